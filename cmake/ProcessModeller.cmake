@@ -1,0 +1,259 @@
+# Build functions shared by every folder.
+#
+#   pm_add_library(<name> LAYER <layer> [SHARED|STATIC|MODULE]
+#                  SOURCES <files...> [LINKS <targets...>] [PRIVATE_LINKS <targets...>])
+#   pm_add_tests(<library> SOURCES <files...> [LINKS <targets...>])
+#   pm_add_program(<name> LAYER <layer> SOURCES <files...> [LINKS <targets...>])
+#   pm_add_fuzzer(<name> SOURCES <files...> LINKS <targets...> [CORPUS <dir>])
+#   pm_add_benchmark(<name> SOURCES <files...> LINKS <targets...>)
+#
+# Layers (see DESIGN.md):
+#   platform     platform_core, platform_gdi, platform_com: no Qt, link only other platform libs
+#   platform_ui  platform/qt: Qt allowed, links platform libs
+#   core         non-window libraries: no Qt, never link platform_ui or window libraries
+#   window       window libraries and programs: anything below them, Qt allowed
+
+include(GenerateExportHeader)
+
+set(PM_LAYERS platform platform_ui core window)
+set(PM_GENERATED_INCLUDE_DIR "${CMAKE_BINARY_DIR}/include")
+
+function(_pm_qt_allowed layer out)
+  if(layer STREQUAL "platform_ui" OR layer STREQUAL "window")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# May a target of layer <from> link a target of layer <to>?
+function(_pm_link_allowed from to out)
+  set(ok FALSE)
+  if(from STREQUAL "platform")
+    if(to STREQUAL "platform")
+      set(ok TRUE)
+    endif()
+  elseif(from STREQUAL "platform_ui")
+    if(to STREQUAL "platform" OR to STREQUAL "platform_ui")
+      set(ok TRUE)
+    endif()
+  elseif(from STREQUAL "core")
+    if(to STREQUAL "platform" OR to STREQUAL "core")
+      set(ok TRUE)
+    endif()
+  elseif(from STREQUAL "window")
+    set(ok TRUE)
+  endif()
+  set(${out} ${ok} PARENT_SCOPE)
+endfunction()
+
+function(_pm_check_layer name layer)
+  if(NOT layer IN_LIST PM_LAYERS)
+    message(FATAL_ERROR "${name}: LAYER must be one of ${PM_LAYERS}, not '${layer}'")
+  endif()
+  file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  if((layer STREQUAL "platform" OR layer STREQUAL "platform_ui") AND NOT rel MATCHES "^platform(/|$)")
+    message(FATAL_ERROR "${name}: layer ${layer} belongs under platform/, not ${rel}")
+  endif()
+endfunction()
+
+# Checks one link now when the target is known, and again at the end of
+# configuration for names that only become targets later.
+function(_pm_check_link name layer dep)
+  if(dep MATCHES "^Qt[0-9]*::")
+    _pm_qt_allowed(${layer} qt_ok)
+    if(NOT qt_ok)
+      message(FATAL_ERROR "${name} (layer ${layer}) may not link Qt (${dep}); "
+                          "only platform/qt and window libraries use Qt")
+    endif()
+    return()
+  endif()
+  if(TARGET ${dep})
+    get_target_property(real ${dep} ALIASED_TARGET)
+    if(NOT real)
+      set(real ${dep})
+    endif()
+    get_target_property(dep_layer ${real} PM_LAYER)
+    if(dep_layer)
+      _pm_link_allowed(${layer} ${dep_layer} ok)
+      if(NOT ok)
+        message(FATAL_ERROR "${name} (layer ${layer}) may not link ${dep} (layer ${dep_layer})")
+      endif()
+    endif()
+  endif()
+endfunction()
+
+function(_pm_check_links_later name layer)
+  set_property(GLOBAL APPEND PROPERTY PM_DEFERRED_LINK_CHECKS "${name}|${layer}|${ARGN}")
+endfunction()
+
+function(_pm_final_link_checks)
+  get_property(checks GLOBAL PROPERTY PM_DEFERRED_LINK_CHECKS)
+  foreach(entry IN LISTS checks)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(POP_FRONT parts name layer)
+    foreach(dep IN LISTS parts)
+      _pm_check_link(${name} ${layer} ${dep})
+    endforeach()
+  endforeach()
+endfunction()
+
+if(NOT PM_FINAL_CHECKS_DEFERRED)
+  set(PM_FINAL_CHECKS_DEFERRED TRUE)
+  cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _pm_final_link_checks)
+endif()
+
+function(_pm_common_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_include_directories(${target} PUBLIC
+    "$<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>"
+    "$<BUILD_INTERFACE:${PM_GENERATED_INCLUDE_DIR}>")
+endfunction()
+
+function(pm_add_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "SHARED;STATIC;MODULE" "LAYER"
+                        "SOURCES;LINKS;PRIVATE_LINKS")
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "pm_add_library(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT ARG_LAYER)
+    message(FATAL_ERROR "pm_add_library(${name}): LAYER is required")
+  endif()
+  if(NOT ARG_SOURCES)
+    message(FATAL_ERROR "pm_add_library(${name}): SOURCES is required")
+  endif()
+  _pm_check_layer(${name} ${ARG_LAYER})
+
+  set(kind SHARED)
+  if(ARG_STATIC)
+    set(kind STATIC)
+  elseif(ARG_MODULE)
+    set(kind MODULE)
+  endif()
+
+  add_library(${name} ${kind} ${ARG_SOURCES})
+  add_library(pm::${name} ALIAS ${name})
+  set_target_properties(${name} PROPERTIES
+    PM_LAYER ${ARG_LAYER}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  _pm_common_options(${name})
+
+  string(TOUPPER ${name} upper)
+  generate_export_header(${name}
+    BASE_NAME ${name}
+    EXPORT_MACRO_NAME ${upper}_API
+    EXPORT_FILE_NAME "${PM_GENERATED_INCLUDE_DIR}/${name}_export.h")
+  if(kind STREQUAL "STATIC")
+    target_compile_definitions(${name} PUBLIC ${upper}_STATIC_DEFINE)
+  endif()
+
+  foreach(dep IN LISTS ARG_LINKS ARG_PRIVATE_LINKS)
+    _pm_check_link(${name} ${ARG_LAYER} ${dep})
+  endforeach()
+  _pm_check_links_later(${name} ${ARG_LAYER} ${ARG_LINKS} ${ARG_PRIVATE_LINKS})
+  if(ARG_LINKS)
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  endif()
+  if(ARG_PRIVATE_LINKS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
+  endif()
+endfunction()
+
+function(pm_add_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "LAYER" "SOURCES;LINKS")
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "pm_add_program(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT ARG_LAYER OR NOT ARG_SOURCES)
+    message(FATAL_ERROR "pm_add_program(${name}): LAYER and SOURCES are required")
+  endif()
+  _pm_check_layer(${name} ${ARG_LAYER})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES PM_LAYER ${ARG_LAYER})
+  _pm_common_options(${name})
+  foreach(dep IN LISTS ARG_LINKS)
+    _pm_check_link(${name} ${ARG_LAYER} ${dep})
+  endforeach()
+  _pm_check_links_later(${name} ${ARG_LAYER} ${ARG_LINKS})
+  if(ARG_LINKS)
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  endif()
+endfunction()
+
+# One GoogleTest binary per library, <lib>_tests, discovered by CTest.
+# PM_TEST_DATA_DIR names the tests' data folder (<lib folder>/tests/data).
+function(pm_add_tests lib)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LINKS")
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "pm_add_tests(${lib}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT PM_TESTS)
+    return()
+  endif()
+  if(NOT TARGET ${lib})
+    message(FATAL_ERROR "pm_add_tests(${lib}): no such library")
+  endif()
+  get_target_property(layer ${lib} PM_LAYER)
+  set(tests ${lib}_tests)
+  # The shared test main is compiled into each binary so that it sees the
+  # binary's own PM_TEST_DATA_DIR.
+  add_executable(${tests} ${ARG_SOURCES} "${CMAKE_SOURCE_DIR}/platform/core/testing/test_main.cpp")
+  _pm_common_options(${tests})
+  foreach(dep IN LISTS ARG_LINKS)
+    _pm_check_link(${tests} ${layer} ${dep})
+  endforeach()
+  target_link_libraries(${tests} PRIVATE ${lib} ${ARG_LINKS} GTest::gmock)
+  target_compile_definitions(${tests} PRIVATE
+    PM_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  include(GoogleTest)
+  gtest_discover_tests(${tests} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# A libFuzzer target. In a clang PM_FUZZ build it is a real fuzzer and CTest
+# runs it briefly from its corpus; in ordinary builds it is linked with a
+# driver that replays every corpus file, so the corpus runs under the
+# sanitizers with the unit tests.
+function(pm_add_fuzzer name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "CORPUS" "SOURCES;LINKS")
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "pm_add_fuzzer(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT ARG_CORPUS)
+    set(ARG_CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}")
+  endif()
+  if(PM_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set(work "${CMAKE_CURRENT_BINARY_DIR}/${name}_work")
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+                     $<TARGET_FILE:${name}> -max_total_time=${PM_FUZZ_SECONDS}
+                     -timeout=10 -rss_limit_mb=2048 ${work} ${ARG_CORPUS})
+    file(MAKE_DIRECTORY ${work})
+    add_dependencies(pm_fuzzers ${name})
+  elseif(PM_TESTS)
+    add_executable(${name} ${ARG_SOURCES} "${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp")
+    add_test(NAME ${name}_corpus COMMAND ${name} ${ARG_CORPUS})
+  else()
+    return()
+  endif()
+  _pm_common_options(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+endfunction()
+
+# A Google Benchmark program. Test builds run each benchmark once as a smoke
+# test; figures come from an optimised build without sanitizers.
+function(pm_add_benchmark name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LINKS")
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "pm_add_benchmark(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  _pm_common_options(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark_main)
+  if(PM_TESTS)
+    add_test(NAME bench_${name}_smoke COMMAND ${name} --benchmark_min_time=0.001)
+  endif()
+endfunction()

@@ -1,0 +1,39 @@
+# Sourced by start.sh and test.sh: installs the Debian packages the build
+# needs when any is missing (apt-get, non-interactive).
+
+# Packages every build needs.
+PM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config)
+# Packages of the test build: unit tests, benchmarks, the libFuzzer build.
+PM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+
+pm_missing_packages() {
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      echo "$pkg"
+    fi
+  done
+}
+
+pm_install_packages() {
+  local missing
+  mapfile -t missing < <(pm_missing_packages "$@")
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo=(sudo)
+    else
+      echo "error: packages ${missing[*]} are missing and this user cannot install them" >&2
+      return 1
+    fi
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q || return 1
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
+}
+
+pm_jobs() {
+  nproc 2>/dev/null || echo 4
+}
