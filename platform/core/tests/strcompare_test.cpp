@@ -233,7 +233,8 @@ std::vector<std::string> RandomTexts(std::size_t count, unsigned seed) {
   std::uniform_int_distribution<int> any(0, 255);
   std::vector<std::string> out;
   for (std::size_t i = 0; i < count; ++i) {
-    std::string s;
+    // Half share a leading run, which the comparison skips.
+    std::string s = (rng() % 2 == 0) ? "Co-o" : "";
     for (std::size_t n = len(rng); n > 0; --n) {
       s += (rng() % 8 == 0) ? static_cast<char>(any(rng)) : alphabet[pick(rng)];
     }
