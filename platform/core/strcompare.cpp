@@ -148,10 +148,8 @@ enum Level : int { kPrimary = 1, kDiacritics, kCase, kWordMarks, kEnd };
 // for each further level in use a separator and that level's weights.
 class KeyWalker {
  public:
-  // offset is the position of text within the whole text (see CompareLinguistic).
-  KeyWalker(std::string_view text, DWORD flags, std::size_t offset = 0)
+  KeyWalker(std::string_view text, DWORD flags)
       : text_(text),
-        offset_(offset),
         weights_(Weights()),
         ignore_symbols_((flags & NORM_IGNORESYMBOLS) != 0),
         string_sort_((flags & SORT_STRINGSORT) != 0) {
@@ -204,7 +202,7 @@ class KeyWalker {
     if (kind == kMark) {
       if (level_ != kWordMarks) return;
       // Position first, so the text whose mark stands earlier sorts first.
-      auto pos = static_cast<std::uint32_t>(offset_ + index);
+      auto pos = static_cast<std::uint32_t>(index);
       buffer_[0] = static_cast<std::uint8_t>(pos >> 24);
       buffer_[1] = static_cast<std::uint8_t>(pos >> 16);
       buffer_[2] = static_cast<std::uint8_t>(pos >> 8);
@@ -232,7 +230,6 @@ class KeyWalker {
   }
 
   std::string_view text_;
-  std::size_t offset_;
   const WeightTable& weights_;
   bool ignore_symbols_;
   bool string_sort_;
@@ -251,14 +248,14 @@ constexpr DWORD kValidFlags =
 
 int CompareLinguistic(std::string_view a, std::string_view b, DWORD flags) {
   // A common leading run gives both keys the same bytes at the head of every
-  // level, so only what follows it decides; word-mark positions keep their
-  // place through the offset.
+  // level, so only what follows it decides (word-mark positions after it
+  // shift alike in both texts, which keeps their order).
   std::size_t same = 0;
   std::size_t shorter = std::min(a.size(), b.size());
   while (same < shorter && a[same] == b[same]) ++same;
   if (same == a.size() && same == b.size()) return 0;
-  KeyWalker wa(a.substr(same), flags, same);
-  KeyWalker wb(b.substr(same), flags, same);
+  KeyWalker wa(a.substr(same), flags);
+  KeyWalker wb(b.substr(same), flags);
   for (;;) {
     std::uint8_t x = 0;
     std::uint8_t y = 0;
