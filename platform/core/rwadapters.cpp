@@ -52,7 +52,8 @@ std::vector<std::uint8_t> RWBitVec::ToImage() const {
   std::vector<std::uint8_t> out;
   out.reserve(words_.size() * 4);
   for (std::uint32_t w : words_) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(w >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+      out.push_back(static_cast<std::uint8_t>(w >> shift));
   }
   return out;
 }

@@ -66,7 +66,9 @@ constexpr auto kThorn = static_cast<std::uint8_t>(kFirstLetter + 26);
 constexpr auto kMu = static_cast<std::uint8_t>(kThorn + 1);
 static_assert(kMu < 255);
 
-constexpr std::uint8_t Letter(char c) { return static_cast<std::uint8_t>(kFirstLetter + (c - 'a')); }
+constexpr std::uint8_t Letter(char c) {
+  return static_cast<std::uint8_t>(kFirstLetter + (c - 'a'));
+}
 
 struct Decomposition {
   unsigned char byte;
@@ -77,32 +79,40 @@ struct Decomposition {
 
 // Upper-case Latin-1 letters; their lower-case forms are 0x20 above them.
 constexpr Decomposition kLatin1Upper[] = {
-    {0xC0, Letter('a'), 0, kGrave},      {0xC1, Letter('a'), 0, kAcute},
-    {0xC2, Letter('a'), 0, kCircumflex}, {0xC3, Letter('a'), 0, kTilde},
-    {0xC4, Letter('a'), 0, kDiaeresis},  {0xC5, Letter('a'), 0, kRing},
+    {0xC0, Letter('a'), 0, kGrave},          {0xC1, Letter('a'), 0, kAcute},
+    {0xC2, Letter('a'), 0, kCircumflex},     {0xC3, Letter('a'), 0, kTilde},
+    {0xC4, Letter('a'), 0, kDiaeresis},      {0xC5, Letter('a'), 0, kRing},
     {0xC6, Letter('a'), Letter('e'), kNone}, {0xC7, Letter('c'), 0, kCedilla},
-    {0xC8, Letter('e'), 0, kGrave},      {0xC9, Letter('e'), 0, kAcute},
-    {0xCA, Letter('e'), 0, kCircumflex}, {0xCB, Letter('e'), 0, kDiaeresis},
-    {0xCC, Letter('i'), 0, kGrave},      {0xCD, Letter('i'), 0, kAcute},
-    {0xCE, Letter('i'), 0, kCircumflex}, {0xCF, Letter('i'), 0, kDiaeresis},
-    {0xD0, Letter('d'), 0, kStroke},     {0xD1, Letter('n'), 0, kTilde},
-    {0xD2, Letter('o'), 0, kGrave},      {0xD3, Letter('o'), 0, kAcute},
-    {0xD4, Letter('o'), 0, kCircumflex}, {0xD5, Letter('o'), 0, kTilde},
-    {0xD6, Letter('o'), 0, kDiaeresis},  {0xD8, Letter('o'), 0, kStroke},
-    {0xD9, Letter('u'), 0, kGrave},      {0xDA, Letter('u'), 0, kAcute},
-    {0xDB, Letter('u'), 0, kCircumflex}, {0xDC, Letter('u'), 0, kDiaeresis},
-    {0xDD, Letter('y'), 0, kAcute},      {0xDE, kThorn, 0, kNone},
+    {0xC8, Letter('e'), 0, kGrave},          {0xC9, Letter('e'), 0, kAcute},
+    {0xCA, Letter('e'), 0, kCircumflex},     {0xCB, Letter('e'), 0, kDiaeresis},
+    {0xCC, Letter('i'), 0, kGrave},          {0xCD, Letter('i'), 0, kAcute},
+    {0xCE, Letter('i'), 0, kCircumflex},     {0xCF, Letter('i'), 0, kDiaeresis},
+    {0xD0, Letter('d'), 0, kStroke},         {0xD1, Letter('n'), 0, kTilde},
+    {0xD2, Letter('o'), 0, kGrave},          {0xD3, Letter('o'), 0, kAcute},
+    {0xD4, Letter('o'), 0, kCircumflex},     {0xD5, Letter('o'), 0, kTilde},
+    {0xD6, Letter('o'), 0, kDiaeresis},      {0xD8, Letter('o'), 0, kStroke},
+    {0xD9, Letter('u'), 0, kGrave},          {0xDA, Letter('u'), 0, kAcute},
+    {0xDB, Letter('u'), 0, kCircumflex},     {0xDC, Letter('u'), 0, kDiaeresis},
+    {0xDD, Letter('y'), 0, kAcute},          {0xDE, kThorn, 0, kNone},
 };
 
 constexpr Decomposition kOtherLetters[] = {
-    {0x83, Letter('f'), 0, kHook},      {0x8A, Letter('s'), 0, kCaron},
-    {0x9A, Letter('s'), 0, kCaron},     {0x8C, Letter('o'), Letter('e'), kNone},
-    {0x9C, Letter('o'), Letter('e'), kNone}, {0x8E, Letter('z'), 0, kCaron},
-    {0x9E, Letter('z'), 0, kCaron},     {0x9F, Letter('y'), 0, kDiaeresis},
-    {0xFF, Letter('y'), 0, kDiaeresis}, {0xDF, Letter('s'), Letter('s'), kNone},
-    {0xAA, Letter('a'), 0, kOrdinal},   {0xBA, Letter('o'), 0, kOrdinal},
-    {0xB5, kMu, 0, kNone},              {0xB9, kFirstDigit + 1, 0, kSuperscript},
-    {0xB2, kFirstDigit + 2, 0, kSuperscript}, {0xB3, kFirstDigit + 3, 0, kSuperscript},
+    {0x83, Letter('f'), 0, kHook},
+    {0x8A, Letter('s'), 0, kCaron},
+    {0x9A, Letter('s'), 0, kCaron},
+    {0x8C, Letter('o'), Letter('e'), kNone},
+    {0x9C, Letter('o'), Letter('e'), kNone},
+    {0x8E, Letter('z'), 0, kCaron},
+    {0x9E, Letter('z'), 0, kCaron},
+    {0x9F, Letter('y'), 0, kDiaeresis},
+    {0xFF, Letter('y'), 0, kDiaeresis},
+    {0xDF, Letter('s'), Letter('s'), kNone},
+    {0xAA, Letter('a'), 0, kOrdinal},
+    {0xBA, Letter('o'), 0, kOrdinal},
+    {0xB5, kMu, 0, kNone},
+    {0xB9, kFirstDigit + 1, 0, kSuperscript},
+    {0xB2, kFirstDigit + 2, 0, kSuperscript},
+    {0xB3, kFirstDigit + 3, 0, kSuperscript},
 };
 
 using WeightTable = std::array<Weight, 256>;
@@ -325,8 +335,8 @@ int _mbscmp(const unsigned char* text1, const unsigned char* text2) {
     errno = EINVAL;
     return _NLSCMPERROR;
   }
-  return Sign(std::strcmp(reinterpret_cast<const char*>(text1),
-                          reinterpret_cast<const char*>(text2)));
+  return Sign(
+      std::strcmp(reinterpret_cast<const char*>(text1), reinterpret_cast<const char*>(text2)));
 }
 
 int _mbsicmp(const unsigned char* text1, const unsigned char* text2) {

@@ -29,7 +29,10 @@ TEST(RWBitVec, ImageHoldsBitIInWordIShift5AtBitIAnd31) {
       {"32 bits need one word", 32, false, {0, 31}, {0x01, 0x00, 0x00, 0x80}},
       {"33 bits need two words", 33, false, {1, 32}, {0x02, 0, 0, 0, 0x01, 0, 0, 0}},
       {"bit 9 is in the second byte", 16, false, {9}, {0x00, 0x02, 0x00, 0x00}},
-      {"all set keeps the bits past the length clear", 40, true, {},
+      {"all set keeps the bits past the length clear",
+       40,
+       true,
+       {},
        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00}},
       {"one bit set initially", 1, true, {}, {0x01, 0, 0, 0}},
   };

@@ -35,8 +35,14 @@ TEST(Lstrcmp, OrdersLinguisticallyNotByByteValue) {
       {"plain before accented", "e", "\xE9", -1},
       {"accent decides before case", "E", "\xE9", -1},
       {"acute before grave", "\xE9", "\xE8", -1},
-      {"accent weighed after all letters", "\xE9" "a", "eb", -1},
-      {"caron letter with its base", "\x9A" "a", "sb", -1},
+      {"accent weighed after all letters",
+       "\xE9"
+       "a",
+       "eb", -1},
+      {"caron letter with its base",
+       "\x9A"
+       "a",
+       "sb", -1},
       {"prefix first", "ab", "abc", -1},
       {"digits before letters", "9", "a", -1},
       {"punctuation before digits", "~", "0", -1},
@@ -50,10 +56,22 @@ TEST(Lstrcmp, OrdersLinguisticallyNotByByteValue) {
       {"apostrophe ignored at first", "it's", "itself", -1},
       {"apostrophe decides last", "its", "it's", -1},
       {"ae ligature expands", "\xE6", "ae", 0},
-      {"sharp s expands", "stra\xDF" "e", "strasse", 0},
-      {"oe ligature expands", "\x9C" "uvre", "oeuvre", 0},
-      {"control bytes ignored", "a\x01" "b", "ab", 0},
-      {"soft hyphen ignored", "co\xAD" "op", "coop", 0},
+      {"sharp s expands",
+       "stra\xDF"
+       "e",
+       "strasse", 0},
+      {"oe ligature expands",
+       "\x9C"
+       "uvre",
+       "oeuvre", 0},
+      {"control bytes ignored",
+       "a\x01"
+       "b",
+       "ab", 0},
+      {"soft hyphen ignored",
+       "co\xAD"
+       "op",
+       "coop", 0},
       {"thorn after z", "z", "\xFE", -1},
       {"superscript two with two", "2", "\xB2", -1},
       {"superscript two before three", "\xB2", "3", -1},
@@ -168,13 +186,12 @@ TEST(CompareString, EveryAccentedLetterHasItsBaseLetter) {
     const char* base;
   };
   const Letter letters[] = {
-      {0xC0, "a"}, {0xC1, "a"}, {0xC2, "a"}, {0xC3, "a"}, {0xC4, "a"},  {0xC5, "a"},
-      {0xC6, "ae"}, {0xC7, "c"}, {0xC8, "e"}, {0xC9, "e"}, {0xCA, "e"}, {0xCB, "e"},
-      {0xCC, "i"}, {0xCD, "i"}, {0xCE, "i"}, {0xCF, "i"}, {0xD0, "d"},  {0xD1, "n"},
-      {0xD2, "o"}, {0xD3, "o"}, {0xD4, "o"}, {0xD5, "o"}, {0xD6, "o"},  {0xD8, "o"},
-      {0xD9, "u"}, {0xDA, "u"}, {0xDB, "u"}, {0xDC, "u"}, {0xDD, "y"},  {0xDF, "ss"},
-      {0x83, "f"}, {0x8A, "s"}, {0x8C, "oe"}, {0x8E, "z"}, {0x9F, "y"}, {0xAA, "a"},
-      {0xBA, "o"}, {0xB9, "1"}, {0xB2, "2"}, {0xB3, "3"},
+      {0xC0, "a"}, {0xC1, "a"},  {0xC2, "a"}, {0xC3, "a"}, {0xC4, "a"},  {0xC5, "a"}, {0xC6, "ae"},
+      {0xC7, "c"}, {0xC8, "e"},  {0xC9, "e"}, {0xCA, "e"}, {0xCB, "e"},  {0xCC, "i"}, {0xCD, "i"},
+      {0xCE, "i"}, {0xCF, "i"},  {0xD0, "d"}, {0xD1, "n"}, {0xD2, "o"},  {0xD3, "o"}, {0xD4, "o"},
+      {0xD5, "o"}, {0xD6, "o"},  {0xD8, "o"}, {0xD9, "u"}, {0xDA, "u"},  {0xDB, "u"}, {0xDC, "u"},
+      {0xDD, "y"}, {0xDF, "ss"}, {0x83, "f"}, {0x8A, "s"}, {0x8C, "oe"}, {0x8E, "z"}, {0x9F, "y"},
+      {0xAA, "a"}, {0xBA, "o"},  {0xB9, "1"}, {0xB2, "2"}, {0xB3, "3"},
   };
   const DWORD loose = NORM_IGNORECASE | NORM_IGNORENONSPACE;
   for (const auto& l : letters) {
@@ -313,10 +330,8 @@ TEST(MbsCompare, OrdinalByUnsignedBytesAndLowerCaseFolding) {
     EXPECT_EQ(_mbscmp(c.b, c.a), -c.expect);
   }
   const OrderCase folded[] = {
-      {"ascii case", "Role", "rOLE", 0},
-      {"latin-1 case", "R\xD4LE", "r\xF4le", 0},
-      {"caron case", "\x8A", "\x9A", 0},
-      {"folds to lower so underscore first", "_", "A", -1},
+      {"ascii case", "Role", "rOLE", 0},       {"latin-1 case", "R\xD4LE", "r\xF4le", 0},
+      {"caron case", "\x8A", "\x9A", 0},       {"folds to lower so underscore first", "_", "A", -1},
       {"different letters", "abc", "ABD", -1},
   };
   for (const auto& c : folded) {
