@@ -18,8 +18,10 @@
 #include "platform/core/wintypes.h"
 #include "platform_core_export.h"
 
-// What GetProcAddress answers; cast it to the function's real type.
-using FARPROC = INT_PTR (*)();
+// What GetProcAddress answers; cast it to the function's real type. A
+// function of no arguments and no result, so that compilers take the cast
+// to any other function type as intended.
+using FARPROC = void (*)();
 
 PLATFORM_CORE_API HMODULE LoadLibrary(LPCSTR fileName);
 
