@@ -20,11 +20,11 @@ struct LibraryName {
   const char* base;
 };
 constexpr LibraryName kLibraryNames[] = {
-    {"uiresources", "uiresources"},   // resource library
-    {"addinmanager", "addinmanager"}, // add-in manager
-    {"rptdesigner", "rptdesigner"},   // report designer
-    {"rptbridge", "rptbridge"},       // report designer bridge
-    {"ssce5132", "ssce5132"},         // spelling engine entry points
+    {"uiresources", "uiresources"},    // resource library
+    {"addinmanager", "addinmanager"},  // add-in manager
+    {"rptdesigner", "rptdesigner"},    // report designer
+    {"rptbridge", "rptbridge"},        // report designer bridge
+    {"ssce5132", "ssce5132"},          // spelling engine entry points
 };
 
 struct Loaded {
@@ -179,8 +179,8 @@ HMODULE LoadLibrary(LPCSTR fileName) {
     dlerror();
     e.dl = dlopen(e.path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!e.dl) {
-      Fail(ERROR_MOD_NOT_FOUND, std::string("Cannot load library \"") + fileName + "\" (" +
-                                    e.path + "): " + DlErrorText());
+      Fail(ERROR_MOD_NOT_FOUND, std::string("Cannot load library \"") + fileName + "\" (" + e.path +
+                                    "): " + DlErrorText());
       return nullptr;
     }
   }

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "platform/core/codepage.h"
@@ -64,8 +65,6 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-}  // namespace
-
 // Why a file can't be found: ERROR_PATH_NOT_FOUND when its folder is
 // missing, else the system's reason; ERROR_SUCCESS when it exists.
 DWORD MissingFileError(const std::string& path) {
@@ -76,18 +75,21 @@ DWORD MissingFileError(const std::string& path) {
   return ERROR_SUCCESS;
 }
 
-namespace {
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Started programs that nobody waits for are reaped here, so they leave no
 // zombie behind.
 void ReapLater(pid_t pid) {
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  try {
+    std::thread([pid] {
+      int status = 0;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: the program still runs; it is reaped when this
+    // process ends.
+  }
 }
 
 DWORD SetAndAnswer(DWORD error) {
@@ -112,10 +114,6 @@ struct SpawnSetup {
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
-
-}  // namespace
-
-namespace {
 
 // The running program's path and folder as the system spells them.
 std::string ProgramPath() {
@@ -185,7 +183,9 @@ DWORD SpawnHost(const std::string& program, const std::vector<std::string>& args
   if (!setup.actionsOk || !setup.attrOk) return SetAndAnswer(ERROR_NOT_ENOUGH_MEMORY);
   // The child gets standard input, output and error only, as a Windows
   // program started without inherited handles does.
-  posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
+  if (posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3) != 0) {
+    return SetAndAnswer(ERROR_NOT_ENOUGH_MEMORY);
+  }
   // Signal dispositions and mask as a fresh program expects them, whatever
   // this process has blocked or ignored.
   sigset_t none;

@@ -47,18 +47,18 @@ TEST(Guid, ParserReadsBothCasesAndRoundTrips) {
 TEST(Guid, ParserRejectsMalformedTextAndLeavesGuidAlone) {
   const char* bad[] = {
       "",
-      "D7BD1997-84A4-11D2-9200-0000C015E0DB",      // no braces
-      "{D7BD1997-84A4-11D2-9200-0000C015E0DB",     // no closing brace
-      "{D7BD1997-84A4-11D2-9200-0000C015E0DB}x",   // trailing text
-      " {D7BD1997-84A4-11D2-9200-0000C015E0DB}",   // leading space
-      "{D7BD1997-84A4-11D2-9200-0000C015E0D}",     // short last group
-      "{D7BD1997-84A4-11D2-92000-000C015E0DB}",    // hyphen moved
-      "{D7BD1997_84A4-11D2-9200-0000C015E0DB}",    // wrong separator
-      "{D7BD199G-84A4-11D2-9200-0000C015E0DB}",    // not hex
-      "{D7BD1997-84A4-11D2-9200-0000C015E0D }",    // space as digit
-      "{+7BD1997-84A4-11D2-9200-0000C015E0DB}",    // sign
-      "{0xBD1997-84A4-11D2-9200-0000C015E0DB}",    // prefix
-      "{D7BD1997-84A4-11D2-9200-0000C015E0DB}}",   // doubled brace
+      "D7BD1997-84A4-11D2-9200-0000C015E0DB",     // no braces
+      "{D7BD1997-84A4-11D2-9200-0000C015E0DB",    // no closing brace
+      "{D7BD1997-84A4-11D2-9200-0000C015E0DB}x",  // trailing text
+      " {D7BD1997-84A4-11D2-9200-0000C015E0DB}",  // leading space
+      "{D7BD1997-84A4-11D2-9200-0000C015E0D}",    // short last group
+      "{D7BD1997-84A4-11D2-92000-000C015E0DB}",   // hyphen moved
+      "{D7BD1997_84A4-11D2-9200-0000C015E0DB}",   // wrong separator
+      "{D7BD199G-84A4-11D2-9200-0000C015E0DB}",   // not hex
+      "{D7BD1997-84A4-11D2-9200-0000C015E0D }",   // space as digit
+      "{+7BD1997-84A4-11D2-9200-0000C015E0DB}",   // sign
+      "{0xBD1997-84A4-11D2-9200-0000C015E0DB}",   // prefix
+      "{D7BD1997-84A4-11D2-9200-0000C015E0DB}}",  // doubled brace
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);

@@ -127,8 +127,7 @@ TEST_F(Spawn, WinExecSplitsTheCommandLineByWindowsRules) {
   UINT r = WinExec(cmd, 5);
   EXPECT_GT(r, 31u);
   std::vector<std::string> expected = {
-      "C:\\Models\\my model.mdl", "plain", "a\\\\b", "\"lit\"", "", "in \"quotes\"",
-      "tail\\  x  y",
+      "C:\\Models\\my model.mdl", "plain", "a\\\\b", "\"lit\"", "", "in \"quotes\"", "tail\\  x  y",
   };
   EXPECT_EQ(AwaitArgs(), expected);
 }
@@ -216,7 +215,8 @@ TEST(CommandLine, SplitsByWindowsRules) {
   const SplitCase cases[] = {
       {"plain", "prog a b", {"prog", "a", "b"}},
       {"tabs and runs of blanks", " \tprog\t a  \t b ", {"prog", "a", "b"}},
-      {"quoted program with spaces", "\"C:\\Program Files\\x.exe\" a",
+      {"quoted program with spaces",
+       "\"C:\\Program Files\\x.exe\" a",
        {"C:\\Program Files\\x.exe", "a"}},
       {"program takes backslashes literally", "C:\\dir\\\"x y\" a", {"C:\\dir\\x y", "a"}},
       {"quotes group", "p \"a b\" c", {"p", "a b", "c"}},
@@ -228,9 +228,11 @@ TEST(CommandLine, SplitsByWindowsRules) {
       {"three backslashes and quote", "p a\\\\\\\"b", {"p", "a\\\"b"}},
       {"doubled quote inside quotes", "p \"a\"\"b\"", {"p", "a\"b"}},
       {"unclosed quote runs to the end", "p \"a b", {"p", "a b"}},
-      {"fileupgrade command", "fileupgrade.exe \"/home/u/My Models/old.mdl\"",
+      {"fileupgrade command",
+       "fileupgrade.exe \"/home/u/My Models/old.mdl\"",
        {"fileupgrade.exe", "/home/u/My Models/old.mdl"}},
-      {"synchronizer command", "REPOSYNC.EXE -Msrv,master,SQL Server,0,sa,",
+      {"synchronizer command",
+       "REPOSYNC.EXE -Msrv,master,SQL Server,0,sa,",
        {"REPOSYNC.EXE", "-Msrv,master,SQL", "Server,0,sa,"}},
       {"nothing", "", {}},
   };
@@ -242,8 +244,22 @@ TEST(CommandLine, SplitsByWindowsRules) {
 
 TEST(CommandLine, JoinedArgumentsSplitBackUnchanged) {
   const std::vector<std::string> args = {
-      "", "plain", "two words", "tab\there", "\"", "\"\"", "a\"b", "\\", "\\\\", "a\\",
-      "a\\\\", "a\\\"b", "\\\"", "trailing space ", "C:\\Program Files\\", "back\\slash",
+      "",
+      "plain",
+      "two words",
+      "tab\there",
+      "\"",
+      "\"\"",
+      "a\"b",
+      "\\",
+      "\\\\",
+      "a\\",
+      "a\\\\",
+      "a\\\"b",
+      "\\\"",
+      "trailing space ",
+      "C:\\Program Files\\",
+      "back\\slash",
   };
   std::string line = JoinArguments(args);
   std::vector<std::string> back = SplitCommandLine("prog " + line);
@@ -274,12 +290,12 @@ TEST_F(Spawn, ShellExecuteFailures) {
   fs::path dir = PathWith({"xdg-open"});
   fs::path doc = pm::test::WriteTempFile("doc.txt", "x");
   auto answer = [](HINSTANCE h) { return reinterpret_cast<ULONG_PTR>(h); };
-  EXPECT_EQ(answer(ShellExecute(nullptr, "open", (dir / "missing.txt").c_str(), nullptr, nullptr,
-                                1)),
-            SE_ERR_FNF);
-  EXPECT_EQ(answer(ShellExecute(nullptr, "open", (dir / "none" / "x.txt").c_str(), nullptr,
-                                nullptr, 1)),
-            SE_ERR_PNF);
+  EXPECT_EQ(
+      answer(ShellExecute(nullptr, "open", (dir / "missing.txt").c_str(), nullptr, nullptr, 1)),
+      SE_ERR_FNF);
+  EXPECT_EQ(
+      answer(ShellExecute(nullptr, "open", (dir / "none" / "x.txt").c_str(), nullptr, nullptr, 1)),
+      SE_ERR_PNF);
   EXPECT_EQ(answer(ShellExecute(nullptr, "print", doc.c_str(), nullptr, nullptr, 1)),
             SE_ERR_NOASSOC);
   EXPECT_EQ(answer(ShellExecute(nullptr, "open", doc.c_str(), "-x", nullptr, 1)), SE_ERR_NOASSOC);
