@@ -139,6 +139,39 @@ TEST_F(Spawn, WinExecFindsProgramsInTheProgramFolderByName) {
   EXPECT_EQ(AwaitArgs(), std::vector<std::string>{"one"});
 }
 
+TEST_F(Spawn, ProgramFolderComesBeforePath) {
+  fs::path dir = PathWith({"pm_argdump"});
+  std::string found = FindProgram("pm_argdump");
+  EXPECT_NE(found, (dir / "pm_argdump").string());
+  EXPECT_EQ(fs::path(found).parent_path(), fs::canonical("/proc/self/exe").parent_path());
+}
+
+// Children of this process that have ended but were never waited for.
+int ZombieChildren() {
+  int zombies = 0;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string stat = pm::test::ReadFile(entry.path() / "stat");
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 4 >= stat.size()) continue;
+    char state = stat[close + 2];
+    int ppid = std::atoi(stat.c_str() + close + 4);
+    if (ppid == getpid() && state == 'Z') ++zombies;
+  }
+  return zombies;
+}
+
+TEST_F(Spawn, ProgramsNotWaitedForLeaveNoZombie) {
+  ASSERT_GT(WinExec("pm_argdump done", 1), 31u);
+  ASSERT_EQ(AwaitArgs(), std::vector<std::string>{"done"});
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ZombieChildren() > 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(ZombieChildren(), 0);
+}
+
 TEST_F(Spawn, SystemProgramNamesMapToInstalledBinaries) {
   PathWith({"fileupgrade", "reposync"});
   const std::string upgrade = FindProgram("fileupgrade");
