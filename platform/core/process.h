@@ -45,20 +45,24 @@ PLATFORM_CORE_API HINSTANCE ShellExecute(HWND hwnd, LPCSTR operation, LPCSTR fil
                                          LPCSTR parameters, LPCSTR directory, INT showCmd);
 
 // The full path of the running program (module null or the program's
-// module) or of a library that LoadLibrary loaded, in code page 1252.
+// module) or of a library of the process (loaded by LoadLibrary or linked
+// in; a virtual library has no file), in code page 1252: characters 1252
+// lacks become '?'.
 // Answers the length copied without the terminator; when the buffer is too
 // small the path is cut to size - 1 bytes and terminated, the answer is
-// size and the last error ERROR_INSUFFICIENT_BUFFER. An unknown module
-// answers 0 with ERROR_MOD_NOT_FOUND.
+// size and the last error ERROR_INSUFFICIENT_BUFFER (0 for a null buffer or
+// size 0). An unknown module answers 0 with ERROR_MOD_NOT_FOUND.
 PLATFORM_CORE_API DWORD GetModuleFileName(HMODULE module, LPSTR fileName, DWORD size);
 
 namespace pm::platform {
 
-// Starts program with args (not counting the program itself) and answers
+// Starts program with args (not counting the program itself); texts are
+// code page 1252 and reach the program as UTF-8. Answers
 // ERROR_SUCCESS or the Windows error number: ERROR_FILE_NOT_FOUND when no
 // such program is found, ERROR_PATH_NOT_FOUND when the folder of a program
 // given with a path does not exist, ERROR_ACCESS_DENIED when the file may
-// not be run, ERROR_BAD_FORMAT when it is no program. Also sets the last
+// not be run, ERROR_BAD_FORMAT when it is no program, ERROR_INVALID_PARAMETER
+// for an argument holding a zero byte. Also sets the last
 // error. With wait, blocks until the program ends and stores its exit code
 // (128 + signal number when a signal ended it) in *exitCode when given.
 PLATFORM_CORE_API DWORD SpawnProgram(std::string_view program, const std::vector<std::string>& args,
