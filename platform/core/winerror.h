@@ -71,3 +71,8 @@ namespace pm::platform {
 // Maps an errno value to the Windows error number a Windows call would set.
 PLATFORM_CORE_API DWORD ErrorFromErrno(int err);
 }  // namespace pm::platform
+
+// COM result codes (HRESULT) of the calls of this layer that answer one.
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);

@@ -1,0 +1,91 @@
+#pragma once
+// Starting programs. Programs start with posix_spawn and an argument
+// vector, never through a shell, so nothing in a path or argument is ever
+// taken as a command. WinExec parses a Windows command line into arguments
+// by the Windows rules first; SpawnProgram takes the arguments as they are
+// and is what new code should call: a path that holds a quote or ends in a
+// backslash can't be pasted into a quoted command line safely.
+//
+// Program names are looked up in the running program's folder first, then
+// in the absolute folders of PATH. The Windows names of this system's
+// programs ("fileupgrade.exe", "REPOSYNC.EXE") are mapped to the installed
+// binaries. Started programs inherit the environment but no open file other
+// than standard input, output and error; they are not waited for unless
+// asked, and are reaped when they end.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/wintypes.h"
+#include "platform_core_export.h"
+
+// Failure answers of ShellExecute besides the Windows error numbers 0, 2, 3
+// and 11.
+inline constexpr UINT SE_ERR_FNF = 2;
+inline constexpr UINT SE_ERR_PNF = 3;
+inline constexpr UINT SE_ERR_ACCESSDENIED = 5;
+inline constexpr UINT SE_ERR_OOM = 8;
+inline constexpr UINT SE_ERR_NOASSOC = 31;
+
+// Starts the program that the command line names with the arguments that
+// follow it. Answers a value above 31 when the program was started; else 0
+// (out of resources), ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND,
+// ERROR_BAD_FORMAT (not a program) or another Windows error number up to 31
+// (ERROR_ACCESS_DENIED). The window state is not applied: a program started
+// here shows its own windows as it decides.
+PLATFORM_CORE_API UINT WinExec(LPCSTR cmdLine, UINT cmdShow);
+
+// Opens a document or a web address with the desktop's handler (xdg-open).
+// Only the verb "open" (or none) is known, and documents and addresses take
+// no parameters: anything else answers SE_ERR_NOASSOC. A local document
+// that does not exist answers ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND.
+// Success answers a value above 32 (as a handle, the way Windows does).
+// hwnd, directory and showCmd are not used.
+PLATFORM_CORE_API HINSTANCE ShellExecute(HWND hwnd, LPCSTR operation, LPCSTR file,
+                                         LPCSTR parameters, LPCSTR directory, INT showCmd);
+
+// The full path of the running program (module null or the program's
+// module) or of a library of the process (loaded by LoadLibrary or linked
+// in; a virtual library has no file), in code page 1252: characters 1252
+// lacks become '?'.
+// Answers the length copied without the terminator; when the buffer is too
+// small the path is cut to size - 1 bytes and terminated, the answer is
+// size and the last error ERROR_INSUFFICIENT_BUFFER (0 for a null buffer or
+// size 0). An unknown module answers 0 with ERROR_MOD_NOT_FOUND.
+PLATFORM_CORE_API DWORD GetModuleFileName(HMODULE module, LPSTR fileName, DWORD size);
+
+namespace pm::platform {
+
+// Starts program with args (not counting the program itself); texts are
+// code page 1252 and reach the program as UTF-8. Answers
+// ERROR_SUCCESS or the Windows error number: ERROR_FILE_NOT_FOUND when no
+// such program is found, ERROR_PATH_NOT_FOUND when the folder of a program
+// given with a path does not exist, ERROR_ACCESS_DENIED when the file may
+// not be run, ERROR_BAD_FORMAT when it is no program, ERROR_INVALID_PARAMETER
+// for an argument holding a zero byte. Also sets the last
+// error. With wait, blocks until the program ends and stores its exit code
+// (128 + signal number when a signal ended it) in *exitCode when given.
+PLATFORM_CORE_API DWORD SpawnProgram(std::string_view program, const std::vector<std::string>& args,
+                                     bool wait = false, DWORD* exitCode = nullptr);
+
+// The file that starting program would run: a name with a folder as given;
+// a bare name (mapped when it is one of this system's Windows program
+// names) from the running program's folder, else from PATH. Empty when no
+// runnable file of that name is found.
+PLATFORM_CORE_API std::string FindProgram(std::string_view program);
+
+// Splits a Windows command line into its program and arguments: spaces and
+// tabs separate, double quotes group, inside an argument 2n backslashes and
+// a quote give n backslashes and open or close a quote, 2n + 1 backslashes
+// and a quote give n backslashes and a literal quote, and "" inside quotes
+// gives a literal quote; other backslashes are plain characters. The
+// program name (the first item) is taken without backslash escapes.
+PLATFORM_CORE_API std::vector<std::string> SplitCommandLine(std::string_view cmdLine);
+
+// The arguments part of a Windows command line (what follows the program
+// name) that SplitCommandLine splits back into exactly these arguments,
+// quoting only what needs it: e.g. a program's own command line made from
+// its argument vector.
+PLATFORM_CORE_API std::string JoinArguments(const std::vector<std::string>& args);
+
+}  // namespace pm::platform

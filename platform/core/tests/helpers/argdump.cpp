@@ -1,0 +1,32 @@
+// Test helper: writes the arguments it was started with (argv[1] on) to the
+// file named by ARGDUMP_OUT, each as "<byte count>:<bytes>\n", and exits
+// with the number given in ARGDUMP_EXIT (0 when unset). The file appears
+// whole (written beside and renamed), so a test can wait for it. When
+// ARGDUMP_FD names a file descriptor that is open in this process, exits
+// with 55 instead (the parent leaked it).
+#include <fcntl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+  const char* out = std::getenv("ARGDUMP_OUT");
+  if (!out || !*out) return 100;
+  std::string tmp = std::string(out) + ".part";
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return 101;
+  for (int i = 1; i < argc; ++i) {
+    std::fprintf(f, "%zu:", std::strlen(argv[i]));
+    std::fwrite(argv[i], 1, std::strlen(argv[i]), f);
+    std::fputc('\n', f);
+  }
+  if (std::fclose(f) != 0) return 102;
+  if (std::rename(tmp.c_str(), out) != 0) return 103;
+  if (const char* fd = std::getenv("ARGDUMP_FD")) {
+    if (fcntl(std::atoi(fd), F_GETFD) != -1) return 55;
+  }
+  const char* code = std::getenv("ARGDUMP_EXIT");
+  return code ? std::atoi(code) : 0;
+}
