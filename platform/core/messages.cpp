@@ -394,8 +394,9 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return FALSE;
     }
-    auto it = std::find_if(t.timers.begin(), t.timers.end(),
-                           [&](const pm::platform::Timer& tm) { return tm.hwnd == hwnd && tm.id == id; });
+    auto it = std::find_if(t.timers.begin(), t.timers.end(), [&](const pm::platform::Timer& tm) {
+      return tm.hwnd == hwnd && tm.id == id;
+    });
     if (it == t.timers.end()) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;

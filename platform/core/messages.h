@@ -210,7 +210,8 @@ class PLATFORM_CORE_API HeadlessMessageLoop : public MessageLoop {
 
 // Installs the loop and answers the one it replaces; null installs a fresh
 // headless loop on a steady clock.
-PLATFORM_CORE_API std::shared_ptr<MessageLoop> InstallMessageLoop(std::shared_ptr<MessageLoop> loop);
+PLATFORM_CORE_API std::shared_ptr<MessageLoop> InstallMessageLoop(
+    std::shared_ptr<MessageLoop> loop);
 PLATFORM_CORE_API std::shared_ptr<MessageLoop> CurrentMessageLoop();
 
 // The current loop's Pump: keeps messages flowing during a long job.

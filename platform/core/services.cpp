@@ -142,13 +142,20 @@ ClipboardService::~ClipboardService() = default;
 
 std::vector<int> MessageBoxButtons(UINT type) {
   switch (type & MB_TYPEMASK) {
-    case MB_OK: return {IDOK};
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    default: return {};
+    case MB_OK:
+      return {IDOK};
+    case MB_OKCANCEL:
+      return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+      return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+      return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+      return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+      return {IDRETRY, IDCANCEL};
+    default:
+      return {};
   }
 }
 
@@ -403,7 +410,6 @@ void ResetServices() {
   keep[1] = std::move(s.cursor);
   keep[2] = std::move(s.help);
   keep[3] = std::move(s.clipboard);
-  s.reporter = nullptr;
   s.strings = nullptr;
   s.cursorLookup = nullptr;
   s.appName.reset();
@@ -436,10 +442,13 @@ UINT WithDefaultIcon(UINT type) {
   if ((type & MB_ICONMASK) != 0) return type;
   switch (type & MB_TYPEMASK) {
     case MB_OK:
-    case MB_OKCANCEL: return type | MB_ICONEXCLAMATION;
+    case MB_OKCANCEL:
+      return type | MB_ICONEXCLAMATION;
     case MB_YESNO:
-    case MB_YESNOCANCEL: return type | MB_ICONQUESTION;
-    default: return type;
+    case MB_YESNOCANCEL:
+      return type | MB_ICONQUESTION;
+    default:
+      return type;
   }
 }
 }  // namespace
@@ -488,8 +497,8 @@ HCURSOR LoadCursor(HINSTANCE module, LPCSTR name) {
   using namespace pm::platform;
   ServiceState& s = State();
   if (!module) {
-    for (LPCSTR known : {IDC_ARROW, IDC_WAIT, IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS,
-                         IDC_SIZEALL}) {
+    for (LPCSTR known :
+         {IDC_ARROW, IDC_WAIT, IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL}) {
       if (known == name) {
         std::lock_guard<std::mutex> g(s.lock);
         return StandardLocked(s, name);

@@ -89,14 +89,15 @@ PLATFORM_CORE_API int AfxMessageBox(UINT stringId, UINT type = MB_OK,
 // 0xFFFFFFFF, the simple beep. Always TRUE.
 PLATFORM_CORE_API BOOL MessageBeep(UINT type);
 
-// Standard cursors, loaded with a null module.
-inline const LPCSTR IDC_ARROW = MAKEINTRESOURCE(32512);
-inline const LPCSTR IDC_WAIT = MAKEINTRESOURCE(32514);
-inline const LPCSTR IDC_SIZENWSE = MAKEINTRESOURCE(32642);
-inline const LPCSTR IDC_SIZENESW = MAKEINTRESOURCE(32643);
-inline const LPCSTR IDC_SIZEWE = MAKEINTRESOURCE(32644);
-inline const LPCSTR IDC_SIZENS = MAKEINTRESOURCE(32645);
-inline const LPCSTR IDC_SIZEALL = MAKEINTRESOURCE(32646);
+// Standard cursors, loaded with a null module. Macros, as on the platform, so
+// that they are usable during static initialisation.
+#define IDC_ARROW MAKEINTRESOURCE(32512)
+#define IDC_WAIT MAKEINTRESOURCE(32514)
+#define IDC_SIZENWSE MAKEINTRESOURCE(32642)
+#define IDC_SIZENESW MAKEINTRESOURCE(32643)
+#define IDC_SIZEWE MAKEINTRESOURCE(32644)
+#define IDC_SIZENS MAKEINTRESOURCE(32645)
+#define IDC_SIZEALL MAKEINTRESOURCE(32646)
 
 // A standard cursor (null module) or a cursor resource of a module, by
 // number or name ("#300" is number 300). The same cursor answers the same
@@ -218,10 +219,10 @@ PLATFORM_CORE_API StringLookup SetStringLookup(StringLookup lookup);
 
 // What a cursor handle stands for, for the window layer to draw it.
 struct CursorDescription {
-  UINT standardId = 0;           // IDC_ number of a standard cursor, else 0
-  HINSTANCE module = nullptr;    // module of a cursor resource
-  UINT resourceId = 0;           // number of the resource, 0 when it has a name
-  std::string resourceName;      // upper-cased name of a named resource
+  UINT standardId = 0;         // IDC_ number of a standard cursor, else 0
+  HINSTANCE module = nullptr;  // module of a cursor resource
+  UINT resourceId = 0;         // number of the resource, 0 when it has a name
+  std::string resourceName;    // upper-cased name of a named resource
 };
 PLATFORM_CORE_API std::optional<CursorDescription> DescribeCursor(HCURSOR cursor);
 
@@ -409,7 +410,8 @@ PLATFORM_CORE_API ScriptFailureReporter SetScriptFailureReporter(ScriptFailureRe
 PLATFORM_CORE_API void ReportScriptFailure(const std::string& message);
 
 // Tests: headless services, no lookups, the program's name as app name, the
-// arrow cursor with no wait, the clipboard closed.
+// arrow cursor with no wait, the clipboard closed. The script failure
+// reporter stays.
 PLATFORM_CORE_API void ResetServices();
 
 }  // namespace pm::platform

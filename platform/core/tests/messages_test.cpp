@@ -195,7 +195,8 @@ TEST_F(Messages, TimerWithCallbackCallsItInsteadOfTheWindowAndWindowlessTimersGe
   EXPECT_EQ(SetTimer(nullptr, a, 200, &TimerCallback), a);  // replaces a
   loop_->RunFor(100);
   EXPECT_TRUE(seen_.empty());
-  EXPECT_EQ(calls, (std::vector<std::pair<UINT_PTR, DWORD>>{{30000, 1050}, {30000, 1100}, {b, 1100}}));
+  EXPECT_EQ(calls,
+            (std::vector<std::pair<UINT_PTR, DWORD>>{{30000, 1050}, {30000, 1100}, {b, 1100}}));
   EXPECT_TRUE(KillTimer(nullptr, a));
   EXPECT_TRUE(KillTimer(nullptr, b));
   g_procCalls = nullptr;
