@@ -110,7 +110,8 @@ PLATFORM_CORE_API void PostQuitMessage(int exitCode);
 PLATFORM_CORE_API UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 
 // Stops a timer; it does not fire again, even when it was due. FALSE with
-// ERROR_INVALID_PARAMETER when there is no such timer.
+// ERROR_INVALID_PARAMETER when there is no such timer, with
+// ERROR_INVALID_WINDOW_HANDLE when the window is dead.
 PLATFORM_CORE_API BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
 // The message number of a name, the same for every spelling of the name
