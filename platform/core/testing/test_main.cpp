@@ -1,5 +1,7 @@
 #include "platform/core/testing/test_env.h"
 
+#include "platform/core/services.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,6 +32,9 @@ class FreshEnvironment : public ::testing::EmptyTestEventListener {
     std::filesystem::create_directory(g_temp / "config");
     setenv("XDG_CONFIG_HOME", (g_temp / "config").c_str(), 1);
     setenv("PM_TEST_TMPDIR", g_temp.c_str(), 1);
+    // A scripted double called without a script fails the running test.
+    pm::platform::SetScriptFailureReporter(
+        [](const std::string& message) { ADD_FAILURE() << message; });
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
     std::error_code ec;
