@@ -40,8 +40,8 @@ bool BinaryReader::Sync() {
   // Give back what was read ahead but not consumed.
   const auto ahead = static_cast<LONGLONG>(size_ - pos_);
   LONG high = static_cast<LONG>((-ahead) >> 32);
-  DWORD low = SetFilePointer(file_, static_cast<LONG>(static_cast<DWORD>(-ahead)), &high,
-                             FILE_CURRENT);
+  DWORD low =
+      SetFilePointer(file_, static_cast<LONG>(static_cast<DWORD>(-ahead)), &high, FILE_CURRENT);
   if (low == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS) return false;
   buffer_.clear();
   data_ = nullptr;
@@ -207,8 +207,8 @@ bool BinaryReader::Skip(size_t n) {
     return false;
   }
   const std::uint64_t size = (static_cast<std::uint64_t>(high) << 32) | low;
-  const std::uint64_t at = (static_cast<std::uint64_t>(static_cast<DWORD>(pos_high)) << 32) |
-                           pos_low;
+  const std::uint64_t at =
+      (static_cast<std::uint64_t>(static_cast<DWORD>(pos_high)) << 32) | pos_low;
   if (at > size || size - at < n) {
     SetFilePointer(file_, 0, nullptr, FILE_END);
     consumed_ += size > at ? size - at : 0;

@@ -135,7 +135,7 @@ DWORD MissingError(const std::string& host) {
   std::string parent = slash == 0 ? "/" : host.substr(0, slash);
   struct stat st;
   return stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? ERROR_FILE_NOT_FOUND
-                                                                 : ERROR_PATH_NOT_FOUND;
+                                                               : ERROR_PATH_NOT_FOUND;
 }
 
 DWORD ErrnoError(int err, const std::string& host) {
@@ -146,8 +146,10 @@ DWORD ErrnoError(int err, const std::string& host) {
 
 DWORD AttributesOf(const struct stat& st, std::string_view name) {
   DWORD a = 0;
-  if (S_ISDIR(st.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
-  else a |= FILE_ATTRIBUTE_ARCHIVE;
+  if (S_ISDIR(st.st_mode))
+    a |= FILE_ATTRIBUTE_DIRECTORY;
+  else
+    a |= FILE_ATTRIBUTE_ARCHIVE;
   if (!(st.st_mode & S_IWUSR)) a |= FILE_ATTRIBUTE_READONLY;
   if (!name.empty() && name[0] == '.' && name != "." && name != "..") a |= FILE_ATTRIBUTE_HIDDEN;
   return a;
@@ -486,8 +488,10 @@ std::string DocumentsFolder() {
       size_t end = l.find('"');
       if (end == std::string_view::npos) continue;
       l = l.substr(0, end);
-      if (l.substr(0, 5) == "$HOME") found = HomeFolder() + std::string(l.substr(5));
-      else if (!l.empty() && l[0] == '/') found = std::string(l);
+      if (l.substr(0, 5) == "$HOME")
+        found = HomeFolder() + std::string(l.substr(5));
+      else if (!l.empty() && l[0] == '/')
+        found = std::string(l);
     }
     std::fclose(f);
     if (!found.empty()) return found;
@@ -502,9 +506,8 @@ struct FindObject : KernelObject {
 
 }  // namespace
 
-HANDLE CreateFile(LPCSTR file_name, DWORD desired_access, DWORD share_mode,
-                  LPSECURITY_ATTRIBUTES, DWORD creation_disposition, DWORD flags_and_attributes,
-                  HANDLE) {
+HANDLE CreateFile(LPCSTR file_name, DWORD desired_access, DWORD share_mode, LPSECURITY_ATTRIBUTES,
+                  DWORD creation_disposition, DWORD flags_and_attributes, HANDLE) {
   auto obj = OpenFileObject(file_name, desired_access, share_mode, creation_disposition,
                             flags_and_attributes);
   if (!obj) return INVALID_HANDLE_VALUE;
@@ -588,11 +591,11 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LPLONG distance_high, DWORD met
   auto f = FileOf(file);
   if (!f) return INVALID_SET_FILE_POINTER;
   std::lock_guard<std::mutex> guard(f->lock);
-  LONGLONG move = distance_high ? static_cast<LONGLONG>((static_cast<ULONGLONG>(
-                                                             static_cast<DWORD>(*distance_high))
-                                                         << 32) |
-                                                        static_cast<DWORD>(distance))
-                                : static_cast<LONGLONG>(distance);
+  LONGLONG move = distance_high
+                      ? static_cast<LONGLONG>(
+                            (static_cast<ULONGLONG>(static_cast<DWORD>(*distance_high)) << 32) |
+                            static_cast<DWORD>(distance))
+                      : static_cast<LONGLONG>(distance);
   if (!f->Unbuffer()) return Fail(pm::platform::ErrorFromErrno(errno)), INVALID_SET_FILE_POINTER;
   LONGLONG base = 0;
   if (method == FILE_CURRENT) {
@@ -605,7 +608,8 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LPLONG distance_high, DWORD met
   }
   if (base < 0) return Fail(pm::platform::ErrorFromErrno(errno)), INVALID_SET_FILE_POINTER;
   if (move < 0 && base + move < 0) return Fail(ERROR_NEGATIVE_SEEK), INVALID_SET_FILE_POINTER;
-  if (move > 0 && base > LLONG_MAX - move) return Fail(ERROR_INVALID_PARAMETER), INVALID_SET_FILE_POINTER;
+  if (move > 0 && base > LLONG_MAX - move)
+    return Fail(ERROR_INVALID_PARAMETER), INVALID_SET_FILE_POINTER;
   const LONGLONG target = base + move;
   if (!distance_high && target > 0xFFFFFFFFLL) {
     return Fail(ERROR_INVALID_PARAMETER), INVALID_SET_FILE_POINTER;
@@ -737,8 +741,8 @@ BOOL CopyFile(LPCSTR existing, LPCSTR new_name, BOOL fail_if_exists) {
   auto src = OpenFileObject(existing, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN);
   if (!src) return FALSE;
-  auto dst = OpenFileObject(new_name, GENERIC_WRITE, 0, fail_if_exists ? CREATE_NEW : CREATE_ALWAYS,
-                            0);
+  auto dst =
+      OpenFileObject(new_name, GENERIC_WRITE, 0, fail_if_exists ? CREATE_NEW : CREATE_ALWAYS, 0);
   if (!dst) return FALSE;
   struct stat st;
   if (fstat(src->fd, &st) != 0) return Fail(pm::platform::ErrorFromErrno(errno)), FALSE;
@@ -792,8 +796,9 @@ HANDLE FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA data) {
   std::string_view leaf = sep == std::string_view::npos ? p : p.substr(sep + 1);
   if (sep == std::string_view::npos && p.size() >= 2 && p[1] == ':') leaf = p.substr(2);
   if (leaf.empty()) return Fail(ERROR_FILE_NOT_FOUND), INVALID_HANDLE_VALUE;
-  std::string folder = sep == std::string_view::npos ? std::string(".")
-                                                      : ResolvePath(std::string(p.substr(0, sep + 1)));
+  std::string folder = sep == std::string_view::npos
+                           ? std::string(".")
+                           : ResolvePath(std::string(p.substr(0, sep + 1)));
   if (folder.empty()) folder = "/";
   DIR* dir = opendir(folder.c_str());
   if (!dir) return Fail(ERROR_PATH_NOT_FOUND), INVALID_HANDLE_VALUE;
@@ -843,7 +848,8 @@ BOOL FindNextFile(HANDLE search, LPWIN32_FIND_DATA data) {
 }
 
 BOOL FindClose(HANDLE search) {
-  if (!pm::platform::FindKernelObjectAs<FindObject>(search)) return Fail(ERROR_INVALID_HANDLE), FALSE;
+  if (!pm::platform::FindKernelObjectAs<FindObject>(search))
+    return Fail(ERROR_INVALID_HANDLE), FALSE;
   pm::platform::ReleaseKernelObject(search);
   return TRUE;
 }
@@ -857,7 +863,8 @@ DWORD GetTempPath(DWORD size, LPSTR buffer) {
 DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) {
   std::vector<char> cwd(4096);
   while (!getcwd(cwd.data(), cwd.size())) {
-    if (errno != ERANGE || cwd.size() > (1u << 20)) return Fail(pm::platform::ErrorFromErrno(errno)), 0;
+    if (errno != ERANGE || cwd.size() > (1u << 20))
+      return Fail(pm::platform::ErrorFromErrno(errno)), 0;
     cwd.resize(cwd.size() * 2);
   }
   return CopyOut(FromHostPath(cwd.data()), buffer, size);
@@ -874,8 +881,8 @@ UINT GetTempFileName(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR buffer) {
   std::string_view folder = path;
   std::string base(folder);
   if (!base.empty() && !pm::platform::IsPathSeparator(base.back())) {
-    const bool backslashes = folder.find('\\') != std::string_view::npos &&
-                             folder.find('/') == std::string_view::npos;
+    const bool backslashes =
+        folder.find('\\') != std::string_view::npos && folder.find('/') == std::string_view::npos;
     base += backslashes ? '\\' : '/';
   }
   if (prefix) base += std::string_view(prefix).substr(0, 3);
@@ -920,9 +927,14 @@ HRESULT SHGetFolderPath(HWND, int folder, HANDLE, DWORD, LPSTR path) {
   *path = '\0';
   std::string host;
   switch (folder & ~CSIDL_FLAG_CREATE) {
-    case CSIDL_APPDATA: host = ConfigHome(); break;
-    case CSIDL_PERSONAL: host = DocumentsFolder(); break;
-    default: return kInvalidArg;
+    case CSIDL_APPDATA:
+      host = ConfigHome();
+      break;
+    case CSIDL_PERSONAL:
+      host = DocumentsFolder();
+      break;
+    default:
+      return kInvalidArg;
   }
   host = StripTrailingSlash(host);
   const std::string text = FromHostPath(host);

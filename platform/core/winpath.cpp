@@ -129,8 +129,7 @@ void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext
   }
 }
 
-void _makepath(char* path, const char* drive, const char* dir, const char* fname,
-               const char* ext) {
+void _makepath(char* path, const char* drive, const char* dir, const char* fname, const char* ext) {
   if (!path) return;
   std::string out;
   if (drive && *drive) {
@@ -141,8 +140,8 @@ void _makepath(char* path, const char* drive, const char* dir, const char* fname
     std::string_view d = dir;
     out += d;
     if (!pm::platform::IsPathSeparator(d.back())) {
-      const bool backslashes = d.find('\\') != std::string_view::npos &&
-                               d.find('/') == std::string_view::npos;
+      const bool backslashes =
+          d.find('\\') != std::string_view::npos && d.find('/') == std::string_view::npos;
       out += backslashes ? '\\' : '/';
     }
   }

@@ -33,15 +33,14 @@ inline constexpr int _MAX_EXT = 256;
 // name and extension (with its dot); any output may be null. Each piece is
 // cut to its buffer size (_MAX_DRIVE, _MAX_DIR, _MAX_FNAME, _MAX_EXT, the
 // terminator included).
-PLATFORM_CORE_API void _splitpath(const char* path, char* drive, char* dir, char* fname,
-                                  char* ext);
+PLATFORM_CORE_API void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext);
 
 // Joins the pieces into path (a buffer of _MAX_PATH bytes): the drive's
 // letter and ':', the folder with a separator added when it lacks one, the
 // name, and the extension with a dot added when it lacks one. Null or empty
 // pieces are left out. A result longer than _MAX_PATH - 1 is cut there.
-PLATFORM_CORE_API void _makepath(char* path, const char* drive, const char* dir,
-                                 const char* fname, const char* ext);
+PLATFORM_CORE_API void _makepath(char* path, const char* drive, const char* dir, const char* fname,
+                                 const char* ext);
 
 // The absolute form of a path relative to the current folder, with "." and
 // ".." folded away (textually; links are not followed). With a null buffer the

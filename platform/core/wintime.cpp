@@ -47,7 +47,8 @@ unsigned DaysInMonth(unsigned y, unsigned m) {
 
 // The file time as a broken-down time; ticks must be below 2^63.
 void Breakdown(ULONGLONG ticks, SYSTEMTIME* st) {
-  const LONGLONG since1970 = static_cast<LONGLONG>(ticks) - static_cast<LONGLONG>(kFileTimeUnixEpoch);
+  const LONGLONG since1970 =
+      static_cast<LONGLONG>(ticks) - static_cast<LONGLONG>(kFileTimeUnixEpoch);
   LONGLONG secs = since1970 / kTicksPerSecond;
   LONGLONG rem = since1970 % kTicksPerSecond;
   if (rem < 0) {

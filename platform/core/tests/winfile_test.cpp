@@ -323,7 +323,7 @@ TEST(WinFileIo, FilePointerLimitsAndHighWord) {
   EXPECT_EQ(SetFilePointer(h.h, 1, nullptr, 7), INVALID_SET_FILE_POINTER);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   // 0xFFFFFFFF is a real position when the last error says success.
-  EXPECT_EQ(SetFilePointer(h.h, -1, nullptr, FILE_BEGIN) , INVALID_SET_FILE_POINTER);
+  EXPECT_EQ(SetFilePointer(h.h, -1, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
   LONG high = 0;
   EXPECT_EQ(SetFilePointer(h.h, static_cast<LONG>(0xFFFFFFFFu), &high, FILE_BEGIN), 0xFFFFFFFFu);
   EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
