@@ -297,7 +297,7 @@ bool AtomicFile::Open(std::string_view target) {
     return false;
   }
   target_ = std::string(target);
-  static std::mt19937 random{std::random_device{}()};
+  thread_local std::mt19937 random{std::random_device{}()};
   for (int tries = 0; tries < 100; ++tries) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".~%08X", static_cast<unsigned>(random()));

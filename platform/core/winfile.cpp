@@ -228,8 +228,12 @@ struct FileObject : KernelObject {
   }
 };
 
-// The platform's sharing rule between an existing handle and a new open.
+constexpr DWORD kDataAccess = GENERIC_READ | GENERIC_WRITE | DELETE;
+
+// The platform's sharing rule between an existing handle and a new open. A
+// handle without data access (attributes only) neither conflicts nor denies.
 bool Conflicts(DWORD access_a, DWORD share_a, DWORD access_b, DWORD share_b) {
+  if (!(access_a & kDataAccess) || !(access_b & kDataAccess)) return false;
   for (int k = 0; k < 3; ++k) {
     if ((access_b & kAccessBit[k]) && !(share_a & kShareBit[k])) return true;
     if ((access_a & kAccessBit[k]) && !(share_b & kShareBit[k])) return true;
@@ -260,7 +264,7 @@ bool DeleteDenied(const std::string& host, const struct stat& st) {
     auto it = s.files.find({st.st_dev, st.st_ino});
     if (it != s.files.end()) {
       for (FileObject* f : it->second) {
-        if (!(f->share & FILE_SHARE_DELETE)) return true;
+        if ((f->access & kDataAccess) && !(f->share & FILE_SHARE_DELETE)) return true;
       }
     }
   }
@@ -310,21 +314,35 @@ std::shared_ptr<FileObject> OpenFileObject(const char* name, DWORD access, DWORD
     return nullptr;
   }
 
-  int oflags = O_CLOEXEC;
-  // The descriptor reads whenever it can: the sharing locks need it.
+  // The descriptor reads whenever it can: the sharing locks need it. A name
+  // that was missing is created exclusively, so that a file someone else
+  // made meanwhile is opened as existing rather than taken for ours.
   const bool wants_write = (access & GENERIC_WRITE) || disposition == CREATE_ALWAYS;
-  oflags |= wants_write ? O_RDWR : O_RDONLY;
-  if (disposition == CREATE_NEW) oflags |= O_CREAT | O_EXCL;
-  if (!existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS)) oflags |= O_CREAT;
-  int fd = open(host.c_str(), oflags, 0666);
-  if (fd < 0 && errno == EACCES && (oflags & O_RDWR) && (access & GENERIC_READ) == 0) {
-    fd = open(host.c_str(), (oflags & ~O_RDWR) | O_WRONLY, 0666);
+  const int base = O_CLOEXEC | (wants_write ? O_RDWR : O_RDONLY);
+  bool lockable = true;
+  auto open_file = [&](int oflags) {
+    int fd = open(host.c_str(), oflags, 0666);
+    if (fd < 0 && errno == EACCES && !(access & GENERIC_READ) && (oflags & O_RDWR)) {
+      fd = open(host.c_str(), (oflags & ~O_RDWR) | O_WRONLY, 0666);
+      lockable = false;  // write-only descriptors can't hold the shared locks
+    }
+    if (fd < 0 && errno == EACCES && access == 0 && !(oflags & O_CREAT)) {
+      fd = open(host.c_str(), O_PATH | O_CLOEXEC);  // attributes only
+      lockable = false;
+    }
+    return fd;
+  };
+  bool existing = existed;
+  int fd = open_file(existed ? base : base | O_CREAT | O_EXCL);
+  if (fd < 0 && errno == EEXIST && disposition != CREATE_NEW) {
+    existing = true;
+    fd = open_file(base);
   }
   if (fd < 0) {
     Fail(errno == EEXIST ? ERROR_FILE_EXISTS : ErrnoError(errno, host));
     return nullptr;
   }
-  const bool created = !existed;
+  const bool created = !existing;
   auto obj = std::make_shared<FileObject>();
   obj->fd = fd;
   obj->access = access;
@@ -351,14 +369,14 @@ std::shared_ptr<FileObject> OpenFileObject(const char* name, DWORD access, DWORD
         return refuse(ERROR_SHARING_VIOLATION);
       }
     }
-    if ((oflags & O_ACCMODE) != O_WRONLY && !LockAcrossProcesses(fd, access, share)) {
+    if (lockable && (access & kDataAccess) && !LockAcrossProcesses(fd, access, share)) {
       if (open_here.empty()) s.files.erase({obj->dev, obj->ino});
       return refuse(ERROR_SHARING_VIOLATION);
     }
     open_here.push_back(obj.get());
     obj->registered = true;
   }
-  if (existed && (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING)) {
+  if (existing && (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING)) {
     if (ftruncate(fd, 0) != 0) {
       Fail(pm::platform::ErrorFromErrno(errno));
       return nullptr;
@@ -367,7 +385,7 @@ std::shared_ptr<FileObject> OpenFileObject(const char* name, DWORD access, DWORD
   if (flags & FILE_FLAG_SEQUENTIAL_SCAN) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   if (flags & FILE_FLAG_RANDOM_ACCESS) posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
   obj->buffered = (access & GENERIC_READ) && !(share & FILE_SHARE_WRITE);
-  SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS)
+  SetLastError(existing && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS)
                    ? ERROR_ALREADY_EXISTS
                    : ERROR_SUCCESS);
   return obj;

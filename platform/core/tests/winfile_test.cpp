@@ -64,6 +64,7 @@ const ShareCase kShareCases[] = {
     {"reader must share the first handle's writing", RW, SR, R, SR, false},
     {"reader sharing writes joins a writer that shares reads", RW, SR, R, SR | SW, true},
     {"attribute-only open passes any sharing", R, 0, 0, SR | SW | SD, true},
+    {"attribute-only open denies nothing", 0, 0, RW, SR, true},
     {"delete access needs FILE_SHARE_DELETE", R, SR, DELETE, SR, false},
     {"delete access with FILE_SHARE_DELETE", R, SR | SD, DELETE, SR, true},
 };
