@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -477,19 +478,30 @@ bool MakeFolders(const std::string& host) {
   return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string StripTrailingSlash(std::string s) {
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
 std::string EnvOr(const char* name, const std::string& fallback) {
   const char* v = getenv(name);
   return v && *v == '/' ? std::string(v) : fallback;
 }
 
-std::string HomeFolder() { return EnvOr("HOME", "/"); }
+// $HOME, else the account's home folder.
+std::string HomeFolder() {
+  if (const char* v = getenv("HOME"); v && *v == '/') return StripTrailingSlash(v);
+  std::vector<char> buf(16384);
+  passwd pw{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && pw.pw_dir &&
+      *pw.pw_dir == '/') {
+    return StripTrailingSlash(pw.pw_dir);
+  }
+  return "";
+}
 
 std::string ConfigHome() { return EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config"); }
-
-std::string StripTrailingSlash(std::string s) {
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  return s;
-}
 
 // XDG_DOCUMENTS_DIR="$HOME/Documents" in user-dirs.dirs of the configuration folder.
 std::string DocumentsFolder() {

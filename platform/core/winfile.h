@@ -139,7 +139,8 @@ PLATFORM_CORE_API BOOL DeleteFile(LPCSTR file_name);
 // across file systems by copying. MoveFileEx replaces an existing file (not a
 // folder) with MOVEFILE_REPLACE_EXISTING, by one rename, and copies across
 // file systems only with MOVEFILE_COPY_ALLOWED (else ERROR_NOT_SAME_DEVICE).
-// Changing only the case of a name renames the file.
+// Changing only the case of a name renames the file; an existing target in
+// another case is the file replaced, and its name is kept.
 PLATFORM_CORE_API BOOL MoveFile(LPCSTR existing, LPCSTR new_name);
 PLATFORM_CORE_API BOOL MoveFileEx(LPCSTR existing, LPCSTR new_name, DWORD flags);
 // Copies contents, permission bits and last-write time. With fail_if_exists
