@@ -23,6 +23,7 @@ constexpr ErrorEntry kErrorTexts[] = {
     {ERROR_BAD_FORMAT, "An attempt was made to load a program with an incorrect format."},
     {ERROR_INVALID_DATA, "The data is invalid."},
     {ERROR_OUTOFMEMORY, "Not enough storage is available to complete this operation."},
+    {ERROR_NOT_SAME_DEVICE, "The system cannot move the file to a different disk drive."},
     {ERROR_NO_MORE_FILES, "There are no more files."},
     {ERROR_WRITE_PROTECT, "The media is write protected."},
     {ERROR_WRITE_FAULT, "The system cannot write to the specified device."},
@@ -110,6 +111,7 @@ DWORD ErrorFromErrno(int err) {
     case ETXTBSY: return ERROR_BUSY;
     case EAGAIN: return ERROR_LOCK_VIOLATION;
     case ENOSYS: return ERROR_CALL_NOT_IMPLEMENTED;
+    case EXDEV: return ERROR_NOT_SAME_DEVICE;
     case ENOEXEC: return ERROR_BAD_FORMAT;
     case ETIMEDOUT: return ERROR_TIMEOUT;
     case EIO: return ERROR_GEN_FAILURE;
