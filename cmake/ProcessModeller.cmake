@@ -205,7 +205,7 @@ function(pm_add_tests lib)
   endforeach()
   target_link_libraries(${tests} PRIVATE ${lib} ${ARG_LINKS} GTest::gmock)
   target_compile_definitions(${tests} PRIVATE
-    PM_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    PM_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   include(GoogleTest)
   gtest_discover_tests(${tests} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()

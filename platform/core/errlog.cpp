@@ -1,5 +1,7 @@
 #include "platform/core/errlog.h"
 
+#include "platform/core/winfile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,18 +54,7 @@ class ErrorsKept {
   DWORD last_;
 };
 
-std::string DefaultFolder() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (config != nullptr && config[0] == '/') {
-    base = config;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') return {};
-    base = std::string(home) + "/.config";
-  }
-  return base + "/processmodeller/errorlogs";
-}
+std::string DefaultFolder() { return pm::platform::AppConfigFolder() + "/errorlogs"; }
 
 std::string FolderLocked(const LogState& s) {
   return s.folder.empty() ? DefaultFolder() : s.folder;

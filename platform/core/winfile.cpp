@@ -501,7 +501,7 @@ std::string HomeFolder() {
   return "";
 }
 
-std::string ConfigHome() { return EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config"); }
+std::string ConfigHome() { return pm::platform::UserConfigFolder(); }
 
 // XDG_DOCUMENTS_DIR="$HOME/Documents" in user-dirs.dirs of the configuration folder.
 std::string DocumentsFolder() {
@@ -535,6 +535,11 @@ struct FindObject : KernelObject {
 };
 
 }  // namespace
+
+namespace pm::platform {
+std::string UserConfigFolder() { return EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config"); }
+std::string AppConfigFolder() { return UserConfigFolder() + "/processmodeller"; }
+}  // namespace pm::platform
 
 HANDLE CreateFile(LPCSTR file_name, DWORD desired_access, DWORD share_mode, LPSECURITY_ATTRIBUTES,
                   DWORD creation_disposition, DWORD flags_and_attributes, HANDLE) {
@@ -901,7 +906,7 @@ DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) {
 }
 
 UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
-  const std::string dir = ConfigHome() + "/pm/windows";
+  const std::string dir = pm::platform::AppConfigFolder() + "/windows";
   if (!MakeFolders(dir)) return Fail(pm::platform::ErrorFromErrno(errno)), 0;
   return CopyOut(FromHostPath(dir), buffer, size);
 }

@@ -18,6 +18,7 @@
 // are buffered, so a reader may ask for a few bytes at a time cheaply;
 // writes go straight to the file.
 #include <memory>
+#include <string>
 
 #include "platform/core/wintypes.h"
 #include "platform_core_export.h"
@@ -173,7 +174,7 @@ PLATFORM_CORE_API DWORD GetTempPath(DWORD size, LPSTR buffer);
 PLATFORM_CORE_API DWORD GetCurrentDirectory(DWORD size, LPSTR buffer);
 // There is no Windows folder on this system: the folder that holds what the
 // platform kept there (old INI files and the like) is
-// $XDG_CONFIG_HOME/pm/windows (else ~/.config/pm/windows), made on first use.
+// AppConfigFolder()/windows, made on first use.
 PLATFORM_CORE_API UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 
 // "<path><prefix (3 characters at most)><hex number>.TMP" into buffer
@@ -195,6 +196,13 @@ PLATFORM_CORE_API HRESULT SHGetFolderPath(HWND owner, int folder, HANDLE token, 
 PLATFORM_CORE_API BOOL SHGetSpecialFolderPath(HWND owner, LPSTR path, int folder, BOOL create);
 
 namespace pm::platform {
+
+// The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config. Read
+// on every call, since tests move it per test.
+PLATFORM_CORE_API std::string UserConfigFolder();
+// The folder of this system's own per-user files (registry store, the
+// stand-in Windows folder, error logs): UserConfigFolder()/processmodeller.
+PLATFORM_CORE_API std::string AppConfigFolder();
 
 // Every object a HANDLE stands for (files, searches, and those of other parts
 // of this layer) derives from this. CloseHandle drops the table's reference;

@@ -510,7 +510,7 @@ TEST(WinFileFolders, FolderQueriesReportLengthsAsThePlatform) {
   const std::string config = std::getenv("XDG_CONFIG_HOME");
   char buf[MAX_PATH];
   UINT n = GetWindowsDirectory(buf, MAX_PATH);
-  EXPECT_EQ(std::string(buf), config + "/pm/windows");
+  EXPECT_EQ(std::string(buf), config + "/processmodeller/windows");
   EXPECT_EQ(n, std::string(buf).size());
   EXPECT_TRUE(fs::is_directory(buf));
   char tiny[4] = "abc";
