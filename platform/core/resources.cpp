@@ -188,8 +188,10 @@ class Reader {
     if (Need(n)) pos_ += n;
   }
   void Seek(std::size_t to) {
-    if (to > d_.size()) ok_ = false;
-    else pos_ = to;
+    if (to > d_.size())
+      ok_ = false;
+    else
+      pos_ = to;
   }
 
  private:
@@ -333,9 +335,22 @@ std::optional<std::string> LoadResourceString(HINSTANCE module, UINT id) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return std::nullopt;
   }
-  LPCSTR block = MAKEINTRESOURCE(static_cast<WORD>((id >> 4) + 1));
-  HINSTANCE where = module ? module : AfxFindResourceHandle(block, RT_STRING);
-  std::span<const BYTE> data = FindResourceBytes(where, block, RT_STRING);
+  if (!module) {
+    // Each module in turn, so that a block of 16 in one module does not hide
+    // the other strings of that block in the next.
+    std::vector<HINSTANCE> order;
+    {
+      auto& st = State();
+      std::lock_guard<std::mutex> guard(st.lock);
+      order = SearchOrder(st);
+    }
+    for (HINSTANCE m : order) {
+      if (auto s = LoadResourceString(m, id)) return s;
+    }
+    return std::nullopt;
+  }
+  std::span<const BYTE> data =
+      FindResourceBytes(module, MAKEINTRESOURCE(static_cast<WORD>((id >> 4) + 1)), RT_STRING);
   if (data.empty()) return std::nullopt;
   Reader r(data);
   for (UINT i = 0; i < (id & 15); ++i) r.Skip(std::size_t{r.U16()} * 2);
@@ -417,8 +432,8 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const BYTE> data) {
     d.font = r.Wide();
   }
   if (!r.ok()) return Failed<DialogTemplate>();
-  static const char* const kAtoms[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar",
-                                       "ComboBox"};
+  static const char* const kAtoms[] = {"Button",  "Edit",      "Static",
+                                       "ListBox", "ScrollBar", "ComboBox"};
   for (WORD i = 0; i < count; ++i) {
     r.Align4();
     DialogControl c;
@@ -468,7 +483,8 @@ std::optional<VersionInfo> ParseVersionInfo(std::span<const BYTE> data) {
       for (const VNode& table : block.children) {
         VersionInfo::StringTable t;
         t.key = table.key;
-        for (const VNode& value : table.children) t.values.emplace_back(value.key, TextValue(value));
+        for (const VNode& value : table.children)
+          t.values.emplace_back(value.key, TextValue(value));
         v.string_tables.push_back(std::move(t));
       }
     } else if (block.key == "VarFileInfo") {

@@ -143,9 +143,9 @@ PLATFORM_CORE_API std::span<const BYTE> FindResourceBytes(HINSTANCE module, LPCS
 PLATFORM_CORE_API std::optional<std::string> LoadResourceString(HINSTANCE module, UINT id);
 
 struct MenuItem {
-  std::string text;  // 1252, '&' marks the access key, '\t' the shortcut column
-  UINT id = 0;       // 0 for pop-ups and separators
-  UINT flags = 0;    // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED, ...
+  std::string text;             // 1252, '&' marks the access key, '\t' the shortcut column
+  UINT id = 0;                  // 0 for pop-ups and separators
+  UINT flags = 0;               // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED, ...
   std::vector<MenuItem> items;  // of a pop-up
 };
 struct MenuTemplate {
@@ -165,10 +165,11 @@ struct ToolbarTemplate {
 };
 
 struct DialogControl {
-  DWORD id = 0;               // 16 bits: -1 is stored as 65535
-  std::string window_class;   // "Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox" or a name
-  std::string text;           // 1252
-  WORD text_id = 0;           // nonzero when the text is a resource number (ICON controls)
+  DWORD id = 0;  // 16 bits: -1 is stored as 65535
+  std::string
+      window_class;  // "Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox" or a name
+  std::string text;  // 1252
+  WORD text_id = 0;  // nonzero when the text is a resource number (ICON controls)
   DWORD style = 0;
   DWORD ex_style = 0;
   DWORD help_id = 0;
@@ -206,8 +207,7 @@ struct VersionInfo {
 PLATFORM_CORE_API std::optional<MenuTemplate> LoadMenuTemplate(HINSTANCE module, LPCSTR name);
 PLATFORM_CORE_API std::optional<std::vector<AccelEntry>> LoadAcceleratorTable(HINSTANCE module,
                                                                               LPCSTR name);
-PLATFORM_CORE_API std::optional<ToolbarTemplate> LoadToolbarTemplate(HINSTANCE module,
-                                                                     LPCSTR name);
+PLATFORM_CORE_API std::optional<ToolbarTemplate> LoadToolbarTemplate(HINSTANCE module, LPCSTR name);
 PLATFORM_CORE_API std::optional<DialogTemplate> LoadDialogTemplate(HINSTANCE module, LPCSTR name);
 PLATFORM_CORE_API std::optional<VersionInfo> LoadVersionInfo(HINSTANCE module);
 

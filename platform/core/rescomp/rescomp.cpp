@@ -53,97 +53,261 @@ const std::map<std::string, int64_t>& Builtins() {
   static const std::map<std::string, int64_t> table = [] {
     std::map<std::string, int64_t> t = {
         // window styles
-        {"WS_OVERLAPPED", 0}, {"WS_TILED", 0}, {"WS_POPUP", 0x80000000}, {"WS_CHILD", 0x40000000},
-        {"WS_CHILDWINDOW", 0x40000000}, {"WS_MINIMIZE", 0x20000000}, {"WS_ICONIC", 0x20000000},
-        {"WS_VISIBLE", 0x10000000}, {"WS_DISABLED", 0x08000000},
-        {"WS_CLIPSIBLINGS", 0x04000000}, {"WS_CLIPCHILDREN", 0x02000000},
-        {"WS_MAXIMIZE", 0x01000000}, {"WS_CAPTION", 0x00C00000}, {"WS_BORDER", 0x00800000},
-        {"WS_DLGFRAME", 0x00400000}, {"WS_VSCROLL", 0x00200000}, {"WS_HSCROLL", 0x00100000},
-        {"WS_SYSMENU", 0x00080000}, {"WS_THICKFRAME", 0x00040000}, {"WS_SIZEBOX", 0x00040000},
-        {"WS_GROUP", 0x00020000}, {"WS_TABSTOP", 0x00010000}, {"WS_MINIMIZEBOX", 0x00020000},
-        {"WS_MAXIMIZEBOX", 0x00010000}, {"WS_OVERLAPPEDWINDOW", 0x00CF0000},
-        {"WS_TILEDWINDOW", 0x00CF0000}, {"WS_POPUPWINDOW", 0x80880000},
+        {"WS_OVERLAPPED", 0},
+        {"WS_TILED", 0},
+        {"WS_POPUP", 0x80000000},
+        {"WS_CHILD", 0x40000000},
+        {"WS_CHILDWINDOW", 0x40000000},
+        {"WS_MINIMIZE", 0x20000000},
+        {"WS_ICONIC", 0x20000000},
+        {"WS_VISIBLE", 0x10000000},
+        {"WS_DISABLED", 0x08000000},
+        {"WS_CLIPSIBLINGS", 0x04000000},
+        {"WS_CLIPCHILDREN", 0x02000000},
+        {"WS_MAXIMIZE", 0x01000000},
+        {"WS_CAPTION", 0x00C00000},
+        {"WS_BORDER", 0x00800000},
+        {"WS_DLGFRAME", 0x00400000},
+        {"WS_VSCROLL", 0x00200000},
+        {"WS_HSCROLL", 0x00100000},
+        {"WS_SYSMENU", 0x00080000},
+        {"WS_THICKFRAME", 0x00040000},
+        {"WS_SIZEBOX", 0x00040000},
+        {"WS_GROUP", 0x00020000},
+        {"WS_TABSTOP", 0x00010000},
+        {"WS_MINIMIZEBOX", 0x00020000},
+        {"WS_MAXIMIZEBOX", 0x00010000},
+        {"WS_OVERLAPPEDWINDOW", 0x00CF0000},
+        {"WS_TILEDWINDOW", 0x00CF0000},
+        {"WS_POPUPWINDOW", 0x80880000},
         // extended window styles
-        {"WS_EX_DLGMODALFRAME", 0x1}, {"WS_EX_NOPARENTNOTIFY", 0x4}, {"WS_EX_TOPMOST", 0x8},
-        {"WS_EX_ACCEPTFILES", 0x10}, {"WS_EX_TRANSPARENT", 0x20}, {"WS_EX_MDICHILD", 0x40},
-        {"WS_EX_TOOLWINDOW", 0x80}, {"WS_EX_WINDOWEDGE", 0x100}, {"WS_EX_CLIENTEDGE", 0x200},
-        {"WS_EX_CONTEXTHELP", 0x400}, {"WS_EX_RIGHT", 0x1000}, {"WS_EX_LEFT", 0},
-        {"WS_EX_RTLREADING", 0x2000}, {"WS_EX_LTRREADING", 0}, {"WS_EX_LEFTSCROLLBAR", 0x4000},
-        {"WS_EX_RIGHTSCROLLBAR", 0}, {"WS_EX_CONTROLPARENT", 0x10000},
-        {"WS_EX_STATICEDGE", 0x20000}, {"WS_EX_APPWINDOW", 0x40000},
-        {"WS_EX_OVERLAPPEDWINDOW", 0x300}, {"WS_EX_PALETTEWINDOW", 0x188},
+        {"WS_EX_DLGMODALFRAME", 0x1},
+        {"WS_EX_NOPARENTNOTIFY", 0x4},
+        {"WS_EX_TOPMOST", 0x8},
+        {"WS_EX_ACCEPTFILES", 0x10},
+        {"WS_EX_TRANSPARENT", 0x20},
+        {"WS_EX_MDICHILD", 0x40},
+        {"WS_EX_TOOLWINDOW", 0x80},
+        {"WS_EX_WINDOWEDGE", 0x100},
+        {"WS_EX_CLIENTEDGE", 0x200},
+        {"WS_EX_CONTEXTHELP", 0x400},
+        {"WS_EX_RIGHT", 0x1000},
+        {"WS_EX_LEFT", 0},
+        {"WS_EX_RTLREADING", 0x2000},
+        {"WS_EX_LTRREADING", 0},
+        {"WS_EX_LEFTSCROLLBAR", 0x4000},
+        {"WS_EX_RIGHTSCROLLBAR", 0},
+        {"WS_EX_CONTROLPARENT", 0x10000},
+        {"WS_EX_STATICEDGE", 0x20000},
+        {"WS_EX_APPWINDOW", 0x40000},
+        {"WS_EX_OVERLAPPEDWINDOW", 0x300},
+        {"WS_EX_PALETTEWINDOW", 0x188},
         {"WS_EX_NOACTIVATE", 0x08000000},
         // dialog styles
-        {"DS_ABSALIGN", 0x1}, {"DS_SYSMODAL", 0x2}, {"DS_3DLOOK", 0x4}, {"DS_FIXEDSYS", 0x8},
-        {"DS_NOFAILCREATE", 0x10}, {"DS_LOCALEDIT", 0x20}, {"DS_SETFONT", 0x40},
-        {"DS_MODALFRAME", 0x80}, {"DS_NOIDLEMSG", 0x100}, {"DS_SETFOREGROUND", 0x200},
-        {"DS_CONTROL", 0x400}, {"DS_CENTER", 0x800}, {"DS_CENTERMOUSE", 0x1000},
-        {"DS_CONTEXTHELP", 0x2000}, {"DS_SHELLFONT", 0x48},
+        {"DS_ABSALIGN", 0x1},
+        {"DS_SYSMODAL", 0x2},
+        {"DS_3DLOOK", 0x4},
+        {"DS_FIXEDSYS", 0x8},
+        {"DS_NOFAILCREATE", 0x10},
+        {"DS_LOCALEDIT", 0x20},
+        {"DS_SETFONT", 0x40},
+        {"DS_MODALFRAME", 0x80},
+        {"DS_NOIDLEMSG", 0x100},
+        {"DS_SETFOREGROUND", 0x200},
+        {"DS_CONTROL", 0x400},
+        {"DS_CENTER", 0x800},
+        {"DS_CENTERMOUSE", 0x1000},
+        {"DS_CONTEXTHELP", 0x2000},
+        {"DS_SHELLFONT", 0x48},
         // edit styles
-        {"ES_LEFT", 0}, {"ES_CENTER", 1}, {"ES_RIGHT", 2}, {"ES_MULTILINE", 4},
-        {"ES_UPPERCASE", 8}, {"ES_LOWERCASE", 0x10}, {"ES_PASSWORD", 0x20},
-        {"ES_AUTOVSCROLL", 0x40}, {"ES_AUTOHSCROLL", 0x80}, {"ES_NOHIDESEL", 0x100},
-        {"ES_OEMCONVERT", 0x400}, {"ES_READONLY", 0x800}, {"ES_WANTRETURN", 0x1000},
+        {"ES_LEFT", 0},
+        {"ES_CENTER", 1},
+        {"ES_RIGHT", 2},
+        {"ES_MULTILINE", 4},
+        {"ES_UPPERCASE", 8},
+        {"ES_LOWERCASE", 0x10},
+        {"ES_PASSWORD", 0x20},
+        {"ES_AUTOVSCROLL", 0x40},
+        {"ES_AUTOHSCROLL", 0x80},
+        {"ES_NOHIDESEL", 0x100},
+        {"ES_OEMCONVERT", 0x400},
+        {"ES_READONLY", 0x800},
+        {"ES_WANTRETURN", 0x1000},
         {"ES_NUMBER", 0x2000},
         // button styles
-        {"BS_PUSHBUTTON", 0}, {"BS_DEFPUSHBUTTON", 1}, {"BS_CHECKBOX", 2},
-        {"BS_AUTOCHECKBOX", 3}, {"BS_RADIOBUTTON", 4}, {"BS_3STATE", 5}, {"BS_AUTO3STATE", 6},
-        {"BS_GROUPBOX", 7}, {"BS_USERBUTTON", 8}, {"BS_AUTORADIOBUTTON", 9}, {"BS_PUSHBOX", 0xA},
-        {"BS_OWNERDRAW", 0xB}, {"BS_TYPEMASK", 0xF}, {"BS_LEFTTEXT", 0x20},
-        {"BS_RIGHTBUTTON", 0x20}, {"BS_TEXT", 0}, {"BS_ICON", 0x40}, {"BS_BITMAP", 0x80},
-        {"BS_LEFT", 0x100}, {"BS_RIGHT", 0x200}, {"BS_CENTER", 0x300}, {"BS_TOP", 0x400},
-        {"BS_BOTTOM", 0x800}, {"BS_VCENTER", 0xC00}, {"BS_PUSHLIKE", 0x1000},
-        {"BS_MULTILINE", 0x2000}, {"BS_NOTIFY", 0x4000}, {"BS_FLAT", 0x8000},
+        {"BS_PUSHBUTTON", 0},
+        {"BS_DEFPUSHBUTTON", 1},
+        {"BS_CHECKBOX", 2},
+        {"BS_AUTOCHECKBOX", 3},
+        {"BS_RADIOBUTTON", 4},
+        {"BS_3STATE", 5},
+        {"BS_AUTO3STATE", 6},
+        {"BS_GROUPBOX", 7},
+        {"BS_USERBUTTON", 8},
+        {"BS_AUTORADIOBUTTON", 9},
+        {"BS_PUSHBOX", 0xA},
+        {"BS_OWNERDRAW", 0xB},
+        {"BS_TYPEMASK", 0xF},
+        {"BS_LEFTTEXT", 0x20},
+        {"BS_RIGHTBUTTON", 0x20},
+        {"BS_TEXT", 0},
+        {"BS_ICON", 0x40},
+        {"BS_BITMAP", 0x80},
+        {"BS_LEFT", 0x100},
+        {"BS_RIGHT", 0x200},
+        {"BS_CENTER", 0x300},
+        {"BS_TOP", 0x400},
+        {"BS_BOTTOM", 0x800},
+        {"BS_VCENTER", 0xC00},
+        {"BS_PUSHLIKE", 0x1000},
+        {"BS_MULTILINE", 0x2000},
+        {"BS_NOTIFY", 0x4000},
+        {"BS_FLAT", 0x8000},
         // static styles
-        {"SS_LEFT", 0}, {"SS_CENTER", 1}, {"SS_RIGHT", 2}, {"SS_ICON", 3}, {"SS_BLACKRECT", 4},
-        {"SS_GRAYRECT", 5}, {"SS_WHITERECT", 6}, {"SS_BLACKFRAME", 7}, {"SS_GRAYFRAME", 8},
-        {"SS_WHITEFRAME", 9}, {"SS_USERITEM", 0xA}, {"SS_SIMPLE", 0xB},
-        {"SS_LEFTNOWORDWRAP", 0xC}, {"SS_OWNERDRAW", 0xD}, {"SS_BITMAP", 0xE},
-        {"SS_ENHMETAFILE", 0xF}, {"SS_ETCHEDHORZ", 0x10}, {"SS_ETCHEDVERT", 0x11},
-        {"SS_ETCHEDFRAME", 0x12}, {"SS_TYPEMASK", 0x1F}, {"SS_REALSIZECONTROL", 0x40},
-        {"SS_NOPREFIX", 0x80}, {"SS_NOTIFY", 0x100}, {"SS_CENTERIMAGE", 0x200},
-        {"SS_RIGHTJUST", 0x400}, {"SS_REALSIZEIMAGE", 0x800}, {"SS_SUNKEN", 0x1000},
-        {"SS_EDITCONTROL", 0x2000}, {"SS_ENDELLIPSIS", 0x4000}, {"SS_PATHELLIPSIS", 0x8000},
+        {"SS_LEFT", 0},
+        {"SS_CENTER", 1},
+        {"SS_RIGHT", 2},
+        {"SS_ICON", 3},
+        {"SS_BLACKRECT", 4},
+        {"SS_GRAYRECT", 5},
+        {"SS_WHITERECT", 6},
+        {"SS_BLACKFRAME", 7},
+        {"SS_GRAYFRAME", 8},
+        {"SS_WHITEFRAME", 9},
+        {"SS_USERITEM", 0xA},
+        {"SS_SIMPLE", 0xB},
+        {"SS_LEFTNOWORDWRAP", 0xC},
+        {"SS_OWNERDRAW", 0xD},
+        {"SS_BITMAP", 0xE},
+        {"SS_ENHMETAFILE", 0xF},
+        {"SS_ETCHEDHORZ", 0x10},
+        {"SS_ETCHEDVERT", 0x11},
+        {"SS_ETCHEDFRAME", 0x12},
+        {"SS_TYPEMASK", 0x1F},
+        {"SS_REALSIZECONTROL", 0x40},
+        {"SS_NOPREFIX", 0x80},
+        {"SS_NOTIFY", 0x100},
+        {"SS_CENTERIMAGE", 0x200},
+        {"SS_RIGHTJUST", 0x400},
+        {"SS_REALSIZEIMAGE", 0x800},
+        {"SS_SUNKEN", 0x1000},
+        {"SS_EDITCONTROL", 0x2000},
+        {"SS_ENDELLIPSIS", 0x4000},
+        {"SS_PATHELLIPSIS", 0x8000},
         {"SS_WORDELLIPSIS", 0xC000},
         // list box styles
-        {"LBS_NOTIFY", 0x1}, {"LBS_SORT", 0x2}, {"LBS_NOREDRAW", 0x4}, {"LBS_MULTIPLESEL", 0x8},
-        {"LBS_OWNERDRAWFIXED", 0x10}, {"LBS_OWNERDRAWVARIABLE", 0x20},
-        {"LBS_HASSTRINGS", 0x40}, {"LBS_USETABSTOPS", 0x80}, {"LBS_NOINTEGRALHEIGHT", 0x100},
-        {"LBS_MULTICOLUMN", 0x200}, {"LBS_WANTKEYBOARDINPUT", 0x400},
-        {"LBS_EXTENDEDSEL", 0x800}, {"LBS_DISABLENOSCROLL", 0x1000}, {"LBS_NODATA", 0x2000},
-        {"LBS_NOSEL", 0x4000}, {"LBS_COMBOBOX", 0x8000}, {"LBS_STANDARD", 0xA00003},
+        {"LBS_NOTIFY", 0x1},
+        {"LBS_SORT", 0x2},
+        {"LBS_NOREDRAW", 0x4},
+        {"LBS_MULTIPLESEL", 0x8},
+        {"LBS_OWNERDRAWFIXED", 0x10},
+        {"LBS_OWNERDRAWVARIABLE", 0x20},
+        {"LBS_HASSTRINGS", 0x40},
+        {"LBS_USETABSTOPS", 0x80},
+        {"LBS_NOINTEGRALHEIGHT", 0x100},
+        {"LBS_MULTICOLUMN", 0x200},
+        {"LBS_WANTKEYBOARDINPUT", 0x400},
+        {"LBS_EXTENDEDSEL", 0x800},
+        {"LBS_DISABLENOSCROLL", 0x1000},
+        {"LBS_NODATA", 0x2000},
+        {"LBS_NOSEL", 0x4000},
+        {"LBS_COMBOBOX", 0x8000},
+        {"LBS_STANDARD", 0xA00003},
         // combo box styles
-        {"CBS_SIMPLE", 0x1}, {"CBS_DROPDOWN", 0x2}, {"CBS_DROPDOWNLIST", 0x3},
-        {"CBS_OWNERDRAWFIXED", 0x10}, {"CBS_OWNERDRAWVARIABLE", 0x20},
-        {"CBS_AUTOHSCROLL", 0x40}, {"CBS_OEMCONVERT", 0x80}, {"CBS_SORT", 0x100},
-        {"CBS_HASSTRINGS", 0x200}, {"CBS_NOINTEGRALHEIGHT", 0x400},
-        {"CBS_DISABLENOSCROLL", 0x800}, {"CBS_UPPERCASE", 0x2000}, {"CBS_LOWERCASE", 0x4000},
+        {"CBS_SIMPLE", 0x1},
+        {"CBS_DROPDOWN", 0x2},
+        {"CBS_DROPDOWNLIST", 0x3},
+        {"CBS_OWNERDRAWFIXED", 0x10},
+        {"CBS_OWNERDRAWVARIABLE", 0x20},
+        {"CBS_AUTOHSCROLL", 0x40},
+        {"CBS_OEMCONVERT", 0x80},
+        {"CBS_SORT", 0x100},
+        {"CBS_HASSTRINGS", 0x200},
+        {"CBS_NOINTEGRALHEIGHT", 0x400},
+        {"CBS_DISABLENOSCROLL", 0x800},
+        {"CBS_UPPERCASE", 0x2000},
+        {"CBS_LOWERCASE", 0x4000},
         // scroll bar styles
-        {"SBS_HORZ", 0}, {"SBS_VERT", 1}, {"SBS_TOPALIGN", 2}, {"SBS_LEFTALIGN", 2},
-        {"SBS_BOTTOMALIGN", 4}, {"SBS_RIGHTALIGN", 4}, {"SBS_SIZEBOX", 8}, {"SBS_SIZEGRIP", 0x10},
+        {"SBS_HORZ", 0},
+        {"SBS_VERT", 1},
+        {"SBS_TOPALIGN", 2},
+        {"SBS_LEFTALIGN", 2},
+        {"SBS_BOTTOMALIGN", 4},
+        {"SBS_RIGHTALIGN", 4},
+        {"SBS_SIZEBOX", 8},
+        {"SBS_SIZEGRIP", 0x10},
         // up-down control styles
-        {"UDS_WRAP", 0x1}, {"UDS_SETBUDDYINT", 0x2}, {"UDS_ALIGNRIGHT", 0x4},
-        {"UDS_ALIGNLEFT", 0x8}, {"UDS_AUTOBUDDY", 0x10}, {"UDS_ARROWKEYS", 0x20},
-        {"UDS_HORZ", 0x40}, {"UDS_NOTHOUSANDS", 0x80}, {"UDS_HOTTRACK", 0x100},
+        {"UDS_WRAP", 0x1},
+        {"UDS_SETBUDDYINT", 0x2},
+        {"UDS_ALIGNRIGHT", 0x4},
+        {"UDS_ALIGNLEFT", 0x8},
+        {"UDS_AUTOBUDDY", 0x10},
+        {"UDS_ARROWKEYS", 0x20},
+        {"UDS_HORZ", 0x40},
+        {"UDS_NOTHOUSANDS", 0x80},
+        {"UDS_HOTTRACK", 0x100},
         // dialog command ids
-        {"IDOK", 1}, {"IDCANCEL", 2}, {"IDABORT", 3}, {"IDRETRY", 4}, {"IDIGNORE", 5},
-        {"IDYES", 6}, {"IDNO", 7}, {"IDCLOSE", 8}, {"IDHELP", 9}, {"IDC_STATIC", -1},
+        {"IDOK", 1},
+        {"IDCANCEL", 2},
+        {"IDABORT", 3},
+        {"IDRETRY", 4},
+        {"IDIGNORE", 5},
+        {"IDYES", 6},
+        {"IDNO", 7},
+        {"IDCLOSE", 8},
+        {"IDHELP", 9},
+        {"IDC_STATIC", -1},
         // virtual keys
-        {"VK_BACK", 0x08}, {"VK_TAB", 0x09}, {"VK_CLEAR", 0x0C}, {"VK_RETURN", 0x0D},
-        {"VK_SHIFT", 0x10}, {"VK_CONTROL", 0x11}, {"VK_MENU", 0x12}, {"VK_PAUSE", 0x13},
-        {"VK_CAPITAL", 0x14}, {"VK_ESCAPE", 0x1B}, {"VK_SPACE", 0x20}, {"VK_PRIOR", 0x21},
-        {"VK_NEXT", 0x22}, {"VK_END", 0x23}, {"VK_HOME", 0x24}, {"VK_LEFT", 0x25},
-        {"VK_UP", 0x26}, {"VK_RIGHT", 0x27}, {"VK_DOWN", 0x28}, {"VK_SELECT", 0x29},
-        {"VK_PRINT", 0x2A}, {"VK_EXECUTE", 0x2B}, {"VK_SNAPSHOT", 0x2C}, {"VK_INSERT", 0x2D},
-        {"VK_DELETE", 0x2E}, {"VK_HELP", 0x2F}, {"VK_MULTIPLY", 0x6A}, {"VK_ADD", 0x6B},
-        {"VK_SEPARATOR", 0x6C}, {"VK_SUBTRACT", 0x6D}, {"VK_DECIMAL", 0x6E},
-        {"VK_DIVIDE", 0x6F}, {"VK_NUMLOCK", 0x90}, {"VK_SCROLL", 0x91},
+        {"VK_BACK", 0x08},
+        {"VK_TAB", 0x09},
+        {"VK_CLEAR", 0x0C},
+        {"VK_RETURN", 0x0D},
+        {"VK_SHIFT", 0x10},
+        {"VK_CONTROL", 0x11},
+        {"VK_MENU", 0x12},
+        {"VK_PAUSE", 0x13},
+        {"VK_CAPITAL", 0x14},
+        {"VK_ESCAPE", 0x1B},
+        {"VK_SPACE", 0x20},
+        {"VK_PRIOR", 0x21},
+        {"VK_NEXT", 0x22},
+        {"VK_END", 0x23},
+        {"VK_HOME", 0x24},
+        {"VK_LEFT", 0x25},
+        {"VK_UP", 0x26},
+        {"VK_RIGHT", 0x27},
+        {"VK_DOWN", 0x28},
+        {"VK_SELECT", 0x29},
+        {"VK_PRINT", 0x2A},
+        {"VK_EXECUTE", 0x2B},
+        {"VK_SNAPSHOT", 0x2C},
+        {"VK_INSERT", 0x2D},
+        {"VK_DELETE", 0x2E},
+        {"VK_HELP", 0x2F},
+        {"VK_MULTIPLY", 0x6A},
+        {"VK_ADD", 0x6B},
+        {"VK_SEPARATOR", 0x6C},
+        {"VK_SUBTRACT", 0x6D},
+        {"VK_DECIMAL", 0x6E},
+        {"VK_DIVIDE", 0x6F},
+        {"VK_NUMLOCK", 0x90},
+        {"VK_SCROLL", 0x91},
         // version block
-        {"VS_FF_DEBUG", 0x1}, {"VS_FF_PRERELEASE", 0x2}, {"VS_FF_PATCHED", 0x4},
-        {"VS_FF_PRIVATEBUILD", 0x8}, {"VS_FF_INFOINFERRED", 0x10}, {"VS_FF_SPECIALBUILD", 0x20},
-        {"VS_FFI_FILEFLAGSMASK", 0x3F}, {"VOS_UNKNOWN", 0}, {"VOS__WINDOWS32", 0x4},
-        {"VOS_NT", 0x40000}, {"VOS_NT_WINDOWS32", 0x40004}, {"VFT_UNKNOWN", 0}, {"VFT_APP", 1},
-        {"VFT_DLL", 2}, {"VFT2_UNKNOWN", 0},
+        {"VS_FF_DEBUG", 0x1},
+        {"VS_FF_PRERELEASE", 0x2},
+        {"VS_FF_PATCHED", 0x4},
+        {"VS_FF_PRIVATEBUILD", 0x8},
+        {"VS_FF_INFOINFERRED", 0x10},
+        {"VS_FF_SPECIALBUILD", 0x20},
+        {"VS_FFI_FILEFLAGSMASK", 0x3F},
+        {"VOS_UNKNOWN", 0},
+        {"VOS__WINDOWS32", 0x4},
+        {"VOS_NT", 0x40000},
+        {"VOS_NT_WINDOWS32", 0x40004},
+        {"VFT_UNKNOWN", 0},
+        {"VFT_APP", 1},
+        {"VFT_DLL", 2},
+        {"VFT2_UNKNOWN", 0},
     };
     for (int i = 0; i <= 9; ++i) t["VK_NUMPAD" + std::to_string(i)] = 0x60 + i;
     for (int i = 1; i <= 24; ++i) t["VK_F" + std::to_string(i)] = 0x6F + i;
@@ -200,12 +364,8 @@ class Lexer {
 
   Loc Here(const State& st) const { return Loc{st.path.string(), st.line}; }
 
-  static bool IdentStart(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
-  }
-  static bool IdentChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-  }
+  static bool IdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+  static bool IdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
   void Run(State& st, int depth) {
     bool line_start = true;
@@ -255,7 +415,8 @@ class Lexer {
     while (st.pos < st.src.size() && st.src[st.pos] != '\n') {
       if (st.src[st.pos] == '\\' && st.pos + 1 < st.src.size() &&
           (st.src[st.pos + 1] == '\n' ||
-           (st.src[st.pos + 1] == '\r' && st.pos + 2 < st.src.size() && st.src[st.pos + 2] == '\n'))) {
+           (st.src[st.pos + 1] == '\r' && st.pos + 2 < st.src.size() &&
+            st.src[st.pos + 2] == '\n'))) {
         st.pos = st.src.find('\n', st.pos) + 1;
         ++st.line;
         line += ' ';
@@ -285,7 +446,8 @@ class Lexer {
     std::string line = DirectiveLine(st);
     size_t i = line.find_first_not_of(" \t");
     size_t j = i == std::string::npos ? i : line.find_first_of(" \t(\"<", i);
-    std::string word = i == std::string::npos ? "" : line.substr(i, j == std::string::npos ? j : j - i);
+    std::string word =
+        i == std::string::npos ? "" : line.substr(i, j == std::string::npos ? j : j - i);
     std::string rest = j == std::string::npos ? "" : line.substr(j);
     auto trim = [](std::string s) {
       size_t a = s.find_first_not_of(" \t\r");
@@ -354,7 +516,8 @@ class Lexer {
     if (std::isdigit(static_cast<unsigned char>(c))) {
       size_t b = st.pos;
       int base = 10;
-      if (c == '0' && st.pos + 1 < st.src.size() && (st.src[st.pos + 1] == 'x' || st.src[st.pos + 1] == 'X')) {
+      if (c == '0' && st.pos + 1 < st.src.size() &&
+          (st.src[st.pos + 1] == 'x' || st.src[st.pos + 1] == 'X')) {
         base = 16;
         st.pos += 2;
       }
@@ -404,7 +567,8 @@ class Lexer {
     if (len == 0 || st.pos + static_cast<size_t>(len) > st.src.size())
       Fail(loc, "text is not valid UTF-8 (add #pragma code_page(1252) for a 1252 file)");
     bool lossy = false;
-    std::string one = pm::cp1252::FromUtf8(std::string_view(st.src).substr(st.pos, static_cast<size_t>(len)), &lossy);
+    std::string one = pm::cp1252::FromUtf8(
+        std::string_view(st.src).substr(st.pos, static_cast<size_t>(len)), &lossy);
     if (lossy || one.size() != 1)
       Fail(loc, "character '" + st.src.substr(st.pos, static_cast<size_t>(len)) +
                     "' has no code page 1252 byte (or the text is not valid UTF-8)");
@@ -437,18 +601,41 @@ class Lexer {
       char e = st.src[st.pos + 1];
       st.pos += 2;
       switch (e) {
-        case 'n': t.text += '\n'; break;
-        case 't': t.text += '\t'; break;
-        case 'r': t.text += '\r'; break;
-        case 'a': t.text += '\a'; break;
-        case 'b': t.text += '\b'; break;
-        case 'f': t.text += '\f'; break;
-        case 'v': t.text += '\v'; break;
-        case '\\': t.text += '\\'; break;
-        case '"': t.text += '"'; break;
-        case '\'': t.text += '\''; break;
-        case '?': t.text += '?'; break;
-        case 'x': case 'X': {
+        case 'n':
+          t.text += '\n';
+          break;
+        case 't':
+          t.text += '\t';
+          break;
+        case 'r':
+          t.text += '\r';
+          break;
+        case 'a':
+          t.text += '\a';
+          break;
+        case 'b':
+          t.text += '\b';
+          break;
+        case 'f':
+          t.text += '\f';
+          break;
+        case 'v':
+          t.text += '\v';
+          break;
+        case '\\':
+          t.text += '\\';
+          break;
+        case '"':
+          t.text += '"';
+          break;
+        case '\'':
+          t.text += '\'';
+          break;
+        case '?':
+          t.text += '?';
+          break;
+        case 'x':
+        case 'X': {
           int v = 0, n = 0;
           while (n < 2 && st.pos < st.src.size() &&
                  std::isxdigit(static_cast<unsigned char>(st.src[st.pos]))) {
@@ -463,7 +650,8 @@ class Lexer {
         default:
           if (e >= '0' && e <= '7') {
             int v = e - '0', n = 1;
-            while (n < 3 && st.pos < st.src.size() && st.src[st.pos] >= '0' && st.src[st.pos] <= '7') {
+            while (n < 3 && st.pos < st.src.size() && st.src[st.pos] >= '0' &&
+                   st.src[st.pos] <= '7') {
               v = v * 8 + (st.src[st.pos++] - '0');
               ++n;
             }
@@ -520,8 +708,18 @@ struct Resource {
 };
 
 enum RtType : uint32_t {
-  kCursor = 1, kBitmap = 2, kIcon = 3, kMenu = 4, kDialog = 5, kString = 6, kAccel = 9,
-  kRcData = 10, kGroupCursor = 12, kGroupIcon = 14, kVersion = 16, kToolbar = 241
+  kCursor = 1,
+  kBitmap = 2,
+  kIcon = 3,
+  kMenu = 4,
+  kDialog = 5,
+  kString = 6,
+  kAccel = 9,
+  kRcData = 10,
+  kGroupCursor = 12,
+  kGroupIcon = 14,
+  kVersion = 16,
+  kToolbar = 241
 };
 
 // ---------------------------------------------------------------- parser
@@ -560,20 +758,23 @@ class Parser {
   }
   static std::string Describe(const Token& t) {
     switch (t.kind) {
-      case Tok::End: return "end of file";
-      case Tok::Ident: return "'" + t.text + "'";
-      case Tok::Number: return "number " + std::to_string(t.number);
-      case Tok::String: return "string \"" + t.text + "\"";
-      case Tok::Punct: return "'" + t.text + "'";
+      case Tok::End:
+        return "end of file";
+      case Tok::Ident:
+        return "'" + t.text + "'";
+      case Tok::Number:
+        return "number " + std::to_string(t.number);
+      case Tok::String:
+        return "string \"" + t.text + "\"";
+      case Tok::Punct:
+        return "'" + t.text + "'";
     }
     return "?";
   }
   bool IsWord(const Token& t, const char* w) const {
     return t.kind == Tok::Ident && Upper(t.text) == w;
   }
-  bool IsPunct(const Token& t, const char* p) const {
-    return t.kind == Tok::Punct && t.text == p;
-  }
+  bool IsPunct(const Token& t, const char* p) const { return t.kind == Tok::Punct && t.text == p; }
   bool AcceptPunct(const char* p) {
     if (IsPunct(Peek(), p)) {
       Take();
@@ -587,20 +788,22 @@ class Parser {
   bool IsBegin(const Token& t) const { return IsWord(t, "BEGIN") || IsPunct(t, "{"); }
   bool IsEnd(const Token& t) const { return IsWord(t, "END") || IsPunct(t, "}"); }
   void ExpectBegin(const char* what) {
-    if (!IsBegin(Peek())) Fail(Peek().loc, std::string("expected BEGIN of ") + what + " but found " + Describe(Peek()));
+    if (!IsBegin(Peek()))
+      Fail(Peek().loc, std::string("expected BEGIN of ") + what + " but found " + Describe(Peek()));
     Take();
   }
   std::string ExpectString(const char* what) {
     if (Peek().kind != Tok::String)
-      Fail(Peek().loc, std::string("expected ") + what + " (a string) but found " + Describe(Peek()));
+      Fail(Peek().loc,
+           std::string("expected ") + what + " (a string) but found " + Describe(Peek()));
     std::string s = Take().text;
     while (Peek().kind == Tok::String) s += Take().text;  // adjacent literals join
     return s;
   }
   void SkipMemoryOptions() {
-    static const std::set<std::string> opts = {"PRELOAD", "LOADONCALL", "MOVEABLE", "FIXED",
-                                               "DISCARDABLE", "PURE", "IMPURE", "SHARED",
-                                               "NONSHARED"};
+    static const std::set<std::string> opts = {"PRELOAD", "LOADONCALL",  "MOVEABLE",
+                                               "FIXED",   "DISCARDABLE", "PURE",
+                                               "IMPURE",  "SHARED",      "NONSHARED"};
     while (Peek().kind == Tok::Ident && opts.count(Upper(Peek().text))) Take();
   }
 
@@ -687,7 +890,8 @@ class Parser {
   uint32_t Word(const char* what) {
     Loc loc = Peek().loc;
     int64_t v = Expr(nullptr);
-    if (v < -32768 || v > 65535) Fail(loc, std::string(what) + " " + std::to_string(v) + " does not fit in 16 bits");
+    if (v < -32768 || v > 65535)
+      Fail(loc, std::string(what) + " " + std::to_string(v) + " does not fit in 16 bits");
     return static_cast<uint32_t>(v) & 0xFFFF;
   }
   uint32_t Dword(const char* what) {
@@ -730,13 +934,14 @@ class Parser {
     return n;
   }
 
-  void Add(ResName type, ResName name, std::vector<uint8_t> data, const Loc& loc, uint32_t skip = 0) {
+  void Add(ResName type, ResName name, std::vector<uint8_t> data, const Loc& loc,
+           uint32_t skip = 0) {
     for (const Resource& r : resources) {
       if (r.type.is_number == type.is_number && r.type.number == type.number &&
           r.type.text == type.text && r.name.is_number == name.is_number &&
           r.name.number == name.number && r.name.text == name.text)
-        Fail(loc, "duplicate resource " + name.Show() + " of type " + type.Show() +
-                      " (first at " + r.loc.file + ":" + std::to_string(r.loc.line) + ")");
+        Fail(loc, "duplicate resource " + name.Show() + " of type " + type.Show() + " (first at " +
+                      r.loc.file + ":" + std::to_string(r.loc.line) + ")");
     }
     resources.push_back(Resource{std::move(type), std::move(name), std::move(data), skip, loc});
   }
@@ -747,7 +952,8 @@ class Parser {
     std::ifstream in(p, std::ios::binary);
     if (!in) Fail(t.loc, "cannot open file '" + p.string() + "'");
     lx_.files.push_back(p.string());
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
   }
 
   // -- statements
@@ -763,17 +969,35 @@ class Parser {
     const Token& type = Peek();
     if (type.kind == Tok::End) Fail(type.loc, "expected a resource type after " + name.Show());
     std::string kw = type.kind == Tok::Ident ? Upper(type.text) : "";
-    if (kw == "MENU") { Take(); Menu(name, loc); }
-    else if (kw == "ACCELERATORS") { Take(); Accelerators(name, loc); }
-    else if (kw == "TOOLBAR") { Take(); Toolbar(name, loc); }
-    else if (kw == "DIALOG" || kw == "DIALOGEX") { Take(); Dialog(name, loc, kw == "DIALOGEX"); }
-    else if (kw == "BITMAP") { Take(); Picture(name, loc, kBitmap); }
-    else if (kw == "CURSOR") { Take(); Picture(name, loc, kGroupCursor); }
-    else if (kw == "ICON") { Take(); Picture(name, loc, kGroupIcon); }
-    else if (kw == "RCDATA") { Take(); Data(name, loc, Rt(kRcData)); }
-    else if (kw == "VERSIONINFO") { Take(); Version(name, loc); }
-    else if (kw == "STRINGTABLE" || kw == "BEGIN" || kw == "END" || kw == "MENUITEM" ||
-             kw == "POPUP" || kw == "CONTROL")
+    if (kw == "MENU") {
+      Take();
+      Menu(name, loc);
+    } else if (kw == "ACCELERATORS") {
+      Take();
+      Accelerators(name, loc);
+    } else if (kw == "TOOLBAR") {
+      Take();
+      Toolbar(name, loc);
+    } else if (kw == "DIALOG" || kw == "DIALOGEX") {
+      Take();
+      Dialog(name, loc, kw == "DIALOGEX");
+    } else if (kw == "BITMAP") {
+      Take();
+      Picture(name, loc, kBitmap);
+    } else if (kw == "CURSOR") {
+      Take();
+      Picture(name, loc, kGroupCursor);
+    } else if (kw == "ICON") {
+      Take();
+      Picture(name, loc, kGroupIcon);
+    } else if (kw == "RCDATA") {
+      Take();
+      Data(name, loc, Rt(kRcData));
+    } else if (kw == "VERSIONINFO") {
+      Take();
+      Version(name, loc);
+    } else if (kw == "STRINGTABLE" || kw == "BEGIN" || kw == "END" || kw == "MENUITEM" ||
+               kw == "POPUP" || kw == "CONTROL")
       Fail(type.loc, "unexpected " + Describe(type) + " after resource name " + name.Show());
     else if (type.kind == Tok::Ident) {
       Take();
@@ -784,7 +1008,8 @@ class Parser {
     } else if (type.kind == Tok::Number) {
       uint32_t n = Word("resource type");
       static const std::set<uint32_t> reserved = {1, 2, 3, 4, 5, 6, 9, 12, 14, 16, 241};
-      if (reserved.count(n)) Fail(type.loc, "type " + std::to_string(n) + " must be written with its keyword");
+      if (reserved.count(n))
+        Fail(type.loc, "type " + std::to_string(n) + " must be written with its keyword");
       Data(name, loc, Rt(n));
     } else {
       Fail(type.loc, "expected a resource type but found " + Describe(type));
@@ -803,7 +1028,8 @@ class Parser {
       auto prev = strings_.find(id);
       if (prev != strings_.end())
         Fail(loc, "duplicate string id " + std::to_string(id) + " (first at " +
-                      prev->second.second.file + ":" + std::to_string(prev->second.second.line) + ")");
+                      prev->second.second.file + ":" + std::to_string(prev->second.second.line) +
+                      ")");
       if (text.size() > 65535) Fail(loc, "string longer than 65535 characters");
       strings_.emplace(id, std::make_pair(text, loc));
     }
@@ -876,7 +1102,8 @@ class Parser {
         uint32_t flags = MenuOptions() | 0x10;  // MF_POPUP
         out.U16(flags);
         out.Wide(text);
-        if (IsEnd(Peek(1)) && IsBegin(Peek())) Fail(Peek().loc, "pop-up \"" + text + "\" has no items");
+        if (IsEnd(Peek(1)) && IsBegin(Peek()))
+          Fail(Peek().loc, "pop-up \"" + text + "\" has no items");
         MenuItems(out, "POPUP");
       } else {
         Fail(t.loc, "unknown keyword " + Describe(t) + " in " + owner + " (MENUITEM, POPUP)");
@@ -894,11 +1121,17 @@ class Parser {
       bool comma = AcceptPunct(",");
       const Token& t = Peek();
       std::string w = t.kind == Tok::Ident ? Upper(t.text) : "";
-      uint32_t f = w == "GRAYED" ? 0x1 : w == "INACTIVE" ? 0x2 : w == "CHECKED" ? 0x8
-                 : w == "MENUBARBREAK" ? 0x20 : w == "MENUBREAK" ? 0x40 : w == "HELP" ? 0x4000 : 0;
+      uint32_t f = w == "GRAYED"         ? 0x1
+                   : w == "INACTIVE"     ? 0x2
+                   : w == "CHECKED"      ? 0x8
+                   : w == "MENUBARBREAK" ? 0x20
+                   : w == "MENUBREAK"    ? 0x40
+                   : w == "HELP"         ? 0x4000
+                                         : 0;
       if (!f) {
-        if (comma) Fail(t.loc, "unknown menu option " + Describe(t) +
-                                   " (GRAYED, INACTIVE, CHECKED, MENUBREAK, MENUBARBREAK, HELP)");
+        if (comma)
+          Fail(t.loc, "unknown menu option " + Describe(t) +
+                          " (GRAYED, INACTIVE, CHECKED, MENUBREAK, MENUBARBREAK, HELP)");
         pos_ = save;
         return flags;
       }
@@ -941,20 +1174,28 @@ class Parser {
       while (AcceptPunct(",")) {
         const Token& t = Peek();
         std::string w = t.kind == Tok::Ident ? Upper(t.text) : "";
-        if (w == "VIRTKEY") virt = true;
-        else if (w == "ASCII") ascii = true;
-        else if (w == "NOINVERT") flags |= 0x02;
-        else if (w == "SHIFT") flags |= 0x04;
-        else if (w == "CONTROL") flags |= 0x08;
-        else if (w == "ALT") flags |= 0x10;
-        else Fail(t.loc, "unknown accelerator option " + Describe(t) +
-                             " (VIRTKEY, ASCII, NOINVERT, SHIFT, CONTROL, ALT)");
+        if (w == "VIRTKEY")
+          virt = true;
+        else if (w == "ASCII")
+          ascii = true;
+        else if (w == "NOINVERT")
+          flags |= 0x02;
+        else if (w == "SHIFT")
+          flags |= 0x04;
+        else if (w == "CONTROL")
+          flags |= 0x08;
+        else if (w == "ALT")
+          flags |= 0x10;
+        else
+          Fail(t.loc, "unknown accelerator option " + Describe(t) +
+                          " (VIRTKEY, ASCII, NOINVERT, SHIFT, CONTROL, ALT)");
         Take();
       }
       if (virt && ascii) Fail(eloc, "an accelerator is VIRTKEY or ASCII, not both");
       if (virt) {
         flags |= 0x01;
-        if (ascii_text && key >= 'a' && key <= 'z') key -= 32;  // virtual keys of letters are capitals
+        if (ascii_text && key >= 'a' && key <= 'z')
+          key -= 32;  // virtual keys of letters are capitals
       } else if (!ascii_text && !ascii) {
         Fail(eloc, "a numeric accelerator key needs VIRTKEY or ASCII");
       }
@@ -1053,10 +1294,16 @@ class Parser {
       const Token& t = Peek();
       std::string w = t.kind == Tok::Ident ? Upper(t.text) : "";
       if (!w.empty() && !seen.insert(w).second) Fail(t.loc, w + " given twice");
-      if (w == "STYLE") { Take(); style = Style(0); }
-      else if (w == "EXSTYLE") { Take(); ex_style = Dword("extended style"); }
-      else if (w == "CAPTION") { Take(); caption = ExpectString("caption"); }
-      else if (w == "FONT") {
+      if (w == "STYLE") {
+        Take();
+        style = Style(0);
+      } else if (w == "EXSTYLE") {
+        Take();
+        ex_style = Dword("extended style");
+      } else if (w == "CAPTION") {
+        Take();
+        caption = ExpectString("caption");
+      } else if (w == "FONT") {
         Take();
         has_font = true;
         point = Word("font size");
@@ -1066,14 +1313,20 @@ class Parser {
         if (AcceptPunct(",")) italic = Word("font italic") & 0xFF;
         if (AcceptPunct(",")) charset = Word("font character set") & 0xFF;
         if (!ex && (weight || italic)) Fail(t.loc, "font weight and italic need DIALOGEX");
-      } else if (w == "MENU") { Take(); menu = Name(); has_menu = true; }
-      else if (w == "CLASS") { Take(); klass = ExpectString("window class"); }
-      else Fail(t.loc, "unknown dialog statement " + Describe(t) +
-                           " (STYLE, EXSTYLE, CAPTION, FONT, MENU, CLASS, then BEGIN)");
+      } else if (w == "MENU") {
+        Take();
+        menu = Name();
+        has_menu = true;
+      } else if (w == "CLASS") {
+        Take();
+        klass = ExpectString("window class");
+      } else
+        Fail(t.loc, "unknown dialog statement " + Describe(t) +
+                        " (STYLE, EXSTYLE, CAPTION, FONT, MENU, CLASS, then BEGIN)");
     }
     if (caption) style |= 0x00C00000;  // WS_CAPTION
     if (has_font) style |= 0x40;       // DS_SETFONT
-    Take();  // BEGIN
+    Take();                            // BEGIN
     std::vector<Control> controls;
     while (!IsEnd(Peek())) {
       if (AtEnd()) Fail(loc, "DIALOG has no END");
@@ -1093,11 +1346,17 @@ class Parser {
     out.U16(static_cast<uint32_t>(y));
     out.U16(static_cast<uint32_t>(cx));
     out.U16(static_cast<uint32_t>(cy));
-    if (!has_menu) out.U16(0);
-    else if (menu.is_number) { out.U16(0xFFFF); out.U16(menu.number); }
-    else out.Wide(menu.text);
-    if (klass.empty()) out.U16(0);
-    else out.Wide(klass);
+    if (!has_menu)
+      out.U16(0);
+    else if (menu.is_number) {
+      out.U16(0xFFFF);
+      out.U16(menu.number);
+    } else
+      out.Wide(menu.text);
+    if (klass.empty())
+      out.U16(0);
+    else
+      out.Wide(klass);
     out.Wide(caption.value_or(""));
     if (has_font) {
       out.U16(point);
@@ -1116,10 +1375,16 @@ class Parser {
       out.U16(static_cast<uint32_t>(c.cx));
       out.U16(static_cast<uint32_t>(c.cy));
       out.U32(c.id);
-      if (c.class_atom) { out.U16(0xFFFF); out.U16(c.class_atom); }
-      else out.Wide(c.class_name);
-      if (c.text_is_id) { out.U16(0xFFFF); out.U16(c.text_id); }
-      else out.Wide(c.text);
+      if (c.class_atom) {
+        out.U16(0xFFFF);
+        out.U16(c.class_atom);
+      } else
+        out.Wide(c.class_name);
+      if (c.text_is_id) {
+        out.U16(0xFFFF);
+        out.U16(c.text_id);
+      } else
+        out.Wide(c.text);
       out.U16(0);  // no creation data
     }
     Add(Rt(kDialog), name, std::move(out.v), loc);
@@ -1173,12 +1438,18 @@ class Parser {
       uint32_t style;
     };
     static const TextKind text_kinds[] = {
-        {"LTEXT", 0x82, 0x0 | 0x00020000},      {"RTEXT", 0x82, 0x2 | 0x00020000},
-        {"CTEXT", 0x82, 0x1 | 0x00020000},      {"PUSHBUTTON", 0x80, 0x0 | 0x00010000},
-        {"DEFPUSHBUTTON", 0x80, 0x1 | 0x00010000}, {"CHECKBOX", 0x80, 0x2 | 0x00010000},
-        {"AUTOCHECKBOX", 0x80, 0x3 | 0x00010000}, {"RADIOBUTTON", 0x80, 0x4},
-        {"AUTORADIOBUTTON", 0x80, 0x9},         {"STATE3", 0x80, 0x5 | 0x00010000},
-        {"AUTO3STATE", 0x80, 0x6 | 0x00010000}, {"GROUPBOX", 0x80, 0x7},
+        {"LTEXT", 0x82, 0x0 | 0x00020000},
+        {"RTEXT", 0x82, 0x2 | 0x00020000},
+        {"CTEXT", 0x82, 0x1 | 0x00020000},
+        {"PUSHBUTTON", 0x80, 0x0 | 0x00010000},
+        {"DEFPUSHBUTTON", 0x80, 0x1 | 0x00010000},
+        {"CHECKBOX", 0x80, 0x2 | 0x00010000},
+        {"AUTOCHECKBOX", 0x80, 0x3 | 0x00010000},
+        {"RADIOBUTTON", 0x80, 0x4},
+        {"AUTORADIOBUTTON", 0x80, 0x9},
+        {"STATE3", 0x80, 0x5 | 0x00010000},
+        {"AUTO3STATE", 0x80, 0x6 | 0x00010000},
+        {"GROUPBOX", 0x80, 0x7},
         {"PUSHBOX", 0x80, 0xA | 0x00010000},
     };
     for (const TextKind& k : text_kinds) {
@@ -1194,10 +1465,22 @@ class Parser {
       return c;
     }
     if (kw == "EDITTEXT" || kw == "COMBOBOX" || kw == "LISTBOX" || kw == "SCROLLBAR") {
-      if (kw == "EDITTEXT") { c.class_atom = 0x81; c.style = child | border | tab; }
-      if (kw == "COMBOBOX") { c.class_atom = 0x85; c.style = child | 0x1 | tab; }
-      if (kw == "LISTBOX") { c.class_atom = 0x83; c.style = child | 0x1 | border; }
-      if (kw == "SCROLLBAR") { c.class_atom = 0x84; c.style = child; }
+      if (kw == "EDITTEXT") {
+        c.class_atom = 0x81;
+        c.style = child | border | tab;
+      }
+      if (kw == "COMBOBOX") {
+        c.class_atom = 0x85;
+        c.style = child | 0x1 | tab;
+      }
+      if (kw == "LISTBOX") {
+        c.class_atom = 0x83;
+        c.style = child | 0x1 | border;
+      }
+      if (kw == "SCROLLBAR") {
+        c.class_atom = 0x84;
+        c.style = child;
+      }
       c.id = Word("control id");
       ExpectComma();
       Rect(c);
@@ -1253,7 +1536,8 @@ class Parser {
   // BITMAP / CURSOR / ICON: a file beside the script.
   void Picture(const ResName& name, const Loc& loc, uint32_t type) {
     SkipMemoryOptions();
-    if (Peek().kind != Tok::String) Fail(Peek().loc, "expected a file name (a string) but found " + Describe(Peek()));
+    if (Peek().kind != Tok::String)
+      Fail(Peek().loc, "expected a file name (a string) but found " + Describe(Peek()));
     const Token& f = Peek();
     std::vector<uint8_t> data = ReadFileNamed(f);
     Take();
@@ -1265,7 +1549,8 @@ class Parser {
       Add(Rt(type), name, std::move(data), loc, 14);
     } else {
       uint32_t want = type == kGroupIcon ? 1 : 2;
-      if (data.size() < 6 + 16 || u16(0) != 0 || static_cast<uint32_t>(u16(2)) != want || u16(4) == 0)
+      if (data.size() < 6 + 16 || u16(0) != 0 || static_cast<uint32_t>(u16(2)) != want ||
+          u16(4) == 0)
         Fail(f.loc, "'" + f.text + "' is not " + (want == 1 ? "an ICO" : "a CUR") + " file");
       Add(Rt(type), name, std::move(data), loc);
     }
@@ -1295,7 +1580,8 @@ class Parser {
         Loc nl = t.loc;
         int64_t v = Expr(nullptr);
         if (is_long) {
-          if (v < INT32_MIN || v > static_cast<int64_t>(UINT32_MAX)) Fail(nl, "value does not fit in 32 bits");
+          if (v < INT32_MIN || v > static_cast<int64_t>(UINT32_MAX))
+            Fail(nl, "value does not fit in 32 bits");
           out.U32(static_cast<uint32_t>(v));
         } else {
           if (v < -32768 || v > 65535) Fail(nl, "value does not fit in 16 bits (write it with L)");
@@ -1323,8 +1609,10 @@ class Parser {
     size_t start = out.v.size();
     out.U16(0);
     size_t value_words = 0;
-    if (n.text) value_words = n.text_value.empty() ? 0 : pm::cp1252::ToUtf16(n.text_value).size() + 1;
-    else value_words = n.bin_value.size();
+    if (n.text)
+      value_words = n.text_value.empty() ? 0 : pm::cp1252::ToUtf16(n.text_value).size() + 1;
+    else
+      value_words = n.bin_value.size();
     out.U16(static_cast<uint32_t>(value_words));
     out.U16(n.text ? 1 : 0);
     out.Wide(n.key);
@@ -1368,8 +1656,10 @@ class Parser {
             bool is_long = x.kind == Tok::Number && x.long_suffix;
             int64_t num = Expr(nullptr);
             Bytes b;
-            if (is_long) b.U32(static_cast<uint32_t>(num));
-            else b.U16(static_cast<uint32_t>(num) & 0xFFFF);
+            if (is_long)
+              b.U32(static_cast<uint32_t>(num));
+            else
+              b.U16(static_cast<uint32_t>(num) & 0xFFFF);
             v.bin_value.insert(v.bin_value.end(), b.v.begin(), b.v.end());
           }
           any = true;
@@ -1400,14 +1690,25 @@ class Parser {
         int at = w == "FILEVERSION" ? 2 : 4;
         fixed[at] = (p[0] << 16) | p[1];
         fixed[at + 1] = (p[2] << 16) | p[3];
-      } else if (w == "FILEFLAGSMASK") { Take(); fixed[6] = Dword("flags mask"); }
-      else if (w == "FILEFLAGS") { Take(); fixed[7] = Dword("flags"); }
-      else if (w == "FILEOS") { Take(); fixed[8] = Dword("os"); }
-      else if (w == "FILETYPE") { Take(); fixed[9] = Dword("file type"); }
-      else if (w == "FILESUBTYPE") { Take(); fixed[10] = Dword("file subtype"); }
-      else Fail(t.loc, "unknown VERSIONINFO statement " + Describe(t) +
-                           " (FILEVERSION, PRODUCTVERSION, FILEFLAGSMASK, FILEFLAGS, FILEOS, "
-                           "FILETYPE, FILESUBTYPE, then BEGIN)");
+      } else if (w == "FILEFLAGSMASK") {
+        Take();
+        fixed[6] = Dword("flags mask");
+      } else if (w == "FILEFLAGS") {
+        Take();
+        fixed[7] = Dword("flags");
+      } else if (w == "FILEOS") {
+        Take();
+        fixed[8] = Dword("os");
+      } else if (w == "FILETYPE") {
+        Take();
+        fixed[9] = Dword("file type");
+      } else if (w == "FILESUBTYPE") {
+        Take();
+        fixed[10] = Dword("file subtype");
+      } else
+        Fail(t.loc, "unknown VERSIONINFO statement " + Describe(t) +
+                        " (FILEVERSION, PRODUCTVERSION, FILEFLAGSMASK, FILEFLAGS, FILEOS, "
+                        "FILETYPE, FILESUBTYPE, then BEGIN)");
     }
     VNode root = VersionBlock("VERSIONINFO", 0);
     root.key = "VS_VERSION_INFO";
@@ -1441,14 +1742,26 @@ std::string Generate(const std::vector<Resource>& res, const std::string& module
   std::ostringstream o;
   o << "// Generated by platform_rescomp from " << script << "; do not edit.\n"
     << "#include \"platform/core/resources.h\"\n\nnamespace {\n\n";
+  // Data as string literals (a byte array may be initialised from one; the
+  // extra byte is the literal's terminator): far quicker to compile than
+  // lists of numbers for large bitmaps.
   for (size_t i = 0; i < res.size(); ++i) {
     const auto& d = res[i].data;
-    o << "alignas(4) const BYTE kData" << i << "[" << std::max<size_t>(d.size(), 1) << "] = {";
+    o << "alignas(4) const BYTE kData" << i << "[" << d.size() + 1 << "] =";
+    if (d.empty()) o << " \"\"";
     for (size_t j = 0; j < d.size(); ++j) {
-      if (j % 24 == 0) o << "\n ";
-      o << ' ' << static_cast<unsigned>(d[j]) << ',';
+      if (j % 64 == 0) o << (j ? "\"\n    \"" : "\n    \"");
+      unsigned char c = d[j];
+      if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '?') {
+        o << static_cast<char>(c);
+      } else {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\%03o", c);
+        o << buf;
+      }
     }
-    o << "\n};\n";
+    if (!d.empty()) o << '"';
+    o << ";\n";
   }
   o << "\nconst pm::platform::ResourceEntry kEntries[] = {\n";
   for (size_t i = 0; i < res.size(); ++i) {
@@ -1456,8 +1769,8 @@ std::string Generate(const std::vector<Resource>& res, const std::string& module
     o << "    {" << (r.type.is_number ? "nullptr" : CString(r.type.text)) << ", "
       << (r.type.is_number ? r.type.number : 0) << ", "
       << (r.name.is_number ? "nullptr" : CString(r.name.text)) << ", "
-      << (r.name.is_number ? r.name.number : 0) << ", kData" << i << ", " << r.data.size()
-      << ", " << r.skip << "},\n";
+      << (r.name.is_number ? r.name.number : 0) << ", kData" << i << ", " << r.data.size() << ", "
+      << r.skip << "},\n";
   }
   if (res.empty()) o << "    {nullptr, 0, nullptr, 0, nullptr, 0, 0},\n";
   o << "};\n\nconst pm::platform::ResourceRegistration kRegistration(" << CString(module)
@@ -1496,8 +1809,9 @@ bool WriteIfChanged(const std::string& path, const std::string& text) {
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: platform_rescomp <script.rc> <out.cpp> --module <name> [--depfile <out.d>]\n");
+  std::fprintf(
+      stderr,
+      "usage: platform_rescomp <script.rc> <out.cpp> --module <name> [--depfile <out.d>]\n");
   return 2;
 }
 
@@ -1507,11 +1821,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string script, output, module, depfile;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--module" && i + 1 < args.size()) module = args[++i];
-    else if (args[i] == "--depfile" && i + 1 < args.size()) depfile = args[++i];
-    else if (script.empty()) script = args[i];
-    else if (output.empty()) output = args[i];
-    else return Usage();
+    if (args[i] == "--module" && i + 1 < args.size())
+      module = args[++i];
+    else if (args[i] == "--depfile" && i + 1 < args.size())
+      depfile = args[++i];
+    else if (script.empty())
+      script = args[i];
+    else if (output.empty())
+      output = args[i];
+    else
+      return Usage();
   }
   if (script.empty() || output.empty() || module.empty()) return Usage();
   try {

@@ -74,7 +74,9 @@ TEST_F(Resources, LoadStringCopiesTruncatesAndTerminatesAsWindows) {
     std::memset(buf, 'x', sizeof buf);
     EXPECT_EQ(LoadString(ModA(), c.id, buf, c.size), c.result);
     EXPECT_STREQ(buf, c.text);
-    if (c.size < static_cast<int>(sizeof buf)) EXPECT_EQ(buf[c.size], 'x') << "wrote past the buffer";
+    if (c.size < static_cast<int>(sizeof buf)) {
+      EXPECT_EQ(buf[c.size], 'x') << "wrote past the buffer";
+    }
   }
 }
 
@@ -132,6 +134,8 @@ TEST_F(Resources, FindResourceHandleSearchesCurrentThenProgramThenChainInJoinOrd
   JoinResourceChain(ModB());
   EXPECT_EQ(LoadResourceString(nullptr, 200).value_or("?"), "only in b");
   EXPECT_EQ(AfxFindResourceHandle("onlyb", RT_RCDATA), ModB());
+  // a holds string 16 but not 17 of the same block of 16; b's 17 is still found.
+  EXPECT_EQ(LoadResourceString(nullptr, 17).value_or("?"), "seventeen of b");
   // Both have BLOWUPU and string 1: the current module wins over the chain.
   EXPECT_EQ(AfxFindResourceHandle("BLOWUPU", RT_BITMAP), ModA());
   EXPECT_EQ(LoadResourceString(nullptr, 1).value_or("?"), "one");
@@ -139,8 +143,7 @@ TEST_F(Resources, FindResourceHandleSearchesCurrentThenProgramThenChainInJoinOrd
   AfxSetResourceHandle(nullptr);
   JoinResourceChain(ModA());
   EXPECT_EQ(AfxFindResourceHandle("BLOWUPU", RT_BITMAP), ModB());
-  EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(999), RT_DIALOG),
-            ProgramModule());
+  EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(999), RT_DIALOG), ProgramModule());
   LeaveResourceChain(ModB());
   EXPECT_EQ(AfxFindResourceHandle("BLOWUPU", RT_BITMAP), ModA());
 }
@@ -331,9 +334,9 @@ TEST_F(Resources, DialogTemplateHasCaptionFontRectAndControls) {
   }
   EXPECT_EQ(d->controls[5].ex_style, 0x200u);
   EXPECT_EQ(d->controls[7].text_id, 25101);
-  EXPECT_EQ(std::vector<int>({d->controls[3].x, d->controls[3].y, d->controls[3].cx,
-                              d->controls[3].cy}),
-            std::vector<int>({7, 50, 120, 40}));
+  EXPECT_EQ(
+      std::vector<int>({d->controls[3].x, d->controls[3].y, d->controls[3].cx, d->controls[3].cy}),
+      std::vector<int>({7, 50, 120, 40}));
 
   auto p = LoadDialogTemplate(ModA(), "PrintDlgBox");
   ASSERT_TRUE(p);
@@ -435,10 +438,11 @@ TEST(ResourceCompiler, RejectsBadScriptsWithFileLineAndMessage) {
        "duplicate string id 1"},
       {"duplicate resource", "1 RCDATA BEGIN 1 END\n\n1 RCDATA BEGIN 2 END\n", 3,
        "duplicate resource 1 of type 10"},
-      {"duplicate named dialog",
-       "X DIALOG 0,0,1,1\nBEGIN\nEND\nx DIALOG 0,0,1,1\nBEGIN\nEND\n", 4, "duplicate resource X"},
-      {"unknown menu keyword", "1 MENU\nBEGIN\n  POPUP \"a\"\n  BEGIN\n    MENUITM \"x\", 1\n  END\nEND\n",
-       5, "unknown keyword 'MENUITM'"},
+      {"duplicate named dialog", "X DIALOG 0,0,1,1\nBEGIN\nEND\nx DIALOG 0,0,1,1\nBEGIN\nEND\n", 4,
+       "duplicate resource X"},
+      {"unknown menu keyword",
+       "1 MENU\nBEGIN\n  POPUP \"a\"\n  BEGIN\n    MENUITM \"x\", 1\n  END\nEND\n", 5,
+       "unknown keyword 'MENUITM'"},
       {"unknown control", "1 DIALOG 0,0,10,10\nBEGIN\n  LTXT \"a\", 1, 0,0,1,1\nEND\n", 3,
        "unknown control 'LTXT'"},
       {"unknown style name", "1 DIALOG 0,0,10,10\nSTYLE WS_POPUP | WS_BOGUS\nBEGIN\nEND\n", 2,
@@ -462,8 +466,8 @@ TEST(ResourceCompiler, RejectsBadScriptsWithFileLineAndMessage) {
     SCOPED_TRACE(c.name);
     RunResult r = RunCompiler(c.script);
     EXPECT_EQ(r.status, 1) << r.err;
-    std::string where = (pm::test::TempDir() / "bad.rc").string() + ":" + std::to_string(c.line) +
-                        ": error: ";
+    std::string where =
+        (pm::test::TempDir() / "bad.rc").string() + ":" + std::to_string(c.line) + ": error: ";
     EXPECT_NE(r.err.find(where), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
@@ -473,7 +477,8 @@ TEST(ResourceCompiler, ErrorInAnIncludedFileNamesThatFile) {
   pm::test::WriteTempFile("ids.h", "#define A 1\n#define A 2\n");
   RunResult r = RunCompiler("#include \"ids.h\"\n");
   EXPECT_EQ(r.status, 1);
-  std::string where = (pm::test::TempDir() / "ids.h").string() + ":2: error: 'A' is already defined";
+  std::string where =
+      (pm::test::TempDir() / "ids.h").string() + ":2: error: 'A' is already defined";
   EXPECT_NE(r.err.find(where), std::string::npos) << r.err;
 }
 
@@ -481,7 +486,10 @@ TEST(ResourceCompiler, GoodScriptCompiles) {
   RunResult r = RunCompiler("#define X 3\nX RCDATA BEGIN X + 1, \"t\" END\n", "good.rc");
   EXPECT_EQ(r.status, 0) << r.err;
   std::string out = pm::test::ReadFile(pm::test::TempDir() / "out.cpp");
-  EXPECT_NE(out.find("4, 0, 116,"), std::string::npos) << out;
+  // Defines are evaluated in names and data; the table names type 10, number 3, 3 bytes.
+  EXPECT_NE(out.find("\"\\004\\000t\""), std::string::npos) << out;
+  EXPECT_NE(out.find("{nullptr, 10, nullptr, 3, kData0, 3, 0}"), std::string::npos) << out;
+  EXPECT_NE(out.find("ResourceRegistration kRegistration(\"m\""), std::string::npos) << out;
 }
 
 }  // namespace
