@@ -259,7 +259,7 @@ function(pm_add_benchmark name)
 endfunction()
 
 # Resources of a library, compiled at build time from a script beside it
-# (format: docs/RESOURCES.md):
+# (format: platform/core/rescomp/README.md):
 #
 #   pm_add_resources(<target> <script.rc> [MODULE <name>])
 #

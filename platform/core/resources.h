@@ -1,7 +1,7 @@
 #pragma once
 // Resources: the strings, menus, accelerator tables, toolbars, dialog
 // templates, pictures and raw data of a library, compiled at build time by
-// platform_rescomp from a script beside the library (see docs/RESOURCES.md)
+// platform_rescomp from a script beside the library (see platform/core/rescomp/README.md)
 // and attached to the library's module (module.h) when the library is loaded.
 //
 // The Windows calls keep their Windows behaviour: FindResource with a null

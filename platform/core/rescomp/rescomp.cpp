@@ -4,7 +4,7 @@
 //   platform_rescomp <script.rc> <out.cpp> --module <name> [--depfile <out.d>]
 //
 // Errors stop with "file:line: error: message" on stderr and exit status 1.
-// The script format is described in docs/RESOURCES.md. Binary forms follow
+// The script format is described in platform/core/rescomp/README.md. Binary forms follow
 // the platform's: string blocks of 16 counted UTF-16 strings, menu templates,
 // accelerator entries of 8 bytes, toolbar records, extended dialog templates
 // and version blocks; pictures keep their file bytes.
@@ -462,11 +462,7 @@ class Lexer {
       std::string name = rest.substr(0, k);
       if (name.empty() || !IdentStart(name[0])) Fail(loc, "#define needs a name");
       if (k < rest.size() && rest[k] == '(') Fail(loc, "#define with parameters is not supported");
-      if (Builtins().count(name)) Fail(loc, "'" + name + "' is a predefined name");
       auto prev = defines.find(name);
-      if (prev != defines.end())
-        Fail(loc, "'" + name + "' is already defined at " + prev->second.loc.file + ":" +
-                      std::to_string(prev->second.loc.line));
       State sub{st.path, rest.substr(k), 0, loc.line, st.code_page};
       Define d;
       d.loc = loc;
@@ -479,6 +475,17 @@ class Lexer {
         d.tokens.push_back(Next(sub));
       }
       if (d.tokens.empty()) Fail(loc, "#define " + name + " has no value");
+      // As in C, a name may be defined again only with the same value.
+      if (prev != defines.end()) {
+        auto same = [](const Token& a, const Token& b) {
+          return a.kind == b.kind && a.text == b.text && a.number == b.number;
+        };
+        if (!std::equal(d.tokens.begin(), d.tokens.end(), prev->second.tokens.begin(),
+                        prev->second.tokens.end(), same))
+          Fail(loc, "'" + name + "' is already defined differently at " + prev->second.loc.file +
+                        ":" + std::to_string(prev->second.loc.line));
+        return;
+      }
       defines.emplace(name, std::move(d));
     } else if (word == "include") {
       if (rest.size() < 2 || !((rest.front() == '"' && rest.back() == '"') ||
@@ -810,16 +817,17 @@ class Parser {
   // -- expressions: numbers, names of #defines and predefined constants,
   // ( ), unary - ~, binary | & + - evaluated left to right; in styles,
   // "NOT x" clears the bits of x from what came before.
-  int64_t Primary(int depth = 0) {
+  int64_t Primary(int depth) {
     const Token& t = Take();
+    if (depth > 64) Fail(t.loc, "expression nested too deeply (or a #define refers to itself)");
     if (t.kind == Tok::Number) return t.number;
     if (t.kind == Tok::Punct && t.text == "(") {
-      int64_t v = Expr(nullptr);
+      int64_t v = ExprDepth(nullptr, depth + 1);
       if (!AcceptPunct(")")) Fail(Peek().loc, "expected ')' but found " + Describe(Peek()));
       return v;
     }
-    if (t.kind == Tok::Punct && t.text == "-") return -Primary(depth);
-    if (t.kind == Tok::Punct && t.text == "~") return ~Primary(depth);
+    if (t.kind == Tok::Punct && t.text == "-") return -Primary(depth + 1);
+    if (t.kind == Tok::Punct && t.text == "~") return ~Primary(depth + 1);
     if (t.kind == Tok::Ident) {
       if (auto v = NamedValue(t, depth)) return *v;
       Fail(t.loc, "unknown name " + Describe(t));
@@ -827,11 +835,13 @@ class Parser {
     Fail(t.loc, "expected a number but found " + Describe(t));
   }
   std::optional<int64_t> NamedValue(const Token& t, int depth) {
-    auto b = Builtins().find(t.text);
-    if (b != Builtins().end()) return b->second;
+    // A header's own #define of a predefined name (IDC_STATIC) wins.
     auto d = lx_.defines.find(t.text);
-    if (d == lx_.defines.end()) return std::nullopt;
-    if (depth > 32) Fail(t.loc, "#define " + t.text + " refers to itself");
+    if (d == lx_.defines.end()) {
+      auto b = Builtins().find(t.text);
+      if (b != Builtins().end()) return b->second;
+      return std::nullopt;
+    }
     // Evaluate the define's tokens on their own.
     std::vector<Token> saved;
     saved.swap(lx_.tokens);
@@ -1068,11 +1078,12 @@ class Parser {
     Bytes out;
     out.U16(0);
     out.U16(0);
-    MenuItems(out, "MENU");
+    MenuItems(out, "MENU", 0);
     Add(Rt(kMenu), name, std::move(out.v), loc);
   }
-  void MenuItems(Bytes& out, const char* owner) {
+  void MenuItems(Bytes& out, const char* owner, int depth) {
     Loc begin = Peek().loc;
+    if (depth > 16) Fail(begin, "pop-ups nested too deeply");
     ExpectBegin(owner);
     size_t last_flags = SIZE_MAX;
     while (!IsEnd(Peek())) {
@@ -1104,7 +1115,7 @@ class Parser {
         out.Wide(text);
         if (IsEnd(Peek(1)) && IsBegin(Peek()))
           Fail(Peek().loc, "pop-up \"" + text + "\" has no items");
-        MenuItems(out, "POPUP");
+        MenuItems(out, "POPUP", depth + 1);
       } else {
         Fail(t.loc, "unknown keyword " + Describe(t) + " in " + owner + " (MENUITEM, POPUP)");
       }
@@ -1432,25 +1443,21 @@ class Parser {
     Control c;
     const uint32_t child = 0x40000000 | 0x10000000;  // WS_CHILD | WS_VISIBLE
     const uint32_t tab = 0x00010000, group = 0x00020000, border = 0x00800000;
+    const uint32_t button = 0x80, edit = 0x81, stat = 0x82, list = 0x83, scroll = 0x84,
+                   combo = 0x85;  // class atoms
     struct TextKind {
       const char* kw;
       uint32_t atom;
       uint32_t style;
     };
-    static const TextKind text_kinds[] = {
-        {"LTEXT", 0x82, 0x0 | 0x00020000},
-        {"RTEXT", 0x82, 0x2 | 0x00020000},
-        {"CTEXT", 0x82, 0x1 | 0x00020000},
-        {"PUSHBUTTON", 0x80, 0x0 | 0x00010000},
-        {"DEFPUSHBUTTON", 0x80, 0x1 | 0x00010000},
-        {"CHECKBOX", 0x80, 0x2 | 0x00010000},
-        {"AUTOCHECKBOX", 0x80, 0x3 | 0x00010000},
-        {"RADIOBUTTON", 0x80, 0x4},
-        {"AUTORADIOBUTTON", 0x80, 0x9},
-        {"STATE3", 0x80, 0x5 | 0x00010000},
-        {"AUTO3STATE", 0x80, 0x6 | 0x00010000},
-        {"GROUPBOX", 0x80, 0x7},
-        {"PUSHBOX", 0x80, 0xA | 0x00010000},
+    const TextKind text_kinds[] = {
+        {"LTEXT", stat, 0x0 | group},         {"RTEXT", stat, 0x2 | group},
+        {"CTEXT", stat, 0x1 | group},         {"PUSHBUTTON", button, 0x0 | tab},
+        {"DEFPUSHBUTTON", button, 0x1 | tab}, {"CHECKBOX", button, 0x2 | tab},
+        {"AUTOCHECKBOX", button, 0x3 | tab},  {"RADIOBUTTON", button, 0x4},
+        {"AUTORADIOBUTTON", button, 0x9},     {"STATE3", button, 0x5 | tab},
+        {"AUTO3STATE", button, 0x6 | tab},    {"GROUPBOX", button, 0x7},
+        {"PUSHBOX", button, 0xA | tab},
     };
     for (const TextKind& k : text_kinds) {
       if (kw != k.kw) continue;
@@ -1466,20 +1473,17 @@ class Parser {
     }
     if (kw == "EDITTEXT" || kw == "COMBOBOX" || kw == "LISTBOX" || kw == "SCROLLBAR") {
       if (kw == "EDITTEXT") {
-        c.class_atom = 0x81;
-        c.style = child | border | tab;
-      }
-      if (kw == "COMBOBOX") {
-        c.class_atom = 0x85;
-        c.style = child | 0x1 | tab;
-      }
-      if (kw == "LISTBOX") {
-        c.class_atom = 0x83;
-        c.style = child | 0x1 | border;
-      }
-      if (kw == "SCROLLBAR") {
-        c.class_atom = 0x84;
-        c.style = child;
+        c.class_atom = edit;
+        c.style = child | border | tab;  // ES_LEFT
+      } else if (kw == "COMBOBOX") {
+        c.class_atom = combo;
+        c.style = child | 0x1 | tab;  // CBS_SIMPLE
+      } else if (kw == "LISTBOX") {
+        c.class_atom = list;
+        c.style = child | 0x1 | border;  // LBS_NOTIFY
+      } else {
+        c.class_atom = scroll;
+        c.style = child;  // SBS_HORZ
       }
       c.id = Word("control id");
       ExpectComma();
@@ -1488,7 +1492,7 @@ class Parser {
       return c;
     }
     if (kw == "ICON") {
-      c.class_atom = 0x82;
+      c.class_atom = stat;
       c.style = child | 0x3;  // SS_ICON
       ControlText(c, true);
       ExpectComma();
@@ -1526,7 +1530,6 @@ class Parser {
       Tail(c, ex, false);
       return c;
     }
-    (void)group;
     Fail(t.loc, "unknown control " + Describe(t) +
                     " (CONTROL, LTEXT, RTEXT, CTEXT, PUSHBUTTON, DEFPUSHBUTTON, EDITTEXT, "
                     "COMBOBOX, LISTBOX, GROUPBOX, CHECKBOX, AUTOCHECKBOX, RADIOBUTTON, "

@@ -426,10 +426,16 @@ RunResult RunCompiler(const std::string& script_text, const std::string& script_
   return r;
 }
 
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
 TEST(ResourceCompiler, RejectsBadScriptsWithFileLineAndMessage) {
   struct Case {
     const char* name;
-    const char* script;
+    std::string script;
     int line;
     const char* message;
   };
@@ -461,10 +467,14 @@ TEST(ResourceCompiler, RejectsBadScriptsWithFileLineAndMessage) {
       {"missing comma", "1 TOOLBAR 16 15 BEGIN END\n", 1, "expected ','"},
       {"string id too big", "STRINGTABLE BEGIN\n 70000 \"a\"\nEND\n", 2, "does not fit in 16 bits"},
       {"no END", "STRINGTABLE BEGIN\n 1 \"a\"\n", 2, "STRINGTABLE has no END"},
+      {"define refers to itself", "#define A (A)\n1 RCDATA BEGIN\n A\nEND\n", 1,
+       "nested too deeply"},
+      {"pop-ups nested too deeply", "1 MENU\nBEGIN\n" + Repeat("POPUP \"p\" BEGIN\n", 20), 19,
+       "pop-ups nested too deeply"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RunResult r = RunCompiler(c.script);
+    RunResult r = RunCompiler(c.script);  // must end, not recurse without bound
     EXPECT_EQ(r.status, 1) << r.err;
     std::string where =
         (pm::test::TempDir() / "bad.rc").string() + ":" + std::to_string(c.line) + ": error: ";
@@ -474,11 +484,12 @@ TEST(ResourceCompiler, RejectsBadScriptsWithFileLineAndMessage) {
 }
 
 TEST(ResourceCompiler, ErrorInAnIncludedFileNamesThatFile) {
-  pm::test::WriteTempFile("ids.h", "#define A 1\n#define A 2\n");
+  pm::test::WriteTempFile("ids.h",
+                          "#define IDC_STATIC -1\n#define A 1\n#define A 1\n#define A 2\n");
   RunResult r = RunCompiler("#include \"ids.h\"\n");
   EXPECT_EQ(r.status, 1);
   std::string where =
-      (pm::test::TempDir() / "ids.h").string() + ":2: error: 'A' is already defined";
+      (pm::test::TempDir() / "ids.h").string() + ":4: error: 'A' is already defined differently";
   EXPECT_NE(r.err.find(where), std::string::npos) << r.err;
 }
 
