@@ -331,10 +331,7 @@ std::span<const BYTE> FindResourceBytes(HINSTANCE module, LPCSTR name, LPCSTR ty
 }
 
 std::optional<std::string> LoadResourceString(HINSTANCE module, UINT id) {
-  if (id > 0xFFFF) {
-    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return std::nullopt;
-  }
+  id &= 0xFFFF;  // only the low word names a string, as on Windows
   if (!module) {
     // Each module in turn, so that a block of 16 in one module does not hide
     // the other strings of that block in the next.

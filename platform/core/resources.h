@@ -139,7 +139,7 @@ class ScopedResourceHandle {
 PLATFORM_CORE_API std::span<const BYTE> FindResourceBytes(HINSTANCE module, LPCSTR name,
                                                           LPCSTR type);
 
-// String `id` as 1252 text; nullopt when missing or empty.
+// String `id` (its low 16 bits) as 1252 text; nullopt when missing or empty.
 PLATFORM_CORE_API std::optional<std::string> LoadResourceString(HINSTANCE module, UINT id);
 
 struct MenuItem {
@@ -217,8 +217,8 @@ PLATFORM_CORE_API std::span<const BYTE> LoadBitmapFile(HINSTANCE module, LPCSTR 
 PLATFORM_CORE_API std::span<const BYTE> LoadCursorFile(HINSTANCE module, LPCSTR name);
 PLATFORM_CORE_API std::span<const BYTE> LoadIconFile(HINSTANCE module, LPCSTR name);
 
-// Parsers of the binary forms, for the loaders above and for checking bytes
-// of unknown origin; nullopt for malformed data.
+// Parsers of the binary forms behind the loaders above; every count and
+// length is checked, so malformed data answers nullopt.
 PLATFORM_CORE_API std::optional<MenuTemplate> ParseMenuTemplate(std::span<const BYTE> data);
 PLATFORM_CORE_API std::optional<std::vector<AccelEntry>> ParseAcceleratorTable(
     std::span<const BYTE> data);

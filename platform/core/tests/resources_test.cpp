@@ -67,6 +67,7 @@ TEST_F(Resources, LoadStringCopiesTruncatesAndTerminatesAsWindows) {
       {"doubled quotes", 103, 40, 8, "say \"hi\""},
       {"adjacent literals join", 104, 40, 15, "joined literals"},
       {"named id from header", 25200, 80, 34, "Create a new Ardel Model\nNew Model"},
+      {"only the low word of the id counts", 0x10001, 10, 3, "one"},
   };
   for (const StringCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,6 +86,21 @@ TEST_F(Resources, LoadStringWithSizeZeroAnswersMinusOneAndWritesNothing) {
   EXPECT_EQ(LoadString(ModA(), 1, buf, 0), -1);
   EXPECT_EQ(LoadString(ModA(), 2, buf, 0), -1);
   EXPECT_EQ(buf[0], 'x');
+}
+
+TEST_F(Resources, StringBlocksHaveThePlatformLayout) {
+  // Block 1 holds ids 0-15 as 16 counted UTF-16 strings.
+  std::span<const BYTE> block = FindResourceBytes(ModA(), MAKEINTRESOURCE(1), RT_STRING);
+  std::vector<BYTE> want = {0, 0, 3, 0, 'o', 0, 'n', 0, 'e', 0};
+  want.resize(want.size() + 13 * 2);
+  const std::string last = "last of block 0";
+  want.push_back(static_cast<BYTE>(last.size()));
+  want.push_back(0);
+  for (char c : last) {
+    want.push_back(static_cast<BYTE>(c));
+    want.push_back(0);
+  }
+  EXPECT_EQ(Bytes(block), want);
 }
 
 TEST_F(Resources, DocumentTemplateStringKeepsItsNewlines) {
