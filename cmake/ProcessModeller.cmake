@@ -257,3 +257,34 @@ function(pm_add_benchmark name)
     add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.001)
   endif()
 endfunction()
+
+# Resources of a library, compiled at build time from a script beside it
+# (format: platform/core/rescomp/README.md):
+#
+#   pm_add_resources(<target> <script.rc> [MODULE <name>])
+#
+# The generated source attaches the resources to the module <name> (default:
+# the target's name) when the library is loaded. The script is compiled again
+# when it or any file it names or includes changes.
+function(pm_add_resources target script)
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "MODULE" "")
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "pm_add_resources(${target}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "pm_add_resources(${target}): no such target")
+  endif()
+  if(NOT ARG_MODULE)
+    set(ARG_MODULE ${target})
+  endif()
+  get_filename_component(abs "${script}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  get_filename_component(stem "${abs}" NAME_WE)
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_${stem}_rc.cpp")
+  add_custom_command(OUTPUT "${out}"
+    COMMAND platform_rescomp "${abs}" "${out}" --module "${ARG_MODULE}" --depfile "${out}.d"
+    DEPENDS platform_rescomp "${abs}"
+    DEPFILE "${out}.d"
+    COMMENT "Compiling resources ${script}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${out}")
+endfunction()
