@@ -161,7 +161,7 @@ BOOL Edit(LPCSTR file_name, const std::function<void(IniFile&)>& edit) {
   std::lock_guard<std::mutex> guard(S().mutex);
   StoreFileLock lock(folder, true);
   if (!lock.ok()) {
-    SetLastError(lock.error());
+    SetLastError(lock.error() == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : lock.error());
     return FALSE;
   }
   std::shared_ptr<const IniFile> current = Load(path);
@@ -197,6 +197,8 @@ std::string ResolveIniPath(std::string_view file_name) {
   }
   std::string folder = WindowsFolder();
   std::string name(file_name);
+  struct stat st;
+  if (::stat((folder + "/" + name).c_str(), &st) == 0) return folder + "/" + name;
   if (DIR* dir = ::opendir(folder.c_str())) {
     while (struct dirent* e = ::readdir(dir)) {
       if (std::strcmp(e->d_name, name.c_str()) == 0) {

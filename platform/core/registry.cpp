@@ -75,18 +75,33 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
+// CRC-32 (the zlib polynomial), eight bytes a step: stores are read whole at start-up.
 std::uint32_t Crc32(std::string_view data) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
+  using Tables = std::array<std::array<std::uint32_t, 256>, 8>;
+  static const Tables tables = [] {
+    Tables t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+      t[0][i] = c;
     }
+    for (std::uint32_t i = 0; i < 256; ++i)
+      for (int k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     return t;
   }();
+  auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(data[i]));
+  };
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char ch : data) crc = table[(crc ^ ch) & 0xFF] ^ (crc >> 8);
+  std::size_t i = 0;
+  for (; i + 8 <= data.size(); i += 8) {
+    std::uint32_t lo = crc ^ (byte(i) | byte(i + 1) << 8 | byte(i + 2) << 16 | byte(i + 3) << 24);
+    std::uint32_t hi = byte(i + 4) | byte(i + 5) << 8 | byte(i + 6) << 16 | byte(i + 7) << 24;
+    crc = tables[7][lo & 0xFF] ^ tables[6][(lo >> 8) & 0xFF] ^ tables[5][(lo >> 16) & 0xFF] ^
+          tables[4][lo >> 24] ^ tables[3][hi & 0xFF] ^ tables[2][(hi >> 8) & 0xFF] ^
+          tables[1][(hi >> 16) & 0xFF] ^ tables[0][hi >> 24];
+  }
+  for (; i < data.size(); ++i) crc = tables[0][(crc ^ byte(i)) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 
@@ -559,6 +574,8 @@ DWORD WriteStoreFile(const std::string& path, std::string_view bytes) {
   std::string temp = path + ".tmp." + std::to_string(::getpid());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return ErrorFromErrno(errno);
+  struct stat old;
+  if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);  // keep its permissions
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   DWORD err = ERROR_SUCCESS;
@@ -816,7 +833,10 @@ LSTATUS RegDeleteKey(HKEY hKey, LPCSTR lpSubKey) {
   if (!SplitPath(lpSubKey, rel)) return Result(ERROR_INVALID_PARAMETER);
   std::vector<std::string> full = t.path;
   full.insert(full.end(), rel.begin(), rel.end());
-  if (full.empty()) return Result(ERROR_ACCESS_DENIED);  // a root is never deleted
+  // Neither a root nor the Software key the platform gives every tree can be deleted.
+  if (full.empty() || (full.size() == 1 && EqualsNoCase(full[0], "Software") &&
+                       (t.tree == kCurrentUser || t.tree == kLocalMachine)))
+    return Result(ERROR_ACCESS_DENIED);
   std::vector<std::string> parent_path(full.begin(), full.end() - 1);
   return Result(MutateTree(t.tree, t.file, [&](RegKey& root, bool& changed) -> DWORD {
     if (!Walk(root, t.path)) return ERROR_KEY_DELETED;

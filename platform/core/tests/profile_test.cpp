@@ -144,6 +144,12 @@ TEST_F(Profile, WritesChangeOnlyTheirLines) {
             "; keep me\n[A]\nx=10\n; inside\ny=2\nnew=n\n\n[B]\nz=3\n[C]\nc=3\n");
   ASSERT_TRUE(WritePrivateProfileString("A", "y", nullptr, f.c_str()));
   EXPECT_EQ(Read("A", "y", "gone", f), "gone");
+  // A folder that does not exist is not made, as on the platform.
+  std::string lost = (pm::test::TempDir() / "no/such/folder/x.ini").string();
+  SetLastError(0);
+  EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", lost.c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  EXPECT_FALSE(fs::exists(lost));
 }
 
 TEST_F(Profile, NullKeyDeletesTheWholeSection) {

@@ -220,8 +220,13 @@ TEST_F(Registry, DeleteKeyRefusesSubKeysAndOldHandlesSeeTheKeyGone) {
   SetString(parent, "v", "1");
   EXPECT_EQ(RegDeleteValue(parent, "V"), ERROR_SUCCESS);
   EXPECT_EQ(RegDeleteValue(parent, "v"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, ""), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegDeleteKey(parent, "Child"), ERROR_FILE_NOT_FOUND);
   RegCloseKey(child);
   RegCloseKey(parent);
+  ASSERT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\Del"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "software"), ERROR_ACCESS_DENIED)
+      << "the Software key every user has stays";
 }
 
 TEST_F(Registry, AccessRightsOfTheHandleAreChecked) {
@@ -422,6 +427,35 @@ TEST_F(Registry, DamagedStoreReadsEmptyAndIsKeptBeforeTheNextWrite) {
     RegKey root;
     EXPECT_TRUE(ParseRegistryStore(pm::test::ReadFile(path), root));
   }
+}
+
+// The file format is fixed: a store written by hand to the documented layout
+// (with its CRC-32 from another implementation) reads, and writes back the same.
+TEST_F(Registry, HandWrittenStoreOfTheDocumentedFormatReadsAndWritesBack) {
+  const std::string bytes(
+      "\x50\x4d\x52\x45\x47\x53\x54\x52\x01\x00\x00\x00\x00\x00\x00\x00"
+      "\x72\x00\x00\x00\x00\x00\x00\x00\x9d\xdc\x46\x79\x00\x00\x00\x00"
+      "\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x08\x00\x00\x00"
+      "\x53\x6f\x66\x74\x77\x61\x72\x65\x02\x00\x00\x00\x01\x00\x00\x00"
+      "\x76\x04\x00\x00\x00\x04\x00\x00\x00\x2a\x00\x00\x00\x24\x00\x00"
+      "\x00\x4c\x6f\x6e\x67\x20\x65\x6e\x6f\x75\x67\x68\x20\x74\x6f\x20"
+      "\x66\x69\x6c\x6c\x20\x65\x69\x67\x68\x74\x2d\x62\x79\x74\x65\x20"
+      "\x73\x74\x65\x70\x73\x01\x00\x00\x00\x11\x00\x00\x00\x30\x31\x32"
+      "\x33\x34\x35\x36\x37\x38\x39\x61\x62\x63\x64\x65\x66\x00\x00\x00"
+      "\x00\x00",
+      146);
+  RegKey root;
+  std::string error;
+  ASSERT_TRUE(ParseRegistryStore(bytes, root, &error)) << error;
+  ASSERT_EQ(root.subkeys.size(), 1u);
+  EXPECT_EQ(root.subkeys[0].name, "Software");
+  ASSERT_EQ(root.subkeys[0].values.size(), 2u);
+  EXPECT_EQ(root.subkeys[0].values[1].data, std::string("0123456789abcdef\0", 17));
+  EXPECT_EQ(SerializeRegistryStore(root), bytes);
+  std::string patched = bytes;
+  patched[60] ^= 1;  // one bit of a value name
+  EXPECT_FALSE(ParseRegistryStore(patched, root, &error));
+  EXPECT_EQ(error, "checksum mismatch");
 }
 
 TEST_F(Registry, StoreParserRejectsEveryTruncationOfAValidFile) {
