@@ -571,8 +571,10 @@ StoreFileLock::~StoreFileLock() {
 }
 
 DWORD WriteStoreFile(const std::string& path, std::string_view bytes) {
-  std::string temp = path + ".tmp." + std::to_string(::getpid());
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A fresh temporary name made with O_EXCL (mkstemp), so that a link planted
+  // beside a file in a shared folder is never followed.
+  std::string temp = path + ".tmpXXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return ErrorFromErrno(errno);
   struct stat old;
   if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);  // keep its permissions
@@ -615,7 +617,26 @@ DWORD KeepCorruptCopy(const std::string& path) {
       return ERROR_SUCCESS;
     }
     if (errno == ENOENT) return ERROR_SUCCESS;  // nothing left to keep
-    if (errno != EEXIST) return ErrorFromErrno(errno);
+    if (errno == EEXIST) continue;
+    // No hard links here: copy the bytes instead.
+    StoreFileId id;
+    std::string bytes;
+    DWORD err = ReadStoreFile(path, id, &bytes);
+    if (err != ERROR_SUCCESS) return err;
+    int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return ErrorFromErrno(errno);
+    }
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+              ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok) {
+      ::unlink(copy.c_str());
+      return ERROR_WRITE_FAULT;
+    }
+    StoreWarning("kept the damaged file as " + copy);
+    return ERROR_SUCCESS;
   }
   return ERROR_FILE_EXISTS;
 }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -374,6 +375,13 @@ TEST_F(Registry, ProcessesWritingAtOnceLoseNoValue) {
     }
   }
   RegCloseKey(key);
+  // No temporary file is left behind.
+  std::vector<std::string> files;
+  for (const auto& e :
+       fs::directory_iterator(fs::path(RegistryStorePath(HKEY_CURRENT_USER)).parent_path()))
+    files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"current_user.pmreg", "current_user.pmreg.lock"}));
 }
 
 // A valid store file of the user tree holding Software\Kept with one value.
