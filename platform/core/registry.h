@@ -32,9 +32,13 @@
 // Differences from Windows: HKEY_CLASSES_ROOT is a tree of its own (not a
 // view of the machine and user classes); the class text, security and
 // volatile options of a key are not kept; the last write time reported for
-// every key is that of its store file. A handle whose key was deleted answers
-// ERROR_KEY_DELETED (also when a key of that name was created again since).
-// RegDeleteKey refuses a key with sub-keys with ERROR_ACCESS_DENIED, as on NT.
+// every key is that of its store file. A handle names its key by path: after
+// the key is deleted it answers ERROR_KEY_DELETED, but once a key of that path
+// is created again the handle reaches the new key. Access rights asked for at
+// open are checked (query, set, create sub-key, enumerate); nothing else is.
+// As on the platform, the user and machine trees hold their Software key from
+// the start and it cannot be deleted. RegDeleteKey refuses a key that has
+// sub-keys with ERROR_ACCESS_DENIED, as on NT.
 #include <cstdint>
 #include <string>
 #include <string_view>
