@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/profile.h"
+#include "platform/core/winfile.h"
 #include "platform/core/registry.h"
 
 namespace {

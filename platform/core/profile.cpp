@@ -1,5 +1,7 @@
 #include "platform/core/profile.h"
 
+#include "platform/core/winfile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -186,7 +188,6 @@ BOOL Edit(LPCSTR file_name, const std::function<void(IniFile&)>& edit) {
 
 }  // namespace
 
-std::string WindowsFolder() { return ConfigFolder() + "/windows"; }
 
 std::string ResolveIniPath(std::string_view file_name) {
   if (file_name.find_first_of("/\\") != std::string_view::npos) {

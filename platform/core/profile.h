@@ -7,7 +7,7 @@
 // of the file as it was and replace the file atomically under a lock on its
 // folder, after reading it again under that lock.
 //
-// A file name without a folder lives in the Windows folder (WindowsFolder());
+// A file name without a folder lives in the Windows folder (WindowsFolder(), winfile.h);
 // there an existing file whose name matches without case is used, so
 // "MODELSTUDIO.INI" and "modelstudio.ini" are one file. Backslashes in other
 // names are read as folder separators.
@@ -54,10 +54,6 @@ PLATFORM_CORE_API UINT GetProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDe
 PLATFORM_CORE_API BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString);
 
 namespace pm::platform {
-
-// The Windows folder of this system: $XDG_CONFIG_HOME/processmodeller/windows
-// (read again on every call; see ConfigFolder in registry.h). Not created here.
-PLATFORM_CORE_API std::string WindowsFolder();
 
 // The host path of an INI file name as the profile functions use it.
 PLATFORM_CORE_API std::string ResolveIniPath(std::string_view file_name);

@@ -1,5 +1,7 @@
 #include "platform/core/registry.h"
 
+#include "platform/core/winfile.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -181,7 +183,7 @@ RegKey EmptyTree(int tree) {
   return root;
 }
 
-std::string TreeFile(int tree) { return ConfigFolder() + "/registry/" + kTreeFiles[tree]; }
+std::string TreeFile(int tree) { return AppConfigFolder() + "/registry/" + kTreeFiles[tree]; }
 
 struct CachedTree {
   StoreFileId id;
@@ -534,18 +536,6 @@ void ResetRegistry() {
   std::lock_guard<std::mutex> lock(s.mutex);
   s.cache.clear();
   s.handles.clear();
-}
-
-std::string ConfigFolder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (xdg && *xdg) {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && *home ? home : ".") + "/.config";
-  }
-  return base + "/processmodeller";
 }
 
 // ---- file helpers ---------------------------------------------------------------------

@@ -155,10 +155,6 @@ PLATFORM_CORE_API std::string RegistryStorePath(HKEY root);
 // Closes every open key handle and forgets the cached trees (tests).
 PLATFORM_CORE_API void ResetRegistry();
 
-// The configuration folder of the system: $XDG_CONFIG_HOME/processmodeller,
-// or $HOME/.config/processmodeller when the variable is unset or empty.
-PLATFORM_CORE_API std::string ConfigFolder();
-
 // File helpers shared by the registry and the INI files.
 //
 // An exclusive advisory lock (flock) on a lock file (created when missing) or

@@ -539,6 +539,7 @@ struct FindObject : KernelObject {
 namespace pm::platform {
 std::string UserConfigFolder() { return EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config"); }
 std::string AppConfigFolder() { return UserConfigFolder() + "/processmodeller"; }
+std::string WindowsFolder() { return AppConfigFolder() + "/windows"; }
 }  // namespace pm::platform
 
 HANDLE CreateFile(LPCSTR file_name, DWORD desired_access, DWORD share_mode, LPSECURITY_ATTRIBUTES,
@@ -906,7 +907,7 @@ DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) {
 }
 
 UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
-  const std::string dir = pm::platform::AppConfigFolder() + "/windows";
+  const std::string dir = pm::platform::WindowsFolder();
   if (!MakeFolders(dir)) return Fail(pm::platform::ErrorFromErrno(errno)), 0;
   return CopyOut(FromHostPath(dir), buffer, size);
 }

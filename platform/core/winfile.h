@@ -203,6 +203,9 @@ PLATFORM_CORE_API std::string UserConfigFolder();
 // The folder of this system's own per-user files (registry store, the
 // stand-in Windows folder, error logs): UserConfigFolder()/processmodeller.
 PLATFORM_CORE_API std::string AppConfigFolder();
+// The stand-in for the Windows folder: AppConfigFolder()/windows. Not
+// created here (GetWindowsDirectory creates it).
+PLATFORM_CORE_API std::string WindowsFolder();
 
 // Every object a HANDLE stands for (files, searches, and those of other parts
 // of this layer) derives from this. CloseHandle drops the table's reference;

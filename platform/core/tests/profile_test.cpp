@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/testing/test_env.h"
+#include "platform/core/winfile.h"
 
 namespace {
 using namespace pm::platform;

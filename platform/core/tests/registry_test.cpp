@@ -14,6 +14,7 @@
 
 #include "platform/core/profile.h"
 #include "platform/core/testing/test_env.h"
+#include "platform/core/winfile.h"
 
 namespace {
 using namespace pm::platform;
