@@ -1,5 +1,7 @@
 #include "platform/core/services.h"
 
+#include "platform/core/resources.h"
+
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -479,7 +481,10 @@ int AfxMessageBox(UINT stringId, UINT type, UINT helpId) {
     lookup = pm::platform::State().strings;
   }
   MessageBoxCall call;
-  if (lookup) call.text = lookup(stringId);
+  // Without an override the text comes from the string tables, current
+  // resource module first, then the program and the resource chain.
+  call.text = lookup ? lookup(stringId)
+                     : pm::platform::LoadResourceString(nullptr, stringId).value_or("");
   call.caption = pm::platform::AppName();
   call.requestedType = type;
   call.type = WithDefaultIcon(type);
@@ -541,9 +546,11 @@ HCURSOR LoadCursor(HINSTANCE module, LPCSTR name) {
     std::lock_guard<std::mutex> g(s.lock);
     lookup = s.cursorLookup;
   }
-  if (lookup) {
+  {
     LPCSTR asked = d.resourceId ? MAKEINTRESOURCE(static_cast<WORD>(d.resourceId)) : name;
-    if (!lookup(module, asked)) {
+    bool found = lookup ? lookup(module, asked)
+                        : FindResource(module, asked, RT_GROUP_CURSOR) != nullptr;
+    if (!found) {
       SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
       return nullptr;
     }

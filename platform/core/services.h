@@ -209,9 +209,10 @@ class PLATFORM_CORE_API ScriptedMessageBox : public MessageBoxService {
 PLATFORM_CORE_API void SetAppName(std::string name);
 PLATFORM_CORE_API std::string AppName();
 
-// The string table of the current resource module, for AfxMessageBox by
-// number: answers the text of a string number, empty when there is none.
-// Answers the lookup it replaces. Without one every string is empty.
+// Replaces where AfxMessageBox by number takes its text (tests): answers the
+// text of a string number, empty when there is none, and answers the lookup
+// it replaces. Without one (the default) the text comes from the resource
+// string tables: the current module, then the program, then the chain.
 using StringLookup = std::function<std::string(UINT)>;
 PLATFORM_CORE_API StringLookup SetStringLookup(StringLookup lookup);
 
@@ -226,9 +227,9 @@ struct CursorDescription {
 };
 PLATFORM_CORE_API std::optional<CursorDescription> DescribeCursor(HCURSOR cursor);
 
-// Whether a module holds a cursor resource (a number in MAKEINTRESOURCE form
-// or a name), for LoadCursor. Answers the check it replaces. Without one,
-// every module is taken to hold every cursor.
+// Replaces the check whether a module holds a cursor resource (a number in
+// MAKEINTRESOURCE form or a name) for LoadCursor (tests). Answers the check
+// it replaces. Without one (the default) the module's resources are asked.
 using CursorLookup = std::function<bool(HINSTANCE, LPCSTR)>;
 PLATFORM_CORE_API CursorLookup SetCursorLookup(CursorLookup lookup);
 

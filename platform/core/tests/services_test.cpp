@@ -1,4 +1,5 @@
 #include "platform/core/services.h"
+#include "platform/core/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,19 @@ int WarnOutOfMemory() { return AfxMessageBox(10328, MB_SYSTEMMODAL | MB_ICONHAND
 bool AskRecover(const std::string& path) {
   std::string text = path + " is newer.\n\nDo you want to recover it?";
   return MessageBox(nullptr, text.c_str(), "Ardel", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+TEST_F(Services, BoxByStringNumberTakesItsTextFromTheCurrentResourceModule) {
+  ScopedService<ScriptedMessageBox> box;
+  ScopedResourceHandle current(GetOrCreateModule("restest_a"));
+  box->Answer(IDOK);
+  box->Answer(IDOK);
+  AfxMessageBox(1, MB_OK);
+  AfxMessageBox(65000, MB_OK);  // no such string: empty text, the number still recorded
+  ASSERT_EQ(box->Calls().size(), 2u);
+  EXPECT_EQ(box->Calls()[0].text, "one");
+  EXPECT_EQ(box->Calls()[1].text, "");
+  EXPECT_EQ(box->Calls()[1].stringId, 65000u);
 }
 
 TEST_F(Services, ScriptedBoxAnswersFromItsQueueAndRecordsEveryCall) {
@@ -222,6 +236,7 @@ TEST_F(Services, ScopedServicePutsThePreviousServiceBack) {
 
 TEST_F(Services, WaitCursorNestsAndRestoresTheCursorShownBeforeTheFirstBegin) {
   ScopedService<ScriptedCursor> shown;
+  SetCursorLookup([](HINSTANCE, LPCSTR) { return true; });  // every module has every cursor
   HINSTANCE rc = GetOrCreateModule("uiresources");
   HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
   HCURSOR wait = LoadCursor(nullptr, IDC_WAIT);
@@ -256,6 +271,7 @@ TEST_F(Services, WaitCursorNestsAndRestoresTheCursorShownBeforeTheFirstBegin) {
 }
 
 TEST_F(Services, CursorsLoadOnceByNumberOrNameAndBadOnesFail) {
+  SetCursorLookup([](HINSTANCE, LPCSTR) { return true; });  // every module has every cursor
   HINSTANCE rc = GetOrCreateModule("uiresources");
   HCURSOR busy = LoadCursor(rc, MAKEINTRESOURCE(300));
   ASSERT_NE(busy, nullptr);
@@ -304,6 +320,12 @@ TEST_F(Services, CursorsLoadOnceByNumberOrNameAndBadOnesFail) {
   EXPECT_EQ(LoadCursor(rc, "#300"), busy);
   SetLastError(0);
   EXPECT_EQ(LoadCursor(rc, MAKEINTRESOURCE(999)), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+
+  // By default the module's own resources say: the test module has none.
+  SetCursorLookup(nullptr);
+  SetLastError(0);
+  EXPECT_EQ(LoadCursor(GetOrCreateModule("restest_a"), MAKEINTRESOURCE(300)), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
 
   // A handle that is no cursor changes nothing.
