@@ -1,7 +1,7 @@
 #pragma once
 // Per-test environment for every test binary: each test runs with a fresh
-// temporary folder, and XDG_CONFIG_HOME points into it so that the registry
-// store and user files of one test never meet another's.
+// temporary folder, and XDG_CONFIG_HOME, HOME and TMPDIR point into it so
+// that the registry store and user files of one test never meet another's.
 #include <filesystem>
 #include <string>
 

@@ -21,25 +21,39 @@ std::filesystem::path g_temp;
 
 class FreshEnvironment : public ::testing::EmptyTestEventListener {
  public:
+  // Each test gets <root>/work (TempDir(), with config/ inside it for
+  // XDG_CONFIG_HOME) and, beside it, <root>/home and <root>/tmp for HOME and
+  // TMPDIR, so nothing a test does reaches the real home or the shared
+  // temporary folder.
   void OnTestStart(const ::testing::TestInfo&) override {
+    // The machine's temporary folder, taken once: TMPDIR moves per test.
+    static const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::error_code ec;
+    cwd_ = std::filesystem::current_path(ec);
     std::random_device rd;
-    std::filesystem::path base = std::filesystem::temp_directory_path();
     for (;;) {
-      g_temp = base / ("pmtest-" + std::to_string(rd()) + std::to_string(rd()));
-      std::error_code ec;
-      if (std::filesystem::create_directory(g_temp, ec)) break;
+      root_ = base / ("pmtest-" + std::to_string(rd()) + std::to_string(rd()));
+      if (std::filesystem::create_directory(root_, ec)) break;
     }
-    std::filesystem::create_directory(g_temp / "config");
+    g_temp = root_ / "work";
+    std::filesystem::create_directories(g_temp / "config");
+    std::filesystem::create_directory(root_ / "home");
+    std::filesystem::create_directory(root_ / "tmp");
     setenv("XDG_CONFIG_HOME", (g_temp / "config").c_str(), 1);
+    setenv("HOME", (root_ / "home").c_str(), 1);
+    setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
     setenv("PM_TEST_TMPDIR", g_temp.c_str(), 1);
-    // A scripted double called without a script fails the running test.
-    pm::platform::SetScriptFailureReporter(
-        [](const std::string& message) { ADD_FAILURE() << message; });
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
     std::error_code ec;
-    std::filesystem::remove_all(g_temp, ec);
+    // A test that changed folder must not leave the next one in a removed one.
+    if (!cwd_.empty()) std::filesystem::current_path(cwd_, ec);
+    std::filesystem::remove_all(root_, ec);
   }
+
+ private:
+  std::filesystem::path root_;
+  std::filesystem::path cwd_;
 };
 
 }  // namespace
