@@ -683,6 +683,16 @@ void StoreWarning(const std::string& text) {
 
 using namespace pm::platform;
 
+// RegOpenKey and RegCreateKey without a sub-key hand back the same handle,
+// as the platform does. Called with the state locked.
+LSTATUS SameKey(HKEY hKey, PHKEY phkResult) {
+  OpenKey t;
+  DWORD err = Target(hKey, t);
+  if (err != ERROR_SUCCESS) return Result(err);
+  *phkResult = hKey;
+  return ERROR_SUCCESS;
+}
+
 LSTATUS RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult) {
   std::lock_guard<std::mutex> lock(S().mutex);
   return OpenImpl(hKey, lpSubKey, samDesired, phkResult);
@@ -691,14 +701,7 @@ LSTATUS RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY
 LSTATUS RegOpenKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
   std::lock_guard<std::mutex> lock(S().mutex);
   if (!phkResult) return Result(ERROR_INVALID_PARAMETER);
-  if (!lpSubKey || !*lpSubKey) {
-    // The platform hands back the same handle.
-    OpenKey t;
-    DWORD err = Target(hKey, t);
-    if (err != ERROR_SUCCESS) return Result(err);
-    *phkResult = hKey;
-    return ERROR_SUCCESS;
-  }
+  if (!lpSubKey || !*lpSubKey) return SameKey(hKey, phkResult);
   return OpenImpl(hKey, lpSubKey, MAXIMUM_ALLOWED, phkResult);
 }
 
@@ -711,13 +714,7 @@ LSTATUS RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM s
 LSTATUS RegCreateKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
   std::lock_guard<std::mutex> lock(S().mutex);
   if (!phkResult) return Result(ERROR_INVALID_PARAMETER);
-  if (!lpSubKey || !*lpSubKey) {
-    OpenKey t;
-    DWORD err = Target(hKey, t);
-    if (err != ERROR_SUCCESS) return Result(err);
-    *phkResult = hKey;
-    return ERROR_SUCCESS;
-  }
+  if (!lpSubKey || !*lpSubKey) return SameKey(hKey, phkResult);
   return CreateImpl(hKey, lpSubKey, MAXIMUM_ALLOWED, phkResult, nullptr);
 }
 

@@ -341,32 +341,28 @@ std::optional<CursorDescription> DescribeCursor(HCURSOR cursor) {
   return e->what;
 }
 
-BOOL SetClipboardText(const std::string& text) {
+// The clipboard service when this thread has the clipboard open, else null
+// with ERROR_CLIPBOARD_NOT_OPEN.
+std::shared_ptr<ClipboardService> OpenClipboardService() {
   ServiceState& s = State();
-  std::shared_ptr<ClipboardService> service;
-  {
-    std::lock_guard<std::mutex> g(s.lock);
-    if (!ClipboardOpenHere(s)) {
-      SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
-      return FALSE;
-    }
-    service = Current<ClipboardService, HeadlessClipboard>(s.clipboard);
+  std::lock_guard<std::mutex> g(s.lock);
+  if (!ClipboardOpenHere(s)) {
+    SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+    return nullptr;
   }
+  return Current<ClipboardService, HeadlessClipboard>(s.clipboard);
+}
+
+BOOL SetClipboardText(const std::string& text) {
+  std::shared_ptr<ClipboardService> service = OpenClipboardService();
+  if (!service) return FALSE;
   // A CF_TEXT block ends at its first zero byte.
   return service->SetText(text.substr(0, text.find('\0'))) ? TRUE : FALSE;
 }
 
 BOOL GetClipboardText(std::string& text) {
-  ServiceState& s = State();
-  std::shared_ptr<ClipboardService> service;
-  {
-    std::lock_guard<std::mutex> g(s.lock);
-    if (!ClipboardOpenHere(s)) {
-      SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
-      return FALSE;
-    }
-    service = Current<ClipboardService, HeadlessClipboard>(s.clipboard);
-  }
+  std::shared_ptr<ClipboardService> service = OpenClipboardService();
+  if (!service) return FALSE;
   std::optional<std::string> got = service->GetText();
   if (!got) return FALSE;
   text = got->substr(0, got->find('\0'));
@@ -619,17 +615,8 @@ BOOL CloseClipboard() {
 }
 
 BOOL EmptyClipboard() {
-  using namespace pm::platform;
-  ServiceState& s = State();
-  std::shared_ptr<ClipboardService> service;
-  {
-    std::lock_guard<std::mutex> g(s.lock);
-    if (!ClipboardOpenHere(s)) {
-      SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
-      return FALSE;
-    }
-    service = Current<ClipboardService, HeadlessClipboard>(s.clipboard);
-  }
+  std::shared_ptr<pm::platform::ClipboardService> service = pm::platform::OpenClipboardService();
+  if (!service) return FALSE;
   return service->Empty() ? TRUE : FALSE;
 }
 
