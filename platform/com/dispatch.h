@@ -119,7 +119,7 @@ struct Param {
 
 namespace detail {
 
-struct ArgSource {
+struct PLATFORM_COM_API ArgSource {
   DISPPARAMS* params;
   // Argument of parameter i (counting only parameters that take arguments),
   // null when it was not passed. index receives its position in rgvarg.
@@ -291,6 +291,19 @@ struct SlotFor {
 template <class V>
 struct SlotFor<V*> {
   using type = OutSlot<V>;
+};
+// Strings and objects are pointers, but [in] ones.
+template <>
+struct SlotFor<BSTR> {
+  using type = InSlot<BSTR>;
+};
+template <>
+struct SlotFor<IDispatch*> {
+  using type = InSlot<IDispatch*>;
+};
+template <>
+struct SlotFor<IUnknown*> {
+  using type = InSlot<IUnknown*>;
 };
 
 }  // namespace detail
