@@ -6,7 +6,10 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/com/classes_tree.h"
 #include "platform/com/errorinfo.h"
+#include "platform/core/dynlib.h"
+#include "platform/core/module.h"
 #include "platform/core/codepage.h"
 
 namespace pm::com {
@@ -19,9 +22,22 @@ struct ClassEntry {
   ComPtr<IUnknown> factory;
 };
 
+using DllGetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, LPVOID*);
+using DllCanUnloadNowFn = HRESULT (*)();
+
+// An in-process server library loaded for its classes; loaded once and kept
+// until COM ends in the process.
+struct Server {
+  std::string key;
+  HMODULE module;
+  DllGetClassObjectFn getClassObject;
+  DllCanUnloadNowFn canUnloadNow;
+};
+
 struct Runtime {
   std::mutex lock;
   std::vector<ClassEntry> classes;
+  std::vector<Server> servers;
   DWORD nextCookie = 1;
   long initialisedThreads = 0;
 };
@@ -32,13 +48,6 @@ Runtime& State() {
 }
 
 thread_local int t_initCount = 0;
-
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
 
 LPOLESTR TaskString(std::string_view text) {
   std::u16string wide = cp1252::ToUtf16(text);
@@ -53,46 +62,71 @@ std::string TextOf(LPCOLESTR s) {
   return cp1252::FromUtf16(std::u16string_view(s));
 }
 
+// Loads (once) the in-process server library named by InprocServer32.
+HRESULT LoadServer(const std::string& path, DllGetClassObjectFn& getClassObject) {
+  const std::string key = platform::ModuleKey(path);
+  if (key.empty()) return CO_E_DLLNOTFOUND;
+  Runtime& r = State();
+  {
+    std::lock_guard<std::mutex> guard(r.lock);
+    for (const Server& s : r.servers)
+      if (s.key == key) {
+        getClassObject = s.getClassObject;
+        return S_OK;
+      }
+  }
+  // The library is found by its name in this system's library folder (or as
+  // a virtual library), never in the folder the registry names.
+  HMODULE module = LoadLibrary(path.c_str());
+  if (!module) return CO_E_DLLNOTFOUND;
+  auto get = reinterpret_cast<DllGetClassObjectFn>(GetProcAddress(module, "DllGetClassObject"));
+  if (!get) {
+    FreeLibrary(module);
+    return CO_E_ERRORINDLL;
+  }
+  auto canUnload = reinterpret_cast<DllCanUnloadNowFn>(GetProcAddress(module, "DllCanUnloadNow"));
+  std::lock_guard<std::mutex> guard(r.lock);
+  for (const Server& s : r.servers)
+    if (s.key == key) {  // another thread was first
+      FreeLibrary(module);
+      getClassObject = s.getClassObject;
+      return S_OK;
+    }
+  r.servers.push_back(Server{key, module, get, canUnload});
+  getClassObject = get;
+  return S_OK;
+}
+
+// Frees the server libraries that may go (all of them when forced).
+void FreeServers(bool force) {
+  std::vector<Server> servers;
+  {
+    Runtime& r = State();
+    std::lock_guard<std::mutex> guard(r.lock);
+    servers.swap(r.servers);
+  }
+  std::vector<Server> kept;
+  for (const Server& s : servers) {
+    if (force || (s.canUnloadNow && s.canUnloadNow() == S_OK))
+      FreeLibrary(s.module);
+    else
+      kept.push_back(s);
+  }
+  Runtime& r = State();
+  std::lock_guard<std::mutex> guard(r.lock);
+  r.servers.insert(r.servers.end(), kept.begin(), kept.end());
+}
+
+// A program id as a key name: no path separators, no empty name.
+bool UsableProgId(const std::string& progId) {
+  return !progId.empty() && progId.find('\\') == std::string::npos;
+}
+
 }  // namespace
 
-std::string GuidText(REFGUID g) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                static_cast<unsigned>(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1],
-                g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
-  return buf;
-}
+std::string GuidText(REFGUID g) { return platform::GuidToString(g); }
 
-bool ParseGuidText(std::string_view text, GUID& guid) {
-  if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
-  // Positions of the hex digit pairs and hyphens inside the braces.
-  static const int kGroups[] = {8, 4, 4, 4, 12};
-  std::size_t i = 1;
-  std::vector<int> nibbles;
-  for (int g = 0; g < 5; ++g) {
-    for (int k = 0; k < kGroups[g]; ++k, ++i) {
-      int d = HexDigit(static_cast<char16_t>(static_cast<unsigned char>(text[i])));
-      if (d < 0) return false;
-      nibbles.push_back(d);
-    }
-    if (g < 4) {
-      if (text[i] != '-') return false;
-      ++i;
-    }
-  }
-  auto take = [&](std::size_t from, std::size_t count) {
-    unsigned long long v = 0;
-    for (std::size_t k = 0; k < count; ++k) v = v << 4 | static_cast<unsigned>(nibbles[from + k]);
-    return v;
-  };
-  GUID out{};
-  out.Data1 = static_cast<DWORD>(take(0, 8));
-  out.Data2 = static_cast<WORD>(take(8, 4));
-  out.Data3 = static_cast<WORD>(take(12, 4));
-  for (int b = 0; b < 8; ++b) out.Data4[b] = static_cast<BYTE>(take(16 + 2 * b, 2));
-  guid = out;
-  return true;
-}
+bool ParseGuidText(std::string_view text, GUID& guid) { return platform::GuidFromString(text, guid); }
 
 HRESULT RegisterClassObject(REFCLSID clsid, std::string_view progId, IUnknown* factory,
                             DWORD* cookie) {
@@ -125,6 +159,7 @@ void ResetComRuntime() {
     r.initialisedThreads = 0;
   }
   dropped.clear();
+  FreeServers(true);
   t_initCount = 0;
   SetErrorInfo(0, nullptr);
 }
@@ -145,9 +180,14 @@ void CoUninitialize() {
   if (t_initCount == 0) return;
   if (--t_initCount > 0) return;
   SetErrorInfo(0, nullptr);
-  Runtime& r = State();
-  std::lock_guard<std::mutex> guard(r.lock);
-  if (r.initialisedThreads > 0) --r.initialisedThreads;
+  bool last = false;
+  {
+    Runtime& r = State();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (r.initialisedThreads > 0) --r.initialisedThreads;
+    last = r.initialisedThreads == 0;
+  }
+  if (last) FreeServers(false);
 }
 
 HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD, DWORD,
@@ -188,7 +228,16 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, COSERVERINFO*, REF
       }
   }
   if (factory) return factory->QueryInterface(riid, ppv);
-  return REGDB_E_CLASSNOTREG;
+  // No local or remote servers: only an in-process server library counts.
+  if (!(dwClsContext & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
+  std::string path;
+  if (!detail::ReadClassesDefault(detail::ClassKeyPath(rclsid) + "\\InprocServer32", path) ||
+      path.empty())
+    return REGDB_E_CLASSNOTREG;
+  DllGetClassObjectFn getClassObject = nullptr;
+  HRESULT hr = LoadServer(path, getClassObject);
+  if (FAILED(hr)) return hr;
+  return getClassObject(rclsid, riid, ppv);
 }
 
 HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid,
@@ -217,7 +266,19 @@ HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid) {
         return S_OK;
       }
   }
-  return CO_E_CLASSSTRING;
+  if (!UsableProgId(progId)) return CO_E_CLASSSTRING;
+  std::string text;
+  if (!detail::ReadClassesDefault(progId + "\\CLSID", text)) {
+    // A version-independent id may name its current version only.
+    std::string current;
+    if (!detail::ReadClassesDefault(progId + "\\CurVer", current) || !UsableProgId(current) ||
+        !detail::ReadClassesDefault(current + "\\CLSID", text))
+      return CO_E_CLASSSTRING;
+  }
+  GUID clsid{};
+  if (!ParseGuidText(text, clsid)) return CO_E_CLASSSTRING;
+  *lpclsid = clsid;
+  return S_OK;
 }
 
 HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* lplpszProgID) {
@@ -233,7 +294,10 @@ HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* lplpszProgID) {
         break;
       }
   }
-  if (progId.empty()) return REGDB_E_CLASSNOTREG;
+  if (progId.empty() &&
+      (!detail::ReadClassesDefault(detail::ClassKeyPath(clsid) + "\\ProgID", progId) ||
+       progId.empty()))
+    return REGDB_E_CLASSNOTREG;
   *lplpszProgID = TaskString(progId);
   return *lplpszProgID ? S_OK : E_OUTOFMEMORY;
 }

@@ -5,6 +5,7 @@
 // an interface defines for itself (0x80040200 upward by convention).
 #include <string>
 
+#include "platform/core/winerror.h"
 #include "platform/core/wintypes.h"
 #include "platform_com_export.h"
 
@@ -35,19 +36,18 @@ constexpr HRESULT HRESULT_FROM_WIN32(DWORD err) {
              : static_cast<HRESULT>((err & 0x0000FFFF) | (FACILITY_WIN32 << 16) | 0x80000000u);
 }
 
+// S_OK, E_FAIL, E_INVALIDARG and CO_E_CLASSSTRING come with platform_core
+// (winerror.h, guid.h).
 #define PM_HR(name, value) inline constexpr HRESULT name = static_cast<HRESULT>(value##u)
-PM_HR(S_OK, 0x00000000);
 PM_HR(S_FALSE, 0x00000001);
 PM_HR(E_UNEXPECTED, 0x8000FFFF);
 PM_HR(E_NOTIMPL, 0x80004001);
 PM_HR(E_NOINTERFACE, 0x80004002);
 PM_HR(E_POINTER, 0x80004003);
 PM_HR(E_ABORT, 0x80004004);
-PM_HR(E_FAIL, 0x80004005);
 PM_HR(E_ACCESSDENIED, 0x80070005);
 PM_HR(E_HANDLE, 0x80070006);
 PM_HR(E_OUTOFMEMORY, 0x8007000E);
-PM_HR(E_INVALIDARG, 0x80070057);
 
 PM_HR(DISP_E_UNKNOWNINTERFACE, 0x80020001);
 PM_HR(DISP_E_MEMBERNOTFOUND, 0x80020003);
