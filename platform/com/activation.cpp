@@ -8,9 +8,9 @@
 
 #include "platform/com/classes_tree.h"
 #include "platform/com/errorinfo.h"
+#include "platform/core/codepage.h"
 #include "platform/core/dynlib.h"
 #include "platform/core/module.h"
-#include "platform/core/codepage.h"
 
 namespace pm::com {
 namespace {
@@ -126,7 +126,9 @@ bool UsableProgId(const std::string& progId) {
 
 std::string GuidText(REFGUID g) { return platform::GuidToString(g); }
 
-bool ParseGuidText(std::string_view text, GUID& guid) { return platform::GuidFromString(text, guid); }
+bool ParseGuidText(std::string_view text, GUID& guid) {
+  return platform::GuidFromString(text, guid);
+}
 
 HRESULT RegisterClassObject(REFCLSID clsid, std::string_view progId, IUnknown* factory,
                             DWORD* cookie) {
@@ -190,8 +192,7 @@ void CoUninitialize() {
   if (last) FreeServers(false);
 }
 
-HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD, DWORD,
-                              LPDWORD lpdwRegister) {
+HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD, DWORD, LPDWORD lpdwRegister) {
   return RegisterClassObject(rclsid, {}, pUnk, lpdwRegister);
 }
 
@@ -245,8 +246,8 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContex
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
   ComPtr<IClassFactory> factory;
-  HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory,
-                                factory.put_void());
+  HRESULT hr =
+      CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, factory.put_void());
   if (FAILED(hr)) return hr;
   if (!factory) return E_FAIL;
   return factory->CreateInstance(pUnkOuter, riid, ppv);

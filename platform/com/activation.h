@@ -21,8 +21,8 @@ inline constexpr CLSCTX CLSCTX_INPROC_SERVER = 0x1;
 inline constexpr CLSCTX CLSCTX_INPROC_HANDLER = 0x2;
 inline constexpr CLSCTX CLSCTX_LOCAL_SERVER = 0x4;
 inline constexpr CLSCTX CLSCTX_REMOTE_SERVER = 0x10;
-inline constexpr CLSCTX CLSCTX_ALL = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER |
-                                     CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
+inline constexpr CLSCTX CLSCTX_ALL =
+    CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
 inline constexpr CLSCTX CLSCTX_SERVER =
     CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
 
@@ -50,8 +50,8 @@ PLATFORM_COM_API HRESULT CoRevokeClassObject(DWORD dwRegister);
 // library has no DllGetClassObject.
 PLATFORM_COM_API HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext,
                                           COSERVERINFO* pServerInfo, REFIID riid, LPVOID* ppv);
-PLATFORM_COM_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter,
-                                          DWORD dwClsContext, REFIID riid, LPVOID* ppv);
+PLATFORM_COM_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext,
+                                          REFIID riid, LPVOID* ppv);
 
 // The class id a program id names: a program id registered in this process,
 // else HKEY_CLASSES_ROOT\<progid>\CLSID. CO_E_CLASSSTRING when neither knows it.

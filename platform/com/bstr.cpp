@@ -29,7 +29,9 @@ BSTR AllocBytes(const void* data, std::size_t bytes) {
   return reinterpret_cast<BSTR>(chars);
 }
 
-unsigned char* BlockOf(BSTR s) { return reinterpret_cast<unsigned char*>(s) - sizeof(std::uint32_t); }
+unsigned char* BlockOf(BSTR s) {
+  return reinterpret_cast<unsigned char*>(s) - sizeof(std::uint32_t);
+}
 }  // namespace
 
 long LiveStringCount() { return g_liveStrings.load(); }

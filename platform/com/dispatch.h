@@ -132,29 +132,47 @@ inline bool IsMissing(const VARIANT* v) {
 
 template <class V>
 constexpr VARTYPE DefaultVt() {
-  if constexpr (std::is_same_v<V, LONG>) return VT_I4;
-  else if constexpr (std::is_same_v<V, SHORT>) return VT_I2;
-  else if constexpr (std::is_same_v<V, bool>) return VT_BOOL;
-  else if constexpr (std::is_same_v<V, BYTE>) return VT_UI1;
-  else if constexpr (std::is_same_v<V, double>) return VT_R8;
-  else if constexpr (std::is_same_v<V, BSTR>) return VT_BSTR;
-  else if constexpr (std::is_same_v<V, IDispatch*>) return VT_DISPATCH;
-  else if constexpr (std::is_same_v<V, IUnknown*>) return VT_UNKNOWN;
-  else if constexpr (std::is_same_v<V, VARIANT>) return VT_VARIANT;
-  else static_assert(sizeof(V) == 0, "parameter type not known to the dispatch table");
+  if constexpr (std::is_same_v<V, LONG>)
+    return VT_I4;
+  else if constexpr (std::is_same_v<V, SHORT>)
+    return VT_I2;
+  else if constexpr (std::is_same_v<V, bool>)
+    return VT_BOOL;
+  else if constexpr (std::is_same_v<V, BYTE>)
+    return VT_UI1;
+  else if constexpr (std::is_same_v<V, double>)
+    return VT_R8;
+  else if constexpr (std::is_same_v<V, BSTR>)
+    return VT_BSTR;
+  else if constexpr (std::is_same_v<V, IDispatch*>)
+    return VT_DISPATCH;
+  else if constexpr (std::is_same_v<V, IUnknown*>)
+    return VT_UNKNOWN;
+  else if constexpr (std::is_same_v<V, VARIANT>)
+    return VT_VARIANT;
+  else
+    static_assert(sizeof(V) == 0, "parameter type not known to the dispatch table");
 }
 
 // Reads a converted VARIANT of type vt into a V (borrowing strings and objects).
 template <class V>
 V ValueOf(const VARIANT& v) {
-  if constexpr (std::is_same_v<V, LONG>) return v.lVal;
-  else if constexpr (std::is_same_v<V, SHORT>) return v.vt == VT_BOOL ? v.boolVal : v.iVal;
-  else if constexpr (std::is_same_v<V, bool>) return v.boolVal != 0;
-  else if constexpr (std::is_same_v<V, BYTE>) return v.bVal;
-  else if constexpr (std::is_same_v<V, double>) return v.vt == VT_DATE ? v.date : v.dblVal;
-  else if constexpr (std::is_same_v<V, BSTR>) return v.bstrVal;
-  else if constexpr (std::is_same_v<V, IDispatch*>) return v.pdispVal;
-  else if constexpr (std::is_same_v<V, IUnknown*>) return v.punkVal;
+  if constexpr (std::is_same_v<V, LONG>)
+    return v.lVal;
+  else if constexpr (std::is_same_v<V, SHORT>)
+    return v.vt == VT_BOOL ? v.boolVal : v.iVal;
+  else if constexpr (std::is_same_v<V, bool>)
+    return v.boolVal != 0;
+  else if constexpr (std::is_same_v<V, BYTE>)
+    return v.bVal;
+  else if constexpr (std::is_same_v<V, double>)
+    return v.vt == VT_DATE ? v.date : v.dblVal;
+  else if constexpr (std::is_same_v<V, BSTR>)
+    return v.bstrVal;
+  else if constexpr (std::is_same_v<V, IDispatch*>)
+    return v.pdispVal;
+  else if constexpr (std::is_same_v<V, IUnknown*>)
+    return v.punkVal;
 }
 
 // Moves a V into a VARIANT of type vt (taking ownership of strings and objects).
@@ -162,14 +180,28 @@ template <class V>
 void PutValue(VARIANT& v, VARTYPE vt, V value) {
   VariantInit(&v);
   v.vt = vt;
-  if constexpr (std::is_same_v<V, LONG>) v.lVal = value;
-  else if constexpr (std::is_same_v<V, SHORT>) { if (vt == VT_BOOL) v.boolVal = value; else v.iVal = value; }
-  else if constexpr (std::is_same_v<V, bool>) v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-  else if constexpr (std::is_same_v<V, BYTE>) v.bVal = value;
-  else if constexpr (std::is_same_v<V, double>) { if (vt == VT_DATE) v.date = value; else v.dblVal = value; }
-  else if constexpr (std::is_same_v<V, BSTR>) v.bstrVal = value;
-  else if constexpr (std::is_same_v<V, IDispatch*>) v.pdispVal = value;
-  else if constexpr (std::is_same_v<V, IUnknown*>) v.punkVal = value;
+  if constexpr (std::is_same_v<V, LONG>)
+    v.lVal = value;
+  else if constexpr (std::is_same_v<V, SHORT>) {
+    if (vt == VT_BOOL)
+      v.boolVal = value;
+    else
+      v.iVal = value;
+  } else if constexpr (std::is_same_v<V, bool>)
+    v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+  else if constexpr (std::is_same_v<V, BYTE>)
+    v.bVal = value;
+  else if constexpr (std::is_same_v<V, double>) {
+    if (vt == VT_DATE)
+      v.date = value;
+    else
+      v.dblVal = value;
+  } else if constexpr (std::is_same_v<V, BSTR>)
+    v.bstrVal = value;
+  else if constexpr (std::is_same_v<V, IDispatch*>)
+    v.pdispVal = value;
+  else if constexpr (std::is_same_v<V, IUnknown*>)
+    v.punkVal = value;
 }
 
 // Converts an argument for an [in] parameter.
@@ -195,9 +227,12 @@ class InSlot {
     }
   }
   V Get() {
-    if constexpr (std::is_same_v<V, VARIANT>) return shallow_;
-    else if (converted_.vt == VT_EMPTY) return V{};
-    else return ValueOf<V>(converted_);
+    if constexpr (std::is_same_v<V, VARIANT>)
+      return shallow_;
+    else if (converted_.vt == VT_EMPTY)
+      return V{};
+    else
+      return ValueOf<V>(converted_);
   }
   HRESULT Store(VARIANT*) { return S_OK; }
 
@@ -359,8 +394,8 @@ class DispatchTable {
     return hr;
   }
 
-  HRESULT Invoke(T& self, DISPID id, REFIID riid, WORD flags, DISPPARAMS* params,
-                 VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) const {
+  HRESULT Invoke(T& self, DISPID id, REFIID riid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* excepInfo, UINT* argErr) const {
     if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     if (!params) return E_INVALIDARG;
     if (params->cNamedArgs > params->cArgs) return E_INVALIDARG;
@@ -422,8 +457,8 @@ class DispatchTable {
     m.kind = kind;
     m.params.assign(given.begin(), given.end());
     m.params.resize(sizeof...(A));
-    m.call = [fn](T& self, const Member& member, DISPPARAMS* params, VARIANT* result,
-                  UINT* argErr, bool& memberFailed) -> HRESULT {
+    m.call = [fn](T& self, const Member& member, DISPPARAMS* params, VARIANT* result, UINT* argErr,
+                  bool& memberFailed) -> HRESULT {
       return CallWith<C, A...>(self, fn, member, params, result, argErr, memberFailed,
                                std::index_sequence_for<A...>{});
     };
@@ -432,8 +467,8 @@ class DispatchTable {
   }
 
   template <class C, class... A, std::size_t... I>
-  static HRESULT CallWith(T& self, HRESULT (C::*fn)(A...), const Member& member,
-                          DISPPARAMS* params, VARIANT* result, UINT* argErr, bool& memberFailed,
+  static HRESULT CallWith(T& self, HRESULT (C::*fn)(A...), const Member& member, DISPPARAMS* params,
+                          VARIANT* result, UINT* argErr, bool& memberFailed,
                           std::index_sequence<I...>) {
     const bool isPut = member.kind == DISPATCH_PROPERTYPUT;
     // Parameters that take arguments: all but the retval.
@@ -508,8 +543,7 @@ class DispatchObject : public Object<Interfaces...> {
     if (ppTInfo) *ppTInfo = nullptr;
     return DISP_E_BADINDEX;
   }
-  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID,
-                        DISPID* ids) override {
+  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
     if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     return T::DispatchMembers().GetIDsOfNames(names, count, ids);
   }

@@ -58,8 +58,8 @@ class ContainerEnum : public Object<IEnumVARIANT> {
       : owner_(owner), items_(items), position_(position) {}
 
   // A new enumerator answering riid into *ppv.
-  static HRESULT Create(IUnknown* owner, const Container* items, std::size_t position,
-                        REFIID riid, void** ppv) {
+  static HRESULT Create(IUnknown* owner, const Container* items, std::size_t position, REFIID riid,
+                        void** ppv) {
     return CreateInstance<ContainerEnum>(riid, ppv, owner, items, position);
   }
 
@@ -134,7 +134,7 @@ class ItemList {
     if (!ppVal) return E_POINTER;
     *ppVal = nullptr;
     return ContainerEnum<Container, CopyItemAsDispatch>::Create(owner, &items_, 0, IID_IUnknown,
-                                                                 reinterpret_cast<void**>(ppVal));
+                                                                reinterpret_cast<void**>(ppVal));
   }
 
  private:

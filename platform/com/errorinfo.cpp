@@ -53,8 +53,8 @@ thread_local ComPtr<IErrorInfo> t_errorInfo;
 
 }  // namespace
 
-HRESULT ReportError(HRESULT hr, std::string_view source, std::string_view description,
-                    REFGUID guid, std::string_view helpFile, DWORD helpContext) {
+HRESULT ReportError(HRESULT hr, std::string_view source, std::string_view description, REFGUID guid,
+                    std::string_view helpFile, DWORD helpContext) {
   ComPtr<ICreateErrorInfo> create;
   if (FAILED(CreateErrorInfo(create.put()))) {
     SetErrorInfo(0, nullptr);

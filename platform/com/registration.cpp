@@ -93,15 +93,15 @@ HRESULT RegisterServer(const ServerRegistration& reg) {
   ok = ok && WriteClassesKey(classKey, &reg.classDescription);
   if (!reg.progId.empty()) ok = ok && WriteClassesKey(classKey + "\\ProgID", &reg.progId);
   if (!reg.versionIndependentProgId.empty())
-    ok = ok && WriteClassesKey(classKey + "\\VersionIndependentProgID",
-                               &reg.versionIndependentProgId);
+    ok = ok &&
+         WriteClassesKey(classKey + "\\VersionIndependentProgID", &reg.versionIndependentProgId);
   const std::string serverKey =
       classKey + (reg.localServer ? "\\LocalServer32" : "\\InprocServer32");
   ok = ok && WriteClassesKey(serverKey, &reg.serverPath);
   if (ok && !reg.threadingModel.empty()) {
     HKEY key = nullptr;
-    ok = RegOpenKeyEx(HKEY_CLASSES_ROOT, serverKey.c_str(), 0, KEY_SET_VALUE, &key) ==
-         ERROR_SUCCESS;
+    ok =
+        RegOpenKeyEx(HKEY_CLASSES_ROOT, serverKey.c_str(), 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS;
     if (ok) {
       ok = RegSetValueEx(key, "ThreadingModel", 0, REG_SZ,
                          reinterpret_cast<const BYTE*>(reg.threadingModel.c_str()),

@@ -35,8 +35,8 @@ struct ServerRegistration {
   bool localServer = false;                   // LocalServer32 instead of InprocServer32
   std::string threadingModel;                 // empty: no ThreadingModel value
   bool programmable = false;
-  std::string version;                        // empty: no Version key
-  std::string typeLib;                        // "{...}"; empty: no TypeLib key
+  std::string version;  // empty: no Version key
+  std::string typeLib;  // "{...}"; empty: no TypeLib key
 };
 
 // S_OK, or SELFREG_E_CLASS when the store refuses an entry.

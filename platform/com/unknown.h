@@ -169,7 +169,8 @@ class Object : public Interfaces... {
     if (riid == IID_IUnknown) {
       found = Identity();
     } else {
-      ((found = found ? found : detail::FindInterface<Interfaces>(static_cast<Interfaces*>(this), riid)),
+      ((found = found ? found
+                      : detail::FindInterface<Interfaces>(static_cast<Interfaces*>(this), riid)),
        ...);
     }
     if (!found) return E_NOINTERFACE;

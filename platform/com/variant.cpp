@@ -47,8 +47,18 @@ ArrayBlock* FindArray(SAFEARRAY* psa) {
 
 bool ElementTypeKnown(VARTYPE vt) {
   switch (vt) {
-    case VT_I1: case VT_I2: case VT_I4: case VT_UI1: case VT_R8: case VT_DATE: case VT_BSTR:
-    case VT_DISPATCH: case VT_ERROR: case VT_BOOL: case VT_VARIANT: case VT_UNKNOWN:
+    case VT_I1:
+    case VT_I2:
+    case VT_I4:
+    case VT_UI1:
+    case VT_R8:
+    case VT_DATE:
+    case VT_BSTR:
+    case VT_DISPATCH:
+    case VT_ERROR:
+    case VT_BOOL:
+    case VT_VARIANT:
+    case VT_UNKNOWN:
       return true;
     default:
       return false;
@@ -57,14 +67,27 @@ bool ElementTypeKnown(VARTYPE vt) {
 
 ULONG ElementSize(VARTYPE vt) {
   switch (vt) {
-    case VT_I1: case VT_UI1: return 1;
-    case VT_I2: case VT_BOOL: return 2;
-    case VT_I4: case VT_ERROR: return 4;
-    case VT_R8: case VT_DATE: return 8;
-    case VT_BSTR: return sizeof(BSTR);
-    case VT_DISPATCH: case VT_UNKNOWN: return sizeof(IUnknown*);
-    case VT_VARIANT: return sizeof(VARIANT);
-    default: return 0;
+    case VT_I1:
+    case VT_UI1:
+      return 1;
+    case VT_I2:
+    case VT_BOOL:
+      return 2;
+    case VT_I4:
+    case VT_ERROR:
+      return 4;
+    case VT_R8:
+    case VT_DATE:
+      return 8;
+    case VT_BSTR:
+      return sizeof(BSTR);
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+      return sizeof(IUnknown*);
+    case VT_VARIANT:
+      return sizeof(VARIANT);
+    default:
+      return 0;
   }
 }
 
@@ -176,23 +199,46 @@ HRESULT Dereference(const VARIANT& src, VARIANT& view) {
     return S_OK;
   }
   switch (vt) {
-    case VT_I1: view.cVal = *src.pcVal; break;
-    case VT_UI1: view.bVal = *src.pbVal; break;
-    case VT_I2: view.iVal = *src.piVal; break;
-    case VT_BOOL: view.boolVal = *src.pboolVal; break;
-    case VT_I4: view.lVal = *src.plVal; break;
-    case VT_ERROR: view.scode = *src.pscode; break;
-    case VT_R8: view.dblVal = *src.pdblVal; break;
-    case VT_DATE: view.date = *src.pdate; break;
-    case VT_BSTR: view.bstrVal = *src.pbstrVal; break;
-    case VT_UNKNOWN: view.punkVal = *src.ppunkVal; break;
-    case VT_DISPATCH: view.pdispVal = *src.ppdispVal; break;
-    default: return DISP_E_BADVARTYPE;
+    case VT_I1:
+      view.cVal = *src.pcVal;
+      break;
+    case VT_UI1:
+      view.bVal = *src.pbVal;
+      break;
+    case VT_I2:
+      view.iVal = *src.piVal;
+      break;
+    case VT_BOOL:
+      view.boolVal = *src.pboolVal;
+      break;
+    case VT_I4:
+      view.lVal = *src.plVal;
+      break;
+    case VT_ERROR:
+      view.scode = *src.pscode;
+      break;
+    case VT_R8:
+      view.dblVal = *src.pdblVal;
+      break;
+    case VT_DATE:
+      view.date = *src.pdate;
+      break;
+    case VT_BSTR:
+      view.bstrVal = *src.pbstrVal;
+      break;
+    case VT_UNKNOWN:
+      view.punkVal = *src.ppunkVal;
+      break;
+    case VT_DISPATCH:
+      view.pdispVal = *src.ppdispVal;
+      break;
+    default:
+      return DISP_E_BADVARTYPE;
   }
   return S_OK;
 }
 
-constexpr double kMinDate = -657434.0;        // 0100-01-01
+constexpr double kMinDate = -657434.0;         // 0100-01-01
 constexpr double kMaxDate = 2958465.99999999;  // 9999-12-31 23:59:59
 
 // Days from 1970-01-01 of a civil date (proleptic Gregorian).
@@ -301,7 +347,8 @@ bool ParseDate(std::string_view text, DATE& out) {
   std::size_t i = 0;
   int a = 0;
   if (!ReadInt(t, i, 4, a)) return false;
-  if (i < t.size() && t[i] == ':') return ParseTime(t, 0, h, mi, s) && DateFromParts(y, m, d, h, mi, s, out);
+  if (i < t.size() && t[i] == ':')
+    return ParseTime(t, 0, h, mi, s) && DateFromParts(y, m, d, h, mi, s, out);
   if (i < t.size() && t[i] == '/') {
     m = a;
     ++i;
@@ -358,7 +405,13 @@ std::string FormatDouble(double v) {
 
 bool IsNumeric(VARTYPE vt) {
   switch (vt) {
-    case VT_EMPTY: case VT_I1: case VT_I2: case VT_I4: case VT_UI1: case VT_R8: case VT_DATE:
+    case VT_EMPTY:
+    case VT_I1:
+    case VT_I2:
+    case VT_I4:
+    case VT_UI1:
+    case VT_R8:
+    case VT_DATE:
     case VT_BOOL:
       return true;
     default:
@@ -368,14 +421,22 @@ bool IsNumeric(VARTYPE vt) {
 
 double NumberOf(const VARIANT& v) {
   switch (v.vt) {
-    case VT_I1: return v.cVal;
-    case VT_UI1: return v.bVal;
-    case VT_I2: return v.iVal;
-    case VT_I4: return v.lVal;
-    case VT_R8: return v.dblVal;
-    case VT_DATE: return v.date;
-    case VT_BOOL: return v.boolVal ? -1.0 : 0.0;
-    default: return 0.0;
+    case VT_I1:
+      return v.cVal;
+    case VT_UI1:
+      return v.bVal;
+    case VT_I2:
+      return v.iVal;
+    case VT_I4:
+      return v.lVal;
+    case VT_R8:
+      return v.dblVal;
+    case VT_DATE:
+      return v.date;
+    case VT_BOOL:
+      return v.boolVal ? -1.0 : 0.0;
+    default:
+      return 0.0;
   }
 }
 
@@ -439,13 +500,14 @@ HRESULT CoerceObject(const VARIANT& s, USHORT flags, VARTYPE vt, VARIANT& out) {
   if (s.vt == VT_DISPATCH) {
     disp = s.pdispVal;
   } else if (s.punkVal) {
-    if (FAILED(s.punkVal->QueryInterface(IID_IDispatch, disp.put_void()))) return DISP_E_TYPEMISMATCH;
+    if (FAILED(s.punkVal->QueryInterface(IID_IDispatch, disp.put_void())))
+      return DISP_E_TYPEMISMATCH;
   }
   if (!disp) return DISP_E_TYPEMISMATCH;
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   Variant value;
-  HRESULT hr = disp->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value,
-                            nullptr, nullptr);
+  HRESULT hr = disp->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr,
+                            nullptr);
   if (FAILED(hr)) return hr;
   return Coerce(value, flags | VARIANT_NOVALUEPROP, vt, out);
 }
@@ -516,19 +578,24 @@ HRESULT Coerce(const VARIANT& s, USHORT flags, VARTYPE vt, VARIANT& out) {
   if (vt == VT_BSTR) {
     std::string text;
     switch (st) {
-      case VT_EMPTY: break;
+      case VT_EMPTY:
+        break;
       case VT_BOOL:
         if (flags & VARIANT_ALPHABOOL)
           text = s.boolVal ? "True" : "False";
         else
           text = s.boolVal ? "-1" : "0";
         break;
-      case VT_R8: text = FormatDouble(s.dblVal); break;
+      case VT_R8:
+        text = FormatDouble(s.dblVal);
+        break;
       case VT_DATE:
         text = FormatDate(s.date);
         if (text.empty()) return DISP_E_OVERFLOW;
         break;
-      default: text = std::to_string(static_cast<long long>(NumberOf(s))); break;
+      default:
+        text = std::to_string(static_cast<long long>(NumberOf(s)));
+        break;
     }
     BSTR b = TextToBstr(text);
     if (!b) return E_OUTOFMEMORY;
@@ -550,7 +617,8 @@ bool DateFromParts(int year, int month, int day, int hour, int minute, int secon
   int last = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
   if (day > last) return false;
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return false;
-  long long days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kDateEpoch;
+  long long days =
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kDateEpoch;
   double frac = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
   out = days >= 0 ? days + frac : days - frac;
   return true;
@@ -767,7 +835,8 @@ HRESULT SafeArrayGetElement(SAFEARRAY* psa, LONG* rgIndices, void* pv) {
       VariantInit(out);
       return VariantCopy(out, static_cast<VARIANT*>(e));
     }
-    case VT_UNKNOWN: case VT_DISPATCH: {
+    case VT_UNKNOWN:
+    case VT_DISPATCH: {
       IUnknown* p = *static_cast<IUnknown**>(e);
       if (p) p->AddRef();
       *static_cast<IUnknown**>(pv) = p;
@@ -801,7 +870,8 @@ HRESULT SafeArrayPutElement(SAFEARRAY* psa, LONG* rgIndices, void* pv) {
     case VT_VARIANT:
       if (!pv) return E_INVALIDARG;
       return VariantCopy(static_cast<VARIANT*>(e), static_cast<VARIANT*>(pv));
-    case VT_UNKNOWN: case VT_DISPATCH: {
+    case VT_UNKNOWN:
+    case VT_DISPATCH: {
       IUnknown* p = static_cast<IUnknown*>(pv);
       if (p) p->AddRef();
       IUnknown*& slot = *static_cast<IUnknown**>(e);

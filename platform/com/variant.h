@@ -157,8 +157,8 @@ PLATFORM_COM_API long LiveArrayCount();
 
 // The date of a calendar day and time; false for a day that does not exist
 // or lies outside 100-01-01 to 9999-12-31.
-PLATFORM_COM_API bool DateFromParts(int year, int month, int day, int hour, int minute,
-                                    int second, DATE& out);
+PLATFORM_COM_API bool DateFromParts(int year, int month, int day, int hour, int minute, int second,
+                                    DATE& out);
 // The calendar day and time of a date; false outside that range.
 PLATFORM_COM_API bool PartsFromDate(DATE date, int& year, int& month, int& day, int& hour,
                                     int& minute, int& second);

@@ -13,7 +13,8 @@ struct Args {
   std::vector<DISPID> named;
   DISPPARAMS params{};
 
-  Args(std::initializer_list<VARIANT> positional, std::vector<std::pair<DISPID, VARIANT>> byName = {}) {
+  Args(std::initializer_list<VARIANT> positional,
+       std::vector<std::pair<DISPID, VARIANT>> byName = {}) {
     for (auto& [id, v] : byName) {
       reversed.push_back(v);
       named.push_back(id);
@@ -185,12 +186,12 @@ TEST_F(DispatchTest, ArgumentErrorsNameTheArgument) {
     EXPECT_EQ(result.vt, VT_EMPTY);
   }
   Args none{};
-  EXPECT_EQ(disp_->Invoke(77, IID_NULL, 0, DISPATCH_METHOD, &none.params, nullptr, nullptr,
-                          nullptr),
-            DISP_E_MEMBERNOTFOUND);
-  EXPECT_EQ(disp_->Invoke(1, IID_IUnknown, 0, DISPATCH_METHOD, &none.params, nullptr, nullptr,
-                          nullptr),
-            DISP_E_UNKNOWNINTERFACE);
+  EXPECT_EQ(
+      disp_->Invoke(77, IID_NULL, 0, DISPATCH_METHOD, &none.params, nullptr, nullptr, nullptr),
+      DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(
+      disp_->Invoke(1, IID_IUnknown, 0, DISPATCH_METHOD, &none.params, nullptr, nullptr, nullptr),
+      DISP_E_UNKNOWNINTERFACE);
 }
 
 TEST_F(DispatchTest, MemberFailureReachesTheCallerAsExceptionWithItsErrorInformation) {
@@ -268,8 +269,7 @@ TEST_F(DispatchTest, ClassCreatedByProgramIdIsCalledLateBound) {
   support.Reset();
   EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
   EXPECT_EQ(CoRevokeClassObject(cookie), CO_E_OBJNOTREG);
-  EXPECT_EQ(CreateInstanceByProgId(kCalculatorProgId, CLSCTX_ALL, IID_IDispatch,
-                                   object.put_void()),
+  EXPECT_EQ(CreateInstanceByProgId(kCalculatorProgId, CLSCTX_ALL, IID_IDispatch, object.put_void()),
             CO_E_CLASSSTRING);
 }
 

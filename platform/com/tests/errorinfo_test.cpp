@@ -11,7 +11,10 @@ TEST_F(ErrorInfoTest, ReportErrorLeavesOneRecordThatGetErrorInfoTakes) {
   // {00000001-0002-0003-0405-060708090A0B}
   const GUID guid{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
   const HRESULT code = static_cast<HRESULT>(0x800403EBu);
-  EXPECT_EQ(ReportError(code, "Quorba.Ulmec.4.1", "Persistence Unit Component ! Gr\xFC\xDF" "e", guid),
+  EXPECT_EQ(ReportError(code, "Quorba.Ulmec.4.1",
+                        "Persistence Unit Component ! Gr\xFC\xDF"
+                        "e",
+                        guid),
             code);
   ComPtr<IErrorInfo> info;
   ASSERT_EQ(GetErrorInfo(0, info.put()), S_OK);
@@ -24,7 +27,9 @@ TEST_F(ErrorInfoTest, ReportErrorLeavesOneRecordThatGetErrorInfoTakes) {
   info->GetGUID(&got);
   info->GetHelpContext(&context);
   EXPECT_EQ(source.Text(), "Quorba.Ulmec.4.1");
-  EXPECT_EQ(description.Text(), "Persistence Unit Component ! Gr\xFC\xDF" "e");
+  EXPECT_EQ(description.Text(),
+            "Persistence Unit Component ! Gr\xFC\xDF"
+            "e");
   EXPECT_EQ(help.get(), nullptr);
   EXPECT_EQ(got, guid);
   EXPECT_EQ(context, 0u);
@@ -113,10 +118,14 @@ TEST(Bstr, LengthPrefixedStringsKeepZerosAndRoundTripCodePage1252) {
   EXPECT_EQ(zeros[0], 0);
   SysFreeString(zeros);
 
-  Bstr euro{std::string_view("\x80 Gr\xFC\xDF" "e")};
+  Bstr euro{
+      std::string_view("\x80 Gr\xFC\xDF"
+                       "e")};
   ASSERT_EQ(euro.Length(), 7u);
   EXPECT_EQ(euro.get()[0], 0x20AC);
-  EXPECT_EQ(euro.Text(), "\x80 Gr\xFC\xDF" "e");
+  EXPECT_EQ(euro.Text(),
+            "\x80 Gr\xFC\xDF"
+            "e");
   Bstr copy = euro;
   EXPECT_NE(copy.get(), euro.get());
   EXPECT_TRUE(copy == euro);

@@ -29,7 +29,8 @@ bool KeyExists(const std::string& path) {
 }
 
 // {046581AA-6B97-4D93-A511-533C8B749213}
-constexpr CLSID kAppClsid{0x046581AA, 0x6B97, 0x4D93, {0xA5, 0x11, 0x53, 0x3C, 0x8B, 0x74, 0x92, 0x13}};
+constexpr CLSID kAppClsid{
+    0x046581AA, 0x6B97, 0x4D93, {0xA5, 0x11, 0x53, 0x3C, 0x8B, 0x74, 0x92, 0x13}};
 
 ServerRegistration AppLikeRegistration() {
   ServerRegistration reg;
@@ -199,11 +200,12 @@ TEST_F(ServerTest, ClassOfASharedLibraryIsCreatedInAFreshProcess) {
   ASSERT_GT(GetModuleFileName(nullptr, self, sizeof self), 0u);
   setenv("PM_COM_PARENT_CONFIG", getenv("XDG_CONFIG_HOME"), 1);
   DWORD exitCode = 99;
-  ASSERT_EQ(platform::SpawnProgram(self,
-                                   {"--gtest_filter=FreshProcess.DISABLED_CreatesTheRegisteredClass",
-                                    "--gtest_also_run_disabled_tests"},
-                                   true, &exitCode),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      platform::SpawnProgram(self,
+                             {"--gtest_filter=FreshProcess.DISABLED_CreatesTheRegisteredClass",
+                              "--gtest_also_run_disabled_tests"},
+                             true, &exitCode),
+      ERROR_SUCCESS);
   EXPECT_EQ(exitCode, 0u) << "the fresh process failed: run it alone to see why";
 
   ASSERT_EQ(CallEntry("DllUnregisterServer"), S_OK);
@@ -214,8 +216,7 @@ TEST_F(ServerTest, ClassOfASharedLibraryIsCreatedInAFreshProcess) {
 class FreshProcess : public ComTest {
  protected:
   void SetUp() override {
-    if (const char* parent = getenv("PM_COM_PARENT_CONFIG"))
-      setenv("XDG_CONFIG_HOME", parent, 1);
+    if (const char* parent = getenv("PM_COM_PARENT_CONFIG")) setenv("XDG_CONFIG_HOME", parent, 1);
     ComTest::SetUp();
   }
 };
@@ -228,8 +229,8 @@ TEST_F(FreshProcess, DISABLED_CreatesTheRegisteredClass) {
             S_OK);
   EXPECT_NE(GetModuleHandle("comtestserver"), nullptr);
   Variant sum;
-  ASSERT_EQ(InvokeByName(object.get(), "Add", DISPATCH_METHOD, {Variant(LONG{20}), Variant(LONG{22})},
-                         &sum, nullptr),
+  ASSERT_EQ(InvokeByName(object.get(), "Add", DISPATCH_METHOD,
+                         {Variant(LONG{20}), Variant(LONG{22})}, &sum, nullptr),
             S_OK);
   EXPECT_EQ(sum.lVal, 42);
   EXCEPINFO info{};

@@ -21,25 +21,37 @@ Variant Text(const char* s) { return Variant(std::string_view(s)); }
 Variant I4(LONG n) { return Variant(n); }
 Variant R8(double d) { return Variant(d); }
 Variant Bool(bool b) { return Variant(b); }
-Variant Date(double d) { return Of(VT_DATE, [d](VARIANT& v) { v.date = d; }); }
+Variant Date(double d) {
+  return Of(VT_DATE, [d](VARIANT& v) { v.date = d; });
+}
 
 // The number or text of a converted value, for comparing.
 std::string Show(const VARIANT& v) {
   switch (v.vt) {
-    case VT_BSTR: return "'" + BstrToText(v.bstrVal) + "'";
-    case VT_I2: return std::to_string(v.iVal);
-    case VT_I4: return std::to_string(v.lVal);
-    case VT_UI1: return std::to_string(v.bVal);
-    case VT_BOOL: return v.boolVal ? "true" : "false";
-    case VT_R8: case VT_DATE: {
+    case VT_BSTR:
+      return "'" + BstrToText(v.bstrVal) + "'";
+    case VT_I2:
+      return std::to_string(v.iVal);
+    case VT_I4:
+      return std::to_string(v.lVal);
+    case VT_UI1:
+      return std::to_string(v.bVal);
+    case VT_BOOL:
+      return v.boolVal ? "true" : "false";
+    case VT_R8:
+    case VT_DATE: {
       char buf[64];
       std::snprintf(buf, sizeof buf, "%.10g", v.vt == VT_R8 ? v.dblVal : v.date);
       return buf;
     }
-    case VT_EMPTY: return "empty";
-    case VT_NULL: return "null";
-    case VT_DISPATCH: return v.pdispVal ? "object" : "nothing";
-    default: return "vt " + std::to_string(v.vt);
+    case VT_EMPTY:
+      return "empty";
+    case VT_NULL:
+      return "null";
+    case VT_DISPATCH:
+      return v.pdispVal ? "object" : "nothing";
+    default:
+      return "vt " + std::to_string(v.vt);
   }
 }
 
@@ -99,9 +111,9 @@ TEST_F(VariantTest, ChangeTypeConvertsAsThePlatformDoesAndRefusesTheRest) {
        DISP_E_TYPEMISMATCH, ""},
       {"number to object", I4(1), VT_DISPATCH, DISP_E_TYPEMISMATCH, ""},
       {"to a VARIANT", I4(1), VT_VARIANT, DISP_E_BADVARTYPE, ""},
-      {"byte array to text", Of(VT_ARRAY | VT_UI1, [](VARIANT& v) {
-         v.parray = SafeArrayCreateVector(VT_UI1, 0, 2);
-       }), VT_BSTR, DISP_E_TYPEMISMATCH, ""},
+      {"byte array to text",
+       Of(VT_ARRAY | VT_UI1, [](VARIANT& v) { v.parray = SafeArrayCreateVector(VT_UI1, 0, 2); }),
+       VT_BSTR, DISP_E_TYPEMISMATCH, ""},
   };
   for (Conversion& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,7 +153,7 @@ TEST_F(VariantTest, ChangeTypeInPlaceAndThroughReferences) {
   strRef.vt = VT_BYREF | VT_BSTR;
   strRef.pbstrVal = &owned;
   ASSERT_EQ(VariantChangeType(&out, &strRef, 0, VT_BSTR), S_OK);
-  EXPECT_NE(out.bstrVal, owned);  // a copy: the reference still owns its string
+  EXPECT_NE(out.bstrVal, owned);           // a copy: the reference still owns its string
   EXPECT_EQ(VariantClear(&strRef), S_OK);  // clears the reference only
   SysFreeString(owned);
 }
@@ -239,8 +251,8 @@ TEST_F(VariantTest, TwoDimensionalArrayKeepsTheFirstIndexFastest) {
     UINT dim;
     HRESULT hr;
     LONG lower, upper;
-  } boundCases[] = {{1, S_OK, 0, 2}, {2, S_OK, 1, 2}, {0, DISP_E_BADINDEX, 0, 0},
-                    {3, DISP_E_BADINDEX, 0, 0}};
+  } boundCases[] = {
+      {1, S_OK, 0, 2}, {2, S_OK, 1, 2}, {0, DISP_E_BADINDEX, 0, 0}, {3, DISP_E_BADINDEX, 0, 0}};
   for (const BoundCase& b : boundCases) {
     SCOPED_TRACE(b.dim);
     LONG lo = -9, hi = -9;

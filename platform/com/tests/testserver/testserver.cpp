@@ -24,8 +24,7 @@ ServerRegistration CalculatorRegistration() {
 
 }  // namespace
 
-extern "C" COMTESTSERVER_API HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid,
-                                                       LPVOID* ppv) {
+extern "C" COMTESTSERVER_API HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
   if (rclsid != CLSID_Calculator) return CLASS_E_CLASSNOTAVAILABLE;
