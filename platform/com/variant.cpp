@@ -355,7 +355,7 @@ bool ParseDate(std::string_view text, DATE& out) {
     if (!ReadInt(t, i, 2, d) || i >= t.size() || t[i] != '/') return false;
     ++i;
     std::size_t start = i;
-    if (!ReadInt(t, i, 4, y) || i - start != 4) return false;
+    if (!ReadInt(t, i, 4, y) || i - start < 3) return false;  // no two-digit years
   } else if (i == 4 && i < t.size() && t[i] == '-') {
     y = a;
     ++i;
