@@ -233,6 +233,19 @@ TEST_F(FreshProcess, DISABLED_CreatesTheRegisteredClass) {
                          {Variant(LONG{20}), Variant(LONG{22})}, &sum, nullptr),
             S_OK);
   EXPECT_EQ(sum.lVal, 42);
+  Variant scaled;
+  ASSERT_EQ(InvokeByName(object.get(), "Scale", DISPATCH_METHOD, {Variant(1.5), MissingArgument()},
+                         &scaled, nullptr),
+            S_OK);
+  EXPECT_DOUBLE_EQ(scaled.dblVal, 3.0);
+  LONG counter = 1;
+  Variant ref;
+  ref.vt = VT_BYREF | VT_I4;
+  ref.plVal = &counter;
+  ASSERT_EQ(InvokeByName(object.get(), "Increment", DISPATCH_METHOD, {ref, Variant(LONG{4})},
+                         nullptr, nullptr),
+            S_OK);
+  EXPECT_EQ(counter, 5);
   EXCEPINFO info{};
   EXPECT_EQ(InvokeByName(object.get(), "Fail", DISPATCH_METHOD, {Variant(std::string_view("late"))},
                          nullptr, &info),
