@@ -297,7 +297,7 @@ TEST(UiPrompts, ToolbarButtonsCarryATooltipAfterTheLineBreak) {
     EXPECT_LT(cut + 1, prompt->size());
   }
   EXPECT_EQ(pm::platform::LoadResourceString(GetRC_Handle(), 25900).value_or(""),
-            "Select the Pointer Tool\nPointer Tool");
+            "Select the Pointer tool\nPointer Tool");
 }
 
 TEST(UiVersion, FileAndProductVersion) {
