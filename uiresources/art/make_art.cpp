@@ -495,6 +495,27 @@ void DownArrow(Pen p, uint8_t colour) {
                {p.X(2), p.Y(7)}},
               colour, kBlack);
 }
+// A line with an arrow head at both ends, drawn white with a black edge.
+void DoubleArrow(Pen p, int x0, int y0, int x1, int y1) {
+  auto& c = p.c;
+  double dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
+  if (len < 1) return;
+  dx /= len, dy /= len;
+  double head = std::max(2.0, p.s / 6.0), half = head * 0.8;
+  // A black band three pixels wide with a white middle line.
+  for (auto [ox, oy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+    c.Line(x0 + ox, y0 + oy, x1 + ox, y1 + oy, kBlack);
+  c.Line(x0, y0, x1, y1, kWhite);
+  for (int end : {0, 1}) {
+    double tx = end ? x1 : x0, ty = end ? y1 : y0, sx = end ? dx : -dx, sy = end ? dy : -dy;
+    double bx = tx - sx * head, by = ty - sy * head;
+    auto pt = [](double x, double y) {
+      return Point{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+    };
+    c.Polygon({pt(tx, ty), pt(bx - sy * half, by + sx * half), pt(bx + sy * half, by - sx * half)},
+              kWhite, kBlack);
+  }
+}
 void Pointer(Pen p, uint8_t fill = kWhite, uint8_t edge = kBlack) {
   p.c.Polygon({{p.X(3), p.Y(1)},
                {p.X(3), p.Y(13)},
@@ -1197,14 +1218,32 @@ void Catalogue(Output& out) {
   cursors.push_back({319, org(6), 4, 1});
   for (int k = 0; k < 6; ++k) cursors.push_back({320 + k, org(k), 4, 1});
   cursors.push_back({326, [](Pen p) { Hand(p); }, 12, 2});
-  // Cursors 30977 and 30979-30988: sizing and placing cursors of the grid and
-  // tree windows; the crosshair with a small mark each.
-  for (int id = 30977; id <= 30988; ++id) {
-    if (id == 30978) continue;
-    int k = id - 30977;
-    cursors.push_back(
-        {id, CrossWith([k](Pen p) { Letter(p, std::to_string(k % 10), kBlack); }), 16, 16});
-  }
+  // Cursors 30977 and 30979-30988, the class library's standard cursors:
+  // context help, small arrows, the two split bars, no drop, the sizing
+  // tracks and the four-way move.
+  cursors.push_back({30977, PointerWith([](Pen p) { Letter(p, "?", kBlack); }), 4, 1});
+  auto track = [](std::vector<std::array<int, 4>> arrows, int bars) {
+    return [arrows, bars](Pen p) {
+      if (bars == 1) p.c.Box(p.X(7), p.Y(1), p.L(3), p.L(15), kWhite, kBlack);
+      if (bars == 2) p.c.Box(p.X(1), p.Y(7), p.L(15), p.L(3), kWhite, kBlack);
+      for (const auto& a : arrows) DoubleArrow(p, p.X(a[0]), p.Y(a[1]), p.X(a[2]), p.Y(a[3]));
+    };
+  };
+  cursors.push_back({30979, track({{5, 8, 11, 8}, {8, 5, 8, 11}}, 0), 16, 16});
+  cursors.push_back({30980, track({{2, 8, 15, 8}}, 1), 16, 16});
+  cursors.push_back({30981, track({{8, 2, 8, 15}}, 2), 16, 16});
+  cursors.push_back({30982, [](Pen p) { NoEntry(p); }, 16, 16});
+  cursors.push_back({30983, track({{2, 2, 14, 14}}, 0), 16, 16});
+  cursors.push_back({30984, track({{14, 2, 2, 14}}, 0), 16, 16});
+  cursors.push_back({30985, track({{8, 1, 8, 15}}, 0), 16, 16});
+  cursors.push_back({30986, track({{1, 8, 15, 8}}, 0), 16, 16});
+  cursors.push_back({30987, track({{1, 8, 15, 8}, {8, 1, 8, 15}}, 0), 16, 16});
+  cursors.push_back({30988,
+                     [track](Pen p) {
+                       track({{1, 8, 15, 8}, {8, 1, 8, 15}}, 0)(p);
+                       p.c.Box(p.X(6), p.Y(6), p.L(5), p.L(5), kWhite, kBlack);
+                     },
+                     16, 16});
   std::sort(cursors.begin(), cursors.end(),
             [](const CursorDef& a, const CursorDef& b) { return a.id < b.id; });
   for (const CursorDef& d : cursors) {

@@ -796,7 +796,7 @@ std::vector<CursorCase> Cursors() {
   for (int id = 307; id <= 318; ++id) c.push_back({id, 16, 16, false});  // crosshair tools
   for (int id = 319; id <= 325; ++id) c.push_back({id, 4, 1, false});    // arrow tip
   c.push_back({326, 12, 2, false});                                      // fingertip
-  c.push_back({30977, 16, 16, true});
+  c.push_back({30977, 4, 1, true});  // arrow tip
   for (int id = 30979; id <= 30988; ++id) c.push_back({id, 16, 16, id != 30982});
   return c;
 }
