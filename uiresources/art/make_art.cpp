@@ -236,10 +236,6 @@ class Bytes {
   void Append(const std::vector<uint8_t>& v) { b_.insert(b_.end(), v.begin(), v.end()); }
   size_t size() const { return b_.size(); }
   const std::vector<uint8_t>& data() const { return b_; }
-  void Patch32(size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-      b_[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-  }
 
  private:
   std::vector<uint8_t> b_;

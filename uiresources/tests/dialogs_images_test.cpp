@@ -732,8 +732,18 @@ TEST(Pictures, EveryBitmapHasItsSizeAndDepth) {
     EXPECT_EQ(r.U32(16), 0u);  // BI_RGB
     uint32_t colours = r.U32(32) ? r.U32(32) : 1u << b.bits;
     size_t stride = (static_cast<size_t>(b.width) * b.bits + 31) / 32 * 4;
-    EXPECT_EQ(r.data.size(), 40 + colours * 4 + stride * static_cast<size_t>(b.height));
+    size_t rows_at = 40 + colours * 4;
+    ASSERT_EQ(r.data.size(), rows_at + stride * static_cast<size_t>(b.height));
     EXPECT_TRUE(r.ok);
+    // Something is drawn: the rows hold more than one colour.
+    std::set<int> values;
+    for (size_t y = 0; y < static_cast<size_t>(b.height) && values.size() < 2; ++y)
+      for (size_t x = 0; x < static_cast<size_t>(b.width); ++x) {
+        size_t bit = x * static_cast<size_t>(b.bits);
+        int v = r.data[rows_at + y * stride + bit / 8];
+        values.insert((v >> (8 - b.bits - static_cast<int>(bit % 8))) & ((1 << b.bits) - 1));
+      }
+    EXPECT_GE(values.size(), 2u) << "a blank picture";
     // The file form keeps its 14-byte header pointing at the rows.
     Reader f{pm::platform::LoadBitmapFile(GetRC_Handle(), b.name)};
     ASSERT_EQ(f.data.size(), r.data.size() + 14);
@@ -796,7 +806,7 @@ std::vector<CursorCase> Cursors() {
   for (int id = 307; id <= 318; ++id) c.push_back({id, 16, 16, false});  // crosshair tools
   for (int id = 319; id <= 325; ++id) c.push_back({id, 4, 1, false});    // arrow tip
   c.push_back({326, 12, 2, false});                                      // fingertip
-  c.push_back({30977, 4, 1, true});  // arrow tip
+  c.push_back({30977, 4, 1, true});                                      // arrow tip
   for (int id = 30979; id <= 30988; ++id) c.push_back({id, 16, 16, id != 30982});
   return c;
 }
