@@ -54,7 +54,7 @@ char* ReadBlock(HANDLE file, std::uint32_t n, std::uint32_t block_size) {
   std::uint64_t remaining = 0;
   if (RemainingBytes(file, remaining)) {
     if (n > remaining) return nullptr;
-    auto* block = static_cast<char*>(AllocateArdelMemory(static_cast<long>(block_size)));
+    auto* block = static_cast<char*>(AllocateArdelMemory(static_cast<LONG>(block_size)));
     if (!block) return nullptr;
     if (!ReadExact(file, block, n)) {
       DeallocateArdelMemory(block);
@@ -70,7 +70,7 @@ char* ReadBlock(HANDLE file, std::uint32_t n, std::uint32_t block_size) {
     bytes.resize(at + take);
     if (!ReadExact(file, bytes.data() + at, take)) return nullptr;
   }
-  auto* block = static_cast<char*>(AllocateArdelMemory(static_cast<long>(block_size)));
+  auto* block = static_cast<char*>(AllocateArdelMemory(static_cast<LONG>(block_size)));
   if (!block) return nullptr;
   std::memcpy(block, bytes.data(), n);
   return block;
@@ -121,7 +121,7 @@ char* ReadStringFromFile(short revision, HANDLE file, INT_PTR present, int mode)
   if (!extra && block[count - 1] != '\0') {
     // Stored without its zero byte: give the text a terminator rather than
     // hand out a text that runs past its block.
-    auto* grown = static_cast<char*>(ReAllocateArdelMemory(block, static_cast<long>(count) + 1));
+    auto* grown = static_cast<char*>(ReAllocateArdelMemory(block, static_cast<LONG>(count + 1)));
     if (!grown) {
       DeallocateArdelMemory(block);
       return READSTRING_FAILED;

@@ -25,14 +25,14 @@ ArdelReAllocator InitializeArdelMemoryReAllocator(ArdelReAllocator hook) {
   return hook;
 }
 
-void* AllocateArdelMemory(long size) { return g_allocate ? g_allocate(size) : nullptr; }
+void* AllocateArdelMemory(LONG size) { return g_allocate ? g_allocate(size) : nullptr; }
 
 void* DeallocateArdelMemory(void* block) {
   if (!g_deallocate) return nullptr;
   return g_deallocate(block);
 }
 
-void* ReAllocateArdelMemory(void* block, long size) {
+void* ReAllocateArdelMemory(void* block, LONG size) {
   return g_reallocate ? g_reallocate(block, size) : nullptr;
 }
 

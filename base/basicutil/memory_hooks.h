@@ -5,10 +5,11 @@
 // model library, which installs its zeroing heap functions here at start-up,
 // can free what basicutil allocated and the other way round.
 #include "basicutil_export.h"
+#include "platform/core/wintypes.h"
 
-using ArdelAllocator = void* (*)(long size);
+using ArdelAllocator = void* (*)(LONG size);
 using ArdelDeallocator = void* (*)(void* block);
-using ArdelReAllocator = void* (*)(void* block, long size);
+using ArdelReAllocator = void* (*)(void* block, LONG size);
 
 // Store the hook and answer it.
 BASICUTIL_API ArdelAllocator InitializeArdelMemoryAllocator(ArdelAllocator hook);
@@ -16,13 +17,13 @@ BASICUTIL_API ArdelDeallocator InitializeArdelMemoryDeallocator(ArdelDeallocator
 BASICUTIL_API ArdelReAllocator InitializeArdelMemoryReAllocator(ArdelReAllocator hook);
 
 // Zero-filled memory from the allocate hook; null without a hook.
-BASICUTIL_API void* AllocateArdelMemory(long size);
+BASICUTIL_API void* AllocateArdelMemory(LONG size);
 // The deallocate hook's answer (null with the heap of the model library).
 // Without a hook nothing is freed and null comes back: nothing of this
 // library can have been allocated then.
 BASICUTIL_API void* DeallocateArdelMemory(void* block);
 // The possibly moved block; null without a hook.
-BASICUTIL_API void* ReAllocateArdelMemory(void* block, long size);
+BASICUTIL_API void* ReAllocateArdelMemory(void* block, LONG size);
 
 namespace pm::basicutil {
 

@@ -21,7 +21,7 @@ bool XVString::operator==(const char* text) const {
 
 char* XVString::AllocateNullTerminated() const {
   if (empty()) return nullptr;
-  auto* copy = static_cast<char*>(AllocateArdelMemory(static_cast<long>(size()) + 1));
+  auto* copy = static_cast<char*>(AllocateArdelMemory(static_cast<LONG>(size() + 1)));
   if (!copy) return nullptr;
   std::memcpy(copy, data(), size());
   copy[size()] = '\0';

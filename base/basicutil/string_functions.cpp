@@ -64,7 +64,7 @@ int SkipWhiteCompare(const char* a, const char* b, DWORD flags) {
 
 char* Allocate(std::size_t n) {
   if (n > 0x7FFFFFFEu) return nullptr;
-  return static_cast<char*>(AllocateArdelMemory(static_cast<long>(n)));
+  return static_cast<char*>(AllocateArdelMemory(static_cast<LONG>(n)));
 }
 
 char* CopyBytes(const char* text, std::size_t n) {

@@ -47,7 +47,7 @@ class TestHeap {
     static int v = 0;
     return v;
   }
-  static void* Allocate(long size) {
+  static void* Allocate(LONG size) {
     if (size > largest()) largest() = size;
     if (fail() > 0) {
       --fail();
@@ -65,7 +65,7 @@ class TestHeap {
     }
     return nullptr;
   }
-  static void* ReAllocate(void* block, long size) {
+  static void* ReAllocate(void* block, LONG size) {
     if (size > largest()) largest() = size;
     if (fail() > 0) {
       --fail();
