@@ -6,5 +6,6 @@ namespace pm::procdata {
 
 void ResetHeapState();
 void ResetMessageState();
+void ResetIntlState();
 
 }  // namespace pm::procdata
