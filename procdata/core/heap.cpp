@@ -143,6 +143,8 @@ HeapFunctions SetHeapFunctions(HeapFunctions functions) {
   return previous;
 }
 
+HeapFunctions CurrentHeapFunctions() { return g_heap; }
+
 void SetBusyCursors(HCURSOR first, HCURSOR second) {
   g_busy_first = first;
   g_busy_second = second;

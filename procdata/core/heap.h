@@ -46,6 +46,8 @@ struct HeapFunctions {
 };
 PROCDATA_API HeapFunctions SetHeapFunctions(HeapFunctions functions);
 PROCDATA_API HeapFunctions DefaultHeapFunctions();
+// The platform heap in use (the print buffer takes its block from it directly).
+PROCDATA_API HeapFunctions CurrentHeapFunctions();
 
 // The two busy cursors of the library settings object (the system wait
 // cursor and cursor resource 300); the settings object hands them in when it

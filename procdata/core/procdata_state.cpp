@@ -7,6 +7,7 @@ namespace pm::procdata {
 void ResetProcData() {
   // Texts of the later modules are freed through the heap, so the heap is
   // put back last.
+  ResetTextOutputState();
   ResetIntlState();
   ResetMessageState();
   ResetHeapState();

@@ -7,5 +7,6 @@ namespace pm::procdata {
 void ResetHeapState();
 void ResetMessageState();
 void ResetIntlState();
+void ResetTextOutputState();
 
 }  // namespace pm::procdata
