@@ -1,7 +1,8 @@
 // Counted strings, raw buffers and identifier records come from model files
 // that may be damaged: whatever the bytes, every reader answers a text, null
 // or its failure, never reads past the file, and allocates no block larger
-// than the file could fill.
+// than the file could fill (counts up to 64 KB are read without asking the
+// file's size first, so blocks up to that size may be tried).
 //
 // Input: byte 0 picks the revision (below 59: two-byte counts) and the read
 // mode; the rest is the file.
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
   }
   // Reflowing may add a blank per line break, and blocks get one more byte.
-  g_limit = 2 * size + 8;
+  g_limit = 2 * size + (1u << 16) + 8;
   HANDLE file = CreateFile(Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) std::abort();

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr std::uint32_t kSmallBlock = 1u << 16;
+
 bool ReadExact(HANDLE file, void* buffer, DWORD n) {
   if (n == 0) return true;
   DWORD got = 0;
@@ -28,6 +30,19 @@ bool WriteU32(HANDLE file, std::uint32_t v) {
                               static_cast<unsigned char>(v >> 16),
                               static_cast<unsigned char>(v >> 24)};
   return WriteExact(file, b, 4);
+}
+
+// The count and then count bytes of text; a short text goes in one write.
+int WriteCounted(HANDLE file, const char* text, std::size_t count) {
+  if (count > 0x7FFFFFFFu) return 0;
+  if (count <= 1020) {
+    unsigned char record[1024];
+    for (int i = 0; i < 4; ++i) record[i] = static_cast<unsigned char>(count >> (8 * i));
+    std::memcpy(record + 4, text, count);
+    return WriteExact(file, record, static_cast<DWORD>(count + 4)) ? 1 : 0;
+  }
+  if (!WriteU32(file, static_cast<std::uint32_t>(count))) return 0;
+  return WriteExact(file, text, static_cast<DWORD>(count)) ? 1 : 0;
 }
 
 // Bytes between the current position and the end of the file; false when
@@ -52,8 +67,10 @@ bool RemainingBytes(HANDLE file, std::uint64_t& remaining) {
 // first, so a damaged count never makes a large block before the read fails.
 char* ReadBlock(HANDLE file, std::uint32_t n, std::uint32_t block_size) {
   std::uint64_t remaining = 0;
-  if (RemainingBytes(file, remaining)) {
-    if (n > remaining) return nullptr;
+  // Small blocks are read straight away; only a count that would make a
+  // large block is checked against the file first.
+  if (n <= kSmallBlock || RemainingBytes(file, remaining)) {
+    if (n > kSmallBlock && n > remaining) return nullptr;
     auto* block = static_cast<char*>(AllocateArdelMemory(static_cast<LONG>(block_size)));
     if (!block) return nullptr;
     if (!ReadExact(file, block, n)) {
@@ -92,9 +109,7 @@ int WriteStringToFile(HANDLE file, const char* text, int always) {
   if (!text && !always) return 1;
   const std::size_t count = text ? std::strlen(text) + 1 : 0;
   if (count <= 1) return WriteU32(file, 0) ? 1 : 0;
-  if (count > 0x7FFFFFFFu) return 0;
-  if (!WriteU32(file, static_cast<std::uint32_t>(count))) return 0;
-  return WriteExact(file, text, static_cast<DWORD>(count)) ? 1 : 0;
+  return WriteCounted(file, text, count);
 }
 
 char* ReadStringFromFile(short revision, HANDLE file, INT_PTR present, int mode) {
@@ -140,10 +155,7 @@ char* ReadStringFromFile(short revision, HANDLE file, INT_PTR present, int mode)
 
 int WriteCStringToFile(HANDLE file, const std::string& s) {
   if (s.empty()) return WriteU32(file, 0) ? 1 : 0;
-  const std::size_t count = s.size() + 1;
-  if (count > 0x7FFFFFFFu) return 0;
-  if (!WriteU32(file, static_cast<std::uint32_t>(count))) return 0;
-  return WriteExact(file, s.c_str(), static_cast<DWORD>(count)) ? 1 : 0;
+  return WriteCounted(file, s.c_str(), s.size() + 1);
 }
 
 int ReadCStringFromFile(HANDLE file, std::string& s) {
@@ -156,7 +168,7 @@ int ReadCStringFromFile(HANDLE file, std::string& s) {
                               (static_cast<std::uint32_t>(b[3]) << 24);
   if (count == 0) return 1;
   std::uint64_t remaining = 0;
-  if (RemainingBytes(file, remaining) && count > remaining) return 0;
+  if (count > kSmallBlock && RemainingBytes(file, remaining) && count > remaining) return 0;
   std::string bytes;
   constexpr std::uint32_t kPiece = 1u << 20;
   while (bytes.size() < count) {

@@ -39,7 +39,8 @@ BASICUTIL_API int WriteStringToFile(HANDLE file, const char* text, int always);
 // comes from the allocate hook and always ends with a zero byte: a stored text
 // without its terminator is given one. READSTRING_FAILED for a failed read, a
 // count larger than what is left of the file, a negative old-form count or a
-// failed allocation; nothing is allocated for a count the file cannot hold.
+// failed allocation. A count above 64 KB is checked against the rest of the
+// file before anything is allocated for it.
 BASICUTIL_API char* ReadStringFromFile(short revision, HANDLE file, INT_PTR present, int mode);
 
 // The counted form of a string object. 1 on success, 0 on failure.
