@@ -12,12 +12,16 @@
 
 namespace {
 
-void* Allocate(LONG size) { return size > 0 ? std::calloc(1, static_cast<std::size_t>(size)) : nullptr; }
+void* Allocate(LONG size) {
+  return size > 0 ? std::calloc(1, static_cast<std::size_t>(size)) : nullptr;
+}
 void* Free(void* block) {
   std::free(block);
   return nullptr;
 }
-void* ReAllocate(void* block, LONG size) { return std::realloc(block, static_cast<std::size_t>(size)); }
+void* ReAllocate(void* block, LONG size) {
+  return std::realloc(block, static_cast<std::size_t>(size));
+}
 
 constexpr std::size_t kTotal = 10u << 20;
 

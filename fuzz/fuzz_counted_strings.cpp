@@ -11,8 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
-#include <unistd.h>
 
 #include "base/basicutil/file_strings.h"
 #include "base/basicutil/memory_hooks.h"
@@ -36,14 +36,24 @@ void* ReAllocate(void* block, LONG size) {
   return std::realloc(block, static_cast<std::size_t>(size));
 }
 
-const std::string& Path() {
-  static const std::string path = [] {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("pmfuzz-strings-" + std::to_string(getpid()));
+// The input file, in a folder of this process that goes when it exits.
+struct InputFile {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                 ("pmfuzz-strings-" + std::to_string(std::random_device{}()));
+  std::string path;
+  InputFile() {
     std::filesystem::create_directories(folder);
-    return (folder / "input.bin").string();
-  }();
-  return path;
+    path = (folder / "input.bin").string();
+  }
+  ~InputFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+};
+
+const std::string& Path() {
+  static const InputFile file;
+  return file.path;
 }
 
 }  // namespace

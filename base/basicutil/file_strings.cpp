@@ -82,7 +82,8 @@ char* ReadBlock(HANDLE file, std::uint32_t n, std::uint32_t block_size) {
   constexpr std::uint32_t kPiece = 1u << 20;
   std::vector<char> bytes;
   while (bytes.size() < n) {
-    const std::uint32_t take = std::min<std::uint32_t>(kPiece, n - static_cast<std::uint32_t>(bytes.size()));
+    const std::uint32_t take =
+        std::min<std::uint32_t>(kPiece, n - static_cast<std::uint32_t>(bytes.size()));
     const std::size_t at = bytes.size();
     bytes.resize(at + take);
     if (!ReadExact(file, bytes.data() + at, take)) return nullptr;
@@ -162,10 +163,9 @@ int ReadCStringFromFile(HANDLE file, std::string& s) {
   s.clear();
   unsigned char b[4];
   if (!ReadExact(file, b, 4)) return 0;
-  const std::uint32_t count = static_cast<std::uint32_t>(b[0]) |
-                              (static_cast<std::uint32_t>(b[1]) << 8) |
-                              (static_cast<std::uint32_t>(b[2]) << 16) |
-                              (static_cast<std::uint32_t>(b[3]) << 24);
+  const std::uint32_t count =
+      static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+      (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
   if (count == 0) return 1;
   std::uint64_t remaining = 0;
   if (count > kSmallBlock && RemainingBytes(file, remaining) && count > remaining) return 0;

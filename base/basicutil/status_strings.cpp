@@ -71,7 +71,7 @@ char* XVStatusString::GetStatusFromId(int id) const {
 }
 
 XVAbstractStatusString::StatusStringType XVStatusString::FindStatusPointer(const char* text,
-                                                                          int& index) const {
+                                                                           int& index) const {
   if (!text) return kNoText;
   for (int i = 0; i < kStatusCount; ++i) {
     if (status_ptrs_[i] && status_ptrs_[i] == text) {
@@ -84,7 +84,7 @@ XVAbstractStatusString::StatusStringType XVStatusString::FindStatusPointer(const
 }
 
 XVAbstractStatusString::StatusStringType XVStatusString::FindStatusValue(const char* text,
-                                                                        int& index) const {
+                                                                         int& index) const {
   if (!text) return kNoText;
   for (int i = 0; i < kStatusCount; ++i) {
     // A name that never loaded matches nothing, not the empty text.
@@ -96,8 +96,7 @@ XVAbstractStatusString::StatusStringType XVStatusString::FindStatusValue(const c
   return kPrivateText;
 }
 
-XVAbstractStatusString::StatusStringType XVStatusString::ClassifyStatus(const char* text,
-                                                                       int& id) {
+XVAbstractStatusString::StatusStringType XVStatusString::ClassifyStatus(const char* text, int& id) {
   int index = 4;
   const StatusStringType type = FindStatusPointer(text, index);
   if (type != kNoText) id = index;
@@ -107,9 +106,12 @@ XVAbstractStatusString::StatusStringType XVStatusString::ClassifyStatus(const ch
 int XVStatusString::GetStatusEditCode(const char* text) const {
   int index = 4;
   switch (FindStatusPointer(text, index)) {
-    case kNoText: return 0;
-    case kSharedText: return index + 1;
-    default: return 5;
+    case kNoText:
+      return 0;
+    case kSharedText:
+      return index + 1;
+    default:
+      return 5;
   }
 }
 

@@ -14,7 +14,7 @@ class BASICUTIL_API XVString : public std::string {
  public:
   XVString() = default;
   XVString(const XVString& other) = default;
-  XVString(const std::string& s) : std::string(s) {}  // NOLINT: converts like CString
+  XVString(const std::string& s) : std::string(s) {}    // NOLINT: converts like CString
   XVString(const char* s) : std::string(s ? s : "") {}  // NOLINT
   virtual ~XVString();
   XVString& operator=(const XVString& other) = default;

@@ -124,9 +124,7 @@ int skipwhitecmpi(const char* a, const char* b) {
 
 int skipwhitecmp(const char* a, const char* b) { return SkipWhiteCompare(a, b, SORT_STRINGSORT); }
 
-int ANCompareStrings(const char* a, const char* b) {
-  return anstrcmp(a ? a : "", b ? b : "");
-}
+int ANCompareStrings(const char* a, const char* b) { return anstrcmp(a ? a : "", b ? b : ""); }
 
 int anstrcmp(const char* a, const char* b) {
   if (!a) a = "";
@@ -318,8 +316,8 @@ std::string ReflowParagraphs(const char* text, bool keep_blank_line) {
       continue;
     }
     const char next = at(i + 2);
-    const bool next_white = next == '\t' || next == '\n' || next == '\v' || next == '\f' ||
-                            next == '\r' || next == ' ';
+    const bool next_white =
+        next == '\t' || next == '\n' || next == '\v' || next == '\f' || next == '\r' || next == ' ';
     if (!next_white) {
       out += ' ';
       i = skip_indent(i + 2);

@@ -7,8 +7,7 @@ XVFactoryContext::~XVFactoryContext() = default;
 
 XVAbstractObjectListIter::XVAbstractObjectListIter() = default;
 
-XVAbstractObjectListIter::XVAbstractObjectListIter(const XVAbstractObjectListIter& other) =
-    default;
+XVAbstractObjectListIter::XVAbstractObjectListIter(const XVAbstractObjectListIter& other) = default;
 
 XVAbstractObjectListIter& XVAbstractObjectListIter::operator=(
     const XVAbstractObjectListIter& other) = default;

@@ -43,7 +43,9 @@ bool CXVMetaProperty::operator==(const CXVMetaProperty& other) const {
   return data_type_name_ == other.data_type_name_ && data_type_ == other.data_type_;
 }
 
-void CXVMetaProperty::GetDataTypeFromResID(UINT string_id) { data_type_name_ = LoadName(string_id); }
+void CXVMetaProperty::GetDataTypeFromResID(UINT string_id) {
+  data_type_name_ = LoadName(string_id);
+}
 
 CXVMetaData* CXVMetaData::m_pxInstance = nullptr;
 
@@ -90,8 +92,8 @@ int CXVMetaData::GetPropsForObject(XVMetaTypes::MetaType type,
   return m_pxInstance ? m_pxInstance->RetrievePropsForObject(type, props) : 0;
 }
 
-int CXVMetaData::RegisterMetaObject(XVMetaTypes::MetaType type, UINT name_string_id,
-                                    int takes_udp, int exportable) {
+int CXVMetaData::RegisterMetaObject(XVMetaTypes::MetaType type, UINT name_string_id, int takes_udp,
+                                    int exportable) {
   try {
     return InsertMetaItem(
         std::make_unique<CXVMetaObject>(type, name_string_id, takes_udp, exportable));
@@ -101,13 +103,13 @@ int CXVMetaData::RegisterMetaObject(XVMetaTypes::MetaType type, UINT name_string
 }
 
 int CXVMetaData::RegisterMetaProperty(XVMetaTypes::MetaType type, UINT name_string_id,
-                                      XVDataTypes::DataType data_type,
-                                      UINT data_type_string_id, int exportable, int must_export,
-                                      BYTE delimited, BYTE sort_as) {
+                                      XVDataTypes::DataType data_type, UINT data_type_string_id,
+                                      int exportable, int must_export, BYTE delimited,
+                                      BYTE sort_as) {
   try {
-    return InsertMetaItem(std::make_unique<CXVMetaProperty>(
-        type, name_string_id, data_type, data_type_string_id, exportable, must_export, delimited,
-        sort_as));
+    return InsertMetaItem(std::make_unique<CXVMetaProperty>(type, name_string_id, data_type,
+                                                            data_type_string_id, exportable,
+                                                            must_export, delimited, sort_as));
   } catch (const std::bad_alloc&) {
     return 0;
   }

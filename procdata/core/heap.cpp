@@ -98,8 +98,8 @@ void* farzrecalloc(void* block, DWORD old_count, DWORD new_count, DWORD size) {
     memout_warn();
     return block;
   }
-  const DWORD old_size = old_total > new_total ? static_cast<DWORD>(new_total)
-                                               : static_cast<DWORD>(old_total);
+  const DWORD old_size =
+      old_total > new_total ? static_cast<DWORD>(new_total) : static_cast<DWORD>(old_total);
   return farzrealloc(block, old_size, static_cast<DWORD>(new_total));
 }
 

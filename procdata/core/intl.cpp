@@ -159,7 +159,7 @@ std::string FixedText(double value, int decimals, int width) {
 }  // namespace
 
 void free_intl() {
-  char** texts[] = {&g_intl.stime,     &g_intl.s1159,     &g_intl.s2359,
+  char** texts[] = {&g_intl.stime,      &g_intl.s1159,     &g_intl.s2359,
                     &g_intl.sshortdate, &g_intl.slongdate, &g_intl.scurrency,
                     &g_intl.sthousand,  &g_intl.sdecimal,  &g_intl.slist};
   for (char** t : texts) *t = static_cast<char*>(farzfree(*t));
@@ -349,8 +349,10 @@ char* long_date_str(short year, BYTE month, BYTE day) {
         out += Number(era_year, n >= 2);
         break;
       case 'M':
-        if (n <= 2) out += Number(month, n == 2);
-        else out += n == 3 ? Name(g_mos, month - 1, 12) : Name(g_months, month - 1, 12);
+        if (n <= 2)
+          out += Number(month, n == 2);
+        else
+          out += n == 3 ? Name(g_mos, month - 1, 12) : Name(g_months, month - 1, 12);
         break;
       case 'd':
         if (n <= 2) {
@@ -387,8 +389,10 @@ char* long_date_str(short year, BYTE month, BYTE day) {
       case 'y': {
         char b[16];
         const int fy = fix_year(y);
-        if (n >= 3) std::snprintf(b, sizeof b, "%04d", fy);
-        else std::snprintf(b, sizeof b, "%02d", ((fy % 100) + 100) % 100);
+        if (n >= 3)
+          std::snprintf(b, sizeof b, "%04d", fy);
+        else
+          std::snprintf(b, sizeof b, "%02d", ((fy % 100) + 100) % 100);
         out += b;
         break;
       }
@@ -454,9 +458,7 @@ int fix_year(int year) {
   return year < kTwoDigitYearPivot ? 2000 + year : 1900 + year;
 }
 
-int LeapYear(short year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 1 : 0;
-}
+int LeapYear(short year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 1 : 0; }
 
 int DayWithinMonth(int day, int month, int year) {
   static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -476,8 +478,8 @@ DWORD Jday(BYTE day, BYTE month, short year) {
   } else {
     m -= 3;
   }
-  const long long j = (y / 100 * 146097) / 4 + ((y % 100) * 1461) / 4 + (153 * m + 2) / 5 + day +
-                      1721119;
+  const long long j =
+      (y / 100 * 146097) / 4 + ((y % 100) * 1461) / 4 + (153 * m + 2) / 5 + day + 1721119;
   return j > 0 && j <= 0xFFFFFFFFLL ? static_cast<DWORD>(j) : 0;
 }
 

@@ -45,10 +45,9 @@ PROCDATA_API char* LoadMsgStrdsd(UINT id, int d1, const char* s2, int d3);
 PROCDATA_API char* LoadMsgStrlulud(UINT id, ULONG lu1, ULONG lu2, int d3);
 PROCDATA_API char* LoadMsgStr4(UINT id, const char* s1, const char* s2, const char* s3,
                                const char* s4);
-PROCDATA_API char* LoadMsgStrsssd(UINT id, const char* s1, const char* s2, const char* s3,
-                                  int d4);
+PROCDATA_API char* LoadMsgStrsssd(UINT id, const char* s1, const char* s2, const char* s3, int d4);
 PROCDATA_API char* LoadMsgStrdssd(UINT id, int d1, const char* s2, const char* s3, int d4);
 PROCDATA_API char* LoadMsgStr5(UINT id, const char* s1, const char* s2, const char* s3,
                                const char* s4, const char* s5);
-PROCDATA_API char* LoadMsgStrssdsd(UINT id, const char* s1, const char* s2, int d3,
-                                   const char* s4, int d5);
+PROCDATA_API char* LoadMsgStrssdsd(UINT id, const char* s1, const char* s2, int d3, const char* s4,
+                                   int d5);

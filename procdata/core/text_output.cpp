@@ -66,8 +66,10 @@ void WriteExchange(std::FILE* stream, const char* text, bool quoted) {
       }
     }
     const char unit[2] = {'\\', c};
-    if (escape) PutUnit(stream, unit, 2);
-    else PutUnit(stream, unit + 1, 1);
+    if (escape)
+      PutUnit(stream, unit, 2);
+    else
+      PutUnit(stream, unit + 1, 1);
   }
 }
 
@@ -83,8 +85,10 @@ char* CopyStrCRtoPipe(const char* text) {
   if (!text || !*text) return Empty();
   std::string s;
   for (const char* p = text; *p; ++p) {
-    if (*p == '\n') s += '|';
-    else if (*p != '\r') s += *p;
+    if (*p == '\n')
+      s += '|';
+    else if (*p != '\r')
+      s += *p;
   }
   return s.empty() ? nullptr : NewText(s);
 }
@@ -93,8 +97,10 @@ char* CopyStrPipeToCR(const char* text) {
   if (!text) return Empty();
   std::string s;
   for (const char* p = text; *p; ++p) {
-    if (*p == '|') s += "\r\n";
-    else s += *p;
+    if (*p == '|')
+      s += "\r\n";
+    else
+      s += *p;
   }
   return NewText(s);
 }
@@ -103,8 +109,10 @@ char* CopyStringStripCRs(const char* text) {
   if (!text || !*text) return Empty();
   std::string s;
   for (const char* p = text; *p; ++p) {
-    if (*p == '\n') s += ' ';
-    else if (*p != '\r') s += *p;
+    if (*p == '\n')
+      s += ' ';
+    else if (*p != '\r')
+      s += *p;
   }
   return s.empty() ? nullptr : NewText(s);
 }
@@ -114,8 +122,10 @@ char* CopyStrToBufStripCRs(const char* text, char* buffer, int size) {
   char* out = buffer;
   char* const last = buffer + size - 1;
   for (const char* p = text; p && *p && out < last; ++p) {
-    if (*p == '\n') *out++ = ' ';
-    else if (*p != '\r') *out++ = *p;
+    if (*p == '\n')
+      *out++ = ' ';
+    else if (*p != '\r')
+      *out++ = *p;
   }
   *out = '\0';
   return out;
@@ -268,7 +278,8 @@ int FindStringInString(const std::string& text, const std::string& pattern, int 
 void ReplaceStringInString(std::string& text, const std::string& replacement, int length,
                            int start) {
   const std::size_t size = text.size();
-  const std::size_t s = start < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(start), size);
+  const std::size_t s =
+      start < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(start), size);
   const std::size_t n = length < 0 ? 0 : static_cast<std::size_t>(length);
   const std::size_t tail = s + n < size ? s + n : size;
   text = text.substr(0, s) + replacement + text.substr(tail);

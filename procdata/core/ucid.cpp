@@ -118,8 +118,7 @@ namespace pm::procdata {
 std::string FormatUCId(const PtUCId& id) {
   const GUID& g = id.GetGuid();
   char text[64];
-  std::snprintf(text, sizeof text,
-                "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X} + %08X",
+  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X} + %08X",
                 static_cast<unsigned>(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1],
                 g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7],
                 static_cast<unsigned>(id.GetNumber()));

@@ -87,7 +87,7 @@ class BusyCursorTest : public HeapTest {
     pm::procdata::SetBusyCursors(first_, second_);
   }
   static void Ticks(int n) {
-    for (int i = 0; i < n; ++i) farzfree(farzmalloc(1)) ;
+    for (int i = 0; i < n; ++i) farzfree(farzmalloc(1));
   }
   pm::platform::ScopedService<pm::platform::ScriptedCursor> cursor_;
   HCURSOR first_, second_, before_;
@@ -97,15 +97,15 @@ TEST_F(BusyCursorTest, EveryFiftySecondHeapOperationSwitchesCursor) {
   set_decurse();
   ASSERT_EQ(cursor_->Shown().size(), 1u);
   EXPECT_EQ(cursor_->Shown().back(), first_);
-  Ticks(25);                // 50 ticks
-  farzmalloc(0);            // allocates nothing, counts nothing
-  farzfree(nullptr);        // frees nothing, counts nothing
+  Ticks(25);                   // 50 ticks
+  farzmalloc(0);               // allocates nothing, counts nothing
+  farzfree(nullptr);           // frees nothing, counts nothing
   void* kept = farzmalloc(1);  // 51st
   EXPECT_EQ(cursor_->Shown().size(), 1u);
   farzfree(kept);  // 52nd
   ASSERT_EQ(cursor_->Shown().size(), 2u);
   EXPECT_EQ(cursor_->Shown().back(), second_);
-  Ticks(25);  // 50 more
+  Ticks(25);             // 50 more
   kept = farzmalloc(1);  // 51st since the switch
   EXPECT_EQ(cursor_->Shown().size(), 2u);
   farzfree(kept);  // 104th in all

@@ -59,8 +59,8 @@ TEST(CalendarTest, JulianDaysWeekDaysAndLeapYears) {
   for (int year = 1800; year < 2200; ++year) {
     for (int month = 1; month <= 12; ++month) {
       for (int day = 1; DayWithinMonth(day, month, year); ++day) {
-        const DWORD j = Jday(static_cast<BYTE>(day), static_cast<BYTE>(month),
-                             static_cast<short>(year));
+        const DWORD j =
+            Jday(static_cast<BYTE>(day), static_cast<BYTE>(month), static_cast<short>(year));
         ASSERT_EQ(j, previous + 1) << year << "-" << month << "-" << day;
         Mdy(j, &d, &m, &y);
         ASSERT_TRUE(d == day && m == month && y == year) << year << "-" << month << "-" << day;

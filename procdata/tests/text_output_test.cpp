@@ -80,8 +80,8 @@ TEST_F(TextOutputTest, ExchangeLinesBreakAfter78Characters) {
     ltoidl(f, "\r\nz");
     ltoidl(f, nullptr);
   });
-  EXPECT_EQ(out, std::string(78, 'x') + "\n" + std::string(22, 'x') + std::string(56, 'y') +
-                     "\n" + std::string(4, 'y') + "\nz");
+  EXPECT_EQ(out, std::string(78, 'x') + "\n" + std::string(22, 'x') + std::string(56, 'y') + "\n" +
+                     std::string(4, 'y') + "\nz");
 }
 
 TEST_F(TextOutputTest, QuotedExchangeValuesAreEscaped) {
@@ -144,8 +144,9 @@ TEST_F(TextOutputTest, PrintBufferMemoryProblemsAreReportedAndTruncate) {
   const std::string big(kPrintBufferStart, 'b');
   pr_append(big.c_str());
   ASSERT_EQ(Boxes().size(), 2u);
-  EXPECT_EQ(Boxes()[1].text, "Insufficient memory\n\nRequested reallocation to 589824 bytes."
-                             "\n\nreport will be truncated!");
+  EXPECT_EQ(Boxes()[1].text,
+            "Insufficient memory\n\nRequested reallocation to 589824 bytes."
+            "\n\nreport will be truncated!");
   EXPECT_EQ(g_catmaxflg, 1);
   pr_append("ignored");
   EXPECT_EQ(g_pridx, 0u);

@@ -101,10 +101,16 @@ TEST_F(FileStringsTest, DamagedCountsGiveFailureMarkerWithoutLargeBlocks) {
     std::string bytes;
   } cases[] = {
       {"count past end", 77, std::string("\x10\0\0\0abc", 7)},
-      {"huge count", 77, std::string("\xF0\xFF\xFF\x7F" "abc", 7)},
+      {"huge count", 77,
+       std::string("\xF0\xFF\xFF\x7F"
+                   "abc",
+                   7)},
       {"count of all ones", 77, std::string("\xFF\xFF\xFF\xFF", 4)},
       {"short count", 77, std::string("\x04\0", 2)},
-      {"negative old count", 58, std::string("\xFF\xFF" "ab", 4)},
+      {"negative old count", 58,
+       std::string("\xFF\xFF"
+                   "ab",
+                   4)},
       {"old count past end", 58, std::string("\x09\0ab", 4)},
       {"nothing at all", 77, ""},
   };
@@ -155,7 +161,10 @@ TEST_F(FileStringsTest, CStringRoundTripAndDamagedCount) {
   EXPECT_EQ(s, "");
   EXPECT_EQ(ReadCStringFromFile(file_, s), 0);  // end of file
 
-  Bytes(std::string("\xFF\xFF\xFF\x0F" "ab", 6));
+  Bytes(
+      std::string("\xFF\xFF\xFF\x0F"
+                  "ab",
+                  6));
   s = "old";
   EXPECT_EQ(ReadCStringFromFile(file_, s), 0);
   EXPECT_EQ(s, "");
@@ -176,8 +185,8 @@ TEST_F(FileStringsTest, RawBuffersAndUncountedText) {
 
 TEST_F(FileStringsTest, WritesToAReadOnlyHandleFail) {
   CloseHandle(file_);
-  file_ = CreateFile(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  file_ = CreateFile(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
   ASSERT_NE(file_, INVALID_HANDLE_VALUE);
   EXPECT_EQ(WriteStringToFile(file_, "abc", 0), 0);
   EXPECT_EQ(WriteCStringToFile(file_, "abc"), 0);

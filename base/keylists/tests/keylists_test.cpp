@@ -134,8 +134,10 @@ class CountingIter : public XVAbstractObjectListIter {
 
  protected:
   int StepItem(int first) override {
-    if (first) pos_ = 0;
-    else ++pos_;
+    if (first)
+      pos_ = 0;
+    else
+      ++pos_;
     return pos_ < count_;
   }
   long CurrentItemId() override { return (pos_ + 1) * 10; }
