@@ -92,6 +92,8 @@ bool PtUCId::ToVariant(VARIANT* variant) const {
 
 PtUCObjectId::~PtUCObjectId() = default;
 
+PtUCClassId::~PtUCClassId() = default;
+
 int WriteUCObj(HANDLE file, const PtUCId* id) {
   BYTE record[4 + PtUCId::kByteSize] = {};
   if (!id) return WriteBufferToFile(file, record, 4);

@@ -65,6 +65,19 @@ class PROCDATA_API PtUCObjectId : public PtUCId {
   ~PtUCObjectId() override;
 };
 
+// Identifier of a class of the model object interface.
+class PROCDATA_API PtUCClassId : public PtUCId {
+ public:
+  using PtUCId::PtUCId;
+  PtUCClassId() = default;
+  PtUCClassId(const PtUCId& other) : PtUCId(other) {}  // NOLINT: copies any identifier
+  PtUCClassId& operator=(const PtUCId& other) {
+    PtUCId::operator=(other);
+    return *this;
+  }
+  ~PtUCClassId() override;
+};
+
 // Hasher for maps keyed by identifiers.
 struct PtUCIdHash {
   std::size_t operator()(const PtUCId& id) const { return id.GetHashKey(); }

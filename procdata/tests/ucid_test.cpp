@@ -48,8 +48,11 @@ TEST(PtUCIdTest, PartsComparisonAndHash) {
   EXPECT_EQ(a.GetHashKey(), 0x12345678u ^ 7u);
   std::unordered_set<PtUCId, PtUCIdHash> set{a, b};
   EXPECT_EQ(set.size(), 2u);
-  PtUCId base(a);  // another class, same bytes
+  PtUCId base(a);  // other classes, same bytes
   EXPECT_EQ(base, a);
+  const PtUCClassId class_id(kGuidBytes, 7);
+  EXPECT_EQ(class_id, a);
+  EXPECT_EQ(a, class_id);
   a = a;
   EXPECT_EQ(a.GetNumber(), 7u);
   EXPECT_EQ(PtUCId(), PtUCObjectId());
