@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/basicutil/memory_hooks.h"
+#include "base/basicutil/string_functions.h"
 #include "platform/core/services.h"
 #include "procdata/tests/procdata_fixture.h"
 
@@ -132,6 +134,27 @@ TEST_F(BusyCursorTest, ToggleAnswersTheOtherState) {
   EXPECT_EQ(cursor_->Shown().back(), second_);
   EXPECT_EQ(toggle_cursor(0), 1);
   EXPECT_EQ(cursor_->Shown().back(), first_);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeapTest, BaseUtilitiesAllocateFromThisHeap) {
+  // Installed by the fixture as at start-up: either side frees the other's texts.
+  char* copy = CopyStr("abc");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(farzfree(copy), nullptr);
+  char* block = static_cast<char*>(farzmalloc(8));
+  EXPECT_EQ(DeallocateArdelMemory(block), nullptr);
+  char* grown = NAppendStr(CopyStr("ab"), "cd", 2);
+  EXPECT_STREQ(grown, "abcd");
+  farzfree(grown);
+  // Without memory the base utilities' copy fails and the user is told once.
+  AnswerBoxes(1);
+  DirtyHeap::FailNext(1);
+  EXPECT_EQ(CopyStr("abc"), nullptr);
+  EXPECT_EQ(Boxes().size(), 1u);
 }
 
 }  // namespace
