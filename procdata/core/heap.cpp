@@ -1,0 +1,168 @@
+#include "procdata/core/heap.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/basicutil/memory_hooks.h"
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/state_internal.h"
+
+namespace {
+
+constexpr UINT kOutOfMemoryMessage = 10328;
+constexpr int kBusyTicksPerChange = 51;
+
+void Release(void* block) { std::free(block); }
+
+pm::procdata::HeapFunctions g_heap = pm::procdata::DefaultHeapFunctions();
+
+int g_busy_state = -1;
+int g_busy_counter = 0;
+HCURSOR g_saved_cursor = nullptr;
+HCURSOR g_busy_first = nullptr;
+HCURSOR g_busy_second = nullptr;
+
+bool HaveBusyCursors() { return g_busy_first || g_busy_second; }
+
+void BusyTick() {
+  if (g_busy_state < 0) return;
+  if (g_busy_counter++ >= kBusyTicksPerChange) {
+    g_busy_counter = 0;
+    g_busy_state = toggle_cursor(g_busy_state);
+  }
+}
+
+void* Grow(void* block, DWORD old_size, DWORD new_size, bool zero) {
+  if (new_size == 0) return farzfree(block);
+  if (!block) return farzmalloc(new_size);
+  void* grown = g_heap.reallocate(block, new_size);
+  if (!grown) {
+    memout_warn();
+    return block;
+  }
+  if (zero && new_size > old_size) {
+    xv_hmemset(static_cast<char*>(grown) + old_size, 0, new_size - old_size);
+  }
+  return grown;
+}
+
+// The allocator hooks of basicutil take signed 32-bit sizes.
+void* HookAllocate(LONG size) { return size > 0 ? farzmalloc(static_cast<DWORD>(size)) : nullptr; }
+void* HookReAllocate(void* block, LONG size) {
+  return fardrealloc(block, size > 0 ? static_cast<DWORD>(size) : 0);
+}
+
+}  // namespace
+
+void* farzmalloc(DWORD size) {
+  if (size == 0) return nullptr;
+  void* block = g_heap.allocate(size);
+  if (block) {
+    xv_hmemset(block, 0, size);
+  } else {
+    memout_warn();
+  }
+  BusyTick();
+  return block;
+}
+
+void* farzfree(void* block) {
+  if (!block) return nullptr;
+  g_heap.release(block);
+  BusyTick();
+  return nullptr;
+}
+
+void* fardrealloc(void* block, DWORD size) { return Grow(block, 0, size, false); }
+
+void* farzrealloc(void* block, DWORD old_size, DWORD new_size) {
+  return Grow(block, old_size, new_size, true);
+}
+
+void* farzcalloc(DWORD count, DWORD size) {
+  const std::uint64_t total = static_cast<std::uint64_t>(count) * size;
+  if (total > 0xFFFFFFFFu) {
+    memout_warn();
+    return nullptr;
+  }
+  return farzmalloc(static_cast<DWORD>(total));
+}
+
+void* farzrecalloc(void* block, DWORD old_count, DWORD new_count, DWORD size) {
+  const std::uint64_t old_total = static_cast<std::uint64_t>(old_count) * size;
+  const std::uint64_t new_total = static_cast<std::uint64_t>(new_count) * size;
+  if (new_total == 0) return farzfree(block);
+  if (new_total > 0xFFFFFFFFu) {
+    memout_warn();
+    return block;
+  }
+  const DWORD old_size =
+      old_total > new_total ? static_cast<DWORD>(new_total) : static_cast<DWORD>(old_total);
+  return farzrealloc(block, old_size, static_cast<DWORD>(new_total));
+}
+
+void xv_hmemset(void* block, int byte, DWORD count) {
+  if (block && count) std::memset(block, byte, count);
+}
+
+int memout_warn() {
+  char text[256] = {};
+  LoadString(_rcInst, kOutOfMemoryMessage, text, sizeof text);
+  return AfxMessageBox(text, MB_SYSTEMMODAL | MB_ICONSTOP | MB_OK, kOutOfMemoryMessage);
+}
+
+void set_decurse() {
+  if (!HaveBusyCursors()) return;
+  HCURSOR current = GetCursor();
+  if (current != g_busy_first && current != g_busy_second) g_saved_cursor = current;
+  g_busy_counter = 0;
+  g_busy_state = 1;
+  SetCursor(g_busy_first);
+}
+
+void end_decurse() {
+  if (g_saved_cursor) SetCursor(g_saved_cursor);
+  g_busy_state = -1;
+}
+
+int toggle_cursor(int state) {
+  if (!HaveBusyCursors()) return state;
+  SetCursor(state ? g_busy_second : g_busy_first);
+  return state ? 0 : 1;
+}
+
+namespace pm::procdata {
+
+HeapFunctions DefaultHeapFunctions() { return {&std::malloc, &std::realloc, &Release}; }
+
+HeapFunctions SetHeapFunctions(HeapFunctions functions) {
+  const HeapFunctions previous = g_heap;
+  g_heap = functions;
+  return previous;
+}
+
+HeapFunctions CurrentHeapFunctions() { return g_heap; }
+
+void SetBusyCursors(HCURSOR first, HCURSOR second) {
+  g_busy_first = first;
+  g_busy_second = second;
+}
+
+void InstallHeapHooks() {
+  InitializeArdelMemoryAllocator(&HookAllocate);
+  InitializeArdelMemoryDeallocator(&farzfree);
+  InitializeArdelMemoryReAllocator(&HookReAllocate);
+}
+
+void ResetHeapState() {
+  g_heap = DefaultHeapFunctions();
+  g_busy_state = -1;
+  g_busy_counter = 0;
+  g_saved_cursor = nullptr;
+  g_busy_first = nullptr;
+  g_busy_second = nullptr;
+}
+
+}  // namespace pm::procdata

@@ -1,0 +1,66 @@
+#pragma once
+// The zeroing heap of the process model library and the busy cursor that
+// heap activity animates during long operations. All model memory comes
+// from here; basicutil allocates through hooks that call the same functions,
+// so either library may free what the other allocated.
+#include <cstddef>
+
+#include "platform/core/wintypes.h"
+#include "procdata_export.h"
+
+// size 0: null. Otherwise size zero bytes; on failure memout_warn and null.
+PROCDATA_API void* farzmalloc(DWORD size);
+// Frees block (null is ignored) and answers null: callers assign the answer
+// back to the variable they freed.
+PROCDATA_API void* farzfree(void* block);
+// size 0: farzfree. The added bytes are not zeroed; on failure memout_warn
+// and the old block comes back unchanged. A null block allocates.
+PROCDATA_API void* fardrealloc(void* block, DWORD size);
+// As fardrealloc, zero-filling the bytes from old_size to new_size.
+PROCDATA_API void* farzrealloc(void* block, DWORD old_size, DWORD new_size);
+// farzmalloc(count * size); a product that does not fit in 32 bits fails.
+PROCDATA_API void* farzcalloc(DWORD count, DWORD size);
+// farzrealloc by element counts; 0 elements free the block.
+PROCDATA_API void* farzrecalloc(void* block, DWORD old_count, DWORD new_count, DWORD size);
+PROCDATA_API void xv_hmemset(void* block, int byte, DWORD count);
+// Message 10328 "0. Out of Memory" in a system-modal stop box (0x1010)
+// with the message number as help context; answers the box's result.
+PROCDATA_API int memout_warn();
+
+// The busy cursor: on from set_decurse to end_decurse; meanwhile every 52nd
+// counted heap operation switches between the two busy cursors.
+PROCDATA_API void set_decurse();
+PROCDATA_API void end_decurse();
+// Shows the second busy cursor for a non-zero state, the first for 0, and
+// answers the other state.
+PROCDATA_API int toggle_cursor(int state);
+
+namespace pm::procdata {
+
+// The platform heap under the zeroing functions; tests replace it to make
+// allocations fail.
+struct HeapFunctions {
+  void* (*allocate)(std::size_t size);
+  void* (*reallocate)(void* block, std::size_t size);
+  void (*release)(void* block);
+};
+PROCDATA_API HeapFunctions SetHeapFunctions(HeapFunctions functions);
+PROCDATA_API HeapFunctions DefaultHeapFunctions();
+// The platform heap in use (the print buffer takes its block from it directly).
+PROCDATA_API HeapFunctions CurrentHeapFunctions();
+
+// The two busy cursors of the library settings object (the system wait
+// cursor and cursor resource 300); the settings object hands them in when it
+// is made and null, null when it goes. Without them the busy cursor does
+// nothing.
+PROCDATA_API void SetBusyCursors(HCURSOR first, HCURSOR second);
+
+// Installs farzmalloc, farzfree and fardrealloc as basicutil's allocator.
+PROCDATA_API void InstallHeapHooks();
+
+// Puts all process-wide state of the library back to its state at load time
+// (heap functions, busy cursor, message buffer, international settings,
+// print buffer, exchange writer column, basicutil's hooks).
+PROCDATA_API void ResetProcData();
+
+}  // namespace pm::procdata

@@ -1,0 +1,17 @@
+#include "base/basicutil/memory_hooks.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/state_internal.h"
+
+namespace pm::procdata {
+
+void ResetProcData() {
+  // Texts of the later modules are freed through the heap, so the heap is
+  // put back last.
+  ResetTextOutputState();
+  ResetIntlState();
+  ResetMessageState();
+  ResetHeapState();
+  pm::basicutil::ResetBasicUtil();
+}
+
+}  // namespace pm::procdata

@@ -1,0 +1,83 @@
+#pragma once
+// The state every procdata test starts from: the library reset, its heap
+// installed as basicutil's allocator, the test strings as the resource
+// library, and a scripted message box.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "platform/core/module.h"
+#include "platform/core/services.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+
+namespace pm::test {
+
+class ProcdataTest : public ::testing::Test {
+ protected:
+  ProcdataTest() {
+    pm::procdata::ResetProcData();
+    pm::procdata::InstallHeapHooks();
+    _rcInst = pm::platform::GetOrCreateModule("procdata_testres");
+  }
+  ~ProcdataTest() override { pm::procdata::ResetProcData(); }
+
+  // The message boxes shown so far.
+  const std::vector<pm::platform::MessageBoxRecord>& Boxes() const { return boxes_->Calls(); }
+  void AnswerBoxes(int n) {
+    for (int i = 0; i < n; ++i) boxes_->Answer(IDOK);
+  }
+
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
+};
+
+// A platform heap that fills every new byte with 0xAB, so that only the
+// zeroing functions' own zeroing makes bytes zero, and that fails on request.
+class DirtyHeap {
+ public:
+  DirtyHeap() : previous_(pm::procdata::SetHeapFunctions({&Allocate, &ReAllocate, &Release})) {}
+  ~DirtyHeap() { pm::procdata::SetHeapFunctions(previous_); }
+  DirtyHeap(const DirtyHeap&) = delete;
+  DirtyHeap& operator=(const DirtyHeap&) = delete;
+  static void FailNext(int n) { fail() = n; }
+
+ private:
+  static int& fail() {
+    static int n = 0;
+    return n;
+  }
+  static std::map<void*, std::size_t>& sizes() {
+    static std::map<void*, std::size_t> m;
+    return m;
+  }
+  static void* Allocate(std::size_t size) {
+    if (fail() > 0) {
+      --fail();
+      return nullptr;
+    }
+    void* p = std::malloc(size);
+    std::memset(p, 0xAB, size);
+    sizes()[p] = size;
+    return p;
+  }
+  static void* ReAllocate(void* block, std::size_t size) {
+    if (fail() > 0) {
+      --fail();
+      return nullptr;
+    }
+    void* p = Allocate(size);
+    const std::size_t old = sizes()[block];
+    std::memcpy(p, block, old < size ? old : size);
+    Release(block);
+    return p;
+  }
+  static void Release(void* block) {
+    sizes().erase(block);
+    std::free(block);
+  }
+  pm::procdata::HeapFunctions previous_;
+};
+
+}  // namespace pm::test
