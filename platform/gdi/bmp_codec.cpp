@@ -288,6 +288,11 @@ std::vector<std::uint8_t> EncodeTga(const Pixmap& px) {
       v.push_back(std::uint8_t(row[x] >> 16));
     }
   }
+  // Version 2 footer: no extension or developer area.
+  Put32(v, 0);
+  Put32(v, 0);
+  static const char kSignature[] = "TRUEVISION-XFILE.";
+  v.insert(v.end(), kSignature, kSignature + sizeof kSignature);  // with its final zero
   return v;
 }
 

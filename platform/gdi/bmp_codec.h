@@ -38,7 +38,7 @@ PLATFORM_GDI_API DibError DecodeDibBits(const BITMAPINFO& info, const void* bits
 // A .bmp file of 24 bits per pixel (1 bit for monochrome pixmaps).
 PLATFORM_GDI_API std::vector<std::uint8_t> EncodeBmpFile(const Pixmap& px);
 
-// An uncompressed 24-bit Truevision Targa file, rows top-down.
+// An uncompressed 24-bit Truevision Targa (version 2) file, rows top-down.
 PLATFORM_GDI_API std::vector<std::uint8_t> EncodeTga(const Pixmap& px);
 
 }  // namespace pm::platform::gdi

@@ -1597,7 +1597,6 @@ int SetAbortProc(HDC hdc, ABORTPROC proc) {
 int StartDoc(HDC hdc, const DOCINFO* di) {
   DC* dc = DCOf(hdc);
   if (!dc) return SP_ERROR;
-  if (dc->abortProc && !dc->abortProc(hdc, 0)) return SP_ERROR;
   return dc->device->StartDoc(di && di->lpszDocName ? di->lpszDocName : "");
 }
 

@@ -197,7 +197,7 @@ TEST(Targa, HeaderDescribesAnUncompressedTopDownTrueColourImage) {
   px.height = 2;
   px.pixels = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0, 0xFFD0E0F0, 0xFF000000};
   auto tga = EncodeTga(px);
-  ASSERT_EQ(tga.size(), 18u + 18u);
+  ASSERT_EQ(tga.size(), 18u + 18u + 26u);
   EXPECT_EQ(tga[2], 2);
   EXPECT_EQ(tga[12] | tga[13] << 8, 3);
   EXPECT_EQ(tga[14] | tga[15] << 8, 2);
@@ -205,4 +205,5 @@ TEST(Targa, HeaderDescribesAnUncompressedTopDownTrueColourImage) {
   EXPECT_EQ(tga[17], 0x20);
   EXPECT_EQ(tga[18], 0x30);  // blue, green, red
   EXPECT_EQ(tga[20], 0x10);
+  EXPECT_EQ(std::string(tga.end() - 18, tga.end() - 1), "TRUEVISION-XFILE.");
 }

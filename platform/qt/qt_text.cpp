@@ -1,0 +1,203 @@
+// Fonts on Qt: LOGFONT to QFont, metrics and advances with a per-font cache
+// (so that measuring does not allocate), glyphs drawn onto raster bitmaps
+// with antialiasing off.
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRegion>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include "platform/core/codepage.h"
+#include "platform/qt/qt_gdi_internal.h"
+
+namespace pm::platform::ui {
+
+using namespace pm::platform::gdi;
+
+QString MapFaceName(const char* face) {
+  struct Map {
+    const char* windows;
+    const char* installed;
+  };
+  static const Map maps[] = {
+      {"Arial", "Liberation Sans"},           {"Helvetica", "Liberation Sans"},
+      {"Arial Narrow", "Liberation Sans Narrow"}, {"Times New Roman", "Liberation Serif"},
+      {"Times", "Liberation Serif"},          {"Courier New", "Liberation Mono"},
+      {"Courier", "Liberation Mono"},         {"MS Sans Serif", "DejaVu Sans"},
+      {"MS Shell Dlg", "DejaVu Sans"},        {"MS Shell Dlg 2", "DejaVu Sans"},
+      {"Microsoft Sans Serif", "DejaVu Sans"}, {"System", "DejaVu Sans"},
+      {"Tahoma", "DejaVu Sans"},              {"Verdana", "DejaVu Sans"},
+      {"MS Serif", "DejaVu Serif"},           {"Lucida Console", "DejaVu Sans Mono"},
+      {"Fixedsys", "DejaVu Sans Mono"},       {"Terminal", "DejaVu Sans Mono"},
+  };
+  if (!face || !*face) return QStringLiteral("DejaVu Sans");
+  for (const Map& m : maps) {
+    if (pm::cp1252::EqualsNoCase(face, m.windows)) return QString::fromLatin1(m.installed);
+  }
+  return QString::fromStdString(pm::cp1252::ToUtf8(face));
+}
+
+QFont FontFromLogFont(const LOGFONT& lf) {
+  QFont f(MapFaceName(lf.lfFaceName));
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
+  f.setHintingPreference(QFont::PreferFullHinting);
+  int h = std::abs(lf.lfHeight);
+  if (h == 0) h = 16;
+  f.setPixelSize(h);
+  if (lf.lfHeight > 0) {
+    // A positive height is the cell (ascent + descent): scale the em to fit.
+    QFontMetrics fm(f);
+    if (fm.height() > 0) {
+      int em = int(std::lround(double(h) * h / fm.height()));
+      f.setPixelSize(std::max(1, em));
+    }
+  }
+  int weight = lf.lfWeight <= 0 ? 400 : std::clamp<int>(lf.lfWeight, 100, 900);
+  f.setWeight(QFont::Weight(weight));
+  f.setItalic(lf.lfItalic != 0);
+  f.setUnderline(lf.lfUnderline != 0);
+  f.setStrikeOut(lf.lfStrikeOut != 0);
+  if (lf.lfWidth > 0) {
+    QFontMetrics fm(f);
+    int natural = fm.averageCharWidth();
+    if (natural > 0) f.setStretch(std::clamp(lf.lfWidth * 100 / natural, 1, 4000));
+  }
+  return f;
+}
+
+namespace {
+
+struct CachedFont {
+  LOGFONT lf;
+  QFont font;
+  TEXTMETRIC tm;
+  int advance[256];
+};
+
+}  // namespace
+
+class QtTextEngine : public TextEngine {
+ public:
+  void Metrics(const FontInfo& f, TEXTMETRIC& out) override { out = Get(f.lf).tm; }
+
+  void Advances(const FontInfo& f, const char* text, int count, int* out) override {
+    const CachedFont& c = Get(f.lf);
+    for (int i = 0; i < count; ++i) out[i] = c.advance[static_cast<unsigned char>(text[i])];
+  }
+
+  void Render(Pixmap& target, const TextRun& run, const DrawState& st) override {
+    if (target.width <= 0 || target.height <= 0 || run.count <= 0) return;
+    const CachedFont& c = Get(run.font->lf);
+    QImage image(reinterpret_cast<uchar*>(target.pixels.data()), target.width, target.height,
+                 target.width * 4, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    if (st.clip) p.setClipRegion(ToQRegion(*st.clip));
+    COLORREF color = st.textColor;
+    if (target.mono) {
+      int lum = (GetRValue(color) * 30 + GetGValue(color) * 59 + GetBValue(color) * 11) / 100;
+      color = lum >= 128 ? RGB(255, 255, 255) : 0;
+    }
+    p.translate(run.x, run.y);
+    if (run.font->lf.lfEscapement != 0) p.rotate(-run.font->lf.lfEscapement / 10.0);
+    int width = 0;
+    bool natural = true;
+    for (int i = 0; i < run.count; ++i) {
+      width += run.advances[i];
+      if (run.advances[i] != c.advance[static_cast<unsigned char>(run.text[i])]) natural = false;
+    }
+    if (run.opaque && run.font->lf.lfEscapement != 0) {
+      // Unrotated cells are filled by the rasteriser; rotated ones here.
+      p.fillRect(QRect(run.offsetX, run.baseline - c.tm.tmAscent, width, c.tm.tmHeight),
+                 QColor(GetRValue(st.bkColor), GetGValue(st.bkColor), GetBValue(st.bkColor)));
+    }
+    p.setFont(c.font);
+    p.setPen(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+    if (natural) {
+      p.drawText(QPoint(run.offsetX, run.baseline), ToQString(run.text, run.count));
+      return;
+    }
+    int x = run.offsetX;
+    for (int i = 0; i < run.count; ++i) {
+      p.drawText(QPoint(x, run.baseline),
+                 QString(QChar(pm::cp1252::ToUnicode(static_cast<unsigned char>(run.text[i])))));
+      x += run.advances[i];
+    }
+  }
+
+ private:
+  const CachedFont& Get(const LOGFONT& lf) {
+    for (size_t i = 0; i < cache_.size(); ++i) {
+      if (std::memcmp(&cache_[i]->lf, &lf, sizeof(LOGFONT)) == 0) {
+        if (i) std::swap(cache_[i], cache_[0]);  // keep the last used first
+        return *cache_[0];
+      }
+    }
+    auto c = std::make_unique<CachedFont>();
+    c->lf = lf;
+    c->font = FontFromLogFont(lf);
+    QFontMetrics fm(c->font);
+    TEXTMETRIC& tm = c->tm;
+    tm = TEXTMETRIC{};
+    tm.tmAscent = fm.ascent();
+    tm.tmDescent = fm.descent();
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max(0, tm.tmHeight - c->font.pixelSize());
+    tm.tmExternalLeading = std::max(0, fm.leading());
+    tm.tmAveCharWidth = fm.averageCharWidth();
+    tm.tmMaxCharWidth = fm.maxWidth();
+    tm.tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = '?';
+    tm.tmBreakChar = ' ';
+    tm.tmItalic = lf.lfItalic;
+    tm.tmUnderlined = lf.lfUnderline;
+    tm.tmStruckOut = lf.lfStrikeOut;
+    tm.tmCharSet = lf.lfCharSet;
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+    for (int ch = 0; ch < 256; ++ch) {
+      c->advance[ch] = ch < 0x20 ? 0 : fm.horizontalAdvance(QChar(pm::cp1252::ToUnicode(BYTE(ch))));
+    }
+    if (cache_.size() >= 64) cache_.pop_back();
+    cache_.insert(cache_.begin(), std::move(c));
+    return *cache_[0];
+  }
+
+  std::vector<std::unique_ptr<CachedFont>> cache_;
+};
+
+QRegion ToQRegion(const Region& r) {
+  QRegion q;
+  QVector<QRect> rects;
+  for (const Region::Band& b : r.Bands()) {
+    const int* xs = r.Xs(b);
+    for (int i = 0; i + 1 < b.count; i += 2) {
+      rects.push_back(QRect(xs[i], b.top, xs[i + 1] - xs[i], b.bottom - b.top));
+    }
+  }
+  q.setRects(rects.constData(), int(rects.size()));
+  return q;
+}
+
+QString ToQString(const char* text, int count) {
+  QString s(count, Qt::Uninitialized);
+  for (int i = 0; i < count; ++i) s[i] = QChar(pm::cp1252::ToUnicode(static_cast<unsigned char>(text[i])));
+  return s;
+}
+
+TextEngine& QtText() {
+  static std::shared_ptr<QtTextEngine> engine = std::make_shared<QtTextEngine>();
+  return *engine;
+}
+
+void InstallQtGdi() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    SetRasterTextEngine(std::shared_ptr<TextEngine>(&QtText(), [](TextEngine*) {}));
+  });
+}
+
+}  // namespace pm::platform::ui
