@@ -16,6 +16,10 @@ namespace pm::platform::ui {
 // Makes raster bitmaps measure and draw text with Qt's fonts. Called once at
 // start-up by window programs (and by the tests of this layer).
 PLATFORM_UI_API void InstallQtGdi();
+// For programs without windows that still draw text (benchmarks, batch
+// printing): makes an offscreen Qt application when there is none, deleted
+// at exit, and installs the Qt fonts.
+PLATFORM_UI_API void EnsureOffscreenApplication();
 
 // The installed font that stands in for a Windows face name (Arial becomes
 // Liberation Sans, MS Sans Serif DejaVu Sans, and so on).

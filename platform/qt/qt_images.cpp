@@ -87,8 +87,10 @@ bool SaveBitmapFile(HBITMAP bitmap, const std::string& path, ImageFormat format)
   const Pixmap* px = PixmapOf(bitmap);
   if (!px) return false;
   switch (format) {
-    case ImageFormat::Bmp: return WriteBytes(path, EncodeBmpFile(*px));
-    case ImageFormat::Tga: return WriteBytes(path, EncodeTga(*px));
+    case ImageFormat::Bmp:
+      return WriteBytes(path, EncodeBmpFile(*px));
+    case ImageFormat::Tga:
+      return WriteBytes(path, EncodeTga(*px));
     case ImageFormat::Jpeg:
     case ImageFormat::Tiff: {
       QImageWriter w(QString::fromStdString(path), format == ImageFormat::Jpeg ? "jpeg" : "tiff");

@@ -53,21 +53,37 @@ class VectorDevice final : public Device {
     const int w = page_.width() - margins_.left() - margins_.right();
     const int h = page_.height() - margins_.top() - margins_.bottom();
     switch (index) {
-      case HORZRES: return w;
-      case VERTRES: return h;
-      case LOGPIXELSX: case LOGPIXELSY: return dpi_;
-      case HORZSIZE: return int(std::lround(w * 25.4 / dpi_));
-      case VERTSIZE: return int(std::lround(h * 25.4 / dpi_));
-      case PHYSICALWIDTH: return kind_ == Kind::Svg ? 0 : page_.width();
-      case PHYSICALHEIGHT: return kind_ == Kind::Svg ? 0 : page_.height();
-      case PHYSICALOFFSETX: return kind_ == Kind::Svg ? 0 : margins_.left();
-      case PHYSICALOFFSETY: return kind_ == Kind::Svg ? 0 : margins_.top();
-      case BITSPIXEL: return 24;
-      case PLANES: return 1;
-      case NUMCOLORS: return -1;
-      case TECHNOLOGY: return kind_ == Kind::Svg ? DT_METAFILE : DT_RASPRINTER;
-      case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
-      default: return 0;
+      case HORZRES:
+        return w;
+      case VERTRES:
+        return h;
+      case LOGPIXELSX:
+      case LOGPIXELSY:
+        return dpi_;
+      case HORZSIZE:
+        return int(std::lround(w * 25.4 / dpi_));
+      case VERTSIZE:
+        return int(std::lround(h * 25.4 / dpi_));
+      case PHYSICALWIDTH:
+        return kind_ == Kind::Svg ? 0 : page_.width();
+      case PHYSICALHEIGHT:
+        return kind_ == Kind::Svg ? 0 : page_.height();
+      case PHYSICALOFFSETX:
+        return kind_ == Kind::Svg ? 0 : margins_.left();
+      case PHYSICALOFFSETY:
+        return kind_ == Kind::Svg ? 0 : margins_.top();
+      case BITSPIXEL:
+        return 24;
+      case PLANES:
+        return 1;
+      case NUMCOLORS:
+        return -1;
+      case TECHNOLOGY:
+        return kind_ == Kind::Svg ? DT_METAFILE : DT_RASPRINTER;
+      case RASTERCAPS:
+        return RC_BITBLT | RC_STRETCHBLT;
+      default:
+        return 0;
     }
   }
   TextEngine& Text() override { return QtText(); }
@@ -99,11 +115,15 @@ class VectorDevice final : public Device {
     QRectF r(s.box.left + w / 2, s.box.top + w / 2, s.box.right - s.box.left - w,
              s.box.bottom - s.box.top - w);
     switch (s.kind) {
-      case ShapeKind::Ellipse: painter_.drawEllipse(r); break;
+      case ShapeKind::Ellipse:
+        painter_.drawEllipse(r);
+        break;
       case ShapeKind::RoundRect:
         painter_.drawRoundedRect(r, s.corner.cx / 2.0, s.corner.cy / 2.0);
         break;
-      default: painter_.drawRect(r); break;
+      default:
+        painter_.drawRect(r);
+        break;
     }
   }
 
@@ -172,9 +192,14 @@ class VectorDevice final : public Device {
         case 0xF0:
           if (brush) painter_.fillRect(dest, ToQBrush(*brush, st));
           return true;
-        case 0x00: painter_.fillRect(dest, Qt::black); return true;
-        case 0xFF: painter_.fillRect(dest, Qt::white); return true;
-        default: return true;  // inverting operations are screen-only
+        case 0x00:
+          painter_.fillRect(dest, Qt::black);
+          return true;
+        case 0xFF:
+          painter_.fillRect(dest, Qt::white);
+          return true;
+        default:
+          return true;  // inverting operations are screen-only
       }
     }
     if (code == 0x66 || code == 0x55 || code == 0x5A) return true;  // XOR: screen-only
@@ -190,8 +215,7 @@ class VectorDevice final : public Device {
         if (src->mono) c = (c & 0xFFFFFF) ? back : fore;
         // SRCPAINT adds nothing where the source is black, SRCAND nothing
         // where it is white: those pixels stay transparent.
-        if ((code == 0xEE && (c & 0xFFFFFF) == 0) ||
-            (code == 0x88 && (c & 0xFFFFFF) == 0xFFFFFF)) {
+        if ((code == 0xEE && (c & 0xFFFFFF) == 0) || (code == 0x88 && (c & 0xFFFFFF) == 0xFFFFFF)) {
           c = 0;
         }
         if (code == 0x33) c = 0xFF000000u | (~c & 0xFFFFFF);
@@ -253,11 +277,21 @@ class VectorDevice final : public Device {
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     switch (p.style) {
-      case PS_DASH: pen.setStyle(Qt::DashLine); break;
-      case PS_DOT: case 8: pen.setStyle(Qt::DotLine); break;
-      case PS_DASHDOT: pen.setStyle(Qt::DashDotLine); break;
-      case PS_DASHDOTDOT: pen.setStyle(Qt::DashDotDotLine); break;
-      default: break;
+      case PS_DASH:
+        pen.setStyle(Qt::DashLine);
+        break;
+      case PS_DOT:
+      case 8:
+        pen.setStyle(Qt::DotLine);
+        break;
+      case PS_DASHDOT:
+        pen.setStyle(Qt::DashDotLine);
+        break;
+      case PS_DASHDOTDOT:
+        pen.setStyle(Qt::DashDotDotLine);
+        break;
+      default:
+        break;
     }
     return pen;
   }
@@ -315,8 +349,8 @@ HDC CreatePdfDC(const std::string& path, double widthMm, double heightMm, int dp
   writer->setPageSize(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter));
   writer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   QSize page(int(std::lround(widthMm / 25.4 * dpi)), int(std::lround(heightMm / 25.4 * dpi)));
-  auto dev = std::make_unique<VectorDevice>(VectorDevice::Kind::Pdf, writer.get(), dpi, page,
-                                            QMargins());
+  auto dev =
+      std::make_unique<VectorDevice>(VectorDevice::Kind::Pdf, writer.get(), dpi, page, QMargins());
   dev->OwnPdf(std::move(writer), path);
   return CreateDeviceDC(std::move(dev));
 }
@@ -328,8 +362,8 @@ HDC CreatePrinterDC(QPrinter* printer) {
   QRect pageRect = printer->pageRect(QPrinter::DevicePixel).toRect();
   QMargins m(pageRect.left() - paper.left(), pageRect.top() - paper.top(),
              paper.right() - pageRect.right(), paper.bottom() - pageRect.bottom());
-  auto dev = std::make_unique<VectorDevice>(VectorDevice::Kind::Printer, printer, dpi,
-                                            paper.size(), m);
+  auto dev =
+      std::make_unique<VectorDevice>(VectorDevice::Kind::Printer, printer, dpi, paper.size(), m);
   dev->SetPrinter(printer);
   return CreateDeviceDC(std::move(dev));
 }
