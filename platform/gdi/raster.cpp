@@ -267,6 +267,25 @@ class Raster final : public Device {
       }
       return;
     }
+    BrushInfo penBrush;
+    penBrush.color = pen->color;
+    if (s.kind == ShapeKind::Rectangle) {
+      // The frame as four strips: no region arithmetic on the hot path.
+      if (inner.right <= inner.left || inner.bottom <= inner.top) {
+        seg_.SetRect(outer.left, outer.top, outer.right, outer.bottom);
+        FillRegion(seg_, penBrush, st);
+        return;
+      }
+      const RECT strips[4] = {{outer.left, outer.top, outer.right, inner.top},
+                              {outer.left, inner.bottom, outer.right, outer.bottom},
+                              {outer.left, inner.top, inner.left, inner.bottom},
+                              {inner.right, inner.top, outer.right, inner.bottom}};
+      for (const RECT& r : strips) {
+        seg_.SetRect(r.left, r.top, r.right, r.bottom);
+        FillRegion(seg_, penBrush, st);
+      }
+      return;
+    }
     make(scratch_, outer, 0);
     if (inner.right > inner.left && inner.bottom > inner.top) {
       make(seg_, inner, w);

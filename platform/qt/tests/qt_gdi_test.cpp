@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QRegularExpression>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <filesystem>
 
@@ -37,8 +37,8 @@ int InkPixels(const QImage& img, QRect* box = nullptr) {
 }
 
 HFONT Font(int height, const char* face, int escapement = 0) {
-  return CreateFont(height, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
-                    0, face);
+  return CreateFont(height, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
+                    face);
 }
 
 QString RunTool(const QString& program, const QStringList& args) {
@@ -233,12 +233,13 @@ TEST(PdfBackend, WritesTheAskedPageSizeAndPagesThatPopplerReads) {
   const QString info = RunTool("pdfinfo", {QString::fromStdString(path)});
   ASSERT_FALSE(info.isEmpty()) << "pdfinfo did not run (poppler-utils missing?)";
   EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2"))) << info.toStdString();
-  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")))
+  EXPECT_TRUE(
+      info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")))
       << info.toStdString();
   EXPECT_TRUE(info.contains("Diagrams"));
   const auto png = (pm::test::TempDir() / "page").string();
   RunTool("pdftoppm", {"-r", "30", "-f", "1", "-l", "1", "-png", "-singlefile",
-                   QString::fromStdString(path), QString::fromStdString(png)});
+                       QString::fromStdString(path), QString::fromStdString(png)});
   QImage page(QString::fromStdString(png + ".png"));
   ASSERT_FALSE(page.isNull());
   EXPECT_EQ(page.width(), 248);
@@ -262,6 +263,52 @@ TEST(PdfBackend, AbortDocAndAFalseAbortProcedureLeaveNoFile) {
   EXPECT_EQ(EndPage(dc), SP_APPABORT);
   EXPECT_FALSE(std::filesystem::exists(path));
   DeleteDC(dc);
+}
+
+TEST(PdfBackend, MaskPenDrawsThePatternTransparentlyInTheTextColour) {
+  const auto path = (pm::test::TempDir() / "pattern.pdf").string();
+  HDC dc = CreatePdfDC(path, 25.4, 25.4, 72);  // 72 by 72 device pixels
+  DOCINFO di{sizeof(DOCINFO), "pattern", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  StartPage(dc);
+  RECT all{0, 0, 72, 72};
+  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+  FillRect(dc, &all, green);
+  const BYTE bits[16] = {0xF0, 0, 0xF0, 0, 0xF0, 0, 0xF0, 0, 0xF0, 0, 0xF0, 0, 0xF0, 0, 0xF0, 0};
+  HBITMAP patBits = CreateBitmap(8, 8, 1, 1, bits);
+  HBRUSH pattern = CreatePatternBrush(patBits);
+  SetTextColor(dc, RGB(255, 0, 0));
+  HGDIOBJ ob = SelectObject(dc, pattern);
+  HGDIOBJ op = SelectObject(dc, GetStockObject(NULL_PEN));
+  SetROP2(dc, R2_MASKPEN);
+  Rectangle(dc, 0, 0, 73, 73);
+  SetROP2(dc, R2_XORPEN);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  Rectangle(dc, 0, 0, 73, 73);  // screen-only
+  EndPage(dc);
+  EndDoc(dc);
+  SelectObject(dc, ob);
+  SelectObject(dc, op);
+  DeleteDC(dc);
+  for (HGDIOBJ o : {static_cast<HGDIOBJ>(green), static_cast<HGDIOBJ>(pattern),
+                    static_cast<HGDIOBJ>(patBits)}) {
+    DeleteObject(o);
+  }
+  const auto png = (pm::test::TempDir() / "pattern").string();
+  RunTool("pdftoppm", {"-r", "72", "-aa", "no", "-aaVector", "no", "-png", "-singlefile",
+                       QString::fromStdString(path), QString::fromStdString(png)});
+  QImage page(QString::fromStdString(png + ".png"));
+  ASSERT_FALSE(page.isNull());
+  // The PDF renderer may shift a colour by a step or two.
+  auto near = [&](int x, int y, QColor want) {
+    QColor got = page.pixelColor(x, y);
+    return std::abs(got.red() - want.red()) < 8 && std::abs(got.green() - want.green()) < 8 &&
+           std::abs(got.blue() - want.blue()) < 8;
+  };
+  EXPECT_TRUE(near(1, 10, Qt::green));  // 1 bits: the green shows through
+  EXPECT_TRUE(near(6, 10, Qt::red));    // 0 bits: the text colour
+  EXPECT_TRUE(near(41, 50, Qt::green));
+  EXPECT_TRUE(near(46, 50, Qt::red));
 }
 
 TEST(SvgBackend, WritesAPictureThatQtCanRender) {
