@@ -104,11 +104,19 @@ void Release(const void* handle) {
 
 size_t LiveObjectCount() { return Objects().live; }
 
+// a * b / c rounded to the nearest whole number, halves upwards (towards
+// positive infinity), as GDI rounds its coordinate transforms.
 long long MulDivRound(long long a, long long b, long long c) {
   if (c == 0) return 0;
   long long n = a * b;
-  if ((n < 0) != (c < 0)) return -((std::llabs(n) * 2 + std::llabs(c)) / (std::llabs(c) * 2));
-  return (std::llabs(n) * 2 + std::llabs(c)) / (std::llabs(c) * 2);
+  if (c < 0) {
+    n = -n;
+    c = -c;
+  }
+  long long num = 2 * n + c, den = 2 * c;
+  long long q = num / den;
+  if ((num % den != 0) && (num < 0)) --q;  // floor division
+  return q;
 }
 
 DC* DCOf(HDC hdc) {

@@ -2,7 +2,8 @@
 // The device-context layer: GDI calls with GDI semantics over our own device
 // contexts (raster bitmaps, printers, recordings, measuring contexts). Handles
 // are the opaque ones of wintypes.h; coordinates are 32-bit logical units.
-// Failing calls answer 0 (or FALSE / null) and set the last error.
+// Failing calls answer 0 (or FALSE / null) and set the last error. As in
+// the programs that use them, all calls belong to the user-interface thread.
 #include "platform/core/wintypes.h"
 #include "platform_gdi_export.h"
 

@@ -23,12 +23,19 @@ TEST(Mapping, AnisotropicHalfScaleConvertsBothWaysOnWholeMultiples) {
     EXPECT_EQ(p.x, x);
     EXPECT_EQ(p.y, x + 20);
   }
-  // Odd values round to nearest, halves away from zero.
-  POINT odd[2] = {{3, -3}, {1, -1}};
-  LPtoDP(m.dc, odd, 2);
+  // Odd values round to the nearest whole number, halves upwards.
+  POINT odd[3] = {{3, -3}, {1, -1}, {5, -5}};
+  LPtoDP(m.dc, odd, 3);
   EXPECT_EQ(odd[0].x, 2);
-  EXPECT_EQ(odd[0].y, -2);
+  EXPECT_EQ(odd[0].y, -1);
   EXPECT_EQ(odd[1].x, 1);
+  EXPECT_EQ(odd[1].y, 0);
+  EXPECT_EQ(odd[2].y, -2);
+  SetWindowExtEx(m.dc, 3, 3, nullptr);
+  POINT third{-4, 4};  // -1.33 and 1.33
+  LPtoDP(m.dc, &third, 1);
+  EXPECT_EQ(third.x, -1);
+  EXPECT_EQ(third.y, 1);
 }
 
 TEST(Mapping, OriginsAndExtentsApplyInGdiOrder) {
