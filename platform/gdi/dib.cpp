@@ -40,7 +40,7 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
   // Source coordinates of DIBs count from the bottom row for bottom-up bits.
   int top = info->bmiHeader.biHeight > 0 ? px.height - sy - sh : sy;
   if (!BlitPixmap(hdc, x, y, w, h, px, sx, top, sw, sh, rop, 0xFFFFFF)) return 0;
-  return std::abs(sh);
+  return Abs32(sh);
 }
 
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT startScan,
@@ -66,7 +66,7 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  int w = header->biWidth, h = std::abs(header->biHeight);
+  int w = header->biWidth, h = Abs32(header->biHeight);
   HBITMAP bm = hdc ? CreateCompatibleBitmap(hdc, w, h) : CreateBitmap(w, h, 1, 1, nullptr);
   if (!bm || !(init & CBM_INIT)) return bm;
   Pixmap px;

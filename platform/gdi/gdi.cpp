@@ -108,15 +108,19 @@ size_t LiveObjectCount() { return Objects().live; }
 // positive infinity), as GDI rounds its coordinate transforms.
 long long MulDivRound(long long a, long long b, long long c) {
   if (c == 0) return 0;
-  long long n = a * b;
-  if (c < 0) {
+  // 128-bit intermediate: coordinates and extents may each use all 32 bits.
+  __int128 n = static_cast<__int128>(a) * b;
+  __int128 d = c;
+  if (d < 0) {
     n = -n;
-    c = -c;
+    d = -d;
   }
-  long long num = 2 * n + c, den = 2 * c;
-  long long q = num / den;
+  __int128 num = 2 * n + d, den = 2 * d;
+  __int128 q = num / den;
   if ((num % den != 0) && (num < 0)) --q;  // floor division
-  return q;
+  if (q > INT64_MAX) return INT64_MAX;
+  if (q < INT64_MIN) return INT64_MIN;
+  return static_cast<long long>(q);
 }
 
 DC* DCOf(HDC hdc) {
@@ -144,33 +148,42 @@ std::uint32_t BrushInfo::PixelAt(int x, int y) const {
   return p;
 }
 
+namespace {
+// Coordinates are computed wide and kept inside 32 bits.
+LONG Clamp32(long long v) {
+  return static_cast<LONG>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
 POINT DC::ToDevice(int x, int y) const {
   if (Identity()) {
-    return POINT{LONG(x - st.wOrg.x + st.vOrg.x), LONG(y - st.wOrg.y + st.vOrg.y)};
+    return POINT{Clamp32((long long)x - st.wOrg.x + st.vOrg.x),
+                 Clamp32((long long)y - st.wOrg.y + st.vOrg.y)};
   }
-  return POINT{LONG(MulDivRound(x - st.wOrg.x, st.vExt.cx, st.wExt.cx) + st.vOrg.x),
-               LONG(MulDivRound(y - st.wOrg.y, st.vExt.cy, st.wExt.cy) + st.vOrg.y)};
+  return POINT{Clamp32(MulDivRound((long long)x - st.wOrg.x, st.vExt.cx, st.wExt.cx) + st.vOrg.x),
+               Clamp32(MulDivRound((long long)y - st.wOrg.y, st.vExt.cy, st.wExt.cy) + st.vOrg.y)};
 }
 
 POINT DC::ToLogical(int x, int y) const {
   if (Identity()) {
-    return POINT{LONG(x - st.vOrg.x + st.wOrg.x), LONG(y - st.vOrg.y + st.wOrg.y)};
+    return POINT{Clamp32((long long)x - st.vOrg.x + st.wOrg.x),
+                 Clamp32((long long)y - st.vOrg.y + st.wOrg.y)};
   }
-  return POINT{LONG(MulDivRound(x - st.vOrg.x, st.wExt.cx, st.vExt.cx) + st.wOrg.x),
-               LONG(MulDivRound(y - st.vOrg.y, st.wExt.cy, st.vExt.cy) + st.wOrg.y)};
+  return POINT{Clamp32(MulDivRound((long long)x - st.vOrg.x, st.wExt.cx, st.vExt.cx) + st.wOrg.x),
+               Clamp32(MulDivRound((long long)y - st.vOrg.y, st.wExt.cy, st.vExt.cy) + st.wOrg.y)};
 }
 
 int DC::WidthToDevice(int w) const {
-  return Identity() ? w : int(MulDivRound(w, std::abs(st.vExt.cx), std::abs(st.wExt.cx)));
+  return Identity() ? w : Clamp32(MulDivRound(w, std::llabs(st.vExt.cx), std::llabs(st.wExt.cx)));
 }
 int DC::HeightToDevice(int h) const {
-  return Identity() ? h : int(MulDivRound(h, std::abs(st.vExt.cy), std::abs(st.wExt.cy)));
+  return Identity() ? h : Clamp32(MulDivRound(h, std::llabs(st.vExt.cy), std::llabs(st.wExt.cy)));
 }
 int DC::WidthToLogical(int w) const {
-  return Identity() ? w : int(MulDivRound(w, std::abs(st.wExt.cx), std::abs(st.vExt.cx)));
+  return Identity() ? w : Clamp32(MulDivRound(w, std::llabs(st.wExt.cx), std::llabs(st.vExt.cx)));
 }
 int DC::HeightToLogical(int h) const {
-  return Identity() ? h : int(MulDivRound(h, std::abs(st.wExt.cy), std::abs(st.vExt.cy)));
+  return Identity() ? h : Clamp32(MulDivRound(h, std::llabs(st.wExt.cy), std::llabs(st.vExt.cy)));
 }
 
 COLORREF DC::Resolve(COLORREF c) const {
@@ -205,7 +218,7 @@ bool DC::PenOf(PenInfo& out) const {
   int style = int(o->pen.lopnStyle) & PS_STYLE_MASK;
   if (style == PS_NULL) return false;
   out.style = style;
-  out.width = std::max(1, WidthToDevice(o->pen.lopnWidth.x));
+  out.width = std::clamp(WidthToDevice(o->pen.lopnWidth.x), 1, 1 << 16);
   if (out.width > 1 && style != PS_SOLID && style != PS_INSIDEFRAME && style != 8) {
     out.style = PS_SOLID;  // styled pens are one pixel wide, as cosmetic pens are
   }
@@ -226,20 +239,23 @@ bool DC::BrushOf(HBRUSH h, BrushInfo& out) const {
 }
 
 const FontInfo& DC::Font() {
-  if (fontInfoOf != st.font || fontInfoExt.cx != st.wExt.cx * 65536 + st.vExt.cx ||
-      fontInfoExt.cy != st.wExt.cy * 65536 + st.vExt.cy) {
+  if (fontInfoOf != st.font || fontInfoW.cx != st.wExt.cx || fontInfoW.cy != st.wExt.cy ||
+      fontInfoV.cx != st.vExt.cx || fontInfoV.cy != st.vExt.cy) {
     const Object* o = Lookup(st.font, Kind::Font);
     fontInfo.lf = o ? o->font : LOGFONT{};
     if (!o) std::strcpy(fontInfo.lf.lfFaceName, "System");
     LOGFONT& lf = fontInfo.lf;
-    int h = HeightToDevice(std::abs(lf.lfHeight));
+    // Fonts above 32767 pixels are not drawn at their size; this keeps text
+    // arithmetic inside int.
+    int h = std::min(HeightToDevice(Abs32(lf.lfHeight)), 32767);
     if (lf.lfHeight != 0 && h == 0) h = 1;
     lf.lfHeight = lf.lfHeight < 0 ? -h : h;
-    lf.lfWidth = WidthToDevice(std::abs(lf.lfWidth));
+    lf.lfWidth = std::min(WidthToDevice(Abs32(lf.lfWidth)), 32767);
     // A flipped y axis turns the escapement the other way round.
     if ((st.vExt.cy < 0) != (st.wExt.cy < 0)) lf.lfEscapement = -lf.lfEscapement;
     fontInfoOf = st.font;
-    fontInfoExt = SIZE{st.wExt.cx * 65536 + st.vExt.cx, st.wExt.cy * 65536 + st.vExt.cy};
+    fontInfoW = st.wExt;
+    fontInfoV = st.vExt;
   }
   return fontInfo;
 }
@@ -448,11 +464,13 @@ bool BlitPixmap(HDC dest, int x, int y, int w, int h, const Pixmap& src, int sx,
     int img = RecordImage(*dc, src, sx, sy, sw, sh);
     Record(*dc, Op::Blit, {x, y, w, h, img, int(rop), int(srcBk)});
   }
-  POINT a = dc->ToDevice(x, y), b = dc->ToDevice(x + w, y + h);
+  POINT a = dc->ToDevice(x, y),
+        b = dc->ToDevice(Clamp32((long long)x + w), Clamp32((long long)y + h));
   BrushInfo brush;
   bool hasBrush = dc->BrushOf(dc->st.brush, brush);
-  return dc->device->Blit(a.x, a.y, b.x - a.x, b.y - a.y, &src, sx, sy, sw, sh, rop,
-                          hasBrush ? &brush : nullptr, srcBk, dc->Draw());
+  return dc->device->Blit(a.x, a.y, Clamp32((long long)b.x - a.x), Clamp32((long long)b.y - a.y),
+                          &src, sx, sy, sw, sh, rop, hasBrush ? &brush : nullptr, srcBk,
+                          dc->Draw());
 }
 
 }  // namespace pm::platform::gdi
@@ -560,7 +578,7 @@ HPEN CreatePenIndirect(const LOGPEN* lp) {
   auto o = std::make_unique<Object>();
   o->kind = Kind::Pen;
   o->pen = *lp;
-  o->pen.lopnWidth.x = std::abs(lp->lopnWidth.x);
+  o->pen.lopnWidth.x = Abs32(lp->lopnWidth.x);
   return static_cast<HPEN>(NewObject(std::move(o)));
 }
 
@@ -1129,7 +1147,7 @@ BOOL RoundRect(HDC hdc, int l, int t, int r, int b, int w, int h) {
   ShapeDesc s;
   s.kind = ShapeKind::RoundRect;
   s.box = DeviceRect(*dc, l, t, r, b);
-  s.corner = SIZE{dc->WidthToDevice(std::abs(w)), dc->HeightToDevice(std::abs(h))};
+  s.corner = SIZE{dc->WidthToDevice(Abs32(w)), dc->HeightToDevice(Abs32(h))};
   return DrawShape(*dc, s);
 }
 
@@ -1253,11 +1271,12 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   DC* dc = DCOf(hdc);
   if (!dc) return FALSE;
   if (dc->recording) Record(*dc, Op::PatBlt, {x, y, w, h, int(rop)});
-  POINT a = dc->ToDevice(x, y), b = dc->ToDevice(x + w, y + h);
+  POINT a = dc->ToDevice(x, y),
+        b = dc->ToDevice(Clamp32((long long)x + w), Clamp32((long long)y + h));
   BrushInfo brush;
   bool has = dc->BrushOf(dc->st.brush, brush);
-  return dc->device->Blit(a.x, a.y, b.x - a.x, b.y - a.y, nullptr, 0, 0, 0, 0, rop,
-                          has ? &brush : nullptr, 0, dc->Draw())
+  return dc->device->Blit(a.x, a.y, Clamp32((long long)b.x - a.x), Clamp32((long long)b.y - a.y),
+                          nullptr, 0, 0, 0, 0, rop, has ? &brush : nullptr, 0, dc->Draw())
              ? TRUE
              : FALSE;
 }
@@ -1399,8 +1418,8 @@ BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int w, int h) {
   if (!dc->BrushOf(brush, bi)) return TRUE;
   Region scratch;
   const Region& dev = RegionToDevice(*dc, *r, scratch);
-  int fw = std::max(1, dc->WidthToDevice(std::abs(w)));
-  int fh = std::max(1, dc->HeightToDevice(std::abs(h)));
+  int fw = std::clamp(dc->WidthToDevice(Abs32(w)), 1, 1 << 16);
+  int fh = std::clamp(dc->HeightToDevice(Abs32(h)), 1, 1 << 16);
   // The frame is the region less the region shrunk by the frame size: the
   // pixels whose neighbours that far away in some direction lie outside.
   Region inner = dev, moved;
@@ -1550,9 +1569,10 @@ BOOL StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, i
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  POINT a = sd->ToDevice(sx, sy), b = sd->ToDevice(sx + sw, sy + sh);
-  return BlitPixmap(dest, x, y, w, h, *px, a.x, a.y, b.x - a.x, b.y - a.y, rop,
-                    sd->Resolve(sd->st.bk))
+  POINT a = sd->ToDevice(sx, sy);
+  POINT b = sd->ToDevice(Clamp32((long long)sx + sw), Clamp32((long long)sy + sh));
+  return BlitPixmap(dest, x, y, w, h, *px, a.x, a.y, Clamp32((long long)b.x - a.x),
+                    Clamp32((long long)b.y - a.y), rop, sd->Resolve(sd->st.bk))
              ? TRUE
              : FALSE;
 }

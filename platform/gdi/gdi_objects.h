@@ -80,7 +80,8 @@ class DC {
   std::vector<int> advances;
   FontInfo fontInfo;
   HFONT fontInfoOf = nullptr;
-  SIZE fontInfoExt{0, 0};
+  SIZE fontInfoW{0, 0};  // extents the cached font was scaled with
+  SIZE fontInfoV{0, 0};
 
   bool Identity() const { return st.wExt.cx == st.vExt.cx && st.wExt.cy == st.vExt.cy; }
   POINT ToDevice(int x, int y) const;
@@ -98,6 +99,8 @@ class DC {
 
 DC* DCOf(HDC hdc);
 long long MulDivRound(long long a, long long b, long long c);
+// |v| without overflow for the most negative int.
+inline int Abs32(int v) { return v == INT32_MIN ? INT32_MAX : (v < 0 ? -v : v); }
 
 }  // namespace pm::platform::gdi
 

@@ -133,6 +133,7 @@ class Raster final : public Device {
 
   void Polyline(const POINT* pts, int n, const PenInfo& pen, const DrawState& st) override {
     if (n < 2) return;
+    LimitRows();
     if (pen.width > 1) {
       // Wide lines: the union of the segments' quadrilaterals, filled once,
       // so that joints are not combined twice.
@@ -177,6 +178,7 @@ class Raster final : public Device {
     int pi = 0, left = pattern ? pattern[0] : 0;
     for (int i = 0; i + 1 < n; ++i) {
       int x0 = pts[i].x, y0 = pts[i].y, x1 = pts[i + 1].x, y1 = pts[i + 1].y;
+      if (!ClipSegment(x0, y0, x1, y1)) continue;
       int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
       int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
       int err = dx + dy;
@@ -210,6 +212,7 @@ class Raster final : public Device {
 
   void Shape(const ShapeDesc& s, const PenInfo* pen, const BrushInfo* brush,
              const DrawState& st) override {
+    LimitRows();
     if (s.kind == ShapeKind::Polygon) {
       if (brush) {
         fill_.SetPolygon(s.points, s.count, st.polyFillMode);
@@ -224,6 +227,13 @@ class Raster final : public Device {
     }
     RECT box = s.box;
     if (box.right <= box.left || box.bottom <= box.top) return;
+    // Keep the arithmetic below inside int; a rectangle only needs to reach
+    // a little past the surface to look the same.
+    const LONG lim = s.kind == ShapeKind::Rectangle ? (1 << 16) : (1 << 29);
+    const bool rect = s.kind == ShapeKind::Rectangle;
+    auto clampX = [&](LONG v) { return std::clamp<LONG>(v, -lim, rect ? px_->width + lim : lim); };
+    auto clampY = [&](LONG v) { return std::clamp<LONG>(v, -lim, rect ? px_->height + lim : lim); };
+    box = RECT{clampX(box.left), clampY(box.top), clampX(box.right), clampY(box.bottom)};
     int w = pen ? pen->width : 0;
     RECT outer = box;
     if (pen && w > 1 && pen->style != PS_INSIDEFRAME) {
@@ -349,20 +359,25 @@ class Raster final : public Device {
     if (run.opaque && run.font && run.font->lf.lfEscapement == 0) {
       TEXTMETRIC tm{};
       Text().Metrics(*run.font, tm);
-      int width = 0;
+      long long width = 0;
       for (int i = 0; i < run.count; ++i) width += run.advances[i];
-      int left = run.x + run.offsetX, top = run.y + run.baseline - tm.tmAscent;
+      auto fit = [](long long v) { return int(std::clamp<long long>(v, -(1 << 30), 1 << 30)); };
+      const long long left = (long long)run.x + run.offsetX;
+      const long long top = (long long)run.y + run.baseline - tm.tmAscent;
       BrushInfo b;
       b.color = st.bkColor;
       DrawState copy = st;
       copy.rop2 = R2_COPYPEN;
-      FillRegion(Region::FromRect(left, top, left + width, top + tm.tmHeight), b, copy);
+      FillRegion(Region::FromRect(fit(left), fit(top), fit(left + width), fit(top + tm.tmHeight)),
+                 b, copy);
     }
     Text().Render(*px_, run, st);
   }
 
-  bool Blit(int x, int y, int w, int h, const Pixmap* src, int sx, int sy, int sw, int sh,
+  bool Blit(int x_, int y_, int w_, int h_, const Pixmap* src, int sx_, int sy_, int sw_, int sh_,
             DWORD rop, const BrushInfo* brush, COLORREF srcBk, const DrawState& st) override {
+    // Wide arithmetic: extents may span the whole 32-bit range.
+    long long x = x_, y = y_, w = w_, h = h_, sx = sx_, sy = sy_, sw = sw_, sh = sh_;
     if (w == 0 || h == 0) return true;
     bool mirrorX = false, mirrorY = false;
     // Negative extents mirror; the start pixel stays inside, as in GDI.
@@ -395,30 +410,32 @@ class Raster final : public Device {
     const std::uint32_t srcBkPx = PixelFromColor(srcBk) & kRgb;
     const bool sameSize = src && sw == w && sh == h && !mirrorX && !mirrorY;
     const bool convert = src && src->mono != px_->mono;
-    Region area = Region::FromRect(x, y, x + w, y + h);
+    auto fit = [](long long v, int hi) { return int(std::clamp<long long>(v, -1, hi + 1LL)); };
+    Region area = Region::FromRect(fit(x, px_->width), fit(y, px_->height), fit(x + w, px_->width),
+                                   fit(y + h, px_->height));
     ForSpans(area, st, [&](int dy, int x0, int x1) {
       std::uint32_t* row = px_->Row(dy);
-      int ry = dy - y;
-      int syy = 0;
+      long long ry = dy - y;
       const std::uint32_t* srow = nullptr;
       if (src) {
-        int yy = int((long long)ry * sh / h);
+        long long yy = ry * sh / h;
         if (mirrorY) yy = sh - 1 - yy;
-        syy = sy + yy;
+        const long long syy = sy + yy;
         if (syy < 0 || syy >= src->height) return;
-        srow = src->Row(syy);
+        srow = src->Row(int(syy));
       }
       if (sameSize && code == 0xCC && !convert) {
-        int a = std::max(x0, x - sx), b = std::min(x1, x - sx + src->width);
+        long long a = std::max<long long>(x0, x - sx);
+        long long b = std::min<long long>(x1, x - sx + src->width);
         if (a < b) std::memcpy(row + a, srow + (a - x + sx), sizeof(std::uint32_t) * (b - a));
         return;
       }
       for (int dx = x0; dx < x1; ++dx) {
         std::uint32_t s = 0;
         if (src) {
-          int xx = sameSize ? dx - x : int((long long)(dx - x) * sw / w);
+          long long xx = sameSize ? dx - x : (dx - x) * sw / w;
           if (mirrorX) xx = sw - 1 - xx;
-          int sxx = sx + xx;
+          const long long sxx = sx + xx;
           if (sxx < 0 || sxx >= src->width) continue;
           s = srow[sxx];
           if (convert) {
@@ -437,6 +454,47 @@ class Raster final : public Device {
   }
 
  private:
+  void LimitRows() {
+    fill_.LimitRows(0, px_->height);
+    scratch_.LimitRows(0, px_->height);
+    seg_.LimitRows(0, px_->height);
+  }
+
+  // Segments reaching far outside the surface are cut to a margin around it
+  // first, so that their length costs nothing; segments near the surface are
+  // stepped whole, which keeps their pixels exact.
+  bool ClipSegment(int& x0, int& y0, int& x1, int& y1) const {
+    constexpr int kMargin = 4096;
+    const double lo_x = -kMargin, lo_y = -kMargin;
+    const double hi_x = px_->width + kMargin, hi_y = px_->height + kMargin;
+    auto inside = [&](int x, int y) { return x >= lo_x && x <= hi_x && y >= lo_y && y <= hi_y; };
+    if (inside(x0, y0) && inside(x1, y1)) return true;
+    double t0 = 0, t1 = 1;
+    const double dx = double(x1) - x0, dy = double(y1) - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - lo_x, hi_x - x0, y0 - lo_y, hi_y - y0};
+    for (int k = 0; k < 4; ++k) {
+      if (p[k] == 0) {
+        if (q[k] < 0) return false;
+        continue;
+      }
+      double t = q[k] / p[k];
+      if (p[k] < 0) {
+        t0 = std::max(t0, t);
+      } else {
+        t1 = std::min(t1, t);
+      }
+      if (t0 > t1) return false;
+    }
+    const int nx0 = int(std::lround(x0 + t0 * dx)), ny0 = int(std::lround(y0 + t0 * dy));
+    const int nx1 = int(std::lround(x0 + t1 * dx)), ny1 = int(std::lround(y0 + t1 * dy));
+    x0 = nx0;
+    y0 = ny0;
+    x1 = nx1;
+    y1 = ny1;
+    return true;
+  }
+
   // Colours drawn into a monochrome bitmap become black or white.
   std::uint32_t Fit(std::uint32_t p) const { return px_->mono ? MonoPixel(p) : p; }
 

@@ -160,15 +160,17 @@ int RecordImage(DC& dc, const Pixmap& px, int sx, int sy, int sw, int sh) {
   // does not change the recording.
   Pixmap img;
   img.mono = px.mono;
-  int x0 = std::min(sx, sx + sw), y0 = std::min(sy, sy + sh);
-  img.width = std::abs(sw);
-  img.height = std::abs(sh);
+  if ((long long)Abs32(sw) * Abs32(sh) > (1LL << 26)) return -1;  // not a picture anyone blits
+  const long long x0 = std::min<long long>(sx, (long long)sx + sw);
+  const long long y0 = std::min<long long>(sy, (long long)sy + sh);
+  img.width = Abs32(sw);
+  img.height = Abs32(sh);
   img.pixels.assign(size_t(img.width) * img.height, 0xff000000u);
   for (int y = 0; y < img.height; ++y) {
-    int yy = y0 + y;
+    const long long yy = y0 + y;
     if (yy < 0 || yy >= px.height) continue;
     for (int x = 0; x < img.width; ++x) {
-      int xx = x0 + x;
+      const long long xx = x0 + x;
       if (xx >= 0 && xx < px.width) img.Row(y)[x] = px.Row(yy)[xx];
     }
   }

@@ -9,6 +9,14 @@ namespace pm::platform::gdi {
 
 namespace {
 
+// Pixel column of an edge at x, kept inside the range ints can hold.
+int Column(double x) {
+  x = std::ceil(x - 0.5);
+  if (x < -(1 << 30)) return -(1 << 30);
+  if (x > (1 << 30)) return 1 << 30;
+  return static_cast<int>(x);
+}
+
 // Combines two sorted span lists with a boolean mode into out.
 void CombineSpans(const int* a, int na, const int* b, int nb, int mode, std::vector<int>& out) {
   out.clear();
@@ -217,15 +225,15 @@ void Region::SetEllipse(int left, int top, int right, int bottom) {
   Clear();
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  if (right - left < 1 || bottom - top < 1) return;
-  const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
-  const double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
+  if (double(right) - left < 1 || double(bottom) - top < 1) return;
+  const double cx = (double(left) + right) / 2.0, cy = (double(top) + bottom) / 2.0;
+  const double rx = (double(right) - left) / 2.0, ry = (double(bottom) - top) / 2.0;
   int xs[2];
-  for (int y = top; y < bottom; ++y) {
+  for (int y = std::max(top, rowMin_); y < std::min(bottom, rowMax_); ++y) {
     double d = (y + 0.5 - cy) / ry;
     double half = rx * std::sqrt(std::max(0.0, 1.0 - d * d));
-    xs[0] = static_cast<int>(std::ceil(cx - half - 0.5));
-    xs[1] = static_cast<int>(std::ceil(cx + half - 0.5));
+    xs[0] = Column(cx - half);
+    xs[1] = Column(cx + half);
     if (xs[0] < xs[1]) AddRow(y, y + 1, xs, 2);
   }
 }
@@ -234,8 +242,8 @@ void Region::SetRoundRect(int left, int top, int right, int bottom, int cw, int 
   Clear();
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  cw = std::min(std::abs(cw), right - left);
-  ch = std::min(std::abs(ch), bottom - top);
+  cw = int(std::min<long long>(std::llabs(cw), (long long)right - left));
+  ch = int(std::min<long long>(std::llabs(ch), (long long)bottom - top));
   if (cw < 2 || ch < 2) {
     SetRect(left, top, right, bottom);
     return;
@@ -243,13 +251,13 @@ void Region::SetRoundRect(int left, int top, int right, int bottom, int cw, int 
   const double rx = cw / 2.0, ry = ch / 2.0;
   const double cyTop = top + ry, cyBottom = bottom - ry;
   int xs[2];
-  for (int y = top; y < bottom; ++y) {
+  for (int y = std::max(top, rowMin_); y < std::min(bottom, rowMax_); ++y) {
     double yc = y + 0.5;
     double cy = yc < cyTop ? cyTop : (yc > cyBottom ? cyBottom : yc);
     double d = (yc - cy) / ry;
     double inset = rx - rx * std::sqrt(std::max(0.0, 1.0 - d * d));
-    xs[0] = static_cast<int>(std::ceil(left + inset - 0.5));
-    xs[1] = static_cast<int>(std::ceil(right - inset - 0.5));
+    xs[0] = Column(double(left) + inset);
+    xs[1] = Column(double(right) - inset);
     if (xs[0] < xs[1]) AddRow(y, y + 1, xs, 2);
   }
 }
@@ -273,7 +281,8 @@ void Region::SetPolygonF(const double* xy, int count, int fillMode) {
     fmin = std::min(fmin, xy[2 * i + 1]);
     fmax = std::max(fmax, xy[2 * i + 1]);
   }
-  const int ymin = static_cast<int>(std::floor(fmin)), ymax = static_cast<int>(std::ceil(fmax));
+  const int ymin = static_cast<int>(std::max<double>(std::floor(fmin), rowMin_));
+  const int ymax = static_cast<int>(std::min<double>(std::ceil(fmax), rowMax_));
   struct Cross {
     double x;
     int dir;
@@ -302,7 +311,7 @@ void Region::SetPolygonF(const double* xy, int count, int fillMode) {
       wind += cross[i].dir;
       const bool now = fillMode == WINDING ? wind != 0 : (i % 2) == 0;
       if (now == inside) continue;
-      const int px = static_cast<int>(std::ceil(cross[i].x - 0.5));
+      const int px = Column(cross[i].x);
       if (now) {
         start = px;
       } else if (px > start) {

@@ -45,7 +45,13 @@ class PLATFORM_GDI_API Region {
   void BeginBuild() { Clear(); }
   void AddRow(int y0, int y1, const int* xs, int count);
 
-  // Shapes by pixel centres; the right and bottom edges are excluded.
+  // Shapes by pixel centres; the right and bottom edges are excluded. Only
+  // rows inside the row limit are made (a rasteriser limits them to its
+  // surface, so that a huge shape costs no more than the visible part).
+  void LimitRows(int y0, int y1) {
+    rowMin_ = y0;
+    rowMax_ = y1;
+  }
   void SetEllipse(int left, int top, int right, int bottom);
   void SetRoundRect(int left, int top, int right, int bottom, int cw, int ch);
   void SetPolygon(const POINT* pts, int count, int fillMode);
@@ -57,6 +63,8 @@ class PLATFORM_GDI_API Region {
  private:
   std::vector<Band> bands_;
   std::vector<int> xs_;
+  int rowMin_ = -(1 << 20);
+  int rowMax_ = 1 << 20;
 };
 
 }  // namespace pm::platform::gdi

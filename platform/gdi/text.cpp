@@ -17,13 +17,13 @@ int MeasureDevice(DC& dc, const char* text, int n) {
   dc.advances.resize(std::max(n, 1));
   if (n <= 0) return 0;
   dc.device->Text().Advances(dc.Font(), text, n, dc.advances.data());
-  int extra = dc.WidthToDevice(dc.st.charExtra);
-  int total = 0;
+  const int extra = std::clamp(dc.WidthToDevice(dc.st.charExtra), -32767, 32767);
+  long long total = 0;
   for (int i = 0; i < n; ++i) {
     dc.advances[i] += extra;
     total += dc.advances[i];
   }
-  return total;
+  return static_cast<int>(std::clamp<long long>(total, -(1 << 30), 1 << 30));
 }
 
 }  // namespace
@@ -79,11 +79,12 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR text
   int width;
   if (dx) {
     dc->advances.resize(std::max(n, 1));
-    width = 0;
+    long long total = 0;
     for (int i = 0; i < n; ++i) {
-      dc->advances[i] = dc->WidthToDevice(dx[i]);
-      width += dc->advances[i];
+      dc->advances[i] = std::clamp(dc->WidthToDevice(dx[i]), -32767, 32767);
+      total += dc->advances[i];
     }
+    width = static_cast<int>(std::clamp<long long>(total, -(1 << 30), 1 << 30));
   } else {
     width = MeasureDevice(*dc, text, n);
   }
@@ -93,8 +94,10 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR text
   dc->device->Text().Metrics(font, tm);
   TextRun run;
   POINT p = dc->ToDevice(x, y);
-  run.x = p.x;
-  run.y = p.y;
+  // Far outside any device the text is not seen; the bound keeps the
+  // rasteriser's sums inside int.
+  run.x = std::clamp<LONG>(p.x, -(1 << 30), 1 << 30);
+  run.y = std::clamp<LONG>(p.y, -(1 << 30), 1 << 30);
   UINT h = dc->st.align & TA_CENTER;
   run.offsetX = h == TA_RIGHT ? -width : (h == TA_CENTER ? -width / 2 : 0);
   UINT v = dc->st.align & TA_BASELINE;

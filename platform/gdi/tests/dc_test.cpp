@@ -229,3 +229,38 @@ TEST(DeviceCaps, MemoryContextsAnswerTheirBitmapsSizeAndDepth) {
   EXPECT_EQ(GetDeviceCaps(meas, HORZSIZE), 209);
   DeleteDC(meas);
 }
+
+TEST(Robustness, ExtremeArgumentsNeitherOverflowNorHang) {
+  MemDC m(16, 16);
+  MemDC src(4, 4);
+  const int big = 2147483647, small = -2147483647 - 1;
+  SetMapMode(m.dc, MM_ANISOTROPIC);
+  SetWindowExtEx(m.dc, small, 1, nullptr);
+  SetViewportExtEx(m.dc, big, big, nullptr);
+  SetWindowOrgEx(m.dc, big, small, nullptr);
+  POINT p[2] = {{small, big}, {big, small}};
+  EXPECT_TRUE(LPtoDP(m.dc, p, 2));
+  EXPECT_TRUE(DPtoLP(m.dc, p, 2));
+  HPEN pen = CreatePen(PS_SOLID, small, 0);
+  HGDIOBJ old = SelectObject(m.dc, pen);
+  Rectangle(m.dc, small, small, big, big);
+  RoundRect(m.dc, small, small, big, big, small, small);
+  Ellipse(m.dc, small, small, big, big);
+  LineTo(m.dc, big, big);
+  Arc(m.dc, small, small, big, big, big, 0, small, 0);
+  StretchBlt(m.dc, small, small, big, big, src.dc, small, small, big, big, SRCCOPY);
+  PatBlt(m.dc, small, small, big, big, PATCOPY);
+  HFONT f = CreateFont(small, small, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  SelectObject(m.dc, f);
+  TextOut(m.dc, 0, 0, "x", 1);
+  SIZE sz{};
+  GetTextExtentPoint32(m.dc, "xy", 2, &sz);
+  HDC rec = pm::platform::gdi::CreateRecordingDC(nullptr);
+  StretchBlt(rec, 0, 0, 10, 10, src.dc, small, small, big, big, SRCCOPY);
+  ReplayRecording(rec, m.dc);
+  DeleteDC(rec);
+  SelectObject(m.dc, old);
+  SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(pen);
+  DeleteObject(f);
+}

@@ -379,3 +379,28 @@ TEST(Blits, StretchAndTernaryOperations) {
   EXPECT_EQ(mir.At(1, 0), RGB(255, 0, 0));
   EXPECT_EQ(mir.At(0, 1), RGB(0, 0, 255));
 }
+
+TEST(ShapePixels, HugeShapesCostOnlyTheirVisiblePart) {
+  // Coordinates far outside any surface: drawn quickly, visible parts exact.
+  MemDC m(20, 20);
+  SelectObject(m.dc, GetStockObject(BLACK_BRUSH));
+  Ellipse(m.dc, -2000000000, -2000000000, 2000000000, 2000000000);
+  EXPECT_EQ(m.At(10, 10), RGB(0, 0, 0));
+  SelectObject(m.dc, GetStockObject(WHITE_BRUSH));
+  RECT all{0, 0, 20, 20};
+  FillRect(m.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  MoveToEx(m.dc, -2000000000, 5, nullptr);
+  LineTo(m.dc, 2000000000, 5);
+  EXPECT_EQ(m.At(0, 5), RGB(0, 0, 0));
+  EXPECT_EQ(m.At(19, 5), RGB(0, 0, 0));
+  EXPECT_EQ(m.At(10, 6), RGB(255, 255, 255));
+  POINT far[] = {{-1000000000, -1000000000}, {1000000000, 10}, {10, 1000000000}};
+  Polygon(m.dc, far, 3);
+  HPEN wide = CreatePen(PS_SOLID, 9, 0);
+  HGDIOBJ old = SelectObject(m.dc, wide);
+  MoveToEx(m.dc, 10, -2000000000, nullptr);
+  LineTo(m.dc, 10, 2000000000);
+  EXPECT_EQ(m.At(10, 0), RGB(0, 0, 0));
+  SelectObject(m.dc, old);
+  DeleteObject(wide);
+}
