@@ -7,6 +7,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -246,6 +249,39 @@ TEST(PdfBackend, WritesTheAskedPageSizeAndPagesThatPopplerReads) {
   // The black box is there at 30 dots per inch; the inverted one is not.
   EXPECT_EQ(page.pixel(90, 75) & 0xFFFFFF, 0u);
   EXPECT_EQ(page.pixel(200, 250) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(PrinterBackend, PagesGoToThePrinterWithItsMarginsAsPhysicalOffsets) {
+  const auto path = (pm::test::TempDir() / "printed.pdf").string();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(path));
+  printer.setPageSize(QPageSize(QPageSize::Letter));
+  printer.setPageMargins(QMarginsF(10, 20, 10, 20), QPageLayout::Millimeter);
+  HDC dc = CreatePrinterDC(&printer);
+  ASSERT_NE(dc, nullptr);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+  EXPECT_EQ(dpi, printer.resolution());
+  EXPECT_NEAR(GetDeviceCaps(dc, PHYSICALWIDTH), 8.5 * dpi, 2);
+  // Qt keeps margins in whole points.
+  const double point = dpi / 72.0 + 1;
+  EXPECT_NEAR(GetDeviceCaps(dc, PHYSICALOFFSETX), 10 / 25.4 * dpi, point);
+  EXPECT_NEAR(GetDeviceCaps(dc, PHYSICALOFFSETY), 20 / 25.4 * dpi, point);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES),
+            GetDeviceCaps(dc, PHYSICALWIDTH) - 2 * GetDeviceCaps(dc, PHYSICALOFFSETX));
+  DOCINFO di{sizeof(DOCINFO), "Diagrams", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  for (int page = 0; page < 3; ++page) {
+    ASSERT_GT(StartPage(dc), 0);
+    Rectangle(dc, 100, 100, 1000, 1000);
+    ASSERT_GT(EndPage(dc), 0);
+  }
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  const QString info = RunTool("pdfinfo", {QString::fromStdString(path)});
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3"))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+612(\\.\\d+)? x 792")))
+      << info.toStdString();
 }
 
 TEST(PdfBackend, AbortDocAndAFalseAbortProcedureLeaveNoFile) {
