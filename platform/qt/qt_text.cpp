@@ -306,10 +306,11 @@ void InstallQtGdi() {
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
 #if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
-// Fontconfig keeps its pattern caches until the process ends; they are not
-// ours to free, so sanitizer builds of programs on this layer ignore them.
+// Fontconfig keeps its pattern caches, and GLib and CUPS (under Qt) their
+// per-thread data, until the process ends; they are not ours to free, so
+// sanitizer builds of programs on this layer ignore them.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libcups.so\n";
 }
 #endif
 #endif

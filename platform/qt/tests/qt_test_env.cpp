@@ -28,3 +28,10 @@ class QtEnvironment : public ::testing::Environment {
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 }  // namespace
+
+// The leak checker of this toolchain crashes while scanning the thread-local
+// storage of libraries that Qt loads as image plugins; the scan of TLS is
+// left out in this binary (leaks are still found everywhere else).
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options() {
+  return "use_tls=0";
+}
