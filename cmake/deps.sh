@@ -1,10 +1,14 @@
 # Sourced by start.sh and test.sh: installs the Debian packages the build
 # needs when any is missing (apt-get, non-interactive).
 
-# Packages every build needs.
-PM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config)
-# Packages of the test build: unit tests, benchmarks, the libFuzzer build.
-PM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+# Packages every build needs: the toolchain, Qt and the fonts the Windows
+# face names map to.
+PM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev
+                   qt6-image-formats-plugins fonts-liberation fonts-dejavu-core)
+# Packages of the test build: unit tests, benchmarks, the libFuzzer build,
+# and the PDF tools the printer tests check their output with.
+PM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+                  poppler-utils)
 
 pm_missing_packages() {
   local pkg
