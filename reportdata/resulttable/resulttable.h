@@ -180,4 +180,6 @@ namespace pm::resulttable {
 // Deletes every table and empties the table list, so the next rtm_create
 // answers 1 again. For tests.
 RESULTTABLE_API void ResetForTests();
+// The value index state of a column (bit 0x01 valid, 0x02 holds duplicates).
+RESULTTABLE_API WORD IndexStateForTests(HRTM table, int col);
 }  // namespace pm::resulttable

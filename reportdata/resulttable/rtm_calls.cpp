@@ -41,6 +41,12 @@ void ResetForTests() {
   slots.clear();
 }
 
+WORD IndexStateForTests(HRTM table, int col) {
+  CRtm* t = Table(table);
+  CRtmCol* c = t ? t->Column(col) : nullptr;
+  return c ? c->indexState : 0;
+}
+
 }  // namespace pm::resulttable
 
 using namespace pm::resulttable;

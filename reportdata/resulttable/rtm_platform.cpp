@@ -36,7 +36,18 @@ HFILE Keep(std::FILE* f) {
 
 }  // namespace
 
-void Warn(const char* text) { std::fprintf(stderr, "RTM: %s\n", text); }
+std::vector<std::string>& Shown() {
+  static std::vector<std::string> shown;
+  return shown;
+}
+
+void Warn(const char* text) {
+  Shown().push_back(text);
+  std::fprintf(stderr, "RTM: %s\n", text);
+}
+
+std::vector<std::string> ShownWarningsForTest() { return Shown(); }
+void ClearShownWarningsForTest() { Shown().clear(); }
 
 long ReadFile(HFILE file, void* buffer, size_t size) {
   std::FILE* f = Stream(file);

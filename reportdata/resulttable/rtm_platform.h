@@ -2,6 +2,8 @@
 // The few platform services the result tables use: the "RTM" warning box and
 // the simple file calls. Every call into the platform layer goes through here.
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "platform/core/wintypes.h"
 #include "reportdata/resulttable/resulttable.h"
@@ -23,5 +25,9 @@ void CloseFile(HFILE file);
 RESULTTABLE_API HFILE CreateFileForTest(const char* path);
 RESULTTABLE_API HFILE OpenFileForTest(const char* path);
 RESULTTABLE_API void CloseFileForTest(HFILE file);
+
+// The warnings shown so far, oldest first, and forgetting them.
+RESULTTABLE_API std::vector<std::string> ShownWarningsForTest();
+RESULTTABLE_API void ClearShownWarningsForTest();
 
 }  // namespace pm::resulttable::sys
