@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/core/lfile.h"
 #include "platform/core/wintypes.h"
 #include "resulttable_export.h"
 
@@ -89,9 +90,6 @@ inline constexpr LONG RTM_KEY_END = 0x7FFF;
 using RtmRowFilter = int (*)(HRTMROW row, void* data);
 
 struct CRtmIterator;
-
-// The platform's simple file handle (moves to the platform layer's file calls).
-using HFILE = int;
 
 // Life cycle and names.
 RESULTTABLE_API HRTM rtm_create(const char* name, DWORD cache_rows, int expected_cols);
@@ -175,6 +173,10 @@ RESULTTABLE_API int rtm_write_row(HRTMROW row);
 RESULTTABLE_API int rtm_write_end(HRTM table);
 RESULTTABLE_API int rtm_read(HFILE file, HRTM* result, DWORD id, RtmRowFilter filter,
                              void* data);
+
+// A new table from the module's raw-data resource `name` and the column and
+// row resources it names; 0 when any of the three is missing.
+RESULTTABLE_API HRTM rtm_load_from_resource(const char* name, HMODULE module);
 
 namespace pm::resulttable {
 // Deletes every table and empties the table list, so the next rtm_create

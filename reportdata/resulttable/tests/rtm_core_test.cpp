@@ -69,6 +69,7 @@ TEST_F(Core, ColumnIndexIgnoresCaseAndWarnsOnNullHandleOrMissingName) {
   EXPECT_EQ(rtm_col_index(t, "NAME\xC9"), 0);
   EXPECT_EQ(rtm_col_index(t, "name\xE9"), 0);  // 1252 letters fold too
   EXPECT_TRUE(Shown().empty());
+  Allow(2);
   EXPECT_EQ(rtm_col_index(0, "Name"), -1);
   EXPECT_EQ(rtm_col_index(t, "Other"), -1);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Internal error. Null RTM handle",
@@ -234,6 +235,7 @@ TEST_F(Core, RowValueOfBadHandlesWarnsAndAnswersAllOnes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    Allow();
     RtmValue v = rtm_row_val(c.col, c.row);
     EXPECT_EQ(v.low, 0xFFFFFFFFu);
     EXPECT_EQ(Shown(), std::vector<std::string>{c.message});

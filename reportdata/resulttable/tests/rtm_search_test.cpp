@@ -218,6 +218,7 @@ TEST_F(Search, SortedOrderIsASnapshot) {
   EXPECT_EQ(rtm_nth_row(t, 0), Row(t, 2));
   EXPECT_EQ(rtm_nth_row(t, 3), 0u);
   EXPECT_TRUE(Shown().empty());
+  Allow();
   EXPECT_EQ(rtm_nth_row(t, 4), 0u);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Internal error. Row number out of range"});
 }
@@ -315,6 +316,7 @@ TEST_F(Search, CompareRowsWarnsOnBadRowsAndComparesValues) {
   rtm_set_null(t, Row(t, 1), 0);
   EXPECT_EQ(rtm_compare_rows(Row(t, 0), Row(t, 1), 0), 0);
   EXPECT_TRUE(Shown().empty());
+  Allow(3);
   EXPECT_EQ(rtm_compare_rows(Row(99, 0), Row(t, 1), 0), 0);
   EXPECT_EQ(rtm_compare_rows(Row(t, 2), Row(t, 1), 0), 0);
   EXPECT_EQ(rtm_compare_rows(Row(t, 0), Row(t, 1), 1), 0);
@@ -391,6 +393,7 @@ TEST_F(Search, AccumulateAddsRowsWithNewKeysOnly) {
   EXPECT_NE(rtm_is_null(2, Row(acc, 14)), 0);
   EXPECT_TRUE(Shown().empty());
 
+  Allow(2);
   EXPECT_EQ(rtm_accumulate(acc, in, "Missing"), 0);
   EXPECT_EQ(rtm_accumulate(acc, 0, "Key"), 0);
   EXPECT_EQ(Shown(), (std::vector<std::string>{

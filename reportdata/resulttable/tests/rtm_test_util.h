@@ -1,30 +1,43 @@
 #pragma once
-// Helpers of the result table tests: a fixture with a fresh table list and
-// the warnings shown, and small table builders.
+// Helpers of the result table tests: a fixture with a fresh table list and a
+// scripted message box, and small table builders.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/core/services.h"
 #include "reportdata/resulttable/resulttable.h"
-#include "reportdata/resulttable/rtm_platform.h"
 
 namespace rtmtest {
 
 class RtmTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pm::resulttable::ResetForTests();
-    pm::resulttable::sys::ClearShownWarningsForTest();
-  }
+  void SetUp() override { pm::resulttable::ResetForTests(); }
   void TearDown() override { pm::resulttable::ResetForTests(); }
 
-  // The texts of the "RTM" warnings shown since the last call.
-  std::vector<std::string> Shown() {
-    auto shown = pm::resulttable::sys::ShownWarningsForTest();
-    pm::resulttable::sys::ClearShownWarningsForTest();
-    return shown;
+  // Lets the next n message boxes be shown (each answered with OK).
+  void Allow(int n = 1) {
+    for (int i = 0; i < n; ++i) box_->Answer(IDOK);
   }
+
+  // The texts of the message boxes shown since the last call; each must be
+  // an "RTM" warning.
+  std::vector<std::string> Shown() {
+    EXPECT_EQ(box_->Pending(), 0u) << "fewer boxes shown than allowed";
+    std::vector<std::string> texts;
+    const auto& calls = box_->Calls();
+    for (; seen_ < calls.size(); ++seen_) {
+      EXPECT_EQ(calls[seen_].caption, "RTM");
+      EXPECT_EQ(calls[seen_].type, MB_OK | MB_ICONWARNING);
+      texts.push_back(calls[seen_].text);
+    }
+    return texts;
+  }
+
+ private:
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box_;
+  size_t seen_ = 0;
 };
 
 inline HRTMROW Row(HRTM table, DWORD row) { return (static_cast<HRTMROW>(row) << 32) | table; }
