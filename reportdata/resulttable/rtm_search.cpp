@@ -20,12 +20,13 @@ void FillOrder(CRtmIterator& it, const CRtm& table) {
 
 namespace {
 
-// Sort keys of a text column: the first eight bytes big-endian, so most
-// comparisons are one integer compare.
+// Sort keys of a text column: eight bytes big-endian from where the texts
+// start to differ (after the prefix they all share), so most comparisons
+// are one integer compare.
 struct TextKey {
   uint64_t prefix;
-  const char* text;
-  DWORD length;
+  const char* rest;  // the text after the bytes in prefix
+  DWORD length;      // of rest, plus 8 (0..8 when the text ends in prefix)
   DWORD pos;
 };
 
@@ -44,7 +45,7 @@ int CompareTextKeys(const TextKey& a, const TextKey& b) {
   }
   const DWORD la = a.length - 8;
   const DWORD lb = b.length - 8;
-  int c = std::memcmp(a.text + 8, b.text + 8, std::min(la, lb));
+  int c = std::memcmp(a.rest, b.rest, std::min(la, lb));
   if (c != 0) return c;
   return la < lb ? -1 : (la > lb ? 1 : 0);
 }
@@ -65,10 +66,21 @@ void SortFirstKey(const CRtmCol& col, std::vector<DWORD>& order) {
     order.swap(sorted);
   } else if (col.type == RTM_COL_STRING) {
     const auto& sc = static_cast<const CRtmStringCol&>(col);
+    DWORD shared = n ? sc.Length(order[0]) : 0;
+    const char* first = n ? sc.Text(order[0]) : "";
+    for (size_t i = 1; i < n && shared > 0; ++i) {
+      const char* t = sc.Text(order[i]);
+      DWORD k = 0;
+      const DWORD m = std::min(shared, sc.Length(order[i]));
+      while (k < m && t[k] == first[k]) ++k;
+      shared = k;
+    }
     std::vector<TextKey> keys(n);
     for (size_t i = 0; i < n; ++i) {
       const DWORD r = order[i];
-      keys[i] = {Prefix(sc.Text(r), sc.Length(r)), sc.Text(r), sc.Length(r), static_cast<DWORD>(i)};
+      const char* t = sc.Text(r) + shared;
+      const DWORD l = sc.Length(r) - shared;
+      keys[i] = {Prefix(t, l), t + std::min<DWORD>(l, 8), l, static_cast<DWORD>(i)};
     }
     std::sort(keys.begin(), keys.end(), [](const TextKey& a, const TextKey& b) {
       int c = CompareTextKeys(a, b);

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -193,6 +194,37 @@ TEST_F(Search, SortOrdersNumbersTextsAndTimes) {
   rtm_sort(t, 0, -1, -1);
   EXPECT_EQ(rtm_row_val(0, rtm_nth_row(t, 0)).AsTime()->tm_year, 120);
   EXPECT_EQ(rtm_row_val(0, rtm_nth_row(t, 2)).AsTime()->tm_year, 100);
+}
+
+// Texts sharing long prefixes, of every length around the eight bytes the
+// sort compares at once, against a stable byte-wise sort.
+TEST_F(Search, TextSortMatchesAStableByteWiseSort) {
+  std::mt19937 rng(3);
+  for (const std::string prefix : {"", "customer ", "\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9"}) {
+    SCOPED_TRACE(prefix);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 600; ++i) {
+      std::string t = prefix;
+      const int extra = static_cast<int>(rng() % 20);
+      for (int k = 0; k < extra; ++k) t += static_cast<char>("ab\xFF"[rng() % 3]);
+      texts.push_back(t);
+    }
+    HRTM t = Texts(texts);
+    rtm_col_add(t, RTM_COL_LONG, "Pos");
+    for (DWORD i = 0; i < texts.size(); ++i) rtm_row_set(t, Row(t, i), 1, RtmValue::Number(i));
+    ASSERT_EQ(rtm_sort(t, 0, -1, -1), 1);
+    std::vector<DWORD> expected(texts.size());
+    for (DWORD i = 0; i < expected.size(); ++i) expected[i] = i;
+    std::stable_sort(expected.begin(), expected.end(), [&](DWORD a, DWORD b) {
+      return std::lexicographical_compare(
+          texts[a].begin(), texts[a].end(), texts[b].begin(), texts[b].end(),
+          [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+    });
+    for (DWORD i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(rtm_nth_row(t, i), Row(t, expected[i])) << i;
+    }
+    rtm_delete(t);
+  }
 }
 
 TEST_F(Search, SortByThreeKeysKeepsTiesInStorageOrder) {
