@@ -5,9 +5,9 @@
 //
 // The data: number = a permutation of 0..n-1 (distinct, so the value index
 // serves finds), text = "customer <i mod 1000>", time = one of 24 hours of a
-// day (the two filters, "customer 42" at hour 2, hold for 333 rows). SQLite keeps the time as an integer (its cheapest form) and has an
-// index on the number (built outside the timing, as the result table builds
-// its value index on the first find, also outside the timing).
+// day (the two filters, "customer 42" at hour 2, hold for 333 rows). SQLite keeps the time as an
+// integer (its cheapest form) and has an index on the number (built outside the timing, as the
+// result table builds its value index on the first find, also outside the timing).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

@@ -49,10 +49,10 @@ std::string Write(HRTM t, const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool installed = (pm::platform::InstallService(
-                               std::shared_ptr<pm::platform::MessageBoxService>(
-                                   std::make_shared<SilentBox>())),
-                           true);
+  static bool installed =
+      (pm::platform::InstallService(
+           std::shared_ptr<pm::platform::MessageBoxService>(std::make_shared<SilentBox>())),
+       true);
   (void)installed;
   if (size == 0) return 0;
   const uint8_t options = data[0];

@@ -118,8 +118,7 @@ RESULTTABLE_API int rtm_is_hidden(HRTM table, int col);
 // Rows and cells.
 RESULTTABLE_API HRTMROW rtm_row_add(HRTM table);
 RESULTTABLE_API void rtm_row_set(HRTM table, HRTMROW row, int col, RtmValue value);
-RESULTTABLE_API void rtm_row_set_size(HRTM table, HRTMROW row, int col, RtmValue value,
-                                      DWORD size);
+RESULTTABLE_API void rtm_row_set_size(HRTM table, HRTMROW row, int col, RtmValue value, DWORD size);
 RESULTTABLE_API void rtm_string_cat(HRTM table, HRTMROW row, int col, const char* text,
                                     DWORD unused);
 RESULTTABLE_API RtmValue rtm_row_val(int col, HRTMROW row);
@@ -171,8 +170,7 @@ RESULTTABLE_API int rtm_write(HFILE file, HRTM table, DWORD id, LONG first, LONG
 RESULTTABLE_API int rtm_write_begin(HFILE file, HRTM table, DWORD id);
 RESULTTABLE_API int rtm_write_row(HRTMROW row);
 RESULTTABLE_API int rtm_write_end(HRTM table);
-RESULTTABLE_API int rtm_read(HFILE file, HRTM* result, DWORD id, RtmRowFilter filter,
-                             void* data);
+RESULTTABLE_API int rtm_read(HFILE file, HRTM* result, DWORD id, RtmRowFilter filter, void* data);
 
 // A new table from the module's raw-data resource `name` and the column and
 // row resources it names; 0 when any of the three is missing.

@@ -181,8 +181,8 @@ int End(CRtm& t) {
     s.header.length = static_cast<DWORD>(end - s.start);
     std::vector<BYTE> p = HeaderPayload(s.header);
     s.buffered = false;
-    ok = sys::Seek(s.file, s.start, 0) == s.start && WriteItem(t, kItemHeader, p.data(), p.size()) &&
-         ok;
+    ok = sys::Seek(s.file, s.start, 0) == s.start &&
+         WriteItem(t, kItemHeader, p.data(), p.size()) && ok;
     ok = sys::Seek(s.file, end, 0) == end && ok;
   } else {
     ok = false;
@@ -324,7 +324,8 @@ struct Pending {
 };
 
 // Decodes one row record into row r; false on a malformed record.
-bool DecodeRow(CRtm& t, DWORD r, const BYTE* p, size_t length, std::vector<std::vector<Pending>>& pending) {
+bool DecodeRow(CRtm& t, DWORD r, const BYTE* p, size_t length,
+               std::vector<std::vector<Pending>>& pending) {
   size_t off = 0;
   for (size_t i = 0; i < t.columns.size(); ++i) {
     CRtmCol& c = *t.columns[i];

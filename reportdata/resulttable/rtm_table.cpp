@@ -356,7 +356,8 @@ void CRtmStringCol::DropIndex() {
 size_t CRtmStringCol::MemoryEstimate() const {
   size_t sum = 0;
   for (size_t r = 0; r < cells.size(); ++r) {
-    const bool separate = IsCached(static_cast<DWORD>(r)) && (Flag(static_cast<DWORD>(r)) & RTM_FLAG_OWNED_TEXT);
+    const bool separate =
+        IsCached(static_cast<DWORD>(r)) && (Flag(static_cast<DWORD>(r)) & RTM_FLAG_OWNED_TEXT);
     if (separate || !IsCached(static_cast<DWORD>(r))) sum += cells[r].length + 4;
   }
   return CRtmCol::MemoryEstimate() + 111 + sum;

@@ -26,9 +26,7 @@ inline constexpr DWORD kTextPoolBytes = 24;
 inline constexpr DWORD kIndexMinRows = 10;
 inline constexpr int kMaxFilters = 5;
 
-inline HRTMROW MakeRow(HRTM table, DWORD row) {
-  return (static_cast<HRTMROW>(row) << 32) | table;
-}
+inline HRTMROW MakeRow(HRTM table, DWORD row) { return (static_cast<HRTMROW>(row) << 32) | table; }
 inline DWORD RowOf(HRTMROW row) { return static_cast<DWORD>(row >> 32); }
 inline HRTM TableOf(HRTMROW row) { return static_cast<HRTM>(row & 0xFFFFFFFFu); }
 inline RtmValue FailedValue() { return {0xFFFFFFFFu, 0, nullptr}; }
@@ -96,7 +94,8 @@ class CRtm;
 // one; a missing flag byte reads as the column's flags.
 class CRtmCol {
  public:
-  CRtmCol(CRtm& table, std::string name, DWORD type) : table(table), name(std::move(name)), type(type) {}
+  CRtmCol(CRtm& table, std::string name, DWORD type)
+      : table(table), name(std::move(name)), type(type) {}
   virtual ~CRtmCol() = default;
   CRtmCol(const CRtmCol&) = delete;
   CRtmCol& operator=(const CRtmCol&) = delete;
@@ -362,8 +361,9 @@ class CRtm {
   CRtm& operator=(const CRtm&) = delete;
 
   CRtmCol* Column(int col) const {
-    return col >= 0 && static_cast<size_t>(col) < columns.size() ? columns[static_cast<size_t>(col)].get()
-                                                                 : nullptr;
+    return col >= 0 && static_cast<size_t>(col) < columns.size()
+               ? columns[static_cast<size_t>(col)].get()
+               : nullptr;
   }
   int ColumnCount() const { return static_cast<int>(columns.size()); }
   int AddColumn(int type, const char* name);

@@ -166,8 +166,8 @@ TEST_F(Core, CachedTextsFillTheTwentyFourBytePoolThenGetOwnStrings) {
 
 TEST_F(Core, NullAndNeverStoredCellsReadAsTheirKindsEmptyValue) {
   HRTM t = rtm_create("t", 0, 6);
-  const int kinds[] = {RTM_COL_SHORT, RTM_COL_LONG, RTM_COL_STRING, RTM_COL_BYTES, RTM_COL_RTM,
-                       RTM_COL_ROW};
+  const int kinds[] = {RTM_COL_SHORT, RTM_COL_LONG, RTM_COL_STRING,
+                       RTM_COL_BYTES, RTM_COL_RTM,  RTM_COL_ROW};
   for (int k : kinds) rtm_col_add(t, k, "c");
   HRTMROW never = rtm_row_add(t);
   HRTMROW nulled = rtm_row_add(t);

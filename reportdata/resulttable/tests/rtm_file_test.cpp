@@ -42,7 +42,8 @@ class File : public RtmTest {
     return pm::test::ReadFile(Path(name));
   }
   std::string WriteTable(HRTM t, DWORD id = 5, LONG first = -1, LONG last = -1) {
-    return Written([&](HFILE f) { EXPECT_EQ(rtm_write(f, t, id, first, last, nullptr, nullptr), 1); });
+    return Written(
+        [&](HFILE f) { EXPECT_EQ(rtm_write(f, t, id, first, last, nullptr, nullptr), 1); });
   }
   // A file holding bytes, open for reading at its start.
   HFILE Open(const std::string& bytes, const char* name = "r.rtm") {
@@ -100,8 +101,8 @@ TEST_F(File, EachKindWritesItsCellRecord) {
   tm.tm_sec = 1;
   tm.tm_year = 0x7E;
   const CellCase cases[] = {
-      {"short -2", RTM_COL_SHORT, [](HRTM t, HRTMROW r) { rtm_row_set(t, r, 0, RtmValue::Number(-2)); },
-       "02 00 00 FE FF"},
+      {"short -2", RTM_COL_SHORT,
+       [](HRTM t, HRTMROW r) { rtm_row_set(t, r, 0, RtmValue::Number(-2)); }, "02 00 00 FE FF"},
       {"null cell", RTM_COL_LONG,
        [](HRTM t, HRTMROW r) {
          rtm_row_set(t, r, 0, RtmValue::Number(3));
@@ -110,7 +111,8 @@ TEST_F(File, EachKindWritesItsCellRecord) {
        "00 00 01"},
       {"never stored", RTM_COL_STRING, [](HRTM, HRTMROW) {}, "00 00 00"},
       {"text of three", RTM_COL_STRING,
-       [](HRTM t, HRTMROW r) { rtm_row_set(t, r, 0, RtmValue::Text("abc")); }, "04 00 00 61 62 63 00"},
+       [](HRTM t, HRTMROW r) { rtm_row_set(t, r, 0, RtmValue::Text("abc")); },
+       "04 00 00 61 62 63 00"},
       {"other flag bits are not kept", RTM_COL_LONG,
        [](HRTM t, HRTMROW r) {
          rtm_row_set(t, r, 0, RtmValue::Number(1));
@@ -122,7 +124,8 @@ TEST_F(File, EachKindWritesItsCellRecord) {
          rtm_row_set(t, r, 0, RtmValue::Time(&tm));
          rtm_set_null(t, r, 0);
        },
-       "24 00 01 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 7E 00 00 00 00 00 00 00 "
+       "24 00 01 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 7E 00 00 00 00 00 00 "
+       "00 "
        "00 00 00 00 00 00 00 00"},
       {"byte block", RTM_COL_BYTES,
        [](HRTM t, HRTMROW r) { rtm_row_set_size(t, r, 0, RtmValue::Bytes("\x01\x02", 0), 2); },
@@ -138,7 +141,8 @@ TEST_F(File, EachKindWritesItsCellRecord) {
     rtm_col_add(t, c.kind, "");
     HRTMROW r = rtm_row_add(t);
     c.fill(t, r);
-    const std::string bytes = Written([&](HFILE f) { rtm_write(f, t, 1, -1, -1, nullptr, nullptr); });
+    const std::string bytes =
+        Written([&](HFILE f) { rtm_write(f, t, 1, -1, -1, nullptr, nullptr); });
     // Header 24, name 4, column 4 + 4: the row item starts at 36.
     ASSERT_GE(bytes.size(), 40u);
     EXPECT_EQ(Hex(bytes.substr(40, Unhex(c.record).size())), c.record);
@@ -192,9 +196,14 @@ TEST_F(File, FirstAndLastChooseTheOrdinalsWritten) {
     int result;
     std::vector<LONG> rows;
   } cases[] = {
-      {2, 4, 1, {2, 3, 4}},         {4, 2, 0, {}},     {3, 3, 1, {3}},
-      {-1, 10, 1, {}},              {-1, 9, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-      {8, -1, 1, {8, 9}},           {12, -1, 1, {}},   {-1, 1, 1, {0, 1}},
+      {2, 4, 1, {2, 3, 4}},
+      {4, 2, 0, {}},
+      {3, 3, 1, {3}},
+      {-1, 10, 1, {}},
+      {-1, 9, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {8, -1, 1, {8, 9}},
+      {12, -1, 1, {}},
+      {-1, 1, 1, {0, 1}},
   };
   HRTM t = Numbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
   for (const Case& c : cases) {
@@ -286,8 +295,10 @@ HRTM Nested() {
     HRTMROW ir = rtm_row_add(inner);
     rtm_row_set(inner, ir, 0, RtmValue::Number(10 * i));
     if (i == 0) rtm_row_set(inner, ir, 1, RtmValue::Table(Numbers({100})));
-    if (i != 1) rtm_row_set(outer, r, 1, RtmValue::Table(inner));
-    else rtm_delete(inner);
+    if (i != 1)
+      rtm_row_set(outer, r, 1, RtmValue::Table(inner));
+    else
+      rtm_delete(inner);
   }
   return outer;
 }
@@ -340,7 +351,8 @@ TEST_F(File, NullResultSkipsExactlyTheTablesOwnItems) {
   EXPECT_EQ(rtm_read(f, nullptr, 5, nullptr, nullptr), 1);
   const LONG after = _llseek(f, 0, 1);
   // The header's length field says where the table's own items end.
-  const LONG length = static_cast<unsigned char>(bytes[20]) | static_cast<unsigned char>(bytes[21]) << 8;
+  const LONG length = static_cast<unsigned char>(bytes[20]) | static_cast<unsigned char>(bytes[21])
+                                                                  << 8;
   EXPECT_EQ(after, length);
   HRTM inner = 0;
   EXPECT_EQ(rtm_read(f, &inner, rtm_row_val(1, Row(outer, 0)).low, nullptr, nullptr), 1);
@@ -403,8 +415,10 @@ TEST_F(File, DamagedFilesFailWithTheirMessageAndLeaveNothing) {
       {"column type 9", [](std::string& b) { b[33] = 9; }, "Invalid RTM column datatype on file"},
       {"column payload too short", [](std::string& b) { b[31] = 2; },
        "File does not contain a valid RTM"},
-      {"short cell of 4 bytes", [](std::string& b) { b[60] = 4; }, "File does not contain a valid RTM"},
-      {"long cell of 2 bytes", [](std::string& b) { b[72] = 2; }, "File does not contain a valid RTM"},
+      {"short cell of 4 bytes", [](std::string& b) { b[60] = 4; },
+       "File does not contain a valid RTM"},
+      {"long cell of 2 bytes", [](std::string& b) { b[72] = 2; },
+       "File does not contain a valid RTM"},
       {"record beyond the payload", [](std::string& b) { b[72] = 0x20; },
        "File does not contain a valid RTM"},
       {"text without its zero", [](std::string& b) { b[71] = 'q'; },
@@ -441,7 +455,8 @@ TEST_F(File, DamagedFilesFailWithTheirMessageAndLeaveNothing) {
     EXPECT_EQ(t, 0u);
     EXPECT_EQ(_llseek(f, 0, 1), 2);
     _lclose(f);
-    EXPECT_EQ(Shown(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    EXPECT_EQ(Shown(),
+              c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     EXPECT_EQ(rtm_create("probe", 0, 0), 1u) << "a table was left behind";
   }
 }
@@ -455,7 +470,8 @@ TEST_F(File, WriteAnswersZeroOnAnyRowItFailsToWrite) {
   rtm_row_set(t, Row(t, 0), 1, RtmValue::Row(Row(t, 2)));
   int result = -1;
   Allow();
-  std::string bytes = Written([&](HFILE f) { result = rtm_write(f, t, 1, -1, -1, nullptr, nullptr); });
+  std::string bytes =
+      Written([&](HFILE f) { result = rtm_write(f, t, 1, -1, -1, nullptr, nullptr); });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Invalid RTM column datatype on file"});
   // The header counts the rows that were written.

@@ -1,6 +1,6 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <random>
 #include <string>
 
@@ -160,7 +160,8 @@ TEST_F(Search, NoCaseFindMultiKeyFindAndCount) {
   EXPECT_EQ(rtm_count_occurrences(t, 0, RtmValue::Text("beta")), 2u);
   RtmKey none[] = {{RTM_KEY_END, {}}};
   EXPECT_EQ(rtm_find_row_multi(t, none), Row(t, 0));
-  RtmKey keys[] = {{0, RtmValue::Text("beta")}, {9, {}}, {1, RtmValue::Number(1)}, {RTM_KEY_END, {}}};
+  RtmKey keys[] = {
+      {0, RtmValue::Text("beta")}, {9, {}}, {1, RtmValue::Number(1)}, {RTM_KEY_END, {}}};
   EXPECT_EQ(rtm_find_row_multi(t, keys), Row(t, 1));
   RtmKey miss[] = {{0, RtmValue::Text("ALPHA")}, {1, RtmValue::Number(1)}, {RTM_KEY_END, {}}};
   EXPECT_EQ(rtm_find_row_multi(t, miss), 0u);
@@ -217,8 +218,9 @@ TEST_F(Search, TextSortMatchesAStableByteWiseSort) {
     for (DWORD i = 0; i < expected.size(); ++i) expected[i] = i;
     std::stable_sort(expected.begin(), expected.end(), [&](DWORD a, DWORD b) {
       return std::lexicographical_compare(
-          texts[a].begin(), texts[a].end(), texts[b].begin(), texts[b].end(),
-          [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+          texts[a].begin(), texts[a].end(), texts[b].begin(), texts[b].end(), [](char x, char y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+          });
     });
     for (DWORD i = 0; i < expected.size(); ++i) {
       ASSERT_EQ(rtm_nth_row(t, i), Row(t, expected[i])) << i;
