@@ -77,26 +77,28 @@ void ChangeFlag(CRtmCol& c, DWORD row, BYTE bits, bool set) {
 }  // namespace
 
 HRTM rtm_create(const char* name, DWORD cache_rows, int expected_cols) {
-  auto& list = pm::resulttable::List();
-  auto& slots = list.slots;
-  if (slots.empty()) slots.emplace_back();
-  auto table = std::make_unique<CRtm>(name ? name : "", cache_rows, expected_cols);
-  table->serial = list.nextSerial++;
-  HRTM handle = 0;
-  for (HRTM h = 1; h < slots.size(); ++h) {
-    if (!slots[h]) {
-      handle = h;
-      break;
+  return pm::resulttable::Guarded<HRTM>(0, [&]() -> HRTM {
+    auto& list = pm::resulttable::List();
+    auto& slots = list.slots;
+    if (slots.empty()) slots.emplace_back();
+    auto table = std::make_unique<CRtm>(name ? name : "", cache_rows, expected_cols);
+    table->serial = list.nextSerial++;
+    HRTM handle = 0;
+    for (HRTM h = 1; h < slots.size(); ++h) {
+      if (!slots[h]) {
+        handle = h;
+        break;
+      }
     }
-  }
-  if (handle == 0) {
-    if (slots.size() >= 0xFFFFFFFFu) return 0;
-    slots.emplace_back();
-    handle = static_cast<HRTM>(slots.size() - 1);
-  }
-  table->handle = handle;
-  slots[handle] = std::move(table);
-  return handle;
+    if (handle == 0) {
+      if (slots.size() >= 0xFFFFFFFFu) return 0;
+      slots.emplace_back();
+      handle = static_cast<HRTM>(slots.size() - 1);
+    }
+    table->handle = handle;
+    slots[handle] = std::move(table);
+    return handle;
+  });
 }
 
 void rtm_delete(HRTM table) {
@@ -111,7 +113,9 @@ void rtm_delete(HRTM table) {
 }
 
 void rtm_rename(HRTM table, const char* name) {
-  if (CRtm* t = Table(table)) t->name = name ? name : "";
+  pm::resulttable::Guarded([&] {
+    if (CRtm* t = Table(table)) t->name = name ? name : "";
+  });
 }
 
 const char* rtm_name(HRTM table) {
@@ -163,9 +167,11 @@ int rtm_is_overflow(HRTM) { return 0; }
 // ---- columns ---------------------------------------------------------------
 
 int rtm_col_add(HRTM table, int type, const char* name) {
-  CRtm* t = Table(table);
-  if (!t || type < 0 || type > RTM_COL_ROW) return -1;
-  return t->AddColumn(type, name);
+  return pm::resulttable::Guarded<int>(-1, [&]() -> int {
+    CRtm* t = Table(table);
+    if (!t || type < 0 || type > RTM_COL_ROW) return -1;
+    return t->AddColumn(type, name);
+  });
 }
 
 static int FindColumn(const CRtm& t, const char* name) {
@@ -209,7 +215,9 @@ const char* rtm_col_name(HRTM table, int col) {
 }
 
 void rtm_col_rename(HRTM table, int col, const char* name) {
-  if (CRtmCol* c = ColumnOf(table, col)) c->name = name ? name : "";
+  pm::resulttable::Guarded([&] {
+    if (CRtmCol* c = ColumnOf(table, col)) c->name = name ? name : "";
+  });
 }
 
 void rtm_col_init_null(HRTM table, int col) {
@@ -228,36 +236,44 @@ int rtm_is_hidden(HRTM table, int col) {
 // ---- rows and cells --------------------------------------------------------
 
 HRTMROW rtm_row_add(HRTM table) {
-  CRtm* t = Table(table);
-  if (!t) return 0;
-  DWORD row = t->AddRow();
-  return row == kNoRow ? 0 : MakeRow(table, row);
+  return pm::resulttable::Guarded<HRTMROW>(0, [&]() -> HRTMROW {
+    CRtm* t = Table(table);
+    if (!t) return 0;
+    DWORD row = t->AddRow();
+    return row == kNoRow ? 0 : MakeRow(table, row);
+  });
 }
 
 void rtm_row_set(HRTM table, HRTMROW row, int col, RtmValue value) {
-  CRtm* t = Table(table);
-  if (!t || !t->ValidRow(RowOf(row))) return;
-  if (CRtmCol* c = t->Column(col)) c->Store(RowOf(row), value);
+  pm::resulttable::Guarded([&] {
+    CRtm* t = Table(table);
+    if (!t || !t->ValidRow(RowOf(row))) return;
+    if (CRtmCol* c = t->Column(col)) c->Store(RowOf(row), value);
+  });
 }
 
 void rtm_row_set_size(HRTM table, HRTMROW row, int col, RtmValue value, DWORD size) {
-  CRtmCol* c = ColumnOf(table, col);
-  if (!c || c->type != RTM_COL_BYTES || size == 0) {
-    rtm_row_set(table, row, col, value);
-    return;
-  }
-  if (!Table(table)->ValidRow(RowOf(row)) || !value.ptr) return;
-  void* block = std::calloc(size, 1);
-  if (!block) return;
-  std::memcpy(block, value.ptr, size);
-  c->Store(RowOf(row), RtmValue::Bytes(block, size));
+  pm::resulttable::Guarded([&] {
+    CRtmCol* c = ColumnOf(table, col);
+    if (!c || c->type != RTM_COL_BYTES || size == 0) {
+      rtm_row_set(table, row, col, value);
+      return;
+    }
+    if (!Table(table)->ValidRow(RowOf(row)) || !value.ptr) return;
+    void* block = std::calloc(size, 1);
+    if (!block) return;
+    std::memcpy(block, value.ptr, size);
+    c->Store(RowOf(row), RtmValue::Bytes(block, size));
+  });
 }
 
 void rtm_string_cat(HRTM table, HRTMROW row, int col, const char* text, DWORD) {
-  CRtm* t = Table(table);
-  if (!t || !t->ValidRow(RowOf(row))) return;
-  CRtmCol* c = t->Column(col);
-  if (c && c->type == RTM_COL_STRING) static_cast<CRtmStringCol*>(c)->Cat(RowOf(row), text);
+  pm::resulttable::Guarded([&] {
+    CRtm* t = Table(table);
+    if (!t || !t->ValidRow(RowOf(row))) return;
+    CRtmCol* c = t->Column(col);
+    if (c && c->type == RTM_COL_STRING) static_cast<CRtmStringCol*>(c)->Cat(RowOf(row), text);
+  });
 }
 
 RtmValue rtm_row_val(int col, HRTMROW row) {
@@ -289,9 +305,11 @@ DWORD rtm_row_val_size(int col, HRTMROW row) {
 }
 
 void rtm_set_null(HRTM table, HRTMROW row, int col) {
-  CRtm* t = Table(table);
-  if (!t || !t->ValidRow(RowOf(row))) return;
-  if (CRtmCol* c = t->Column(col)) ChangeFlag(*c, RowOf(row), RTM_FLAG_NULL, true);
+  pm::resulttable::Guarded([&] {
+    CRtm* t = Table(table);
+    if (!t || !t->ValidRow(RowOf(row))) return;
+    if (CRtmCol* c = t->Column(col)) ChangeFlag(*c, RowOf(row), RTM_FLAG_NULL, true);
+  });
 }
 
 int rtm_is_null(int col, HRTMROW row) {
@@ -300,15 +318,17 @@ int rtm_is_null(int col, HRTMROW row) {
 }
 
 void rtm_set_flag(HRTM table, HRTMROW row, int col, BYTE bits, int set) {
-  CRtm* t = Table(table);
-  if (!t) return;
-  CRtmCol* c = t->Column(col);
-  if (!c) return;
-  if (row == 0) {
-    for (DWORD r = 0; r < t->rowCount; ++r) ChangeFlag(*c, r, bits, set != 0);
-  } else if (t->ValidRow(RowOf(row))) {
-    ChangeFlag(*c, RowOf(row), bits, set != 0);
-  }
+  pm::resulttable::Guarded([&] {
+    CRtm* t = Table(table);
+    if (!t) return;
+    CRtmCol* c = t->Column(col);
+    if (!c) return;
+    if (row == 0) {
+      for (DWORD r = 0; r < t->rowCount; ++r) ChangeFlag(*c, r, bits, set != 0);
+    } else if (t->ValidRow(RowOf(row))) {
+      ChangeFlag(*c, RowOf(row), bits, set != 0);
+    }
+  });
 }
 
 int rtm_is_flag_set(int col, HRTMROW row, BYTE bits) {
@@ -336,30 +356,32 @@ HRTM rtm_get_hrtm(HRTMROW row) { return TableOf(row); }
 static DWORD Clamp32(size_t n) { return n > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(n); }
 
 HRTM rtm_rtm_list() {
-  auto& slots = pm::resulttable::List().slots;
-  const size_t count = slots.size();
-  HRTM list = rtm_create("RTM List", static_cast<DWORD>(count), 5);
-  rtm_col_add(list, RTM_COL_LONG, "Handle");
-  rtm_col_add(list, RTM_COL_STRING, "Name");
-  rtm_col_add(list, RTM_COL_LONG, "Rows");
-  rtm_col_add(list, RTM_COL_LONG, "Rows In Cache");
-  rtm_col_add(list, RTM_COL_LONG, "Size");
-  for (HRTM h = 1; h < count && h < slots.size(); ++h) {
-    CRtm* t = slots[h].get();
-    if (!t) continue;
-    // The list table grows while it lists itself; read its figures first.
-    const std::string name = t->name.empty() ? "[unnamed]" : t->name;
-    const DWORD rows = t->rowCount;
-    const DWORD cached = std::min(t->rowCount, t->rowsInCache);
-    const DWORD size = Clamp32(t->MemoryEstimate());
-    HRTMROW r = rtm_row_add(list);
-    rtm_row_set(list, r, 0, RtmValue::Number(static_cast<LONG>(h)));
-    rtm_row_set(list, r, 1, RtmValue::Text(name.c_str()));
-    rtm_row_set(list, r, 2, RtmValue::Number(static_cast<LONG>(rows)));
-    rtm_row_set(list, r, 3, RtmValue::Number(static_cast<LONG>(cached)));
-    rtm_row_set(list, r, 4, RtmValue::Number(static_cast<LONG>(size)));
-  }
-  return list;
+  return pm::resulttable::Guarded<HRTM>(0, [&]() -> HRTM {
+    auto& slots = pm::resulttable::List().slots;
+    const size_t count = slots.size();
+    HRTM list = rtm_create("RTM List", static_cast<DWORD>(count), 5);
+    rtm_col_add(list, RTM_COL_LONG, "Handle");
+    rtm_col_add(list, RTM_COL_STRING, "Name");
+    rtm_col_add(list, RTM_COL_LONG, "Rows");
+    rtm_col_add(list, RTM_COL_LONG, "Rows In Cache");
+    rtm_col_add(list, RTM_COL_LONG, "Size");
+    for (HRTM h = 1; h < count && h < slots.size(); ++h) {
+      CRtm* t = slots[h].get();
+      if (!t) continue;
+      // The list table grows while it lists itself; read its figures first.
+      const std::string name = t->name.empty() ? "[unnamed]" : t->name;
+      const DWORD rows = t->rowCount;
+      const DWORD cached = std::min(t->rowCount, t->rowsInCache);
+      const DWORD size = Clamp32(t->MemoryEstimate());
+      HRTMROW r = rtm_row_add(list);
+      rtm_row_set(list, r, 0, RtmValue::Number(static_cast<LONG>(h)));
+      rtm_row_set(list, r, 1, RtmValue::Text(name.c_str()));
+      rtm_row_set(list, r, 2, RtmValue::Number(static_cast<LONG>(rows)));
+      rtm_row_set(list, r, 3, RtmValue::Number(static_cast<LONG>(cached)));
+      rtm_row_set(list, r, 4, RtmValue::Number(static_cast<LONG>(size)));
+    }
+    return list;
+  });
 }
 
 DWORD rtm_memory_used() {

@@ -200,6 +200,13 @@ int WriteTable(HFILE file, HRTM handle, DWORD id, LONG first, LONG last, RtmRowF
   if (!t || depth > kMaxNesting) return 0;
   if (first >= 0 && last >= 0 && first > last) return 0;
   if (!Begin(file, *t, id, true)) return 0;
+  // Forgets the stream when the write ends early (out of memory).
+  struct StreamGuard {
+    HRTM handle;
+    ~StreamGuard() {
+      if (CRtm* t = Table(handle)) t->stream.open = false;
+    }
+  } guard{handle};
   const DWORD rows = t->rowCount;
   DWORD count = rows;
   if (first >= 0) count = static_cast<DWORD>(first) >= rows ? 0 : rows - static_cast<DWORD>(first);
@@ -510,18 +517,26 @@ bool ReadTable(Reader& in, HRTM* result, DWORD expected, RtmRowFilter filter, vo
 
 int rtm_write(HFILE file, HRTM table, DWORD id, LONG first, LONG last, RtmRowFilter filter,
               void* data) {
-  return WriteTable(file, table, id, first, last, filter, data, 0);
+  try {
+    return WriteTable(file, table, id, first, last, filter, data, 0);
+  } catch (const std::exception&) {
+    return 0;  // out of memory; the stream guards closed the streams
+  }
 }
 
 int rtm_write_begin(HFILE file, HRTM table, DWORD id) {
-  CRtm* t = Table(table);
-  return t && Begin(file, *t, id, false) ? 1 : 0;
+  return pm::resulttable::Guarded<int>(0, [&]() -> int {
+    CRtm* t = Table(table);
+    return t && Begin(file, *t, id, false) ? 1 : 0;
+  });
 }
 
 int rtm_write_row(HRTMROW row) {
-  CRtm* t = Table(TableOf(row));
-  if (!t || !t->stream.open) return 0;
-  return WriteRow(*t, RowOf(row)) ? 1 : 0;
+  return pm::resulttable::Guarded<int>(0, [&]() -> int {
+    CRtm* t = Table(TableOf(row));
+    if (!t || !t->stream.open) return 0;
+    return WriteRow(*t, RowOf(row)) ? 1 : 0;
+  });
 }
 
 int rtm_write_end(HRTM table) {
@@ -533,7 +548,15 @@ int rtm_read(HFILE file, HRTM* result, DWORD id, RtmRowFilter filter, void* data
   if (result) *result = 0;
   Reader in(file);
   if (!in.Start()) return 0;
-  bool ok = ReadTable(in, result, id, filter, data, 0);
+  const long start = in.Position();
+  bool ok = false;
+  try {
+    ok = ReadTable(in, result, id, filter, data, 0);
+  } catch (const std::exception&) {
+    // Out of memory: the tables read so far went with their guards.
+    if (result) *result = 0;
+    in.SeekTo(start);
+  }
   in.Sync();
   return ok ? 1 : 0;
 }

@@ -224,11 +224,13 @@ DWORD NthRow(const CRtm& t, DWORD n) {
 }  // namespace
 
 HRTMROW rtm_find_row(HRTM table, int col, RtmValue value) {
-  return FindIndexed(table, col, value, Match::kExact);
+  return pm::resulttable::Guarded<HRTMROW>(
+      0, [&]() -> HRTMROW { return FindIndexed(table, col, value, Match::kExact); });
 }
 
 HRTMROW rtm_find_OriginId_row(HRTM table, int col, RtmValue value) {
-  return FindIndexed(table, col, value, Match::kOriginId);
+  return pm::resulttable::Guarded<HRTMROW>(
+      0, [&]() -> HRTMROW { return FindIndexed(table, col, value, Match::kOriginId); });
 }
 
 HRTMROW rtm_find_row_no_case(HRTM table, int col, RtmValue value) {
@@ -317,85 +319,93 @@ HRTMROW rtm_nth_row(HRTM table, DWORD n) {
 }
 
 HRTMROW rtm_row_copy(HRTM dest, HRTM source, HRTMROW row) {
-  CRtm* d = Table(dest);
-  CRtm* s = Table(source);
-  if (!d || !s || !s->ValidRow(RowOf(row))) return 0;
-  return CopyRow(*d, *s, RowOf(row));
+  return pm::resulttable::Guarded<HRTMROW>(0, [&]() -> HRTMROW {
+    CRtm* d = Table(dest);
+    CRtm* s = Table(source);
+    if (!d || !s || !s->ValidRow(RowOf(row))) return 0;
+    return CopyRow(*d, *s, RowOf(row));
+  });
 }
 
 HRTM rtm_append(HRTM dest, HRTM source) {
-  CRtm* s = Table(source);
-  if (!s) return dest;
-  CRtm* d = Table(dest);
-  if (!d) {
-    dest = rtm_create(s->name.c_str(), s->rowCount, s->ColumnCount());
-    d = Table(dest);
-    if (!d) return 0;
-    for (const auto& c : s->columns) {
-      int i = d->AddColumn(static_cast<int>(c->type), c->name.c_str());
-      d->Column(i)->flags = c->flags;
+  return pm::resulttable::Guarded<HRTM>(0, [&]() -> HRTM {
+    CRtm* s = Table(source);
+    if (!s) return dest;
+    CRtm* d = Table(dest);
+    if (!d) {
+      dest = rtm_create(s->name.c_str(), s->rowCount, s->ColumnCount());
+      d = Table(dest);
+      if (!d) return 0;
+      for (const auto& c : s->columns) {
+        int i = d->AddColumn(static_cast<int>(c->type), c->name.c_str());
+        d->Column(i)->flags = c->flags;
+      }
+    } else if (d->ColumnCount() != s->ColumnCount()) {
+      return 0;
     }
-  } else if (d->ColumnCount() != s->ColumnCount()) {
-    return 0;
-  }
-  const DWORD n = s->rowCount;
-  for (DWORD k = 0; k < n; ++k) {
-    DWORD r = NthRow(*s, k);
-    if (r != kNoRow) CopyRow(*d, *s, r);
-  }
-  return dest;
+    const DWORD n = s->rowCount;
+    for (DWORD k = 0; k < n; ++k) {
+      DWORD r = NthRow(*s, k);
+      if (r != kNoRow) CopyRow(*d, *s, r);
+    }
+    return dest;
+  });
 }
 
 int rtm_accumulate(HRTM accumulator, HRTM input, const char* key_col) {
-  CRtm* a = Table(accumulator);
-  CRtm* in = Table(input);
-  if (!a || !in) {
-    Warn("Internal error. Shape mismatch between accumulator and input rtm");
-    return 0;
-  }
-  const int ka = rtm_col_exists(accumulator, key_col) ? rtm_col_index(accumulator, key_col) : -1;
-  const int ki = rtm_col_exists(input, key_col) ? rtm_col_index(input, key_col) : -1;
-  if (ka < 0 || ki < 0) {
-    Warn("Internal error. Invalid key column in 'rtm_accumulate' call");
-    return 0;
-  }
-  if (in->rowCount == 0) return 1;
-  std::vector<int> map;
-  for (const auto& c : a->columns) {
-    map.push_back(rtm_col_exists(input, c->name.c_str()) ? rtm_col_index(input, c->name.c_str())
-                                                         : -1);
-  }
-  const CRtmCol& key = *in->Column(ki);
-  for (DWORD n = 0; n < in->rowCount; ++n) {
-    const DWORD r = NthRow(*in, n);
-    if (r == kNoRow) continue;
-    if (rtm_find_row(accumulator, ka, key.Read(r)) != 0) continue;
-    const DWORD ar = a->AddRow();
-    if (ar == kNoRow) return 0;
-    for (size_t j = 0; j < map.size(); ++j) {
-      CRtmCol& to = *a->columns[j];
-      const CRtmCol* from = map[j] >= 0 ? in->Column(map[j]) : nullptr;
-      if (!from || (from->Flag(r) & RTM_FLAG_NULL)) {
-        SetNull(to, ar);
-      } else {
-        CopyCell(*from, r, to, ar);
+  return pm::resulttable::Guarded<int>(0, [&]() -> int {
+    CRtm* a = Table(accumulator);
+    CRtm* in = Table(input);
+    if (!a || !in) {
+      Warn("Internal error. Shape mismatch between accumulator and input rtm");
+      return 0;
+    }
+    const int ka = rtm_col_exists(accumulator, key_col) ? rtm_col_index(accumulator, key_col) : -1;
+    const int ki = rtm_col_exists(input, key_col) ? rtm_col_index(input, key_col) : -1;
+    if (ka < 0 || ki < 0) {
+      Warn("Internal error. Invalid key column in 'rtm_accumulate' call");
+      return 0;
+    }
+    if (in->rowCount == 0) return 1;
+    std::vector<int> map;
+    for (const auto& c : a->columns) {
+      map.push_back(rtm_col_exists(input, c->name.c_str()) ? rtm_col_index(input, c->name.c_str())
+                                                           : -1);
+    }
+    const CRtmCol& key = *in->Column(ki);
+    for (DWORD n = 0; n < in->rowCount; ++n) {
+      const DWORD r = NthRow(*in, n);
+      if (r == kNoRow) continue;
+      if (rtm_find_row(accumulator, ka, key.Read(r)) != 0) continue;
+      const DWORD ar = a->AddRow();
+      if (ar == kNoRow) return 0;
+      for (size_t j = 0; j < map.size(); ++j) {
+        CRtmCol& to = *a->columns[j];
+        const CRtmCol* from = map[j] >= 0 ? in->Column(map[j]) : nullptr;
+        if (!from || (from->Flag(r) & RTM_FLAG_NULL)) {
+          SetNull(to, ar);
+        } else {
+          CopyCell(*from, r, to, ar);
+        }
       }
     }
-  }
-  return 1;
+    return 1;
+  });
 }
 
 // ---- iterators -------------------------------------------------------------
 
 CRtmIterator* rtm_iter_create(HRTM table) {
-  CRtm* t = Table(table);
-  if (!t) return nullptr;
-  auto it = std::make_unique<CRtmIterator>();
-  it->handle = table;
-  it->serial = t->serial;
-  FillOrder(*it, *t);
-  // Ownership passes to the caller, who frees it with rtm_iter_destroy.
-  return it.release();
+  return pm::resulttable::Guarded<CRtmIterator*>(nullptr, [&]() -> CRtmIterator* {
+    CRtm* t = Table(table);
+    if (!t) return nullptr;
+    auto it = std::make_unique<CRtmIterator>();
+    it->handle = table;
+    it->serial = t->serial;
+    FillOrder(*it, *t);
+    // Ownership passes to the caller, who frees it with rtm_iter_destroy.
+    return it.release();
+  });
 }
 
 void rtm_iter_destroy(CRtmIterator* it) { std::unique_ptr<CRtmIterator> gone(it); }
@@ -407,35 +417,39 @@ void rtm_iter_reset(CRtmIterator* it) {
 }
 
 int rtm_iter_sort(CRtmIterator* it, int col) {
-  if (!it) return 0;
-  CRtm* t = IteratorTable(*it);
-  if (!t) return 0;
-  it->sortColumns.assign(1, static_cast<DWORD>(col));
-  int ok = 1;
-  if (!SortRows(*t, it->sortColumns, it->order)) {
-    Warn("Internal error. Unable to add sort item");
-    FillOrder(*it, *t);
-    ok = 0;
-  }
-  rtm_iter_reset(it);
-  return ok;
+  return pm::resulttable::Guarded<int>(0, [&]() -> int {
+    if (!it) return 0;
+    CRtm* t = IteratorTable(*it);
+    if (!t) return 0;
+    it->sortColumns.assign(1, static_cast<DWORD>(col));
+    int ok = 1;
+    if (!SortRows(*t, it->sortColumns, it->order)) {
+      Warn("Internal error. Unable to add sort item");
+      FillOrder(*it, *t);
+      ok = 0;
+    }
+    rtm_iter_reset(it);
+    return ok;
+  });
 }
 
 int rtm_iter_add_filter(CRtmIterator* it, int col, RtmValue value) {
-  if (!it || it->filterCount >= kMaxFilters) return 0;
-  CRtmIterator::Filter& f = it->filters[static_cast<size_t>(it->filterCount++)];
-  f.column = col;
-  f.value = value;
-  f.text.clear();
-  f.hasText = false;
-  // A text filter keeps its own copy, so the caller's buffer may go.
-  CRtm* t = IteratorTable(*it);
-  const CRtmCol* c = t ? t->Column(col) : nullptr;
-  if (c && c->type == RTM_COL_STRING && value.AsText()) {
-    f.text = value.AsText();
-    f.hasText = true;
-  }
-  return 1;
+  return pm::resulttable::Guarded<int>(0, [&]() -> int {
+    if (!it || it->filterCount >= kMaxFilters) return 0;
+    CRtmIterator::Filter& f = it->filters[static_cast<size_t>(it->filterCount++)];
+    f.column = col;
+    f.value = value;
+    f.text.clear();
+    f.hasText = false;
+    // A text filter keeps its own copy, so the caller's buffer may go.
+    CRtm* t = IteratorTable(*it);
+    const CRtmCol* c = t ? t->Column(col) : nullptr;
+    if (c && c->type == RTM_COL_STRING && value.AsText()) {
+      f.text = value.AsText();
+      f.hasText = true;
+    }
+    return 1;
+  });
 }
 
 int rtm_iter_add_int_filter(CRtmIterator* it, int col, LONG number) {
@@ -501,19 +515,22 @@ HRTMROW rtm_iter_get(CRtmIterator* it) {
 }
 
 char* rtm_iter_get_text(CRtmIterator* it, int col, char* buffer, int size) {
-  if (!it || !buffer || size <= 0) return nullptr;
-  const CRtm* t = IteratorTable(*it);
-  const CRtmCol* c = t ? t->Column(col) : nullptr;
-  if (!c || c->type != RTM_COL_STRING) return nullptr;
-  const auto& sc = static_cast<const CRtmStringCol&>(*c);
-  rtm_iter_reset(it);
-  std::string joined;
-  while (HRTMROW row = rtm_iter_get(it)) joined.append(sc.Text(RowOf(row)), sc.Length(RowOf(row)));
-  rtm_iter_reset(it);
-  const size_t keep = std::min(joined.size(), static_cast<size_t>(size) - 1);
-  std::memcpy(buffer, joined.data() + (joined.size() - keep), keep);
-  buffer[keep] = '\0';
-  return buffer;
+  return pm::resulttable::Guarded<char*>(nullptr, [&]() -> char* {
+    if (!it || !buffer || size <= 0) return nullptr;
+    const CRtm* t = IteratorTable(*it);
+    const CRtmCol* c = t ? t->Column(col) : nullptr;
+    if (!c || c->type != RTM_COL_STRING) return nullptr;
+    const auto& sc = static_cast<const CRtmStringCol&>(*c);
+    rtm_iter_reset(it);
+    std::string joined;
+    while (HRTMROW row = rtm_iter_get(it))
+      joined.append(sc.Text(RowOf(row)), sc.Length(RowOf(row)));
+    rtm_iter_reset(it);
+    const size_t keep = std::min(joined.size(), static_cast<size_t>(size) - 1);
+    std::memcpy(buffer, joined.data() + (joined.size() - keep), keep);
+    buffer[keep] = '\0';
+    return buffer;
+  });
 }
 
 char* rtm_get_text(HRTM table, int col, char* buffer, int size) {

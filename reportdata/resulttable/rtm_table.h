@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -404,6 +405,25 @@ class CRtm {
 };
 
 namespace pm::resulttable {
+// Runs the body of an exported call: running out of memory (or any other
+// exception of the standard library) ends the call with its failure result
+// instead of crossing the call set.
+template <class R, class F>
+R Guarded(R failed, F&& body) noexcept {
+  try {
+    return body();
+  } catch (const std::exception&) {
+    return failed;
+  }
+}
+template <class F>
+void Guarded(F&& body) noexcept {
+  try {
+    body();
+  } catch (const std::exception&) {
+  }
+}
+
 // The table a handle names, or null.
 CRtm* Table(HRTM handle);
 // The table and serial an iterator names, or null when it is gone.
