@@ -511,3 +511,66 @@ TEST_F(File, StreamedWriteMatchesTheWholeWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Item(WORD code, const std::string& payload) {
+  std::string b;
+  b += static_cast<char>(code & 0xFF);
+  b += static_cast<char>(code >> 8);
+  b += static_cast<char>(payload.size() & 0xFF);
+  b += static_cast<char>(payload.size() >> 8);
+  return b + payload;
+}
+std::string Le(DWORD v, int bytes) {
+  std::string b;
+  for (int i = 0; i < bytes; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+  return b;
+}
+
+// A chain of tables, each holding the next in its one nested-table cell, as
+// the writer lays them out: every table follows its parent's rows.
+std::string Chain(int depth) {
+  std::string file;
+  for (int level = 1; level <= depth; ++level) {
+    const DWORD next = level < depth ? static_cast<DWORD>(level + 1) : 0;
+    std::string column = Item(0xAE03, Le(RTM_COL_RTM, 2) + '\0' + "R" + '\0');
+    std::string row = Item(0xAE04, next ? Le(4, 2) + '\0' + Le(next, 4) : Le(0, 2) + '\0');
+    std::string name = Item(0xAE02, "L");
+    const DWORD length = static_cast<DWORD>(24 + name.size() + column.size() + row.size());
+    file += Item(0xAE01, Le(static_cast<DWORD>(level), 4) + Le(1, 2) + Le(1, 2) + Le(1, 4) +
+                             Le(0, 4) + Le(length, 4)) +
+            name + column + row;
+  }
+  return file;
+}
+
+}  // namespace
+
+TEST_F(File, NestingIsReadSixtyFourLevelsDeepAndRefusedBeyond) {
+  HRTM t = Read(Chain(65));
+  ASSERT_NE(t, 0u);
+  HRTM level = t;
+  int depth = 1;
+  while (HRTM next = rtm_row_val(0, Row(level, 0)).low) {
+    level = next;
+    ++depth;
+  }
+  EXPECT_EQ(depth, 65);
+  pm::resulttable::ResetForTests();
+  Allow();
+  EXPECT_EQ(Read(Chain(66)), 0u);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"File does not contain a valid RTM"});
+  EXPECT_EQ(rtm_create("probe", 0, 0), 1u);
+}
+
+TEST_F(File, ATableHoldingItselfEndsItsWriteAndItsDeletion) {
+  HRTM t = rtm_create("self", 0, 1);
+  rtm_col_add(t, RTM_COL_RTM, "Me");
+  rtm_row_set(t, rtm_row_add(t), 0, RtmValue::Table(t));
+  int result = -1;
+  Written([&](HFILE f) { result = rtm_write(f, t, 1, -1, -1, nullptr, nullptr); });
+  EXPECT_EQ(result, 0);
+  rtm_delete(t);
+  EXPECT_EQ(rtm_name(t), nullptr);
+}
