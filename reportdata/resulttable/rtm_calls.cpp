@@ -183,25 +183,29 @@ static int FindColumn(const CRtm& t, const char* name) {
 }
 
 int rtm_col_index(HRTM table, const char* name) {
-  if (table == 0) {
-    Warn("Internal error. Null RTM handle");
-    return -1;
-  }
-  CRtm* t = Table(table);
-  if (!t) return -1;
-  int i = FindColumn(*t, name);
-  if (i < 0) {
-    std::string text = "Internal error. Invalid RTM column name '";
-    text += name ? name : "";
-    text += "'";
-    Warn(text.c_str());
-  }
-  return i;
+  return pm::resulttable::Guarded<int>(-1, [&]() -> int {
+    if (table == 0) {
+      Warn("Internal error. Null RTM handle");
+      return -1;
+    }
+    CRtm* t = Table(table);
+    if (!t) return -1;
+    int i = FindColumn(*t, name);
+    if (i < 0) {
+      std::string text = "Internal error. Invalid RTM column name '";
+      text += name ? name : "";
+      text += "'";
+      Warn(text.c_str());
+    }
+    return i;
+  });
 }
 
 int rtm_col_exists(HRTM table, const char* name) {
-  CRtm* t = Table(table);
-  return t && FindColumn(*t, name) >= 0 ? 1 : 0;
+  return pm::resulttable::Guarded<int>(0, [&]() -> int {
+    CRtm* t = Table(table);
+    return t && FindColumn(*t, name) >= 0 ? 1 : 0;
+  });
 }
 
 int rtm_col_type(HRTM table, int col) {

@@ -540,8 +540,10 @@ int rtm_write_row(HRTMROW row) {
 }
 
 int rtm_write_end(HRTM table) {
-  CRtm* t = Table(table);
-  return t ? End(*t) : 0;
+  return pm::resulttable::Guarded<int>(0, [&]() -> int {
+    CRtm* t = Table(table);
+    return t ? End(*t) : 0;
+  });
 }
 
 int rtm_read(HFILE file, HRTM* result, DWORD id, RtmRowFilter filter, void* data) {

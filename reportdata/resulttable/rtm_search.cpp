@@ -234,35 +234,41 @@ HRTMROW rtm_find_OriginId_row(HRTM table, int col, RtmValue value) {
 }
 
 HRTMROW rtm_find_row_no_case(HRTM table, int col, RtmValue value) {
-  CRtm* t = Table(table);
-  CRtmCol* c = t ? t->Column(col) : nullptr;
-  return c ? Scan(*t, *c, value, Match::kNoCase) : 0;
+  return pm::resulttable::Guarded<HRTMROW>(0, [&]() -> HRTMROW {
+    CRtm* t = Table(table);
+    CRtmCol* c = t ? t->Column(col) : nullptr;
+    return c ? Scan(*t, *c, value, Match::kNoCase) : 0;
+  });
 }
 
 HRTMROW rtm_find_row_multi(HRTM table, const RtmKey* keys) {
-  CRtm* t = Table(table);
-  if (!t || !keys) return 0;
-  for (DWORD r = 0; r < t->rowCount; ++r) {
-    bool match = true;
-    for (const RtmKey* k = keys; match && k->column != RTM_KEY_END; ++k) {
-      const CRtmCol* c = t->Column(k->column);
-      if (!c) continue;
-      match = c->HasValue(r) && c->Compare(r, k->value) == 0;
+  return pm::resulttable::Guarded<HRTMROW>(0, [&]() -> HRTMROW {
+    CRtm* t = Table(table);
+    if (!t || !keys) return 0;
+    for (DWORD r = 0; r < t->rowCount; ++r) {
+      bool match = true;
+      for (const RtmKey* k = keys; match && k->column != RTM_KEY_END; ++k) {
+        const CRtmCol* c = t->Column(k->column);
+        if (!c) continue;
+        match = c->HasValue(r) && c->Compare(r, k->value) == 0;
+      }
+      if (match) return MakeRow(table, r);
     }
-    if (match) return MakeRow(table, r);
-  }
-  return 0;
+    return 0;
+  });
 }
 
 DWORD rtm_count_occurrences(HRTM table, int col, RtmValue value) {
-  CRtm* t = Table(table);
-  CRtmCol* c = t ? t->Column(col) : nullptr;
-  if (!c) return 0;
-  DWORD count = 0;
-  for (DWORD r = 0; r < t->rowCount; ++r) {
-    if (c->HasValue(r) && c->Compare(r, value) == 0) ++count;
-  }
-  return count;
+  return pm::resulttable::Guarded<DWORD>(0, [&]() -> DWORD {
+    CRtm* t = Table(table);
+    CRtmCol* c = t ? t->Column(col) : nullptr;
+    if (!c) return 0;
+    DWORD count = 0;
+    for (DWORD r = 0; r < t->rowCount; ++r) {
+      if (c->HasValue(r) && c->Compare(r, value) == 0) ++count;
+    }
+    return count;
+  });
 }
 
 int rtm_compare_rows(HRTMROW row1, HRTMROW row2, int col) {
@@ -287,24 +293,26 @@ int rtm_compare_rows(HRTMROW row1, HRTMROW row2, int col) {
 }
 
 int rtm_sort(HRTM table, int key1, int key2, int key3) {
-  if (table == 0) return 1;
-  CRtm* t = Table(table);
-  if (!t) return 0;
-  t->sortOrder.reset();
-  auto it = std::make_unique<CRtmIterator>();
-  it->handle = table;
-  it->serial = t->serial;
-  FillOrder(*it, *t);
-  for (int k : {key1, key2, key3}) {
-    if (k != -1) it->sortColumns.push_back(static_cast<DWORD>(k));
-  }
-  if (!SortRows(*t, it->sortColumns, it->order)) {
-    Warn("Internal error. Unable to add sort item");
-    return 0;
-  }
-  it->position = 0;
-  t->sortOrder = std::move(it);
-  return 1;
+  return pm::resulttable::Guarded<int>(0, [&]() -> int {
+    if (table == 0) return 1;
+    CRtm* t = Table(table);
+    if (!t) return 0;
+    t->sortOrder.reset();
+    auto it = std::make_unique<CRtmIterator>();
+    it->handle = table;
+    it->serial = t->serial;
+    FillOrder(*it, *t);
+    for (int k : {key1, key2, key3}) {
+      if (k != -1) it->sortColumns.push_back(static_cast<DWORD>(k));
+    }
+    if (!SortRows(*t, it->sortColumns, it->order)) {
+      Warn("Internal error. Unable to add sort item");
+      return 0;
+    }
+    it->position = 0;
+    t->sortOrder = std::move(it);
+    return 1;
+  });
 }
 
 HRTMROW rtm_nth_row(HRTM table, DWORD n) {
@@ -534,6 +542,8 @@ char* rtm_iter_get_text(CRtmIterator* it, int col, char* buffer, int size) {
 }
 
 char* rtm_get_text(HRTM table, int col, char* buffer, int size) {
-  std::unique_ptr<CRtmIterator> it(rtm_iter_create(table));
-  return rtm_iter_get_text(it.get(), col, buffer, size);
+  return pm::resulttable::Guarded<char*>(nullptr, [&]() -> char* {
+    std::unique_ptr<CRtmIterator> it(rtm_iter_create(table));
+    return rtm_iter_get_text(it.get(), col, buffer, size);
+  });
 }
