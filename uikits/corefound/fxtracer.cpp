@@ -85,6 +85,17 @@ std::string LocalTime(const char* format) {
   return buffer;
 }
 
+// A source path is no message text: its '%' must not be taken for inserts,
+// which would read arguments nobody passed.
+std::string EscapeInserts(const char* text) {
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    if (*p == '%') out += '%';
+    out += *p;
+  }
+  return out;
+}
+
 // Expansion of a caller's text; no text at all is the platform's memory failure.
 std::string Expand(const char* text, va_list args) {
   std::string out = pm::corefound::ExpandInserts(text, args);
@@ -324,24 +335,24 @@ void CFXTracer::WriteParameter(const char* name, void* value) {
                    static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(value))));
 }
 
-#define CFX_WARNING_BODY(threshold)                                                     \
-  if (!MayWrite() || State().tracing_level < (threshold) || !text) return;              \
-  if (!source) {                                                                        \
-    WriteTraceError("WriteWarning()", __LINE__);                                        \
-    return;                                                                             \
-  }                                                                                     \
-  const std::string formed =                                                            \
-      Printf("Warning in '%s' at line '%d': %s", source, static_cast<int>(line), text); \
-  va_list args;                                                                         \
-  va_start(args, text);                                                                 \
-  std::string body;                                                                     \
-  try {                                                                                 \
-    body = Expand(formed.c_str(), args);                                                \
-  } catch (...) {                                                                       \
-    va_end(args);                                                                       \
-    throw;                                                                              \
-  }                                                                                     \
-  va_end(args);                                                                         \
+#define CFX_WARNING_BODY(threshold)                                                               \
+  if (!MayWrite() || State().tracing_level < (threshold) || !text) return;                        \
+  if (!source) {                                                                                  \
+    WriteTraceError("WriteWarning()", __LINE__);                                                  \
+    return;                                                                                       \
+  }                                                                                               \
+  const std::string formed = Printf("Warning in '%s' at line '%d': %s",                           \
+                                    EscapeInserts(source).c_str(), static_cast<int>(line), text); \
+  va_list args;                                                                                   \
+  va_start(args, text);                                                                           \
+  std::string body;                                                                               \
+  try {                                                                                           \
+    body = Expand(formed.c_str(), args);                                                          \
+  } catch (...) {                                                                                 \
+    va_end(args);                                                                                 \
+    throw;                                                                                        \
+  }                                                                                               \
+  va_end(args);                                                                                   \
   WriteLine(true, 2, HtmlEscape(body));
 
 void CFXTracer::WriteWarning(const char* source, unsigned long line, const char* text, ...) {

@@ -254,6 +254,18 @@ TEST_F(TracerTest, LineFormsOfTextsAndParameters) {
   EXPECT_NE(log.find("color=\"#ffaa00\""), std::string::npos);
 }
 
+// Mended: a '%' in the source path was expanded as an insert and read an
+// argument nobody passed.
+TEST_F(TracerTest, PercentInTheSourcePathIsNoInsert) {
+  CFXTracer::Activate(true);
+  CFXTracer scope("S", 5);
+  scope.WriteWarning("dir%1%2\\file.cpp", 3, "value %1!d!", 42);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Warning in &#39;dir%1%2\\file.cpp&#39; at line &#39;3&#39;: value 42"),
+            std::string::npos)
+      << log;
+}
+
 // Mended: the log went to a fixed shared path, replacing whatever was there.
 TEST_F(TracerTest, LogIsMadeInTheUsersOwnFolder) {
   EXPECT_EQ(TraceLogPath(), pm::platform::AppConfigFolder() + "/CFXLog.html");
