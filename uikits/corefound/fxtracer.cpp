@@ -2,9 +2,11 @@
 
 #include <cstdarg>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <vector>
 
+#include "platform/core/exclusive_file.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
 #include "uikits/corefound/fxformat.h"
@@ -31,7 +33,7 @@ constexpr const char* kToParent = "\xEF";
 constexpr const char* kToEnter = "\xC7";
 
 struct TraceState {
-  HANDLE file = nullptr;  // null while the log is closed
+  std::unique_ptr<pm::platform::ExclusiveFile> file;  // null while the log is closed
   bool activated = false;
   unsigned short tracing_level = 3;
   unsigned short indent_level = 0;
@@ -50,31 +52,23 @@ unsigned int Now() { return static_cast<unsigned int>(std::time(nullptr)); }
 
 void Emit(const std::string& text) {
   TraceState& s = State();
-  if (!s.file || text.empty()) return;
-  DWORD written = 0;
-  // The platform's writes go straight to the system, so every line is in
-  // the file once written and the log survives a crash of the process.
-  WriteFile(s.file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  // Written straight to the system: every line is in the file once written,
+  // so the log survives a crash of the process. A failed write loses the line.
+  if (s.file && !text.empty()) s.file->Write(text);
 }
 
-void CloseLog() {
-  TraceState& s = State();
-  if (s.file) CloseHandle(s.file);
-  s.file = nullptr;
-}
+void CloseLog() { State().file.reset(); }
 
 // A new log in the user's own folder. An older log is removed first (a link
 // at that name is removed, never what it points to); the new file is made
 // exclusively, so if anything reappears at the name meanwhile the log stays
-// closed rather than writing through it.
-HANDLE OpenLog() {
+// closed rather than writing through it. The file is the owner's only.
+std::unique_ptr<pm::platform::ExclusiveFile> OpenLog() {
   CreateDirectory(pm::platform::UserConfigFolder().c_str(), nullptr);
   CreateDirectory(pm::platform::AppConfigFolder().c_str(), nullptr);
   const std::string path = pm::corefound::TraceLogPath();
   DeleteFile(path.c_str());
-  HANDLE h = CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                        nullptr);
-  return h == INVALID_HANDLE_VALUE ? nullptr : h;
+  return pm::platform::ExclusiveFile::Create(path);
 }
 
 std::string LocalTime(const char* format) {
