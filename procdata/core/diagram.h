@@ -46,6 +46,7 @@ inline constexpr BYTE kDiagChanged = 0x40;
 inline constexpr BYTE kDiagVisited = 0x80;
 inline constexpr BYTE kDiagStoredFlags = 0x1F;
 inline bool DiagSlotInUse(const sDiagr& d) { return (d.inuse & kDiagStoredFlags) != 0; }
+inline bool SlotInUse(const sDiagr& d) { return DiagSlotInUse(d); }
 
 // A box on a page.
 struct sDab {
@@ -246,3 +247,10 @@ struct sLkstk {
   int att1, att2;
   int x1, y1, x2, y2;
 };
+
+// In-use markers of the page's tables (see FirstFreeSlot in model.h). Segment
+// tables are kept sorted and have no free slots to reuse.
+inline bool SlotInUse(const sDab& r) { return r.inuse != 0; }
+inline bool SlotInUse(const sNlink& r) { return r.inuse != 0; }
+inline bool SlotInUse(const sNet& r) { return r.inuse != 0; }
+inline bool SlotInUse(const sTxt& r) { return r.text != nullptr; }

@@ -408,3 +408,35 @@ inline constexpr BYTE kMethOrgChart = 4;
 
 inline constexpr int kCurrencySymbolOffset = 1;
 inline constexpr int kCurrencyNameOffset = 12;
+
+// In-use markers of the model's tables: a slot whose marker says free may be
+// given to a new object (FirstFreeSlot); the others keep their index.
+inline bool SlotInUse(const sActiv& r) { return r.inuse != 0; }
+inline bool SlotInUse(const sIcom& r) { return r.inuse != 0; }
+inline bool SlotInUse(const sUdf& r) { return r.type != XVUdpDataType::kNone; }
+inline bool SlotInUse(const sCcent& r) { return r.inuse != 0; }
+inline bool SlotInUse(const sTparms& r) { return r.inuse != 0; }
+inline bool SlotInUse(const sAssoc& r) { return r.icom != kFreeDataUsageSlot; }
+inline bool SlotInUse(const sCrud& r) { return r.icom != kFreeDataUsageSlot; }
+inline bool SlotInUse(const sIrun& r) { return r.icom != kFreeDataUsageSlot; }
+inline bool SlotInUse(const sEnt& r) { return (r.eflags & kEntityInUse) != 0; }
+inline bool SlotInUse(const sEA& r) { return (r.eflags & kEntityInUse) != 0; }
+
+// The first free slot of a table of `slots` slots, -1 when all are used.
+template <typename Record>
+int FirstFreeSlot(const Record* table, int slots) {
+  if (!table) return -1;
+  for (int i = 0; i < slots; ++i) {
+    if (!SlotInUse(table[i])) return i;
+  }
+  return -1;
+}
+
+// Slots of a table whose marker says in use; the table's in-use counter must
+// equal it (counters are recounted from the markers after reading).
+template <typename Record>
+int CountSlotsInUse(const Record* table, int slots) {
+  int n = 0;
+  for (int i = 0; table && i < slots; ++i) n += SlotInUse(table[i]) ? 1 : 0;
+  return n;
+}

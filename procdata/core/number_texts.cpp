@@ -180,7 +180,7 @@ COLORREF xv_color(HDC dc, BYTE index, sColr* palette) {
   if (palette && g_realizer) g_realizer(dc, palette);
   if (!palette || !palette->palPalEntry || index >= palette->palNumEntries) return g_drtxtcolor;
   const sPalEntry& e = palette->palPalEntry[index];
-  return PALETTERGB(e.peRed, e.peGreen, e.peBlue);
+  return pm::procdata::PaletteRelativeColor(e.peRed, e.peGreen, e.peBlue);
 }
 
 int GetUDFDecimalsFromByte(BYTE fmt) { return fmt & 127; }

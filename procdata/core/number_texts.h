@@ -30,9 +30,12 @@ PROCDATA_API COLORREF xv_color(HDC dc, BYTE index, sColr* palette);
 PROCDATA_API int GetUDFDecimalsFromByte(BYTE fmt);
 PROCDATA_API int GetUDFDecimals(sModel* model, int udf);
 
-constexpr COLORREF PALETTERGB(BYTE r, BYTE g, BYTE b) { return 0x02000000 | RGB(r, g, b); }
-
 namespace pm::procdata {
+
+// The palette-relative form of a colour (the platform's PALETTERGB).
+constexpr COLORREF PaletteRelativeColor(BYTE r, BYTE g, BYTE b) {
+  return 0x02000000 | RGB(r, g, b);
+}
 
 // The decomposition diagram of the activity in the given model; -1 none.
 PROCDATA_API int DgrOfActid(const sModel* model, int actid);

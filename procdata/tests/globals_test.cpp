@@ -82,6 +82,29 @@ TEST(DiagramSlotTest, OnlyTheStoredFlagBitsMarkASlotInUse) {
   }
 }
 
+TEST(SlotMarkerTest, FirstFreeSlotFollowsEachTablesMarker) {
+  sAssoc assocs[3] = {{0, 1, 1, 0}, {-1, 0, 0, 0}, {2, 0, 0, 0}};
+  EXPECT_EQ(FirstFreeSlot(assocs, 3), 1);  // icom -1 marks the free slot, not 0
+  EXPECT_EQ(CountSlotsInUse(assocs, 3), 2);
+  sEnt ents[2] = {};
+  ents[0].eflags = kEntityInUse;
+  ents[1].eflags = 0x0F;  // other bits only: free
+  EXPECT_EQ(FirstFreeSlot(ents, 2), 1);
+  sDiagr dgrs[2] = {};
+  dgrs[0].inuse = kDiagInUse;
+  dgrs[1].inuse = kDiagChanged | kDiagVisited;
+  EXPECT_EQ(FirstFreeSlot(dgrs, 2), 1);
+  char text[] = "t";
+  sTxt notes[2] = {};
+  notes[0].text = kNotePurpose;  // a sentinel text is a used slot
+  notes[1].text = text;
+  EXPECT_EQ(FirstFreeSlot(notes, 2), -1);
+  sActiv acts[2] = {};
+  acts[0].inuse = kActInuseOverrideCosts;
+  EXPECT_EQ(FirstFreeSlot(acts, 2), 1);
+  EXPECT_EQ(FirstFreeSlot<sIcom>(nullptr, 4), -1);
+}
+
 TEST(RecordLayoutTest, NumberAndPointerMeaningsHaveMembersOfTheirOwn) {
   // A lane net keeps its UDP instance beside the ICOM index; neither
   // overwrites the other.

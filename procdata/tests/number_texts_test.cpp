@@ -189,7 +189,7 @@ TEST_F(DiagramNumberTest, ColourOfAnIndexOutsideThePaletteIsTheDiagramTextColour
   g_drtxtcolor = RGB(1, 2, 3);
   EXPECT_EQ(xv_color(nullptr, 255, &pal), RGB(1, 2, 3));
   EXPECT_EQ(xv_color(nullptr, 16, &pal), RGB(1, 2, 3));
-  EXPECT_EQ(xv_color(nullptr, 3, &pal), PALETTERGB(10, 20, 30));
+  EXPECT_EQ(xv_color(nullptr, 3, &pal), pm::procdata::PaletteRelativeColor(10, 20, 30));
 }
 
 TEST_F(DiagramNumberTest, DecimalsAreTheLowSevenBitsOfTheFormat) {
