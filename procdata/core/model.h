@@ -12,14 +12,18 @@
 //   typed pointer of the machine's width, handles are platform handles,
 //   indexes and counts are 32-bit integers, bytes are bytes.
 // - The model file keeps its 4-byte words and is read and written field by
-//   field, never as a block of memory. A word the reader throws away (window
-//   and font handles, palette handle, `next`, `qndata`, the role dictionary's
-//   word) has no place in the file form: it is written as 0 and not kept.
+//   field, never as a block of memory. The words whose stored value means
+//   nothing after reading (window, font and palette handles, `next`,
+//   `qndata`, the role dictionary's word) are read and dropped, never stored
+//   into the record, and written as 0; their members hold only live values.
 // - Where one 32-bit word holds either a number or a pointer, the record has
 //   two members, one for each meaning, and never a cast: the lane net's
 //   `icom` / `lane_udi` (diagram.h), the UDP value's list selection (uUdf).
-// - A pointer word with sentinel values of its own (a text note's text 1 or
-//   2) keeps them as named constants (diagram.h).
+// - A pointer word that only tells whether something follows it in the file
+//   is read into a local flag, never into the pointer, and written as 1 for
+//   present. A pointer word with sentinel values of its own (a text note's
+//   text 1 or 2) keeps them as named constants (diagram.h), and a real text
+//   is written as a word that is none of them.
 // - A palette's entries, stored inline after its header in the file, are an
 //   owned heap array here.
 #include <cstdint>

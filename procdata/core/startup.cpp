@@ -1,7 +1,6 @@
 #include "procdata/core/startup.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -75,8 +74,8 @@ int FitScale(double numerator_x, double numerator_y) {
   return static_cast<int>(s);
 }
 
-// One decimal integer after optional blanks, as %d reads it; false when
-// there is none. Values beyond 32 bits are cut to their low 32 bits.
+// One decimal integer after optional white space, as %d reads it; false
+// when there is none. The caller keeps the low 32 (or 8) bits.
 bool ReadInt(const char*& p, long long& value) {
   while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
   const char* start = p;
@@ -85,7 +84,6 @@ bool ReadInt(const char*& p, long long& value) {
     p = start;
     return false;
   }
-  errno = 0;
   char* end = nullptr;
   value = std::strtoll(start, &end, 10);
   p = end;

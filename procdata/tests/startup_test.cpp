@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -231,6 +232,12 @@ TEST_F(StartupTest, UnInitFreesAndClearsEveryText) {
   EXPECT_EQ(gs_OrgBoxDelimiter, nullptr);
 }
 
+TEST_F(StartupTest, ReadingASettingCreatesTheKeys) {
+  ASSERT_FALSE(SectionExists());
+  EXPECT_EQ(GetDefaultSectProfileInt("anything", 4), 4);
+  EXPECT_TRUE(SectionExists());
+}
+
 TEST_F(StartupTest, NullNameRemovesTheWholeSection) {
   EXPECT_EQ(WriteDefaultSectProfileString("a", "one"), 1);
   EXPECT_EQ(WriteDefaultSectProfileInt("b", 2), 1);
@@ -241,6 +248,18 @@ TEST_F(StartupTest, NullNameRemovesTheWholeSection) {
   EXPECT_EQ(WriteDefaultSectProfileString("a", "one"), 1);
   EXPECT_EQ(WriteDefaultSectProfileString("a", nullptr), 1);
   EXPECT_EQ(GetDefaultSectProfileString("a", nullptr), "");
+}
+
+TEST_F(StartupTest, UnreachableStoreReadsDefaultsAndRefusesWrites) {
+  // The configuration folder is a file: no key can be opened or made.
+  const auto blocker = pm::test::TempDir() / "not-a-folder";
+  pm::test::WriteTempFile("not-a-folder", "x");
+  setenv("XDG_CONFIG_HOME", blocker.c_str(), 1);
+  pm::platform::ResetRegistry();
+  EXPECT_EQ(WriteDefaultSectProfileInt("skoffy", 5), 0);
+  EXPECT_EQ(WriteDefaultSectProfileString("name", "x"), 0);
+  EXPECT_EQ(GetDefaultSectProfileInt("skoffy", 88), 88);
+  EXPECT_EQ(GetDefaultSectProfileString("name", "dflt"), "dflt");
 }
 
 TEST_F(StartupTest, SettingsSingletonHoldsFolderAndArrowWidth) {
