@@ -258,11 +258,15 @@ int NGInit1() {
   pm::procdata::InstallHeapHooks();
   if (!g_buf) g_buf = static_cast<char*>(farzmalloc(kMsgBufferSize));
   g_gbufcopy = g_buf;
-  g_fa10 = MessageCopy(10710);
-  g_fa10r = MessageCopy(10767);
-  g_fa18 = MessageCopy(10711);
-  g_fc8 = MessageCopy(10712);
-  g_juncfnt = MessageCopy(10807);
+  const struct {
+    char** text;
+    UINT id;
+  } fonts[] = {
+      {&g_fa10, 10710}, {&g_fa10r, 10767}, {&g_fa18, 10711}, {&g_fc8, 10712}, {&g_juncfnt, 10807}};
+  for (const auto& f : fonts) {
+    farzfree(*f.text);  // a second start-up replaces the texts of the first
+    *f.text = MessageCopy(f.id);
+  }
   return 1;
 }
 

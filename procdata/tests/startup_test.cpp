@@ -110,6 +110,13 @@ TEST_F(StartupTest, EmptyStoreCreatesSectionAndGivesDefaults) {
   EXPECT_EQ(farzfree(block), nullptr);
 }
 
+TEST_F(StartupTest, SecondStartUpReplacesTheTextsOfTheFirst) {
+  StartUp();
+  StartUp();  // the leak checker catches texts of the first start that are lost
+  EXPECT_STREQ(g_fc8, "-11 0 0 0 400 0 0 0 0 3 2 1 49 80 'Courier New");
+  EXPECT_STREQ(g_dtypestxt[2], "Paragraph Text");
+}
+
 TEST_F(StartupTest, ScreenSizeAndScalesFollowTheDesktop) {
   pm::procdata::SetDesktopMetricsSource([] {
     return pm::procdata::DesktopMetrics{{0, 0, 1280, 1024}, 16,          15, 20, 22,
