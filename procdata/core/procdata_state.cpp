@@ -6,7 +6,10 @@ namespace pm::procdata {
 
 void ResetProcData() {
   // Texts of the later modules are freed through the heap, so the heap is
-  // put back last.
+  // put back last; the settings object and the globals' texts go first.
+  ResetStartupState();
+  ResetGlobalState();
+  ResetNumberTextState();
   ResetTextOutputState();
   ResetIntlState();
   ResetMessageState();

@@ -4,6 +4,9 @@
 
 namespace pm::procdata {
 
+void ResetStartupState();
+void ResetGlobalState();
+void ResetNumberTextState();
 void ResetHeapState();
 void ResetMessageState();
 void ResetIntlState();
