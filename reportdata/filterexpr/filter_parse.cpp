@@ -77,6 +77,7 @@ class ErrorState {
   void Semantic(const std::string& message) {
     if (semantic_++ == 0) Set(message, false);
   }
+  bool ScannerReported() const { return scanner_ > 0; }
   bool Any() const { return scanner_ + syntax_ + semantic_ > 0; }
   const std::string& Text() const { return text_; }
 
@@ -324,6 +325,10 @@ class Scanner {
   }
 
   void IllegalInput() {
+    if (errors_.ScannerReported()) {
+      errors_.Scanner({});  // counted; only the first message is kept
+      return;
+    }
     const char* newline = std::strchr(src_, '\n');
     if (newline == nullptr) {
       errors_.Scanner("Illegal filter expression: no type specified");
