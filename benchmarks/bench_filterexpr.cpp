@@ -60,8 +60,8 @@ void BM_NumberArithmetic(benchmark::State& s) {
   ApplyNumbers(s, "$$$number\n= 5 or > 1000 * 3 + 2 and not between 4000 and 5000");
 }
 void BM_NumberInList(benchmark::State& s) { ApplyNumbers(s, "$$$number\nin (1, 20, 300, 4000)"); }
-void BM_TextPrefix(benchmark::State& s) { ApplyTexts(s, "$$$string\nrow 1%"); }
-void BM_TextSearch(benchmark::State& s) { ApplyTexts(s, "$$$string\n%model%item 99%"); }
+void BM_TextPrefix(benchmark::State& s) { ApplyTexts(s, "$$$string\n'row 1%'"); }
+void BM_TextSearch(benchmark::State& s) { ApplyTexts(s, "$$$string\n'%model%item 99%'"); }
 void BM_TimePeriod(benchmark::State& s) {
   ApplyNumbers(s, "$$$time\nthis year or last quarter or from jan to mar");
 }

@@ -154,6 +154,13 @@ class Scanner {
     if (size_ - pos_ < word.size()) return 0;
     return std::memcmp(src_ + pos_, word.data(), word.size()) == 0 ? word.size() : 0;
   }
+  // Cheap first test of the keywords: the current character is `lower` in
+  // either case.
+  bool SameLetter(char lower) const {
+    unsigned char c = At(pos_);
+    return c == static_cast<unsigned char>(lower) ||
+           c + ('a' - 'A') == static_cast<unsigned char>(lower);
+  }
   // The longest match wins; of equally long ones the first offered.
   void Offer(std::size_t len, Tok kind, int sub = 0) {
     if (len > best_len_) {
@@ -165,6 +172,7 @@ class Scanner {
   }
   // Lower- or upper-case spelling, and for names also capitalised.
   void OfferKeyword(const char* word, Tok kind, int sub = 0, bool name = false) {
+    if (!SameLetter(word[0])) return;
     Offer(Literal(word), kind, sub);
     Offer(Literal(Upper(word)), kind, sub);
     if (name) Offer(Literal(Capitalised(word)), kind, sub);
@@ -172,6 +180,7 @@ class Scanner {
   // Two words with one or more whitespace characters between them, both in
   // lower or both in upper case.
   void OfferTwoWords(const char* first, const char* second, int sub) {
+    if (!SameLetter(first[0])) return;
     for (bool upper : {false, true}) {
       std::string a = upper ? Upper(first) : first;
       std::string b = upper ? Upper(second) : second;
