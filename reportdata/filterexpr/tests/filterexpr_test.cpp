@@ -236,6 +236,23 @@ TEST(FilterNumbers, DivideByZeroFailsEveryValueAndIsShownOncePerCompile) {
   EXPECT_STREQ(error, "");
 }
 
+// The number list of IN is a result table; it must not outlive the filter,
+// nor a compilation that failed after the list was made.
+TEST(FilterNumbers, NumberListTableGoesWithTheFilter) {
+  Filter f = Compile("$$$number\nin (4, 5)");
+  ASSERT_NE(f, nullptr);
+  HRTM list = rtm_find("Number List");
+  ASSERT_NE(list, 0u);
+  EXPECT_EQ(rtm_get_nrows(list), 2u);
+  EXPECT_EQ(rtm_col_type(list, 0), RTM_COL_LONG);
+  EXPECT_STREQ(rtm_col_name(list, 0), "Number");
+  f.reset();
+  EXPECT_EQ(rtm_find("Number List"), 0u);
+  EXPECT_EQ(ErrorOf("$$$number\nin (4, 5"), "Illegal input ''");
+  EXPECT_EQ(ErrorOf("$$$number\nin (4) and > 1 +"), "Illegal input ''");
+  EXPECT_EQ(rtm_find("Number List"), 0u);
+}
+
 struct TextCase {
   const char* expr;
   const char* value;
