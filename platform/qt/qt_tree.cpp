@@ -244,6 +244,10 @@ void TreeView::paintEvent(QPaintEvent*) {
       }
       QRect qr(tr.left, tr.top, tr.right - tr.left, tr.bottom - tr.top);
       if (back.isValid()) p.fillRect(qr, back);
+      if (item == input_.DropTarget() && col == 0) {
+        p.setPen(QPen(pal.color(QPalette::Highlight), 1));
+        p.drawRect(qr.adjusted(0, 0, -1, -1));
+      }
       if (sel && hasFocus()) {
         p.setPen(QPen(text, 1, Qt::DotLine));
         p.drawRect(qr.adjusted(0, 0, -1, -1));
@@ -273,11 +277,15 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TreeView::mouseMoveEvent(QMouseEvent* e) {
+  const bool wasDragging = input_.Dragging();
   input_.MouseMove(Pt(e), e->buttons() & (Qt::LeftButton | Qt::RightButton));
+  if (wasDragging || input_.Dragging()) viewport()->update();
 }
 
 void TreeView::mouseReleaseEvent(QMouseEvent* e) {
+  const bool wasDragging = input_.Dragging();
   input_.MouseUp(Pt(e), e->button() == Qt::RightButton ? TreeInput::kRight : TreeInput::kLeft);
+  if (wasDragging) viewport()->update();
 }
 
 void TreeView::keyPressEvent(QKeyEvent* e) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/core/codepage.h"
+#include "platform/core/services.h"
 #include "platform/core/winerror.h"
 
 namespace pm::platform::ui {
@@ -553,6 +554,14 @@ void TreeInput::SelectByUser(int item, const TreeEvent& from) {
 }
 
 void TreeInput::MouseDown(POINT pt, Button button, bool ctrl, bool shift) {
+  if (dragging_) {  // the other button during a drag
+    EndDrag();
+    TreeEvent cancel;
+    cancel.code = TreeNotify::kDragCancel;
+    cancel.pt = pt;
+    Raise(cancel);
+    return;
+  }
   TreeHit hit = layout_.HitTest(pt);
   pressHit_ = hit;
   pressPt_ = pt;
@@ -614,28 +623,73 @@ void TreeInput::MouseDoubleClick(POINT pt, Button button, bool ctrl, bool shift)
 }
 
 void TreeInput::MouseMove(POINT pt, bool buttonDown) {
+  if (dragging_) {
+    TreeHit hit = layout_.HitTest(pt);
+    dropTarget_ = hit.item;
+    TreeEvent e;
+    e.code = TreeNotify::kDragOver;
+    e.item = hit.item;
+    e.column = hit.column;
+    e.area = hit.area;
+    e.pt = pt;
+    Raise(e);
+    if (dragging_ && drag_.cursor) SetCursor(drag_.cursor);
+    return;
+  }
   if (!buttonDown) pressDown_ = false;
-  if (!pressDown_ || dragging_ || pressHit_.item < 0) return;
+  if (!pressDown_ || pressHit_.item < 0) return;
   if (pressHit_.area != TreeArea::kPicture && pressHit_.area != TreeArea::kText) return;
   if (std::abs(pt.x - pressPt_.x) <= dragDistance_ && std::abs(pt.y - pressPt_.y) <= dragDistance_) {
     return;
   }
   dragging_ = true;
+  drag_ = DragRecord{};
+  dropTarget_ = -1;
   TreeEvent e;
   e.code = pressButton_ == kLeft ? TreeNotify::kBeginDrag : TreeNotify::kBeginRightDrag;
   e.item = pressHit_.item;
   e.column = pressHit_.column;
   e.area = pressHit_.area;
   e.pt = pressPt_;
-  Raise(e);
+  Raise(e);  // the handler may refuse with CancelMouseMode
 }
 
-void TreeInput::MouseUp(POINT, Button) {
+void TreeInput::MouseUp(POINT pt, Button button) {
+  if (dragging_) {
+    TreeEvent e;
+    e.code = button == pressButton_ ? TreeNotify::kDrop : TreeNotify::kDragCancel;
+    TreeHit hit = layout_.HitTest(pt);
+    e.item = hit.item;
+    e.column = hit.column;
+    e.area = hit.area;
+    e.pt = pt;
+    EndDrag();
+    Raise(e);
+    return;
+  }
   pressDown_ = false;
+}
+
+void TreeInput::EndDrag() {
   dragging_ = false;
+  pressDown_ = false;
+  dropTarget_ = -1;
+}
+
+void TreeInput::CancelMouseMode() {
+  EndDrag();
+  pressHit_ = TreeHit{};
 }
 
 bool TreeInput::KeyDown(UINT key, bool ctrl, bool shift) {
+  if (dragging_) {
+    if (key != kTreeKeyEscape) return true;  // keys wait while dragging
+    EndDrag();
+    TreeEvent cancel;
+    cancel.code = TreeNotify::kDragCancel;
+    Raise(cancel);
+    return true;
+  }
   TreeEvent e;
   e.code = TreeNotify::kKeyDown;
   e.item = model_.Selection();

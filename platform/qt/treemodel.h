@@ -268,6 +268,9 @@ enum class TreeNotify {
   kRightClick,  // anywhere on an item (area says where)
   kBeginDrag,   // the left button moved far enough from a press on a picture or text
   kBeginRightDrag,
+  kDragOver,    // during a drag, the mouse moved (item: the one under it, or -1)
+  kDrop,        // the button was released during a drag (item: the target, or -1)
+  kDragCancel,  // Escape or the other button ended a drag
   kKeyDown,     // unhandled, arrows and Home / End / Page keys move the selection
   kCancelEdit,  // Escape while the view has an in-place edit
 };
@@ -290,8 +293,19 @@ inline constexpr UINT kTreeKeyPrior = 0x21, kTreeKeyNext = 0x22, kTreeKeyEnd = 0
 
 // Turns input into notifications; the handler answers true when it
 // handled one, which stops the tree's own reaction.
+//
+// Drags: after kBeginDrag the tree is in drag mode unless the handler
+// called CancelMouseMode; each mouse move raises kDragOver with the item
+// under the mouse (the drop target, which the view highlights), and the
+// release raises kDrop. The handler keeps its answer for the cursor in the
+// drag record, which the tree shows after each kDragOver.
 class PLATFORM_UI_API TreeInput {
  public:
+  struct DragRecord {
+    HCURSOR cursor = nullptr;  // shown while dragging; null: unchanged
+    bool keepSource = false;   // a flag the handler reads back at the drop
+  };
+
   using Handler = std::function<bool(const TreeEvent&)>;
   TreeInput(TreeModel& model, TreeLayout& layout) : model_(model), layout_(layout) {}
   void SetHandler(Handler handler) { handler_ = std::move(handler); }
@@ -307,6 +321,11 @@ class PLATFORM_UI_API TreeInput {
   // or the tree moved the selection.
   bool KeyDown(UINT key, bool ctrl = false, bool shift = false);
   void CancelEdit();
+  // Ends the press or the drag without further notifications.
+  void CancelMouseMode();
+  bool Dragging() const { return dragging_; }
+  int DropTarget() const { return dropTarget_; }
+  DragRecord& Drag() { return drag_; }
 
  private:
   bool Raise(const TreeEvent& e) const { return handler_ ? handler_(e) : false; }
@@ -321,6 +340,9 @@ class PLATFORM_UI_API TreeInput {
   POINT pressPt_{0, 0};
   bool dragging_ = false;
   bool pressDown_ = false;
+  int dropTarget_ = -1;
+  DragRecord drag_;
+  void EndDrag();
   TreeHit pressHit_;
 };
 

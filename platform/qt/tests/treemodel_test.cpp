@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/services.h"
 #include "platform/core/winerror.h"
 
 using namespace pm::platform::ui;
@@ -362,20 +363,67 @@ TEST_F(TreeInputTest, ButtonClickTogglesUnlessHandledAndCtrlDoesAllLevels) {
   for (int i = item; i < model.SubtreeEnd(item); ++i) EXPECT_TRUE(model.IsExpanded(i));
 }
 
-TEST_F(TreeInputTest, DragStartsOnceAfterTheDistanceFromAPictureOrText) {
+TEST_F(TreeInputTest, DragStartsAfterTheDistanceThenReportsTargetsAndTheDrop) {
   int item = model.ItemAtRow(2);
+  int target = model.ItemAtRow(6);
   POINT p = TextPoint(item);
+  POINT over = TextPoint(target);
+  HCURSOR cursor = LoadCursor(nullptr, IDC_SIZEALL);
+  input.SetHandler([&](const TreeEvent& e) {
+    events.push_back(e);
+    if (e.code == TreeNotify::kDragOver) input.Drag().cursor = cursor;
+    return false;
+  });
   input.MouseDown(p, TreeInput::kLeft);
   events.clear();
   input.MouseMove({p.x + 4, p.y}, true);
   EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(input.Dragging());
   input.MouseMove({p.x + 5, p.y}, true);
-  input.MouseMove({p.x + 20, p.y + 20}, true);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].code, TreeNotify::kBeginDrag);
   EXPECT_EQ(events[0].item, item);
+  EXPECT_TRUE(input.Dragging());
+  input.MouseMove(over, true);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].code, TreeNotify::kDragOver);
+  EXPECT_EQ(events[1].item, target);
+  EXPECT_EQ(input.DropTarget(), target);
+  EXPECT_EQ(GetCursor(), cursor);  // the handler's answer is shown
+  input.MouseUp(over, TreeInput::kLeft);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[2].code, TreeNotify::kDrop);
+  EXPECT_EQ(events[2].item, target);
+  EXPECT_FALSE(input.Dragging());
+  EXPECT_EQ(input.DropTarget(), -1);
+}
+
+TEST_F(TreeInputTest, RefusedOrCancelledDragsEndWithoutADrop) {
+  POINT p = TextPoint(model.ItemAtRow(2));
+  // The handler refuses at the start: no drag-over, no drop.
+  input.SetHandler([&](const TreeEvent& e) {
+    events.push_back(e);
+    if (e.code == TreeNotify::kBeginDrag) input.CancelMouseMode();
+    return false;
+  });
+  input.MouseDown(p, TreeInput::kLeft);
+  input.MouseMove({p.x + 30, p.y + 30}, true);
+  input.MouseMove({p.x + 40, p.y + 40}, true);
+  input.MouseUp({p.x + 40, p.y + 40}, TreeInput::kLeft);
+  EXPECT_EQ(events.back().code, TreeNotify::kBeginDrag);
+  // Escape during a drag cancels it.
+  input.SetHandler([&](const TreeEvent& e) {
+    events.push_back(e);
+    return false;
+  });
+  events.clear();
+  input.MouseDown(p, TreeInput::kLeft);
+  input.MouseMove({p.x + 30, p.y + 30}, true);
+  EXPECT_TRUE(input.KeyDown(kTreeKeyEscape));
+  EXPECT_EQ(events.back().code, TreeNotify::kDragCancel);
+  input.MouseUp({p.x + 30, p.y + 30}, TreeInput::kLeft);
+  EXPECT_EQ(events.back().code, TreeNotify::kDragCancel);
   // A press on the empty right of a row never drags.
-  input.MouseUp(p, TreeInput::kLeft);
   events.clear();
   input.MouseDown({295, p.y}, TreeInput::kLeft);
   events.clear();
