@@ -1,7 +1,9 @@
 #include "platform/qt/qt_commondlg.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -108,6 +110,14 @@ class FileDialog : public QFileDialog {
     if (!dir.isEmpty()) setDirectory(dir);
     if (!r.fileName.empty()) selectFile(name.fileName());
     if (!r.defaultExt.empty()) setDefaultSuffix(Q(r.defaultExt));
+    if (r.flags & OFN_SHOWHELP) {
+      if (auto* buttons = findChild<QDialogButtonBox*>()) {
+        QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+        connect(help, &QPushButton::clicked, this, [this] {
+          if (req_.help) req_.help();
+        });
+      }
+    }
     connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
       if (!req_.typeChange) return;
       int index = static_cast<int>(nameFilters().indexOf(filter)) + 1;

@@ -87,6 +87,8 @@ struct FileDialogRequest {
   // Called when the user picks another type, with its 1-based index and the
   // name in the edit, which the callback may change.
   std::function<void(int filterIndex, std::string& fileName)> typeChange;
+  // With OFN_SHOWHELP the dialog has a Help button that calls this.
+  std::function<void()> help;
 };
 
 struct FileDialogResult {

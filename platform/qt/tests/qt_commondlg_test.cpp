@@ -6,6 +6,8 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPrintDialog>
@@ -152,6 +154,29 @@ TEST_F(Dialogs, ChoosingAnotherTypeLetsTheCallerChangeTheName) {
   EXPECT_EQ(seen, std::vector<int>{2});
   EXPECT_EQ(res.filterIndex, 2);
   EXPECT_EQ(res.path, At("report.csv"));
+}
+
+TEST_F(Dialogs, HelpButtonOnlyWithShowHelpAndItCallsTheCaller) {
+  for (bool withHelp : {false, true}) {
+    SCOPED_TRACE(withHelp ? "OFN_SHOWHELP" : "no help flag");
+    int helped = 0;
+    bool found = false;
+    SetDialogDriver([&](QDialog& d) {
+      auto* buttons = d.findChild<QDialogButtonBox*>();
+      ASSERT_NE(buttons, nullptr);
+      if (QPushButton* help = buttons->button(QDialogButtonBox::Help)) {
+        found = true;
+        help->click();
+      }
+      d.reject();
+    });
+    FileDialogRequest r;
+    r.flags = withHelp ? OFN_SHOWHELP : 0;
+    r.help = [&] { ++helped; };
+    EXPECT_FALSE(RunFileDialog(r).ok);
+    EXPECT_EQ(found, withHelp);
+    EXPECT_EQ(helped, withHelp ? 1 : 0);
+  }
 }
 
 TEST_F(Dialogs, ADialogTheDriverLeavesOpenIsCancelledAndReported) {
