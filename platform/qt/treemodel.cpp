@@ -298,16 +298,15 @@ int TreeModel::Parent(int item) const {
 }
 
 int TreeModel::FirstChild(int item) const {
-  if (!Valid(item)) return -1;
-  Index();
-  return end_[item] > item + 1 ? item + 1 : -1;
+  if (!Valid(item) || item + 1 >= Count()) return -1;
+  return items_[item + 1].level > items_[item].level ? item + 1 : -1;
 }
 
 int TreeModel::NextSibling(int item) const {
   if (!Valid(item)) return -1;
-  Index();
-  int next = end_[item];
-  return next < Count() && parent_[next] == parent_[item] ? next : -1;
+  int next = SubtreeEnd(item);
+  // The first item after the subtree at the same level shares the parent.
+  return next < Count() && items_[next].level == items_[item].level ? next : -1;
 }
 
 int TreeModel::PrevSibling(int item) const {
@@ -318,8 +317,14 @@ int TreeModel::PrevSibling(int item) const {
 
 int TreeModel::SubtreeEnd(int item) const {
   if (!Valid(item)) return -1;
-  Index();
-  return end_[item];
+  if (!indexStale_) return end_[item];
+  // After an edit, scanning the subtree is cheaper than rebuilding the
+  // index, which the edits of a batch would otherwise each cause.
+  const int n = Count();
+  const int level = items_[item].level;
+  int end = item + 1;
+  while (end < n && items_[end].level > level) ++end;
+  return end;
 }
 
 int TreeModel::Root(int item) const {
@@ -331,14 +336,12 @@ int TreeModel::Root(int item) const {
 
 bool TreeModel::IsAncestor(int ancestor, int item) const {
   if (!Valid(ancestor) || !Valid(item)) return false;
-  Index();
-  return ancestor < item && item < end_[ancestor];
+  return ancestor < item && item < SubtreeEnd(ancestor);
 }
 
 void TreeModel::Expand(int item, bool expand, bool allLevels) {
   if (!Valid(item)) return;
-  Index();
-  const int stop = allLevels ? end_[item] : item + 1;
+  const int stop = allLevels ? SubtreeEnd(item) : item + 1;
   for (int i = item; i < stop; ++i) items_[i].expanded = expand;
   rowsStale_ = true;
   unsigned what = kTreeExpansion;

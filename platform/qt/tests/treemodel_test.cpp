@@ -51,6 +51,14 @@ struct Reference {
 
 void ExpectStructure(const TreeModel& m) {
   Reference ref(m);
+  // First the answers that need no index (right after an edit they scan)...
+  for (int i = 0; i < m.Count(); ++i) {
+    SCOPED_TRACE("before the index, item " + std::to_string(i));
+    ASSERT_EQ(m.SubtreeEnd(i), ref.end[i]);
+    ASSERT_EQ(m.NextSibling(i), ref.nextSib[i]);
+    ASSERT_EQ(m.FirstChild(i), ref.end[i] > i + 1 ? i + 1 : -1);
+  }
+  // ...then all of them from the index.
   for (int i = 0; i < m.Count(); ++i) {
     SCOPED_TRACE("item " + std::to_string(i));
     ASSERT_EQ(m.Parent(i), ref.parent[i]);
