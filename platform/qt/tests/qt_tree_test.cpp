@@ -169,6 +169,25 @@ TEST_F(QtTreeTest, MouseOnTheViewRaisesTheModelsNotifications) {
   EXPECT_EQ(events.back().item, 2);
 }
 
+TEST_F(QtTreeTest, KeysReachTheHandlerAsVirtualKeysAndArrowsMoveTheSelection) {
+  std::vector<UINT> keys;
+  view->SetHandler([&](const TreeEvent& e) {
+    if (e.code == TreeNotify::kKeyDown) keys.push_back(e.key);
+    return e.code == TreeNotify::kKeyDown && e.key == 0x71;  // F2 taken by the handler
+  });
+  auto press = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(view.get(), &e);
+  };
+  ASSERT_EQ(model.Selection(), 12);
+  press(Qt::Key_Down);
+  EXPECT_EQ(model.Selection(), 13);
+  press(Qt::Key_F2);
+  press(Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(keys, (std::vector<UINT>{0x28, 0x71, 0x2E}));
+  EXPECT_EQ(model.Selection(), 13);
+}
+
 TEST(TreeCombo, ItemsKeepDataLevelsAndTexts) {
   TreeCombo combo;
   combo.AddItem("Models", -2, 0);

@@ -489,3 +489,37 @@ TEST(TreeModelSpeed, HundredThousandItemsBuildAndWalkInLinearTime) {
   EXPECT_LT(ms(t1 - t0), 5000.0);
   EXPECT_LT(ms(t2 - t1), 5000.0);
 }
+
+TEST(TreeLayoutColumns, FurtherColumnsSitAtTheRightAndHitTheirOwnCells) {
+  TreeModel m(3);
+  m.AddItem(0, "model");
+  m.SetText(0, 1, "second");
+  m.SetText(0, 2, "third");
+  auto* pic = reinterpret_cast<HBITMAP>(0x40);
+  m.SetPicture(0, 2, pic);
+  TreeLayout layout(m, TreeMetrics{}, [&](int i, int c) { return Width7(m, i, c); });
+  layout.SetClient(400, 100);
+  layout.SetColumnWidths({100, 80});  // column 0 takes 400 - 180
+  RECT r{};
+  ASSERT_TRUE(layout.TextRect(0, 1, &r));
+  EXPECT_EQ(r.left, 220);
+  EXPECT_EQ(layout.PictureRect(0, 1).right, 0);  // no picture of its own: none drawn
+  EXPECT_EQ(layout.PictureRect(0, 2).left, 320);
+  ASSERT_TRUE(layout.TextRect(0, 2, &r));
+  EXPECT_EQ(r.left, 320 + 16 + 2);
+  struct Case {
+    int x;
+    int column;
+    TreeArea area;
+  };
+  const Case cases[] = {{219, 0, TreeArea::kRight},  {221, 1, TreeArea::kText},
+                        {300, 1, TreeArea::kRight},  {325, 2, TreeArea::kPicture},
+                        {340, 2, TreeArea::kText},   {399, 2, TreeArea::kRight}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("x " + std::to_string(c.x));
+    TreeHit hit = layout.HitTest({c.x, 5});
+    EXPECT_EQ(hit.column, c.column);
+    EXPECT_EQ(hit.area, c.area);
+  }
+  EXPECT_FALSE(layout.TextRect(0, 3, &r));
+}
