@@ -3,7 +3,6 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QPushButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -14,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QTimer>
 #include <cmath>
 #include <cstring>
@@ -186,8 +186,7 @@ class FileDialog : public QFileDialog {
 };
 
 COLORREF ToColorRef(const QColor& c) {
-  return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()),
-             static_cast<BYTE>(c.blue()));
+  return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
 }
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
@@ -205,9 +204,7 @@ ParentResolver SetDialogParentResolver(ParentResolver resolver) {
   return old;
 }
 
-QWidget* DialogParent(HWND owner) {
-  return owner && Resolver() ? Resolver()(owner) : nullptr;
-}
+QWidget* DialogParent(HWND owner) { return owner && Resolver() ? Resolver()(owner) : nullptr; }
 
 int RunDialog(QDialog& dialog) {
   DialogDriver driver = Driver();
@@ -306,9 +303,9 @@ std::unique_ptr<QPrinter> MakePrinter(const PrinterSettings& s) {
   if (!s.printerName.empty()) printer->setPrinterName(Q(s.printerName));
   printer->setPageSize(QPageSize(QSizeF(s.paperWidthMm, s.paperHeightMm), QPageSize::Millimeter));
   printer->setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  printer->setPageMargins(QMarginsF(s.marginLeftMm, s.marginTopMm, s.marginRightMm,
-                                    s.marginBottomMm),
-                          QPageLayout::Millimeter);
+  printer->setPageMargins(
+      QMarginsF(s.marginLeftMm, s.marginTopMm, s.marginRightMm, s.marginBottomMm),
+      QPageLayout::Millimeter);
   printer->setCopyCount(std::max(1, s.copies));
   if (s.fromPage > 0 && s.toPage >= s.fromPage) {
     printer->setPrintRange(QPrinter::PageRange);

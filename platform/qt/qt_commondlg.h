@@ -74,13 +74,13 @@ PLATFORM_UI_API std::vector<FileFilter> ParseFileFilter(const std::string& filte
 struct FileDialogRequest {
   bool open = true;
   HWND owner = nullptr;
-  std::string title;        // empty: "Open" or "Save As"
-  std::string defaultExt;   // without the dot; added to a name without extension
-  std::string fileName;     // initial name, may carry a folder
+  std::string title;       // empty: "Open" or "Save As"
+  std::string defaultExt;  // without the dot; added to a name without extension
+  std::string fileName;    // initial name, may carry a folder
   std::string initialDir;
   DWORD flags = 0;
-  std::string filter;       // "description|pattern||"
-  int filterIndex = 1;      // 1-based entry shown first
+  std::string filter;   // "description|pattern||"
+  int filterIndex = 1;  // 1-based entry shown first
   // Called with the chosen path before the dialog closes; false keeps it
   // open (the caller has told the user why).
   std::function<bool(const std::string& path)> fileNameOk;
@@ -111,7 +111,7 @@ PLATFORM_UI_API std::string ChooseFolder(HWND owner, const std::string& title,
 
 struct ColorRequest {
   HWND owner = nullptr;
-  COLORREF color = 0;  // initial colour (with CC_RGBINIT) and result
+  COLORREF color = 0;        // initial colour (with CC_RGBINIT) and result
   COLORREF custom[16] = {};  // the custom colours, in and out
   DWORD flags = 0;
 };
@@ -123,7 +123,7 @@ PLATFORM_UI_API bool ChooseColorDialog(ColorRequest& request);
 
 struct FontRequest {
   HWND owner = nullptr;
-  LOGFONT font{};  // initial font (with CF_INITTOLOGFONTSTRUCT) and result
+  LOGFONT font{};     // initial font (with CF_INITTOLOGFONTSTRUCT) and result
   int pointSize = 0;  // result: tenths of a point at 96 dots per inch
   DWORD flags = 0;
 };

@@ -31,24 +31,39 @@ POINT Pt(const QMouseEvent* e) {
 
 UINT VirtualKey(int qtKey) {
   switch (qtKey) {
-    case Qt::Key_Up: return kTreeKeyUp;
-    case Qt::Key_Down: return kTreeKeyDown;
-    case Qt::Key_Left: return kTreeKeyLeft;
-    case Qt::Key_Right: return kTreeKeyRight;
-    case Qt::Key_Home: return kTreeKeyHome;
-    case Qt::Key_End: return kTreeKeyEnd;
-    case Qt::Key_PageUp: return kTreeKeyPrior;
-    case Qt::Key_PageDown: return kTreeKeyNext;
-    case Qt::Key_Escape: return kTreeKeyEscape;
+    case Qt::Key_Up:
+      return kTreeKeyUp;
+    case Qt::Key_Down:
+      return kTreeKeyDown;
+    case Qt::Key_Left:
+      return kTreeKeyLeft;
+    case Qt::Key_Right:
+      return kTreeKeyRight;
+    case Qt::Key_Home:
+      return kTreeKeyHome;
+    case Qt::Key_End:
+      return kTreeKeyEnd;
+    case Qt::Key_PageUp:
+      return kTreeKeyPrior;
+    case Qt::Key_PageDown:
+      return kTreeKeyNext;
+    case Qt::Key_Escape:
+      return kTreeKeyEscape;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Tab: return 0x09;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_Delete: return 0x2E;
-    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Enter:
+      return 0x0D;
+    case Qt::Key_Tab:
+      return 0x09;
+    case Qt::Key_Space:
+      return 0x20;
+    case Qt::Key_Delete:
+      return 0x2E;
+    case Qt::Key_Insert:
+      return 0x2D;
     default:
       if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 0x70 + (qtKey - Qt::Key_F1);
-      if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
+      if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) ||
+          (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
         return static_cast<UINT>(qtKey);
       }
       return 0;
@@ -254,8 +269,8 @@ void TreeView::paintEvent(QPaintEvent*) {
       }
       p.setFont(CellFont(item, col));
       p.setPen(text);
-      p.drawText(qr.adjusted(m.textPad, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                 Q(model_.Text(item, col)));
+      p.drawText(qr.adjusted(m.textPad, 0, 0, 0),
+                 Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, Q(model_.Text(item, col)));
     }
   }
 }
@@ -294,7 +309,8 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
     QAbstractScrollArea::keyPressEvent(e);
     return;
   }
-  if (!input_.KeyDown(vk, e->modifiers() & Qt::ControlModifier, e->modifiers() & Qt::ShiftModifier)) {
+  if (!input_.KeyDown(vk, e->modifiers() & Qt::ControlModifier,
+                      e->modifiers() & Qt::ShiftModifier)) {
     e->ignore();
     return;
   }
@@ -313,7 +329,8 @@ constexpr int kLevelIndent = 12;
 class LevelDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* p, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
     QStyleOptionViewItem o = option;
     o.rect.adjust(index.data(kLevelRole).toInt() * kLevelIndent, 0, 0, 0);
     QStyledItemDelegate::paint(p, o, index);

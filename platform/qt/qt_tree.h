@@ -42,7 +42,9 @@ class PLATFORM_UI_API TreeView : public QAbstractScrollArea {
   void ForgetHandles();
 
   // Client rectangles, as the layout answers them.
-  bool TextRect(int item, int column, RECT* rect) const { return layout_.TextRect(item, column, rect); }
+  bool TextRect(int item, int column, RECT* rect) const {
+    return layout_.TextRect(item, column, rect);
+  }
   void EnsureVisible(int item);
 
  protected:

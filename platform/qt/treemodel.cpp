@@ -642,7 +642,8 @@ void TreeInput::MouseMove(POINT pt, bool buttonDown) {
   if (!buttonDown) pressDown_ = false;
   if (!pressDown_ || pressHit_.item < 0) return;
   if (pressHit_.area != TreeArea::kPicture && pressHit_.area != TreeArea::kText) return;
-  if (std::abs(pt.x - pressPt_.x) <= dragDistance_ && std::abs(pt.y - pressPt_.y) <= dragDistance_) {
+  if (std::abs(pt.x - pressPt_.x) <= dragDistance_ &&
+      std::abs(pt.y - pressPt_.y) <= dragDistance_) {
     return;
   }
   dragging_ = true;

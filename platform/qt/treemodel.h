@@ -119,8 +119,8 @@ class PLATFORM_UI_API TreeModel {
 
   // Rows: the shown items in order.
   int RowCount() const;
-  int Row(int item) const;         // -1 when hidden or bad
-  int ItemAtRow(int row) const;    // -1 outside
+  int Row(int item) const;       // -1 when hidden or bad
+  int ItemAtRow(int row) const;  // -1 outside
 
   // The selection: one item or -1. Selecting a hidden item expands its
   // ancestors. Setting it never raises a notification (TreeInput does).
@@ -317,8 +317,8 @@ class PLATFORM_UI_API TreeInput {
   void MouseDoubleClick(POINT pt, Button button, bool ctrl = false, bool shift = false);
   void MouseMove(POINT pt, bool buttonDown);
   void MouseUp(POINT pt, Button button);
-  // Windows virtual key numbers (0x26 up, 0x28 down...). Answers true when a notification was handled
-  // or the tree moved the selection.
+  // Windows virtual key numbers (0x26 up, 0x28 down...). Answers true when a notification was
+  // handled or the tree moved the selection.
   bool KeyDown(UINT key, bool ctrl = false, bool shift = false);
   void CancelEdit();
   // Ends the press or the drag without further notifications.

@@ -7,11 +7,11 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -51,9 +51,11 @@ TEST(FileFilter, PairsDescriptionsWithPatternsUpToTheEnd) {
     std::vector<std::pair<std::string, std::vector<std::string>>> want;
   };
   const Case cases[] = {
-      {"two entries", "Models (*.xv1)|*.xv1|All Files (*.*)|*.*||",
+      {"two entries",
+       "Models (*.xv1)|*.xv1|All Files (*.*)|*.*||",
        {{"Models (*.xv1)", {"*.xv1"}}, {"All Files (*.*)", {"*.*"}}}},
-      {"patterns split at semicolons", "Pictures|*.bmp; *.jpg;*.tif||",
+      {"patterns split at semicolons",
+       "Pictures|*.bmp; *.jpg;*.tif||",
        {{"Pictures", {"*.bmp", "*.jpg", "*.tif"}}}},
       {"no end marker", "Text|*.txt", {{"Text", {"*.txt"}}}},
       {"description without pattern dropped", "Text|*.txt|Odd", {{"Text", {"*.txt"}}}},
@@ -126,7 +128,8 @@ TEST_F(Dialogs, OpenRefusesAMissingFileAndTheCallersCheckKeepsItOpen) {
   EXPECT_EQ(res.path, At("b.txt"));
   EXPECT_EQ(checked, (std::vector<std::string>{At("a.txt"), At("b.txt")}));
   ASSERT_EQ(box->Calls().size(), 1u);
-  EXPECT_EQ(box->Calls()[0].text, At("missing.txt") + "\nFile not found.\nCheck the file name and try again.");
+  EXPECT_EQ(box->Calls()[0].text,
+            At("missing.txt") + "\nFile not found.\nCheck the file name and try again.");
 }
 
 TEST_F(Dialogs, ChoosingAnotherTypeLetsTheCallerChangeTheName) {

@@ -24,9 +24,8 @@ class HelpTest : public ::testing::Test {
     std::ofstream(root / "XVIEW" / "42.html") << "<p>42</p>";
     std::ofstream(root / "7.html") << "<p>7</p>";
     std::ofstream(root / "index.html") << "<p>index</p>";
-    help = std::make_shared<QtHelp>(root.string(), [this](const std::string&) {
-      return openWorks;
-    });
+    help =
+        std::make_shared<QtHelp>(root.string(), [this](const std::string&) { return openWorks; });
   }
   fs::path root;
   bool openWorks = true;
@@ -51,7 +50,8 @@ TEST_F(HelpTest, ContextsFindTheirPageInTheFilesFolderThenTheRoot) {
       {"no page", "XVIEW.HLP", HELP_CONTEXT, 8, {}},
       {"contents", "XVIEW.HLP", HELP_CONTENTS, 0, root / "index.html"},
       {"finder", "", HELP_FINDER, 0, root / "index.html"},
-      {"a file name that climbs", "..\\..\\XVIEW.HLP", HELP_CONTEXT, 42, root / "XVIEW" / "42.html"},
+      {"a file name that climbs", "..\\..\\XVIEW.HLP", HELP_CONTEXT, 42,
+       root / "XVIEW" / "42.html"},
       {"climbing stripped of dots", "../7", HELP_CONTEXT, 7, root / "7.html"},
   };
   for (const Case& c : cases) {

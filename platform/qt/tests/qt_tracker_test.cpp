@@ -19,8 +19,8 @@ bool Same(const RECT& a, const RECT& b) {
 
 void Post(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
   QPointF pos(at);
-  QApplication::postEvent(w, new QMouseEvent(type, pos, w->mapToGlobal(pos), button, held,
-                                              Qt::NoModifier));
+  QApplication::postEvent(
+      w, new QMouseEvent(type, pos, w->mapToGlobal(pos), button, held, Qt::NoModifier));
 }
 
 }  // namespace

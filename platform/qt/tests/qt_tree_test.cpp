@@ -33,9 +33,10 @@ void Fill(TreeModel& m) {
   for (int model = 0; model < 10; ++model) {
     m.AddItem(0, "Model " + std::to_string(model), data++);
     for (int a = 0; a < 9; ++a) {
-      m.AddItem(1, (a == 8 ? "Activit\xE9 " : "Activity ") + std::to_string(model) + "." +
-                       std::to_string(a),
-                data++);
+      m.AddItem(
+          1,
+          (a == 8 ? "Activit\xE9 " : "Activity ") + std::to_string(model) + "." + std::to_string(a),
+          data++);
       for (int c = 0; c < 10; ++c) m.AddItem(2, "Child " + std::to_string(c), data++);
     }
   }
@@ -124,10 +125,10 @@ TEST_F(QtTreeTest, ViewDrawsTheShownRowsWherePicturesAndTextsAreHit) {
     RECT p = layout.PictureRect(item, 0);
     return shot.pixelColor((p.left + p.right) / 2, (p.top + p.bottom) / 2);
   };
-  EXPECT_EQ(centre(0), QColor(Qt::yellow));      // expanded model
-  EXPECT_EQ(centre(2), QColor(Qt::darkGreen));   // own picture
-  EXPECT_EQ(centre(13), QColor(Qt::white));      // leaf
-  EXPECT_EQ(centre(23), QColor(Qt::red));        // collapsed activity
+  EXPECT_EQ(centre(0), QColor(Qt::yellow));     // expanded model
+  EXPECT_EQ(centre(2), QColor(Qt::darkGreen));  // own picture
+  EXPECT_EQ(centre(13), QColor(Qt::white));     // leaf
+  EXPECT_EQ(centre(23), QColor(Qt::red));       // collapsed activity
   // The model row's own colours: blue text on white.
   RECT r0{};
   ASSERT_TRUE(view->TextRect(0, 0, &r0));

@@ -120,12 +120,12 @@ TEST(TreeModel, InsertRefusesLevelsThatBreakTheTree) {
   };
   // Tree: A(0) B(1) C(2) D(0)
   const Case cases[] = {
-      {"level 1 at the top", 0, 1, false},  {"level 0 at the top", 0, 0, true},
-      {"two levels deeper", 1, 2, false},   {"child of A", 1, 1, true},
-      {"orphans C", 2, 0, false},           {"sibling of C", 3, 2, true},
-      {"child of C", 3, 3, true},           {"append at level 1", -1, 1, true},
-      {"append two deeper", -1, 2, false},  {"past the end", 5, 0, false},
-      {"negative level", 1, -1, false},     {"before D, below C", 3, 1, true},
+      {"level 1 at the top", 0, 1, false}, {"level 0 at the top", 0, 0, true},
+      {"two levels deeper", 1, 2, false},  {"child of A", 1, 1, true},
+      {"orphans C", 2, 0, false},          {"sibling of C", 3, 2, true},
+      {"child of C", 3, 3, true},          {"append at level 1", -1, 1, true},
+      {"append two deeper", -1, 2, false}, {"past the end", 5, 0, false},
+      {"negative level", 1, -1, false},    {"before D, below C", 3, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,12 +148,12 @@ TEST(TreeModel, InsertRefusesLevelsThatBreakTheTree) {
 
 TEST(TreeModel, CollapsedItemsHideTheirSubtreeFromTheRows) {
   TreeModel m;
-  m.AddItem(0, "model");     // 0
-  m.AddItem(1, "a");         // 1
-  m.AddItem(2, "a1");        // 2
-  m.AddItem(2, "a2");        // 3
-  m.AddItem(1, "b");         // 4
-  m.AddItem(0, "model 2");   // 5
+  m.AddItem(0, "model");       // 0
+  m.AddItem(1, "a");           // 1
+  m.AddItem(2, "a1");          // 2
+  m.AddItem(2, "a2");          // 3
+  m.AddItem(1, "b");           // 4
+  m.AddItem(0, "model 2");     // 5
   EXPECT_EQ(m.RowCount(), 2);  // new items are collapsed
   EXPECT_EQ(m.ItemAtRow(1), 5);
   m.Expand(0, true, true);
@@ -169,7 +169,7 @@ TEST(TreeModel, CollapsedItemsHideTheirSubtreeFromTheRows) {
   EXPECT_EQ(m.Selection(), 0);
   // Rows stay right while appending under shown and hidden parents.
   m.Expand(5, true);
-  m.AddItem(1, "c");  // under the expanded model 2: shown
+  m.AddItem(1, "c");   // under the expanded model 2: shown
   m.AddItem(2, "c1");  // under collapsed c: hidden
   EXPECT_EQ(m.RowCount(), 3);
   EXPECT_EQ(m.ItemAtRow(2), 6);
@@ -456,9 +456,7 @@ TEST_F(TreeInputTest, KeysMoveTheSelectionUnlessTheHandlerTakesThem) {
 
 TEST(TreeModelSpeed, HundredThousandItemsBuildAndWalkInLinearTime) {
   using Clock = std::chrono::steady_clock;
-  auto ms = [](Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-  };
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   TreeModel m;
   auto t0 = Clock::now();
   Build(m, 100000);
@@ -481,9 +479,10 @@ TEST(TreeModelSpeed, HundredThousandItemsBuildAndWalkInLinearTime) {
   m.Expand(0, true, true);
   int rows = m.RowCount();
   auto t4 = Clock::now();
-  std::printf("tree of 100000: build %.1f ms, walk %.1f ms, 100 middle inserts with queries "
-              "%.1f ms, expand all and rows %.1f ms (%d rows, checksum %lld)\n",
-              ms(t1 - t0), ms(t2 - t1), ms(t3 - t2), ms(t4 - t3), rows, sum);
+  std::printf(
+      "tree of 100000: build %.1f ms, walk %.1f ms, 100 middle inserts with queries "
+      "%.1f ms, expand all and rows %.1f ms (%d rows, checksum %lld)\n",
+      ms(t1 - t0), ms(t2 - t1), ms(t3 - t2), ms(t4 - t3), rows, sum);
   // Loose bounds (sanitizer builds are slow); a quadratic walk or build
   // would take minutes.
   EXPECT_LT(ms(t1 - t0), 5000.0);
@@ -512,9 +511,9 @@ TEST(TreeLayoutColumns, FurtherColumnsSitAtTheRightAndHitTheirOwnCells) {
     int column;
     TreeArea area;
   };
-  const Case cases[] = {{219, 0, TreeArea::kRight},  {221, 1, TreeArea::kText},
-                        {300, 1, TreeArea::kRight},  {325, 2, TreeArea::kPicture},
-                        {340, 2, TreeArea::kText},   {399, 2, TreeArea::kRight}};
+  const Case cases[] = {{219, 0, TreeArea::kRight}, {221, 1, TreeArea::kText},
+                        {300, 1, TreeArea::kRight}, {325, 2, TreeArea::kPicture},
+                        {340, 2, TreeArea::kText},  {399, 2, TreeArea::kRight}};
   for (const Case& c : cases) {
     SCOPED_TRACE("x " + std::to_string(c.x));
     TreeHit hit = layout.HitTest({c.x, 5});
