@@ -40,6 +40,6 @@ class PLATFORM_UI_API QtHelp : public HelpService {
 };
 
 // The text shown when a context has no page.
-inline constexpr const char* kNoHelpText = "No help is available for this item.";
+inline constexpr const char* kNoHelpText = "No help is available.";
 
 }  // namespace pm::platform::ui
