@@ -1,0 +1,377 @@
+#include "platform/qt/qt_commondlg.h"
+
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/codepage.h"
+#include "platform/core/services.h"
+#include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_gdi_internal.h"
+
+namespace pm::platform::ui {
+
+namespace {
+
+DialogDriver& Driver() {
+  static DialogDriver driver;
+  return driver;
+}
+
+ParentResolver& Resolver() {
+  static ParentResolver resolver;
+  return resolver;
+}
+
+QString Q(const std::string& s) { return ToQString(s.data(), static_cast<int>(s.size())); }
+
+std::string FromQ(const QString& s) {
+  return pm::cp1252::FromUtf16(
+      std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size()));
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : s) {
+    if (c == sep) {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  out.push_back(cur);
+  return out;
+}
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return std::string();
+  size_t e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
+}
+
+// Qt takes a filter's patterns from a trailing "(...)": a description that
+// already ends with its patterns is used as it is, others get them added.
+QString NameFilter(const FileFilter& f) {
+  std::string joined;
+  for (const std::string& p : f.patterns) joined += (joined.empty() ? "" : " ") + p;
+  std::string d = f.description;
+  size_t open = d.rfind('(');
+  if (!d.empty() && d.back() == ')' && open != std::string::npos) {
+    std::string inside = d.substr(open + 1, d.size() - open - 2);
+    for (char& c : inside) {
+      if (c == ';') c = ' ';
+    }
+    if (inside == joined) return Q(d.substr(0, open + 1) + inside + ")");
+  }
+  return Q(d + " (" + joined + ")");
+}
+
+int Ask(const std::string& text, const std::string& caption, UINT type) {
+  return MessageBox(nullptr, text.c_str(), caption.c_str(), type);
+}
+
+class FileDialog : public QFileDialog {
+ public:
+  FileDialog(const FileDialogRequest& r, QWidget* parent)
+      : QFileDialog(parent), req_(r), filters_(ParseFileFilter(r.filter)) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::DontConfirmOverwrite);
+    setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    setFileMode(r.open && (r.flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                                                           : QFileDialog::AnyFile);
+    setWindowTitle(r.title.empty() ? (r.open ? "Open" : "Save As") : Q(r.title));
+    QStringList names;
+    for (const FileFilter& f : filters_) names << NameFilter(f);
+    if (!names.isEmpty()) {
+      setNameFilters(names);
+      int index = std::clamp(r.filterIndex, 1, static_cast<int>(names.size()));
+      selectNameFilter(names[index - 1]);
+    }
+    QString dir = Q(r.initialDir);
+    QFileInfo name(Q(r.fileName));
+    if (!r.fileName.empty() && name.isAbsolute()) dir = name.absolutePath();
+    if (!dir.isEmpty()) setDirectory(dir);
+    if (!r.fileName.empty()) selectFile(name.fileName());
+    if (!r.defaultExt.empty()) setDefaultSuffix(Q(r.defaultExt));
+    if (r.flags & OFN_SHOWHELP) {
+      if (auto* buttons = findChild<QDialogButtonBox*>()) {
+        QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+        connect(help, &QPushButton::clicked, this, [this] {
+          if (req_.help) req_.help();
+        });
+      }
+    }
+    connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+      if (!req_.typeChange) return;
+      int index = static_cast<int>(nameFilters().indexOf(filter)) + 1;
+      QStringList files = selectedFiles();
+      std::string current = files.isEmpty() ? std::string() : FromQ(QFileInfo(files[0]).fileName());
+      std::string changed = current;
+      req_.typeChange(index, changed);
+      if (changed != current) selectFile(Q(changed));
+    });
+  }
+
+  const FileDialogResult& Result() const { return result_; }
+
+  void accept() override {
+    QStringList files = selectedFiles();
+    if (files.isEmpty()) return;
+    if (files.size() == 1 && QFileInfo(files[0]).isDir()) {
+      QFileDialog::accept();  // opens the folder
+      return;
+    }
+    std::vector<std::string> paths;
+    for (const QString& f : files) {
+      QString file = f;
+      QFileInfo info(file);
+      if (info.suffix().isEmpty() && !req_.defaultExt.empty() && !file.endsWith('.')) {
+        file += "." + Q(req_.defaultExt);
+        info = QFileInfo(file);
+      }
+      const std::string path = FromQ(file);
+      const std::string title = FromQ(windowTitle());
+      if ((req_.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !info.absoluteDir().exists()) {
+        Ask(path + "\nPath does not exist.\nCheck the path and try again.", title,
+            MB_OK | MB_ICONEXCLAMATION);
+        return;
+      }
+      if (req_.open && (req_.flags & OFN_FILEMUSTEXIST) && !info.exists()) {
+        Ask(path + "\nFile not found.\nCheck the file name and try again.", title,
+            MB_OK | MB_ICONEXCLAMATION);
+        return;
+      }
+      if (req_.open && (req_.flags & OFN_CREATEPROMPT) && !info.exists() &&
+          Ask(path + "\nThis file does not exist.\nDo you want to create it?", title,
+              MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return;
+      }
+      if (!req_.open && (req_.flags & OFN_OVERWRITEPROMPT) && info.exists() &&
+          Ask(path + " already exists.\nDo you want to replace it?", title,
+              MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+        return;
+      }
+      paths.push_back(path);
+    }
+    if (req_.fileNameOk && !req_.fileNameOk(paths.front())) return;
+    result_.ok = true;
+    result_.paths = paths;
+    result_.path = paths.front();
+    result_.filterIndex = static_cast<int>(nameFilters().indexOf(selectedNameFilter())) + 1;
+    result_.readOnly = false;
+    QFileDialog::done(QDialog::Accepted);
+  }
+
+ private:
+  FileDialogRequest req_;
+  std::vector<FileFilter> filters_;
+  FileDialogResult result_;
+};
+
+COLORREF ToColorRef(const QColor& c) {
+  return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
+}
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+}  // namespace
+
+DialogDriver SetDialogDriver(DialogDriver driver) {
+  DialogDriver old = std::move(Driver());
+  Driver() = std::move(driver);
+  return old;
+}
+
+ParentResolver SetDialogParentResolver(ParentResolver resolver) {
+  ParentResolver old = std::move(Resolver());
+  Resolver() = std::move(resolver);
+  return old;
+}
+
+QWidget* DialogParent(HWND owner) { return owner && Resolver() ? Resolver()(owner) : nullptr; }
+
+int RunDialog(QDialog& dialog) {
+  DialogDriver driver = Driver();
+  if (driver) {
+    QPointer<QDialog> d(&dialog);
+    QTimer::singleShot(0, &dialog, [d, driver] {
+      if (!d) return;
+      driver(*d);
+      if (d && d->isVisible()) {
+        ReportScriptFailure("the dialog driver left \"" + FromQ(d->windowTitle()) +
+                            "\" open; it was cancelled");
+        d->reject();
+      }
+    });
+  }
+  return dialog.exec();
+}
+
+void ResetCommonDialogs() {
+  Driver() = nullptr;
+  Resolver() = nullptr;
+  for (int i = 0; i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, Qt::white);
+}
+
+std::vector<FileFilter> ParseFileFilter(const std::string& filter) {
+  std::vector<FileFilter> out;
+  std::vector<std::string> parts = Split(filter, '|');
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].empty()) break;
+    FileFilter f;
+    f.description = parts[i];
+    for (const std::string& p : Split(parts[i + 1], ';')) {
+      std::string t = Trim(p);
+      if (!t.empty()) f.patterns.push_back(t);
+    }
+    if (!f.patterns.empty()) out.push_back(std::move(f));
+  }
+  return out;
+}
+
+FileDialogResult RunFileDialog(const FileDialogRequest& request) {
+  FileDialog dialog(request, DialogParent(request.owner));
+  RunDialog(dialog);
+  return dialog.Result();
+}
+
+std::string ChooseFolder(HWND owner, const std::string& title, const std::string& start) {
+  QFileDialog dialog(DialogParent(owner), Q(title));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setFileMode(QFileDialog::Directory);
+  if (!start.empty()) dialog.setDirectory(Q(start));
+  if (RunDialog(dialog) != QDialog::Accepted) return std::string();
+  QStringList dirs = dialog.selectedFiles();
+  return dirs.isEmpty() ? std::string() : FromQ(QDir::toNativeSeparators(dirs[0]));
+}
+
+bool ChooseColorDialog(ColorRequest& request) {
+  QColorDialog dialog(DialogParent(request.owner));
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  const int n = std::min(16, QColorDialog::customCount());
+  for (int i = 0; i < n; ++i) QColorDialog::setCustomColor(i, ToQColor(request.custom[i]));
+  if (request.flags & CC_RGBINIT) dialog.setCurrentColor(ToQColor(request.color));
+  const bool ok = RunDialog(dialog) == QDialog::Accepted;
+  for (int i = 0; i < n; ++i) request.custom[i] = ToColorRef(QColorDialog::customColor(i));
+  if (ok) request.color = ToColorRef(dialog.currentColor());
+  return ok;
+}
+
+bool ChooseFontDialog(FontRequest& request) {
+  QFontDialog dialog(DialogParent(request.owner));
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  const LOGFONT in = request.font;
+  if (request.flags & CF_INITTOLOGFONTSTRUCT) dialog.setCurrentFont(FontFromLogFont(in));
+  if (RunDialog(dialog) != QDialog::Accepted) return false;
+  const QFont f = dialog.currentFont();
+  LOGFONT& out = request.font;
+  const double px = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96.0 / 72.0;
+  out.lfHeight = -static_cast<LONG>(std::lround(px));
+  out.lfWidth = 0;
+  out.lfWeight = f.weight();
+  out.lfItalic = f.italic() ? 1 : 0;
+  out.lfUnderline = f.underline() ? 1 : 0;
+  out.lfStrikeOut = f.strikeOut() ? 1 : 0;
+  // A face that stands in for the one given keeps the given name.
+  std::string face = FromQ(f.family());
+  if (in.lfFaceName[0] != 0 && MapFaceName(in.lfFaceName) == f.family()) face = in.lfFaceName;
+  std::memset(out.lfFaceName, 0, sizeof out.lfFaceName);
+  std::strncpy(out.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  request.pointSize = static_cast<int>(std::lround(px * 72.0 / 96.0 * 10.0));
+  return true;
+}
+
+std::unique_ptr<QPrinter> MakePrinter(const PrinterSettings& s) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!s.printerName.empty()) printer->setPrinterName(Q(s.printerName));
+  printer->setPageSize(QPageSize(QSizeF(s.paperWidthMm, s.paperHeightMm), QPageSize::Millimeter));
+  printer->setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer->setPageMargins(
+      QMarginsF(s.marginLeftMm, s.marginTopMm, s.marginRightMm, s.marginBottomMm),
+      QPageLayout::Millimeter);
+  printer->setCopyCount(std::max(1, s.copies));
+  if (s.fromPage > 0 && s.toPage >= s.fromPage) {
+    printer->setPrintRange(QPrinter::PageRange);
+    printer->setFromTo(s.fromPage, s.toPage);
+  }
+  return printer;
+}
+
+PrinterSettings SettingsOf(const QPrinter& printer) {
+  PrinterSettings s;
+  s.printerName = FromQ(printer.printerName());
+  const QPageLayout layout = printer.pageLayout();
+  s.landscape = layout.orientation() == QPageLayout::Landscape;
+  const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);
+  s.paperWidthMm = static_cast<int>(std::lround(size.width()));
+  s.paperHeightMm = static_cast<int>(std::lround(size.height()));
+  const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+  s.marginLeftMm = static_cast<int>(std::lround(m.left()));
+  s.marginTopMm = static_cast<int>(std::lround(m.top()));
+  s.marginRightMm = static_cast<int>(std::lround(m.right()));
+  s.marginBottomMm = static_cast<int>(std::lround(m.bottom()));
+  s.copies = printer.copyCount();
+  if (printer.printRange() == QPrinter::PageRange) {
+    s.fromPage = printer.fromPage();
+    s.toPage = printer.toPage();
+  }
+  return s;
+}
+
+PrinterSettings DefaultPrinterSettings() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (!info.isNull()) printer.setPrinterName(info.printerName());
+  return SettingsOf(printer);
+}
+
+bool PrintDialog(HWND owner, PrinterSettings& settings, std::unique_ptr<QPrinter>* printer, HDC* dc,
+                 int minPage, int maxPage) {
+  std::unique_ptr<QPrinter> p = MakePrinter(settings);
+  QPrintDialog dialog(p.get(), DialogParent(owner));
+  dialog.setMinMax(std::max(1, minPage), std::max(std::max(1, minPage), maxPage));
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, maxPage > minPage);
+  if (RunDialog(dialog) != QDialog::Accepted) return false;
+  settings = SettingsOf(*p);
+  if (printer) {
+    // The context draws on the printer, so it is made only when the caller keeps it.
+    if (dc) *dc = CreatePrinterDC(p.get());
+    *printer = std::move(p);
+  } else if (dc) {
+    *dc = nullptr;
+  }
+  return true;
+}
+
+bool PageSetupDialog(HWND owner, PrinterSettings& settings) {
+  std::unique_ptr<QPrinter> p = MakePrinter(settings);
+  QPageSetupDialog dialog(p.get(), DialogParent(owner));
+  if (RunDialog(dialog) != QDialog::Accepted) return false;
+  const std::string name = settings.printerName;
+  const int copies = settings.copies, from = settings.fromPage, to = settings.toPage;
+  settings = SettingsOf(*p);
+  settings.printerName = name;
+  settings.copies = copies;
+  settings.fromPage = from;
+  settings.toPage = to;
+  return true;
+}
+
+}  // namespace pm::platform::ui

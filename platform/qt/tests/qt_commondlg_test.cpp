@@ -1,0 +1,284 @@
+// The common dialogs run under a driver that fills them in as a user would;
+// the checks that keep a dialog open ask through the message-box service.
+#include "platform/qt/qt_commondlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_gdi.h"
+
+using namespace pm::platform;
+using namespace pm::platform::ui;
+
+namespace {
+
+class Dialogs : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = pm::test::TempDir(); }
+  void TearDown() override { ResetCommonDialogs(); }
+  void Touch(const std::string& name) { std::ofstream(std::filesystem::path(dir) / name) << "x"; }
+  std::string At(const std::string& name) { return (std::filesystem::path(dir) / name).string(); }
+  std::string dir;
+  ScopedService<ScriptedMessageBox> box;
+};
+
+QFileDialog& AsFile(QDialog& d) {
+  auto* f = dynamic_cast<QFileDialog*>(&d);
+  EXPECT_NE(f, nullptr);
+  return *f;
+}
+
+}  // namespace
+
+TEST(FileFilter, PairsDescriptionsWithPatternsUpToTheEnd) {
+  struct Case {
+    const char* name;
+    const char* filter;
+    std::vector<std::pair<std::string, std::vector<std::string>>> want;
+  };
+  const Case cases[] = {
+      {"two entries",
+       "Models (*.xv1)|*.xv1|All Files (*.*)|*.*||",
+       {{"Models (*.xv1)", {"*.xv1"}}, {"All Files (*.*)", {"*.*"}}}},
+      {"patterns split at semicolons",
+       "Pictures|*.bmp; *.jpg;*.tif||",
+       {{"Pictures", {"*.bmp", "*.jpg", "*.tif"}}}},
+      {"no end marker", "Text|*.txt", {{"Text", {"*.txt"}}}},
+      {"description without pattern dropped", "Text|*.txt|Odd", {{"Text", {"*.txt"}}}},
+      {"stops at the empty description", "A|*.a||B|*.b||", {{"A", {"*.a"}}}},
+      {"empty", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto got = ParseFileFilter(c.filter);
+    ASSERT_EQ(got.size(), c.want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].description, c.want[i].first);
+      EXPECT_EQ(got[i].patterns, c.want[i].second);
+    }
+  }
+}
+
+TEST_F(Dialogs, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
+  Touch("old.xv1");
+  box->Answer(IDNO);
+  SetDialogDriver([&](QDialog& d) {
+    QFileDialog& f = AsFile(d);
+    EXPECT_EQ(f.nameFilters().size(), 2);
+    f.selectFile("old");  // exists once the extension is added: refused
+    d.accept();
+    EXPECT_TRUE(f.isVisible());
+    f.selectFile("new");
+    d.accept();
+  });
+  FileDialogRequest r;
+  r.open = false;
+  r.defaultExt = "xv1";
+  r.initialDir = dir;
+  r.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+  r.filter = "Models (*.xv1)|*.xv1|All Files (*.*)|*.*||";
+  FileDialogResult res = RunFileDialog(r);
+  ASSERT_TRUE(res.ok);
+  EXPECT_EQ(res.path, At("new.xv1"));
+  EXPECT_EQ(res.filterIndex, 1);
+  ASSERT_EQ(box->Calls().size(), 1u);
+  EXPECT_EQ(box->Calls()[0].text, At("old.xv1") + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(box->Calls()[0].type, static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION));
+}
+
+TEST_F(Dialogs, OpenRefusesAMissingFileAndTheCallersCheckKeepsItOpen) {
+  Touch("a.txt");
+  Touch("b.txt");
+  box->Answer(IDOK);
+  std::vector<std::string> checked;
+  SetDialogDriver([&](QDialog& d) {
+    QFileDialog& f = AsFile(d);
+    f.selectFile("missing.txt");
+    d.accept();  // File not found
+    f.selectFile("a.txt");
+    d.accept();  // refused by the caller's check
+    f.selectFile("b.txt");
+    d.accept();
+  });
+  FileDialogRequest r;
+  r.open = true;
+  r.initialDir = dir;
+  r.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+  r.filter = "Text (*.txt)|*.txt||";
+  r.fileNameOk = [&](const std::string& path) {
+    checked.push_back(path);
+    return path != At("a.txt");
+  };
+  FileDialogResult res = RunFileDialog(r);
+  ASSERT_TRUE(res.ok);
+  EXPECT_EQ(res.path, At("b.txt"));
+  EXPECT_EQ(checked, (std::vector<std::string>{At("a.txt"), At("b.txt")}));
+  ASSERT_EQ(box->Calls().size(), 1u);
+  EXPECT_EQ(box->Calls()[0].text,
+            At("missing.txt") + "\nFile not found.\nCheck the file name and try again.");
+}
+
+TEST_F(Dialogs, ChoosingAnotherTypeLetsTheCallerChangeTheName) {
+  std::vector<int> seen;
+  SetDialogDriver([&](QDialog& d) {
+    QFileDialog& f = AsFile(d);
+    f.selectFile("report.txt");
+    auto* combo = f.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(1);  // what a user's pick of the second type emits
+    emit combo->activated(1);
+    emit combo->textActivated(combo->itemText(1));
+    d.accept();
+  });
+  FileDialogRequest r;
+  r.open = false;
+  r.initialDir = dir;
+  r.filter = "Text (*.txt)|*.txt|Comma separated (*.csv)|*.csv||";
+  r.typeChange = [&](int index, std::string& name) {
+    seen.push_back(index);
+    if (index == 2) name = "report.csv";
+  };
+  FileDialogResult res = RunFileDialog(r);
+  ASSERT_TRUE(res.ok);
+  EXPECT_EQ(seen, std::vector<int>{2});
+  EXPECT_EQ(res.filterIndex, 2);
+  EXPECT_EQ(res.path, At("report.csv"));
+}
+
+TEST_F(Dialogs, HelpButtonOnlyWithShowHelpAndItCallsTheCaller) {
+  for (bool withHelp : {false, true}) {
+    SCOPED_TRACE(withHelp ? "OFN_SHOWHELP" : "no help flag");
+    int helped = 0;
+    bool found = false;
+    SetDialogDriver([&](QDialog& d) {
+      auto* buttons = d.findChild<QDialogButtonBox*>();
+      ASSERT_NE(buttons, nullptr);
+      if (QPushButton* help = buttons->button(QDialogButtonBox::Help)) {
+        found = true;
+        help->click();
+      }
+      d.reject();
+    });
+    FileDialogRequest r;
+    r.flags = withHelp ? OFN_SHOWHELP : 0;
+    r.help = [&] { ++helped; };
+    EXPECT_FALSE(RunFileDialog(r).ok);
+    EXPECT_EQ(found, withHelp);
+    EXPECT_EQ(helped, withHelp ? 1 : 0);
+  }
+}
+
+TEST_F(Dialogs, ADialogTheDriverLeavesOpenIsCancelledAndReported) {
+  std::vector<std::string> failures;
+  ScriptFailureReporter old =
+      SetScriptFailureReporter([&](const std::string& m) { failures.push_back(m); });
+  SetDialogDriver([](QDialog&) {});
+  FileDialogRequest r;
+  r.title = "Export";
+  FileDialogResult res = RunFileDialog(r);
+  SetScriptFailureReporter(old);
+  EXPECT_FALSE(res.ok);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("\"Export\""), std::string::npos);
+}
+
+TEST_F(Dialogs, FolderChoiceAnswersTheFolderOrNothing) {
+  std::filesystem::create_directory(std::filesystem::path(dir) / "sub");
+  SetDialogDriver([&](QDialog& d) {
+    QFileDialog& f = AsFile(d);
+    f.setDirectory(QString::fromStdString(At("sub")));
+    f.selectFile(QString::fromStdString(At("sub")));
+    d.accept();
+  });
+  EXPECT_EQ(ChooseFolder(nullptr, "Choose", dir), At("sub"));
+  SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_EQ(ChooseFolder(nullptr, "Choose", dir), "");
+}
+
+TEST_F(Dialogs, ColourDialogTakesAndGivesBackTheSixteenCustomColours) {
+  ColorRequest r;
+  r.color = RGB(10, 20, 30);
+  r.flags = CC_RGBINIT;
+  for (int i = 0; i < 16; ++i) r.custom[i] = RGB(i, 2 * i, 3 * i);
+  SetDialogDriver([](QDialog& d) {
+    auto& c = dynamic_cast<QColorDialog&>(d);
+    EXPECT_EQ(c.currentColor(), QColor(10, 20, 30));
+    EXPECT_EQ(QColorDialog::customColor(5), QColor(5, 10, 15));
+    QColorDialog::setCustomColor(15, QColor(1, 2, 3));  // the user edits a custom colour
+    c.setCurrentColor(QColor(200, 100, 50));
+    c.accept();
+  });
+  ASSERT_TRUE(ChooseColorDialog(r));
+  EXPECT_EQ(r.color, RGB(200, 100, 50));
+  EXPECT_EQ(r.custom[5], RGB(5, 10, 15));
+  EXPECT_EQ(r.custom[15], RGB(1, 2, 3));
+  // Cancelled: the colour stays.
+  SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_FALSE(ChooseColorDialog(r));
+  EXPECT_EQ(r.color, RGB(200, 100, 50));
+}
+
+TEST_F(Dialogs, FontDialogKeepsTheWindowsFaceNameOfAStandIn) {
+  FontRequest r;
+  r.flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+  r.font.lfHeight = -16;
+  r.font.lfWeight = 400;
+  std::strcpy(r.font.lfFaceName, "Arial");
+  QFont chosen;
+  SetDialogDriver([&](QDialog& d) {
+    auto& f = dynamic_cast<QFontDialog&>(d);
+    QFont font = f.currentFont();
+    EXPECT_EQ(font.family(), MapFaceName("Arial"));
+    font.setPointSize(15);
+    f.setCurrentFont(font);
+    chosen = f.currentFont();
+    d.accept();
+  });
+  ASSERT_TRUE(ChooseFontDialog(r));
+  EXPECT_STREQ(r.font.lfFaceName, "Arial");
+  EXPECT_EQ(r.font.lfHeight, -20);  // 15 points at 96 dots per inch
+  EXPECT_EQ(r.pointSize, 150);
+  EXPECT_EQ(r.font.lfWeight, chosen.weight());
+  EXPECT_EQ(r.font.lfItalic != 0, chosen.italic());
+}
+
+TEST_F(Dialogs, PrintAndPageSetupCarryTheSettingsAndGiveAPrinterContext) {
+  PrinterSettings s;
+  s.landscape = true;
+  s.marginLeftMm = 20;
+  SetDialogDriver([](QDialog& d) { d.accept(); });
+  ASSERT_TRUE(PageSetupDialog(nullptr, s));
+  EXPECT_TRUE(s.landscape);
+  EXPECT_EQ(s.marginLeftMm, 20);
+  EXPECT_EQ(s.paperWidthMm, 210);
+  std::unique_ptr<QPrinter> printer;
+  HDC dc = nullptr;
+  // Printing to a file keeps the test off real printers.
+  SetDialogDriver([&](QDialog& d) {
+    auto& p = dynamic_cast<QPrintDialog&>(d);
+    p.printer()->setOutputFileName(QString::fromStdString(At("out.pdf")));
+    p.accept();
+  });
+  ASSERT_TRUE(PrintDialog(nullptr, s, &printer, &dc, 1, 3));
+  ASSERT_NE(printer, nullptr);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_TRUE(s.landscape);
+  EXPECT_GT(GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));  // landscape page
+  DeleteDC(dc);
+  SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_FALSE(PrintDialog(nullptr, s));
+}
