@@ -336,8 +336,7 @@ int DrawAt::Polygon(const POINT* points, int n) {
   return PolygonNC(copy, n);
 }
 
-int DrawAt::Arc(LONG left, LONG top, LONG right, LONG bottom, LONG x1, LONG y1, LONG x2,
-                LONG y2) {
+int DrawAt::Arc(LONG left, LONG top, LONG right, LONG bottom, LONG x1, LONG y1, LONG x2, LONG y2) {
   xform(&left, &top, 0);
   if (left > kSafe || top > kSafe) return 0;
   xform(&right, &bottom, 0);

@@ -32,14 +32,13 @@ class PROCDATA_API DrawAt {
   virtual int PolygonNC(POINT* points, int count);
   virtual int MoveToEx(LONG x, LONG y, POINT* previous);
   virtual int LineTo(LONG x, LONG y);
-  virtual int Arc(LONG left, LONG top, LONG right, LONG bottom, LONG x1, LONG y1, LONG x2,
-                  LONG y2);
+  virtual int Arc(LONG left, LONG top, LONG right, LONG bottom, LONG x1, LONG y1, LONG x2, LONG y2);
   virtual int RoundRect(LONG left, LONG top, LONG right, LONG bottom, LONG corner_width,
                         LONG corner_height);
   virtual int Ellipse(LONG left, LONG top, LONG right, LONG bottom);
   virtual HRGN CreateEllipticRgn(LONG left, LONG top, LONG right, LONG bottom);
-  virtual HRGN CreateRoundRectRgn(LONG left, LONG top, LONG right, LONG bottom,
-                                  LONG corner_width, LONG corner_height);
+  virtual HRGN CreateRoundRectRgn(LONG left, LONG top, LONG right, LONG bottom, LONG corner_width,
+                                  LONG corner_height);
   virtual HRGN CreateRectRgn(LONG left, LONG top, LONG right, LONG bottom);
   virtual int FillRgn(HRGN region, HBRUSH brush);
   virtual int PaintRgn(HRGN region);
@@ -99,9 +98,8 @@ PROCDATA_API void ReleaseFrameDC(HDC dc);
 // device context, keeping the aspect and alignment; answers the drawing's
 // result. The default answers 0 (nothing drawn) until the role dictionary's
 // bitmap list installs its drawing.
-using RoleDictDIBDrawer =
-    std::function<int(CRDRoleDictionary* dict, LONG id, HDC dc, const RECT& rect,
-                      int keep_aspect, BYTE alignment)>;
+using RoleDictDIBDrawer = std::function<int(CRDRoleDictionary* dict, LONG id, HDC dc,
+                                            const RECT& rect, int keep_aspect, BYTE alignment)>;
 PROCDATA_API RoleDictDIBDrawer SetRoleDictDIBDrawer(RoleDictDIBDrawer drawer);
 
 // Tests: the default frame source and drawer.

@@ -8,7 +8,7 @@
 class DrawAt;
 
 // Mode bits of dflt_drawtxt: the low bits choose the layout (0 to 6).
-inline constexpr int kDrawTxtClip = 0x80;       // stop below the rectangle, answer the rest
+inline constexpr int kDrawTxtClip = 0x80;        // stop below the rectangle, answer the rest
 inline constexpr int kDrawTxtOwnContext = 0x40;  // measure on the given device context
 
 // Lays text out in *rect (see the layout modes of the text drawing hook).

@@ -2,6 +2,7 @@
 #include "procdata/core/drawat.h"
 #include "procdata/core/hooks.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/spell.h"
 #include "procdata/core/state_internal.h"
 
 namespace pm::procdata {
@@ -12,6 +13,7 @@ void ResetProcData() {
   ResetStartupState();
   ResetHooks();
   ResetDrawAtState();
+  ResetSpellState();
   ResetGlobalState();
   ResetNumberTextState();
   ResetTextOutputState();

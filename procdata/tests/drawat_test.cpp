@@ -35,8 +35,7 @@ class CaptureDevice : public Device {
   void Polyline(const POINT* pts, int count, const PenInfo&, const DrawState&) override {
     out_->lines.emplace_back(pts, pts + count);
   }
-  void Shape(const ShapeDesc& shape, const PenInfo*, const BrushInfo*,
-             const DrawState&) override {
+  void Shape(const ShapeDesc& shape, const PenInfo*, const BrushInfo*, const DrawState&) override {
     out_->shapes.push_back(shape);
     if (shape.kind == ShapeKind::Polygon) {
       out_->polygons.emplace_back(shape.points, shape.points + shape.count);
