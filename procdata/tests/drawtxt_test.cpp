@@ -196,4 +196,45 @@ TEST_F(DrawTxtTest, LengthStopsTheLayoutBeforeTheTerminator) {
   EXPECT_EQ(Texts(), (Lines{"ab", "cd"}));
 }
 
+// Whatever the text and width, layout ends and every character other than
+// blanks, returns and line feeds is drawn once, in order, on lines that fit
+// or can't be broken further.
+TEST_F(DrawTxtTest, EveryVisibleCharacterIsDrawnOnceInOrder) {
+  const char alphabet[] = {'a', 'b', ' ', '\r', '\n', 'c'};
+  unsigned seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  const auto visible = [](const std::string& t) {
+    std::string out;
+    for (char c : t) {
+      if (c != ' ' && c != '\r' && c != '\n') out += c;
+    }
+    return out;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int n = 1 + static_cast<int>(next() % 30);
+    for (int k = 0; k < n; ++k) text += alphabet[next() % sizeof alphabet];
+    const int width = static_cast<int>(next() % 60);
+    for (int mode : {0, 4, 6}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "mode " << mode << " width " << width << " text '" << text << "'");
+      Drawn().clear();
+      std::string copy = text;
+      RECT r{0, 0, width, 10000};
+      EXPECT_EQ(Lay(copy, r, mode), nullptr);
+      std::string drawn;
+      for (const Line& l : Drawn()) {
+        drawn += l.text;
+        if (mode == 4 && l.line_width > width) {
+          EXPECT_LE(visible(l.text).size(), 1u);  // broken down to one character
+        }
+      }
+      EXPECT_EQ(visible(drawn), visible(text));
+    }
+  }
+}
+
 }  // namespace
