@@ -35,6 +35,15 @@ LONG Shift(std::int64_t v, LONG bits) {
 
 bool InRange(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v >= lo && v <= hi; }
 
+// a * b / c truncated toward zero, without overflow for any 32-bit
+// coordinates (c is never 0 where it is called).
+std::int64_t MulDiv64(std::int64_t a, std::int64_t b, std::int64_t c) {
+  const __int128 q = static_cast<__int128>(a) * b / c;
+  if (q > INT64_MAX) return INT64_MAX;
+  if (q < INT64_MIN) return INT64_MIN;
+  return static_cast<std::int64_t>(q);
+}
+
 pm::procdata::FrameDCSource DefaultFrameSource() {
   return {[] { return pm::platform::gdi::CreateMeasuringDC(); }, [](HDC dc) { DeleteDC(dc); }};
 }
@@ -161,14 +170,14 @@ int DrawAt::ClipPnt(LONG* px, LONG* py, LONG ox, LONG oy) {
   const std::int64_t dy = y - oy;
   if (x < 0) {
     if (ox < 0) return 0;
-    const std::int64_t yi = dy * (-1 - std::int64_t{ox}) / dx + oy;
+    const std::int64_t yi = MulDiv64(dy, -1 - std::int64_t{ox}, dx) + oy;
     if (InRange(yi, 0, kSafe)) {
       *px = -1;
       *py = Narrow(yi);
       return 1;
     }
     const std::int64_t e = yi < 0 ? -1 : kSafe;
-    const std::int64_t xi = dx * (e - oy) / dy + ox;
+    const std::int64_t xi = MulDiv64(dx, e - oy, dy) + ox;
     if (!InRange(xi, 0, kSafe)) return 0;
     *px = Narrow(xi);
     *py = Narrow(e);
@@ -177,28 +186,28 @@ int DrawAt::ClipPnt(LONG* px, LONG* py, LONG ox, LONG oy) {
   if (x <= kSafe) {
     if (y < 0) {
       if (oy < 0) return 0;
-      const std::int64_t xi = dx * (-1 - std::int64_t{oy}) / dy + ox;
+      const std::int64_t xi = MulDiv64(dx, -1 - std::int64_t{oy}, dy) + ox;
       if (!InRange(xi, 0, kSafe)) return 0;
       *px = Narrow(xi);
       *py = -1;
       return 1;
     }
     if (oy > kSafe) return 0;
-    const std::int64_t xi = dx * (kSafe - std::int64_t{oy}) / dy + ox;
+    const std::int64_t xi = MulDiv64(dx, kSafe - std::int64_t{oy}, dy) + ox;
     if (!InRange(xi, 0, kSafe)) return 0;
     *px = Narrow(xi);
     *py = kSafe;
     return 1;
   }
   if (ox > kSafe) return 0;
-  const std::int64_t yi = dy * (kSafe - std::int64_t{ox}) / dx + oy;
+  const std::int64_t yi = MulDiv64(dy, kSafe - std::int64_t{ox}, dx) + oy;
   if (InRange(yi, 0, kSafe)) {
     *px = kSafe;
     *py = Narrow(yi);
     return 1;
   }
   const std::int64_t e = yi < 0 ? 0 : kSafe;
-  const std::int64_t xi = (e - oy) * dx / dy + ox;
+  const std::int64_t xi = MulDiv64(e - oy, dx, dy) + ox;
   if (!InRange(xi, 0, kSafe)) return 0;
   *px = Narrow(xi);
   *py = Narrow(e);
@@ -291,21 +300,28 @@ int DrawAt::MoveToEx(LONG x, LONG y, POINT*) {
 int DrawAt::LineTo(LONG x, LONG y) {
   const LONG given_x = x;
   const LONG given_y = y;
+  Transform(&x, &y);
+  // The current point stays where the polyline really is, also when that
+  // lies outside the safe range; the pen counts as placed only while the
+  // device context's position is that point. A polyline that leaves the
+  // range and comes back so restarts where it re-enters, instead of being
+  // joined by a chord from where it left.
+  LONG ex = x;
+  LONG ey = y;
   if (!m_bPenPlaced) {
     LONG sx = m_lastX;
     LONG sy = m_lastY;
-    Transform(&x, &y);
-    const int start_ok = ClipPnt(&sx, &sy, x, y);
-    const int end_ok = ClipPnt(&x, &y, sx, sy);
-    m_lastX = x;
-    m_lastY = y;
+    const int start_ok = ClipPnt(&sx, &sy, ex, ey);
+    const int end_ok = ClipPnt(&ex, &ey, sx, sy);
     if (!start_ok || !end_ok) return MoveToEx(given_x, given_y, nullptr);
-    m_bPenPlaced = 1;
     ::MoveToEx(m_hdc, sx, sy, nullptr);
-    return ::LineTo(m_hdc, x, y);
+  } else if (!ClipPnt(&ex, &ey, m_lastX, m_lastY)) {
+    return MoveToEx(given_x, given_y, nullptr);
   }
-  if (!xform(&x, &y, 1)) return MoveToEx(given_x, given_y, nullptr);
-  return ::LineTo(m_hdc, x, y);
+  m_lastX = x;
+  m_lastY = y;
+  m_bPenPlaced = (ex == x && ey == y) ? 1 : 0;
+  return ::LineTo(m_hdc, ex, ey);
 }
 
 int DrawAt::PolygonNC(POINT* p, int n) {

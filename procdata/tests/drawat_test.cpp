@@ -175,17 +175,34 @@ TEST_F(DrawAtTest, LineWhollyBeyondTheRangeDrawsNothingAndTheNextStartsAnew) {
   EXPECT_EQ(out.lines[0][1].x, 100);
 }
 
-TEST_F(DrawAtTest, PolylineThatLeavesTheRangeIsCutWhereItLeaves) {
+TEST_F(DrawAtTest, PolylineThatLeavesAndReentersRestartsAtTheReentry) {
   at_.MoveToEx(10, 100, nullptr);
   at_.LineTo(100, 100);
   at_.LineTo(100, 50000);  // leaves below: cut at 32000
-  at_.LineTo(300, 100);    // goes on from the cut point
+  at_.LineTo(200, 50000);  // wholly outside: nothing
+  at_.LineTo(200, 100);    // comes back: from (200, 32000), no chord from (100, 32000)
+  at_.LineTo(300, 100);    // and goes on from there
   const Captured out = Replay();
-  ASSERT_EQ(out.lines.size(), 3u);
+  ASSERT_EQ(out.lines.size(), 4u);
   EXPECT_EQ(out.lines[1].back().x, 100);
   EXPECT_EQ(out.lines[1].back().y, 32000);
+  EXPECT_EQ(out.lines[2].front().x, 200);
   EXPECT_EQ(out.lines[2].front().y, 32000);
-  EXPECT_EQ(out.lines[2].back().x, 300);
+  EXPECT_EQ(out.lines[2].back().y, 100);
+  EXPECT_EQ(out.lines[3].front().x, 200);
+  EXPECT_EQ(out.lines[3].back().x, 300);
+}
+
+TEST_F(DrawAtTest, SlantedLineOutOfRangeKeepsItsDirectionWhenItComesBack) {
+  at_.MoveToEx(1000, 1000, nullptr);
+  at_.LineTo(65000, 33000);  // cut where it leaves: (32000, 16500)
+  at_.LineTo(1000, 1000);    // back along the same line
+  const Captured out = Replay();
+  ASSERT_EQ(out.lines.size(), 2u);
+  EXPECT_EQ(out.lines[0].back().x, 32000);
+  EXPECT_EQ(out.lines[0].back().y, 16500);
+  EXPECT_EQ(out.lines[1].front().x, 32000);
+  EXPECT_EQ(out.lines[1].front().y, 16500);
 }
 
 TEST_F(DrawAtTest, ClipOfADiagonalFindsTheCrossingPoint) {
@@ -205,6 +222,10 @@ TEST_F(DrawAtTest, ClipOfADiagonalFindsTheCrossingPoint) {
       {"below", 1000, 64000, 1000, 0, 1, 1000, 32000},
       {"both right", 40000, 100, 33000, 200, 0, 40000, 100},
       {"huge", 2000000000, 2000000000, 0, 0, 1, 32000, 32000},
+      {"huge from far left", 2000000000, 1000, -2000000000, 2000000000, 0, 2000000000, 1000},
+      {"huge through the corner", -2000000000, -2000000000, 2000000000, 2000000000, 0, -2000000000,
+       -2000000000},
+      {"huge slanted", -2000000000, 0, 2000000000, 20000, 1, -1, 10000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
