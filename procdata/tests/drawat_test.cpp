@@ -290,6 +290,45 @@ TEST_F(DrawAtTest, TextBelowTheExtentOrWhollyLeftIsNotDrawn) {
   EXPECT_EQ(RecordedOperationCount(rec_), 0u);
 }
 
+TEST_F(DrawAtTest, MetafileTextIsMeasuredUnreducedOnTheFrameContext) {
+  pm::procdata::SetFrameDCSource({[] {
+                                    return CreateMeasuringDC({4, 10, 8, 2, 0});
+                                  },
+                                  [](HDC dc) { DeleteDC(dc); }});
+  struct Meta : DrawAt {
+    explicit Meta(HDC hdc) {
+      SetHdc(hdc);
+      SetMetaFile(1);
+      SetLogExtX(20000);
+      SetLogExtY(20000);
+    }
+  } meta(rec_);
+  ASSERT_TRUE(meta.TextOutA(100, 200, "abcd", 4));
+  const Captured out = Replay();
+  ASSERT_EQ(out.shapes.size(), 1u);
+  EXPECT_EQ(out.shapes[0].box.right - out.shapes[0].box.left, 16);
+  EXPECT_EQ(out.shapes[0].box.bottom - out.shapes[0].box.top, 10);
+}
+
+TEST_F(DrawAtTest, BoundingBoxTestAndArcRejectWhatLiesOutside) {
+  struct Case {
+    const char* name;
+    RECT r;
+    int inside;
+  };
+  for (const Case& c :
+       {Case{"inside", {10, 10, 50, 50}, 1}, Case{"left", {-90, 10, -1, 50}, 0},
+        Case{"right", {20001, 10, 20050, 50}, 0}, Case{"above", {10, -90, 50, -1}, 0},
+        Case{"below", {10, 20001, 50, 20050}, 0}, Case{"straddles", {-90, -90, 30000, 30000}, 1}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(at_.IsBBoxInWindow(&c.r), c.inside);
+  }
+  EXPECT_EQ(at_.Arc(40000, 10, 40100, 100, 0, 0, 0, 0), 0);
+  EXPECT_EQ(at_.Arc(-40100, -40100, -40000, -40000, 0, 0, 0, 0), 0);
+  EXPECT_EQ(RecordedOperationCount(rec_), 0u);
+  EXPECT_TRUE(at_.Arc(10, 10, 100, 100, 100, 50, 10, 50));
+}
+
 TEST_F(DrawAtTest, BitmapIdsOfNoneAndMissingDrawNothing) {
   RECT r{0, 0, 10, 10};
   EXPECT_EQ(at_.DrawBitmap(nullptr, static_cast<UINT>(-1), &r, 0), 0);
