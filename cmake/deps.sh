@@ -4,7 +4,8 @@
 # Packages every build needs: the toolchain, Qt and the fonts the Windows
 # face names map to.
 PM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev
-                   qt6-image-formats-plugins fonts-liberation fonts-dejavu-core)
+                   qt6-image-formats-plugins fonts-liberation fonts-dejavu-core
+                   libhunspell-dev hunspell-en-us)
 # Packages of the test build: unit tests, benchmarks, the libFuzzer build,
 # and the PDF tools the printer tests check their output with.
 PM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev

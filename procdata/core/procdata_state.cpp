@@ -1,5 +1,8 @@
 #include "base/basicutil/memory_hooks.h"
+#include "procdata/core/drawat.h"
+#include "procdata/core/hooks.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/spell.h"
 #include "procdata/core/state_internal.h"
 
 namespace pm::procdata {
@@ -8,6 +11,9 @@ void ResetProcData() {
   // Texts of the later modules are freed through the heap, so the heap is
   // put back last; the settings object and the globals' texts go first.
   ResetStartupState();
+  ResetHooks();
+  ResetDrawAtState();
+  ResetSpellState();
   ResetGlobalState();
   ResetNumberTextState();
   ResetTextOutputState();

@@ -1,0 +1,73 @@
+#pragma once
+// The spelling check of an edit control: the three calls of the spelling
+// engine the library uses (SSCE_ResetLex, SSCE_CheckCtrlDlg,
+// SSCE_GetStatistics) over a dictionary of the platform, and
+// SpellCheckCEdit, which runs a check and tells the user how it went.
+//
+// The edit control is a window that answers WM_GETTEXTLENGTH, WM_GETTEXT,
+// WM_SETTEXT and EM_SETMODIFY. Each word the dictionary does not know is put
+// to the checking dialog (a seam: the window layer installs the real one).
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/wintypes.h"
+#include "procdata_export.h"
+
+// Statuses of the engine calls; 0 or more is success.
+inline constexpr short SSCE_STATUS_OK = 0;
+inline constexpr short SSCE_STATUS_TOO_MANY_SESSIONS = -1;
+inline constexpr short SSCE_STATUS_NO_DICTIONARY = -2;  // no readable dictionary files
+inline constexpr short SSCE_STATUS_BAD_CONTROL = -3;    // the control is no window
+inline constexpr short SSCE_STATUS_OUT_OF_MEMORY = -12;
+inline constexpr short SSCE_STATUS_CANCELLED = -17;
+inline constexpr short SSCE_STATUS_BUSY = -25;  // a check is already running
+
+// Forgets the session's "ignore all" and "change all" words.
+PROCDATA_API short SSCE_ResetLex();
+// Checks the text of the control word by word through the checking dialog
+// and writes the corrected text back when a word was changed. Words changed
+// before a cancel stay changed.
+PROCDATA_API short SSCE_CheckCtrlDlg(HWND parent, HWND control, int options);
+// The counters of the last check: words checked, words changed, misspelled
+// words found. Null pointers are skipped.
+PROCDATA_API short SSCE_GetStatistics(DWORD* words_checked, DWORD* words_changed,
+                                      DWORD* errors_found);
+
+// Runs the check on an edit control of a dialog and shows the outcome.
+PROCDATA_API void SpellCheckCEdit(HWND parent, HWND edit);
+
+namespace pm::procdata {
+
+enum class SpellAction { Ignore, IgnoreAll, Change, ChangeAll, Cancel };
+
+// A word the dictionary does not know, as the checking dialog shows it.
+struct SpellQuestion {
+  std::string word;
+  std::vector<std::string> suggestions;
+  std::string text;  // the control's text as it stands, changes so far made
+  std::size_t offset = 0;
+};
+
+struct SpellAnswer {
+  SpellAction action = SpellAction::Cancel;
+  std::string replacement;  // Change and ChangeAll
+};
+
+// The checking dialog. The default, without a window layer, cancels the
+// check at the first unknown word. Null restores the default; answers the
+// dialog it replaces.
+using SpellDialog = std::function<SpellAnswer(HWND parent, const SpellQuestion& question)>;
+PROCDATA_API SpellDialog SetSpellDialog(SpellDialog dialog);
+
+// The dictionary folder is this value of the default settings section; the
+// dictionary is the folder's en_US.aff and en_US.dic.
+inline constexpr char kSpellFolderSetting[] = "SpellDictionaryFolder";
+inline constexpr char kSpellFolderDefault[] = "/usr/share/hunspell";
+inline constexpr char kSpellLanguage[] = "en_US";
+
+// Tests: default dialog, no open dictionary, counters and session words cleared.
+PROCDATA_API void ResetSpellState();
+
+}  // namespace pm::procdata
