@@ -1,7 +1,8 @@
-// Every test of this binary runs under an offscreen Qt application.
+// Every test of this binary runs under an offscreen Qt application (with
+// widgets, for the window layer).
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdlib>
 #include <memory>
 
@@ -16,13 +17,13 @@ class QtEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "platform_ui_tests";
     static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QGuiApplication>(argc, argv);
+    app_ = std::make_unique<QApplication>(argc, argv);
     pm::platform::ui::InstallQtGdi();
   }
   void TearDown() override { app_.reset(); }
 
  private:
-  std::unique_ptr<QGuiApplication> app_;
+  std::unique_ptr<QApplication> app_;
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
