@@ -38,6 +38,10 @@ void CDocument::SetTitle(LPCSTR title) {
   for (CView* view : views_) {
     if (CFrameWnd* frame = view->GetParentFrame()) frame->SetWindowText(title_.c_str());
   }
+  // The main frame shows the active document's title.
+  if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd())) {
+    if (main->GetActiveDocument() == this) main->RefreshTitle();
+  }
 }
 
 void CDocument::AddView(CView* view) {

@@ -354,6 +354,7 @@ QMenuBar* CFrameWnd::MenuBar() const {
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent) {
   resourceId_ = resourceId;
+  style_ = style;
   auto* window = new QMainWindow(parent ? parent->GetWidget() : nullptr);
   if (!Attach(window)) return FALSE;
   if (style & WS_VISIBLE) window->show();
@@ -364,7 +365,8 @@ int CFrameWnd::OnCreate() {
   if (QMainWindow* mw = MainWindow()) {
     if (QWidget* client = CreateClient()) mw->setCentralWidget(client);
     if (auto title = LoadResourceString(nullptr, resourceId_)) {
-      SetWindowText(FirstField(*title).c_str());
+      baseTitle_ = FirstField(*title);
+      SetWindowText(baseTitle_.c_str());
     }
     SetMenuResource(resourceId_);
   }
@@ -489,6 +491,15 @@ void CFrameWnd::SetMessageText(UINT stringId) {
 }
 
 void CFrameWnd::SetActiveView(CView* view) { activeView_ = view; }
+
+void CFrameWnd::UpdateFrameTitle(CDocument* document) {
+  if ((style_ & FWS_ADDTOTITLE) == 0 || MainWindow() == nullptr) return;
+  std::string title = baseTitle_;
+  if (document != nullptr && !document->GetTitle().empty()) {
+    title += title.empty() ? document->GetTitle() : " - " + document->GetTitle();
+  }
+  SetWindowText(title.c_str());
+}
 
 CDocument* CFrameWnd::GetActiveDocument() const {
   CView* view = GetActiveView();
@@ -719,6 +730,7 @@ void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
   if (child == nullptr || !SetMenuResource(child->GetResourceId())) {
     SetMenuResource(resourceId_);
   }
+  UpdateFrameTitle(child != nullptr ? child->GetActiveDocument() : nullptr);
 }
 
 // --- CMDIChildWnd ----------------------------------------------------------------

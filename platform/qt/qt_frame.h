@@ -155,6 +155,8 @@ class PLATFORM_UI_API CFrameWnd : public CWnd {
   // The frame's active child frame (MDI), else the frame itself.
   virtual CFrameWnd* GetActiveFrame() { return this; }
   CFrameWnd* GetParentFrame() const;
+  // Shows the active document's title in the frame's (FWS_ADDTOTITLE).
+  void RefreshTitle() { UpdateFrameTitle(GetActiveDocument()); }
 
   // The status bar's first pane; the idle text when null.
   void SetMessageText(LPCSTR text);
@@ -205,7 +207,13 @@ class PLATFORM_UI_API CFrameWnd : public CWnd {
   virtual bool RoutesToApp() const { return true; }
   BOOL TranslateAccelerator(MSG* msg);
 
+  // The frame's title: the active document's title follows it with
+  // FWS_ADDTOTITLE ("Program - Document").
+  void UpdateFrameTitle(CDocument* document);
+
   UINT resourceId_ = 0;
+  DWORD style_ = 0;
+  std::string baseTitle_;
   CView* activeView_ = nullptr;
   CStatusBar* statusBar_ = nullptr;
 

@@ -65,7 +65,7 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   // After the window is gone (closed by the user or DestroyWindow).
   virtual void PostNcDestroy() {}
 
-  HWND GetSafeHwnd() const { return this ? m_hWnd : nullptr; }
+  HWND GetSafeHwnd() const { return m_hWnd; }
   QWidget* GetWidget() const;
   static CWnd* FromHandle(HWND hwnd);
   static CWnd* FromWidget(const QWidget* widget);  // the widget or its nearest window ancestor

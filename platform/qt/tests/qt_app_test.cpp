@@ -391,6 +391,7 @@ TEST_F(MdiAppTest, TemplateTitlesAndDocStringsComeFromTheResourceString) {
   SketchDoc* second = NewSketch();
   EXPECT_EQ(first->GetTitle(), "Sketch1");
   EXPECT_EQ(second->GetTitle(), "Sketch2");
+  EXPECT_EQ(frame_->GetWindowText(), "Sketch Studio - Sketch2");
   // The newest child is on top and active.
   const auto children = frame_->ChildrenInZOrder();
   ASSERT_EQ(children.size(), 2u);
@@ -398,6 +399,7 @@ TEST_F(MdiAppTest, TemplateTitlesAndDocStringsComeFromTheResourceString) {
   EXPECT_EQ(children[0]->GetActiveDocument(), second);
   frame_->MDIActivate(children[1]);
   EXPECT_EQ(frame_->GetActiveDocument(), first);
+  EXPECT_EQ(frame_->GetWindowText(), "Sketch Studio - Sketch1");
 }
 
 TEST_F(MdiAppTest, ClosingTheLastViewClosesItsDocument) {
