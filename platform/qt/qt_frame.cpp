@@ -637,9 +637,48 @@ CMDIFrameWnd::~CMDIFrameWnd() {
   client_.reset();
 }
 
+namespace {
+
+// The MDI client window: takes the MDI messages for its frame.
+class MdiClientWnd : public CWnd {
+ public:
+  explicit MdiClientWnd(CMDIFrameWnd* frame) : frame_(frame) {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_MDITILE:
+        frame_->MDITile(wParam);
+        return TRUE;
+      case WM_MDICASCADE:
+        frame_->MDICascade();
+        return TRUE;
+      case WM_MDIICONARRANGE:
+        frame_->MDIIconArrange();
+        return 0;
+      case WM_MDINEXT:
+        frame_->MDINext();
+        return 0;
+      case WM_MDIGETACTIVE: {
+        CMDIChildWnd* child = frame_->MDIGetActive();
+        return reinterpret_cast<LRESULT>(child ? child->m_hWnd : nullptr);
+      }
+      case WM_MDIACTIVATE:
+        frame_->MDIActivate(
+            dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))));
+        return 0;
+      default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+  }
+
+ private:
+  CMDIFrameWnd* frame_;
+};
+
+}  // namespace
+
 QWidget* CMDIFrameWnd::CreateClient() {
   area_ = new QMdiArea;
-  client_ = std::make_unique<CWnd>();
+  client_ = std::make_unique<MdiClientWnd>(this);
   client_->Attach(area_);
   QObject::connect(area_, &QMdiArea::subWindowActivated, area_, [this](QMdiSubWindow* sub) {
     OnChildActivated(dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub)));
@@ -660,8 +699,25 @@ void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child) {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(child->GetWidget())) area_->setActiveSubWindow(sub);
 }
 
-void CMDIFrameWnd::MDITile() {
-  if (area_ != nullptr) area_->tileSubWindows();
+void CMDIFrameWnd::MDITile(WPARAM how) {
+  if (area_ == nullptr) return;
+  std::vector<QMdiSubWindow*> shown;
+  for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder)) {
+    if (sub->isVisible() && !sub->isMinimized()) shown.push_back(sub);
+  }
+  if (shown.empty()) return;
+  const QRect area = area_->viewport()->rect();
+  const int n = static_cast<int>(shown.size());
+  for (int i = 0; i < n; ++i) {
+    shown[i]->showNormal();
+    if (how & MDITILE_HORIZONTAL) {
+      const int top = area.height() * i / n, bottom = area.height() * (i + 1) / n;
+      shown[i]->setGeometry(0, top, area.width(), bottom - top);
+    } else {
+      const int left = area.width() * i / n, right = area.width() * (i + 1) / n;
+      shown[i]->setGeometry(left, 0, right - left, area.height());
+    }
+  }
 }
 void CMDIFrameWnd::MDICascade() {
   if (area_ != nullptr) area_->cascadeSubWindows();

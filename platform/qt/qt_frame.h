@@ -44,6 +44,15 @@ inline constexpr UINT ID_INDICATOR_CAPS = 0xE701;  // 59137
 inline constexpr UINT ID_INDICATOR_NUM = 0xE702;
 inline constexpr UINT ID_INDICATOR_SCRL = 0xE703;
 inline constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;  // "Ready"
+// Messages of the MDI client window (WM_MDIACTIVATE is in messages.h).
+inline constexpr UINT WM_MDINEXT = 0x0224;
+inline constexpr UINT WM_MDITILE = 0x0226;
+inline constexpr UINT WM_MDICASCADE = 0x0227;
+inline constexpr UINT WM_MDIICONARRANGE = 0x0228;
+inline constexpr UINT WM_MDIGETACTIVE = 0x0229;
+inline constexpr WPARAM MDITILE_VERTICAL = 0x0000;    // side by side
+inline constexpr WPARAM MDITILE_HORIZONTAL = 0x0001;  // one above the other
+
 // Docking sides.
 inline constexpr DWORD CBRS_ALIGN_LEFT = 0x1000;
 inline constexpr DWORD CBRS_ALIGN_TOP = 0x2000;
@@ -236,7 +245,8 @@ class PLATFORM_UI_API CMDIFrameWnd : public CFrameWnd {
   // The active child frame, or null.
   CMDIChildWnd* MDIGetActive() const;
   void MDIActivate(CMDIChildWnd* child);
-  void MDITile();
+  // Side by side (MDITILE_VERTICAL) or one above the other (MDITILE_HORIZONTAL).
+  void MDITile(WPARAM how = MDITILE_VERTICAL);
   void MDICascade();
   void MDIIconArrange();
   void MDINext();

@@ -402,6 +402,41 @@ TEST_F(MdiAppTest, TemplateTitlesAndDocStringsComeFromTheResourceString) {
   EXPECT_EQ(frame_->GetWindowText(), "Sketch Studio - Sketch1");
 }
 
+TEST_F(MdiAppTest, MdiClientMessagesArrangeAndActivateChildren) {
+  NewSketch();
+  NewSketch();
+  const HWND client = frame_->GetMDIClient();
+  ASSERT_TRUE(IsWindow(client));
+  const auto children = frame_->ChildrenInZOrder();
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)),
+            children[0]->m_hWnd);
+  SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(children[1]->m_hWnd), 0);
+  EXPECT_EQ(frame_->MDIGetActive(), children[1]);
+
+  struct Case {
+    WPARAM how;
+    const char* name;
+  };
+  for (const Case c :
+       {Case{MDITILE_VERTICAL, "side by side"}, Case{MDITILE_HORIZONTAL, "stacked"}}) {
+    SCOPED_TRACE(c.name);
+    SendMessage(client, WM_MDITILE, c.how, 0);
+    RECT a, b;
+    children[0]->GetWindowRect(&a);
+    children[1]->GetWindowRect(&b);
+    if (c.how == MDITILE_VERTICAL) {
+      EXPECT_EQ(a.top, b.top);
+      EXPECT_NE(a.left, b.left);
+    } else {
+      EXPECT_EQ(a.left, b.left);
+      EXPECT_NE(a.top, b.top);
+    }
+    // The two share the client area without overlapping.
+    EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top);
+  }
+}
+
 TEST_F(MdiAppTest, ClosingTheLastViewClosesItsDocument) {
   SketchDoc* doc = NewSketch();
   ASSERT_NE(doc, nullptr);
