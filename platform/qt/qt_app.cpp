@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
@@ -265,9 +266,9 @@ class CWinApp::EventFilter : public QObject {
       }
       return false;
     }
-    // Key events travel up the parents; the step runs once per event.
-    if (event == last_) return false;
-    last_ = event;
+    // An event nobody took travels up the parents (mouse events as copies);
+    // the step runs once, for the first receiver.
+    if (IsPropagation(object, static_cast<QInputEvent*>(event))) return false;
     app_->idleCount_ = 0;
     app_->RequestIdle();
     const Qt::KeyboardModifiers mods = static_cast<QInputEvent*>(event)->modifiers();
@@ -309,8 +310,36 @@ class CWinApp::EventFilter : public QObject {
   }
 
  private:
+  bool IsPropagation(QObject* object, const QInputEvent* event) {
+    int key = 0;
+    QPointF where;
+    if (event->type() == QEvent::KeyPress) {
+      key = static_cast<const QKeyEvent*>(event)->key();
+    } else {
+      where = static_cast<const QMouseEvent*>(event)->globalPosition();
+    }
+    bool ancestor = false;
+    QObject* first = last_.receiver.data();
+    for (QObject* o = first ? first->parent() : nullptr; o != nullptr && !ancestor;
+         o = o->parent()) {
+      ancestor = o == object;
+    }
+    const bool same = ancestor && last_.type == event->type() &&
+                      last_.timestamp == event->timestamp() && last_.key == key &&
+                      last_.where == where;
+    if (!same) last_ = Last{event->type(), event->timestamp(), key, where, object};
+    return same;
+  }
+
+  struct Last {
+    QEvent::Type type = QEvent::None;
+    quint64 timestamp = 0;
+    int key = 0;
+    QPointF where;
+    QPointer<QObject> receiver;
+  };
   CWinApp* app_;
-  QEvent* last_ = nullptr;
+  Last last_;
 };
 
 struct CWinApp::SavedServices {

@@ -142,7 +142,9 @@ TEST(AppRunTest, RunEndsWithTheExitCodeOfTheQuitMessage) {
 class KeyFrame : public CFrameWnd {
  public:
   int f2 = 0;
+  int offered = 0;
   BOOL PreTranslateMessage(MSG* msg) override {
+    ++offered;
     if (msg->message == WM_KEYDOWN && msg->wParam == 0x71) {
       ++f2;
       return TRUE;
@@ -157,13 +159,17 @@ TEST_F(AppServicesTest, PreTranslateWalksFromTheTargetToTheMainFrame) {
   app_.m_pMainWnd = &frame;
   CWnd child;
   ASSERT_TRUE(child.Attach(new QWidget(frame.GetWidget())));
-  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-  QApplication::sendEvent(child.GetWidget(), &f2);
-  EXPECT_EQ(frame.f2, 1);
-  EXPECT_TRUE(f2.isAccepted());
+  // Each press is offered once, however far the key travels up the parents;
+  // a second press just like the first is offered again.
+  for (int i = 0; i < 2; ++i) {
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(child.GetWidget(), &f2);
+  }
+  EXPECT_EQ(frame.f2, 2);
   QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
   QApplication::sendEvent(child.GetWidget(), &f3);
-  EXPECT_EQ(frame.f2, 1);
+  EXPECT_EQ(frame.f2, 2);
+  EXPECT_EQ(frame.offered, 3);  // F3, not taken, went up to the frame's widget unoffered
   app_.m_pMainWnd = nullptr;
 }
 
