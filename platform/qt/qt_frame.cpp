@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -93,6 +94,19 @@ Qt::DockWidgetAreas DockAreas(DWORD sides) {
 }
 
 std::string FirstField(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// The icon resource of a frame's number; without one a blank icon, so that
+// no toolkit logo shows in its place.
+QIcon FrameIcon(UINT id) {
+  const auto bytes = LoadIconFile(nullptr, MAKEINTRESOURCE(id));
+  QPixmap pixmap;
+  if (!bytes.empty() && pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "ICO")) {
+    return QIcon(pixmap);
+  }
+  QPixmap blank(16, 16);
+  blank.fill(Qt::transparent);
+  return QIcon(blank);
+}
 
 }  // namespace
 
@@ -368,6 +382,7 @@ int CFrameWnd::OnCreate() {
       baseTitle_ = FirstField(*title);
       SetWindowText(baseTitle_.c_str());
     }
+    mw->setWindowIcon(FrameIcon(resourceId_));
     SetMenuResource(resourceId_);
   }
   if (auto table = LoadAcceleratorTable(nullptr, MAKEINTRESOURCE(resourceId_))) {
@@ -809,6 +824,7 @@ BOOL CMDIChildWnd::CreateChild(CMDIFrameWnd* frame, std::unique_ptr<CView> view,
   viewWidget->setAutoFillBackground(false);
   if (!view_->Attach(viewWidget)) return FALSE;
   sub->setWidget(viewWidget);
+  sub->setWindowIcon(FrameIcon(menuId));
   activeView_ = view_.get();
   frame->MdiArea()->addSubWindow(sub);
   sub->resize(360, 240);
