@@ -879,7 +879,8 @@ BOOL CSplashWindow::Create(UINT bitmapId, UINT timeoutMs, CWnd* parent) {
   return TRUE;
 }
 
-void CSplashWindow::Hide() { DestroyWindow(); }
+// The splash may go while its own click is being delivered.
+void CSplashWindow::Hide() { DestroyWindowLater(); }
 
 BOOL CSplashWindow::FilterMessage(const MSG* msg) {
   if (msg == nullptr || m_hWnd == nullptr) return FALSE;

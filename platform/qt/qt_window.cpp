@@ -218,6 +218,7 @@ using pm::platform::ui::WidgetBridge;
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
+  if (pendingDelete_ && !pendingDelete_->isNull()) delete pendingDelete_->data();
   if (bridge_) {
     bridge_->Detach();
     QWidget* widget = bridge_->widget();
@@ -276,6 +277,22 @@ BOOL CWnd::DestroyWindow() {
   } else {
     WidgetGone();
   }
+  return TRUE;
+}
+
+BOOL CWnd::DestroyWindowLater() {
+  if (!bridge_ || destroying_) return FALSE;
+  destroying_ = true;
+  WindowProc(WM_DESTROY, 0, 0);
+  OnDestroy();
+  QWidget* widget = bridge_ ? bridge_->widget() : nullptr;
+  if (bridge_) bridge_->Detach();
+  if (widget != nullptr) {
+    widget->hide();
+    pendingDelete_ = std::make_unique<QPointer<QWidget>>(widget);
+    widget->deleteLater();
+  }
+  WidgetGone();
   return TRUE;
 }
 

@@ -17,6 +17,8 @@
 
 class QWidget;
 class QEvent;
+template <typename T>
+class QPointer;
 
 namespace pm::platform::ui {
 class BackBuffer;
@@ -62,6 +64,10 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   BOOL Attach(QWidget* widget);
   // Destroys the widget and kills the handle (WM_DESTROY is sent first).
   virtual BOOL DestroyWindow();
+  // The same for a window that goes from inside the handling of its own
+  // input: the handle dies and the widget hides at once, the widget itself is
+  // deleted when the toolkit is done with the event (or with this object).
+  BOOL DestroyWindowLater();
   // After the window is gone (closed by the user or DestroyWindow).
   virtual void PostNcDestroy() {}
 
@@ -129,7 +135,7 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   void EnsureBuffer();
   std::unique_ptr<pm::platform::ui::WidgetBridge> bridge_;
   std::unique_ptr<pm::platform::ui::BackBuffer> buffer_;
-  bool ownsWidget_ = false;
+  std::unique_ptr<class QPointer<QWidget>> pendingDelete_;
   bool destroying_ = false;
 };
 
