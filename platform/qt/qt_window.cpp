@@ -137,12 +137,18 @@ class WidgetBridge : public QObject {
           return true;
         }
         return false;
-      case QEvent::Close:
+      case QEvent::Close: {
         if (wnd_->destroying_) return false;
-        // The window decides in WM_CLOSE; the default destroys it.
+        // The window decides in WM_CLOSE; the default destroys it, later,
+        // since the toolkit is still inside the widget's own code.
         event->ignore();
-        ::SendMessage(wnd_->m_hWnd, WM_CLOSE, 0, 0);
+        CWnd* wnd = wnd_;
+        const HWND hwnd = wnd->m_hWnd;
+        wnd->closingFromEvent_ = true;
+        ::SendMessage(hwnd, WM_CLOSE, 0, 0);
+        if (CWnd::FromHandle(hwnd) == wnd) wnd->closingFromEvent_ = false;
         return true;
+      }
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
@@ -241,6 +247,7 @@ void CWnd::WidgetGoneQuiet() {
 }
 
 void CWnd::WidgetGone() {
+  closingFromEvent_ = false;
   WidgetGoneQuiet();
   destroying_ = false;
   PostNcDestroy();
@@ -266,6 +273,7 @@ BOOL CWnd::Attach(QWidget* widget) {
 }
 
 BOOL CWnd::DestroyWindow() {
+  if (closingFromEvent_) return DestroyWindowLater();
   if (!bridge_ || destroying_) return FALSE;
   destroying_ = true;
   WindowProc(WM_DESTROY, 0, 0);
@@ -287,6 +295,24 @@ BOOL CWnd::DestroyWindowLater() {
   OnDestroy();
   QWidget* widget = bridge_ ? bridge_->widget() : nullptr;
   if (bridge_) bridge_->Detach();
+  // The windows inside go now, as they would with the widget.
+  if (widget != nullptr) {
+    std::vector<CWnd*> inner;
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+      if (CWnd* wnd = FromHandle(HandleOf(child)); wnd != nullptr && wnd->GetWidget() == child) {
+        inner.push_back(wnd);
+      }
+    }
+    for (CWnd* wnd : inner) {
+      wnd->destroying_ = true;
+      wnd->WindowProc(WM_DESTROY, 0, 0);
+      wnd->OnDestroy();
+    }
+    for (CWnd* wnd : inner) {
+      if (wnd->bridge_) wnd->bridge_->Detach();
+      wnd->WidgetGone();
+    }
+  }
   if (widget != nullptr) {
     widget->hide();
     pendingDelete_ = std::make_unique<QPointer<QWidget>>(widget);

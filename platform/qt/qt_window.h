@@ -137,6 +137,7 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   std::unique_ptr<pm::platform::ui::BackBuffer> buffer_;
   std::unique_ptr<class QPointer<QWidget>> pendingDelete_;
   bool destroying_ = false;
+  bool closingFromEvent_ = false;  // inside the toolkit's close of the widget
 };
 
 // ShowWindow commands.

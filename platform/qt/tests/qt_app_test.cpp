@@ -453,6 +453,22 @@ TEST_F(MdiAppTest, ClosingTheLastViewClosesItsDocument) {
   EXPECT_TRUE(frame_->ChildrenInZOrder().empty());
 }
 
+TEST_F(MdiAppTest, ClosingAChildFromItsOwnWidgetEndsItsWindowsAtOnce) {
+  NewSketch();
+  CMDIChildWnd* child = frame_->MDIGetActive();
+  const HWND childHwnd = child->m_hWnd;
+  const HWND viewHwnd = child->GetActiveView()->m_hWnd;
+  // As the child's close button does: the toolkit closes the widget.
+  child->GetWidget()->close();
+  EXPECT_FALSE(IsWindow(childHwnd));
+  EXPECT_FALSE(IsWindow(viewHwnd));
+  EXPECT_TRUE(app_->DocTemplates().front()->Documents().empty());
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame_->ChildrenInZOrder().empty());
+  EXPECT_EQ(MenuTitles(frame_->MenuBar()), (QStringList{"&File", "&Help"}));
+}
+
 TEST_F(MdiAppTest, AcceleratorKeyRunsItsCommandThroughPreTranslate) {
   NewSketch();
   QWidget* view = ActiveChild()->GetActiveView()->GetWidget();
