@@ -123,6 +123,24 @@ QImage LoadResourceImage(UINT bitmapId) {
 
 }  // namespace pm::platform::ui
 
+namespace {
+
+// A toolbar's bitmap strip; light grey is the buttons' face and shows through.
+QImage ButtonStrip(UINT id) {
+  QImage strip = LoadResourceImage(id);
+  if (strip.isNull()) return strip;
+  strip = strip.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < strip.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(strip.scanLine(y));
+    for (int x = 0; x < strip.width(); ++x) {
+      if ((row[x] & 0xFFFFFF) == 0xC0C0C0) row[x] = 0;
+    }
+  }
+  return strip;
+}
+
+}  // namespace
+
 // --- CStatusBar ----------------------------------------------------------------
 
 BOOL CStatusBar::Create(CFrameWnd* frame, UINT id) {
@@ -244,16 +262,8 @@ BOOL CToolBar::Create(CFrameWnd* frame, UINT id) {
 }
 
 BOOL CToolBar::LoadBitmap(UINT id) {
-  QImage strip = LoadResourceImage(id);
+  const QImage strip = ButtonStrip(id);
   if (strip.isNull() || imageWidth_ <= 0) return FALSE;
-  strip = strip.convertToFormat(QImage::Format_ARGB32);
-  // Light grey is the buttons' face: it shows through.
-  for (int y = 0; y < strip.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(strip.scanLine(y));
-    for (int x = 0; x < strip.width(); ++x) {
-      if ((row[x] & 0xFFFFFF) == 0xC0C0C0) row[x] = 0;
-    }
-  }
   images_.clear();
   for (int x = 0; x + imageWidth_ <= strip.width(); x += imageWidth_) {
     images_.push_back(strip.copy(x, 0, imageWidth_, std::min<int>(imageHeight_, strip.height())));
@@ -285,7 +295,10 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
     }
     const CommandStrings strings = LoadCommandStrings(id);
     QAction* action = bar_->addAction(ToQString(strings.tooltip));
-    if (image < images_.size()) action->setIcon(QIcon(QPixmap::fromImage(images_[image])));
+    // The frame's picture of the command, else the next one of the bar's strip.
+    const QImage* picture = frame_->CommandImage(id);
+    if (picture == nullptr && image < images_.size()) picture = &images_[image];
+    if (picture != nullptr) action->setIcon(QIcon(QPixmap::fromImage(*picture)));
     ++image;
     action->setData(id);
     action->setToolTip(ToQString(strings.tooltip.empty() ? strings.prompt : strings.tooltip));
@@ -505,6 +518,26 @@ void CFrameWnd::SetMessageText(UINT stringId) {
   SetMessageText(FirstField(LoadResourceString(nullptr, stringId).value_or("")).c_str());
 }
 
+BOOL CFrameWnd::LoadToolBarImages(UINT resourceId) {
+  const auto tmpl = LoadToolbarTemplate(nullptr, MAKEINTRESOURCE(resourceId));
+  if (!tmpl || tmpl->width == 0) return FALSE;
+  const QImage strip = ButtonStrip(resourceId);
+  if (strip.isNull()) return FALSE;
+  int x = 0;
+  for (WORD id : tmpl->items) {
+    if (id == 0) continue;
+    if (x + tmpl->width > strip.width()) break;
+    commandImages_[id] = strip.copy(x, 0, tmpl->width, std::min<int>(tmpl->height, strip.height()));
+    x += tmpl->width;
+  }
+  return TRUE;
+}
+
+const QImage* CFrameWnd::CommandImage(UINT id) const {
+  const auto it = commandImages_.find(id);
+  return it == commandImages_.end() ? nullptr : &it->second;
+}
+
 void CFrameWnd::SetActiveView(CView* view) { activeView_ = view; }
 
 void CFrameWnd::UpdateFrameTitle(CDocument* document) {
@@ -696,7 +729,7 @@ QWidget* CMDIFrameWnd::CreateClient() {
   client_ = std::make_unique<MdiClientWnd>(this);
   client_->Attach(area_);
   QObject::connect(area_, &QMdiArea::subWindowActivated, area_, [this](QMdiSubWindow* sub) {
-    OnChildActivated(dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub)));
+    OnChildActivated(dynamic_cast<CMDIChildWnd*>(CWnd::FromOwnWidget(sub)));
   });
   return area_;
 }
@@ -706,7 +739,7 @@ HWND CMDIFrameWnd::GetMDIClient() const { return client_ ? client_->m_hWnd : nul
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const {
   if (area_ == nullptr) return nullptr;
   // The current window stays when the application itself is not active.
-  return dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(area_->currentSubWindow()));
+  return dynamic_cast<CMDIChildWnd*>(CWnd::FromOwnWidget(area_->currentSubWindow()));
 }
 
 void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child) {
@@ -757,7 +790,7 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::ChildrenInZOrder() const {
   if (area_ == nullptr) return out;
   const auto list = area_->subWindowList(QMdiArea::StackingOrder);
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    if (auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(*it))) out.push_back(child);
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromOwnWidget(*it))) out.push_back(child);
   }
   return out;
 }

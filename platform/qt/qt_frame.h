@@ -197,6 +197,11 @@ class PLATFORM_UI_API CFrameWnd : public CWnd {
   QMenuBar* MenuBar() const;
   QMainWindow* MainWindow() const;
 
+  // The pictures of the commands of toolbar resource `resourceId`, from its
+  // bitmap strip in button order; toolbars made from id lists show them.
+  BOOL LoadToolBarImages(UINT resourceId);
+  const QImage* CommandImage(UINT id) const;
+
   // The command's prompt shows in the status bar (menu item or button hovered).
   void ShowCommandPrompt(UINT id);
 
@@ -230,6 +235,7 @@ class PLATFORM_UI_API CFrameWnd : public CWnd {
   QMenu* BuildMenu(const pm::platform::MenuItem& item, QWidget* parent);
   std::vector<CControlBar*> bars_;
   std::map<UINT, std::vector<QMenu*>> menus_;  // menu bars by number
+  std::map<UINT, QImage> commandImages_;
   UINT menuId_ = 0;
   std::vector<pm::platform::AccelEntry> accelerators_;
   DWORD dockSides_ = 0;

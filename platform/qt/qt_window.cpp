@@ -330,6 +330,11 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
   return it == windows.end() ? nullptr : it->second;
 }
 
+CWnd* CWnd::FromOwnWidget(const QWidget* widget) {
+  CWnd* wnd = FromHandle(HandleOf(widget));
+  return wnd != nullptr && wnd->GetWidget() == widget ? wnd : nullptr;
+}
+
 CWnd* CWnd::FromWidget(const QWidget* widget) {
   for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
     if (CWnd* wnd = FromHandle(HandleOf(w))) return wnd;

@@ -74,7 +74,8 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   HWND GetSafeHwnd() const { return m_hWnd; }
   QWidget* GetWidget() const;
   static CWnd* FromHandle(HWND hwnd);
-  static CWnd* FromWidget(const QWidget* widget);  // the widget or its nearest window ancestor
+  static CWnd* FromWidget(const QWidget* widget);     // the widget or its nearest window ancestor
+  static CWnd* FromOwnWidget(const QWidget* widget);  // only the window of this very widget
 
   // Messages: the handler of the table entry, else DefWindowProc.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);

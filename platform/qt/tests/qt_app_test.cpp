@@ -342,6 +342,24 @@ TEST_F(MdiAppTest, IdleUpdatesToolbarButtons) {
   EXPECT_TRUE(SpinUntil([&] { return copy->isEnabled() && bold->isChecked(); }));
 }
 
+QColor IconColor(QAction* action) {
+  return action->icon().pixmap(16, 15).toImage().pixelColor(8, 7);
+}
+
+TEST_F(MdiAppTest, ToolbarFromAnIdListShowsEachCommandsPicture) {
+  ASSERT_TRUE(frame_->LoadToolBarImages(IDR_MAINFRAME));
+  CToolBar bar;
+  ASSERT_TRUE(bar.Create(frame_.get(), 0xE805));
+  const UINT ids[] = {ID_EDIT_BOLD, ID_SEPARATOR, ID_EDIT_COPY, ID_FILE_NEW};
+  ASSERT_TRUE(bar.SetButtons(ids, 4));
+  EXPECT_EQ(bar.GetCount(), 4);
+  EXPECT_EQ(IconColor(bar.ButtonAction(0)), QColor(230, 160, 0));
+  EXPECT_EQ(IconColor(bar.ButtonAction(2)), QColor(0, 150, 0));
+  EXPECT_EQ(IconColor(bar.ButtonAction(3)), QColor(200, 0, 0));
+  EXPECT_EQ(frame_->CommandImage(ID_EDIT_NONE), nullptr);
+  EXPECT_FALSE(frame_->LoadToolBarImages(9999));
+}
+
 TEST_F(MdiAppTest, PostedMessageArrivesAfterTheCurrentOneIsHandled) {
   NewSketch();
   CView* view = ActiveChild()->GetActiveView();
