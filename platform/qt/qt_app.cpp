@@ -407,6 +407,16 @@ BOOL CWinApp::InitApplication(int argc, char** argv) {
   if (!filter_) {
     filter_ = std::make_unique<EventFilter>(this);
     qApp->installEventFilter(filter_.get());
+    // The main window hears when the program becomes active or inactive.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, filter_.get(),
+                     [this](Qt::ApplicationState state) {
+                       const bool active = state == Qt::ApplicationActive;
+                       if (active == active_) return;
+                       active_ = active;
+                       if (m_pMainWnd != nullptr) {
+                         m_pMainWnd->SendMessage(WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+                       }
+                     });
   }
   return TRUE;
 }

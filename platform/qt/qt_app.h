@@ -81,6 +81,7 @@ class PLATFORM_UI_API CWinApp : public CCmdTarget {
   std::unique_ptr<QApplication> ownApp_;
   std::unique_ptr<EventFilter> filter_;
   bool idlePending_ = false;
+  bool active_ = true;
   LONG idleCount_ = 0;
 };
 

@@ -178,6 +178,17 @@ class WidgetBridge : public QObject {
         wnd_->WindowProc(WM_KEYDOWN, vk, 1);
         return true;
       }
+      case QEvent::ApplicationPaletteChange:
+        // The system's colours changed: top-level windows hear of it.
+        if (widget_ && widget_->isWindow()) wnd_->WindowProc(WM_SYSCOLORCHANGE, 0, 0);
+        return false;
+      case QEvent::LocaleChange:
+        // The international settings changed: the section "intl".
+        if (widget_ && widget_->isWindow()) {
+          static const char kIntl[] = "intl";
+          wnd_->WindowProc(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kIntl));
+        }
+        return false;
       case QEvent::FocusIn:
         pm::platform::SetFocusWindow(wnd_->m_hWnd);
         wnd_->WindowProc(WM_SETFOCUS, 0, 0);

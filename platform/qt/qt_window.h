@@ -3,7 +3,9 @@
 // window table of platform_core, so IsWindow, SendMessage, PostMessage and
 // SetTimer work on it; its handler is WindowProc, which looks the message up
 // in the message map chain. Qt events of the widget arrive as the numbered
-// messages (size, close, mouse, keys, focus, paint).
+// messages (size, close, mouse buttons and moves, keys, focus; colour and
+// international settings changes for top-level windows); painting calls
+// OnPaint.
 //
 // A window that is drawn into outside painting (GetDC) keeps a raster back
 // buffer of its size; painting shows the buffer, so what was drawn stays.
@@ -58,9 +60,10 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   CWnd();
   ~CWnd() override;
 
-  // Takes a widget for this window (owned by this object unless it has a
-  // parent widget) and gives it a handle; sends WM_CREATE. False when the
-  // object already has a window or the widget is null.
+  // Takes a widget for this window and gives it a handle; OnCreate runs and
+  // WM_CREATE is sent (-1 from either destroys it again). The widget goes with
+  // this object at the latest; deleting the widget (or its parent) ends the
+  // window. False when the object already has a window or the widget is null.
   BOOL Attach(QWidget* widget);
   // Destroys the widget and kills the handle (WM_DESTROY is sent first).
   virtual BOOL DestroyWindow();

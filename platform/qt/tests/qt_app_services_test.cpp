@@ -173,6 +173,39 @@ TEST_F(AppServicesTest, PreTranslateWalksFromTheTargetToTheMainFrame) {
   app_.m_pMainWnd = nullptr;
 }
 
+// Records the notices a main window gets from the system.
+class NoticeFrame : public CFrameWnd {
+ public:
+  std::vector<std::pair<UINT, std::string>> notices;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_ACTIVATEAPP) notices.emplace_back(message, wParam ? "active" : "inactive");
+    if (message == WM_SYSCOLORCHANGE) notices.emplace_back(message, "");
+    if (message == WM_SETTINGCHANGE) {
+      notices.emplace_back(message, lParam ? reinterpret_cast<const char*>(lParam) : "");
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(AppServicesTest, MainWindowHearsActivationColoursAndSettings) {
+  NoticeFrame frame;
+  ASSERT_TRUE(frame.LoadFrame(0));
+  app_.m_pMainWnd = &frame;
+  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+  emit qApp->applicationStateChanged(Qt::ApplicationHidden);  // still inactive: no second notice
+  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  QEvent palette(QEvent::ApplicationPaletteChange);
+  QApplication::sendEvent(frame.GetWidget(), &palette);
+  QEvent locale(QEvent::LocaleChange);
+  QApplication::sendEvent(frame.GetWidget(), &locale);
+  const std::vector<std::pair<UINT, std::string>> expected{{WM_ACTIVATEAPP, "inactive"},
+                                                           {WM_ACTIVATEAPP, "active"},
+                                                           {WM_SYSCOLORCHANGE, ""},
+                                                           {WM_SETTINGCHANGE, "intl"}};
+  EXPECT_EQ(frame.notices, expected);
+  app_.m_pMainWnd = nullptr;
+}
+
 TEST_F(AppServicesTest, SplashGoesAtTheFirstKeyOrWhenItsTimeIsUp) {
   pm::platform::ScopedResourceHandle resources(pm::platform::FindModule("qtapp_test"));
   CSplashWindow splash;
