@@ -1,4 +1,5 @@
-// Every test of this binary runs under an offscreen Qt application.
+// Every test of this binary runs under an offscreen Qt application (with
+// widgets, for the window layer).
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -1,0 +1,943 @@
+#include "platform/qt/qt_frame.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+
+#include "platform/core/resources.h"
+#include "platform/gdi/bmp_codec.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_window_internal.h"
+
+using namespace pm::platform;
+using namespace pm::platform::ui;
+
+namespace {
+
+// The update object of a menu item or toolbar button: applies to the action.
+class ActionCmdUI : public CCmdUI {
+ public:
+  explicit ActionCmdUI(QAction* action) : action_(action) { m_nID = action->data().toUInt(); }
+  void Enable(BOOL on) override {
+    CCmdUI::Enable(on);
+    action_->setEnabled(on != FALSE);
+  }
+  void SetCheck(int check) override {
+    CCmdUI::SetCheck(check);
+    action_->setCheckable(check != 0 || action_->isCheckable());
+    action_->setChecked(check != 0);
+  }
+  void SetRadio(BOOL on) override {
+    CCmdUI::SetRadio(on);
+    action_->setCheckable(true);
+    action_->setChecked(on != FALSE);
+  }
+  void SetText(LPCSTR text) override {
+    CCmdUI::SetText(text);
+    action_->setText(MenuText(this->text));
+  }
+
+ private:
+  QAction* action_;
+};
+
+// The update object of a status bar pane: disabled panes show no text.
+class PaneCmdUI : public CCmdUI {
+ public:
+  PaneCmdUI(CStatusBar* bar, int index) : bar_(bar) {
+    m_nIndex = static_cast<UINT>(index);
+    m_nID = bar->GetItemID(index);
+  }
+  void SetText(LPCSTR text) override {
+    CCmdUI::SetText(text);
+    bar_->SetPaneText(static_cast<int>(m_nIndex), this->text.c_str());
+  }
+
+ private:
+  CStatusBar* bar_;
+};
+
+Qt::DockWidgetArea DockArea(DWORD side) {
+  if (side & CBRS_ALIGN_LEFT) return Qt::LeftDockWidgetArea;
+  if (side & CBRS_ALIGN_RIGHT) return Qt::RightDockWidgetArea;
+  if (side & CBRS_ALIGN_BOTTOM) return Qt::BottomDockWidgetArea;
+  return Qt::TopDockWidgetArea;
+}
+Qt::ToolBarArea ToolArea(DWORD side) {
+  if (side & CBRS_ALIGN_LEFT) return Qt::LeftToolBarArea;
+  if (side & CBRS_ALIGN_RIGHT) return Qt::RightToolBarArea;
+  if (side & CBRS_ALIGN_BOTTOM) return Qt::BottomToolBarArea;
+  return Qt::TopToolBarArea;
+}
+Qt::DockWidgetAreas DockAreas(DWORD sides) {
+  Qt::DockWidgetAreas areas;
+  if (sides & CBRS_ALIGN_LEFT) areas |= Qt::LeftDockWidgetArea;
+  if (sides & CBRS_ALIGN_RIGHT) areas |= Qt::RightDockWidgetArea;
+  if (sides & CBRS_ALIGN_TOP) areas |= Qt::TopDockWidgetArea;
+  if (sides & CBRS_ALIGN_BOTTOM) areas |= Qt::BottomDockWidgetArea;
+  return areas;
+}
+
+std::string FirstField(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// The icon resource of a frame's number; without one a blank icon, so that
+// no toolkit logo shows in its place.
+QIcon FrameIcon(UINT id) {
+  const auto bytes = LoadIconFile(nullptr, MAKEINTRESOURCE(id));
+  QPixmap pixmap;
+  if (!bytes.empty() && pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "ICO")) {
+    return QIcon(pixmap);
+  }
+  QPixmap blank(16, 16);
+  blank.fill(Qt::transparent);
+  return QIcon(blank);
+}
+
+}  // namespace
+
+namespace pm::platform::ui {
+
+QImage LoadResourceImage(UINT bitmapId) {
+  LPCSTR name = MAKEINTRESOURCE(bitmapId);
+  HBITMAP bitmap = ::LoadBitmap(AfxFindResourceHandle(name, RT_BITMAP), name);
+  if (bitmap == nullptr) return {};
+  QImage image = ImageFromBitmap(bitmap);
+  DeleteObject(bitmap);
+  return image;
+}
+
+}  // namespace pm::platform::ui
+
+namespace {
+
+// A toolbar's bitmap strip; light grey is the buttons' face and shows through.
+QImage ButtonStrip(UINT id) {
+  QImage strip = LoadResourceImage(id);
+  if (strip.isNull()) return strip;
+  strip = strip.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < strip.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(strip.scanLine(y));
+    for (int x = 0; x < strip.width(); ++x) {
+      if ((row[x] & 0xFFFFFF) == 0xC0C0C0) row[x] = 0;
+    }
+  }
+  return strip;
+}
+
+}  // namespace
+
+// --- CStatusBar ----------------------------------------------------------------
+
+BOOL CStatusBar::Create(CFrameWnd* frame, UINT id) {
+  QMainWindow* mw = frame ? frame->MainWindow() : nullptr;
+  if (mw == nullptr || bar_ != nullptr) return FALSE;
+  bar_ = new QStatusBar(mw);
+  bar_->setSizeGripEnabled(false);
+  mw->setStatusBar(bar_);
+  frame_ = frame;
+  barId_ = id;
+  if (!Attach(bar_)) return FALSE;
+  SetDlgCtrlID(static_cast<int>(id));
+  frame->SetStatusBar(this);
+  frame->AddControlBar(this);
+  return TRUE;
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
+  if (bar_ == nullptr || (ids == nullptr && count > 0) || count < 0) return FALSE;
+  for (Pane& p : panes_) delete p.label;
+  panes_.clear();
+  for (int i = 0; i < count; ++i) {
+    Pane pane;
+    pane.id = ids[i];
+    if (pane.id != ID_SEPARATOR) pane.text = LoadResourceString(nullptr, pane.id).value_or("");
+    auto* label = new QLabel(ToQString(pane.text), bar_);
+    pane.label = label;
+    if (i == 0) {
+      pane.style = SBPS_STRETCH;
+      bar_->addWidget(label, 1);
+    } else {
+      label->setFrameShape(QFrame::Panel);
+      label->setFrameShadow(QFrame::Sunken);
+      pane.width = label->fontMetrics().horizontalAdvance(label->text());
+      label->setMinimumWidth(pane.width);
+      bar_->addPermanentWidget(label);
+    }
+    panes_.push_back(std::move(pane));
+  }
+  if (!panes_.empty() && panes_[0].id == ID_SEPARATOR) {
+    SetPaneText(0, LoadResourceString(nullptr, AFX_IDS_IDLEMESSAGE).value_or("").c_str());
+  }
+  return TRUE;
+}
+
+int CStatusBar::CommandToIndex(UINT id) const {
+  for (std::size_t i = 0; i < panes_.size(); ++i) {
+    if (panes_[i].id == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+UINT CStatusBar::GetItemID(int index) const {
+  return index >= 0 && index < GetCount() ? panes_[static_cast<std::size_t>(index)].id : 0;
+}
+
+BOOL CStatusBar::SetPaneText(int index, LPCSTR text, BOOL update) {
+  if (index < 0 || index >= GetCount()) return FALSE;
+  Pane& pane = panes_[static_cast<std::size_t>(index)];
+  pane.text = text != nullptr ? text : "";
+  auto* label = static_cast<QLabel*>(pane.label);
+  label->setText(ToQString(pane.text));
+  if (update) label->repaint();
+  return TRUE;
+}
+
+std::string CStatusBar::GetPaneText(int index) const {
+  return index >= 0 && index < GetCount() ? panes_[static_cast<std::size_t>(index)].text
+                                          : std::string();
+}
+
+void CStatusBar::SetPaneInfo(int index, UINT id, UINT style, int width) {
+  if (index < 0 || index >= GetCount()) return;
+  Pane& pane = panes_[static_cast<std::size_t>(index)];
+  pane.id = id;
+  pane.style = style;
+  pane.width = width;
+  if (index > 0) {
+    pane.label->setMinimumWidth(width);
+    pane.label->setMaximumWidth((style & SBPS_STRETCH) ? QWIDGETSIZE_MAX : width);
+  }
+}
+
+void CStatusBar::GetPaneInfo(int index, UINT& id, UINT& style, int& width) const {
+  if (index < 0 || index >= GetCount()) {
+    id = style = 0;
+    width = 0;
+    return;
+  }
+  const Pane& pane = panes_[static_cast<std::size_t>(index)];
+  id = pane.id;
+  style = pane.style;
+  width = pane.width;
+}
+
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL) {
+  for (int i = 1; i < GetCount(); ++i) {
+    if (panes_[static_cast<std::size_t>(i)].id == ID_SEPARATOR) continue;
+    PaneCmdUI ui(this, i);
+    ui.DoUpdate(target, FALSE);
+  }
+}
+
+// --- CToolBar ------------------------------------------------------------------
+
+BOOL CToolBar::Create(CFrameWnd* frame, UINT id) {
+  QMainWindow* mw = frame ? frame->MainWindow() : nullptr;
+  if (mw == nullptr || bar_ != nullptr) return FALSE;
+  bar_ = new QToolBar(mw);
+  // The object name keys the bar's place in the saved layout.
+  bar_->setObjectName(QStringLiteral("ToolBar%1").arg(id));
+  mw->addToolBar(Qt::TopToolBarArea, bar_);
+  frame_ = frame;
+  barId_ = id;
+  if (!Attach(bar_)) return FALSE;
+  SetDlgCtrlID(static_cast<int>(id));
+  frame->AddControlBar(this);
+  return TRUE;
+}
+
+BOOL CToolBar::LoadBitmap(UINT id) {
+  const QImage strip = ButtonStrip(id);
+  if (strip.isNull() || imageWidth_ <= 0) return FALSE;
+  images_.clear();
+  for (int x = 0; x + imageWidth_ <= strip.width(); x += imageWidth_) {
+    images_.push_back(strip.copy(x, 0, imageWidth_, std::min<int>(imageHeight_, strip.height())));
+  }
+  return TRUE;
+}
+
+BOOL CToolBar::LoadToolBar(UINT id) {
+  const auto tmpl = LoadToolbarTemplate(nullptr, MAKEINTRESOURCE(id));
+  if (!tmpl) return FALSE;
+  imageWidth_ = tmpl->width;
+  imageHeight_ = tmpl->height;
+  if (!LoadBitmap(id)) return FALSE;
+  std::vector<UINT> ids(tmpl->items.begin(), tmpl->items.end());
+  return SetButtons(ids.data(), static_cast<int>(ids.size()));
+}
+
+BOOL CToolBar::SetButtons(const UINT* ids, int count) {
+  if (bar_ == nullptr || count < 0 || (ids == nullptr && count > 0)) return FALSE;
+  bar_->clear();
+  buttons_.clear();
+  bar_->setIconSize(QSize(imageWidth_, imageHeight_));
+  std::size_t image = 0;
+  for (int i = 0; i < count; ++i) {
+    const UINT id = ids[i];
+    if (id == ID_SEPARATOR) {
+      buttons_.push_back({0, bar_->addSeparator()});
+      continue;
+    }
+    const CommandStrings strings = LoadCommandStrings(id);
+    QAction* action = bar_->addAction(ToQString(strings.tooltip));
+    // The frame's picture of the command, else the next one of the bar's strip.
+    const QImage* picture = frame_->CommandImage(id);
+    if (picture == nullptr && image < images_.size()) picture = &images_[image];
+    if (picture != nullptr) action->setIcon(QIcon(QPixmap::fromImage(*picture)));
+    ++image;
+    action->setData(id);
+    action->setToolTip(ToQString(strings.tooltip.empty() ? strings.prompt : strings.tooltip));
+    action->setStatusTip(QString());
+    CFrameWnd* frame = frame_;
+    QObject::connect(action, &QAction::triggered, action,
+                     [frame, id] { ::SendMessage(frame->m_hWnd, WM_COMMAND, id, 0); });
+    QObject::connect(action, &QAction::hovered, action,
+                     [frame, id] { frame->ShowCommandPrompt(id); });
+    buttons_.push_back({id, action});
+  }
+  return TRUE;
+}
+
+UINT CToolBar::GetItemID(int index) const {
+  return index >= 0 && index < GetCount() ? buttons_[static_cast<std::size_t>(index)].id : 0;
+}
+
+int CToolBar::CommandToIndex(UINT id) const {
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    if (buttons_[i].id == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+QAction* CToolBar::ButtonAction(int index) const {
+  return index >= 0 && index < GetCount() ? buttons_[static_cast<std::size_t>(index)].action
+                                          : nullptr;
+}
+
+void CToolBar::SetWindowText(LPCSTR title) {
+  if (bar_ != nullptr) bar_->setWindowTitle(ToQString(title ? title : ""));
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    if (buttons_[i].id == 0) continue;
+    ActionCmdUI ui(buttons_[i].action);
+    ui.m_nIndex = static_cast<UINT>(i);
+    ui.DoUpdate(target, disableIfNoHandler);
+  }
+}
+
+// --- CDockingBar -----------------------------------------------------------------
+
+BOOL CDockingBar::Create(CFrameWnd* frame, LPCSTR caption, UINT id) {
+  QMainWindow* mw = frame ? frame->MainWindow() : nullptr;
+  if (mw == nullptr || dock_ != nullptr) return FALSE;
+  dock_ = new QDockWidget(ToQString(caption ? caption : ""), mw);
+  dock_->setObjectName(QStringLiteral("Bar%1").arg(id));
+  mw->addDockWidget(Qt::LeftDockWidgetArea, dock_);
+  frame_ = frame;
+  barId_ = id;
+  if (!Attach(dock_)) return FALSE;
+  SetDlgCtrlID(static_cast<int>(id));
+  frame->AddControlBar(this);
+  return TRUE;
+}
+
+void CDockingBar::SetContent(CWnd* content) {
+  if (dock_ != nullptr && content != nullptr && content->GetWidget() != nullptr) {
+    dock_->setWidget(content->GetWidget());
+  }
+}
+
+void CDockingBar::EnableDocking(DWORD sides) {
+  if (dock_ != nullptr) dock_->setAllowedAreas(DockAreas(sides));
+}
+
+// --- CFrameWnd -----------------------------------------------------------------
+
+CFrameWnd::CFrameWnd() = default;
+CFrameWnd::~CFrameWnd() = default;
+
+QMainWindow* CFrameWnd::MainWindow() const { return qobject_cast<QMainWindow*>(GetWidget()); }
+QMenuBar* CFrameWnd::MenuBar() const {
+  QMainWindow* mw = MainWindow();
+  return mw ? mw->menuBar() : nullptr;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent) {
+  resourceId_ = resourceId;
+  style_ = style;
+  auto* window = new QMainWindow(parent ? parent->GetWidget() : nullptr);
+  if (!Attach(window)) return FALSE;
+  if (style & WS_VISIBLE) window->show();
+  return TRUE;
+}
+
+int CFrameWnd::OnCreate() {
+  if (QMainWindow* mw = MainWindow()) {
+    if (QWidget* client = CreateClient()) mw->setCentralWidget(client);
+    if (auto title = LoadResourceString(nullptr, resourceId_)) {
+      baseTitle_ = FirstField(*title);
+      SetWindowText(baseTitle_.c_str());
+    }
+    mw->setWindowIcon(FrameIcon(resourceId_));
+    SetMenuResource(resourceId_);
+  }
+  if (auto table = LoadAcceleratorTable(nullptr, MAKEINTRESOURCE(resourceId_))) {
+    accelerators_ = std::move(*table);
+  }
+  return 0;
+}
+
+QMenu* CFrameWnd::BuildMenu(const MenuItem& item, QWidget* parent) {
+  auto* menu = new QMenu(MenuText(item.text), parent);
+  for (const MenuItem& sub : item.items) {
+    if (sub.flags & MF_SEPARATOR) {
+      menu->addSeparator();
+    } else if (sub.flags & MF_POPUP) {
+      menu->addMenu(BuildMenu(sub, menu));
+    } else {
+      QAction* action = menu->addAction(MenuText(sub.text));
+      const UINT id = sub.id;
+      action->setData(id);
+      action->setEnabled((sub.flags & (MF_GRAYED | MF_DISABLED)) == 0);
+      if (sub.flags & MF_CHECKED) {
+        action->setCheckable(true);
+        action->setChecked(true);
+      }
+      QObject::connect(action, &QAction::triggered, action,
+                       [this, id] { ::SendMessage(m_hWnd, WM_COMMAND, id, 0); });
+      QObject::connect(action, &QAction::hovered, action, [this, id] { ShowCommandPrompt(id); });
+    }
+  }
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { UpdateMenu(menu); });
+  QObject::connect(menu, &QMenu::aboutToHide, menu,
+                   [this] { SetMessageText(static_cast<LPCSTR>(nullptr)); });
+  return menu;
+}
+
+BOOL CFrameWnd::SetMenuResource(UINT menuId) {
+  QMenuBar* bar = MenuBar();
+  if (bar == nullptr) return FALSE;
+  auto it = menus_.find(menuId);
+  if (it == menus_.end()) {
+    const auto tmpl = LoadMenuTemplate(nullptr, MAKEINTRESOURCE(menuId));
+    if (!tmpl) return FALSE;
+    std::vector<QMenu*> menus;
+    for (const MenuItem& item : tmpl->items) {
+      if (item.flags & MF_POPUP) {
+        menus.push_back(BuildMenu(item, GetWidget()));
+      } else if ((item.flags & MF_SEPARATOR) == 0) {
+        // A command on the bar itself: a menu whose own action runs it.
+        MenuItem holder;
+        holder.text = item.text;
+        QMenu* menu = BuildMenu(holder, GetWidget());
+        const UINT id = item.id;
+        menu->menuAction()->setData(id);
+        QObject::connect(menu->menuAction(), &QAction::triggered, menu,
+                         [this, id] { ::SendMessage(m_hWnd, WM_COMMAND, id, 0); });
+        menus.push_back(menu);
+      }
+    }
+    it = menus_.emplace(menuId, std::move(menus)).first;
+  }
+  for (QAction* action : bar->actions()) bar->removeAction(action);
+  for (QMenu* menu : it->second) bar->addMenu(menu);
+  menuId_ = menuId;
+  return TRUE;
+}
+
+QAction* CFrameWnd::FindMenuItem(UINT id) const {
+  const auto it = menus_.find(menuId_);
+  if (it == menus_.end()) return nullptr;
+  std::vector<QMenu*> pending(it->second.begin(), it->second.end());
+  while (!pending.empty()) {
+    QMenu* menu = pending.back();
+    pending.pop_back();
+    for (QAction* action : menu->actions()) {
+      if (QMenu* sub = action->menu()) {
+        pending.push_back(sub);
+      } else if (!action->isSeparator() && action->data().toUInt() == id) {
+        return action;
+      }
+    }
+  }
+  return nullptr;
+}
+
+void CFrameWnd::UpdateMenu(QMenu* menu) {
+  if (menu == nullptr) return;
+  UINT index = 0;
+  for (QAction* action : menu->actions()) {
+    const UINT position = index++;
+    if (action->isSeparator() || action->menu() != nullptr || action->data().toUInt() == 0)
+      continue;
+    ActionCmdUI ui(action);
+    ui.m_nIndex = position;
+    ui.DoUpdate(this, TRUE);
+  }
+}
+
+void CFrameWnd::ShowCommandPrompt(UINT id) {
+  SetMessageText(LoadCommandStrings(id).prompt.c_str());
+}
+
+void CFrameWnd::SetMessageText(LPCSTR text) {
+  CFrameWnd* target = this;
+  // Child frames show their messages in the main frame's status bar.
+  if (statusBar_ == nullptr) {
+    if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); main != nullptr && main != this) {
+      target = main;
+    }
+  }
+  if (target->statusBar_ == nullptr) return;
+  if (text == nullptr) {
+    const std::string idle = LoadResourceString(nullptr, AFX_IDS_IDLEMESSAGE).value_or("");
+    target->statusBar_->SetPaneText(0, idle.c_str());
+  } else {
+    target->statusBar_->SetPaneText(0, text);
+  }
+}
+
+void CFrameWnd::SetMessageText(UINT stringId) {
+  SetMessageText(FirstField(LoadResourceString(nullptr, stringId).value_or("")).c_str());
+}
+
+BOOL CFrameWnd::LoadToolBarImages(UINT resourceId) {
+  const auto tmpl = LoadToolbarTemplate(nullptr, MAKEINTRESOURCE(resourceId));
+  if (!tmpl || tmpl->width == 0) return FALSE;
+  const QImage strip = ButtonStrip(resourceId);
+  if (strip.isNull()) return FALSE;
+  int x = 0;
+  for (WORD id : tmpl->items) {
+    if (id == 0) continue;
+    if (x + tmpl->width > strip.width()) break;
+    commandImages_[id] = strip.copy(x, 0, tmpl->width, std::min<int>(tmpl->height, strip.height()));
+    x += tmpl->width;
+  }
+  return TRUE;
+}
+
+const QImage* CFrameWnd::CommandImage(UINT id) const {
+  const auto it = commandImages_.find(id);
+  return it == commandImages_.end() ? nullptr : &it->second;
+}
+
+void CFrameWnd::SetActiveView(CView* view) { activeView_ = view; }
+
+void CFrameWnd::UpdateFrameTitle(CDocument* document) {
+  if ((style_ & FWS_ADDTOTITLE) == 0 || MainWindow() == nullptr) return;
+  std::string title = baseTitle_;
+  if (document != nullptr && !document->GetTitle().empty()) {
+    title += title.empty() ? document->GetTitle() : " - " + document->GetTitle();
+  }
+  SetWindowText(title.c_str());
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const {
+  CView* view = GetActiveView();
+  return view ? view->GetDocument() : nullptr;
+}
+
+CFrameWnd* CFrameWnd::GetParentFrame() const {
+  QWidget* w = GetWidget();
+  for (QWidget* p = w ? w->parentWidget() : nullptr; p != nullptr; p = p->parentWidget()) {
+    if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromWidget(p))) return frame;
+  }
+  return nullptr;
+}
+
+void CFrameWnd::RecalcLayout(BOOL) {
+  if (QWidget* w = GetWidget(); w != nullptr && w->layout() != nullptr) w->layout()->activate();
+}
+
+void CFrameWnd::EnableDocking(DWORD sides) {
+  dockSides_ = sides;
+  QMainWindow* mw = MainWindow();
+  if (mw == nullptr) return;
+  for (CControlBar* bar : bars_) {
+    if (auto* dock = dynamic_cast<CDockingBar*>(bar)) dock->EnableDocking(sides);
+  }
+}
+
+void CFrameWnd::DockControlBar(CControlBar* bar, DWORD side) {
+  QMainWindow* mw = MainWindow();
+  if (mw == nullptr || bar == nullptr) return;
+  if (auto* tool = dynamic_cast<CToolBar*>(bar); tool != nullptr && tool->Bar() != nullptr) {
+    mw->addToolBar(ToolArea(side), tool->Bar());
+  } else if (auto* dock = dynamic_cast<CDockingBar*>(bar); dock != nullptr && dock->Dock()) {
+    mw->addDockWidget(DockArea(side), dock->Dock());
+  }
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL) {
+  if (bar != nullptr && bar->GetWidget() != nullptr) bar->GetWidget()->setVisible(show != FALSE);
+}
+
+void CFrameWnd::SaveBarState(LPCSTR section) const {
+  QMainWindow* mw = MainWindow();
+  CWinApp* app = AfxGetApp();
+  if (mw == nullptr || app == nullptr) return;
+  const QByteArray state = mw->saveState();
+  app->WriteProfileBinary(section, "BarState", reinterpret_cast<const BYTE*>(state.constData()),
+                          static_cast<UINT>(state.size()));
+}
+
+BOOL CFrameWnd::LoadBarState(LPCSTR section) {
+  QMainWindow* mw = MainWindow();
+  CWinApp* app = AfxGetApp();
+  if (mw == nullptr || app == nullptr) return FALSE;
+  std::vector<BYTE> data;
+  if (!app->GetProfileBinary(section, "BarState", data)) return FALSE;
+  // Qt checks the bytes it is given and refuses what it does not recognise.
+  return mw->restoreState(
+      QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
+}
+
+void CFrameWnd::OnIdleUpdateCmdUI() {
+  for (CControlBar* bar : bars_) {
+    if (bar->GetWidget() != nullptr && bar->GetWidget()->isVisible()) {
+      bar->OnUpdateCmdUI(this, TRUE);
+    }
+  }
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+  if (CView* view = GetActiveView(); view != nullptr && view->OnCmdMsg(id, code, ui)) return TRUE;
+  if (CWnd::OnCmdMsg(id, code, ui)) return TRUE;
+  if (RoutesToApp()) {
+    if (CWinApp* app = AfxGetApp(); app != nullptr && app->OnCmdMsg(id, code, ui)) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CFrameWnd::TranslateAccelerator(MSG* msg) {
+  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
+  const bool shift = GetKeyState(0x10) < 0;
+  const bool control = GetKeyState(0x11) < 0;
+  const bool alt = GetKeyState(0x12) < 0;
+  for (const AccelEntry& a : accelerators_) {
+    bool match = false;
+    if (a.fVirt & FVIRTKEY) {
+      match = a.key == msg->wParam && ((a.fVirt & FSHIFT) != 0) == shift &&
+              ((a.fVirt & FCONTROL) != 0) == control && ((a.fVirt & FALT) != 0) == alt;
+    } else if (a.key >= 1 && a.key <= 26) {
+      // A control character: Ctrl with its letter.
+      match = control && !alt && msg->wParam == static_cast<WPARAM>('A' + a.key - 1);
+    }
+    if (!match) continue;
+    // A command that is disabled now is not sent, but the key is taken.
+    CCmdUI ui;
+    ui.m_nID = a.cmd;
+    ui.DoUpdate(this, TRUE);
+    if (ui.enabled) ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
+  if (msg == nullptr) return FALSE;
+  return TranslateAccelerator(msg);
+}
+
+void CFrameWnd::PostNcDestroy() {
+  // The end of the main window ends the run.
+  if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) {
+    app->m_pMainWnd = nullptr;
+    PostQuitMessage(0);
+  }
+}
+
+void CFrameWnd::OnClose() {
+  CWinApp* app = AfxGetApp();
+  if (app != nullptr && app->m_pMainWnd == this) {
+    for (const auto& t : app->DocTemplates()) {
+      for (const auto& d : t->Documents()) {
+        if (!d->SaveModified()) return;
+      }
+    }
+    for (const auto& t : app->DocTemplates()) t->CloseAllDocuments(FALSE);
+  }
+  DestroyWindow();
+}
+
+// --- CMDIFrameWnd --------------------------------------------------------------
+
+CMDIFrameWnd::CMDIFrameWnd() = default;
+CMDIFrameWnd::~CMDIFrameWnd() {
+  children_.clear();
+  client_.reset();
+}
+
+namespace {
+
+// The MDI client window: takes the MDI messages for its frame.
+class MdiClientWnd : public CWnd {
+ public:
+  explicit MdiClientWnd(CMDIFrameWnd* frame) : frame_(frame) {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_MDITILE:
+        frame_->MDITile(wParam);
+        return TRUE;
+      case WM_MDICASCADE:
+        frame_->MDICascade();
+        return TRUE;
+      case WM_MDIICONARRANGE:
+        frame_->MDIIconArrange();
+        return 0;
+      case WM_MDINEXT:
+        frame_->MDINext();
+        return 0;
+      case WM_MDIGETACTIVE: {
+        CMDIChildWnd* child = frame_->MDIGetActive();
+        return reinterpret_cast<LRESULT>(child ? child->m_hWnd : nullptr);
+      }
+      case WM_MDIACTIVATE:
+        frame_->MDIActivate(
+            dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))));
+        return 0;
+      default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+  }
+
+ private:
+  CMDIFrameWnd* frame_;
+};
+
+}  // namespace
+
+QWidget* CMDIFrameWnd::CreateClient() {
+  area_ = new QMdiArea;
+  client_ = std::make_unique<MdiClientWnd>(this);
+  client_->Attach(area_);
+  QObject::connect(area_, &QMdiArea::subWindowActivated, area_, [this](QMdiSubWindow* sub) {
+    OnChildActivated(dynamic_cast<CMDIChildWnd*>(CWnd::FromOwnWidget(sub)));
+  });
+  return area_;
+}
+
+HWND CMDIFrameWnd::GetMDIClient() const { return client_ ? client_->m_hWnd : nullptr; }
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const {
+  if (area_ == nullptr) return nullptr;
+  // The current window stays when the application itself is not active.
+  return dynamic_cast<CMDIChildWnd*>(CWnd::FromOwnWidget(area_->currentSubWindow()));
+}
+
+void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child) {
+  if (area_ == nullptr || child == nullptr) return;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(child->GetWidget())) area_->setActiveSubWindow(sub);
+}
+
+void CMDIFrameWnd::MDITile(WPARAM how) {
+  if (area_ == nullptr) return;
+  std::vector<QMdiSubWindow*> shown;
+  for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder)) {
+    if (sub->isVisible() && !sub->isMinimized()) shown.push_back(sub);
+  }
+  if (shown.empty()) return;
+  const QRect area = area_->viewport()->rect();
+  const int n = static_cast<int>(shown.size());
+  for (int i = 0; i < n; ++i) {
+    shown[i]->showNormal();
+    if (how & MDITILE_HORIZONTAL) {
+      const int top = area.height() * i / n, bottom = area.height() * (i + 1) / n;
+      shown[i]->setGeometry(0, top, area.width(), bottom - top);
+    } else {
+      const int left = area.width() * i / n, right = area.width() * (i + 1) / n;
+      shown[i]->setGeometry(left, 0, right - left, area.height());
+    }
+  }
+}
+void CMDIFrameWnd::MDICascade() {
+  if (area_ != nullptr) area_->cascadeSubWindows();
+}
+void CMDIFrameWnd::MDINext() {
+  if (area_ != nullptr) area_->activateNextSubWindow();
+}
+
+void CMDIFrameWnd::MDIIconArrange() {
+  if (area_ == nullptr) return;
+  // Minimised children in a row along the bottom of the client area.
+  int x = 0;
+  for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder)) {
+    if (!sub->isMinimized()) continue;
+    sub->move(x, area_->viewport()->height() - sub->height());
+    x += sub->width();
+  }
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::ChildrenInZOrder() const {
+  std::vector<CMDIChildWnd*> out;
+  if (area_ == nullptr) return out;
+  const auto list = area_->subWindowList(QMdiArea::StackingOrder);
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromOwnWidget(*it))) out.push_back(child);
+  }
+  return out;
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
+  CMDIChildWnd* child = MDIGetActive();
+  return child != nullptr ? static_cast<CFrameWnd*>(child) : this;
+}
+
+CView* CMDIFrameWnd::GetActiveView() const {
+  CMDIChildWnd* child = MDIGetActive();
+  return child != nullptr ? child->GetActiveView() : nullptr;
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+  // The active child routes to its view and document, then itself.
+  if (CMDIChildWnd* child = MDIGetActive(); child != nullptr && child->OnCmdMsg(id, code, ui)) {
+    return TRUE;
+  }
+  if (CWnd::OnCmdMsg(id, code, ui)) return TRUE;
+  CWinApp* app = AfxGetApp();
+  return app != nullptr && app->OnCmdMsg(id, code, ui);
+}
+
+void CMDIFrameWnd::AddChild(std::unique_ptr<CMDIChildWnd> child) {
+  if (child) children_.push_back(std::move(child));
+}
+
+void CMDIFrameWnd::ReleaseChild(CMDIChildWnd* child) {
+  QObject* context = GetWidget();
+  if (context == nullptr) return;
+  QTimer::singleShot(0, context, [this, child] {
+    const auto it = std::find_if(children_.begin(), children_.end(),
+                                 [child](const auto& c) { return c.get() == child; });
+    if (it != children_.end()) children_.erase(it);
+  });
+}
+
+void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
+  // Each document kind has its own menu bar; without a child the frame's own.
+  if (child == nullptr || !SetMenuResource(child->GetResourceId())) {
+    SetMenuResource(resourceId_);
+  }
+  UpdateFrameTitle(child != nullptr ? child->GetActiveDocument() : nullptr);
+}
+
+// --- CMDIChildWnd ----------------------------------------------------------------
+
+BOOL CMDIChildWnd::CreateChild(CMDIFrameWnd* frame, std::unique_ptr<CView> view,
+                               CDocument* document, UINT menuId) {
+  if (frame == nullptr || frame->MdiArea() == nullptr || !view || GetWidget() != nullptr) {
+    return FALSE;
+  }
+  mdiFrame_ = frame;
+  resourceId_ = menuId;
+  auto* sub = new QMdiSubWindow;
+  sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  if (!Attach(sub)) return FALSE;
+  view_ = std::move(view);
+  view_->frame_ = this;
+  if (document != nullptr) document->AddView(view_.get());
+  auto* viewWidget = new QWidget;
+  viewWidget->setFocusPolicy(Qt::StrongFocus);
+  viewWidget->setAutoFillBackground(false);
+  if (!view_->Attach(viewWidget)) return FALSE;
+  sub->setWidget(viewWidget);
+  sub->setWindowIcon(FrameIcon(menuId));
+  activeView_ = view_.get();
+  frame->MdiArea()->addSubWindow(sub);
+  sub->resize(360, 240);
+  return TRUE;
+}
+
+void CMDIChildWnd::MDIActivate() {
+  if (mdiFrame_ != nullptr) mdiFrame_->MDIActivate(this);
+}
+
+void CMDIChildWnd::OnClose() {
+  CDocument* document = view_ ? view_->GetDocument() : nullptr;
+  if (document != nullptr && document->Views().size() == 1) {
+    if (!document->SaveModified()) return;
+    document->OnCloseDocument();
+    return;
+  }
+  DestroyWindow();
+}
+
+void CMDIChildWnd::PostNcDestroy() {
+  if (view_) {
+    CDocument* document = view_->GetDocument();
+    if (document != nullptr) {
+      document->RemoveView(view_.get());
+      // The last view of a document takes it along.
+      if (document->Views().empty() && !document->IsClosing()) document->OnCloseDocument();
+    }
+  }
+  activeView_ = nullptr;
+  if (mdiFrame_ != nullptr) mdiFrame_->ReleaseChild(this);
+}
+
+// --- CSplashWindow ---------------------------------------------------------------
+
+BOOL CSplashWindow::Create(UINT bitmapId, UINT timeoutMs, CWnd* parent) {
+  const QImage image = LoadResourceImage(bitmapId);
+  if (image.isNull() || GetWidget() != nullptr) return FALSE;
+  auto* label = new QLabel(parent ? parent->GetWidget() : nullptr,
+                           Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  label->setPixmap(QPixmap::fromImage(image));
+  label->resize(image.size());
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    label->move(area.x() + (area.width() - image.width()) / 2,
+                area.y() + (area.height() - image.height()) / 2);
+  }
+  if (!Attach(label)) return FALSE;
+  timerFired_ = FALSE;
+  label->show();
+  SetTimer(1, timeoutMs);
+  return TRUE;
+}
+
+// The splash may go while its own click is being delivered.
+void CSplashWindow::Hide() { DestroyWindowLater(); }
+
+BOOL CSplashWindow::FilterMessage(const MSG* msg) {
+  if (msg == nullptr || m_hWnd == nullptr) return FALSE;
+  switch (msg->message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+      Hide();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+LRESULT CSplashWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER) {
+    timerFired_ = TRUE;
+    Hide();
+    return 0;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,656 @@
+#include "platform/qt/qt_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QWidget>
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "platform/core/winerror.h"
+#include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_window_internal.h"
+
+namespace pm::platform::ui {
+namespace {
+
+constexpr const char* kHandleProperty = "pm_hwnd";
+
+// Windows by handle, and their properties by upper-cased name.
+std::unordered_map<HWND, CWnd*>& Windows() {
+  static std::unordered_map<HWND, CWnd*> windows;
+  return windows;
+}
+std::map<HWND, std::map<std::string, HANDLE>>& Properties() {
+  static std::map<HWND, std::map<std::string, HANDLE>> props;
+  return props;
+}
+std::map<HWND, int>& ControlIds() {
+  static std::map<HWND, int> ids;
+  return ids;
+}
+HWND g_capture = nullptr;
+
+std::string PropertyKey(LPCSTR name) { return pm::cp1252::ToUpper(name); }
+
+HWND HandleOf(const QWidget* w) {
+  if (w == nullptr) return nullptr;
+  return reinterpret_cast<HWND>(w->property(kHandleProperty).value<quintptr>());
+}
+
+WPARAM MouseKeys(const QMouseEvent* e) {
+  WPARAM keys = 0;
+  if (e->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
+  if (e->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
+  if (e->buttons() & Qt::MiddleButton) keys |= MK_MBUTTON;
+  if (e->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+  if (e->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+  return keys;
+}
+
+LPARAM PointParam(const QPointF& p) {
+  return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(p.x())),
+                    static_cast<WORD>(static_cast<SHORT>(p.y())));
+}
+
+}  // namespace
+
+QString MenuText(const std::string& text) { return ToQString(text); }
+
+WORD VirtualKeyFromQt(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<WORD>('A' + (key - Qt::Key_A));
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<WORD>('0' + (key - Qt::Key_0));
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<WORD>(0x70 + (key - Qt::Key_F1));
+  switch (key) {
+    case Qt::Key_Backspace:
+      return 0x08;
+    case Qt::Key_Tab:
+      return 0x09;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 0x0D;
+    case Qt::Key_Escape:
+      return 0x1B;
+    case Qt::Key_Space:
+      return 0x20;
+    case Qt::Key_PageUp:
+      return 0x21;
+    case Qt::Key_PageDown:
+      return 0x22;
+    case Qt::Key_End:
+      return 0x23;
+    case Qt::Key_Home:
+      return 0x24;
+    case Qt::Key_Left:
+      return 0x25;
+    case Qt::Key_Up:
+      return 0x26;
+    case Qt::Key_Right:
+      return 0x27;
+    case Qt::Key_Down:
+      return 0x28;
+    case Qt::Key_Insert:
+      return 0x2D;
+    case Qt::Key_Delete:
+      return 0x2E;
+    default:
+      return 0;
+  }
+}
+
+// Turns the widget's events into the window's messages and notices when
+// the widget goes.
+class WidgetBridge : public QObject {
+ public:
+  WidgetBridge(CWnd* wnd, QWidget* widget) : wnd_(wnd), widget_(widget) {
+    widget->installEventFilter(this);
+    connection_ = QObject::connect(widget, &QObject::destroyed, [this] { wnd_->WidgetGone(); });
+  }
+  ~WidgetBridge() override {
+    QObject::disconnect(connection_);
+    if (widget_) widget_->removeEventFilter(this);
+  }
+  QWidget* widget() const { return widget_.data(); }
+  // The widget is deleted by us: no more notices.
+  void Detach() { QObject::disconnect(connection_); }
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object != widget_.data()) return false;
+    switch (event->type()) {
+      case QEvent::Resize: {
+        const QSize size = static_cast<QResizeEvent*>(event)->size();
+        if (wnd_->buffer_)
+          wnd_->buffer_->Resize(std::max(1, size.width()), std::max(1, size.height()));
+        wnd_->WindowProc(
+            WM_SIZE, 0,
+            MAKELPARAM(static_cast<WORD>(size.width()), static_cast<WORD>(size.height())));
+        return false;
+      }
+      case QEvent::Paint:
+        if (wnd_->buffer_ || wnd_->PaintsItself()) {
+          wnd_->OnPaint();
+          return true;
+        }
+        return false;
+      case QEvent::Close: {
+        if (wnd_->destroying_) return false;
+        // The window decides in WM_CLOSE; the default destroys it, later,
+        // since the toolkit is still inside the widget's own code.
+        event->ignore();
+        CWnd* wnd = wnd_;
+        const HWND hwnd = wnd->m_hWnd;
+        wnd->closingFromEvent_ = true;
+        ::SendMessage(hwnd, WM_CLOSE, 0, 0);
+        if (CWnd::FromHandle(hwnd) == wnd) wnd->closingFromEvent_ = false;
+        return true;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        UINT msg = WM_MOUSEMOVE;
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        const bool dbl = event->type() == QEvent::MouseButtonDblClick;
+        if (event->type() != QEvent::MouseMove) {
+          if (me->button() == Qt::LeftButton) {
+            msg = dbl ? WM_LBUTTONDBLCLK : press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+          } else if (me->button() == Qt::RightButton) {
+            msg = (press || dbl) ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+          } else if (me->button() == Qt::MiddleButton && (press || dbl)) {
+            msg = WM_MBUTTONDOWN;
+          } else {
+            return false;
+          }
+        }
+        if (wnd_->FindMessageEntry(msg) == nullptr) return false;
+        wnd_->WindowProc(msg, MouseKeys(me), PointParam(me->position()));
+        return true;
+      }
+      case QEvent::KeyPress: {
+        const WORD vk = VirtualKeyFromQt(static_cast<QKeyEvent*>(event)->key());
+        if (vk == 0 || wnd_->FindMessageEntry(WM_KEYDOWN) == nullptr) return false;
+        wnd_->WindowProc(WM_KEYDOWN, vk, 1);
+        return true;
+      }
+      case QEvent::ApplicationPaletteChange:
+        // The system's colours changed: top-level windows hear of it.
+        if (widget_ && widget_->isWindow()) wnd_->WindowProc(WM_SYSCOLORCHANGE, 0, 0);
+        return false;
+      case QEvent::LocaleChange:
+        // The international settings changed: the section "intl".
+        if (widget_ && widget_->isWindow()) {
+          static const char kIntl[] = "intl";
+          wnd_->WindowProc(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kIntl));
+        }
+        return false;
+      case QEvent::FocusIn:
+        pm::platform::SetFocusWindow(wnd_->m_hWnd);
+        wnd_->WindowProc(WM_SETFOCUS, 0, 0);
+        return false;
+      case QEvent::FocusOut:
+        wnd_->WindowProc(WM_KILLFOCUS, 0, 0);
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  CWnd* wnd_;
+  QPointer<QWidget> widget_;
+  QMetaObject::Connection connection_;
+};
+
+namespace {
+bool g_shift = false, g_control = false, g_alt = false;
+}  // namespace
+
+void SetKeyModifiers(bool shift, bool control, bool alt) {
+  g_shift = shift;
+  g_control = control;
+  g_alt = alt;
+}
+
+void ResetWindowState() {
+  SetKeyModifiers(false, false, false);
+  auto& props = Properties();
+  for (auto it = props.begin(); it != props.end();) {
+    it = IsWindow(it->first) ? std::next(it) : props.erase(it);
+  }
+  if (!IsWindow(g_capture)) g_capture = nullptr;
+}
+
+}  // namespace pm::platform::ui
+
+using pm::platform::ui::BackBuffer;
+using pm::platform::ui::HandleOf;
+using pm::platform::ui::WidgetBridge;
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() {
+  if (pendingDelete_ && !pendingDelete_->isNull()) delete pendingDelete_->data();
+  if (bridge_) {
+    bridge_->Detach();
+    QWidget* widget = bridge_->widget();
+    WidgetGoneQuiet();
+    delete widget;
+  }
+}
+
+void CWnd::WidgetGoneQuiet() {
+  if (m_hWnd != nullptr) {
+    pm::platform::ui::Windows().erase(m_hWnd);
+    pm::platform::ui::Properties().erase(m_hWnd);
+    pm::platform::ui::ControlIds().erase(m_hWnd);
+    if (pm::platform::ui::g_capture == m_hWnd) pm::platform::ui::g_capture = nullptr;
+    pm::platform::UnregisterWindow(m_hWnd);
+    m_hWnd = nullptr;
+  }
+  bridge_.reset();
+  buffer_.reset();
+}
+
+void CWnd::WidgetGone() {
+  closingFromEvent_ = false;
+  WidgetGoneQuiet();
+  destroying_ = false;
+  PostNcDestroy();
+}
+
+BOOL CWnd::Attach(QWidget* widget) {
+  if (widget == nullptr || bridge_) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  m_hWnd = pm::platform::RegisterWindow([this](HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+    return WindowProc(message, wParam, lParam);
+  });
+  pm::platform::ui::Windows()[m_hWnd] = this;
+  widget->setProperty(pm::platform::ui::kHandleProperty,
+                      QVariant::fromValue(reinterpret_cast<quintptr>(m_hWnd)));
+  bridge_ = std::make_unique<WidgetBridge>(this, widget);
+  if (OnCreate() == -1 || WindowProc(WM_CREATE, 0, 0) == -1) {
+    DestroyWindow();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CWnd::DestroyWindow() {
+  if (closingFromEvent_) return DestroyWindowLater();
+  if (!bridge_ || destroying_) return FALSE;
+  destroying_ = true;
+  WindowProc(WM_DESTROY, 0, 0);
+  OnDestroy();
+  QWidget* widget = bridge_ ? bridge_->widget() : nullptr;
+  // Deleting the widget tells WidgetGone (and the children's windows).
+  if (widget != nullptr) {
+    delete widget;
+  } else {
+    WidgetGone();
+  }
+  return TRUE;
+}
+
+BOOL CWnd::DestroyWindowLater() {
+  if (!bridge_ || destroying_) return FALSE;
+  destroying_ = true;
+  WindowProc(WM_DESTROY, 0, 0);
+  OnDestroy();
+  QWidget* widget = bridge_ ? bridge_->widget() : nullptr;
+  if (bridge_) bridge_->Detach();
+  // The windows inside go now, as they would with the widget.
+  if (widget != nullptr) {
+    std::vector<CWnd*> inner;
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+      if (CWnd* wnd = FromHandle(HandleOf(child)); wnd != nullptr && wnd->GetWidget() == child) {
+        inner.push_back(wnd);
+      }
+    }
+    for (CWnd* wnd : inner) {
+      wnd->destroying_ = true;
+      wnd->WindowProc(WM_DESTROY, 0, 0);
+      wnd->OnDestroy();
+    }
+    for (CWnd* wnd : inner) {
+      if (wnd->bridge_) wnd->bridge_->Detach();
+      wnd->WidgetGone();
+    }
+  }
+  if (widget != nullptr) {
+    widget->hide();
+    pendingDelete_ = std::make_unique<QPointer<QWidget>>(widget);
+    widget->deleteLater();
+  }
+  WidgetGone();
+  return TRUE;
+}
+
+QWidget* CWnd::GetWidget() const { return bridge_ ? bridge_->widget() : nullptr; }
+
+CWnd* CWnd::FromHandle(HWND hwnd) {
+  auto& windows = pm::platform::ui::Windows();
+  const auto it = windows.find(hwnd);
+  return it == windows.end() ? nullptr : it->second;
+}
+
+CWnd* CWnd::FromOwnWidget(const QWidget* widget) {
+  CWnd* wnd = FromHandle(HandleOf(widget));
+  return wnd != nullptr && wnd->GetWidget() == widget ? wnd : nullptr;
+}
+
+CWnd* CWnd::FromWidget(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (CWnd* wnd = FromHandle(HandleOf(w))) return wnd;
+  }
+  return nullptr;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto* entry = FindMessageEntry(message)) {
+    return entry->call(this, 0, wParam, lParam, nullptr);
+  }
+  switch (message) {
+    case WM_COMMAND:
+      return OnCommand(wParam, lParam);
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_SIZE:
+      OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+      return 0;
+    default:
+      return DefWindowProc(message, wParam, lParam);
+  }
+}
+
+LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
+  return OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr);
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+void CWnd::OnPaint() {
+  QWidget* widget = GetWidget();
+  if (widget == nullptr || !buffer_) return;
+  QPainter painter(widget);
+  painter.drawImage(0, 0, buffer_->Image());
+}
+
+void CWnd::OnSize(UINT, int, int) {}
+
+void CWnd::OnClose() { DestroyWindow(); }
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::SendMessage(m_hWnd, message, wParam, lParam);
+}
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::PostMessage(m_hWnd, message, wParam, lParam);
+}
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc) {
+  return ::SetTimer(m_hWnd, id, elapse, proc);
+}
+BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
+
+int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+int CWnd::SetDlgCtrlID(int id) {
+  if (m_hWnd == nullptr) return 0;
+  int& slot = pm::platform::ui::ControlIds()[m_hWnd];
+  const int old = slot;
+  slot = id;
+  return old;
+}
+CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
+CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
+
+void CWnd::SetWindowText(LPCSTR text) {
+  if (QWidget* w = GetWidget()) w->setWindowTitle(pm::platform::ui::ToQString(text ? text : ""));
+}
+std::string CWnd::GetWindowText() const {
+  QWidget* w = GetWidget();
+  return w ? pm::platform::ui::FromQString(w->windowTitle()) : std::string();
+}
+
+BOOL CWnd::ShowWindow(int show) {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return FALSE;
+  const BOOL wasVisible = w->isVisible();
+  switch (show) {
+    case SW_HIDE:
+      w->hide();
+      break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+      w->showMinimized();
+      break;
+    case SW_SHOWMAXIMIZED:
+      w->showMaximized();
+      break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+      w->showNormal();
+      break;
+    default:
+      w->show();
+      break;
+  }
+  return wasVisible;
+}
+
+BOOL CWnd::EnableWindow(BOOL enable) {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return FALSE;
+  const BOOL wasDisabled = !w->isEnabled();
+  w->setEnabled(enable != FALSE);
+  return wasDisabled;
+}
+BOOL CWnd::IsWindowEnabled() const {
+  QWidget* w = GetWidget();
+  return w != nullptr && w->isEnabled();
+}
+BOOL CWnd::IsWindowVisible() const {
+  QWidget* w = GetWidget();
+  return w != nullptr && w->isVisible();
+}
+
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
+  if (QWidget* w = GetWidget()) {
+    w->setGeometry(x, y, width, height);
+    if (repaint) w->update();
+  }
+}
+
+void CWnd::GetClientRect(RECT* rect) const {
+  if (rect == nullptr) return;
+  QWidget* w = GetWidget();
+  *rect = RECT{0, 0, w ? w->width() : 0, w ? w->height() : 0};
+}
+
+void CWnd::GetWindowRect(RECT* rect) const {
+  if (rect == nullptr) return;
+  QWidget* w = GetWidget();
+  if (w == nullptr) {
+    *rect = RECT{};
+    return;
+  }
+  const QRect frame = w->isWindow() ? w->frameGeometry() : w->geometry();
+  const QPoint topLeft = w->isWindow() ? frame.topLeft() : w->mapToGlobal(QPoint(0, 0));
+  *rect = RECT{topLeft.x(), topLeft.y(), topLeft.x() + frame.width(), topLeft.y() + frame.height()};
+}
+
+void CWnd::Invalidate(BOOL) {
+  if (QWidget* w = GetWidget()) w->update();
+}
+void CWnd::UpdateWindow() {
+  if (QWidget* w = GetWidget()) w->repaint();
+}
+
+CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
+CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
+
+void CWnd::EnsureBuffer() {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return;
+  const int width = std::max(1, w->width());
+  const int height = std::max(1, w->height());
+  if (!buffer_) {
+    buffer_ = std::make_unique<BackBuffer>(width, height);
+  } else {
+    const QImage image = buffer_->Image();
+    if (image.width() != width || image.height() != height) buffer_->Resize(width, height);
+  }
+}
+
+HDC CWnd::GetDC() {
+  EnsureBuffer();
+  return buffer_ ? buffer_->DC() : nullptr;
+}
+
+int CWnd::ReleaseDC(HDC dc) {
+  if (!buffer_ || dc != buffer_->DC()) return 0;
+  if (QWidget* w = GetWidget()) w->update();
+  return 1;
+}
+
+// --- Handle functions -------------------------------------------------------
+
+BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data) {
+  if (!IsWindow(hwnd) || name == nullptr || *name == '\0') {
+    SetLastError(IsWindow(hwnd) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  pm::platform::ui::Properties()[hwnd][pm::platform::ui::PropertyKey(name)] = data;
+  return TRUE;
+}
+
+HANDLE GetProp(HWND hwnd, LPCSTR name) {
+  if (name == nullptr) return nullptr;
+  auto& props = pm::platform::ui::Properties();
+  const auto w = props.find(hwnd);
+  if (w == props.end() || !IsWindow(hwnd)) return nullptr;
+  const auto it = w->second.find(pm::platform::ui::PropertyKey(name));
+  return it == w->second.end() ? nullptr : it->second;
+}
+
+HANDLE RemoveProp(HWND hwnd, LPCSTR name) {
+  if (name == nullptr) return nullptr;
+  auto& props = pm::platform::ui::Properties();
+  const auto w = props.find(hwnd);
+  if (w == props.end()) return nullptr;
+  const auto it = w->second.find(pm::platform::ui::PropertyKey(name));
+  if (it == w->second.end()) return nullptr;
+  HANDLE data = it->second;
+  w->second.erase(it);
+  return data;
+}
+
+HWND SetCapture(HWND hwnd) {
+  const HWND previous = GetCapture();
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  if (wnd == nullptr) return previous;
+  if (CWnd* old = CWnd::FromHandle(previous)) {
+    if (QWidget* w = old->GetWidget()) w->releaseMouse();
+  }
+  pm::platform::ui::g_capture = hwnd;
+  if (QWidget* w = wnd->GetWidget(); w != nullptr && w->isVisible()) w->grabMouse();
+  return previous;
+}
+
+BOOL ReleaseCapture() {
+  if (CWnd* wnd = CWnd::FromHandle(pm::platform::ui::g_capture)) {
+    if (QWidget* w = wnd->GetWidget()) w->releaseMouse();
+  }
+  pm::platform::ui::g_capture = nullptr;
+  return TRUE;
+}
+
+HWND GetCapture() {
+  return IsWindow(pm::platform::ui::g_capture) ? pm::platform::ui::g_capture : nullptr;
+}
+
+HWND SetFocus(HWND hwnd) {
+  const HWND previous = GetFocus();
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  if (hwnd != nullptr && wnd == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  if (wnd != nullptr) {
+    if (QWidget* w = wnd->GetWidget()) w->setFocus(Qt::OtherFocusReason);
+  }
+  // The focus is ours to report even when the toolkit's window is not active.
+  pm::platform::SetFocusWindow(hwnd);
+  return previous;
+}
+
+HWND WindowFromPoint(POINT point) {
+  QWidget* w = QApplication::widgetAt(QPoint(point.x, point.y));
+  CWnd* wnd = CWnd::FromWidget(w);
+  return wnd ? wnd->m_hWnd : nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+  const auto& ids = pm::platform::ui::ControlIds();
+  const auto it = ids.find(hwnd);
+  if (!IsWindow(hwnd)) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return it == ids.end() ? 0 : it->second;
+}
+
+HWND GetDlgItem(HWND parent, int id) {
+  CWnd* wnd = CWnd::FromHandle(parent);
+  QWidget* w = wnd ? wnd->GetWidget() : nullptr;
+  if (w == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  for (QWidget* child : w->findChildren<QWidget*>()) {
+    const HWND h = HandleOf(child);
+    if (h != nullptr && GetDlgCtrlID(h) == id && ::GetParent(h) == parent) return h;
+  }
+  SetLastError(1421);  // ERROR_CONTROL_ID_NOT_FOUND
+  return nullptr;
+}
+
+HWND GetParent(HWND hwnd) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  QWidget* w = wnd ? wnd->GetWidget() : nullptr;
+  if (w == nullptr) return nullptr;
+  CWnd* parent = CWnd::FromWidget(w->parentWidget());
+  return parent ? parent->m_hWnd : nullptr;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  if (wnd == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  return wnd->DestroyWindow();
+}
+
+SHORT GetKeyState(int virtualKey) {
+  bool down = false;
+  switch (virtualKey) {
+    case 0x10:
+      down = pm::platform::ui::g_shift;
+      break;
+    case 0x11:
+      down = pm::platform::ui::g_control;
+      break;
+    case 0x12:
+      down = pm::platform::ui::g_alt;
+      break;
+    default:
+      break;
+  }
+  return down ? static_cast<SHORT>(0x8000) : 0;
+}

@@ -1,0 +1,181 @@
+#pragma once
+// Windows on Qt widgets. Every CWnd that has a widget has a handle in the
+// window table of platform_core, so IsWindow, SendMessage, PostMessage and
+// SetTimer work on it; its handler is WindowProc, which looks the message up
+// in the message map chain. Qt events of the widget arrive as the numbered
+// messages (size, close, mouse buttons and moves, keys, focus; colour and
+// international settings changes for top-level windows); painting calls
+// OnPaint.
+//
+// A window that is drawn into outside painting (GetDC) keeps a raster back
+// buffer of its size; painting shows the buffer, so what was drawn stays.
+#include <memory>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/core/wintypes.h"
+#include "platform/qt/qt_command.h"
+#include "platform_ui_export.h"
+
+class QWidget;
+class QEvent;
+template <typename T>
+class QPointer;
+
+namespace pm::platform::ui {
+class BackBuffer;
+class WidgetBridge;
+}  // namespace pm::platform::ui
+
+// A message as the pre-translate step sees it.
+struct MSG {
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  DWORD time = 0;
+  POINT pt{};
+};
+
+// Key and mouse state bits of the mouse messages' wParam.
+inline constexpr WPARAM MK_LBUTTON = 0x0001;
+inline constexpr WPARAM MK_RBUTTON = 0x0002;
+inline constexpr WPARAM MK_SHIFT = 0x0004;
+inline constexpr WPARAM MK_CONTROL = 0x0008;
+inline constexpr WPARAM MK_MBUTTON = 0x0010;
+inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr UINT WM_KEYUP = 0x0101;
+
+constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
+  return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
+}
+constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
+  return static_cast<WPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
+}
+
+class PLATFORM_UI_API CWnd : public CCmdTarget {
+ public:
+  HWND m_hWnd = nullptr;
+
+  CWnd();
+  ~CWnd() override;
+
+  // Takes a widget for this window and gives it a handle; OnCreate runs and
+  // WM_CREATE is sent (-1 from either destroys it again). The widget goes with
+  // this object at the latest; deleting the widget (or its parent) ends the
+  // window. False when the object already has a window or the widget is null.
+  BOOL Attach(QWidget* widget);
+  // Destroys the widget and kills the handle (WM_DESTROY is sent first).
+  virtual BOOL DestroyWindow();
+  // The same for a window that goes from inside the handling of its own
+  // input: the handle dies and the widget hides at once, the widget itself is
+  // deleted when the toolkit is done with the event (or with this object).
+  BOOL DestroyWindowLater();
+  // After the window is gone (closed by the user or DestroyWindow).
+  virtual void PostNcDestroy() {}
+
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  QWidget* GetWidget() const;
+  static CWnd* FromHandle(HWND hwnd);
+  static CWnd* FromWidget(const QWidget* widget);     // the widget or its nearest window ancestor
+  static CWnd* FromOwnWidget(const QWidget* widget);  // only the window of this very widget
+
+  // Messages: the handler of the table entry, else DefWindowProc.
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // WM_COMMAND: routes the command id (low word of wParam); TRUE when handled.
+  virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  // Translates keys (accelerators) before they are dispatched; TRUE: taken.
+  virtual BOOL PreTranslateMessage(MSG* msg);
+  // Painting: the default shows the back buffer.
+  virtual void OnPaint();
+  virtual void OnSize(UINT type, int cx, int cy);
+  // WM_CLOSE: the default destroys the window.
+  virtual void OnClose();
+
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr);
+  BOOL KillTimer(UINT_PTR id);
+
+  int GetDlgCtrlID() const;
+  int SetDlgCtrlID(int id);
+  CWnd* GetDlgItem(int id) const;
+  CWnd* GetParent() const;
+
+  void SetWindowText(LPCSTR text);
+  std::string GetWindowText() const;
+  BOOL ShowWindow(int show);
+  BOOL EnableWindow(BOOL enable = TRUE);
+  BOOL IsWindowEnabled() const;
+  BOOL IsWindowVisible() const;
+  void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+  void GetClientRect(RECT* rect) const;
+  void GetWindowRect(RECT* rect) const;  // screen coordinates
+  void Invalidate(BOOL erase = TRUE);
+  void UpdateWindow();
+  CWnd* SetFocus();
+  CWnd* SetCapture();
+
+  // A device context on the window's back buffer, usable outside painting;
+  // ReleaseDC shows what was drawn.
+  HDC GetDC();
+  int ReleaseDC(HDC dc);
+  pm::platform::ui::BackBuffer* GetBackBuffer() const { return buffer_.get(); }
+
+ protected:
+  // The widget became this window's: subclasses set up their parts here.
+  virtual int OnCreate() { return 0; }
+  // The widget is about to go.
+  virtual void OnDestroy() {}
+  // Windows that paint themselves (views) get OnPaint for every paint event;
+  // others only once they have a back buffer.
+  virtual bool PaintsItself() const { return false; }
+
+ private:
+  friend class pm::platform::ui::WidgetBridge;
+  void WidgetGone();
+  void WidgetGoneQuiet();
+  void EnsureBuffer();
+  std::unique_ptr<pm::platform::ui::WidgetBridge> bridge_;
+  std::unique_ptr<pm::platform::ui::BackBuffer> buffer_;
+  std::unique_ptr<class QPointer<QWidget>> pendingDelete_;
+  bool destroying_ = false;
+  bool closingFromEvent_ = false;  // inside the toolkit's close of the widget
+};
+
+// ShowWindow commands.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
+inline constexpr int SW_RESTORE = 9;
+
+// Window properties: a value by name per window, removed with the window.
+PLATFORM_UI_API BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data);
+PLATFORM_UI_API HANDLE GetProp(HWND hwnd, LPCSTR name);
+PLATFORM_UI_API HANDLE RemoveProp(HWND hwnd, LPCSTR name);
+
+PLATFORM_UI_API HWND SetCapture(HWND hwnd);
+PLATFORM_UI_API BOOL ReleaseCapture();
+PLATFORM_UI_API HWND GetCapture();
+PLATFORM_UI_API HWND SetFocus(HWND hwnd);
+// The deepest of our windows under a screen point; null when none.
+PLATFORM_UI_API HWND WindowFromPoint(POINT point);
+PLATFORM_UI_API int GetDlgCtrlID(HWND hwnd);
+PLATFORM_UI_API HWND GetDlgItem(HWND parent, int id);
+PLATFORM_UI_API HWND GetParent(HWND hwnd);
+PLATFORM_UI_API BOOL DestroyWindow(HWND hwnd);
+
+// The state of the modifier keys (VK_SHIFT 0x10, VK_CONTROL 0x11, VK_MENU
+// 0x12) with the latest input event: the high bit is set while the key is down.
+PLATFORM_UI_API SHORT GetKeyState(int virtualKey);
+
+namespace pm::platform::ui {
+// The application filter reports the modifiers of every input event.
+PLATFORM_UI_API void SetKeyModifiers(bool shift, bool control, bool alt);
+// Tests: drops properties and capture of windows that are gone.
+PLATFORM_UI_API void ResetWindowState();
+}  // namespace pm::platform::ui

@@ -1,0 +1,231 @@
+// The application's start-up services on Qt: message boxes answered by the
+// button pressed, the clipboard in 1252 text, cursors, the profile, the run
+// loop ending with WM_QUIT, the pre-translate walk and the splash window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/core/module.h"
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_frame.h"
+
+namespace {
+
+template <class F>
+bool SpinUntil(F done, int ms = 1000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+class AppServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(app_.InitApplication());
+    app_.SetRegistryKey("Sketch Makers");
+  }
+  void TearDown() override { pm::platform::ResetServices(); }
+  CWinApp app_{"Sketch Studio"};
+};
+
+// Presses a button of the message box that is about to open.
+void PressLater(QMessageBox::StandardButton which, QString* caption, QString* text) {
+  QTimer::singleShot(0, [=] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    *caption = box->windowTitle();
+    *text = box->text();
+    box->button(which)->click();
+  });
+}
+
+TEST_F(AppServicesTest, MessageBoxAnswersTheButtonPressed) {
+  struct Case {
+    UINT type;
+    QMessageBox::StandardButton press;
+    int answer;
+  };
+  const Case cases[] = {
+      {MB_YESNO, QMessageBox::No, IDNO},
+      {MB_YESNOCANCEL | MB_ICONQUESTION, QMessageBox::Cancel, IDCANCEL},
+      {MB_OKCANCEL, QMessageBox::Ok, IDOK},
+      {MB_RETRYCANCEL, QMessageBox::Retry, IDRETRY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    QString caption, text;
+    PressLater(c.press, &caption, &text);
+    EXPECT_EQ(MessageBox(nullptr, "Caf\xE9 closed", "Sketch", c.type), c.answer);
+    EXPECT_EQ(caption, "Sketch");
+    EXPECT_EQ(text, QString::fromUtf8("Café closed"));
+  }
+  // The class library's box takes the application's name.
+  QString caption, text;
+  PressLater(QMessageBox::Ok, &caption, &text);
+  EXPECT_EQ(AfxMessageBox("Saved"), IDOK);
+  EXPECT_EQ(caption, "Sketch Studio");
+}
+
+TEST_F(AppServicesTest, ClipboardCarries1252TextThroughQt) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_TRUE(EmptyClipboard());
+  EXPECT_TRUE(pm::platform::SetClipboardText("na\xEFve \x80"));
+  EXPECT_TRUE(CloseClipboard());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("naïve €"));
+
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("Grüße"));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  std::string text;
+  EXPECT_TRUE(pm::platform::GetClipboardText(text));
+  EXPECT_EQ(text,
+            "Gr\xFC\xDF"
+            "e");
+  CloseClipboard();
+}
+
+TEST_F(AppServicesTest, CursorShowsAsTheApplicationCursor) {
+  SetCursor(LoadCursor(nullptr, IDC_SIZEWE));
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::SizeHorCursor);
+  pm::platform::BeginWaitCursor();
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  pm::platform::EndWaitCursor();
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::SizeHorCursor);
+}
+
+TEST_F(AppServicesTest, ProfileIsReadBackUnderTheApplicationKey) {
+  EXPECT_TRUE(app_.WriteProfileInt("Settings", "Zoom", 150));
+  EXPECT_TRUE(app_.WriteProfileString("Settings", "Folder", "C:\\Models"));
+  CWinApp second("Sketch Studio");
+  second.SetRegistryKey("Sketch Makers");
+  EXPECT_EQ(second.GetProfileInt("Settings", "Zoom", 100), 150u);
+  EXPECT_EQ(second.GetProfileString("Settings", "Folder"), "C:\\Models");
+  // Another application's profile does not see them.
+  CWinApp other("Other");
+  other.SetRegistryKey("Sketch Makers");
+  EXPECT_EQ(other.GetProfileInt("Settings", "Zoom", 100), 100u);
+}
+
+class QuittingApp : public CWinApp {
+ public:
+  QuittingApp() : CWinApp("Quitter") {}
+  BOOL InitInstance() override {
+    PostQuitMessage(3);
+    return TRUE;
+  }
+  int ExitInstance() override {
+    exited = true;
+    return CWinApp::ExitInstance();
+  }
+  bool exited = false;
+};
+
+TEST(AppRunTest, RunEndsWithTheExitCodeOfTheQuitMessage) {
+  QuittingApp app;
+  EXPECT_EQ(app.Run(0, nullptr), 3);
+  EXPECT_TRUE(app.exited);
+  pm::platform::ResetServices();
+}
+
+// A frame that takes the F2 key; a child window in it that takes nothing.
+class KeyFrame : public CFrameWnd {
+ public:
+  int f2 = 0;
+  int offered = 0;
+  BOOL PreTranslateMessage(MSG* msg) override {
+    ++offered;
+    if (msg->message == WM_KEYDOWN && msg->wParam == 0x71) {
+      ++f2;
+      return TRUE;
+    }
+    return CFrameWnd::PreTranslateMessage(msg);
+  }
+};
+
+TEST_F(AppServicesTest, PreTranslateWalksFromTheTargetToTheMainFrame) {
+  KeyFrame frame;
+  ASSERT_TRUE(frame.LoadFrame(0));
+  app_.m_pMainWnd = &frame;
+  CWnd child;
+  ASSERT_TRUE(child.Attach(new QWidget(frame.GetWidget())));
+  // Each press is offered once, however far the key travels up the parents;
+  // a second press just like the first is offered again.
+  for (int i = 0; i < 2; ++i) {
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(child.GetWidget(), &f2);
+  }
+  EXPECT_EQ(frame.f2, 2);
+  QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+  QApplication::sendEvent(child.GetWidget(), &f3);
+  EXPECT_EQ(frame.f2, 2);
+  EXPECT_EQ(frame.offered, 3);  // F3, not taken, went up to the frame's widget unoffered
+  app_.m_pMainWnd = nullptr;
+}
+
+// Records the notices a main window gets from the system.
+class NoticeFrame : public CFrameWnd {
+ public:
+  std::vector<std::pair<UINT, std::string>> notices;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_ACTIVATEAPP) notices.emplace_back(message, wParam ? "active" : "inactive");
+    if (message == WM_SYSCOLORCHANGE) notices.emplace_back(message, "");
+    if (message == WM_SETTINGCHANGE) {
+      notices.emplace_back(message, lParam ? reinterpret_cast<const char*>(lParam) : "");
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(AppServicesTest, MainWindowHearsActivationColoursAndSettings) {
+  NoticeFrame frame;
+  ASSERT_TRUE(frame.LoadFrame(0));
+  app_.m_pMainWnd = &frame;
+  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+  emit qApp->applicationStateChanged(Qt::ApplicationHidden);  // still inactive: no second notice
+  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  QEvent palette(QEvent::ApplicationPaletteChange);
+  QApplication::sendEvent(frame.GetWidget(), &palette);
+  QEvent locale(QEvent::LocaleChange);
+  QApplication::sendEvent(frame.GetWidget(), &locale);
+  const std::vector<std::pair<UINT, std::string>> expected{{WM_ACTIVATEAPP, "inactive"},
+                                                           {WM_ACTIVATEAPP, "active"},
+                                                           {WM_SYSCOLORCHANGE, ""},
+                                                           {WM_SETTINGCHANGE, "intl"}};
+  EXPECT_EQ(frame.notices, expected);
+  app_.m_pMainWnd = nullptr;
+}
+
+TEST_F(AppServicesTest, SplashGoesAtTheFirstKeyOrWhenItsTimeIsUp) {
+  pm::platform::ScopedResourceHandle resources(pm::platform::FindModule("qtapp_test"));
+  CSplashWindow splash;
+  ASSERT_TRUE(splash.Create(120, 10000));
+  EXPECT_TRUE(splash.IsWindowVisible());
+  EXPECT_EQ(splash.GetWidget()->size(), QSize(40, 20));
+  MSG move{nullptr, WM_MOUSEMOVE, 0, 0, 0, {}};
+  EXPECT_FALSE(splash.FilterMessage(&move));
+  MSG key{nullptr, WM_KEYDOWN, 0x41, 0, 0, {}};
+  EXPECT_TRUE(splash.FilterMessage(&key));
+  EXPECT_EQ(splash.m_hWnd, nullptr);
+  EXPECT_FALSE(splash.TimerFired());
+  EXPECT_FALSE(splash.FilterMessage(&key));  // gone: nothing more to take
+
+  CSplashWindow timed;
+  ASSERT_TRUE(timed.Create(120, 20));
+  EXPECT_TRUE(SpinUntil([&] { return timed.TimerFired() != FALSE; }));
+  EXPECT_EQ(timed.m_hWnd, nullptr);
+  CSplashWindow missing;
+  EXPECT_FALSE(missing.Create(9999, 20));
+}
+
+}  // namespace
