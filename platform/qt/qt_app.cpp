@@ -18,8 +18,10 @@
 #include "platform/core/module.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_doc.h"
 #include "platform/qt/qt_frame.h"
+#include "platform/qt/qt_help.h"
 #include "platform/qt/qt_window_internal.h"
 
 namespace pm::platform::ui {
@@ -238,6 +240,12 @@ void InstallQtServices() {
   InstallService(std::shared_ptr<MessageBoxService>(std::make_shared<QtMessageBox>()));
   InstallService(std::shared_ptr<CursorService>(std::make_shared<QtCursor>()));
   InstallService(std::shared_ptr<ClipboardService>(std::make_shared<QtClipboard>()));
+  InstallService(std::shared_ptr<HelpService>(std::make_shared<QtHelp>()));
+  // Common dialogs find their Qt parent from the owner's window handle.
+  SetDialogParentResolver([](HWND owner) -> QWidget* {
+    CWnd* wnd = CWnd::FromHandle(owner);
+    return wnd != nullptr ? wnd->GetWidget() : nullptr;
+  });
   auto loop = std::make_shared<QtMessageLoop>();
   InstallMessageLoop(loop);
   // Whatever was posted before the loop came is delivered by it.

@@ -6,7 +6,8 @@
 // document templates and the profile on the registry store.
 //
 // InstallQtServices puts the Qt forms of platform_core's message box, cursor,
-// clipboard and message loop in place; the application does it at start-up.
+// clipboard, help and message loop in place; the application does it at
+// start-up.
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,8 +92,9 @@ PLATFORM_UI_API CWnd* AfxGetMainWnd();
 
 namespace pm::platform::ui {
 
-// Installs the Qt message box, cursor and clipboard services and the Qt
-// message loop (posted messages and timers on Qt's event loop). Needs a
+// Installs the Qt message box, cursor, clipboard and help services (help
+// pages from no folder until the program sets one), the owner lookup of the
+// common dialogs, and the Qt message loop (posted messages and timers on Qt's event loop). Needs a
 // QApplication. Answers nothing; ResetServices / ResetMessages undo it.
 PLATFORM_UI_API void InstallQtServices();
 

@@ -15,7 +15,10 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_app.h"
+#include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_frame.h"
+#include "platform/qt/qt_help.h"
+#include "platform/qt/qt_window.h"
 
 namespace {
 
@@ -226,6 +229,20 @@ TEST_F(AppServicesTest, SplashGoesAtTheFirstKeyOrWhenItsTimeIsUp) {
   EXPECT_EQ(timed.m_hWnd, nullptr);
   CSplashWindow missing;
   EXPECT_FALSE(missing.Create(9999, 20));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppServicesTest, StartUpInstallsQtHelpAndTheDialogOwnerLookup) {
+  EXPECT_NE(dynamic_cast<pm::platform::ui::QtHelp*>(pm::platform::CurrentHelpService().get()),
+            nullptr);
+  CWnd wnd;
+  ASSERT_TRUE(wnd.Attach(new QWidget));  // the window owns its widget
+  EXPECT_EQ(pm::platform::ui::DialogParent(wnd.GetSafeHwnd()), wnd.GetWidget());
+  EXPECT_NE(wnd.GetWidget(), nullptr);
+  EXPECT_EQ(pm::platform::ui::DialogParent(nullptr), nullptr);
 }
 
 }  // namespace
