@@ -273,7 +273,7 @@ std::vector<std::uint8_t> EncodeTga(const Pixmap& px) {
   v.push_back(0);                              // no image id
   v.push_back(0);                              // no colour map
   v.push_back(2);                              // uncompressed true colour
-  for (int i = 0; i < 5; ++i) v.push_back(0);  // colour map specification
+  for (int i = 0; i < 5; ++i) v.push_back(0);  // colour map fields (first entry, length, entry size)
   Put16(v, 0);                                 // x origin
   Put16(v, 0);                                 // y origin
   Put16(v, std::uint32_t(px.width));

@@ -955,22 +955,23 @@ BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE prev) {
   return TRUE;
 }
 
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT prev) {
+// Sets one point of the context's state: records the call, answers the old
+// value through prev.
+static BOOL SetStatePoint(HDC hdc, Op op, POINT DCState::*member, int x, int y, LPPOINT prev) {
   DC* dc = DCOf(hdc);
   if (!dc) return FALSE;
-  if (dc->recording) Record(*dc, Op::SetWindowOrg, {x, y});
-  if (prev) *prev = dc->st.wOrg;
-  dc->st.wOrg = POINT{x, y};
+  if (dc->recording) Record(*dc, op, {x, y});
+  if (prev) *prev = dc->st.*member;
+  dc->st.*member = POINT{x, y};
   return TRUE;
 }
 
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT prev) {
+  return SetStatePoint(hdc, Op::SetWindowOrg, &DCState::wOrg, x, y, prev);
+}
+
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT prev) {
-  DC* dc = DCOf(hdc);
-  if (!dc) return FALSE;
-  if (dc->recording) Record(*dc, Op::SetViewportOrg, {x, y});
-  if (prev) *prev = dc->st.vOrg;
-  dc->st.vOrg = POINT{x, y};
-  return TRUE;
+  return SetStatePoint(hdc, Op::SetViewportOrg, &DCState::vOrg, x, y, prev);
 }
 
 BOOL GetWindowExtEx(HDC hdc, LPSIZE out) {
@@ -1064,23 +1065,13 @@ int GetTextCharacterExtra(HDC hdc) {
 }
 
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT prev) {
-  DC* dc = DCOf(hdc);
-  if (!dc) return FALSE;
-  if (dc->recording) Record(*dc, Op::SetBrushOrg, {x, y});
-  if (prev) *prev = dc->st.brushOrg;
-  dc->st.brushOrg = POINT{x, y};
-  return TRUE;
+  return SetStatePoint(hdc, Op::SetBrushOrg, &DCState::brushOrg, x, y, prev);
 }
 
 // ---- Lines and shapes ------------------------------------------------------
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT prev) {
-  DC* dc = DCOf(hdc);
-  if (!dc) return FALSE;
-  if (dc->recording) Record(*dc, Op::MoveTo, {x, y});
-  if (prev) *prev = dc->st.pos;
-  dc->st.pos = POINT{x, y};
-  return TRUE;
+  return SetStatePoint(hdc, Op::MoveTo, &DCState::pos, x, y, prev);
 }
 
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT out) {
