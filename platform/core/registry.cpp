@@ -733,17 +733,23 @@ LSTATUS RegFlushKey(HKEY hKey) {
   return Result(Target(hKey, t));
 }
 
+// The key behind an open handle, read from its tree, when the handle has the
+// access asked for. Called with the state locked.
+static DWORD ReadOpenKey(HKEY hKey, REGSAM access, OpenKey& t, CachedTree& tree, const RegKey*& key) {
+  DWORD err = Target(hKey, t);
+  if (err != ERROR_SUCCESS) return err;
+  if (!(t.access & access)) return ERROR_ACCESS_DENIED;
+  return ReadKey(t, tree, key);
+}
+
 LSTATUS RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData,
                         LPDWORD lpcbData) {
   std::lock_guard<std::mutex> lock(S().mutex);
   if (lpData && !lpcbData) return Result(ERROR_INVALID_PARAMETER);
   OpenKey t;
-  DWORD err = Target(hKey, t);
-  if (err != ERROR_SUCCESS) return Result(err);
-  if (!(t.access & KEY_QUERY_VALUE)) return Result(ERROR_ACCESS_DENIED);
   CachedTree tree;
   const RegKey* key = nullptr;
-  err = ReadKey(t, tree, key);
+  DWORD err = ReadOpenKey(hKey, KEY_QUERY_VALUE, t, tree, key);
   if (err != ERROR_SUCCESS) return Result(err);
   const RegValue* v = FindValue(*key, lpValueName ? lpValueName : "");
   if (!v) return Result(ERROR_FILE_NOT_FOUND);
@@ -863,12 +869,9 @@ LSTATUS RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, 
   std::lock_guard<std::mutex> lock(S().mutex);
   if (!lpName || !lpcchName) return Result(ERROR_INVALID_PARAMETER);
   OpenKey t;
-  DWORD err = Target(hKey, t);
-  if (err != ERROR_SUCCESS) return Result(err);
-  if (!(t.access & KEY_ENUMERATE_SUB_KEYS)) return Result(ERROR_ACCESS_DENIED);
   CachedTree tree;
   const RegKey* key = nullptr;
-  err = ReadKey(t, tree, key);
+  DWORD err = ReadOpenKey(hKey, KEY_ENUMERATE_SUB_KEYS, t, tree, key);
   if (err != ERROR_SUCCESS) return Result(err);
   if (dwIndex >= key->subkeys.size()) return Result(ERROR_NO_MORE_ITEMS);
   const std::string& name = key->subkeys[dwIndex].name;
@@ -895,12 +898,9 @@ LSTATUS RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchV
   if (!lpValueName || !lpcchValueName || (lpData && !lpcbData))
     return Result(ERROR_INVALID_PARAMETER);
   OpenKey t;
-  DWORD err = Target(hKey, t);
-  if (err != ERROR_SUCCESS) return Result(err);
-  if (!(t.access & KEY_QUERY_VALUE)) return Result(ERROR_ACCESS_DENIED);
   CachedTree tree;
   const RegKey* key = nullptr;
-  err = ReadKey(t, tree, key);
+  DWORD err = ReadOpenKey(hKey, KEY_QUERY_VALUE, t, tree, key);
   if (err != ERROR_SUCCESS) return Result(err);
   if (dwIndex >= key->values.size()) return Result(ERROR_NO_MORE_ITEMS);
   const RegValue& v = key->values[dwIndex];
@@ -926,12 +926,9 @@ LSTATUS RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD, L
                         LPDWORD lpcbSecurityDescriptor, FILETIME* lpftLastWriteTime) {
   std::lock_guard<std::mutex> lock(S().mutex);
   OpenKey t;
-  DWORD err = Target(hKey, t);
-  if (err != ERROR_SUCCESS) return Result(err);
-  if (!(t.access & KEY_QUERY_VALUE)) return Result(ERROR_ACCESS_DENIED);
   CachedTree tree;
   const RegKey* key = nullptr;
-  err = ReadKey(t, tree, key);
+  DWORD err = ReadOpenKey(hKey, KEY_QUERY_VALUE, t, tree, key);
   if (err != ERROR_SUCCESS) return Result(err);
   if (lpClass && lpcchClass) {
     if (*lpcchClass < 1) return Result(ERROR_MORE_DATA);
