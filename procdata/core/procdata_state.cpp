@@ -1,5 +1,6 @@
 #include "base/basicutil/memory_hooks.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/role_dict.h"
 #include "procdata/core/state_internal.h"
 
 namespace pm::procdata {
@@ -7,6 +8,7 @@ namespace pm::procdata {
 void ResetProcData() {
   // Texts of the later modules are freed through the heap, so the heap is
   // put back last; the settings object and the globals' texts go first.
+  ResetRoleDictWalks();
   ResetStartupState();
   ResetGlobalState();
   ResetNumberTextState();
