@@ -100,9 +100,9 @@ struct DibLayout {
 PROCDATA_API bool CheckDibHeader(const BYTE* header, DibLayout& layout);
 
 // Lower-case hexadecimal of bytes, two digits per byte, high half first.
-std::string BytesToHexText(const BYTE* bytes, std::size_t count);
+PROCDATA_API std::string BytesToHexText(const BYTE* bytes, std::size_t count);
 // Decodes pairs of digits into count bytes (text holds at least 2 x count
 // characters); a character other than 0-9 or a-f counts as 0.
-void HexTextToBytes(const char* text, std::size_t count, BYTE* out);
+PROCDATA_API void HexTextToBytes(const char* text, std::size_t count, BYTE* out);
 
 }  // namespace pm::procdata
