@@ -46,6 +46,19 @@ int CRDRoleDictionary::SaveRoleDictionary(HANDLE file, sModel* model) const {
              : 0;
 }
 
+// Binds a role of an old file to its group in this dictionary's own list,
+// whether or not the model holds this dictionary yet.
+int CRDRoleDictionary::AddLegacyAssociation(long role, long group) {
+  long found = -1;
+  if (associations_.FindItem(CRDAssociation(role, group, -1), found)) return 1;
+  long id = -1;
+  if (!associations_.AddItem(CRDAssociationContext(role, group, -1), id)) return 0;
+  CRDAssociation* added = associations_.GetItemAt(id);
+  added->SetRoleID(role);
+  added->SetRoleGroupID(group);
+  return 1;
+}
+
 int CRDRoleDictionary::RestoreRoleDictionary(HANDLE file, sModel* model, short revision) {
   if (!model) return 0;
   associations_.SetModel(model);
@@ -65,7 +78,7 @@ int CRDRoleDictionary::RestoreRoleDictionary(HANDLE file, sModel* model, short r
       const long id = walk.GetCurrentIndex();
       CRDRole* role = walk.GetCurrentItem();
       if (id < 0 || role->GetLegacyRoleGroup() < 0) continue;
-      if (!associations_.AddAssociation(id, role->GetLegacyRoleGroup(), -1)) return 0;
+      if (!AddLegacyAssociation(id, role->GetLegacyRoleGroup())) return 0;
       role->SetLegacyRoleGroup(-1);
     }
   } else {

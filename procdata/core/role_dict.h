@@ -41,6 +41,8 @@ class PROCDATA_API CRDRoleDictionary {
   int RestoreRoleDictionary(HANDLE file, sModel* model, short revision);
 
  private:
+  int AddLegacyAssociation(long role, long group);
+
   CRDRoleList roles_;
   CRDRoleTypeList role_types_;
   CRDShapeList shapes_;

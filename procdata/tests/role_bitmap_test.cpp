@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "procdata/core/heap.h"
@@ -41,7 +42,8 @@ std::string MakeBmp(const BmpSpec& s) {
   b.I32(s.compression).I32(s.image_size).I32(2835).I32(2835).I32(s.colors_used).I32(0);
   for (long i = 0; i < table; ++i) b.s += static_cast<char>(i * 7 + 1);
   b.s += std::string(static_cast<std::size_t>(s.gap), '\x55');
-  for (long i = 0; i < rows; ++i) b.s += static_cast<char>(i * 13 + 3);
+  // Rows of a size beyond any picture are left out: the header alone is refused.
+  for (long i = 0; i < std::min(rows, 1L << 16); ++i) b.s += static_cast<char>(i * 13 + 3);
   return b.s;
 }
 

@@ -272,14 +272,16 @@ TEST_F(RoleDictTest, Revision64RoleGroupsBecomeAssociationsUntilAnUnnamedRole) {
                                 .I32(-1)
                                 .s;
   RoleFile file("rev64.bin", block);
-  ASSERT_EQ(Dict().RestoreRoleDictionary(file.get(), &model_, 64), 1);
-  CRDAssociationList& assoc = *Dict().GetAssociationList();
-  EXPECT_EQ(assoc.GetNumItems(), 1);
-  EXPECT_EQ(assoc.FindAssociation(0, 3, -1), 0);
-  EXPECT_EQ(Dict().GetRoleList()->GetItemAt(0)->GetLegacyRoleGroup(), -1);
-  EXPECT_EQ(Dict().GetRoleList()->GetItemAt(2)->GetLegacyRoleGroup(), 5);
-  EXPECT_EQ(Dict().GetRoleList()->GetImportanceFromId(0), 1);
-  EXPECT_EQ(Dict().GetResourceList()->GetCount(), 0);
+  // The reader fills a new dictionary before the model holds it.
+  CRDRoleDictionary dict;
+  ASSERT_EQ(dict.RestoreRoleDictionary(file.get(), &model_, 64), 1);
+  CRDAssociationList& assoc = *dict.GetAssociationList();
+  ASSERT_EQ(assoc.GetNumItems(), 1);
+  EXPECT_EQ(*assoc.GetItemAt(0), CRDAssociation(0, 3, -1));
+  EXPECT_EQ(dict.GetRoleList()->GetItemAt(0)->GetLegacyRoleGroup(), -1);
+  EXPECT_EQ(dict.GetRoleList()->GetItemAt(2)->GetLegacyRoleGroup(), 5);
+  EXPECT_EQ(dict.GetRoleList()->GetImportanceFromId(0), 1);
+  EXPECT_EQ(dict.GetResourceList()->GetCount(), 0);
 }
 
 TEST_F(RoleDictTest, OlderRecordFormsAreRead) {
