@@ -6,10 +6,15 @@
 
 #include "base/basicutil/file_strings.h"
 #include "platform/core/codepage.h"
+#include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
+#include "platform/gdi/bmp_codec.h"
+#include "platform/gdi/wingdi.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
+#include "procdata/core/role_dict.h"
 
 namespace pm::procdata {
 namespace {
@@ -323,4 +328,137 @@ int CRDBitmapImage::RestoreFrom(HANDLE file, short revision) {
   if (revision >= 72) return ReadRoleQuillonId(file, qid_);
   long skipped = 0;
   return ReadI32(file, skipped);
+}
+
+// ---- Device bitmaps and painting ------------------------------------------
+
+namespace {
+
+// Header and colour table of a held picture as the drawing calls take them.
+bool InfoOf(const RDDibBlock& dib, BITMAPINFO& info, const BYTE*& bits) {
+  DibLayout layout;
+  if (dib.size() < kInfoHeaderSize || !CheckDibHeader(dib.data(), layout)) return false;
+  if (dib.size() < kInfoHeaderSize + layout.table_size + layout.image_size) return false;
+  info = BITMAPINFO{};
+  std::memcpy(&info.bmiHeader, dib.data(), kInfoHeaderSize);
+  std::memcpy(info.bmiColors, dib.data() + kInfoHeaderSize, layout.table_size);
+  bits = dib.data() + kInfoHeaderSize + layout.table_size;
+  return true;
+}
+
+}  // namespace
+
+CRDBitmapImage::CRDBitmapImage(HBITMAP bitmap, HPALETTE palette, const char* name) {
+  BITMAP bm{};
+  if (!bitmap || !GetObject(bitmap, sizeof bm, &bm)) return;
+  if (!palette) palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+  const int depth = bm.bmPlanes * bm.bmBitsPixel;
+  const WORD bits = depth <= 1 ? 1 : depth <= 4 ? 4 : depth <= 8 ? 8 : 24;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = kInfoHeaderSize;
+  info.bmiHeader.biWidth = bm.bmWidth;
+  info.bmiHeader.biHeight = bm.bmHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = bits;
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return;
+  HPALETTE old = SelectPalette(dc, palette, FALSE);
+  RealizePalette(dc);
+  std::unique_ptr<RDDibBlock> block;
+  if (GetDIBits(dc, bitmap, 0, static_cast<UINT>(bm.bmHeight), nullptr, &info, DIB_RGB_COLORS)) {
+    DibLayout layout;
+    BYTE header[kInfoHeaderSize];
+    std::memcpy(header, &info.bmiHeader, kInfoHeaderSize);
+    if (CheckDibHeader(header, layout)) {
+      try {
+        block =
+            std::make_unique<RDDibBlock>(kInfoHeaderSize + layout.table_size + layout.image_size);
+        BYTE* rows = block->data() + kInfoHeaderSize + layout.table_size;
+        if (GetDIBits(dc, bitmap, 0, static_cast<UINT>(bm.bmHeight), rows, &info, DIB_RGB_COLORS) ==
+            0) {
+          block.reset();
+        } else {
+          std::memcpy(header, &info.bmiHeader, kInfoHeaderSize);
+          DibLayout final_layout;
+          if (!CheckDibHeader(header, final_layout) ||
+              final_layout.table_size != layout.table_size ||
+              final_layout.image_size > layout.image_size) {
+            block.reset();
+          } else {
+            CompleteHeader(header, final_layout);
+            std::memcpy(block->data(), header, kInfoHeaderSize);
+            std::memcpy(block->data() + kInfoHeaderSize, info.bmiColors, layout.table_size);
+          }
+        }
+      } catch (const std::bad_alloc&) {
+        block.reset();
+      }
+    }
+  }
+  SelectPalette(dc, old, FALSE);
+  RealizePalette(dc);
+  DeleteDC(dc);
+  if (!block) return;
+  dib_ = std::move(block);
+  name_ = name ? name : "";
+}
+
+int CRDBitmapImage::PaintDIB(HDC dc, const RECT& rect, int keep_aspect, BYTE alignment) const {
+  if (!dib_) return 0;
+  BITMAPINFO info;
+  const BYTE* bits = nullptr;
+  if (!InfoOf(*dib_, info, bits)) return 0;
+  SetStretchBltMode(dc, COLORONCOLOR);
+  const int width = info.bmiHeader.biWidth;
+  const int height = std::abs(info.bmiHeader.biHeight);
+  int x = rect.left;
+  int y = rect.top;
+  int w = rect.right - rect.left;
+  int h = rect.bottom - rect.top;
+  if (keep_aspect) {
+    const float ratio = static_cast<float>(height) / static_cast<float>(width);
+    const int h2 = static_cast<int>(static_cast<float>(w) * ratio);
+    if (h2 <= h) {
+      y += (h - h2) / 2;
+      h = h2;
+    } else {
+      const int w2 = static_cast<int>(static_cast<float>(h) / ratio);
+      if (w2 < w) {
+        if (alignment == 1)
+          x += (w - w2) / 2;
+        else if (alignment == 2)
+          x = rect.right - w2;
+      }
+      w = w2;
+    }
+  }
+  return StretchDIBits(dc, x, y, w, h, 0, 0, width, height, bits, &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+int CRDBitmapImage::PalEntriesOnDevice(HDC dc) {
+  const int depth = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+  if (depth <= 0) return 1;
+  return depth >= 31 ? 0x7FFFFFFF : 1 << depth;
+}
+
+extern "C" void fix_null_bmp_list(sModel* model) {
+  if (!model || !model->role_dict) return;
+  CRDBitmapList* list = model->role_dict->GetBitmapList();
+  if (list->IsValidIndex(0)) return;
+  pm::platform::ScopedResourceHandle resources(_rcInst);
+  HBITMAP bitmap = LoadBitmap(_rcInst, MAKEINTRESOURCE(23006));
+  CRDBitmapImage image(bitmap, nullptr, LoadMsgStr(14412));
+  if (bitmap) DeleteObject(bitmap);
+  // The picture goes through its text form, as converters pass it on.
+  if (char* text = image.ConvertDIBtoString()) {
+    auto decoded = CRDBitmapImage::ConvertStringtoDIB(text);
+    farzfree(text);
+    CRDBitmapImage passed;
+    passed.SetBitmapName(image.GetBitmapName());
+    if (passed.SethDib(std::move(decoded))) image = passed;
+  }
+  // An image without a picture would fail every later save of the model.
+  if (!image.GethDib()) return;
+  // Id 0 itself, even when other slots became free before it.
+  if (list->AddItemAt(CRDBitmapContext(), 0)) *list->GetItemAt(0) = image;
 }

@@ -22,6 +22,10 @@ class PROCDATA_API CRDBitmapImage {
   enum BmpSource { kBmpFile = 0, kModelFile = 1 };
 
   CRDBitmapImage() = default;
+  // The picture of a device bitmap (1, 4, 8 or 24 bits after the device's
+  // depth) in the palette's colours (null: the default palette). On failure
+  // the image stays empty and unnamed.
+  CRDBitmapImage(HBITMAP bitmap, HPALETTE palette, const char* name);
   CRDBitmapImage(const CRDBitmapImage& other);
   CRDBitmapImage& operator=(const CRDBitmapImage& other);
   ~CRDBitmapImage();
@@ -63,6 +67,13 @@ class PROCDATA_API CRDBitmapImage {
   // refused or the block is too short.
   static int LoadDIBFromObject(RDDibBlock& block);
 
+  // Stretches the picture into rect; with keep_aspect the picture keeps its
+  // proportions, centred vertically, or horizontally left (alignment 0),
+  // centred (1) or flush right (2). Answers the rows drawn, 0 without picture.
+  int PaintDIB(HDC dc, const RECT& rect, int keep_aspect, BYTE alignment) const;
+  // 2 to the power of the device's bits per pixel times its planes.
+  static int PalEntriesOnDevice(HDC dc);
+
   void SetInUse() { in_use_ = 1; }
   void ResetInUse() { in_use_ = 0; }
   BYTE GetInUse() const { return in_use_; }
@@ -79,6 +90,11 @@ class PROCDATA_API CRDBitmapImage {
   std::unique_ptr<RDDibBlock> dib_;
   BYTE in_use_ = 0;
 };
+
+struct sModel;
+// Gives a dictionary whose bitmap list has no item at id 0 the default
+// bitmap there (bitmap 23006 of the resource library, named by message 14412).
+extern "C" PROCDATA_API void fix_null_bmp_list(sModel* model);
 
 namespace pm::procdata {
 

@@ -104,6 +104,12 @@ int CRDBitmapList::IsNameInList(const std::string& name, long& id) const {
   return FindItem(probe, id);
 }
 
+int CRDBitmapList::DrawBitmap(HDC dc, long id, const RECT& rect, int keep_aspect,
+                              BYTE alignment) const {
+  if (!IsValidIndex(id)) return 0;
+  return GetItemAt(id)->PaintDIB(dc, rect, keep_aspect, alignment);
+}
+
 CRDAssociationList::CRDAssociationList()
     : XVObjectListT<CRDAssociation>(&CRDAssociationFactory::Instance()), model_(gp_cm) {}
 CRDAssociationList::CRDAssociationList(sModel* model)

@@ -179,6 +179,30 @@ class XVObjectListT : public XVBaseObjectListT<T> {
     return 0;
   }
 
+  // Puts a new item into the free slot id (which leaves the free queue), or
+  // into a new slot when id is the slot count; 0 otherwise.
+  int AddItemAt(const XVFactoryContext& context, long id) {
+    if (!this->has_storage_) this->CreateStorage();
+    auto pos = std::find(this->free_.begin(), this->free_.end(), id);
+    if (pos == this->free_.end() && id != this->GetCount()) return 0;
+    std::unique_ptr<T> item;
+    try {
+      item = this->factory_->CreateObject(context);
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+    if (!item) return 0;
+    T* raw = item.get();
+    if (pos != this->free_.end()) {
+      this->free_.erase(pos);
+      this->slots_[static_cast<std::size_t>(id)] = std::move(item);
+    } else {
+      this->slots_.push_back(std::move(item));
+    }
+    this->OnItemAdded(id, raw);
+    return 1;
+  }
+
   // n items made from context, appended (the list must have no free slots).
   int AppendItems(const XVFactoryContext& context, long n) {
     this->Reserve(n);
@@ -289,6 +313,8 @@ class PROCDATA_API CRDBitmapList : public XVObjectListT<CRDBitmapImage> {
   ~CRDBitmapList() override;
   int GetNameFromId(long id, std::string& out) const;
   int IsNameInList(const std::string& name, long& id) const;
+  // PaintDIB of bitmap id; 0 when id names no bitmap.
+  int DrawBitmap(HDC dc, long id, const RECT& rect, int keep_aspect, BYTE alignment) const;
 };
 
 class PROCDATA_API CRDAssociationList : public XVObjectListT<CRDAssociation> {

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/wingdi.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/role_bitmap.h"
+#include "procdata/core/role_dict.h"
 #include "procdata_fixture.h"
 #include "role_test_util.h"
+#include "uiresources/uiresources.h"
 
 namespace {
 
@@ -226,6 +229,127 @@ TEST_F(RoleBitmapTest, CopiesOwnTheirPictureAndTakeTheInUseMark) {
   // A block with a picture already keeps it.
   auto block = std::make_unique<RDDibBlock>(*image.GethDib());
   EXPECT_EQ(copy.SethDib(std::move(block)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A packed 24-bit bitmap of one colour (blue, green, red bytes).
+std::unique_ptr<RDDibBlock> SolidDib(long width, long height, BYTE b, BYTE g, BYTE r) {
+  Bytes h;
+  h.I32(40).I32(width).I32(height).Raw(std::string{1, 0, 24, 0}).I32(0).I32(0).I32(0).I32(0);
+  h.I32(0).I32(0);
+  const long row = ((width * 24 + 31) & ~31L) / 8;
+  auto dib = std::make_unique<RDDibBlock>(h.s.begin(), h.s.end());
+  for (long y = 0; y < height; ++y) {
+    for (long x = 0; x < width; ++x) dib->insert(dib->end(), {b, g, r});
+    dib->insert(dib->end(), static_cast<std::size_t>(row - 3 * width), BYTE{0});
+  }
+  return dib;
+}
+
+class RoleBitmapPaintTest : public RoleBitmapTest {
+ protected:
+  RoleBitmapPaintTest() {
+    dc_ = CreateCompatibleDC(nullptr);
+    target_ = CreateBitmap(200, 100, 1, 32, nullptr);
+    old_ = SelectObject(dc_, target_);
+  }
+  ~RoleBitmapPaintTest() override {
+    SelectObject(dc_, old_);
+    DeleteObject(target_);
+    DeleteDC(dc_);
+  }
+  bool Red(int x, int y) const { return GetPixel(dc_, x, y) == RGB(255, 0, 0); }
+  HDC dc_ = nullptr;
+  HBITMAP target_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+
+TEST_F(RoleBitmapPaintTest, KeepingTheAspectCentresVerticallyOrAlignsRight) {
+  CRDBitmapImage image;
+  ASSERT_EQ(image.SethDib(SolidDib(100, 50, 0, 0, 255)), 1);
+  EXPECT_EQ(image.PaintDIB(dc_, RECT{0, 0, 100, 100}, 1, 0), 50);
+  EXPECT_FALSE(Red(50, 20));
+  EXPECT_TRUE(Red(50, 30));
+  EXPECT_TRUE(Red(50, 70));
+  EXPECT_FALSE(Red(50, 80));
+  EXPECT_FALSE(Red(150, 50));
+
+  CRDBitmapList list;
+  long id = -1;
+  list.AddItem(CRDBitmapContext("red"), id);
+  *list.GetItemAt(id) = image;
+  EXPECT_EQ(list.DrawBitmap(dc_, 5, RECT{0, 0, 200, 50}, 1, 2), 0);
+  EXPECT_FALSE(Red(150, 10));
+  EXPECT_EQ(list.DrawBitmap(dc_, id, RECT{0, 0, 200, 50}, 1, 2), 50);
+  EXPECT_TRUE(Red(150, 10));
+  EXPECT_TRUE(Red(199, 10));
+  EXPECT_FALSE(Red(90, 10));
+  EXPECT_EQ(CRDBitmapImage().PaintDIB(dc_, RECT{0, 0, 10, 10}, 0, 0), 0);
+}
+
+TEST_F(RoleBitmapPaintTest, DeviceBitmapBecomesAPackedBitmapOfItsDepth) {
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  RECT all{0, 0, 200, 100};
+  FillRect(dc_, &all, red);
+  DeleteObject(red);
+  SelectObject(dc_, old_);
+  CRDBitmapImage image(target_, nullptr, "shot");
+  old_ = SelectObject(dc_, target_);
+  ASSERT_NE(image.GethDib(), nullptr);
+  EXPECT_EQ(image.GetBitmapName(), "shot");
+  EXPECT_EQ(image.GetDIBWidth(), 200);
+  EXPECT_EQ(image.GetDIBHeight(), 100);
+  const RDDibBlock& dib = *image.GethDib();
+  EXPECT_EQ(dib[14], 24);  // bit count
+  EXPECT_EQ(dib.size(), 40u + 600u * 100u);
+  EXPECT_EQ(dib[40], 0);  // blue, green, red of the first pixel
+  EXPECT_EQ(dib[42], 255);
+  CRDBitmapImage none(nullptr, nullptr, "none");
+  EXPECT_EQ(none.GethDib(), nullptr);
+  EXPECT_EQ(none.GetBitmapName(), "");
+}
+
+TEST_F(RoleBitmapTest, DefaultBitmapGoesToIdZeroOnly) {
+  _rcInst = GetRC_Handle();
+  sModel model = {};
+  CRDRoleDictionary dict;
+  model.role_dict = &dict;
+  fix_null_bmp_list(&model);
+  CRDBitmapList& list = *dict.GetBitmapList();
+  ASSERT_TRUE(list.IsValidIndex(0));
+  EXPECT_EQ(list.GetItemAt(0)->GetBitmapName(), "Default Bitmap");
+  EXPECT_EQ(list.GetItemAt(0)->GetDIBWidth(), 20);
+  EXPECT_EQ(list.GetItemAt(0)->GetDIBHeight(), 16);
+
+  // Slot 0 freed after slot 1: the default still goes to 0.
+  long id = -1;
+  list.AddItem(CRDBitmapContext("a"), id);
+  list.RemoveItem(1);
+  list.RemoveItem(0);
+  fix_null_bmp_list(&model);
+  EXPECT_TRUE(list.IsValidIndex(0));
+  EXPECT_FALSE(list.IsValidIndex(1));
+  EXPECT_EQ(list.GetNumItems(), 1);
+  fix_null_bmp_list(&model);
+  EXPECT_EQ(list.GetNumItems(), 1);
+  RoleFile file("dict.bin");
+  EXPECT_EQ(dict.SaveRoleDictionary(file.get(), &model), 1);
+  model.role_dict = nullptr;
+}
+
+TEST_F(RoleBitmapTest, WithoutTheDefaultPictureNoEmptyImageIsAdded) {
+  // The test strings module holds no bitmap 23006.
+  sModel model = {};
+  CRDRoleDictionary dict;
+  model.role_dict = &dict;
+  fix_null_bmp_list(&model);
+  EXPECT_FALSE(dict.GetBitmapList()->IsValidIndex(0));
+  RoleFile file("dict.bin");
+  EXPECT_EQ(dict.SaveRoleDictionary(file.get(), &model), 1);
+  model.role_dict = nullptr;
 }
 
 }  // namespace
