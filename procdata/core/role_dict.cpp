@@ -7,7 +7,7 @@
 #include "procdata/core/globals.h"
 
 CRDRoleDictionary::CRDRoleDictionary() = default;
-CRDRoleDictionary::~CRDRoleDictionary() = default;
+CRDRoleDictionary::~CRDRoleDictionary() { pm::procdata::ForgetRoleDictWalks(this); }
 
 long CRDRoleDictionary::GetRoleIdFromAssociationID(long association) const {
   return associations_.IsValidIndex(association) ? associations_.GetItemAt(association)->GetRoleID()
@@ -92,12 +92,19 @@ int CRDRoleDictionary::RestoreRoleDictionary(HANDLE file, sModel* model, short r
 
 namespace {
 
+// A live walk and the dictionary whose list it walks.
+template <class Iter>
+struct Walk {
+  std::unique_ptr<Iter> iter;
+  const CRDRoleDictionary* dict = nullptr;
+};
+
 struct Walks {
-  std::unique_ptr<CRDBitmapListIter> bitmaps;
-  std::unique_ptr<CRDRoleTypeListIter> role_types;
-  std::unique_ptr<CRDRoleListIter> roles;
-  std::unique_ptr<CRDResourceListIter> resources;
-  std::unique_ptr<CRDAssociationListIter> associations;
+  Walk<CRDBitmapListIter> bitmaps;
+  Walk<CRDRoleTypeListIter> role_types;
+  Walk<CRDRoleListIter> roles;
+  Walk<CRDResourceListIter> resources;
+  Walk<CRDAssociationListIter> associations;
 };
 
 Walks& TheWalks() {
@@ -115,9 +122,11 @@ void Fill(List& list, const Context& context, long n) {
 
 // Steps a walk of plain iterators (Reset / Advance).
 template <class Iter, class Item, class Make>
-Item* StepPlain(std::unique_ptr<Iter>& live, long* position, Make make) {
+Item* StepPlain(Walk<Iter>& walk, const CRDRoleDictionary* dict, long* position, Make make) {
+  std::unique_ptr<Iter>& live = walk.iter;
   if (!live || *position == -1) {
     live = make();
+    walk.dict = dict;
     live->Reset();
   }
   *position = -1;
@@ -131,9 +140,11 @@ Item* StepPlain(std::unique_ptr<Iter>& live, long* position, Make make) {
 
 // Steps a walk of name-list iterators (Reset / ++).
 template <class Iter, class Item, class Make>
-Item* StepNamed(std::unique_ptr<Iter>& live, long* position, Make make) {
+Item* StepNamed(Walk<Iter>& walk, const CRDRoleDictionary* dict, long* position, Make make) {
+  std::unique_ptr<Iter>& live = walk.iter;
   if (!live || *position == -1) {
     live = make();
+    walk.dict = dict;
     live->Reset();
   }
   *position = -1;
@@ -148,6 +159,24 @@ Item* StepNamed(std::unique_ptr<Iter>& live, long* position, Make make) {
 }  // namespace
 
 void pm::procdata::ResetRoleDictWalks() { TheWalks() = Walks{}; }
+
+namespace {
+template <class Iter>
+void Forget(Walk<Iter>& walk, const CRDRoleDictionary* dict) {
+  if (walk.dict == dict) walk = Walk<Iter>{};
+}
+}  // namespace
+
+// A walk left live over a dictionary that goes would step through freed
+// lists when continued; it ends with its dictionary.
+void pm::procdata::ForgetRoleDictWalks(const CRDRoleDictionary* dict) {
+  Walks& w = TheWalks();
+  Forget(w.bitmaps, dict);
+  Forget(w.role_types, dict);
+  Forget(w.roles, dict);
+  Forget(w.resources, dict);
+  Forget(w.associations, dict);
+}
 
 extern "C" {
 
@@ -201,7 +230,7 @@ CRDBitmapImage* GetNextBitmap(sModel* model, long* position) {
     *position = -1;
     return nullptr;
   }
-  return StepPlain<CRDBitmapListIter, CRDBitmapImage>(TheWalks().bitmaps, position, [d] {
+  return StepPlain<CRDBitmapListIter, CRDBitmapImage>(TheWalks().bitmaps, d, position, [d] {
     return std::make_unique<CRDBitmapListIter>(d->GetBitmapList());
   });
 }
@@ -213,7 +242,7 @@ CRDRoleType* GetNextRoleType(sModel* model, long* position) {
     *position = -1;
     return nullptr;
   }
-  return StepPlain<CRDRoleTypeListIter, CRDRoleType>(TheWalks().role_types, position, [d] {
+  return StepPlain<CRDRoleTypeListIter, CRDRoleType>(TheWalks().role_types, d, position, [d] {
     return std::make_unique<CRDRoleTypeListIter>(d->GetRoleTypeList());
   });
 }
@@ -225,7 +254,7 @@ CRDRole* GetNextRole(sModel* model, long* position) {
     *position = -1;
     return nullptr;
   }
-  return StepNamed<CRDRoleListIter, CRDRole>(TheWalks().roles, position, [d] {
+  return StepNamed<CRDRoleListIter, CRDRole>(TheWalks().roles, d, position, [d] {
     return std::make_unique<CRDRoleListIter>(d->GetRoleList(), nullptr, -1);
   });
 }
@@ -237,7 +266,7 @@ CRDResource* GetNextResource(sModel* model, long* position) {
     *position = -1;
     return nullptr;
   }
-  return StepNamed<CRDResourceListIter, CRDResource>(TheWalks().resources, position, [d] {
+  return StepNamed<CRDResourceListIter, CRDResource>(TheWalks().resources, d, position, [d] {
     return std::make_unique<CRDResourceListIter>(d->GetResourceList());
   });
 }
@@ -249,10 +278,11 @@ CRDAssociation* GetNextRRGAssoc(sModel* model, long* position) {
     *position = -1;
     return nullptr;
   }
-  return StepNamed<CRDAssociationListIter, CRDAssociation>(TheWalks().associations, position, [d] {
-    return std::make_unique<CRDAssociationListIter>(d->GetAssociationList(),
-                                                    AssociationListIter::All, -1);
-  });
+  return StepNamed<CRDAssociationListIter, CRDAssociation>(
+      TheWalks().associations, d, position, [d] {
+        return std::make_unique<CRDAssociationListIter>(d->GetAssociationList(),
+                                                        AssociationListIter::All, -1);
+      });
 }
 
 long GetRoleDictCounts(sModel* model, long* bitmaps, long* role_types, long* roles, long* resources,

@@ -78,4 +78,6 @@ PROCDATA_API long GetRoleDictCounts(sModel* model, long* bitmaps, long* role_typ
 namespace pm::procdata {
 // Ends the five live walks (tests, and before a model that they walk goes).
 PROCDATA_API void ResetRoleDictWalks();
+// Ends the walks over dict's lists (its destructor calls this).
+void ForgetRoleDictWalks(const CRDRoleDictionary* dict);
 }  // namespace pm::procdata

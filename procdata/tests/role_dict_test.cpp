@@ -446,3 +446,73 @@ TEST_F(RoleDictTest, WalksRestartOnMinusOneAndBitmapsComeInNameOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoleDictTest, WalkLeftLiveEndsWithItsDictionary) {
+  InitRoleDict(&model_, 0, 0, 2, 0, 0);
+  CRDRole clerk("Clerk", "");
+  InsertRoleDataAt(&model_, &clerk, 0);
+  InsertRoleDataAt(&model_, &clerk, 1);
+  long pos = -1;
+  ASSERT_NE(GetNextRole(&model_, &pos), nullptr);
+  delete model_.role_dict;
+  model_.role_dict = nullptr;
+  // Continuing after the dictionary went starts over on the model given.
+  sModel other = {};
+  InitRoleDict(&other, 0, 0, 1, 0, 0);
+  CRDRole agent("Agent", "");
+  InsertRoleDataAt(&other, &agent, 0);
+  CRDRole* next = GetNextRole(&other, &pos);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->Name(), "Agent");
+  EXPECT_EQ(pos, 0);
+  delete other.role_dict;
+}
+
+TEST_F(RoleDictTest, RoleTypeAndResourceRecordsOfEveryRevision) {
+  struct Case {
+    short revision;
+    std::string role_type;
+    std::string resource;
+  };
+  BYTE guid[16] = {1};
+  const std::string id =
+      Bytes().I32(1).Raw(std::string(reinterpret_cast<char*>(guid), 16)).I32(3).s;
+  // Role type: id (or a skipped word below 72), bitmap, obsolete below 66,
+  // importance, shape, name, description. Resource: name, then from 67 the
+  // description, id (a skipped word below 72) and two obsolete words below 75.
+  const Case cases[] = {
+      {64, Bytes().I32(0).I32(2).I32(9).I32(1).I32(4).Text("G\r\n1").Text("d").s,
+       Bytes().Text("R\r\n1").s},
+      {66, Bytes().I32(0).I32(2).I32(1).I32(4).Text("G\r\n1").Text("d").s,
+       Bytes().Text("R\r\n1").s},
+      {67, Bytes().I32(0).I32(2).I32(1).I32(4).Text("G\r\n1").Text("d").s,
+       Bytes().Text("R\r\n1").Text("d").I32(0).I32(0).I32(0).s},
+      {71, Bytes().I32(0).I32(2).I32(1).I32(4).Text("G 1").Text("d").s,
+       Bytes().Text("R 1").Text("d").I32(0).I32(0).I32(0).s},
+      {74, Bytes().Raw(id).I32(2).I32(1).I32(4).Text("G 1").Text("d").s,
+       Bytes().Text("R 1").Text("d").Raw(id).I32(0).I32(0).s},
+      {77, Bytes().Raw(id).I32(2).I32(1).I32(4).Text("G 1").Text("d").s,
+       Bytes().Text("R 1").Text("d").Raw(id).s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.revision);
+    RoleFile file("records.bin", c.role_type + c.resource);
+    CRDRoleType type;
+    ASSERT_EQ(type.RestoreFrom(file.get(), c.revision), 1);
+    EXPECT_EQ(type.Name(), "G 1");
+    EXPECT_EQ(type.GetBitmapId(), 2);
+    EXPECT_EQ(type.GetImportance(), 1);
+    EXPECT_EQ(type.GetShapeType(), 4);
+    EXPECT_EQ(type.GetQuillonId() != nullptr, c.revision >= 72);
+    CRDResource res;
+    ASSERT_EQ(res.RestoreFrom(file.get(), c.revision), 1);
+    EXPECT_EQ(res.Name(), "R 1");
+    EXPECT_EQ(res.GetQuillonId() != nullptr, c.revision >= 72);
+    long extra = 0;
+    EXPECT_EQ(pm::procdata::ReadI32(file.get(), extra), 0) << "record left bytes unread";
+  }
+}
+
+}  // namespace
