@@ -194,11 +194,15 @@ int CRDBitmapImage::LoadFromFile(const char* path) {
 
 std::unique_ptr<RDDibBlock> CRDBitmapImage::LoadDIBFromBmp(const char* path) {
   if (!path) return nullptr;
+  SetCursor(LoadCursor(nullptr, IDC_WAIT));
   HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
-  auto dib = ReadDIBFromFile(file, kBmpFile);
-  CloseHandle(file);
+  std::unique_ptr<RDDibBlock> dib;
+  if (file != INVALID_HANDLE_VALUE) {
+    dib = ReadDIBFromFile(file, kBmpFile);
+    CloseHandle(file);
+  }
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
   return dib;
 }
 
