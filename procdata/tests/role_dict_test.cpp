@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "procdata/core/globals.h"
 #include "procdata/core/role_dict.h"
 #include "procdata_fixture.h"
@@ -10,17 +13,23 @@ namespace {
 using pm::test::Bytes;
 using pm::test::RoleFile;
 
+// Frees the dictionary that a model record owns, as freeing the model does.
+void FreeDict(sModel& model) {
+  std::unique_ptr<CRDRoleDictionary> owned(std::exchange(model.role_dict, nullptr));
+}
+
 class RoleDictTest : public pm::test::ProcdataTest {
  protected:
   RoleDictTest() { model_.role_dict = nullptr; }
   ~RoleDictTest() override {
     pm::procdata::ResetRoleDictWalks();
-    delete model_.role_dict;  // the model record owns its dictionary
+    FreeDict(model_);
   }
   CRDRoleDictionary& Dict() {
     if (!model_.role_dict) {
-      model_.role_dict = new CRDRoleDictionary;  // NOLINT: owned by the model record
-      model_.role_dict->GetAssociationList()->SetModel(&model_);
+      auto dict = std::make_unique<CRDRoleDictionary>();
+      dict->GetAssociationList()->SetModel(&model_);
+      model_.role_dict = dict.release();  // the model record owns its dictionary
     }
     return *model_.role_dict;
   }
@@ -456,8 +465,7 @@ TEST_F(RoleDictTest, WalkLeftLiveEndsWithItsDictionary) {
   InsertRoleDataAt(&model_, &clerk, 1);
   long pos = -1;
   ASSERT_NE(GetNextRole(&model_, &pos), nullptr);
-  delete model_.role_dict;
-  model_.role_dict = nullptr;
+  FreeDict(model_);
   // Continuing after the dictionary went starts over on the model given.
   sModel other = {};
   InitRoleDict(&other, 0, 0, 1, 0, 0);
@@ -467,7 +475,7 @@ TEST_F(RoleDictTest, WalkLeftLiveEndsWithItsDictionary) {
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->Name(), "Agent");
   EXPECT_EQ(pos, 0);
-  delete other.role_dict;
+  FreeDict(other);
 }
 
 TEST_F(RoleDictTest, RoleTypeAndResourceRecordsOfEveryRevision) {
