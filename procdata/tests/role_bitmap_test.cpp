@@ -16,7 +16,7 @@ namespace {
 using pm::test::Bytes;
 using pm::test::RoleFile;
 
-struct BmpSpec {
+struct BmpShape {
   int bits = 8;
   long width = 5;
   long height = 3;
@@ -28,14 +28,14 @@ struct BmpSpec {
   int gap = 0;  // bytes between the colour table and the rows
 };
 
-long TableEntries(const BmpSpec& s) {
+long TableEntries(const BmpShape& s) {
   if (s.colors_used) return s.colors_used;
   return s.bits <= 8 ? 1L << s.bits : 0;
 }
-long RowBytes(const BmpSpec& s) { return ((s.width * s.bits + 31) & ~31L) / 8; }
+long RowBytes(const BmpShape& s) { return ((s.width * s.bits + 31) & ~31L) / 8; }
 
 // A .bmp file with a patterned colour table and rows.
-std::string MakeBmp(const BmpSpec& s) {
+std::string MakeBmp(const BmpShape& s) {
   const long table = TableEntries(s) * 4;
   const long rows = RowBytes(s) * (s.height < 0 ? -s.height : s.height);
   Bytes b;
@@ -61,8 +61,8 @@ std::uint32_t U32At(const RDDibBlock& b, std::size_t at) {
 
 class RoleBitmapTest : public pm::test::ProcdataTest {
  protected:
-  CRDBitmapImage Load(const BmpSpec& spec) {
-    const auto path = pm::test::WriteTempFile("in.bmp", MakeBmp(spec)).string();
+  CRDBitmapImage Load(const BmpShape& shape) {
+    const auto path = pm::test::WriteTempFile("in.bmp", MakeBmp(shape)).string();
     CRDBitmapImage image;
     EXPECT_EQ(image.LoadFromFile(path.c_str()), 1);
     return image;
@@ -72,17 +72,17 @@ class RoleBitmapTest : public pm::test::ProcdataTest {
 class RoleBitmapBits : public RoleBitmapTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RoleBitmapBits, BmpFileImageRoundTripsThroughTheModelFileAndText) {
-  BmpSpec spec;
-  spec.bits = GetParam();
-  const std::string source = MakeBmp(spec);
-  CRDBitmapImage image = Load(spec);
+  BmpShape shape;
+  shape.bits = GetParam();
+  const std::string source = MakeBmp(shape);
+  CRDBitmapImage image = Load(shape);
   ASSERT_NE(image.GethDib(), nullptr);
   const RDDibBlock& dib = *image.GethDib();
-  const std::uint32_t table = static_cast<std::uint32_t>(TableEntries(spec) * 4);
-  const std::uint32_t rows = static_cast<std::uint32_t>(RowBytes(spec) * spec.height);
+  const std::uint32_t table = static_cast<std::uint32_t>(TableEntries(shape) * 4);
+  const std::uint32_t rows = static_cast<std::uint32_t>(RowBytes(shape) * shape.height);
   ASSERT_EQ(dib.size(), 40 + table + rows);
-  EXPECT_EQ(U32At(dib, 32), static_cast<std::uint32_t>(TableEntries(spec)));  // colours used
-  EXPECT_EQ(U32At(dib, 20), rows);                                            // image size
+  EXPECT_EQ(U32At(dib, 32), static_cast<std::uint32_t>(TableEntries(shape)));  // colours used
+  EXPECT_EQ(U32At(dib, 20), rows);                                             // image size
   EXPECT_EQ(std::memcmp(dib.data() + 40, source.data() + 54, table + rows), 0);
   EXPECT_EQ(image.GetDIBWidth(), 5);
   EXPECT_EQ(image.GetDIBHeight(), 3);
@@ -116,7 +116,7 @@ TEST_P(RoleBitmapBits, BmpFileImageRoundTripsThroughTheModelFileAndText) {
 INSTANTIATE_TEST_SUITE_P(Bits, RoleBitmapBits, ::testing::Values(1, 4, 8, 24));
 
 TEST_F(RoleBitmapTest, TruncatedTextShowsTheMessageTwiceAndGivesNoBitmap) {
-  CRDBitmapImage image = Load(BmpSpec{});
+  CRDBitmapImage image = Load(BmpShape{});
   char* text = image.ConvertDIBtoString();
   ASSERT_NE(text, nullptr);
   text[std::strlen(text) - 1] = '\0';
@@ -135,48 +135,48 @@ TEST_F(RoleBitmapTest, TruncatedTextShowsTheMessageTwiceAndGivesNoBitmap) {
 }
 
 TEST_F(RoleBitmapTest, RowOffsetOfABmpFileIsHonoured) {
-  BmpSpec spec;
-  spec.gap = 6;
-  CRDBitmapImage image = Load(spec);
+  BmpShape shape;
+  shape.gap = 6;
+  CRDBitmapImage image = Load(shape);
   ASSERT_NE(image.GethDib(), nullptr);
-  const std::string source = MakeBmp(spec);
+  const std::string source = MakeBmp(shape);
   const std::size_t rows_at = 54 + 256 * 4 + 6;
   EXPECT_EQ(std::memcmp(image.GethDib()->data() + 40 + 1024, source.data() + rows_at,
-                        static_cast<std::size_t>(RowBytes(spec) * spec.height)),
+                        static_cast<std::size_t>(RowBytes(shape) * shape.height)),
             0);
 }
 
 TEST_F(RoleBitmapTest, HeadersOutOfRangeAreRefusedAndTheImageKeepsItsPicture) {
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpShape shape;
   };
   auto with = [](auto change) {
-    BmpSpec s;
+    BmpShape s;
     change(s);
     return s;
   };
   const Case cases[] = {
-      {"core header", with([](BmpSpec& s) { s.header_size = 12; })},
-      {"larger header", with([](BmpSpec& s) { s.header_size = 108; })},
-      {"no width", with([](BmpSpec& s) { s.width = 0; })},
-      {"negative width", with([](BmpSpec& s) { s.width = -4; })},
-      {"no height", with([](BmpSpec& s) { s.height = 0; })},
-      {"huge", with([](BmpSpec& s) { s.width = 30000, s.height = 30000; })},
-      {"two planes", with([](BmpSpec& s) { s.planes = 2; })},
-      {"three bits", with([](BmpSpec& s) { s.bits = 3; })},
-      {"bit fields", with([](BmpSpec& s) { s.compression = 3; })},
-      {"run-length of the wrong depth", with([](BmpSpec& s) { s.compression = 2; })},
-      {"more colours than 8 bits", with([](BmpSpec& s) { s.colors_used = 300; })},
-      {"more colours than 1 bit", with([](BmpSpec& s) { s.bits = 1, s.colors_used = 3; })},
-      {"image size below the rows", with([](BmpSpec& s) { s.image_size = 4; })},
+      {"core header", with([](BmpShape& s) { s.header_size = 12; })},
+      {"larger header", with([](BmpShape& s) { s.header_size = 108; })},
+      {"no width", with([](BmpShape& s) { s.width = 0; })},
+      {"negative width", with([](BmpShape& s) { s.width = -4; })},
+      {"no height", with([](BmpShape& s) { s.height = 0; })},
+      {"huge", with([](BmpShape& s) { s.width = 30000, s.height = 30000; })},
+      {"two planes", with([](BmpShape& s) { s.planes = 2; })},
+      {"three bits", with([](BmpShape& s) { s.bits = 3; })},
+      {"bit fields", with([](BmpShape& s) { s.compression = 3; })},
+      {"run-length of the wrong depth", with([](BmpShape& s) { s.compression = 2; })},
+      {"more colours than 8 bits", with([](BmpShape& s) { s.colors_used = 300; })},
+      {"more colours than 1 bit", with([](BmpShape& s) { s.bits = 1, s.colors_used = 3; })},
+      {"image size below the rows", with([](BmpShape& s) { s.image_size = 4; })},
   };
-  CRDBitmapImage image = Load(BmpSpec{});
+  CRDBitmapImage image = Load(BmpShape{});
   image.SetBitmapName("kept");
   const RDDibBlock before = *image.GethDib();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string bytes = MakeBmp(c.spec);
+    const std::string bytes = MakeBmp(c.shape);
     const auto path = pm::test::WriteTempFile("bad.bmp", bytes).string();
     EXPECT_EQ(image.LoadFromFile(path.c_str()), 0);
     ASSERT_NE(image.GethDib(), nullptr);
@@ -205,7 +205,7 @@ TEST_F(RoleBitmapTest, ImageWithoutPictureWritesNothingAndTruncatedFilesFail) {
   EXPECT_EQ(empty.ConvertDIBtoString(), nullptr);
   EXPECT_EQ(empty.LoadFromFile((pm::test::TempDir() / "missing.bmp").string().c_str()), 0);
 
-  const std::string full = MakeBmp(BmpSpec{});
+  const std::string full = MakeBmp(BmpShape{});
   for (std::size_t cut : {std::size_t{10}, std::size_t{40}, std::size_t{300}, full.size() - 1}) {
     SCOPED_TRACE(cut);
     RoleFile bmp("cut.bmp", full.substr(0, cut));
@@ -214,7 +214,7 @@ TEST_F(RoleBitmapTest, ImageWithoutPictureWritesNothingAndTruncatedFilesFail) {
 }
 
 TEST_F(RoleBitmapTest, CopiesOwnTheirPictureAndTakeTheInUseMark) {
-  CRDBitmapImage image = Load(BmpSpec{});
+  CRDBitmapImage image = Load(BmpShape{});
   image.SetBitmapName("x");
   image.SetInUse();
   CRDBitmapImage target;
