@@ -2,6 +2,7 @@
 #include "procdata/core/drawat.h"
 #include "procdata/core/hooks.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/role_dict.h"
 #include "procdata/core/spell.h"
 #include "procdata/core/state_internal.h"
 
@@ -10,6 +11,7 @@ namespace pm::procdata {
 void ResetProcData() {
   // Texts of the later modules are freed through the heap, so the heap is
   // put back last; the settings object and the globals' texts go first.
+  ResetRoleDictWalks();
   ResetStartupState();
   ResetHooks();
   ResetDrawAtState();
