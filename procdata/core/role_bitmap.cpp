@@ -2,6 +2,8 @@
 // the checks that keep a damaged header out of every image.
 #include "procdata/core/role_bitmap.h"
 
+#include "procdata/core/hextext.h"
+
 #include <cstring>
 
 #include "base/basicutil/file_strings.h"
@@ -119,23 +121,10 @@ bool CheckDibHeader(const BYTE* h, DibLayout& layout) {
 }
 
 std::string BytesToHexText(const BYTE* bytes, std::size_t count) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string s(count * 2, '0');
-  for (std::size_t i = 0; i < count; ++i) {
-    s[2 * i] = kDigits[bytes[i] >> 4];
-    s[2 * i + 1] = kDigits[bytes[i] & 15];
-  }
+  std::string s(count * 2 + 1, '\0');
+  ConvertByteArrayToString(bytes, static_cast<int>(count), s.data());
+  s.pop_back();
   return s;
-}
-
-void HexTextToBytes(const char* text, std::size_t count, BYTE* out) {
-  auto nibble = [](char c) -> BYTE {
-    if (c >= '0' && c <= '9') return static_cast<BYTE>(c - '0');
-    if (c >= 'a' && c <= 'f') return static_cast<BYTE>(c - 'a' + 10);
-    return 0;
-  };
-  for (std::size_t i = 0; i < count; ++i)
-    out[i] = static_cast<BYTE>((nibble(text[2 * i]) << 4) | nibble(text[2 * i + 1]));
 }
 
 }  // namespace pm::procdata
@@ -285,7 +274,7 @@ std::unique_ptr<RDDibBlock> CRDBitmapImage::ConvertStringtoDIB(const char* text)
   }
   try {
     RDDibBlock bytes(n);
-    HexTextToBytes(text, n, bytes.data());
+    ConvertStringToByteArray(text, static_cast<int>(n), bytes.data());
     if (U16(bytes.data()) != 0x4D42) return nullptr;
     BYTE header[kInfoHeaderSize];
     std::memcpy(header, bytes.data() + kFileHeaderSize, kInfoHeaderSize);

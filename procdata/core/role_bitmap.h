@@ -115,10 +115,8 @@ struct DibLayout {
 // can index, none for more than 8 bits; image size 0 means rows x height).
 PROCDATA_API bool CheckDibHeader(const BYTE* header, DibLayout& layout);
 
-// Lower-case hexadecimal of bytes, two digits per byte, high half first.
+// Lower-case hexadecimal of bytes, two digits per byte, high half first
+// (ConvertByteArrayToString as a string).
 PROCDATA_API std::string BytesToHexText(const BYTE* bytes, std::size_t count);
-// Decodes pairs of digits into count bytes (text holds at least 2 x count
-// characters); a character other than 0-9 or a-f counts as 0.
-PROCDATA_API void HexTextToBytes(const char* text, std::size_t count, BYTE* out);
 
 }  // namespace pm::procdata
