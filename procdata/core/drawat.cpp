@@ -1,5 +1,7 @@
 #include "procdata/core/drawat.h"
 
+#include "procdata/core/role_dict.h"
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -403,8 +405,9 @@ int DrawAt::DrawRoleDictDIB(LONG id, const RECT* rect, int keep_aspect, BYTE ali
   RECT r;
   if (!CornersInside(rect, &r)) return 0;
   sModel* model = GetModel();
-  if (!model || !model->role_dict || !DIBDrawer()) return 0;
-  return DIBDrawer()(model->role_dict, id, m_hdc, r, keep_aspect, alignment);
+  if (!model || !model->role_dict) return 0;
+  if (DIBDrawer()) return DIBDrawer()(model->role_dict, id, m_hdc, r, keep_aspect, alignment);
+  return model->role_dict->GetBitmapList()->DrawBitmap(m_hdc, id, r, keep_aspect, alignment);
 }
 
 void DrawAt::SetPenWidths(LONG scale) {

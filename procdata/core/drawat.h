@@ -94,10 +94,9 @@ PROCDATA_API FrameDCSource SetFrameDCSource(FrameDCSource source);
 PROCDATA_API HDC GetFrameDC();
 PROCDATA_API void ReleaseFrameDC(HDC dc);
 
-// Draws role dictionary bitmap `id` of `dict` into a rectangle of the
-// device context, keeping the aspect and alignment; answers the drawing's
-// result. The default answers 0 (nothing drawn) until the role dictionary's
-// bitmap list installs its drawing.
+// Replaces how DrawRoleDictDIB draws role dictionary bitmap `id` of `dict`
+// into a rectangle of the device context (tests). Without one (the
+// default) the dictionary's bitmap list draws it.
 using RoleDictDIBDrawer = std::function<int(CRDRoleDictionary* dict, LONG id, HDC dc,
                                             const RECT& rect, int keep_aspect, BYTE alignment)>;
 PROCDATA_API RoleDictDIBDrawer SetRoleDictDIBDrawer(RoleDictDIBDrawer drawer);
