@@ -524,8 +524,9 @@ void set_scl(_sCww* ww, int percent) {
   const float t = static_cast<float>(percent) / 100.0f;
   float best = 999999.0f;
   int bn = 1, bd = 1;
-  for (int n = 1; n < 50; ++n) {
-    int d0 = t > 0 ? static_cast<int>(n / t) : 1;
+  // A zoom of 0 or below has no fraction; it keeps 1/1.
+  for (int n = 1; n < 50 && t > 0; ++n) {
+    int d0 = static_cast<int>(n / t);
     if (d0 < 1)
       d0 = 1;
     else if (d0 > 1)
