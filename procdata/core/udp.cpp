@@ -305,6 +305,7 @@ int del_udf2(sModel* model, int mode, int udf) {
   farzfree(def.descr);
   delete def.catbits;
   farzfree(def.name);
+  delete def.qnid;  // the definition's own repository id goes with it
   if (mode == 2) {
     def = sUdf{};
     --model->nudfs;
