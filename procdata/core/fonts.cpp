@@ -22,19 +22,19 @@ constexpr std::size_t kFontTextLimit = 400;
 constexpr LONG kTurned = 900;
 
 const ModelFontField kModelFontFields[] = {
-    {&sModel::bds_fnt, "bdstpid", &g_fa10},     {&sModel::bdu_fnt, "bdutpid", &g_fa18},
-    {&sModel::rpt_fnt, "rpttpid", &g_fc8},      {&sModel::cda_fnt, "cdatpid", &g_fa10},
-    {&sModel::cdi_fnt, "cditpid", &g_fa10},     {&sModel::dda_fnt, "ddatpid", &g_fa10},
-    {&sModel::ddi_fnt, "dditpid", &g_fa10},     {&sModel::tb_fnt, "tbtpid", &g_fa10},
-    {&sModel::nt_fnt, "nttpid", &g_fa10},       {&sModel::dgrt_fnt, "dgrtpid", &g_fa10},
-    {&sModel::dgrn_fnt, "dgrntpid", &g_fa18},   {&sModel::bds90_fnt, "bdstpid90", &g_fa10r},
+    {&sModel::bds_fnt, "bdstpid", &g_fa10},   {&sModel::bdu_fnt, "bdutpid", &g_fa18},
+    {&sModel::rpt_fnt, "rpttpid", &g_fc8},    {&sModel::cda_fnt, "cdatpid", &g_fa10},
+    {&sModel::cdi_fnt, "cditpid", &g_fa10},   {&sModel::dda_fnt, "ddatpid", &g_fa10},
+    {&sModel::ddi_fnt, "dditpid", &g_fa10},   {&sModel::tb_fnt, "tbtpid", &g_fa10},
+    {&sModel::nt_fnt, "nttpid", &g_fa10},     {&sModel::dgrt_fnt, "dgrtpid", &g_fa10},
+    {&sModel::dgrn_fnt, "dgrntpid", &g_fa18}, {&sModel::bds90_fnt, "bdstpid90", &g_fa10r},
     {&sModel::sw_fnt, "swtpid", &g_fa10},
 };
 
 // The page's seven font fields.
-int sPage::* const kPageFontFields[] = {&sPage::bds_fnt,  &sPage::bdu_fnt,  &sPage::box_fnt,
-                                        &sPage::lab_fnt,  &sPage::note_fnt, &sPage::dgrt_fnt,
-                                        &sPage::dgrn_fnt};
+int sPage::*const kPageFontFields[] = {&sPage::bds_fnt, &sPage::bdu_fnt,  &sPage::box_fnt,
+                                       &sPage::lab_fnt, &sPage::note_fnt, &sPage::dgrt_fnt,
+                                       &sPage::dgrn_fnt};
 
 bool FontValid(const sModel* model, int index) { return IsFontIdInvalid(model, index) == 0; }
 
@@ -91,9 +91,9 @@ std::string FontText(const sTparms& r) {
   std::snprintf(buf, sizeof buf, "%d %d %d %d %d %u %u %u %u %u %u %u %u %d '%s",
                 static_cast<int>(f.lfHeight), static_cast<int>(f.lfWidth),
                 static_cast<int>(f.lfEscapement), static_cast<int>(f.lfOrientation),
-                static_cast<int>(f.lfWeight), f.lfItalic, f.lfUnderline, f.lfStrikeOut,
-                f.lfCharSet, f.lfOutPrecision, f.lfClipPrecision, f.lfQuality,
-                f.lfPitchAndFamily, r.ptsize, face);
+                static_cast<int>(f.lfWeight), f.lfItalic, f.lfUnderline, f.lfStrikeOut, f.lfCharSet,
+                f.lfOutPrecision, f.lfClipPrecision, f.lfQuality, f.lfPitchAndFamily, r.ptsize,
+                face);
   return buf;
 }
 
@@ -153,8 +153,7 @@ int ini_to_font(sModel* model, const char* key, const char* default_text) {
   std::string text = GetDefaultSectProfileString(key, default_text ? default_text : "");
   if (text.size() > pm::procdata::kFontTextLimit) text.resize(pm::procdata::kFontTextLimit);
   // An older release closed the face name with an apostrophe.
-  if (text.size() >= 2 && text.back() == '\'' &&
-      text.find('\'') < text.size() - 1) {
+  if (text.size() >= 2 && text.back() == '\'' && text.find('\'') < text.size() - 1) {
     text.pop_back();
     WriteDefaultSectProfileString(key, text.c_str());
   }
@@ -203,9 +202,7 @@ int is_fnt_used(const sModel* model, int index) {
   }
   ForEachPageFont(
       model, [&](int& f) { used = used || f == index; },
-      [&](CPageRuler& r) {
-        used = used || r.GetUnitFont() == index || r.GetLabelFont() == index;
-      });
+      [&](CPageRuler& r) { used = used || r.GetUnitFont() == index || r.GetLabelFont() == index; });
   if (used) return 1;
   return model->bds90_fnt == index ? 2 : 0;
 }
@@ -224,8 +221,7 @@ void mv_fnt_idx(sModel* model, int new_index, int old_index) {
     model->bds_fnt = new_index;
     if (model->bds90_fnt == new_index) {
       model->bds90_fnt = -1;
-    } else if (!IsFontIdInvalid(model, model->bds90_fnt) &&
-               !IsFontIdInvalid(model, new_index)) {
+    } else if (!IsFontIdInvalid(model, model->bds90_fnt) && !IsFontIdInvalid(model, new_index)) {
       sTparms& turned = model->fonts[model->bds90_fnt];
       PtUCObjectId* own_id = turned.qnid;
       HFONT old_font = turned.font;
@@ -270,8 +266,7 @@ void FixOutOfRangeFonts(sModel* model) {
     fix(p->dgrn_fnt, model->dgrn_fnt);
     if (p->ruler) {
       if (IsFontIdInvalid(model, p->ruler->GetUnitFont())) p->ruler->SetUnitFont(model->bds_fnt);
-      if (IsFontIdInvalid(model, p->ruler->GetLabelFont()))
-        p->ruler->SetLabelFont(model->bds_fnt);
+      if (IsFontIdInvalid(model, p->ruler->GetLabelFont())) p->ruler->SetLabelFont(model->bds_fnt);
     }
     for (int i = 0; p->dabs && i < p->dabslots; ++i)
       if (p->dabs[i].inuse) fix(p->dabs[i].fnt, p->box_fnt);

@@ -36,19 +36,30 @@ struct ByteSetting {
 };
 
 const ByteSetting kByteSettings[] = {
-    {"diaprefixflg", 1, &sModel::diaprefixflg}, {"actprefixflg", 0, &sModel::actprefixflg},
-    {"icomflg", 0, &sModel::icomflg},           {"lngdate", 0, &sModel::lngdate},
-    {"costdps", 2, &sModel::costdps},           {"freqdps", 2, &sModel::freqdps},
-    {"durdps", 2, &sModel::durdps},             {"ShowArrowNames", 1, &sModel::showarrnames},
+    {"diaprefixflg", 1, &sModel::diaprefixflg},
+    {"actprefixflg", 0, &sModel::actprefixflg},
+    {"icomflg", 0, &sModel::icomflg},
+    {"lngdate", 0, &sModel::lngdate},
+    {"costdps", 2, &sModel::costdps},
+    {"freqdps", 2, &sModel::freqdps},
+    {"durdps", 2, &sModel::durdps},
+    {"ShowArrowNames", 1, &sModel::showarrnames},
     {"showactivitynumbs", 7, &sModel::showactnums},
     {"showactivitycosts", 1, &sModel::showactcosts},
-    {"ShowTunnel", 1, &sModel::showtunnel},     {"ICOMBreak", 0, &sModel::icombreak},
-    {"dispcolors", 1, &sModel::dispcolors},     {"boxshadows", 1, &sModel::boxshadows},
-    {"ping", 1, &sModel::ping},                 {"squiggles", 1, &sModel::squiggles},
-    {"movable", 1, &sModel::movable},           {"growable", 1, &sModel::growable},
-    {"acttextinbox", 0, &sModel::acttextinbox}, {"autoadj", 0, &sModel::autoadj},
-    {"hiblock", 1, &sModel::hiblock},           {"SortArrows", 0, &sModel::sortarrows},
-    {"EnforceRules", 1, &sModel::enforcerules}, {"oprref", 0, &sModel::oprref},
+    {"ShowTunnel", 1, &sModel::showtunnel},
+    {"ICOMBreak", 0, &sModel::icombreak},
+    {"dispcolors", 1, &sModel::dispcolors},
+    {"boxshadows", 1, &sModel::boxshadows},
+    {"ping", 1, &sModel::ping},
+    {"squiggles", 1, &sModel::squiggles},
+    {"movable", 1, &sModel::movable},
+    {"growable", 1, &sModel::growable},
+    {"acttextinbox", 0, &sModel::acttextinbox},
+    {"autoadj", 0, &sModel::autoadj},
+    {"hiblock", 1, &sModel::hiblock},
+    {"SortArrows", 0, &sModel::sortarrows},
+    {"EnforceRules", 1, &sModel::enforcerules},
+    {"oprref", 0, &sModel::oprref},
 };
 
 struct IntSetting {
@@ -58,9 +69,12 @@ struct IntSetting {
 };
 
 const IntSetting kIntSettings[] = {
-    {"dianumconv", 0, &sModel::dianumconv},   {"actnumconv", 0, &sModel::actnumconv},
-    {"llcorner", 0, &sModel::llcorner},       {"NextUOWNumber", 1, &sModel::nextuow},
-    {"NextDataStoreNumber", 1, &sModel::nextdstore}, {"NextExternalNumber", 1, &sModel::nextext},
+    {"dianumconv", 0, &sModel::dianumconv},
+    {"actnumconv", 0, &sModel::actnumconv},
+    {"llcorner", 0, &sModel::llcorner},
+    {"NextUOWNumber", 1, &sModel::nextuow},
+    {"NextDataStoreNumber", 1, &sModel::nextdstore},
+    {"NextExternalNumber", 1, &sModel::nextext},
 };
 
 const BYTE kPalette[16][3] = {{255, 0, 0},     {0, 255, 0},     {0, 0, 255},     {0, 255, 255},
@@ -120,11 +134,11 @@ void ReadDefaults(sModel* m) {
   m->timeunits = DupText(GetDefaultSectProfileString("timeunits", LoadMsgStr(13103)).c_str());
   // Currency: placement byte, symbol (10 characters and its end), name.
   const std::string name = GetDefaultSectProfileString("currency", LoadMsgStr(13090));
-  const std::string symbol = GetDefaultSectProfileString(
-      "currsymb", g_intl.scurrency ? g_intl.scurrency : "");
+  const std::string symbol =
+      GetDefaultSectProfileString("currsymb", g_intl.scurrency ? g_intl.scurrency : "");
   const int place = GetDefaultSectProfileInt("currplace", g_intl.icurrency + 1);
-  m->currency = static_cast<char*>(
-      farzmalloc(static_cast<DWORD>(kCurrencyNameOffset + name.size() + 1)));
+  m->currency =
+      static_cast<char*>(farzmalloc(static_cast<DWORD>(kCurrencyNameOffset + name.size() + 1)));
   m->currency[0] = static_cast<char>(place);
   std::memcpy(m->currency + kCurrencySymbolOffset, symbol.data(),
               symbol.size() < 10 ? symbol.size() : 10);
@@ -251,12 +265,11 @@ sDiagr MakeDiagram(sModel* m, int kind, int feo, BYTE meth, bool api) {
     p->dabs = Table<sDab>(1);
     p->dabslots = 1;
     p->dabs[0].actid = -1;
-    const sPage* parent =
-        (!api && g_newdiagboxes == 1 && kind == kDiagDecomposition && meth == kMethDfd &&
-         g_parentdiagid >= 0 && g_parentdiagid < m->dgrslots &&
-         DiagSlotInUse(m->dgrs[g_parentdiagid]))
-            ? m->dgrs[g_parentdiagid].page
-            : nullptr;
+    const sPage* parent = (!api && g_newdiagboxes == 1 && kind == kDiagDecomposition &&
+                           meth == kMethDfd && g_parentdiagid >= 0 &&
+                           g_parentdiagid < m->dgrslots && DiagSlotInUse(m->dgrs[g_parentdiagid]))
+                              ? m->dgrs[g_parentdiagid].page
+                              : nullptr;
     if (parent) {
       p->xcells = parent->xcells;
       p->ycells = parent->ycells;

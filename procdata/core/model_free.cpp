@@ -108,8 +108,7 @@ void del_all_qnids(sModel* m) {
     if (m->ents[i].eflags & kEntityInUse) release_qnid(&m->ents[i].qnid);
   for (int i = 0; m->atts && m->att_ids && i < m->attslots; ++i)
     if (m->atts[i].eflags & kEntityInUse) release_qnid(&m->att_ids[i]);
-  for (int i = 0; m->extrecs && i < m->nextrecs; ++i)
-    release_qnid(&m->extrecs[i].qnid);
+  for (int i = 0; m->extrecs && i < m->nextrecs; ++i) release_qnid(&m->extrecs[i].qnid);
   for (int i = 0; m->assocs && m->assoc_ids && i < m->assocslots; ++i)
     if (m->assocs[i].icom >= 0) release_qnid(&m->assoc_ids[i]);
   for (int i = 0; m->cruds && m->crud_ids && i < m->crudslots; ++i)

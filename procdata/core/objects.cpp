@@ -78,8 +78,8 @@ void DeleteId(PtUCObjectId*& id) {
 }
 
 template <typename T>
-void FreeUsage(sModel* model, T* table, PtUCObjectId** ids, int slots, int& n, bool (*match)(const T&, int),
-               int key) {
+void FreeUsage(sModel* model, T* table, PtUCObjectId** ids, int slots, int& n,
+               bool (*match)(const T&, int), int key) {
   for (int i = 0; table && i < slots; ++i) {
     if (table[i].icom != kFreeDataUsageSlot && match(table[i], key)) {
       table[i].icom = kFreeDataUsageSlot;

@@ -424,10 +424,18 @@ void DelUdpValueFromDef(sModel* model, int udf, int value) {
       if (l->vals) farzfree(static_cast<char**>(l->vals)[value]);
       shift(sizeof(char*));
       break;
-    case XVUdpDataType::kIntegerList: shift(sizeof(LONG)); break;
-    case XVUdpDataType::kDateList: shift(sizeof(uDate)); break;
-    case XVUdpDataType::kRealList: shift(sizeof(double)); break;
-    default: shift(sizeof(BYTE)); break;
+    case XVUdpDataType::kIntegerList:
+      shift(sizeof(LONG));
+      break;
+    case XVUdpDataType::kDateList:
+      shift(sizeof(uDate));
+      break;
+    case XVUdpDataType::kRealList:
+      shift(sizeof(double));
+      break;
+    default:
+      shift(sizeof(BYTE));
+      break;
   }
   if (l->ids) {
     delete l->ids[value];
@@ -503,7 +511,8 @@ int DeleteUDPCategory(sModel* model, int category) {
   if (!model || category < 0) return 0;
   if (category >= model->udpcatslots) return 1;
   for (int i = 0; model->udfs && i < model->udfslots; ++i)
-    if (model->udfs[i].catbits) model->udfs[i].catbits->clearBit(static_cast<std::size_t>(category));
+    if (model->udfs[i].catbits)
+      model->udfs[i].catbits->clearBit(static_cast<std::size_t>(category));
   for (RWBitVec* set : model->catsets)
     if (set) set->clearBit(static_cast<std::size_t>(category));
   if (model->udpcat_names)

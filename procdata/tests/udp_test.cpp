@@ -153,8 +153,9 @@ TEST_F(UdpTest, AskedDeleteDeclinedKeepsTheDefinition) {
   boxes_->Answer(IDNO);
   EXPECT_EQ(del_udf2(m, 0, 0), 0);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_NE(Boxes()[0].text.find("DELETE UDP\n\nudp0\n\nand all of its instances from modelModel 1"),
-            std::string::npos);
+  EXPECT_NE(
+      Boxes()[0].text.find("DELETE UDP\n\nudp0\n\nand all of its instances from modelModel 1"),
+      std::string::npos);
   EXPECT_EQ(m->nudfs, 1);
   EXPECT_EQ(del_udf2(m, 1, 5), 0) << "an index past the table";
 }
