@@ -38,6 +38,15 @@ TEST_F(ObjectTest, DeletedActivitySlotIsReusedAndAFullCountGrowsPastHoles) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(ObjectTest, CountAboveTheSlotCountStillGivesASlotInsideTheTable) {
+  sModel* m = NewModel();
+  m->nicoms = 50;
+  const int i = new_icom(m);
+  EXPECT_EQ(i, 10);
+  EXPECT_LT(i, m->icomslots);
+  EXPECT_EQ(m->nicoms, 11);
+}
+
 TEST_F(ObjectTest, CountClaimingMissingHolesIsReportedAndGrown) {
   sModel* m = NewModel();
   for (int i = 0; i < 10; ++i) new_activ(m);

@@ -112,6 +112,22 @@ TEST_F(UdpTest, ModeTwoCopiesIdsAndModeOneDropsThem) {
   EXPECT_EQ(m->acts[0].udis[0].qnid, nullptr);
 }
 
+TEST_F(UdpTest, ReplacingAnInstanceReleasesTheIdsItDoesNotKeep) {
+  Define({3});
+  sIudf first = Int(0, 1);
+  first.qnid = new PtUCObjectId();
+  first.qnid2 = new PtUCObjectId();
+  add_audf(m, 0, &first, 0);
+  sIudf second = Int(0, 2);
+  second.qnid = first.qnid;  // handed in again: kept
+  second.qnid2 = new PtUCObjectId();
+  add_audf(m, 0, &second, 0);  // the first qnid2 is deleted (LeakSanitizer)
+  ASSERT_EQ(m->acts[0].nudis, 1);
+  EXPECT_EQ(m->acts[0].udis[0].qnid, first.qnid);
+  EXPECT_EQ(m->acts[0].udis[0].qnid2, second.qnid2);
+  EXPECT_EQ(m->acts[0].udis[0].val.ival, 2);
+}
+
 TEST_F(UdpTest, DeletingDefinitionTwoOfFourRenumbersOnEveryObject) {
   Define({3, 3, 1, 3});
   for (int act : {0, 1}) {
