@@ -20,6 +20,9 @@ void FreeIds(T**& ids) {
 
 bool IsNodeTree(const sDiagr& d) { return d.kind == kDiagNodeTree; }
 
+// A node-tree page has no links, nets or boxes; counts read from a file are dropped.
+void ClearTreeSlots(sPage* p) { p->linkslots = p->netslots = p->dabslots = 0; }
+
 // Calls f on every repository id slot of a page (used or not, as `all`).
 template <typename F>
 void ForPageIds(sPage* p, bool all, F f) {
@@ -84,7 +87,9 @@ void del_all_qnids(sModel* m) {
   release_qnid(&m->qnid3);
   for (int i = 0; m->udpcat_ids && i < m->udpcatslots; ++i) release_qnid(&m->udpcat_ids[i]);
   for (int d = 0; m->dgrs && d < m->dgrslots; ++d) {
-    if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].page) del_dgr_qnids(m->dgrs[d].page);
+    if (!DiagSlotInUse(m->dgrs[d]) || !m->dgrs[d].page) continue;
+    if (IsNodeTree(m->dgrs[d])) ClearTreeSlots(m->dgrs[d].page);
+    del_dgr_qnids(m->dgrs[d].page);
   }
   for (int i = 0; m->acts && i < m->actslots; ++i) {
     sActiv& a = m->acts[i];
@@ -132,6 +137,7 @@ void null_all_qnids(sModel* m) {
   for (int d = 0; m->dgrs && d < m->dgrslots; ++d) {
     sDiagr& dg = m->dgrs[d];
     if (!DiagSlotInUse(dg) || !dg.page) continue;
+    if (IsNodeTree(dg)) ClearTreeSlots(dg.page);
     null_dgr_qnids(dg.page);
   }
   for (int i = 0; m->acts && i < m->actslots; ++i) {
