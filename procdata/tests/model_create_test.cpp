@@ -58,6 +58,22 @@ TEST_F(ModelCreateTest, NewModelHasEveryDefault) {
   EXPECT_FALSE(m->mflags & kModelChanged) << "a plain context diagram does not mark the model";
 }
 
+TEST_F(ModelCreateTest, BareModelHasDefaultsPaletteAndFontsButNoTables) {
+  sModel* bare = new_bare_model(3);
+  EXPECT_EQ(gp_cm, nullptr);
+  EXPECT_EQ(gp_modelhead, nullptr);
+  EXPECT_STREQ(bare->name, "Model 3");
+  EXPECT_EQ(bare->magic, 0);
+  EXPECT_EQ(bare->meth, 0);
+  EXPECT_EQ(bare->showactnums, 7);
+  EXPECT_EQ(bare->acts, nullptr);
+  EXPECT_EQ(bare->actslots, 0);
+  EXPECT_EQ(bare->catsets[0], nullptr);
+  EXPECT_EQ(bare->nfonts, 4);
+  ASSERT_NE(bare->pal, nullptr);
+  EXPECT_EQ(free_model(bare), nullptr);
+}
+
 TEST_F(ModelCreateTest, SettingsReplaceDefaults) {
   WriteDefaultSectProfileInt("showactivitynumbs", 3);
   WriteDefaultSectProfileString("HdrFootFields", "5 4");
