@@ -36,8 +36,6 @@ int sPage::*const kPageFontFields[] = {&sPage::bds_fnt, &sPage::bdu_fnt,  &sPage
                                        &sPage::lab_fnt, &sPage::note_fnt, &sPage::dgrt_fnt,
                                        &sPage::dgrn_fnt};
 
-bool FontValid(const sModel* model, int index) { return IsFontIdInvalid(model, index) == 0; }
-
 void GrowFonts(sModel* model) {
   model->fonts = static_cast<sTparms*>(
       farzrecalloc(model->fonts, model->fontslots, model->fontslots + 2, sizeof(sTparms)));
