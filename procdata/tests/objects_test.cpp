@@ -108,6 +108,15 @@ TEST_F(ObjectTest, DeletingADecompositionTakesChildrenAndTreesAndReparentsFeo) {
   EXPECT_EQ(m->acts[1].num, -1);
 }
 
+TEST_F(ObjectTest, ChildrenOfADeletedContextDiagramNeverPointAtItsFreedSlot) {
+  sModel* m = NewModel();
+  new_activ(m);
+  const int feo = NewDecomposition(m, 0, 0, 1);
+  del_diagri(m, 0);
+  ASSERT_TRUE(DiagSlotInUse(m->dgrs[feo]));
+  EXPECT_EQ(m->dgrs[feo].parent, -1) << "no other context diagram is left";
+}
+
 TEST_F(ObjectTest, DecompositionsThatAreEachOthersParentAreDeletedOnce) {
   sModel* m = NewModel();
   new_activ(m);
