@@ -1,15 +1,14 @@
 #pragma once
-// The calls of the model life cycle into the library's hooks and role
-// dictionary and into the diagram lookups, in one place. Until those modules
-// are in, each does the least: nothing, the hook's documented default, or a
-// plain lookup over the diagram table.
+// The calls of the model life cycle into the library's hooks, its role
+// dictionary and the diagram lookups, in one place. The diagram lookups and
+// the UDP use test are plain stand-ins until their modules are in.
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 
 namespace pm::procdata::links {
 
-int WriteDefaultSectProfileString(const char* name, const char* value);  // answers 1
-BYTE GetAppArrowWidth();                                                 // answers 1
+int WriteDefaultSectProfileString(const char* name, const char* value);
+BYTE GetAppArrowWidth();
 void InvalidModeldef(HWND window);
 void DelSwimlane(sDiagr* diagram, long segment);
 void UpdateSwimlaneLocs(sDiagr* diagram);
@@ -17,8 +16,8 @@ void DelDiagUpdate(sModel* model, long diagram);
 void DelModelFromDockExplorer(sModel* model);
 void UtilmoddataQnblk1(sModel* model);
 
-// Role dictionary of a new model (null until the dictionary is built), its
-// default bitmap, its ids and its release.
+// Role dictionary of a new model, its default bitmap, dropping its ids and
+// deleting it.
 CRDRoleDictionary* NewRoleDictionary(sModel* model);
 void FixNullBmpList(sModel* model);
 void DelRoledictQnids(sModel* model);
@@ -31,7 +30,5 @@ int IsUsedUdf(sModel* model, int udf);
 // The non-FEO decomposition (kind 1) of activity `actid` with methodology
 // below 3, -1 none.
 int DgrOfActid(const sModel* model, int actid);
-// The first in-use context diagram (kind 0), -1 none.
-int ContextDgrid(const sModel* model);
 
 }  // namespace pm::procdata::links

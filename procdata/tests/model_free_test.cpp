@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "procdata/core/heap.h"
+#include "procdata/core/hooks.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/page_ruler.h"
+#include "procdata/core/role_dict.h"
 #include "procdata/core/udp.h"
 #include "procdata/tests/lifecycle_fixture.h"
 
@@ -216,6 +218,41 @@ TEST_F(ModelFreeTest, DeletingEveryObjectOneByOneThenFreeing) {
   EXPECT_EQ(m->nicoms, 0);
   EXPECT_EQ(m->nudfs, 0);
   EXPECT_EQ(m->ncruds, 0);
+}
+
+// What the host hears of a model's life cycle, through the library's hooks.
+struct HostLog {
+  static std::vector<std::string>& calls() {
+    static std::vector<std::string> c;
+    return c;
+  }
+  static void DelDiag(sModel*, LONG d) {
+    calls().push_back("del_diag_update " + std::to_string(d));
+  }
+  static void DockExplorer(sModel*) { calls().push_back("del_model_from_dock_explorer"); }
+  static void Repository(sModel* m) {
+    calls().push_back(std::string("utilmoddata_qnblk1") + (m->role_dict ? " with dictionary" : ""));
+  }
+  static unsigned char Width() { return 3; }
+};
+
+TEST_F(ModelFreeTest, HostHooksHearOfDeletedDiagramsAndTheFreedModel) {
+  HostLog::calls().clear();
+  del_diag_update = &HostLog::DelDiag;
+  del_model_from_dock_explorer = &HostLog::DockExplorer;
+  utilmoddata_qnblk1 = &HostLog::Repository;
+  get_app_arrow_width = &HostLog::Width;
+  sModel* m = NewModel();
+  ASSERT_NE(m->role_dict, nullptr);
+  EXPECT_EQ(m->dgrs[0].page->links[new_link(&m->dgrs[0], -2)].width, 3);
+  new_activ(m);
+  const int d = NewDecomposition(m, 0, 0);
+  del_diagri(m, d);
+  gp_modelhead = free_model(m);
+  gp_cm = nullptr;
+  EXPECT_EQ(HostLog::calls(), (std::vector<std::string>{"del_diag_update " + std::to_string(d),
+                                                        "del_model_from_dock_explorer",
+                                                        "utilmoddata_qnblk1 with dictionary"}));
 }
 
 TEST_F(ModelFreeTest, FreeingTheHeadOfTwoAnswersTheSecond) {
