@@ -1,7 +1,8 @@
 // Creating a model with n activities on n / 10 diagrams (one decomposition
 // per ten activities, a link with its net per activity) and freeing it.
-// Reported with a complexity fit over n; the diagram table grows by four
-// slots at a time, so that part is quadratic with a small constant.
+// Reported with a complexity fit over n. The diagram table grows by four
+// slots at a time; up to 1,000 diagrams that copying stays below the cost of
+// the activities and the fit stays linear.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
