@@ -132,8 +132,9 @@ struct sNet {
 inline constexpr BYTE kNetLabelSwimLane = 0x08;
 
 // A text note. `text` is the note's own text, or one of the two sentinels
-// that show the model's viewpoint or purpose (owning no text); a null text
-// marks a free slot.
+// that show the model's viewpoint or purpose (owning no text). A slot is
+// free when both its text and its in-use byte are clear: a note just made
+// has its in-use byte set before it gets a text.
 struct sTxt {
   PtUCObjectId* qnid;
   char* text;
@@ -253,4 +254,4 @@ struct sLkstk {
 inline bool SlotInUse(const sDab& r) { return r.inuse != 0; }
 inline bool SlotInUse(const sNlink& r) { return r.inuse != 0; }
 inline bool SlotInUse(const sNet& r) { return r.inuse != 0; }
-inline bool SlotInUse(const sTxt& r) { return r.text != nullptr; }
+inline bool SlotInUse(const sTxt& r) { return r.inuse != 0 || r.text != nullptr; }

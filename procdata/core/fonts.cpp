@@ -68,7 +68,7 @@ void ForEachPageFont(const sModel* model, F f, R f_ruler) {
     for (int i = 0; p->nets && i < p->netslots; ++i)
       if (p->nets[i].inuse) f(p->nets[i].fnt);
     for (int i = 0; p->notes && i < p->noteslots; ++i)
-      if (NoteSlotTaken(p->notes[i])) f(p->notes[i].fnt);
+      if (SlotInUse(p->notes[i])) f(p->notes[i].fnt);
     for (int sPage::*field : kPageFontFields) f(p->*field);
     if (p->ruler) f_ruler(*p->ruler);
   }
@@ -271,7 +271,7 @@ void FixOutOfRangeFonts(sModel* model) {
     for (int i = 0; p->nets && i < p->netslots; ++i)
       if (p->nets[i].inuse) fix(p->nets[i].fnt, p->lab_fnt);
     for (int i = 0; p->notes && i < p->noteslots; ++i)
-      if (NoteSlotTaken(p->notes[i])) fix(p->notes[i].fnt, p->note_fnt);
+      if (SlotInUse(p->notes[i])) fix(p->notes[i].fnt, p->note_fnt);
   }
 }
 

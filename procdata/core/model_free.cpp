@@ -31,7 +31,7 @@ void ForPageIds(sPage* p, bool all, F f) {
   for (int i = 0; p->dabs && i < p->dabslots; ++i)
     if (all || p->dabs[i].inuse) f(p->dabs[i].qnid);
   for (int i = 0; p->notes && i < p->noteslots; ++i)
-    if (all || NoteSlotTaken(p->notes[i])) f(p->notes[i].qnid);
+    if (all || SlotInUse(p->notes[i])) f(p->notes[i].qnid);
   for (int i = 0; p->nets && i < p->netslots; ++i)
     if (all || p->nets[i].inuse) f(p->nets[i].qnid);
   for (int i = 0; p->links && i < p->linkslots; ++i)

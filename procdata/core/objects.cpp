@@ -290,7 +290,7 @@ int new_txt(sDiagr* diagram) {
   sPage* p = diagram ? diagram->page : nullptr;
   if (!p) return -1;
   const int i = PageSlot(p->notes, p->notesused, p->noteslots, 10, 10426,
-                         [](const sTxt& t) { return NoteSlotTaken(t); });
+                         [](const sTxt& t) { return SlotInUse(t); });
   sTxt& t = p->notes[i];
   t = sTxt{};
   t.inuse = 1;

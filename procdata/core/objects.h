@@ -35,9 +35,6 @@ PROCDATA_API void subslink(int from, int to);
 PROCDATA_API void resolve_status(char* status);
 PROCDATA_API void free_status(char* status);
 
-// A text note slot is taken while its in-use byte or its text is set.
-inline bool NoteSlotTaken(const sTxt& t) { return t.inuse != 0 || t.text != nullptr; }
-
 namespace pm::procdata {
 // Frees the page's text notes (the viewpoint and purpose sentinels only
 // cleared) and the note array.
