@@ -1,0 +1,510 @@
+#include "platform/qt/qt_controls.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVariant>
+#include <algorithm>
+
+#include "platform/qt/qt_window_internal.h"
+
+using pm::platform::ui::FromQString;
+using pm::platform::ui::ToQString;
+
+namespace {
+constexpr int kItemDataRole = Qt::UserRole + 1;
+}  // namespace
+
+void CControlWnd::SetText(const std::string& text) {
+  if (QWidget* w = GetWidget()) w->setWindowTitle(ToQString(text));
+}
+std::string CControlWnd::GetText() const {
+  QWidget* w = GetWidget();
+  return w ? FromQString(w->windowTitle()) : std::string();
+}
+
+void CControlWnd::Notify(WORD code) {
+  const HWND self = m_hWnd;
+  const HWND parent = ::GetParent(self);
+  if (parent == nullptr) return;
+  ::SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), code),
+                reinterpret_cast<LPARAM>(self));
+}
+
+LRESULT CControlWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETTEXT:
+      SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+      return TRUE;
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(GetText().size());
+    case WM_GETTEXT: {
+      auto* out = reinterpret_cast<char*>(lParam);
+      if (out == nullptr || wParam == 0) return 0;
+      const std::string text = GetText();
+      const std::size_t n = std::min<std::size_t>(text.size(), wParam - 1);
+      text.copy(out, n);
+      out[n] = '\0';
+      return static_cast<LRESULT>(n);
+    }
+    default:
+      return CWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+// --- Edit ---
+
+void CEdit::SetText(const std::string& text) {
+  if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->setText(ToQString(text));
+}
+std::string CEdit::GetText() const {
+  auto* e = qobject_cast<QLineEdit*>(GetWidget());
+  return e ? FromQString(e->text()) : std::string();
+}
+void CEdit::SetLimitText(UINT chars) {
+  if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
+    e->setMaxLength(chars == 0 || chars > 32767 ? 32767 : static_cast<int>(chars));
+  }
+}
+UINT CEdit::GetLimitText() const {
+  auto* e = qobject_cast<QLineEdit*>(GetWidget());
+  return e ? static_cast<UINT>(e->maxLength()) : 0;
+}
+void CEdit::SetSel(int start, int end) {
+  auto* e = qobject_cast<QLineEdit*>(GetWidget());
+  if (e == nullptr) return;
+  const int len = static_cast<int>(e->text().size());
+  if (start < 0) {
+    e->deselect();
+    return;
+  }
+  if (end < 0 || end > len) end = len;
+  if (start > len) start = len;
+  e->setSelection(start, end - start);
+}
+void CEdit::SetReadOnly(BOOL readOnly) {
+  if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->setReadOnly(readOnly != FALSE);
+}
+
+// --- Button ---
+
+void CButton::SetText(const std::string& text) {
+  if (auto* b = qobject_cast<QAbstractButton*>(GetWidget())) {
+    b->setText(ToQString(text));
+  } else if (auto* g = qobject_cast<QGroupBox*>(GetWidget())) {
+    g->setTitle(ToQString(text));
+  }
+}
+std::string CButton::GetText() const {
+  if (auto* b = qobject_cast<QAbstractButton*>(GetWidget())) return FromQString(b->text());
+  if (auto* g = qobject_cast<QGroupBox*>(GetWidget())) return FromQString(g->title());
+  return {};
+}
+int CButton::GetCheck() const {
+  if (auto* c = qobject_cast<QCheckBox*>(GetWidget())) {
+    switch (c->checkState()) {
+      case Qt::Checked:
+        return BST_CHECKED;
+      case Qt::PartiallyChecked:
+        return BST_INDETERMINATE;
+      default:
+        return BST_UNCHECKED;
+    }
+  }
+  if (auto* r = qobject_cast<QRadioButton*>(GetWidget())) {
+    return r->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+  }
+  return BST_UNCHECKED;
+}
+void CButton::SetCheck(int check) {
+  if (auto* c = qobject_cast<QCheckBox*>(GetWidget())) {
+    const bool tri = c->isTristate();
+    c->setCheckState(check == BST_CHECKED                ? Qt::Checked
+                     : check == BST_INDETERMINATE && tri ? Qt::PartiallyChecked
+                                                         : Qt::Unchecked);
+  } else if (auto* r = qobject_cast<QRadioButton*>(GetWidget())) {
+    // The program's check leaves the other buttons of the group alone, as on
+    // the platform; the group's exclusivity is the user's clicks only.
+    const bool exclusive = r->autoExclusive();
+    r->setAutoExclusive(false);
+    r->setChecked(check == BST_CHECKED);
+    r->setAutoExclusive(exclusive);
+  }
+}
+void CButton::Click() {
+  if (auto* b = qobject_cast<QAbstractButton*>(GetWidget())) {
+    if (b->isEnabled()) b->click();
+  }
+}
+
+// --- Combo box ---
+
+void CComboBox::SetText(const std::string& text) {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr) return;
+  if (c->isEditable()) {
+    c->setEditText(ToQString(text));
+  } else {
+    c->setCurrentIndex(c->findText(ToQString(text), Qt::MatchFixedString));
+  }
+}
+std::string CComboBox::GetText() const {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  return c ? FromQString(c->currentText()) : std::string();
+}
+int CComboBox::AddString(LPCSTR text) {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr) return CB_ERR;
+  const QString t = ToQString(text ? text : "");
+  int at = c->count();
+  if (style_ & CBS_SORT) {
+    at = 0;
+    while (at < c->count() && QString::compare(c->itemText(at), t, Qt::CaseInsensitive) <= 0) ++at;
+  }
+  const QSignalBlocker block(c);
+  const QString edit = c->currentText();
+  c->insertItem(at, t);
+  if (c->isEditable()) c->setEditText(edit);
+  return at;
+}
+int CComboBox::InsertString(int index, LPCSTR text) {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr || index > c->count()) return CB_ERR;
+  if (index < 0) index = c->count();
+  const QSignalBlocker block(c);
+  c->insertItem(index, ToQString(text ? text : ""));
+  return index;
+}
+int CComboBox::DeleteString(UINT index) {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr || index >= static_cast<UINT>(c->count())) return CB_ERR;
+  const QSignalBlocker block(c);
+  c->removeItem(static_cast<int>(index));
+  return c->count();
+}
+void CComboBox::ResetContent() {
+  if (auto* c = qobject_cast<QComboBox*>(GetWidget())) {
+    const QSignalBlocker block(c);
+    c->clear();
+  }
+}
+int CComboBox::GetCount() const {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  return c ? c->count() : CB_ERR;
+}
+int CComboBox::GetCurSel() const {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  return c ? c->currentIndex() : CB_ERR;
+}
+int CComboBox::SetCurSel(int index) {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr) return CB_ERR;
+  const QSignalBlocker block(c);
+  if (index < 0 || index >= c->count()) {
+    c->setCurrentIndex(-1);
+    return CB_ERR;
+  }
+  c->setCurrentIndex(index);
+  return index;
+}
+int CComboBox::GetLBText(int index, std::string& text) const {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr || index < 0 || index >= c->count()) return CB_ERR;
+  text = FromQString(c->itemText(index));
+  return static_cast<int>(text.size());
+}
+int CComboBox::FindStringExact(int startAfter, LPCSTR text) const {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr || c->count() == 0) return CB_ERR;
+  const QString t = ToQString(text ? text : "");
+  const int n = c->count();
+  const int first = startAfter < 0 || startAfter >= n ? 0 : startAfter + 1;
+  for (int k = 0; k < n; ++k) {
+    const int i = (first + k) % n;
+    if (QString::compare(c->itemText(i), t, Qt::CaseInsensitive) == 0) return i;
+  }
+  return CB_ERR;
+}
+int CComboBox::SetItemData(int index, DWORD_PTR data) {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr || index < 0 || index >= c->count()) return CB_ERR;
+  c->setItemData(index, QVariant::fromValue<qulonglong>(data), kItemDataRole);
+  return 0;
+}
+DWORD_PTR CComboBox::GetItemData(int index) const {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr || index < 0 || index >= c->count()) return static_cast<DWORD_PTR>(CB_ERR);
+  return static_cast<DWORD_PTR>(c->itemData(index, kItemDataRole).toULongLong());
+}
+void CComboBox::Choose(int index) {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr || index < 0 || index >= c->count()) return;
+  SetCurSel(index);
+  Notify(CBN_SELCHANGE);
+}
+
+// --- List box ---
+
+int CListBox::AddString(LPCSTR text) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr) return LB_ERR;
+  const QString t = ToQString(text ? text : "");
+  int at = l->count();
+  if (style_ & LBS_SORT) {
+    at = 0;
+    while (at < l->count() && QString::compare(l->item(at)->text(), t, Qt::CaseInsensitive) <= 0) {
+      ++at;
+    }
+  }
+  quiet_ = true;
+  l->insertItem(at, t);
+  quiet_ = false;
+  return at;
+}
+int CListBox::InsertString(int index, LPCSTR text) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || index > l->count()) return LB_ERR;
+  if (index < 0) index = l->count();
+  quiet_ = true;
+  l->insertItem(index, ToQString(text ? text : ""));
+  quiet_ = false;
+  return index;
+}
+int CListBox::DeleteString(UINT index) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || index >= static_cast<UINT>(l->count())) return LB_ERR;
+  quiet_ = true;
+  delete l->takeItem(static_cast<int>(index));
+  quiet_ = false;
+  return l->count();
+}
+void CListBox::ResetContent() {
+  if (auto* l = qobject_cast<QListWidget*>(GetWidget())) {
+    quiet_ = true;
+    l->clear();
+    quiet_ = false;
+  }
+}
+int CListBox::GetCount() const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  return l ? l->count() : LB_ERR;
+}
+int CListBox::GetCurSel() const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr) return LB_ERR;
+  const QList<QListWidgetItem*> sel = l->selectedItems();
+  return sel.isEmpty() ? LB_ERR : l->row(sel.front());
+}
+int CListBox::SetCurSel(int index) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr) return LB_ERR;
+  quiet_ = true;
+  if (index < 0 || index >= l->count()) {
+    l->clearSelection();
+    l->setCurrentRow(-1);
+    quiet_ = false;
+    return LB_ERR;
+  }
+  l->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+  quiet_ = false;
+  return index;
+}
+int CListBox::GetText(int index, std::string& text) const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || index < 0 || index >= l->count()) return LB_ERR;
+  text = FromQString(l->item(index)->text());
+  return static_cast<int>(text.size());
+}
+int CListBox::FindStringExact(int startAfter, LPCSTR text) const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || l->count() == 0) return LB_ERR;
+  const QString t = ToQString(text ? text : "");
+  const int n = l->count();
+  const int first = startAfter < 0 || startAfter >= n ? 0 : startAfter + 1;
+  for (int k = 0; k < n; ++k) {
+    const int i = (first + k) % n;
+    if (QString::compare(l->item(i)->text(), t, Qt::CaseInsensitive) == 0) return i;
+  }
+  return LB_ERR;
+}
+int CListBox::SetItemData(int index, DWORD_PTR data) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || index < 0 || index >= l->count()) return LB_ERR;
+  l->item(index)->setData(kItemDataRole, QVariant::fromValue<qulonglong>(data));
+  return 0;
+}
+DWORD_PTR CListBox::GetItemData(int index) const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || index < 0 || index >= l->count()) return static_cast<DWORD_PTR>(LB_ERR);
+  return static_cast<DWORD_PTR>(l->item(index)->data(kItemDataRole).toULongLong());
+}
+void CListBox::Choose(int index) {
+  if (SetCurSel(index) != LB_ERR) Notify(LBN_SELCHANGE);
+}
+
+// --- Static ---
+
+void CStatic::SetText(const std::string& text) {
+  if (auto* l = qobject_cast<QLabel*>(GetWidget())) l->setText(ToQString(text));
+}
+std::string CStatic::GetText() const {
+  auto* l = qobject_cast<QLabel*>(GetWidget());
+  return l ? FromQString(l->text()) : std::string();
+}
+BOOL CStatic::SetBitmapResource(UINT id) {
+  auto* l = qobject_cast<QLabel*>(GetWidget());
+  if (l == nullptr) return FALSE;
+  const auto bytes = pm::platform::LoadBitmapFile(nullptr, MAKEINTRESOURCE(id));
+  if (bytes.empty()) return FALSE;
+  QImage image;
+  if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP")) return FALSE;
+  l->setPixmap(QPixmap::fromImage(image));
+  return TRUE;
+}
+BOOL CStatic::HasPicture() const {
+  auto* l = qobject_cast<QLabel*>(GetWidget());
+  return l != nullptr && !l->pixmap().isNull();
+}
+
+// --- Progress ---
+
+void CProgressCtrl::SetRange(int lower, int upper) {
+  if (auto* p = qobject_cast<QProgressBar*>(GetWidget())) p->setRange(lower, upper);
+}
+int CProgressCtrl::SetPos(int pos) {
+  auto* p = qobject_cast<QProgressBar*>(GetWidget());
+  if (p == nullptr) return 0;
+  const int old = p->value() < p->minimum() ? p->minimum() : p->value();
+  p->setValue(std::clamp(pos, p->minimum(), p->maximum()));
+  return old;
+}
+int CProgressCtrl::GetPos() const {
+  auto* p = qobject_cast<QProgressBar*>(GetWidget());
+  return p ? std::max(p->value(), p->minimum()) : 0;
+}
+
+// --- Making the controls of a template ---
+
+std::unique_ptr<CControlWnd> MakeControlFor(const pm::platform::DialogControl& control,
+                                            QWidget* parent) {
+  const std::string cls = pm::cp1252::ToLower(control.window_class);
+  const QString text = ToQString(control.text);
+  const DWORD style = control.style;
+  std::unique_ptr<CControlWnd> wnd;
+  QWidget* widget = nullptr;
+  if (cls == "button") {
+    auto button = std::make_unique<CButton>();
+    const DWORD type = style & BS_TYPEMASK;
+    CButton* self = button.get();
+    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+        type == BS_AUTO3STATE) {
+      auto* c = new QCheckBox(text, parent);
+      c->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+      const bool automatic = type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE;
+      QObject::connect(c, &QAbstractButton::clicked, c, [self, c, automatic](bool) {
+        // A plain check box changes only when the program says so.
+        if (!automatic) {
+          const QSignalBlocker block(c);
+          c->toggle();
+          if (c->isTristate()) c->setCheckState(c->checkState());
+        }
+        self->Notify(BN_CLICKED);
+      });
+      widget = c;
+    } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+      auto* r = new QRadioButton(text, parent);
+      r->setAutoExclusive(false);  // the dialog groups them by WS_GROUP
+      const bool automatic = type == BS_AUTORADIOBUTTON;
+      QObject::connect(r, &QAbstractButton::clicked, r, [self, r, automatic](bool) {
+        const QSignalBlocker block(r);
+        if (automatic) {
+          // Checked by the click; the rest of its group cleared.
+          r->setChecked(true);
+          for (CButton* other : self->group_) other->SetCheck(BST_UNCHECKED);
+        } else {
+          r->setChecked(!r->isChecked());  // a plain radio button changes only by the program
+        }
+        self->Notify(BN_CLICKED);
+      });
+      widget = r;
+    } else if (type == BS_GROUPBOX) {
+      widget = new QGroupBox(text, parent);
+    } else {
+      auto* p = new QPushButton(text, parent);
+      p->setAutoDefault(false);
+      p->setDefault(type == BS_DEFPUSHBUTTON);
+      QObject::connect(p, &QAbstractButton::clicked, p, [self](bool) { self->Notify(BN_CLICKED); });
+      widget = p;
+    }
+    wnd = std::move(button);
+  } else if (cls == "edit") {
+    auto edit = std::make_unique<CEdit>();
+    auto* e = new QLineEdit(text, parent);
+    if (style & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
+    e->setReadOnly((style & ES_READONLY) != 0);
+    CEdit* self = edit.get();
+    QObject::connect(e, &QLineEdit::textChanged, e,
+                     [self](const QString&) { self->Notify(EN_CHANGE); });
+    widget = e;
+    wnd = std::move(edit);
+  } else if (cls == "combobox") {
+    auto combo = std::make_unique<CComboBox>();
+    auto* c = new QComboBox(parent);
+    c->setEditable((style & CBS_TYPEMASK) != CBS_DROPDOWNLIST);
+    if (c->isEditable()) c->setEditText(text);
+    CComboBox* self = combo.get();
+    QObject::connect(c, &QComboBox::activated, c, [self](int) { self->Notify(CBN_SELCHANGE); });
+    if (c->isEditable()) {
+      QObject::connect(c, &QComboBox::editTextChanged, c, [self, c](const QString&) {
+        if (!c->signalsBlocked()) self->Notify(CBN_EDITCHANGE);
+      });
+    }
+    widget = c;
+    wnd = std::move(combo);
+  } else if (cls == "listbox") {
+    auto list = std::make_unique<CListBox>();
+    auto* l = new QListWidget(parent);
+    CListBox* self = list.get();
+    QObject::connect(l, &QListWidget::itemSelectionChanged, l, [self] {
+      if (!self->quiet_) self->Notify(LBN_SELCHANGE);
+    });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, l,
+                     [self](QListWidgetItem*) { self->Notify(LBN_DBLCLK); });
+    widget = l;
+    wnd = std::move(list);
+  } else if (cls == "static") {
+    auto label = std::make_unique<CStatic>();
+    const DWORD type = style & SS_TYPEMASK;
+    auto* l = new QLabel(type == SS_ICON || type == SS_BITMAP ? QString() : text, parent);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if ((style & SS_TYPEMASK) == 1) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    if ((style & SS_TYPEMASK) == 2) l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    widget = l;
+    wnd = std::move(label);
+  } else if (cls == "msctls_progress32") {
+    auto progress = std::make_unique<CProgressCtrl>();
+    auto* p = new QProgressBar(parent);
+    p->setRange(0, 100);
+    p->setValue(0);
+    p->setTextVisible(false);
+    widget = p;
+    wnd = std::move(progress);
+  } else {
+    widget = new QWidget(parent);
+    wnd = std::make_unique<CControlWnd>();
+  }
+  wnd->style_ = style;
+  wnd->Attach(widget);
+  wnd->SetDlgCtrlID(control.id == 65535 ? -1 : static_cast<int>(control.id));
+  if (style & WS_DISABLED) widget->setEnabled(false);
+  return wnd;
+}
