@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVariant>
 #include <algorithm>
+#include <functional>
 
 #include "platform/qt/qt_window_internal.h"
 
@@ -392,119 +393,180 @@ int CProgressCtrl::GetPos() const {
   return p ? std::max(p->value(), p->minimum()) : 0;
 }
 
-// --- Making the controls of a template ---
+// --- Making the controls ---
+
+QWidget* CControlWnd::MakeWidget(const std::string&, QWidget* parent) {
+  return new QWidget(parent);
+}
+
+QWidget* CButton::MakeWidget(const std::string& label, QWidget* parent) {
+  const QString text = ToQString(label);
+  const DWORD type = style_ & BS_TYPEMASK;
+  if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+      type == BS_AUTO3STATE) {
+    auto* c = new QCheckBox(text, parent);
+    c->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+    const bool automatic = type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE;
+    QObject::connect(c, &QAbstractButton::clicked, c, [this, c, automatic](bool) {
+      // A plain check box changes only when the program says so.
+      if (!automatic) {
+        const QSignalBlocker block(c);
+        c->toggle();
+        if (c->isTristate()) c->setCheckState(c->checkState());
+      }
+      Notify(BN_CLICKED);
+    });
+    return c;
+  }
+  if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+    auto* r = new QRadioButton(text, parent);
+    r->setAutoExclusive(false);  // the dialog groups them by WS_GROUP
+    const bool automatic = type == BS_AUTORADIOBUTTON;
+    QObject::connect(r, &QAbstractButton::clicked, r, [this, r, automatic](bool) {
+      const QSignalBlocker block(r);
+      if (automatic) {
+        // Checked by the click; the rest of its group cleared.
+        r->setChecked(true);
+        for (CButton* other : group_) other->SetCheck(BST_UNCHECKED);
+      } else {
+        r->setChecked(!r->isChecked());  // a plain radio button changes only by the program
+      }
+      Notify(BN_CLICKED);
+    });
+    return r;
+  }
+  if (type == BS_GROUPBOX) return new QGroupBox(text, parent);
+  auto* p = new QPushButton(text, parent);
+  p->setAutoDefault(false);
+  p->setDefault(type == BS_DEFPUSHBUTTON);
+  QObject::connect(p, &QAbstractButton::clicked, p, [this](bool) { Notify(BN_CLICKED); });
+  return p;
+}
+
+QWidget* CEdit::MakeWidget(const std::string& text, QWidget* parent) {
+  auto* e = new QLineEdit(ToQString(text), parent);
+  if (style_ & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
+  e->setReadOnly((style_ & ES_READONLY) != 0);
+  QObject::connect(e, &QLineEdit::textChanged, e, [this](const QString&) { Notify(EN_CHANGE); });
+  return e;
+}
+
+QWidget* CComboBox::MakeWidget(const std::string& text, QWidget* parent) {
+  auto* c = new QComboBox(parent);
+  c->setEditable((style_ & CBS_TYPEMASK) != CBS_DROPDOWNLIST);
+  if (c->isEditable()) c->setEditText(ToQString(text));
+  QObject::connect(c, &QComboBox::activated, c, [this](int) { Notify(CBN_SELCHANGE); });
+  if (c->isEditable()) {
+    QObject::connect(c, &QComboBox::editTextChanged, c, [this, c](const QString&) {
+      if (!c->signalsBlocked()) Notify(CBN_EDITCHANGE);
+    });
+  }
+  return c;
+}
+
+QWidget* CListBox::MakeWidget(const std::string&, QWidget* parent) {
+  auto* l = new QListWidget(parent);
+  QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] {
+    if (!quiet_) Notify(LBN_SELCHANGE);
+  });
+  QObject::connect(l, &QListWidget::itemDoubleClicked, l,
+                   [this](QListWidgetItem*) { Notify(LBN_DBLCLK); });
+  return l;
+}
+
+QWidget* CStatic::MakeWidget(const std::string& text, QWidget* parent) {
+  const DWORD type = style_ & SS_TYPEMASK;
+  auto* l = new QLabel(type == SS_ICON || type == SS_BITMAP ? QString() : ToQString(text), parent);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (type == 1) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  if (type == 2) l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  return l;
+}
+
+QWidget* CProgressCtrl::MakeWidget(const std::string&, QWidget* parent) {
+  auto* p = new QProgressBar(parent);
+  p->setRange(0, 100);
+  p->setValue(0);
+  p->setTextVisible(false);
+  return p;
+}
+
+BOOL CControlWnd::Build(const std::string& text, DWORD style, QWidget* parent, int id) {
+  if (m_hWnd != nullptr) return FALSE;
+  style_ = style;
+  QWidget* widget = MakeWidget(text, parent);
+  if (widget == nullptr || !Attach(widget)) {
+    delete widget;
+    return FALSE;
+  }
+  SetDlgCtrlID(id);
+  if (style & WS_DISABLED) widget->setEnabled(false);
+  return TRUE;
+}
+
+BOOL CControlWnd::Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  QWidget* parentWidget = parent != nullptr ? parent->GetWidget() : nullptr;
+  if (parentWidget == nullptr ||
+      !Build(text ? text : "", style, parentWidget, static_cast<int>(id))) {
+    return FALSE;
+  }
+  GetWidget()->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  if (style & 0x10000000) GetWidget()->show();  // WS_VISIBLE
+  return TRUE;
+}
+
+BOOL CControlWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+  if (parent == nullptr || m_hWnd != nullptr) return FALSE;
+  auto* old = dynamic_cast<CControlWnd*>(parent->GetDlgItem(static_cast<int>(id)));
+  if (old == nullptr || old->GetWidget() == nullptr) return FALSE;
+  QWidget* was = old->GetWidget();
+  if (!Build(old->GetText(), old->style_, was->parentWidget(), static_cast<int>(id))) return FALSE;
+  QWidget* now = GetWidget();
+  now->setGeometry(was->geometry());
+  now->setEnabled(was->isEnabled());
+  now->stackUnder(was);
+  QWidget::setTabOrder(was, now);
+  now->setVisible(!was->isHidden());
+  // The dialog keeps its order of controls with this one in the old one's
+  // place; any other parent simply loses the old window.
+  if (!ReplaceInParent(parent, old, this)) old->DestroyWindow();
+  return TRUE;
+}
+
+namespace {
+std::function<bool(CWnd*, CControlWnd*, CControlWnd*)>& Replacer() {
+  static std::function<bool(CWnd*, CControlWnd*, CControlWnd*)> replacer;
+  return replacer;
+}
+}  // namespace
+
+void CControlWnd::SetReplacer(std::function<bool(CWnd*, CControlWnd*, CControlWnd*)> replacer) {
+  Replacer() = std::move(replacer);
+}
+bool CControlWnd::ReplaceInParent(CWnd* parent, CControlWnd* old, CControlWnd* now) {
+  return Replacer() && Replacer()(parent, old, now);
+}
 
 std::unique_ptr<CControlWnd> MakeControlFor(const pm::platform::DialogControl& control,
                                             QWidget* parent) {
   const std::string cls = pm::cp1252::ToLower(control.window_class);
-  const QString text = ToQString(control.text);
-  const DWORD style = control.style;
   std::unique_ptr<CControlWnd> wnd;
-  QWidget* widget = nullptr;
   if (cls == "button") {
-    auto button = std::make_unique<CButton>();
-    const DWORD type = style & BS_TYPEMASK;
-    CButton* self = button.get();
-    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
-        type == BS_AUTO3STATE) {
-      auto* c = new QCheckBox(text, parent);
-      c->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
-      const bool automatic = type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE;
-      QObject::connect(c, &QAbstractButton::clicked, c, [self, c, automatic](bool) {
-        // A plain check box changes only when the program says so.
-        if (!automatic) {
-          const QSignalBlocker block(c);
-          c->toggle();
-          if (c->isTristate()) c->setCheckState(c->checkState());
-        }
-        self->Notify(BN_CLICKED);
-      });
-      widget = c;
-    } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
-      auto* r = new QRadioButton(text, parent);
-      r->setAutoExclusive(false);  // the dialog groups them by WS_GROUP
-      const bool automatic = type == BS_AUTORADIOBUTTON;
-      QObject::connect(r, &QAbstractButton::clicked, r, [self, r, automatic](bool) {
-        const QSignalBlocker block(r);
-        if (automatic) {
-          // Checked by the click; the rest of its group cleared.
-          r->setChecked(true);
-          for (CButton* other : self->group_) other->SetCheck(BST_UNCHECKED);
-        } else {
-          r->setChecked(!r->isChecked());  // a plain radio button changes only by the program
-        }
-        self->Notify(BN_CLICKED);
-      });
-      widget = r;
-    } else if (type == BS_GROUPBOX) {
-      widget = new QGroupBox(text, parent);
-    } else {
-      auto* p = new QPushButton(text, parent);
-      p->setAutoDefault(false);
-      p->setDefault(type == BS_DEFPUSHBUTTON);
-      QObject::connect(p, &QAbstractButton::clicked, p, [self](bool) { self->Notify(BN_CLICKED); });
-      widget = p;
-    }
-    wnd = std::move(button);
+    wnd = std::make_unique<CButton>();
   } else if (cls == "edit") {
-    auto edit = std::make_unique<CEdit>();
-    auto* e = new QLineEdit(text, parent);
-    if (style & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
-    e->setReadOnly((style & ES_READONLY) != 0);
-    CEdit* self = edit.get();
-    QObject::connect(e, &QLineEdit::textChanged, e,
-                     [self](const QString&) { self->Notify(EN_CHANGE); });
-    widget = e;
-    wnd = std::move(edit);
+    wnd = std::make_unique<CEdit>();
   } else if (cls == "combobox") {
-    auto combo = std::make_unique<CComboBox>();
-    auto* c = new QComboBox(parent);
-    c->setEditable((style & CBS_TYPEMASK) != CBS_DROPDOWNLIST);
-    if (c->isEditable()) c->setEditText(text);
-    CComboBox* self = combo.get();
-    QObject::connect(c, &QComboBox::activated, c, [self](int) { self->Notify(CBN_SELCHANGE); });
-    if (c->isEditable()) {
-      QObject::connect(c, &QComboBox::editTextChanged, c, [self, c](const QString&) {
-        if (!c->signalsBlocked()) self->Notify(CBN_EDITCHANGE);
-      });
-    }
-    widget = c;
-    wnd = std::move(combo);
+    wnd = std::make_unique<CComboBox>();
   } else if (cls == "listbox") {
-    auto list = std::make_unique<CListBox>();
-    auto* l = new QListWidget(parent);
-    CListBox* self = list.get();
-    QObject::connect(l, &QListWidget::itemSelectionChanged, l, [self] {
-      if (!self->quiet_) self->Notify(LBN_SELCHANGE);
-    });
-    QObject::connect(l, &QListWidget::itemDoubleClicked, l,
-                     [self](QListWidgetItem*) { self->Notify(LBN_DBLCLK); });
-    widget = l;
-    wnd = std::move(list);
+    wnd = std::make_unique<CListBox>();
   } else if (cls == "static") {
-    auto label = std::make_unique<CStatic>();
-    const DWORD type = style & SS_TYPEMASK;
-    auto* l = new QLabel(type == SS_ICON || type == SS_BITMAP ? QString() : text, parent);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if ((style & SS_TYPEMASK) == 1) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    if ((style & SS_TYPEMASK) == 2) l->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    widget = l;
-    wnd = std::move(label);
+    wnd = std::make_unique<CStatic>();
   } else if (cls == "msctls_progress32") {
-    auto progress = std::make_unique<CProgressCtrl>();
-    auto* p = new QProgressBar(parent);
-    p->setRange(0, 100);
-    p->setValue(0);
-    p->setTextVisible(false);
-    widget = p;
-    wnd = std::move(progress);
+    wnd = std::make_unique<CProgressCtrl>();
   } else {
-    widget = new QWidget(parent);
     wnd = std::make_unique<CControlWnd>();
   }
-  wnd->style_ = style;
-  wnd->Attach(widget);
-  wnd->SetDlgCtrlID(control.id == 65535 ? -1 : static_cast<int>(control.id));
-  if (style & WS_DISABLED) widget->setEnabled(false);
+  const int id = control.id == 65535 ? -1 : static_cast<int>(control.id);
+  if (!wnd->Build(control.text, control.style, parent, id)) return nullptr;
   return wnd;
 }

@@ -7,6 +7,7 @@
 // (control id in the low word, notification code in the high word, the
 // control's handle in lParam); the program's own changes notify only where
 // the platform does (an edit's text change).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,8 +80,23 @@ class PLATFORM_UI_API CControlWnd : public CWnd {
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // Makes the control as a child of `parent` at `rect` (pixels of the
+  // parent) with the style (shown with WS_VISIBLE) and id.
+  BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  // Puts this object in the place of the parent's control `id` (a control
+  // of a template): the same place, style, text, id and enabled state; the
+  // old control goes. FALSE when there is no such control.
+  BOOL SubclassDlgItem(UINT id, CWnd* parent);
+
+  // The dialog layer keeps its order of controls through this hook.
+  static void SetReplacer(std::function<bool(CWnd*, CControlWnd*, CControlWnd*)> replacer);
+
  protected:
   friend std::unique_ptr<CControlWnd> MakeControlFor(const pm::platform::DialogControl&, QWidget*);
+  // The widget of this kind of control (a plain window in the base).
+  virtual QWidget* MakeWidget(const std::string& text, QWidget* parent);
+  BOOL Build(const std::string& text, DWORD style, QWidget* parent, int id);
+  static bool ReplaceInParent(CWnd* parent, CControlWnd* old, CControlWnd* now);
   DWORD style_ = 0;
 };
 
@@ -92,6 +108,9 @@ class PLATFORM_UI_API CEdit : public CControlWnd {
   UINT GetLimitText() const;
   void SetSel(int start, int end);
   void SetReadOnly(BOOL readOnly = TRUE);
+
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
 };
 
 class PLATFORM_UI_API CButton : public CControlWnd {
@@ -107,8 +126,10 @@ class PLATFORM_UI_API CButton : public CControlWnd {
   // user checks this one (the dialog sets them).
   void SetRadioGroup(std::vector<CButton*> others) { group_ = std::move(others); }
 
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
+
  private:
-  friend std::unique_ptr<CControlWnd> MakeControlFor(const pm::platform::DialogControl&, QWidget*);
   std::vector<CButton*> group_;
 };
 
@@ -129,6 +150,9 @@ class PLATFORM_UI_API CComboBox : public CControlWnd {
   DWORD_PTR GetItemData(int index) const;
   // Chooses an item as the user does (CBN_SELCHANGE follows).
   void Choose(int index);
+
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
 };
 
 class PLATFORM_UI_API CListBox : public CControlWnd {
@@ -148,8 +172,10 @@ class PLATFORM_UI_API CListBox : public CControlWnd {
   // Selects an item as the user does (LBN_SELCHANGE follows).
   void Choose(int index);
 
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
+
  private:
-  friend std::unique_ptr<CControlWnd> MakeControlFor(const pm::platform::DialogControl&, QWidget*);
   bool quiet_ = false;
 };
 
@@ -160,6 +186,9 @@ class PLATFORM_UI_API CStatic : public CControlWnd {
   // Shows the bitmap resource `id` (SS_BITMAP); FALSE when there is none.
   BOOL SetBitmapResource(UINT id);
   BOOL HasPicture() const;
+
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
 };
 
 class PLATFORM_UI_API CProgressCtrl : public CControlWnd {
@@ -167,6 +196,9 @@ class PLATFORM_UI_API CProgressCtrl : public CControlWnd {
   void SetRange(int lower, int upper);
   int SetPos(int pos);  // answers the previous position
   int GetPos() const;
+
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
 };
 
 // Makes the wrapper and widget (a child of `parent`) for a template control

@@ -118,6 +118,29 @@ bool ParseLong(const std::string& raw, long long& out) {
   return errno == 0 && end != nullptr && *end == '\0';
 }
 
+// Automatic radio buttons clear the others of their group: the run of
+// controls from one with WS_GROUP up to the next.
+void GroupRadios(const std::vector<CControlWnd*>& order) {
+  std::vector<CButton*> radios;
+  const auto close = [&radios] {
+    for (CButton* r : radios) {
+      std::vector<CButton*> others;
+      for (CButton* o : radios) {
+        if (o != r) others.push_back(o);
+      }
+      r->SetRadioGroup(std::move(others));
+    }
+    radios.clear();
+  };
+  for (CControlWnd* c : order) {
+    if (c->GetStyle() & WS_GROUP) close();
+    if (auto* button = dynamic_cast<CButton*>(c)) {
+      if (button->GetButtonStyle() == BS_AUTORADIOBUTTON) radios.push_back(button);
+    }
+  }
+  close();
+}
+
 CControlWnd* ControlOf(CDataExchange* dx, int id) {
   return dynamic_cast<CControlWnd*>(dx->PrepareCtrl(id));
 }
@@ -160,6 +183,17 @@ void CDataExchange::Fail() {
 
 // --- CDialog ---
 
+namespace {
+// Controls that take the place of a template's control keep the dialog's order.
+const bool kReplacerInstalled = [] {
+  CControlWnd::SetReplacer([](CWnd* parent, CControlWnd* old, CControlWnd* now) {
+    auto* dialog = dynamic_cast<CDialog*>(parent);
+    return dialog != nullptr && dialog->ReplaceControl(old, now);
+  });
+  return true;
+}();
+}  // namespace
+
 CDialog::CDialog() = default;
 CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
 CDialog::~CDialog() {
@@ -177,7 +211,8 @@ RECT CDialog::MapDialogRect(int x, int y, int cx, int cy) const {
 BOOL CDialog::CreateFromTemplate(QWidget* parentWidget, bool asChild) {
   template_ = pm::platform::LoadDialogTemplate(nullptr, MAKEINTRESOURCE(templateId_));
   if (!template_) return FALSE;
-  controls_.clear();
+  order_.clear();
+  owned_.clear();
   ended_ = false;
   const DialogTemplate& t = *template_;
   QWidget* widget = nullptr;
@@ -207,17 +242,6 @@ BOOL CDialog::CreateFromTemplate(QWidget* parentWidget, bool asChild) {
     delete widget;
     return FALSE;
   }
-  std::vector<CButton*> radios;
-  const auto closeGroup = [&radios] {
-    for (CButton* r : radios) {
-      std::vector<CButton*> others;
-      for (CButton* o : radios) {
-        if (o != r) others.push_back(o);
-      }
-      r->SetRadioGroup(std::move(others));
-    }
-    radios.clear();
-  };
   for (const DialogControl& c : t.controls) {
     DialogControl resolved = c;
     const bool picture = c.window_class == "Static" && ((c.style & SS_TYPEMASK) == SS_BITMAP ||
@@ -232,14 +256,22 @@ BOOL CDialog::CreateFromTemplate(QWidget* parentWidget, bool asChild) {
     }
     const RECT r = pm::platform::ui::DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy);
     control->GetWidget()->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    if (c.style & WS_GROUP) closeGroup();
-    if (auto* button = dynamic_cast<CButton*>(control.get())) {
-      if (button->GetButtonStyle() == BS_AUTORADIOBUTTON) radios.push_back(button);
-    }
-    controls_.push_back(std::move(control));
+    order_.push_back(control.get());
+    owned_.push_back(std::move(control));
   }
-  closeGroup();
+  GroupRadios(order_);
   return TRUE;
+}
+
+bool CDialog::ReplaceControl(CControlWnd* old, CControlWnd* now) {
+  const auto at = std::find(order_.begin(), order_.end(), old);
+  if (at == order_.end()) return false;
+  *at = now;
+  GroupRadios(order_);
+  const auto own =
+      std::find_if(owned_.begin(), owned_.end(), [old](const auto& p) { return p.get() == old; });
+  if (own != owned_.end()) owned_.erase(own);
+  return true;
 }
 
 INT_PTR CDialog::DoModal() {
@@ -250,8 +282,8 @@ INT_PTR CDialog::DoModal() {
   modal_ = true;
   m_nModalResult = -1;
   if (OnInitDialog() && !ended_) {
-    if (!controls_.empty()) {
-      for (const auto& c : controls_) {
+    if (!order_.empty()) {
+      for (CControlWnd* c : order_) {
         if ((c->GetStyle() & WS_TABSTOP) && c->IsWindowEnabled()) {
           c->GetWidget()->setFocus();
           break;
@@ -476,7 +508,7 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
   int index = 0;
   for (std::size_t i = start; i < controls.size(); ++i) {
     if (i > start && (controls[i]->GetStyle() & WS_GROUP)) break;
-    auto* b = dynamic_cast<CButton*>(controls[i].get());
+    auto* b = dynamic_cast<CButton*>(controls[i]);
     if (b == nullptr) continue;
     const UINT type = b->GetButtonStyle();
     if (type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON) continue;

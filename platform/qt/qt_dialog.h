@@ -96,7 +96,10 @@ class PLATFORM_UI_API CDialog : public CWnd {
   UINT GetTemplateId() const { return templateId_; }
   const std::optional<pm::platform::DialogTemplate>& Template() const { return template_; }
   // The controls in template order (radio groups follow this order).
-  const std::vector<std::unique_ptr<CControlWnd>>& Controls() const { return controls_; }
+  const std::vector<CControlWnd*>& Controls() const { return order_; }
+  // Puts `now` in the place of `old` in that order; the dialog lets go of
+  // `old` (SubclassDlgItem). FALSE when `old` is not one of its controls.
+  bool ReplaceControl(CControlWnd* old, CControlWnd* now);
   // The dialog's QDialog, for drivers (null for a page of a sheet).
   QDialog* Dialog() const;
   // The dialog-unit rectangle in pixels of this dialog's font.
@@ -130,7 +133,8 @@ class PLATFORM_UI_API CDialog : public CWnd {
 
  private:
   std::optional<pm::platform::DialogTemplate> template_;
-  std::vector<std::unique_ptr<CControlWnd>> controls_;
+  std::vector<std::unique_ptr<CControlWnd>> owned_;
+  std::vector<CControlWnd*> order_;
   bool modal_ = false;
   bool ended_ = false;
 };

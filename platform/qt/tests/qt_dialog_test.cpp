@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/core/codepage.h"
 #include "platform/core/module.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
@@ -296,5 +297,61 @@ TEST_F(Dialog, ListAndComboKeepItemDataAndFindExactTexts) {
   EXPECT_EQ(combo->FindStringExact(0, "first"), 0);  // the search wraps round
   EXPECT_EQ(combo->SetCurSel(9), CB_ERR);
   EXPECT_EQ(combo->GetCurSel(), -1);
+  dlg.DestroyWindow();
+}
+
+namespace {
+// A derived edit that takes the template's name edit over.
+class UpperEdit : public CEdit {
+ public:
+  std::string GetText() const override { return pm::cp1252::ToUpper(CEdit::GetText()); }
+};
+class SubclassingDialog : public SettingsDialog {
+ public:
+  UpperEdit edit;
+  BOOL subclassed = FALSE;
+  BOOL OnInitDialog() override {
+    subclassed = edit.SubclassDlgItem(IDC_NAME, this);
+    return SettingsDialog::OnInitDialog();
+  }
+};
+}  // namespace
+
+TEST_F(Dialog, SubclassedControlTakesTheTemplatesPlaceIdAndExchange) {
+  SubclassingDialog dlg;
+  QRect templatePlace, placed;
+  bool found = false;
+  SetDialogDriver([&](QDialog& d) {
+    found = Of(d).GetDlgItem(IDC_NAME) == &dlg.edit;
+    const RECT r = Of(d).MapDialogRect(90, 5, 100, 14);
+    templatePlace = QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    placed = dlg.edit.GetWidget()->geometry();
+    dlg.edit.SetWindowText("order entry");
+    Item<CButton>(d, IDOK).Click();
+  });
+  const int changesBefore = dlg.nameChanges;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(dlg.subclassed);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(placed, templatePlace);
+  EXPECT_EQ(dlg.name, "ORDER ENTRY");         // exchanged through the new object
+  EXPECT_GT(dlg.nameChanges, changesBefore);  // its notifications reach the dialog's map
+  EXPECT_FALSE(dlg.edit.SubclassDlgItem(4242, &dlg));
+}
+
+TEST_F(Dialog, ControlMadeByCreateIsAChildWithItsIdAndPlace) {
+  SettingsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+  CListBox list;
+  ASSERT_TRUE(list.Create(nullptr, 0x10000000 | LBS_SORT, RECT{10, 20, 110, 80}, &dlg, 2001));
+  EXPECT_EQ(dlg.GetDlgItem(2001), &list);
+  EXPECT_EQ(list.GetWidget()->geometry(), QRect(10, 20, 100, 60));
+  list.AddString("b");
+  list.AddString("a");
+  std::string first;
+  list.GetText(0, first);
+  EXPECT_EQ(first, "a");                                      // LBS_SORT keeps the lines in order
+  EXPECT_FALSE(list.Create(nullptr, 0, RECT{}, &dlg, 2002));  // already made
+  list.DestroyWindow();
   dlg.DestroyWindow();
 }
