@@ -8,14 +8,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QVariant>
 #include <algorithm>
 #include <functional>
 
+#include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_window_internal.h"
 
 using pm::platform::ui::FromQString;
@@ -255,9 +258,18 @@ void CComboBox::Choose(int index) {
 
 // --- List box ---
 
+namespace {
+// An owner-drawn list without strings keeps the value given as text as data.
+bool DataOnly(DWORD style) {
+  return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0 &&
+         (style & LBS_HASSTRINGS) == 0;
+}
+}  // namespace
+
 int CListBox::AddString(LPCSTR text) {
   auto* l = qobject_cast<QListWidget*>(GetWidget());
   if (l == nullptr) return LB_ERR;
+  if (DataOnly(style_)) return InsertString(-1, text);
   const QString t = ToQString(text ? text : "");
   int at = l->count();
   if (style_ & LBS_SORT) {
@@ -276,7 +288,13 @@ int CListBox::InsertString(int index, LPCSTR text) {
   if (l == nullptr || index > l->count()) return LB_ERR;
   if (index < 0) index = l->count();
   quiet_ = true;
-  l->insertItem(index, ToQString(text ? text : ""));
+  if (DataOnly(style_)) {
+    l->insertItem(index, QString());
+    l->item(index)->setData(kItemDataRole,
+                            QVariant::fromValue<qulonglong>(reinterpret_cast<DWORD_PTR>(text)));
+  } else {
+    l->insertItem(index, ToQString(text ? text : ""));
+  }
   quiet_ = false;
   return index;
 }
@@ -464,8 +482,73 @@ QWidget* CComboBox::MakeWidget(const std::string& text, QWidget* parent) {
   return c;
 }
 
+void CListBox::DrawItem(DRAWITEMSTRUCT* item) {
+  if (HWND parent = ::GetParent(m_hWnd)) {
+    ::SendMessage(parent, WM_DRAWITEM, static_cast<WPARAM>(GetDlgCtrlID()),
+                  reinterpret_cast<LPARAM>(item));
+  }
+}
+void CListBox::MeasureItem(MEASUREITEMSTRUCT* item) {
+  if (HWND parent = ::GetParent(m_hWnd)) {
+    ::SendMessage(parent, WM_MEASUREITEM, static_cast<WPARAM>(GetDlgCtrlID()),
+                  reinterpret_cast<LPARAM>(item));
+  }
+}
+
+// Draws the lines of an owner-drawn list through the list's DrawItem, each
+// into a back buffer of the line's size that is then shown.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+ public:
+  OwnerDrawDelegate(CListBox* list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const QRect r = option.rect;
+    if (r.width() <= 0 || r.height() <= 0) return;
+    pm::platform::ui::BackBuffer buffer(r.width(), r.height());
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_LISTBOX;
+    item.CtlID = static_cast<UINT>(list_->GetDlgCtrlID());
+    item.itemID = static_cast<UINT>(index.row());
+    item.itemAction = ODA_DRAWENTIRE;
+    if (option.state & QStyle::State_Selected) item.itemState |= ODS_SELECTED;
+    if (option.state & QStyle::State_HasFocus) item.itemState |= ODS_FOCUS;
+    if (!(option.state & QStyle::State_Enabled)) item.itemState |= ODS_DISABLED;
+    item.hwndItem = list_->m_hWnd;
+    item.hDC = buffer.DC();
+    item.rcItem = RECT{0, 0, r.width(), r.height()};
+    item.itemData = list_->GetItemData(index.row());
+    list_->DrawItem(&item);
+    painter->drawImage(r.topLeft(), buffer.Image());
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool variable = (list_->GetStyle() & LBS_OWNERDRAWVARIABLE) != 0;
+    if (!variable && fixedHeight_ > 0) return QSize(option.rect.width(), fixedHeight_);
+    MEASUREITEMSTRUCT item;
+    item.CtlType = ODT_LISTBOX;
+    item.CtlID = static_cast<UINT>(list_->GetDlgCtrlID());
+    item.itemID = variable ? static_cast<UINT>(index.row()) : 0;
+    item.itemWidth = static_cast<UINT>(std::max(0, option.rect.width()));
+    item.itemHeight = static_cast<UINT>(option.fontMetrics.height());
+    item.itemData = variable ? list_->GetItemData(index.row()) : 0;
+    list_->MeasureItem(&item);
+    const int height = static_cast<int>(std::clamp<UINT>(item.itemHeight, 1, 255));
+    if (!variable) fixedHeight_ = height;
+    return QSize(option.rect.width(), height);
+  }
+
+ private:
+  CListBox* list_;
+  mutable int fixedHeight_ = 0;
+};
+
 QWidget* CListBox::MakeWidget(const std::string&, QWidget* parent) {
   auto* l = new QListWidget(parent);
+  if (style_ & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
+    l->setItemDelegate(new OwnerDrawDelegate(this, l));
+    l->setUniformItemSizes((style_ & LBS_OWNERDRAWVARIABLE) == 0);
+  }
   QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] {
     if (!quiet_) Notify(LBN_SELCHANGE);
   });

@@ -61,6 +61,35 @@ inline constexpr WORD CBN_EDITCHANGE = 5;
 inline constexpr WORD LBN_SELCHANGE = 1;
 inline constexpr WORD LBN_DBLCLK = 2;
 
+// Owner drawing: what WM_DRAWITEM and WM_MEASUREITEM carry (lParam).
+inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
+inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
+inline constexpr UINT ODT_LISTBOX = 2;
+inline constexpr UINT ODA_DRAWENTIRE = 0x1;
+inline constexpr UINT ODS_SELECTED = 0x0001;
+inline constexpr UINT ODS_DISABLED = 0x0004;
+inline constexpr UINT ODS_FOCUS = 0x0010;
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemAction = 0;
+  UINT itemState = 0;
+  HWND hwndItem = nullptr;
+  HDC hDC = nullptr;  // a context over the item's rectangle, valid during the call
+  RECT rcItem{};
+  ULONG_PTR itemData = 0;
+};
+struct MEASUREITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemWidth = 0;
+  UINT itemHeight = 0;
+  ULONG_PTR itemData = 0;
+};
+
 // List answers.
 inline constexpr int LB_ERR = -1;
 inline constexpr int CB_ERR = -1;
@@ -172,8 +201,18 @@ class PLATFORM_UI_API CListBox : public CControlWnd {
   // Selects an item as the user does (LBN_SELCHANGE follows).
   void Choose(int index);
 
+  // Owner-drawn lists (LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE): each
+  // line is drawn by DrawItem into a context over its rectangle; its height
+  // comes from MeasureItem (once for a fixed list, per line for a variable
+  // one). The defaults send WM_DRAWITEM / WM_MEASUREITEM (wParam the id) to
+  // the parent. Without LBS_HASSTRINGS the "text" of AddString and
+  // InsertString is the line's item data and is never read.
+  virtual void DrawItem(DRAWITEMSTRUCT* item);
+  virtual void MeasureItem(MEASUREITEMSTRUCT* item);
+
  protected:
   QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
+  friend class OwnerDrawDelegate;
 
  private:
   bool quiet_ = false;

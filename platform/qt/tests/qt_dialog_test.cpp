@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QImage>
 #include <QWidget>
+#include <algorithm>
+#include <cstdint>
+#include <map>
 #include <memory>
 
 #include "platform/core/codepage.h"
 #include "platform/core/module.h"
 #include "platform/core/services.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_commondlg.h"
 
 using namespace pm::platform;
@@ -352,6 +357,62 @@ TEST_F(Dialog, ControlMadeByCreateIsAChildWithItsIdAndPlace) {
   list.GetText(0, first);
   EXPECT_EQ(first, "a");                                      // LBS_SORT keeps the lines in order
   EXPECT_FALSE(list.Create(nullptr, 0, RECT{}, &dlg, 2002));  // already made
+  list.DestroyWindow();
+  dlg.DestroyWindow();
+}
+
+namespace {
+// Lines as tall as 16 plus their data; each drawn in a colour of its data.
+class SwatchList : public CListBox {
+ public:
+  std::vector<DRAWITEMSTRUCT> drawn;
+  std::vector<UINT> measured;
+  void MeasureItem(MEASUREITEMSTRUCT* item) override {
+    measured.push_back(item->itemID);
+    item->itemHeight = 16 + static_cast<UINT>(item->itemData);
+  }
+  void DrawItem(DRAWITEMSTRUCT* item) override {
+    drawn.push_back(*item);
+    const COLORREF colour = (item->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : RGB(255, 0, 0);
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(item->hDC, &item->rcItem, brush);
+    DeleteObject(brush);
+  }
+};
+}  // namespace
+
+TEST_F(Dialog, OwnerDrawnListMeasuresEachLineAndDrawsItThroughDrawItem) {
+  SettingsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+  SwatchList list;
+  ASSERT_TRUE(
+      list.Create(nullptr, 0x10000000 | LBS_OWNERDRAWVARIABLE, RECT{0, 0, 120, 100}, &dlg, 2003));
+  // Without LBS_HASSTRINGS the value given as text is the line's data only
+  // (these small numbers would crash any attempt to read them).
+  list.AddString(reinterpret_cast<LPCSTR>(std::uintptr_t{4}));
+  list.AddString(reinterpret_cast<LPCSTR>(std::uintptr_t{8}));
+  EXPECT_EQ(list.GetItemData(1), 8u);
+  list.SetCurSel(1);
+  dlg.GetWidget()->show();
+  const QImage shot = list.GetWidget()->grab().toImage();
+  ASSERT_GE(list.drawn.size(), 2u);
+  std::map<UINT, DRAWITEMSTRUCT> last;
+  for (const auto& d : list.drawn) last[d.itemID] = d;
+  EXPECT_EQ(last[0].rcItem.bottom - last[0].rcItem.top, 20);
+  EXPECT_EQ(last[1].rcItem.bottom - last[1].rcItem.top, 24);
+  EXPECT_EQ(last[1].itemData, 8u);
+  EXPECT_EQ(last[0].CtlID, 2003u);
+  EXPECT_EQ(last[0].CtlType, ODT_LISTBOX);
+  EXPECT_FALSE(last[0].itemState & ODS_SELECTED);
+  EXPECT_TRUE(last[1].itemState & ODS_SELECTED);
+  EXPECT_NE(std::find(list.measured.begin(), list.measured.end(), 1u), list.measured.end());
+  // What DrawItem painted is what the list shows: red line, then blue.
+  const QPoint origin = list.GetWidget()
+                            ->findChild<QWidget*>("qt_scrollarea_viewport")
+                            ->mapTo(list.GetWidget(), QPoint(0, 0));
+  const qreal scale = shot.devicePixelRatio();
+  EXPECT_EQ(shot.pixelColor(QPoint(origin.x() + 5, origin.y() + 10) * scale), QColor(255, 0, 0));
+  EXPECT_EQ(shot.pixelColor(QPoint(origin.x() + 5, origin.y() + 30) * scale), QColor(0, 0, 255));
   list.DestroyWindow();
   dlg.DestroyWindow();
 }
