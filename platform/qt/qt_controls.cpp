@@ -389,6 +389,17 @@ BOOL CStatic::SetBitmapResource(UINT id) {
   l->setPixmap(QPixmap::fromImage(image));
   return TRUE;
 }
+BOOL CStatic::SetIconResource(UINT id) {
+  auto* l = qobject_cast<QLabel*>(GetWidget());
+  if (l == nullptr) return FALSE;
+  const auto bytes = pm::platform::LoadIconFile(nullptr, MAKEINTRESOURCE(id));
+  if (bytes.empty()) return FALSE;
+  QImage image;
+  if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "ICO")) return FALSE;
+  l->setPixmap(QPixmap::fromImage(image));
+  return TRUE;
+}
+
 BOOL CStatic::HasPicture() const {
   auto* l = qobject_cast<QLabel*>(GetWidget());
   return l != nullptr && !l->pixmap().isNull();

@@ -224,6 +224,8 @@ class PLATFORM_UI_API CStatic : public CControlWnd {
   std::string GetText() const override;
   // Shows the bitmap resource `id` (SS_BITMAP); FALSE when there is none.
   BOOL SetBitmapResource(UINT id);
+  // Shows the icon resource `id` (SS_ICON); FALSE when there is none.
+  BOOL SetIconResource(UINT id);
   BOOL HasPicture() const;
 
  protected:

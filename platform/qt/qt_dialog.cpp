@@ -252,7 +252,9 @@ BOOL CDialog::CreateFromTemplate(QWidget* parentWidget, bool asChild) {
     if (picture) {
       UINT number = c.text_id;
       if (number == 0) number = ResourceNumber(c.text).value_or(0);
-      if (number != 0) static_cast<CStatic*>(control.get())->SetBitmapResource(number);
+      auto* picture = static_cast<CStatic*>(control.get());
+      if (number != 0 && (c.style & SS_TYPEMASK) == SS_BITMAP) picture->SetBitmapResource(number);
+      if (number != 0 && (c.style & SS_TYPEMASK) == SS_ICON) picture->SetIconResource(number);
     }
     const RECT r = pm::platform::ui::DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy);
     control->GetWidget()->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);

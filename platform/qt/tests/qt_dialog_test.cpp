@@ -416,3 +416,16 @@ TEST_F(Dialog, OwnerDrawnListMeasuresEachLineAndDrawsItThroughDrawItem) {
   list.DestroyWindow();
   dlg.DestroyWindow();
 }
+
+TEST_F(Dialog, PictureControlShowsTheBitmapOfItsNumberAndNothingWithoutOne) {
+  SettingsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+  auto* picture = dynamic_cast<CStatic*>(dlg.GetDlgItem(1012));
+  auto* missing = dynamic_cast<CStatic*>(dlg.GetDlgItem(1013));
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_TRUE(picture->HasPicture());
+  EXPECT_FALSE(missing->HasPicture());
+  EXPECT_EQ(missing->GetWindowText(), "");  // "#331" is a picture number, never shown as text
+  dlg.DestroyWindow();
+}
