@@ -14,8 +14,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QVariant>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "platform/qt/qt_gdi.h"
@@ -422,6 +425,85 @@ int CProgressCtrl::GetPos() const {
   return p ? std::max(p->value(), p->minimum()) : 0;
 }
 
+// --- Up-down ---
+
+void CSpinButtonCtrl::SetRange(int lower, int upper) {
+  lower_ = lower;
+  upper_ = upper;
+  pos_ = std::clamp(pos_, std::min(lower, upper), std::max(lower, upper));
+}
+void CSpinButtonCtrl::GetRange(int& lower, int& upper) const {
+  lower = lower_;
+  upper = upper_;
+}
+int CSpinButtonCtrl::SetPos(int pos) {
+  const int old = GetPos();
+  pos_ = std::clamp(pos, std::min(lower_, upper_), std::max(lower_, upper_));
+  ShowInBuddy();
+  return old;
+}
+int CSpinButtonCtrl::GetPos() const {
+  if ((style_ & UDS_SETBUDDYINT) != 0) {
+    if (auto* buddy = dynamic_cast<CControlWnd*>(CWnd::FromHandle(buddy_))) {
+      const std::string text = buddy->GetText();
+      char* end = nullptr;
+      const long v = std::strtol(text.c_str(), &end, 10);
+      if (!text.empty() && end != nullptr && *end == '\0') {
+        return static_cast<int>(
+            std::clamp<long>(v, std::min(lower_, upper_), std::max(lower_, upper_)));
+      }
+    }
+  }
+  return pos_;
+}
+CWnd* CSpinButtonCtrl::SetBuddy(CWnd* buddy) {
+  CWnd* old = GetBuddy();
+  buddy_ = buddy != nullptr ? buddy->m_hWnd : nullptr;
+  ShowInBuddy();
+  return old;
+}
+void CSpinButtonCtrl::ShowInBuddy() {
+  if ((style_ & UDS_SETBUDDYINT) == 0) return;
+  if (auto* buddy = dynamic_cast<CControlWnd*>(CWnd::FromHandle(buddy_))) {
+    buddy->SetText(std::to_string(pos_));
+  }
+}
+void CSpinButtonCtrl::Step(int direction) {
+  if (direction == 0 || lower_ == upper_) return;
+  pos_ = GetPos();
+  // Up moves towards the upper value, whichever way the range runs.
+  const int step = (upper_ > lower_ ? 1 : -1) * (direction > 0 ? 1 : -1);
+  const int lo = std::min(lower_, upper_), hi = std::max(lower_, upper_);
+  int next = pos_ + step;
+  if (next < lo) next = (style_ & UDS_WRAP) ? hi : lo;
+  if (next > hi) next = (style_ & UDS_WRAP) ? lo : hi;
+  if (next == pos_) return;
+  pos_ = next;
+  ShowInBuddy();
+  if (HWND parent = ::GetParent(m_hWnd)) {
+    ::SendMessage(parent, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(pos_)),
+                  reinterpret_cast<LPARAM>(m_hWnd));
+  }
+}
+QWidget* CSpinButtonCtrl::MakeWidget(const std::string&, QWidget* parent) {
+  auto* w = new QWidget(parent);
+  auto* layout = new QVBoxLayout(w);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* up = new QToolButton(w);
+  up->setArrowType(Qt::UpArrow);
+  auto* down = new QToolButton(w);
+  down->setArrowType(Qt::DownArrow);
+  for (QToolButton* b : {up, down}) {
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    b->setAutoRepeat(true);
+    layout->addWidget(b);
+  }
+  QObject::connect(up, &QToolButton::clicked, w, [this] { Step(+1); });
+  QObject::connect(down, &QToolButton::clicked, w, [this] { Step(-1); });
+  return w;
+}
+
 // --- Making the controls ---
 
 QWidget* CControlWnd::MakeWidget(const std::string&, QWidget* parent) {
@@ -657,6 +739,8 @@ std::unique_ptr<CControlWnd> MakeControlFor(const pm::platform::DialogControl& c
     wnd = std::make_unique<CStatic>();
   } else if (cls == "msctls_progress32") {
     wnd = std::make_unique<CProgressCtrl>();
+  } else if (cls == "msctls_updown32") {
+    wnd = std::make_unique<CSpinButtonCtrl>();
   } else {
     wnd = std::make_unique<CControlWnd>();
   }

@@ -242,9 +242,39 @@ class PLATFORM_UI_API CProgressCtrl : public CControlWnd {
   QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
 };
 
+// The up-down control (msctls_updown32): a position in a range, moved by
+// its arrows; with UDS_SETBUDDYINT its buddy window shows the position and
+// GetPos reads it back from there. Every move sends WM_VSCROLL
+// (SB_THUMBPOSITION in the low word, the position in the high word, the
+// control in lParam) to the parent. The range starts as 100..0 (the up arrow
+// goes towards the upper value, which may be the smaller).
+inline constexpr DWORD UDS_WRAP = 0x01;
+inline constexpr DWORD UDS_SETBUDDYINT = 0x02;
+inline constexpr DWORD UDS_AUTOBUDDY = 0x10;
+inline constexpr WORD SB_THUMBPOSITION = 4;
+class PLATFORM_UI_API CSpinButtonCtrl : public CControlWnd {
+ public:
+  void SetRange(int lower, int upper);
+  void GetRange(int& lower, int& upper) const;
+  int SetPos(int pos);  // answers the previous position
+  int GetPos() const;
+  CWnd* SetBuddy(CWnd* buddy);  // answers the previous buddy
+  CWnd* GetBuddy() const { return CWnd::FromHandle(buddy_); }
+  // An arrow pressed as the user does: +1 up, -1 down.
+  void Step(int direction);
+
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
+
+ private:
+  void ShowInBuddy();
+  int lower_ = 100, upper_ = 0, pos_ = 0;
+  HWND buddy_ = nullptr;
+};
+
 // Makes the wrapper and widget (a child of `parent`) for a template control
 // by its class and style: "Button", "Edit", "Static", "ComboBox", "ListBox",
-// "msctls_progress32"; any other class is a plain window of that id.
+// "msctls_progress32", "msctls_updown32"; any other class is a plain window of that id.
 // The text is taken as it is (the dialog resolves "#n" texts first).
 PLATFORM_UI_API std::unique_ptr<CControlWnd> MakeControlFor(
     const pm::platform::DialogControl& control, QWidget* parent);

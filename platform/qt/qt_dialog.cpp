@@ -258,6 +258,10 @@ BOOL CDialog::CreateFromTemplate(QWidget* parentWidget, bool asChild) {
     }
     const RECT r = pm::platform::ui::DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy);
     control->GetWidget()->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    // An up-down control with UDS_AUTOBUDDY takes the control before it.
+    if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(control.get())) {
+      if ((c.style & UDS_AUTOBUDDY) && !order_.empty()) spin->SetBuddy(order_.back());
+    }
     order_.push_back(control.get());
     owned_.push_back(std::move(control));
   }

@@ -429,3 +429,60 @@ TEST_F(Dialog, PictureControlShowsTheBitmapOfItsNumberAndNothingWithoutOne) {
   EXPECT_EQ(missing->GetWindowText(), "");  // "#331" is a picture number, never shown as text
   dlg.DestroyWindow();
 }
+
+namespace {
+class ScrollDialog : public SettingsDialog {
+ public:
+  std::vector<WPARAM> scrolls;
+  const MessageMap* GetMessageMap() const override {
+    static const MessageMap map{SettingsDialog::GetMessageMap(),
+                                {OnMessageEntry(WM_VSCROLL, &ScrollDialog::OnVScroll)}};
+    return &map;
+  }
+  LRESULT OnVScroll(WPARAM w, LPARAM) {
+    scrolls.push_back(w);
+    return 0;
+  }
+};
+}  // namespace
+
+TEST_F(Dialog, UpDownStepsItsBuddyWithinTheRangeAndTellsTheParent) {
+  struct Case {
+    const char* name;
+    int lower, upper, start;
+    std::vector<int> steps;
+    int want;
+  };
+  const Case cases[] = {
+      {"up counts towards the upper value", 0, 10, 3, {+1, +1}, 5},
+      {"the default range runs backwards", 100, 0, 50, {+1}, 49},
+      {"stops at the end without wrapping", 1, 10, 9, {+1, +1, +1}, 10},
+      {"down stops at the lower value", 1, 10, 2, {-1, -1, -1}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+    auto* spin = dynamic_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(1014));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->GetBuddy(), dlg.GetDlgItem(IDC_COUNT));  // the control before it
+    spin->SetRange(c.lower, c.upper);
+    spin->SetPos(c.start);
+    for (int s : c.steps) spin->Step(s);
+    EXPECT_EQ(spin->GetPos(), c.want);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_COUNT), std::to_string(c.want));
+    dlg.DestroyWindow();
+  }
+  // The position typed into the buddy is the position; each move is told.
+  ScrollDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+  auto* spin = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(1014));
+  spin->SetRange(0, 20);
+  dlg.SetDlgItemText(IDC_COUNT, "7");
+  spin->Step(+1);
+  EXPECT_EQ(spin->GetPos(), 8);
+  spin->SetPos(20);
+  spin->Step(+1);  // at the end: no move, no message
+  EXPECT_EQ(dlg.scrolls, (std::vector<WPARAM>{MAKEWPARAM(SB_THUMBPOSITION, 8)}));
+  dlg.DestroyWindow();
+}
