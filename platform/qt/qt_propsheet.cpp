@@ -46,7 +46,10 @@ std::string StringOr(UINT id, const std::string& fallback) {
 
 CPropertyPage::CPropertyPage(UINT templateId, UINT captionId)
     : CDialog(templateId), captionId_(captionId) {}
-CPropertyPage::~CPropertyPage() = default;
+CPropertyPage::~CPropertyPage() {
+  // A page that goes before its sheet leaves it.
+  if (sheet_ != nullptr) sheet_->ForgetPage(this);
+}
 
 BOOL CPropertyPage::CreatePage(QWidget* parentWidget) {
   if (!CreateFromTemplate(parentWidget, true)) return FALSE;
@@ -117,6 +120,21 @@ void CPropertySheet::AddPage(CPropertyPage* page) {
   if (tabs_ != nullptr) {
     const QSignalBlocker block(tabs_);
     tabs_->addTab(ToQString(page->GetCaption()));
+  }
+}
+
+void CPropertySheet::ForgetPage(CPropertyPage* page) {
+  const int index = GetPageIndex(page);
+  if (index < 0) return;
+  pages_.erase(pages_.begin() + index);
+  if (tabs_ != nullptr) {
+    const QSignalBlocker block(tabs_);
+    tabs_->removeTab(index);
+  }
+  if (active_ == index) {
+    active_ = -1;
+  } else if (active_ > index) {
+    --active_;
   }
 }
 

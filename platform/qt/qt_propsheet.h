@@ -119,6 +119,8 @@ class PLATFORM_UI_API CPropertySheet : public CWnd {
   void OnClose() override;
 
  private:
+  friend class CPropertyPage;
+  void ForgetPage(CPropertyPage* page);
   BOOL Build(QWidget* parentWidget);
   void UpdateButtons();
   CButton* Button(int id) const;

@@ -252,3 +252,15 @@ TEST_F(Sheet, SheetWithoutPagesDoesNotRun) {
   CPropertySheet sheet("Empty");
   EXPECT_EQ(sheet.DoModal(), -1);
 }
+
+TEST(SheetPages, PageThatGoesFirstLeavesItsSheet) {
+  std::vector<std::string> log;
+  CPropertySheet sheet("Options");
+  auto first = std::make_unique<LogPage>(IDD_PAGE_ONE, log, "one");
+  LogPage second(IDD_PAGE_TWO, log, "two");
+  sheet.AddPage(first.get());
+  sheet.AddPage(&second);
+  first.reset();
+  EXPECT_EQ(sheet.GetPageCount(), 1);
+  EXPECT_EQ(sheet.GetPage(0), &second);
+}
