@@ -41,6 +41,7 @@ struct MessageMapEntry {
     kCommandEx,     // one id or a range, answers whether it handled it: BOOL (UINT id)
     kCommandRange,  // a range of ids: void (UINT id)
     kUpdate,        // update handler of one id or a range: void (CCmdUI*)
+    kControl,       // a control's notification (id, code) in WM_COMMAND: void ()
   };
   Kind kind = kMessage;
   UINT first = 0;  // message number or first command id
@@ -48,6 +49,7 @@ struct MessageMapEntry {
   // Runs the handler; the answer is the message's result, or for commands
   // whether it was handled.
   std::function<LRESULT(CCmdTarget*, UINT id, WPARAM, LPARAM, CCmdUI*)> call;
+  UINT code = 0;  // notification code of a kControl entry
 };
 
 struct MessageMap {

@@ -1,0 +1,750 @@
+#include "platform/qt/qt_controls.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariant>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_window_internal.h"
+
+using pm::platform::ui::FromQString;
+using pm::platform::ui::ToQString;
+
+namespace {
+constexpr int kItemDataRole = Qt::UserRole + 1;
+}  // namespace
+
+void CControlWnd::SetText(const std::string& text) {
+  if (QWidget* w = GetWidget()) w->setWindowTitle(ToQString(text));
+}
+std::string CControlWnd::GetText() const {
+  QWidget* w = GetWidget();
+  return w ? FromQString(w->windowTitle()) : std::string();
+}
+
+void CControlWnd::Notify(WORD code) {
+  const HWND self = m_hWnd;
+  const HWND parent = ::GetParent(self);
+  if (parent == nullptr) return;
+  ::SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), code),
+                reinterpret_cast<LPARAM>(self));
+}
+
+LRESULT CControlWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETTEXT:
+      SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+      return TRUE;
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(GetText().size());
+    case WM_GETTEXT: {
+      auto* out = reinterpret_cast<char*>(lParam);
+      if (out == nullptr || wParam == 0) return 0;
+      const std::string text = GetText();
+      const std::size_t n = std::min<std::size_t>(text.size(), wParam - 1);
+      text.copy(out, n);
+      out[n] = '\0';
+      return static_cast<LRESULT>(n);
+    }
+    default:
+      return CWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+// --- Edit ---
+
+void CEdit::SetText(const std::string& text) {
+  if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->setText(ToQString(text));
+}
+std::string CEdit::GetText() const {
+  auto* e = qobject_cast<QLineEdit*>(GetWidget());
+  return e ? FromQString(e->text()) : std::string();
+}
+void CEdit::SetLimitText(UINT chars) {
+  if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
+    e->setMaxLength(chars == 0 || chars > 32767 ? 32767 : static_cast<int>(chars));
+  }
+}
+UINT CEdit::GetLimitText() const {
+  auto* e = qobject_cast<QLineEdit*>(GetWidget());
+  return e ? static_cast<UINT>(e->maxLength()) : 0;
+}
+void CEdit::SetSel(int start, int end) {
+  auto* e = qobject_cast<QLineEdit*>(GetWidget());
+  if (e == nullptr) return;
+  const int len = static_cast<int>(e->text().size());
+  if (start < 0) {
+    e->deselect();
+    return;
+  }
+  if (end < 0 || end > len) end = len;
+  if (start > len) start = len;
+  e->setSelection(start, end - start);
+}
+void CEdit::SetReadOnly(BOOL readOnly) {
+  if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->setReadOnly(readOnly != FALSE);
+}
+
+// --- Button ---
+
+void CButton::SetText(const std::string& text) {
+  if (auto* b = qobject_cast<QAbstractButton*>(GetWidget())) {
+    b->setText(ToQString(text));
+  } else if (auto* g = qobject_cast<QGroupBox*>(GetWidget())) {
+    g->setTitle(ToQString(text));
+  }
+}
+std::string CButton::GetText() const {
+  if (auto* b = qobject_cast<QAbstractButton*>(GetWidget())) return FromQString(b->text());
+  if (auto* g = qobject_cast<QGroupBox*>(GetWidget())) return FromQString(g->title());
+  return {};
+}
+int CButton::GetCheck() const {
+  if (auto* c = qobject_cast<QCheckBox*>(GetWidget())) {
+    switch (c->checkState()) {
+      case Qt::Checked:
+        return BST_CHECKED;
+      case Qt::PartiallyChecked:
+        return BST_INDETERMINATE;
+      default:
+        return BST_UNCHECKED;
+    }
+  }
+  if (auto* r = qobject_cast<QRadioButton*>(GetWidget())) {
+    return r->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+  }
+  return BST_UNCHECKED;
+}
+void CButton::SetCheck(int check) {
+  if (auto* c = qobject_cast<QCheckBox*>(GetWidget())) {
+    const bool tri = c->isTristate();
+    c->setCheckState(check == BST_CHECKED                ? Qt::Checked
+                     : check == BST_INDETERMINATE && tri ? Qt::PartiallyChecked
+                                                         : Qt::Unchecked);
+  } else if (auto* r = qobject_cast<QRadioButton*>(GetWidget())) {
+    // The program's check leaves the other buttons of the group alone, as on
+    // the platform; the group's exclusivity is the user's clicks only.
+    const bool exclusive = r->autoExclusive();
+    r->setAutoExclusive(false);
+    r->setChecked(check == BST_CHECKED);
+    r->setAutoExclusive(exclusive);
+  }
+}
+void CButton::Click() {
+  if (auto* b = qobject_cast<QAbstractButton*>(GetWidget())) {
+    if (b->isEnabled()) b->click();
+  }
+}
+
+// --- Combo box ---
+
+void CComboBox::SetText(const std::string& text) {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr) return;
+  if (c->isEditable()) {
+    c->setEditText(ToQString(text));
+  } else {
+    c->setCurrentIndex(c->findText(ToQString(text), Qt::MatchFixedString));
+  }
+}
+std::string CComboBox::GetText() const {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  return c ? FromQString(c->currentText()) : std::string();
+}
+int CComboBox::AddString(LPCSTR text) {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr) return CB_ERR;
+  const QString t = ToQString(text ? text : "");
+  int at = c->count();
+  if (style_ & CBS_SORT) {
+    at = 0;
+    while (at < c->count() && QString::compare(c->itemText(at), t, Qt::CaseInsensitive) <= 0) ++at;
+  }
+  const QSignalBlocker block(c);
+  const QString edit = c->currentText();
+  c->insertItem(at, t);
+  if (c->isEditable()) c->setEditText(edit);
+  return at;
+}
+int CComboBox::InsertString(int index, LPCSTR text) {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr || index > c->count()) return CB_ERR;
+  if (index < 0) index = c->count();
+  const QSignalBlocker block(c);
+  c->insertItem(index, ToQString(text ? text : ""));
+  return index;
+}
+int CComboBox::DeleteString(UINT index) {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr || index >= static_cast<UINT>(c->count())) return CB_ERR;
+  const QSignalBlocker block(c);
+  c->removeItem(static_cast<int>(index));
+  return c->count();
+}
+void CComboBox::ResetContent() {
+  if (auto* c = qobject_cast<QComboBox*>(GetWidget())) {
+    const QSignalBlocker block(c);
+    c->clear();
+  }
+}
+int CComboBox::GetCount() const {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  return c ? c->count() : CB_ERR;
+}
+int CComboBox::GetCurSel() const {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  return c ? c->currentIndex() : CB_ERR;
+}
+int CComboBox::SetCurSel(int index) {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr) return CB_ERR;
+  const QSignalBlocker block(c);
+  if (index < 0 || index >= c->count()) {
+    c->setCurrentIndex(-1);
+    return CB_ERR;
+  }
+  c->setCurrentIndex(index);
+  return index;
+}
+int CComboBox::GetLBText(int index, std::string& text) const {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr || index < 0 || index >= c->count()) return CB_ERR;
+  text = FromQString(c->itemText(index));
+  return static_cast<int>(text.size());
+}
+int CComboBox::FindStringExact(int startAfter, LPCSTR text) const {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr || c->count() == 0) return CB_ERR;
+  const QString t = ToQString(text ? text : "");
+  const int n = c->count();
+  const int first = startAfter < 0 || startAfter >= n ? 0 : startAfter + 1;
+  for (int k = 0; k < n; ++k) {
+    const int i = (first + k) % n;
+    if (QString::compare(c->itemText(i), t, Qt::CaseInsensitive) == 0) return i;
+  }
+  return CB_ERR;
+}
+int CComboBox::SetItemData(int index, DWORD_PTR data) {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr || index < 0 || index >= c->count()) return CB_ERR;
+  c->setItemData(index, QVariant::fromValue<qulonglong>(data), kItemDataRole);
+  return 0;
+}
+DWORD_PTR CComboBox::GetItemData(int index) const {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr || index < 0 || index >= c->count()) return static_cast<DWORD_PTR>(CB_ERR);
+  return static_cast<DWORD_PTR>(c->itemData(index, kItemDataRole).toULongLong());
+}
+void CComboBox::Choose(int index) {
+  auto* c = qobject_cast<QComboBox*>(GetWidget());
+  if (c == nullptr || index < 0 || index >= c->count()) return;
+  SetCurSel(index);
+  Notify(CBN_SELCHANGE);
+}
+
+// --- List box ---
+
+namespace {
+// An owner-drawn list without strings keeps the value given as text as data.
+bool DataOnly(DWORD style) {
+  return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0 &&
+         (style & LBS_HASSTRINGS) == 0;
+}
+}  // namespace
+
+int CListBox::AddString(LPCSTR text) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr) return LB_ERR;
+  if (DataOnly(style_)) return InsertString(-1, text);
+  const QString t = ToQString(text ? text : "");
+  int at = l->count();
+  if (style_ & LBS_SORT) {
+    at = 0;
+    while (at < l->count() && QString::compare(l->item(at)->text(), t, Qt::CaseInsensitive) <= 0) {
+      ++at;
+    }
+  }
+  quiet_ = true;
+  l->insertItem(at, t);
+  quiet_ = false;
+  return at;
+}
+int CListBox::InsertString(int index, LPCSTR text) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || index > l->count()) return LB_ERR;
+  if (index < 0) index = l->count();
+  quiet_ = true;
+  if (DataOnly(style_)) {
+    l->insertItem(index, QString());
+    l->item(index)->setData(kItemDataRole,
+                            QVariant::fromValue<qulonglong>(reinterpret_cast<DWORD_PTR>(text)));
+  } else {
+    l->insertItem(index, ToQString(text ? text : ""));
+  }
+  quiet_ = false;
+  return index;
+}
+int CListBox::DeleteString(UINT index) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || index >= static_cast<UINT>(l->count())) return LB_ERR;
+  quiet_ = true;
+  delete l->takeItem(static_cast<int>(index));
+  quiet_ = false;
+  return l->count();
+}
+void CListBox::ResetContent() {
+  if (auto* l = qobject_cast<QListWidget*>(GetWidget())) {
+    quiet_ = true;
+    l->clear();
+    quiet_ = false;
+  }
+}
+int CListBox::GetCount() const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  return l ? l->count() : LB_ERR;
+}
+int CListBox::GetCurSel() const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr) return LB_ERR;
+  const QList<QListWidgetItem*> sel = l->selectedItems();
+  return sel.isEmpty() ? LB_ERR : l->row(sel.front());
+}
+int CListBox::SetCurSel(int index) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr) return LB_ERR;
+  quiet_ = true;
+  if (index < 0 || index >= l->count()) {
+    l->clearSelection();
+    l->setCurrentRow(-1);
+    quiet_ = false;
+    return LB_ERR;
+  }
+  l->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+  quiet_ = false;
+  return index;
+}
+int CListBox::GetText(int index, std::string& text) const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || index < 0 || index >= l->count()) return LB_ERR;
+  text = FromQString(l->item(index)->text());
+  return static_cast<int>(text.size());
+}
+int CListBox::FindStringExact(int startAfter, LPCSTR text) const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || l->count() == 0) return LB_ERR;
+  const QString t = ToQString(text ? text : "");
+  const int n = l->count();
+  const int first = startAfter < 0 || startAfter >= n ? 0 : startAfter + 1;
+  for (int k = 0; k < n; ++k) {
+    const int i = (first + k) % n;
+    if (QString::compare(l->item(i)->text(), t, Qt::CaseInsensitive) == 0) return i;
+  }
+  return LB_ERR;
+}
+int CListBox::SetItemData(int index, DWORD_PTR data) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || index < 0 || index >= l->count()) return LB_ERR;
+  l->item(index)->setData(kItemDataRole, QVariant::fromValue<qulonglong>(data));
+  return 0;
+}
+DWORD_PTR CListBox::GetItemData(int index) const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || index < 0 || index >= l->count()) return static_cast<DWORD_PTR>(LB_ERR);
+  return static_cast<DWORD_PTR>(l->item(index)->data(kItemDataRole).toULongLong());
+}
+void CListBox::Choose(int index) {
+  if (SetCurSel(index) != LB_ERR) Notify(LBN_SELCHANGE);
+}
+
+// --- Static ---
+
+void CStatic::SetText(const std::string& text) {
+  if (auto* l = qobject_cast<QLabel*>(GetWidget())) l->setText(ToQString(text));
+}
+std::string CStatic::GetText() const {
+  auto* l = qobject_cast<QLabel*>(GetWidget());
+  return l ? FromQString(l->text()) : std::string();
+}
+BOOL CStatic::SetBitmapResource(UINT id) {
+  auto* l = qobject_cast<QLabel*>(GetWidget());
+  if (l == nullptr) return FALSE;
+  const auto bytes = pm::platform::LoadBitmapFile(nullptr, MAKEINTRESOURCE(id));
+  if (bytes.empty()) return FALSE;
+  QImage image;
+  if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP")) return FALSE;
+  l->setPixmap(QPixmap::fromImage(image));
+  return TRUE;
+}
+BOOL CStatic::SetIconResource(UINT id) {
+  auto* l = qobject_cast<QLabel*>(GetWidget());
+  if (l == nullptr) return FALSE;
+  const auto bytes = pm::platform::LoadIconFile(nullptr, MAKEINTRESOURCE(id));
+  if (bytes.empty()) return FALSE;
+  QImage image;
+  if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "ICO")) return FALSE;
+  l->setPixmap(QPixmap::fromImage(image));
+  return TRUE;
+}
+
+BOOL CStatic::HasPicture() const {
+  auto* l = qobject_cast<QLabel*>(GetWidget());
+  return l != nullptr && !l->pixmap().isNull();
+}
+
+// --- Progress ---
+
+void CProgressCtrl::SetRange(int lower, int upper) {
+  if (auto* p = qobject_cast<QProgressBar*>(GetWidget())) p->setRange(lower, upper);
+}
+int CProgressCtrl::SetPos(int pos) {
+  auto* p = qobject_cast<QProgressBar*>(GetWidget());
+  if (p == nullptr) return 0;
+  const int old = p->value() < p->minimum() ? p->minimum() : p->value();
+  p->setValue(std::clamp(pos, p->minimum(), p->maximum()));
+  return old;
+}
+int CProgressCtrl::GetPos() const {
+  auto* p = qobject_cast<QProgressBar*>(GetWidget());
+  return p ? std::max(p->value(), p->minimum()) : 0;
+}
+
+// --- Up-down ---
+
+void CSpinButtonCtrl::SetRange(int lower, int upper) {
+  lower_ = lower;
+  upper_ = upper;
+  pos_ = std::clamp(pos_, std::min(lower, upper), std::max(lower, upper));
+}
+void CSpinButtonCtrl::GetRange(int& lower, int& upper) const {
+  lower = lower_;
+  upper = upper_;
+}
+int CSpinButtonCtrl::SetPos(int pos) {
+  const int old = GetPos();
+  pos_ = std::clamp(pos, std::min(lower_, upper_), std::max(lower_, upper_));
+  ShowInBuddy();
+  return old;
+}
+int CSpinButtonCtrl::GetPos() const {
+  if ((style_ & UDS_SETBUDDYINT) != 0) {
+    if (auto* buddy = dynamic_cast<CControlWnd*>(CWnd::FromHandle(buddy_))) {
+      const std::string text = buddy->GetText();
+      char* end = nullptr;
+      const long v = std::strtol(text.c_str(), &end, 10);
+      if (!text.empty() && end != nullptr && *end == '\0') {
+        return static_cast<int>(
+            std::clamp<long>(v, std::min(lower_, upper_), std::max(lower_, upper_)));
+      }
+    }
+  }
+  return pos_;
+}
+CWnd* CSpinButtonCtrl::SetBuddy(CWnd* buddy) {
+  CWnd* old = GetBuddy();
+  buddy_ = buddy != nullptr ? buddy->m_hWnd : nullptr;
+  ShowInBuddy();
+  return old;
+}
+void CSpinButtonCtrl::ShowInBuddy() {
+  if ((style_ & UDS_SETBUDDYINT) == 0) return;
+  if (auto* buddy = dynamic_cast<CControlWnd*>(CWnd::FromHandle(buddy_))) {
+    buddy->SetText(std::to_string(pos_));
+  }
+}
+void CSpinButtonCtrl::Step(int direction) {
+  if (direction == 0 || lower_ == upper_) return;
+  pos_ = GetPos();
+  // Up moves towards the upper value, whichever way the range runs.
+  const int step = (upper_ > lower_ ? 1 : -1) * (direction > 0 ? 1 : -1);
+  const int lo = std::min(lower_, upper_), hi = std::max(lower_, upper_);
+  int next = pos_ + step;
+  if (next < lo) next = (style_ & UDS_WRAP) ? hi : lo;
+  if (next > hi) next = (style_ & UDS_WRAP) ? lo : hi;
+  if (next == pos_) return;
+  pos_ = next;
+  ShowInBuddy();
+  if (HWND parent = ::GetParent(m_hWnd)) {
+    ::SendMessage(parent, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(pos_)),
+                  reinterpret_cast<LPARAM>(m_hWnd));
+  }
+}
+QWidget* CSpinButtonCtrl::MakeWidget(const std::string&, QWidget* parent) {
+  auto* w = new QWidget(parent);
+  auto* layout = new QVBoxLayout(w);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* up = new QToolButton(w);
+  up->setArrowType(Qt::UpArrow);
+  auto* down = new QToolButton(w);
+  down->setArrowType(Qt::DownArrow);
+  for (QToolButton* b : {up, down}) {
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    b->setAutoRepeat(true);
+    layout->addWidget(b);
+  }
+  QObject::connect(up, &QToolButton::clicked, w, [this] { Step(+1); });
+  QObject::connect(down, &QToolButton::clicked, w, [this] { Step(-1); });
+  return w;
+}
+
+// --- Making the controls ---
+
+QWidget* CControlWnd::MakeWidget(const std::string&, QWidget* parent) {
+  return new QWidget(parent);
+}
+
+QWidget* CButton::MakeWidget(const std::string& label, QWidget* parent) {
+  const QString text = ToQString(label);
+  const DWORD type = style_ & BS_TYPEMASK;
+  if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+      type == BS_AUTO3STATE) {
+    auto* c = new QCheckBox(text, parent);
+    c->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+    const bool automatic = type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE;
+    QObject::connect(c, &QAbstractButton::clicked, c, [this, c, automatic](bool) {
+      // A plain check box changes only when the program says so.
+      if (!automatic) {
+        const QSignalBlocker block(c);
+        c->toggle();
+        if (c->isTristate()) c->setCheckState(c->checkState());
+      }
+      Notify(BN_CLICKED);
+    });
+    return c;
+  }
+  if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+    auto* r = new QRadioButton(text, parent);
+    r->setAutoExclusive(false);  // the dialog groups them by WS_GROUP
+    const bool automatic = type == BS_AUTORADIOBUTTON;
+    QObject::connect(r, &QAbstractButton::clicked, r, [this, r, automatic](bool) {
+      const QSignalBlocker block(r);
+      if (automatic) {
+        // Checked by the click; the rest of its group cleared.
+        r->setChecked(true);
+        for (CButton* other : group_) other->SetCheck(BST_UNCHECKED);
+      } else {
+        r->setChecked(!r->isChecked());  // a plain radio button changes only by the program
+      }
+      Notify(BN_CLICKED);
+    });
+    return r;
+  }
+  if (type == BS_GROUPBOX) return new QGroupBox(text, parent);
+  auto* p = new QPushButton(text, parent);
+  p->setAutoDefault(false);
+  p->setDefault(type == BS_DEFPUSHBUTTON);
+  QObject::connect(p, &QAbstractButton::clicked, p, [this](bool) { Notify(BN_CLICKED); });
+  return p;
+}
+
+QWidget* CEdit::MakeWidget(const std::string& text, QWidget* parent) {
+  auto* e = new QLineEdit(ToQString(text), parent);
+  if (style_ & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
+  e->setReadOnly((style_ & ES_READONLY) != 0);
+  QObject::connect(e, &QLineEdit::textChanged, e, [this](const QString&) { Notify(EN_CHANGE); });
+  return e;
+}
+
+QWidget* CComboBox::MakeWidget(const std::string& text, QWidget* parent) {
+  auto* c = new QComboBox(parent);
+  c->setEditable((style_ & CBS_TYPEMASK) != CBS_DROPDOWNLIST);
+  if (c->isEditable()) c->setEditText(ToQString(text));
+  QObject::connect(c, &QComboBox::activated, c, [this](int) { Notify(CBN_SELCHANGE); });
+  if (c->isEditable()) {
+    QObject::connect(c, &QComboBox::editTextChanged, c, [this, c](const QString&) {
+      if (!c->signalsBlocked()) Notify(CBN_EDITCHANGE);
+    });
+  }
+  return c;
+}
+
+void CListBox::DrawItem(DRAWITEMSTRUCT* item) {
+  if (HWND parent = ::GetParent(m_hWnd)) {
+    ::SendMessage(parent, WM_DRAWITEM, static_cast<WPARAM>(GetDlgCtrlID()),
+                  reinterpret_cast<LPARAM>(item));
+  }
+}
+void CListBox::MeasureItem(MEASUREITEMSTRUCT* item) {
+  if (HWND parent = ::GetParent(m_hWnd)) {
+    ::SendMessage(parent, WM_MEASUREITEM, static_cast<WPARAM>(GetDlgCtrlID()),
+                  reinterpret_cast<LPARAM>(item));
+  }
+}
+
+// Draws the lines of an owner-drawn list through the list's DrawItem, each
+// into a back buffer of the line's size that is then shown.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+ public:
+  OwnerDrawDelegate(CListBox* list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const QRect r = option.rect;
+    if (r.width() <= 0 || r.height() <= 0) return;
+    pm::platform::ui::BackBuffer buffer(r.width(), r.height());
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_LISTBOX;
+    item.CtlID = static_cast<UINT>(list_->GetDlgCtrlID());
+    item.itemID = static_cast<UINT>(index.row());
+    item.itemAction = ODA_DRAWENTIRE;
+    if (option.state & QStyle::State_Selected) item.itemState |= ODS_SELECTED;
+    if (option.state & QStyle::State_HasFocus) item.itemState |= ODS_FOCUS;
+    if (!(option.state & QStyle::State_Enabled)) item.itemState |= ODS_DISABLED;
+    item.hwndItem = list_->m_hWnd;
+    item.hDC = buffer.DC();
+    item.rcItem = RECT{0, 0, r.width(), r.height()};
+    item.itemData = list_->GetItemData(index.row());
+    list_->DrawItem(&item);
+    painter->drawImage(r.topLeft(), buffer.Image());
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool variable = (list_->GetStyle() & LBS_OWNERDRAWVARIABLE) != 0;
+    if (!variable && fixedHeight_ > 0) return QSize(option.rect.width(), fixedHeight_);
+    MEASUREITEMSTRUCT item;
+    item.CtlType = ODT_LISTBOX;
+    item.CtlID = static_cast<UINT>(list_->GetDlgCtrlID());
+    item.itemID = variable ? static_cast<UINT>(index.row()) : 0;
+    item.itemWidth = static_cast<UINT>(std::max(0, option.rect.width()));
+    item.itemHeight = static_cast<UINT>(option.fontMetrics.height());
+    item.itemData = variable ? list_->GetItemData(index.row()) : 0;
+    list_->MeasureItem(&item);
+    const int height = static_cast<int>(std::clamp<UINT>(item.itemHeight, 1, 255));
+    if (!variable) fixedHeight_ = height;
+    return QSize(option.rect.width(), height);
+  }
+
+ private:
+  CListBox* list_;
+  mutable int fixedHeight_ = 0;
+};
+
+QWidget* CListBox::MakeWidget(const std::string&, QWidget* parent) {
+  auto* l = new QListWidget(parent);
+  if (style_ & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
+    l->setItemDelegate(new OwnerDrawDelegate(this, l));
+    l->setUniformItemSizes((style_ & LBS_OWNERDRAWVARIABLE) == 0);
+  }
+  QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] {
+    if (!quiet_) Notify(LBN_SELCHANGE);
+  });
+  QObject::connect(l, &QListWidget::itemDoubleClicked, l,
+                   [this](QListWidgetItem*) { Notify(LBN_DBLCLK); });
+  return l;
+}
+
+QWidget* CStatic::MakeWidget(const std::string& text, QWidget* parent) {
+  const DWORD type = style_ & SS_TYPEMASK;
+  auto* l = new QLabel(type == SS_ICON || type == SS_BITMAP ? QString() : ToQString(text), parent);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (type == 1) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  if (type == 2) l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  return l;
+}
+
+QWidget* CProgressCtrl::MakeWidget(const std::string&, QWidget* parent) {
+  auto* p = new QProgressBar(parent);
+  p->setRange(0, 100);
+  p->setValue(0);
+  p->setTextVisible(false);
+  return p;
+}
+
+BOOL CControlWnd::Build(const std::string& text, DWORD style, QWidget* parent, int id) {
+  if (m_hWnd != nullptr) return FALSE;
+  style_ = style;
+  QWidget* widget = MakeWidget(text, parent);
+  if (widget == nullptr || !Attach(widget)) {
+    delete widget;
+    return FALSE;
+  }
+  SetDlgCtrlID(id);
+  if (style & WS_DISABLED) widget->setEnabled(false);
+  return TRUE;
+}
+
+BOOL CControlWnd::Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  QWidget* parentWidget = parent != nullptr ? parent->GetWidget() : nullptr;
+  if (parentWidget == nullptr ||
+      !Build(text ? text : "", style, parentWidget, static_cast<int>(id))) {
+    return FALSE;
+  }
+  GetWidget()->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  if (style & 0x10000000) GetWidget()->show();  // WS_VISIBLE
+  return TRUE;
+}
+
+BOOL CControlWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+  if (parent == nullptr || m_hWnd != nullptr) return FALSE;
+  auto* old = dynamic_cast<CControlWnd*>(parent->GetDlgItem(static_cast<int>(id)));
+  if (old == nullptr || old->GetWidget() == nullptr) return FALSE;
+  QWidget* was = old->GetWidget();
+  if (!Build(old->GetText(), old->style_, was->parentWidget(), static_cast<int>(id))) return FALSE;
+  QWidget* now = GetWidget();
+  now->setGeometry(was->geometry());
+  now->setEnabled(was->isEnabled());
+  now->stackUnder(was);
+  QWidget::setTabOrder(was, now);
+  now->setVisible(!was->isHidden());
+  // The dialog keeps its order of controls with this one in the old one's
+  // place; any other parent simply loses the old window.
+  if (!ReplaceInParent(parent, old, this)) old->DestroyWindow();
+  return TRUE;
+}
+
+namespace {
+std::function<bool(CWnd*, CControlWnd*, CControlWnd*)>& Replacer() {
+  static std::function<bool(CWnd*, CControlWnd*, CControlWnd*)> replacer;
+  return replacer;
+}
+}  // namespace
+
+void CControlWnd::SetReplacer(std::function<bool(CWnd*, CControlWnd*, CControlWnd*)> replacer) {
+  Replacer() = std::move(replacer);
+}
+bool CControlWnd::ReplaceInParent(CWnd* parent, CControlWnd* old, CControlWnd* now) {
+  return Replacer() && Replacer()(parent, old, now);
+}
+
+std::unique_ptr<CControlWnd> MakeControlFor(const pm::platform::DialogControl& control,
+                                            QWidget* parent) {
+  const std::string cls = pm::cp1252::ToLower(control.window_class);
+  std::unique_ptr<CControlWnd> wnd;
+  if (cls == "button") {
+    wnd = std::make_unique<CButton>();
+  } else if (cls == "edit") {
+    wnd = std::make_unique<CEdit>();
+  } else if (cls == "combobox") {
+    wnd = std::make_unique<CComboBox>();
+  } else if (cls == "listbox") {
+    wnd = std::make_unique<CListBox>();
+  } else if (cls == "static") {
+    wnd = std::make_unique<CStatic>();
+  } else if (cls == "msctls_progress32") {
+    wnd = std::make_unique<CProgressCtrl>();
+  } else if (cls == "msctls_updown32") {
+    wnd = std::make_unique<CSpinButtonCtrl>();
+  } else {
+    wnd = std::make_unique<CControlWnd>();
+  }
+  const int id = control.id == 65535 ? -1 : static_cast<int>(control.id);
+  if (!wnd->Build(control.text, control.style, parent, id)) return nullptr;
+  return wnd;
+}

@@ -1,0 +1,280 @@
+#pragma once
+// The controls of dialogs on Qt widgets: edit, button (push, check box,
+// radio, group box), combo box, list box, static text and picture, progress.
+// A dialog makes one of these for each control of its template (MakeControl);
+// GetDlgItem answers it, so `static_cast<CEdit*>(GetDlgItem(id))` works.
+// Controls tell their parent window what the user did with WM_COMMAND
+// (control id in the low word, notification code in the high word, the
+// control's handle in lParam); the program's own changes notify only where
+// the platform does (an edit's text change).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/resources.h"
+#include "platform/qt/qt_window.h"
+#include "platform_ui_export.h"
+
+class QWidget;
+
+// Window styles the dialog layer reads.
+inline constexpr DWORD WS_TABSTOP = 0x00010000;
+inline constexpr DWORD WS_GROUP = 0x00020000;
+inline constexpr DWORD WS_THICKFRAME = 0x00040000;
+inline constexpr DWORD WS_DISABLED = 0x08000000;
+
+// Button styles (the type in the low four bits).
+inline constexpr DWORD BS_PUSHBUTTON = 0x0;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
+inline constexpr DWORD BS_CHECKBOX = 0x2;
+inline constexpr DWORD BS_AUTOCHECKBOX = 0x3;
+inline constexpr DWORD BS_RADIOBUTTON = 0x4;
+inline constexpr DWORD BS_3STATE = 0x5;
+inline constexpr DWORD BS_AUTO3STATE = 0x6;
+inline constexpr DWORD BS_GROUPBOX = 0x7;
+inline constexpr DWORD BS_AUTORADIOBUTTON = 0x9;
+inline constexpr DWORD BS_TYPEMASK = 0xF;
+// Edit, combo box, list box and static styles.
+inline constexpr DWORD ES_PASSWORD = 0x0020;
+inline constexpr DWORD ES_READONLY = 0x0800;
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+inline constexpr DWORD CBS_TYPEMASK = 0x0003;
+inline constexpr DWORD CBS_SORT = 0x0100;
+inline constexpr DWORD LBS_SORT = 0x0002;
+inline constexpr DWORD SS_ICON = 0x0003;
+inline constexpr DWORD SS_BITMAP = 0x000E;
+inline constexpr DWORD SS_TYPEMASK = 0x001F;
+
+// Check states.
+inline constexpr int BST_UNCHECKED = 0;
+inline constexpr int BST_CHECKED = 1;
+inline constexpr int BST_INDETERMINATE = 2;
+
+// Notification codes.
+inline constexpr WORD BN_CLICKED = 0;
+inline constexpr WORD EN_SETFOCUS = 0x0100;
+inline constexpr WORD EN_KILLFOCUS = 0x0200;
+inline constexpr WORD EN_CHANGE = 0x0300;
+inline constexpr WORD CBN_SELCHANGE = 1;
+inline constexpr WORD CBN_EDITCHANGE = 5;
+inline constexpr WORD LBN_SELCHANGE = 1;
+inline constexpr WORD LBN_DBLCLK = 2;
+
+// Owner drawing: what WM_DRAWITEM and WM_MEASUREITEM carry (lParam).
+inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
+inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
+inline constexpr UINT ODT_LISTBOX = 2;
+inline constexpr UINT ODA_DRAWENTIRE = 0x1;
+inline constexpr UINT ODS_SELECTED = 0x0001;
+inline constexpr UINT ODS_DISABLED = 0x0004;
+inline constexpr UINT ODS_FOCUS = 0x0010;
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemAction = 0;
+  UINT itemState = 0;
+  HWND hwndItem = nullptr;
+  HDC hDC = nullptr;  // a context over the item's rectangle, valid during the call
+  RECT rcItem{};
+  ULONG_PTR itemData = 0;
+};
+struct MEASUREITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemWidth = 0;
+  UINT itemHeight = 0;
+  ULONG_PTR itemData = 0;
+};
+
+// List answers.
+inline constexpr int LB_ERR = -1;
+inline constexpr int CB_ERR = -1;
+
+// The common base of the controls: the text as the control shows it, the
+// style of the template, and the notification to the parent.
+class PLATFORM_UI_API CControlWnd : public CWnd {
+ public:
+  DWORD GetStyle() const { return style_; }
+  // The control's text (a button's label, an edit's contents...).
+  virtual void SetText(const std::string& text);
+  virtual std::string GetText() const;
+  void SetWindowText(LPCSTR text) { SetText(text ? text : ""); }
+  std::string GetWindowText() const { return GetText(); }
+  // Sends WM_COMMAND (id, code) to the parent.
+  void Notify(WORD code);
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // Makes the control as a child of `parent` at `rect` (pixels of the
+  // parent) with the style (shown with WS_VISIBLE) and id.
+  BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  // Puts this object in the place of the parent's control `id` (a control
+  // of a template): the same place, style, text, id and enabled state; the
+  // old control goes. FALSE when there is no such control.
+  BOOL SubclassDlgItem(UINT id, CWnd* parent);
+
+  // The dialog layer keeps its order of controls through this hook.
+  static void SetReplacer(std::function<bool(CWnd*, CControlWnd*, CControlWnd*)> replacer);
+
+ protected:
+  friend std::unique_ptr<CControlWnd> MakeControlFor(const pm::platform::DialogControl&, QWidget*);
+  // The widget of this kind of control (a plain window in the base).
+  virtual QWidget* MakeWidget(const std::string& text, QWidget* parent);
+  BOOL Build(const std::string& text, DWORD style, QWidget* parent, int id);
+  static bool ReplaceInParent(CWnd* parent, CControlWnd* old, CControlWnd* now);
+  DWORD style_ = 0;
+};
+
+class PLATFORM_UI_API CEdit : public CControlWnd {
+ public:
+  void SetText(const std::string& text) override;
+  std::string GetText() const override;
+  void SetLimitText(UINT chars);  // 0: no limit
+  UINT GetLimitText() const;
+  void SetSel(int start, int end);
+  void SetReadOnly(BOOL readOnly = TRUE);
+
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
+};
+
+class PLATFORM_UI_API CButton : public CControlWnd {
+ public:
+  void SetText(const std::string& text) override;
+  std::string GetText() const override;
+  int GetCheck() const;
+  void SetCheck(int check);
+  UINT GetButtonStyle() const { return style_ & BS_TYPEMASK; }
+  // Presses the button as a click of the user does.
+  void Click();
+  // The other automatic radio buttons of this one's group, cleared when the
+  // user checks this one (the dialog sets them).
+  void SetRadioGroup(std::vector<CButton*> others) { group_ = std::move(others); }
+
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
+
+ private:
+  std::vector<CButton*> group_;
+};
+
+class PLATFORM_UI_API CComboBox : public CControlWnd {
+ public:
+  void SetText(const std::string& text) override;
+  std::string GetText() const override;
+  int AddString(LPCSTR text);
+  int InsertString(int index, LPCSTR text);
+  int DeleteString(UINT index);
+  void ResetContent();
+  int GetCount() const;
+  int GetCurSel() const;
+  int SetCurSel(int index);  // -1 clears the selection
+  int GetLBText(int index, std::string& text) const;
+  int FindStringExact(int startAfter, LPCSTR text) const;
+  int SetItemData(int index, DWORD_PTR data);
+  DWORD_PTR GetItemData(int index) const;
+  // Chooses an item as the user does (CBN_SELCHANGE follows).
+  void Choose(int index);
+
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
+};
+
+class PLATFORM_UI_API CListBox : public CControlWnd {
+ public:
+  int AddString(LPCSTR text);
+  int InsertString(int index, LPCSTR text);
+  int DeleteString(UINT index);
+  void ResetContent();
+  int GetCount() const;
+  int GetCurSel() const;
+  int SetCurSel(int index);
+  int GetText(int index, std::string& text) const;
+  using CControlWnd::GetText;
+  int FindStringExact(int startAfter, LPCSTR text) const;
+  int SetItemData(int index, DWORD_PTR data);
+  DWORD_PTR GetItemData(int index) const;
+  // Selects an item as the user does (LBN_SELCHANGE follows).
+  void Choose(int index);
+
+  // Owner-drawn lists (LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE): each
+  // line is drawn by DrawItem into a context over its rectangle; its height
+  // comes from MeasureItem (once for a fixed list, per line for a variable
+  // one). The defaults send WM_DRAWITEM / WM_MEASUREITEM (wParam the id) to
+  // the parent. Without LBS_HASSTRINGS the "text" of AddString and
+  // InsertString is the line's item data and is never read.
+  virtual void DrawItem(DRAWITEMSTRUCT* item);
+  virtual void MeasureItem(MEASUREITEMSTRUCT* item);
+
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
+  friend class OwnerDrawDelegate;
+
+ private:
+  bool quiet_ = false;
+};
+
+class PLATFORM_UI_API CStatic : public CControlWnd {
+ public:
+  void SetText(const std::string& text) override;
+  std::string GetText() const override;
+  // Shows the bitmap resource `id` (SS_BITMAP); FALSE when there is none.
+  BOOL SetBitmapResource(UINT id);
+  // Shows the icon resource `id` (SS_ICON); FALSE when there is none.
+  BOOL SetIconResource(UINT id);
+  BOOL HasPicture() const;
+
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
+};
+
+class PLATFORM_UI_API CProgressCtrl : public CControlWnd {
+ public:
+  void SetRange(int lower, int upper);
+  int SetPos(int pos);  // answers the previous position
+  int GetPos() const;
+
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
+};
+
+// The up-down control (msctls_updown32): a position in a range, moved by
+// its arrows; with UDS_SETBUDDYINT its buddy window shows the position and
+// GetPos reads it back from there. Every move sends WM_VSCROLL
+// (SB_THUMBPOSITION in the low word, the position in the high word, the
+// control in lParam) to the parent. The range starts as 100..0 (the up arrow
+// goes towards the upper value, which may be the smaller).
+inline constexpr DWORD UDS_WRAP = 0x01;
+inline constexpr DWORD UDS_SETBUDDYINT = 0x02;
+inline constexpr DWORD UDS_AUTOBUDDY = 0x10;
+inline constexpr WORD SB_THUMBPOSITION = 4;
+class PLATFORM_UI_API CSpinButtonCtrl : public CControlWnd {
+ public:
+  void SetRange(int lower, int upper);
+  void GetRange(int& lower, int& upper) const;
+  int SetPos(int pos);  // answers the previous position
+  int GetPos() const;
+  CWnd* SetBuddy(CWnd* buddy);  // answers the previous buddy
+  CWnd* GetBuddy() const { return CWnd::FromHandle(buddy_); }
+  // An arrow pressed as the user does: +1 up, -1 down.
+  void Step(int direction);
+
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
+
+ private:
+  void ShowInBuddy();
+  int lower_ = 100, upper_ = 0, pos_ = 0;
+  HWND buddy_ = nullptr;
+};
+
+// Makes the wrapper and widget (a child of `parent`) for a template control
+// by its class and style: "Button", "Edit", "Static", "ComboBox", "ListBox",
+// "msctls_progress32", "msctls_updown32"; any other class is a plain window of that id.
+// The text is taken as it is (the dialog resolves "#n" texts first).
+PLATFORM_UI_API std::unique_ptr<CControlWnd> MakeControlFor(
+    const pm::platform::DialogControl& control, QWidget* parent);

@@ -1,0 +1,631 @@
+#include "platform/qt/qt_dialog.h"
+
+#include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPointer>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/services.h"
+#include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_window_internal.h"
+
+using pm::platform::DialogControl;
+using pm::platform::DialogTemplate;
+using pm::platform::ui::FromQString;
+using pm::platform::ui::MessageMap;
+using pm::platform::ui::MessageMapEntry;
+using pm::platform::ui::ToQString;
+
+namespace {
+
+constexpr DWORD DS_SETFONT = 0x40;
+constexpr DWORD WS_VISIBLE_BIT = 0x10000000;
+
+// Thrown by a failed exchange, caught by UpdateData in this library.
+struct ExchangeFailed {};
+
+// The QDialog of a template dialog: OK, Cancel, Escape and the close box go
+// to the dialog's commands, and only EndDialog closes it.
+class TemplateDialog : public QDialog {
+ public:
+  using QDialog::QDialog;
+  CDialog* owner = nullptr;
+  bool ending = false;
+
+  void accept() override {
+    if (owner != nullptr) ::SendMessage(owner->m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+  }
+  void reject() override {
+    if (owner != nullptr) ::SendMessage(owner->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+  }
+  void done(int result) override {
+    if (ending || owner == nullptr) QDialog::done(result);
+  }
+  void End(int result) {
+    ending = true;
+    QDialog::done(result);
+    ending = false;
+  }
+};
+
+// "#n" with a number: n, else nullopt.
+std::optional<UINT> ResourceNumber(const std::string& text) {
+  if (text.size() < 2 || text[0] != '#' || text.size() > 7) return std::nullopt;
+  UINT n = 0;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    n = n * 10 + static_cast<UINT>(text[i] - '0');
+  }
+  return n <= 0xFFFF ? std::optional<UINT>(n) : std::nullopt;
+}
+
+std::string ResolveText(const std::string& text) {
+  if (const auto n = ResourceNumber(text)) {
+    return pm::platform::LoadResourceString(nullptr, *n).value_or(std::string());
+  }
+  return text;
+}
+
+QFont TemplateFont(const DialogTemplate& t) {
+  QFont font;
+  if ((t.style & DS_SETFONT) != 0 && t.point_size > 0) {
+    font.setFamily(ToQString(t.font));
+    font.setPixelSize(std::max(1, (t.point_size * 96 + 36) / 72));
+    if (t.weight >= 600) font.setBold(true);
+    font.setItalic(t.italic != 0);
+  } else {
+    font.setPixelSize(11);
+  }
+  return font;
+}
+
+std::string Replace(std::string text, const std::string& key, const std::string& value) {
+  const auto at = text.find(key);
+  if (at != std::string::npos) text.replace(at, key.size(), value);
+  return text;
+}
+
+[[noreturn]] void FailWith(CDataExchange* dx, const std::string& text) {
+  AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION);
+  dx->Fail();
+}
+
+std::string FormatDouble(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  return buffer;
+}
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+bool ParseLong(const std::string& raw, long long& out) {
+  const std::string text = Trim(raw);
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  out = std::strtoll(text.c_str(), &end, 10);
+  return errno == 0 && end != nullptr && *end == '\0';
+}
+
+// Automatic radio buttons clear the others of their group: the run of
+// controls from one with WS_GROUP up to the next.
+void GroupRadios(const std::vector<CControlWnd*>& order) {
+  std::vector<CButton*> radios;
+  const auto close = [&radios] {
+    for (CButton* r : radios) {
+      std::vector<CButton*> others;
+      for (CButton* o : radios) {
+        if (o != r) others.push_back(o);
+      }
+      r->SetRadioGroup(std::move(others));
+    }
+    radios.clear();
+  };
+  for (CControlWnd* c : order) {
+    if (c->GetStyle() & WS_GROUP) close();
+    if (auto* button = dynamic_cast<CButton*>(c)) {
+      if (button->GetButtonStyle() == BS_AUTORADIOBUTTON) radios.push_back(button);
+    }
+  }
+  close();
+}
+
+CControlWnd* ControlOf(CDataExchange* dx, int id) {
+  return dynamic_cast<CControlWnd*>(dx->PrepareCtrl(id));
+}
+
+}  // namespace
+
+namespace pm::platform::ui {
+
+DialogUnits DialogBaseUnits(const DialogTemplate& dialog) {
+  const QFontMetrics metrics(TemplateFont(dialog));
+  const int width = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  DialogUnits units;
+  units.baseX = std::max(1, (width / 26 + 1) / 2);
+  units.baseY = std::max(1, metrics.height());
+  return units;
+}
+
+RECT DialogUnitsToPixels(const DialogUnits& units, int x, int y, int cx, int cy) {
+  const auto mx = [&](int v) { return static_cast<LONG>((v * units.baseX) / 4); };
+  const auto my = [&](int v) { return static_cast<LONG>((v * units.baseY) / 8); };
+  return RECT{mx(x), my(y), mx(x + cx), my(y + cy)};
+}
+
+}  // namespace pm::platform::ui
+
+// --- CDataExchange ---
+
+CWnd* CDataExchange::PrepareCtrl(int id) {
+  m_idLastControl = id;
+  return m_pDlgWnd != nullptr ? m_pDlgWnd->GetDlgItem(id) : nullptr;
+}
+
+void CDataExchange::Fail() {
+  if (m_pDlgWnd != nullptr && m_bSaveAndValidate) {
+    if (CWnd* control = m_pDlgWnd->GetDlgItem(m_idLastControl)) m_pDlgWnd->GotoDlgCtrl(control);
+  }
+  throw ExchangeFailed{};
+}
+
+// --- CDialog ---
+
+namespace {
+// Controls that take the place of a template's control keep the dialog's order.
+const bool kReplacerInstalled = [] {
+  CControlWnd::SetReplacer([](CWnd* parent, CControlWnd* old, CControlWnd* now) {
+    auto* dialog = dynamic_cast<CDialog*>(parent);
+    return dialog != nullptr && dialog->ReplaceControl(old, now);
+  });
+  return true;
+}();
+}  // namespace
+
+CDialog::CDialog() = default;
+CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
+CDialog::~CDialog() {
+  if (auto* d = dynamic_cast<TemplateDialog*>(GetWidget())) d->owner = nullptr;
+}
+
+QDialog* CDialog::Dialog() const { return qobject_cast<QDialog*>(GetWidget()); }
+
+RECT CDialog::MapDialogRect(int x, int y, int cx, int cy) const {
+  if (!template_) return RECT{x, y, x + cx, y + cy};
+  return pm::platform::ui::DialogUnitsToPixels(pm::platform::ui::DialogBaseUnits(*template_), x, y,
+                                               cx, cy);
+}
+
+BOOL CDialog::CreateFromTemplate(QWidget* parentWidget, bool asChild) {
+  template_ = pm::platform::LoadDialogTemplate(nullptr, MAKEINTRESOURCE(templateId_));
+  if (!template_) return FALSE;
+  order_.clear();
+  owned_.clear();
+  ended_ = false;
+  const DialogTemplate& t = *template_;
+  QWidget* widget = nullptr;
+  if (asChild) {
+    widget = new QWidget(parentWidget);
+  } else {
+    auto* dialog = new TemplateDialog(parentWidget);
+    dialog->owner = this;
+    widget = dialog;
+  }
+  widget->setFont(TemplateFont(t));
+  const auto units = pm::platform::ui::DialogBaseUnits(t);
+  const RECT client = pm::platform::ui::DialogUnitsToPixels(units, 0, 0, t.cx, t.cy);
+  const RECT place = pm::platform::ui::DialogUnitsToPixels(units, t.x, t.y, 0, 0);
+  if (asChild) {
+    widget->setMinimumSize(client.right, client.bottom);
+  } else {
+    widget->setWindowTitle(ToQString(ResolveText(t.caption)));
+    if ((t.style & WS_THICKFRAME) == 0) {
+      widget->setFixedSize(client.right, client.bottom);
+    } else {
+      widget->resize(client.right, client.bottom);
+    }
+    if (t.x != 0 || t.y != 0) widget->move(place.left, place.top);
+  }
+  if (!Attach(widget)) {
+    delete widget;
+    return FALSE;
+  }
+  for (const DialogControl& c : t.controls) {
+    DialogControl resolved = c;
+    const bool picture = c.window_class == "Static" && ((c.style & SS_TYPEMASK) == SS_BITMAP ||
+                                                        (c.style & SS_TYPEMASK) == SS_ICON);
+    if (!picture) resolved.text = ResolveText(c.text);
+    auto control = MakeControlFor(resolved, widget);
+    if (control == nullptr) continue;
+    if (picture) {
+      UINT number = c.text_id;
+      if (number == 0) number = ResourceNumber(c.text).value_or(0);
+      auto* picture = static_cast<CStatic*>(control.get());
+      if (number != 0 && (c.style & SS_TYPEMASK) == SS_BITMAP) picture->SetBitmapResource(number);
+      if (number != 0 && (c.style & SS_TYPEMASK) == SS_ICON) picture->SetIconResource(number);
+    }
+    const RECT r = pm::platform::ui::DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy);
+    control->GetWidget()->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    // An up-down control with UDS_AUTOBUDDY takes the control before it.
+    if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(control.get())) {
+      if ((c.style & UDS_AUTOBUDDY) && !order_.empty()) spin->SetBuddy(order_.back());
+    }
+    order_.push_back(control.get());
+    owned_.push_back(std::move(control));
+  }
+  GroupRadios(order_);
+  return TRUE;
+}
+
+bool CDialog::ReplaceControl(CControlWnd* old, CControlWnd* now) {
+  const auto at = std::find(order_.begin(), order_.end(), old);
+  if (at == order_.end()) return false;
+  *at = now;
+  GroupRadios(order_);
+  const auto own =
+      std::find_if(owned_.begin(), owned_.end(), [old](const auto& p) { return p.get() == old; });
+  if (own != owned_.end()) owned_.erase(own);
+  return true;
+}
+
+INT_PTR CDialog::DoModal() {
+  QWidget* parentWidget = nullptr;
+  if (parent_ != nullptr) parentWidget = parent_->GetWidget();
+  if (parentWidget == nullptr) parentWidget = pm::platform::ui::DialogParent(nullptr);
+  if (m_hWnd != nullptr || !CreateFromTemplate(parentWidget, false)) return -1;
+  modal_ = true;
+  m_nModalResult = -1;
+  if (OnInitDialog() && !ended_) {
+    if (!order_.empty()) {
+      for (CControlWnd* c : order_) {
+        if ((c->GetStyle() & WS_TABSTOP) && c->IsWindowEnabled()) {
+          c->GetWidget()->setFocus();
+          break;
+        }
+      }
+    }
+  }
+  if (!ended_) {
+    if (auto* d = dynamic_cast<TemplateDialog*>(GetWidget())) {
+      QPointer<TemplateDialog> guard(d);
+      pm::platform::ui::RunDialog(*d);
+      // The driver's cancel of an open dialog goes to OnCancel; a dialog
+      // that refuses it still ends.
+      if (!ended_) m_nModalResult = IDCANCEL;
+    }
+  }
+  modal_ = false;
+  DestroyWindow();
+  return m_nModalResult;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+  if (m_hWnd != nullptr) return FALSE;
+  templateId_ = templateId;
+  parent_ = parent;
+  QWidget* parentWidget = parent != nullptr ? parent->GetWidget() : nullptr;
+  if (!CreateFromTemplate(parentWidget, false)) return FALSE;
+  modal_ = false;
+  OnInitDialog();
+  if (template_->style & WS_VISIBLE_BIT) GetWidget()->show();
+  return TRUE;
+}
+
+void CDialog::EndDialog(int result) {
+  m_nModalResult = result;
+  ended_ = true;
+  if (auto* d = dynamic_cast<TemplateDialog*>(GetWidget())) {
+    if (d->isVisible() || modal_) d->End(result);
+  } else if (QWidget* w = GetWidget()) {
+    w->hide();
+  }
+}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::OnClose() { ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0); }
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+  CDataExchange dx(this, saveAndValidate);
+  try {
+    DoDataExchange(&dx);
+  } catch (const ExchangeFailed&) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const WORD code = HIWORD(wParam);
+  // Notifications of controls by (id, code).
+  if (lParam != 0 || code != 0) {
+    for (const MessageMap* map = GetMessageMap(); map != nullptr; map = map->base) {
+      for (const MessageMapEntry& e : map->entries) {
+        if (e.kind == MessageMapEntry::kControl && e.first == id && e.code == code) {
+          e.call(this, id, wParam, lParam, nullptr);
+          return TRUE;
+        }
+      }
+    }
+    if (code != BN_CLICKED) return FALSE;
+  }
+  if (CWnd::OnCommand(wParam, lParam)) return TRUE;
+  switch (id) {
+    case IDOK:
+      OnOK();
+      return TRUE;
+    case IDCANCEL:
+      OnCancel();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NEXTDLGCTL) {
+    CWnd* target = lParam != 0 ? CWnd::FromHandle(reinterpret_cast<HWND>(wParam)) : nullptr;
+    if (target != nullptr) GotoDlgCtrl(target);
+    return 0;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CDialog::SetDlgItemText(int id, LPCSTR text) {
+  if (auto* c = dynamic_cast<CControlWnd*>(GetDlgItem(id))) c->SetText(text ? text : "");
+}
+std::string CDialog::GetDlgItemText(int id) const {
+  auto* c = dynamic_cast<CControlWnd*>(GetDlgItem(id));
+  return c ? c->GetText() : std::string();
+}
+void CDialog::SetDlgItemInt(int id, UINT value, BOOL isSigned) {
+  const std::string text =
+      isSigned ? std::to_string(static_cast<int>(value)) : std::to_string(value);
+  SetDlgItemText(id, text.c_str());
+}
+UINT CDialog::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
+  if (translated) *translated = FALSE;
+  auto* c = dynamic_cast<CControlWnd*>(GetDlgItem(id));
+  long long v = 0;
+  if (c == nullptr || !ParseLong(c->GetText(), v)) return 0;
+  if (isSigned ? (v < INT32_MIN || v > INT32_MAX) : (v < 0 || v > UINT32_MAX)) return 0;
+  if (translated) *translated = TRUE;
+  return static_cast<UINT>(v);
+}
+void CDialog::CheckDlgButton(int id, UINT check) {
+  if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id))) b->SetCheck(static_cast<int>(check));
+}
+UINT CDialog::IsDlgButtonChecked(int id) const {
+  auto* b = dynamic_cast<CButton*>(GetDlgItem(id));
+  return b ? static_cast<UINT>(b->GetCheck()) : 0;
+}
+void CDialog::CheckRadioButton(int first, int last, int id) {
+  for (int i = first; i <= last; ++i) CheckDlgButton(i, i == id ? BST_CHECKED : BST_UNCHECKED);
+}
+void CDialog::GotoDlgCtrl(CWnd* control) {
+  if (control == nullptr) return;
+  control->SetFocus();
+  if (auto* e = qobject_cast<QLineEdit*>(control->GetWidget())) e->selectAll();
+}
+
+// --- Exchange ---
+
+void DDX_Text(CDataExchange* dx, int id, std::string& value) {
+  CControlWnd* c = ControlOf(dx, id);
+  if (c == nullptr) return;
+  if (dx->m_bSaveAndValidate) {
+    value = c->GetText();
+  } else {
+    c->SetText(value);
+  }
+}
+
+namespace {
+template <class T>
+void ExchangeInteger(CDataExchange* dx, int id, T& value, long long lo, long long hi,
+                     const char* message) {
+  CControlWnd* c = ControlOf(dx, id);
+  if (c == nullptr) return;
+  if (!dx->m_bSaveAndValidate) {
+    c->SetText(std::to_string(value));
+    return;
+  }
+  long long v = 0;
+  if (!ParseLong(c->GetText(), v) || v < lo || v > hi) FailWith(dx, message);
+  value = static_cast<T>(v);
+}
+}  // namespace
+
+void DDX_Text(CDataExchange* dx, int id, int& value) {
+  ExchangeInteger(dx, id, value, INT32_MIN, INT32_MAX, pm::platform::ui::kEnterInteger);
+}
+void DDX_Text(CDataExchange* dx, int id, long& value) {
+  ExchangeInteger(dx, id, value, INT32_MIN, INT32_MAX, pm::platform::ui::kEnterInteger);
+}
+void DDX_Text(CDataExchange* dx, int id, UINT& value) {
+  ExchangeInteger(dx, id, value, 0, UINT32_MAX, pm::platform::ui::kEnterPositiveInteger);
+}
+void DDX_Text(CDataExchange* dx, int id, double& value) {
+  CControlWnd* c = ControlOf(dx, id);
+  if (c == nullptr) return;
+  if (!dx->m_bSaveAndValidate) {
+    c->SetText(FormatDouble(value));
+    return;
+  }
+  const std::string text = Trim(c->GetText());
+  char* end = nullptr;
+  errno = 0;
+  const double v = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
+  if (text.empty() || errno != 0 || end == nullptr || *end != '\0' || !std::isfinite(v)) {
+    FailWith(dx, pm::platform::ui::kEnterNumber);
+  }
+  value = v;
+}
+
+void DDX_Check(CDataExchange* dx, int id, int& value) {
+  auto* b = dynamic_cast<CButton*>(dx->PrepareCtrl(id));
+  if (b == nullptr) return;
+  if (dx->m_bSaveAndValidate) {
+    value = b->GetCheck();
+  } else {
+    b->SetCheck(value);
+  }
+}
+
+void DDX_Radio(CDataExchange* dx, int id, int& value) {
+  dx->PrepareCtrl(id);
+  CDialog* dialog = dx->m_pDlgWnd;
+  if (dialog == nullptr) return;
+  const auto& controls = dialog->Controls();
+  std::size_t start = controls.size();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i]->GetDlgCtrlID() == id) {
+      start = i;
+      break;
+    }
+  }
+  if (start == controls.size()) return;
+  if (dx->m_bSaveAndValidate) value = -1;
+  int index = 0;
+  for (std::size_t i = start; i < controls.size(); ++i) {
+    if (i > start && (controls[i]->GetStyle() & WS_GROUP)) break;
+    auto* b = dynamic_cast<CButton*>(controls[i]);
+    if (b == nullptr) continue;
+    const UINT type = b->GetButtonStyle();
+    if (type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON) continue;
+    if (dx->m_bSaveAndValidate) {
+      if (b->GetCheck() == BST_CHECKED) value = index;
+    } else {
+      b->SetCheck(index == value ? BST_CHECKED : BST_UNCHECKED);
+    }
+    ++index;
+  }
+}
+
+void DDX_CBIndex(CDataExchange* dx, int id, int& value) {
+  auto* c = dynamic_cast<CComboBox*>(dx->PrepareCtrl(id));
+  if (c == nullptr) return;
+  if (dx->m_bSaveAndValidate) {
+    value = c->GetCurSel();
+  } else {
+    c->SetCurSel(value);
+  }
+}
+
+void DDX_CBString(CDataExchange* dx, int id, std::string& value) {
+  auto* c = dynamic_cast<CComboBox*>(dx->PrepareCtrl(id));
+  if (c == nullptr) return;
+  if (dx->m_bSaveAndValidate) {
+    value = c->GetText();
+    return;
+  }
+  // Loading selects the first item that starts with the value; an
+  // editable box shows the value itself.
+  int found = CB_ERR;
+  std::string item;
+  for (int i = 0; i < c->GetCount(); ++i) {
+    c->GetLBText(i, item);
+    if (item.size() >= value.size() &&
+        pm::cp1252::EqualsNoCase(item.substr(0, value.size()), value)) {
+      found = i;
+      break;
+    }
+  }
+  if (found != CB_ERR) {
+    c->SetCurSel(found);
+  } else {
+    c->SetText(value);
+  }
+}
+
+void DDX_LBIndex(CDataExchange* dx, int id, int& value) {
+  auto* l = dynamic_cast<CListBox*>(dx->PrepareCtrl(id));
+  if (l == nullptr) return;
+  if (dx->m_bSaveAndValidate) {
+    value = l->GetCurSel();
+  } else {
+    l->SetCurSel(value);
+  }
+}
+
+void DDX_LBString(CDataExchange* dx, int id, std::string& value) {
+  auto* l = dynamic_cast<CListBox*>(dx->PrepareCtrl(id));
+  if (l == nullptr) return;
+  if (dx->m_bSaveAndValidate) {
+    value.clear();
+    const int sel = l->GetCurSel();
+    if (sel != LB_ERR) l->GetText(sel, value);
+    return;
+  }
+  std::string item;
+  for (int i = 0; i < l->GetCount(); ++i) {
+    l->GetText(i, item);
+    if (item.size() >= value.size() &&
+        pm::cp1252::EqualsNoCase(item.substr(0, value.size()), value)) {
+      l->SetCurSel(i);
+      return;
+    }
+  }
+  l->SetCurSel(-1);
+}
+
+// --- Validation ---
+
+void DDV_MinMaxInt(CDataExchange* dx, int value, int minimum, int maximum) {
+  DDV_MinMaxLong(dx, value, minimum, maximum);
+}
+void DDV_MinMaxLong(CDataExchange* dx, long value, long minimum, long maximum) {
+  if (!dx->m_bSaveAndValidate || (value >= minimum && value <= maximum)) return;
+  std::string text = pm::platform::ui::kEnterIntegerBetween;
+  text = Replace(Replace(text, "%1", std::to_string(minimum)), "%2", std::to_string(maximum));
+  FailWith(dx, text);
+}
+void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minimum, UINT maximum) {
+  if (!dx->m_bSaveAndValidate || (value >= minimum && value <= maximum)) return;
+  std::string text = pm::platform::ui::kEnterIntegerBetween;
+  text = Replace(Replace(text, "%1", std::to_string(minimum)), "%2", std::to_string(maximum));
+  FailWith(dx, text);
+}
+void DDV_MinMaxDouble(CDataExchange* dx, double value, double minimum, double maximum) {
+  if (!dx->m_bSaveAndValidate || (value >= minimum && value <= maximum)) return;
+  std::string text = pm::platform::ui::kEnterNumberBetween;
+  text = Replace(Replace(text, "%1", FormatDouble(minimum)), "%2", FormatDouble(maximum));
+  FailWith(dx, text);
+}
+void DDV_MaxChars(CDataExchange* dx, const std::string& value, int count) {
+  if (!dx->m_bSaveAndValidate) {
+    if (dx->m_pDlgWnd == nullptr) return;
+    if (auto* e = dynamic_cast<CEdit*>(dx->m_pDlgWnd->GetDlgItem(dx->m_idLastControl))) {
+      e->SetLimitText(static_cast<UINT>(std::max(count, 0)));
+    }
+    return;
+  }
+  if (count >= 0 && value.size() > static_cast<std::size_t>(count)) {
+    FailWith(dx, Replace(pm::platform::ui::kEnterNoMoreThan, "%1", std::to_string(count)));
+  }
+}

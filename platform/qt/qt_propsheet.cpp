@@ -1,0 +1,368 @@
+#include "platform/qt/qt_propsheet.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "platform/core/services.h"
+#include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_window_internal.h"
+
+using pm::platform::ui::ToQString;
+
+namespace {
+
+// The QDialog of a sheet: Escape and the close box press Cancel; only
+// EndDialog closes it.
+class SheetDialog : public QDialog {
+ public:
+  using QDialog::QDialog;
+  CPropertySheet* owner = nullptr;
+  bool ending = false;
+  void accept() override {}
+  void reject() override {
+    if (owner != nullptr) owner->PressButton(PSBTN_CANCEL);
+  }
+  void done(int result) override {
+    if (ending || owner == nullptr) QDialog::done(result);
+  }
+  void End(int result) {
+    ending = true;
+    QDialog::done(result);
+    ending = false;
+  }
+};
+
+std::string StringOr(UINT id, const std::string& fallback) {
+  if (id == 0) return fallback;
+  return pm::platform::LoadResourceString(nullptr, id).value_or(fallback);
+}
+
+}  // namespace
+
+// --- CPropertyPage ---
+
+CPropertyPage::CPropertyPage(UINT templateId, UINT captionId)
+    : CDialog(templateId), captionId_(captionId) {}
+CPropertyPage::~CPropertyPage() {
+  // A page that goes before its sheet leaves it.
+  if (sheet_ != nullptr) sheet_->ForgetPage(this);
+}
+
+BOOL CPropertyPage::CreatePage(QWidget* parentWidget) {
+  if (!CreateFromTemplate(parentWidget, true)) return FALSE;
+  firstActive_ = true;
+  modified_ = FALSE;
+  OnInitDialog();
+  return TRUE;
+}
+
+BOOL CPropertyPage::OnSetActive() {
+  if (firstActive_) {
+    firstActive_ = false;
+  } else {
+    UpdateData(FALSE);
+  }
+  return TRUE;
+}
+BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
+BOOL CPropertyPage::OnApply() {
+  OnOK();
+  modified_ = FALSE;
+  return TRUE;
+}
+void CPropertyPage::OnReset() { OnCancel(); }
+BOOL CPropertyPage::OnQueryCancel() { return TRUE; }
+LRESULT CPropertyPage::OnWizardBack() { return 0; }
+LRESULT CPropertyPage::OnWizardNext() { return 0; }
+BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
+void CPropertyPage::OnOK() {}
+void CPropertyPage::OnCancel() {}
+
+void CPropertyPage::SetModified(BOOL changed) {
+  modified_ = changed;
+  if (sheet_ != nullptr && changed) {
+    if (CWnd* apply = sheet_->GetDlgItem(ID_APPLY_NOW)) apply->EnableWindow(TRUE);
+  }
+}
+
+std::string CPropertyPage::GetCaption() const {
+  std::string fromTemplate;
+  if (Template()) {
+    fromTemplate = Template()->caption;
+  } else if (auto t = pm::platform::LoadDialogTemplate(nullptr, MAKEINTRESOURCE(templateId_))) {
+    fromTemplate = t->caption;
+  }
+  if (fromTemplate.size() > 1 && fromTemplate[0] == '#') {
+    const UINT n = static_cast<UINT>(std::strtoul(fromTemplate.c_str() + 1, nullptr, 10));
+    fromTemplate = pm::platform::LoadResourceString(nullptr, n).value_or(std::string());
+  }
+  return StringOr(captionId_, fromTemplate);
+}
+
+// --- CPropertySheet ---
+
+CPropertySheet::CPropertySheet(LPCSTR caption, CWnd* parent, UINT selectPage)
+    : caption_(caption ? caption : ""), parent_(parent), selectPage_(selectPage) {}
+CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT selectPage)
+    : caption_(StringOr(captionId, "")), parent_(parent), selectPage_(selectPage) {}
+CPropertySheet::~CPropertySheet() {
+  if (auto* d = dynamic_cast<SheetDialog*>(GetWidget())) d->owner = nullptr;
+  for (CPropertyPage* page : pages_) page->sheet_ = nullptr;
+}
+
+void CPropertySheet::AddPage(CPropertyPage* page) {
+  if (page == nullptr || GetPageIndex(page) >= 0) return;
+  page->sheet_ = this;
+  pages_.push_back(page);
+  if (tabs_ != nullptr) {
+    const QSignalBlocker block(tabs_);
+    tabs_->addTab(ToQString(page->GetCaption()));
+  }
+}
+
+void CPropertySheet::ForgetPage(CPropertyPage* page) {
+  const int index = GetPageIndex(page);
+  if (index < 0) return;
+  pages_.erase(pages_.begin() + index);
+  if (tabs_ != nullptr) {
+    const QSignalBlocker block(tabs_);
+    tabs_->removeTab(index);
+  }
+  if (active_ == index) {
+    active_ = -1;
+  } else if (active_ > index) {
+    --active_;
+  }
+}
+
+CPropertyPage* CPropertySheet::GetPage(int index) const {
+  return index >= 0 && index < GetPageCount() ? pages_[static_cast<std::size_t>(index)] : nullptr;
+}
+int CPropertySheet::GetPageIndex(const CPropertyPage* page) const {
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    if (pages_[i] == page) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+QDialog* CPropertySheet::Dialog() const { return qobject_cast<QDialog*>(GetWidget()); }
+
+CButton* CPropertySheet::Button(int id) const { return dynamic_cast<CButton*>(GetDlgItem(id)); }
+
+BOOL CPropertySheet::Build(QWidget* parentWidget) {
+  if (pages_.empty()) return FALSE;
+  auto* dialog = new SheetDialog(parentWidget);
+  dialog->owner = this;
+  dialog->setWindowTitle(ToQString(caption_));
+  if (!Attach(dialog)) {
+    delete dialog;
+    return FALSE;
+  }
+  ended_ = false;
+  active_ = -1;
+  auto* layout = new QVBoxLayout(dialog);
+  tabs_ = new QTabBar(dialog);
+  for (CPropertyPage* page : pages_) tabs_->addTab(ToQString(page->GetCaption()));
+  tabs_->setVisible(!wizard_);
+  stack_ = new QStackedWidget(dialog);
+  layout->addWidget(tabs_);
+  layout->addWidget(stack_, 1);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  layout->addLayout(row);
+  buttons_.clear();
+  struct Spec {
+    int id;
+    const char* text;
+  };
+  const std::vector<Spec> specs =
+      wizard_ ? std::vector<Spec>{{ID_WIZBACK, "< &Back"},
+                                  {ID_WIZNEXT, "&Next >"},
+                                  {ID_WIZFINISH, "Finish"},
+                                  {IDCANCEL, "Cancel"}}
+              : std::vector<Spec>{{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {ID_APPLY_NOW, "&Apply"}};
+  for (const Spec& s : specs) {
+    pm::platform::DialogControl c;
+    c.id = static_cast<DWORD>(s.id);
+    c.window_class = "Button";
+    c.text = s.text;
+    c.style = WS_TABSTOP | (s.id == IDOK || s.id == ID_WIZNEXT ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    auto button = MakeControlFor(c, dialog);
+    row->addWidget(button->GetWidget());
+    buttons_.push_back(std::move(button));
+  }
+  if (!wizard_) Button(ID_APPLY_NOW)->EnableWindow(FALSE);
+  QObject::connect(tabs_, &QTabBar::currentChanged, dialog, [this](int index) {
+    if (index == active_) return;
+    if (!SetActivePage(index)) {
+      const QSignalBlocker block(tabs_);
+      tabs_->setCurrentIndex(active_);
+    }
+  });
+  wizardButtons_ = PSWIZB_BACK | PSWIZB_NEXT;
+  const int first = selectPage_ < pages_.size() ? static_cast<int>(selectPage_) : 0;
+  if (!SetActivePage(first)) {
+    DestroyWindow();
+    return FALSE;
+  }
+  UpdateButtons();
+  return TRUE;
+}
+
+BOOL CPropertySheet::SetActivePage(int index) {
+  CPropertyPage* next = GetPage(index);
+  if (next == nullptr || stack_ == nullptr) return FALSE;
+  if (index == active_) return TRUE;
+  if (CPropertyPage* current = GetActivePage()) {
+    if (!current->OnKillActive()) return FALSE;
+  }
+  if (next->m_hWnd == nullptr) {
+    if (!next->CreatePage(stack_)) return FALSE;
+    stack_->addWidget(next->GetWidget());
+  }
+  active_ = index;
+  stack_->setCurrentWidget(next->GetWidget());
+  {
+    const QSignalBlocker block(tabs_);
+    tabs_->setCurrentIndex(index);
+  }
+  next->OnSetActive();
+  return TRUE;
+}
+
+void CPropertySheet::SetWizardButtons(DWORD flags) {
+  wizardButtons_ = flags;
+  UpdateButtons();
+}
+
+void CPropertySheet::UpdateButtons() {
+  if (!wizard_ || m_hWnd == nullptr) return;
+  const bool finish = (wizardButtons_ & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
+  if (CButton* back = Button(ID_WIZBACK)) back->EnableWindow((wizardButtons_ & PSWIZB_BACK) != 0);
+  if (CButton* next = Button(ID_WIZNEXT)) {
+    next->ShowWindow(finish ? SW_HIDE : SW_SHOW);
+    next->EnableWindow((wizardButtons_ & PSWIZB_NEXT) != 0);
+  }
+  if (CButton* done = Button(ID_WIZFINISH)) {
+    done->ShowWindow(finish ? SW_SHOW : SW_HIDE);
+    done->EnableWindow((wizardButtons_ & PSWIZB_FINISH) != 0);
+  }
+}
+
+void CPropertySheet::SetTitle(LPCSTR title) {
+  caption_ = title ? title : "";
+  if (QWidget* w = GetWidget()) w->setWindowTitle(ToQString(caption_));
+}
+
+INT_PTR CPropertySheet::DoModal() {
+  QWidget* parentWidget = parent_ != nullptr ? parent_->GetWidget() : nullptr;
+  if (parentWidget == nullptr) parentWidget = pm::platform::ui::DialogParent(nullptr);
+  if (m_hWnd != nullptr || !Build(parentWidget)) return -1;
+  modal_ = true;
+  m_nModalResult = -1;
+  if (auto* d = dynamic_cast<SheetDialog*>(GetWidget()); d != nullptr && !ended_) {
+    pm::platform::ui::RunDialog(*d);
+    if (!ended_) m_nModalResult = IDCANCEL;
+  }
+  modal_ = false;
+  DestroyWindow();
+  tabs_ = nullptr;
+  stack_ = nullptr;
+  active_ = -1;
+  return m_nModalResult;
+}
+
+BOOL CPropertySheet::Create(CWnd* parent) {
+  if (m_hWnd != nullptr) return FALSE;
+  parent_ = parent;
+  if (!Build(parent != nullptr ? parent->GetWidget() : nullptr)) return FALSE;
+  modal_ = false;
+  GetWidget()->show();
+  return TRUE;
+}
+
+void CPropertySheet::EndDialog(int result) {
+  m_nModalResult = result;
+  ended_ = true;
+  if (auto* d = dynamic_cast<SheetDialog*>(GetWidget())) d->End(result);
+}
+
+BOOL CPropertySheet::PressButton(int button) {
+  CPropertyPage* page = GetActivePage();
+  if (page == nullptr) return FALSE;
+  const auto usable = [this](int id) {
+    CButton* b = Button(id);
+    return b != nullptr && b->IsWindowEnabled() && !b->GetWidget()->isHidden();
+  };
+  const auto move = [this](LRESULT answer, int neighbour) {
+    if (answer == -1) return;
+    int target = neighbour;
+    if (answer != 0) {
+      target = -1;
+      for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (pages_[i]->GetTemplateId() == static_cast<UINT>(answer)) target = static_cast<int>(i);
+      }
+    }
+    SetActivePage(target);
+  };
+  switch (button) {
+    case PSBTN_BACK:
+      if (!wizard_ || !usable(ID_WIZBACK)) return FALSE;
+      move(page->OnWizardBack(), active_ - 1);
+      return TRUE;
+    case PSBTN_NEXT:
+      if (!wizard_ || !usable(ID_WIZNEXT)) return FALSE;
+      move(page->OnWizardNext(), active_ + 1);
+      return TRUE;
+    case PSBTN_FINISH:
+      if (!wizard_ || !usable(ID_WIZFINISH)) return FALSE;
+      if (page->OnKillActive() && page->OnWizardFinish()) EndDialog(ID_WIZFINISH);
+      return TRUE;
+    case PSBTN_OK:
+    case PSBTN_APPLYNOW: {
+      if (wizard_) return FALSE;
+      if (button == PSBTN_APPLYNOW && !usable(ID_APPLY_NOW)) return FALSE;
+      if (!page->OnKillActive()) return TRUE;
+      for (CPropertyPage* p : pages_) {
+        if (p->m_hWnd != nullptr && !p->OnApply()) return TRUE;
+      }
+      if (CButton* apply = Button(ID_APPLY_NOW)) apply->EnableWindow(FALSE);
+      if (button == PSBTN_OK) EndDialog(IDOK);
+      return TRUE;
+    }
+    case PSBTN_CANCEL:
+      if (!page->OnQueryCancel()) return TRUE;
+      for (CPropertyPage* p : pages_) {
+        if (p->m_hWnd != nullptr) p->OnReset();
+      }
+      EndDialog(IDCANCEL);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (CWnd::OnCommand(wParam, lParam)) return TRUE;
+  switch (LOWORD(wParam)) {
+    case IDOK:
+      return PressButton(PSBTN_OK);
+    case IDCANCEL:
+      return PressButton(PSBTN_CANCEL);
+    case ID_APPLY_NOW:
+      return PressButton(PSBTN_APPLYNOW);
+    case ID_WIZBACK:
+      return PressButton(PSBTN_BACK);
+    case ID_WIZNEXT:
+      return PressButton(PSBTN_NEXT);
+    case ID_WIZFINISH:
+      return PressButton(PSBTN_FINISH);
+    default:
+      return FALSE;
+  }
+}
+
+void CPropertySheet::OnClose() { PressButton(PSBTN_CANCEL); }
