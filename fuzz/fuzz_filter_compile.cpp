@@ -8,16 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/core/services.h"
 #include "reportdata/filterexpr/filterexpr.h"
 
 namespace {
-
-class SilentBox : public pm::platform::MessageBoxService {
- public:
-  int Show(const pm::platform::MessageBoxCall&) override { return IDOK; }
-  void Beep(UINT) override {}
-};
 
 void Check(const std::string& text) {
   char error[64];
@@ -40,11 +35,10 @@ void Check(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool installed =
-      (pm::platform::InstallService(
-           std::shared_ptr<pm::platform::MessageBoxService>(std::make_shared<SilentBox>())),
-       pm::filterexpr::SetClock([] { return static_cast<std::time_t>(1778754600); }), true);
-  (void)installed;
+  pm::fuzz::InstallSilentMessageBox();
+  static const bool clock_set =
+      (pm::filterexpr::SetClock([] { return static_cast<std::time_t>(1778754600); }), true);
+  (void)clock_set;
   // The text ends at the first zero byte, as a caller's text would.
   std::string text(reinterpret_cast<const char*>(data),
                    strnlen(reinterpret_cast<const char*>(data), size));

@@ -13,44 +13,18 @@
 #include <random>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/page_ruler.h"
 
 namespace {
 
 // The files, in a folder of this process that goes when it exits.
-struct Folder {
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("pmfuzz-ruler-" + std::to_string(std::random_device{}()));
-  Folder() { std::filesystem::create_directories(path); }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-const std::filesystem::path& Dir() {
-  static const Folder folder;
-  return folder.path;
-}
-
-HANDLE Open(const std::filesystem::path& p, DWORD disposition) {
-  HANDLE h = CreateFile(p.string().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) std::abort();
-  return h;
-}
-
-std::string Contents(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string SaveCopy(CPageRuler& ruler, const std::filesystem::path& p) {
-  HANDLE out = Open(p, CREATE_ALWAYS);
+  HANDLE out = pm::fuzz::OpenScratch(p, CREATE_ALWAYS);
   if (ruler.SaveToFile(out) != 0) std::abort();
   CloseHandle(out);
-  return Contents(p);
+  return pm::fuzz::Contents(p);
 }
 
 }  // namespace
@@ -59,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const short revisions[3] = {58, 72, 77};
   const short revision = revisions[data[0] % 3];
-  const auto input = Dir() / "input.bin";
+  const auto input = pm::fuzz::ScratchDir() / "input.bin";
   {
     std::ofstream out(input, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
@@ -67,18 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sModel model = {};
   sPage page = {};
   CPageRuler ruler(&model, &page, -1);
-  HANDLE in = Open(input, OPEN_EXISTING);
+  HANDLE in = pm::fuzz::OpenScratch(input, OPEN_EXISTING);
   const int result = ruler.ReadFromFile(in, revision);
   CloseHandle(in);
   if (result != 0 && result != 1) std::abort();
   if (result != 0) return 0;
 
   // Written records are of the current revision.
-  const std::string first = SaveCopy(ruler, Dir() / "first.bin");
+  const std::string first = SaveCopy(ruler, pm::fuzz::ScratchDir() / "first.bin");
   CPageRuler again(&model, &page, -1);
-  HANDLE back = Open(Dir() / "first.bin", OPEN_EXISTING);
+  HANDLE back = pm::fuzz::OpenScratch(pm::fuzz::ScratchDir() / "first.bin", OPEN_EXISTING);
   if (again.ReadFromFile(back, 77) != 0) std::abort();
   CloseHandle(back);
-  if (SaveCopy(again, Dir() / "second.bin") != first) std::abort();
+  if (SaveCopy(again, pm::fuzz::ScratchDir() / "second.bin") != first) std::abort();
   return 0;
 }

@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/heap.h"
@@ -22,67 +23,34 @@
 
 namespace {
 
-class SilentBox : public pm::platform::MessageBoxService {
- public:
-  int Show(const pm::platform::MessageBoxCall&) override { return IDOK; }
-  void Beep(UINT) override {}
-};
-
-struct Folder {
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("pmfuzz-roles-" + std::to_string(std::random_device{}()));
-  Folder() { std::filesystem::create_directories(path); }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-const std::filesystem::path& Dir() {
-  static const Folder folder;
-  return folder.path;
-}
-
-HANDLE Open(const std::filesystem::path& p, DWORD disposition) {
-  HANDLE h = CreateFile(p.string().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) std::abort();
-  return h;
-}
-
-std::string Contents(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string Save(CRDRoleDictionary& dict, sModel* model, const std::filesystem::path& p) {
-  HANDLE out = Open(p, CREATE_ALWAYS);
+  HANDLE out = pm::fuzz::OpenScratch(p, CREATE_ALWAYS);
   if (dict.SaveRoleDictionary(out, model) != 1) std::abort();
   CloseHandle(out);
-  return Contents(p);
+  return pm::fuzz::Contents(p);
 }
 
 void Block(const uint8_t* data, size_t size, short revision) {
-  const auto input = Dir() / "block.bin";
+  const auto input = pm::fuzz::ScratchDir() / "block.bin";
   {
     std::ofstream out(input, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   sModel model = {};
   CRDRoleDictionary dict;
-  HANDLE in = Open(input, OPEN_EXISTING);
+  HANDLE in = pm::fuzz::OpenScratch(input, OPEN_EXISTING);
   const int result = dict.RestoreRoleDictionary(in, &model, revision);
   CloseHandle(in);
   if (result != 0 && result != 1) std::abort();
   if (result != 1) return;
   // Every accepted dictionary can be saved: no image lacks its picture.
-  const std::string first = Save(dict, &model, Dir() / "first.bin");
+  const std::string first = Save(dict, &model, pm::fuzz::ScratchDir() / "first.bin");
   sModel again_model = {};
   CRDRoleDictionary again;
-  HANDLE back = Open(Dir() / "first.bin", OPEN_EXISTING);
+  HANDLE back = pm::fuzz::OpenScratch(pm::fuzz::ScratchDir() / "first.bin", OPEN_EXISTING);
   if (again.RestoreRoleDictionary(back, &again_model, 77) != 1) std::abort();
   CloseHandle(back);
-  if (Save(again, &again_model, Dir() / "second.bin") != first) std::abort();
+  if (Save(again, &again_model, pm::fuzz::ScratchDir() / "second.bin") != first) std::abort();
 }
 
 void Text(const uint8_t* data, size_t size) {
@@ -104,11 +72,7 @@ void Text(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool installed =
-      (pm::platform::InstallService(
-           std::shared_ptr<pm::platform::MessageBoxService>(std::make_shared<SilentBox>())),
-       true);
-  (void)installed;
+  pm::fuzz::InstallSilentMessageBox();
   if (size == 0) return 0;
   static const short kRevisions[] = {63, 64, 65, 66, 67, 70, 71, 72, 73, 74, 75, 77};
   const short revision = kRevisions[(data[0] >> 1) % (sizeof kRevisions / sizeof kRevisions[0])];

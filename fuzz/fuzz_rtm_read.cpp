@@ -9,17 +9,12 @@
 #include <random>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/core/lfile.h"
 #include "platform/core/services.h"
 #include "reportdata/resulttable/resulttable.h"
 
 namespace {
-
-class SilentBox : public pm::platform::MessageBoxService {
- public:
-  int Show(const pm::platform::MessageBoxCall&) override { return IDOK; }
-  void Beep(UINT) override {}
-};
 
 std::string TempPath(const char* what) {
   static const std::string base = [] {
@@ -49,11 +44,7 @@ std::string Write(HRTM t, const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool installed =
-      (pm::platform::InstallService(
-           std::shared_ptr<pm::platform::MessageBoxService>(std::make_shared<SilentBox>())),
-       true);
-  (void)installed;
+  pm::fuzz::InstallSilentMessageBox();
   if (size == 0) return 0;
   const uint8_t options = data[0];
   const std::string input = TempPath(".in");

@@ -1,0 +1,60 @@
+#pragma once
+// Helpers shared by the fuzz targets: a scratch folder of the process for
+// the files a reader needs, and a message box that answers at once so that
+// the readers' warnings never wait or flood the output.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/core/services.h"
+#include "platform/core/winfile.h"
+
+namespace pm::fuzz {
+
+// A folder that goes when the process exits.
+inline const std::filesystem::path& ScratchDir() {
+  struct Folder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("pmfuzz-" + std::to_string(std::random_device{}()));
+    Folder() { std::filesystem::create_directories(path); }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.path;
+}
+
+// A read-write handle on a scratch file; a fuzz run cannot go on without it.
+inline HANDLE OpenScratch(const std::filesystem::path& p, DWORD disposition) {
+  HANDLE h = CreateFile(p.string().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) std::abort();
+  return h;
+}
+
+inline std::string Contents(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Installs, once, a message box that answers OK without showing anything.
+inline void InstallSilentMessageBox() {
+  class SilentBox : public pm::platform::MessageBoxService {
+   public:
+    int Show(const pm::platform::MessageBoxCall&) override { return IDOK; }
+    void Beep(UINT) override {}
+  };
+  static const bool installed =
+      (pm::platform::InstallService(
+           std::shared_ptr<pm::platform::MessageBoxService>(std::make_shared<SilentBox>())),
+       true);
+  (void)installed;
+}
+
+}  // namespace pm::fuzz
