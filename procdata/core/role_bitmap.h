@@ -28,7 +28,7 @@ class PROCDATA_API CRDBitmapImage {
   CRDBitmapImage(HBITMAP bitmap, HPALETTE palette, const char* name);
   CRDBitmapImage(const CRDBitmapImage& other);
   CRDBitmapImage& operator=(const CRDBitmapImage& other);
-  ~CRDBitmapImage();
+  virtual ~CRDBitmapImage();
 
   virtual PtUCObjectId* GetQuillonId() const { return qid_.Get(); }
   virtual void SetQuillonId(const PtUCObjectId* id) { qid_.Set(id); }
