@@ -1172,8 +1172,12 @@ BOOL Arc(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
   return TRUE;
 }
 
-int FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
-  DC* dc = DCOf(hdc);
+// The steps FillRect and FrameRect share: the checks, the recording, the
+// brush and the device rectangle. Answers the call's result when it is done
+// already (0 failure, 1 nothing to draw), -1 when the caller draws.
+static int BeginBrushRect(HDC hdc, const RECT* rc, HBRUSH brush, Op op, DC*& dc, BrushInfo& bi,
+                          RECT& d) {
+  dc = DCOf(hdc);
   if (!dc || !rc) return 0;
   if (!Lookup(brush, Kind::Brush)) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -1181,12 +1185,19 @@ int FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
   }
   if (dc->recording) {
     Record(
-        *dc, Op::FillRect,
+        *dc, op,
         {int(rc->left), int(rc->top), int(rc->right), int(rc->bottom), RecordObject(*dc, brush)});
   }
-  BrushInfo bi;
   if (!dc->BrushOf(brush, bi)) return 1;
-  RECT d = DeviceRect(*dc, rc->left, rc->top, rc->right, rc->bottom);
+  d = DeviceRect(*dc, rc->left, rc->top, rc->right, rc->bottom);
+  return -1;
+}
+
+int FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
+  DC* dc = nullptr;
+  BrushInfo bi;
+  RECT d;
+  if (int done = BeginBrushRect(hdc, rc, brush, Op::FillRect, dc, bi, d); done >= 0) return done;
   DrawState st = dc->Draw();
   st.rop2 = R2_COPYPEN;
   Region r = Region::FromRect(d.left, d.top, d.right, d.bottom);
@@ -1195,20 +1206,10 @@ int FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
 }
 
 int FrameRect(HDC hdc, const RECT* rc, HBRUSH brush) {
-  DC* dc = DCOf(hdc);
-  if (!dc || !rc) return 0;
-  if (!Lookup(brush, Kind::Brush)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
-  if (dc->recording) {
-    Record(
-        *dc, Op::FrameRect,
-        {int(rc->left), int(rc->top), int(rc->right), int(rc->bottom), RecordObject(*dc, brush)});
-  }
+  DC* dc = nullptr;
   BrushInfo bi;
-  if (!dc->BrushOf(brush, bi)) return 1;
-  RECT d = DeviceRect(*dc, rc->left, rc->top, rc->right, rc->bottom);
+  RECT d;
+  if (int done = BeginBrushRect(hdc, rc, brush, Op::FrameRect, dc, bi, d); done >= 0) return done;
   if (d.right <= d.left || d.bottom <= d.top) return 1;
   int fw = std::max(1, dc->WidthToDevice(1)), fh = std::max(1, dc->HeightToDevice(1));
   Region outer = Region::FromRect(d.left, d.top, d.right, d.bottom);
