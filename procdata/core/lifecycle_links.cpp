@@ -70,4 +70,13 @@ int DgrOfActid(const sModel* model, int actid) {
   return -1;
 }
 
+int ContextDgrid(const sModel* model) {
+  if (!model || !model->dgrs) return -1;
+  for (int i = 0; i < model->dgrslots; ++i) {
+    const sDiagr& d = model->dgrs[i];
+    if (DiagSlotInUse(d) && d.kind == kDiagContext && d.sub == 0) return i;
+  }
+  return -1;
+}
+
 }  // namespace pm::procdata::links

@@ -30,4 +30,8 @@ int IsUsedUdf(sModel* model, int udf);
 // below 3, -1 none.
 int DgrOfActid(const sModel* model, int actid);
 
+// The context diagram (get_context_dgrid): the first diagram in use with
+// kind 0 and sub 0, -1 none.
+int ContextDgrid(const sModel* model);
+
 }  // namespace pm::procdata::links
