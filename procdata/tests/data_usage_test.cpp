@@ -1,9 +1,11 @@
 #include "procdata/core/data_usage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/core/services.h"
 #include "procdata/core/page_ruler.h"
 #include "procdata/tests/data_usage_fixture.h"
 
@@ -133,6 +135,28 @@ TEST_F(DataUsageTest, PackOfEmptyTablesKeepsOneFreeSlotEach) {
     EXPECT_EQ(slots, 1);
   }
   EXPECT_EQ(m->assocs[0].icom, kFreeDataUsageSlot);
+}
+
+TEST_F(DataUsageTest, PackRunsUnderTheBusyCursorAndGivesTheCursorBack) {
+  pm::platform::ScopedService<pm::platform::ScriptedCursor> cursor;
+  const HCURSOR first = LoadCursor(nullptr, IDC_WAIT);
+  const HCURSOR second = LoadCursor(nullptr, IDC_SIZEALL);
+  const HCURSOR before = LoadCursor(nullptr, IDC_ARROW);
+  SetCursor(before);
+  pm::procdata::SetBusyCursors(first, second);
+  const int e = Ent("Order");
+  Assoc(0, e);
+  for (int i = 0; i < 1200; ++i) Crud(0, i % 3, e, 1);
+  const auto shown = cursor->Shown().size();
+  pack_crud_irun(m);
+  const std::vector<HCURSOR> during(cursor->Shown().begin() + shown, cursor->Shown().end());
+  ASSERT_FALSE(during.empty());
+  EXPECT_EQ(during.front(), first);
+  EXPECT_NE(std::find(during.begin(), during.end(), second), during.end())
+      << "long tables toggle the cursor";
+  EXPECT_EQ(during.back(), before);
+  EXPECT_EQ(m->ncruds, 1200);
+  pm::procdata::SetBusyCursors(nullptr, nullptr);
 }
 
 // --- del_ea, del_ent ----------------------------------------------------------
