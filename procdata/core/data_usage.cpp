@@ -194,13 +194,25 @@ void del_ent(sModel* model, int ent) {
   // Referent boxes of the entity become free referents that show the
   // entity's name as their own. The names of kind 3 are borrowed from the
   // entity, so every one of them (repeats too) gets its own copy before the
-  // entity's name goes.
-  for (int i = 0; model->acts && i < model->actslots; ++i) {
-    sActiv& a = model->acts[i];
-    if (!a.inuse || a.kind != kReferentKind || a.xref != ent) continue;
+  // entity's name goes. Repeats go first: they are also found through a
+  // master of the entity, which the second pass changes.
+  auto refers = [&](const sActiv& a) {
+    return a.inuse && a.kind == kReferentKind && a.xref == ent;
+  };
+  auto free_referent = [&](sActiv& a) {
     a.name = DupText(e.name);
     a.xref = -1;
     a.kind = kFreeReferentKind;
+  };
+  for (int i = 0; model->acts && i < model->actslots; ++i) {
+    sActiv& a = model->acts[i];
+    if (a.orig < 0 || !a.inuse || a.kind != kReferentKind) continue;
+    const bool master_refers = a.orig < model->actslots && refers(model->acts[a.orig]);
+    if (a.xref == ent || master_refers) free_referent(a);
+  }
+  for (int i = 0; model->acts && i < model->actslots; ++i) {
+    sActiv& a = model->acts[i];
+    if (a.orig < 0 && refers(a)) free_referent(a);
   }
   farzfree(e.name);
   farzfree(e.defn);

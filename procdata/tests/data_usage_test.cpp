@@ -227,8 +227,24 @@ TEST_F(DataUsageTest, ReferentBoxesOfADeletedEntityKeepItsNameAsTheirOwn) {
   repeat.kind = 3;
   repeat.xref = e;
   repeat.orig = 0;
+  // A repeat whose own entity index is stale is found through its master.
+  sActiv& stale = m->acts[2];
+  farzfree(stale.name);
+  stale.name = m->ents[e].name;
+  stale.kind = 3;
+  stale.xref = -1;
+  stale.orig = 0;
+  // A referent of another entity is left alone.
+  const int other = Ent("Supplier");
+  const int kept = new_activ(m);
+  m->acts[kept].name = m->ents[other].name;
+  m->acts[kept].kind = 3;
+  m->acts[kept].xref = other;
+  m->acts[kept].orig = -1;
   del_ent(m, e);
-  for (int a : {0, 1}) {
+  EXPECT_EQ(m->acts[kept].kind, 3);
+  EXPECT_EQ(m->acts[kept].name, m->ents[other].name);
+  for (int a : {0, 1, 2}) {
     SCOPED_TRACE(a);
     EXPECT_EQ(m->acts[a].kind, 4);
     EXPECT_EQ(m->acts[a].xref, -1);
