@@ -1,5 +1,6 @@
 #include "procdata/core/lifecycle_links.h"
 
+#include "procdata/core/data_usage.h"
 #include "procdata/core/hooks.h"
 #include "procdata/core/role_bitmap.h"
 #include "procdata/core/role_dict.h"
@@ -56,7 +57,7 @@ void DeleteRoleDictionary(sModel* model) {
   model->role_dict = nullptr;
 }
 
-int IsUsedUdf(sModel*, int) { return 1; }
+int IsUsedUdf(sModel* model, int udf) { return isused_udf(model, udf); }
 
 int DgrOfActid(const sModel* model, int actid) {
   if (!model->dgrs || actid < 0) return -1;
@@ -65,6 +66,15 @@ int DgrOfActid(const sModel* model, int actid) {
     if (DiagSlotInUse(d) && d.kind == kDiagDecomposition && d.sub == 0 && d.actid == actid &&
         d.meth < kMethSwimLane)
       return i;
+  }
+  return -1;
+}
+
+int ContextDgrid(const sModel* model) {
+  if (!model || !model->dgrs) return -1;
+  for (int i = 0; i < model->dgrslots; ++i) {
+    const sDiagr& d = model->dgrs[i];
+    if (DiagSlotInUse(d) && d.kind == kDiagContext && d.sub == 0) return i;
   }
   return -1;
 }
