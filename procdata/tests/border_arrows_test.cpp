@@ -209,6 +209,32 @@ TEST_F(BorderArrowTest, CallArrowOnlyGetsItsBorderBit) {
   EXPECT_EQ(m_->nicoms, 0) << "no name is generated";
 }
 
+TEST_F(BorderArrowTest, VerticalArrowsFromTheBoxTopAndBottom) {
+  TwoLevels();
+  const int net = NamedNet(0, "Up");
+  s_sourcetype = 0;
+  s_sourcebox = box_;
+  // Out of the top to the top border: the child gets an output at its top.
+  mk_vseg(300, 100, 20, kConnOpen, kConnOpen, -1, net);
+  const sPage* child = Page(child_);
+  ASSERT_EQ(child->nvsegs, 1);
+  EXPECT_EQ(child->vsegs[0].x, 520) << "half way along the box: 70 + 900 / 2";
+  EXPECT_EQ(child->vsegs[0].y1, 70);
+  EXPECT_EQ(child->vsegs[0].y2, 20);
+  const sVseg& up = Page(0)->vsegs[0];
+  EXPECT_EQ(up.src_actid, act_);
+  EXPECT_EQ(up.labd, kLabdSnkBorder);
+  // Out of the bottom to an open end below row 99: a call arrow asks nothing.
+  mk_vseg(250, 300, 400, kConnOpen, kConnOpen, -1, NamedNet(0, "Call"));
+  EXPECT_EQ(child->nvsegs, 1);
+  EXPECT_EQ(child->nhsegs, 0);
+  EXPECT_EQ(Page(0)->vsegs[0].x, 250);
+  EXPECT_EQ(Page(0)->vsegs[0].labd, 0) << "its sink end is not examined";
+  s_sourcetype = s_sourcebox = -1;
+  EXPECT_EQ(Check(0), "");
+  EXPECT_EQ(Check(child_), "");
+}
+
 TEST_F(BorderArrowTest, UnnamedArrowGetsAGeneratedName) {
   TwoLevels();
   s_sinktype = 0;
