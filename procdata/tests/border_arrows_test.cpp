@@ -168,6 +168,26 @@ INSTANTIATE_TEST_SUITE_P(Sides, BorderEndTest,
                                          BorderEndCase{"x 100 is the right border", 100, 400}),
                          [](const auto& info) { return info.param.x1 == 95 ? "Left" : "Right"; });
 
+TEST_F(BorderArrowTest, ParentBoxEndSearchStopsAfterTheOutputSideOnIdef0) {
+  TwoLevels();
+  const int net = NamedNet(0, "Up");
+  const int link = new_link(Dgr(0), net);
+  // Out of the box's top, tunnelled at its box end.
+  const int v = V(0, 300, 100, 20, link, kConnOutTop, kConnOpen);
+  Page(0)->vsegs[v].src_actid = act_;
+  Page(0)->vsegs[v].labd = 0x04 | kLabdSnkBorder;
+  MakeCurrent(child_);
+  const int icom = Icom(net);
+  EXPECT_EQ(chk_parent_conn(0, act_, icom, kConnOutRight), 0) << "IDEF0: only side 5 is tried";
+  Dgr(0)->meth = kMethDfd;
+  EXPECT_EQ(chk_parent_conn(0, act_, icom, kConnOutRight), 1) << "then 33 and 34";
+  EXPECT_EQ(Page(0)->vsegs[v].labd, kLabdSnkBorder);
+  EXPECT_EQ(chk_parent_conn(0, act_, icom, kConnOutRight), 0) << "its tunnel is gone";
+  EXPECT_EQ(gp_pww, nullptr) << "gp_pww is back to its value on entry";
+  MakeCurrent(0);
+  EXPECT_EQ(chk_parent_conn(0, act_, icom, kConnOutRight), 0) << "not on a context diagram";
+}
+
 TEST_F(BorderArrowTest, MissingParentBoxIsReported) {
   TwoLevels();
   MakeCurrent(child_);
