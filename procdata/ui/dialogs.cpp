@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "base/basicutil/string_functions.h"
@@ -55,6 +56,24 @@ void SplitName(const std::string& name, std::string& base, std::string& ext) {
 }
 
 void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, 0); }
+
+// Moves a top-level window to a whole-window rectangle (frame included, as
+// GetWindowRect reads it); a dialog of fixed size gets the new fixed size.
+void MoveTopLevel(CWnd& wnd, const RECT& r) {
+  QWidget* w = wnd.GetWidget();
+  if (!w) return;
+  const QRect frame = w->frameGeometry();
+  const int extraW = frame.width() - w->width();
+  const int extraH = frame.height() - w->height();
+  const QSize client(std::max(0, static_cast<int>(r.right - r.left) - extraW),
+                     std::max(0, static_cast<int>(r.bottom - r.top) - extraH));
+  if (w->minimumSize() == w->maximumSize())
+    w->setFixedSize(client);
+  else
+    w->resize(client);
+  w->move(r.left, r.top);
+  w->update();
+}
 
 }  // namespace
 
@@ -137,7 +156,7 @@ void CXVDBaseDialog::CenterDialogOnCursor() {
   GetWindowRect(&r);
   const SIZE size{r.right - r.left, r.bottom - r.top};
   const POINT at = pm::procdata::ui::CenterOnCursorPosition(CursorPos(), size, WorkArea());
-  MoveWindow(at.x, at.y, size.cx, size.cy, TRUE);
+  MoveTopLevel(*this, RECT{at.x, at.y, at.x + size.cx, at.y + size.cy});
 }
 
 // --- CXVBaseFileDialog ---
@@ -333,7 +352,7 @@ void CExDialog::OnDetails() {
     SetDlgItemText(IDC_EX_DETAILS, LoadMsgStr(14585));
     m_bDetailsShown = 0;
   }
-  MoveWindow(window.left, window.top, window.right - window.left, window.bottom - window.top, TRUE);
+  MoveTopLevel(*this, window);
 }
 
 // --- helpers ---
