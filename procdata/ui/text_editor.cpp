@@ -154,7 +154,12 @@ void CXVMultiEdit::SetModify(BOOL modified) {
 }
 
 void CXVMultiEdit::SetFixedPitchFont() {
-  if (auto* e = EditorOf(this)) e->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  if (auto* e = EditorOf(this)) {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    e->setFont(f);
+  }
 }
 
 LRESULT CXVMultiEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -244,6 +249,9 @@ class XVTextFieldEditorDlg::FindDialogHolder {
     grid->addWidget(cancel_, row++, 2);
     QObject::connect(cancel_, &QPushButton::clicked, dialog_, [this] { dialog_->close(); });
     editorHwnd_ = editor->m_hWnd;
+    // The platform's dialog reports its closing once; here that is when it
+    // is closed (or, failing that, destroyed with its owner).
+    QObject::connect(dialog_, &QDialog::finished, dialog_, [this](int) { Terminated(); });
     QObject::connect(dialog_, &QObject::destroyed, [this] { Terminated(); });
     dialog_->show();
   }
