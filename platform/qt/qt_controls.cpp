@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_listctrl.h"
 #include "platform/qt/qt_window_internal.h"
 
 using pm::platform::ui::FromQString;
@@ -741,6 +742,8 @@ std::unique_ptr<CControlWnd> MakeControlFor(const pm::platform::DialogControl& c
     wnd = std::make_unique<CProgressCtrl>();
   } else if (cls == "msctls_updown32") {
     wnd = std::make_unique<CSpinButtonCtrl>();
+  } else if (cls == "syslistview32") {
+    wnd = std::make_unique<CListCtrl>();
   } else {
     wnd = std::make_unique<CControlWnd>();
   }
