@@ -6,12 +6,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
 #include <cstring>
@@ -40,47 +37,8 @@ constexpr int IDC_LABEL = 38100, IDC_EDIT_WRAP = 38101, IDC_EDIT_NOWRAP = 38102,
 QString ToQ(const std::string& s) { return QString::fromStdString(pm::cp1252::ToUtf8(s)); }
 std::string FromQ(const QString& s) { return pm::cp1252::FromUtf8(s.toStdString()); }
 
-// Edit controls keep CR LF breaks; the toolkit's editor keeps LF.
-std::string ToLf(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
-    out += s[i];
-  }
-  return out;
-}
-std::string ToCrLf(const std::string& s) {
-  std::string out;
-  out.reserve(s.size() + s.size() / 16);
-  for (char c : s) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-constexpr DWORD kHScroll = 0x00100000;  // WS_HSCROLL: no word wrap
-
 QPlainTextEdit* EditorOf(const CWnd* w) {
   return w ? qobject_cast<QPlainTextEdit*>(w->GetWidget()) : nullptr;
-}
-
-// Offsets: the platform's count a line break as two characters.
-int ToQtPos(const QPlainTextEdit* e, int offset) {
-  const QString t = e->toPlainText();
-  int win = 0;
-  for (int i = 0; i < t.size(); ++i) {
-    const int step = t[i] == QChar('\n') ? 2 : 1;
-    if (win + step > offset) return i;
-    win += step;
-  }
-  return static_cast<int>(t.size());
-}
-int ToWinOffset(const QPlainTextEdit* e, int pos) {
-  const QString t = e->toPlainText();
-  pos = std::clamp(pos, 0, static_cast<int>(t.size()));
-  return pos + static_cast<int>(t.left(pos).count(QChar('\n')));
 }
 
 void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, 0); }
@@ -94,54 +52,9 @@ UINT FindReplaceMessage() {
 
 // --- CXVMultiEdit ---
 
-QWidget* CXVMultiEdit::MakeWidget(const std::string& text, QWidget* parent) {
-  auto* e = new QPlainTextEdit(parent);
-  e->setLineWrapMode((style_ & kHScroll) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-  e->setPlainText(ToQ(ToLf(text)));
-  QObject::connect(e, &QPlainTextEdit::textChanged, e, [this] {
-    if (!quiet_) Notify(EN_CHANGE);
-  });
-  return e;
-}
-
 void CXVMultiEdit::SetText(const std::string& text) {
-  if (auto* e = EditorOf(this)) {
-    quiet_ = true;  // a multi-line edit does not notify a change it was told
-    e->setPlainText(ToQ(ToLf(text)));
-    e->document()->setModified(false);
-    quiet_ = false;
-  }
-}
-
-std::string CXVMultiEdit::GetText() const {
-  auto* e = EditorOf(this);
-  return e ? ToCrLf(FromQ(e->toPlainText())) : std::string();
-}
-
-void CXVMultiEdit::SetSel(int start, int end) {
-  auto* e = EditorOf(this);
-  if (!e) return;
-  const int len = static_cast<int>(e->toPlainText().size());
-  const int a = start < 0 ? len : ToQtPos(e, start);
-  const int b = end < 0 ? len : ToQtPos(e, end);
-  QTextCursor c = e->textCursor();
-  c.setPosition(a);
-  c.setPosition(b, QTextCursor::KeepAnchor);
-  e->setTextCursor(c);
-  e->ensureCursorVisible();
-}
-
-void CXVMultiEdit::GetSel(int& start, int& end) const {
-  start = end = 0;
-  auto* e = EditorOf(this);
-  if (!e) return;
-  const QTextCursor c = e->textCursor();
-  start = ToWinOffset(e, c.selectionStart());
-  end = ToWinOffset(e, c.selectionEnd());
-}
-
-void CXVMultiEdit::SetReadOnly(BOOL readOnly) {
-  if (auto* e = EditorOf(this)) e->setReadOnly(readOnly != FALSE);
+  CEdit::SetText(text);
+  if (auto* e = EditorOf(this)) e->document()->setModified(false);
 }
 
 BOOL CXVMultiEdit::GetModify() const {
@@ -184,7 +97,7 @@ LRESULT CXVMultiEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       SetModify(static_cast<BOOL>(wParam));
       return 0;
     case EM_SETREADONLY:
-      SetReadOnly(static_cast<BOOL>(wParam));
+      CEdit::SetReadOnly(static_cast<BOOL>(wParam));
       return TRUE;
     case WM_CUT:
       if (e) e->cut();
@@ -196,12 +109,13 @@ LRESULT CXVMultiEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (e) e->paste();
       return 0;
     case WM_SETTEXT: {
-      // Text set by message (the spelling check) is the user's change.
+      // As SetText: the modified flag is cleared (the spelling check sets it
+      // again when it changed a word).
       SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
       return TRUE;
     }
     default:
-      return CControlWnd::WindowProc(message, wParam, lParam);
+      return CEdit::WindowProc(message, wParam, lParam);
   }
 }
 
@@ -268,20 +182,6 @@ class XVTextFieldEditorDlg::FindDialogHolder {
   bool IsOpen() const { return dialog_ && dialog_->isVisible(); }
   void SetCancelText(const std::string& text) {
     if (cancel_) cancel_->setText(ToQ(text));
-  }
-  void Fill(const std::string& what, const std::string& with, DWORD options) {
-    findWhat_->setText(ToQ(what));
-    if (replaceWith_) replaceWith_->setText(ToQ(with));
-    matchCase_->setChecked(options & FR_MATCHCASE);
-    wholeWord_->setChecked(options & FR_WHOLEWORD);
-  }
-  bool Press(const std::string& name) {
-    if (!dialog_) return false;
-    auto* b =
-        dialog_->findChild<QPushButton*>(QString::fromStdString(name == "close" ? "2" : name));
-    if (!b) return false;
-    b->click();
-    return true;
   }
 
  private:
@@ -384,19 +284,17 @@ BOOL XVTextFieldEditorDlg::OnInitDialog() {
     m_edits[k] = std::make_unique<CXVMultiEdit>();
     m_edits[k]->SubclassDlgItem(k == 0 ? IDC_EDIT_WRAP : IDC_EDIT_NOWRAP, this);
   }
-  static const char* const kImages[] = {"SAVEU", "PRINTU", "FINDU",  "REPLACEU",
-                                        "CUTU",  "COPYU",  "PASTEU", "SPELLU"};
-  for (int id = IDC_SAVE; id <= IDC_SPELL; ++id) {
-    CWnd* button = GetDlgItem(id);
-    auto* qb = button ? qobject_cast<QPushButton*>(button->GetWidget()) : nullptr;
-    const auto bytes = pm::platform::LoadBitmapFile(_rcInst, kImages[id - IDC_SAVE]);
-    QPixmap picture;
-    if (qb && !bytes.empty() &&
-        picture.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "BMP")) {
-      qb->setIcon(QIcon(picture));
-      qb->setIconSize(picture.size());
-      qb->setText(QString());
-      qb->setToolTip(QString::fromLatin1(kImages[id - IDC_SAVE]).chopped(1));
+  // Each tool-bar button's text names its up, down, focus and disabled
+  // pictures ("SAVE": "SAVEU", "SAVED", "SAVEF", "SAVEX") in the resource library.
+  {
+    pm::platform::ScopedResourceHandle pictures(_rcInst);
+    for (int id = IDC_SAVE; id <= IDC_SPELL; ++id) {
+      const std::string name = GetDlgItemText(id);
+      auto& button = m_toolbar[id - IDC_SAVE];
+      button = std::make_unique<CBitmapButton>();
+      if (!button->SubclassDlgItem(static_cast<UINT>(id), this)) continue;
+      button->LoadBitmaps((name + "U").c_str(), (name + "D").c_str(), (name + "F").c_str(),
+                          (name + "X").c_str());
     }
   }
   m_pEdit = m_edits[m_bNoWrap ? 1 : 0].get();

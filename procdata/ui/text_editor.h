@@ -4,9 +4,8 @@
 // cut, copy, paste, spell check), and the error report, which shows a report
 // read-only with a close button and a fixed-pitch font.
 //
-// The edit area is a multi-line edit control of this library (CXVMultiEdit)
-// that speaks the platform's edit messages: its text has CR LF line breaks
-// and its selection counts them as two characters.
+// The edit area is the window layer's multi-line edit (CR LF line breaks,
+// selections counting them as two characters) with the editor's additions.
 #include <memory>
 #include <string>
 
@@ -47,23 +46,17 @@ struct FINDREPLACE {
 // The registered "commdlg_FindReplace" message.
 PROCDATA_UI_API UINT FindReplaceMessage();
 
-class PROCDATA_UI_API CXVMultiEdit : public CControlWnd {
+// The window layer's multi-line edit with what the editor also asks of it:
+// the modified flag, the clipboard commands and the fixed-pitch font, also
+// through the platform's messages.
+class PROCDATA_UI_API CXVMultiEdit : public CEdit {
  public:
-  void SetText(const std::string& text) override;  // CR LF or LF breaks
-  std::string GetText() const override;            // CR LF breaks
-  void SetSel(int start, int end);                 // offsets of GetText
-  void GetSel(int& start, int& end) const;
-  void SetReadOnly(BOOL readOnly);
+  // Setting the text clears the modified flag.
+  void SetText(const std::string& text) override;
   BOOL GetModify() const;
   void SetModify(BOOL modified);
   void SetFixedPitchFont();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
- protected:
-  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
-
- private:
-  bool quiet_ = false;
 };
 
 class PROCDATA_UI_API XVTextFieldEditorDlg : public CXVDBaseDialog {
@@ -124,6 +117,7 @@ class PROCDATA_UI_API XVTextFieldEditorDlg : public CXVDBaseDialog {
   class FindDialogHolder;
   std::unique_ptr<FindDialogHolder> m_pFindDialog;
   std::unique_ptr<CXVMultiEdit> m_edits[2];
+  std::unique_ptr<CBitmapButton> m_toolbar[8];
 };
 
 class PROCDATA_UI_API CErrorReportDlg : public XVTextFieldEditorDlg {

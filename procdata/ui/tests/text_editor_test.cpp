@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int IDC_EDIT_WRAP = 38101, IDC_EDIT_NOWRAP = 38102, IDC_FIND = 38105,
-              IDC_REPLACE = 38106, IDC_CUT = 38107, IDC_PASTE = 38109, IDC_SPELL = 38110,
-              IDC_COPY = 38108, IDC_SAVE = 38103, IDC_PRINT = 38104, IDC_LABEL = 38100;
+constexpr int IDC_EDIT_WRAP = 38101, IDC_EDIT_NOWRAP = 38102, IDC_FIND = 38105, IDC_REPLACE = 38106,
+              IDC_CUT = 38107, IDC_PASTE = 38109, IDC_SPELL = 38110, IDC_COPY = 38108,
+              IDC_SAVE = 38103, IDC_PRINT = 38104, IDC_LABEL = 38100;
 
 // The settings section of the host, in memory.
 std::map<std::string, std::string>& Settings() {
@@ -66,7 +66,9 @@ class Editor : public pm::test::ProcdataUiTest {
     return dlg.DoModal();
   }
   static CXVMultiEdit& Edit(XVTextFieldEditorDlg& d) { return *d.EditControl(); }
-  static bool Enabled(XVTextFieldEditorDlg& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled(); }
+  static bool Enabled(XVTextFieldEditorDlg& d, int id) {
+    return d.GetDlgItem(id)->IsWindowEnabled();
+  }
 };
 
 TEST_F(Editor, OkKeepsEditedTextAndDirtyFlagCancelDoesNot) {
@@ -100,13 +102,19 @@ TEST_F(Editor, OkKeepsEditedTextAndDirtyFlagCancelDoesNot) {
   EXPECT_EQ(cancelled.GetEditFieldTextLength(), 4);
 }
 
-TEST_F(Editor, NoWrapFlagUsesTheSecondEditArea) {
+TEST_F(Editor, NoWrapFlagUsesTheSecondEditAreaAndButtonsShowTheirPictures) {
   XVTextFieldEditorDlg dlg(nullptr, "text", "", "", 1, 0);
   bool wrapShown = true, noWrapShown = false;
   Run(dlg, [&] {
     wrapShown = dlg.GetDlgItem(IDC_EDIT_WRAP)->IsWindowVisible();
     noWrapShown = dlg.GetDlgItem(IDC_EDIT_NOWRAP)->IsWindowVisible();
     EXPECT_EQ(dlg.EditControl(), dlg.GetDlgItem(IDC_EDIT_NOWRAP));
+    // The tool-bar buttons show the resource library's pictures their texts name.
+    for (int id = IDC_SAVE; id <= IDC_SPELL; ++id) {
+      auto* b = dynamic_cast<CBitmapButton*>(dlg.GetDlgItem(id));
+      ASSERT_NE(b, nullptr) << id;
+      EXPECT_NE(b->GetBitmap(0), nullptr) << id;
+    }
   });
   EXPECT_FALSE(wrapShown);
   EXPECT_TRUE(noWrapShown);
@@ -117,8 +125,8 @@ TEST_F(Editor, ReadOnlyDisablesReplaceSpellCutPasteAndReplaceStaysOffAfterFind) 
   std::map<int, bool> enabled;
   bool findBack = false, replaceBack = true, readOnly = false;
   Run(dlg, [&] {
-    for (int id : {IDC_SAVE, IDC_PRINT, IDC_FIND, IDC_REPLACE, IDC_CUT, IDC_COPY, IDC_PASTE,
-                   IDC_SPELL})
+    for (int id :
+         {IDC_SAVE, IDC_PRINT, IDC_FIND, IDC_REPLACE, IDC_CUT, IDC_COPY, IDC_PASTE, IDC_SPELL})
       enabled[id] = Enabled(dlg, id);
     readOnly = qobject_cast<QPlainTextEdit*>(Edit(dlg).GetWidget())->isReadOnly();
     static_cast<CButton*>(dlg.GetDlgItem(IDC_FIND))->Click();
@@ -154,7 +162,8 @@ TEST_F(Editor, FindNextWrapsFromTheEndAndFindsTextBeforeTheCaret) {
     sel();  // the second, after the CR LF (counted as two)
     pm::procdata::ui::DriveFindDialog(dlg, "beta", "", 0, "find");
     sel();  // wrapped to the first
-    Edit(dlg).SetSel(-1, -1);  // caret at the end
+    const int end = static_cast<int>(Edit(dlg).GetText().size());
+    Edit(dlg).SetSel(end, end);  // caret at the end
     pm::procdata::ui::DriveFindDialog(dlg, "alpha", "", 0, "find");
     sel();
     pm::procdata::ui::DriveFindDialog(dlg, "ALPHA", "", FR_MATCHCASE, "find");
@@ -290,7 +299,8 @@ TEST_F(Editor, SaveWritesTheTextAndKeepsTheFolderAsTextpath) {
 // An editor whose file dialog answers a path of a folder that does not exist.
 class EditorSavingTo : public XVTextFieldEditorDlg {
  public:
-  EditorSavingTo(std::string path) : XVTextFieldEditorDlg(nullptr, "text", "", "", 0, 0), path_(path) {}
+  EditorSavingTo(std::string path)
+      : XVTextFieldEditorDlg(nullptr, "text", "", "", 0, 0), path_(path) {}
   void OnSaveButton() override {
     class Answering : public CXVBaseFileDialog {
      public:
