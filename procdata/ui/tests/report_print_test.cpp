@@ -13,6 +13,7 @@
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/model.h"
 #include "procdata/core/text_output.h"
 #include "ui_fixture.h"
@@ -138,6 +139,24 @@ INSTANTIATE_TEST_SUITE_P(
                                0,
                                {"," + std::string(79, 'd'), std::string(21, 'd')}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReportPrint, ProfileNamesTheReportPrinterOrTheDiagramPrinterWhileOneIsPrinted) {
+  pm::procdata::ui::SetReportPrinter("winspool", "Report printer", "LPT1:");
+  gh_devnames = pm::procdata::ui::MakeDevNames("winspool", "Diagram printer", "LPT2:");
+  char *device = nullptr, *driver = nullptr, *port = nullptr;
+  ASSERT_EQ(GetPrintProfile(&device, &driver, &port), 1);
+  EXPECT_STREQ(device, "Report printer");
+  EXPECT_STREQ(driver, "winspool");
+  EXPECT_STREQ(port, "LPT1:");
+  g_printing = 1;
+  ASSERT_EQ(GetPrintProfile(&device, &driver, &port), 1);
+  EXPECT_STREQ(device, "Diagram printer");
+  EXPECT_STREQ(port, "LPT2:");
+  g_printing = 0;
+  gh_devnames = farzfree(gh_devnames);
+  // A name block too long for its names is not made.
+  EXPECT_EQ(pm::procdata::ui::MakeDevNames(std::string(900, 'x'), "", ""), nullptr);
+}
 
 TEST_F(ReportPrint, BodyWithoutLinesPrintsNothingAndLeavesBufferUnchanged) {
   PrintToPdf();
