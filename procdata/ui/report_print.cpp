@@ -14,7 +14,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/codepage.h"
@@ -381,7 +383,32 @@ int GetPrintProfile(char** device, char** driver, char** port) {
   return 1;
 }
 
+namespace {
+// The line width for one printer, its settings, report font and mapping:
+// PrintWrapString asks for every text it wraps, and making a printer context
+// each time would cost more than the wrapping.
+struct WidthKey {
+  std::string names;
+  std::string settings;
+  HGDIOBJ font = nullptr;
+  bool mapped = false;
+  bool operator==(const WidthKey&) const = default;
+};
+WidthKey CurrentWidthKey() {
+  WidthKey k;
+  if (gh_rdevnames) k.names.assign(static_cast<const char*>(gh_rdevnames), sizeof(DEVNAMES));
+  if (gh_rdevmode) k.settings.assign(static_cast<const char*>(gh_rdevmode), sizeof(PMDEVMODE));
+  if (gp_cm && gp_cm->fonts && gp_cm->rpt_fnt >= 0 && gp_cm->rpt_fnt < gp_cm->nfonts)
+    k.font = gp_cm->fonts[gp_cm->rpt_fnt].font;
+  k.mapped = _hWndFrame && IsWindow(_hWndFrame);
+  return k;
+}
+std::optional<std::pair<WidthKey, int>> g_widthCache;
+}  // namespace
+
 int get_rpt_prn_line_wdt() {
+  const WidthKey key = CurrentWidthKey();
+  if (g_widthCache && g_widthCache->first == key) return g_widthCache->second;
   HDC dc = GetPrinterContext();
   if (!dc) return 80;
   TEXTMETRIC tm{};
@@ -391,7 +418,9 @@ int get_rpt_prn_line_wdt() {
   if (tm.tmAveCharWidth > 0)
     w = (page.cx - 2 * (tm.tmHeight + tm.tmExternalLeading)) / tm.tmAveCharWidth;
   DeleteDC(dc);
-  return std::max(w, 0);
+  w = std::max(w, 0);
+  g_widthCache.emplace(key, w);
+  return w;
 }
 
 void PrintWrapString(const char* input, int indent) {
@@ -614,6 +643,7 @@ void ResetReportPrinting() {
   if (g_cancelDialog) g_cancelDialog->close();
   g_cancelDialog = nullptr;
   Printers().clear();
+  g_widthCache.reset();
 }
 
 }  // namespace pm::procdata::ui

@@ -140,6 +140,19 @@ INSTANTIATE_TEST_SUITE_P(
                                {"," + std::string(79, 'd'), std::string(21, 'd')}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ReportPrint, LineWidthFollowsThePrintersPaperAndOrientation) {
+  PrintToPdf();
+  const int portrait = get_rpt_prn_line_wdt();
+  EXPECT_GT(portrait, 40);
+  EXPECT_EQ(get_rpt_prn_line_wdt(), portrait);
+  PMDEVMODE landscape{2, 210, 297, 1};
+  pm::procdata::ui::SetReportPrinter("PDF", "", pdf_, &landscape);
+  const int wide = get_rpt_prn_line_wdt();
+  EXPECT_GT(wide, portrait * 13 / 10) << "a landscape line holds more characters";
+  pm::procdata::ui::ClearReportPrinter();
+  EXPECT_EQ(get_rpt_prn_line_wdt(), 80);
+}
+
 TEST_F(ReportPrint, ProfileNamesTheReportPrinterOrTheDiagramPrinterWhileOneIsPrinted) {
   pm::procdata::ui::SetReportPrinter("winspool", "Report printer", "LPT1:");
   gh_devnames = pm::procdata::ui::MakeDevNames("winspool", "Diagram printer", "LPT2:");
