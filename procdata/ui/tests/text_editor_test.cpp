@@ -369,3 +369,20 @@ TEST_F(Editor, ErrorReportHidesOkSaysCloseUsesFixedFontAndSavesToReportpath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Editor, EditorOutOfMemoryEndsOnlyTheErrorReportWith10480) {
+  XVTextFieldEditorDlg editor(nullptr, "x", "", "", 0, 0);
+  EXPECT_EQ(Run(editor, [&] { editor.OnErrorInEditCtrl(); }), IDCANCEL);
+  EXPECT_TRUE(Boxes().empty()) << "the editor itself does nothing";
+
+  CErrorReportDlg report(nullptr, "log", "", "", "txt", "", "");
+  boxes_->Answer(IDOK);
+  pm::platform::ui::SetDialogDriver([&](QDialog&) { report.OnErrorInEditCtrl(); });
+  EXPECT_EQ(report.DoModal(), 2);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "Editor out of memory.");
+}
+
+}  // namespace
