@@ -100,6 +100,7 @@ TEST(NamedMutex, ReleaseByNonOwnerFailsAndTimedWaitTimesOut) {
     if (!c || WaitForSingleObject(c, INFINITE) != WAIT_OBJECT_0) _exit(1);
     sleep(2);
     ReleaseMutex(c);
+    CloseHandle(c);  // a handle left open would keep the name after the child
     _exit(0);
   }
   // The child holds it for 2 s: a short wait times out, a long one gets it.
