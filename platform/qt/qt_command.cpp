@@ -18,7 +18,10 @@ BOOL CCmdTarget::DispatchCmdMsg(UINT id, int code, CCmdUI* ui) {
   for (const MessageMap* map = GetMessageMap(); map != nullptr; map = map->base) {
     for (const MessageMapEntry& e : map->entries) {
       if (e.kind == MessageMapEntry::kMessage || e.kind == MessageMapEntry::kControl ||
-          id < e.first || id > e.last) continue;
+          e.kind == MessageMapEntry::kNotify || e.kind == MessageMapEntry::kNotifyReflect ||
+          id < e.first || id > e.last) {
+        continue;
+      }
       const bool update = e.kind == MessageMapEntry::kUpdate;
       if (code == CN_UPDATE_COMMAND_UI) {
         if (!update || ui == nullptr) continue;

@@ -36,12 +36,14 @@ namespace pm::platform::ui {
 // One entry of a message map.
 struct MessageMapEntry {
   enum Kind {
-    kMessage,       // a window message number: LRESULT (WPARAM, LPARAM)
-    kCommand,       // one command id: void ()
-    kCommandEx,     // one id or a range, answers whether it handled it: BOOL (UINT id)
-    kCommandRange,  // a range of ids: void (UINT id)
-    kUpdate,        // update handler of one id or a range: void (CCmdUI*)
-    kControl,       // a control's notification (id, code) in WM_COMMAND: void ()
+    kMessage,        // a window message number: LRESULT (WPARAM, LPARAM)
+    kCommand,        // one command id: void ()
+    kCommandEx,      // one id or a range, answers whether it handled it: BOOL (UINT id)
+    kCommandRange,   // a range of ids: void (UINT id)
+    kUpdate,         // update handler of one id or a range: void (CCmdUI*)
+    kControl,        // a control's notification (id, code) in WM_COMMAND: void ()
+    kNotify,         // WM_NOTIFY from the controls first..last with `code`
+    kNotifyReflect,  // WM_NOTIFY with `code` that this control sent to its parent
   };
   Kind kind = kMessage;
   UINT first = 0;  // message number or first command id
@@ -49,7 +51,7 @@ struct MessageMapEntry {
   // Runs the handler; the answer is the message's result, or for commands
   // whether it was handled.
   std::function<LRESULT(CCmdTarget*, UINT id, WPARAM, LPARAM, CCmdUI*)> call;
-  UINT code = 0;  // notification code of a kControl entry
+  UINT code = 0;  // notification code of a kControl, kNotify or kNotifyReflect entry
 };
 
 struct MessageMap {

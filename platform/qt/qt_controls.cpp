@@ -10,10 +10,15 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -21,7 +26,12 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/gdi/bmp_codec.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_datetimectrl.h"
 #include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_listctrl.h"
+#include "platform/qt/qt_tabctrl.h"
 #include "platform/qt/qt_window_internal.h"
 
 using pm::platform::ui::FromQString;
@@ -29,7 +39,146 @@ using pm::platform::ui::ToQString;
 
 namespace {
 constexpr int kItemDataRole = Qt::UserRole + 1;
+// An owner-drawn combo box without strings keeps the value given as text as data.
+bool ComboDataOnly(DWORD style) {
+  return (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0 &&
+         (style & CBS_HASSTRINGS) == 0;
+}
 }  // namespace
+
+// Draws the lines of an owner-drawn list or combo box through its
+// DrawItem, each into a back buffer of the line's size that is then shown;
+// the heights come from its MeasureItem.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+ public:
+  using Draw = std::function<void(DRAWITEMSTRUCT*)>;
+  using Measure = std::function<void(MEASUREITEMSTRUCT*)>;
+  using Data = std::function<DWORD_PTR(int)>;
+  OwnerDrawDelegate(CControlWnd* control, UINT type, bool variable, Draw draw, Measure measure,
+                    Data data, QObject* parent)
+      : QStyledItemDelegate(parent),
+        control_(control),
+        type_(type),
+        variable_(variable),
+        draw_(std::move(draw)),
+        measure_(std::move(measure)),
+        data_(std::move(data)) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const QRect r = option.rect;
+    if (r.width() <= 0 || r.height() <= 0) return;
+    pm::platform::ui::BackBuffer buffer(r.width(), r.height());
+    DRAWITEMSTRUCT item;
+    item.CtlType = type_;
+    item.CtlID = static_cast<UINT>(control_->GetDlgCtrlID());
+    item.itemID = static_cast<UINT>(index.row());
+    item.itemAction = ODA_DRAWENTIRE;
+    if (option.state & QStyle::State_Selected) item.itemState |= ODS_SELECTED;
+    if (option.state & QStyle::State_HasFocus) item.itemState |= ODS_FOCUS;
+    if (!(option.state & QStyle::State_Enabled)) item.itemState |= ODS_DISABLED;
+    item.hwndItem = control_->m_hWnd;
+    item.hDC = buffer.DC();
+    item.rcItem = RECT{0, 0, r.width(), r.height()};
+    item.itemData = data_(index.row());
+    draw_(&item);
+    painter->drawImage(r.topLeft(), buffer.Image());
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!variable_ && fixedHeight_ > 0) return QSize(option.rect.width(), fixedHeight_);
+    MEASUREITEMSTRUCT item;
+    item.CtlType = type_;
+    item.CtlID = static_cast<UINT>(control_->GetDlgCtrlID());
+    item.itemID = variable_ ? static_cast<UINT>(index.row()) : 0;
+    item.itemWidth = static_cast<UINT>(std::max(0, option.rect.width()));
+    item.itemHeight = static_cast<UINT>(option.fontMetrics.height());
+    item.itemData = variable_ ? data_(index.row()) : 0;
+    measure_(&item);
+    const int height = static_cast<int>(std::clamp<UINT>(item.itemHeight, 1, 255));
+    if (!variable_) fixedHeight_ = height;
+    return QSize(option.rect.width(), height);
+  }
+
+ private:
+  CControlWnd* control_;
+  UINT type_;
+  bool variable_;
+  Draw draw_;
+  Measure measure_;
+  Data data_;
+  mutable int fixedHeight_ = 0;
+};
+
+namespace pm::platform::ui {
+
+// The selection field of an owner-drawn combo box is drawn by its DrawItem too.
+class OwnerDrawCombo : public QComboBox {
+ public:
+  OwnerDrawCombo(CComboBox* combo, QWidget* parent) : QComboBox(parent), combo_(combo) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.currentText.clear();
+    opt.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    if (field.width() <= 0 || field.height() <= 0 || isEditable()) return;
+    BackBuffer buffer(field.width(), field.height());
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_COMBOBOX;
+    item.CtlID = static_cast<UINT>(combo_->GetDlgCtrlID());
+    item.itemID = static_cast<UINT>(currentIndex());  // -1: nothing chosen
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = ODS_COMBOBOXEDIT;
+    if (hasFocus()) item.itemState |= ODS_FOCUS | ODS_SELECTED;
+    if (!isEnabled()) item.itemState |= ODS_DISABLED;
+    item.hwndItem = combo_->m_hWnd;
+    item.hDC = buffer.DC();
+    item.rcItem = RECT{0, 0, field.width(), field.height()};
+    item.itemData = currentIndex() >= 0 ? combo_->GetItemData(currentIndex()) : 0;
+    combo_->DrawItem(&item);
+    painter.drawImage(field.topLeft(), buffer.Image());
+  }
+
+ private:
+  CComboBox* combo_;
+};
+
+// A push button drawn by its wrapper's DrawItem.
+class OwnerDrawButton : public QPushButton {
+ public:
+  OwnerDrawButton(CButton* button, const QString& text, QWidget* parent)
+      : QPushButton(text, parent), button_(button) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (width() <= 0 || height() <= 0) return;
+    BackBuffer buffer(width(), height());
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(button_->GetDlgCtrlID());
+    item.itemAction = ODA_DRAWENTIRE;
+    if (isDown()) item.itemState |= ODS_SELECTED;
+    if (hasFocus()) item.itemState |= ODS_FOCUS;
+    if (!isEnabled()) item.itemState |= ODS_DISABLED;
+    item.hwndItem = button_->m_hWnd;
+    item.hDC = buffer.DC();
+    item.rcItem = RECT{0, 0, width(), height()};
+    button_->DrawItem(&item);
+    QPainter painter(this);
+    painter.drawImage(0, 0, buffer.Image());
+  }
+
+ private:
+  CButton* button_;
+};
+
+}  // namespace pm::platform::ui
 
 void CControlWnd::SetText(const std::string& text) {
   if (QWidget* w = GetWidget()) w->setWindowTitle(ToQString(text));
@@ -70,23 +219,86 @@ LRESULT CControlWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // --- Edit ---
 
+namespace {
+// Multi-line edits keep "\n" inside Qt and show "\r\n" outside.
+QString FromWindowsLines(const std::string& text) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    plain += text[i];
+  }
+  return ToQString(plain);
+}
+std::string ToWindowsLines(const QString& text) {
+  const std::string plain = FromQString(text);
+  std::string out;
+  out.reserve(plain.size() + plain.size() / 16);
+  for (char c : plain) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+// A platform position (line breaks count two) in the Qt text and back.
+int ToQtPosition(const QString& text, int position) {
+  int platform = 0, i = 0;
+  while (i < text.size() && platform < position) {
+    platform += text[i] == QLatin1Char('\n') ? 2 : 1;
+    ++i;
+  }
+  return i;
+}
+int ToPlatformPosition(const QString& text, int position) {
+  int platform = 0;
+  for (int i = 0; i < std::min<int>(position, static_cast<int>(text.size())); ++i) {
+    platform += text[i] == QLatin1Char('\n') ? 2 : 1;
+  }
+  return platform;
+}
+}  // namespace
+
 void CEdit::SetText(const std::string& text) {
   if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->setText(ToQString(text));
+  if (auto* m = qobject_cast<QPlainTextEdit*>(GetWidget())) m->setPlainText(FromWindowsLines(text));
 }
 std::string CEdit::GetText() const {
-  auto* e = qobject_cast<QLineEdit*>(GetWidget());
-  return e ? FromQString(e->text()) : std::string();
+  if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) return FromQString(e->text());
+  if (auto* m = qobject_cast<QPlainTextEdit*>(GetWidget())) return ToWindowsLines(m->toPlainText());
+  return {};
 }
 void CEdit::SetLimitText(UINT chars) {
   if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
     e->setMaxLength(chars == 0 || chars > 32767 ? 32767 : static_cast<int>(chars));
   }
+  if (auto* m = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+    m->setProperty("pmLimit", chars == 0 ? 0xFFFFFFFFu : chars);
+  }
 }
 UINT CEdit::GetLimitText() const {
-  auto* e = qobject_cast<QLineEdit*>(GetWidget());
-  return e ? static_cast<UINT>(e->maxLength()) : 0;
+  if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) return static_cast<UINT>(e->maxLength());
+  if (auto* m = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+    const QVariant limit = m->property("pmLimit");
+    return limit.isValid() ? limit.toUInt() : 0xFFFFFFFFu;
+  }
+  return 0;
 }
 void CEdit::SetSel(int start, int end) {
+  if (auto* m = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+    const QString text = m->toPlainText();
+    QTextCursor cursor = m->textCursor();
+    if (start < 0) {
+      cursor.clearSelection();
+    } else {
+      const int len = static_cast<int>(text.size());
+      const int from = std::min(ToQtPosition(text, start), len);
+      const int to = end < 0 ? len : std::min(ToQtPosition(text, end), len);
+      cursor.setPosition(from);
+      cursor.setPosition(to, QTextCursor::KeepAnchor);
+    }
+    m->setTextCursor(cursor);
+    return;
+  }
   auto* e = qobject_cast<QLineEdit*>(GetWidget());
   if (e == nullptr) return;
   const int len = static_cast<int>(e->text().size());
@@ -98,8 +310,44 @@ void CEdit::SetSel(int start, int end) {
   if (start > len) start = len;
   e->setSelection(start, end - start);
 }
+void CEdit::GetSel(int& start, int& end) const {
+  start = end = 0;
+  if (auto* m = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+    const QString text = m->toPlainText();
+    const QTextCursor cursor = m->textCursor();
+    start = ToPlatformPosition(text, cursor.selectionStart());
+    end = ToPlatformPosition(text, cursor.selectionEnd());
+  } else if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
+    if (e->hasSelectedText()) {
+      start = e->selectionStart();
+      end = start + static_cast<int>(e->selectedText().size());
+    } else {
+      start = end = e->cursorPosition();
+    }
+  }
+}
+void CEdit::ReplaceSel(LPCSTR text) {
+  const std::string value = text != nullptr ? text : "";
+  if (auto* m = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+    m->textCursor().insertText(FromWindowsLines(value));
+  } else if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
+    e->insert(ToQString(value));
+  }
+}
 void CEdit::SetReadOnly(BOOL readOnly) {
   if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->setReadOnly(readOnly != FALSE);
+  if (auto* m = qobject_cast<QPlainTextEdit*>(GetWidget())) m->setReadOnly(readOnly != FALSE);
+}
+int CEdit::GetLineCount() const {
+  if (auto* m = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+    // Lines as shown: a wrapped paragraph counts each of its lines.
+    int lines = 0;
+    for (QTextBlock b = m->document()->begin(); b.isValid(); b = b.next()) {
+      lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+    }
+    return std::max(1, lines);
+  }
+  return GetWidget() ? 1 : 0;
 }
 
 // --- Button ---
@@ -171,6 +419,7 @@ std::string CComboBox::GetText() const {
 int CComboBox::AddString(LPCSTR text) {
   auto* c = qobject_cast<QComboBox*>(GetWidget());
   if (c == nullptr) return CB_ERR;
+  if (ComboDataOnly(style_)) return InsertString(-1, text);
   const QString t = ToQString(text ? text : "");
   int at = c->count();
   if (style_ & CBS_SORT) {
@@ -188,6 +437,12 @@ int CComboBox::InsertString(int index, LPCSTR text) {
   if (c == nullptr || index > c->count()) return CB_ERR;
   if (index < 0) index = c->count();
   const QSignalBlocker block(c);
+  if (ComboDataOnly(style_)) {
+    c->insertItem(index, QString());
+    c->setItemData(index, QVariant::fromValue<qulonglong>(reinterpret_cast<DWORD_PTR>(text)),
+                   kItemDataRole);
+    return index;
+  }
   c->insertItem(index, ToQString(text ? text : ""));
   return index;
 }
@@ -547,6 +802,12 @@ QWidget* CButton::MakeWidget(const std::string& label, QWidget* parent) {
     return r;
   }
   if (type == BS_GROUPBOX) return new QGroupBox(text, parent);
+  if (type == BS_OWNERDRAW) {
+    auto* o = new pm::platform::ui::OwnerDrawButton(this, text, parent);
+    o->setAutoDefault(false);
+    QObject::connect(o, &QAbstractButton::clicked, o, [this](bool) { Notify(BN_CLICKED); });
+    return o;
+  }
   auto* p = new QPushButton(text, parent);
   p->setAutoDefault(false);
   p->setDefault(type == BS_DEFPUSHBUTTON);
@@ -555,6 +816,32 @@ QWidget* CButton::MakeWidget(const std::string& label, QWidget* parent) {
 }
 
 QWidget* CEdit::MakeWidget(const std::string& text, QWidget* parent) {
+  if (style_ & ES_MULTILINE) {
+    auto* m = new QPlainTextEdit(FromWindowsLines(text), parent);
+    const bool across = (style_ & (WS_HSCROLL | ES_AUTOHSCROLL)) != 0;
+    m->setLineWrapMode(across ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    m->setHorizontalScrollBarPolicy((style_ & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                          : Qt::ScrollBarAlwaysOff);
+    m->setVerticalScrollBarPolicy((style_ & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                        : Qt::ScrollBarAlwaysOff);
+    m->setReadOnly((style_ & ES_READONLY) != 0);
+    m->setTabChangesFocus(true);
+    QObject::connect(m, &QPlainTextEdit::textChanged, m, [this, m] {
+      // The limit cuts what the user typed beyond it.
+      const UINT limit = GetLimitText();
+      const QString text = m->toPlainText();
+      if (limit != 0xFFFFFFFFu &&
+          static_cast<UINT>(ToPlatformPosition(text, static_cast<int>(text.size()))) > limit) {
+        const QSignalBlocker block(m);
+        QTextCursor cursor = m->textCursor();
+        cursor.setPosition(ToQtPosition(text, static_cast<int>(limit)));
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+      }
+      Notify(EN_CHANGE);
+    });
+    return m;
+  }
   auto* e = new QLineEdit(ToQString(text), parent);
   if (style_ & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
   e->setReadOnly((style_ & ES_READONLY) != 0);
@@ -563,7 +850,15 @@ QWidget* CEdit::MakeWidget(const std::string& text, QWidget* parent) {
 }
 
 QWidget* CComboBox::MakeWidget(const std::string& text, QWidget* parent) {
-  auto* c = new QComboBox(parent);
+  const bool owner = (style_ & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+  QComboBox* c = owner ? new pm::platform::ui::OwnerDrawCombo(this, parent) : new QComboBox(parent);
+  if (owner) {
+    c->setItemDelegate(new OwnerDrawDelegate(
+        this, ODT_COMBOBOX, (style_ & CBS_OWNERDRAWVARIABLE) != 0,
+        [this](DRAWITEMSTRUCT* d) { DrawItem(d); },
+        [this](MEASUREITEMSTRUCT* m) { MeasureItem(m); }, [this](int i) { return GetItemData(i); },
+        c));
+  }
   c->setEditable((style_ & CBS_TYPEMASK) != CBS_DROPDOWNLIST);
   if (c->isEditable()) c->setEditText(ToQString(text));
   QObject::connect(c, &QComboBox::activated, c, [this](int) { Notify(CBN_SELCHANGE); });
@@ -588,58 +883,102 @@ void CListBox::MeasureItem(MEASUREITEMSTRUCT* item) {
   }
 }
 
-// Draws the lines of an owner-drawn list through the list's DrawItem, each
-// into a back buffer of the line's size that is then shown.
-class OwnerDrawDelegate : public QStyledItemDelegate {
- public:
-  OwnerDrawDelegate(CListBox* list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
-    const QRect r = option.rect;
-    if (r.width() <= 0 || r.height() <= 0) return;
-    pm::platform::ui::BackBuffer buffer(r.width(), r.height());
-    DRAWITEMSTRUCT item;
-    item.CtlType = ODT_LISTBOX;
-    item.CtlID = static_cast<UINT>(list_->GetDlgCtrlID());
-    item.itemID = static_cast<UINT>(index.row());
-    item.itemAction = ODA_DRAWENTIRE;
-    if (option.state & QStyle::State_Selected) item.itemState |= ODS_SELECTED;
-    if (option.state & QStyle::State_HasFocus) item.itemState |= ODS_FOCUS;
-    if (!(option.state & QStyle::State_Enabled)) item.itemState |= ODS_DISABLED;
-    item.hwndItem = list_->m_hWnd;
-    item.hDC = buffer.DC();
-    item.rcItem = RECT{0, 0, r.width(), r.height()};
-    item.itemData = list_->GetItemData(index.row());
-    list_->DrawItem(&item);
-    painter->drawImage(r.topLeft(), buffer.Image());
+void CButton::DrawItem(DRAWITEMSTRUCT* item) {
+  if (HWND parent = ::GetParent(m_hWnd)) {
+    ::SendMessage(parent, WM_DRAWITEM, static_cast<WPARAM>(GetDlgCtrlID()),
+                  reinterpret_cast<LPARAM>(item));
   }
+}
 
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const bool variable = (list_->GetStyle() & LBS_OWNERDRAWVARIABLE) != 0;
-    if (!variable && fixedHeight_ > 0) return QSize(option.rect.width(), fixedHeight_);
-    MEASUREITEMSTRUCT item;
-    item.CtlType = ODT_LISTBOX;
-    item.CtlID = static_cast<UINT>(list_->GetDlgCtrlID());
-    item.itemID = variable ? static_cast<UINT>(index.row()) : 0;
-    item.itemWidth = static_cast<UINT>(std::max(0, option.rect.width()));
-    item.itemHeight = static_cast<UINT>(option.fontMetrics.height());
-    item.itemData = variable ? list_->GetItemData(index.row()) : 0;
-    list_->MeasureItem(&item);
-    const int height = static_cast<int>(std::clamp<UINT>(item.itemHeight, 1, 255));
-    if (!variable) fixedHeight_ = height;
-    return QSize(option.rect.width(), height);
+void CComboBox::DrawItem(DRAWITEMSTRUCT* item) {
+  if (HWND parent = ::GetParent(m_hWnd)) {
+    ::SendMessage(parent, WM_DRAWITEM, static_cast<WPARAM>(GetDlgCtrlID()),
+                  reinterpret_cast<LPARAM>(item));
   }
+}
+void CComboBox::MeasureItem(MEASUREITEMSTRUCT* item) {
+  if (HWND parent = ::GetParent(m_hWnd)) {
+    ::SendMessage(parent, WM_MEASUREITEM, static_cast<WPARAM>(GetDlgCtrlID()),
+                  reinterpret_cast<LPARAM>(item));
+  }
+}
 
- private:
-  CListBox* list_;
-  mutable int fixedHeight_ = 0;
-};
+// --- Bitmap button ---
+
+CBitmapButton::CBitmapButton() { style_ = BS_OWNERDRAW; }
+CBitmapButton::~CBitmapButton() { Free(); }
+
+void CBitmapButton::Free() {
+  for (HBITMAP& b : bitmaps_) {
+    if (b != nullptr) DeleteObject(b);
+    b = nullptr;
+  }
+}
+
+BOOL CBitmapButton::Keep(HBITMAP up, HBITMAP down, HBITMAP focus, HBITMAP disabled) {
+  Free();
+  bitmaps_[0] = up;
+  bitmaps_[1] = down;
+  bitmaps_[2] = focus;
+  bitmaps_[3] = disabled;
+  if (QWidget* w = GetWidget()) w->update();
+  return up != nullptr ? TRUE : FALSE;
+}
+
+BOOL CBitmapButton::LoadBitmaps(LPCSTR up, LPCSTR down, LPCSTR focus, LPCSTR disabled) {
+  auto load = [](LPCSTR name) -> HBITMAP {
+    if (name == nullptr || (!IS_INTRESOURCE(name) && *name == '\0')) return nullptr;
+    return ::LoadBitmap(AfxFindResourceHandle(name, RT_BITMAP), name);
+  };
+  return Keep(load(up), load(down), load(focus), load(disabled));
+}
+
+BOOL CBitmapButton::LoadBitmaps(UINT up, UINT down, UINT focus, UINT disabled) {
+  auto name = [](UINT id) { return id == 0 ? nullptr : MAKEINTRESOURCE(id); };
+  return LoadBitmaps(name(up), name(down), name(focus), name(disabled));
+}
+
+void CBitmapButton::SizeToContent() {
+  BITMAP info{};
+  QWidget* w = GetWidget();
+  if (w == nullptr || bitmaps_[0] == nullptr ||
+      GetObject(bitmaps_[0], sizeof info, &info) != sizeof info) {
+    return;
+  }
+  w->resize(info.bmWidth, info.bmHeight);
+}
+
+HBITMAP CBitmapButton::GetBitmap(int which) const {
+  return which >= 0 && which < 4 ? bitmaps_[which] : nullptr;
+}
+
+void CBitmapButton::DrawItem(DRAWITEMSTRUCT* item) {
+  if (item == nullptr || bitmaps_[0] == nullptr) return;
+  HBITMAP shown = bitmaps_[0];
+  if ((item->itemState & ODS_DISABLED) && bitmaps_[3]) {
+    shown = bitmaps_[3];
+  } else if ((item->itemState & ODS_SELECTED) && bitmaps_[1]) {
+    shown = bitmaps_[1];
+  } else if ((item->itemState & ODS_FOCUS) && bitmaps_[2]) {
+    shown = bitmaps_[2];
+  }
+  HDC memory = CreateCompatibleDC(item->hDC);
+  if (memory == nullptr) return;
+  HGDIOBJ old = SelectObject(memory, shown);
+  const RECT& r = item->rcItem;
+  BitBlt(item->hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+}
 
 QWidget* CListBox::MakeWidget(const std::string&, QWidget* parent) {
   auto* l = new QListWidget(parent);
   if (style_ & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
-    l->setItemDelegate(new OwnerDrawDelegate(this, l));
+    l->setItemDelegate(new OwnerDrawDelegate(
+        this, ODT_LISTBOX, (style_ & LBS_OWNERDRAWVARIABLE) != 0,
+        [this](DRAWITEMSTRUCT* d) { DrawItem(d); },
+        [this](MEASUREITEMSTRUCT* m) { MeasureItem(m); }, [this](int i) { return GetItemData(i); },
+        l));
     l->setUniformItemSizes((style_ & LBS_OWNERDRAWVARIABLE) == 0);
   }
   QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] {
@@ -741,6 +1080,12 @@ std::unique_ptr<CControlWnd> MakeControlFor(const pm::platform::DialogControl& c
     wnd = std::make_unique<CProgressCtrl>();
   } else if (cls == "msctls_updown32") {
     wnd = std::make_unique<CSpinButtonCtrl>();
+  } else if (cls == "syslistview32") {
+    wnd = std::make_unique<CListCtrl>();
+  } else if (cls == "systabcontrol32") {
+    wnd = std::make_unique<CTabCtrl>();
+  } else if (cls == "sysdatetimepick32") {
+    wnd = std::make_unique<CDateTimeCtrl>();
   } else {
     wnd = std::make_unique<CControlWnd>();
   }

@@ -34,11 +34,21 @@ inline constexpr DWORD BS_3STATE = 0x5;
 inline constexpr DWORD BS_AUTO3STATE = 0x6;
 inline constexpr DWORD BS_GROUPBOX = 0x7;
 inline constexpr DWORD BS_AUTORADIOBUTTON = 0x9;
+inline constexpr DWORD BS_OWNERDRAW = 0xB;
 inline constexpr DWORD BS_TYPEMASK = 0xF;
 // Edit, combo box, list box and static styles.
+inline constexpr DWORD ES_MULTILINE = 0x0004;
 inline constexpr DWORD ES_PASSWORD = 0x0020;
+inline constexpr DWORD ES_AUTOVSCROLL = 0x0040;
+inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 inline constexpr DWORD ES_READONLY = 0x0800;
+inline constexpr DWORD ES_WANTRETURN = 0x1000;
+inline constexpr DWORD WS_HSCROLL = 0x00100000;
+inline constexpr DWORD WS_VSCROLL = 0x00200000;
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
+inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
 inline constexpr DWORD CBS_TYPEMASK = 0x0003;
 inline constexpr DWORD CBS_SORT = 0x0100;
 inline constexpr DWORD LBS_SORT = 0x0002;
@@ -65,11 +75,17 @@ inline constexpr WORD LBN_DBLCLK = 2;
 inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
 inline constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
 inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
+inline constexpr UINT ODT_MENU = 1;
 inline constexpr UINT ODT_LISTBOX = 2;
+inline constexpr UINT ODT_COMBOBOX = 3;
+inline constexpr UINT ODT_BUTTON = 4;
 inline constexpr UINT ODA_DRAWENTIRE = 0x1;
 inline constexpr UINT ODS_SELECTED = 0x0001;
 inline constexpr UINT ODS_DISABLED = 0x0004;
+inline constexpr UINT ODS_CHECKED = 0x0008;
 inline constexpr UINT ODS_FOCUS = 0x0010;
+inline constexpr UINT ODS_DEFAULT = 0x0020;
+inline constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
 struct DRAWITEMSTRUCT {
   UINT CtlType = 0;
   UINT CtlID = 0;
@@ -129,14 +145,24 @@ class PLATFORM_UI_API CControlWnd : public CWnd {
   DWORD style_ = 0;
 };
 
+// One-line edits, and multi-line ones (ES_MULTILINE) whose lines wrap at
+// the right edge unless they scroll across (WS_HSCROLL or ES_AUTOHSCROLL).
+// A multi-line edit's text has "\r\n" between its lines, and its character
+// positions count both characters, as on the platform.
 class PLATFORM_UI_API CEdit : public CControlWnd {
  public:
   void SetText(const std::string& text) override;
   std::string GetText() const override;
   void SetLimitText(UINT chars);  // 0: no limit
   UINT GetLimitText() const;
+  // Selects from start to end (-1: the end); start -1 takes the selection away.
   void SetSel(int start, int end);
+  void GetSel(int& start, int& end) const;
+  // Puts the text in place of the selection (at the caret without one).
+  void ReplaceSel(LPCSTR text);
   void SetReadOnly(BOOL readOnly = TRUE);
+  int GetLineCount() const;
+  BOOL IsMultiLine() const { return (style_ & ES_MULTILINE) != 0; }
 
  protected:
   QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
@@ -151,6 +177,10 @@ class PLATFORM_UI_API CButton : public CControlWnd {
   UINT GetButtonStyle() const { return style_ & BS_TYPEMASK; }
   // Presses the button as a click of the user does.
   void Click();
+  // Owner-drawn buttons (BS_OWNERDRAW) are drawn by DrawItem into a context
+  // over the button (ODS_SELECTED while pressed, ODS_FOCUS, ODS_DISABLED);
+  // the default sends WM_DRAWITEM (wParam the id) to the parent.
+  virtual void DrawItem(DRAWITEMSTRUCT* item);
   // The other automatic radio buttons of this one's group, cleared when the
   // user checks this one (the dialog sets them).
   void SetRadioGroup(std::vector<CButton*> others) { group_ = std::move(others); }
@@ -179,6 +209,14 @@ class PLATFORM_UI_API CComboBox : public CControlWnd {
   DWORD_PTR GetItemData(int index) const;
   // Chooses an item as the user does (CBN_SELCHANGE follows).
   void Choose(int index);
+
+  // Owner-drawn combo boxes (CBS_OWNERDRAWFIXED, CBS_OWNERDRAWVARIABLE):
+  // the lines of the list and the selection field (ODS_COMBOBOXEDIT; item
+  // -1 when nothing is chosen) are drawn by DrawItem, the heights come from
+  // MeasureItem, as for list boxes. Without CBS_HASSTRINGS the "text" of
+  // AddString and InsertString is the line's item data.
+  virtual void DrawItem(DRAWITEMSTRUCT* item);
+  virtual void MeasureItem(MEASUREITEMSTRUCT* item);
 
  protected:
   QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
@@ -216,6 +254,28 @@ class PLATFORM_UI_API CListBox : public CControlWnd {
 
  private:
   bool quiet_ = false;
+};
+
+// A push button that shows one of four bitmaps: up, down (pressed),
+// focused and disabled; missing ones fall back to the up bitmap.
+class PLATFORM_UI_API CBitmapButton : public CButton {
+ public:
+  CBitmapButton();
+  ~CBitmapButton() override;
+  // The bitmap resources by name (null or "" for none); FALSE without an
+  // up bitmap.
+  BOOL LoadBitmaps(LPCSTR up, LPCSTR down = nullptr, LPCSTR focus = nullptr,
+                   LPCSTR disabled = nullptr);
+  BOOL LoadBitmaps(UINT up, UINT down = 0, UINT focus = 0, UINT disabled = 0);
+  // The button takes the size of its up bitmap.
+  void SizeToContent();
+  HBITMAP GetBitmap(int which) const;  // 0 up, 1 down, 2 focus, 3 disabled
+  void DrawItem(DRAWITEMSTRUCT* item) override;
+
+ private:
+  BOOL Keep(HBITMAP up, HBITMAP down, HBITMAP focus, HBITMAP disabled);
+  void Free();
+  HBITMAP bitmaps_[4] = {nullptr, nullptr, nullptr, nullptr};
 };
 
 class PLATFORM_UI_API CStatic : public CControlWnd {
@@ -274,7 +334,8 @@ class PLATFORM_UI_API CSpinButtonCtrl : public CControlWnd {
 
 // Makes the wrapper and widget (a child of `parent`) for a template control
 // by its class and style: "Button", "Edit", "Static", "ComboBox", "ListBox",
-// "msctls_progress32", "msctls_updown32"; any other class is a plain window of that id.
+// "msctls_progress32", "msctls_updown32", "SysListView32", "SysTabControl32",
+// "SysDateTimePick32"; any other class is a plain window of that id.
 // The text is taken as it is (the dialog resolves "#n" texts first).
 PLATFORM_UI_API std::unique_ptr<CControlWnd> MakeControlFor(
     const pm::platform::DialogControl& control, QWidget* parent);

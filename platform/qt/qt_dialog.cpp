@@ -487,6 +487,16 @@ void DDX_Text(CDataExchange* dx, int id, double& value) {
   value = v;
 }
 
+void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
+  if (control.m_hWnd != nullptr || dx == nullptr) return;
+  // The first exchange puts the object in the place of the template's control.
+  auto* wrapper = dynamic_cast<CControlWnd*>(&control);
+  dx->PrepareCtrl(id);
+  if (wrapper == nullptr || !wrapper->SubclassDlgItem(static_cast<UINT>(id), dx->m_pDlgWnd)) {
+    dx->Fail();
+  }
+}
+
 void DDX_Check(CDataExchange* dx, int id, int& value) {
   auto* b = dynamic_cast<CButton*>(dx->PrepareCtrl(id));
   if (b == nullptr) return;

@@ -140,6 +140,9 @@ class PLATFORM_UI_API CDialog : public CWnd {
 };
 
 // --- Exchange ---
+// Binds a wrapper object to the template's control `id` at the first
+// exchange (SubclassDlgItem); the exchange fails when there is no such control.
+PLATFORM_UI_API void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 PLATFORM_UI_API void DDX_Text(CDataExchange* dx, int id, std::string& value);
 PLATFORM_UI_API void DDX_Text(CDataExchange* dx, int id, int& value);
 PLATFORM_UI_API void DDX_Text(CDataExchange* dx, int id, UINT& value);

@@ -230,6 +230,8 @@ void ResetWindowState() {
 
 using pm::platform::ui::BackBuffer;
 using pm::platform::ui::HandleOf;
+using pm::platform::ui::MessageMap;
+using pm::platform::ui::MessageMapEntry;
 using pm::platform::ui::WidgetBridge;
 
 CWnd::CWnd() = default;
@@ -360,6 +362,10 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       return OnCommand(wParam, lParam);
+    case WM_NOTIFY: {
+      LRESULT result = 0;
+      return OnNotify(wParam, lParam, &result) ? result : 0;
+    }
     case WM_CLOSE:
       OnClose();
       return 0;
@@ -375,6 +381,49 @@ LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
   return OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr);
+}
+
+BOOL CWnd::ReflectNotify(NMHDR* header, LRESULT* result) {
+  for (const MessageMap* map = GetMessageMap(); map != nullptr; map = map->base) {
+    for (const MessageMapEntry& e : map->entries) {
+      if (e.kind == MessageMapEntry::kNotifyReflect && e.code == header->code) {
+        return e.call(this, 0, reinterpret_cast<WPARAM>(result), reinterpret_cast<LPARAM>(header),
+                      nullptr) != FALSE;
+      }
+    }
+  }
+  return FALSE;
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header == nullptr) return FALSE;
+  *result = 0;
+  CWnd* sender = FromHandle(header->hwndFrom);
+  if (sender != nullptr && sender != this && sender->ReflectNotify(header, result)) return TRUE;
+  for (const MessageMap* map = GetMessageMap(); map != nullptr; map = map->base) {
+    for (const MessageMapEntry& e : map->entries) {
+      if (e.kind == MessageMapEntry::kNotify && e.code == header->code &&
+          header->idFrom >= e.first && header->idFrom <= e.last) {
+        *result = e.call(this, 0, 0, lParam, nullptr);
+        return TRUE;
+      }
+    }
+  }
+  return FALSE;
+}
+
+LRESULT CWnd::SendNotifyToParent(NMHDR* header, UINT code) {
+  header->hwndFrom = m_hWnd;
+  header->idFrom = static_cast<UINT_PTR>(static_cast<UINT>(GetDlgCtrlID()));
+  header->code = code;
+  const HWND parent = ::GetParent(m_hWnd);
+  if (parent == nullptr) {
+    // A control without a parent still hears its own notifications.
+    LRESULT result = 0;
+    return ReflectNotify(header, &result) ? result : 0;
+  }
+  return ::SendMessage(parent, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }

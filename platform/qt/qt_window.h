@@ -53,6 +53,67 @@ constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
   return static_cast<WPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
 
+// The header of every WM_NOTIFY (lParam): the control, its id and the code.
+struct NMHDR {
+  HWND hwndFrom = nullptr;
+  UINT_PTR idFrom = 0;
+  UINT code = 0;
+};
+// Notification codes the common controls share (negative numbers as UINT).
+inline constexpr UINT NM_CLICK = static_cast<UINT>(-2);
+inline constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
+inline constexpr UINT NM_RETURN = static_cast<UINT>(-4);
+inline constexpr UINT NM_RCLICK = static_cast<UINT>(-5);
+inline constexpr UINT NM_SETFOCUS = static_cast<UINT>(-7);
+inline constexpr UINT NM_KILLFOCUS = static_cast<UINT>(-8);
+inline constexpr UINT NM_CUSTOMDRAW = static_cast<UINT>(-12);
+
+namespace pm::platform::ui {
+// WM_NOTIFY with `code` from the controls `first`..`last` of this window:
+// void (NMHDR*, LRESULT* result).
+template <class T>
+MessageMapEntry OnNotifyRangeEntry(UINT code, UINT first, UINT last,
+                                   void (T::*fn)(NMHDR*, LRESULT*)) {
+  MessageMapEntry e{MessageMapEntry::kNotify, first, last,
+                    [fn](CCmdTarget* t, UINT, WPARAM, LPARAM l, CCmdUI*) -> LRESULT {
+                      LRESULT result = 0;
+                      (static_cast<T*>(t)->*fn)(reinterpret_cast<NMHDR*>(l), &result);
+                      return result;
+                    }};
+  e.code = code;
+  return e;
+}
+template <class T>
+MessageMapEntry OnNotifyEntry(UINT code, UINT id, void (T::*fn)(NMHDR*, LRESULT*)) {
+  return OnNotifyRangeEntry(code, id, id, fn);
+}
+// A control's own notification, handled by the control before its parent
+// sees it; the parent then never does.
+template <class T>
+MessageMapEntry OnNotifyReflectEntry(UINT code, void (T::*fn)(NMHDR*, LRESULT*)) {
+  MessageMapEntry e{MessageMapEntry::kNotifyReflect, 0, 0,
+                    [fn](CCmdTarget* t, UINT, WPARAM w, LPARAM l, CCmdUI*) -> LRESULT {
+                      (static_cast<T*>(t)->*fn)(reinterpret_cast<NMHDR*>(l),
+                                                reinterpret_cast<LRESULT*>(w));
+                      return TRUE;
+                    }};
+  e.code = code;
+  return e;
+}
+// The same, but the handler answers whether the parent is spared (FALSE:
+// the parent sees the notification as well).
+template <class T>
+MessageMapEntry OnNotifyReflectExEntry(UINT code, BOOL (T::*fn)(NMHDR*, LRESULT*)) {
+  MessageMapEntry e{MessageMapEntry::kNotifyReflect, 0, 0,
+                    [fn](CCmdTarget* t, UINT, WPARAM w, LPARAM l, CCmdUI*) -> LRESULT {
+                      return (static_cast<T*>(t)->*fn)(reinterpret_cast<NMHDR*>(l),
+                                                       reinterpret_cast<LRESULT*>(w));
+                    }};
+  e.code = code;
+  return e;
+}
+}  // namespace pm::platform::ui
+
 class PLATFORM_UI_API CWnd : public CCmdTarget {
  public:
   HWND m_hWnd = nullptr;
@@ -85,6 +146,14 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   // WM_COMMAND: routes the command id (low word of wParam); TRUE when handled.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  // WM_NOTIFY: first the sending control's reflected entry, then this
+  // window's entry for (id, code); TRUE when one took it, its answer in result.
+  virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // The control's own entry for a notification it sent; TRUE: the parent is spared.
+  BOOL ReflectNotify(NMHDR* header, LRESULT* result);
+  // Sends WM_NOTIFY to the parent with the header's window, id and `code`
+  // filled in; the parent's answer (0 without a parent).
+  LRESULT SendNotifyToParent(NMHDR* header, UINT code);
   // Translates keys (accelerators) before they are dispatched; TRUE: taken.
   virtual BOOL PreTranslateMessage(MSG* msg);
   // Painting: the default shows the back buffer.

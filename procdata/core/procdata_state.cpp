@@ -2,6 +2,8 @@
 #include "procdata/core/drawat.h"
 #include "procdata/core/hooks.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/ipc.h"
+#include "procdata/core/report_history.h"
 #include "procdata/core/role_dict.h"
 #include "procdata/core/segstore.h"
 #include "procdata/core/spell.h"
@@ -18,6 +20,8 @@ void ResetProcData() {
   ResetHooks();
   ResetDrawAtState();
   ResetSpellState();
+  ResetIPCState();
+  ResetReportHistory();
   ResetGlobalState();
   ResetNumberTextState();
   ResetTextOutputState();

@@ -1,0 +1,377 @@
+#include "platform/core/filemapping.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+#include <thread>
+
+#include "platform/core/winerror.h"
+
+namespace {
+
+// Every shared object starts with this header. `refs` counts the handles
+// open on it in all processes; the one that takes it to 0 removes the name.
+// `ready` is set last by the creator, so an opener never sees a half-made
+// object.
+struct SharedHeader {
+  uint32_t magic;
+  std::atomic<uint32_t> ready;
+  std::atomic<uint32_t> refs;
+  uint32_t size;  // mappings: the size the creator gave
+};
+static_assert(std::atomic<uint32_t>::is_always_lock_free);
+
+constexpr uint32_t kMappingMagic = 0x504D4D46;  // "PMMF"
+constexpr uint32_t kMutexMagic = 0x504D4D58;    // "PMMX"
+constexpr std::size_t kMappingDataOffset = 64;
+
+struct MutexBlock {
+  SharedHeader header;
+  pthread_mutex_t mutex;
+};
+
+constexpr int kOpenTries = 2000;  // 1 ms apart: a creator has 2 s to finish
+
+void Fail(DWORD error) { SetLastError(error); }
+
+// POSIX shared memory names are one path component; the platform's names
+// may hold anything but '\0'. A '/' becomes '_', and over-long names are
+// refused rather than cut, so two names never meet.
+bool ShmName(const char* prefix, LPCSTR name, std::string& out) {
+  if (!name || !*name) return Fail(ERROR_INVALID_PARAMETER), false;
+  out = std::string("/pm.") + prefix + ".";
+  for (const char* p = name; *p; ++p) out += (*p == '/') ? '_' : *p;
+  if (out.size() > 250) return Fail(ERROR_FILENAME_EXCED_RANGE), false;
+  return true;
+}
+
+// One process's hold on a shared object: its name and a mapping of all of it.
+class SharedObject : public pm::platform::KernelObject {
+ public:
+  SharedObject(std::string name, void* base, std::size_t length)
+      : name_(std::move(name)), base_(base), length_(length) {}
+  ~SharedObject() override {
+    if (Header()->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) shm_unlink(name_.c_str());
+    munmap(base_, length_);
+  }
+  SharedObject(const SharedObject&) = delete;
+  SharedObject& operator=(const SharedObject&) = delete;
+
+  SharedHeader* Header() const { return static_cast<SharedHeader*>(base_); }
+  void* Base() const { return base_; }
+  std::size_t Length() const { return length_; }
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+  void* base_;
+  std::size_t length_;
+};
+
+class Mapping : public SharedObject {
+ public:
+  using SharedObject::SharedObject;
+};
+
+class Mutex : public SharedObject {
+ public:
+  using SharedObject::SharedObject;
+  pthread_mutex_t* Native() const { return &static_cast<MutexBlock*>(Base())->mutex; }
+};
+
+// Refuses objects that are not the caller's own or that others may open.
+bool OwnedByUs(int fd, struct stat& st) {
+  if (fstat(fd, &st) != 0) return Fail(pm::platform::ErrorFromErrno(errno)), false;
+  if (st.st_uid != geteuid() || (st.st_mode & 077) != 0) return Fail(ERROR_ACCESS_DENIED), false;
+  return true;
+}
+
+enum class OpenResult { Ok, Missing, Failed };
+
+// Joins an existing object: waits for its creator to finish, then counts
+// this handle in. Missing when there is none (or it is being removed).
+OpenResult JoinExisting(const std::string& shm, uint32_t magic, std::size_t min_length, void*& base,
+                        std::size_t& length) {
+  const int fd = shm_open(shm.c_str(), O_RDWR, 0);
+  if (fd < 0) {
+    if (errno == ENOENT) return OpenResult::Missing;
+    Fail(pm::platform::ErrorFromErrno(errno));
+    return OpenResult::Failed;
+  }
+  struct stat st {};
+  for (int i = 0; i < kOpenTries; ++i) {
+    if (!OwnedByUs(fd, st)) break;
+    if (static_cast<std::size_t>(st.st_size) >= min_length) {
+      length = static_cast<std::size_t>(st.st_size);
+      base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+      if (base == MAP_FAILED) {
+        Fail(pm::platform::ErrorFromErrno(errno));
+        break;
+      }
+      auto* h = static_cast<SharedHeader*>(base);
+      if (h->ready.load(std::memory_order_acquire) == 1) {
+        close(fd);
+        if (h->magic != magic ||
+            (magic == kMappingMagic && h->size > length - kMappingDataOffset)) {
+          munmap(base, length);
+          Fail(ERROR_INVALID_HANDLE);  // a name of another kind of object
+          return OpenResult::Failed;
+        }
+        if (h->refs.fetch_add(1, std::memory_order_acq_rel) == 0) {
+          // Its last handle closed while we looked: it is being removed.
+          h->refs.fetch_sub(1, std::memory_order_acq_rel);
+          munmap(base, length);
+          return OpenResult::Missing;
+        }
+        return OpenResult::Ok;
+      }
+      munmap(base, length);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (GetLastError() == ERROR_SUCCESS) Fail(ERROR_TIMEOUT);
+  close(fd);
+  return OpenResult::Failed;
+}
+
+// Makes a new object of `length` bytes, or joins the one of that name.
+// `init` prepares a new one before it is marked ready.
+template <class Init>
+HANDLE CreateOrJoin(const std::string& shm, uint32_t magic, std::size_t length,
+                    std::size_t min_length, bool create, Init init, bool& existed) {
+  existed = false;
+  SetLastError(ERROR_SUCCESS);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    void* base = nullptr;
+    std::size_t got = 0;
+    switch (JoinExisting(shm, magic, min_length, base, got)) {
+      case OpenResult::Ok: {
+        existed = true;
+        std::shared_ptr<SharedObject> obj;
+        if (magic == kMutexMagic)
+          obj = std::make_shared<Mutex>(shm, base, got);
+        else
+          obj = std::make_shared<Mapping>(shm, base, got);
+        return pm::platform::RegisterKernelObject(obj);
+      }
+      case OpenResult::Failed:
+        return nullptr;
+      case OpenResult::Missing:
+        break;
+    }
+    if (!create) return Fail(ERROR_FILE_NOT_FOUND), nullptr;
+    const int fd = shm_open(shm.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;  // someone made it meanwhile: join it
+      return Fail(pm::platform::ErrorFromErrno(errno)), nullptr;
+    }
+    // The umask may have taken bits away; the owner needs read and write.
+    if (fchmod(fd, 0600) != 0 || ftruncate(fd, static_cast<off_t>(length)) != 0) {
+      const int err = errno;
+      close(fd);
+      shm_unlink(shm.c_str());
+      return Fail(pm::platform::ErrorFromErrno(err)), nullptr;
+    }
+    base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    const int err = errno;
+    close(fd);
+    if (base == MAP_FAILED) {
+      shm_unlink(shm.c_str());
+      return Fail(pm::platform::ErrorFromErrno(err)), nullptr;
+    }
+    auto* h = static_cast<SharedHeader*>(base);
+    h->magic = magic;
+    h->refs.store(1, std::memory_order_relaxed);
+    if (!init(base)) {
+      munmap(base, length);
+      shm_unlink(shm.c_str());
+      return nullptr;
+    }
+    h->ready.store(1, std::memory_order_release);
+    std::shared_ptr<SharedObject> obj;
+    if (magic == kMutexMagic)
+      obj = std::make_shared<Mutex>(shm, base, length);
+    else
+      obj = std::make_shared<Mapping>(shm, base, length);
+    return pm::platform::RegisterKernelObject(obj);
+  }
+  return Fail(ERROR_BUSY), nullptr;
+}
+
+struct View {
+  void* base;
+  std::size_t length;
+};
+struct Views {
+  std::mutex lock;
+  std::map<const void*, View> byData;
+};
+Views& AllViews() {
+  static Views v;
+  return v;
+}
+
+}  // namespace
+
+HANDLE CreateFileMapping(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWORD size_high,
+                         DWORD size_low, LPCSTR name) {
+  if (file != INVALID_HANDLE_VALUE || (protect != PAGE_READWRITE && protect != PAGE_READONLY))
+    return Fail(ERROR_INVALID_PARAMETER), nullptr;
+  // The paging file needs a size; this layer keeps blocks below 4 GB.
+  if (size_high != 0 || size_low == 0 || size_low > 0xFFFFFFFFu - kMappingDataOffset)
+    return Fail(ERROR_INVALID_PARAMETER), nullptr;
+  std::string shm;
+  if (!ShmName("map", name, shm)) return nullptr;
+  bool existed = false;
+  const DWORD size = size_low;
+  HANDLE h = CreateOrJoin(
+      shm, kMappingMagic, kMappingDataOffset + size, kMappingDataOffset, true,
+      [size](void* base) {
+        static_cast<SharedHeader*>(base)->size = size;
+        return true;
+      },
+      existed);
+  SetLastError(h && existed ? ERROR_ALREADY_EXISTS : (h ? ERROR_SUCCESS : GetLastError()));
+  return h;
+}
+
+HANDLE OpenFileMapping(DWORD, BOOL, LPCSTR name) {
+  std::string shm;
+  if (!ShmName("map", name, shm)) return nullptr;
+  bool existed = false;
+  return CreateOrJoin(
+      shm, kMappingMagic, 0, kMappingDataOffset, false, [](void*) { return false; }, existed);
+}
+
+LPVOID MapViewOfFile(HANDLE mapping, DWORD, DWORD offset_high, DWORD offset_low,
+                     std::size_t bytes) {
+  auto m = pm::platform::FindKernelObjectAs<Mapping>(mapping);
+  if (!m) return Fail(ERROR_INVALID_HANDLE), nullptr;
+  if (offset_high || offset_low || bytes) return Fail(ERROR_INVALID_PARAMETER), nullptr;
+  // A view of its own, so that it outlives the handle as on the platform: a
+  // second mapping of the same shared pages (never a new open by name, which
+  // could meet another object once the name was removed).
+  const std::size_t length = m->Length();
+  void* base = mremap(m->Base(), 0, length, MREMAP_MAYMOVE);
+  if (base == MAP_FAILED) return Fail(pm::platform::ErrorFromErrno(errno)), nullptr;
+  void* data = static_cast<char*>(base) + kMappingDataOffset;
+  Views& v = AllViews();
+  std::lock_guard<std::mutex> guard(v.lock);
+  v.byData[data] = View{base, length};
+  return data;
+}
+
+BOOL UnmapViewOfFile(LPCVOID view) {
+  Views& v = AllViews();
+  View found{};
+  {
+    std::lock_guard<std::mutex> guard(v.lock);
+    auto it = v.byData.find(view);
+    if (it == v.byData.end()) return Fail(ERROR_INVALID_PARAMETER), FALSE;
+    found = it->second;
+    v.byData.erase(it);
+  }
+  munmap(found.base, found.length);
+  return TRUE;
+}
+
+HANDLE CreateMutex(LPSECURITY_ATTRIBUTES, BOOL initial_owner, LPCSTR name) {
+  std::string shm;
+  if (!ShmName("mutex", name, shm)) return nullptr;
+  bool existed = false;
+  HANDLE h = CreateOrJoin(
+      shm, kMutexMagic, sizeof(MutexBlock), sizeof(MutexBlock), true,
+      [initial_owner](void* base) {
+        pthread_mutexattr_t attr;
+        if (pthread_mutexattr_init(&attr) != 0) return Fail(ERROR_NOT_ENOUGH_MEMORY), false;
+        pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
+        pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST);
+        pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+        auto* block = static_cast<MutexBlock*>(base);
+        const int rc = pthread_mutex_init(&block->mutex, &attr);
+        pthread_mutexattr_destroy(&attr);
+        if (rc != 0) return Fail(pm::platform::ErrorFromErrno(rc)), false;
+        if (initial_owner) pthread_mutex_lock(&block->mutex);
+        return true;
+      },
+      existed);
+  SetLastError(h && existed ? ERROR_ALREADY_EXISTS : (h ? ERROR_SUCCESS : GetLastError()));
+  return h;
+}
+
+HANDLE OpenMutex(DWORD, BOOL, LPCSTR name) {
+  std::string shm;
+  if (!ShmName("mutex", name, shm)) return nullptr;
+  bool existed = false;
+  return CreateOrJoin(
+      shm, kMutexMagic, 0, sizeof(MutexBlock), false, [](void*) { return false; }, existed);
+}
+
+DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
+  auto m = pm::platform::FindKernelObjectAs<Mutex>(object);
+  if (!m) return Fail(ERROR_INVALID_HANDLE), WAIT_FAILED;
+  int rc;
+  if (milliseconds == INFINITE) {
+    rc = pthread_mutex_lock(m->Native());
+  } else {
+    timespec deadline{};
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    deadline.tv_sec += milliseconds / 1000;
+    deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L) {
+      deadline.tv_sec += 1;
+      deadline.tv_nsec -= 1000000000L;
+    }
+    rc = pthread_mutex_timedlock(m->Native(), &deadline);
+  }
+  switch (rc) {
+    case 0:
+      return WAIT_OBJECT_0;
+    case EOWNERDEAD:
+      // Its owner died holding it: we own it now, and it stays usable.
+      pthread_mutex_consistent(m->Native());
+      {
+        // The dead owner never closed its handle: drop its count, so that
+        // the name goes with the last live handle. (We hold one ourselves.)
+        auto& refs = m->Header()->refs;
+        uint32_t n = refs.load(std::memory_order_acquire);
+        while (n > 1 && !refs.compare_exchange_weak(n, n - 1, std::memory_order_acq_rel)) {
+        }
+      }
+      return WAIT_ABANDONED;
+    case ETIMEDOUT:
+      return WAIT_TIMEOUT;
+    default:
+      Fail(pm::platform::ErrorFromErrno(rc));
+      return WAIT_FAILED;
+  }
+}
+
+BOOL ReleaseMutex(HANDLE mutex) {
+  auto m = pm::platform::FindKernelObjectAs<Mutex>(mutex);
+  if (!m) return Fail(ERROR_INVALID_HANDLE), FALSE;
+  if (pthread_mutex_unlock(m->Native()) != 0) return Fail(ERROR_NOT_OWNER), FALSE;
+  return TRUE;
+}
+
+namespace pm::platform {
+
+std::size_t FileMappingSize(HANDLE mapping) {
+  auto m = FindKernelObjectAs<Mapping>(mapping);
+  return m ? m->Header()->size : 0;
+}
+
+}  // namespace pm::platform

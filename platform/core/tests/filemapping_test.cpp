@@ -1,0 +1,139 @@
+#include "platform/core/filemapping.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/guid.h"
+#include "platform/core/winerror.h"
+#include "platform/core/winfile.h"
+
+namespace {
+
+std::string FreshName() {
+  GUID g{};
+  CoCreateGuid(&g);
+  return pm::platform::GuidToString(g);
+}
+
+struct stat StatOf(const std::string& shm) {
+  struct stat st {};
+  EXPECT_EQ(stat(("/dev/shm" + shm).c_str(), &st), 0) << shm;
+  return st;
+}
+
+TEST(FileMapping, ObjectsAreOwnerOnlyWhateverTheUmask) {
+  const mode_t old = umask(0);  // the most permissive umask
+  const std::string name = FreshName();
+  HANDLE map =
+      CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 100, name.c_str());
+  HANDLE mutex = CreateMutex(nullptr, FALSE, name.c_str());
+  umask(old);
+  ASSERT_TRUE(map);
+  ASSERT_TRUE(mutex);
+  EXPECT_EQ(StatOf("/pm.map." + name).st_mode & 0777, 0600u);
+  EXPECT_EQ(StatOf("/pm.mutex." + name).st_mode & 0777, 0600u);
+  CloseHandle(map);
+  CloseHandle(mutex);
+  struct stat st {};
+  EXPECT_NE(stat(("/dev/shm/pm.map." + name).c_str(), &st), 0) << "last handle removes the name";
+}
+
+TEST(FileMapping, ObjectOthersMayOpenIsRefused) {
+  const std::string name = FreshName();
+  HANDLE map = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 8, name.c_str());
+  ASSERT_TRUE(map);
+  ASSERT_EQ(chmod(("/dev/shm/pm.map." + name).c_str(), 0644), 0);
+  EXPECT_EQ(OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, name.c_str()), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  CloseHandle(map);
+}
+
+TEST(FileMapping, SecondCreateJoinsWithItsOwnSizeAndAlreadyExists) {
+  const std::string name = FreshName();
+  HANDLE a = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 40, name.c_str());
+  ASSERT_TRUE(a);
+  EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+  HANDLE b = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 99, name.c_str());
+  ASSERT_TRUE(b);
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(pm::platform::FileMappingSize(b), 40u);
+  auto* va = static_cast<char*>(MapViewOfFile(a, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  auto* vb = static_cast<char*>(MapViewOfFile(b, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  ASSERT_TRUE(va && vb);
+  std::strcpy(va, "shared");
+  EXPECT_STREQ(vb, "shared");
+  CloseHandle(a);
+  CloseHandle(b);
+  EXPECT_STREQ(va, "shared") << "a view outlives its handles";
+  EXPECT_TRUE(UnmapViewOfFile(va));
+  EXPECT_TRUE(UnmapViewOfFile(vb));
+  EXPECT_FALSE(UnmapViewOfFile(vb));
+  EXPECT_EQ(OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, name.c_str()), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(FileMapping, BadArgumentsFailCleanly) {
+  EXPECT_EQ(CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0, "x"), nullptr);
+  EXPECT_EQ(CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 1, 8, "x"), nullptr);
+  EXPECT_EQ(CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 8, nullptr),
+            nullptr);
+  EXPECT_EQ(CreateMutex(nullptr, FALSE, std::string(300, 'n').c_str()), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_FILENAME_EXCED_RANGE);
+  EXPECT_EQ(WaitForSingleObject(nullptr, INFINITE), WAIT_FAILED);
+  EXPECT_FALSE(ReleaseMutex(nullptr));
+}
+
+TEST(NamedMutex, ReleaseByNonOwnerFailsAndTimedWaitTimesOut) {
+  const std::string name = FreshName();
+  HANDLE m = CreateMutex(nullptr, FALSE, name.c_str());
+  ASSERT_TRUE(m);
+  EXPECT_FALSE(ReleaseMutex(m));
+  EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
+  const pid_t child = fork();
+  if (child == 0) {
+    HANDLE c = OpenMutex(MUTEX_ALL_ACCESS, FALSE, name.c_str());
+    if (!c || WaitForSingleObject(c, INFINITE) != WAIT_OBJECT_0) _exit(1);
+    sleep(2);
+    ReleaseMutex(c);
+    CloseHandle(c);  // a handle left open would keep the name after the child
+    _exit(0);
+  }
+  // The child holds it for 2 s: a short wait times out, a long one gets it.
+  usleep(500000);
+  EXPECT_EQ(WaitForSingleObject(m, 50), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(m, 10000), WAIT_OBJECT_0);
+  EXPECT_TRUE(ReleaseMutex(m));
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  CloseHandle(m);
+}
+
+TEST(NamedMutex, OwnerDyingHoldingItGivesAbandonedThenNormalWaits) {
+  const std::string name = FreshName();
+  const pid_t child = fork();
+  if (child == 0) {
+    HANDLE c = CreateMutex(nullptr, TRUE, name.c_str());
+    _exit(c ? 0 : 1);  // dies owning it
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  HANDLE m = OpenMutex(MUTEX_ALL_ACCESS, FALSE, name.c_str());
+  ASSERT_TRUE(m);
+  EXPECT_EQ(WaitForSingleObject(m, 5000), WAIT_ABANDONED);
+  EXPECT_TRUE(ReleaseMutex(m));
+  EXPECT_EQ(WaitForSingleObject(m, 5000), WAIT_OBJECT_0);
+  EXPECT_TRUE(ReleaseMutex(m));
+  CloseHandle(m);
+  struct stat st {};
+  EXPECT_NE(stat(("/dev/shm/pm.mutex." + name).c_str(), &st), 0)
+      << "the dead owner's count was dropped, so the name went with our handle";
+}
+
+}  // namespace

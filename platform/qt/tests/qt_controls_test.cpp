@@ -1,0 +1,289 @@
+// Controls beyond the dialog basics: multi-line edits, owner-drawn and
+// bitmap buttons, owner-drawn combo boxes, tabs and the date-time picker.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QWidget>
+#include <vector>
+
+#include "platform/core/module.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_datetimectrl.h"
+#include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_tabctrl.h"
+
+using namespace pm::platform::ui;
+
+namespace {
+
+// The parent: paints owner-drawn items in a colour of their state, and
+// records notifications; can refuse a tab change.
+class Parent : public CWnd {
+ public:
+  std::vector<DRAWITEMSTRUCT> drawn;
+  std::vector<UINT> codes;
+  std::vector<SYSTEMTIME> times;
+  std::vector<DWORD> timeFlags;
+  bool refuseTab = false;
+  int tabSeenDuringChanging = -2;
+  CTabCtrl* tab = nullptr;
+
+  const MessageMap* GetMessageMap() const override {
+    static const MessageMap map{CWnd::GetMessageMap(),
+                                {OnMessageEntry(WM_DRAWITEM, &Parent::OnDrawItem)}};
+    return &map;
+  }
+  LRESULT OnDrawItem(WPARAM, LPARAM lParam) {
+    auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    drawn.push_back(*d);
+    const COLORREF colour = (d->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : RGB(255, 0, 0);
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(d->hDC, &d->rcItem, brush);
+    DeleteObject(brush);
+    return TRUE;
+  }
+  BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override {
+    auto* h = reinterpret_cast<NMHDR*>(lParam);
+    codes.push_back(h->code);
+    *result = 0;
+    if (h->code == TCN_SELCHANGING) {
+      tabSeenDuringChanging = tab ? tab->GetCurSel() : -2;
+      *result = refuseTab ? TRUE : FALSE;
+    }
+    if (h->code == DTN_DATETIMECHANGE) {
+      auto* c = reinterpret_cast<NMDATETIMECHANGE*>(lParam);
+      times.push_back(c->st);
+      timeFlags.push_back(c->dwFlags);
+    }
+    return TRUE;
+  }
+};
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(app_.InitApplication());
+    auto* widget = new QWidget();
+    widget->resize(320, 240);
+    ASSERT_TRUE(parent_.Attach(widget));
+  }
+  void TearDown() override {
+    parent_.DestroyWindow();
+    ResetWindowState();
+  }
+  CWinApp app_{"Controls Test"};
+  Parent parent_;
+};
+
+constexpr DWORD kVisible = 0x10000000;
+
+TEST_F(ControlsTest, MultiLineEditShowsCrLfLinesAndCountsBothCharacters) {
+  CEdit edit;
+  ASSERT_TRUE(edit.Create("", kVisible | ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL,
+                          RECT{0, 0, 200, 100}, &parent_, 38004));
+  ASSERT_NE(qobject_cast<QPlainTextEdit*>(edit.GetWidget()), nullptr);
+  edit.SetWindowText("Version 4\r\nBuild 12\r\nLast");
+  EXPECT_EQ(edit.GetWindowText(), "Version 4\r\nBuild 12\r\nLast");
+  EXPECT_EQ(edit.GetLineCount(), 3);
+  // "Build" starts at 11 when the line break counts two.
+  edit.SetSel(11, 16);
+  int start = 0, end = 0;
+  edit.GetSel(start, end);
+  EXPECT_EQ(start, 11);
+  EXPECT_EQ(end, 16);
+  edit.ReplaceSel("Patch");
+  EXPECT_EQ(edit.GetWindowText(), "Version 4\r\nPatch 12\r\nLast");
+  edit.SetSel(-1, 0);
+  edit.SetLimitText(12);
+  edit.SetSel(-1, -1);
+  static_cast<QPlainTextEdit*>(edit.GetWidget())->insertPlainText("typed beyond the limit");
+  EXPECT_LE(edit.GetWindowText().size(), 12u);  // the user's typing is cut at the limit
+  edit.DestroyWindow();
+
+  CEdit line;
+  ASSERT_TRUE(line.Create("one", kVisible, RECT{0, 0, 100, 20}, &parent_, 2));
+  EXPECT_FALSE(line.IsMultiLine());
+  EXPECT_EQ(line.GetLineCount(), 1);
+  line.DestroyWindow();
+}
+
+TEST_F(ControlsTest, OwnerDrawnButtonIsDrawnThroughItsParentWithItsPressedState) {
+  CButton button;
+  ASSERT_TRUE(button.Create("Go", kVisible | BS_OWNERDRAW, RECT{10, 10, 70, 40}, &parent_, 77));
+  parent_.GetWidget()->show();
+  QImage shot = button.GetWidget()->grab().toImage();
+  ASSERT_FALSE(parent_.drawn.empty());
+  EXPECT_EQ(parent_.drawn.back().CtlType, ODT_BUTTON);
+  EXPECT_EQ(parent_.drawn.back().CtlID, 77u);
+  EXPECT_EQ(parent_.drawn.back().rcItem.right, 60);
+  EXPECT_FALSE(parent_.drawn.back().itemState & ODS_SELECTED);
+  EXPECT_EQ(shot.pixelColor(QPoint(5, 5) * shot.devicePixelRatio()), QColor(255, 0, 0));
+  static_cast<QPushButton*>(button.GetWidget())->setDown(true);
+  shot = button.GetWidget()->grab().toImage();
+  EXPECT_TRUE(parent_.drawn.back().itemState & ODS_SELECTED);
+  EXPECT_EQ(shot.pixelColor(QPoint(5, 5) * shot.devicePixelRatio()), QColor(0, 0, 255));
+  button.DestroyWindow();
+}
+
+TEST_F(ControlsTest, BitmapButtonShowsTheBitmapOfItsStateAndSizesToIt) {
+  CBitmapButton button;
+  ASSERT_TRUE(button.Create("", kVisible | BS_OWNERDRAW, RECT{0, 0, 50, 50}, &parent_, 78));
+  EXPECT_FALSE(button.LoadBitmaps("NO SUCH BITMAP"));
+  EXPECT_EQ(button.GetBitmap(0), nullptr);
+  parent_.GetWidget()->show();
+  (void)button.GetWidget()->grab();  // nothing to draw, nothing goes wrong
+  {
+    pm::platform::ScopedResourceHandle resources{pm::platform::FindModule("qtdialog_test")};
+    ASSERT_TRUE(button.LoadBitmaps("GOU", "GOD"));
+  }
+  EXPECT_EQ(button.GetBitmap(2), nullptr);  // no focus picture: the up one shows
+  EXPECT_EQ(button.GetBitmap(7), nullptr);
+  button.SizeToContent();
+  EXPECT_EQ(button.GetWidget()->size(), QSize(64, 15));
+  const QImage up = ImageFromBitmap(button.GetBitmap(0));
+  const QImage down = ImageFromBitmap(button.GetBitmap(1));
+  auto shown = [&] {
+    const QImage shot = button.GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shot.scaled(64, 15);
+  };
+  ASSERT_NE(up.pixel(20, 7), down.pixel(20, 7));
+  EXPECT_EQ(shown().pixel(20, 7), up.pixel(20, 7));
+  static_cast<QPushButton*>(button.GetWidget())->setDown(true);
+  EXPECT_EQ(shown().pixel(20, 7), down.pixel(20, 7));
+  EXPECT_TRUE(parent_.drawn.empty());  // a bitmap button draws itself
+  button.DestroyWindow();
+}
+
+TEST_F(ControlsTest, OwnerDrawnComboDrawsItsLinesAndSelectionFieldWithTheirData) {
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(nullptr, kVisible | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
+                           RECT{0, 0, 150, 24}, &parent_, 90));
+  // Without CBS_HASSTRINGS the text given is the line's data.
+  combo.AddString(reinterpret_cast<LPCSTR>(std::uintptr_t{11}));
+  combo.AddString(reinterpret_cast<LPCSTR>(std::uintptr_t{22}));
+  EXPECT_EQ(combo.GetItemData(1), 22u);
+  parent_.GetWidget()->show();
+  combo.SetCurSel(-1);
+  parent_.drawn.clear();
+  (void)combo.GetWidget()->grab();
+  ASSERT_FALSE(parent_.drawn.empty());
+  EXPECT_EQ(parent_.drawn.back().CtlType, ODT_COMBOBOX);
+  EXPECT_EQ(static_cast<int>(parent_.drawn.back().itemID), -1);  // nothing chosen
+  EXPECT_TRUE(parent_.drawn.back().itemState & ODS_COMBOBOXEDIT);
+  combo.SetCurSel(1);
+  parent_.drawn.clear();
+  (void)combo.GetWidget()->grab();
+  ASSERT_FALSE(parent_.drawn.empty());
+  EXPECT_EQ(parent_.drawn.back().itemID, 1u);
+  EXPECT_EQ(parent_.drawn.back().itemData, 22u);
+  combo.DestroyWindow();
+}
+
+TEST_F(ControlsTest, TabChosenByTheUserAsksTheParentWhichMayRefuse) {
+  CTabCtrl tab;
+  parent_.tab = &tab;
+  ASSERT_TRUE(tab.Create(nullptr, kVisible, RECT{0, 0, 300, 200}, &parent_, 12));
+  EXPECT_EQ(tab.GetCurSel(), -1);
+  EXPECT_EQ(tab.InsertItem(0, "General"), 0);
+  EXPECT_EQ(tab.InsertItem(1, "Objects"), 1);
+  TCITEM data;
+  data.mask = TCIF_PARAM;
+  data.lParam = 4711;
+  ASSERT_TRUE(tab.SetItem(1, &data));
+  EXPECT_EQ(tab.GetCurSel(), 0);
+  EXPECT_EQ(tab.GetItemCount(), 2);
+
+  // The program's choice tells nobody.
+  EXPECT_EQ(tab.SetCurSel(1), 0);
+  EXPECT_TRUE(parent_.codes.empty());
+  tab.SetCurSel(0);
+
+  tab.Choose(1);
+  EXPECT_EQ(parent_.codes, (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE}));
+  EXPECT_EQ(parent_.tabSeenDuringChanging, 0);  // asked while the old tab is still chosen
+  EXPECT_EQ(tab.GetCurSel(), 1);
+
+  parent_.codes.clear();
+  parent_.refuseTab = true;
+  tab.Choose(0);
+  EXPECT_EQ(parent_.codes, (std::vector<UINT>{TCN_SELCHANGING}));
+  EXPECT_EQ(tab.GetCurSel(), 1);
+  EXPECT_EQ(tab.GetWidget()->findChild<QTabBar*>()->currentIndex(), 1);
+
+  TCITEM read;
+  char text[16];
+  read.mask = TCIF_TEXT | TCIF_PARAM;
+  read.pszText = text;
+  read.cchTextMax = sizeof text;
+  ASSERT_TRUE(tab.GetItem(1, &read));
+  EXPECT_STREQ(text, "Objects");
+  EXPECT_EQ(read.lParam, 4711);
+
+  // The display area lies inside the control, below the tabs, and back again.
+  RECT area{0, 0, 300, 200};
+  tab.AdjustRect(FALSE, &area);
+  EXPECT_GT(area.top, 10);
+  EXPECT_LT(area.right, 300);
+  tab.AdjustRect(TRUE, &area);
+  EXPECT_EQ(area.top, 0);
+  EXPECT_EQ(area.right, 300);
+
+  EXPECT_TRUE(tab.DeleteItem(1));
+  EXPECT_EQ(tab.GetCurSel(), -1);  // the chosen tab went
+  EXPECT_FALSE(tab.DeleteItem(4));
+  parent_.tab = nullptr;
+  tab.DestroyWindow();
+}
+
+TEST_F(ControlsTest, DateTimePickerKeepsValidTimesInItsRangeAndTellsUserChanges) {
+  CDateTimeCtrl picker;
+  ASSERT_TRUE(picker.Create(nullptr, kVisible | DTS_SHOWNONE, RECT{0, 0, 160, 24}, &parent_, 14));
+  SYSTEMTIME day{2024, 2, 0, 29, 10, 30, 0, 0};
+  ASSERT_TRUE(picker.SetTime(&day));
+  SYSTEMTIME read{};
+  ASSERT_EQ(picker.GetTime(&read), GDT_VALID);
+  EXPECT_EQ(read.wYear, 2024);
+  EXPECT_EQ(read.wMonth, 2);
+  EXPECT_EQ(read.wDay, 29);
+  EXPECT_EQ(read.wDayOfWeek, 4);  // a Thursday
+  EXPECT_TRUE(parent_.codes.empty());
+
+  SYSTEMTIME bad{2023, 2, 0, 29, 0, 0, 0, 0};  // no such day
+  EXPECT_FALSE(picker.SetTime(&bad));
+  picker.GetTime(&read);
+  EXPECT_EQ(read.wYear, 2024);
+
+  SYSTEMTIME low{2024, 1, 0, 1, 0, 0, 0, 0}, high{2024, 12, 0, 31, 0, 0, 0, 0};
+  ASSERT_TRUE(picker.SetRange(&low, &high));
+  EXPECT_EQ(picker.GetRange(nullptr, nullptr), GDTR_MIN | GDTR_MAX);
+  SYSTEMTIME outside{2025, 6, 0, 1, 0, 0, 0, 0};
+  EXPECT_FALSE(picker.SetTime(&outside));
+  EXPECT_FALSE(picker.SetRange(&high, &low));  // the wrong way round
+
+  SYSTEMTIME next{2024, 3, 0, 1, 0, 0, 0, 0};
+  picker.Enter(&next);
+  ASSERT_EQ(parent_.times.size(), 1u);
+  EXPECT_EQ(parent_.timeFlags[0], GDT_VALID);
+  EXPECT_EQ(parent_.times[0].wMonth, 3);
+  picker.Enter(nullptr);
+  ASSERT_EQ(parent_.timeFlags.size(), 2u);
+  EXPECT_EQ(parent_.timeFlags[1], GDT_NONE);
+  EXPECT_EQ(picker.GetTime(&read), GDT_NONE);
+  EXPECT_TRUE(picker.SetFormat("dd'.'MM'.'yyyy"));
+  picker.DestroyWindow();
+
+  CDateTimeCtrl plain;
+  ASSERT_TRUE(plain.Create(nullptr, kVisible | DTS_TIMEFORMAT, RECT{0, 0, 100, 24}, &parent_, 15));
+  EXPECT_FALSE(plain.SetTime(nullptr));  // no "none" without DTS_SHOWNONE
+  EXPECT_EQ(plain.GetTime(&read), GDT_VALID);
+  plain.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "procdata/ui/spell_dialog.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "platform/core/codepage.h"
+#include "platform/qt/qt_commondlg.h"
+
+namespace pm::procdata::ui {
+
+namespace {
+QString ToQ(const std::string& s) { return QString::fromStdString(pm::cp1252::ToUtf8(s)); }
+std::string FromQ(const QString& s) { return pm::cp1252::FromUtf8(s.toStdString()); }
+}  // namespace
+
+pm::procdata::SpellAnswer RunSpellDialog(HWND parent, const pm::procdata::SpellQuestion& q) {
+  QDialog dialog(pm::platform::ui::DialogParent(parent));
+  dialog.setWindowTitle(QStringLiteral("Check Spelling"));
+  auto* grid = new QGridLayout(&dialog);
+  auto* word = new QLabel(ToQ(q.word), &dialog);
+  word->setObjectName(QStringLiteral("word"));
+  grid->addWidget(new QLabel(QStringLiteral("Not in dictionary:"), &dialog), 0, 0);
+  grid->addWidget(word, 0, 1);
+  auto* changeTo =
+      new QLineEdit(ToQ(q.suggestions.empty() ? q.word : q.suggestions.front()), &dialog);
+  changeTo->setObjectName(QStringLiteral("changeTo"));
+  grid->addWidget(new QLabel(QStringLiteral("Change &to:"), &dialog), 1, 0);
+  grid->addWidget(changeTo, 1, 1);
+  auto* list = new QListWidget(&dialog);
+  list->setObjectName(QStringLiteral("suggestions"));
+  for (const std::string& s : q.suggestions) list->addItem(ToQ(s));
+  QObject::connect(list, &QListWidget::currentTextChanged, changeTo, &QLineEdit::setText);
+  grid->addWidget(list, 2, 0, 1, 2);
+
+  pm::procdata::SpellAnswer answer;  // Cancel unless a button says otherwise
+  int row = 0;
+  auto button = [&](const char* text, const char* name, pm::procdata::SpellAction action) {
+    auto* b = new QPushButton(QString::fromLatin1(text), &dialog);
+    b->setObjectName(QString::fromLatin1(name));
+    grid->addWidget(b, row++, 2);
+    QObject::connect(b, &QPushButton::clicked, &dialog, [&, action] {
+      answer.action = action;
+      answer.replacement = FromQ(changeTo->text());
+      if (action == pm::procdata::SpellAction::Cancel) {
+        dialog.reject();
+      } else {
+        dialog.accept();
+      }
+    });
+  };
+  using A = pm::procdata::SpellAction;
+  button("&Ignore", "ignore", A::Ignore);
+  button("I&gnore All", "ignoreall", A::IgnoreAll);
+  button("&Change", "change", A::Change);
+  button("Change A&ll", "changeall", A::ChangeAll);
+  button("Cancel", "cancel", A::Cancel);
+  if (pm::platform::ui::RunDialog(dialog) != QDialog::Accepted) return pm::procdata::SpellAnswer{};
+  return answer;
+}
+
+}  // namespace pm::procdata::ui
