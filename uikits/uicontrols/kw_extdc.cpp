@@ -127,8 +127,10 @@ CKWExtBitmap::CKWExtBitmap(CKWColorTranslationMap* map, int count)
   if (map == toolButtonMap && count == 4 && !st.newLook) m_nMapCount = 3;
 }
 
-HBITMAP CKWExtBitmap::Load(HINSTANCE module, LPCSTR name) {
-  std::span<const BYTE> res = pm::platform::FindResourceBytes(module, name, RT_BITMAP);
+namespace pm::uicontrols {
+
+HBITMAP TranslatedBitmapFromDib(std::span<const BYTE> res, const CKWColorTranslationMap* map,
+                                int count, SIZE* size) {
   if (res.size() < sizeof(BITMAPINFOHEADER)) return nullptr;
   std::vector<BYTE> dib(res.begin(), res.end());
   DWORD headerSize = 0;
@@ -138,16 +140,18 @@ HBITMAP CKWExtBitmap::Load(HINSTANCE module, LPCSTR name) {
   std::memcpy(&bitCount, dib.data() + 14, 2);
   std::memcpy(&used, dib.data() + 32, 4);
   if (headerSize != 40) return nullptr;
-  size_t entries = bitCount <= 8 ? (used != 0 ? used : (size_t{1} << bitCount)) : used;
-  if (40 + entries * 4 > dib.size()) return nullptr;
+  // The colour table: the colours used, or all the bit count can index.
+  const size_t entries =
+      bitCount <= 8 ? (used != 0 ? size_t{used} : (size_t{1} << bitCount)) : size_t{used};
+  if (entries > 256 || 40 + entries * 4 > dib.size()) return nullptr;
   // Marker colours of the first 16 table entries become the system colours.
   const size_t patched = std::min<size_t>(entries, 16);
   for (size_t i = 0; i < patched; ++i) {
     BYTE* e = dib.data() + 40 + i * 4;
     const DWORD rgb = DWORD(e[0]) | (DWORD(e[1]) << 8) | (DWORD(e[2]) << 16);
-    for (int m = 0; m < m_nMapCount && m_pMap; ++m) {
-      if (m_pMap[m].m_rgb != rgb) continue;
-      const COLORREF c = KWSysColor(m_pMap[m].m_nSysColor);
+    for (int m = 0; m < count && map; ++m) {
+      if (map[m].m_rgb != rgb) continue;
+      const COLORREF c = KWSysColor(map[m].m_nSysColor);
       e[0] = GetBValue(c);
       e[1] = GetGValue(c);
       e[2] = GetRValue(c);
@@ -157,9 +161,21 @@ HBITMAP CKWExtBitmap::Load(HINSTANCE module, LPCSTR name) {
   pm::platform::gdi::Pixmap px;
   if (pm::platform::gdi::DecodeDib(dib.data(), dib.size(), px) != pm::platform::gdi::DibError::None)
     return nullptr;
-  m_nWidth = px.width;
-  m_nHeight = px.height;
+  if (size) *size = SIZE{px.width, px.height};
   return pm::platform::gdi::CreateBitmapFromPixmap(std::move(px));
+}
+
+}  // namespace pm::uicontrols
+
+HBITMAP CKWExtBitmap::Load(HINSTANCE module, LPCSTR name) {
+  SIZE size{0, 0};
+  HBITMAP b = pm::uicontrols::TranslatedBitmapFromDib(
+      pm::platform::FindResourceBytes(module, name, RT_BITMAP), m_pMap, m_nMapCount, &size);
+  if (b) {
+    m_nWidth = size.cx;
+    m_nHeight = size.cy;
+  }
+  return b;
 }
 
 BOOL CKWExtBitmap::LoadBitmap(LPCSTR name) {

@@ -6,6 +6,7 @@
 // transparent; and one process-wide set of pens and brushes in the system
 // colours. Everything draws through the device-context layer, so the raster
 // backend gives exact pixels.
+#include <span>
 #include <string>
 
 #include "platform/core/wintypes.h"
@@ -204,6 +205,15 @@ class UICONTROLS_API CKWStdBrush {
   void Unload();
   static void Reload();
 };
+
+namespace pm::uicontrols {
+// A bitmap of a packed DIB (40-byte header, colour table, bits) whose marker
+// colours among the first 16 table entries become the system colours of the
+// map; null for bytes that are no such bitmap. Its size goes to *size.
+UICONTROLS_API HBITMAP TranslatedBitmapFromDib(std::span<const BYTE> dib,
+                                               const CKWColorTranslationMap* map, int count,
+                                               SIZE* size);
+}  // namespace pm::uicontrols
 
 // Draws the bitmap at the point with white transparent, in its own size.
 extern "C" UICONTROLS_API void KWPaintMaskedBitmap(HDC dc, HBITMAP bitmap, POINT* at);
