@@ -1,6 +1,8 @@
 #include "uikits/uicontrols/kw_tree.h"
 
 #include <QListWidget>
+#include <QSignalBlocker>
+#include <QStringList>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -20,19 +22,35 @@ namespace pm::uicontrols {
 
 TreeLines::~TreeLines() = default;
 
+void TreeLines::InsertRun(int line, const std::vector<CKWTreeNode*>& nodes) {
+  for (CKWTreeNode* n : nodes) Insert(line++, n);
+}
+
+void TreeLines::DeleteRun(int line, int count) {
+  for (int i = line + count - 1; i >= line; --i) Delete(i);
+}
+
 namespace {
 
 constexpr int kColumn = 20;
 
 // Text width on a memory context, as the lines are drawn on one.
-int MeasureOnMemoryDC(const std::string& text) {
-  if (text.empty()) return 0;
-  HDC dc = CreateCompatibleDC(nullptr);
-  SIZE s{0, 0};
-  GetTextExtentPoint32(dc, text.data(), static_cast<int>(text.size()), &s);
-  DeleteDC(dc);
-  return s.cx;
-}
+class Measurer {
+ public:
+  ~Measurer() {
+    if (dc_) DeleteDC(dc_);
+  }
+  int Width(const std::string& text) {
+    if (text.empty()) return 0;
+    if (dc_ == nullptr) dc_ = CreateCompatibleDC(nullptr);
+    SIZE s{0, 0};
+    GetTextExtentPoint32(dc_, text.data(), static_cast<int>(text.size()), &s);
+    return s.cx;
+  }
+
+ private:
+  HDC dc_ = nullptr;
+};
 
 // The lines of a created tree: its own list box.
 class ListBoxLines : public TreeLines {
@@ -46,6 +64,26 @@ class ListBoxLines : public TreeLines {
     return tree_->InsertString(line, reinterpret_cast<LPCSTR>(node));
   }
   void Delete(int line) override { tree_->DeleteString(static_cast<UINT>(line)); }
+  void InsertRun(int line, const std::vector<CKWTreeNode*>& nodes) override {
+    auto* l = qobject_cast<QListWidget*>(tree_->GetWidget());
+    if (l == nullptr || line < 0 || line > l->count()) return TreeLines::InsertRun(line, nodes);
+    // One insertion of blank lines, then each line's node as its data.
+    QStringList blanks;
+    for (size_t i = 0; i < nodes.size(); ++i) blanks.append(QString());
+    const QSignalBlocker quiet(l);
+    l->insertItems(line, blanks);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      tree_->SetItemData(line + static_cast<int>(i), reinterpret_cast<DWORD_PTR>(nodes[i]));
+    }
+  }
+  void DeleteRun(int line, int count) override {
+    auto* l = qobject_cast<QListWidget*>(tree_->GetWidget());
+    if (l == nullptr || line < 0 || count <= 0 || line + count > l->count()) {
+      return TreeLines::DeleteRun(line, count);
+    }
+    const QSignalBlocker quiet(l);
+    l->model()->removeRows(line, count);
+  }
   void Clear() override { tree_->ResetContent(); }
   CKWTreeNode* Node(int line) const override {
     if (line < 0 || line >= Count()) return nullptr;
@@ -56,7 +94,7 @@ class ListBoxLines : public TreeLines {
   int Top() const override { return std::max(0, tree_->GetTopIndex()); }
   void SetTop(int line) override { tree_->SetTopIndex(line); }
   void SetHorizontalExtent(int) override {}
-  int TextWidth(const std::string& text) const override { return MeasureOnMemoryDC(text); }
+  int TextWidth(const std::string& text) const override { return measurer_.Width(text); }
   void SetRedraw(bool on) override {
     if (QWidget* w = tree_->GetWidget()) w->setUpdatesEnabled(on);
   }
@@ -66,6 +104,7 @@ class ListBoxLines : public TreeLines {
 
  private:
   CKWTree* tree_;
+  mutable Measurer measurer_;
 };
 
 // Lines of a tree without a window: the tree works on them until it is created.
@@ -81,8 +120,14 @@ class DetachedLines : public TreeLines {
     lines_.insert(lines_.begin() + line, node);
     return line;
   }
-  void Delete(int line) override {
-    if (line >= 0 && line < Count()) lines_.erase(lines_.begin() + line);
+  void Delete(int line) override { DeleteRun(line, 1); }
+  void InsertRun(int line, const std::vector<CKWTreeNode*>& nodes) override {
+    line = std::clamp(line, 0, Count());
+    lines_.insert(lines_.begin() + line, nodes.begin(), nodes.end());
+  }
+  void DeleteRun(int line, int count) override {
+    if (line < 0 || count <= 0 || line + count > Count()) return;
+    lines_.erase(lines_.begin() + line, lines_.begin() + line + count);
     if (sel_ >= Count()) sel_ = -1;
   }
   void Clear() override {
@@ -100,7 +145,7 @@ class DetachedLines : public TreeLines {
     if (line >= 0 && line < Count()) top_ = line;
   }
   void SetHorizontalExtent(int) override {}
-  int TextWidth(const std::string& text) const override { return MeasureOnMemoryDC(text); }
+  int TextWidth(const std::string& text) const override { return measurer_.Width(text); }
   void SetRedraw(bool) override {}
   void Repaint() override {}
 
@@ -108,6 +153,7 @@ class DetachedLines : public TreeLines {
   std::vector<CKWTreeNode*> lines_;
   int sel_ = -1;
   int top_ = 0;
+  mutable Measurer measurer_;
 };
 
 bool DescendsFrom(const CKWTreeNode* node, const CKWTreeNode* ancestor) {
@@ -352,6 +398,7 @@ CKWTreeNode* CKWTree::InsertOrAppend(int level, const char* name, CKWTreeNode* n
 }
 
 void CKWTree::Drop(CKWTreeNode* node) {
+  widths_.erase(node);
   for (auto& last : m_pLastAtLevel) {
     if (last == node) last = nullptr;
   }
@@ -403,6 +450,7 @@ int CKWTree::Remove(CKWTreeNode* node) {
 }
 
 void CKWTree::DropStructure() {
+  widths_.clear();
   std::vector<CKWTreeNode*> all;
   ForEachFrom(m_pLastAtLevel[0], [&](CKWTreeNode* n) { all.push_back(n); });
   for (CKWTreeNode* n : all) Drop(n);
@@ -470,7 +518,9 @@ void CKWTree::ComputeExtent() {
   for (int i = 0; i < count; ++i) {
     const CKWTreeNode* n = lines_->Node(i);
     if (n == nullptr) continue;
-    widest = std::max(widest, n->m_nLevel * 20 + 30 + lines_->TextWidth(n->m_strName));
+    auto [it, made] = widths_.try_emplace(n, 0);
+    if (made) it->second = lines_->TextWidth(n->m_strName);
+    widest = std::max(widest, n->m_nLevel * 20 + 30 + it->second);
   }
   m_nHorizontalExtent = widest;
   lines_->SetHorizontalExtent(widest);
@@ -486,6 +536,7 @@ void CKWTree::Renumber(int from) {
 void CKWTree::SetName(CKWTreeNode* node, const char* name) {
   if (node == nullptr || name == nullptr) return;
   node->m_strName = name;
+  widths_.erase(node);
   Update();
 }
 
@@ -584,22 +635,29 @@ void CKWTree::ShowBranch(int line) {
   CKWTreeNode* node = GetNode(line);
   if (node == nullptr) return;
   StartShowBranch(line, node);
-  int at = line + 1;
+  std::vector<CKWTreeNode*> children;
   for (CKWTreeNode* c = node->m_pFirstChild; c; c = c->m_pNext) {
     if (c->m_bHidden) continue;
     c->m_bOpen = FALSE;
-    if (at < lines_->Count()) {
-      const int l = lines_->Insert(at, c);
-      c->m_nListIndex = l;
-      NodeInserted(l, c);
-    } else {
-      const int l = lines_->Add(c);
-      c->m_nListIndex = l;
-      NodeAdded(l, c);
-    }
-    ++at;
+    children.push_back(c);
+  }
+  // Inserted below the line, or appended when the line is the last one.
+  const int at = line + 1;
+  const bool inserting = at < lines_->Count();
+  if (inserting) {
+    lines_->InsertRun(at, children);
+  } else {
+    for (CKWTreeNode* c : children) lines_->Add(c);
   }
   Renumber(at);
+  for (size_t i = 0; i < children.size(); ++i) {
+    const int l = at + static_cast<int>(i);
+    if (inserting) {
+      NodeInserted(l, children[i]);
+    } else {
+      NodeAdded(l, children[i]);
+    }
+  }
   ComputeExtent();
   EndShowBranch(line, node);
 }
@@ -611,9 +669,12 @@ void CKWTree::HideBranch(int line) {
   StartHideBranch(line, node);
   int end = line + 1;
   while (end < lines_->Count() && pm::uicontrols::DescendsFrom(lines_->Node(end), node)) ++end;
+  std::vector<CKWTreeNode*> gone;
+  for (int l = line + 1; l < end; ++l) gone.push_back(lines_->Node(l));
+  lines_->DeleteRun(line + 1, end - line - 1);
+  // Reported from the last line to the first, as they are taken away.
   for (int l = end - 1; l > line; --l) {
-    CKWTreeNode* n = lines_->Node(l);
-    lines_->Delete(l);
+    CKWTreeNode* n = gone[static_cast<size_t>(l - line - 1)];
     if (n) {
       n->m_bOpen = FALSE;
       n->m_nListIndex = -1;

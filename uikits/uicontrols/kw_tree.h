@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/wintypes.h"
 #include "uicontrols_export.h"
@@ -67,6 +68,10 @@ class UICONTROLS_API TreeLines {
   virtual int Add(CKWTreeNode* node) = 0;              // answers the line
   virtual int Insert(int line, CKWTreeNode* node) = 0;  // answers the line
   virtual void Delete(int line) = 0;
+  // Runs of lines at once (branches of thousands of children); the defaults
+  // go line by line.
+  virtual void InsertRun(int line, const std::vector<CKWTreeNode*>& nodes);
+  virtual void DeleteRun(int line, int count);
   virtual void Clear() = 0;
   virtual CKWTreeNode* Node(int line) const = 0;  // null for a line out of range
   virtual int CurSel() const = 0;                 // -1 none
@@ -217,4 +222,6 @@ class UICONTROLS_API CKWTree : public CKWToolTipList {
   std::unordered_map<CKWTreeNode*, std::unique_ptr<CKWTreeNode>> owned_;
   int m_nHorizontalExtent = 0;
   int lastReportedSel_ = -1;
+  // Text widths of the names, measured once per name.
+  std::unordered_map<const CKWTreeNode*, int> widths_;
 };
