@@ -30,7 +30,9 @@ class UICONTROLS_API CKWDragDropObject {
   // May this object be dragged?
   virtual BOOL Drag() { return FALSE; }
   // Called on the dragged object when the drag ends.
-  virtual void DragComplete(CKWDragDropObject& target, BOOL dropped) { (void)target, (void)dropped; }
+  virtual void DragComplete(CKWDragDropObject& target, BOOL dropped) {
+    (void)target, (void)dropped;
+  }
   // On the object under the cursor: with `test`, may `dragged` be dropped
   // here; without, perform the drop.
   virtual BOOL Drop(CKWDragDropObject& dragged, BOOL test) {

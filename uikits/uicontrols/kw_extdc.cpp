@@ -182,9 +182,8 @@ BOOL CKWExtBitmap::LoadBitmap(LPCSTR name) {
   DeleteObject();
   if (name == nullptr) return FALSE;
   m_hInstance = AfxGetResourceHandle();
-  m_hResource = IS_INTRESOURCE(name)
-                    ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name))
-                    : std::string(name);
+  m_hResource = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name))
+                                     : std::string(name);
   HBITMAP bitmap = Load(m_hInstance, name);
   if (bitmap == nullptr) {
     m_hResource.clear();
@@ -390,7 +389,8 @@ void CKWExtDC::ExtDrawInvertFrame(const RECT& rect) {
                         {x, y + h, x + w, y + h + 1},
                         {x - 1, y, x, y + h},
                         {x + w, y, x + w + 1, y + h}};
-  for (const RECT& r : sides) PatBlt(m_hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, DSTINVERT);
+  for (const RECT& r : sides)
+    PatBlt(m_hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, DSTINVERT);
 }
 
 void CKWExtDC::ExtDrawBitmap(CKWExtBitmap& bitmap, int x, int y, int w, int h) {

@@ -386,15 +386,11 @@ int CKWPictureCombo::OnCreate() {
   return CComboBox::OnCreate();
 }
 int CKWPictureCombo::GetLineHeight(int) { return ComboItemHeight(this); }
-void CKWPictureCombo::SetLineHeight(int, UINT height) {
-  askedHeight_ = static_cast<int>(height);
-}
+void CKWPictureCombo::SetLineHeight(int, UINT height) { askedHeight_ = static_cast<int>(height); }
 
 int CKWBitmapCombo::OnCreate() {
   pm::uicontrols::OwnerDrawCombo(this, this);
   return CComboBox::OnCreate();
 }
 int CKWBitmapCombo::GetLineHeight(int) { return ComboItemHeight(this); }
-void CKWBitmapCombo::SetLineHeight(int, UINT height) {
-  askedHeight_ = static_cast<int>(height);
-}
+void CKWBitmapCombo::SetLineHeight(int, UINT height) { askedHeight_ = static_cast<int>(height); }

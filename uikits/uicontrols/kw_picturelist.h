@@ -210,7 +210,7 @@ class UICONTROLS_API CKWBitmapList : public CKWToolTipList, public CKWBitmapList
 namespace pm::uicontrols {
 // Owner drawing of a combo box's drop-down lines through its engine.
 UICONTROLS_API void OwnerDrawCombo(CComboBox* combo, CKWPictureListBase* engine);
-}
+}  // namespace pm::uicontrols
 
 class UICONTROLS_API CKWPictureCombo : public CComboBox, public CKWPictureListBase {
  public:

@@ -58,9 +58,7 @@ class CKWRtmList::Model : public QAbstractTableModel {
     endResetModel();
   }
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
-  int columnCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : cols_;
-  }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : cols_; }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     return QString::fromLatin1(Text(index.row(), index.column()).c_str());

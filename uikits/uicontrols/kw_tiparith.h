@@ -10,11 +10,11 @@ inline constexpr int kNoLine = -2;
 
 // What the list tells of itself for the line lookup.
 struct ListGeometry {
-  int topIndex = -1;      // -1: the list has no top line
-  int count = 0;          // lines in the list
-  RECT client{};          // client area
+  int topIndex = -1;  // -1: the list has no top line
+  int count = 0;      // lines in the list
+  RECT client{};      // client area
   int lineHeight = 0;
-  int windowHeight = 0;   // height of the list window
+  int windowHeight = 0;  // height of the list window
 };
 
 // The line under a client point, or kNoLine. `lineBottom` answers the

@@ -363,10 +363,11 @@ void CKWToolTipList::OnRButtonDown(UINT, POINT pt) {
   StopDelayTimer();
   DestroyTip();
   m_nTipLine = pm::uicontrols::tips::kNoLine;
-  std::string item = pm::platform::LoadResourceString(nullptr, IDS_SHOW_NAME_TIPS)
-                         .value_or("Show Name Tips");
+  std::string item =
+      pm::platform::LoadResourceString(nullptr, IDS_SHOW_NAME_TIPS).value_or("Show Name Tips");
   QPoint screen(pt.x, pt.y);
-  if (auto* l = qobject_cast<QListWidget*>(GetWidget())) screen = l->viewport()->mapToGlobal(screen);
+  if (auto* l = qobject_cast<QListWidget*>(GetWidget()))
+    screen = l->viewport()->mapToGlobal(screen);
   if (RunMenu(POINT{screen.x(), screen.y()}, m_bEnabled != FALSE, item)) {
     SendMessage(WM_COMMAND, ID_NAMETIPS_ENABLE, 0);
   }

@@ -57,9 +57,7 @@ class ListBoxLines : public TreeLines {
  public:
   explicit ListBoxLines(CKWTree* tree) : tree_(tree) {}
   int Count() const override { return std::max(0, tree_->GetCount()); }
-  int Add(CKWTreeNode* node) override {
-    return tree_->AddString(reinterpret_cast<LPCSTR>(node));
-  }
+  int Add(CKWTreeNode* node) override { return tree_->AddString(reinterpret_cast<LPCSTR>(node)); }
   int Insert(int line, CKWTreeNode* node) override {
     return tree_->InsertString(line, reinterpret_cast<LPCSTR>(node));
   }
@@ -209,9 +207,8 @@ using pm::uicontrols::ForEachFrom;
 CKWTreeNode::CKWTreeNode(const char* name, QWORD id, int ownedByTree)
     : m_strName(name ? name : ""), m_nId(id), m_bOwnedByTree(ownedByTree != 0) {}
 
-CKWTreeNode::CKWTreeNode(CKWTree* tree, int level, const char* name, QWORD id,
-                         CKWTreeNode* parent, CKWTreeNode* firstChild, CKWTreeNode* prev,
-                         CKWTreeNode* next, int owned)
+CKWTreeNode::CKWTreeNode(CKWTree* tree, int level, const char* name, QWORD id, CKWTreeNode* parent,
+                         CKWTreeNode* firstChild, CKWTreeNode* prev, CKWTreeNode* next, int owned)
     : m_strName(name ? name : ""),
       m_nLevel(level),
       m_nId(id),
@@ -238,8 +235,8 @@ CKWTree::~CKWTree() {
 }
 
 BOOL CKWTree::Create(const RECT& rect, CWnd* parent, UINT id) {
-  constexpr DWORD kStyle = 0x50000000 /* child, visible */ | 0x00800000 /* border */ |
-                           0x00200000 | 0x00100000 /* scroll bars */ | WS_TABSTOP |
+  constexpr DWORD kStyle = 0x50000000 /* child, visible */ | 0x00800000 /* border */ | 0x00200000 |
+                           0x00100000 /* scroll bars */ | WS_TABSTOP |
                            0x0100 /* no integral height */ | LBS_OWNERDRAWFIXED |
                            0x0001 /* notify */;
   if (!CControlWnd::Create("", kStyle, rect, parent, id)) return FALSE;
@@ -295,8 +292,7 @@ void CKWTree::EnsureHiddenRoot(int level) {
   }
 }
 
-CKWTreeNode* CKWTree::Add(int level, const char* name, QWORD id, CKWTreeNode* after,
-                          DWORD flags) {
+CKWTreeNode* CKWTree::Add(int level, const char* name, QWORD id, CKWTreeNode* after, DWORD flags) {
   if (name != nullptr && level >= 0 && level < KW_TREE_LEVELS) EnsureHiddenRoot(level);
   return InsertOrAppend(level, name, nullptr, id, after, flags);
 }
@@ -812,8 +808,7 @@ void CKWTree::DrawFolder(CKWTreeNode* node, HDC dc, RECT& rect) {
     // The string's "%d" takes the level; the text is never used as a format.
     const std::string format = pm::platform::LoadResourceString(nullptr, IDS_NULL_TREE_BITMAP)
                                    .value_or("Null tree bitmap for level %d");
-    const std::string text =
-        KWReplaceSubstring(format, "%d", std::to_string(node->m_nLevel));
+    const std::string text = KWReplaceSubstring(format, "%d", std::to_string(node->m_nLevel));
     MessageBox(nullptr, text.c_str(), "CKWTree Class Diagnostic", MB_OK);
     return;
   }

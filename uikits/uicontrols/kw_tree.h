@@ -65,7 +65,7 @@ class UICONTROLS_API TreeLines {
  public:
   virtual ~TreeLines();
   virtual int Count() const = 0;
-  virtual int Add(CKWTreeNode* node) = 0;              // answers the line
+  virtual int Add(CKWTreeNode* node) = 0;               // answers the line
   virtual int Insert(int line, CKWTreeNode* node) = 0;  // answers the line
   virtual void Delete(int line) = 0;
   // Runs of lines at once (branches of thousands of children); the defaults

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int counts[] = {CKWExtBitmap::numToolButtonMaps, CKWExtBitmap::numListIconMaps};
   const int which = size > 0 ? data[0] % 2 : 0;
   SIZE s{0, 0};
-  HBITMAP b = pm::uicontrols::TranslatedBitmapFromDib(
-      std::span<const BYTE>(data, size), maps[which], counts[which], &s);
+  HBITMAP b = pm::uicontrols::TranslatedBitmapFromDib(std::span<const BYTE>(data, size),
+                                                      maps[which], counts[which], &s);
   if (b) {
     if (s.cx <= 0 || s.cy == 0) std::abort();
     DeleteObject(b);

@@ -93,8 +93,8 @@ class DragDropTest : public ::testing::Test {
     ASSERT_TRUE(source.Create(RECT{0, 0, 200, 200}, &parent, 1));
     ASSERT_TRUE(target.Create(RECT{200, 0, 400, 200}, &parent, 2));
     ASSERT_TRUE(plain.Attach(new QWidget));
-    for (CKWDragDropTree* t : {static_cast<CKWDragDropTree*>(&source),
-                               static_cast<CKWDragDropTree*>(&target)}) {
+    for (CKWDragDropTree* t :
+         {static_cast<CKWDragDropTree*>(&source), static_cast<CKWDragDropTree*>(&target)}) {
       t->Add(1, "One", 1);
       t->Add(1, "Two", 2);
       t->Add(1, "Three", 3);

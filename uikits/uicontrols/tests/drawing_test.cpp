@@ -93,11 +93,17 @@ TEST_F(DrawingTest, MarkerColoursOfABitmapBecomeTheCurrentSystemColours) {
     std::vector<COLORREF> expected;
   };
   const Case cases[] = {
-      {"list icon", CKWExtBitmap::listIconMap, CKWExtBitmap::numListIconMaps,
+      {"list icon",
+       CKWExtBitmap::listIconMap,
+       CKWExtBitmap::numListIconMaps,
        {RGB(10, 20, 30), kRed, RGB(128, 128, 128), RGB(192, 192, 192)}},
-      {"selected list icon", CKWExtBitmap::listSelIconMap, CKWExtBitmap::numListSelIconMaps,
+      {"selected list icon",
+       CKWExtBitmap::listSelIconMap,
+       CKWExtBitmap::numListSelIconMaps,
        {RGB(40, 50, 60), kRed, RGB(128, 128, 128), RGB(192, 192, 192)}},
-      {"tool button", CKWExtBitmap::toolButtonMap, CKWExtBitmap::numToolButtonMaps,
+      {"tool button",
+       CKWExtBitmap::toolButtonMap,
+       CKWExtBitmap::numToolButtonMaps,
        {RGB(255, 255, 0), kRed, RGB(70, 80, 90), RGB(100, 110, 120)}},
   };
   for (const Case& c : cases) {
@@ -172,10 +178,10 @@ TEST_F(DrawingTest, MaskRasterOperationsGiveTheExpectedPixels) {
   const COLORREF shadow = pm::uicontrols::KWSysColor(COLOR_BTNSHADOW);
   const COLORREF highlight = pm::uicontrols::KWSysColor(COLOR_BTNHIGHLIGHT);
   // The bitmap sits at (2, 2) of the mask.
-  EXPECT_EQ(g.At(2, 2), shadow);  // yellow
-  EXPECT_EQ(g.At(3, 2), shadow);  // red
-  EXPECT_EQ(g.At(4, 2), shadow);  // grey
-  EXPECT_EQ(g.At(5, 2), kGreen);  // silver (face): untouched
+  EXPECT_EQ(g.At(2, 2), shadow);     // yellow
+  EXPECT_EQ(g.At(3, 2), shadow);     // red
+  EXPECT_EQ(g.At(4, 2), shadow);     // grey
+  EXPECT_EQ(g.At(5, 2), kGreen);     // silver (face): untouched
   EXPECT_EQ(g.At(5, 3), highlight);  // the grey's highlight, one down and right
   EXPECT_EQ(g.At(5, 4), highlight);
   EXPECT_EQ(g.At(6, 4), kGreen);  // under the silver: nothing

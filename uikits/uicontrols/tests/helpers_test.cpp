@@ -1,6 +1,7 @@
 // Text, time and window helpers.
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -8,6 +9,8 @@
 
 #include "platform/gdi/gdi_contexts.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_window.h"
+#include "uikits/uicontrols/kw_baseapp.h"
 #include "uikits/uicontrols/kw_helpers.h"
 
 namespace {
@@ -133,12 +136,12 @@ TEST_F(MixedTextTest, WithoutRectangleOnlyTheWidthIsComputedAndNothingWritten) {
   HDC rec = pm::platform::gdi::CreateRecordingDC(nullptr);
   RECT rect{0, 0, 300, 20};
   RECT link{};
-  const int drawn = pm::uicontrols::DrawMixedText(rec, look_, "ab{\\uLINK\\}cd", &rect, 0, 0,
-                                                  &link, FALSE);
+  const int drawn =
+      pm::uicontrols::DrawMixedText(rec, look_, "ab{\\uLINK\\}cd", &rect, 0, 0, &link, FALSE);
   const size_t withRect = pm::platform::gdi::RecordedOperationCount(rec);
   pm::platform::gdi::ClearRecording(rec);
-  const int measured = pm::uicontrols::DrawMixedText(rec, look_, "ab{\\uLINK\\}cd", nullptr, 7,
-                                                     0, &link, FALSE);
+  const int measured =
+      pm::uicontrols::DrawMixedText(rec, look_, "ab{\\uLINK\\}cd", nullptr, 7, 0, &link, FALSE);
   const size_t withoutRect = pm::platform::gdi::RecordedOperationCount(rec);
   EXPECT_EQ(drawn, measured);
   EXPECT_EQ(withRect - withoutRect, 3u);  // the three runs
@@ -153,12 +156,35 @@ TEST(IntegralHeight, ClientAreaRoundsToWholeItemsAtHalfTheTextHeight) {
   struct Case {
     int client, item, text, delta;
   };
-  const Case cases[] = {{100, 18, 16, 8},  {100, 18, 24, -10}, {100, 20, 16, 0},
-                        {100, 18, 20, -10}, {100, 18, 19, 8},  {100, 0, 16, 0}};
+  const Case cases[] = {{100, 18, 16, 8},   {100, 18, 24, -10}, {100, 20, 16, 0},
+                        {100, 18, 20, -10}, {100, 18, 19, 8},   {100, 0, 16, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.item) + " " + std::to_string(c.text));
     EXPECT_EQ(pm::uicontrols::IntegralHeightDelta(c.client, c.item, c.text), c.delta);
   }
+}
+
+class HelperApp : public CKWBaseApp {
+ public:
+  HelperApp() : CKWBaseApp("uicontrols_tests") {}
+};
+
+TEST(IntegralHeight, WindowKeepsItsPlaceAndWidthAndTakesTheNewHeight) {
+  HelperApp app;
+  app.m_nTextHeight = 16;
+  CWnd wnd;
+  ASSERT_TRUE(wnd.Attach(new QWidget));
+  wnd.MoveWindow(30, 40, 150, 100, FALSE);
+  KWIntegralHeight(&wnd, 18);
+  const QRect g = wnd.GetWidget()->geometry();
+  EXPECT_EQ(g, QRect(30, 40, 150, 108));
+  app.m_nTextHeight = 24;
+  wnd.MoveWindow(30, 40, 150, 100, FALSE);
+  KWIntegralHeight(&wnd, 18);
+  EXPECT_EQ(wnd.GetWidget()->height(), 90);
+  KWIntegralHeight(&wnd, 0);  // no item height: nothing to do
+  KWIntegralHeight(nullptr, 18);
+  EXPECT_EQ(wnd.GetWidget()->height(), 90);
 }
 
 TEST(ReplaceSubstring, OccurrencesAreReplacedFromTheLeftWithoutOverlap) {

@@ -135,7 +135,7 @@ TEST_F(PictureListTest, CheckListDrawsCheckBoxesOrRadioPicturesByItsSelectionKin
     EXPECT_EQ(multi.m_rectPicture.left, 2);
     EXPECT_EQ(image.At(9, 9), frame);  // the cross
     image.Draw(multi, 1, false);
-    EXPECT_EQ(image.At(9, 9), kWhite);  // an empty box
+    EXPECT_EQ(image.At(9, 9), kWhite);                                       // an empty box
     EXPECT_EQ(image.At(2, 8), pm::uicontrols::KWSysColor(COLOR_BTNSHADOW));  // its left edge
   }
   {
@@ -165,7 +165,7 @@ TEST_F(PictureListTest, BitmapLineWithoutAnyBitmapShowsAWindowColouredSquare) {
   EXPECT_TRUE(list.SetDefaultBitmap("CLOSEDFOLDER"));
   EXPECT_TRUE(list.m_bOwnDefaultBitmap);
   image.Draw(list, 0, false);
-  EXPECT_EQ(image.At(p.left, p.top), RGB(0, 0, 0));       // yellow was transparent
+  EXPECT_EQ(image.At(p.left, p.top), RGB(0, 0, 0));  // yellow was transparent
   EXPECT_EQ(image.At(p.left + 1, p.top + 1), RGB(255, 0, 0));
   EXPECT_FALSE(list.SetDefaultBitmap("NOSUCHBITMAP"));
 }

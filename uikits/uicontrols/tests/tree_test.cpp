@@ -92,8 +92,8 @@ TEST_F(TreeTest, ErrorCodesOfInsertionSearchAndRemoval) {
       {"no parent at the level above", [&] { return t.Add(4, "X", 0) == nullptr; }, 2},
       {"duplicate sibling asked to be refused",
        [&] { return t.Add(2, "Child", 3, nullptr, KW_TREE_NODUPLICATES) == nullptr; }, 1},
-      {"search for a null name", [&] { return t.Find(static_cast<const char*>(nullptr)) == nullptr; },
-       3},
+      {"search for a null name",
+       [&] { return t.Find(static_cast<const char*>(nullptr)) == nullptr; }, 3},
       {"search for character 0", [&] { return t.Find('\0', nullptr) == nullptr; }, 3},
       {"removal of a null node", [&] { return t.Remove(nullptr) == 0; }, 4},
   };
@@ -197,7 +197,7 @@ TEST_F(TreeTest, FindWalksDepthFirstOrOnlyTheDirectChildren) {
   EXPECT_EQ(t.Find("A1x"), a1x);
   EXPECT_EQ(t.Find("A1x", nullptr, FALSE), nullptr);  // not a child of the root
   EXPECT_EQ(t.Find("B", nullptr, FALSE), b);
-  EXPECT_EQ(t.Find("a1"), nullptr);  // names match with case
+  EXPECT_EQ(t.Find("a1"), nullptr);    // names match with case
   EXPECT_EQ(t.Find('a', nullptr), a);  // first letters without case, depth-first
   EXPECT_EQ(t.Find('a', a), a1);
   EXPECT_EQ(t.Find(QWORD{21}), b1);
@@ -344,6 +344,17 @@ TEST_F(TreeTest, CreatedTreeFillsItsListBoxAndDrawsItsLines) {
   t.GetWidget()->resize(200, 120);
   const QImage shot = t.GetWidget()->grab().toImage();
   EXPECT_FALSE(shot.isNull());
+  // Closing and opening a branch moves runs of lines of the list box.
+  t.ToggleBranch(0);
+  EXPECT_EQ(Listed(t), (std::vector<std::string>{"A", "B", "B1"}));
+  EXPECT_EQ(t.GetCount(), 3);
+  t.ToggleBranch(0);
+  EXPECT_EQ(Listed(t), (std::vector<std::string>{"A", "A1", "A2", "B", "B1"}));
+  EXPECT_EQ(reinterpret_cast<CKWTreeNode*>(t.GetItemData(2)), a2);
+  EXPECT_EQ(a2->m_nListIndex, 2);
+  t.SelectNode(b1);
+  EXPECT_EQ(t.GetCurSel(), 4);
+  EXPECT_GT(t.GetHorizontalExtent(), 2 * 20 + 30);
 }
 
 }  // namespace
