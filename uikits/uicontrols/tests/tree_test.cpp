@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,7 @@ TEST_F(TreeTest, CreatedTreeFillsItsListBoxAndDrawsItsLines) {
   t.GetWidget()->resize(200, 120);
   const QImage shot = t.GetWidget()->grab().toImage();
   EXPECT_FALSE(shot.isNull());
+  if (const char* out = std::getenv("PM_UICONTROLS_SHOT")) shot.save(out);
   // Closing and opening a branch moves runs of lines of the list box.
   t.ToggleBranch(0);
   EXPECT_EQ(Listed(t), (std::vector<std::string>{"A", "B", "B1"}));
