@@ -2,8 +2,14 @@
 // lines without a bitmap and the picture rectangle proposed once.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "platform/core/messages.h"
 #include "platform/core/module.h"
@@ -168,6 +174,34 @@ TEST_F(PictureListTest, BitmapLineWithoutAnyBitmapShowsAWindowColouredSquare) {
   EXPECT_EQ(image.At(p.left, p.top), RGB(0, 0, 0));  // yellow was transparent
   EXPECT_EQ(image.At(p.left + 1, p.top + 1), RGB(255, 0, 0));
   EXPECT_FALSE(list.SetDefaultBitmap("NOSUCHBITMAP"));
+}
+
+class CountingCombo : public CKWPictureCombo {
+ public:
+  void DrawPicture(CKWExtDC&, int line, const RECT&, const RECT&,
+                   CKWPictureListDrawFlags&) override {
+    lines.push_back(line);
+  }
+  std::vector<int> lines;
+};
+
+TEST_F(PictureListTest, ComboDrawsItsDropDownLinesThroughTheEngine) {
+  CountingCombo combo;
+  ASSERT_TRUE(combo.Create("", CBS_DROPDOWNLIST, RECT{0, 0, 120, 20}, &parent, 8));
+  combo.AddLine("One");
+  combo.AddLine("Two");
+  auto* view = qobject_cast<QComboBox*>(combo.GetWidget())->view();
+  QImage image(120, 40, QImage::Format_RGB32);
+  QPainter painter(&image);
+  for (int row = 0; row < 2; ++row) {
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, row * 20, 120, 20);
+    view->itemDelegate()->paint(&painter, option, view->model()->index(row, 0));
+  }
+  EXPECT_EQ(combo.lines, (std::vector<int>{0, 1}));
+  std::string text;
+  combo.GetLineText(1, text);
+  EXPECT_EQ(text, "Two");
 }
 
 }  // namespace
