@@ -318,6 +318,11 @@ CKWTreeNode* CKWTree::InsertOrAppend(int level, const char* name, CKWTreeNode* n
   CKWTreeNode* next = nullptr;
   const bool inserting = after != nullptr;
   if (inserting) {
+    if (after->m_pTree != this) {
+      // A node of another tree, or one this tree let go of, is no place.
+      m_nLastError = 2;
+      return nullptr;
+    }
     if (after->m_nLevel == level) {
       parent = after->m_pParent;
       prev = after;

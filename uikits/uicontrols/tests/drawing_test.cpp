@@ -11,6 +11,7 @@
 #include "platform/gdi/wingdi.h"
 #include "uikits/uicontrols/kw_extdc.h"
 #include "uikits/uicontrols/kw_syscolors.h"
+#include "uikits/uicontrols/uicontrols_state.h"
 
 namespace {
 
@@ -71,12 +72,7 @@ class DrawingTest : public ::testing::Test {
     pm::uicontrols::ResetKWSysColors();
     pm::uicontrols::ResetSharedDrawingState();
   }
-  void TearDown() override {
-    pm::uicontrols::ResetKWSysColors();
-    pm::uicontrols::ResetSharedDrawingState();
-    CKWStdPen::Reload();
-    CKWStdBrush::Reload();
-  }
+  void TearDown() override { pm::uicontrols::ResetUiControlsState(); }
 };
 
 TEST_F(DrawingTest, MarkerColoursOfABitmapBecomeTheCurrentSystemColours) {

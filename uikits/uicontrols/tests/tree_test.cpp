@@ -103,6 +103,11 @@ TEST_F(TreeTest, ErrorCodesOfInsertionSearchAndRemoval) {
     EXPECT_TRUE(c.call());
     EXPECT_EQ(t.GetLastError(), c.error);
   }
+  // A reference node of another tree is no place to insert.
+  CKWTree other;
+  CKWTreeNode* foreign = other.Add(1, "Foreign", 9);
+  EXPECT_EQ(t.Add(1, "X", 0, foreign), nullptr);
+  EXPECT_EQ(t.GetLastError(), 2);
   // Without the flag a second child of the same name is added.
   EXPECT_NE(t.Add(2, "Child", 4), nullptr);
   EXPECT_EQ(t.GetLastError(), 0);
