@@ -1,5 +1,7 @@
 #include "modelstudio/shell/main_frame.h"
 
+#include "modelstudio/shell/ardel2app.h"
+
 namespace pm::shell {
 namespace {
 void NoNewModel(CMainFrame*) {}
@@ -37,4 +39,9 @@ const pm::platform::ui::MessageMap* CMainFrame::GetMessageMap() const {
           pm::platform::ui::OnCommandEntry(25200, &CMainFrame::OnFileNew),
       }};
   return &map;
+}
+
+void CMainFrame::OnClose() {
+  if (CArdel2App* app = ArdelApp()) app->SaveSettings();
+  CMDIFrameWnd::OnClose();
 }

@@ -19,6 +19,8 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL m_bConnected = FALSE;
 
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
+  // The settings are saved whenever the main frame closes.
+  void OnClose() override;
 
  protected:
   int OnCreate() override;

@@ -118,6 +118,11 @@ StartupOpeners CurrentStartupOpeners() { return g_openers; }
 bool HandleStartupArgument(const std::string& arg) {
   if (arg.size() <= 4) return false;
   if (bstrncmpi(arg.c_str(), "-m", 2) == 0) {
+    // "-m" and one model file (no field separators) opens that file, so
+    // that a model file can be named the way a stored model is.
+    const std::string rest = Trim(arg.substr(2));
+    if (rest.find(',') == std::string::npos && FileKindOf(rest) != FileKind::Other)
+      return HandleStartupArgument(rest.size() > 4 ? rest : std::string());
     const auto stored = ParseStoredModelArgument(arg.substr(2));
     if (!stored) {
       AfxMessageBox(Format1(ProgramString(14159), arg).c_str(), MB_OK | MB_ICONINFORMATION);
