@@ -1,7 +1,7 @@
 #pragma once
 // The calls of the model life cycle into the library's hooks, its role
-// dictionary and the diagram lookups, in one place. The diagram lookups and
-// the UDP use test are plain stand-ins until their modules are in.
+// dictionary and the diagram lookups, in one place. The UDP use test is a
+// plain stand-in until its module is in.
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 
@@ -28,7 +28,7 @@ void DeleteRoleDictionary(sModel* model);
 int IsUsedUdf(sModel* model, int udf);
 
 // The non-FEO decomposition (kind 1) of activity `actid` with methodology
-// below 3, -1 none.
+// below 3, -1 none (tc_get_dgr_of_actid).
 int DgrOfActid(const sModel* model, int actid);
 
 }  // namespace pm::procdata::links

@@ -18,6 +18,7 @@ void ResetProcData() {
   ResetSpellState();
   ResetGlobalState();
   ResetNumberTextState();
+  ResetDgrNumberingState();
   ResetTextOutputState();
   ResetIntlState();
   ResetMessageState();

@@ -11,5 +11,6 @@ void ResetHeapState();
 void ResetMessageState();
 void ResetIntlState();
 void ResetTextOutputState();
+void ResetDgrNumberingState();
 
 }  // namespace pm::procdata
