@@ -19,6 +19,7 @@ void ResetProcData() {
   ResetGlobalState();
   ResetNumberTextState();
   ResetDgrNumberingState();
+  ResetOrphanState();
   ResetTextOutputState();
   ResetIntlState();
   ResetMessageState();

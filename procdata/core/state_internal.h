@@ -12,5 +12,6 @@ void ResetMessageState();
 void ResetIntlState();
 void ResetTextOutputState();
 void ResetDgrNumberingState();
+void ResetOrphanState();
 
 }  // namespace pm::procdata

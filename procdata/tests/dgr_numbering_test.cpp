@@ -13,29 +13,7 @@ namespace {
 
 using pm::procdata::DupText;
 
-class NumberingTest : public DiagramTest {
- protected:
-  // An IDEF0 model "Plant" with prefix A: the context diagram 0 shows the top
-  // activity, diagram 1 decomposes it into three boxes, diagram 2 decomposes
-  // the third of them.
-  void BuildTree(BYTE meth = kMethIdef0) {
-    m = NewModel(meth);
-    SetText(m->name, "Plant");
-    SetText(m->actprefix, "A");
-    top = Activity(m, "Make Widget");
-    m->dgrs[0].actid = top;
-    Box(m, 0, top, 100, 100, 300, 200);
-    for (const char* name : {"Cut", "Drill", "Paint"}) kids.push_back(Activity(m, name));
-    d1 = NewDecomposition(m, top, 0, 0, meth);
-    for (int i = 0; i < 3; ++i) Box(m, d1, kids[i], 100 + 200 * i, 100, 200 + 200 * i, 150);
-    d2 = NewDecomposition(m, kids[2], d1, 0, meth);
-    Box(m, d2, Activity(m, "Prime"), 100, 100, 200, 150);
-  }
-
-  sModel* m = nullptr;
-  int top = -1, d1 = -1, d2 = -1;
-  std::vector<int> kids;
-};
+using NumberingTest = DiagramTest;
 
 TEST_F(NumberingTest, RenumberingGivesDottedNumbersParentsAndOrigins) {
   BuildTree();
