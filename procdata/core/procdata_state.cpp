@@ -20,6 +20,7 @@ void ResetProcData() {
   ResetNumberTextState();
   ResetDgrNumberingState();
   ResetOrphanState();
+  ResetArrowRepairState();
   ResetTextOutputState();
   ResetIntlState();
   ResetMessageState();

@@ -13,5 +13,6 @@ void ResetIntlState();
 void ResetTextOutputState();
 void ResetDgrNumberingState();
 void ResetOrphanState();
+void ResetArrowRepairState();
 
 }  // namespace pm::procdata
