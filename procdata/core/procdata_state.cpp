@@ -3,6 +3,7 @@
 #include "procdata/core/hooks.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/role_dict.h"
+#include "procdata/core/segstore.h"
 #include "procdata/core/spell.h"
 #include "procdata/core/state_internal.h"
 
@@ -12,6 +13,7 @@ void ResetProcData() {
   // Texts of the later modules are freed through the heap, so the heap is
   // put back last; the settings object and the globals' texts go first.
   ResetRoleDictWalks();
+  ResetSegStoreState();
   ResetStartupState();
   ResetHooks();
   ResetDrawAtState();
