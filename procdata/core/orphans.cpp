@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "platform/core/services.h"
+#include "procdata/core/border_arrows.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/segwalk.h"
 #include "procdata/core/state_internal.h"
 #include "procdata/core/text_output.h"
 
@@ -48,25 +50,8 @@ struct DecompositionIndex {
   }
 };
 
-// The ICOM of the net of a segment's link, -1 when any index is bad.
-int SegIcom(const sPage* p, int lnk) {
-  if (!p->links || lnk < 0 || lnk >= p->linkslots) return -1;
-  const int net = p->links[lnk].net;
-  if (!p->nets || net < 0 || net >= p->netslots) return -1;
-  return p->nets[net].icom;
-}
-
 sNlink* SegLink(sPage* p, int lnk) {
   return p->links && lnk >= 0 && lnk < p->linkslots ? &p->links[lnk] : nullptr;
-}
-
-// A vertical segment from a plain activity whose sink lies at the border
-// below the page's top strip.
-bool CallArrow(const sModel* m, const sVseg& v) {
-  if (v.src_actid == -1 || v.snk_actid != -1) return false;
-  if (!m->acts || v.src_actid < 0 || v.src_actid >= m->actslots) return false;
-  if (m->acts[v.src_actid].kind != 0) return false;
-  return (v.labd & 0x78) == 0x40 && v.y2 >= 101 && v.src_conn == 5000 && v.snk_conn == 5000;
 }
 
 template <typename Seg>
@@ -127,7 +112,7 @@ void FixChildEnds(const sModel* m, sPage* parent, sPage* q, Seg* segs, int n, in
     if (sink_border) {
       const int code = snk < 100 ? 33 : 35;
       if constexpr (std::is_same_v<Seg, sVseg>) {
-        if (snk >= 100 && CallArrow(m, s)) continue;
+        if (snk >= 100 && is_call_arrow(m, q, i)) continue;
       }
       int count = static_cast<int>(list.size());
       const int r = match_tunnel_end(parent, list.data(), &count, code, SegIcom(q, s.lnk),

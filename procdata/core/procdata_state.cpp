@@ -23,6 +23,8 @@ void ResetProcData() {
   ResetDgrNumberingState();
   ResetOrphanState();
   ResetArrowRepairState();
+  ResetTunnelState();
+  ResetNetChangeState();
   ResetTextOutputState();
   ResetIntlState();
   ResetMessageState();

@@ -14,5 +14,7 @@ void ResetTextOutputState();
 void ResetDgrNumberingState();
 void ResetOrphanState();
 void ResetArrowRepairState();
+void ResetTunnelState();
+void ResetNetChangeState();
 
 }  // namespace pm::procdata
