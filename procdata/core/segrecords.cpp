@@ -58,17 +58,24 @@ int AddSeg(sDiagr* d, const typename T::Seg* rec, bool sorted) {
   int& n = Count(p, T{});
   int& slots = Slots(p, T{});
   auto& table = Array(p, T{});
+  // Counts that disagree with the table never reach outside it.
+  if (!table || slots < 0) slots = 0;
+  if (n > slots) n = slots;
   if (n < 0) n = 0;
-  if (n > slots) n = slots;  // a count beyond the slots never reaches outside
   if (n >= slots || !table) {
-    // A new block, so that a failed allocation leaves the table as it was.
-    const int grown = (table ? slots : 0) + kGrowStep;
-    auto* block = static_cast<typename T::Seg*>(
-        farzcalloc(static_cast<DWORD>(grown), sizeof(typename T::Seg)));
-    if (!block) return -1;
-    if (table && n > 0) std::memcpy(block, table, sizeof(typename T::Seg) * n);
-    farzfree(table);
-    table = block;
+    // Grown in place where the heap can; a failed growth leaves the table
+    // as it was and inserts nothing.
+    const int old = slots;
+    const int grown = old + kGrowStep;
+    const std::size_t size = sizeof(typename T::Seg) * static_cast<std::size_t>(grown);
+    void* block = table ? CurrentHeapFunctions().reallocate(table, size)
+                        : farzmalloc(static_cast<DWORD>(size));
+    if (!block) {
+      if (table) memout_warn();
+      return -1;
+    }
+    table = static_cast<typename T::Seg*>(block);
+    std::memset(table + old, 0, sizeof(typename T::Seg) * static_cast<std::size_t>(grown - old));
     slots = grown;
   }
   if (rec->labd & kLabdBorders) g_chgborder = 1;

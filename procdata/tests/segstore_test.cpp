@@ -86,6 +86,27 @@ TEST_F(SegStoreTest, DeletingARowsOnlySegmentKeepsItsEntryAndShiftsLaterRows) {
   EXPECT_TRUE(Dgr()->inuse & kDiagChanged);
 }
 
+TEST_F(SegStoreTest, FailedGrowthInsertsNothingAndKeepsTheTable) {
+  const int link = new_link(Dgr(), -1);
+  for (int i = 0; i < Page()->hsegslots; ++i) H(0, 10 * i, 5, 50, link);
+  const int n = Page()->nhsegs;
+  ASSERT_EQ(n, Page()->hsegslots);
+  {
+    DirtyHeap heap;
+    DirtyHeap::FailNext(1);
+    boxes_->Answer(IDOK);
+    EXPECT_EQ(H(0, 15, 5, 50, link), -1);
+  }
+  EXPECT_EQ(Page()->nhsegs, n);
+  EXPECT_EQ(Page()->hsegslots, n);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "0. Out of Memory");
+  EXPECT_EQ(Check(), "");
+  EXPECT_EQ(H(0, 15, 5, 50, link), 2) << "the next growth works";
+  EXPECT_EQ(Page()->hsegslots, n + 10);
+  EXPECT_EQ(Check(), "");
+}
+
 TEST_F(SegStoreTest, OutOfRangeDeleteChangesNothing) {
   const int link = new_link(Dgr(), -1);
   H(0, 10, 5, 50, link);
