@@ -13,3 +13,15 @@ PROCDATA_API void fix_priors();
 PROCDATA_API void label_repair();
 // Non-zero: delete the damaged arrow; 0: it was reported (or cannot be).
 PROCDATA_API int rpt_damaged_arrow(sDiagr* diagram, int link, int delete_flag);
+
+namespace pm::procdata {
+
+// The per-diagram arrow repair sequence of the loaders for one diagram whose
+// kind is not 2: g_cww and gp_cww become the diagram's workspace (and stay
+// so), its segments are sorted, the activity order and box values fixed,
+// links and nets recounted (g_relink -1), labels anchored, the segments
+// healed (with the diagram's window) and sorted again. A diagram without a
+// workspace or page is left as it is.
+PROCDATA_API void RepairDiagramSegments(sDiagr* diagram);
+
+}  // namespace pm::procdata

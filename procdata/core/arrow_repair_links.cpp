@@ -4,6 +4,7 @@
 
 #include "procdata/core/arrow_repair.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heal.h"
 #include "procdata/core/hittest.h"
 #include "procdata/core/linkdel.h"
 #include "procdata/core/objects.h"
@@ -348,4 +349,18 @@ void fix_dangling_links(sDiagr* d, int delete_flag) {
   repair.Run();
   g_cww = saved;
   gp_cww = saved_p;
+}
+
+void pm::procdata::RepairDiagramSegments(sDiagr* d) {
+  if (!d || !d->page || !d->ww || d->kind == kDiagNodeTree) return;
+  g_cww = gp_cww = d->ww;
+  sort_hsegs(d);
+  sort_vsegs(d);
+  fix_priors();
+  g_relink = -1;
+  cleanup_cnts();
+  label_repair();
+  heal_segs(d->hwnd);
+  sort_hsegs(d);
+  sort_vsegs(d);
 }

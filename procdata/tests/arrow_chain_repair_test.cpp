@@ -107,5 +107,22 @@ TEST_F(ChainRepairTest, LabelAwayFromItsArrowGoesToTheBorderEnd) {
   EXPECT_TRUE(Page()->hsegs[s].labd & kLabdLabel);
 }
 
+TEST_F(ChainRepairTest, LoaderSequenceSortsRecountsAnchorsAndHeals) {
+  const int net = NamedNet(0, "Parts");
+  const int l1 = LinkIn(net), l2 = LinkIn(net), idle = LinkIn(net);
+  H(0, 100, 100, 200, l1, kConnOpen, kConnNode);
+  V(0, 200, 100, 300, l2, kConnNode, kConnOpen);
+  // As read from a file: the rows out of order and the counts stale.
+  H(0, 50, 100, 150, l1, kConnOpen, kConnOpen);
+  std::swap(Page()->hsegs[0], Page()->hsegs[1]);
+  g_sorths = 1;
+  Page()->nlinks = 9;
+  pm::procdata::RepairDiagramSegments(Dgr());
+  EXPECT_EQ(Check(), "");
+  EXPECT_FALSE(Page()->links[idle].inuse);
+  EXPECT_EQ(Page()->hsegs[1].snk_conn, kConnBend) << "healed: the node became a bend";
+  EXPECT_EQ(g_cww, Dgr()->ww);
+}
+
 }  // namespace
 }  // namespace pm::test
