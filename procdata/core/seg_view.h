@@ -2,19 +2,21 @@
 // One view over a horizontal or a vertical segment record, so that the
 // arrow edits that treat both alike are written once, and the row and column
 // scans of a sorted page. Internal to the library.
+#include "procdata/core/border_arrows.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/segstore.h"
 
 namespace pm::procdata::segs {
 
-inline constexpr BYTE kLabel = 0x01;
-inline constexpr BYTE kSrcStyle = 0x06;
-inline constexpr BYTE kSnkStyle = 0x18;
-inline constexpr BYTE kSrcBorder = 0x20;
-inline constexpr BYTE kSnkBorder = 0x40;
-inline constexpr BYTE kVisit = 0x80;
+inline constexpr BYTE kLabel = kLabdLabel;
+inline constexpr BYTE kSrcStyle = kLabdSrcTunnel;
+inline constexpr BYTE kSnkStyle = kLabdSnkTunnel;
+inline constexpr BYTE kSrcBorder = kLabdSrcBorder;
+inline constexpr BYTE kSnkBorder = kLabdSnkBorder;
+inline constexpr BYTE kVisit = kLabdVisited;
 inline constexpr BYTE kSquareSrc = 0x26;  // square off-page source end at the border
 inline constexpr BYTE kSquareSnk = 0x58;
-inline constexpr int kOpen = 5000;
+inline constexpr int kOpen = kConnOpen;
 
 struct Seg {
   int* fixed = nullptr;  // y of a horizontal, x of a vertical segment
@@ -59,22 +61,16 @@ inline Seg At(sPage* p, int kind, int i) {
 inline sNlink* LinkOf(const sPage* p, int lnk) {
   return p && p->links && lnk >= 0 && lnk < p->linkslots ? &p->links[lnk] : nullptr;
 }
+// The net of a link, -1 when the link is missing or names no net slot.
 inline int NetOf(const sPage* p, int lnk) {
-  const sNlink* l = LinkOf(p, lnk);
-  return l && p->nets && l->net >= 0 && l->net < p->netslots ? l->net : -1;
+  const int net = LinkNet(p, lnk);
+  return p && p->nets && net >= 0 && net < p->netslots ? net : -1;
 }
 inline sNet* NetRec(const sPage* p, int net) {
   return p && p->nets && net >= 0 && net < p->netslots ? &p->nets[net] : nullptr;
 }
-inline int IcomOf(const sPage* p, int lnk) {
-  const sNet* n = NetRec(p, NetOf(p, lnk));
-  return n ? n->icom : -1;
-}
-// The group (parent net) of a link, -1 when any index is bad.
-inline int GroupOf(const sPage* p, int lnk) {
-  const sNet* n = NetRec(p, NetOf(p, lnk));
-  return n ? n->pnet : -1;
-}
+inline int IcomOf(const sPage* p, int lnk) { return SegIcom(p, lnk); }
+inline int GroupOf(const sPage* p, int lnk) { return LinkGroup(p, lnk); }
 
 // Calls fn(index) for every segment of the given kind whose fixed
 // coordinate is `fixed`, through the row (column) index of a sorted page.

@@ -7,19 +7,15 @@
 #include "procdata/core/linkdel.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
+#include "procdata/core/seg_view.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/core/segstore.h"
 #include "procdata/core/state_internal.h"
 
+using namespace pm::procdata::segs;
+
 namespace pm::procdata {
 namespace {
-
-constexpr BYTE kSrcStyle = 0x06;
-constexpr BYTE kSnkStyle = 0x18;
-constexpr BYTE kSrcBorder = 0x20;
-constexpr BYTE kSnkBorder = 0x40;
-constexpr BYTE kSquareSrc = 0x26;  // square tunnel of an off-page source end at the border
-constexpr BYTE kSquareSnk = 0x58;
 
 // The saved off-page reference of sv_re_lk.
 struct SavedReference {
@@ -39,12 +35,6 @@ sDiagr* CurrentDiagram() {
 }
 
 bool TunnelMethod(int meth) { return meth != kMethIdef3 && meth != kMethSwimLane; }
-
-sNlink* LinkOf(const sPage* p, int lnk) {
-  return p && p->links && lnk >= 0 && lnk < p->linkslots ? &p->links[lnk] : nullptr;
-}
-
-int IcomOfLink(const sPage* p, int lnk) { return SegIcom(p, lnk); }
 
 bool OffPageReference(const sNlink* l) { return l && (l->lkflags & 3) == 1; }
 
@@ -94,7 +84,7 @@ Found FindBorderEnd(sPage* p, int icom, int side) {
   const bool horizontal = side == 3 || side == 35 || side == 5 || side == 33;
   const bool source_end = side == 3 || side == 35 || side == 4 || side == 6;
   auto matches = [&](End e) {
-    if (IcomOfLink(p, e.lnk) != icom) return false;
+    if (IcomOf(p, e.lnk) != icom) return false;
     if (source_end) {
       if (!(*e.labd & kSrcBorder) || (*e.labd & kSrcStyle)) return false;
       return (side == 3 || side == 4) ? e.src < 100 : e.src > 100;
@@ -151,7 +141,7 @@ void HandleEnds(sDiagr* D, int kind, int* seg_io, bool source) {
   if (!segs || seg < 0 || seg >= n) return;
   const End e = EndOf(segs[seg]);
   const BYTE labd = *e.labd;
-  const int icom = IcomOfLink(p, e.lnk);
+  const int icom = IcomOf(p, e.lnk);
   const int conn = source ? e.src_conn : e.snk_conn;
   const int style = source ? (labd & kSrcStyle) : (labd & kSnkStyle);
   const int actid = source ? e.src_actid : e.snk_actid;
@@ -314,7 +304,7 @@ int rm_opr(int refact, int ownact, int icom, int end, int curdgr, int* outseg) {
   auto matches = [&](End e) {
     const sNlink* l = LinkOf(p, e.lnk);
     return (*e.labd & square) == square && OffPageReference(l) && l->labref == ownact &&
-           IcomOfLink(p, e.lnk) == icom;
+           IcomOf(p, e.lnk) == icom;
   };
   Found f;
   for (int i = 0; !f.kind && p->hsegs && i < p->nhsegs; ++i)
