@@ -5,6 +5,7 @@
 
 #include "platform/core/messages.h"
 #include "procdata/core/hooks.h"
+#include "procdata/core/number_texts.h"
 #include "procdata/core/text_output.h"
 #include "procdata/tests/diagram_fixture.h"
 
@@ -82,6 +83,22 @@ TEST_F(NumberingTest, CyclicDecompositionsEndTheNumbering) {
   Box(m, d2, top, 300, 100, 400, 150);
   renum_dgrs2(m, m->dgrs, d1);
   EXPECT_EQ(m->dgrs[d2].parent, d1);
+}
+
+TEST_F(NumberingTest, Idef3DiagramsOfOneActivityAreNumberedInArrayOrder) {
+  BuildTree();
+  const int first = NewDecomposition(m, kids[1], d1, 0, kMethIdef3);
+  const int second = NewDecomposition(m, kids[1], d1, 0, kMethIdef3);
+  m->dgrs[first].sub = 1;  // as if the first had been a later scenario
+  m->dgrs[first].page->seq = 7;
+  renum_i3dgrs(m);
+  EXPECT_EQ(m->dgrs[first].sub, 0);
+  EXPECT_EQ(m->dgrs[first].page->seq, 1);
+  EXPECT_EQ(m->dgrs[second].sub, 1);
+  EXPECT_EQ(m->dgrs[second].page->seq, 2);
+  char* number = mk_idef3_diagrno(m, second);
+  EXPECT_STREQ(m->dgrs[second].dgrno, number);
+  farzfree(number);
 }
 
 TEST_F(NumberingTest, NextJunctionNumberSkipsUsedNumbers) {

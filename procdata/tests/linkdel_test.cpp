@@ -139,6 +139,25 @@ TEST_F(NetChangeTest, RenamingABoxOutputRenamesTheOpenChildsBorderArrow) {
   EXPECT_EQ(Dgr(c)->inuse & kDiagVisited, 0) << "reset_dgrs clears the diagram mark";
 }
 
+TEST_F(NetChangeTest, RenamingAChildBorderArrowRenamesTheParentBoxEnd) {
+  Open(c, false);
+  const int in = H(0, 280, 100, 200, new_link(Dgr(0), old_net), kConnOpen, kConnInLeft);
+  Page(0)->hsegs[in].snk_actid = a;
+  const int parent_net = new_net(Dgr(0));
+  Page(0)->nets[parent_net].icom = old_icom;
+  Page(0)->links[Page(0)->hsegs[in].lnk].net = parent_net;
+  const int entry = H(c, 280, 20, 200, new_link(Dgr(c), child_net), kConnOpen, kConnOpen);
+  Page(c)->hsegs[entry].labd = kLabdSrcBorder;
+  const int renamed = new_net(Dgr(c));
+  Page(c)->nets[renamed].icom = new_icom;
+  MakeCurrent(c);
+  w_chg_backnet(g_cww, 1, entry, child_net, renamed, old_icom, child_net, 0);
+  reset_dgrs();
+  EXPECT_EQ(Page(0)->nets[parent_net].icom, new_icom);
+  EXPECT_EQ(Page(0)->nets[old_net].icom, old_icom) << "the box's output is another arrow";
+  EXPECT_EQ(Check(0), "");
+}
+
 TEST_F(NetChangeTest, ClosedOrIdef3ChildIsLeftAlone) {
   Rename();
   EXPECT_EQ(Page(c)->nets[child_net].icom, old_icom);

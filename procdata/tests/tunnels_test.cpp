@@ -89,6 +89,36 @@ TEST_F(TunnelTest, BorderEndAtExactly100MatchesNeitherSide) {
   }
 }
 
+TEST_F(TunnelTest, MovedBoxIsJudgedByItsSavedRectangle) {
+  Open(c, false);
+  Page(0)->dabs[0].rect[1] = 400;  // the box now stands lower
+  Page(0)->dabs[0].rect[3] = 500;
+  auto control = [&] {
+    const int i = V(0, 300, 100, 200, LinkOf(0, parts), kConnOpen, kConnInTop);
+    Page(0)->vsegs[i].snk_actid = a;
+    return i;
+  };
+  auto child_control = [&] {
+    const int i = V(c, 300, 20, 70, LinkOf(c, parts), kConnOpen, kConnOpen);
+    Page(c)->vsegs[i].labd = kLabdSrcBorder;
+  };
+  // Without the link stack the end lies on neither edge of the box: no side.
+  child_control();
+  MakeCurrent(0);
+  del_vseg(Dgr(0), control());
+  EXPECT_EQ(Page(c)->nvsegs, 1);
+  EXPECT_EQ(Page(c)->vsegs[0].labd, kLabdSrcBorder);
+  // While the box moves, its saved rectangle says the end was at the top.
+  g_lkstkon = 1;
+  g_svdab = Page(0)->dabs[0];
+  g_svdab.rect[1] = 200;
+  g_svdab.rect[3] = 300;
+  del_vseg(Dgr(0), control());
+  g_lkstkon = 0;
+  EXPECT_EQ(Page(c)->nvsegs, 0) << "the child's control arrow hung free and went";
+  ExpectTablesInOrder();
+}
+
 TEST_F(TunnelTest, ClosedChildAndIdef3ChildAreLeftAlone) {
   const int in = ParentInput(parts);
   ChildInput(parts);
