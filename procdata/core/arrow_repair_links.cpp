@@ -1,6 +1,7 @@
 // The arrow repairs that walk the segment chains: fix_dangling_links and
 // label_repair.
 #include <algorithm>
+#include <vector>
 
 #include "procdata/core/arrow_repair.h"
 #include "procdata/core/globals.h"
@@ -53,7 +54,40 @@ void AnchorAtSource(sNet& n, const Seg& s) {
     SetAnchor(n, *s.fixed, *s.snk < *s.src ? *s.snk - 5 : *s.src + 5, 2);
 }
 
-void AnchorNet(_sCww* ww, sPage* p, sModel* m, int net) {
+// The source and sink segments of every link (as w_getsourceseg and
+// w_getsinkseg find them) and the links in use of every net, gathered once
+// for a page so that anchoring all nets stays linear.
+struct LinkEnds {
+  struct End {
+    int kind = -1, seg = -1, code = 0;
+  };
+  std::vector<End> src, snk;
+  std::vector<std::vector<int>> links_of_net;
+
+  explicit LinkEnds(const sPage* p)
+      : src(static_cast<std::size_t>(p->links ? p->linkslots : 0)),
+        snk(src.size()),
+        links_of_net(static_cast<std::size_t>(p->nets ? p->netslots : 0)) {
+    for (int k = 1; k <= 2; ++k) {
+      for (int i = 0; i < Count(p, k); ++i) {
+        const Seg s = At(const_cast<sPage*>(p), k, i);
+        const int l = *s.lnk;
+        if (!*s.live || l < 0 || l >= static_cast<int>(src.size())) continue;
+        End& a = src[static_cast<std::size_t>(l)];
+        if (*s.src_conn != 0 && a.kind < 0) a = {k, i, *s.src_conn};
+        End& b = snk[static_cast<std::size_t>(l)];
+        if (*s.snk_conn != 0 && b.kind < 0) b = {k, i, *s.snk_conn};
+      }
+    }
+    for (int l = 0; l < static_cast<int>(src.size()); ++l) {
+      const int net = p->links[l].net;
+      if (p->links[l].inuse && net >= 0 && net < static_cast<int>(links_of_net.size()))
+        links_of_net[static_cast<std::size_t>(net)].push_back(l);
+    }
+  }
+};
+
+void AnchorNet(_sCww* ww, sPage* p, sModel* m, int net, const LinkEnds& ends) {
   sNet& n = p->nets[net];
   if (n.icom >= 0 && (!m->icoms || n.icom >= m->icomslots || !m->icoms[n.icom].inuse)) n.icom = -1;
   if (n.icom < -1) n.icom = -1;
@@ -107,12 +141,11 @@ void AnchorNet(_sCww* ww, sPage* p, sModel* m, int net) {
   }
   if (named) n.netflags |= 1;
   int any = 0, rem_kind = -1, rem_seg = -1, rem_code = 0;
-  for (int l = 0; p->links && l < p->linkslots; ++l) {
-    if (!p->links[l].inuse || p->links[l].net != net) continue;
+  for (const int l : ends.links_of_net[static_cast<std::size_t>(net)]) {
     ++any;
-    int sk = -1, ss = -1, sc = 0, kk = -1, ks = -1, kc = 0;
-    w_getsourceseg(ww, l, &sk, &ss, &sc);
-    w_getsinkseg(ww, l, &kk, &ks, &kc);
+    const LinkEnds::End& se = ends.src[static_cast<std::size_t>(l)];
+    const LinkEnds::End& ke = ends.snk[static_cast<std::size_t>(l)];
+    const int sk = se.kind, ss = se.seg, sc = se.code, kk = ke.kind, ks = ke.seg, kc = ke.code;
     const Seg src = At(p, sk, ss), snk = At(p, kk, ks);
     if (src && sc == kOpen && (*src.labd & kSrcBorder)) {
       AnchorAtSource(n, src);
@@ -158,18 +191,20 @@ void label_repair() {
   sPage* p = ww ? ww->page : nullptr;
   sModel* m = ww ? ww->model : nullptr;
   if (!p || !m || !p->nets) return;
+  // Unnamed nets carry no label.
   for (int net = 0; net < p->netslots; ++net) {
     sNet& n = p->nets[net];
-    if (!n.inuse || n.icom != -1) continue;
-    n.netflags &= static_cast<BYTE>(~1);
-    for (int k = 1; k <= 2; ++k)
-      for (int i = 0; i < Count(p, k); ++i) {
-        Seg s = At(p, k, i);
-        if (NetOf(p, *s.lnk) == net) *s.labd &= static_cast<BYTE>(~kLabel);
-      }
+    if (n.inuse && n.icom == -1) n.netflags &= static_cast<BYTE>(~1);
   }
+  for (int k = 1; k <= 2; ++k)
+    for (int i = 0; i < Count(p, k); ++i) {
+      Seg s = At(p, k, i);
+      const sNet* n = NetRec(p, NetOf(p, *s.lnk));
+      if (n && n->inuse && n->icom == -1) *s.labd &= static_cast<BYTE>(~kLabel);
+    }
+  const LinkEnds ends(p);
   for (int net = 0; net < p->netslots; ++net) {
-    if (p->nets[net].inuse && !(p->nets[net].labflags & 0x08)) AnchorNet(ww, p, m, net);
+    if (p->nets[net].inuse && !(p->nets[net].labflags & 0x08)) AnchorNet(ww, p, m, net, ends);
   }
 }
 
