@@ -50,6 +50,52 @@ TEST_F(ChainRepairTest, LinkEndingInABendWhereOneSegmentOfItsNetStartsIsMerged) 
   EXPECT_EQ(Check(), "");
 }
 
+// Each kind of damage on its own page: the arrow "Parts" starts at the left
+// border and ends somewhere it should not.
+TEST_F(ChainRepairTest, EveryDamageKindIsReportedAndOnRequestDeleted) {
+  struct Case {
+    const char* name;
+    int end_code;    // sink code of the last segment of the chain
+    int successors;  // segments of the net that start where it ends
+    bool damaged;
+  };
+  for (const Case& c : {Case{"bend leading nowhere", kConnBend, 0, true},
+                        Case{"bend before a branch becomes a node", kConnBend, 2, false},
+                        Case{"node without a partner", kConnNode, 0, true},
+                        Case{"node with a partner", kConnNode, 1, false}}) {
+    for (const int del : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", delete " << del);
+      const int net = NamedNet(0, "Parts");
+      const int l = LinkIn(net);
+      const int first = H(0, 100, 20, 200, l, kConnOpen, c.end_code);
+      Page()->hsegs[first].labd = kLabdSrcBorder;
+      for (int k = 0; k < c.successors; ++k) {
+        const int lk = LinkIn(net);
+        if (k == 0)
+          H(0, 100, 200, 300, lk, kConnNode, kConnOpen);
+        else
+          V(0, 200, 100, 300, lk, kConnNode, kConnOpen);
+      }
+      const int segs = Page()->nhsegs + Page()->nvsegs;
+      fix_dangling_links(Dgr(), del);
+      EXPECT_EQ(Check(), "");
+      if (!c.damaged) {
+        EXPECT_EQ(Report(), "");
+        EXPECT_EQ(Page()->nhsegs + Page()->nvsegs, segs);
+        if (c.successors == 2) EXPECT_EQ(Page()->hsegs[0].snk_conn, kConnNode);
+      } else if (del) {
+        EXPECT_EQ(Page()->nhsegs + Page()->nvsegs, segs - 1);
+      } else {
+        EXPECT_EQ(Count(Report(), "  Arrow: Parts\r\n"), 1);
+        EXPECT_EQ(Page()->nhsegs + Page()->nvsegs, segs);
+      }
+      pr_free();
+      while (Page()->nhsegs > 0) del_hseg(Dgr(), Page()->nhsegs - 1);
+      while (Page()->nvsegs > 0) del_vseg(Dgr(), Page()->nvsegs - 1);
+    }
+  }
+}
+
 TEST_F(ChainRepairTest, SegmentReachedByNoChainIsDamaged) {
   const int l = LinkIn(NamedNet(0, "Loose"));
   H(0, 100, 100, 200, l, kConnOpen, kConnOpen);  // no start of any kind
