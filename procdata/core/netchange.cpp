@@ -62,9 +62,9 @@ bool MayWalk(_sCww* ww, const sDiagr* D, int lnk, int oldnet, int newnet, int la
   return D->sub == 0;
 }
 
-// The walk from point (x, y) of segment (kind, seg): first the segments that
-// end there (backwards), then those that start there (forwards), or the
-// other way round when forward_first.
+// The walk from point (x, y) of segment (kind, seg): every segment of the
+// arrow there is passed on, backwards when it ends at the point and forwards
+// when it starts there (from a sink point the leaving ones come first).
 void Walk(_sCww* ww, int kind, int seg, int x, int y, bool forward_first, int oldnet, int newnet,
           int oldicom, int oldpnet, int lab) {
   sPage* p = ww->page;
@@ -93,12 +93,22 @@ void Walk(_sCww* ww, int kind, int seg, int x, int y, bool forward_first, int ol
       if (nk == 1 || nk == 2) w_chg_fwdnet(ww, nk, ns, oldnet, newnet, oldicom, oldpnet, f);
     }
   };
-  for (const bool backwards : {!forward_first, forward_first}) {
-    ForPoint(p, x, y, [&](int k, int i) {
-      visit(k, i, backwards);
-      return true;
-    });
+  if (forward_first) {
+    // From a sink point: the segments leaving it first, then those arriving.
+    for (const bool backwards : {false, true}) {
+      ForPoint(p, x, y, [&](int k, int i) {
+        visit(k, i, backwards);
+        return true;
+      });
+    }
+    return;
   }
+  // From a source point: one scan, each segment by how it touches the point.
+  ForPoint(p, x, y, [&](int k, int i) {
+    const Seg s = At(p, k, i);
+    visit(k, i, s.SnkX() == x && s.SnkY() == y);
+    return true;
+  });
 }
 
 // Shared ending of the three cross-diagram carriers.
