@@ -24,6 +24,11 @@ void ResetProcData() {
   ResetReportHistory();
   ResetGlobalState();
   ResetNumberTextState();
+  ResetDgrNumberingState();
+  ResetOrphanState();
+  ResetArrowRepairState();
+  ResetTunnelState();
+  ResetNetChangeState();
   ResetTextOutputState();
   ResetIntlState();
   ResetMessageState();
