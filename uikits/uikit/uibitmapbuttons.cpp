@@ -101,9 +101,9 @@ QWidget* CUIStandardBitmapButton::MakeWidget(const std::string& text, QWidget* p
 }
 
 std::string CUIStandardBitmapButton::BaseName(int type) {
-  static const char* const kNames[] = {"",    "DELETE", "TOGGLEDELETE", "INFO", "DETAILVIEW",
-                                       "LISTVIEW", "INSERT", "ADD",     "OPEN", "SHOW",
-                                       "HIDE", "PROPERTIES", "PIN"};
+  static const char* const kNames[] = {
+      "",    "DELETE", "TOGGLEDELETE", "INFO", "DETAILVIEW", "LISTVIEW", "INSERT",
+      "ADD", "OPEN",   "SHOW",         "HIDE", "PROPERTIES", "PIN"};
   return type >= 0 && type <= Pin ? kNames[type] : "";
 }
 
@@ -118,8 +118,7 @@ bool CUIStandardBitmapButton::Initialize(Types_e type, int controlId, CWnd* pare
   return true;
 }
 
-BOOL CUIStandardBitmapButton::LoadBitmaps(LPCSTR up, LPCSTR down, LPCSTR focus,
-                                          LPCSTR disabled) {
+BOOL CUIStandardBitmapButton::LoadBitmaps(LPCSTR up, LPCSTR down, LPCSTR focus, LPCSTR disabled) {
   m_bitmap.DeleteObject();
   m_bitmapSel.DeleteObject();
   m_bitmapFocus.DeleteObject();
@@ -161,13 +160,9 @@ void CUIStandardBitmapButton::DrawItem(DRAWITEMSTRUCT* item) {
 
 // --- CUIBitmapToggleButton ----------------------------------------------------------
 
-CUIBitmapToggleButton::CUIBitmapToggleButton() {
-  CFXTracer tracer(pm::uikit::kToggleScope, 5);
-}
+CUIBitmapToggleButton::CUIBitmapToggleButton() { CFXTracer tracer(pm::uikit::kToggleScope, 5); }
 
-CUIBitmapToggleButton::~CUIBitmapToggleButton() {
-  CFXTracer tracer(pm::uikit::kToggleScope, 5);
-}
+CUIBitmapToggleButton::~CUIBitmapToggleButton() { CFXTracer tracer(pm::uikit::kToggleScope, 5); }
 
 void CUIBitmapToggleButton::SetDown(bool down) {
   CFXTracer tracer(pm::uikit::kToggleScope, 5);

@@ -60,7 +60,8 @@ class CUIBitmapProvider : public CUIBitmapProviderI {
   CUIBitmapProvider() {
     ++g_liveProviders;
     CFXResourceSelector selector(&SelectUiKitResources);
-    for (int i = 0; i < 13; ++i) m_bitmaps[i].LoadBitmap(kProviderBitmaps[i], AfxGetResourceHandle());
+    for (int i = 0; i < 13; ++i)
+      m_bitmaps[i].LoadBitmap(kProviderBitmaps[i], AfxGetResourceHandle());
   }
   ~CUIBitmapProvider() override { --g_liveProviders; }
 
@@ -120,8 +121,7 @@ CUITransparentPictureControl::CUITransparentPictureControl(int bitmapNumber) {
   m_bitmap.LoadBitmap(static_cast<UINT>(bitmapNumber) & 0xFFFF);
 }
 
-CUITransparentPictureControl::CUITransparentPictureControl(int bitmapNumber,
-                                                           COLORREF transparent)
+CUITransparentPictureControl::CUITransparentPictureControl(int bitmapNumber, COLORREF transparent)
     : m_clrTransparent(transparent), m_bUseTopLeft(false) {
   m_bitmap.LoadBitmap(static_cast<UINT>(bitmapNumber) & 0xFFFF);
 }

@@ -286,7 +286,8 @@ CImageList* CUICheckedTreeCtrl::SetImageList(CImageList* list, int which) {
   CImageList* old = stateList_;
   stateList_ = list;
   if (CheckedTreeWidget* tree = Tree()) {
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) ShowStateImage(CheckedTreeWidget::Handle(*it));
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      ShowStateImage(CheckedTreeWidget::Handle(*it));
   }
   return old;
 }
@@ -321,10 +322,10 @@ TREEITEM* CUICheckedTreeCtrl::HitTest(POINT point, UINT* flags) const {
   RECT icon{};
   if (flags) {
     const bool hasPicture = !q->icon(0).isNull();
-    *flags = hasPicture && StateIconRect(item, &icon) && point.x >= icon.left &&
-                     point.x < icon.right
-                 ? TVHT_ONITEMSTATEICON
-                 : TVHT_ONITEMLABEL;
+    *flags =
+        hasPicture && StateIconRect(item, &icon) && point.x >= icon.left && point.x < icon.right
+            ? TVHT_ONITEMSTATEICON
+            : TVHT_ONITEMLABEL;
   }
   return item;
 }

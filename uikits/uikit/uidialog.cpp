@@ -78,7 +78,8 @@ class TipFilter : public QObject {
 
 }  // namespace
 
-CUIDialog::CUIDialog(int templateId, CWnd* parent, ResourceFunction resources, bool resizable)
+CUIDialog::CUIDialog(int templateId, CWnd* parent, CFXResourceSelectionFunction resources,
+                     bool resizable)
     : CDialog(static_cast<UINT>(templateId), parent),
       m_bResizable(resizable),
       m_pfnResources(resources) {}

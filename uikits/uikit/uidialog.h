@@ -42,9 +42,7 @@ class QObject;
 
 class UIKIT_API CUIDialog : public CDialog {
  public:
-  using ResourceFunction = CFXResourceSelectionFunction;
-
-  CUIDialog(int templateId, CWnd* parent, ResourceFunction resources, bool resizable);
+  CUIDialog(int templateId, CWnd* parent, CFXResourceSelectionFunction resources, bool resizable);
   ~CUIDialog() override;
 
   // Registers a control of the dialog (after the window exists); the dialog
@@ -53,7 +51,7 @@ class UIKIT_API CUIDialog : public CDialog {
   // Registers a splitter bar between two registered panes; the panes are
   // then moved without repainting.
   void SetSplitter(unsigned long splitterId, unsigned long pane1Id, unsigned long pane2Id);
-  ResourceFunction GetResourceFunction() const { return m_pfnResources; }
+  CFXResourceSelectionFunction ResourceFunction() const { return m_pfnResources; }
 
   BOOL OnInitDialog() override;
   void OnSize(UINT type, int cx, int cy) override;
@@ -76,7 +74,7 @@ class UIKIT_API CUIDialog : public CDialog {
   void MakeSizable();
 
   bool m_bResizable;
-  ResourceFunction m_pfnResources;
+  CFXResourceSelectionFunction m_pfnResources;
   int m_nMinWidth = 0;
   int m_nMinHeight = 0;
   std::vector<pm::uikit::sizing::Record> m_records;

@@ -33,8 +33,7 @@ ExtensionModule& Module() {
 [[maybe_unused]] const bool g_joined = (Module(), true);
 
 COLORREF FromQColor(const QColor& c) {
-  return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()),
-             static_cast<BYTE>(c.blue()));
+  return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
 }
 
 }  // namespace

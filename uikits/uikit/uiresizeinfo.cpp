@@ -1,11 +1,7 @@
 #include "uikits/uikit/uiresizeinfo.h"
 
 #include <QWidget>
-#include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_window.h"
@@ -53,51 +49,6 @@ WINDOWPLACEMENT PlacementOf(const CWnd& wnd) {
 }
 
 }  // namespace
-
-std::string FormatWindowCoord(const RECT& rect, UINT showCmd, UINT flags) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%d, %d, %d, %d, %d, %d", static_cast<int>(rect.left),
-                static_cast<int>(rect.top), static_cast<int>(rect.right),
-                static_cast<int>(rect.bottom), static_cast<int>(showCmd), static_cast<int>(flags));
-  return text;
-}
-
-void ParseWindowCoord(const std::string& text, WINDOWPLACEMENT& placement) {
-  int v[6] = {static_cast<int>(placement.rcNormalPosition.left),
-              static_cast<int>(placement.rcNormalPosition.top),
-              static_cast<int>(placement.rcNormalPosition.right),
-              static_cast<int>(placement.rcNormalPosition.bottom),
-              static_cast<int>(placement.showCmd), static_cast<int>(placement.flags)};
-  std::sscanf(text.c_str(), "%d, %d, %d, %d, %d, %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
-  placement.rcNormalPosition = RECT{v[0], v[1], v[2], v[3]};
-  placement.showCmd = static_cast<UINT>(v[4]);
-  placement.flags = static_cast<UINT>(v[5]);
-}
-
-RECT KeepOnDesktop(const RECT& rect, const RECT& desktop) {
-  const LONG w = rect.right - rect.left, h = rect.bottom - rect.top;
-  LONG left = rect.left, top = rect.top;
-  if (left > desktop.right || left + w < 0) left = desktop.right - w;
-  if (top > desktop.bottom || top + h < 0) top = desktop.bottom - h;
-  return RECT{left, top, left + w, top + h};
-}
-
-bool ParseProfileInt(const std::string& text, int& value) {
-  // strtol with base 0 is what "%i" reads; numbers beyond int are clamped.
-  const char* start = text.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const long parsed = std::strtol(start, &end, 0);
-  if (end == start) return false;
-  value = static_cast<int>(std::clamp<long>(parsed, INT_MIN, INT_MAX));
-  return true;
-}
-
-std::string ColumnEntry(const std::string& name, int column) {
-  char number[16];
-  std::snprintf(number, sizeof number, "#%d", column);
-  return name + "Column" + number;
-}
 
 }  // namespace pm::uikit
 

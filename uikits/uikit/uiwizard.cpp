@@ -17,7 +17,7 @@ std::string StepCaption(const std::string& caption, unsigned step, unsigned coun
 
 }  // namespace pm::uikit
 
-CUIWizardPage::CUIWizardPage(int templateId, CWnd* parent, ResourceFunction resources,
+CUIWizardPage::CUIWizardPage(int templateId, CWnd* parent, CFXResourceSelectionFunction resources,
                              bool resizable)
     : CUIDialog(templateId, parent, resources, resizable) {}
 

@@ -15,7 +15,8 @@ class UIKIT_API CUIWizardPage : public CUIDialog {
   // Page results.
   static constexpr int kNext = 1, kBack = 2, kFinish = 3, kCancel = 4;
 
-  CUIWizardPage(int templateId, CWnd* parent, ResourceFunction resources, bool resizable);
+  CUIWizardPage(int templateId, CWnd* parent, CFXResourceSelectionFunction resources,
+                bool resizable);
   ~CUIWizardPage() override;
 
   void SetSequence(unsigned short step, unsigned short count);

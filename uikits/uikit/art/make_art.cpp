@@ -24,10 +24,9 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
-constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kSilver{192, 192, 192},
-    kGrey{128, 128, 128}, kRed{192, 0, 0}, kGreen{0, 128, 0}, kBlue{0, 0, 192},
-    kNavy{0, 0, 128}, kYellow{255, 224, 0}, kTeal{0, 128, 128},
-    kLightBlue{128, 176, 255}, kPaleGreen{150, 200, 150};
+constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kSilver{192, 192, 192}, kGrey{128, 128, 128},
+    kRed{192, 0, 0}, kGreen{0, 128, 0}, kBlue{0, 0, 192}, kNavy{0, 0, 128}, kYellow{255, 224, 0},
+    kTeal{0, 128, 128}, kLightBlue{128, 176, 255}, kPaleGreen{150, 200, 150};
 
 class Canvas {
  public:
@@ -125,7 +124,8 @@ void Cross(Canvas& c, int dx, int dy, Rgb ink) {
 
 std::vector<Face> Faces() {
   return {
-      {"DELETE", [](Canvas& c, int dx, int dy, Rgb ink) { Cross(c, dx, dy, ink == kBlack ? kRed : ink); }},
+      {"DELETE",
+       [](Canvas& c, int dx, int dy, Rgb ink) { Cross(c, dx, dy, ink == kBlack ? kRed : ink); }},
       {"TOGGLEDELETE",
        [](Canvas& c, int dx, int dy, Rgb ink) {
          c.Frame(4 + dx, 4 + dy, 18 + dx, 18 + dy, ink);
@@ -206,8 +206,8 @@ Canvas ButtonFace(const Glyph& glyph, char state) {
   c.Line(0, 23, 23, 23, down ? kWhite : kGrey);
   glyph(c, down ? 1 : 0, down ? 1 : 0, state == 'X' ? kGrey : kBlack);
   if (state == 'F')
-    for (int i = 3; i <= 20; i += 2) c.Set(i, 3, kBlack), c.Set(i, 20, kBlack), c.Set(3, i, kBlack),
-          c.Set(20, i, kBlack);
+    for (int i = 3; i <= 20; i += 2)
+      c.Set(i, 3, kBlack), c.Set(i, 20, kBlack), c.Set(3, i, kBlack), c.Set(20, i, kBlack);
   return c;
 }
 
@@ -286,13 +286,16 @@ int main(int argc, char** argv) {
       add(face.name + state, lower + ".bmp", ButtonFace(face.glyph, state));
     }
   }
-  add("REPORTU", "reportu.bmp", ButtonFace([](Canvas& c, int dx, int dy, Rgb ink) {
-        c.Fill(5 + dx, 3 + dy, 17 + dx, 19 + dy, kWhite);
-        c.Frame(5 + dx, 3 + dy, 17 + dx, 19 + dy, ink);
-        c.Fill(8 + dx, 12 + dy, 9 + dx, 16 + dy, kBlue);
-        c.Fill(11 + dx, 8 + dy, 12 + dx, 16 + dy, kRed);
-        c.Fill(14 + dx, 10 + dy, 15 + dx, 16 + dy, kGreen);
-      }, 'U'));
+  add("REPORTU", "reportu.bmp",
+      ButtonFace(
+          [](Canvas& c, int dx, int dy, Rgb ink) {
+            c.Fill(5 + dx, 3 + dy, 17 + dx, 19 + dy, kWhite);
+            c.Frame(5 + dx, 3 + dy, 17 + dx, 19 + dy, ink);
+            c.Fill(8 + dx, 12 + dy, 9 + dx, 16 + dy, kBlue);
+            c.Fill(11 + dx, 8 + dy, 12 + dx, 16 + dy, kRed);
+            c.Fill(14 + dx, 10 + dy, 15 + dx, 16 + dy, kGreen);
+          },
+          'U'));
 
   std::ofstream(root / "images.rc") << rc;
   return 0;

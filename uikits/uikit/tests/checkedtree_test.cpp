@@ -156,7 +156,8 @@ TEST(CheckedTreeControl, ClicksOnTheStatePictureToggleAndPropagate) {
     ASSERT_TRUE(tree.StateIconRect(child, &icon));
     QWidget* w = tree.GetWidget();
     auto* view = static_cast<QAbstractScrollArea*>(w)->viewport();
-    const QPoint at = view->mapFrom(w, QPoint((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2));
+    const QPoint at =
+        view->mapFrom(w, QPoint((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2));
     QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &press);

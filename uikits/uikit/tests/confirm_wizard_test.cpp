@@ -20,9 +20,9 @@ TEST(Confirmation, OkExactlyWhenTheUpperCasedTextIsTheWord) {
     const char* typed;
     bool ok;
   };
-  for (const Case& c : {Case{"YES", true}, Case{"yes", true}, Case{"yEs", true},
-                        Case{"YES ", false}, Case{"YE", false}, Case{"", false},
-                        Case{" YES", false}}) {
+  for (const Case& c :
+       {Case{"YES", true}, Case{"yes", true}, Case{"yEs", true}, Case{"YES ", false},
+        Case{"YE", false}, Case{"", false}, Case{" YES", false}}) {
     SCOPED_TRACE(c.typed);
     EXPECT_EQ(pm::uikit::IsConfirmation(c.typed, "YES"), c.ok);
   }

@@ -58,7 +58,7 @@ TEST(SizingRules, AnEdgeWithoutRuleTakesThePreviousControlsEdgeOrZero) {
 
 class SizingPage : public CUIDialog {
  public:
-  explicit SizingPage(bool resizable, ResourceFunction f = nullptr)
+  explicit SizingPage(bool resizable, CFXResourceSelectionFunction f = nullptr)
       : CUIDialog(500, nullptr, f, resizable) {}
   BOOL OnInitDialog() override {
     CUIDialog::OnInitDialog();
@@ -160,8 +160,8 @@ TEST(SplitterArithmetic, GroupsAlignWithTheirFirstWindowsAndTheBarSpansTheFirstG
   const sp::Metrics m;
   std::vector<RECT> first{{0, 0, 100, 50}, {3, 52, 90, 120}};
   std::vector<RECT> second{{106, 10, 300, 60}, {110, 62, 280, 100}};
-  const sp::Limits l = sp::RefreshGroups(sp::kVertical, first, {false, false}, second,
-                                         {false, false}, m);
+  const sp::Limits l =
+      sp::RefreshGroups(sp::kVertical, first, {false, false}, second, {false, false}, m);
   EXPECT_EQ(first[1].left, 0);
   EXPECT_EQ(first[1].right, 100);
   EXPECT_EQ(second[0].top, 0);

@@ -35,8 +35,8 @@ class ListTest : public ::testing::Test {
     auto* widget = new QWidget();
     widget->resize(320, 240);
     ASSERT_TRUE(parent_.Attach(widget));
-    ASSERT_TRUE(list_.Create(nullptr, 0x10000000 | LVS_REPORT | LVS_SINGLESEL,
-                             RECT{0, 0, 300, 200}, &parent_, 19001));
+    ASSERT_TRUE(list_.Create(nullptr, 0x10000000 | LVS_REPORT | LVS_SINGLESEL, RECT{0, 0, 300, 200},
+                             &parent_, 19001));
     list_.InsertColumn(0, "Name", LVCFMT_LEFT, 100);
     list_.InsertColumn(1, "Kind", LVCFMT_LEFT, 80);
     for (const char* name : {"alpha", "beta", "gamma", "delta", "eps"}) {

@@ -2,9 +2,9 @@
 // radio sets.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QMouseEvent>
-#include <QApplication>
 
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_app.h"

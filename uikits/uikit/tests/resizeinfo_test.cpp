@@ -42,8 +42,8 @@ TEST_F(ResizeInfoTest, BooleanIsTrueWhenMissingAndTrueOnlyForExactlyOne) {
     const char* stored;
     bool expected;
   };
-  for (const Case& c : {Case{nullptr, true}, Case{"1", true}, Case{"0", false},
-                        Case{"yes", false}, Case{"1 ", false}, Case{"", false}}) {
+  for (const Case& c : {Case{nullptr, true}, Case{"1", true}, Case{"0", false}, Case{"yes", false},
+                        Case{"1 ", false}, Case{"", false}}) {
     SCOPED_TRACE(c.stored ? c.stored : "(missing)");
     app_.WriteProfileString("QuillonOpen", "Flag", c.stored);
     bool value = !c.expected;
@@ -81,6 +81,24 @@ TEST(WindowCoordText, HasSixCommaSeparatedNumbersAndMissingNumbersKeepValues) {
   EXPECT_EQ(p.rcNormalPosition.top, 60);
   EXPECT_EQ(p.rcNormalPosition.right, 3);
   EXPECT_EQ(p.showCmd, 3u);
+}
+
+TEST(WindowCoordText, ExtremeNumbersReadClampedAndStayOnTheDesktopWithoutOverflow) {
+  WINDOWPLACEMENT p;
+  pm::uikit::ParseWindowCoord("99999999999, -2147483648, -2147483648, 2147483647, 1, 0", p);
+  EXPECT_EQ(p.rcNormalPosition.left, 2147483647);
+  EXPECT_EQ(p.rcNormalPosition.top, -2147483647 - 1);
+  const RECT r = pm::uikit::KeepOnDesktop(p.rcNormalPosition, RECT{0, 0, 800, 600});
+  EXPECT_EQ(r.right, 800);  // a negative width is none
+  EXPECT_EQ(r.left, 800);
+  EXPECT_LE(r.bottom, 600);
+  EXPECT_GE(r.bottom, r.top);
+  // As formatted input reads: a blank before the comma ends the reading.
+  WINDOWPLACEMENT q;
+  q.rcNormalPosition = RECT{1, 2, 3, 4};
+  pm::uikit::ParseWindowCoord("12 , 40", q);
+  EXPECT_EQ(q.rcNormalPosition.left, 12);
+  EXPECT_EQ(q.rcNormalPosition.top, 2);
 }
 
 TEST(KeepOnDesktop, AWindowBeyondTheRightEdgeComesBackWithItsSizeOnTheEdge) {
