@@ -67,14 +67,19 @@ class CheckedTreeWidget : public QTreeWidget {
   std::unordered_set<QTreeWidgetItem*> live_;
 };
 
-namespace {
-
 // The tree access of the state rules over the control.
 struct ControlAccess {
   CUICheckedTreeCtrl& tree;
   TREEITEM* Parent(TREEITEM* h) const { return tree.GetParentItem(h); }
   TREEITEM* FirstChild(TREEITEM* h) const { return tree.GetChildItem(h); }
-  TREEITEM* NextSibling(TREEITEM* h) const { return tree.GetNextSiblingItem(h); }
+  template <class F>
+  void ForEachChild(TREEITEM* h, F f) const {
+    CheckedTreeWidget* widget = tree.Tree();
+    QTreeWidgetItem* q = widget ? widget->Find(h) : nullptr;
+    if (q == nullptr) return;
+    for (int i = 0; i < q->childCount(); ++i)
+      if (!f(CheckedTreeWidget::Handle(q->child(i)))) return;
+  }
   int Index(TREEITEM* h) const {
     return static_cast<int>((tree.GetItemState(h, TVIS_STATEIMAGEMASK) >> 12) & 0xF);
   }
@@ -83,7 +88,6 @@ struct ControlAccess {
   }
 };
 
-}  // namespace
 }  // namespace pm::uikit
 
 using pm::uikit::CheckedTreeWidget;

@@ -61,7 +61,9 @@ constexpr State StateOfIndex(int index) {
 }
 
 // Tree access: H is an item handle (null: none); T answers
-//   H Parent(H), H FirstChild(H), H NextSibling(H), int Index(H), void SetIndex(H, int).
+//   H Parent(H), H FirstChild(H), int Index(H), void SetIndex(H, int), and
+//   ForEachChild(H, f) calling bool f(H) for the children in order until f
+//   answers false (so wide trees are walked in one pass).
 template <class T, class H>
 State StateOf(T& tree, H item) {
   return StateOfIndex(tree.Index(item));
@@ -75,11 +77,13 @@ void PropagateDownward(T& tree, H item, int index) {
   while (!stack.empty()) {
     const H at = stack.back();
     stack.pop_back();
-    for (H child = tree.FirstChild(at); child; child = tree.NextSibling(child)) {
-      if (StateOf(tree, child) == kNoCheckBox) continue;
-      tree.SetIndex(child, index);
-      stack.push_back(child);
-    }
+    tree.ForEachChild(at, [&](H child) {
+      if (StateOf(tree, child) != kNoCheckBox) {
+        tree.SetIndex(child, index);
+        stack.push_back(child);
+      }
+      return true;
+    });
   }
 }
 
@@ -94,10 +98,9 @@ void PropagateUpward(T& tree, H item, int index) {
       result = kIndexPartial;
     } else {
       int reference = index;
-      for (H child = tree.FirstChild(parent); child && result < 0;
-           child = tree.NextSibling(child)) {
+      tree.ForEachChild(parent, [&](H child) {
         const State s = StateOf(tree, child);
-        if (s == kNoCheckBox) continue;
+        if (s == kNoCheckBox) return true;
         if (s == kPartial) {
           result = kIndexPartial;
         } else if (reference == kIndexNoBox) {
@@ -107,7 +110,8 @@ void PropagateUpward(T& tree, H item, int index) {
         } else if (s == kUnchecked) {
           result = kIndexPartial;
         }
-      }
+        return result < 0;
+      });
       if (result < 0) result = reference;
     }
     tree.SetIndex(parent, result);
@@ -149,7 +153,8 @@ bool SetState(T& tree, H item, int state, bool leavesOnly) {
 
 namespace pm::uikit {
 class CheckedTreeWidget;
-}
+struct ControlAccess;
+}  // namespace pm::uikit
 
 class UIKIT_API CUICheckedTreeCtrl : public CControlWnd {
  public:
@@ -196,6 +201,7 @@ class UIKIT_API CUICheckedTreeCtrl : public CControlWnd {
 
  private:
   friend class pm::uikit::CheckedTreeWidget;
+  friend struct pm::uikit::ControlAccess;
   UINT ItemState(TREEITEM* item) const;
   void PropagateDownward(TREEITEM* item, int index);
   void PropagateUpward(TREEITEM* item, int index);

@@ -1,5 +1,6 @@
 #include "uikits/uikit/uilistctrl.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QWidget>
@@ -61,6 +62,10 @@ class CUIListCtrlComboPopup : public CComboBox {
     return 0;
   }
   LRESULT OnKillFocus(WPARAM, LPARAM) {
+    // Opening its own list moves the toolkit's focus there; that is no end.
+    if (auto* combo = qobject_cast<QComboBox*>(GetWidget());
+        combo != nullptr && combo->view() != nullptr && combo->view()->isVisible())
+      return 0;
     if (m_bEnded) return 0;
     m_bEnded = true;
     std::string text = GetText();

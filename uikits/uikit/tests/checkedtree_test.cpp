@@ -35,10 +35,10 @@ struct Tree {
       if (parent[i] == h - 1) return static_cast<H>(i) + 1;
     return 0;
   }
-  H NextSibling(H h) const {
-    for (size_t i = h; i < parent.size(); ++i)
-      if (parent[i] == parent[h - 1]) return static_cast<H>(i) + 1;
-    return 0;
+  template <class F>
+  void ForEachChild(H h, F f) const {
+    for (size_t i = 0; i < parent.size(); ++i)
+      if (parent[i] == h - 1 && !f(static_cast<H>(i) + 1)) return;
   }
   int Index(H h) const { return index[h - 1]; }
   void SetIndex(H h, int i) { index[h - 1] = i; }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QMouseEvent>
 
 #include "platform/gdi/wingdi.h"
@@ -176,6 +177,29 @@ TEST(PictureButtons, ToggleDrawsTheFaceGreyAsTheButtonFace) {
   DeleteObject(surface);
   DeleteDC(dc);
   button.DestroyWindow();
+  parent.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TransparentPictureControl, PixelsOfTheTopLeftColourShowTheControlsBackground) {
+  CWnd parent;
+  auto* top = new QWidget();
+  top->resize(40, 40);
+  ASSERT_TRUE(parent.Attach(top));
+  // The globe: white corners and white meridians over a teal disc.
+  CUITransparentPictureControl picture(1043);
+  ASSERT_NE(picture.Picture().GetSafeHandle(), nullptr);
+  ASSERT_TRUE(picture.Create("", SS_BITMAP, RECT{0, 0, 16, 16}, &parent, 9));
+  top->show();
+  const QImage image = picture.GetWidget()->grab().toImage();
+  const QColor back = picture.GetWidget()->palette().color(picture.GetWidget()->backgroundRole());
+  EXPECT_EQ(QColor(image.pixel(0, 0)), back);
+  EXPECT_EQ(QColor(image.pixel(8, 8)), back);  // on a white meridian
+  EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(0, 128, 128));
+  picture.DestroyWindow();
   parent.DestroyWindow();
 }
 
