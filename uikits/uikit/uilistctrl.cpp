@@ -35,6 +35,8 @@ class CUIListCtrlComboPopup : public CComboBox {
   }
   bool Cancelled() const { return m_bCancelled; }
   void CloseUp() { m_pList->SetFocus(); }
+  // The widget is being destroyed: the focus it loses meanwhile ends nothing.
+  void WidgetDying() { m_bEnded = true; }
 
  protected:
   QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
@@ -105,6 +107,7 @@ namespace {
 class PopupCombo : public QComboBox {
  public:
   PopupCombo(CUIListCtrlComboPopup* owner, QWidget* parent) : QComboBox(parent), owner_(owner) {}
+  ~PopupCombo() override { owner_->WidgetDying(); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {

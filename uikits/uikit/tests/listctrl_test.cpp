@@ -207,3 +207,15 @@ TEST_F(ListTest, NoDropDownOpensOutsideRegisteredColumnsOrWhenEditingIsRefused) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListTest, AListDestroyedWhileItsDropDownIsOpenEndsNoEdit) {
+  Click(Centre(0, 1));
+  ASSERT_NE(list_.ActivePopup(), nullptr);
+  list_.ActivePopup()->GetWidget()->setFocus();
+  list_.DestroyWindow();
+  EXPECT_TRUE(list_.edits.empty());
+}
+
+}  // namespace
