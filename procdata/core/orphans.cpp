@@ -1,5 +1,7 @@
 #include "procdata/core/orphans.h"
 
+#include "procdata/core/activity_list.h"
+
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -29,27 +31,6 @@ bool ValidActivity(const sModel* m, int id) {
 // The decomposition of each activity as the activity-to-diagram index has
 // it: a diagram in use with sub 0 and kind 1 (a later one replaces an
 // earlier one), and the first context diagram.
-struct DecompositionIndex {
-  std::vector<int> dgr_of_act;
-  int context = -1;
-
-  explicit DecompositionIndex(const sModel* m)
-      : dgr_of_act(static_cast<std::size_t>(m->actslots > 0 ? m->actslots : 0), -1) {
-    for (int d = 0; m->dgrs && d < m->dgrslots; ++d) {
-      const sDiagr& g = m->dgrs[d];
-      if (!DiagSlotInUse(g) || g.sub != 0) continue;
-      if (g.kind == kDiagContext && context < 0) context = d;
-      if (g.kind == kDiagDecomposition && g.actid >= 0 && g.actid < m->actslots)
-        dgr_of_act[static_cast<std::size_t>(g.actid)] = d;
-    }
-  }
-  int Of(int actid) const {
-    return actid >= 0 && actid < static_cast<int>(dgr_of_act.size())
-               ? dgr_of_act[static_cast<std::size_t>(actid)]
-               : -1;
-  }
-};
-
 sNlink* SegLink(sPage* p, int lnk) {
   return p->links && lnk >= 0 && lnk < p->linkslots ? &p->links[lnk] : nullptr;
 }
@@ -139,10 +120,10 @@ void FixChildEnds(const sModel* m, sPage* parent, sPage* q, Seg* segs, int n, in
   }
 }
 
-void FixBoxTunnels(sModel* m, int pi, int b, int qi, const DecompositionIndex& index,
+void FixBoxTunnels(sModel* m, int pi, int b, int qi, const CActidToDgridIdx& index,
                    std::vector<char>& on_path);
 
-void FixBoxTunnelsOnPath(sModel* m, int pi, int b, int qi, const DecompositionIndex& index,
+void FixBoxTunnelsOnPath(sModel* m, int pi, int b, int qi, const CActidToDgridIdx& index,
                          std::vector<char>& on_path) {
   sDiagr& P = m->dgrs[pi];
   sDiagr& Q = m->dgrs[qi];
@@ -161,12 +142,12 @@ void FixBoxTunnelsOnPath(sModel* m, int pi, int b, int qi, const DecompositionIn
   for (int i = 0; i < boxes; ++i) {
     const int a = q->dabs[i].actid;
     if (a < 0) continue;
-    const int child = index.Of(a);
+    const int child = index.GetDgridFromActid(a);
     if (child >= 0) FixBoxTunnels(m, qi, i, child, index, on_path);
   }
 }
 
-void FixBoxTunnels(sModel* m, int pi, int b, int qi, const DecompositionIndex& index,
+void FixBoxTunnels(sModel* m, int pi, int b, int qi, const CActidToDgridIdx& index,
                    std::vector<char>& on_path) {
   if (pi < 0 || pi >= m->dgrslots || qi < 0 || qi >= m->dgrslots) return;
   // A child that is already being repaired further up (a cycle of
@@ -318,8 +299,8 @@ int fix_orphans(sModel* m, WORD revision, int delete_flag) {
 
 void fix_bad_tunnels(sModel* m) {
   if (!m || !m->dgrs) return;
-  const DecompositionIndex index(m);
-  const int c = index.context;
+  const CActidToDgridIdx index(m);
+  const int c = index.GetCid();
   if (c < 0) return;
   const sDiagr& ctx = m->dgrs[c];
   if ((ctx.meth != kMethIdef0 && ctx.meth != kMethDfd) || !ctx.page || !ctx.page->dabs ||
@@ -327,7 +308,7 @@ void fix_bad_tunnels(sModel* m) {
     return;
   const int a = ctx.page->dabs[0].actid;
   if (a < 0) return;
-  const int child = index.Of(a);
+  const int child = index.GetDgridFromActid(a);
   if (child < 0) return;
   std::vector<char> on_path(static_cast<std::size_t>(m->dgrslots), 0);
   on_path[static_cast<std::size_t>(c)] = 1;

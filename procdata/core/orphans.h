@@ -33,7 +33,8 @@ PROCDATA_API int match_tunnel_end(sPage* page, TunnelEnd* list, int* count, int 
 
 // The error report dialog (text field editor, read only) that shows a
 // report: its text, label, title, default extension, filter and the title of
-// its save dialog. The dialog is not built yet: the default shows nothing.
+// its save dialog. The window library installs it; without it nothing is
+// shown.
 using ErrorReportDialog = void (*)(const char* text, const char* label, const char* title,
                                    const char* extension, const char* filter,
                                    const char* save_title);
