@@ -1,5 +1,6 @@
 #include "procdata/core/lifecycle_links.h"
 
+#include "procdata/core/data_usage.h"
 #include "procdata/core/hooks.h"
 #include "procdata/core/role_bitmap.h"
 #include "procdata/core/role_dict.h"
@@ -56,7 +57,7 @@ void DeleteRoleDictionary(sModel* model) {
   model->role_dict = nullptr;
 }
 
-int IsUsedUdf(sModel*, int) { return 1; }
+int IsUsedUdf(sModel* model, int udf) { return isused_udf(model, udf); }
 
 int DgrOfActid(const sModel* model, int actid) {
   if (!model->dgrs || actid < 0) return -1;

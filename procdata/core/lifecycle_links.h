@@ -1,7 +1,7 @@
 #pragma once
 // The calls of the model life cycle into the library's hooks, its role
-// dictionary and the diagram lookups, in one place. The diagram lookups and
-// the UDP use test are plain stand-ins until their modules are in.
+// dictionary and the diagram lookups, in one place. The diagram lookups are
+// plain stand-ins until their module is in.
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 
@@ -23,8 +23,7 @@ void FixNullBmpList(sModel* model);
 void DelRoledictQnids(sModel* model);
 void DeleteRoleDictionary(sModel* model);
 
-// Whether a UDP definition has instances or lane uses; answers 1 (used) so
-// that a mode-0 delete always asks.
+// Whether a UDP definition has instances or lane uses (isused_udf).
 int IsUsedUdf(sModel* model, int udf);
 
 // The non-FEO decomposition (kind 1) of activity `actid` with methodology

@@ -250,12 +250,14 @@ struct sEA {
 
 inline constexpr BYTE kEntityInUse = 0x10;
 
-// A linked data model; word0 and word3 are not stored.
+// A linked data model; word0 and word3 are not stored. `dispname` is the
+// display name built after loading (owned, not stored).
 struct sTVSource {
   DWORD word0;
   PtUCObjectId* qnid;
   char* name;
   DWORD word3;
+  char* dispname;
 };
 
 struct sBrlog {

@@ -272,7 +272,10 @@ sModel* free_model(sModel* m) {
     Free(t);
   free_status(m->status);
   FreeTextArray(m->udpcat_names, m->udpcatslots);
-  for (int i = 0; m->extrecs && i < m->nextrecs; ++i) Free(m->extrecs[i].name);
+  for (int i = 0; m->extrecs && i < m->nextrecs; ++i) {
+    Free(m->extrecs[i].name);
+    Free(m->extrecs[i].dispname);
+  }
   Free(m->extrecs);
   for (int i = 0; m->brlog && i < m->nbrlog; ++i) delete m->brlog[i].qnid;
   Free(m->brlog);

@@ -166,6 +166,8 @@ TEST_F(UdpTest, ModeTwoLeavesAHoleThatPackingCloses) {
 
 TEST_F(UdpTest, AskedDeleteDeclinedKeepsTheDefinition) {
   Define({3});
+  sIudf used = Int(0, 7);  // only a definition in use is asked about
+  add_audf(m, 0, &used, 0);
   boxes_->Answer(IDNO);
   EXPECT_EQ(del_udf2(m, 0, 0), 0);
   ASSERT_EQ(Boxes().size(), 1u);
