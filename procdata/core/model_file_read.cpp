@@ -830,13 +830,18 @@ bool DrawingPart(In& in, sModel* m, sPage& p, bool ruler) {
   for (int i = 0; i < p.dabslots; ++i) {
     sDab& d = p.dabs[i];
     if (!in.Id(d.qnid)) return false;
+    // Ids of a slot read only in part are not left to the in-use test of freeing.
+    auto fail = [&] {
+      release_qnid(&d.qnid);
+      return false;
+    };
     for (int* v : {&d.boxnum, &d.fnt, &d.actid, &d.rect[0], &d.rect[2], &d.rect[1], &d.rect[3]})
-      if (!in.I32(*v)) return false;
+      if (!in.I32(*v)) return fail();
     for (BYTE* b : {&d.txtclr, &d.bkclr, &d.titleclr, &d.inuse})
-      if (!in.U8(*b)) return false;
+      if (!in.U8(*b)) return fail();
     if (in.Has(kRev64)) {
       if (!in.I32(d.bmp) || !in.I32(d.shape) || !in.U8(d.drawstyle) || !in.U8(d.bmpjust))
-        return false;
+        return fail();
       if (!in.Has(kRev68)) d.drawstyle |= 0x08;
     } else {
       d.bmpjust = 1;
@@ -861,11 +866,15 @@ bool DrawingPart(In& in, sModel* m, sPage& p, bool ruler) {
   if (!in.Count(p.linkslots, 3 * id + 11) || !Alloc(in, p.links, p.linkslots)) return false;
   for (int i = 0; i < p.linkslots; ++i) {
     sNlink& l = p.links[i];
+    auto fail = [&] {
+      for (PtUCObjectId*& q : l.qnids) release_qnid(&q);
+      return false;
+    };
     for (PtUCObjectId*& q : l.qnids)
-      if (!in.Id(q)) return false;
+      if (!in.Id(q)) return fail();
     if (!in.I32(l.net) || !in.I32(l.labref) || !in.U8(l.lkflags) || !in.U8(l.inuse) ||
         !in.U8(l.width))
-      return false;
+      return fail();
     for (PtUCObjectId*& q : l.qnids) DropIdOfFreeSlot(in, !l.inuse, q);
     if (l.inuse && !CheckIndex(in, l.net, p.netslots)) return false;
   }
@@ -875,11 +884,15 @@ bool DrawingPart(In& in, sModel* m, sPage& p, bool ruler) {
     for (int& v : n.lab_rect)
       if (!in.I32(v)) return false;
     if (!in.Id(n.qnid)) return false;
+    auto fail = [&] {
+      release_qnid(&n.qnid);
+      return false;
+    };
     for (int* v : {&n.fnt, &n.zag_tx, &n.zag_ty, &n.zag_ax, &n.zag_ay, &n.icom, &n.pnet})
-      if (!in.I32(*v)) return false;
+      if (!in.I32(*v)) return fail();
     for (BYTE* b : {&n.netflags, &n.labflags, &n.inuse, &n.netbyte})
-      if (!in.U8(*b)) return false;
-    if (!in.Bytes(n.clr, 3)) return false;
+      if (!in.U8(*b)) return fail();
+    if (!in.Bytes(n.clr, 3)) return fail();
     n.netflags |= 0x40;
     DropIdOfFreeSlot(in, !n.inuse, n.qnid);
     if (IsLaneNet(p, n)) {
@@ -916,10 +929,15 @@ bool DrawingPart(In& in, sModel* m, sPage& p, bool ruler) {
   for (int i = 0; i < p.noteslots; ++i) {
     sTxt& t = p.notes[i];
     DWORD word = 0;
-    if (!in.Id(t.qnid) || !in.U32(word) || !in.I32(t.fnt)) return false;
+    if (!in.Id(t.qnid)) return false;
+    auto fail = [&] {
+      release_qnid(&t.qnid);
+      return false;
+    };
+    if (!in.U32(word) || !in.I32(t.fnt)) return fail();
     for (int& v : t.rect)
-      if (!in.I32(v)) return false;
-    if (!in.U8(t.clr) || !in.U8(t.inuse)) return false;
+      if (!in.I32(v)) return fail();
+    if (!in.U8(t.clr) || !in.U8(t.inuse)) return fail();
     DropIdOfFreeSlot(in, !t.inuse, t.qnid);
     // The word is never kept as a pointer: the two model texts stay
     // sentinels, anything else is a text of the note's own or none.
@@ -1028,9 +1046,11 @@ void BorrowReferentNames(sModel* m) {
     if (!a.inuse || (a.kind != 2 && a.kind != 3)) continue;
     farzfree(a.name);
     a.name = nullptr;
-    if (a.kind == 2 && a.xref >= 0 && a.xref < m->icomslots && m->icoms[a.xref].inuse)
+    if (a.kind == 2 && m->icoms && a.xref >= 0 && a.xref < m->icomslots &&
+        m->icoms[a.xref].inuse)
       a.name = m->icoms[a.xref].name;
-    if (a.kind == 3 && a.xref >= 0 && a.xref < m->entslots && SlotInUse(m->ents[a.xref]))
+    if (a.kind == 3 && m->ents && a.xref >= 0 && a.xref < m->entslots &&
+        SlotInUse(m->ents[a.xref]))
       a.name = m->ents[a.xref].name;
   }
 }

@@ -114,7 +114,8 @@ void ModelSection(Out& o, const sModel* m) {
   for (int v : {m->nextuow, m->nextdstore, m->nextext, m->nextnum, m->nassocs, m->assocslots,
                 m->ncruds, m->crudslots, m->nirun, m->irunslots, m->nstrtab, m->llcorner})
     o.I32(v);
-  o.U32(m->mflags);
+  // The file never holds the changed mark; the reader clears it too.
+  o.U32(m->mflags & ~kModelChanged);
   for (int v : {m->nacts, m->actslots, m->nicoms, m->icomslots, m->ndgrs, m->dgrslots, m->nfonts,
                 m->fontslots, m->ncostctrs, m->costctrslots, m->nents, m->entslots, m->natts,
                 m->attslots})
@@ -532,7 +533,9 @@ void DrawingPart(Out& o, const sModel* m, const sPage& p) {
     else
       o.I32(n.icom);
     o.I32(n.pnet);
-    for (BYTE b : {n.netflags, n.labflags, n.inuse, n.netbyte}) o.U8(b);
+    // Bit 6 of the net flags is set by every reader; stored so, the file
+    // reads back and writes again the same.
+    for (BYTE b : {static_cast<BYTE>(n.netflags | 0x40), n.labflags, n.inuse, n.netbyte}) o.U8(b);
     o.Bytes(n.clr, 3);
     if (lane && n.lane_udi) Iudf(o, m, *n.lane_udi);
   }

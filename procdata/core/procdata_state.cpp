@@ -1,6 +1,7 @@
 #include "base/basicutil/memory_hooks.h"
 #include "procdata/core/drawat.h"
 #include "procdata/core/hooks.h"
+#include "procdata/core/model_open.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/role_dict.h"
 #include "procdata/core/spell.h"
@@ -12,6 +13,7 @@ void ResetProcData() {
   // Texts of the later modules are freed through the heap, so the heap is
   // put back last; the settings object and the globals' texts go first.
   ResetRoleDictWalks();
+  ResetModelFileSeams();
   ResetStartupState();
   ResetHooks();
   ResetDrawAtState();
