@@ -204,14 +204,17 @@ void UdfSection(Out& o, const sModel* m) {
     Bits(o, u.catbits, m->udpcatslots);
     if (!l) continue;
     const bool texts = u.type == XVUdpDataType::kTextList || u.type == XVUdpDataType::kCommandList;
+    // The list code counts values in nstr for every list type; the file
+    // keeps both counts, and no value is left out when only one was kept.
+    const int n = l->n > l->nstr ? l->n : l->nstr;
     for (int pass = 0; pass < 2; ++pass) {
-      if (pass == 1) o.Word(l->n > 0 ? l : nullptr);  // ids
-      o.Word(l->n > 0 ? l : nullptr);                 // vals
+      if (pass == 1) o.Word(n > 0 ? l : nullptr);  // ids
+      o.Word(n > 0 ? l : nullptr);                 // vals
       o.I32(l->nstr);
-      o.I32(l->n);
+      o.I32(n);
     }
-    for (int v = 0; v < l->n; ++v) o.Id(l->ids ? l->ids[v] : nullptr);
-    for (int v = 0; v < l->n; ++v) {
+    for (int v = 0; v < n; ++v) o.Id(l->ids ? l->ids[v] : nullptr);
+    for (int v = 0; v < n; ++v) {
       switch (u.type) {
         case XVUdpDataType::kTextList:
         case XVUdpDataType::kCommandList:
@@ -233,7 +236,7 @@ void UdfSection(Out& o, const sModel* m) {
       }
     }
     if (texts && l->vals)
-      for (int v = 0; v < l->nstr && v < l->n; ++v) o.Text(static_cast<char**>(l->vals)[v]);
+      for (int v = 0; v < l->nstr; ++v) o.Text(static_cast<char**>(l->vals)[v]);
   }
 }
 

@@ -149,7 +149,7 @@ class ModelFileTest : public LifecycleTest {
     tl.list->vals = texts;
     sUdf& il = def(2, XVUdpDataType::kIntegerList, "Integer list");
     il.list = static_cast<sUdfList*>(farzcalloc(1, sizeof(sUdfList)));
-    il.list->n = 2;
+    il.list->n = il.list->nstr = 2;
     il.list->ids = static_cast<PtUCObjectId**>(farzcalloc(2, sizeof(PtUCObjectId*)));
     il.list->ids[0] = Id(72);
     auto* ints = static_cast<LONG*>(farzcalloc(2, sizeof(LONG)));
