@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cctype>
 #include <fstream>
 #include <utility>
@@ -434,6 +436,20 @@ TEST_F(ModelFileFormatTest, BitVectorWordsKeepBitsPastTheLengthClear) {
   delete back;
   farzfree(w);
   EXPECT_EQ(BitsToUlongs(&bits, 0), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the seed files of the model file fuzz target into the folder named
+// by PM_MODEL_FILE_SEEDS (run by hand when the format changes).
+TEST_F(ModelFileFormatTest, DISABLED_WriteFuzzSeeds) {
+  const char* dir = std::getenv("PM_MODEL_FILE_SEEDS");
+  ASSERT_NE(dir, nullptr);
+  ASSERT_EQ(Save(RichModel(), std::string(dir) + "/rich.xv1"), 1);
+  ASSERT_EQ(Save(NewModel(kMethIdef3), std::string(dir) + "/new_idef3.xv1"), 1);
+  for (const char* name : {"rich.xvT", "new_idef3.xvT"}) std::remove((std::string(dir) + "/" + name).c_str());
 }
 
 }  // namespace
