@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/basicutil/file_strings.h"
+#include "base/basicutil/memory_hooks.h"
 #include "platform/core/winfile.h"
 
 namespace pm::procdata::mfile {
@@ -142,6 +143,8 @@ bool In::Text(bool present, char*& text) {
   if (t == READSTRING_FAILED) return Fail();
   // A lower bound: the count word and the text up to its first zero.
   consumed_ += 4 + (t ? static_cast<std::int64_t>(std::strlen(t)) + 1 : 0);
+  // An empty text is an absent one, however it was stored.
+  if (t && !*t) t = static_cast<char*>(DeallocateArdelMemory(t));
   text = t;
   return true;
 }

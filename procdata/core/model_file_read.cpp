@@ -610,6 +610,12 @@ void DropIdOfFreeSlot(const In& in, bool free, PtUCObjectId*& id) {
   if (free && in.Has(kFirstRevisionWithIds)) release_qnid(&id);
 }
 
+// A slot refused after its id was read: freeing the model would not see the id.
+bool ReleaseAndFail(PtUCObjectId*& id) {
+  release_qnid(&id);
+  return false;
+}
+
 bool DataUsageSections(In& in, sModel* m) {
   const std::int64_t whole = 13 + 4;
   if (!in.Count(m->assocslots, whole) || !Alloc(in, m->assocs, m->assocslots) ||
@@ -623,7 +629,7 @@ bool DataUsageSections(In& in, sModel* m) {
     if (a.icom != kFreeDataUsageSlot &&
         (!CheckIndex(in, a.icom, m->icomslots) || !CheckIndex(in, a.ent, m->entslots) ||
          !CheckIndex(in, a.att, m->attslots)))
-      return false;
+      return ReleaseAndFail(m->assoc_ids[i]);
     DropIdOfFreeSlot(in, a.icom == kFreeDataUsageSlot, m->assoc_ids[i]);
   }
   if (!in.Count(m->crudslots, whole + 1) || !Alloc(in, m->cruds, m->crudslots) ||
@@ -637,7 +643,7 @@ bool DataUsageSections(In& in, sModel* m) {
     if (c.icom != kFreeDataUsageSlot &&
         (!CheckIndex(in, c.icom, m->icomslots) || !CheckIndex(in, c.act, m->actslots) ||
          !CheckIndex(in, c.key3, m->entslots)))
-      return false;
+      return ReleaseAndFail(m->crud_ids[i]);
     DropIdOfFreeSlot(in, c.icom == kFreeDataUsageSlot, m->crud_ids[i]);
   }
   if (!in.Count(m->irunslots, whole + 1) || !Alloc(in, m->iruns, m->irunslots) ||
@@ -651,7 +657,7 @@ bool DataUsageSections(In& in, sModel* m) {
     if (c.icom != kFreeDataUsageSlot &&
         (!CheckIndex(in, c.icom, m->icomslots) || !CheckIndex(in, c.act, m->actslots) ||
          !CheckIndex(in, c.key3, m->attslots)))
-      return false;
+      return ReleaseAndFail(m->irun_ids[i]);
     DropIdOfFreeSlot(in, c.icom == kFreeDataUsageSlot, m->irun_ids[i]);
   }
   return true;
@@ -728,11 +734,11 @@ bool FontSection(In& in, sModel* m) {
     BYTE inuse = 0;
     if (!in.U8(inuse)) return false;
     if (!inuse) continue;
+    f.inuse = inuse;  // from here on its id is the slot's to release
     if (!in.Id(f.qnid) || !in.Skip(4) || !LogFont(in, f.logfont) || !in.I32(f.ptsize))
       return false;
     f.logfont.lfFaceName[LF_FACESIZE - 1] = '\0';
     f.font = CreateFontIndirect(&f.logfont);
-    f.inuse = inuse;
   }
   m->nfonts = CountSlotsInUse(m->fonts, m->fontslots);
   return true;
