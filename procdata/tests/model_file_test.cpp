@@ -324,8 +324,6 @@ const Damage kDamages[] = {
      [](sModel* m, Undo& u) { u.Set(Made(m).costs[0].ccent, 10); }},
     {"UDP value of a definition past the table",
      [](sModel* m, Undo& u) { u.Set(m->icoms[0].udis[0].udf, 6); }},
-    {"list with more owned texts than values",
-     [](sModel* m, Undo& u) { u.Set(m->udfs[1].list->nstr, 4); }},
     {"more associations in use than slots", [](sModel* m, Undo& u) { u.Set(m->nassocs, 3); }},
     {"negative setting strings", [](sModel* m, Undo& u) { u.Set(m->nstrtab, -1); }},
 };
@@ -400,6 +398,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, PatchedFileTest, ::testing::ValuesIn(kPatches),
                              n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                            return n;
                          });
+
+TEST_F(ModelFileFormatTest, ListWithMoreOwnedTextsThanValuesIsRefused) {
+  std::string bytes = SaveBytes(RichModel());
+  // The text list's record: vals word, nstr, n, then ids and vals words, nstr, n.
+  std::string record;
+  for (std::uint32_t w : {1u, 3u, 3u, 1u, 1u, 3u, 3u})
+    for (int i = 0; i < 4; ++i) record += static_cast<char>((w >> (8 * i)) & 0xFF);
+  const size_t at = bytes.find(record);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 20] = 4;  // the nstr the reader takes
+  std::string p = WriteTempFile("list.xv1", bytes).string();
+  AnswerBoxes(1);
+  EXPECT_EQ(pm::procdata::LoadModelFile(p.data(), kOpenByProgram), nullptr);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, LoadMsgStr(kLoadFailedMessage));
+}
 
 TEST_F(ModelFileFormatTest, EveryCutOfTheFileIsRefusedWith13040) {
   const std::string bytes = SaveBytes(RichModel());
