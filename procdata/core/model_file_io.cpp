@@ -27,6 +27,8 @@ void Out::F64(double v) {
 }
 
 void Out::Id(const PtUCId* id) {
+  // No id is its presence word alone; a present one goes through WriteUCObj.
+  if (!id) return U32(0);
   if (!Flush()) return;
   if (!WriteUCObj(file_, id)) ok_ = false;
 }
@@ -141,8 +143,9 @@ bool In::Text(bool present, char*& text) {
   if (!present) return true;
   char* t = ReadStringFromFile(revision_, file_, present ? 1 : 0, 2);
   if (t == READSTRING_FAILED) return Fail();
-  // A lower bound: the count word and the text up to its first zero.
-  consumed_ += 4 + (t ? static_cast<std::int64_t>(std::strlen(t)) + 1 : 0);
+  // A lower bound: the count word and the text before its first zero (a
+  // stored text may lack its zero byte, which the reader then adds).
+  consumed_ += 4 + (t ? static_cast<std::int64_t>(std::strlen(t)) : 0);
   // An empty text is an absent one, however it was stored.
   if (t && !*t) t = static_cast<char*>(DeallocateArdelMemory(t));
   text = t;
