@@ -143,8 +143,7 @@ void BM_SaveModelFile(benchmark::State& state) {
   Fixture fx(static_cast<int>(state.range(0)));
   const size_t bytes = fx.Write();
   for (auto _ : state)
-    if (pm::procdata::SaveModelFile(fx.model, fx.path.c_str(), pm::procdata::kSaveOrdinary, 1) !=
-        1)
+    if (pm::procdata::SaveModelFile(fx.model, fx.path.c_str(), pm::procdata::kSaveOrdinary, 1) != 1)
       std::abort();
   state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
   state.SetComplexityN(state.range(0));
@@ -152,6 +151,21 @@ void BM_SaveModelFile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WriteModelFile)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_ReadModelFile)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_SaveModelFile)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_WriteModelFile)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ReadModelFile)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_SaveModelFile)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);

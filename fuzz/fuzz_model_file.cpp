@@ -63,13 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   free_model(m);
   sModel* again = Load(pm::fuzz::ScratchDir() / "first.xv1");
   if (!again) std::abort();
-  if (Save(again, pm::fuzz::ScratchDir() / "second.xv1") != first) {
-    if (std::getenv("PM_FUZZ_KEEP")) {
-      std::filesystem::copy_file(pm::fuzz::ScratchDir() / "first.xv1", "/tmp/first.xv1", std::filesystem::copy_options::overwrite_existing);
-      std::filesystem::copy_file(pm::fuzz::ScratchDir() / "second.xv1", "/tmp/second.xv1", std::filesystem::copy_options::overwrite_existing);
-    }
-    std::abort();
-  }
+  if (Save(again, pm::fuzz::ScratchDir() / "second.xv1") != first) std::abort();
   free_model(again);
   gp_cm = nullptr;
   return 0;

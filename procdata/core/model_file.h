@@ -20,7 +20,7 @@
 #include "procdata_export.h"
 
 // Revision limits of the readers.
-inline constexpr short kFirstRevisionReadHere = 63;  // older: the main program's reader
+inline constexpr short kFirstRevisionReadHere = 63;    // older: the main program's reader
 inline constexpr short kFirstRevisionReadByMain = 53;  // older: the file upgrade program
 inline constexpr char kModelFileSignature[6] = {'A', 'r', 'd', 'e', 'l', '\0'};
 

@@ -64,8 +64,8 @@ void In::Resync() {
     ok_ = false;
     return;
   }
-  consumed_ = static_cast<std::int64_t>(
-      (static_cast<std::uint64_t>(static_cast<DWORD>(high)) << 32) | low);
+  consumed_ =
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<DWORD>(high)) << 32) | low);
 }
 
 bool In::Bytes(void* out, size_t n) {

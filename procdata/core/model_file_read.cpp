@@ -172,8 +172,7 @@ bool ModelSection(In& in, sModel* m) {
     return false;
   }
   if (!in.Skip(4 * 4)) return false;  // catsets words
-  if (!FixedDate(in, m->created) || !FixedDate(in, m->revised) ||
-      !FixedDate(in, m->userrevised))
+  if (!FixedDate(in, m->created) || !FixedDate(in, m->revised) || !FixedDate(in, m->userrevised))
     return false;
   // The table words and udfs, pal, next: the tables come from the slot counts.
   if (!in.Skip(13 * 4)) return false;
@@ -185,9 +184,8 @@ bool ModelSection(In& in, sModel* m) {
   bool words[15];
   for (bool& w : words)
     if (!in.Word(w)) return false;
-  for (int* v : {&m->nextuow, &m->nextdstore, &m->nextext, &m->nextnum, &m->nassocs,
-                 &m->assocslots, &m->ncruds, &m->crudslots, &m->nirun, &m->irunslots, &m->nstrtab,
-                 &m->llcorner})
+  for (int* v : {&m->nextuow, &m->nextdstore, &m->nextext, &m->nextnum, &m->nassocs, &m->assocslots,
+                 &m->ncruds, &m->crudslots, &m->nirun, &m->irunslots, &m->nstrtab, &m->llcorner})
     if (!in.I32(*v)) return false;
   if (!in.U32(m->mflags)) return false;
   m->mflags &= ~kModelChanged;
@@ -195,11 +193,12 @@ bool ModelSection(In& in, sModel* m) {
                  &m->nfonts, &m->fontslots, &m->ncostctrs, &m->costctrslots, &m->nents,
                  &m->entslots, &m->natts, &m->attslots})
     if (!in.I32(*v)) return false;
-  for (int* v : {&m->nudfs, &m->udfslots, &m->actnumconv, &m->dianumconv, &m->ctxno, &m->cda_fnt,
-                 &m->cdi_fnt, &m->dda_fnt, &m->ddi_fnt, &m->bdu_fnt, &m->bds_fnt, &m->nt_fnt,
-                 &m->tb_fnt, &m->rpt_fnt, &m->dgrt_fnt, &m->dgrn_fnt, &m->bds90_fnt, &m->sw_fnt,
-                 &m->xcells, &m->ycells, &m->skoffx, &m->skoffy, &m->skwdt, &m->skhgt, &m->aawdt,
-                 &m->aahgt, &m->npal})
+  for (int* v :
+       {&m->nudfs,   &m->udfslots, &m->actnumconv, &m->dianumconv, &m->ctxno,     &m->cda_fnt,
+        &m->cdi_fnt, &m->dda_fnt,  &m->ddi_fnt,    &m->bdu_fnt,    &m->bds_fnt,   &m->nt_fnt,
+        &m->tb_fnt,  &m->rpt_fnt,  &m->dgrt_fnt,   &m->dgrn_fnt,   &m->bds90_fnt, &m->sw_fnt,
+        &m->xcells,  &m->ycells,   &m->skoffx,     &m->skoffy,     &m->skwdt,     &m->skhgt,
+        &m->aawdt,   &m->aahgt,    &m->npal})
     if (!in.I32(*v)) return false;
   if (!in.U32(m->ver) || !in.I32(m->udpcatslots)) return false;
   // Counters: in use within the slots, nothing negative.
@@ -214,12 +213,13 @@ bool ModelSection(In& in, sModel* m) {
   for (BYTE* b : {&m->timeframe, &m->magic, &m->txtclr})
     if (!in.U8(*b)) return false;
   if (!in.Bytes(m->actclr, 3) || !in.Bytes(m->icomclr, 2) || !in.Bytes(m->clrx, 3)) return false;
-  for (BYTE* b : {&m->diaprefixflg, &m->actprefixflg, &m->icomflg, &m->showarrnames,
-                  &m->showactnums, &m->showactcosts, &m->showtunnel, &m->icombreak, &m->idefkit,
-                  &m->ideftitle, &m->costdps, &m->freqdps, &m->durdps, &m->lngdate, &m->meth,
-                  &m->oprref, &m->dispcolors, &m->boxshadows, &m->ping, &m->squiggles,
-                  &m->movable, &m->growable, &m->acttextinbox, &m->autoadj, &m->hiblock,
-                  &m->sortarrows, &m->enforcerules})
+  for (BYTE* b :
+       {&m->diaprefixflg, &m->actprefixflg, &m->icomflg,      &m->showarrnames, &m->showactnums,
+        &m->showactcosts, &m->showtunnel,   &m->icombreak,    &m->idefkit,      &m->ideftitle,
+        &m->costdps,      &m->freqdps,      &m->durdps,       &m->lngdate,      &m->meth,
+        &m->oprref,       &m->dispcolors,   &m->boxshadows,   &m->ping,         &m->squiggles,
+        &m->movable,      &m->growable,     &m->acttextinbox, &m->autoadj,      &m->hiblock,
+        &m->sortarrows,   &m->enforcerules})
     if (!in.U8(*b)) return false;
   if (in.Has(kRev64)) {
     if (!in.F64(m->rval)) return false;
@@ -227,8 +227,7 @@ bool ModelSection(In& in, sModel* m) {
       if (!in.I32(v)) return false;
     for (int& v : m->dgrcnt_b)
       if (!in.I32(v)) return false;
-    if (!in.U8(m->pgflags) || !in.Bytes(m->hdrfoot, 6) || !in.U8(m->pgshow) ||
-        !in.U8(m->pgflags4))
+    if (!in.U8(m->pgflags) || !in.Bytes(m->hdrfoot, 6) || !in.U8(m->pgshow) || !in.U8(m->pgflags4))
       return false;
     if (!in.Has(kRev68)) m->pgflags |= 0x08;
   } else {
@@ -249,7 +248,7 @@ bool ModelSection(In& in, sModel* m) {
     if (m->nbrlog < 0) return in.Fail();
   }
   if (!in.Text(defnote_word, m->defnote) || !in.Text(name_word, m->name)) return false;
-  char** texts[] = {&m->xvxpath, &m->project, &m->descr,  &m->scope,    &m->source,
+  char** texts[] = {&m->xvxpath,   &m->project, &m->descr,  &m->scope, &m->source,
                     &m->viewpoint, &m->purpose, &m->author, &m->note};
   for (int i = 0; i < 9; ++i)
     if (!in.Text(words[i], *texts[i])) return false;
@@ -274,8 +273,7 @@ bool ModelSection(In& in, sModel* m) {
     if (m->currency[i] == '5') m->currency[i] = '\0';
   // Category ids, names and the four sets.
   const int cats = m->udpcatslots;
-  if (!in.Count(cats, 8) || !Alloc(in, m->udpcat_ids, cats) ||
-      !Alloc(in, m->udpcat_names, cats))
+  if (!in.Count(cats, 8) || !Alloc(in, m->udpcat_ids, cats) || !Alloc(in, m->udpcat_names, cats))
     return false;
   for (int i = 0; i < cats; ++i)
     if (!in.Id(m->udpcat_ids[i])) return false;
@@ -436,15 +434,14 @@ bool ActivitySection(In& in, sModel* m) {
     if (kind == 2 && !CheckIndex(in, a.xref, m->icomslots)) return false;
     if (kind == 3 && !CheckIndex(in, a.xref, m->entslots)) return false;
     if (!in.Id(m->act_ids[i]) || !in.Text(name, a.name) || !in.Text(defn, a.defn) ||
-        !in.Text(author, a.author) || !Status(in, status, a.status) ||
-        !in.Text(source, a.source) || !Notes(in, notes, a.notes))
+        !in.Text(author, a.author) || !Status(in, status, a.status) || !in.Text(source, a.source) ||
+        !Notes(in, notes, a.notes))
       return false;
     if (!in.Count(ncosts, 17) || !Alloc(in, a.costs, ncosts)) return false;
     for (int c = 0; c < ncosts; ++c) {
       sAcost& k = a.costs[c];
       a.ncosts = c + 1;
-      if (!in.F64(k.cost) || !in.Id(k.qnid) || !in.I32(k.ccent) || !in.U8(k.ovflags))
-        return false;
+      if (!in.F64(k.cost) || !in.Id(k.qnid) || !in.I32(k.ccent) || !in.U8(k.ovflags)) return false;
       if (!CheckIndex(in, k.ccent, m->costctrslots)) return false;
     }
     a.ncosts = ncosts;
@@ -477,10 +474,10 @@ bool IcomSection(In& in, sModel* m) {
     c.inuse = inuse;
     bool udis = false, notes = false, name = false, defn = false, author = false, status = false;
     int nudis = 0;
-    if (!in.Word(udis) || !in.Word(notes) || !in.Word(name) || !in.Word(defn) ||
-        !in.Word(author) || !in.Word(status) || !in.I32(nudis) || !in.Bytes(c.clr, 2) ||
-        !in.Id(m->icom_ids[i]) || !in.Text(name, c.name) || !in.Text(defn, c.defn) ||
-        !in.Text(author, c.author) || !Status(in, status, c.status) || !Notes(in, notes, c.notes))
+    if (!in.Word(udis) || !in.Word(notes) || !in.Word(name) || !in.Word(defn) || !in.Word(author) ||
+        !in.Word(status) || !in.I32(nudis) || !in.Bytes(c.clr, 2) || !in.Id(m->icom_ids[i]) ||
+        !in.Text(name, c.name) || !in.Text(defn, c.defn) || !in.Text(author, c.author) ||
+        !Status(in, status, c.status) || !Notes(in, notes, c.notes))
       return false;
     if (!in.Count(nudis, 20) || !Alloc(in, c.udis, nudis)) return false;
     for (int u = 0; u < nudis; ++u) {
@@ -588,8 +585,8 @@ bool AttributeSection(In& in, sModel* m) {
       a.xvonly = ((first | second) & 0x80000000u) ? 1 : 0;
       if (!a.xvonly) a.generated = (second & 0x40000000u) ? 1 : 0;
       a.tvid = OldNumberId(second);
-      if (!in.Word(parent) || !in.Word(name) || !in.Word(defn) || !in.Skip(4) ||
-          !in.I32(a.ent) || !in.Skip(4))
+      if (!in.Word(parent) || !in.Word(name) || !in.Word(defn) || !in.Skip(4) || !in.I32(a.ent) ||
+          !in.Skip(4))
         return false;
     }
     if (!CheckIndex(in, a.ent, m->entslots)) return false;
@@ -678,8 +675,7 @@ bool SourceSection(In& in, sModel* m) {
   for (int i = 0; i < n; ++i) {
     bool name = false;
     m->nextrecs = i + 1;
-    if (!IdRecord(in, m->extrecs[i].qnid) || !in.Word(name) ||
-        !in.Text(name, m->extrecs[i].name))
+    if (!IdRecord(in, m->extrecs[i].qnid) || !in.Word(name) || !in.Text(name, m->extrecs[i].name))
       return false;
   }
   return true;
@@ -697,8 +693,7 @@ bool PaletteSection(In& in, sModel* m) {
   if (!in.Skip(4 + 4 + 2 + 2 + 2)) return false;
   for (int i = 0; i < n; ++i) {
     sPalEntry& e = p->palPalEntry[i];
-    if (!in.U8(e.peRed) || !in.U8(e.peGreen) || !in.U8(e.peBlue) || !in.U8(e.peFlags))
-      return false;
+    if (!in.U8(e.peRed) || !in.U8(e.peGreen) || !in.U8(e.peBlue) || !in.U8(e.peFlags)) return false;
   }
   if (!in.Skip(4)) return false;
   if (in.Has(kFirstRevisionWithIds) && !in.Id(p->qnid)) return false;
@@ -735,8 +730,7 @@ bool FontSection(In& in, sModel* m) {
     if (!in.U8(inuse)) return false;
     if (!inuse) continue;
     f.inuse = inuse;  // from here on its id is the slot's to release
-    if (!in.Id(f.qnid) || !in.Skip(4) || !LogFont(in, f.logfont) || !in.I32(f.ptsize))
-      return false;
+    if (!in.Id(f.qnid) || !in.Skip(4) || !LogFont(in, f.logfont) || !in.I32(f.ptsize)) return false;
     f.logfont.lfFaceName[LF_FACESIZE - 1] = '\0';
     f.font = CreateFontIndirect(&f.logfont);
   }
@@ -787,8 +781,8 @@ bool NodeTreePart(In& in, const sDiagr& d, sPage& p) {
     sNbox& b = t.boxes[i];
     t.nboxes = t.boxslots = i + 1;
     if (in.Has(kRev74) && !IdRecord(in, b.qnid)) return false;
-    for (int* v : {&b.rrgref, &b.parent, &b.rect[0], &b.rect[1], &b.rect[2], &b.rect[3],
-                   &b.hasparent})
+    for (int* v :
+         {&b.rrgref, &b.parent, &b.rect[0], &b.rect[1], &b.rect[2], &b.rect[3], &b.hasparent})
       if (!in.I32(*v)) return false;
     if (in.Has(kRev64)) {
       if (!in.Bytes(b.clr, 3)) return false;
@@ -808,8 +802,8 @@ bool NodeTreePart(In& in, const sDiagr& d, sPage& p) {
 
 template <typename Seg>
 bool Segment(In& in, Seg& s, int& fixed, int& a, int& b) {
-  for (int* v : {&fixed, &a, &b, &s.aux, &s.lnk, &s.src_conn, &s.snk_conn, &s.src_actid,
-                 &s.snk_actid})
+  for (int* v :
+       {&fixed, &a, &b, &s.aux, &s.lnk, &s.src_conn, &s.snk_conn, &s.src_actid, &s.snk_actid})
     if (!in.I32(*v)) return false;
   return in.Bytes(s.auxb, 2) && in.U8(s.labd) && in.U8(s.live);
 }
@@ -975,12 +969,12 @@ bool PageRecord(In& in, sModel* m, sDiagr& d) {
     if (!in.Word(b)) return false;
   const bool ruler = w[9];
   const bool scenario = w[10];
-  for (int* v : {&p.pgword, &p.seq, &p.nlinks, &p.linkslots, &p.nhsegs, &p.hsegslots, &p.nvsegs,
-                 &p.vsegslots, &p.notesused, &p.noteslots, &p.nnets, &p.netslots, &p.ndabs,
-                 &p.dabslots, &p.xcells, &p.ycells, &p.skoffx, &p.skoffy, &p.skwdt, &p.skhgt,
-                 &p.aawdt, &p.aahgt, &p.pgstate, &p.lab_fnt, &p.box_fnt, &p.note_fnt, &p.bds_fnt,
-                 &p.bdu_fnt, &p.dgrt_fnt, &p.dgrn_fnt, &p.zoom, &p.dispoff[0], &p.dispoff[1],
-                 &p.lane_udf})
+  for (int* v : {&p.pgword,  &p.seq,        &p.nlinks,     &p.linkslots, &p.nhsegs,   &p.hsegslots,
+                 &p.nvsegs,  &p.vsegslots,  &p.notesused,  &p.noteslots, &p.nnets,    &p.netslots,
+                 &p.ndabs,   &p.dabslots,   &p.xcells,     &p.ycells,    &p.skoffx,   &p.skoffy,
+                 &p.skwdt,   &p.skhgt,      &p.aawdt,      &p.aahgt,     &p.pgstate,  &p.lab_fnt,
+                 &p.box_fnt, &p.note_fnt,   &p.bds_fnt,    &p.bdu_fnt,   &p.dgrt_fnt, &p.dgrn_fnt,
+                 &p.zoom,    &p.dispoff[0], &p.dispoff[1], &p.lane_udf})
     if (!in.I32(*v)) return false;
   const std::pair<int, int> pairs[] = {{p.nlinks, p.linkslots}, {p.nhsegs, p.hsegslots},
                                        {p.nvsegs, p.vsegslots}, {p.notesused, p.noteslots},
@@ -1020,13 +1014,13 @@ bool DiagramSection(In& in, sModel* m) {
     d.model = m;
     bool page = false;
     bool t[7];
-    if (!Date(in, d.created) || !Date(in, d.userrevised) || !Date(in, d.revised) ||
-        !in.Skip(8) || !in.Word(page))
+    if (!Date(in, d.created) || !Date(in, d.userrevised) || !Date(in, d.revised) || !in.Skip(8) ||
+        !in.Word(page))
       return false;
     for (bool& b : t)
       if (!in.Word(b)) return false;
-    if (!in.Skip(4) || !in.I32(d.kind) || !in.I32(d.sub) || !in.I32(d.actid) ||
-        !in.I32(d.parent) || !in.U8(d.meth))
+    if (!in.Skip(4) || !in.I32(d.kind) || !in.I32(d.sub) || !in.I32(d.actid) || !in.I32(d.parent) ||
+        !in.U8(d.meth))
       return false;
     if (!CheckIndex(in, d.actid, m->actslots) || !CheckIndex(in, d.parent, m->dgrslots))
       return false;
@@ -1052,11 +1046,9 @@ void BorrowReferentNames(sModel* m) {
     if (!a.inuse || (a.kind != 2 && a.kind != 3)) continue;
     farzfree(a.name);
     a.name = nullptr;
-    if (a.kind == 2 && m->icoms && a.xref >= 0 && a.xref < m->icomslots &&
-        m->icoms[a.xref].inuse)
+    if (a.kind == 2 && m->icoms && a.xref >= 0 && a.xref < m->icomslots && m->icoms[a.xref].inuse)
       a.name = m->icoms[a.xref].name;
-    if (a.kind == 3 && m->ents && a.xref >= 0 && a.xref < m->entslots &&
-        SlotInUse(m->ents[a.xref]))
+    if (a.kind == 3 && m->ents && a.xref >= 0 && a.xref < m->entslots && SlotInUse(m->ents[a.xref]))
       a.name = m->ents[a.xref].name;
   }
 }
@@ -1112,11 +1104,10 @@ int rdf_model(HANDLE file, sModel* model, short revision) {
   if (!ModelSection(in, model) || !UdfSection(in, model)) return 0;
   const bool acts = ActivitySection(in, model);
   if (acts) fix_ent_refs(model);
-  const bool objects = acts && IcomSection(in, model) && CostCentreSection(in, model) &&
-                       EntitySection(in, model) && AttributeSection(in, model) &&
-                       DataUsageSections(in, model) && SourceSection(in, model) &&
-                       PaletteSection(in, model) && FontSection(in, model) &&
-                       BranchLogSection(in, model);
+  const bool objects =
+      acts && IcomSection(in, model) && CostCentreSection(in, model) && EntitySection(in, model) &&
+      AttributeSection(in, model) && DataUsageSections(in, model) && SourceSection(in, model) &&
+      PaletteSection(in, model) && FontSection(in, model) && BranchLogSection(in, model);
   // Also on failure, so that the names read for referents are not left
   // owned by records that never free them.
   BorrowReferentNames(model);

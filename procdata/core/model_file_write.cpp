@@ -106,9 +106,9 @@ void ModelSection(Out& o, const sModel* m) {
   o.Word(Present(m->strtab, m->nstrtab) ? m : nullptr);
   o.Word(m->name);
   o.Word(m->defnote);
-  for (const char* t : {m->xvxpath, m->project, m->descr, m->scope, m->source, m->viewpoint,
-                        m->purpose, m->author, m->note, m->status, m->initials, m->actprefix,
-                        m->timeunits, m->currency})
+  for (const char* t :
+       {m->xvxpath, m->project, m->descr, m->scope, m->source, m->viewpoint, m->purpose, m->author,
+        m->note, m->status, m->initials, m->actprefix, m->timeunits, m->currency})
     o.Word(t);
   o.Word(m->udpcatslots > 0 ? m : nullptr);
   for (int v : {m->nextuow, m->nextdstore, m->nextext, m->nextnum, m->nassocs, m->assocslots,
@@ -116,14 +116,15 @@ void ModelSection(Out& o, const sModel* m) {
     o.I32(v);
   // The file never holds the changed mark; the reader clears it too.
   o.U32(m->mflags & ~kModelChanged);
-  for (int v : {m->nacts, m->actslots, m->nicoms, m->icomslots, m->ndgrs, m->dgrslots, m->nfonts,
-                m->fontslots, m->ncostctrs, m->costctrslots, m->nents, m->entslots, m->natts,
-                m->attslots})
+  for (int v :
+       {m->nacts, m->actslots, m->nicoms, m->icomslots, m->ndgrs, m->dgrslots, m->nfonts,
+        m->fontslots, m->ncostctrs, m->costctrslots, m->nents, m->entslots, m->natts, m->attslots})
     o.I32(v);
-  for (int v : {m->nudfs, m->udfslots, m->actnumconv, m->dianumconv, m->ctxno, m->cda_fnt,
-                m->cdi_fnt, m->dda_fnt, m->ddi_fnt, m->bdu_fnt, m->bds_fnt, m->nt_fnt, m->tb_fnt,
-                m->rpt_fnt, m->dgrt_fnt, m->dgrn_fnt, m->bds90_fnt, m->sw_fnt, m->xcells,
-                m->ycells, m->skoffx, m->skoffy, m->skwdt, m->skhgt, m->aawdt, m->aahgt, m->npal})
+  for (int v :
+       {m->nudfs,    m->udfslots, m->actnumconv, m->dianumconv, m->ctxno,  m->cda_fnt, m->cdi_fnt,
+        m->dda_fnt,  m->ddi_fnt,  m->bdu_fnt,    m->bds_fnt,    m->nt_fnt, m->tb_fnt,  m->rpt_fnt,
+        m->dgrt_fnt, m->dgrn_fnt, m->bds90_fnt,  m->sw_fnt,     m->xcells, m->ycells,  m->skoffx,
+        m->skoffy,   m->skwdt,    m->skhgt,      m->aawdt,      m->aahgt,  m->npal})
     o.I32(v);
   o.U32(m->ver);
   o.I32(m->udpcatslots);
@@ -133,11 +134,12 @@ void ModelSection(Out& o, const sModel* m) {
   o.Bytes(m->actclr, 3);
   o.Bytes(m->icomclr, 2);
   o.Bytes(m->clrx, 3);
-  for (BYTE b : {m->diaprefixflg, m->actprefixflg, m->icomflg, m->showarrnames, m->showactnums,
-                 m->showactcosts, m->showtunnel, m->icombreak, m->idefkit, m->ideftitle,
-                 m->costdps, m->freqdps, m->durdps, m->lngdate, m->meth, m->oprref,
-                 m->dispcolors, m->boxshadows, m->ping, m->squiggles, m->movable, m->growable,
-                 m->acttextinbox, m->autoadj, m->hiblock, m->sortarrows, m->enforcerules})
+  for (BYTE b : {m->diaprefixflg, m->actprefixflg, m->icomflg,      m->showarrnames, m->showactnums,
+                 m->showactcosts, m->showtunnel,   m->icombreak,    m->idefkit,      m->ideftitle,
+                 m->costdps,      m->freqdps,      m->durdps,       m->lngdate,      m->meth,
+                 m->oprref,       m->dispcolors,   m->boxshadows,   m->ping,         m->squiggles,
+                 m->movable,      m->growable,     m->acttextinbox, m->autoadj,      m->hiblock,
+                 m->sortarrows,   m->enforcerules})
     o.U8(b);
   o.F64(m->rval);
   for (int v : m->dgrcnt_a) o.I32(v);
@@ -152,9 +154,9 @@ void ModelSection(Out& o, const sModel* m) {
   o.I32(m->extrecs_on);
   o.U8(m->tvsrctype);
   o.I32(m->nbrlog);
-  for (const char* t : {m->defnote, m->name, m->xvxpath, m->project, m->descr, m->scope, m->source,
-                        m->viewpoint, m->purpose, m->author, m->note, m->status, m->initials,
-                        m->actprefix, m->timeunits})
+  for (const char* t :
+       {m->defnote, m->name, m->xvxpath, m->project, m->descr, m->scope, m->source, m->viewpoint,
+        m->purpose, m->author, m->note, m->status, m->initials, m->actprefix, m->timeunits})
     o.Text(t);
   if (m->currency) {
     // The head's zero bytes as '5', so that placement 0 and the symbol's
@@ -411,8 +413,7 @@ void PaletteSection(Out& o, const sModel* m) {
   }
   o.U32(0);
   o.Id(p ? p->qnid : nullptr);
-  for (int i = 0; i < n; ++i)
-    o.Id(p && p->ids && i < p->palNumEntries ? p->ids[i] : nullptr);
+  for (int i = 0; i < n; ++i) o.Id(p && p->ids && i < p->palNumEntries ? p->ids[i] : nullptr);
 }
 
 void LogFont(Out& o, const LOGFONT& f) {
@@ -578,11 +579,12 @@ void PageRecord(Out& o, const sModel* m, const sDiagr& d, const sPage& p) {
   o.U32(drawing && p.xcells > 0 ? 1u : 0u);  // vcol
   o.Word(drawing ? p.ruler : nullptr);
   o.Word(p.scenario);
-  for (int v : {p.pgword, p.seq, p.nlinks, p.linkslots, p.nhsegs, p.hsegslots, p.nvsegs,
-                p.vsegslots, p.notesused, p.noteslots, p.nnets, p.netslots, p.ndabs, p.dabslots,
-                p.xcells, p.ycells, p.skoffx, p.skoffy, p.skwdt, p.skhgt, p.aawdt, p.aahgt,
-                p.pgstate, p.lab_fnt, p.box_fnt, p.note_fnt, p.bds_fnt, p.bdu_fnt, p.dgrt_fnt,
-                p.dgrn_fnt, p.zoom, p.dispoff[0], p.dispoff[1], p.lane_udf})
+  for (int v :
+       {p.pgword,    p.seq,       p.nlinks,    p.linkslots,  p.nhsegs,     p.hsegslots, p.nvsegs,
+        p.vsegslots, p.notesused, p.noteslots, p.nnets,      p.netslots,   p.ndabs,     p.dabslots,
+        p.xcells,    p.ycells,    p.skoffx,    p.skoffy,     p.skwdt,      p.skhgt,     p.aawdt,
+        p.aahgt,     p.pgstate,   p.lab_fnt,   p.box_fnt,    p.note_fnt,   p.bds_fnt,   p.bdu_fnt,
+        p.dgrt_fnt,  p.dgrn_fnt,  p.zoom,      p.dispoff[0], p.dispoff[1], p.lane_udf})
     o.I32(v);
   o.U8(p.idefkit);
   o.U8(p.ideftitle);
@@ -611,8 +613,9 @@ void DiagramSection(Out& o, sModel* m, int mode, int keep_current) {
       d.inuse &= static_cast<BYTE>(mode == 0 ? ~(kDiagChanged | kDiagVisited)
                                              : ~(kDiagDrawingChanged | kDiagChanged));
     else
-      d.inuse &= static_cast<BYTE>(mode == 0 ? ~(kDiagCurrent | kDiagChanged | kDiagVisited)
-                                             : ~(kDiagCurrent | kDiagDrawingChanged | kDiagChanged));
+      d.inuse &=
+          static_cast<BYTE>(mode == 0 ? ~(kDiagCurrent | kDiagChanged | kDiagVisited)
+                                      : ~(kDiagCurrent | kDiagDrawingChanged | kDiagChanged));
     if (!DiagSlotInUse(d)) {
       o.U8(0);
       continue;

@@ -215,8 +215,8 @@ sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, in
 
 int RenameTempFile(const char* temp, const char* target) {
   if (!temp || !target) return 0;
-  HANDLE t = CreateFile(temp, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                        OPEN_EXISTING, 0, nullptr);
+  HANDLE t = CreateFile(temp, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                        0, nullptr);
   if (t == INVALID_HANDLE_VALUE) {
     Warn(LoadMsgStr1(kNoTempFile, temp));
     return 0;
@@ -273,8 +273,7 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
   header[6] = static_cast<unsigned char>(g_datarev & 0xFF);
   header[7] = static_cast<unsigned char>((g_datarev >> 8) & 0xFF);
   DWORD put = 0;
-  if (!WriteFile(file, header, sizeof header, &put, nullptr) || put != sizeof header)
-    return fail();
+  if (!WriteFile(file, header, sizeof header, &put, nullptr) || put != sizeof header) return fail();
   if (mode != kSaveWithoutPacking) {
     pack_crud_irun(model);
     pack_fonts(model);

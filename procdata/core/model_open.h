@@ -12,9 +12,9 @@
 #include "procdata_export.h"
 
 // Modes of open_model.
-inline constexpr int kOpenInteractive = 0;   // starts the upgrade program for revisions below 53
-inline constexpr int kOpenByProgram = 1;     // every revision up to 77 gets a model
-inline constexpr int kOpenByUpgrader = 2;    // only revisions below 53 get a model
+inline constexpr int kOpenInteractive = 0;  // starts the upgrade program for revisions below 53
+inline constexpr int kOpenByProgram = 1;    // every revision up to 77 gets a model
+inline constexpr int kOpenByUpgrader = 2;   // only revisions below 53 get a model
 
 // path may be enclosed in double quotes, which are removed in place. Answers
 // a new zero-filled model whose filename is the file opened, with *file open
@@ -32,8 +32,8 @@ namespace pm::procdata {
 
 // Modes of the save.
 inline constexpr int kSaveOrdinary = 0;
-inline constexpr int kSaveAutosave = 1;      // into the .xvB copy
-inline constexpr int kSaveCopy = 2;          // straight into the given name
+inline constexpr int kSaveAutosave = 1;  // into the .xvB copy
+inline constexpr int kSaveCopy = 2;      // straight into the given name
 inline constexpr int kSaveWithoutPacking = 3;
 
 // The saving steps every saving caller runs: header and body into the .xvT

@@ -39,8 +39,8 @@ class ModelFileTest : public LifecycleTest {
   }
   template <typename T>
   static T* Grow(T* table, int old_slots, int slots) {
-    return static_cast<T*>(farzrecalloc(table, static_cast<DWORD>(old_slots),
-                                        static_cast<DWORD>(slots), sizeof(T)));
+    return static_cast<T*>(
+        farzrecalloc(table, static_cast<DWORD>(old_slots), static_cast<DWORD>(slots), sizeof(T)));
   }
 
   std::string Path(const std::string& name) const { return (TempDir() / name).string(); }

@@ -172,8 +172,8 @@ TEST_F(OldRevisionTest, RevisionsOutsideTheReaderAreRefused) {
   for (short r : {62, 78}) {
     const std::string bytes = OldModelWriter(63).File(m);
     std::string p = WriteTempFile("x.xv1", bytes).string();
-    HANDLE file = CreateFile(p.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                             nullptr);
+    HANDLE file =
+        CreateFile(p.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     SetFilePointer(file, 8, nullptr, FILE_BEGIN);
     sModel* blank = static_cast<sModel*>(farzcalloc(1, sizeof(sModel)));
     EXPECT_EQ(rdf_model(file, blank, r), 0) << r;

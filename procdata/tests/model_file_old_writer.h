@@ -99,32 +99,35 @@ class OldModelWriter {
     Word(m->nstrtab > 0 ? m->strtab : nullptr);
     Word(m->name);
     if (r_ >= 77) Word(m->defnote);
-    for (const char* t : {m->xvxpath, m->project, m->descr, m->scope, m->source, m->viewpoint,
-                          m->purpose, m->author, m->note, m->status, m->initials, m->actprefix,
-                          m->timeunits, m->currency})
+    for (const char* t :
+         {m->xvxpath, m->project, m->descr, m->scope, m->source, m->viewpoint, m->purpose,
+          m->author, m->note, m->status, m->initials, m->actprefix, m->timeunits, m->currency})
       Word(t);
     U32(1);
     for (int v : {m->nextuow, m->nextdstore, m->nextext, m->nextnum, m->nassocs, m->assocslots,
                   m->ncruds, m->crudslots, m->nirun, m->irunslots, m->nstrtab, m->llcorner})
       I32(v);
     U32(m->mflags);
-    for (int v : {m->nacts, m->actslots, m->nicoms, m->icomslots, m->ndgrs, m->dgrslots,
-                  m->nfonts, m->fontslots, m->ncostctrs, m->costctrslots, m->nents, m->entslots,
-                  m->natts, m->attslots, m->nudfs, m->udfslots, m->actnumconv, m->dianumconv,
-                  m->ctxno, m->cda_fnt, m->cdi_fnt, m->dda_fnt, m->ddi_fnt, m->bdu_fnt,
-                  m->bds_fnt, m->nt_fnt, m->tb_fnt, m->rpt_fnt, m->dgrt_fnt, m->dgrn_fnt,
-                  m->bds90_fnt, m->sw_fnt, m->xcells, m->ycells, m->skoffx, m->skoffy, m->skwdt,
-                  m->skhgt, m->aawdt, m->aahgt, m->npal})
+    for (int v :
+         {m->nacts,     m->actslots,  m->nicoms,    m->icomslots,    m->ndgrs,      m->dgrslots,
+          m->nfonts,    m->fontslots, m->ncostctrs, m->costctrslots, m->nents,      m->entslots,
+          m->natts,     m->attslots,  m->nudfs,     m->udfslots,     m->actnumconv, m->dianumconv,
+          m->ctxno,     m->cda_fnt,   m->cdi_fnt,   m->dda_fnt,      m->ddi_fnt,    m->bdu_fnt,
+          m->bds_fnt,   m->nt_fnt,    m->tb_fnt,    m->rpt_fnt,      m->dgrt_fnt,   m->dgrn_fnt,
+          m->bds90_fnt, m->sw_fnt,    m->xcells,    m->ycells,       m->skoffx,     m->skoffy,
+          m->skwdt,     m->skhgt,     m->aawdt,     m->aahgt,        m->npal})
       I32(v);
     U32(m->ver);
     I32(m->udpcatslots);
     U8(m->timeframe), U8(m->magic), U8(m->txtclr);
     Raw(m->actclr, 3), Raw(m->icomclr, 2), Raw(m->clrx, 3);
-    for (BYTE b : {m->diaprefixflg, m->actprefixflg, m->icomflg, m->showarrnames, m->showactnums,
-                   m->showactcosts, m->showtunnel, m->icombreak, m->idefkit, m->ideftitle,
-                   m->costdps, m->freqdps, m->durdps, m->lngdate, m->meth, m->oprref,
-                   m->dispcolors, m->boxshadows, m->ping, m->squiggles, m->movable, m->growable,
-                   m->acttextinbox, m->autoadj, m->hiblock, m->sortarrows, m->enforcerules})
+    for (BYTE b :
+         {m->diaprefixflg, m->actprefixflg, m->icomflg,      m->showarrnames, m->showactnums,
+          m->showactcosts, m->showtunnel,   m->icombreak,    m->idefkit,      m->ideftitle,
+          m->costdps,      m->freqdps,      m->durdps,       m->lngdate,      m->meth,
+          m->oprref,       m->dispcolors,   m->boxshadows,   m->ping,         m->squiggles,
+          m->movable,      m->growable,     m->acttextinbox, m->autoadj,      m->hiblock,
+          m->sortarrows,   m->enforcerules})
       U8(b);
     if (r_ >= 64) {
       F64(m->rval);
@@ -135,9 +138,9 @@ class OldModelWriter {
     if (r_ >= 69) Word(m->extrecs), I32(m->nextrecs), I32(m->extrecs_on), U8(m->tvsrctype);
     if (r_ >= 77) I32(m->nbrlog);
     if (r_ >= 77) Text(m->defnote);
-    for (const char* t : {m->name, m->xvxpath, m->project, m->descr, m->scope, m->source,
-                          m->viewpoint, m->purpose, m->author, m->note, m->status, m->initials,
-                          m->actprefix, m->timeunits})
+    for (const char* t :
+         {m->name, m->xvxpath, m->project, m->descr, m->scope, m->source, m->viewpoint, m->purpose,
+          m->author, m->note, m->status, m->initials, m->actprefix, m->timeunits})
       Text(t);
     std::string currency(m->currency, kCurrencyNameOffset);
     for (char& c : currency)
@@ -170,7 +173,8 @@ class OldModelWriter {
       Word(u.val.text), U32(0);
     } else if (pm::procdata::IsListType(type)) {
       Word(u.val.sel.count > 1 ? u.val.sel.many : nullptr);
-      U16(static_cast<std::uint16_t>(u.val.sel.one)), U16(static_cast<std::uint16_t>(u.val.sel.count));
+      U16(static_cast<std::uint16_t>(u.val.sel.one)),
+          U16(static_cast<std::uint16_t>(u.val.sel.count));
     } else {
       Raw(u.val.raw, 8);
     }
@@ -297,8 +301,8 @@ class OldModelWriter {
 
   void DataUsage(const sModel* m) {
     for (int i = 0; i < m->assocslots; ++i)
-      I32(m->assocs[i].icom), I32(m->assocs[i].ent), I32(m->assocs[i].att),
-          U8(m->assocs[i].aflags), Id(m->assoc_ids[i]);
+      I32(m->assocs[i].icom), I32(m->assocs[i].ent), I32(m->assocs[i].att), U8(m->assocs[i].aflags),
+          Id(m->assoc_ids[i]);
     for (int i = 0; i < m->crudslots; ++i)
       I32(m->cruds[i].icom), I32(m->cruds[i].act), I32(m->cruds[i].key3), U8(m->cruds[i].cflags),
           U8(m->cruds[i].arrtype), Id(m->crud_ids[i]);
@@ -331,8 +335,7 @@ class OldModelWriter {
       if (!f.inuse) continue;
       Id(f.qnid), U32(0x4444);
       const LOGFONT& l = f.logfont;
-      for (LONG v : {l.lfHeight, l.lfWidth, l.lfEscapement, l.lfOrientation, l.lfWeight})
-        I32(v);
+      for (LONG v : {l.lfHeight, l.lfWidth, l.lfEscapement, l.lfOrientation, l.lfWeight}) I32(v);
       for (BYTE b : {l.lfItalic, l.lfUnderline, l.lfStrikeOut, l.lfCharSet, l.lfOutPrecision,
                      l.lfClipPrecision, l.lfQuality, l.lfPitchAndFamily})
         U8(b);
@@ -384,11 +387,12 @@ class OldModelWriter {
     for (const PtUCObjectId* q : p.qnids) Id(q);
     for (int i = 0; i < 9; ++i) U32(1);
     Word(p.ruler), Word(p.scenario);
-    for (int v : {p.pgword, p.seq, p.nlinks, p.linkslots, p.nhsegs, p.hsegslots, p.nvsegs,
-                  p.vsegslots, p.notesused, p.noteslots, p.nnets, p.netslots, p.ndabs, p.dabslots,
-                  p.xcells, p.ycells, p.skoffx, p.skoffy, p.skwdt, p.skhgt, p.aawdt, p.aahgt,
-                  p.pgstate, p.lab_fnt, p.box_fnt, p.note_fnt, p.bds_fnt, p.bdu_fnt, p.dgrt_fnt,
-                  p.dgrn_fnt, p.zoom, p.dispoff[0], p.dispoff[1], p.lane_udf})
+    for (int v : {p.pgword,  p.seq,        p.nlinks,     p.linkslots, p.nhsegs,   p.hsegslots,
+                  p.nvsegs,  p.vsegslots,  p.notesused,  p.noteslots, p.nnets,    p.netslots,
+                  p.ndabs,   p.dabslots,   p.xcells,     p.ycells,    p.skoffx,   p.skoffy,
+                  p.skwdt,   p.skhgt,      p.aawdt,      p.aahgt,     p.pgstate,  p.lab_fnt,
+                  p.box_fnt, p.note_fnt,   p.bds_fnt,    p.bdu_fnt,   p.dgrt_fnt, p.dgrn_fnt,
+                  p.zoom,    p.dispoff[0], p.dispoff[1], p.lane_udf})
       I32(v);
     U8(p.idefkit), U8(p.ideftitle), U8(p.lanes_by_udf);
     if (r_ >= 64) F64(p.rval), U8(p.pgflags), Raw(p.hdrfoot, 6), U8(p.pgshow);
@@ -398,8 +402,8 @@ class OldModelWriter {
       U32(1), U32(1), I32(t.nrows), I32(t.nboxes);
       for (int v : t.sheet) I32(v);
       I32(t.numlevels), I32(t.defboxwdt);
-      for (BYTE b : {t.dispflags, t.drawbox, t.boxwdtpref, t.drawborder, t.bulletlast,
-                     t.orthogonal})
+      for (BYTE b :
+           {t.dispflags, t.drawbox, t.boxwdtpref, t.drawborder, t.bulletlast, t.orthogonal})
         U8(b);
       if (r_ >= 64) I32(t.bmphgt);
       if (d.meth != kMethOrgChart || t.nboxes == 0) return;
@@ -429,8 +433,10 @@ class OldModelWriter {
         I32(v);
       Raw(s.auxb, 2), U8(s.labd), U8(s.live);
     };
-    for (int i = 0; i < p.hsegslots; ++i) seg(p.hsegs[i], p.hsegs[i].y, p.hsegs[i].x1, p.hsegs[i].x2);
-    for (int i = 0; i < p.vsegslots; ++i) seg(p.vsegs[i], p.vsegs[i].x, p.vsegs[i].y1, p.vsegs[i].y2);
+    for (int i = 0; i < p.hsegslots; ++i)
+      seg(p.hsegs[i], p.hsegs[i].y, p.hsegs[i].x1, p.hsegs[i].x2);
+    for (int i = 0; i < p.vsegslots; ++i)
+      seg(p.vsegs[i], p.vsegs[i].x, p.vsegs[i].y1, p.vsegs[i].y2);
     for (int i = 0; i < p.linkslots; ++i) {
       const sNlink& l = p.links[i];
       for (const PtUCObjectId* q : l.qnids) Id(q);
@@ -454,8 +460,10 @@ class OldModelWriter {
     for (int i = 0; i < p.noteslots; ++i) {
       const sTxt& t = p.notes[i];
       Id(t.qnid);
-      const std::uint32_t word =
-          t.text == kNoteViewpoint ? 1 : t.text == kNotePurpose ? 2 : t.text ? 3 : 0;
+      const std::uint32_t word = t.text == kNoteViewpoint ? 1
+                                 : t.text == kNotePurpose ? 2
+                                 : t.text                 ? 3
+                                                          : 0;
       U32(word), I32(t.fnt);
       for (int v : t.rect) I32(v);
       U8(t.clr), U8(t.inuse);

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
 #include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "procdata/core/globals.h"
 #include "procdata/core/model_file.h"
@@ -51,8 +51,8 @@ TEST_F(ModelFileFormatTest, CurrencyHeadIsStoredWithFivesForItsZeroBytes) {
   std::memset(m->currency, 0, kCurrencyNameOffset + 1);
   m->currency[1] = '$';
   const std::string bytes = SaveBytes(m);
-  const std::string expected = std::string("\x0D\x00\x00\x00\x35\x24", 6) + std::string(10, '5') +
-                               std::string(1, '\0');
+  const std::string expected =
+      std::string("\x0D\x00\x00\x00\x35\x24", 6) + std::string(10, '5') + std::string(1, '\0');
   EXPECT_NE(bytes.find(expected), std::string::npos);
   sModel* back = Load(Path("m.xv1"));
   ASSERT_NE(back, nullptr);
@@ -179,7 +179,8 @@ TEST_F(ModelFileFormatTest, RichModelReadsBackWhatWasSaved) {
   EXPECT_STREQ(m->extrecs[0].name, "Data model");
   EXPECT_NE(m->pal->hpal, nullptr);
   EXPECT_NE(m->pal->ids[3], nullptr);
-  EXPECT_EQ(m->role_dict->GetRoleList()->GetNumItems(), saved->role_dict->GetRoleList()->GetNumItems());
+  EXPECT_EQ(m->role_dict->GetRoleList()->GetNumItems(),
+            saved->role_dict->GetRoleList()->GetNumItems());
   // Diagrams.
   const sDiagr& ctx = m->dgrs[0];
   EXPECT_EQ(ctx.inuse & kDiagCurrent, kDiagCurrent);
@@ -463,7 +464,8 @@ TEST_F(ModelFileFormatTest, DISABLED_WriteFuzzSeeds) {
   ASSERT_NE(dir, nullptr);
   ASSERT_EQ(Save(RichModel(), std::string(dir) + "/rich.xv1"), 1);
   ASSERT_EQ(Save(NewModel(kMethIdef3), std::string(dir) + "/new_idef3.xv1"), 1);
-  for (const char* name : {"rich.xvT", "new_idef3.xvT"}) std::remove((std::string(dir) + "/" + name).c_str());
+  for (const char* name : {"rich.xvT", "new_idef3.xvT"})
+    std::remove((std::string(dir) + "/" + name).c_str());
 }
 
 }  // namespace

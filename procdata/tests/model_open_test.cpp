@@ -90,7 +90,7 @@ TEST_F(OpenModelTest, QuotedPathOpensWithoutItsQuotes) {
 
 TEST_F(OpenModelTest, NamesThatAreNoModelFileAreRefusedWith13031) {
   AnswerBoxes(3);
-  EXPECT_FALSE(Open("a.xv").model);  // four characters: the message, then the path
+  EXPECT_FALSE(Open("a.xv").model);   // four characters: the message, then the path
   EXPECT_FALSE(Open("abcde").model);  // five characters, another extension: the message alone
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{LoadMsgStr1(13031, "a.xv"), "a.xv",
                                                   LoadMsgStr1(13031, "abcde")}));
@@ -128,8 +128,7 @@ TEST_F(OpenModelTest, HeaderProblemsAnswerTheirMessages) {
 
 TEST_F(OpenModelTest, OldFileInteractiveStartsTheUpgradeProgramWithAnArgumentVector) {
   pm::procdata::SetFileUpgradeProgram("/opt/processmodeller/bin/fileupgrade");
-  const std::string path =
-      WriteTempFile("old \"quoted\" name.xv1", Header(52)).string();
+  const std::string path = WriteTempFile("old \"quoted\" name.xv1", Header(52)).string();
   AnswerBoxes(1);
   const Result r = Open(path, kOpenInteractive);
   EXPECT_FALSE(r.model);
@@ -144,7 +143,8 @@ TEST_F(OpenModelTest, OldFileInteractiveStartsTheUpgradeProgramWithAnArgumentVec
 
 TEST_F(OpenModelTest, RevisionDecidesByMode) {
   const std::string old52 = WriteTempFile("r52.xv1", Header(52)).string();
-  const std::string negative = WriteTempFile("neg.xv1", Header(static_cast<short>(0x8000))).string();
+  const std::string negative =
+      WriteTempFile("neg.xv1", Header(static_cast<short>(0x8000))).string();
   const std::string current = WriteTempFile("r77.xv1", Header(77)).string();
   EXPECT_TRUE(Open(old52, kOpenByProgram).model);
   EXPECT_TRUE(Open(old52, kOpenByUpgrader).model);
@@ -268,8 +268,9 @@ TEST_F(SaveModelTest, FailedWriteShows13070KeepsTheTempFileTargetAndChangedMark)
   setenv("PM_MODEL_SAVE_FAIL_DIR", pm::test::TempDir().string().c_str(), 1);
   DWORD code = 99;
   ASSERT_EQ(pm::platform::SpawnProgram(
-                prlimit, {"--fsize=" + std::to_string(limit), self, "--gtest_also_run_disabled_tests",
-                          "--gtest_filter=SaveModelTest.DISABLED_ChildSaveFailsHalfWay"},
+                prlimit,
+                {"--fsize=" + std::to_string(limit), self, "--gtest_also_run_disabled_tests",
+                 "--gtest_filter=SaveModelTest.DISABLED_ChildSaveFailsHalfWay"},
                 true, &code),
             0u);
   unsetenv("PM_MODEL_SAVE_FAIL_DIR");
@@ -282,7 +283,8 @@ TEST_F(SaveModelTest, UncreatableTempFileShows13069) {
   AnswerBoxes(1);
   EXPECT_EQ(Save(m, path), 0);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, LoadMsgStr1(13069, (pm::test::TempDir() / "no" / "x.xvT").string().c_str()));
+  EXPECT_EQ(Boxes()[0].text,
+            LoadMsgStr1(13069, (pm::test::TempDir() / "no" / "x.xvT").string().c_str()));
 }
 
 // A process killed in the middle of saving leaves the old or the new file.
