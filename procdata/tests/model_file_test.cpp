@@ -22,6 +22,20 @@ using pm::test::WriteTempFile;
 
 class ModelFileFormatTest : public pm::test::ModelFileTest {
  protected:
+  // Leaves the page without note slots.
+  static void FreePageNotesForTest(sPage* p) {
+    for (int i = 0; i < p->noteslots; ++i) {
+      release_qnid(&p->notes[i].qnid);
+      if (!NoteShowsModelText(p->notes[i].text)) farzfree(p->notes[i].text);
+    }
+    p->notes = static_cast<sTxt*>(farzfree(p->notes));
+    p->noteslots = p->notesused = 0;
+  }
+  static int MadeIndex(const sModel* m) {
+    for (int i = 0; i < m->actslots; ++i)
+      if (m->acts[i].inuse && m->acts[i].name && std::string(m->acts[i].name) == "Make") return i;
+    return 0;
+  }
   std::string SaveBytes(sModel* m, const std::string& name = "m.xv1") {
     const std::string path = Path(name);
     EXPECT_EQ(Save(m, path), 1);
@@ -260,6 +274,42 @@ TEST_F(ModelFileFormatTest, SaveMarksTheCurrentWindowsDiagramAndClearsTheOthers)
   EXPECT_EQ(back->dgrs[0].inuse, kDiagInUse);
   EXPECT_EQ(back->dgrs[other].inuse, kDiagInUse | kDiagCurrent);
   EXPECT_EQ(back->dgrs[other].page->dispoff[0], 321);
+}
+
+TEST_F(ModelFileFormatTest, ReaderNormalisesWhatTheFileMayHoldOtherwise) {
+  sModel* m = RichModel();
+  int lanes = -1, tree = -1, dec = -1;
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d)) continue;
+    if (d.meth == kMethSwimLane) lanes = i;
+    if (d.kind == kDiagNodeTree && d.meth != kMethOrgChart) tree = i;
+    if (d.kind == kDiagDecomposition && d.meth == kMethIdef0) dec = i;
+  }
+  ASSERT_GE(lanes, 0);
+  ASSERT_GE(tree, 0);
+  ASSERT_GE(dec, 0);
+  m->dgrs[lanes].parent = 0;  // swim lanes have no parent once read
+  farzfree(m->dgrs[tree].dgrno);
+  m->dgrs[tree].dgrno = Text("1.2");  // node trees have no number
+  m->dgrs[dec].page->lab_fnt = -1;    // takes the model's arrow font
+  farzfree(m->dgrs[dec].dgrno);
+  m->dgrs[dec].dgrno = Text("A..1");
+  sPage* p = m->dgrs[0].page;
+  FreePageNotesForTest(p);
+  sActiv& made = m->acts[MadeIndex(m)];
+  made.extra = static_cast<DWORD*>(farzfree(made.extra));  // nextra stays 2
+  SaveBytes(m);
+  sModel* back = Load(Path("m.xv1"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->dgrs[lanes].parent, -1);
+  EXPECT_EQ(back->dgrs[tree].dgrno, nullptr);
+  EXPECT_STREQ(back->dgrs[dec].dgrno, "A.1");
+  EXPECT_EQ(back->dgrs[dec].page->lab_fnt, back->ddi_fnt);
+  EXPECT_EQ(back->dgrs[0].page->noteslots, 10);
+  EXPECT_EQ(back->dgrs[0].page->notesused, 0);
+  EXPECT_EQ(back->acts[MadeIndex(back)].nextra, 0);
+  EXPECT_EQ(back->acts[MadeIndex(back)].extra, nullptr);
 }
 
 // A model damaged in memory writes a file the reader must refuse. Each
