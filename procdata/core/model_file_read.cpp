@@ -407,6 +407,24 @@ bool UdfSection(In& in, sModel* m) {
   return true;
 }
 
+// Box lookups follow `orig` from a repeat to its master: a file whose
+// chains run in a circle is refused. Each record is walked once.
+bool OrigChainsEnd(In& in, const sModel* m) {
+  std::vector<BYTE> state(static_cast<size_t>(m->actslots), 0);  // 1 on the walk, 2 done
+  for (int i = 0; i < m->actslots; ++i) {
+    int j = i;
+    while (j >= 0 && j < m->actslots && m->acts[j].inuse && state[static_cast<size_t>(j)] == 0) {
+      state[static_cast<size_t>(j)] = 1;
+      j = m->acts[j].orig;
+    }
+    if (j >= 0 && j < m->actslots && state[static_cast<size_t>(j)] == 1) return in.Fail();
+    for (j = i; j >= 0 && j < m->actslots && state[static_cast<size_t>(j)] == 1;
+         j = m->acts[j].orig)
+      state[static_cast<size_t>(j)] = 2;
+  }
+  return true;
+}
+
 bool ActivitySection(In& in, sModel* m) {
   if (!in.Count(m->actslots, 1) || !Alloc(in, m->acts, m->actslots) ||
       !Alloc(in, m->act_ids, m->actslots))
@@ -459,7 +477,7 @@ bool ActivitySection(In& in, sModel* m) {
     a.kind = kind;
   }
   m->nacts = CountSlotsInUse(m->acts, m->actslots);
-  return true;
+  return OrigChainsEnd(in, m);
 }
 
 bool IcomSection(In& in, sModel* m) {

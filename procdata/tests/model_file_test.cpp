@@ -371,6 +371,16 @@ const Damage kDamages[] = {
     {"attribute of an entity past the table", [](sModel* m, Undo& u) { u.Set(m->atts[0].ent, 3); }},
     {"entity of a source past the table", [](sModel* m, Undo& u) { u.Set(m->ents[0].tvsrc, 1); }},
     {"activity repeating one past the table", [](sModel* m, Undo& u) { u.Set(Made(m).orig, 10); }},
+    {"activities repeating each other in a circle",
+     [](sModel* m, Undo& u) {
+       const int made = static_cast<int>(&Made(m) - m->acts);
+       for (int i = 0; i < m->actslots; ++i)
+         if (m->acts[i].inuse && m->acts[i].kind == 2) u.Set(m->acts[i].orig, made);
+       for (int i = 0; i < m->actslots; ++i)
+         if (m->acts[i].inuse && m->acts[i].kind == 2) u.Set(Made(m).orig, i);
+     }},
+    {"activity repeating itself",
+     [](sModel* m, Undo& u) { u.Set(Made(m).orig, static_cast<int>(&Made(m) - m->acts)); }},
     {"cost of a cost centre past the table",
      [](sModel* m, Undo& u) { u.Set(Made(m).costs[0].ccent, 10); }},
     {"UDP value of a definition past the table",
