@@ -260,12 +260,10 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
     Warn(LoadMsgStr1(kCannotCreate, temp.c_str()));
     return 0;
   }
-  const int saved_fontslots = model->fontslots;
   auto fail = [&]() {
     Warn(LoadMsgStr1(kCannotSave, given.c_str()));
     end_decurse();
     CloseHandle(file);
-    model->fontslots = saved_fontslots;
     return 0;
   };
   unsigned char header[8];
@@ -278,20 +276,15 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
     pack_crud_irun(model);
     pack_fonts(model);
   }
-  int fontslots = model->fontslots;
-  if (mode != kSaveWithoutPacking) fontslots = model->nfonts;
-  const int packed_fontslots = model->fontslots;
-  model->fontslots = fontslots;
+  // Packed, the fonts in use come first: the file holds only those.
+  const int fontslots = model->fontslots;
+  if (mode != kSaveWithoutPacking) model->fontslots = model->nfonts;
   seams().date(&model->revised);
   if (model->created.year == 0 && model->created.month == 0 && model->created.day == 0)
     seams().date(&model->created);
-  if (!wrf_model(file, model, mode, keep_current) || !FlushFileBuffers(file)) {
-    model->fontslots = packed_fontslots;
-    const int r = fail();
-    model->fontslots = packed_fontslots;
-    return r;
-  }
-  model->fontslots = packed_fontslots;
+  const bool written = wrf_model(file, model, mode, keep_current) && FlushFileBuffers(file);
+  model->fontslots = fontslots;
+  if (!written) return fail();
   CloseHandle(file);
   if (mode != kSaveCopy && !RenameTempFile(temp.c_str(), target.c_str())) return 0;
   if (mode == kSaveOrdinary || mode == kSaveAutosave) {
