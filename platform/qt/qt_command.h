@@ -17,6 +17,7 @@
 //   }
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/wintypes.h"
@@ -97,6 +98,10 @@ class PLATFORM_UI_API CCmdUI {
   virtual void SetText(LPCSTR text);
   // Handlers that leave the decision to later targets call this.
   void ContinueRouting() { m_bContinueRouting = TRUE; }
+  // A menu item shows these (command, text) items in its place instead of
+  // itself, or itself again when there are none; FALSE for an element that
+  // is no menu item.
+  virtual BOOL SetMenuItems(const std::vector<std::pair<UINT, std::string>>& items);
 
   // Asks the target's routing for an update; when no update handler answers
   // and `disableIfNoHandler`, the element is enabled exactly when some target

@@ -120,6 +120,18 @@ class PLATFORM_UI_API CDialog : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   int m_nModalResult = -1;
+  // While DoModal runs.
+  BOOL IsModal() const { return modal_ ? TRUE : FALSE; }
+  // The Help button (IDHELP) and F1: the application's WinHelp for the
+  // dialog's help context (HID_BASE_RESOURCE + the help id, which is the
+  // template number unless set).
+  void OnHelp();
+  UINT m_nIDHelp = 0;
+  // The dialog's style: the template's, as ModifyStyle changed it. A
+  // thick frame (WS_THICKFRAME) makes the dialog resizable, with a size grip.
+  DWORD GetStyle() const { return style_; }
+  BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
   virtual void DoDataExchange(CDataExchange* dx);
@@ -135,8 +147,10 @@ class PLATFORM_UI_API CDialog : public CWnd {
   std::optional<pm::platform::DialogTemplate> template_;
   std::vector<std::unique_ptr<CControlWnd>> owned_;
   std::vector<CControlWnd*> order_;
+  void ApplyResizable();
   bool modal_ = false;
   bool ended_ = false;
+  DWORD style_ = 0;
 };
 
 // --- Exchange ---

@@ -32,7 +32,34 @@ namespace {
 // The update object of a menu item or toolbar button: applies to the action.
 class ActionCmdUI : public CCmdUI {
  public:
-  explicit ActionCmdUI(QAction* action) : action_(action) { m_nID = action->data().toUInt(); }
+  explicit ActionCmdUI(QAction* action, QMenu* menu = nullptr, HWND frame = nullptr)
+      : action_(action), menu_(menu), frame_(frame) {
+    m_nID = action->data().toUInt();
+  }
+  BOOL SetMenuItems(const std::vector<std::pair<UINT, std::string>>& items) override {
+    if (menu_ == nullptr) return FALSE;
+    // The items shown the last time go (later: the menu's update still walks them).
+    for (QAction* a : menu_->actions()) {
+      if (a->property("pmItemOf").toUInt() == m_nID) {
+        menu_->removeAction(a);
+        a->deleteLater();
+      }
+    }
+    action_->setVisible(items.empty());
+    const QList<QAction*> all = menu_->actions();
+    const qsizetype at = all.indexOf(action_);
+    QAction* before = at >= 0 && at + 1 < all.size() ? all[at + 1] : nullptr;
+    for (const auto& [id, text] : items) {
+      auto* a = new QAction(MenuText(text), menu_);
+      a->setProperty("pmItemOf", m_nID);
+      const HWND frame = frame_;
+      const UINT command = id;
+      QObject::connect(a, &QAction::triggered, a,
+                       [frame, command] { ::SendMessage(frame, WM_COMMAND, command, 0); });
+      menu_->insertAction(before, a);
+    }
+    return TRUE;
+  }
   void Enable(BOOL on) override {
     CCmdUI::Enable(on);
     action_->setEnabled(on != FALSE);
@@ -54,6 +81,8 @@ class ActionCmdUI : public CCmdUI {
 
  private:
   QAction* action_;
+  QMenu* menu_;
+  HWND frame_;
 };
 
 // The update object of a status bar pane: disabled panes show no text.
@@ -487,10 +516,37 @@ void CFrameWnd::UpdateMenu(QMenu* menu) {
     const UINT position = index++;
     if (action->isSeparator() || action->menu() != nullptr || action->data().toUInt() == 0)
       continue;
-    ActionCmdUI ui(action);
+    ActionCmdUI ui(action, menu, m_hWnd);
     ui.m_nIndex = position;
     ui.DoUpdate(this, TRUE);
   }
+}
+
+LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DROPFILES) {
+    const auto drop = reinterpret_cast<HDROP>(wParam);
+    const UINT count = DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
+    std::vector<std::string> files;
+    for (UINT i = 0; i < count; ++i) {
+      std::string name(DragQueryFile(drop, i, nullptr, 0), '\0');
+      DragQueryFile(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+      files.push_back(std::move(name));
+    }
+    DragFinish(drop);
+    if (QWidget* w = GetWidget()) w->activateWindow();
+    if (CWinApp* app = AfxGetApp()) {
+      for (const std::string& file : files) app->OpenDocumentFile(file.c_str());
+    }
+    return 0;
+  }
+  if (message == WM_COMMANDHELP) {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr || (lParam == 0 && resourceId_ == 0)) return FALSE;
+    app->WinHelp(lParam != 0 ? static_cast<DWORD_PTR>(lParam) : HID_BASE_RESOURCE + resourceId_,
+                 HELP_CONTEXT);
+    return TRUE;
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
 }
 
 void CFrameWnd::ShowCommandPrompt(UINT id) {

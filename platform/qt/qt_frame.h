@@ -184,6 +184,10 @@ class PLATFORM_UI_API CFrameWnd : public CWnd {
 
   // Runs the update handlers of the toolbars and status bar (idle time).
   virtual void OnIdleUpdateCmdUI();
+  // Defaults: WM_DROPFILES opens each dropped file as a document of the
+  // application; WM_COMMANDHELP asks the application's WinHelp for the
+  // frame's resource (HID_BASE_RESOURCE + its number).
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Runs the update handlers of a menu's items, just before it shows.
   void UpdateMenu(QMenu* menu);
 

@@ -2,11 +2,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <map>
@@ -105,6 +110,54 @@ WORD VirtualKeyFromQt(int key) {
 
 // Turns the widget's events into the window's messages and notices when
 // the widget goes.
+// Dropped files: a drop lives while its WM_DROPFILES is handled.
+struct Drop {
+  std::vector<std::string> files;
+  POINT point{};
+  bool inClient = true;
+};
+std::map<HDROP, Drop>& Drops() {
+  static std::map<HDROP, Drop> drops;
+  return drops;
+}
+std::vector<std::string> LocalFiles(const QMimeData* data) {
+  std::vector<std::string> files;
+  if (data == nullptr || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) files.push_back(FromQString(url.toLocalFile()));
+  }
+  return files;
+}
+struct Hook {
+  HHOOK handle;
+  HOOKPROC proc;
+};
+std::vector<Hook>& Hooks() {
+  static std::vector<Hook> hooks;
+  return hooks;
+}
+
+}  // namespace pm::platform::ui
+
+BOOL pm::platform::ui::DropFiles(HWND hwnd, const std::vector<std::string>& files, POINT point) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  QWidget* widget = wnd != nullptr ? wnd->GetWidget() : nullptr;
+  if (widget == nullptr || files.empty() || !widget->property("pmAcceptFiles").toBool()) {
+    return FALSE;
+  }
+  static std::uintptr_t next = 0;
+  const HDROP drop = reinterpret_cast<HDROP>(++next);
+  Drop& d = Drops()[drop];
+  d.files = files;
+  d.point = point;
+  d.inClient = widget->rect().contains(QPoint(point.x, point.y));
+  wnd->WindowProc(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+  Drops().erase(drop);  // also when the handler did not finish it
+  return TRUE;
+}
+
+namespace pm::platform::ui {
+
 class WidgetBridge : public QObject {
  public:
   WidgetBridge(CWnd* wnd, QWidget* widget) : wnd_(wnd), widget_(widget) {
@@ -116,6 +169,7 @@ class WidgetBridge : public QObject {
     if (widget_) widget_->removeEventFilter(this);
   }
   QWidget* widget() const { return widget_.data(); }
+  bool AcceptsFiles() const { return widget_ && widget_->property("pmAcceptFiles").toBool(); }
   // The widget is deleted by us: no more notices.
   void Detach() { QObject::disconnect(connection_); }
 
@@ -196,6 +250,25 @@ class WidgetBridge : public QObject {
       case QEvent::FocusOut:
         wnd_->WindowProc(WM_KILLFOCUS, 0, 0);
         return false;
+      case QEvent::Show:
+        if (widget_ && widget_->isWindow()) wnd_->AskTrackSize();
+        return false;
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* de = static_cast<QDropEvent*>(event);
+        if (!AcceptsFiles() || LocalFiles(de->mimeData()).empty()) return false;
+        de->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* de = static_cast<QDropEvent*>(event);
+        std::vector<std::string> files = LocalFiles(de->mimeData());
+        if (!AcceptsFiles() || files.empty()) return false;
+        de->acceptProposedAction();
+        const QPoint at = de->position().toPoint();
+        DropFiles(wnd_->m_hWnd, files, POINT{at.x(), at.y()});
+        return true;
+      }
       default:
         return false;
     }
@@ -224,6 +297,8 @@ void ResetWindowState() {
     it = IsWindow(it->first) ? std::next(it) : props.erase(it);
   }
   if (!IsWindow(g_capture)) g_capture = nullptr;
+  Drops().clear();
+  Hooks().clear();
 }
 
 }  // namespace pm::platform::ui
@@ -428,6 +503,29 @@ LRESULT CWnd::SendNotifyToParent(NMHDR* header, UINT code) {
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
+void CWnd::DragAcceptFiles(BOOL accept) {
+  if (QWidget* w = GetWidget()) {
+    w->setProperty("pmAcceptFiles", accept != FALSE);
+    w->setAcceptDrops(accept != FALSE);
+  }
+}
+
+void CWnd::AskTrackSize() {
+  QWidget* w = GetWidget();
+  // Only windows the user can resize: a fixed size stays as it is.
+  if (w == nullptr || w->minimumSize() == w->maximumSize()) return;
+  const QSize screen = w->screen() ? w->screen()->availableSize() : QSize(4096, 4096);
+  MINMAXINFO info;
+  info.ptMaxSize = POINT{screen.width(), screen.height()};
+  info.ptMaxTrackSize = POINT{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  WindowProc(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  const int minW = std::clamp<LONG>(info.ptMinTrackSize.x, 0, QWIDGETSIZE_MAX);
+  const int minH = std::clamp<LONG>(info.ptMinTrackSize.y, 0, QWIDGETSIZE_MAX);
+  w->setMinimumSize(minW, minH);
+  w->setMaximumSize(std::clamp<LONG>(info.ptMaxTrackSize.x, minW, QWIDGETSIZE_MAX),
+                    std::clamp<LONG>(info.ptMaxTrackSize.y, minH, QWIDGETSIZE_MAX));
+}
+
 void CWnd::OnPaint() {
   QWidget* widget = GetWidget();
   if (widget == nullptr || !buffer_) return;
@@ -513,6 +611,8 @@ BOOL CWnd::IsWindowVisible() const {
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
   if (QWidget* w = GetWidget()) {
+    // A window of fixed size keeps it against the user, not against the program.
+    if (w->isWindow() && w->minimumSize() == w->maximumSize()) w->setFixedSize(width, height);
     w->setGeometry(x, y, width, height);
     if (repaint) w->update();
   }
@@ -568,6 +668,114 @@ int CWnd::ReleaseDC(HDC dc) {
   if (!buffer_ || dc != buffer_->DC()) return 0;
   if (QWidget* w = GetWidget()) w->update();
   return 1;
+}
+
+// --- Dropped files, metrics, hooks -----------------------------------------
+
+using pm::platform::ui::Drops;
+using pm::platform::ui::Hooks;
+
+UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size) {
+  const auto it = Drops().find(drop);
+  if (it == Drops().end()) return 0;
+  const std::vector<std::string>& files = it->second.files;
+  if (index == 0xFFFFFFFFu) return static_cast<UINT>(files.size());
+  if (index >= files.size()) return 0;
+  const std::string& name = files[index];
+  if (buffer == nullptr || size == 0) return static_cast<UINT>(name.size());
+  const std::size_t n = std::min<std::size_t>(name.size(), size - 1);
+  name.copy(buffer, n);
+  buffer[n] = '\0';
+  return static_cast<UINT>(n);
+}
+
+BOOL DragQueryPoint(HDROP drop, POINT* point) {
+  const auto it = Drops().find(drop);
+  if (it == Drops().end() || point == nullptr) return FALSE;
+  *point = it->second.point;
+  return it->second.inClient ? TRUE : FALSE;
+}
+
+void DragFinish(HDROP drop) { Drops().erase(drop); }
+
+int GetSystemMetrics(int index) {
+  QStyle* style = QApplication::style();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int bar = style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+  switch (index) {
+    case SM_CXSCREEN:
+      return screen ? screen->size().width() : 0;
+    case SM_CYSCREEN:
+      return screen ? screen->size().height() : 0;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+      return bar;
+    case SM_CYCAPTION:
+      return style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+      return 1;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+      return 2;
+    case SM_CXICON:
+    case SM_CYICON:
+      return style ? style->pixelMetric(QStyle::PM_LargeIconSize) : 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+      return style ? style->pixelMetric(QStyle::PM_SmallIconSize) : 16;
+    case SM_CYMENU:
+      return style ? style->pixelMetric(QStyle::PM_MenuBarItemSpacing) +
+                         QApplication::fontMetrics().height() + 6
+                   : 20;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+      return 4;
+    case SM_CXDRAG:
+    case SM_CYDRAG:
+      return QApplication::startDragDistance();
+    default:
+      return 0;
+  }
+}
+
+HHOOK SetWindowsHookEx(int kind, HOOKPROC proc, HINSTANCE, DWORD) {
+  if (kind != WH_MSGFILTER || proc == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  static std::uintptr_t next = 0;
+  const HHOOK hook = reinterpret_cast<HHOOK>(++next);
+  Hooks().push_back({hook, proc});
+  return hook;
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hook) {
+  auto& hooks = Hooks();
+  const auto it =
+      std::find_if(hooks.begin(), hooks.end(), [hook](const auto& h) { return h.handle == hook; });
+  if (it == hooks.end()) return FALSE;
+  hooks.erase(it);
+  return TRUE;
+}
+
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
+  // The next hook is the one installed before this one.
+  const auto& hooks = Hooks();
+  for (std::size_t i = hooks.size(); i-- > 0;) {
+    if (hooks[i].handle == hook) {
+      return i > 0 ? hooks[i - 1].proc(code, wParam, lParam) : 0;
+    }
+  }
+  return 0;
+}
+
+BOOL CallMsgFilter(MSG* msg, int code) {
+  if (msg == nullptr || Hooks().empty()) return FALSE;
+  const HOOKPROC latest = Hooks().back().proc;
+  return latest(code, 0, reinterpret_cast<LPARAM>(msg)) != 0 ? TRUE : FALSE;
 }
 
 // --- Handle functions -------------------------------------------------------

@@ -1,0 +1,354 @@
+// What an application shell asks of the layer beyond windows and commands:
+// help requests from F1, help commands and dialogs' Help buttons; the
+// recent-file list in the profile and the File menu; files dropped on the
+// main window; message filter hooks of modal dialogs; resizable dialogs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/module.h"
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_doc.h"
+#include "platform/qt/qt_frame.h"
+
+using namespace pm::platform;
+using namespace pm::platform::ui;
+
+namespace {
+
+constexpr UINT IDR_SHELL = 130;
+constexpr UINT IDR_SKETCH = 110;
+constexpr UINT IDD_SETTINGS = 300;
+
+std::vector<std::string>& Opened() {
+  static std::vector<std::string> opened;
+  return opened;
+}
+
+// A document that opens any path except those naming "missing".
+class Doc : public CDocument {
+ public:
+  BOOL OnOpenDocument(LPCSTR path) override {
+    if (std::string(path).find("missing") != std::string::npos) return FALSE;
+    Opened().push_back(path);
+    return CDocument::OnOpenDocument(path);
+  }
+};
+class View : public CView {
+ public:
+  void OnDraw(HDC) override {}
+};
+class Child : public CMDIChildWnd {};
+class Frame : public CMDIFrameWnd {};
+
+class ShellApp : public CWinApp {
+ public:
+  ShellApp() : CWinApp("Shell Test") {}
+  const MessageMap* GetMessageMap() const override {
+    static const MessageMap map{CWinApp::GetMessageMap(),
+                                {OnCommandEntry(ID_HELP, &CWinApp::OnHelp),
+                                 OnCommandEntry(ID_HELP_FINDER, &CWinApp::OnHelpFinder)}};
+    return &map;
+  }
+};
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Opened().clear();
+    ASSERT_NE(FindModule("qtapp_test"), nullptr);
+    ASSERT_TRUE(app_.InitApplication());
+    scripted_.emplace();
+    help_ = &**scripted_;
+    app_.SetRegistryKey("Shell Makers");
+    app_.m_pszHelpFilePath = "SHELL.HLP";
+    app_.AddDocTemplate(std::make_unique<CMultiDocTemplate>(
+        IDR_SKETCH, [] { return std::make_unique<Doc>(); },
+        [] { return std::make_unique<Child>(); }, [] { return std::make_unique<View>(); }));
+    ASSERT_TRUE(frame_.LoadFrame(IDR_SHELL));
+    app_.m_pMainWnd = &frame_;
+    frame_.GetWidget()->resize(400, 300);
+    frame_.ShowWindow(SW_SHOW);
+  }
+  void TearDown() override {
+    app_.m_pMainWnd = nullptr;
+    frame_.DestroyWindow();
+    ResetWindowState();
+  }
+  QMenu* FileMenu() {
+    auto* bar = static_cast<QMainWindow*>(frame_.GetWidget())->menuBar();
+    return bar->actions().at(0)->menu();
+  }
+  QStringList ShownTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* a : menu->actions()) {
+      if (a->isVisible() && !a->isSeparator()) texts << a->text();
+    }
+    return texts;
+  }
+
+  ScopedResourceHandle resources_{FindModule("qtapp_test")};
+  ShellApp app_;
+  // After the application's own services are in place.
+  std::optional<ScopedService<ScriptedHelp>> scripted_;
+  ScriptedHelp* help_ = nullptr;
+  Frame frame_;
+};
+
+TEST_F(ShellTest, HelpCommandsAndF1ReachTheHelpServiceWithTheirContexts) {
+  frame_.SendMessage(WM_COMMAND, ID_HELP_FINDER);
+  ASSERT_EQ(help_->Calls().size(), 1u);
+  EXPECT_EQ(help_->Calls()[0].command, HELP_FINDER);
+  EXPECT_EQ(help_->Calls()[0].file, "SHELL.HLP");
+  EXPECT_EQ(help_->Calls()[0].window, frame_.m_hWnd);
+
+  // F1 with the focus in the frame: the frame's resource context.
+  ::SetFocus(frame_.m_hWnd);
+  frame_.SendMessage(WM_COMMAND, ID_HELP);
+  ASSERT_EQ(help_->Calls().size(), 2u);
+  EXPECT_EQ(help_->Calls()[1].command, HELP_CONTEXT);
+  EXPECT_EQ(help_->Calls()[1].data, HID_BASE_RESOURCE + IDR_SHELL);
+}
+
+TEST_F(ShellTest, DialogHelpButtonAsksForTheTemplatesContextOrItsHelpId) {
+  ScopedResourceHandle dialogs{FindModule("qtdialog_test")};
+  CDialog dialog(IDD_SETTINGS);
+  ASSERT_TRUE(dialog.Create(IDD_SETTINGS));
+  auto* button = dynamic_cast<CButton*>(dialog.GetDlgItem(IDHELP));
+  ASSERT_NE(button, nullptr);
+  button->Click();
+  ASSERT_EQ(help_->Calls().size(), 1u);
+  EXPECT_EQ(help_->Calls()[0].data, HID_BASE_RESOURCE + IDD_SETTINGS);
+  dialog.m_nIDHelp = 455;
+  button->Click();
+  ASSERT_EQ(help_->Calls().size(), 2u);
+  EXPECT_EQ(help_->Calls()[1].data, HID_BASE_RESOURCE + 455);
+  EXPECT_TRUE(IsWindow(dialog.m_hWnd));  // help leaves the dialog running
+  dialog.DestroyWindow();
+}
+
+TEST_F(ShellTest, RecentFilesComeFromTheProfileShowInTheMenuAndGoBackAtExit) {
+  app_.WriteProfileString("Recent File List", "File1", "/models/b.mdl");
+  app_.WriteProfileString("Recent File List", "File2", "/models/missing.mdl");
+  app_.WriteProfileString("Recent File List", "File3", "/models/a & c.mdl");
+  app_.LoadStdProfileSettings(3);
+  ASSERT_NE(app_.m_pRecentFileList, nullptr);
+  EXPECT_EQ(app_.m_pRecentFileList->GetCount(), 3);
+
+  QMenu* file = FileMenu();
+  emit file->aboutToShow();
+  EXPECT_EQ(ShownTexts(file), (QStringList{"&New", "&1 /models/b.mdl", "&2 /models/missing.mdl",
+                                           "&3 /models/a && c.mdl", "E&xit"}));
+
+  // Choosing entry 3 opens it and puts it at the top.
+  for (QAction* a : file->actions()) {
+    if (a->text().startsWith("&3")) a->trigger();
+  }
+  ASSERT_EQ(Opened(), (std::vector<std::string>{"/models/a & c.mdl"}));
+  EXPECT_EQ((*app_.m_pRecentFileList)[0], "/models/a & c.mdl");
+  EXPECT_EQ((*app_.m_pRecentFileList)[1], "/models/b.mdl");
+
+  // An entry that does not open leaves the list.
+  frame_.SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1 + 2);
+  EXPECT_EQ(app_.m_pRecentFileList->GetCount(), 2);
+
+  // A fourth file pushes the oldest out of a list of three.
+  app_.AddToRecentFileList("/models/d.mdl");
+  app_.AddToRecentFileList("/models/e.mdl");
+  EXPECT_EQ(app_.m_pRecentFileList->GetCount(), 3);
+  EXPECT_EQ((*app_.m_pRecentFileList)[2], "/models/a & c.mdl");
+
+  emit file->aboutToShow();  // shown again: the old entries went
+  EXPECT_EQ(ShownTexts(file).size(), 5);
+
+  app_.ExitInstance();
+  EXPECT_EQ(app_.GetProfileString("Recent File List", "File1"), "/models/e.mdl");
+  EXPECT_EQ(app_.GetProfileString("Recent File List", "File3"), "/models/a & c.mdl");
+
+  // No entries: the item itself shows, disabled.
+  while (app_.m_pRecentFileList->GetCount() > 0) app_.m_pRecentFileList->Remove(0);
+  emit file->aboutToShow();
+  QAction* placeholder = nullptr;
+  for (QAction* a : file->actions()) {
+    if (a->data().toUInt() == ID_FILE_MRU_FILE1) placeholder = a;
+  }
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_TRUE(placeholder->isVisible());
+  EXPECT_FALSE(placeholder->isEnabled());
+}
+
+// Offscreen there is no drag in progress, so the toolkit delivers no drop
+// events: the test asks whether a drag would be taken, and drops as the
+// toolkit's drop does.
+bool TakesDrag(QWidget* w) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/models/one.mdl")});
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &enter);
+  return enter.isAccepted();
+}
+
+TEST_F(ShellTest, FilesDroppedOnTheMainWindowOpenAsDocumentsOnlyWhenAccepted) {
+  const std::vector<std::string> files{"/models/one.mdl", "/models/two.mdl"};
+  app_.LoadStdProfileSettings(4);
+  EXPECT_FALSE(TakesDrag(frame_.GetWidget()));
+  EXPECT_FALSE(DropFiles(frame_.m_hWnd, files, POINT{20, 20}));
+  EXPECT_TRUE(Opened().empty());
+  frame_.DragAcceptFiles();
+  EXPECT_TRUE(TakesDrag(frame_.GetWidget()));
+  EXPECT_TRUE(DropFiles(frame_.m_hWnd, files, POINT{20, 20}));
+  EXPECT_EQ(Opened(), files);
+  ASSERT_NE(app_.m_pRecentFileList, nullptr);
+  EXPECT_EQ((*app_.m_pRecentFileList)[0], "/models/two.mdl");  // opened documents are recent
+}
+
+// A window that reads its dropped files itself.
+class DropTarget : public CWnd {
+ public:
+  std::vector<std::string> files;
+  POINT at{};
+  const MessageMap* GetMessageMap() const override {
+    static const MessageMap map{CWnd::GetMessageMap(),
+                                {OnMessageEntry(WM_DROPFILES, &DropTarget::OnDrop)}};
+    return &map;
+  }
+  LRESULT OnDrop(WPARAM w, LPARAM) {
+    auto drop = reinterpret_cast<HDROP>(w);
+    const UINT n = DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
+    for (UINT i = 0; i < n; ++i) {
+      char small[6];
+      DragQueryFile(drop, i, small, sizeof small);  // cut to the buffer
+      files.push_back(small);
+    }
+    DragQueryPoint(drop, &at);
+    DragFinish(drop);
+    EXPECT_EQ(DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0), 0u);  // gone after DragFinish
+    return 0;
+  }
+};
+
+TEST_F(ShellTest, DropHandleGivesCountNamesAndPointUntilFinished) {
+  DropTarget target;
+  auto* w = new QWidget();
+  w->resize(100, 100);
+  ASSERT_TRUE(target.Attach(w));
+  target.DragAcceptFiles();
+  ASSERT_TRUE(DropFiles(target.m_hWnd, {"/tmp/long-name.txt"}, POINT{30, 40}));
+  EXPECT_EQ(target.files, (std::vector<std::string>{"/tmp/"}));  // cut to the buffer
+  EXPECT_EQ(target.at.x, 30);
+  EXPECT_EQ(target.at.y, 40);
+  EXPECT_EQ(DragQueryFile(nullptr, 0xFFFFFFFFu, nullptr, 0), 0u);
+  target.DestroyWindow();
+}
+
+int g_hookCalls = 0;
+int g_hookTakes = 0;
+HHOOK g_hook = nullptr;
+WPARAM g_lastKey = 0;
+LRESULT CALLBACK_F1Hook(int code, WPARAM w, LPARAM l) {
+  auto* msg = reinterpret_cast<MSG*>(l);
+  if (code == MSGF_DIALOGBOX && msg->message == WM_KEYDOWN) {
+    ++g_hookCalls;
+    g_lastKey = msg->wParam;
+    if (msg->wParam == 0x70) {  // F1
+      ++g_hookTakes;
+      return TRUE;
+    }
+  }
+  return CallNextHookEx(g_hook, code, w, l);
+}
+
+TEST_F(ShellTest, KeysOfAModalDialogPassTheMessageFilterHookFirst) {
+  ScopedResourceHandle dialogs{FindModule("qtdialog_test")};
+  g_hookCalls = g_hookTakes = 0;
+  g_hook = SetWindowsHookEx(WH_MSGFILTER, &CALLBACK_F1Hook, nullptr, 0);
+  ASSERT_NE(g_hook, nullptr);
+  EXPECT_EQ(SetWindowsHookEx(3, &CALLBACK_F1Hook, nullptr, 0), nullptr);  // no other kind
+  CDialog dialog(IDD_SETTINGS);
+  auto previous = SetDialogDriver([&](QDialog& d) {
+    QWidget* focus = d.focusWidget() ? d.focusWidget() : &d;
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(focus, &f1);
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(focus, &a);
+  });
+  dialog.DoModal();
+  SetDialogDriver(previous);
+  EXPECT_EQ(g_hookTakes, 1);
+  EXPECT_EQ(g_hookCalls, 2);
+  EXPECT_EQ(g_lastKey, 0x41u);
+  EXPECT_TRUE(UnhookWindowsHookEx(g_hook));
+  EXPECT_FALSE(UnhookWindowsHookEx(g_hook));
+
+  // Outside a modal dialog the hooks hear nothing.
+  g_hook = SetWindowsHookEx(WH_MSGFILTER, &CALLBACK_F1Hook, nullptr, 0);
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(frame_.GetWidget(), &f1);
+  EXPECT_EQ(g_hookCalls, 2);
+  UnhookWindowsHookEx(g_hook);
+}
+
+// A dialog that sets its smallest size.
+class Sizable : public CDialog {
+ public:
+  Sizable() : CDialog(IDD_SETTINGS) {}
+  const MessageMap* GetMessageMap() const override {
+    static const MessageMap map{CDialog::GetMessageMap(),
+                                {OnMessageEntry(WM_GETMINMAXINFO, &Sizable::OnMinMax)}};
+    return &map;
+  }
+  LRESULT OnMinMax(WPARAM, LPARAM l) {
+    auto* info = reinterpret_cast<MINMAXINFO*>(l);
+    info->ptMinTrackSize = POINT{250, 180};
+    return 0;
+  }
+};
+
+TEST_F(ShellTest, ThickFrameMakesADialogResizableWithItsSmallestSize) {
+  ScopedResourceHandle dialogs{FindModule("qtdialog_test")};
+  Sizable dialog;
+  ASSERT_TRUE(dialog.Create(IDD_SETTINGS));
+  QWidget* w = dialog.GetWidget();
+  const QSize start = w->size();
+  EXPECT_EQ(w->minimumSize(), w->maximumSize());  // the template's fixed size
+  // The program may still resize it.
+  dialog.MoveWindow(0, 0, start.width() + 20, start.height() + 10);
+  EXPECT_EQ(w->size(), QSize(start.width() + 20, start.height() + 10));
+
+  EXPECT_TRUE(dialog.ModifyStyle(0, WS_THICKFRAME));
+  EXPECT_TRUE(dialog.GetStyle() & WS_THICKFRAME);
+  EXPECT_TRUE(static_cast<QDialog*>(w)->isSizeGripEnabled());
+  EXPECT_EQ(w->minimumSize(), QSize(250, 180));
+  EXPECT_GT(w->maximumSize().width(), 10000);
+  w->resize(100, 100);
+  EXPECT_EQ(w->size(), QSize(250, 180));
+
+  EXPECT_TRUE(dialog.ModifyStyle(WS_THICKFRAME, 0));
+  EXPECT_EQ(w->minimumSize(), w->maximumSize());
+  dialog.DestroyWindow();
+}
+
+TEST(SystemMetrics, ScrollBarsAndScreenComeFromTheStyle) {
+  EXPECT_GT(GetSystemMetrics(SM_CXVSCROLL), 0);
+  EXPECT_EQ(GetSystemMetrics(SM_CXHSCROLL), GetSystemMetrics(SM_CYVSCROLL));
+  EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), 16);
+  EXPECT_EQ(GetSystemMetrics(9999), 0);
+}
+
+}  // namespace
