@@ -165,6 +165,18 @@ MessageMapEntry OnMessageEntry(UINT message, LRESULT (T::*fn)(WPARAM, LPARAM)) {
           }};
 }
 
+// A control's notification by (control id, code), in WM_COMMAND to its
+// parent window: OnControlEntry(IDC_NAME, EN_CHANGE, &CMyDialog::OnNameChange).
+template <class T>
+MessageMapEntry OnControlEntry(UINT id, WORD code, void (T::*fn)()) {
+  MessageMapEntry e{MessageMapEntry::kControl, id, id,
+                    [fn](CCmdTarget* t, UINT, WPARAM, LPARAM, CCmdUI*) -> LRESULT {
+                      (static_cast<T*>(t)->*fn)();
+                      return TRUE;
+                    }};
+  e.code = code;
+  return e;
+}
 // The prompt (status bar) and tooltip of a command: its string split at the
 // first "\n". Empty parts when the string is missing.
 struct CommandStrings {

@@ -29,16 +29,6 @@ class CDialog;
 inline constexpr int IDHELP = 9;
 
 namespace pm::platform::ui {
-template <class T>
-MessageMapEntry OnControlEntry(UINT id, WORD code, void (T::*fn)()) {
-  MessageMapEntry e{MessageMapEntry::kControl, id, id,
-                    [fn](CCmdTarget* t, UINT, WPARAM, LPARAM, CCmdUI*) -> LRESULT {
-                      (static_cast<T*>(t)->*fn)();
-                      return TRUE;
-                    }};
-  e.code = code;
-  return e;
-}
 // The layer's texts of failed exchanges.
 inline constexpr const char* kEnterInteger = "Please enter an integer.";
 inline constexpr const char* kEnterPositiveInteger = "Please enter a positive integer.";

@@ -1,11 +1,13 @@
 #include "platform/qt/qt_frame.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -314,12 +316,18 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
   if (bar_ == nullptr || count < 0 || (ids == nullptr && count > 0)) return FALSE;
   bar_->clear();
   buttons_.clear();
+  combos_.clear();
   bar_->setIconSize(QSize(imageWidth_, imageHeight_));
   std::size_t image = 0;
   for (int i = 0; i < count; ++i) {
     const UINT id = ids[i];
     if (id == ID_SEPARATOR) {
       buttons_.push_back({0, bar_->addSeparator()});
+      continue;
+    }
+    if (const auto spec = comboSpecs_.find(id); spec != comboSpecs_.end()) {
+      MakeCombo(id, spec->second, nullptr);
+      ++image;
       continue;
     }
     const CommandStrings strings = LoadCommandStrings(id);
@@ -340,6 +348,75 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
     buttons_.push_back({id, action});
   }
   return TRUE;
+}
+
+void CToolBar::MakeCombo(UINT commandId, const ComboSpec& spec, QAction* before) {
+  auto combo = std::make_unique<CComboBox>();
+  if (!combo->Create(nullptr, WS_VISIBLE | spec.style, RECT{0, 0, spec.width, 22}, this,
+                     spec.controlId)) {
+    return;
+  }
+  QWidget* w = combo->GetWidget();
+  w->setFixedWidth(spec.width);
+  QAction* action = before ? bar_->insertWidget(before, w) : bar_->addWidget(w);
+  action->setData(commandId);
+  // Where the button was (or at the end).
+  auto place = std::find_if(buttons_.begin(), buttons_.end(),
+                            [before](const Button& b) { return b.action == before; });
+  buttons_.insert(place, Button{commandId, action});
+  const UINT notice = ::RegisterWindowMessage("WM_SECTOOLBARWNDNOTIFY");
+  const HWND comboWnd = combo->m_hWnd;
+  if (auto* box = qobject_cast<QComboBox*>(w); box != nullptr && box->lineEdit() != nullptr) {
+    const UINT id = spec.controlId;
+    CFrameWnd* frame = frame_;
+    QObject::connect(
+        box->lineEdit(), &QLineEdit::returnPressed, box, [frame, id, comboWnd, notice] {
+          ::SendMessage(frame->m_hWnd, notice, MAKEWPARAM(static_cast<WORD>(id), 0x201),
+                        reinterpret_cast<LPARAM>(comboWnd));
+        });
+  }
+  combos_[commandId] = std::move(combo);
+  ::SendMessage(frame_->m_hWnd, notice, MAKEWPARAM(static_cast<WORD>(spec.controlId), 0x101),
+                reinterpret_cast<LPARAM>(comboWnd));
+}
+
+void CToolBar::SetComboButton(UINT commandId, UINT controlId, DWORD comboStyle, int width) {
+  const ComboSpec spec{controlId, comboStyle, std::max(width, 1)};
+  comboSpecs_[commandId] = spec;
+  const int index = CommandToIndex(commandId);
+  if (index < 0 || combos_.count(commandId) != 0) return;
+  // A button of that command now: the combo takes its place.
+  QAction* old = buttons_[static_cast<std::size_t>(index)].action;
+  buttons_.erase(buttons_.begin() + index);
+  QAction* next = index < GetCount() ? buttons_[static_cast<std::size_t>(index)].action : nullptr;
+  bar_->removeAction(old);
+  old->deleteLater();
+  MakeCombo(commandId, spec, next);
+}
+
+CComboBox* CToolBar::GetComboButton(UINT commandId) const {
+  const auto it = combos_.find(commandId);
+  return it != combos_.end() ? it->second.get() : nullptr;
+}
+
+BOOL CToolBar::HideButton(UINT commandId, BOOL hide) {
+  const int index = CommandToIndex(commandId);
+  if (index < 0) return FALSE;
+  buttons_[static_cast<std::size_t>(index)].action->setVisible(hide == FALSE);
+  return TRUE;
+}
+
+BOOL CToolBar::IsButtonHidden(UINT commandId) const {
+  const int index = CommandToIndex(commandId);
+  return index >= 0 && !buttons_[static_cast<std::size_t>(index)].action->isVisible();
+}
+
+LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message == WM_COMMAND || message == WM_NOTIFY) && FindMessageEntry(message) == nullptr &&
+      frame_ != nullptr && frame_->m_hWnd != nullptr) {
+    return ::SendMessage(frame_->m_hWnd, message, wParam, lParam);
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
 }
 
 UINT CToolBar::GetItemID(int index) const {
@@ -365,6 +442,15 @@ void CToolBar::SetWindowText(LPCSTR title) {
 void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     if (buttons_[i].id == 0) continue;
+    if (CComboBox* combo = GetComboButton(buttons_[i].id)) {
+      // A combo button is enabled and disabled by the update of its command.
+      CCmdUI ui;
+      ui.m_nID = buttons_[i].id;
+      ui.m_nIndex = static_cast<UINT>(i);
+      ui.DoUpdate(target, disableIfNoHandler);
+      combo->EnableWindow(ui.enabled);
+      continue;
+    }
     ActionCmdUI ui(buttons_[i].action);
     ui.m_nIndex = static_cast<UINT>(i);
     ui.DoUpdate(target, disableIfNoHandler);

@@ -454,8 +454,22 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
-  return OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr);
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const WORD code = HIWORD(wParam);
+  if (lParam != 0 && code != 0) {
+    // A control's notification other than a click: only its (id, code) entry.
+    for (const MessageMap* map = GetMessageMap(); map != nullptr; map = map->base) {
+      for (const MessageMapEntry& e : map->entries) {
+        if (e.kind == MessageMapEntry::kControl && e.first == id && e.code == code) {
+          e.call(this, id, wParam, lParam, nullptr);
+          return TRUE;
+        }
+      }
+    }
+    return FALSE;
+  }
+  return OnCmdMsg(id, CN_COMMAND, nullptr);
 }
 
 BOOL CWnd::ReflectNotify(NMHDR* header, LRESULT* result) {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,6 +36,7 @@ namespace {
 constexpr UINT IDR_SHELL = 130;
 constexpr UINT IDR_SKETCH = 110;
 constexpr UINT IDD_SETTINGS = 300;
+constexpr UINT ID_FILE_NEW_TEST = 200;
 
 std::vector<std::string>& Opened() {
   static std::vector<std::string> opened;
@@ -54,7 +57,25 @@ class View : public CView {
   void OnDraw(HDC) override {}
 };
 class Child : public CMDIChildWnd {};
-class Frame : public CMDIFrameWnd {};
+// Hears the combo button's selections and the toolbar's notices.
+class Frame : public CMDIFrameWnd {
+ public:
+  std::vector<WPARAM> notices;
+  int selections = 0;
+  const MessageMap* GetMessageMap() const override {
+    static const MessageMap map{CMDIFrameWnd::GetMessageMap(),
+                                {OnControlEntry(25750, CBN_SELCHANGE, &Frame::OnZoomChosen)}};
+    return &map;
+  }
+  void OnZoomChosen() { ++selections; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == ::RegisterWindowMessage("WM_SECTOOLBARWNDNOTIFY")) {
+      notices.push_back(wParam);
+      return 0;
+    }
+    return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+  }
+};
 
 class ShellApp : public CWinApp {
  public:
@@ -341,6 +362,39 @@ TEST_F(ShellTest, ThickFrameMakesADialogResizableWithItsSmallestSize) {
   EXPECT_TRUE(dialog.ModifyStyle(WS_THICKFRAME, 0));
   EXPECT_EQ(w->minimumSize(), w->maximumSize());
   dialog.DestroyWindow();
+}
+
+TEST_F(ShellTest, ComboButtonTakesItsButtonsPlaceAndTellsTheFrame) {
+  CToolBar bar;
+  ASSERT_TRUE(bar.Create(&frame_, 59408));
+  bar.SetComboButton(25753, 25750, 0x0002 /* CBS_DROPDOWN */, 150);
+  const UINT ids[] = {ID_FILE_NEW_TEST, ID_SEPARATOR, 25753, ID_SEPARATOR, ID_FILE_NEW_TEST + 1};
+  ASSERT_TRUE(bar.SetButtons(ids, 5));
+  EXPECT_EQ(bar.GetCount(), 5);
+  EXPECT_EQ(bar.CommandToIndex(25753), 2);
+  CComboBox* combo = bar.GetComboButton(25753);
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->GetDlgCtrlID(), 25750);
+  EXPECT_EQ(combo->GetWidget()->width(), 150);
+  ASSERT_EQ(frame_.notices.size(), 1u);
+  EXPECT_EQ(frame_.notices[0], MAKEWPARAM(25750, 0x101));  // made
+
+  for (const char* z : {"200%", "100%"}) combo->AddString(z);
+  combo->Choose(1);
+  EXPECT_EQ(frame_.selections, 1);
+  combo->SetWindowText("120");  // typing alone chooses nothing
+  EXPECT_EQ(frame_.selections, 1);
+  QLineEdit* edit = static_cast<QComboBox*>(combo->GetWidget())->lineEdit();
+  ASSERT_NE(edit, nullptr);
+  emit edit->returnPressed();
+  ASSERT_EQ(frame_.notices.size(), 2u);
+  EXPECT_EQ(frame_.notices[1], MAKEWPARAM(25750, 0x201));  // confirmed
+
+  EXPECT_TRUE(bar.HideButton(ID_FILE_NEW_TEST + 1));
+  EXPECT_TRUE(bar.IsButtonHidden(ID_FILE_NEW_TEST + 1));
+  EXPECT_FALSE(bar.HideButton(4242));
+  bar.HideButton(ID_FILE_NEW_TEST + 1, FALSE);
+  EXPECT_FALSE(bar.IsButtonHidden(ID_FILE_NEW_TEST + 1));
 }
 
 TEST(SystemMetrics, ScrollBarsAndScreenComeFromTheStyle) {
