@@ -27,6 +27,7 @@
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_doc.h"
 #include "platform/qt/qt_frame.h"
+#include "platform/qt/qt_menu.h"
 
 using namespace pm::platform;
 using namespace pm::platform::ui;
@@ -395,6 +396,95 @@ TEST_F(ShellTest, ComboButtonTakesItsButtonsPlaceAndTellsTheFrame) {
   EXPECT_FALSE(bar.HideButton(4242));
   bar.HideButton(ID_FILE_NEW_TEST + 1, FALSE);
   EXPECT_FALSE(bar.IsButtonHidden(ID_FILE_NEW_TEST + 1));
+}
+
+TEST_F(ShellTest, MenusBuiltAndChangedByHandleKeepTheirItemsAndStates) {
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(IDR_SHELL));
+  EXPECT_FALSE(menu.LoadMenu(IDR_SHELL));  // has one already
+  EXPECT_EQ(menu.GetMenuItemCount(), 2);
+  EXPECT_EQ(menu.GetMenuItemID(0), kMenuItemMissing);  // a sub-menu
+  CMenu* file = menu.GetSubMenu(0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(CMenu::FromHandle(file->m_hMenu), file);
+  EXPECT_EQ(file->GetMenuItemCount(), 5);
+  EXPECT_EQ(file->GetMenuItemID(1), 0u);  // separator
+  EXPECT_EQ(file->GetMenuItemID(2), ID_FILE_MRU_FILE1);
+  std::string text;
+  EXPECT_EQ(menu.GetMenuString(0xE141, text, MF_BYCOMMAND), 5);  // found in the sub-menu
+  EXPECT_EQ(text, "E&xit");
+
+  EXPECT_EQ(menu.CheckMenuItem(ID_FILE_NEW_TEST, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED);
+  EXPECT_EQ(menu.GetMenuState(ID_FILE_NEW_TEST, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+  EXPECT_EQ(menu.EnableMenuItem(0xE141, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED);
+  EXPECT_EQ(menu.CheckMenuItem(4242, MF_BYCOMMAND), kMenuItemMissing);
+
+  // Items made, put before others, changed and deleted.
+  ASSERT_TRUE(file->AppendMenu(MF_STRING, 25936, "Place Holder"));
+  ASSERT_TRUE(file->InsertMenu(0, MF_BYPOSITION | MF_STRING, 210, "&Open"));
+  EXPECT_EQ(file->GetMenuItemID(0), 210u);
+  ASSERT_TRUE(file->ModifyMenu(25936, MF_BYCOMMAND | MF_STRING, 25937, "Other"));
+  EXPECT_EQ(file->GetMenuItemID(file->GetMenuItemCount() - 1), 25937u);
+  ASSERT_TRUE(file->DeleteMenu(25937, MF_BYCOMMAND));
+  EXPECT_FALSE(file->DeleteMenu(25937, MF_BYCOMMAND));
+  EXPECT_EQ(file->GetMenuItemCount(), 6);
+
+  // A pop-up made apart becomes a sub-menu and goes with its menu.
+  {
+    CMenu recent;
+    ASSERT_TRUE(recent.CreatePopupMenu());
+    recent.AppendMenu(MF_STRING, 25781, "report.rpt");
+    ASSERT_TRUE(menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(recent.m_hMenu), "&Reports"));
+  }  // the CMenu object goes, the sub-menu stays with its menu
+  ASSERT_EQ(menu.GetMenuItemCount(), 3);
+  ASSERT_NE(menu.GetSubMenu(2), nullptr);
+  EXPECT_EQ(menu.GetSubMenu(2)->GetMenuItemID(0), 25781u);
+}
+
+// The frame's update handler for the context menu's items.
+class MenuFrame : public Frame {
+ public:
+  std::vector<UINT> commands;
+  const MessageMap* GetMessageMap() const override {
+    static const MessageMap map{Frame::GetMessageMap(),
+                                {OnCommandRangeEntry(200, 0xE146, &MenuFrame::OnAny),
+                                 OnUpdateEntry(0xE141, &MenuFrame::OnUpdateExit)}};
+    return &map;
+  }
+  void OnAny(UINT id) { commands.push_back(id); }
+  void OnUpdateExit(CCmdUI* ui) { ui->Enable(FALSE); }
+};
+
+TEST(PopupMenu, ChosenCommandIsPostedUnlessTheUpdateDisabledIt) {
+  ScopedResourceHandle resources{FindModule("qtapp_test")};
+  ShellApp app;
+  ASSERT_TRUE(app.InitApplication());
+  MenuFrame frame;
+  ASSERT_TRUE(frame.LoadFrame(IDR_SHELL));
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(IDR_SHELL));
+  CMenu* file = menu.GetSubMenu(0);
+  UINT answer = ID_FILE_NEW_TEST;
+  auto previous = SetPopupMenuDriver([&](CMenu& shown) {
+    EXPECT_EQ(&shown, file);
+    return answer;
+  });
+  EXPECT_TRUE(file->TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, &frame));
+  EXPECT_TRUE(frame.commands.empty());  // posted, not sent
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.commands, (std::vector<UINT>{ID_FILE_NEW_TEST}));
+
+  answer = 0xE141;  // disabled by the frame's update handler
+  EXPECT_EQ(file->TrackPopupMenu(TPM_RETURNCMD, 10, 10, &frame), 0);
+  answer = 4242;  // no such item
+  EXPECT_EQ(file->TrackPopupMenu(TPM_RETURNCMD, 10, 10, &frame), 0);
+  answer = ID_FILE_NEW_TEST;
+  EXPECT_EQ(file->TrackPopupMenu(TPM_RETURNCMD, 10, 10, &frame),
+            static_cast<BOOL>(ID_FILE_NEW_TEST));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.commands.size(), 1u);  // returned, not posted
+  SetPopupMenuDriver(previous);
+  frame.DestroyWindow();
 }
 
 TEST(SystemMetrics, ScrollBarsAndScreenComeFromTheStyle) {
