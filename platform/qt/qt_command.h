@@ -25,6 +25,7 @@
 
 class CCmdTarget;
 class CCmdUI;
+class CMenu;
 
 // Notification codes of OnCmdMsg.
 inline constexpr int CN_COMMAND = 0;
@@ -87,7 +88,8 @@ class PLATFORM_UI_API CCmdTarget {
 class PLATFORM_UI_API CCmdUI {
  public:
   UINT m_nID = 0;
-  UINT m_nIndex = 0;  // position of the element in its menu or bar
+  UINT m_nIndex = 0;         // position of the element in its menu or bar
+  CMenu* m_pMenu = nullptr;  // the menu of a menu item's update (qt_menu.h), else null
   BOOL m_bEnableChanged = FALSE;
   BOOL m_bContinueRouting = FALSE;
 

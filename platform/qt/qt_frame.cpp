@@ -24,6 +24,7 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_menu.h"
 #include "platform/qt/qt_window_internal.h"
 
 using namespace pm::platform;
@@ -37,6 +38,7 @@ class ActionCmdUI : public CCmdUI {
   explicit ActionCmdUI(QAction* action, QMenu* menu = nullptr, HWND frame = nullptr)
       : action_(action), menu_(menu), frame_(frame) {
     m_nID = action->data().toUInt();
+    if (menu != nullptr) m_pMenu = CMenu::FromHandle(MenuHandle(menu));
   }
   BOOL SetMenuItems(const std::vector<std::pair<UINT, std::string>>& items) override {
     if (menu_ == nullptr) return FALSE;
@@ -540,6 +542,7 @@ QMenu* CFrameWnd::BuildMenu(const MenuItem& item, QWidget* parent) {
       QObject::connect(action, &QAction::hovered, action, [this, id] { ShowCommandPrompt(id); });
     }
   }
+  SetMenuOwner(menu, m_hWnd);
   QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { UpdateMenu(menu); });
   QObject::connect(menu, &QMenu::aboutToHide, menu,
                    [this] { SetMessageText(static_cast<LPCSTR>(nullptr)); });

@@ -2,12 +2,19 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QWidgetAction>
 #include <map>
 #include <utility>
 
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_frame.h"
+#include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_window_internal.h"
 
 using pm::platform::ui::FromQString;
@@ -72,6 +79,87 @@ class MenuRegistry {
 
 namespace {
 
+// The window a menu's items report to: marked on the menu or an ancestor.
+HWND OwnerOf(const QMenu* menu, const char* property) {
+  for (const QObject* o = menu; o != nullptr; o = o->parent()) {
+    const QVariant v = o->property(property);
+    if (v.isValid()) return reinterpret_cast<HWND>(v.value<quintptr>());
+  }
+  return nullptr;
+}
+HWND DrawOwner(const QMenu* menu) {
+  if (HWND h = OwnerOf(menu, "pmTrackOwner")) return h;
+  if (HWND h = OwnerOf(menu, "pmOwner")) return h;
+  CWnd* main = AfxGetMainWnd();
+  return main ? main->m_hWnd : nullptr;
+}
+
+// An owner-drawn item: measured and drawn by the owner window.
+class OwnerDrawItem : public QWidget {
+ public:
+  OwnerDrawItem(QWidgetAction* action, QMenu* menu, UINT id, ULONG_PTR data)
+      : QWidget(menu), action_(action), menu_(menu), id_(id), data_(data) {
+    setMouseTracking(true);
+  }
+  QSize sizeHint() const override {
+    MEASUREITEMSTRUCT m;
+    m.CtlType = ODT_MENU;
+    m.itemID = id_;
+    m.itemData = data_;
+    m.itemHeight = static_cast<UINT>(fontMetrics().height() + 4);
+    m.itemWidth = 100;
+    if (HWND owner = DrawOwner(menu_)) {
+      ::SendMessage(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m));
+    }
+    return QSize(static_cast<int>(std::clamp<UINT>(m.itemWidth, 1, 2000)),
+                 static_cast<int>(std::clamp<UINT>(m.itemHeight, 1, 500)));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (width() <= 0 || height() <= 0) return;
+    pm::platform::ui::BackBuffer buffer(width(), height());
+    DRAWITEMSTRUCT d;
+    d.CtlType = ODT_MENU;
+    d.itemID = id_;
+    d.itemAction = ODA_DRAWENTIRE;
+    if (hot_) d.itemState |= ODS_SELECTED;
+    if (action_->isChecked()) d.itemState |= ODS_CHECKED;
+    if (!action_->isEnabled()) d.itemState |= ODS_DISABLED | 0x0002;  // ODS_GRAYED
+    d.hDC = buffer.DC();
+    d.rcItem = RECT{0, 0, width(), height()};
+    d.itemData = data_;
+    if (HWND owner = DrawOwner(menu_)) {
+      ::SendMessage(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&d));
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, buffer.Image());
+  }
+  void enterEvent(QEnterEvent*) override {
+    hot_ = true;
+    update();
+  }
+  void leaveEvent(QEvent*) override {
+    hot_ = false;
+    update();
+  }
+  void mouseReleaseEvent(QMouseEvent*) override {
+    if (!action_->isEnabled()) return;
+    action_->trigger();
+    // The menus close as after any other item.
+    for (QObject* o = menu_; o != nullptr; o = o->parent()) {
+      if (auto* m = qobject_cast<QMenu*>(o)) m->hide();
+    }
+  }
+
+ private:
+  QWidgetAction* action_;
+  QMenu* menu_;
+  UINT id_;
+  ULONG_PTR data_;
+  bool hot_ = false;
+};
+
 void Build(QMenu* menu, const std::vector<pm::platform::MenuItem>& items) {
   for (const pm::platform::MenuItem& item : items) {
     if (item.flags & MF_SEPARATOR) {
@@ -116,7 +204,8 @@ bool Put(QMenu* menu, QAction* before, UINT flags, UINT_PTR id, LPCSTR text) {
     menu->insertSeparator(before);
     return true;
   }
-  const QString label = MenuText(text != nullptr ? text : "");
+  // An owner-drawn item's "text" is its data: never read.
+  const QString label = (flags & MF_OWNERDRAW) ? QString() : MenuText(text != nullptr ? text : "");
   if (flags & MF_POPUP) {
     QMenu* sub = MenuRegistry::Get().MenuOf(reinterpret_cast<HMENU>(id));
     if (sub == nullptr || sub == menu) return false;
@@ -126,12 +215,26 @@ bool Put(QMenu* menu, QAction* before, UINT flags, UINT_PTR id, LPCSTR text) {
     menu->insertMenu(before, sub);
     return true;
   }
-  auto* a = new QAction(label, menu);
+  QAction* a = nullptr;
+  if (flags & MF_OWNERDRAW) {
+    auto* w = new QWidgetAction(menu);
+    w->setDefaultWidget(
+        new OwnerDrawItem(w, menu, static_cast<UINT>(id), reinterpret_cast<ULONG_PTR>(text)));
+    a = w;
+  } else {
+    a = new QAction(label, menu);
+  }
   a->setData(static_cast<UINT>(id));
   a->setEnabled((flags & (MF_GRAYED | MF_DISABLED)) == 0);
   if (flags & MF_CHECKED) {
     a->setCheckable(true);
     a->setChecked(true);
+  }
+  // In a frame's menu the item sends its command to the frame.
+  if (HWND owner = OwnerOf(menu, "pmOwner")) {
+    const UINT command = static_cast<UINT>(id);
+    QObject::connect(a, &QAction::triggered, a,
+                     [owner, command] { ::SendMessage(owner, WM_COMMAND, command, 0); });
   }
   menu->insertAction(before, a);
   return true;
@@ -330,12 +433,14 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, const RECT*) {
     }
   }
   UINT id = 0;
+  m->setProperty("pmTrackOwner", QVariant::fromValue(reinterpret_cast<quintptr>(wnd->m_hWnd)));
   if (Driver()) {
     id = Driver()(*this);
   } else {
     const QAction* chosen = m->exec(QPoint(x, y));
     id = chosen != nullptr ? chosen->data().toUInt() : 0;
   }
+  m->setProperty("pmTrackOwner", QVariant());
   // Only a command the user could have chosen counts.
   if (id != 0 && !Chosen(m, id)) id = 0;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(id);
@@ -344,6 +449,12 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, const RECT*) {
 }
 
 namespace pm::platform::ui {
+HMENU MenuHandle(QMenu* menu) { return MenuRegistry::Get().HandleOf(menu); }
+void SetMenuOwner(QMenu* menu, HWND owner) {
+  if (menu != nullptr) {
+    menu->setProperty("pmOwner", QVariant::fromValue(reinterpret_cast<quintptr>(owner)));
+  }
+}
 PopupMenuDriver SetPopupMenuDriver(PopupMenuDriver driver) {
   PopupMenuDriver old = std::move(Driver());
   Driver() = std::move(driver);

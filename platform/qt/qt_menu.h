@@ -27,6 +27,11 @@ inline constexpr UINT MF_ENABLED = 0x0000;
 inline constexpr UINT MF_UNCHECKED = 0x0000;
 inline constexpr UINT MF_BYCOMMAND = 0x0000;
 inline constexpr UINT MF_BYPOSITION = 0x0400;
+// An item drawn by its menu's owner window: WM_MEASUREITEM and WM_DRAWITEM
+// (ODT_MENU, itemID the command, itemData the value given as text, which is
+// never read). The owner is the frame of a menu bar's menu, the window of a
+// tracked pop-up menu, else the main window.
+inline constexpr UINT MF_OWNERDRAW = 0x0100;
 inline constexpr UINT TPM_LEFTALIGN = 0x0000;
 inline constexpr UINT TPM_RIGHTBUTTON = 0x0002;
 inline constexpr UINT TPM_RETURNCMD = 0x0100;
@@ -88,6 +93,10 @@ class PLATFORM_UI_API CMenu {
 };
 
 namespace pm::platform::ui {
+// The handle of a menu of the layer (made when it has none yet).
+PLATFORM_UI_API HMENU MenuHandle(QMenu* menu);
+// Frames mark their menus: items added later send their commands there.
+PLATFORM_UI_API void SetMenuOwner(QMenu* menu, HWND owner);
 // Picks the command of a tracked pop-up menu (0: none). The default shows
 // the menu and waits for the user; tests answer at once. Answers the
 // driver it replaces; null puts the default back.

@@ -13,7 +13,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
+#include <QWidgetAction>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
@@ -484,6 +487,80 @@ TEST(PopupMenu, ChosenCommandIsPostedUnlessTheUpdateDisabledIt) {
   QCoreApplication::processEvents();
   EXPECT_EQ(frame.commands.size(), 1u);  // returned, not posted
   SetPopupMenuDriver(previous);
+  frame.DestroyWindow();
+}
+
+// Adds an owner-drawn item to its File menu when the menu shows, and draws it.
+class OwnerDrawFrame : public Frame {
+ public:
+  std::vector<UINT> commands;
+  std::vector<DRAWITEMSTRUCT> drawn;
+  const MessageMap* GetMessageMap() const override {
+    static const MessageMap map{Frame::GetMessageMap(),
+                                {OnUpdateEntry(ID_FILE_NEW_TEST, &OwnerDrawFrame::OnUpdateNew),
+                                 OnCommandEntry(25936, &OwnerDrawFrame::OnPlaceHolder),
+                                 OnMessageEntry(WM_MEASUREITEM, &OwnerDrawFrame::OnMeasure),
+                                 OnMessageEntry(WM_DRAWITEM, &OwnerDrawFrame::OnDraw)}};
+    return &map;
+  }
+  void OnUpdateNew(CCmdUI* ui) {
+    ASSERT_NE(ui->m_pMenu, nullptr);  // an update from a menu knows its menu
+    if (ui->m_pMenu->GetMenuState(25936, MF_BYCOMMAND) == kMenuItemMissing) {
+      ui->m_pMenu->AppendMenu(MF_STRING, 25936, "Place Holder");
+      ui->m_pMenu->ModifyMenu(25936, MF_BYCOMMAND | MF_OWNERDRAW, 25936,
+                              reinterpret_cast<LPCSTR>(std::uintptr_t{77}));
+    }
+  }
+  void OnPlaceHolder() { commands.push_back(25936); }
+  LRESULT OnMeasure(WPARAM, LPARAM l) {
+    auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+    if (m->CtlType == ODT_MENU && m->itemID == 25936) {
+      m->itemWidth = 120;
+      m->itemHeight = 20;
+    }
+    return TRUE;
+  }
+  LRESULT OnDraw(WPARAM, LPARAM l) {
+    auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(l);
+    drawn.push_back(*d);
+    HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+    FillRect(d->hDC, &d->rcItem, green);
+    DeleteObject(green);
+    return TRUE;
+  }
+};
+
+TEST(OwnerDrawMenu, ItemAddedByAnUpdateIsMeasuredDrawnAndChosenThroughItsFrame) {
+  ScopedResourceHandle resources{FindModule("qtapp_test")};
+  ShellApp app;
+  ASSERT_TRUE(app.InitApplication());
+  OwnerDrawFrame frame;
+  ASSERT_TRUE(frame.LoadFrame(IDR_SHELL));
+  frame.ShowWindow(SW_SHOW);
+  QMenu* file = static_cast<QMainWindow*>(frame.GetWidget())->menuBar()->actions().at(0)->menu();
+  emit file->aboutToShow();
+  emit file->aboutToShow();  // a second showing adds nothing
+  QWidget* item = nullptr;
+  int placeHolders = 0;
+  for (QAction* a : file->actions()) {
+    if (a->data().toUInt() == 25936) {
+      ++placeHolders;
+      if (auto* w = qobject_cast<QWidgetAction*>(a)) item = w->defaultWidget();
+    }
+  }
+  EXPECT_EQ(placeHolders, 1);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->sizeHint(), QSize(120, 20));
+  item->resize(item->sizeHint());
+  const QImage shot = item->grab().toImage();
+  ASSERT_FALSE(frame.drawn.empty());
+  EXPECT_EQ(frame.drawn.back().CtlType, ODT_MENU);
+  EXPECT_EQ(frame.drawn.back().itemData, 77u);
+  EXPECT_EQ(shot.pixelColor(QPoint(5, 5) * shot.devicePixelRatio()), QColor(0, 160, 0));
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                 Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(item, &up);
+  EXPECT_EQ(frame.commands, (std::vector<UINT>{25936}));
   frame.DestroyWindow();
 }
 
