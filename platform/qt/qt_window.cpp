@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "platform/core/winerror.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_window_internal.h"
 
@@ -441,6 +442,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       LRESULT result = 0;
       return OnNotify(wParam, lParam, &result) ? result : 0;
     }
+    case WM_SETFONT:
+      SetFont(reinterpret_cast<HFONT>(wParam), static_cast<BOOL>(lParam));
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
     case WM_CLOSE:
       OnClose();
       return 0;
@@ -648,6 +654,158 @@ void CWnd::GetWindowRect(RECT* rect) const {
   const QRect frame = w->isWindow() ? w->frameGeometry() : w->geometry();
   const QPoint topLeft = w->isWindow() ? frame.topLeft() : w->mapToGlobal(QPoint(0, 0));
   *rect = RECT{topLeft.x(), topLeft.y(), topLeft.x() + frame.width(), topLeft.y() + frame.height()};
+}
+
+void CWnd::ClientToScreen(POINT* point) const {
+  QWidget* w = GetWidget();
+  if (w == nullptr || point == nullptr) return;
+  const QPoint p = w->mapToGlobal(QPoint(point->x, point->y));
+  *point = POINT{p.x(), p.y()};
+}
+void CWnd::ClientToScreen(RECT* rect) const {
+  if (rect == nullptr) return;
+  POINT a{rect->left, rect->top}, b{rect->right, rect->bottom};
+  ClientToScreen(&a);
+  ClientToScreen(&b);
+  *rect = RECT{a.x, a.y, b.x, b.y};
+}
+void CWnd::ScreenToClient(POINT* point) const {
+  QWidget* w = GetWidget();
+  if (w == nullptr || point == nullptr) return;
+  const QPoint p = w->mapFromGlobal(QPoint(point->x, point->y));
+  *point = POINT{p.x(), p.y()};
+}
+void CWnd::ScreenToClient(RECT* rect) const {
+  if (rect == nullptr) return;
+  POINT a{rect->left, rect->top}, b{rect->right, rect->bottom};
+  ScreenToClient(&a);
+  ScreenToClient(&b);
+  *rect = RECT{a.x, a.y, b.x, b.y};
+}
+
+CWnd CWnd::wndTop;
+CWnd CWnd::wndBottom;
+
+BOOL CWnd::SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, UINT flags) {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return FALSE;
+  if ((flags & SWP_NOSIZE) == 0 && w->isWindow() && w->minimumSize() == w->maximumSize()) {
+    w->setFixedSize(std::max(cx, 0), std::max(cy, 0));  // fixed for the user only
+  }
+  if ((flags & SWP_NOMOVE) == 0) w->move(x, y);
+  if ((flags & SWP_NOSIZE) == 0) w->resize(std::max(cx, 0), std::max(cy, 0));
+  if ((flags & SWP_NOZORDER) == 0 && after != nullptr) {
+    if (after == &wndTop) {
+      w->raise();
+    } else if (after == &wndBottom) {
+      w->lower();
+    } else if (QWidget* other = after->GetWidget(); other != nullptr && other != w) {
+      w->stackUnder(other);
+    }
+  }
+  if (flags & SWP_SHOWWINDOW) w->show();
+  if (flags & SWP_HIDEWINDOW) w->hide();
+  if ((flags & SWP_NOREDRAW) == 0) w->update();
+  return TRUE;
+}
+
+void CWnd::CenterWindow(CWnd* over) {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return;
+  QRect area;
+  QWidget* o = over != nullptr ? over->GetWidget() : w->parentWidget();
+  if (o != nullptr) {
+    area = QRect(o->mapToGlobal(QPoint(0, 0)), o->size());
+  } else if (const QScreen* screen = w->screen()) {
+    area = screen->availableGeometry();
+  }
+  if (area.isEmpty()) return;
+  QPoint topLeft = area.center() - QPoint(w->width() / 2, w->height() / 2);
+  if (!w->isWindow() && w->parentWidget() != nullptr)
+    topLeft = w->parentWidget()->mapFromGlobal(topLeft);
+  w->move(topLeft);
+}
+
+void CWnd::BringWindowToTop() {
+  if (QWidget* w = GetWidget()) w->raise();
+}
+CWnd* CWnd::SetActiveWindow() {
+  QWidget* before = QApplication::activeWindow();
+  if (QWidget* w = GetWidget()) w->window()->activateWindow();
+  return before ? FromWidget(before) : nullptr;
+}
+BOOL CWnd::SetForegroundWindow() {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return FALSE;
+  w->window()->raise();
+  w->window()->activateWindow();
+  return TRUE;
+}
+BOOL CWnd::IsChild(const CWnd* window) const {
+  QWidget* w = GetWidget();
+  QWidget* c = window != nullptr ? window->GetWidget() : nullptr;
+  return w != nullptr && c != nullptr && c != w && w->isAncestorOf(c) ? TRUE : FALSE;
+}
+
+namespace {
+// The windows among a widget's children, in the children's order.
+std::vector<CWnd*> WindowsAmong(const QWidget* parent) {
+  std::vector<CWnd*> out;
+  if (parent == nullptr) return out;
+  for (QObject* o : parent->children()) {
+    if (auto* child = qobject_cast<QWidget*>(o)) {
+      if (CWnd* wnd = CWnd::FromOwnWidget(child)) out.push_back(wnd);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+CWnd* CWnd::GetWindow(UINT command) const {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return nullptr;
+  if (command == GW_CHILD) {
+    const auto children = WindowsAmong(w);
+    return children.empty() ? nullptr : children.front();
+  }
+  if (command == GW_OWNER) return w->isWindow() ? GetParent() : nullptr;
+  const auto siblings = WindowsAmong(w->parentWidget());
+  const auto self = std::find(siblings.begin(), siblings.end(), this);
+  if (self == siblings.end()) return nullptr;
+  switch (command) {
+    case GW_HWNDFIRST:
+      return siblings.front();
+    case GW_HWNDLAST:
+      return siblings.back();
+    case GW_HWNDNEXT:
+      return self + 1 != siblings.end() ? *(self + 1) : nullptr;
+    case GW_HWNDPREV:
+      return self != siblings.begin() ? *(self - 1) : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+void CWnd::SetFont(HFONT font, BOOL redraw) {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return;
+  LOGFONT lf{};
+  if (font == nullptr || GetObject(font, sizeof lf, &lf) != sizeof lf) return;
+  font_ = font;
+  QFont f = pm::platform::ui::FontFromLogFont(lf);
+  f.setStyleStrategy(QFont::PreferDefault);  // windows show their text antialiased
+  w->setFont(f);
+  if (redraw) w->update();
+}
+
+void CWnd::InvalidateRect(const RECT* rect, BOOL) {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return;
+  if (rect == nullptr) {
+    w->update();
+  } else {
+    w->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+  }
 }
 
 void CWnd::Invalidate(BOOL) {

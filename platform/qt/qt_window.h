@@ -185,6 +185,30 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   void GetClientRect(RECT* rect) const;
   void GetWindowRect(RECT* rect) const;  // screen coordinates
+  void ClientToScreen(POINT* point) const;
+  void ClientToScreen(RECT* rect) const;
+  void ScreenToClient(POINT* point) const;
+  void ScreenToClient(RECT* rect) const;
+  // Place, size and z-order at once (SWP_ flags). `after` is the window to
+  // go behind, or &wndTop / &wndBottom; null keeps the z-order as well.
+  BOOL SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, UINT flags);
+  static CWnd wndTop, wndBottom;
+  // Centres a top-level window over `over` (null: its parent or the screen).
+  void CenterWindow(CWnd* over = nullptr);
+  void BringWindowToTop();
+  CWnd* SetActiveWindow();
+  BOOL SetForegroundWindow();
+  BOOL IsChild(const CWnd* window) const;
+  // Windows of the same parent in their order (GW_HWNDFIRST, GW_HWNDLAST,
+  // GW_HWNDNEXT, GW_HWNDPREV), the first child (GW_CHILD) or the owner
+  // (GW_OWNER: the parent of a top-level window); null when none.
+  CWnd* GetWindow(UINT command) const;
+  CWnd* GetNextWindow(UINT command = 2) const { return GetWindow(command); }
+  // The font the window shows its text in (WM_SETFONT / WM_GETFONT too);
+  // the caller keeps the font alive while the window uses it.
+  void SetFont(HFONT font, BOOL redraw = TRUE);
+  HFONT GetFont() const { return font_; }
+  void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
   void Invalidate(BOOL erase = TRUE);
   void UpdateWindow();
   CWnd* SetFocus();
@@ -218,7 +242,25 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   std::unique_ptr<class QPointer<QWidget>> pendingDelete_;
   bool destroying_ = false;
   bool closingFromEvent_ = false;  // inside the toolkit's close of the widget
+  HFONT font_ = nullptr;
 };
+
+// SetWindowPos flags and GetWindow commands.
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOREDRAW = 0x0008;
+inline constexpr UINT SWP_NOACTIVATE = 0x0010;
+inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
+inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
+inline constexpr UINT GW_HWNDFIRST = 0;
+inline constexpr UINT GW_HWNDLAST = 1;
+inline constexpr UINT GW_HWNDNEXT = 2;
+inline constexpr UINT GW_HWNDPREV = 3;
+inline constexpr UINT GW_OWNER = 4;
+inline constexpr UINT GW_CHILD = 5;
+inline constexpr UINT WM_SETFONT = 0x0030;
+inline constexpr UINT WM_GETFONT = 0x0031;
 
 // ShowWindow commands.
 inline constexpr int SW_HIDE = 0;
