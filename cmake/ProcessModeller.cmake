@@ -199,6 +199,10 @@ function(pm_add_tests lib)
   # The shared test main is compiled into each binary so that it sees the
   # binary's own PM_TEST_DATA_DIR.
   add_executable(${tests} ${ARG_SOURCES} "${CMAKE_SOURCE_DIR}/platform/core/testing/test_main.cpp")
+  # Tests of window code run under one offscreen Qt application.
+  if(layer STREQUAL "platform_ui" OR layer STREQUAL "window")
+    target_sources(${tests} PRIVATE "${CMAKE_SOURCE_DIR}/platform/qt/testing/qt_test_env.cpp")
+  endif()
   _pm_common_options(${tests})
   foreach(dep IN LISTS ARG_LINKS)
     _pm_check_link(${tests} ${layer} ${dep})

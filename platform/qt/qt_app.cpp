@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
+#include <cstdio>
 #include <map>
 
 #include "platform/core/messages.h"
@@ -19,6 +20,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_doc.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_help.h"
@@ -293,6 +295,12 @@ class CWinApp::EventFilter : public QObject {
       msg.wParam = pm::platform::ui::VirtualKeyFromQt(ke->key());
       msg.lParam = 1;
       if (msg.wParam == 0) return false;
+      // Keys of a modal dialog go to the message filter hooks first.
+      QWidget* top = widget != nullptr ? widget->window() : nullptr;
+      if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(top));
+          dialog != nullptr && dialog->IsModal() && CallMsgFilter(&msg, MSGF_DIALOGBOX)) {
+        return true;
+      }
     } else {
       auto* me = static_cast<QMouseEvent*>(event);
       switch (me->button()) {
@@ -429,7 +437,10 @@ BOOL CWinApp::InitApplication(int argc, char** argv) {
   return TRUE;
 }
 
-int CWinApp::ExitInstance() { return exitCode_; }
+int CWinApp::ExitInstance() {
+  SaveStdProfileSettings();
+  return exitCode_;
+}
 
 BOOL CWinApp::OnIdle(LONG count) {
   if (count == 0) {
@@ -515,3 +526,157 @@ HCURSOR CWinApp::LoadStandardCursor(LPCSTR id) const { return ::LoadCursor(nullp
 
 CWinApp* AfxGetApp() { return g_app; }
 CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+// --- Help ---------------------------------------------------------------------
+
+void CWinApp::WinHelp(DWORD_PTR data, UINT command) {
+  const HWND main = m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : nullptr;
+  ::WinHelp(main, m_pszHelpFilePath.c_str(), command, data);
+}
+
+void CWinApp::OnHelp() {
+  // The window with the focus and its parents, then the main window.
+  for (HWND h = ::GetFocus(); h != nullptr; h = ::GetParent(h)) {
+    if (::SendMessage(h, WM_COMMANDHELP, 0, 0) != FALSE) return;
+  }
+  if (m_pMainWnd != nullptr && m_pMainWnd->SendMessage(WM_COMMANDHELP, 0, 0) != FALSE) return;
+  WinHelp(0, HELP_CONTENTS);
+}
+void CWinApp::OnHelpFinder() { WinHelp(0, HELP_FINDER); }
+void CWinApp::OnHelpIndex() { WinHelp(0, HELP_CONTENTS); }
+void CWinApp::OnHelpUsing() { WinHelp(0, HELP_HELPONHELP); }
+
+// --- Recent files -------------------------------------------------------------
+
+CRecentFileList::CRecentFileList(UINT firstCommand, LPCSTR section, LPCSTR entryFormat, int size,
+                                 int maxDisplayLength)
+    : first_(firstCommand),
+      section_(section != nullptr ? section : ""),
+      format_(entryFormat != nullptr ? entryFormat : ""),
+      size_(std::clamp(size, 0, static_cast<int>(ID_FILE_MRU_LAST - ID_FILE_MRU_FILE1 + 1))),
+      maxDisplay_(maxDisplayLength) {}
+
+const std::string& CRecentFileList::operator[](int index) const {
+  static const std::string none;
+  return index >= 0 && index < GetCount() ? files_[static_cast<std::size_t>(index)] : none;
+}
+
+void CRecentFileList::Add(LPCSTR path) {
+  if (path == nullptr || *path == '\0' || size_ == 0) return;
+  const std::string file = path;
+  // File names on this system are case-sensitive: only the same path moves.
+  files_.erase(std::remove(files_.begin(), files_.end(), file), files_.end());
+  files_.insert(files_.begin(), file);
+  if (files_.size() > static_cast<std::size_t>(size_))
+    files_.resize(static_cast<std::size_t>(size_));
+}
+
+void CRecentFileList::Remove(int index) {
+  if (index >= 0 && index < GetCount()) files_.erase(files_.begin() + index);
+}
+
+namespace {
+std::string EntryName(const std::string& format, int n) {
+  // The format holds one %d; anything else is not trusted as a format.
+  const std::size_t at = format.find("%d");
+  if (at == std::string::npos || format.find('%', at + 2) != std::string::npos ||
+      format.find('%') != at) {
+    return format + std::to_string(n);
+  }
+  return format.substr(0, at) + std::to_string(n) + format.substr(at + 2);
+}
+}  // namespace
+
+void CRecentFileList::ReadList(const pm::platform::AppProfile& profile) {
+  files_.clear();
+  for (int i = 1; i <= size_; ++i) {
+    const std::string file =
+        profile.GetProfileString(section_.c_str(), EntryName(format_, i).c_str(), "");
+    if (!file.empty()) files_.push_back(file);
+  }
+}
+
+void CRecentFileList::WriteList(const pm::platform::AppProfile& profile) const {
+  for (int i = 1; i <= size_; ++i) {
+    const std::string entry = EntryName(format_, i);
+    if (i <= GetCount()) {
+      profile.WriteProfileString(section_.c_str(), entry.c_str(), files_[i - 1].c_str());
+    } else {
+      profile.WriteProfileString(section_.c_str(), entry.c_str(), nullptr);  // no such entry
+    }
+  }
+}
+
+BOOL CRecentFileList::GetDisplayName(std::string& name, int index) const {
+  if (index < 0 || index >= GetCount()) return FALSE;
+  const std::string& path = files_[static_cast<std::size_t>(index)];
+  std::string shown = path;
+  if (maxDisplay_ > 0 && static_cast<int>(path.size()) > maxDisplay_) {
+    const std::size_t slash = path.find_last_of("\\/");
+    shown = slash == std::string::npos ? path : path.substr(slash + 1);
+  }
+  // An ampersand of the name is shown, not taken as an access key.
+  std::string escaped;
+  for (char c : shown) {
+    if (c == '&') escaped += '&';
+    escaped += c;
+  }
+  name = (index < 9 ? "&" + std::to_string(index + 1) : std::to_string(index + 1)) + " " + escaped;
+  return TRUE;
+}
+
+void CRecentFileList::UpdateMenu(CCmdUI* ui) {
+  if (ui == nullptr) return;
+  std::vector<std::pair<UINT, std::string>> items;
+  for (int i = 0; i < GetCount(); ++i) {
+    std::string name;
+    GetDisplayName(name, i);
+    items.emplace_back(first_ + static_cast<UINT>(i), name);
+  }
+  ui->SetMenuItems(items);
+  // Without entries the item itself shows, disabled.
+  ui->Enable(!items.empty());
+}
+
+void CWinApp::LoadStdProfileSettings(UINT maxFiles) {
+  m_pRecentFileList.reset();
+  if (maxFiles == 0) return;
+  m_pRecentFileList = std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, "Recent File List",
+                                                        "File%d", static_cast<int>(maxFiles));
+  m_pRecentFileList->ReadList(profile_);
+}
+
+void CWinApp::SaveStdProfileSettings() {
+  if (m_pRecentFileList) m_pRecentFileList->WriteList(profile_);
+}
+
+void CWinApp::AddToRecentFileList(LPCSTR path) {
+  if (m_pRecentFileList) m_pRecentFileList->Add(path);
+}
+
+BOOL CWinApp::OnOpenRecentFile(UINT id) {
+  if (!m_pRecentFileList || id < ID_FILE_MRU_FILE1) return TRUE;
+  const int index = static_cast<int>(id - ID_FILE_MRU_FILE1);
+  const std::string path = (*m_pRecentFileList)[index];
+  if (path.empty()) return TRUE;
+  if (OpenDocumentFile(path.c_str()) == nullptr) m_pRecentFileList->Remove(index);
+  return TRUE;
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* ui) {
+  if (ui == nullptr) return;
+  if (m_pRecentFileList) {
+    m_pRecentFileList->UpdateMenu(ui);
+  } else {
+    ui->Enable(FALSE);
+  }
+}
+
+const pm::platform::ui::MessageMap* CWinApp::GetMessageMap() const {
+  using namespace pm::platform::ui;
+  static const MessageMap map{
+      CCmdTarget::GetMessageMap(),
+      {OnCommandExEntry(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CWinApp::OnOpenRecentFile),
+       OnUpdateEntry(ID_FILE_MRU_FILE1, &CWinApp::OnUpdateRecentFileMenu)}};
+  return &map;
+}

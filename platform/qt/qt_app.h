@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/registry.h"
+#include "platform/core/services.h"
 #include "platform/core/wintypes.h"
 #include "platform/qt/qt_command.h"
 #include "platform/qt/qt_window.h"
@@ -21,6 +22,54 @@
 class QApplication;
 class CDocTemplate;
 class CDocument;
+
+// Help commands beyond those of platform_core.
+inline constexpr UINT HELP_HELPONHELP = 0x0004;
+inline constexpr UINT HELP_PARTIALKEY = 0x0105;
+// Offsets of help contexts: of commands, of resources (dialogs and frames
+// by their number) and of prompts.
+inline constexpr DWORD HID_BASE_COMMAND = 0x10000;
+inline constexpr DWORD HID_BASE_RESOURCE = 0x20000;
+inline constexpr DWORD HID_BASE_PROMPT = 0x30000;
+// Standard commands of the application.
+inline constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;  // 57616
+inline constexpr UINT ID_FILE_MRU_LAST = 0xE11F;   // 57631: sixteen entries at most
+inline constexpr UINT ID_HELP_INDEX = 0xE142;
+inline constexpr UINT ID_HELP_FINDER = 0xE143;
+inline constexpr UINT ID_HELP_USING = 0xE144;
+inline constexpr UINT ID_HELP = 0xE146;  // 57670: F1
+
+// The recent-file list: the newest first, at most `size` entries, kept in
+// the profile under `section` as entries made from `entryFormat` ("File%d",
+// counted from 1). A menu item with the first command shows the entries in
+// its place ("&1 name"), each with its command.
+class PLATFORM_UI_API CRecentFileList {
+ public:
+  CRecentFileList(UINT firstCommand, LPCSTR section, LPCSTR entryFormat, int size,
+                  int maxDisplayLength = 30);
+  int GetSize() const { return size_; }
+  // The entry `index`; empty past the last one.
+  const std::string& operator[](int index) const;
+  int GetCount() const { return static_cast<int>(files_.size()); }
+  // Puts the path at the top (moving it there when it is in the list).
+  virtual void Add(LPCSTR path);
+  virtual void Remove(int index);
+  virtual void ReadList(const pm::platform::AppProfile& profile);
+  virtual void WriteList(const pm::platform::AppProfile& profile) const;
+  // The menu text of entry `index` ("&1 " and the path, or only its file
+  // name when the path is longer than the display length); FALSE past the end.
+  BOOL GetDisplayName(std::string& name, int index) const;
+  // Shows the entries in the menu in place of the update's item.
+  virtual void UpdateMenu(CCmdUI* ui);
+  UINT FirstCommand() const { return first_; }
+
+ private:
+  UINT first_;
+  std::string section_, format_;
+  int size_;
+  int maxDisplay_;
+  std::vector<std::string> files_;
+};
 
 class PLATFORM_UI_API CWinApp : public CCmdTarget {
  public:
@@ -63,6 +112,35 @@ class PLATFORM_UI_API CWinApp : public CCmdTarget {
 
   HCURSOR LoadCursor(UINT id) const;
   HCURSOR LoadStandardCursor(LPCSTR id) const;
+
+  // Help: every request of the layer (F1, help commands, dialogs' Help
+  // buttons) comes here; the default asks the help service for
+  // m_pszHelpFilePath on behalf of the main window.
+  virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
+  // The help handlers a message map binds to ID_HELP, ID_HELP_FINDER,
+  // ID_HELP_INDEX and ID_HELP_USING. F1 asks the window with the focus and
+  // its parents for their help (WM_COMMANDHELP), then the main window.
+  void OnHelp();
+  void OnHelpFinder();
+  void OnHelpIndex();
+  void OnHelpUsing();
+  std::string m_pszHelpFilePath;
+
+  // The recent-file list of `maxFiles` entries (at most 16; 0: none) read
+  // from the profile's "Recent File List"; ExitInstance writes it back.
+  void LoadStdProfileSettings(UINT maxFiles = 4);
+  void SaveStdProfileSettings();
+  virtual void AddToRecentFileList(LPCSTR path);
+  std::unique_ptr<CRecentFileList> m_pRecentFileList;
+  // The recent-file commands: opens the entry's file; an entry that does
+  // not open leaves the list. Always handled.
+  BOOL OnOpenRecentFile(UINT id);
+  void OnUpdateRecentFileMenu(CCmdUI* ui);
+  // Files come to the program on its command line or by dropping them on
+  // its main window; there is no shell conversation to enable beyond that.
+  void EnableShellOpen() {}
+
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
 
   // Schedules idle processing (the filter does it after every input event).
   void RequestIdle();

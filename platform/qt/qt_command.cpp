@@ -68,6 +68,8 @@ void CCmdUI::SetText(LPCSTR value) {
   textSet = true;
 }
 
+BOOL CCmdUI::SetMenuItems(const std::vector<std::pair<UINT, std::string>>&) { return FALSE; }
+
 BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
   if (target == nullptr) return FALSE;
   m_bEnableChanged = FALSE;

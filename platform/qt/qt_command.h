@@ -17,6 +17,7 @@
 //   }
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/wintypes.h"
@@ -24,6 +25,7 @@
 
 class CCmdTarget;
 class CCmdUI;
+class CMenu;
 
 // Notification codes of OnCmdMsg.
 inline constexpr int CN_COMMAND = 0;
@@ -86,7 +88,8 @@ class PLATFORM_UI_API CCmdTarget {
 class PLATFORM_UI_API CCmdUI {
  public:
   UINT m_nID = 0;
-  UINT m_nIndex = 0;  // position of the element in its menu or bar
+  UINT m_nIndex = 0;         // position of the element in its menu or bar
+  CMenu* m_pMenu = nullptr;  // the menu of a menu item's update (qt_menu.h), else null
   BOOL m_bEnableChanged = FALSE;
   BOOL m_bContinueRouting = FALSE;
 
@@ -97,6 +100,10 @@ class PLATFORM_UI_API CCmdUI {
   virtual void SetText(LPCSTR text);
   // Handlers that leave the decision to later targets call this.
   void ContinueRouting() { m_bContinueRouting = TRUE; }
+  // A menu item shows these (command, text) items in its place instead of
+  // itself, or itself again when there are none; FALSE for an element that
+  // is no menu item.
+  virtual BOOL SetMenuItems(const std::vector<std::pair<UINT, std::string>>& items);
 
   // Asks the target's routing for an update; when no update handler answers
   // and `disableIfNoHandler`, the element is enabled exactly when some target
@@ -160,6 +167,18 @@ MessageMapEntry OnMessageEntry(UINT message, LRESULT (T::*fn)(WPARAM, LPARAM)) {
           }};
 }
 
+// A control's notification by (control id, code), in WM_COMMAND to its
+// parent window: OnControlEntry(IDC_NAME, EN_CHANGE, &CMyDialog::OnNameChange).
+template <class T>
+MessageMapEntry OnControlEntry(UINT id, WORD code, void (T::*fn)()) {
+  MessageMapEntry e{MessageMapEntry::kControl, id, id,
+                    [fn](CCmdTarget* t, UINT, WPARAM, LPARAM, CCmdUI*) -> LRESULT {
+                      (static_cast<T*>(t)->*fn)();
+                      return TRUE;
+                    }};
+  e.code = code;
+  return e;
+}
 // The prompt (status bar) and tooltip of a command: its string split at the
 // first "\n". Empty parts when the string is missing.
 struct CommandStrings {

@@ -32,6 +32,7 @@
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_listctrl.h"
 #include "platform/qt/qt_tabctrl.h"
+#include "platform/qt/qt_treectrl.h"
 #include "platform/qt/qt_window_internal.h"
 
 using pm::platform::ui::FromQString;
@@ -1082,6 +1083,8 @@ std::unique_ptr<CControlWnd> MakeControlFor(const pm::platform::DialogControl& c
     wnd = std::make_unique<CSpinButtonCtrl>();
   } else if (cls == "syslistview32") {
     wnd = std::make_unique<CListCtrl>();
+  } else if (cls == "systreeview32") {
+    wnd = std::make_unique<CTreeCtrl>();
   } else if (cls == "systabcontrol32") {
     wnd = std::make_unique<CTabCtrl>();
   } else if (cls == "sysdatetimepick32") {

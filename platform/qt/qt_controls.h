@@ -334,8 +334,8 @@ class PLATFORM_UI_API CSpinButtonCtrl : public CControlWnd {
 
 // Makes the wrapper and widget (a child of `parent`) for a template control
 // by its class and style: "Button", "Edit", "Static", "ComboBox", "ListBox",
-// "msctls_progress32", "msctls_updown32", "SysListView32", "SysTabControl32",
-// "SysDateTimePick32"; any other class is a plain window of that id.
+// "msctls_progress32", "msctls_updown32", "SysListView32", "SysTreeView32",
+// "SysTabControl32", "SysDateTimePick32"; any other class is a plain window of that id.
 // The text is taken as it is (the dialog resolves "#n" texts first).
 PLATFORM_UI_API std::unique_ptr<CControlWnd> MakeControlFor(
     const pm::platform::DialogControl& control, QWidget* parent);

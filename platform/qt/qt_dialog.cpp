@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/core/services.h"
+#include "platform/qt/qt_app.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_window_internal.h"
 
@@ -235,9 +236,11 @@ BOOL CDialog::CreateFromTemplate(QWidget* parentWidget, bool asChild) {
       widget->setFixedSize(client.right, client.bottom);
     } else {
       widget->resize(client.right, client.bottom);
+      if (auto* d = qobject_cast<QDialog*>(widget)) d->setSizeGripEnabled(true);
     }
     if (t.x != 0 || t.y != 0) widget->move(place.left, place.top);
   }
+  style_ = t.style;
   if (!Attach(widget)) {
     delete widget;
     return FALSE;
@@ -382,6 +385,9 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDCANCEL:
       OnCancel();
       return TRUE;
+    case IDHELP:
+      OnHelp();
+      return TRUE;
     default:
       return FALSE;
   }
@@ -394,6 +400,43 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CDialog::OnHelp() { SendMessage(WM_COMMANDHELP, 0, 0); }
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMANDHELP) {
+    const UINT id = m_nIDHelp != 0 ? m_nIDHelp : templateId_;
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr || id == 0) return FALSE;
+    app->WinHelp(lParam != 0 ? static_cast<DWORD_PTR>(lParam) : HID_BASE_RESOURCE + id,
+                 HELP_CONTEXT);
+    return TRUE;
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CDialog::ModifyStyle(DWORD remove, DWORD add, UINT) {
+  const DWORD old = style_;
+  style_ = (style_ & ~remove) | add;
+  if ((old ^ style_) & WS_THICKFRAME) ApplyResizable();
+  return old != style_ ? TRUE : FALSE;
+}
+
+void CDialog::ApplyResizable() {
+  auto* d = qobject_cast<QDialog*>(GetWidget());
+  if (d == nullptr || !d->isWindow()) return;
+  const QSize now = d->size();
+  if (style_ & WS_THICKFRAME) {
+    d->setMinimumSize(0, 0);
+    d->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    d->resize(now);
+    d->setSizeGripEnabled(true);
+    AskTrackSize();
+  } else {
+    d->setSizeGripEnabled(false);
+    d->setFixedSize(now);
+  }
 }
 
 void CDialog::SetDlgItemText(int id, LPCSTR text) {

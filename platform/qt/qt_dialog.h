@@ -29,16 +29,6 @@ class CDialog;
 inline constexpr int IDHELP = 9;
 
 namespace pm::platform::ui {
-template <class T>
-MessageMapEntry OnControlEntry(UINT id, WORD code, void (T::*fn)()) {
-  MessageMapEntry e{MessageMapEntry::kControl, id, id,
-                    [fn](CCmdTarget* t, UINT, WPARAM, LPARAM, CCmdUI*) -> LRESULT {
-                      (static_cast<T*>(t)->*fn)();
-                      return TRUE;
-                    }};
-  e.code = code;
-  return e;
-}
 // The layer's texts of failed exchanges.
 inline constexpr const char* kEnterInteger = "Please enter an integer.";
 inline constexpr const char* kEnterPositiveInteger = "Please enter a positive integer.";
@@ -120,6 +110,18 @@ class PLATFORM_UI_API CDialog : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   int m_nModalResult = -1;
+  // While DoModal runs.
+  BOOL IsModal() const { return modal_ ? TRUE : FALSE; }
+  // The Help button (IDHELP) and F1: the application's WinHelp for the
+  // dialog's help context (HID_BASE_RESOURCE + the help id, which is the
+  // template number unless set).
+  void OnHelp();
+  UINT m_nIDHelp = 0;
+  // The dialog's style: the template's, as ModifyStyle changed it. A
+  // thick frame (WS_THICKFRAME) makes the dialog resizable, with a size grip.
+  DWORD GetStyle() const { return style_; }
+  BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
   virtual void DoDataExchange(CDataExchange* dx);
@@ -135,8 +137,10 @@ class PLATFORM_UI_API CDialog : public CWnd {
   std::optional<pm::platform::DialogTemplate> template_;
   std::vector<std::unique_ptr<CControlWnd>> owned_;
   std::vector<CControlWnd*> order_;
+  void ApplyResizable();
   bool modal_ = false;
   bool ended_ = false;
+  DWORD style_ = 0;
 };
 
 // --- Exchange ---

@@ -27,8 +27,11 @@ BOOL CDocument::OnOpenDocument(LPCSTR path) {
   return TRUE;
 }
 
-void CDocument::SetPathName(LPCSTR path) {
+void CDocument::SetPathName(LPCSTR path, BOOL addToMRU) {
   path_ = path != nullptr ? path : "";
+  if (addToMRU && !path_.empty()) {
+    if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(path_.c_str());
+  }
   const std::size_t slash = path_.find_last_of("\\/");
   SetTitle((slash == std::string::npos ? path_ : path_.substr(slash + 1)).c_str());
 }

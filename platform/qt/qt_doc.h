@@ -31,7 +31,8 @@ class PLATFORM_UI_API CDocument : public CCmdTarget {
   virtual void SetTitle(LPCSTR title);
   const std::string& GetTitle() const { return title_; }
   const std::string& GetPathName() const { return path_; }
-  virtual void SetPathName(LPCSTR path);
+  // Also puts the path at the top of the application's recent-file list.
+  virtual void SetPathName(LPCSTR path, BOOL addToMRU = TRUE);
   BOOL IsModified() const { return modified_; }
   bool IsClosing() const { return closing_; }
   void SetModifiedFlag(BOOL modified = TRUE) { modified_ = modified; }

@@ -1,11 +1,13 @@
 #include "platform/qt/qt_frame.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +24,7 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_menu.h"
 #include "platform/qt/qt_window_internal.h"
 
 using namespace pm::platform;
@@ -32,7 +35,35 @@ namespace {
 // The update object of a menu item or toolbar button: applies to the action.
 class ActionCmdUI : public CCmdUI {
  public:
-  explicit ActionCmdUI(QAction* action) : action_(action) { m_nID = action->data().toUInt(); }
+  explicit ActionCmdUI(QAction* action, QMenu* menu = nullptr, HWND frame = nullptr)
+      : action_(action), menu_(menu), frame_(frame) {
+    m_nID = action->data().toUInt();
+    if (menu != nullptr) m_pMenu = CMenu::FromHandle(MenuHandle(menu));
+  }
+  BOOL SetMenuItems(const std::vector<std::pair<UINT, std::string>>& items) override {
+    if (menu_ == nullptr) return FALSE;
+    // The items shown the last time go (later: the menu's update still walks them).
+    for (QAction* a : menu_->actions()) {
+      if (a->property("pmItemOf").toUInt() == m_nID) {
+        menu_->removeAction(a);
+        a->deleteLater();
+      }
+    }
+    action_->setVisible(items.empty());
+    const QList<QAction*> all = menu_->actions();
+    const qsizetype at = all.indexOf(action_);
+    QAction* before = at >= 0 && at + 1 < all.size() ? all[at + 1] : nullptr;
+    for (const auto& [id, text] : items) {
+      auto* a = new QAction(MenuText(text), menu_);
+      a->setProperty("pmItemOf", m_nID);
+      const HWND frame = frame_;
+      const UINT command = id;
+      QObject::connect(a, &QAction::triggered, a,
+                       [frame, command] { ::SendMessage(frame, WM_COMMAND, command, 0); });
+      menu_->insertAction(before, a);
+    }
+    return TRUE;
+  }
   void Enable(BOOL on) override {
     CCmdUI::Enable(on);
     action_->setEnabled(on != FALSE);
@@ -54,6 +85,8 @@ class ActionCmdUI : public CCmdUI {
 
  private:
   QAction* action_;
+  QMenu* menu_;
+  HWND frame_;
 };
 
 // The update object of a status bar pane: disabled panes show no text.
@@ -285,12 +318,18 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
   if (bar_ == nullptr || count < 0 || (ids == nullptr && count > 0)) return FALSE;
   bar_->clear();
   buttons_.clear();
+  combos_.clear();
   bar_->setIconSize(QSize(imageWidth_, imageHeight_));
   std::size_t image = 0;
   for (int i = 0; i < count; ++i) {
     const UINT id = ids[i];
     if (id == ID_SEPARATOR) {
       buttons_.push_back({0, bar_->addSeparator()});
+      continue;
+    }
+    if (const auto spec = comboSpecs_.find(id); spec != comboSpecs_.end()) {
+      MakeCombo(id, spec->second, nullptr);
+      ++image;
       continue;
     }
     const CommandStrings strings = LoadCommandStrings(id);
@@ -311,6 +350,75 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
     buttons_.push_back({id, action});
   }
   return TRUE;
+}
+
+void CToolBar::MakeCombo(UINT commandId, const ComboSpec& spec, QAction* before) {
+  auto combo = std::make_unique<CComboBox>();
+  if (!combo->Create(nullptr, WS_VISIBLE | spec.style, RECT{0, 0, spec.width, 22}, this,
+                     spec.controlId)) {
+    return;
+  }
+  QWidget* w = combo->GetWidget();
+  w->setFixedWidth(spec.width);
+  QAction* action = before ? bar_->insertWidget(before, w) : bar_->addWidget(w);
+  action->setData(commandId);
+  // Where the button was (or at the end).
+  auto place = std::find_if(buttons_.begin(), buttons_.end(),
+                            [before](const Button& b) { return b.action == before; });
+  buttons_.insert(place, Button{commandId, action});
+  const UINT notice = ::RegisterWindowMessage("WM_SECTOOLBARWNDNOTIFY");
+  const HWND comboWnd = combo->m_hWnd;
+  if (auto* box = qobject_cast<QComboBox*>(w); box != nullptr && box->lineEdit() != nullptr) {
+    const UINT id = spec.controlId;
+    CFrameWnd* frame = frame_;
+    QObject::connect(
+        box->lineEdit(), &QLineEdit::returnPressed, box, [frame, id, comboWnd, notice] {
+          ::SendMessage(frame->m_hWnd, notice, MAKEWPARAM(static_cast<WORD>(id), 0x201),
+                        reinterpret_cast<LPARAM>(comboWnd));
+        });
+  }
+  combos_[commandId] = std::move(combo);
+  ::SendMessage(frame_->m_hWnd, notice, MAKEWPARAM(static_cast<WORD>(spec.controlId), 0x101),
+                reinterpret_cast<LPARAM>(comboWnd));
+}
+
+void CToolBar::SetComboButton(UINT commandId, UINT controlId, DWORD comboStyle, int width) {
+  const ComboSpec spec{controlId, comboStyle, std::max(width, 1)};
+  comboSpecs_[commandId] = spec;
+  const int index = CommandToIndex(commandId);
+  if (index < 0 || combos_.count(commandId) != 0) return;
+  // A button of that command now: the combo takes its place.
+  QAction* old = buttons_[static_cast<std::size_t>(index)].action;
+  buttons_.erase(buttons_.begin() + index);
+  QAction* next = index < GetCount() ? buttons_[static_cast<std::size_t>(index)].action : nullptr;
+  bar_->removeAction(old);
+  old->deleteLater();
+  MakeCombo(commandId, spec, next);
+}
+
+CComboBox* CToolBar::GetComboButton(UINT commandId) const {
+  const auto it = combos_.find(commandId);
+  return it != combos_.end() ? it->second.get() : nullptr;
+}
+
+BOOL CToolBar::HideButton(UINT commandId, BOOL hide) {
+  const int index = CommandToIndex(commandId);
+  if (index < 0) return FALSE;
+  buttons_[static_cast<std::size_t>(index)].action->setVisible(hide == FALSE);
+  return TRUE;
+}
+
+BOOL CToolBar::IsButtonHidden(UINT commandId) const {
+  const int index = CommandToIndex(commandId);
+  return index >= 0 && !buttons_[static_cast<std::size_t>(index)].action->isVisible();
+}
+
+LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message == WM_COMMAND || message == WM_NOTIFY) && FindMessageEntry(message) == nullptr &&
+      frame_ != nullptr && frame_->m_hWnd != nullptr) {
+    return ::SendMessage(frame_->m_hWnd, message, wParam, lParam);
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
 }
 
 UINT CToolBar::GetItemID(int index) const {
@@ -336,6 +444,15 @@ void CToolBar::SetWindowText(LPCSTR title) {
 void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     if (buttons_[i].id == 0) continue;
+    if (CComboBox* combo = GetComboButton(buttons_[i].id)) {
+      // A combo button is enabled and disabled by the update of its command.
+      CCmdUI ui;
+      ui.m_nID = buttons_[i].id;
+      ui.m_nIndex = static_cast<UINT>(i);
+      ui.DoUpdate(target, disableIfNoHandler);
+      combo->EnableWindow(ui.enabled);
+      continue;
+    }
     ActionCmdUI ui(buttons_[i].action);
     ui.m_nIndex = static_cast<UINT>(i);
     ui.DoUpdate(target, disableIfNoHandler);
@@ -425,6 +542,7 @@ QMenu* CFrameWnd::BuildMenu(const MenuItem& item, QWidget* parent) {
       QObject::connect(action, &QAction::hovered, action, [this, id] { ShowCommandPrompt(id); });
     }
   }
+  SetMenuOwner(menu, m_hWnd);
   QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { UpdateMenu(menu); });
   QObject::connect(menu, &QMenu::aboutToHide, menu,
                    [this] { SetMessageText(static_cast<LPCSTR>(nullptr)); });
@@ -487,10 +605,37 @@ void CFrameWnd::UpdateMenu(QMenu* menu) {
     const UINT position = index++;
     if (action->isSeparator() || action->menu() != nullptr || action->data().toUInt() == 0)
       continue;
-    ActionCmdUI ui(action);
+    ActionCmdUI ui(action, menu, m_hWnd);
     ui.m_nIndex = position;
     ui.DoUpdate(this, TRUE);
   }
+}
+
+LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DROPFILES) {
+    const auto drop = reinterpret_cast<HDROP>(wParam);
+    const UINT count = DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
+    std::vector<std::string> files;
+    for (UINT i = 0; i < count; ++i) {
+      std::string name(DragQueryFile(drop, i, nullptr, 0), '\0');
+      DragQueryFile(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+      files.push_back(std::move(name));
+    }
+    DragFinish(drop);
+    if (QWidget* w = GetWidget()) w->activateWindow();
+    if (CWinApp* app = AfxGetApp()) {
+      for (const std::string& file : files) app->OpenDocumentFile(file.c_str());
+    }
+    return 0;
+  }
+  if (message == WM_COMMANDHELP) {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr || (lParam == 0 && resourceId_ == 0)) return FALSE;
+    app->WinHelp(lParam != 0 ? static_cast<DWORD_PTR>(lParam) : HID_BASE_RESOURCE + resourceId_,
+                 HELP_CONTEXT);
+    return TRUE;
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
 }
 
 void CFrameWnd::ShowCommandPrompt(UINT id) {

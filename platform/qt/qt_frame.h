@@ -17,6 +17,7 @@
 
 #include "platform/core/resources.h"
 #include "platform/core/wintypes.h"
+#include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_doc.h"
 #include "platform/qt/qt_window.h"
 #include "platform_ui_export.h"
@@ -70,6 +71,8 @@ class PLATFORM_UI_API CControlBar : public CWnd {
   // Runs the update handlers of the bar's elements through the frame.
   virtual void OnUpdateCmdUI(CFrameWnd* /*target*/, BOOL /*disableIfNoHandler*/) {}
   UINT GetBarId() const { return barId_; }
+  // Commands and notifications of the windows in the bar go to its frame.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
   CFrameWnd* frame_ = nullptr;
@@ -118,6 +121,19 @@ class PLATFORM_UI_API CToolBar : public CControlBar {
   UINT GetItemID(int index) const;
   int CommandToIndex(UINT id) const;
   QAction* ButtonAction(int index) const;
+  // The button of `commandId` is a combo box (control `controlId`, combo
+  // style such as CBS_DROPDOWN 2, `width` pixels), now and whenever the
+  // buttons are set again. Its notifications reach the frame as WM_COMMAND
+  // (control id, code); the frame also hears the registered message
+  // "WM_SECTOOLBARWNDNOTIFY" (wParam: control id, 0x101 when the combo was
+  // made, 0x201 when the user confirmed a typed text with Enter; lParam
+  // the combo's window).
+  void SetComboButton(UINT commandId, UINT controlId, DWORD comboStyle, int width);
+  // The combo box of a combo button, null when there is none.
+  CComboBox* GetComboButton(UINT commandId) const;
+  // Hides or shows a button; FALSE when the bar has no such button.
+  BOOL HideButton(UINT commandId, BOOL hide = TRUE);
+  BOOL IsButtonHidden(UINT commandId) const;
   void SetWindowText(LPCSTR title);
   void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
   QToolBar* Bar() const { return bar_; }
@@ -127,7 +143,15 @@ class PLATFORM_UI_API CToolBar : public CControlBar {
     UINT id = 0;
     QAction* action = nullptr;
   };
+  struct ComboSpec {
+    UINT controlId = 0;
+    DWORD style = 0;
+    int width = 0;
+  };
+  void MakeCombo(UINT commandId, const ComboSpec& spec, QAction* before);
   std::vector<Button> buttons_;
+  std::map<UINT, ComboSpec> comboSpecs_;
+  std::map<UINT, std::unique_ptr<CComboBox>> combos_;
   std::vector<QImage> images_;
   int imageWidth_ = 16;
   int imageHeight_ = 15;
@@ -184,6 +208,10 @@ class PLATFORM_UI_API CFrameWnd : public CWnd {
 
   // Runs the update handlers of the toolbars and status bar (idle time).
   virtual void OnIdleUpdateCmdUI();
+  // Defaults: WM_DROPFILES opens each dropped file as a document of the
+  // application; WM_COMMANDHELP asks the application's WinHelp for the
+  // frame's resource (HID_BASE_RESOURCE + its number).
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Runs the update handlers of a menu's items, just before it shows.
   void UpdateMenu(QMenu* menu);
 

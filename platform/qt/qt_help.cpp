@@ -48,7 +48,8 @@ std::string QtHelp::PageFor(const HelpCall& call) const {
   std::string page;
   if (call.command == HELP_CONTEXT) {
     page = std::to_string(static_cast<unsigned long long>(call.data)) + ".html";
-  } else if (call.command == HELP_CONTENTS || call.command == HELP_FINDER) {
+  } else if (call.command == HELP_CONTENTS || call.command == HELP_FINDER ||
+             call.command == 0x0105) {  // HELP_PARTIALKEY: the index, where the user searches
     page = "index.html";
   } else {
     return std::string();

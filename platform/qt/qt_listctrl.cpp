@@ -1006,12 +1006,12 @@ void CListCtrl::RefreshPicture(int index) {
   ListView* view = View();
   QTreeWidgetItem* item = view ? view->Row(index) : nullptr;
   if (item == nullptr) return;
-  // The state picture (index n of the state bits is image n - 1) left of
+  // The state picture (index n of the state bits is image n of the state
+  // list; 0 shows none, so image 0 never shows) left of
   // the small picture.
   const UINT stateIndex = (GetItemState(index, LVIS_STATEIMAGEMASK) >> 12) & 0xF;
-  const QImage state = stateImages_ && stateIndex > 0
-                           ? stateImages_->Image(static_cast<int>(stateIndex) - 1)
-                           : QImage();
+  const QImage state =
+      stateImages_ && stateIndex > 0 ? stateImages_->Image(static_cast<int>(stateIndex)) : QImage();
   const QImage small =
       smallImages_ ? smallImages_->Image(item->data(0, kImageRole).toInt()) : QImage();
   if (state.isNull() && small.isNull()) {

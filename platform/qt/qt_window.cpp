@@ -2,17 +2,23 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <map>
 #include <unordered_map>
 
 #include "platform/core/winerror.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_window_internal.h"
 
@@ -105,6 +111,54 @@ WORD VirtualKeyFromQt(int key) {
 
 // Turns the widget's events into the window's messages and notices when
 // the widget goes.
+// Dropped files: a drop lives while its WM_DROPFILES is handled.
+struct Drop {
+  std::vector<std::string> files;
+  POINT point{};
+  bool inClient = true;
+};
+std::map<HDROP, Drop>& Drops() {
+  static std::map<HDROP, Drop> drops;
+  return drops;
+}
+std::vector<std::string> LocalFiles(const QMimeData* data) {
+  std::vector<std::string> files;
+  if (data == nullptr || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) files.push_back(FromQString(url.toLocalFile()));
+  }
+  return files;
+}
+struct Hook {
+  HHOOK handle;
+  HOOKPROC proc;
+};
+std::vector<Hook>& Hooks() {
+  static std::vector<Hook> hooks;
+  return hooks;
+}
+
+}  // namespace pm::platform::ui
+
+BOOL pm::platform::ui::DropFiles(HWND hwnd, const std::vector<std::string>& files, POINT point) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  QWidget* widget = wnd != nullptr ? wnd->GetWidget() : nullptr;
+  if (widget == nullptr || files.empty() || !widget->property("pmAcceptFiles").toBool()) {
+    return FALSE;
+  }
+  static std::uintptr_t next = 0;
+  const HDROP drop = reinterpret_cast<HDROP>(++next);
+  Drop& d = Drops()[drop];
+  d.files = files;
+  d.point = point;
+  d.inClient = widget->rect().contains(QPoint(point.x, point.y));
+  wnd->WindowProc(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+  Drops().erase(drop);  // also when the handler did not finish it
+  return TRUE;
+}
+
+namespace pm::platform::ui {
+
 class WidgetBridge : public QObject {
  public:
   WidgetBridge(CWnd* wnd, QWidget* widget) : wnd_(wnd), widget_(widget) {
@@ -116,6 +170,7 @@ class WidgetBridge : public QObject {
     if (widget_) widget_->removeEventFilter(this);
   }
   QWidget* widget() const { return widget_.data(); }
+  bool AcceptsFiles() const { return widget_ && widget_->property("pmAcceptFiles").toBool(); }
   // The widget is deleted by us: no more notices.
   void Detach() { QObject::disconnect(connection_); }
 
@@ -196,6 +251,25 @@ class WidgetBridge : public QObject {
       case QEvent::FocusOut:
         wnd_->WindowProc(WM_KILLFOCUS, 0, 0);
         return false;
+      case QEvent::Show:
+        if (widget_ && widget_->isWindow()) wnd_->AskTrackSize();
+        return false;
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* de = static_cast<QDropEvent*>(event);
+        if (!AcceptsFiles() || LocalFiles(de->mimeData()).empty()) return false;
+        de->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* de = static_cast<QDropEvent*>(event);
+        std::vector<std::string> files = LocalFiles(de->mimeData());
+        if (!AcceptsFiles() || files.empty()) return false;
+        de->acceptProposedAction();
+        const QPoint at = de->position().toPoint();
+        DropFiles(wnd_->m_hWnd, files, POINT{at.x(), at.y()});
+        return true;
+      }
       default:
         return false;
     }
@@ -224,6 +298,8 @@ void ResetWindowState() {
     it = IsWindow(it->first) ? std::next(it) : props.erase(it);
   }
   if (!IsWindow(g_capture)) g_capture = nullptr;
+  Drops().clear();
+  Hooks().clear();
 }
 
 }  // namespace pm::platform::ui
@@ -366,6 +442,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       LRESULT result = 0;
       return OnNotify(wParam, lParam, &result) ? result : 0;
     }
+    case WM_SETFONT:
+      SetFont(reinterpret_cast<HFONT>(wParam), static_cast<BOOL>(lParam));
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
     case WM_CLOSE:
       OnClose();
       return 0;
@@ -379,8 +460,22 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
-  return OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr);
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const WORD code = HIWORD(wParam);
+  if (lParam != 0 && code != 0) {
+    // A control's notification other than a click: only its (id, code) entry.
+    for (const MessageMap* map = GetMessageMap(); map != nullptr; map = map->base) {
+      for (const MessageMapEntry& e : map->entries) {
+        if (e.kind == MessageMapEntry::kControl && e.first == id && e.code == code) {
+          e.call(this, id, wParam, lParam, nullptr);
+          return TRUE;
+        }
+      }
+    }
+    return FALSE;
+  }
+  return OnCmdMsg(id, CN_COMMAND, nullptr);
 }
 
 BOOL CWnd::ReflectNotify(NMHDR* header, LRESULT* result) {
@@ -427,6 +522,29 @@ LRESULT CWnd::SendNotifyToParent(NMHDR* header, UINT code) {
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+void CWnd::DragAcceptFiles(BOOL accept) {
+  if (QWidget* w = GetWidget()) {
+    w->setProperty("pmAcceptFiles", accept != FALSE);
+    w->setAcceptDrops(accept != FALSE);
+  }
+}
+
+void CWnd::AskTrackSize() {
+  QWidget* w = GetWidget();
+  // Only windows the user can resize: a fixed size stays as it is.
+  if (w == nullptr || w->minimumSize() == w->maximumSize()) return;
+  const QSize screen = w->screen() ? w->screen()->availableSize() : QSize(4096, 4096);
+  MINMAXINFO info;
+  info.ptMaxSize = POINT{screen.width(), screen.height()};
+  info.ptMaxTrackSize = POINT{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  WindowProc(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  const int minW = std::clamp<LONG>(info.ptMinTrackSize.x, 0, QWIDGETSIZE_MAX);
+  const int minH = std::clamp<LONG>(info.ptMinTrackSize.y, 0, QWIDGETSIZE_MAX);
+  w->setMinimumSize(minW, minH);
+  w->setMaximumSize(std::clamp<LONG>(info.ptMaxTrackSize.x, minW, QWIDGETSIZE_MAX),
+                    std::clamp<LONG>(info.ptMaxTrackSize.y, minH, QWIDGETSIZE_MAX));
+}
 
 void CWnd::OnPaint() {
   QWidget* widget = GetWidget();
@@ -513,6 +631,8 @@ BOOL CWnd::IsWindowVisible() const {
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
   if (QWidget* w = GetWidget()) {
+    // A window of fixed size keeps it against the user, not against the program.
+    if (w->isWindow() && w->minimumSize() == w->maximumSize()) w->setFixedSize(width, height);
     w->setGeometry(x, y, width, height);
     if (repaint) w->update();
   }
@@ -534,6 +654,158 @@ void CWnd::GetWindowRect(RECT* rect) const {
   const QRect frame = w->isWindow() ? w->frameGeometry() : w->geometry();
   const QPoint topLeft = w->isWindow() ? frame.topLeft() : w->mapToGlobal(QPoint(0, 0));
   *rect = RECT{topLeft.x(), topLeft.y(), topLeft.x() + frame.width(), topLeft.y() + frame.height()};
+}
+
+void CWnd::ClientToScreen(POINT* point) const {
+  QWidget* w = GetWidget();
+  if (w == nullptr || point == nullptr) return;
+  const QPoint p = w->mapToGlobal(QPoint(point->x, point->y));
+  *point = POINT{p.x(), p.y()};
+}
+void CWnd::ClientToScreen(RECT* rect) const {
+  if (rect == nullptr) return;
+  POINT a{rect->left, rect->top}, b{rect->right, rect->bottom};
+  ClientToScreen(&a);
+  ClientToScreen(&b);
+  *rect = RECT{a.x, a.y, b.x, b.y};
+}
+void CWnd::ScreenToClient(POINT* point) const {
+  QWidget* w = GetWidget();
+  if (w == nullptr || point == nullptr) return;
+  const QPoint p = w->mapFromGlobal(QPoint(point->x, point->y));
+  *point = POINT{p.x(), p.y()};
+}
+void CWnd::ScreenToClient(RECT* rect) const {
+  if (rect == nullptr) return;
+  POINT a{rect->left, rect->top}, b{rect->right, rect->bottom};
+  ScreenToClient(&a);
+  ScreenToClient(&b);
+  *rect = RECT{a.x, a.y, b.x, b.y};
+}
+
+CWnd CWnd::wndTop;
+CWnd CWnd::wndBottom;
+
+BOOL CWnd::SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, UINT flags) {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return FALSE;
+  if ((flags & SWP_NOSIZE) == 0 && w->isWindow() && w->minimumSize() == w->maximumSize()) {
+    w->setFixedSize(std::max(cx, 0), std::max(cy, 0));  // fixed for the user only
+  }
+  if ((flags & SWP_NOMOVE) == 0) w->move(x, y);
+  if ((flags & SWP_NOSIZE) == 0) w->resize(std::max(cx, 0), std::max(cy, 0));
+  if ((flags & SWP_NOZORDER) == 0 && after != nullptr) {
+    if (after == &wndTop) {
+      w->raise();
+    } else if (after == &wndBottom) {
+      w->lower();
+    } else if (QWidget* other = after->GetWidget(); other != nullptr && other != w) {
+      w->stackUnder(other);
+    }
+  }
+  if (flags & SWP_SHOWWINDOW) w->show();
+  if (flags & SWP_HIDEWINDOW) w->hide();
+  if ((flags & SWP_NOREDRAW) == 0) w->update();
+  return TRUE;
+}
+
+void CWnd::CenterWindow(CWnd* over) {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return;
+  QRect area;
+  QWidget* o = over != nullptr ? over->GetWidget() : w->parentWidget();
+  if (o != nullptr) {
+    area = QRect(o->mapToGlobal(QPoint(0, 0)), o->size());
+  } else if (const QScreen* screen = w->screen()) {
+    area = screen->availableGeometry();
+  }
+  if (area.isEmpty()) return;
+  QPoint topLeft = area.center() - QPoint(w->width() / 2, w->height() / 2);
+  if (!w->isWindow() && w->parentWidget() != nullptr)
+    topLeft = w->parentWidget()->mapFromGlobal(topLeft);
+  w->move(topLeft);
+}
+
+void CWnd::BringWindowToTop() {
+  if (QWidget* w = GetWidget()) w->raise();
+}
+CWnd* CWnd::SetActiveWindow() {
+  QWidget* before = QApplication::activeWindow();
+  if (QWidget* w = GetWidget()) w->window()->activateWindow();
+  return before ? FromWidget(before) : nullptr;
+}
+BOOL CWnd::SetForegroundWindow() {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return FALSE;
+  w->window()->raise();
+  w->window()->activateWindow();
+  return TRUE;
+}
+BOOL CWnd::IsChild(const CWnd* window) const {
+  QWidget* w = GetWidget();
+  QWidget* c = window != nullptr ? window->GetWidget() : nullptr;
+  return w != nullptr && c != nullptr && c != w && w->isAncestorOf(c) ? TRUE : FALSE;
+}
+
+namespace {
+// The windows among a widget's children, in the children's order.
+std::vector<CWnd*> WindowsAmong(const QWidget* parent) {
+  std::vector<CWnd*> out;
+  if (parent == nullptr) return out;
+  for (QObject* o : parent->children()) {
+    if (auto* child = qobject_cast<QWidget*>(o)) {
+      if (CWnd* wnd = CWnd::FromOwnWidget(child)) out.push_back(wnd);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+CWnd* CWnd::GetWindow(UINT command) const {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return nullptr;
+  if (command == GW_CHILD) {
+    const auto children = WindowsAmong(w);
+    return children.empty() ? nullptr : children.front();
+  }
+  if (command == GW_OWNER) return w->isWindow() ? GetParent() : nullptr;
+  const auto siblings = WindowsAmong(w->parentWidget());
+  const auto self = std::find(siblings.begin(), siblings.end(), this);
+  if (self == siblings.end()) return nullptr;
+  switch (command) {
+    case GW_HWNDFIRST:
+      return siblings.front();
+    case GW_HWNDLAST:
+      return siblings.back();
+    case GW_HWNDNEXT:
+      return self + 1 != siblings.end() ? *(self + 1) : nullptr;
+    case GW_HWNDPREV:
+      return self != siblings.begin() ? *(self - 1) : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+void CWnd::SetFont(HFONT font, BOOL redraw) {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return;
+  LOGFONT lf{};
+  if (font == nullptr || GetObject(font, sizeof lf, &lf) != sizeof lf) return;
+  font_ = font;
+  QFont f = pm::platform::ui::FontFromLogFont(lf);
+  f.setStyleStrategy(QFont::PreferDefault);  // windows show their text antialiased
+  w->setFont(f);
+  if (redraw) w->update();
+}
+
+void CWnd::InvalidateRect(const RECT* rect, BOOL) {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return;
+  if (rect == nullptr) {
+    w->update();
+  } else {
+    w->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+  }
 }
 
 void CWnd::Invalidate(BOOL) {
@@ -568,6 +840,114 @@ int CWnd::ReleaseDC(HDC dc) {
   if (!buffer_ || dc != buffer_->DC()) return 0;
   if (QWidget* w = GetWidget()) w->update();
   return 1;
+}
+
+// --- Dropped files, metrics, hooks -----------------------------------------
+
+using pm::platform::ui::Drops;
+using pm::platform::ui::Hooks;
+
+UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size) {
+  const auto it = Drops().find(drop);
+  if (it == Drops().end()) return 0;
+  const std::vector<std::string>& files = it->second.files;
+  if (index == 0xFFFFFFFFu) return static_cast<UINT>(files.size());
+  if (index >= files.size()) return 0;
+  const std::string& name = files[index];
+  if (buffer == nullptr || size == 0) return static_cast<UINT>(name.size());
+  const std::size_t n = std::min<std::size_t>(name.size(), size - 1);
+  name.copy(buffer, n);
+  buffer[n] = '\0';
+  return static_cast<UINT>(n);
+}
+
+BOOL DragQueryPoint(HDROP drop, POINT* point) {
+  const auto it = Drops().find(drop);
+  if (it == Drops().end() || point == nullptr) return FALSE;
+  *point = it->second.point;
+  return it->second.inClient ? TRUE : FALSE;
+}
+
+void DragFinish(HDROP drop) { Drops().erase(drop); }
+
+int GetSystemMetrics(int index) {
+  QStyle* style = QApplication::style();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int bar = style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+  switch (index) {
+    case SM_CXSCREEN:
+      return screen ? screen->size().width() : 0;
+    case SM_CYSCREEN:
+      return screen ? screen->size().height() : 0;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+      return bar;
+    case SM_CYCAPTION:
+      return style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+      return 1;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+      return 2;
+    case SM_CXICON:
+    case SM_CYICON:
+      return style ? style->pixelMetric(QStyle::PM_LargeIconSize) : 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+      return style ? style->pixelMetric(QStyle::PM_SmallIconSize) : 16;
+    case SM_CYMENU:
+      return style ? style->pixelMetric(QStyle::PM_MenuBarItemSpacing) +
+                         QApplication::fontMetrics().height() + 6
+                   : 20;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+      return 4;
+    case SM_CXDRAG:
+    case SM_CYDRAG:
+      return QApplication::startDragDistance();
+    default:
+      return 0;
+  }
+}
+
+HHOOK SetWindowsHookEx(int kind, HOOKPROC proc, HINSTANCE, DWORD) {
+  if (kind != WH_MSGFILTER || proc == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  static std::uintptr_t next = 0;
+  const HHOOK hook = reinterpret_cast<HHOOK>(++next);
+  Hooks().push_back({hook, proc});
+  return hook;
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hook) {
+  auto& hooks = Hooks();
+  const auto it =
+      std::find_if(hooks.begin(), hooks.end(), [hook](const auto& h) { return h.handle == hook; });
+  if (it == hooks.end()) return FALSE;
+  hooks.erase(it);
+  return TRUE;
+}
+
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
+  // The next hook is the one installed before this one.
+  const auto& hooks = Hooks();
+  for (std::size_t i = hooks.size(); i-- > 0;) {
+    if (hooks[i].handle == hook) {
+      return i > 0 ? hooks[i - 1].proc(code, wParam, lParam) : 0;
+    }
+  }
+  return 0;
+}
+
+BOOL CallMsgFilter(MSG* msg, int code) {
+  if (msg == nullptr || Hooks().empty()) return FALSE;
+  const HOOKPROC latest = Hooks().back().proc;
+  return latest(code, 0, reinterpret_cast<LPARAM>(msg)) != 0 ? TRUE : FALSE;
 }
 
 // --- Handle functions -------------------------------------------------------

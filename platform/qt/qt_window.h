@@ -11,6 +11,7 @@
 // buffer of its size; painting shows the buffer, so what was drawn stays.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/messages.h"
 #include "platform/core/wintypes.h"
@@ -154,6 +155,9 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   // Sends WM_NOTIFY to the parent with the header's window, id and `code`
   // filled in; the parent's answer (0 without a parent).
   LRESULT SendNotifyToParent(NMHDR* header, UINT code);
+  // Files dropped on the window arrive as WM_DROPFILES (wParam the drop's
+  // HDROP, valid while the message is handled) once it accepts them.
+  void DragAcceptFiles(BOOL accept = TRUE);
   // Translates keys (accelerators) before they are dispatched; TRUE: taken.
   virtual BOOL PreTranslateMessage(MSG* msg);
   // Painting: the default shows the back buffer.
@@ -181,6 +185,30 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   void GetClientRect(RECT* rect) const;
   void GetWindowRect(RECT* rect) const;  // screen coordinates
+  void ClientToScreen(POINT* point) const;
+  void ClientToScreen(RECT* rect) const;
+  void ScreenToClient(POINT* point) const;
+  void ScreenToClient(RECT* rect) const;
+  // Place, size and z-order at once (SWP_ flags). `after` is the window to
+  // go behind, or &wndTop / &wndBottom; null keeps the z-order as well.
+  BOOL SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, UINT flags);
+  static CWnd wndTop, wndBottom;
+  // Centres a top-level window over `over` (null: its parent or the screen).
+  void CenterWindow(CWnd* over = nullptr);
+  void BringWindowToTop();
+  CWnd* SetActiveWindow();
+  BOOL SetForegroundWindow();
+  BOOL IsChild(const CWnd* window) const;
+  // Windows of the same parent in their order (GW_HWNDFIRST, GW_HWNDLAST,
+  // GW_HWNDNEXT, GW_HWNDPREV), the first child (GW_CHILD) or the owner
+  // (GW_OWNER: the parent of a top-level window); null when none.
+  CWnd* GetWindow(UINT command) const;
+  CWnd* GetNextWindow(UINT command = 2) const { return GetWindow(command); }
+  // The font the window shows its text in (WM_SETFONT / WM_GETFONT too);
+  // the caller keeps the font alive while the window uses it.
+  void SetFont(HFONT font, BOOL redraw = TRUE);
+  HFONT GetFont() const { return font_; }
+  void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
   void Invalidate(BOOL erase = TRUE);
   void UpdateWindow();
   CWnd* SetFocus();
@@ -200,6 +228,9 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   // Windows that paint themselves (views) get OnPaint for every paint event;
   // others only once they have a back buffer.
   virtual bool PaintsItself() const { return false; }
+  // A top-level window that can be resized asks itself WM_GETMINMAXINFO
+  // and takes the answer as its smallest and largest size (when it shows).
+  void AskTrackSize();
 
  private:
   friend class pm::platform::ui::WidgetBridge;
@@ -211,7 +242,25 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   std::unique_ptr<class QPointer<QWidget>> pendingDelete_;
   bool destroying_ = false;
   bool closingFromEvent_ = false;  // inside the toolkit's close of the widget
+  HFONT font_ = nullptr;
 };
+
+// SetWindowPos flags and GetWindow commands.
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOREDRAW = 0x0008;
+inline constexpr UINT SWP_NOACTIVATE = 0x0010;
+inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
+inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
+inline constexpr UINT GW_HWNDFIRST = 0;
+inline constexpr UINT GW_HWNDLAST = 1;
+inline constexpr UINT GW_HWNDNEXT = 2;
+inline constexpr UINT GW_HWNDPREV = 3;
+inline constexpr UINT GW_OWNER = 4;
+inline constexpr UINT GW_CHILD = 5;
+inline constexpr UINT WM_SETFONT = 0x0030;
+inline constexpr UINT WM_GETFONT = 0x0031;
 
 // ShowWindow commands.
 inline constexpr int SW_HIDE = 0;
@@ -242,9 +291,82 @@ PLATFORM_UI_API BOOL DestroyWindow(HWND hwnd);
 // 0x12) with the latest input event: the high bit is set while the key is down.
 PLATFORM_UI_API SHORT GetKeyState(int virtualKey);
 
+// --- Dropped files ---
+struct HDROP__;
+using HDROP = HDROP__*;
+// The count of files for index 0xFFFFFFFF; else the length of file `index`
+// (without the ending zero) and, with a buffer, the name copied into it
+// (cut to size - 1 bytes); 0 for a bad drop or index.
+PLATFORM_UI_API UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size);
+// The point of the drop in the window's client coordinates; TRUE when it
+// lies in the client area.
+PLATFORM_UI_API BOOL DragQueryPoint(HDROP drop, POINT* point);
+PLATFORM_UI_API void DragFinish(HDROP drop);
+
+// --- Window sizes ---
+// What WM_GETMINMAXINFO (lParam) asks of a top-level window that can be
+// resized when it is shown and when it becomes resizable: the sizes are of
+// its client area (the window manager draws the frame around it).
+struct MINMAXINFO {
+  POINT ptReserved{};
+  POINT ptMaxSize{};
+  POINT ptMaxPosition{};
+  POINT ptMinTrackSize{};
+  POINT ptMaxTrackSize{};
+};
+
+// System metrics from the Qt style and screen.
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXVSCROLL = 2;
+inline constexpr int SM_CYHSCROLL = 3;
+inline constexpr int SM_CYCAPTION = 4;
+inline constexpr int SM_CXBORDER = 5;
+inline constexpr int SM_CYBORDER = 6;
+inline constexpr int SM_CYVSCROLL = 20;
+inline constexpr int SM_CXHSCROLL = 21;
+inline constexpr int SM_CXICON = 11;
+inline constexpr int SM_CYICON = 12;
+inline constexpr int SM_CYMENU = 15;
+inline constexpr int SM_CXDOUBLECLK = 36;
+inline constexpr int SM_CYDOUBLECLK = 37;
+inline constexpr int SM_CXEDGE = 45;
+inline constexpr int SM_CYEDGE = 46;
+inline constexpr int SM_CXSMICON = 49;
+inline constexpr int SM_CYSMICON = 50;
+inline constexpr int SM_CXDRAG = 68;
+inline constexpr int SM_CYDRAG = 69;
+// 0 for an index it does not know.
+PLATFORM_UI_API int GetSystemMetrics(int index);
+
+// --- Message filter hooks ---
+// While a modal dialog runs, each key press of its windows is offered to
+// the installed WH_MSGFILTER hooks (the latest first) with code
+// MSGF_DIALOGBOX and the MSG in lParam before it is dispatched; a hook that
+// answers nonzero takes it. A hook passes a message on with CallNextHookEx.
+struct HHOOK__;
+using HHOOK = HHOOK__*;
+using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
+inline constexpr int WH_MSGFILTER = -1;
+inline constexpr int MSGF_DIALOGBOX = 0;
+// Null (ERROR_INVALID_PARAMETER) for another kind of hook or a null procedure.
+PLATFORM_UI_API HHOOK SetWindowsHookEx(int kind, HOOKPROC proc, HINSTANCE module, DWORD threadId);
+PLATFORM_UI_API BOOL UnhookWindowsHookEx(HHOOK hook);
+PLATFORM_UI_API LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+// Offers a message to the hooks as the dialog does; TRUE when one took it.
+PLATFORM_UI_API BOOL CallMsgFilter(MSG* msg, int code);
+
+// Asks the window for its help (WM_COMMANDHELP, lParam a context or 0);
+// dialogs and frames answer with their resource's help context.
+inline constexpr UINT WM_COMMANDHELP = 0x0365;
+
 namespace pm::platform::ui {
 // The application filter reports the modifiers of every input event.
 PLATFORM_UI_API void SetKeyModifiers(bool shift, bool control, bool alt);
-// Tests: drops properties and capture of windows that are gone.
+// Hands files to a window as a drop of the toolkit does (local files of a
+// drop's URLs, the point in client coordinates); FALSE when the window does
+// not accept files (DragAcceptFiles) or there are none.
+PLATFORM_UI_API BOOL DropFiles(HWND hwnd, const std::vector<std::string>& files, POINT point);
+// Tests: drops properties, capture, hooks and drops of windows that are gone.
 PLATFORM_UI_API void ResetWindowState();
 }  // namespace pm::platform::ui

@@ -1,6 +1,7 @@
 #include "procdata/core/lifecycle_links.h"
 
 #include "procdata/core/data_usage.h"
+#include "procdata/core/dgr_numbering.h"
 #include "procdata/core/hooks.h"
 #include "procdata/core/role_bitmap.h"
 #include "procdata/core/role_dict.h"
@@ -59,24 +60,8 @@ void DeleteRoleDictionary(sModel* model) {
 
 int IsUsedUdf(sModel* model, int udf) { return isused_udf(model, udf); }
 
-int DgrOfActid(const sModel* model, int actid) {
-  if (!model->dgrs || actid < 0) return -1;
-  for (int i = 0; i < model->dgrslots; ++i) {
-    const sDiagr& d = model->dgrs[i];
-    if (DiagSlotInUse(d) && d.kind == kDiagDecomposition && d.sub == 0 && d.actid == actid &&
-        d.meth < kMethSwimLane)
-      return i;
-  }
-  return -1;
-}
+int DgrOfActid(const sModel* model, int actid) { return tc_get_dgr_of_actid(model, actid); }
 
-int ContextDgrid(const sModel* model) {
-  if (!model || !model->dgrs) return -1;
-  for (int i = 0; i < model->dgrslots; ++i) {
-    const sDiagr& d = model->dgrs[i];
-    if (DiagSlotInUse(d) && d.kind == kDiagContext && d.sub == 0) return i;
-  }
-  return -1;
-}
+int ContextDgrid(const sModel* model) { return get_context_dgrid(model); }
 
 }  // namespace pm::procdata::links

@@ -1,7 +1,6 @@
 #pragma once
 // The calls of the model life cycle into the library's hooks, its role
-// dictionary and the diagram lookups, in one place. The diagram lookups are
-// plain stand-ins until their module is in.
+// dictionary and the diagram lookups, in one place.
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 
@@ -27,7 +26,7 @@ void DeleteRoleDictionary(sModel* model);
 int IsUsedUdf(sModel* model, int udf);
 
 // The non-FEO decomposition (kind 1) of activity `actid` with methodology
-// below 3, -1 none.
+// below 3, -1 none (tc_get_dgr_of_actid).
 int DgrOfActid(const sModel* model, int actid);
 
 // The context diagram (get_context_dgrid): the first diagram in use with

@@ -272,6 +272,9 @@ struct sModel {
   void* qndata;  // the main program's repository data object; not stored
   CRDRoleDictionary* role_dict;
   void* qnid;  // repository object while bound; not owned
+  // The model file's word for qnid, held as read: non-zero when the model
+  // was bound to the repository when it was saved. Never a pointer.
+  DWORD qnid_word;
   PtUCObjectId* qnid2;
   PtUCObjectId* qnid3;
   PtUCObjectId** udpcat_ids;

@@ -107,7 +107,7 @@ void del_all_qnids(sModel* m) {
   for (int i = 0; m->udfs && i < m->udfslots; ++i) {
     release_qnid(&m->udfs[i].qnid);
     if (sUdfList* l = m->udfs[i].list)
-      for (int v = 0; l->ids && v < l->nstr; ++v) release_qnid(&l->ids[v]);
+      for (int v = 0; l->ids && v < (l->n > l->nstr ? l->n : l->nstr); ++v) release_qnid(&l->ids[v]);
   }
   for (int i = 0; m->ents && i < m->entslots; ++i)
     if (m->ents[i].eflags & kEntityInUse) release_qnid(&m->ents[i].qnid);
@@ -155,7 +155,7 @@ void null_all_qnids(sModel* m) {
   for (int i = 0; m->udfs && i < m->udfslots; ++i) {
     m->udfs[i].qnid = nullptr;
     if (sUdfList* l = m->udfs[i].list)
-      for (int v = 0; l->ids && v < l->nstr; ++v) l->ids[v] = nullptr;
+      for (int v = 0; l->ids && v < (l->n > l->nstr ? l->n : l->nstr); ++v) l->ids[v] = nullptr;
   }
   for (int i = 0; m->ents && i < m->entslots; ++i) m->ents[i].qnid = nullptr;
   for (int i = 0; m->att_ids && i < m->attslots; ++i) m->att_ids[i] = nullptr;

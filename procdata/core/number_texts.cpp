@@ -1,5 +1,7 @@
 #include "procdata/core/number_texts.h"
 
+#include "procdata/core/dgr_numbering.h"
+
 #include <cstring>
 #include <string>
 
@@ -192,16 +194,7 @@ int GetUDFDecimals(sModel* model, int udf) {
 
 namespace pm::procdata {
 
-int DgrOfActid(const sModel* model, int actid) {
-  if (!model || !model->dgrs) return -1;
-  for (int i = 0; i < model->dgrslots; ++i) {
-    const sDiagr& d = model->dgrs[i];
-    if (DiagSlotInUse(d) && d.sub == 0 && d.kind == kDiagDecomposition && d.meth < 3 &&
-        d.actid == actid)
-      return i;
-  }
-  return -1;
-}
+int DgrOfActid(const sModel* model, int actid) { return tc_get_dgr_of_actid(model, actid); }
 
 PaletteRealizer SetPaletteRealizer(PaletteRealizer realizer) {
   PaletteRealizer previous = g_realizer;

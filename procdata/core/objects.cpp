@@ -5,6 +5,7 @@
 
 #include "base/basicutil/status_strings.h"
 #include "platform/core/services.h"
+#include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/lifecycle_links.h"
@@ -165,11 +166,10 @@ void DelDiagram(sModel* model, int index, std::vector<char>& deleting) {
     farzfree(p->scenario);
     farzfree(p);
   }
-  int context = -1;
-  for (int j = 0; j < model->dgrslots && context < 0; ++j) {
-    if (j != index && DiagSlotInUse(model->dgrs[j]) && model->dgrs[j].kind == kDiagContext)
-      context = j;
-  }
+  // The diagram being deleted is still in use here; when it is the context
+  // diagram itself its children get no parent rather than a freed one.
+  int context = get_context_dgrid(model);
+  if (context == index) context = -1;
   for (int j = 0; j < model->dgrslots; ++j) {
     if (j != index && DiagSlotInUse(model->dgrs[j]) && model->dgrs[j].parent == index)
       model->dgrs[j].parent = context;

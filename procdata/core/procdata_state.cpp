@@ -1,6 +1,7 @@
 #include "base/basicutil/memory_hooks.h"
 #include "procdata/core/drawat.h"
 #include "procdata/core/hooks.h"
+#include "procdata/core/model_open.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/ipc.h"
 #include "procdata/core/report_history.h"
@@ -16,6 +17,7 @@ void ResetProcData() {
   // put back last; the settings object and the globals' texts go first.
   ResetRoleDictWalks();
   ResetSegStoreState();
+  ResetModelFileSeams();
   ResetStartupState();
   ResetHooks();
   ResetDrawAtState();
@@ -24,6 +26,11 @@ void ResetProcData() {
   ResetReportHistory();
   ResetGlobalState();
   ResetNumberTextState();
+  ResetDgrNumberingState();
+  ResetOrphanState();
+  ResetArrowRepairState();
+  ResetTunnelState();
+  ResetNetChangeState();
   ResetTextOutputState();
   ResetIntlState();
   ResetMessageState();

@@ -11,6 +11,7 @@
 #include "procdata/core/objects.h"
 #include "procdata/core/seg_internal.h"
 #include "procdata/core/segstore.h"
+#include "procdata/core/tunnels.h"
 
 namespace pm::procdata {
 namespace {
@@ -20,8 +21,7 @@ using seg::V;
 
 constexpr int kGrowStep = 10;
 
-void NoTunnelOnDel(int, int) {}
-TunnelOnDelFn s_tunnel_on_del = NoTunnelOnDel;
+TunnelOnDelFn s_tunnel_on_del = tunnel_on_del;
 
 int& Slots(sPage* p, H) { return p->hsegslots; }
 int& Slots(sPage* p, V) { return p->vsegslots; }
@@ -366,11 +366,11 @@ int MakeSeg(int fixed, int a, int b, int src_conn, int snk_conn, int link, int n
 
 TunnelOnDelFn SetTunnelOnDel(TunnelOnDelFn fn) {
   const TunnelOnDelFn old = s_tunnel_on_del;
-  s_tunnel_on_del = fn ? fn : NoTunnelOnDel;
+  s_tunnel_on_del = fn ? fn : tunnel_on_del;
   return old;
 }
 
-TunnelOnDelFn DefaultTunnelOnDel() { return NoTunnelOnDel; }
+TunnelOnDelFn DefaultTunnelOnDel() { return tunnel_on_del; }
 
 }  // namespace pm::procdata
 

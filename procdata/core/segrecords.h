@@ -26,7 +26,7 @@ namespace pm::procdata {
 
 // The tunnel upkeep that segment deletion calls for the ends of a segment
 // of the current page (kind 1 horizontal, 2 vertical) before it goes. The
-// default does nothing.
+// default is tunnel_on_del (tunnels.h).
 using TunnelOnDelFn = void (*)(int kind, int seg);
 PROCDATA_API TunnelOnDelFn SetTunnelOnDel(TunnelOnDelFn fn);
 PROCDATA_API TunnelOnDelFn DefaultTunnelOnDel();

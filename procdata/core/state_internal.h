@@ -11,5 +11,10 @@ void ResetHeapState();
 void ResetMessageState();
 void ResetIntlState();
 void ResetTextOutputState();
+void ResetDgrNumberingState();
+void ResetOrphanState();
+void ResetArrowRepairState();
+void ResetTunnelState();
+void ResetNetChangeState();
 
 }  // namespace pm::procdata

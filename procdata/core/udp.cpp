@@ -178,7 +178,7 @@ void FreeUdfList(const sUdf& u) {
     char** texts = static_cast<char**>(l->vals);
     for (int i = 0; i < l->nstr; ++i) farzfree(texts[i]);
   }
-  for (int i = 0; l->ids && i < l->nstr; ++i) delete l->ids[i];
+  for (int i = 0; l->ids && i < (l->n > l->nstr ? l->n : l->nstr); ++i) delete l->ids[i];
   farzfree(l->ids);
   farzfree(l->vals);
   farzfree(l);

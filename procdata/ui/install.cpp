@@ -1,21 +1,41 @@
 #include "procdata/ui/install.h"
 
+#include <string>
+
 #include "platform/qt/qt_app.h"
+#include "procdata/core/orphans.h"
 #include "procdata/core/report_history.h"
 #include "procdata/core/spell.h"
 #include "procdata/ui/dialogs.h"
 #include "procdata/ui/report_print.h"
 #include "procdata/ui/spell_dialog.h"
+#include "procdata/ui/text_editor.h"
 
 namespace pm::procdata::ui {
 
+namespace {
+
+// Reports of the library (orphan diagrams and the like) in the read-only
+// error report dialog over the active window.
+void RunErrorReport(const char* text, const char* label, const char* title, const char* extension,
+                    const char* filter, const char* save_title) {
+  auto str = [](const char* s) { return std::string(s ? s : ""); };
+  CErrorReportDlg dlg(nullptr, str(text), str(label), str(title), str(extension), str(filter),
+                      str(save_title));
+  dlg.DoModal();
+}
+
+}  // namespace
+
 void InstallProcdataUi() {
   pm::procdata::SetSpellDialog(&RunSpellDialog);
+  pm::procdata::SetErrorReportDialog(&RunErrorReport);
   if (CWinApp* app = AfxGetApp()) pm::procdata::SetReportHistoryProfile(&app->Profile());
 }
 
 void ResetProcdataUi() {
   pm::procdata::SetSpellDialog(nullptr);
+  pm::procdata::SetErrorReportDialog(nullptr);
   pm::procdata::SetReportHistoryProfile(nullptr);
   ResetReportPrinting();
   ResetDialogState();

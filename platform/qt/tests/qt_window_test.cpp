@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -242,6 +243,62 @@ TEST_F(WindowTest, DrawingOutsidePaintingStaysInTheBackBuffer) {
   EXPECT_EQ(shown.width(), 120);
   EXPECT_EQ(shown.pixelColor(10, 10), QColor(220, 10, 10));
   EXPECT_EQ(shown.pixelColor(100, 60), QColor(255, 255, 255));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, PlacesOrderAndFontsOfChildWindows) {
+  CWnd parent, first, second, third;
+  auto* top = new QWidget();
+  top->resize(300, 200);
+  ASSERT_TRUE(parent.Attach(top));
+  for (CWnd* w : {&first, &second, &third}) ASSERT_TRUE(w->Attach(new QWidget(top)));
+  // Children in their order, and the first child of the parent.
+  EXPECT_EQ(parent.GetWindow(GW_CHILD), &first);
+  EXPECT_EQ(first.GetWindow(GW_HWNDNEXT), &second);
+  EXPECT_EQ(third.GetWindow(GW_HWNDPREV), &second);
+  EXPECT_EQ(third.GetWindow(GW_HWNDNEXT), nullptr);
+  EXPECT_EQ(second.GetWindow(GW_HWNDLAST), &third);
+  EXPECT_TRUE(parent.IsChild(&second));
+  EXPECT_FALSE(second.IsChild(&parent));
+
+  // Moved without changing the size, then sized without moving.
+  ASSERT_TRUE(second.SetWindowPos(nullptr, 10, 20, 50, 30, SWP_NOZORDER));
+  ASSERT_TRUE(second.SetWindowPos(nullptr, 99, 99, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+  EXPECT_EQ(second.GetWidget()->geometry(), QRect(99, 99, 50, 30));
+  ASSERT_TRUE(second.SetWindowPos(nullptr, 0, 0, 70, 40, SWP_NOMOVE | SWP_NOZORDER));
+  EXPECT_EQ(second.GetWidget()->geometry(), QRect(99, 99, 70, 40));
+  // Z-order: brought to the top it is last of the children.
+  first.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(top->children().back(), first.GetWidget());
+
+  // Client and screen coordinates are each other's inverse.
+  top->show();
+  POINT p{5, 7};
+  second.ClientToScreen(&p);
+  POINT back = p;
+  second.ScreenToClient(&back);
+  EXPECT_EQ(back.x, 5);
+  EXPECT_EQ(back.y, 7);
+  POINT inParent = p;
+  parent.ScreenToClient(&inParent);
+  EXPECT_EQ(inParent.x, 99 + 5);
+  EXPECT_EQ(inParent.y, 99 + 7);
+
+  // A font by message, answered back; the widget shows it.
+  LOGFONT lf{};
+  lf.lfHeight = -20;
+  lf.lfWeight = 700;
+  std::strcpy(lf.lfFaceName, "Arial");
+  HFONT font = CreateFontIndirect(&lf);
+  third.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  EXPECT_EQ(reinterpret_cast<HFONT>(third.SendMessage(WM_GETFONT)), font);
+  EXPECT_EQ(third.GetWidget()->font().pixelSize(), 20);
+  EXPECT_TRUE(third.GetWidget()->font().bold());
+  parent.DestroyWindow();
+  DeleteObject(font);
 }
 
 }  // namespace

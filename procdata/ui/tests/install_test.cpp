@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QPlainTextEdit>
+
 #include "platform/qt/qt_app.h"
+#include "platform/qt/qt_commondlg.h"
+#include "procdata/core/orphans.h"
 #include "procdata/core/report_history.h"
 #include "procdata/core/spell.h"
 #include "ui_fixture.h"
@@ -27,6 +32,26 @@ TEST_F(Install, HistoryLivesInTheApplicationsProfileOnceInstalled) {
   pm::procdata::ui::ResetProcdataUi();
   pm::procdata::ResetReportHistory();
   EXPECT_EQ(JXRHistory_GetReportHistoryCount(), 0);
+}
+
+TEST_F(Install, LibraryReportsOpenInTheErrorReportDialog) {
+  pm::procdata::ui::InstallProcdataUi();
+  std::string title, text;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    title = d.windowTitle().toStdString();
+    for (auto* edit : d.findChildren<QPlainTextEdit*>()) text += edit->toPlainText().toStdString();
+    d.reject();
+  });
+  pm::procdata::ShowErrorReport("Orphan diagrams:\r\n0 Lost", "Diagrams:", "Orphans", "TXT", "",
+                                "Save Report");
+  EXPECT_EQ(title, "Orphans");
+  EXPECT_NE(text.find("0 Lost"), std::string::npos);
+
+  // Without the window library the report is not shown at all.
+  pm::procdata::ui::ResetProcdataUi();
+  title.clear();
+  pm::procdata::ShowErrorReport("x", "", "Again", "TXT", "", "");
+  EXPECT_TRUE(title.empty());
 }
 
 }  // namespace

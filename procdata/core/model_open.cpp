@@ -1,0 +1,334 @@
+#include "procdata/core/model_open.h"
+
+#include <cstring>
+#include <string>
+
+#include "base/basicutil/string_functions.h"
+#include "platform/core/process.h"
+#include "platform/core/services.h"
+#include "platform/core/winerror.h"
+#include "platform/core/winfile.h"
+#include "platform/core/winpath.h"
+#include "platform/core/wintime.h"
+#include "procdata/core/data_usage.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/fonts.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_file.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/startup.h"
+
+namespace pm::procdata {
+namespace {
+
+constexpr int kMinPathLength = 5;
+constexpr UINT kNotModelFile = 13031;
+constexpr UINT kRecoverAutosave = 13026;
+constexpr UINT kCannotOpen = 13027;
+constexpr UINT kNotArdelFormat = 13028;
+constexpr UINT kNewerRevision = 13029;
+constexpr UINT kOldFileUpgrade = 14362;
+constexpr UINT kCannotCreate = 13069;
+constexpr UINT kCannotSave = 13070;
+constexpr UINT kNoTempFile = 10457;
+constexpr UINT kCannotDelete = 13067;
+constexpr UINT kCannotRename = 13068;
+constexpr int kOsErrorTextSize = 256;
+
+struct Seams {
+  DateSource date = &set_sdate;
+  OldRevisionReader old_reader = nullptr;
+  PostLoadRepairs repairs = nullptr;
+  std::string upgrader;  // empty: the installed program
+  ProgramStarter starter = nullptr;
+};
+
+Seams& seams() {
+  static Seams s;
+  return s;
+}
+
+void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, 0); }
+
+// The path with its last character replaced.
+std::string WithLast(const std::string& path, char last) {
+  std::string s = path;
+  if (!s.empty()) s.back() = last;
+  return s;
+}
+
+HANDLE OpenForReading(const std::string& path) {
+  return CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+bool LastWrite(HANDLE file, FILETIME& time) {
+  return GetFileTime(file, nullptr, nullptr, &time) != FALSE;
+}
+
+std::string OsErrorText(DWORD code) {
+  char text[kOsErrorTextSize + 1] = {};
+  GetErrorMsgFromOS(code, text, kOsErrorTextSize);
+  return text;
+}
+
+void StartUpgradeProgram(const std::string& path) {
+  std::string program = seams().upgrader;
+  if (program.empty()) program = pm::platform::FindProgram("fileupgrade.exe");
+  // The model's path is one argument of its own: nothing in it is parsed.
+  const std::vector<std::string> args{path};
+  if (seams().starter) {
+    seams().starter(program, args);
+  } else if (!program.empty()) {
+    pm::platform::SpawnProgram(program, args, false);
+  }
+}
+
+void RememberFolder(const char* path) {
+  char drive[MAX_PATH] = {};
+  char dir[MAX_PATH] = {};
+  _splitpath(path, drive, dir, nullptr, nullptr);
+  if (CArdelAppSettings* settings = CArdelAppSettings::GetInstance())
+    settings->SetFileOpenPath((std::string(drive) + dir).c_str());
+}
+
+bool EndsWithModelExtension(const char* path, size_t n) {
+  const char* ext = path + n - 4;
+  const char want[] = ".xv1";
+  for (int i = 0; i < 4; ++i) {
+    char c = ext[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != want[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetSaveDateSource(DateSource source) { seams().date = source ? source : &set_sdate; }
+void SetOldRevisionReader(OldRevisionReader reader) { seams().old_reader = reader; }
+void SetPostLoadRepairs(PostLoadRepairs repairs) { seams().repairs = repairs; }
+void SetFileUpgradeProgram(const std::string& absolute_path) { seams().upgrader = absolute_path; }
+void SetProgramStarter(ProgramStarter starter) { seams().starter = starter; }
+void ResetModelFileSeams() { seams() = Seams{}; }
+
+}  // namespace pm::procdata
+
+using namespace pm::procdata;
+
+sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, int mode) {
+  if (file) *file = INVALID_HANDLE_VALUE;
+  if (revision) *revision = 0;
+  if (allocated) *allocated = 0;
+  if (!path || !file || !revision || !allocated) return nullptr;
+  size_t n = std::strlen(path);
+  auto too_short = [&]() -> sModel* {
+    Warn(LoadMsgStr1(kNotModelFile, path));
+    Warn(path);
+    return nullptr;
+  };
+  if (n < kMinPathLength) return too_short();
+  if (path[0] == '"' && path[n - 1] == '"') {
+    path[n - 1] = '\0';
+    std::memmove(path, path + 1, n - 1);
+    n -= 2;
+    if (n < kMinPathLength) return too_short();
+  }
+  if (!EndsWithModelExtension(path, n)) {
+    Warn(LoadMsgStr1(kNotModelFile, path));
+    return nullptr;
+  }
+  // A newer autosave copy is offered; a missing model file with a copy
+  // present uses the copy.
+  std::string chosen = path;
+  const std::string autosave = WithLast(chosen, 'B');
+  if (HANDLE copy = OpenForReading(autosave); copy != INVALID_HANDLE_VALUE) {
+    FILETIME copy_time{};
+    const bool have_copy_time = LastWrite(copy, copy_time);
+    CloseHandle(copy);
+    HANDLE own = OpenForReading(chosen);
+    if (own == INVALID_HANDLE_VALUE) {
+      chosen = autosave;
+    } else {
+      FILETIME own_time{};
+      const bool have_own_time = LastWrite(own, own_time);
+      CloseHandle(own);
+      if (have_copy_time && have_own_time && CompareFileTime(&copy_time, &own_time) > 0 &&
+          AfxMessageBox(LoadMsgStr(kRecoverAutosave), MB_YESNO | MB_ICONQUESTION, 0) == IDYES)
+        chosen = autosave;
+    }
+  }
+  HANDLE h = OpenForReading(chosen);
+  if (h == INVALID_HANDLE_VALUE) {
+    Warn(LoadMsgStr1(kCannotOpen, chosen.c_str()));
+    return nullptr;
+  }
+  char signature[7] = {};
+  DWORD got = 0;
+  if (!ReadFile(h, signature, 6, &got, nullptr) || got != 6) {
+    CloseHandle(h);
+    return nullptr;
+  }
+  // Exactly the six bytes: "Ardel" and its zero.
+  if (std::memcmp(signature, kModelFileSignature, sizeof kModelFileSignature) != 0) {
+    Warn(LoadMsgStr1(kNotArdelFormat, chosen.c_str()));
+    Warn(std::string(signature, strnlen(signature, 6)).c_str());
+    CloseHandle(h);
+    return nullptr;
+  }
+  unsigned char rev[2];
+  if (!ReadFile(h, rev, 2, &got, nullptr) || got != 2) {
+    CloseHandle(h);
+    return nullptr;
+  }
+  *revision = static_cast<short>(rev[0] | (rev[1] << 8));
+  if (*revision < kFirstRevisionReadByMain && mode == kOpenInteractive) {
+    Warn(LoadMsgStr(kOldFileUpgrade));
+    RememberFolder(path);
+    CloseHandle(h);
+    StartUpgradeProgram(path);
+    return nullptr;
+  }
+  if (mode == kOpenByUpgrader && *revision >= kFirstRevisionReadByMain) {
+    CloseHandle(h);
+    return nullptr;
+  }
+  if (*revision > g_datarev) {
+    Warn(LoadMsgStr1(kNewerRevision, chosen.c_str()));
+    CloseHandle(h);
+    return nullptr;
+  }
+  auto* model = static_cast<sModel*>(farzcalloc(1, sizeof(sModel)));
+  if (!model) {
+    CloseHandle(h);
+    return nullptr;
+  }
+  model->filename = DupText(chosen.c_str());
+  *allocated = 1;
+  *file = h;
+  return model;
+}
+
+int RenameTempFile(const char* temp, const char* target) {
+  if (!temp || !target) return 0;
+  HANDLE t = CreateFile(temp, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                        0, nullptr);
+  if (t == INVALID_HANDLE_VALUE) {
+    Warn(LoadMsgStr1(kNoTempFile, temp));
+    return 0;
+  }
+  // On the disk before it takes the target's name.
+  const BOOL synced = FlushFileBuffers(t);
+  const DWORD sync_error = GetLastError();
+  CloseHandle(t);
+  if (!synced) {
+    Warn(LoadMsgStr3(kCannotRename, temp, target, OsErrorText(sync_error).c_str()));
+    return 0;
+  }
+  // The target is replaced by one rename, never deleted first: a crash
+  // leaves either the old or the new file under its name.
+  const DWORD attributes = GetFileAttributes(target);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    Warn(LoadMsgStr2(kCannotDelete, target, OsErrorText(ERROR_ACCESS_DENIED).c_str()));
+    return 0;
+  }
+  if (!MoveFileEx(temp, target, MOVEFILE_REPLACE_EXISTING)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED)
+      Warn(LoadMsgStr2(kCannotDelete, target, OsErrorText(error).c_str()));
+    else
+      Warn(LoadMsgStr3(kCannotRename, temp, target, OsErrorText(error).c_str()));
+    return 0;
+  }
+  return 1;
+}
+
+namespace pm::procdata {
+
+int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
+  if (!model || !path || !*path) return 0;
+  const std::string given = path;
+  const std::string temp = mode == kSaveCopy ? given : WithLast(given, 'T');
+  const std::string target = mode == kSaveAutosave ? WithLast(given, 'B') : given;
+  HANDLE file = CreateFile(temp.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    Warn(LoadMsgStr1(kCannotCreate, temp.c_str()));
+    return 0;
+  }
+  auto fail = [&]() {
+    Warn(LoadMsgStr1(kCannotSave, given.c_str()));
+    end_decurse();
+    CloseHandle(file);
+    return 0;
+  };
+  unsigned char header[8];
+  std::memcpy(header, kModelFileSignature, 6);
+  header[6] = static_cast<unsigned char>(g_datarev & 0xFF);
+  header[7] = static_cast<unsigned char>((g_datarev >> 8) & 0xFF);
+  DWORD put = 0;
+  if (!WriteFile(file, header, sizeof header, &put, nullptr) || put != sizeof header) return fail();
+  if (mode != kSaveWithoutPacking) {
+    pack_crud_irun(model);
+    pack_fonts(model);
+  }
+  // Packed, the fonts in use come first: the file holds only those.
+  const int fontslots = model->fontslots;
+  if (mode != kSaveWithoutPacking) model->fontslots = model->nfonts;
+  seams().date(&model->revised);
+  if (model->created.year == 0 && model->created.month == 0 && model->created.day == 0)
+    seams().date(&model->created);
+  const bool written = wrf_model(file, model, mode, keep_current) && FlushFileBuffers(file);
+  model->fontslots = fontslots;
+  if (!written) return fail();
+  CloseHandle(file);
+  if (mode != kSaveCopy && !RenameTempFile(temp.c_str(), target.c_str())) return 0;
+  if (mode == kSaveOrdinary || mode == kSaveAutosave) {
+    farzfree(model->filename);
+    model->filename = DupText(given.c_str());
+    nonfeo_win_titles(model);
+  }
+  if (mode == kSaveOrdinary) {
+    const std::string copy = WithLast(given, 'B');
+    if (GetFileAttributes(copy.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFile(copy.c_str());
+  }
+  // Only now is the model on the disk.
+  if (mode == kSaveOrdinary || mode == kSaveWithoutPacking) model->mflags &= ~kModelChanged;
+  return 1;
+}
+
+sModel* LoadModelFile(char* path, int mode) {
+  sModel* const previous_model = gp_cm;
+  _sCww* const previous_ww = g_cww;
+  set_decurse();
+  HANDLE file = INVALID_HANDLE_VALUE;
+  short revision = 0;
+  int allocated = 0;
+  sModel* model = open_model(path, &file, &revision, &allocated, mode);
+  if (!allocated) {
+    end_decurse();
+    return nullptr;
+  }
+  int ok = 0;
+  if (revision >= kFirstRevisionReadHere)
+    ok = post_load_model1(file, model, revision);
+  else if (seams().old_reader)
+    ok = seams().old_reader(file, model, revision) == 1;
+  CloseHandle(file);
+  if (ok && seams().repairs) ok = seams().repairs(model, revision);
+  if (!ok) {
+    Warn(LoadMsgStr(kLoadFailedMessage));
+    gp_cm = previous_model;
+    g_cww = previous_ww;
+    end_decurse();
+    free_model(model);
+    return nullptr;
+  }
+  end_decurse();
+  return model;
+}
+
+}  // namespace pm::procdata

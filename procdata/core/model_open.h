@@ -1,0 +1,79 @@
+#pragma once
+// Opening and saving model files: open_model checks the name, offers a newer
+// autosave copy (.xvB), checks the signature and revision, starts the file
+// upgrade program for very old files and hands back an empty model with the
+// open file; the save writes the header and the body into the temporary file
+// (.xvT) and puts it over the target with RenameTempFile.
+#include <string>
+#include <vector>
+
+#include "platform/core/wintypes.h"
+#include "procdata/core/diagram.h"
+#include "procdata_export.h"
+
+// Modes of open_model.
+inline constexpr int kOpenInteractive = 0;  // starts the upgrade program for revisions below 53
+inline constexpr int kOpenByProgram = 1;    // every revision up to 77 gets a model
+inline constexpr int kOpenByUpgrader = 2;   // only revisions below 53 get a model
+
+// path may be enclosed in double quotes, which are removed in place. Answers
+// a new zero-filled model whose filename is the file opened, with *file open
+// and positioned after the header, or null (every file it does not hand
+// back is closed; refusals are shown, short headers silently).
+PROCDATA_API sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated,
+                                int mode);
+// Syncs the temporary file and renames it over the target in one step, so
+// the target is always either the old or the new file. 1, or 0 after
+// message 10457 (no temporary file), 13067 (the target may not be replaced)
+// or 13068 (the rename failed).
+PROCDATA_API int RenameTempFile(const char* temp, const char* target);
+
+namespace pm::procdata {
+
+// Modes of the save.
+inline constexpr int kSaveOrdinary = 0;
+inline constexpr int kSaveAutosave = 1;  // into the .xvB copy
+inline constexpr int kSaveCopy = 2;      // straight into the given name
+inline constexpr int kSaveWithoutPacking = 3;
+
+// The saving steps every saving caller runs: header and body into the .xvT
+// file, then RenameTempFile over the target (mode 2 writes straight into
+// path). The model is marked unchanged only when the new file is in place.
+// 1, or 0 after message 13069 (cannot create), 13070 (write failed; the
+// .xvT file is kept and the target untouched) or a RenameTempFile message.
+PROCDATA_API int SaveModelFile(sModel* model, const char* path, int mode, int keep_current);
+
+// The load sequence around open_model: the body through post_load_model1
+// (revisions 63 on) or the old-revision reader (53 to 62), then the repairs
+// after loading. On failure message 13040, the current model and window
+// globals restored and the partial model freed. Answers the model (not yet
+// in the model list) or null.
+PROCDATA_API sModel* LoadModelFile(char* path, int mode);
+
+// ---- Seams ------------------------------------------------------------------
+// Today's date for the saved dates (set_sdate by default); tests fix it.
+using DateSource = void (*)(uDate* date);
+PROCDATA_API void SetSaveDateSource(DateSource source);
+
+// The main program's reader of revisions 53 to 62 (read_old_model_file):
+// 1 on success. Default: none, such files fail to load with 13040.
+using OldRevisionReader = int (*)(HANDLE file, sModel* model, short revision);
+PROCDATA_API void SetOldRevisionReader(OldRevisionReader reader);
+
+// The repairs after loading (the load sequence of the repairs module),
+// given the model and the file's revision; 1 to go on. Default: none.
+using PostLoadRepairs = int (*)(sModel* model, short revision);
+PROCDATA_API void SetPostLoadRepairs(PostLoadRepairs repairs);
+
+// Where the file upgrade program is and how a program is started: the
+// program's absolute path (default: the installed fileupgrade) and a starter
+// given that path and the argument vector (default: SpawnProgram, without
+// waiting). The answer is not looked at: a failed start is not reported.
+PROCDATA_API void SetFileUpgradeProgram(const std::string& absolute_path);
+using ProgramStarter = DWORD (*)(const std::string& program, const std::vector<std::string>& args);
+PROCDATA_API void SetProgramStarter(ProgramStarter starter);
+
+// Puts the seams above back to their defaults.
+PROCDATA_API void ResetModelFileSeams();
+
+}  // namespace pm::procdata

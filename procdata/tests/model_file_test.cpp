@@ -1,0 +1,531 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "procdata/core/globals.h"
+#include "procdata/core/model_file.h"
+#include "procdata/core/model_open.h"
+#include "procdata/core/udp.h"
+#include "procdata/tests/model_file_fixture.h"
+
+namespace {
+
+using pm::test::ReadFile;
+using pm::test::WriteTempFile;
+
+class ModelFileFormatTest : public pm::test::ModelFileTest {
+ protected:
+  // Leaves the page without note slots.
+  static void FreePageNotesForTest(sPage* p) {
+    for (int i = 0; i < p->noteslots; ++i) {
+      release_qnid(&p->notes[i].qnid);
+      if (!NoteShowsModelText(p->notes[i].text)) farzfree(p->notes[i].text);
+    }
+    p->notes = static_cast<sTxt*>(farzfree(p->notes));
+    p->noteslots = p->notesused = 0;
+  }
+  static int MadeIndex(const sModel* m) {
+    for (int i = 0; i < m->actslots; ++i)
+      if (m->acts[i].inuse && m->acts[i].name && std::string(m->acts[i].name) == "Make") return i;
+    return 0;
+  }
+  std::string SaveBytes(sModel* m, const std::string& name = "m.xv1") {
+    const std::string path = Path(name);
+    EXPECT_EQ(Save(m, path), 1);
+    return ReadFile(path);
+  }
+};
+
+std::string Hex(const std::string& s) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+    out += ' ';
+  }
+  return out;
+}
+
+TEST_F(ModelFileFormatTest, HeaderSignatureAndRevisionComeFirst) {
+  const std::string bytes = SaveBytes(NewModel());
+  ASSERT_GE(bytes.size(), 8u);
+  EXPECT_EQ(Hex(bytes.substr(0, 8)), "41 72 64 65 6C 00 4D 00 ");
+}
+
+TEST_F(ModelFileFormatTest, CurrencyHeadIsStoredWithFivesForItsZeroBytes) {
+  sModel* m = NewModel();
+  std::memset(m->currency, 0, kCurrencyNameOffset + 1);
+  m->currency[1] = '$';
+  const std::string bytes = SaveBytes(m);
+  const std::string expected =
+      std::string("\x0D\x00\x00\x00\x35\x24", 6) + std::string(10, '5') + std::string(1, '\0');
+  EXPECT_NE(bytes.find(expected), std::string::npos);
+  sModel* back = Load(Path("m.xv1"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->currency[0], 0);
+  EXPECT_STREQ(back->currency + 1, "$");
+  EXPECT_STREQ(back->currency + kCurrencyNameOffset, "");
+}
+
+TEST_F(ModelFileFormatTest, CategoryBitVectorsTakeOneWordUpTo32AndTwoFor33) {
+  sModel* m = NewModel();
+  const size_t with32 = SaveBytes(m).size();
+  m->udpcat_ids = Grow(m->udpcat_ids, 32, 33);
+  m->udpcat_names = Grow(m->udpcat_names, 32, 33);
+  m->udpcatslots = 33;
+  for (RWBitVec*& set : m->catsets) {
+    delete set;
+    set = new RWBitVec(33);
+  }
+  // One more id record word and name word, and a second word in each of the
+  // four sets; the model has no UDP definitions in use.
+  ASSERT_EQ(m->nudfs, 0);
+  EXPECT_EQ(SaveBytes(m).size(), with32 + 4 + 4 + 4 * 4);
+}
+
+TEST_F(ModelFileFormatTest, PaletteBlockOf16EntriesIs82BytesFollowedByItsIds) {
+  sModel* m = NewModel();
+  m->pal->qnid = Id(5);
+  const std::string bytes = SaveBytes(m);
+  // Version 0x300, count 16, then the first default entry (255, 0, 0).
+  const size_t at = bytes.find(std::string("\x00\x03\x10\x00\xFF\x00\x00\x00", 8));
+  ASSERT_NE(at, std::string::npos);
+  const size_t block = at - 10;
+  EXPECT_EQ(Hex(bytes.substr(block, 10)), "01 00 00 00 00 00 00 00 00 00 ");
+  EXPECT_EQ(Hex(bytes.substr(block + 78, 4)), "00 00 00 00 ");
+  EXPECT_EQ(Hex(bytes.substr(block + 82, 4)), "01 00 00 00 ");  // the palette's id record
+}
+
+TEST_F(ModelFileFormatTest, FreeActivitySlotsCostOneZeroByteEach) {
+  sModel* m = NewModel();
+  while (m->nacts < 3) new_activ(m);
+  ASSERT_EQ(m->actslots, 10);
+  const size_t ten = SaveBytes(m).size();
+  m->acts = Grow(m->acts, 10, 17);
+  m->act_ids = Grow(m->act_ids, 10, 17);
+  m->actslots = 17;
+  EXPECT_EQ(SaveBytes(m).size(), ten + 7);
+}
+
+TEST_F(ModelFileFormatTest, SavingALoadedFileGivesTheSameBytes) {
+  const std::string first = SaveBytes(RichModel(), "a.xv1");
+  sModel* back = Load(Path("a.xv1"));
+  ASSERT_NE(back, nullptr);
+  const std::string second = SaveBytes(back, "b.xv1");
+  EXPECT_EQ(first.size(), second.size());
+  EXPECT_TRUE(first == second) << "first difference at "
+                               << std::mismatch(first.begin(), first.end(), second.begin()).first -
+                                      first.begin();
+  const size_t at = std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin();
+  if (at < first.size())
+    ADD_FAILURE() << Hex(first.substr(at > 16 ? at - 16 : 0, 48)) << "\n"
+                  << Hex(second.substr(at > 16 ? at - 16 : 0, 48));
+}
+
+TEST_F(ModelFileFormatTest, RichModelReadsBackWhatWasSaved) {
+  sModel* saved = RichModel();
+  saved->dgrs[0].page->vsegs[0].y2 = -5;
+  SaveBytes(saved);
+  sModel* m = Load(Path("m.xv1"));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->mflags & kModelChanged, 0u);
+  EXPECT_STREQ(m->filename, Path("m.xv1").c_str());
+  EXPECT_STREQ(m->defnote, "default note");
+  EXPECT_STREQ(m->descr, "Description\r\nwith lines");
+  EXPECT_NE(m->qnid2, nullptr);
+  EXPECT_EQ(m->udpcatslots, 33);
+  EXPECT_TRUE(m->catsets[3]->testBit(32));
+  EXPECT_FALSE(m->catsets[3]->testBit(31));
+  EXPECT_STREQ(m->udpcat_names[32], "Category 32");
+  EXPECT_EQ(m->udpcat_names[1], nullptr);
+  EXPECT_NE(m->udpcat_ids[32], nullptr);
+  ASSERT_EQ(m->nstrtab, 3);
+  EXPECT_EQ(m->strtab[1], nullptr);
+  EXPECT_STREQ(m->strtab[2], "third setting");
+  // UDP definitions and values.
+  ASSERT_NE(m->udfs[1].list, nullptr);
+  EXPECT_STREQ(static_cast<char**>(m->udfs[1].list->vals)[2], "blue");
+  EXPECT_EQ(static_cast<LONG*>(m->udfs[2].list->vals)[1], -20);
+  EXPECT_EQ(m->udfs[5].list, nullptr);
+  EXPECT_EQ(m->udfs[3].type, 0);
+  const sActiv* make = nullptr;
+  for (int i = 0; i < m->actslots; ++i)
+    if (m->acts[i].inuse && m->acts[i].name && std::string(m->acts[i].name) == "Make")
+      make = &m->acts[i];
+  ASSERT_NE(make, nullptr);
+  ASSERT_EQ(make->nudis, 5);
+  EXPECT_STREQ(make->udis[0].val.text, "text value");
+  ASSERT_EQ(make->udis[1].val.sel.count, 2);
+  EXPECT_EQ(make->udis[1].val.sel.many[1], 2);
+  EXPECT_EQ(make->udis[2].val.sel.one, 1);
+  EXPECT_EQ(make->udis[2].val.sel.many, nullptr);
+  EXPECT_EQ(make->udis[3].val.dval, -8.5);
+  EXPECT_NE(make->udis[4].qnid2, nullptr);
+  ASSERT_EQ(make->ncosts, 2);
+  EXPECT_EQ(make->costs[0].cost, 12.5);
+  EXPECT_EQ(make->nextra, 2);
+  EXPECT_STREQ(make->notes->constraints, "c");
+  // Referents show the names of what they refer to, without owning them.
+  for (int i = 0; i < m->actslots; ++i) {
+    const sActiv& a = m->acts[i];
+    if (a.inuse && a.kind == 2) {
+      EXPECT_EQ(a.name, m->icoms[a.xref].name);
+    }
+    if (a.inuse && a.kind == 3) {
+      EXPECT_EQ(a.name, m->ents[a.xref].name);
+    }
+  }
+  EXPECT_EQ(m->ents[1].eflags, 0);
+  EXPECT_EQ(m->ents[2].xvonly, 1);
+  EXPECT_STREQ(m->atts[0].datatype, "INTEGER");
+  EXPECT_NE(m->assoc_ids[0], nullptr);
+  EXPECT_EQ(m->nbrlog, 2);
+  EXPECT_EQ(m->brlog[1].word2, 9);
+  EXPECT_EQ(m->extrecs_on, 1);
+  EXPECT_STREQ(m->extrecs[0].name, "Data model");
+  EXPECT_NE(m->pal->hpal, nullptr);
+  EXPECT_NE(m->pal->ids[3], nullptr);
+  EXPECT_EQ(m->role_dict->GetRoleList()->GetNumItems(),
+            saved->role_dict->GetRoleList()->GetNumItems());
+  // Diagrams.
+  const sDiagr& ctx = m->dgrs[0];
+  EXPECT_EQ(ctx.inuse & kDiagCurrent, kDiagCurrent);
+  EXPECT_EQ(ctx.model, m);
+  EXPECT_EQ(ctx.page->notes[1].text, kNoteViewpoint);
+  EXPECT_EQ(ctx.page->notes[2].text, kNotePurpose);
+  EXPECT_STREQ(ctx.page->notes[0].text, "A note");
+  EXPECT_EQ(ctx.page->notesused, 3);
+  EXPECT_EQ(ctx.page->vsegs[0].y2, 100);  // a live vertical segment ending above the page
+  EXPECT_EQ(ctx.page->dabs[0].rect[2], 110);
+  EXPECT_EQ(ctx.page->nets[0].netflags & 0x40, 0x40);
+  ASSERT_NE(ctx.page->hrow, nullptr);
+  EXPECT_EQ(ctx.page->hrow[0], -1);
+  int lanes = 0, orgs = 0, trees = 0, idef3 = 0;
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d)) continue;
+    if (d.meth == kMethSwimLane) {
+      ++lanes;
+      ASSERT_NE(d.page->ruler, nullptr);
+      EXPECT_STREQ(d.page->ruler->GetLabelStr(), "Time");
+      ASSERT_NE(d.page->nets[1].lane_udi, nullptr);
+      EXPECT_EQ(d.page->nets[1].lane_udi->val.sel.one, 1);
+      EXPECT_EQ(d.page->nets[1].icom, -1);
+      EXPECT_EQ(d.parent, -1);
+    }
+    if (d.kind == kDiagNodeTree && d.meth == kMethOrgChart) {
+      ++orgs;
+      ASSERT_EQ(d.page->ntree->nboxes, 2);
+      EXPECT_EQ(d.page->ntree->boxslots, 2);
+      EXPECT_EQ(d.page->ntree->boxes[0].clr[2], 2);
+      EXPECT_NE(d.page->ntree->rows[0].qnid, nullptr);
+    } else if (d.kind == kDiagNodeTree) {
+      ++trees;
+      EXPECT_EQ(d.page->ntree->nboxes, 0);
+      EXPECT_EQ(d.page->ntree->numlevels, 3);
+      EXPECT_EQ(d.dgrno, nullptr);
+    }
+    if (d.meth == kMethIdef3) {
+      ++idef3;
+      EXPECT_STREQ(d.page->scenario, "Scenario");
+    }
+  }
+  EXPECT_EQ(lanes, 1);
+  EXPECT_EQ(orgs, 1);
+  EXPECT_EQ(trees, 1);
+  EXPECT_EQ(idef3, 1);
+}
+
+TEST_F(ModelFileFormatTest, EmptyTextIsCountZeroAndComesBackNull) {
+  sModel* m = NewModel();
+  m->project = Text("");
+  SaveBytes(m);
+  sModel* back = Load(Path("m.xv1"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->project, nullptr);
+  EXPECT_EQ(back->qndata, nullptr);
+}
+
+TEST_F(ModelFileFormatTest, SaveMarksTheCurrentWindowsDiagramAndClearsTheOthers) {
+  sModel* m = RichModel();
+  const int other = 2;
+  _sCww ww{};
+  ww.model = m;
+  ww.dgrid = other;
+  ww.dispoff[0] = 321;
+  m->dgrs[other].ww = &ww;
+  g_cww = &ww;
+  m->dgrs[0].inuse |= kDiagChanged | kDiagVisited;
+  const std::string path = Path("cur.xv1");
+  ASSERT_EQ(pm::procdata::SaveModelFile(m, path.c_str(), pm::procdata::kSaveOrdinary, 0), 1);
+  m->dgrs[other].ww = nullptr;
+  g_cww = nullptr;
+  EXPECT_EQ(m->dgrs[0].inuse, kDiagInUse);
+  sModel* back = Load(path);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->dgrs[0].inuse, kDiagInUse);
+  EXPECT_EQ(back->dgrs[other].inuse, kDiagInUse | kDiagCurrent);
+  EXPECT_EQ(back->dgrs[other].page->dispoff[0], 321);
+}
+
+TEST_F(ModelFileFormatTest, ReaderNormalisesWhatTheFileMayHoldOtherwise) {
+  sModel* m = RichModel();
+  int lanes = -1, tree = -1, dec = -1;
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d)) continue;
+    if (d.meth == kMethSwimLane) lanes = i;
+    if (d.kind == kDiagNodeTree && d.meth != kMethOrgChart) tree = i;
+    if (d.kind == kDiagDecomposition && d.meth == kMethIdef0) dec = i;
+  }
+  ASSERT_GE(lanes, 0);
+  ASSERT_GE(tree, 0);
+  ASSERT_GE(dec, 0);
+  m->dgrs[lanes].parent = 0;  // swim lanes have no parent once read
+  farzfree(m->dgrs[tree].dgrno);
+  m->dgrs[tree].dgrno = Text("1.2");  // node trees have no number
+  m->dgrs[dec].page->lab_fnt = -1;    // takes the model's arrow font
+  farzfree(m->dgrs[dec].dgrno);
+  m->dgrs[dec].dgrno = Text("A..1");
+  sPage* p = m->dgrs[0].page;
+  FreePageNotesForTest(p);
+  sActiv& made = m->acts[MadeIndex(m)];
+  made.extra = static_cast<DWORD*>(farzfree(made.extra));  // nextra stays 2
+  SaveBytes(m);
+  sModel* back = Load(Path("m.xv1"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->dgrs[lanes].parent, -1);
+  EXPECT_EQ(back->dgrs[tree].dgrno, nullptr);
+  EXPECT_STREQ(back->dgrs[dec].dgrno, "A.1");
+  EXPECT_EQ(back->dgrs[dec].page->lab_fnt, back->ddi_fnt);
+  EXPECT_EQ(back->dgrs[0].page->noteslots, 10);
+  EXPECT_EQ(back->dgrs[0].page->notesused, 0);
+  EXPECT_EQ(back->acts[MadeIndex(back)].nextra, 0);
+  EXPECT_EQ(back->acts[MadeIndex(back)].extra, nullptr);
+}
+
+// A model damaged in memory writes a file the reader must refuse. Each
+// damage is undone afterwards so that the model can be freed.
+class Undo {
+ public:
+  void Set(int& field, int value) {
+    saved_.push_back({&field, field});
+    field = value;
+  }
+  void Restore() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) *it->first = it->second;
+    saved_.clear();
+  }
+
+ private:
+  std::vector<std::pair<int*, int>> saved_;
+};
+
+struct Damage {
+  const char* name;
+  void (*apply)(sModel* m, Undo& u);
+};
+
+sPage* Page0(sModel* m) { return m->dgrs[0].page; }
+sActiv& Made(sModel* m) {
+  for (int i = 0; i < m->actslots; ++i)
+    if (m->acts[i].inuse && m->acts[i].ncosts) return m->acts[i];
+  return m->acts[0];
+}
+
+const Damage kDamages[] = {
+    {"box shows an activity past the table",
+     [](sModel* m, Undo& u) { u.Set(Page0(m)->dabs[0].actid, 999); }},
+    {"live segment of a link past the table",
+     [](sModel* m, Undo& u) { u.Set(Page0(m)->hsegs[0].lnk, 10); }},
+    {"segment end at an activity past the table",
+     [](sModel* m, Undo& u) { u.Set(Page0(m)->vsegs[0].src_actid, -7); }},
+    {"link of a net past the table", [](sModel* m, Undo& u) { u.Set(Page0(m)->links[0].net, 8); }},
+    {"net named by an ICOM past the table",
+     [](sModel* m, Undo& u) { u.Set(Page0(m)->nets[0].icom, 500); }},
+    {"parent net past the table", [](sModel* m, Undo& u) { u.Set(Page0(m)->nets[0].pnet, 9); }},
+    {"more links in use than slots", [](sModel* m, Undo& u) { u.Set(Page0(m)->nlinks, 11); }},
+    {"negative box slots",
+     [](sModel* m, Undo& u) {
+       u.Set(Page0(m)->dabslots, -1);
+       u.Set(Page0(m)->ndabs, -2);
+     }},
+    {"page of a million columns", [](sModel* m, Undo& u) { u.Set(Page0(m)->xcells, 1 << 20); }},
+    {"diagram parent past the table", [](sModel* m, Undo& u) { u.Set(m->dgrs[0].parent, 77); }},
+    {"diagram of an activity past the table",
+     [](sModel* m, Undo& u) { u.Set(m->dgrs[0].actid, 77); }},
+    {"association with an entity past the table",
+     [](sModel* m, Undo& u) { u.Set(m->assocs[0].ent, 3); }},
+    {"CRUD entry of an activity past the table",
+     [](sModel* m, Undo& u) { u.Set(m->cruds[0].act, 10); }},
+    {"IRUN entry of an attribute past the table",
+     [](sModel* m, Undo& u) { u.Set(m->iruns[0].key3, 1); }},
+    {"attribute of an entity past the table", [](sModel* m, Undo& u) { u.Set(m->atts[0].ent, 3); }},
+    {"entity of a source past the table", [](sModel* m, Undo& u) { u.Set(m->ents[0].tvsrc, 1); }},
+    {"activity repeating one past the table", [](sModel* m, Undo& u) { u.Set(Made(m).orig, 10); }},
+    {"activities repeating each other in a circle",
+     [](sModel* m, Undo& u) {
+       const int made = static_cast<int>(&Made(m) - m->acts);
+       for (int i = 0; i < m->actslots; ++i)
+         if (m->acts[i].inuse && m->acts[i].kind == 2) u.Set(m->acts[i].orig, made);
+       for (int i = 0; i < m->actslots; ++i)
+         if (m->acts[i].inuse && m->acts[i].kind == 2) u.Set(Made(m).orig, i);
+     }},
+    {"activity repeating itself",
+     [](sModel* m, Undo& u) { u.Set(Made(m).orig, static_cast<int>(&Made(m) - m->acts)); }},
+    {"cost of a cost centre past the table",
+     [](sModel* m, Undo& u) { u.Set(Made(m).costs[0].ccent, 10); }},
+    {"UDP value of a definition past the table",
+     [](sModel* m, Undo& u) { u.Set(m->icoms[0].udis[0].udf, 6); }},
+    {"more associations in use than slots", [](sModel* m, Undo& u) { u.Set(m->nassocs, 3); }},
+    {"negative setting strings", [](sModel* m, Undo& u) { u.Set(m->nstrtab, -1); }},
+};
+
+class DamagedModelTest : public ModelFileFormatTest,
+                         public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedModelTest, IsRefusedWith13040) {
+  sModel* m = RichModel();
+  Undo undo;
+  GetParam().apply(m, undo);
+  const std::string path = Path("bad.xv1");
+  // The save trusts the model; only the file is checked.
+  const int saved =
+      pm::procdata::SaveModelFile(m, path.c_str(), pm::procdata::kSaveWithoutPacking, 1);
+  undo.Restore();
+  ASSERT_EQ(saved, 1);
+  std::string p = path;
+  AnswerBoxes(1);
+  EXPECT_EQ(pm::procdata::LoadModelFile(p.data(), kOpenByProgram), nullptr);
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_EQ(Boxes().back().text, LoadMsgStr(kLoadFailedMessage));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedModelTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) {
+                           std::string n;
+                           for (const char* c = info.param.name; *c; ++c)
+                             n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return n;
+                         });
+
+// Counters of the model section patched in the file itself (offsets of a
+// revision-77 file; both id records of the model are present).
+struct Patch {
+  const char* name;
+  size_t offset;
+  std::int32_t value;
+};
+
+const Patch kPatches[] = {
+    {"negative activity slots", 276, -1},
+    {"activities in use beyond the slots", 272, 11},
+    {"diagram slots that cannot fit the file", 292, 0x7FFFFFFF},
+    {"negative UDP categories", 440, -5},
+    {"palette past a 16-bit count", 432, 70000},
+    {"huge setting strings", 260, 0x10000000},
+    {"association slots that cannot fit the file", 240, 0x01000000},
+};
+
+class PatchedFileTest : public ModelFileFormatTest, public ::testing::WithParamInterface<Patch> {};
+
+TEST_P(PatchedFileTest, IsRefusedWith13040) {
+  sModel* m = RichModel();
+  std::string bytes = SaveBytes(m);
+  // The slots of the activity table sit where the offsets say.
+  std::int32_t slots = 0;
+  std::memcpy(&slots, bytes.data() + 276, 4);
+  ASSERT_EQ(slots, m->actslots);
+  std::memcpy(bytes.data() + GetParam().offset, &GetParam().value, 4);
+  std::string p = WriteTempFile("patched.xv1", bytes).string();
+  AnswerBoxes(1);
+  EXPECT_EQ(pm::procdata::LoadModelFile(p.data(), kOpenByProgram), nullptr);
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_EQ(Boxes().back().text, LoadMsgStr(kLoadFailedMessage));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PatchedFileTest, ::testing::ValuesIn(kPatches),
+                         [](const auto& info) {
+                           std::string n;
+                           for (const char* c = info.param.name; *c; ++c)
+                             n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return n;
+                         });
+
+TEST_F(ModelFileFormatTest, ListWithMoreOwnedTextsThanValuesIsRefused) {
+  std::string bytes = SaveBytes(RichModel());
+  // The text list's record: vals word, nstr, n, then ids and vals words, nstr, n.
+  std::string record;
+  for (std::uint32_t w : {1u, 3u, 3u, 1u, 1u, 3u, 3u})
+    for (int i = 0; i < 4; ++i) record += static_cast<char>((w >> (8 * i)) & 0xFF);
+  const size_t at = bytes.find(record);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 20] = 4;  // the nstr the reader takes
+  std::string p = WriteTempFile("list.xv1", bytes).string();
+  AnswerBoxes(1);
+  EXPECT_EQ(pm::procdata::LoadModelFile(p.data(), kOpenByProgram), nullptr);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, LoadMsgStr(kLoadFailedMessage));
+}
+
+TEST_F(ModelFileFormatTest, EveryCutOfTheFileIsRefusedWith13040) {
+  const std::string bytes = SaveBytes(RichModel());
+  // From just after the header to one byte short of the end.
+  for (size_t n = 8; n < bytes.size(); ++n) {
+    SCOPED_TRACE(n);
+    std::string p = WriteTempFile("cut.xv1", bytes.substr(0, n)).string();
+    const size_t boxes = Boxes().size();
+    AnswerBoxes(1);
+    ASSERT_EQ(pm::procdata::LoadModelFile(p.data(), kOpenByProgram), nullptr);
+    ASSERT_EQ(Boxes().size(), boxes + 1);
+    ASSERT_EQ(Boxes().back().text, LoadMsgStr(kLoadFailedMessage));
+  }
+  std::string whole = WriteTempFile("whole.xv1", bytes).string();
+  sModel* m = pm::procdata::LoadModelFile(whole.data(), kOpenByProgram);
+  ASSERT_NE(m, nullptr);
+  m->next = gp_modelhead;
+  gp_modelhead = m;
+}
+
+TEST_F(ModelFileFormatTest, BitVectorWordsKeepBitsPastTheLengthClear) {
+  RWBitVec bits(33);
+  bits.setBit(0);
+  bits.setBit(32);
+  DWORD* w = BitsToUlongs(&bits, 33);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w[0], 1u);
+  EXPECT_EQ(w[1], 1u);
+  const DWORD stored[2] = {0x80000001u, 0xFFFFFFFFu};
+  RWBitVec* back = UlongsToBits(stored, 33);
+  EXPECT_TRUE(back->testBit(31));
+  EXPECT_TRUE(back->testBit(32));
+  EXPECT_EQ(back->length(), 33u);
+  delete back;
+  farzfree(w);
+  EXPECT_EQ(BitsToUlongs(&bits, 0), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the seed files of the model file fuzz target into the folder named
+// by PM_MODEL_FILE_SEEDS (run by hand when the format changes).
+TEST_F(ModelFileFormatTest, DISABLED_WriteFuzzSeeds) {
+  const char* dir = std::getenv("PM_MODEL_FILE_SEEDS");
+  ASSERT_NE(dir, nullptr);
+  ASSERT_EQ(Save(RichModel(), std::string(dir) + "/rich.xv1"), 1);
+  ASSERT_EQ(Save(NewModel(kMethIdef3), std::string(dir) + "/new_idef3.xv1"), 1);
+  for (const char* name : {"rich.xvT", "new_idef3.xvT"})
+    std::remove((std::string(dir) + "/" + name).c_str());
+}
+
+}  // namespace

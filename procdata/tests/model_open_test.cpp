@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/process.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_file.h"
+#include "procdata/core/model_open.h"
+#include "procdata/tests/model_file_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pm::test::ReadFile;
+using pm::test::WriteTempFile;
+
+std::string Header(short revision, const char* signature = "Ardel") {
+  std::string s(signature, 5);
+  s += '\0';
+  s += static_cast<char>(revision & 0xFF);
+  s += static_cast<char>((revision >> 8) & 0xFF);
+  return s;
+}
+
+struct Started {
+  std::string program;
+  std::vector<std::string> args;
+  int calls = 0;
+};
+Started& started() {
+  static Started s;
+  return s;
+}
+DWORD RecordStart(const std::string& program, const std::vector<std::string>& args) {
+  started().program = program;
+  started().args = args;
+  ++started().calls;
+  return 0;
+}
+
+class OpenModelTest : public pm::test::ModelFileTest {
+ protected:
+  OpenModelTest() {
+    started() = Started{};
+    pm::procdata::SetProgramStarter(&RecordStart);
+  }
+  // open_model on path; the file it hands back is closed and the model freed.
+  struct Result {
+    bool model = false;
+    std::string filename;
+    short revision = 0;
+    int allocated = 0;
+    bool file_open = false;
+  };
+  Result Open(std::string path, int mode = kOpenByProgram) {
+    Result r;
+    HANDLE file = nullptr;
+    sModel* m = open_model(path.data(), &file, &r.revision, &r.allocated, mode);
+    r.model = m != nullptr;
+    r.file_open = file != INVALID_HANDLE_VALUE;
+    if (m) r.filename = m->filename ? m->filename : "";
+    if (r.file_open) CloseHandle(file);
+    if (m) free_model(m);
+    return r;
+  }
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> t;
+    for (const auto& b : Boxes()) t.push_back(b.text);
+    return t;
+  }
+};
+
+TEST_F(OpenModelTest, QuotedPathOpensWithoutItsQuotes) {
+  const std::string path = WriteTempFile("q.xv1", Header(77)).string();
+  const Result r = Open("\"" + path + "\"");
+  EXPECT_TRUE(r.model);
+  EXPECT_EQ(r.filename, path);
+  EXPECT_EQ(r.revision, 77);
+  EXPECT_EQ(r.allocated, 1);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(OpenModelTest, NamesThatAreNoModelFileAreRefusedWith13031) {
+  AnswerBoxes(3);
+  EXPECT_FALSE(Open("a.xv").model);   // four characters: the message, then the path
+  EXPECT_FALSE(Open("abcde").model);  // five characters, another extension: the message alone
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{LoadMsgStr1(13031, "a.xv"), "a.xv",
+                                                  LoadMsgStr1(13031, "abcde")}));
+  AnswerBoxes(2);
+  EXPECT_FALSE(Open("\"a.x\"").model);  // short once the quotes are gone
+  EXPECT_EQ(Boxes().size(), 5u);
+}
+
+TEST_F(OpenModelTest, ExtensionIsComparedWithoutCase) {
+  const std::string path = WriteTempFile("UPPER.XV1", Header(70)).string();
+  EXPECT_TRUE(Open(path).model);
+}
+
+TEST_F(OpenModelTest, HeaderProblemsAnswerTheirMessages) {
+  AnswerBoxes(6);
+  const std::string missing = (pm::test::TempDir() / "missing.xv1").string();
+  EXPECT_FALSE(Open(missing).model);
+  EXPECT_EQ(Boxes().back().text, LoadMsgStr1(13027, missing.c_str()));
+  // Exactly six bytes are compared: "ArdelX" is no signature, and the box
+  // shows the six bytes read.
+  const std::string other = WriteTempFile("o.xv1", std::string("ArdelX\x4D\x00", 8)).string();
+  EXPECT_FALSE(Open(other).model);
+  ASSERT_GE(Boxes().size(), 3u);
+  EXPECT_EQ(Boxes()[Boxes().size() - 2].text, LoadMsgStr1(13028, other.c_str()));
+  EXPECT_EQ(Boxes().back().text, "ArdelX");
+  const std::string newer = WriteTempFile("n.xv1", Header(78)).string();
+  EXPECT_FALSE(Open(newer).model);
+  EXPECT_EQ(Boxes().back().text, LoadMsgStr1(13029, newer.c_str()));
+  // Short headers answer nothing at all.
+  const size_t boxes = Boxes().size();
+  EXPECT_FALSE(Open(WriteTempFile("s.xv1", "Ard").string()).model);
+  EXPECT_FALSE(Open(WriteTempFile("t.xv1", std::string("Ardel\0\x4D", 7)).string()).model);
+  EXPECT_EQ(Boxes().size(), boxes);
+}
+
+TEST_F(OpenModelTest, OldFileInteractiveStartsTheUpgradeProgramWithAnArgumentVector) {
+  pm::procdata::SetFileUpgradeProgram("/opt/processmodeller/bin/fileupgrade");
+  const std::string path = WriteTempFile("old \"quoted\" name.xv1", Header(52)).string();
+  AnswerBoxes(1);
+  const Result r = Open(path, kOpenInteractive);
+  EXPECT_FALSE(r.model);
+  EXPECT_EQ(r.allocated, 0);
+  EXPECT_FALSE(r.file_open);
+  EXPECT_EQ(r.revision, 52);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{LoadMsgStr(14362)});
+  EXPECT_EQ(started().calls, 1);
+  EXPECT_EQ(started().program, "/opt/processmodeller/bin/fileupgrade");
+  EXPECT_EQ(started().args, std::vector<std::string>{path});
+}
+
+TEST_F(OpenModelTest, RevisionDecidesByMode) {
+  const std::string old52 = WriteTempFile("r52.xv1", Header(52)).string();
+  const std::string negative =
+      WriteTempFile("neg.xv1", Header(static_cast<short>(0x8000))).string();
+  const std::string current = WriteTempFile("r77.xv1", Header(77)).string();
+  EXPECT_TRUE(Open(old52, kOpenByProgram).model);
+  EXPECT_TRUE(Open(old52, kOpenByUpgrader).model);
+  const Result neg = Open(negative, kOpenByProgram);
+  EXPECT_TRUE(neg.model);
+  EXPECT_LT(neg.revision, 0);
+  const Result up = Open(current, kOpenByUpgrader);
+  EXPECT_FALSE(up.model);
+  EXPECT_EQ(up.allocated, 0);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(started().calls, 0);
+  AnswerBoxes(1);
+  EXPECT_FALSE(Open(negative, kOpenInteractive).model);  // older than 53
+  EXPECT_EQ(started().calls, 1);
+}
+
+TEST_F(OpenModelTest, NewerAutosaveCopyIsOfferedAndMissingModelFileUsesTheCopySilently) {
+  const std::string path = WriteTempFile("auto.xv1", Header(77)).string();
+  const std::string copy = WriteTempFile("auto.xvB", Header(76)).string();
+  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  boxes_->Answer(IDYES);
+  Result r = Open(path);
+  EXPECT_EQ(r.filename, copy);
+  EXPECT_EQ(r.revision, 76);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, LoadMsgStr(13026));
+  boxes_->Answer(IDNO);
+  r = Open(path);
+  EXPECT_EQ(r.filename, path);
+  EXPECT_EQ(Boxes().size(), 2u);
+  // An older copy is not offered.
+  fs::last_write_time(copy, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  EXPECT_EQ(Open(path).filename, path);
+  EXPECT_EQ(Boxes().size(), 2u);
+  fs::remove(path);
+  EXPECT_EQ(Open(path).filename, copy);
+  EXPECT_EQ(Boxes().size(), 2u);
+}
+
+TEST_F(OpenModelTest, RenameTempFileReplacesTheTargetOrSaysWhyNot) {
+  const std::string temp = WriteTempFile("r.xvT", "new").string();
+  const std::string target = WriteTempFile("r.xv1", "old").string();
+  EXPECT_EQ(RenameTempFile(temp.c_str(), target.c_str()), 1);
+  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_FALSE(fs::exists(temp));
+  // A target that does not exist is no error.
+  const std::string temp2 = WriteTempFile("s.xvT", "x").string();
+  const std::string fresh = (pm::test::TempDir() / "s.xv1").string();
+  EXPECT_EQ(RenameTempFile(temp2.c_str(), fresh.c_str()), 1);
+  EXPECT_EQ(ReadFile(fresh), "x");
+  AnswerBoxes(3);
+  EXPECT_EQ(RenameTempFile(temp.c_str(), target.c_str()), 0);
+  EXPECT_EQ(Boxes().back().text, LoadMsgStr1(10457, temp.c_str()));
+  // A read-only target may not be replaced.
+  const std::string temp3 = WriteTempFile("t.xvT", "y").string();
+  fs::permissions(target, fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_EQ(RenameTempFile(temp3.c_str(), target.c_str()), 0);
+  EXPECT_EQ(Boxes().back().text.substr(0, 31), "Could not delete an existing co");
+  EXPECT_EQ(ReadFile(target), "new");
+  fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+  // A folder that does not exist cannot take the file.
+  const std::string nowhere = (pm::test::TempDir() / "no" / "t.xv1").string();
+  EXPECT_EQ(RenameTempFile(temp3.c_str(), nowhere.c_str()), 0);
+  EXPECT_EQ(Boxes().back().text.substr(0, 16), "Could not rename");
+  EXPECT_TRUE(fs::exists(temp3));
+}
+
+class SaveModelTest : public pm::test::ModelFileTest {};
+
+TEST_F(SaveModelTest, OrdinarySaveMarksTheModelSavedAndDropsTheAutosaveCopy) {
+  sModel* m = RichModel();
+  dirty_mod(m);
+  ASSERT_NE(m->mflags & kModelChanged, 0u);
+  const std::string path = Path("s.xv1");
+  const std::string copy = WriteTempFile("s.xvB", "autosave").string();
+  ASSERT_EQ(pm::procdata::SaveModelFile(m, path.c_str(), pm::procdata::kSaveAutosave, 1), 1);
+  EXPECT_NE(ReadFile(copy), "autosave");
+  EXPECT_NE(m->mflags & kModelChanged, 0u) << "an autosave leaves the model changed";
+  ASSERT_EQ(Save(m, path), 1);
+  EXPECT_EQ(m->mflags & kModelChanged, 0u);
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_FALSE(fs::exists(Path("s.xvT")));
+  EXPECT_STREQ(m->filename, path.c_str());
+  EXPECT_EQ(m->revised.year, 2024);
+}
+
+// Run by the test below with a file size limit, so that writing the body
+// fails half-way (the limit's signal ignored, writes answer "too large").
+TEST_F(SaveModelTest, DISABLED_ChildSaveFailsHalfWay) {
+  signal(SIGXFSZ, SIG_IGN);
+  const char* dir = std::getenv("PM_MODEL_SAVE_FAIL_DIR");
+  ASSERT_NE(dir, nullptr);
+  sModel* m = RichModel();
+  const std::string path = std::string(dir) + "/f.xv1";
+  const std::string before = ReadFile(path);
+  ASSERT_FALSE(before.empty());
+  dirty_mod(m);
+  AnswerBoxes(1);
+  EXPECT_EQ(Save(m, path), 0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, LoadMsgStr1(13070, path.c_str()));
+  const auto limit = std::stoul(std::getenv("PM_MODEL_SAVE_FAIL_LIMIT"));
+  EXPECT_EQ(fs::file_size(std::string(dir) + "/f.xvT"), limit) << "the partial file stays";
+  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_NE(m->mflags & kModelChanged, 0u);
+}
+
+TEST_F(SaveModelTest, FailedWriteShows13070KeepsTheTempFileTargetAndChangedMark) {
+  const std::string prlimit = pm::platform::FindProgram("prlimit");
+  if (prlimit.empty()) GTEST_SKIP() << "prlimit is not installed";
+  sModel* m = RichModel();
+  // A target smaller than the limit, so that only the new file is too big.
+  sModel* small = NewModel();
+  ASSERT_EQ(Save(small, Path("f.xv1")), 1);
+  const auto limit = fs::file_size(Path("f.xv1")) + 500;
+  ASSERT_EQ(Save(m, Path("big.xv1")), 1);
+  ASSERT_GT(fs::file_size(Path("big.xv1")), limit);
+  setenv("PM_MODEL_SAVE_FAIL_LIMIT", std::to_string(limit).c_str(), 1);
+  char self[MAX_PATH] = {};
+  ASSERT_GT(GetModuleFileName(nullptr, self, MAX_PATH), 0u);
+  setenv("PM_MODEL_SAVE_FAIL_DIR", pm::test::TempDir().string().c_str(), 1);
+  DWORD code = 99;
+  ASSERT_EQ(pm::platform::SpawnProgram(
+                prlimit,
+                {"--fsize=" + std::to_string(limit), self, "--gtest_also_run_disabled_tests",
+                 "--gtest_filter=SaveModelTest.DISABLED_ChildSaveFailsHalfWay"},
+                true, &code),
+            0u);
+  unsetenv("PM_MODEL_SAVE_FAIL_DIR");
+  EXPECT_EQ(code, 0u) << "the child's checks failed";
+}
+
+TEST_F(SaveModelTest, UncreatableTempFileShows13069) {
+  sModel* m = RichModel();
+  const std::string path = (pm::test::TempDir() / "no" / "x.xv1").string();
+  AnswerBoxes(1);
+  EXPECT_EQ(Save(m, path), 0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text,
+            LoadMsgStr1(13069, (pm::test::TempDir() / "no" / "x.xvT").string().c_str()));
+}
+
+// A process killed in the middle of saving leaves the old or the new file.
+// The child is this test binary running the disabled child test below.
+constexpr const char* kChildDir = "PM_MODEL_SAVE_CHILD_DIR";
+
+sModel* BigModel(pm::test::ModelFileTest& t, sModel* m, int variant) {
+  for (int i = 0; i < 3000; ++i) {
+    const int a = new_activ(m);
+    m->acts[a].name = pm::procdata::DupText(("activity " + std::to_string(i)).c_str());
+    m->acts[a].aval0 = variant;
+  }
+  (void)t;
+  return m;
+}
+
+class SaveKillTest : public pm::test::ModelFileTest {
+ public:
+  using ModelFileTest::RichModel;
+};
+
+TEST_F(SaveKillTest, DISABLED_ChildSavesForever) {
+  const char* dir = std::getenv(kChildDir);
+  ASSERT_NE(dir, nullptr);
+  sModel* models[2] = {BigModel(*this, RichModel(), 1), nullptr};
+  models[1] = BigModel(*this, RichModel(), 2);
+  {
+    std::ifstream stat("/proc/self/stat");
+    std::string pid;
+    stat >> pid;
+    std::ofstream(std::string(dir) + "/pid.tmp") << pid;
+    fs::rename(std::string(dir) + "/pid.tmp", std::string(dir) + "/pid");
+  }
+  const std::string target = std::string(dir) + "/k.xv1";
+  for (int i = 0;; ++i) Save(models[i % 2], target);
+}
+
+TEST_F(SaveKillTest, KilledMidSaveLeavesTheOldOrTheNewFile) {
+  char self[MAX_PATH] = {};
+  ASSERT_GT(GetModuleFileName(nullptr, self, MAX_PATH), 0u);
+  const std::string dir = pm::test::TempDir().string();
+  // The two files the child writes, made the same way here.
+  std::string expected[2];
+  for (int v = 0; v < 2; ++v) {
+    sModel* m = BigModel(*this, RichModel(), v + 1);
+    ASSERT_EQ(Save(m, Path("e.xv1")), 1);
+    expected[v] = ReadFile(Path("e.xv1"));
+  }
+  ASSERT_NE(expected[0], expected[1]);
+  const std::string target = dir + "/k.xv1";
+  fs::copy_file(Path("e.xv1"), target);  // the second one is there first
+  setenv(kChildDir, dir.c_str(), 1);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove(dir + "/pid");
+    ASSERT_EQ(pm::platform::SpawnProgram(
+                  self, {"--gtest_also_run_disabled_tests",
+                         "--gtest_filter=SaveKillTest.DISABLED_ChildSavesForever"}),
+              0u);
+    int pid = 0;
+    for (int wait = 0; wait < 3000 && pid == 0; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::ifstream in(dir + "/pid");
+      in >> pid;
+    }
+    ASSERT_GT(pid, 0) << "the child never started";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + 37 * round));
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    for (int wait = 0; wait < 500 && kill(pid, 0) == 0; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string now = ReadFile(target);
+    EXPECT_TRUE(now == expected[0] || now == expected[1]) << "size " << now.size();
+  }
+  unsetenv(kChildDir);
+}
+
+}  // namespace
