@@ -8,6 +8,8 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
+#include "procdata/core/model_open.h"
 
 namespace pm::shell {
 namespace {
@@ -15,11 +17,24 @@ namespace {
 bool NoStored(const StoredModelArgument&) { return false; }
 bool NoFile(const std::string&) { return false; }
 
+// A model file read through the load sequence into the list of open models
+// as the current model; its windows come with the diagram window.
+bool LoadModelIntoList(const std::string& argument) {
+  std::vector<char> path(argument.begin(), argument.end());
+  path.push_back('\0');
+  sModel* model = pm::procdata::LoadModelFile(path.data(), kOpenInteractive);
+  if (!model) return false;
+  model->next = gp_modelhead;
+  gp_modelhead = model;
+  gp_cm = model;
+  return true;
+}
+
 StartupOpeners Defaults() {
   StartupOpeners o;
   o.openStored = NoStored;
   o.openIdl = NoFile;
-  o.openModel = NoFile;
+  o.openModel = LoadModelIntoList;
   o.openXml = NoFile;
   return o;
 }

@@ -28,6 +28,8 @@ struct StartupOpeners {
   // Connects (empty password) and opens the stored model; default: no repository.
   bool (*openStored)(const StoredModelArgument&) = nullptr;
   bool (*openIdl)(const std::string& path) = nullptr;
+  // Default: the model file's load sequence, the model joins the open
+  // models as the current one.
   bool (*openModel)(const std::string& argument) = nullptr;
   bool (*openXml)(const std::string& path) = nullptr;
 };

@@ -21,9 +21,14 @@
 #include "modelstudio/shell/startup_seams.h"
 #include "platform/core/registry.h"
 #include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/hooks.h"
+#include "procdata/core/model.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_open.h"
+#include "procdata/core/startup.h"
 
 namespace {
 
@@ -269,6 +274,35 @@ TEST_F(AppTest, F1InADialogWithHelpShowsTheTemplateTopic) {
   ASSERT_EQ(help->Calls().size(), 1u);
   EXPECT_NE(help->Calls()[0].file.find(">proc"), std::string::npos);
   EXPECT_EQ(help->Calls()[0].data, 462u);
+  app.ExitInstance();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppTest, ModelFileOnTheCommandLineIsLoadedAsTheCurrentModel) {
+  pm::procdata::InstallHeapHooks();
+  ASSERT_EQ(NGInit1(), 1);
+  new_base_model(1, 0, 0);
+  ASSERT_NE(gp_cm, nullptr);
+  g_parentid = -1;
+  g_parentdiagid = -1;
+  new_base_diag(gp_cm, 0, 0, 0);
+  const std::string path = pm::test::TempDir().string() + "/written.xv1";
+  ASSERT_EQ(pm::procdata::SaveModelFile(gp_cm, path.c_str(), pm::procdata::kSaveOrdinary, 0), 1);
+  NGUnInit1();
+  pm::procdata::ResetProcData();
+  ASSERT_EQ(gp_modelhead, nullptr);
+
+  CArdel2App app;
+  ASSERT_TRUE(Start(app, "-m " + path));
+  EXPECT_TRUE(app.Opened());
+  ASSERT_NE(gp_cm, nullptr);
+  EXPECT_EQ(gp_modelhead, gp_cm);
+  ASSERT_NE(gp_cm->filename, nullptr);
+  EXPECT_NE(std::string(gp_cm->filename).find("written.xv1"), std::string::npos);
+  EXPECT_TRUE((*boxes_)->Calls().empty());
   app.ExitInstance();
 }
 
