@@ -15,6 +15,7 @@
 #include "modelstudio/shell/core/meta_registration.h"
 #include "modelstudio/shell/core/migration.h"
 #include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/core/synchronizer.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
@@ -285,13 +286,8 @@ BOOL CArdel2App::InitInstance() {
   }
   Step(31);
   Step(32);
-  // 33: the synchronizer beside the program.
-  {
-    char drive[_MAX_DRIVE] = {}, dir[_MAX_DIR] = {};
-    _splitpath(ProgramPath().c_str(), drive, dir, nullptr, nullptr);
-    const std::string sync = std::string(drive) + dir + "REPOSYNC.EXE";
-    frame_->m_bSynchronizerPresent = GetFileAttributes(sync.c_str()) != INVALID_FILE_ATTRIBUTES;
-  }
+  // 33: the synchronizer beside the program, by its absolute path.
+  frame_->m_bSynchronizerPresent = pm::shell::SynchronizerPresent(ProgramPath()) ? TRUE : FALSE;
   Step(33);
   // 34: the splash's timer, at most 20 x 100 ms.
   if (splashShown_) {
