@@ -2,8 +2,13 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolTip>
+#include <functional>
+
+#include "platform/core/process.h"
 
 #include "platform/core/codepage.h"
 #include "procdata/core/message_strings.h"
@@ -27,7 +32,47 @@ constexpr const char* kNotices[] = {
     "This program is protected by copyright law and international treaties.",
 };
 
+constexpr const char* kMakerAddress = "http://www.halvane.com";
+
+// The picture of the about box: a release on the web link opens the maker's
+// address and leaves the box open, anywhere else it closes the box.
+class AboutPicture : public QLabel {
+ public:
+  AboutPicture(QWidget* parent, std::function<void()> close)
+      : QLabel(parent), close_(std::move(close)) {
+    setMouseTracking(true);
+  }
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override {
+    const bool over =
+        CSplashAbout::InLink(event->position().toPoint().x(), event->position().toPoint().y());
+    if (over) {
+      setCursor(Qt::PointingHandCursor);
+      QToolTip::showText(event->globalPosition().toPoint(),
+                         QString::fromStdString(pm::cp1252::ToUtf8(LoadMsgStr(16661))), this);
+    } else {
+      unsetCursor();
+      QToolTip::hideText();
+    }
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint p = event->position().toPoint();
+    if (CSplashAbout::InLink(p.x(), p.y())) {
+      ShellExecute(nullptr, "open", kMakerAddress, nullptr, nullptr, SW_SHOWNORMAL);
+    } else {
+      close_();
+    }
+  }
+
+ private:
+  std::function<void()> close_;
+};
+
 }  // namespace
+
+bool CSplashAbout::InLink(int x, int y) { return x >= 14 && x <= 168 && y >= 239 && y <= 277; }
 
 void CSplashWnd::AllowSplash(bool allow) { g_allowSplash = allow; }
 
@@ -80,7 +125,7 @@ BOOL CSplashAbout::OnInitDialog() {
   const QImage picture = pm::platform::ui::LoadResourceImage(23085);
   if (!dialog || picture.isNull()) return TRUE;
   dialog->setFixedSize(picture.size());
-  auto* label = new QLabel(dialog);
+  auto* label = new AboutPicture(dialog, [this] { EndDialog(IDOK); });
   label->setPixmap(QPixmap::fromImage(picture));
   label->setGeometry(0, 0, picture.width(), picture.height());
   label->show();

@@ -36,4 +36,6 @@ class CSplashAbout : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override { EndDialog(IDOK); }
   void OnCancel() override { EndDialog(IDOK); }
+  // The web link's rectangle in the picture (client coordinates).
+  static bool InLink(int x, int y);
 };

@@ -1,8 +1,5 @@
 #include "modelstudio/shell/core/synchronizer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/core/process.h"
 #include "platform/core/winerror.h"
 #include "platform/core/winpath.h"
@@ -10,10 +7,9 @@
 namespace pm::shell {
 namespace {
 
+// A runnable file at exactly that absolute path.
 bool Runnable(const std::string& hostPath) {
-  struct stat st {};
-  return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-         access(hostPath.c_str(), X_OK) == 0;
+  return !hostPath.empty() && pm::platform::FindProgram(hostPath) == hostPath;
 }
 
 }  // namespace

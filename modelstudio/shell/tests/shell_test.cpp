@@ -20,6 +20,7 @@
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "platform/core/registry.h"
+#include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/globals.h"
@@ -27,10 +28,19 @@
 #include "procdata/core/hooks.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/startup.h"
+#include "uiresources/uiresources.h"
 
 namespace {
+
+void FreeAllModels() {
+  while (gp_modelhead) {
+    gp_modelhead = free_model(gp_modelhead);
+  }
+  gp_cm = nullptr;
+}
 
 class AppTest : public ::testing::Test {
  protected:
@@ -197,6 +207,7 @@ TEST_F(AppTest, RepositorySemanticsFailureAsksAndYesGoesOnWithoutRepository) {
 }
 
 TEST_F(AppTest, SplashTakesTheFirstPressAndHides) {
+  pm::platform::ScopedResourceHandle resources(GetRC_Handle());
   CSplashWnd::AllowSplash(true);
   CSplashWnd::ShowSplash(nullptr);
   ASSERT_TRUE(CSplashWnd::Showing());
@@ -291,6 +302,7 @@ TEST_F(AppTest, ModelFileOnTheCommandLineIsLoadedAsTheCurrentModel) {
   new_base_diag(gp_cm, 0, 0, 0);
   const std::string path = pm::test::TempDir().string() + "/written.xv1";
   ASSERT_EQ(pm::procdata::SaveModelFile(gp_cm, path.c_str(), pm::procdata::kSaveOrdinary, 0), 1);
+  FreeAllModels();
   NGUnInit1();
   pm::procdata::ResetProcData();
   ASSERT_EQ(gp_modelhead, nullptr);
@@ -303,6 +315,7 @@ TEST_F(AppTest, ModelFileOnTheCommandLineIsLoadedAsTheCurrentModel) {
   ASSERT_NE(gp_cm->filename, nullptr);
   EXPECT_NE(std::string(gp_cm->filename).find("written.xv1"), std::string::npos);
   EXPECT_TRUE((*boxes_)->Calls().empty());
+  FreeAllModels();
   app.ExitInstance();
 }
 

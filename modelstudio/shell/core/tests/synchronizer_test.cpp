@@ -2,13 +2,12 @@
 // path, never through the search path.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <unistd.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "modelstudio/shell/core/synchronizer.h"
 #include "platform/core/testing/test_env.h"
@@ -19,7 +18,7 @@ namespace {
 
 void WriteScript(const std::string& path, const std::string& body) {
   std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-  chmod(path.c_str(), 0700);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
 TEST(Synchronizer, RunsTheOneBesideTheProgramNotOneOnThePath) {
