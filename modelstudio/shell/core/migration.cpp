@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "base/basicutil/string_functions.h"
 #include "platform/core/profile.h"
@@ -134,11 +135,29 @@ void MigrateFile(const pm::platform::AppProfile& profile, const std::string& pat
                  const char* fixedSection) {
   std::ifstream in(pm::platform::ResolvePath(path), std::ios::binary);
   if (!in) return;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const IniWrite& w : ParseOldIni(text, fixedSection)) {
+    if (w.asNumber)
+      profile.WriteProfileInt(w.section.c_str(), w.key.c_str(), w.number);
+    else
+      profile.WriteProfileString(w.section.c_str(), w.key.c_str(), w.text.c_str());
+  }
+}
+
+}  // namespace
+
+std::vector<IniWrite> ParseOldIni(const std::string& text, const char* fixedSection) {
+  std::vector<IniWrite> writes;
   const bool sectioned = fixedSection == nullptr;
   std::string section = sectioned ? std::string() : fixedSection;
   int state = sectioned ? 4 : 1;
-  std::string line;
-  while (std::getline(in, line)) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    if (eol == std::string::npos) eol = text.size();
+    std::string line = text.substr(pos, eol - pos);
+    pos = eol + 1;
+    // At most 499 characters a line; the line ends at its first carriage return.
     if (line.size() > 499) line.resize(499);
     const size_t cut = line.find_first_of("\r\n");
     if (cut != std::string::npos) line.resize(cut);
@@ -150,24 +169,27 @@ void MigrateFile(const pm::platform::AppProfile& profile, const std::string& pat
     }
     const size_t eq = line.find('=');
     if (eq == std::string::npos || eq + 1 >= line.size()) continue;
-    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-    switch (ValueRule(state, key)) {
+    IniWrite w;
+    w.section = section;
+    w.key = line.substr(0, eq);
+    const std::string value = line.substr(eq + 1);
+    switch (ValueRule(state, w.key)) {
       case 't':
-        profile.WriteProfileString(section.c_str(), key.c_str(), value.c_str());
+        w.text = value;
+        writes.push_back(std::move(w));
         break;
-      case 'n': {
-        int number = 0;
-        if (LeadingNumber(value, number))
-          profile.WriteProfileInt(section.c_str(), key.c_str(), number);
+      case 'n':
+        if (LeadingNumber(value, w.number)) {
+          w.asNumber = true;
+          writes.push_back(std::move(w));
+        }
         break;
-      }
       default:
         break;
     }
   }
+  return writes;
 }
-
-}  // namespace
 
 int SectionState(const std::string& line) {
   if (line.size() >= 10 && bstrncmpi(line.c_str(), "[Ardel-Bar", 10) == 0) return 4;

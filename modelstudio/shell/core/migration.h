@@ -3,6 +3,7 @@
 // per-user files and folders of the start-up: spelling lexicons, help file,
 // toolbar state reset, reports folder, report designer preferences.
 #include <string>
+#include <vector>
 
 #include "modelstudio/shell/core/app_settings.h"
 #include "platform/core/registry.h"
@@ -13,6 +14,17 @@ namespace pm::shell {
 int SectionState(const std::string& sectionLine);
 // The state rule of one value: 't' text, 'n' number, 0 dropped.
 char ValueRule(int state, const std::string& key);
+
+// One value of an old INI file as the migration writes it.
+struct IniWrite {
+  std::string section, key;
+  bool asNumber = false;
+  std::string text;
+  int number = 0;
+};
+// The writes of one old INI file's text: fixedSection null for
+// modelstudio.ini (its section lines decide), else every value goes there.
+std::vector<IniWrite> ParseOldIni(const std::string& text, const char* fixedSection);
 
 // Copies the three old INI files of the Windows folder into the profile when
 // the application's profile key does not exist yet. Answers whether it ran.
