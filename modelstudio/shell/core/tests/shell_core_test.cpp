@@ -93,6 +93,19 @@ TEST_F(ShellCoreTest, MigrationTypesValuesByTheKeyTablesAndRunsOnce) {
   EXPECT_EQ(profile_.GetProfileString("Ardel", "AuthorName"), "12 Jo");
 }
 
+TEST(OldIniParse, LinesEndAtCarriageReturnAndAreCutAt499Characters) {
+  const std::string longValue(600, 'x');
+  const auto writes = pm::shell::ParseOldIni(
+      "[Other]\r\nk=v\r\nlong=" + longValue + "\n[Ardel]\r\nPageX1=7\r\n", nullptr);
+  ASSERT_EQ(writes.size(), 3u);
+  EXPECT_EQ(writes[0].section, "Other");
+  EXPECT_EQ(writes[0].text, "v");
+  EXPECT_EQ(writes[1].text.size(), 499u - 5u) << "the key and '=' count toward the 499";
+  EXPECT_EQ(writes[2].section, "Ardel");
+  EXPECT_TRUE(writes[2].asNumber);
+  EXPECT_EQ(writes[2].number, 7);
+}
+
 TEST_F(ShellCoreTest, ToolbarResetDeletesBarSectionsOnceAndSetsTBDataRev) {
   WriteWindowsFile("modelstudio.ini", "[Ardel-Bar0]\na=1\n[Ardel-Bar8]\nb=2\n[Keep]\nc=3\n");
   pm::shell::ResetToolbarState(settings_);
