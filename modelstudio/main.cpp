@@ -1,0 +1,9 @@
+// The main program: its application object runs the start-up, the message
+// loop and the shut-down (the class library takes the command-line text
+// from the arguments).
+#include "modelstudio/shell/ardel2app.h"
+
+int main(int argc, char** argv) {
+  CArdel2App app;
+  return app.Run(argc, argv);
+}

@@ -1,0 +1,466 @@
+#include "modelstudio/shell/ardel2app.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QStyle>
+
+#include <chrono>
+#include <thread>
+
+#include "base/basicutil/string_functions.h"
+#include "base/metaregistry/metadata.h"
+#include "modelstudio/shell/core/help_routing.h"
+#include "modelstudio/shell/core/meta_registration.h"
+#include "modelstudio/shell/core/migration.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/core/synchronizer.h"
+#include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/splash.h"
+#include "modelstudio/shell/startup_seams.h"
+#include "platform/com/activation.h"
+#include "platform/core/messages.h"
+#include "platform/core/process.h"
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+#include "platform/core/winfile.h"
+#include "platform/core/winpath.h"
+#include "platform/gdi/wingdi.h"
+#include "procdata/core/drawat.h"
+#include "procdata/core/fonts.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/hooks.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/startup.h"
+
+namespace pm::shell {
+namespace {
+
+void Nothing() {}
+BOOL Started() { return TRUE; }
+bool Registered() { return true; }
+int NotConnected(HWND) { return 0; }
+bool NoRepository() { return false; }
+bool NotOpen(const std::string&) { return false; }
+
+StartupSeams Defaults() {
+  return {Nothing,      Nothing, Nothing,      Started, Registered,
+          NotConnected, Nothing, NoRepository, Nothing, NotOpen};
+}
+StartupSeams g_seams = Defaults();
+
+}  // namespace
+
+void SetStartupSeams(const StartupSeams& s) {
+  const StartupSeams d = Defaults();
+  g_seams.registerMethodologyUI =
+      s.registerMethodologyUI ? s.registerMethodologyUI : d.registerMethodologyUI;
+  g_seams.destroyMethodologyRegistry =
+      s.destroyMethodologyRegistry ? s.destroyMethodologyRegistry : d.destroyMethodologyRegistry;
+  g_seams.fillDrawingHooks = s.fillDrawingHooks ? s.fillDrawingHooks : d.fillDrawingHooks;
+  g_seams.repositoryInitInstance =
+      s.repositoryInitInstance ? s.repositoryInitInstance : d.repositoryInitInstance;
+  g_seams.registerRepositorySemantics =
+      s.registerRepositorySemantics ? s.registerRepositorySemantics : d.registerRepositorySemantics;
+  g_seams.connectDialog = s.connectDialog ? s.connectDialog : d.connectDialog;
+  g_seams.installMetaData = s.installMetaData ? s.installMetaData : d.installMetaData;
+  g_seams.hasCurrentRepository =
+      s.hasCurrentRepository ? s.hasCurrentRepository : d.hasCurrentRepository;
+  g_seams.repositoryExit = s.repositoryExit ? s.repositoryExit : d.repositoryExit;
+  g_seams.isFileOpen = s.isFileOpen ? s.isFileOpen : d.isFileOpen;
+}
+StartupSeams CurrentStartupSeams() { return g_seams; }
+void ResetStartupSeams() { g_seams = Defaults(); }
+
+}  // namespace pm::shell
+
+namespace {
+
+CArdel2App* g_app = nullptr;
+
+COLORREF FromQColor(const QColor& c) {
+  return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
+}
+
+// The desktop figures of the window layer for NGInit2.
+pm::procdata::DesktopMetrics QtDesktopMetrics() {
+  pm::procdata::DesktopMetrics m = pm::procdata::DefaultDesktopMetrics();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    m.work_area = {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+  }
+  if (QStyle* style = QApplication::style()) {
+    m.vscroll_width = style->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m.hscroll_height = m.vscroll_width;
+    m.caption_height = style->pixelMetric(QStyle::PM_TitleBarHeight);
+  }
+  const QPalette palette = QGuiApplication::palette();
+  m.window_color = FromQColor(palette.color(QPalette::Base));
+  m.window_text_color = FromQColor(palette.color(QPalette::Text));
+  return m;
+}
+
+// The library's hooks that the shell answers itself.
+void AppWinHelpHook(DWORD context, UINT command) {
+  if (g_app) g_app->WinHelp(context, command);
+}
+
+// The program's Windows path (for the help file, the installation folder,
+// the synchronizer test and the automation entries).
+std::string ProgramPath() {
+  char path[MAX_PATH] = {};
+  GetModuleFileName(nullptr, path, MAX_PATH);
+  return path;
+}
+
+int g_dialogHelpDepth = 0;
+
+}  // namespace
+
+CArdel2App* ArdelApp() { return g_app; }
+
+CArdel2App::CArdel2App() : CKWBaseApp(pm::shell::ProgramString(57344).c_str()) {
+  g_app = this;
+  SetSettingsProfile(&Profile());
+}
+
+CArdel2App::~CArdel2App() {
+  if (pm::shell::HookSettings() == this) pm::shell::SetHookSettings(nullptr);
+  if (g_app == this) g_app = nullptr;
+}
+
+BOOL CArdel2App::InitInstance() {
+  steps_.clear();
+  // 1-2: the profile key, and the first-run migration of the old INI files.
+  SetRegistryKey("Halvane\\NVZQr7");
+  Step(1);
+  pm::shell::MigrateOldIniFiles(Profile());
+  Step(2);
+  // 3: lexicons and the help file.
+  std::string folder;
+  GetUserFolder(folder);
+  pm::shell::ProvideUserLexicons(m_strUserFolder, ProgramPath());
+  m_pszHelpFilePath = pm::shell::LocateHelpFile(ProgramPath() + ".HLP");
+  Step(3);
+  // 4: the repository application object.
+  m_pQNApplication = std::make_unique<pm::shell::CXVQNApplication>();
+  Step(4);
+  // 5: the library's first stage, with the window layer's desktop figures.
+  pm::procdata::SetDesktopMetricsSource(QtDesktopMetrics);
+  if (!NGInit1()) return FALSE;
+  AfxSetResourceHandle(_rcInst);
+  Step(5);
+  // 6-7.
+  {
+    char buffer[256] = {};
+    LoadString(_rcInst, 10000, buffer, sizeof buffer);
+    m_strDefaultSection = buffer;
+  }
+  pm::shell::ResetToolbarState(*this);
+  Step(6);
+  pm::shell::WriteReportsFolderDefault(Profile());
+  Step(7);
+  // 8-10.
+  CXVMetaData::Initialize();
+  Step(8);
+  if (FAILED(CoInitialize(nullptr))) {
+    AfxMessageBox(LoadMsgStr(14300));
+    NGUnInit1();
+    return FALSE;
+  }
+  Step(9);
+  InitAppSettings();
+  Step(10);
+  // 11: the hooks.
+  pm::procdata::LibraryHooks hooks = pm::procdata::CurrentLibraryHooks();
+  hooks.get_app_arrow_width = pm::shell::HookGetAppArrowWidth;
+  hooks.get_default_sect_profile_string = pm::shell::HookGetDefaultSectProfileString;
+  hooks.write_default_sect_profile_string = pm::shell::HookWriteDefaultSectProfileString;
+  hooks.this_app_win_help = AppWinHelpHook;
+  pm::shell::SetHookSettings(this);
+  pm::procdata::SetLibraryHooks(hooks);
+  pm::shell::CurrentStartupSeams().fillDrawingHooks();
+  Step(11);
+  // 12-14.
+  set_global_status_strings(&m_statusStrings);
+  g_pStatusObject = &m_statusStrings;
+  Step(12);
+  Step(13);  // the recent-file list (8 entries) lives with the main frame's file commands
+  Step(14);  // the tree and combo controls are the window layer's own: nothing to load
+  // 15-16.
+  CSplashWnd::AllowSplash(true);
+  CSplashWnd::ShowSplash(nullptr);
+  splashShown_ = CSplashWnd::Showing();
+  Step(15);
+  LoadSettings();
+  m_statusStrings.LoadStatusStrings();
+  Step(16);
+  // 17: templates and the automation server.
+  {
+    auto dictionary = MakeDictionaryTemplate();
+    m_pDictionaryTemplate = dictionary.get();
+    AddDocTemplate(std::move(dictionary));
+    auto diagram = MakeDiagramTemplate();
+    m_pDiagramTemplate = diagram.get();
+    AddDocTemplate(std::move(diagram));
+  }
+  Step(17);
+  // 18: the main frame.
+  ownFrame_ = std::make_unique<CMainFrame>();
+  if (!ownFrame_->LoadFrame(25101, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr)) return FALSE;
+  frame_ = ownFrame_.get();
+  m_pMainWnd = frame_;
+  _hWndFrame = frame_->m_hWnd;
+  _hInstance = _rcInst;
+  _hWndMDIClient = frame_->GetMDIClient();
+  pm::procdata::SetFrameDCSource({[] {
+                                    CWnd* main = AfxGetMainWnd();
+                                    return main ? main->GetDC() : nullptr;
+                                  },
+                                  [](HDC dc) {
+                                    if (CWnd* main = AfxGetMainWnd()) main->ReleaseDC(dc);
+                                  }});
+  Step(18);
+  if (!pm::shell::RegisterDictionaryMetaData()) return FALSE;
+  Step(19);
+  iMSGHelp = RegisterWindowMessage("commdlg_help");
+  Step(20);
+  // 21: cursors.
+  m_hcurArrow = ::LoadCursor(nullptr, IDC_ARROW);
+  m_hcurWait = ::LoadCursor(nullptr, IDC_WAIT);
+  const UINT first[18] = {300, 303, 301, 302, 304, 310, 309, 307, 305,
+                          308, 311, 315, 313, 312, 314, 316, 318, 317};
+  for (int i = 0; i < 18; ++i) m_hcurTool[i] = ::LoadCursor(_rcInst, MAKEINTRESOURCE(first[i]));
+  for (int i = 0; i < 7; ++i) m_hcurTool[18 + i] = ::LoadCursor(_rcInst, MAKEINTRESOURCE(319 + i));
+  m_hcurSizeAll = ::LoadCursor(nullptr, IDC_SIZEALL);
+  m_hcurSizeNWSE = ::LoadCursor(nullptr, IDC_SIZENWSE);
+  m_hcurSizeNESW = ::LoadCursor(nullptr, IDC_SIZENESW);
+  m_hcurSizeWE = ::LoadCursor(nullptr, IDC_SIZEWE);
+  m_hcurSizeNS = ::LoadCursor(nullptr, IDC_SIZENS);
+  m_hcurCurrent = m_hcurArrow;
+  SetCursor(m_hcurCurrent);
+  Step(21);
+  // 22-24.
+  if (g_juncfnt && str_to_logfont(g_juncfnt, &g_juncfont))
+    gh_juncfont = CreateFontIndirect(&g_juncfont);
+  Step(22);
+  Step(23);  // the menu has no entry 25604 in this build
+  if (m_bUseModelColors == 0) {
+    g_drtxtcolor = g_systxtcolor;
+    g_drbkcolor = g_sysbkgrnd;
+  } else {
+    g_drtxtcolor = g_xvtxtcolor;
+    g_drbkcolor = g_xvbkgrnd;
+  }
+  Step(24);
+  // 25-27.
+  frame_->RecalcLayout();
+  {
+    RECT client{};
+    if (CWnd* mdi = CWnd::FromHandle(_hWndMDIClient)) mdi->GetClientRect(&client);
+    const pm::procdata::DesktopMetrics m = QtDesktopMetrics();
+    g_scrnsx = (client.right - client.left) - m.vscroll_width;
+    g_scrnsy = (client.bottom - client.top) - m.hscroll_height;
+  }
+  Step(25);
+  Step(26);
+  pm::shell::CurrentStartupSeams().registerMethodologyUI();
+  Step(27);
+  // 28-29.
+  m_nConnectAtStart = static_cast<int>(std::strtol(
+      GetProfileString("object manager", "connect on startup", "1").c_str(), nullptr, 10));
+  Step(28);
+  installing_ = pm::shell::IsInstallRun(m_lpCmdLine);
+  frame_->ShowWindow(installing_ ? SW_SHOWMINIMIZED : SW_SHOWMAXIMIZED);
+  frame_->RecalcLayout();
+  Step(29);
+  // 30-32: the repository side.
+  if (!pm::shell::CurrentStartupSeams().repositoryInitInstance()) return FALSE;
+  Step(30);
+  if (!pm::shell::CurrentStartupSeams().registerRepositorySemantics()) {
+    CSplashWnd::HideSplash();
+    splashShown_ = false;
+    if (AfxMessageBox(LoadMsgStr(14155), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+    frame_->m_bRepositoryAvailable = FALSE;
+  }
+  Step(31);
+  Step(32);
+  // 33: the synchronizer beside the program, by its absolute path.
+  frame_->m_bSynchronizerPresent = pm::shell::SynchronizerPresent(ProgramPath()) ? TRUE : FALSE;
+  Step(33);
+  // 34: the splash's timer, at most 20 x 100 ms.
+  if (splashShown_) {
+    for (int i = 0; i < 20 && !CSplashWnd::TimerFired(); ++i) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    CSplashWnd::HideSplash();
+    splashShown_ = false;
+  }
+  Step(34);
+  // 35: the start-up argument.
+  opened_ = pm::shell::HandleStartupArgument(m_lpCmdLine);
+  Step(35);
+  // 36: the automation entries.
+  if (m_pDiagramTemplate) pm::shell::RegisterAutomationServer(*m_pDiagramTemplate, ProgramPath());
+  Step(36);
+  Step(37);
+  // 38-39: connect at start.
+  if (frame_->m_bRepositoryAvailable && !opened_ && (m_nConnectAtStart != 0 || installing_)) {
+    const int connected = pm::shell::CurrentStartupSeams().connectDialog(frame_->m_hWnd);
+    if (connected != 1 && installing_) return FALSE;
+    if (installing_) {
+      pm::shell::CurrentStartupSeams().installMetaData();
+      return FALSE;
+    }
+  }
+  Step(38);
+  frame_->m_bConnected = pm::shell::CurrentStartupSeams().hasCurrentRepository() ? 1 : 0;
+  Step(39);
+  // 40-42.
+  if (!gp_cww && !opened_ && m_bShowStartup) frame_->SendMessage(WM_COMMAND, 25200, 0);
+  Step(40);
+  pm::shell::ProvideReportPreferences(m_strUserFolder);
+  Step(41);
+  g_bAppRunning = 1;
+  Step(42);
+  return TRUE;
+}
+
+int CArdel2App::ExitInstance() {
+  SaveAndFreeAtExit();
+  CXVMetaData::Terminate();
+  pm::shell::CurrentStartupSeams().repositoryExit();
+  const int result = CKWBaseApp::ExitInstance();
+  m_pQNApplication.reset();
+  pm::shell::CurrentStartupSeams().destroyMethodologyRegistry();
+  TerminateAppSettings();
+  NGUnInit2();
+  pm::procdata::SetFrameDCSource({});
+  pm::procdata::SetDesktopMetricsSource(nullptr);
+  return result;
+}
+
+void CArdel2App::FreeWindowResources() { m_statusStrings.FreeStatusStrings(); }
+
+BOOL CArdel2App::PreTranslateMessage(MSG* msg) {
+  if (CSplashWnd::FilterAppMessage(msg)) return TRUE;
+  if (g_dialogHelpDepth > 0 && DialogHelpFilter(0, msg)) return TRUE;
+  return CKWBaseApp::PreTranslateMessage(msg);
+}
+
+void CArdel2App::WinHelp(DWORD data, UINT command) {
+  pm::shell::AppWinHelp(data, command, m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr,
+                        m_pszHelpFilePath);
+}
+
+int CArdel2App::GetHelpWindowClass(DWORD context) const {
+  return pm::shell::GetHelpWindowClass(context);
+}
+BOOL CArdel2App::IsFinderContext(DWORD context) const {
+  return pm::shell::IsFinderContext(context);
+}
+
+BOOL CArdel2App::GetUserFolder(std::string& folder) {
+  if (!m_strUserFolder.empty()) {
+    folder = m_strUserFolder;
+    return TRUE;
+  }
+  if (!GetZQAppDataDirPath(folder, "Norvex Quorba")) return FALSE;
+  m_strUserFolder = pm::platform::FromHostPath(folder);
+  folder = m_strUserFolder;
+  return TRUE;
+}
+
+BOOL CArdel2App::ReadInstallValue(std::string& value, LPCSTR name, LPCSTR keyPath) const {
+  return pm::shell::ReadInstallValue(value, name, keyPath);
+}
+
+BOOL CArdel2App::OpenRecentFile(UINT id) {
+  (void)id;
+  // The recent-file list comes with the main frame's file commands; the
+  // entry's file is opened as a new model through the model file seam.
+  return TRUE;
+}
+
+HBITMAP CArdel2App::RepositoryMapIcon(int type) const {
+  return type == -1 ? m_bmpRepositoryMapIcon : nullptr;
+}
+HBITMAP CArdel2App::RepositoryMapFolderIcon(int type) const {
+  return type == -1 ? m_bmpRepositoryMapFolderIcon : nullptr;
+}
+void CArdel2App::DisplayStatus(const std::string& text) {
+  if (!pm::shell::StatusTextShown(text)) return;
+  if (frame_ && frame_->m_hWnd) frame_->SetStatusText(text);
+}
+void CArdel2App::DisplayUser(const std::string& text) {
+  if (frame_ && frame_->m_hWnd) frame_->SetUserText(text);
+}
+pm::shell::TVRRC CArdel2App::SetCurrentRepository(void* repository, void* session) {
+  return pm::shell::SetCurrentRepository(repository, session);
+}
+bool CArdel2App::IsRepositoryModelOpen(long id, int flag) {
+  return pm::shell::CurrentRepositoryBaseCalls().isRepositoryModelOpen(id, flag);
+}
+
+void CArdel2App::OnAppAbout() {
+  g_helpid = 380;
+  CSplashAbout about;
+  about.DoModal();
+  g_helpid = 1;
+}
+void CArdel2App::OnHelpTopics() { WinHelp(0, 0x0105 /* HELP_PARTIALKEY */); }
+void CArdel2App::OnWhatsNew() { ::WinHelp(nullptr, m_pszHelpFilePath.c_str(), HELP_CONTENTS, 1); }
+void CArdel2App::OnHelpUsingHelp() { ::WinHelp(nullptr, m_pszHelpFilePath.c_str(), 0x0004, 0); }
+void CArdel2App::OnTutorial() {
+  char drive[_MAX_DRIVE] = {}, dir[_MAX_DIR] = {};
+  _splitpath(m_pszHelpFilePath.c_str(), drive, dir, nullptr, nullptr);
+  const std::string tutorial = std::string(drive) + dir + "XVTUT40.HLP";
+  ::WinHelp(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, tutorial.c_str(), HELP_CONTENTS, 0);
+}
+void CArdel2App::OnHelp() { WinHelp(g_helpid, HELP_CONTEXT); }
+
+const pm::platform::ui::MessageMap* CArdel2App::GetMessageMap() const {
+  using namespace pm::platform::ui;
+  static const MessageMap map{CKWBaseApp::GetMessageMap(),
+                              {
+                                  OnCommandEntry(25603, &CArdel2App::OnAppAbout),
+                                  OnCommandExEntry(57616, 57631, &CArdel2App::OpenRecentFile),
+                                  OnCommandEntry(25600, &CArdel2App::OnHelpTopics),
+                                  OnCommandEntry(25601, &CArdel2App::OnWhatsNew),
+                                  OnCommandEntry(25602, &CArdel2App::OnHelpUsingHelp),
+                                  OnCommandEntry(25605, &CArdel2App::OnTutorial),
+                                  OnCommandEntry(57670, &CArdel2App::OnHelp),
+                              }};
+  return &map;
+}
+
+BOOL DialogHelpFilter(int code, const MSG* msg) {
+  if (code < 0 || g_inadialog == 999 || !msg) return FALSE;
+  if (code == 0 && msg->message == WM_KEYDOWN && msg->wParam == 0x70 /* VK_F1 */) {
+    if (g_app) g_app->WinHelp(g_helpid, HELP_CONTEXT);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+INT_PTR dialog_box_with_help(UINT templateId, CWnd* parent, CDialog* dialog, int, DWORD helpId) {
+  ++g_dialogHelpDepth;
+  ++g_inadialog;
+  g_helpid = helpId != 0 ? helpId : templateId;
+  INT_PTR result = -1;
+  {
+    pm::platform::ScopedResourceHandle resources(_rcInst);
+    if (dialog) {
+      result = dialog->DoModal();
+    } else {
+      CDialog plain(templateId & 0xFFFF, parent);
+      result = plain.DoModal();
+    }
+  }
+  if (g_inadialog > 0) --g_inadialog;
+  g_helpid = 1;
+  --g_dialogHelpDepth;
+  return result;
+}

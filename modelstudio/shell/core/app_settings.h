@@ -1,0 +1,106 @@
+#pragma once
+// The main program's settings and its profile helpers: the presentation and
+// printing members, the library globals read and written in the default
+// section, the localised frame texts, and the default-section and INI-style
+// profile calls the whole program uses. Qt-free: the window application
+// object derives from this and hands it its profile.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/registry.h"
+#include "platform/core/wintypes.h"
+
+namespace pm::shell {
+
+// The orientation fields of the diagram and report printer settings; empty
+// when the platform gave no printer settings.
+struct PrinterOrientations {
+  std::optional<short> diagram;
+  std::optional<short> report;
+};
+
+class CArdel2Settings {
+ public:
+  CArdel2Settings() = default;
+  virtual ~CArdel2Settings() = default;
+
+  // The profile the helpers read and write, and the default section's name
+  // (string 10000, "Ardel").
+  void SetSettingsProfile(const pm::platform::AppProfile* profile) { profile_ = profile; }
+  std::string m_strDefaultSection;
+
+  BOOL WriteDefaultSectProfileInt(LPCSTR key, int value) const;
+  BOOL WriteDefaultSectProfileString(LPCSTR key, LPCSTR value) const;
+  UINT GetDefaultSectProfileInt(LPCSTR key, int defaultValue) const;
+  std::string GetDefaultSectProfileString(LPCSTR key, LPCSTR defaultValue) const;
+
+  // The file "modelstudio.ini" (any case) stands for the default section,
+  // any other text is the section itself.
+  BOOL WriteIniString(LPCSTR key, LPCSTR value, LPCSTR file) const;
+  BOOL WriteIniInt(LPCSTR key, int value, LPCSTR file) const;
+  int GetIniString(LPCSTR key, LPCSTR defaultValue, char* buffer, int size, LPCSTR file) const;
+  UINT GetIniInt(LPCSTR key, int defaultValue, LPCSTR file) const;
+
+  BOOL GetDisplayUOWProp() const { return m_bDisplayUOWProp; }
+
+  // Start-up reading of the settings (NGInit2 runs inside, as its third step).
+  void LoadSettings();
+  // The 33 values SaveSettings writes, in its order.
+  std::vector<std::pair<std::string, int>> SettingsToSave() const;
+  void SaveSettings() const;
+  void SaveAndFreeAtExit();
+
+  BOOL m_bShowStartup = 1;
+  BOOL m_bExplorer = 1;
+  BOOL m_bStatusBar = 1;
+  BOOL m_bPrintColors = 0;
+  BOOL m_bPrintParent = 0;
+  BOOL m_bPrintPing = 1;
+  BOOL m_bDlgObjectRpt = 0;
+  BOOL m_bPrintSheet = 0;
+  BOOL m_bUseModelColors = 1;
+  BOOL m_bDisplayUOWProp = 0;
+  BOOL m_bShowUDPMarker = 1;
+  BOOL m_bPrintUDPMarker = 1;
+  BOOL m_bShowJunctionNumbers = 1;
+  BYTE m_nArrowWidth = 1;
+
+  HBITMAP m_ahThreeItemBitmaps[3] = {};
+  HBITMAP m_ahActBitmaps[7] = {};
+  HBITMAP m_bmpRepositoryMapIcon = nullptr;
+  HBITMAP m_bmpRepositoryMapFolderIcon = nullptr;
+
+  // The printer orientations that LoadSettings applied.
+  PrinterOrientations m_printers;
+
+ protected:
+  // What the shut-down frees before NGUnInit1 that lives in the window part
+  // (the Softel controls, the status texts): nothing here.
+  virtual void FreeWindowResources() {}
+
+ private:
+  std::string Section(LPCSTR file) const;
+  const pm::platform::AppProfile* profile_ = nullptr;
+};
+
+// The platform's default printer settings (orientation field of each).
+using DefaultPrinterQuery = PrinterOrientations (*)();
+DefaultPrinterQuery SetDefaultPrinterQuery(DefaultPrinterQuery query);
+// The DDE output texts of the reports: loaded at start-up and freed at exit.
+using ReportTextsHook = void (*)();
+void SetReportDdeTextHooks(ReportTextsHook load, ReportTextsHook free);
+
+// The hooks get_default_sect_profile_string / write_default_sect_profile_string
+// and get_app_arrow_width answer through this object (null: library defaults).
+void SetHookSettings(const CArdel2Settings* settings);
+const CArdel2Settings* HookSettings();
+std::string HookGetDefaultSectProfileString(const char* name, const char* defaultValue);
+int HookWriteDefaultSectProfileString(const char* name, const char* value);
+unsigned char HookGetAppArrowWidth();
+
+// Puts the seams and the hook object back (tests).
+void ResetSettingsState();
+
+}  // namespace pm::shell

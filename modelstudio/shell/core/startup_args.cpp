@@ -1,0 +1,168 @@
+#include "modelstudio/shell/core/startup_args.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "base/basicutil/string_functions.h"
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
+#include "procdata/core/model_open.h"
+
+namespace pm::shell {
+namespace {
+
+bool NoStored(const StoredModelArgument&) { return false; }
+bool NoFile(const std::string&) { return false; }
+
+// A model file read through the load sequence into the list of open models
+// as the current model; its windows come with the diagram window.
+bool LoadModelIntoList(const std::string& argument) {
+  std::vector<char> path(argument.begin(), argument.end());
+  path.push_back('\0');
+  sModel* model = pm::procdata::LoadModelFile(path.data(), kOpenInteractive);
+  if (!model) return false;
+  model->next = gp_modelhead;
+  gp_modelhead = model;
+  gp_cm = model;
+  return true;
+}
+
+StartupOpeners Defaults() {
+  StartupOpeners o;
+  o.openStored = NoStored;
+  o.openIdl = NoFile;
+  o.openModel = LoadModelIntoList;
+  o.openXml = NoFile;
+  return o;
+}
+StartupOpeners g_openers = Defaults();
+
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n'))
+    --e;
+  return s.substr(b, e - b);
+}
+
+std::string Format1(const std::string& format, const std::string& arg) {
+  std::string out;
+  const size_t at = format.find("%s");
+  if (at == std::string::npos) return format;
+  return format.substr(0, at) + arg + format.substr(at + 2);
+}
+
+std::string ResourceLibraryString(UINT id) {
+  char buffer[1024] = {};
+  if (LoadString(_rcInst, id, buffer, sizeof buffer) <= 0) return {};
+  return buffer;
+}
+
+}  // namespace
+
+// The program's own string table (the resource library holds the rest).
+std::string ProgramString(UINT id) {
+  switch (id) {
+    case 57344:
+      return "Norvex Quorba";
+    case 14159:
+      return "The start-up argument %s could not be parsed.\n\nExpected: -m server,database,"
+             "server type,Windows authentication (1 or 0),user,,library,model";
+    default:
+      return {};
+  }
+}
+
+std::optional<StoredModelArgument> ParseStoredModelArgument(const std::string& afterM) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = afterM.find(',', start);
+    fields.push_back(
+        Trim(afterM.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+    if (comma == std::string::npos || fields.size() == 8) break;
+    start = comma + 1;
+  }
+  fields.resize(8);
+  for (int required : {0, 2, 3, 6, 7})
+    if (fields[static_cast<size_t>(required)].empty()) return std::nullopt;
+  StoredModelArgument a;
+  a.server = fields[0];
+  a.database = fields[1];
+  a.serverType = fields[2];
+  a.windowsAuthentication = fields[3] == "1";
+  a.user = fields[4];
+  // Field 6 is reserved and never read: no password travels on a command line.
+  a.library = fields[6];
+  a.model = fields[7];
+  return a;
+}
+
+std::string StripQuotes(const std::string& text) {
+  std::string t = text;
+  if (!t.empty() && t.front() == '"') t.erase(0, 1);
+  if (!t.empty() && t.back() == '"') t.pop_back();
+  return t;
+}
+
+FileKind FileKindOf(const std::string& argument) {
+  std::string ext;
+  if (!argument.empty() && argument.back() == '"') {
+    if (argument.size() >= 4) ext = argument.substr(argument.size() - 4, 3);
+  } else if (argument.size() >= 3) {
+    ext = argument.substr(argument.size() - 3);
+  }
+  if (bstrcmpi(ext.c_str(), "IDL") == 0) return FileKind::Idl;
+  if (bstrcmpi(ext.c_str(), "XV1") == 0) return FileKind::Xv1;
+  if (bstrcmpi(ext.c_str(), "XML") == 0) return FileKind::Xml;
+  return FileKind::Other;
+}
+
+void SetStartupOpeners(const StartupOpeners& openers) {
+  const StartupOpeners d = Defaults();
+  g_openers.openStored = openers.openStored ? openers.openStored : d.openStored;
+  g_openers.openIdl = openers.openIdl ? openers.openIdl : d.openIdl;
+  g_openers.openModel = openers.openModel ? openers.openModel : d.openModel;
+  g_openers.openXml = openers.openXml ? openers.openXml : d.openXml;
+}
+StartupOpeners CurrentStartupOpeners() { return g_openers; }
+
+bool HandleStartupArgument(const std::string& arg) {
+  if (arg.size() <= 4) return false;
+  if (bstrncmpi(arg.c_str(), "-m", 2) == 0) {
+    // "-m" and one model file (no field separators) opens that file, so
+    // that a model file can be named the way a stored model is.
+    const std::string rest = Trim(arg.substr(2));
+    if (rest.find(',') == std::string::npos && FileKindOf(rest) != FileKind::Other)
+      return HandleStartupArgument(rest.size() > 4 ? rest : std::string());
+    const auto stored = ParseStoredModelArgument(arg.substr(2));
+    if (!stored) {
+      AfxMessageBox(Format1(ProgramString(14159), arg).c_str(), MB_OK | MB_ICONINFORMATION);
+      return false;
+    }
+    return g_openers.openStored(*stored);
+  }
+  switch (FileKindOf(arg)) {
+    case FileKind::Idl:
+      g_openers.openIdl(StripQuotes(arg));
+      break;
+    case FileKind::Xv1:
+      g_openers.openModel(arg);
+      break;
+    case FileKind::Xml:
+      g_bAppRunning = 1;
+      g_openers.openXml(StripQuotes(arg));
+      break;
+    case FileKind::Other:
+      AfxMessageBox(Format1(ResourceLibraryString(13028), arg).c_str(), MB_OK | MB_ICONWARNING);
+      break;
+  }
+  return true;
+}
+
+void ResetStartupArgs() { g_openers = Defaults(); }
+
+}  // namespace pm::shell

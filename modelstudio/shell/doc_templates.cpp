@@ -1,0 +1,54 @@
+#include "modelstudio/shell/doc_templates.h"
+
+#include "platform/com/registration.h"
+#include "platform/qt/qt_frame.h"
+#include "procdata/core/message_strings.h"
+
+CDocument* CDicMultiDocTemplate::OpenDocumentFile(LPCSTR path, XVMetaTypes::MetaType kind,
+                                                  BOOL makeVisible) {
+  m_dictType = kind;
+  return CDocTemplate::OpenDocumentFile(path, makeVisible);
+}
+
+void CDicMultiDocTemplate::SetDefaultTitle(CDocument* document) {
+  if (!document) return;
+  const char* name = CXVMetaData::GetItemName(m_dictType);
+  const char* title = LoadMsgStr1(14264, name ? name : "");
+  document->SetTitle(title ? title : "");
+}
+
+std::unique_ptr<CDicMultiDocTemplate> MakeDictionaryTemplate() {
+  return std::make_unique<CDicMultiDocTemplate>(
+      25107, [] { return std::make_unique<CGridDocument>(); },
+      [] { return std::make_unique<CMDIChildWnd>(); },
+      [] { return std::make_unique<CGridView>(); });
+}
+
+std::unique_ptr<CDocTemplate> MakeDiagramTemplate() {
+  return std::make_unique<CDocTemplate>(
+      25102, [] { return std::make_unique<CArdel2Doc>(); },
+      [] { return std::make_unique<CMDIChildWnd>(); },
+      [] { return std::make_unique<CArdel2View>(); });
+}
+
+namespace pm::shell {
+
+const CLSID CLSID_ArdelModel = {
+    0xD7BD1997, 0x84A4, 0x11D2, {0x92, 0x00, 0x00, 0x00, 0xC0, 0x15, 0xE0, 0xDB}};
+
+HRESULT RegisterAutomationServer(const CDocTemplate& diagramTemplate,
+                                 const std::string& programPath) {
+  std::string progId, description;
+  diagramTemplate.GetDocString(progId, CDocTemplate::regFileTypeId);
+  diagramTemplate.GetDocString(description, CDocTemplate::regFileTypeName);
+  pm::com::ServerRegistration reg;
+  reg.clsid = CLSID_ArdelModel;
+  reg.classDescription = description;
+  reg.progId = progId;
+  reg.progIdDescription = description;
+  reg.serverPath = programPath;
+  reg.localServer = true;
+  return pm::com::RegisterServer(reg);
+}
+
+}  // namespace pm::shell

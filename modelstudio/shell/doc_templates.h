@@ -1,0 +1,61 @@
+#pragma once
+// The two document templates of the main program (dictionary grids and
+// diagrams), the diagram document, and the automation server entries that
+// tie the diagram template to the program's class id.
+#include <memory>
+#include <string>
+
+#include "base/metaregistry/metadata.h"
+#include "platform/com/guid_type.h"
+#include "platform/com/hresult.h"
+#include "platform/qt/qt_doc.h"
+
+// The diagram document: the model lives in the process model library, so
+// the document stores and loads nothing.
+class CArdel2Doc : public CDocument {
+ public:
+  BOOL OnNewDocument() override { return CDocument::OnNewDocument() ? TRUE : FALSE; }
+  BOOL OnOpenDocument(LPCSTR) override { return TRUE; }
+  void Serialize() {}
+};
+
+// An empty diagram view until the diagram window is built.
+class CArdel2View : public CView {
+ public:
+  void OnDraw(HDC) override {}
+};
+
+// The dictionary grid's document and view until the dictionary editors are built.
+class CGridDocument : public CDocument {
+ public:
+  BOOL OnOpenDocument(LPCSTR) override { return TRUE; }
+};
+class CGridView : public CView {
+ public:
+  void OnDraw(HDC) override {}
+};
+
+class CDicMultiDocTemplate : public CDocTemplate {
+ public:
+  CDicMultiDocTemplate(UINT resourceId, DocumentFactory document, FrameFactory frame,
+                       ViewFactory view)
+      : CDocTemplate(resourceId, std::move(document), std::move(frame), std::move(view)) {}
+  using CDocTemplate::OpenDocumentFile;
+  CDocument* OpenDocumentFile(LPCSTR path, XVMetaTypes::MetaType kind, BOOL makeVisible);
+  // "%s Dictionary" (message 14264) with the registry name of the kind.
+  void SetDefaultTitle(CDocument* document) override;
+
+  XVMetaTypes::MetaType m_dictType = XVMetaTypes::Undefined;
+};
+
+std::unique_ptr<CDicMultiDocTemplate> MakeDictionaryTemplate();
+std::unique_ptr<CDocTemplate> MakeDiagramTemplate();
+
+namespace pm::shell {
+// {D7BD1997-84A4-11D2-9200-0000C015E0DB}
+extern const CLSID CLSID_ArdelModel;
+// The entries of the diagram template as a single-instance local server:
+// program id and description from its description string, the program's path.
+HRESULT RegisterAutomationServer(const CDocTemplate& diagramTemplate,
+                                 const std::string& programPath);
+}  // namespace pm::shell

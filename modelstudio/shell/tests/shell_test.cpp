@@ -1,0 +1,322 @@
+// The application object started headless: the order of its start-up, the
+// main window, the automation entries, the templates, the splash and the
+// start-up argument's model file seam.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/metaregistry/metadata.h"
+#include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/core/app_settings.h"
+#include "modelstudio/shell/core/help_routing.h"
+#include "modelstudio/shell/core/repository_side.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/splash.h"
+#include "modelstudio/shell/startup_seams.h"
+#include "platform/core/registry.h"
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/hooks.h"
+#include "procdata/core/model.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
+#include "procdata/core/startup.h"
+#include "uiresources/uiresources.h"
+
+namespace {
+
+void FreeAllModels() {
+  while (gp_modelhead) {
+    gp_modelhead = free_model(gp_modelhead);
+  }
+  gp_cm = nullptr;
+}
+
+class AppTest : public ::testing::Test {
+ protected:
+  AppTest() {
+    pm::procdata::ResetProcData();
+    pm::procdata::ResetHooks();
+    pm::shell::ResetSettingsState();
+    pm::shell::ResetStartupArgs();
+    pm::shell::ResetStartupSeams();
+    pm::shell::ResetHelpRouting();
+    pm::shell::ResetRepositorySide();
+    pm::metaregistry::ResetMetaRegistry();
+    CSplashWnd::Reset();
+  }
+  ~AppTest() override {
+    CSplashWnd::Reset();
+    pm::procdata::ResetHooks();
+    pm::metaregistry::ResetMetaRegistry();
+    pm::procdata::ResetProcData();
+  }
+  // Starts the application as the program does, without its message loop.
+  bool Start(CArdel2App& app, const std::string& commandLine) {
+    app.InitApplication();
+    // The application puts in the Qt services; the tests script them.
+    boxes_.emplace();
+    help_.emplace();
+    app.m_lpCmdLine = commandLine;
+    return app.InitInstance() != FALSE;
+  }
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> boxes_;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedHelp>> help_;
+};
+
+std::string ClassesValue(const std::string& key) {
+  HKEY h = nullptr;
+  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return "?";
+  char buffer[512] = {};
+  DWORD size = sizeof buffer, type = 0;
+  const LSTATUS rc =
+      RegQueryValueEx(h, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+  RegCloseKey(h);
+  return rc == ERROR_SUCCESS ? buffer : "?";
+}
+
+TEST_F(AppTest, StartsHeadlessInOrderShowsTheMainWindowAndQuits) {
+  CArdel2App app;
+  ASSERT_TRUE(Start(app, ""));
+  std::vector<int> expected(42);
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(app.StepsRun(), expected);
+  ASSERT_NE(app.MainFrame(), nullptr);
+  EXPECT_EQ(AfxGetMainWnd(), app.MainFrame());
+  EXPECT_TRUE(app.MainFrame()->GetWidget()->isVisible());
+  EXPECT_EQ(_hWndFrame, app.MainFrame()->m_hWnd);
+  EXPECT_EQ(g_bAppRunning, 1);
+  EXPECT_EQ(app.m_strDefaultSection, "Ardel");
+  EXPECT_EQ(app.Profile().GetProfileInt("Ardel", "TBDataRev", 0), 1u);
+  EXPECT_FALSE(CSplashWnd::Showing()) << "the splash is closed by the end of start-up";
+  EXPECT_TRUE(CXVMetaData::HasUDP(XVMetaTypes::Activity));
+  EXPECT_EQ(write_default_sect_profile_string("HookKey", "v"), 1);
+  EXPECT_EQ(app.Profile().GetProfileString("Ardel", "HookKey"), "v");
+
+  // The automation class of the diagram template.
+  EXPECT_EQ(ClassesValue("ArdelModel\\CLSID"), "{D7BD1997-84A4-11D2-9200-0000C015E0DB}");
+  EXPECT_EQ(ClassesValue("CLSID\\{D7BD1997-84A4-11D2-9200-0000C015E0DB}"), "Ardel Model");
+
+  // A dictionary window is titled after its kind, and keeps its title.
+  ASSERT_NE(app.m_pDictionaryTemplate, nullptr);
+  CDocument* arrows =
+      app.m_pDictionaryTemplate->OpenDocumentFile(nullptr, XVMetaTypes::Arrow, TRUE);
+  ASSERT_NE(arrows, nullptr);
+  EXPECT_EQ(arrows->GetTitle(), "Arrow Dictionary");
+  CDocument* acts =
+      app.m_pDictionaryTemplate->OpenDocumentFile(nullptr, XVMetaTypes::Activity, TRUE);
+  ASSERT_NE(acts, nullptr);
+  EXPECT_EQ(acts->GetTitle(), "Activity Dictionary");
+  EXPECT_EQ(arrows->GetTitle(), "Arrow Dictionary");
+
+  app.MainFrame()->SendMessage(WM_CLOSE, 0, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_EQ(app.Profile().GetProfileInt("Ardel", "metawiz", 0), 64u)
+      << "the main frame's close saved the settings";
+}
+
+TEST_F(AppTest, ModelFileArgumentGoesThroughTheModelSeam) {
+  static std::string opened;
+  opened.clear();
+  pm::shell::StartupOpeners o;
+  o.openModel = [](const std::string& p) { return opened = p, true; };
+  pm::shell::SetStartupOpeners(o);
+  static int newModel = 0;
+  newModel = 0;
+  pm::shell::SetNewModelCommand([](CMainFrame*) { ++newModel; });
+  for (const char* arg : {"-m /tmp/sample.xv1", "/tmp/sample.xv1"}) {
+    SCOPED_TRACE(arg);
+    opened.clear();
+    newModel = 0;
+    CArdel2App app;
+    ASSERT_TRUE(Start(app, arg));
+    EXPECT_EQ(opened, "/tmp/sample.xv1");
+    EXPECT_TRUE(app.Opened());
+    EXPECT_EQ(newModel, 0) << "nothing is offered when a model was opened";
+    app.ExitInstance();
+    pm::metaregistry::ResetMetaRegistry();
+  }
+  CArdel2App app;
+  ASSERT_TRUE(Start(app, ""));
+  EXPECT_EQ(newModel, 1) << "ShowStartup offers the new-model command";
+  app.ExitInstance();
+  pm::shell::SetNewModelCommand(nullptr);
+}
+
+TEST_F(AppTest, InstallRunNeedsTheConnectionAndEndsAfterInstalling) {
+  static int installed = 0;
+  installed = 0;
+  pm::shell::StartupSeams s;
+  s.connectDialog = [](HWND) { return 1; };
+  s.installMetaData = [] { ++installed; };
+  pm::shell::SetStartupSeams(s);
+  {
+    CArdel2App app;
+    EXPECT_FALSE(Start(app, "INIT"));
+    EXPECT_TRUE(app.Installing());
+    EXPECT_EQ(installed, 1);
+    app.ExitInstance();
+  }
+  pm::metaregistry::ResetMetaRegistry();
+  s.connectDialog = [](HWND) { return 0; };
+  pm::shell::SetStartupSeams(s);
+  {
+    CArdel2App app;
+    EXPECT_FALSE(Start(app, "INIT")) << "no connection while installing ends the start-up";
+    EXPECT_EQ(installed, 1);
+    app.ExitInstance();
+  }
+  pm::metaregistry::ResetMetaRegistry();
+  {
+    CArdel2App app;
+    EXPECT_TRUE(Start(app, "init")) << "lower case is no installation run";
+    EXPECT_FALSE(app.Installing());
+    app.ExitInstance();
+  }
+}
+
+TEST_F(AppTest, RepositorySemanticsFailureAsksAndYesGoesOnWithoutRepository) {
+  static int dialogs = 0;
+  dialogs = 0;
+  pm::shell::StartupSeams s;
+  s.registerRepositorySemantics = [] { return false; };
+  s.connectDialog = [](HWND) { return ++dialogs, 0; };
+  pm::shell::SetStartupSeams(s);
+  CArdel2App app;
+  app.InitApplication();
+  boxes_.emplace();
+  (*boxes_)->Answer(IDYES);
+  app.m_lpCmdLine.clear();
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_FALSE(app.MainFrame()->m_bRepositoryAvailable);
+  EXPECT_EQ(dialogs, 0) << "no connection dialog without the repository";
+  ASSERT_FALSE((*boxes_)->Calls().empty());
+  EXPECT_NE((*boxes_)->Calls()[0].text.find("Quillon interface"), std::string::npos);
+  app.ExitInstance();
+}
+
+TEST_F(AppTest, SplashTakesTheFirstPressAndHides) {
+  pm::platform::ScopedResourceHandle resources(GetRC_Handle());
+  CSplashWnd::AllowSplash(true);
+  CSplashWnd::ShowSplash(nullptr);
+  ASSERT_TRUE(CSplashWnd::Showing());
+  MSG move{};
+  move.message = WM_MOUSEMOVE;
+  EXPECT_FALSE(CSplashWnd::FilterAppMessage(&move));
+  MSG press{};
+  press.message = WM_LBUTTONDOWN;
+  EXPECT_TRUE(CSplashWnd::FilterAppMessage(&press)) << "the press is consumed";
+  QApplication::processEvents();
+  EXPECT_FALSE(CSplashWnd::FilterAppMessage(&press)) << "a closed splash takes nothing";
+  CSplashWnd::Reset();
+  CSplashWnd::ShowSplash(nullptr);
+  EXPECT_FALSE(CSplashWnd::Showing()) << "not allowed: no splash";
+}
+
+TEST_F(AppTest, AboutTextHoldsTheVersionBlock) {
+  CArdel2App app;
+  ASSERT_TRUE(Start(app, ""));
+  const std::string text = AboutText();
+  EXPECT_EQ(text.rfind("Version 4.1 (Build 1115  QN 41)", 0), 0u) << text;
+  app.ExitInstance();
+}
+
+TEST_F(AppTest, StatusTextsOfTheRepositoryReachTheFrameButNotPercentZero) {
+  CArdel2App app;
+  app.DisplayStatus("early");  // before the main frame: nothing to show it in
+  ASSERT_TRUE(Start(app, ""));
+  app.DisplayStatus("Connecting");
+  EXPECT_EQ(app.MainFrame()->StatusText(), "Connecting");
+  app.DisplayStatus("%0");
+  EXPECT_EQ(app.MainFrame()->StatusText(), "Connecting");
+  app.ExitInstance();
+}
+
+TEST(RepositorySwitch, CancelledCloseAnswersOneAndKeepsTheRest) {
+  static int open = 2, closes = 0;
+  static void* current = reinterpret_cast<void*>(1);
+  open = 2;
+  closes = 0;
+  pm::shell::RepositoryBaseCalls c;
+  c.currentRepository = [] { return current; };
+  c.setCurrentRepository = [](void* r) { current = r; };
+  c.countRepositoryModels = [] { return open; };
+  c.closeRepositoryModels = [] {
+    if (++closes == 2) return false;
+    --open;
+    return true;
+  };
+  pm::shell::SetRepositoryBaseCalls(c);
+  int other = 0;
+  EXPECT_EQ(pm::shell::SetCurrentRepository(&other, nullptr), 1);
+  EXPECT_EQ(open, 1);
+  EXPECT_EQ(current, reinterpret_cast<void*>(1));
+  open = 0;
+  c.sessionStart = [](void*) { return 0; };
+  pm::shell::SetRepositoryBaseCalls(c);
+  EXPECT_EQ(pm::shell::SetCurrentRepository(&other, nullptr), 0);
+  EXPECT_EQ(current, &other);
+  pm::shell::ResetRepositorySide();
+}
+
+TEST_F(AppTest, F1InADialogWithHelpShowsTheTemplateTopic) {
+  CArdel2App app;
+  ASSERT_TRUE(Start(app, ""));
+  auto& help = *help_;
+  g_helpid = 462;
+  MSG f1{};
+  f1.message = WM_KEYDOWN;
+  f1.wParam = 0x70;
+  EXPECT_TRUE(DialogHelpFilter(0, &f1));
+  g_inadialog = 999;
+  EXPECT_FALSE(DialogHelpFilter(0, &f1));
+  g_inadialog = 0;
+  ASSERT_EQ(help->Calls().size(), 1u);
+  EXPECT_NE(help->Calls()[0].file.find(">proc"), std::string::npos);
+  EXPECT_EQ(help->Calls()[0].data, 462u);
+  app.ExitInstance();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppTest, ModelFileOnTheCommandLineIsLoadedAsTheCurrentModel) {
+  pm::procdata::InstallHeapHooks();
+  ASSERT_EQ(NGInit1(), 1);
+  new_base_model(1, 0, 0);
+  ASSERT_NE(gp_cm, nullptr);
+  g_parentid = -1;
+  g_parentdiagid = -1;
+  new_base_diag(gp_cm, 0, 0, 0);
+  const std::string path = pm::test::TempDir().string() + "/written.xv1";
+  ASSERT_EQ(pm::procdata::SaveModelFile(gp_cm, path.c_str(), pm::procdata::kSaveOrdinary, 0), 1);
+  FreeAllModels();
+  NGUnInit1();
+  pm::procdata::ResetProcData();
+  ASSERT_EQ(gp_modelhead, nullptr);
+
+  CArdel2App app;
+  ASSERT_TRUE(Start(app, "-m " + path));
+  EXPECT_TRUE(app.Opened());
+  ASSERT_NE(gp_cm, nullptr);
+  EXPECT_EQ(gp_modelhead, gp_cm);
+  ASSERT_NE(gp_cm->filename, nullptr);
+  EXPECT_NE(std::string(gp_cm->filename).find("written.xv1"), std::string::npos);
+  EXPECT_TRUE((*boxes_)->Calls().empty());
+  FreeAllModels();
+  app.ExitInstance();
+}
+
+}  // namespace
