@@ -4,6 +4,13 @@
 #include <fstream>
 #include <string>
 
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
+#include "procdata/core/startup.h"
+
 namespace {
 
 bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -22,6 +29,24 @@ std::string AllBytes() {
   return s;
 }
 
+// A new IDEF0 model with its context diagram, saved by the model file
+// writer: a model to open with `modelstudio -m`.
+bool WriteSampleModel(const std::filesystem::path& path) {
+  pm::procdata::InstallHeapHooks();
+  if (NGInit1() != 1) return false;
+  new_base_model(1, 0, 0);
+  bool ok = gp_cm != nullptr;
+  if (ok) {
+    g_parentid = -1;
+    g_parentdiagid = -1;
+    ok = new_base_diag(gp_cm, 0, 0, 0) >= 0 &&
+         pm::procdata::SaveModelFile(gp_cm, path.c_str(), pm::procdata::kSaveOrdinary, 0) == 1;
+    free_model(gp_cm);
+  }
+  NGUnInit1();
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,7 +61,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
     return 1;
   }
-  if (!WriteFile(dir / "cp1252-all-bytes.txt", AllBytes())) {
+  if (!WriteFile(dir / "cp1252-all-bytes.txt", AllBytes()) ||
+      !WriteSampleModel(dir / "sample-model.xv1")) {
     std::fprintf(stderr, "cannot write into %s\n", dir.c_str());
     return 1;
   }
