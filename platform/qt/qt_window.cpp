@@ -458,7 +458,26 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETTEXT:
+      SetWindowText(reinterpret_cast<LPCSTR>(lParam));
+      return TRUE;
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(GetWindowText().size());
+    case WM_GETTEXT: {
+      auto* out = reinterpret_cast<char*>(lParam);
+      if (out == nullptr || wParam == 0) return 0;
+      const std::string text = GetWindowText();
+      const std::size_t n = std::min<std::size_t>(text.size(), wParam - 1);
+      text.copy(out, n);
+      out[n] = '\0';
+      return static_cast<LRESULT>(n);
+    }
+    default:
+      return 0;
+  }
+}
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
@@ -1064,6 +1083,41 @@ BOOL DestroyWindow(HWND hwnd) {
     return FALSE;
   }
   return wnd->DestroyWindow();
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  return wnd != nullptr ? wnd->EnableWindow(enable) : FALSE;
+}
+BOOL IsWindowEnabled(HWND hwnd) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  return wnd != nullptr ? wnd->IsWindowEnabled() : FALSE;
+}
+BOOL ShowWindow(HWND hwnd, int show) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  return wnd != nullptr ? wnd->ShowWindow(show) : FALSE;
+}
+BOOL IsWindowVisible(HWND hwnd) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  return wnd != nullptr ? wnd->IsWindowVisible() : FALSE;
+}
+BOOL SetWindowText(HWND hwnd, LPCSTR text) {
+  if (!IsWindow(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  ::SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+  return TRUE;
+}
+int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  buffer[0] = '\0';
+  if (!IsWindow(hwnd)) return 0;
+  return static_cast<int>(::SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size),
+                                        reinterpret_cast<LPARAM>(buffer)));
+}
+int GetWindowTextLength(HWND hwnd) {
+  return IsWindow(hwnd) ? static_cast<int>(::SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)) : 0;
 }
 
 SHORT GetKeyState(int virtualKey) {

@@ -286,6 +286,17 @@ PLATFORM_UI_API int GetDlgCtrlID(HWND hwnd);
 PLATFORM_UI_API HWND GetDlgItem(HWND parent, int id);
 PLATFORM_UI_API HWND GetParent(HWND hwnd);
 PLATFORM_UI_API BOOL DestroyWindow(HWND hwnd);
+// The window's enabled state, visibility and text by handle (a control's
+// text, the caption of others: WM_SETTEXT / WM_GETTEXT); FALSE or 0 for a
+// handle that is not a window.
+PLATFORM_UI_API BOOL EnableWindow(HWND hwnd, BOOL enable);  // answers whether it was disabled
+PLATFORM_UI_API BOOL IsWindowEnabled(HWND hwnd);
+PLATFORM_UI_API BOOL ShowWindow(HWND hwnd, int show);  // answers whether it was visible
+PLATFORM_UI_API BOOL IsWindowVisible(HWND hwnd);
+PLATFORM_UI_API BOOL SetWindowText(HWND hwnd, LPCSTR text);
+// Copies at most size - 1 bytes and a zero; answers the bytes copied.
+PLATFORM_UI_API int GetWindowText(HWND hwnd, LPSTR buffer, int size);
+PLATFORM_UI_API int GetWindowTextLength(HWND hwnd);
 
 // The state of the modifier keys (VK_SHIFT 0x10, VK_CONTROL 0x11, VK_MENU
 // 0x12) with the latest input event: the high bit is set while the key is down.
