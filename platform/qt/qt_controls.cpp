@@ -1100,9 +1100,7 @@ std::unique_ptr<CControlWnd> MakeControlFor(const pm::platform::DialogControl& c
 // --- Messages of the wrappers ---
 
 namespace {
-LPCSTR TextParam(LPARAM lParam) {
-  return lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "";
-}
+LPCSTR TextParam(LPARAM lParam) { return lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : ""; }
 // Copies a list line into the caller's buffer (LB_GETTEXT / CB_GETLBTEXT,
 // which trust the buffer to hold the line as the platform does).
 LRESULT CopyLine(int found, const std::string& text, LPARAM lParam) {

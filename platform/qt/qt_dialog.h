@@ -195,14 +195,12 @@ inline constexpr UINT WM_INITDIALOG = 0x0110;
 // for a missing template or a null procedure.
 PLATFORM_UI_API INT_PTR DialogBoxParam(HINSTANCE module, LPCSTR templateName, HWND parent,
                                        DLGPROC proc, LPARAM param);
-PLATFORM_UI_API INT_PTR DialogBox(HINSTANCE module, LPCSTR templateName, HWND parent,
-                                  DLGPROC proc);
+PLATFORM_UI_API INT_PTR DialogBox(HINSTANCE module, LPCSTR templateName, HWND parent, DLGPROC proc);
 // Modeless: the dialog's window (shown when the template is visible), null
 // when it can't be made. It lives until DestroyWindow.
 PLATFORM_UI_API HWND CreateDialogParam(HINSTANCE module, LPCSTR templateName, HWND parent,
                                        DLGPROC proc, LPARAM param);
-PLATFORM_UI_API HWND CreateDialog(HINSTANCE module, LPCSTR templateName, HWND parent,
-                                  DLGPROC proc);
+PLATFORM_UI_API HWND CreateDialog(HINSTANCE module, LPCSTR templateName, HWND parent, DLGPROC proc);
 // Ends a modal dialog with `result` (a modeless one is hidden); FALSE for
 // a window that is not a dialog.
 PLATFORM_UI_API BOOL EndDialog(HWND dialog, INT_PTR result);
