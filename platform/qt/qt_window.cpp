@@ -921,7 +921,17 @@ HDC CWnd::GetDC() {
 
 int CWnd::ReleaseDC(HDC dc) {
   if (!buffer_ || dc != buffer_->DC()) return 0;
-  if (QWidget* w = GetWidget()) w->update();
+  QWidget* w = GetWidget();
+  if (w == nullptr) return 1;
+  if (painting_) {
+    // Inside WM_PAINT the buffer goes onto the widget now: asking for
+    // another paint here would paint for ever.
+    QPainter painter(w);
+    painter.drawImage(0, 0, buffer_->Image());
+    painted_ = true;
+  } else {
+    w->update();
+  }
   return 1;
 }
 

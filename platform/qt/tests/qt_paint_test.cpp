@@ -211,3 +211,39 @@ TEST(Paint, FrameControlsDrawTheirKindsAndRefuseOthers) {
   EXPECT_FALSE(DrawFrameControl(dc, &empty, DFC_BUTTON, DFCS_BUTTONPUSH));
   EXPECT_FALSE(DrawFrameControl(nullptr, &r, DFC_BUTTON, DFCS_BUTTONPUSH));
 }
+
+namespace {
+// Draws in WM_PAINT through GetDC and ReleaseDC instead of a paint context.
+class DcPainter : public CWnd {
+ public:
+  int paints = 0;
+  const MessageMap* GetMessageMap() const override {
+    static const MessageMap map{CWnd::GetMessageMap(),
+                                {OnMessageEntry(WM_PAINT, &DcPainter::OnPaintMessage)}};
+    return &map;
+  }
+  LRESULT OnPaintMessage(WPARAM, LPARAM) {
+    ++paints;
+    HDC dc = GetDC();
+    const HBRUSH brush = CreateSolidBrush(RGB(0, 0, 200));
+    RECT all{0, 0, 50, 50};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ReleaseDC(dc);
+    return 0;
+  }
+};
+}  // namespace
+
+TEST(Paint, ReleasingAContextInsidePaintShowsItWithoutAskingForMorePaints) {
+  DcPainter wnd;
+  ASSERT_TRUE(wnd.Attach(new QWidget));
+  wnd.GetWidget()->resize(50, 50);
+  wnd.GetWidget()->show();
+  const QImage shown = wnd.GetWidget()->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(25, 25), QColor(0, 0, 200));
+  const int after = wnd.paints;
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_LE(wnd.paints - after, 1);
+  wnd.DestroyWindow();
+}
