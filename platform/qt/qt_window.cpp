@@ -20,6 +20,7 @@
 #include "platform/core/winerror.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_menu.h"
 #include "platform/qt/qt_window_internal.h"
 
 namespace pm::platform::ui {
@@ -203,6 +204,11 @@ class WidgetBridge : public QObject {
       }
       case QEvent::Close: {
         if (wnd_->destroying_) return false;
+        // A grayed close command of the system menu keeps the window.
+        if (IsCloseDisabled(widget_.data())) {
+          event->ignore();
+          return true;
+        }
         // The window decides in WM_CLOSE; the default destroys it, later,
         // since the toolkit is still inside the widget's own code.
         event->ignore();

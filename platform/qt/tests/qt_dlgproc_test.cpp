@@ -15,6 +15,7 @@
 #include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_menu.h"
 
 using namespace pm::platform;
 using namespace pm::platform::ui;
@@ -254,4 +255,44 @@ TEST_F(DialogProc, ModelessBoxByNameDestroysItselfFromItsOwnButton) {
   EXPECT_TRUE(IsWindowEnabled(g_parent));
   QApplication::processEvents();  // the widgets and the dialog object go now
   parent.DestroyWindow();
+}
+
+// A cancel box that greys the close command of its system menu.
+namespace {
+int g_closes = 0;
+INT_PTR CALLBACK NoCloseProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      EnableMenuItem(GetSystemMenu(dlg, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+      return TRUE;
+    case WM_CLOSE:
+      ++g_closes;
+      return FALSE;
+    case WM_COMMAND:
+      if (LOWORD(w) == IDCANCEL) EndDialog(dlg, 5);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+}  // namespace
+
+TEST_F(DialogProc, GrayedCloseOfTheSystemMenuKeepsTheDialogOpenAgainstTheCloseBox) {
+  g_closes = 0;
+  bool openAfterClose = false;
+  SetDialogDriver([&](QDialog& d) {
+    d.close();
+    openAfterClose = d.isVisible();
+    const HWND self = CWnd::FromOwnWidget(&d)->m_hWnd;
+    EXPECT_EQ(GetSystemMenu(self, TRUE), nullptr);  // back as made: closes again
+    d.close();
+  });
+  EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(IDD_SETTINGS), nullptr, &NoCloseProc), 5);
+  EXPECT_TRUE(openAfterClose);
+  EXPECT_EQ(g_closes, 1);  // only the second close reached the procedure
+
+  // EndDialog still ends it while the close command is grayed.
+  SetDialogDriver([&](QDialog& d) { static_cast<CButton&>(ItemOf(d, IDCANCEL)).Click(); });
+  EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(IDD_SETTINGS), nullptr, &NoCloseProc), 5);
+  EXPECT_EQ(GetSystemMenu(nullptr, FALSE), nullptr);
 }
