@@ -1,5 +1,6 @@
 #include "platform/qt/qt_labeledit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -38,9 +39,30 @@ class EditKeys : public QObject {
 };
 }  // namespace
 
-LabelEdit::LabelEdit(CWnd* control) : control_(control) {}
+LabelEdit::LabelEdit(CWnd* control)
+    : control_(control),
+      filter_(std::make_unique<EditKeys>(this)),
+      timer_(std::make_unique<QTimer>()) {
+  timer_->setSingleShot(true);
+  QObject::connect(timer_.get(), &QTimer::timeout, filter_.get(), [this] {
+    std::function<void()> start = std::move(armed_);
+    armed_ = nullptr;
+    if (start) start();
+  });
+}
+
+void LabelEdit::Arm(std::function<void()> start) {
+  armed_ = std::move(start);
+  timer_->start(QApplication::doubleClickInterval());
+}
+
+void LabelEdit::Disarm() {
+  timer_->stop();
+  armed_ = nullptr;
+}
 
 LabelEdit::~LabelEdit() {
+  Disarm();
   if (edit_ && edit_->GetWidget()) edit_->GetWidget()->removeEventFilter(filter_.get());
   edit_.reset();
   retired_.clear();
@@ -62,7 +84,6 @@ CEdit* LabelEdit::Start(const std::string& text, const RECT& rect, EndCall end) 
   edit_ = std::move(edit);
   end_ = std::move(end);
   QWidget* widget = edit_->GetWidget();
-  if (!filter_) filter_ = std::make_unique<EditKeys>(this);
   widget->installEventFilter(filter_.get());
   widget->raise();
   widget->show();

@@ -13,6 +13,7 @@
 #include "platform/qt/qt_controls.h"
 
 class QObject;
+class QTimer;
 
 namespace pm::platform::ui {
 
@@ -32,12 +33,19 @@ class LabelEdit {
   CEdit* Edit() const { return edit_.get(); }
   // Ends the running edit with its text (save) or without; nothing without one.
   void Finish(bool save);
+  // A click on the label of the item that was selected already: `start`
+  // runs once the double-click time has passed without another click
+  // (Disarm: a double click, another button, a deletion).
+  void Arm(std::function<void()> start);
+  void Disarm();
 
  private:
   CWnd* control_;
   std::unique_ptr<CEdit> edit_;
   std::unique_ptr<QObject> filter_;
   std::vector<std::unique_ptr<CEdit>> retired_;
+  std::unique_ptr<QTimer> timer_;
+  std::function<void()> armed_;
   EndCall end_;
   bool ending_ = false;
 };

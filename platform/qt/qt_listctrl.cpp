@@ -611,7 +611,10 @@ int CListCtrl::InsertItem(UINT mask, int index, LPCSTR text, UINT state, UINT st
 }
 
 BOOL CListCtrl::DeleteItem(int index) {
-  if (labels_) labels_->Finish(false);
+  if (labels_) {
+    labels_->Disarm();
+    labels_->Finish(false);
+  }
   ListView* view = View();
   QTreeWidgetItem* item = view ? view->Row(index) : nullptr;
   if (item == nullptr) return FALSE;
@@ -627,7 +630,10 @@ BOOL CListCtrl::DeleteItem(int index) {
 }
 
 BOOL CListCtrl::DeleteAllItems() {
-  if (labels_) labels_->Finish(false);
+  if (labels_) {
+    labels_->Disarm();
+    labels_->Finish(false);
+  }
   ListView* view = View();
   if (view == nullptr) return FALSE;
   // A parent that answers TRUE to the whole deletion hears of no single line.
@@ -1136,6 +1142,13 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       click.iSubItem = hit.iSubItem;
       if (wParam & MK_SHIFT) click.uKeyFlags |= 0x0004;    // LVKF_SHIFT
       if (wParam & MK_CONTROL) click.uKeyFlags |= 0x0002;  // LVKF_CONTROL
+      // A plain click on the label of the one selected line edits it, once
+      // no double click follows.
+      labels_->Disarm();
+      const bool editClick = message == WM_LBUTTONDOWN && (style_ & LVS_EDITLABELS) && row >= 0 &&
+                             (hit.flags & LVHT_ONITEMLABEL) && hit.iSubItem == 0 &&
+                             !(wParam & (MK_SHIFT | MK_CONTROL)) && GetSelectedCount() == 1 &&
+                             GetItemState(row, LVIS_SELECTED) != 0;
       if (message != WM_LBUTTONDBLCLK) {
         if (row < 0) {
           if (!(wParam & MK_CONTROL)) SetItemState(-1, 0, LVIS_SELECTED);
@@ -1150,6 +1163,14 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
       }
       if (row >= 0) click.lParam = static_cast<LPARAM>(GetItemData(row));
+      if (editClick) {
+        QTreeWidgetItem* line = view->Row(row);
+        labels_->Arm([this, line] {
+          ListView* v = View();
+          const int at = v != nullptr ? v->indexOfTopLevelItem(line) : -1;
+          if (at >= 0 && GetItemState(at, LVIS_SELECTED) != 0) EditLabel(at);
+        });
+      }
       SendNotifyToParent(&click.hdr, message == WM_LBUTTONDOWN   ? NM_CLICK
                                      : message == WM_RBUTTONDOWN ? NM_RCLICK
                                                                  : NM_DBLCLK);

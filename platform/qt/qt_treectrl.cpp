@@ -264,7 +264,10 @@ void CTreeCtrl::Forget(QTreeWidgetItem* item) {
 
 BOOL CTreeCtrl::DeleteItem(HTREEITEM handle) {
   if (handle == TVI_ROOT) return DeleteAllItems();
-  if (labels_) labels_->Finish(false);
+  if (labels_) {
+    labels_->Disarm();
+    labels_->Finish(false);
+  }
   QTreeWidgetItem* item = ItemOf(handle);
   TreeCtrlView* view = View();
   if (item == nullptr || view == nullptr) return FALSE;
@@ -291,7 +294,10 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM handle) {
 }
 
 BOOL CTreeCtrl::DeleteAllItems() {
-  if (labels_) labels_->Finish(false);
+  if (labels_) {
+    labels_->Disarm();
+    labels_->Finish(false);
+  }
   TreeCtrlView* view = View();
   if (view == nullptr) return FALSE;
   for (int i = 0; i < view->topLevelItemCount(); ++i) Forget(view->topLevelItem(i));
@@ -643,6 +649,16 @@ LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       UINT flags = 0;
       const HTREEITEM hit = HitTest(at, &flags);
       QTreeWidgetItem* item = ItemOf(hit);
+      // A plain click on the label of the selected item edits it, once no
+      // double click follows.
+      labels_->Disarm();
+      if (message == WM_LBUTTONDOWN && (style_ & TVS_EDITLABELS) && item != nullptr &&
+          (flags & TVHT_ONITEMLABEL) && !(wParam & (MK_SHIFT | MK_CONTROL)) &&
+          view->currentItem() == item && item->isSelected()) {
+        labels_->Arm([this, hit] {
+          if (ItemOf(hit) != nullptr && GetSelectedItem() == hit) EditLabel(hit);
+        });
+      }
       if (item != nullptr && message == WM_LBUTTONDOWN && flags == TVHT_ONITEMBUTTON) {
         ChangeExpansion(item, !item->isExpanded());
       } else if (item != nullptr && (flags & (TVHT_ONITEM | TVHT_ONITEMRIGHT))) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -258,4 +259,70 @@ TEST(LabelEditMissing, BadItemsAndDeletedItemsEndWithoutTakingTheText) {
   parent.DestroyWindow();
   QApplication::processEvents();
   ResetWindowState();
+}
+
+namespace {
+// Runs the toolkit past the double-click time.
+void WaitPastDoubleClick() {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < QApplication::doubleClickInterval() + 100) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+}
+}  // namespace
+
+TEST_P(LabelEditTest, ClickOnTheSelectedItemsLabelStartsAnEditUnlessADoubleClickFollows) {
+  Editable c = Control();
+  const bool isList = std::string(GetParam()) == "list";
+  RECT label{};
+  if (isList) {
+    list_.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list_.GetItemRect(1, &label, LVIR_LABEL);
+  } else {
+    tree_.Expand(tree_.GetRootItem(), 0x0002);  // TVE_EXPAND
+    tree_.SelectItem(item_);
+    tree_.GetItemRect(item_, &label, TRUE);
+  }
+  CWnd& control = isList ? static_cast<CWnd&>(list_) : static_cast<CWnd&>(tree_);
+  // The click that selects another item edits nothing.
+  RECT other{};
+  if (isList) {
+    list_.GetItemRect(0, &other, LVIR_LABEL);
+  } else {
+    tree_.GetItemRect(tree_.GetRootItem(), &other, TRUE);
+  }
+  control.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON,
+                      MAKELPARAM(static_cast<WORD>(other.left + 3),
+                                 static_cast<WORD>((other.top + other.bottom) / 2)));
+  WaitPastDoubleClick();
+  EXPECT_EQ(c.current(), nullptr);
+  if (isList) {
+    list_.SetItemState(0, 0, LVIS_SELECTED);
+    list_.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  } else {
+    tree_.SelectItem(item_);
+  }
+  const LPARAM at = MAKELPARAM(static_cast<WORD>(label.left + 3),
+                               static_cast<WORD>((label.top + label.bottom) / 2));
+  struct Case {
+    const char* name;
+    bool doubleClick;
+    bool edits;
+  };
+  for (const Case& k : {Case{"click", false, true}, Case{"double click", true, false}}) {
+    SCOPED_TRACE(k.name);
+    parent_.heard.clear();
+    control.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    if (k.doubleClick) control.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    EXPECT_EQ(c.current(), nullptr);  // not at once
+    WaitPastDoubleClick();
+    EXPECT_EQ(c.current() != nullptr, k.edits);
+    if (c.current() != nullptr) {
+      ASSERT_FALSE(parent_.heard.empty());
+      EXPECT_EQ(parent_.heard[0].code, c.begin);
+      Key(c.current(), Qt::Key_Escape);
+    }
+    QApplication::processEvents();
+  }
 }
