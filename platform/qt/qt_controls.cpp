@@ -1096,3 +1096,112 @@ std::unique_ptr<CControlWnd> MakeControlFor(const pm::platform::DialogControl& c
   if (!wnd->Build(control.text, control.style, parent, id)) return nullptr;
   return wnd;
 }
+
+// --- Messages of the wrappers ---
+
+namespace {
+LPCSTR TextParam(LPARAM lParam) { return lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : ""; }
+// Copies a list line into the caller's buffer (LB_GETTEXT / CB_GETLBTEXT,
+// which trust the buffer to hold the line as the platform does).
+LRESULT CopyLine(int found, const std::string& text, LPARAM lParam) {
+  if (found < 0) return LB_ERR;
+  if (auto* out = reinterpret_cast<char*>(lParam)) {
+    text.copy(out, text.size());
+    out[text.size()] = '\0';
+  }
+  return static_cast<LRESULT>(text.size());
+}
+}  // namespace
+
+LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == EM_LIMITTEXT) {
+    SetLimitText(static_cast<UINT>(wParam));
+    return 0;
+  }
+  return CControlWnd::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case BM_GETCHECK:
+      return GetCheck();
+    case BM_SETCHECK:
+      SetCheck(static_cast<int>(wParam));
+      return 0;
+    case BM_CLICK:
+      Click();
+      return 0;
+    default:
+      return CControlWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+  switch (message) {
+    case CB_ADDSTRING:
+      return AddString(TextParam(lParam));
+    case CB_INSERTSTRING:
+      return InsertString(index, TextParam(lParam));
+    case CB_DELETESTRING:
+      return DeleteString(static_cast<UINT>(wParam));
+    case CB_RESETCONTENT:
+      ResetContent();
+      return 0;
+    case CB_GETCOUNT:
+      return GetCount();
+    case CB_GETCURSEL:
+      return GetCurSel();
+    case CB_SETCURSEL:
+      return SetCurSel(index);
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN: {
+      std::string text;
+      const int found = GetLBText(index, text);
+      return CopyLine(found, text, message == CB_GETLBTEXT ? lParam : 0);
+    }
+    case CB_GETITEMDATA:
+      return static_cast<LRESULT>(GetItemData(index));
+    case CB_SETITEMDATA:
+      return SetItemData(index, static_cast<DWORD_PTR>(lParam));
+    case CB_FINDSTRINGEXACT:
+      return FindStringExact(index, TextParam(lParam));
+    default:
+      return CControlWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+  switch (message) {
+    case LB_ADDSTRING:
+      return AddString(TextParam(lParam));
+    case LB_INSERTSTRING:
+      return InsertString(index, TextParam(lParam));
+    case LB_DELETESTRING:
+      return DeleteString(static_cast<UINT>(wParam));
+    case LB_RESETCONTENT:
+      ResetContent();
+      return 0;
+    case LB_GETCOUNT:
+      return GetCount();
+    case LB_GETCURSEL:
+      return GetCurSel();
+    case LB_SETCURSEL:
+      return SetCurSel(index);
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN: {
+      std::string text;
+      const int found = GetText(index, text);
+      return CopyLine(found, text, message == LB_GETTEXT ? lParam : 0);
+    }
+    case LB_GETITEMDATA:
+      return static_cast<LRESULT>(GetItemData(index));
+    case LB_SETITEMDATA:
+      return SetItemData(index, static_cast<DWORD_PTR>(lParam));
+    case LB_FINDSTRINGEXACT:
+      return FindStringExact(index, TextParam(lParam));
+    default:
+      return CControlWnd::WindowProc(message, wParam, lParam);
+  }
+}

@@ -110,6 +110,37 @@ struct MEASUREITEMSTRUCT {
 inline constexpr int LB_ERR = -1;
 inline constexpr int CB_ERR = -1;
 
+// The messages the wrappers answer (SendMessage / SendDlgItemMessage): a
+// text goes in lParam, an index in wParam, as on the platform.
+inline constexpr UINT BM_GETCHECK = 0x00F0;
+inline constexpr UINT BM_SETCHECK = 0x00F1;
+inline constexpr UINT BM_CLICK = 0x00F5;
+inline constexpr UINT EM_LIMITTEXT = 0x00C5;
+inline constexpr UINT CB_ADDSTRING = 0x0143;
+inline constexpr UINT CB_DELETESTRING = 0x0144;
+inline constexpr UINT CB_GETCOUNT = 0x0146;
+inline constexpr UINT CB_GETCURSEL = 0x0147;
+inline constexpr UINT CB_GETLBTEXT = 0x0148;
+inline constexpr UINT CB_GETLBTEXTLEN = 0x0149;
+inline constexpr UINT CB_INSERTSTRING = 0x014A;
+inline constexpr UINT CB_RESETCONTENT = 0x014B;
+inline constexpr UINT CB_SETCURSEL = 0x014E;
+inline constexpr UINT CB_GETITEMDATA = 0x0150;
+inline constexpr UINT CB_SETITEMDATA = 0x0151;
+inline constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
+inline constexpr UINT LB_ADDSTRING = 0x0180;
+inline constexpr UINT LB_INSERTSTRING = 0x0181;
+inline constexpr UINT LB_DELETESTRING = 0x0182;
+inline constexpr UINT LB_RESETCONTENT = 0x0184;
+inline constexpr UINT LB_SETCURSEL = 0x0186;
+inline constexpr UINT LB_GETCURSEL = 0x0188;
+inline constexpr UINT LB_GETTEXT = 0x0189;
+inline constexpr UINT LB_GETTEXTLEN = 0x018A;
+inline constexpr UINT LB_GETCOUNT = 0x018B;
+inline constexpr UINT LB_GETITEMDATA = 0x0199;
+inline constexpr UINT LB_SETITEMDATA = 0x019A;
+inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+
 // The common base of the controls: the text as the control shows it, the
 // style of the template, and the notification to the parent.
 class PLATFORM_UI_API CControlWnd : public CWnd {
@@ -163,6 +194,7 @@ class PLATFORM_UI_API CEdit : public CControlWnd {
   void SetReadOnly(BOOL readOnly = TRUE);
   int GetLineCount() const;
   BOOL IsMultiLine() const { return (style_ & ES_MULTILINE) != 0; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
   QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
@@ -184,6 +216,7 @@ class PLATFORM_UI_API CButton : public CControlWnd {
   // The other automatic radio buttons of this one's group, cleared when the
   // user checks this one (the dialog sets them).
   void SetRadioGroup(std::vector<CButton*> others) { group_ = std::move(others); }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
   QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
@@ -209,6 +242,7 @@ class PLATFORM_UI_API CComboBox : public CControlWnd {
   DWORD_PTR GetItemData(int index) const;
   // Chooses an item as the user does (CBN_SELCHANGE follows).
   void Choose(int index);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // Owner-drawn combo boxes (CBS_OWNERDRAWFIXED, CBS_OWNERDRAWVARIABLE):
   // the lines of the list and the selection field (ODS_COMBOBOXEDIT; item
@@ -238,6 +272,7 @@ class PLATFORM_UI_API CListBox : public CControlWnd {
   DWORD_PTR GetItemData(int index) const;
   // Selects an item as the user does (LBN_SELCHANGE follows).
   void Choose(int index);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // Owner-drawn lists (LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE): each
   // line is drawn by DrawItem into a context over its rectangle; its height

@@ -210,7 +210,9 @@ RECT CDialog::MapDialogRect(int x, int y, int cx, int cy) const {
 }
 
 BOOL CDialog::CreateFromTemplate(QWidget* parentWidget, bool asChild) {
-  template_ = pm::platform::LoadDialogTemplate(nullptr, MAKEINTRESOURCE(templateId_));
+  template_ = pm::platform::LoadDialogTemplate(
+      module_, templateName_.empty() ? MAKEINTRESOURCE(static_cast<WORD>(templateId_))
+                                     : templateName_.c_str());
   if (!template_) return FALSE;
   order_.clear();
   owned_.clear();
@@ -321,7 +323,10 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   QWidget* parentWidget = parent != nullptr ? parent->GetWidget() : nullptr;
   if (!CreateFromTemplate(parentWidget, false)) return FALSE;
   modal_ = false;
+  const HWND self = m_hWnd;
   OnInitDialog();
+  // The initialisation may have destroyed the dialog.
+  if (!::IsWindow(self)) return TRUE;
   if (template_->style & WS_VISIBLE_BIT) GetWidget()->show();
   return TRUE;
 }
@@ -439,37 +444,84 @@ void CDialog::ApplyResizable() {
   }
 }
 
-void CDialog::SetDlgItemText(int id, LPCSTR text) {
-  if (auto* c = dynamic_cast<CControlWnd*>(GetDlgItem(id))) c->SetText(text ? text : "");
-}
+void CDialog::SetDlgItemText(int id, LPCSTR text) { ::SetDlgItemText(m_hWnd, id, text); }
 std::string CDialog::GetDlgItemText(int id) const {
   auto* c = dynamic_cast<CControlWnd*>(GetDlgItem(id));
   return c ? c->GetText() : std::string();
 }
 void CDialog::SetDlgItemInt(int id, UINT value, BOOL isSigned) {
-  const std::string text =
-      isSigned ? std::to_string(static_cast<int>(value)) : std::to_string(value);
-  SetDlgItemText(id, text.c_str());
+  ::SetDlgItemInt(m_hWnd, id, value, isSigned);
 }
 UINT CDialog::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
+  return ::GetDlgItemInt(m_hWnd, id, translated, isSigned);
+}
+void CDialog::CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
+UINT CDialog::IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
+void CDialog::CheckRadioButton(int first, int last, int id) {
+  ::CheckRadioButton(m_hWnd, first, last, id);
+}
+
+// --- Controls of a window by id ---
+
+namespace {
+CControlWnd* ItemOf(HWND dialog, int id) {
+  return dynamic_cast<CControlWnd*>(CWnd::FromHandle(::GetDlgItem(dialog, id)));
+}
+}  // namespace
+
+BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text) {
+  CControlWnd* c = ItemOf(dialog, id);
+  if (c == nullptr) return FALSE;
+  c->SetText(text ? text : "");
+  return TRUE;
+}
+UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  buffer[0] = '\0';
+  CControlWnd* c = ItemOf(dialog, id);
+  if (c == nullptr) return 0;
+  const std::string text = c->GetText();
+  const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size - 1));
+  text.copy(buffer, n);
+  buffer[n] = '\0';
+  return static_cast<UINT>(n);
+}
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
+  const std::string text =
+      isSigned ? std::to_string(static_cast<int>(value)) : std::to_string(value);
+  return SetDlgItemText(dialog, id, text.c_str());
+}
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
   if (translated) *translated = FALSE;
-  auto* c = dynamic_cast<CControlWnd*>(GetDlgItem(id));
+  CControlWnd* c = ItemOf(dialog, id);
   long long v = 0;
   if (c == nullptr || !ParseLong(c->GetText(), v)) return 0;
   if (isSigned ? (v < INT32_MIN || v > INT32_MAX) : (v < 0 || v > UINT32_MAX)) return 0;
   if (translated) *translated = TRUE;
   return static_cast<UINT>(v);
 }
-void CDialog::CheckDlgButton(int id, UINT check) {
-  if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id))) b->SetCheck(static_cast<int>(check));
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+  auto* b = dynamic_cast<CButton*>(ItemOf(dialog, id));
+  if (b == nullptr) return FALSE;
+  b->SetCheck(static_cast<int>(check));
+  return TRUE;
 }
-UINT CDialog::IsDlgButtonChecked(int id) const {
-  auto* b = dynamic_cast<CButton*>(GetDlgItem(id));
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  auto* b = dynamic_cast<CButton*>(ItemOf(dialog, id));
   return b ? static_cast<UINT>(b->GetCheck()) : 0;
 }
-void CDialog::CheckRadioButton(int first, int last, int id) {
-  for (int i = first; i <= last; ++i) CheckDlgButton(i, i == id ? BST_CHECKED : BST_UNCHECKED);
+BOOL CheckRadioButton(HWND dialog, int first, int last, int id) {
+  if (first > last) return FALSE;
+  for (int i = first; i <= last; ++i) {
+    CheckDlgButton(dialog, i, i == id ? BST_CHECKED : BST_UNCHECKED);
+  }
+  return TRUE;
 }
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND item = ::GetDlgItem(dialog, id);
+  return item != nullptr ? ::SendMessage(item, message, wParam, lParam) : 0;
+}
+
 void CDialog::GotoDlgCtrl(CWnd* control) {
   if (control == nullptr) return;
   control->SetFocus();

@@ -131,6 +131,10 @@ class PLATFORM_UI_API CDialog : public CWnd {
   BOOL CreateFromTemplate(QWidget* parentWidget, bool asChild);
 
   UINT templateId_ = 0;
+  // A template by name instead of number (empty: by number), and the
+  // module it comes from (null: the resource handle).
+  std::string templateName_;
+  HINSTANCE module_ = nullptr;
   CWnd* parent_ = nullptr;
 
  private:
@@ -171,3 +175,51 @@ PLATFORM_UI_API void DDV_MinMaxDouble(CDataExchange* dx, double value, double mi
                                       double maximum);
 // Loading sets the edit's limit; saving refuses a longer text.
 PLATFORM_UI_API void DDV_MaxChars(CDataExchange* dx, const std::string& value, int count);
+
+// --- Dialogs run by a dialog procedure ---
+// The procedure sees each message of the dialog first: WM_INITDIALOG
+// (wParam the control that gets the focus, lParam the creation parameter;
+// TRUE: the layer gives that control the focus), WM_COMMAND with (id,
+// notification code) from the controls and IDOK / IDCANCEL from Enter,
+// Escape and the close box, and the others; nonzero: handled. Commands it
+// leaves go nowhere, as on the platform: only EndDialog ends such a dialog.
+// The template is a number (MAKEINTRESOURCE) or a name; the dialogs are
+// CDialogs, so the dialog driver of qt_commondlg.h drives them too.
+#ifndef CALLBACK
+#define CALLBACK
+#endif
+using DLGPROC = INT_PTR(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
+inline constexpr UINT WM_INITDIALOG = 0x0110;
+
+// Modal: what EndDialog gave (IDCANCEL when the driver leaves it open); -1
+// for a missing template or a null procedure.
+PLATFORM_UI_API INT_PTR DialogBoxParam(HINSTANCE module, LPCSTR templateName, HWND parent,
+                                       DLGPROC proc, LPARAM param);
+PLATFORM_UI_API INT_PTR DialogBox(HINSTANCE module, LPCSTR templateName, HWND parent, DLGPROC proc);
+// Modeless: the dialog's window (shown when the template is visible), null
+// when it can't be made. It lives until DestroyWindow.
+PLATFORM_UI_API HWND CreateDialogParam(HINSTANCE module, LPCSTR templateName, HWND parent,
+                                       DLGPROC proc, LPARAM param);
+PLATFORM_UI_API HWND CreateDialog(HINSTANCE module, LPCSTR templateName, HWND parent, DLGPROC proc);
+// Ends a modal dialog with `result` (a modeless one is hidden); FALSE for
+// a window that is not a dialog.
+PLATFORM_UI_API BOOL EndDialog(HWND dialog, INT_PTR result);
+
+// --- Controls of a window by id ---
+PLATFORM_UI_API BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
+// Copies at most size - 1 bytes and a zero; answers the bytes copied.
+PLATFORM_UI_API UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size);
+PLATFORM_UI_API BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
+// 0 and *translated FALSE for a text that is not a number in range.
+PLATFORM_UI_API UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
+PLATFORM_UI_API BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+PLATFORM_UI_API UINT IsDlgButtonChecked(HWND dialog, int id);
+PLATFORM_UI_API BOOL CheckRadioButton(HWND dialog, int first, int last, int id);
+// SendMessage to the control; 0 when there is none.
+PLATFORM_UI_API LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam,
+                                           LPARAM lParam);
+
+namespace pm::platform::ui {
+// Tests: destroys the modeless dialogs of dialog procedures still open.
+PLATFORM_UI_API void ResetProcDialogs();
+}  // namespace pm::platform::ui

@@ -12,6 +12,7 @@
 
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_labeledit.h"
 #include "platform/qt/qt_window_internal.h"
 
 using pm::platform::ui::FromQString;
@@ -286,10 +287,56 @@ LRESULT CHeaderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // --- The list ---
 
-CListCtrl::CListCtrl() = default;
+CListCtrl::CListCtrl() : labels_(std::make_unique<pm::platform::ui::LabelEdit>(this)) {}
 CListCtrl::~CListCtrl() {
+  labels_.reset();
   // The header's widget goes with the list's: end both while this object is whole.
   if (m_hWnd != nullptr) DestroyWindow();
+}
+
+CEdit* CListCtrl::EditLabel(int index) {
+  labels_->Finish(true);
+  ListView* view = View();
+  QTreeWidgetItem* row = view != nullptr ? view->Row(index) : nullptr;
+  if (row == nullptr) return nullptr;
+  std::string text = GetItemText(index, 0);
+  NMLVDISPINFO info;
+  info.item.mask = LVIF_TEXT | LVIF_PARAM;
+  info.item.iItem = index;
+  info.item.pszText = text.data();
+  info.item.cchTextMax = static_cast<int>(text.size() + 1);
+  info.item.lParam = static_cast<LPARAM>(row->data(0, kParamRole).toLongLong());
+  if (SendNotifyToParent(&info.hdr, LVN_BEGINLABELEDIT) != FALSE) return nullptr;
+  // The parent may have changed the list while it was asked.
+  if (view->Row(index) != row) return nullptr;
+  RECT label{};
+  GetItemRect(index, &label, LVIR_LABEL);
+  const HWND self = m_hWnd;
+  return labels_->Start(text, label, [this, self, row, index](const std::string* edited) {
+    if (!::IsWindow(self)) return;
+    ListView* v = View();
+    if (v == nullptr || v->Row(index) != row) return;
+    std::string buffer = edited != nullptr ? *edited : std::string();
+    NMLVDISPINFO end;
+    end.item.mask = LVIF_TEXT | LVIF_PARAM;
+    end.item.iItem = index;
+    end.item.pszText = edited != nullptr ? buffer.data() : nullptr;
+    end.item.cchTextMax = edited != nullptr ? static_cast<int>(buffer.size() + 1) : 0;
+    end.item.lParam = static_cast<LPARAM>(row->data(0, kParamRole).toLongLong());
+    const LRESULT accepted = SendNotifyToParent(&end.hdr, LVN_ENDLABELEDIT);
+    if (edited != nullptr && accepted != FALSE && ::IsWindow(self) && View() != nullptr &&
+        View()->Row(index) == row) {
+      SetItemText(index, 0, edited->c_str());
+    }
+  });
+}
+
+CEdit* CListCtrl::GetEditControl() const { return labels_ ? labels_->Edit() : nullptr; }
+
+BOOL CListCtrl::CancelEditLabel() {
+  if (labels_ == nullptr || labels_->Edit() == nullptr) return FALSE;
+  labels_->Finish(false);
+  return TRUE;
 }
 
 ListView* CListCtrl::View() const { return dynamic_cast<ListView*>(GetWidget()); }
@@ -564,6 +611,10 @@ int CListCtrl::InsertItem(UINT mask, int index, LPCSTR text, UINT state, UINT st
 }
 
 BOOL CListCtrl::DeleteItem(int index) {
+  if (labels_) {
+    labels_->Disarm();
+    labels_->Finish(false);
+  }
   ListView* view = View();
   QTreeWidgetItem* item = view ? view->Row(index) : nullptr;
   if (item == nullptr) return FALSE;
@@ -579,6 +630,10 @@ BOOL CListCtrl::DeleteItem(int index) {
 }
 
 BOOL CListCtrl::DeleteAllItems() {
+  if (labels_) {
+    labels_->Disarm();
+    labels_->Finish(false);
+  }
   ListView* view = View();
   if (view == nullptr) return FALSE;
   // A parent that answers TRUE to the whole deletion hears of no single line.
@@ -1063,6 +1118,14 @@ LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case LVM_EDITLABEL: {
+      CEdit* edit = EditLabel(static_cast<int>(static_cast<INT_PTR>(wParam)));
+      return reinterpret_cast<LRESULT>(edit != nullptr ? edit->m_hWnd : nullptr);
+    }
+    case LVM_GETEDITCONTROL: {
+      CEdit* edit = GetEditControl();
+      return reinterpret_cast<LRESULT>(edit != nullptr ? edit->m_hWnd : nullptr);
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
@@ -1079,6 +1142,13 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       click.iSubItem = hit.iSubItem;
       if (wParam & MK_SHIFT) click.uKeyFlags |= 0x0004;    // LVKF_SHIFT
       if (wParam & MK_CONTROL) click.uKeyFlags |= 0x0002;  // LVKF_CONTROL
+      // A plain click on the label of the one selected line edits it, once
+      // no double click follows.
+      labels_->Disarm();
+      const bool editClick = message == WM_LBUTTONDOWN && (style_ & LVS_EDITLABELS) && row >= 0 &&
+                             (hit.flags & LVHT_ONITEMLABEL) && hit.iSubItem == 0 &&
+                             !(wParam & (MK_SHIFT | MK_CONTROL)) && GetSelectedCount() == 1 &&
+                             GetItemState(row, LVIS_SELECTED) != 0;
       if (message != WM_LBUTTONDBLCLK) {
         if (row < 0) {
           if (!(wParam & MK_CONTROL)) SetItemState(-1, 0, LVIS_SELECTED);
@@ -1093,6 +1163,14 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
       }
       if (row >= 0) click.lParam = static_cast<LPARAM>(GetItemData(row));
+      if (editClick) {
+        QTreeWidgetItem* line = view->Row(row);
+        labels_->Arm([this, line] {
+          ListView* v = View();
+          const int at = v != nullptr ? v->indexOfTopLevelItem(line) : -1;
+          if (at >= 0 && GetItemState(at, LVIS_SELECTED) != 0) EditLabel(at);
+        });
+      }
       SendNotifyToParent(&click.hdr, message == WM_LBUTTONDOWN   ? NM_CLICK
                                      : message == WM_RBUTTONDOWN ? NM_RCLICK
                                                                  : NM_DBLCLK);

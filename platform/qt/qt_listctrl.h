@@ -100,6 +100,8 @@ inline constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;
 inline constexpr UINT LVM_SCROLL = LVM_FIRST + 20;  // wParam dx, lParam dy (pixels)
 inline constexpr UINT LVM_GETTOPINDEX = LVM_FIRST + 39;
 inline constexpr UINT LVM_GETCOUNTPERPAGE = LVM_FIRST + 40;
+inline constexpr UINT LVM_EDITLABEL = LVM_FIRST + 23;       // wParam the line; the edit's handle
+inline constexpr UINT LVM_GETEDITCONTROL = LVM_FIRST + 24;  // the edit's handle
 inline constexpr UINT HDM_GETITEMCOUNT = 0x1200;
 
 // Notification codes.
@@ -217,7 +219,8 @@ using POSITION = struct PositionTag*;
 
 namespace pm::platform::ui {
 class ListView;
-}
+class LabelEdit;
+}  // namespace pm::platform::ui
 
 // The header of a report list (child window 0 of the list).
 class PLATFORM_UI_API CHeaderCtrl : public CWnd {
@@ -305,6 +308,17 @@ class PLATFORM_UI_API CListCtrl : public CControlWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // --- Editing labels in place ---
+  // Asks the parent (LVN_BEGINLABELEDIT with the line's text and parameter;
+  // TRUE refuses) and shows an edit over the line's label. Enter or the loss
+  // of the focus ends it with LVN_ENDLABELEDIT carrying the new text, Escape
+  // with a null text; the line takes the text when the parent answers TRUE.
+  // Null for a missing line or a refusal.
+  CEdit* EditLabel(int index);
+  CEdit* GetEditControl() const;
+  // Ends a running edit as Escape does; FALSE without one.
+  BOOL CancelEditLabel();
+
  protected:
   QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
   int OnCreate() override;
@@ -326,4 +340,5 @@ class PLATFORM_UI_API CListCtrl : public CControlWnd {
   CImageList* normalImages_ = nullptr;
   DWORD extendedStyle_ = 0;
   bool quiet_ = false;  // the list changes the selection itself
+  std::unique_ptr<pm::platform::ui::LabelEdit> labels_;
 };

@@ -461,3 +461,48 @@ PopupMenuDriver SetPopupMenuDriver(PopupMenuDriver driver) {
   return old;
 }
 }  // namespace pm::platform::ui
+
+// --- System menus ---
+
+namespace {
+constexpr const char* kSystemMenuName = "pmSystemMenu";
+QMenu* SystemMenuOf(const QWidget* widget) {
+  return widget != nullptr ? widget->findChild<QMenu*>(QString::fromLatin1(kSystemMenuName),
+                                                       Qt::FindDirectChildrenOnly)
+                           : nullptr;
+}
+}  // namespace
+
+HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  QWidget* widget = wnd != nullptr ? wnd->GetWidget() : nullptr;
+  if (widget == nullptr) return nullptr;
+  QMenu* menu = SystemMenuOf(widget);
+  if (revert) {
+    delete menu;  // made again, as new, when asked for
+    return nullptr;
+  }
+  if (menu == nullptr) {
+    menu = new QMenu(widget);  // goes with the window
+    menu->setObjectName(QString::fromLatin1(kSystemMenuName));
+    const HMENU handle = pm::platform::ui::MenuHandle(menu);
+    if (CMenu* wrapper = CMenu::FromHandle(handle)) {
+      wrapper->AppendMenu(MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    }
+  }
+  return pm::platform::ui::MenuHandle(menu);
+}
+
+UINT EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+  CMenu* wrapper = CMenu::FromHandle(menu);
+  return wrapper != nullptr ? wrapper->EnableMenuItem(item, flags) : kMenuItemMissing;
+}
+
+bool pm::platform::ui::IsCloseDisabled(const QWidget* widget) {
+  QMenu* menu = SystemMenuOf(widget);
+  if (menu == nullptr) return false;
+  CMenu* wrapper = CMenu::FromHandle(pm::platform::ui::MenuHandle(menu));
+  if (wrapper == nullptr) return false;
+  const UINT state = wrapper->GetMenuState(SC_CLOSE, MF_BYCOMMAND);
+  return state != kMenuItemMissing && (state & (MF_GRAYED | MF_DISABLED)) != 0;
+}

@@ -92,7 +92,19 @@ class PLATFORM_UI_API CMenu {
   std::unique_ptr<QMenu> own_;
 };
 
+// The window's system menu: one item, SC_CLOSE ("&Close"). While that item
+// is grayed the user's close of the window does nothing (no WM_CLOSE).
+// revert TRUE puts the menu back as it was made and answers null. Null
+// for a handle that is not a window.
+inline constexpr UINT SC_CLOSE = 0xF060;
+PLATFORM_UI_API HMENU GetSystemMenu(HWND hwnd, BOOL revert);
+// CMenu::EnableMenuItem by handle; kMenuItemMissing for a bad menu or item.
+PLATFORM_UI_API UINT EnableMenuItem(HMENU menu, UINT item, UINT flags);
+
 namespace pm::platform::ui {
+// TRUE when the window's system menu has its close command grayed.
+PLATFORM_UI_API bool IsCloseDisabled(const QWidget* widget);
+
 // The handle of a menu of the layer (made when it has none yet).
 PLATFORM_UI_API HMENU MenuHandle(QMenu* menu);
 // Frames mark their menus: items added later send their commands there.

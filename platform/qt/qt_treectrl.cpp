@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/qt/qt_labeledit.h"
 #include "platform/qt/qt_window_internal.h"
 
 using pm::platform::ui::FromQString;
@@ -109,8 +110,50 @@ class TreeCtrlView : public QTreeWidget {
 
 using pm::platform::ui::TreeCtrlView;
 
-CTreeCtrl::CTreeCtrl() = default;
+CTreeCtrl::CTreeCtrl() : labels_(std::make_unique<pm::platform::ui::LabelEdit>(this)) {}
 CTreeCtrl::~CTreeCtrl() = default;
+
+CEdit* CTreeCtrl::EditLabel(HTREEITEM handle) {
+  labels_->Finish(true);
+  QTreeWidgetItem* item = ItemOf(handle);
+  if (item == nullptr || View() == nullptr) return nullptr;
+  std::string text = GetItemText(handle);
+  NMTVDISPINFO info;
+  info.item = Describe(item);
+  info.item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+  info.item.pszText = text.data();
+  info.item.cchTextMax = static_cast<int>(text.size() + 1);
+  if (SendNotifyToParent(&info.hdr, TVN_BEGINLABELEDIT) != FALSE) return nullptr;
+  // The parent may have deleted the item while it was asked.
+  if (ItemOf(handle) == nullptr) return nullptr;
+  EnsureVisible(handle);
+  RECT label{};
+  GetItemRect(handle, &label, TRUE);
+  const HWND self = m_hWnd;
+  return labels_->Start(text, label, [this, self, handle](const std::string* edited) {
+    if (!::IsWindow(self)) return;
+    QTreeWidgetItem* current = ItemOf(handle);
+    if (current == nullptr) return;
+    std::string buffer = edited != nullptr ? *edited : std::string();
+    NMTVDISPINFO end;
+    end.item = Describe(current);
+    end.item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+    end.item.pszText = edited != nullptr ? buffer.data() : nullptr;
+    end.item.cchTextMax = edited != nullptr ? static_cast<int>(buffer.size() + 1) : 0;
+    const LRESULT accepted = SendNotifyToParent(&end.hdr, TVN_ENDLABELEDIT);
+    if (edited != nullptr && accepted != FALSE && ::IsWindow(self) && ItemOf(handle) != nullptr) {
+      SetItemText(handle, edited->c_str());
+    }
+  });
+}
+
+CEdit* CTreeCtrl::GetEditControl() const { return labels_ ? labels_->Edit() : nullptr; }
+
+BOOL CTreeCtrl::EndEditLabelNow(BOOL cancel) {
+  if (labels_ == nullptr || labels_->Edit() == nullptr) return FALSE;
+  labels_->Finish(cancel == FALSE);
+  return TRUE;
+}
 
 TreeCtrlView* CTreeCtrl::View() const { return dynamic_cast<TreeCtrlView*>(GetWidget()); }
 
@@ -221,6 +264,10 @@ void CTreeCtrl::Forget(QTreeWidgetItem* item) {
 
 BOOL CTreeCtrl::DeleteItem(HTREEITEM handle) {
   if (handle == TVI_ROOT) return DeleteAllItems();
+  if (labels_) {
+    labels_->Disarm();
+    labels_->Finish(false);
+  }
   QTreeWidgetItem* item = ItemOf(handle);
   TreeCtrlView* view = View();
   if (item == nullptr || view == nullptr) return FALSE;
@@ -247,6 +294,10 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM handle) {
 }
 
 BOOL CTreeCtrl::DeleteAllItems() {
+  if (labels_) {
+    labels_->Disarm();
+    labels_->Finish(false);
+  }
   TreeCtrlView* view = View();
   if (view == nullptr) return FALSE;
   for (int i = 0; i < view->topLevelItemCount(); ++i) Forget(view->topLevelItem(i));
@@ -580,6 +631,14 @@ void CTreeCtrl::RefreshPicture(QTreeWidgetItem* item) {
 
 LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case TVM_EDITLABEL: {
+      CEdit* edit = EditLabel(reinterpret_cast<HTREEITEM>(lParam));
+      return reinterpret_cast<LRESULT>(edit != nullptr ? edit->m_hWnd : nullptr);
+    }
+    case TVM_GETEDITCONTROL: {
+      CEdit* edit = GetEditControl();
+      return reinterpret_cast<LRESULT>(edit != nullptr ? edit->m_hWnd : nullptr);
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
@@ -590,6 +649,16 @@ LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       UINT flags = 0;
       const HTREEITEM hit = HitTest(at, &flags);
       QTreeWidgetItem* item = ItemOf(hit);
+      // A plain click on the label of the selected item edits it, once no
+      // double click follows.
+      labels_->Disarm();
+      if (message == WM_LBUTTONDOWN && (style_ & TVS_EDITLABELS) && item != nullptr &&
+          (flags & TVHT_ONITEMLABEL) && !(wParam & (MK_SHIFT | MK_CONTROL)) &&
+          view->currentItem() == item && item->isSelected()) {
+        labels_->Arm([this, hit] {
+          if (ItemOf(hit) != nullptr && GetSelectedItem() == hit) EditLabel(hit);
+        });
+      }
       if (item != nullptr && message == WM_LBUTTONDOWN && flags == TVHT_ONITEMBUTTON) {
         ChangeExpansion(item, !item->isExpanded());
       } else if (item != nullptr && (flags & (TVHT_ONITEM | TVHT_ONITEMRIGHT))) {

@@ -14,6 +14,7 @@
 // coordinates); the default processing selects the item under the point,
 // and a press on the expand button or a double click toggles the item.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/qt/qt_controls.h"
@@ -74,6 +75,11 @@ inline constexpr UINT TVN_ITEMEXPANDING = static_cast<UINT>(-405);
 inline constexpr UINT TVN_ITEMEXPANDED = static_cast<UINT>(-406);
 inline constexpr UINT TVN_DELETEITEM = static_cast<UINT>(-409);
 inline constexpr UINT TVN_KEYDOWN = static_cast<UINT>(-412);
+inline constexpr UINT TVN_BEGINLABELEDIT = static_cast<UINT>(-410);
+inline constexpr UINT TVN_ENDLABELEDIT = static_cast<UINT>(-411);
+inline constexpr DWORD TVS_EDITLABELS = 0x0008;
+inline constexpr UINT TVM_EDITLABEL = 0x1100 + 14;       // lParam the item; the edit's handle
+inline constexpr UINT TVM_GETEDITCONTROL = 0x1100 + 15;  // the edit's handle
 
 struct TVITEM {
   UINT mask = 0;
@@ -94,6 +100,12 @@ struct NMTREEVIEW {
   TVITEM itemNew;
   POINT ptDrag{};
 };
+// TVN_BEGINLABELEDIT and TVN_ENDLABELEDIT: the item (handle, parameter,
+// text; at the end the new text, null when the edit was cancelled).
+struct NMTVDISPINFO {
+  NMHDR hdr;
+  TVITEM item;
+};
 struct NMTVKEYDOWN {
   NMHDR hdr;
   WORD wVKey = 0;
@@ -102,7 +114,8 @@ struct NMTVKEYDOWN {
 
 namespace pm::platform::ui {
 class TreeCtrlView;
-}
+class LabelEdit;
+}  // namespace pm::platform::ui
 
 class PLATFORM_UI_API CTreeCtrl : public CControlWnd {
  public:
@@ -154,6 +167,18 @@ class PLATFORM_UI_API CTreeCtrl : public CControlWnd {
 
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // --- Editing labels in place ---
+  // Asks the parent (TVN_BEGINLABELEDIT with the item's handle, parameter
+  // and text; TRUE refuses) and shows an edit over the item's text. Enter or
+  // the loss of the focus ends it with TVN_ENDLABELEDIT carrying the new
+  // text, Escape with a null text; the item takes the text when the parent
+  // answers TRUE. Null for a bad item or a refusal.
+  CEdit* EditLabel(HTREEITEM item);
+  CEdit* GetEditControl() const;
+  // Ends a running edit, with its text or (cancel) as Escape does; FALSE
+  // without one.
+  BOOL EndEditLabelNow(BOOL cancel);
+
  protected:
   QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
 
@@ -173,4 +198,5 @@ class PLATFORM_UI_API CTreeCtrl : public CControlWnd {
   CImageList* normalImages_ = nullptr;
   CImageList* stateImages_ = nullptr;
   bool quiet_ = false;
+  std::unique_ptr<pm::platform::ui::LabelEdit> labels_;
 };

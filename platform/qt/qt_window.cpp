@@ -20,6 +20,7 @@
 #include "platform/core/winerror.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_menu.h"
 #include "platform/qt/qt_window_internal.h"
 
 namespace pm::platform::ui {
@@ -186,14 +187,28 @@ class WidgetBridge : public QObject {
             MAKELPARAM(static_cast<WORD>(size.width()), static_cast<WORD>(size.height())));
         return false;
       }
-      case QEvent::Paint:
-        if (wnd_->buffer_ || wnd_->PaintsItself()) {
-          wnd_->OnPaint();
-          return true;
-        }
-        return false;
+      case QEvent::Paint: {
+        // Every window hears WM_PAINT; a window that paints itself, or whose
+        // buffer went onto the widget, replaces the widget's own painting.
+        const QRect area = static_cast<QPaintEvent*>(event)->rect();
+        CWnd* wnd = wnd_;
+        const HWND hwnd = wnd->m_hWnd;
+        const bool itself = wnd->PaintsItself();
+        wnd->painting_ = true;
+        wnd->painted_ = false;
+        wnd->paintRect_ = RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+        wnd->WindowProc(WM_PAINT, 0, 0);
+        if (CWnd::FromHandle(hwnd) != wnd) return true;  // destroyed while painting
+        wnd->painting_ = false;
+        return itself || wnd->painted_;
+      }
       case QEvent::Close: {
         if (wnd_->destroying_) return false;
+        // A grayed close command of the system menu keeps the window.
+        if (IsCloseDisabled(widget_.data())) {
+          event->ignore();
+          return true;
+        }
         // The window decides in WM_CLOSE; the default destroys it, later,
         // since the toolkit is still inside the widget's own code.
         event->ignore();
@@ -453,12 +468,34 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
       return 0;
+    case WM_PAINT:
+      OnPaint();
+      return 0;
     default:
       return DefWindowProc(message, wParam, lParam);
   }
 }
 
-LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETTEXT:
+      SetWindowText(reinterpret_cast<LPCSTR>(lParam));
+      return TRUE;
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(GetWindowText().size());
+    case WM_GETTEXT: {
+      auto* out = reinterpret_cast<char*>(lParam);
+      if (out == nullptr || wParam == 0) return 0;
+      const std::string text = GetWindowText();
+      const std::size_t n = std::min<std::size_t>(text.size(), wParam - 1);
+      text.copy(out, n);
+      out[n] = '\0';
+      return static_cast<LRESULT>(n);
+    }
+    default:
+      return 0;
+  }
+}
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
@@ -551,6 +588,58 @@ void CWnd::OnPaint() {
   if (widget == nullptr || !buffer_) return;
   QPainter painter(widget);
   painter.drawImage(0, 0, buffer_->Image());
+  if (painting_) painted_ = true;
+}
+
+HDC CWnd::BeginPaint(PAINTSTRUCT* paint) {
+  QWidget* widget = GetWidget();
+  if (paint == nullptr || widget == nullptr) return nullptr;
+  *paint = PAINTSTRUCT{};
+  HDC dc = GetDC();
+  if (dc == nullptr) return nullptr;
+  paint->hdc = dc;
+  paint->rcPaint = painting_
+                       ? paintRect_
+                       : RECT{0, 0, std::max(1, widget->width()), std::max(1, widget->height())};
+  paintSave_ = SaveDC(dc);
+  IntersectClipRect(dc, paint->rcPaint.left, paint->rcPaint.top, paint->rcPaint.right,
+                    paint->rcPaint.bottom);
+  // The background as the widget shows it, unless the window erases it.
+  if (WindowProc(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0) {
+    const QColor back = widget->palette().color(widget->backgroundRole());
+    const HBRUSH brush = CreateSolidBrush(RGB(back.red(), back.green(), back.blue()));
+    FillRect(dc, &paint->rcPaint, brush);
+    DeleteObject(brush);
+  }
+  return dc;
+}
+
+void CWnd::EndPaint(const PAINTSTRUCT* paint) {
+  QWidget* widget = GetWidget();
+  if (paint == nullptr || widget == nullptr || !buffer_ || paint->hdc != buffer_->DC()) return;
+  if (paintSave_ != 0) RestoreDC(paint->hdc, paintSave_);
+  paintSave_ = 0;
+  const RECT& r = paint->rcPaint;
+  const QRect area(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  if (painting_) {
+    QPainter painter(widget);
+    painter.drawImage(area.topLeft(), buffer_->Image(), area);
+    painted_ = true;
+  } else {
+    widget->update(area);
+  }
+}
+
+BOOL CWnd::GetUpdateRect(LPRECT rect, BOOL) const {
+  if (rect != nullptr) *rect = painting_ ? paintRect_ : RECT{};
+  return painting_ ? TRUE : FALSE;
+}
+
+CPaintDC::CPaintDC(CWnd* wnd) : wnd_(wnd) {
+  if (wnd_ != nullptr) m_hDC = wnd_->BeginPaint(&m_ps);
+}
+CPaintDC::~CPaintDC() {
+  if (wnd_ != nullptr && m_hDC != nullptr && ::IsWindow(wnd_->m_hWnd)) wnd_->EndPaint(&m_ps);
 }
 
 void CWnd::OnSize(UINT, int, int) {}
@@ -838,7 +927,17 @@ HDC CWnd::GetDC() {
 
 int CWnd::ReleaseDC(HDC dc) {
   if (!buffer_ || dc != buffer_->DC()) return 0;
-  if (QWidget* w = GetWidget()) w->update();
+  QWidget* w = GetWidget();
+  if (w == nullptr) return 1;
+  if (painting_) {
+    // Inside WM_PAINT the buffer goes onto the widget now: asking for
+    // another paint here would paint for ever.
+    QPainter painter(w);
+    painter.drawImage(0, 0, buffer_->Image());
+    painted_ = true;
+  } else {
+    w->update();
+  }
   return 1;
 }
 
@@ -1064,6 +1163,72 @@ BOOL DestroyWindow(HWND hwnd) {
     return FALSE;
   }
   return wnd->DestroyWindow();
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  return wnd != nullptr ? wnd->BeginPaint(paint) : nullptr;
+}
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  if (wnd == nullptr) return FALSE;
+  wnd->EndPaint(paint);
+  return TRUE;
+}
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  if (wnd == nullptr) {
+    if (rect != nullptr) *rect = RECT{};
+    return FALSE;
+  }
+  return wnd->GetUpdateRect(rect, erase);
+}
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  if (wnd == nullptr) return FALSE;
+  wnd->InvalidateRect(rect, erase);
+  return TRUE;
+}
+BOOL UpdateWindow(HWND hwnd) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  if (wnd == nullptr) return FALSE;
+  wnd->UpdateWindow();
+  return TRUE;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  return wnd != nullptr ? wnd->EnableWindow(enable) : FALSE;
+}
+BOOL IsWindowEnabled(HWND hwnd) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  return wnd != nullptr ? wnd->IsWindowEnabled() : FALSE;
+}
+BOOL ShowWindow(HWND hwnd, int show) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  return wnd != nullptr ? wnd->ShowWindow(show) : FALSE;
+}
+BOOL IsWindowVisible(HWND hwnd) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  return wnd != nullptr ? wnd->IsWindowVisible() : FALSE;
+}
+BOOL SetWindowText(HWND hwnd, LPCSTR text) {
+  if (!IsWindow(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  ::SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+  return TRUE;
+}
+int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  buffer[0] = '\0';
+  if (!IsWindow(hwnd)) return 0;
+  return static_cast<int>(
+      ::SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+int GetWindowTextLength(HWND hwnd) {
+  return IsWindow(hwnd) ? static_cast<int>(::SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)) : 0;
 }
 
 SHORT GetKeyState(int virtualKey) {

@@ -28,6 +28,17 @@ class BackBuffer;
 class WidgetBridge;
 }  // namespace pm::platform::ui
 
+// What BeginPaint gives: the context (the window's back buffer, clipped to
+// the update rectangle) and that rectangle in client coordinates.
+struct PAINTSTRUCT {
+  HDC hdc = nullptr;
+  BOOL fErase = FALSE;  // TRUE: the background still has to be erased
+  RECT rcPaint{};
+  BOOL fRestore = FALSE;
+  BOOL fIncUpdate = FALSE;
+  BYTE rgbReserved[32] = {};
+};
+
 // A message as the pre-translate step sees it.
 struct MSG {
   HWND hwnd = nullptr;
@@ -160,8 +171,19 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   void DragAcceptFiles(BOOL accept = TRUE);
   // Translates keys (accelerators) before they are dispatched; TRUE: taken.
   virtual BOOL PreTranslateMessage(MSG* msg);
-  // Painting: the default shows the back buffer.
+  // Painting: every paint of the widget sends WM_PAINT; the default
+  // (OnPaint) shows the back buffer when the window has one, else the widget
+  // paints itself as usual.
   virtual void OnPaint();
+  // Inside WM_PAINT: the back buffer's context clipped to the update
+  // rectangle (the paint's rectangle; outside a paint of the toolkit the
+  // client area), its background erased first unless WM_ERASEBKGND (wParam
+  // the context) answers nonzero. EndPaint shows what was drawn there.
+  HDC BeginPaint(PAINTSTRUCT* paint);
+  void EndPaint(const PAINTSTRUCT* paint);
+  // The rectangle that is being painted; FALSE (and an empty one) when no
+  // paint is under way.
+  BOOL GetUpdateRect(LPRECT rect, BOOL erase = FALSE) const;
   virtual void OnSize(UINT type, int cx, int cy);
   // WM_CLOSE: the default destroys the window.
   virtual void OnClose();
@@ -242,7 +264,28 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   std::unique_ptr<class QPointer<QWidget>> pendingDelete_;
   bool destroying_ = false;
   bool closingFromEvent_ = false;  // inside the toolkit's close of the widget
+  bool painting_ = false;          // inside the toolkit's paint of the widget
+  bool painted_ = false;           // the buffer went onto the widget in this paint
+  RECT paintRect_{};
+  int paintSave_ = 0;  // the context's state before BeginPaint
   HFONT font_ = nullptr;
+};
+
+// A paint context for the time of a WM_PAINT handler (BeginPaint in the
+// constructor, EndPaint in the destructor).
+class PLATFORM_UI_API CPaintDC {
+ public:
+  explicit CPaintDC(CWnd* wnd);
+  ~CPaintDC();
+  CPaintDC(const CPaintDC&) = delete;
+  CPaintDC& operator=(const CPaintDC&) = delete;
+  operator HDC() const { return m_hDC; }
+  HDC GetSafeHdc() const { return m_hDC; }
+  PAINTSTRUCT m_ps;
+  HDC m_hDC = nullptr;
+
+ private:
+  CWnd* wnd_;
 };
 
 // SetWindowPos flags and GetWindow commands.
@@ -286,6 +329,46 @@ PLATFORM_UI_API int GetDlgCtrlID(HWND hwnd);
 PLATFORM_UI_API HWND GetDlgItem(HWND parent, int id);
 PLATFORM_UI_API HWND GetParent(HWND hwnd);
 PLATFORM_UI_API BOOL DestroyWindow(HWND hwnd);
+// Painting by handle (null or FALSE for a handle that is not a window).
+PLATFORM_UI_API HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
+PLATFORM_UI_API BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+PLATFORM_UI_API BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
+PLATFORM_UI_API BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+PLATFORM_UI_API BOOL UpdateWindow(HWND hwnd);
+
+// Frame controls drawn into any context: DFC_BUTTON (DFCS_BUTTONPUSH,
+// DFCS_BUTTONCHECK, DFCS_BUTTONRADIO with DFCS_PUSHED, DFCS_CHECKED,
+// DFCS_INACTIVE, DFCS_FLAT) and DFC_SCROLL (DFCS_SCROLLSIZEGRIP, and the
+// arrows DFCS_SCROLLUP / DOWN / LEFT / RIGHT). FALSE for another kind.
+inline constexpr UINT DFC_CAPTION = 1;
+inline constexpr UINT DFC_MENU = 2;
+inline constexpr UINT DFC_SCROLL = 3;
+inline constexpr UINT DFC_BUTTON = 4;
+inline constexpr UINT DFCS_SCROLLUP = 0x0000;
+inline constexpr UINT DFCS_SCROLLDOWN = 0x0001;
+inline constexpr UINT DFCS_SCROLLLEFT = 0x0002;
+inline constexpr UINT DFCS_SCROLLRIGHT = 0x0003;
+inline constexpr UINT DFCS_SCROLLSIZEGRIP = 0x0008;
+inline constexpr UINT DFCS_BUTTONCHECK = 0x0000;
+inline constexpr UINT DFCS_BUTTONRADIO = 0x0004;
+inline constexpr UINT DFCS_BUTTONPUSH = 0x0010;
+inline constexpr UINT DFCS_INACTIVE = 0x0100;
+inline constexpr UINT DFCS_PUSHED = 0x0200;
+inline constexpr UINT DFCS_CHECKED = 0x0400;
+inline constexpr UINT DFCS_FLAT = 0x4000;
+PLATFORM_UI_API BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state);
+
+// The window's enabled state, visibility and text by handle (a control's
+// text, the caption of others: WM_SETTEXT / WM_GETTEXT); FALSE or 0 for a
+// handle that is not a window.
+PLATFORM_UI_API BOOL EnableWindow(HWND hwnd, BOOL enable);  // answers whether it was disabled
+PLATFORM_UI_API BOOL IsWindowEnabled(HWND hwnd);
+PLATFORM_UI_API BOOL ShowWindow(HWND hwnd, int show);  // answers whether it was visible
+PLATFORM_UI_API BOOL IsWindowVisible(HWND hwnd);
+PLATFORM_UI_API BOOL SetWindowText(HWND hwnd, LPCSTR text);
+// Copies at most size - 1 bytes and a zero; answers the bytes copied.
+PLATFORM_UI_API int GetWindowText(HWND hwnd, LPSTR buffer, int size);
+PLATFORM_UI_API int GetWindowTextLength(HWND hwnd);
 
 // The state of the modifier keys (VK_SHIFT 0x10, VK_CONTROL 0x11, VK_MENU
 // 0x12) with the latest input event: the high bit is set while the key is down.

@@ -328,6 +328,31 @@ TEST_F(ShellTest, KeysOfAModalDialogPassTheMessageFilterHookFirst) {
   UnhookWindowsHookEx(g_hook);
 }
 
+INT_PTR CALLBACK PlainProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
+  if (msg == WM_COMMAND && LOWORD(w) == IDCANCEL) {
+    EndDialog(dlg, IDCANCEL);
+    return TRUE;
+  }
+  return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+TEST_F(ShellTest, F1InADialogOfADialogProcedureReachesTheMessageFilterHook) {
+  ScopedResourceHandle dialogs{FindModule("qtdialog_test")};
+  g_hookCalls = g_hookTakes = 0;
+  g_hook = SetWindowsHookEx(WH_MSGFILTER, &CALLBACK_F1Hook, nullptr, 0);
+  auto previous = SetDialogDriver([&](QDialog& d) {
+    QWidget* focus = d.focusWidget() ? d.focusWidget() : &d;
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(focus, &f1);
+    d.reject();  // Escape
+  });
+  EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(IDD_SETTINGS), frame_.m_hWnd, &PlainProc),
+            IDCANCEL);
+  SetDialogDriver(previous);
+  EXPECT_EQ(g_hookTakes, 1);
+  EXPECT_TRUE(UnhookWindowsHookEx(g_hook));
+}
+
 // A dialog that sets its smallest size.
 class Sizable : public CDialog {
  public:
