@@ -355,6 +355,10 @@ int RunLoadRepairs(sModel* m, short revision, LoadSequence sequence) {
     // Repository ids: files before 71 hold only old words for them; a model
     // that was not bound when saved keeps no object ids.
     if (revision < kFirstRevisionWithQnids) {
+      // Such files hold old words where ids are now, except for the id
+      // records of the data-model sources: the reader made those, so they
+      // are released rather than forgotten (forgetting would leak them).
+      for (int i = 0; m->extrecs && i < m->nextrecs; ++i) release_qnid(&m->extrecs[i].qnid);
       null_all_qnids(m);
       m->qnid_word = 0;
     } else if (m->qnid_word == 0 && !m->qnid2 && !m->qnid3) {

@@ -144,10 +144,17 @@ TEST_F(LoadRepairsTest, IdsOfUnboundOrOldFilesAreDropped) {
     if (!c.bound) release_qnid(&source->qnid2);
     source->act_ids[1] = Id(40);
     source->qnid_word = 0;
+    // A data-model source: its id is a record in every revision.
+    source->extrecs_on = 1;
+    source->nextrecs = 1;
+    source->extrecs = static_cast<sTVSource*>(farzcalloc(1, sizeof(sTVSource)));
+    source->extrecs[0].qnid = Id(80);
+    source->extrecs[0].name = Text("Data model");
     sModel* m = LoadWithRepairs(FileOf(source, c.revision, "ids.xv1"), "ids.xv1");
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->act_ids[1] != nullptr, c.keeps_ids);
     EXPECT_EQ(m->qnid2 != nullptr, c.keeps_ids);
+    EXPECT_EQ(m->extrecs[0].qnid != nullptr, c.keeps_ids);
     EXPECT_EQ(m->qnid_word, 0u);
   }
 }
@@ -515,6 +522,29 @@ TEST_F(LoadRepairsTest, OlderReaderFilesGetOnlyTheArrowTypes) {
   EXPECT_EQ(m->dgrs[idef3].page->links[l3].lkflags, 0x41);
   EXPECT_EQ(m->nacts, 1);
   EXPECT_EQ(pm::procdata::RunLoadRepairs(nullptr, 77, LoadSequence::kLibrary), 0);
+}
+
+// Every repair on a model with every table filled (the model file tests'
+// rich model) and every old-revision branch: nothing is read out of
+// bounds and the model still saves and loads.
+TEST_F(LoadRepairsTest, RichModelSurvivesEveryRepairAndBranch) {
+  for (short r : {63, 64, 66, 70, 77}) {
+    SCOPED_TRACE(r);
+    const std::string file = FileOf(RichModel(), r, "rich.xv1");
+    for (LoadSequence seq : {LoadSequence::kLibrary, LoadSequence::kMainProgram}) {
+      sModel* m = LoadBare(file, "rich_in.xv1");
+      ASSERT_NE(m, nullptr);
+      AnswerBoxes(IDYES);
+      pm::procdata::RunLoadRepairs(m, r, seq);
+      pm::procdata::RunLoadRepairs(m, 60, seq);
+      set_byBoxTypes(m, 60);
+      fix_dsext_nums(m);
+      for (int i = 0; i < m->dgrslots; ++i) fix_dfd_labds(&m->dgrs[i]);
+      pr_free();
+      g_cww = gp_cww = nullptr;
+      EXPECT_NE(LoadBare(SaveBytes(m, "rich_out.xv1"), "rich_again.xv1"), nullptr);
+    }
+  }
 }
 
 }  // namespace
