@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,12 +36,19 @@ class LoadRepairsTest : public pm::test::ModelFileTest {
   std::string SaveBytes(sModel* m, const std::string& name) {
     const std::string path = Path(name);
     EXPECT_EQ(Save(m, path), 1);
-    return ReadFile(path);
+    return Seed(ReadFile(path), name);
   }
   // The file bytes of m in the layout of revision r (77: the library's writer).
   std::string FileOf(sModel* m, short r, const std::string& name) {
     if (r == 77) return SaveBytes(m, name);
-    return OldModelWriter(r).File(m);
+    return Seed(OldModelWriter(r).File(m), std::to_string(r) + "_" + name);
+  }
+  // With PM_LOAD_REPAIRS_SEEDS set, every fixture file is also written into
+  // that folder (the seed corpus of the load repairs fuzz target).
+  static std::string Seed(std::string bytes, const std::string& name) {
+    if (const char* dir = std::getenv("PM_LOAD_REPAIRS_SEEDS"))
+      std::ofstream(std::string(dir) + "/" + name, std::ios::binary) << bytes;
+    return bytes;
   }
   // The whole load sequence of LoadModelFile; the model joins the list.
   sModel* LoadWithRepairs(const std::string& bytes, const std::string& name) {
