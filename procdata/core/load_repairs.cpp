@@ -66,7 +66,8 @@ void BoxTypePass(sModel* m, bool first, int& mask) {
   for (int di = 0; m->dgrs && di < m->dgrslots; ++di) {
     sDiagr& d = m->dgrs[di];
     if (!DiagSlotInUse(d) || d.meth >= kMethOrgChart) continue;
-    if (first) mask |= d.meth == kMethDfd ? 1 : (d.meth == kMethIdef3 || d.meth == kMethSwimLane) ? 2 : 0;
+    if (first)
+      mask |= d.meth == kMethDfd ? 1 : (d.meth == kMethIdef3 || d.meth == kMethSwimLane) ? 2 : 0;
     if ((d.kind != kDiagContext && d.kind != kDiagDecomposition) || d.sub != 0 || !d.page) continue;
     sPage* p = d.page;
     for (int n = 0; p->nets && n < p->netslots; ++n) p->nets[n].clr[2] = 255;
@@ -104,8 +105,7 @@ void BoxTypePass(sModel* m, bool first, int& mask) {
           target->boxtype = kBoxExternal;
         }
       } else if (idef3) {
-        target->boxtype =
-            target->kind < 5 ? kBoxReferent : static_cast<BYTE>(target->kind + 2);
+        target->boxtype = target->kind < 5 ? kBoxReferent : static_cast<BYTE>(target->kind + 2);
       }
     }
     // Labels that name an external on the border of the page.

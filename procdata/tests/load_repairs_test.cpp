@@ -196,7 +196,6 @@ TEST_F(LoadRepairsTest, FreeSlotsAreZeroedAndInUseCountsRecounted) {
   clean_free_actsarrs(nullptr);
 }
 
-
 // Fixture pieces on pages of a model before it is saved.
 int Act(sModel* m, BYTE kind, BYTE boxtype, int orig = -1, int num = 0) {
   const int a = new_activ(m);
