@@ -186,6 +186,21 @@ void MoveEnds(sPage* p, const sDab& box, int from, int to) {
   }
 }
 
+// The reader keeps no ids on free slots; the segment repairs free links and
+// nets (recounting them) without releasing their ids, and freeing a model
+// releases only the ids of slots in use. Released here, else they leak.
+void ReleaseIdsOfFreedSlots(sModel* m) {
+  for (int d = 0; m->dgrs && d < m->dgrslots; ++d) {
+    sPage* p = m->dgrs[d].page;
+    if (!DiagSlotInUse(m->dgrs[d]) || !p) continue;
+    for (int i = 0; p->links && i < p->linkslots; ++i)
+      if (!p->links[i].inuse)
+        for (PtUCObjectId*& id : p->links[i].qnids) release_qnid(&id);
+    for (int i = 0; p->nets && i < p->netslots; ++i)
+      if (!p->nets[i].inuse) release_qnid(&p->nets[i].qnid);
+  }
+}
+
 }  // namespace
 
 int post_load_model4(sModel* m) {
@@ -389,6 +404,7 @@ int RunLoadRepairs(sModel* m, short revision, LoadSequence sequence) {
     g_cww = gp_cww = nullptr;
     g_loadflg = 0;
     post_load_model4(m);
+    ReleaseIdsOfFreedSlots(m);
     // The library has nobody to show the damaged-arrow report to.
     if (!main && ghp_printbase) pr_free();
     if (main && revision < kFirstRevisionWithTunnels) fix_bad_tunnels(m);

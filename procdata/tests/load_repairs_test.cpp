@@ -555,4 +555,21 @@ TEST_F(LoadRepairsTest, RichModelSurvivesEveryRepairAndBranch) {
   }
 }
 
+// A link and a net that no segment uses are freed by the segment repairs;
+// their ids go with them instead of leaking.
+TEST_F(LoadRepairsTest, LinkFreedByTheRepairsKeepsNoIds) {
+  sModel* source = CleanModel();
+  sDiagr* d = &source->dgrs[0];
+  const int net = new_net(d);
+  const int link = new_link(d, net);
+  d->page->links[link].qnids[0] = Id(7);
+  d->page->nets[net].qnid = Id(8);
+  sModel* m = LoadWithRepairs(SaveBytes(source, "unused_link.xv1"), "unused_link.xv1");
+  ASSERT_NE(m, nullptr);
+  const sPage* p = m->dgrs[0].page;
+  EXPECT_EQ(p->links[link].inuse, 0);
+  EXPECT_EQ(p->links[link].qnids[0], nullptr);
+  EXPECT_EQ(p->nets[net].qnid, nullptr);
+}
+
 }  // namespace
