@@ -572,4 +572,31 @@ TEST_F(LoadRepairsTest, LinkFreedByTheRepairsKeepsNoIds) {
   EXPECT_EQ(p->nets[net].qnid, nullptr);
 }
 
+// A font record that nothing uses is dropped when the fonts are packed; its
+// id goes with it instead of leaking.
+TEST_F(LoadRepairsTest, FontRecordDroppedByPackingKeepsNoId) {
+  sModel* source = CleanModel();
+  const int slot = source->fontslots;
+  source->fonts = Grow(source->fonts, source->fontslots, slot + 1);
+  source->fontslots = slot + 1;
+  source->fonts[slot] = source->fonts[0];
+  source->fonts[slot].font = nullptr;
+  source->fonts[slot].logfont.lfHeight = 77;
+  source->fonts[slot].qnid = Id(9);
+  ++source->nfonts;
+  // Saved without packing, so that the file holds the record.
+  const std::string path = Path("unused_font_source.xv1");
+  ASSERT_EQ(pm::procdata::SaveModelFile(source, path.c_str(), pm::procdata::kSaveWithoutPacking, 1),
+            1);
+  const std::string file = ReadFile(path);
+  sModel* bare = LoadBare(file, "unused_font_bare.xv1");
+  ASSERT_NE(bare, nullptr);
+  const int before = bare->nfonts;
+  sModel* m = LoadWithRepairs(file, "unused_font.xv1");
+  ASSERT_NE(m, nullptr);
+  EXPECT_LT(m->nfonts, before);
+  for (int i = 0; i < m->fontslots; ++i)
+    if (!m->fonts[i].inuse) EXPECT_EQ(m->fonts[i].qnid, nullptr);
+}
+
 }  // namespace
