@@ -56,6 +56,27 @@ BYTE WithArrowType(BYTE lkflags, int type) {
   return static_cast<BYTE>((lkflags & 0x0F) | (type << 4));
 }
 
+// Kinds 2 and 3 borrow the name of their ICOM or entity; the others own it.
+// A change of kind keeps that straight, so that no name is freed twice or
+// lost.
+bool BorrowsName(int kind) { return kind == 2 || kind == 3; }
+void SetKind(sModel* m, sActiv& a, int kind) {
+  const bool was = BorrowsName(a.kind);
+  const bool now = BorrowsName(kind);
+  a.kind = static_cast<BYTE>(kind);
+  if (was == now) return;
+  if (was) {
+    a.name = pm::procdata::DupText(a.name);  // its own copy
+    return;
+  }
+  farzfree(a.name);
+  a.name = nullptr;
+  if (kind == 2 && m->icoms && a.xref >= 0 && a.xref < m->icomslots && m->icoms[a.xref].inuse)
+    a.name = m->icoms[a.xref].name;
+  if (kind == 3 && m->ents && a.xref >= 0 && a.xref < m->entslots && SlotInUse(m->ents[a.xref]))
+    a.name = m->ents[a.xref].name;
+}
+
 // The activity box type of a methodology: IDEF0 1, DFD 2, IDEF3 and swim lane 3.
 BYTE ActivityBoxType(BYTE meth) { return meth == kMethIdef0 ? 1 : meth == kMethDfd ? 2 : 3; }
 
@@ -84,7 +105,7 @@ void BoxTypePass(sModel* m, bool first, int& mask) {
       if (!box.inuse) continue;
       sActiv* target = &rec;
       if (first) {
-        if (rec.kind == 0) rec.kind = 4;
+        if (rec.kind == 0) SetKind(m, rec, 4);
         if (IsOtherBox(rec.kind) && rec.orig >= 0) {
           if (!ValidAct(m, rec.orig) || m->acts[rec.orig].boxtype != 0) continue;
           target = &m->acts[rec.orig];
@@ -99,7 +120,7 @@ void BoxTypePass(sModel* m, bool first, int& mask) {
       }
       if (dfd) {
         if (target->kind == 1) {
-          target->kind = 4;
+          SetKind(m, *target, 4);
           target->boxtype = kBoxDataStore;
         } else if (target->boxtype == 0) {
           target->boxtype = kBoxExternal;
@@ -133,7 +154,7 @@ void BoxTypesBefore61(sModel* m) {
     if (IsJunction(a.kind)) {
       a.boxtype = static_cast<BYTE>(a.kind + 2);
     } else if (a.orig == -1 && a.kind == 1) {
-      a.kind = 4;
+      SetKind(m, a, 4);
       a.boxtype = kBoxDataStore;
     } else if (a.orig == -1 && IsOtherBox(a.kind) && a.boxtype == 0) {
       a.boxtype = mask == 2 ? kBoxReferent : kBoxExternal;
@@ -143,7 +164,7 @@ void BoxTypesBefore61(sModel* m) {
     sActiv& a = m->acts[i];
     if (!a.inuse || !IsOtherBox(a.kind) || !ValidAct(m, a.orig)) continue;
     a.boxtype = m->acts[a.orig].boxtype;
-    a.kind = m->acts[a.orig].kind;
+    SetKind(m, a, m->acts[a.orig].kind);
   }
 }
 

@@ -278,6 +278,17 @@ TEST_F(LoadRepairsTest, BoxTypesBeforeRevision61FollowTheDiagramsThatShowThem) {
   q->links[link].lkflags = 0x02;
   q->links[link].labref = labelled;
   HSeg(&source->dgrs[idef3], 200, 0, 100, link, 0x58);
+  // Repeats that take their master's kind: a referent of an ICOM (borrowing
+  // its name) repeating an external, and an external repeating a referent.
+  const int icom = new_icom(source);
+  source->icoms[icom].name = pm::procdata::DupText("Flow");
+  const int referent_copy = Act(source, 2, 0, labelled);
+  source->acts[referent_copy].xref = icom;
+  source->acts[referent_copy].name = source->icoms[icom].name;
+  const int referent = Act(source, 2, 0);
+  source->acts[referent].xref = icom;
+  source->acts[referent].name = source->icoms[icom].name;
+  const int external_copy = Act(source, 4, 0, referent);
   sModel* m = LoadBare(SaveBytes(source, "before61.xv1"), "before61.xv1");
   ASSERT_NE(m, nullptr);
   for (int i = 0; i < m->actslots; ++i)
@@ -295,6 +306,14 @@ TEST_F(LoadRepairsTest, BoxTypesBeforeRevision61FollowTheDiagramsThatShowThem) {
   EXPECT_EQ(m->acts[external].boxtype, 5);
   EXPECT_EQ(m->acts[junction].boxtype, 7);
   EXPECT_EQ(m->acts[labelled].boxtype, 5);
+  // Each now owns or borrows its name as its kind says (freeing the model
+  // checks it).
+  EXPECT_EQ(m->acts[referent_copy].kind, 4);
+  EXPECT_STREQ(m->acts[referent_copy].name, "Flow");
+  EXPECT_NE(m->acts[referent_copy].name, m->icoms[icom].name);
+  EXPECT_EQ(m->acts[external_copy].kind, 2);
+  // Its own name is freed; it refers to no ICOM of its own, so it has none.
+  EXPECT_EQ(m->acts[external_copy].name, nullptr);
   EXPECT_EQ(m->dgrs[dfd].page->nets ? 1 : 0, 1);
   for (int n = 0; n < m->dgrs[idef3].page->netslots; ++n)
     EXPECT_EQ(m->dgrs[idef3].page->nets[n].clr[2], 255);
