@@ -11,6 +11,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/lifecycle_links.h"
+#include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/page_ruler.h"
 #include "procdata/core/startup.h"
@@ -51,6 +52,8 @@ void FreeRecord(sModel* model, int i) {
   sTparms& r = model->fonts[i];
   if (r.font) DeleteFontObject(r.font);
   r.font = nullptr;
+  // Freeing a model releases only the ids of records in use: the id goes now.
+  release_qnid(&r.qnid);
   r.inuse = 0;
   --model->nfonts;
 }

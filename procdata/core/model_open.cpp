@@ -15,6 +15,7 @@
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/load_repairs.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_file.h"
@@ -41,7 +42,7 @@ constexpr int kOsErrorTextSize = 256;
 struct Seams {
   DateSource date = &set_sdate;
   OldRevisionReader old_reader = nullptr;
-  PostLoadRepairs repairs = nullptr;
+  PostLoadRepairs repairs = &LibraryLoadRepairs;
   std::string upgrader;  // empty: the installed program
   ProgramStarter starter = nullptr;
 };

@@ -60,8 +60,8 @@ PROCDATA_API void SetSaveDateSource(DateSource source);
 using OldRevisionReader = int (*)(HANDLE file, sModel* model, short revision);
 PROCDATA_API void SetOldRevisionReader(OldRevisionReader reader);
 
-// The repairs after loading (the load sequence of the repairs module),
-// given the model and the file's revision; 1 to go on. Default: none.
+// The repairs after loading, given the model and the file's revision; 1 to
+// go on. Default: LibraryLoadRepairs (load_repairs.h); null runs none.
 using PostLoadRepairs = int (*)(sModel* model, short revision);
 PROCDATA_API void SetPostLoadRepairs(PostLoadRepairs repairs);
 
