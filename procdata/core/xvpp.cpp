@@ -39,14 +39,9 @@ int PrepareLoadedModel(sModel* model, short revision) {
   model->qndata = nullptr;
   pack_fonts(model);
   model->qndata = nullptr;
+  // The stored current-diagram marks stay: the save keeps them, so a load
+  // and save without changes gives the same file.
   g_loadflg = 1;
-  for (int i = 0; model->dgrs && i < model->dgrslots; ++i) {
-    sDiagr& d = model->dgrs[i];
-    if (!DiagSlotInUse(d)) continue;
-    d.inuse &= static_cast<BYTE>(~kDiagCurrent);
-    // A slot whose only mark was the current one stays in use.
-    if (!DiagSlotInUse(d)) d.inuse |= kDiagInUse;
-  }
   return 1;
 }
 
