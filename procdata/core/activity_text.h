@@ -35,12 +35,12 @@ namespace pm::procdata {
 // first from the first context diagram, then the activities in use on no
 // diagram of it, level -1. A damaged model cannot make it loop or repeat:
 // an activity met a second time is left out. Leaves no walk marks.
-std::vector<std::pair<int, int>> ActivityHierarchyPairs(sModel* model);
+PROCDATA_API std::vector<std::pair<int, int>> ActivityHierarchyPairs(sModel* model);
 
 // One export line of the activity.
-std::string ActivityHierarchyLine(const sModel* model, int level, int actid);
+PROCDATA_API std::string ActivityHierarchyLine(const sModel* model, int level, int actid);
 
 // The import's steps on a loaded model: 1 when the text was read to its end.
-int ReadActivityDictionary(sModel* model, const char* text_path);
+PROCDATA_API int ReadActivityDictionary(sModel* model, const char* text_path);
 
 }  // namespace pm::procdata
