@@ -170,7 +170,8 @@ TEST_F(ActivityTextTest, ImportThatStopsEarlyLeavesTheModelFileUnchanged) {
     EXPECT_FALSE(fs::exists(Path("u.xvT")));
   }
   // The longest field that fits is read.
-  const std::string fits = WriteTempFile("f.txt", std::string(524287, 'y') + "\tD\tN\tS\tA\tSrc\t").string();
+  const std::string fits =
+      WriteTempFile("f.txt", std::string(524287, 'y') + "\tD\tN\tS\tA\tSrc\t").string();
   EXPECT_EQ(ImportActivityDictionaryToXV1(fits.c_str(), model.c_str()), 1);
   const std::string missing = Path("missing.txt");
   AnswerBoxes(1);
@@ -185,7 +186,7 @@ TEST_F(ActivityTextTest, ExportOfADamagedHierarchyListsEachActivityOnce) {
   sModel* m = NewModel();
   const int a = Act(m, "A"), b = Act(m, "B");
   Box(m, 0, a);
-  Box(m, 0, a);  // shown twice
+  Box(m, 0, a);    // shown twice
   Box(m, 0, 999);  // no such activity
   // A decomposes into B, and B into A: a cycle.
   const int da = NewDecomposition(m, a, 0);

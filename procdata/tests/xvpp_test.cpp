@@ -186,8 +186,9 @@ TEST_F(XvppTest, SaveModesWriteAdoptAndClearAsTheirTableSays) {
     bool clears_changed;
     bool drops_autosave;
   };
-  for (const Case& c : {Case{0, ".xv1", true, true, true}, Case{1, ".xvB", true, false, false},
-                        Case{2, ".xv1", false, false, false}, Case{3, ".xv1", false, true, false}}) {
+  for (const Case& c :
+       {Case{0, ".xv1", true, true, true}, Case{1, ".xvB", true, false, false},
+        Case{2, ".xv1", false, false, false}, Case{3, ".xv1", false, true, false}}) {
     SCOPED_TRACE(c.mode);
     const std::string base = Path("mode" + std::to_string(c.mode));
     const std::string path = base + ".xv1";
