@@ -102,6 +102,14 @@ TEST_F(ActivityTextTest, ExportRefusesWhatItCannotExport) {
   const std::string model = SavedHierarchy("e.xv1");
   EXPECT_EQ(ExportActivityHeirarchyFromXV1(nullptr, Path("x.txt").c_str()), 0);
   EXPECT_EQ(ExportActivityHeirarchyFromXV1(model.c_str(), nullptr), 0);
+  // No activity in use (an IDEF3 context diagram gets no context activity).
+  sModel* empty = NewModel(kMethIdef3);
+  for (int i = 0; i < empty->actslots; ++i)
+    if (empty->acts[i].inuse) zq_del_activ(empty, i);
+  const std::string bare = Path("bare.xv1");
+  ASSERT_EQ(xvpp_write_model(empty, bare.c_str(), 0), 1);
+  EXPECT_EQ(ExportActivityHeirarchyFromXV1(bare.c_str(), Path("bare.txt").c_str()), 0);
+  EXPECT_FALSE(fs::exists(Path("bare.txt")));
   // An output that cannot be created.
   const std::string nowhere = (pm::test::TempDir() / "no" / "x.txt").string();
   AnswerBoxes(1);
