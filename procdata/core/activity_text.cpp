@@ -45,12 +45,7 @@ struct FileCloser {
 
 // Takes the loaded model out of the list and frees it.
 void DropModel(sModel* model) {
-  for (sModel** link = &gp_modelhead; *link; link = &(*link)->next) {
-    if (*link == model) {
-      *link = model->next;
-      break;
-    }
-  }
+  UnlinkModel(model);
   free_model(model);
 }
 

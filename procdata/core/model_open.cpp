@@ -300,6 +300,15 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
   return 1;
 }
 
+void UnlinkModel(sModel* model) {
+  for (sModel** link = &gp_modelhead; model && *link; link = &(*link)->next) {
+    if (*link == model) {
+      *link = model->next;
+      return;
+    }
+  }
+}
+
 sModel* LoadModelFile(char* path, int mode) { return LoadModelFile(path, mode, LoadSteps{}); }
 
 sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps) {
@@ -325,12 +334,7 @@ sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps) {
   if (!ok) {
     Warn(LoadMsgStr(kLoadFailedMessage));
     // Never leave the model list pointing at the freed model.
-    for (sModel** link = &gp_modelhead; *link; link = &(*link)->next) {
-      if (*link == model) {
-        *link = model->next;
-        break;
-      }
-    }
+    UnlinkModel(model);
     gp_cm = previous_model;
     g_cww = previous_ww;
     end_decurse();

@@ -62,6 +62,10 @@ struct LoadSteps {
 // of the model list is taken out of it again when the load fails.
 PROCDATA_API sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps);
 
+// Takes the model out of the model list (gp_modelhead); nothing when it is
+// not in it.
+PROCDATA_API void UnlinkModel(sModel* model);
+
 // ---- Seams ------------------------------------------------------------------
 // Today's date for the saved dates (set_sdate by default); tests fix it.
 using DateSource = void (*)(uDate* date);
