@@ -301,7 +301,18 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
   return 1;
 }
 
-sModel* LoadModelFile(char* path, int mode) {
+void UnlinkModel(sModel* model) {
+  for (sModel** link = &gp_modelhead; model && *link; link = &(*link)->next) {
+    if (*link == model) {
+      *link = model->next;
+      return;
+    }
+  }
+}
+
+sModel* LoadModelFile(char* path, int mode) { return LoadModelFile(path, mode, LoadSteps{}); }
+
+sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps) {
   sModel* const previous_model = gp_cm;
   _sCww* const previous_ww = g_cww;
   set_decurse();
@@ -316,12 +327,15 @@ sModel* LoadModelFile(char* path, int mode) {
   int ok = 0;
   if (revision >= kFirstRevisionReadHere)
     ok = post_load_model1(file, model, revision);
-  else if (seams().old_reader)
+  else if (steps.old_revisions && seams().old_reader)
     ok = seams().old_reader(file, model, revision) == 1;
   CloseHandle(file);
+  if (ok && steps.prepare) ok = steps.prepare(model, revision);
   if (ok && seams().repairs) ok = seams().repairs(model, revision);
   if (!ok) {
     Warn(LoadMsgStr(kLoadFailedMessage));
+    // Never leave the model list pointing at the freed model.
+    UnlinkModel(model);
     gp_cm = previous_model;
     g_cww = previous_ww;
     end_decurse();

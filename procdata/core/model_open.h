@@ -50,6 +50,22 @@ PROCDATA_API int SaveModelFile(sModel* model, const char* path, int mode, int ke
 // in the model list) or null.
 PROCDATA_API sModel* LoadModelFile(char* path, int mode);
 
+// How a loader's sequence differs from LoadModelFile's.
+struct LoadSteps {
+  // Revisions 53 to 62 through the old-revision reader; false fails them
+  // with 13040 like a body that cannot be read.
+  bool old_revisions = true;
+  // Runs after the body is read and before the repairs; 0 fails the load.
+  int (*prepare)(sModel* model, short revision) = nullptr;
+};
+// LoadModelFile with those differences. A model that prepare put at the head
+// of the model list is taken out of it again when the load fails.
+PROCDATA_API sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps);
+
+// Takes the model out of the model list (gp_modelhead); nothing when it is
+// not in it.
+PROCDATA_API void UnlinkModel(sModel* model);
+
 // ---- Seams ------------------------------------------------------------------
 // Today's date for the saved dates (set_sdate by default); tests fix it.
 using DateSource = void (*)(uDate* date);
