@@ -363,24 +363,38 @@ void split_dup_boxes(sModel* m, int diagram) {
 
 void CreateLoadWorkspaces(sModel* m) {
   if (!m || !m->dgrs) return;
+  // Cut toward zero to a multiple of 10.
+  auto tens = [](int v) { return v / 10 * 10; };
+  int cursor = 0;
   for (int i = m->dgrslots - 1; i >= 0; --i) {
+    if (i % 10 != 0) cursor = toggle_cursor(cursor);
     sDiagr& d = m->dgrs[i];
     d.hwnd = nullptr;
-    if (!DiagSlotInUse(d) || d.ww) continue;
-    auto* ww = static_cast<_sCww*>(farzmalloc(sizeof(_sCww)));
-    if (!ww) continue;
-    ww->page = d.page;
-    ww->model = m;
-    ww->dgrs = m->dgrs;
-    ww->dgrid = i;
-    if (d.page) {
-      ww->dispoff[0] = d.page->dispoff[0];
-      ww->dispoff[1] = d.page->dispoff[1];
-      set_scl(ww, d.page->zoom);
-      ww->zoom = d.page->zoom;
+    if (!DiagSlotInUse(d)) continue;
+    if (!d.ww) {
+      auto* ww = static_cast<_sCww*>(farzmalloc(sizeof(_sCww)));
+      if (!ww) continue;
+      ww->page = d.page;
+      ww->model = m;
+      ww->dgrs = m->dgrs;
+      ww->dgrid = i;
+      if (d.page) {
+        ww->dispoff[0] = d.page->dispoff[0];
+        ww->dispoff[1] = d.page->dispoff[1];
+        set_scl(ww, d.page->zoom);
+        ww->zoom = d.page->zoom;
+      }
+      d.ww = ww;
     }
-    d.ww = ww;
     d.model = m;
+    gp_cww = d.ww;
+    g_cww = nullptr;
+    if (const sPage* p = d.page) {
+      g_hscrollmin = tens(-p->skoffx - 10);
+      g_hscrollmax = tens(p->skwdt - p->skoffx + 10);
+      g_vscrollmin = tens(-p->skoffy - 10);
+      g_vscrollmax = tens(p->skhgt - p->skoffy + 10);
+    }
   }
 }
 

@@ -331,7 +331,10 @@ sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps) {
     ok = seams().old_reader(file, model, revision) == 1;
   CloseHandle(file);
   if (ok && steps.prepare) ok = steps.prepare(model, revision);
-  if (ok && seams().repairs) ok = seams().repairs(model, revision);
+  if (ok) {
+    const PostLoadRepairs repairs = steps.repairs ? steps.repairs : seams().repairs;
+    if (repairs) ok = repairs(model, revision);
+  }
   if (!ok) {
     Warn(LoadMsgStr(kLoadFailedMessage));
     // Never leave the model list pointing at the freed model.

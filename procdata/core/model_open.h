@@ -57,6 +57,8 @@ struct LoadSteps {
   bool old_revisions = true;
   // Runs after the body is read and before the repairs; 0 fails the load.
   int (*prepare)(sModel* model, short revision) = nullptr;
+  // The repairs after loading in place of the installed ones (null: those).
+  int (*repairs)(sModel* model, short revision) = nullptr;
 };
 // LoadModelFile with those differences. A model that prepare put at the head
 // of the model list is taken out of it again when the load fails.

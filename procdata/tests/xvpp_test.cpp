@@ -53,7 +53,13 @@ class XvppTest : public pm::test::ModelFileTest {
 };
 
 TEST_F(XvppTest, SaveOfALoadedFileGivesTheSameBytesInEveryMode) {
-  const std::string first = SavedRichModel("a.xv1");
+  // The repairs after loading still set a few things of the fixture straight
+  // (node-tree parents, arrow ends); a model they have been through is left
+  // as it is by every later load.
+  const std::string raw = SavedRichModel("raw.xv1");
+  ASSERT_EQ(xvpp_read_model(raw.c_str()), 1);
+  const std::string first = Path("a.xv1");
+  ASSERT_EQ(xvpp_write_model(gp_cm, first.c_str(), 0), 1);
   const std::string bytes = ReadFile(first);
   for (int mode : {0, 2, 3}) {
     SCOPED_TRACE(mode);
@@ -146,12 +152,9 @@ TEST_F(XvppTest, FailedLoadsShow13040AndRestoreTheGlobals) {
   struct Case {
     const char* name;
     std::string path;
-    bool failing_repairs;
   };
-  for (const Case& c : {Case{"revision 62", rev62, false}, Case{"cut body", cut, false},
-                        Case{"repairs fail after the model joined the list", good, true}}) {
+  for (const Case& c : {Case{"revision 62", rev62}, Case{"cut body", cut}}) {
     SCOPED_TRACE(c.name);
-    pm::procdata::SetPostLoadRepairs(c.failing_repairs ? &FailingRepairs : nullptr);
     const size_t shown = Boxes().size();
     AnswerBoxes(1);
     EXPECT_EQ(xvpp_read_model(c.path.c_str()), 0);
@@ -160,22 +163,35 @@ TEST_F(XvppTest, FailedLoadsShow13040AndRestoreTheGlobals) {
     EXPECT_TRUE(Now() == before);
     EXPECT_EQ(gp_cm, current);
   }
+  // A load whose repairs fail after the model joined the list takes it out
+  // of the list again before freeing it.
+  pm::procdata::LoadSteps steps;
+  steps.prepare = [](sModel* m, short) {
+    m->next = gp_modelhead;
+    gp_modelhead = m;
+    gp_cm = m;
+    return 1;
+  };
+  steps.repairs = &FailingRepairs;
+  std::string name = good;
+  AnswerBoxes(1);
+  EXPECT_EQ(pm::procdata::LoadModelFile(name.data(), kOpenByProgram, steps), nullptr);
+  EXPECT_EQ(Boxes().back().text, LoadMsgStr(13040));
+  EXPECT_TRUE(Now() == before);
   g_cww = gp_cww = nullptr;
 }
 
-TEST_F(XvppTest, RepairsSeamRunsWithThePreparedModel) {
-  static sModel* seen = nullptr;
-  static sModel* head = nullptr;
-  seen = head = nullptr;
-  pm::procdata::SetPostLoadRepairs([](sModel* m, short revision) {
-    seen = m;
-    head = gp_modelhead;
-    return revision == 77 ? 1 : 0;
+TEST_F(XvppTest, ProgramLoadRunsTheLibrarysRepairsWhateverTheHostInstalled) {
+  static int host_repairs = 0;
+  host_repairs = 0;
+  pm::procdata::SetPostLoadRepairs([](sModel*, short) {
+    ++host_repairs;
+    return 0;
   });
   const std::string path = SavedRichModel("s.xv1");
   ASSERT_EQ(xvpp_read_model(path.c_str()), 1);
-  EXPECT_EQ(seen, gp_cm);
-  EXPECT_EQ(head, gp_cm) << "the model is current and in the list before the repairs";
+  EXPECT_EQ(host_repairs, 0);
+  EXPECT_EQ(gp_modelhead, gp_cm) << "the model is current and heads the list";
 }
 
 TEST_F(XvppTest, SaveModesWriteAdoptAndClearAsTheirTableSays) {
