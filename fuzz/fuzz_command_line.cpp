@@ -18,9 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (a.find('\0') != std::string::npos) return 0;
   }
   std::vector<std::string> rest(args.begin() + 1, args.end());
-  std::string program = args[0].find_first_of(" \t") == std::string::npos
-                            ? args[0]
-                            : "\"" + args[0] + "\"";
+  std::string program =
+      args[0].find_first_of(" \t") == std::string::npos ? args[0] : "\"" + args[0] + "\"";
   std::string line2 = program + " " + pm::platform::JoinArguments(rest);
   if (pm::platform::SplitCommandLine(line2) != args) std::abort();
   return 0;

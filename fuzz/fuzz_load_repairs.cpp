@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/basicutil/status_strings.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz/procdata_fuzz.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -37,30 +37,14 @@ sModel* LoadBare(const std::filesystem::path& p, short* revision) {
   return m;
 }
 
-void SaveOrAbort(sModel* m, const std::filesystem::path& p) {
-  HANDLE out = pm::fuzz::OpenScratch(p, CREATE_ALWAYS);
-  static const char header[8] = {'A', 'r', 'd', 'e', 'l', 0, 77, 0};
-  DWORD put = 0;
-  if (!WriteFile(out, header, 8, &put, nullptr) || wrf_model(out, m, 0, 1) != 1) std::abort();
-  CloseHandle(out);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  pm::fuzz::InstallSilentMessageBox();
-  static XVStatusString statuses;
-  static const bool ready =
-      (pm::procdata::InstallHeapHooks(), set_global_status_strings(&statuses), true);
-  (void)ready;
-  const auto input = pm::fuzz::ScratchDir() / "input.xv1";
-  {
-    std::ofstream out(input, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  pm::fuzz::PrepareProcdata();
+  const auto input = pm::fuzz::InputFile("input.xv1", data, size);
   std::string path = input.string();
   if (sModel* m = pm::procdata::LoadModelFile(path.data(), kOpenByProgram)) {
-    SaveOrAbort(m, pm::fuzz::ScratchDir() / "repaired.xv1");
+    pm::fuzz::SaveModelOrAbort(m, pm::fuzz::ScratchDir() / "repaired.xv1");
     free_model(m);
   }
   gp_cm = nullptr;
@@ -74,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     update_arrow_types(m, 64);
     clean_free_actsarrs(m);
-    SaveOrAbort(m, pm::fuzz::ScratchDir() / "old_repairs.xv1");
+    pm::fuzz::SaveModelOrAbort(m, pm::fuzz::ScratchDir() / "old_repairs.xv1");
     free_model(m);
   }
   pr_free();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/basicutil/status_strings.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz/procdata_fuzz.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -35,28 +35,15 @@ sModel* Load(const std::filesystem::path& p) {
 }
 
 std::string Save(sModel* m, const std::filesystem::path& p) {
-  HANDLE out = pm::fuzz::OpenScratch(p, CREATE_ALWAYS);
-  static const char header[8] = {'A', 'r', 'd', 'e', 'l', 0, 77, 0};
-  DWORD put = 0;
-  if (!WriteFile(out, header, 8, &put, nullptr) || wrf_model(out, m, 0, 1) != 1) std::abort();
-  CloseHandle(out);
+  pm::fuzz::SaveModelOrAbort(m, p);
   return pm::fuzz::Contents(p);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  pm::fuzz::InstallSilentMessageBox();
-  // Status texts are freed through the program's status texts object.
-  static XVStatusString statuses;
-  static const bool ready =
-      (pm::procdata::InstallHeapHooks(), set_global_status_strings(&statuses), true);
-  (void)ready;
-  const auto input = pm::fuzz::ScratchDir() / "input.xv1";
-  {
-    std::ofstream out(input, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  pm::fuzz::PrepareProcdata();
+  const auto input = pm::fuzz::InputFile("input.xv1", data, size);
   sModel* m = Load(input);
   if (!m) return 0;
   const std::string first = Save(m, pm::fuzz::ScratchDir() / "first.xv1");

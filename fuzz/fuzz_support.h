@@ -2,6 +2,8 @@
 // Helpers shared by the fuzz targets: a scratch folder of the process for
 // the files a reader needs, and a message box that answers at once so that
 // the readers' warnings never wait or flood the output.
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +38,15 @@ inline HANDLE OpenScratch(const std::filesystem::path& p, DWORD disposition) {
                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) std::abort();
   return h;
+}
+
+// The fuzz input as a scratch file of the given name, for readers that open
+// files themselves.
+inline std::filesystem::path InputFile(const char* name, const uint8_t* data, size_t size) {
+  const auto path = ScratchDir() / name;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return path;
 }
 
 inline std::string Contents(const std::filesystem::path& p) {
