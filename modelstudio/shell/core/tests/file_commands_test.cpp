@@ -41,6 +41,7 @@ class SaveAllTest : public ::testing::Test {
   // Appends an open model; with a file name when file is given.
   sModel* Open(const char* name, const std::string& file = "") {
     sModel* m = new_bare_model(1);
+    farzfree(m->name);
     m->name = pm::procdata::DupText(name);
     if (!file.empty()) m->filename = pm::procdata::DupText(file.c_str());
     sModel** tail = &gp_modelhead;
