@@ -30,6 +30,16 @@ const char* Text(const char* s) { return s ? s : ""; }
 
 }  // namespace
 
+int OnFileSave() {
+  sModel* model = get_current_model();
+  return model ? save_model(model, 0) : 0;
+}
+
+int OnFileSaveAs() {
+  sModel* model = get_current_model();
+  return model ? save_model(model, 1) : 0;
+}
+
 void OnFileSaveAll() {
   for (sModel* model = gp_modelhead; model;) {
     sModel* next = model->next;

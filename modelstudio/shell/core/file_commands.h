@@ -11,4 +11,10 @@ namespace pm::shell {
 // autosave countdown restarts afterwards.
 void OnFileSaveAll();
 
+// File Save and File Save As on the current window's model (save_model
+// without and with the save-as flag): 1 when it reached the disk, 0 when
+// not or without a current window.
+int OnFileSave();
+int OnFileSaveAs();
+
 }  // namespace pm::shell

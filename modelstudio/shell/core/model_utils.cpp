@@ -35,6 +35,8 @@ void SetModelUtilCalls(const ModelUtilCalls& calls) { g_calls = calls; }
 ModelUtilCalls CurrentModelUtilCalls() { return g_calls; }
 void ResetModelUtils() { g_calls = {}; }
 
+sModel* get_current_model() { return g_cww ? g_cww->model : nullptr; }
+
 bool IsModelOpen(const sModel* model) {
   for (const sModel* m = gp_modelhead; m; m = m->next)
     if (m == model) return true;

@@ -34,6 +34,9 @@ int save_model(sModel* model, int saveAs);
 // model and it has really left the list of open models.
 BOOL close_model_checked(sModel* model);
 
+// The model of the current window (g_cww), or null without one.
+sModel* get_current_model();
+
 // Whether the model is in the list of open models.
 bool IsModelOpen(const sModel* model);
 

@@ -114,3 +114,22 @@ TEST_F(SaveAllTest, UntouchedNewModelIsPassedOverOnlyWhileClosing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveAllTest, SaveWritesTheCurrentWindowsModelAndSaveAsAlwaysAsks) {
+  EXPECT_EQ(pm::shell::OnFileSave(), 0) << "no current window";
+  const std::string file = (pm::test::TempDir() / "c.xv1").string();
+  sModel* m = Open("Cur", file);
+  _sCww ww{};
+  ww.model = m;
+  g_cww = &ww;
+  EXPECT_EQ(pm::shell::OnFileSave(), 1);
+  EXPECT_FALSE(pm::test::ReadFile(file).empty());
+  EXPECT_EQ(g_saveAsRuns, 0);
+  EXPECT_EQ(pm::shell::OnFileSaveAs(), 0) << "the Save As dialog was cancelled";
+  EXPECT_EQ(g_saveAsRuns, 1);
+  g_cww = nullptr;
+}
+
+}  // namespace
