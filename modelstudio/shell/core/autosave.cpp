@@ -1,0 +1,141 @@
+#include "modelstudio/shell/core/autosave.h"
+
+#include <cstdio>
+
+#include "platform/core/messages.h"
+#include "platform/core/winfile.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model.h"
+#include "procdata/core/model_open.h"
+#include "procdata/core/startup.h"
+
+namespace pm::shell {
+namespace {
+
+int DefaultSaveCopy(sModel* model, const char* path, int mode) {
+  return pm::procdata::SaveModelFile(model, path, mode, 1);
+}
+
+AutosaveSavers g_savers;
+HWND g_timerFrame = nullptr;
+
+AutosaveSavers Savers() {
+  AutosaveSavers s = g_savers;
+  if (!s.saveCopy) s.saveCopy = DefaultSaveCopy;
+  return s;
+}
+
+}  // namespace
+
+void SetAutosaveSavers(const AutosaveSavers& savers) { g_savers = savers; }
+
+void ResetAutosave() {
+  g_savers = {};
+  g_timerFrame = nullptr;
+}
+
+std::string AutosaveQueueFileName(const std::string& folder, int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "XVQU%04d.XV1", number < 0 ? 0 : number);
+  if (folder.empty()) return name;
+  const char last = folder.back();
+  return (last == '/' || last == '\\') ? folder + name : folder + "/" + name;
+}
+
+void ClampQueueSettings() {
+  if (g_queuemod < 1) g_queuemod = 1;
+  if (g_queuenext > g_queuemod - 1) g_queuenext = g_queuemod - 1;
+  if (g_queuenext < 0) g_queuenext = 0;
+}
+
+int TakeQueueNumber() {
+  ClampQueueSettings();
+  const int number = g_queuenext;
+  g_queuenext = (g_queuenext + 1) % g_queuemod;
+  return number;
+}
+
+std::string AutosaveQueueFolder() {
+  std::string folder = GetDefaultSectProfileString("openpath", "");
+  if (folder.empty()) {
+    char path[MAX_PATH] = {};
+    const HRESULT hr =
+        SHGetFolderPath(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, path);
+    if (hr == 0 || hr == 1) folder = path;
+  } else if (folder.size() > MAX_PATH - 1) {
+    folder.resize(MAX_PATH - 1);
+  }
+  if (folder.empty()) {
+    char cwd[MAX_PATH] = {};
+    const DWORD n = GetCurrentDirectory(MAX_PATH, cwd);
+    if (n > 0 && n < MAX_PATH) {
+      folder = cwd;
+      WriteDefaultSectProfileString("openpath", folder.c_str());
+    }
+  }
+  return folder;
+}
+
+void StopAutosaveTimer(HWND frame) {
+  if (g_autotimer) KillTimer(frame, kAutosaveTimerId);
+  g_autotimer = 0;
+}
+
+void RestartAutosaveTimer() {
+  if (g_timerFrame) RestartAutosaveTimer(g_timerFrame);
+}
+
+void RestartAutosaveTimer(HWND frame) {
+  g_timerFrame = frame;
+  if (g_autosave <= 0) {
+    StopAutosaveTimer(frame);
+    g_tickcnt = 0;
+    return;
+  }
+  // A huge interval from the settings must not overflow the countdown.
+  const int minutes = g_autosave > 100000 ? 100000 : g_autosave;
+  g_tickcnt = kAutosaveTicksPerMinute * minutes;
+  g_autotimer = static_cast<DWORD>(SetTimer(frame, kAutosaveTimerId, kAutosavePeriodMs, nullptr));
+}
+
+AutosaveTick OnAutosaveTimer(HWND frame, const AutosaveState& state) {
+  if (state.model && state.model->qnid && state.connected) return AutosaveTick::kPaused;
+  if (--g_tickcnt >= 1) return AutosaveTick::kCounting;
+  if (!state.model || g_substate != 0 || state.focus == AutosaveFocus::kNone ||
+      state.focus == AutosaveFocus::kOther) {
+    g_tickcnt = 1;
+    return AutosaveTick::kRetry;
+  }
+  const AutosaveSavers savers = Savers();
+  AutosaveTick result;
+  sModel* model = state.model;
+  if (g_autosavemode == kAutosaveTempCopy && model->filename && model->filename[0]) {
+    savers.saveCopy(model, model->filename, pm::procdata::kSaveAutosave);
+    result = AutosaveTick::kSavedCopy;
+  } else if (g_autosavemode == kAutosaveQueue) {
+    const std::string path = AutosaveQueueFileName(AutosaveQueueFolder(), TakeQueueNumber());
+    savers.saveCopy(model, path.c_str(), pm::procdata::kSaveCopy);
+    result = AutosaveTick::kSavedQueue;
+  } else {
+    if (savers.saveAs) savers.saveAs(model);
+    result = AutosaveTick::kSavedAs;
+  }
+  RestartAutosaveTimer(frame);
+  return result;
+}
+
+AutosaveTick OnAutosaveNow(HWND frame, const AutosaveState& state) {
+  if (!state.model) return AutosaveTick::kRetry;
+  g_tickcnt = 0;
+  return OnAutosaveTimer(frame, state);
+}
+
+void ApplyAutosaveSetup(HWND frame, int queueCount, int minutes, int mode) {
+  g_queuemod = queueCount;
+  g_autosave = minutes;
+  g_autosavemode = mode;
+  ClampQueueSettings();
+  RestartAutosaveTimer(frame);
+}
+
+}  // namespace pm::shell

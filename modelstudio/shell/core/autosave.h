@@ -1,0 +1,88 @@
+#pragma once
+// The autosave countdown of the main frame: the frame's timer 2 ticks every
+// 12 seconds, five ticks a minute of the interval, and when the countdown
+// runs out the model of the current diagram window is saved by the chosen
+// mode (Save As dialog, the temporary autosave copy, or the next file of the
+// queue in the model folder). Windows are reached only through the state the
+// frame hands in, so the logic runs without them.
+#include <string>
+
+#include "platform/core/wintypes.h"
+
+struct sModel;
+
+namespace pm::shell {
+
+inline constexpr UINT_PTR kAutosaveTimerId = 2;
+inline constexpr UINT kAutosavePeriodMs = 12000;
+inline constexpr int kAutosaveTicksPerMinute = 5;
+
+// Modes of g_autosavemode.
+inline constexpr int kAutosaveAskName = 0;
+inline constexpr int kAutosaveTempCopy = 1;
+inline constexpr int kAutosaveQueue = 2;
+
+// "<folder>/XVQU<number, 4 digits>.XV1"; an empty folder gives the bare name.
+std::string AutosaveQueueFileName(const std::string& folder, int number);
+
+// Keeps the queue settings usable: g_queuemod at least 1 and g_queuenext in
+// 0..g_queuemod - 1 (a next number above the last allowed becomes the last).
+void ClampQueueSettings();
+
+// The queue number to write now; g_queuenext moves on modulo g_queuemod.
+int TakeQueueNumber();
+
+// The folder of the queue files: the setting "openpath" (first 259
+// characters), else the documents folder (made when missing), else the
+// current directory, which is then written back to "openpath".
+std::string AutosaveQueueFolder();
+
+// (Re)starts the frame's timer 2 and sets g_tickcnt to five ticks per minute
+// of g_autosave; with g_autosave 0 or less the timer is stopped instead.
+void RestartAutosaveTimer(HWND frame);
+// The same for the frame the timer was last started on (nothing before).
+void RestartAutosaveTimer();
+void StopAutosaveTimer(HWND frame);
+
+// Which window has the keyboard focus at the tick.
+enum class AutosaveFocus { kNone, kMainFrame, kDiagramFrame, kOther };
+
+struct AutosaveState {
+  sModel* model = nullptr;  // the current diagram window's model; null without one
+  bool connected = false;   // the frame is connected to a repository
+  AutosaveFocus focus = AutosaveFocus::kNone;
+};
+
+// The writers a save goes through. saveCopy defaults to SaveModelFile
+// (mode kSaveAutosave for the temporary copy, kSaveCopy for a queue file);
+// saveAs is the Save As dialog of the model-file commands (default: none,
+// the tick then saves nothing).
+struct AutosaveSavers {
+  int (*saveCopy)(sModel* model, const char* path, int mode) = nullptr;
+  int (*saveAs)(sModel* model) = nullptr;
+};
+void SetAutosaveSavers(const AutosaveSavers& savers);
+void ResetAutosave();
+
+enum class AutosaveTick {
+  kPaused,      // repository model while connected: the countdown did not move
+  kCounting,    // ticks left
+  kRetry,       // could not save now; tried again at the next tick
+  kSavedCopy,   // temporary autosave copy written (or tried)
+  kSavedQueue,  // queue file written (or tried)
+  kSavedAs,     // Save As dialog run
+};
+
+// One tick of timer 2. A save that the writer could not complete was
+// reported by it; the countdown restarts just the same.
+AutosaveTick OnAutosaveTimer(HWND frame, const AutosaveState& state);
+
+// Save now (Alt+F8): with a current diagram window the countdown becomes 0
+// and one tick runs at once.
+AutosaveTick OnAutosaveNow(HWND frame, const AutosaveState& state);
+
+// The Auto-Save Setup dialog ended with OK: takes its values, clamps the
+// next queue number and restarts the timer.
+void ApplyAutosaveSetup(HWND frame, int queueCount, int minutes, int mode);
+
+}  // namespace pm::shell
