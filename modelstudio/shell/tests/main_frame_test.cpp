@@ -1,0 +1,336 @@
+// The main frame started with the application: its status bar, toolbars and
+// palettes, the drawing tools, the zoom combo, the show/hide commands, the
+// accelerators kept from explorer trees and dictionary windows, and the
+// menu bar that follows the active child.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/metaregistry/metadata.h"
+#include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/core/app_settings.h"
+#include "modelstudio/shell/core/help_routing.h"
+#include "modelstudio/shell/core/repository_side.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/main_frame.h"
+#include "modelstudio/shell/splash.h"
+#include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/toolbars.h"
+#include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/hooks.h"
+#include "procdata/core/model.h"
+#include "procdata/core/startup.h"
+
+namespace {
+using namespace pm::shell;
+
+// The palettes, tools and zoom texts without a window.
+TEST(ToolbarRules, PaletteFollowsMethodologyAndTreeKind) {
+  EXPECT_EQ(PaletteFor(0, false), Palette::Idef0);
+  EXPECT_EQ(PaletteFor(1, false), Palette::Dfd);
+  EXPECT_EQ(PaletteFor(2, false), Palette::Idef3);
+  EXPECT_EQ(PaletteFor(3, false), Palette::SwimLane);
+  EXPECT_EQ(PaletteFor(4, false), Palette::OrgChart);
+  EXPECT_EQ(PaletteFor(4, true), Palette::OrgChart);
+  EXPECT_EQ(PaletteFor(2, true), Palette::Tree);
+  EXPECT_EQ(PaletteFor(9, false), Palette::Idef0) << "unknown methodology";
+  for (Palette p : {Palette::Idef0, Palette::Dfd, Palette::Idef3, Palette::SwimLane}) {
+    const std::vector<UINT>& b = PaletteButtons(p);
+    ASSERT_GE(b.size(), 7u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(b[2 + i], 25903u + i) << "arrow types at 2 to 6";
+  }
+}
+
+TEST(ToolbarRules, BidirectionalShowsAsPrecedenceOnIdef0Idef3AndSwimLane) {
+  const BYTE bidirectional = 3 << 4;
+  EXPECT_EQ(ShownArrowType(bidirectional, 0), 0);
+  EXPECT_EQ(ShownArrowType(bidirectional, 2), 0);
+  EXPECT_EQ(ShownArrowType(bidirectional, 3), 0);
+  EXPECT_EQ(ShownArrowType(bidirectional, 1), 3) << "DFD keeps bidirectional";
+  EXPECT_EQ(ShownArrowType(1 << 4, 0), 1);
+  EXPECT_EQ(ShownArrowType(9 << 4, 1), 0) << "a type above 4 shows the first";
+}
+
+TEST(ToolbarRules, ArrowTypesAreOneToolWithOneCursor) {
+  for (UINT id = 25902; id <= 25907; ++id) {
+    EXPECT_EQ(ToolOf(id), 25902u);
+    EXPECT_EQ(ToolCursor(id), 307);
+  }
+  EXPECT_EQ(ToolCursor(25900), 0);
+  EXPECT_EQ(ToolCursor(25921), 318);
+  EXPECT_EQ(ToolCursor(25911), 0) << "a command that is no tool shows the arrow";
+}
+
+TEST(ToolbarRules, ZoomTextTakesOneToOneThousandOnly) {
+  const struct {
+    const char* text;
+    int percent;
+  } cases[] = {{"75%", 75},   {"120", 120}, {" +50%", 50}, {"abc", 0},     {"0", 0},
+               {"-20", 0},    {"1", 1},     {"1000", 1000}, {"1001", 0}, {"99999999999999", 0},
+               {"", 0},       {"%75", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseZoomText(c.text), c.percent);
+  }
+  EXPECT_EQ(NamedZoom(" full  border", "Full Border", "Full Diagram", "Full Sheet"), 1);
+  EXPECT_EQ(NamedZoom("Full Sheet", "Full Border", "Full Diagram", "Full Sheet"), 3);
+  EXPECT_EQ(NamedZoom("abc", "Full Border", "Full Diagram", "Full Sheet"), 0);
+  EXPECT_EQ(ZoomText(100), "100%");
+}
+
+// One diagram of a model standing in for the current diagram window.
+struct FakeWindow {
+  sModel model{};
+  sDiagr diagrams[2]{};
+  sPage page{};
+  _sCww cww{};
+  FakeWindow() {
+    model.dgrs = diagrams;
+    for (sDiagr& d : diagrams) d.model = &model;
+    cww.model = &model;
+    cww.page = &page;
+    page.zoom = 100;
+    Show(0, 0, kDiagDecomposition);
+  }
+  void Show(int index, int meth, int kind) {
+    diagrams[index].meth = static_cast<BYTE>(meth);
+    diagrams[index].kind = kind;
+    cww.dgrs = &diagrams[index];
+    g_cww = &cww;
+  }
+};
+
+class FrameTest : public ::testing::Test {
+ protected:
+  FrameTest() {
+    pm::procdata::ResetProcData();
+    pm::procdata::ResetHooks();
+    ResetSettingsState();
+    ResetStartupArgs();
+    ResetStartupSeams();
+    ResetHelpRouting();
+    ResetRepositorySide();
+    ResetMainFrameSeams();
+    pm::metaregistry::ResetMetaRegistry();
+    CSplashWnd::Reset();
+    app_.InitApplication();
+    boxes_.emplace();
+    help_.emplace();
+    app_.m_lpCmdLine = "";
+    started_ = app_.InitInstance() != FALSE;
+    frame_ = app_.MainFrame();
+  }
+  ~FrameTest() override {
+    g_cww = nullptr;
+    if (frame_ != nullptr) {
+      frame_->SendMessage(WM_CLOSE, 0, 0);
+      QApplication::processEvents();
+    }
+    app_.ExitInstance();
+    ResetMainFrameSeams();
+    CSplashWnd::Reset();
+    pm::procdata::ResetHooks();
+    pm::metaregistry::ResetMetaRegistry();
+    pm::procdata::ResetProcData();
+  }
+  std::vector<UINT> VisibleToolbox() const {
+    std::vector<UINT> ids;
+    CToolBar* box = frame_->GetToolBar(kToolboxBar);
+    for (int i = 0; box != nullptr && i < box->GetCount(); ++i) {
+      const UINT id = box->GetItemID(i);
+      if (!box->IsButtonHidden(id)) ids.push_back(id);
+    }
+    return ids;
+  }
+  bool Checked(UINT id) {
+    // The update handler of the command, as a menu item or button runs it.
+    struct Probe : CCmdUI {
+      int check = -1;
+      void SetCheck(int on) override { check = on; }
+    } probe;
+    probe.m_nID = id;
+    frame_->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe);
+    return probe.check == 1;
+  }
+  CArdel2App app_;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> boxes_;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedHelp>> help_;
+  bool started_ = false;
+  CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(FrameTest, StatusBarHasFivePanesAndPaneOneIsFourTimesPaneTwo) {
+  ASSERT_TRUE(started_);
+  ASSERT_NE(frame_, nullptr);
+  CStatusBar& bar = frame_->StatusBar();
+  ASSERT_EQ(bar.GetCount(), 5);
+  EXPECT_EQ(bar.GetItemID(2), 59137u);
+  EXPECT_EQ(bar.GetItemID(3), 59138u);
+  EXPECT_EQ(bar.GetItemID(4), 59139u);
+  UINT id = 0, style = 0;
+  int w1 = 0, w2 = 0;
+  bar.GetPaneInfo(2, id, style, w2);
+  bar.GetPaneInfo(1, id, style, w1);
+  EXPECT_GT(w2, 0);
+  EXPECT_EQ(w1, 4 * w2);
+}
+
+TEST_F(FrameTest, FourToolbarsWithTheirButtonsAndTheDictionaryBarHidden) {
+  ASSERT_NE(frame_, nullptr);
+  for (const ToolbarDef& def : DefaultToolbars()) {
+    SCOPED_TRACE(def.id);
+    CToolBar* bar = frame_->GetToolBar(def.id);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetCount(), static_cast<int>(def.buttons.size()));
+    for (int i = 0; i < bar->GetCount(); ++i) EXPECT_EQ(bar->GetItemID(i), def.buttons[i]);
+    EXPECT_EQ(bar->GetWidget()->isHidden(), !def.visible);
+  }
+  ASSERT_NE(frame_->ZoomCombo(), nullptr) << "25753 is the zoom combo";
+  // The show/hide command toggles the bar and its update checks the item.
+  EXPECT_FALSE(Checked(25716));
+  frame_->SendMessage(WM_COMMAND, 25716, 0);
+  EXPECT_TRUE(Checked(25716));
+  EXPECT_TRUE(Checked(25775));
+  frame_->SendMessage(WM_COMMAND, 25775, 0);
+  EXPECT_FALSE(Checked(25312)) << "25775 and 25312 share the repository bar";
+}
+
+TEST_F(FrameTest, ToolboxFollowsDiagramKindAndTunnelFallsBackToPointer) {
+  ASSERT_NE(frame_, nullptr);
+  FakeWindow window;
+  std::vector<std::pair<int, int>> trees;
+  static std::vector<std::pair<int, int>>* s_trees = nullptr;
+  s_trees = &trees;
+  SetMethodTreeCall([](int kind, int diagram) { s_trees->emplace_back(kind, diagram); });
+
+  frame_->SendMessage(WM_COMMAND, 25908, 0);  // the tunnel tool, on no palette
+  EXPECT_EQ(frame_->GetCurrentTool(), 25908u);
+  window.Show(1, 1, kDiagDecomposition);
+  frame_->UpdateToolbars(1);
+  EXPECT_EQ(frame_->GetCurrentTool(), 25900u) << "the tunnel tool falls back to the pointer";
+  CToolBar* box = frame_->GetToolBar(kToolboxBar);
+  ASSERT_EQ(box->GetCount(), static_cast<int>(PaletteButtons(Palette::Dfd).size()));
+  ASSERT_FALSE(trees.empty());
+  EXPECT_EQ(trees.back(), std::make_pair(2, 1)) << "DFD method tree for diagram 1";
+
+  window.Show(0, 4, kDiagNodeTree);
+  frame_->UpdateToolbars(4);
+  EXPECT_EQ(VisibleToolbox(), PaletteButtons(Palette::OrgChart));
+  EXPECT_EQ(trees.back(), std::make_pair(4, -1));
+  window.Show(0, 2, kDiagNodeTree);
+  frame_->UpdateToolbars(2);
+  EXPECT_EQ(VisibleToolbox(), PaletteButtons(Palette::Tree));
+  EXPECT_EQ(trees.back(), std::make_pair(5, -1));
+}
+
+TEST_F(FrameTest, OneArrowTypeToolShowsAndTheArrowToolChecksIt) {
+  ASSERT_NE(frame_, nullptr);
+  FakeWindow window;
+  const struct {
+    int meth;
+    UINT shown;
+  } cases[] = {{0, 25903}, {2, 25903}, {1, 25906}};
+  g_arrtyp = 3 << 4;  // bidirectional
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.meth);
+    window.Show(0, c.meth, kDiagDecomposition);
+    frame_->UpdateToolbars(c.meth);
+    CToolBar* box = frame_->GetToolBar(kToolboxBar);
+    for (UINT id = 25903; id <= 25907; ++id) EXPECT_EQ(box->IsButtonHidden(id), id != c.shown);
+  }
+  frame_->SendMessage(WM_COMMAND, 25904, 0);
+  EXPECT_EQ(frame_->GetCurrentTool(), 25902u);
+  EXPECT_TRUE(Checked(25906)) << "the visible arrow-type button is checked";
+  EXPECT_FALSE(Checked(25900));
+  EXPECT_EQ(app_.m_hcurCurrent, ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(307)));
+}
+
+TEST_F(FrameTest, ZoomComboTakesPercentsNamesAndPutsTheZoomBackOtherwise) {
+  ASSERT_NE(frame_, nullptr);
+  CComboBox* combo = frame_->ZoomCombo();
+  ASSERT_NE(combo, nullptr);
+  const UINT notify = RegisterWindowMessage("WM_SECTOOLBARWNDNOTIFY");
+  frame_->SendMessage(notify, MAKEWPARAM(kZoomComboControl, 0x101), 0);
+  ASSERT_EQ(combo->GetCount(), 8);
+  EXPECT_EQ(combo->GetCurSel(), 3);
+
+  FakeWindow window;
+  ASSERT_NE(app_.m_pDictionaryTemplate, nullptr);
+  // Any active child stands for the diagram window here.
+  ASSERT_NE(app_.m_pDictionaryTemplate->OpenDocumentFile(nullptr, XVMetaTypes::Arrow, TRUE),
+            nullptr);
+  QApplication::processEvents();
+  static std::vector<int>* s_zooms = nullptr;
+  std::vector<int> zooms;
+  s_zooms = &zooms;
+  DiagramZoomCalls calls;
+  calls.setZoomPercent = [](CMDIChildWnd*, int percent) {
+    s_zooms->push_back(percent);
+    g_cww->page->zoom = percent;
+  };
+  calls.zoomToSheet = [](CMDIChildWnd*) { s_zooms->push_back(-3); };
+  SetDiagramZoomCalls(calls);
+  const struct {
+    const char* typed;
+    int zoom;  // the call made, 0 none
+    const char* shown;
+  } cases[] = {{"75%", 75, "75%"},   {"abc", 0, "75%"},        {"2000", 0, "75%"},
+               {"0", 0, "75%"},      {"full sheet", -3, "75%"}, {"1000", 1000, "1000%"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    zooms.clear();
+    combo->SetText(c.typed);
+    frame_->SendMessage(notify, MAKEWPARAM(kZoomComboControl, 0x201), 0);
+    EXPECT_EQ(zooms, c.zoom != 0 ? std::vector<int>{c.zoom} : std::vector<int>{});
+    EXPECT_EQ(combo->GetText(), c.shown);
+  }
+}
+
+TEST_F(FrameTest, MenuBarFollowsTheActiveChild) {
+  ASSERT_NE(frame_, nullptr);
+  EXPECT_EQ(frame_->GetMenuResource(), 25101u);
+  ASSERT_NE(app_.m_pDictionaryTemplate->OpenDocumentFile(nullptr, XVMetaTypes::Activity, TRUE),
+            nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(frame_->GetMenuResource(), 25107u);
+}
+
+TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
+  ASSERT_NE(frame_, nullptr);
+  static bool treeFocus = false, labelEdit = false, dictionary = false;
+  FrameKeyState keys;
+  keys.explorerTreeHasFocus = [] { return treeFocus; };
+  keys.explorerLabelEdit = [] { return labelEdit; };
+  keys.dictionaryWindowExists = [] { return dictionary; };
+  SetFrameKeyState(keys);
+  struct Case {
+    const char* name;
+    bool tree, edit, dict, taken;
+  } cases[] = {{"nothing", false, false, false, true},
+               {"explorer tree focused", true, false, false, false},
+               {"label edit", false, true, false, false},
+               {"dictionary window", false, false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    treeFocus = c.tree;
+    labelEdit = c.edit;
+    dictionary = c.dict;
+    MSG msg{};
+    msg.hwnd = frame_->m_hWnd;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = 0x2E;  // Delete: 25286 in the frame's table, as Ctrl+S is 25203
+    const BOOL taken = frame_->PreTranslateMessage(&msg);
+    EXPECT_EQ(taken != FALSE, c.taken);
+  }
+}
+
+}  // namespace
