@@ -3,7 +3,10 @@
 #include <QWidget>
 
 #include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/toolbars.h"
+#include "base/basicutil/status_strings.h"
+#include "procdata/core/message_strings.h"
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
@@ -276,6 +279,49 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
   return CMDIFrameWnd::PreTranslateMessage(msg);
 }
 
+BOOL CMainFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+  if (CMDIFrameWnd::OnCmdMsg(id, code, ui)) return TRUE;
+  const FrameCommand* command = FindFrameCommand(id);
+  if (command == nullptr) return FALSE;
+  if (code == CN_UPDATE_COMMAND_UI) {
+    if (ui == nullptr || (!command->handled && command->update == CommandUpdate::None)) {
+      return FALSE;
+    }
+    ui->Enable(CommandUpdateEnables(command->update) ? TRUE : FALSE);
+    return TRUE;
+  }
+  if (!command->handled) return FALSE;
+  if (code == CN_COMMAND_PROBE) return TRUE;
+  if (code != CN_COMMAND) return FALSE;
+  if (!CommandPreconditionHolds(command->needs, MDIGetActive() != nullptr)) return TRUE;
+  if (FrameCommandHandler handler = GetFrameCommandHandler(id)) {
+    if (command->helpId != 0) g_helpid = command->helpId;
+    handler(id);
+    if (command->helpId != 0) g_helpid = 1;
+  }
+  return TRUE;
+}
+
+void CMainFrame::OnWindowTileHorz() { MDITile(MDITILE_HORIZONTAL); }
+void CMainFrame::OnWindowTileVert() { MDITile(MDITILE_VERTICAL); }
+void CMainFrame::OnWindowCascade() { MDICascade(); }
+void CMainFrame::OnWindowArrange() { MDIIconArrange(); }
+
+void CMainFrame::OnExportSimulator() {
+  // This export is no longer supported.
+  if (g_cww != nullptr) AfxMessageBox(LoadMsgStr(11184), MB_ICONINFORMATION);
+}
+
+void CMainFrame::OnDebugDumps() {
+  if (qn_get_dump_flag() != 0) {
+    qn_set_dump_flag(0);
+    SetStatusText("Model debug dumps deactivated");
+  } else {
+    qn_set_dump_flag(1);
+    SetStatusText("Model debug dumps activated");
+  }
+}
+
 void CMainFrame::SetStatusText(const std::string& text) {
   statusText_ = text;
   SetMessageText(text.c_str());
@@ -312,6 +358,12 @@ const pm::platform::ui::MessageMap* CMainFrame::GetMessageMap() const {
           OnUpdateEntry(25775, &CMainFrame::OnUpdateViewRepository),
           OnCommandEntry(25716, &CMainFrame::OnViewDictionary),
           OnUpdateEntry(25716, &CMainFrame::OnUpdateViewDictionary),
+          OnCommandEntry(57651, &CMainFrame::OnWindowTileHorz),
+          OnCommandEntry(57652, &CMainFrame::OnWindowTileVert),
+          OnCommandEntry(25930, &CMainFrame::OnWindowCascade),
+          OnCommandEntry(25931, &CMainFrame::OnWindowArrange),
+          OnCommandEntry(25216, &CMainFrame::OnExportSimulator),
+          OnCommandEntry(25735, &CMainFrame::OnDebugDumps),
           OnCommandEntry(59393, &CMainFrame::OnViewStatusBar),
           OnUpdateEntry(59393, &CMainFrame::OnUpdateViewStatusBar),
       }};

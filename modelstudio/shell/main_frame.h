@@ -42,6 +42,9 @@ class CMainFrame : public CMDIFrameWnd {
 
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // After the active child, the frame's map and the application: the
+  // command table (commands.h) with its preconditions and update rules.
+  BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
   // The settings are saved whenever the main frame closes.
   void OnClose() override;
 
@@ -65,6 +68,12 @@ class CMainFrame : public CMDIFrameWnd {
   void OnUpdateViewToolbox(CCmdUI* ui);
   void OnUpdateViewRepository(CCmdUI* ui);
   void OnUpdateViewDictionary(CCmdUI* ui);
+  void OnWindowTileHorz();
+  void OnWindowTileVert();
+  void OnWindowCascade();
+  void OnWindowArrange();
+  void OnExportSimulator();
+  void OnDebugDumps();
   void OnViewStatusBar();
   void OnUpdateViewStatusBar(CCmdUI* ui);
 

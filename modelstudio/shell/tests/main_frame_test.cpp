@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "base/metaregistry/metadata.h"
+#include "base/basicutil/status_strings.h"
 #include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/help_routing.h"
 #include "modelstudio/shell/core/repository_side.h"
@@ -331,6 +333,158 @@ TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
     const BOOL taken = frame_->PreTranslateMessage(&msg);
     EXPECT_EQ(taken != FALSE, c.taken);
   }
+}
+
+}  // namespace
+
+namespace {
+using namespace pm::shell;
+
+// The state a command's precondition and update rule read.
+struct CommandState {
+  const char* name;
+  bool window;
+  bool child;
+  bool model;  // gp_cm
+  int arrows;
+  int entities;
+  DWORD flags;
+  int sources;
+};
+
+class CommandMapTest : public FrameTest {
+ protected:
+  CommandMapTest() { ResetFrameCommands(); }
+  ~CommandMapTest() override {
+    ResetFrameCommands();
+    gp_cm = nullptr;
+  }
+  void Apply(const CommandState& s, FakeWindow& window) {
+    window.model.nicoms = s.arrows;
+    window.model.nents = s.entities;
+    window.model.mflags = s.flags;
+    window.model.nextrecs = s.sources;
+    g_cww = s.window ? &window.cww : nullptr;
+    gp_cm = s.model ? &window.model : nullptr;
+  }
+  bool Enabled(UINT id) {
+    struct Probe : CCmdUI {
+      int enabled = -1;
+      void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    } probe;
+    probe.m_nID = id;
+    probe.DoUpdate(frame_, TRUE);
+    return probe.enabled != 0;
+  }
+  static std::vector<std::pair<UINT, DWORD>>& Calls() {
+    static std::vector<std::pair<UINT, DWORD>> calls;
+    return calls;
+  }
+};
+
+// Every command of the table reaches its handler exactly when its
+// precondition holds, under its help context, and its update rule holds.
+TEST_F(CommandMapTest, EveryCommandReachesItsHandlerWithItsRules) {
+  ASSERT_NE(frame_, nullptr);
+  FakeWindow window;
+  const CommandState states[] = {
+      {"nothing open", false, false, false, 0, 0, 0, 0},
+      {"model without window", false, false, true, 0, 0, 0, 0},
+      {"empty window", true, false, true, 0, 0, 0, 0},
+      {"window with arrows and entities", true, false, true, 3, 2, 0, 0},
+      {"written as 4.1", true, false, true, 3, 2, kModelWritten41, 0},
+      {"with source data models", true, false, true, 3, 2, 0, 1},
+      {"an active child", true, true, true, 3, 2, 0, 0},  // last: the child stays
+  };
+  for (const CommandState& s : states) {
+    if (s.child) {
+      ASSERT_NE(app_.m_pDictionaryTemplate->OpenDocumentFile(nullptr, XVMetaTypes::Arrow, TRUE),
+                nullptr);
+      QApplication::processEvents();
+      ASSERT_NE(frame_->MDIGetActive(), nullptr);
+    }
+    for (const FrameCommand& c : FrameCommands()) {
+      for (UINT id = c.first; id <= c.last; ++id) {
+        SCOPED_TRACE(std::string(s.name) + " / " + std::to_string(id));
+        Apply(s, window);
+        Calls().clear();
+        SetFrameCommandHandler(id, [](UINT got) { Calls().emplace_back(got, g_helpid); });
+        g_helpid = 1;
+        frame_->SendMessage(WM_COMMAND, id, 0);
+        const bool runs = c.handled && CommandPreconditionHolds(c.needs, s.child);
+        if (runs) {
+          ASSERT_EQ(Calls().size(), 1u);
+          EXPECT_EQ(Calls()[0].first, id);
+          EXPECT_EQ(Calls()[0].second, c.helpId != 0 ? c.helpId : 1u);
+          EXPECT_EQ(g_helpid, 1u) << "the help context is put back";
+        } else {
+          EXPECT_TRUE(Calls().empty());
+        }
+        SetFrameCommandHandler(id, nullptr);
+        if (c.update != CommandUpdate::None) {
+          EXPECT_EQ(Enabled(id), CommandUpdateEnables(c.update));
+        }
+      }
+    }
+  }
+}
+
+// The update rules in the states that matter.
+TEST_F(CommandMapTest, UpdateRulesFollowTheModel) {
+  ASSERT_NE(frame_, nullptr);
+  FakeWindow window;
+  Apply({"no window", false, false, true, 3, 2, 0, 0}, window);
+  EXPECT_FALSE(Enabled(25203)) << "Save needs a window";
+  EXPECT_FALSE(Enabled(25376));
+  Apply({"no arrows", true, false, true, 0, 2, 0, 0}, window);
+  EXPECT_TRUE(Enabled(25203));
+  EXPECT_FALSE(Enabled(25212)) << "Export Arrows without arrows";
+  EXPECT_TRUE(Enabled(25214));
+  EXPECT_TRUE(Enabled(25210));
+  Apply({"4.1", true, false, true, 1, 2, kModelWritten41, 0}, window);
+  EXPECT_TRUE(Enabled(25212));
+  EXPECT_FALSE(Enabled(25210)) << "after a 4.1 export the 3.5.2 export is off";
+  EXPECT_TRUE(Enabled(25221));
+  Apply({"no entities", true, false, true, 1, 0, 0, 0}, window);
+  EXPECT_FALSE(Enabled(25214));
+  EXPECT_FALSE(Enabled(25221));
+
+  static int selected = 0;
+  DrawingQueries q;
+  q.selectedOnPage = [] { return selected; };
+  SetDrawingQueries(q);
+  selected = 1;
+  EXPECT_TRUE(Enabled(25291));
+  selected = 2;
+  EXPECT_FALSE(Enabled(25291)) << "Move/Rename with two objects selected";
+  selected = 1;
+  window.Show(0, 0, kDiagNodeTree);
+  EXPECT_FALSE(Enabled(25291)) << "Move/Rename on a tree diagram";
+  EXPECT_FALSE(Enabled(25286));
+  EXPECT_FALSE(Enabled(25287));
+}
+
+TEST_F(CommandMapTest, SpellingOptionsRunWithoutAWindowButSpellingDoesNot) {
+  ASSERT_NE(frame_, nullptr);
+  static std::vector<UINT> ran;
+  ran.clear();
+  SetFrameCommandHandler(25376, [](UINT id) { ran.push_back(id); });
+  SetFrameCommandHandler(25377, [](UINT id) { ran.push_back(id); });
+  g_cww = nullptr;
+  frame_->SendMessage(WM_COMMAND, 25376, 0);
+  frame_->SendMessage(WM_COMMAND, 25377, 0);
+  EXPECT_EQ(ran, std::vector<UINT>{25377});
+}
+
+TEST_F(CommandMapTest, DebugDumpCommandTogglesTheFlagAndSaysSo) {
+  ASSERT_NE(frame_, nullptr);
+  qn_set_dump_flag(0);
+  frame_->SendMessage(WM_COMMAND, 25735, 0);
+  EXPECT_NE(qn_get_dump_flag(), 0);
+  EXPECT_EQ(frame_->StatusText(), "Model debug dumps activated");
+  frame_->SendMessage(WM_COMMAND, 25735, 0);
+  EXPECT_EQ(qn_get_dump_flag(), 0);
+  EXPECT_EQ(frame_->StatusText(), "Model debug dumps deactivated");
 }
 
 }  // namespace
