@@ -1,9 +1,12 @@
 #include "modelstudio/shell/main_frame.h"
 
 #include <QWidget>
+#include <cctype>
+#include <vector>
 
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/toolbars.h"
 #include "base/basicutil/status_strings.h"
 #include "procdata/core/message_strings.h"
@@ -73,6 +76,7 @@ int CMainFrame::OnCreate() {
   statusBar_.GetPaneInfo(1, id1, style1, width1);
   statusBar_.SetPaneInfo(1, id1, style1, width * 4);
   SetUpToolbars();
+  DragAcceptFiles(TRUE);
   UpdateToolbars(0);
   return 0;
 }
@@ -302,6 +306,36 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
   return TRUE;
 }
 
+LRESULT CMainFrame::OnDropFiles(WPARAM wParam, LPARAM) {
+  const auto drop = reinterpret_cast<HDROP>(wParam);
+  const UINT count = DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
+  std::vector<std::string> files;
+  for (UINT i = 0; i < count; ++i) {
+    std::string name(DragQueryFile(drop, i, nullptr, 0), '\0');
+    DragQueryFile(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+    if (!name.empty()) files.push_back(std::move(name));
+  }
+  DragFinish(drop);
+  // By extension, case ignored; a file of another kind is reported and the
+  // next one follows.
+  const StartupOpeners open = CurrentStartupOpeners();
+  for (const std::string& file : files) {
+    const size_t dot = file.find_last_of('.');
+    std::string ext = dot == std::string::npos ? "" : file.substr(dot);
+    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (ext == ".xv1") {
+      if (open.openModel) open.openModel(file);
+    } else if (ext == ".idl") {
+      if (open.openIdl) open.openIdl(file);
+    } else if (ext == ".xml") {
+      if (open.openXml) open.openXml(file);
+    } else {
+      AfxMessageBox(LoadMsgStr1(13028, file.c_str()), MB_ICONEXCLAMATION);
+    }
+  }
+  return 0;
+}
+
 void CMainFrame::OnWindowTileHorz() { MDITile(MDITILE_HORIZONTAL); }
 void CMainFrame::OnWindowTileVert() { MDITile(MDITILE_VERTICAL); }
 void CMainFrame::OnWindowCascade() { MDICascade(); }
@@ -358,6 +392,7 @@ const pm::platform::ui::MessageMap* CMainFrame::GetMessageMap() const {
           OnUpdateEntry(25775, &CMainFrame::OnUpdateViewRepository),
           OnCommandEntry(25716, &CMainFrame::OnViewDictionary),
           OnUpdateEntry(25716, &CMainFrame::OnUpdateViewDictionary),
+          OnMessageEntry(WM_DROPFILES, &CMainFrame::OnDropFiles),
           OnCommandEntry(57651, &CMainFrame::OnWindowTileHorz),
           OnCommandEntry(57652, &CMainFrame::OnWindowTileVert),
           OnCommandEntry(25930, &CMainFrame::OnWindowCascade),

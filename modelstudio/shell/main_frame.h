@@ -68,6 +68,7 @@ class CMainFrame : public CMDIFrameWnd {
   void OnUpdateViewToolbox(CCmdUI* ui);
   void OnUpdateViewRepository(CCmdUI* ui);
   void OnUpdateViewDictionary(CCmdUI* ui);
+  LRESULT OnDropFiles(WPARAM wParam, LPARAM lParam);
   void OnWindowTileHorz();
   void OnWindowTileVert();
   void OnWindowCascade();

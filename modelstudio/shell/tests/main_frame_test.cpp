@@ -488,3 +488,24 @@ TEST_F(CommandMapTest, DebugDumpCommandTogglesTheFlagAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(FrameTest, DroppedFilesOpenByExtensionAndAnUnknownOneIsReported) {
+  ASSERT_NE(frame_, nullptr);
+  static std::vector<std::string> opened;
+  opened.clear();
+  pm::shell::StartupOpeners openers = pm::shell::CurrentStartupOpeners();
+  openers.openModel = [](const std::string& p) { opened.push_back("model " + p); return true; };
+  openers.openIdl = [](const std::string& p) { opened.push_back("idl " + p); return true; };
+  openers.openXml = [](const std::string& p) { opened.push_back("xml " + p); return true; };
+  pm::shell::SetStartupOpeners(openers);
+  ASSERT_TRUE(pm::platform::ui::DropFiles(frame_->m_hWnd, {"/m/a.XV1", "/m/notes.txt", "/m/b.idl", "/m/c.Xml"},
+                        POINT{5, 5}));
+  QApplication::processEvents();
+  EXPECT_EQ(opened, (std::vector<std::string>{"model /m/a.XV1", "idl /m/b.idl", "xml /m/c.Xml"}));
+  ASSERT_FALSE((*boxes_)->Calls().empty());
+  const auto& box = (*boxes_)->Calls().back();
+  EXPECT_EQ(box.text, "/m/notes.txt is not in Ardel file format.\n\nModel is not loaded.");
+  EXPECT_NE(box.type & MB_ICONEXCLAMATION, 0u);
+}
+}  // namespace
