@@ -1,5 +1,6 @@
 #include "modelstudio/shell/main_frame.h"
 
+#include <QMdiArea>
 #include <QWidget>
 #include <cctype>
 #include <vector>
@@ -306,6 +307,30 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
   return TRUE;
 }
 
+void CMainFrame::RecalcLayout(BOOL notify) {
+  CMDIFrameWnd::RecalcLayout(notify);
+  if (QMdiArea* area = MdiArea()) {
+    const QRect client = area->contentsRect();
+    g_scrnsx = client.width() - GetSystemMetrics(SM_CXVSCROLL) - 1;
+    g_scrnsy = client.height() - 3 * GetSystemMetrics(SM_CYHSCROLL);
+  }
+}
+
+LRESULT CMainFrame::OnActivateApp(WPARAM wParam, LPARAM lParam) {
+  DefWindowProc(WM_ACTIVATEAPP, wParam, lParam);
+  if (wParam != 0) {
+    g_premoff = 0;
+    return 0;
+  }
+  // Leaving the program ends a drawing in progress: a partial arrow goes.
+  if (g_cww != nullptr) {
+    if (currentTool_ == kToolArrow && g_digcnt > 0) g_digcnt = 0;
+    if (g_cancelEdit != nullptr) g_cancelEdit();
+  }
+  g_premoff = 1;
+  return 0;
+}
+
 LRESULT CMainFrame::OnDropFiles(WPARAM wParam, LPARAM) {
   const auto drop = reinterpret_cast<HDROP>(wParam);
   const UINT count = DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
@@ -393,6 +418,7 @@ const pm::platform::ui::MessageMap* CMainFrame::GetMessageMap() const {
           OnCommandEntry(25716, &CMainFrame::OnViewDictionary),
           OnUpdateEntry(25716, &CMainFrame::OnUpdateViewDictionary),
           OnMessageEntry(WM_DROPFILES, &CMainFrame::OnDropFiles),
+          OnMessageEntry(WM_ACTIVATEAPP, &CMainFrame::OnActivateApp),
           OnCommandEntry(57651, &CMainFrame::OnWindowTileHorz),
           OnCommandEntry(57652, &CMainFrame::OnWindowTileVert),
           OnCommandEntry(25930, &CMainFrame::OnWindowCascade),

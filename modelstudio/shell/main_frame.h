@@ -42,6 +42,9 @@ class CMainFrame : public CMDIFrameWnd {
 
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Lays out the bars, then keeps the usable diagram area (g_scrnsx,
+  // g_scrnsy) in step with the MDI client.
+  void RecalcLayout(BOOL notify = TRUE) override;
   // After the active child, the frame's map and the application: the
   // command table (commands.h) with its preconditions and update rules.
   BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
@@ -69,6 +72,7 @@ class CMainFrame : public CMDIFrameWnd {
   void OnUpdateViewRepository(CCmdUI* ui);
   void OnUpdateViewDictionary(CCmdUI* ui);
   LRESULT OnDropFiles(WPARAM wParam, LPARAM lParam);
+  LRESULT OnActivateApp(WPARAM wParam, LPARAM lParam);
   void OnWindowTileHorz();
   void OnWindowTileVert();
   void OnWindowCascade();

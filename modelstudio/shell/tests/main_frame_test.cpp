@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -507,5 +508,32 @@ TEST_F(FrameTest, DroppedFilesOpenByExtensionAndAnUnknownOneIsReported) {
   const auto& box = (*boxes_)->Calls().back();
   EXPECT_EQ(box.text, "/m/notes.txt is not in Ardel file format.\n\nModel is not loaded.");
   EXPECT_NE(box.type & MB_ICONEXCLAMATION, 0u);
+}
+}  // namespace
+
+namespace {
+TEST_F(FrameTest, LeavingTheProgramEndsAPartialArrowAndComingBackClearsTheFlag) {
+  ASSERT_NE(frame_, nullptr);
+  FakeWindow window;
+  static int cancels = 0;
+  cancels = 0;
+  pm::shell::SetCancelEditCall([] { ++cancels; });
+  frame_->SendMessage(WM_COMMAND, 25903, 0);
+  const int cancelsBefore = cancels;
+  g_digcnt = 2;
+  frame_->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_EQ(g_digcnt, 0);
+  EXPECT_EQ(cancels, cancelsBefore + 1);
+  EXPECT_EQ(g_premoff, 1);
+  frame_->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_EQ(g_premoff, 0);
+}
+
+TEST_F(FrameTest, LayoutKeepsTheUsableDiagramAreaOfTheClient) {
+  ASSERT_NE(frame_, nullptr);
+  frame_->RecalcLayout();
+  const QRect client = frame_->MdiArea()->contentsRect();
+  EXPECT_EQ(g_scrnsx, client.width() - GetSystemMetrics(SM_CXVSCROLL) - 1);
+  EXPECT_EQ(g_scrnsy, client.height() - 3 * GetSystemMetrics(SM_CYHSCROLL));
 }
 }  // namespace
