@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMdiArea>
+#include <QPixmap>
 #include <QWidget>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -535,5 +538,27 @@ TEST_F(FrameTest, LayoutKeepsTheUsableDiagramAreaOfTheClient) {
   const QRect client = frame_->MdiArea()->contentsRect();
   EXPECT_EQ(g_scrnsx, client.width() - GetSystemMetrics(SM_CXVSCROLL) - 1);
   EXPECT_EQ(g_scrnsy, client.height() - 3 * GetSystemMetrics(SM_CYHSCROLL));
+}
+}  // namespace
+
+namespace {
+// The frame grabbed offscreen: menus, toolbars, palette and status bar are
+// drawn (the picture is kept in the test's temporary folder).
+TEST_F(FrameTest, GrabShowsMenusToolbarsAndStatusBar) {
+  ASSERT_NE(frame_, nullptr);
+  QWidget* w = frame_->GetWidget();
+  w->resize(1024, 700);
+  QApplication::processEvents();
+  const QImage image = w->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), w->width() * image.devicePixelRatio());
+  // PM_SCREENSHOT_DIR keeps the picture where the run's temporary folder would not.
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  const std::string path = (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) +
+                           "main_frame.png";
+  EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
+  RecordProperty("screenshot", path);
+  EXPECT_TRUE(frame_->GetToolBar(pm::shell::kToolboxBar)->GetWidget()->isVisible());
+  EXPECT_TRUE(frame_->StatusBar().GetWidget()->isVisible());
 }
 }  // namespace
