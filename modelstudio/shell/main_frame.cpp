@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QWidget>
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 #include "modelstudio/shell/ardel2app.h"
@@ -16,6 +17,9 @@
 #include "platform/core/services.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/hooks.h"
+#include "procdata/core/intl.h"
+#include "procdata/core/model.h"
 
 namespace pm::shell {
 namespace {
@@ -331,6 +335,24 @@ LRESULT CMainFrame::OnActivateApp(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+LRESULT CMainFrame::OnSettingChange(WPARAM wParam, LPARAM lParam) {
+  DefWindowProc(WM_SETTINGCHANGE, wParam, lParam);
+  const auto* section = reinterpret_cast<const char*>(lParam);
+  if (section == nullptr || std::strcmp(section, "intl") != 0) return 0;
+  // The international formats changed: re-read them and redraw the open
+  // diagrams of the current model.
+  free_intl();
+  get_intl();
+  if (gp_cm == nullptr || gp_cm->dgrs == nullptr) return 0;
+  for (int i = 0; i < gp_cm->ndgrs; ++i) {
+    const sDiagr& d = gp_cm->dgrs[i];
+    if (!DiagSlotInUse(d) || d.hwnd == nullptr) continue;
+    if (invalid_modeldef != nullptr) invalid_modeldef(d.hwnd);
+    ::UpdateWindow(d.hwnd);
+  }
+  return 0;
+}
+
 LRESULT CMainFrame::OnDropFiles(WPARAM wParam, LPARAM) {
   const auto drop = reinterpret_cast<HDROP>(wParam);
   const UINT count = DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
@@ -419,6 +441,7 @@ const pm::platform::ui::MessageMap* CMainFrame::GetMessageMap() const {
           OnUpdateEntry(25716, &CMainFrame::OnUpdateViewDictionary),
           OnMessageEntry(WM_DROPFILES, &CMainFrame::OnDropFiles),
           OnMessageEntry(WM_ACTIVATEAPP, &CMainFrame::OnActivateApp),
+          OnMessageEntry(WM_SETTINGCHANGE, &CMainFrame::OnSettingChange),
           OnCommandEntry(57651, &CMainFrame::OnWindowTileHorz),
           OnCommandEntry(57652, &CMainFrame::OnWindowTileVert),
           OnCommandEntry(25930, &CMainFrame::OnWindowCascade),

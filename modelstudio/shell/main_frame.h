@@ -73,6 +73,7 @@ class CMainFrame : public CMDIFrameWnd {
   void OnUpdateViewDictionary(CCmdUI* ui);
   LRESULT OnDropFiles(WPARAM wParam, LPARAM lParam);
   LRESULT OnActivateApp(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
   void OnWindowTileHorz();
   void OnWindowTileVert();
   void OnWindowCascade();

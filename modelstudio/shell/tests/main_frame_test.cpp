@@ -562,3 +562,30 @@ TEST_F(FrameTest, GrabShowsMenusToolbarsAndStatusBar) {
   EXPECT_TRUE(frame_->StatusBar().GetWidget()->isVisible());
 }
 }  // namespace
+
+namespace {
+TEST_F(FrameTest, OnlyTheIntlSectionRedrawsTheOpenDiagrams) {
+  ASSERT_NE(frame_, nullptr);
+  FakeWindow window;
+  window.model.ndgrs = 2;
+  window.diagrams[0].inuse = kDiagInUse;
+  window.diagrams[0].hwnd = frame_->m_hWnd;  // any window stands for the diagram's
+  window.diagrams[1].inuse = 0;
+  window.diagrams[1].hwnd = frame_->m_hWnd;  // a free slot is left alone
+  gp_cm = &window.model;
+  static int redrawn = 0;
+  redrawn = 0;
+  invalid_modeldef = [](HWND) { ++redrawn; };
+  const struct {
+    const char* section;
+    int redrawn;
+  } cases[] = {{"Intl", 0}, {"intl ", 0}, {"windows", 0}, {nullptr, 0}, {"intl", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.section != nullptr ? c.section : "(none)");
+    redrawn = 0;
+    frame_->SendMessage(WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(c.section));
+    EXPECT_EQ(redrawn, c.redrawn);
+  }
+  gp_cm = nullptr;
+}
+}  // namespace
