@@ -11,6 +11,8 @@
 
 #include "base/basicutil/string_functions.h"
 #include "base/metaregistry/metadata.h"
+#include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/file_commands.h"
 #include "modelstudio/shell/core/help_routing.h"
 #include "modelstudio/shell/core/meta_registration.h"
 #include "modelstudio/shell/core/migration.h"
@@ -214,6 +216,10 @@ BOOL CArdel2App::InitInstance() {
   _hWndFrame = frame_->m_hWnd;
   _hInstance = _rcInst;
   _hWndMDIClient = frame_->GetMDIClient();
+  // The file commands of the frame's command table.
+  pm::shell::SetFrameCommandHandler(25203, [](UINT) { pm::shell::OnFileSave(); });
+  pm::shell::SetFrameCommandHandler(25204, [](UINT) { pm::shell::OnFileSaveAs(); });
+  pm::shell::SetFrameCommandHandler(25205, [](UINT) { pm::shell::OnFileSaveAll(); });
   pm::procdata::SetFrameDCSource({[] {
                                     CWnd* main = AfxGetMainWnd();
                                     return main ? main->GetDC() : nullptr;
