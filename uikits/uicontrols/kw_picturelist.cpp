@@ -381,16 +381,19 @@ void OwnerDrawCombo(CComboBox* combo, CKWPictureListBase* engine) {
 }
 }  // namespace pm::uicontrols
 
-int CKWPictureCombo::OnCreate() {
+template <class Engine>
+int CKWComboLines<Engine>::OnCreate() {
   pm::uicontrols::OwnerDrawCombo(this, this);
   return CComboBox::OnCreate();
 }
-int CKWPictureCombo::GetLineHeight(int) { return ComboItemHeight(this); }
-void CKWPictureCombo::SetLineHeight(int, UINT height) { askedHeight_ = static_cast<int>(height); }
+template <class Engine>
+int CKWComboLines<Engine>::GetLineHeight(int) {
+  return ComboItemHeight(this);
+}
+template <class Engine>
+void CKWComboLines<Engine>::SetLineHeight(int, UINT height) {
+  this->askedHeight_ = static_cast<int>(height);
+}
 
-int CKWBitmapCombo::OnCreate() {
-  pm::uicontrols::OwnerDrawCombo(this, this);
-  return CComboBox::OnCreate();
-}
-int CKWBitmapCombo::GetLineHeight(int) { return ComboItemHeight(this); }
-void CKWBitmapCombo::SetLineHeight(int, UINT height) { askedHeight_ = static_cast<int>(height); }
+template class CKWComboLines<CKWPictureListBase>;
+template class CKWComboLines<CKWBitmapListBase>;

@@ -212,45 +212,38 @@ namespace pm::uicontrols {
 UICONTROLS_API void OwnerDrawCombo(CComboBox* combo, CKWPictureListBase* engine);
 }  // namespace pm::uicontrols
 
-class UICONTROLS_API CKWPictureCombo : public CComboBox, public CKWPictureListBase {
+// A combo box whose drop-down lines are drawn by a picture-list engine.
+template <class Engine>
+class CKWComboLines : public CComboBox, public Engine {
  public:
-  explicit CKWPictureCombo(BOOL buttonFace = FALSE) : CKWPictureListBase(buttonFace) {}
-  static const char* GetRuntimeClassName() { return "CKWPictureCombo"; }
+  using Engine::Engine;
   CWnd* GetWindow() override { return this; }
   int GetLineHeight(int line) override;
   void SetLineHeight(int line, UINT height) override;
-  void GetLineText(int line, std::string& text) override { GetLBText(line, text); }
-  int AddLine(const char* text) override { return AddString(text); }
-  void SetLineData(int line, DWORD_PTR data) override { SetItemData(line, data); }
-  DWORD_PTR GetLineData(int line) override { return GetItemData(line); }
-  void SetCurLine(int line) override { SetCurSel(line); }
-  int GetCurLine() override { return GetCurSel(); }
+  void GetLineText(int line, std::string& text) override { this->GetLBText(line, text); }
+  int AddLine(const char* text) override { return this->AddString(text); }
+  void SetLineData(int line, DWORD_PTR data) override { this->SetItemData(line, data); }
+  DWORD_PTR GetLineData(int line) override { return this->GetItemData(line); }
+  void SetCurLine(int line) override { this->SetCurSel(line); }
+  int GetCurLine() override { return this->GetCurSel(); }
   void ClearAll() override {
-    ResetContent();
-    ProcessClearAll();
+    this->ResetContent();
+    this->ProcessClearAll();
   }
 
  protected:
   int OnCreate() override;
 };
+extern template class UICONTROLS_API CKWComboLines<CKWPictureListBase>;
+extern template class UICONTROLS_API CKWComboLines<CKWBitmapListBase>;
 
-class UICONTROLS_API CKWBitmapCombo : public CComboBox, public CKWBitmapListBase {
+class UICONTROLS_API CKWPictureCombo : public CKWComboLines<CKWPictureListBase> {
+ public:
+  explicit CKWPictureCombo(BOOL buttonFace = FALSE) : CKWComboLines(buttonFace) {}
+  static const char* GetRuntimeClassName() { return "CKWPictureCombo"; }
+};
+
+class UICONTROLS_API CKWBitmapCombo : public CKWComboLines<CKWBitmapListBase> {
  public:
   static const char* GetRuntimeClassName() { return "CKWBitmapCombo"; }
-  CWnd* GetWindow() override { return this; }
-  int GetLineHeight(int line) override;
-  void SetLineHeight(int line, UINT height) override;
-  void GetLineText(int line, std::string& text) override { GetLBText(line, text); }
-  int AddLine(const char* text) override { return AddString(text); }
-  void SetLineData(int line, DWORD_PTR data) override { SetItemData(line, data); }
-  DWORD_PTR GetLineData(int line) override { return GetItemData(line); }
-  void SetCurLine(int line) override { SetCurSel(line); }
-  int GetCurLine() override { return GetCurSel(); }
-  void ClearAll() override {
-    ResetContent();
-    ProcessClearAll();
-  }
-
- protected:
-  int OnCreate() override;
 };
