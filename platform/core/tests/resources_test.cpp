@@ -34,9 +34,10 @@ class Resources : public ::testing::Test {
 };
 
 std::vector<BYTE> Bytes(std::span<const BYTE> s) { return {s.begin(), s.end()}; }
-// The files beside the test scripts.
+// The files beside the test scripts (by the source folder's absolute path:
+// __FILE__ is relative when the compiler cache rewrites paths).
 std::vector<BYTE> FileBytes(const std::string& name) {
-  std::string s = pm::test::ReadFile(std::filesystem::path(__FILE__).parent_path() / "data" / name);
+  std::string s = pm::test::ReadFile(std::filesystem::path(PM_RESTEST_DATA_DIR) / name);
   return {s.begin(), s.end()};
 }
 
