@@ -226,8 +226,7 @@ BOOL CMainFrame::ShowJunctionMenu(int kind, int x, int y, CWnd* owner) {
                       owner);
 }
 BOOL CMainFrame::ShowArrowMenu(int kind, int x, int y, CWnd* owner) {
-  return ShowAdjusted(GetContextMenu(25120), kind, kUowArrowItem, 25553, false, FALSE, x, y,
-                      owner);
+  return ShowAdjusted(GetContextMenu(25120), kind, kUowArrowItem, 25553, false, FALSE, x, y, owner);
 }
 BOOL CMainFrame::ShowReducedActivityMenu(int x, int y, CWnd* owner) {
   // The kind of the diagram that holds the activity being edited.

@@ -11,8 +11,9 @@
 namespace pm::shell {
 
 // The context menu resources, in the order the frame keeps them.
-inline constexpr std::array<UINT, 14> kContextMenuResources = {
-    25126, 25127, 25128, 25129, 25116, 25117, 25118, 25119, 25120, 25121, 25122, 25124, 25125, 25130};
+inline constexpr std::array<UINT, 14> kContextMenuResources = {25126, 25127, 25128, 25129, 25116,
+                                                               25117, 25118, 25119, 25120, 25121,
+                                                               25122, 25124, 25125, 25130};
 
 // What the frame keeps for these menus.
 class FrameMenus {

@@ -107,24 +107,34 @@ BOOL RunFontCommand(UINT id, HWND frame) {
 
 int ArrowTypeOfCommand(UINT id) {
   switch (id) {
-    case kArrowPrecedence: return 0;
-    case kArrowRelational: return 1;
-    case kArrowObjectFlow: return 2;
-    case kArrowBidirectional: return 3;
-    case kArrowReferent: return 4;
-    default: return -1;
+    case kArrowPrecedence:
+      return 0;
+    case kArrowRelational:
+      return 1;
+    case kArrowObjectFlow:
+      return 2;
+    case kArrowBidirectional:
+      return 3;
+    case kArrowReferent:
+      return 4;
+    default:
+      return -1;
   }
 }
 
 UINT CheckedArrowCommand(int type, int methodology) {
   switch (type) {
-    case 1: return kArrowRelational;
-    case 2: return kArrowObjectFlow;
-    case 3: return methodology == kMethDfd ? kArrowBidirectional : kArrowPrecedence;
+    case 1:
+      return kArrowRelational;
+    case 2:
+      return kArrowObjectFlow;
+    case 3:
+      return methodology == kMethDfd ? kArrowBidirectional : kArrowPrecedence;
     case 4:
       return methodology == kMethIdef3 || methodology == kMethSwimLane ? kArrowReferent
                                                                        : kArrowPrecedence;
-    default: return kArrowPrecedence;
+    default:
+      return kArrowPrecedence;
   }
 }
 

@@ -17,9 +17,9 @@ struct FontCommand {
   UINT id;
   UINT caption;  // string of the dialog's caption
   int sModel::*field;
-  const char* key;       // setting of the default for new models; null: none
-  FontPages pages;       // which in-use diagrams get the index
-  int sPage::*pageField; // the page font they get (null with FontPages::None)
+  const char* key;        // setting of the default for new models; null: none
+  FontPages pages;        // which in-use diagrams get the index
+  int sPage::*pageField;  // the page font they get (null with FontPages::None)
 };
 // The entry of a command of 25422-25432 and 25368; null for others.
 const FontCommand* FindFontCommand(UINT id);

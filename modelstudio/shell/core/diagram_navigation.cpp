@@ -1,7 +1,7 @@
 #include "modelstudio/shell/core/diagram_navigation.h"
 
-#include "procdata/core/diagram.h"
 #include "procdata/core/dgr_numbering.h"
+#include "procdata/core/diagram.h"
 #include "procdata/core/model.h"
 
 namespace pm::shell {
@@ -75,8 +75,8 @@ bool HasNewDiagramSource(const sModel* m, int type) {
     const sDiagr& d = m->dgrs[i];
     if (!DiagSlotInUse(d) || d.sub != 0) continue;
     if (d.kind != kDiagContext && d.kind != kDiagDecomposition) continue;
-    const bool fits = type == 0 ? (d.meth == kMethIdef0 || d.meth == kMethDfd)
-                                : d.meth == kMethIdef3;
+    const bool fits =
+        type == 0 ? (d.meth == kMethIdef0 || d.meth == kMethDfd) : d.meth == kMethIdef3;
     if (fits) return true;
   }
   return false;

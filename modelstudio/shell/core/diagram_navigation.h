@@ -67,14 +67,14 @@ inline constexpr UINT kUowArrowItem = 25404;
 inline constexpr UINT kMergeFlagItem = 25522;
 
 struct ContextMenuSituation {
-  int kind = 0;                 // methodology of the diagram
-  bool displayUow = false;      // the "DisplayUOWProp" setting
-  UINT uowItem = 0;             // 25388 or 25404
-  UINT uowAnchor = 0;           // the item it follows
-  bool hasMergeItem = false;    // the activity and call arrow menus
-  bool mergeFlag = false;       // the model's merge/overwrite flag
-  std::string uowText;          // string 14187
-  std::string mergeText;        // string 14236
+  int kind = 0;               // methodology of the diagram
+  bool displayUow = false;    // the "DisplayUOWProp" setting
+  UINT uowItem = 0;           // 25388 or 25404
+  UINT uowAnchor = 0;         // the item it follows
+  bool hasMergeItem = false;  // the activity and call arrow menus
+  bool mergeFlag = false;     // the model's merge/overwrite flag
+  std::string uowText;        // string 14187
+  std::string mergeText;      // string 14236
 };
 // Adjusts the two items before the menu shows. False when the unit-of-work
 // item has to come back but its anchor is not in the menu: nothing is shown.

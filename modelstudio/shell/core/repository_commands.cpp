@@ -36,8 +36,8 @@ void OpenFromRepository(const RepositoryUi& ui) {
   const bool held = user > 0 && g_calls.lockObject != nullptr &&
                     g_calls.lockObject(user, kUserLockType, kUserLockIsolation);
   if (!held) {
-    AfxMessageBox(pm::platform::LoadResourceString(nullptr, 30194).value_or(kUserRecordBusy)
-                      .c_str());
+    AfxMessageBox(
+        pm::platform::LoadResourceString(nullptr, 30194).value_or(kUserRecordBusy).c_str());
     return;
   }
   void* unit = nullptr;
@@ -58,21 +58,26 @@ void ResetRepositoryCommands() { g_calls = {}; }
 bool RepositoryCommandEnabled(UINT id, const RepositoryFlags& flags) {
   const sModel* m = WindowModel();
   switch (id) {
-    case 25250: return flags.available;
+    case 25250:
+      return flags.available;
     case 25240:
     case 25241:
     case 25245:
     case 25248:
     case 25251:
-    case 25252: return Connected(flags);
-    case 25242: return m != nullptr && Stored(m) && Connected(flags);
+    case 25252:
+      return Connected(flags);
+    case 25242:
+      return m != nullptr && Stored(m) && Connected(flags);
     case 25243:
     case 25246:
-    case 25247: return m != nullptr && Connected(flags);
+    case 25247:
+      return m != nullptr && Connected(flags);
     case 25253:
       return flags.synchronizer && Connected(flags) && g_calls.isUserAdmin != nullptr &&
              g_calls.isUserAdmin();
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -92,7 +97,9 @@ bool RunRepositoryCommand(UINT id, const RepositoryFlags& flags, const Repositor
   switch (id) {
     case 25250:
       return g_calls.connectRepository != nullptr && g_calls.connectRepository();
-    case 25240: OpenFromRepository(ui); break;
+    case 25240:
+      OpenFromRepository(ui);
+      break;
     case 25241:
       if (m != nullptr) close_model_checked(m);
       break;
@@ -127,8 +134,11 @@ bool RunRepositoryCommand(UINT id, const RepositoryFlags& flags, const Repositor
     case 25252:
       if (g_calls.permissions != nullptr) g_calls.permissions(ui.frame, nullptr);
       break;
-    case 25253: StartSynchronizerForCurrentRepository(ui.programPath); break;
-    default: break;
+    case 25253:
+      StartSynchronizerForCurrentRepository(ui.programPath);
+      break;
+    default:
+      break;
   }
   return flags.connected;
 }

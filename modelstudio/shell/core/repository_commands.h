@@ -63,9 +63,9 @@ struct RepositoryCommandCalls {
   void (*showVersions)(HWND frame) = nullptr;
   void (*reviewChanges)() = nullptr;
   void (*showSessions)() = nullptr;
-  void (*libraryManager)(HWND frame) = nullptr;              // QNCllbckDoLibraryManager
+  void (*libraryManager)(HWND frame) = nullptr;                   // QNCllbckDoLibraryManager
   void (*permissions)(HWND frame, const char* object) = nullptr;  // QNCllbckDoPermissions
-  bool (*isUserAdmin)() = nullptr;                           // CQNBaseApp::IsUserAdmin
+  bool (*isUserAdmin)() = nullptr;                                // CQNBaseApp::IsUserAdmin
   // QNGetCurrentServer, QNGetUJMMasterDB, QNGetCurrentAppServer,
   // QNGetCurrentWinAuth, QNGetCurrentUser of a repository.
   RepositoryConnection (*connectionValues)(void* repository) = nullptr;

@@ -93,14 +93,12 @@ TEST(AddInMenu, OfAHundredItemsOnlyNinetyEightGetIdsUpTo25899) {
 }
 
 TEST(AddInMenu, SubMenusStandBetweenSeparatorsAndEmptyCommandsAreGrayed) {
-  const VCAddinItemArray items = {Item("A"),          Popup("Tools"), Item("B"),
-                                  Item("C", ""),      End(),          Item("D"),
-                                  Popup("Empty"),     End(),          Popup("Next"),
-                                  Item("E"),          End(),          Item("F")};
+  const VCAddinItemArray items = {Item("A"),     Popup("Tools"), Item("B"),      Item("C", ""),
+                                  End(),         Item("D"),      Popup("Empty"), End(),
+                                  Popup("Next"), Item("E"),      End(),          Item("F")};
   const std::vector<std::string> want = {
-      "A 25802", "-",         "> Tools", "  B 25803", "  C 25804 grayed",
-      "-",       "D 25805",   "-",       "> Empty",   "-",
-      "> Next",  "  E 25806", "-",       "F 25807"};
+      "A 25802", "-",       "> Tools", "  B 25803", "  C 25804 grayed", "-", "D 25805",
+      "-",       "> Empty", "-",       "> Next",    "  E 25806",        "-", "F 25807"};
   EXPECT_EQ(Build(items), want);
 }
 
@@ -143,8 +141,8 @@ class AddInManagerTest : public ::testing::Test {
 };
 
 TEST_F(AddInManagerTest, TheListIsReadOnceAndAnItemRunsByItsCommand) {
-  pm::platform::RegisterVirtualLibrary(kAddInLibrary,
-                                       {{"RunAddInMgr", pm::platform::AsFarProc(&FakeRunAddInMgr)}});
+  pm::platform::RegisterVirtualLibrary(
+      kAddInLibrary, {{"RunAddInMgr", pm::platform::AsFarProc(&FakeRunAddInMgr)}});
   VCAddinItemArray items;
   LoadAddInListOnce(items);
   LoadAddInListOnce(items);
@@ -592,12 +590,12 @@ struct Diagrams {
 };
 
 TEST(Navigation, SiblingKeepsActivityAndLevelClassAndWraps) {
-  Diagrams m({{true, 0, 0, 0, 0, 0},     // 0 context
-              {true, 1, 5, 0, 0, 0},     // 1 child of activity 5
-              {false, 1, 5, 0, 0, 0},    // 2 free
-              {true, 1, 7, 0, 0, 0},     // 3 child of activity 7
-              {true, 1, 5, 0, 0, 0},     // 4 child of activity 5
-              {true, 0, 5, 5, 0, 0}});   // 5 a context diagram of activity 5
+  Diagrams m({{true, 0, 0, 0, 0, 0},    // 0 context
+              {true, 1, 5, 0, 0, 0},    // 1 child of activity 5
+              {false, 1, 5, 0, 0, 0},   // 2 free
+              {true, 1, 7, 0, 0, 0},    // 3 child of activity 7
+              {true, 1, 5, 0, 0, 0},    // 4 child of activity 5
+              {true, 0, 5, 5, 0, 0}});  // 5 a context diagram of activity 5
   EXPECT_EQ(FindSiblingDiagram(&m.model, 1), 4);
   EXPECT_EQ(FindSiblingDiagram(&m.model, 4), 1) << "wraps to the first before it";
   EXPECT_EQ(FindSiblingDiagram(&m.model, 3), -1) << "the only child of its activity";
@@ -606,10 +604,10 @@ TEST(Navigation, SiblingKeepsActivityAndLevelClassAndWraps) {
 }
 
 TEST(Navigation, ParentFallsBackToTheContextAndAContextStaysOnItself) {
-  Diagrams m({{false, 0, 0, 0, 0, 0},    // 0 free
-              {true, 0, 0, 1, 0, 0},     // 1 context, its own parent
-              {true, 1, 4, 0, 0, 0},     // 2 parent slot 0 is free
-              {true, 1, 6, 1, 0, 0}});   // 3 parent 1
+  Diagrams m({{false, 0, 0, 0, 0, 0},   // 0 free
+              {true, 0, 0, 1, 0, 0},    // 1 context, its own parent
+              {true, 1, 4, 0, 0, 0},    // 2 parent slot 0 is free
+              {true, 1, 6, 1, 0, 0}});  // 3 parent 1
   int activity = 0;
   EXPECT_EQ(ParentDiagramTarget(&m.model, 2, &activity), 1) << "the context diagram instead";
   EXPECT_EQ(activity, 4);
@@ -654,9 +652,13 @@ TEST(Navigation, NewDiagramSourcesByKindAcrossUnusedSlots) {
       {"IDEF3 and swim lanes only", {{true, 0, 0, 0, 2, 0}, {true, 1, 1, 0, 3, 0}}, false, true},
       {"IDEF0 only", {{true, 0, 0, 0, 0, 0}}, true, false},
       {"later slots after deleted ones",
-       {{false, 0, 0, 0, 0, 0}, {false, 0, 0, 0, 0, 0}, {true, 1, 1, 0, 1, 0}}, true, false},
+       {{false, 0, 0, 0, 0, 0}, {false, 0, 0, 0, 0, 0}, {true, 1, 1, 0, 1, 0}},
+       true,
+       false},
       {"copies and node trees are no sources",
-       {{true, 1, 1, 0, 0, 1}, {true, 2, 1, 0, 2, 0}}, false, false},
+       {{true, 1, 1, 0, 0, 1}, {true, 2, 1, 0, 2, 0}},
+       false,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -707,8 +709,12 @@ ContextMenuSituation Situation(int kind, bool display, bool merge, UINT uow, UIN
 }
 
 TEST(ContextMenus, UowItemGoesOnDfdAndComesBackDirectlyAfterItsAnchor) {
-  ListMenu activity({{25380, "&Name..."}, {25387, "&UDP..."}, {25390, "&Box Style..."},
-                     {25392, "Stat&us..."}, {25388, "UO&W..."}, {25520, "&Split Model..."}});
+  ListMenu activity({{25380, "&Name..."},
+                     {25387, "&UDP..."},
+                     {25390, "&Box Style..."},
+                     {25392, "Stat&us..."},
+                     {25388, "UO&W..."},
+                     {25520, "&Split Model..."}});
   ASSERT_TRUE(AdjustContextMenu(activity, Situation(1, false, false, 25388, 25387, true)));
   EXPECT_EQ(activity.Find(25388), -1) << "DFD with DisplayUOWProp off";
   ASSERT_TRUE(AdjustContextMenu(activity, Situation(2, false, false, 25388, 25387, true)));
