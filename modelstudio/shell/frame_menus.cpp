@@ -333,7 +333,9 @@ LRESULT CMainFrame::OnMeasureItem(WPARAM wParam, LPARAM lParam) {
     }
     ReleaseDC(dc);
   }
-  m->itemWidth = static_cast<UINT>(kCheckMarkSize + bitmapWidth + 6 + widest);
+  // As drawn: the check-mark column (its width and 8), the picture, 4 and
+  // the text, so the widest text fits.
+  m->itemWidth = static_cast<UINT>(kCheckMarkSize + 8 + bitmapWidth + 4 + widest);
   m->itemHeight = static_cast<UINT>(GetSystemMetrics(SM_CYMENU));
   return TRUE;
 }

@@ -168,6 +168,12 @@ TEST_F(AddInManagerTest, MissingLibraryOrEntryPointIsReportedAndNothingRuns) {
   LoadAddInListOnce(items);
   ASSERT_EQ(boxes_->Calls().size(), 1u);
   EXPECT_EQ(boxes_->Calls()[0].text, "Cannot load addinmanager.dll");
+  // Looked for only by its absolute path in this system's library folder.
+  const std::string file = pm::platform::LibraryFile(kAddInLibrary);
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(file.front(), '/');
+  EXPECT_NE(pm::platform::LastLoadError().find(file), std::string::npos)
+      << pm::platform::LastLoadError();
   EXPECT_FALSE(AddInLibraryLoaded());
   RunAddInManagerCommand(0, items);
   ASSERT_EQ(boxes_->Calls().size(), 2u) << "Customize shows the same message";
