@@ -12,6 +12,7 @@
 
 class CMenu;
 class CModelDisplayer;
+struct VCAddinItem;
 namespace pm::shell {
 class FrameMenus;
 }
@@ -78,7 +79,7 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL ShowPlainMenu(UINT resourceId, int x, int y, CWnd* owner);
   void RunAddInManager(UINT command);
   void RebuildAddInMenu(CCmdUI* ui);
-  std::vector<struct VCAddinItem>& AddInItems();
+  std::vector<VCAddinItem>& AddInItems();
   int OpenStoredModel(const std::string& library, const std::string& model);
   CModelDisplayer* CreateModelDisplayer();
   void OnArrowType(UINT id);
