@@ -39,6 +39,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/hooks.h"
 #include "procdata/core/model.h"
+#include "uikits/uicontrols/kw_syscolors.h"
 
 namespace {
 using namespace pm::shell;
@@ -280,16 +281,29 @@ TEST_F(FrameMenusTest, ArrowTypeItemsFollowTheDiagramAndTheChoiceShowsItsTool) {
   ASSERT_TRUE(frame_->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m)));
   EXPECT_GT(m.itemWidth, 30u);
   EXPECT_EQ(static_cast<int>(m.itemHeight), GetSystemMetrics(SM_CYMENU));
-  HDC dc = frame_->GetDC();
-  ASSERT_NE(dc, nullptr);
+  // A selected item: the background is the complement of the highlight
+  // colour, and everything right of the check-mark column is inverted back
+  // to the highlight colour.
+  HDC screen = frame_->GetDC();
+  ASSERT_NE(screen, nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  const int w = static_cast<int>(m.itemWidth), h = static_cast<int>(m.itemHeight);
+  HBITMAP canvas = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(dc, canvas);
   DRAWITEMSTRUCT d;
   d.CtlType = ODT_MENU;
   d.itemID = 25936;
-  d.itemState = ODS_SELECTED | ODS_CHECKED;
+  d.itemState = ODS_SELECTED;
   d.hDC = dc;
-  d.rcItem = RECT{0, 0, static_cast<LONG>(m.itemWidth), static_cast<LONG>(m.itemHeight)};
+  d.rcItem = RECT{0, 0, w, h};
   EXPECT_TRUE(frame_->SendMessage(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&d)));
-  frame_->ReleaseDC(dc);
+  const COLORREF highlight = pm::uicontrols::KWSysColor(COLOR_HIGHLIGHT);
+  EXPECT_EQ(GetPixel(dc, 2, h / 2), ~highlight & 0xFFFFFF) << "check-mark column";
+  EXPECT_EQ(GetPixel(dc, w - 1, h / 2), highlight) << "right of the column";
+  SelectObject(dc, old);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+  frame_->ReleaseDC(screen);
 }
 
 struct NavRecord {
