@@ -638,6 +638,14 @@ TEST_F(ExplorerTest, AnItemWithoutEditTextCancelsTheEditBeforeItShows) {
   EXPECT_FALSE(CExplorerTree::LabelEditActive());
   EXPECT_TRUE(tree.TipsEnabled());
   EXPECT_STREQ(m->acts[kids[0]].name, "Cut");
+
+  // Without a visible text rectangle no edit starts, and the hover label
+  // is not left switched off.
+  CActivityExplorer windowless;
+  windowless.AddModel(m, TRUE);
+  windowless.BeginLabelEdit(1, 0);
+  EXPECT_FALSE(CExplorerTree::LabelEditActive());
+  EXPECT_TRUE(windowless.TipsEnabled());
 }
 
 TEST_F(ExplorerTest, ContextMenuGreysByLevelAndDecompositionAndDropsUowWhenOff) {
