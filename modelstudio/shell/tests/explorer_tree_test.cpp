@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/explorer_tree.h"
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
@@ -690,6 +691,14 @@ TEST_F(ExplorerTest, ContextMenuGreysByLevelAndDecompositionAndDropsUowWhenOff) 
     EXPECT_EQ((seen.insertBefore & MF_GRAYED) != 0, c.insertGrey);
     EXPECT_EQ((seen.decompose & MF_GRAYED) != 0, c.decomposeGrey);
     EXPECT_EQ(seen.uow, kMenuItemMissing) << "DisplayUOWProp is off";
+  }
+  {
+    CArdel2App app;
+    app.m_bDisplayUOWProp = TRUE;
+    seen = Seen{};
+    tree.OnItemRightClick(2, POINT{5, 5});
+    EXPECT_TRUE(seen.shown);
+    EXPECT_NE(seen.uow, kMenuItemMissing) << "DisplayUOWProp keeps the entry";
   }
   pm::platform::ui::SetPopupMenuDriver(previous);
 }
