@@ -267,7 +267,9 @@ void ReplaceFontEntry(sModel* m, int index, const LOGFONT& lf, int tenths) {
 
 // --- texts ---
 
-void XVModel::GetName(std::string& out) const { CopyText(m_pModel ? m_pModel->name : nullptr, out); }
+void XVModel::GetName(std::string& out) const {
+  CopyText(m_pModel ? m_pModel->name : nullptr, out);
+}
 
 BOOL XVModel::SetName(const char* name) {
   if (!m_pModel) return FALSE;
@@ -281,12 +283,12 @@ BOOL XVModel::SetName(const char* name) {
   return stored;
 }
 
-#define XV_MODEL_ONLY_TEXT(Name, field)                                        \
-  void XVModel::Get##Name(std::string& out) const {                            \
-    CopyText(m_pModel ? m_pModel->field : nullptr, out);                       \
-  }                                                                            \
-  BOOL XVModel::Set##Name(const char* text) {                                  \
-    return m_pModel ? StoreText(&m_pModel->field, text) : FALSE;               \
+#define XV_MODEL_ONLY_TEXT(Name, field)                          \
+  void XVModel::Get##Name(std::string& out) const {              \
+    CopyText(m_pModel ? m_pModel->field : nullptr, out);         \
+  }                                                              \
+  BOOL XVModel::Set##Name(const char* text) {                    \
+    return m_pModel ? StoreText(&m_pModel->field, text) : FALSE; \
   }
 XV_MODEL_ONLY_TEXT(Project, project)
 XV_MODEL_ONLY_TEXT(Definition, descr)
@@ -303,8 +305,12 @@ constexpr TextSetting kActPrefix{&sModel::actprefix, "ActivityPrefix"};
 constexpr TextSetting kTimeUnit{&sModel::timeunits, "timeunits"};
 }  // namespace
 
-void XVModel::GetAuthorName(std::string& out) const { GetTextSetting(m_pModel, kAuthorName, "", out); }
-BOOL XVModel::SetAuthorName(const char* text) { return SetTextSetting(m_pModel, kAuthorName, text); }
+void XVModel::GetAuthorName(std::string& out) const {
+  GetTextSetting(m_pModel, kAuthorName, "", out);
+}
+BOOL XVModel::SetAuthorName(const char* text) {
+  return SetTextSetting(m_pModel, kAuthorName, text);
+}
 void XVModel::GetAuthorInitials(std::string& out) const {
   GetTextSetting(m_pModel, kAuthorInitials, "", out);
 }
@@ -331,7 +337,7 @@ BOOL XVModel::SetTimeFrame(int value) {
   return TRUE;
 }
 
-#define XV_BYTE_SETTING(Name, setting, Type)                                       \
+#define XV_BYTE_SETTING(Name, setting, Type)                                                \
   Type XVModel::Get##Name() const { return static_cast<Type>(GetByte(m_pModel, setting)); } \
   BOOL XVModel::Set##Name(Type value) { return SetByte(m_pModel, setting, value); }
 XV_BYTE_SETTING(EnforceRules, kEnforceRules, BOOL)
@@ -416,7 +422,7 @@ BOOL XVModel::SetDiagramNumberingConvention(int value) {
 int XVModel::GetABCCornerUnit() const { return GetInt(m_pModel, kCornerUnit); }
 BOOL XVModel::SetABCCornerUnit(int value) { return SetInt(m_pModel, kCornerUnit, value); }
 
-#define XV_NUMBER_BIT(Name, bit)                                                         \
+#define XV_NUMBER_BIT(Name, bit)                                                               \
   BOOL XVModel::Get##Name() const { return (NumberDisplay(m_pModel) & (bit)) ? TRUE : FALSE; } \
   BOOL XVModel::Set##Name(BOOL value) { return SetNumberDisplayBit(m_pModel, bit, value); }
 XV_NUMBER_BIT(ShowActivityNumbers, 0x01)
@@ -495,8 +501,7 @@ BOOL XVModel::SetCurrencySymbol(const char* symbol) {
   return TRUE;
 }
 
-void XVModel::GetCurrencyPlacementFormats(const char* symbol,
-                                          std::vector<std::string>& out) const {
+void XVModel::GetCurrencyPlacementFormats(const char* symbol, std::vector<std::string>& out) const {
   out.clear();
   out.resize(5);
   std::string s;
@@ -630,9 +635,9 @@ int XVModel::SetFont(const XVFontValue& font, int currentIndex, BOOL changeForAl
     }
   }
   if (freeSlot < 0) {
-    auto* grown = static_cast<sTparms*>(farzrecalloc(
-        m_pModel->fonts, static_cast<DWORD>(m_pModel->fontslots),
-        static_cast<DWORD>(m_pModel->fontslots + 2), sizeof(sTparms)));
+    auto* grown = static_cast<sTparms*>(
+        farzrecalloc(m_pModel->fonts, static_cast<DWORD>(m_pModel->fontslots),
+                     static_cast<DWORD>(m_pModel->fontslots + 2), sizeof(sTparms)));
     if (!grown) return -1;
     m_pModel->fonts = grown;
     freeSlot = m_pModel->fontslots;

@@ -12,7 +12,8 @@ constexpr int kModelNameLabel = 13080;  // "Model Name:"
 }
 
 void XVBaseWrapper::SetNameLabel(int stringId) {
-  m_strNameLabel = stringId < 1 ? std::string() : std::string(LoadMsgStr(static_cast<UINT>(stringId)));
+  m_strNameLabel =
+      stringId < 1 ? std::string() : std::string(LoadMsgStr(static_cast<UINT>(stringId)));
 }
 
 int XVBaseWrapper::SetModel(sModel* model) {

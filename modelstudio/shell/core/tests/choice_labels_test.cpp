@@ -89,11 +89,7 @@ TEST_F(ChoiceLabelsTest, SplitKeepsInnerEmptyLinesAndCarriageReturns) {
     std::vector<std::string> pieces;
   };
   const Case cases[] = {
-      {"a\n\nb", {"a", "", "b"}},
-      {"a\r\nb", {"a\r", "b"}},
-      {"", {}},
-      {"a\n", {"a"}},
-      {"\n", {""}},
+      {"a\n\nb", {"a", "", "b"}}, {"a\r\nb", {"a\r", "b"}}, {"", {}}, {"a\n", {"a"}}, {"\n", {""}},
       {"one", {"one"}},
   };
   for (const Case& c : cases) {
@@ -114,12 +110,10 @@ TEST(DrawStyleChoiceTest, StyleBytesMapToOneButtonEachWayAndStoreListedValues) {
     BYTE drawBack, orgBack;
   };
   const Case cases[] = {
-      {0x2B, 4, 3, 3, true, false, true, 0x2B, 4},
-      {0x14, 3, 4, 3, false, true, false, 0x14, 4},
-      {0x00, 0, 0, 0, false, false, false, 0x00, 0},
-      {0x39, 2, 1, 2, true, true, true, 0x39, 2},
+      {0x2B, 4, 3, 3, true, false, true, 0x2B, 4},     {0x14, 3, 4, 3, false, true, false, 0x14, 4},
+      {0x00, 0, 0, 0, false, false, false, 0x00, 0},   {0x39, 2, 1, 2, true, true, true, 0x39, 2},
       {0x0D, 0x0C, 0, 3, true, false, false, 0x08, 4},  // style 5, org 12 & 7 = 4
-      {0xC6, 7, 0, 0, false, false, false, 0x00, 0},     // 6 and 7: no button
+      {0xC6, 7, 0, 0, false, false, false, 0x00, 0},    // 6 and 7: no button
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.draw) + "/" + std::to_string(c.org));

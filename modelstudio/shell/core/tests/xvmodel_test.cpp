@@ -388,7 +388,8 @@ TEST_F(XVModelTest, SetFontFindsAnEqualEntryOrReplacesForEveryUser) {
   EXPECT_EQ(m->nfonts, used);
 
   // Fill the table: the next new font makes it grow by two.
-  for (int i = 0; i < m->fontslots; ++i) m->fonts[i].inuse = m->fonts[i].inuse ? m->fonts[i].inuse : 1;
+  for (int i = 0; i < m->fontslots; ++i)
+    m->fonts[i].inuse = m->fonts[i].inuse ? m->fonts[i].inuse : 1;
   XVFontValue other = font;
   other.ptsize = 30;
   const int full = m->fontslots;
