@@ -452,6 +452,36 @@ TEST_F(XVModelTest, ContextTextRefreshRepaintsOnlyAContextShowingPurposeOrViewpo
   EXPECT_EQ(g_invalidated, std::vector<HWND>{reinterpret_cast<HWND>(0x30)});
 }
 
+TEST_F(XVModelTest, ModelWrapperDisplayUpdateRepaintsTheSheetsWindowAndLaysOutTrees) {
+  BuildTree();
+  static std::vector<_sCww*> laidOut;
+  laidOut.clear();
+  auto calls = pm::shell::CurrentXVModelWindowCalls();
+  calls.layoutNodeTree = [](_sCww* ww) { laidOut.push_back(ww); };
+  pm::shell::SetXVModelWindowCalls(calls);
+  XVModelWrapper none(m, nullptr);
+  none.UpdateDisplay();
+  EXPECT_TRUE(g_invalidated.empty()) << "no diagram entry: nothing to repaint";
+  const int tree = NewNodeTree(m, top);
+  _sCww* ww = Open(m, tree);
+  m->dgrs[tree].hwnd = reinterpret_cast<HWND>(0x40);
+  m->mflags &= ~kModelChanged;
+  XVModelWrapper w(m, &m->dgrs[tree]);
+  w.UpdateDisplay();
+  EXPECT_TRUE(m->mflags & kModelChanged);
+  EXPECT_EQ(laidOut, std::vector<_sCww*>{ww});
+  EXPECT_EQ(g_invalidated, std::vector<HWND>{reinterpret_cast<HWND>(0x40)});
+  EXPECT_EQ(w.GetNameLabel(), "Model Name:");
+  EXPECT_TRUE(w.SetDrawStyle(0xFF)) << "stored as given";
+  EXPECT_EQ(w.GetDrawStyle(), 0xFF);
+  w.SetNameLabel(0);
+  EXPECT_EQ(w.GetNameLabel(), "");
+  EXPECT_EQ(w.SetModel(nullptr), 1);
+  EXPECT_EQ(w.GetBaseModel(), m) << "a null model keeps the old one";
+  EXPECT_TRUE(XVBaseWrapper::IsSameText("", nullptr));
+  EXPECT_FALSE(XVBaseWrapper::IsSameText("A", "a"));
+}
+
 // --- data usage and marks ---
 
 TEST_F(XVModelTest, MarkSlotsOutsideZeroToSevenDoNothing) {
