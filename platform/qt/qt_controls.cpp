@@ -1175,6 +1175,9 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     SetLimitText(static_cast<UINT>(wParam));
     return 0;
   }
+  // The edit tells its parent when it gets and loses the keyboard focus.
+  if (message == WM_SETFOCUS) Notify(EN_SETFOCUS);
+  if (message == WM_KILLFOCUS) Notify(EN_KILLFOCUS);
   return CControlWnd::WindowProc(message, wParam, lParam);
 }
 

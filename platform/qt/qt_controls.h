@@ -186,7 +186,8 @@ class PLATFORM_UI_API CControlWnd : public CWnd {
   DWORD style_ = 0;
 };
 
-// One-line edits, and multi-line ones (ES_MULTILINE) whose lines wrap at
+// Edits tell their parent EN_CHANGE, and EN_SETFOCUS and EN_KILLFOCUS as the
+// keyboard focus comes and goes. One-line edits, and multi-line ones (ES_MULTILINE) whose lines wrap at
 // the right edge unless they scroll across (WS_HSCROLL or ES_AUTOHSCROLL).
 // A multi-line edit's text has "\r\n" between its lines, and its character
 // positions count both characters, as on the platform.

@@ -222,6 +222,30 @@ TEST_F(Dialog, NotificationsReachTheMapByIdAndCodeOnlyForTheirControl) {
   EXPECT_EQ(dlg.boldClicks, 2);
 }
 
+TEST_F(Dialog, EditTellsItsParentWhenTheFocusComesAndGoes) {
+  struct FocusDialog : SettingsDialog {
+    std::vector<std::string> heard;
+    const MessageMap* GetMessageMap() const override {
+      static const MessageMap map{
+          SettingsDialog::GetMessageMap(),
+          {OnControlEntry(IDC_NAME, EN_SETFOCUS, &FocusDialog::OnIn),
+           OnControlEntry(IDC_NAME, EN_KILLFOCUS, &FocusDialog::OnOut)}};
+      return &map;
+    }
+    void OnIn() { heard.push_back("in"); }
+    void OnOut() { heard.push_back("out"); }
+  } dlg;
+  ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+  dlg.heard.clear();
+  CWnd* name = dlg.GetDlgItem(IDC_NAME);
+  ASSERT_NE(name, nullptr);
+  name->SendMessage(WM_SETFOCUS);
+  name->SendMessage(WM_KILLFOCUS);
+  dlg.GetDlgItem(IDC_COUNT)->SendMessage(WM_SETFOCUS);  // another edit: not heard
+  EXPECT_EQ(dlg.heard, (std::vector<std::string>{"in", "out"}));
+  dlg.DestroyWindow();
+}
+
 TEST_F(Dialog, AutomaticRadioButtonsClearOnlyTheirOwnGroup) {
   SettingsDialog dlg;
   int small = -1, large = -1, after = -1;
