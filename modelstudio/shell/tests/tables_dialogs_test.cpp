@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -420,6 +423,44 @@ TEST_F(TablesDialogTest, GoToPurgeRemovesThePurgedActivitiesFromTheList) {
 TEST_F(TablesDialogTest, GoToActivityIsTheFramesCommand25288) {
   pm::shell::InstallActivityBrowser();
   EXPECT_NE(pm::shell::GetFrameCommandHandler(25288), nullptr);
+}
+
+// The three dialogs as they show, grabbed offscreen (PM_SCREENSHOT_DIR keeps
+// the pictures).
+TEST_F(TablesDialogTest, DialogsShowTheirControlsOnScreen) {
+  OpenTree();
+  for (int k : kids) m->acts[k].boxtype = 1;
+  const int spare = Activity(m, "Spare");
+  m->acts[spare].boxtype = 3;
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  auto grab = [&](QDialog& q, const char* name) {
+    q.show();
+    const QImage image = q.grab().toImage();
+    EXPECT_GT(image.width(), 200) << name;
+    const std::string path =
+        (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) + name + ".png";
+    EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
+  };
+  SetDialogDriver([&](QDialog& q) {
+    CDialog& d = Of(q);
+    if (d.GetTemplateId() == IDD_PURGE) {
+      grab(q, "purge_dialog");
+      Item<CButton>(d, IDCANCEL).Click();
+      return;
+    }
+    if (d.GetTemplateId() == IDD_ZOOM) {
+      grab(q, "zoom_dialog");
+      Item<CButton>(d, IDCANCEL).Click();
+      return;
+    }
+    grab(q, "goto_activity_dialog");
+    Item<CButton>(d, IDC_GOTO_PURGE).Click();
+    Item<CButton>(d, IDCANCEL).Click();
+  });
+  CActivityBrowserDlg browser(nullptr, m);
+  browser.DoModal();
+  CZoomDlg zoom;
+  zoom.DoModal();
 }
 
 // --- Window edges ---
