@@ -348,6 +348,44 @@ TEST_F(TablesDialogTest, GoToOpensTheDiagramSelectsTheBoxAndTheExplorerItem) {
   EXPECT_EQ(g_jump.box, kids[1]);
 }
 
+TEST_F(TablesDialogTest, GoToDoubleClickActsAsOkAndAnOpenWindowIsUsedAsItIs) {
+  OpenTree();
+  for (int k : kids) m->acts[k].boxtype = 1;
+  CDialog shown(IDD_ZOOM);  // stands for the diagram's open window
+  ASSERT_TRUE(shown.Create(IDD_ZOOM));
+  m->dgrs[d1].hwnd = shown.m_hWnd;
+  g_jump = Jump{};
+  pm::shell::GoToActivityCalls calls;
+  calls.openDiagramWindow = [](sModel*, int d) {
+    g_jump.opened = d;
+    return kOpenedWindow;
+  };
+  calls.selectActivityBox = [](HWND w, int a) {
+    g_jump.boxWindow = w;
+    g_jump.box = a;
+  };
+  pm::shell::SetGoToActivityCalls(calls);
+  bool openWithoutSelection = false;
+  SetDialogDriver([&](QDialog& q) {
+    CDialog& d = Of(q);
+    CTreeCtrl& tree = Item<CTreeCtrl>(d, IDC_GOTO_LIST);
+    tree.SelectItem(nullptr);
+    Item<CButton>(d, IDOK).Click();  // nothing chosen: nothing happens
+    openWithoutSelection = q.isVisible();
+    tree.SelectItem(FindItem(tree, "Paint"));
+    NMHDR hdr{tree.m_hWnd, IDC_GOTO_LIST, NM_DBLCLK};
+    d.SendMessage(WM_NOTIFY, IDC_GOTO_LIST, reinterpret_cast<LPARAM>(&hdr));
+  });
+  CActivityBrowserDlg dialog(nullptr, m);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(openWithoutSelection);
+  EXPECT_EQ(g_jump.opened, -1) << "the window exists: nothing is opened";
+  EXPECT_EQ(g_jump.boxWindow, shown.m_hWnd);
+  EXPECT_EQ(g_jump.box, kids[2]);
+  m->dgrs[d1].hwnd = nullptr;
+  shown.DestroyWindow();
+}
+
 TEST_F(TablesDialogTest, GoToShowsWhyItCannotJumpAndStaysOpen) {
   OpenTree();
   SetText(m->name, nullptr);
