@@ -56,8 +56,8 @@ void CActivityBrowserDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CActivityBrowserDlg::OnInitDialog() {
   CXVBaseDialog::OnInitDialog();
   FillList();
-  const char* name = m_pModel && m_pModel->name && *m_pModel->name ? m_pModel->name
-                                                                   : LoadMsgStr(10169);
+  const char* name =
+      m_pModel && m_pModel->name && *m_pModel->name ? m_pModel->name : LoadMsgStr(10169);
   m_modelName.SetWindowText(name);
   return TRUE;
 }

@@ -38,9 +38,7 @@ void CPurgeListDialog::OnDeselectAll() {
   if (n > 0) m_list.SendMessage(LB_SELITEMRANGE, FALSE, MAKELPARAM(0, static_cast<WORD>(n - 1)));
 }
 
-void CPurgeListDialog::SetPurgeCaption() {
-  SetWindowText(LoadMsgStr1(14337, m_word.c_str()));
-}
+void CPurgeListDialog::SetPurgeCaption() { SetWindowText(LoadMsgStr1(14337, m_word.c_str())); }
 
 std::vector<DWORD_PTR> CPurgeListDialog::SelectedData() {
   std::vector<DWORD_PTR> data;

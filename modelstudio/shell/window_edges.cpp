@@ -31,8 +31,7 @@ LONG get_window_edge(HWND window, UINT selector, BOOL clientRelative) {
   return pm::shell::RectEdge(r, selector);
 }
 
-void set_window_edge(HWND window, UINT selector, BOOL clientRelative, LONG value,
-                     BOOL repaint) {
+void set_window_edge(HWND window, UINT selector, BOOL clientRelative, LONG value, BOOL repaint) {
   RECT r{};
   if (!window || !WindowRect(window, clientRelative, &r)) return;
   if (!pm::shell::SetRectEdge(r, selector, value)) return;

@@ -2,8 +2,7 @@
 
 #include <string>
 
-CXVBaseDialog::CXVBaseDialog(UINT templateId, CWnd* parent, const XVHelpTopic* topics,
-                             DWORD flags)
+CXVBaseDialog::CXVBaseDialog(UINT templateId, CWnd* parent, const XVHelpTopic* topics, DWORD flags)
     : CXVDBaseDialog(templateId, parent), m_nFlags(flags) {
   for (const XVHelpTopic* t = topics; t && (t->control != 0 || t->topic != 0); ++t) {
     m_helpTopics.push_back(*t);

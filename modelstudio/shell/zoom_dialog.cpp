@@ -80,8 +80,9 @@ void CZoomDlg::OnOK() {
     // A number the exchange refuses keeps the magnification; the refusal
     // has been shown and the dialog stays open below.
     valid = UpdateData(TRUE) != FALSE;
-    if (valid) z = pm::shell::ZoomForLevel(level, ww && ww->page ? *ww->page : sPage{}, m_nCustom,
-                                           &placement);
+    if (valid)
+      z = pm::shell::ZoomForLevel(level, ww && ww->page ? *ww->page : sPage{}, m_nCustom,
+                                  &placement);
   } else if (ww && ww->page) {
     z = pm::shell::ZoomForLevel(level, *ww->page, m_nCustom, &placement);
   } else {

@@ -32,10 +32,10 @@ class CZoomDlg : public CXVBaseDialog {
   std::string m_label;
   std::string m_savedCustom;  // the edit's text when it got the focus
   int m_nCustom = 0;
-  int m_nPlacement = 0;   // pm::shell::ZoomPlacement
-  int m_nPreselected = 0; // radio button id
+  int m_nPlacement = 0;    // pm::shell::ZoomPlacement
+  int m_nPreselected = 0;  // radio button id
   BOOL m_bApplyAll = FALSE;
-  int m_nChecked = 0;     // radio button id when accepted
+  int m_nChecked = 0;  // radio button id when accepted
   int m_nOpenZoom = 0;
 
  protected:

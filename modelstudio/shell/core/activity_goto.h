@@ -25,9 +25,9 @@ std::vector<ActivityName> AllInOneActivityNames(sModel* model, int low, int high
 
 // Where Go To Activity can jump.
 struct GoToTarget {
-  int diagram = -1;   // the diagram on which the box stands, -1 none
-  UINT message = 0;   // without one: 14350, 10157 or 10158
-  UINT icon = 0;      // MB_ICONINFORMATION or MB_ICONEXCLAMATION
+  int diagram = -1;  // the diagram on which the box stands, -1 none
+  UINT message = 0;  // without one: 14350, 10157 or 10158
+  UINT icon = 0;     // MB_ICONINFORMATION or MB_ICONEXCLAMATION
 };
 GoToTarget FindGoToTarget(const sModel* model, int actid);
 

@@ -46,8 +46,8 @@ bool MakeRoom(sRptTable* t) {
     return true;
   }
   if (t->nrows < t->rowslots) return true;
-  auto* rows = static_cast<sRptRow**>(Grown(t->rows, t->rowslots, t->rowslots + kRptRowStep,
-                                            sizeof(sRptRow*)));
+  auto* rows = static_cast<sRptRow**>(
+      Grown(t->rows, t->rowslots, t->rowslots + kRptRowStep, sizeof(sRptRow*)));
   if (!rows) return false;
   t->rows = rows;
   t->rowslots += kRptRowStep;
@@ -68,8 +68,8 @@ int rpt_add_column(sRptTable* t, DWORD type, char* title, LONG width, char* forb
     return 0;
   }
   if (!t->columns) t->ncolumns = 0;
-  auto* columns = static_cast<sRptColumn*>(
-      Grown(t->columns, t->ncolumns, t->ncolumns + 1, sizeof(sRptColumn)));
+  auto* columns =
+      static_cast<sRptColumn*>(Grown(t->columns, t->ncolumns, t->ncolumns + 1, sizeof(sRptColumn)));
   if (!columns) {
     farzfree(title);
     farzfree(forbidden);

@@ -54,8 +54,8 @@ inline constexpr int kRptRowStep = 128;
 
 struct sRptColumn {
   DWORD type;
-  char* title;  // owned or null
-  LONG width;   // in characters
+  char* title;      // owned or null
+  LONG width;       // in characters
   char* forbidden;  // owned or null: characters that may not be printed
   BYTE replacement;
   RptTextFn textfn;

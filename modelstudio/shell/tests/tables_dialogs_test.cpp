@@ -76,8 +76,11 @@ TEST_F(TablesDialogTest, ZoomOpensWithTheMagnificationAndTheButtonOfItsLevel) {
     int zoom;
     int y;
     int checked;
-  } cases[] = {{150, 0, IDC_ZOOM_CUSTOM},   {100, 0, IDC_ZOOM_100}, {200, 0, IDC_ZOOM_200},
-               {90, -90, IDC_ZOOM_BORDER}, {120, 0, IDC_ZOOM_DIAGRAM}};
+  } cases[] = {{150, 0, IDC_ZOOM_CUSTOM},
+               {100, 0, IDC_ZOOM_100},
+               {200, 0, IDC_ZOOM_200},
+               {90, -90, IDC_ZOOM_BORDER},
+               {120, 0, IDC_ZOOM_DIAGRAM}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zoom);
     ww->page->zoom = ww->zoom = c.zoom;

@@ -65,9 +65,9 @@ TEST_F(PurgeGoToTest, ListsUnusedRecordsByKindAndDeletesAliasesAndNamelessAtOnce
   m->dgrs[d2].page->links[l].labref = offpage;
 
   const std::vector<PurgeItem> items = CollectPurgeItems(m, kPurgeDiagramObjects);
-  EXPECT_EQ(Texts(items), (std::vector<std::string>{"Check (IDEF3 Activity)",
-                                                     "Bank (External Reference)", "Odd ()",
-                                                     "Stock (Data Store)", "Order (Referent)"}));
+  EXPECT_EQ(Texts(items),
+            (std::vector<std::string>{"Check (IDEF3 Activity)", "Bank (External Reference)",
+                                      "Odd ()", "Stock (Data Store)", "Order (Referent)"}));
   EXPECT_EQ(items[0].index, check);
   EXPECT_EQ(items[1].index, bank);
   EXPECT_EQ(items[2].index, odd);

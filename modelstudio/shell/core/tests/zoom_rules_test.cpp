@@ -27,8 +27,8 @@ TEST(WindowEdgeRules, SelectorsReadAndMoveOneValue) {
     LONG value;
     RECT expected;
   } cases[] = {
-      {kEdgeLeft, 10, {10, 20, 160, 80}},  {kEdgeTop, 0, {100, 0, 250, 60}},
-      {kEdgeWidth, 30, {100, 20, 130, 80}}, {kEdgeHeight, 5, {100, 20, 250, 25}},
+      {kEdgeLeft, 10, {10, 20, 160, 80}},    {kEdgeTop, 0, {100, 0, 250, 60}},
+      {kEdgeWidth, 30, {100, 20, 130, 80}},  {kEdgeHeight, 5, {100, 20, 250, 25}},
       {kEdgeRight, 300, {100, 20, 300, 80}},
   };
   for (const Case& c : cases) {
