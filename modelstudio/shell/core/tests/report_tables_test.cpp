@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include <cstdlib>
+
+#include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 
@@ -234,6 +237,63 @@ TEST_F(ReportTableTest, FreeFunctionOfTheColumnReceivesValueAndRow) {
   EXPECT_EQ(freed, 7);
   EXPECT_EQ(seen, row);
   rpt_free_table(nullptr);  // nothing
+}
+
+// A platform heap that refuses its n-th allocation from now on.
+int g_allocations = 0;
+int g_refuse = -1;
+void* CountedAllocate(std::size_t size) {
+  return ++g_allocations == g_refuse ? nullptr : std::malloc(size);
+}
+void* CountedReallocate(void* block, std::size_t size) { return std::realloc(block, size); }
+void CountedRelease(void* block) { std::free(block); }
+
+class RefusingHeap {
+ public:
+  RefusingHeap()
+      : previous_(pm::procdata::SetHeapFunctions(
+            {&CountedAllocate, &CountedReallocate, &CountedRelease})) {}
+  ~RefusingHeap() { pm::procdata::SetHeapFunctions(previous_); }
+  void RefuseAllocation(int n) {
+    g_allocations = 0;
+    g_refuse = n;
+  }
+
+ private:
+  pm::procdata::HeapFunctions previous_;
+};
+
+TEST_F(ReportTableTest, FailedAllocationsLoseNeitherRowsNorTextsAndLeakNothing) {
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
+  RefusingHeap heap;
+  // The column that cannot be added frees the texts it was given.
+  for (int i = 0; i < 3; ++i) boxes->Answer(IDOK);  // each refusal warns once
+  char* title = Dup("Title");
+  char* forbidden = Dup(",");
+  heap.RefuseAllocation(1);
+  EXPECT_EQ(rpt_add_column(t, kRptOwnedText, title, 5, forbidden, ' ', 0), 0);
+  heap.RefuseAllocation(-1);
+  ASSERT_EQ(rpt_add_column(t, kRptOwnedText, Dup("Title"), 5, nullptr, ' ', 0), 1);
+  // A new row whose slot array cannot be made is freed, not left behind.
+  heap.RefuseAllocation(2);
+  EXPECT_EQ(rpt_add_row(t), nullptr);
+  EXPECT_EQ(t->nrows, 0);
+  heap.RefuseAllocation(-1);
+  for (int i = 0; i < kRptRowStep; ++i) {
+    sRptRow* r = rpt_append_new_row(t);
+    ASSERT_NE(r, nullptr);
+    rpt_set_cell(r, 0, RptText(Dup("kept")));
+  }
+  // Growing past 128 fails: the table keeps its rows and capacity.
+  heap.RefuseAllocation(2);
+  EXPECT_EQ(rpt_append_new_row(t), nullptr);
+  EXPECT_EQ(t->rowslots, kRptRowStep);
+  EXPECT_EQ(t->nrows, kRptRowStep);
+  EXPECT_STREQ(t->rows[kRptRowStep - 1][0].text, "kept");
+  heap.RefuseAllocation(-1);
+  EXPECT_NE(rpt_append_new_row(t), nullptr);
+  EXPECT_EQ(t->rowslots, 2 * kRptRowStep);
+  EXPECT_STREQ(t->rows[0][0].text, "kept");
 }
 
 }  // namespace
