@@ -1,4 +1,5 @@
 #include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/frame_menus.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -222,6 +223,7 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::SetFrameCommandHandler(25204, [](UINT) { pm::shell::OnFileSaveAs(); });
   pm::shell::SetFrameCommandHandler(25205, [](UINT) { pm::shell::OnFileSaveAll(); });
   pm::shell::InstallActivityBrowser();
+  pm::shell::InstallFrameMenuCommands();
   pm::procdata::SetFrameDCSource({[] {
                                     CWnd* main = AfxGetMainWnd();
                                     return main ? main->GetDC() : nullptr;
