@@ -2,7 +2,10 @@
 
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/activity_goto.h"
+#include "modelstudio/shell/core/diagram_navigation.h"
+#include "modelstudio/shell/core/explorer_calls.h"
 #include "modelstudio/shell/purge_dialogs.h"
+#include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_frame.h"
@@ -25,14 +28,6 @@ const XVHelpTopic kTopics[] = {{IDC_GOTO_MODEL_NAME, IDC_GOTO_MODEL_NAME},
                                {IDOK, IDD_GOTO_ACTIVITY},
                                {IDCANCEL, IDD_GOTO_ACTIVITY},
                                {0, 0}};
-
-// Brings an existing diagram window to the front; false when it is none.
-bool ActivateWindow(HWND hwnd) {
-  CWnd* wnd = CWnd::FromHandle(hwnd);
-  if (!wnd) return false;
-  if (auto* child = dynamic_cast<CMDIChildWnd*>(wnd)) child->MDIActivate();
-  return true;
-}
 
 }  // namespace
 
@@ -89,13 +84,15 @@ void CActivityBrowserDlg::OnOK() {
     AfxMessageBox(LoadMsgStr(target.message), MB_OK | target.icon);
     return;
   }
-  const sDiagr& d = model->dgrs[target.diagram];
-  HWND window = d.hwnd;
-  if (!window || !ActivateWindow(window)) {
-    window = Calls().openDiagramWindow ? Calls().openDiagramWindow(model, target.diagram) : nullptr;
+  // The diagram's window comes to the front, or is opened.
+  if (HWND shown = model->dgrs[target.diagram].hwnd) {
+    ::SendMessage(_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(shown), 0);
+  } else if (auto open = pm::shell::CurrentNavigationCalls().openDiagramWindow) {
+    open(model, target.diagram);
   }
+  HWND window = model->dgrs[target.diagram].hwnd;
   if (!window) return;  // nothing could show the diagram: the choice stays open
-  if (Calls().selectInExplorer) Calls().selectInExplorer(model, actid);
+  if (auto select = pm::shell::CurrentExplorerCalls().selectActivity) select(model, actid);
   if (Calls().selectActivityBox) Calls().selectActivityBox(window, actid);
   EndDialog(IDOK);
 }

@@ -36,14 +36,11 @@ class CActivityBrowserDlg : public CXVBaseDialog {
 
 namespace pm::shell {
 
-// What the jump needs of parts not built here. Each null does the least:
-// no window is opened (the dialog stays open), the explorer selects
-// nothing, no box is selected.
+// What the jump needs beyond the navigation's open_dgr_window
+// (core/diagram_navigation.h; the opened window is the diagram's hwnd) and
+// the explorer's SelectActivity (core/explorer_calls.h): selecting the box.
+// Null selects no box.
 struct GoToActivityCalls {
-  // open_dgr_window: opens the window of a diagram of the model; its handle.
-  HWND (*openDiagramWindow)(sModel* model, int diagram) = nullptr;
-  // SelectActivity of the explorer's activity tree, when the explorer has one.
-  void (*selectInExplorer)(sModel* model, int actid) = nullptr;
   // select_activity_box: selects the activity's box in the window.
   void (*selectActivityBox)(HWND window, int actid) = nullptr;
 };

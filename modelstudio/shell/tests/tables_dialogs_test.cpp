@@ -14,6 +14,8 @@
 
 #include "modelstudio/shell/activity_browser.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/diagram_navigation.h"
+#include "modelstudio/shell/core/explorer_calls.h"
 #include "modelstudio/shell/purge_dialogs.h"
 #include "modelstudio/shell/window_edges.h"
 #include "modelstudio/shell/zoom_dialog.h"
@@ -45,8 +47,12 @@ class TablesDialogTest : public pm::test::DiagramTest {
     _rcInst = GetRC_Handle();
     pm::shell::ResetPurgeCalls();
     pm::shell::ResetGoToActivityCalls();
+    pm::shell::SetNavigationCalls({});
+    pm::shell::SetExplorerCalls({});
   }
   ~TablesDialogTest() override {
+    pm::shell::SetNavigationCalls({});
+    pm::shell::SetExplorerCalls({});
     g_cww = nullptr;
     pm::platform::ui::ResetCommonDialogs();
     pm::shell::ResetPurgeCalls();
@@ -320,12 +326,16 @@ TEST_F(TablesDialogTest, GoToOpensTheDiagramSelectsTheBoxAndTheExplorerItem) {
   OpenTree();
   for (int k : kids) m->acts[k].boxtype = 1;
   g_jump = Jump{};
-  pm::shell::GoToActivityCalls calls;
-  calls.openDiagramWindow = [](sModel*, int d) {
+  pm::shell::NavigationCalls nav;
+  nav.openDiagramWindow = [](sModel* model, int d) {
     g_jump.opened = d;
-    return kOpenedWindow;
+    model->dgrs[d].hwnd = kOpenedWindow;  // what the opened window records
   };
-  calls.selectInExplorer = [](sModel*, int a) { g_jump.explorer = a; };
+  pm::shell::SetNavigationCalls(nav);
+  pm::shell::ExplorerCalls explorer;
+  explorer.selectActivity = [](sModel*, int a) { g_jump.explorer = a; };
+  pm::shell::SetExplorerCalls(explorer);
+  pm::shell::GoToActivityCalls calls;
   calls.selectActivityBox = [](HWND w, int a) {
     g_jump.boxWindow = w;
     g_jump.box = a;
@@ -349,6 +359,33 @@ TEST_F(TablesDialogTest, GoToOpensTheDiagramSelectsTheBoxAndTheExplorerItem) {
   EXPECT_EQ(g_jump.explorer, kids[1]);
   EXPECT_EQ(g_jump.boxWindow, kOpenedWindow);
   EXPECT_EQ(g_jump.box, kids[1]);
+  m->dgrs[d1].hwnd = nullptr;
+}
+
+TEST_F(TablesDialogTest, GoToStaysOpenWhenNoWindowCanShowTheDiagram) {
+  OpenTree();
+  for (int k : kids) m->acts[k].boxtype = 1;
+  g_jump = Jump{};
+  pm::shell::GoToActivityCalls calls;
+  calls.selectActivityBox = [](HWND w, int a) {
+    g_jump.boxWindow = w;
+    g_jump.box = a;
+  };
+  pm::shell::SetGoToActivityCalls(calls);
+  bool open = false;
+  SetDialogDriver([&](QDialog& q) {
+    CDialog& d = Of(q);
+    CTreeCtrl& tree = Item<CTreeCtrl>(d, IDC_GOTO_LIST);
+    tree.SelectItem(FindItem(tree, "Cut"));
+    Item<CButton>(d, IDOK).Click();  // no diagram window opens without the window code
+    open = q.isVisible();
+    Item<CButton>(d, IDCANCEL).Click();
+  });
+  CActivityBrowserDlg dialog(nullptr, m);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(open);
+  EXPECT_EQ(g_jump.box, -1);
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(TablesDialogTest, GoToDoubleClickActsAsOkAndAnOpenWindowIsUsedAsItIs) {
@@ -358,11 +395,10 @@ TEST_F(TablesDialogTest, GoToDoubleClickActsAsOkAndAnOpenWindowIsUsedAsItIs) {
   ASSERT_TRUE(shown.Create(IDD_ZOOM));
   m->dgrs[d1].hwnd = shown.m_hWnd;
   g_jump = Jump{};
+  pm::shell::NavigationCalls nav;
+  nav.openDiagramWindow = [](sModel*, int d) { g_jump.opened = d; };
+  pm::shell::SetNavigationCalls(nav);
   pm::shell::GoToActivityCalls calls;
-  calls.openDiagramWindow = [](sModel*, int d) {
-    g_jump.opened = d;
-    return kOpenedWindow;
-  };
   calls.selectActivityBox = [](HWND w, int a) {
     g_jump.boxWindow = w;
     g_jump.box = a;
