@@ -12,6 +12,7 @@
 
 #include "base/basicutil/string_functions.h"
 #include "base/metaregistry/metadata.h"
+#include "modelstudio/shell/activity_browser.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/file_commands.h"
 #include "modelstudio/shell/core/help_routing.h"
@@ -222,6 +223,7 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::SetFrameCommandHandler(25203, [](UINT) { pm::shell::OnFileSave(); });
   pm::shell::SetFrameCommandHandler(25204, [](UINT) { pm::shell::OnFileSaveAs(); });
   pm::shell::SetFrameCommandHandler(25205, [](UINT) { pm::shell::OnFileSaveAll(); });
+  pm::shell::InstallActivityBrowser();
   pm::shell::InstallFrameMenuCommands();
   pm::shell::InstallPreferences();
   pm::procdata::SetFrameDCSource({[] {
