@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "modelstudio/shell/core/model_utils.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model.h"
@@ -105,7 +106,7 @@ bool CommandUpdateEnables(CommandUpdate rule) {
     case U::CutDelete: return g_drawing.canCutOrDelete != nullptr && g_drawing.canCutOrDelete();
     case U::Paste: return g_drawing.canPaste != nullptr && g_drawing.canPaste();
     case U::MoveRename:
-      return g_cww != nullptr && g_cww->dgrs != nullptr && g_cww->dgrs->kind != kDiagNodeTree &&
+      return WorkspaceDiagram(g_cww) != nullptr && WorkspaceDiagram(g_cww)->kind != kDiagNodeTree &&
              g_drawing.selectedOnPage != nullptr && g_drawing.selectedOnPage() == 1;
     default: return true;
   }

@@ -8,6 +8,7 @@
 
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/toolbars.h"
 #include "base/basicutil/status_strings.h"
@@ -38,7 +39,7 @@ std::string Text(UINT id, const char* fallback) {
 }
 
 // The diagram of the current diagram window, or null.
-const sDiagr* CurrentDiagram() { return g_cww != nullptr ? g_cww->dgrs : nullptr; }
+const sDiagr* CurrentDiagram() { return WorkspaceDiagram(g_cww); }
 }  // namespace
 
 NewModelCommand SetNewModelCommand(NewModelCommand command) {
@@ -123,7 +124,7 @@ void CMainFrame::UpdateToolbars(int /*methodology*/) {
     int kind = 5, diagram = -1;
     if (meth >= 0 && meth <= 3 && !tree) {
       kind = kTreeKind[meth];
-      diagram = static_cast<int>(d - d->model->dgrs);
+      diagram = g_cww->dgrid;
     } else if (meth == 4 && tree) {
       kind = 4;
     }
@@ -344,7 +345,7 @@ LRESULT CMainFrame::OnSettingChange(WPARAM wParam, LPARAM lParam) {
   free_intl();
   get_intl();
   if (gp_cm == nullptr || gp_cm->dgrs == nullptr) return 0;
-  for (int i = 0; i < gp_cm->ndgrs; ++i) {
+  for (int i = 0; i < gp_cm->dgrslots; ++i) {
     const sDiagr& d = gp_cm->dgrs[i];
     if (!DiagSlotInUse(d) || d.hwnd == nullptr) continue;
     if (invalid_modeldef != nullptr) invalid_modeldef(d.hwnd);

@@ -101,6 +101,7 @@ struct FakeWindow {
   _sCww cww{};
   FakeWindow() {
     model.dgrs = diagrams;
+    model.dgrslots = 2;
     for (sDiagr& d : diagrams) d.model = &model;
     cww.model = &model;
     cww.page = &page;
@@ -110,7 +111,8 @@ struct FakeWindow {
   void Show(int index, int meth, int kind) {
     diagrams[index].meth = static_cast<BYTE>(meth);
     diagrams[index].kind = kind;
-    cww.dgrs = &diagrams[index];
+    cww.dgrs = diagrams;
+    cww.dgrid = index;
     g_cww = &cww;
   }
 };
