@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
@@ -73,6 +74,7 @@ const std::vector<FrameCommand>& FrameCommands() {
       {25376, 25376, N::WindowModel, U::WithWindow, 392, true},
       {25377, 25377, N::Nothing, U::None, 393, true},
       {25379, 25379, N::Window, U::None, 568, true},
+      {25371, 25371, N::Nothing, U::AutoSave, 455, true},
   };
   return table;
 }
@@ -108,6 +110,11 @@ bool CommandUpdateEnables(CommandUpdate rule) {
     case U::MoveRename:
       return WorkspaceDiagram(g_cww) != nullptr && WorkspaceDiagram(g_cww)->kind != kDiagNodeTree &&
              g_drawing.selectedOnPage != nullptr && g_drawing.selectedOnPage() == 1;
+    case U::AutoSave: {
+      const CArdel2App* app = ArdelApp();
+      const bool connected = app && app->MainFrame() && app->MainFrame()->m_bConnected;
+      return m != nullptr && !(m->qnid != nullptr && connected);
+    }
     default: return true;
   }
 }

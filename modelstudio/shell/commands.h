@@ -5,11 +5,13 @@
 // update applies. The handlers of the larger commands belong to other parts
 // of the program and are set here by id; until one is set the command does
 // nothing once its precondition holds.
+#include <memory>
 #include <vector>
 
 #include "platform/core/wintypes.h"
 
 struct sModel;
+class CDialog;
 
 namespace pm::shell {
 
@@ -30,6 +32,7 @@ enum class CommandUpdate {
   CutDelete,       // the drawing module says a cut or delete is possible
   Paste,           // the drawing module says a paste is possible
   MoveRename,      // one object of the page selected, not a tree diagram
+  AutoSave,        // a window with a model, unless it is a repository model while connected
 };
 
 struct FrameCommand {
@@ -69,5 +72,27 @@ void SetDrawingQueries(const DrawingQueries& queries);
 
 // Back to no handlers and no drawing queries (tests).
 void ResetFrameCommands();
+
+// The frame's own handlers of the table: File Close, Save, Save As, Save
+// All, the arrow editor, the built-in reports and Preferences with its
+// colour step.
+void InstallFrameCommands();
+
+// The dialog of a template that those handlers run (the arrow editor 414
+// and the reports 430, 476, 431, 444, 432, 445, 434); null: none, and the
+// command shows nothing. Answers the one it replaces.
+using TemplateDialogFactory = std::unique_ptr<CDialog> (*)();
+TemplateDialogFactory SetTemplateDialogFactory(UINT templateId, TemplateDialogFactory factory);
+// Runs the template's dialog with F1 help; -1 when it has none.
+INT_PTR RunTemplateDialog(UINT templateId);
+
+// The Preferences dialog that 25370 runs before the diagram colours follow
+// the model-colour setting; null shows nothing.
+using PreferencesDialog = void (*)();
+void SetPreferencesDialog(PreferencesDialog dialog);
+// The diagram colours after Preferences: the model defaults when the
+// setting is on and the text colour is still the system's, the system
+// colours when it is off and the text colour is the model default.
+void ApplyModelColourPreference();
 
 }  // namespace pm::shell

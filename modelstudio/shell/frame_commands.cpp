@@ -1,0 +1,102 @@
+// The handlers of the frame's command table that are the frame's own.
+#include <map>
+
+#include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/file_commands.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/model_windows.h"
+#include "platform/qt/qt_dialog.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+
+namespace pm::shell {
+namespace {
+
+std::map<UINT, TemplateDialogFactory>& Factories() {
+  static std::map<UINT, TemplateDialogFactory> factories;
+  return factories;
+}
+PreferencesDialog g_preferences = nullptr;
+
+// A report dialog runs with g_inrptfn raised.
+void RunReport(UINT templateId) {
+  g_inrptfn = 1;
+  RunTemplateDialog(templateId);
+  g_inrptfn = 0;
+}
+
+void OnArrowEditor(UINT) {
+  const int icom = g_icomid;
+  g_icomid = -1;
+  farzfree(gs_fontdlgtxt);
+  gs_fontdlgtxt = nullptr;
+  RunTemplateDialog(414);
+  g_icomid = icom;
+}
+
+void OnReport(UINT id) {
+  static const std::map<UINT, UINT> kTemplates{{25360, 430}, {25361, 476}, {25362, 431},
+                                               {25363, 444}, {25364, 432}, {25365, 445},
+                                               {25366, 434}};
+  auto it = kTemplates.find(id);
+  if (it == kTemplates.end()) return;
+  if (id == 25362) g_whichsk = 0;
+  RunReport(it->second);
+  if (id == 25362) g_whichsk = 0;
+}
+
+void OnPreferences(UINT) {
+  if (g_preferences) g_preferences();
+  ApplyModelColourPreference();
+}
+
+}  // namespace
+
+TemplateDialogFactory SetTemplateDialogFactory(UINT templateId, TemplateDialogFactory factory) {
+  TemplateDialogFactory old = nullptr;
+  auto it = Factories().find(templateId);
+  if (it != Factories().end()) old = it->second;
+  if (factory) {
+    Factories()[templateId] = factory;
+  } else {
+    Factories().erase(templateId);
+  }
+  return old;
+}
+
+INT_PTR RunTemplateDialog(UINT templateId) {
+  auto it = Factories().find(templateId);
+  if (it == Factories().end()) return -1;
+  std::unique_ptr<CDialog> dialog = it->second();
+  if (!dialog) return -1;
+  return dialog_box_with_help(templateId, AfxGetMainWnd(), dialog.get(), 0, 0);
+}
+
+void SetPreferencesDialog(PreferencesDialog dialog) { g_preferences = dialog; }
+
+void ApplyModelColourPreference() {
+  const CArdel2App* app = ArdelApp();
+  if (!app) return;
+  if (app->m_bUseModelColors && g_drtxtcolor == g_systxtcolor) {
+    g_drtxtcolor = g_xvtxtcolor;
+    g_drbkcolor = g_xvbkgrnd;
+    apply_background_brush();
+  } else if (!app->m_bUseModelColors && g_drtxtcolor == g_xvtxtcolor) {
+    g_drtxtcolor = g_systxtcolor;
+    g_drbkcolor = g_sysbkgrnd;
+    apply_background_brush();
+  }
+}
+
+void InstallFrameCommands() {
+  SetFrameCommandHandler(25202, [](UINT) { close_model_checked(get_current_model()); });
+  SetFrameCommandHandler(25203, [](UINT) { OnFileSave(); });
+  SetFrameCommandHandler(25204, [](UINT) { OnFileSaveAs(); });
+  SetFrameCommandHandler(25205, [](UINT) { OnFileSaveAll(); });
+  SetFrameCommandHandler(25275, OnArrowEditor);
+  for (UINT id = 25360; id <= 25366; ++id) SetFrameCommandHandler(id, OnReport);
+  SetFrameCommandHandler(25370, OnPreferences);
+}
+
+}  // namespace pm::shell
