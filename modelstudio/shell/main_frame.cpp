@@ -285,6 +285,9 @@ void CMainFrame::OnZoomSelect() {
   if (sel == 7 && g_zoomCalls.zoomToSheet) g_zoomCalls.zoomToSheet(child);
 }
 
+// The zoom combo works only on a current diagram window.
+void CMainFrame::OnUpdateZoomCombo(CCmdUI* ui) { ui->Enable(g_cww != nullptr ? TRUE : FALSE); }
+
 void CMainFrame::ToggleBar(UINT barId) {
   CToolBar* bar = GetToolBar(barId);
   if (bar == nullptr || bar->GetWidget() == nullptr) return;
@@ -492,6 +495,7 @@ const pm::platform::ui::MessageMap* CMainFrame::GetMessageMap() const {
           OnCommandRangeEntry(25902, 25907, &CMainFrame::OnSelectToolRange),
           OnUpdateRangeEntry(25900, 25921, &CMainFrame::OnUpdateTool),
           OnCommandEntry(kZoomComboControl, &CMainFrame::OnZoomSelect),
+          OnUpdateEntry(kZoomComboButton, &CMainFrame::OnUpdateZoomCombo),
           OnMessageEntry(RegisterWindowMessage("WM_SECTOOLBARWNDNOTIFY"),
                          &CMainFrame::OnToolBarWndNotify),
           OnCommandEntry(25310, &CMainFrame::OnViewStandard),

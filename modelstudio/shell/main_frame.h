@@ -88,6 +88,7 @@ class CMainFrame : public CMDIFrameWnd {
   void OnSelectToolRange(UINT id);
   void OnUpdateTool(CCmdUI* ui);
   void OnZoomSelect();
+  void OnUpdateZoomCombo(CCmdUI* ui);
   LRESULT OnToolBarWndNotify(WPARAM wParam, LPARAM lParam);
   void ToggleBar(UINT barId);
   void CheckBar(CCmdUI* ui, UINT barId);
