@@ -379,6 +379,7 @@ LRESULT CMainFrame::OnActivateApp(WPARAM wParam, LPARAM lParam) {
     if (g_cancelEdit != nullptr) g_cancelEdit();
   }
   g_premoff = 1;
+  if (ExplorerExists() && g_explorer.closeTips != nullptr) g_explorer.closeTips();
   return 0;
 }
 

@@ -189,6 +189,7 @@ struct ExplorerFrameCalls {
   bool (*isVisible)() = nullptr;
   void (*show)(bool visible) = nullptr;
   void (*enableTips)(bool enable) = nullptr;
+  void (*closeTips)() = nullptr;  // the pop-up tip windows of the two trees
   void (*refreshTrees)() = nullptr;
   void (*selectDiagram)(sModel* model, int diagram) = nullptr;
   int (*addToMethodTree)(BYTE boxKind, const char* name, int actid) = nullptr;

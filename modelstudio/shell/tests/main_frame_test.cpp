@@ -540,7 +540,14 @@ TEST_F(FrameTest, LeavingTheProgramEndsAPartialArrowAndComingBackClearsTheFlag) 
   frame_->SendMessage(WM_COMMAND, 25903, 0);
   const int cancelsBefore = cancels;
   g_digcnt = 2;
+  static int tipsClosed = 0;
+  tipsClosed = 0;
+  pm::shell::ExplorerFrameCalls explorer;
+  explorer.exists = [] { return true; };
+  explorer.closeTips = [] { ++tipsClosed; };
+  pm::shell::SetExplorerFrameCalls(explorer);
   frame_->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_EQ(tipsClosed, 1) << "the explorer's tips go with the program";
   EXPECT_EQ(g_digcnt, 0);
   EXPECT_EQ(cancels, cancelsBefore + 1);
   EXPECT_EQ(g_premoff, 1);
