@@ -957,13 +957,11 @@ TEST_F(FrameCloseTest, GrabWithAModelOpenShowsFramePaletteAndZoom) {
   ASSERT_NE(m, nullptr);
   const int context = get_context_dgrid(m);
   ASSERT_GE(context, 0);
-  auto* ww = static_cast<_sCww*>(farzmalloc(sizeof(_sCww)));
-  *ww = _sCww{};
-  ww->model = m;
-  ww->dgrs = m->dgrs;
-  ww->dgrid = context;
-  ww->page = m->dgrs[context].page;
-  m->dgrs[context].ww = ww;
+  // The load made the diagram's workspace; it stands for its window's.
+  _sCww* ww = m->dgrs[context].ww;
+  ASSERT_NE(ww, nullptr);
+  ASSERT_EQ(ww->dgrs, m->dgrs);
+  ASSERT_EQ(ww->dgrid, context);
   g_cww = gp_cww = ww;
   // The diagram template's window stands for the model's diagram window.
   CDocument* doc = app_.m_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE);
