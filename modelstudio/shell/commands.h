@@ -11,6 +11,7 @@
 #include "platform/core/wintypes.h"
 
 struct sModel;
+struct _sCww;
 class CDialog;
 
 namespace pm::shell {
@@ -94,5 +95,16 @@ void SetPreferencesDialog(PreferencesDialog dialog);
 // setting is on and the text colour is still the system's, the system
 // colours when it is off and the text colour is the model default.
 void ApplyModelColourPreference();
+
+// run_report_designer (workspace, command: 0 a new run, else the recent
+// template's command) that 25780-25790 run with g_inrptfn and the report
+// designer flag raised; null runs nothing.
+using ReportDesignerRun = void (*)(_sCww* workspace, UINT command);
+void SetReportDesignerRun(ReportDesignerRun run);
+
+// The Auto-Save Setup dialog (455) of 25371, started with the queue count,
+// interval and mode and answering IDOK with the new ones; null shows nothing.
+using AutoSaveSetupDialog = INT_PTR (*)(int* queueCount, int* minutes, int* mode);
+void SetAutoSaveSetupDialog(AutoSaveSetupDialog dialog);
 
 }  // namespace pm::shell

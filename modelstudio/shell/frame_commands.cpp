@@ -3,7 +3,9 @@
 
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/autosave.h"
 #include "modelstudio/shell/core/file_commands.h"
+#include "modelstudio/shell/core/help_routing.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/model_windows.h"
 #include "platform/qt/qt_dialog.h"
@@ -18,6 +20,25 @@ std::map<UINT, TemplateDialogFactory>& Factories() {
   return factories;
 }
 PreferencesDialog g_preferences = nullptr;
+ReportDesignerRun g_reportDesigner = nullptr;
+AutoSaveSetupDialog g_autoSaveSetup = nullptr;
+
+void OnReportBuilder(UINT id) {
+  g_inrptfn = 1;
+  SetReportDesignerRunning(true);
+  if (g_reportDesigner) g_reportDesigner(g_cww, id == 25780 ? 0 : id);
+  SetReportDesignerRunning(false);
+  g_inrptfn = 0;
+}
+
+void OnAutoSaveSetup(UINT) {
+  int queue = g_queuemod, minutes = g_autosave, mode = g_autosavemode;
+  if (g_autoSaveSetup && g_autoSaveSetup(&queue, &minutes, &mode) == IDOK) {
+    CWnd* main = AfxGetMainWnd();
+    ApplyAutosaveSetup(main ? main->m_hWnd : nullptr, queue, minutes, mode);
+  }
+  if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
+}
 
 // A report dialog runs with g_inrptfn raised.
 void RunReport(UINT templateId) {
@@ -74,6 +95,8 @@ INT_PTR RunTemplateDialog(UINT templateId) {
 }
 
 void SetPreferencesDialog(PreferencesDialog dialog) { g_preferences = dialog; }
+void SetReportDesignerRun(ReportDesignerRun run) { g_reportDesigner = run; }
+void SetAutoSaveSetupDialog(AutoSaveSetupDialog dialog) { g_autoSaveSetup = dialog; }
 
 void ApplyModelColourPreference() {
   const CArdel2App* app = ArdelApp();
@@ -97,6 +120,8 @@ void InstallFrameCommands() {
   SetFrameCommandHandler(25275, OnArrowEditor);
   for (UINT id = 25360; id <= 25366; ++id) SetFrameCommandHandler(id, OnReport);
   SetFrameCommandHandler(25370, OnPreferences);
+  for (UINT id = 25780; id <= 25790; ++id) SetFrameCommandHandler(id, OnReportBuilder);
+  SetFrameCommandHandler(25371, OnAutoSaveSetup);
 }
 
 }  // namespace pm::shell

@@ -906,6 +906,47 @@ TEST_F(FrameTest, ReportsAndTheArrowEditorRunTheirTemplatesUnderTheirFlags) {
   EXPECT_EQ(NotingDialog::seen.size(), 3u) << "reports need a window";
 }
 
+TEST_F(FrameTest, ReportBuilderRunsUnderItsFlagsAndAutoSaveSetupTakesOkOnly) {
+  ASSERT_NE(frame_, nullptr);
+  FakeWindow window;
+  static std::vector<std::pair<UINT, int>> runs;
+  runs.clear();
+  SetReportDesignerRun([](_sCww* ww, UINT command) {
+    runs.emplace_back(command, g_inrptfn + (ww == g_cww ? 10 : 0));
+  });
+  frame_->SendMessage(WM_COMMAND, 25780, 0);
+  frame_->SendMessage(WM_COMMAND, 25783, 0);
+  EXPECT_EQ(runs, (std::vector<std::pair<UINT, int>>{{0, 11}, {25783, 11}}))
+      << "0 for a new run, the template's command else, on the current workspace";
+  EXPECT_EQ(g_inrptfn, 0);
+  SetReportDesignerRun(nullptr);
+
+  static INT_PTR answer = IDCANCEL;
+  SetAutoSaveSetupDialog([](int* queue, int* minutes, int* mode) {
+    *queue = 3;
+    *minutes = 10;
+    *mode = 2;
+    return answer;
+  });
+  g_queuemod = 9;
+  g_queuenext = 8;
+  g_autosave = 0;
+  g_autosavemode = 0;
+  frame_->SendMessage(WM_COMMAND, 25371, 0);
+  EXPECT_EQ(g_autosave, 0) << "Cancel changes nothing";
+  answer = IDOK;
+  frame_->SendMessage(WM_COMMAND, 25371, 0);
+  EXPECT_EQ(g_queuemod, 3);
+  EXPECT_EQ(g_autosave, 10);
+  EXPECT_EQ(g_autosavemode, 2);
+  EXPECT_EQ(g_queuenext, 2) << "the next queue number stays within the queue";
+  EXPECT_EQ(g_tickcnt, 50) << "the countdown starts anew";
+  EXPECT_NE(g_autotimer, 0u);
+  SetAutoSaveSetupDialog(nullptr);
+  StopAutosaveTimer(frame_->m_hWnd);
+  g_autosave = 0;
+}
+
 TEST_F(FrameCloseTest, SaveCommandsReachSaveModelOfTheCurrentWindowsModel) {
   ASSERT_NE(frame_, nullptr);
   static std::vector<std::string> recent;
