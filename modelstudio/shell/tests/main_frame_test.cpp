@@ -870,6 +870,51 @@ TEST_F(FrameTest, ColoursFollowTheModelColourSettingAfterPreferencesAndColourCha
   gh_bkbrush = nullptr;
 }
 
+TEST_F(FrameTest, BackgroundBrushGoesToTheClassOfEachDiagramKindsWindows) {
+  ASSERT_NE(frame_, nullptr);
+  for (const char* name : {"TestContextWnd", "TestChildWnd"}) {
+    WNDCLASS wc;
+    wc.lpszClassName = name;
+    RegisterClass(&wc);
+  }
+  CWnd context, child, other;
+  ASSERT_TRUE(context.Attach(new QWidget));
+  ASSERT_TRUE(child.Attach(new QWidget));
+  ASSERT_TRUE(other.Attach(new QWidget));
+  pm::platform::SetWindowClass(context.m_hWnd, "TestContextWnd");
+  pm::platform::SetWindowClass(child.m_hWnd, "TestChildWnd");
+  pm::platform::SetWindowClass(other.m_hWnd, "TestChildWnd");
+  FakeWindow window;
+  sDiagr more[3]{};
+  window.model.dgrs = more;
+  window.model.dgrslots = 3;
+  const HWND windows[3] = {context.m_hWnd, child.m_hWnd, other.m_hWnd};
+  const int kinds[3] = {kDiagContext, kDiagDecomposition, kDiagDecomposition};
+  for (int i = 0; i < 3; ++i) {
+    more[i].inuse = kDiagInUse;
+    more[i].hwnd = windows[i];
+    more[i].kind = kinds[i];
+  }
+  gp_modelhead = &window.model;
+  g_drbkcolor = RGB(10, 20, 30);
+  g_sysbkgrnd = RGB(255, 255, 255);
+  gh_bkbrush = CreateSolidBrush(g_drbkcolor);
+  apply_background_brush();
+  EXPECT_EQ(GetClassLongPtr(context.m_hWnd, GCLP_HBRBACKGROUND),
+            reinterpret_cast<ULONG_PTR>(gh_bkbrush));
+  EXPECT_EQ(GetClassLongPtr(other.m_hWnd, GCLP_HBRBACKGROUND),
+            reinterpret_cast<ULONG_PTR>(gh_bkbrush))
+      << "one class per kind, shared by its windows";
+  g_drbkcolor = g_sysbkgrnd;
+  apply_background_brush();
+  EXPECT_NE(GetClassLongPtr(child.m_hWnd, GCLP_HBRBACKGROUND),
+            reinterpret_cast<ULONG_PTR>(gh_bkbrush))
+      << "the system colour takes the window-colour brush";
+  gp_modelhead = nullptr;
+  DeleteObject(gh_bkbrush);
+  gh_bkbrush = nullptr;
+}
+
 // A report dialog that only notes what it ran under.
 class NotingDialog : public CDialog {
  public:
