@@ -88,25 +88,34 @@ const FrameCommand* FindFrameCommand(UINT id) {
 
 bool CommandPreconditionHolds(CommandNeeds needs, bool childActive) {
   switch (needs) {
-    case N::Window: return g_cww != nullptr;
-    case N::WindowModel: return WindowModel() != nullptr;
-    case N::Child: return childActive;
-    case N::Model: return gp_cm != nullptr;
-    default: return true;
+    case N::Window:
+      return g_cww != nullptr;
+    case N::WindowModel:
+      return WindowModel() != nullptr;
+    case N::Child:
+      return childActive;
+    case N::Model:
+      return gp_cm != nullptr;
+    default:
+      return true;
   }
 }
 
 bool CommandUpdateEnables(CommandUpdate rule) {
   const sModel* m = WindowModel();
   switch (rule) {
-    case U::WithWindow: return g_cww != nullptr;
-    case U::WindowArrows: return m != nullptr && m->nicoms > 0;
-    case U::WindowEntities: return m != nullptr && m->nents > 0;
+    case U::WithWindow:
+      return g_cww != nullptr;
+    case U::WindowArrows:
+      return m != nullptr && m->nicoms > 0;
+    case U::WindowEntities:
+      return m != nullptr && m->nents > 0;
     case U::Export352:
-      return m != nullptr && m->nents > 0 && (m->mflags & kModelWritten41) == 0 &&
-             m->nextrecs <= 0;
-    case U::CutDelete: return g_drawing.canCutOrDelete != nullptr && g_drawing.canCutOrDelete();
-    case U::Paste: return g_drawing.canPaste != nullptr && g_drawing.canPaste();
+      return m != nullptr && m->nents > 0 && (m->mflags & kModelWritten41) == 0 && m->nextrecs <= 0;
+    case U::CutDelete:
+      return g_drawing.canCutOrDelete != nullptr && g_drawing.canCutOrDelete();
+    case U::Paste:
+      return g_drawing.canPaste != nullptr && g_drawing.canPaste();
     case U::MoveRename:
       return WorkspaceDiagram(g_cww) != nullptr && WorkspaceDiagram(g_cww)->kind != kDiagNodeTree &&
              g_drawing.selectedOnPage != nullptr && g_drawing.selectedOnPage() == 1;
@@ -115,7 +124,8 @@ bool CommandUpdateEnables(CommandUpdate rule) {
       const bool connected = app && app->MainFrame() && app->MainFrame()->m_bConnected;
       return m != nullptr && !(m->qnid != nullptr && connected);
     }
-    default: return true;
+    default:
+      return true;
   }
 }
 

@@ -9,27 +9,27 @@
 #include <cstring>
 #include <vector>
 
+#include "base/basicutil/status_strings.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/autosave.h"
-#include "modelstudio/shell/doc_templates.h"
-#include "modelstudio/shell/model_windows.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/model_windows.h"
 #include "modelstudio/shell/toolbars.h"
-#include "base/basicutil/status_strings.h"
-#include "procdata/core/message_strings.h"
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/winerror.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/hooks.h"
 #include "procdata/core/intl.h"
+#include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_free.h"
-#include "platform/core/winerror.h"
-#include "procdata/core/heap.h"
 
 namespace pm::shell {
 namespace {
@@ -102,7 +102,8 @@ int CMainFrame::OnCreate() {
   g_activeditor = 25381;
   // The docking and toolbar layout of the last run.
   if (CArdel2App* app = ArdelApp()) app->LoadToolBarLayout(this);
-  if (QMenuBar* bar = MenuBar()) bar->setWindowTitle(QString::fromStdString(Text(14484, "Menu Bar")));
+  if (QMenuBar* bar = MenuBar())
+    bar->setWindowTitle(QString::fromStdString(Text(14484, "Menu Bar")));
   DragAcceptFiles(TRUE);
   UpdateToolbars(0);
   return 0;
@@ -187,7 +188,8 @@ void CMainFrame::ShowArrowTypeButton(BYTE arrowType) {
   const int meth = d != nullptr ? d->meth : 0;
   const int type = ShownArrowType(arrowType, meth);
   if (box == nullptr) return;
-  const bool ordinary = d == nullptr || HasArrowTypeTools(PaletteFor(meth, d->kind == kDiagNodeTree));
+  const bool ordinary =
+      d == nullptr || HasArrowTypeTools(PaletteFor(meth, d->kind == kDiagNodeTree));
   if (ordinary) {
     for (UINT id = 25903; id <= 25907; ++id) box->HideButton(id, TRUE);
     box->HideButton(25903 + type, FALSE);
@@ -221,9 +223,8 @@ void CMainFrame::OnSelectToolRange(UINT id) { SelectTool(id); }
 
 void CMainFrame::OnUpdateTool(CCmdUI* ui) {
   const UINT id = ui->m_nID;
-  ui->SetCheck(id == currentTool_ || (currentTool_ == kToolArrow && id >= 25903 && id <= 25907)
-                   ? 1
-                   : 0);
+  ui->SetCheck(
+      id == currentTool_ || (currentTool_ == kToolArrow && id >= 25903 && id <= 25907) ? 1 : 0);
 }
 
 CComboBox* CMainFrame::ZoomCombo() const {
@@ -246,9 +247,9 @@ LRESULT CMainFrame::OnToolBarWndNotify(WPARAM wParam, LPARAM) {
   const std::string sheet = Text(14006, "Full Sheet");
   if (HIWORD(wParam) == 0x101) {
     combo->ResetContent();
-    for (const std::string& s : {border, std::string("200%"), std::string("150%"),
-                                 std::string("100%"), std::string("75%"), std::string("50%"),
-                                 diagram, sheet}) {
+    for (const std::string& s :
+         {border, std::string("200%"), std::string("150%"), std::string("100%"), std::string("75%"),
+          std::string("50%"), diagram, sheet}) {
       combo->AddString(s.c_str());
     }
     combo->SetCurSel(3);
@@ -260,10 +261,17 @@ LRESULT CMainFrame::OnToolBarWndNotify(WPARAM wParam, LPARAM) {
       if (child != nullptr && g_zoomCalls.setZoomPercent) g_zoomCalls.setZoomPercent(child, n);
     } else if (child != nullptr) {
       switch (NamedZoom(text, border, diagram, sheet)) {
-        case 1: if (g_zoomCalls.zoomToBorder) g_zoomCalls.zoomToBorder(child); break;
-        case 2: if (g_zoomCalls.zoomToDiagram) g_zoomCalls.zoomToDiagram(child); break;
-        case 3: if (g_zoomCalls.zoomToSheet) g_zoomCalls.zoomToSheet(child); break;
-        default: break;
+        case 1:
+          if (g_zoomCalls.zoomToBorder) g_zoomCalls.zoomToBorder(child);
+          break;
+        case 2:
+          if (g_zoomCalls.zoomToDiagram) g_zoomCalls.zoomToDiagram(child);
+          break;
+        case 3:
+          if (g_zoomCalls.zoomToSheet) g_zoomCalls.zoomToSheet(child);
+          break;
+        default:
+          break;
       }
     }
     UpdateZoomCombo();
@@ -554,8 +562,8 @@ AutosaveFocus FocusKind(const CMainFrame* frame) {
     if (auto* child = dynamic_cast<CMDIChildWnd*>(w)) {
       const CView* view = child->GetView();
       const CDocument* doc = view != nullptr ? view->GetDocument() : nullptr;
-      const bool diagram = app != nullptr && doc != nullptr &&
-                           doc->GetDocTemplate() == app->m_pDiagramTemplate;
+      const bool diagram =
+          app != nullptr && doc != nullptr && doc->GetDocTemplate() == app->m_pDiagramTemplate;
       return diagram ? AutosaveFocus::kDiagramFrame : AutosaveFocus::kOther;
     }
     if (w == frame) return AutosaveFocus::kMainFrame;
@@ -741,5 +749,5 @@ void CMainFrame::OnViewExplorer() {
 
 void CMainFrame::OnUpdateViewExplorer(CCmdUI* ui) {
   ui->SetCheck(ExplorerExists() && g_explorer.isVisible != nullptr && g_explorer.isVisible() ? 1
-                                                                                           : 0);
+                                                                                             : 0);
 }

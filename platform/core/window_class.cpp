@@ -52,10 +52,14 @@ Class* ClassOf(Registry& r, HWND hwnd) {
 
 ULONG_PTR* Slot(WNDCLASS& wc, int index) {
   switch (index) {
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR*>(&wc.hbrBackground);
-    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR*>(&wc.hCursor);
-    case GCLP_HICON: return reinterpret_cast<ULONG_PTR*>(&wc.hIcon);
-    default: return nullptr;
+    case GCLP_HBRBACKGROUND:
+      return reinterpret_cast<ULONG_PTR*>(&wc.hbrBackground);
+    case GCLP_HCURSOR:
+      return reinterpret_cast<ULONG_PTR*>(&wc.hCursor);
+    case GCLP_HICON:
+      return reinterpret_cast<ULONG_PTR*>(&wc.hIcon);
+    default:
+      return nullptr;
   }
 }
 

@@ -6,12 +6,12 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/hooks.h"
+#include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
-#include "procdata/core/hooks.h"
-#include "procdata/core/message_strings.h"
 #include "procdata/core/role_dict.h"
 #include "procdata/core/text_output.h"
 
@@ -320,9 +320,10 @@ char* set_diagram_title(int pageId, char* title) {
 char* get_diagram_display_name(const sModel* model, int page, int pipes) {
   const sDiagr* d = Page(const_cast<sModel*>(model), page);
   if (d) {
-    const bool ownTitle = d->kind == kDiagNodeTree ||
-                          (d->sub != 0 && (d->kind == kDiagContext || d->kind == kDiagDecomposition)) ||
-                          (d->kind == kDiagContext && d->meth == kMethIdef3 && d->actid < 0);
+    const bool ownTitle =
+        d->kind == kDiagNodeTree ||
+        (d->sub != 0 && (d->kind == kDiagContext || d->kind == kDiagDecomposition)) ||
+        (d->kind == kDiagContext && d->meth == kMethIdef3 && d->actid < 0);
     if (ownTitle && d->title && d->title[0]) return pm::procdata::DupText(d->title);
     const sActiv* a = Activity(const_cast<sModel*>(model), d->actid);
     if (a && a->name && a->name[0]) {

@@ -114,8 +114,7 @@ char* get_diagram_display_name(const sModel* model, int page, int pipes);
 // draw_box_shape (target, shape, a, b, c, d, e).
 using DrawBoxShapeCall = void (*)(void* target, int shape, int a, int b, int c, int d, int e);
 void SetDrawBoxShapeCall(DrawBoxShapeCall call);
-int draw_box_shape_item(void* context, int shape, void* target, int a, int b, int c, int d,
-                        int e);
+int draw_box_shape_item(void* context, int shape, void* target, int a, int b, int c, int d, int e);
 int draw_role_item(sModel* owner, int role, void* target, int a, int b, int c, int d);
 
 }  // namespace pm::shell

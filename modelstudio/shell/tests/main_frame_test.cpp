@@ -15,40 +15,40 @@
 #include <string>
 #include <vector>
 
-#include "base/metaregistry/metadata.h"
 #include "base/basicutil/status_strings.h"
+#include "base/metaregistry/metadata.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
+#include "modelstudio/shell/core/autosave.h"
 #include "modelstudio/shell/core/help_routing.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/repository_side.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/main_frame.h"
+#include "modelstudio/shell/model_windows.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/shell/toolbars.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
+#include "platform/core/window_class.h"
+#include "platform/core/winerror.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_menu.h"
+#include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/hooks.h"
 #include "procdata/core/model.h"
-#include "procdata/core/startup.h"
-#include "modelstudio/shell/core/autosave.h"
-#include "modelstudio/shell/core/model_utils.h"
-#include "modelstudio/shell/model_windows.h"
-#include "platform/core/window_class.h"
-#include "platform/core/winerror.h"
-#include "platform/qt/qt_dialog.h"
-#include "platform/qt/qt_menu.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
-#include "procdata/core/dgr_numbering.h"
-#include "platform/gdi/wingdi.h"
+#include "procdata/core/startup.h"
 
 namespace {
 using namespace pm::shell;
@@ -94,9 +94,9 @@ TEST(ToolbarRules, ZoomTextTakesOneToOneThousandOnly) {
   const struct {
     const char* text;
     int percent;
-  } cases[] = {{"75%", 75},   {"120", 120}, {" +50%", 50}, {"abc", 0},     {"0", 0},
-               {"-20", 0},    {"1", 1},     {"1000", 1000}, {"1001", 0}, {"99999999999999", 0},
-               {"", 0},       {"%75", 0}};
+  } cases[] = {{"75%", 75}, {"120", 120}, {" +50%", 50},  {"abc", 0},  {"0", 0},
+               {"-20", 0},  {"1", 1},     {"1000", 1000}, {"1001", 0}, {"99999999999999", 0},
+               {"", 0},     {"%75", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ParseZoomText(c.text), c.percent);
@@ -314,8 +314,8 @@ TEST_F(FrameTest, ZoomComboTakesPercentsNamesAndPutsTheZoomBackOtherwise) {
     const char* typed;
     int zoom;  // the call made, 0 none
     const char* shown;
-  } cases[] = {{"75%", 75, "75%"},   {"abc", 0, "75%"},        {"2000", 0, "75%"},
-               {"0", 0, "75%"},      {"full sheet", -3, "75%"}, {"1000", 1000, "1000%"}};
+  } cases[] = {{"75%", 75, "75%"}, {"abc", 0, "75%"},         {"2000", 0, "75%"},
+               {"0", 0, "75%"},    {"full sheet", -3, "75%"}, {"1000", 1000, "1000%"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     zooms.clear();
@@ -515,12 +515,21 @@ TEST_F(FrameTest, DroppedFilesOpenByExtensionAndAnUnknownOneIsReported) {
   static std::vector<std::string> opened;
   opened.clear();
   pm::shell::StartupOpeners openers = pm::shell::CurrentStartupOpeners();
-  openers.openModel = [](const std::string& p) { opened.push_back("model " + p); return true; };
-  openers.openIdl = [](const std::string& p) { opened.push_back("idl " + p); return true; };
-  openers.openXml = [](const std::string& p) { opened.push_back("xml " + p); return true; };
+  openers.openModel = [](const std::string& p) {
+    opened.push_back("model " + p);
+    return true;
+  };
+  openers.openIdl = [](const std::string& p) {
+    opened.push_back("idl " + p);
+    return true;
+  };
+  openers.openXml = [](const std::string& p) {
+    opened.push_back("xml " + p);
+    return true;
+  };
   pm::shell::SetStartupOpeners(openers);
-  ASSERT_TRUE(pm::platform::ui::DropFiles(frame_->m_hWnd, {"/m/a.XV1", "/m/notes.txt", "/m/b.idl", "/m/c.Xml"},
-                        POINT{5, 5}));
+  ASSERT_TRUE(pm::platform::ui::DropFiles(
+      frame_->m_hWnd, {"/m/a.XV1", "/m/notes.txt", "/m/b.idl", "/m/c.Xml"}, POINT{5, 5}));
   QApplication::processEvents();
   EXPECT_EQ(opened, (std::vector<std::string>{"model /m/a.XV1", "idl /m/b.idl", "xml /m/c.Xml"}));
   ASSERT_FALSE((*boxes_)->Calls().empty());
@@ -577,8 +586,8 @@ TEST_F(FrameTest, GrabShowsMenusToolbarsAndStatusBar) {
   EXPECT_EQ(image.width(), w->width() * image.devicePixelRatio());
   // PM_SCREENSHOT_DIR keeps the picture where the run's temporary folder would not.
   const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-  const std::string path = (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) +
-                           "main_frame.png";
+  const std::string path =
+      (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) + "main_frame.png";
   EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
   RecordProperty("screenshot", path);
   EXPECT_TRUE(frame_->GetToolBar(pm::shell::kToolboxBar)->GetWidget()->isVisible());
@@ -930,9 +939,8 @@ TEST_F(FrameTest, ReportsAndTheArrowEditorRunTheirTemplatesUnderTheirFlags) {
   FakeWindow window;
   NotingDialog::seen.clear();
   for (UINT t : {430u, 431u, 414u}) {
-    SetTemplateDialogFactory(t, []() -> std::unique_ptr<CDialog> {
-      return std::make_unique<NotingDialog>();
-    });
+    SetTemplateDialogFactory(
+        t, []() -> std::unique_ptr<CDialog> { return std::make_unique<NotingDialog>(); });
   }
   g_icomid = 5;
   g_whichsk = 3;
@@ -1070,14 +1078,15 @@ TEST_F(FrameCloseTest, GrabWithAModelOpenShowsFramePaletteAndZoom) {
   const QImage image = w->grab().toImage();
   ASSERT_FALSE(image.isNull());
   const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-  const std::string shot = (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) +
-                           "main_frame_model.png";
+  const std::string shot =
+      (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) + "main_frame_model.png";
   EXPECT_TRUE(image.save(QString::fromStdString(shot), "PNG")) << shot;
   RecordProperty("screenshot", shot);
   EXPECT_EQ(frame_->ZoomCombo()->GetText(), ZoomText(ww->page->zoom));
   std::vector<UINT> palette;  // the IDEF0 palette with its one arrow-type tool
   for (UINT id : PaletteButtons(Palette::Idef0)) {
-    if (id < 25903 || id > 25907 || id == 25903u + ShownArrowType(g_arrtyp, 0)) palette.push_back(id);
+    if (id < 25903 || id > 25907 || id == 25903u + ShownArrowType(g_arrtyp, 0))
+      palette.push_back(id);
   }
   EXPECT_EQ(VisibleToolbox(), palette);
   EXPECT_TRUE(Enabled(25203)) << "Save is enabled with the model's window";

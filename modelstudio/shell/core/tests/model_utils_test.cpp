@@ -11,13 +11,13 @@
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/hooks.h"
-#include "procdata/core/objects.h"
-#include "procdata/core/startup.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/hooks.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
+#include "procdata/core/objects.h"
+#include "procdata/core/startup.h"
 
 namespace {
 
@@ -317,8 +317,7 @@ TEST_F(ModelWindowTest, RenamedActivityRenamesItsDiagramItemAndResetsItsTitle) {
   // The context diagram's activity: its diagram item follows.
   rec_.calls.clear();
   pm::shell::set_activity_name(0, pm::procdata::DupText("Top"));
-  EXPECT_EQ(rec_.calls,
-            (std::vector<std::string>{"diagram item 0 Top", "activity item 0 Top"}));
+  EXPECT_EQ(rec_.calls, (std::vector<std::string>{"diagram item 0 Top", "activity item 0 Top"}));
   EXPECT_EQ(pm::shell::set_activity_name(99, pm::procdata::DupText("x")), nullptr);
 }
 
@@ -362,8 +361,8 @@ TEST_F(ModelWindowTest, BoxNameWrapsOnlyWithFittingOneAndRefitsOnlyWithTwo) {
   EXPECT_TRUE(rec_.calls.empty()) << "fitting 1 does not resize";
   model_->acttextinbox = 2;
   pm::shell::refit_box_after_rename(1, 2);
-  EXPECT_EQ(rec_.calls, (std::vector<std::string>{"invalid 0", "fit 0", "spread 0 3",
-                                                  "spread 0 4", "spread 0 5", "spread 0 6"}));
+  EXPECT_EQ(rec_.calls, (std::vector<std::string>{"invalid 0", "fit 0", "spread 0 3", "spread 0 4",
+                                                  "spread 0 5", "spread 0 6"}));
   EXPECT_EQ(g_svdab.actid, 2);
   EXPECT_EQ(g_cww, ww_[0]);
 }
@@ -382,10 +381,9 @@ TEST_F(ModelWindowTest, ClosingTheLastModelClosesItsWindowsAndLeavesNothingCurre
   EXPECT_EQ(gp_cww, nullptr);
   EXPECT_EQ(g_closemodel, 0);
   pm::platform::DispatchPostedMessages();
-  EXPECT_EQ(rec_.calls,
-            (std::vector<std::string>{"release 3", "suspend", "page0 end 1", "page0 close",
-                                      "page1 end 1", "page1 close", "resume", "toolbars -1",
-                                      "frame command 25900"}))
+  EXPECT_EQ(rec_.calls, (std::vector<std::string>{"release 3", "suspend", "page0 end 1",
+                                                  "page0 close", "page1 end 1", "page1 close",
+                                                  "resume", "toolbars -1", "frame command 25900"}))
       << "no repaint and no selection once no model is left";
   _hWndFrame = nullptr;
 }
