@@ -17,6 +17,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/role_dict.h"
 #include "procdata/core/startup.h"
 
 namespace {
@@ -422,6 +423,14 @@ TEST_F(ModelWindowTest, RolePicturesNeedARoleOfThatIndex) {
   EXPECT_EQ(pm::shell::draw_role_item(nullptr, 0, nullptr, 1, 2, 3, 4), 0);
   EXPECT_EQ(pm::shell::draw_role_item(model_, 0, nullptr, 1, 2, 3, 4), 0) << "no dictionary";
   EXPECT_TRUE(drawn.empty());
+  InitRoleDict(model_, 0, 0, 2, 0, 0);
+  model_->role_dict->GetRoleList()->GetItemAt(1)->SetBitmapId(6);
+  model_->role_dict->GetRoleList()->GetItemAt(0)->SetBitmapId(-1);
+  EXPECT_EQ(pm::shell::draw_role_item(model_, 1, nullptr, 1, 2, 3, 4), 1);
+  EXPECT_EQ(pm::shell::draw_role_item(model_, 0, nullptr, 1, 2, 3, 4), 1);
+  EXPECT_EQ(pm::shell::draw_role_item(model_, 2, nullptr, 1, 2, 3, 4), 0) << "no such role";
+  EXPECT_EQ(drawn, (std::vector<std::vector<int>>{{6, 1, 2, 3, 4, 1}, {0, 1, 2, 3, 4, 1}}))
+      << "a role without a bitmap draws bitmap 0";
 }
 
 }  // namespace
