@@ -13,6 +13,7 @@
 struct sModel;
 struct _sCww;
 class CDialog;
+class CDocument;
 
 namespace pm::shell {
 
@@ -95,6 +96,18 @@ void SetPreferencesDialog(PreferencesDialog dialog);
 // setting is on and the text colour is still the system's, the system
 // colours when it is off and the text colour is the model default.
 void ApplyModelColourPreference();
+
+// What opening a dictionary window asks of its neighbours: the exchange
+// link check (check_exchange_link, TRUE lets the window open; null: TRUE),
+// fixing the org-chart roles (fix_orgchart_roles; null: nothing) and
+// switching the new document to its view class (CGridDocument::SwitchToView;
+// null: the template's grid view stays).
+struct DictionaryCalls {
+  BOOL (*checkExchangeLink)(sModel* model) = nullptr;
+  void (*fixOrgchartRoles)(sModel* model) = nullptr;
+  void (*switchToView)(CDocument* document, const char* viewClass) = nullptr;
+};
+void SetDictionaryCalls(const DictionaryCalls& calls);
 
 // run_report_designer (workspace, command: 0 a new run, else the recent
 // template's command) that 25780-25790 run with g_inrptfn and the report

@@ -7,10 +7,15 @@
 #include "modelstudio/shell/core/file_commands.h"
 #include "modelstudio/shell/core/help_routing.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/model_windows.h"
+#include "platform/core/services.h"
 #include "platform/qt/qt_dialog.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/role_dict.h"
+#include "procdata/core/udp.h"
 
 namespace pm::shell {
 namespace {
@@ -21,6 +26,77 @@ std::map<UINT, TemplateDialogFactory>& Factories() {
 }
 PreferencesDialog g_preferences = nullptr;
 ReportDesignerRun g_reportDesigner = nullptr;
+DictionaryCalls g_dictionary;
+
+enum class DictionaryCheck { None, Udp, Exchange, ExchangeWithEntities, RoleTypes, FixRoles };
+struct DictionaryCommand {
+  UINT id;
+  XVMetaTypes::MetaType kind;
+  const char* view;
+  DictionaryCheck check;
+};
+const DictionaryCommand kDictionaries[] = {
+    {25260, XVMetaTypes::Activity, "CActivityView", DictionaryCheck::Udp},
+    {25261, XVMetaTypes::Arrow, "CArrowView", DictionaryCheck::Udp},
+    {25262, XVMetaTypes::Attribute, "CAttributeView", DictionaryCheck::ExchangeWithEntities},
+    {25263, XVMetaTypes::CostCenter, "CCostCenterView", DictionaryCheck::None},
+    {25264, XVMetaTypes::DataStore, "CDataStoreView", DictionaryCheck::Udp},
+    {25265, XVMetaTypes::Entity, "CEntityView", DictionaryCheck::Exchange},
+    {25266, XVMetaTypes::Junction, "CJunctionView", DictionaryCheck::Udp},
+    {25267, XVMetaTypes::Referent, "CReferentView", DictionaryCheck::Udp},
+    {25268, XVMetaTypes::ExternalReference, "CExternalRefernceView", DictionaryCheck::Udp},
+    {25269, XVMetaTypes::UDP, "CUDPView", DictionaryCheck::None},
+    {25270, XVMetaTypes::Role, "CRoleView", DictionaryCheck::RoleTypes},
+    {25292, XVMetaTypes::Resource, "CResourceView", DictionaryCheck::FixRoles},
+    {25294, XVMetaTypes::RoleGroup, "CRoleTypeView", DictionaryCheck::FixRoles},
+};
+
+bool ExchangeLinkHolds(sModel* model) {
+  return !g_dictionary.checkExchangeLink || g_dictionary.checkExchangeLink(model);
+}
+void FixRoles(sModel* model) {
+  if (g_dictionary.fixOrgchartRoles) g_dictionary.fixOrgchartRoles(model);
+}
+
+// Whether the dictionary may open for the current model (a refusal has
+// shown its message).
+bool DictionaryMayOpen(const DictionaryCommand& c, sModel* model) {
+  switch (c.check) {
+    case DictionaryCheck::Udp:
+      return chk_udfs_for_null_lists(model) == 0;
+    case DictionaryCheck::Exchange:
+      return ExchangeLinkHolds(model);
+    case DictionaryCheck::ExchangeWithEntities:
+      if (!ExchangeLinkHolds(model)) return false;
+      if (model->nents <= 0) {
+        AfxMessageBox(LoadMsgStr(14303), MB_ICONEXCLAMATION);
+        return false;
+      }
+      return true;
+    case DictionaryCheck::RoleTypes:
+      if (!model->role_dict || !model->role_dict->GetRoleTypeList()->HasStorage()) return false;
+      FixRoles(model);
+      return true;
+    case DictionaryCheck::FixRoles:
+      FixRoles(model);
+      return true;
+    default:
+      return true;
+  }
+}
+
+void OnDictionary(UINT id) {
+  sModel* model = gp_cm;
+  CArdel2App* app = ArdelApp();
+  if (!model || !app || !app->m_pDictionaryTemplate) return;
+  for (const DictionaryCommand& c : kDictionaries) {
+    if (c.id != id) continue;
+    if (!DictionaryMayOpen(c, model)) return;
+    CDocument* doc = app->m_pDictionaryTemplate->OpenDocumentFile(nullptr, c.kind, TRUE);
+    if (doc && g_dictionary.switchToView) g_dictionary.switchToView(doc, c.view);
+    return;
+  }
+}
 AutoSaveSetupDialog g_autoSaveSetup = nullptr;
 
 void OnReportBuilder(UINT id) {
@@ -96,6 +172,7 @@ INT_PTR RunTemplateDialog(UINT templateId) {
 
 void SetPreferencesDialog(PreferencesDialog dialog) { g_preferences = dialog; }
 void SetReportDesignerRun(ReportDesignerRun run) { g_reportDesigner = run; }
+void SetDictionaryCalls(const DictionaryCalls& calls) { g_dictionary = calls; }
 void SetAutoSaveSetupDialog(AutoSaveSetupDialog dialog) { g_autoSaveSetup = dialog; }
 
 void ApplyModelColourPreference() {
@@ -122,6 +199,7 @@ void InstallFrameCommands() {
   SetFrameCommandHandler(25370, OnPreferences);
   for (UINT id = 25780; id <= 25790; ++id) SetFrameCommandHandler(id, OnReportBuilder);
   SetFrameCommandHandler(25371, OnAutoSaveSetup);
+  for (const DictionaryCommand& c : kDictionaries) SetFrameCommandHandler(c.id, OnDictionary);
 }
 
 }  // namespace pm::shell

@@ -1000,6 +1000,42 @@ TEST_F(FrameTest, ReportBuilderRunsUnderItsFlagsAndAutoSaveSetupTakesOkOnly) {
   g_autosave = 0;
 }
 
+TEST_F(FrameTest, DictionaryWindowsOpenOnlyWhenTheirChecksHold) {
+  ASSERT_NE(frame_, nullptr);
+  FakeWindow window;
+  gp_cm = &window.model;
+  static std::vector<std::string> views;
+  static BOOL linked = TRUE;
+  views.clear();
+  linked = TRUE;
+  DictionaryCalls calls;
+  calls.checkExchangeLink = [](sModel*) { return linked; };
+  calls.switchToView = [](CDocument*, const char* view) { views.emplace_back(view); };
+  SetDictionaryCalls(calls);
+  auto children = [&] { return frame_->ChildrenInZOrder().size(); };
+  const size_t before = children();
+  (*boxes_)->Answer(IDOK);
+  frame_->SendMessage(WM_COMMAND, 25262, 0);  // attributes of a model without entities
+  QApplication::processEvents();
+  EXPECT_EQ(children(), before);
+  ASSERT_FALSE((*boxes_)->Calls().empty());
+  EXPECT_EQ((*boxes_)->Calls().back().text.rfind("There are no entities defined.", 0), 0u);
+  frame_->SendMessage(WM_COMMAND, 25270, 0);  // roles without a role type list
+  linked = FALSE;
+  frame_->SendMessage(WM_COMMAND, 25265, 0);  // entities without the exchange link
+  QApplication::processEvents();
+  EXPECT_EQ(children(), before);
+  EXPECT_TRUE(views.empty());
+  frame_->SendMessage(WM_COMMAND, 25260, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(children(), before + 1);
+  EXPECT_EQ(views, std::vector<std::string>{"CActivityView"});
+  gp_cm = nullptr;
+  frame_->SendMessage(WM_COMMAND, 25261, 0);
+  EXPECT_EQ(views.size(), 1u) << "a dictionary needs a model";
+  SetDictionaryCalls({});
+}
+
 TEST_F(FrameCloseTest, SaveCommandsReachSaveModelOfTheCurrentWindowsModel) {
   ASSERT_NE(frame_, nullptr);
   static std::vector<std::string> recent;
