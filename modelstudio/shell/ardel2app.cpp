@@ -219,13 +219,11 @@ BOOL CArdel2App::InitInstance() {
   _hWndFrame = frame_->m_hWnd;
   _hInstance = _rcInst;
   _hWndMDIClient = frame_->GetMDIClient();
-  // The file commands of the frame's command table.
-  pm::shell::SetFrameCommandHandler(25203, [](UINT) { pm::shell::OnFileSave(); });
-  pm::shell::SetFrameCommandHandler(25204, [](UINT) { pm::shell::OnFileSaveAs(); });
-  pm::shell::SetFrameCommandHandler(25205, [](UINT) { pm::shell::OnFileSaveAll(); });
   pm::shell::InstallActivityBrowser();
   pm::shell::InstallFrameMenuCommands();
   pm::shell::InstallPreferences();
+  // The frame's own handlers of its command table.
+  pm::shell::InstallFrameCommands();
   pm::procdata::SetFrameDCSource({[] {
                                     CWnd* main = AfxGetMainWnd();
                                     return main ? main->GetDC() : nullptr;
@@ -394,6 +392,13 @@ BOOL CArdel2App::OpenRecentFile(UINT id) {
   // The recent-file list comes with the main frame's file commands; the
   // entry's file is opened as a new model through the model file seam.
   return TRUE;
+}
+
+void CArdel2App::LoadToolBarLayout(CFrameWnd* frame) {
+  if (frame) frame->LoadBarState(m_strDefaultSection.c_str());
+}
+void CArdel2App::SaveToolBarLayout(CFrameWnd* frame) {
+  if (frame) frame->SaveBarState(m_strDefaultSection.c_str());
 }
 
 HBITMAP CArdel2App::RepositoryMapIcon(int type) const {

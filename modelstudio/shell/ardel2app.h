@@ -28,6 +28,10 @@ class CArdel2App : public CKWBaseApp,
   // The help entry of the whole program.
   virtual void WinHelp(DWORD data, UINT command);
   BOOL OpenRecentFile(UINT id);
+  // The frame's docking and toolbar layout under the profile name
+  // m_strDefaultSection (frame null: nothing).
+  void LoadToolBarLayout(CFrameWnd* frame);
+  void SaveToolBarLayout(CFrameWnd* frame);
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
 
   BOOL GetUserFolder(std::string& folder);

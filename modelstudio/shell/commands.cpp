@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model.h"
@@ -87,6 +89,7 @@ const std::vector<FrameCommand>& FrameCommands() {
       {25913, 25914, N::Nothing, U::None, 0, true},
       {25341, 25341, N::Nothing, U::None, 0, true},
       {25344, 25344, N::Nothing, U::None, 0, true},
+      {25371, 25371, N::Nothing, U::AutoSave, 455, true},
   };
   return table;
 }
@@ -100,29 +103,44 @@ const FrameCommand* FindFrameCommand(UINT id) {
 
 bool CommandPreconditionHolds(CommandNeeds needs, bool childActive) {
   switch (needs) {
-    case N::Window: return g_cww != nullptr;
-    case N::WindowModel: return WindowModel() != nullptr;
-    case N::Child: return childActive;
-    case N::Model: return gp_cm != nullptr;
-    default: return true;
+    case N::Window:
+      return g_cww != nullptr;
+    case N::WindowModel:
+      return WindowModel() != nullptr;
+    case N::Child:
+      return childActive;
+    case N::Model:
+      return gp_cm != nullptr;
+    default:
+      return true;
   }
 }
 
 bool CommandUpdateEnables(CommandUpdate rule) {
   const sModel* m = WindowModel();
   switch (rule) {
-    case U::WithWindow: return g_cww != nullptr;
-    case U::WindowArrows: return m != nullptr && m->nicoms > 0;
-    case U::WindowEntities: return m != nullptr && m->nents > 0;
+    case U::WithWindow:
+      return g_cww != nullptr;
+    case U::WindowArrows:
+      return m != nullptr && m->nicoms > 0;
+    case U::WindowEntities:
+      return m != nullptr && m->nents > 0;
     case U::Export352:
-      return m != nullptr && m->nents > 0 && (m->mflags & kModelWritten41) == 0 &&
-             m->nextrecs <= 0;
-    case U::CutDelete: return g_drawing.canCutOrDelete != nullptr && g_drawing.canCutOrDelete();
-    case U::Paste: return g_drawing.canPaste != nullptr && g_drawing.canPaste();
+      return m != nullptr && m->nents > 0 && (m->mflags & kModelWritten41) == 0 && m->nextrecs <= 0;
+    case U::CutDelete:
+      return g_drawing.canCutOrDelete != nullptr && g_drawing.canCutOrDelete();
+    case U::Paste:
+      return g_drawing.canPaste != nullptr && g_drawing.canPaste();
     case U::MoveRename:
-      return g_cww != nullptr && g_cww->dgrs != nullptr && g_cww->dgrs->kind != kDiagNodeTree &&
+      return WorkspaceDiagram(g_cww) != nullptr && WorkspaceDiagram(g_cww)->kind != kDiagNodeTree &&
              g_drawing.selectedOnPage != nullptr && g_drawing.selectedOnPage() == 1;
-    default: return true;
+    case U::AutoSave: {
+      const CArdel2App* app = ArdelApp();
+      const bool connected = app && app->MainFrame() && app->MainFrame()->m_bConnected;
+      return m != nullptr && !(m->qnid != nullptr && connected);
+    }
+    default:
+      return true;
   }
 }
 

@@ -5,12 +5,16 @@
 // update applies. The handlers of the larger commands belong to other parts
 // of the program and are set here by id; until one is set the command does
 // nothing once its precondition holds.
+#include <memory>
 #include <vector>
 
 #include "platform/core/wintypes.h"
 
 struct sModel;
 class CCmdUI;
+struct _sCww;
+class CDialog;
+class CDocument;
 
 namespace pm::shell {
 
@@ -31,6 +35,7 @@ enum class CommandUpdate {
   CutDelete,       // the drawing module says a cut or delete is possible
   Paste,           // the drawing module says a paste is possible
   MoveRename,      // one object of the page selected, not a tree diagram
+  AutoSave,        // a window with a model, unless it is a repository model while connected
 };
 
 struct FrameCommand {
@@ -76,5 +81,50 @@ void SetDrawingQueries(const DrawingQueries& queries);
 
 // Back to no handlers and no drawing queries (tests).
 void ResetFrameCommands();
+
+// The frame's own handlers of the table: File Close, Save, Save As, Save
+// All, the arrow editor, the built-in reports and Preferences with its
+// colour step.
+void InstallFrameCommands();
+
+// The dialog of a template that those handlers run (the arrow editor 414
+// and the reports 430, 476, 431, 444, 432, 445, 434); null: none, and the
+// command shows nothing. Answers the one it replaces.
+using TemplateDialogFactory = std::unique_ptr<CDialog> (*)();
+TemplateDialogFactory SetTemplateDialogFactory(UINT templateId, TemplateDialogFactory factory);
+// Runs the template's dialog with F1 help; -1 when it has none.
+INT_PTR RunTemplateDialog(UINT templateId);
+
+// The Preferences dialog that 25370 runs before the diagram colours follow
+// the model-colour setting; null shows nothing.
+using PreferencesDialog = void (*)();
+void SetPreferencesDialog(PreferencesDialog dialog);
+// The diagram colours after Preferences: the model defaults when the
+// setting is on and the text colour is still the system's, the system
+// colours when it is off and the text colour is the model default.
+void ApplyModelColourPreference();
+
+// What opening a dictionary window asks of its neighbours: the exchange
+// link check (check_exchange_link, TRUE lets the window open; null: TRUE),
+// fixing the org-chart roles (fix_orgchart_roles; null: nothing) and
+// switching the new document to its view class (CGridDocument::SwitchToView;
+// null: the template's grid view stays).
+struct DictionaryCalls {
+  BOOL (*checkExchangeLink)(sModel* model) = nullptr;
+  void (*fixOrgchartRoles)(sModel* model) = nullptr;
+  void (*switchToView)(CDocument* document, const char* viewClass) = nullptr;
+};
+void SetDictionaryCalls(const DictionaryCalls& calls);
+
+// run_report_designer (workspace, command: 0 a new run, else the recent
+// template's command) that 25780-25790 run with g_inrptfn and the report
+// designer flag raised; null runs nothing.
+using ReportDesignerRun = void (*)(_sCww* workspace, UINT command);
+void SetReportDesignerRun(ReportDesignerRun run);
+
+// The Auto-Save Setup dialog (455) of 25371, started with the queue count,
+// interval and mode and answering IDOK with the new ones; null shows nothing.
+using AutoSaveSetupDialog = INT_PTR (*)(int* queueCount, int* minutes, int* mode);
+void SetAutoSaveSetupDialog(AutoSaveSetupDialog dialog);
 
 }  // namespace pm::shell

@@ -1,26 +1,36 @@
 #include "modelstudio/shell/main_frame.h"
 
+#include <QGuiApplication>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QPalette>
 #include <QWidget>
 #include <cctype>
 #include <cstring>
 #include <vector>
 
+#include "base/basicutil/status_strings.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/autosave.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/frame_menus.h"
+#include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/model_windows.h"
 #include "modelstudio/shell/toolbars.h"
-#include "base/basicutil/status_strings.h"
-#include "procdata/core/message_strings.h"
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/winerror.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/hooks.h"
 #include "procdata/core/intl.h"
+#include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
+#include "procdata/core/model_free.h"
 
 namespace pm::shell {
 namespace {
@@ -30,6 +40,10 @@ FrameKeyState g_keyState;
 DiagramZoomCalls g_zoomCalls;
 MethodTreeCall g_methodTree = nullptr;
 CancelEditCall g_cancelEdit = nullptr;
+ExplorerFrameCalls g_explorer;
+FrameShutdownCalls g_shutdown;
+
+bool ExplorerExists() { return g_explorer.exists != nullptr && g_explorer.exists(); }
 
 bool Asks(bool (*fn)()) { return fn != nullptr && fn(); }
 
@@ -39,7 +53,7 @@ std::string Text(UINT id, const char* fallback) {
 }
 
 // The diagram of the current diagram window, or null.
-const sDiagr* CurrentDiagram() { return g_cww != nullptr ? g_cww->dgrs : nullptr; }
+const sDiagr* CurrentDiagram() { return WorkspaceDiagram(g_cww); }
 }  // namespace
 
 NewModelCommand SetNewModelCommand(NewModelCommand command) {
@@ -51,7 +65,11 @@ void SetFrameKeyState(const FrameKeyState& state) { g_keyState = state; }
 void SetDiagramZoomCalls(const DiagramZoomCalls& calls) { g_zoomCalls = calls; }
 void SetMethodTreeCall(MethodTreeCall call) { g_methodTree = call; }
 void SetCancelEditCall(CancelEditCall call) { g_cancelEdit = call; }
+void SetExplorerFrameCalls(const ExplorerFrameCalls& calls) { g_explorer = calls; }
+void SetFrameShutdownCalls(const FrameShutdownCalls& calls) { g_shutdown = calls; }
 void ResetMainFrameSeams() {
+  g_explorer = {};
+  g_shutdown = {};
   g_newModel = NoNewModel;
   g_keyState = {};
   g_zoomCalls = {};
@@ -82,9 +100,36 @@ int CMainFrame::OnCreate() {
   statusBar_.GetPaneInfo(1, id1, style1, width1);
   statusBar_.SetPaneInfo(1, id1, style1, width * 4);
   SetUpToolbars();
+  g_activeditor = 25381;
+  // The docking and toolbar layout of the last run.
+  if (CArdel2App* app = ArdelApp()) app->LoadToolBarLayout(this);
+  if (QMenuBar* bar = MenuBar())
+    bar->setWindowTitle(QString::fromStdString(Text(14484, "Menu Bar")));
   DragAcceptFiles(TRUE);
   UpdateToolbars(0);
   return 0;
+}
+
+const char* CMainFrame::FrameClassName() { return "ArdelFrame"; }
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style = static_cast<LONG>(0x01CF8000);
+  if (!CMDIFrameWnd::PreCreateWindow(cs)) return FALSE;
+  // The program's own class, made once per run from the platform's.
+  static std::string registered;
+  if (registered.empty()) {
+    WNDCLASS wc;
+    if (!GetClassInfo(nullptr, cs.lpszClass, &wc)) return FALSE;
+    wc.lpszClassName = FrameClassName();
+    // The window shows icon 25101 of the resource library (the frame's own
+    // resource number); the class carries no icon handle of its own.
+    wc.hIcon = nullptr;
+    wc.hbrBackground = nullptr;
+    if (RegisterClass(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return FALSE;
+    registered = FrameClassName();
+  }
+  cs.lpszClass = registered.c_str();
+  return TRUE;
 }
 
 void CMainFrame::SetUpToolbars() {
@@ -125,7 +170,7 @@ void CMainFrame::UpdateToolbars(int /*methodology*/) {
     int kind = 5, diagram = -1;
     if (meth >= 0 && meth <= 3 && !tree) {
       kind = kTreeKind[meth];
-      diagram = static_cast<int>(d - d->model->dgrs);
+      diagram = g_cww->dgrid;
     } else if (meth == 4 && tree) {
       kind = 4;
     }
@@ -145,7 +190,8 @@ void CMainFrame::ShowArrowTypeButton(BYTE arrowType) {
   const int meth = d != nullptr ? d->meth : 0;
   const int type = ShownArrowType(arrowType, meth);
   if (box == nullptr) return;
-  const bool ordinary = d == nullptr || HasArrowTypeTools(PaletteFor(meth, d->kind == kDiagNodeTree));
+  const bool ordinary =
+      d == nullptr || HasArrowTypeTools(PaletteFor(meth, d->kind == kDiagNodeTree));
   if (ordinary) {
     for (UINT id = 25903; id <= 25907; ++id) box->HideButton(id, TRUE);
     box->HideButton(25903 + type, FALSE);
@@ -183,9 +229,8 @@ void CMainFrame::OnSelectToolRange(UINT id) { SelectTool(id); }
 
 void CMainFrame::OnUpdateTool(CCmdUI* ui) {
   const UINT id = ui->m_nID;
-  ui->SetCheck(id == currentTool_ || (currentTool_ == kToolArrow && id >= 25903 && id <= 25907)
-                   ? 1
-                   : 0);
+  ui->SetCheck(
+      id == currentTool_ || (currentTool_ == kToolArrow && id >= 25903 && id <= 25907) ? 1 : 0);
 }
 
 CComboBox* CMainFrame::ZoomCombo() const {
@@ -208,9 +253,9 @@ LRESULT CMainFrame::OnToolBarWndNotify(WPARAM wParam, LPARAM) {
   const std::string sheet = Text(14006, "Full Sheet");
   if (HIWORD(wParam) == 0x101) {
     combo->ResetContent();
-    for (const std::string& s : {border, std::string("200%"), std::string("150%"),
-                                 std::string("100%"), std::string("75%"), std::string("50%"),
-                                 diagram, sheet}) {
+    for (const std::string& s :
+         {border, std::string("200%"), std::string("150%"), std::string("100%"), std::string("75%"),
+          std::string("50%"), diagram, sheet}) {
       combo->AddString(s.c_str());
     }
     combo->SetCurSel(3);
@@ -222,10 +267,17 @@ LRESULT CMainFrame::OnToolBarWndNotify(WPARAM wParam, LPARAM) {
       if (child != nullptr && g_zoomCalls.setZoomPercent) g_zoomCalls.setZoomPercent(child, n);
     } else if (child != nullptr) {
       switch (NamedZoom(text, border, diagram, sheet)) {
-        case 1: if (g_zoomCalls.zoomToBorder) g_zoomCalls.zoomToBorder(child); break;
-        case 2: if (g_zoomCalls.zoomToDiagram) g_zoomCalls.zoomToDiagram(child); break;
-        case 3: if (g_zoomCalls.zoomToSheet) g_zoomCalls.zoomToSheet(child); break;
-        default: break;
+        case 1:
+          if (g_zoomCalls.zoomToBorder) g_zoomCalls.zoomToBorder(child);
+          break;
+        case 2:
+          if (g_zoomCalls.zoomToDiagram) g_zoomCalls.zoomToDiagram(child);
+          break;
+        case 3:
+          if (g_zoomCalls.zoomToSheet) g_zoomCalls.zoomToSheet(child);
+          break;
+        default:
+          break;
       }
     }
     UpdateZoomCombo();
@@ -246,6 +298,9 @@ void CMainFrame::OnZoomSelect() {
   if (sel == 6 && g_zoomCalls.zoomToDiagram) g_zoomCalls.zoomToDiagram(child);
   if (sel == 7 && g_zoomCalls.zoomToSheet) g_zoomCalls.zoomToSheet(child);
 }
+
+// The zoom combo works only on a current diagram window.
+void CMainFrame::OnUpdateZoomCombo(CCmdUI* ui) { ui->Enable(g_cww != nullptr ? TRUE : FALSE); }
 
 void CMainFrame::ToggleBar(UINT barId) {
   CToolBar* bar = GetToolBar(barId);
@@ -342,6 +397,7 @@ LRESULT CMainFrame::OnActivateApp(WPARAM wParam, LPARAM lParam) {
     if (g_cancelEdit != nullptr) g_cancelEdit();
   }
   g_premoff = 1;
+  if (ExplorerExists() && g_explorer.closeTips != nullptr) g_explorer.closeTips();
   return 0;
 }
 
@@ -354,7 +410,7 @@ LRESULT CMainFrame::OnSettingChange(WPARAM wParam, LPARAM lParam) {
   free_intl();
   get_intl();
   if (gp_cm == nullptr || gp_cm->dgrs == nullptr) return 0;
-  for (int i = 0; i < gp_cm->ndgrs; ++i) {
+  for (int i = 0; i < gp_cm->dgrslots; ++i) {
     const sDiagr& d = gp_cm->dgrs[i];
     if (!DiagSlotInUse(d) || d.hwnd == nullptr) continue;
     if (invalid_modeldef != nullptr) invalid_modeldef(d.hwnd);
@@ -418,6 +474,27 @@ void CMainFrame::SetStatusText(const std::string& text) {
   SetMessageText(text.c_str());
 }
 
+void CMainFrame::ShowStatusMessage(UINT stringId) {
+  std::string text = Text(stringId, "");
+  const size_t cut = text.find('\n');
+  if (cut != std::string::npos) text.resize(cut);
+  SetStatusText(text);
+}
+
+void CMainFrame::SetMenuCheck(CMenu* menu, UINT id, BOOL check) {
+  if (menu != nullptr) menu->CheckMenuItem(id, MF_BYCOMMAND | (check ? MF_CHECKED : MF_UNCHECKED));
+}
+
+int CMainFrame::AddToMethodTree(int boxKind, const char* name, int actid) {
+  if (!ExplorerExists() || actid < 0 || g_explorer.addToMethodTree == nullptr) return 0;
+  return g_explorer.addToMethodTree(static_cast<BYTE>(boxKind & 0xFF), name, actid);
+}
+
+int CMainFrame::RemoveFromMethodTree(int boxKind, int actid) {
+  if (!ExplorerExists() || actid < 0 || g_explorer.removeFromMethodTree == nullptr) return 0;
+  return g_explorer.removeFromMethodTree(static_cast<BYTE>(boxKind & 0xFF), actid);
+}
+
 void CMainFrame::SetUserText(const std::string& text) {
   userText_ = text;
   statusBar_.SetPaneText(1, text.c_str(), TRUE);
@@ -437,6 +514,7 @@ const pm::platform::ui::MessageMap* CMainFrame::GetMessageMap() const {
           OnCommandRangeEntry(25902, 25907, &CMainFrame::OnSelectToolRange),
           OnUpdateRangeEntry(25900, 25921, &CMainFrame::OnUpdateTool),
           OnCommandEntry(kZoomComboControl, &CMainFrame::OnZoomSelect),
+          OnUpdateEntry(kZoomComboButton, &CMainFrame::OnUpdateZoomCombo),
           OnMessageEntry(RegisterWindowMessage("WM_SECTOOLBARWNDNOTIFY"),
                          &CMainFrame::OnToolBarWndNotify),
           OnCommandEntry(25310, &CMainFrame::OnViewStandard),
@@ -462,11 +540,226 @@ const pm::platform::ui::MessageMap* CMainFrame::GetMessageMap() const {
           OnMessageEntry(WM_MEASUREITEM, &CMainFrame::OnMeasureItem),
           OnMessageEntry(WM_DRAWITEM, &CMainFrame::OnDrawItem),
           OnUpdateEntry(59393, &CMainFrame::OnUpdateViewStatusBar),
+          OnCommandEntry(25313, &CMainFrame::OnViewExplorer),
+          OnUpdateEntry(25313, &CMainFrame::OnUpdateViewExplorer),
+          OnCommandEntry(25736, &CMainFrame::OnAutosaveNow),
+          OnMessageEntry(WM_SYSCOLORCHANGE, &CMainFrame::OnSysColorChange),
+          OnMessageEntry(WM_QUERYENDSESSION, &CMainFrame::OnQueryEndSessionMsg),
+          OnMessageEntry(WM_ENDSESSION, &CMainFrame::OnEndSessionMsg),
+          OnMessageEntry(WM_TIMER, &CMainFrame::OnTimer),
+          OnMessageEntry(WM_SETCURSOR, &CMainFrame::OnSetCursor),
+          OnMessageEntry(WM_HELP, &CMainFrame::OnHelpInfo),
+          OnMessageEntry(RegisterWindowMessage("commdlg_help"), &CMainFrame::OnCommDlgHelp),
+          OnMessageEntry(WM_NCACTIVATE, &CMainFrame::OnNcActivate),
       }};
   return &map;
 }
 
+namespace {
+// Frees one of the library's texts and leaves its global empty.
+void FreeText(char*& text) {
+  farzfree(text);
+  text = nullptr;
+}
+
+// Which window has the keyboard focus, as the autosave tick asks it.
+AutosaveFocus FocusKind(const CMainFrame* frame) {
+  const HWND focus = ::GetFocus();
+  if (focus == nullptr) return AutosaveFocus::kNone;
+  if (focus == frame->m_hWnd) return AutosaveFocus::kMainFrame;
+  const CArdel2App* app = ArdelApp();
+  // A diagram window frame: an MDI child of the diagram template, or a
+  // window inside one.
+  for (CWnd* w = CWnd::FromHandle(focus); w != nullptr; w = w->GetParent()) {
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(w)) {
+      const CView* view = child->GetView();
+      const CDocument* doc = view != nullptr ? view->GetDocument() : nullptr;
+      const bool diagram =
+          app != nullptr && doc != nullptr && doc->GetDocTemplate() == app->m_pDiagramTemplate;
+      return diagram ? AutosaveFocus::kDiagramFrame : AutosaveFocus::kOther;
+    }
+    if (w == frame) return AutosaveFocus::kMainFrame;
+  }
+  return AutosaveFocus::kOther;
+}
+
+AutosaveState CurrentAutosaveState(const CMainFrame* frame) {
+  AutosaveState state;
+  state.model = get_current_model();
+  state.connected = frame->m_bConnected != FALSE;
+  state.focus = FocusKind(frame);
+  return state;
+}
+}  // namespace
+
+BOOL CMainFrame::OnQueryEndSession() {
+  CArdel2App* app = ArdelApp();
+  if (app != nullptr && app->m_pDictionaryTemplate != nullptr) {
+    CDocTemplate* dictionaries = app->m_pDictionaryTemplate;
+    for (const auto& doc : dictionaries->Documents()) {
+      if (!doc->SaveModified()) return FALSE;
+    }
+    dictionaries->CloseAllDocuments(TRUE);
+  }
+  g_closemodel = 1;
+  while (g_cww != nullptr) {
+    sModel* model = g_cww->model;
+    if (!close_model_checked(model)) {
+      // The user kept the model: the program stays as it is.
+      g_closemodel = 0;
+      return FALSE;
+    }
+    // A workspace still naming a model that is no longer open is stale.
+    if (g_cww != nullptr && g_cww->model == model) g_cww = nullptr;
+  }
+  g_closemodel = 0;
+  return TRUE;
+}
+
+void CMainFrame::OnEndSession(BOOL ending) {
+  // By handle: a child may go while it handles the notice.
+  std::vector<HWND> children;
+  for (CMDIChildWnd* child : ChildrenInZOrder()) {
+    if (child != nullptr && child->m_hWnd != nullptr) children.push_back(child->m_hWnd);
+  }
+  for (HWND child : children) {
+    if (::IsWindow(child)) ::SendMessage(child, WM_ARDEL_ENDSESSION, ending ? TRUE : FALSE, 0);
+  }
+}
+
+LRESULT CMainFrame::OnQueryEndSessionMsg(WPARAM, LPARAM) { return OnQueryEndSession(); }
+LRESULT CMainFrame::OnEndSessionMsg(WPARAM wParam, LPARAM) {
+  OnEndSession(wParam != 0 ? TRUE : FALSE);
+  return 0;
+}
+
 void CMainFrame::OnClose() {
-  if (CArdel2App* app = ArdelApp()) app->SaveSettings();
+  if (!OnQueryEndSession()) return;
+  g_closemodel = 1;
+  OnEndSession(TRUE);
+  CArdel2App* app = ArdelApp();
+  if (app != nullptr) {
+    app->WriteDefaultSectProfileInt("paraflg", g_to_para_flg);
+    app->WriteDefaultSectProfileInt("autosave", g_autosave);
+    app->WriteDefaultSectProfileInt("autosavemode", g_autosavemode);
+  }
+  if (g_autotimer != 0) StopAutosaveTimer(m_hWnd);
+  if (app != nullptr) app->SaveToolBarLayout(this);
+  g_closemodel = 0;
+  const auto detach = CurrentModelUtilCalls().detachFromRepository;
+  for (sModel* model = gp_modelhead; model != nullptr;) {
+    sModel* next = model->next;
+    if (model->qnid != nullptr && detach != nullptr) detach(model);
+    free_model(model);
+    model = next;
+  }
+  gp_modelhead = nullptr;
+  gp_cm = nullptr;
+  gp_cww = nullptr;
+  g_cww = nullptr;
   CMDIFrameWnd::OnClose();
+  if (g_shutdown.freeReportLists != nullptr) g_shutdown.freeReportLists();
+  farzfree(g_lkstk);
+  g_lkstk = nullptr;
+  g_lkstkcnt = 0;
+  g_lkstkmax = 0;
+  FreeText(gs_fontdlgtxt);
+  FreeText(gs_newdiagno);
+  FreeText(gs_newdiagname);
+  FreeText(gs_OrgBoxDelimiter);
+  if (app != nullptr) app->SaveSettings();
+  if (g_shutdown.shutdownRepositoryConversion != nullptr) g_shutdown.shutdownRepositoryConversion();
+}
+
+LRESULT CMainFrame::OnTimer(WPARAM wParam, LPARAM) {
+  // Only the autosave tick is the frame's.
+  if (wParam == kAutosaveTimerId) OnAutosaveTimer(m_hWnd, CurrentAutosaveState(this));
+  return 0;
+}
+
+void CMainFrame::OnAutosaveNow() {
+  if (g_cww != nullptr) pm::shell::OnAutosaveNow(m_hWnd, CurrentAutosaveState(this));
+}
+
+LRESULT CMainFrame::OnSetCursor(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(lParam) == 1 /* HTCLIENT */) {
+    if (CArdel2App* app = ArdelApp()) ::SetCursor(app->m_hcurArrow);
+    return TRUE;
+  }
+  return DefWindowProc(WM_SETCURSOR, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnHelpInfo(WPARAM wParam, LPARAM lParam) {
+  const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+  if (info != nullptr && info->iContextType == HELPINFO_MENUITEM) {
+    return DefWindowProc(WM_HELP, wParam, lParam);
+  }
+  return FALSE;
+}
+
+LRESULT CMainFrame::OnCommDlgHelp(WPARAM, LPARAM) {
+  if (CArdel2App* app = ArdelApp()) app->WinHelp(g_helpid, HELP_CONTEXT);
+  return 0;
+}
+
+LRESULT CMainFrame::OnNcActivate(WPARAM wParam, LPARAM lParam) {
+  if (g_shutdown.gridDiscardsNcActivate != nullptr && g_shutdown.gridDiscardsNcActivate()) {
+    return TRUE;
+  }
+  return DefWindowProc(WM_NCACTIVATE, wParam, lParam);
+}
+
+void CMainFrame::OnDestroy() {
+  if (g_shutdown.destroyContextMenus != nullptr) g_shutdown.destroyContextMenus();
+  if (CArdel2App* app = ArdelApp()) app->WinHelp(0, HELP_QUIT);
+  CMDIFrameWnd::OnDestroy();
+}
+
+LRESULT CMainFrame::OnSysColorChange(WPARAM wParam, LPARAM lParam) {
+  DefWindowProc(WM_SYSCOLORCHANGE, wParam, lParam);
+  const QPalette palette = QGuiApplication::palette();
+  const QColor text = palette.color(QPalette::Text);
+  const QColor base = palette.color(QPalette::Base);
+  g_systxtcolor = RGB(static_cast<BYTE>(text.red()), static_cast<BYTE>(text.green()),
+                      static_cast<BYTE>(text.blue()));
+  g_sysbkgrnd = RGB(static_cast<BYTE>(base.red()), static_cast<BYTE>(base.green()),
+                    static_cast<BYTE>(base.blue()));
+  const CArdel2App* app = ArdelApp();
+  if (app != nullptr && app->m_bUseModelColors) {
+    g_drtxtcolor = g_xvtxtcolor;
+    g_drbkcolor = g_xvbkgrnd;
+  } else {
+    g_drtxtcolor = g_systxtcolor;
+    g_drbkcolor = g_sysbkgrnd;
+  }
+  apply_background_brush();
+  return 0;
+}
+
+void CMainFrame::OnViewExplorer() {
+  CArdel2App* app = ArdelApp();
+  if (app == nullptr) return;
+  const bool exists = ExplorerExists();
+  if (app->m_bExplorer) {
+    app->m_bExplorer = FALSE;
+    if (exists && g_explorer.enableTips != nullptr) g_explorer.enableTips(false);
+  } else {
+    if (exists) {
+      if (g_explorer.refreshTrees != nullptr) g_explorer.refreshTrees();
+      if (g_cww != nullptr && g_cww->model != nullptr && MDIGetActive() != nullptr &&
+          g_explorer.selectDiagram != nullptr) {
+        g_explorer.selectDiagram(g_cww->model, g_cww->dgrid);
+      }
+    }
+    app->m_bExplorer = TRUE;
+  }
+  if (exists && g_explorer.isVisible != nullptr && g_explorer.show != nullptr) {
+    g_explorer.show(!g_explorer.isVisible());
+  }
+  RecalcLayout();
+}
+
+void CMainFrame::OnUpdateViewExplorer(CCmdUI* ui) {
+  ui->SetCheck(ExplorerExists() && g_explorer.isVisible != nullptr && g_explorer.isVisible() ? 1
+                                                                                             : 0);
 }

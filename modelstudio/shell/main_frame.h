@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "platform/qt/qt_frame.h"
+#include "platform/qt/qt_menu.h"
+
+class CDocTemplate;
+struct sModel;
 
 class CMenu;
 class CModelDisplayer;
@@ -24,6 +28,17 @@ class CMainFrame : public CMDIFrameWnd {
 
   // Status pane 0 and the user pane 1.
   void SetStatusText(const std::string& text);
+  // The string of the table cut at its first line feed (a menu prompt
+  // without its tooltip), as SetStatusText shows it.
+  void ShowStatusMessage(UINT stringId);
+  // Checks or unchecks the item of the command in the menu.
+  void SetMenuCheck(CMenu* menu, UINT id, BOOL check);
+  // The active MDI child, or null (never the frame itself).
+  CMDIChildWnd* GetActiveChild() const { return MDIGetActive(); }
+  // The explorer's method tree: forwarded (box kind cut to 8 bits) while
+  // the frame has an explorer and the activity id is 0 or more; else 0.
+  int AddToMethodTree(int boxKind, const char* name, int actid);
+  int RemoveFromMethodTree(int boxKind, int actid);
   void SetUserText(const std::string& text);
   const std::string& StatusText() const { return statusText_; }
   const std::string& UserText() const { return userText_; }
@@ -56,7 +71,12 @@ class CMainFrame : public CMDIFrameWnd {
   // After the active child, the frame's map and the application: the
   // command table (commands.h) with its preconditions and update rules.
   BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
-  // The settings are saved whenever the main frame closes.
+  // Style 0x01CF8000 and the program's own window class "ArdelFrame",
+  // registered once per run.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Closing: the end-session query (dictionary documents, then the models),
+  // the notice to the children, the settings and bar layout, the models
+  // freed, the window, the lists of the reports and the last settings.
   void OnClose() override;
   // Ends a drawing in progress in the current diagram window (a partial
   // arrow, the edit, the selection highlight).
@@ -91,6 +111,14 @@ class CMainFrame : public CMDIFrameWnd {
   void OnAddScenario();
   LRESULT OnMeasureItem(WPARAM wParam, LPARAM lParam);
   LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);
+  // TRUE when every dictionary document may close and every model of a
+  // diagram window closed; the dictionary documents are closed then.
+  BOOL OnQueryEndSession();
+  // Sends 0x0404 (wParam the ending flag) to each top-level MDI child, the
+  // topmost first.
+  void OnEndSession(BOOL ending);
+  // The name of the frame's window class.
+  static const char* FrameClassName();
 
  protected:
   int OnCreate() override;
@@ -101,6 +129,7 @@ class CMainFrame : public CMDIFrameWnd {
   void OnSelectToolRange(UINT id);
   void OnUpdateTool(CCmdUI* ui);
   void OnZoomSelect();
+  void OnUpdateZoomCombo(CCmdUI* ui);
   LRESULT OnToolBarWndNotify(WPARAM wParam, LPARAM lParam);
   void ToggleBar(UINT barId);
   void CheckBar(CCmdUI* ui, UINT barId);
@@ -115,6 +144,18 @@ class CMainFrame : public CMDIFrameWnd {
   LRESULT OnDropFiles(WPARAM wParam, LPARAM lParam);
   LRESULT OnActivateApp(WPARAM wParam, LPARAM lParam);
   LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSysColorChange(WPARAM wParam, LPARAM lParam);
+  LRESULT OnQueryEndSessionMsg(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEndSessionMsg(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
+  LRESULT OnHelpInfo(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCommDlgHelp(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNcActivate(WPARAM wParam, LPARAM lParam);
+  void OnDestroy() override;
+  void OnAutosaveNow();
+  void OnViewExplorer();
+  void OnUpdateViewExplorer(CCmdUI* ui);
   void OnWindowTileHorz();
   void OnWindowTileVert();
   void OnWindowCascade();
@@ -131,6 +172,21 @@ class CMainFrame : public CMDIFrameWnd {
   UINT currentTool_ = 25900;
   std::unique_ptr<pm::shell::FrameMenus> menus_;
 };
+
+// The frame's private end-session message to its MDI children.
+inline constexpr UINT WM_ARDEL_ENDSESSION = 0x0404;
+
+// What the context help gives for a WM_HELP (lParam).
+struct HELPINFO {
+  UINT cbSize = sizeof(HELPINFO);
+  int iContextType = 0;  // 1 a window, 2 a menu item
+  int iCtrlId = 0;
+  HANDLE hItemHandle = nullptr;
+  DWORD_PTR dwContextId = 0;
+  POINT MousePos{};
+};
+inline constexpr int HELPINFO_WINDOW = 1;
+inline constexpr int HELPINFO_MENUITEM = 2;
 
 namespace pm::shell {
 // The File New command of the main frame (the start-up dialog and new model).
@@ -166,6 +222,34 @@ void SetMethodTreeCall(MethodTreeCall call);
 // is chosen (cancel_edit and unhilite_selection of the diagram window).
 using CancelEditCall = void (*)();
 void SetCancelEditCall(CancelEditCall call);
+
+// The docking model explorer as the frame uses it: whether it exists, its
+// visibility, the hover tips of its two model trees, rebuilding them,
+// selecting a diagram in both, and its method tree. Each null: no explorer.
+struct ExplorerFrameCalls {
+  bool (*exists)() = nullptr;
+  bool (*isVisible)() = nullptr;
+  void (*show)(bool visible) = nullptr;
+  void (*enableTips)(bool enable) = nullptr;
+  void (*closeTips)() = nullptr;  // the pop-up tip windows of the two trees
+  void (*refreshTrees)() = nullptr;
+  void (*selectDiagram)(sModel* model, int diagram) = nullptr;
+  int (*addToMethodTree)(BYTE boxKind, const char* name, int actid) = nullptr;
+  int (*removeFromMethodTree)(BYTE boxKind, int actid) = nullptr;
+};
+void SetExplorerFrameCalls(const ExplorerFrameCalls& calls);
+
+// The rest of closing and the frame's other neighbours: the built-in
+// reports' kept lists, the repository integration's conversion layer,
+// whether the grid kit discards the frame's non-client activation (its
+// drop-down lists show), and the context menus that the frame destroys.
+struct FrameShutdownCalls {
+  void (*freeReportLists)() = nullptr;
+  void (*shutdownRepositoryConversion)() = nullptr;
+  bool (*gridDiscardsNcActivate)() = nullptr;
+  void (*destroyContextMenus)() = nullptr;
+};
+void SetFrameShutdownCalls(const FrameShutdownCalls& calls);
 
 // Back to the defaults above (tests).
 void ResetMainFrameSeams();

@@ -158,7 +158,8 @@ void InstallPreferences() {
   auto calls = CurrentXVModelWindowCalls();
   calls.invalidateWindow = InvalidateDiagramWindow;
   SetXVModelWindowCalls(calls);
-  SetFrameCommandHandler(25370, [](UINT) { RunPreferencesDialog(AfxGetMainWnd()); });
+  // The frame's 25370 runs the dialog, then its colour step.
+  SetPreferencesDialog([] { RunPreferencesDialog(AfxGetMainWnd()); });
 }
 
 }  // namespace pm::shell

@@ -496,12 +496,32 @@ QMenuBar* CFrameWnd::MenuBar() const {
   return mw ? mw->menuBar() : nullptr;
 }
 
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  if (cs.lpszClass != nullptr) return TRUE;
+  static const char* const kFrameClass = "AfxFrameOrView";
+  if (!GetClassInfo(nullptr, kFrameClass, nullptr)) {
+    WNDCLASS wc;
+    wc.style = 0x0008 | 0x0001 | 0x0002;  // CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW
+    wc.lpszClassName = kFrameClass;
+    if (RegisterClass(&wc) == 0) return FALSE;
+  }
+  cs.lpszClass = kFrameClass;
+  return TRUE;
+}
+
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent) {
   resourceId_ = resourceId;
-  style_ = style;
+  CREATESTRUCT cs;
+  cs.style = static_cast<LONG>(style);
+  cs.hwndParent = parent ? parent->m_hWnd : nullptr;
+  if (!PreCreateWindow(cs)) return FALSE;
+  style_ = static_cast<DWORD>(cs.style);
+  // The class name may live no longer than the call: keep a copy.
+  const std::string windowClass = cs.lpszClass ? cs.lpszClass : "";
   auto* window = new QMainWindow(parent ? parent->GetWidget() : nullptr);
   if (!Attach(window)) return FALSE;
-  if (style & WS_VISIBLE) window->show();
+  if (!windowClass.empty()) pm::platform::SetWindowClass(m_hWnd, windowClass);
+  if (style_ & WS_VISIBLE) window->show();
   return TRUE;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/resources.h"
+#include "platform/core/window_class.h"
 #include "platform/core/wintypes.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_doc.h"
@@ -181,6 +182,11 @@ class PLATFORM_UI_API CFrameWnd : public CWnd {
   // resources; OnCreate runs before it returns. FALSE when OnCreate fails.
   virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                          CWnd* parent = nullptr);
+  // Before the window is made: the style and class it is made with. The
+  // default gives a frame without a class the platform's frame class
+  // ("AfxFrameOrView", registered at the first call). FALSE: LoadFrame fails.
+  virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+  DWORD GetStyle() const { return style_; }
 
   virtual CView* GetActiveView() const { return activeView_; }
   void SetActiveView(CView* view);

@@ -1,17 +1,56 @@
 #include "modelstudio/shell/core/model_utils.h"
 
 #include "modelstudio/shell/core/autosave.h"
+#include "platform/core/messages.h"
+#include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/hooks.h"
+#include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
+#include "procdata/core/role_dict.h"
+#include "procdata/core/text_output.h"
 
 namespace pm::shell {
 namespace {
 
 ModelUtilCalls g_calls;
+ModelWindowCalls g_win;
+DrawBoxShapeCall g_drawBoxShape = nullptr;
+
+bool ExplorerExists() { return g_win.explorerExists != nullptr && g_win.explorerExists(); }
+
+sDiagr* Page(sModel* model, int index) {
+  if (!model || !model->dgrs || index < 0 || index >= model->dgrslots) return nullptr;
+  return &model->dgrs[index];
+}
+
+int PageIndex(const _sCww* ww) { return WorkspaceDiagram(ww) ? ww->dgrid : -1; }
+
+sActiv* Activity(sModel* model, int index) {
+  if (!model || !model->acts || index < 0 || index >= model->actslots) return nullptr;
+  return &model->acts[index];
+}
+
+// Diagrams whose explorer item carries the diagram's own title rather than
+// the activity it decomposes.
+bool TitledItem(const sDiagr& d) {
+  return d.kind == kDiagNodeTree || (d.kind == kDiagDecomposition && d.meth == kMethSwimLane) ||
+         d.sub != 0 || (d.kind == kDiagContext && d.meth == kMethIdef3);
+}
+
+// Runs fn with g_cww switched to the page's workspace.
+template <class Fn>
+void WithPageWorkspace(sDiagr* d, Fn fn) {
+  _sCww* saved = g_cww;
+  g_cww = d->ww;
+  fn();
+  g_cww = saved;
+}
 
 // Marks the page shown in the current window as the one being saved.
 void MarkSavedPage(sModel* model) {
@@ -33,7 +72,20 @@ void UnmarkSavedPage(sModel* model) {
 
 void SetModelUtilCalls(const ModelUtilCalls& calls) { g_calls = calls; }
 ModelUtilCalls CurrentModelUtilCalls() { return g_calls; }
-void ResetModelUtils() { g_calls = {}; }
+void SetModelWindowCalls(const ModelWindowCalls& calls) { g_win = calls; }
+ModelWindowCalls CurrentModelWindowCalls() { return g_win; }
+void SetDrawBoxShapeCall(DrawBoxShapeCall call) { g_drawBoxShape = call; }
+void ResetModelUtils() {
+  g_calls = {};
+  g_win = {};
+  g_drawBoxShape = nullptr;
+}
+
+sDiagr* WorkspaceDiagram(const _sCww* ww) {
+  if (!ww || !ww->dgrs || ww->dgrid < 0) return nullptr;
+  if (ww->model && ww->dgrid >= ww->model->dgrslots) return nullptr;
+  return &ww->dgrs[ww->dgrid];
+}
 
 sModel* get_current_model() { return g_cww ? g_cww->model : nullptr; }
 
@@ -82,6 +134,220 @@ BOOL close_model_checked(sModel* model) {
   // Only a model that has left the open models is closed; a failed save
   // inside the close leaves it open and unsaved.
   return IsModelOpen(model) ? FALSE : TRUE;
+}
+
+void close_model(sModel* model, int flag) {
+  if (!model) return;
+  const sDiagr* shown = WorkspaceDiagram(g_cww);
+  HWND current = shown ? shown->hwnd : nullptr;
+  if (g_closemodel == 0) g_closemodel = 1;
+  if (g_win.releaseModelRepository) g_win.releaseModelRepository(model, flag);
+  if (current && light_border) light_border(current, -1, nullptr);
+  // The diagram windows go first; the explorer hears of it once at the end.
+  const bool explorer = ExplorerExists();
+  if (explorer && g_win.suspendExplorer) g_win.suspendExplorer();
+  for (int i = 0; model->dgrs && i < model->dgrslots; ++i) {
+    const sDiagr& d = model->dgrs[i];
+    if (!DiagSlotInUse(d) || !d.hwnd) continue;
+    HWND window = d.hwnd;
+    SendMessage(window, WM_USER + 4, 1, 0);
+    SendMessage(window, WM_CLOSE, 0, 0);
+  }
+  if (explorer && g_win.resumeExplorer) g_win.resumeExplorer();
+  g_closemodel = 0;
+
+  for (sModel** link = &gp_modelhead; *link; link = &(*link)->next) {
+    if (*link == model) {
+      *link = model->next;
+      break;
+    }
+  }
+  // No workspace may outlive its model: a window that did not go when it
+  // was told to close leaves no current workspace behind.
+  if (g_cww && g_cww->model == model) g_cww = nullptr;
+  if (gp_cww && gp_cww->model == model) gp_cww = nullptr;
+  free_model(model);
+  if (!gp_modelhead) {
+    gp_cm = nullptr;
+    g_cww = nullptr;
+    gp_cww = nullptr;
+  } else if (gp_cww) {
+    gp_cm = gp_cww->model;
+  } else if (gp_cm == model) {
+    gp_cm = nullptr;
+  }
+
+  if (_hWndFrame) {
+    if (light_border) light_border(_hWndFrame, -1, nullptr);
+    PostMessage(_hWndFrame, WM_COMMAND, 25900, 0);
+  }
+  if (g_win.updateToolbars) {
+    const sDiagr* active = WorkspaceDiagram(gp_cww);
+    g_win.updateToolbars(active ? active->meth : -1);
+  }
+  if (g_cww && ExplorerExists() && g_win.selectDiagramInTrees)
+    g_win.selectDiagramInTrees(g_cww->model, PageIndex(g_cww));
+  if (gp_modelhead && g_win.repaintMainWindow) g_win.repaintMainWindow();
+}
+
+void select_activity_box(HWND window, int actid) {
+  const sDiagr* d = WorkspaceDiagram(g_cww);
+  g_editidx = d ? get_dab_of_actid(d, actid) : -1;
+  if (g_editidx >= 0) {
+    g_edittype = 0;
+    g_substate = 8;
+    g_svdab = d->page->dabs[g_editidx];
+    const LONG cx = (g_svdab.rect[0] + g_svdab.rect[2]) / 2;
+    const LONG cy = (g_svdab.rect[1] + g_svdab.rect[3]) / 2;
+    draw_obj(window, 0, -1, g_svdab.inuse == 8 ? 8 : 1, cx, cy);
+    if (g_win.unhiliteSelection) g_win.unhiliteSelection(window);
+    g_seltyp = 0;
+    g_selidx = g_editidx;
+    if (g_win.selectEditBox) g_win.selectEditBox(window);
+    draw_obj(window, 0, -1, 8, cx, cy);
+  }
+  g_substate = 0;
+}
+
+char* rename_box_wrapped(int page, int actid, char* name) {
+  sModel* m = gp_cm;
+  sDiagr* d = Page(m, page);
+  if (!d || m->acttextinbox != 1) return name;
+  char* result = name;
+  WithPageWorkspace(d, [&] {
+    g_edittype = 0;
+    g_editidx = get_dab_of_actid(d, actid);
+    if (g_editidx < 0) {
+      g_editidx = -1;
+      g_edittype = -1;
+      return;
+    }
+    const sDab& box = d->page->dabs[g_editidx];
+    if (g_win.invalidDab) g_win.invalidDab(m, d->hwnd, g_editidx);
+    char* copy = CopyStringStripCRs(name);
+    farzfree(name);
+    result = copy;
+    if (!g_win.wrapTextCr) return;
+    const RECT rect{box.rect[0], box.rect[1], box.rect[2], box.rect[3]};
+    const HFONT font =
+        m->fonts && box.fnt >= 0 && box.fnt < m->fontslots ? m->fonts[box.fnt].font : nullptr;
+    int length = 0;
+    if (char* wrapped = g_win.wrapTextCr(font, &rect, copy, &length)) {
+      farzfree(copy);
+      result = wrapped;
+    }
+  });
+  return result;
+}
+
+void refit_box_after_rename(int page, int actid) {
+  sModel* m = g_cww ? g_cww->model : nullptr;
+  sDiagr* d = Page(m, page);
+  if (!d || m->acttextinbox != 2) return;
+  WithPageWorkspace(d, [&] {
+    g_edittype = 0;
+    g_editidx = get_dab_of_actid(d, actid);
+    if (g_editidx < 0) {
+      g_editidx = -1;
+      g_edittype = -1;
+      return;
+    }
+    g_svdab = d->page->dabs[g_editidx];
+    if (g_win.invalidDab) g_win.invalidDab(m, d->hwnd, g_editidx);
+    if (g_win.fitDabToText) g_win.fitDabToText(d->hwnd, g_editidx);
+    if (g_win.spreadDabSide)
+      for (int side = 3; side <= 6; ++side) g_win.spreadDabSide(d->hwnd, g_editidx, side);
+  });
+}
+
+char* set_activity_name(int activity, char* name) {
+  sModel* m = gp_cm;
+  sActiv* a = Activity(m, activity);
+  if (!a) {
+    // Nobody can take the text over.
+    farzfree(name);
+    return nullptr;
+  }
+  if (name != a->name) {
+    farzfree(a->name);
+    a->name = name;
+  }
+  if (!name) return a->name;
+  const int decomposition = tc_get_dgr_of_actid(m, activity);
+  if (decomposition >= 0) set_diagram_title(decomposition, nullptr);
+  const int context = get_context_dgrid(m);
+  const bool contextNamed = context >= 0 && m->dgrs[context].actid == activity;
+  if (contextNamed && m->dgrs[context].meth != kMethIdef3) set_diagram_title(context, nullptr);
+  if (ExplorerExists()) {
+    char* text = CopyStringStripCRs(a->name);
+    const int item = decomposition >= 0 ? decomposition : (contextNamed ? context : -1);
+    if (item >= 0 && g_win.renameDiagramItem) g_win.renameDiagramItem(m, item, text);
+    if (g_win.renameActivityItem) g_win.renameActivityItem(m, activity, text);
+    farzfree(text);
+  }
+  return a->name;
+}
+
+char* set_diagram_title(int pageId, char* title) {
+  sModel* m = gp_cm;
+  const int index = pageId <= -10 ? -10 - pageId : pageId;
+  sDiagr* d = Page(m, index);
+  if (!d) {
+    farzfree(title);
+    return nullptr;
+  }
+  if (title != d->title) {
+    farzfree(d->title);
+    d->title = title;
+  }
+  if (TitledItem(*d) && ExplorerExists() && g_win.renameDiagramItem) {
+    const char* source = d->title;
+    if (!source) {
+      const sActiv* a = Activity(m, d->actid);
+      source = a ? a->name : nullptr;
+    }
+    if (source) {
+      char* text = CopyStringStripCRs(source);
+      g_win.renameDiagramItem(m, index, text);
+      farzfree(text);
+    }
+  }
+  // The diagram's window shows the new name too.
+  nonfeo_win_title(m, index);
+  return d->title;
+}
+
+char* get_diagram_display_name(const sModel* model, int page, int pipes) {
+  const sDiagr* d = Page(const_cast<sModel*>(model), page);
+  if (d) {
+    const bool ownTitle =
+        d->kind == kDiagNodeTree ||
+        (d->sub != 0 && (d->kind == kDiagContext || d->kind == kDiagDecomposition)) ||
+        (d->kind == kDiagContext && d->meth == kMethIdef3 && d->actid < 0);
+    if (ownTitle && d->title && d->title[0]) return pm::procdata::DupText(d->title);
+    const sActiv* a = Activity(const_cast<sModel*>(model), d->actid);
+    if (a && a->name && a->name[0]) {
+      char* text = pipes ? CopyStrCRtoPipe(a->name) : CopyStringStripCRs(a->name);
+      if (text && text[0]) return text;
+      farzfree(text);
+    }
+  }
+  return pm::procdata::DupText(LoadMsgStr1d(10150, page));
+}
+
+int draw_box_shape_item(void*, int shape, void* target, int a, int b, int c, int d, int e) {
+  if (g_drawBoxShape) g_drawBoxShape(target, shape, a, b, c, d, e);
+  return 1;
+}
+
+int draw_role_item(sModel* owner, int role, void* target, int a, int b, int c, int d) {
+  if (!owner || !owner->role_dict) return 0;
+  CRDRoleList* roles = owner->role_dict->GetRoleList();
+  if (!roles || !roles->IsValidIndex(role)) return 0;
+  long bitmap = roles->GetBitmapIdFromId(role);
+  if (bitmap == -1) bitmap = 0;
+  if (g_drawBoxShape) g_drawBoxShape(target, static_cast<int>(bitmap), a, b, c, d, 1);
+  return 1;
 }
 
 }  // namespace pm::shell

@@ -1,10 +1,13 @@
 #pragma once
-// Saving and closing whole models for the commands of the main program.
+// Saving, closing and renaming whole models for the commands of the main
+// program, and the look-ups they share.
 // The repository side, the Save As dialog and the recent-file list are
 // reached through ModelUtilCalls until their subsystems exist.
 #include "platform/core/wintypes.h"
 
 struct sModel;
+struct sDiagr;
+struct _sCww;
 
 namespace pm::shell {
 
@@ -22,6 +25,7 @@ struct ModelUtilCalls {
 };
 void SetModelUtilCalls(const ModelUtilCalls& calls);
 ModelUtilCalls CurrentModelUtilCalls();
+// Back to no calls (these, ModelWindowCalls and the box-shape call).
 void ResetModelUtils();
 
 // Saves the model to its file, or through the Save As dialog when saveAs is
@@ -37,7 +41,80 @@ BOOL close_model_checked(sModel* model);
 // The model of the current window (g_cww), or null without one.
 sModel* get_current_model();
 
+// The diagram of a window workspace (its table entry dgrs[dgrid]), or null.
+sDiagr* WorkspaceDiagram(const _sCww* ww);
+
 // Whether the model is in the list of open models.
 bool IsModelOpen(const sModel* model);
+
+// What closing, renaming and selecting ask of the diagram drawing, the
+// diagram window, the arrow routing, the exchange text wrapping, the
+// repository integration, the model explorer and the main frame. Each null
+// does nothing (wrapTextCr: the text is kept unwrapped).
+struct ModelWindowCalls {
+  // release_model_repository(model, flag).
+  void (*releaseModelRepository)(sModel* model, int flag) = nullptr;
+  // invalid_dab(model, window, box).
+  void (*invalidDab)(sModel* model, HWND window, int box) = nullptr;
+  // wrap_text_cr(font, rectangle, text, out length, 1): a new heap text.
+  char* (*wrapTextCr)(HFONT font, const RECT* rect, const char* text, int* length) = nullptr;
+  // fit_dab_to_text(window, box) and spread_dab_side(window, box, side, 0).
+  void (*fitDabToText)(HWND window, int box) = nullptr;
+  void (*spreadDabSide)(HWND window, int box, int side) = nullptr;
+  // unhilite_selection(window) and select_edit_box(window).
+  void (*unhiliteSelection)(HWND window) = nullptr;
+  void (*selectEditBox)(HWND window) = nullptr;
+  // The model explorer: whether the frame has one, its update suspension,
+  // both trees scrolled to their top-left and selecting a diagram, and the
+  // renames of a diagram's item (diagram tree) and an activity's (activity tree).
+  bool (*explorerExists)() = nullptr;
+  void (*suspendExplorer)() = nullptr;
+  void (*resumeExplorer)() = nullptr;
+  void (*selectDiagramInTrees)(sModel* model, int page) = nullptr;
+  void (*renameDiagramItem)(sModel* model, int page, const char* text) = nullptr;
+  void (*renameActivityItem)(sModel* model, int activity, const char* text) = nullptr;
+  // The main frame: its toolbars to a diagram kind (-1 none), and an
+  // immediate repaint of the main window.
+  void (*updateToolbars)(int methodology) = nullptr;
+  void (*repaintMainWindow)() = nullptr;
+};
+void SetModelWindowCalls(const ModelWindowCalls& calls);
+ModelWindowCalls CurrentModelWindowCalls();
+
+// Closes the model and every window of it, frees it and picks the next
+// current model; flag goes to the repository integration. Null does nothing.
+void close_model(sModel* model, int flag);
+
+// Selects the activity's box in the diagram of the current window and
+// draws it selected (go to activity).
+void select_activity_box(HWND window, int actid);
+
+// With box-name fitting 1: the new name of the activity's box on the page,
+// word-wrapped to the box (the name passed in is then freed); otherwise the
+// name itself.
+char* rename_box_wrapped(int page, int actid, char* name);
+
+// With box-name fitting 2: the activity's box on the page is resized to
+// its name and its arrows spread again.
+void refit_box_after_rename(int page, int actid);
+
+// Renames an activity of the current model (it takes the text over); the
+// titles of the diagrams named after it, their window titles and the
+// explorer items follow. Answers the activity's name.
+char* set_activity_name(int activity, char* name);
+
+// Sets the title of a page of the current model (-10 - index for -10 or
+// less); null resets it to the parent activity's name. Answers the title.
+char* set_diagram_title(int pageId, char* title);
+
+// The name a diagram is shown under: a new heap text (farzfree).
+char* get_diagram_display_name(const sModel* model, int page, int pipes);
+
+// The picture-list call-backs of box shapes and roles: they draw through
+// draw_box_shape (target, shape, a, b, c, d, e).
+using DrawBoxShapeCall = void (*)(void* target, int shape, int a, int b, int c, int d, int e);
+void SetDrawBoxShapeCall(DrawBoxShapeCall call);
+int draw_box_shape_item(void* context, int shape, void* target, int a, int b, int c, int d, int e);
+int draw_role_item(sModel* owner, int role, void* target, int a, int b, int c, int d);
 
 }  // namespace pm::shell

@@ -10,30 +10,44 @@
 #include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "base/metaregistry/metadata.h"
 #include "base/basicutil/status_strings.h"
+#include "base/metaregistry/metadata.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
+#include "modelstudio/shell/core/autosave.h"
 #include "modelstudio/shell/core/help_routing.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/repository_side.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/main_frame.h"
+#include "modelstudio/shell/model_windows.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/shell/toolbars.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
+#include "platform/core/window_class.h"
+#include "platform/core/winerror.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_menu.h"
+#include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/hooks.h"
 #include "procdata/core/model.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
+#include "procdata/core/objects.h"
 #include "procdata/core/startup.h"
 
 namespace {
@@ -80,9 +94,9 @@ TEST(ToolbarRules, ZoomTextTakesOneToOneThousandOnly) {
   const struct {
     const char* text;
     int percent;
-  } cases[] = {{"75%", 75},   {"120", 120}, {" +50%", 50}, {"abc", 0},     {"0", 0},
-               {"-20", 0},    {"1", 1},     {"1000", 1000}, {"1001", 0}, {"99999999999999", 0},
-               {"", 0},       {"%75", 0}};
+  } cases[] = {{"75%", 75}, {"120", 120}, {" +50%", 50},  {"abc", 0},  {"0", 0},
+               {"-20", 0},  {"1", 1},     {"1000", 1000}, {"1001", 0}, {"99999999999999", 0},
+               {"", 0},     {"%75", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ParseZoomText(c.text), c.percent);
@@ -101,6 +115,7 @@ struct FakeWindow {
   _sCww cww{};
   FakeWindow() {
     model.dgrs = diagrams;
+    model.dgrslots = 2;
     for (sDiagr& d : diagrams) d.model = &model;
     cww.model = &model;
     cww.page = &page;
@@ -110,7 +125,8 @@ struct FakeWindow {
   void Show(int index, int meth, int kind) {
     diagrams[index].meth = static_cast<BYTE>(meth);
     diagrams[index].kind = kind;
-    cww.dgrs = &diagrams[index];
+    cww.dgrs = diagrams;
+    cww.dgrid = index;
     g_cww = &cww;
   }
 };
@@ -156,6 +172,15 @@ class FrameTest : public ::testing::Test {
       if (!box->IsButtonHidden(id)) ids.push_back(id);
     }
     return ids;
+  }
+  bool Enabled(UINT id) {
+    struct Probe : CCmdUI {
+      int enabled = -1;
+      void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    } probe;
+    probe.m_nID = id;
+    probe.DoUpdate(frame_, TRUE);
+    return probe.enabled != 0;
   }
   bool Checked(UINT id) {
     // The update handler of the command, as a menu item or button runs it.
@@ -289,8 +314,8 @@ TEST_F(FrameTest, ZoomComboTakesPercentsNamesAndPutsTheZoomBackOtherwise) {
     const char* typed;
     int zoom;  // the call made, 0 none
     const char* shown;
-  } cases[] = {{"75%", 75, "75%"},   {"abc", 0, "75%"},        {"2000", 0, "75%"},
-               {"0", 0, "75%"},      {"full sheet", -3, "75%"}, {"1000", 1000, "1000%"}};
+  } cases[] = {{"75%", 75, "75%"}, {"abc", 0, "75%"},         {"2000", 0, "75%"},
+               {"0", 0, "75%"},    {"full sheet", -3, "75%"}, {"1000", 1000, "1000%"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     zooms.clear();
@@ -370,15 +395,6 @@ class CommandMapTest : public FrameTest {
     window.model.nextrecs = s.sources;
     g_cww = s.window ? &window.cww : nullptr;
     gp_cm = s.model ? &window.model : nullptr;
-  }
-  bool Enabled(UINT id) {
-    struct Probe : CCmdUI {
-      int enabled = -1;
-      void Enable(BOOL on) override { enabled = on ? 1 : 0; }
-    } probe;
-    probe.m_nID = id;
-    probe.DoUpdate(frame_, TRUE);
-    return probe.enabled != 0;
   }
   static std::vector<std::pair<UINT, DWORD>>& Calls() {
     static std::vector<std::pair<UINT, DWORD>> calls;
@@ -499,12 +515,21 @@ TEST_F(FrameTest, DroppedFilesOpenByExtensionAndAnUnknownOneIsReported) {
   static std::vector<std::string> opened;
   opened.clear();
   pm::shell::StartupOpeners openers = pm::shell::CurrentStartupOpeners();
-  openers.openModel = [](const std::string& p) { opened.push_back("model " + p); return true; };
-  openers.openIdl = [](const std::string& p) { opened.push_back("idl " + p); return true; };
-  openers.openXml = [](const std::string& p) { opened.push_back("xml " + p); return true; };
+  openers.openModel = [](const std::string& p) {
+    opened.push_back("model " + p);
+    return true;
+  };
+  openers.openIdl = [](const std::string& p) {
+    opened.push_back("idl " + p);
+    return true;
+  };
+  openers.openXml = [](const std::string& p) {
+    opened.push_back("xml " + p);
+    return true;
+  };
   pm::shell::SetStartupOpeners(openers);
-  ASSERT_TRUE(pm::platform::ui::DropFiles(frame_->m_hWnd, {"/m/a.XV1", "/m/notes.txt", "/m/b.idl", "/m/c.Xml"},
-                        POINT{5, 5}));
+  ASSERT_TRUE(pm::platform::ui::DropFiles(
+      frame_->m_hWnd, {"/m/a.XV1", "/m/notes.txt", "/m/b.idl", "/m/c.Xml"}, POINT{5, 5}));
   QApplication::processEvents();
   EXPECT_EQ(opened, (std::vector<std::string>{"model /m/a.XV1", "idl /m/b.idl", "xml /m/c.Xml"}));
   ASSERT_FALSE((*boxes_)->Calls().empty());
@@ -524,7 +549,14 @@ TEST_F(FrameTest, LeavingTheProgramEndsAPartialArrowAndComingBackClearsTheFlag) 
   frame_->SendMessage(WM_COMMAND, 25903, 0);
   const int cancelsBefore = cancels;
   g_digcnt = 2;
+  static int tipsClosed = 0;
+  tipsClosed = 0;
+  pm::shell::ExplorerFrameCalls explorer;
+  explorer.exists = [] { return true; };
+  explorer.closeTips = [] { ++tipsClosed; };
+  pm::shell::SetExplorerFrameCalls(explorer);
   frame_->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_EQ(tipsClosed, 1) << "the explorer's tips go with the program";
   EXPECT_EQ(g_digcnt, 0);
   EXPECT_EQ(cancels, cancelsBefore + 1);
   EXPECT_EQ(g_premoff, 1);
@@ -554,8 +586,8 @@ TEST_F(FrameTest, GrabShowsMenusToolbarsAndStatusBar) {
   EXPECT_EQ(image.width(), w->width() * image.devicePixelRatio());
   // PM_SCREENSHOT_DIR keeps the picture where the run's temporary folder would not.
   const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-  const std::string path = (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) +
-                           "main_frame.png";
+  const std::string path =
+      (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) + "main_frame.png";
   EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
   RecordProperty("screenshot", path);
   EXPECT_TRUE(frame_->GetToolBar(pm::shell::kToolboxBar)->GetWidget()->isVisible());
@@ -588,4 +620,515 @@ TEST_F(FrameTest, OnlyTheIntlSectionRedrawsTheOpenDiagrams) {
   }
   gp_cm = nullptr;
 }
+}  // namespace
+
+namespace {
+using namespace pm::shell;
+
+TEST_F(FrameTest, FrameIsOfItsOwnClassRegisteredOnceAndMaximisedStyle) {
+  ASSERT_NE(frame_, nullptr);
+  char name[32] = {};
+  ASSERT_GT(GetClassName(frame_->m_hWnd, name, sizeof name), 0);
+  EXPECT_STREQ(name, "ArdelFrame");
+  EXPECT_EQ(frame_->GetStyle(), 0x01CF8000u) << "whatever the application asked for";
+  WNDCLASS wc;
+  wc.lpszClassName = "ArdelFrame";
+  EXPECT_EQ(RegisterClass(&wc), 0);
+  EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS) << "the class is there already";
+  // A second frame of the same run takes the class without registering it again.
+  CMainFrame second;
+  ASSERT_TRUE(second.LoadFrame(25101, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr));
+  char secondName[32] = {};
+  GetClassName(second.m_hWnd, secondName, sizeof secondName);
+  EXPECT_STREQ(secondName, "ArdelFrame");
+  second.DestroyWindow();
+}
+
+// An MDI child that records the messages the frame sends it.
+class RecordingChild : public CMDIChildWnd {
+ public:
+  std::vector<std::pair<UINT, WPARAM>>* log = nullptr;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_ARDEL_ENDSESSION && log != nullptr) log->emplace_back(message, wParam);
+    return CMDIChildWnd::WindowProc(message, wParam, lParam);
+  }
+};
+class BlankView : public CView {
+ public:
+  void OnDraw(HDC) override {}
+};
+
+// Closing the program: a refused model close keeps everything; otherwise the
+// children hear the end of the session, the settings and the bar layout are
+// written, and every model is gone.
+class FrameCloseTest : public FrameTest {
+ protected:
+  FrameCloseTest() {
+    ResetModelUtils();
+    ModelUtilCalls calls;
+    calls.closeInRepository = [](sModel* m, int, int, int) {
+      if (s_refuse) return 2;
+      close_model(m, 0);
+      return 1;
+    };
+    SetModelUtilCalls(calls);
+    s_refuse = false;
+  }
+  ~FrameCloseTest() override { ResetModelUtils(); }
+  // An open model shown in a current window workspace.
+  sModel* OpenModelWithWindow() {
+    sModel* m = new_bare_model(1);
+    new_base_diag(m, kDiagContext, 0, kMethIdef0);
+    auto* ww = static_cast<_sCww*>(farzmalloc(sizeof(_sCww)));
+    *ww = _sCww{};
+    ww->model = m;
+    ww->dgrs = m->dgrs;
+    ww->dgrid = 0;
+    ww->page = m->dgrs[0].page;
+    m->dgrs[0].ww = ww;
+    m->next = gp_modelhead;
+    gp_modelhead = m;
+    gp_cm = m;
+    g_cww = gp_cww = ww;
+    return m;
+  }
+  void AddRecordingChild(std::vector<std::pair<UINT, WPARAM>>* log) {
+    auto child = std::make_unique<RecordingChild>();
+    child->log = log;
+    ASSERT_TRUE(child->CreateChild(frame_, std::make_unique<BlankView>(), nullptr, 25102));
+    frame_->AddChild(std::move(child));
+    QApplication::processEvents();
+  }
+  static inline bool s_refuse = false;
+};
+
+TEST_F(FrameCloseTest, ARefusedModelCloseKeepsTheProgramItsModelsAndTheSettingsUnwritten) {
+  ASSERT_NE(frame_, nullptr);
+  sModel* m = OpenModelWithWindow();
+  s_refuse = true;
+  g_autosave = 7;
+  frame_->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_TRUE(::IsWindow(frame_->m_hWnd));
+  EXPECT_EQ(gp_modelhead, m);
+  EXPECT_EQ(g_closemodel, 0);
+  EXPECT_EQ(app_.GetDefaultSectProfileInt("autosave", -1), static_cast<UINT>(-1))
+      << "nothing is written when the close is abandoned";
+  g_cww = gp_cww = nullptr;
+}
+
+TEST_F(FrameCloseTest, CloseTellsTheChildrenWritesTheSettingsAndFreesEveryModel) {
+  ASSERT_NE(frame_, nullptr);
+  std::vector<std::pair<UINT, WPARAM>> log;
+  AddRecordingChild(&log);
+  AddRecordingChild(&log);
+  OpenModelWithWindow();
+  sModel* loose = new_bare_model(2);  // open, but in no window
+  loose->next = gp_modelhead;
+  gp_modelhead = loose;
+  g_autosave = 7;
+  g_autosavemode = 2;
+  g_to_para_flg = 1;
+  RestartAutosaveTimer(frame_->m_hWnd);
+  ASSERT_NE(g_autotimer, 0u);
+  gs_newdiagname = pm::procdata::DupText("left over");
+  frame_->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "the frame window is gone";
+  EXPECT_EQ(log, (std::vector<std::pair<UINT, WPARAM>>{{0x0404, 1}, {0x0404, 1}}));
+  EXPECT_EQ(gp_modelhead, nullptr);
+  EXPECT_EQ(gp_cm, nullptr);
+  EXPECT_EQ(g_cww, nullptr);
+  EXPECT_EQ(g_autotimer, 0u);
+  EXPECT_EQ(gs_newdiagname, nullptr);
+  EXPECT_EQ(app_.GetDefaultSectProfileInt("autosave", -1), 7u);
+  EXPECT_EQ(app_.GetDefaultSectProfileInt("autosavemode", -1), 2u);
+  EXPECT_EQ(app_.GetDefaultSectProfileInt("paraflg", -1), 1u);
+  std::vector<BYTE> layout;
+  EXPECT_TRUE(app_.GetProfileBinary(app_.m_strDefaultSection.c_str(), "BarState", layout));
+  frame_ = nullptr;
+}
+
+TEST_F(FrameTest, ToolbarLayoutOfTheLastRunIsRestored) {
+  ASSERT_NE(frame_, nullptr);
+  // The dictionary bar shown and the standard bar hidden, then saved.
+  frame_->SendMessage(WM_COMMAND, 25716, 0);
+  frame_->SendMessage(WM_COMMAND, 25310, 0);
+  app_.SaveToolBarLayout(frame_);
+  CMainFrame next;
+  ASSERT_TRUE(next.LoadFrame(25101, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr));
+  EXPECT_FALSE(next.GetToolBar(kDictionaryBar)->GetWidget()->isHidden());
+  EXPECT_TRUE(next.GetToolBar(kStandardBar)->GetWidget()->isHidden());
+  next.DestroyWindow();
+}
+
+TEST_F(FrameTest, OnlyTimerTwoTicksTheAutosaveCountdown) {
+  ASSERT_NE(frame_, nullptr);
+  g_tickcnt = 5;
+  frame_->SendMessage(WM_TIMER, 3, 0);
+  EXPECT_EQ(g_tickcnt, 5);
+  frame_->SendMessage(WM_TIMER, 2, 0);
+  EXPECT_EQ(g_tickcnt, 4);
+}
+
+TEST_F(FrameTest, CursorHelpAndActivationMessages) {
+  ASSERT_NE(frame_, nullptr);
+  EXPECT_EQ(frame_->SendMessage(WM_SETCURSOR, 0, MAKELPARAM(1, 0)), TRUE) << "client area";
+  EXPECT_EQ(frame_->SendMessage(WM_SETCURSOR, 0, MAKELPARAM(2, 0)), FALSE) << "elsewhere: default";
+  HELPINFO window;
+  window.iContextType = HELPINFO_WINDOW;
+  EXPECT_EQ(frame_->SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&window)), FALSE);
+  const size_t before = (*help_)->Calls().size();
+  g_helpid = 455;
+  EXPECT_EQ(frame_->SendMessage(RegisterWindowMessage("commdlg_help"), 0, 0), 0);
+  ASSERT_EQ((*help_)->Calls().size(), before + 1);
+  EXPECT_EQ((*help_)->Calls().back().data, 455u) << "help for the running dialog";
+  EXPECT_EQ((*help_)->Calls().back().command, static_cast<UINT>(HELP_CONTEXT));
+  g_helpid = 1;
+  static bool discard = false;
+  FrameShutdownCalls calls;
+  calls.gridDiscardsNcActivate = [] { return discard; };
+  SetFrameShutdownCalls(calls);
+  discard = true;
+  EXPECT_EQ(frame_->SendMessage(WM_NCACTIVATE, FALSE, 0), TRUE);
+}
+
+TEST_F(FrameTest, StatusMessageMenuChecksMenuPositionsAndMethodTree) {
+  ASSERT_NE(frame_, nullptr);
+  frame_->ShowStatusMessage(25203);
+  EXPECT_EQ(frame_->StatusText(), "Save") << "the prompt without its tooltip";
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  menu.AppendMenu(MF_STRING, 25201, "Open");
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, 25203, "Save");
+  frame_->SetMenuCheck(&menu, 25203, TRUE);
+  EXPECT_NE(menu.GetMenuState(25203, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  frame_->SetMenuCheck(&menu, 25203, FALSE);
+  EXPECT_EQ(menu.GetMenuState(25203, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_EQ(find_menu_item_pos(menu.m_hMenu, 25203), 2);
+  EXPECT_EQ(find_menu_item_pos(menu.m_hMenu, 25204), -1);
+  EXPECT_EQ(find_menu_item_pos(nullptr, 25203), -1);
+  CMenu empty;
+  ASSERT_TRUE(empty.CreatePopupMenu());
+  EXPECT_EQ(find_menu_item_pos(empty.m_hMenu, 0), -1) << "an empty menu";
+
+  EXPECT_EQ(frame_->AddToMethodTree(3, "Box", 1), 0) << "no explorer";
+  static std::vector<int> kinds;
+  kinds.clear();
+  ExplorerFrameCalls explorer;
+  explorer.exists = [] { return true; };
+  explorer.addToMethodTree = [](BYTE kind, const char*, int) {
+    kinds.push_back(kind);
+    return 7;
+  };
+  explorer.removeFromMethodTree = [](BYTE kind, int) {
+    kinds.push_back(-kind);
+    return 1;
+  };
+  SetExplorerFrameCalls(explorer);
+  EXPECT_EQ(frame_->AddToMethodTree(0x1203, "Box", 1), 7);
+  EXPECT_EQ(frame_->AddToMethodTree(3, "Box", -1), 0) << "no activity";
+  EXPECT_EQ(frame_->RemoveFromMethodTree(0x104, 2), 1);
+  EXPECT_EQ(kinds, (std::vector<int>{3, -4})) << "the box kind cut to 8 bits";
+}
+
+TEST_F(FrameTest, ExplorerCommandSwitchesTheSettingTipsAndVisibility) {
+  ASSERT_NE(frame_, nullptr);
+  static bool visible = true;
+  static std::vector<std::string> calls;
+  calls.clear();
+  visible = true;
+  ExplorerFrameCalls explorer;
+  explorer.exists = [] { return true; };
+  explorer.isVisible = [] { return visible; };
+  explorer.show = [](bool v) { visible = v; };
+  explorer.enableTips = [](bool on) { calls.push_back(on ? "tips on" : "tips off"); };
+  explorer.refreshTrees = [] { calls.push_back("refresh"); };
+  SetExplorerFrameCalls(explorer);
+  app_.m_bExplorer = TRUE;
+  EXPECT_TRUE(Checked(25313));
+  frame_->SendMessage(WM_COMMAND, 25313, 0);
+  EXPECT_FALSE(app_.m_bExplorer);
+  EXPECT_FALSE(visible);
+  EXPECT_FALSE(Checked(25313));
+  frame_->SendMessage(WM_COMMAND, 25313, 0);
+  EXPECT_TRUE(app_.m_bExplorer);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(calls, (std::vector<std::string>{"tips off", "refresh"}));
+}
+
+TEST_F(FrameTest, ColoursFollowTheModelColourSettingAfterPreferencesAndColourChanges) {
+  ASSERT_NE(frame_, nullptr);
+  g_xvtxtcolor = RGB(1, 2, 3);
+  g_xvbkgrnd = RGB(250, 250, 200);
+  gh_bkbrush = CreateSolidBrush(g_xvbkgrnd);
+  app_.m_bUseModelColors = TRUE;
+  g_drtxtcolor = g_systxtcolor;
+  frame_->SendMessage(WM_COMMAND, 25370, 0);
+  EXPECT_EQ(g_drtxtcolor, g_xvtxtcolor);
+  EXPECT_EQ(g_drbkcolor, g_xvbkgrnd);
+  EXPECT_EQ(LastBackgroundBrush(), gh_bkbrush) << "the model background differs";
+  app_.m_bUseModelColors = FALSE;
+  frame_->SendMessage(WM_COMMAND, 25370, 0);
+  EXPECT_EQ(g_drtxtcolor, g_systxtcolor);
+  EXPECT_EQ(g_drbkcolor, g_sysbkgrnd);
+  EXPECT_NE(LastBackgroundBrush(), gh_bkbrush) << "the window colour's brush";
+  app_.m_bUseModelColors = TRUE;
+  frame_->SendMessage(WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(g_drtxtcolor, g_xvtxtcolor);
+  DeleteObject(gh_bkbrush);
+  gh_bkbrush = nullptr;
+}
+
+TEST_F(FrameTest, BackgroundBrushGoesToTheClassOfEachDiagramKindsWindows) {
+  ASSERT_NE(frame_, nullptr);
+  for (const char* name : {"TestContextWnd", "TestChildWnd"}) {
+    WNDCLASS wc;
+    wc.lpszClassName = name;
+    RegisterClass(&wc);
+  }
+  CWnd context, child, other;
+  ASSERT_TRUE(context.Attach(new QWidget));
+  ASSERT_TRUE(child.Attach(new QWidget));
+  ASSERT_TRUE(other.Attach(new QWidget));
+  pm::platform::SetWindowClass(context.m_hWnd, "TestContextWnd");
+  pm::platform::SetWindowClass(child.m_hWnd, "TestChildWnd");
+  pm::platform::SetWindowClass(other.m_hWnd, "TestChildWnd");
+  FakeWindow window;
+  sDiagr more[3]{};
+  window.model.dgrs = more;
+  window.model.dgrslots = 3;
+  const HWND windows[3] = {context.m_hWnd, child.m_hWnd, other.m_hWnd};
+  const int kinds[3] = {kDiagContext, kDiagDecomposition, kDiagDecomposition};
+  for (int i = 0; i < 3; ++i) {
+    more[i].inuse = kDiagInUse;
+    more[i].hwnd = windows[i];
+    more[i].kind = kinds[i];
+  }
+  gp_modelhead = &window.model;
+  g_drbkcolor = RGB(10, 20, 30);
+  g_sysbkgrnd = RGB(255, 255, 255);
+  gh_bkbrush = CreateSolidBrush(g_drbkcolor);
+  apply_background_brush();
+  EXPECT_EQ(GetClassLongPtr(context.m_hWnd, GCLP_HBRBACKGROUND),
+            reinterpret_cast<ULONG_PTR>(gh_bkbrush));
+  EXPECT_EQ(GetClassLongPtr(other.m_hWnd, GCLP_HBRBACKGROUND),
+            reinterpret_cast<ULONG_PTR>(gh_bkbrush))
+      << "one class per kind, shared by its windows";
+  g_drbkcolor = g_sysbkgrnd;
+  apply_background_brush();
+  EXPECT_NE(GetClassLongPtr(child.m_hWnd, GCLP_HBRBACKGROUND),
+            reinterpret_cast<ULONG_PTR>(gh_bkbrush))
+      << "the system colour takes the window-colour brush";
+  gp_modelhead = nullptr;
+  DeleteObject(gh_bkbrush);
+  gh_bkbrush = nullptr;
+}
+
+// A report dialog that only notes what it ran under.
+class NotingDialog : public CDialog {
+ public:
+  INT_PTR DoModal() override {
+    seen.push_back({g_inrptfn, static_cast<int>(g_helpid), g_icomid});
+    return IDOK;
+  }
+  static inline std::vector<std::vector<int>> seen;
+};
+
+TEST_F(FrameTest, ReportsAndTheArrowEditorRunTheirTemplatesUnderTheirFlags) {
+  ASSERT_NE(frame_, nullptr);
+  FakeWindow window;
+  NotingDialog::seen.clear();
+  for (UINT t : {430u, 431u, 414u}) {
+    SetTemplateDialogFactory(
+        t, []() -> std::unique_ptr<CDialog> { return std::make_unique<NotingDialog>(); });
+  }
+  g_icomid = 5;
+  g_whichsk = 3;
+  frame_->SendMessage(WM_COMMAND, 25360, 0);
+  frame_->SendMessage(WM_COMMAND, 25362, 0);
+  frame_->SendMessage(WM_COMMAND, 25275, 0);
+  frame_->SendMessage(WM_COMMAND, 25361, 0);  // no dialog of 476: nothing runs
+  EXPECT_EQ(NotingDialog::seen,
+            (std::vector<std::vector<int>>{{1, 430, 5}, {1, 431, 5}, {0, 414, -1}}));
+  EXPECT_EQ(g_inrptfn, 0);
+  EXPECT_EQ(g_whichsk, 0);
+  EXPECT_EQ(g_icomid, 5) << "the arrow editor puts the arrow back";
+  for (UINT t : {430u, 431u, 414u}) SetTemplateDialogFactory(t, nullptr);
+  g_cww = nullptr;
+  frame_->SendMessage(WM_COMMAND, 25360, 0);
+  EXPECT_EQ(NotingDialog::seen.size(), 3u) << "reports need a window";
+}
+
+TEST_F(FrameTest, ReportBuilderRunsUnderItsFlagsAndAutoSaveSetupTakesOkOnly) {
+  ASSERT_NE(frame_, nullptr);
+  FakeWindow window;
+  static std::vector<std::pair<UINT, int>> runs;
+  runs.clear();
+  SetReportDesignerRun([](_sCww* ww, UINT command) {
+    runs.emplace_back(command, g_inrptfn + (ww == g_cww ? 10 : 0));
+  });
+  frame_->SendMessage(WM_COMMAND, 25780, 0);
+  frame_->SendMessage(WM_COMMAND, 25783, 0);
+  EXPECT_EQ(runs, (std::vector<std::pair<UINT, int>>{{0, 11}, {25783, 11}}))
+      << "0 for a new run, the template's command else, on the current workspace";
+  EXPECT_EQ(g_inrptfn, 0);
+  SetReportDesignerRun(nullptr);
+
+  static INT_PTR answer = IDCANCEL;
+  SetAutoSaveSetupDialog([](int* queue, int* minutes, int* mode) {
+    *queue = 3;
+    *minutes = 10;
+    *mode = 2;
+    return answer;
+  });
+  g_queuemod = 9;
+  g_queuenext = 8;
+  g_autosave = 0;
+  g_autosavemode = 0;
+  frame_->SendMessage(WM_COMMAND, 25371, 0);
+  EXPECT_EQ(g_autosave, 0) << "Cancel changes nothing";
+  answer = IDOK;
+  frame_->SendMessage(WM_COMMAND, 25371, 0);
+  EXPECT_EQ(g_queuemod, 3);
+  EXPECT_EQ(g_autosave, 10);
+  EXPECT_EQ(g_autosavemode, 2);
+  EXPECT_EQ(g_queuenext, 2) << "the next queue number stays within the queue";
+  EXPECT_EQ(g_tickcnt, 50) << "the countdown starts anew";
+  EXPECT_NE(g_autotimer, 0u);
+  SetAutoSaveSetupDialog(nullptr);
+  StopAutosaveTimer(frame_->m_hWnd);
+  g_autosave = 0;
+}
+
+TEST_F(FrameTest, DictionaryWindowsOpenOnlyWhenTheirChecksHold) {
+  ASSERT_NE(frame_, nullptr);
+  FakeWindow window;
+  gp_cm = &window.model;
+  static std::vector<std::string> views;
+  static BOOL linked = TRUE;
+  views.clear();
+  linked = TRUE;
+  DictionaryCalls calls;
+  calls.checkExchangeLink = [](sModel*) { return linked; };
+  calls.switchToView = [](CDocument*, const char* view) { views.emplace_back(view); };
+  SetDictionaryCalls(calls);
+  auto children = [&] { return frame_->ChildrenInZOrder().size(); };
+  const size_t before = children();
+  (*boxes_)->Answer(IDOK);
+  frame_->SendMessage(WM_COMMAND, 25262, 0);  // attributes of a model without entities
+  QApplication::processEvents();
+  EXPECT_EQ(children(), before);
+  ASSERT_FALSE((*boxes_)->Calls().empty());
+  EXPECT_EQ((*boxes_)->Calls().back().text.rfind("There are no entities defined.", 0), 0u);
+  frame_->SendMessage(WM_COMMAND, 25270, 0);  // roles without a role type list
+  linked = FALSE;
+  frame_->SendMessage(WM_COMMAND, 25265, 0);  // entities without the exchange link
+  QApplication::processEvents();
+  EXPECT_EQ(children(), before);
+  EXPECT_TRUE(views.empty());
+  frame_->SendMessage(WM_COMMAND, 25260, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(children(), before + 1);
+  EXPECT_EQ(views, std::vector<std::string>{"CActivityView"});
+  gp_cm = nullptr;
+  frame_->SendMessage(WM_COMMAND, 25261, 0);
+  EXPECT_EQ(views.size(), 1u) << "a dictionary needs a model";
+  SetDictionaryCalls({});
+}
+
+TEST_F(FrameCloseTest, SaveCommandsReachSaveModelOfTheCurrentWindowsModel) {
+  ASSERT_NE(frame_, nullptr);
+  static std::vector<std::string> recent;
+  static int saveAs = 0;
+  recent.clear();
+  saveAs = 0;
+  ModelUtilCalls calls = CurrentModelUtilCalls();
+  calls.addRecentFile = [](const char* path) { recent.emplace_back(path); };
+  calls.saveAsDialog = [](sModel*) {
+    ++saveAs;
+    return 0;
+  };
+  SetModelUtilCalls(calls);
+  sModel* m = OpenModelWithWindow();
+  const std::string path = (pm::test::TempDir() / "saved.xv1").string();
+  farzfree(m->filename);
+  m->filename = pm::procdata::DupText(path.c_str());
+  frame_->SendMessage(WM_COMMAND, 25203, 0);
+  EXPECT_TRUE(std::filesystem::exists(path)) << "Save wrote the model to its file";
+  EXPECT_EQ(recent, std::vector<std::string>{path});
+  frame_->SendMessage(WM_COMMAND, 25204, 0);
+  EXPECT_EQ(saveAs, 1) << "Save As asks for a name";
+  g_cww = nullptr;
+  frame_->SendMessage(WM_COMMAND, 25203, 0);
+  EXPECT_EQ(recent.size(), 1u) << "without a window nothing is saved";
+  g_cww = gp_cww = nullptr;
+}
+
+// The main window with a model open: a model written by our writer and read
+// back, current in a window workspace, grabbed offscreen.
+TEST_F(FrameCloseTest, GrabWithAModelOpenShowsFramePaletteAndZoom) {
+  ASSERT_NE(frame_, nullptr);
+  const std::string path = (pm::test::TempDir() / "shown.xv1").string();
+  {
+    new_base_model(1, 0, 0);
+    sModel* m = gp_cm;
+    g_parentid = -1;
+    g_parentdiagid = -1;
+    new_base_diag(m, kDiagContext, 0, kMethIdef0);
+    farzfree(m->name);
+    m->name = pm::procdata::DupText("Order Handling");
+    ASSERT_EQ(pm::procdata::SaveModelFile(m, path.c_str(), pm::procdata::kSaveOrdinary, 0), 1);
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+  }
+  ASSERT_TRUE(CurrentStartupOpeners().openModel(path))
+      << ((*boxes_)->Calls().empty() ? "" : (*boxes_)->Calls().back().text);
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  const int context = get_context_dgrid(m);
+  ASSERT_GE(context, 0);
+  // The load made the diagram's workspace; it stands for its window's.
+  _sCww* ww = m->dgrs[context].ww;
+  ASSERT_NE(ww, nullptr);
+  ASSERT_EQ(ww->dgrs, m->dgrs);
+  ASSERT_EQ(ww->dgrid, context);
+  g_cww = gp_cww = ww;
+  // The diagram template's window stands for the model's diagram window.
+  CDocument* doc = app_.m_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE);
+  ASSERT_NE(doc, nullptr);
+  doc->SetTitle(m->name);
+  QApplication::processEvents();
+  if (CMDIChildWnd* child = frame_->MDIGetActive()) {
+    child->SetWindowText((std::string(m->name) + ": A-0").c_str());
+    child->ShowWindow(SW_SHOWMAXIMIZED);
+  }
+  frame_->UpdateToolbars(m->dgrs[context].meth);
+  frame_->UpdateZoomCombo();
+  frame_->SetStatusText(std::string("Model ") + m->name + " open");
+  QWidget* w = frame_->GetWidget();
+  w->resize(1100, 720);
+  w->show();
+  QApplication::processEvents();
+  frame_->OnIdleUpdateCmdUI();
+  QApplication::processEvents();
+  const QImage image = w->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  const std::string shot =
+      (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) + "main_frame_model.png";
+  EXPECT_TRUE(image.save(QString::fromStdString(shot), "PNG")) << shot;
+  RecordProperty("screenshot", shot);
+  EXPECT_EQ(frame_->ZoomCombo()->GetText(), ZoomText(ww->page->zoom));
+  std::vector<UINT> palette;  // the IDEF0 palette with its one arrow-type tool
+  for (UINT id : PaletteButtons(Palette::Idef0)) {
+    if (id < 25903 || id > 25907 || id == 25903u + ShownArrowType(g_arrtyp, 0))
+      palette.push_back(id);
+  }
+  EXPECT_EQ(VisibleToolbox(), palette);
+  EXPECT_TRUE(Enabled(25203)) << "Save is enabled with the model's window";
+  EXPECT_TRUE(frame_->ZoomCombo()->IsWindowEnabled()) << "the combo works on the window";
+  EXPECT_EQ(frame_->GetMenuResource(), 25102u) << "the diagram window's menus";
+  g_cww = gp_cww = nullptr;
+}
+
 }  // namespace

@@ -280,11 +280,22 @@ TEST_F(SettingsDialogsTest, ControlHelpTopicsAreTheControlIds) {
   EXPECT_EQ(CPreferencesDialog::HelpTopicOf(38213), 0u);
 }
 
-TEST_F(SettingsDialogsTest, PreferencesCommandIsRegisteredWithTheFrame) {
+TEST_F(SettingsDialogsTest, FramePreferencesCommandRunsTheDialog) {
   const auto previous = pm::shell::GetFrameCommandHandler(25370);
+  pm::shell::InstallFrameCommands();
   pm::shell::InstallPreferences();
-  EXPECT_NE(pm::shell::GetFrameCommandHandler(25370), nullptr);
   EXPECT_NE(pm::shell::CurrentXVModelWindowCalls().invalidateWindow, nullptr);
+  bool shown = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    shown = true;
+    d.reject();
+  });
+  const auto handler = pm::shell::GetFrameCommandHandler(25370);
+  ASSERT_NE(handler, nullptr);
+  handler(25370);
+  EXPECT_TRUE(shown) << "25370 runs the Preferences dialog before its colour step";
+  pm::shell::SetPreferencesDialog(nullptr);
+  pm::shell::ResetFrameCommands();
   pm::shell::SetFrameCommandHandler(25370, previous);
 }
 

@@ -176,6 +176,40 @@ TEST_F(AppServicesTest, PreTranslateWalksFromTheTargetToTheMainFrame) {
   app_.m_pMainWnd = nullptr;
 }
 
+// A frame that picks its own class and style, or refuses to be made.
+class ClassFrame : public CFrameWnd {
+ public:
+  bool refuse = false;
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+    if (refuse) return FALSE;
+    cs.style = 0x01CF8000;
+    if (GetClassInfo(nullptr, "TestFrameClass", nullptr) == FALSE) {
+      WNDCLASS wc;
+      wc.lpszClassName = "TestFrameClass";
+      RegisterClass(&wc);
+    }
+    cs.lpszClass = "TestFrameClass";
+    return TRUE;
+  }
+};
+
+TEST_F(AppServicesTest, FrameIsMadeWithTheStyleAndClassItsPreCreateChose) {
+  ClassFrame frame;
+  ASSERT_TRUE(frame.LoadFrame(0, WS_OVERLAPPEDWINDOW));
+  EXPECT_EQ(frame.GetStyle(), 0x01CF8000u);
+  char name[32] = {};
+  EXPECT_GT(GetClassName(frame.m_hWnd, name, sizeof name), 0);
+  EXPECT_STREQ(name, "TestFrameClass");
+  CFrameWnd plain;
+  ASSERT_TRUE(plain.LoadFrame(0));
+  GetClassName(plain.m_hWnd, name, sizeof name);
+  EXPECT_STREQ(name, "AfxFrameOrView") << "the platform's class by default";
+  ClassFrame refused;
+  refused.refuse = true;
+  EXPECT_FALSE(refused.LoadFrame(0));
+  EXPECT_EQ(refused.m_hWnd, nullptr);
+}
+
 // Records the notices a main window gets from the system.
 class NoticeFrame : public CFrameWnd {
  public:

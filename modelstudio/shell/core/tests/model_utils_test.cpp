@@ -7,13 +7,18 @@
 
 #include "modelstudio/shell/core/autosave.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/hooks.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
+#include "procdata/core/objects.h"
+#include "procdata/core/role_dict.h"
+#include "procdata/core/startup.h"
 
 namespace {
 
@@ -117,6 +122,315 @@ TEST_F(ModelUtilsTest, CloseSucceedsOnlyWhenTheModelLeftTheOpenList) {
     EXPECT_EQ(pm::shell::close_model_checked(model_), c.want);
   }
   EXPECT_EQ(pm::shell::close_model_checked(nullptr), TRUE);
+}
+
+}  // namespace
+
+// Closing, renaming, selecting and naming on a small model: a context
+// diagram (page 0), the decomposition of activity 1 (page 1) and a node
+// tree (page 2).
+namespace {
+
+struct Recorder {
+  std::vector<std::string> calls;
+  void Add(const std::string& s) { calls.push_back(s); }
+};
+Recorder* g_rec = nullptr;
+bool g_explorer = true;
+
+class ModelWindowTest : public ::testing::Test {
+ protected:
+  ModelWindowTest() {
+    pm::procdata::ResetProcData();
+    pm::procdata::ResetHooks();
+    pm::procdata::InstallHeapHooks();
+    pm::shell::ResetModelUtils();
+    pm::shell::ResetAutosave();
+    EXPECT_EQ(NGInit1(), 1);
+    g_rec = &rec_;
+    g_explorer = true;
+    pm::shell::ModelWindowCalls calls;
+    calls.releaseModelRepository = [](sModel*, int flag) {
+      g_rec->Add("release " + std::to_string(flag));
+    };
+    calls.explorerExists = [] { return g_explorer; };
+    calls.suspendExplorer = [] { g_rec->Add("suspend"); };
+    calls.resumeExplorer = [] { g_rec->Add("resume"); };
+    calls.selectDiagramInTrees = [](sModel*, int page) {
+      g_rec->Add("select " + std::to_string(page));
+    };
+    calls.renameDiagramItem = [](sModel*, int page, const char* text) {
+      g_rec->Add("diagram item " + std::to_string(page) + " " + text);
+    };
+    calls.renameActivityItem = [](sModel*, int act, const char* text) {
+      g_rec->Add("activity item " + std::to_string(act) + " " + text);
+    };
+    calls.updateToolbars = [](int meth) { g_rec->Add("toolbars " + std::to_string(meth)); };
+    calls.repaintMainWindow = [] { g_rec->Add("repaint"); };
+    calls.unhiliteSelection = [](HWND) { g_rec->Add("unhilite"); };
+    calls.selectEditBox = [](HWND) { g_rec->Add("select box " + std::to_string(g_editidx)); };
+    calls.invalidDab = [](sModel*, HWND, int box) { g_rec->Add("invalid " + std::to_string(box)); };
+    calls.wrapTextCr = [](HFONT, const RECT* r, const char* text, int* length) {
+      g_rec->Add("wrap " + std::to_string(r->right - r->left) + " " + text);
+      const std::string wrapped = std::string(text) + "\r\n";
+      *length = static_cast<int>(wrapped.size());
+      return pm::procdata::DupText(wrapped.c_str());
+    };
+    calls.fitDabToText = [](HWND, int box) { g_rec->Add("fit " + std::to_string(box)); };
+    calls.spreadDabSide = [](HWND, int box, int side) {
+      g_rec->Add("spread " + std::to_string(box) + " " + std::to_string(side));
+    };
+    pm::shell::SetModelWindowCalls(calls);
+    draw_obj = [](HWND, LONG, LONG, int mode, LONG x, LONG y) {
+      g_rec->Add("draw " + std::to_string(mode) + " " + std::to_string(x) + "," +
+                 std::to_string(y));
+    };
+
+    model_ = new_bare_model(1);
+    for (int i = 0; i < 3; ++i) new_activ(model_);
+    Name(0, "Root");
+    Name(1, "Make\r\nParts");
+    new_base_diag(model_, kDiagContext, 0, kMethIdef0);
+    new_base_diag(model_, kDiagDecomposition, 0, kMethIdef0);
+    new_base_diag(model_, kDiagNodeTree, 0, kMethIdef0);
+    model_->dgrs[0].actid = 0;
+    model_->dgrs[1].actid = 1;
+    model_->dgrs[2].actid = -1;
+    // Activity 2's box on page 1.
+    sDab& box = model_->dgrs[1].page->dabs[0];
+    box.inuse = 1;
+    box.actid = 2;
+    box.fnt = -1;
+    box.rect[0] = 100, box.rect[1] = 50, box.rect[2] = 300, box.rect[3] = 150;
+    for (int i = 0; i < 3; ++i) {
+      // The model owns its workspaces (free_model frees them).
+      ww_[i] = static_cast<_sCww*>(farzmalloc(sizeof(_sCww)));
+      *ww_[i] = _sCww{};
+      ww_[i]->model = model_;
+      ww_[i]->dgrs = model_->dgrs;
+      ww_[i]->dgrid = i;
+      ww_[i]->page = model_->dgrs[i].page;
+      model_->dgrs[i].ww = ww_[i];
+    }
+    model_->next = gp_modelhead;
+    gp_modelhead = model_;
+    gp_cm = model_;
+  }
+  ~ModelWindowTest() override {
+    g_cww = gp_cww = nullptr;
+    gp_cm = nullptr;
+    while (gp_modelhead) {
+      sModel* m = gp_modelhead;
+      gp_modelhead = m->next;
+      free_model(m);
+    }
+    for (HWND w : windows_) pm::platform::UnregisterWindow(w);
+    pm::shell::ResetModelUtils();
+    pm::procdata::ResetHooks();
+    pm::procdata::ResetProcData();
+    g_rec = nullptr;
+  }
+  void Name(int act, const char* name) {
+    farzfree(model_->acts[act].name);
+    model_->acts[act].name = pm::procdata::DupText(name);
+  }
+  // A window that records what it is sent.
+  HWND Window(const std::string& tag) {
+    HWND w = pm::platform::RegisterWindow([tag](HWND, UINT msg, WPARAM wp, LPARAM) -> LRESULT {
+      if (msg == WM_USER + 4) g_rec->Add(tag + " end " + std::to_string(wp));
+      if (msg == WM_CLOSE) g_rec->Add(tag + " close");
+      if (msg == WM_COMMAND) g_rec->Add(tag + " command " + std::to_string(LOWORD(wp)));
+      return 0;
+    });
+    windows_.push_back(w);
+    return w;
+  }
+  std::string Display(int page, int pipes) {
+    char* text = pm::shell::get_diagram_display_name(model_, page, pipes);
+    std::string s = text ? text : "(null)";
+    farzfree(text);
+    return s;
+  }
+
+  Recorder rec_;
+  sModel* model_ = nullptr;
+  _sCww* ww_[3]{};
+  std::vector<HWND> windows_;
+};
+
+TEST_F(ModelWindowTest, DisplayNameTakesTitleOnlyWhereTheDiagramOwnsIt) {
+  const struct {
+    const char* name;
+    int page, kind, sub, meth, actid;
+    const char* title;
+    int pipes;
+    const char* want;
+  } cases[] = {
+      {"decomposition: activity, pipes", 1, kDiagDecomposition, 0, 0, 1, "Own", 1, "Make|Parts"},
+      {"decomposition: activity, no breaks", 1, kDiagDecomposition, 0, 0, 1, nullptr, 0,
+       "Make Parts"},
+      {"node tree: own title", 2, kDiagNodeTree, 0, 0, -1, "Tree", 0, "Tree"},
+      {"FEO: own title", 1, kDiagDecomposition, 1, 0, 1, "FEO 1", 0, "FEO 1"},
+      {"IDEF3 context without activity", 0, kDiagContext, 0, kMethIdef3, -1, "Flow", 0, "Flow"},
+      {"IDEF3 context of an activity", 0, kDiagContext, 0, kMethIdef3, 0, "Flow", 0, "Root"},
+      {"nothing to show", 2, kDiagNodeTree, 0, 0, -1, nullptr, 0, "Untitled 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sDiagr& d = model_->dgrs[c.page];
+    d.kind = c.kind;
+    d.sub = c.sub;
+    d.meth = static_cast<BYTE>(c.meth);
+    d.actid = c.actid;
+    farzfree(d.title);
+    d.title = pm::procdata::DupText(c.title);
+    EXPECT_EQ(Display(c.page, c.pipes), c.want);
+  }
+  EXPECT_EQ(Display(7, 0), "Untitled 7") << "a page the model does not have";
+}
+
+TEST_F(ModelWindowTest, TitleByNegativePageIdAndOnlyTitledItemsFollowInTheExplorer) {
+  char* title = pm::procdata::DupText("Org\r\nchart");
+  EXPECT_EQ(pm::shell::set_diagram_title(-12, title), title);
+  EXPECT_EQ(model_->dgrs[2].title, title) << "-12 stands for page 2";
+  EXPECT_EQ(rec_.calls, std::vector<std::string>{"diagram item 2 Org chart"});
+  rec_.calls.clear();
+  // An ordinary decomposition keeps its item: the activity names it.
+  char* other = pm::procdata::DupText("Ignored");
+  pm::shell::set_diagram_title(1, other);
+  EXPECT_TRUE(rec_.calls.empty());
+  // The same text object again frees nothing (the sanitizer would see it).
+  EXPECT_EQ(pm::shell::set_diagram_title(1, other), other);
+  EXPECT_EQ(pm::shell::set_diagram_title(1, nullptr), nullptr);
+}
+
+TEST_F(ModelWindowTest, RenamedActivityRenamesItsDiagramItemAndResetsItsTitle) {
+  farzfree(model_->dgrs[1].title);
+  model_->dgrs[1].title = pm::procdata::DupText("Old");
+  char* name = pm::procdata::DupText("Build\r\nParts");
+  EXPECT_EQ(pm::shell::set_activity_name(1, name), name);
+  EXPECT_EQ(model_->dgrs[1].title, nullptr) << "the decomposition shows the activity again";
+  EXPECT_EQ(rec_.calls, (std::vector<std::string>{"diagram item 1 Build Parts",
+                                                  "activity item 1 Build Parts"}));
+  rec_.calls.clear();
+  EXPECT_EQ(pm::shell::set_activity_name(1, name), name) << "the very same text: kept";
+  EXPECT_STREQ(model_->acts[1].name, "Build\r\nParts");
+  // The context diagram's activity: its diagram item follows.
+  rec_.calls.clear();
+  pm::shell::set_activity_name(0, pm::procdata::DupText("Top"));
+  EXPECT_EQ(rec_.calls, (std::vector<std::string>{"diagram item 0 Top", "activity item 0 Top"}));
+  EXPECT_EQ(pm::shell::set_activity_name(99, pm::procdata::DupText("x")), nullptr);
+}
+
+TEST_F(ModelWindowTest, SelectingAnActivityDrawsAndSelectsItsBox) {
+  g_cww = ww_[1];
+  pm::shell::select_activity_box(nullptr, 2);
+  EXPECT_EQ(rec_.calls, (std::vector<std::string>{"draw 1 200,100", "unhilite", "select box 0",
+                                                  "draw 8 200,100"}));
+  EXPECT_EQ(g_seltyp, 0);
+  EXPECT_EQ(g_selidx, 0);
+  EXPECT_EQ(g_editidx, 0);
+  EXPECT_EQ(g_substate, 0);
+  rec_.calls.clear();
+  pm::shell::select_activity_box(nullptr, 1);  // no box of activity 1 here
+  EXPECT_TRUE(rec_.calls.empty());
+  EXPECT_EQ(g_editidx, -1);
+  EXPECT_EQ(g_substate, 0);
+}
+
+TEST_F(ModelWindowTest, BoxNameWrapsOnlyWithFittingOneAndRefitsOnlyWithTwo) {
+  g_cww = ww_[0];
+  model_->acttextinbox = 0;
+  char* name = pm::procdata::DupText("A\r\nB");
+  EXPECT_EQ(pm::shell::rename_box_wrapped(1, 2, name), name);
+  EXPECT_TRUE(rec_.calls.empty());
+
+  model_->acttextinbox = 1;
+  char* wrapped = pm::shell::rename_box_wrapped(1, 2, name);  // frees name
+  EXPECT_STREQ(wrapped, "A B\r\n");
+  EXPECT_EQ(rec_.calls, (std::vector<std::string>{"invalid 0", "wrap 200 A B"}));
+  EXPECT_EQ(g_cww, ww_[0]) << "the workspace is put back";
+  farzfree(wrapped);
+  char* kept = pm::procdata::DupText("C");
+  EXPECT_EQ(pm::shell::rename_box_wrapped(1, 1, kept), kept) << "no box of activity 1";
+  EXPECT_EQ(g_editidx, -1);
+  EXPECT_EQ(g_edittype, -1);
+  farzfree(kept);
+
+  rec_.calls.clear();
+  pm::shell::refit_box_after_rename(1, 2);
+  EXPECT_TRUE(rec_.calls.empty()) << "fitting 1 does not resize";
+  model_->acttextinbox = 2;
+  pm::shell::refit_box_after_rename(1, 2);
+  EXPECT_EQ(rec_.calls, (std::vector<std::string>{"invalid 0", "fit 0", "spread 0 3", "spread 0 4",
+                                                  "spread 0 5", "spread 0 6"}));
+  EXPECT_EQ(g_svdab.actid, 2);
+  EXPECT_EQ(g_cww, ww_[0]);
+}
+
+TEST_F(ModelWindowTest, ClosingTheLastModelClosesItsWindowsAndLeavesNothingCurrent) {
+  const HWND frame = Window("frame");
+  _hWndFrame = frame;
+  model_->dgrs[0].hwnd = Window("page0");
+  model_->dgrs[1].hwnd = Window("page1");
+  g_cww = gp_cww = ww_[1];
+  pm::shell::close_model(model_, 3);
+  model_ = nullptr;
+  EXPECT_EQ(gp_modelhead, nullptr);
+  EXPECT_EQ(gp_cm, nullptr);
+  EXPECT_EQ(g_cww, nullptr);
+  EXPECT_EQ(gp_cww, nullptr);
+  EXPECT_EQ(g_closemodel, 0);
+  pm::platform::DispatchPostedMessages();
+  EXPECT_EQ(rec_.calls, (std::vector<std::string>{"release 3", "suspend", "page0 end 1",
+                                                  "page0 close", "page1 end 1", "page1 close",
+                                                  "resume", "toolbars -1", "frame command 25900"}))
+      << "no repaint and no selection once no model is left";
+  _hWndFrame = nullptr;
+}
+
+TEST_F(ModelWindowTest, ClosingOneOfTwoModelsMakesTheActiveWindowsModelCurrent) {
+  sModel* other = new_bare_model(2);
+  new_base_diag(other, kDiagContext, 0, kMethDfd);
+  _sCww otherWw{};
+  otherWw.model = other;
+  otherWw.dgrs = other->dgrs;
+  otherWw.dgrid = 0;
+  other->next = gp_modelhead;
+  gp_modelhead = other;
+  g_cww = gp_cww = &otherWw;
+  g_explorer = false;
+  pm::shell::close_model(model_, 0);
+  model_ = nullptr;
+  EXPECT_EQ(gp_modelhead, other);
+  EXPECT_EQ(other->next, nullptr);
+  EXPECT_EQ(gp_cm, other);
+  EXPECT_EQ(g_cww, &otherWw);
+  EXPECT_EQ(rec_.calls, (std::vector<std::string>{"release 0", "toolbars 1", "repaint"}))
+      << "without an explorer nothing is suspended or selected";
+  g_cww = gp_cww = nullptr;
+}
+
+TEST_F(ModelWindowTest, RolePicturesNeedARoleOfThatIndex) {
+  static std::vector<std::vector<int>> drawn;
+  drawn.clear();
+  pm::shell::SetDrawBoxShapeCall([](void*, int shape, int a, int b, int c, int d, int e) {
+    drawn.push_back({shape, a, b, c, d, e});
+  });
+  EXPECT_EQ(pm::shell::draw_box_shape_item(nullptr, 4, nullptr, 1, 2, 3, 4, 5), 1);
+  EXPECT_EQ(drawn.back(), (std::vector<int>{4, 1, 2, 3, 4, 5}));
+  drawn.clear();
+  EXPECT_EQ(pm::shell::draw_role_item(nullptr, 0, nullptr, 1, 2, 3, 4), 0);
+  EXPECT_EQ(pm::shell::draw_role_item(model_, 0, nullptr, 1, 2, 3, 4), 0) << "no dictionary";
+  EXPECT_TRUE(drawn.empty());
+  InitRoleDict(model_, 0, 0, 2, 0, 0);
+  model_->role_dict->GetRoleList()->GetItemAt(1)->SetBitmapId(6);
+  model_->role_dict->GetRoleList()->GetItemAt(0)->SetBitmapId(-1);
+  EXPECT_EQ(pm::shell::draw_role_item(model_, 1, nullptr, 1, 2, 3, 4), 1);
+  EXPECT_EQ(pm::shell::draw_role_item(model_, 0, nullptr, 1, 2, 3, 4), 1);
+  EXPECT_EQ(pm::shell::draw_role_item(model_, 2, nullptr, 1, 2, 3, 4), 0) << "no such role";
+  EXPECT_EQ(drawn, (std::vector<std::vector<int>>{{6, 1, 2, 3, 4, 1}, {0, 1, 2, 3, 4, 1}}))
+      << "a role without a bitmap draws bitmap 0";
 }
 
 }  // namespace

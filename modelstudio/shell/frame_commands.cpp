@@ -1,0 +1,205 @@
+// The handlers of the frame's command table that are the frame's own.
+#include <map>
+
+#include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/autosave.h"
+#include "modelstudio/shell/core/file_commands.h"
+#include "modelstudio/shell/core/help_routing.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/model_windows.h"
+#include "platform/core/services.h"
+#include "platform/qt/qt_dialog.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/role_dict.h"
+#include "procdata/core/udp.h"
+
+namespace pm::shell {
+namespace {
+
+std::map<UINT, TemplateDialogFactory>& Factories() {
+  static std::map<UINT, TemplateDialogFactory> factories;
+  return factories;
+}
+PreferencesDialog g_preferences = nullptr;
+ReportDesignerRun g_reportDesigner = nullptr;
+DictionaryCalls g_dictionary;
+
+enum class DictionaryCheck { None, Udp, Exchange, ExchangeWithEntities, RoleTypes, FixRoles };
+struct DictionaryCommand {
+  UINT id;
+  XVMetaTypes::MetaType kind;
+  const char* view;
+  DictionaryCheck check;
+};
+const DictionaryCommand kDictionaries[] = {
+    {25260, XVMetaTypes::Activity, "CActivityView", DictionaryCheck::Udp},
+    {25261, XVMetaTypes::Arrow, "CArrowView", DictionaryCheck::Udp},
+    {25262, XVMetaTypes::Attribute, "CAttributeView", DictionaryCheck::ExchangeWithEntities},
+    {25263, XVMetaTypes::CostCenter, "CCostCenterView", DictionaryCheck::None},
+    {25264, XVMetaTypes::DataStore, "CDataStoreView", DictionaryCheck::Udp},
+    {25265, XVMetaTypes::Entity, "CEntityView", DictionaryCheck::Exchange},
+    {25266, XVMetaTypes::Junction, "CJunctionView", DictionaryCheck::Udp},
+    {25267, XVMetaTypes::Referent, "CReferentView", DictionaryCheck::Udp},
+    {25268, XVMetaTypes::ExternalReference, "CExternalRefernceView", DictionaryCheck::Udp},
+    {25269, XVMetaTypes::UDP, "CUDPView", DictionaryCheck::None},
+    {25270, XVMetaTypes::Role, "CRoleView", DictionaryCheck::RoleTypes},
+    {25292, XVMetaTypes::Resource, "CResourceView", DictionaryCheck::FixRoles},
+    {25294, XVMetaTypes::RoleGroup, "CRoleTypeView", DictionaryCheck::FixRoles},
+};
+
+bool ExchangeLinkHolds(sModel* model) {
+  return !g_dictionary.checkExchangeLink || g_dictionary.checkExchangeLink(model);
+}
+void FixRoles(sModel* model) {
+  if (g_dictionary.fixOrgchartRoles) g_dictionary.fixOrgchartRoles(model);
+}
+
+// Whether the dictionary may open for the current model (a refusal has
+// shown its message).
+bool DictionaryMayOpen(const DictionaryCommand& c, sModel* model) {
+  switch (c.check) {
+    case DictionaryCheck::Udp:
+      return chk_udfs_for_null_lists(model) == 0;
+    case DictionaryCheck::Exchange:
+      return ExchangeLinkHolds(model);
+    case DictionaryCheck::ExchangeWithEntities:
+      if (!ExchangeLinkHolds(model)) return false;
+      if (model->nents <= 0) {
+        AfxMessageBox(LoadMsgStr(14303), MB_ICONEXCLAMATION);
+        return false;
+      }
+      return true;
+    case DictionaryCheck::RoleTypes:
+      if (!model->role_dict || !model->role_dict->GetRoleTypeList()->HasStorage()) return false;
+      FixRoles(model);
+      return true;
+    case DictionaryCheck::FixRoles:
+      FixRoles(model);
+      return true;
+    default:
+      return true;
+  }
+}
+
+void OnDictionary(UINT id) {
+  sModel* model = gp_cm;
+  CArdel2App* app = ArdelApp();
+  if (!model || !app || !app->m_pDictionaryTemplate) return;
+  for (const DictionaryCommand& c : kDictionaries) {
+    if (c.id != id) continue;
+    if (!DictionaryMayOpen(c, model)) return;
+    CDocument* doc = app->m_pDictionaryTemplate->OpenDocumentFile(nullptr, c.kind, TRUE);
+    if (doc && g_dictionary.switchToView) g_dictionary.switchToView(doc, c.view);
+    return;
+  }
+}
+AutoSaveSetupDialog g_autoSaveSetup = nullptr;
+
+void OnReportBuilder(UINT id) {
+  g_inrptfn = 1;
+  SetReportDesignerRunning(true);
+  if (g_reportDesigner) g_reportDesigner(g_cww, id == 25780 ? 0 : id);
+  SetReportDesignerRunning(false);
+  g_inrptfn = 0;
+}
+
+void OnAutoSaveSetup(UINT) {
+  int queue = g_queuemod, minutes = g_autosave, mode = g_autosavemode;
+  if (g_autoSaveSetup && g_autoSaveSetup(&queue, &minutes, &mode) == IDOK) {
+    CWnd* main = AfxGetMainWnd();
+    ApplyAutosaveSetup(main ? main->m_hWnd : nullptr, queue, minutes, mode);
+  }
+  if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
+}
+
+// A report dialog runs with g_inrptfn raised.
+void RunReport(UINT templateId) {
+  g_inrptfn = 1;
+  RunTemplateDialog(templateId);
+  g_inrptfn = 0;
+}
+
+void OnArrowEditor(UINT) {
+  const int icom = g_icomid;
+  g_icomid = -1;
+  farzfree(gs_fontdlgtxt);
+  gs_fontdlgtxt = nullptr;
+  RunTemplateDialog(414);
+  g_icomid = icom;
+}
+
+void OnReport(UINT id) {
+  static const std::map<UINT, UINT> kTemplates{{25360, 430}, {25361, 476}, {25362, 431},
+                                               {25363, 444}, {25364, 432}, {25365, 445},
+                                               {25366, 434}};
+  auto it = kTemplates.find(id);
+  if (it == kTemplates.end()) return;
+  if (id == 25362) g_whichsk = 0;
+  RunReport(it->second);
+  if (id == 25362) g_whichsk = 0;
+}
+
+void OnPreferences(UINT) {
+  if (g_preferences) g_preferences();
+  ApplyModelColourPreference();
+}
+
+}  // namespace
+
+TemplateDialogFactory SetTemplateDialogFactory(UINT templateId, TemplateDialogFactory factory) {
+  TemplateDialogFactory old = nullptr;
+  auto it = Factories().find(templateId);
+  if (it != Factories().end()) old = it->second;
+  if (factory) {
+    Factories()[templateId] = factory;
+  } else {
+    Factories().erase(templateId);
+  }
+  return old;
+}
+
+INT_PTR RunTemplateDialog(UINT templateId) {
+  auto it = Factories().find(templateId);
+  if (it == Factories().end()) return -1;
+  std::unique_ptr<CDialog> dialog = it->second();
+  if (!dialog) return -1;
+  return dialog_box_with_help(templateId, AfxGetMainWnd(), dialog.get(), 0, 0);
+}
+
+void SetPreferencesDialog(PreferencesDialog dialog) { g_preferences = dialog; }
+void SetReportDesignerRun(ReportDesignerRun run) { g_reportDesigner = run; }
+void SetDictionaryCalls(const DictionaryCalls& calls) { g_dictionary = calls; }
+void SetAutoSaveSetupDialog(AutoSaveSetupDialog dialog) { g_autoSaveSetup = dialog; }
+
+void ApplyModelColourPreference() {
+  const CArdel2App* app = ArdelApp();
+  if (!app) return;
+  if (app->m_bUseModelColors && g_drtxtcolor == g_systxtcolor) {
+    g_drtxtcolor = g_xvtxtcolor;
+    g_drbkcolor = g_xvbkgrnd;
+    apply_background_brush();
+  } else if (!app->m_bUseModelColors && g_drtxtcolor == g_xvtxtcolor) {
+    g_drtxtcolor = g_systxtcolor;
+    g_drbkcolor = g_sysbkgrnd;
+    apply_background_brush();
+  }
+}
+
+void InstallFrameCommands() {
+  SetFrameCommandHandler(25202, [](UINT) { close_model_checked(get_current_model()); });
+  SetFrameCommandHandler(25203, [](UINT) { OnFileSave(); });
+  SetFrameCommandHandler(25204, [](UINT) { OnFileSaveAs(); });
+  SetFrameCommandHandler(25205, [](UINT) { OnFileSaveAll(); });
+  SetFrameCommandHandler(25275, OnArrowEditor);
+  for (UINT id = 25360; id <= 25366; ++id) SetFrameCommandHandler(id, OnReport);
+  SetFrameCommandHandler(25370, OnPreferences);
+  for (UINT id = 25780; id <= 25790; ++id) SetFrameCommandHandler(id, OnReportBuilder);
+  SetFrameCommandHandler(25371, OnAutoSaveSetup);
+  for (const DictionaryCommand& c : kDictionaries) SetFrameCommandHandler(c.id, OnDictionary);
+}
+
+}  // namespace pm::shell
