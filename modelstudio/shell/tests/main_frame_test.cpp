@@ -858,6 +858,10 @@ TEST_F(FrameTest, ExplorerCommandSwitchesTheSettingTipsAndVisibility) {
 
 TEST_F(FrameTest, ColoursFollowTheModelColourSettingAfterPreferencesAndColourChanges) {
   ASSERT_NE(frame_, nullptr);
+  // The dialog itself is the preferences tests' concern; here it is counted.
+  static int dialogs;
+  dialogs = 0;
+  pm::shell::SetPreferencesDialog([] { ++dialogs; });
   g_xvtxtcolor = RGB(1, 2, 3);
   g_xvbkgrnd = RGB(250, 250, 200);
   gh_bkbrush = CreateSolidBrush(g_xvbkgrnd);
@@ -875,6 +879,8 @@ TEST_F(FrameTest, ColoursFollowTheModelColourSettingAfterPreferencesAndColourCha
   app_.m_bUseModelColors = TRUE;
   frame_->SendMessage(WM_SYSCOLORCHANGE, 0, 0);
   EXPECT_EQ(g_drtxtcolor, g_xvtxtcolor);
+  EXPECT_EQ(dialogs, 2);
+  pm::shell::SetPreferencesDialog(nullptr);
   DeleteObject(gh_bkbrush);
   gh_bkbrush = nullptr;
 }
