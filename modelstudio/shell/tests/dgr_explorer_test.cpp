@@ -254,6 +254,8 @@ TEST_F(DgrExplorerTest, RemovingADiagramDropsItsSubtreeAndNodeTreesThatLostTheir
   EXPECT_EQ(tree.FindDiagramItem(m, nt), -1);
   const int header = tree.FindDiagramItem(m, kNodeTreeGroup);
   EXPECT_EQ(tree.GetItemLevel(header + 1), 1) << "the group is empty";
+  m->dgrs[buy].inuse = kDiagInUse;  // their pages go with the model
+  m->dgrs[deeper].inuse = kDiagInUse;
 }
 
 TEST_F(DgrExplorerTest, RenamingTheTopActivityRenamesContextAndTopDiagramItems) {
@@ -351,6 +353,7 @@ TEST_F(DgrExplorerTest, OpeningItemsOpensTheirDiagramsAndModelItemsTheContext) {
   const size_t before = Opened::Log().size();
   tree.OpenItem(item);
   EXPECT_EQ(Opened::Log().size(), before);
+  a->dgrs[d1].inuse = kDiagInUse;
   tree.ResetState();
   EXPECT_EQ(tree.GetCurrentItem(), -1);
   EXPECT_EQ(tree.GetRightClickedItem(), -1);
