@@ -285,8 +285,9 @@ TEST_F(DockTest, ObjectsTabFollowsTheActiveDiagramsKindAndKeepsTheActiveTab) {
   auto* tree = dynamic_cast<RecordingTree*>(explorer_->GetMethodTree());
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(tree->reloaded, 1);
-  EXPECT_EQ(explorer_->AddToMethodTree(4, "Store", 7), 1);
-  EXPECT_EQ(explorer_->RemoveFromMethodTree(4, 7), 1);
+  EXPECT_EQ(AddToExplorerMethodTree(4, "Store", 7), 1);
+  EXPECT_EQ(RemoveFromExplorerMethodTree(4, 7), 1);
+  EXPECT_EQ(AddToExplorerMethodTree(4, "Store", -1), 0) << "no activity";
   EXPECT_EQ(tree->added, std::vector<int>{4007});
   EXPECT_EQ(tree->removed, std::vector<int>{4007});
 }
