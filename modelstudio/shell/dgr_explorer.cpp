@@ -45,9 +45,7 @@ std::string Message(UINT id, const char* fallback) {
 
 void SetDgrExplorerInteraction(const DgrExplorerInteraction& calls) { g_interaction = calls; }
 const DgrExplorerInteraction& CurrentDgrExplorerInteraction() { return g_interaction; }
-void ResetDgrExplorerSeams() {
-  g_interaction = {};
-}
+void ResetDgrExplorerSeams() { g_interaction = {}; }
 
 }  // namespace pm::shell
 
@@ -152,6 +150,11 @@ BOOL CDgrExplorer::OnTreeEvent(const TreeEvent& event) {
   if (g_interaction.treeEvent != nullptr && g_interaction.treeEvent(*this, event)) return TRUE;
   if (event.code == TreeNotify::kPictureClick) {
     OnPictureClick(event.item);
+    return TRUE;
+  }
+  // Diagrams are not dragged out of this tree.
+  if (event.code == TreeNotify::kBeginDrag || event.code == TreeNotify::kBeginRightDrag) {
+    CancelMouseMode();
     return TRUE;
   }
   return HandleBaseEvent(event);

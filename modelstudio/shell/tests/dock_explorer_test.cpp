@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
-#include <QWidget>
-#include <cstdlib>
 #include <QDockWidget>
+#include <QImage>
 #include <QMainWindow>
 #include <QTabBar>
+#include <QWidget>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>

@@ -22,14 +22,11 @@ TEST_F(DgrRulesTest, KeysAreIndexForOrdinaryDiagramsAndMinusTenMinusIndexOtherwi
     BYTE meth;
     bool ordinary;
   };
-  const Case cases[] = {{"IDEF0 child", 1, 0, kMethIdef0, true},
-                        {"DFD child", 1, 0, kMethDfd, true},
-                        {"IDEF3 child", 1, 0, kMethIdef3, true},
-                        {"FEO", 1, 1, kMethIdef0, false},
-                        {"scenario", 1, 1, kMethIdef3, false},
-                        {"swim lane", 1, 1, kMethSwimLane, false},
-                        {"node tree", 2, 0, kMethIdef0, false},
-                        {"org chart", 2, 0, kMethOrgChart, false}};
+  const Case cases[] = {
+      {"IDEF0 child", 1, 0, kMethIdef0, true}, {"DFD child", 1, 0, kMethDfd, true},
+      {"IDEF3 child", 1, 0, kMethIdef3, true}, {"FEO", 1, 1, kMethIdef0, false},
+      {"scenario", 1, 1, kMethIdef3, false},   {"swim lane", 1, 1, kMethSwimLane, false},
+      {"node tree", 2, 0, kMethIdef0, false},  {"org chart", 2, 0, kMethOrgChart, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int d = Diagram(m, c.kind, top, 0, {}, c.copy, c.meth);
@@ -81,8 +78,8 @@ TEST_F(DgrRulesTest, DiagramNumbersOrderAlphanumericallyWithFeoAndIdef3Rules) {
     const char* b;
     int order;
   };
-  const Case cases[] = {{"A1", "A2", -1},   {"A2", "A10", -1},   {"A10", "A2", 1},
-                        {"A3", "A3", 0},    {"A1.2", "A1F", -1}, {"A1F", "A1.2", 1},
+  const Case cases[] = {{"A1", "A2", -1},      {"A2", "A10", -1},    {"A10", "A2", 1},
+                        {"A3", "A3", 0},       {"A1.2", "A1F", -1},  {"A1F", "A1.2", 1},
                         {"1.2.3", "1.23", -1}, {"1.23", "1.2.3", 1}, {"A1", "A11", -1}};
   const int x = Decompose(m, top, 0, {});
   const int y = Decompose(m, top, 0, {});
