@@ -388,4 +388,21 @@ TEST_F(DockTest, GrabShowsTheExplorerBesideTheDiagramArea) {
   EXPECT_LT(explorer_->Dock()->geometry().right(), w->width() / 2) << "docked at the left";
 }
 
+TEST_F(DockTest, FrameKeepsItsAcceleratorsAwayFromAFocusedExplorerTree) {
+  MSG msg{};
+  msg.hwnd = frame_->m_hWnd;
+  msg.message = WM_KEYDOWN;
+  msg.wParam = 0x2E;  // Delete: 25286 in the frame's table
+  frame_->SetFocus();
+  QApplication::processEvents();
+  ASSERT_FALSE(explorer_->TreeHasFocus());
+  EXPECT_TRUE(frame_->PreTranslateMessage(&msg)) << "elsewhere the frame takes the key";
+  explorer_->GetTabWindow().ActivateTab(kDiagramsTab);
+  frame_->GetWidget()->activateWindow();
+  explorer_->GetDiagramExplorer()->SetFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(explorer_->TreeHasFocus());
+  EXPECT_FALSE(frame_->PreTranslateMessage(&msg));
+}
+
 }  // namespace
