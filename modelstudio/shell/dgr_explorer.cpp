@@ -319,7 +319,13 @@ int CDgrExplorer::FindDiagramItem(sModel* model, int diagram) {
 int CDgrExplorer::RemoveDiagramItem(sModel* model, int diagram) {
   const LONG key = RemovalItemKey(model, diagram);
   if (key == kNoDiagramKey) return -1;
-  const int item = SelectDiagram(model, static_cast<int>(key));
+  int item = SelectDiagram(model, static_cast<int>(key));
+  // The removal key follows the model's base methodology, the item's key
+  // the diagram's own: an ordinary diagram of a swim lane model carries its
+  // index, and its item must not outlive the diagram.
+  if (const LONG own = DiagramItemKey(model, diagram); item < 0 && own != key) {
+    item = SelectDiagram(model, static_cast<int>(own));
+  }
   if (item < 0) return -1;
   DeleteItem(item);
   if (item > 0) SetSelection(item - 1);

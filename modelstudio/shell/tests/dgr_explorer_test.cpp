@@ -383,4 +383,20 @@ TEST_F(DgrExplorerTest, GoToCommandsReachTheInteractionAndNoDragStarts) {
   EXPECT_FALSE(tree.OnTreeEvent(drag)) << "a click on a text is the interaction's";
 }
 
+TEST_F(DgrExplorerTest, OrdinaryDiagramOfASwimLaneModelLeavesNoItemBehindWhenRemoved) {
+  sModel* m = NewModel("Lanes", kMethSwimLane);
+  const int a1 = Act(m, "Step", 3);
+  Box(m, 0, a1);
+  const int d = Decompose(m, a1, 0, {}, kMethIdef3);
+  CDgrExplorer tree;
+  tree.AddModel(m, TRUE);
+  ASSERT_EQ(RemovalItemKey(m, d), -10 - d);
+  ASSERT_EQ(DiagramItemKey(m, d), d);
+  const int item = tree.FindDiagramItem(m, d);
+  ASSERT_GE(item, 0) << "the decomposition of the lane's activity is in the hierarchy";
+  EXPECT_EQ(tree.RemoveDiagramItem(m, d), item);
+  EXPECT_EQ(tree.FindDiagramItem(m, d), -1);
+  EXPECT_GE(tree.FindDiagramItem(m, 0), 0) << "the context stays";
+}
+
 }  // namespace

@@ -47,7 +47,6 @@ TEST_F(DgrRulesTest, KeysAreIndexForOrdinaryDiagramsAndMinusTenMinusIndexOtherwi
 
 TEST_F(DgrRulesTest, LabelsShowOwnNamesOnlyWhereTheKindShowsThem) {
   sModel* m = NewModel("Labels");
-  const int top = m->dgrs[0].actid;
   const int a = Act(m, "Two\r\nlines");
   const int child = Decompose(m, a, 0, {});
   SetTitle(m, child, "ignored");
@@ -64,7 +63,6 @@ TEST_F(DgrRulesTest, LabelsShowOwnNamesOnlyWhereTheKindShowsThem) {
   EXPECT_EQ(DiagramLabel(m, bare, false), "Untitled " + std::to_string(bare));
   EXPECT_EQ(DiagramLabel(m, i3ctx, false), "Process");
   EXPECT_EQ(DiagramLabel(m, 0, false), "Labels top");
-  (void)top;
   farzfree(m->name);
   m->name = nullptr;
   EXPECT_EQ(ModelItemText(m), "Unnamed");
