@@ -20,6 +20,7 @@
 #include "modelstudio/shell/core/migration.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/core/synchronizer.h"
+#include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/preferences_dialog.h"
 #include "modelstudio/shell/splash.h"
@@ -224,6 +225,7 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::InstallPreferences();
   // The frame's own handlers of its command table.
   pm::shell::InstallFrameCommands();
+  pm::shell::InstallDockExplorer();
   pm::procdata::SetFrameDCSource({[] {
                                     CWnd* main = AfxGetMainWnd();
                                     return main ? main->GetDC() : nullptr;

@@ -18,6 +18,7 @@
 #include "modelstudio/shell/frame_menus.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/model_windows.h"
+#include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/toolbars.h"
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
@@ -84,7 +85,7 @@ namespace {
 constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_SEPARATOR, 59137, 59138, 59139};
 }
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame() : dockExplorer_(std::make_unique<CDockExplorer>()) {}
 CMainFrame::~CMainFrame() = default;
 
 int CMainFrame::OnCreate() {
@@ -99,6 +100,7 @@ int CMainFrame::OnCreate() {
   int width1 = 0;
   statusBar_.GetPaneInfo(1, id1, style1, width1);
   statusBar_.SetPaneInfo(1, id1, style1, width * 4);
+  if (dockExplorer_ && !CreateDockExplorer(*this, *dockExplorer_)) return -1;
   SetUpToolbars();
   g_activeditor = 25381;
   // The docking and toolbar layout of the last run.

@@ -21,6 +21,8 @@ namespace pm::shell {
 class FrameMenus;
 }
 
+class CDockExplorer;
+
 class CMainFrame : public CMDIFrameWnd {
  public:
   CMainFrame();
@@ -43,6 +45,8 @@ class CMainFrame : public CMDIFrameWnd {
   const std::string& StatusText() const { return statusText_; }
   const std::string& UserText() const { return userText_; }
   CStatusBar& StatusBar() { return statusBar_; }
+  // The docking model explorer (null only when it could not be made).
+  CDockExplorer* GetDockExplorer() const { return dockExplorer_.get(); }
 
   BOOL m_bRepositoryAvailable = TRUE;
   BOOL m_bSynchronizerPresent = FALSE;
@@ -171,6 +175,7 @@ class CMainFrame : public CMDIFrameWnd {
   std::map<UINT, std::unique_ptr<CToolBar>> toolbars_;
   UINT currentTool_ = 25900;
   std::unique_ptr<pm::shell::FrameMenus> menus_;
+  std::unique_ptr<CDockExplorer> dockExplorer_;
 };
 
 // The frame's private end-session message to its MDI children.

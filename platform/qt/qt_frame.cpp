@@ -482,7 +482,24 @@ void CDockingBar::SetContent(CWnd* content) {
 }
 
 void CDockingBar::EnableDocking(DWORD sides) {
-  if (dock_ != nullptr) dock_->setAllowedAreas(DockAreas(sides));
+  sides_ = sides;
+  ApplyDockingSides();
+}
+
+void CDockingBar::ApplyDockingSides() {
+  if (dock_ == nullptr) return;
+  const DWORD frameSides = frame_ != nullptr ? frame_->GetDockingSides() : 0;
+  dock_->setAllowedAreas(DockAreas(frameSides != 0 ? sides_ & frameSides : sides_));
+}
+
+void CDockingBar::SetDockedWidth(int width) {
+  QMainWindow* mw = frame_ ? frame_->MainWindow() : nullptr;
+  if (dock_ == nullptr || mw == nullptr || width <= 0) return;
+  mw->resizeDocks({dock_}, {width}, Qt::Horizontal);
+}
+
+void CDockingBar::OnClose() {
+  if (dock_ != nullptr) dock_->hide();
 }
 
 // --- CFrameWnd -----------------------------------------------------------------
@@ -736,7 +753,7 @@ void CFrameWnd::EnableDocking(DWORD sides) {
   QMainWindow* mw = MainWindow();
   if (mw == nullptr) return;
   for (CControlBar* bar : bars_) {
-    if (auto* dock = dynamic_cast<CDockingBar*>(bar)) dock->EnableDocking(sides);
+    if (auto* dock = dynamic_cast<CDockingBar*>(bar)) dock->ApplyDockingSides();
   }
 }
 
