@@ -1,4 +1,5 @@
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/model_utils.h"
 
 #include <algorithm>
 #include <vector>
@@ -380,7 +381,8 @@ void CActivityExplorer::OnItemDoubleClick(int item) {
     GetItemModel(item, &data);
     if (GetItemLevel(item) == 0) {
       g_calls.activateObject(window, 19, static_cast<int>(data));
-    } else if (g_cww != nullptr && get_dab_of_actid(g_cww->dgrs, data) >= 0) {
+    } else if (WorkspaceDiagram(g_cww) != nullptr &&
+               get_dab_of_actid(WorkspaceDiagram(g_cww), data) >= 0) {
       g_calls.activateObject(window, 1, static_cast<int>(data));
     }
   }
@@ -415,7 +417,8 @@ void CActivityExplorer::OnItemRightClick(int item, POINT pt) {
   if (model == nullptr || actid < 0) return;
   OpenItem(item);
   m_nCurrentItem = item;
-  g_editidx = g_cww != nullptr ? get_dab_of_actid(g_cww->dgrs, actid) : -1;
+  const sDiagr* current = WorkspaceDiagram(g_cww);
+  g_editidx = current != nullptr ? get_dab_of_actid(current, actid) : -1;
   g_edittype = 0;
   if (g_calls.unhiliteDabs) g_calls.unhiliteDabs();
   g_fromrbut = 2;
@@ -444,8 +447,9 @@ void CActivityExplorer::OnItemRightClick(int item, POINT pt) {
   }
   popup->EnableMenuItem(kDecomposeCommand,
                         tc_get_dgr_of_actid(model, actid) < 0 ? MF_ENABLED : MF_GRAYED);
-  const bool insertable = level >= 2 || (level == 1 && g_cww != nullptr && g_cww->dgrs != nullptr &&
-                                         g_cww->dgrs->meth == kMethIdef3);
+  const sDiagr* windowDiagram = WorkspaceDiagram(g_cww);
+  const bool insertable =
+      level >= 2 || (level == 1 && windowDiagram != nullptr && windowDiagram->meth == kMethIdef3);
   popup->EnableMenuItem(kInsertBefore, insertable ? MF_ENABLED : MF_GRAYED);
   popup->EnableMenuItem(kInsertAfter, insertable ? MF_ENABLED : MF_GRAYED);
   POINT screen = pt;

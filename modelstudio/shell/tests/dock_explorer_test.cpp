@@ -222,7 +222,7 @@ struct Window {
   _sCww cww{};
   void Show(sModel* m, int index) {
     cww.model = m;
-    cww.dgrs = &m->dgrs[index];
+    cww.dgrs = m->dgrs;
     cww.page = m->dgrs[index].page;
     cww.dgrid = index;
     g_cww = &cww;

@@ -349,7 +349,7 @@ TEST_F(ExplorerTest, RebuildKeepsModelListOrderAndSelectsTheCurrentWindowsDiagra
   _sCww ww{};
   ww.model = a;
   ww.dgrid = d2;
-  ww.dgrs = &a->dgrs[d2];
+  ww.dgrs = a->dgrs;
   gp_cww = g_cww = &ww;
   gp_cm = a;
   tree.EnableTips(FALSE);
@@ -654,7 +654,7 @@ TEST_F(ExplorerTest, ContextMenuGreysByLevelAndDecompositionAndDropsUowWhenOff) 
   _sCww ww{};
   ww.model = m;
   ww.dgrid = d1;
-  ww.dgrs = &m->dgrs[d1];
+  ww.dgrs = m->dgrs;
   g_cww = gp_cww = &ww;
   struct Seen {
     bool shown = false;
@@ -807,7 +807,7 @@ TEST_F(OpenTest, ClickingTheSelectedItemEditsOnlyWhenItsDiagramIsTheCurrentWindo
   _sCww ww{};
   ww.model = m;
   ww.dgrid = d2;
-  ww.dgrs = &m->dgrs[d2];
+  ww.dgrs = m->dgrs;
   g_cww = gp_cww = &ww;
   tree.OnSelectedItemClick(2);  // Cut stands on d1
   EXPECT_FALSE(CExplorerTree::LabelEditActive());
@@ -816,7 +816,7 @@ TEST_F(OpenTest, ClickingTheSelectedItemEditsOnlyWhenItsDiagramIsTheCurrentWindo
   tree.OnSelectedItemClick(0);  // a click while editing commits
   EXPECT_FALSE(CExplorerTree::LabelEditActive());
   ww.dgrid = d1;
-  ww.dgrs = &m->dgrs[d1];
+  ww.dgrs = m->dgrs;
   tree.OnSelectedItemClick(2);
   EXPECT_TRUE(CExplorerTree::LabelEditActive());
   EXPECT_EQ(tree.EditedItem(), 2);
@@ -833,7 +833,7 @@ TEST_F(OpenTest, DoubleClickOpensThePropertiesOnlyOfABoxOfTheActiveWindowsDiagra
   _sCww ww{};
   ww.model = m;
   ww.dgrid = d1;
-  ww.dgrs = &m->dgrs[d1];
+  ww.dgrs = m->dgrs;
   g_cww = gp_cww = &ww;
   CActivityExplorer tree;
   tree.AddModel(m, TRUE);
