@@ -19,6 +19,7 @@
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/core/synchronizer.h"
 #include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "platform/com/activation.h"
@@ -188,7 +189,8 @@ BOOL CArdel2App::InitInstance() {
   set_global_status_strings(&m_statusStrings);
   g_pStatusObject = &m_statusStrings;
   Step(12);
-  Step(13);  // the recent-file list (8 entries) lives with the main frame's file commands
+  LoadStdProfileSettings(8);
+  Step(13);
   Step(14);  // the tree and combo controls are the window layer's own: nothing to load
   // 15-16.
   CSplashWnd::AllowSplash(true);
@@ -220,6 +222,7 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::SetFrameCommandHandler(25203, [](UINT) { pm::shell::OnFileSave(); });
   pm::shell::SetFrameCommandHandler(25204, [](UINT) { pm::shell::OnFileSaveAs(); });
   pm::shell::SetFrameCommandHandler(25205, [](UINT) { pm::shell::OnFileSaveAll(); });
+  pm::shell::InstallFileCommands();
   pm::procdata::SetFrameDCSource({[] {
                                     CWnd* main = AfxGetMainWnd();
                                     return main ? main->GetDC() : nullptr;
@@ -383,12 +386,7 @@ BOOL CArdel2App::ReadInstallValue(std::string& value, LPCSTR name, LPCSTR keyPat
   return pm::shell::ReadInstallValue(value, name, keyPath);
 }
 
-BOOL CArdel2App::OpenRecentFile(UINT id) {
-  (void)id;
-  // The recent-file list comes with the main frame's file commands; the
-  // entry's file is opened as a new model through the model file seam.
-  return TRUE;
-}
+BOOL CArdel2App::OpenRecentFile(UINT id) { return pm::shell::OpenRecentFileCommand(*this, id); }
 
 HBITMAP CArdel2App::RepositoryMapIcon(int type) const {
   return type == -1 ? m_bmpRepositoryMapIcon : nullptr;

@@ -17,6 +17,7 @@ std::map<UINT, FrameCommandHandler>& Handlers() {
   return handlers;
 }
 DrawingQueries g_drawing;
+BOOL g_answer = TRUE;
 
 const sModel* WindowModel() { return g_cww != nullptr ? g_cww->model : nullptr; }
 }  // namespace
@@ -126,11 +127,19 @@ FrameCommandHandler GetFrameCommandHandler(UINT id) {
   return it == Handlers().end() ? nullptr : it->second;
 }
 
+void SetFrameCommandAnswer(BOOL answer) { g_answer = answer; }
+BOOL TakeFrameCommandAnswer() {
+  const BOOL answer = g_answer;
+  g_answer = TRUE;
+  return answer;
+}
+
 void SetDrawingQueries(const DrawingQueries& queries) { g_drawing = queries; }
 
 void ResetFrameCommands() {
   Handlers().clear();
   g_drawing = {};
+  g_answer = TRUE;
 }
 
 }  // namespace pm::shell

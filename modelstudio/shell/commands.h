@@ -58,6 +58,10 @@ bool CommandUpdateEnables(CommandUpdate rule);
 using FrameCommandHandler = void (*)(UINT id);
 FrameCommandHandler SetFrameCommandHandler(UINT id, FrameCommandHandler handler);
 FrameCommandHandler GetFrameCommandHandler(UINT id);
+// What the command answers its sender: TRUE unless the handler that ran
+// said FALSE (a model the model object API asked for was not opened).
+void SetFrameCommandAnswer(BOOL answer);
+BOOL TakeFrameCommandAnswer();
 
 // What the diagram drawing tells the Edit updates. Each null means no (0).
 struct DrawingQueries {

@@ -8,6 +8,7 @@
 
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/toolbars.h"
 #include "base/basicutil/status_strings.h"
@@ -23,8 +24,8 @@
 
 namespace pm::shell {
 namespace {
-void NoNewModel(CMainFrame*) {}
-NewModelCommand g_newModel = NoNewModel;
+// File New runs the start-up dialog (file_commands_ui.h).
+NewModelCommand g_newModel = OnFileNew;
 FrameKeyState g_keyState;
 DiagramZoomCalls g_zoomCalls;
 MethodTreeCall g_methodTree = nullptr;
@@ -43,7 +44,7 @@ const sDiagr* CurrentDiagram() { return g_cww != nullptr ? g_cww->dgrs : nullptr
 
 NewModelCommand SetNewModelCommand(NewModelCommand command) {
   NewModelCommand old = g_newModel;
-  g_newModel = command ? command : NoNewModel;
+  g_newModel = command ? command : OnFileNew;
   return old;
 }
 void SetFrameKeyState(const FrameKeyState& state) { g_keyState = state; }
@@ -51,7 +52,7 @@ void SetDiagramZoomCalls(const DiagramZoomCalls& calls) { g_zoomCalls = calls; }
 void SetMethodTreeCall(MethodTreeCall call) { g_methodTree = call; }
 void SetCancelEditCall(CancelEditCall call) { g_cancelEdit = call; }
 void ResetMainFrameSeams() {
-  g_newModel = NoNewModel;
+  g_newModel = OnFileNew;
   g_keyState = {};
   g_zoomCalls = {};
   g_methodTree = nullptr;
@@ -307,6 +308,7 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
     if (command->helpId != 0) g_helpid = command->helpId;
     handler(id);
     if (command->helpId != 0) g_helpid = 1;
+    return TakeFrameCommandAnswer();
   }
   return TRUE;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QMdiArea>
 #include <QPixmap>
@@ -28,6 +29,7 @@
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/shell/toolbars.h"
 #include "platform/core/services.h"
+#include "platform/qt/qt_commondlg.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
@@ -128,6 +130,8 @@ class FrameTest : public ::testing::Test {
     ResetMainFrameSeams();
     pm::metaregistry::ResetMetaRegistry();
     CSplashWnd::Reset();
+    // The start-up offers File New's dialog; tests that do not answer it cancel it.
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
     app_.InitApplication();
     boxes_.emplace();
     help_.emplace();
@@ -142,6 +146,7 @@ class FrameTest : public ::testing::Test {
       QApplication::processEvents();
     }
     app_.ExitInstance();
+    pm::platform::ui::ResetCommonDialogs();
     ResetMainFrameSeams();
     CSplashWnd::Reset();
     pm::procdata::ResetHooks();
