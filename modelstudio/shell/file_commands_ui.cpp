@@ -184,6 +184,8 @@ void InstallFileCommands() {
   SetFrameCommandHandler(kFileOpen, OnFileOpen);
   SetFrameCommandHandler(27000, OnModelApiOpen);
   SetFrameCommandHandler(27001, OnModelApiCreate);
+  SetFrameCommandHandler(25226, [](UINT) { OnFileExportDictionary(); });
+  SetFrameCommandHandler(25227, [](UINT) { OnFileImportDictionary(); });
 
   ModelUtilCalls utils = CurrentModelUtilCalls();
   utils.saveAsDialog = [](sModel* model) { return save_model_as_dialog(model, 0); };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/basicutil/string_functions.h"
+#include "modelstudio/shell/core/help_routing.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
@@ -13,11 +14,13 @@
 #include "procdata/core/model.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/startup.h"
+#include "procdata/core/udp.h"
 
 namespace pm::shell {
 namespace {
 
 ModelFileWriters g_writers;
+DictionaryTextCalls g_dictionaryText;
 
 size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
 
@@ -136,6 +139,27 @@ bool OpenRecentModelFile(const std::string& path) {
   return CurrentStartupOpeners().openModel(path);
 }
 
-void ResetModelFiles() { g_writers = {}; }
+void SetDictionaryTextCalls(const DictionaryTextCalls& calls) { g_dictionaryText = calls; }
+
+void OnFileExportDictionary() {
+  if (!gp_cm || chk_udfs_for_null_lists(gp_cm)) return;
+  g_helpid = 536;
+  SetTextExportRunning(true);
+  if (g_dictionaryText.exportDictionary) g_dictionaryText.exportDictionary(-1);
+  SetTextExportRunning(false);
+  g_helpid = 1;
+}
+
+void OnFileImportDictionary() {
+  g_helpid = 532;
+  SetTextExportRunning(false);
+  if (g_dictionaryText.importDictionary) g_dictionaryText.importDictionary(-1);
+  g_helpid = 1;
+}
+
+void ResetModelFiles() {
+  g_writers = {};
+  g_dictionaryText = {};
+}
 
 }  // namespace pm::shell

@@ -70,6 +70,20 @@ void SetModelFileWriters(const ModelFileWriters& writers);
 // a new model; answers whether it was opened.
 bool OpenRecentModelFile(const std::string& path);
 
+// The delimited-text dictionary wizard (a direct import utility over a
+// commit storage made with -1), run with the kind -1 so that the wizard
+// asks for it. Default: none, nothing runs.
+struct DictionaryTextCalls {
+  void (*exportDictionary)(int kind) = nullptr;
+  void (*importDictionary)(int kind) = nullptr;
+};
+void SetDictionaryTextCalls(const DictionaryTextCalls& calls);
+// File Export Dictionary (25226): needs a current model whose UDP lists
+// pass the check; help 536 with the text-export flag set while it runs.
+void OnFileExportDictionary();
+// File Import Dictionary (25227): help 532, the text-export flag clear.
+void OnFileImportDictionary();
+
 void ResetModelFiles();
 
 }  // namespace pm::shell

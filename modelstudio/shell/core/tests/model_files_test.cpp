@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modelstudio/shell/core/dictionary_merge.h"
+#include "modelstudio/shell/core/help_routing.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/core/startup_args.h"
@@ -227,6 +228,39 @@ TEST_F(ModelFilesTest, RecentFileAlreadyOpenAsksAndNoOpensNothing) {
   EXPECT_FALSE(OpenRecentModelFile(path));
   EXPECT_EQ(Count(), 1);
   EXPECT_FALSE(OpenRecentModelFile(""));
+}
+
+DWORD g_helpSeen = 0;
+DWORD g_routedSeen = 0;
+int g_kindSeen = 0;
+
+TEST_F(ModelFilesTest, DictionaryTextCommandsRunTheWizardUnderTheirHelpContexts) {
+  ResetHelpRouting();
+  DictionaryTextCalls c;
+  c.exportDictionary = [](int kind) {
+    g_kindSeen = kind;
+    g_helpSeen = g_helpid;
+    g_routedSeen = RouteHelp(532, 1).context;
+  };
+  c.importDictionary = c.exportDictionary;
+  SetDictionaryTextCalls(c);
+  g_kindSeen = 0;
+  OnFileExportDictionary();
+  EXPECT_EQ(g_kindSeen, 0) << "no model: nothing runs";
+  g_extype = 0;
+  CreateNewModel("Text");
+  OnFileExportDictionary();
+  EXPECT_EQ(g_kindSeen, -1) << "the wizard asks for the kind";
+  EXPECT_EQ(g_helpSeen, 536u);
+  EXPECT_EQ(g_routedSeen, 536u) << "the text-export flag is set while it runs";
+  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(RouteHelp(532, 1).context, 532u) << "and cleared afterwards";
+  g_kindSeen = 0;
+  OnFileImportDictionary();
+  EXPECT_EQ(g_kindSeen, -1);
+  EXPECT_EQ(g_helpSeen, 532u);
+  EXPECT_EQ(g_routedSeen, 532u);
+  EXPECT_EQ(g_helpid, 1u);
 }
 
 // --- Dictionary merge ---
