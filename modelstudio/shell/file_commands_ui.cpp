@@ -57,8 +57,8 @@ void AfterApiRequest() {
 int open_model_dialog() {
   const std::string filter = LoadMsgStr(pm::shell::kModelFileFilter);
   CXVBaseFileDialog dialog(TRUE, TRUE, "XV1", nullptr,
-                           OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
-                           filter.c_str(), nullptr);
+                           OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, filter.c_str(),
+                           nullptr);
   dialog.m_ofn.initialDir = pm::shell::ModelFolderSetting();
   dialog.m_ofn.filterIndex = 1;
   if (RunWithHelp(dialog, pm::shell::kOpenDialogHelp) != IDOK) return 1;

@@ -42,8 +42,7 @@ void StoreMergeOptions(sModel* target, const DictionaryMergeOptions& options) {
   SetBit(target->mflags, kModelNoExternalMerge, options.renameExternals);
 }
 
-bool MergeModelDictionaries(sModel* target, sModel* source,
-                            const DictionaryMergeOptions& options) {
+bool MergeModelDictionaries(sModel* target, sModel* source, const DictionaryMergeOptions& options) {
   if (!target || !source) return false;
   const int savedMrgdicts = g_mrgdicts;
   g_mrgdicts = 1;
@@ -53,7 +52,8 @@ bool MergeModelDictionaries(sModel* target, sModel* source,
   bool merged = false;
   if (HoldsDataModelObjects(target)) {
     EntityMergeMaps maps;
-    const int matched = g_calls.buildEntityMaps ? g_calls.buildEntityMaps(target, source, &maps) : 0;
+    const int matched =
+        g_calls.buildEntityMaps ? g_calls.buildEntityMaps(target, source, &maps) : 0;
     bool go = true;
     if (!matched && target->nextrecs == 0 && source->nextrecs == 0)
       go = AfxMessageBox(LoadMsgStr(10325), MB_YESNO | MB_ICONQUESTION) == IDYES;

@@ -50,7 +50,6 @@ void StoreMergeOptions(sModel* target, const DictionaryMergeOptions& options);
 // When the target holds entities or attributes, the entity maps decide the
 // data usage; when they cannot be built and neither model links a data
 // model, question 10325 may decline the merge. Answers whether it merged.
-bool MergeModelDictionaries(sModel* target, sModel* source,
-                            const DictionaryMergeOptions& options);
+bool MergeModelDictionaries(sModel* target, sModel* source, const DictionaryMergeOptions& options);
 
 }  // namespace pm::shell

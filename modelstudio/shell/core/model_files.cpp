@@ -125,7 +125,7 @@ int SaveModelAsChosen(sModel* model, const std::string& path) {
       // A failed write was reported by the writer; the caller must know it
       // did not save (Save All asks again, the page mark is cleared).
       return pm::procdata::SaveModelFile(model, path.c_str(), pm::procdata::kSaveOrdinary, 1) ? 1
-                                                                                               : 0;
+                                                                                              : 0;
     case FileKind::Other:
       break;
   }

@@ -32,7 +32,8 @@ NewModelCalls g_calls = Defaults();
 
 void SetNewModelCalls(const NewModelCalls& calls) {
   const NewModelCalls d = Defaults();
-  g_calls.openContextWindow = calls.openContextWindow ? calls.openContextWindow : d.openContextWindow;
+  g_calls.openContextWindow =
+      calls.openContextWindow ? calls.openContextWindow : d.openContextWindow;
   g_calls.frameAfterNewModel =
       calls.frameAfterNewModel ? calls.frameAfterNewModel : d.frameAfterNewModel;
   g_calls.explorerShowModel =

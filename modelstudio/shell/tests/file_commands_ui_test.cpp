@@ -155,9 +155,7 @@ class FileCommandsTest : public ::testing::Test {
     if (context >= 0) g_cww = gp_cww = m->dgrs[context].ww;
     return m;
   }
-  const std::vector<pm::platform::MessageBoxRecord>& Boxes() const {
-    return (*boxes_)->Calls();
-  }
+  const std::vector<pm::platform::MessageBoxRecord>& Boxes() const { return (*boxes_)->Calls(); }
   CArdel2App app_;
   std::optional<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> boxes_;
   std::optional<pm::platform::ScopedService<pm::platform::ScriptedHelp>> help_;
@@ -338,7 +336,8 @@ TEST_F(FileCommandsTest, DroppedModelTextAndInterchangeFilesGoTheirWays) {
   EXPECT_STREQ(gp_cm->name, "Dropped");
   EXPECT_STREQ(gp_cm->filename, path.c_str());
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, dir_ + "/notes.txt is not in Ardel file format.\n\nModel is not loaded.");
+  EXPECT_EQ(Boxes()[0].text,
+            dir_ + "/notes.txt is not in Ardel file format.\n\nModel is not loaded.");
   EXPECT_EQ(idl, (std::vector<std::string>{dir_ + "/plan.idl"}));
 }
 
@@ -390,8 +389,7 @@ TEST_F(FileCommandsTest, RecentFileAlreadyOpenAsksAndStillMovesToTheTop) {
   app_.OnCmdMsg(57617, CN_COMMAND, nullptr);
   EXPECT_EQ(Count(), 1);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text,
-            path + "\nThis file is already open, do you want to open it again?");
+  EXPECT_EQ(Boxes()[0].text, path + "\nThis file is already open, do you want to open it again?");
   EXPECT_EQ((*app_.m_pRecentFileList)[0], path);
   (*boxes_)->Answer(IDYES);
   app_.OnCmdMsg(57616, CN_COMMAND, nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modelstudio/shell/core/dictionary_merge.h"
+#include "modelstudio/shell/core/file_commands.h"
 #include "modelstudio/shell/core/help_routing.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/new_model.h"
@@ -103,6 +104,17 @@ TEST_F(ModelFilesTest, NewModelByMethodologyGetsItsNameAndNumberedContextDiagram
     EXPECT_EQ(m->dgrs[context].meth, c.meth);
   }
   EXPECT_EQ(Count(), 4);
+}
+
+TEST_F(ModelFilesTest, UntouchedNewModelIsNotAskedAboutWhileTheProgramCloses) {
+  g_extype = 0;
+  sModel* m = CreateNewModel("Fresh");
+  EXPECT_EQ(m->mflags & kModelChanged, 0u);
+  g_closemodel = 1;
+  OnFileSaveAll();
+  EXPECT_TRUE(boxes_->Calls().empty());
+  EXPECT_EQ(g_closemodel, 1);
+  g_closemodel = 0;
 }
 
 TEST_F(ModelFilesTest, NewModelCallsTheWindowFrameAndExplorerInOrder) {
