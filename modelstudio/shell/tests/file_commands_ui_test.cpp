@@ -8,7 +8,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QTimer>
+#include <QPixmap>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -81,7 +82,6 @@ class FileCommandsTest : public ::testing::Test {
     app_.m_lpCmdLine = "";
     started_ = app_.InitInstance() != FALSE;
     frame_ = app_.MainFrame();
-    ClearQuit();
     pm::platform::ui::SetDialogDriver([this](QDialog& q) {
       seen_.push_back(dynamic_cast<QFileDialog*>(&q) ? "file" : "dialog");
       if (steps_.empty()) {
@@ -118,14 +118,6 @@ class FileCommandsTest : public ::testing::Test {
     pm::procdata::ResetHooks();
     pm::metaregistry::ResetMetaRegistry();
     pm::procdata::ResetProcData();
-  }
-  // The quit that the frame of an earlier test posted when it closed ends
-  // every event loop started after it, so a modal dialog would return at
-  // once; running the application's loop for a moment takes it away.
-  static void ClearQuit() {
-    QApplication::processEvents();
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QApplication::exec();
   }
   void Script(Step step) { steps_.push_back(std::move(step)); }
   // A file dialog step: checks the folder it starts in (when given) and
@@ -176,6 +168,9 @@ TEST_F(FileCommandsTest, FileNewRefusesAnEmptyNameThenCreatesTheIdef3ModelNumber
     ASSERT_NE(d, nullptr);
     helpWhileOpen = g_helpid;
     EXPECT_EQ(d->GetTemplateId(), 201u);
+    // PM_SCREENSHOT_DIR keeps a picture of the dialog.
+    if (const char* dir = std::getenv("PM_SCREENSHOT_DIR"))
+      q.grab().save(QString::fromStdString(std::string(dir) + "/startup_dialog.png"), "PNG");
     d->CheckRadioButton(IDC_STARTUP_IDEF0, IDC_STARTUP_DFD, IDC_STARTUP_IDEF3);
     (*boxes_)->Answer(IDOK);
     Click(d, IDOK);  // no name yet: 14001, the dialog stays
