@@ -15,6 +15,7 @@
 #include "modelstudio/shell/startup_seams.h"
 #include "platform/core/resources.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/ui/dialogs.h"
@@ -158,12 +159,18 @@ void OnModelApiOpen(UINT) {
 }
 
 void OnModelApiCreate(UINT) {
-  if (CMainFrame* frame = Frame()) {
-    frame->CreateNewModel(gs_newdiagname);
-  } else {
-    const std::string name = gs_newdiagname ? gs_newdiagname : "";
+  // The API frees its name text after the call: it is kept out of the way
+  // of the creation, which uses gs_newdiagname for the context diagram,
+  // and handed back unchanged.
+  char* apiName = gs_newdiagname;
+  gs_newdiagname = nullptr;
+  const std::string name = apiName ? apiName : "";
+  if (CMainFrame* frame = Frame())
+    frame->CreateNewModel(name.c_str());
+  else
     CreateNewModel(name.c_str());
-  }
+  farzfree(gs_newdiagname);
+  gs_newdiagname = apiName;
   AfterApiRequest();
 }
 

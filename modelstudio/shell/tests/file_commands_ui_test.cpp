@@ -361,10 +361,11 @@ TEST_F(FileCommandsTest, ModelObjectApiOpensAndCreatesAndAFailedOpenAnswersZero)
   EXPECT_EQ(Count(), 2);
 
   g_extype = 1;
-  gs_newdiagname = pm::procdata::DupText("Api model");
+  char* apiName = pm::procdata::DupText("Api model");
+  gs_newdiagname = apiName;
   EXPECT_EQ(frame_->SendMessage(WM_COMMAND, 27001, 0), 1);
-  farzfree(gs_newdiagname);
-  gs_newdiagname = nullptr;
+  EXPECT_EQ(gs_newdiagname, apiName) << "the API's text comes back for it to free";
+  gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
   ASSERT_EQ(Count(), 3);
   EXPECT_STREQ(gp_cm->name, "Api model");
   EXPECT_EQ(gp_cm->meth, kMethDfd);
