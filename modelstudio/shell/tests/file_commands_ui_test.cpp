@@ -29,6 +29,7 @@
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/core/repository_side.h"
 #include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/merge_dialogs.h"
@@ -295,6 +296,41 @@ TEST_F(FileCommandsTest, SaveAsSaveAndOpenWorkOnRealModelFiles) {
             path + "\nThis file is already open, do you want to open it again?");
   EXPECT_EQ(unexpected_, 0);
   EXPECT_EQ(seen_.size(), 3u);
+}
+
+CMDIChildWnd* g_activated = nullptr;
+
+TEST_F(FileCommandsTest, FileOpenMakesTheActiveChildCurrentAndACancelSelectsThePointer) {
+  ASSERT_NE(frame_, nullptr);
+  sModel* m = NewModel("Active");
+  const std::string path = dir_ + "/active.xv1";
+  ASSERT_EQ(SaveModelAsChosen(m, path), 1);
+  g_cww = gp_cww = nullptr;
+  ASSERT_NE(app_.m_pDictionaryTemplate->OpenDocumentFile(nullptr, XVMetaTypes::Activity, TRUE),
+            nullptr);
+  QApplication::processEvents();
+  ASSERT_NE(frame_->MDIGetActive(), nullptr);
+  g_activated = nullptr;
+  FileOpenCalls calls;
+  calls.activateChild = [](CMDIChildWnd* child) { g_activated = child; };
+  SetFileOpenCalls(calls);
+  frame_->SelectTool(25901);
+  g_seltyp = 3;
+  g_cutpaste = 5;
+  Script([](QDialog& q) { q.reject(); });
+  frame_->SendMessage(WM_COMMAND, 25201, 0);
+  EXPECT_EQ(g_cutpaste, -1);
+  EXPECT_EQ(g_activated, frame_->MDIGetActive()) << "a cancel counts as handled";
+  EXPECT_EQ(g_seltyp, -1);
+
+  g_activated = nullptr;
+  Script(ChooseFile("active.xv1"));
+  (*boxes_)->Answer(IDYES);
+  frame_->SendMessage(WM_COMMAND, 25201, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(Count(), 2);
+  EXPECT_EQ(g_activated, nullptr) << "nothing opened into a diagram window";
+  EXPECT_EQ(frame_->GetCurrentTool(), 25900u);
 }
 
 TEST_F(FileCommandsTest, SaveAllAsksAgainAfterTheSaveAsDialogIsCancelled) {
