@@ -1,4 +1,5 @@
 #include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/frame_menus.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 
 #include "base/basicutil/string_functions.h"
 #include "base/metaregistry/metadata.h"
+#include "modelstudio/shell/activity_browser.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/file_commands.h"
 #include "modelstudio/shell/core/help_routing.h"
@@ -20,6 +22,7 @@
 #include "modelstudio/shell/core/synchronizer.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/file_commands_ui.h"
+#include "modelstudio/shell/preferences_dialog.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "platform/com/activation.h"
@@ -222,6 +225,9 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::SetFrameCommandHandler(25203, [](UINT) { pm::shell::OnFileSave(); });
   pm::shell::SetFrameCommandHandler(25204, [](UINT) { pm::shell::OnFileSaveAs(); });
   pm::shell::SetFrameCommandHandler(25205, [](UINT) { pm::shell::OnFileSaveAll(); });
+  pm::shell::InstallActivityBrowser();
+  pm::shell::InstallFrameMenuCommands();
+  pm::shell::InstallPreferences();
   pm::shell::InstallFileCommands();
   pm::procdata::SetFrameDCSource({[] {
                                     CWnd* main = AfxGetMainWnd();

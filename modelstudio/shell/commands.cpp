@@ -16,6 +16,10 @@ std::map<UINT, FrameCommandHandler>& Handlers() {
   static std::map<UINT, FrameCommandHandler> handlers;
   return handlers;
 }
+std::map<UINT, FrameUpdateHandler>& UpdateHandlers() {
+  static std::map<UINT, FrameUpdateHandler> handlers;
+  return handlers;
+}
 DrawingQueries g_drawing;
 BOOL g_answer = TRUE;
 
@@ -73,6 +77,17 @@ const std::vector<FrameCommand>& FrameCommands() {
       {25376, 25376, N::WindowModel, U::WithWindow, 392, true},
       {25377, 25377, N::Nothing, U::None, 393, true},
       {25379, 25379, N::Window, U::None, 568, true},
+      // Repository, add-ins, default fonts and arrow types, diagram
+      // navigation: the handlers check what they need themselves.
+      {25240, 25253, N::Nothing, U::None, 0, true},
+      {25800, 25899, N::Nothing, U::None, 0, true},
+      {25422, 25432, N::Nothing, U::None, 0, true},
+      {25368, 25368, N::Nothing, U::None, 0, true},
+      {25933, 25937, N::Nothing, U::None, 0, true},
+      {25911, 25911, N::Nothing, U::None, 0, true},
+      {25913, 25914, N::Nothing, U::None, 0, true},
+      {25341, 25341, N::Nothing, U::None, 0, true},
+      {25344, 25344, N::Nothing, U::None, 0, true},
   };
   return table;
 }
@@ -134,10 +149,26 @@ BOOL TakeFrameCommandAnswer() {
   return answer;
 }
 
+FrameUpdateHandler SetFrameUpdateHandler(UINT id, FrameUpdateHandler handler) {
+  FrameUpdateHandler old = GetFrameUpdateHandler(id);
+  if (handler != nullptr) {
+    UpdateHandlers()[id] = handler;
+  } else {
+    UpdateHandlers().erase(id);
+  }
+  return old;
+}
+
+FrameUpdateHandler GetFrameUpdateHandler(UINT id) {
+  auto it = UpdateHandlers().find(id);
+  return it == UpdateHandlers().end() ? nullptr : it->second;
+}
+
 void SetDrawingQueries(const DrawingQueries& queries) { g_drawing = queries; }
 
 void ResetFrameCommands() {
   Handlers().clear();
+  UpdateHandlers().clear();
   g_drawing = {};
   g_answer = TRUE;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/wintypes.h"
 
 struct sModel;
+class CCmdUI;
 
 namespace pm::shell {
 
@@ -62,6 +63,12 @@ FrameCommandHandler GetFrameCommandHandler(UINT id);
 // said FALSE (a model the model object API asked for was not opened).
 void SetFrameCommandAnswer(BOOL answer);
 BOOL TakeFrameCommandAnswer();
+
+// The update of a command whose rule is none of the table's: it sets the
+// element itself (enable, check, menu items). Answers the one it replaces.
+using FrameUpdateHandler = void (*)(CCmdUI* ui);
+FrameUpdateHandler SetFrameUpdateHandler(UINT id, FrameUpdateHandler handler);
+FrameUpdateHandler GetFrameUpdateHandler(UINT id);
 
 // What the diagram drawing tells the Edit updates. Each null means no (0).
 struct DrawingQueries {

@@ -10,6 +10,7 @@
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/frame_menus.h"
 #include "modelstudio/shell/toolbars.h"
 #include "base/basicutil/status_strings.h"
 #include "procdata/core/message_strings.h"
@@ -90,6 +91,7 @@ int CMainFrame::OnCreate() {
 void CMainFrame::SetUpToolbars() {
   LoadToolBarImages(25101);
   LoadToolBarImages(25103);
+  LoadContextMenus();
   EnableDocking(CBRS_ALIGN_ANY);
   static const char* const kTitles[] = {"Ardel Toolbox", "Standard", "Quillon", "Dictionary"};
   int n = 0;
@@ -152,11 +154,15 @@ void CMainFrame::ShowArrowTypeButton(BYTE arrowType) {
   RecalcLayout();
 }
 
-void CMainFrame::SelectTool(UINT id) {
+void CMainFrame::CancelPendingEdit() {
   if (g_cww != nullptr && MDIGetActive() != nullptr) {
     if (g_digcnt > 0) g_digcnt = 0;
     if (g_cancelEdit != nullptr) g_cancelEdit();
   }
+}
+
+void CMainFrame::SelectTool(UINT id) {
+  CancelPendingEdit();
   currentTool_ = ToolOf(id);
   g_seltyp = -1;
   SetFocus();
@@ -294,6 +300,10 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
   const FrameCommand* command = FindFrameCommand(id);
   if (command == nullptr) return FALSE;
   if (code == CN_UPDATE_COMMAND_UI) {
+    if (FrameUpdateHandler update = GetFrameUpdateHandler(id); update != nullptr && ui != nullptr) {
+      update(ui);
+      return TRUE;
+    }
     if (ui == nullptr || (!command->handled && command->update == CommandUpdate::None)) {
       return FALSE;
     }
@@ -451,6 +461,8 @@ const pm::platform::ui::MessageMap* CMainFrame::GetMessageMap() const {
           OnCommandEntry(25216, &CMainFrame::OnExportSimulator),
           OnCommandEntry(25735, &CMainFrame::OnDebugDumps),
           OnCommandEntry(59393, &CMainFrame::OnViewStatusBar),
+          OnMessageEntry(WM_MEASUREITEM, &CMainFrame::OnMeasureItem),
+          OnMessageEntry(WM_DRAWITEM, &CMainFrame::OnDrawItem),
           OnUpdateEntry(59393, &CMainFrame::OnUpdateViewStatusBar),
       }};
   return &map;

@@ -6,8 +6,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/qt/qt_frame.h"
+
+class CMenu;
+class CModelDisplayer;
+struct VCAddinItem;
+namespace pm::shell {
+class FrameMenus;
+}
 
 class CMainFrame : public CMDIFrameWnd {
  public:
@@ -52,6 +60,39 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
   // The settings are saved whenever the main frame closes.
   void OnClose() override;
+  // Ends a drawing in progress in the current diagram window (a partial
+  // arrow, the edit, the selection highlight).
+  void CancelPendingEdit();
+
+  // Context menus, add-in menu, repository, default arrow types and diagram
+  // navigation (frame_menus.cpp). The show operations track their menu for
+  // the owner window and answer the track result.
+  void LoadContextMenus();
+  CMenu* GetContextMenu(UINT resourceId) const;  // the first sub-menu of the resource
+  BOOL ShowActivityMenu(int kind, BOOL merge, int x, int y, CWnd* owner);
+  BOOL ShowCallArrowMenu(int kind, BOOL merge, int x, int y, CWnd* owner);
+  BOOL ShowExternalMenu(int kind, int x, int y, CWnd* owner);
+  BOOL ShowDataStoreMenu(int kind, int x, int y, CWnd* owner);
+  BOOL ShowJunctionMenu(int kind, int x, int y, CWnd* owner);
+  BOOL ShowArrowMenu(int kind, int x, int y, CWnd* owner);
+  BOOL ShowReducedActivityMenu(int x, int y, CWnd* owner);
+  BOOL ShowOrgBoxMenu(int x, int y, CWnd* owner);
+  // 25126-25129, 25121, 25125: shown as they are.
+  BOOL ShowPlainMenu(UINT resourceId, int x, int y, CWnd* owner);
+  void RunAddInManager(UINT command);
+  void RebuildAddInMenu(CCmdUI* ui);
+  std::vector<VCAddinItem>& AddInItems();
+  int OpenStoredModel(const std::string& library, const std::string& model);
+  CModelDisplayer* CreateModelDisplayer();
+  void OnArrowType(UINT id);
+  void OnUpdateArrowType(CCmdUI* ui);
+  void OnSiblingDiagram();
+  void OnParentDiagram();
+  BOOL OnChildDiagram(UINT id);
+  void OnAddFeoDiagram();
+  void OnAddScenario();
+  LRESULT OnMeasureItem(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);
 
  protected:
   int OnCreate() override;
@@ -90,6 +131,7 @@ class CMainFrame : public CMDIFrameWnd {
   CStatusBar statusBar_;
   std::map<UINT, std::unique_ptr<CToolBar>> toolbars_;
   UINT currentTool_ = 25900;
+  std::unique_ptr<pm::shell::FrameMenus> menus_;
 };
 
 namespace pm::shell {

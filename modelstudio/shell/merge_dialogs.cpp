@@ -43,10 +43,10 @@ int fill_open_models_list(CDialog& dialog, int listId, const sModel* target) {
 // --- MergeModelDictionariesDlg ---
 
 MergeModelDictionariesDlg::MergeModelDictionariesDlg(CWnd* parent, sModel* target)
-    : CXVDBaseDialog(388, parent), m_pTarget(target) {}
+    : CXVBaseDialog(388, parent), m_pTarget(target) {}
 
 BOOL MergeModelDictionariesDlg::OnInitDialog() {
-  const BOOL result = CXVDBaseDialog::OnInitDialog();
+  const BOOL result = CXVBaseDialog::OnInitDialog();
   if (!gp_modelhead || !m_pTarget) {
     AfxMessageBox(LoadMsgStr(10260), MB_ICONEXCLAMATION);
     EndDialog(IDCANCEL);
@@ -86,12 +86,12 @@ void MergeModelDictionariesDlg::OnOK() {
 // --- XVXTargetDlg ---
 
 XVXTargetDlg::XVXTargetDlg(int* index, CWnd* parent, sModel* model)
-    : CXVDBaseDialog(458, parent), m_pIndex(index), m_pModel(model) {
+    : CXVBaseDialog(458, parent), m_pIndex(index), m_pModel(model) {
   if (m_pIndex) *m_pIndex = -1;
 }
 
 BOOL XVXTargetDlg::OnInitDialog() {
-  const BOOL result = CXVDBaseDialog::OnInitDialog();
+  const BOOL result = CXVBaseDialog::OnInitDialog();
   CListBox* list = ListOf(*this, IDC_XVX_TARGETS);
   int added = 0;
   for (int i = 0; list && m_pModel && m_pModel->extrecs && i < m_pModel->nextrecs; ++i) {

@@ -3,7 +3,7 @@
 // model's dictionaries into a target model (template 388) and the choice of
 // the data model an exchange export is written for (template 458).
 #include "modelstudio/shell/core/dictionary_merge.h"
-#include "procdata/ui/dialogs.h"
+#include "modelstudio/shell/xv_base_dialog.h"
 
 struct sModel;
 
@@ -22,7 +22,7 @@ namespace pm::shell {
 int fill_open_models_list(CDialog& dialog, int listId, const sModel* target);
 }  // namespace pm::shell
 
-class MergeModelDictionariesDlg : public CXVDBaseDialog {
+class MergeModelDictionariesDlg : public CXVBaseDialog {
  public:
   MergeModelDictionariesDlg(CWnd* parent, sModel* target);
 
@@ -33,7 +33,7 @@ class MergeModelDictionariesDlg : public CXVDBaseDialog {
   sModel* m_pTarget;
 };
 
-class XVXTargetDlg : public CXVDBaseDialog {
+class XVXTargetDlg : public CXVBaseDialog {
  public:
   // Sets *index to -1; after DoModal it holds the chosen entry of the
   // model's data model list, or -1.

@@ -19,12 +19,12 @@ void CheckItem(CDialog& dialog, int id, bool on) { dialog.CheckDlgButton(id, on 
 
 // --- CStartupDialog ---
 
-CStartupDialog::CStartupDialog(CWnd* parent) : CXVDBaseDialog(201, parent) {
+CStartupDialog::CStartupDialog(CWnd* parent) : CXVBaseDialog(201, parent) {
   if (CArdel2App* app = ArdelApp()) m_bShowStartup = app->m_bShowStartup ? 1 : 0;
 }
 
 void CStartupDialog::DoDataExchange(CDataExchange* dx) {
-  CXVDBaseDialog::DoDataExchange(dx);
+  CXVBaseDialog::DoDataExchange(dx);
   DDX_Radio(dx, IDC_STARTUP_CREATE, m_nAction);
   DDX_Text(dx, IDC_STARTUP_NAME, m_strName);
   DDX_Radio(dx, IDC_STARTUP_IDEF0, m_nKind);
@@ -32,7 +32,7 @@ void CStartupDialog::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CStartupDialog::OnInitDialog() {
-  CXVDBaseDialog::OnInitDialog();
+  CXVBaseDialog::OnInitDialog();
   OnActionClicked();
   GotoDlgCtrl(GetDlgItem(IDC_STARTUP_NAME));
   CArdel2App* app = ArdelApp();
@@ -86,7 +86,7 @@ void CStartupDialog::OnCancel() {
 const pm::platform::ui::MessageMap* CStartupDialog::GetMessageMap() const {
   using namespace pm::platform::ui;
   static const MessageMap map{
-      CXVDBaseDialog::GetMessageMap(),
+      CXVBaseDialog::GetMessageMap(),
       {
           OnControlEntry(IDC_STARTUP_CREATE, BN_CLICKED, &CStartupDialog::OnActionClicked),
           OnControlEntry(IDC_STARTUP_OPEN, BN_CLICKED, &CStartupDialog::OnActionClicked),
@@ -98,12 +98,12 @@ const pm::platform::ui::MessageMap* CStartupDialog::GetMessageMap() const {
 // --- CSplitOptions ---
 
 CSplitOptions::CSplitOptions(const char* name, BOOL askName, CWnd* parent)
-    : CXVDBaseDialog(462, parent), m_bAskName(askName) {
+    : CXVBaseDialog(462, parent), m_bAskName(askName) {
   if (!askName && name) m_strName = name;
 }
 
 BOOL CSplitOptions::OnInitDialog() {
-  const BOOL result = CXVDBaseDialog::OnInitDialog();
+  const BOOL result = CXVBaseDialog::OnInitDialog();
   SetDlgItemText(IDC_SPLIT_NAME, m_strName.c_str());
   if (!m_bAskName) EnableItem(*this, IDC_SPLIT_NAME, FALSE);
   if (gp_cm && (gp_cm->mflags & kModelMergeControl)) {
@@ -148,7 +148,7 @@ void CSplitOptions::OnOK() {
 const pm::platform::ui::MessageMap* CSplitOptions::GetMessageMap() const {
   using namespace pm::platform::ui;
   static const MessageMap map{
-      CXVDBaseDialog::GetMessageMap(),
+      CXVBaseDialog::GetMessageMap(),
       {OnControlEntry(IDC_SPLIT_MERGE_OPTION, BN_CLICKED, &CSplitOptions::OnMergeOptionClicked)}};
   return &map;
 }

@@ -5,7 +5,7 @@
 // of a model is split off into a new model.
 #include <string>
 
-#include "procdata/ui/dialogs.h"
+#include "modelstudio/shell/xv_base_dialog.h"
 
 struct sModel;
 
@@ -26,7 +26,7 @@ inline constexpr int IDC_SPLIT_MERGE_OPTION = 46201;
 inline constexpr int IDC_SPLIT_NAME = 46202;
 inline constexpr int IDC_SPLIT_COPY_DICTIONARIES = 41110;
 
-class CStartupDialog : public CXVDBaseDialog {
+class CStartupDialog : public CXVBaseDialog {
  public:
   explicit CStartupDialog(CWnd* parent = nullptr);
 
@@ -51,7 +51,7 @@ class CStartupDialog : public CXVDBaseDialog {
   void StoreShowStartup();
 };
 
-class CSplitOptions : public CXVDBaseDialog {
+class CSplitOptions : public CXVBaseDialog {
  public:
   // When no name is asked for, the given name (if any) is shown in the
   // disabled edit; when one is asked for, the edit starts empty.

@@ -629,6 +629,58 @@ void CListBox::Choose(int index) {
   if (SetCurSel(index) != LB_ERR) Notify(LBN_SELCHANGE);
 }
 
+namespace {
+bool MultipleSelection(DWORD style) { return (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+}  // namespace
+
+int CListBox::GetSel(int index) const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || index < 0 || index >= l->count()) return LB_ERR;
+  return l->item(index)->isSelected() ? 1 : 0;
+}
+int CListBox::SetSel(int index, BOOL select) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || !MultipleSelection(style_) || index < -1 || index >= l->count()) {
+    return LB_ERR;
+  }
+  quiet_ = true;
+  if (index == -1) {
+    for (int i = 0; i < l->count(); ++i) l->item(i)->setSelected(select != FALSE);
+  } else {
+    l->item(index)->setSelected(select != FALSE);
+  }
+  quiet_ = false;
+  return 0;
+}
+int CListBox::GetSelCount() const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || !MultipleSelection(style_)) return LB_ERR;
+  return static_cast<int>(l->selectedItems().size());
+}
+int CListBox::GetSelItems(int room, int* items) const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || !MultipleSelection(style_)) return LB_ERR;
+  int n = 0;
+  for (int i = 0; i < l->count() && n < room; ++i) {
+    if (l->item(i)->isSelected()) {
+      if (items) items[n] = i;
+      ++n;
+    }
+  }
+  return n;
+}
+int CListBox::SelItemRange(BOOL select, int first, int last) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || !MultipleSelection(style_)) return LB_ERR;
+  if (first > last) std::swap(first, last);
+  first = std::max(first, 0);
+  last = std::min(last, l->count() - 1);
+  quiet_ = true;
+  for (int i = first; i <= last; ++i) l->item(i)->setSelected(select != FALSE);
+  quiet_ = false;
+  return 0;
+}
+
 // --- Static ---
 
 void CStatic::SetText(const std::string& text) {
@@ -982,6 +1034,11 @@ QWidget* CListBox::MakeWidget(const std::string&, QWidget* parent) {
         l));
     l->setUniformItemSizes((style_ & LBS_OWNERDRAWVARIABLE) == 0);
   }
+  if (style_ & LBS_EXTENDEDSEL) {
+    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  } else if (style_ & LBS_MULTIPLESEL) {
+    l->setSelectionMode(QAbstractItemView::MultiSelection);
+  }
   QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] {
     if (!quiet_) Notify(LBN_SELCHANGE);
   });
@@ -1118,6 +1175,9 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     SetLimitText(static_cast<UINT>(wParam));
     return 0;
   }
+  // The edit tells its parent when it gets and loses the keyboard focus.
+  if (message == WM_SETFOCUS) Notify(EN_SETFOCUS);
+  if (message == WM_KILLFOCUS) Notify(EN_KILLFOCUS);
   return CControlWnd::WindowProc(message, wParam, lParam);
 }
 
@@ -1201,6 +1261,17 @@ LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return SetItemData(index, static_cast<DWORD_PTR>(lParam));
     case LB_FINDSTRINGEXACT:
       return FindStringExact(index, TextParam(lParam));
+    case LB_SETSEL:
+      return SetSel(static_cast<int>(lParam), wParam != 0 ? TRUE : FALSE);
+    case LB_GETSEL:
+      return GetSel(index);
+    case LB_GETSELCOUNT:
+      return GetSelCount();
+    case LB_GETSELITEMS:
+      return GetSelItems(index, reinterpret_cast<int*>(lParam));
+    case LB_SELITEMRANGE:
+      return SelItemRange(wParam != 0 ? TRUE : FALSE, static_cast<short>(LOWORD(lParam)),
+                          static_cast<short>(HIWORD(lParam)));
     default:
       return CControlWnd::WindowProc(message, wParam, lParam);
   }

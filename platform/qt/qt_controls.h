@@ -52,6 +52,10 @@ inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
 inline constexpr DWORD CBS_TYPEMASK = 0x0003;
 inline constexpr DWORD CBS_SORT = 0x0100;
 inline constexpr DWORD LBS_SORT = 0x0002;
+// Lists where each click toggles a line, or where Shift and Ctrl extend the
+// selection: several lines can be selected at once.
+inline constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+inline constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 inline constexpr DWORD SS_ICON = 0x0003;
 inline constexpr DWORD SS_BITMAP = 0x000E;
 inline constexpr DWORD SS_TYPEMASK = 0x001F;
@@ -140,6 +144,12 @@ inline constexpr UINT LB_GETCOUNT = 0x018B;
 inline constexpr UINT LB_GETITEMDATA = 0x0199;
 inline constexpr UINT LB_SETITEMDATA = 0x019A;
 inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+// Selections of multiple-selection lists.
+inline constexpr UINT LB_SETSEL = 0x0185;        // wParam select, lParam the line (-1 all)
+inline constexpr UINT LB_GETSEL = 0x0187;        // wParam the line
+inline constexpr UINT LB_GETSELCOUNT = 0x0190;
+inline constexpr UINT LB_GETSELITEMS = 0x0191;   // wParam the room, lParam an int array
+inline constexpr UINT LB_SELITEMRANGE = 0x019B;  // wParam select, lParam MAKELONG(first, last)
 
 // The common base of the controls: the text as the control shows it, the
 // style of the template, and the notification to the parent.
@@ -176,7 +186,8 @@ class PLATFORM_UI_API CControlWnd : public CWnd {
   DWORD style_ = 0;
 };
 
-// One-line edits, and multi-line ones (ES_MULTILINE) whose lines wrap at
+// Edits tell their parent EN_CHANGE, and EN_SETFOCUS and EN_KILLFOCUS as the
+// keyboard focus comes and goes. One-line edits, and multi-line ones (ES_MULTILINE) whose lines wrap at
 // the right edge unless they scroll across (WS_HSCROLL or ES_AUTOHSCROLL).
 // A multi-line edit's text has "\r\n" between its lines, and its character
 // positions count both characters, as on the platform.
@@ -273,6 +284,18 @@ class PLATFORM_UI_API CListBox : public CControlWnd {
   // Selects an item as the user does (LBN_SELCHANGE follows).
   void Choose(int index);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // Multiple-selection lists (LBS_MULTIPLESEL, LBS_EXTENDEDSEL). These
+  // answer LB_ERR for a single-selection list, as on the platform.
+  // Whether a line is selected (> 0), LB_ERR for a bad line.
+  int GetSel(int index) const;
+  // Selects or deselects a line, or every line with index -1.
+  int SetSel(int index, BOOL select = TRUE);
+  int GetSelCount() const;
+  // The selected lines in order, at most `room` of them; answers how many.
+  int GetSelItems(int room, int* items) const;
+  // Selects or deselects the lines first to last (either order).
+  int SelItemRange(BOOL select, int first, int last);
 
   // Owner-drawn lists (LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE): each
   // line is drawn by DrawItem into a context over its rectangle; its height

@@ -234,6 +234,7 @@ struct sEnt {
   BYTE eflags;  // b4 in use
   BYTE xvonly;
   BYTE generated;
+  BYTE marks;  // eight scratch mark slots of the arrow data editors; not stored
 };
 
 struct sEA {
@@ -246,6 +247,7 @@ struct sEA {
   BYTE eflags;  // b4 in use
   BYTE xvonly;
   BYTE generated;
+  BYTE marks;  // as sEnt::marks
 };
 
 inline constexpr BYTE kEntityInUse = 0x10;

@@ -115,10 +115,10 @@ class ModelFreeTest : public LifecycleTest {
     m->iruns[0] = {icom, 0, 0, 1, 0};
     m->irun_ids[0] = Id();
     m->nassocs = m->ncruds = m->nirun = 1;
-    m->ents[0] = {Id(), Id(), DupText("Customer"), DupText("d"), -1, kEntityInUse, 0, 0};
+    m->ents[0] = {Id(), Id(), DupText("Customer"), DupText("d"), -1, kEntityInUse, 0, 0, 0};
     m->nents = 1;
     m->atts[0] = {Id(), DupText("p"), DupText("n"), DupText("d"), DupText("t"), 0, kEntityInUse, 0,
-                  0};
+                  0, 0};
     m->att_ids[0] = Id();
     m->natts = 1;
     m->costctrs[0] = {Id(), DupText("Centre"), DupText("d"), 1};

@@ -591,7 +591,10 @@ TEST(DialogCatalogue, StandardButtonsAndLabelsKeepTheirIds) {
     for (const auto& c : t->controls) {
       SCOPED_TRACE(c.text);
       auto standard = kStandardIds.find(c.text);
-      if (c.window_class == "Button" && standard != kStandardIds.end()) {
+      // A Help button may also be the class library's help command 57670
+      // (the Zoom dialog's is).
+      if (c.window_class == "Button" && standard != kStandardIds.end() &&
+          !(c.text == "Help" && c.id == 57670)) {
         EXPECT_EQ(c.id, standard->second);
       }
       EXPECT_NE(c.id, 0u);

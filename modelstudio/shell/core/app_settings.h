@@ -44,6 +44,7 @@ class CArdel2Settings {
   UINT GetIniInt(LPCSTR key, int defaultValue, LPCSTR file) const;
 
   BOOL GetDisplayUOWProp() const { return m_bDisplayUOWProp; }
+  BOOL GetShowUDPMarker() const { return m_bShowUDPMarker; }
 
   // Start-up reading of the settings (NGInit2 runs inside, as its third step).
   void LoadSettings();

@@ -222,6 +222,30 @@ TEST_F(Dialog, NotificationsReachTheMapByIdAndCodeOnlyForTheirControl) {
   EXPECT_EQ(dlg.boldClicks, 2);
 }
 
+TEST_F(Dialog, EditTellsItsParentWhenTheFocusComesAndGoes) {
+  struct FocusDialog : SettingsDialog {
+    std::vector<std::string> heard;
+    const MessageMap* GetMessageMap() const override {
+      static const MessageMap map{
+          SettingsDialog::GetMessageMap(),
+          {OnControlEntry(IDC_NAME, EN_SETFOCUS, &FocusDialog::OnIn),
+           OnControlEntry(IDC_NAME, EN_KILLFOCUS, &FocusDialog::OnOut)}};
+      return &map;
+    }
+    void OnIn() { heard.push_back("in"); }
+    void OnOut() { heard.push_back("out"); }
+  } dlg;
+  ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+  dlg.heard.clear();
+  CWnd* name = dlg.GetDlgItem(IDC_NAME);
+  ASSERT_NE(name, nullptr);
+  name->SendMessage(WM_SETFOCUS);
+  name->SendMessage(WM_KILLFOCUS);
+  dlg.GetDlgItem(IDC_COUNT)->SendMessage(WM_SETFOCUS);  // another edit: not heard
+  EXPECT_EQ(dlg.heard, (std::vector<std::string>{"in", "out"}));
+  dlg.DestroyWindow();
+}
+
 TEST_F(Dialog, AutomaticRadioButtonsClearOnlyTheirOwnGroup) {
   SettingsDialog dlg;
   int small = -1, large = -1, after = -1;
@@ -357,6 +381,39 @@ TEST_F(Dialog, ControlMadeByCreateIsAChildWithItsIdAndPlace) {
   list.GetText(0, first);
   EXPECT_EQ(first, "a");                                      // LBS_SORT keeps the lines in order
   EXPECT_FALSE(list.Create(nullptr, 0, RECT{}, &dlg, 2002));  // already made
+  list.DestroyWindow();
+  dlg.DestroyWindow();
+}
+
+TEST_F(Dialog, MultipleSelectionListSelectsRangesAndReportsItsSelectedLines) {
+  SettingsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+  CListBox list;
+  ASSERT_TRUE(list.Create(nullptr, 0x10000000 | LBS_EXTENDEDSEL, RECT{0, 0, 100, 80}, &dlg, 2004));
+  for (const char* t : {"a", "b", "c", "d"}) list.AddString(t);
+  EXPECT_EQ(list.SendMessage(LB_SELITEMRANGE, TRUE, MAKELONG(0, 3)), 0);
+  EXPECT_EQ(list.GetSelCount(), 4);
+  EXPECT_EQ(list.SetSel(1, FALSE), 0);
+  int items[8] = {};
+  ASSERT_EQ(list.GetSelItems(8, items), 3);
+  EXPECT_EQ(items[0], 0);
+  EXPECT_EQ(items[1], 2);
+  EXPECT_EQ(items[2], 3);
+  EXPECT_EQ(list.GetSelItems(1, items), 1) << "no more than the room";
+  EXPECT_EQ(list.GetSel(1), 0);
+  EXPECT_GT(list.SendMessage(LB_GETSEL, 2), 0);
+  EXPECT_EQ(list.GetSel(9), LB_ERR);
+  list.SelItemRange(FALSE, 3, 0);  // either order
+  EXPECT_EQ(list.SendMessage(LB_GETSELCOUNT), 0);
+  EXPECT_EQ(list.SendMessage(LB_SETSEL, TRUE, -1), 0);
+  EXPECT_EQ(list.GetSelCount(), 4);
+  // A single-selection list has none of these.
+  CListBox single;
+  ASSERT_TRUE(single.Create(nullptr, 0x10000000, RECT{0, 0, 100, 80}, &dlg, 2005));
+  single.AddString("x");
+  EXPECT_EQ(single.GetSelCount(), LB_ERR);
+  EXPECT_EQ(single.SelItemRange(TRUE, 0, 0), LB_ERR);
+  single.DestroyWindow();
   list.DestroyWindow();
   dlg.DestroyWindow();
 }

@@ -59,7 +59,9 @@ INT_PTR CALLBACK SettingsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
       return TRUE;
     case WM_COMMAND: {
       const int id = LOWORD(w);
-      g_seen->commands.emplace_back(id, HIWORD(w));
+      // The edits' focus notices come and go with the window's focus.
+      if (HIWORD(w) != EN_SETFOCUS && HIWORD(w) != EN_KILLFOCUS)
+        g_seen->commands.emplace_back(id, HIWORD(w));
       if (id == IDOK && !g_seen->refuseOk) {
         char buffer[64];
         GetDlgItemText(dlg, IDC_NAME, buffer, sizeof buffer);

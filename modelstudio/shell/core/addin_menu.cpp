@@ -1,0 +1,76 @@
+#include "modelstudio/shell/core/addin_menu.h"
+
+#include "modelstudio/shell/core/explorer_calls.h"
+#include "platform/core/dynlib.h"
+#include "platform/core/services.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+
+namespace pm::shell {
+namespace {
+// Loaded once per run and kept: items run from it at any time.
+HMODULE g_hAddinMgr = nullptr;
+}  // namespace
+
+void AppendAddInItems(AddInMenuTarget& menu, const VCAddinItemArray& items, std::size_t& index,
+                      UINT& nextId) {
+  bool separatorOwed = false;
+  while (index < items.size() && nextId <= kAddInLastId) {
+    const VCAddinItem& item = items[index++];
+    if (item.end) return;
+    if (item.popup) {
+      menu.AppendSeparator();
+      AddInMenuTarget* sub = menu.AppendPopup(item.text);
+      if (sub == nullptr) return;
+      AppendAddInItems(*sub, items, index, nextId);
+      separatorOwed = true;
+      continue;
+    }
+    if (separatorOwed) {
+      menu.AppendSeparator();
+      separatorOwed = false;
+    }
+    menu.AppendItem(item.text, nextId++, !item.command.empty());
+  }
+}
+
+RunAddInMgrFunc AddInEntryPoint(bool* loadedNow) {
+  if (loadedNow != nullptr) *loadedNow = false;
+  if (g_hAddinMgr == nullptr) {
+    g_hAddinMgr = ::LoadLibrary(kAddInLibrary);
+    if (g_hAddinMgr == nullptr) {
+      AfxMessageBox(LoadMsgStr(11215));
+      return nullptr;
+    }
+    if (loadedNow != nullptr) *loadedNow = true;
+  }
+  auto run = reinterpret_cast<RunAddInMgrFunc>(::GetProcAddress(g_hAddinMgr, "RunAddInMgr"));
+  if (run == nullptr) AfxMessageBox(LoadMsgStr(11216));
+  return run;
+}
+
+bool AddInLibraryLoaded() { return g_hAddinMgr != nullptr; }
+
+void RunAddInManagerCommand(int command, VCAddinItemArray& items) {
+  RunAddInMgrFunc run = AddInEntryPoint();
+  if (run == nullptr) return;
+  ++g_inadialog;
+  run(command, kAddInApplication, kAddInFirstId, &items);
+  if (auto refresh = CurrentExplorerCalls().refreshTrees) refresh();
+  if (g_inadialog > 0) --g_inadialog;
+  g_helpid = 1;
+}
+
+void LoadAddInListOnce(VCAddinItemArray& items) {
+  if (g_hAddinMgr != nullptr) return;
+  bool loadedNow = false;
+  RunAddInMgrFunc run = AddInEntryPoint(&loadedNow);
+  if (run != nullptr) run(kAddInReload, kAddInApplication, kAddInFirstId, &items);
+}
+
+void ResetAddInManager() {
+  if (g_hAddinMgr != nullptr) ::FreeLibrary(g_hAddinMgr);
+  g_hAddinMgr = nullptr;
+}
+
+}  // namespace pm::shell

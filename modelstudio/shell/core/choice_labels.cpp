@@ -1,0 +1,114 @@
+#include "modelstudio/shell/core/choice_labels.h"
+
+#include <cctype>
+#include <iterator>
+
+#include "platform/core/resources.h"
+#include "procdata/core/message_strings.h"
+
+namespace {
+
+struct Label {
+  long code;
+  UINT id;
+};
+
+// Each kind's labels in the order LabelToCode compares them.
+constexpr Label kJunctions[] = {{5, 14275}, {6, 14276}, {7, 14274}, {8, 14277}, {9, 14278}};
+constexpr Label kStatus[] = {{0, 14173}, {1, 14174}, {2, 14175}, {3, 14176}, {-1, 14177}};
+constexpr Label kImportance[] = {{0, 14390}, {1, 14391}, {2, 14392}};
+constexpr Label kYesNo[] = {{0, 14394}, {1, 14393}};
+
+constexpr long kUserStatus = 4;
+
+struct Labels {
+  const Label* begin = nullptr;
+  const Label* end = nullptr;
+};
+
+Labels LabelsOf(int kind) {
+  switch (kind) {
+    case kChoiceJunctionType:
+      return {std::begin(kJunctions), std::end(kJunctions)};
+    case kChoiceStatus:
+      return {std::begin(kStatus), std::end(kStatus)};
+    case kChoiceImportance:
+      return {std::begin(kImportance), std::end(kImportance)};
+    case kChoiceYesNo:
+      return {std::begin(kYesNo), std::end(kYesNo)};
+    default:
+      return {};
+  }
+}
+
+std::string RcString(UINT id) {
+  char buffer[512] = {};
+  if (LoadString(_rcInst, id, buffer, sizeof buffer) <= 0) return {};
+  return buffer;
+}
+
+std::string Squeezed(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text)
+    if (c != ' ') out += static_cast<char>(std::tolower(c));
+  return out;
+}
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+bool CodeToLabel(int kind, long code, std::string& out) {
+  const Labels labels = LabelsOf(kind);
+  for (const Label* l = labels.begin; l != labels.end; ++l) {
+    if (l->code == code) {
+      out = RcString(l->id);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool LabelToCode(int kind, long& code, const std::string& text) {
+  const std::string trimmed = Trimmed(text);
+  const Labels labels = LabelsOf(kind);
+  if (trimmed.empty() || labels.begin == nullptr) return false;
+  for (const Label* l = labels.begin; l != labels.end; ++l) {
+    if (LabelMatches(l->id, trimmed) == 0) {
+      // "UNKNOWN" is kept as the user's own status too.
+      code = (kind == kChoiceStatus && l->code == -1) ? kUserStatus : l->code;
+      return true;
+    }
+  }
+  if (kind == kChoiceStatus) {
+    code = kUserStatus;
+    return true;
+  }
+  return false;
+}
+
+int LabelMatches(UINT messageId, const std::string& text) {
+  return Squeezed(RcString(messageId)) == Squeezed(text) ? 0 : 1;
+}
+
+bool ImportanceToString(long code, std::string& out) {
+  return CodeToLabel(kChoiceImportance, code, out);
+}
+
+void SplitToStringList(const std::string& text, std::vector<std::string>& out) {
+  std::string rest = text;
+  while (!rest.empty()) {
+    const auto p = rest.find('\n');
+    if (p == std::string::npos) {
+      out.push_back(rest);
+      break;
+    }
+    out.push_back(rest.substr(0, p));
+    rest.erase(0, p + 1);
+  }
+}

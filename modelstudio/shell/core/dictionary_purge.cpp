@@ -1,0 +1,155 @@
+#include "modelstudio/shell/core/dictionary_purge.h"
+
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/objects.h"
+
+namespace pm::shell {
+
+namespace {
+
+PurgeCalls g_calls;
+
+void DeleteActivity(sModel* m, int actid) {
+  if (g_calls.delActiv) {
+    g_calls.delActiv(m, actid);
+  } else {
+    zq_del_activ(m, actid);
+  }
+}
+
+bool ArrowInUse(const sModel* m, int icom) {
+  return g_calls.icomInUse ? g_calls.icomInUse(m, icom) != FALSE : ArrowUsedInModel(m, icom);
+}
+
+void FreeArrow(sModel* m, int icom) {
+  if (g_calls.freeIcom) {
+    g_calls.freeIcom(m, icom);
+  } else {
+    zq_free_icom(m, icom);
+  }
+}
+
+std::string Msg(UINT id) { return LoadMsgStr(id); }
+
+// The name a record is shown under: an arrow referent's arrow, an entity
+// referent's entity, else its own.
+const char* DisplayName(const sModel* m, const sActiv& a) {
+  if (a.kind == 2) {
+    return a.xref >= 0 && a.xref < m->icomslots && m->icoms ? m->icoms[a.xref].name : nullptr;
+  }
+  if (a.kind == 3) {
+    return a.xref >= 0 && a.xref < m->entslots && m->ents ? m->ents[a.xref].name : nullptr;
+  }
+  return a.name;
+}
+
+}  // namespace
+
+void SetPurgeCalls(const PurgeCalls& calls) { g_calls = calls; }
+void ResetPurgeCalls() { g_calls = PurgeCalls{}; }
+
+std::string PurgeKindWord(BYTE boxtype) {
+  switch (boxtype) {
+    case 0:
+      return Msg(16000) + " " + Msg(16001);
+    case 1:
+      return Msg(10826) + " Activity";
+    case 2:
+      return Msg(10784) + " Activity";
+    case 3:
+      return Msg(10827) + " Activity";
+    case 4:
+      return Msg(16006);
+    case 5:
+      return Msg(16008);
+    case 6:
+      return Msg(16005);
+    case 7:
+      return Msg(14275);
+    case 8:
+      return Msg(14276);
+    case 9:
+      return Msg(14274);
+    case 10:
+      return Msg(14277);
+    case 11:
+      return Msg(14278);
+    default:
+      return {};
+  }
+}
+
+std::vector<PurgeItem> CollectPurgeItems(sModel* m, int kind) {
+  std::vector<PurgeItem> items;
+  if (!m) return items;
+  if (kind == kPurgeDiagramObjects) {
+    for (int i = 0; m->acts && i < m->actslots; ++i) {
+      const sActiv& a = m->acts[i];
+      if (!SlotInUse(a) || actid_in_use(m, i, 2)) continue;
+      if (a.boxtype == 4 && a.orig != -1) {
+        DeleteActivity(m, i);  // a repeat of another data store: nothing to ask
+        continue;
+      }
+      const char* name = DisplayName(m, a);
+      if (!name || !*name) {
+        DeleteActivity(m, i);
+        continue;
+      }
+      items.push_back({std::string(name) + " (" + PurgeKindWord(a.boxtype) + ")", i});
+    }
+  } else if (kind == kPurgeArrows) {
+    for (int i = 0; m->icoms && i < m->icomslots; ++i) {
+      if (!SlotInUse(m->icoms[i]) || ArrowInUse(m, i)) continue;
+      items.push_back({m->icoms[i].name ? m->icoms[i].name : "", i});
+    }
+  }
+  return items;
+}
+
+void PurgeObjects(sModel* m, int kind, const std::vector<int>& indexes) {
+  if (!m) return;
+  for (int i : indexes) {
+    if (kind == kPurgeDiagramObjects) {
+      if (m->acts && i >= 0 && i < m->actslots && SlotInUse(m->acts[i])) DeleteActivity(m, i);
+    } else if (kind == kPurgeArrows) {
+      if (m->icoms && i >= 0 && i < m->icomslots && SlotInUse(m->icoms[i])) FreeArrow(m, i);
+    }
+  }
+}
+
+bool ArrowUsedInModel(const sModel* m, int icom) {
+  if (!m || icom < 0) return false;
+  for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d)) continue;
+    if (d.kind != 0 && d.kind != 1 && d.kind != -5 && d.kind != -6) continue;
+    const sPage* p = d.page;
+    if (!p || !p->links || !p->nets) continue;
+    for (int l = 0; l < p->linkslots; ++l) {
+      const sNlink& link = p->links[l];
+      if (!link.inuse || link.net < 0 || link.net >= p->netslots) continue;
+      if (p->nets[link.net].icom == icom) return true;
+    }
+  }
+  for (int i = 0; m->acts && i < m->actslots; ++i) {
+    const sActiv& a = m->acts[i];
+    if (SlotInUse(a) && a.kind == 2 && a.xref == icom) return true;
+  }
+  return false;
+}
+
+int PurgeCandidateCount(const PurgeCandidate* list) {
+  int n = 0;
+  for (; list; list = list->next) ++n;
+  return n;
+}
+
+PurgeCandidate* PurgeCandidateAt(PurgeCandidate* list, int position) {
+  if (position < 0) return nullptr;
+  for (; list && position > 0; list = list->next) --position;
+  return list;
+}
+
+}  // namespace pm::shell

@@ -1,0 +1,176 @@
+#include "modelstudio/shell/core/repository_commands.h"
+
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/repository_side.h"
+#include "modelstudio/shell/core/synchronizer.h"
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+#include "platform/core/winerror.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+
+namespace pm::shell {
+namespace {
+RepositoryCommandCalls g_calls;
+
+// The lock on the user record that the open command takes (the repository
+// layer's lock type 2 and isolation level 2, passed as they stand).
+constexpr int kUserLockType = 2;
+constexpr int kUserLockIsolation = 2;
+
+// The repository user interface's own message, shown when its library has
+// not put the text into the string table.
+constexpr const char* kUserRecordBusy =
+    "Cannot perform requested action as the current user information is being modified by "
+    "another user, please try again later.";
+
+sModel* WindowModel() { return g_cww != nullptr ? g_cww->model : nullptr; }
+bool Connected(const RepositoryFlags& f) { return f.available && f.connected; }
+bool Stored(const sModel* m) {
+  return m != nullptr && g_calls.isStoredModel != nullptr && g_calls.isStoredModel(m);
+}
+
+void OpenFromRepository(const RepositoryUi& ui) {
+  const int user = g_calls.currentUserId != nullptr ? g_calls.currentUserId() : 0;
+  const bool held = user > 0 && g_calls.lockObject != nullptr &&
+                    g_calls.lockObject(user, kUserLockType, kUserLockIsolation);
+  if (!held) {
+    AfxMessageBox(
+        pm::platform::LoadResourceString(nullptr, 30194).value_or(kUserRecordBusy).c_str());
+    return;
+  }
+  void* unit = nullptr;
+  if (g_calls.runModelDialog != nullptr && g_calls.runModelDialog(&unit)) {
+    if (ui.showWait) ui.showWait();
+    if (unit != nullptr && g_calls.displayUnit != nullptr) g_calls.displayUnit(unit);
+    if (ui.restoreCursor) ui.restoreCursor();
+    if (ui.displayStatus) ui.displayStatus(LoadMsgStr(57345));
+  }
+  if (g_calls.unlockObject != nullptr) g_calls.unlockObject(user);
+}
+}  // namespace
+
+void SetRepositoryCommandCalls(const RepositoryCommandCalls& calls) { g_calls = calls; }
+const RepositoryCommandCalls& CurrentRepositoryCommandCalls() { return g_calls; }
+void ResetRepositoryCommands() { g_calls = {}; }
+
+bool RepositoryCommandEnabled(UINT id, const RepositoryFlags& flags) {
+  const sModel* m = WindowModel();
+  switch (id) {
+    case 25250:
+      return flags.available;
+    case 25240:
+    case 25241:
+    case 25245:
+    case 25248:
+    case 25251:
+    case 25252:
+      return Connected(flags);
+    case 25242:
+      return m != nullptr && Stored(m) && Connected(flags);
+    case 25243:
+    case 25246:
+    case 25247:
+      return m != nullptr && Connected(flags);
+    case 25253:
+      return flags.synchronizer && Connected(flags) && g_calls.isUserAdmin != nullptr &&
+             g_calls.isUserAdmin();
+    default:
+      return false;
+  }
+}
+
+LockCommandState RepositoryLockState() {
+  LockCommandState state;
+  const sModel* m = WindowModel();
+  void* unit = m != nullptr && g_calls.modelUnit != nullptr ? g_calls.modelUnit(m) : nullptr;
+  if (unit == nullptr) return state;
+  state.enabled = true;
+  state.checked = g_calls.unitLockedInSession != nullptr && g_calls.unitLockedInSession(unit);
+  if (!Stored(m)) state.enabled = false;
+  return state;
+}
+
+bool RunRepositoryCommand(UINT id, const RepositoryFlags& flags, const RepositoryUi& ui) {
+  sModel* m = WindowModel();
+  switch (id) {
+    case 25250:
+      return g_calls.connectRepository != nullptr && g_calls.connectRepository();
+    case 25240:
+      OpenFromRepository(ui);
+      break;
+    case 25241:
+      if (m != nullptr) close_model_checked(m);
+      break;
+    case 25242:
+      if (m != nullptr && g_calls.saveModel != nullptr && g_calls.saveModel(m, 0, 0, 1) == 36 &&
+          g_calls.saveModelAs != nullptr) {
+        // The stored counterpart is gone from the repository: save under a new name.
+        g_calls.saveModelAs(m, 0, 1);
+      }
+      break;
+    case 25243:
+      if (m != nullptr && g_calls.saveModelAs != nullptr) g_calls.saveModelAs(m, 0, 1);
+      break;
+    case 25244:
+      if (g_cww != nullptr && g_calls.toggleLock != nullptr) g_calls.toggleLock();
+      break;
+    case 25245:
+      if (g_calls.showVersions != nullptr) g_calls.showVersions(ui.frame);
+      break;
+    case 25246:
+      if (g_calls.reviewChanges != nullptr) g_calls.reviewChanges();
+      break;
+    case 25247:
+      if (m != nullptr && g_calls.saveModel != nullptr) g_calls.saveModel(m, 0, 1, 1);
+      break;
+    case 25248:
+      if (g_calls.libraryManager != nullptr) g_calls.libraryManager(ui.frame);
+      break;
+    case 25251:
+      if (g_calls.showSessions != nullptr) g_calls.showSessions();
+      break;
+    case 25252:
+      if (g_calls.permissions != nullptr) g_calls.permissions(ui.frame, nullptr);
+      break;
+    case 25253:
+      StartSynchronizerForCurrentRepository(ui.programPath);
+      break;
+    default:
+      break;
+  }
+  return flags.connected;
+}
+
+std::string SynchronizerArgument(const RepositoryConnection& c) {
+  return "-M" + c.server + "," + c.masterDatabase + "," + c.serverType + "," +
+         c.windowsAuthentication + "," + c.user + ",";
+}
+
+std::string SynchronizerCommandLine(const RepositoryConnection& c) {
+  return "REPOSYNC.EXE " + SynchronizerArgument(c);
+}
+
+bool StartSynchronizerForCurrentRepository(const std::string& programPath) {
+  const RepositoryBaseCalls base = CurrentRepositoryBaseCalls();
+  void* repository = base.currentRepository != nullptr ? base.currentRepository() : nullptr;
+  RepositoryConnection connection;
+  if (repository != nullptr && g_calls.connectionValues != nullptr) {
+    connection = g_calls.connectionValues(repository);
+  }
+  // One argument, as the synchronizer splits its own: a value with a blank
+  // stays inside it, and nothing reaches a shell.
+  if (StartSynchronizer(programPath, {SynchronizerArgument(connection)}) == ERROR_SUCCESS) {
+    return true;
+  }
+  AfxMessageBox(LoadMsgStr(14160), MB_ICONINFORMATION);
+  return false;
+}
+
+int OpenStoredModel(const std::string& library, const std::string& model) {
+  if (g_calls.openStoredModel == nullptr) return 0;
+  return g_calls.openStoredModel(library.c_str(), model.c_str());
+}
+
+}  // namespace pm::shell
