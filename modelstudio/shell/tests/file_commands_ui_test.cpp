@@ -60,7 +60,7 @@ void Click(CDialog* d, int id) { static_cast<CButton*>(d->GetDlgItem(id))->Click
 bool Enabled(CDialog* d, int id) { return d->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 CListBox* List(CDialog* d, int id) { return dynamic_cast<CListBox*>(d->GetDlgItem(id)); }
 
-int g_handlerRuns[1] = {};  // 25378
+int g_handlerRuns[3] = {};  // 25378, 25250, 25240
 
 class FileCommandsTest : public ::testing::Test {
  protected:
@@ -236,15 +236,36 @@ TEST_F(FileCommandsTest, CancelKeepsTheStartupChoiceAndTheRepositoryOptionFollow
   EXPECT_EQ(GetDefaultSectProfileInt("ShowStartup", 1), 0) << "kept for the next start";
   EXPECT_EQ(gp_modelhead, nullptr);
 
-  // With the repository available the choice is offered.
+  // Open from the repository: not connected, so Connection first; it
+  // connects, and the repository Open follows.
   frame_->m_bRepositoryAvailable = TRUE;
+  frame_->m_bConnected = FALSE;
+  SetFrameCommandHandler(25250, [](UINT) {
+    ++g_handlerRuns[1];
+    ArdelApp()->MainFrame()->m_bConnected = TRUE;
+  });
+  SetFrameCommandHandler(25240, [](UINT) { ++g_handlerRuns[2]; });
   Script([&](QDialog& q) {
     CDialog* d = DialogOf(q);
     storedEnabled = Enabled(d, IDC_STARTUP_OPEN_STORED);
-    Click(d, IDCANCEL);
+    Click(d, IDC_STARTUP_OPEN_STORED);
+    Click(d, IDOK);
   });
   frame_->SendMessage(WM_COMMAND, 25200, 0);
+  QApplication::processEvents();  // the posted repository Open
   EXPECT_TRUE(storedEnabled);
+  EXPECT_EQ(g_handlerRuns[1], 1);
+  EXPECT_EQ(g_handlerRuns[2], 1);
+  // Connected already: straight to the repository Open.
+  Script([&](QDialog& q) {
+    CDialog* d = DialogOf(q);
+    Click(d, IDC_STARTUP_OPEN_STORED);
+    Click(d, IDOK);
+  });
+  frame_->SendMessage(WM_COMMAND, 25200, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(g_handlerRuns[1], 1);
+  EXPECT_EQ(g_handlerRuns[2], 2);
   EXPECT_EQ(unexpected_, 0);
 }
 
