@@ -22,6 +22,7 @@
 #include "modelstudio/shell/core/synchronizer.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/preferences_dialog.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
@@ -192,7 +193,8 @@ BOOL CArdel2App::InitInstance() {
   set_global_status_strings(&m_statusStrings);
   g_pStatusObject = &m_statusStrings;
   Step(12);
-  Step(13);  // the recent-file list (8 entries) lives with the main frame's file commands
+  LoadStdProfileSettings(8);
+  Step(13);
   Step(14);  // the tree and combo controls are the window layer's own: nothing to load
   // 15-16.
   CSplashWnd::AllowSplash(true);
@@ -226,6 +228,7 @@ BOOL CArdel2App::InitInstance() {
   // The frame's own handlers of its command table.
   pm::shell::InstallFrameCommands();
   pm::shell::InstallDockExplorer();
+  pm::shell::InstallFileCommands();
   pm::procdata::SetFrameDCSource({[] {
                                     CWnd* main = AfxGetMainWnd();
                                     return main ? main->GetDC() : nullptr;
@@ -389,12 +392,7 @@ BOOL CArdel2App::ReadInstallValue(std::string& value, LPCSTR name, LPCSTR keyPat
   return pm::shell::ReadInstallValue(value, name, keyPath);
 }
 
-BOOL CArdel2App::OpenRecentFile(UINT id) {
-  (void)id;
-  // The recent-file list comes with the main frame's file commands; the
-  // entry's file is opened as a new model through the model file seam.
-  return TRUE;
-}
+BOOL CArdel2App::OpenRecentFile(UINT id) { return pm::shell::OpenRecentFileCommand(*this, id); }
 
 void CArdel2App::LoadToolBarLayout(CFrameWnd* frame) {
   if (frame) frame->LoadBarState(m_strDefaultSection.c_str());

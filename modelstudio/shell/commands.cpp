@@ -23,6 +23,7 @@ std::map<UINT, FrameUpdateHandler>& UpdateHandlers() {
   return handlers;
 }
 DrawingQueries g_drawing;
+BOOL g_answer = TRUE;
 
 const sModel* WindowModel() { return g_cww != nullptr ? g_cww->model : nullptr; }
 }  // namespace
@@ -159,6 +160,13 @@ FrameCommandHandler GetFrameCommandHandler(UINT id) {
   return it == Handlers().end() ? nullptr : it->second;
 }
 
+void SetFrameCommandAnswer(BOOL answer) { g_answer = answer; }
+BOOL TakeFrameCommandAnswer() {
+  const BOOL answer = g_answer;
+  g_answer = TRUE;
+  return answer;
+}
+
 FrameUpdateHandler SetFrameUpdateHandler(UINT id, FrameUpdateHandler handler) {
   FrameUpdateHandler old = GetFrameUpdateHandler(id);
   if (handler != nullptr) {
@@ -180,6 +188,7 @@ void ResetFrameCommands() {
   Handlers().clear();
   UpdateHandlers().clear();
   g_drawing = {};
+  g_answer = TRUE;
 }
 
 }  // namespace pm::shell

@@ -64,6 +64,10 @@ bool CommandUpdateEnables(CommandUpdate rule);
 using FrameCommandHandler = void (*)(UINT id);
 FrameCommandHandler SetFrameCommandHandler(UINT id, FrameCommandHandler handler);
 FrameCommandHandler GetFrameCommandHandler(UINT id);
+// What the command answers its sender: TRUE unless the handler that ran
+// said FALSE (a model the model object API asked for was not opened).
+void SetFrameCommandAnswer(BOOL answer);
+BOOL TakeFrameCommandAnswer();
 
 // The update of a command whose rule is none of the table's: it sets the
 // element itself (enable, check, menu items). Answers the one it replaces.

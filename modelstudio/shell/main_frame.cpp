@@ -14,6 +14,7 @@
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/autosave.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/frame_menus.h"
 #include "modelstudio/shell/doc_templates.h"
@@ -35,8 +36,8 @@
 
 namespace pm::shell {
 namespace {
-void NoNewModel(CMainFrame*) {}
-NewModelCommand g_newModel = NoNewModel;
+// File New runs the start-up dialog (file_commands_ui.h).
+NewModelCommand g_newModel = OnFileNew;
 FrameKeyState g_keyState;
 DiagramZoomCalls g_zoomCalls;
 MethodTreeCall g_methodTree = nullptr;
@@ -59,7 +60,7 @@ const sDiagr* CurrentDiagram() { return WorkspaceDiagram(g_cww); }
 
 NewModelCommand SetNewModelCommand(NewModelCommand command) {
   NewModelCommand old = g_newModel;
-  g_newModel = command ? command : NoNewModel;
+  g_newModel = command ? command : OnFileNew;
   return old;
 }
 void SetFrameKeyState(const FrameKeyState& state) { g_keyState = state; }
@@ -71,7 +72,7 @@ void SetFrameShutdownCalls(const FrameShutdownCalls& calls) { g_shutdown = calls
 void ResetMainFrameSeams() {
   g_explorer = {};
   g_shutdown = {};
-  g_newModel = NoNewModel;
+  g_newModel = OnFileNew;
   g_keyState = {};
   g_zoomCalls = {};
   g_methodTree = nullptr;
@@ -374,6 +375,7 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
     if (command->helpId != 0) g_helpid = command->helpId;
     handler(id);
     if (command->helpId != 0) g_helpid = 1;
+    return TakeFrameCommandAnswer();
   }
   return TRUE;
 }

@@ -1,5 +1,7 @@
 #include "modelstudio/shell/core/startup_args.h"
 
+#include "modelstudio/shell/core/model_files.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -20,14 +22,7 @@ bool NoFile(const std::string&) { return false; }
 // A model file read through the load sequence into the list of open models
 // as the current model; its windows come with the diagram window.
 bool LoadModelIntoList(const std::string& argument) {
-  std::vector<char> path(argument.begin(), argument.end());
-  path.push_back('\0');
-  sModel* model = pm::procdata::LoadModelFile(path.data(), kOpenInteractive);
-  if (!model) return false;
-  model->next = gp_modelhead;
-  gp_modelhead = model;
-  gp_cm = model;
-  return true;
+  return open_model_file(argument.c_str()) != 0;
 }
 
 StartupOpeners Defaults() {

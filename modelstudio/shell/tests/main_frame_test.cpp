@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QMdiArea>
 #include <QPixmap>
@@ -32,6 +33,7 @@
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/shell/toolbars.h"
 #include "platform/core/services.h"
+#include "platform/qt/qt_commondlg.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/core/window_class.h"
 #include "platform/core/winerror.h"
@@ -144,6 +146,8 @@ class FrameTest : public ::testing::Test {
     ResetMainFrameSeams();
     pm::metaregistry::ResetMetaRegistry();
     CSplashWnd::Reset();
+    // The start-up offers File New's dialog; tests that do not answer it cancel it.
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
     app_.InitApplication();
     boxes_.emplace();
     help_.emplace();
@@ -158,6 +162,7 @@ class FrameTest : public ::testing::Test {
       QApplication::processEvents();
     }
     app_.ExitInstance();
+    pm::platform::ui::ResetCommonDialogs();
     ResetMainFrameSeams();
     CSplashWnd::Reset();
     pm::procdata::ResetHooks();

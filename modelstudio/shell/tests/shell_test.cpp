@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QWidget>
 #include <numeric>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/qt/qt_commondlg.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -54,8 +56,11 @@ class AppTest : public ::testing::Test {
     pm::shell::ResetRepositorySide();
     pm::metaregistry::ResetMetaRegistry();
     CSplashWnd::Reset();
+    // The start-up offers File New's dialog; tests that do not answer it cancel it.
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
   }
   ~AppTest() override {
+    pm::platform::ui::ResetCommonDialogs();
     CSplashWnd::Reset();
     pm::procdata::ResetHooks();
     pm::metaregistry::ResetMetaRegistry();

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 
+#include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_gdi.h"
 
 namespace {
@@ -28,6 +31,28 @@ class QtEnvironment : public ::testing::Environment {
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Each test starts with two things of earlier tests cleared away. A quit
+// that a main frame posted when an earlier test closed it ends every event
+// loop started after it, so a modal dialog would return at once: running
+// the application's loop for a moment takes it away. And a dialog that no
+// test scripts (the start-up dialog of the main program, say) is cancelled
+// instead of waiting for a user; a test that drives dialogs installs its
+// own driver.
+class PerTestReset : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    if (QCoreApplication::instance() == nullptr) return;
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+    pm::platform::ui::SetDialogDriver([](QDialog& dialog) { dialog.reject(); });
+  }
+};
+
+const bool kPerTestReset = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestReset);
+  return true;
+}();
 
 }  // namespace
 

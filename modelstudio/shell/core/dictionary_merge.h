@@ -1,0 +1,55 @@
+#pragma once
+// Merging the activity and arrow dictionaries of one open model into
+// another with the options of the merge dialog, without the dialog: the
+// rename options in the target's flag word, "overwrite existing fields" in
+// g_ovwflg, and the data usage decision around the entity maps. The merge
+// engine and the model explorer are reached through DictionaryMergeCalls.
+#include <vector>
+
+#include "platform/core/wintypes.h"
+
+struct sModel;
+
+namespace pm::shell {
+
+// The three maps from the source's data models, entities and attributes to
+// the target's, as the merge engine builds and reads them.
+struct EntityMergeMaps {
+  std::vector<int> dataModels, entities, attributes;
+};
+
+struct DictionaryMergeCalls {
+  // build_entity_merge_maps: 0 when the data of the two cannot be matched.
+  // Default: no merge engine, 0.
+  int (*buildEntityMaps)(sModel* target, sModel* source, EntityMergeMaps* maps) = nullptr;
+  // merge_model (target, source, -1, data usage flag or match result, maps
+  // or null). Default: no merge engine, nothing merged.
+  void (*mergeModel)(sModel* target, sModel* source, int mode, int dataUsage,
+                     EntityMergeMaps* maps) = nullptr;
+  // CDockExplorer::RefreshMethodTree after the merge. Default: no explorer.
+  void (*refreshMethodTree)() = nullptr;
+};
+void SetDictionaryMergeCalls(const DictionaryMergeCalls& calls);
+void ResetDictionaryMerge();
+
+struct DictionaryMergeOptions {
+  bool overwrite = false;
+  bool renameArrows = false;
+  bool renameDataStores = false;
+  bool renameExternals = false;
+};
+// The options the dialog starts with: the target's flag word and g_ovwflg.
+DictionaryMergeOptions MergeOptionsOf(const sModel* target);
+// Writes the rename options into the target's flag word (kept even when
+// the merge is then declined).
+void StoreMergeOptions(sModel* target, const DictionaryMergeOptions& options);
+
+// The merge of the dialog's OK: g_mrgdicts is 1 and g_nomrgarrs the
+// target's flag word while it runs, g_ovwflg the overwrite option; both
+// are put back afterwards and the explorer's method tree is made again.
+// When the target holds entities or attributes, the entity maps decide the
+// data usage; when they cannot be built and neither model links a data
+// model, question 10325 may decline the merge. Answers whether it merged.
+bool MergeModelDictionaries(sModel* target, sModel* source, const DictionaryMergeOptions& options);
+
+}  // namespace pm::shell

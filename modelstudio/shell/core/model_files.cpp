@@ -1,0 +1,165 @@
+#include "modelstudio/shell/core/model_files.h"
+
+#include <cstring>
+#include <vector>
+
+#include "base/basicutil/string_functions.h"
+#include "modelstudio/shell/core/help_routing.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "platform/core/services.h"
+#include "platform/core/winfile.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
+#include "procdata/core/model_open.h"
+#include "procdata/core/startup.h"
+#include "procdata/core/udp.h"
+
+namespace pm::shell {
+namespace {
+
+ModelFileWriters g_writers;
+DictionaryTextCalls g_dictionaryText;
+
+size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+
+// Asks 14002 when a model of this file is open already; true to go on.
+bool MayOpenAgain(const std::string& path) {
+  if (!IsModelFileOpen(path)) return true;
+  return AfxMessageBox(LoadMsgStr1(14002, path.c_str()), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void RememberFolder(const std::string& path) {
+  WriteDefaultSectProfileString("openpath", FolderOfPath(path).c_str());
+}
+
+}  // namespace
+
+int open_model_file(const char* path) {
+  if (!path) return 0;
+  // Set for the model file reader; the setting "paraflg" keeps it at exit.
+  g_to_para_flg = 2;
+  std::vector<char> copy(path, path + std::strlen(path) + 1);
+  sModel* model = pm::procdata::LoadModelFile(copy.data(), kOpenInteractive);
+  if (!model) return 0;
+  model->next = gp_modelhead;
+  gp_modelhead = model;
+  gp_cm = model;
+  nonfeo_win_titles(model);
+  return 1;
+}
+
+bool IsModelFileOpen(const std::string& path) {
+  for (const sModel* m = gp_modelhead; m; m = m->next)
+    if (m->filename && bstrcmpi(m->filename, path.c_str()) == 0) return true;
+  return false;
+}
+
+std::string ModelFolderSetting() {
+  std::string folder = GetDefaultSectProfileString("openpath", "");
+  if (!folder.empty()) return folder;
+  char documents[MAX_PATH] = {};
+  const HRESULT hr =
+      SHGetFolderPath(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, documents);
+  return (hr == 0 || hr == 1) ? std::string(documents) : std::string();
+}
+
+std::string FolderOfPath(const std::string& path) {
+  const size_t at = LastSeparator(path);
+  return at == std::string::npos ? std::string() : path.substr(0, at);
+}
+
+std::string NameOfPath(const std::string& path) {
+  const size_t at = LastSeparator(path);
+  return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+int OpenChosenModelFile(const std::string& path) {
+  RememberFolder(path);
+  const StartupOpeners open = CurrentStartupOpeners();
+  switch (FileKindOf(path)) {
+    case FileKind::Idl:
+      open.openIdl(path);
+      return 1;
+    case FileKind::Xml:
+      open.openXml(path);
+      return 1;
+    default:
+      break;
+  }
+  if (!MayOpenAgain(path)) return 1;
+  open.openModel(path);
+  return gp_cww ? 1 : 0;
+}
+
+SaveAsStart SaveAsStartFor(const sModel* model) {
+  SaveAsStart start;
+  if (model && model->filename && model->filename[0]) {
+    start.folder = FolderOfPath(model->filename);
+    start.name = NameOfPath(model->filename);
+  } else {
+    start.folder = ModelFolderSetting();
+  }
+  return start;
+}
+
+int SaveModelAsChosen(sModel* model, const std::string& path) {
+  if (!model) return 0;
+  RememberFolder(path);
+  switch (FileKindOf(path)) {
+    case FileKind::Idl:
+      return g_writers.saveIdl && g_writers.saveIdl(model, path.c_str()) ? 1 : 0;
+    case FileKind::Xml: {
+      // The export works on the program's current model and may switch it.
+      _sCww* const cww = g_cww;
+      _sCww* const activeCww = gp_cww;
+      sModel* const current = gp_cm;
+      const int written = g_writers.exportXml ? g_writers.exportXml(model, path.c_str()) : 0;
+      g_cww = cww;
+      gp_cww = activeCww;
+      gp_cm = current;
+      return written ? 1 : 0;
+    }
+    case FileKind::Xv1:
+      // A failed write was reported by the writer; the caller must know it
+      // did not save (Save All asks again, the page mark is cleared).
+      return pm::procdata::SaveModelFile(model, path.c_str(), pm::procdata::kSaveOrdinary, 1) ? 1
+                                                                                              : 0;
+    case FileKind::Other:
+      break;
+  }
+  return 0;
+}
+
+void SetModelFileWriters(const ModelFileWriters& writers) { g_writers = writers; }
+
+bool OpenRecentModelFile(const std::string& path) {
+  if (path.empty() || !MayOpenAgain(path)) return false;
+  return CurrentStartupOpeners().openModel(path);
+}
+
+void SetDictionaryTextCalls(const DictionaryTextCalls& calls) { g_dictionaryText = calls; }
+
+void OnFileExportDictionary() {
+  if (!gp_cm || chk_udfs_for_null_lists(gp_cm)) return;
+  g_helpid = 536;
+  SetTextExportRunning(true);
+  if (g_dictionaryText.exportDictionary) g_dictionaryText.exportDictionary(-1);
+  SetTextExportRunning(false);
+  g_helpid = 1;
+}
+
+void OnFileImportDictionary() {
+  g_helpid = 532;
+  SetTextExportRunning(false);
+  if (g_dictionaryText.importDictionary) g_dictionaryText.importDictionary(-1);
+  g_helpid = 1;
+}
+
+void ResetModelFiles() {
+  g_writers = {};
+  g_dictionaryText = {};
+}
+
+}  // namespace pm::shell

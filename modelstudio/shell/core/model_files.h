@@ -1,0 +1,89 @@
+#pragma once
+// Opening and saving whole model files for the main program's File Open,
+// Save As, the recent files and the model object API, without the file
+// dialogs themselves: where the dialogs start, what a chosen file does by
+// its extension, and the model file opened into the list of open models.
+// The interchange and XML writers go through ModelFileWriters until their
+// subsystems exist; the readers are the start-up openers (startup_args.h).
+#include <string>
+
+#include "platform/core/wintypes.h"
+
+struct sModel;
+
+namespace pm::shell {
+
+// Message 9010, the filter of both file dialogs.
+inline constexpr UINT kModelFileFilter = 9010;
+// Help contexts of the two dialogs.
+inline constexpr DWORD kOpenDialogHelp = 446;
+inline constexpr DWORD kSaveAsDialogHelp = 13021;
+
+// Opens a native model file as a new model: the library's load sequence,
+// then the model joins the open models as the current one. 1, or 0 when the
+// load failed (the library told the user; the current model is as before).
+int open_model_file(const char* path);
+
+// Whether an open model has this file name (case ignored).
+bool IsModelFileOpen(const std::string& path);
+
+// The folder a file dialog starts in: the setting "openpath", or the
+// user's documents folder when it is empty.
+std::string ModelFolderSetting();
+// The folder part of a path (before the last separator), "" without one.
+std::string FolderOfPath(const std::string& path);
+// The name part of a path (after the last separator).
+std::string NameOfPath(const std::string& path);
+
+// A file chosen in the Open dialog: its folder becomes "openpath", then by
+// extension: ".idl" to the interchange reader, ".xml" to the XML reader,
+// anything else as a model file, after question 14002 when a model of that
+// file is open already (No opens nothing). 1 when the file was handled; 0
+// when a model file was chosen and no diagram window is current afterwards.
+int OpenChosenModelFile(const std::string& path);
+
+// Where Save As starts for the model: its file's folder and name, or
+// "openpath" (the documents folder when empty) and no name.
+struct SaveAsStart {
+  std::string folder;
+  std::string name;
+};
+SaveAsStart SaveAsStartFor(const sModel* model);
+
+// A file chosen in the Save As dialog: its folder becomes "openpath", then
+// by extension: ".idl" to the interchange writer, ".xml" to the XML export
+// (with the current model and window kept around it), ".xv1" to the model
+// file writer in the ordinary mode. 1 only when the file was written.
+int SaveModelAsChosen(sModel* model, const std::string& path);
+
+// The writers of the other file kinds. Each answers 1 when it wrote.
+struct ModelFileWriters {
+  // save_idl_file (model, path). Default: none, nothing is written (0).
+  int (*saveIdl)(sModel* model, const char* path) = nullptr;
+  // export_xml_via_server (model, path). Default: none (0).
+  int (*exportXml)(sModel* model, const char* path) = nullptr;
+};
+void SetModelFileWriters(const ModelFileWriters& writers);
+
+// The recent-file commands 57616 to 57631 on a list of file names: the
+// entry's file, after question 14002 when it is open already, is opened as
+// a new model; answers whether it was opened.
+bool OpenRecentModelFile(const std::string& path);
+
+// The delimited-text dictionary wizard (a direct import utility over a
+// commit storage made with -1), run with the kind -1 so that the wizard
+// asks for it. Default: none, nothing runs.
+struct DictionaryTextCalls {
+  void (*exportDictionary)(int kind) = nullptr;
+  void (*importDictionary)(int kind) = nullptr;
+};
+void SetDictionaryTextCalls(const DictionaryTextCalls& calls);
+// File Export Dictionary (25226): needs a current model whose UDP lists
+// pass the check; help 536 with the text-export flag set while it runs.
+void OnFileExportDictionary();
+// File Import Dictionary (25227): help 532, the text-export flag clear.
+void OnFileImportDictionary();
+
+void ResetModelFiles();
+
+}  // namespace pm::shell

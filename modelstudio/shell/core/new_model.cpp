@@ -1,0 +1,90 @@
+#include "modelstudio/shell/core/new_model.h"
+
+#include "modelstudio/shell/core/startup_choice.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
+#include "procdata/core/model_create.h"
+
+namespace pm::shell {
+namespace {
+
+// Without diagram windows the context diagram is made as the window's
+// creation would make it, from the new-diagram globals, with a workspace
+// of its own and no window.
+void ContextDiagramWithoutWindow(sModel* model) {
+  new_api_diag(model, kDiagContext, g_newdiagfeoflg, model->meth);
+}
+
+NewModelCalls Defaults() {
+  NewModelCalls c;
+  c.openContextWindow = ContextDiagramWithoutWindow;
+  c.frameAfterNewModel = [] {};
+  c.explorerShowModel = [](sModel*, int) {};
+  return c;
+}
+NewModelCalls g_calls = Defaults();
+
+}  // namespace
+
+void SetNewModelCalls(const NewModelCalls& calls) {
+  const NewModelCalls d = Defaults();
+  g_calls.openContextWindow =
+      calls.openContextWindow ? calls.openContextWindow : d.openContextWindow;
+  g_calls.frameAfterNewModel =
+      calls.frameAfterNewModel ? calls.frameAfterNewModel : d.frameAfterNewModel;
+  g_calls.explorerShowModel =
+      calls.explorerShowModel ? calls.explorerShowModel : d.explorerShowModel;
+}
+NewModelCalls CurrentNewModelCalls() { return g_calls; }
+void ResetNewModel() { g_calls = Defaults(); }
+
+sModel* CreateNewModel(const char* name) {
+  const int meth = g_extype;
+  g_parentid = 0;
+  g_parentdiagid = 0;
+  g_cutpaste = -1;
+  g_newdiagfeoflg = 0;
+  // new_app_model: the new empty model heads the open models as the current one.
+  new_base_model(g_modno, static_cast<BYTE>(meth), 0);
+  sModel* model = gp_cm;
+  if (!model) return nullptr;
+  farzfree(model->name);
+  model->name = pm::procdata::DupText(name);
+  switch (meth) {
+    case kMethIdef0:
+    case kMethDfd:
+      model->meth = static_cast<BYTE>(meth);
+      break;
+    case kMethIdef3:
+      // IDEF3 diagram numbers carry no prefix.
+      model->actprefix = static_cast<char*>(farzfree(model->actprefix));
+      model->meth = kMethIdef3;
+      g_parentdiagid = 0;
+      g_parentid = -1;
+      break;
+    default:
+      g_extype = 0;
+      return model;
+  }
+  farzfree(gs_newdiagname);
+  gs_newdiagname = pm::procdata::DupText(LoadMsgStr(10334));
+  farzfree(gs_newdiagno);
+  gs_newdiagno = pm::procdata::DupText(NewContextDiagramNumber(g_extype, model->ctxno).c_str());
+  g_newdiagtype = 0;
+  ++g_modno;
+  g_calls.openContextWindow(model);
+  // A title the diagram did not take is not left for the next diagram.
+  gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
+  g_newdiagtype = 1;
+  g_extype = 0;
+  g_calls.frameAfterNewModel();
+  nonfeo_win_titles(model);
+  g_calls.explorerShowModel(model, get_context_dgrid(model));
+  return model;
+}
+
+}  // namespace pm::shell

@@ -1,0 +1,222 @@
+#include "modelstudio/shell/file_commands_ui.h"
+
+#include <string>
+
+#include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/autosave.h"
+#include "modelstudio/shell/core/model_files.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/new_model.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/core/startup_choice.h"
+#include "modelstudio/shell/main_frame.h"
+#include "modelstudio/shell/startup_dialog.h"
+#include "modelstudio/shell/startup_seams.h"
+#include "platform/core/resources.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
+#include "procdata/ui/dialogs.h"
+
+namespace {
+
+constexpr UINT kPointerTool = 25900;
+constexpr UINT kFileOpen = 25201;
+constexpr UINT kRepositoryOpen = 25240;
+constexpr UINT kConnection = 25250;
+constexpr UINT kNewModelProperties = 25378;
+constexpr UINT kFirstRecentFile = 57616;
+
+pm::shell::FileOpenCalls g_openCalls;
+
+CMainFrame* Frame() {
+  CArdel2App* app = ArdelApp();
+  return app ? app->MainFrame() : nullptr;
+}
+
+// Runs a file dialog of the resource library's texts under its help context.
+INT_PTR RunWithHelp(CXVBaseFileDialog& dialog, DWORD helpId) {
+  g_helpid = helpId;
+  ++g_inadialog;
+  const INT_PTR result = dialog.DoModal();
+  g_helpid = 1;
+  if (g_inadialog > 0) --g_inadialog;
+  return result;
+}
+
+void AfterApiRequest() {
+  if (CMainFrame* frame = Frame()) {
+    frame->PostMessage(WM_COMMAND, kPointerTool, 0);
+    frame->RecalcLayout();
+  }
+}
+
+}  // namespace
+
+int open_model_dialog() {
+  const std::string filter = LoadMsgStr(pm::shell::kModelFileFilter);
+  CXVBaseFileDialog dialog(TRUE, TRUE, "XV1", nullptr,
+                           OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, filter.c_str(),
+                           nullptr);
+  dialog.m_ofn.initialDir = pm::shell::ModelFolderSetting();
+  dialog.m_ofn.filterIndex = 1;
+  if (RunWithHelp(dialog, pm::shell::kOpenDialogHelp) != IDOK) return 1;
+  return pm::shell::OpenChosenModelFile(dialog.GetPathName());
+}
+
+int save_model_as_dialog(sModel* model, int /*option*/) {
+  if (!model) return 0;
+  const pm::shell::SaveAsStart start = pm::shell::SaveAsStartFor(model);
+  const std::string filter = LoadMsgStr(pm::shell::kModelFileFilter);
+  static const char* const kExtensions[3] = {"XV1", "IDL", "XML"};
+  CXVFileSaveDialog dialog(
+      "XV1", start.name.empty() ? nullptr : start.name.c_str(),
+      OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST, filter.c_str(),
+      kExtensions, 3, 13134, nullptr);
+  dialog.m_ofn.initialDir = start.folder;
+  dialog.m_ofn.filterIndex = 1;
+  if (RunWithHelp(dialog, pm::shell::kSaveAsDialogHelp) != IDOK) return 0;
+  return pm::shell::SaveModelAsChosen(model, dialog.GetPathName());
+}
+
+void CMainFrame::CreateNewModel(const char* name) {
+  // The name may be gs_newdiagname itself, which the creation reuses.
+  const std::string copy = name ? name : "";
+  pm::shell::CreateNewModel(copy.c_str());
+}
+
+namespace pm::shell {
+
+void SetFileOpenCalls(const FileOpenCalls& calls) { g_openCalls = calls; }
+void ResetFileCommandsUi() { g_openCalls = {}; }
+
+void OnFileNew(CMainFrame* frame) {
+  if (!frame) return;
+  CStartupDialog dialog(nullptr);
+  g_helpid = 201;
+  INT_PTR answer = 0;
+  {
+    pm::platform::ScopedResourceHandle resources(_rcInst);
+    answer = dialog.DoModal();
+  }
+  g_helpid = 1;
+  if (answer != IDOK) return;
+  switch (dialog.m_nResult) {
+    case kStartupResultOpenFile:
+    case kStartupResultInvalid:
+      frame->PostMessage(WM_COMMAND, kFileOpen, 0);
+      return;
+    case kStartupResultOpenStored:
+      if (!frame->m_bConnected) frame->SendMessage(WM_COMMAND, kConnection, 0);
+      if (frame->m_bConnected) frame->PostMessage(WM_COMMAND, kRepositoryOpen, 0);
+      return;
+    default:
+      break;
+  }
+  frame->SendMessage(WM_COMMAND, kNewModelProperties, 0);
+  g_extype = static_cast<BYTE>(dialog.m_nResult);
+  frame->CreateNewModel(dialog.m_strName.c_str());
+}
+
+void OnFileOpen(UINT) {
+  CMainFrame* frame = Frame();
+  g_parentid = 0;
+  g_parentdiagid = 0;
+  g_cutpaste = -1;
+  const int opened = open_model_dialog();
+  if (!frame) return;
+  if (!opened) {
+    frame->PostMessage(WM_COMMAND, kPointerTool, 0);
+  } else if (gp_modelhead) {
+    if (CMDIChildWnd* child = frame->MDIGetActive()) {
+      if (g_openCalls.activateChild) g_openCalls.activateChild(child);
+      g_seltyp = -1;
+      child->InvalidateRect(nullptr, TRUE);
+    }
+  }
+  if (gp_cww) {
+    const sModel* model = gp_cww->model;
+    int meth = 0;
+    if (model && model->dgrs && gp_cww->dgrid >= 0 && gp_cww->dgrid < model->dgrslots)
+      meth = model->dgrs[gp_cww->dgrid].meth;
+    frame->UpdateToolbars(meth);
+    if (model && model->filename && model->filename[0]) {
+      if (CArdel2App* app = ArdelApp()) app->AddToRecentFileList(model->filename);
+    }
+  }
+  frame->RecalcLayout();
+}
+
+void OnModelApiOpen(UINT) {
+  const std::string path = gs_newdiagname ? gs_newdiagname : "";
+  const int opened = path.empty() ? 0 : open_model_file(path.c_str());
+  AfterApiRequest();
+  // The API takes the current model as the one it asked for only on a
+  // non-zero answer; after a failed open that would be another model.
+  SetFrameCommandAnswer(opened ? TRUE : FALSE);
+}
+
+void OnModelApiCreate(UINT) {
+  // The API frees its name text after the call: it is kept out of the way
+  // of the creation, which uses gs_newdiagname for the context diagram,
+  // and handed back unchanged.
+  char* apiName = gs_newdiagname;
+  gs_newdiagname = nullptr;
+  const std::string name = apiName ? apiName : "";
+  if (CMainFrame* frame = Frame())
+    frame->CreateNewModel(name.c_str());
+  else
+    CreateNewModel(name.c_str());
+  farzfree(gs_newdiagname);
+  gs_newdiagname = apiName;
+  AfterApiRequest();
+}
+
+BOOL OpenRecentFileCommand(CArdel2App& app, UINT id) {
+  std::string path;
+  if (app.m_pRecentFileList && id >= kFirstRecentFile)
+    path = (*app.m_pRecentFileList)[static_cast<int>(id - kFirstRecentFile)];
+  CMainFrame* frame = app.MainFrame();
+  if (!path.empty()) {
+    if (OpenRecentModelFile(path) && frame) frame->PostMessage(WM_COMMAND, kPointerTool, 0);
+    app.AddToRecentFileList(path.c_str());
+  }
+  if (frame) frame->RecalcLayout();
+  return TRUE;
+}
+
+void InstallFileCommands() {
+  SetFrameCommandHandler(kFileOpen, OnFileOpen);
+  SetFrameCommandHandler(27000, OnModelApiOpen);
+  SetFrameCommandHandler(27001, OnModelApiCreate);
+  SetFrameCommandHandler(25226, [](UINT) { OnFileExportDictionary(); });
+  SetFrameCommandHandler(25227, [](UINT) { OnFileImportDictionary(); });
+
+  ModelUtilCalls utils = CurrentModelUtilCalls();
+  utils.saveAsDialog = [](sModel* model) { return save_model_as_dialog(model, 0); };
+  utils.addRecentFile = [](const char* path) {
+    if (CArdel2App* app = ArdelApp()) app->AddToRecentFileList(path);
+  };
+  SetModelUtilCalls(utils);
+
+  AutosaveSavers savers;
+  savers.saveAs = [](sModel* model) { return save_model_as_dialog(model, 0); };
+  SetAutosaveSavers(savers);
+
+  StartupSeams seams = CurrentStartupSeams();
+  seams.isFileOpen = [](const std::string& path) { return IsModelFileOpen(path); };
+  SetStartupSeams(seams);
+
+  NewModelCalls calls = CurrentNewModelCalls();
+  calls.frameAfterNewModel = [] {
+    if (CMainFrame* frame = Frame()) {
+      frame->SendMessage(WM_COMMAND, kPointerTool, 0);
+      frame->RecalcLayout();
+    }
+  };
+  SetNewModelCalls(calls);
+}
+
+}  // namespace pm::shell

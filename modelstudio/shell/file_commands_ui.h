@@ -1,0 +1,50 @@
+#pragma once
+// The main frame's model file commands with their dialogs: File New through
+// the start-up dialog, File Open, the Open and Save As file dialogs, the
+// recent-file commands, and the two requests of the model object API
+// (27000 open the file named by gs_newdiagname, 27001 create a model of
+// that name). InstallFileCommands registers them with the frame.
+#include "platform/core/wintypes.h"
+
+class CArdel2App;
+class CMainFrame;
+class CMDIChildWnd;
+struct sModel;
+
+// The File Open dialog (filter 9010, folder "openpath", help 446) and the
+// chosen file opened by its extension. 1 when cancelled or handled, 0 when
+// a model file was chosen and no diagram window is current afterwards.
+int open_model_dialog();
+
+// The Save As dialog for the model (help 13021; the extensions XV1, IDL and
+// XML, else 13134). 1 when the model was written, 0 when the model is null,
+// the dialog was cancelled or the write failed.
+int save_model_as_dialog(sModel* model, int option);
+
+namespace pm::shell {
+
+// What File Open does with the active diagram window after opening, until
+// the diagram window exists: makes the child's workspace current
+// (activate_cww), removes its selection highlight (unhilite_selection).
+struct FileOpenCalls {
+  void (*activateChild)(CMDIChildWnd* child) = nullptr;
+};
+void SetFileOpenCalls(const FileOpenCalls& calls);
+
+// File New (25200): the start-up dialog and what its answer asks for.
+void OnFileNew(CMainFrame* frame);
+// File Open (25201).
+void OnFileOpen(UINT id);
+// 27000 and 27001 of the model object API.
+void OnModelApiOpen(UINT id);
+void OnModelApiCreate(UINT id);
+// The recent-file commands 57616 to 57631 of the application.
+BOOL OpenRecentFileCommand(CArdel2App& app, UINT id);
+
+// Registers the handlers above with the frame and fills the seams of the
+// Save As dialog, the recent files, autosave and the start-up openers.
+void InstallFileCommands();
+// Back to no File Open calls (tests).
+void ResetFileCommandsUi();
+
+}  // namespace pm::shell
