@@ -77,9 +77,19 @@ class ShellModelTest : public ::testing::Test {
   // must all come before the data boxes (activity false).
   int Box(sModel* m, int d, int actid, bool activity = true, int left = 100, int top = 100) {
     sPage* p = m->dgrs[d].page;
-    const int slot = p->dabslots;
-    p->dabs = static_cast<sDab*>(farzrecalloc(p->dabs, p->dabslots, p->dabslots + 1, sizeof(sDab)));
-    ++p->dabslots;
+    int slot = -1;
+    for (int i = activity ? p->ndabs : p->ndabs; i < p->dabslots; ++i)
+      if (!p->dabs[i].inuse) {
+        slot = i;
+        break;
+      }
+    if (slot < 0) {
+      slot = p->dabslots;
+      p->dabs =
+          static_cast<sDab*>(farzrecalloc(p->dabs, p->dabslots, p->dabslots + 1, sizeof(sDab)));
+      ++p->dabslots;
+    }
+    if (activity && slot != p->ndabs) ADD_FAILURE() << "activity boxes come first";
     sDab& b = p->dabs[slot];
     b = sDab{};
     b.inuse = 1;
