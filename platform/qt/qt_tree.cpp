@@ -118,6 +118,11 @@ void TreeView::EnsureVisible(int item) {
   viewport()->update();
 }
 
+void TreeView::Refresh() {
+  SyncScrollBars();
+  viewport()->update();
+}
+
 QFont TreeView::CellFont(int item, int column) const {
   HFONT h = model_.Font(item, column);
   if (!h) h = treeFont_;

@@ -46,6 +46,8 @@ class PLATFORM_UI_API TreeView : public QAbstractScrollArea {
     return layout_.TextRect(item, column, rect);
   }
   void EnsureVisible(int item);
+  // Scroll bars and picture after the layout was changed directly.
+  void Refresh();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
