@@ -485,6 +485,16 @@ void CDockingBar::EnableDocking(DWORD sides) {
   if (dock_ != nullptr) dock_->setAllowedAreas(DockAreas(sides));
 }
 
+void CDockingBar::SetDockedWidth(int width) {
+  QMainWindow* mw = frame_ ? frame_->MainWindow() : nullptr;
+  if (dock_ == nullptr || mw == nullptr || width <= 0) return;
+  mw->resizeDocks({dock_}, {width}, Qt::Horizontal);
+}
+
+void CDockingBar::OnClose() {
+  if (dock_ != nullptr) dock_->hide();
+}
+
 // --- CFrameWnd -----------------------------------------------------------------
 
 CFrameWnd::CFrameWnd() = default;

@@ -166,6 +166,11 @@ class PLATFORM_UI_API CDockingBar : public CControlBar {
   void SetContent(CWnd* content);
   void EnableDocking(DWORD sides);
   QDockWidget* Dock() const { return dock_; }
+  // The width of the bar while it is docked at the left or right edge.
+  void SetDockedWidth(int width);
+  // The bar's own close button (WM_CLOSE) hides the bar; it is not
+  // destroyed, so that the frame can show it again.
+  void OnClose() override;
 
  private:
   QDockWidget* dock_ = nullptr;

@@ -383,6 +383,25 @@ BOOL CWnd::DestroyWindow() {
   WindowProc(WM_DESTROY, 0, 0);
   OnDestroy();
   QWidget* widget = bridge_ ? bridge_->widget() : nullptr;
+  // As on the platform, the windows inside hear WM_DESTROY after this one,
+  // before they go with the widget. A window that an earlier one's
+  // handler destroyed or deleted is skipped (looked up by its handle).
+  if (widget != nullptr) {
+    std::vector<HWND> inner;
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+      if (CWnd* wnd = FromHandle(HandleOf(child)); wnd != nullptr && wnd->GetWidget() == child) {
+        inner.push_back(wnd->m_hWnd);
+      }
+    }
+    for (HWND h : inner) {
+      CWnd* wnd = FromHandle(h);
+      if (wnd == nullptr || wnd->destroying_) continue;
+      wnd->destroying_ = true;
+      wnd->WindowProc(WM_DESTROY, 0, 0);
+      wnd->OnDestroy();
+    }
+    widget = bridge_ ? bridge_->widget() : nullptr;
+  }
   // Deleting the widget tells WidgetGone (and the children's windows).
   if (widget != nullptr) {
     delete widget;

@@ -79,8 +79,8 @@ namespace pm::procdata {
 
 // The boxes of a diagram as the hierarchy sees them: the first ndabs boxes
 // of its page (none for a bad index or a diagram without page).
-int HierarchyBoxCount(const sModel* model, int dgrid);
+PROCDATA_API int HierarchyBoxCount(const sModel* model, int dgrid);
 // The activity of box `box` of that diagram (-1 for a box without one).
-int HierarchyBoxActid(const sModel* model, int dgrid, int box);
+PROCDATA_API int HierarchyBoxActid(const sModel* model, int dgrid, int box);
 
 }  // namespace pm::procdata

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -515,6 +516,26 @@ TEST_F(MdiAppTest, BarLayoutIsKeptInTheProfile) {
   app_->WriteProfileBinary("Junk", "BarState", junk, sizeof junk);
   EXPECT_FALSE(frame_->LoadBarState("Junk"));
   EXPECT_FALSE(frame_->LoadBarState("Missing"));
+}
+
+TEST_F(MdiAppTest, DockingBarClosedByItsOwnButtonIsHiddenNotDestroyed) {
+  QDockWidget* dock = frame_->explorer.Dock();
+  ASSERT_NE(dock, nullptr);
+  frame_->DockControlBar(&frame_->explorer, CBRS_ALIGN_LEFT);
+  frame_->explorer.SetDockedWidth(220);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame_->explorer.IsWindowVisible());
+  const HWND bar = frame_->explorer.m_hWnd;
+  // The close button of the bar closes the dock widget.
+  dock->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame_->explorer.m_hWnd, bar) << "the bar keeps its window";
+  EXPECT_TRUE(IsWindow(bar));
+  EXPECT_FALSE(frame_->explorer.IsWindowVisible());
+  frame_->ShowControlBar(&frame_->explorer, TRUE);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame_->explorer.IsWindowVisible());
+  EXPECT_EQ(dock->width(), 220);
 }
 
 TEST_F(MdiAppTest, GrabbedFrameShowsMenuBarToolbarAndChildren) {

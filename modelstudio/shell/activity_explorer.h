@@ -1,0 +1,137 @@
+#pragma once
+// The "Activities" tab of the model explorer: every open model and below it
+// its activity hierarchy, the boxes of the context diagram at level 1 and,
+// depth first, after each decomposed box the boxes of its decomposition one
+// level deeper. A click activates the activity's diagram and selects its
+// box, a double click opens its properties, a click on the selected item
+// renames it in place, the right button offers the diagram window's editing
+// commands for it, and resting the mouse shows its number and name. The
+// editing code keeps the tree in step through the public operations.
+//
+// What the tree calls in the diagram windows, the dictionary editors and
+// the model utilities goes through ActivityExplorerCalls until those exist.
+#include <string>
+#include <vector>
+
+#include "modelstudio/shell/explorer_tree.h"
+
+class CActidToDgridIdx;
+
+namespace pm::shell {
+
+struct ActivityExplorerCalls {
+  // open_dgr_window: opens a window on the diagram of the current model.
+  void (*openDiagramWindow)(sModel* model, int dgrid) = nullptr;
+  // unhilite_selection of the current diagram window.
+  void (*unhiliteSelection)() = nullptr;
+  // select_activity_box: selects the activity's box in the current window.
+  void (*selectActivityBox)(sModel* model, int actid) = nullptr;
+  // unhilite_dabs: every highlighted box of the current window back to normal.
+  void (*unhiliteDabs)() = nullptr;
+  // The diagram window's activation of an object through the methodology
+  // object of its diagram kind: kind 19 the model properties, kind 1 the
+  // box of the activity (its property sheet).
+  void (*activateObject)(HWND window, int objectKind, int actid) = nullptr;
+  // find_actid_by_name (kind 0): the activity of that name, case and blanks
+  // ignored; -1 none. Null: the activity index's own lookup.
+  int (*findActidByName)(sModel* model, const char* name, int kind) = nullptr;
+  // The box reassignment: the box of `actid` on its diagram shows `other`.
+  void (*reassignBox)(sModel* model, int actid, int other) = nullptr;
+  // rename_box_wrapped: the name fitted to the box (a heap text or null for
+  // the name as it is).
+  char* (*renameBoxWrapped)(sModel* model, int dgrid, int actid, const char* name) = nullptr;
+  // set_activity_name: stores the name with the explorer items and diagram
+  // titles following. Null: the name is stored and this tree's item follows.
+  void (*setActivityName)(sModel* model, int dgrid, int actid, const char* name) = nullptr;
+  // refit_box_after_rename.
+  void (*refitBoxAfterRename)(sModel* model, int dgrid, int actid) = nullptr;
+  // invalid_frame_footer of the diagram's window.
+  void (*invalidFrameFooter)(HWND window) = nullptr;
+  // mk_idef3_actno: the IDEF3 number of the box (a heap text), null none.
+  char* (*idef3ActNo)(sModel* model, int dgrid, int box) = nullptr;
+  // XVModel::GetPersistentNumbers.
+  bool (*persistentNumbers)(sModel* model) = nullptr;
+};
+void SetActivityExplorerCalls(const ActivityExplorerCalls& calls);
+const ActivityExplorerCalls& CurrentActivityExplorerCalls();
+
+// The picture position of an activity item: 3 with a decomposition, plus
+// the box diagram's methodology with swim lane counted as IDEF3.
+int ActivityPicturePosition(int methodology, bool decomposed);
+
+// Commands of the context menu that go on to the main frame.
+bool IsActivityMenuCommand(UINT id);
+
+}  // namespace pm::shell
+
+class CActivityExplorer : public CExplorerTree {
+ public:
+  CActivityExplorer();
+  ~CActivityExplorer() override;
+
+  // --- The base's operations ---
+  void AddModel(sModel* model, BOOL append) override;
+  int SelectDiagram(sModel* model, int diagram) override;
+  void OpenItem(int item) override;
+  void ShowItemTip() override;
+  BOOL EndLabelEdit() override;
+  void ResetState() override;
+  char* GetEditText(BOOL* supplied) override;
+  int GetCurrentItem() override { return m_nCurrentItem; }
+  void CommitLabelEdit() override;
+
+  // --- Kept in step by the editing code ---
+  // The model item and all its activity items at the position.
+  void FillModel(sModel* model, int position);
+  // The items of the diagram's boxes at the level and, recursively, of
+  // their decompositions (through the map when given); the next free
+  // position.
+  int InsertChildActivities(sModel* model, int position, int level, int dgrid,
+                            const CActidToDgridIdx* map);
+  void SetActivityItem(sModel* model, int position, int level, int dgrid, int actid,
+                       int decomposition);
+  // The boxes of a new decomposition below its parent activity's item; the
+  // last inserted item, the parent item without boxes, -1 without parent.
+  int InsertDiagramActivities(sModel* model, int dgrid);
+  int FindChildItem(sModel* model, int actid) const;
+  int SelectActivity(sModel* model, int actid);
+  void RemoveActivityItem(sModel* model, int actid);
+  int RemoveChildItems(sModel* model, int dgrid);
+  // The activity's item (in the current model) shows its name.
+  void UpdateActivityText(int dgrid, int actid);
+  // This tree has no diagram items.
+  int FindDiagramItem(sModel*, int) const { return -1; }
+  void ScrollIntoView(int item);
+
+  // --- Rules of the notifications ---
+  void OnItemTextClick(int item);
+  void OnSelectedItemClick(int item);
+  void OnItemDoubleClick(int item);
+  void OnItemRightClick(int item, POINT pt);
+
+  // The hover label's text for the item; empty when none is shown.
+  std::string ItemTipText(int item);
+
+  BOOL OnTreeEvent(const pm::platform::ui::TreeEvent& event) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  int OnCreate() override;
+
+ private:
+  int InsertChildren(sModel* model, int position, int level, int dgrid,
+                     const CActidToDgridIdx* map, std::vector<int>& path);
+  // Activates the diagram's window, or makes the model current and opens one.
+  void ShowDiagram(sModel* model, int dgrid);
+
+  int m_nCurrentItem = -1;
+  // Drag state (the activity move): the dragged item, its parent item, its
+  // last descendant, the methodology of the dragged unit's diagram, whether
+  // it has child items, whether a drop was carried out.
+  int m_nDragItem = -1;
+  int m_nDragParent = -1;
+  int m_nDragLast = -1;
+  int m_nDragMeth = -1;
+  BOOL m_bDragHasChildren = FALSE;
+  BOOL m_bDropped = FALSE;
+};
