@@ -18,6 +18,7 @@
 #include "modelstudio/shell/core/migration.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/core/synchronizer.h"
+#include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
@@ -220,6 +221,7 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::SetFrameCommandHandler(25203, [](UINT) { pm::shell::OnFileSave(); });
   pm::shell::SetFrameCommandHandler(25204, [](UINT) { pm::shell::OnFileSaveAs(); });
   pm::shell::SetFrameCommandHandler(25205, [](UINT) { pm::shell::OnFileSaveAll(); });
+  pm::shell::InstallDockExplorer();
   pm::procdata::SetFrameDCSource({[] {
                                     CWnd* main = AfxGetMainWnd();
                                     return main ? main->GetDC() : nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "platform/core/messages.h"
 #include "platform/qt/qt_frame.h"
@@ -22,7 +23,6 @@ using namespace pm::shell;
 namespace pm::shell {
 namespace {
 DgrExplorerInteraction g_interaction;
-DiagramWindowCalls g_windowCalls;
 
 // Sets gp_cm for a scope and puts the old one back.
 class CurrentModelScope {
@@ -45,11 +45,8 @@ std::string Message(UINT id, const char* fallback) {
 
 void SetDgrExplorerInteraction(const DgrExplorerInteraction& calls) { g_interaction = calls; }
 const DgrExplorerInteraction& CurrentDgrExplorerInteraction() { return g_interaction; }
-void SetDiagramWindowCalls(const DiagramWindowCalls& calls) { g_windowCalls = calls; }
-const DiagramWindowCalls& CurrentDiagramWindowCalls() { return g_windowCalls; }
 void ResetDgrExplorerSeams() {
   g_interaction = {};
-  g_windowCalls = {};
 }
 
 }  // namespace pm::shell
@@ -110,14 +107,15 @@ void CDgrExplorer::OpenItem(int item) {
   }
   const sDiagr* d = ExplorerDiagram(model, diagram);
   if (d == nullptr) return;
+  const ActivityExplorerCalls& windows = CurrentActivityExplorerCalls();
   if (d->hwnd == nullptr) {
     gp_cm = model;
-    if (g_windowCalls.openDiagramWindow != nullptr) g_windowCalls.openDiagramWindow(model, diagram);
+    if (windows.openDiagramWindow != nullptr) windows.openDiagramWindow(model, diagram);
   } else if (_hWndMDIClient != nullptr) {
     ::SendMessage(_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(d->hwnd), 0);
   }
   if (GetItemLevel(item) == 0) {
-    if (g_windowCalls.unhiliteSelection != nullptr) g_windowCalls.unhiliteSelection();
+    if (windows.unhiliteSelection != nullptr) windows.unhiliteSelection();
     g_seltyp = -1;
     SetSelection(item);
     ScrollIntoView(item);

@@ -11,7 +11,9 @@
 //
 // How the tree answers the user (clicks, double clicks, context menus, the
 // go-to commands 25620 to 25699, renames in place and the hover label) is
-// set through SetDgrExplorerInteraction.
+// set through SetDgrExplorerInteraction. Opening a diagram's window goes
+// through the explorer trees' diagram window calls (ActivityExplorerCalls:
+// openDiagramWindow, unhiliteSelection).
 #include <memory>
 #include <vector>
 
@@ -115,17 +117,6 @@ struct DgrExplorerInteraction {
 };
 void SetDgrExplorerInteraction(const DgrExplorerInteraction& calls);
 const DgrExplorerInteraction& CurrentDgrExplorerInteraction();
-
-// What opening an item asks of the diagram windows. Each null: nothing.
-struct DiagramWindowCalls {
-  // open_dgr_window: opens a window for a diagram that has none (the model
-  // is made current first).
-  void (*openDiagramWindow)(sModel* model, int diagram) = nullptr;
-  // unhilite_selection of the current diagram window.
-  void (*unhiliteSelection)() = nullptr;
-};
-void SetDiagramWindowCalls(const DiagramWindowCalls& calls);
-const DiagramWindowCalls& CurrentDiagramWindowCalls();
 
 // The go-to commands the diagram tree receives.
 inline constexpr UINT kGoToFirstCommand = 25620;

@@ -9,6 +9,7 @@
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/toolbars.h"
 #include "base/basicutil/status_strings.h"
 #include "procdata/core/message_strings.h"
@@ -65,7 +66,7 @@ namespace {
 constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_SEPARATOR, 59137, 59138, 59139};
 }
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame() : dockExplorer_(std::make_unique<CDockExplorer>()) {}
 CMainFrame::~CMainFrame() = default;
 
 int CMainFrame::OnCreate() {
@@ -80,6 +81,7 @@ int CMainFrame::OnCreate() {
   int width1 = 0;
   statusBar_.GetPaneInfo(1, id1, style1, width1);
   statusBar_.SetPaneInfo(1, id1, style1, width * 4);
+  if (dockExplorer_ && !CreateDockExplorer(*this, *dockExplorer_)) return -1;
   SetUpToolbars();
   DragAcceptFiles(TRUE);
   UpdateToolbars(0);
@@ -450,9 +452,14 @@ const pm::platform::ui::MessageMap* CMainFrame::GetMessageMap() const {
           OnCommandEntry(25735, &CMainFrame::OnDebugDumps),
           OnCommandEntry(59393, &CMainFrame::OnViewStatusBar),
           OnUpdateEntry(59393, &CMainFrame::OnUpdateViewStatusBar),
+          OnCommandEntry(kViewExplorerCommand, &CMainFrame::OnViewExplorer),
+          OnUpdateEntry(kViewExplorerCommand, &CMainFrame::OnUpdateViewExplorer),
       }};
   return &map;
 }
+
+void CMainFrame::OnViewExplorer() { pm::shell::OnViewExplorer(*this); }
+void CMainFrame::OnUpdateViewExplorer(CCmdUI* ui) { pm::shell::OnUpdateViewExplorer(*this, ui); }
 
 void CMainFrame::OnClose() {
   if (CArdel2App* app = ArdelApp()) app->SaveSettings();

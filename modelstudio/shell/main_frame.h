@@ -9,6 +9,8 @@
 
 #include "platform/qt/qt_frame.h"
 
+class CDockExplorer;
+
 class CMainFrame : public CMDIFrameWnd {
  public:
   CMainFrame();
@@ -20,6 +22,8 @@ class CMainFrame : public CMDIFrameWnd {
   const std::string& StatusText() const { return statusText_; }
   const std::string& UserText() const { return userText_; }
   CStatusBar& StatusBar() { return statusBar_; }
+  // The docking model explorer (null only when it could not be made).
+  CDockExplorer* GetDockExplorer() const { return dockExplorer_.get(); }
 
   BOOL m_bRepositoryAvailable = TRUE;
   BOOL m_bSynchronizerPresent = FALSE;
@@ -82,12 +86,15 @@ class CMainFrame : public CMDIFrameWnd {
   void OnDebugDumps();
   void OnViewStatusBar();
   void OnUpdateViewStatusBar(CCmdUI* ui);
+  void OnViewExplorer();
+  void OnUpdateViewExplorer(CCmdUI* ui);
 
   std::string statusText_;
   std::string userText_;
   CStatusBar statusBar_;
   std::map<UINT, std::unique_ptr<CToolBar>> toolbars_;
   UINT currentTool_ = 25900;
+  std::unique_ptr<CDockExplorer> dockExplorer_;
 };
 
 namespace pm::shell {

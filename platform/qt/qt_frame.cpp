@@ -482,7 +482,14 @@ void CDockingBar::SetContent(CWnd* content) {
 }
 
 void CDockingBar::EnableDocking(DWORD sides) {
-  if (dock_ != nullptr) dock_->setAllowedAreas(DockAreas(sides));
+  sides_ = sides;
+  ApplyDockingSides();
+}
+
+void CDockingBar::ApplyDockingSides() {
+  if (dock_ == nullptr) return;
+  const DWORD frameSides = frame_ != nullptr ? frame_->GetDockingSides() : 0;
+  dock_->setAllowedAreas(DockAreas(frameSides != 0 ? sides_ & frameSides : sides_));
 }
 
 void CDockingBar::SetDockedWidth(int width) {
@@ -726,7 +733,7 @@ void CFrameWnd::EnableDocking(DWORD sides) {
   QMainWindow* mw = MainWindow();
   if (mw == nullptr) return;
   for (CControlBar* bar : bars_) {
-    if (auto* dock = dynamic_cast<CDockingBar*>(bar)) dock->EnableDocking(sides);
+    if (auto* dock = dynamic_cast<CDockingBar*>(bar)) dock->ApplyDockingSides();
   }
 }
 

@@ -160,11 +160,15 @@ class PLATFORM_UI_API CToolBar : public CControlBar {
 
 // A bar that docks at the frame's edges and holds any window.
 class PLATFORM_UI_API CDockingBar : public CControlBar {
+  friend class CFrameWnd;
  public:
   BOOL Create(CFrameWnd* frame, LPCSTR caption, UINT id);
   // The window shown in the bar (kept by the caller).
   void SetContent(CWnd* content);
+  // The edges the bar may dock at (CBRS_ALIGN_...); it docks where both
+  // the bar and its frame (CFrameWnd::EnableDocking) allow it.
   void EnableDocking(DWORD sides);
+  DWORD GetDockingSides() const { return sides_; }
   QDockWidget* Dock() const { return dock_; }
   // The width of the bar while it is docked at the left or right edge.
   void SetDockedWidth(int width);
@@ -173,7 +177,9 @@ class PLATFORM_UI_API CDockingBar : public CControlBar {
   void OnClose() override;
 
  private:
+  void ApplyDockingSides();
   QDockWidget* dock_ = nullptr;
+  DWORD sides_ = CBRS_ALIGN_ANY;
 };
 
 class PLATFORM_UI_API CFrameWnd : public CWnd {
@@ -204,6 +210,8 @@ class PLATFORM_UI_API CFrameWnd : public CWnd {
 
   virtual void RecalcLayout(BOOL notify = TRUE);
   void EnableDocking(DWORD sides);
+  // The edges EnableDocking allows (0: not called, every edge).
+  DWORD GetDockingSides() const { return dockSides_; }
   // Docks a bar made with this frame at a side (CBRS_ALIGN_...).
   void DockControlBar(CControlBar* bar, DWORD side = CBRS_ALIGN_TOP);
   void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay = FALSE);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/core/tests/explorer_fixture.h"
@@ -54,6 +55,7 @@ class DgrExplorerTest : public pm::test::ExplorerModelTest {
  protected:
   ~DgrExplorerTest() override {
     ResetDgrExplorerSeams();
+    SetActivityExplorerCalls({});
     SetExplorerHost({});
   }
   // The picture an item shows, as its bitmap number (0 for none).
@@ -252,6 +254,8 @@ TEST_F(DgrExplorerTest, RemovingADiagramDropsItsSubtreeAndNodeTreesThatLostTheir
   EXPECT_EQ(tree.FindDiagramItem(m, nt), -1);
   const int header = tree.FindDiagramItem(m, kNodeTreeGroup);
   EXPECT_EQ(tree.GetItemLevel(header + 1), 1) << "the group is empty";
+  m->dgrs[buy].inuse = kDiagInUse;  // their pages go with the model
+  m->dgrs[deeper].inuse = kDiagInUse;
 }
 
 TEST_F(DgrExplorerTest, RenamingTheTopActivityRenamesContextAndTopDiagramItems) {
@@ -311,10 +315,10 @@ struct Opened {
 TEST_F(DgrExplorerTest, OpeningItemsOpensTheirDiagramsAndModelItemsTheContext) {
   Opened::Log().clear();
   Opened::Unhilited() = 0;
-  DiagramWindowCalls calls;
+  ActivityExplorerCalls calls;
   calls.openDiagramWindow = [](sModel* m, int d) { Opened::Log().emplace_back(m, d); };
   calls.unhiliteSelection = [] { ++Opened::Unhilited(); };
-  SetDiagramWindowCalls(calls);
+  SetActivityExplorerCalls(calls);
   sModel* a = NewModel("A");
   const int d1 = Decompose(a, a->dgrs[0].actid, 0, {});
   sModel* b = NewModel("B");
@@ -349,6 +353,7 @@ TEST_F(DgrExplorerTest, OpeningItemsOpensTheirDiagramsAndModelItemsTheContext) {
   const size_t before = Opened::Log().size();
   tree.OpenItem(item);
   EXPECT_EQ(Opened::Log().size(), before);
+  a->dgrs[d1].inuse = kDiagInUse;
   tree.ResetState();
   EXPECT_EQ(tree.GetCurrentItem(), -1);
   EXPECT_EQ(tree.GetRightClickedItem(), -1);

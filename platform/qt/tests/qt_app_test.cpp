@@ -518,11 +518,14 @@ TEST_F(MdiAppTest, BarLayoutIsKeptInTheProfile) {
   EXPECT_FALSE(frame_->LoadBarState("Missing"));
 }
 
-TEST_F(MdiAppTest, DockingBarClosedByItsOwnButtonIsHiddenNotDestroyed) {
+TEST_F(MdiAppTest, DockingBarKeepsItsSidesAndClosedByItsOwnButtonIsHiddenNotDestroyed) {
   QDockWidget* dock = frame_->explorer.Dock();
   ASSERT_NE(dock, nullptr);
   frame_->DockControlBar(&frame_->explorer, CBRS_ALIGN_LEFT);
   frame_->explorer.SetDockedWidth(220);
+  // The frame's own docking sides do not widen the bar's.
+  frame_->EnableDocking(CBRS_ALIGN_ANY);
+  EXPECT_EQ(dock->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
   QCoreApplication::processEvents();
   EXPECT_TRUE(frame_->explorer.IsWindowVisible());
   const HWND bar = frame_->explorer.m_hWnd;

@@ -1,0 +1,388 @@
+#include "modelstudio/shell/dock_explorer.h"
+
+#include <string>
+
+#include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/dgr_explorer.h"
+#include "modelstudio/shell/main_frame.h"
+#include "platform/core/messages.h"
+#include "platform/gdi/wingdi.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/fonts.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/hooks.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
+
+using namespace pm::shell;
+
+namespace pm::shell {
+namespace {
+
+MethodTreeFactory g_methodTreeFactory = nullptr;
+
+constexpr UINT kTabWindowId = 0xE900;  // the pane id of the bar's one window
+constexpr UINT kTreeStyle = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL;
+constexpr UINT kTabIcons[3] = {13055, 13056, 13057};
+constexpr UINT kTabCaptions[3] = {11001, 11040, 11036};
+const char* const kTabFallbacks[3] = {"Activities", "Diagrams", "Objects"};
+constexpr UINT kExplorerCaption = 14483;
+
+std::string TabCaption(int tab) {
+  const char* text = LoadMsgStr(kTabCaptions[tab]);
+  return text != nullptr && *text != '\0' ? std::string(text) : std::string(kTabFallbacks[tab]);
+}
+
+// The current diagram window's diagram, when it has a model and an index.
+bool CurrentWindowDiagram(sModel** model, int* diagram) {
+  if (g_cww == nullptr || g_cww->model == nullptr || g_cww->dgrid < 0) return false;
+  *model = g_cww->model;
+  *diagram = g_cww->dgrid;
+  return true;
+}
+
+bool ExplorerExists() { return MainDockExplorer() != nullptr; }
+bool ActivityTabActive() {
+  CDockExplorer* e = MainDockExplorer();
+  return e != nullptr && e->IsActivityTabActive();
+}
+bool DiagramTabActive() {
+  CDockExplorer* e = MainDockExplorer();
+  return e != nullptr && e->IsDiagramTabActive();
+}
+bool LabelEditActive() { return CExplorerTree::LabelEditActive(); }
+bool ExplorerTreeHasFocus() {
+  CDockExplorer* e = MainDockExplorer();
+  return e != nullptr && e->TreeHasFocus();
+}
+void SetExplorerMethodTree(int kind, int diagram) {
+  if (CDockExplorer* e = MainDockExplorer()) e->SetMethodTree(kind, diagram);
+}
+
+}  // namespace
+
+MethodTreeFactory SetMethodTreeFactory(MethodTreeFactory factory) {
+  MethodTreeFactory old = g_methodTreeFactory;
+  g_methodTreeFactory = factory;
+  return old;
+}
+
+}  // namespace pm::shell
+
+// --- CDummyTree ---
+
+void CDummyTree::Reload(int) {
+  DeleteAllItems();
+  Fill();
+}
+
+// --- CTabWindow ---
+
+LRESULT CTabWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CTabWnd::WindowProc(message, wParam, lParam);
+  if (message == TWM_TABSELECTED && explorer_ != nullptr) {
+    if (explorer_->IsDiagramTabActive()) {
+      CDgrExplorer* tree = explorer_->GetDiagramExplorer();
+      if (tree != nullptr && tree->GetSelection() >= 0) {
+        tree->SetTopRow(0);
+        tree->ScrollIntoView(tree->GetSelection());
+      }
+    } else if (explorer_->IsActivityTabActive()) {
+      CActivityExplorer* tree = explorer_->GetActivityExplorer();
+      if (tree != nullptr && tree->GetSelection() >= 0) {
+        tree->SetTopRow(0);
+        tree->ScrollIntoView(tree->GetSelection());
+      }
+    }
+  }
+  return result;
+}
+
+void CTabWindow::OnDestroy() {
+  int active = -1;
+  if (GetActiveTab(active)) {
+    if (CArdel2App* app = ArdelApp()) app->WriteDefaultSectProfileInt("treemode", active);
+  }
+  DestroyTabStrip();
+}
+
+// --- CDockExplorer ---
+
+CDockExplorer::CDockExplorer()
+    : m_wndTab(this),
+      m_pActivityTree(std::make_unique<CActivityExplorer>()),
+      m_pDgrTree(std::make_unique<CDgrExplorer>()) {}
+
+CDockExplorer::~CDockExplorer() {
+  // The trees' windows go before the fonts they show.
+  m_pMethodTree.reset();
+  m_pActivityTree.reset();
+  m_pDgrTree.reset();
+  if (m_hExplorerFont != nullptr) DeleteObject(m_hExplorerFont);
+  if (m_hTabBoldFont != nullptr) DeleteObject(m_hTabBoldFont);
+}
+
+BOOL CDockExplorer::Create(CFrameWnd* frame, LPCSTR caption, UINT id) {
+  if (!CDockingBar::Create(frame, caption, id)) return FALSE;
+  if (!m_wndTab.Create(this, kTabWindowId)) return FALSE;
+  SetContent(&m_wndTab);
+
+  LOGFONT lf{};
+  if (g_treefnt != nullptr && str_to_logfont(g_treefnt, &lf)) {
+    m_hExplorerFont = CreateFontIndirect(&lf);
+  }
+  // The labels in the system's GUI font, the active one in bold.
+  HFONT gui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  LOGFONT bold{};
+  if (gui != nullptr && GetObject(gui, sizeof bold, &bold) == sizeof bold) {
+    bold.lfWeight = 700;
+    m_hTabBoldFont = CreateFontIndirect(&bold);
+  }
+  m_wndTab.SetTabFonts(gui, m_hTabBoldFont);
+
+  const RECT none{0, 0, 0, 0};
+  if (m_pActivityTree && m_pActivityTree->Create(kTreeStyle, none, &m_wndTab, kActivityTreeId)) {
+    if (m_hExplorerFont != nullptr) m_pActivityTree->SetFont(m_hExplorerFont);
+    m_wndTab.AddTab(m_pActivityTree.get(), TabCaption(kActivitiesTab).c_str(),
+                    kTabIcons[kActivitiesTab]);
+  }
+  if (m_pDgrTree && m_pDgrTree->Create(kTreeStyle, none, &m_wndTab, kDiagramTreeId)) {
+    if (m_hExplorerFont != nullptr) m_pDgrTree->SetFont(m_hExplorerFont);
+    m_wndTab.AddTab(m_pDgrTree.get(), TabCaption(kDiagramsTab).c_str(), kTabIcons[kDiagramsTab]);
+  }
+  m_bUpdates = TRUE;
+  SetMethodTree(kEmptyMethodTree, -1);
+  int tab = 0;
+  if (CArdel2App* app = ArdelApp()) {
+    tab = static_cast<int>(app->GetDefaultSectProfileInt("treemode", 0));
+  }
+  m_wndTab.ActivateTab(tab);
+  return TRUE;
+}
+
+void CDockExplorer::OnDestroy() {
+  m_pMethodTree.reset();
+  m_pActivityTree.reset();
+  m_pDgrTree.reset();
+  CDockingBar::OnDestroy();
+}
+
+void CDockExplorer::OnClose() {
+  CDockingBar::OnClose();
+  if (CArdel2App* app = ArdelApp()) {
+    app->m_bExplorer = 0;
+    app->WriteDefaultSectProfileInt("explorer", 0);
+  }
+}
+
+void CDockExplorer::AddModel(sModel* model, BOOL append) {
+  if (!m_bUpdates) return;
+  if (m_pActivityTree) m_pActivityTree->AddModel(model, append);
+  if (m_pDgrTree) m_pDgrTree->AddModel(model, append);
+}
+
+void CDockExplorer::RemoveModel(sModel* model) {
+  if (!m_bUpdates) return;
+  if (m_pActivityTree) m_pActivityTree->RemoveModel(model);
+  if (m_pDgrTree) m_pDgrTree->RemoveModel(model);
+}
+
+void CDockExplorer::AddDiagram(sModel* model, int diagram) {
+  if (!m_bUpdates || model == nullptr || model->dgrs == nullptr || diagram < 0 ||
+      diagram >= model->dgrslots)
+    return;
+  const sDiagr& d = model->dgrs[diagram];
+  if (d.sub == 0 && d.kind < kDiagNodeTree && m_pActivityTree) {
+    m_pActivityTree->InsertDiagramActivities(model, diagram);
+  }
+  if (m_pDgrTree) m_pDgrTree->InsertDiagramItem(model, diagram);
+}
+
+void CDockExplorer::RemoveDiagram(sModel* model, int diagram) {
+  if (!m_bUpdates) return;
+  if (m_pActivityTree) m_pActivityTree->RemoveChildItems(model, diagram);
+  if (m_pDgrTree) m_pDgrTree->RemoveDiagramItem(model, diagram);
+}
+
+void CDockExplorer::SelectDiagram(sModel* model, int diagram) {
+  if (!m_bUpdates) return;
+  if (m_pActivityTree) m_pActivityTree->SelectDiagram(model, diagram);
+  if (m_pDgrTree) m_pDgrTree->SelectDiagram(model, diagram);
+}
+
+void CDockExplorer::RefreshTrees() {
+  if (!m_bUpdates) return;
+  if (m_pActivityTree) m_pActivityTree->Rebuild();
+  if (m_pDgrTree) m_pDgrTree->Rebuild();
+}
+
+BOOL CDockExplorer::HasTrees() const {
+  return m_pActivityTree != nullptr || m_pDgrTree != nullptr || m_pMethodTree != nullptr;
+}
+
+void CDockExplorer::FocusActiveTab() {
+  int active = -1;
+  if (!HasTrees() || !m_wndTab.GetActiveTab(active)) return;
+  if (CWnd* window = m_wndTab.GetTabWnd(active); window != nullptr && window->m_hWnd != nullptr) {
+    window->SetFocus();
+  }
+}
+
+BOOL CDockExplorer::IsActivityTabActive() const {
+  return m_bUpdates && m_pActivityTree != nullptr &&
+         m_wndTab.GetActiveWnd() == m_pActivityTree.get();
+}
+
+BOOL CDockExplorer::IsDiagramTabActive() const {
+  return m_bUpdates && m_pDgrTree != nullptr && m_wndTab.GetActiveWnd() == m_pDgrTree.get();
+}
+
+BOOL CDockExplorer::TreeHasFocus() const {
+  const HWND focus = ::GetFocus();
+  if (focus == nullptr) return FALSE;
+  const CWnd* trees[] = {m_pActivityTree.get(), m_pDgrTree.get(), m_pMethodTree.get()};
+  for (const CWnd* t : trees) {
+    if (t != nullptr && t->m_hWnd == focus) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CDockExplorer::SetMethodTree(int kind, int diagram) {
+  m_nMethodTreeDiagram = diagram;
+  int active = -1;
+  const BOOL hadActive = m_wndTab.GetActiveTab(active);
+  // The old tree leaves its tab before it goes, so the tab never names a
+  // window that is gone.
+  if (m_wndTab.GetTabCount() > 2) m_wndTab.RemoveTab(kObjectsTab);
+  m_pMethodTree.reset();
+  if (kind >= 0 && kind <= 4 && g_methodTreeFactory != nullptr) {
+    m_pMethodTree = g_methodTreeFactory(kind);
+  }
+  if (!m_pMethodTree) m_pMethodTree = std::make_unique<CDummyTree>();
+  if (m_wndTab.GetTabStrip() == nullptr) return FALSE;
+  const RECT none{0, 0, 0, 0};
+  if (!m_pMethodTree->Create(kTreeStyle, none, &m_wndTab, kMethodTreeId)) return FALSE;
+  m_wndTab.AddTab(m_pMethodTree.get(), TabCaption(kObjectsTab).c_str(), kTabIcons[kObjectsTab]);
+  if (hadActive) m_wndTab.ActivateTab(active);
+  m_pMethodTree->Reload(diagram);
+  m_nMethodTreeKind = kind;
+  return TRUE;
+}
+
+void CDockExplorer::RefreshMethodTree() { SetMethodTree(m_nMethodTreeKind, m_nMethodTreeDiagram); }
+
+int CDockExplorer::AddToMethodTree(int boxKind, const char* name, int actid) {
+  return m_pMethodTree ? m_pMethodTree->AddObjectItem(boxKind, name, actid) : 0;
+}
+
+int CDockExplorer::RemoveFromMethodTree(int boxKind, int actid) {
+  return m_pMethodTree ? m_pMethodTree->RemoveObjectItem(boxKind, actid) : 0;
+}
+
+// --- The program's side ---
+
+namespace pm::shell {
+
+BOOL CreateDockExplorer(CFrameWnd& frame, CDockExplorer& explorer) {
+  UINT id = 100;
+  for (bool taken = true; taken;) {
+    taken = false;
+    for (const CControlBar* bar : frame.ControlBars()) {
+      if (bar->GetBarId() == id) {
+        taken = true;
+        ++id;
+        break;
+      }
+    }
+  }
+  const char* caption = LoadMsgStr(kExplorerCaption);
+  if (!explorer.Create(&frame, caption, id)) return FALSE;
+  explorer.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+  frame.DockControlBar(&explorer, CBRS_ALIGN_LEFT);
+  explorer.SetDockedWidth(kExplorerWidth);
+  if (CArdel2App* app = ArdelApp(); app != nullptr && !app->m_bExplorer) {
+    frame.ShowControlBar(&explorer, FALSE);
+  }
+  return TRUE;
+}
+
+CDockExplorer* MainDockExplorer() {
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  CDockExplorer* explorer = frame != nullptr ? frame->GetDockExplorer() : nullptr;
+  return explorer != nullptr && explorer->m_hWnd != nullptr ? explorer : nullptr;
+}
+
+void OnViewExplorer(CMainFrame& frame) {
+  CDockExplorer* e = frame.GetDockExplorer();
+  if (e != nullptr && e->m_hWnd == nullptr) e = nullptr;
+  CArdel2App* app = ArdelApp();
+  const bool on = app != nullptr ? app->m_bExplorer != 0 : e != nullptr && e->IsWindowVisible();
+  if (on) {
+    if (app != nullptr) app->m_bExplorer = 0;
+    if (e != nullptr) {
+      if (CActivityExplorer* t = e->GetActivityExplorer()) t->EnableTips(FALSE);
+      if (CDgrExplorer* t = e->GetDiagramExplorer()) t->EnableTips(FALSE);
+    }
+  } else {
+    if (e != nullptr) {
+      e->RefreshTrees();
+      sModel* model = nullptr;
+      int diagram = -1;
+      if (CurrentWindowDiagram(&model, &diagram)) e->SelectDiagram(model, diagram);
+    }
+    if (app != nullptr) app->m_bExplorer = 1;
+  }
+  if (e != nullptr) frame.ShowControlBar(e, e->IsWindowVisible() ? FALSE : TRUE);
+  frame.RecalcLayout();
+}
+
+void OnUpdateViewExplorer(CMainFrame& frame, CCmdUI* ui) {
+  if (ui == nullptr) return;
+  CDockExplorer* e = frame.GetDockExplorer();
+  ui->SetCheck(e != nullptr && e->m_hWnd != nullptr && e->IsWindowVisible() ? 1 : 0);
+}
+
+void DelModelFromDockExplorer(sModel* model) {
+  CDockExplorer* e = MainDockExplorer();
+  if (e == nullptr) return;
+  e->RemoveModel(model);
+  sModel* current = nullptr;
+  int diagram = -1;
+  if (CurrentWindowDiagram(&current, &diagram)) e->SelectDiagram(current, diagram);
+}
+
+void DelDiagUpdate(sModel* model, LONG diagram) {
+  CDockExplorer* e = MainDockExplorer();
+  if (e == nullptr) return;
+  e->RemoveDiagram(model, static_cast<int>(diagram));
+  sModel* current = nullptr;
+  int index = -1;
+  if (CurrentWindowDiagram(&current, &index)) e->SelectDiagram(current, index);
+}
+
+void InstallDockExplorer() {
+  FrameKeyState keys;
+  keys.explorerLabelEdit = LabelEditActive;
+  keys.explorerTreeHasFocus = ExplorerTreeHasFocus;
+  SetFrameKeyState(keys);
+  SetMethodTreeCall(SetExplorerMethodTree);
+  ExplorerHost host = CurrentExplorerHost();
+  host.explorerExists = ExplorerExists;
+  host.activityTabActive = ActivityTabActive;
+  host.diagramTabActive = DiagramTabActive;
+  SetExplorerHost(host);
+  ::del_model_from_dock_explorer = DelModelFromDockExplorer;
+  ::del_diag_update = DelDiagUpdate;
+}
+
+void ResetDockExplorerSeams() {
+  g_methodTreeFactory = nullptr;
+  ExplorerHost host = CurrentExplorerHost();
+  host.explorerExists = nullptr;
+  host.activityTabActive = nullptr;
+  host.diagramTabActive = nullptr;
+  SetExplorerHost(host);
+}
+
+}  // namespace pm::shell
