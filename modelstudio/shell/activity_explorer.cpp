@@ -129,8 +129,8 @@ void CActivityExplorer::AddModel(sModel* model, BOOL append) {
 void CActivityExplorer::FillModel(sModel* model, int position) {
   if (model == nullptr) return;
   SetRedraw(false);
-  const std::string name = model->name ? Take(CopyStringStripCRs(model->name))
-                                       : std::string(LoadMsgStr(10169));
+  const std::string name =
+      model->name ? Take(CopyStringStripCRs(model->name)) : std::string(LoadMsgStr(10169));
   const int item = InsertModelItem(position, model, name);
   if (item >= 0) {
     CActidToDgridIdx map(model);
@@ -444,9 +444,8 @@ void CActivityExplorer::OnItemRightClick(int item, POINT pt) {
   }
   popup->EnableMenuItem(kDecomposeCommand,
                         tc_get_dgr_of_actid(model, actid) < 0 ? MF_ENABLED : MF_GRAYED);
-  const bool insertable =
-      level >= 2 || (level == 1 && g_cww != nullptr && g_cww->dgrs != nullptr &&
-                     g_cww->dgrs->meth == kMethIdef3);
+  const bool insertable = level >= 2 || (level == 1 && g_cww != nullptr && g_cww->dgrs != nullptr &&
+                                         g_cww->dgrs->meth == kMethIdef3);
   popup->EnableMenuItem(kInsertBefore, insertable ? MF_ENABLED : MF_GRAYED);
   popup->EnableMenuItem(kInsertAfter, insertable ? MF_ENABLED : MF_GRAYED);
   POINT screen = pt;
@@ -475,8 +474,8 @@ std::string CActivityExplorer::ItemTipText(int item) {
     if (g_calls.idef3ActNo) number = Take(g_calls.idef3ActNo(model, dgrid, box));
   } else {
     int boxNo = box;
-    const bool stored = d->meth == kMethDfd ||
-                        (g_calls.persistentNumbers && g_calls.persistentNumbers(model));
+    const bool stored =
+        d->meth == kMethDfd || (g_calls.persistentNumbers && g_calls.persistentNumbers(model));
     if (stored && box >= 0 && d->page != nullptr) boxNo = d->page->dabs[box].boxnum;
     number = Take(mk_actno(boxNo, d->kind, model->diaprefixflg, model->dianumconv + 1, 0,
                            model->actprefix, d->dgrno));
@@ -534,9 +533,8 @@ BOOL CActivityExplorer::EndLabelEdit() {
   } else if (model != nullptr) {
     const LONG actid = GetItemData(item);
     const std::string name = Take(CopyStrPipeToCR(text.c_str()));
-    const int other = g_calls.findActidByName
-                          ? g_calls.findActidByName(model, name.c_str(), 0)
-                          : DefaultFindActidByName(model, name.c_str(), 0);
+    const int other = g_calls.findActidByName ? g_calls.findActidByName(model, name.c_str(), 0)
+                                              : DefaultFindActidByName(model, name.c_str(), 0);
     if (other >= 0 && other != actid) {
       if (actid_in_use(model, other, 0)) {
         AfxMessageBox(14169u, MB_OK | MB_ICONEXCLAMATION);

@@ -119,8 +119,8 @@ class CActivityExplorer : public CExplorerTree {
   int OnCreate() override;
 
  private:
-  int InsertChildren(sModel* model, int position, int level, int dgrid,
-                     const CActidToDgridIdx* map, std::vector<int>& path);
+  int InsertChildren(sModel* model, int position, int level, int dgrid, const CActidToDgridIdx* map,
+                     std::vector<int>& path);
   // Activates the diagram's window, or makes the model current and opens one.
   void ShowDiagram(sModel* model, int dgrid);
 

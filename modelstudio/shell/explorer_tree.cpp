@@ -24,18 +24,17 @@ namespace pm::shell {
 namespace {
 ExplorerHost g_host;
 
-constexpr UINT kPictureBitmaps[kExplorerPictureCount] = {
-    13036, 13037, 13038, 13033, 13034, 13035, 13039, 13058,
-    13059, 13060, 13061, 13062, 13063, 13064, 13065};
+constexpr UINT kPictureBitmaps[kExplorerPictureCount] = {13036, 13037, 13038, 13033, 13034,
+                                                         13035, 13039, 13058, 13059, 13060,
+                                                         13061, 13062, 13063, 13064, 13065};
 
 // The program's one in-place edit, and edits that ended inside their own
 // key handling: their objects stay until the toolkit is out of that event.
 std::unique_ptr<CTreeInPlaceEdit> g_edit;
 std::vector<std::unique_ptr<CTreeInPlaceEdit>> g_retired;
 
-constexpr UINT kVkTab = 0x09, kVkReturn = 0x0D, kVkEscape = 0x1B, kVkSpace = 0x20,
-               kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28,
-               kVkDelete = 0x2E, kVkF2 = 0x71;
+constexpr UINT kVkTab = 0x09, kVkReturn = 0x0D, kVkEscape = 0x1B, kVkSpace = 0x20, kVkLeft = 0x25,
+               kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28, kVkDelete = 0x2E, kVkF2 = 0x71;
 constexpr UINT kWmGetDlgCode = 0x0087;
 constexpr LRESULT kDlgcWantAllKeys = 0x0004;
 }  // namespace

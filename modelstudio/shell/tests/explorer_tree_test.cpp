@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/explorer_tree.h"
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
@@ -204,9 +205,9 @@ TEST_F(ExplorerTest, PicturesFollowTheBoxDiagramsMethodologyWithSwimLaneAsIdef3)
     int meth;
     bool decomposed;
     int position;
-  } cases[] = {{kMethIdef0, false, 0}, {kMethDfd, false, 1}, {kMethIdef3, false, 2},
-               {kMethSwimLane, false, 2}, {kMethIdef0, true, 3}, {kMethDfd, true, 4},
-               {kMethIdef3, true, 5}, {kMethSwimLane, true, 5}};
+  } cases[] = {{kMethIdef0, false, 0},    {kMethDfd, false, 1},    {kMethIdef3, false, 2},
+               {kMethSwimLane, false, 2}, {kMethIdef0, true, 3},   {kMethDfd, true, 4},
+               {kMethIdef3, true, 5},     {kMethSwimLane, true, 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.meth);
     EXPECT_EQ(ActivityPicturePosition(c.meth, c.decomposed), c.position);
@@ -305,11 +306,9 @@ TEST_F(ExplorerTest, RemovalsTakeSubtreesAndTheParentKeepsItsPicture) {
   CActivityExplorer tree;
   tree.AddModel(m, TRUE);
   EXPECT_EQ(tree.RemoveChildItems(m, d2), 4);
-  ExpectRows(tree, {{0, "Plant", 6},
-                    {1, "Make Widget", 3},
-                    {2, "Cut", 0},
-                    {2, "Drill", 0},
-                    {2, "Paint", 3}});
+  ExpectRows(
+      tree,
+      {{0, "Plant", 6}, {1, "Make Widget", 3}, {2, "Cut", 0}, {2, "Drill", 0}, {2, "Paint", 3}});
   g_parentid = top;
   g_parentdiagid = 0;
   const int feo = new_base_diag(m, kDiagDecomposition, 1, kMethIdef0);
@@ -640,6 +639,14 @@ TEST_F(ExplorerTest, AnItemWithoutEditTextCancelsTheEditBeforeItShows) {
   EXPECT_FALSE(CExplorerTree::LabelEditActive());
   EXPECT_TRUE(tree.TipsEnabled());
   EXPECT_STREQ(m->acts[kids[0]].name, "Cut");
+
+  // Without a visible text rectangle no edit starts, and the hover label
+  // is not left switched off.
+  CActivityExplorer windowless;
+  windowless.AddModel(m, TRUE);
+  windowless.BeginLabelEdit(1, 0);
+  EXPECT_FALSE(CExplorerTree::LabelEditActive());
+  EXPECT_TRUE(windowless.TipsEnabled());
 }
 
 TEST_F(ExplorerTest, ContextMenuGreysByLevelAndDecompositionAndDropsUowWhenOff) {
@@ -669,7 +676,9 @@ TEST_F(ExplorerTest, ContextMenuGreysByLevelAndDecompositionAndDropsUowWhenOff) 
     bool shown;
     bool insertGrey;
     bool decomposeGrey;
-  } cases[] = {{0, false, false, false}, {1, true, true, true}, {2, true, false, false},
+  } cases[] = {{0, false, false, false},
+               {1, true, true, true},
+               {2, true, false, false},
                {4, true, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
@@ -682,6 +691,14 @@ TEST_F(ExplorerTest, ContextMenuGreysByLevelAndDecompositionAndDropsUowWhenOff) 
     EXPECT_EQ((seen.insertBefore & MF_GRAYED) != 0, c.insertGrey);
     EXPECT_EQ((seen.decompose & MF_GRAYED) != 0, c.decomposeGrey);
     EXPECT_EQ(seen.uow, kMenuItemMissing) << "DisplayUOWProp is off";
+  }
+  {
+    CArdel2App app;
+    app.m_bDisplayUOWProp = TRUE;
+    seen = Seen{};
+    tree.OnItemRightClick(2, POINT{5, 5});
+    EXPECT_TRUE(seen.shown);
+    EXPECT_NE(seen.uow, kMenuItemMissing) << "DisplayUOWProp keeps the entry";
   }
   pm::platform::ui::SetPopupMenuDriver(previous);
 }
@@ -700,6 +717,161 @@ TEST_F(ExplorerTest, MenuCommandsGoOnToTheMainFrame) {
   EXPECT_EQ(commands, (std::vector<WPARAM>{25386, 25560, 25564, 25566, 25570}));
   pm::platform::UnregisterWindow(_hWndFrame);
   _hWndFrame = nullptr;
+}
+
+}  // namespace
+
+namespace {
+using namespace pm::shell;
+
+// What the diagram windows were asked to do.
+struct Calls {
+  std::vector<std::pair<sModel*, int>> opened;
+  std::vector<int> selectedBoxes;
+  int unhilites = 0;
+  std::vector<std::pair<int, int>> activations;  // kind, activity
+};
+Calls g_seen;
+
+class OpenTest : public ExplorerTest {
+ protected:
+  OpenTest() {
+    g_seen = Calls{};
+    ActivityExplorerCalls calls;
+    calls.openDiagramWindow = [](sModel* m, int d) { g_seen.opened.push_back({m, d}); };
+    calls.selectActivityBox = [](sModel*, int actid) { g_seen.selectedBoxes.push_back(actid); };
+    calls.unhiliteSelection = [] { ++g_seen.unhilites; };
+    calls.activateObject = [](HWND, int kind, int actid) {
+      g_seen.activations.push_back({kind, actid});
+    };
+    SetActivityExplorerCalls(calls);
+  }
+};
+
+TEST_F(OpenTest, OpeningAnActivityOpensTheDiagramItStandsOnAndSelectsItsBox) {
+  sModel* m = Plant();
+  CActivityExplorer tree;
+  tree.AddModel(m, TRUE);
+  gp_cm = nullptr;
+  tree.OpenItem(3);  // Drill, on d1
+  EXPECT_EQ(g_seen.opened, (std::vector<std::pair<sModel*, int>>{{m, d1}}));
+  EXPECT_EQ(gp_cm, m) << "the model is made current for the new window";
+  EXPECT_EQ(g_seen.selectedBoxes, std::vector<int>{kids[1]});
+  EXPECT_EQ(tree.GetCurrentItem(), 3);
+  EXPECT_EQ(tree.GetSelection(), 3);
+
+  // The model item opens the context diagram and takes the highlight away.
+  g_seltyp = 5;
+  tree.OpenItem(0);
+  EXPECT_EQ(g_seen.opened.back(), (std::pair<sModel*, int>{m, 0}));
+  EXPECT_EQ(g_seen.unhilites, 1);
+  EXPECT_EQ(g_seltyp, -1);
+  EXPECT_EQ(tree.GetCurrentItem(), 0);
+
+  // An activity on no diagram opens nothing.
+  const int lost = Activity(m, "Nowhere");
+  tree.SetItemData(2, lost);
+  tree.OpenItem(2);
+  EXPECT_EQ(tree.GetCurrentItem(), 0);
+  EXPECT_EQ(g_seen.opened.size(), 2u);
+  EXPECT_EQ(tree.ItemTipText(2), "") << "and shows no hover label";
+}
+
+TEST_F(OpenTest, AnOpenWindowIsActivatedInTheMdiClientInsteadOfOpeningAnother) {
+  sModel* m = Plant();
+  static std::vector<WPARAM> activated;
+  activated.clear();
+  _hWndMDIClient = pm::platform::RegisterWindow([](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
+    if (msg == WM_MDIACTIVATE) activated.push_back(w);
+    return 0;
+  });
+  const HWND window = reinterpret_cast<HWND>(0x1234);
+  m->dgrs[d1].hwnd = window;
+  CActivityExplorer tree;
+  tree.AddModel(m, TRUE);
+  tree.OpenItem(2);
+  EXPECT_TRUE(g_seen.opened.empty());
+  EXPECT_EQ(activated, std::vector<WPARAM>{reinterpret_cast<WPARAM>(window)});
+  m->dgrs[d1].hwnd = nullptr;
+  pm::platform::UnregisterWindow(_hWndMDIClient);
+  _hWndMDIClient = nullptr;
+}
+
+TEST_F(OpenTest, ClickingTheSelectedItemEditsOnlyWhenItsDiagramIsTheCurrentWindows) {
+  sModel* m = Plant();
+  CActivityExplorer tree;
+  MakeWindow(tree);
+  tree.AddModel(m, TRUE);
+  tree.OnSelectedItemClick(2);
+  EXPECT_FALSE(CExplorerTree::LabelEditActive()) << "no diagram window";
+  _sCww ww{};
+  ww.model = m;
+  ww.dgrid = d2;
+  ww.dgrs = &m->dgrs[d2];
+  g_cww = gp_cww = &ww;
+  tree.OnSelectedItemClick(2);  // Cut stands on d1
+  EXPECT_FALSE(CExplorerTree::LabelEditActive());
+  tree.OnSelectedItemClick(0);  // the model item: always
+  ASSERT_TRUE(CExplorerTree::LabelEditActive());
+  tree.OnSelectedItemClick(0);  // a click while editing commits
+  EXPECT_FALSE(CExplorerTree::LabelEditActive());
+  ww.dgrid = d1;
+  ww.dgrs = &m->dgrs[d1];
+  tree.OnSelectedItemClick(2);
+  EXPECT_TRUE(CExplorerTree::LabelEditActive());
+  EXPECT_EQ(tree.EditedItem(), 2);
+  tree.CancelLabelEdit();
+}
+
+TEST_F(OpenTest, DoubleClickOpensThePropertiesOnlyOfABoxOfTheActiveWindowsDiagram) {
+  sModel* m = Plant();
+  static HWND window = nullptr;
+  window = reinterpret_cast<HWND>(0x4321);
+  ExplorerHost host;
+  host.activeDiagramWindow = [] { return window; };
+  SetExplorerHost(host);
+  _sCww ww{};
+  ww.model = m;
+  ww.dgrid = d1;
+  ww.dgrs = &m->dgrs[d1];
+  g_cww = gp_cww = &ww;
+  CActivityExplorer tree;
+  tree.AddModel(m, TRUE);
+  tree.OnItemDoubleClick(3);  // Drill on d1
+  tree.OnItemDoubleClick(5);  // Prime on d2: not on the window's diagram
+  tree.OnItemDoubleClick(0);  // the model item: its properties
+  EXPECT_EQ(g_seen.activations, (std::vector<std::pair<int, int>>{{1, kids[1]}, {19, top}}));
+  EXPECT_EQ(g_fromrbut, 0);
+  EXPECT_EQ(g_editidx, -1);
+  EXPECT_EQ(g_edittype, -1);
+  EXPECT_TRUE(tree.TipsEnabled());
+}
+
+TEST_F(OpenTest, ArrowKeysScrollSidewaysAndF2GoesToTheTreeItself) {
+  sModel* m = Plant();
+  static std::vector<WPARAM> commands;
+  commands.clear();
+  class F2Tree : public CActivityExplorer {
+   public:
+    BOOL OnCommand(WPARAM w, LPARAM l) override {
+      commands.push_back(w);
+      return CActivityExplorer::OnCommand(w, l);
+    }
+  } tree;
+  MakeWindow(tree);
+  farzfree(m->acts[prime].name);
+  m->acts[prime].name = pm::procdata::DupText("A very long name that runs far past the edge");
+  tree.AddModel(m, TRUE);
+  tree.Expand(0, true, true);
+  tree.RecalcLayout();
+  EXPECT_TRUE(tree.OnTreeKeyDown(0x27, FALSE, 0));
+  EXPECT_GT(tree.GetXOffset(), 0);
+  EXPECT_TRUE(tree.TipsEnabled());
+  EXPECT_TRUE(tree.OnTreeKeyDown(0x25, FALSE, 0));
+  EXPECT_EQ(tree.GetXOffset(), 0);
+  EXPECT_TRUE(tree.OnTreeKeyDown(0x71, FALSE, 0));
+  EXPECT_EQ(commands, std::vector<WPARAM>{kF2Command});
+  EXPECT_FALSE(tree.OnTreeKeyDown('A', FALSE, 0)) << "other keys: the tree's own handling";
 }
 
 }  // namespace

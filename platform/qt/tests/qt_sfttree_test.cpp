@@ -153,8 +153,8 @@ TEST_F(SftTreeTest, KeyEditSeesEnterAndTabBeforeTheEditAndTypesTheRest) {
   ASSERT_TRUE(edit.Create("", WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 20}, &host, 816));
   auto* line = qobject_cast<QLineEdit*>(edit.GetWidget());
   ASSERT_NE(line, nullptr);
-  for (auto [key, text] : {std::pair{Qt::Key_A, "a"}, std::pair{Qt::Key_Tab, "\t"},
-                           std::pair{Qt::Key_Return, "\r"}}) {
+  for (auto [key, text] :
+       {std::pair{Qt::Key_A, "a"}, std::pair{Qt::Key_Tab, "\t"}, std::pair{Qt::Key_Return, "\r"}}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(line, &press);
   }
