@@ -20,6 +20,7 @@
 #include "modelstudio/shell/core/synchronizer.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/interaction_install.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "platform/com/activation.h"
@@ -222,6 +223,7 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::SetFrameCommandHandler(25204, [](UINT) { pm::shell::OnFileSaveAs(); });
   pm::shell::SetFrameCommandHandler(25205, [](UINT) { pm::shell::OnFileSaveAll(); });
   pm::shell::InstallDockExplorer();
+  pm::shell::InstallInteraction();
   pm::procdata::SetFrameDCSource({[] {
                                     CWnd* main = AfxGetMainWnd();
                                     return main ? main->GetDC() : nullptr;

@@ -5,7 +5,7 @@
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "modelstudio/shell/core/dgr_goto.h"
-#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
@@ -81,8 +81,8 @@ void ActivateOrOpen(sModel* m, int dgrid) {
   if (!d) return;
   if (d->hwnd == nullptr) {
     gp_cm = m;
-    if (CurrentDiagramWindowCalls().openDiagramWindow)
-      CurrentDiagramWindowCalls().openDiagramWindow(m, dgrid);
+    if (CurrentActivityExplorerCalls().openDiagramWindow)
+      CurrentActivityExplorerCalls().openDiagramWindow(m, dgrid);
   } else if (_hWndMDIClient != nullptr) {
     ::SendMessage(_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(d->hwnd), 0);
   }
@@ -98,6 +98,39 @@ bool IsCurrentWindowItem(CDgrExplorer& tree, int item) {
 bool IsGroupMemberItem(CDgrExplorer& tree, int item) {
   const int parent = tree.Model().Parent(item);
   return parent >= 0 && IsGroupHeaderData(tree.GetItemData(parent));
+}
+
+void SetDiagramTitle(int pageId, char* title) {
+  if (g_calls.setDiagramTitle) return g_calls.setDiagramTitle(pageId, title);
+  const int index = pageId <= -10 ? -10 - pageId : pageId;
+  sModel* m = gp_cm;
+  if (!m || !m->dgrs || index < 0 || index >= m->dgrslots) {
+    farzfree(title);
+    return;
+  }
+  farzfree(m->dgrs[index].title);
+  m->dgrs[index].title = title;
+}
+
+char* RenameBoxWrapped(int page, int actid, char* name) {
+  return g_calls.renameBoxWrapped ? g_calls.renameBoxWrapped(page, actid, name) : name;
+}
+
+void SetActivityName(int actid, char* name) {
+  if (g_calls.setActivityName) return g_calls.setActivityName(actid, name);
+  sModel* m = gp_cm;
+  // Arrow and entity referents show their arrow's or entity's name.
+  if (!m || !m->acts || actid < 0 || actid >= m->actslots || m->acts[actid].kind == 2 ||
+      m->acts[actid].kind == 3) {
+    farzfree(name);
+    return;
+  }
+  farzfree(m->acts[actid].name);
+  m->acts[actid].name = name;
+}
+
+void RefitBoxAfterRename(int page, int actid) {
+  if (g_calls.refitBoxAfterRename) g_calls.refitBoxAfterRename(page, actid);
 }
 
 }  // namespace
@@ -282,7 +315,7 @@ BOOL DgrEndLabelEdit(CDgrExplorer& tree) {
     if (key < -9) {
       std::string title = Take(CopyStrPipeToCR(text.c_str()));
       CurrentModelScope scope(m);
-      set_diagram_title(static_cast<int>(key),
+      SetDiagramTitle(static_cast<int>(key),
                         title.empty() ? nullptr : pm::procdata::DupText(title.c_str()));
     } else if (const sDiagr* d = ExplorerDiagram(m, static_cast<int>(key))) {
       const int parent = d->actid;
@@ -323,13 +356,13 @@ void DgrCommitLabelEdit(CDgrExplorer& tree) {
   const std::string text = Take(CopyStrPipeToCR(tree.GetItemText(item).c_str()));
   CurrentModelScope scope(m);
   if (d->title && *d->title && DiagramShowsOwnTitle(m, dgrid)) {
-    set_diagram_title(dgrid, pm::procdata::DupText(text.c_str()));
+    SetDiagramTitle(dgrid, pm::procdata::DupText(text.c_str()));
   } else if (d->actid >= 0) {
     const int actid = d->actid;
     const int page = tc_get_actid_dgr(m, actid, 0);
-    char* fitted = rename_box_wrapped(page, actid, pm::procdata::DupText(text.c_str()));
-    set_activity_name(actid, fitted);
-    refit_box_after_rename(page, actid);
+    char* fitted = RenameBoxWrapped(page, actid, pm::procdata::DupText(text.c_str()));
+    SetActivityName(actid, fitted);
+    RefitBoxAfterRename(page, actid);
     if (page >= 0) dirty_dgr(m, page);
   } else {
     return;  // a diagram without parent activity keeps its label

@@ -22,6 +22,16 @@ struct DgrInteractionCalls {
   void (*activateObject)(HWND window, int objectKind) = nullptr;
   // invalid_frame_footer of a diagram window. Default: nothing.
   void (*invalidFrameFooter)(HWND window) = nullptr;
+  // The renames of the model utilities, on the current model:
+  // set_diagram_title (page id, or -10 - index; owned title or null),
+  // rename_box_wrapped (page, activity, owned name: the name to store),
+  // set_activity_name (activity, owned name) and refit_box_after_rename.
+  // Defaults: the title or name is stored in the record as it is; no
+  // wrapping, no refit.
+  void (*setDiagramTitle)(int pageId, char* title) = nullptr;
+  char* (*renameBoxWrapped)(int page, int actid, char* name) = nullptr;
+  void (*setActivityName)(int actid, char* name) = nullptr;
+  void (*refitBoxAfterRename)(int page, int actid) = nullptr;
 };
 void SetDgrInteractionCalls(const DgrInteractionCalls& calls);
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "modelstudio/shell/core/method_lists.h"
+#include "modelstudio/shell/dock_explorer.h"
 #include "platform/core/wintypes.h"
 #include "platform/qt/qt_sfttree.h"
 
@@ -75,22 +76,22 @@ inline constexpr UINT kSingleContextActivityMsg = 10320;
 
 }  // namespace pm::shell
 
-class CBaseDictionaryTree : public CSftTree {
+class CBaseDictionaryTree : public pm::shell::MethodTreeWindow {
  public:
   CBaseDictionaryTree();
   ~CBaseDictionaryTree() override;
 
   // Stores the diagram index when it is 0 or more, removes all items, Fill.
-  virtual void Reload(int diagram);
+  void Reload(int diagram) override;
   // Items for a new role association (the organization chart tree only).
   virtual void AddRoleAssociation(long role, long group, long resource, long association);
   virtual void Fill() = 0;
   virtual int GetGroupBoxKind(int number) = 0;
 
   // Files the object under its group: 1, or 0 when the tree has no such group.
-  int AddObjectItem(int boxKind, const char* name, int id);
+  int AddObjectItem(int boxKind, const char* name, int id) override;
   // Removes the object's item from its group: 1, or 0 when there is none.
-  int RemoveObjectItem(int boxKind, int id);
+  int RemoveObjectItem(int boxKind, int id) override;
   void AppendObjectItem(const char* name, int id);
   void InsertObjectItem(int pos, const char* name, int id);
   void SetItemBold(int item);

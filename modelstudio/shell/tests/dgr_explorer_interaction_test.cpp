@@ -15,6 +15,7 @@
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "modelstudio/shell/core/dgr_goto.h"
 #include "modelstudio/shell/core/tests/explorer_fixture.h"
+#include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
@@ -45,14 +46,15 @@ class DgrInteractionTest : public pm::test::ExplorerModelTest {
       }
       return g_menuAnswer;
     });
-    DiagramWindowCalls w;
+    ActivityExplorerCalls w;
     w.openDiagramWindow = [](sModel*, int d) { g_opened.push_back(d); };
-    SetDiagramWindowCalls(w);
+    SetActivityExplorerCalls(w);
   }
   ~DgrInteractionTest() override {
     if (CExplorerTree::LabelEditActive()) CExplorerTree::InPlaceEdit()->Tree()->CancelLabelEdit();
     pm::platform::ui::SetPopupMenuDriver(previous_);
     ResetDgrExplorerSeams();
+    SetActivityExplorerCalls({});
     ResetBoxRecords();
     SetExplorerHost({});
   }
