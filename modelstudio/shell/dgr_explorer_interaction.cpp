@@ -9,6 +9,8 @@
 #include "modelstudio/shell/dgr_explorer.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
+#include "platform/gdi/bmp_codec.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_menu.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/dgr_numbering.h"
@@ -232,8 +234,16 @@ void DgrRightClick(CDgrExplorer& tree, int item, POINT pt) {
   if (!entries.empty()) {
     CMenu menu;
     if (menu.CreatePopupMenu()) {
-      for (size_t i = 0; i < entries.size() && i <= kGoToLastCommand - kGoToFirstCommand; ++i)
-        menu.AppendMenu(MF_STRING, kGoToFirstCommand + i, entries[i].text.c_str());
+      // One picture per pass beside its entries (the menu keeps copies).
+      HBITMAP pictures[3] = {};
+      for (int p = 0; p < 3; ++p) pictures[p] = LoadBitmap(_rcInst, MAKEINTRESOURCE(13040 + p));
+      for (size_t i = 0; i < entries.size() && i <= kGoToLastCommand - kGoToFirstCommand; ++i) {
+        const UINT id = static_cast<UINT>(kGoToFirstCommand + i);
+        menu.AppendMenu(MF_STRING, id, entries[i].text.c_str());
+        if (HBITMAP b = pictures[entries[i].pass]) menu.SetMenuItemBitmaps(id, MF_BYCOMMAND, b, b);
+      }
+      for (HBITMAP b : pictures)
+        if (b) DeleteObject(b);
       tree.EnableTips(FALSE);
       menu.TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, &tree);
     }

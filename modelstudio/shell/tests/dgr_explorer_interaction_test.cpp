@@ -30,12 +30,14 @@ using namespace pm::shell;
 std::vector<std::pair<UINT, std::string>> g_menu;
 UINT g_menuAnswer = 0;
 std::vector<int> g_opened;
+std::vector<bool> g_pictures;
 
 class DgrInteractionTest : public pm::test::ExplorerModelTest {
  protected:
   DgrInteractionTest() {
     InstallDgrExplorerInteraction();
     g_menu.clear();
+    g_pictures.clear();
     g_opened.clear();
     g_menuAnswer = 0;
     previous_ = pm::platform::ui::SetPopupMenuDriver([](CMenu& menu) -> UINT {
@@ -43,6 +45,7 @@ class DgrInteractionTest : public pm::test::ExplorerModelTest {
         std::string text;
         menu.GetMenuString(i, text, MF_BYPOSITION);
         g_menu.emplace_back(menu.GetMenuItemID(i), text);
+        g_pictures.push_back(menu.HasMenuItemBitmap(i, MF_BYPOSITION) != FALSE);
       }
       return g_menuAnswer;
     });
@@ -131,6 +134,7 @@ TEST_F(DgrInteractionTest, GoToEntriesAreCountedFromTheFirstAcrossThePasses) {
   ASSERT_EQ(g_menu.size(), 3u);
   EXPECT_EQ(g_menu[0].first, 25620u);
   EXPECT_EQ(g_menu[2].first, 25622u);
+  EXPECT_EQ(g_pictures, (std::vector<bool>{true, true, true})) << "each pass's picture";
   EXPECT_EQ(tree.GetRightClickedItem(), item);
   g_opened.clear();
   DgrGoToCommand(tree, 25622);  // the third entry
