@@ -230,4 +230,46 @@ TEST_F(DgrInteractionTest, TheHoverLabelOfAnOrdinaryDiagramReadsItsNumberAndLabe
   EXPECT_EQ(DgrItemTipText(tree, member), "Alpha Tree");
 }
 
+TEST_F(DgrInteractionTest, DoubleClicksRunTheGroupsAddCommandOrTheProperties) {
+  Build();
+  static std::vector<std::string> log;
+  log.clear();
+  static HWND diagramWindow = nullptr;
+  static HWND frame = nullptr;
+  diagramWindow = pm::platform::RegisterWindow([](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
+    if (msg == WM_COMMAND) log.push_back("diagram " + std::to_string(w));
+    return 0;
+  });
+  frame = pm::platform::RegisterWindow([](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
+    if (msg == WM_COMMAND) log.push_back("frame " + std::to_string(w));
+    return 0;
+  });
+  const HWND savedFrame = _hWndFrame;
+  _hWndFrame = frame;
+  ExplorerHost host;
+  host.activeDiagramWindow = [] { return diagramWindow; };
+  SetExplorerHost(host);
+  DgrInteractionCalls calls;
+  calls.activateObject = [](HWND, int kind) {
+    log.push_back("activate " + std::to_string(kind));
+    EXPECT_EQ(g_fromrbut, 2) << "the command comes from the model explorer";
+  };
+  SetDgrInteractionCalls(calls);
+  CDgrExplorer tree;
+  tree.AddModel(m, TRUE);
+  DgrDoubleClick(tree, tree.FindDiagramItem(m, kNodeTreeGroup));
+  DgrDoubleClick(tree, tree.FindDiagramItem(m, kFeoGroup));
+  DgrDoubleClick(tree, 0);
+  DgrDoubleClick(tree, tree.FindDiagramItem(m, d1));
+  DgrDoubleClick(tree, tree.FindDiagramItem(m, -10 - tree_));
+  EXPECT_EQ(log, (std::vector<std::string>{"diagram 25340", "frame 25341", "activate 19",
+                                           "activate 0", "activate 18"}));
+  EXPECT_EQ(g_fromrbut, 0);
+  EXPECT_TRUE(tree.TipsEnabled());
+  SetDgrInteractionCalls({});
+  _hWndFrame = savedFrame;
+  pm::platform::UnregisterWindow(diagramWindow);
+  pm::platform::UnregisterWindow(frame);
+}
+
 }  // namespace

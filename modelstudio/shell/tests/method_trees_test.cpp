@@ -170,7 +170,9 @@ TEST_F(MethodTreeTest, DroppingAnActivityPlacesItsBoxAndTakesItOutOfTheTree) {
   EXPECT_EQ(g_atyp, 0);
   EXPECT_NE(m->dgrs[d1].inuse & kDiagChanged, 0);
 
-  // Outside the diagram window nothing happens.
+  // Outside the diagram window the cursor refuses and a drop does nothing.
+  EXPECT_EQ(tree.DragCursorAt({40, 50}), 301u);
+  EXPECT_EQ(tree.DragCursorAt({2000, 50}), 302u);
   drop_.calls.clear();
   tree.DropAt(Find(tree, "Zeta"), {2000, 50});
   EXPECT_TRUE(drop_.calls.empty());
