@@ -499,6 +499,13 @@ int SetDataBoxReferent(sModel* m, int rk, int ri, const char* name, int current,
       const char* rn = m->acts[ri].name;
       refName = rn ? rn : "";
       if (ri == current || ri == master) {
+        // The referent's own name again: the box still shows its arrow or
+        // entity. Another name makes it a named data box owning that name
+        // (a name of kind 2 or 3 always belongs to the arrow or entity).
+        if (!hasName || SameNameIgnoringBlanks(refName.c_str(), text.c_str(), true)) {
+          RefreshMethodTree();
+          return ri;
+        }
         ReplaceName(m->acts[ri], nullptr);
         SetReferent(m, m->acts[ri], kRefNamed, -1);
         m->acts[ri].name = pm::procdata::DupText(text.c_str());

@@ -297,6 +297,31 @@ TEST_F(DataBoxTest, AnArrowReferentOfAnotherMasterIsShownThroughThatMaster) {
   EXPECT_EQ(m->acts[master].name, m->icoms[icom].name) << "the name stays borrowed";
 }
 
+TEST_F(DataBoxTest, RenamingAnArrowReferentKeepsTheArrowsNameBorrowedOrOwnsTheNewOne) {
+  Build();
+  const int icom = new_icom(m);
+  m->icoms[icom].name = pm::procdata::DupText("Invoice");
+  const int rec = Rec(m, nullptr, 4, 2, -1, 3);
+  m->acts[rec].xref = icom;
+  m->acts[rec].name = m->icoms[icom].name;  // borrowed
+  const int b = Box(m, 0, rec, false);
+  BOOL assigned = FALSE;
+  // The arrow's own name: nothing changes, the name stays the arrow's.
+  EXPECT_EQ(pm::shell::SetDataBoxReferent(m, 4, rec, "invoice", rec, 0, b, m->dgrs[0].page,
+                                          &assigned),
+            rec);
+  EXPECT_EQ(m->acts[rec].kind, 2);
+  EXPECT_EQ(m->acts[rec].name, m->icoms[icom].name);
+  // Another name: a named data box with its own copy; the arrow keeps its name.
+  EXPECT_EQ(pm::shell::SetDataBoxReferent(m, 4, rec, "Bills", rec, 0, b, m->dgrs[0].page,
+                                          &assigned),
+            rec);
+  EXPECT_EQ(m->acts[rec].kind, 4);
+  EXPECT_STREQ(m->acts[rec].name, "Bills");
+  EXPECT_NE(m->acts[rec].name, m->icoms[icom].name);
+  EXPECT_STREQ(m->icoms[icom].name, "Invoice");
+}
+
 TEST_F(DataBoxTest, UsedElsewhereCountsOtherBoxesAndDataBoxReferentsOnly) {
   Build();
   const int orders = Store("Orders", 1);
