@@ -320,10 +320,7 @@ void OnViewExplorer(CMainFrame& frame) {
   const bool on = app != nullptr ? app->m_bExplorer != 0 : e != nullptr && e->IsWindowVisible();
   if (on) {
     if (app != nullptr) app->m_bExplorer = 0;
-    if (e != nullptr) {
-      if (CActivityExplorer* t = e->GetActivityExplorer()) t->EnableTips(FALSE);
-      if (CDgrExplorer* t = e->GetDiagramExplorer()) t->EnableTips(FALSE);
-    }
+    if (e != nullptr) EnableExplorerTips(false);
   } else {
     if (e != nullptr) {
       e->RefreshTrees();
@@ -341,6 +338,50 @@ void OnUpdateViewExplorer(CMainFrame& frame, CCmdUI* ui) {
   if (ui == nullptr) return;
   CDockExplorer* e = frame.GetDockExplorer();
   ui->SetCheck(e != nullptr && e->m_hWnd != nullptr && e->IsWindowVisible() ? 1 : 0);
+}
+
+bool ExplorerVisible() {
+  CDockExplorer* e = MainDockExplorer();
+  return e != nullptr && e->IsWindowVisible();
+}
+
+void ShowExplorer(bool visible) {
+  CDockExplorer* e = MainDockExplorer();
+  if (e != nullptr && e->GetDockingFrame() != nullptr) {
+    e->GetDockingFrame()->ShowControlBar(e, visible ? TRUE : FALSE);
+  }
+}
+
+void EnableExplorerTips(bool enable) {
+  CDockExplorer* e = MainDockExplorer();
+  if (e == nullptr) return;
+  if (CActivityExplorer* t = e->GetActivityExplorer()) t->EnableTips(enable ? TRUE : FALSE);
+  if (CDgrExplorer* t = e->GetDiagramExplorer()) t->EnableTips(enable ? TRUE : FALSE);
+}
+
+void CloseExplorerTips() {
+  CDockExplorer* e = MainDockExplorer();
+  if (e == nullptr) return;
+  if (CActivityExplorer* t = e->GetActivityExplorer()) t->HideTip();
+  if (CDgrExplorer* t = e->GetDiagramExplorer()) t->HideTip();
+}
+
+void RefreshExplorerTrees() {
+  if (CDockExplorer* e = MainDockExplorer()) e->RefreshTrees();
+}
+
+void SelectExplorerDiagram(sModel* model, int diagram) {
+  if (CDockExplorer* e = MainDockExplorer()) e->SelectDiagram(model, diagram);
+}
+
+int AddToExplorerMethodTree(BYTE boxKind, const char* name, int actid) {
+  CDockExplorer* e = MainDockExplorer();
+  return e != nullptr && actid >= 0 ? e->AddToMethodTree(boxKind, name, actid) : 0;
+}
+
+int RemoveFromExplorerMethodTree(BYTE boxKind, int actid) {
+  CDockExplorer* e = MainDockExplorer();
+  return e != nullptr && actid >= 0 ? e->RemoveFromMethodTree(boxKind, actid) : 0;
 }
 
 void DelModelFromDockExplorer(sModel* model) {

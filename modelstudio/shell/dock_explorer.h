@@ -160,6 +160,19 @@ CDockExplorer* MainDockExplorer();
 void OnViewExplorer(CMainFrame& frame);
 void OnUpdateViewExplorer(CMainFrame& frame, CCmdUI* ui);
 
+// The explorer as the main frame's other commands use it; each does
+// nothing (answers false or 0) without the main frame's explorer.
+bool ExplorerVisible();
+void ShowExplorer(bool visible);
+void EnableExplorerTips(bool enable);
+// Closes the hover labels of the activity and diagram trees.
+void CloseExplorerTips();
+void RefreshExplorerTrees();
+void SelectExplorerDiagram(sModel* model, int diagram);
+// The method tree's add and remove, for an activity id of 0 or more.
+int AddToExplorerMethodTree(BYTE boxKind, const char* name, int actid);
+int RemoveFromExplorerMethodTree(BYTE boxKind, int actid);
+
 // What the explorer answers for the rest of the program: the frame's key
 // state and method-tree call, the explorer trees' host, and the library
 // hooks del_model_from_dock_explorer and del_diag_update.

@@ -27,7 +27,9 @@ class CTabWnd::Strip : public CWnd {
     bar->setShape(QTabBar::RoundedSouth);
     bar->setDrawBase(false);
     bar->setExpanding(false);
-    bar->setUsesScrollButtons(true);
+    // Narrow windows elide the labels rather than hide tabs behind arrows.
+    bar->setUsesScrollButtons(false);
+    bar->setElideMode(Qt::ElideRight);
     if (!Attach(bar)) return FALSE;
     QObject::connect(bar, &QTabBar::currentChanged, bar, [this](int index) {
       if (quiet || index < 0 || owner_->m_hWnd == nullptr) return;
@@ -147,7 +149,8 @@ void CTabWnd::SetTabFonts(HFONT normal, HFONT active) {
   // the only difference the style sheet adds.
   LOGFONT alf{};
   if (active != nullptr && GetObject(active, sizeof alf, &alf) == sizeof alf) {
-    bar->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: %1; }")
+    bar->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 2px 2px; }"
+                                      " QTabBar::tab:selected { font-weight: %1; }")
                            .arg(alf.lfWeight >= 700 ? QStringLiteral("bold")
                                                     : QStringLiteral("normal")));
   }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QWidget>
+#include <cstdlib>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QTabBar>
@@ -282,8 +285,9 @@ TEST_F(DockTest, ObjectsTabFollowsTheActiveDiagramsKindAndKeepsTheActiveTab) {
   auto* tree = dynamic_cast<RecordingTree*>(explorer_->GetMethodTree());
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(tree->reloaded, 1);
-  EXPECT_EQ(explorer_->AddToMethodTree(4, "Store", 7), 1);
-  EXPECT_EQ(explorer_->RemoveFromMethodTree(4, 7), 1);
+  EXPECT_EQ(AddToExplorerMethodTree(4, "Store", 7), 1);
+  EXPECT_EQ(RemoveFromExplorerMethodTree(4, 7), 1);
+  EXPECT_EQ(AddToExplorerMethodTree(4, "Store", -1), 0) << "no activity";
   EXPECT_EQ(tree->added, std::vector<int>{4007});
   EXPECT_EQ(tree->removed, std::vector<int>{4007});
 }
@@ -336,6 +340,52 @@ TEST_F(DockTest, NotificationsWaitForUpdatesAndReachBothTrees) {
   EXPECT_EQ(dgrs->GetCount(), 0);
   EXPECT_EQ(acts->GetCount(), 0);
   EXPECT_TRUE(explorer_->HasTrees());
+}
+
+TEST_F(DockTest, ChoosingATabScrollsItsTreeToTheTopAndShowsTheSelection) {
+  for (int i = 0; i < 12; ++i) NewModel(("Model " + std::to_string(i)).c_str());
+  explorer_->RefreshTrees();
+  CDgrExplorer* dgrs = explorer_->GetDiagramExplorer();
+  CActivityExplorer* acts = explorer_->GetActivityExplorer();
+  frame_->GetWidget()->resize(800, 300);
+  QApplication::processEvents();
+  ASSERT_GT(dgrs->GetCount(), 80);
+  for (CSftTree* tree : {static_cast<CSftTree*>(dgrs), static_cast<CSftTree*>(acts)}) {
+    tree->SetSelection(1);
+    tree->SetTopRow(1000);  // as far down as it goes
+  }
+  const int bottom = acts->GetTopRow();
+  ASSERT_GT(dgrs->GetTopRow(), 1);
+  ASSERT_GT(bottom, 1);
+  Strip()->setCurrentIndex(kDiagramsTab);
+  QApplication::processEvents();
+  EXPECT_EQ(dgrs->GetTopRow(), 0) << "to the top, where the selection shows";
+  EXPECT_EQ(acts->GetTopRow(), bottom) << "the hidden tree stays";
+  Strip()->setCurrentIndex(kActivitiesTab);
+  EXPECT_EQ(acts->GetTopRow(), 0);
+}
+
+TEST_F(DockTest, GrabShowsTheExplorerBesideTheDiagramArea) {
+  sModel* m = NewModel("Order handling");
+  const int top = m->dgrs[0].actid;
+  const int a1 = Act(m, "Take order"), a2 = Act(m, "Ship goods");
+  const int d1 = Decompose(m, top, 0, {a1, a2});
+  Decompose(m, a1, d1, {});
+  Diagram(m, kDiagNodeTree, a1, -1, {});
+  explorer_->RefreshTrees();
+  explorer_->SelectDiagram(m, d1);
+  explorer_->GetTabWindow().ActivateTab(kDiagramsTab);
+  QWidget* w = frame_->GetWidget();
+  w->resize(1024, 700);
+  QApplication::processEvents();
+  const QImage image = w->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  const std::string path =
+      (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) + "dock_explorer.png";
+  EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
+  RecordProperty("screenshot", path);
+  EXPECT_LT(explorer_->Dock()->geometry().right(), w->width() / 2) << "docked at the left";
 }
 
 }  // namespace
