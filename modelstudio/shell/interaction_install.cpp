@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/activity_move.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dgr_explorer_interaction.h"
@@ -12,6 +13,10 @@
 #include "modelstudio/shell/method_trees.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/hooks.h"
+#include "platform/core/messages.h"
+#include "platform/qt/qt_window.h"
 
 namespace pm::shell {
 namespace {
@@ -34,6 +39,31 @@ void ReassignBox(sModel* model, int actid, int other) {
   if (!model || d < 0 || d >= model->dgrslots) return;
   sDiagr* diagram = &model->dgrs[d];
   ChangeBoxActivity(model, diagram, actid, other, FALSE, get_dab_of_actid(diagram, actid));
+}
+
+// A move's switch to a diagram: its window is activated, or opened when it
+// has none; the current model and window workspace become the diagram's.
+void ActivateDiagram(sModel* model, int dgrid) {
+  if (!model || !model->dgrs || dgrid < 0 || dgrid >= model->dgrslots) return;
+  sDiagr& d = model->dgrs[dgrid];
+  gp_cm = model;
+  if (d.hwnd != nullptr && _hWndMDIClient != nullptr) {
+    ::SendMessage(_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(d.hwnd), 0);
+  } else if (d.hwnd == nullptr && CurrentActivityExplorerCalls().openDiagramWindow) {
+    CurrentActivityExplorerCalls().openDiagramWindow(model, dgrid);
+  }
+  if (d.ww != nullptr) g_cww = gp_cww = d.ww;
+}
+
+// A box moved on its diagram is drawn through the drawing hook and the
+// window repainted (the arrows and lanes follow through the arrow routing).
+void BoxMoved(sModel* model, int dgrid, int box) {
+  if (!model || !model->dgrs || dgrid < 0 || dgrid >= model->dgrslots) return;
+  const HWND window = model->dgrs[dgrid].hwnd;
+  if (window == nullptr) return;
+  if (draw_obj) draw_obj(window, 0, box, 1, 0, 0);
+  ::InvalidateRect(window, nullptr, TRUE);
+  ::UpdateWindow(window);
 }
 
 }  // namespace
@@ -88,6 +118,11 @@ void InstallInteraction() {
     return t ? t->GetItemLevel(item) : -1;
   };
   SetBoxRecordCalls(c);
+
+  ActivityMoveCalls move = CurrentActivityMoveCalls();
+  move.activateDiagram = &ActivateDiagram;
+  move.boxMoved = &BoxMoved;
+  SetActivityMoveCalls(move);
 }
 
 }  // namespace pm::shell

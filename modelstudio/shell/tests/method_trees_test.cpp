@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/activity_move.h"
+#include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/tests/model_fixture.h"
+#include "modelstudio/shell/dgr_explorer.h"
+#include "modelstudio/shell/interaction_install.h"
 #include "platform/core/services.h"
 #include "procdata/core/role_dict.h"
 #include "procdata/core/role_items.h"
@@ -368,6 +373,23 @@ TEST_F(OrgTreeTest, DragsStartBelowTheRootAndDropsFollowThePlacementRule) {
   tree.DropAt(group, {50, 130});
   EXPECT_EQ(drop_.calls, (std::vector<std::string>{
                              "children 1 " + std::to_string(clerkInSales), "layout"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InteractionInstall, TheExplorerMakesTheMethodTreesOfThisModule) {
+  pm::shell::InstallInteraction();
+  const pm::shell::MethodTreeFactory installed = pm::shell::SetMethodTreeFactory(nullptr);
+  ASSERT_NE(installed, nullptr);
+  EXPECT_NE(dynamic_cast<CDFDTree*>(installed(2).get()), nullptr);
+  EXPECT_EQ(installed(5), nullptr) << "the explorer's own empty tree";
+  EXPECT_TRUE(static_cast<bool>(pm::shell::CurrentBoxRecordCalls().refreshMethodTree));
+  pm::shell::ResetBoxRecords();
+  pm::shell::ResetActivityMove();
+  pm::shell::SetDgrExplorerInteraction({});
+  pm::shell::SetActivityExplorerCalls({});
 }
 
 }  // namespace
