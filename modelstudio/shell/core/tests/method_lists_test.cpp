@@ -57,7 +57,7 @@ TEST_F(MethodListsTest, IDEF0ListsUnusedActivitiesAndAnFeoEveryOtherActivity) {
   MakeCurrent(m, feo);
   groups = pm::shell::IDEF0Groups(m, g_cww);
   EXPECT_EQ(Names(groups[0]), (std::vector<std::string>{"Drill", "Spare", "Held"}));
-  g_cutpaste = 0;
+  g_cutpaste = -1;
 }
 
 TEST_F(MethodListsTest, IDEF3JunctionsUnusedByCountedBoxesShowTheirNumber) {
