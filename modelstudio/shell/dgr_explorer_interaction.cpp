@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "modelstudio/shell/core/dgr_goto.h"
-#include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
@@ -326,7 +326,7 @@ BOOL DgrEndLabelEdit(CDgrExplorer& tree) {
       std::string title = Take(CopyStrPipeToCR(text.c_str()));
       CurrentModelScope scope(m);
       SetDiagramTitle(static_cast<int>(key),
-                        title.empty() ? nullptr : pm::procdata::DupText(title.c_str()));
+                      title.empty() ? nullptr : pm::procdata::DupText(title.c_str()));
     } else if (const sDiagr* d = ExplorerDiagram(m, static_cast<int>(key))) {
       const int parent = d->actid;
       const std::string name = Take(CopyStrPipeToCR(text.c_str()));

@@ -11,12 +11,12 @@
 #include "modelstudio/shell/dgr_explorer_interaction.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/method_trees.h"
+#include "platform/core/messages.h"
+#include "platform/qt/qt_window.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/hooks.h"
-#include "platform/core/messages.h"
-#include "platform/qt/qt_window.h"
 
 namespace pm::shell {
 namespace {

@@ -58,7 +58,9 @@ bool ToLogical(HWND window, POINT screen, POINT* logical) {
   return Calls().toLogical && Calls().toLogical(window, screen, logical);
 }
 
-int PlaceBoxAt(POINT p, int source) { return Calls().placeBoxAt ? Calls().placeBoxAt(p, source) : -1; }
+int PlaceBoxAt(POINT p, int source) {
+  return Calls().placeBoxAt ? Calls().placeBoxAt(p, source) : -1;
+}
 
 // The box kind of an activity on a diagram of the methodology, 0 none.
 int ActivityBoxKind(BYTE meth) {
@@ -362,7 +364,8 @@ void CBaseDictionaryTree::DropAt(int item, POINT screen) {
       g_edittype = 0;
       g_editidx = -1;
       g_activid = -1;
-      const bool chosen = Calls().externalReferenceDialog && Calls().externalReferenceDialog(window);
+      const bool chosen =
+          Calls().externalReferenceDialog && Calls().externalReferenceDialog(window);
       g_edittype = -1;
       int box = -1;
       if (chosen && g_activid >= 0) box = PlaceBoxAt(lp, data);
@@ -416,7 +419,7 @@ void CDFDTree::Fill() {
   for (int i = 0; i < GetCount(); ++i) {
     if (GetItemLevel(i) != 0) continue;
     const LONG code = GetItemData(i);
-    (code == pm::shell::kGroupActivities  ? m_nActivityHeader
+    (code == pm::shell::kGroupActivities   ? m_nActivityHeader
      : code == pm::shell::kGroupDataStores ? m_nStoreHeader
                                            : m_nExternalHeader) = i;
   }
@@ -434,9 +437,7 @@ constexpr UINT kOrgResourceBitmap = 23083;
 
 bool IsOrgChart(const sDiagr* d) { return d && d->meth == kMethOrgChart; }
 
-sNtree* CurrentChart() {
-  return g_cww && g_cww->page ? g_cww->page->ntree : nullptr;
-}
+sNtree* CurrentChart() { return g_cww && g_cww->page ? g_cww->page->ntree : nullptr; }
 
 int ChartHit(POINT lp) {
   if (pm::shell::Calls().orgHitTest) return pm::shell::Calls().orgHitTest(lp);

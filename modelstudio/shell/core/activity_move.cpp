@@ -273,8 +273,7 @@ ActivityMoveResult MoveActivity(const ActivityMove& mv) {
   Activate(sm, sdg);
   SettleMarks(sm);
   if (decomposition >= 0) {
-    for (int d : DecompositionFamily(sm, decomposition))
-      sm->dgrs[d].kind = kMoveMark;
+    for (int d : DecompositionFamily(sm, decomposition)) sm->dgrs[d].kind = kMoveMark;
     if (Calls().markSubtreePages) Calls().markSubtreePages(sm, decomposition);
   }
   SettleMarks(tm);

@@ -71,7 +71,7 @@ struct ActivityMove {
   int activity = -1;         // the dragged activity
   bool hasChildren = false;  // it moves with its decomposition
   sModel* targetModel = nullptr;
-  int targetActivity = -1;   // the activity dropped on
+  int targetActivity = -1;     // the activity dropped on
   bool keepSourceBox = false;  // the drag record's indicator
 };
 

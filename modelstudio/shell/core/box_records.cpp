@@ -46,8 +46,7 @@ int DiagramIndex(const sModel* m, const sDiagr* d) {
 
 // The name of the arrow or entity a referent of kind 2 or 3 stands for.
 char* ReferentName(sModel* m, BYTE kind, int index) {
-  if (kind == kRefArrow && m->icoms && index >= 0 && index < m->icomslots &&
-      m->icoms[index].inuse)
+  if (kind == kRefArrow && m->icoms && index >= 0 && index < m->icomslots && m->icoms[index].inuse)
     return m->icoms[index].name;
   if (kind == kRefEntity && m->ents && index >= 0 && index < m->entslots &&
       SlotInUse(m->ents[index]))
@@ -119,8 +118,7 @@ bool UsedByOthers(const sModel* m, int record, const sPage* page, int box, int o
       if (k.inuse && (k.lkflags & kLinkRefBits) != 0 && k.labref == record) return true;
     }
     for (int b = p->ndabs; p->dabs && b < p->dabslots; ++b)
-      if (p->dabs[b].inuse && p->dabs[b].actid == record && !(p == page && b == box))
-        return true;
+      if (p->dabs[b].inuse && p->dabs[b].actid == record && !(p == page && b == box)) return true;
   }
   return false;
 }
@@ -256,9 +254,7 @@ void RefreshMethodTree() {
 
 bool Has(const std::function<bool()>& f) { return f && f(); }
 
-int ItemLevel(int tree, int item) {
-  return Calls().itemLevel ? Calls().itemLevel(tree, item) : -1;
-}
+int ItemLevel(int tree, int item) { return Calls().itemLevel ? Calls().itemLevel(tree, item) : -1; }
 
 }  // namespace
 
@@ -304,10 +300,12 @@ void ChangeBoxActivity(sModel* m, sDiagr* d, int oldRec, int newRec, BOOL keepRe
   const BYTE oldKind = m->acts[oldRec].boxtype;
   // 1. The new record is put to use; the old one may become free again.
   if (c.removeFromMethodTree) c.removeFromMethodTree(m->acts[newRec].boxtype, newRec);
-  if (oldRec != newRec && c.addToMethodTree) c.addToMethodTree(oldKind, m->acts[oldRec].name, oldRec);
+  if (oldRec != newRec && c.addToMethodTree)
+    c.addToMethodTree(oldKind, m->acts[oldRec].name, oldRec);
 
   // 2. The explorer items of the old activity and of the diagram it decomposes.
-  const bool mainDiagram = (d->kind == kDiagContext || d->kind == kDiagDecomposition) && d->sub == 0;
+  const bool mainDiagram =
+      (d->kind == kDiagContext || d->kind == kDiagDecomposition) && d->sub == 0;
   const bool oldPlain = m->acts[oldRec].kind == kRefPlain;
   int actPos = -1, actLevel = -1, dgrPos = -1, dgrLevel = -1, dgrItemOf = -1;
   if (mainDiagram && oldPlain && Has(c.hasActivityTree) && c.findActivityItem) {
@@ -372,7 +370,8 @@ void ChangeBoxActivity(sModel* m, sDiagr* d, int oldRec, int newRec, BOOL keepRe
       bool linked = false;
       for (int i = 0; i < m->actslots && !linked; ++i) {
         const sActiv& a = m->acts[i];
-        linked = i != oldRec && a.inuse && (a.orig == oldRec || (a.kind == kRefPlain && a.num == oldRec));
+        linked = i != oldRec && a.inuse &&
+                 (a.orig == oldRec || (a.kind == kRefPlain && a.num == oldRec));
       }
       if (!linked) {
         // Unnamed and unused: the activity goes, and with it its method tree item.
@@ -463,8 +462,8 @@ bool IsRecordUsedElsewhere(const sModel* m, int record, const sPage* page, int b
   return false;
 }
 
-int SetDataBoxReferent(sModel* m, int rk, int ri, const char* name, int current, int mode,
-                       int link, sPage* page, BOOL* numberAssigned, int boxKind) {
+int SetDataBoxReferent(sModel* m, int rk, int ri, const char* name, int current, int mode, int link,
+                       sPage* page, BOOL* numberAssigned, int boxKind) {
   if (!m || !m->acts) return -1;
   if (numberAssigned) *numberAssigned = FALSE;
   if (current >= 0 && !ValidRecord(m, current)) return -1;
@@ -472,9 +471,10 @@ int SetDataBoxReferent(sModel* m, int rk, int ri, const char* name, int current,
   if (boxKind < 0) return -1;  // a new box must say what it is
   const int ownBox = mode == 0 ? link : -1;
   const int ownLink = mode == 0 ? -1 : OwnLinkOf(page, mode, link);
-  const int master = current >= 0 && m->acts[current].orig >= 0 && m->acts[current].kind != kRefPlain
-                         ? m->acts[current].orig
-                         : current;
+  const int master =
+      current >= 0 && m->acts[current].orig >= 0 && m->acts[current].kind != kRefPlain
+          ? m->acts[current].orig
+          : current;
   std::string text = name ? name : "";
   // Only a call of kind 4 names the box; kinds 2 and 3 show their referent.
   bool hasName = rk == kRefNamed && !text.empty();
@@ -515,9 +515,11 @@ int SetDataBoxReferent(sModel* m, int rk, int ri, const char* name, int current,
     } else if (!ValidRecord(m, ri)) {
       ri = -1;
     }
-    if (current >= 0 && hasName && SameNameIgnoringBlanks(m->acts[master].name, text.c_str(), false))
+    if (current >= 0 && hasName &&
+        SameNameIgnoringBlanks(m->acts[master].name, text.c_str(), false))
       return -1;
-    if (ri >= 0 && hasName && !refName.empty() && SameNameIgnoringBlanks(refName.c_str(), text.c_str(), true))
+    if (ri >= 0 && hasName && !refName.empty() &&
+        SameNameIgnoringBlanks(refName.c_str(), text.c_str(), true))
       hasName = false;
     else if (hasName)
       ri = -1;

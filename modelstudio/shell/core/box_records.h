@@ -73,8 +73,8 @@ bool SameNameIgnoringBlanks(const char* a, const char* b, bool caseless);
 // XVModel::ChangeBoxActivity: the box `box` of the diagram shows newRecord
 // instead of oldRecord. keepRefs leaves the decompositions, referent entries
 // and links that name the old record alone. Nothing for a negative old record.
-void ChangeBoxActivity(sModel* model, sDiagr* diagram, int oldRecord, int newRecord,
-                       BOOL keepRefs, int box);
+void ChangeBoxActivity(sModel* model, sDiagr* diagram, int oldRecord, int newRecord, BOOL keepRefs,
+                       int box);
 
 // XVModel::RenameActivityRecord: renames the record a box of the diagram
 // shows (the master for an alias activity).
@@ -87,8 +87,8 @@ void RenameActivityRecord(sModel* model, sDiagr* diagram, int record, const char
 // record (current -1); with a record its kind is used. Answers the record
 // the box now shows, -1 when nothing changed or there is no model.
 int SetDataBoxReferent(sModel* model, int referentKind, int referentIndex, const char* name,
-                       int current, int linkMode, int linkIndex, sPage* page,
-                       BOOL* numberAssigned, int boxKind = -1);
+                       int current, int linkMode, int linkIndex, sPage* page, BOOL* numberAssigned,
+                       int boxKind = -1);
 
 // XVModel::IsRecordUsedElsewhere: a referent entry (IDEF0, DFD) or a data
 // box of any context, child or moved diagram shows the record, other than

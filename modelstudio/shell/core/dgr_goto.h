@@ -14,9 +14,9 @@ namespace pm::shell {
 
 struct GoToEntry {
   int diagram = -1;
-  int pass = 0;        // 0, 1, 2
-  UINT bitmap = 0;     // 13040, 13041, 13042 by pass
-  std::string text;    // number, one blank, name
+  int pass = 0;      // 0, 1, 2
+  UINT bitmap = 0;   // 13040, 13041, 13042 by pass
+  std::string text;  // number, one blank, name
 };
 std::vector<GoToEntry> GoToMenuEntries(sModel* model, int reference);
 

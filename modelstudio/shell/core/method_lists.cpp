@@ -5,10 +5,10 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
-#include "procdata/core/heap.h"
 #include "procdata/core/role_dict.h"
 #include "procdata/core/role_iters.h"
 #include "procdata/core/role_lists.h"
@@ -57,7 +57,8 @@ void AddBoxKind(sModel* m, int boxKind, pm::shell::MethodGroup& group) {
 }  // namespace
 
 CBoxTypeIter::CBoxTypeIter(sModel* model, int boxKind)
-    : m_pModel(model), m_nBoxKind(boxKind),
+    : m_pModel(model),
+      m_nBoxKind(boxKind),
       m_pUntitled(pm::procdata::DupText(LoadMsgStr(pm::shell::kUntitledObjectMsg))) {}
 
 CBoxTypeIter::~CBoxTypeIter() { farzfree(m_pUntitled); }
@@ -86,8 +87,8 @@ const char* CBoxTypeIter::Next(int* id) {
       m_sName = StripCRs(name);
     } else {
       char buf[64];
-      std::snprintf(buf, sizeof buf, m_pUntitled && *m_pUntitled ? m_pUntitled : "Untitled Object %d",
-                    m_nNext);
+      std::snprintf(buf, sizeof buf,
+                    m_pUntitled && *m_pUntitled ? m_pUntitled : "Untitled Object %d", m_nNext);
       m_sName = buf;
     }
     if (id) *id = m_nNext;
@@ -171,16 +172,14 @@ std::vector<MethodGroup> IDEF3Groups(sModel* m, int dgrid) {
   // scenarios share their units of work), and not on this diagram.
   for (int i = 0; m->acts && i < m->actslots; ++i) {
     const sActiv& a = m->acts[i];
-    if (!a.inuse || a.kind != 0 || (a.boxtype != 0 && a.boxtype != 3) || !Named(a) ||
-        HeldByCut(i))
+    if (!a.inuse || a.kind != 0 || (a.boxtype != 0 && a.boxtype != 3) || !Named(a) || HeldByCut(i))
       continue;
     bool used = OnAnyBox(cur->page, i);
     for (int di = 0; !used && di < m->dgrslots; ++di) {
       const sDiagr& d = m->dgrs[di];
       if (di == dgrid || !DiagSlotInUse(d) || (d.kind != 0 && d.kind != 1)) continue;
-      const bool sibling =
-          (d.meth == kMethIdef3 || d.meth == kMethSwimLane) && d.kind == cur->kind &&
-          d.actid == cur->actid;
+      const bool sibling = (d.meth == kMethIdef3 || d.meth == kMethSwimLane) &&
+                           d.kind == cur->kind && d.actid == cur->actid;
       if (!sibling && OnAnyBox(d.page, i)) used = true;
     }
     if (!used) acts.objects.push_back(Object(i, a.name));
@@ -238,7 +237,8 @@ std::vector<MethodGroup> DFDGroups(sModel* m, int dgrid) {
     } else {
       for (int di = 0; !used && di < m->dgrslots; ++di) {
         const sDiagr& d = m->dgrs[di];
-        if (DiagSlotInUse(d) && d.sub == 0 && d.meth == kMethDfd && OnAnyBox(d.page, i)) used = true;
+        if (DiagSlotInUse(d) && d.sub == 0 && d.meth == kMethDfd && OnAnyBox(d.page, i))
+          used = true;
       }
     }
     if (!used) acts.objects.push_back(Object(i, a.name));

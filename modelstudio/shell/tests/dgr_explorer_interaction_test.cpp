@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "modelstudio/shell/core/dgr_goto.h"
 #include "modelstudio/shell/core/tests/explorer_fixture.h"
-#include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_frame.h"
-#include "platform/qt/qt_window.h"
 #include "platform/qt/qt_menu.h"
+#include "platform/qt/qt_window.h"
 
 namespace {
 

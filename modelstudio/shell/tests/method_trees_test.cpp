@@ -46,8 +46,8 @@ class MethodTreeTest : public pm::test::ShellModelTest {
     };
     c.placeBoxAt = [](POINT p, int source) {
       g_drop->calls.push_back("place " + std::to_string(p.x) + "," + std::to_string(p.y) + " " +
-                              std::to_string(source) + " atyp " + std::to_string(g_atyp) +
-                              " act " + std::to_string(g_activid));
+                              std::to_string(source) + " atyp " + std::to_string(g_atyp) + " act " +
+                              std::to_string(g_activid));
       return g_drop->nextBox;
     };
     c.updateCutPasteState = [](sModel*) {
@@ -122,16 +122,16 @@ TEST_F(MethodTreeTest, IDEF0TreeListsUnusedActivitiesSortedAndRefilesRenamedOnes
   BuildIdef0();
   CIDEF0Tree tree;
   tree.Reload(d1);
-  EXPECT_EQ(Items(tree), (std::vector<std::string>{"0 Unused Activities", "1 alpha", "1 Mid",
-                                                     "1 Zeta"}));
+  EXPECT_EQ(Items(tree),
+            (std::vector<std::string>{"0 Unused Activities", "1 alpha", "1 Mid", "1 Zeta"}));
   EXPECT_EQ(tree.GetItemData(0), 0);
   EXPECT_EQ(tree.GetCellFont(0), tree.BoldFont());
   EXPECT_EQ(tree.GetItemPicture(1), tree.BoxKindPicture(1));
 
   // A rename re-files the item in text order; a new object takes its place.
   EXPECT_EQ(tree.AddObjectItem(1, "Beta", zeta), 1);
-  EXPECT_EQ(Items(tree), (std::vector<std::string>{"0 Unused Activities", "1 alpha", "1 Beta",
-                                                     "1 Mid"}));
+  EXPECT_EQ(Items(tree),
+            (std::vector<std::string>{"0 Unused Activities", "1 alpha", "1 Beta", "1 Mid"}));
   const int fresh = Rec(m, "Aardvark");
   EXPECT_EQ(tree.AddObjectItem(0, "Aardvark", fresh), 1);
   EXPECT_EQ(tree.GetItemText(1), "Aardvark");
@@ -153,9 +153,9 @@ TEST_F(MethodTreeTest, DFDTreeHasThreeGroupsAndUnplacedBoxKindZeroTakesTheHeader
   MakeCurrent(m, 0);
   CDFDTree tree;
   tree.Reload(0);
-  EXPECT_EQ(Items(tree), (std::vector<std::string>{"0 Unused Activities", "1 Loose",
-                                                     "0 Data Stores", "1 Orders",
-                                                     "0 External References", "1 Bank"}));
+  EXPECT_EQ(Items(tree),
+            (std::vector<std::string>{"0 Unused Activities", "1 Loose", "0 Data Stores", "1 Orders",
+                                      "0 External References", "1 Bank"}));
   EXPECT_EQ(tree.GetItemPicture(1), tree.GetItemPicture(0)) << "box kind 0: the header's picture";
   EXPECT_EQ(tree.GetItemPicture(0), tree.BoxKindPicture(2));
   EXPECT_EQ(tree.m_nStoreHeader, 2);
@@ -309,14 +309,13 @@ TEST_F(OrgTreeTest, FillShowsGroupsWithRolesAndNewAssociationsJoinWithoutReload)
   Build();
   COrgChartTree tree;
   tree.Reload(chart);
-  EXPECT_EQ(Items(tree), (std::vector<std::string>{"0 Roles by Role Group", "1 Sales",
-                                                     "2 Clerk"}));
+  EXPECT_EQ(Items(tree), (std::vector<std::string>{"0 Roles by Role Group", "1 Sales", "2 Clerk"}));
   // A resource of a role not yet in the group brings the role's membership.
   list()->AddAssociation(agent, sales, ann);
   const long agentAnn = list()->FindAssociation(agent, sales, ann);
   tree.AddRoleAssociation(agent, sales, ann, agentAnn);
-  EXPECT_EQ(Items(tree), (std::vector<std::string>{"0 Roles by Role Group", "1 Sales",
-                                                     "2 Agent", "3 Ann", "2 Clerk"}));
+  EXPECT_EQ(Items(tree), (std::vector<std::string>{"0 Roles by Role Group", "1 Sales", "2 Agent",
+                                                   "3 Ann", "2 Clerk"}));
   EXPECT_GE(list()->FindAssociation(agent, sales, -1), 0);
   const size_t before = Items(tree).size();
   tree.AddRoleAssociation(agent, sales, ann, agentAnn);  // already there
@@ -371,8 +370,8 @@ TEST_F(OrgTreeTest, DragsStartBelowTheRootAndDropsFollowThePlacementRule) {
   ASSERT_TRUE(tree.BeginDrag(group));
   EXPECT_EQ(tree.DragCursorAt({50, 130}), 322u);
   tree.DropAt(group, {50, 130});
-  EXPECT_EQ(drop_.calls, (std::vector<std::string>{
-                             "children 1 " + std::to_string(clerkInSales), "layout"}));
+  EXPECT_EQ(drop_.calls,
+            (std::vector<std::string>{"children 1 " + std::to_string(clerkInSales), "layout"}));
 }
 
 }  // namespace

@@ -167,9 +167,8 @@ TEST_F(ActivityMoveTest, AMoveToAnotherDiagramEmptiesTheSourceBoxAndPastesTheAct
   EXPECT_EQ(p->dabs[0].inuse, 8) << "the cut mark";
   EXPECT_EQ(p->hsegs[seg].src_actid, fresh);
   EXPECT_EQ(p->hsegs[seg].labd, 0x18) << "the source end's flags are cleared";
-  const std::vector<std::string> want = {
-      "can 0 200 1", "cut " + std::to_string(d1) + " 0 -8",
-      "paste 0 50,50 200 1 0 act " + std::to_string(a)};
+  const std::vector<std::string> want = {"can 0 200 1", "cut " + std::to_string(d1) + " 0 -8",
+                                         "paste 0 50,50 200 1 0 act " + std::to_string(a)};
   EXPECT_EQ(log_.calls, want);
   EXPECT_NE(m->dgrs[0].inuse & kDiagDrawingChanged, 0);
 }

@@ -136,7 +136,9 @@ TEST_F(BoxRecordsTest, ExplorerItemsAreReplacedAtTheirPositionAndLevel) {
   c.hasDiagramTree = [] { return true; };
   c.findActivityItem = [](sModel*, int) { return 7; };
   c.itemLevel = [](int tree, int) { return tree == 0 ? 2 : 1; };
-  c.removeActivityItem = [](sModel*, int id) { g_log->calls.push_back("rmact " + std::to_string(id)); };
+  c.removeActivityItem = [](sModel*, int id) {
+    g_log->calls.push_back("rmact " + std::to_string(id));
+  };
   c.setActivityItem = [](sModel*, int pos, int level, int dg, int id, int decomp) {
     g_log->calls.push_back("setact " + std::to_string(pos) + " " + std::to_string(level) + " " +
                            std::to_string(dg) + " " + std::to_string(id) + " " +
@@ -163,9 +165,12 @@ TEST_F(BoxRecordsTest, ExplorerItemsAreReplacedAtTheirPositionAndLevel) {
   pm::shell::ChangeBoxActivity(m, &m->dgrs[d1], cut, drill, FALSE, b);
 
   const std::vector<std::string> want = {
-      "rmact " + std::to_string(cut), "rmdgr " + std::to_string(d1),
+      "rmact " + std::to_string(cut),
+      "rmdgr " + std::to_string(d1),
       "setact 7 2 " + std::to_string(d1) + " " + std::to_string(drill) + " " + std::to_string(d2),
-      "sel 7", "kids 8 3 " + std::to_string(d2), "sel 7",
+      "sel 7",
+      "kids 8 3 " + std::to_string(d2),
+      "sel 7",
       "dgrs 3 1 " + std::to_string(d1) + " 0"};
   std::vector<std::string> got;
   for (const auto& s : log_.calls)
@@ -183,9 +188,7 @@ class DataBoxTest : public BoxRecordsTest {
     Box(m, 0, act);
     MakeCurrent(m, 0);
   }
-  int Store(const char* name, int num, int orig = -1) {
-    return Rec(m, name, 4, 4, orig, num);
-  }
+  int Store(const char* name, int num, int orig = -1) { return Rec(m, name, 4, 4, orig, num); }
   sModel* m = nullptr;
   int act = -1;
 };
@@ -198,8 +201,8 @@ TEST_F(DataBoxTest, RenamingAStoreToAnExistingStoreMakesItAnAliasWithoutANewNumb
   const int b = Box(m, 0, stock, false);
   // Stock is used only by this box: renaming it to "orders" reuses Orders.
   BOOL assigned = TRUE;
-  const int got = pm::shell::SetDataBoxReferent(m, 4, -1, " orders", stock, 0, b,
-                                                m->dgrs[0].page, &assigned);
+  const int got =
+      pm::shell::SetDataBoxReferent(m, 4, -1, " orders", stock, 0, b, m->dgrs[0].page, &assigned);
   ASSERT_GE(got, 0);
   EXPECT_EQ(m->dgrs[0].page->dabs[b].actid, got);
   EXPECT_EQ(m->acts[got].orig, orders) << "an alias of the existing store";
@@ -259,8 +262,8 @@ TEST_F(DataBoxTest, ANewBoxGetsANewMasterWithTheNextNumber) {
   Store("Orders", 1);
   const int b = Box(m, 0, -1, false);
   BOOL assigned = FALSE;
-  const int got = pm::shell::SetDataBoxReferent(m, 4, -1, "Parts", -1, 0, b, m->dgrs[0].page,
-                                                &assigned, 4);
+  const int got =
+      pm::shell::SetDataBoxReferent(m, 4, -1, "Parts", -1, 0, b, m->dgrs[0].page, &assigned, 4);
   ASSERT_GE(got, 0);
   EXPECT_STREQ(m->acts[got].name, "Parts");
   EXPECT_EQ(m->acts[got].boxtype, 4);
@@ -270,8 +273,7 @@ TEST_F(DataBoxTest, ANewBoxGetsANewMasterWithTheNextNumber) {
   EXPECT_NE(m->acts[got].num, 1);
   EXPECT_EQ(m->dgrs[0].page->dabs[b].actid, got);
   // Without a record and without the box's own kind nothing can be made.
-  EXPECT_EQ(pm::shell::SetDataBoxReferent(m, 4, -1, "X", -1, 0, b, m->dgrs[0].page, &assigned),
-            -1);
+  EXPECT_EQ(pm::shell::SetDataBoxReferent(m, 4, -1, "X", -1, 0, b, m->dgrs[0].page, &assigned), -1);
   EXPECT_EQ(pm::shell::SetDataBoxReferent(nullptr, 4, -1, "X", -1, 0, b, nullptr, &assigned, 4),
             -1);
 }
@@ -307,15 +309,15 @@ TEST_F(DataBoxTest, RenamingAnArrowReferentKeepsTheArrowsNameBorrowedOrOwnsTheNe
   const int b = Box(m, 0, rec, false);
   BOOL assigned = FALSE;
   // The arrow's own name: nothing changes, the name stays the arrow's.
-  EXPECT_EQ(pm::shell::SetDataBoxReferent(m, 4, rec, "invoice", rec, 0, b, m->dgrs[0].page,
-                                          &assigned),
-            rec);
+  EXPECT_EQ(
+      pm::shell::SetDataBoxReferent(m, 4, rec, "invoice", rec, 0, b, m->dgrs[0].page, &assigned),
+      rec);
   EXPECT_EQ(m->acts[rec].kind, 2);
   EXPECT_EQ(m->acts[rec].name, m->icoms[icom].name);
   // Another name: a named data box with its own copy; the arrow keeps its name.
-  EXPECT_EQ(pm::shell::SetDataBoxReferent(m, 4, rec, "Bills", rec, 0, b, m->dgrs[0].page,
-                                          &assigned),
-            rec);
+  EXPECT_EQ(
+      pm::shell::SetDataBoxReferent(m, 4, rec, "Bills", rec, 0, b, m->dgrs[0].page, &assigned),
+      rec);
   EXPECT_EQ(m->acts[rec].kind, 4);
   EXPECT_STREQ(m->acts[rec].name, "Bills");
   EXPECT_NE(m->acts[rec].name, m->icoms[icom].name);

@@ -37,8 +37,8 @@ TEST_F(MethodListsTest, IDEF0ListsUnusedActivitiesAndAnFeoEveryOtherActivity) {
   const int cut = Rec(m, "Cut");
   const int drill = Rec(m, "Drill");
   Rec(m, "Spare");
-  Rec(m, nullptr);              // unnamed: never listed
-  Rec(m, "Store", 4, 4);        // a data store is no activity
+  Rec(m, nullptr);        // unnamed: never listed
+  Rec(m, "Store", 4, 4);  // a data store is no activity
   const int held = Rec(m, "Held");
   Box(m, d1, cut);
   Box(m, d1, drill);
@@ -109,9 +109,9 @@ TEST_F(MethodListsTest, DataBoxGroupsListMastersByTheirReferentsName) {
   auto groups = pm::shell::DFDGroups(m, 0);
   ASSERT_EQ(groups.size(), 3u);
   EXPECT_EQ(Names(groups[0]), (std::vector<std::string>{"Unplaced"}));
-  EXPECT_EQ(Names(groups[1]), (std::vector<std::string>{
-                                  "Invoice Copy", "Orders",
-                                  "Untitled Object " + std::to_string(untitled)}));
+  EXPECT_EQ(Names(groups[1]),
+            (std::vector<std::string>{"Invoice Copy", "Orders",
+                                      "Untitled Object " + std::to_string(untitled)}));
   EXPECT_EQ(groups[2].code, 5);
   EXPECT_EQ(Names(groups[2]), (std::vector<std::string>{"Bank"}));
 }
@@ -120,7 +120,7 @@ TEST(MethodKinds, GroupsAndBoxKindsFollowTheTables) {
   struct Case {
     int tree, number, kind;
   };
-  const Case kinds[] = {{0, 1, 1}, {0, 4, -1}, {1, 1, 3}, {1, 4, 7}, {1, 5, 6}, {1, 6, -1},
+  const Case kinds[] = {{0, 1, 1}, {0, 4, -1}, {1, 1, 3}, {1, 4, 7},  {1, 5, 6}, {1, 6, -1},
                         {2, 1, 2}, {2, 6, 5},  {2, 7, 4}, {2, 4, -1}, {4, 1, -1}};
   for (const Case& c : kinds) {
     SCOPED_TRACE(std::to_string(c.tree) + "/" + std::to_string(c.number));
@@ -236,10 +236,12 @@ TEST(OrgPlacement, TheRuleTriesSiblingsAboveTheMiddleAndChildrenBelow) {
       {"lower left of a box with children: first child", 1, 99, {10, 130}, OrgPlace::kFirstChild},
       {"lower right: last child", 1, 99, {90, 130}, OrgPlace::kLastChild},
       {"a box without children: its only child", 2, 99, {210, 130}, OrgPlace::kOnlyChild},
-      {"the box itself shows it: the children are tried", 1, 10, {10, 105},
-       OrgPlace::kFirstChild},
+      {"the box itself shows it: the children are tried", 1, 10, {10, 105}, OrgPlace::kFirstChild},
       {"siblings and children show it: refused", 1, 20, {10, 105}, OrgPlace::kRefused},
-      {"children show it below the middle: the siblings", 1, 30, {90, 130},
+      {"children show it below the middle: the siblings",
+       1,
+       30,
+       {90, 130},
        OrgPlace::kSiblingAfter},
       {"the root offers no sibling place", 0, 99, {190, 5}, OrgPlace::kLastChild},
       {"the root with the role among its children: refused", 0, 10, {110, 5}, OrgPlace::kRefused},

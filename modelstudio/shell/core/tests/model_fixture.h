@@ -107,8 +107,8 @@ class ShellModelTest : public ::testing::Test {
   int Link(sModel* m, int d, int labref, BYTE kindBits) {
     sPage* p = m->dgrs[d].page;
     const int slot = p->linkslots;
-    p->links =
-        static_cast<sNlink*>(farzrecalloc(p->links, p->linkslots, p->linkslots + 1, sizeof(sNlink)));
+    p->links = static_cast<sNlink*>(
+        farzrecalloc(p->links, p->linkslots, p->linkslots + 1, sizeof(sNlink)));
     ++p->linkslots;
     ++p->nlinks;
     sNlink& l = p->links[slot];
