@@ -357,6 +357,36 @@ TEST_F(BoxRecordsTest, RenamingAnAliasRenamesItsMasterAndMarksTheDiagrams) {
   EXPECT_NE(m->dgrs[d1].inuse & kDiagChanged, 0);
 }
 
+TEST_F(BoxRecordsTest, WrappingModeOneWrapsTheNameToTheLastBoxOnTheParentsDecomposition) {
+  sModel* m = NewModel();
+  const int top = Rec(m, "Top");
+  m->dgrs[0].actid = top;
+  Box(m, 0, top);
+  const int d1 = NewDiagram(m, top, 0);
+  const int cut = Rec(m, "Cut", 1, 0, top);  // its parent activity is Top
+  Box(m, d1, cut, true, 10, 10);
+  const int last = Box(m, d1, cut, true, 300, 10);
+  m->acttextinbox = 1;
+  static int wrappedLeft = -1;
+  BoxRecordCalls c = pm::shell::CurrentBoxRecordCalls();
+  c.wrapTextToBox = [](const char* text, const int rect[4], int) {
+    wrappedLeft = rect[0];
+    std::string s = text;
+    s.replace(s.find(' '), 1, "\r\n");
+    return pm::procdata::DupText(s.c_str());
+  };
+  pm::shell::SetBoxRecordCalls(c);
+  MakeCurrent(m, d1);
+  pm::shell::RenameActivityRecord(m, &m->dgrs[d1], cut, "Cut\r\nto size");
+  EXPECT_STREQ(m->acts[cut].name, "Cut\r\nto size") << "the text without CRs, wrapped again";
+  EXPECT_EQ(wrappedLeft, m->dgrs[d1].page->dabs[last].rect[0]) << "the last box gives the size";
+
+  // A named data box loses its line breaks.
+  const int store = Rec(m, nullptr, 4, 4);
+  pm::shell::RenameActivityRecord(m, &m->dgrs[d1], store, "Big\r\nStore");
+  EXPECT_STREQ(m->acts[store].name, "Big Store");
+}
+
 TEST(BoxRecordNames, BlanksAndCaseAreIgnoredAsAsked) {
   struct Case {
     const char* a;
