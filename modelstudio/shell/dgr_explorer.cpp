@@ -45,9 +45,7 @@ std::string Message(UINT id, const char* fallback) {
 
 void SetDgrExplorerInteraction(const DgrExplorerInteraction& calls) { g_interaction = calls; }
 const DgrExplorerInteraction& CurrentDgrExplorerInteraction() { return g_interaction; }
-void ResetDgrExplorerSeams() {
-  g_interaction = {};
-}
+void ResetDgrExplorerSeams() { g_interaction = {}; }
 
 }  // namespace pm::shell
 
@@ -152,6 +150,11 @@ BOOL CDgrExplorer::OnTreeEvent(const TreeEvent& event) {
   if (g_interaction.treeEvent != nullptr && g_interaction.treeEvent(*this, event)) return TRUE;
   if (event.code == TreeNotify::kPictureClick) {
     OnPictureClick(event.item);
+    return TRUE;
+  }
+  // Diagrams are not dragged out of this tree.
+  if (event.code == TreeNotify::kBeginDrag || event.code == TreeNotify::kBeginRightDrag) {
+    CancelMouseMode();
     return TRUE;
   }
   return HandleBaseEvent(event);
@@ -316,7 +319,13 @@ int CDgrExplorer::FindDiagramItem(sModel* model, int diagram) {
 int CDgrExplorer::RemoveDiagramItem(sModel* model, int diagram) {
   const LONG key = RemovalItemKey(model, diagram);
   if (key == kNoDiagramKey) return -1;
-  const int item = SelectDiagram(model, static_cast<int>(key));
+  int item = SelectDiagram(model, static_cast<int>(key));
+  // The removal key follows the model's base methodology, the item's key
+  // the diagram's own: an ordinary diagram of a swim lane model carries its
+  // index, and its item must not outlive the diagram.
+  if (const LONG own = DiagramItemKey(model, diagram); item < 0 && own != key) {
+    item = SelectDiagram(model, static_cast<int>(own));
+  }
   if (item < 0) return -1;
   DeleteItem(item);
   if (item > 0) SetSelection(item - 1);

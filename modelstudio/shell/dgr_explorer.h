@@ -103,8 +103,8 @@ namespace pm::shell {
 // The user's side of the diagram tree. Each null keeps the default: no
 // hover label, no edit (GetEditText supplies nothing, EndLabelEdit FALSE,
 // CommitLabelEdit nothing), the base's rules for the tree's notifications
-// (selection, picture click, expand button, keys, the cancel request) and
-// no go-to commands.
+// (selection, picture click, expand button, keys, the cancel request), no
+// drag out of the tree and no go-to commands.
 struct DgrExplorerInteraction {
   void (*showItemTip)(CDgrExplorer& tree) = nullptr;
   BOOL (*endLabelEdit)(CDgrExplorer& tree) = nullptr;

@@ -149,10 +149,10 @@ void CTabWnd::SetTabFonts(HFONT normal, HFONT active) {
   // the only difference the style sheet adds.
   LOGFONT alf{};
   if (active != nullptr && GetObject(active, sizeof alf, &alf) == sizeof alf) {
-    bar->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 2px 2px; }"
-                                      " QTabBar::tab:selected { font-weight: %1; }")
-                           .arg(alf.lfWeight >= 700 ? QStringLiteral("bold")
-                                                    : QStringLiteral("normal")));
+    bar->setStyleSheet(
+        QStringLiteral("QTabBar::tab { padding: 2px 2px; }"
+                       " QTabBar::tab:selected { font-weight: %1; }")
+            .arg(alf.lfWeight >= 700 ? QStringLiteral("bold") : QStringLiteral("normal")));
   }
   Place();
 }

@@ -168,7 +168,7 @@ std::string DiagramOrderNumber(const sModel* model, int index) {
   std::vector<bool> seen(static_cast<std::size_t>(model->dgrslots), false);
   seen[static_cast<std::size_t>(index)] = true;
   for (int p = d.parent; p >= 0 && p < model->dgrslots && !seen[static_cast<std::size_t>(p)] &&
-                        model->dgrs[p].meth == kMethIdef3;
+                         model->dgrs[p].meth == kMethIdef3;
        p = model->dgrs[p].parent) {
     seen[static_cast<std::size_t>(p)] = true;
     const char* n = model->dgrs[p].dgrno;

@@ -35,10 +35,11 @@ struct DiagramGroup {
   UINT command;  // the command that creates such a diagram
 };
 // The groups in the order in which they follow a model's hierarchy.
-inline constexpr DiagramGroup kDiagramGroups[5] = {
-    {kSwimLaneGroup, 14224, 13058, 11128, 25342}, {kOrgChartGroup, 14225, 13059, 11129, 25343},
-    {kNodeTreeGroup, 14221, 13060, 11130, 25340}, {kFeoGroup, 14222, 13061, 11131, 25341},
-    {kScenarioGroup, 14223, 13062, 11132, 25344}};
+inline constexpr DiagramGroup kDiagramGroups[5] = {{kSwimLaneGroup, 14224, 13058, 11128, 25342},
+                                                   {kOrgChartGroup, 14225, 13059, 11129, 25343},
+                                                   {kNodeTreeGroup, 14221, 13060, 11130, 25340},
+                                                   {kFeoGroup, 14222, 13061, 11131, 25341},
+                                                   {kScenarioGroup, 14223, 13062, 11132, 25344}};
 // The group of a code, null when it is none.
 const DiagramGroup* FindDiagramGroup(LONG code);
 

@@ -10,8 +10,8 @@
 
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
-#include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/core/tests/explorer_fixture.h"
+#include "modelstudio/shell/dgr_explorer.h"
 #include "procdata/core/activity_list.h"
 
 namespace {
@@ -359,7 +359,7 @@ TEST_F(DgrExplorerTest, OpeningItemsOpensTheirDiagramsAndModelItemsTheContext) {
   EXPECT_EQ(tree.GetRightClickedItem(), -1);
 }
 
-TEST_F(DgrExplorerTest, GoToCommandsAndTreeEventsReachTheInteraction) {
+TEST_F(DgrExplorerTest, GoToCommandsReachTheInteractionAndNoDragStarts) {
   static std::vector<UINT> commands;
   commands.clear();
   DgrExplorerInteraction calls;
@@ -375,6 +375,28 @@ TEST_F(DgrExplorerTest, GoToCommandsAndTreeEventsReachTheInteraction) {
   EXPECT_EQ(tree.GetEditText(&supplied), nullptr);
   EXPECT_FALSE(supplied);
   EXPECT_FALSE(tree.EndLabelEdit());
+  // No drag starts from the diagram tree.
+  pm::platform::ui::TreeEvent drag;
+  drag.code = pm::platform::ui::TreeNotify::kBeginDrag;
+  EXPECT_TRUE(tree.OnTreeEvent(drag));
+  drag.code = pm::platform::ui::TreeNotify::kTextClick;
+  EXPECT_FALSE(tree.OnTreeEvent(drag)) << "a click on a text is the interaction's";
+}
+
+TEST_F(DgrExplorerTest, OrdinaryDiagramOfASwimLaneModelLeavesNoItemBehindWhenRemoved) {
+  sModel* m = NewModel("Lanes", kMethSwimLane);
+  const int a1 = Act(m, "Step", 3);
+  Box(m, 0, a1);
+  const int d = Decompose(m, a1, 0, {}, kMethIdef3);
+  CDgrExplorer tree;
+  tree.AddModel(m, TRUE);
+  ASSERT_EQ(RemovalItemKey(m, d), -10 - d);
+  ASSERT_EQ(DiagramItemKey(m, d), d);
+  const int item = tree.FindDiagramItem(m, d);
+  ASSERT_GE(item, 0) << "the decomposition of the lane's activity is in the hierarchy";
+  EXPECT_EQ(tree.RemoveDiagramItem(m, d), item);
+  EXPECT_EQ(tree.FindDiagramItem(m, d), -1);
+  EXPECT_GE(tree.FindDiagramItem(m, 0), 0) << "the context stays";
 }
 
 }  // namespace

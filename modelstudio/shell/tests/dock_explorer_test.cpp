@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
-#include <QWidget>
-#include <cstdlib>
 #include <QDockWidget>
+#include <QImage>
 #include <QMainWindow>
 #include <QTabBar>
+#include <QWidget>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -386,6 +386,23 @@ TEST_F(DockTest, GrabShowsTheExplorerBesideTheDiagramArea) {
   EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
   RecordProperty("screenshot", path);
   EXPECT_LT(explorer_->Dock()->geometry().right(), w->width() / 2) << "docked at the left";
+}
+
+TEST_F(DockTest, FrameKeepsItsAcceleratorsAwayFromAFocusedExplorerTree) {
+  MSG msg{};
+  msg.hwnd = frame_->m_hWnd;
+  msg.message = WM_KEYDOWN;
+  msg.wParam = 0x2E;  // Delete: 25286 in the frame's table
+  frame_->SetFocus();
+  QApplication::processEvents();
+  ASSERT_FALSE(explorer_->TreeHasFocus());
+  EXPECT_TRUE(frame_->PreTranslateMessage(&msg)) << "elsewhere the frame takes the key";
+  explorer_->GetTabWindow().ActivateTab(kDiagramsTab);
+  frame_->GetWidget()->activateWindow();
+  explorer_->GetDiagramExplorer()->SetFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(explorer_->TreeHasFocus());
+  EXPECT_FALSE(frame_->PreTranslateMessage(&msg));
 }
 
 }  // namespace

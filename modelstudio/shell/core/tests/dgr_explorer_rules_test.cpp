@@ -22,14 +22,11 @@ TEST_F(DgrRulesTest, KeysAreIndexForOrdinaryDiagramsAndMinusTenMinusIndexOtherwi
     BYTE meth;
     bool ordinary;
   };
-  const Case cases[] = {{"IDEF0 child", 1, 0, kMethIdef0, true},
-                        {"DFD child", 1, 0, kMethDfd, true},
-                        {"IDEF3 child", 1, 0, kMethIdef3, true},
-                        {"FEO", 1, 1, kMethIdef0, false},
-                        {"scenario", 1, 1, kMethIdef3, false},
-                        {"swim lane", 1, 1, kMethSwimLane, false},
-                        {"node tree", 2, 0, kMethIdef0, false},
-                        {"org chart", 2, 0, kMethOrgChart, false}};
+  const Case cases[] = {
+      {"IDEF0 child", 1, 0, kMethIdef0, true}, {"DFD child", 1, 0, kMethDfd, true},
+      {"IDEF3 child", 1, 0, kMethIdef3, true}, {"FEO", 1, 1, kMethIdef0, false},
+      {"scenario", 1, 1, kMethIdef3, false},   {"swim lane", 1, 1, kMethSwimLane, false},
+      {"node tree", 2, 0, kMethIdef0, false},  {"org chart", 2, 0, kMethOrgChart, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int d = Diagram(m, c.kind, top, 0, {}, c.copy, c.meth);
@@ -50,7 +47,6 @@ TEST_F(DgrRulesTest, KeysAreIndexForOrdinaryDiagramsAndMinusTenMinusIndexOtherwi
 
 TEST_F(DgrRulesTest, LabelsShowOwnNamesOnlyWhereTheKindShowsThem) {
   sModel* m = NewModel("Labels");
-  const int top = m->dgrs[0].actid;
   const int a = Act(m, "Two\r\nlines");
   const int child = Decompose(m, a, 0, {});
   SetTitle(m, child, "ignored");
@@ -67,7 +63,6 @@ TEST_F(DgrRulesTest, LabelsShowOwnNamesOnlyWhereTheKindShowsThem) {
   EXPECT_EQ(DiagramLabel(m, bare, false), "Untitled " + std::to_string(bare));
   EXPECT_EQ(DiagramLabel(m, i3ctx, false), "Process");
   EXPECT_EQ(DiagramLabel(m, 0, false), "Labels top");
-  (void)top;
   farzfree(m->name);
   m->name = nullptr;
   EXPECT_EQ(ModelItemText(m), "Unnamed");
@@ -81,8 +76,8 @@ TEST_F(DgrRulesTest, DiagramNumbersOrderAlphanumericallyWithFeoAndIdef3Rules) {
     const char* b;
     int order;
   };
-  const Case cases[] = {{"A1", "A2", -1},   {"A2", "A10", -1},   {"A10", "A2", 1},
-                        {"A3", "A3", 0},    {"A1.2", "A1F", -1}, {"A1F", "A1.2", 1},
+  const Case cases[] = {{"A1", "A2", -1},      {"A2", "A10", -1},    {"A10", "A2", 1},
+                        {"A3", "A3", 0},       {"A1.2", "A1F", -1},  {"A1F", "A1.2", 1},
                         {"1.2.3", "1.23", -1}, {"1.23", "1.2.3", 1}, {"A1", "A11", -1}};
   const int x = Decompose(m, top, 0, {});
   const int y = Decompose(m, top, 0, {});
