@@ -24,6 +24,7 @@
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/preferences_dialog.h"
+#include "modelstudio/shell/interaction_install.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "platform/com/activation.h"
@@ -229,6 +230,7 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::InstallFrameCommands();
   pm::shell::InstallDockExplorer();
   pm::shell::InstallFileCommands();
+  pm::shell::InstallInteraction();
   pm::procdata::SetFrameDCSource({[] {
                                     CWnd* main = AfxGetMainWnd();
                                     return main ? main->GetDC() : nullptr;

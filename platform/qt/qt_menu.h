@@ -77,6 +77,12 @@ class PLATFORM_UI_API CMenu {
   // The previous state (MF_CHECKED or MF_UNCHECKED, MF_ENABLED or
   // MF_GRAYED), kMenuItemMissing without such an item.
   UINT CheckMenuItem(UINT item, UINT flags);
+  // The pictures the item shows beside its text, unchecked and checked (a
+  // null checked one: the unchecked one in both states); FALSE without
+  // such an item. The menu keeps copies (qt_menu_bitmaps.cpp).
+  BOOL SetMenuItemBitmaps(UINT item, UINT flags, HBITMAP unchecked, HBITMAP checked);
+  // Whether the item shows a picture of its own.
+  BOOL HasMenuItemBitmap(UINT item, UINT flags) const;
   UINT EnableMenuItem(UINT item, UINT flags);
   UINT GetMenuState(UINT item, UINT flags) const;
 

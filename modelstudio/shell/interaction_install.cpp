@@ -1,0 +1,128 @@
+// Wires the method trees, the diagram tree's interaction and the box record
+// operations to the docking model explorer of the main frame.
+#include "modelstudio/shell/interaction_install.h"
+
+#include <memory>
+
+#include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/activity_move.h"
+#include "modelstudio/shell/core/box_records.h"
+#include "modelstudio/shell/dgr_explorer.h"
+#include "modelstudio/shell/dgr_explorer_interaction.h"
+#include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/method_trees.h"
+#include "platform/core/messages.h"
+#include "platform/qt/qt_window.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/hooks.h"
+
+namespace pm::shell {
+namespace {
+
+std::unique_ptr<MethodTreeWindow> MakeTree(int kind) { return MakeMethodTree(kind); }
+
+CActivityExplorer* ActivityTree() {
+  CDockExplorer* dock = MainDockExplorer();
+  return dock ? dock->GetActivityExplorer() : nullptr;
+}
+CDgrExplorer* DiagramTree() {
+  CDockExplorer* dock = MainDockExplorer();
+  return dock ? dock->GetDiagramExplorer() : nullptr;
+}
+
+// The box of `actid` on the diagram it stands on shows `other` (the
+// activity tree's rename to an unused activity's name).
+void ReassignBox(sModel* model, int actid, int other) {
+  const int d = tc_get_actid_dgr(model, actid, 0);
+  if (!model || d < 0 || d >= model->dgrslots) return;
+  sDiagr* diagram = &model->dgrs[d];
+  ChangeBoxActivity(model, diagram, actid, other, FALSE, get_dab_of_actid(diagram, actid));
+}
+
+// A move's switch to a diagram: its window is activated, or opened when it
+// has none; the current model and window workspace become the diagram's.
+void ActivateDiagram(sModel* model, int dgrid) {
+  if (!model || !model->dgrs || dgrid < 0 || dgrid >= model->dgrslots) return;
+  sDiagr& d = model->dgrs[dgrid];
+  gp_cm = model;
+  if (d.hwnd != nullptr && _hWndMDIClient != nullptr) {
+    ::SendMessage(_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(d.hwnd), 0);
+  } else if (d.hwnd == nullptr && CurrentActivityExplorerCalls().openDiagramWindow) {
+    CurrentActivityExplorerCalls().openDiagramWindow(model, dgrid);
+  }
+  if (d.ww != nullptr) g_cww = gp_cww = d.ww;
+}
+
+// A box moved on its diagram is drawn through the drawing hook and the
+// window repainted (the arrows and lanes follow through the arrow routing).
+void BoxMoved(sModel* model, int dgrid, int box) {
+  if (!model || !model->dgrs || dgrid < 0 || dgrid >= model->dgrslots) return;
+  const HWND window = model->dgrs[dgrid].hwnd;
+  if (window == nullptr) return;
+  if (draw_obj) draw_obj(window, 0, box, 1, 0, 0);
+  ::InvalidateRect(window, nullptr, TRUE);
+  ::UpdateWindow(window);
+}
+
+}  // namespace
+
+void InstallInteraction() {
+  SetMethodTreeFactory(&MakeTree);
+  InstallDgrExplorerInteraction();
+
+  ActivityExplorerCalls activity = CurrentActivityExplorerCalls();
+  activity.reassignBox = &ReassignBox;
+  SetActivityExplorerCalls(activity);
+
+  BoxRecordCalls c = CurrentBoxRecordCalls();
+  c.addToMethodTree = [](int kind, const char* name, int id) {
+    CDockExplorer* dock = MainDockExplorer();
+    return dock ? dock->AddToMethodTree(kind, name, id) : 0;
+  };
+  c.removeFromMethodTree = [](int kind, int id) {
+    CDockExplorer* dock = MainDockExplorer();
+    return dock ? dock->RemoveFromMethodTree(kind, id) : 0;
+  };
+  c.refreshMethodTree = [] {
+    if (CDockExplorer* dock = MainDockExplorer()) dock->RefreshMethodTree();
+  };
+  c.refreshTrees = [] {
+    if (CDockExplorer* dock = MainDockExplorer()) dock->RefreshTrees();
+  };
+  c.mainFrameExists = [] { return MainDockExplorer() != nullptr; };
+  c.hasActivityTree = [] { return ActivityTree() != nullptr; };
+  c.findActivityItem = [](sModel* m, int id) { return ActivityTree()->FindChildItem(m, id); };
+  c.removeActivityItem = [](sModel* m, int id) { ActivityTree()->RemoveActivityItem(m, id); };
+  c.setActivityItem = [](sModel* m, int pos, int level, int dg, int id, int decomp) {
+    ActivityTree()->SetActivityItem(m, pos, level, dg, id, decomp);
+  };
+  c.insertChildActivities = [](sModel* m, int pos, int level, int dg) {
+    return ActivityTree()->InsertChildActivities(m, pos, level, dg, nullptr);
+  };
+  c.selectActivityItem = [](int item) {
+    CActivityExplorer* t = ActivityTree();
+    t->SetSelection(item);
+    t->ScrollIntoView(item);
+  };
+  c.hasDiagramTree = [] { return DiagramTree() != nullptr; };
+  c.findDiagramItem = [](sModel* m, int dg) { return DiagramTree()->FindDiagramItem(m, dg); };
+  c.removeDiagramItem = [](sModel* m, int dg) { return DiagramTree()->RemoveDiagramItem(m, dg); };
+  c.insertChildDiagrams = [](sModel* m, int pos, int level, int dg, BOOL map) {
+    return DiagramTree()->InsertChildDiagrams(m, pos, level, dg, map);
+  };
+  c.itemLevel = [](int tree, int item) {
+    CExplorerTree* t = tree == 0 ? static_cast<CExplorerTree*>(ActivityTree())
+                                 : static_cast<CExplorerTree*>(DiagramTree());
+    return t ? t->GetItemLevel(item) : -1;
+  };
+  SetBoxRecordCalls(c);
+
+  ActivityMoveCalls move = CurrentActivityMoveCalls();
+  move.activateDiagram = &ActivateDiagram;
+  move.boxMoved = &BoxMoved;
+  SetActivityMoveCalls(move);
+}
+
+}  // namespace pm::shell
