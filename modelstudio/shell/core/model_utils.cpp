@@ -2,6 +2,7 @@
 
 #include "modelstudio/shell/core/autosave.h"
 #include "platform/core/messages.h"
+#include "platform/core/services.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
@@ -126,10 +127,27 @@ int save_model(sModel* model, int saveAs) {
   return 1;
 }
 
+int CloseFileModel(sModel* model) {
+  if (!model || !IsModelOpen(model)) return 0;
+  if (model->mflags & kModelChanged) {
+    const char* name = model->name ? model->name : "";
+    const bool hasFile = model->filename && model->filename[0];
+    const int answer =
+        hasFile ? AfxMessageBox(LoadMsgStr2(10339, name, model->filename), MB_YESNOCANCEL | MB_ICONQUESTION, 0)
+                : AfxMessageBox(LoadMsgStr1(10340, name), MB_YESNOCANCEL | MB_ICONQUESTION, 0);
+    if (answer == IDCANCEL) return 2;
+    // A save that did not reach the disk keeps the model open and changed.
+    if (answer == IDYES && !save_model(model, 0)) return 2;
+  }
+  close_model(model, 0);
+  return 0;
+}
+
 BOOL close_model_checked(sModel* model) {
   if (!model) return TRUE;
   if (!IsModelOpen(model)) return TRUE;
-  const int answer = g_calls.closeInRepository ? g_calls.closeInRepository(model, 0, 0, 2) : 0;
+  const int answer =
+      g_calls.closeInRepository ? g_calls.closeInRepository(model, 0, 0, 2) : CloseFileModel(model);
   if (answer == 2) return FALSE;
   // Only a model that has left the open models is closed; a failed save
   // inside the close leaves it open and unsaved.

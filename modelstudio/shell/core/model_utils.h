@@ -35,8 +35,15 @@ void ResetModelUtils();
 int save_model(sModel* model, int saveAs);
 
 // TRUE for a null model, or when the repository integration closed the
-// model and it has really left the list of open models.
+// model and it has really left the list of open models. Without the
+// repository integration the model is closed as a file model.
 BOOL close_model_checked(sModel* model);
+
+// Closes a model that lives in a file: a changed one is offered for saving
+// first (10339 with its file, 10340 without; Yes saves, No discards).
+// 2 when the close was cancelled or the save did not reach the disk, which
+// leaves the model open; 0 when it was closed.
+int CloseFileModel(sModel* model);
 
 // The model of the current window (g_cww), or null without one.
 sModel* get_current_model();

@@ -2,6 +2,7 @@
 // unsaved, and a close counts only when the model really left the open list.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,66 @@ TEST_F(ModelUtilsTest, CloseSucceedsOnlyWhenTheModelLeftTheOpenList) {
     EXPECT_EQ(pm::shell::close_model_checked(model_), c.want);
   }
   EXPECT_EQ(pm::shell::close_model_checked(nullptr), TRUE);
+}
+
+// Without the repository integration a model closes as a file model: a
+// changed one is offered for saving, and only a save that reached the disk
+// (or a No) lets it go.
+TEST_F(ModelUtilsTest, FileModelClosesAfterItsSaveQuestion) {
+  ASSERT_EQ(NGInit1(), 1);  // the message texts
+  const std::string good = (pm::test::TempDir() / "close.xv1").string();
+  const std::string bad = (pm::test::TempDir() / "missing-folder" / "close.xv1").string();
+  const struct {
+    const char* name;
+    bool changed;
+    std::string file;
+    std::vector<int> answers;  // the question, then the writer's error box
+    BOOL closed;
+    UINT question;  // 0: none asked
+  } cases[] = {
+      {"unchanged closes without a question", false, good, {}, TRUE, 0},
+      {"No discards the changes", true, good, {IDNO}, TRUE, 10339},
+      {"Cancel keeps it open", true, good, {IDCANCEL}, FALSE, 10339},
+      {"Yes saves, then closes", true, good, {IDYES}, TRUE, 10339},
+      {"a failed save keeps it open", true, bad, {IDYES, IDOK}, FALSE, 10339},
+      {"without a file Yes needs Save As", true, "", {IDYES}, FALSE, 10340},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pm::shell::ModelUtilCalls calls = pm::shell::CurrentModelUtilCalls();
+    calls.closeInRepository = nullptr;
+    pm::shell::SetModelUtilCalls(calls);
+    g_saveAsAnswer = 0;
+    sModel* m = new_bare_model(1);
+    if (!c.file.empty()) m->filename = pm::procdata::DupText(c.file.c_str());
+    if (c.changed) m->mflags |= kModelChanged;
+    m->next = gp_modelhead;
+    gp_modelhead = m;
+    std::filesystem::remove(good);
+    pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
+    for (int a : c.answers) boxes->Answer(a);
+    EXPECT_EQ(pm::shell::close_model_checked(m), c.closed);
+    EXPECT_EQ(pm::shell::IsModelOpen(m), !c.closed);
+    EXPECT_EQ(boxes->Pending(), 0u);
+    if (c.question) {
+      ASSERT_FALSE(boxes->Calls().empty());
+      const std::string text = boxes->Calls().front().text;
+      EXPECT_NE(text.find(c.question == 10339 ? "to file:" : "to a new file"), std::string::npos) << text;
+    } else {
+      EXPECT_TRUE(boxes->Calls().empty());
+    }
+    if (std::string(c.name) == "Yes saves, then closes") EXPECT_TRUE(std::filesystem::exists(good));
+    if (!c.closed) {
+      for (sModel** link = &gp_modelhead; *link; link = &(*link)->next) {
+        if (*link == m) {
+          *link = m->next;
+          break;
+        }
+      }
+      EXPECT_TRUE(m->mflags & kModelChanged) << "nothing was saved";
+      free_model(m);
+    }
+  }
 }
 
 }  // namespace
