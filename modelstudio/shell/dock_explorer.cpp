@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "modelstudio/shell/activity_drag.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/dgr_explorer.h"
@@ -111,7 +112,8 @@ void CTabWindow::OnDestroy() {
 
 CDockExplorer::CDockExplorer()
     : m_wndTab(this),
-      m_pActivityTree(std::make_unique<CActivityExplorer>()),
+      // The activity tree that also moves activities by dragging.
+      m_pActivityTree(std::make_unique<CActivityDragExplorer>()),
       m_pDgrTree(std::make_unique<CDgrExplorer>()) {}
 
 CDockExplorer::~CDockExplorer() {

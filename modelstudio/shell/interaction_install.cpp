@@ -4,9 +4,11 @@
 
 #include <memory>
 
+#include "modelstudio/shell/activity_browser.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/activity_move.h"
 #include "modelstudio/shell/core/box_records.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dgr_explorer_interaction.h"
 #include "modelstudio/shell/dock_explorer.h"
@@ -16,6 +18,7 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/hooks.h"
 
 namespace pm::shell {
@@ -66,9 +69,66 @@ void BoxMoved(sModel* model, int dgrid, int box) {
   ::UpdateWindow(window);
 }
 
+// The model utilities rename on the current model; a call for another
+// model runs with that one current and puts the old one back.
+template <class F>
+auto WithCurrentModel(sModel* model, F&& f) {
+  sModel* const previous = gp_cm;
+  gp_cm = model;
+  struct Restore {
+    sModel* m;
+    ~Restore() { gp_cm = m; }
+  } restore{previous};
+  return f();
+}
+
+HWND CurrentWindow() {
+  const sDiagr* d = WorkspaceDiagram(g_cww);
+  return d ? d->hwnd : nullptr;
+}
+
+// The renames and the box selection of the explorer trees and the box
+// record operations go to the model and window utilities.
+void InstallModelUtilityCalls() {
+  ActivityExplorerCalls activity = CurrentActivityExplorerCalls();
+  activity.selectActivityBox = [](sModel* model, int actid) {
+    WithCurrentModel(model, [&] { select_activity_box(CurrentWindow(), actid); });
+  };
+  activity.renameBoxWrapped = [](sModel* model, int dgrid, int actid, const char* name) {
+    return WithCurrentModel(model, [&] {
+      return rename_box_wrapped(dgrid, actid, pm::procdata::DupText(name));
+    });
+  };
+  activity.setActivityName = [](sModel* model, int, int actid, const char* name) {
+    WithCurrentModel(model, [&] { set_activity_name(actid, pm::procdata::DupText(name)); });
+  };
+  activity.refitBoxAfterRename = [](sModel* model, int dgrid, int actid) {
+    WithCurrentModel(model, [&] { refit_box_after_rename(dgrid, actid); });
+  };
+  SetActivityExplorerCalls(activity);
+
+  DgrInteractionCalls dgr;
+  dgr.setDiagramTitle = [](int pageId, char* title) { set_diagram_title(pageId, title); };
+  dgr.renameBoxWrapped = &rename_box_wrapped;
+  dgr.setActivityName = [](int actid, char* name) { set_activity_name(actid, name); };
+  dgr.refitBoxAfterRename = &refit_box_after_rename;
+  SetDgrInteractionCalls(dgr);
+
+  BoxRecordCalls box = CurrentBoxRecordCalls();
+  box.setActivityName = [](sModel* model, int actid, char* name) {
+    WithCurrentModel(model, [&] { set_activity_name(actid, name); });
+  };
+  SetBoxRecordCalls(box);
+
+  GoToActivityCalls go;
+  go.selectActivityBox = &select_activity_box;
+  SetGoToActivityCalls(go);
+}
+
 }  // namespace
 
 void InstallInteraction() {
+  InstallModelUtilityCalls();
   SetMethodTreeFactory(&MakeTree);
   InstallDgrExplorerInteraction();
 

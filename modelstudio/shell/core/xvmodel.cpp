@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/basicutil/string_functions.h"
+#include "modelstudio/shell/core/box_records.h"
 #include "platform/core/rwadapters.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/data_usage.h"
@@ -865,4 +866,24 @@ sEA* XVModel::GetAttribute(int index) const {
 sAssoc* XVModel::GetDataUsageEntry(int index) const {
   if (!m_pModel || !m_pModel->assocs || index < 0 || index >= m_pModel->assocslots) return nullptr;
   return &m_pModel->assocs[index];
+}
+
+void XVModel::ChangeBoxActivity(sDiagr* diagram, int oldRecord, int newRecord, BOOL keepRefs,
+                                int box) {
+  pm::shell::ChangeBoxActivity(m_pModel, diagram, oldRecord, newRecord, keepRefs, box);
+}
+
+void XVModel::RenameActivityRecord(sDiagr* diagram, int record, const char* name) {
+  pm::shell::RenameActivityRecord(m_pModel, diagram, record, name);
+}
+
+int XVModel::SetDataBoxReferent(int referentKind, int referentIndex, const char* name, int current,
+                                int linkMode, int linkIndex, sPage* page, BOOL* numberAssigned,
+                                int boxKind) {
+  return pm::shell::SetDataBoxReferent(m_pModel, referentKind, referentIndex, name, current,
+                                       linkMode, linkIndex, page, numberAssigned, boxKind);
+}
+
+bool XVModel::IsRecordUsedElsewhere(int record, const sPage* page, int box) const {
+  return pm::shell::IsRecordUsedElsewhere(m_pModel, record, page, box);
 }

@@ -15,6 +15,7 @@
 #include "procdata/core/model.h"
 
 struct sDiagr;
+struct sPage;
 struct _sCww;
 
 // A font as the property pages pass it: the logical font and its point size
@@ -187,6 +188,14 @@ class XVModel {
   sEnt* GetEntity(int index) const;
   sEA* GetAttribute(int index) const;
   sAssoc* GetDataUsageEntry(int index) const;
+
+  // --- box records (box_records.h holds them for the model) ---
+  void ChangeBoxActivity(sDiagr* diagram, int oldRecord, int newRecord, BOOL keepRefs, int box);
+  void RenameActivityRecord(sDiagr* diagram, int record, const char* name);
+  int SetDataBoxReferent(int referentKind, int referentIndex, const char* name, int current,
+                         int linkMode, int linkIndex, sPage* page, BOOL* numberAssigned,
+                         int boxKind = -1);
+  bool IsRecordUsedElsewhere(int record, const sPage* page, int box) const;
 
  protected:
   sModel* m_pModel;
