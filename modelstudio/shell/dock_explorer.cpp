@@ -5,10 +5,13 @@
 #include "modelstudio/shell/activity_drag.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/core/model_files.h"
+#include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/core/messages.h"
 #include "platform/gdi/wingdi.h"
+#include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
@@ -377,7 +380,32 @@ void DelDiagUpdate(sModel* model, LONG diagram) {
   if (CurrentWindowDiagram(&current, &index)) e->SelectDiagram(current, index);
 }
 
+namespace {
+// A model just made or opened joins both trees at the top, its context
+// diagram selected there; a new one's is opened as well.
+void ShowModelInExplorer(sModel* model, int contextDiagram, bool open) {
+  CDockExplorer* e = MainDockExplorer();
+  if (e == nullptr || model == nullptr) return;
+  e->AddModel(model, FALSE);
+  if (contextDiagram < 0) return;
+  CExplorerTree* trees[] = {e->GetActivityExplorer(), e->GetDiagramExplorer()};
+  for (CExplorerTree* tree : trees) {
+    if (tree == nullptr) continue;
+    const int item = tree->SelectDiagram(model, contextDiagram);
+    if (open && item >= 0) tree->OpenItem(item);
+  }
+}
+}  // namespace
+
 void InstallDockExplorer() {
+  NewModelCalls newModel = CurrentNewModelCalls();
+  newModel.explorerShowModel = [](sModel* model, int context) {
+    ShowModelInExplorer(model, context, true);
+  };
+  SetNewModelCalls(newModel);
+  SetModelOpenedCall([](sModel* model) {
+    ShowModelInExplorer(model, get_context_dgrid(model), false);
+  });
   FrameKeyState keys;
   keys.explorerLabelEdit = LabelEditActive;
   keys.explorerTreeHasFocus = ExplorerTreeHasFocus;
@@ -405,6 +433,10 @@ void InstallDockExplorer() {
 
 void ResetDockExplorerSeams() {
   g_methodTreeFactory = nullptr;
+  SetModelOpenedCall(nullptr);
+  NewModelCalls newModel = CurrentNewModelCalls();
+  newModel.explorerShowModel = nullptr;
+  SetNewModelCalls(newModel);
   ExplorerHost host = CurrentExplorerHost();
   host.explorerExists = nullptr;
   host.activityTabActive = nullptr;

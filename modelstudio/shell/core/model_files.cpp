@@ -21,6 +21,7 @@ namespace {
 
 ModelFileWriters g_writers;
 DictionaryTextCalls g_dictionaryText;
+ModelOpenedCall g_modelOpened = nullptr;
 
 size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
 
@@ -47,8 +48,11 @@ int open_model_file(const char* path) {
   gp_modelhead = model;
   gp_cm = model;
   nonfeo_win_titles(model);
+  if (g_modelOpened) g_modelOpened(model);
   return 1;
 }
+
+void SetModelOpenedCall(ModelOpenedCall call) { g_modelOpened = call; }
 
 bool IsModelFileOpen(const std::string& path) {
   for (const sModel* m = gp_modelhead; m; m = m->next)

@@ -24,6 +24,11 @@ inline constexpr DWORD kSaveAsDialogHelp = 13021;
 // load failed (the library told the user; the current model is as before).
 int open_model_file(const char* path);
 
+// What shows a model file once it is open: the model explorer takes it
+// (later also the diagram windows). Null: nothing shows it.
+using ModelOpenedCall = void (*)(sModel* model);
+void SetModelOpenedCall(ModelOpenedCall call);
+
 // Whether an open model has this file name (case ignored).
 bool IsModelFileOpen(const std::string& path);
 
