@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/shell/core/tests/model_fixture.h"
 #include "platform/core/services.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
@@ -21,28 +22,10 @@
 
 namespace pm::test {
 
-class ExplorerModelTest : public ::testing::Test {
+// The library set up as for the shell's model tests (model_fixture.h),
+// with models named for the explorer's items.
+class ExplorerModelTest : public ShellModelTest {
  protected:
-  ExplorerModelTest() {
-    pm::procdata::ResetProcData();
-    pm::procdata::InstallHeapHooks();
-    _rcInst = GetRC_Handle();
-    for (auto [text, id] : {std::pair{&g_fa10, 10710u}, std::pair{&g_fa18, 10711u},
-                            std::pair{&g_fc8, 10712u}, std::pair{&g_fa10r, 10767u}})
-      *text = pm::procdata::DupText(LoadMsgStr(id));
-    g_skwdt = 1000;
-    g_skhgt = 800;
-    g_aawdt = 900;
-    g_aahgt = 700;
-  }
-  ~ExplorerModelTest() override {
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    g_cww = nullptr;
-    gp_cww = nullptr;
-    pm::procdata::ResetProcData();
-  }
-
   // A new current model named `name` whose context diagram (index 0) shows
   // one box of its top activity.
   sModel* NewModel(const char* name, BYTE meth = kMethIdef0) {

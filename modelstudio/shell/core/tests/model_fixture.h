@@ -38,6 +38,7 @@ class ShellModelTest : public ::testing::Test {
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
     g_cww = nullptr;
+    gp_cww = nullptr;
     pm::procdata::ResetProcData();
   }
 
