@@ -15,6 +15,7 @@
 #include "modelstudio/shell/activity_explorer.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_gdi.h"
+#include "benchmarks/big_model.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int kFanout = 6;
+using pm::bench::kFanout;
 
 void Setup() {
   static bool done = false;
@@ -42,74 +43,21 @@ void Setup() {
   NGInit1();
 }
 
+std::string ActivityName(int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Activity %d", i);
+  return name;
+}
+
 // An IDEF0 model of n activities: activity 0 on the context diagram, and
 // activity i decomposed into i * 6 + 1 .. i * 6 + 6.
-class BigModel {
+class BigModel : public pm::bench::BigModel {
  public:
-  explicit BigModel(int n) {
-    Setup();
-    g_parentid = -1;
-    g_parentdiagid = -1;
-    new_base_model(1, kMethIdef0, 0);
-    m_ = gp_cm;
-    new_base_diag(m_, kDiagContext, 0, kMethIdef0);
-    farzfree(m_->name);
-    m_->name = pm::procdata::DupText("Big model");
-    m_->acts = static_cast<sActiv*>(farzrecalloc(m_->acts, m_->actslots, n, sizeof(sActiv)));
-    m_->act_ids =
-        static_cast<PtUCObjectId**>(farzrecalloc(m_->act_ids, m_->actslots, n, sizeof(void*)));
-    m_->actslots = m_->nacts = n;
-    for (int i = 0; i < n; ++i) {
-      sActiv& a = m_->acts[i];
-      a.inuse = 1;
-      a.orig = a.num = a.xref = -1;
-      a.boxtype = 1;
-      char name[32];
-      std::snprintf(name, sizeof name, "Activity %d", i);
-      a.name = pm::procdata::DupText(name);
-    }
-    const int parents = (n - 1 + kFanout - 1) / kFanout;
-    const int first = m_->dgrslots;
-    m_->dgrs =
-        static_cast<sDiagr*>(farzrecalloc(m_->dgrs, m_->dgrslots, first + parents, sizeof(sDiagr)));
-    m_->dgrslots = first + parents;
-    m_->dgrs[0].actid = 0;
-    SetBoxes(m_->dgrs[0].page, {0});
-    for (int p = 0; p < parents; ++p) {
-      sDiagr& d = m_->dgrs[first + p];
-      d.kind = kDiagDecomposition;
-      d.inuse = kDiagInUse;
-      d.actid = p;
-      d.parent = 0;
-      d.model = m_;
-      d.page = static_cast<sPage*>(farzmalloc(sizeof(sPage)));
-      std::vector<int> kids;
-      for (int c = p * kFanout + 1; c <= p * kFanout + kFanout && c < n; ++c) kids.push_back(c);
-      SetBoxes(d.page, kids);
-    }
-    m_->ndgrs += parents;
+  explicit BigModel(int n)
+      : pm::bench::BigModel((Setup(), n), ActivityName, [](int) -> BYTE { return 1; }) {
+    farzfree(get()->name);
+    get()->name = pm::procdata::DupText("Big model");
   }
-  ~BigModel() {
-    gp_modelhead = free_model(m_);
-    gp_cm = nullptr;
-  }
-  BigModel(const BigModel&) = delete;
-  BigModel& operator=(const BigModel&) = delete;
-  sModel* get() const { return m_; }
-
- private:
-  static void SetBoxes(sPage* page, const std::vector<int>& acts) {
-    farzfree(page->dabs);
-    const int k = static_cast<int>(acts.size());
-    page->dabs = static_cast<sDab*>(farzcalloc(k ? k : 1, sizeof(sDab)));
-    page->dabslots = k ? k : 1;
-    page->ndabs = k;
-    for (int b = 0; b < k; ++b) {
-      page->dabs[b].actid = acts[b];
-      page->dabs[b].inuse = 1;
-    }
-  }
-  sModel* m_;
 };
 
 void BM_FillActivityExplorer(benchmark::State& state) {
