@@ -31,6 +31,7 @@
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/core/services.h"
 #include "procdata/core/hooks.h"
 #include "procdata/core/startup.h"
@@ -77,21 +78,12 @@ class DockTest : public pm::test::ExplorerModelTest {
     SetExplorerHost({});
   }
   void Start() {
-    pm::procdata::ResetHooks();
-    ResetSettingsState();
-    ResetStartupArgs();
-    ResetStartupSeams();
-    ResetHelpRouting();
-    ResetRepositorySide();
-    ResetMainFrameSeams();
-    pm::metaregistry::ResetMetaRegistry();
-    CSplashWnd::Reset();
+    pm::test::ResetProgramState();
     app_.emplace();
-    app_->InitApplication();
-    boxes_.emplace();
-    help_.emplace();
-    app_->m_lpCmdLine = "";
-    ASSERT_TRUE(app_->InitInstance());
+    ASSERT_TRUE(pm::test::StartProgram(*app_, [this] {
+      boxes_.emplace();
+      help_.emplace();
+    }));
     frame_ = app_->MainFrame();
     ASSERT_NE(frame_, nullptr);
     explorer_ = frame_->GetDockExplorer();
@@ -105,11 +97,7 @@ class DockTest : public pm::test::ExplorerModelTest {
     // The models go before the program's status texts do.
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
-    if (frame_ != nullptr) {
-      frame_->SendMessage(WM_CLOSE, 0, 0);
-      QApplication::processEvents();
-    }
-    app_->ExitInstance();
+    pm::test::CloseProgram(*app_, frame_);
     pm::procdata::ResetHooks();
     CSplashWnd::Reset();
     pm::metaregistry::ResetMetaRegistry();

@@ -36,6 +36,7 @@
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_dialog.h"
 #include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
@@ -66,22 +67,13 @@ class FileCommandsTest : public ::testing::Test {
  protected:
   FileCommandsTest() {
     pm::procdata::ResetProcData();
-    pm::procdata::ResetHooks();
-    ResetSettingsState();
-    ResetStartupArgs();
-    ResetStartupSeams();
-    ResetHelpRouting();
-    ResetRepositorySide();
-    ResetMainFrameSeams();
-    pm::metaregistry::ResetMetaRegistry();
-    CSplashWnd::Reset();
+    pm::test::ResetProgramState();
     // The start-up's own File New is cancelled; each test scripts the rest.
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-    app_.InitApplication();
-    boxes_.emplace();
-    help_.emplace();
-    app_.m_lpCmdLine = "";
-    started_ = app_.InitInstance() != FALSE;
+    started_ = pm::test::StartProgram(app_, [this] {
+      boxes_.emplace();
+      help_.emplace();
+    });
     frame_ = app_.MainFrame();
     pm::platform::ui::SetDialogDriver([this](QDialog& q) {
       seen_.push_back(dynamic_cast<QFileDialog*>(&q) ? "file" : "dialog");
@@ -101,11 +93,7 @@ class FileCommandsTest : public ::testing::Test {
     g_cww = gp_cww = nullptr;
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
-    if (frame_ != nullptr) {
-      frame_->SendMessage(WM_CLOSE, 0, 0);
-      QApplication::processEvents();
-    }
-    app_.ExitInstance();
+    pm::test::CloseProgram(app_, frame_);
     pm::platform::ui::ResetCommonDialogs();
     ResetFileCommandsUi();
     ResetNewModel();

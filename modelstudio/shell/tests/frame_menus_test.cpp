@@ -29,6 +29,7 @@
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/shell/toolbars.h"
+#include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/core/dynlib.h"
 #include "platform/core/services.h"
 #include "platform/gdi/wingdi.h"
@@ -74,34 +75,19 @@ class FrameMenusTest : public ::testing::Test {
  protected:
   FrameMenusTest() {
     pm::procdata::ResetProcData();
-    pm::procdata::ResetHooks();
-    ResetSettingsState();
-    ResetStartupArgs();
-    ResetStartupSeams();
-    ResetHelpRouting();
-    ResetRepositorySide();
-    ResetMainFrameSeams();
+    pm::test::ResetProgramState();
     ResetRepositoryCommands();
     ResetAddInManager();
     pm::platform::ResetDynamicLibraries();
     SetNavigationCalls({});
     SetExplorerCalls({});
-    pm::metaregistry::ResetMetaRegistry();
-    CSplashWnd::Reset();
-    app_.InitApplication();
-    boxes_.emplace();
-    app_.m_lpCmdLine = "";
-    started_ = app_.InitInstance() != FALSE;
+    started_ = pm::test::StartProgram(app_, [this] { boxes_.emplace(); });
     frame_ = app_.MainFrame();
   }
   ~FrameMenusTest() override {
     g_cww = nullptr;
     pm::platform::ui::SetPopupMenuDriver(nullptr);
-    if (frame_ != nullptr) {
-      frame_->SendMessage(WM_CLOSE, 0, 0);
-      QApplication::processEvents();
-    }
-    app_.ExitInstance();
+    pm::test::CloseProgram(app_, frame_);
     ResetMainFrameSeams();
     ResetRepositoryCommands();
     ResetAddInManager();

@@ -31,6 +31,7 @@
 #include "modelstudio/shell/model_windows.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/tests/program_fixture.h"
 #include "modelstudio/shell/toolbars.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
@@ -137,31 +138,18 @@ class FrameTest : public ::testing::Test {
  protected:
   FrameTest() {
     pm::procdata::ResetProcData();
-    pm::procdata::ResetHooks();
-    ResetSettingsState();
-    ResetStartupArgs();
-    ResetStartupSeams();
-    ResetHelpRouting();
-    ResetRepositorySide();
-    ResetMainFrameSeams();
-    pm::metaregistry::ResetMetaRegistry();
-    CSplashWnd::Reset();
+    pm::test::ResetProgramState();
     // The start-up offers File New's dialog; tests that do not answer it cancel it.
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-    app_.InitApplication();
-    boxes_.emplace();
-    help_.emplace();
-    app_.m_lpCmdLine = "";
-    started_ = app_.InitInstance() != FALSE;
+    started_ = pm::test::StartProgram(app_, [this] {
+      boxes_.emplace();
+      help_.emplace();
+    });
     frame_ = app_.MainFrame();
   }
   ~FrameTest() override {
     g_cww = nullptr;
-    if (frame_ != nullptr) {
-      frame_->SendMessage(WM_CLOSE, 0, 0);
-      QApplication::processEvents();
-    }
-    app_.ExitInstance();
+    pm::test::CloseProgram(app_, frame_);
     pm::platform::ui::ResetCommonDialogs();
     ResetMainFrameSeams();
     CSplashWnd::Reset();

@@ -1,0 +1,55 @@
+#pragma once
+// Starting and ending the program's application object inside a test as
+// the program does, without its message loop.
+#include <QApplication>
+#include <functional>
+
+#include "base/metaregistry/metadata.h"
+#include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/core/app_settings.h"
+#include "modelstudio/shell/core/help_routing.h"
+#include "modelstudio/shell/core/repository_side.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/main_frame.h"
+#include "modelstudio/shell/splash.h"
+#include "modelstudio/shell/startup_seams.h"
+#include "platform/core/messages.h"
+#include "procdata/core/hooks.h"
+
+namespace pm::test {
+
+// What the start-up fills, back to its defaults: the library's hooks, the
+// settings, the start-up argument and seams, help routing, the repository
+// side, the main frame's seams, the meta-data registry and the splash.
+inline void ResetProgramState() {
+  pm::procdata::ResetHooks();
+  pm::shell::ResetSettingsState();
+  pm::shell::ResetStartupArgs();
+  pm::shell::ResetStartupSeams();
+  pm::shell::ResetHelpRouting();
+  pm::shell::ResetRepositorySide();
+  pm::shell::ResetMainFrameSeams();
+  pm::metaregistry::ResetMetaRegistry();
+  CSplashWnd::Reset();
+}
+
+// InitApplication, then `services` (where the test's message box and help
+// doubles replace the ones the application put in), then InitInstance with
+// an empty command line.
+inline bool StartProgram(CArdel2App& app, const std::function<void()>& services) {
+  app.InitApplication();
+  if (services) services();
+  app.m_lpCmdLine = "";
+  return app.InitInstance() != FALSE;
+}
+
+// Closes the main frame (its close sequence runs) and ends the instance.
+inline void CloseProgram(CArdel2App& app, CMainFrame* frame) {
+  if (frame != nullptr) {
+    frame->SendMessage(WM_CLOSE, 0, 0);
+    QApplication::processEvents();
+  }
+  app.ExitInstance();
+}
+
+}  // namespace pm::test
