@@ -1,5 +1,6 @@
 #include "platform/qt/qt_dialog.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
@@ -262,7 +263,19 @@ BOOL CDialog::CreateFromTemplate(QWidget* parentWidget, bool asChild) {
       if (number != 0 && (c.style & SS_TYPEMASK) == SS_ICON) picture->SetIconResource(number);
     }
     const RECT r = pm::platform::ui::DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy);
-    control->GetWidget()->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    int height = r.bottom - r.top;
+    if (c.window_class == "ComboBox" && (c.style & CBS_TYPEMASK) != CBS_SIMPLE) {
+      // A drop-down combo's template height is the extent of its open list;
+      // the closed box is one line high, as on the platform it stands for.
+      auto* box = qobject_cast<QComboBox*>(control->GetWidget());
+      const int line = box != nullptr ? box->sizeHint().height() : height;
+      if (box != nullptr && line > 0 && height > line) {
+        const int item = std::max(1, box->fontMetrics().height());
+        box->setMaxVisibleItems(std::max(1, (height - line) / item));
+      }
+      height = std::min(height, line);
+    }
+    control->GetWidget()->setGeometry(r.left, r.top, r.right - r.left, height);
     // An up-down control with UDS_AUTOBUDDY takes the control before it.
     if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(control.get())) {
       if ((c.style & UDS_AUTOBUDDY) && !order_.empty()) spin->SetBuddy(order_.back());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QWidget>
@@ -308,6 +309,24 @@ TEST_F(Dialog, MissingTemplateAnswersMinusOne) {
   CDialog dlg(4242);
   EXPECT_EQ(dlg.DoModal(), -1);
   EXPECT_FALSE(dlg.Create(4242));
+}
+
+// The template gives a drop-down combo the height of its open list; closed
+// it is one line high and does not cover the list box below it.
+TEST_F(Dialog, DropDownComboIsOneLineHighWithItsListExtentForTheDropDown) {
+  SettingsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+  CWnd* combo = dlg.GetDlgItem(IDC_KIND);
+  CWnd* list = dlg.GetDlgItem(IDC_COLOURS);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_NE(list, nullptr);
+  const QRect box = combo->GetWidget()->geometry();
+  EXPECT_EQ(box.height(), combo->GetWidget()->sizeHint().height());
+  EXPECT_LE(box.bottom(), list->GetWidget()->geometry().top()) << "the closed box stays above the list";
+  auto* q = qobject_cast<QComboBox*>(combo->GetWidget());
+  ASSERT_NE(q, nullptr);
+  EXPECT_GE(q->maxVisibleItems(), 2) << "the rest of the template height is the open list";
+  dlg.DestroyWindow();
 }
 
 TEST_F(Dialog, ListAndComboKeepItemDataAndFindExactTexts) {
