@@ -145,7 +145,9 @@ std::string DiagramLabel(const sModel* model, int index, bool pipes) {
   if (ownName && HasText(d.title)) return d.title;
   const sActiv* a = ActivityOf(model, d.actid);
   if (a != nullptr && HasText(a->name)) {
-    return Take(pipes ? CopyStrCRtoPipe(a->name) : CopyStringStripCRs(a->name));
+    // A name of nothing but line breaks counts as none.
+    std::string name = Take(pipes ? CopyStrCRtoPipe(a->name) : CopyStringStripCRs(a->name));
+    if (!name.empty()) return name;
   }
   const char* untitled = LoadMsgStr1d(kUntitledDiagramText, index);
   return untitled != nullptr ? untitled : "Untitled " + std::to_string(index);

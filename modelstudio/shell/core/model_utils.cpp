@@ -1,6 +1,7 @@
 #include "modelstudio/shell/core/model_utils.h"
 
 #include "modelstudio/shell/core/autosave.h"
+#include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "procdata/core/dgr_numbering.h"
@@ -336,20 +337,8 @@ char* set_diagram_title(int pageId, char* title) {
 }
 
 char* get_diagram_display_name(const sModel* model, int page, int pipes) {
-  const sDiagr* d = Page(const_cast<sModel*>(model), page);
-  if (d) {
-    const bool ownTitle =
-        d->kind == kDiagNodeTree ||
-        (d->sub != 0 && (d->kind == kDiagContext || d->kind == kDiagDecomposition)) ||
-        (d->kind == kDiagContext && d->meth == kMethIdef3 && d->actid < 0);
-    if (ownTitle && d->title && d->title[0]) return pm::procdata::DupText(d->title);
-    const sActiv* a = Activity(const_cast<sModel*>(model), d->actid);
-    if (a && a->name && a->name[0]) {
-      char* text = pipes ? CopyStrCRtoPipe(a->name) : CopyStringStripCRs(a->name);
-      if (text && text[0]) return text;
-      farzfree(text);
-    }
-  }
+  if (Page(const_cast<sModel*>(model), page))
+    return pm::procdata::DupText(DiagramLabel(model, page, pipes != 0).c_str());
   return pm::procdata::DupText(LoadMsgStr1d(10150, page));
 }
 
