@@ -53,9 +53,7 @@ class BoxRecordsTest : public pm::test::ShellModelTest {
 
 TEST_F(BoxRecordsTest, BoxMovedToAnotherActivityTakesArrowsDecompositionAndDataUsage) {
   sModel* m = NewModel();
-  const int top = Rec(m, "Top");
-  m->dgrs[0].actid = top;
-  Box(m, 0, top);
+  const int top = TopActivity(m);
   const int d1 = NewDiagram(m, top, 0);
   const int unnamed = Rec(m, nullptr);
   const int other = Rec(m, "Drill");
@@ -86,9 +84,7 @@ TEST_F(BoxRecordsTest, BoxMovedToAnotherActivityTakesArrowsDecompositionAndDataU
 
 TEST_F(BoxRecordsTest, NamedActivityLeftWithoutBoxesStaysAndReturnsToTheMethodTree) {
   sModel* m = NewModel();
-  const int top = Rec(m, "Top");
-  m->dgrs[0].actid = top;
-  Box(m, 0, top);
+  const int top = TopActivity(m);
   const int d1 = NewDiagram(m, top, 0);
   const int cut = Rec(m, "Cut");
   const int drill = Rec(m, "Drill");
@@ -122,9 +118,7 @@ TEST_F(BoxRecordsTest, KeepingReferencesLeavesDecompositionsAndLinksAlone) {
 
 TEST_F(BoxRecordsTest, ExplorerItemsAreReplacedAtTheirPositionAndLevel) {
   sModel* m = NewModel();
-  const int top = Rec(m, "Top");
-  m->dgrs[0].actid = top;
-  Box(m, 0, top);
+  const int top = TopActivity(m);
   const int d1 = NewDiagram(m, top, 0);
   const int cut = Rec(m, "Cut");
   const int drill = Rec(m, "Drill");
@@ -344,9 +338,7 @@ TEST_F(DataBoxTest, UsedElsewhereCountsOtherBoxesAndDataBoxReferentsOnly) {
 
 TEST_F(BoxRecordsTest, RenamingAnAliasRenamesItsMasterAndMarksTheDiagrams) {
   sModel* m = NewModel();
-  const int top = Rec(m, "Top");
-  m->dgrs[0].actid = top;
-  Box(m, 0, top);
+  const int top = TopActivity(m);
   const int d1 = NewDiagram(m, top, 0);
   const int alias = Rec(m, "Top", 1, 1, top);
   Box(m, d1, alias);
@@ -359,9 +351,7 @@ TEST_F(BoxRecordsTest, RenamingAnAliasRenamesItsMasterAndMarksTheDiagrams) {
 
 TEST_F(BoxRecordsTest, WrappingModeOneWrapsTheNameToTheLastBoxOnTheParentsDecomposition) {
   sModel* m = NewModel();
-  const int top = Rec(m, "Top");
-  m->dgrs[0].actid = top;
-  Box(m, 0, top);
+  const int top = TopActivity(m);
   const int d1 = NewDiagram(m, top, 0);
   const int cut = Rec(m, "Cut", 1, 0, top);  // its parent activity is Top
   Box(m, d1, cut, true, 10, 10);

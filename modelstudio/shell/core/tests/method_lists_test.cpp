@@ -30,9 +30,7 @@ class MethodListsTest : public pm::test::ShellModelTest {};
 
 TEST_F(MethodListsTest, IDEF0ListsUnusedActivitiesAndAnFeoEveryOtherActivity) {
   sModel* m = NewModel();
-  const int top = Rec(m, "Top");
-  m->dgrs[0].actid = top;
-  Box(m, 0, top);
+  const int top = TopActivity(m);
   const int d1 = NewDiagram(m, top, 0);
   const int cut = Rec(m, "Cut");
   const int drill = Rec(m, "Drill");

@@ -74,6 +74,14 @@ class ShellModelTest : public ::testing::Test {
     return a;
   }
 
+  // The top activity `name` of the context diagram (index 0), with its box.
+  int TopActivity(sModel* m, const char* name = "Top") {
+    const int top = Rec(m, name);
+    m->dgrs[0].actid = top;
+    Box(m, 0, top);
+    return top;
+  }
+
   // Appends a box of record actid to the page of diagram d. Activity boxes
   // must all come before the data boxes (activity false).
   int Box(sModel* m, int d, int actid, bool activity = true, int left = 100, int top = 100) {
