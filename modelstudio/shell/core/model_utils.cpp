@@ -31,6 +31,13 @@ sDiagr* Page(sModel* model, int index) {
   return &model->dgrs[index];
 }
 
+// A record's text field takes the new heap text over, freeing the old one.
+void TakeText(char*& field, char* text) {
+  if (text == field) return;
+  farzfree(field);
+  field = text;
+}
+
 int PageIndex(const _sCww* ww) { return WorkspaceDiagram(ww) ? ww->dgrid : -1; }
 
 sActiv* Activity(sModel* model, int index) {
@@ -287,10 +294,7 @@ char* set_activity_name(int activity, char* name) {
     farzfree(name);
     return nullptr;
   }
-  if (name != a->name) {
-    farzfree(a->name);
-    a->name = name;
-  }
+  TakeText(a->name, name);
   if (!name) return a->name;
   const int decomposition = tc_get_dgr_of_actid(m, activity);
   if (decomposition >= 0) set_diagram_title(decomposition, nullptr);
@@ -315,10 +319,7 @@ char* set_diagram_title(int pageId, char* title) {
     farzfree(title);
     return nullptr;
   }
-  if (title != d->title) {
-    farzfree(d->title);
-    d->title = title;
-  }
+  TakeText(d->title, title);
   if (TitledItem(*d) && ExplorerExists() && g_win.renameDiagramItem) {
     const char* source = d->title;
     if (!source) {
