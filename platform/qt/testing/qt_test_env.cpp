@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QThreadPool>
 #include <QTimer>
 #include <cerrno>
 #include <cstdlib>
@@ -24,7 +25,14 @@ class QtEnvironment : public ::testing::Environment {
     app_ = std::make_unique<QApplication>(argc, argv);
     pm::platform::ui::InstallQtGdi();
   }
-  void TearDown() override { app_.reset(); }
+  // The global thread pool's idle workers (file dialogs' icon and file
+  // information lookups start them) keep their thread data in thread-local
+  // storage, which the leak check does not scan here (use_tls=0 below):
+  // they are ended first, so a worker still alive at exit is no "leak".
+  void TearDown() override {
+    QThreadPool::globalInstance()->waitForDone();
+    app_.reset();
+  }
 
  private:
   std::unique_ptr<QApplication> app_;
