@@ -2,7 +2,8 @@
 #
 #   pm_add_library(<name> LAYER <layer> [SHARED|STATIC|MODULE]
 #                  SOURCES <files...> [LINKS <targets...>] [PRIVATE_LINKS <targets...>])
-#   pm_add_tests(<library> SOURCES <files...> [LINKS <targets...>])
+#   pm_add_tests(<library> SOURCES <files...> [LINKS <targets...>] [DATA_DIR <dir>])
+#   pm_add_subsystem(<name> [CORE_LINKS <targets...>] [WINDOW_LINKS <targets...>])
 #   pm_add_program(<name> LAYER <layer> SOURCES <files...> [LINKS <targets...>])
 #   pm_add_fuzzer(<name> SOURCES <files...> LINKS <targets...> [CORPUS <dir>])
 #   pm_add_benchmark(<name> SOURCES <files...> LINKS <targets...>)
@@ -182,9 +183,10 @@ function(pm_add_program name)
 endfunction()
 
 # One GoogleTest binary per library, <lib>_tests, discovered by CTest.
-# PM_TEST_DATA_DIR names the tests' data folder (<lib folder>/tests/data).
+# PM_TEST_DATA_DIR names the tests' data folder (<lib folder>/tests/data
+# unless DATA_DIR says otherwise).
 function(pm_add_tests lib)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LINKS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "DATA_DIR" "SOURCES;LINKS")
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "pm_add_tests(${lib}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -208,8 +210,10 @@ function(pm_add_tests lib)
     _pm_check_link(${tests} ${layer} ${dep})
   endforeach()
   target_link_libraries(${tests} PRIVATE ${lib} ${ARG_LINKS} GTest::gmock)
-  target_compile_definitions(${tests} PRIVATE
-    PM_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  if(NOT ARG_DATA_DIR)
+    set(ARG_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  endif()
+  target_compile_definitions(${tests} PRIVATE PM_TEST_DATA_DIR="${ARG_DATA_DIR}")
   include(GoogleTest)
   gtest_discover_tests(${tests} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
@@ -291,4 +295,59 @@ function(pm_add_resources target script)
     COMMENT "Compiling resources ${script}"
     VERBATIM)
   target_sources(${target} PRIVATE "${out}")
+endfunction()
+
+# One subsystem of the main program, called from modelstudio/<name>/:
+#
+#   pm_add_subsystem(<name> [CORE_LINKS <targets...>] [WINDOW_LINKS <targets...>])
+#
+# core/*.cpp become the Qt-free static library <name>_core (layer core) with
+# its tests in core/tests/ (<name>_core_tests); *.cpp of the folder become the
+# window library <name> (layer window, Qt Widgets), which links <name>_core,
+# with its tests in tests/ (<name>_tests). Either part may be missing. Both
+# link the libraries every subsystem stands on; CORE_LINKS and WINDOW_LINKS
+# add others (the lower subsystems they use). The main program links every
+# library made here.
+function(pm_add_subsystem name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "CORE_LINKS;WINDOW_LINKS")
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "pm_add_subsystem(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(core_base procdata metaregistry basicutil keylists uiresources
+                platform_core platform_gdi platform_com)
+  file(GLOB core_sources CONFIGURE_DEPENDS "${dir}/core/*.cpp")
+  file(GLOB window_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT core_sources AND NOT window_sources)
+    message(FATAL_ERROR "pm_add_subsystem(${name}): no sources in ${dir} or ${dir}/core")
+  endif()
+  set(made)
+  if(core_sources)
+    pm_add_library(${name}_core LAYER core STATIC
+      SOURCES ${core_sources}
+      LINKS ${ARG_CORE_LINKS} ${core_base})
+    file(GLOB core_tests CONFIGURE_DEPENDS "${dir}/core/tests/*.cpp")
+    if(core_tests)
+      pm_add_tests(${name}_core SOURCES ${core_tests} DATA_DIR "${dir}/core/tests/data")
+    endif()
+    list(APPEND made ${name}_core)
+  endif()
+  if(window_sources)
+    find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
+    set(core_part)
+    if(core_sources)
+      set(core_part ${name}_core)
+    endif()
+    pm_add_library(${name} LAYER window STATIC
+      SOURCES ${window_sources}
+      LINKS ${core_part} ${ARG_WINDOW_LINKS} ${ARG_CORE_LINKS} uikit uicontrols procdata_ui
+            platform_ui ${core_base} Qt6::Widgets)
+    target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS)
+    file(GLOB window_tests CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
+    if(window_tests)
+      pm_add_tests(${name} SOURCES ${window_tests})
+    endif()
+    list(APPEND made ${name})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY PM_STUDIO_LIBRARIES ${made})
 endfunction()

@@ -13,7 +13,7 @@
 
 #include "platform/core/filemapping.h"
 #include "platform/core/winfile.h"
-#include "procdata/core/ipc.h"
+#include "procdata/geometry/ipc.h"
 
 namespace {
 constexpr DWORD kBlockSize = 64;

@@ -15,7 +15,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/core/winfile.h"
-#include "procdata/core/page_ruler.h"
+#include "procdata/geometry/page_ruler.h"
 
 namespace {
 

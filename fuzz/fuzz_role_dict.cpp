@@ -19,7 +19,7 @@
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/role_dict.h"
+#include "procdata/geometry/role_dict.h"
 
 namespace {
 

@@ -35,12 +35,12 @@
 #include "platform/core/winfile.h"
 #include "platform/core/winpath.h"
 #include "platform/gdi/wingdi.h"
-#include "procdata/core/drawat.h"
+#include "procdata/geometry/drawat.h"
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 
 namespace pm::shell {
 namespace {

@@ -14,7 +14,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
-#include "procdata/core/role_dict.h"
+#include "procdata/geometry/role_dict.h"
 #include "procdata/core/udp.h"
 
 namespace pm::shell {

@@ -19,7 +19,7 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 
 namespace pm::shell {
 namespace {

@@ -28,7 +28,7 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"

@@ -11,12 +11,12 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/hittest.h"
+#include "procdata/geometry/hittest.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
-#include "procdata/core/role_dict.h"
-#include "procdata/core/role_lists.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/role_lists.h"
 
 using pm::platform::ui::TreeEvent;
 using pm::platform::ui::TreeNotify;

@@ -9,7 +9,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include "procdata/core/arrow_repair.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/heal.h"
-#include "procdata/core/hittest.h"
-#include "procdata/core/linkdel.h"
+#include "procdata/geometry/heal.h"
+#include "procdata/geometry/hittest.h"
+#include "procdata/geometry/linkdel.h"
 #include "procdata/core/objects.h"
-#include "procdata/core/seg_view.h"
+#include "procdata/geometry/seg_view.h"
 #include "procdata/core/segrecords.h"
-#include "procdata/core/segstore.h"
-#include "procdata/core/segwalk.h"
+#include "procdata/geometry/segstore.h"
+#include "procdata/geometry/segwalk.h"
 
 using namespace pm::procdata::segs;
 

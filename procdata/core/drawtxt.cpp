@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "platform/gdi/wingdi.h"
-#include "procdata/core/drawat.h"
+#include "procdata/geometry/drawat.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 
 namespace {
 

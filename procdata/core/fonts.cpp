@@ -13,8 +13,8 @@
 #include "procdata/core/lifecycle_links.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
-#include "procdata/core/page_ruler.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/page_ruler.h"
+#include "procdata/geometry/startup.h"
 
 namespace pm::procdata {
 namespace {

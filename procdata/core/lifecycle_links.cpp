@@ -2,9 +2,9 @@
 
 #include "procdata/core/data_usage.h"
 #include "procdata/core/dgr_numbering.h"
-#include "procdata/core/hooks.h"
-#include "procdata/core/role_bitmap.h"
-#include "procdata/core/role_dict.h"
+#include "procdata/geometry/hooks.h"
+#include "procdata/geometry/role_bitmap.h"
+#include "procdata/geometry/role_dict.h"
 
 namespace pm::procdata::links {
 

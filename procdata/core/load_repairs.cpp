@@ -14,7 +14,7 @@
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/orphans.h"
-#include "procdata/core/role_bitmap.h"
+#include "procdata/geometry/role_bitmap.h"
 #include "procdata/core/text_output.h"
 #include "procdata/core/udp.h"
 

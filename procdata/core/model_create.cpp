@@ -15,7 +15,7 @@
 #include "procdata/core/lifecycle_links.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 
 namespace pm::procdata {
 

@@ -11,8 +11,8 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/model_file.h"
 #include "procdata/core/model_file_io.h"
-#include "procdata/core/page_ruler.h"
-#include "procdata/core/role_dict.h"
+#include "procdata/geometry/page_ruler.h"
+#include "procdata/geometry/role_dict.h"
 #include "procdata/core/udp.h"
 
 namespace pm::procdata::mfile {

@@ -5,7 +5,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/lifecycle_links.h"
 #include "procdata/core/objects.h"
-#include "procdata/core/page_ruler.h"
+#include "procdata/geometry/page_ruler.h"
 #include "procdata/core/udp.h"
 
 namespace pm::procdata {

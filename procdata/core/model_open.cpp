@@ -20,7 +20,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_file.h"
 #include "procdata/core/model_free.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 
 namespace pm::procdata {
 namespace {

@@ -12,7 +12,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
-#include "procdata/core/page_ruler.h"
+#include "procdata/geometry/page_ruler.h"
 #include "procdata/core/udp.h"
 
 namespace pm::procdata {

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "procdata/core/border_arrows.h"
+#include "procdata/geometry/border_arrows.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/hittest.h"
+#include "procdata/geometry/hittest.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
-#include "procdata/core/seg_internal.h"
-#include "procdata/core/segstore.h"
-#include "procdata/core/tunnels.h"
+#include "procdata/geometry/seg_internal.h"
+#include "procdata/geometry/segstore.h"
+#include "procdata/geometry/tunnels.h"
 
 namespace pm::procdata {
 namespace {

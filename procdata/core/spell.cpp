@@ -10,7 +10,7 @@
 #include "platform/core/services.h"
 #include "platform/core/spellengine.h"
 #include "procdata/core/message_strings.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "procdata/core/lifecycle_links.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
-#include "procdata/core/page_ruler.h"
+#include "procdata/geometry/page_ruler.h"
 
 namespace pm::procdata {
 namespace {

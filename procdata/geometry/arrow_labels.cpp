@@ -1,17 +1,17 @@
-#include "procdata/core/arrow_labels.h"
+#include "procdata/geometry/arrow_labels.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/gdi/wingdi.h"
-#include "procdata/core/drawat.h"
+#include "procdata/geometry/drawat.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
-#include "procdata/core/seg_internal.h"
-#include "procdata/core/segstore.h"
+#include "procdata/geometry/seg_internal.h"
+#include "procdata/geometry/segstore.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "procdata/core/border_arrows.h"
+#include "procdata/geometry/border_arrows.h"
 
 #include "platform/core/services.h"
-#include "procdata/core/arrow_labels.h"
+#include "procdata/geometry/arrow_labels.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/hittest.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hittest.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
-#include "procdata/core/seg_internal.h"
+#include "procdata/geometry/seg_internal.h"
 #include "procdata/core/segrecords.h"
-#include "procdata/core/segstore.h"
-#include "procdata/core/segwalk.h"
+#include "procdata/geometry/segstore.h"
+#include "procdata/geometry/segwalk.h"
 
 namespace pm::procdata {
 namespace {

@@ -1,6 +1,6 @@
-#include "procdata/core/drawat.h"
+#include "procdata/geometry/drawat.h"
 
-#include "procdata/core/role_dict.h"
+#include "procdata/geometry/role_dict.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,18 +1,18 @@
-#include "procdata/core/heal.h"
+#include "procdata/geometry/heal.h"
 
 #include <cstdlib>
 
 #include "platform/core/errlog.h"
-#include "procdata/core/arrow_labels.h"
+#include "procdata/geometry/arrow_labels.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/core/model_create.h"
-#include "procdata/core/netwalk.h"
+#include "procdata/geometry/netwalk.h"
 #include "procdata/core/objects.h"
-#include "procdata/core/seg_view.h"
+#include "procdata/geometry/seg_view.h"
 #include "procdata/core/segrecords.h"
-#include "procdata/core/segstore.h"
-#include "procdata/core/segwalk.h"
+#include "procdata/geometry/segstore.h"
+#include "procdata/geometry/segwalk.h"
 
 using namespace pm::procdata::segs;
 

@@ -1,9 +1,9 @@
-#include "procdata/core/hittest.h"
+#include "procdata/geometry/hittest.h"
 
 #include "procdata/core/globals.h"
-#include "procdata/core/hooks.h"
-#include "procdata/core/seg_internal.h"
-#include "procdata/core/segstore.h"
+#include "procdata/geometry/hooks.h"
+#include "procdata/geometry/seg_internal.h"
+#include "procdata/geometry/segstore.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "procdata/core/ipc.h"
+#include "procdata/geometry/ipc.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,14 +1,14 @@
-#include "procdata/core/netchange.h"
+#include "procdata/geometry/netchange.h"
 
-#include "procdata/core/arrow_labels.h"
+#include "procdata/geometry/arrow_labels.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
-#include "procdata/core/seg_view.h"
-#include "procdata/core/segstore.h"
-#include "procdata/core/segwalk.h"
+#include "procdata/geometry/seg_view.h"
+#include "procdata/geometry/segstore.h"
+#include "procdata/geometry/segwalk.h"
 #include "procdata/core/state_internal.h"
 
 using namespace pm::procdata::segs;

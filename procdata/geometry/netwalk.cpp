@@ -1,12 +1,12 @@
-#include "procdata/core/netwalk.h"
+#include "procdata/geometry/netwalk.h"
 
 #include <vector>
 
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
-#include "procdata/core/seg_internal.h"
-#include "procdata/core/segstore.h"
-#include "procdata/core/segwalk.h"
+#include "procdata/geometry/seg_internal.h"
+#include "procdata/geometry/segstore.h"
+#include "procdata/geometry/segwalk.h"
 
 namespace {
 

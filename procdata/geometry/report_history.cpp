@@ -1,4 +1,4 @@
-#include "procdata/core/report_history.h"
+#include "procdata/geometry/report_history.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Role bitmap images: the BMP file image in the model file and in text, and
 // the checks that keep a damaged header out of every image.
-#include "procdata/core/role_bitmap.h"
+#include "procdata/geometry/role_bitmap.h"
 
 #include "procdata/core/hextext.h"
 
@@ -16,7 +16,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
-#include "procdata/core/role_dict.h"
+#include "procdata/geometry/role_dict.h"
 
 namespace pm::procdata {
 namespace {

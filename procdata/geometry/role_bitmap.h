@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
-#include "procdata/core/role_items.h"
+#include "procdata/geometry/role_items.h"
 #include "procdata_export.h"
 
 using RDDibBlock = std::vector<BYTE>;

@@ -1,6 +1,6 @@
 // The role dictionary: lookups across its lists, its block in the model
 // file, and the flat functions that fill and walk it.
-#include "procdata/core/role_dict.h"
+#include "procdata/geometry/role_dict.h"
 
 #include <memory>
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "procdata/core/model.h"
-#include "procdata/core/role_iters.h"
-#include "procdata/core/role_lists.h"
+#include "procdata/geometry/role_iters.h"
+#include "procdata/geometry/role_lists.h"
 #include "procdata_export.h"
 
 class PROCDATA_API CRDRoleDictionary {

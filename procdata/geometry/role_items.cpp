@@ -1,5 +1,5 @@
 // Role dictionary items: copying, equality and their file records.
-#include "procdata/core/role_items.h"
+#include "procdata/geometry/role_items.h"
 
 #include "base/basicutil/file_strings.h"
 #include "platform/core/codepage.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "procdata/core/name_list_iter.h"
-#include "procdata/core/role_lists.h"
+#include "procdata/geometry/role_lists.h"
 #include "procdata_export.h"
 
 class PROCDATA_API CRDRoleListIter : public XVBaseNameListIter {

@@ -5,9 +5,9 @@
 #include "platform/core/codepage.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model.h"
-#include "procdata/core/role_dict.h"
-#include "procdata/core/role_iters.h"
-#include "procdata/core/role_lists.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/role_iters.h"
+#include "procdata/geometry/role_lists.h"
 
 // ---- Factories ------------------------------------------------------------
 

@@ -17,8 +17,8 @@
 
 #include "base/keylists/keylists.h"
 #include "platform/core/wintypes.h"
-#include "procdata/core/role_bitmap.h"
-#include "procdata/core/role_items.h"
+#include "procdata/geometry/role_bitmap.h"
+#include "procdata/geometry/role_items.h"
 #include "procdata_export.h"
 
 struct sModel;

@@ -2,7 +2,7 @@
 // Internal helpers of the arrow engine: one traits type per segment
 // orientation, so that the row scans and table edits are written once.
 #include "procdata/core/diagram.h"
-#include "procdata/core/segstore.h"
+#include "procdata/geometry/segstore.h"
 
 namespace pm::procdata::seg {
 

@@ -1,12 +1,12 @@
-#include "procdata/core/segstore.h"
+#include "procdata/geometry/segstore.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "procdata/core/globals.h"
-#include "procdata/core/seg_internal.h"
+#include "procdata/geometry/seg_internal.h"
 #include "procdata/core/segrecords.h"
-#include "procdata/core/segwalk.h"
+#include "procdata/geometry/segwalk.h"
 
 namespace pm::procdata {
 namespace {

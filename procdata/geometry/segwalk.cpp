@@ -1,7 +1,7 @@
-#include "procdata/core/segwalk.h"
+#include "procdata/geometry/segwalk.h"
 
-#include "procdata/core/seg_internal.h"
-#include "procdata/core/segstore.h"
+#include "procdata/geometry/seg_internal.h"
+#include "procdata/geometry/segstore.h"
 
 namespace {
 

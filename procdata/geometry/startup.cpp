@@ -1,4 +1,4 @@
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,15 +1,15 @@
-#include "procdata/core/tunnels.h"
+#include "procdata/geometry/tunnels.h"
 
-#include "procdata/core/border_arrows.h"
+#include "procdata/geometry/border_arrows.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/hooks.h"
-#include "procdata/core/linkdel.h"
+#include "procdata/geometry/hooks.h"
+#include "procdata/geometry/linkdel.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
-#include "procdata/core/seg_view.h"
+#include "procdata/geometry/seg_view.h"
 #include "procdata/core/segrecords.h"
-#include "procdata/core/segstore.h"
+#include "procdata/geometry/segstore.h"
 #include "procdata/core/state_internal.h"
 
 using namespace pm::procdata::segs;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "procdata/core/arrow_repair.h"
-#include "procdata/core/heal.h"
-#include "procdata/core/linkdel.h"
+#include "procdata/geometry/heal.h"
+#include "procdata/geometry/linkdel.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/core/text_output.h"
 #include "procdata/tests/arrow_fixture.h"

@@ -8,7 +8,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
-#include "procdata/core/segstore.h"
+#include "procdata/geometry/segstore.h"
 #include "procdata/tests/lifecycle_fixture.h"
 
 namespace pm::test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/services.h"
-#include "procdata/core/page_ruler.h"
+#include "procdata/geometry/page_ruler.h"
 #include "procdata/tests/data_usage_fixture.h"
 
 namespace pm::test {

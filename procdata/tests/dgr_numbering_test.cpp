@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/messages.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/text_output.h"
 #include "procdata/tests/diagram_fixture.h"

@@ -7,9 +7,9 @@
 
 #include "platform/gdi/gdi_contexts.h"
 #include "platform/gdi/wingdi.h"
-#include "procdata/core/drawat.h"
+#include "procdata/geometry/drawat.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/tests/procdata_fixture.h"
 
 namespace {

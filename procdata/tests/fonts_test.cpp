@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "procdata/core/objects.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 #include "procdata/tests/lifecycle_fixture.h"
 
 namespace pm::test {

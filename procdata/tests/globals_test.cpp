@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "procdata/core/heap.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 #include "procdata/tests/procdata_fixture.h"
 
 namespace {

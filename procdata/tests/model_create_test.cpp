@@ -1,7 +1,7 @@
 #include "procdata/core/model_create.h"
 
 #include "procdata/core/objects.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 #include "procdata/tests/lifecycle_fixture.h"
 
 namespace pm::test {

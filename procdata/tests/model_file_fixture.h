@@ -11,8 +11,8 @@
 #include "procdata/core/model_file.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
-#include "procdata/core/page_ruler.h"
-#include "procdata/core/role_dict.h"
+#include "procdata/geometry/page_ruler.h"
+#include "procdata/geometry/role_dict.h"
 #include "procdata/tests/lifecycle_fixture.h"
 
 namespace pm::test {

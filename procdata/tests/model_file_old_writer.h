@@ -9,7 +9,7 @@
 #include <string>
 
 #include "procdata/core/diagram.h"
-#include "procdata/core/page_ruler.h"
+#include "procdata/geometry/page_ruler.h"
 #include "procdata/core/udp.h"
 
 namespace pm::test {

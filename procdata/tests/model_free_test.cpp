@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "procdata/core/heap.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/core/objects.h"
-#include "procdata/core/page_ruler.h"
-#include "procdata/core/role_dict.h"
+#include "procdata/geometry/page_ruler.h"
+#include "procdata/geometry/role_dict.h"
 #include "procdata/core/udp.h"
 #include "procdata/tests/lifecycle_fixture.h"
 

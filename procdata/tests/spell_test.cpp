@@ -8,7 +8,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/testing/test_env.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 #include "procdata/tests/procdata_fixture.h"
 
 namespace {

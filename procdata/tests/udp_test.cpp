@@ -4,7 +4,7 @@
 
 #include "procdata/core/heap.h"
 #include "procdata/core/objects.h"
-#include "procdata/core/page_ruler.h"
+#include "procdata/geometry/page_ruler.h"
 #include "procdata/tests/lifecycle_fixture.h"
 
 namespace pm::test {

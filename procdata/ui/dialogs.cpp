@@ -15,7 +15,7 @@
 #include "platform/core/services.h"
 #include "platform/qt/qt_frame.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/qt/qt_app.h"
 #include "procdata/core/orphans.h"
-#include "procdata/core/report_history.h"
+#include "procdata/geometry/report_history.h"
 #include "procdata/core/spell.h"
 #include "procdata/ui/dialogs.h"
 #include "procdata/ui/report_print.h"

@@ -22,7 +22,7 @@
 #include "platform/core/winerror.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/spell.h"
 #include "procdata/core/text_output.h"

@@ -8,7 +8,7 @@
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
-#include "procdata/core/segstore.h"
+#include "procdata/geometry/segstore.h"
 
 namespace pm::shell {
 namespace {

@@ -7,7 +7,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_open.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 
 namespace pm::shell {
 namespace {

@@ -8,13 +8,13 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
-#include "procdata/core/role_dict.h"
+#include "procdata/geometry/role_dict.h"
 #include "procdata/core/text_output.h"
 
 namespace pm::shell {

@@ -16,7 +16,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 
 namespace pm::shell {
 namespace {

@@ -3,7 +3,7 @@
 #include "base/basicutil/string_functions.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 

@@ -33,8 +33,8 @@
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/core/services.h"
-#include "procdata/core/hooks.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/hooks.h"
+#include "procdata/geometry/startup.h"
 
 namespace {
 

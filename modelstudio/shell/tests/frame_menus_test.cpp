@@ -38,7 +38,7 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/core/model.h"
 #include "uikits/uicontrols/kw_syscolors.h"
 

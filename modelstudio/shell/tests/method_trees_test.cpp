@@ -16,9 +16,9 @@
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/interaction_install.h"
 #include "platform/core/services.h"
-#include "procdata/core/role_dict.h"
-#include "procdata/core/role_items.h"
-#include "procdata/core/role_lists.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/role_items.h"
+#include "procdata/geometry/role_lists.h"
 
 namespace {
 

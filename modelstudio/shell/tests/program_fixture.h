@@ -14,7 +14,7 @@
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "platform/core/messages.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 
 namespace pm::test {
 

@@ -26,7 +26,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 #include "uiresources/uiresources.h"
 
 namespace {

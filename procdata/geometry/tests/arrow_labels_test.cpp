@@ -1,8 +1,8 @@
-#include "procdata/core/arrow_labels.h"
+#include "procdata/geometry/arrow_labels.h"
 
 #include <cstring>
 
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/tests/arrow_fixture.h"
 
 namespace pm::test {

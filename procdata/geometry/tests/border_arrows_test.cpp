@@ -1,8 +1,8 @@
-#include "procdata/core/border_arrows.h"
+#include "procdata/geometry/border_arrows.h"
 
 #include <vector>
 
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/tests/arrow_fixture.h"
 
 namespace pm::test {

@@ -1,4 +1,4 @@
-#include "procdata/core/drawat.h"
+#include "procdata/geometry/drawat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "procdata/core/heal.h"
+#include "procdata/geometry/heal.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "procdata/core/hittest.h"
+#include "procdata/geometry/hittest.h"
 
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/tests/arrow_fixture.h"
 
 namespace pm::test {

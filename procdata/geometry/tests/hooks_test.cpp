@@ -1,4 +1,4 @@
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "procdata/core/ipc.h"
+#include "procdata/geometry/ipc.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/process.h"
-#include "procdata_fixture.h"
+#include "procdata/tests/procdata_fixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "procdata/core/linkdel.h"
+#include "procdata/geometry/linkdel.h"
 
-#include "procdata/core/netchange.h"
-#include "procdata/core/netwalk.h"
+#include "procdata/geometry/netchange.h"
+#include "procdata/geometry/netwalk.h"
 #include "procdata/core/segrecords.h"
-#include "procdata/core/segwalk.h"
+#include "procdata/geometry/segwalk.h"
 #include "procdata/tests/arrow_fixture.h"
 
 namespace pm::test {

@@ -1,6 +1,6 @@
-#include "procdata/core/netwalk.h"
+#include "procdata/geometry/netwalk.h"
 
-#include "procdata/core/segwalk.h"
+#include "procdata/geometry/segwalk.h"
 #include "procdata/tests/arrow_fixture.h"
 
 namespace pm::test {

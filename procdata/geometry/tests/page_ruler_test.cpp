@@ -1,4 +1,4 @@
-#include "procdata/core/page_ruler.h"
+#include "procdata/geometry/page_ruler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "procdata/core/report_history.h"
+#include "procdata/geometry/report_history.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/core/registry.h"
-#include "procdata_fixture.h"
+#include "procdata/tests/procdata_fixture.h"
 
 namespace {
 

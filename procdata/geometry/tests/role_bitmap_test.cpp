@@ -5,10 +5,10 @@
 
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/role_bitmap.h"
-#include "procdata/core/role_dict.h"
-#include "procdata_fixture.h"
-#include "role_test_util.h"
+#include "procdata/geometry/role_bitmap.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/tests/procdata_fixture.h"
+#include "procdata/geometry/tests/role_test_util.h"
 #include "uiresources/uiresources.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "procdata/core/globals.h"
-#include "procdata/core/role_dict.h"
-#include "procdata_fixture.h"
-#include "role_test_util.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/tests/procdata_fixture.h"
+#include "procdata/geometry/tests/role_test_util.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "procdata/core/segstore.h"
+#include "procdata/geometry/segstore.h"
 
 #include <algorithm>
 #include <random>
 #include <utility>
 #include <vector>
 
-#include "procdata/core/segwalk.h"
+#include "procdata/geometry/segwalk.h"
 #include "procdata/tests/arrow_fixture.h"
 
 namespace pm::test {

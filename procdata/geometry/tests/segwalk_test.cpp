@@ -1,4 +1,4 @@
-#include "procdata/core/segwalk.h"
+#include "procdata/geometry/segwalk.h"
 
 #include <set>
 #include <utility>

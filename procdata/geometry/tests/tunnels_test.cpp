@@ -1,6 +1,6 @@
-#include "procdata/core/tunnels.h"
+#include "procdata/geometry/tunnels.h"
 
-#include "procdata/core/border_arrows.h"
+#include "procdata/geometry/border_arrows.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/tests/arrow_fixture.h"
 

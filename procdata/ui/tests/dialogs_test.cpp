@@ -12,7 +12,7 @@
 
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "ui_fixture.h"
 
 namespace {

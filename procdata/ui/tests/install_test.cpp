@@ -8,7 +8,7 @@
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/orphans.h"
-#include "procdata/core/report_history.h"
+#include "procdata/geometry/report_history.h"
 #include "procdata/core/spell.h"
 #include "ui_fixture.h"
 

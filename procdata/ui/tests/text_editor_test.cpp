@@ -16,7 +16,7 @@
 
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/ui/install.h"
 #include "ui_fixture.h"
 

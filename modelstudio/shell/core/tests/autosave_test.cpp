@@ -14,7 +14,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_open.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/core/model.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 
 namespace {
 using namespace pm::shell;

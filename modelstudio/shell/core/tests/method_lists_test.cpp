@@ -12,9 +12,9 @@
 
 #include "modelstudio/shell/core/tests/model_fixture.h"
 #include "procdata/core/diagram.h"
-#include "procdata/core/role_dict.h"
-#include "procdata/core/role_items.h"
-#include "procdata/core/role_lists.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/role_items.h"
+#include "procdata/geometry/role_lists.h"
 
 namespace {
 

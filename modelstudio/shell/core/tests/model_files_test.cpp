@@ -22,7 +22,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 
 namespace {
 

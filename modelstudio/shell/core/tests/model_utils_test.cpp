@@ -13,13 +13,13 @@
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/hooks.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
-#include "procdata/core/role_dict.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/startup.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/intl.h"
-#include "procdata/core/startup.h"
+#include "procdata/geometry/startup.h"
 #include "procdata/tests/diagram_fixture.h"
 #include "uiresources/uiresources.h"
 

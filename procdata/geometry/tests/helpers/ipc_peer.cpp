@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "procdata/core/ipc.h"
+#include "procdata/geometry/ipc.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) return 2;

@@ -1,0 +1,1 @@
+int pm_rules_fixture_symbol() { return 0; }
