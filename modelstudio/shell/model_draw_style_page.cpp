@@ -7,7 +7,7 @@ CModelDrawStylePropPage::CModelDrawStylePropPage(UINT captionId) : CPropertyPage
 void CModelDrawStylePropPage::LoadObject(XVBaseWrapper* wrapper) {
   auto* prop = dynamic_cast<XVDrawStyleProp*>(wrapper);
   if (!prop) return;
-  const auto choice = pm::shell::DrawStyleToChoice(prop->GetDrawStyle(), prop->GetOrgChartStyle());
+  const auto choice = pm::shell::DrawStyleToChoice(prop->GetDiagramDrawStyle(), prop->GetModelDrawStyle());
   m_nDiagramStyle = choice.diagramStyle;
   m_nOrgChartStyle = choice.orgChartStyle;
   m_bShowName = choice.showName;
@@ -24,8 +24,8 @@ BOOL CModelDrawStylePropPage::StoreObject(XVBaseWrapper* wrapper) {
   choice.showName = m_bShowName != 0;
   choice.showNumber = m_bShowNumber != 0;
   choice.showAbc = m_bShowAbc != 0;
-  prop->SetDrawStyle(pm::shell::ChoiceToDrawStyle(choice));
-  prop->SetOrgChartStyle(pm::shell::ChoiceToOrgChartStyle(choice));
+  prop->SetDiagramDrawStyle(pm::shell::ChoiceToDrawStyle(choice));
+  prop->SetModelDrawStyle(pm::shell::ChoiceToOrgChartStyle(choice));
   return TRUE;
 }
 

@@ -2,7 +2,8 @@
 // The "Draw Style" page of the Model Properties sheet: how the boxes of the
 // model's diagrams and organization charts are drawn and which texts a box
 // shows. It edits any wrapper that has the draw style property.
-#include "modelstudio/shell/core/xvmodel_wrappers.h"
+#include "modelstudio/propframework/core/model_wrappers.h"
+#include "modelstudio/shell/core/draw_style.h"
 #include "platform/qt/qt_propsheet.h"
 
 class CModelDrawStylePropPage : public CPropertyPage {

@@ -676,6 +676,32 @@ UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT count, PALETTEENTRY* out) 
   return n;
 }
 
+UINT SetPaletteEntries(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY* in) {
+  Object* o = Lookup(pal, Kind::Palette);
+  if (!o || o->stock || !in) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  if (start >= o->palette.size()) return 0;
+  const UINT n = std::min<UINT>(count, static_cast<UINT>(o->palette.size()) - start);
+  std::copy_n(in, n, o->palette.begin() + start);
+  return n;
+}
+
+BOOL ResizePalette(HPALETTE pal, UINT entries) {
+  Object* o = Lookup(pal, Kind::Palette);
+  if (!o || o->stock) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (entries == 0 || entries > 256) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  o->palette.resize(entries, PALETTEENTRY{0, 0, 0, 0});
+  return TRUE;
+}
+
 UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF color) {
   Object* o = Lookup(pal, Kind::Palette);
   if (!o || o->palette.empty()) return CLR_INVALID;

@@ -307,6 +307,12 @@ PLATFORM_GDI_API HPALETTE CreatePalette(const LOGPALETTE* lp);
 PLATFORM_GDI_API HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL forceBackground);
 PLATFORM_GDI_API UINT RealizePalette(HDC hdc);
 PLATFORM_GDI_API UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT count, PALETTEENTRY* out);
+// Stores entries start to start + count - 1, as far as the palette has
+// them; answers how many were stored (0 when start is past the end).
+PLATFORM_GDI_API UINT SetPaletteEntries(HPALETTE pal, UINT start, UINT count,
+                                        const PALETTEENTRY* in);
+// Gives the palette 1 to 256 entries; added entries are black with flags 0.
+PLATFORM_GDI_API BOOL ResizePalette(HPALETTE pal, UINT entries);
 PLATFORM_GDI_API UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF color);
 
 // Device contexts.

@@ -1,19 +1,8 @@
 #pragma once
-// The draw style property of a model and the mapping between its two style
-// bytes and the controls of the model's "Draw Style" page.
+// The mapping between the two draw style bytes of a model (its draw style
+// byte for diagrams and its own, organization chart, draw style) and the
+// controls of the model's "Draw Style" page.
 #include "platform/core/wintypes.h"
-
-// The style bytes of the diagrams and of the organization charts.
-class XVDrawStyleProp {
- public:
-  virtual BOOL SetOrgChartStyle(BYTE style) = 0;
-  virtual BYTE GetOrgChartStyle() = 0;
-  virtual BOOL SetDrawStyle(BYTE style) = 0;
-  virtual BYTE GetDrawStyle() = 0;
-
- protected:
-  virtual ~XVDrawStyleProp() = default;
-};
 
 namespace pm::shell {
 

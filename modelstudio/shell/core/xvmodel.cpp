@@ -31,7 +31,10 @@ void Invalidate(HWND hwnd, bool updateNow) {
 
 void SetXVModelWindowCalls(const XVModelWindowCalls& calls) { g_windowCalls = calls; }
 XVModelWindowCalls CurrentXVModelWindowCalls() { return g_windowCalls; }
-void ResetXVModelState() { g_windowCalls = {}; }
+void ResetXVModelState() {
+  g_windowCalls = {};
+  SetMarkEqualFontsCall(nullptr);
+}
 
 void AdjustNextUowNumber(sModel* model) {
   if (!model || !model->dgrs) return;
@@ -246,8 +249,9 @@ bool ChangeMarksAny(const sModel* m) {
 // The font record as the model-font operations keep it: the height from the
 // point size (96 pixels to the inch), no escapement or orientation.
 LOGFONT ModelLogfont(const XVFontValue& font) {
-  LOGFONT lf = font.logfont;
-  const int tenths = font.ptsize * 10;
+  LOGFONT lf{};
+  font.GetLogFont(&lf);
+  const int tenths = font.GetPointSize() * 10;
   lf.lfHeight = -(tenths * 96 / 720);
   lf.lfEscapement = 0;
   lf.lfOrientation = 0;
@@ -615,7 +619,7 @@ DWORD XVModel::GetArrowUdpCategoryMask() const { return CategoryMask(m_pModel, k
 int XVModel::SetFont(const XVFontValue& font, int currentIndex, BOOL changeForAll) {
   if (!m_pModel) return -1;
   const LOGFONT lf = ModelLogfont(font);
-  const int tenths = font.ptsize * 10;
+  const int tenths = font.GetPointSize() * 10;
   if (changeForAll) {
     if (currentIndex < 0 || currentIndex >= m_pModel->fontslots || !m_pModel->fonts) return -1;
     ReplaceFontEntry(m_pModel, currentIndex, lf, tenths);
@@ -646,6 +650,11 @@ int XVModel::SetFont(const XVFontValue& font, int currentIndex, BOOL changeForAl
   }
   ReplaceFontEntry(m_pModel, freeSlot, lf, tenths);
   return freeSlot;
+}
+
+sTparms* XVModel::GetFontEntry(int index) const {
+  if (!m_pModel || !m_pModel->fonts || index < 0 || index >= m_pModel->fontslots) return nullptr;
+  return &m_pModel->fonts[index];
 }
 
 void XVModel::RedrawWindows(BOOL skipTreeDiagrams) const {

@@ -11,19 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/shell/core/xvfont_value.h"
 #include "platform/core/wintypes.h"
 #include "procdata/core/model.h"
 
 struct sDiagr;
 struct sPage;
 struct _sCww;
-
-// A font as the property pages pass it: the logical font and its point size
-// in whole points.
-struct XVFontValue {
-  LOGFONT logfont{};
-  int ptsize = 0;
-};
 
 class XVModel {
  public:
@@ -163,6 +157,9 @@ class XVModel {
 
   // --- fonts and windows ---
   int SetFont(const XVFontValue& font, int currentIndex, BOOL changeForAll);
+  // Entry `index` of the model's font table; null without a model or for an
+  // index outside the table.
+  sTparms* GetFontEntry(int index) const;
   void RedrawWindows(BOOL skipTreeDiagrams) const;
   void RefreshContextTextBlocks() const;
   void CheckNumberingAfterChange() const;

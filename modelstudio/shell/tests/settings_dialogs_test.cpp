@@ -13,7 +13,7 @@
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/xvmodel.h"
-#include "modelstudio/shell/core/xvmodel_wrappers.h"
+#include "modelstudio/propframework/core/model_wrappers.h"
 #include "modelstudio/shell/model_draw_style_page.h"
 #include "modelstudio/shell/preferences_dialog.h"
 #include "platform/core/resources.h"
@@ -157,8 +157,8 @@ TEST_F(SettingsDialogsTest, DrawStyleWithoutTheStylePropertyLoadsNothingAndRefus
   EXPECT_EQ(page.m_nDiagramStyle, 2);
   EXPECT_FALSE(page.StoreObject(&defaults));
   XVModelWrapper noModel(nullptr, nullptr);
-  EXPECT_FALSE(noModel.SetDrawStyle(1)) << "the model wrapper keeps nothing without a model";
-  EXPECT_EQ(noModel.GetOrgChartStyle(), 0);
+  EXPECT_FALSE(noModel.SetDiagramDrawStyle(1)) << "the model wrapper keeps nothing without a model";
+  EXPECT_EQ(noModel.GetModelDrawStyle(), 0);
 }
 
 // --- Preferences ---

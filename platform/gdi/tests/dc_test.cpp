@@ -216,6 +216,40 @@ TEST(Palettes, PaletteIndexesResolveThroughTheSelectedPalette) {
   EXPECT_EQ(CreatePalette(&lp), nullptr);
 }
 
+TEST(Palettes, EntriesAreStoredWithinThePaletteAndResizingAddsBlack) {
+  LOGPALETTE lp{};
+  lp.palVersion = 0x300;
+  lp.palNumEntries = 2;
+  lp.palPalEntry[0] = {10, 20, 30, 0};
+  lp.palPalEntry[1] = {40, 50, 60, 0};
+  HPALETTE pal = CreatePalette(&lp);
+  ASSERT_NE(pal, nullptr);
+  const PALETTEENTRY in[3] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
+  EXPECT_EQ(SetPaletteEntries(pal, 1, 3, in), 1u) << "only entry 1 exists from 1 on";
+  EXPECT_EQ(SetPaletteEntries(pal, 2, 1, in), 0u) << "a start past the end stores nothing";
+  PALETTEENTRY out[4]{};
+  ASSERT_EQ(GetPaletteEntries(pal, 0, 2, out), 2u);
+  EXPECT_EQ(out[0].peRed, 10);
+  EXPECT_EQ(out[1].peRed, 1);
+  EXPECT_EQ(out[1].peBlue, 3);
+
+  ASSERT_TRUE(ResizePalette(pal, 4));
+  EXPECT_EQ(GetPaletteEntries(pal, 0, 0, nullptr), 4u);
+  ASSERT_EQ(GetPaletteEntries(pal, 0, 4, out), 4u);
+  EXPECT_EQ(out[1].peGreen, 2) << "entries before the new size are kept";
+  EXPECT_EQ(out[3].peRed + out[3].peGreen + out[3].peBlue, 0) << "new entries are black";
+  EXPECT_EQ(SetPaletteEntries(pal, 2, 2, in + 1), 2u);
+  ASSERT_TRUE(ResizePalette(pal, 3));
+  ASSERT_EQ(GetPaletteEntries(pal, 0, 4, out), 3u);
+  EXPECT_EQ(out[2].peRed, 4);
+  EXPECT_FALSE(ResizePalette(pal, 0));
+  EXPECT_FALSE(ResizePalette(pal, 257));
+  EXPECT_EQ(GetPaletteEntries(pal, 0, 0, nullptr), 3u) << "a refused size changes nothing";
+  DeleteObject(pal);
+  EXPECT_FALSE(ResizePalette(pal, 4)) << "a deleted palette";
+  EXPECT_FALSE(ResizePalette(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 30));
+}
+
 TEST(DeviceCaps, MemoryContextsAnswerTheirBitmapsSizeAndDepth) {
   MemDC m(123, 45);
   EXPECT_EQ(GetDeviceCaps(m.dc, HORZRES), 123);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "modelstudio/shell/core/xvmodel.h"
-#include "modelstudio/shell/core/xvmodel_wrappers.h"
 #include "platform/core/rwadapters.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -191,7 +190,7 @@ TEST_F(XVModelTest, WithoutModelNextNumberSettersAlwaysAnswerOne) {
 }
 
 TEST_F(XVModelTest, ProfileDefaultsReachTheNextNewModel) {
-  XVNewModelWrapper defaults;
+  XVModel defaults(nullptr);
   EXPECT_TRUE(defaults.SetActivityPrefix("P"));
   EXPECT_TRUE(defaults.SetShowShadows(FALSE));
   EXPECT_TRUE(defaults.SetCurrencyName("Euro"));
@@ -203,7 +202,6 @@ TEST_F(XVModelTest, ProfileDefaultsReachTheNextNewModel) {
   EXPECT_EQ(prefix, "P");
   EXPECT_EQ(currency, "Euro");
   EXPECT_FALSE(x.GetShowShadows());
-  EXPECT_EQ(defaults.GetNameLabel(), "Model Name:");
 }
 
 // --- with a model ---
@@ -331,7 +329,7 @@ TEST_F(XVModelTest, CurrencySettersRefuseAModelWithoutItsRecord) {
 
 TEST_F(XVModelTest, RenamingRetitlesAndRenamesExplorerItemsOnlyWhenTheNameChanges) {
   m = NewModel();
-  XVModelWrapper w(m, &m->dgrs[0]);
+  XVModel w(m);
   std::string name;
   w.GetName(name);
   EXPECT_TRUE(w.SetName(name.c_str()));
@@ -376,9 +374,11 @@ TEST_F(XVModelTest, SetFontFindsAnEqualEntryOrReplacesForEveryUser) {
   m = NewModel();
   XVModel x(m);
   XVFontValue font;
-  std::strcpy(font.logfont.lfFaceName, "Liberation Sans");
-  font.logfont.lfWeight = 700;
-  font.ptsize = 12;
+  LOGFONT lf{};
+  std::strcpy(lf.lfFaceName, "Liberation Sans");
+  lf.lfWeight = 700;
+  font.SetLogFont(&lf);
+  font.SetPointSize(12);
   const int first = x.SetFont(font, 0, FALSE);
   ASSERT_GE(first, 0);
   EXPECT_EQ(m->fonts[first].ptsize, 120);
@@ -391,7 +391,7 @@ TEST_F(XVModelTest, SetFontFindsAnEqualEntryOrReplacesForEveryUser) {
   for (int i = 0; i < m->fontslots; ++i)
     m->fonts[i].inuse = m->fonts[i].inuse ? m->fonts[i].inuse : 1;
   XVFontValue other = font;
-  other.ptsize = 30;
+  other.SetPointSize(30);
   const int full = m->fontslots;
   const int grown = x.SetFont(other, 0, FALSE);
   EXPECT_EQ(grown, full);
@@ -401,7 +401,7 @@ TEST_F(XVModelTest, SetFontFindsAnEqualEntryOrReplacesForEveryUser) {
   m->fonts[grown].inuse = 3;
   m->dgrs[0].hwnd = reinterpret_cast<HWND>(0x51);
   XVFontValue third = font;
-  third.ptsize = 8;
+  third.SetPointSize(8);
   EXPECT_EQ(x.SetFont(third, first, TRUE), first);
   EXPECT_EQ(m->fonts[first].ptsize, 80);
   EXPECT_EQ(m->fonts[grown].ptsize, 80);
@@ -450,36 +450,6 @@ TEST_F(XVModelTest, ContextTextRefreshRepaintsOnlyAContextShowingPurposeOrViewpo
   m->dgrs[0].page->notes[note].inuse = 1;
   x.RefreshContextTextBlocks();
   EXPECT_EQ(g_invalidated, std::vector<HWND>{reinterpret_cast<HWND>(0x30)});
-}
-
-TEST_F(XVModelTest, ModelWrapperDisplayUpdateRepaintsTheSheetsWindowAndLaysOutTrees) {
-  BuildTree();
-  static std::vector<_sCww*> laidOut;
-  laidOut.clear();
-  auto calls = pm::shell::CurrentXVModelWindowCalls();
-  calls.layoutNodeTree = [](_sCww* ww) { laidOut.push_back(ww); };
-  pm::shell::SetXVModelWindowCalls(calls);
-  XVModelWrapper none(m, nullptr);
-  none.UpdateDisplay();
-  EXPECT_TRUE(g_invalidated.empty()) << "no diagram entry: nothing to repaint";
-  const int tree = NewNodeTree(m, top);
-  _sCww* ww = Open(m, tree);
-  m->dgrs[tree].hwnd = reinterpret_cast<HWND>(0x40);
-  m->mflags &= ~kModelChanged;
-  XVModelWrapper w(m, &m->dgrs[tree]);
-  w.UpdateDisplay();
-  EXPECT_TRUE(m->mflags & kModelChanged);
-  EXPECT_EQ(laidOut, std::vector<_sCww*>{ww});
-  EXPECT_EQ(g_invalidated, std::vector<HWND>{reinterpret_cast<HWND>(0x40)});
-  EXPECT_EQ(w.GetNameLabel(), "Model Name:");
-  EXPECT_TRUE(w.SetDrawStyle(0xFF)) << "stored as given";
-  EXPECT_EQ(w.GetDrawStyle(), 0xFF);
-  w.SetNameLabel(0);
-  EXPECT_EQ(w.GetNameLabel(), "");
-  EXPECT_EQ(w.SetModel(nullptr), 1);
-  EXPECT_EQ(w.GetBaseModel(), m) << "a null model keeps the old one";
-  EXPECT_TRUE(XVBaseWrapper::IsSameText("", nullptr));
-  EXPECT_FALSE(XVBaseWrapper::IsSameText("A", "a"));
 }
 
 // --- data usage and marks ---

@@ -1,33 +1,16 @@
-#include "modelstudio/shell/core/xvmodel_wrappers.h"
+#include "modelstudio/propframework/core/model_wrappers.h"
 
-#include "base/basicutil/string_functions.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
-#include "procdata/geometry/hooks.h"
-#include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "procdata/geometry/hooks.h"
 
 namespace {
 constexpr int kModelNameLabel = 13080;  // "Model Name:"
 }
 
-void XVBaseWrapper::SetNameLabel(int stringId) {
-  m_strNameLabel =
-      stringId < 1 ? std::string() : std::string(LoadMsgStr(static_cast<UINT>(stringId)));
-}
-
-int XVBaseWrapper::SetModel(sModel* model) {
-  if (model) m_pBaseModel = model;
-  return 1;
-}
-
-bool XVBaseWrapper::IsSameText(const char* a, const char* b) {
-  if (!b) return !a || !*a;
-  return a && std::string(a) == b;
-}
-
 XVModelWrapper::XVModelWrapper(sModel* model, sDiagr* diagram)
-    : XVBaseWrapper(model, nullptr), XVModel(model), m_pDiagram(diagram) {
+    : XVBaseWrapper(model, nullptr, std::string()), XVModel(model), m_pDiagram(diagram) {
   SetNameLabel(kModelNameLabel);
 }
 
@@ -44,22 +27,22 @@ void XVModelWrapper::UpdateDisplay() {
   if (hwnd && calls.invalidateWindow) calls.invalidateWindow(hwnd, true);
 }
 
-BOOL XVModelWrapper::SetOrgChartStyle(BYTE style) {
+BOOL XVModelWrapper::SetModelDrawStyle(BYTE style) {
   if (!m_pModel) return FALSE;
   m_pModel->pgflags4 = style;
   return TRUE;
 }
 
-BYTE XVModelWrapper::GetOrgChartStyle() { return m_pModel ? m_pModel->pgflags4 : 0; }
+BYTE XVModelWrapper::GetModelDrawStyle() { return m_pModel ? m_pModel->pgflags4 : 0; }
 
-BOOL XVModelWrapper::SetDrawStyle(BYTE style) {
+BOOL XVModelWrapper::SetDiagramDrawStyle(BYTE style) {
   if (!m_pModel) return FALSE;
   m_pModel->pgflags = style;
   return TRUE;
 }
 
-BYTE XVModelWrapper::GetDrawStyle() { return m_pModel ? m_pModel->pgflags : 0; }
+BYTE XVModelWrapper::GetDiagramDrawStyle() { return m_pModel ? m_pModel->pgflags : 0; }
 
-XVNewModelWrapper::XVNewModelWrapper() : XVBaseWrapper(nullptr, nullptr), XVModel(nullptr) {
+XVNewModelWrapper::XVNewModelWrapper() : XVBaseWrapper(), XVModel(nullptr) {
   SetNameLabel(kModelNameLabel);
 }

@@ -1,0 +1,17 @@
+#pragma once
+// What the property interfaces need of the sheet that runs them: a way to
+// report a refusal to the user. The property sheet of the property pages
+// implements it; name validation and delete confirmations report through it.
+#include "platform/core/wintypes.h"
+
+namespace pm::propframework {
+
+class PropertySheet {
+ public:
+  virtual ~PropertySheet() = default;
+  // Shows string `stringId` of the resource library's string table in a
+  // message box of the given style, owned by the sheet's owner window; 0.
+  virtual int ReportMessage(int stringId, UINT boxStyle) = 0;
+};
+
+}  // namespace pm::propframework
