@@ -52,8 +52,7 @@ TEST_F(InstallTest, ExplorerDropsEditTheCurrentChartAndLayItOut) {
   cm.Tree(d)->numlevels = 99;
   g_cww = cm.Ww(d);
   const auto& calls = pm::shell::CurrentMethodTreeCalls();
-  ASSERT_TRUE(calls.layoutOrgChart && calls.setChildBoxes && calls.insertBox &&
-              calls.setOnlyChild);
+  ASSERT_TRUE(calls.layoutOrgChart && calls.setChildBoxes && calls.insertBox && calls.setOnlyChild);
   COrgChart(g_cww).AddChildBox(-1, 100, 0);
   calls.setChildBoxes(0, {1, 2});
   const int added = calls.insertBox(2, false, false, 7);

@@ -165,3 +165,56 @@ TEST_F(ActivityTreeTest, BulletedLastLevelHangsUnderItsParents) {
 
 }  // namespace
 }  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// A wider tree with names of many lengths: after the layout no two boxes of
+// a row come closer than 10 (15 between sibling groups), every box stands
+// below its parent, and the page holds them all.
+class WideTreeTest : public ChartTest {
+ protected:
+  void Fill(int act, int parentDgr, const std::vector<int>& fan, std::size_t k) {
+    if (k >= fan.size()) return;
+    std::vector<int> kids;
+    for (int i = 0; i < fan[k] + (act % 3); ++i)
+      kids.push_back(model_.Act(std::string(1 + (next_++ * 7) % 23, 'x').c_str()));
+    const int d = model_.Decompose(act, parentDgr, kids);
+    for (std::size_t i = 0; i < kids.size(); ++i)
+      if ((kids[i] + static_cast<int>(k)) % 4 != 0) Fill(kids[i], d, fan, k + 1);
+  }
+  ChartModel model_;
+  int next_ = 0;
+};
+
+TEST_F(WideTreeTest, RowsKeepTheirGapsAndParentsStandAboveTheirChildren) {
+  for (BYTE orthogonal : {0, 1}) {
+    SCOPED_TRACE(orthogonal);
+    const int root = model_.Act("Root");
+    model_.Box(0, root);
+    Fill(root, 0, {4, 3, 3}, 0);
+    const int d = model_.TreeDiagram(root, kMethIdef0);
+    model_.Tree(d)->numlevels = 4;
+    model_.Tree(d)->orthogonal = orthogonal;
+    layout_node_tree(model_.Ww(d));
+    const sNtree* t = model_.Tree(d);
+    ASSERT_TRUE(RowsConsistent(t));
+    ASSERT_GT(t->nboxes, 40);
+    for (int r = 0; r < t->nrows; ++r)
+      for (int b = t->rows[r].firstbox + 1; b < t->rows[r].firstbox + t->rows[r].nrowboxes; ++b) {
+        SCOPED_TRACE(b);
+        const int gap = t->boxes[b].rect[0] - t->boxes[b - 1].rect[2];
+        EXPECT_GE(gap, t->boxes[b].parent == t->boxes[b - 1].parent ? 10 : 15);
+      }
+    for (int b = 1; b < t->nboxes; ++b) {
+      SCOPED_TRACE(b);
+      const sNbox& p = t->boxes[t->boxes[b].parent];
+      EXPECT_GT(t->boxes[b].rect[1], p.rect[3]);
+    }
+    EXPECT_GE(model_.m->dgrs[d].page->aawdt, t->boxes[t->nboxes - 1].rect[2] + 20);
+    EXPECT_EQ(pm::diagramkinds::InternalCheckFailures(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace pm::test
