@@ -119,6 +119,7 @@ struct DictionaryCalls {
   void (*switchToView)(CDocument* document, const char* viewClass) = nullptr;
 };
 void SetDictionaryCalls(const DictionaryCalls& calls);
+DictionaryCalls CurrentDictionaryCalls();
 
 // run_report_designer (workspace, command: 0 a new run, else the recent
 // template's command) that 25780-25790 run with g_inrptfn and the report

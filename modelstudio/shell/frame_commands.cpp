@@ -173,6 +173,7 @@ INT_PTR RunTemplateDialog(UINT templateId) {
 void SetPreferencesDialog(PreferencesDialog dialog) { g_preferences = dialog; }
 void SetReportDesignerRun(ReportDesignerRun run) { g_reportDesigner = run; }
 void SetDictionaryCalls(const DictionaryCalls& calls) { g_dictionary = calls; }
+DictionaryCalls CurrentDictionaryCalls() { return g_dictionary; }
 void SetAutoSaveSetupDialog(AutoSaveSetupDialog dialog) { g_autoSaveSetup = dialog; }
 
 void ApplyModelColourPreference() {

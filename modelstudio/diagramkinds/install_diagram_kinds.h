@@ -1,0 +1,11 @@
+#pragma once
+// Hands the special diagram kinds to the shell at start-up: the node tree
+// layout of the model settings and Preferences, the organization chart
+// calls of the explorer's method tree, and the role usage repair run before
+// the role dictionaries open.
+
+namespace pm::diagramkinds {
+
+void InstallDiagramKinds();
+
+}  // namespace pm::diagramkinds

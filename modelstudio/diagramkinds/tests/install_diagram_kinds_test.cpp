@@ -1,0 +1,75 @@
+#include "modelstudio/diagramkinds/install_diagram_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include "modelstudio/diagramkinds/core/org_chart.h"
+#include "modelstudio/diagramkinds/core/role_usage.h"
+#include "modelstudio/diagramkinds/core/tests/chart_models.h"
+#include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/method_trees.h"
+
+namespace pm::test {
+namespace {
+
+class InstallTest : public ::testing::Test {
+ protected:
+  InstallTest() {
+    StartChartLibrary();
+    pm::shell::ResetMethodTrees();
+    pm::shell::SetXVModelWindowCalls({});
+    pm::shell::SetDictionaryCalls({});
+    pm::diagramkinds::InstallDiagramKinds();
+  }
+  ~InstallTest() override {
+    pm::shell::ResetMethodTrees();
+    pm::shell::SetXVModelWindowCalls({});
+    pm::shell::SetDictionaryCalls({});
+    StopChartLibrary();
+  }
+};
+
+TEST_F(InstallTest, ModelSettingsAndDictionaryCommandsReachTheLayoutAndTheRepair) {
+  EXPECT_EQ(pm::shell::CurrentXVModelWindowCalls().layoutNodeTree, &layout_node_tree);
+  EXPECT_EQ(pm::shell::CurrentDictionaryCalls().fixOrgchartRoles, &fix_orgchart_roles);
+}
+
+TEST_F(InstallTest, OtherCallsOfTheShellStay) {
+  pm::shell::XVModelWindowCalls calls;
+  calls.recheckCutPasteState = [] {};
+  pm::shell::SetXVModelWindowCalls(calls);
+  pm::diagramkinds::InstallDiagramKinds();
+  EXPECT_NE(pm::shell::CurrentXVModelWindowCalls().recheckCutPasteState, nullptr);
+  EXPECT_NE(pm::shell::CurrentXVModelWindowCalls().layoutNodeTree, nullptr);
+}
+
+// The explorer's drops on the chart of the current window: a root with
+// children 1 and 2, and a leaf 3 under 2.
+TEST_F(InstallTest, ExplorerDropsEditTheCurrentChartAndLayItOut) {
+  ChartModel cm(kMethOrgChart);
+  const int d = cm.TreeDiagram(-1, kMethOrgChart);
+  cm.Tree(d)->defboxwdt = 100;
+  cm.Tree(d)->numlevels = 99;
+  g_cww = cm.Ww(d);
+  const auto& calls = pm::shell::CurrentMethodTreeCalls();
+  ASSERT_TRUE(calls.layoutOrgChart && calls.setChildBoxes && calls.insertBox && calls.setOnlyChild);
+  COrgChart(g_cww).AddChildBox(-1, 100, 0);
+  calls.setChildBoxes(0, {1, 2});
+  const int added = calls.insertBox(2, false, false, 7);
+  EXPECT_EQ(added, 3);
+  calls.setOnlyChild(1, 11);
+  calls.layoutOrgChart();
+  const sNtree* t = cm.Tree(d);
+  std::vector<int> refs;
+  for (int b = 0; b < t->nboxes; ++b) refs.push_back(t->boxes[b].rrgref);
+  EXPECT_EQ(refs, (std::vector<int>{100, 1, 2, 7, 11}));
+  EXPECT_EQ(t->boxes[4].parent, 1);
+  EXPECT_EQ(t->boxes[0].rect[1], 20);
+  EXPECT_GT(t->boxes[4].rect[1], t->boxes[1].rect[3]);
+  g_cww = nullptr;
+  calls.layoutOrgChart();
+  EXPECT_EQ(calls.insertBox(0, false, false, 1), -1);
+}
+
+}  // namespace
+}  // namespace pm::test
