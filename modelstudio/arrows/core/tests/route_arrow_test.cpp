@@ -289,6 +289,26 @@ TEST_F(RouteArrowTest, LastChanceThatBuildsNothingSplitsNoArrow) {
   }
 }
 
+// A branch from an existing arrow H(300: 100 -> 500) down to a box's top
+// side has no case yet: the last chance splits the arrow and joins it there.
+TEST_F(RouteArrowTest, LastChanceBranchSplitsTheArrowAndJoinsItsNet) {
+  NewPage(kMethDfd);
+  Box(600, 400, 700, 460);
+  const int arrow = mk_hseg(300, 100, 500, 0, 0, -1, -1);
+  const int net = page()->links[arrow].net;
+  g_netsource = g_netsink = -1;
+  g_sourcestate = g_sinkstate = -1;
+  platform::ScopedService<platform::ScriptedMessageBox> box;
+  const int link = route(0, 1, -1, 0, 0, 4, 300, 300, 650, 400);
+  ASSERT_GE(link, 0);
+  EXPECT_EQ(Sorted(Path(link)),
+            Sorted({V(300, 300, 350, -1, 0), H(350, 300, 650), V(650, 350, 400, 0, 5000)}));
+  EXPECT_EQ(page()->links[link].net, net);
+  EXPECT_EQ(Sorted(Path(arrow)), Sorted({H(300, 100, 300, 0, -1)}));
+  EXPECT_EQ(page()->nhsegs, 3);  // the piece, the remainder and the new run
+  EXPECT_TRUE(box->Calls().empty());
+}
+
 TEST_F(RouteArrowTest, UnusableEndsFailSilently) {
   struct Case {
     const char* name;
