@@ -203,6 +203,8 @@ TEST_F(LaneSearchTest, SidesFaceTheOtherEnd) {
       // The sink is the left border: the source's first rule compares with
       // the border point alone.
       {"RightToLeftBorder", 23, 23, {0, 0, 0, 0}, 5, 200, 130, 23, 20, 130, 3, 100, 130, 23},
+      // A join into an arrow that ends at no box (g_netsink -1): likewise.
+      {"RightToArrowEndingAtNoBox", 1, -1, {0, 0, 0, 0}, 5, 200, 130, -1, 50, 300, 3, 100, 130, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
