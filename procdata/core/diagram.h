@@ -242,11 +242,13 @@ struct _sCww {
   int dgrid;
 };
 
-// An entry of the arrow engine's link stack.
+// An entry of the arrow engine's link stack. `kind` says which end of the
+// link moved (1 its source end, 2 its sink end, 0 not recorded).
 struct sLkstk {
   int lnk;
   int att1, att2;
   int x1, y1, x2, y2;
+  int kind = 0;
 };
 
 // In-use markers of the page's tables (see FirstFreeSlot in model.h). Segment

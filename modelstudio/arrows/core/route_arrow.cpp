@@ -1,0 +1,321 @@
+#include "modelstudio/arrows/core/route_arrow.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "modelstudio/arrows/core/lane_search.h"
+#include "modelstudio/arrows/core/route_cases.h"
+#include "modelstudio/arrows/core/route_internal.h"
+#include "modelstudio/arrows/core/route_last_chance.h"
+#include "modelstudio/arrows/core/side_choice.h"
+#include "platform/core/services.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
+#include "procdata/geometry/segstore.h"
+
+int s_sourcex = 0;
+int s_sourcey = 0;
+int s_sinkx = 0;
+int s_sinky = 0;
+
+namespace pm::arrows {
+namespace {
+
+constexpr UINT kLastChanceFailure = 10422;
+
+bool IsSegment(int kind) { return kind == 1 || kind == 2; }
+bool IsBorderState(int state) { return state >= 23 && state <= 26; }
+
+// The left-to-right rank of every box slot: slots sorted by horizontal
+// centre (a free slot counts 0), equal centres by slot index so that the
+// result repeats.
+std::vector<int> BoxRanks() {
+  const sPage* p = Page();
+  const int n = p && p->dabs ? p->dabslots : 0;
+  struct Entry {
+    int index, key;
+  };
+  std::vector<Entry> table(static_cast<std::size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) {
+    const sDab& b = p->dabs[i];
+    table[i] = {i, b.inuse ? (b.rect[0] + 5 + b.rect[2]) / 2 : 0};
+  }
+  std::sort(table.begin(), table.end(), [](const Entry& a, const Entry& b) {
+    return a.key != b.key ? a.key < b.key : a.index < b.index;
+  });
+  std::vector<int> rank(table.size(), -1);
+  for (int pos = 0; pos < n; ++pos) rank[table[pos].index] = pos;
+  return rank;
+}
+
+int RankDistance(const std::vector<int>& rank, int from, int to) {
+  const int n = static_cast<int>(rank.size());
+  if (from < 0 || to < 0 || from >= n || to >= n) return 0;
+  return rank[to] - rank[from];
+}
+
+// The border code an end of the border segment being edited takes when it
+// lies near a border; the end's own kind otherwise (0).
+int BorderCodeOfEnd(bool first_end) {
+  const sPage* p = Page();
+  if (!p || g_bordersegidx < 0) return 0;
+  if (g_bordersegtype == 1) {
+    if (!p->hsegs || g_bordersegidx >= p->nhsegs) return 0;
+    const int x = first_end ? p->hsegs[g_bordersegidx].x1 : p->hsegs[g_bordersegidx].x2;
+    return x > g_xborder - 15 ? 25 : x < 100 ? 23 : 0;
+  }
+  if (!first_end && g_bordersegtype != 2) return 0;
+  if (!p->vsegs || g_bordersegidx >= p->nvsegs) return 0;
+  const int y = first_end ? p->vsegs[g_bordersegidx].y1 : p->vsegs[g_bordersegidx].y2;
+  return y > g_yborder - 15 ? 26 : y < 100 ? 24 : 0;
+}
+
+// The case function of a pair of box sides, -2 when the pair has none here.
+int BoxToBox(int kind, int sside, int kside, int so, int ko, int sb, int kb, int link) {
+  _sCww* w = g_cww;
+  constexpr int N = -1;
+  switch (sside * 10 + kside) {
+    case 33:
+      return route_left_to_left(w, so, ko, sb, kb, link, N);
+    case 34:
+      return route_left_to_top(w, so, ko, sb, kb, link, N);
+    case 35:
+      return route_left_to_right(w, so, ko, sb, kb, link, N);
+    case 36:
+      return route_left_to_bottom(w, so, ko, sb, kb, link, N);
+    case 43:
+      return route_top_to_left(w, so, ko, sb, kb, link, N);
+    case 44:
+      return route_top_to_top(w, so, ko, sb, kb, link, N);
+    case 45:
+      return route_top_to_right(w, so, ko, sb, kb, link, N);
+    case 46:
+      return route_top_to_bottom(w, so, ko, sb, kb, link, N);
+    case 53:
+      return route_right_to_left(w, sb, kb, so, ko, kind, link, N);
+    case 54:
+      return route_right_to_top(w, sb, kb, so, ko, kind, link, N);
+    case 55:
+      return route_right_to_right(w, sb, kb, so, ko, kind, link, N);
+    case 56:
+      return route_right_to_bottom(w, sb, kb, so, ko, kind, link, N);
+    case 63:
+      return route_bottom_to_left(w, so, ko, sb, kb, link, N);
+    case 64:
+      return route_bottom_to_top(w, so, ko, sb, kb, link, N);
+    case 65:
+      return route_bottom_to_right(w, so, ko, sb, kb, link, N);
+    case 66:
+      return route_bottom_to_bottom(w, so, ko, sb, kb, link, N);
+    default:
+      return -2;
+  }
+}
+
+int Fail() {
+  s_sinktype = s_sourcetype = -1;
+  return -1;
+}
+
+}  // namespace
+
+void ResetRouterState() { s_sourcex = s_sourcey = s_sinkx = s_sinky = 0; }
+
+}  // namespace pm::arrows
+
+using namespace pm::arrows;
+
+void set_arrtyp_from_link(const sNlink* link) {
+  if (!link) return;
+  if ((link->lkflags & 0xF0) != 0xF0) g_arrtyp = static_cast<BYTE>(link->lkflags & 0xF0);
+}
+
+int route_arrow(HWND, int srcidx, int srckind, int srcstate, int snkidx, int snkkind, int snkstate,
+                int srcx, int srcy, int snkx, int snky, BYTE width, int sidechoice) {
+  int srcorder = 2000, sinkorder = 2000;
+  const int kind = DiagramKind();
+  s_sourcebox = srcidx;
+  s_sinkbox = snkidx;
+  s_sourcetype = srckind;
+  s_sinktype = snkkind;
+  g_made = 0;
+  if (srckind == snkkind && srcidx == snkidx) return Fail();
+  int link = g_relink;
+  g_sourceidx = srcidx;
+  g_sinkidx = snkidx;
+
+  // The end of the border segment being edited that lies near a border
+  // becomes that border end.
+  if (g_borderlink != -1) {
+    const bool source_end = g_bordersegend == 0;
+    if (const int code = BorderCodeOfEnd(source_end)) {
+      if (source_end) {
+        srckind = srcstate = code;
+        s_sourcetype = code;
+      } else {
+        snkkind = snkstate = code;
+        s_sinktype = code;
+      }
+    }
+  }
+  if ((srckind == 0 && srcstate == -1) || (snkkind == 0 && snkstate == -1)) return Fail();
+
+  const std::vector<int> rank = BoxRanks();
+  int srcbox = srcidx, snkbox = snkidx;
+  int srcside = srcstate, snkside = snkstate;
+  int d = RankDistance(rank, srcbox, snkbox);
+  if (srckind == 0 && srcstate >= 3 && srcstate <= 6) {
+    const bool sink_segment = IsSegment(snkkind);
+    if (sink_segment) {
+      snkbox = g_netsink;
+      sinkorder = g_sinkorder;
+      snkside = g_sinkstate;
+      d = RankDistance(rank, srcbox, snkbox);
+    }
+    int so = 2000, ko = 2000;
+    switch (snkside) {
+      case 3:
+        so = d <= 0 ? 30001 + 2 * d : 20002 - 3 * d;
+        ko = d <= 0 ? 10000 + d : 5000 - d;
+        break;
+      case 4:
+      case 5:
+        so = d <= 0 ? -d : 20001 - 3 * d;
+        ko = d <= 0 ? 10000 + d : d;
+        if (so == 0) so = 1;
+        if (ko == 0) ko = 1;
+        break;
+      case 6:
+        so = d <= 0 ? 30002 + 2 * d : 20003 - 3 * d;
+        ko = d <= 0 ? 10000 + d : 5000 - d;
+        break;
+      case 23:
+      case 24:
+      case 25:
+      case 26:
+        so = ko = 5000;
+        break;
+      default:
+        break;
+    }
+    srcorder = so;
+    if (!sink_segment) sinkorder = ko;
+  } else if (IsSegment(srckind)) {
+    srcbox = g_netsource;
+    srcorder = g_sourceorder;
+    srcside = g_sourcestate;
+    if (IsSegment(snkkind)) {
+      sinkorder = g_sinkorder;
+      snkbox = g_netsink;
+    } else {
+      d = RankDistance(rank, g_netsource, snkbox);
+      if (g_sourcestate == 23 || g_sourcestate == 24 || g_sourcestate == 26) {
+        srcorder = sinkorder = 5000;
+      } else if (snkside == 3 || snkside == 6) {
+        sinkorder = d < 0 ? 10000 + d : d == 0 ? 5000 : 5000 - d;
+      } else if (snkside == 4 || snkside == 5) {
+        sinkorder = d < 0 ? 10000 + d : d == 0 ? 5000 : d;
+      } else {
+        sinkorder = 5000;
+      }
+    }
+  } else if (IsBorderState(srcstate)) {
+    srcorder = 5000;
+    if (IsSegment(snkkind)) {
+      snkside = g_sinkstate;
+      sinkorder = g_sinkorder;
+    } else {
+      sinkorder = 5000;
+    }
+  }
+
+  // End points on their sides and borders.
+  int sx = srcx, sy = srcy, tx = snkx, ty = snky;
+  snapgrid(g_cww, &sx, &sy);
+  if (!IsSegment(srckind)) {
+    switch (srcstate) {
+      case 23:
+        sx = 20;
+        break;
+      case 24:
+        sy = 20;
+        break;
+      case 25:
+        sx = g_xborder;
+        break;
+      case 26:
+        sy = g_yborder;
+        break;
+      default:
+        if (srckind != 0 || srcidx < 0) return Fail();
+        attach_point_on_side(srcidx, srcstate, &sx, &sy);
+    }
+  }
+  snapgrid(g_cww, &tx, &ty);
+  if (!IsSegment(snkkind)) {
+    switch (snkstate) {
+      case 23:
+        tx = 20;
+        break;
+      case 24:
+        ty = 20;
+        break;
+      case 25:
+        tx = g_xborder;
+        break;
+      case 26:
+        ty = g_yborder;
+        break;
+      default:
+        if (snkkind != 0 || snkidx < 0) return Fail();
+        attach_point_on_side(snkidx, snkstate, &tx, &ty);
+    }
+  }
+  s_sourcex = sx;
+  s_sourcey = sy;
+  s_sinkx = tx;
+  s_sinky = ty;
+  if (sidechoice && kind != kMethIdef0)
+    choose_sides(&s_sourcex, &s_sourcey, &s_sinkx, &s_sinky, srckind, &srcside, srcorder, srcbox,
+                 snkkind, &snkside, sinkorder, snkbox);
+  if (srckind == 1) s_sourcex = inset_hseg_box_end(s_sourcex, g_sourceidx);
+  if (srckind == 2) s_sourcey = inset_vseg_box_end(s_sourcey, g_sourceidx);
+  if (snkkind == 1) s_sinkx = inset_hseg_box_end(s_sinkx, g_sinkidx);
+  if (snkkind == 2) s_sinky = inset_vseg_box_end(s_sinky, g_sinkidx);
+
+  // Dispatch. Only the box-to-box pairs have their cases here; the cases of
+  // segment and border ends come with their own routines (docs/SEAMS.md),
+  // until then those pairs take the last chance like unlisted ones.
+  if (IsSegment(srckind) && srckind == snkkind && g_sourceidx == g_sinkidx) return Fail();
+  if (srckind == 0 && snkkind == 0 && BoxInUse(srcbox) && BoxInUse(snkbox)) {
+    const int r = BoxToBox(kind, srcside, snkside, srcorder, sinkorder, srcbox, snkbox, link);
+    if (r != -2) link = r;
+  }
+
+  if (g_borderlink != -1) {
+    sDiagr* d = pm::procdata::WorkspaceDiagram(g_cww);
+    if (g_bordersegtype == 1)
+      sort_hsegs(d);
+    else
+      sort_vsegs(d);
+  } else if (!g_made) {
+    if (route_last_chance(&link, kind, srcx, srcy, snkx, snky, srckind, srcside, srcorder, srcbox,
+                          snkkind, snkside, sinkorder, snkbox, sidechoice))
+      return Fail();
+    if (!g_made) {
+      AfxMessageBox(LoadMsgStr(kLastChanceFailure), MB_OK | MB_ICONEXCLAMATION);
+      return Fail();
+    }
+  }
+
+  sPage* p = Page();
+  if (p && p->links && link >= 0 && link < p->linkslots) {
+    sNlink& l = p->links[link];
+    l.width = width;
+    if (kind == kMethIdef3 || kind == kMethSwimLane)
+      l.lkflags = static_cast<BYTE>((l.lkflags & 0x0F) | (g_arrtyp & 0xF0));
+  }
+  s_sinktype = s_sourcetype = -1;
+  if (g_cww) dirty_dgr_graphic(g_cww->model, g_cww->dgrid);
+  return link;
+}

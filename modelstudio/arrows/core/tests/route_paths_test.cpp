@@ -1,0 +1,83 @@
+// Every pair of box sides, with the sink box in several places around the
+// source box: whatever route a case picks, the arrow is one unbroken chain
+// from the source end point to the sink end point, starting on the source
+// side and ending on the sink side, with orders only at its two outer ends.
+#include <gmock/gmock.h>
+
+#include "modelstudio/arrows/core/route_arrow.h"
+#include "modelstudio/arrows/core/tests/router_fixture.h"
+
+namespace pm::test {
+namespace {
+
+class RoutePathsTest : public RouterPageTest {
+ protected:
+  // The point of a side of a box in the middle of the side.
+  static void SidePoint(const int* r, int side, int* x, int* y) {
+    *x = side == 3 ? r[0] : side == 5 ? r[2] : (r[0] + r[2]) / 2;
+    *y = side == 4 ? r[1] : side == 6 ? r[3] : (r[1] + r[3]) / 2;
+  }
+
+  // The link's segments walked from the source point; fails when they do
+  // not form one chain ending at the sink point.
+  void ExpectChain(int link) {
+    std::vector<SegRow> segs = Segs(link);
+    ASSERT_FALSE(segs.empty());
+    int x = s_sourcex, y = s_sourcey;
+    std::vector<bool> used(segs.size(), false);
+    for (std::size_t step = 0; step < segs.size(); ++step) {
+      int pick = -1;
+      for (std::size_t i = 0; i < segs.size(); ++i) {
+        const SegRow& s = segs[i];
+        const int sx = s.dir == 'H' ? s.e1 : s.fixed, sy = s.dir == 'H' ? s.fixed : s.e1;
+        if (used[i] || sx != x || sy != y) continue;
+        if (pick < 0 || s.e1 == s.e2) pick = static_cast<int>(i);
+      }
+      ASSERT_GE(pick, 0) << "no segment starts at " << x << "," << y;
+      used[pick] = true;
+      const SegRow& s = segs[pick];
+      (s.dir == 'H' ? x : y) = s.e2;
+      const bool first = step == 0, last = step + 1 == segs.size();
+      EXPECT_EQ(s.o1 != 0, first) << s;
+      EXPECT_EQ(s.o2 != 0, last) << s;
+    }
+    EXPECT_EQ(x, s_sinkx);
+    EXPECT_EQ(y, s_sinky);
+  }
+};
+
+TEST_F(RoutePathsTest, EveryPairOfSidesGivesOneChainBetweenTheEndPoints) {
+  // The sink box's top-left corner; the source box is (400,250,500,310).
+  const int places[][2] = {{700, 500}, {100, 50}, {700, 250}, {420, 450}, {100, 250}, {430, 80}};
+  for (const BYTE meth : {kMethIdef0, kMethDfd}) {
+    for (const auto& at : places) {
+      for (int sside = 3; sside <= 6; ++sside) {
+        for (int kside = 3; kside <= 6; ++kside) {
+          SCOPED_TRACE(testing::Message() << "kind " << int{meth} << " sink at " << at[0] << ","
+                                          << at[1] << " sides " << sside << "->" << kside);
+          NewPage(meth);
+          next_box_ = 0;
+          Box(400, 250, 500, 310);
+          Box(at[0], at[1], at[0] + 100, at[1] + 60);
+          int sx = 0, sy = 0, tx = 0, ty = 0;
+          SidePoint(page()->dabs[0].rect, sside, &sx, &sy);
+          SidePoint(page()->dabs[1].rect, kside, &tx, &ty);
+          platform::ScopedService<platform::ScriptedMessageBox> box;
+          box->Answer(IDOK);
+          const int link = RouteBoxes(0, sside, sx, sy, 1, kside, tx, ty);
+          if (link < 0) {
+            // Only the last chance may build nothing, and only on IDEF0 from
+            // a left or top side (or into a right side).
+            EXPECT_EQ(meth, kMethIdef0);
+            EXPECT_EQ(box->Calls().size(), 1u);
+            continue;
+          }
+          ExpectChain(link);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pm::test
