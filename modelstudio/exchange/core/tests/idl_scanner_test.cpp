@@ -452,4 +452,50 @@ TEST_F(IdlScannerTest, MessageBoxHidesTheHalfBuiltModel) {
   EXPECT_EQ(g_cww, m_->dgrs[0].ww);
 }
 
+// The parser's placement helpers: a text block gets its text, font and the
+// current colour A; a label anchor goes to the nearer rectangle edge.
+TEST_F(IdlScannerTest, PlacementHelpersMakeTextBlocksAndSnapAnchors) {
+  NewModel();
+  sDiagr* d = &m_->dgrs[0];
+  const int before = d->page->notesused;
+  idl_add_text_block(d, "", 10, 20, nullptr, 0);
+  EXPECT_EQ(d->page->notesused, before);
+  IdlReader().colour_a = 7;
+  idl_add_text_block(d, "Note", 100, 200, nullptr, 0);
+  ASSERT_EQ(d->page->notesused, before + 1);
+  const sTxt* t = nullptr;
+  for (int i = 0; i < d->page->noteslots; ++i)
+    if (d->page->notes[i].text && std::string(d->page->notes[i].text) == "Note")
+      t = &d->page->notes[i];
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->fnt, 0);
+  EXPECT_EQ(t->clr, 7);
+  EXPECT_EQ(t->rect[0], 100);
+
+  RECT r{};
+  EXPECT_EQ(Take(idl_make_label(d, &r, pm::procdata::DupText("Raw\r\nParts"), 300, 400)),
+            "Raw Parts");
+  EXPECT_EQ(r.left, 300);
+
+  g_cww = d->ww;
+  const int net = new_net(d);
+  sNet& n = d->page->nets[net];
+  n.lab_rect[0] = 100;
+  n.lab_rect[1] = 100;
+  n.lab_rect[2] = 200;
+  n.lab_rect[3] = 120;
+  const struct {
+    int rx, ry, ax, ay;
+  } cases[] = {
+      {50, 130, 100, 120}, {160, 105, 200, 100}, {150, 110, 100, 100}, {250, 90, 200, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rx * 1000 + c.ry);
+    n.zag_ax = c.rx;
+    n.zag_ay = c.ry;
+    idl_snap_label_anchor(net);
+    EXPECT_EQ(n.zag_tx, c.ax);
+    EXPECT_EQ(n.zag_ty, c.ay);
+  }
+}
+
 }  // namespace
