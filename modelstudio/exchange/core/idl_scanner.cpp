@@ -523,14 +523,12 @@ LONG idl_read_long(HANDLE file) {
 }
 
 DWORD idl_read_hex(HANDLE file) {
-  long long v = 0;
   const std::string s = CollectNumber(file, true);
   if (s.empty() || s == "-") return 0;
   errno = 0;
   char* end = nullptr;
   const unsigned long long u = std::strtoull(s.c_str(), &end, 16);
   if (end == s.c_str()) return 0;
-  (void)v;
   return static_cast<DWORD>(u > 0xFFFFFFFFULL ? 0xFFFFFFFFULL : u);
 }
 

@@ -135,8 +135,7 @@ class Writer {
   void ArrowSegments(const sDiagr& d);
   void ArrowSegment(const sDiagr& d, int kind, int index);
   void SourceEnd(const sDiagr& d, int kind, int index);
-  void SinkEnd(const sDiagr& d, int link, int src_kind, int src_index, int kind, int index,
-               const std::vector<std::pair<int, int>>& path);
+  void SinkEnd(const sDiagr& d, int src_kind, int src_index, int kind, int index);
   void BoxReference(const sDiagr& d, int kind, int index, bool sink);
   void TunnelReference(const sPage* p, int link);
   void Connections(const sPage* p, int kind, int index, bool sink);
@@ -793,7 +792,7 @@ void Writer::ArrowSegment(const sDiagr& d, int kind, int index) {
   Put(";\n");
   Label(d, src.lnk, path);
   Put("        SINK ");
-  SinkEnd(d, src.lnk, kind, index, snk.kind, snk.index, path);
+  SinkEnd(d, kind, index, snk.kind, snk.index);
   Put("      ENDSEG ;\n\n");
 }
 
@@ -839,10 +838,7 @@ void Writer::SourceEnd(const sDiagr& d, int kind, int index) {
   }
 }
 
-void Writer::SinkEnd(const sDiagr& d, int link, int src_kind, int src_index, int kind, int index,
-                     const std::vector<std::pair<int, int>>& path) {
-  (void)link;
-  (void)path;
+void Writer::SinkEnd(const sDiagr& d, int src_kind, int src_index, int kind, int index) {
   const sPage* p = d.page;
   const Seg s = GetSeg(p, kind, index);
   const int style = (s.labd & kLabdSnkTunnel) >> 3;

@@ -88,6 +88,115 @@ TEST_F(IdlWriterTest, OneBoxModelIsWrittenAsTheGoldenFile) {
   EXPECT_TRUE(Shown().empty());
 }
 
+// A context diagram and A0 with the diagram statements, a note and a text
+// page, written as the format gives them, line by line.
+TEST_F(IdlWriterTest, DecompositionWithNoteAndTextPageIsWrittenWhole) {
+  NewModel();
+  const int d = Decomposition(top_, 0);
+  SetNumber(0, "0");
+  SetNumber(d, "0.0");
+  sDiagr& a0 = m_->dgrs[d];
+  a0.created = uDate{2005, 2, 1};
+  for (auto [field, text] : {std::pair{&a0.cnumber, "C12 draft one"},
+                             {&a0.usedat, "Plant<1>"},
+                             {&a0.pageno, "3"},
+                             {&a0.status, "WORKING"},
+                             {&a0.text, "Line one\r\nLine two"}}) {
+    farzfree(*field);
+    *field = pm::procdata::DupText(text);
+  }
+  Box(d, Activity("Cut"), 100, 200, 300, 300);
+  const int note = new_txt(&a0);
+  sTxt& t = a0.page->notes[note];
+  t.text = pm::procdata::DupText("Watch {this}");
+  t.rect[0] = 500;
+  t.rect[1] = 600;
+  t.fnt = 0;
+  t.clr = 3;
+  a0.page->dgrn_fnt = a0.page->dgrt_fnt = 0;
+  const std::string expected =
+      "KIT ;\r\n"
+      "  IDL VERSION 1.2.8 ;\r\n"
+      "  TITLE 'Make Parts' ;\r\n"
+      "  AUTHOR 'Kim' ;\r\n"
+      "  CREATION DATE 7/3/2004 ;\r\n"
+      "  PROJECT NAME 'Plant' ;\r\n"
+      "\r\n"
+      "  MODEL 'Plant'\r\n"
+      "    {KWI\r\n"
+      "    F 0 -13 0 0 0 400\r\n"
+      "      0 0 0 0 3 2 1 34\r\n"
+      "      100 'Arial'\r\n"
+      "    F 1 -13 0 900 900 400\r\n"
+      "      0 0 0 0 3 2 1 34\r\n"
+      "      100 'Arial'\r\n"
+      "    D 0 0 0 0 0 0 0 0 0\r\n"
+      "    G 0 0\r\n"
+      "    R 77\r\n"
+      "    M 0  }\r\n"
+      " ;\r\n"
+      "    AUTHOR 'Kim' ;\r\n"
+      "    PROJECT NAME 'Plant' ;\r\n"
+      "\r\n"
+      "    DIAGRAM GRAPHIC A-0 ;\r\n"
+      "      TITLE 'Make Parts' ;\r\n"
+      "\r\n"
+      "      BOX 0 ;\r\n"
+      "        NAME '{KWI I 0 0 0 0}Make Parts' ;\r\n"
+      "        BOX COORDINATES (0.25000,0.60000) (0.75000,0.40000) ;\r\n"
+      "        DETAIL REFERENCE N A0 ;\r\n"
+      "      ENDBOX ;\r\n"
+      "\r\n"
+      "    ENDDIAGRAM ;\r\n"
+      "\r\n"
+      "    DIAGRAM GRAPHIC A0 ;\r\n"
+      "      CREATION DATE 1/2/2005 ;\r\n"
+      "      TITLE 'Make Parts' ;\r\n"
+      "      C-NUMBER C12 {KWI ' draft one' } ;\r\n"
+      "      USED AT 'Plant\\<1>' ;\r\n"
+      "      PAGE NUMBER '3' ;\r\n"
+      "      STATUS WORKING ;\r\n"
+      "\r\n"
+      "      BOX 1 ;\r\n"
+      "        NAME '{KWI I 0 0 0 0}Cut' ;\r\n"
+      "        BOX COORDINATES (0.10000,0.37500) (0.30000,0.25000)  ;\r\n"
+      "      ENDBOX ;\r\n"
+      "\r\n"
+      "      NOTE MODEL 1 ;\r\n"
+      "        NOTE COORDINATES (0.50000,0.77000) ;\r\n"
+      "        NOTE TEXT '{KWI I 0 3}Watch \\{this\\}' ;\r\n"
+      "      ENDNOTE ;\r\n"
+      "\r\n"
+      "    ENDDIAGRAM ;\r\n"
+      "\r\n"
+      "    DIAGRAM TEXT A0T {KWI I 0 } ;\r\n"
+      "      MESSAGE ; \r\n"
+      "'{KWI I 0 }Line one<CR>Line two' ;\r\n"
+      "      ENDMESSAGE ;\r\n"
+      "\r\n"
+      "    ENDDIAGRAM ;\r\n"
+      "\r\n"
+      "    DIAGRAM GLOSSARY A0G {KWI A \r\n"
+      "      TERM 'Make Parts'\r\n"
+      "      ''\r\n"
+      "      C 255 255 255\r\n"
+      "      F 1.000000\r\n"  // the library's default frequency
+      "      TERM 'Cut'\r\n"
+      "      ''\r\n"
+      "      C 255 255 255\r\n"
+      "      F 1.000000\r\n"
+      "     ENDGLOSS } ;\r\n"
+      "     GLOSSARY ;\r\n"
+      "     ENDGLOSS ;\r\n"
+      "    ENDDIAGRAM ;\r\n"
+      "  ENDMODEL ;\r\n"
+      "\r\n"
+      "ENDKIT ;\r\n";
+  EXPECT_EQ(Save(), expected);
+  // Without the program's status texts the library frees no status.
+  m_->dgrs[d].status = static_cast<char*>(farzfree(m_->dgrs[d].status));
+}
+
 // Coordinates: the user's decimal and list separators; boxes and paths are
 // clamped into the active area, note points are not.
 TEST_F(IdlWriterTest, CoordinatesUseRegionalSeparatorsAndClampAllButNotes) {
