@@ -37,10 +37,10 @@ void SetPrintBase(char* block) {
 }
 
 // Writes one unit (a character, or an escape and its character) and breaks
-// the line after its 78th character.
+// the line after its 78th character; an added escape is not counted.
 void PutUnit(std::FILE* stream, const char* unit, std::size_t n) {
   std::fwrite(unit, 1, n, stream);
-  g_column += static_cast<int>(n);
+  ++g_column;
   if (g_column >= kExchangeLineLength) {
     std::fputc('\n', stream);
     g_column = 0;
@@ -307,6 +307,8 @@ void ReplaceAllInstancesOfStringInString(std::string& text, const std::string& r
 }
 
 namespace pm::procdata {
+
+void ResetIdlColumn() { g_column = 0; }
 
 void ResetTextOutputState() {
   pr_free();

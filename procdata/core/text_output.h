@@ -48,6 +48,12 @@ PROCDATA_API void ltoidliq(std::FILE* stream, const char* text);
 PROCDATA_API char* fltoidl(std::FILE* stream, char* text);
 PROCDATA_API char* fltoidliq(std::FILE* stream, char* text);
 
+namespace pm::procdata {
+// The column count of the exchange writers back to 0 (each export starts a
+// new count).
+PROCDATA_API void ResetIdlColumn();
+}  // namespace pm::procdata
+
 // Position of the first occurrence of pattern, -1 when there is none, when
 // the pattern is empty or longer than the text, or (whole_word) when the
 // first occurrence is part of a longer word.

@@ -109,6 +109,20 @@ TEST_F(TextOutputTest, QuotedExchangeValuesAreEscaped) {
             "q");
 }
 
+// The backslashes the quoting adds do not count toward the 78 columns, so a
+// quoted text breaks after its 78th own character.
+TEST_F(TextOutputTest, AddedEscapesAreNotCountedInTheLineLimit) {
+  const std::string quotes(80, '\'');
+  std::string expected;
+  for (int i = 0; i < 78; ++i) expected += "\\'";
+  expected += "\n\\'\\'";
+  EXPECT_EQ(Written([&](std::FILE* f) {
+              pm::procdata::ResetIdlColumn();
+              ltoidliq(f, quotes.c_str());
+            }),
+            expected);
+}
+
 TEST_F(TextOutputTest, PrintBufferGrowsInSteps) {
   EXPECT_EQ(pr_init(), 0);
   EXPECT_EQ(g_prmax, kPrintBufferStart);

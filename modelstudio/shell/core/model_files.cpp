@@ -137,6 +137,7 @@ int SaveModelAsChosen(sModel* model, const std::string& path) {
 }
 
 void SetModelFileWriters(const ModelFileWriters& writers) { g_writers = writers; }
+ModelFileWriters CurrentModelFileWriters() { return g_writers; }
 
 bool OpenRecentModelFile(const std::string& path) {
   if (path.empty() || !MayOpenAgain(path)) return false;

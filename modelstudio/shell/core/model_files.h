@@ -69,6 +69,7 @@ struct ModelFileWriters {
   int (*exportXml)(sModel* model, const char* path) = nullptr;
 };
 void SetModelFileWriters(const ModelFileWriters& writers);
+ModelFileWriters CurrentModelFileWriters();
 
 // The recent-file commands 57616 to 57631 on a list of file names: the
 // entry's file, after question 14002 when it is open already, is opened as
