@@ -1,9 +1,15 @@
 // The main program: its application object runs the start-up, the message
 // loop and the shut-down (the class library takes the command-line text
-// from the arguments).
+// from the arguments). The subsystems that the shell does not link hand it
+// their start-up calls here.
+#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/startup_seams.h"
 
 int main(int argc, char** argv) {
+  pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
+  seams.fillDrawingHooks = pm::drawing::InstallDrawingHooks;
+  pm::shell::SetStartupSeams(seams);
   CArdel2App app;
   return app.Run(argc, argv);
 }
