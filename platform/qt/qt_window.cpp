@@ -319,7 +319,6 @@ void ResetWindowState() {
 
 }  // namespace pm::platform::ui
 
-
 namespace pm::platform::ui {
 namespace {
 

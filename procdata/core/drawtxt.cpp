@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/gdi/wingdi.h"
-#include "procdata/geometry/drawat.h"
 #include "procdata/core/globals.h"
+#include "procdata/geometry/drawat.h"
 #include "procdata/geometry/hooks.h"
 
 namespace {
