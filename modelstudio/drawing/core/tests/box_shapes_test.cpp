@@ -40,6 +40,16 @@ TEST_F(BoxShapesTest, NumbersOutsideTheTableDrawNothing) {
   EXPECT_TRUE(cap_.ops.empty());
 }
 
+TEST_F(BoxShapesTest, ARectangleOutsideTheTargetsExtentDrawsNothing) {
+  PrintAt print(cap_.dc);
+  print.SetPrintArea(nullptr, 100, 0, 0, 500, 500, 100);
+  for (long shape = 0; shape < kBoxShapeCount; ++shape)
+    draw_box_shape(&print, shape, RECT{2000, 2000, 2100, 2100}, 1);
+  EXPECT_TRUE(cap_.ops.empty());
+  draw_box_shape(&print, 0, RECT{10, 10, 100, 100}, 0);
+  EXPECT_EQ(cap_.Of("rect").size(), 1u);
+}
+
 TEST_F(BoxShapesTest, YieldPointsDownAndTriangleUp) {
   draw_box_shape(&at_, 40, RECT{0, 0, 100, 100}, 0);
   draw_box_shape(&at_, 11, RECT{0, 0, 100, 100}, 0);
