@@ -319,6 +319,32 @@ void ResetWindowState() {
 
 }  // namespace pm::platform::ui
 
+namespace pm::platform::ui {
+namespace {
+
+// The window services of a CWnd by handle.
+class CWndSurface final : public pm::platform::WindowSurface {
+ public:
+  explicit CWndSurface(CWnd* wnd) : wnd_(wnd) {}
+  HDC GetDC() override { return wnd_->GetDC(); }
+  int ReleaseDC(HDC dc) override { return wnd_->ReleaseDC(dc); }
+  void GetClientRect(RECT* rect) override { wnd_->GetClientRect(rect); }
+  void InvalidateRect(const RECT* rect, BOOL erase) override { wnd_->InvalidateRect(rect, erase); }
+  // The toolkit cannot withdraw an update it has queued; a paint it still
+  // delivers shows the back buffer again, which is what was drawn.
+  void ValidateRect(const RECT*) override {}
+  void UpdateWindow() override { wnd_->UpdateWindow(); }
+  HDC BeginPaint(PAINTSTRUCT* paint) override { return wnd_->BeginPaint(paint); }
+  void EndPaint(const PAINTSTRUCT* paint) override { wnd_->EndPaint(paint); }
+  BOOL GetUpdateRect(RECT* rect, BOOL erase) override { return wnd_->GetUpdateRect(rect, erase); }
+
+ private:
+  CWnd* wnd_;
+};
+
+}  // namespace
+}  // namespace pm::platform::ui
+
 using pm::platform::ui::BackBuffer;
 using pm::platform::ui::HandleOf;
 using pm::platform::ui::MessageMap;
@@ -343,11 +369,13 @@ void CWnd::WidgetGoneQuiet() {
     pm::platform::ui::Properties().erase(m_hWnd);
     pm::platform::ui::ControlIds().erase(m_hWnd);
     if (pm::platform::ui::g_capture == m_hWnd) pm::platform::ui::g_capture = nullptr;
+    pm::platform::SetWindowSurface(m_hWnd, nullptr);
     pm::platform::UnregisterWindow(m_hWnd);
     m_hWnd = nullptr;
   }
   bridge_.reset();
   buffer_.reset();
+  surface_.reset();
 }
 
 void CWnd::WidgetGone() {
@@ -366,6 +394,8 @@ BOOL CWnd::Attach(QWidget* widget) {
     return WindowProc(message, wParam, lParam);
   });
   pm::platform::ui::Windows()[m_hWnd] = this;
+  surface_ = std::make_unique<pm::platform::ui::CWndSurface>(this);
+  pm::platform::SetWindowSurface(m_hWnd, surface_.get());
   widget->setProperty(pm::platform::ui::kHandleProperty,
                       QVariant::fromValue(reinterpret_cast<quintptr>(m_hWnd)));
   bridge_ = std::make_unique<WidgetBridge>(this, widget);
@@ -1182,37 +1212,6 @@ BOOL DestroyWindow(HWND hwnd) {
     return FALSE;
   }
   return wnd->DestroyWindow();
-}
-
-HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
-  CWnd* wnd = CWnd::FromHandle(hwnd);
-  return wnd != nullptr ? wnd->BeginPaint(paint) : nullptr;
-}
-BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
-  CWnd* wnd = CWnd::FromHandle(hwnd);
-  if (wnd == nullptr) return FALSE;
-  wnd->EndPaint(paint);
-  return TRUE;
-}
-BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
-  CWnd* wnd = CWnd::FromHandle(hwnd);
-  if (wnd == nullptr) {
-    if (rect != nullptr) *rect = RECT{};
-    return FALSE;
-  }
-  return wnd->GetUpdateRect(rect, erase);
-}
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
-  CWnd* wnd = CWnd::FromHandle(hwnd);
-  if (wnd == nullptr) return FALSE;
-  wnd->InvalidateRect(rect, erase);
-  return TRUE;
-}
-BOOL UpdateWindow(HWND hwnd) {
-  CWnd* wnd = CWnd::FromHandle(hwnd);
-  if (wnd == nullptr) return FALSE;
-  wnd->UpdateWindow();
-  return TRUE;
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {

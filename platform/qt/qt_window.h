@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/messages.h"
+#include "platform/core/window_services.h"
 #include "platform/core/wintypes.h"
 #include "platform/qt/qt_command.h"
 #include "platform_ui_export.h"
@@ -27,17 +28,6 @@ namespace pm::platform::ui {
 class BackBuffer;
 class WidgetBridge;
 }  // namespace pm::platform::ui
-
-// What BeginPaint gives: the context (the window's back buffer, clipped to
-// the update rectangle) and that rectangle in client coordinates.
-struct PAINTSTRUCT {
-  HDC hdc = nullptr;
-  BOOL fErase = FALSE;  // TRUE: the background still has to be erased
-  RECT rcPaint{};
-  BOOL fRestore = FALSE;
-  BOOL fIncUpdate = FALSE;
-  BYTE rgbReserved[32] = {};
-};
 
 // A message as the pre-translate step sees it.
 struct MSG {
@@ -261,6 +251,7 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   void EnsureBuffer();
   std::unique_ptr<pm::platform::ui::WidgetBridge> bridge_;
   std::unique_ptr<pm::platform::ui::BackBuffer> buffer_;
+  std::unique_ptr<pm::platform::WindowSurface> surface_;
   std::unique_ptr<class QPointer<QWidget>> pendingDelete_;
   bool destroying_ = false;
   bool closingFromEvent_ = false;  // inside the toolkit's close of the widget
@@ -329,12 +320,9 @@ PLATFORM_UI_API int GetDlgCtrlID(HWND hwnd);
 PLATFORM_UI_API HWND GetDlgItem(HWND parent, int id);
 PLATFORM_UI_API HWND GetParent(HWND hwnd);
 PLATFORM_UI_API BOOL DestroyWindow(HWND hwnd);
-// Painting by handle (null or FALSE for a handle that is not a window).
-PLATFORM_UI_API HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
-PLATFORM_UI_API BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
-PLATFORM_UI_API BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
-PLATFORM_UI_API BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
-PLATFORM_UI_API BOOL UpdateWindow(HWND hwnd);
+// Painting, invalidation and the window's context by handle are the window
+// services of platform/core/window_services.h: every window binds its
+// surface there when it gets its handle.
 
 // Frame controls drawn into any context: DFC_BUTTON (DFCS_BUTTONPUSH,
 // DFCS_BUTTONCHECK, DFCS_BUTTONRADIO with DFCS_PUSHED, DFCS_CHECKED,

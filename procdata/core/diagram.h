@@ -229,7 +229,7 @@ struct sPage {
 };
 
 // The window workspace of a diagram window: the fields the library uses, in
-// order; `window` stands for the fields only the main program's window uses.
+// order, with the fields only the main program's window uses before `dgrid`.
 struct _sCww {
   sPage* page;
   sModel* model;
@@ -238,7 +238,10 @@ struct _sCww {
   int dispoff[2];
   int sclnum, sclden;
   int fsclnum, fsclden;
-  void* window;
+  // Written by the main program's painting: the 5-unit grid cells being
+  // painted (rows and columns), and the model rectangle the window shows.
+  int firstrow, lastrow, firstcol, lastcol;
+  int visleft, visright, vistop, visbottom;
   int dgrid;
 };
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/gdi/wingdi.h"
-#include "procdata/geometry/drawat.h"
 #include "procdata/core/globals.h"
+#include "procdata/geometry/drawat.h"
 #include "procdata/geometry/hooks.h"
 
 namespace {
@@ -82,7 +82,16 @@ char* dflt_drawtxt(HDC dc, HFONT font, char* text, int length, RECT* rect, int s
     if (m >= 1 && m <= 4) {
       if (width > widest) widest = width;
       if (m == 3) {
-        const int on_given = lay.WidthOn(dc, start, count);
+        // Measured again on the output: the drawing target when there is
+        // one (its pre-scale applies), else the given context.
+        int on_given = 0;
+        if (target) {
+          SIZE size{0, 0};
+          if (count > 0) target->GetTextExtentPoint32A(text + start, count, &size);
+          on_given = size.cx + g_fudge;
+        } else {
+          on_given = lay.WidthOn(dc, start, count);
+        }
         if (on_given > widest_given) widest_given = on_given;
       }
     }
@@ -120,9 +129,12 @@ char* dflt_drawtxt(HDC dc, HFONT font, char* text, int length, RECT* rect, int s
         }
         if (fitted_blank >= 0) {
           // End before the last word, without the blanks in front of it.
+          // The next line starts at the blank after the last word: the loop
+          // skips it, and a clipped layout hands it back at the head of the
+          // rest.
           line_end = fitted_blank;
           while (line_end > i && text[line_end - 1] == ' ') --line_end;
-          next = fitted_blank + 1;
+          next = line_end;
           break;
         }
         line_end = end;
@@ -165,7 +177,8 @@ char* dflt_drawtxt(HDC dc, HFONT font, char* text, int length, RECT* rect, int s
     }
   }
 
-  if (!clip && !stopped) {
+  // A layout that stopped below the rectangle leaves it as it was.
+  if (!stopped) {
     if (m >= 1 && m <= 4) {
       const int old_bottom = rect->bottom;
       rect->right = rect->left + (m == 3 ? widest_given : widest);

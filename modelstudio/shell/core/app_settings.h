@@ -45,6 +45,19 @@ class CArdel2Settings {
 
   BOOL GetDisplayUOWProp() const { return m_bDisplayUOWProp; }
   BOOL GetShowUDPMarker() const { return m_bShowUDPMarker; }
+  // The print options, which drawing reads and the print dialog changes.
+  BOOL GetPrintColors() const { return m_bPrintColors; }
+  void SetPrintColors(BOOL on) { m_bPrintColors = on; }
+  BOOL GetPrintPing() const { return m_bPrintPing; }
+  void SetPrintPing(BOOL on) { m_bPrintPing = on; }
+  BOOL GetPrintParent() const { return m_bPrintParent; }
+  void SetPrintParent(BOOL on) { m_bPrintParent = on; }
+  BOOL GetDlgObjectRpt() const { return m_bDlgObjectRpt; }
+  void SetDlgObjectRpt(BOOL on) { m_bDlgObjectRpt = on; }
+  BOOL GetPrintSheet() const { return m_bPrintSheet; }
+  void SetPrintSheet(BOOL on) { m_bPrintSheet = on; }
+  BOOL GetPrintUDPMarker() const { return m_bPrintUDPMarker; }
+  void SetPrintUDPMarker(BOOL on) { m_bPrintUDPMarker = on; }
 
   // Start-up reading of the settings (NGInit2 runs inside, as its third step).
   void LoadSettings();

@@ -302,3 +302,36 @@ TEST_F(WindowTest, PlacesOrderAndFontsOfChildWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window services by handle reach the window's own back buffer, size
+// and update calls.
+TEST_F(WindowTest, WindowServicesByHandleAnswerForTheWindow) {
+  Probe w;
+  ASSERT_TRUE(w.Attach(new QWidget));
+  w.GetWidget()->resize(70, 30);
+  w.GetWidget()->show();
+  RECT client{};
+  ASSERT_TRUE(GetClientRect(w.m_hWnd, &client));
+  EXPECT_EQ(client.right, 70);
+  EXPECT_EQ(client.bottom, 30);
+  HDC dc = GetDC(w.m_hWnd);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(dc, w.GetDC()) << "the back buffer's context";
+  w.ReleaseDC(dc);
+  HBRUSH blue = CreateSolidBrush(RGB(10, 10, 220));
+  const RECT rc{0, 0, 10, 10};
+  FillRect(dc, &rc, blue);
+  DeleteObject(blue);
+  EXPECT_EQ(ReleaseDC(w.m_hWnd, dc), 1);
+  EXPECT_TRUE(InvalidateRect(w.m_hWnd, nullptr, TRUE));
+  EXPECT_TRUE(UpdateWindow(w.m_hWnd));
+  EXPECT_EQ(w.GetWidget()->grab().toImage().pixelColor(5, 5), QColor(10, 10, 220));
+  const HWND gone = w.m_hWnd;
+  w.DestroyWindow();
+  EXPECT_EQ(GetDC(gone), nullptr);
+  EXPECT_FALSE(GetClientRect(gone, &client));
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// The 45 built-in box shapes (role dictionary shape types 0 to 44), each a
+// table of points on a small unit box, fitted into a rectangle stretched or
+// with its aspect kept, and drawn through any drawing target with the
+// target context's current pen and brush.
+#include "platform/core/wintypes.h"
+
+class DrawAt;
+
+inline constexpr long kBoxShapeCount = 45;
+
+// The fitted points and extra sizes of one shape.
+struct ShapeFit {
+  int count = 0;
+  LONG x[12] = {};
+  LONG y[12] = {};
+  int extras = 0;
+  LONG ex[2] = {};
+  LONG ey[2] = {};
+};
+
+void draw_box_shape(DrawAt* target, long shape, RECT rect, int keep_aspect);
+void draw_fitted_polygon(DrawAt* target, RECT rect, int count, const long* xs, const long* ys,
+                         long unit_x, long unit_y, int keep_aspect);
+void fit_shape_points(int count, const long* xs, const long* ys, long unit_x, long unit_y,
+                      RECT rect, int keep_aspect, int extra_count, const long* extra_xs,
+                      const long* extra_ys, ShapeFit* out);

@@ -1,0 +1,36 @@
+#include "modelstudio/drawing/core/drawing_install.h"
+
+#include "modelstudio/drawing/core/box_shapes.h"
+#include "modelstudio/drawing/core/text_drawing.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "platform/gdi/wingdi.h"
+#include "procdata/core/model.h"
+#include "procdata/core/number_texts.h"
+#include "procdata/geometry/drawat.h"
+#include "procdata/geometry/hooks.h"
+
+namespace pm::drawing {
+namespace {
+
+void DrawShapeItem(void* target, int shape, int left, int top, int right, int bottom, int keep) {
+  draw_box_shape(static_cast<DrawAt*>(target), shape, RECT{left, top, right, bottom}, keep);
+}
+
+void RealizePalette(HDC dc, const sColr* palette) {
+  if (!dc || !palette || !palette->hpal) return;
+  SelectPalette(dc, palette->hpal, FALSE);
+  ::RealizePalette(dc);
+}
+
+}  // namespace
+
+void InstallDrawingHooks() {
+  pm::procdata::LibraryHooks hooks = pm::procdata::CurrentLibraryHooks();
+  hooks.drawtxt = pm::drawing::drawtxt;
+  hooks.drawlinetxt = pm::drawing::drawlinetxt;
+  pm::procdata::SetLibraryHooks(hooks);
+  pm::shell::SetDrawBoxShapeCall(DrawShapeItem);
+  pm::procdata::SetPaletteRealizer(RealizePalette);
+}
+
+}  // namespace pm::drawing

@@ -1,0 +1,48 @@
+#pragma once
+// Calls of the drawing code into subsystems that are not built yet, each
+// with the least sensible default (docs/SEAMS.md lists them): the current
+// workspace switch of arrow routing, its lane separator search, and the
+// diagram layers and highlight memory drawn by later parts of drawing.
+#include "platform/core/wintypes.h"
+#include "procdata/core/diagram.h"
+
+class DrawAt;
+
+namespace pm::drawing {
+
+// The workspace switch and the lane separator search of arrow routing.
+struct WorkspaceCalls {
+  void (*activate_cww)() = nullptr;
+  void (*clear_cww)() = nullptr;
+  int (*find_lane_separator)(sPage* page, int net) = nullptr;
+};
+void SetWorkspaceCalls(const WorkspaceCalls& calls);
+
+// Through the installed calls. The defaults: activate_cww makes gp_cww the
+// current workspace (g_cww) and its model current (gp_cm), nothing when
+// gp_cww is null; clear_cww sets g_cww to null; find_lane_separator
+// answers -1.
+void activate_cww();
+void clear_cww();
+int find_lane_separator(sPage* page, int net);
+
+// The layers of a diagram and the node rectangle of the highlight memory.
+// Defaults draw nothing; hilite_rect answers 0.
+struct DiagramLayers {
+  void (*paint_lane_bands)(DrawAt* target) = nullptr;
+  void (*draw_frame)(HDC dc, int unused, DrawAt* target) = nullptr;
+  void (*paint_net_labels)(HDC dc, int unused, DrawAt* target) = nullptr;
+  void (*paint_boxes)(HDC dc, int unused, DrawAt* target) = nullptr;
+  void (*draw_hsegs_in_band)(HDC dc, DrawAt* target) = nullptr;
+  void (*draw_vsegs_in_band)(HDC dc, DrawAt* target) = nullptr;
+  void (*paint_text_blocks)(HDC dc, DrawAt* target) = nullptr;
+  void (*paint_node_tree)(int layer, DrawAt* target) = nullptr;
+  BOOL (*hilite_rect)(HWND window, RECT* rect, long mode) = nullptr;
+};
+void SetDiagramLayers(const DiagramLayers& layers);
+const DiagramLayers& CurrentDiagramLayers();
+
+// Tests: every seam back to its default.
+void ResetDrawingSeams();
+
+}  // namespace pm::drawing

@@ -1,0 +1,51 @@
+#include "modelstudio/drawing/core/drawing_install.h"
+
+#include "modelstudio/drawing/core/output_contexts.h"
+#include "modelstudio/drawing/core/tests/drawing_fixture.h"
+
+namespace {
+
+class DrawingInstallTest : public pm::test::DrawingTest {};
+
+TEST_F(DrawingInstallTest, ThePictureListsDrawShapesThroughDrawBoxShape) {
+  pm::test::CaptureDC cap;
+  OwnerDrAt at(cap.dc, nullptr);
+  EXPECT_EQ(pm::shell::draw_box_shape_item(nullptr, 3, &at, 0, 0, 200, 100, 1), 1);
+  EXPECT_TRUE(cap.ops.empty()) << "nothing before the drawing is installed";
+  pm::drawing::InstallDrawingHooks();
+  EXPECT_EQ(pm::shell::draw_box_shape_item(nullptr, 3, &at, 0, 0, 200, 100, 1), 1);
+  const auto ellipses = cap.Of("ellipse");
+  ASSERT_EQ(ellipses.size(), 1u);
+  EXPECT_EQ(ellipses[0].box.left, 50);
+  EXPECT_EQ(ellipses[0].box.right, 150);
+}
+
+TEST_F(DrawingInstallTest, TheLibrarysColourLookupSelectsAndRealisesTheModelsPalette) {
+  pm::drawing::InstallDrawingHooks();
+  LOGPALETTE lp{};
+  lp.palVersion = 0x300;
+  lp.palNumEntries = 1;
+  lp.palPalEntry[0] = PALETTEENTRY{10, 20, 30, 0};
+  HPALETTE palette = CreatePalette(&lp);
+  sPalEntry entry{10, 20, 30, 0};
+  sColr colours{};
+  colours.hpal = palette;
+  colours.palNumEntries = 1;
+  colours.palPalEntry = &entry;
+  pm::test::CaptureDC cap;
+  EXPECT_EQ(xv_color(cap.dc, 0, &colours), pm::procdata::PaletteRelativeColor(10, 20, 30));
+  EXPECT_EQ(GetCurrentObject(cap.dc, OBJ_PAL), palette);
+  SelectPalette(cap.dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  DeleteObject(palette);
+}
+
+TEST_F(DrawingInstallTest, InstallingKeepsTheOtherHooks) {
+  pm::procdata::LibraryHooks before = pm::procdata::CurrentLibraryHooks();
+  pm::drawing::InstallDrawingHooks();
+  const pm::procdata::LibraryHooks after = pm::procdata::CurrentLibraryHooks();
+  EXPECT_EQ(after.draw_obj, before.draw_obj);
+  EXPECT_EQ(after.light_border, before.light_border);
+  EXPECT_NE(after.drawlinetxt, before.drawlinetxt);
+}
+
+}  // namespace
