@@ -20,6 +20,7 @@
 #include "base/metaregistry/metadata.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "modelstudio/shell/core/help_routing.h"
@@ -381,6 +382,10 @@ TEST_F(DockTest, FrameKeepsItsAcceleratorsAwayFromAFocusedExplorerTree) {
   msg.hwnd = frame_->m_hWnd;
   msg.message = WM_KEYDOWN;
   msg.wParam = 0x2E;  // Delete: 25286 in the frame's table
+  // Enabled: the drawing says a delete is possible.
+  pm::shell::DrawingQueries drawing;
+  drawing.canCutOrDelete = [] { return true; };
+  pm::shell::SetDrawingQueries(drawing);
   frame_->SetFocus();
   QApplication::processEvents();
   ASSERT_FALSE(explorer_->TreeHasFocus());
@@ -391,6 +396,7 @@ TEST_F(DockTest, FrameKeepsItsAcceleratorsAwayFromAFocusedExplorerTree) {
   QApplication::processEvents();
   ASSERT_TRUE(explorer_->TreeHasFocus());
   EXPECT_FALSE(frame_->PreTranslateMessage(&msg));
+  pm::shell::SetDrawingQueries({});
 }
 
 }  // namespace

@@ -336,6 +336,10 @@ TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
   keys.explorerLabelEdit = [] { return labelEdit; };
   keys.dictionaryWindowExists = [] { return dictionary; };
   SetFrameKeyState(keys);
+  // Delete is enabled: the drawing says a delete is possible.
+  DrawingQueries drawing;
+  drawing.canCutOrDelete = [] { return true; };
+  SetDrawingQueries(drawing);
   struct Case {
     const char* name;
     bool tree, edit, dict, taken;
@@ -355,6 +359,7 @@ TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
     const BOOL taken = frame_->PreTranslateMessage(&msg);
     EXPECT_EQ(taken != FALSE, c.taken);
   }
+  SetDrawingQueries({});
 }
 
 }  // namespace
