@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
 #include <QDialog>
 #include <QWidget>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -198,6 +201,41 @@ TEST_F(AppTest, StartsHeadlessInOrderShowsTheMainWindowAndQuits) {
   EXPECT_EQ(app.ExitInstance(), 0);
   EXPECT_EQ(app.Profile().GetProfileInt("Ardel", "metawiz", 0), 64u)
       << "the main frame's close saved the settings";
+}
+
+// The program ends as a window manager ends it: a close event on the main
+// window while the message loop runs. The run ends with 0, and the close and
+// the shut-down have written the settings and the recent-file list.
+TEST_F(AppTest, WindowManagerCloseEndsTheRunAndWritesSettingsAndRecentFiles) {
+  CArdel2App app;
+  app.InitApplication();
+  boxes_.emplace();
+  help_.emplace();
+  app.m_lpCmdLine = "";
+  // Once the loop runs: a file in the recent list, a setting changed, then
+  // the close box.
+  static CArdel2App* s_app = nullptr;
+  s_app = &app;
+  static std::function<void()> s_closeWhenRunning;
+  s_closeWhenRunning = [] {
+    if (g_bAppRunning == 0 || s_app->MainFrame() == nullptr) {
+      QTimer::singleShot(20, s_closeWhenRunning);
+      return;
+    }
+    s_app->AddToRecentFileList("/models/recent.xv1");
+    g_autosave = 9;
+    QWidget* main = s_app->MainFrame()->GetWidget();
+    QCloseEvent close;
+    QApplication::sendEvent(main, &close);
+  };
+  QTimer::singleShot(0, s_closeWhenRunning);
+  EXPECT_EQ(app.Run(0, nullptr), 0);
+  s_closeWhenRunning = nullptr;
+  s_app = nullptr;
+  EXPECT_EQ(AfxGetMainWnd(), nullptr) << "the main window is gone";
+  EXPECT_EQ(app.Profile().GetProfileString("Recent File List", "File1"), "/models/recent.xv1");
+  EXPECT_EQ(app.Profile().GetProfileInt("Ardel", "autosave", 0), 9u) << "the frame's close";
+  EXPECT_EQ(app.Profile().GetProfileInt("Ardel", "metawiz", 0), 64u) << "the settings at exit";
 }
 
 TEST_F(AppTest, ModelFileArgumentGoesThroughTheModelSeam) {
