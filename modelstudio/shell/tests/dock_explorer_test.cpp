@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMainWindow>
 #include <QTabBar>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -139,7 +141,20 @@ TEST_F(DockTest, BarDocksLeftWithThreeTabsAndTheChosenTabComesBackNextRun) {
   EXPECT_EQ(dock->windowTitle(), "Ardel Model Explorer");
   EXPECT_EQ(dock->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
   EXPECT_EQ(frame_->MainWindow()->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
-  EXPECT_EQ(dock->width(), kExplorerWidth);
+  // 220 pixels, or as wide as the tab labels need to show whole in the
+  // fonts of this system.
+  EXPECT_GE(dock->width(), kExplorerWidth);
+  EXPECT_LE(dock->width(), std::max(kExplorerWidth, explorer_->GetTabWindow().StripWidth() + 8));
+  QTabBar* strip = dock->findChild<QTabBar*>();
+  ASSERT_NE(strip, nullptr);
+  QFont bold = strip->font();
+  bold.setBold(true);
+  for (int i = 0; i < strip->count(); ++i) {
+    SCOPED_TRACE(strip->tabText(i).toStdString());
+    EXPECT_GE(strip->tabRect(i).width(),
+              16 + QFontMetrics(bold).horizontalAdvance(strip->tabText(i)))
+        << "the label is cut";
+  }
   EXPECT_GE(explorer_->GetBarId(), 100u);
   EXPECT_TRUE(explorer_->UpdatesEnabled());
 
