@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -15,6 +16,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +97,26 @@ TEST_F(KeysTest, EscapeEndsTheStartupDialogPreferencesAndTheAboutBox) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(endedByKey, 1) << "Escape left the dialog open";
   }
+}
+
+// The About box as the user sees it: its picture whole, the text and the
+// OK button on it (grabbed to a PNG).
+TEST_F(KeysTest, GrabShowsTheAboutBox) {
+  ASSERT_TRUE(started_);
+  static QImage grabbed;
+  grabbed = QImage();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) {
+    QApplication::processEvents();
+    grabbed = d.grab().toImage();
+    d.reject();
+  });
+  frame_->SendMessage(WM_COMMAND, 25603, 0);
+  ASSERT_FALSE(grabbed.isNull());
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  const std::string path =
+      (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) + "about_box.png";
+  EXPECT_TRUE(grabbed.save(QString::fromStdString(path), "PNG")) << path;
+  RecordProperty("screenshot", path);
 }
 
 // Home, Left and Delete are the frame's accelerators of diagram commands; in
