@@ -1,8 +1,9 @@
-// Keys as the user types them, sent as key events through the message loop's
-// filter: Escape ends the program's dialogs and closes an open menu, the
-// editing keys work in a dialog's edit field although the frame has them as
-// accelerators, and File Exit (also Alt+F4) closes the program as its close
-// box does, offering every changed model for saving.
+// The program as a user drives it, with key events through the message
+// loop's filter: Escape ends the program's dialogs and closes an open menu,
+// the editing keys work in a dialog's edit field although the frame has them
+// as accelerators, File Exit (also Alt+F4) closes the program as its close
+// box does and offers every changed model for saving; also File Print Setup,
+// the Report Builder item's roll-over and a grab of the About box.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -19,9 +20,11 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/tests/program_fixture.h"
@@ -190,6 +193,48 @@ TEST_F(KeysTest, FileExitAndAltF4CloseTheProgram) {
   QApplication::processEvents();
   EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "Alt+F4 closed the frame";
   EXPECT_EQ(app_.GetDefaultSectProfileInt("autosave", 0), 5u) << "as the frame's close does";
+}
+
+// File Print Setup (57606) is the application's: the page set-up dialog
+// over the application's printer settings.
+TEST_F(KeysTest, PrintSetupRunsThePageSetupDialog) {
+  ASSERT_TRUE(started_);
+  static int shown = 0;
+  shown = 0;
+  pm::platform::ui::SetDialogDriver([](QDialog& d) {
+    ++shown;
+    d.reject();
+  });
+  CCmdUI probe;
+  probe.m_nID = 57606;
+  probe.DoUpdate(frame_, TRUE);
+  EXPECT_TRUE(probe.enabled);
+  frame_->SendMessage(WM_COMMAND, 57606, 0);
+  EXPECT_EQ(shown, 1);
+}
+
+// The Report Builder item (25780) is updated through the report roll-over,
+// which gets the item and the first command of the recent templates.
+TEST_F(KeysTest, ReportBuilderItemAsksTheRollOverForTheRecentTemplates) {
+  ASSERT_TRUE(started_);
+  static UINT first = 0;
+  first = 0;
+  pm::shell::SetReportRollOver([](CCmdUI* ui, UINT id) {
+    first = id;
+    ui->SetMenuItems({{id, "1 Costs.rpt"}});
+  });
+  struct Probe : CCmdUI {
+    std::vector<std::pair<UINT, std::string>> items;
+    BOOL SetMenuItems(const std::vector<std::pair<UINT, std::string>>& shown) override {
+      items = shown;
+      return TRUE;
+    }
+  } probe;
+  probe.m_nID = 25780;
+  frame_->OnCmdMsg(25780, CN_UPDATE_COMMAND_UI, &probe);
+  EXPECT_EQ(first, 25781u);
+  EXPECT_EQ(probe.items, (std::vector<std::pair<UINT, std::string>>{{25781, "1 Costs.rpt"}}));
+  pm::shell::SetReportRollOver(nullptr);
 }
 
 // A changed model that no window shows is offered for saving at exit; a
