@@ -85,11 +85,9 @@ int Arrow(sModel* m, int d, int icom) {
   return link;
 }
 
-void H(sModel* m, int d, int link, int y, int x1, int x2, End src, End snk) {
-  sHseg s{};
-  s.y = y;
-  s.x1 = x1;
-  s.x2 = x2;
+// The parts of a segment record that both directions share.
+template <typename Segment>
+void Ends(Segment& s, int link, End src, End snk) {
   s.lnk = link;
   s.src_conn = src.conn;
   s.snk_conn = snk.conn;
@@ -98,6 +96,14 @@ void H(sModel* m, int d, int link, int y, int x1, int x2, End src, End snk) {
   s.labd = static_cast<BYTE>((src.conn == kOpen ? kSourceAtBorder : 0) |
                              (snk.conn == kOpen ? kSinkAtBorder : 0));
   s.live = 1;
+}
+
+void H(sModel* m, int d, int link, int y, int x1, int x2, End src, End snk) {
+  sHseg s{};
+  s.y = y;
+  s.x1 = x1;
+  s.x2 = x2;
+  Ends(s, link, src, snk);
   add_hseg(&m->dgrs[d], &s);
 }
 
@@ -106,14 +112,7 @@ void V(sModel* m, int d, int link, int x, int y1, int y2, End src, End snk) {
   s.x = x;
   s.y1 = y1;
   s.y2 = y2;
-  s.lnk = link;
-  s.src_conn = src.conn;
-  s.snk_conn = snk.conn;
-  s.src_actid = src.actid;
-  s.snk_actid = snk.actid;
-  s.labd = static_cast<BYTE>((src.conn == kOpen ? kSourceAtBorder : 0) |
-                             (snk.conn == kOpen ? kSinkAtBorder : 0));
-  s.live = 1;
+  Ends(s, link, src, snk);
   add_vseg(&m->dgrs[d], &s);
 }
 

@@ -50,31 +50,9 @@ void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::No
   QApplication::sendEvent(target, &release);
 }
 
-class KeysTest : public ::testing::Test {
+class KeysTest : public pm::test::StartedProgramTest {
  protected:
-  KeysTest() {
-    pm::procdata::ResetProcData();
-    pm::test::ResetProgramState();
-    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-    started_ = pm::test::StartProgram(app_, [this] {
-      boxes_.emplace();
-      help_.emplace();
-    });
-    frame_ = app_.MainFrame();
-  }
-  ~KeysTest() override {
-    pm::test::CloseProgram(app_,
-                           frame_ != nullptr && ::IsWindow(frame_->m_hWnd) ? frame_ : nullptr);
-    pm::platform::ui::ResetCommonDialogs();
-    pm::shell::ResetModelUtils();
-    pm::test::ResetProgramState();
-    pm::procdata::ResetProcData();
-  }
-  CArdel2App app_;
-  std::optional<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> boxes_;
-  std::optional<pm::platform::ScopedService<pm::platform::ScriptedHelp>> help_;
-  bool started_ = false;
-  CMainFrame* frame_ = nullptr;
+  ~KeysTest() override { pm::shell::ResetModelUtils(); }
 };
 
 // Escape cancels the start-up dialog (File New), Preferences and the About

@@ -136,29 +136,8 @@ struct FakeWindow {
   }
 };
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public pm::test::StartedProgramTest {
  protected:
-  FrameTest() {
-    pm::procdata::ResetProcData();
-    pm::test::ResetProgramState();
-    // The start-up offers File New's dialog; tests that do not answer it cancel it.
-    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-    started_ = pm::test::StartProgram(app_, [this] {
-      boxes_.emplace();
-      help_.emplace();
-    });
-    frame_ = app_.MainFrame();
-  }
-  ~FrameTest() override {
-    g_cww = nullptr;
-    pm::test::CloseProgram(app_, frame_);
-    pm::platform::ui::ResetCommonDialogs();
-    ResetMainFrameSeams();
-    CSplashWnd::Reset();
-    pm::procdata::ResetHooks();
-    pm::metaregistry::ResetMetaRegistry();
-    pm::procdata::ResetProcData();
-  }
   std::vector<UINT> VisibleToolbox() const {
     std::vector<UINT> ids;
     CToolBar* box = frame_->GetToolBar(kToolboxBar);
@@ -187,11 +166,6 @@ class FrameTest : public ::testing::Test {
     frame_->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe);
     return probe.check == 1;
   }
-  CArdel2App app_;
-  std::optional<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> boxes_;
-  std::optional<pm::platform::ScopedService<pm::platform::ScriptedHelp>> help_;
-  bool started_ = false;
-  CMainFrame* frame_ = nullptr;
 };
 
 TEST_F(FrameTest, StatusBarHasFivePanesAndPaneOneIsFourTimesPaneTwo) {
