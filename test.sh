@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the unit tests, the corpus replays of the fuzz
+# Builds and runs every test: the check of docs/SEAMS.md, the unit tests, the corpus replays of the fuzz
 # targets and the benchmark smoke runs under AddressSanitizer and
 # UndefinedBehaviorSanitizer (g++), then the libFuzzer targets briefly (clang).
 set -uo pipefail
@@ -11,6 +11,9 @@ status=0
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+echo "== docs/SEAMS.md against the code"
+bash .ci/check-seams . || status=1
 
 echo "== unit tests (g++, sanitizers)"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPM_SANITIZE=ON \

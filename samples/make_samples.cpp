@@ -4,12 +4,9 @@
 #include <fstream>
 #include <string>
 
-#include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/model_create.h"
-#include "procdata/core/model_free.h"
-#include "procdata/core/model_open.h"
 #include "procdata/geometry/startup.h"
+#include "samples/sample_model.h"
 
 namespace {
 
@@ -29,20 +26,12 @@ std::string AllBytes() {
   return s;
 }
 
-// A new IDEF0 model with its context diagram, saved by the model file
-// writer: a model to open with `modelstudio -m`.
+// The sample model, saved by the model file writer: a model to open with
+// `modelstudio -m`.
 bool WriteSampleModel(const std::filesystem::path& path) {
   pm::procdata::InstallHeapHooks();
   if (NGInit1() != 1) return false;
-  new_base_model(1, 0, 0);
-  bool ok = gp_cm != nullptr;
-  if (ok) {
-    g_parentid = -1;
-    g_parentdiagid = -1;
-    ok = new_base_diag(gp_cm, 0, 0, 0) >= 0 &&
-         pm::procdata::SaveModelFile(gp_cm, path.c_str(), pm::procdata::kSaveOrdinary, 0) == 1;
-    free_model(gp_cm);
-  }
+  const bool ok = pm::samples::WriteSampleModel(path.string());
   NGUnInit1();
   return ok;
 }

@@ -46,6 +46,7 @@ namespace pm::shell {
 namespace {
 
 void Nothing() {}
+void NoBuildNumber(UINT) {}
 BOOL Started() { return TRUE; }
 bool Registered() { return true; }
 int NotConnected(HWND) { return 0; }
@@ -54,7 +55,7 @@ bool NotOpen(const std::string&) { return false; }
 
 StartupSeams Defaults() {
   return {Nothing,      Nothing, Nothing,      Started, Registered,
-          NotConnected, Nothing, NoRepository, Nothing, NotOpen};
+          NotConnected, Nothing, NoRepository, Nothing, NotOpen, NoBuildNumber};
 }
 StartupSeams g_seams = Defaults();
 
@@ -77,6 +78,8 @@ void SetStartupSeams(const StartupSeams& s) {
       s.hasCurrentRepository ? s.hasCurrentRepository : d.hasCurrentRepository;
   g_seams.repositoryExit = s.repositoryExit ? s.repositoryExit : d.repositoryExit;
   g_seams.isFileOpen = s.isFileOpen ? s.isFileOpen : d.isFileOpen;
+  g_seams.setClientBuildNumber =
+      s.setClientBuildNumber ? s.setClientBuildNumber : d.setClientBuildNumber;
 }
 StartupSeams CurrentStartupSeams() { return g_seams; }
 void ResetStartupSeams() { g_seams = Defaults(); }
@@ -139,26 +142,20 @@ CArdel2App::~CArdel2App() {
 }
 
 BOOL CArdel2App::InitInstance() {
-  steps_.clear();
   // 1-2: the profile key, and the first-run migration of the old INI files.
   SetRegistryKey("Halvane\\NVZQr7");
-  Step(1);
   pm::shell::MigrateOldIniFiles(Profile());
-  Step(2);
   // 3: lexicons and the help file.
   std::string folder;
   GetUserFolder(folder);
   pm::shell::ProvideUserLexicons(m_strUserFolder, ProgramPath());
   m_pszHelpFilePath = pm::shell::LocateHelpFile(ProgramPath() + ".HLP");
-  Step(3);
   // 4: the repository application object.
   m_pQNApplication = std::make_unique<pm::shell::CXVQNApplication>();
-  Step(4);
   // 5: the library's first stage, with the window layer's desktop figures.
   pm::procdata::SetDesktopMetricsSource(QtDesktopMetrics);
   if (!NGInit1()) return FALSE;
   AfxSetResourceHandle(_rcInst);
-  Step(5);
   // 6-7.
   {
     char buffer[256] = {};
@@ -166,20 +163,15 @@ BOOL CArdel2App::InitInstance() {
     m_strDefaultSection = buffer;
   }
   pm::shell::ResetToolbarState(*this);
-  Step(6);
   pm::shell::WriteReportsFolderDefault(Profile());
-  Step(7);
   // 8-10.
   CXVMetaData::Initialize();
-  Step(8);
   if (FAILED(CoInitialize(nullptr))) {
     AfxMessageBox(LoadMsgStr(14300));
     NGUnInit1();
     return FALSE;
   }
-  Step(9);
   InitAppSettings();
-  Step(10);
   // 11: the hooks.
   pm::procdata::LibraryHooks hooks = pm::procdata::CurrentLibraryHooks();
   hooks.get_app_arrow_width = pm::shell::HookGetAppArrowWidth;
@@ -189,22 +181,17 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::SetHookSettings(this);
   pm::procdata::SetLibraryHooks(hooks);
   pm::shell::CurrentStartupSeams().fillDrawingHooks();
-  Step(11);
   // 12-14.
   set_global_status_strings(&m_statusStrings);
   g_pStatusObject = &m_statusStrings;
-  Step(12);
   LoadStdProfileSettings(8);
-  Step(13);
-  Step(14);  // the tree and combo controls are the window layer's own: nothing to load
+  // 14: the tree and combo controls are the window layer's own: nothing to load.
   // 15-16.
   CSplashWnd::AllowSplash(true);
   CSplashWnd::ShowSplash(nullptr);
   splashShown_ = CSplashWnd::Showing();
-  Step(15);
   LoadSettings();
   m_statusStrings.LoadStatusStrings();
-  Step(16);
   // 17: templates and the automation server.
   {
     auto dictionary = MakeDictionaryTemplate();
@@ -214,7 +201,6 @@ BOOL CArdel2App::InitInstance() {
     m_pDiagramTemplate = diagram.get();
     AddDocTemplate(std::move(diagram));
   }
-  Step(17);
   // 18: the main frame.
   ownFrame_ = std::make_unique<CMainFrame>();
   if (!ownFrame_->LoadFrame(25101, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr)) return FALSE;
@@ -238,11 +224,8 @@ BOOL CArdel2App::InitInstance() {
                                   [](HDC dc) {
                                     if (CWnd* main = AfxGetMainWnd()) main->ReleaseDC(dc);
                                   }});
-  Step(18);
   if (!pm::shell::RegisterDictionaryMetaData()) return FALSE;
-  Step(19);
   iMSGHelp = RegisterWindowMessage("commdlg_help");
-  Step(20);
   // 21: cursors.
   m_hcurArrow = ::LoadCursor(nullptr, IDC_ARROW);
   m_hcurWait = ::LoadCursor(nullptr, IDC_WAIT);
@@ -257,12 +240,11 @@ BOOL CArdel2App::InitInstance() {
   m_hcurSizeNS = ::LoadCursor(nullptr, IDC_SIZENS);
   m_hcurCurrent = m_hcurArrow;
   SetCursor(m_hcurCurrent);
-  Step(21);
-  // 22-24.
+  // 22: the junction font.
   if (g_juncfnt && str_to_logfont(g_juncfnt, &g_juncfont))
     gh_juncfont = CreateFontIndirect(&g_juncfont);
-  Step(22);
-  Step(23);  // the menu has no entry 25604 in this build
+  // 23: the web publisher's help contents are not offered.
+  frame_->DeleteMenuItem(25604);
   if (m_bUseModelColors == 0) {
     g_drtxtcolor = g_systxtcolor;
     g_drbkcolor = g_sysbkgrnd;
@@ -270,7 +252,6 @@ BOOL CArdel2App::InitInstance() {
     g_drtxtcolor = g_xvtxtcolor;
     g_drbkcolor = g_xvbkgrnd;
   }
-  Step(24);
   // 25-27.
   frame_->RecalcLayout();
   {
@@ -280,32 +261,24 @@ BOOL CArdel2App::InitInstance() {
     g_scrnsx = (client.right - client.left) - m.vscroll_width;
     g_scrnsy = (client.bottom - client.top) - m.hscroll_height;
   }
-  Step(25);
-  Step(26);
   pm::shell::CurrentStartupSeams().registerMethodologyUI();
-  Step(27);
   // 28-29.
   m_nConnectAtStart = static_cast<int>(std::strtol(
       GetProfileString("object manager", "connect on startup", "1").c_str(), nullptr, 10));
-  Step(28);
   installing_ = pm::shell::IsInstallRun(m_lpCmdLine);
   frame_->ShowWindow(installing_ ? SW_SHOWMINIMIZED : SW_SHOWMAXIMIZED);
   frame_->RecalcLayout();
-  Step(29);
-  // 30-32: the repository side.
+  // 30-32: the repository side, told the client build first.
+  pm::shell::CurrentStartupSeams().setClientBuildNumber(pm::shell::kClientBuildNumber);
   if (!pm::shell::CurrentStartupSeams().repositoryInitInstance()) return FALSE;
-  Step(30);
   if (!pm::shell::CurrentStartupSeams().registerRepositorySemantics()) {
     CSplashWnd::HideSplash();
     splashShown_ = false;
     if (AfxMessageBox(LoadMsgStr(14155), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
     frame_->m_bRepositoryAvailable = FALSE;
   }
-  Step(31);
-  Step(32);
   // 33: the synchronizer beside the program, by its absolute path.
   frame_->m_bSynchronizerPresent = pm::shell::SynchronizerPresent(ProgramPath()) ? TRUE : FALSE;
-  Step(33);
   // 34: the splash's timer, at most 20 x 100 ms.
   if (splashShown_) {
     for (int i = 0; i < 20 && !CSplashWnd::TimerFired(); ++i) {
@@ -315,14 +288,10 @@ BOOL CArdel2App::InitInstance() {
     CSplashWnd::HideSplash();
     splashShown_ = false;
   }
-  Step(34);
   // 35: the start-up argument.
   opened_ = pm::shell::HandleStartupArgument(m_lpCmdLine);
-  Step(35);
   // 36: the automation entries.
   if (m_pDiagramTemplate) pm::shell::RegisterAutomationServer(*m_pDiagramTemplate, ProgramPath());
-  Step(36);
-  Step(37);
   // 38-39: connect at start.
   if (frame_->m_bRepositoryAvailable && !opened_ && (m_nConnectAtStart != 0 || installing_)) {
     const int connected = pm::shell::CurrentStartupSeams().connectDialog(frame_->m_hWnd);
@@ -332,16 +301,11 @@ BOOL CArdel2App::InitInstance() {
       return FALSE;
     }
   }
-  Step(38);
   frame_->m_bConnected = pm::shell::CurrentStartupSeams().hasCurrentRepository() ? 1 : 0;
-  Step(39);
   // 40-42.
   if (!gp_cww && !opened_ && m_bShowStartup) frame_->SendMessage(WM_COMMAND, 25200, 0);
-  Step(40);
   pm::shell::ProvideReportPreferences(m_strUserFolder);
-  Step(41);
   g_bAppRunning = 1;
-  Step(42);
   return TRUE;
 }
 
@@ -451,6 +415,7 @@ const pm::platform::ui::MessageMap* CArdel2App::GetMessageMap() const {
                                   OnCommandEntry(25602, &CArdel2App::OnHelpUsingHelp),
                                   OnCommandEntry(25605, &CArdel2App::OnTutorial),
                                   OnCommandEntry(57670, &CArdel2App::OnHelp),
+                                  OnCommandEntry(57606, &CWinApp::OnFilePrintSetup),
                               }};
   return &map;
 }

@@ -49,8 +49,6 @@ class CArdel2App : public CKWBaseApp,
 
   CMainFrame* MainFrame() const { return frame_; }
   const std::string& HelpFilePath() const { return m_pszHelpFilePath; }
-  // The start-up steps in the order they ran (tests read it).
-  const std::vector<int>& StepsRun() const { return steps_; }
   bool Opened() const { return opened_; }
   bool Installing() const { return installing_; }
 
@@ -70,7 +68,6 @@ class CArdel2App : public CKWBaseApp,
   void FreeWindowResources() override;
 
  private:
-  void Step(int n) { steps_.push_back(n); }
   void OnAppAbout();
   void OnHelpTopics();
   void OnWhatsNew();
@@ -80,7 +77,6 @@ class CArdel2App : public CKWBaseApp,
 
   CMainFrame* frame_ = nullptr;
   std::unique_ptr<CMainFrame> ownFrame_;
-  std::vector<int> steps_;
   bool opened_ = false;
   bool installing_ = false;
   bool splashShown_ = false;

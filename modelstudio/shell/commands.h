@@ -127,6 +127,12 @@ DictionaryCalls CurrentDictionaryCalls();
 using ReportDesignerRun = void (*)(_sCww* workspace, UINT command);
 void SetReportDesignerRun(ReportDesignerRun run);
 
+// AddJXRRollOver, the update of the Report Builder item (25780): shows the
+// recently used report templates in its place as the commands from
+// `firstId` (25781) up; null leaves the item as it is.
+using ReportRollOver = void (*)(CCmdUI* ui, UINT firstId);
+void SetReportRollOver(ReportRollOver rollOver);
+
 // The Auto-Save Setup dialog (455) of 25371, started with the queue count,
 // interval and mode and answering IDOK with the new ones; null shows nothing.
 using AutoSaveSetupDialog = INT_PTR (*)(int* queueCount, int* minutes, int* mode);

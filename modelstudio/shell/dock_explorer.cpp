@@ -1,5 +1,7 @@
 #include "modelstudio/shell/dock_explorer.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "modelstudio/shell/activity_drag.h"
@@ -305,7 +307,11 @@ BOOL CreateDockExplorer(CFrameWnd& frame, CDockExplorer& explorer) {
   if (!explorer.Create(&frame, caption, id)) return FALSE;
   explorer.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
   frame.DockControlBar(&explorer, CBRS_ALIGN_LEFT);
-  explorer.SetDockedWidth(kExplorerWidth);
+  // 220 pixels, or wider where this system's fonts need more for the tab
+  // labels to show whole.
+  constexpr int kFrameSlack = 8;
+  explorer.SetDockedWidth(
+      std::max(kExplorerWidth, explorer.GetTabWindow().StripWidth() + kFrameSlack));
   if (CArdel2App* app = ArdelApp(); app != nullptr && !app->m_bExplorer) {
     frame.ShowControlBar(&explorer, FALSE);
   }

@@ -26,6 +26,7 @@ std::map<UINT, TemplateDialogFactory>& Factories() {
 }
 PreferencesDialog g_preferences = nullptr;
 ReportDesignerRun g_reportDesigner = nullptr;
+ReportRollOver g_reportRollOver = nullptr;
 DictionaryCalls g_dictionary;
 
 enum class DictionaryCheck { None, Udp, Exchange, ExchangeWithEntities, RoleTypes, FixRoles };
@@ -172,6 +173,7 @@ INT_PTR RunTemplateDialog(UINT templateId) {
 
 void SetPreferencesDialog(PreferencesDialog dialog) { g_preferences = dialog; }
 void SetReportDesignerRun(ReportDesignerRun run) { g_reportDesigner = run; }
+void SetReportRollOver(ReportRollOver rollOver) { g_reportRollOver = rollOver; }
 void SetDictionaryCalls(const DictionaryCalls& calls) { g_dictionary = calls; }
 DictionaryCalls CurrentDictionaryCalls() { return g_dictionary; }
 void SetAutoSaveSetupDialog(AutoSaveSetupDialog dialog) { g_autoSaveSetup = dialog; }
@@ -199,6 +201,10 @@ void InstallFrameCommands() {
   for (UINT id = 25360; id <= 25366; ++id) SetFrameCommandHandler(id, OnReport);
   SetFrameCommandHandler(25370, OnPreferences);
   for (UINT id = 25780; id <= 25790; ++id) SetFrameCommandHandler(id, OnReportBuilder);
+  // The Report Builder item lists the recently used report templates.
+  SetFrameUpdateHandler(25780, [](CCmdUI* ui) {
+    if (g_reportRollOver != nullptr) g_reportRollOver(ui, 25781);
+  });
   SetFrameCommandHandler(25371, OnAutoSaveSetup);
   for (const DictionaryCommand& c : kDictionaries) SetFrameCommandHandler(c.id, OnDictionary);
 }

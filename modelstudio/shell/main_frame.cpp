@@ -596,6 +596,16 @@ AutosaveState CurrentAutosaveState(const CMainFrame* frame) {
 }
 }  // namespace
 
+namespace {
+// The first open model with unsaved changes, or null.
+sModel* FirstChangedModel() {
+  for (sModel* m = gp_modelhead; m != nullptr; m = m->next) {
+    if ((m->mflags & kModelChanged) != 0) return m;
+  }
+  return nullptr;
+}
+}  // namespace
+
 BOOL CMainFrame::OnQueryEndSession() {
   CArdel2App* app = ArdelApp();
   if (app != nullptr && app->m_pDictionaryTemplate != nullptr) {
@@ -615,6 +625,14 @@ BOOL CMainFrame::OnQueryEndSession() {
     }
     // A workspace still naming a model that is no longer open is stale.
     if (g_cww != nullptr && g_cww->model == model) g_cww = nullptr;
+  }
+  // Models that no window shows are offered for saving too, when they have
+  // changes; freeing them unasked at the end of the close would lose them.
+  for (sModel* model = FirstChangedModel(); model != nullptr; model = FirstChangedModel()) {
+    if (!close_model_checked(model)) {
+      g_closemodel = 0;
+      return FALSE;
+    }
   }
   g_closemodel = 0;
   return TRUE;

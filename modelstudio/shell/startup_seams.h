@@ -24,7 +24,11 @@ struct StartupSeams {
   void (*repositoryExit)() = nullptr;
   // The model files already open: true when one has this file name.
   bool (*isFileOpen)(const std::string& path) = nullptr;
+  // The repository layer's application info: the client build number.
+  void (*setClientBuildNumber)(UINT build) = nullptr;
 };
+// The build number the program gives the repository layer.
+inline constexpr UINT kClientBuildNumber = 1115;
 void SetStartupSeams(const StartupSeams& seams);
 StartupSeams CurrentStartupSeams();
 void ResetStartupSeams();

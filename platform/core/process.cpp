@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -153,6 +155,34 @@ std::string FindHostProgram(const std::string& program) {
   return {};
 }
 
+// A bare name (mapped) in the running program's folder only.
+std::string FindHostProgramBeside(const std::string& program) {
+  if (program.empty() || program.find('/') != std::string::npos) return {};
+  const std::string own = ProgramFolder();
+  const std::string candidate = own + "/" + MappedProgramName(program);
+  return !own.empty() && IsRunnableFile(candidate) ? candidate : std::string();
+}
+
+// The desktop's document opener: a fixed system path, looked up once and
+// never from PATH, so that no folder early in a user's PATH can stand in.
+std::mutex g_openerLock;
+bool g_openerResolved = false;
+std::string g_opener;
+
+std::string DocumentOpenerPath() {
+  std::lock_guard<std::mutex> guard(g_openerLock);
+  if (!g_openerResolved) {
+    for (const char* candidate : {"/usr/bin/xdg-open", "/bin/xdg-open", "/usr/local/bin/xdg-open"}) {
+      if (IsRunnableFile(candidate)) {
+        g_opener = candidate;
+        break;
+      }
+    }
+    g_openerResolved = true;
+  }
+  return g_opener;
+}
+
 // SpawnProgram on a host (UTF-8) program name or path and arguments.
 DWORD SpawnHost(const std::string& program, const std::vector<std::string>& args, bool wait,
                 DWORD* exitCode) {
@@ -224,6 +254,22 @@ DWORD SpawnHost(const std::string& program, const std::vector<std::string>& args
 
 std::string FindProgram(std::string_view program) {
   return cp1252::FromUtf8(FindHostProgram(cp1252::ToUtf8(program)));
+}
+
+std::string FindProgramBeside(std::string_view program) {
+  return cp1252::FromUtf8(FindHostProgramBeside(cp1252::ToUtf8(program)));
+}
+
+void SetDocumentOpener(std::string path) {
+  std::lock_guard<std::mutex> guard(g_openerLock);
+  g_opener = std::move(path);
+  g_openerResolved = true;
+}
+
+void ResetDocumentOpener() {
+  std::lock_guard<std::mutex> guard(g_openerLock);
+  g_opener.clear();
+  g_openerResolved = false;
 }
 
 DWORD SpawnProgram(std::string_view program, const std::vector<std::string>& args, bool wait,
@@ -396,9 +442,9 @@ HINSTANCE ShellExecute(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, L
     // option.
     if (target[0] == '-') target = "./" + target;
   }
-  // The opener comes from PATH; no opener installed means nothing is
+  // The opener is a fixed system program; none installed means nothing is
   // associated with the document.
-  std::string opener = pm::platform::FindHostProgram("xdg-open");
+  std::string opener = pm::platform::DocumentOpenerPath();
   if (opener.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return ShellResult(SE_ERR_NOASSOC);

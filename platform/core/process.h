@@ -35,7 +35,8 @@ inline constexpr UINT SE_ERR_NOASSOC = 31;
 // here shows its own windows as it decides.
 PLATFORM_CORE_API UINT WinExec(LPCSTR cmdLine, UINT cmdShow);
 
-// Opens a document or a web address with the desktop's handler (xdg-open).
+// Opens a document or a web address with the desktop's handler (xdg-open,
+// by its fixed system path: SetDocumentOpener).
 // Only the verb "open" (or none) is known, and documents and addresses take
 // no parameters: anything else answers SE_ERR_NOASSOC. A local document
 // that does not exist answers ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND.
@@ -73,6 +74,17 @@ PLATFORM_CORE_API DWORD SpawnProgram(std::string_view program, const std::vector
 // names) from the running program's folder, else from PATH. Empty when no
 // runnable file of that name is found.
 PLATFORM_CORE_API std::string FindProgram(std::string_view program);
+
+// The file of a bare program name (mapped as above) in the running
+// program's own folder, never from PATH; empty when it is not there. For
+// the programs that come with this system.
+PLATFORM_CORE_API std::string FindProgramBeside(std::string_view program);
+
+// The document opener ShellExecute starts is the first of /usr/bin,
+// /bin and /usr/local/bin that holds xdg-open, resolved once. Tests put
+// another absolute path in (empty: no opener); Reset looks again.
+PLATFORM_CORE_API void SetDocumentOpener(std::string path);
+PLATFORM_CORE_API void ResetDocumentOpener();
 
 // Splits a Windows command line into its program and arguments: spaces and
 // tabs separate, double quotes group, inside an argument 2n backslashes and

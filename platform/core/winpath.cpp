@@ -220,6 +220,23 @@ std::string HostPath(std::string_view path) {
   return out;
 }
 
+std::string CanonicalPath(std::string_view path) {
+  const std::string host = ResolvePath(path);
+  // An existing file: its real path, links and relative parts followed.
+  if (char* real = realpath(host.c_str(), nullptr)) {
+    std::string out = FromHostPath(real);
+    std::free(real);
+    return out;
+  }
+  // A missing one: the absolute form, "." and ".." folded.
+  const std::string text = FromHostPath(host);
+  char* full = _fullpath(nullptr, text.c_str(), 0);
+  if (full == nullptr) return text;
+  std::string out = full;
+  std::free(full);
+  return out;
+}
+
 std::string ResolvePath(std::string_view path) {
   bool absolute = false;
   std::vector<std::string_view> parts = Components(path, absolute);

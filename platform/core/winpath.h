@@ -62,6 +62,11 @@ PLATFORM_CORE_API std::string HostPath(std::string_view path);
 // result also names a file or folder still to be created.
 PLATFORM_CORE_API std::string ResolvePath(std::string_view path);
 
+// One spelling per file, for telling whether two paths name the same file:
+// the absolute path with levels resolved without case, "." and ".." folded
+// and, for an existing file, links followed (1252 text, '/'-separated).
+PLATFORM_CORE_API std::string CanonicalPath(std::string_view path);
+
 // A host path or file name (UTF-8) as 1252 text; characters 1252 lacks become '?'.
 PLATFORM_CORE_API std::string FromHostPath(std::string_view host_path);
 

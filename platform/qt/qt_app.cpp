@@ -453,14 +453,16 @@ BOOL CWinApp::OnIdle(LONG count) {
 BOOL CWinApp::PreTranslateMessage(MSG* msg) {
   if (msg == nullptr) return FALSE;
   const HWND stop = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+  // The window of the message and its parents, up to its top-level window:
+  // a message to a dialog, a tool window or any other window outside the
+  // main frame never reaches the frame's accelerators.
   for (HWND h = msg->hwnd; h != nullptr; h = ::GetParent(h)) {
     CWnd* wnd = CWnd::FromHandle(h);
     if (wnd == nullptr) break;
     if (wnd->PreTranslateMessage(msg)) return TRUE;
     if (h == stop) return FALSE;
+    if (QWidget* widget = wnd->GetWidget(); widget != nullptr && widget->isWindow()) return FALSE;
   }
-  // A window outside the main frame: the main frame is asked last.
-  if (CWnd* main = CWnd::FromHandle(stop)) return main->PreTranslateMessage(msg);
   return FALSE;
 }
 
@@ -672,11 +674,23 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* ui) {
   }
 }
 
+void CWinApp::OnAppExit() {
+  if (m_pMainWnd != nullptr) m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
+}
+
+void CWinApp::OnFilePrintSetup() {
+  pm::platform::ui::PrinterSettings settings = m_printerSettings;
+  if (pm::platform::ui::PageSetupDialog(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, settings)) {
+    m_printerSettings = settings;
+  }
+}
+
 const pm::platform::ui::MessageMap* CWinApp::GetMessageMap() const {
   using namespace pm::platform::ui;
   static const MessageMap map{
       CCmdTarget::GetMessageMap(),
       {OnCommandExEntry(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CWinApp::OnOpenRecentFile),
-       OnUpdateEntry(ID_FILE_MRU_FILE1, &CWinApp::OnUpdateRecentFileMenu)}};
+       OnUpdateEntry(ID_FILE_MRU_FILE1, &CWinApp::OnUpdateRecentFileMenu),
+       OnCommandEntry(ID_APP_EXIT, &CWinApp::OnAppExit)}};
   return &map;
 }

@@ -16,6 +16,7 @@
 #include "platform/core/services.h"
 #include "platform/core/wintypes.h"
 #include "platform/qt/qt_command.h"
+#include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_window.h"
 #include "platform_ui_export.h"
 
@@ -33,6 +34,7 @@ inline constexpr DWORD HID_BASE_RESOURCE = 0x20000;
 inline constexpr DWORD HID_BASE_PROMPT = 0x30000;
 // Standard commands of the application.
 inline constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;  // 57616
+inline constexpr UINT ID_APP_EXIT = 0xE141;        // 57665
 inline constexpr UINT ID_FILE_MRU_LAST = 0xE11F;   // 57631: sixteen entries at most
 inline constexpr UINT ID_HELP_INDEX = 0xE142;
 inline constexpr UINT ID_HELP_FINDER = 0xE143;
@@ -139,6 +141,14 @@ class PLATFORM_UI_API CWinApp : public CCmdTarget {
   // Files come to the program on its command line or by dropping them on
   // its main window; there is no shell conversation to enable beyond that.
   void EnableShellOpen() {}
+
+  // File > Exit (57665, in every application's map): the main window is
+  // closed as its close box closes it.
+  void OnAppExit();
+  // The print set-up handler a program binds to 57606: the page set-up
+  // dialog over the application's printer settings, kept on OK.
+  void OnFilePrintSetup();
+  pm::platform::ui::PrinterSettings m_printerSettings;
 
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
 

@@ -683,10 +683,65 @@ int CListBox::SelItemRange(BOOL select, int first, int last) {
 
 // --- Static ---
 
+namespace pm::platform::ui {
+QString StaticTextMarkup(const std::string& text) {
+  const QString plain = ToQString(text);
+  QString out;
+  out.reserve(plain.size() + 16);
+  const auto put = [&out](QChar c) {
+    if (c == u'<') {
+      out += QStringLiteral("&lt;");
+    } else if (c == u'>') {
+      out += QStringLiteral("&gt;");
+    } else if (c == u'&') {
+      out += QStringLiteral("&amp;");
+    } else if (c == u'\n') {
+      out += QStringLiteral("<br>");
+    } else if (c == u'\r') {
+      // "\r\n" breaks once.
+    } else {
+      out += c;
+    }
+  };
+  for (qsizetype i = 0; i < plain.size(); ++i) {
+    const QChar c = plain[i];
+    if (c != u'&') {
+      put(c);
+    } else if (i + 1 >= plain.size()) {
+      // A lone mark at the end shows nothing.
+    } else if (plain[i + 1] == u'&') {
+      put(u'&');
+      ++i;
+    } else {
+      out += QStringLiteral("<u>");
+      put(plain[i + 1]);
+      out += QStringLiteral("</u>");
+      ++i;
+    }
+  }
+  // Runs of spaces stay as they are, as in a plain text.
+  return QStringLiteral("<span style=\"white-space:pre-wrap\">") + out + QStringLiteral("</span>");
+}
+}  // namespace pm::platform::ui
+
+void CStatic::ShowText() {
+  auto* l = qobject_cast<QLabel*>(GetWidget());
+  if (l == nullptr) return;
+  if ((style_ & SS_NOPREFIX) != 0) {
+    l->setTextFormat(Qt::PlainText);
+    l->setText(ToQString(text_.value_or(std::string())));
+  } else {
+    // "&" marks the mnemonic (shown underlined), "&&" is a literal "&".
+    l->setTextFormat(Qt::RichText);
+    l->setText(pm::platform::ui::StaticTextMarkup(text_.value_or(std::string())));
+  }
+}
 void CStatic::SetText(const std::string& text) {
-  if (auto* l = qobject_cast<QLabel*>(GetWidget())) l->setText(ToQString(text));
+  text_ = text;
+  ShowText();
 }
 std::string CStatic::GetText() const {
+  if (text_) return *text_;
   auto* l = qobject_cast<QLabel*>(GetWidget());
   return l ? FromQString(l->text()) : std::string();
 }
@@ -1049,7 +1104,17 @@ QWidget* CListBox::MakeWidget(const std::string&, QWidget* parent) {
 
 QWidget* CStatic::MakeWidget(const std::string& text, QWidget* parent) {
   const DWORD type = style_ & SS_TYPEMASK;
-  auto* l = new QLabel(type == SS_ICON || type == SS_BITMAP ? QString() : ToQString(text), parent);
+  auto* l = new QLabel(parent);
+  if (type != SS_ICON && type != SS_BITMAP) {
+    text_ = text;
+    if ((style_ & SS_NOPREFIX) != 0) {
+      l->setTextFormat(Qt::PlainText);
+      l->setText(ToQString(text));
+    } else {
+      l->setTextFormat(Qt::RichText);
+      l->setText(pm::platform::ui::StaticTextMarkup(text));
+    }
+  }
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   if (type == 1) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   if (type == 2) l->setAlignment(Qt::AlignRight | Qt::AlignTop);

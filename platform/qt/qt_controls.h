@@ -9,6 +9,7 @@
 // the platform does (an edit's text change).
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ inline constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 inline constexpr DWORD SS_ICON = 0x0003;
 inline constexpr DWORD SS_BITMAP = 0x000E;
 inline constexpr DWORD SS_TYPEMASK = 0x001F;
+// A static text shows "&" as it is instead of marking a mnemonic.
+inline constexpr DWORD SS_NOPREFIX = 0x0080;
 
 // Check states.
 inline constexpr int BST_UNCHECKED = 0;
@@ -350,6 +353,12 @@ class PLATFORM_UI_API CStatic : public CControlWnd {
 
  protected:
   QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
+
+ private:
+  void ShowText();
+  // As set (the mnemonic marks are only shown); none for a label that a
+  // subclass attached with its own text.
+  std::optional<std::string> text_;
 };
 
 class PLATFORM_UI_API CProgressCtrl : public CControlWnd {

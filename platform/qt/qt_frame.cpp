@@ -1,6 +1,7 @@
 #include "platform/qt/qt_frame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -635,6 +636,13 @@ QAction* CFrameWnd::FindMenuItem(UINT id) const {
   return nullptr;
 }
 
+BOOL CFrameWnd::DeleteMenuItem(UINT id) {
+  QAction* action = FindMenuItem(id);
+  if (action == nullptr) return FALSE;
+  delete action;  // leaves every menu that shows it
+  return TRUE;
+}
+
 void CFrameWnd::UpdateMenu(QMenu* menu) {
   if (menu == nullptr) return;
   UINT index = 0;
@@ -809,7 +817,17 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
 }
 
 BOOL CFrameWnd::TranslateAccelerator(MSG* msg) {
-  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
+  if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  // While a modal dialog or an open menu has the input, its keys are its own.
+  if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) {
+    return FALSE;
+  }
+  // Only keys of the frame and the windows inside it.
+  if (msg->hwnd != m_hWnd) {
+    const CWnd* target = CWnd::FromHandle(msg->hwnd);
+    const QWidget* inner = target != nullptr ? target->GetWidget() : nullptr;
+    if (inner == nullptr || GetWidget() == nullptr || !GetWidget()->isAncestorOf(inner)) return FALSE;
+  }
   const bool shift = GetKeyState(0x10) < 0;
   const bool control = GetKeyState(0x11) < 0;
   const bool alt = GetKeyState(0x12) < 0;
@@ -823,11 +841,13 @@ BOOL CFrameWnd::TranslateAccelerator(MSG* msg) {
       match = control && !alt && msg->wParam == static_cast<WPARAM>('A' + a.key - 1);
     }
     if (!match) continue;
-    // A command that is disabled now is not sent, but the key is taken.
+    // A command that is disabled now is not sent, and its key goes on to
+    // the window it was typed in (Delete and Home in an edit field).
     CCmdUI ui;
     ui.m_nID = a.cmd;
     ui.DoUpdate(this, TRUE);
-    if (ui.enabled) ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+    if (!ui.enabled) return FALSE;
+    ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
     return TRUE;
   }
   return FALSE;

@@ -241,6 +241,9 @@ class PLATFORM_UI_API CFrameWnd : public CWnd {
   UINT GetResourceId() const { return resourceId_; }
   // The action of a command in the current menu bar, or null.
   QAction* FindMenuItem(UINT id) const;
+  // The item of the command leaves the current menu (the other menus of
+  // the frame keep theirs); FALSE when it has none.
+  BOOL DeleteMenuItem(UINT id);
   QMenuBar* MenuBar() const;
   QMainWindow* MainWindow() const;
 

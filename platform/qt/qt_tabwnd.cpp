@@ -1,6 +1,7 @@
 #include "platform/qt/qt_tabwnd.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QPixmap>
 #include <QTabBar>
@@ -14,6 +15,31 @@
 
 using pm::platform::ui::ToQString;
 
+namespace {
+// A tab as wide as its icon and its label in bold (the active tab's weight)
+// with a small margin: the style's own spacing would not let three labels
+// fit the narrow explorer.
+class StripBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+ protected:
+  QSize tabSizeHint(int index) const override {
+    const QSize base = QTabBar::tabSizeHint(index);
+    QFont bold = font();
+    bold.setBold(true);
+    const bool icon = !tabIcon(index).isNull();
+    const int width = (icon ? iconSize().width() + kIconGap : 0) +
+                      QFontMetrics(bold).horizontalAdvance(tabText(index)) + 2 * kMargin;
+    return QSize(std::min(base.width(), width), base.height());
+  }
+
+ private:
+  static constexpr int kIconGap = 3;
+  static constexpr int kMargin = 4;
+};
+}  // namespace
+
 // The strip: a tab bar along the bottom edge. A tab the user picks is
 // passed to the tab window as TWM_TABSELECTED.
 class CTabWnd::Strip : public CWnd {
@@ -23,8 +49,9 @@ class CTabWnd::Strip : public CWnd {
   bool quiet = false;
 
   BOOL Make(QWidget* parent) {
-    auto* bar = new QTabBar(parent);
+    auto* bar = new StripBar(parent);
     bar->setShape(QTabBar::RoundedSouth);
+    bar->setIconSize(QSize(16, 16));
     bar->setDrawBase(false);
     bar->setExpanding(false);
     // Narrow windows elide the labels rather than hide tabs behind arrows.
@@ -132,6 +159,13 @@ CWnd* CTabWnd::GetTabWnd(int index) const {
 std::string CTabWnd::GetTabLabel(int index) const {
   return index >= 0 && index < GetTabCount() ? tabs_[static_cast<std::size_t>(index)].label
                                              : std::string();
+}
+
+int CTabWnd::StripWidth() const {
+  QTabBar* bar = strip_ ? strip_->Bar() : nullptr;
+  if (bar == nullptr) return 0;
+  // The bar's own hint holds every tab at its full size, in bold.
+  return bar->sizeHint().width();
 }
 
 void CTabWnd::SetTabFonts(HFONT normal, HFONT active) {

@@ -43,6 +43,8 @@ class PLATFORM_UI_API CTabWnd : public CWnd {
   int GetTabCount() const { return static_cast<int>(tabs_.size()); }
   CWnd* GetTabWnd(int index) const;
   std::string GetTabLabel(int index) const;
+  // The width the strip needs to show every label whole with its icon.
+  int StripWidth() const;
 
   // The tab strip's window; null before Create and after DestroyTabStrip.
   CWnd* GetTabStrip() const;

@@ -406,6 +406,31 @@ BOOL CWnd::Attach(QWidget* widget) {
   return TRUE;
 }
 
+namespace {
+// The handles of the windows inside `widget`, outermost first.
+std::vector<HWND> InnerWindows(QWidget* widget) {
+  std::vector<HWND> inner;
+  if (widget == nullptr) return inner;
+  for (QWidget* child : widget->findChildren<QWidget*>()) {
+    if (CWnd* wnd = CWnd::FromOwnWidget(child)) inner.push_back(wnd->m_hWnd);
+  }
+  return inner;
+}
+}  // namespace
+
+void CWnd::SendInnerDestroy(const std::vector<HWND>& inner) {
+  // As on the platform, the windows inside hear WM_DESTROY after this one.
+  // A window that an earlier one's handler destroyed or deleted is skipped:
+  // each is looked up by its handle, never kept as a pointer.
+  for (HWND h : inner) {
+    CWnd* wnd = FromHandle(h);
+    if (wnd == nullptr || wnd->destroying_) continue;
+    wnd->destroying_ = true;
+    wnd->WindowProc(WM_DESTROY, 0, 0);
+    if (FromHandle(h) == wnd) wnd->OnDestroy();
+  }
+}
+
 BOOL CWnd::DestroyWindow() {
   if (closingFromEvent_) return DestroyWindowLater();
   if (!bridge_ || destroying_) return FALSE;
@@ -413,23 +438,8 @@ BOOL CWnd::DestroyWindow() {
   WindowProc(WM_DESTROY, 0, 0);
   OnDestroy();
   QWidget* widget = bridge_ ? bridge_->widget() : nullptr;
-  // As on the platform, the windows inside hear WM_DESTROY after this one,
-  // before they go with the widget. A window that an earlier one's
-  // handler destroyed or deleted is skipped (looked up by its handle).
   if (widget != nullptr) {
-    std::vector<HWND> inner;
-    for (QWidget* child : widget->findChildren<QWidget*>()) {
-      if (CWnd* wnd = FromHandle(HandleOf(child)); wnd != nullptr && wnd->GetWidget() == child) {
-        inner.push_back(wnd->m_hWnd);
-      }
-    }
-    for (HWND h : inner) {
-      CWnd* wnd = FromHandle(h);
-      if (wnd == nullptr || wnd->destroying_) continue;
-      wnd->destroying_ = true;
-      wnd->WindowProc(WM_DESTROY, 0, 0);
-      wnd->OnDestroy();
-    }
+    SendInnerDestroy(InnerWindows(widget));
     widget = bridge_ ? bridge_->widget() : nullptr;
   }
   // Deleting the widget tells WidgetGone (and the children's windows).
@@ -446,27 +456,21 @@ BOOL CWnd::DestroyWindowLater() {
   destroying_ = true;
   WindowProc(WM_DESTROY, 0, 0);
   OnDestroy();
-  QWidget* widget = bridge_ ? bridge_->widget() : nullptr;
+  QPointer<QWidget> widget = bridge_ ? bridge_->widget() : nullptr;
   if (bridge_) bridge_->Detach();
-  // The windows inside go now, as they would with the widget.
-  if (widget != nullptr) {
-    std::vector<CWnd*> inner;
-    for (QWidget* child : widget->findChildren<QWidget*>()) {
-      if (CWnd* wnd = FromHandle(HandleOf(child)); wnd != nullptr && wnd->GetWidget() == child) {
-        inner.push_back(wnd);
-      }
-    }
-    for (CWnd* wnd : inner) {
-      wnd->destroying_ = true;
-      wnd->WindowProc(WM_DESTROY, 0, 0);
-      wnd->OnDestroy();
-    }
-    for (CWnd* wnd : inner) {
+  // The windows inside go now, as they would with the widget; by handle,
+  // since any of their handlers may delete others.
+  if (widget) {
+    const std::vector<HWND> inner = InnerWindows(widget);
+    SendInnerDestroy(inner);
+    for (HWND h : inner) {
+      CWnd* wnd = FromHandle(h);
+      if (wnd == nullptr) continue;
       if (wnd->bridge_) wnd->bridge_->Detach();
       wnd->WidgetGone();
     }
   }
-  if (widget != nullptr) {
+  if (widget) {
     widget->hide();
     pendingDelete_ = std::make_unique<QPointer<QWidget>>(widget);
     widget->deleteLater();

@@ -248,6 +248,7 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   friend class pm::platform::ui::WidgetBridge;
   void WidgetGone();
   void WidgetGoneQuiet();
+  static void SendInnerDestroy(const std::vector<HWND>& inner);
   void EnsureBuffer();
   std::unique_ptr<pm::platform::ui::WidgetBridge> bridge_;
   std::unique_ptr<pm::platform::ui::BackBuffer> buffer_;

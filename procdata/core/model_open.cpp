@@ -78,7 +78,8 @@ std::string OsErrorText(DWORD code) {
 
 void StartUpgradeProgram(const std::string& path) {
   std::string program = seams().upgrader;
-  if (program.empty()) program = pm::platform::FindProgram("fileupgrade.exe");
+  // The upgrade program comes with this one: its own folder, never PATH.
+  if (program.empty()) program = pm::platform::FindProgramBeside("fileupgrade.exe");
   // The model's path is one argument of its own: nothing in it is parsed.
   const std::vector<std::string> args{path};
   if (seams().starter) {

@@ -84,7 +84,7 @@ using PostLoadRepairs = int (*)(sModel* model, short revision);
 PROCDATA_API void SetPostLoadRepairs(PostLoadRepairs repairs);
 
 // Where the file upgrade program is and how a program is started: the
-// program's absolute path (default: the installed fileupgrade) and a starter
+// program's absolute path (default: fileupgrade beside the running program) and a starter
 // given that path and the argument vector (default: SpawnProgram, without
 // waiting). The answer is not looked at: a failed start is not reported.
 PROCDATA_API void SetFileUpgradeProgram(const std::string& absolute_path);

@@ -948,6 +948,29 @@ Canvas Banner(int w, int h, const std::string& title, bool splash) {
   return c;
 }
 
+// The about picture: the title above the band where the about box puts its
+// text (y 118 to 221), the maker's web address in the link rectangle (x 14
+// to 168, y 239 to 277) and nothing where the OK button sits.
+Canvas AboutBanner(int w, int h, const std::string& title) {
+  Canvas c(w, h, 0);
+  for (int y = 0; y < h; ++y) {
+    int t = y * 5 / std::max(1, h - 1);
+    c.Fill(0, y, w, 1, Cube(0, 5 - t / 2, 5 - t / 3));
+  }
+  const int scale = 7;
+  const int tw = Canvas::TextWidth(title, scale);
+  c.Text((w - tw) / 2 + 3, 32 + 3, title, kGrey, scale);
+  c.Text((w - tw) / 2, 32, title, kWhite, scale);
+  // The web link: a framed address, underlined as a link is.
+  c.Box(14, 239, 155, 39, Cube(0, 2, 4), kWhite);
+  const std::string address = "WWW.HALVANE.COM";
+  const int as = 2;
+  const int ax = 14 + (155 - Canvas::TextWidth(address, as)) / 2;
+  c.Text(ax, 252, address, kWhite, as);
+  c.Fill(ax, 252 + 6 * as, Canvas::TextWidth(address, as) - as, 1, kWhite);
+  return c;
+}
+
 Image CursorImage(int size, const Glyph& glyph, int hot_x, int hot_y) {
   Canvas c(size, size, kClear);
   glyph(Pen{c, 0, 0, size});
@@ -1131,9 +1154,9 @@ void Catalogue(Output& out) {
   numbered(23052, 23059, 16, 16, 4);
   numbered(23060, 23060, 16, 15, 4);
   numbered(23081, 23083, 16, 16, 4);
-  out.Bitmap("23085", Banner(477, 288, "ARDEL", false), 8);
+  out.Bitmap("23085", AboutBanner(477, 288, "ARDEL"), 8);
   out.Bitmap("23086", Banner(486, 440, "ARDEL", true), 8);
-  out.Bitmap("23087", Banner(477, 288, "ARDEL", false), 8);
+  out.Bitmap("23087", AboutBanner(477, 288, "ARDEL"), 8);
   out.Bitmap("23088", Banner(486, 440, "ARDEL", true), 8);
   out.Bitmap("26567", Picture(70, 39, 26567), 4);
   {

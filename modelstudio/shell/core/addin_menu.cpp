@@ -1,5 +1,7 @@
 #include "modelstudio/shell/core/addin_menu.h"
 
+#include <string>
+
 #include "modelstudio/shell/core/explorer_calls.h"
 #include "platform/core/dynlib.h"
 #include "platform/core/services.h"
@@ -39,7 +41,13 @@ RunAddInMgrFunc AddInEntryPoint(bool* loadedNow) {
   if (g_hAddinMgr == nullptr) {
     g_hAddinMgr = ::LoadLibrary(kAddInLibrary);
     if (g_hAddinMgr == nullptr) {
-      AfxMessageBox(LoadMsgStr(11215));
+      // The message names the library by its Windows name; the file this
+      // system looked for follows, so the user can tell what is missing.
+      const char* message = LoadMsgStr(11215);
+      std::string text = message != nullptr ? message : "";
+      const std::string file = pm::platform::LibraryFile(kAddInLibrary);
+      if (!file.empty()) text += "\n\n" + file;
+      AfxMessageBox(text.c_str());
       return nullptr;
     }
     if (loadedNow != nullptr) *loadedNow = true;

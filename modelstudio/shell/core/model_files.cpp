@@ -8,6 +8,7 @@
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
+#include "platform/core/winpath.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
@@ -55,8 +56,13 @@ int open_model_file(const char* path) {
 void SetModelOpenedCall(ModelOpenedCall call) { g_modelOpened = call; }
 
 bool IsModelFileOpen(const std::string& path) {
-  for (const sModel* m = gp_modelhead; m; m = m->next)
-    if (m->filename && bstrcmpi(m->filename, path.c_str()) == 0) return true;
+  // By the file, not the spelling: "model.xv1" and its absolute path, or a
+  // path through a link, are the same model file.
+  const std::string wanted = pm::platform::CanonicalPath(path);
+  for (const sModel* m = gp_modelhead; m; m = m->next) {
+    if (m->filename && bstrcmpi(pm::platform::CanonicalPath(m->filename).c_str(), wanted.c_str()) == 0)
+      return true;
+  }
   return false;
 }
 

@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMainWindow>
 #include <QTabBar>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -20,9 +22,11 @@
 #include "base/metaregistry/metadata.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "modelstudio/shell/core/help_routing.h"
+#include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/repository_side.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/core/tests/explorer_fixture.h"
@@ -33,7 +37,9 @@
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
 #include "procdata/geometry/hooks.h"
+#include "samples/sample_model.h"
 #include "procdata/geometry/startup.h"
 
 namespace {
@@ -138,7 +144,20 @@ TEST_F(DockTest, BarDocksLeftWithThreeTabsAndTheChosenTabComesBackNextRun) {
   EXPECT_EQ(dock->windowTitle(), "Ardel Model Explorer");
   EXPECT_EQ(dock->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
   EXPECT_EQ(frame_->MainWindow()->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
-  EXPECT_EQ(dock->width(), kExplorerWidth);
+  // 220 pixels, or as wide as the tab labels need to show whole in the
+  // fonts of this system.
+  EXPECT_GE(dock->width(), kExplorerWidth);
+  EXPECT_LE(dock->width(), std::max(kExplorerWidth, explorer_->GetTabWindow().StripWidth() + 8));
+  QTabBar* strip = dock->findChild<QTabBar*>();
+  ASSERT_NE(strip, nullptr);
+  QFont bold = strip->font();
+  bold.setBold(true);
+  for (int i = 0; i < strip->count(); ++i) {
+    SCOPED_TRACE(strip->tabText(i).toStdString());
+    EXPECT_GE(strip->tabRect(i).width(),
+              16 + QFontMetrics(bold).horizontalAdvance(strip->tabText(i)))
+        << "the label is cut";
+  }
   EXPECT_GE(explorer_->GetBarId(), 100u);
   EXPECT_TRUE(explorer_->UpdatesEnabled());
 
@@ -376,11 +395,67 @@ TEST_F(DockTest, GrabShowsTheExplorerBesideTheDiagramArea) {
   EXPECT_LT(explorer_->Dock()->geometry().right(), w->width() / 2) << "docked at the left";
 }
 
+// The sample model of samples/ opened as the user opens it: the explorer
+// lists its diagrams and activities (grabbed to a PNG), and its arrows,
+// boxes and UDPs came through the file.
+TEST_F(DockTest, SampleModelOpensWithItsDiagramsInTheExplorer) {
+  const std::string path = (pm::test::TempDir() / "sample-model.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteSampleModel(path));
+  ASSERT_EQ(open_model_file(path.c_str()), 1);
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  EXPECT_STREQ(m->name, pm::samples::kSampleModelName);
+  int diagrams = 0, boxes = 0, segments = 0;
+  std::vector<int> meths;
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!d.inuse || d.page == nullptr) continue;
+    ++diagrams;
+    meths.push_back(d.meth);
+    boxes += d.page->ndabs;
+    segments += d.page->nhsegs + d.page->nvsegs;
+  }
+  EXPECT_EQ(diagrams, pm::samples::kSampleDiagramCount);
+  EXPECT_EQ(meths, (std::vector<int>{kMethIdef0, kMethIdef0, kMethIdef3, kMethDfd}));
+  EXPECT_EQ(boxes, 1 + 3 + 2 + 2);
+  EXPECT_EQ(segments, 4 + (4 + 2 * 3) + 1 + 1) << "every arrow segment came back";
+  EXPECT_EQ(m->nudfs, 3);
+
+  explorer_->RefreshTrees();
+  explorer_->SelectDiagram(m, 2);  // the IDEF3 diagram: its branch opens
+  explorer_->SelectDiagram(m, 3);
+  explorer_->GetTabWindow().ActivateTab(kDiagramsTab);
+  QWidget* w = frame_->GetWidget();
+  w->resize(1024, 700);
+  QApplication::processEvents();
+  std::vector<std::string> items;
+  const CDgrExplorer* tree = explorer_->GetDiagramExplorer();
+  for (int i = 0; i < tree->GetCount(); ++i) items.push_back(tree->GetItemText(i));
+  for (const char* title : {"Take order", "Bill customer"}) {
+    EXPECT_NE(std::find_if(items.begin(), items.end(),
+                           [title](const std::string& t) {
+                             return t.find(title) != std::string::npos;
+                           }),
+              items.end())
+        << title << " is not in the diagram tree";
+  }
+  const QImage image = w->grab().toImage();
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  const std::string shot =
+      (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) + "sample_model.png";
+  EXPECT_TRUE(image.save(QString::fromStdString(shot), "PNG")) << shot;
+  RecordProperty("screenshot", shot);
+}
+
 TEST_F(DockTest, FrameKeepsItsAcceleratorsAwayFromAFocusedExplorerTree) {
   MSG msg{};
   msg.hwnd = frame_->m_hWnd;
   msg.message = WM_KEYDOWN;
   msg.wParam = 0x2E;  // Delete: 25286 in the frame's table
+  // Enabled: the drawing says a delete is possible.
+  pm::shell::DrawingQueries drawing;
+  drawing.canCutOrDelete = [] { return true; };
+  pm::shell::SetDrawingQueries(drawing);
   frame_->SetFocus();
   QApplication::processEvents();
   ASSERT_FALSE(explorer_->TreeHasFocus());
@@ -391,6 +466,7 @@ TEST_F(DockTest, FrameKeepsItsAcceleratorsAwayFromAFocusedExplorerTree) {
   QApplication::processEvents();
   ASSERT_TRUE(explorer_->TreeHasFocus());
   EXPECT_FALSE(frame_->PreTranslateMessage(&msg));
+  pm::shell::SetDrawingQueries({});
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <QMdiArea>
 #include <QPixmap>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -134,29 +136,8 @@ struct FakeWindow {
   }
 };
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public pm::test::StartedProgramTest {
  protected:
-  FrameTest() {
-    pm::procdata::ResetProcData();
-    pm::test::ResetProgramState();
-    // The start-up offers File New's dialog; tests that do not answer it cancel it.
-    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-    started_ = pm::test::StartProgram(app_, [this] {
-      boxes_.emplace();
-      help_.emplace();
-    });
-    frame_ = app_.MainFrame();
-  }
-  ~FrameTest() override {
-    g_cww = nullptr;
-    pm::test::CloseProgram(app_, frame_);
-    pm::platform::ui::ResetCommonDialogs();
-    ResetMainFrameSeams();
-    CSplashWnd::Reset();
-    pm::procdata::ResetHooks();
-    pm::metaregistry::ResetMetaRegistry();
-    pm::procdata::ResetProcData();
-  }
   std::vector<UINT> VisibleToolbox() const {
     std::vector<UINT> ids;
     CToolBar* box = frame_->GetToolBar(kToolboxBar);
@@ -185,11 +166,6 @@ class FrameTest : public ::testing::Test {
     frame_->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe);
     return probe.check == 1;
   }
-  CArdel2App app_;
-  std::optional<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> boxes_;
-  std::optional<pm::platform::ScopedService<pm::platform::ScriptedHelp>> help_;
-  bool started_ = false;
-  CMainFrame* frame_ = nullptr;
 };
 
 TEST_F(FrameTest, StatusBarHasFivePanesAndPaneOneIsFourTimesPaneTwo) {
@@ -210,12 +186,27 @@ TEST_F(FrameTest, StatusBarHasFivePanesAndPaneOneIsFourTimesPaneTwo) {
 
 TEST_F(FrameTest, FourToolbarsWithTheirButtonsAndTheDictionaryBarHidden) {
   ASSERT_NE(frame_, nullptr);
-  for (const ToolbarDef& def : DefaultToolbars()) {
+  // The default toolbars: id, shown at first, buttons in order (0 a separator).
+  const struct {
+    UINT id;
+    bool visible;
+    std::vector<UINT> buttons;
+  } bars[] = {
+      {59407, true,
+       {25900, 25901, 25903, 25904, 25905, 25906, 25907, 25909, 25910, 25912, 25911, 25913, 25914}},
+      {59408, true, {25200, 25201, 25203, 0, 25206, 0, 25780, 0, 25753, 0, 25751, 25752, 0, 25376,
+                     0, 25313, 0, 25775}},
+      {59409, true,
+       {25240, 25242, 0, 25244, 0, 25248, 0, 25247, 25246, 25245, 0, 25250, 25252, 0, 25253}},
+      {59410, false, {25706, 25703, 25704, 25701, 25702, 25712}},
+  };
+  for (const auto& def : bars) {
     SCOPED_TRACE(def.id);
     CToolBar* bar = frame_->GetToolBar(def.id);
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->GetCount(), static_cast<int>(def.buttons.size()));
-    for (int i = 0; i < bar->GetCount(); ++i) EXPECT_EQ(bar->GetItemID(i), def.buttons[i]);
+    std::vector<UINT> buttons;
+    for (int i = 0; i < bar->GetCount(); ++i) buttons.push_back(bar->GetItemID(i));
+    EXPECT_EQ(buttons, def.buttons);
     EXPECT_EQ(bar->GetWidget()->isHidden(), !def.visible);
   }
   ASSERT_NE(frame_->ZoomCombo(), nullptr) << "25753 is the zoom combo";
@@ -336,6 +327,10 @@ TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
   keys.explorerLabelEdit = [] { return labelEdit; };
   keys.dictionaryWindowExists = [] { return dictionary; };
   SetFrameKeyState(keys);
+  // Delete is enabled: the drawing says a delete is possible.
+  DrawingQueries drawing;
+  drawing.canCutOrDelete = [] { return true; };
+  SetDrawingQueries(drawing);
   struct Case {
     const char* name;
     bool tree, edit, dict, taken;
@@ -355,6 +350,7 @@ TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
     const BOOL taken = frame_->PreTranslateMessage(&msg);
     EXPECT_EQ(taken != FALSE, c.taken);
   }
+  SetDrawingQueries({});
 }
 
 }  // namespace
@@ -395,8 +391,10 @@ class CommandMapTest : public FrameTest {
   }
 };
 
-// Every command of the table reaches its handler exactly when its
-// precondition holds, under its help context, and its update rule holds.
+// Every command the frame answers reaches its handler exactly when its
+// precondition holds, under its help context, and its update enables it in
+// the states its rule names. The expectations are written out here, one
+// line per command (or range).
 TEST_F(CommandMapTest, EveryCommandReachesItsHandlerWithItsRules) {
   ASSERT_NE(frame_, nullptr);
   FakeWindow window;
@@ -409,14 +407,69 @@ TEST_F(CommandMapTest, EveryCommandReachesItsHandlerWithItsRules) {
       {"with source data models", true, false, true, 3, 2, 0, 1},
       {"an active child", true, true, true, 3, 2, 0, 0},  // last: the child stays
   };
-  for (const CommandState& s : states) {
+  // needs: "-" nothing, "W" a diagram window, "WM" a window with a model,
+  // "C" an active MDI child, "M" a current model, "x" the child window's
+  // command (the frame has only its update). enabled: one character per
+  // state above, "" for a command without update (always enabled).
+  const struct {
+    UINT first, last;
+    const char* needs;
+    DWORD help;
+    const char* enabled;
+  } commands[] = {
+      {25201, 25201, "-", 0, ""},          {25202, 25202, "WM", 0, ""},
+      {25203, 25203, "WM", 0, "0011111"},  {25204, 25204, "WM", 0, ""},
+      {25205, 25205, "-", 0, ""},          {25207, 25207, "-", 0, ""},
+      {25210, 25210, "W", 0, "0001001"},   {25211, 25211, "W", 13000, ""},
+      {25212, 25212, "W", 13001, "0001111"}, {25213, 25213, "C", 452, ""},
+      {25214, 25214, "W", 0, "0001111"},   {25215, 25215, "W", 0, ""},
+      {25217, 25217, "W", 13004, ""},      {25218, 25218, "W", 13005, ""},
+      {25219, 25219, "C", 454, ""},        {25220, 25220, "C", 453, ""},
+      {25221, 25221, "W", 0, "0001111"},   {25223, 25224, "W", 0, ""},
+      {25226, 25227, "-", 0, ""},          {25228, 25228, "W", 0, ""},
+      {27000, 27001, "-", 0, ""},          {25286, 25286, "x", 0, "0000000"},
+      {25287, 25287, "x", 0, "0000000"},   {25291, 25291, "x", 0, "0000000"},
+      {25288, 25288, "C", 387, ""},        {25289, 25290, "C", 465, ""},
+      {25330, 25330, "C", 465, ""},        {25912, 25912, "C", 465, ""},
+      {25260, 25270, "M", 0, ""},          {25292, 25292, "M", 0, ""},
+      {25294, 25294, "M", 0, ""},          {25293, 25293, "-", 0, ""},
+      {25295, 25295, "-", 0, ""},          {25275, 25275, "W", 0, ""},
+      {25277, 25277, "C", 383, ""},        {25378, 25378, "-", 0, ""},
+      {25780, 25790, "W", 0, ""},          {25360, 25366, "W", 0, ""},
+      {25367, 25367, "-", 25367, ""},      {25370, 25370, "-", 382, ""},
+      {25376, 25376, "WM", 392, "0011111"}, {25377, 25377, "-", 393, ""},
+      {25379, 25379, "W", 568, ""},        {25371, 25371, "-", 455, "0011111"},
+      {25240, 25253, "-", 0, ""},          {25800, 25899, "-", 0, ""},
+      {25422, 25432, "-", 0, ""},          {25368, 25368, "-", 0, ""},
+      {25933, 25937, "-", 0, ""},          {25911, 25911, "-", 0, ""},
+      {25913, 25914, "-", 0, ""},          {25341, 25341, "-", 0, ""},
+      {25344, 25344, "-", 0, ""},
+  };
+  // Nothing in the frame's table that is not listed here.
+  for (const FrameCommand& c : FrameCommands()) {
+    for (UINT id = c.first; id <= c.last; ++id) {
+      const bool listed = std::any_of(std::begin(commands), std::end(commands),
+                                      [id](const auto& e) { return id >= e.first && id <= e.last; });
+      EXPECT_TRUE(listed) << id << " is in the frame's table but not expected";
+    }
+  }
+  const auto runs = [](const std::string& needs, const CommandState& s) {
+    if (needs == "-") return true;
+    if (needs == "W") return s.window;
+    if (needs == "WM") return s.window && s.model;
+    if (needs == "C") return s.child;
+    if (needs == "M") return s.model;
+    return false;
+  };
+  for (std::size_t si = 0; si < std::size(states); ++si) {
+    const CommandState& s = states[si];
     if (s.child) {
       ASSERT_NE(app_.m_pDictionaryTemplate->OpenDocumentFile(nullptr, XVMetaTypes::Arrow, TRUE),
                 nullptr);
       QApplication::processEvents();
       ASSERT_NE(frame_->MDIGetActive(), nullptr);
     }
-    for (const FrameCommand& c : FrameCommands()) {
+    for (const auto& c : commands) {
       for (UINT id = c.first; id <= c.last; ++id) {
         SCOPED_TRACE(std::string(s.name) + " / " + std::to_string(id));
         Apply(s, window);
@@ -424,19 +477,16 @@ TEST_F(CommandMapTest, EveryCommandReachesItsHandlerWithItsRules) {
         SetFrameCommandHandler(id, [](UINT got) { Calls().emplace_back(got, g_helpid); });
         g_helpid = 1;
         frame_->SendMessage(WM_COMMAND, id, 0);
-        const bool runs = c.handled && CommandPreconditionHolds(c.needs, s.child);
-        if (runs) {
+        if (runs(c.needs, s)) {
           ASSERT_EQ(Calls().size(), 1u);
           EXPECT_EQ(Calls()[0].first, id);
-          EXPECT_EQ(Calls()[0].second, c.helpId != 0 ? c.helpId : 1u);
+          EXPECT_EQ(Calls()[0].second, c.help != 0 ? c.help : 1u);
           EXPECT_EQ(g_helpid, 1u) << "the help context is put back";
         } else {
           EXPECT_TRUE(Calls().empty());
         }
         SetFrameCommandHandler(id, nullptr);
-        if (c.update != CommandUpdate::None) {
-          EXPECT_EQ(Enabled(id), CommandUpdateEnables(c.update));
-        }
+        if (*c.enabled != '\0') EXPECT_EQ(Enabled(id), c.enabled[si] == '1');
       }
     }
   }

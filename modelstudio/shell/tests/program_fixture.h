@@ -1,8 +1,12 @@
 #pragma once
 // Starting and ending the program's application object inside a test as
 // the program does, without its message loop.
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QDialog>
 #include <functional>
+#include <optional>
 
 #include "base/metaregistry/metadata.h"
 #include "modelstudio/shell/ardel2app.h"
@@ -14,6 +18,10 @@
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "platform/core/messages.h"
+#include "platform/core/services.h"
+#include "platform/qt/qt_commondlg.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/geometry/hooks.h"
 
 namespace pm::test {
@@ -51,5 +59,34 @@ inline void CloseProgram(CArdel2App& app, CMainFrame* frame) {
   }
   app.ExitInstance();
 }
+
+// A test with the program started (File New's start-up dialog cancelled)
+// and scripted message boxes and help; the program is closed at the end
+// unless the test closed its frame already.
+class StartedProgramTest : public ::testing::Test {
+ protected:
+  StartedProgramTest() {
+    pm::procdata::ResetProcData();
+    ResetProgramState();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    started_ = StartProgram(app_, [this] {
+      boxes_.emplace();
+      help_.emplace();
+    });
+    frame_ = app_.MainFrame();
+  }
+  ~StartedProgramTest() override {
+    g_cww = nullptr;
+    CloseProgram(app_, frame_ != nullptr && ::IsWindow(frame_->m_hWnd) ? frame_ : nullptr);
+    pm::platform::ui::ResetCommonDialogs();
+    ResetProgramState();
+    pm::procdata::ResetProcData();
+  }
+  CArdel2App app_;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> boxes_;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedHelp>> help_;
+  bool started_ = false;
+  CMainFrame* frame_ = nullptr;
+};
 
 }  // namespace pm::test

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
 #include <QDialog>
 #include <QWidget>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -90,12 +93,81 @@ std::string ClassesValue(const std::string& key) {
   return rc == ERROR_SUCCESS ? buffer : "?";
 }
 
+// What the start-up has left behind when it makes each of its later calls:
+// the order of its steps, read from their effects.
+struct StartupWitness {
+  static inline CArdel2App* app = nullptr;
+  static inline std::vector<std::string> log;
+  static void Note(const std::string& what) { log.push_back(what); }
+  static CMainFrame* Frame() { return app != nullptr ? app->MainFrame() : nullptr; }
+  static bool FrameShown() { return Frame() != nullptr && Frame()->GetWidget()->isVisible(); }
+};
+
 TEST_F(AppTest, StartsHeadlessInOrderShowsTheMainWindowAndQuits) {
+  using W = StartupWitness;
+  W::log.clear();
+  pm::shell::StartupSeams seams;
+  seams.fillDrawingHooks = [] {
+    // After the profile key (1), the toolbar reset (6), the reports folder
+    // (7) and the shell's own hooks (11); before the status texts (12) and
+    // the main frame (18).
+    W::Note("hooks");
+    EXPECT_EQ(W::app->Profile().GetProfileInt("Ardel", "TBDataRev", 0), 1u);
+    EXPECT_EQ(W::app->Profile().GetProfileString("JXR Ardel", "JXR Ardel RUFolder"), "c:\\Reports\\");
+    EXPECT_NE(pm::procdata::CurrentLibraryHooks().this_app_win_help, nullptr);
+    EXPECT_EQ(g_pStatusObject, nullptr);
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+  };
+  seams.registerMethodologyUI = [] {
+    // After the frame (18), the help message (20), the cursors (21), the
+    // help item's removal (23) and the layout (25); before showing it (29).
+    W::Note("methodologies");
+    ASSERT_NE(W::Frame(), nullptr);
+    EXPECT_EQ(AfxGetMainWnd(), W::Frame());
+    EXPECT_NE(iMSGHelp, 0u);
+    EXPECT_NE(W::app->m_hcurArrow, nullptr);
+    EXPECT_EQ(W::Frame()->FindMenuItem(25604), nullptr) << "the web publisher's help is gone";
+    EXPECT_NE(W::Frame()->FindMenuItem(25603), nullptr);
+    EXPECT_GT(g_scrnsx, 0);
+    EXPECT_FALSE(W::FrameShown());
+  };
+  seams.setClientBuildNumber = [](UINT build) {
+    W::Note("build " + std::to_string(build));
+    EXPECT_TRUE(W::FrameShown()) << "shown maximised before the repository side";
+  };
+  seams.repositoryInitInstance = [] {
+    W::Note("repository");
+    return TRUE;
+  };
+  seams.registerRepositorySemantics = [] {
+    W::Note("semantics");
+    return true;
+  };
+  seams.connectDialog = [](HWND) {
+    // After the splash (34) and the automation entries (36).
+    W::Note("connect");
+    EXPECT_FALSE(CSplashWnd::Showing());
+    EXPECT_EQ(ClassesValue("ArdelModel\\CLSID"), "{D7BD1997-84A4-11D2-9200-0000C015E0DB}");
+    return 0;
+  };
+  seams.hasCurrentRepository = [] {
+    W::Note("current repository");
+    return false;
+  };
+  pm::shell::SetStartupSeams(seams);
+  // File New's dialog (40) comes before the program counts as running (42).
+  pm::platform::ui::SetDialogDriver([](QDialog& d) {
+    W::Note("new model dialog");
+    EXPECT_EQ(g_bAppRunning, 0);
+    d.reject();
+  });
   CArdel2App app;
+  W::app = &app;
   ASSERT_TRUE(Start(app, ""));
-  std::vector<int> expected(42);
-  std::iota(expected.begin(), expected.end(), 1);
-  EXPECT_EQ(app.StepsRun(), expected);
+  W::app = nullptr;
+  EXPECT_EQ(W::log, (std::vector<std::string>{"hooks", "methodologies", "build 1115", "repository",
+                                              "semantics", "connect", "current repository",
+                                              "new model dialog"}));
   ASSERT_NE(app.MainFrame(), nullptr);
   EXPECT_EQ(AfxGetMainWnd(), app.MainFrame());
   EXPECT_TRUE(app.MainFrame()->GetWidget()->isVisible());
@@ -129,6 +201,41 @@ TEST_F(AppTest, StartsHeadlessInOrderShowsTheMainWindowAndQuits) {
   EXPECT_EQ(app.ExitInstance(), 0);
   EXPECT_EQ(app.Profile().GetProfileInt("Ardel", "metawiz", 0), 64u)
       << "the main frame's close saved the settings";
+}
+
+// The program ends as a window manager ends it: a close event on the main
+// window while the message loop runs. The run ends with 0, and the close and
+// the shut-down have written the settings and the recent-file list.
+TEST_F(AppTest, WindowManagerCloseEndsTheRunAndWritesSettingsAndRecentFiles) {
+  CArdel2App app;
+  app.InitApplication();
+  boxes_.emplace();
+  help_.emplace();
+  app.m_lpCmdLine = "";
+  // Once the loop runs: a file in the recent list, a setting changed, then
+  // the close box.
+  static CArdel2App* s_app = nullptr;
+  s_app = &app;
+  static std::function<void()> s_closeWhenRunning;
+  s_closeWhenRunning = [] {
+    if (g_bAppRunning == 0 || s_app->MainFrame() == nullptr) {
+      QTimer::singleShot(20, s_closeWhenRunning);
+      return;
+    }
+    s_app->AddToRecentFileList("/models/recent.xv1");
+    g_autosave = 9;
+    QWidget* main = s_app->MainFrame()->GetWidget();
+    QCloseEvent close;
+    QApplication::sendEvent(main, &close);
+  };
+  QTimer::singleShot(0, s_closeWhenRunning);
+  EXPECT_EQ(app.Run(0, nullptr), 0);
+  s_closeWhenRunning = nullptr;
+  s_app = nullptr;
+  EXPECT_EQ(AfxGetMainWnd(), nullptr) << "the main window is gone";
+  EXPECT_EQ(app.Profile().GetProfileString("Recent File List", "File1"), "/models/recent.xv1");
+  EXPECT_EQ(app.Profile().GetProfileInt("Ardel", "autosave", 0), 9u) << "the frame's close";
+  EXPECT_EQ(app.Profile().GetProfileInt("Ardel", "metawiz", 0), 64u) << "the settings at exit";
 }
 
 TEST_F(AppTest, ModelFileArgumentGoesThroughTheModelSeam) {

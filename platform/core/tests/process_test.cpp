@@ -30,7 +30,10 @@ class Spawn : public ::testing::Test {
     unsetenv("ARGDUMP_FD");
     oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
   }
-  void TearDown() override { setenv("PATH", oldPath_.c_str(), 1); }
+  void TearDown() override {
+    setenv("PATH", oldPath_.c_str(), 1);
+    ResetDocumentOpener();
+  }
 
   // A folder of its own holding links to pm_argdump under the given names,
   // made the only PATH entry.
@@ -303,7 +306,7 @@ TEST(CommandLine, JoinedArgumentsSplitBackUnchanged) {
 }
 
 TEST_F(Spawn, ShellExecuteHandsTheAddressToTheOpenerAsOneArgument) {
-  PathWith({"xdg-open"});
+  SetDocumentOpener((PathWith({"xdg-open"}) / "xdg-open").string());
   const char* url = "https://example.org/a b?x=1;y=$(touch z)&z=`id`";
   HINSTANCE r = ShellExecute(nullptr, "open", url, nullptr, nullptr, 1);
   EXPECT_GT(reinterpret_cast<ULONG_PTR>(r), 32u);
@@ -311,7 +314,7 @@ TEST_F(Spawn, ShellExecuteHandsTheAddressToTheOpenerAsOneArgument) {
 }
 
 TEST_F(Spawn, ShellExecuteNeverLetsADocumentNameBeAnOption) {
-  PathWith({"xdg-open"});
+  SetDocumentOpener((PathWith({"xdg-open"}) / "xdg-open").string());
   ASSERT_EQ(chdir(pm::test::TempDir().c_str()), 0);
   pm::test::WriteTempFile("-n report.txt", "x");
   HINSTANCE r = ShellExecute(nullptr, nullptr, "-n report.txt", nullptr, nullptr, 1);
@@ -321,6 +324,7 @@ TEST_F(Spawn, ShellExecuteNeverLetsADocumentNameBeAnOption) {
 
 TEST_F(Spawn, ShellExecuteFailures) {
   fs::path dir = PathWith({"xdg-open"});
+  SetDocumentOpener((dir / "xdg-open").string());
   fs::path doc = pm::test::WriteTempFile("doc.txt", "x");
   auto answer = [](HINSTANCE h) { return reinterpret_cast<ULONG_PTR>(h); };
   EXPECT_EQ(
@@ -333,10 +337,28 @@ TEST_F(Spawn, ShellExecuteFailures) {
             SE_ERR_NOASSOC);
   EXPECT_EQ(answer(ShellExecute(nullptr, "open", doc.c_str(), "-x", nullptr, 1)), SE_ERR_NOASSOC);
   EXPECT_EQ(answer(ShellExecute(nullptr, "open", "", nullptr, nullptr, 1)), SE_ERR_FNF);
-  setenv("PATH", "/nonexistent", 1);
+  SetDocumentOpener("");
   EXPECT_EQ(answer(ShellExecute(nullptr, "open", doc.c_str(), nullptr, nullptr, 1)),
             SE_ERR_NOASSOC);
   EXPECT_FALSE(fs::exists(out_));
+}
+
+// An xdg-open early in PATH is never the opener: only a fixed system path is.
+TEST_F(Spawn, ShellExecuteNeverTakesTheOpenerFromPath) {
+  fs::path dir = PathWith({"xdg-open"});
+  fs::path doc = pm::test::WriteTempFile("doc.txt", "x");
+  ResetDocumentOpener();
+  ShellExecute(nullptr, "open", doc.c_str(), nullptr, nullptr, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(out_)) << "the xdg-open of " << dir << " was started";
+}
+
+// The programs of this system come from the program's own folder only.
+TEST_F(Spawn, ProgramBesideIgnoresPath) {
+  PathWith({"fileupgrade"});
+  EXPECT_EQ(FindProgramBeside("fileupgrade.exe"), "");
+  EXPECT_NE(FindProgram("fileupgrade.exe"), "") << "the PATH lookup still finds it";
+  EXPECT_EQ(FindProgramBeside("/bin/sh"), "") << "a path is no bare name";
 }
 
 TEST(ModuleFileName, ProgramPathAndShortBuffer) {

@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
@@ -401,6 +404,56 @@ TEST_F(Dialog, ControlMadeByCreateIsAChildWithItsIdAndPlace) {
   EXPECT_EQ(first, "a");                                      // LBS_SORT keeps the lines in order
   EXPECT_FALSE(list.Create(nullptr, 0, RECT{}, &dlg, 2002));  // already made
   list.DestroyWindow();
+  dlg.DestroyWindow();
+}
+
+// A static text shows "&" as the mark of its mnemonic, underlined, and
+// "&&" as one "&"; with SS_NOPREFIX it shows the text as it is. The text
+// read back is always the one set.
+TEST_F(Dialog, StaticTextsTakeTheAmpersandAsTheMnemonicMark) {
+  SettingsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+  const struct {
+    const char* text;
+    DWORD style;
+    const char* shown;
+    const char* underlined;  // the one character shown underlined, or ""
+  } cases[] = {
+      {"&Name :", 0, "Name :", "N"},
+      {"Fonts && Colours", 0, "Fonts & Colours", ""},
+      {"Save &As <file>", 0, "Save As <file>", "A"},
+      {"Two  spaces\nnext line", 0, "Two  spaces\nnext line", ""},
+      {"end &", 0, "end ", ""},
+      {"&Name :", SS_NOPREFIX, "&Name :", ""},
+  };
+  UINT id = 2100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CStatic label;
+    ASSERT_TRUE(label.Create(c.text, 0x50000000 | c.style, RECT{0, 0, 200, 40}, &dlg, id++));
+    auto* widget = qobject_cast<QLabel*>(label.GetWidget());
+    ASSERT_NE(widget, nullptr);
+    QTextDocument shown;
+    if (widget->textFormat() == Qt::RichText) {
+      shown.setHtml(widget->text());
+    } else {
+      shown.setPlainText(widget->text());
+    }
+    EXPECT_EQ(shown.toPlainText().toStdString(), c.shown);
+    std::string underlined;
+    for (QTextBlock b = shown.begin(); b.isValid(); b = b.next()) {
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        if (it.fragment().charFormat().fontUnderline()) {
+          underlined += it.fragment().text().toStdString();
+        }
+      }
+    }
+    EXPECT_EQ(underlined, c.underlined);
+    EXPECT_EQ(label.GetWindowText(), c.text);
+    label.SetWindowText("&Kind");
+    EXPECT_EQ(label.GetWindowText(), "&Kind");
+    label.DestroyWindow();
+  }
   dlg.DestroyWindow();
 }
 

@@ -167,10 +167,11 @@ TEST_F(AddInManagerTest, MissingLibraryOrEntryPointIsReportedAndNothingRuns) {
   VCAddinItemArray items;
   LoadAddInListOnce(items);
   ASSERT_EQ(boxes_->Calls().size(), 1u);
-  EXPECT_EQ(boxes_->Calls()[0].text, "Cannot load addinmanager.dll");
-  // Looked for only by its absolute path in this system's library folder.
+  // Looked for only by its absolute path in this system's library folder,
+  // which the message names after its own text.
   const std::string file = pm::platform::LibraryFile(kAddInLibrary);
   ASSERT_FALSE(file.empty());
+  EXPECT_EQ(boxes_->Calls()[0].text, "Cannot load addinmanager.dll\n\n" + file);
   EXPECT_EQ(file.front(), '/');
   EXPECT_NE(pm::platform::LastLoadError().find(file), std::string::npos)
       << pm::platform::LastLoadError();

@@ -161,6 +161,32 @@ TEST_F(ModelFilesTest, SavedModelFileOpensAsTheCurrentModelAndABadOneChangesNoth
   EXPECT_NE(boxes_->Calls().back().text.find("Error while loading file."), std::string::npos);
 }
 
+// A model opened by a relative path (as "-m model.xv1" gives it) is the
+// same open file by its absolute path, with "." and "..", or through a
+// link: opening it again asks 14002. Another file is not open.
+TEST_F(ModelFilesTest, AModelFileIsOpenWhicheverPathNamesIt) {
+  namespace fs = std::filesystem;
+  const std::string path = SavedModel("Billing", "billing.xv1");
+  const fs::path dir = fs::path(path).parent_path();
+  fs::create_directories(dir / "sub");
+  fs::create_symlink(path, dir / "link.xv1");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  ASSERT_EQ(open_model_file("billing.xv1"), 1);
+  for (const std::string& other : {path, (dir / "sub" / ".." / "billing.xv1").string(),
+                                   (dir / "link.xv1").string(), std::string("./billing.xv1")}) {
+    SCOPED_TRACE(other);
+    EXPECT_TRUE(IsModelFileOpen(other));
+  }
+  EXPECT_FALSE(IsModelFileOpen((dir / "other.xv1").string()));
+  boxes_->Answer(IDNO);
+  EXPECT_FALSE(OpenRecentModelFile(path));
+  ASSERT_EQ(boxes_->Calls().size(), 1u);
+  EXPECT_EQ(boxes_->Calls()[0].text,
+            path + "\nThis file is already open, do you want to open it again?");
+  fs::current_path(before);
+}
+
 TEST_F(ModelFilesTest, ChosenFileGoesToItsReaderAndItsFolderIsRemembered) {
   static std::vector<std::string> opened;
   opened.clear();
