@@ -67,6 +67,9 @@ class LaneTest : public DiagramTest {
     calls.updateWindow = [](HWND) { Paints().push_back({"update"}); };
     pm::arrows::SetUpkeepCalls(calls);
 
+    // Pages of 209 x 129 grid cells: (1040 + 9) / 5 and (640 + 9) / 5.
+    g_aawdt = 1040;
+    g_aahgt = 640;
     m = NewModel(kMethSwimLane);
     top = Activity(m, "Serve");
     m->dgrs[0].actid = top;
@@ -74,8 +77,6 @@ class LaneTest : public DiagramTest {
     sPage* p = Page();
     p->aawdt = 520;
     p->aahgt = 650;
-    p->xcells = 209;
-    p->ycells = 129;
     m->clrx[0] = 7;
     m->clrx[1] = 8;
     m->clrx[2] = 9;
