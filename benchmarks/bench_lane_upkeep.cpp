@@ -140,12 +140,14 @@ void BM_MoveHsegTo(benchmark::State& state) {
   const int hs = (n - 3) * 9 / 10, vs = n - 3 - hs;
   for (int i = 0; i < hs; ++i) {
     const int y = 5 * static_cast<int>(static_cast<long long>(i) * 990 / hs);
-    sHseg s{y, 100 + (i % 40) * 100, 150 + (i % 40) * 100, 0, others, 5000, 5000, -1, -1, {0, 0}, 0, 1};
+    sHseg s{y, 100 + (i % 40) * 100, 150 + (i % 40) * 100, 0, others, 5000, 5000, -1, -1, {0, 0}, 0,
+            1};
     add_hseg(d, &s);
   }
   for (int i = 0; i < vs; ++i) {
     const int x = 5 * static_cast<int>(static_cast<long long>(i) * 990 / vs);
-    sVseg s{x, 100 + (i % 40) * 100, 150 + (i % 40) * 100, 0, others, 5000, 5000, -1, -1, {0, 0}, 0, 1};
+    sVseg s{x, 100 + (i % 40) * 100, 150 + (i % 40) * 100, 0, others, 5000, 5000, -1, -1, {0, 0}, 0,
+            1};
     add_vseg(d, &s);
   }
   sVseg v1{2500, 1900, 2000, 0, link, 5000, 0, -1, -1, {0, 0}, 0, 1};

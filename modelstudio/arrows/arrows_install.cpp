@@ -51,7 +51,9 @@ void InstallArrows() {
 
   UpkeepCalls calls;
   calls.setMenuCheck = CheckFrameMenu;
-  calls.invalidateWindow = [](HWND window, BOOL erase) { ::InvalidateRect(window, nullptr, erase); };
+  calls.invalidateWindow = [](HWND window, BOOL erase) {
+    ::InvalidateRect(window, nullptr, erase);
+  };
   calls.updateWindow = [](HWND window) { ::UpdateWindow(window); };
   calls.explorerHasTrees = [] {
     CMainFrame* frame = Frame();
@@ -70,9 +72,7 @@ void InstallArrows() {
     update_cutpaste_state(g_cww);
     return m && m->dianumconv != before;
   };
-  trees.refreshSwimlanePage = [] {
-    refresh_swimlane_page(pm::procdata::WorkspaceDiagram(g_cww));
-  };
+  trees.refreshSwimlanePage = [] { refresh_swimlane_page(pm::procdata::WorkspaceDiagram(g_cww)); };
   pm::shell::SetMethodTreeCalls(trees);
 }
 

@@ -58,8 +58,7 @@ int LaneActivity(const sModel* m, const sDab& box) {
 
 }  // namespace pm::arrows
 
-int find_act_rrgassoc(sModel* model, int activity, long role_group, long* association,
-                      long* role) {
+int find_act_rrgassoc(sModel* model, int activity, long role_group, long* association, long* role) {
   if (association) *association = -1;
   if (role) *role = -1;
   if (!model || !model->role_dict || !model->acts || activity < 0 || activity >= model->actslots)
@@ -95,8 +94,7 @@ void del_act_rrgassoc(sModel* model, int activity, long association) {
 }
 
 void add_act_rrgassoc(sModel* model, int activity, long association) {
-  if (!model || !model->role_dict || !model->acts || activity < 0 ||
-      activity >= model->actslots)
+  if (!model || !model->role_dict || !model->acts || activity < 0 || activity >= model->actslots)
     return;
   CRDAssociationList* list = model->role_dict->GetAssociationList();
   if (!list->IsValidIndex(association)) return;

@@ -9,8 +9,7 @@
 
 // The position in the activity's association list of its association of
 // the role group, with the association and its role; -1 (both -1) when none.
-int find_act_rrgassoc(sModel* model, int activity, long role_group, long* association,
-                      long* role);
+int find_act_rrgassoc(sModel* model, int activity, long role_group, long* association, long* role);
 // Removes the association id from the activity's list (the last entry takes
 // its place); an id not in the list changes nothing.
 void del_act_rrgassoc(sModel* model, int activity, long association);

@@ -215,8 +215,7 @@ void Move(HWND window, int segment, int old_pos, int new_pos) {
         (O::End2(s) != old_pos || ZeroLengthPicksEnd1<T>(s, O::Fixed(s), new_pos)) &&
         !(g_spreading && (s.live & kSegSpreadEnd1)))
       end = 0;
-    else if (O::End2(s) == old_pos && s.snk_conn < 1 &&
-             !(g_spreading && (s.live & kSegSpreadEnd2)))
+    else if (O::End2(s) == old_pos && s.snk_conn < 1 && !(g_spreading && (s.live & kSegSpreadEnd2)))
       end = 1;
     if (end < 0) continue;
     O::Invalidate(window, i);

@@ -80,7 +80,7 @@ TEST_F(BoxOrderTest, BoxesOfEqualCentreKeepTheirOrderAndFreeSlotsGoLast) {
   struct Case {
     const char* what;
     std::vector<std::vector<int>> boxes;  // left, right per slot; {} a free slot
-    std::vector<int> order;                // slots of the result, -1 free
+    std::vector<int> order;               // slots of the result, -1 free
   };
   for (const Case& c :
        {Case{"centres 5, 5, 1", {{0, 5}, {0, 5}, {-8, 0}}, {2, 0, 1}},

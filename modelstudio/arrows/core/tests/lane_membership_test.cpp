@@ -15,7 +15,9 @@ namespace {
 // lane on this page.
 class MembershipTest : public LaneTest {
  protected:
-  MembershipTest() { udf = UdpLanes({"Sales", "Kitchen", "Delivery", "Spare"}, {{0, 0}, {1, 0}, {2, 0}}); }
+  MembershipTest() {
+    udf = UdpLanes({"Sales", "Kitchen", "Delivery", "Spare"}, {{0, 0}, {1, 0}, {2, 0}});
+  }
   int udf = -1;
 };
 
@@ -91,8 +93,8 @@ TEST_F(MembershipTest, RefreshMovesBoxesIntoTheLaneTheirActivityNames) {
     EXPECT_EQ(BoxAt(box).rect[1], c.fitted_top);
     EXPECT_EQ(BoxAt(box).rect[3], c.fitted_bottom);
     if (c.moved) {
-      EXPECT_EQ(Paints(), (std::vector<Paint>{
-                              {"dab", box}, {"draw", 0, box, 1}, {"reconnect", box, 0}}));
+      EXPECT_EQ(Paints(),
+                (std::vector<Paint>{{"dab", box}, {"draw", 0, box, 1}, {"reconnect", box, 0}}));
       EXPECT_EQ(g_svdab.rect[1], c.top) << "the old record";
       EXPECT_EQ(g_editidx, -1);
     }

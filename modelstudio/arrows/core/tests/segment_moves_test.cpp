@@ -82,8 +82,9 @@ TEST_F(SegmentMoveTest, SegmentBetweenTwoBendsDragsBothVerticalsAlong) {
   EXPECT_EQ(Page()->vsegs[VAt(l, 120)].y2, 150) << "the second vertical starts at 120";
   EXPECT_EQ(Vs(other, 60).y2, 100) << "not of this arrow";
   const int h = HAt(l, 100), v1 = VAt(l, 50), v2 = VAt(l, 120);
-  EXPECT_EQ(Paints(), (std::vector<Paint>{{"hseg", h}, {"hseg", h}, {"vseg", v1}, {"vseg", v1},
-                                          {"vseg", v2}, {"vseg", v2}}));
+  EXPECT_EQ(Paints(),
+            (std::vector<Paint>{
+                {"hseg", h}, {"hseg", h}, {"vseg", v1}, {"vseg", v1}, {"vseg", v2}, {"vseg", v2}}));
   for (int i = 0; i < Page()->nhsegs; ++i) EXPECT_EQ(Page()->hsegs[i].live, 1) << "marks cleared";
   for (int i = 0; i < Page()->nvsegs; ++i) EXPECT_EQ(Page()->vsegs[i].live, 1);
 }
@@ -200,10 +201,11 @@ TEST_F(SegmentMoveTest, JointQueriesSeeBendsAndForAnyLinkJunctions) {
     int (*query)(int, int, int, int);
     int x, y, link, end, expected;
   };
-  for (const Case& c : {Case{hseg_joint_at, 100, 100, l, 0, 1}, Case{hseg_joint_at, 200, 100, l, 1, 0},
-                        Case{hseg_joint_at, 200, 100, -1, 1, 1}, Case{hseg_joint_at, 100, 100, -2, 0, 1},
-                        Case{vseg_joint_at, 300, 100, l, 1, 1}, Case{vseg_joint_at, 300, 50, l, 0, 0},
-                        Case{vseg_joint_at, 300, 50, -1, 0, 1}, Case{vseg_joint_at, 300, 50, l + 1, 0, 0}}) {
+  for (const Case& c :
+       {Case{hseg_joint_at, 100, 100, l, 0, 1}, Case{hseg_joint_at, 200, 100, l, 1, 0},
+        Case{hseg_joint_at, 200, 100, -1, 1, 1}, Case{hseg_joint_at, 100, 100, -2, 0, 1},
+        Case{vseg_joint_at, 300, 100, l, 1, 1}, Case{vseg_joint_at, 300, 50, l, 0, 0},
+        Case{vseg_joint_at, 300, 50, -1, 0, 1}, Case{vseg_joint_at, 300, 50, l + 1, 0, 0}}) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " link " << c.link << " end " << c.end);
     EXPECT_EQ(c.query(c.x, c.y, c.link, c.end), c.expected);
   }

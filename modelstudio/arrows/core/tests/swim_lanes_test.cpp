@@ -200,8 +200,9 @@ TEST_F(LaneTest, MultipleSelectionListsAlsoGiveLanesOtherUdpsNone) {
     BYTE type, fmt;
     size_t lanes;
   };
-  for (const Case& c : {Case{XVUdpDataType::kTextList, 0, 2}, Case{XVUdpDataType::kIntegerList, 0x80, 2},
-                        Case{XVUdpDataType::kIntegerList, 0, 0}, Case{XVUdpDataType::kText, 0, 0}}) {
+  for (const Case& c :
+       {Case{XVUdpDataType::kTextList, 0, 2}, Case{XVUdpDataType::kIntegerList, 0x80, 2},
+        Case{XVUdpDataType::kIntegerList, 0, 0}, Case{XVUdpDataType::kText, 0, 0}}) {
     SCOPED_TRACE(static_cast<int>(c.type));
     for (int k = Page()->nhsegs - 1; k >= 0; --k) pm::arrows::del_swimlane(Dgr(), k);
     const int u = TextList({"x", "y"}, c.type, c.fmt);

@@ -51,9 +51,10 @@ TEST_F(WorkspaceTest, BorderExtentsLie30UnitsInsideThePageOrTheNodeTree) {
     const char* what;
     int dg, columns, rows, width, height, xborder, yborder;
   };
-  for (const Case& c : {Case{"grid of 209 x 129 cells", 0, 209, 129, 0, 0, 1015, 615},
-                        Case{"node tree of 1000 x 600", tree, 50, 50, 1000, 600, 975, 575},
-                        Case{"node tree rounds its extent up", tree, 50, 50, 1001, 596, 980, 575}}) {
+  for (const Case& c :
+       {Case{"grid of 209 x 129 cells", 0, 209, 129, 0, 0, 1015, 615},
+        Case{"node tree of 1000 x 600", tree, 50, 50, 1000, 600, 975, 575},
+        Case{"node tree rounds its extent up", tree, 50, 50, 1001, 596, 980, 575}}) {
     SCOPED_TRACE(c.what);
     sPage* p = m->dgrs[c.dg].page;
     ASSERT_NE(p, nullptr);
@@ -97,7 +98,8 @@ TEST_F(WorkspaceTest, ActivateChecksTheDisplayMenusFromTheModel) {
   EXPECT_EQ(g_cww, m->dgrs[d1].ww);
   EXPECT_EQ(gp_cm, m);
   EXPECT_EQ(g_xborder, 1015);
-  EXPECT_EQ(checks, (std::vector<std::pair<UINT, BOOL>>{{25321, TRUE}, {25322, FALSE}, {25326, TRUE}}));
+  EXPECT_EQ(checks,
+            (std::vector<std::pair<UINT, BOOL>>{{25321, TRUE}, {25322, FALSE}, {25326, TRUE}}));
   EXPECT_EQ(get_free_system_resources(), 200);
   EXPECT_EQ(check_system_resources(), 200);
 }
@@ -143,10 +145,10 @@ TEST_F(WorkspaceTest, OtherModelsCutGivesMinus3OnlyWhenNothingElseIsPending) {
     bool own_cut;
     int before, expected;
   };
-  for (const Case& c : {Case{"nothing pending", false, -1, -3},
-                        Case{"a stale -3 is derived again", false, -3, -3},
-                        Case{"the current model's own cut wins", true, -1, -2},
-                        Case{"a pending activity index stays", false, 1, 1}}) {
+  for (const Case& c :
+       {Case{"nothing pending", false, -1, -3}, Case{"a stale -3 is derived again", false, -3, -3},
+        Case{"the current model's own cut wins", true, -1, -2},
+        Case{"a pending activity index stays", false, 1, 1}}) {
     SCOPED_TRACE(c.what);
     m->dgrs[d2].kind = c.own_cut ? -5 : kDiagDecomposition;
     Activate(m, d1);
