@@ -80,9 +80,11 @@ void BM_RefreshSwimlanePage(benchmark::State& state) {
   sModel* model = m->model;
   sPage* p = m->P();
   // A text list of `lanes` members drives the lanes.
-  model->udfs = static_cast<sUdf*>(farzcalloc(1, sizeof(sUdf)));
-  model->udfslots = model->nudfs = 1;
-  sUdf& u = model->udfs[0];
+  const int udf = model->udfslots;
+  model->udfs = static_cast<sUdf*>(farzrecalloc(model->udfs, udf, udf + 1, sizeof(sUdf)));
+  model->udfslots = udf + 1;
+  ++model->nudfs;
+  sUdf& u = model->udfs[udf];
   u.type = XVUdpDataType::kTextList;
   u.catbits = new RWBitVec(32);
   u.list = static_cast<sUdfList*>(farzmalloc(sizeof(sUdfList)));
@@ -95,7 +97,7 @@ void BM_RefreshSwimlanePage(benchmark::State& state) {
   }
   u.list->vals = texts;
   p->lanes_by_udf = 1;
-  p->lane_udf = 0;
+  p->lane_udf = udf;
   create_swimlanes(m->Dgr(), {}, 0);
   // Lanes are 100 high from y 125 on; each box sits inside its own.
   p->dabs = static_cast<sDab*>(farzrecalloc(p->dabs, p->dabslots, boxes, sizeof(sDab)));
@@ -104,7 +106,7 @@ void BM_RefreshSwimlanePage(benchmark::State& state) {
     const int a = new_activ(model);
     const int lane = i % lanes;
     sIudf v{};
-    v.udf = 0;
+    v.udf = udf;
     v.val.sel.one = static_cast<short>(lane);
     v.val.sel.count = 1;
     add_audf(model, a, &v, 2);
