@@ -215,3 +215,25 @@ TEST_F(LaneTest, MultipleSelectionListsAlsoGiveLanesOtherUdpsNone) {
 
 }  // namespace
 }  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+TEST_F(LaneTest, RefreshReachesEverySwimLaneDiagramOfTheModelOnly) {
+  const int u = UdpLanes({"a", "b"}, {});  // 225, 425
+  const int box = LaneBox(100, 100, 200, 140);
+  SetMember(ActOf(box), u, 1);
+  const int other = NewDecomposition(m, top, 0, 0, kMethIdef0);
+  Box(m, other, Activity(m, "Plain"), 100, 100, 200, 140);
+  create_swimlanes(Dgr(), {}, 1);  // an empty list with refresh only: no new lanes
+  EXPECT_EQ(Separators().size(), 2u);
+  EXPECT_EQ(BoxAt(box).rect[1], 230) << "moved into lane b by the refresh";
+  BoxAt(box).rect[1] = 100;
+  BoxAt(box).rect[3] = 140;
+  refresh_swimlane_pages(m);
+  EXPECT_EQ(BoxAt(box).rect[1], 230);
+  EXPECT_EQ(m->dgrs[other].page->dabs[0].rect[1], 100) << "not a swim-lane diagram";
+}
+
+}  // namespace
+}  // namespace pm::test
