@@ -1,7 +1,9 @@
 // The main program: its application object runs the start-up, the message
 // loop and the shut-down (the class library takes the command-line text
 // from the arguments). The subsystems that the shell does not link hand it
-// their start-up calls and fill its seams here, before it starts.
+// their start-up calls and fill its seams here, before it starts; the
+// drawing hooks come first, since the arrows add their lane hooks to them.
+#include "modelstudio/arrows/arrows_install.h"
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/exchange/core/exchange_install.h"
@@ -9,11 +11,12 @@
 #include "modelstudio/shell/startup_seams.h"
 
 int main(int argc, char** argv) {
-  pm::diagramkinds::InstallDiagramKinds();
-  pm::exchange::InstallExchange();
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
   seams.fillDrawingHooks = pm::drawing::InstallDrawingHooks;
   pm::shell::SetStartupSeams(seams);
+  pm::arrows::InstallArrows();
+  pm::diagramkinds::InstallDiagramKinds();
+  pm::exchange::InstallExchange();
   CArdel2App app;
   return app.Run(argc, argv);
 }

@@ -1,9 +1,12 @@
 #include "modelstudio/exchange/core/exchange_install.h"
 
+#include "modelstudio/arrows/core/workspace.h"
+#include "modelstudio/exchange/core/exchange_seams.h"
 #include "modelstudio/exchange/core/idl_writer.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "procdata/core/globals.h"
 
 namespace pm::exchange {
 
@@ -25,6 +28,18 @@ void InstallExchange() {
     return wrap_text_cr(font, &r, text, &height, 1);
   };
   shell::SetBoxRecordCalls(box);
+
+  // The writer switches diagrams through the editor's workspace switch; the
+  // workspace the user works in (gp_cww) stays as it was.
+  ExchangeWindowCalls exchange = CurrentExchangeWindowCalls();
+  exchange.activateCww = [](_sCww* ww) {
+    _sCww* const saved = gp_cww;
+    gp_cww = ww;
+    ::activate_cww();
+    gp_cww = saved;
+  };
+  exchange.clearCww = &::clear_cww;
+  SetExchangeWindowCalls(exchange);
 }
 
 }  // namespace pm::exchange

@@ -1,0 +1,139 @@
+#include "modelstudio/arrows/core/upkeep_calls.h"
+
+#include "modelstudio/arrows/core/sort_keys.h"
+#include "procdata/core/udp.h"
+#include "procdata/geometry/role_dict.h"
+
+namespace pm::arrows {
+namespace {
+
+UpkeepCalls& Calls() {
+  static UpkeepCalls calls;
+  return calls;
+}
+
+template <typename F>
+void Keep(F& target, const F& given) {
+  if (given) target = given;
+}
+
+}  // namespace
+
+void SetUpkeepCalls(const UpkeepCalls& c) {
+  UpkeepCalls& t = Calls();
+  Keep(t.invalidLrect, c.invalidLrect);
+  Keep(t.invalidDab, c.invalidDab);
+  Keep(t.updateExplorerTrees, c.updateExplorerTrees);
+  Keep(t.getNetName, c.getNetName);
+  Keep(t.findAudf, c.findAudf);
+  Keep(t.isMultiselUdf, c.isMultiselUdf);
+  Keep(t.reconnectMovedDab, c.reconnectMovedDab);
+  Keep(t.setMenuCheck, c.setMenuCheck);
+  Keep(t.invalidateWindow, c.invalidateWindow);
+  Keep(t.updateWindow, c.updateWindow);
+  Keep(t.explorerHasTrees, c.explorerHasTrees);
+}
+
+const UpkeepCalls& CurrentUpkeepCalls() { return Calls(); }
+
+void ResetArrowsState() {
+  Calls() = UpkeepCalls{};
+  reset_sort_keys();
+}
+
+void invalid_lrect(HWND window, LONG left, LONG top, LONG right, LONG bottom) {
+  if (window && Calls().invalidLrect) Calls().invalidLrect(window, left, top, right, bottom);
+}
+void invalid_dab(sModel* model, HWND window, LONG box) {
+  if (Calls().invalidDab) Calls().invalidDab(model, window, box);
+}
+void update_explorer_trees() {
+  if (Calls().updateExplorerTrees) Calls().updateExplorerTrees();
+}
+std::string get_net_name(_sCww* ww, LONG net) {
+  return Calls().getNetName ? Calls().getNetName(ww, net) : DefaultNetName(ww, net);
+}
+int find_audf(sModel* model, int activity, int udf) {
+  return Calls().findAudf ? Calls().findAudf(model, activity, udf)
+                          : DefaultFindAudf(model, activity, udf);
+}
+int is_multisel_udf(sModel* model, int udf) {
+  return Calls().isMultiselUdf ? Calls().isMultiselUdf(model, udf)
+                               : DefaultIsMultiselUdf(model, udf);
+}
+void reconnect_moved_dab(HWND window) {
+  if (Calls().reconnectMovedDab) Calls().reconnectMovedDab(window);
+}
+void SetMenuCheck(UINT command, BOOL check) {
+  if (Calls().setMenuCheck) Calls().setMenuCheck(command, check);
+}
+void InvalidateWindow(HWND window, BOOL erase) {
+  if (window && Calls().invalidateWindow) Calls().invalidateWindow(window, erase);
+}
+void UpdateDiagramWindow(HWND window) {
+  if (window && Calls().updateWindow) Calls().updateWindow(window);
+}
+bool ExplorerHasTrees() { return Calls().explorerHasTrees && Calls().explorerHasTrees(); }
+
+std::string DefaultNetName(_sCww* ww, LONG net) {
+  if (!ww || !ww->page || !ww->model) return {};
+  const sPage* p = ww->page;
+  const sModel* m = ww->model;
+  if (net < 0 || net >= p->netslots || !p->nets) return {};
+  const sNet& n = p->nets[net];
+  if (n.labflags & kNetLabelSwimLane) {
+    if (p->lanes_by_udf == 1) {
+      // The list member's text, while the lane UDP is still a text list.
+      const int udf = p->lane_udf;
+      if (!n.lane_udi || udf < 0 || udf >= m->udfslots || !m->udfs) return {};
+      const sUdf& u = m->udfs[udf];
+      const int member = n.lane_udi->val.sel.one;
+      if (u.type != XVUdpDataType::kTextList || !u.list || !u.list->vals || member < 0 ||
+          member >= u.list->nstr)
+        return {};
+      const char* text = static_cast<char**>(u.list->vals)[member];
+      return text ? text : "";
+    }
+    if (p->lanes_by_udf == 2) {
+      std::string name;
+      if (m->role_dict) m->role_dict->GetRoleList()->GetNameFromId(n.icom, name);
+      return name;
+    }
+  }
+  if (n.icom < 0 || n.icom >= m->icomslots || !m->icoms || !m->icoms[n.icom].name) return {};
+  return m->icoms[n.icom].name;
+}
+
+int DefaultFindAudf(sModel* model, int activity, int udf) {
+  if (!model || !model->acts || activity < 0 || activity >= model->actslots) return -1;
+  const sActiv& a = model->acts[activity];
+  for (int i = 0; a.udis && i < a.nudis; ++i)
+    if (a.udis[i].udf == udf) return i;
+  return -1;
+}
+
+int DefaultIsMultiselUdf(sModel* model, int udf) {
+  if (!model || !model->udfs || udf < 0 || udf >= model->udfslots) return 0;
+  return (model->udfs[udf].fmt & 0x80) != 0 ? 1 : 0;
+}
+
+_sCww TemporaryWorkspace(sDiagr* diagram) {
+  _sCww ww{};
+  if (!diagram) return ww;
+  ww.page = diagram->page;
+  ww.model = diagram->model;
+  ww.dgrs = diagram->model ? diagram->model->dgrs : nullptr;
+  ww.dgrid = DiagramIndex(diagram);
+  ww.sclnum = ww.sclden = ww.fsclnum = ww.fsclden = 1;
+  return ww;
+}
+
+int DiagramIndex(const sDiagr* diagram) {
+  if (!diagram || !diagram->model || !diagram->model->dgrs) return -1;
+  const sModel* m = diagram->model;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (&m->dgrs[i] == diagram) return i;
+  return -1;
+}
+
+}  // namespace pm::arrows
