@@ -130,6 +130,49 @@ TEST_F(ModelFileFormatTest, SavingALoadedFileGivesTheSameBytes) {
                   << Hex(second.substr(at > 16 ? at - 16 : 0, 48));
 }
 
+// Pointer words say present or absent, flags are the model's: the file
+// holds them as the model does.
+TEST_F(ModelFileFormatTest, PointerWordsAndFlagsAreWrittenAsTheModelHoldsThem) {
+  SaveBytes(RichModel(), "a.xv1");
+  sModel* back = Load(Path("a.xv1"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->role_dict, nullptr);
+  // The role_dict word follows the header and the qndata word.
+  EXPECT_EQ(Hex(SaveBytes(back, "b.xv1").substr(12, 4)), "01 00 00 00 ");
+
+  // A straight copy (mode 2) keeps the model changed, and so does its file;
+  // an ordinary save of the same model differs in that bit only.
+  sModel* m = RichModel();
+  dirty_mod(m);
+  const std::string copy = Path("copy.xv1");
+  ASSERT_EQ(pm::procdata::SaveModelFile(m, copy.c_str(), pm::procdata::kSaveCopy, 1), 1);
+  ASSERT_NE(m->mflags & kModelChanged, 0u);
+  const std::string copied = ReadFile(copy);
+  const std::string saved = SaveBytes(m, "saved.xv1");
+  ASSERT_EQ(copied.size(), saved.size());
+  std::vector<size_t> differ;
+  for (size_t i = 0; i < saved.size(); ++i)
+    if (copied[i] != saved[i]) differ.push_back(i);
+  ASSERT_EQ(differ.size(), 1u);
+  EXPECT_EQ((copied[differ[0]] ^ saved[differ[0]]) & 0xFF, kModelChanged);
+  EXPECT_NE(copied[differ[0]] & kModelChanged, 0);
+
+  // Bit 6 of a net's flags marks a net read from a file; a free slot is
+  // written and read back as held.
+  sModel* fresh = NewModel();
+  sPage* p = fresh->dgrs[0].page;
+  ASSERT_GT(p->netslots, 1);
+  int free_slot = -1;
+  for (int i = 0; i < p->netslots && free_slot < 0; ++i)
+    if (!p->nets[i].inuse) free_slot = i;
+  ASSERT_GE(free_slot, 0);
+  p->nets[free_slot].netflags = 0x02;
+  SaveBytes(fresh, "fresh.xv1");
+  sModel* fresh_back = Load(Path("fresh.xv1"));
+  ASSERT_NE(fresh_back, nullptr);
+  EXPECT_EQ(fresh_back->dgrs[0].page->nets[free_slot].netflags, 0x02);
+}
+
 TEST_F(ModelFileFormatTest, RichModelReadsBackWhatWasSaved) {
   sModel* saved = RichModel();
   saved->dgrs[0].page->vsegs[0].y2 = -5;
@@ -335,6 +378,11 @@ struct Damage {
 };
 
 sPage* Page0(sModel* m) { return m->dgrs[0].page; }
+sPage* LanePage(sModel* m) {
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].meth == kMethSwimLane) return m->dgrs[i].page;
+  return nullptr;
+}
 sActiv& Made(sModel* m) {
   for (int i = 0; i < m->actslots; ++i)
     if (m->acts[i].inuse && m->acts[i].ncosts) return m->acts[i];
@@ -352,6 +400,10 @@ const Damage kDamages[] = {
     {"net named by an ICOM past the table",
      [](sModel* m, Undo& u) { u.Set(Page0(m)->nets[0].icom, 500); }},
     {"parent net past the table", [](sModel* m, Undo& u) { u.Set(Page0(m)->nets[0].pnet, 9); }},
+    {"lane net's parent past the table",
+     [](sModel* m, Undo& u) { u.Set(LanePage(m)->nets[1].pnet, 1000); }},
+    {"lane net's parent negative",
+     [](sModel* m, Undo& u) { u.Set(LanePage(m)->nets[0].pnet, -5); }},
     {"more links in use than slots", [](sModel* m, Undo& u) { u.Set(Page0(m)->nlinks, 11); }},
     {"negative box slots",
      [](sModel* m, Undo& u) {
