@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -501,6 +502,26 @@ TEST_F(LoadRepairsTest, NodeTreesGetTheirParentDiagram) {
   EXPECT_EQ(m->dgrs[tree].parent, 1);
   EXPECT_EQ(m->dgrs[org].parent, 5);
   EXPECT_EQ(ghp_printbase, nullptr);
+}
+
+// Page geometry from a file at the ends of the int range: the scroll limits
+// are computed without overflowing (the sanitizer build stops on one) and
+// stay inside the range.
+TEST_F(LoadRepairsTest, ScrollLimitsOfExtremePagesStayInsideTheIntRange) {
+  sModel* m = CleanModel();
+  for (int i = 0; i < m->dgrslots; ++i) {
+    if (!DiagSlotInUse(m->dgrs[i]) || !m->dgrs[i].page) continue;
+    sPage* p = m->dgrs[i].page;
+    p->skoffx = INT_MIN;
+    p->skwdt = INT_MAX;
+    p->skoffy = INT_MAX;
+    p->skhgt = INT_MIN;
+  }
+  pm::procdata::CreateLoadWorkspaces(m);
+  EXPECT_EQ(g_hscrollmin, 2147483630);
+  EXPECT_EQ(g_hscrollmax, 2147483640);
+  EXPECT_EQ(g_vscrollmin, -2147483640);
+  EXPECT_EQ(g_vscrollmax, -2147483640);
 }
 
 // The library's sequence deletes orphan diagrams without asking and
