@@ -432,8 +432,9 @@ int RunLoadRepairs(sModel* m, short revision, LoadSequence sequence) {
       if (main && (m->mflags & kModelDataModelLink)) m->tvsrctype = 1;
     }
     if (main && revision < kFirstRevisionWithDsextNums) fix_dsext_nums(m);
-    const int kept = fix_orphans(m, static_cast<WORD>(revision), main ? 0 : 1);
-    if (main && !kept) return 0;
+    // Declined deletion (0) leaves the orphans in the model, which is still
+    // opened.
+    fix_orphans(m, static_cast<WORD>(revision), main ? 0 : 1);
     pack_fonts(m);
     CreateLoadWorkspaces(m);
     g_loadflg = 1;

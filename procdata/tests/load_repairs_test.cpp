@@ -556,6 +556,26 @@ TEST_F(LoadRepairsTest, LoadSequencesRunTheirOwnSteps) {
   pr_free();
 }
 
+// Declining the deletion of reported orphan diagrams keeps them, and the
+// model is still opened with the rest of the main program's steps.
+TEST_F(LoadRepairsTest, DecliningTheOrphanDeletionStillOpensTheModel) {
+  sModel* source = CleanModel();
+  // An activity in use that no box shows: its decomposition is an orphan.
+  const int shown_nowhere = Act(source, 0, 1);
+  const int orphan = NewDecomposition(source, shown_nowhere, 1);
+  sModel* main = LoadBare(SaveBytes(source, "orphan.xv1"), "orphan.xv1");
+  ASSERT_NE(main, nullptr);
+  boxes_->Answer(IDNO);
+  EXPECT_EQ(pm::procdata::RunLoadRepairs(main, 77, LoadSequence::kMainProgram), 1);
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_EQ(Boxes()[0].text, "Do you want to delete the orphan diagrams now?");
+  EXPECT_TRUE(DiagSlotInUse(main->dgrs[orphan]));
+  // The steps after the orphan check ran: every diagram got its workspace.
+  for (int i = 0; i < main->dgrslots; ++i)
+    if (DiagSlotInUse(main->dgrs[i])) EXPECT_NE(main->dgrs[i].ww, nullptr) << i;
+  pr_free();
+}
+
 // A file of the older reader (revisions below 63) gets only the arrow types.
 TEST_F(LoadRepairsTest, OlderReaderFilesGetOnlyTheArrowTypes) {
   sModel* source = CleanModel();
