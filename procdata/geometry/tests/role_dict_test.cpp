@@ -3,10 +3,12 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/module.h"
+#include "platform/core/resources.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/role_dict.h"
-#include "procdata/tests/procdata_fixture.h"
 #include "procdata/geometry/tests/role_test_util.h"
+#include "procdata/tests/procdata_fixture.h"
 
 namespace {
 
@@ -113,6 +115,61 @@ TEST_F(RoleDictTest, ShapeListHoldsTheFortyFiveTypesInOrder) {
   EXPECT_EQ(shapes.GetShape(45), nullptr);
   EXPECT_EQ(shapes.GetShape(-1), nullptr);
   EXPECT_EQ(shapes.GetShape(40)->GetShapeType(), 40);
+}
+
+// The shape picker names each shape from the library's own string table.
+TEST(RoleShapeNames, EveryShapeTypeHasItsNameInTheLibrarysTable) {
+  const char* const names[RDShapeTypes::kShapeCount] = {"Rectangle",
+                                                        "Diamond",
+                                                        "Rounded Rectangle",
+                                                        "Circle",
+                                                        "Ellipse",
+                                                        "Pentagon",
+                                                        "Hexagon",
+                                                        "Septagon",
+                                                        "Octagon",
+                                                        "Five Pointed Star",
+                                                        "Six Pointed Star",
+                                                        "Triangle",
+                                                        "Entry Point",
+                                                        "Exit Point",
+                                                        "Batch",
+                                                        "Separate",
+                                                        "Right Arrow",
+                                                        "Left Arrow",
+                                                        "Up Arrow",
+                                                        "Down Arrow",
+                                                        "Circle + Decomp. Edge",
+                                                        "Concentric Circles",
+                                                        "Data Store",
+                                                        "Drum",
+                                                        "Printer",
+                                                        "Parallelogram 1",
+                                                        "Parallelogram 2",
+                                                        "Parallelogram 3",
+                                                        "Parallelogram 4",
+                                                        "Cross",
+                                                        "Trapezoid 1",
+                                                        "Trapezoid 2",
+                                                        "Quadrilateral 1",
+                                                        "Quadrilateral 2",
+                                                        "Quadrilateral 3",
+                                                        "Quadrilateral 4",
+                                                        "Quadrilateral 5",
+                                                        "Quadrilateral 6",
+                                                        "Quadrilateral 7",
+                                                        "Quadrilateral 8",
+                                                        "yeild",
+                                                        "Round Left",
+                                                        "Round Right",
+                                                        "Round Top",
+                                                        "Round Bottom"};
+  const HINSTANCE library = pm::platform::FindModule("procdata");
+  ASSERT_NE(library, nullptr);
+  for (int t = 0; t < RDShapeTypes::kShapeCount; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(pm::platform::LoadResourceString(library, 30000 + t).value_or(""), names[t]);
+  }
 }
 
 TEST_F(RoleDictTest, AssociationsAndResourcesAreAddedOnce) {
