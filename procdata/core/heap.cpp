@@ -157,6 +157,13 @@ void InstallHeapHooks() {
 }
 
 void ResetHeapState() {
+  // The cursor is the process's: a busy cursor the library left showing is
+  // taken back to what was shown before it (the arrow when nothing was).
+  if (HaveBusyCursors()) {
+    const HCURSOR current = GetCursor();
+    if (current && (current == g_busy_first || current == g_busy_second))
+      SetCursor(g_saved_cursor ? g_saved_cursor : LoadCursor(nullptr, IDC_ARROW));
+  }
   g_heap = DefaultHeapFunctions();
   g_busy_state = -1;
   g_busy_counter = 0;
