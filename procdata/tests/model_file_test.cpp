@@ -173,6 +173,31 @@ TEST_F(ModelFileFormatTest, PointerWordsAndFlagsAreWrittenAsTheModelHoldsThem) {
   EXPECT_EQ(fresh_back->dgrs[0].page->nets[free_slot].netflags, 0x02);
 }
 
+// A bitmap entry that never got its picture (its load failed) does not
+// stop this save or any later one; it is left out of the file.
+TEST_F(ModelFileFormatTest, BitmapEntryWithoutAPictureDoesNotStopTheSave) {
+  sModel* m = RichModel();
+  ASSERT_NE(m->role_dict, nullptr);
+  CRDBitmapList* bitmaps = m->role_dict->GetBitmapList();
+  long id = -1;
+  ASSERT_EQ(bitmaps->AddItem(CRDBitmapContext("Not loaded"), id), 1);
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(bitmaps->GetItemAt(id)->LoadFromFile(Path("missing.bmp").c_str()), 0);
+  ASSERT_EQ(bitmaps->GetItemAt(id)->GethDib(), nullptr);
+  for (const char* name : {"first.xv1", "second.xv1"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Save(m, Path(name)), 1);
+    EXPECT_TRUE(Boxes().empty());
+  }
+  sModel* back = Load(Path("second.xv1"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->role_dict, nullptr);
+  CRDBitmapList* read = back->role_dict->GetBitmapList();
+  EXPECT_EQ(read->IsValidIndex(id), 0);
+  for (long i = 0; i < read->GetCount(); ++i)
+    if (read->IsValidIndex(i)) EXPECT_NE(read->GetItemAt(i)->GethDib(), nullptr) << i;
+}
+
 TEST_F(ModelFileFormatTest, RichModelReadsBackWhatWasSaved) {
   sModel* saved = RichModel();
   saved->dgrs[0].page->vsegs[0].y2 = -5;
@@ -288,9 +313,26 @@ TEST_F(ModelFileFormatTest, RichModelReadsBackWhatWasSaved) {
 }
 
 TEST_F(ModelFileFormatTest, EmptyTextIsCountZeroAndComesBackNull) {
+  // On disk: against the same model without the text, its presence word is
+  // 1 instead of 0 and a count of 0 follows with no bytes, nothing else.
+  const std::string without = SaveBytes(NewModel(), "without.xv1");
   sModel* m = NewModel();
   m->project = Text("");
-  SaveBytes(m);
+  const std::string with = SaveBytes(m);
+  ASSERT_EQ(with.size(), without.size() + 4);
+  const size_t word =
+      std::mismatch(without.begin(), without.end(), with.begin()).first - without.begin();
+  ASSERT_LT(word + 4, without.size());
+  EXPECT_EQ(Hex(without.substr(word, 4)), "00 00 00 00 ");
+  EXPECT_EQ(Hex(with.substr(word, 4)), "01 00 00 00 ");
+  // The rest is the same but for the 4 bytes of the count, somewhere later.
+  const std::string tail_without = without.substr(word + 4);
+  const std::string tail_with = with.substr(word + 4);
+  const size_t count =
+      std::mismatch(tail_without.begin(), tail_without.end(), tail_with.begin()).first -
+      tail_without.begin();
+  EXPECT_EQ(Hex(tail_with.substr(count, 4)), "00 00 00 00 ");
+  EXPECT_TRUE(tail_with.substr(0, count) + tail_with.substr(count + 4) == tail_without);
   sModel* back = Load(Path("m.xv1"));
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->project, nullptr);
