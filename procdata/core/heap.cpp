@@ -1,5 +1,6 @@
 #include "procdata/core/heap.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -144,6 +145,30 @@ HeapFunctions SetHeapFunctions(HeapFunctions functions) {
 }
 
 HeapFunctions CurrentHeapFunctions() { return g_heap; }
+
+bool GrowTable(void*& block, DWORD old_count, DWORD new_count, DWORD size) {
+  const std::uint64_t old_total = static_cast<std::uint64_t>(old_count) * size;
+  const std::uint64_t new_total = static_cast<std::uint64_t>(new_count) * size;
+  if (new_total == 0 || new_total > 0xFFFFFFFFu) {
+    memout_warn();
+    return false;
+  }
+  if (!block) {
+    void* fresh = farzmalloc(static_cast<DWORD>(new_total));  // warns itself
+    if (!fresh) return false;
+    block = fresh;
+    return true;
+  }
+  void* grown = g_heap.reallocate(block, static_cast<std::size_t>(new_total));
+  if (!grown) {
+    memout_warn();
+    return false;
+  }
+  if (new_total > old_total)
+    xv_hmemset(static_cast<char*>(grown) + old_total, 0, static_cast<DWORD>(new_total - old_total));
+  block = grown;
+  return true;
+}
 
 void SetBusyCursors(HCURSOR first, HCURSOR second) {
   g_busy_first = first;
