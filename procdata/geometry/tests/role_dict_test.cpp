@@ -580,4 +580,51 @@ TEST_F(RoleDictTest, RoleTypeAndResourceRecordsOfEveryRevision) {
   }
 }
 
+// Role and association records across the revisions where their layout
+// changed (65, 66, 67, 72, 73, 75). Role: legacy group below 65, an
+// obsolete word below 75, the id (a skipped word below 72), bitmap, an
+// obsolete word below 66, the resource id from 66 to 74, importance, shape,
+// name, description. Association: role, group, resource from 67, id from 73.
+TEST_F(RoleDictTest, RoleAndAssociationRecordsAtEveryLayoutChange) {
+  BYTE guid[16] = {7};
+  const std::string id =
+      Bytes().I32(1).Raw(std::string(reinterpret_cast<char*>(guid), 16)).I32(3).s;
+  for (short r : {64, 65, 66, 67, 71, 72, 73, 74, 75, 77}) {
+    SCOPED_TRACE(r);
+    Bytes role;
+    if (r < 65) role.I32(5);
+    if (r < 75) role.I32(0);
+    if (r >= 72)
+      role.Raw(id);
+    else
+      role.I32(0);
+    role.I32(2);
+    if (r < 66) role.I32(0);
+    if (r >= 66 && r < 75) role.I32(8);
+    role.I32(1).I32(4).Text(r < 71 ? "A\r\n1" : "A 1").Text("d");
+    Bytes assoc;
+    assoc.I32(3).I32(6);
+    if (r >= 67) assoc.I32(9);
+    if (r >= 73) assoc.Raw(id);
+    RoleFile file("records.bin", role.s + assoc.s);
+    CRDRole back;
+    ASSERT_EQ(back.RestoreFrom(file.get(), r), 1);
+    EXPECT_EQ(back.GetLegacyRoleGroup(), r < 65 ? 5 : -1);
+    EXPECT_EQ(back.GetQuillonId() != nullptr, r >= 72);
+    EXPECT_EQ(back.GetBitmapId(), 2);
+    EXPECT_EQ(back.GetResourceId(), r >= 66 && r < 75 ? 8 : -1);
+    EXPECT_EQ(back.GetImportance(), 1);
+    EXPECT_EQ(back.GetShapeType(), 4);
+    EXPECT_EQ(back.Name(), "A 1");
+    CRDAssociation a;
+    ASSERT_EQ(a.RestoreFrom(file.get(), r), 1);
+    EXPECT_EQ(a.GetRoleID(), 3);
+    EXPECT_EQ(a.GetRoleGroupID(), 6);
+    EXPECT_EQ(a.GetResourceID(), r >= 67 ? 9 : -1);
+    EXPECT_EQ(a.GetQuillonId() != nullptr, r >= 73);
+    long extra = 0;
+    EXPECT_EQ(pm::procdata::ReadI32(file.get(), extra), 0) << "record left bytes unread";
+  }
+}
+
 }  // namespace
