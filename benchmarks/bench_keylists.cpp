@@ -1,7 +1,6 @@
 // Keyed lists: collecting keys and sorting them once, finding keys in the
-// sorted list, and adding keys to a sorted list in order. The first two
-// should grow as n log n; the ordered add moves the tail of the vector for
-// every key, so it grows as n squared with a small constant.
+// sorted list, and adding keys to a sorted list in order. All three should
+// grow as n log n: keys added after the sort are merged in one pass.
 #include <benchmark/benchmark.h>
 
 #include <random>

@@ -36,8 +36,13 @@ void BM_TreeBuild(benchmark::State& state) {
     benchmark::DoNotOptimize(m.Count());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_TreeBuild)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeBuild)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_TreeWalk(benchmark::State& state) {
   TreeModel m;
@@ -48,11 +53,35 @@ void BM_TreeWalk(benchmark::State& state) {
       sum += m.Level(i) + m.Parent(i) + m.NextSibling(i) + m.Data(i) +
              static_cast<long long>(m.Text(i).size());
     }
+    for (int r = 0; r >= 0; r = m.NextSibling(r)) sum += m.FirstChild(r);
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_TreeWalk)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeWalk)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// Expanding every item and counting the rows shown.
+void BM_TreeExpandAllAndRows(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    TreeModel m;
+    Build(m, static_cast<int>(state.range(0)));
+    state.ResumeTiming();
+    m.Expand(0, true, true);
+    benchmark::DoNotOptimize(m.RowCount());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TreeExpandAllAndRows)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // One insert in the middle, then a parent query (which rebuilds the index).
 void BM_TreeMiddleInsertAndQuery(benchmark::State& state) {

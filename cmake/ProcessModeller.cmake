@@ -216,6 +216,12 @@ function(pm_add_tests lib)
   target_compile_definitions(${tests} PRIVATE PM_TEST_DATA_DIR="${ARG_DATA_DIR}")
   include(GoogleTest)
   gtest_discover_tests(${tests} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  # The whole binary once more in one process, its tests in shuffled order,
+  # so that a test that depends on another's leftovers fails.
+  add_test(NAME ${tests}_shuffled
+           COMMAND ${tests} --gtest_shuffle --gtest_random_seed=${PM_TEST_SHUFFLE_SEED})
+  # One process runs every test of the binary: more time than a single test.
+  set_tests_properties(${tests}_shuffled PROPERTIES TIMEOUT 1500)
 endfunction()
 
 # A libFuzzer target. In a clang PM_FUZZ build it is a real fuzzer and CTest

@@ -38,7 +38,41 @@ XVBaseKey::~XVBaseKey() { id_ = -1; }
 
 XVKeyList::XVKeyList(unsigned capacity) : RWTPtrOrderedVector<XVBaseKey>(capacity) {}
 
-XVKeyList::~XVKeyList() { clearAndDestroy(); }
+XVKeyList::~XVKeyList() {
+  for (XVBaseKey* key : waiting_) delete key;
+  waiting_.clear();
+  clearAndDestroy();
+}
+
+void XVKeyList::Merge() const {
+  if (waiting_.empty()) return;
+  auto* self = const_cast<XVKeyList*>(this);
+  std::vector<XVBaseKey*> keys;
+  keys.swap(waiting_);
+  if (keys.size() == 1) {
+    // One key costs less put in its place directly.
+    self->OrderedInsert(keys.front());
+    return;
+  }
+  auto less = [](const XVBaseKey* a, const XVBaseKey* b) { return a->IsLess(*b) != 0; };
+  std::stable_sort(keys.begin(), keys.end(), less);
+  const Vector& stored = *this;
+  const std::size_t n = stored.entries();
+  std::vector<XVBaseKey*> merged;
+  merged.reserve(n + keys.size());
+  std::size_t i = 0, k = 0;
+  // On equal keys the stored one comes first.
+  while (i < n && k < keys.size()) {
+    if (less(keys[k], stored[i]))
+      merged.push_back(keys[k++]);
+    else
+      merged.push_back(stored[i++]);
+  }
+  for (; i < n; ++i) merged.push_back(stored[i]);
+  for (; k < keys.size(); ++k) merged.push_back(keys[k]);
+  self->Vector::clear();
+  for (XVBaseKey* key : merged) self->Vector::append(key);
+}
 
 int XVKeyList::Add(XVBaseKey* key) {
   if (state_ != kCollecting && state_ != kSorted) throw XVListException();
@@ -47,7 +81,8 @@ int XVKeyList::Add(XVBaseKey* key) {
     append(key);
     return 1;
   }
-  return OrderedInsert(key);
+  waiting_.push_back(key);
+  return 1;
 }
 
 void XVKeyList::Sort() {
@@ -58,6 +93,7 @@ void XVKeyList::Sort() {
 
 int XVKeyList::Find(const XVBaseKey* key, XVBaseKey*& found) const {
   if (!key) return 0;
+  Merge();
   long pos = 0;
   if (!OrderedFind(key, pos)) return 0;
   found = (*this)[static_cast<std::size_t>(pos)];
@@ -66,6 +102,7 @@ int XVKeyList::Find(const XVBaseKey* key, XVBaseKey*& found) const {
 
 int XVKeyList::Remove(const XVBaseKey* key) {
   if (!key) return 0;
+  Merge();
   long pos = 0;
   if (!OrderedFind(key, pos)) return 0;
   delete removeAt(static_cast<std::size_t>(pos));

@@ -3,6 +3,7 @@
 // that the role dictionary builds on, the list exception, and a sorted list
 // of keys that carry a long id.
 #include <memory>
+#include <vector>
 
 #include "keylists_export.h"
 #include "platform/core/rwadapters.h"
@@ -70,8 +71,13 @@ class KEYLISTS_API XVBaseKey {
 };
 
 // A list of owned keys: collected unsorted (state 1), then sorted once
-// (state 2), after which keys are added in order.
-class KEYLISTS_API XVKeyList : public RWTPtrOrderedVector<XVBaseKey> {
+// (state 2), after which keys are added in order. Keys added in state 2 wait
+// in a side list and are merged in, in one pass, before the list is next
+// read, so that n ordered adds cost n log n rather than n moves each; every
+// read goes through the members below, which merge first.
+class KEYLISTS_API XVKeyList : protected RWTPtrOrderedVector<XVBaseKey> {
+  using Vector = RWTPtrOrderedVector<XVBaseKey>;
+
  public:
   enum State { kCollecting = 1, kSorted = 2 };
 
@@ -90,6 +96,20 @@ class KEYLISTS_API XVKeyList : public RWTPtrOrderedVector<XVBaseKey> {
   int Remove(const XVBaseKey* key);
   int GetState() const { return state_; }
 
+  std::size_t entries() const {
+    Merge();
+    return Vector::entries();
+  }
+  bool isEmpty() const { return entries() == 0; }
+  XVBaseKey* const& operator[](std::size_t i) const {
+    Merge();
+    return Vector::operator[](i);
+  }
+  XVBaseKey*& operator[](std::size_t i) {
+    Merge();
+    return Vector::operator[](i);
+  }
+
  protected:
   int OrderedInsert(XVBaseKey* key);
   int OrderedFind(const XVBaseKey* key, long& position) const;
@@ -98,7 +118,11 @@ class KEYLISTS_API XVKeyList : public RWTPtrOrderedVector<XVBaseKey> {
 
  private:
   void Swap(long a, long b);
+  // Puts the waiting keys in place: each after the keys equal to it, equal
+  // waiting keys in the order they were added.
+  void Merge() const;
   int state_ = kCollecting;
+  mutable std::vector<XVBaseKey*> waiting_;
 };
 
 class KEYLISTS_API XVKeyListIter {

@@ -1,7 +1,9 @@
 #include "platform/core/filemapping.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,26 +19,41 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/winerror.h"
 
 namespace {
 
+// The processes that hold handles on an object: a process id per slot with
+// its count of handles. A process past the slots counts in `overflow`, and
+// such an object is never taken for stale.
+struct HolderSlot {
+  std::atomic<int32_t> pid;
+  std::atomic<int32_t> count;
+};
+constexpr int kHolderSlots = 5;
+
 // Every shared object starts with this header. `refs` counts the handles
 // open on it in all processes; the one that takes it to 0 removes the name.
 // `ready` is set last by the creator, so an opener never sees a half-made
-// object.
+// object. A process that dies never closes its handles: the holder slots
+// tell such a stale object, which the next creation removes.
 struct SharedHeader {
   uint32_t magic;
   std::atomic<uint32_t> ready;
   std::atomic<uint32_t> refs;
   uint32_t size;  // mappings: the size the creator gave
+  std::atomic<uint32_t> overflow;
+  HolderSlot holders[kHolderSlots];
 };
 static_assert(std::atomic<uint32_t>::is_always_lock_free);
+static_assert(std::atomic<int32_t>::is_always_lock_free);
 
 constexpr uint32_t kMappingMagic = 0x504D4D46;  // "PMMF"
 constexpr uint32_t kMutexMagic = 0x504D4D58;    // "PMMX"
 constexpr std::size_t kMappingDataOffset = 64;
+static_assert(sizeof(SharedHeader) <= kMappingDataOffset);
 
 struct MutexBlock {
   SharedHeader header;
@@ -46,6 +63,94 @@ struct MutexBlock {
 constexpr int kOpenTries = 2000;  // 1 ms apart: a creator has 2 s to finish
 
 void Fail(DWORD error) { SetLastError(error); }
+
+// Counts a handle of this process on the object. A process first takes a
+// slot, then counts its handle in `refs`, so that a holder is seen as soon
+// as its handle counts.
+void AddHolder(SharedHeader* h) {
+  const int32_t self = static_cast<int32_t>(getpid());
+  for (HolderSlot& slot : h->holders) {
+    if (slot.pid.load(std::memory_order_acquire) == self) {
+      slot.count.fetch_add(1, std::memory_order_acq_rel);
+      return;
+    }
+  }
+  for (HolderSlot& slot : h->holders) {
+    int32_t free_pid = 0;
+    if (slot.pid.compare_exchange_strong(free_pid, self, std::memory_order_acq_rel)) {
+      slot.count.fetch_add(1, std::memory_order_acq_rel);
+      return;
+    }
+  }
+  h->overflow.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void DropHolder(SharedHeader* h) {
+  const int32_t self = static_cast<int32_t>(getpid());
+  for (HolderSlot& slot : h->holders) {
+    if (slot.pid.load(std::memory_order_acquire) != self) continue;
+    int32_t n = slot.count.load(std::memory_order_acquire);
+    while (n > 0 && !slot.count.compare_exchange_weak(n, n - 1, std::memory_order_acq_rel)) {
+    }
+    if (n == 1) {
+      int32_t mine = self;
+      slot.pid.compare_exchange_strong(mine, 0, std::memory_order_acq_rel);
+    }
+    if (n > 0) return;
+  }
+  uint32_t n = h->overflow.load(std::memory_order_acquire);
+  while (n > 0 && !h->overflow.compare_exchange_weak(n, n - 1, std::memory_order_acq_rel)) {
+  }
+}
+
+bool ProcessGone(int32_t pid) { return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+// True for a finished object that still counts handles but whose holders
+// have all ended.
+bool Stale(const SharedHeader* h, uint32_t magic) {
+  if (h->magic != magic || h->ready.load(std::memory_order_acquire) != 1 ||
+      h->refs.load(std::memory_order_acquire) == 0 ||
+      h->overflow.load(std::memory_order_acquire) != 0)
+    return false;
+  for (const HolderSlot& slot : h->holders) {
+    const int32_t pid = slot.pid.load(std::memory_order_acquire);
+    if (pid != 0 && !ProcessGone(pid)) return false;
+  }
+  return true;
+}
+
+// Removes the name of a stale object of ours; objects of other users, or
+// that others may open, are left alone.
+void RemoveIfStale(const std::string& shm) {
+  const int fd = shm_open(shm.c_str(), O_RDWR, 0);
+  if (fd < 0) return;
+  struct stat st {};
+  const bool ours = fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 077) == 0 &&
+                    static_cast<std::size_t>(st.st_size) >= sizeof(SharedHeader);
+  void* base =
+      ours ? mmap(nullptr, sizeof(SharedHeader), PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+  close(fd);
+  if (base == MAP_FAILED) return;
+  const auto* h = static_cast<const SharedHeader*>(base);
+  const bool stale = Stale(h, kMappingMagic) || Stale(h, kMutexMagic);
+  munmap(base, sizeof(SharedHeader));
+  if (stale) shm_unlink(shm.c_str());
+}
+
+// Before an object is made: the stale objects this layer left (their names
+// start with "pm.") go.
+void RemoveStaleObjects() {
+  DIR* dir = opendir("/dev/shm");
+  if (!dir) return;
+  std::vector<std::string> names;
+  while (dirent* e = readdir(dir)) {
+    const std::string entry = e->d_name;
+    if (entry.rfind("pm.map.", 0) == 0 || entry.rfind("pm.mutex.", 0) == 0)
+      names.push_back("/" + entry);
+  }
+  closedir(dir);
+  for (const std::string& name : names) RemoveIfStale(name);
+}
 
 // POSIX shared memory names are one path component; the platform's names
 // may hold anything but '\0'. A '/' becomes '_', and over-long names are
@@ -64,7 +169,11 @@ class SharedObject : public pm::platform::KernelObject {
   SharedObject(std::string name, void* base, std::size_t length)
       : name_(std::move(name)), base_(base), length_(length) {}
   ~SharedObject() override {
-    if (Header()->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) shm_unlink(name_.c_str());
+    // The handle stops counting before its holder slot goes, so that a live
+    // holder is never missed by a stale check.
+    const bool last = Header()->refs.fetch_sub(1, std::memory_order_acq_rel) == 1;
+    DropHolder(Header());
+    if (last) shm_unlink(name_.c_str());
     munmap(base_, length_);
   }
   SharedObject(const SharedObject&) = delete;
@@ -130,9 +239,11 @@ OpenResult JoinExisting(const std::string& shm, uint32_t magic, std::size_t min_
           Fail(ERROR_INVALID_HANDLE);  // a name of another kind of object
           return OpenResult::Failed;
         }
+        AddHolder(h);
         if (h->refs.fetch_add(1, std::memory_order_acq_rel) == 0) {
           // Its last handle closed while we looked: it is being removed.
           h->refs.fetch_sub(1, std::memory_order_acq_rel);
+          DropHolder(h);
           munmap(base, length);
           return OpenResult::Missing;
         }
@@ -153,6 +264,7 @@ template <class Init>
 HANDLE CreateOrJoin(const std::string& shm, uint32_t magic, std::size_t length,
                     std::size_t min_length, bool create, Init init, bool& existed) {
   existed = false;
+  if (create) RemoveStaleObjects();
   SetLastError(ERROR_SUCCESS);
   for (int attempt = 0; attempt < 100; ++attempt) {
     void* base = nullptr;
@@ -194,6 +306,7 @@ HANDLE CreateOrJoin(const std::string& shm, uint32_t magic, std::size_t length,
     }
     auto* h = static_cast<SharedHeader*>(base);
     h->magic = magic;
+    AddHolder(h);
     h->refs.store(1, std::memory_order_relaxed);
     if (!init(base)) {
       munmap(base, length);

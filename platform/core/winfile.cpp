@@ -755,7 +755,18 @@ BOOL MoveFileEx(LPCSTR existing, LPCSTR new_name, DWORD flags) {
     rc = rename(from.c_str(), to.c_str());
   }
   if (rc == 0) {
-    if (flags & MOVEFILE_WRITE_THROUGH) sync();
+    if (flags & MOVEFILE_WRITE_THROUGH) {
+      // The rename itself is on the disk once its folder is.
+      const size_t sep = to.find_last_of('/');
+      const std::string folder = sep == std::string::npos ? "."
+                                 : sep == 0               ? "/"
+                                                          : to.substr(0, sep);
+      const int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+      }
+    }
     return TRUE;
   }
   const int err = errno;

@@ -33,7 +33,7 @@ class QToolBar;
 class QDockWidget;
 class CFrameWnd;
 
-// Frame styles the Parts pass.
+// Window styles of frames and their child windows.
 inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
 inline constexpr DWORD WS_CHILD = 0x40000000;

@@ -5,12 +5,12 @@
 
 #include "procdata/core/arrow_repair.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/objects.h"
+#include "procdata/core/segrecords.h"
 #include "procdata/geometry/heal.h"
 #include "procdata/geometry/hittest.h"
 #include "procdata/geometry/linkdel.h"
-#include "procdata/core/objects.h"
 #include "procdata/geometry/seg_view.h"
-#include "procdata/core/segrecords.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
 
@@ -191,16 +191,20 @@ void label_repair() {
   sPage* p = ww ? ww->page : nullptr;
   sModel* m = ww ? ww->model : nullptr;
   if (!p || !m || !p->nets) return;
-  // Unnamed nets carry no label.
+  // Unnamed nets carry no label. A swim-lane net has no ICOM either (its
+  // name is a UDP value or a role), but it is no unnamed arrow.
+  auto unnamed = [](const sNet& n) {
+    return n.inuse && n.icom == -1 && !(n.labflags & kNetLabelSwimLane);
+  };
   for (int net = 0; net < p->netslots; ++net) {
     sNet& n = p->nets[net];
-    if (n.inuse && n.icom == -1) n.netflags &= static_cast<BYTE>(~1);
+    if (unnamed(n)) n.netflags &= static_cast<BYTE>(~1);
   }
   for (int k = 1; k <= 2; ++k)
     for (int i = 0; i < Count(p, k); ++i) {
       Seg s = At(p, k, i);
       const sNet* n = NetRec(p, NetOf(p, *s.lnk));
-      if (n && n->inuse && n->icom == -1) *s.labd &= static_cast<BYTE>(~kLabel);
+      if (n && unnamed(*n)) *s.labd &= static_cast<BYTE>(~kLabel);
     }
   const LinkEnds ends(p);
   for (int net = 0; net < p->netslots; ++net) {

@@ -407,9 +407,7 @@ sAssoc** CDataUsageIndex::get_arr_assocs(int icom, int expected) const {
   int n = 0;
   ScanRun(kAssoc, icom, [&](int r) {
     if (n == size) {
-      auto* grown = static_cast<sAssoc**>(farzrecalloc(out, size, size + 1, sizeof(sAssoc*)));
-      if (!grown) return true;  // out of memory: the records found so far
-      out = grown;
+      if (!pm::procdata::GrowTable(out, size, size + 1)) return true;  // the records found so far
       ++size;
     }
     out[n++] = &model_->assocs[r];

@@ -37,10 +37,10 @@ int sPage::*const kPageFontFields[] = {&sPage::bds_fnt, &sPage::bdu_fnt,  &sPage
                                        &sPage::lab_fnt, &sPage::note_fnt, &sPage::dgrt_fnt,
                                        &sPage::dgrn_fnt};
 
-void GrowFonts(sModel* model) {
-  model->fonts = static_cast<sTparms*>(
-      farzrecalloc(model->fonts, model->fontslots, model->fontslots + 2, sizeof(sTparms)));
+bool GrowFonts(sModel* model) {
+  if (!GrowTable(model->fonts, model->fontslots, model->fontslots + 2)) return false;
   model->fontslots += 2;
+  return true;
 }
 
 void RecreateFont(sTparms& record) {
@@ -170,9 +170,11 @@ int ini_to_font(sModel* model, const char* key, const char* default_text) {
     }
   }
   if (free_slot < 0) {
-    if (model->nfonts < model->fontslots) model->nfonts = model->fontslots;
-    free_slot = model->fontslots;
-    pm::procdata::GrowFonts(model);
+    // No room and none to be had: no font record (the out-of-memory
+    // message was shown).
+    if (!pm::procdata::GrowFonts(model)) return -1;
+    if (model->nfonts < model->fontslots - 2) model->nfonts = model->fontslots - 2;
+    free_slot = model->fontslots - 2;
   }
   sTparms& r = model->fonts[free_slot];
   r.ptsize = ptsize;
@@ -331,7 +333,8 @@ void pack_fonts(sModel* model) {
   }
   model->nfonts = CountSlotsInUse(model->fonts, model->fontslots);
   if (turned_only == -1 && !IsFontIdInvalid(model, model->bds_fnt)) {
-    if (model->nfonts >= model->fontslots) pm::procdata::GrowFonts(model);
+    // Without room for it the turned record is not made.
+    if (model->nfonts >= model->fontslots && !pm::procdata::GrowFonts(model)) return;
     sTparms& r = model->fonts[model->nfonts];
     r = model->fonts[model->bds_fnt];
     r.logfont.lfEscapement = pm::procdata::kTurned;

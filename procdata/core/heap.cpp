@@ -1,5 +1,6 @@
 #include "procdata/core/heap.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -145,6 +146,30 @@ HeapFunctions SetHeapFunctions(HeapFunctions functions) {
 
 HeapFunctions CurrentHeapFunctions() { return g_heap; }
 
+bool GrowTable(void*& block, DWORD old_count, DWORD new_count, DWORD size) {
+  const std::uint64_t old_total = static_cast<std::uint64_t>(old_count) * size;
+  const std::uint64_t new_total = static_cast<std::uint64_t>(new_count) * size;
+  if (new_total == 0 || new_total > 0xFFFFFFFFu) {
+    memout_warn();
+    return false;
+  }
+  if (!block) {
+    void* fresh = farzmalloc(static_cast<DWORD>(new_total));  // warns itself
+    if (!fresh) return false;
+    block = fresh;
+    return true;
+  }
+  void* grown = g_heap.reallocate(block, static_cast<std::size_t>(new_total));
+  if (!grown) {
+    memout_warn();
+    return false;
+  }
+  if (new_total > old_total)
+    xv_hmemset(static_cast<char*>(grown) + old_total, 0, static_cast<DWORD>(new_total - old_total));
+  block = grown;
+  return true;
+}
+
 void SetBusyCursors(HCURSOR first, HCURSOR second) {
   g_busy_first = first;
   g_busy_second = second;
@@ -157,6 +182,13 @@ void InstallHeapHooks() {
 }
 
 void ResetHeapState() {
+  // The cursor is the process's: a busy cursor the library left showing is
+  // taken back to what was shown before it (the arrow when nothing was).
+  if (HaveBusyCursors()) {
+    const HCURSOR current = GetCursor();
+    if (current && (current == g_busy_first || current == g_busy_second))
+      SetCursor(g_saved_cursor ? g_saved_cursor : LoadCursor(nullptr, IDC_ARROW));
+  }
   g_heap = DefaultHeapFunctions();
   g_busy_state = -1;
   g_busy_counter = 0;

@@ -23,6 +23,24 @@ PROCDATA_API void* farzcalloc(DWORD count, DWORD size);
 // farzrealloc by element counts; 0 elements free the block.
 PROCDATA_API void* farzrecalloc(void* block, DWORD old_count, DWORD new_count, DWORD size);
 PROCDATA_API void xv_hmemset(void* block, int byte, DWORD count);
+
+namespace pm::procdata {
+// Resizes a table of old_count elements of `size` bytes to new_count,
+// zero-filling the elements it adds. Unlike farzrecalloc, whose answer on
+// failure is the old block, it tells: on failure memout_warn, the table is
+// left as it was and the answer is false.
+PROCDATA_API bool GrowTable(void*& block, DWORD old_count, DWORD new_count, DWORD size);
+template <typename T>
+bool GrowTable(T*& table, int old_count, int new_count) {
+  if (old_count < 0 || new_count <= 0) return false;
+  void* block = table;
+  if (!GrowTable(block, static_cast<DWORD>(old_count), static_cast<DWORD>(new_count),
+                 static_cast<DWORD>(sizeof(T))))
+    return false;
+  table = static_cast<T*>(block);
+  return true;
+}
+}  // namespace pm::procdata
 // Message 10328 "0. Out of Memory" in a system-modal stop box (0x1010)
 // with the message number as help context; answers the box's result.
 PROCDATA_API int memout_warn();

@@ -1,5 +1,7 @@
 #include "procdata/core/load_repairs.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "procdata/core/arrow_repair.h"
@@ -14,9 +16,9 @@
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/orphans.h"
-#include "procdata/geometry/role_bitmap.h"
 #include "procdata/core/text_output.h"
 #include "procdata/core/udp.h"
+#include "procdata/geometry/role_bitmap.h"
 
 namespace {
 
@@ -363,8 +365,11 @@ void split_dup_boxes(sModel* m, int diagram) {
 
 void CreateLoadWorkspaces(sModel* m) {
   if (!m || !m->dgrs) return;
-  // Cut toward zero to a multiple of 10.
-  auto tens = [](int v) { return v / 10 * 10; };
+  // Cut toward zero to a multiple of 10; computed wide and kept inside the
+  // int range, as the page geometry comes from the file.
+  auto tens = [](long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX) / 10 * 10);
+  };
   int cursor = 0;
   for (int i = m->dgrslots - 1; i >= 0; --i) {
     if (i % 10 != 0) cursor = toggle_cursor(cursor);
@@ -390,10 +395,11 @@ void CreateLoadWorkspaces(sModel* m) {
     gp_cww = d.ww;
     g_cww = nullptr;
     if (const sPage* p = d.page) {
-      g_hscrollmin = tens(-p->skoffx - 10);
-      g_hscrollmax = tens(p->skwdt - p->skoffx + 10);
-      g_vscrollmin = tens(-p->skoffy - 10);
-      g_vscrollmax = tens(p->skhgt - p->skoffy + 10);
+      const long long offx = p->skoffx, offy = p->skoffy;
+      g_hscrollmin = tens(-offx - 10);
+      g_hscrollmax = tens(p->skwdt - offx + 10);
+      g_vscrollmin = tens(-offy - 10);
+      g_vscrollmax = tens(p->skhgt - offy + 10);
     }
   }
 }
@@ -426,8 +432,9 @@ int RunLoadRepairs(sModel* m, short revision, LoadSequence sequence) {
       if (main && (m->mflags & kModelDataModelLink)) m->tvsrctype = 1;
     }
     if (main && revision < kFirstRevisionWithDsextNums) fix_dsext_nums(m);
-    const int kept = fix_orphans(m, static_cast<WORD>(revision), main ? 0 : 1);
-    if (main && !kept) return 0;
+    // Declined deletion (0) leaves the orphans in the model, which is still
+    // opened.
+    fix_orphans(m, static_cast<WORD>(revision), main ? 0 : 1);
     pack_fonts(m);
     CreateLoadWorkspaces(m);
     g_loadflg = 1;

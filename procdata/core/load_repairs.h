@@ -41,8 +41,8 @@ PROCDATA_API void CreateLoadWorkspaces(sModel* model);
 enum class LoadSequence { kLibrary, kMainProgram };
 
 // The repairs after the body of a file of the given revision was read, in
-// their order, stopping at the first step that fails: 1 to go on, 0 when
-// the user kept orphan diagrams. The model becomes current (gp_cm) but is
+// their order: 1, also when the user kept orphan diagrams (the model is
+// still opened with them); 0 only without a model. The model becomes current (gp_cm) but is
 // not linked into the model list; g_cww, gp_cww and g_loadflg end cleared.
 // Files below revision 63 (read by the older reader) get only the arrow
 // types of old files.

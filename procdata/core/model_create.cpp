@@ -177,11 +177,12 @@ void SetFlagsAndName(sModel* m, int number, BYTE meth) {
   m->ver = (1115u << 16) | static_cast<WORD>(g_datarev);
 }
 
-// The workspaces of the model's diagrams follow a moved diagram table.
+// The workspaces of the model's diagrams follow a moved diagram table. A
+// failed growth leaves the table full (the store then finds no slot).
 void GrowDiagrams(sModel* m) {
   if (m->ndgrs < m->dgrslots) return;
   const int slots = m->ndgrs + 4;
-  m->dgrs = static_cast<sDiagr*>(farzrecalloc(m->dgrs, m->dgrslots, slots, sizeof(sDiagr)));
+  if (!GrowTable(m->dgrs, m->dgrslots, slots)) return;
   m->dgrslots = slots;
   for (int i = 0; i < m->dgrslots; ++i)
     if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].ww) m->dgrs[i].ww->dgrs = m->dgrs;
@@ -452,6 +453,10 @@ int new_api_diag(sModel* model, int kind, int feo, BYTE meth) {
   sDiagr d = MakeDiagram(model, kind, feo, meth, true);
   GrowDiagrams(model);
   _sCww* ww = static_cast<_sCww*>(farzmalloc(sizeof(_sCww)));
+  if (!ww) {
+    Discard(d);
+    return -1;
+  }
   ww->page = d.page;
   ww->model = model;
   ww->dgrs = model->dgrs;

@@ -18,10 +18,10 @@
 #include "procdata/core/model_file.h"
 #include "procdata/core/model_file_io.h"
 #include "procdata/core/model_free.h"
-#include "procdata/geometry/page_ruler.h"
-#include "procdata/geometry/role_dict.h"
 #include "procdata/core/text_output.h"
 #include "procdata/core/udp.h"
+#include "procdata/geometry/page_ruler.h"
+#include "procdata/geometry/role_dict.h"
 
 namespace pm::procdata::mfile {
 namespace {
@@ -911,7 +911,8 @@ bool DrawingPart(In& in, sModel* m, sPage& p, bool ruler) {
     for (BYTE* b : {&n.netflags, &n.labflags, &n.inuse, &n.netbyte})
       if (!in.U8(*b)) return fail();
     if (!in.Bytes(n.clr, 3)) return fail();
-    n.netflags |= 0x40;
+    // Bit 6 marks a net read from a file; a free slot is no net.
+    if (n.inuse) n.netflags |= 0x40;
     DropIdOfFreeSlot(in, !n.inuse, n.qnid);
     if (IsLaneNet(p, n)) {
       if (in.Has(kRev76)) {
@@ -933,8 +934,9 @@ bool DrawingPart(In& in, sModel* m, sPage& p, bool ruler) {
         n.icom = -1;
       }
     }
-    if (n.inuse && !n.lane_udi &&
-        (!CheckIndex(in, n.icom, m->icomslots) || !CheckIndex(in, n.pnet, p.netslots)))
+    // A lane net's parent net is checked like any other.
+    if (n.inuse && ((!n.lane_udi && !CheckIndex(in, n.icom, m->icomslots)) ||
+                    !CheckIndex(in, n.pnet, p.netslots)))
       return false;
   }
   if (p.noteslots == 0) {

@@ -11,9 +11,10 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/model_file.h"
 #include "procdata/core/model_file_io.h"
+#include "procdata/core/model_open.h"
+#include "procdata/core/udp.h"
 #include "procdata/geometry/page_ruler.h"
 #include "procdata/geometry/role_dict.h"
-#include "procdata/core/udp.h"
 
 namespace pm::procdata::mfile {
 namespace {
@@ -80,9 +81,9 @@ void Notes(Out& o, const sNotes* n) {
 }
 
 // Section 1.
-void ModelSection(Out& o, const sModel* m) {
+void ModelSection(Out& o, const sModel* m, int mode) {
   o.U32(0);  // qndata: dropped when read
-  o.U32(0);  // role_dict: the block of item 23 is always there
+  o.U32(m->role_dict ? 1u : 0u);
   o.U32(m->qnid || m->qnid_word ? 1u : 0u);
   o.Id(m->qnid2);
   o.Id(m->qnid3);
@@ -114,8 +115,11 @@ void ModelSection(Out& o, const sModel* m) {
   for (int v : {m->nextuow, m->nextdstore, m->nextext, m->nextnum, m->nassocs, m->assocslots,
                 m->ncruds, m->crudslots, m->nirun, m->irunslots, m->nstrtab, m->llcorner})
     o.I32(v);
-  // The file never holds the changed mark; the reader clears it too.
-  o.U32(m->mflags & ~kModelChanged);
+  // An ordinary save stores the model as saved; an autosave and a straight
+  // copy leave the model changed, and the file says so. The reader clears
+  // the mark either way.
+  o.U32(mode == kSaveOrdinary || mode == kSaveWithoutPacking ? m->mflags & ~kModelChanged
+                                                             : m->mflags);
   for (int v :
        {m->nacts, m->actslots, m->nicoms, m->icomslots, m->ndgrs, m->dgrslots, m->nfonts,
         m->fontslots, m->ncostctrs, m->costctrslots, m->nents, m->entslots, m->natts, m->attslots})
@@ -539,7 +543,7 @@ void DrawingPart(Out& o, const sModel* m, const sPage& p) {
     o.I32(n.pnet);
     // Bit 6 of the net flags is set by every reader; stored so, the file
     // reads back and writes again the same.
-    for (BYTE b : {static_cast<BYTE>(n.netflags | 0x40), n.labflags, n.inuse, n.netbyte}) o.U8(b);
+    for (BYTE b : {n.netflags, n.labflags, n.inuse, n.netbyte}) o.U8(b);
     o.Bytes(n.clr, 3);
     if (lane && n.lane_udi) Iudf(o, m, *n.lane_udi);
   }
@@ -572,7 +576,8 @@ void PageRecord(Out& o, const sModel* m, const sDiagr& d, const sPage& p) {
   o.Word(drawing && Present(p.links, p.linkslots) ? &p : nullptr);
   o.Word(drawing && Present(p.hsegs, p.hsegslots) ? &p : nullptr);
   o.Word(drawing && Present(p.vsegs, p.vsegslots) ? &p : nullptr);
-  o.U32(drawing ? 1u : 0u);  // notes: a drawing page always has note slots after reading
+  // A node-tree page read back keeps its note counters but no notes.
+  o.U32(p.notes || (tree && p.noteslots > 0) ? 1u : 0u);
   o.Word(drawing && Present(p.nets, p.netslots) ? &p : nullptr);
   o.Word(drawing && Present(p.dabs, p.dabslots) ? &p : nullptr);
   o.U32(drawing && p.ycells > 0 ? 1u : 0u);  // hrow, rebuilt when read
@@ -669,9 +674,11 @@ int wrf_model(HANDLE file, sModel* model, int mode, int keep_current) {
   if (!model || !file || file == INVALID_HANDLE_VALUE) return 0;
   Out o(file);
   using Section = void (*)(Out&, const sModel*);
-  for (Section s : {ModelSection, UdfSection, ActivitySection, IcomSection, CostCentreSection,
-                    EntitySection, AttributeSection, DataUsageSections, SourceSection,
-                    PaletteSection, FontSection, BranchLogSection}) {
+  ModelSection(o, model, mode);
+  if (!o.Flush()) return 0;
+  for (Section s : {UdfSection, ActivitySection, IcomSection, CostCentreSection, EntitySection,
+                    AttributeSection, DataUsageSections, SourceSection, PaletteSection, FontSection,
+                    BranchLogSection}) {
     s(o, model);
     if (!o.Flush()) return 0;
   }

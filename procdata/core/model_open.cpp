@@ -37,6 +37,8 @@ constexpr UINT kCannotSave = 13070;
 constexpr UINT kNoTempFile = 10457;
 constexpr UINT kCannotDelete = 13067;
 constexpr UINT kCannotRename = 13068;
+// Names tried for the temporary file of a save before it gives up.
+constexpr int kTempNameTries = 100;
 constexpr int kOsErrorTextSize = 256;
 
 struct Seams {
@@ -237,7 +239,8 @@ int RenameTempFile(const char* temp, const char* target) {
     Warn(LoadMsgStr2(kCannotDelete, target, OsErrorText(ERROR_ACCESS_DENIED).c_str()));
     return 0;
   }
-  if (!MoveFileEx(temp, target, MOVEFILE_REPLACE_EXISTING)) {
+  // Written through: the folder holding the new name is synced too.
+  if (!MoveFileEx(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED)
       Warn(LoadMsgStr2(kCannotDelete, target, OsErrorText(error).c_str()));
@@ -253,10 +256,25 @@ namespace pm::procdata {
 int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
   if (!model || !path || !*path) return 0;
   const std::string given = path;
-  const std::string temp = mode == kSaveCopy ? given : WithLast(given, 'T');
+  std::string temp = mode == kSaveCopy ? given : WithLast(given, 'T');
   const std::string target = mode == kSaveAutosave ? WithLast(given, 'B') : given;
-  HANDLE file = CreateFile(temp.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  HANDLE file = INVALID_HANDLE_VALUE;
+  if (mode == kSaveCopy) {
+    file = CreateFile(temp.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                      CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  } else {
+    // The temporary file is made anew, never opened: a name ending in "t"
+    // resolves to the target itself without case, and a file left by an
+    // earlier failed save is not ours to overwrite. Such a name gets a
+    // number beside it.
+    const std::string first = temp;
+    for (int n = 1; n <= kTempNameTries; ++n) {
+      file = CreateFile(temp.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                        CREATE_NEW, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+      if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) break;
+      temp = first + "." + std::to_string(n);
+    }
+  }
   if (file == INVALID_HANDLE_VALUE) {
     Warn(LoadMsgStr1(kCannotCreate, temp.c_str()));
     return 0;

@@ -12,22 +12,24 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
-#include "procdata/geometry/page_ruler.h"
 #include "procdata/core/udp.h"
+#include "procdata/geometry/page_ruler.h"
 
 namespace pm::procdata {
 namespace {
 
 void BadCountBox(UINT message) { AfxMessageBox(LoadMsgStr(message), MB_OK | MB_ICONEXCLAMATION); }
 
+// A failed growth has shown the out-of-memory message and left the table.
 template <typename T>
-void Grow(T*& table, int old_slots, int new_slots) {
-  table = static_cast<T*>(farzrecalloc(table, old_slots, new_slots, sizeof(T)));
+bool Grow(T*& table, int old_slots, int new_slots) {
+  return GrowTable(table, old_slots, new_slots);
 }
 
 // Slot of a model table (activities, ICOMs): the slot at the count when the
 // tail is free, else the first hole; a count that claims holes where there
-// are none is reported and corrected; a full table grows by 8.
+// are none is reported and corrected; a full table grows by 8. -1 when it
+// cannot grow (the slot counts stay; a table that grew keeps the room).
 template <typename T>
 int ModelSlot(T*& table, PtUCObjectId**& ids, int& n, int& slots, UINT message) {
   int slot = -1;
@@ -44,8 +46,7 @@ int ModelSlot(T*& table, PtUCObjectId**& ids, int& n, int& slots, UINT message) 
     // A count above the slot count is taken as the slot count, so the new
     // record always lies inside the grown table.
     if (n > slots) n = slots;
-    Grow(table, slots, slots + 8);
-    Grow(ids, slots, slots + 8);
+    if (!Grow(table, slots, slots + 8) || !Grow(ids, slots, slots + 8)) return -1;
     slot = slots;
     slots += 8;
   }
@@ -54,7 +55,8 @@ int ModelSlot(T*& table, PtUCObjectId**& ids, int& n, int& slots, UINT message) 
   return slot;
 }
 
-// Slot of a page table: the first free slot, growing by `step` when full.
+// Slot of a page table: the first free slot, growing by `step` when full;
+// -1 when it cannot grow.
 template <typename T, typename Taken>
 int PageSlot(T*& table, int& n, int& slots, int step, UINT message, Taken taken) {
   for (;;) {
@@ -68,7 +70,7 @@ int PageSlot(T*& table, int& n, int& slots, int step, UINT message, Taken taken)
       BadCountBox(message);
       n = slots;
     }
-    Grow(table, slots, slots + step);
+    if (!Grow(table, slots, slots + step)) return -1;
     slots += step;
   }
 }
@@ -103,9 +105,11 @@ bool ByIcom(const T& r, int icom) {
 template <typename T>
 void Extend(T*& table, PtUCObjectId**& ids, int n, int& slots) {
   if (n < slots) return;
-  Grow(table, slots, slots + 10);
-  Grow(ids, slots, slots + 10);
+  // The free marks go in first: a table that grew while its ids could not
+  // keeps its slot count, and its new room is already marked free.
+  if (!Grow(table, slots, slots + 10)) return;
   for (int i = slots; i < slots + 10; ++i) table[i].icom = kFreeDataUsageSlot;
+  if (!Grow(ids, slots, slots + 10)) return;
   slots += 10;
 }
 
@@ -234,6 +238,7 @@ using namespace pm::procdata;
 
 int new_activ(sModel* model) {
   const int i = ModelSlot(model->acts, model->act_ids, model->nacts, model->actslots, 10428);
+  if (i < 0) return -1;
   sActiv& a = model->acts[i];
   a = sActiv{};
   a.inuse = 1;
@@ -246,6 +251,7 @@ int new_activ(sModel* model) {
 
 int new_icom(sModel* model) {
   const int i = ModelSlot(model->icoms, model->icom_ids, model->nicoms, model->icomslots, 10429);
+  if (i < 0) return -1;
   sIcom& c = model->icoms[i];
   c = sIcom{};
   c.inuse = 1;
@@ -258,6 +264,7 @@ int new_net(sDiagr* diagram) {
   if (!p) return -1;
   const int i = PageSlot(p->nets, p->nnets, p->netslots, 8, 10427,
                          [](const sNet& n) { return n.inuse != 0; });
+  if (i < 0) return -1;
   sNet& n = p->nets[i];
   n.inuse = 1;
   n.icom = -1;
@@ -274,8 +281,17 @@ int new_link(sDiagr* diagram, int net) {
   sPage* p = diagram ? diagram->page : nullptr;
   if (!p) return -1;
   const int net_index = net >= 0 ? net : net == -2 ? -1 : new_net(diagram);
+  if (net == -1 && net_index < 0) return -1;
   const int i = PageSlot(p->links, p->nlinks, p->linkslots, 10, 10425,
                          [](const sNlink& l) { return l.inuse != 0; });
+  if (i < 0) {
+    // The net made for the link goes again.
+    if (net == -1) {
+      p->nets[net_index].inuse = 0;
+      --p->nnets;
+    }
+    return -1;
+  }
   sNlink& l = p->links[i];
   l = sNlink{};
   l.inuse = 1;
@@ -291,6 +307,7 @@ int new_txt(sDiagr* diagram) {
   if (!p) return -1;
   const int i = PageSlot(p->notes, p->notesused, p->noteslots, 10, 10426,
                          [](const sTxt& t) { return SlotInUse(t); });
+  if (i < 0) return -1;
   sTxt& t = p->notes[i];
   t = sTxt{};
   t.inuse = 1;
@@ -320,7 +337,7 @@ int set_actcost(sModel* model, int actid, int ccent, double cost) {
       return i;
     }
   }
-  Grow(a.costs, a.ncosts, a.ncosts + 1);
+  if (!Grow(a.costs, a.ncosts, a.ncosts + 1)) return -1;
   sAcost& c = a.costs[a.ncosts];
   c.cost = cost;
   c.qnid = nullptr;
@@ -330,7 +347,7 @@ int set_actcost(sModel* model, int actid, int ccent, double cost) {
 }
 
 void add_to_branch_log(sModel* model, const sBrlog* entry) {
-  Grow(model->brlog, model->nbrlog, model->nbrlog + 1);
+  if (!Grow(model->brlog, model->nbrlog, model->nbrlog + 1)) return;
   model->brlog[model->nbrlog++] = *entry;
 }
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "procdata/geometry/border_arrows.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hittest.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "procdata/geometry/border_arrows.h"
+#include "procdata/geometry/hittest.h"
 #include "procdata/geometry/seg_internal.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/tunnels.h"
@@ -102,10 +102,13 @@ void DelSeg(sDiagr* d, int index) {
   const BYTE labd = T::Table(p)[index].labd;
   if (labd & kLabdBorders) g_chgborder = 1;
   if ((labd & kLabdBorders) != kLabdBorders && g_more == 0) {
+    const typename T::Seg rec = T::Table(p)[index];
     s_tunnel_on_del(T::kKind, index);
-    // The tunnel upkeep works on other pages; should it have changed this
-    // one, only an index still inside the table is removed.
-    if (index >= seg::Size<T>(p)) return;
+    // Dissolving an off-page reference whose mirror is on this page removes
+    // segments here too: the segment is looked up again, and when it went
+    // with its link nothing more is removed.
+    index = seg::FindAgain<T>(p, rec, index);
+    if (index < 0) return;
   }
   int& n = Count(p, T{});
   auto* table = T::Table(p);

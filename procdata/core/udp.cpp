@@ -80,7 +80,9 @@ void AddUdi(sModel* m, sIudf*& udis, int& n, const sIudf* inst, int mode) {
     }
     return;
   }
-  udis = static_cast<sIudf*>(farzrecalloc(udis, n, n + 1, sizeof(sIudf)));
+  // Without room for it the instance is not added (the out-of-memory
+  // message was shown).
+  if (!GrowTable(udis, n, n + 1)) return;
   int at = 0;
   while (at < n && udis[at].udf <= inst->udf) ++at;
   for (int k = n; k > at; --k) udis[k] = udis[k - 1];

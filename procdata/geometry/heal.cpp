@@ -3,14 +3,15 @@
 #include <cstdlib>
 
 #include "platform/core/errlog.h"
-#include "procdata/geometry/arrow_labels.h"
 #include "procdata/core/globals.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/model_create.h"
-#include "procdata/geometry/netwalk.h"
 #include "procdata/core/objects.h"
-#include "procdata/geometry/seg_view.h"
 #include "procdata/core/segrecords.h"
+#include "procdata/geometry/arrow_labels.h"
+#include "procdata/geometry/hooks.h"
+#include "procdata/geometry/netwalk.h"
+#include "procdata/geometry/seg_internal.h"
+#include "procdata/geometry/seg_view.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
 
@@ -54,9 +55,21 @@ class Healer {
       del_vseg(d_, i);
   }
   // Deletes two segments of one kind, the later index first.
+  // The first deletion may remove segments of this page through the tunnel
+  // upkeep, so the second segment is looked up again.
   void Delete2(int kind, int a, int b) {
-    Delete(kind, a > b ? a : b);
-    Delete(kind, a > b ? b : a);
+    const int low = a > b ? b : a;
+    if (kind == 1) {
+      const sHseg rec = p_->hsegs[low];
+      Delete(kind, a > b ? a : b);
+      if (const int i = pm::procdata::seg::FindAgain<pm::procdata::seg::H>(p_, rec, low); i >= 0)
+        Delete(kind, i);
+    } else {
+      const sVseg rec = p_->vsegs[low];
+      Delete(kind, a > b ? a : b);
+      if (const int i = pm::procdata::seg::FindAgain<pm::procdata::seg::V>(p_, rec, low); i >= 0)
+        Delete(kind, i);
+    }
   }
   void BreakAt(Pt pt, int group) { break_links(pt.x, pt.y, group); }
 

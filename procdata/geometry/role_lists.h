@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/keylists/keylists.h"
@@ -88,6 +89,12 @@ class XVBaseObjectListT {
     for (long id = 0; id < count; ++id) {
       const T* item = slots_[static_cast<std::size_t>(id)].get();
       if (!item) continue;
+      // A bitmap entry whose picture never came (its load failed, or it was
+      // made empty) has no record the reader takes: it is left out like a
+      // free slot, and references to it fall back to the default bitmap.
+      if constexpr (std::is_base_of_v<CRDBitmapImage, T>) {
+        if (!item->GethDib()) continue;
+      }
       if (!pm::procdata::WriteI32(file, id) || !item->SaveTo(file)) return 0;
     }
     return pm::procdata::WriteI32(file, -1);

@@ -78,6 +78,28 @@ int ScanRow(const sPage* p, int fixed, int prev, bool clamp, F&& f) {
   return -1;
 }
 
+// The index of the segment that was `rec` at index `hint` before a call that
+// may have removed or moved segments of the page, -1 when it is gone. The
+// mark byte is not compared: the calls may have changed it.
+template <typename T>
+int FindAgain(const sPage* p, const typename T::Seg& rec, int hint) {
+  const int n = Size<T>(p);
+  const typename T::Seg* t = T::Table(p);
+  auto same = [&](const typename T::Seg& s) {
+    return T::Fixed(s) == T::Fixed(rec) && T::Src(s) == T::Src(rec) && T::Snk(s) == T::Snk(rec) &&
+           s.lnk == rec.lnk && s.aux == rec.aux && s.src_conn == rec.src_conn &&
+           s.snk_conn == rec.snk_conn && s.src_actid == rec.src_actid &&
+           s.snk_actid == rec.snk_actid;
+  };
+  if (hint >= 0 && hint < n && same(t[hint])) return hint;
+  // Removals only move segments to lower indexes.
+  for (int i = hint < n ? hint : n - 1; i >= 0; --i)
+    if (same(t[i])) return i;
+  for (int i = hint + 1; i < n; ++i)
+    if (same(t[i])) return i;
+  return -1;
+}
+
 template <typename T>
 bool Degenerate(const typename T::Seg& s) {
   return T::Src(s) == T::Snk(s);

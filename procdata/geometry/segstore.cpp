@@ -1,11 +1,12 @@
 #include "procdata/geometry/segstore.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "procdata/core/globals.h"
-#include "procdata/geometry/seg_internal.h"
 #include "procdata/core/segrecords.h"
+#include "procdata/geometry/seg_internal.h"
 #include "procdata/geometry/segwalk.h"
 
 namespace pm::procdata {
@@ -17,13 +18,20 @@ using seg::V;
 // The pass of bget_next_source, kept between calls.
 int s_source_pass = 0;
 
-int Round5(int v) { return (v >= 0 ? v + 2 : v - 2) / 5 * 5; }
+// The nearest cell, halves away from zero; wide, so that coordinates from a
+// file at the ends of the int range do not overflow.
+long long Cell5(int v) { return (v >= 0 ? v + 2LL : v - 2LL) / 5; }
+
+int Round5(int v) {
+  const long long cell = std::clamp(Cell5(v), INT_MIN / 5LL, INT_MAX / 5LL);
+  return static_cast<int>(cell * 5);
+}
 
 int Snap5(int v, int cells) {
-  int cell = (v >= 0 ? v + 2 : v - 2) / 5;
-  if (cell > cells - 1) cell = cells - 1;
+  long long cell = Cell5(v);
+  if (cell > cells - 1LL) cell = cells - 1LL;
   if (cell < 0) cell = 0;
-  return cell * 5;
+  return static_cast<int>(cell * 5);
 }
 
 template <typename T>

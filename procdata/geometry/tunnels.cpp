@@ -1,16 +1,16 @@
 #include "procdata/geometry/tunnels.h"
 
-#include "procdata/geometry/border_arrows.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
-#include "procdata/geometry/hooks.h"
-#include "procdata/geometry/linkdel.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
-#include "procdata/geometry/seg_view.h"
 #include "procdata/core/segrecords.h"
-#include "procdata/geometry/segstore.h"
 #include "procdata/core/state_internal.h"
+#include "procdata/geometry/border_arrows.h"
+#include "procdata/geometry/hooks.h"
+#include "procdata/geometry/linkdel.h"
+#include "procdata/geometry/seg_view.h"
+#include "procdata/geometry/segstore.h"
 
 using namespace pm::procdata::segs;
 
@@ -154,7 +154,11 @@ void HandleEnds(sDiagr* D, int kind, int* seg_io, bool source) {
     g_svlabd = labd;
     int out = -1;
     const int r = rm_opr(l->labref, D->actid, icom, source ? 1 : 0, dindex, &out);
-    if (source && r == kind && out >= 0 && out <= seg) *seg_io = seg - 1;
+    // The segment itself going with the mirror's link leaves no sink end.
+    if (source && r == kind && out == seg)
+      *seg_io = -1;
+    else if (source && r == kind && out >= 0 && out < seg)
+      *seg_io = seg - 1;
     return;
   }
   if (actid == -1) {

@@ -124,6 +124,34 @@ TEST_F(ChainRepairTest, NetWithoutLinksIsReleasedByTheLabelRepair) {
   EXPECT_EQ(Page()->nnets, nets - 1);
 }
 
+// A swim-lane net has no ICOM (its name is a UDP value) but is no unnamed
+// arrow: the repair that runs on every load keeps its label marks.
+TEST_F(ChainRepairTest, LaneNetsKeepTheirLabelMarks) {
+  for (BYTE by_udf : {1, 2}) {
+    SCOPED_TRACE(static_cast<int>(by_udf));
+    Page()->lanes_by_udf = by_udf;
+    const int net = new_net(Dgr());
+    sNet& n = Page()->nets[net];
+    n.icom = -1;
+    n.labflags = kNetLabelSwimLane;
+    n.netflags |= 1;
+    const int s = H(0, 150, 100, 300, LinkIn(net), kConnOpen, kConnOpen);
+    Page()->hsegs[s].labd = kLabdLabel;
+    label_repair();
+    EXPECT_EQ(n.netflags & 1, 1);
+    EXPECT_EQ(Page()->hsegs[s].labd & kLabdLabel, kLabdLabel);
+  }
+  // An arrow without a name still loses them.
+  const int plain = new_net(Dgr());
+  Page()->nets[plain].icom = -1;
+  Page()->nets[plain].netflags |= 1;
+  const int s = H(0, 400, 100, 300, LinkIn(plain), kConnOpen, kConnOpen);
+  Page()->hsegs[s].labd = kLabdLabel;
+  label_repair();
+  EXPECT_EQ(Page()->nets[plain].netflags & 1, 0);
+  EXPECT_EQ(Page()->hsegs[s].labd & kLabdLabel, 0);
+}
+
 TEST_F(ChainRepairTest, LabelOnItsLabelledSegmentKeepsItsPlace) {
   const int net = NamedNet(0, "Parts");
   const int l = LinkIn(net);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -503,6 +504,26 @@ TEST_F(LoadRepairsTest, NodeTreesGetTheirParentDiagram) {
   EXPECT_EQ(ghp_printbase, nullptr);
 }
 
+// Page geometry from a file at the ends of the int range: the scroll limits
+// are computed without overflowing (the sanitizer build stops on one) and
+// stay inside the range.
+TEST_F(LoadRepairsTest, ScrollLimitsOfExtremePagesStayInsideTheIntRange) {
+  sModel* m = CleanModel();
+  for (int i = 0; i < m->dgrslots; ++i) {
+    if (!DiagSlotInUse(m->dgrs[i]) || !m->dgrs[i].page) continue;
+    sPage* p = m->dgrs[i].page;
+    p->skoffx = INT_MIN;
+    p->skwdt = INT_MAX;
+    p->skoffy = INT_MAX;
+    p->skhgt = INT_MIN;
+  }
+  pm::procdata::CreateLoadWorkspaces(m);
+  EXPECT_EQ(g_hscrollmin, 2147483630);
+  EXPECT_EQ(g_hscrollmax, 2147483640);
+  EXPECT_EQ(g_vscrollmin, -2147483640);
+  EXPECT_EQ(g_vscrollmax, -2147483640);
+}
+
 // The library's sequence deletes orphan diagrams without asking and
 // discards the damaged-arrow report; the main program's recounts the
 // activities in use, which the library's leaves as read.
@@ -532,6 +553,26 @@ TEST_F(LoadRepairsTest, LoadSequencesRunTheirOwnSteps) {
   AnswerBoxes(IDYES);
   pm::procdata::RunLoadRepairs(main, 77, LoadSequence::kMainProgram);
   EXPECT_EQ(main->nacts, 3);
+  pr_free();
+}
+
+// Declining the deletion of reported orphan diagrams keeps them, and the
+// model is still opened with the rest of the main program's steps.
+TEST_F(LoadRepairsTest, DecliningTheOrphanDeletionStillOpensTheModel) {
+  sModel* source = CleanModel();
+  // An activity in use that no box shows: its decomposition is an orphan.
+  const int shown_nowhere = Act(source, 0, 1);
+  const int orphan = NewDecomposition(source, shown_nowhere, 1);
+  sModel* main = LoadBare(SaveBytes(source, "orphan.xv1"), "orphan.xv1");
+  ASSERT_NE(main, nullptr);
+  boxes_->Answer(IDNO);
+  EXPECT_EQ(pm::procdata::RunLoadRepairs(main, 77, LoadSequence::kMainProgram), 1);
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_EQ(Boxes()[0].text, "Do you want to delete the orphan diagrams now?");
+  EXPECT_TRUE(DiagSlotInUse(main->dgrs[orphan]));
+  // The steps after the orphan check ran: every diagram got its workspace.
+  for (int i = 0; i < main->dgrslots; ++i)
+    if (DiagSlotInUse(main->dgrs[i])) EXPECT_NE(main->dgrs[i].ww, nullptr) << i;
   pr_free();
 }
 

@@ -130,6 +130,74 @@ TEST_F(ModelFileFormatTest, SavingALoadedFileGivesTheSameBytes) {
                   << Hex(second.substr(at > 16 ? at - 16 : 0, 48));
 }
 
+// Pointer words say present or absent, flags are the model's: the file
+// holds them as the model does.
+TEST_F(ModelFileFormatTest, PointerWordsAndFlagsAreWrittenAsTheModelHoldsThem) {
+  SaveBytes(RichModel(), "a.xv1");
+  sModel* back = Load(Path("a.xv1"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->role_dict, nullptr);
+  // The role_dict word follows the header and the qndata word.
+  EXPECT_EQ(Hex(SaveBytes(back, "b.xv1").substr(12, 4)), "01 00 00 00 ");
+
+  // A straight copy (mode 2) keeps the model changed, and so does its file;
+  // an ordinary save of the same model differs in that bit only.
+  sModel* m = RichModel();
+  dirty_mod(m);
+  const std::string copy = Path("copy.xv1");
+  ASSERT_EQ(pm::procdata::SaveModelFile(m, copy.c_str(), pm::procdata::kSaveCopy, 1), 1);
+  ASSERT_NE(m->mflags & kModelChanged, 0u);
+  const std::string copied = ReadFile(copy);
+  const std::string saved = SaveBytes(m, "saved.xv1");
+  ASSERT_EQ(copied.size(), saved.size());
+  std::vector<size_t> differ;
+  for (size_t i = 0; i < saved.size(); ++i)
+    if (copied[i] != saved[i]) differ.push_back(i);
+  ASSERT_EQ(differ.size(), 1u);
+  EXPECT_EQ((copied[differ[0]] ^ saved[differ[0]]) & 0xFF, kModelChanged);
+  EXPECT_NE(copied[differ[0]] & kModelChanged, 0);
+
+  // Bit 6 of a net's flags marks a net read from a file; a free slot is
+  // written and read back as held.
+  sModel* fresh = NewModel();
+  sPage* p = fresh->dgrs[0].page;
+  ASSERT_GT(p->netslots, 1);
+  int free_slot = -1;
+  for (int i = 0; i < p->netslots && free_slot < 0; ++i)
+    if (!p->nets[i].inuse) free_slot = i;
+  ASSERT_GE(free_slot, 0);
+  p->nets[free_slot].netflags = 0x02;
+  SaveBytes(fresh, "fresh.xv1");
+  sModel* fresh_back = Load(Path("fresh.xv1"));
+  ASSERT_NE(fresh_back, nullptr);
+  EXPECT_EQ(fresh_back->dgrs[0].page->nets[free_slot].netflags, 0x02);
+}
+
+// A bitmap entry that never got its picture (its load failed) does not
+// stop this save or any later one; it is left out of the file.
+TEST_F(ModelFileFormatTest, BitmapEntryWithoutAPictureDoesNotStopTheSave) {
+  sModel* m = RichModel();
+  ASSERT_NE(m->role_dict, nullptr);
+  CRDBitmapList* bitmaps = m->role_dict->GetBitmapList();
+  long id = -1;
+  ASSERT_EQ(bitmaps->AddItem(CRDBitmapContext("Not loaded"), id), 1);
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(bitmaps->GetItemAt(id)->LoadFromFile(Path("missing.bmp").c_str()), 0);
+  ASSERT_EQ(bitmaps->GetItemAt(id)->GethDib(), nullptr);
+  for (const char* name : {"first.xv1", "second.xv1"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Save(m, Path(name)), 1);
+    EXPECT_TRUE(Boxes().empty());
+  }
+  sModel* back = Load(Path("second.xv1"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->role_dict, nullptr);
+  CRDBitmapList* read = back->role_dict->GetBitmapList();
+  EXPECT_EQ(read->IsValidIndex(id), 0);
+  for (long i = 0; i < read->GetCount(); ++i)
+    if (read->IsValidIndex(i)) EXPECT_NE(read->GetItemAt(i)->GethDib(), nullptr) << i;
+}
+
 TEST_F(ModelFileFormatTest, RichModelReadsBackWhatWasSaved) {
   sModel* saved = RichModel();
   saved->dgrs[0].page->vsegs[0].y2 = -5;
@@ -245,9 +313,26 @@ TEST_F(ModelFileFormatTest, RichModelReadsBackWhatWasSaved) {
 }
 
 TEST_F(ModelFileFormatTest, EmptyTextIsCountZeroAndComesBackNull) {
+  // On disk: against the same model without the text, its presence word is
+  // 1 instead of 0 and a count of 0 follows with no bytes, nothing else.
+  const std::string without = SaveBytes(NewModel(), "without.xv1");
   sModel* m = NewModel();
   m->project = Text("");
-  SaveBytes(m);
+  const std::string with = SaveBytes(m);
+  ASSERT_EQ(with.size(), without.size() + 4);
+  const size_t word =
+      std::mismatch(without.begin(), without.end(), with.begin()).first - without.begin();
+  ASSERT_LT(word + 4, without.size());
+  EXPECT_EQ(Hex(without.substr(word, 4)), "00 00 00 00 ");
+  EXPECT_EQ(Hex(with.substr(word, 4)), "01 00 00 00 ");
+  // The rest is the same but for the 4 bytes of the count, somewhere later.
+  const std::string tail_without = without.substr(word + 4);
+  const std::string tail_with = with.substr(word + 4);
+  const size_t count =
+      std::mismatch(tail_without.begin(), tail_without.end(), tail_with.begin()).first -
+      tail_without.begin();
+  EXPECT_EQ(Hex(tail_with.substr(count, 4)), "00 00 00 00 ");
+  EXPECT_TRUE(tail_with.substr(0, count) + tail_with.substr(count + 4) == tail_without);
   sModel* back = Load(Path("m.xv1"));
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->project, nullptr);
@@ -335,6 +420,11 @@ struct Damage {
 };
 
 sPage* Page0(sModel* m) { return m->dgrs[0].page; }
+sPage* LanePage(sModel* m) {
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].meth == kMethSwimLane) return m->dgrs[i].page;
+  return nullptr;
+}
 sActiv& Made(sModel* m) {
   for (int i = 0; i < m->actslots; ++i)
     if (m->acts[i].inuse && m->acts[i].ncosts) return m->acts[i];
@@ -352,6 +442,10 @@ const Damage kDamages[] = {
     {"net named by an ICOM past the table",
      [](sModel* m, Undo& u) { u.Set(Page0(m)->nets[0].icom, 500); }},
     {"parent net past the table", [](sModel* m, Undo& u) { u.Set(Page0(m)->nets[0].pnet, 9); }},
+    {"lane net's parent past the table",
+     [](sModel* m, Undo& u) { u.Set(LanePage(m)->nets[1].pnet, 1000); }},
+    {"lane net's parent negative",
+     [](sModel* m, Undo& u) { u.Set(LanePage(m)->nets[0].pnet, -5); }},
     {"more links in use than slots", [](sModel* m, Undo& u) { u.Set(Page0(m)->nlinks, 11); }},
     {"negative box slots",
      [](sModel* m, Undo& u) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -234,11 +232,14 @@ TEST_F(SaveModelTest, OrdinarySaveMarksTheModelSavedAndDropsTheAutosaveCopy) {
 // Run by the test below with a file size limit, so that writing the body
 // fails half-way (the limit's signal ignored, writes answer "too large").
 TEST_F(SaveModelTest, DISABLED_ChildSaveFailsHalfWay) {
-  signal(SIGXFSZ, SIG_IGN);
   const char* dir = std::getenv("PM_MODEL_SAVE_FAIL_DIR");
   ASSERT_NE(dir, nullptr);
+  const char* name = std::getenv("PM_MODEL_SAVE_FAIL_NAME");
+  ASSERT_NE(name, nullptr);
+  const char* temp = std::getenv("PM_MODEL_SAVE_FAIL_TEMP");
+  ASSERT_NE(temp, nullptr);
   sModel* m = RichModel();
-  const std::string path = std::string(dir) + "/f.xv1";
+  const std::string path = std::string(dir) + "/" + name;
   const std::string before = ReadFile(path);
   ASSERT_FALSE(before.empty());
   dirty_mod(m);
@@ -247,35 +248,44 @@ TEST_F(SaveModelTest, DISABLED_ChildSaveFailsHalfWay) {
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, LoadMsgStr1(13070, path.c_str()));
   const auto limit = std::stoul(std::getenv("PM_MODEL_SAVE_FAIL_LIMIT"));
-  EXPECT_EQ(fs::file_size(std::string(dir) + "/f.xvT"), limit) << "the partial file stays";
+  EXPECT_EQ(fs::file_size(std::string(dir) + "/" + temp), limit) << "the partial file stays";
   EXPECT_EQ(ReadFile(path), before);
   EXPECT_NE(m->mflags & kModelChanged, 0u);
 }
 
-TEST_F(SaveModelTest, FailedWriteShows13070KeepsTheTempFileTargetAndChangedMark) {
-  const std::string prlimit = pm::platform::FindProgram("prlimit");
-  if (prlimit.empty()) GTEST_SKIP() << "prlimit is not installed";
+// A target whose name ends in "t" or "T" must not be taken for its own
+// temporary file (the name with "T" last) and written in place.
+struct FailedSaveCase {
+  const char* name;
+  const char* temp;  // where the partial file stays
+};
+class FailedSaveTest : public SaveModelTest,
+                       public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(FailedSaveTest, FailedWriteShows13070KeepsTheTempFileTargetAndChangedMark) {
+  const FailedSaveCase& c = GetParam();
   sModel* m = RichModel();
   // A target smaller than the limit, so that only the new file is too big.
   sModel* small = NewModel();
-  ASSERT_EQ(Save(small, Path("f.xv1")), 1);
-  const auto limit = fs::file_size(Path("f.xv1")) + 500;
+  ASSERT_EQ(Save(small, Path(c.name)), 1);
+  const auto limit = fs::file_size(Path(c.name)) + 500;
   ASSERT_EQ(Save(m, Path("big.xv1")), 1);
   ASSERT_GT(fs::file_size(Path("big.xv1")), limit);
   setenv("PM_MODEL_SAVE_FAIL_LIMIT", std::to_string(limit).c_str(), 1);
-  char self[MAX_PATH] = {};
-  ASSERT_GT(GetModuleFileName(nullptr, self, MAX_PATH), 0u);
   setenv("PM_MODEL_SAVE_FAIL_DIR", pm::test::TempDir().string().c_str(), 1);
-  DWORD code = 99;
-  ASSERT_EQ(pm::platform::SpawnProgram(
-                prlimit,
-                {"--fsize=" + std::to_string(limit), self, "--gtest_also_run_disabled_tests",
-                 "--gtest_filter=SaveModelTest.DISABLED_ChildSaveFailsHalfWay"},
-                true, &code),
-            0u);
+  setenv("PM_MODEL_SAVE_FAIL_NAME", c.name, 1);
+  setenv("PM_MODEL_SAVE_FAIL_TEMP", c.temp, 1);
+  std::string output;
+  const int code =
+      pm::test::RunTestInChild("SaveModelTest.DISABLED_ChildSaveFailsHalfWay", limit, &output);
   unsetenv("PM_MODEL_SAVE_FAIL_DIR");
-  EXPECT_EQ(code, 0u) << "the child's checks failed";
+  EXPECT_EQ(code, 0) << "the child's checks failed:\n" << output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, FailedSaveTest,
+                         ::testing::Values(FailedSaveCase{"f.xv1", "f.xvT"},
+                                           FailedSaveCase{"f.xvt", "f.xvT.1"},
+                                           FailedSaveCase{"g.xvT", "g.xvT.1"}));
 
 TEST_F(SaveModelTest, UncreatableTempFileShows13069) {
   sModel* m = RichModel();

@@ -1,6 +1,13 @@
 #include "procdata/core/objects.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "procdata/core/fonts.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/udp.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/tests/lifecycle_fixture.h"
 
 namespace pm::test {
@@ -250,6 +257,157 @@ TEST_F(ObjectTest, NetAndLinkSubstitutionOnTheCurrentPage) {
   EXPECT_EQ(d->page->links[l1].lkflags, 0x12);
   EXPECT_FALSE(d->page->links[l2].inuse);
   g_cww = nullptr;
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// Tables that must grow, with the heap refusing one of the blocks of the
+// growth: the out-of-memory message, the function's failure answer, and the
+// table's counters as they were (no write past the old block: the sanitizer
+// build stops on one).
+class TableGrowthTest : public LifecycleTest {
+ protected:
+  DirtyHeap heap_;
+};
+
+struct GrowthCase {
+  const char* name;
+  int blocks;  // blocks allocated by the growth, each refused in turn
+  std::function<void(sModel*)> fill;
+  std::function<int(sModel*)> call;  // answers the failure value or -1
+  std::function<std::vector<int>(sModel*)> counters;
+};
+
+// A font setting of the given height; the settings hook hands back the
+// default it is given, so each height makes a record of its own.
+std::string FontText(int height) {
+  return "-" + std::to_string(height) + " 0 0 0 400 0 0 0 0 3 2 1 34 100 'Arial";
+}
+std::string EchoDefault(const char*, const char* default_value) {
+  return default_value ? default_value : "";
+}
+
+TEST_F(TableGrowthTest, RefusedGrowthShowsOutOfMemoryAnswersFailureAndKeepsTheTable) {
+  pm::procdata::LibraryHooks hooks;
+  hooks.get_default_sect_profile_string = EchoDefault;
+  pm::procdata::SetLibraryHooks(hooks);
+  auto page = [](sModel* m) { return m->dgrs[0].page; };
+  const GrowthCase cases[] = {
+      {"activity", 2,
+       [](sModel* m) {
+         while (m->nacts < m->actslots) new_activ(m);
+       },
+       [](sModel* m) { return new_activ(m); },
+       [](sModel* m) {
+         return std::vector<int>{m->nacts, m->actslots};
+       }},
+      {"ICOM", 2,
+       [](sModel* m) {
+         while (m->nicoms < m->icomslots) new_icom(m);
+       },
+       [](sModel* m) { return new_icom(m); },
+       [](sModel* m) {
+         return std::vector<int>{m->nicoms, m->icomslots};
+       }},
+      {"net", 1,
+       [&](sModel* m) {
+         while (page(m)->nnets < page(m)->netslots) new_net(&m->dgrs[0]);
+       },
+       [](sModel* m) { return new_net(&m->dgrs[0]); },
+       [&](sModel* m) {
+         return std::vector<int>{page(m)->nnets, page(m)->netslots};
+       }},
+      {"link of a new net, both tables full", 2,
+       [&](sModel* m) {
+         while (page(m)->nnets < page(m)->netslots) new_net(&m->dgrs[0]);
+         while (page(m)->nlinks < page(m)->linkslots) new_link(&m->dgrs[0], 0);
+       },
+       [](sModel* m) { return new_link(&m->dgrs[0], -1); },
+       // (The net table's own growth may have worked: its net goes again.)
+       [&](sModel* m) {
+         return std::vector<int>{page(m)->nnets, page(m)->nlinks, page(m)->linkslots};
+       }},
+      {"text note", 1,
+       [&](sModel* m) {
+         while (page(m)->notesused < page(m)->noteslots) new_txt(&m->dgrs[0]);
+       },
+       [](sModel* m) { return new_txt(&m->dgrs[0]); },
+       [&](sModel* m) {
+         return std::vector<int>{page(m)->notesused, page(m)->noteslots};
+       }},
+      {"activity cost", 1, [](sModel* m) { set_actcost(m, new_activ(m), 0, 1.0); },
+       [](sModel* m) { return set_actcost(m, m->nacts - 1, 1, 2.0); },
+       [](sModel* m) { return std::vector<int>{m->acts[m->nacts - 1].ncosts}; }},
+      {"branch log", 1,
+       [](sModel* m) {
+         const sBrlog entry{nullptr, 1, 2};
+         add_to_branch_log(m, &entry);
+       },
+       [](sModel* m) {
+         const sBrlog entry{nullptr, 3, 4};
+         add_to_branch_log(m, &entry);
+         return -1;
+       },
+       [](sModel* m) {
+         return std::vector<int>{m->nbrlog, m->brlog[0].word1};
+       }},
+      {"association table", 2, [](sModel* m) { m->nassocs = m->assocslots; },
+       [](sModel* m) {
+         extend_assoc_table(m);
+         return -1;
+       },
+       [](sModel* m) {
+         return std::vector<int>{m->nassocs, m->assocslots};
+       }},
+      {"diagram table", 1,
+       [this](sModel* m) {
+         while (m->ndgrs < m->dgrslots) NewDecomposition(m, new_activ(m), 0);
+       },
+       [](sModel* m) {
+         const sDiagr blank{};
+         return add_base_diagr(m, &blank);
+       },
+       [](sModel* m) {
+         return std::vector<int>{m->ndgrs, m->dgrslots};
+       }},
+      {"UDP instance of an activity", 1, [](sModel* m) { new_activ(m); },
+       [](sModel* m) {
+         sIudf instance{};
+         instance.udf = 0;
+         add_audf(m, m->nacts - 1, &instance, 1);
+         return -1;
+       },
+       [](sModel* m) { return std::vector<int>{m->acts[m->nacts - 1].nudis}; }},
+      {"font table", 1,
+       [](sModel* m) {
+         for (int size = 10; CountSlotsInUse(m->fonts, m->fontslots) < m->fontslots; ++size)
+           ini_to_font(m, "growth", FontText(size).c_str());
+       },
+       [](sModel* m) { return ini_to_font(m, "growth", FontText(99).c_str()); },
+       [](sModel* m) {
+         return std::vector<int>{m->nfonts, m->fontslots};
+       }},
+  };
+  for (const GrowthCase& c : cases) {
+    for (int refused = 1; refused <= c.blocks; ++refused) {
+      SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(refused));
+      sModel* m = NewModel();
+      c.fill(m);
+      const std::vector<int> before = c.counters(m);
+      const size_t boxes = Boxes().size();
+      AnswerBoxes(1);
+      DirtyHeap::FailAt(refused);
+      EXPECT_EQ(c.call(m), -1);
+      DirtyHeap::FailAt(0);
+      EXPECT_EQ(c.counters(m), before);
+      ASSERT_EQ(Boxes().size(), boxes + 1);
+      EXPECT_EQ(Boxes().back().text, "0. Out of Memory");
+    }
+  }
 }
 
 }  // namespace

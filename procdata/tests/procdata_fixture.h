@@ -42,32 +42,41 @@ class DirtyHeap {
   DirtyHeap(const DirtyHeap&) = delete;
   DirtyHeap& operator=(const DirtyHeap&) = delete;
   static void FailNext(int n) { fail() = n; }
+  // Refuses only the k-th allocation or growth from now on (1: the next).
+  static void FailAt(int k) { fail_at() = k; }
 
  private:
   static int& fail() {
     static int n = 0;
     return n;
   }
+  static int& fail_at() {
+    static int k = 0;
+    return k;
+  }
+  static bool Refuse() {
+    if (fail() > 0) {
+      --fail();
+      return true;
+    }
+    if (fail_at() > 0 && --fail_at() == 0) return true;
+    return false;
+  }
   static std::map<void*, std::size_t>& sizes() {
     static std::map<void*, std::size_t> m;
     return m;
   }
-  static void* Allocate(std::size_t size) {
-    if (fail() > 0) {
-      --fail();
-      return nullptr;
-    }
+  static void* Allocate(std::size_t size) { return Refuse() ? nullptr : Dirty(size); }
+  static void* Dirty(std::size_t size) {
     void* p = std::malloc(size);
     std::memset(p, 0xAB, size);
     sizes()[p] = size;
     return p;
   }
+  // One refusal counts once, also for a growth.
   static void* ReAllocate(void* block, std::size_t size) {
-    if (fail() > 0) {
-      --fail();
-      return nullptr;
-    }
-    void* p = Allocate(size);
+    if (Refuse()) return nullptr;
+    void* p = Dirty(size);
     const std::size_t old = sizes()[block];
     std::memcpy(p, block, old < size ? old : size);
     Release(block);

@@ -22,10 +22,10 @@
 #include "platform/core/winerror.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/spell.h"
 #include "procdata/core/text_output.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/ui/report_print.h"
 
 namespace {
@@ -68,7 +68,16 @@ void CXVMultiEdit::SetModify(BOOL modified) {
 
 void CXVMultiEdit::SetFixedPitchFont() {
   if (auto* e = EditorOf(this)) {
+    // The generic fixed font may resolve to a proportional face where the
+    // font configuration says so; a monospaced family the build installs
+    // comes first.
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (const char* family : {"DejaVu Sans Mono", "Liberation Mono"}) {
+      if (QFontDatabase::hasFamily(family) && QFontDatabase::isFixedPitch(family)) {
+        f.setFamilies({QString::fromLatin1(family)});
+        break;
+      }
+    }
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
     e->setFont(f);

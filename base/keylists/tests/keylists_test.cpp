@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -42,6 +43,60 @@ TEST(XVKeyListTest, SortsThenInsertsInOrderAfterEqualKeys) {
   list.Add(new IdKey(10));
   EXPECT_EQ(Ids(list), (std::vector<long>{1, 3, 3, 3, 4, 5, 9, 10}));
   EXPECT_EQ(list.Add(nullptr), 0);
+}
+
+// Many keys added after the sort, some between reads: each lands after the
+// keys equal to it that were there before (stored or added earlier), the way
+// one ordered insert after another places them.
+TEST(XVKeyListTest, BatchesOfOrderedAddsKeepOrderAndEqualKeysInAddingOrder) {
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<long> d(0, 40);
+  XVKeyList list;
+  for (int i = 0; i < 30; ++i) list.Add(new IdKey(d(rng), -1));
+  list.Sort();
+  std::vector<std::pair<long, int>> expected;  // (id, tag), kept in order here
+  for (const long id : Ids(list)) expected.emplace_back(id, -1);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    const int batch = round % 5;  // 0 adds nothing, 1 a single key
+    for (int k = 0; k < batch; ++k) {
+      const long id = d(rng);
+      const int tag = round * 10 + k;
+      list.Add(new IdKey(id, tag));
+      auto at = std::upper_bound(expected.begin(), expected.end(), id,
+                                 [](long v, const std::pair<long, int>& e) { return v < e.first; });
+      expected.insert(at, {id, tag});
+    }
+    if (round % 3 == 0) {
+      // A read through Find or Remove sees the added keys too.
+      IdKey probe(expected.back().first);
+      XVBaseKey* found = nullptr;
+      ASSERT_EQ(list.Find(&probe, found), 1);
+      EXPECT_EQ(found->GetId(), expected.back().first);
+    }
+    if (round % 7 == 6 && expected.size() > 1 && expected[0].first != expected[1].first) {
+      // (With equal keys the one removed may be any of them.)
+      IdKey probe(expected.front().first);
+      ASSERT_EQ(list.Remove(&probe), 1);
+      expected.erase(expected.begin());
+    }
+    ASSERT_EQ(list.entries(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(list[i]->GetId(), expected[i].first) << i;
+      if (expected[i].second >= 0) {
+        EXPECT_EQ(static_cast<IdKey*>(list[i])->tag(), expected[i].second) << i;
+      }
+    }
+  }
+}
+
+TEST(XVKeyListTest, KeysAddedAfterTheSortAreDeletedWithTheList) {
+  // Under the leak check: keys still waiting to be merged are owned too.
+  auto list = std::make_unique<XVKeyList>();
+  list->Sort();
+  for (long id : {4, 2, 8}) list->Add(new IdKey(id));
+  list.reset();
+  SUCCEED();
 }
 
 TEST(XVKeyListTest, SortMatchesStdSortForManyShapes) {

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -75,6 +81,60 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 std::filesystem::path DataFile(const std::string& name) {
   return std::filesystem::path(PM_TEST_DATA_DIR) / name;
+}
+
+int RunTestInChild(const std::string& filter, std::uint64_t file_size_limit, std::string* output) {
+  char self[4096];
+  const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (len <= 0) return -1;
+  self[len] = 0;
+  std::string filter_arg = "--gtest_filter=" + filter;
+  std::string disabled_arg = "--gtest_also_run_disabled_tests";
+  char* argv[] = {self, filter_arg.data(), disabled_arg.data(), nullptr};
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return -1;
+  }
+  if (pid == 0) {
+    // Only calls that are safe between fork and exec.
+    dup2(fds[1], 1);
+    dup2(fds[1], 2);
+    close(fds[0]);
+    close(fds[1]);
+    if (file_size_limit) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit lim = {static_cast<rlim_t>(file_size_limit),
+                          static_cast<rlim_t>(file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(126);
+    }
+    execv(self, argv);
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string got;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n > 0) {
+      got.append(buf, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (output) *output = got;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
 }
 
 }  // namespace pm::test

@@ -114,6 +114,51 @@ TEST(NamedMutex, ReleaseByNonOwnerFailsAndTimedWaitTimesOut) {
   CloseHandle(m);
 }
 
+// A process that dies without closing its handles leaves its objects in
+// /dev/shm; the next object made removes them, and an object made under a
+// stale name starts afresh.
+TEST(FileMapping, StaleObjectsOfADeadProcessGoWhenTheNextOneIsMade) {
+  const std::string stale = FreshName(), reused = FreshName(), mutex = FreshName();
+  const pid_t child = fork();
+  if (child == 0) {
+    HANDLE a =
+        CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, stale.c_str());
+    HANDLE b =
+        CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, reused.c_str());
+    HANDLE c = CreateMutex(nullptr, FALSE, mutex.c_str());
+    void* view = b ? MapViewOfFile(b, FILE_MAP_ALL_ACCESS, 0, 0, 0) : nullptr;
+    if (view) std::memcpy(view, "old data", 9);
+    _exit(a && b && c && view ? 0 : 1);  // dies holding all three
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  struct stat st {};
+  ASSERT_EQ(stat(("/dev/shm/pm.map." + stale).c_str(), &st), 0) << "left by the dead process";
+  ASSERT_EQ(stat(("/dev/shm/pm.mutex." + mutex).c_str(), &st), 0);
+  // A live holder keeps its object.
+  const std::string live = FreshName();
+  HANDLE kept =
+      CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 8, live.c_str());
+  ASSERT_TRUE(kept);
+
+  HANDLE fresh =
+      CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, reused.c_str());
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(GetLastError(), ERROR_SUCCESS) << "a new object, not the dead one's";
+  void* view = MapViewOfFile(fresh, FILE_MAP_ALL_ACCESS, 0, 0, 0);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(static_cast<const char*>(view)[0], 0);
+  EXPECT_NE(stat(("/dev/shm/pm.map." + stale).c_str(), &st), 0) << "the stale mapping went";
+  EXPECT_NE(stat(("/dev/shm/pm.mutex." + mutex).c_str(), &st), 0) << "the stale mutex went";
+  EXPECT_EQ(stat(("/dev/shm/pm.map." + live).c_str(), &st), 0) << "ours stays";
+  // Owner-only still: what others may open is never touched.
+  EXPECT_EQ(StatOf("/pm.map." + reused).st_mode & 0777, 0600u);
+  UnmapViewOfFile(view);
+  CloseHandle(fresh);
+  CloseHandle(kept);
+}
+
 TEST(NamedMutex, OwnerDyingHoldingItGivesAbandonedThenNormalWaits) {
   const std::string name = FreshName();
   const pid_t child = fork();

@@ -404,3 +404,116 @@ TEST(ShapePixels, HugeShapesCostOnlyTheirVisiblePart) {
   SelectObject(m.dc, old);
   DeleteObject(wide);
 }
+
+namespace {
+
+const COLORREF kWhite = RGB(255, 255, 255);
+
+// Pixels of colour c inside [x0, x1) x [y0, y1).
+int Count(const MemDC& m, int x0, int y0, int x1, int y1, COLORREF c) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += m.At(x, y) == c ? 1 : 0;
+  return n;
+}
+
+// ETO_OPAQUE fills the rectangle with the background colour, also when
+// there is no text (the usual way to fill a rectangle fast); the right and
+// bottom edges are outside. With ETO_CLIPPED too, text beyond it is cut.
+TEST(ShapePixels, OpaqueTextOutputFillsItsRectangleWithTheBackgroundColour) {
+  const COLORREF red = RGB(200, 0, 0);
+  const RECT rc{5, 4, 20, 15};
+  {
+    MemDC m(30, 20);
+    SetBkColor(m.dc, red);
+    ASSERT_TRUE(ExtTextOut(m.dc, 5, 4, ETO_OPAQUE, &rc, "", 0, nullptr));
+    EXPECT_EQ(m.At(5, 4), red);
+    EXPECT_EQ(m.At(19, 14), red);
+    EXPECT_EQ(m.At(20, 10), kWhite);
+    EXPECT_EQ(m.At(10, 15), kWhite);
+    EXPECT_EQ(m.At(4, 10), kWhite);
+    EXPECT_EQ(Count(m, 0, 0, 30, 20, red), 15 * 11) << "exactly the rectangle";
+  }
+  {
+    MemDC m(30, 20);
+    SetBkColor(m.dc, red);
+    SetTextColor(m.dc, RGB(0, 0, 200));
+    ASSERT_TRUE(ExtTextOut(m.dc, 5, 4, ETO_OPAQUE | ETO_CLIPPED, &rc, "WWWWWWWW", 8, nullptr));
+    EXPECT_EQ(Count(m, 0, 0, 30, 20, kWhite), 30 * 20 - 15 * 11) << "nothing outside";
+    EXPECT_TRUE(m.At(5, 4) == red || m.At(5, 4) == RGB(0, 0, 200));
+  }
+  // Without the option an empty text draws nothing.
+  MemDC m(30, 20);
+  SetBkColor(m.dc, red);
+  ExtTextOut(m.dc, 5, 4, 0, &rc, "", 0, nullptr);
+  EXPECT_EQ(Count(m, 0, 0, 30, 20, kWhite), 30 * 20);
+}
+
+// FrameRect: a one-pixel frame in the brush just inside the rectangle (right
+// and bottom edges excluded), the inside untouched.
+TEST(ShapePixels, FrameRectDrawsAOnePixelFrameInsideTheRectangle) {
+  MemDC m(20, 20);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  const RECT rc{2, 3, 10, 8};
+  EXPECT_NE(FrameRect(m.dc, &rc, red), 0);
+  DeleteObject(red);
+  const COLORREF r = RGB(255, 0, 0);
+  for (int x = 2; x < 10; ++x) {
+    EXPECT_EQ(m.At(x, 3), r) << x;
+    EXPECT_EQ(m.At(x, 7), r) << x;
+  }
+  for (int y = 3; y < 8; ++y) {
+    EXPECT_EQ(m.At(2, y), r) << y;
+    EXPECT_EQ(m.At(9, y), r) << y;
+  }
+  EXPECT_EQ(Count(m, 3, 4, 9, 7, kWhite), 6 * 3) << "inside";
+  EXPECT_EQ(Count(m, 0, 0, 20, 20, r), 2 * 8 + 2 * 3) << "nothing outside";
+}
+
+// A rounded-rectangle region leaves out its corners and, as rectangle
+// regions do, its right and bottom edges.
+TEST(RegionPixels, RoundRectRegionCutsItsCornersAndExcludesRightAndBottom) {
+  HRGN rgn = CreateRoundRectRgn(0, 0, 20, 20, 10, 10);
+  ASSERT_NE(rgn, nullptr);
+  struct P {
+    int x, y;
+    bool in;
+  };
+  for (P p : {P{0, 0, false}, P{0, 1, false}, P{1, 0, false}, P{19, 0, false}, P{0, 19, false},
+              P{19, 19, false}, P{10, 10, true}, P{10, 0, true}, P{0, 10, true}, P{19, 10, true},
+              P{10, 19, true}, P{20, 10, false}, P{10, 20, false}, P{5, 5, true}}) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    EXPECT_EQ(PtInRegion(rgn, p.x, p.y) != FALSE, p.in);
+  }
+  DeleteObject(rgn);
+}
+
+// An arc runs counter-clockwise from the radial of its start point to that
+// of its end point: right to left goes over the top, left to right under the
+// bottom.
+TEST(ShapePixels, ArcRunsCounterClockwiseFromStartToEnd) {
+  const COLORREF black = RGB(0, 0, 0);
+  {
+    MemDC m(41, 41);
+    Arc(m.dc, 0, 0, 41, 41, 41, 20, 0, 20);
+    EXPECT_GT(Count(m, 0, 0, 41, 15, black), 0) << "over the top";
+    EXPECT_EQ(Count(m, 0, 26, 41, 41, black), 0) << "not under the bottom";
+  }
+  {
+    MemDC m(41, 41);
+    Arc(m.dc, 0, 0, 41, 41, 0, 20, 41, 20);
+    EXPECT_EQ(Count(m, 0, 0, 41, 15, black), 0);
+    EXPECT_GT(Count(m, 0, 26, 41, 41, black), 0);
+  }
+  {
+    // From the top to the right: three quarters, all but the upper right.
+    MemDC m(41, 41);
+    Arc(m.dc, 0, 0, 41, 41, 20, 0, 41, 20);
+    EXPECT_EQ(Count(m, 26, 0, 41, 15, black), 0) << "upper right left out";
+    EXPECT_GT(Count(m, 0, 0, 15, 15, black), 0);
+    EXPECT_GT(Count(m, 0, 26, 15, 41, black), 0);
+    EXPECT_GT(Count(m, 26, 26, 41, 41, black), 0);
+  }
+}
+
+}  // namespace

@@ -1,11 +1,10 @@
 // The Qt-free tree: structure answers against a brute-force reading of the
-// levels, rows under collapsed items, hits, notifications and speed.
+// levels, rows under collapsed items, hits and notifications. Its speed is
+// measured by benchmarks/bench_tree.cpp.
 #include "platform/qt/treemodel.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -454,40 +453,8 @@ TEST_F(TreeInputTest, KeysMoveTheSelectionUnlessTheHandlerTakesThem) {
   EXPECT_EQ(events.back().key, kTreeKeyHome);
 }
 
-TEST(TreeModelSpeed, HundredThousandItemsBuildAndWalkInLinearTime) {
-  using Clock = std::chrono::steady_clock;
-  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-  TreeModel m;
-  auto t0 = Clock::now();
-  Build(m, 100000);
-  auto t1 = Clock::now();
-  // Walk: every item's level, parent, data, text and sibling chain.
-  long long sum = 0;
-  for (int i = 0; i < m.Count(); ++i) {
-    sum += m.Level(i) + m.Parent(i) + m.Data(i) + static_cast<long long>(m.Text(i).size());
-  }
-  for (int r = 0; r >= 0; r = m.NextSibling(r)) sum += m.FirstChild(r);
-  auto t2 = Clock::now();
-  // 100 inserts in the middle, each followed by a parent query: every
-  // query after an edit rebuilds the index once.
-  for (int k = 0; k < 100; ++k) {
-    int pos = 50000;
-    m.InsertItem(pos, m.Level(pos - 1) + 1, "inserted");
-    sum += m.Parent(pos);
-  }
-  auto t3 = Clock::now();
-  m.Expand(0, true, true);
-  int rows = m.RowCount();
-  auto t4 = Clock::now();
-  std::printf(
-      "tree of 100000: build %.1f ms, walk %.1f ms, 100 middle inserts with queries "
-      "%.1f ms, expand all and rows %.1f ms (%d rows, checksum %lld)\n",
-      ms(t1 - t0), ms(t2 - t1), ms(t3 - t2), ms(t4 - t3), rows, sum);
-  // Loose bounds (sanitizer builds are slow); a quadratic walk or build
-  // would take minutes.
-  EXPECT_LT(ms(t1 - t0), 5000.0);
-  EXPECT_LT(ms(t2 - t1), 5000.0);
-}
+// The speed of building, walking, editing and expanding a large tree is
+// measured by benchmarks/bench_tree.cpp.
 
 TEST(TreeLayoutColumns, FurtherColumnsSitAtTheRightAndHitTheirOwnCells) {
   TreeModel m(3);

@@ -6,8 +6,10 @@
 #include <future>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/core/filemapping.h"
 #include "platform/core/process.h"
 #include "procdata/tests/procdata_fixture.h"
 
@@ -104,14 +106,34 @@ TEST_F(IpcTest, DefaultNamesAreFreshGuidsOrCountedFallbacks) {
   EXPECT_EQ(d.FileName(), "IPC_SHARED_FILE_2");
 }
 
+// The mutex may be taken again by the thread that holds it, so the other
+// holder runs on a thread of its own: it waits while the lock is held and
+// gets it once it is given back.
 TEST_F(IpcTest, UnlockWithoutLockDoesNothingAndLockPassesToAnother) {
   CIPC c;
   ASSERT_TRUE(c.Lock());
+  CIPC other(c.FileName(), c.MutexName());
+  std::promise<bool> got;
+  std::future<bool> locked = got.get_future();
+  std::thread waiter([&] {
+    got.set_value(other.Lock());
+    other.Unlock();
+  });
+  EXPECT_EQ(locked.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+      << "the other holder got the lock while it was held";
   c.Unlock();
   c.Unlock();  // nothing held: nothing happens
-  CIPC other(c.FileName(), c.MutexName());
-  EXPECT_TRUE(other.Lock());
-  other.Unlock();
+  const bool passed = locked.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  EXPECT_TRUE(passed) << "the lock was not given back";
+  if (!passed) {
+    waiter.detach();  // blocked for good; the failure is reported
+    return;
+  }
+  EXPECT_TRUE(locked.get());
+  waiter.join();
+  // Given back by the other holder too.
+  EXPECT_TRUE(c.Lock());
+  c.Unlock();
 }
 
 // The peer program's path; built beside this test binary.
@@ -132,9 +154,13 @@ TEST_F(IpcTest, AnotherProcessReadsTheBlockAndWritesItsReply) {
   c.Unlock();
 }
 
+// The mutex lives while a handle to it is open: here this process keeps one
+// while the peer dies holding it, so the next wait ends abandoned.
 TEST_F(IpcTest, ProcessDyingWithTheMutexDoesNotBlockTheOtherForEver) {
   CIPC c;
   ASSERT_TRUE(c.CreateIPCMMF(32));
+  HANDLE kept = CreateMutex(nullptr, FALSE, c.MutexName().c_str());
+  ASSERT_NE(kept, nullptr);
   DWORD code = 0;
   ASSERT_EQ(pm::platform::SpawnProgram(Peer(), {"die", c.FileName(), c.MutexName()}, true, &code),
             ERROR_SUCCESS);
@@ -153,6 +179,25 @@ TEST_F(IpcTest, ProcessDyingWithTheMutexDoesNotBlockTheOtherForEver) {
   });
   ASSERT_EQ(second.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   EXPECT_TRUE(second.get());
+  CloseHandle(kept);
+}
+
+// Without a handle of its own here, the dead peer's mutex is gone with it:
+// the next lock makes a new one and gets it in the normal way.
+TEST_F(IpcTest, MutexOfADeadPeerWithNoOtherHandleIsMadeAnew) {
+  CIPC c;
+  ASSERT_TRUE(c.CreateIPCMMF(32));
+  DWORD code = 0;
+  ASSERT_EQ(pm::platform::SpawnProgram(Peer(), {"die", c.FileName(), c.MutexName()}, true, &code),
+            ERROR_SUCCESS);
+  ASSERT_EQ(code, 7u);
+  auto first = std::async(std::launch::async, [&] {
+    const bool normal = c.Lock();
+    c.Unlock();
+    return normal;
+  });
+  ASSERT_EQ(first.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_TRUE(first.get());
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/module.h"
+#include "platform/core/resources.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/role_dict.h"
-#include "procdata/tests/procdata_fixture.h"
 #include "procdata/geometry/tests/role_test_util.h"
+#include "procdata/tests/procdata_fixture.h"
 
 namespace {
 
@@ -113,6 +115,61 @@ TEST_F(RoleDictTest, ShapeListHoldsTheFortyFiveTypesInOrder) {
   EXPECT_EQ(shapes.GetShape(45), nullptr);
   EXPECT_EQ(shapes.GetShape(-1), nullptr);
   EXPECT_EQ(shapes.GetShape(40)->GetShapeType(), 40);
+}
+
+// The shape picker names each shape from the library's own string table.
+TEST(RoleShapeNames, EveryShapeTypeHasItsNameInTheLibrarysTable) {
+  const char* const names[RDShapeTypes::kShapeCount] = {"Rectangle",
+                                                        "Diamond",
+                                                        "Rounded Rectangle",
+                                                        "Circle",
+                                                        "Ellipse",
+                                                        "Pentagon",
+                                                        "Hexagon",
+                                                        "Septagon",
+                                                        "Octagon",
+                                                        "Five Pointed Star",
+                                                        "Six Pointed Star",
+                                                        "Triangle",
+                                                        "Entry Point",
+                                                        "Exit Point",
+                                                        "Batch",
+                                                        "Separate",
+                                                        "Right Arrow",
+                                                        "Left Arrow",
+                                                        "Up Arrow",
+                                                        "Down Arrow",
+                                                        "Circle + Decomp. Edge",
+                                                        "Concentric Circles",
+                                                        "Data Store",
+                                                        "Drum",
+                                                        "Printer",
+                                                        "Parallelogram 1",
+                                                        "Parallelogram 2",
+                                                        "Parallelogram 3",
+                                                        "Parallelogram 4",
+                                                        "Cross",
+                                                        "Trapezoid 1",
+                                                        "Trapezoid 2",
+                                                        "Quadrilateral 1",
+                                                        "Quadrilateral 2",
+                                                        "Quadrilateral 3",
+                                                        "Quadrilateral 4",
+                                                        "Quadrilateral 5",
+                                                        "Quadrilateral 6",
+                                                        "Quadrilateral 7",
+                                                        "Quadrilateral 8",
+                                                        "yeild",
+                                                        "Round Left",
+                                                        "Round Right",
+                                                        "Round Top",
+                                                        "Round Bottom"};
+  const HINSTANCE library = pm::platform::FindModule("procdata");
+  ASSERT_NE(library, nullptr);
+  for (int t = 0; t < RDShapeTypes::kShapeCount; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(pm::platform::LoadResourceString(library, 30000 + t).value_or(""), names[t]);
+  }
 }
 
 TEST_F(RoleDictTest, AssociationsAndResourcesAreAddedOnce) {
@@ -518,6 +575,53 @@ TEST_F(RoleDictTest, RoleTypeAndResourceRecordsOfEveryRevision) {
     ASSERT_EQ(res.RestoreFrom(file.get(), c.revision), 1);
     EXPECT_EQ(res.Name(), "R 1");
     EXPECT_EQ(res.GetQuillonId() != nullptr, c.revision >= 72);
+    long extra = 0;
+    EXPECT_EQ(pm::procdata::ReadI32(file.get(), extra), 0) << "record left bytes unread";
+  }
+}
+
+// Role and association records across the revisions where their layout
+// changed (65, 66, 67, 72, 73, 75). Role: legacy group below 65, an
+// obsolete word below 75, the id (a skipped word below 72), bitmap, an
+// obsolete word below 66, the resource id from 66 to 74, importance, shape,
+// name, description. Association: role, group, resource from 67, id from 73.
+TEST_F(RoleDictTest, RoleAndAssociationRecordsAtEveryLayoutChange) {
+  BYTE guid[16] = {7};
+  const std::string id =
+      Bytes().I32(1).Raw(std::string(reinterpret_cast<char*>(guid), 16)).I32(3).s;
+  for (short r : {64, 65, 66, 67, 71, 72, 73, 74, 75, 77}) {
+    SCOPED_TRACE(r);
+    Bytes role;
+    if (r < 65) role.I32(5);
+    if (r < 75) role.I32(0);
+    if (r >= 72)
+      role.Raw(id);
+    else
+      role.I32(0);
+    role.I32(2);
+    if (r < 66) role.I32(0);
+    if (r >= 66 && r < 75) role.I32(8);
+    role.I32(1).I32(4).Text(r < 71 ? "A\r\n1" : "A 1").Text("d");
+    Bytes assoc;
+    assoc.I32(3).I32(6);
+    if (r >= 67) assoc.I32(9);
+    if (r >= 73) assoc.Raw(id);
+    RoleFile file("records.bin", role.s + assoc.s);
+    CRDRole back;
+    ASSERT_EQ(back.RestoreFrom(file.get(), r), 1);
+    EXPECT_EQ(back.GetLegacyRoleGroup(), r < 65 ? 5 : -1);
+    EXPECT_EQ(back.GetQuillonId() != nullptr, r >= 72);
+    EXPECT_EQ(back.GetBitmapId(), 2);
+    EXPECT_EQ(back.GetResourceId(), r >= 66 && r < 75 ? 8 : -1);
+    EXPECT_EQ(back.GetImportance(), 1);
+    EXPECT_EQ(back.GetShapeType(), 4);
+    EXPECT_EQ(back.Name(), "A 1");
+    CRDAssociation a;
+    ASSERT_EQ(a.RestoreFrom(file.get(), r), 1);
+    EXPECT_EQ(a.GetRoleID(), 3);
+    EXPECT_EQ(a.GetRoleGroupID(), 6);
+    EXPECT_EQ(a.GetResourceID(), r >= 67 ? 9 : -1);
+    EXPECT_EQ(a.GetQuillonId() != nullptr, r >= 73);
     long extra = 0;
     EXPECT_EQ(pm::procdata::ReadI32(file.get(), extra), 0) << "record left bytes unread";
   }

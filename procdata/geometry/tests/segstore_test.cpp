@@ -1,6 +1,7 @@
 #include "procdata/geometry/segstore.h"
 
 #include <algorithm>
+#include <climits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -14,8 +15,23 @@ namespace {
 using SegStoreTest = ArrowTest;
 
 TEST(SnapGrid, RoundsToNearestFiveWithHalvesAwayFromZero) {
-  const std::pair<int, int> cases[] = {{7, 5},   {8, 10},  {-3, -5},   {-2, 0},    {2, 0},
-                                       {12, 10}, {13, 15}, {-12, -10}, {-13, -15}, {0, 0}};
+  // Values from a file reach the ends of the int range without overflowing
+  // (the sanitizer build stops on an overflow): they stay the nearest
+  // multiple of five inside it.
+  const std::pair<int, int> cases[] = {{7, 5},
+                                       {8, 10},
+                                       {-3, -5},
+                                       {-2, 0},
+                                       {2, 0},
+                                       {12, 10},
+                                       {13, 15},
+                                       {-12, -10},
+                                       {-13, -15},
+                                       {0, 0},
+                                       {INT_MAX, 2147483645},
+                                       {INT_MAX - 1, 2147483645},
+                                       {INT_MIN, -2147483645},
+                                       {INT_MIN + 1, -2147483645}};
   for (auto [in, out] : cases) {
     SCOPED_TRACE(in);
     int x = in, y = in;
@@ -36,6 +52,11 @@ TEST_F(SegStoreTest, SnapGridClampsToThePage) {
   snapgrid(g_cww, &x, &y);
   EXPECT_EQ(x, 15);
   EXPECT_EQ(y, 10);
+  x = INT_MIN;
+  y = INT_MAX;
+  snapgrid(g_cww, &x, &y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, (p->ycells - 1) * 5);
 }
 
 TEST_F(SegStoreTest, InsertKeepsRowOrderAndIndexes) {

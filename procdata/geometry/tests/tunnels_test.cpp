@@ -1,7 +1,7 @@
 #include "procdata/geometry/tunnels.h"
 
-#include "procdata/geometry/border_arrows.h"
 #include "procdata/core/segrecords.h"
+#include "procdata/geometry/border_arrows.h"
 #include "procdata/tests/arrow_fixture.h"
 
 namespace pm::test {
@@ -181,11 +181,11 @@ class OffPageTest : public TunnelTest {
   }
   // A reference on page d to activity ref; a sink (end 1) or source (end 0)
   // square end at the border.
-  int Reference(int d, int ref, int end, bool stub = true) {
+  int Reference(int d, int ref, int end, bool stub = true, int y = 300) {
     const int l = LinkOf(d, parts);
     Page(d)->links[l].lkflags = 1;
     Page(d)->links[l].labref = ref;
-    const int i = H(d, 300, 500, 700, l, kConnOpen, kConnOpen);
+    const int i = H(d, y, 500, 700, l, kConnOpen, kConnOpen);
     Page(d)->hsegs[i].labd = end == 1 ? 0x58 : 0x26;
     if (!stub) Page(d)->hsegs[i].src_actid = 7;
     return i;
@@ -221,6 +221,30 @@ TEST_F(OffPageTest, MirrorThatIsMoreThanAStubKeepsATunnel) {
   sv_re_lk(0, 0, 0, 0, 0, 3);
   EXPECT_EQ(SrcTunnel(Page(other)->hsegs[mirror].labd), 2);
   EXPECT_EQ(l.labref, -1);
+}
+
+// A reference whose mirror stub lies on the same page at a lower index: the
+// stub's removal shifts the table, and only the reference itself may go.
+TEST_F(OffPageTest, SamePageMirrorBelowTheReferenceLeavesOtherArrowsAlone) {
+  for (int end : {0, 1}) {
+    SCOPED_TRACE(end);
+    MakeCurrent(c);
+    // c decomposes a: a reference on c to a has its mirror on c itself.
+    Reference(c, a, 1 - end, true, 200);
+    const int other_arrow = H(c, 400, 500, 700, LinkOf(c, parts));
+    const int mine = Reference(c, a, end);
+    ASSERT_EQ(Page(c)->hsegs[mine].y, 300);
+    ASSERT_EQ(mine, 1);
+    ASSERT_EQ(other_arrow, 1) << "the reference went in before it";
+    const int other_link = Page(c)->hsegs[2].lnk;
+    del_hseg(Dgr(c), mine);
+    ASSERT_EQ(Page(c)->nhsegs, 1) << "the stub and the reference went";
+    EXPECT_EQ(Page(c)->hsegs[0].y, 400);
+    EXPECT_EQ(Page(c)->hsegs[0].lnk, other_link);
+    EXPECT_EQ(Check(c), "");
+    MakeCurrent(c);
+    del_hseg(Dgr(c), 0);
+  }
 }
 
 TEST_F(OffPageTest, RestoreAndUndoWithoutASavedReferenceDoNothing) {

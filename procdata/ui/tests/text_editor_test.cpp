@@ -353,8 +353,11 @@ TEST_F(Editor, ErrorReportHidesOkSaysCloseUsesFixedFontAndSavesToReportpath) {
     first = false;
     okShown = dlg.GetDlgItem(IDOK)->IsWindowVisible();
     closeText = dlg.GetDlgItemText(IDCANCEL);
-    fixed = QFontInfo(qobject_cast<QPlainTextEdit*>(dlg.EditControl()->GetWidget())->font())
-                .fixedPitch();
+    const QFontInfo info(qobject_cast<QPlainTextEdit*>(dlg.EditControl()->GetWidget())->font());
+    // One of the monospaced families the test command installs, whatever
+    // the machine's generic "monospace" is.
+    fixed = info.fixedPitch() &&
+            (info.family() == "DejaVu Sans Mono" || info.family() == "Liberation Mono");
     static_cast<CButton*>(dlg.GetDlgItem(IDC_SAVE))->Click();
     static_cast<CButton*>(dlg.GetDlgItem(IDCANCEL))->Click();
   });
