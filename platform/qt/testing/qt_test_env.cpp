@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/core/messages.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_gdi.h"
 
@@ -53,6 +54,9 @@ class PerTestReset : public ::testing::EmptyTestEventListener {
     if (QCoreApplication::instance() == nullptr) return;
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QApplication::exec();
+    // A quit posted by an earlier test's frame that no loop took yet would
+    // end the next loop to pump the messages: a dialog of this test.
+    pm::platform::TakeQuitMessage(nullptr);
     pm::platform::ui::SetDialogDriver([](QDialog& dialog) { dialog.reject(); });
   }
 };
