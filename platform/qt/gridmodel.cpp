@@ -60,6 +60,12 @@ CGXStyle& CGXStyle::SetNumericValue(const std::string& text) {
 const std::string& CGXStyle::GetValue() const { return value_ ? *value_ : kEmpty; }
 CGXStyle& CGXStyle::SetItemDataPtr(void* data) {
   itemData_ = data;
+  itemNumber_.reset();
+  return *this;
+}
+CGXStyle& CGXStyle::SetItemDataNumber(LONG number) {
+  itemNumber_ = number;
+  itemData_.reset();
   return *this;
 }
 CGXStyle& CGXStyle::SetReadOnly(BOOL on) {
@@ -123,7 +129,10 @@ void CGXStyle::ChangeStyle(const CGXStyle& s, GXModifyType mode) {
     value_ = s.value_;
     numeric_ = s.numeric_;
   }
-  Take(itemData_, s.itemData_, mode);
+  if ((s.itemData_ || s.itemNumber_) && !(mode == gxApplyNew && (itemData_ || itemNumber_))) {
+    itemData_ = s.itemData_;
+    itemNumber_ = s.itemNumber_;
+  }
   Take(readOnly_, s.readOnly_, mode);
   Take(enabled_, s.enabled_, mode);
   Take(autoSize_, s.autoSize_, mode);
@@ -142,8 +151,9 @@ void CGXStyle::ChangeStyle(const CGXStyle& s, GXModifyType mode) {
 void CGXStyle::Free() { *this = CGXStyle(); }
 
 bool CGXStyle::IsEmpty() const {
-  return !control_ && !value_ && !itemData_ && !readOnly_ && !enabled_ && !autoSize_ &&
-         !allowEnter_ && !wrap_ && !hAlign_ && !vAlign_ && !maxLength_ && !font_ && user_.empty();
+  return !control_ && !value_ && !itemData_ && !itemNumber_ && !readOnly_ && !enabled_ &&
+         !autoSize_ && !allowEnter_ && !wrap_ && !hAlign_ && !vAlign_ && !maxLength_ && !font_ &&
+         user_.empty();
 }
 
 // --- CGXStylesMap ---

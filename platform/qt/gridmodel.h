@@ -74,6 +74,11 @@ class PLATFORM_UI_API CGXStyle {
   CGXStyle& SetItemDataPtr(void* data);
   bool GetIncludeItemDataPtr() const { return itemData_.has_value(); }
   void* GetItemDataPtr() const { return itemData_.value_or(nullptr); }
+  // The item data word holding a number instead of a pointer (the two
+  // replace each other).
+  CGXStyle& SetItemDataNumber(LONG number);
+  bool GetIncludeItemDataNumber() const { return itemNumber_.has_value(); }
+  LONG GetItemDataNumber() const { return itemNumber_.value_or(0); }
 
   CGXStyle& SetReadOnly(BOOL on);
   BOOL GetReadOnly() const { return readOnly_.value_or(FALSE); }
@@ -122,6 +127,7 @@ class PLATFORM_UI_API CGXStyle {
   std::optional<std::string> value_;
   std::optional<bool> numeric_;
   std::optional<void*> itemData_;
+  std::optional<LONG> itemNumber_;
   std::optional<BOOL> readOnly_, enabled_, autoSize_, allowEnter_, wrap_;
   std::optional<GXAlign> hAlign_;
   std::optional<GXVAlign> vAlign_;
