@@ -58,6 +58,20 @@ void XVUdpMultiValueList::insert(std::unique_ptr<XVBaseUdpMultiValue> entry) {
   m_entries.insert(at, std::move(entry));
 }
 
+void XVUdpMultiValueList::insertAll(std::vector<std::unique_ptr<XVBaseUdpMultiValue>> entries) {
+  const auto before = static_cast<std::ptrdiff_t>(m_entries.size());
+  for (auto& e : entries)
+    if (e) m_entries.push_back(std::move(e));
+  const auto byCompare = [](const std::unique_ptr<XVBaseUdpMultiValue>& a,
+                            const std::unique_ptr<XVBaseUdpMultiValue>& b) {
+    return a->Compare(*b) < 0;
+  };
+  // The new entries sort among themselves stably, then merge after equal
+  // old ones: the order one-by-one insertion gives.
+  std::stable_sort(m_entries.begin() + before, m_entries.end(), byCompare);
+  std::inplace_merge(m_entries.begin(), m_entries.begin() + before, m_entries.end(), byCompare);
+}
+
 XVBaseUdpMultiValue* XVUdpMultiValueList::operator[](std::size_t i) const {
   if (i >= m_entries.size()) pm::platform::ThrowBoundsError(i, m_entries.size());
   return m_entries[i].get();

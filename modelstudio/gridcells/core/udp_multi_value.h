@@ -75,6 +75,9 @@ class XVUdpMultiValueList {
 
   // Inserts after every entry that does not sort after it (binary search).
   void insert(std::unique_ptr<XVBaseUdpMultiValue> entry);
+  // Inserts many at once with the same result as inserting them one by one
+  // in the given order (a stable sort, n log n).
+  void insertAll(std::vector<std::unique_ptr<XVBaseUdpMultiValue>> entries);
   std::size_t entries() const { return m_entries.size(); }
   // Checked: throws RWBoundsErr past the end.
   XVBaseUdpMultiValue* operator[](std::size_t i) const;

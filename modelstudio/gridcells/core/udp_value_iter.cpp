@@ -22,7 +22,9 @@ XVUdpMultiValueList* Build(XVBaseObjectUdpIter* iter, UDPDisplayListHolder* hold
   const sUdf* d = iter->GetDefinition();
   if (!d) return list;
   XVUdpValueIter values(d, d->list);
-  while (values.Next()) list->insert(make(*d, values));
+  std::vector<std::unique_ptr<XVBaseUdpMultiValue>> entries;
+  while (values.Next()) entries.push_back(make(*d, values));
+  list->insertAll(std::move(entries));
   return list;
 }
 

@@ -386,3 +386,29 @@ TEST_F(GridcellsTest, EventHandlersMakeTheirObjectCurrentWhileTheDialogRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MultiValueList, InsertingManyGivesTheOneByOneOrder) {
+  auto make = [](const char* t, int p) { return std::make_unique<XVStringUdpMultiValue>(t, p, 0); };
+  XVUdpMultiValueList one, many;
+  const std::vector<std::pair<const char*, int>> items = {{"b", 0}, {"A", 1}, {"b", 2}, {"a", 3},
+                                                          {"B", 4}, {"b", 5}, {"c", 6}};
+  std::vector<std::unique_ptr<XVBaseUdpMultiValue>> batch;
+  one.insert(make("b", 9));
+  many.insert(make("b", 9));
+  for (auto [t, p] : items) {
+    one.insert(make(t, p));
+    batch.push_back(make(t, p));
+  }
+  many.insertAll(std::move(batch));
+  ASSERT_EQ(one.entries(), many.entries());
+  for (std::size_t i = 0; i < one.entries(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(one[i]->GetText(), many[i]->GetText());
+    EXPECT_EQ(one[i]->GetPosition(), many[i]->GetPosition());
+  }
+  EXPECT_EQ(many[3]->GetPosition(), 9) << "an old equal entry stays before the new ones";
+}
+
+}  // namespace
