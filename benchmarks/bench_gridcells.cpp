@@ -26,7 +26,7 @@ void BM_GridAppendRows(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GridAppendRows)->RangeMultiplier(4)->Range(625, 10000)->Complexity();
+BENCHMARK(BM_GridAppendRows)->RangeMultiplier(4)->Range(625, 10000)->Complexity(benchmark::oN);
 
 void BM_GridStoreStyles(benchmark::State& state) {
   const auto n = static_cast<ROWCOL>(state.range(0));
@@ -40,7 +40,7 @@ void BM_GridStoreStyles(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GridStoreStyles)->RangeMultiplier(4)->Range(625, 10000)->Complexity();
+BENCHMARK(BM_GridStoreStyles)->RangeMultiplier(4)->Range(625, 10000)->Complexity(benchmark::oN);
 
 void BM_GridSortRows(benchmark::State& state) {
   const auto n = static_cast<ROWCOL>(state.range(0));
@@ -100,7 +100,13 @@ void BM_WalkObjectValues(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 // 500 values over 2,000 definitions is the middle point.
-BENCHMARK(BM_WalkObjectValues)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Complexity();
+BENCHMARK(BM_WalkObjectValues)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Complexity(benchmark::oN);
 
 void BM_BuildMemberList(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

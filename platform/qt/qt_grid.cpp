@@ -165,3 +165,8 @@ void GridView::keyPressEvent(QKeyEvent* event) {
 }
 
 }  // namespace pm::platform::ui
+
+QWidget* CGXGridWnd::MakeWidget(const std::string&, QWidget* parent) {
+  view_ = new pm::platform::ui::GridView(grid_, parent);
+  return view_.data();
+}

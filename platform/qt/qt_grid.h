@@ -3,10 +3,12 @@
 // into a back buffer (the device-context layer) and turns mouse and key
 // input into the grid driver's steps, so a window grid behaves as the
 // headless one does.
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
 #include "platform/qt/gridmodel.h"
+#include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform_ui_export.h"
 
@@ -41,3 +43,21 @@ class PLATFORM_UI_API GridView : public QWidget {
 };
 
 }  // namespace pm::platform::ui
+
+// A grid as a control window: made as a child, or put in the place of a
+// dialog's custom control (SubclassDlgItem), it shows the grid core given to
+// it, which must outlive it.
+class PLATFORM_UI_API CGXGridWnd : public CControlWnd {
+ public:
+  explicit CGXGridWnd(CGXGridCore& grid) : grid_(grid) {}
+  CGXGridCore& Grid() const { return grid_; }
+  // Null until the window exists.
+  pm::platform::ui::GridView* View() const { return view_.data(); }
+
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
+
+ private:
+  CGXGridCore& grid_;
+  QPointer<pm::platform::ui::GridView> view_;
+};

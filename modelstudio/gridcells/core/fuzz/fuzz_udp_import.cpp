@@ -41,12 +41,18 @@ sModel* MakeModel() {
           static_cast<char**>(l->vals)[v] = pm::procdata::DupText(texts[v]);
           l->nstr = v + 1;
           break;
-        case XVUdpDataType::kIntegerList: static_cast<LONG*>(l->vals)[v] = v * 7; break;
+        case XVUdpDataType::kIntegerList:
+          static_cast<LONG*>(l->vals)[v] = v * 7;
+          break;
         case XVUdpDataType::kDateList:
           static_cast<uDate*>(l->vals)[v] = uDate{static_cast<WORD>(1990 + v), 1, 2};
           break;
-        case XVUdpDataType::kRealList: static_cast<double*>(l->vals)[v] = v / 3.0; break;
-        default: static_cast<BYTE*>(l->vals)[v] = static_cast<BYTE>('a' + v); break;
+        case XVUdpDataType::kRealList:
+          static_cast<double*>(l->vals)[v] = v / 3.0;
+          break;
+        default:
+          static_cast<BYTE*>(l->vals)[v] = static_cast<BYTE>('a' + v);
+          break;
       }
     }
     u.list = l;
