@@ -122,12 +122,10 @@ void GridView::mousePressEvent(QMouseEvent* event) {
   ROWCOL r = 0, c = 0;
   if (!HitCell(event->position().toPoint(), &r, &c) || r == 0 || c == 0) return;
   if (!driver_.Activate(r, c)) return;
+  // Children lay themselves out when drawn; a click on one is its click.
   if (CGXControl* control = grid_.GetCurrentCellControl()) {
-    const RECT rc = CellRect(r, c);
-    // Children lay themselves out when drawn; a click on one is its click.
     const QPoint p = event->position().toPoint();
     control->LButtonUp(POINT{p.x(), p.y()});
-    (void)rc;
   }
   update();
 }

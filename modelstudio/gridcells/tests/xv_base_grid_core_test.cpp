@@ -234,7 +234,7 @@ class DictionaryGrid : public CXVBaseGridCore {
 };
 
 TEST_F(GridCoreTest, SingleSelectionCellShowsTheOneBasedMember) {
-  const int d = TextList({"Low", "High"});
+  TextList({"Low", "High"});
   XVActivityUdpIter it{XVModel(m), act};
   ASSERT_TRUE(it.Next());
   it.ImportValue({{"Colours", "Low"}});
@@ -260,7 +260,6 @@ TEST_F(GridCoreTest, SingleSelectionCellShowsTheOneBasedMember) {
   EXPECT_EQ(s.GetItemDataNumber(), -1);
   EXPECT_FALSE(s.GetIncludeValue());
   EXPECT_EQ(dict.column.list, cached) << "built once per column";
-  (void)d;
 }
 
 TEST_F(GridCoreTest, ListCellInTheHeaderRowUsesTheListItself) {

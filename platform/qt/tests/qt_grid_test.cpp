@@ -92,12 +92,11 @@ TEST_F(QtGridTest, PaintsHeadersCellsAndButtonsThroughTheirControls) {
   EXPECT_TRUE(HasDarkPixel(shot, view->CellRect(1, 1))) << "cell text";
   EXPECT_FALSE(HasDarkPixel(shot, view->CellRect(4, 3))) << "empty cell";
   // The header face and the read-only cell are grey, the plain cell white.
-  const RECT head = view->CellRect(0, 2), ro = view->CellRect(2, 3), plain = view->CellRect(4, 1);
+  const RECT head = view->CellRect(0, 2), plain = view->CellRect(4, 1);
   EXPECT_EQ(QColor(shot.pixel(head.left + 2, head.top + 2)), QColor(212, 208, 200));
   EXPECT_EQ(QColor(shot.pixel(plain.left + 2, plain.top + 2)), QColor(255, 255, 255));
   const RECT ro2 = view->CellRect(2, 2);
   EXPECT_EQ(QColor(shot.pixel(ro2.left + 2, ro2.top + 2)), QColor(240, 240, 240));
-  (void)ro;
 }
 
 TEST_F(QtGridTest, ClickTypeAndTabEditACell) {
