@@ -100,6 +100,10 @@ CGXStyle& CGXStyle::SetMaxLength(int length) {
   maxLength_ = length < 0 ? 0 : length;
   return *this;
 }
+CGXStyle& CGXStyle::SetVerticalScrollBar(BOOL on) {
+  vScroll_ = on ? TRUE : FALSE;
+  return *this;
+}
 CGXStyle& CGXStyle::SetFont(const LOGFONT& font) {
   font_ = font;
   return *this;
@@ -138,6 +142,7 @@ void CGXStyle::ChangeStyle(const CGXStyle& s, GXModifyType mode) {
   Take(autoSize_, s.autoSize_, mode);
   Take(allowEnter_, s.allowEnter_, mode);
   Take(wrap_, s.wrap_, mode);
+  Take(vScroll_, s.vScroll_, mode);
   Take(hAlign_, s.hAlign_, mode);
   Take(vAlign_, s.vAlign_, mode);
   Take(maxLength_, s.maxLength_, mode);
@@ -152,8 +157,8 @@ void CGXStyle::Free() { *this = CGXStyle(); }
 
 bool CGXStyle::IsEmpty() const {
   return !control_ && !value_ && !itemData_ && !itemNumber_ && !readOnly_ && !enabled_ &&
-         !autoSize_ && !allowEnter_ && !wrap_ && !hAlign_ && !vAlign_ && !maxLength_ && !font_ &&
-         user_.empty();
+         !autoSize_ && !allowEnter_ && !wrap_ && !vScroll_ && !hAlign_ && !vAlign_ && !maxLength_ &&
+         !font_ && user_.empty();
 }
 
 // --- CGXStylesMap ---
@@ -275,7 +280,9 @@ BOOL CGXControl::Paste(const std::string& text) {
   OnModifyCell();
   return TRUE;
 }
-void CGXControl::OnClickedButton(CGXChild*) {}
+void CGXControl::OnClickedButton(CGXChild*) {
+  if (grid_) grid_->OnClickedButtonRowCol(row_, col_);
+}
 BOOL CGXControl::LButtonUp(POINT pt) {
   for (const auto& child : children_) {
     const RECT r = child->GetRect();
@@ -571,6 +578,50 @@ BOOL CGXGridCore::SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending) {
   return TRUE;
 }
 
+namespace {
+// Moves the items from..to of v so that `from` lands at `dest`.
+template <class T>
+void MoveRange(std::vector<T>& v, std::size_t from, std::size_t to, std::size_t dest) {
+  if (dest < from) {
+    std::rotate(v.begin() + static_cast<std::ptrdiff_t>(dest),
+                v.begin() + static_cast<std::ptrdiff_t>(from),
+                v.begin() + static_cast<std::ptrdiff_t>(to + 1));
+  } else if (dest > from) {
+    const std::size_t n = to - from + 1;
+    std::rotate(v.begin() + static_cast<std::ptrdiff_t>(from),
+                v.begin() + static_cast<std::ptrdiff_t>(to + 1),
+                v.begin() + static_cast<std::ptrdiff_t>(dest + n));
+  }
+}
+}  // namespace
+
+BOOL CGXGridCore::MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest) {
+  if (from < 1 || to < from || to > colCount_ || dest < 1 || dest + (to - from) > colCount_)
+    return FALSE;
+  if (!TransferCurrentCell()) return FALSE;
+  for (Row& r : rows_) {
+    if (r.cells.size() <= colCount_) r.cells.resize(static_cast<std::size_t>(colCount_) + 1);
+    MoveRange(r.cells, from, to, dest);
+  }
+  MoveRange(colWidths_, from, to, dest);
+  std::vector<char> hidden(colHidden_.begin(), colHidden_.end());
+  MoveRange(hidden, from, to, dest);
+  colHidden_.assign(hidden.begin(), hidden.end());
+  hasCurrent_ = false;
+  Redraw();
+  return TRUE;
+}
+
+BOOL CGXGridCore::MoveRows(ROWCOL from, ROWCOL to, ROWCOL dest) {
+  if (from < 1 || to < from || to > GetRowCount() || dest < 1 || dest + (to - from) > GetRowCount())
+    return FALSE;
+  if (!TransferCurrentCell()) return FALSE;
+  MoveRange(rows_, from, to, dest);
+  hasCurrent_ = false;
+  Redraw();
+  return TRUE;
+}
+
 BOOL CGXGridCore::LockUpdate(BOOL lock) {
   const BOOL was = lockCount_ > 0;
   if (lock) {
@@ -703,6 +754,10 @@ void CGXGridCore::OnModifyCell(ROWCOL, ROWCOL) {}
 BOOL CGXGridCore::OnValidateCell(ROWCOL, ROWCOL) { return TRUE; }
 BOOL CGXGridCore::OnEndEditing(ROWCOL, ROWCOL) { return TRUE; }
 void CGXGridCore::OnCanceledEditing(ROWCOL, ROWCOL) {}
+BOOL CGXGridCore::OnLButtonClickedRowCol(ROWCOL, ROWCOL, UINT, POINT) { return FALSE; }
+BOOL CGXGridCore::OnRButtonClickedRowCol(ROWCOL, ROWCOL, UINT, POINT) { return FALSE; }
+BOOL CGXGridCore::OnLButtonDblClkRowCol(ROWCOL, ROWCOL, UINT, POINT) { return FALSE; }
+BOOL CGXGridCore::OnClickedButtonRowCol(ROWCOL, ROWCOL) { return FALSE; }
 
 void CGXGridCore::Redraw(UINT) {
   if (lockCount_ == 0 && redraw_) redraw_();
@@ -765,6 +820,23 @@ BOOL CGXGridDriver::ClickChild(int index) {
   if (!child) return FALSE;
   child->OnClick();
   return TRUE;
+}
+
+BOOL CGXGridDriver::Click(ROWCOL row, ROWCOL col) {
+  if (row > grid_.GetRowCount() || col > grid_.GetColCount()) return FALSE;
+  if (grid_.OnLButtonClickedRowCol(row, col, 0, POINT{})) return TRUE;
+  if (row == 0 || col == 0) return grid_.OnClickedButtonRowCol(row, col);
+  return Activate(row, col);
+}
+
+BOOL CGXGridDriver::RightClick(ROWCOL row, ROWCOL col) {
+  if (row > grid_.GetRowCount() || col > grid_.GetColCount()) return FALSE;
+  return grid_.OnRButtonClickedRowCol(row, col, 0, POINT{});
+}
+
+BOOL CGXGridDriver::DoubleClick(ROWCOL row, ROWCOL col) {
+  if (row > grid_.GetRowCount() || col > grid_.GetColCount()) return FALSE;
+  return grid_.OnLButtonDblClkRowCol(row, col, 0, POINT{});
 }
 
 BOOL CGXGridDriver::Enter() { return grid_.TransferCurrentCell(); }

@@ -104,6 +104,9 @@ class PLATFORM_UI_API CGXStyle {
   CGXStyle& SetMaxLength(int length);
   int GetMaxLength() const { return maxLength_.value_or(0); }
   bool GetIncludeMaxLength() const { return maxLength_.has_value(); }
+  // A vertical scroll bar inside the cell (multi-line edits).
+  CGXStyle& SetVerticalScrollBar(BOOL on);
+  BOOL GetVerticalScrollBar() const { return vScroll_.value_or(FALSE); }
   CGXStyle& SetFont(const LOGFONT& font);
   bool GetIncludeFont() const { return font_.has_value(); }
   // The carried font, or a zero LOGFONT.
@@ -128,7 +131,7 @@ class PLATFORM_UI_API CGXStyle {
   std::optional<bool> numeric_;
   std::optional<void*> itemData_;
   std::optional<LONG> itemNumber_;
-  std::optional<BOOL> readOnly_, enabled_, autoSize_, allowEnter_, wrap_;
+  std::optional<BOOL> readOnly_, enabled_, autoSize_, allowEnter_, wrap_, vScroll_;
   std::optional<GXAlign> hAlign_;
   std::optional<GXVAlign> vAlign_;
   std::optional<int> maxLength_;
@@ -316,6 +319,12 @@ class PLATFORM_UI_API CGXGridCore {
   // keep their order.
   BOOL SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending = TRUE);
 
+  // Moves the data columns (rows) from..to whole, so that `from` lands at
+  // `dest` (counted before the move); FALSE for a range or destination
+  // outside the data area.
+  virtual BOOL MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest);
+  virtual BOOL MoveRows(ROWCOL from, ROWCOL to, ROWCOL dest);
+
   // --- update lock and undo ---
   // Raises or lowers the lock count; answers whether it was locked before.
   BOOL LockUpdate(BOOL lock = TRUE);
@@ -370,6 +379,13 @@ class PLATFORM_UI_API CGXGridCore {
   virtual BOOL OnValidateCell(ROWCOL row, ROWCOL col);
   virtual BOOL OnEndEditing(ROWCOL row, ROWCOL col);
   virtual void OnCanceledEditing(ROWCOL row, ROWCOL col);
+  // Mouse on a cell (headers included) and a click on a cell's button; TRUE
+  // when handled. The button hook is also what a click on a header cell
+  // gives when the click itself was not handled.
+  virtual BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point);
+  virtual BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point);
+  virtual BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point);
+  virtual BOOL OnClickedButtonRowCol(ROWCOL row, ROWCOL col);
 
   // The view's repaint request (called when not locked).
   void SetRedrawCall(std::function<void()> call) { redraw_ = std::move(call); }
@@ -422,6 +438,12 @@ class PLATFORM_UI_API CGXGridDriver {
   BOOL Paste(const std::string& text);
   // Clicks the index-th child (button) of the current cell's control.
   BOOL ClickChild(int index);
+  // Mouse clicks on a cell as a user makes them: a left click on a data cell
+  // makes it current and starts editing, on a header cell it is the
+  // header's button; the right click and the double click go to their hooks.
+  BOOL Click(ROWCOL row, ROWCOL col);
+  BOOL RightClick(ROWCOL row, ROWCOL col);
+  BOOL DoubleClick(ROWCOL row, ROWCOL col);
   // Enter ends editing and stores; Escape cancels.
   BOOL Enter();
   void Escape();

@@ -120,13 +120,27 @@ void GridView::paintEvent(QPaintEvent*) {
 
 void GridView::mousePressEvent(QMouseEvent* event) {
   ROWCOL r = 0, c = 0;
-  if (!HitCell(event->position().toPoint(), &r, &c) || r == 0 || c == 0) return;
-  if (!driver_.Activate(r, c)) return;
-  // Children lay themselves out when drawn; a click on one is its click.
-  if (CGXControl* control = grid_.GetCurrentCellControl()) {
-    const QPoint p = event->position().toPoint();
-    control->LButtonUp(POINT{p.x(), p.y()});
+  const QPoint p = event->position().toPoint();
+  if (!HitCell(p, &r, &c)) return;
+  const POINT pt{p.x(), p.y()};
+  if (event->button() == Qt::RightButton) {
+    grid_.OnRButtonClickedRowCol(r, c, 0, pt);
+  } else if (event->button() == Qt::LeftButton && !grid_.OnLButtonClickedRowCol(r, c, 0, pt)) {
+    if (r == 0 || c == 0) {
+      grid_.OnClickedButtonRowCol(r, c);
+    } else if (driver_.Activate(r, c)) {
+      // Children lay themselves out when drawn; a click on one is its click.
+      if (CGXControl* control = grid_.GetCurrentCellControl()) control->LButtonUp(pt);
+    }
   }
+  update();
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+  ROWCOL r = 0, c = 0;
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton && HitCell(p, &r, &c))
+    grid_.OnLButtonDblClkRowCol(r, c, 0, POINT{p.x(), p.y()});
   update();
 }
 

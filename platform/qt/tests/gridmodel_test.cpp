@@ -356,3 +356,98 @@ TEST_F(DriverTest, ClickingAChildReachesItsControl) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Row(const CGXGridCore& g, ROWCOL r) {
+  std::vector<std::string> out;
+  for (ROWCOL c = 1; c <= g.GetColCount(); ++c) out.push_back(g.GetValueRowCol(r, c));
+  return out;
+}
+
+TEST(GridModel, MovingColumnsAndRowsCarriesTheirCellsAndSizes) {
+  CGXGridCore grid;
+  grid.SetRowCount(3);
+  grid.SetColCount(4);
+  for (ROWCOL r = 0; r <= 3; ++r)
+    for (ROWCOL c = 1; c <= 4; ++c)
+      grid.SetValueRange(r, c, std::string(1, 'a' + c - 1) + std::to_string(r));
+  grid.SetColWidth(1, 1, 11);
+  grid.HideCols(2, 2);
+  struct Case {
+    ROWCOL from, to, dest;
+    std::vector<std::string> header;
+  };
+  for (const Case& k :
+       {Case{1, 1, 3, {"b0", "c0", "a0", "d0"}}, Case{3, 4, 1, {"c0", "d0", "a0", "b0"}},
+        Case{2, 2, 4, {"a0", "c0", "d0", "b0"}}}) {
+    SCOPED_TRACE(testing::Message() << k.from << ".." << k.to << " to " << k.dest);
+    CGXGridCore g;
+    g.SetRowCount(1);
+    g.SetColCount(4);
+    for (ROWCOL c = 1; c <= 4; ++c) g.SetValueRange(0, c, std::string(1, 'a' + c - 1) + "0");
+    ASSERT_TRUE(g.MoveCols(k.from, k.to, k.dest));
+    EXPECT_EQ(Row(g, 0), k.header);
+  }
+  ASSERT_TRUE(grid.MoveCols(1, 1, 3));
+  EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"b2", "c2", "a2", "d2"}));
+  EXPECT_EQ(grid.GetColWidth(3), 11);
+  EXPECT_TRUE(grid.IsColHidden(1));
+  EXPECT_FALSE(grid.MoveCols(1, 2, 4));
+  EXPECT_FALSE(grid.MoveCols(0, 0, 2));
+  ASSERT_TRUE(grid.MoveRows(3, 3, 1));
+  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"b3", "c3", "a3", "d3"}));
+  EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"b1", "c1", "a1", "d1"}));
+  EXPECT_FALSE(grid.MoveRows(1, 3, 2));
+}
+
+class ClickGrid : public CGXGridCore {
+ public:
+  std::vector<std::string> events;
+  BOOL OnRButtonClickedRowCol(ROWCOL r, ROWCOL c, UINT, POINT) override {
+    events.push_back("right " + std::to_string(r) + "," + std::to_string(c));
+    return TRUE;
+  }
+  BOOL OnLButtonDblClkRowCol(ROWCOL r, ROWCOL c, UINT, POINT) override {
+    events.push_back("double " + std::to_string(r) + "," + std::to_string(c));
+    return TRUE;
+  }
+  BOOL OnClickedButtonRowCol(ROWCOL r, ROWCOL c) override {
+    events.push_back("button " + std::to_string(r) + "," + std::to_string(c));
+    return TRUE;
+  }
+};
+
+TEST(GridModel, ClicksReachTheirHooks) {
+  ClickGrid grid;
+  grid.SetRowCount(2);
+  grid.SetColCount(2);
+  CGXStyle button;
+  button.SetControl(GX_IDS_CTRL_PUSHBTN);
+  grid.SetStyleRowCol(2, 2, button);
+  CGXGridDriver drive(grid);
+  EXPECT_TRUE(drive.Click(0, 2));  // a header cell is its button
+  EXPECT_TRUE(drive.Click(1, 1));  // a data cell becomes current
+  ROWCOL r = 0, c = 0;
+  ASSERT_TRUE(grid.GetCurrentCell(&r, &c));
+  EXPECT_EQ(r, 1u);
+  EXPECT_TRUE(drive.RightClick(2, 1));
+  EXPECT_TRUE(drive.DoubleClick(0, 1));
+  EXPECT_TRUE(drive.Activate(2, 2));
+  EXPECT_TRUE(drive.ClickChild(0));  // the kit's push button tells the grid
+  EXPECT_FALSE(drive.Click(3, 1));
+  EXPECT_EQ(grid.events,
+            (std::vector<std::string>{"button 0,2", "right 2,1", "double 0,1", "button 2,2"}));
+}
+
+TEST(GridModel, VerticalScrollBarIsAStyleAttribute) {
+  CGXStyle a, b;
+  a.SetVerticalScrollBar(TRUE);
+  EXPECT_FALSE(b.GetVerticalScrollBar());
+  b.ChangeStyle(a, gxOverride);
+  EXPECT_TRUE(b.GetVerticalScrollBar());
+  b.Free();
+  EXPECT_TRUE(b.IsEmpty());
+}
+
+}  // namespace

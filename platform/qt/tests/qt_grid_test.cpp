@@ -157,3 +157,44 @@ TEST_F(QtGridTest, HitsMapPointsToCells) {
 }
 
 }  // namespace
+
+namespace {
+
+class HookGrid : public CGXGridCore {
+ public:
+  std::vector<std::string> events;
+  BOOL OnRButtonClickedRowCol(ROWCOL r, ROWCOL c, UINT, POINT) override {
+    events.push_back("right " + std::to_string(r) + "," + std::to_string(c));
+    return TRUE;
+  }
+  BOOL OnLButtonDblClkRowCol(ROWCOL r, ROWCOL c, UINT, POINT) override {
+    events.push_back("double " + std::to_string(r) + "," + std::to_string(c));
+    return TRUE;
+  }
+  BOOL OnClickedButtonRowCol(ROWCOL r, ROWCOL c) override {
+    events.push_back("button " + std::to_string(r) + "," + std::to_string(c));
+    return TRUE;
+  }
+};
+
+TEST(QtGridMouse, HeaderClicksRightClicksAndDoubleClicksReachTheGrid) {
+  pm::platform::ui::InstallQtGdi();
+  HookGrid grid;
+  grid.SetRowCount(2);
+  grid.SetColCount(2);
+  GridView view(grid);
+  view.resize(200, 80);
+  view.show();
+  auto send = [&](QEvent::Type type, Qt::MouseButton button, ROWCOL r, ROWCOL c) {
+    const RECT rc = view.CellRect(r, c);
+    const QPointF p((rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0);
+    QMouseEvent e(type, p, view.mapToGlobal(p), button, button, Qt::NoModifier);
+    QApplication::sendEvent(&view, &e);
+  };
+  send(QEvent::MouseButtonPress, Qt::LeftButton, 0, 2);
+  send(QEvent::MouseButtonPress, Qt::RightButton, 1, 1);
+  send(QEvent::MouseButtonDblClick, Qt::LeftButton, 0, 1);
+  EXPECT_EQ(grid.events, (std::vector<std::string>{"button 0,2", "right 1,1", "double 0,1"}));
+}
+
+}  // namespace
