@@ -20,6 +20,7 @@
 
 class XVBaseNameListIter;
 class XVBaseObjectUdpIter;
+class XVBaseUdpEventHandler;
 class CRDBitmapList;
 class CRDAssociation;
 
@@ -197,6 +198,9 @@ class XVBaseUdpListProp {
   // The object's user-defined-property iterator, set to the object.
   virtual XVBaseObjectUdpIter* GetUdpIter() = 0;
   virtual BOOL WasObjectCreated() = 0;
+  // What the UDP value dialog's Filter and Dictionary buttons call; null
+  // when the object kind has none.
+  virtual XVBaseUdpEventHandler* GetUdpEventHandler() = 0;
   virtual ~XVBaseUdpListProp();
 };
 

@@ -614,6 +614,18 @@ DWORD XVModel::GetActivityUdpCategoryMask() const {
 }
 DWORD XVModel::GetArrowUdpCategoryMask() const { return CategoryMask(m_pModel, kArrowFilterSlot); }
 
+const RWBitVec* XVModel::GetActivityUdpCategories() const {
+  return m_pModel ? m_pModel->catsets[kActivityFilterSlot] : nullptr;
+}
+const RWBitVec* XVModel::GetArrowUdpCategories() const {
+  return m_pModel ? m_pModel->catsets[kArrowFilterSlot] : nullptr;
+}
+
+sIcom* XVModel::GetIcom(int arrow) const {
+  if (!m_pModel || !m_pModel->icoms || arrow < 0 || arrow >= m_pModel->icomslots) return nullptr;
+  return &m_pModel->icoms[arrow];
+}
+
 // --- fonts and windows ---
 
 int XVModel::SetFont(const XVFontValue& font, int currentIndex, BOOL changeForAll) {

@@ -154,6 +154,12 @@ class XVModel {
   int GetArrowUdpFilterMode() const;
   DWORD GetActivityUdpCategoryMask() const;
   DWORD GetArrowUdpCategoryMask() const;
+  // The model's own category bit vectors (every keyword, also those above
+  // 31 that the masks drop); null without a model.
+  const RWBitVec* GetActivityUdpCategories() const;
+  const RWBitVec* GetArrowUdpCategories() const;
+  // The arrow record of an arrow number; null without a model or out of range.
+  sIcom* GetIcom(int arrow) const;
 
   // --- fonts and windows ---
   int SetFont(const XVFontValue& font, int currentIndex, BOOL changeForAll);

@@ -1,0 +1,141 @@
+// The grid kit's model at 10,000 rows (appending, storing styles, sorting),
+// walking an object's UDP values over a large definition table, and
+// building the member list of a large list UDP.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "modelstudio/gridcells/core/udp_definition_iter.h"
+#include "platform/qt/gridmodel.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
+
+namespace {
+
+void BM_GridAppendRows(benchmark::State& state) {
+  const auto n = static_cast<ROWCOL>(state.range(0));
+  for (auto _ : state) {
+    CGXGridCore grid;
+    grid.SetColCount(4);
+    for (ROWCOL r = 1; r <= n; ++r) {
+      grid.InsertRows(r, 1);
+      grid.SetValueRange(r, 1, "row");
+    }
+    benchmark::DoNotOptimize(grid.GetRowCount());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GridAppendRows)->RangeMultiplier(4)->Range(625, 10000)->Complexity(benchmark::oN);
+
+void BM_GridStoreStyles(benchmark::State& state) {
+  const auto n = static_cast<ROWCOL>(state.range(0));
+  CGXGridCore grid;
+  grid.SetColCount(4);
+  grid.SetRowCount(n);
+  CGXStyle style;
+  style.SetControl(14314).SetValue("value").SetReadOnly(TRUE).SetUserAttribute(14312, "1");
+  for (auto _ : state) {
+    for (ROWCOL r = 1; r <= n; ++r) grid.SetStyleRowCol(r, 2, style, gxOverride, 0);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GridStoreStyles)->RangeMultiplier(4)->Range(625, 10000)->Complexity(benchmark::oN);
+
+void BM_GridSortRows(benchmark::State& state) {
+  const auto n = static_cast<ROWCOL>(state.range(0));
+  std::mt19937 random(7);
+  for (auto _ : state) {
+    state.PauseTiming();
+    CGXGridCore grid;
+    grid.SetColCount(2);
+    grid.SetRowCount(n);
+    for (ROWCOL r = 1; r <= n; ++r) grid.SetValueRange(r, 1, std::to_string(random()), 0);
+    state.ResumeTiming();
+    grid.SortRows(1, n, 1);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GridSortRows)->RangeMultiplier(4)->Range(625, 10000)->Complexity(benchmark::oNLogN);
+
+// A bare model: `defs` integer definitions without keywords and one
+// activity with a value for every (defs / values)-th of them.
+sModel* UdpModel(int defs, int values) {
+  pm::procdata::InstallHeapHooks();
+  auto* m = static_cast<sModel*>(farzcalloc(1, sizeof(sModel)));
+  m->magic = 2 | (2 << 2);  // no keyword or any: definitions without keywords pass
+  m->udfslots = m->nudfs = defs;
+  m->udfs = static_cast<sUdf*>(farzcalloc(static_cast<DWORD>(defs), sizeof(sUdf)));
+  for (int i = 0; i < defs; ++i) m->udfs[i].type = XVUdpDataType::kInteger;
+  m->actslots = m->nacts = 1;
+  m->acts = static_cast<sActiv*>(farzcalloc(1, sizeof(sActiv)));
+  m->acts[0].inuse = 1;
+  m->acts[0].udis = static_cast<sIudf*>(farzcalloc(static_cast<DWORD>(values), sizeof(sIudf)));
+  m->acts[0].nudis = values;
+  for (int v = 0; v < values; ++v) {
+    m->acts[0].udis[v].udf = v * (defs / values);
+    m->acts[0].udis[v].val.ival = v;
+  }
+  return m;
+}
+
+void FreeUdpModel(sModel* m) {
+  farzfree(m->acts[0].udis);
+  farzfree(m->acts);
+  farzfree(m->udfs);
+  farzfree(m);
+}
+
+void BM_WalkObjectValues(benchmark::State& state) {
+  const int values = static_cast<int>(state.range(0));
+  sModel* m = UdpModel(values * 4, values);
+  for (auto _ : state) {
+    XVActivityUdpIter it{XVModel(m), 0};
+    long sum = 0;
+    while (it.Next())
+      if (const sIudf* r = it.GetCurrentValueRecord()) sum += r->val.ival;
+    benchmark::DoNotOptimize(sum);
+  }
+  FreeUdpModel(m);
+  state.SetComplexityN(state.range(0));
+}
+// 500 values over 2,000 definitions is the middle point.
+BENCHMARK(BM_WalkObjectValues)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Complexity(benchmark::oN);
+
+void BM_BuildMemberList(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  pm::procdata::InstallHeapHooks();
+  auto* m = static_cast<sModel*>(farzcalloc(1, sizeof(sModel)));
+  m->udfslots = m->nudfs = 1;
+  m->udfs = static_cast<sUdf*>(farzcalloc(1, sizeof(sUdf)));
+  m->udfs[0].type = XVUdpDataType::kTextList;
+  auto* l = static_cast<sUdfList*>(farzcalloc(1, sizeof(sUdfList)));
+  l->n = l->nstr = n;
+  l->vals = farzcalloc(static_cast<DWORD>(n), sizeof(char*));
+  std::mt19937 random(3);
+  for (int i = 0; i < n; ++i)
+    static_cast<char**>(l->vals)[i] =
+        pm::procdata::DupText(("Member " + std::to_string(random() % 100000)).c_str());
+  m->udfs[0].list = l;
+  for (auto _ : state) {
+    UDPDisplayListHolder holder;
+    XVUDPDefinitionIter it{XVModel(m)};
+    it.Next();
+    benchmark::DoNotOptimize(it.MakeMultiValueList(XVUdpDataType::kTextList, &holder));
+  }
+  for (int i = 0; i < n; ++i) farzfree(static_cast<char**>(l->vals)[i]);
+  farzfree(l->vals);
+  farzfree(l);
+  farzfree(m->udfs);
+  farzfree(m);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BuildMemberList)->RangeMultiplier(4)->Range(625, 10000)->Complexity(benchmark::oNLogN);
+
+}  // namespace

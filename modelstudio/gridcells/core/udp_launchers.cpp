@@ -1,0 +1,153 @@
+#include "modelstudio/gridcells/core/udp_launchers.h"
+
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+
+namespace pm::gridcells {
+namespace {
+
+constexpr DWORD kActivityHelp = 556;
+constexpr DWORD kArrowHelp = 55605;
+constexpr int kMsgArrowName = 14188;
+constexpr int kMsgObjectName = 14234;
+constexpr int kMsgActivityName = 13078;
+constexpr int kMsgDataStoreName = 14214;
+constexpr int kMsgExternalName = 14230;
+constexpr int kMsgJunctionName = 14273;
+constexpr UINT kMsgUnnamed = 10169;
+constexpr int kIdCancel = 2;
+
+std::function<int(const UdpValueDialogRequest&)>& DialogCall() {
+  static std::function<int(const UdpValueDialogRequest&)> call;
+  return call;
+}
+
+std::string DefaultDisplayName(sModel* model, int activity) {
+  if (model && model->acts && activity >= 0 && activity < model->actslots) {
+    const char* name = model->acts[activity].name;
+    if (name && *name) return name;
+  }
+  const char* unnamed = LoadMsgStr(kMsgUnnamed);
+  return unnamed ? unnamed : "";
+}
+
+std::function<std::string(sModel*, int)>& NameCall() {
+  static std::function<std::string(sModel*, int)> call = DefaultDisplayName;
+  return call;
+}
+
+template <class Handler>
+BOOL WithCurrentObject(int activity, int arrow, Handler run) {
+  const int savedActivity = g_activid;
+  const int savedArrow = g_icomid;
+  g_activid = activity;
+  g_icomid = arrow;
+  const BOOL result = run();
+  g_activid = savedActivity;
+  g_icomid = savedArrow;
+  return result;
+}
+
+int RunDialog(const UdpValueDialogRequest& request, DWORD help) {
+  const DWORD savedHelp = g_helpid;
+  g_helpid = help;
+  const int result = DialogCall() ? DialogCall()(request) : kIdCancel;
+  g_helpid = savedHelp;
+  return result;
+}
+
+}  // namespace
+
+void SetUdpValueDialogCall(std::function<int(const UdpValueDialogRequest&)> call) {
+  DialogCall() = std::move(call);
+}
+
+void SetActivityDisplayNameCall(std::function<std::string(sModel*, int)> call) {
+  NameCall() = call ? std::move(call) : DefaultDisplayName;
+}
+
+void ResetGridcellsSeams() {
+  DialogCall() = nullptr;
+  NameCall() = DefaultDisplayName;
+}
+
+int ActivityLabelMessage(const sActiv* record) {
+  if (!record) return kMsgObjectName;
+  const int k = record->kind;
+  const int s = record->boxtype;
+  if (k == 0) return kMsgActivityName;
+  if (k == 1) return kMsgDataStoreName;
+  if (k >= 2 && k <= 4) return s == 4 ? kMsgDataStoreName : kMsgExternalName;
+  if (k >= 5 && k <= 9) return kMsgJunctionName;
+  return kMsgObjectName;
+}
+
+}  // namespace pm::gridcells
+
+XVAbstractUdpValueDialog::~XVAbstractUdpValueDialog() = default;
+XVBaseUdpEventHandler::~XVBaseUdpEventHandler() = default;
+
+XVActivityUdpEventHandler::~XVActivityUdpEventHandler() { m_nObject = -1; }
+BOOL XVActivityUdpEventHandler::OnFilter(XVAbstractUdpValueDialog* dialog) {
+  if (!dialog) return FALSE;
+  return pm::gridcells::WithCurrentObject(m_nObject, -1, [dialog] { return dialog->OnFilter(); });
+}
+BOOL XVActivityUdpEventHandler::OnDictionary(XVAbstractUdpValueDialog* dialog) {
+  if (!dialog) return FALSE;
+  return pm::gridcells::WithCurrentObject(m_nObject, -1,
+                                          [dialog] { return dialog->OnDictionary(); });
+}
+
+XVArrowUdpEventHandler::~XVArrowUdpEventHandler() { m_nObject = -1; }
+BOOL XVArrowUdpEventHandler::OnFilter(XVAbstractUdpValueDialog* dialog) {
+  if (!dialog) return FALSE;
+  return pm::gridcells::WithCurrentObject(-1, m_nObject, [dialog] { return dialog->OnFilter(); });
+}
+BOOL XVArrowUdpEventHandler::OnDictionary(XVAbstractUdpValueDialog* dialog) {
+  if (!dialog) return FALSE;
+  return pm::gridcells::WithCurrentObject(-1, m_nObject,
+                                          [dialog] { return dialog->OnDictionary(); });
+}
+
+XVObjectUdpIterWrapper::~XVObjectUdpIterWrapper() = default;
+
+XVBaseObjectUdpIter* XVObjectUdpIterWrapper::GetUdpIter() {
+  if (m_pIter) m_pIter->Reset();
+  return m_pIter;
+}
+
+int edit_activity_udps(const XVModel& model, int activity, HWND parent) {
+  XVActivityUdpIter iter(model, activity);
+  XVActivityUdpEventHandler handler(activity);
+  XVObjectUdpIterWrapper wrapper(&iter);
+  sModel* m = model.GetModel();
+  const sActiv* record =
+      m && m->acts && activity >= 0 && activity < m->actslots ? &m->acts[activity] : nullptr;
+  pm::gridcells::UdpValueDialogRequest request;
+  request.wrapper = &wrapper;
+  request.handler = &handler;
+  if (record) {
+    request.hasName = true;
+    request.name = pm::gridcells::NameCall()(m, activity);
+  }
+  request.labelMessage = pm::gridcells::ActivityLabelMessage(record);
+  request.parent = parent;
+  return pm::gridcells::RunDialog(request, pm::gridcells::kActivityHelp);
+}
+
+int edit_arrow_udps(const XVModel& model, int arrow, HWND parent) {
+  XVArrowUdpIter iter(model, arrow);
+  XVArrowUdpEventHandler handler(arrow);
+  XVObjectUdpIterWrapper wrapper(&iter);
+  const sIcom* record = model.GetIcom(arrow);
+  pm::gridcells::UdpValueDialogRequest request;
+  request.wrapper = &wrapper;
+  request.handler = &handler;
+  if (record) {
+    request.hasName = true;
+    request.name = record->name ? record->name : "";
+  }
+  request.labelMessage = pm::gridcells::kMsgArrowName;
+  request.parent = parent;
+  return pm::gridcells::RunDialog(request, pm::gridcells::kArrowHelp);
+}

@@ -1,0 +1,344 @@
+#include "modelstudio/gridcells/xv_base_grid_core.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "procdata/core/fonts.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+
+namespace pm::gridcells {
+namespace {
+
+CellControlFactory& Factory() {
+  static CellControlFactory factory;
+  return factory;
+}
+
+long DaysFromCivil(long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long>(doe) - 719468;
+}
+
+void CivilFromDays(long z, long& y, unsigned& m, unsigned& d) {
+  z += 719468;
+  const long era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  y = static_cast<long>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  y += m <= 2;
+}
+
+const long kOleEpoch = DaysFromCivil(1899, 12, 30);
+
+// Number parsing as the settings say: scan_double must take the text and
+// nothing may follow but blanks.
+bool ParseReal(const std::string& text, double* value) {
+  const char decimal = g_intl.sdecimal && *g_intl.sdecimal ? *g_intl.sdecimal : '.';
+  const char thousand = g_intl.sthousand ? *g_intl.sthousand : 0;
+  for (char c : text) {
+    const bool ok = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E' ||
+                    c == ' ' || c == decimal || (thousand && c == thousand);
+    if (!ok) return false;
+  }
+  return scan_double(text.c_str(), value) != 0;
+}
+
+}  // namespace
+
+const std::vector<CellControlEntry>& CellControlTable() {
+  static const std::vector<CellControlEntry> table = {
+      {14267, 0, 0, 0},         {14314, 0, 0, 0},         {14268, 0, 0, 0},
+      {14269, 0, 0, 0},         {14280, 15280, 0, 0},     {14279, 0, 14312, 0},
+      {14302, 0, 14312, 14581}, {14195, 0, 0, 0},         {14197, 0, 0, 0},
+      {14196, 0, 0, 0},         {14203, 0, 0, 0},         {14205, 0, 0, 0},
+      {14209, 0, 0, 0},         {14191, 15191, 0, 0},     {14193, 15193, 0, 0},
+      {14247, 0, 0, 0},         {14248, 0, 0, 0},         {14266, 0, 0, 0},
+      {14304, 0, 14312, 0},     {14313, 15313, 14312, 0}, {14318, 0, 0, 0},
+      {14319, 0, 0, 0},         {14310, 15310, 14312, 0}, {14341, 0, 14312, 0},
+      {14332, 0, 14312, 0},     {14317, 0, 14312, 0},     {14334, 0, 14312, 14339},
+      {14343, 0, 0, 0},         {14346, 0, 14312, 0},     {14575, 14575, 14312, 0},
+      {52514, 0, 14342, 14339},
+  };
+  return table;
+}
+
+void SetCellControlFactory(CellControlFactory factory) { Factory() = std::move(factory); }
+
+}  // namespace pm::gridcells
+
+using namespace pm::gridcells;
+
+CXVBaseGridCore::CXVBaseGridCore(CWnd* wnd) : CGXGridCore(wnd) {}
+
+CXVBaseGridCore::~CXVBaseGridCore() = default;
+
+void CXVBaseGridCore::OnGridInitialUpdate() {
+  CGXGridCore::OnGridInitialUpdate();
+  LOGFONT lf;
+  std::memset(&lf, 0, sizeof lf);
+  if (g_gridfnt) str_to_logfont(g_gridfnt, &lf);
+  LOGFONT bold = lf;
+  bold.lfWeight = 700;
+  LOGFONT normal = lf;
+  normal.lfWeight = 400;
+  ColHeaderStyle().SetFont(bold);
+  RowHeaderStyle().SetFont(bold);
+  StandardStyle().SetFont(normal);
+
+  CGXStyle scratch;
+  for (const CellControlEntry& e : CellControlTable()) {
+    // Cells not built register as null: the id then has no control.
+    std::unique_ptr<CGXControl> control;
+    if (Factory()) control = Factory()(this, e.id, e.second);
+    RegisterControl(e.id, std::move(control));
+    if (e.attribute) {
+      scratch.Free();
+      scratch.SetControl(e.id);
+      GetStylesMap().RegisterUserAttribute(e.attribute, scratch);
+      if (e.attribute2) GetStylesMap().RegisterUserAttribute(e.attribute2, scratch);
+    }
+  }
+}
+
+void CXVBaseGridCore::SetScrollBarMode(int bar, BOOL show) {
+  CGXGridCore::SetScrollBarMode(bar, show);
+}
+
+BOOL CXVBaseGridCore::GetSavedCurrentRow(ROWCOL& row) const {
+  if (m_nTargetRow > GetRowCount()) return FALSE;
+  row = m_nTargetRow;
+  return TRUE;
+}
+
+BOOL CXVBaseGridCore::GetSavedCurrentCol(ROWCOL& col) const {
+  if (m_nTargetCol > GetColCount()) return FALSE;
+  col = m_nTargetCol;
+  return TRUE;
+}
+
+void CXVBaseGridCore::StoreTarget(const CGXStyle& style) {
+  SetStyleRowCol(m_nTargetRow, m_nTargetCol, style, gxOverride, 0);
+}
+
+std::string CXVBaseGridCore::TargetText() const {
+  return GetValueRowCol(m_nTargetRow, m_nTargetCol);
+}
+
+// --- prepare ---
+
+void CXVBaseGridCore::PrepareTextCell() {
+  CGXStyle s;
+  s.SetControl(kCtlEdit).SetAutoSize(TRUE).SetAllowEnter(FALSE).SetWrapText(TRUE);
+  StoreTarget(s);
+}
+
+void CXVBaseGridCore::PrepareParagraphCell() {
+  CGXStyle s;
+  s.SetControl(kCtlScrollingText).SetAutoSize(TRUE).SetAllowEnter(TRUE).SetWrapText(TRUE);
+  s.SetVerticalAlignment(gxAlignBottom).SetEnabled(TRUE);
+  StoreTarget(s);
+}
+
+void CXVBaseGridCore::PrepareIntegerCell() {
+  CGXStyle s;
+  s.SetControl(kCtlIntegerSpin).SetAutoSize(FALSE).SetAllowEnter(FALSE).SetWrapText(FALSE);
+  StoreTarget(s);
+}
+
+void CXVBaseGridCore::PrepareCommandCell() {
+  CGXStyle s;
+  s.SetControl(kCtlCommandEdit).SetAutoSize(FALSE).SetAllowEnter(FALSE).SetWrapText(TRUE);
+  StoreTarget(s);
+}
+
+void CXVBaseGridCore::PrepareCharacterCell() {
+  CGXStyle s;
+  s.SetControl(kCtlEdit).SetAutoSize(TRUE).SetAllowEnter(FALSE).SetWrapText(FALSE);
+  s.SetMaxLength(1);
+  StoreTarget(s);
+}
+
+void CXVBaseGridCore::PrepareDateCell(BOOL) {
+  CGXStyle s;
+  s.SetControl(kCtlDateTime).SetUserAttribute(kAttrDateControl, "1");
+  StoreTarget(s);
+}
+
+void CXVBaseGridCore::PrepareRealCell(int decimals) {
+  CGXStyle s;
+  s.SetControl(kCtlRealEdit).SetAutoSize(TRUE).SetAllowEnter(FALSE).SetWrapText(FALSE);
+  StoreTarget(s);
+  m_nRealPlaces = decimals;
+}
+
+void CXVBaseGridCore::PrepareTextListCell(XVUdpMultiValueList* list, BOOL multiple,
+                                          const XVUdpSelection& selection) {
+  SetUdpListCellStyle(list, multiple, selection);
+}
+void CXVBaseGridCore::PrepareIntegerListCell(XVUdpMultiValueList* list, BOOL multiple,
+                                             const XVUdpSelection& selection) {
+  SetUdpListCellStyle(list, multiple, selection);
+}
+void CXVBaseGridCore::PrepareDateListCell(XVUdpMultiValueList* list, BOOL multiple,
+                                          const XVUdpSelection& selection) {
+  SetUdpListCellStyle(list, multiple, selection);
+}
+void CXVBaseGridCore::PrepareRealListCell(XVUdpMultiValueList* list, BOOL multiple,
+                                          const XVUdpSelection& selection) {
+  SetUdpListCellStyle(list, multiple, selection);
+}
+void CXVBaseGridCore::PrepareCharacterListCell(XVUdpMultiValueList* list, BOOL multiple,
+                                               const XVUdpSelection& selection) {
+  SetUdpListCellStyle(list, multiple, selection);
+}
+
+// --- show ---
+
+void CXVBaseGridCore::ShowTextValue(const std::string& text) {
+  CGXStyle s;
+  s.SetValue(text);
+  StoreTarget(s);
+}
+void CXVBaseGridCore::ShowParagraphValue(const std::string& text) { ShowTextValue(text); }
+void CXVBaseGridCore::ShowCommandValue(const std::string& text) { ShowTextValue(text); }
+
+void CXVBaseGridCore::ShowIntegerValue(LONG value) {
+  CGXStyle s;
+  s.SetValue(static_cast<long>(value));
+  StoreTarget(s);
+}
+
+void CXVBaseGridCore::ShowCharacterValue(char c) { ShowTextValue(std::string(1, c)); }
+
+void CXVBaseGridCore::ShowDateValue(const uDate* date) {
+  if (!date) return;
+  char text[40];
+  std::snprintf(text, sizeof text, "%.13g", DateToOle(*date));
+  CGXStyle s;
+  s.SetNumericValue(text);
+  StoreTarget(s);
+}
+
+void CXVBaseGridCore::ShowRealValue(double value) {
+  char* text = double_to_str(static_cast<BYTE>(m_nRealPlaces & 0xFF), 15, value);
+  ShowTextValue(text ? text : "");
+  farzfree(text);
+}
+
+// --- validate ---
+
+BOOL CXVBaseGridCore::ValidateReal() {
+  const std::string text = TargetText();
+  if (text.empty()) return TRUE;
+  double v = 0;
+  const bool ok = ParseReal(text, &v);
+  m_nFailedValidationMsg = kMsgInvalidReal;
+  return ok ? TRUE : FALSE;
+}
+
+// --- read ---
+
+void CXVBaseGridCore::ReadTextValue(std::string& text) { text = TargetText(); }
+void CXVBaseGridCore::ReadParagraphValue(std::string& text) { text = TargetText(); }
+void CXVBaseGridCore::ReadCommandValue(std::string& text) { text = TargetText(); }
+
+void CXVBaseGridCore::ReadIntegerValue(LONG& value) {
+  double v = 0;
+  if (ParseReal(TargetText(), &v) && std::isfinite(v) && v >= -2147483648.0 && v <= 2147483647.0)
+    value = static_cast<LONG>(v);
+}
+
+void CXVBaseGridCore::ReadRealValue(double& value) {
+  double v = 0;
+  if (ParseReal(TargetText(), &v)) value = v;
+}
+
+void CXVBaseGridCore::ReadCharacterValue(char& c) {
+  const std::string text = TargetText();
+  if (!text.empty()) c = text[0];
+}
+
+void CXVBaseGridCore::ReadDateValue(uDate& date) {
+  const std::string text = TargetText();
+  // The standard decimal conversion: a text that is not a number gives 0.
+  const double days = std::strtod(text.c_str(), nullptr);
+  date = OleToDate(std::isfinite(days) ? days : 0.0);
+}
+
+void CXVBaseGridCore::ReadTextListValue(XVUdpMultiValueList** list) {
+  if (list) *list = GetUdpListOfCell();
+}
+void CXVBaseGridCore::ReadIntegerListValue(XVUdpMultiValueList** list) { ReadTextListValue(list); }
+void CXVBaseGridCore::ReadDateListValue(XVUdpMultiValueList** list) { ReadTextListValue(list); }
+void CXVBaseGridCore::ReadRealListValue(XVUdpMultiValueList** list) { ReadTextListValue(list); }
+void CXVBaseGridCore::ReadCharacterListValue(XVUdpMultiValueList** list) {
+  ReadTextListValue(list);
+}
+
+// --- styles of its own ---
+
+void CXVBaseGridCore::ReadOnlyNameStyle(WORD control) {
+  CGXStyle s;
+  s.SetControl(control).SetAutoSize(FALSE).SetAllowEnter(FALSE).SetWrapText(FALSE);
+  s.SetReadOnly(TRUE);
+  StoreTarget(s);
+}
+
+void CXVBaseGridCore::SetNameWithBlowupStyle() { ReadOnlyNameStyle(kCtlNameWithBlowup); }
+void CXVBaseGridCore::SetCommandUdpNameStyle() { ReadOnlyNameStyle(kCtlCommandUdpName); }
+void CXVBaseGridCore::SetCommandSetUdpStyle() { ReadOnlyNameStyle(kCtlCommandSetUdp); }
+
+void CXVBaseGridCore::SetUdpListCellStyle(XVUdpMultiValueList* list, BOOL multiple,
+                                          const XVUdpSelection& selection) {
+  CGXStyle s;
+  int count = 0;
+  if (m_nTargetRow != 0 && m_nTargetCol != 0 && selection.IsGiven()) {
+    if (multiple) {
+      s.SetItemDataPtr(selection.bits);
+      if (selection.bits)
+        for (std::size_t i = 0; i < selection.bits->length(); ++i)
+          count += selection.bits->testBit(i) ? 1 : 0;
+    } else {
+      s.SetItemDataNumber(selection.position);
+      count = selection.position > 0 ? 1 : 0;
+    }
+  } else {
+    s.SetItemDataPtr(list);
+    count = list ? list->CountSelected() : 0;
+  }
+  s.SetControl(multiple ? kCtlMultiSelectUdp : kCtlSingleSelectUdp);
+  if (count > 0) s.SetValue(std::to_string(count));
+  StoreTarget(s);
+}
+
+XVUdpColumnCache* CXVBaseGridCore::GetColumnObject(ROWCOL) { return nullptr; }
+
+XVUdpMultiValueList* CXVBaseGridCore::GetUdpListOfCell() {
+  if (XVUdpColumnCache* column = GetColumnObject(m_nTargetCol)) return column->GetCachedList();
+  CGXControl* control = GetControl(m_nTargetRow, m_nTargetCol);
+  return control ? static_cast<XVUdpMultiValueList*>(control->GetDataPtr()) : nullptr;
+}
+
+double CXVBaseGridCore::DateToOle(const uDate& date) {
+  return static_cast<double>(DaysFromCivil(date.year, date.month, date.day) - kOleEpoch);
+}
+
+uDate CXVBaseGridCore::OleToDate(double days) {
+  if (days > 2958465.0) days = 2958465.0;  // 31 December 9999
+  if (days < -657434.0) days = -657434.0;  // 1 January 100
+  long y = 0;
+  unsigned m = 0, d = 0;
+  CivilFromDays(static_cast<long>(std::trunc(days)) + kOleEpoch, y, m, d);
+  return uDate{static_cast<WORD>(y), static_cast<BYTE>(m), static_cast<BYTE>(d)};
+}

@@ -1,0 +1,150 @@
+#pragma once
+// The grid core every grid of the program derives from: at the first
+// initial update it gives the grid its fonts and registers the cell
+// controls under their ids; it keeps the target cell on which every UDP
+// display operation works, and implements those operations for the thirteen
+// UDP data types.
+#include <functional>
+#include <memory>
+
+#include "modelstudio/gridcells/core/udp_display.h"
+#include "platform/qt/gridmodel.h"
+
+// Cell control ids, user attributes and messages of the grids.
+namespace pm::gridcells {
+inline constexpr WORD kCtlEdit = 14314;
+inline constexpr WORD kCtlScrollingText = 14247;
+inline constexpr WORD kCtlIntegerSpin = 14195;
+inline constexpr WORD kCtlRealEdit = 14196;
+inline constexpr WORD kCtlCommandEdit = 14203;
+inline constexpr WORD kCtlCommandUdpName = 14205;
+inline constexpr WORD kCtlCommandSetUdp = 14209;
+inline constexpr WORD kCtlMultiSelectUdp = 14191;
+inline constexpr WORD kCtlSingleSelectUdp = 14193;
+inline constexpr WORD kCtlNameWithBlowup = 14248;
+inline constexpr WORD kCtlDateTime = 14266;
+inline constexpr WORD kAttrListSelection = 14312;  // "List box sel list"
+inline constexpr WORD kAttrPreviousSelection = 14581;
+inline constexpr WORD kAttrDataFormat = 14339;
+inline constexpr WORD kAttrRefreshData = 14342;
+inline constexpr WORD kAttrDateControl = 51038;
+inline constexpr UINT kMsgInvalidReal = 14200;
+
+// One row of the control table the initial update registers.
+struct CellControlEntry {
+  WORD id;
+  UINT second;     // 0: none
+  WORD attribute;  // 0: none
+  WORD attribute2;
+};
+// The table in registration order.
+const std::vector<CellControlEntry>& CellControlTable();
+
+// Makes the cell control of an id for a grid (the cell classes of this
+// subsystem install themselves here as they are built). A null answer
+// registers the id without a control.
+using CellControlFactory =
+    std::function<std::unique_ptr<CGXControl>(CGXGridCore* grid, WORD id, UINT second)>;
+void SetCellControlFactory(CellControlFactory factory);
+}  // namespace pm::gridcells
+
+class CXVBaseGridCore : public CGXGridCore, public XVAbstractUdpDisplay {
+ public:
+  explicit CXVBaseGridCore(CWnd* wnd);
+  ~CXVBaseGridCore() override;
+
+  void OnGridInitialUpdate() override;
+  void SetScrollBarMode(int bar, BOOL show) override;
+
+  // The target cell when it lies within the grid (a row or column equal to
+  // the count is accepted), else FALSE.
+  BOOL GetSavedCurrentRow(ROWCOL& row) const;
+  BOOL GetSavedCurrentCol(ROWCOL& col) const;
+
+  ROWCOL m_nTargetRow = static_cast<ROWCOL>(-1);
+  ROWCOL m_nTargetCol = static_cast<ROWCOL>(-1);
+  int m_nRealPlaces = 0;
+  UINT m_nFailedValidationMsg = 0;
+
+  // --- XVAbstractUdpDisplay ---
+  void PrepareTextCell() override;
+  void PrepareParagraphCell() override;
+  void PrepareIntegerCell() override;
+  void PrepareCommandCell() override;
+  void PrepareCharacterCell() override;
+  void PrepareDateCell(BOOL longForm) override;
+  void PrepareRealCell(int decimals) override;
+  void PrepareTextListCell(XVUdpMultiValueList* list, BOOL multiple,
+                           const XVUdpSelection& selection) override;
+  void PrepareIntegerListCell(XVUdpMultiValueList* list, BOOL multiple,
+                              const XVUdpSelection& selection) override;
+  void PrepareDateListCell(XVUdpMultiValueList* list, BOOL multiple,
+                           const XVUdpSelection& selection) override;
+  void PrepareRealListCell(XVUdpMultiValueList* list, BOOL multiple,
+                           const XVUdpSelection& selection) override;
+  void PrepareCharacterListCell(XVUdpMultiValueList* list, BOOL multiple,
+                                const XVUdpSelection& selection) override;
+
+  void ShowTextValue(const std::string& text) override;
+  void ShowParagraphValue(const std::string& text) override;
+  void ShowIntegerValue(LONG value) override;
+  void ShowCommandValue(const std::string& text) override;
+  void ShowCharacterValue(char c) override;
+  void ShowDateValue(const uDate* date) override;
+  void ShowRealValue(double value) override;
+  void ShowTextListValue() override {}
+  void ShowIntegerListValue() override {}
+  void ShowDateListValue() override {}
+  void ShowRealListValue() override {}
+  void ShowCharacterListValue() override {}
+
+  BOOL ValidateText() override { return TRUE; }
+  BOOL ValidateParagraph() override { return TRUE; }
+  BOOL ValidateInteger() override { return TRUE; }
+  BOOL ValidateCommand() override { return TRUE; }
+  BOOL ValidateCharacter() override { return TRUE; }
+  BOOL ValidateDate() override { return TRUE; }
+  BOOL ValidateReal() override;
+  BOOL ValidateTextList() override { return TRUE; }
+  BOOL ValidateIntegerList() override { return TRUE; }
+  BOOL ValidateCommandList() override { return TRUE; }
+  BOOL ValidateDateList() override { return TRUE; }
+  BOOL ValidateRealList() override { return TRUE; }
+  BOOL ValidateCharacterList() override { return TRUE; }
+
+  int GetDisplayCode(int) override { return 5; }
+
+  void ReadTextValue(std::string& text) override;
+  void ReadParagraphValue(std::string& text) override;
+  void ReadIntegerValue(LONG& value) override;
+  void ReadCommandValue(std::string& text) override;
+  void ReadCharacterValue(char& c) override;
+  void ReadDateValue(uDate& date) override;
+  void ReadRealValue(double& value) override;
+  void ReadTextListValue(XVUdpMultiValueList** list) override;
+  void ReadIntegerListValue(XVUdpMultiValueList** list) override;
+  void ReadDateListValue(XVUdpMultiValueList** list) override;
+  void ReadRealListValue(XVUdpMultiValueList** list) override;
+  void ReadCharacterListValue(XVUdpMultiValueList** list) override;
+
+  // --- styles of its own ---
+  virtual void SetNameWithBlowupStyle();
+  virtual void SetCommandUdpNameStyle();
+  virtual void SetCommandSetUdpStyle();
+  virtual void SetUdpListCellStyle(XVUdpMultiValueList* list, BOOL multiple,
+                                   const XVUdpSelection& selection);
+  virtual XVUdpMultiValueList* GetUdpListOfCell();
+
+  // The column descriptor of a dictionary grid's column (which caches the
+  // column's member list); null in other grids.
+  virtual XVUdpColumnCache* GetColumnObject(ROWCOL col);
+
+  // OLE Automation date numbers (days since 30 December 1899).
+  static double DateToOle(const uDate& date);
+  static uDate OleToDate(double days);
+
+ private:
+  void StoreTarget(const CGXStyle& style);
+  std::string TargetText() const;
+  void ReadOnlyNameStyle(WORD control);
+};

@@ -1,0 +1,844 @@
+#include "platform/qt/gridmodel.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <numeric>
+
+#include "platform/core/strcompare.h"
+#include "platform/gdi/wingdi.h"
+
+namespace {
+
+const std::string kEmpty;
+
+template <class T>
+void Take(std::optional<T>& to, const std::optional<T>& from, GXModifyType mode) {
+  if (!from) return;
+  if (mode == gxApplyNew && to) return;
+  to = from;
+}
+
+bool ParseNumber(const std::string& s, double* out) {
+  const char* b = s.c_str();
+  const char* e = b + s.size();
+  while (b < e && *b == ' ') ++b;
+  if (b < e && *b == '+') ++b;
+  const auto r = std::from_chars(b, e, *out);
+  return r.ec == std::errc() && r.ptr == e && b != e;
+}
+
+int CompareValues(const CGXStyle& a, const CGXStyle& b) {
+  double x = 0, y = 0;
+  if (a.IsNumericValue() && b.IsNumericValue() && ParseNumber(a.GetValue(), &x) &&
+      ParseNumber(b.GetValue(), &y))
+    return x < y ? -1 : (y < x ? 1 : 0);
+  const int c = lstrcmpi(a.GetValue().c_str(), b.GetValue().c_str());
+  if (c != 0) return c;
+  return a.GetValue().compare(b.GetValue());
+}
+
+}  // namespace
+
+// --- CGXStyle ---
+
+CGXStyle& CGXStyle::SetControl(WORD id) {
+  control_ = id;
+  return *this;
+}
+CGXStyle& CGXStyle::SetValue(const std::string& text) {
+  value_ = text;
+  numeric_ = false;
+  return *this;
+}
+CGXStyle& CGXStyle::SetValue(long number) { return SetNumericValue(std::to_string(number)); }
+CGXStyle& CGXStyle::SetNumericValue(const std::string& text) {
+  value_ = text;
+  numeric_ = true;
+  return *this;
+}
+const std::string& CGXStyle::GetValue() const { return value_ ? *value_ : kEmpty; }
+CGXStyle& CGXStyle::SetItemDataPtr(void* data) {
+  itemData_ = data;
+  itemNumber_.reset();
+  return *this;
+}
+CGXStyle& CGXStyle::SetItemDataNumber(LONG number) {
+  itemNumber_ = number;
+  itemData_.reset();
+  return *this;
+}
+CGXStyle& CGXStyle::SetReadOnly(BOOL on) {
+  readOnly_ = on ? TRUE : FALSE;
+  return *this;
+}
+CGXStyle& CGXStyle::SetEnabled(BOOL on) {
+  enabled_ = on ? TRUE : FALSE;
+  return *this;
+}
+CGXStyle& CGXStyle::SetAutoSize(BOOL on) {
+  autoSize_ = on ? TRUE : FALSE;
+  return *this;
+}
+CGXStyle& CGXStyle::SetAllowEnter(BOOL on) {
+  allowEnter_ = on ? TRUE : FALSE;
+  return *this;
+}
+CGXStyle& CGXStyle::SetWrapText(BOOL on) {
+  wrap_ = on ? TRUE : FALSE;
+  return *this;
+}
+CGXStyle& CGXStyle::SetHorizontalAlignment(GXAlign a) {
+  hAlign_ = a;
+  return *this;
+}
+CGXStyle& CGXStyle::SetVerticalAlignment(GXVAlign a) {
+  vAlign_ = a;
+  return *this;
+}
+CGXStyle& CGXStyle::SetMaxLength(int length) {
+  maxLength_ = length < 0 ? 0 : length;
+  return *this;
+}
+CGXStyle& CGXStyle::SetVerticalScrollBar(BOOL on) {
+  vScroll_ = on ? TRUE : FALSE;
+  return *this;
+}
+CGXStyle& CGXStyle::SetFont(const LOGFONT& font) {
+  font_ = font;
+  return *this;
+}
+LOGFONT CGXStyle::GetFont() const {
+  if (font_) return *font_;
+  LOGFONT lf;
+  std::memset(&lf, 0, sizeof lf);
+  return lf;
+}
+CGXStyle& CGXStyle::SetUserAttribute(WORD id, const std::string& text) {
+  user_[id] = text;
+  return *this;
+}
+const std::string& CGXStyle::GetUserAttribute(WORD id) const {
+  const auto it = user_.find(id);
+  return it == user_.end() ? kEmpty : it->second;
+}
+
+void CGXStyle::ChangeStyle(const CGXStyle& s, GXModifyType mode) {
+  if (mode == gxCopy) {
+    *this = s;
+    return;
+  }
+  Take(control_, s.control_, mode);
+  if (s.value_ && !(mode == gxApplyNew && value_)) {
+    value_ = s.value_;
+    numeric_ = s.numeric_;
+  }
+  if ((s.itemData_ || s.itemNumber_) && !(mode == gxApplyNew && (itemData_ || itemNumber_))) {
+    itemData_ = s.itemData_;
+    itemNumber_ = s.itemNumber_;
+  }
+  Take(readOnly_, s.readOnly_, mode);
+  Take(enabled_, s.enabled_, mode);
+  Take(autoSize_, s.autoSize_, mode);
+  Take(allowEnter_, s.allowEnter_, mode);
+  Take(wrap_, s.wrap_, mode);
+  Take(vScroll_, s.vScroll_, mode);
+  Take(hAlign_, s.hAlign_, mode);
+  Take(vAlign_, s.vAlign_, mode);
+  Take(maxLength_, s.maxLength_, mode);
+  Take(font_, s.font_, mode);
+  for (const auto& [id, text] : s.user_) {
+    if (mode == gxApplyNew && user_.count(id)) continue;
+    user_[id] = text;
+  }
+}
+
+void CGXStyle::Free() { *this = CGXStyle(); }
+
+bool CGXStyle::IsEmpty() const {
+  return !control_ && !value_ && !itemData_ && !itemNumber_ && !readOnly_ && !enabled_ &&
+         !autoSize_ && !allowEnter_ && !wrap_ && !vScroll_ && !hAlign_ && !vAlign_ && !maxLength_ &&
+         !font_ && user_.empty();
+}
+
+// --- CGXStylesMap ---
+
+void CGXStylesMap::RegisterUserAttribute(WORD id, const CGXStyle& style) {
+  for (auto& [key, st] : attributes_) {
+    if (key == id) {
+      st = style;
+      return;
+    }
+  }
+  attributes_.emplace_back(id, style);
+}
+bool CGXStylesMap::IsUserAttributeRegistered(WORD id) const { return UserAttributeStyle(id); }
+const CGXStyle* CGXStylesMap::UserAttributeStyle(WORD id) const {
+  for (const auto& [key, st] : attributes_)
+    if (key == id) return &st;
+  return nullptr;
+}
+std::vector<WORD> CGXStylesMap::RegisteredUserAttributes() const {
+  std::vector<WORD> ids;
+  for (const auto& a : attributes_) ids.push_back(a.first);
+  return ids;
+}
+
+// --- children ---
+
+CGXChild::CGXChild(CGXControl* parent, std::string text)
+    : parent_(parent), text_(std::move(text)) {}
+CGXChild::~CGXChild() = default;
+void CGXChild::Draw(HDC, BOOL) {}
+void CGXChild::OnClick() {
+  if (parent_) parent_->OnClickedButton(this);
+}
+
+void CGXButton::Draw(HDC dc, BOOL) {
+  RECT r = GetRect();
+  if (r.right <= r.left) return;
+  HBRUSH face = CreateSolidBrush(RGB(212, 208, 200));
+  FillRect(dc, &r, face);
+  DeleteObject(face);
+  HPEN light = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+  HPEN dark = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
+  HGDIOBJ old = SelectObject(dc, light);
+  MoveToEx(dc, r.left, r.bottom - 1, nullptr);
+  LineTo(dc, r.left, r.top);
+  LineTo(dc, r.right - 1, r.top);
+  SelectObject(dc, dark);
+  LineTo(dc, r.right - 1, r.bottom - 1);
+  LineTo(dc, r.left, r.bottom - 1);
+  SelectObject(dc, old);
+  DeleteObject(light);
+  DeleteObject(dark);
+  SetBkMode(dc, TRANSPARENT);
+  DrawText(dc, GetText().c_str(), static_cast<int>(GetText().size()), &r,
+           DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+// --- CGXControl ---
+
+CGXControl::CGXControl(CGXGridCore* grid, UINT id) : grid_(grid), id_(id) {}
+CGXControl::~CGXControl() = default;
+
+void CGXControl::Init(ROWCOL row, ROWCOL col) {
+  row_ = row;
+  col_ = col;
+  text_ = grid_ ? grid_->GetValueRowCol(row, col) : std::string();
+  modified_ = false;
+  active_ = false;
+}
+BOOL CGXControl::GetValue(std::string& text) const {
+  text = text_;
+  return TRUE;
+}
+void CGXControl::SetValue(const std::string& text) { text_ = text; }
+BOOL CGXControl::Store() {
+  if (!grid_) return FALSE;
+  CGXStyle st;
+  st.SetValue(text_);
+  return grid_->SetStyleRowCol(row_, col_, st, gxOverride);
+}
+BOOL CGXControl::OnValidate() { return grid_ ? grid_->OnValidateCell(row_, col_) : TRUE; }
+BOOL CGXControl::OnStartEditing() {
+  active_ = true;
+  return TRUE;
+}
+void CGXControl::OnModifyCell() {
+  modified_ = true;
+  if (grid_) grid_->OnModifyCell(row_, col_);
+}
+BOOL CGXControl::OnEndEditing() { return grid_ ? grid_->OnEndEditing(row_, col_) : TRUE; }
+BOOL CGXControl::OnCancelEditing() {
+  if (grid_) grid_->OnCanceledEditing(row_, col_);
+  return TRUE;
+}
+BOOL CGXControl::OnChar(char) { return FALSE; }
+BOOL CGXControl::OnDeleteCell() {
+  if (!grid_) return FALSE;
+  CGXStyle st;
+  grid_->ComposeStyleRowCol(row_, col_, &st);
+  if (st.GetReadOnly()) return FALSE;
+  text_.clear();
+  OnModifyCell();
+  return TRUE;
+}
+BOOL CGXControl::Paste(const std::string& text) {
+  if (!grid_) return FALSE;
+  CGXStyle st;
+  grid_->ComposeStyleRowCol(row_, col_, &st);
+  if (st.GetReadOnly()) return FALSE;
+  std::string t = text;
+  if (!st.GetAllowEnter()) {
+    const auto nl = t.find_first_of("\r\n");
+    if (nl != std::string::npos) t.resize(nl);
+  }
+  const int max = st.GetMaxLength();
+  if (max > 0 && static_cast<int>(t.size()) > max) t.resize(static_cast<std::size_t>(max));
+  text_ = t;
+  OnModifyCell();
+  return TRUE;
+}
+void CGXControl::OnClickedButton(CGXChild*) {
+  if (grid_) grid_->OnClickedButtonRowCol(row_, col_);
+}
+BOOL CGXControl::LButtonUp(POINT pt) {
+  for (const auto& child : children_) {
+    const RECT r = child->GetRect();
+    if (pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom) {
+      child->OnClick();
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+std::string CGXControl::GetControlText(ROWCOL row, ROWCOL col, const CGXStyle& style) const {
+  if (active_ && row == row_ && col == col_) return text_;
+  return style.GetValue();
+}
+
+void CGXControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) {
+  RECT r = rect;
+  HBRUSH back = CreateSolidBrush(style.GetReadOnly() ? RGB(240, 240, 240) : RGB(255, 255, 255));
+  FillRect(dc, &r, back);
+  DeleteObject(back);
+  HFONT font = nullptr;
+  HGDIOBJ oldFont = nullptr;
+  if (style.GetIncludeFont()) {
+    const LOGFONT lf = style.GetFont();
+    font = CreateFontIndirect(&lf);
+    oldFont = SelectObject(dc, font);
+  }
+  UINT format = DT_NOPREFIX;
+  switch (style.GetHorizontalAlignment()) {
+    case gxAlignCenter:
+      format |= DT_CENTER;
+      break;
+    case gxAlignRight:
+      format |= DT_RIGHT;
+      break;
+    default:
+      break;
+  }
+  if (style.GetWrapText()) {
+    format |= DT_WORDBREAK;
+  } else {
+    format |= DT_SINGLELINE;
+    if (style.GetVerticalAlignment() == gxAlignVCenter) format |= DT_VCENTER;
+    if (style.GetVerticalAlignment() == gxAlignBottom) format |= DT_BOTTOM;
+  }
+  RECT tr{r.left + 2, r.top + 1, r.right - 2, r.bottom - 1};
+  const std::string text = GetControlText(row, col, style);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, style.GetEnabled() ? RGB(0, 0, 0) : RGB(128, 128, 128));
+  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &tr, format);
+  if (font) {
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+  }
+  for (const auto& child : children_) child->Draw(dc, active_);
+}
+
+void CGXControl::AddChild(std::unique_ptr<CGXChild> child) {
+  if (child) children_.push_back(std::move(child));
+}
+CGXChild* CGXControl::GetChild(int index) const {
+  return index >= 0 && index < ChildCount() ? children_[static_cast<std::size_t>(index)].get()
+                                            : nullptr;
+}
+
+CGXEditControl::CGXEditControl(CGXGridCore* grid, UINT id) : CGXControl(grid, id) {}
+
+BOOL CGXEditControl::OnChar(char c) {
+  if (!Grid()) return FALSE;
+  CGXStyle st;
+  Grid()->ComposeStyleRowCol(GetRow(), GetCol(), &st);
+  if (st.GetReadOnly()) return FALSE;
+  if ((c == '\r' || c == '\n') && !st.GetAllowEnter()) return FALSE;
+  if (c == '\b') {
+    if (!text_.empty()) text_.pop_back();
+  } else {
+    const int max = st.GetMaxLength();
+    if (max > 0 && static_cast<int>(text_.size()) >= max) return FALSE;
+    text_ += c;
+  }
+  OnModifyCell();
+  return TRUE;
+}
+
+CGXHeader::CGXHeader(CGXGridCore* grid, UINT id) : CGXControl(grid, id) {}
+
+void CGXHeader::Draw(HDC dc, const RECT& rect, ROWCOL, ROWCOL, const CGXStyle& style) {
+  RECT r = rect;
+  HBRUSH face = CreateSolidBrush(RGB(212, 208, 200));
+  FillRect(dc, &r, face);
+  DeleteObject(face);
+  HPEN dark = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
+  HGDIOBJ old = SelectObject(dc, dark);
+  MoveToEx(dc, r.left, r.bottom - 1, nullptr);
+  LineTo(dc, r.right - 1, r.bottom - 1);
+  LineTo(dc, r.right - 1, r.top - 1);
+  SelectObject(dc, old);
+  DeleteObject(dark);
+  HFONT font = nullptr;
+  HGDIOBJ oldFont = nullptr;
+  if (style.GetIncludeFont()) {
+    const LOGFONT lf = style.GetFont();
+    font = CreateFontIndirect(&lf);
+    oldFont = SelectObject(dc, font);
+  }
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  RECT tr{r.left + 2, r.top, r.right - 2, r.bottom};
+  const std::string& text = style.GetValue();
+  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &tr,
+           DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  if (font) {
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+  }
+}
+
+CGXPushbutton::CGXPushbutton(CGXGridCore* grid, UINT id) : CGXControl(grid, id) {
+  AddChild(std::make_unique<CGXButton>(this, std::string()));
+}
+
+void CGXPushbutton::Draw(HDC dc, const RECT& rect, ROWCOL, ROWCOL, const CGXStyle& style) {
+  CGXChild* button = GetChild(0);
+  RECT r{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
+  button->SetRect(r);
+  CGXButton face(this, style.GetValue());
+  face.SetRect(r);
+  face.Draw(dc, FALSE);
+}
+
+// --- CGXGridCore ---
+
+CGXGridCore::CGXGridCore(CWnd* wnd) : wnd_(wnd) {
+  rows_.resize(1);
+  RegisterControl(GX_IDS_CTRL_EDIT, std::make_unique<CGXEditControl>(this, GX_IDS_CTRL_EDIT));
+  RegisterControl(GX_IDS_CTRL_HEADER, std::make_unique<CGXHeader>(this, GX_IDS_CTRL_HEADER));
+  RegisterControl(GX_IDS_CTRL_PUSHBTN, std::make_unique<CGXPushbutton>(this, GX_IDS_CTRL_PUSHBTN));
+  rowHeader_.SetControl(GX_IDS_CTRL_HEADER).SetHorizontalAlignment(gxAlignCenter);
+  colHeader_.SetControl(GX_IDS_CTRL_HEADER).SetHorizontalAlignment(gxAlignCenter);
+}
+
+CGXGridCore::~CGXGridCore() = default;
+
+void CGXGridCore::Initialize() {
+  if (initialized_) return;
+  initialized_ = true;
+  OnGridInitialUpdate();
+}
+
+void CGXGridCore::OnGridInitialUpdate() {}
+
+void CGXGridCore::SetScrollBarMode(int bar, BOOL show) {
+  if (bar == SB_HORZ || bar == SB_BOTH) hScroll_ = show != FALSE;
+  if (bar == SB_VERT || bar == SB_BOTH) vScroll_ = show != FALSE;
+  Redraw();
+}
+BOOL CGXGridCore::IsScrollBarShown(int bar) const { return bar == SB_HORZ ? hScroll_ : vScroll_; }
+
+CGXGridCore::Row* CGXGridCore::RowAt(ROWCOL row) {
+  return row < rows_.size() ? &rows_[row] : nullptr;
+}
+const CGXGridCore::Row* CGXGridCore::RowAt(ROWCOL row) const {
+  return row < rows_.size() ? &rows_[row] : nullptr;
+}
+
+BOOL CGXGridCore::SetRowCount(ROWCOL rows) {
+  if (rows < GetRowCount()) return RemoveRows(rows + 1, GetRowCount());
+  if (rows > GetRowCount()) return InsertRows(GetRowCount() + 1, rows - GetRowCount());
+  return TRUE;
+}
+
+BOOL CGXGridCore::SetColCount(ROWCOL cols) {
+  colCount_ = cols;
+  colWidths_.resize(static_cast<std::size_t>(cols) + 1, -1);
+  colHidden_.resize(static_cast<std::size_t>(cols) + 1, false);
+  for (Row& r : rows_)
+    if (r.cells.size() > static_cast<std::size_t>(cols) + 1) r.cells.resize(cols + 1);
+  if (hasCurrent_ && curCol_ > cols) hasCurrent_ = false;
+  Redraw();
+  return TRUE;
+}
+
+BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count) {
+  if (row < 1 || row > GetRowCount() + 1) return FALSE;
+  if (count == 0) return TRUE;
+  if (row == GetRowCount() + 1) {
+    rows_.resize(rows_.size() + count);
+  } else {
+    std::vector<Row> fresh(count);
+    rows_.insert(rows_.begin() + row, std::make_move_iterator(fresh.begin()),
+                 std::make_move_iterator(fresh.end()));
+  }
+  if (hasCurrent_ && curRow_ >= row) curRow_ += count;
+  Redraw();
+  return TRUE;
+}
+
+BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to) {
+  if (from < 1 || to < from || to > GetRowCount()) return FALSE;
+  rows_.erase(rows_.begin() + from, rows_.begin() + to + 1);
+  if (hasCurrent_) {
+    if (curRow_ > to) {
+      curRow_ -= to - from + 1;
+    } else if (curRow_ >= from) {
+      hasCurrent_ = false;
+    }
+  }
+  Redraw();
+  return TRUE;
+}
+
+int CGXGridCore::GetRowHeight(ROWCOL row) const {
+  const Row* r = RowAt(row);
+  if (!r || r->hidden) return 0;
+  return r->height < 0 ? defaultRowHeight_ : r->height;
+}
+
+BOOL CGXGridCore::SetRowHeight(ROWCOL from, ROWCOL to, int height) {
+  if (to < from || to > GetRowCount() || height < 0) return FALSE;
+  for (ROWCOL r = from; r <= to; ++r) rows_[r].height = height;
+  OnChangedRowHeight(from, to);
+  Redraw();
+  return TRUE;
+}
+
+int CGXGridCore::GetColWidth(ROWCOL col) const {
+  if (col > colCount_ || colHidden_[col]) return 0;
+  return colWidths_[col] < 0 ? defaultColWidth_ : colWidths_[col];
+}
+
+BOOL CGXGridCore::SetColWidth(ROWCOL from, ROWCOL to, int width) {
+  if (to < from || to > colCount_ || width < 0) return FALSE;
+  for (ROWCOL c = from; c <= to; ++c) colWidths_[c] = width;
+  OnChangedColWidth(from, to);
+  Redraw();
+  return TRUE;
+}
+
+void CGXGridCore::OnChangedRowHeight(ROWCOL, ROWCOL) {}
+void CGXGridCore::OnChangedColWidth(ROWCOL, ROWCOL) {}
+
+BOOL CGXGridCore::HideRows(ROWCOL from, ROWCOL to, BOOL hide) {
+  if (to < from || to > GetRowCount()) return FALSE;
+  for (ROWCOL r = from; r <= to; ++r) rows_[r].hidden = hide != FALSE;
+  Redraw();
+  return TRUE;
+}
+BOOL CGXGridCore::IsRowHidden(ROWCOL row) const {
+  const Row* r = RowAt(row);
+  return r && r->hidden;
+}
+BOOL CGXGridCore::HideCols(ROWCOL from, ROWCOL to, BOOL hide) {
+  if (to < from || to > colCount_) return FALSE;
+  for (ROWCOL c = from; c <= to; ++c) colHidden_[c] = hide != FALSE;
+  Redraw();
+  return TRUE;
+}
+BOOL CGXGridCore::IsColHidden(ROWCOL col) const { return col <= colCount_ && colHidden_[col]; }
+
+BOOL CGXGridCore::SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending) {
+  if (from < 1 || to < from || to > GetRowCount() || col > colCount_) return FALSE;
+  if (hasCurrent_ && curRow_ >= from && curRow_ <= to && !TransferCurrentCell()) return FALSE;
+  // Sort the composed values once, then move the rows by the found order.
+  struct Key {
+    CGXStyle style;
+    ROWCOL row;
+  };
+  std::vector<Key> keys;
+  keys.reserve(to - from + 1);
+  for (ROWCOL r = from; r <= to; ++r) {
+    Key k{CGXStyle(), r};
+    ComposeStyleRowCol(r, col, &k.style);
+    keys.push_back(std::move(k));
+  }
+  std::stable_sort(keys.begin(), keys.end(), [ascending](const Key& a, const Key& b) {
+    const int c = CompareValues(a.style, b.style);
+    return ascending ? c < 0 : c > 0;
+  });
+  std::vector<Row> moved;
+  moved.reserve(keys.size());
+  for (const Key& k : keys) moved.push_back(std::move(rows_[k.row]));
+  std::move(moved.begin(), moved.end(), rows_.begin() + from);
+  if (hasCurrent_ && curRow_ >= from && curRow_ <= to) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i].row == curRow_) {
+        curRow_ = from + static_cast<ROWCOL>(i);
+        break;
+      }
+    }
+  }
+  Redraw();
+  return TRUE;
+}
+
+namespace {
+// Moves the items from..to of v so that `from` lands at `dest`.
+template <class T>
+void MoveRange(std::vector<T>& v, std::size_t from, std::size_t to, std::size_t dest) {
+  if (dest < from) {
+    std::rotate(v.begin() + static_cast<std::ptrdiff_t>(dest),
+                v.begin() + static_cast<std::ptrdiff_t>(from),
+                v.begin() + static_cast<std::ptrdiff_t>(to + 1));
+  } else if (dest > from) {
+    const std::size_t n = to - from + 1;
+    std::rotate(v.begin() + static_cast<std::ptrdiff_t>(from),
+                v.begin() + static_cast<std::ptrdiff_t>(to + 1),
+                v.begin() + static_cast<std::ptrdiff_t>(dest + n));
+  }
+}
+}  // namespace
+
+BOOL CGXGridCore::MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest) {
+  if (from < 1 || to < from || to > colCount_ || dest < 1 || dest + (to - from) > colCount_)
+    return FALSE;
+  if (!TransferCurrentCell()) return FALSE;
+  for (Row& r : rows_) {
+    if (r.cells.size() <= colCount_) r.cells.resize(static_cast<std::size_t>(colCount_) + 1);
+    MoveRange(r.cells, from, to, dest);
+  }
+  MoveRange(colWidths_, from, to, dest);
+  std::vector<char> hidden(colHidden_.begin(), colHidden_.end());
+  MoveRange(hidden, from, to, dest);
+  colHidden_.assign(hidden.begin(), hidden.end());
+  hasCurrent_ = false;
+  Redraw();
+  return TRUE;
+}
+
+BOOL CGXGridCore::MoveRows(ROWCOL from, ROWCOL to, ROWCOL dest) {
+  if (from < 1 || to < from || to > GetRowCount() || dest < 1 || dest + (to - from) > GetRowCount())
+    return FALSE;
+  if (!TransferCurrentCell()) return FALSE;
+  MoveRange(rows_, from, to, dest);
+  hasCurrent_ = false;
+  Redraw();
+  return TRUE;
+}
+
+BOOL CGXGridCore::LockUpdate(BOOL lock) {
+  const BOOL was = lockCount_ > 0;
+  if (lock) {
+    ++lockCount_;
+  } else if (lockCount_ > 0) {
+    --lockCount_;
+  }
+  return was;
+}
+
+CGXStyle* CGXGridCore::CellStyle(ROWCOL row, ROWCOL col, bool make) {
+  Row* r = RowAt(row);
+  if (!r || col > colCount_) return nullptr;
+  if (r->cells.size() <= col) {
+    if (!make) return nullptr;
+    r->cells.resize(static_cast<std::size_t>(col) + 1);
+  }
+  auto& cell = r->cells[col];
+  if (!cell && make) cell = std::make_unique<CGXStyle>();
+  return cell.get();
+}
+
+BOOL CGXGridCore::SetStyleRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
+                                const CGXStyle& style, GXModifyType mode, UINT flags) {
+  if (bottom < top || right < left || bottom > GetRowCount() || right > colCount_) return FALSE;
+  for (ROWCOL r = top; r <= bottom; ++r)
+    for (ROWCOL c = left; c <= right; ++c) CellStyle(r, c, true)->ChangeStyle(style, mode);
+  if (flags & GX_UPDATENOW) Redraw();
+  return TRUE;
+}
+
+BOOL CGXGridCore::SetStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle& style, GXModifyType mode,
+                                 UINT flags) {
+  return SetStyleRange(row, col, row, col, style, mode, flags);
+}
+
+BOOL CGXGridCore::SetValueRange(ROWCOL row, ROWCOL col, const std::string& text, UINT flags) {
+  CGXStyle st;
+  st.SetValue(text);
+  return SetStyleRowCol(row, col, st, gxOverride, flags);
+}
+
+const CGXStyle* CGXGridCore::GetStoredStyle(ROWCOL row, ROWCOL col) const {
+  const Row* r = RowAt(row);
+  if (!r || col > colCount_ || r->cells.size() <= col) return nullptr;
+  return r->cells[col].get();
+}
+
+void CGXGridCore::ComposeStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle* out) const {
+  if (!out) return;
+  *out = standard_;
+  if (row == 0) out->ChangeStyle(colHeader_, gxOverride);
+  if (col == 0 && row != 0) out->ChangeStyle(rowHeader_, gxOverride);
+  if (const CGXStyle* own = GetStoredStyle(row, col)) out->ChangeStyle(*own, gxOverride);
+}
+
+std::string CGXGridCore::GetValueRowCol(ROWCOL row, ROWCOL col) const {
+  if (const CGXStyle* own = GetStoredStyle(row, col); own && own->GetIncludeValue())
+    return own->GetValue();
+  CGXStyle st;
+  ComposeStyleRowCol(row, col, &st);
+  return st.GetValue();
+}
+
+void CGXGridCore::RegisterControl(WORD id, std::unique_ptr<CGXControl> control) {
+  if (!controls_.count(id)) controlOrder_.push_back(id);
+  controls_[id] = std::move(control);
+}
+
+CGXControl* CGXGridCore::GetRegisteredControl(WORD id) const {
+  const auto it = controls_.find(id);
+  return it == controls_.end() ? nullptr : it->second.get();
+}
+
+CGXControl* CGXGridCore::GetControl(ROWCOL row, ROWCOL col) const {
+  CGXStyle st;
+  ComposeStyleRowCol(row, col, &st);
+  return GetRegisteredControl(st.GetControl());
+}
+
+BOOL CGXGridCore::SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags) {
+  if (row < 1 || col < 1 || row > GetRowCount() || col > colCount_) return FALSE;
+  if (hasCurrent_ && (row != curRow_ || col != curCol_) && !TransferCurrentCell()) return FALSE;
+  curRow_ = row;
+  curCol_ = col;
+  hasCurrent_ = true;
+  if (CGXControl* c = GetControl(row, col)) c->Init(row, col);
+  if (!(flags & GX_NOMOVENOTIFY)) OnMovedCurrentCell(row, col);
+  if (flags & GX_UPDATENOW) Redraw();
+  return TRUE;
+}
+
+BOOL CGXGridCore::GetCurrentCell(ROWCOL* row, ROWCOL* col) const {
+  if (!hasCurrent_) return FALSE;
+  if (row) *row = curRow_;
+  if (col) *col = curCol_;
+  return TRUE;
+}
+
+CGXControl* CGXGridCore::GetCurrentCellControl() const {
+  if (!hasCurrent_) return nullptr;
+  CGXControl* c = GetControl(curRow_, curCol_);
+  return c && c->GetRow() == curRow_ && c->GetCol() == curCol_ ? c : nullptr;
+}
+
+BOOL CGXGridCore::TransferCurrentCell(BOOL store) {
+  CGXControl* c = GetCurrentCellControl();
+  if (!c || !c->IsActive()) return TRUE;
+  if (store && c->GetModify()) {
+    if (!c->OnValidate()) return FALSE;
+    if (!c->Store()) return FALSE;
+  }
+  c->SetActive(FALSE);
+  c->SetModify(FALSE);
+  c->OnEndEditing();
+  Redraw();
+  return TRUE;
+}
+
+void CGXGridCore::CancelCurrentCell() {
+  CGXControl* c = GetCurrentCellControl();
+  if (!c || !c->IsActive()) return;
+  c->Init(curRow_, curCol_);
+  c->OnCancelEditing();
+  Redraw();
+}
+
+void CGXGridCore::OnMovedCurrentCell(ROWCOL, ROWCOL) {}
+void CGXGridCore::OnModifyCell(ROWCOL, ROWCOL) {}
+BOOL CGXGridCore::OnValidateCell(ROWCOL, ROWCOL) { return TRUE; }
+BOOL CGXGridCore::OnEndEditing(ROWCOL, ROWCOL) { return TRUE; }
+void CGXGridCore::OnCanceledEditing(ROWCOL, ROWCOL) {}
+BOOL CGXGridCore::OnLButtonClickedRowCol(ROWCOL, ROWCOL, UINT, POINT) { return FALSE; }
+BOOL CGXGridCore::OnRButtonClickedRowCol(ROWCOL, ROWCOL, UINT, POINT) { return FALSE; }
+BOOL CGXGridCore::OnLButtonDblClkRowCol(ROWCOL, ROWCOL, UINT, POINT) { return FALSE; }
+BOOL CGXGridCore::OnClickedButtonRowCol(ROWCOL, ROWCOL) { return FALSE; }
+
+void CGXGridCore::Redraw(UINT) {
+  if (lockCount_ == 0 && redraw_) redraw_();
+}
+
+// --- CGXGridDriver ---
+
+BOOL CGXGridDriver::Activate(ROWCOL row, ROWCOL col) {
+  if (!grid_.SetCurrentCell(row, col)) return FALSE;
+  CGXControl* c = grid_.GetCurrentCellControl();
+  if (!c) return FALSE;
+  if (!c->IsActive()) c->OnStartEditing();
+  return TRUE;
+}
+
+BOOL CGXGridDriver::Type(const std::string& text) {
+  CGXControl* c = grid_.GetCurrentCellControl();
+  if (!c) return FALSE;
+  if (!c->IsActive()) c->OnStartEditing();
+  BOOL all = TRUE;
+  for (char ch : text)
+    if (!c->OnChar(ch)) all = FALSE;
+  grid_.Redraw();
+  return all;
+}
+
+BOOL CGXGridDriver::Delete() {
+  CGXControl* c = grid_.GetCurrentCellControl();
+  if (!c) return FALSE;
+  if (!c->IsActive()) c->OnStartEditing();
+  return c->OnDeleteCell();
+}
+
+BOOL CGXGridDriver::Tab() {
+  ROWCOL row = 0, col = 0;
+  if (!grid_.GetCurrentCell(&row, &col)) return FALSE;
+  if (!grid_.TransferCurrentCell()) return FALSE;
+  if (col < grid_.GetColCount()) {
+    ++col;
+  } else if (row < grid_.GetRowCount()) {
+    ++row;
+    col = 1;
+  } else {
+    return FALSE;
+  }
+  return Activate(row, col);
+}
+
+BOOL CGXGridDriver::Paste(const std::string& text) {
+  CGXControl* c = grid_.GetCurrentCellControl();
+  if (!c) return FALSE;
+  if (!c->IsActive()) c->OnStartEditing();
+  return c->Paste(text);
+}
+
+BOOL CGXGridDriver::ClickChild(int index) {
+  CGXControl* c = grid_.GetCurrentCellControl();
+  if (!c) return FALSE;
+  CGXChild* child = c->GetChild(index);
+  if (!child) return FALSE;
+  child->OnClick();
+  return TRUE;
+}
+
+BOOL CGXGridDriver::Click(ROWCOL row, ROWCOL col) {
+  if (row > grid_.GetRowCount() || col > grid_.GetColCount()) return FALSE;
+  if (grid_.OnLButtonClickedRowCol(row, col, 0, POINT{})) return TRUE;
+  if (row == 0 || col == 0) return grid_.OnClickedButtonRowCol(row, col);
+  return Activate(row, col);
+}
+
+BOOL CGXGridDriver::RightClick(ROWCOL row, ROWCOL col) {
+  if (row > grid_.GetRowCount() || col > grid_.GetColCount()) return FALSE;
+  return grid_.OnRButtonClickedRowCol(row, col, 0, POINT{});
+}
+
+BOOL CGXGridDriver::DoubleClick(ROWCOL row, ROWCOL col) {
+  if (row > grid_.GetRowCount() || col > grid_.GetColCount()) return FALSE;
+  return grid_.OnLButtonDblClkRowCol(row, col, 0, POINT{});
+}
+
+BOOL CGXGridDriver::Enter() { return grid_.TransferCurrentCell(); }
+
+void CGXGridDriver::Escape() { grid_.CancelCurrentCell(); }

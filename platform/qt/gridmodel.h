@@ -1,0 +1,453 @@
+#pragma once
+// The grid kit without Qt: a grid core of rows and columns whose cells hold
+// styles, the cell controls that edit them, and a driver that works a grid as
+// a user would (activate a cell, type, Delete, Tab, paste, click a button).
+//
+// Row 0 holds the column headers and column 0 the row headers; data rows and
+// columns count from 1. Cells without a style of their own compose from the
+// standard style, then the header style (row 0 or column 0), then the cell's
+// stored style. The Qt view (qt_grid.h) only paints through the device-
+// context layer and forwards input to the driver, so everything a grid does
+// is testable headless.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/wintypes.h"
+#include "platform_ui_export.h"
+
+class CWnd;
+class CGXGridCore;
+
+using ROWCOL = DWORD;
+
+// How a style is stored over another.
+enum GXModifyType {
+  gxOverride = 0,  // the attributes the new style carries replace the old ones
+  gxApplyNew = 1,  // only attributes the old style lacks are taken
+  gxCopy = 2,      // the new style replaces the old one whole
+};
+
+// Flags of SetCurrentCell and the style stores. The grids of the program
+// pass 10 (scroll into view, update now) and 26 (also: no notification of
+// the move).
+inline constexpr UINT GX_SCROLLINVIEW = 0x02;
+inline constexpr UINT GX_UPDATENOW = 0x08;
+inline constexpr UINT GX_NOMOVENOTIFY = 0x10;
+inline constexpr UINT GX_SMART = GX_SCROLLINVIEW | GX_UPDATENOW;
+
+// Scroll bars of SetScrollBarMode.
+inline constexpr int SB_HORZ = 0;
+inline constexpr int SB_VERT = 1;
+inline constexpr int SB_BOTH = 3;
+
+// Alignments of a cell's text.
+enum GXAlign { gxAlignLeft = 0, gxAlignCenter = 1, gxAlignRight = 2 };
+enum GXVAlign { gxAlignTop = 0, gxAlignVCenter = 1, gxAlignBottom = 2 };
+
+// Control ids of the kit's own controls: the edit cell, the header cell and
+// the push button of a cell.
+inline constexpr WORD GX_IDS_CTRL_EDIT = 52512;
+inline constexpr WORD GX_IDS_CTRL_HEADER = 52513;
+inline constexpr WORD GX_IDS_CTRL_PUSHBTN = 52515;
+
+// A cell style: every attribute is either carried (set) or not, so that
+// styles compose.
+class PLATFORM_UI_API CGXStyle {
+ public:
+  CGXStyle& SetControl(WORD id);
+  bool GetIncludeControl() const { return control_.has_value(); }
+  WORD GetControl() const { return control_.value_or(GX_IDS_CTRL_EDIT); }
+
+  // A text value; SetValue with a number also marks the value numeric.
+  CGXStyle& SetValue(const std::string& text);
+  CGXStyle& SetValue(long number);
+  CGXStyle& SetNumericValue(const std::string& text);
+  bool GetIncludeValue() const { return value_.has_value(); }
+  const std::string& GetValue() const;
+  bool IsNumericValue() const { return numeric_.value_or(false); }
+
+  CGXStyle& SetItemDataPtr(void* data);
+  bool GetIncludeItemDataPtr() const { return itemData_.has_value(); }
+  void* GetItemDataPtr() const { return itemData_.value_or(nullptr); }
+  // The item data word holding a number instead of a pointer (the two
+  // replace each other).
+  CGXStyle& SetItemDataNumber(LONG number);
+  bool GetIncludeItemDataNumber() const { return itemNumber_.has_value(); }
+  LONG GetItemDataNumber() const { return itemNumber_.value_or(0); }
+
+  CGXStyle& SetReadOnly(BOOL on);
+  BOOL GetReadOnly() const { return readOnly_.value_or(FALSE); }
+  bool GetIncludeReadOnly() const { return readOnly_.has_value(); }
+  CGXStyle& SetEnabled(BOOL on);
+  BOOL GetEnabled() const { return enabled_.value_or(TRUE); }
+  bool GetIncludeEnabled() const { return enabled_.has_value(); }
+  CGXStyle& SetAutoSize(BOOL on);
+  BOOL GetAutoSize() const { return autoSize_.value_or(FALSE); }
+  bool GetIncludeAutoSize() const { return autoSize_.has_value(); }
+  CGXStyle& SetAllowEnter(BOOL on);
+  BOOL GetAllowEnter() const { return allowEnter_.value_or(FALSE); }
+  bool GetIncludeAllowEnter() const { return allowEnter_.has_value(); }
+  CGXStyle& SetWrapText(BOOL on);
+  BOOL GetWrapText() const { return wrap_.value_or(FALSE); }
+  bool GetIncludeWrapText() const { return wrap_.has_value(); }
+  CGXStyle& SetHorizontalAlignment(GXAlign a);
+  GXAlign GetHorizontalAlignment() const { return hAlign_.value_or(gxAlignLeft); }
+  CGXStyle& SetVerticalAlignment(GXVAlign a);
+  GXVAlign GetVerticalAlignment() const { return vAlign_.value_or(gxAlignTop); }
+  bool GetIncludeVerticalAlignment() const { return vAlign_.has_value(); }
+  // 0: no limit.
+  CGXStyle& SetMaxLength(int length);
+  int GetMaxLength() const { return maxLength_.value_or(0); }
+  bool GetIncludeMaxLength() const { return maxLength_.has_value(); }
+  // A vertical scroll bar inside the cell (multi-line edits).
+  CGXStyle& SetVerticalScrollBar(BOOL on);
+  BOOL GetVerticalScrollBar() const { return vScroll_.value_or(FALSE); }
+  CGXStyle& SetFont(const LOGFONT& font);
+  bool GetIncludeFont() const { return font_.has_value(); }
+  // The carried font, or a zero LOGFONT.
+  LOGFONT GetFont() const;
+
+  // Numbered user attributes: texts kept by number.
+  CGXStyle& SetUserAttribute(WORD id, const std::string& text);
+  bool GetIncludeUserAttribute(WORD id) const { return user_.count(id) != 0; }
+  // The empty text when the attribute is not carried.
+  const std::string& GetUserAttribute(WORD id) const;
+  const std::map<WORD, std::string>& UserAttributes() const { return user_; }
+
+  // Takes over the attributes of `source` as `mode` says.
+  void ChangeStyle(const CGXStyle& source, GXModifyType mode);
+  // Carries nothing afterwards.
+  void Free();
+  bool IsEmpty() const;
+
+ private:
+  std::optional<WORD> control_;
+  std::optional<std::string> value_;
+  std::optional<bool> numeric_;
+  std::optional<void*> itemData_;
+  std::optional<LONG> itemNumber_;
+  std::optional<BOOL> readOnly_, enabled_, autoSize_, allowEnter_, wrap_, vScroll_;
+  std::optional<GXAlign> hAlign_;
+  std::optional<GXVAlign> vAlign_;
+  std::optional<int> maxLength_;
+  std::optional<LOGFONT> font_;
+  std::map<WORD, std::string> user_;
+};
+
+// The user attributes a grid knows, each with the style (usually only a
+// control) it was registered with, in registration order.
+class PLATFORM_UI_API CGXStylesMap {
+ public:
+  void RegisterUserAttribute(WORD id, const CGXStyle& style);
+  bool IsUserAttributeRegistered(WORD id) const;
+  // The style registered with the attribute, null when unknown.
+  const CGXStyle* UserAttributeStyle(WORD id) const;
+  std::vector<WORD> RegisteredUserAttributes() const;
+
+ private:
+  std::vector<std::pair<WORD, CGXStyle>> attributes_;
+};
+
+class CGXControl;
+
+// A child of a cell control (a push button in the cell).
+class PLATFORM_UI_API CGXChild {
+ public:
+  CGXChild(CGXControl* parent, std::string text);
+  virtual ~CGXChild();
+  CGXControl* Parent() const { return parent_; }
+  const std::string& GetText() const { return text_; }
+  // The child's rectangle inside the cell, set when the cell is drawn or
+  // laid out.
+  RECT GetRect() const { return rect_; }
+  void SetRect(const RECT& rect) { rect_ = rect; }
+  virtual void Draw(HDC dc, BOOL active);
+  // A click on the child: tells the parent control.
+  virtual void OnClick();
+
+ private:
+  CGXControl* parent_;
+  std::string text_;
+  RECT rect_{};
+};
+
+class PLATFORM_UI_API CGXButton : public CGXChild {
+ public:
+  using CGXChild::CGXChild;
+  void Draw(HDC dc, BOOL active) override;
+};
+
+// A cell control: draws cells of its id and edits the current cell. The grid
+// moves the control onto a cell with Init; every hook is virtual so that the
+// program's cells override what they need.
+class PLATFORM_UI_API CGXControl {
+ public:
+  CGXControl(CGXGridCore* grid, UINT id);
+  CGXControl(const CGXControl&) = delete;
+  CGXControl& operator=(const CGXControl&) = delete;
+  virtual ~CGXControl();
+
+  UINT GetID() const { return id_; }
+  CGXGridCore* Grid() const { return grid_; }
+  ROWCOL GetRow() const { return row_; }
+  ROWCOL GetCol() const { return col_; }
+
+  // The control is put onto a cell: loads its text from the cell's value.
+  virtual void Init(ROWCOL row, ROWCOL col);
+  // Editing text of the active control (the cell value when inactive).
+  virtual BOOL GetValue(std::string& text) const;
+  virtual void SetValue(const std::string& text);
+  virtual BOOL GetModify() const { return modified_; }
+  virtual void SetModify(BOOL modified) { modified_ = modified != FALSE; }
+  virtual BOOL IsActive() const { return active_; }
+  virtual void SetActive(BOOL active) { active_ = active != FALSE; }
+  // The value given to the cell; FALSE keeps the cell as it was.
+  virtual BOOL Store();
+  virtual BOOL OnValidate();
+  virtual BOOL OnStartEditing();
+  virtual void OnModifyCell();
+  virtual BOOL OnEndEditing();
+  virtual BOOL OnCancelEditing();
+  // Character input; FALSE when the control did not take it.
+  virtual BOOL OnChar(char c);
+  // Delete key on the cell: clears the value. FALSE when read-only.
+  virtual BOOL OnDeleteCell();
+  virtual BOOL Paste(const std::string& text);
+  virtual void OnClickedButton(CGXChild* child);
+  // What a click on the cell does before editing: TRUE when handled.
+  virtual BOOL LButtonUp(POINT pt);
+  virtual void Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style);
+  // Data the control holds for the cell it is on (null in the base).
+  virtual void* GetDataPtr() const { return nullptr; }
+
+  void AddChild(std::unique_ptr<CGXChild> child);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  CGXChild* GetChild(int index) const;
+
+ protected:
+  // The text drawn for a composed style.
+  virtual std::string GetControlText(ROWCOL row, ROWCOL col, const CGXStyle& style) const;
+  std::string text_;
+
+ private:
+  CGXGridCore* grid_;
+  UINT id_;
+  ROWCOL row_ = 0, col_ = 0;
+  bool active_ = false;
+  bool modified_ = false;
+  std::vector<std::unique_ptr<CGXChild>> children_;
+};
+
+// The single-line edit cell.
+class PLATFORM_UI_API CGXEditControl : public CGXControl {
+ public:
+  CGXEditControl(CGXGridCore* grid, UINT id);
+  BOOL OnChar(char c) override;
+};
+
+// The header cell: raised, bold text from the header style.
+class PLATFORM_UI_API CGXHeader : public CGXControl {
+ public:
+  CGXHeader(CGXGridCore* grid, UINT id);
+  void Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
+  BOOL OnChar(char) override { return FALSE; }
+};
+
+// A cell showing one push button; its click is the control's button hook.
+class PLATFORM_UI_API CGXPushbutton : public CGXControl {
+ public:
+  CGXPushbutton(CGXGridCore* grid, UINT id);
+  BOOL OnChar(char) override { return FALSE; }
+  void Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
+};
+
+// The grid core.
+class PLATFORM_UI_API CGXGridCore {
+ public:
+  // `wnd` is the grid's window (null for a headless grid).
+  explicit CGXGridCore(CWnd* wnd = nullptr);
+  CGXGridCore(const CGXGridCore&) = delete;
+  CGXGridCore& operator=(const CGXGridCore&) = delete;
+  virtual ~CGXGridCore();
+
+  CWnd* GridWnd() const { return wnd_; }
+
+  // Runs OnGridInitialUpdate once; later calls do nothing.
+  void Initialize();
+  bool IsInitialized() const { return initialized_; }
+  virtual void OnGridInitialUpdate();
+  // Shows or hides a scroll bar of the grid window (SB_HORZ, SB_VERT, SB_BOTH).
+  virtual void SetScrollBarMode(int bar, BOOL show);
+  BOOL IsScrollBarShown(int bar) const;
+
+  // --- size ---
+  ROWCOL GetRowCount() const { return static_cast<ROWCOL>(rows_.size() - 1); }
+  ROWCOL GetColCount() const { return colCount_; }
+  BOOL SetRowCount(ROWCOL rows);
+  BOOL SetColCount(ROWCOL cols);
+  // Inserts `count` empty rows before `row` (GetRowCount() + 1 appends).
+  BOOL InsertRows(ROWCOL row, ROWCOL count);
+  BOOL RemoveRows(ROWCOL from, ROWCOL to);
+
+  // --- heights and widths (0 hides the row or column in drawing) ---
+  int GetRowHeight(ROWCOL row) const;
+  BOOL SetRowHeight(ROWCOL from, ROWCOL to, int height);
+  int GetColWidth(ROWCOL col) const;
+  BOOL SetColWidth(ROWCOL from, ROWCOL to, int width);
+  int GetDefaultRowHeight() const { return defaultRowHeight_; }
+  void SetDefaultRowHeight(int h) { defaultRowHeight_ = h; }
+  int GetDefaultColWidth() const { return defaultColWidth_; }
+  void SetDefaultColWidth(int w) { defaultColWidth_ = w; }
+  // Told after a height or width changed through the setters above.
+  virtual void OnChangedRowHeight(ROWCOL from, ROWCOL to);
+  virtual void OnChangedColWidth(ROWCOL from, ROWCOL to);
+
+  // --- hidden rows and columns (row 0 / column 0: the headers) ---
+  BOOL HideRows(ROWCOL from, ROWCOL to, BOOL hide = TRUE);
+  BOOL IsRowHidden(ROWCOL row) const;
+  BOOL HideCols(ROWCOL from, ROWCOL to, BOOL hide = TRUE);
+  BOOL IsColHidden(ROWCOL col) const;
+
+  // Sorts the data rows from..to by the value of column `col` (numbers by
+  // value when both values are numeric, else texts ignoring case, then
+  // exactly). Rows move whole: styles, heights and hidden state; equal rows
+  // keep their order.
+  BOOL SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending = TRUE);
+
+  // Moves the data columns (rows) from..to whole, so that `from` lands at
+  // `dest` (counted before the move); FALSE for a range or destination
+  // outside the data area.
+  virtual BOOL MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest);
+  virtual BOOL MoveRows(ROWCOL from, ROWCOL to, ROWCOL dest);
+
+  // --- update lock and undo ---
+  // Raises or lowers the lock count; answers whether it was locked before.
+  BOOL LockUpdate(BOOL lock = TRUE);
+  BOOL IsLockUpdate() const { return lockCount_ > 0; }
+  void EnableUndo(BOOL enable) { undo_ = enable != FALSE; }
+  BOOL IsUndoEnabled() const { return undo_; }
+
+  // --- styles ---
+  CGXStyle& StandardStyle() { return standard_; }
+  CGXStyle& RowHeaderStyle() { return rowHeader_; }
+  CGXStyle& ColHeaderStyle() { return colHeader_; }
+  CGXStylesMap& GetStylesMap() { return stylesMap_; }
+  // Stores `style` into every cell of the range (0 <= row <= row count,
+  // 0 <= col <= col count); FALSE for a range outside the grid.
+  BOOL SetStyleRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, const CGXStyle& style,
+                     GXModifyType mode = gxOverride, UINT flags = GX_SMART);
+  BOOL SetStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle& style, GXModifyType mode = gxOverride,
+                      UINT flags = GX_SMART);
+  BOOL SetValueRange(ROWCOL row, ROWCOL col, const std::string& text, UINT flags = GX_SMART);
+  // The cell's own stored style; null when it has none.
+  const CGXStyle* GetStoredStyle(ROWCOL row, ROWCOL col) const;
+  // Standard style, then the header style, then the cell's.
+  void ComposeStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle* out) const;
+  std::string GetValueRowCol(ROWCOL row, ROWCOL col) const;
+
+  // --- controls ---
+  // Registers (or replaces) the control for an id; a null control is
+  // registered too and then leaves the id without a control.
+  void RegisterControl(WORD id, std::unique_ptr<CGXControl> control);
+  bool IsControlRegistered(WORD id) const { return controls_.count(id) != 0; }
+  CGXControl* GetRegisteredControl(WORD id) const;
+  std::vector<WORD> RegisteredControlIds() const { return controlOrder_; }
+  // The control of a cell's composed style (headers: the header control);
+  // null when its id has none.
+  CGXControl* GetControl(ROWCOL row, ROWCOL col) const;
+
+  // --- current cell ---
+  // Moves the current cell (ends editing of the old one first); FALSE for a
+  // cell outside the data area or when the old cell refuses to be left.
+  BOOL SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags = GX_SMART);
+  BOOL GetCurrentCell(ROWCOL* row, ROWCOL* col) const;
+  CGXControl* GetCurrentCellControl() const;
+  // Ends editing of the current cell: validates and stores a modified value.
+  // FALSE when validation refused it (the cell stays active).
+  BOOL TransferCurrentCell(BOOL store = TRUE);
+  // Cancels the current edit: the cell keeps its stored value.
+  void CancelCurrentCell();
+
+  // Notifications.
+  virtual void OnMovedCurrentCell(ROWCOL row, ROWCOL col);
+  virtual void OnModifyCell(ROWCOL row, ROWCOL col);
+  virtual BOOL OnValidateCell(ROWCOL row, ROWCOL col);
+  virtual BOOL OnEndEditing(ROWCOL row, ROWCOL col);
+  virtual void OnCanceledEditing(ROWCOL row, ROWCOL col);
+  // Mouse on a cell (headers included) and a click on a cell's button; TRUE
+  // when handled. The button hook is also what a click on a header cell
+  // gives when the click itself was not handled.
+  virtual BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point);
+  virtual BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point);
+  virtual BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point);
+  virtual BOOL OnClickedButtonRowCol(ROWCOL row, ROWCOL col);
+
+  // The view's repaint request (called when not locked).
+  void SetRedrawCall(std::function<void()> call) { redraw_ = std::move(call); }
+  void Redraw(UINT flags = GX_UPDATENOW);
+
+ private:
+  struct Row {
+    int height = -1;
+    bool hidden = false;
+    std::vector<std::unique_ptr<CGXStyle>> cells;  // sized on demand
+  };
+  Row* RowAt(ROWCOL row);
+  const Row* RowAt(ROWCOL row) const;
+  CGXStyle* CellStyle(ROWCOL row, ROWCOL col, bool make);
+
+  CWnd* wnd_;
+  bool initialized_ = false;
+  std::vector<Row> rows_;  // rows_[0]: the header row
+  ROWCOL colCount_ = 0;
+  std::vector<int> colWidths_{-1};
+  std::vector<bool> colHidden_{false};
+  int defaultRowHeight_ = 19;
+  int defaultColWidth_ = 64;
+  int lockCount_ = 0;
+  bool undo_ = true;
+  bool vScroll_ = true, hScroll_ = true;
+  CGXStyle standard_, rowHeader_, colHeader_;
+  CGXStylesMap stylesMap_;
+  std::map<WORD, std::unique_ptr<CGXControl>> controls_;
+  std::vector<WORD> controlOrder_;
+  ROWCOL curRow_ = 0, curCol_ = 0;
+  bool hasCurrent_ = false;
+  std::function<void()> redraw_;
+};
+
+// Works a grid as a user does: every step goes through the grid's current
+// cell and its control, so notifications run as they do in a window.
+class PLATFORM_UI_API CGXGridDriver {
+ public:
+  explicit CGXGridDriver(CGXGridCore& grid) : grid_(grid) {}
+  // Makes the cell current and starts editing it.
+  BOOL Activate(ROWCOL row, ROWCOL col);
+  // Types the text into the current cell, character by character.
+  BOOL Type(const std::string& text);
+  // The Delete key on the current cell.
+  BOOL Delete();
+  // Tab: ends editing and moves to the next data cell (next row after the
+  // last column); FALSE at the last cell or when the cell refused.
+  BOOL Tab();
+  BOOL Paste(const std::string& text);
+  // Clicks the index-th child (button) of the current cell's control.
+  BOOL ClickChild(int index);
+  // Mouse clicks on a cell as a user makes them: a left click on a data cell
+  // makes it current and starts editing, on a header cell it is the
+  // header's button; the right click and the double click go to their hooks.
+  BOOL Click(ROWCOL row, ROWCOL col);
+  BOOL RightClick(ROWCOL row, ROWCOL col);
+  BOOL DoubleClick(ROWCOL row, ROWCOL col);
+  // Enter ends editing and stores; Escape cancels.
+  BOOL Enter();
+  void Escape();
+
+ private:
+  CGXGridCore& grid_;
+};
