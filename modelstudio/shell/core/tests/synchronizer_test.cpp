@@ -40,7 +40,12 @@ TEST(Synchronizer, RunsTheOneBesideTheProgramNotOneOnThePath) {
   EXPECT_TRUE(pm::shell::SynchronizerPresent(program));
   EXPECT_EQ(pm::shell::SynchronizerPath(program), bin + "/reposync");
   ASSERT_EQ(pm::shell::StartSynchronizer(program, {"a b; touch x"}), ERROR_SUCCESS);
-  for (int i = 0; i < 100 && !std::filesystem::exists(root + "/real-ran"); ++i) usleep(20000);
+  // The shell makes the file before echo writes to it: wait for the line.
+  const std::string ran = root + "/real-ran";
+  std::error_code ec;
+  for (int i = 0;
+       i < 250 && !(std::filesystem::exists(ran) && std::filesystem::file_size(ran, ec) > 0); ++i)
+    usleep(20000);
   std::string line;
   std::getline(std::ifstream(root + "/real-ran"), line);
   EXPECT_EQ(line, "a b; touch x") << "the argument arrives as one argument, no shell";
