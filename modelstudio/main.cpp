@@ -4,11 +4,13 @@
 // themselves first.
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
 #include "modelstudio/exchange/core/exchange_install.h"
+#include "modelstudio/propframework/core/name_list_seams.h"
 #include "modelstudio/shell/ardel2app.h"
 
 int main(int argc, char** argv) {
   pm::diagramkinds::InstallDiagramKinds();
   pm::exchange::InstallExchange();
+  pm::propframework::InstallNameLists();
   CArdel2App app;
   return app.Run(argc, argv);
 }
