@@ -4,11 +4,9 @@
 #include <cstdio>
 
 #include "base/basicutil/string_functions.h"
-#include "modelstudio/diagramkinds/core/role_dict_iters.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
-#include "procdata/geometry/role_dict.h"
 
 namespace {
 const char* Text(const char* t) { return t ? t : ""; }
@@ -310,75 +308,4 @@ const char* CsUdfIndex::GetName() {
 const char* CsUdfIndex::KeyText(LONG id, std::string&) const {
   const sUdf* u = At(m_pModel->udfs, m_pModel->udfslots, id);
   return u ? u->name : nullptr;
-}
-
-// ---- Role dictionary ---------------------------------------------------------------
-
-namespace {
-
-// The positions an iterator yields, in its order.
-std::vector<LONG> Positions(XVBaseNameListIter& iter) {
-  std::vector<LONG> ids;
-  iter.Reset();
-  while (++iter) ids.push_back(static_cast<LONG>(iter.GetTag()));
-  return ids;
-}
-
-template <class List>
-const char* NameFrom(const List* list, LONG id, std::string& out) {
-  out.clear();
-  if (list) list->GetNameFromId(id, out);
-  return out.c_str();
-}
-
-CRDRoleDictionary* Dictionary(const sModel* m) { return m ? m->role_dict : nullptr; }
-
-}  // namespace
-
-CsRoleGroupIndex::CsRoleGroupIndex(sModel* model) : CsKeyedIndex(model) {
-  if (!Dictionary(model)) return;
-  RoleTypeDictionaryListIter iter(model->role_dict->GetRoleTypeList());
-  Build(Positions(iter));
-}
-CsRoleGroupIndex::~CsRoleGroupIndex() = default;
-
-const char* CsRoleGroupIndex::KeyText(LONG id, std::string& scratch) const {
-  CRDRoleDictionary* d = Dictionary(m_pModel);
-  return NameFrom(d ? d->GetRoleTypeList() : nullptr, id, scratch);
-}
-
-const char* CsRoleGroupIndex::GetName() {
-  return CursorId() == -1 ? nullptr : KeyText(CursorId(), m_name);
-}
-
-CsRoleIndex::CsRoleIndex(sModel* model) : CsKeyedIndex(model) {
-  if (!Dictionary(model)) return;
-  CXVRoleDictionaryListIter iter(model->role_dict->GetRoleList());
-  Build(Positions(iter));
-}
-CsRoleIndex::~CsRoleIndex() = default;
-
-const char* CsRoleIndex::KeyText(LONG id, std::string& scratch) const {
-  CRDRoleDictionary* d = Dictionary(m_pModel);
-  return NameFrom(d ? d->GetRoleList() : nullptr, id, scratch);
-}
-
-const char* CsRoleIndex::GetName() {
-  return CursorId() == -1 ? nullptr : KeyText(CursorId(), m_name);
-}
-
-CsResourceIndex::CsResourceIndex(sModel* model) : CsKeyedIndex(model) {
-  if (!Dictionary(model)) return;
-  CXVResourceDictionaryIter iter(model->role_dict->GetResourceList());
-  Build(Positions(iter));
-}
-CsResourceIndex::~CsResourceIndex() = default;
-
-const char* CsResourceIndex::KeyText(LONG id, std::string& scratch) const {
-  CRDRoleDictionary* d = Dictionary(m_pModel);
-  return NameFrom(d ? d->GetResourceList() : nullptr, id, scratch);
-}
-
-const char* CsResourceIndex::GetName() {
-  return CursorId() == -1 ? nullptr : KeyText(CursorId(), m_name);
 }

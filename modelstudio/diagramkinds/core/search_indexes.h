@@ -21,8 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/diagramkinds/core/role_dict_iters.h"
 #include "procdata/core/activity_index.h"
 #include "procdata/core/model.h"
+#include "procdata/geometry/role_dict.h"
 
 namespace pm::diagramkinds {
 
@@ -137,37 +139,54 @@ class CsUdfIndex : public pm::diagramkinds::CsKeyedIndex {
   const char* KeyText(LONG id, std::string& scratch) const override;
 };
 
-// The three role dictionary indexes; GetName answers a text that stays
-// valid until the next GetName of the same index.
-class CsRoleGroupIndex : public pm::diagramkinds::CsKeyedIndex {
+namespace pm::diagramkinds {
+
+// The role dictionary indexes: the entries of one list of the model's
+// dictionary, taken in the order of its name-list iterator. GetName answers
+// a text that stays valid until the next GetName of the same index.
+template <class List, class Iter, List* (CRDRoleDictionary::*Get)()>
+class RoleDictionaryIndexT : public CsKeyedIndex {
  public:
-  explicit CsRoleGroupIndex(sModel* model);
-  ~CsRoleGroupIndex() override;
-  const char* GetName() override;
-  const char* KeyText(LONG id, std::string& scratch) const override;
+  explicit RoleDictionaryIndexT(sModel* model) : CsKeyedIndex(model) {
+    if (!model || !model->role_dict) return;
+    Iter iter((model->role_dict->*Get)());
+    std::vector<LONG> ids;
+    iter.Reset();
+    while (++iter) ids.push_back(static_cast<LONG>(iter.GetTag()));
+    Build(std::move(ids));
+  }
+  const char* GetName() override {
+    return CursorId() == -1 ? nullptr : KeyText(CursorId(), m_name);
+  }
+  const char* KeyText(LONG id, std::string& scratch) const override {
+    scratch.clear();
+    if (m_pModel && m_pModel->role_dict) (m_pModel->role_dict->*Get)()->GetNameFromId(id, scratch);
+    return scratch.c_str();
+  }
 
  private:
   std::string m_name;
 };
 
-class CsRoleIndex : public pm::diagramkinds::CsKeyedIndex {
- public:
-  explicit CsRoleIndex(sModel* model);
-  ~CsRoleIndex() override;
-  const char* GetName() override;
-  const char* KeyText(LONG id, std::string& scratch) const override;
+}  // namespace pm::diagramkinds
 
- private:
-  std::string m_name;
+class CsRoleGroupIndex
+    : public pm::diagramkinds::RoleDictionaryIndexT<CRDRoleTypeList, RoleTypeDictionaryListIter,
+                                                    &CRDRoleDictionary::GetRoleTypeList> {
+ public:
+  using RoleDictionaryIndexT::RoleDictionaryIndexT;
 };
 
-class CsResourceIndex : public pm::diagramkinds::CsKeyedIndex {
+class CsRoleIndex
+    : public pm::diagramkinds::RoleDictionaryIndexT<CRDRoleList, CXVRoleDictionaryListIter,
+                                                    &CRDRoleDictionary::GetRoleList> {
  public:
-  explicit CsResourceIndex(sModel* model);
-  ~CsResourceIndex() override;
-  const char* GetName() override;
-  const char* KeyText(LONG id, std::string& scratch) const override;
+  using RoleDictionaryIndexT::RoleDictionaryIndexT;
+};
 
- private:
-  std::string m_name;
+class CsResourceIndex
+    : public pm::diagramkinds::RoleDictionaryIndexT<CRDResourceList, CXVResourceDictionaryIter,
+                                                    &CRDRoleDictionary::GetResourceList> {
+ public:
+  using RoleDictionaryIndexT::RoleDictionaryIndexT;
 };
