@@ -32,7 +32,10 @@ void Fill(ChartModel& cm, int kind, int n) {
   sModel* m = cm.m;
   switch (kind) {
     case 0:
-      for (int i = 0; i < n; ++i) m->icoms[new_icom(m)].name = DupText(NameOf(i, n).c_str());
+      for (int i = 0; i < n; ++i) {
+        const int arrow = new_icom(m);  // may move the table
+        m->icoms[arrow].name = DupText(NameOf(i, n).c_str());
+      }
       break;
     case 1:
       farzfree(m->costctrs);

@@ -14,15 +14,14 @@ namespace {
 
 using pm::test::ChartModel;
 
-// n activities: the first n - n / 20 placed ten to a diagram under the
-// context diagram's activity, the rest unplaced.
+// n activities placed ten to a diagram (n / 10 decompositions of the
+// context diagram's activity), and n / 20 more that stand on none.
 void Fill(ChartModel& cm, int n) {
   char name[32];
   const int root = cm.Act("Root");
   cm.Box(0, root);
   int made = 1;
-  const int placed = n - n / 20;
-  while (made + 10 <= placed) {
+  while (made + 10 <= n) {
     std::vector<int> acts;
     for (int k = 0; k < 10; ++k) {
       std::snprintf(name, sizeof name, "Activity %06d", (made * 7919) % n);
@@ -31,7 +30,7 @@ void Fill(ChartModel& cm, int n) {
     cm.Decompose(root, 0, acts);
     made += 10;
   }
-  while (made < n) {
+  while (made < n + n / 20) {
     std::snprintf(name, sizeof name, "Unplaced %06d", made);
     cm.Act(name);
     ++made;
