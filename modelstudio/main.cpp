@@ -7,6 +7,7 @@
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/exchange/core/exchange_install.h"
+#include "modelstudio/propframework/core/name_list_seams.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/startup_seams.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   pm::arrows::InstallArrows();
   pm::diagramkinds::InstallDiagramKinds();
   pm::exchange::InstallExchange();
+  pm::propframework::InstallNameLists();
   CArdel2App app;
   return app.Run(argc, argv);
 }

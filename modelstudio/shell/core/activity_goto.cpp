@@ -8,20 +8,13 @@
 namespace pm::shell {
 
 namespace {
-
-const char* ReferredName(const sModel* m, const sActiv& a) {
-  if (a.kind == 2) {
-    return m->icoms && a.xref >= 0 && a.xref < m->icomslots ? m->icoms[a.xref].name : nullptr;
-  }
-  if (a.kind == 3) {
-    return m->ents && a.xref >= 0 && a.xref < m->entslots ? m->ents[a.xref].name : nullptr;
-  }
-  return a.name;
-}
-
+ActivityNameLister g_lister = nullptr;
 }  // namespace
 
+void SetActivityNameLister(ActivityNameLister lister) { g_lister = lister; }
+
 std::vector<ActivityName> AllInOneActivityNames(sModel* m, int low, int high) {
+  if (g_lister) return g_lister(m, low, high);
   std::vector<ActivityName> names;
   if (!m || !m->acts) return names;
   CsActivIndex index(m);
@@ -30,7 +23,7 @@ std::vector<ActivityName> AllInOneActivityNames(sModel* m, int low, int high) {
     const sActiv& a = m->acts[id];
     if (!SlotInUse(a) || a.boxtype < low || a.boxtype > high) continue;
     std::string name;
-    if (const char* n = ReferredName(m, a)) {
+    if (const char* n = index.IndexName(id)) {
       for (const char* c = n; *c; ++c)
         if (*c != '\r') name += *c;
     }

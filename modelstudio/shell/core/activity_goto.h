@@ -19,9 +19,13 @@ struct ActivityName {
 // of the model's activity name index: an arrow referent named after its
 // arrow, an entity referent after its entity, every other record after
 // itself; carriage returns removed; an empty name becomes "Untitled Object
-// %d" (10020) with the record's index. This is the name list the object
-// property framework's all-in-one activity iterator gives.
+// %d" (10020) with the record's index. The object property framework
+// installs its all-in-one activity iterator as the lister at start-up;
+// without one the same list is made from the activity name index here.
 std::vector<ActivityName> AllInOneActivityNames(sModel* model, int low, int high);
+using ActivityNameLister = std::vector<ActivityName> (*)(sModel* model, int low, int high);
+// Null puts the built-in list back.
+void SetActivityNameLister(ActivityNameLister lister);
 
 // Where Go To Activity can jump.
 struct GoToTarget {

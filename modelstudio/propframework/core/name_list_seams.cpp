@@ -1,0 +1,46 @@
+#include "modelstudio/propframework/core/name_list_seams.h"
+
+#include <string>
+
+#include "modelstudio/propframework/core/name_lists.h"
+#include "modelstudio/shell/core/activity_goto.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/number_texts.h"
+
+namespace pm::propframework {
+
+namespace {
+
+NameListCalls g_calls;
+
+std::vector<pm::shell::ActivityName> AllInOneNames(sModel* model, int low, int high) {
+  std::vector<pm::shell::ActivityName> names;
+  XVAllInOneActivitiesListIter iter(model, low, high);
+  iter.Reset();
+  while (++iter) names.push_back({iter.GetCurrent(), static_cast<int>(iter.GetTag())});
+  return names;
+}
+
+}  // namespace
+
+void SetNameListCalls(const NameListCalls& calls) { g_calls = calls; }
+NameListCalls CurrentNameListCalls() { return g_calls; }
+void ResetNameListCalls() { g_calls = NameListCalls{}; }
+
+char* MkDgrListName(sModel* model, int dgrid) {
+  if (g_calls.mkDgrListName) return g_calls.mkDgrListName(model, dgrid);
+  if (!model || !model->dgrs || dgrid < 0 || dgrid >= model->dgrslots) return nullptr;
+  sDiagr& d = model->dgrs[dgrid];
+  char* own = mk_dgr_name(&d);
+  std::string text = d.dgrno && *d.dgrno ? std::string(d.dgrno) + " " : std::string();
+  text += own && *own ? own : LoadMsgStr(10169);
+  farzfree(own);
+  return pm::procdata::DupText(text.c_str());
+}
+
+void InstallNameLists() { pm::shell::SetActivityNameLister(&AllInOneNames); }
+
+}  // namespace pm::propframework
