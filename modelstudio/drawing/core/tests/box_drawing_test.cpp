@@ -6,6 +6,8 @@
 #include "modelstudio/drawing/core/tests/box_fixture.h"
 #include "platform/gdi/fake_window.h"
 
+#include <algorithm>
+
 namespace {
 
 using pm::platform::gdi::FakeWindow;
@@ -158,6 +160,54 @@ TEST_F(BoxDrawingTest, ModeEightAsksTheExplorerToSelectTheActivity) {
   draw_dab(window_.Handle(), box, 8, 0, 0);
   pm::shell::SetExplorerCalls({});
   EXPECT_EQ(selected, 1);
+}
+
+TEST_F(BoxDrawingTest, EraseModeRepaintsThroughTheInvalidationAndPutsTheStateBack) {
+  static BYTE state_seen = 0;
+  static int invalidated = -1;
+  state_seen = 0;
+  invalidated = -1;
+  pm::drawing::BoxCalls calls;
+  calls.invalid_dab = [](sModel*, HWND, int box) {
+    invalidated = box;
+    state_seen = g_cww->page->dabs[box].inuse;
+  };
+  pm::drawing::SetBoxCalls(calls);
+  const int box = BoxOf(Act(0, 1, "Run"), 100, 100, 200, 160, 8);
+  draw_dab(window_.Handle(), box, 12, 0, 0);
+  EXPECT_EQ(invalidated, box);
+  EXPECT_EQ(state_seen, 12);
+  EXPECT_EQ(d_.dabs[box].inuse, 8);
+  // The default invalidates the whole window.
+  pm::drawing::ResetDrawingSeams();
+  window_.ClearLog();
+  draw_dab(window_.Handle(), box, 0, 0, 0);
+  bool whole = false;
+  for (const std::string& call : window_.Log()) whole |= call.rfind("InvalidateRect all", 0) == 0;
+  EXPECT_TRUE(whole);
+  EXPECT_EQ(window_.OpenContexts(), 0);
+}
+
+TEST_F(BoxDrawingTest, MarkerAreaAtTheBottomOfDfdActivitiesElseAtTheTop) {
+  struct Case {
+    BYTE meth;
+    int activity_boxes;
+    int top, bottom;
+  };
+  d_.model.hiblock = 1;
+  const int box = BoxOf(Act(0, 2, nullptr), 100, 100, 200, 160);
+  for (const Case c :
+       {Case{kMethDfd, 1, 135, 155}, Case{kMethDfd, 0, 105, 125}, Case{kMethIdef0, 1, 105, 125}}) {
+    SCOPED_TRACE(c.top);
+    d_.model.dgrs[0].meth = c.meth;
+    d_.page.ndabs = c.activity_boxes;
+    std::fill(window_.Buffer().pixels.begin(), window_.Buffer().pixels.end(), 0xffffffffu);
+    draw_dab(window_.Handle(), box, 17, 0, 0);
+    const auto& b = window_.Buffer();
+    EXPECT_NE(b.pixels[static_cast<size_t>(c.top + 5) * b.width + 190], 0xffffffffu);
+    EXPECT_EQ(b.pixels[static_cast<size_t>(c.top - 5) * b.width + 190], 0xffffffffu);
+    EXPECT_EQ(b.pixels[static_cast<size_t>(c.bottom + 5) * b.width + 190], 0xffffffffu);
+  }
 }
 
 }  // namespace
