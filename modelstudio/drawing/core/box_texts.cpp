@@ -200,10 +200,6 @@ void draw_box_texts(HDC dc, long box, int show_figures, DrawAt* target) {
       RECT tr =
           o == 4 ? RECT{x0 + 5, r.top + 5, r.right - 5, r.bottom - 3}
                  : RECT{r.left + 5, ident3 ? r.top + 1 : referent_top, r.right - 5, r.bottom - 3};
-      if (!ident3 && o != 4 && referent_top == r.top + 1) {
-        use_font(label_font);
-        tr.top = r.top + 4 + measure.H("123");
-      }
       DrawReferent(dc, m, a, box_font, tr, target);
     }
   }
