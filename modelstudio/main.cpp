@@ -5,7 +5,7 @@
 // drawing hooks come first, since the arrows add their lane hooks to them.
 #include "modelstudio/arrows/arrows_install.h"
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
-#include "modelstudio/drawing/core/drawing_install.h"
+#include "modelstudio/drawing/drawing_window_install.h"
 #include "modelstudio/exchange/core/exchange_install.h"
 #include "modelstudio/propframework/core/name_list_seams.h"
 #include "modelstudio/shell/ardel2app.h"
@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv) {
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
-  seams.fillDrawingHooks = pm::drawing::InstallDrawingHooks;
+  seams.fillDrawingHooks = pm::drawing::InstallDrawing;
   pm::shell::SetStartupSeams(seams);
   pm::arrows::InstallArrows();
   pm::diagramkinds::InstallDiagramKinds();

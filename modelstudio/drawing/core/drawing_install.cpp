@@ -1,6 +1,9 @@
 #include "modelstudio/drawing/core/drawing_install.h"
 
+#include "modelstudio/drawing/core/box_painting.h"
 #include "modelstudio/drawing/core/box_shapes.h"
+#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/text_blocks.h"
 #include "modelstudio/drawing/core/text_drawing.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"
@@ -31,6 +34,11 @@ void InstallDrawingHooks() {
   pm::procdata::SetLibraryHooks(hooks);
   pm::shell::SetDrawBoxShapeCall(DrawShapeItem);
   pm::procdata::SetPaletteRealizer(RealizePalette);
+  DiagramLayers layers = CurrentDiagramLayers();
+  layers.paint_lane_bands = paint_lane_bands;
+  layers.paint_boxes = paint_boxes;
+  layers.paint_text_blocks = paint_text_blocks;
+  SetDiagramLayers(layers);
 }
 
 }  // namespace pm::drawing

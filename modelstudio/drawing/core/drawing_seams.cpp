@@ -1,5 +1,7 @@
 #include "modelstudio/drawing/core/drawing_seams.h"
 
+#include "platform/core/window_services.h"
+#include "procdata/core/activity_list.h"
 #include "procdata/core/globals.h"
 
 namespace pm::drawing {
@@ -19,6 +21,41 @@ void NoLayer2(HDC, DrawAt*) {}
 void NoNodeTree(int, DrawAt*) {}
 BOOL NoHilite(HWND, RECT*, long) { return FALSE; }
 
+const sActiv* ActivityOf(const sModel* m, int a) {
+  if (!m || !m->acts || a < 0 || a >= m->actslots) return nullptr;
+  return &m->acts[a];
+}
+double DefaultCost(sModel* m, int a, int* override_flag, CActidToDgridIdx*) {
+  const sActiv* act = ActivityOf(m, a);
+  if (override_flag) *override_flag = act && (act->inuse & kActInuseOverrideCosts) ? 1 : 0;
+  if (!act) return 0.0;
+  double sum = 0.0;
+  for (int i = 0; act->costs && i < act->ncosts; ++i) sum += act->costs[i].cost;
+  return sum * act->aval1;
+}
+double DefaultDuration(sModel* m, int a, CActidToDgridIdx*) {
+  const sActiv* act = ActivityOf(m, a);
+  return act ? act->aval0 : 0.0;
+}
+int DefaultActidDgr(int a, int) {
+  sModel* m = g_cww ? g_cww->model : nullptr;
+  if (!ActivityOf(m, a)) return -1;
+  const CActidToDgridIdx index(m);
+  const LONG d = index.GetParentDgridFromActid(a);
+  // The index answers 0 for an activity on no diagram: check the box.
+  const LONG box = index.GetDabidFromActid(a);
+  if (d < 0 || d >= m->dgrslots || !m->dgrs[d].page) return -1;
+  const sPage* p = m->dgrs[d].page;
+  if (!p->dabs || box < 0 || box >= p->dabslots || p->dabs[box].actid != a) return -1;
+  return static_cast<int>(d);
+}
+void DefaultInvalidDab(sModel*, HWND window, int) {
+  if (window) InvalidateRect(window, nullptr, TRUE);
+}
+BoxCalls BoxDefaults() {
+  return {DefaultCost, DefaultDuration, DefaultActidDgr, DefaultInvalidDab};
+}
+
 WorkspaceCalls Defaults() {
   return {DefaultActivateCww, DefaultClearCww, DefaultFindLaneSeparator};
 }
@@ -29,6 +66,7 @@ DiagramLayers DefaultLayers() {
 
 WorkspaceCalls g_calls = Defaults();
 DiagramLayers g_layers = DefaultLayers();
+BoxCalls g_box = BoxDefaults();
 
 template <class F>
 void Keep(F& slot, F given, F fallback) {
@@ -63,9 +101,26 @@ void SetDiagramLayers(const DiagramLayers& l) {
 
 const DiagramLayers& CurrentDiagramLayers() { return g_layers; }
 
+void SetBoxCalls(const BoxCalls& c) {
+  const BoxCalls d = BoxDefaults();
+  Keep(g_box.activity_cost, c.activity_cost, d.activity_cost);
+  Keep(g_box.activity_duration, c.activity_duration, d.activity_duration);
+  Keep(g_box.get_actid_dgr, c.get_actid_dgr, d.get_actid_dgr);
+  Keep(g_box.invalid_dab, c.invalid_dab, d.invalid_dab);
+}
+double activity_cost(sModel* m, int a, int* override_flag, CActidToDgridIdx* index) {
+  return g_box.activity_cost(m, a, override_flag, index);
+}
+double activity_duration(sModel* m, int a, CActidToDgridIdx* index) {
+  return g_box.activity_duration(m, a, index);
+}
+int get_actid_dgr(int a, int option) { return g_box.get_actid_dgr(a, option); }
+void invalid_dab(sModel* m, HWND window, int box) { g_box.invalid_dab(m, window, box); }
+
 void ResetDrawingSeams() {
   g_calls = Defaults();
   g_layers = DefaultLayers();
+  g_box = BoxDefaults();
 }
 
 }  // namespace pm::drawing

@@ -7,6 +7,7 @@
 #include "procdata/core/diagram.h"
 
 class DrawAt;
+class CActidToDgridIdx;
 
 namespace pm::drawing {
 
@@ -41,6 +42,27 @@ struct DiagramLayers {
 };
 void SetDiagramLayers(const DiagramLayers& layers);
 const DiagramLayers& CurrentDiagramLayers();
+
+// What box drawing asks of other subsystems: the cost and duration figures
+// of activities for diagrams (exchange), the diagram an activity stands on
+// (dictionary editors) and the box invalidation (invalidation). Defaults:
+// the figures of an activity without decomposition (its cost-centre sum
+// times its frequency, its own duration; the override flag from its
+// override bit); the diagram of the activity's box by the activity-to-
+// diagram index of g_cww's model (-1 when it stands on none); the whole
+// window invalidated.
+struct BoxCalls {
+  double (*activity_cost)(sModel* model, int activity, int* override_flag,
+                          CActidToDgridIdx* index) = nullptr;
+  double (*activity_duration)(sModel* model, int activity, CActidToDgridIdx* index) = nullptr;
+  int (*get_actid_dgr)(int activity, int option) = nullptr;
+  void (*invalid_dab)(sModel* model, HWND window, int box) = nullptr;
+};
+void SetBoxCalls(const BoxCalls& calls);
+double activity_cost(sModel* model, int activity, int* override_flag, CActidToDgridIdx* index);
+double activity_duration(sModel* model, int activity, CActidToDgridIdx* index);
+int get_actid_dgr(int activity, int option);
+void invalid_dab(sModel* model, HWND window, int box);
 
 // Tests: every seam back to its default.
 void ResetDrawingSeams();

@@ -45,6 +45,7 @@ class CArdel2Settings {
 
   BOOL GetDisplayUOWProp() const { return m_bDisplayUOWProp; }
   BOOL GetShowUDPMarker() const { return m_bShowUDPMarker; }
+  BOOL GetShowJunctionNumbers() const { return m_bShowJunctionNumbers; }
   // The print options, which drawing reads and the print dialog changes.
   BOOL GetPrintColors() const { return m_bPrintColors; }
   void SetPrintColors(BOOL on) { m_bPrintColors = on; }

@@ -1,5 +1,8 @@
 #include "modelstudio/drawing/core/drawing_install.h"
 
+#include "modelstudio/drawing/core/box_painting.h"
+#include "modelstudio/drawing/core/text_blocks.h"
+
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/drawing/core/tests/drawing_fixture.h"
 
@@ -46,6 +49,18 @@ TEST_F(DrawingInstallTest, InstallingKeepsTheOtherHooks) {
   EXPECT_EQ(after.draw_obj, before.draw_obj);
   EXPECT_EQ(after.light_border, before.light_border);
   EXPECT_NE(after.drawlinetxt, before.drawlinetxt);
+}
+
+TEST_F(DrawingInstallTest, BoxTextBlockAndLaneLayersJoinThePaintCycleKeepingTheOthers) {
+  pm::drawing::DiagramLayers mine;
+  mine.draw_frame = [](HDC, int, DrawAt*) {};
+  pm::drawing::SetDiagramLayers(mine);
+  pm::drawing::InstallDrawingHooks();
+  const pm::drawing::DiagramLayers& l = pm::drawing::CurrentDiagramLayers();
+  EXPECT_EQ(l.paint_boxes, &paint_boxes);
+  EXPECT_EQ(l.paint_text_blocks, &paint_text_blocks);
+  EXPECT_EQ(l.paint_lane_bands, &paint_lane_bands);
+  EXPECT_EQ(l.draw_frame, mine.draw_frame);
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+// A model file is outside input, and so is everything its diagrams hold:
+// every diagram of a model that the reader accepts is drawn whole through
+// draw_diagram onto a recording context (in colour and without), and no
+// index of a box, font, colour, activity, arrow or text may take the
+// drawing outside its tables.
+#include <cstdint>
+#include <string>
+
+#include "fuzz/procdata_fuzz.h"
+#include "modelstudio/drawing/core/diagram_painting.h"
+#include "modelstudio/drawing/core/drawing_install.h"
+#include "modelstudio/drawing/core/output_contexts.h"
+#include "platform/core/winfile.h"
+#include "platform/gdi/gdi_contexts.h"
+#include "platform/gdi/wingdi.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_file.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
+
+namespace {
+
+sModel* Load(const std::filesystem::path& p) {
+  std::string path = p.string();
+  HANDLE file = INVALID_HANDLE_VALUE;
+  short revision = 0;
+  int allocated = 0;
+  sModel* m = open_model(path.data(), &file, &revision, &allocated, kOpenByProgram);
+  if (!m) return nullptr;
+  const int ok = revision >= kFirstRevisionReadHere ? post_load_model1(file, m, revision) : 0;
+  CloseHandle(file);
+  end_decurse();
+  if (!ok) {
+    free_model(m);
+    return nullptr;
+  }
+  return m;
+}
+
+void DrawAll(sModel* m) {
+  using namespace pm::platform::gdi;
+  HDC reference = CreateMeasuringDC();
+  HDC recording = CreateRecordingDC(reference);
+  for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
+    sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d) || !d.page) continue;
+    _sCww ww{};
+    ww.page = d.page;
+    ww.model = m;
+    ww.dgrs = m->dgrs;
+    ww.dgrid = i;
+    ww.zoom = ww.sclnum = ww.sclden = 1;
+    ww.visleft = -d.page->skoffx;
+    ww.vistop = -d.page->skoffy;
+    ww.visright = ww.visleft + d.page->skwdt;
+    ww.visbottom = ww.vistop + d.page->skhgt;
+    _sCww* const kept = d.ww;
+    d.ww = &ww;
+    g_cww = &ww;
+    for (int colour : {0, 1}) {
+      g_colrflg = colour;
+      PrintAt at(recording);
+      at.SetPrintArea(m, 100, -d.page->skoffx, -d.page->skoffy, d.page->skwdt, d.page->skhgt,
+                      d.page->zoom > 0 ? d.page->zoom : 100);
+      draw_diagram(&at, 0);
+      ClearRecording(recording);
+    }
+    d.ww = kept;
+    g_cww = nullptr;
+  }
+  g_colrflg = 0;
+  DeleteDC(recording);
+  DeleteDC(reference);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  pm::fuzz::PrepareProcdata();
+  static const bool installed = (pm::drawing::InstallDrawingHooks(), true);
+  (void)installed;
+  const auto input = pm::fuzz::InputFile("input.xv1", data, size);
+  sModel* m = Load(input);
+  if (!m) return 0;
+  gp_cm = m;
+  DrawAll(m);
+  free_model(m);
+  gp_cm = nullptr;
+  return 0;
+}
