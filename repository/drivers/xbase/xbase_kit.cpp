@@ -190,7 +190,8 @@ int Table::AssignMemo(int field, std::string_view text) {
     entry[1] = '\xFF';
     entry[2] = '\x08';
     entry[3] = '\x00';
-    PutLe32(entry, 4, static_cast<std::uint32_t>(text.size() + 8));
+    // The length word counts the memo's bytes, not this block header.
+    PutLe32(entry, 4, static_cast<std::uint32_t>(text.size()));
     entry.append(text);
   } else {
     entry.assign(text);
@@ -337,8 +338,8 @@ bool Table::ReadMemo(std::uint32_t block, std::string& out) {
   }
   if (memoDbase4_ && memo_.size() - start >= 8 && memo_.compare(start, 4, "\xFF\xFF\x08\x00", 4) == 0) {
     std::uint32_t length = Le32(memo_, start + 4);
-    if (length < 8 || length - 8 > memo_.size() - start - 8) return false;
-    out = memo_.substr(start + 8, length - 8);
+    if (length > memo_.size() - start - 8) return false;
+    out = memo_.substr(start + 8, length);
     return true;
   }
   std::size_t end = memo_.find('\x1A', start);

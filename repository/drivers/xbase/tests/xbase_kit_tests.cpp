@@ -86,7 +86,7 @@ TEST_P(KitFiles, WrittenTableAndMemoReadBackWithTheLayoutsOffsets) {
     EXPECT_EQ(memo.size(), 512u * 4);
     EXPECT_EQ(U32(memo, 0), 4u);
     EXPECT_EQ(U16(memo, 20), 512u);
-    EXPECT_EQ(memo.substr(512, 8), std::string("\xFF\xFF\x08\x00\xC4\x02\0\0", 8));
+    EXPECT_EQ(memo.substr(512, 8), std::string("\xFF\xFF\x08\x00\xBC\x02\0\0", 8));
   } else {
     EXPECT_EQ(memo.size(), 512u * 4);
     EXPECT_EQ(U32(memo, 0), 4u);
