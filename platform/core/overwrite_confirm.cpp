@@ -1,5 +1,6 @@
 #include "platform/core/overwrite_confirm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -78,6 +79,49 @@ int ConfirmFileOverwrite(HINSTANCE module, const std::string& text) {
   call.module = module;
   call.text = text;
   return CurrentOverwriteConfirm()->Ask(call);
+}
+
+std::vector<std::string> OverwriteTextLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    lines.push_back(line.empty() ? std::string("\n") : line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+OverwriteLayout LayOutOverwriteDialog(const OverwriteMeasures& m) {
+  OverwriteLayout l;
+  const int iconW = m.icon.right - m.icon.left;
+  const int iconH = m.icon.bottom - m.icon.top;
+  l.icon = {15, m.icon.top, 15 + iconW, m.icon.top + iconH};
+  int textW = 0, textH = 0;
+  for (const SIZE& s : m.lines) {
+    textW = std::max<int>(textW, s.cx);
+    textH += s.cy;
+  }
+  const int textX = iconW + 30;
+  l.text = {textX, m.textY, textX + textW, m.textY + textH};
+  const int w = m.button.cx, h = m.button.cy;
+  const int row = 4 * w + 21;
+  l.contentWidth = std::max<int>(row, l.text.right);
+  l.contentHeight = std::max<int>(l.icon.bottom, l.text.bottom);
+  const int y = l.contentHeight + 15;
+  int x = (l.contentWidth - row) / 2 + 15;
+  for (RECT& b : l.buttons) {
+    b = {x, y, x + w, y + h};
+    x += w + 7;
+  }
+  const int width = l.contentWidth + 30 + 2 * m.frameX;
+  const int height = y + m.captionHeight + h + 2 * m.frameY + 15;
+  const int left = (m.screen.cx - width) / 2;
+  const int top = (m.screen.cy - height) / 2;
+  l.window = {left, top, left + width, top + height};
+  return l;
 }
 
 }  // namespace pm::platform

@@ -71,6 +71,36 @@ PLATFORM_CORE_API std::shared_ptr<OverwriteConfirmService> CurrentOverwriteConfi
 // Asks the current service.
 PLATFORM_CORE_API int ConfirmFileOverwrite(HINSTANCE module, const std::string& text);
 
+// --- Fitting the dialog to its text ---
+
+// The question split into the lines the dialog measures: lines end at a
+// line feed, and an empty line is measured as one line-feed character.
+PLATFORM_CORE_API std::vector<std::string> OverwriteTextLines(const std::string& text);
+
+// What the dialog measured, in dialog client pixels.
+struct OverwriteMeasures {
+  RECT icon{};                    // the icon control as the template placed it
+  int textY = 0;                  // the text control's y
+  std::vector<SIZE> lines;        // each line of OverwriteTextLines, measured
+  SIZE button{};                  // the Yes button (all four take its size)
+  int frameX = 0, frameY = 0;     // the dialog frame's width and height
+  int captionHeight = 0;
+  SIZE screen{};
+};
+
+// Where everything goes: icon at x 15, text at icon width + 30 sized to the
+// text, the four buttons (Yes, Yes To All, No, Cancel) in one row 7 apart
+// under the content, centred, and the dialog sized round them and centred
+// on the screen (`window`, frame and caption included).
+struct OverwriteLayout {
+  RECT icon{};
+  RECT text{};
+  RECT buttons[4]{};
+  RECT window{};
+  int contentWidth = 0, contentHeight = 0;
+};
+PLATFORM_CORE_API OverwriteLayout LayOutOverwriteDialog(const OverwriteMeasures& m);
+
 // Installs a scripted service for a scope and puts the previous one back.
 class ScopedOverwriteConfirm {
  public:
