@@ -2,7 +2,9 @@
 // with the kit's exact error.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/core/services.h"
@@ -298,6 +300,56 @@ TEST(KitIndex, DamagedIndexHeadersFailWithTheIndexMessage) {
     EXPECT_TRUE(tags.empty());
     ASSERT_FALSE(box->Calls().empty());
     EXPECT_EQ(box->Calls().back().text, "The index file is damaged\n" + path);
+  }
+}
+
+}  // namespace
+}  // namespace pm::xbase
+
+namespace pm::xbase {
+namespace {
+
+// Writes the seed corpus of fuzz_xbase_files (fuzz/corpus/fuzz_xbase_files)
+// when PM_WRITE_XBASE_CORPUS names a folder: per flavour a table with its
+// memo file, and an index file of the flavour's kind.
+TEST(KitCorpus, SeedsOfTheFuzzTarget) {
+  const char* out = std::getenv("PM_WRITE_XBASE_CORPUS");
+  if (!out) GTEST_SKIP() << "PM_WRITE_XBASE_CORPUS not set";
+  const testing::IndexTag a{"NAME", "UPPER(NAME)", "", 0x21, 1, 0};
+  const testing::IndexTag b{"CITY", "CITY", "ID>10", 0x08, 0, 1};
+  const char* names[] = {"foxpro", "dbase4", "clipper", "dbase3"};
+  const Flavour flavours[] = {Flavour::kFoxPro, Flavour::kDbase4, Flavour::kClipper, Flavour::kDbase3};
+  for (int i = 0; i < 4; ++i) {
+    const std::string base = (test::TempDir() / names[i]).string();
+    Context k(flavours[i], "Kit");
+    Table* t = k.Create(base, {{"ID", 'N', 5, 0}, {"NAME", 'C', 8, 0}, {"D", 'D', 8, 0}, {"L", 'L', 1, 0},
+                               {"M", 'M', 10, 0}});
+    ASSERT_NE(t, nullptr);
+    t->AssignLong(0, 7);
+    t->Assign(1, "seven");
+    t->Assign(2, "20240101");
+    t->AssignChar(3, 'T');
+    t->AssignMemo(4, std::string(600, 'm'));
+    t->Append();
+    t->AssignMemo(4, "short");
+    t->Append();
+    ASSERT_EQ(k.Close(t), 0);
+    const std::string dbf = Bytes(base + ".DBF");
+    const std::string memo = Bytes(base + k.MemoExtension());
+    std::string seed;
+    seed += static_cast<char>(i);
+    seed += static_cast<char>(dbf.size() & 0xFF);
+    seed += static_cast<char>(dbf.size() >> 8);
+    std::ofstream(std::string(out) + "/table_" + names[i], std::ios::binary) << seed << dbf << memo;
+    std::string index;
+    switch (flavours[i]) {
+      case Flavour::kFoxPro: index = testing::CdxFile({a, b}); break;
+      case Flavour::kDbase4: index = testing::MdxFile({a, b}); break;
+      case Flavour::kClipper: index = testing::NtxFile(a); break;
+      case Flavour::kDbase3: index = testing::NdxFile(a); break;
+    }
+    std::ofstream(std::string(out) + "/index_" + names[i], std::ios::binary)
+        << static_cast<char>(4 | i) << '\0' << '\0' << index;
   }
 }
 
