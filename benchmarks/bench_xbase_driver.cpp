@@ -34,7 +34,8 @@ void WriteAndReadBack(benchmark::State& state, const char* library) {
     state.SkipWithError("driver not found");
     return;
   }
-  const auto dir = std::filesystem::temp_directory_path() / ("pm_bench_xbase_" + std::to_string(std::random_device{}()));
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("pm_bench_xbase_" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);
   const std::string folder = dir.string() + "/";
   At<server_Init_t>(m, kPosInit)(1);
@@ -49,8 +50,9 @@ void WriteAndReadBack(benchmark::State& state, const char* library) {
   auto fetch = At<server_FetchRow_t>(m, kPosFetchRow);
   auto getNum = At<server_GetNumColumn_t>(m, kPosGetNumColumn);
   auto getStr = At<server_GetStrColumn_t>(m, kPosGetStrColumn);
-  const server_column_desc cols[] = {Column("ID", 0, 8), Column("NAME", 1, 20), Column("BORN", 3, 8),
-                                     Column("OK", 5, 1), Column("NOTES", 2, 10)};
+  const server_column_desc cols[] = {Column("ID", 0, 8), Column("NAME", 1, 20),
+                                     Column("BORN", 3, 8), Column("OK", 5, 1),
+                                     Column("NOTES", 2, 10)};
   const std::string memo(120, 'm');
   char buffer[256];
   for (auto _ : state) {

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
        true);
   (void)installed;
   if (size < 3) return 0;
-  const Flavour flavours[] = {Flavour::kFoxPro, Flavour::kDbase4, Flavour::kClipper, Flavour::kDbase3};
+  const Flavour flavours[] = {Flavour::kFoxPro, Flavour::kDbase4, Flavour::kClipper,
+                              Flavour::kDbase3};
   const Flavour flavour = flavours[data[0] & 3];
   Context k(flavour, "Fuzz");
   const std::string dir = pm::fuzz::ScratchDir().string() + "/";

@@ -12,8 +12,8 @@ const char* ExportNameAt(const ExportPositionTable& table, WORD position) {
 }
 
 FARPROC ProcByPosition(HMODULE module, WORD position) {
-  auto positions = reinterpret_cast<ExportPositionsFunction>(
-      GetProcAddress(module, kExportPositionsSymbol));
+  auto positions =
+      reinterpret_cast<ExportPositionsFunction>(GetProcAddress(module, kExportPositionsSymbol));
   const ExportPositionTable* table = positions ? positions() : nullptr;
   const char* name = table ? ExportNameAt(*table, position) : nullptr;
   if (!name) {

@@ -37,11 +37,11 @@ PLATFORM_CORE_API FARPROC ProcByPosition(HMODULE module, WORD position);
 
 // In one source file of the library, at namespace scope:
 //   PM_EXPORT_POSITIONS({1, "foxpro_serverInit"}, {2, "foxpro_serverCleanup"});
-#define PM_EXPORT_POSITIONS(...)                                                       \
-  extern "C" __attribute__((visibility("default")))                                  \
-  const pm::platform::ExportPositionTable* pm_export_positions() {                   \
-    static const pm::platform::ExportPosition entries[] = {__VA_ARGS__};             \
-    static const pm::platform::ExportPositionTable table{                            \
-        entries, sizeof(entries) / sizeof(entries[0])};                              \
-    return &table;                                                                   \
+#define PM_EXPORT_POSITIONS(...)                                                                \
+  extern "C" __attribute__((visibility("default"))) const pm::platform::ExportPositionTable*    \
+  pm_export_positions() {                                                                       \
+    static const pm::platform::ExportPosition entries[] = {__VA_ARGS__};                        \
+    static const pm::platform::ExportPositionTable table{entries,                               \
+                                                         sizeof(entries) / sizeof(entries[0])}; \
+    return &table;                                                                              \
   }

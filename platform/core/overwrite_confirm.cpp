@@ -86,7 +86,8 @@ std::vector<std::string> OverwriteTextLines(const std::string& text) {
   std::size_t start = 0;
   for (;;) {
     std::size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line =
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     lines.push_back(line.empty() ? std::string("\n") : line);
     if (end == std::string::npos) break;
     start = end + 1;

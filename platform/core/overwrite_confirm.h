@@ -79,11 +79,11 @@ PLATFORM_CORE_API std::vector<std::string> OverwriteTextLines(const std::string&
 
 // What the dialog measured, in dialog client pixels.
 struct OverwriteMeasures {
-  RECT icon{};                    // the icon control as the template placed it
-  int textY = 0;                  // the text control's y
-  std::vector<SIZE> lines;        // each line of OverwriteTextLines, measured
-  SIZE button{};                  // the Yes button (all four take its size)
-  int frameX = 0, frameY = 0;     // the dialog frame's width and height
+  RECT icon{};                 // the icon control as the template placed it
+  int textY = 0;               // the text control's y
+  std::vector<SIZE> lines;     // each line of OverwriteTextLines, measured
+  SIZE button{};               // the Yes button (all four take its size)
+  int frameX = 0, frameY = 0;  // the dialog frame's width and height
   int captionHeight = 0;
   SIZE screen{};
 };

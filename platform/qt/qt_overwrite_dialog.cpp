@@ -43,7 +43,8 @@ BOOL COverwriteDialog::OnInitDialog() {
   // The question icon at the system's icon size.
   const int iconSize = GetSystemMetrics(SM_CXICON);
   if (auto* label = qobject_cast<QLabel*>(icon->GetWidget())) {
-    label->setPixmap(label->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(iconSize, iconSize));
+    label->setPixmap(
+        label->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(iconSize, iconSize));
   }
   RECT iconRect = ChildRect(icon);
   iconRect.right = iconRect.left + iconSize;

@@ -45,7 +45,8 @@ std::string MakeCaption() {
   std::size_t dot = base.find_last_of('.');
   if (dot != std::string::npos && dot > 0) base = base.substr(0, dot);
   for (char& c : base) {
-    if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (static_cast<unsigned char>(c) < 0x80)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   if (!base.empty() && static_cast<unsigned char>(base[0]) < 0x80)
     base[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(base[0])));
@@ -87,7 +88,8 @@ class Locked {
       db_ = static_cast<server_database*>(GlobalLock(handle_));
     // A table the current context no longer holds (after Cleanup or a new
     // Init) is gone: the record forgets it.
-    if (db_ && db_->table && !(State().context && State().context->Holds(db_->table))) db_->table = nullptr;
+    if (db_ && db_->table && !(State().context && State().context->Holds(db_->table)))
+      db_->table = nullptr;
   }
   ~Locked() {
     if (db_) GlobalUnlock(handle_);
@@ -122,7 +124,8 @@ std::string TablePath(const server_database& db, const char* name) {
     }
   }
   if (!path.empty() && path.back() != '\\' && path.back() != '/') {
-    const bool backslashes = path.find('\\') != std::string::npos && path.find('/') == std::string::npos;
+    const bool backslashes =
+        path.find('\\') != std::string::npos && path.find('/') == std::string::npos;
     path += backslashes ? '\\' : '/';
   }
   return path + (name ? name : "");
@@ -150,12 +153,15 @@ pm::xbase::ReplaceAnswer AskReplace(const std::string& path) {
   if (s.overwrite != 0) return pm::xbase::ReplaceAnswer::kReplace;
   std::string text = "Replace existing " + path + " ?";
   switch (pm::platform::ConfirmFileOverwrite(DriverModule(), text)) {
-    case IDYES: return pm::xbase::ReplaceAnswer::kReplace;
+    case IDYES:
+      return pm::xbase::ReplaceAnswer::kReplace;
     case pm::platform::IDYESTOALL:
       s.overwrite = 1;
       return pm::xbase::ReplaceAnswer::kReplace;
-    case IDNO: return pm::xbase::ReplaceAnswer::kSkip;
-    default: break;
+    case IDNO:
+      return pm::xbase::ReplaceAnswer::kSkip;
+    default:
+      break;
   }
   return pm::xbase::ReplaceAnswer::kCancel;
 }
@@ -235,7 +241,8 @@ XB_EXPORT int XB_FN(serverCloseTable)(HGLOBAL database) {
   return rc;
 }
 
-XB_EXPORT int XB_FN(serverOpenTable)(HGLOBAL database, const char* name, HGLOBAL* columns, int* count) {
+XB_EXPORT int XB_FN(serverOpenTable)(HGLOBAL database, const char* name, HGLOBAL* columns,
+                                     int* count) {
   DriverState& s = State();
   Locked db(database);
   if (!db || !s.context || !name) return kFailed;
@@ -251,7 +258,8 @@ XB_EXPORT int XB_FN(serverOpenTable)(HGLOBAL database, const char* name, HGLOBAL
     if (count) *count = n;
     *columns = nullptr;
     if (n > 0) {
-      HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT, sizeof(server_column_desc) * n);
+      HGLOBAL h =
+          GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT, sizeof(server_column_desc) * n);
       if (!h) {
         s.context->Close(t);
         return kFailed;
@@ -275,8 +283,8 @@ XB_EXPORT int XB_FN(serverOpenTable)(HGLOBAL database, const char* name, HGLOBAL
   return Status(kOk);
 }
 
-XB_EXPORT int XB_FN(serverCreateTable)(HGLOBAL database, const char* name, const server_column_desc* columns,
-                                       int count) {
+XB_EXPORT int XB_FN(serverCreateTable)(HGLOBAL database, const char* name,
+                                       const server_column_desc* columns, int count) {
   DriverState& s = State();
   Locked db(database);
   if (!db || !s.context || !name || count < 0 || (count > 0 && !columns)) return kFailed;
@@ -326,14 +334,18 @@ XB_EXPORT int XB_FN(serverSetStrColumn)(HGLOBAL database, const char* text) {
   int rc = kOk;
   switch (t->Field(field).type) {
     case 'C':
-    case 'D': rc = t->Assign(field, text ? text : ""); break;
+    case 'D':
+      rc = t->Assign(field, text ? text : "");
+      break;
     case 'L':
       if (text && *text) rc = t->AssignChar(field, text[0]);
       break;
     case 'M':
       if (text) rc = t->AssignMemo(field, text);
       break;
-    default: DriverMessage("Setting non-string/memo field to string"); return kFailed;
+    default:
+      DriverMessage("Setting non-string/memo field to string");
+      return kFailed;
   }
   return Status(rc);
 }
@@ -366,7 +378,8 @@ XB_EXPORT int XB_FN(serverOpenIndex)(const char* index, int, HGLOBAL* tags, int*
   if (context.ListTags(index, list) != pm::xbase::kSuccess) return kFailed;
   *tags = nullptr;
   if (list.empty()) return kOk;
-  HGLOBAL h = GlobalAlloc(GMEM_FIXED | GMEM_SHARE | GMEM_ZEROINIT, sizeof(server_index_tag) * list.size());
+  HGLOBAL h =
+      GlobalAlloc(GMEM_FIXED | GMEM_SHARE | GMEM_ZEROINIT, sizeof(server_index_tag) * list.size());
   if (!h) return kFailed;
   auto* entry = static_cast<server_index_tag*>(GlobalLock(h));
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -387,7 +400,8 @@ XB_EXPORT int XB_FN(serverOpenIndex)(const char* index, int, HGLOBAL* tags, int*
 #endif
     std::strncpy(e.name, tag.name.c_str(), sizeof e.name - 1);
     e.keyExpression = CopyText(tag.key, GMEM_MOVEABLE | GMEM_SHARE);
-    e.filterExpression = tag.filter.empty() ? nullptr : CopyText(tag.filter, GMEM_MOVEABLE | GMEM_SHARE);
+    e.filterExpression =
+        tag.filter.empty() ? nullptr : CopyText(tag.filter, GMEM_MOVEABLE | GMEM_SHARE);
     std::memcpy(&entry[i], &e, sizeof e);
   }
   GlobalUnlock(h);
@@ -433,10 +447,18 @@ XB_EXPORT int XB_FN(serverGetStrColumn)(HGLOBAL database, int column, char* dest
   Table* t = db->table;
   std::string text;
   switch (t->Field(column).type) {
-    case 'C': text = t->FieldText(column); break;
-    case 'M': text = t->MemoText(column); break;
-    case 'L': text.assign(1, t->FieldChar(column)); break;
-    default: DriverMessage("Getting non-string/memo field to string"); return kFailed;
+    case 'C':
+      text = t->FieldText(column);
+      break;
+    case 'M':
+      text = t->MemoText(column);
+      break;
+    case 'L':
+      text.assign(1, t->FieldChar(column));
+      break;
+    default:
+      DriverMessage("Getting non-string/memo field to string");
+      return kFailed;
   }
   if (t->Field(column).type != 'L') {
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -468,5 +490,6 @@ PM_EXPORT_POSITIONS({1, XB_STR(XB_FN(serverInit))}, {2, XB_STR(XB_FN(serverClean
                     {9, XB_STR(XB_FN(serverSetLongColumn))}, {10, XB_STR(XB_FN(serverSendRow))},
                     {11, XB_STR(XB_FN(serverOpenIndex))}, {12, XB_STR(XB_FN(serverOpenTable))},
                     {14, XB_STR(XB_FN(serverFetchRow))}, {15, XB_STR(XB_FN(serverGetNumColumn))},
-                    {16, XB_STR(XB_FN(serverGetStrColumn))}, {17, XB_STR(XB_FN(serverGetColumnSize))},
-                    {18, XB_STR(XB_FN(serverNextCol))}, {19, XB_STR(XB_FN(serverSetOverwrite))})
+                    {16, XB_STR(XB_FN(serverGetStrColumn))},
+                    {17, XB_STR(XB_FN(serverGetColumnSize))}, {18, XB_STR(XB_FN(serverNextCol))},
+                    {19, XB_STR(XB_FN(serverSetOverwrite))})

@@ -68,7 +68,8 @@ using server_SetStrColumn_t = int (*)(HGLOBAL database, const char* text);
 using server_SetLongColumn_t = int (*)(HGLOBAL database, const char* text);
 using server_SendRow_t = int (*)(HGLOBAL database);
 using server_OpenIndex_t = int (*)(const char* index, int ignored, HGLOBAL* tags, int* count);
-using server_OpenTable_t = int (*)(HGLOBAL database, const char* table, HGLOBAL* columns, int* count);
+using server_OpenTable_t = int (*)(HGLOBAL database, const char* table, HGLOBAL* columns,
+                                   int* count);
 using server_FetchRow_t = int (*)(HGLOBAL database);
 using server_GetNumColumn_t = std::int32_t (*)(HGLOBAL database, int column);
 // `size` is the destination's size in bytes (0: it holds the column size + 1).

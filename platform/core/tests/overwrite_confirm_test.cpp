@@ -24,7 +24,14 @@ struct LayoutCase {
 
 const LayoutCase kLayouts[] = {
     // Narrower than the button row 4 * 75 + 21 = 321: the row starts at 15.
-    {"NarrowText", {{100, 13}}, {62, 12, 162, 25}, 321, 42, {15, 97, 179, 261}, 57, {333, 324, 333 + 357, 324 + 119}},
+    {"NarrowText",
+     {{100, 13}},
+     {62, 12, 162, 25},
+     321,
+     42,
+     {15, 97, 179, 261},
+     57,
+     {333, 324, 333 + 357, 324 + 119}},
     // Wider: the row is centred under the text; three lines, the middle one empty.
     {"WideText",
      {{400, 13}, {4, 13}, {120, 13}},
@@ -108,10 +115,10 @@ TEST(GlobalMemory, BlocksAreZeroFilledKeepTheirAddressAndFreeOnce) {
   for (int i = 0; i < 64; ++i) ASSERT_EQ(p[i], 0) << i;
   p[3] = 7;
   EXPECT_EQ(GlobalLock(h), p);
-  EXPECT_TRUE(GlobalUnlock(h));    // still locked once
-  EXPECT_FALSE(GlobalUnlock(h));   // the last lock went
+  EXPECT_TRUE(GlobalUnlock(h));   // still locked once
+  EXPECT_FALSE(GlobalUnlock(h));  // the last lock went
   EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
-  EXPECT_FALSE(GlobalUnlock(h));   // was not locked
+  EXPECT_FALSE(GlobalUnlock(h));  // was not locked
   EXPECT_EQ(static_cast<unsigned char*>(GlobalLock(h))[3], 7);
   GlobalUnlock(h);
   EXPECT_EQ(GlobalFree(h), nullptr);

@@ -62,9 +62,10 @@ TEST_F(OverwriteDialog, EachButtonAnswersItsNumberAndClosingIsCancel) {
 // The controls sit where the layout put them, the text is shown, and the
 // picture is kept for a look.
 TEST_F(OverwriteDialog, FitsItselfToNarrowAndWideTextsAndIsGrabbed) {
-  const std::string texts[] = {"Replace existing a.DBF ?",
-                               "Replace existing /a/rather/long/folder/name/that/goes/on/and/on/for/a/while/"
-                               "customers_with_orders.DBF ?\n\nsecond line"};
+  const std::string texts[] = {
+      "Replace existing a.DBF ?",
+      "Replace existing /a/rather/long/folder/name/that/goes/on/and/on/for/a/while/"
+      "customers_with_orders.DBF ?\n\nsecond line"};
   int n = 0;
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
@@ -89,7 +90,8 @@ TEST_F(OverwriteDialog, FitsItselfToNarrowAndWideTextsAndIsGrabbed) {
       const auto file = pm::test::TempDir() / ("overwrite" + std::to_string(n) + ".png");
       EXPECT_TRUE(shot.save(QString::fromStdString(file.string())));
       if (const char* keep = std::getenv("PM_KEEP_SHOTS")) {
-        shot.save(QString::fromStdString(std::string(keep) + "/overwrite" + std::to_string(n) + ".png"));
+        shot.save(
+            QString::fromStdString(std::string(keep) + "/overwrite" + std::to_string(n) + ".png"));
       }
       d.close();
     });

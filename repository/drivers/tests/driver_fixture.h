@@ -33,7 +33,9 @@ inline const Build kBuilds[] = {
     {"dBASE3", "dbase3driver", "dbase3_", kServerDbase3, ".DBT", ".NDX", "db3"},
 };
 
-inline std::string BuildName(const ::testing::TestParamInfo<Build>& info) { return info.param.name; }
+inline std::string BuildName(const ::testing::TestParamInfo<Build>& info) {
+  return info.param.name;
+}
 
 struct Api {
   server_Init_t Init;

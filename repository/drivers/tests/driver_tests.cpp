@@ -65,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Builds, Positions, ::testing::ValuesIn(kBuilds), BuildN
 using Types = DriverTest;
 
 TEST_P(Types, CodesMapToLettersAndBackAndOtherCodesMakeCharacter) {
-  const std::vector<server_column_desc> cols = {Column("N0", 0, 7), Column("C1", 1, 9), Column("M2", 2, 10),
-                                                Column("D3", 3, 8), Column("F4", 4, 9, 3), Column("L5", 5, 1),
-                                                Column("X9", 9, 5)};
+  const std::vector<server_column_desc> cols = {
+      Column("N0", 0, 7),    Column("C1", 1, 9), Column("M2", 2, 10), Column("D3", 3, 8),
+      Column("F4", 4, 9, 3), Column("L5", 5, 1), Column("X9", 9, 5)};
   Write("types", cols, {});
   const std::string dbf = Bytes(dir + "types.DBF");
   const char letters[] = "NCMDFLC";
@@ -141,15 +141,17 @@ TEST_P(Independent, DbfreadReadsTheDriversNamesTypesValuesAndMemos) {
   Write("indep",
         {Column("ID", 0, 6), Column("NAME", 1, 10), Column("BORN", 3, 8), Column("OK", 5, 1),
          Column("NOTES", 2, 10)},
-        {{"1", "alpha", "20240131", "T", ""}, {"-25", "beta", "19991231", "F", "z"},
+        {{"1", "alpha", "20240131", "T", ""},
+         {"-25", "beta", "19991231", "F", "z"},
          {"300", "", "20000101", "T", memo700}});
   const std::string out = (test::TempDir() / "indep.txt").string();
   ASSERT_EQ(RunPython({"read", dir + "indep.DBF", out}), "ok");
-  const std::string expected = "F ID N 6 0\nF NAME C 10 0\nF BORN D 8 0\nF OK L 1 0\nF NOTES M 10 0\n"
-                               "R 1|alpha|2024-01-31|True|None\n"
-                               "R -25|beta|1999-12-31|False|z\n"
-                               "R 300||2000-01-01|True|" +
-                               memo700 + "\n";
+  const std::string expected =
+      "F ID N 6 0\nF NAME C 10 0\nF BORN D 8 0\nF OK L 1 0\nF NOTES M 10 0\n"
+      "R 1|alpha|2024-01-31|True|None\n"
+      "R -25|beta|1999-12-31|False|z\n"
+      "R 300||2000-01-01|True|" +
+      memo700 + "\n";
   EXPECT_EQ(Bytes(out), expected);
 }
 
@@ -162,7 +164,8 @@ TEST_P(Independent, TablesOfTheOtherWriterReadBackThroughTheMatchingBuild) {
     int qty;
     const char* ok;
     std::string notes;
-  } rows[] = {{"alpha", 12, "T", "first memo"}, {"beta", -3, "F", std::string(700, 'x')}, {"", 0, "F", ""}};
+  } rows[] = {
+      {"alpha", 12, "T", "first memo"}, {"beta", -3, "F", std::string(700, 'x')}, {"", 0, "F", ""}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     ASSERT_EQ(api.FetchRow(db), 0);
@@ -245,10 +248,12 @@ const MessageCase kMessages[] = {
      "Setting non-string/memo field to string"},
     {"GetNumOnCharacter", [](const Api& a, HGLOBAL d) { return a.GetNumColumn(d, 1); }, -1,
      "Getting non-numeric field"},
-    {"GetStrOnDate", [](const Api& a, HGLOBAL d) {
+    {"GetStrOnDate",
+     [](const Api& a, HGLOBAL d) {
        char b[16];
        return a.GetStrColumn(d, 2, b, sizeof b);
-     }, 2, "Getting non-string/memo field to string"},
+     },
+     2, "Getting non-string/memo field to string"},
 };
 
 class Messages : public DriverTest {};
@@ -401,9 +406,15 @@ TEST_P(Index, TagsAreListedAsTheBuildSaysAndAnOpenTableStaysOpen) {
   };
   std::vector<Want> want;
   switch (b.serverType) {
-    case kServerFoxPro: want = {{"CITY", "CITY", "ID>10", 0, 0, 1}, {"NAME", "UPPER(NAME)", nullptr, 0x20, 1, 0}}; break;
-    case kServerDbase4: want = {{"NAME", "UPPER(NAME)", nullptr, 1, 1, 0}, {"CITY", "CITY", "ID>10", 1, 0, 0x08}}; break;
-    default: want = {{"NAME", "UPPER(NAME)", nullptr, 1, 1, 0}}; break;
+    case kServerFoxPro:
+      want = {{"CITY", "CITY", "ID>10", 0, 0, 1}, {"NAME", "UPPER(NAME)", nullptr, 0x20, 1, 0}};
+      break;
+    case kServerDbase4:
+      want = {{"NAME", "UPPER(NAME)", nullptr, 1, 1, 0}, {"CITY", "CITY", "ID>10", 1, 0, 0x08}};
+      break;
+    default:
+      want = {{"NAME", "UPPER(NAME)", nullptr, 1, 1, 0}};
+      break;
   }
   ASSERT_EQ(count, static_cast<int>(want.size()));
   for (std::size_t i = 0; i < want.size(); ++i) {

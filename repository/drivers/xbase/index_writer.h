@@ -29,7 +29,9 @@ inline void Put32(std::string& s, std::size_t at, std::uint32_t v) {
 inline void PutBe32(std::string& s, std::size_t at, std::uint32_t v) {
   for (int i = 3; i >= 0; --i, v >>= 8) s[at + i] = static_cast<char>(v & 0xFF);
 }
-inline void PutText(std::string& s, std::size_t at, const std::string& t) { s.replace(at, t.size(), t); }
+inline void PutText(std::string& s, std::size_t at, const std::string& t) {
+  s.replace(at, t.size(), t);
+}
 
 // dBASE III: root block, block count, key length 12, key expression 24, unique 23.
 inline std::string NdxFile(const IndexTag& tag) {
@@ -89,7 +91,8 @@ inline std::string MdxFile(const std::vector<IndexTag>& tags) {
 // at 1024 whose keys are the tag names (sorted) and whose record numbers
 // are the offsets of the tag headers (1024 bytes each, from 1536).
 inline std::string CdxFile(std::vector<IndexTag> tags) {
-  std::sort(tags.begin(), tags.end(), [](const IndexTag& a, const IndexTag& b) { return a.name < b.name; });
+  std::sort(tags.begin(), tags.end(),
+            [](const IndexTag& a, const IndexTag& b) { return a.name < b.name; });
   const std::size_t keyLength = 10;
   std::string d(1536 + 1024 * tags.size(), '\0');
   Put32(d, 0, 1024);
@@ -122,7 +125,8 @@ inline std::string CdxFile(std::vector<IndexTag> tags) {
     keyEnd -= fresh;
     d.replace(n + keyEnd, fresh, key.substr(dup, fresh));
     std::uint64_t offset = 1536 + 1024 * i;
-    std::uint64_t info = offset | (static_cast<std::uint64_t>(dup) << 24) | (static_cast<std::uint64_t>(trail) << 32);
+    std::uint64_t info = offset | (static_cast<std::uint64_t>(dup) << 24) |
+                         (static_cast<std::uint64_t>(trail) << 32);
     for (int b = 0; b < 5; ++b) d[n + 24 + 5 * i + b] = static_cast<char>((info >> (8 * b)) & 0xFF);
     previous = key;
     std::size_t h = static_cast<std::size_t>(offset);
@@ -130,7 +134,8 @@ inline std::string CdxFile(std::vector<IndexTag> tags) {
     Put16(d, h + 12, 10);
     d[h + 14] = static_cast<char>(tags[i].typeByte);
     Put16(d, h + 502, tags[i].descending);
-    Put16(d, h + 504, tags[i].filter.empty() ? 0 : static_cast<unsigned>(tags[i].filter.size() + 1));
+    Put16(d, h + 504,
+          tags[i].filter.empty() ? 0 : static_cast<unsigned>(tags[i].filter.size() + 1));
     Put16(d, h + 508, static_cast<unsigned>(tags[i].key.size() + 1));
     PutText(d, h + 512, tags[i].key);
     PutText(d, h + 512 + tags[i].key.size() + 1, tags[i].filter);

@@ -30,7 +30,8 @@ std::uint16_t U16(const std::string& s, std::size_t at) {
                                     (static_cast<unsigned char>(s[at + 1]) << 8));
 }
 std::uint32_t U32(const std::string& s, std::size_t at) {
-  return static_cast<std::uint32_t>(U16(s, at)) | (static_cast<std::uint32_t>(U16(s, at + 2)) << 16);
+  return static_cast<std::uint32_t>(U16(s, at)) |
+         (static_cast<std::uint32_t>(U16(s, at + 2)) << 16);
 }
 std::uint32_t Be32(const std::string& s, std::size_t at) {
   std::uint32_t v = 0;
@@ -120,7 +121,9 @@ bool CdxLeaf(const std::string& d, std::size_t node, std::size_t keyLength,
   for (std::size_t i = 0; i < count; ++i) {
     std::uint64_t info = 0;
     for (std::size_t b = 0; b < entryBytes; ++b)
-      info |= static_cast<std::uint64_t>(static_cast<unsigned char>(d[node + 24 + i * entryBytes + b])) << (8 * b);
+      info |=
+          static_cast<std::uint64_t>(static_cast<unsigned char>(d[node + 24 + i * entryBytes + b]))
+          << (8 * b);
     std::uint32_t record = static_cast<std::uint32_t>(info) & recordMask;
     std::size_t dup = (info >> recordBits) & ((1u << dupBits) - 1);
     std::size_t trail = (info >> (recordBits + dupBits)) & ((1u << trailBits) - 1);
@@ -128,7 +131,8 @@ bool CdxLeaf(const std::string& d, std::size_t node, std::size_t keyLength,
     std::size_t fresh = keyLength - dup - trail;
     if (fresh > keyEnd || keyEnd - fresh < 24 + count * entryBytes) return false;
     keyEnd -= fresh;
-    std::string key = previous.substr(0, dup) + d.substr(node + keyEnd, fresh) + std::string(trail, ' ');
+    std::string key =
+        previous.substr(0, dup) + d.substr(node + keyEnd, fresh) + std::string(trail, ' ');
     previous = key;
     while (!key.empty() && (key.back() == ' ' || key.back() == '\0')) key.pop_back();
     out.emplace_back(key, record);
@@ -144,7 +148,8 @@ bool ReadCdx(const std::string& d, std::vector<TagInfo>& tags) {
   std::set<std::uint32_t> seen;
   // Down the leftmost branch to the first leaf.
   for (;;) {
-    if (node % 512 != 0 || static_cast<std::uint64_t>(node) + 512 > d.size() || !seen.insert(node).second)
+    if (node % 512 != 0 || static_cast<std::uint64_t>(node) + 512 > d.size() ||
+        !seen.insert(node).second)
       return false;
     if (U16(d, node) & 0x02) break;
     if (U16(d, node + 2) == 0 || 12 + keyLength + 8 > 512) return false;
@@ -155,7 +160,8 @@ bool ReadCdx(const std::string& d, std::vector<TagInfo>& tags) {
     if (!CdxLeaf(d, node, keyLength, entries)) return false;
     std::uint32_t right = U32(d, node + 8);
     if (right == 0xFFFFFFFFu) break;
-    if (right % 512 != 0 || static_cast<std::uint64_t>(right) + 512 > d.size() || !seen.insert(right).second)
+    if (right % 512 != 0 || static_cast<std::uint64_t>(right) + 512 > d.size() ||
+        !seen.insert(right).second)
       return false;
     node = right;
   }
@@ -183,17 +189,26 @@ int Context::ListTags(const std::string& name, std::vector<TagInfo>& tags) {
   tags.clear();
   std::string path = name;
   if (path.find_last_of('.') == std::string::npos ||
-      (path.find_last_of("/\\") != std::string::npos && path.find_last_of('.') < path.find_last_of("/\\")))
+      (path.find_last_of("/\\") != std::string::npos &&
+       path.find_last_of('.') < path.find_last_of("/\\")))
     path += IndexExtension();
   path = ExistingFile(path);
   std::string d;
   if (!ReadWholeFile(path, d)) return Fail(kErrOpen, "Cannot open the index file\n" + path);
   bool ok = false;
   switch (flavour_) {
-    case Flavour::kFoxPro: ok = ReadCdx(d, tags); break;
-    case Flavour::kDbase4: ok = ReadMdx(d, tags); break;
-    case Flavour::kClipper: ok = ReadNtx(d, path, tags); break;
-    case Flavour::kDbase3: ok = ReadNdx(d, path, tags); break;
+    case Flavour::kFoxPro:
+      ok = ReadCdx(d, tags);
+      break;
+    case Flavour::kDbase4:
+      ok = ReadMdx(d, tags);
+      break;
+    case Flavour::kClipper:
+      ok = ReadNtx(d, path, tags);
+      break;
+    case Flavour::kDbase3:
+      ok = ReadNdx(d, path, tags);
+      break;
   }
   if (!ok) {
     tags.clear();

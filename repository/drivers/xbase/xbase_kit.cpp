@@ -22,7 +22,8 @@ std::uint16_t Le16(const std::string& s, std::size_t at) {
                                     (static_cast<unsigned char>(s[at + 1]) << 8));
 }
 std::uint32_t Le32(const std::string& s, std::size_t at) {
-  return static_cast<std::uint32_t>(Le16(s, at)) | (static_cast<std::uint32_t>(Le16(s, at + 2)) << 16);
+  return static_cast<std::uint32_t>(Le16(s, at)) |
+         (static_cast<std::uint32_t>(Le16(s, at + 2)) << 16);
 }
 std::uint32_t Be32(const std::string& s, std::size_t at) {
   std::uint32_t v = 0;
@@ -67,14 +68,16 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
   while (done < bytes.size()) {
     DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written != chunk) return false;
+    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written != chunk)
+      return false;
     done += chunk;
   }
   return true;
 }
 
 bool WriteAt(HANDLE file, std::uint32_t offset, const std::string& bytes) {
-  if (SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
+  if (SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) ==
+          INVALID_SET_FILE_POINTER &&
       offset != INVALID_SET_FILE_POINTER)
     return false;
   return WriteAll(file, bytes);
@@ -141,12 +144,15 @@ struct Table::Writer {
 Table::Table(Context& context) : context_(context) {}
 Table::~Table() { Abandon(); }
 
-int Table::Fail(int code, const std::string& what) { return context_.Fail(code, what + "\n" + path_); }
+int Table::Fail(int code, const std::string& what) {
+  return context_.Fail(code, what + "\n" + path_);
+}
 
 void Table::BlankRecord() { record_.assign(recordLength_, ' '); }
 
 int Table::Assign(int field, std::string_view text) {
-  if (!HasField(field) || record_.size() != recordLength_) return Fail(kErrField, "Field number out of range");
+  if (!HasField(field) || record_.size() != recordLength_)
+    return Fail(kErrField, "Field number out of range");
   const FieldSpec& f = Field(field);
   std::string value(text.substr(0, std::min<std::size_t>(text.size(), f.length)));
   if ((f.type == 'N' || f.type == 'F') && value.size() < static_cast<std::size_t>(f.length))
@@ -174,7 +180,8 @@ int Table::AssignLong(int field, long value) {
 int Table::AssignChar(int field, char c) { return Assign(field, std::string_view(&c, 1)); }
 
 int Table::AssignMemo(int field, std::string_view text) {
-  if (!HasField(field) || !writer_ || !writer_->hasMemo) return Fail(kErrField, "Field number out of range");
+  if (!HasField(field) || !writer_ || !writer_->hasMemo)
+    return Fail(kErrField, "Field number out of range");
   if (text.empty()) return Assign(field, "");
   Writer& w = *writer_;
   std::uint32_t block = w.nextBlock;
@@ -202,7 +209,8 @@ int Table::AssignMemo(int field, std::string_view text) {
   w.memoBuffer += entry;
   w.nextBlock += static_cast<std::uint32_t>(blocks);
   if (w.memoBuffer.size() >= kFlushAt) {
-    if (!WriteAll(w.memo.handle(), w.memoBuffer)) return Fail(kErrWrite, "Error writing the memo file");
+    if (!WriteAll(w.memo.handle(), w.memoBuffer))
+      return Fail(kErrWrite, "Error writing the memo file");
     w.memoBuffer.clear();
   }
   char number[16];
@@ -211,12 +219,14 @@ int Table::AssignMemo(int field, std::string_view text) {
 }
 
 int Table::Append() {
-  if (!writer_ || record_.size() != recordLength_) return Fail(kErrWrite, "The table is not open for appending");
+  if (!writer_ || record_.size() != recordLength_)
+    return Fail(kErrWrite, "The table is not open for appending");
   if (records_ == 0xFFFFFFFFu) return Fail(kErrWrite, "The table is full");
   writer_->dbfBuffer += record_;
   ++records_;
   if (writer_->dbfBuffer.size() >= kFlushAt) {
-    if (!WriteAll(writer_->dbf.handle(), writer_->dbfBuffer)) return Fail(kErrWrite, "Error writing the table file");
+    if (!WriteAll(writer_->dbf.handle(), writer_->dbfBuffer))
+      return Fail(kErrWrite, "Error writing the table file");
     writer_->dbfBuffer.clear();
   }
   BlankRecord();
@@ -232,9 +242,15 @@ int Table::Commit() {
   unsigned char version = 0x03;
   if (memo) {
     switch (context_.flavour()) {
-      case Flavour::kFoxPro: version = 0xF5; break;
-      case Flavour::kDbase4: version = 0x8B; break;
-      default: version = 0x83; break;
+      case Flavour::kFoxPro:
+        version = 0xF5;
+        break;
+      case Flavour::kDbase4:
+        version = 0x8B;
+        break;
+      default:
+        version = 0x83;
+        break;
     }
   }
   std::time_t now = std::time(nullptr);
@@ -293,7 +309,8 @@ int Table::Skip() {
     return kEof;
   }
   ++current_;
-  record_ = data_.substr(headerLength_ + static_cast<std::size_t>(current_) * recordLength_, recordLength_);
+  record_ = data_.substr(headerLength_ + static_cast<std::size_t>(current_) * recordLength_,
+                         recordLength_);
   return kSuccess;
 }
 
@@ -336,7 +353,8 @@ bool Table::ReadMemo(std::uint32_t block, std::string& out) {
     out = memo_.substr(start + 8, length);
     return true;
   }
-  if (memoDbase4_ && memo_.size() - start >= 8 && memo_.compare(start, 4, "\xFF\xFF\x08\x00", 4) == 0) {
+  if (memoDbase4_ && memo_.size() - start >= 8 &&
+      memo_.compare(start, 4, "\xFF\xFF\x08\x00", 4) == 0) {
     std::uint32_t length = Le32(memo_, start + 4);
     if (length > memo_.size() - start - 8) return false;
     out = memo_.substr(start + 8, length);
@@ -377,25 +395,34 @@ std::size_t Table::MemoLength(int field) { return MemoText(field).size(); }
 
 // --- Context ---
 
-Context::Context(Flavour flavour, std::string caption) : flavour_(flavour), caption_(std::move(caption)) {}
+Context::Context(Flavour flavour, std::string caption)
+    : flavour_(flavour), caption_(std::move(caption)) {}
 
 Context::~Context() {
   for (auto& t : tables_) t->Commit();
 }
 
-const char* Context::MemoExtension() const { return flavour_ == Flavour::kFoxPro ? ".FPT" : ".DBT"; }
+const char* Context::MemoExtension() const {
+  return flavour_ == Flavour::kFoxPro ? ".FPT" : ".DBT";
+}
 
 const char* Context::IndexExtension() const {
   switch (flavour_) {
-    case Flavour::kFoxPro: return ".CDX";
-    case Flavour::kDbase4: return ".MDX";
-    case Flavour::kClipper: return ".NTX";
-    case Flavour::kDbase3: break;
+    case Flavour::kFoxPro:
+      return ".CDX";
+    case Flavour::kDbase4:
+      return ".MDX";
+    case Flavour::kClipper:
+      return ".NTX";
+    case Flavour::kDbase3:
+      break;
   }
   return ".NDX";
 }
 
-std::string Context::TablePath(const std::string& name) const { return WithExtension(name, ".DBF"); }
+std::string Context::TablePath(const std::string& name) const {
+  return WithExtension(name, ".DBF");
+}
 
 int Context::Fail(int code, const std::string& message) {
   error_ = code;
@@ -406,9 +433,12 @@ int Context::Fail(int code, const std::string& message) {
 int Context::ConfirmReplace(const std::string& path) {
   if (!FileExists(path) || !question_) return kSuccess;
   switch (question_(path)) {
-    case ReplaceAnswer::kReplace: return kSuccess;
-    case ReplaceAnswer::kSkip: return 1;
-    case ReplaceAnswer::kCancel: break;
+    case ReplaceAnswer::kReplace:
+      return kSuccess;
+    case ReplaceAnswer::kSkip:
+      return 1;
+    case ReplaceAnswer::kCancel:
+      break;
   }
   error_ = kErrCreate;  // the user's choice: no message
   return kErrCreate;
@@ -539,7 +569,8 @@ Table* Context::Open(const std::string& name, bool withMemo) {
       return nullptr;
     }
     if (flavour_ == Flavour::kFoxPro) {
-      t->memoBlock_ = (static_cast<unsigned char>(t->memo_[6]) << 8) | static_cast<unsigned char>(t->memo_[7]);
+      t->memoBlock_ =
+          (static_cast<unsigned char>(t->memo_[6]) << 8) | static_cast<unsigned char>(t->memo_[7]);
     } else if (flavour_ == Flavour::kDbase4 && t->memo_.size() >= 22) {
       t->memoDbase4_ = true;
       t->memoBlock_ = Le16(t->memo_, 20);
@@ -558,7 +589,8 @@ Table* Context::Open(const std::string& name, bool withMemo) {
 }
 
 bool Context::Holds(const Table* table) const {
-  return std::any_of(tables_.begin(), tables_.end(), [table](const auto& t) { return t.get() == table; });
+  return std::any_of(tables_.begin(), tables_.end(),
+                     [table](const auto& t) { return t.get() == table; });
 }
 
 int Context::Close(Table* table) {

@@ -86,7 +86,7 @@ class Table {
   long FieldLong(int field) const;
   std::string FieldText(int field) const;  // the field's bytes as stored
   char FieldChar(int field) const;
-  std::string MemoText(int field);          // empty when the memo file is not open
+  std::string MemoText(int field);  // empty when the memo file is not open
   std::size_t MemoLength(int field);
 
  private:

@@ -47,8 +47,12 @@ TEST_P(KitFiles, WrittenTableAndMemoReadBackWithTheLayoutsOffsets) {
   const std::string memo700(700, 'x');
   {
     Context k(c.flavour, "Kit");
-    Table* t = k.Create(base, {{"id", 'N', 6, 0}, {"name", 'C', 12, 0}, {"born", 'D', 8, 0},
-                               {"ok", 'L', 1, 0}, {"notes", 'M', 10, 0}, {"price", 'F', 8, 2}});
+    Table* t = k.Create(base, {{"id", 'N', 6, 0},
+                               {"name", 'C', 12, 0},
+                               {"born", 'D', 8, 0},
+                               {"ok", 'L', 1, 0},
+                               {"notes", 'M', 10, 0},
+                               {"price", 'F', 8, 2}});
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->AssignLong(0, 42), 0);
     ASSERT_EQ(t->Assign(1, "ab"), 0);
@@ -140,7 +144,8 @@ TEST(KitReplace, OldFileStaysUntilTheTableIsClosed) {
   ASSERT_EQ(k.Close(t), 0);
   EXPECT_EQ(U32(Bytes(base + ".DBF"), 4), 1u);
   int leftovers = 0;
-  for (const auto& e : std::filesystem::directory_iterator(test::TempDir())) leftovers += e.path().filename().string().rfind("t.", 0) == 0 && e.path().filename() != "t.DBF";
+  for (const auto& e : std::filesystem::directory_iterator(test::TempDir()))
+    leftovers += e.path().filename().string().rfind("t.", 0) == 0 && e.path().filename() != "t.DBF";
   EXPECT_EQ(leftovers, 0);
 }
 
@@ -158,7 +163,8 @@ const Damage kDamages[] = {
     {"TooShort", 20, "", false, kErrData, "The table file is too short"},
     {"HeaderLengthBelowHeader", 8, std::string("\x10\x00", 2), false, kErrData,
      "The table file's header is damaged"},
-    {"HeaderLengthBeyondFile", 8, std::string("\xFF\x7F", 2), false, kErrData, "The table file's header is damaged"},
+    {"HeaderLengthBeyondFile", 8, std::string("\xFF\x7F", 2), false, kErrData,
+     "The table file's header is damaged"},
     {"RecordCountBeyondFile", 4, std::string("\xFF\xFF\x00\x00", 4), false, kErrData,
      "The table file's records are damaged"},
     {"FieldsWiderThanRecord", 32 + 16, std::string("\xFF", 1), false, kErrData,
@@ -318,11 +324,15 @@ TEST(KitCorpus, SeedsOfTheFuzzTarget) {
   const testing::IndexTag a{"NAME", "UPPER(NAME)", "", 0x21, 1, 0};
   const testing::IndexTag b{"CITY", "CITY", "ID>10", 0x08, 0, 1};
   const char* names[] = {"foxpro", "dbase4", "clipper", "dbase3"};
-  const Flavour flavours[] = {Flavour::kFoxPro, Flavour::kDbase4, Flavour::kClipper, Flavour::kDbase3};
+  const Flavour flavours[] = {Flavour::kFoxPro, Flavour::kDbase4, Flavour::kClipper,
+                              Flavour::kDbase3};
   for (int i = 0; i < 4; ++i) {
     const std::string base = (test::TempDir() / names[i]).string();
     Context k(flavours[i], "Kit");
-    Table* t = k.Create(base, {{"ID", 'N', 5, 0}, {"NAME", 'C', 8, 0}, {"D", 'D', 8, 0}, {"L", 'L', 1, 0},
+    Table* t = k.Create(base, {{"ID", 'N', 5, 0},
+                               {"NAME", 'C', 8, 0},
+                               {"D", 'D', 8, 0},
+                               {"L", 'L', 1, 0},
                                {"M", 'M', 10, 0}});
     ASSERT_NE(t, nullptr);
     t->AssignLong(0, 7);
@@ -343,10 +353,18 @@ TEST(KitCorpus, SeedsOfTheFuzzTarget) {
     std::ofstream(std::string(out) + "/table_" + names[i], std::ios::binary) << seed << dbf << memo;
     std::string index;
     switch (flavours[i]) {
-      case Flavour::kFoxPro: index = testing::CdxFile({a, b}); break;
-      case Flavour::kDbase4: index = testing::MdxFile({a, b}); break;
-      case Flavour::kClipper: index = testing::NtxFile(a); break;
-      case Flavour::kDbase3: index = testing::NdxFile(a); break;
+      case Flavour::kFoxPro:
+        index = testing::CdxFile({a, b});
+        break;
+      case Flavour::kDbase4:
+        index = testing::MdxFile({a, b});
+        break;
+      case Flavour::kClipper:
+        index = testing::NtxFile(a);
+        break;
+      case Flavour::kDbase3:
+        index = testing::NdxFile(a);
+        break;
     }
     std::ofstream(std::string(out) + "/index_" + names[i], std::ios::binary)
         << static_cast<char>(4 | i) << '\0' << '\0' << index;
