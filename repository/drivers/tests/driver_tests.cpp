@@ -307,6 +307,36 @@ TEST_P(Messages, RowOneSetterShortIsRefusedAndTheNextRowStartsAtColumnZero) {
   EXPECT_EQ(api.FetchRow(db), 1);
 }
 
+// A refused row leaves nothing behind: a logical column the next row sets
+// to null stays blank rather than keeping the refused row's value.
+TEST_P(Messages, RefusedRowLeavesNoValueForTheNextRow) {
+  const server_column_desc cols[] = {Column("L", 5, 1), Column("N", 0, 3)};
+  ASSERT_EQ(api.CreateTable(db, "left", cols, 2), 0);
+  ASSERT_EQ(api.SetStrColumn(db, "T"), 0);
+  box->Answer(IDOK);
+  EXPECT_EQ(api.SendRow(db), 2);
+  ASSERT_EQ(api.SetStrColumn(db, nullptr), 0);
+  ASSERT_EQ(api.SetNumColumn(db, 1), 0);
+  ASSERT_EQ(api.SendRow(db), 0);
+  ASSERT_EQ(api.CloseTable(db), 0);
+  ASSERT_EQ(api.OpenTable(db, "left", nullptr, nullptr), 0);
+  ASSERT_EQ(api.FetchRow(db), 0);
+  EXPECT_EQ(Str(0), " ");
+}
+
+// Init starts the kit afresh and closes its tables; a record that still
+// names one of them no longer reaches it.
+TEST_P(Messages, TableOfAnEarlierContextIsForgottenNotUsed) {
+  const server_column_desc col = Column("A", 1, 3);
+  ASSERT_EQ(api.CreateTable(db, "gone", &col, 1), 0);
+  ASSERT_EQ(api.Init(0), 0);
+  EXPECT_EQ(api.SetStrColumn(db, "abc"), 0);
+  EXPECT_EQ(api.SendRow(db), 0);
+  EXPECT_EQ(api.FetchRow(db), 0);
+  EXPECT_EQ(api.GetColumnSize(db, 0), -1);
+  EXPECT_EQ(api.CloseTable(db), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Builds, Messages, ::testing::ValuesIn(kBuilds), BuildName);
 
 // --- Reading ---
