@@ -9,7 +9,7 @@ PM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev
 # Packages of the test build: unit tests, benchmarks, the libFuzzer build,
 # and the PDF tools the printer tests check their output with.
 PM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-                  poppler-utils libsqlite3-dev)
+                  poppler-utils libsqlite3-dev python3-dbfread python3-dbf)
 
 pm_missing_packages() {
   local pkg

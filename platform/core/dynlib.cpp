@@ -1,5 +1,7 @@
 #include "platform/core/dynlib.h"
 
+#include "platform/core/export_positions.h"
+
 #include <dlfcn.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -215,8 +217,14 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
   std::lock_guard<std::recursive_mutex> guard(l.lock);
   std::string library = ModuleName(module);
   if (IS_INTRESOURCE(procName)) {
-    Fail(ERROR_PROC_NOT_FOUND, "Symbols are looked up by name only (library " + library + ").");
-    return nullptr;
+    // By export position: through the position table the library declares.
+    FARPROC byPosition = ProcByPosition(module, static_cast<WORD>(reinterpret_cast<ULONG_PTR>(procName)));
+    if (!byPosition) {
+      Fail(ERROR_PROC_NOT_FOUND, "No function at position " +
+                                     std::to_string(reinterpret_cast<ULONG_PTR>(procName)) +
+                                     " of library " + library + ".");
+    }
+    return byPosition;
   }
   std::string notFound =
       std::string("Cannot find \"") + procName + "\" in library " + library + ".";

@@ -30,8 +30,9 @@ PLATFORM_CORE_API HMODULE LoadLibrary(LPCSTR fileName);
 PLATFORM_CORE_API BOOL FreeLibrary(HMODULE module);
 
 // The function or variable named procName in a loaded library (or one the
-// process was linked with, or the program itself). Lookups by ordinal are
-// not known here: ERROR_PROC_NOT_FOUND.
+// process was linked with, or the program itself). A number
+// (MAKEINTRESOURCE) is an export position, found through the library's
+// position table (export_positions.h); none there: ERROR_PROC_NOT_FOUND.
 PLATFORM_CORE_API FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 
 // The handle of a library already in the process, without loading it or

@@ -24,6 +24,7 @@
 #include "platform/qt/qt_doc.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_help.h"
+#include "platform/qt/qt_overwrite_dialog.h"
 #include "platform/qt/qt_window_internal.h"
 
 namespace pm::platform::ui {
@@ -243,6 +244,7 @@ void InstallQtServices() {
   InstallService(std::shared_ptr<CursorService>(std::make_shared<QtCursor>()));
   InstallService(std::shared_ptr<ClipboardService>(std::make_shared<QtClipboard>()));
   InstallService(std::shared_ptr<HelpService>(std::make_shared<QtHelp>()));
+  InstallOverwriteConfirm(std::make_shared<QtOverwriteConfirm>());
   // Common dialogs find their Qt parent from the owner's window handle.
   SetDialogParentResolver([](HWND owner) -> QWidget* {
     CWnd* wnd = CWnd::FromHandle(owner);

@@ -6,8 +6,8 @@
 // document templates and the profile on the registry store.
 //
 // InstallQtServices puts the Qt forms of platform_core's message box, cursor,
-// clipboard, help and message loop in place; the application does it at
-// start-up.
+// clipboard, help, overwrite question and message loop in place; the
+// application does it at start-up.
 #include <memory>
 #include <string>
 #include <vector>
