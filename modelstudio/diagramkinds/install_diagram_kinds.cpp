@@ -1,7 +1,9 @@
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
 
 #include "modelstudio/diagramkinds/core/org_chart.h"
+#include "modelstudio/diagramkinds/core/seams.h"
 #include "modelstudio/diagramkinds/core/role_usage.h"
+#include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/method_trees.h"
@@ -10,6 +12,14 @@
 namespace pm::diagramkinds {
 
 void InstallDiagramKinds() {
+  // Node tree boxes of IDEF3 and swim lane activities show the drawing's
+  // IDEF3 numbers.
+  DiagramKindsCalls kinds = CurrentDiagramKindsCalls();
+  kinds.mkIdef3ActNo = [](sModel* model, int box, int dgrid) {
+    return mk_idef3_actno(model, box, dgrid);
+  };
+  SetDiagramKindsCalls(kinds);
+
   auto model = pm::shell::CurrentXVModelWindowCalls();
   model.layoutNodeTree = layout_node_tree;
   pm::shell::SetXVModelWindowCalls(model);
