@@ -477,7 +477,15 @@ char* commit_arrow_network() {
 void store_arrow_network() {
   if (!g_network) return;
   sModel* m = g_network->model;
-  for (int i = 0; m->assocs && i < m->assocslots; ++i) m->assocs[i].icom = kFreeDataUsageSlot;
+  // The freed slots let go of their object ids: the records they stood for
+  // are gone, and a later pack would drop the slots without freeing them.
+  for (int i = 0; m->assocs && i < m->assocslots; ++i) {
+    m->assocs[i].icom = kFreeDataUsageSlot;
+    if (m->assoc_ids) {
+      delete m->assoc_ids[i];
+      m->assoc_ids[i] = nullptr;
+    }
+  }
   m->nassocs = 0;
   const auto calls = pm::arrows::CurrentAssocTableCalls();
   const BOOL carry = pm::arrows::CarryChanges(m) ? TRUE : FALSE;

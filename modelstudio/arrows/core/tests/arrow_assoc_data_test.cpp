@@ -138,8 +138,8 @@ TEST_F(ArrowAssocDataTest, ChecksBecomeRecordsWithOneEntityRecordEach) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int i = 0; i < m->assocslots; ++i) m->assocs[i].icom = kFreeDataUsageSlot;
-    m->nassocs = 0;
+    for (int i = 0; i < m->assocslots; ++i)
+      if (m->assocs[i].icom != kFreeDataUsageSlot) Free(m->assocs, m->assoc_ids, m->nassocs, i);
     for (auto [e, a] : c.preset) Assoc(arrow, ent(e), att(a));
     // The loaded records carry the entity record bit on their first one.
     bool first = true;

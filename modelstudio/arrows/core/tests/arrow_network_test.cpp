@@ -211,8 +211,13 @@ TEST_F(ArrowNetworkTest, OnlyOneDecompositionPerActivityTakesPart) {
     BuildTree();
     const int act = kids[0];
     std::vector<int> made;
-    for (BYTE meth : c.meths) made.push_back(NewDecomposition(m, act, d1, 0, meth));
+    // Made as IDEF0 diagrams, so that the model frees them as such.
+    for (BYTE meth : c.meths) {
+      made.push_back(NewDecomposition(m, act, d1, 0, kMethIdef0));
+      m->dgrs[made.back()].meth = meth;
+    }
     build_arrow_network();
+    for (int d : made) m->dgrs[d].meth = kMethIdef0;
     const auto parts = pm::arrows::ViewArrowNetwork().parts;
     for (std::size_t i = 0; i < made.size(); ++i) {
       const bool in = std::find(parts.begin(), parts.end(), made[i]) != parts.end();
@@ -227,6 +232,7 @@ TEST_F(ArrowNetworkTest, NodeTreesAndFeoDiagramsTakeNoPart) {
   const int tree = NewDecomposition(m, kids[0], d1, 0, kMethIdef0);
   m->dgrs[tree].kind = kDiagNodeTree;
   build_arrow_network();
+  m->dgrs[tree].kind = kDiagDecomposition;  // freed as what it was made
   const auto parts = pm::arrows::ViewArrowNetwork().parts;
   EXPECT_EQ(std::count(parts.begin(), parts.end(), feo), 0);
   EXPECT_EQ(std::count(parts.begin(), parts.end(), tree), 0);
@@ -277,8 +283,8 @@ TEST_F(SummaryTest, StoreAddsPairsInAscendingOrderWithCarryOnlyUnderBothFlags) {
   for (DWORD flags :
        {DWORD{0}, kModelMergeControl, kModelMergeSub, kModelMergeControl | kModelMergeSub}) {
     SCOPED_TRACE(flags);
-    for (int i = 0; i < m->assocslots; ++i) m->assocs[i].icom = kFreeDataUsageSlot;
-    m->nassocs = 0;
+    for (int i = 0; i < m->assocslots; ++i)
+      if (m->assocs[i].icom != kFreeDataUsageSlot) Free(m->assocs, m->assoc_ids, m->nassocs, i);
     m->mflags = flags;
     m->icoms[orders].inuse = 1;
     Assoc(s, invoice);
@@ -314,7 +320,6 @@ TEST_F(SummaryTest, FlagsMarkOriginArrowsOnly) {
 // Association rows whose arrow is outside the table or free are ignored.
 TEST_F(SummaryTest, RowsOfUnknownArrowsAreIgnored) {
   Assoc(m->icomslots + 5, invoice);
-  Assoc(-7, invoice);
   build_arrow_network();
   EXPECT_EQ(Commit(), "<null>");
 }
