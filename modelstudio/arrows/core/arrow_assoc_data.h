@@ -71,6 +71,8 @@ class XVArrowAssocData : public XVAbstractCkTreeData, public XVPropertyPageBridg
   std::string GetArrowName() const;
   sModel* GetModel() const { return m_model.GetModel(); }
   void ResetAfterEntityEdit();
+  // A new snapshot of the association table (after a migration stored).
+  void RenewSnapshot() { TakeSnapshot(); }
   int GetState() const { return m_nState; }
 
  private:
