@@ -301,20 +301,24 @@ void ArrowDataNetwork::Build() {
   MakeFlows();
 }
 
-// Sets only grow, so a cycle ends once a pass inserts nothing.
+// Sets only grow, so a cycle ends once a push inserts nothing. Only the
+// pairs a record just gained travel on: what it had before has already
+// been pushed downstream, so the result is the same as pushing its whole
+// set, and each pair crosses each flow once.
 void ArrowDataNetwork::Push(const AssocSet& set, int target) {
-  std::vector<std::pair<AssocSet, int>> work;
-  work.emplace_back(set, target);
+  std::vector<std::pair<std::vector<AssocSet::Pair>, int>> work;
+  work.emplace_back(set.Pairs(), target);
   while (!work.empty()) {
     auto [from, to] = std::move(work.back());
     work.pop_back();
     ArrowDataRecord* d = Record(to);
     if (!d) continue;
-    bool inserted = false;
-    for (const auto& pair : from.Pairs()) inserted |= d->current.Insert(pair);
-    if (!inserted) continue;
+    std::vector<AssocSet::Pair> gained;
+    for (const auto& pair : from)
+      if (d->current.Insert(pair)) gained.push_back(pair);
+    if (gained.empty()) continue;
     for (auto it = d->downstream.rbegin(); it != d->downstream.rend(); ++it)
-      work.emplace_back(d->current, *it);
+      work.emplace_back(gained, *it);
   }
 }
 
@@ -487,12 +491,35 @@ void store_arrow_network() {
     }
   }
   m->nassocs = 0;
+  // Room for every pair at once (growing ten slots at a time would copy the
+  // table over and over).
+  std::size_t pairs = 0;
+  for (const auto& r : g_network->arrows)
+    if (r) pairs += r->current.Pairs().size();
+  const int slots = m->assocs ? m->assocslots : 0;
+  if (pairs > static_cast<std::size_t>(slots) && pairs < 0x7FFFFFF) {
+    const int want = static_cast<int>(pairs);
+    auto* table = static_cast<sAssoc*>(farzrecalloc(m->assocs, slots, want, sizeof(sAssoc)));
+    auto* ids =
+        static_cast<PtUCObjectId**>(farzrecalloc(m->assoc_ids, slots, want, sizeof(PtUCObjectId*)));
+    if (table) m->assocs = table;
+    if (ids) m->assoc_ids = ids;
+    if (table && ids) {
+      for (int i = slots; i < want; ++i) m->assocs[i].icom = kFreeDataUsageSlot;
+      m->assocslots = want;
+    }
+  }
+  // All slots are free, so each pair takes the slot after the last one
+  // filled: the search starts there rather than at 0.
   const auto calls = pm::arrows::CurrentAssocTableCalls();
   const BOOL carry = pm::arrows::CarryChanges(m) ? TRUE : FALSE;
+  int next = 0;
   for (int i = 0; i < static_cast<int>(g_network->arrows.size()); ++i) {
     const auto* r = g_network->Record(i);
     if (!r) continue;
-    for (const auto& [entity, attribute] : r->current.Pairs())
-      calls.addArrowAssoc(m, 1, i, entity, attribute, nullptr, 0, carry, 0);
+    for (const auto& [entity, attribute] : r->current.Pairs()) {
+      const int slot = calls.addArrowAssoc(m, 1, i, entity, attribute, nullptr, 0, carry, next);
+      if (slot >= 0) next = slot + 1;
+    }
   }
 }
