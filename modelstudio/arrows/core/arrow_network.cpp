@@ -173,7 +173,10 @@ void ArrowDataNetwork::BuildParts() {
       if (!a) {
         a.emplace();
         makePart();
-        if (dg.kind == kDiagDecomposition) a->part = d, a->kind = DecompKind::kIdef0Dfd;
+        if (dg.kind == kDiagDecomposition) {
+          a->part = d;
+          a->kind = DecompKind::kIdef0Dfd;
+        }
       } else if (a->part < 0) {
         makePart();
         a->part = d;
