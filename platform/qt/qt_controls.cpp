@@ -1197,6 +1197,8 @@ std::unique_ptr<CControlWnd> MakeControlFor(const pm::platform::DialogControl& c
     wnd = std::make_unique<CComboBox>();
   } else if (cls == "listbox") {
     wnd = std::make_unique<CListBox>();
+  } else if (cls == "sftboxcontrol32") {
+    wnd = std::make_unique<CSftBox>();
   } else if (cls == "static") {
     wnd = std::make_unique<CStatic>();
   } else if (cls == "msctls_progress32") {

@@ -122,6 +122,9 @@ void Compact(Row* rows, PtUCObjectId** ids, int& n, int& slots, Dropped dropped,
       last = LastInUse(rows, last);
     }
   }
+  // Free rows past the last one kept may still hold ids (a row cleared
+  // without releasing its id): they go with the slots.
+  for (int i = last + 1; i < slots; ++i) ReleaseId(ids, i);
   n = last + 1;
   slots = n;
   if (slots == 0) {

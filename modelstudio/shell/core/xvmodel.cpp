@@ -807,11 +807,21 @@ void XVModel::CopyArrowDataUsage(int target, int source) {
     if (SlotInUse(e) && e.icom == source) taken.emplace_back(e.ent, e.att);
   }
   const BOOL mark = ChangeMarksBoth(m_pModel) ? TRUE : FALSE;
+  // Each copied entity gets one entity record (0x01): the first entry of it,
+  // unless the target has one already. The carry bit stays with the entry.
+  const auto hasEntityRecord = [this, target](int entity) {
+    for (int i = 0; i < m_pModel->assocslots; ++i) {
+      const sAssoc& e = m_pModel->assocs[i];
+      if (SlotInUse(e) && e.icom == target && e.ent == entity && (e.aflags & 0x01)) return true;
+    }
+    return false;
+  };
   int start = 0;
   for (const auto& [entity, attribute] : taken) {
+    const bool entityRecord = !hasEntityRecord(entity);
     const int at = AddDataUsage(target, entity, attribute, mark, start);
     if (at < 0) break;
-    m_pModel->assocs[at].aflags = 0xFF;
+    if (entityRecord) m_pModel->assocs[at].aflags |= 0x01;
     start = at + 1;
   }
 }

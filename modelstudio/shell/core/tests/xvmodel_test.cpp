@@ -532,10 +532,11 @@ TEST_F(XVModelTest, CopyArrowDataUsageNeedsTwoDifferentValidArrows) {
   m->mflags |= kModelMergeControl | kModelMergeSub;
   x.CopyArrowDataUsage(arrows[1], arrows[0]);
   ASSERT_EQ(m->nassocs, 4);
-  for (int i = 2; i < 4; ++i) {
-    EXPECT_EQ(m->assocs[i].icom, arrows[1]);
-    EXPECT_EQ(m->assocs[i].aflags, 0xFF);
-  }
+  // One entity record per copied entity (its first entry), each with the
+  // carry bit under both merge flags.
+  for (int i = 2; i < 4; ++i) EXPECT_EQ(m->assocs[i].icom, arrows[1]);
+  EXPECT_EQ(m->assocs[2].aflags, 0x03);
+  EXPECT_EQ(m->assocs[3].aflags, 0x02);
   EXPECT_EQ(m->assocs[3].att, 2);
   EXPECT_TRUE(m->icoms[arrows[1]].inuse & kIcomDataUsageChanged);
   x.DeleteArrowDataUsage(arrows[0]);

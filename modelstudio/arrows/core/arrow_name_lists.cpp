@@ -1,0 +1,184 @@
+// The data model, entity and attribute name lists, and the arrow name list.
+#include "modelstudio/arrows/core/arrow_name_lists.h"
+
+#include <cstdio>
+
+#include "modelstudio/arrows/core/arrow_network.h"
+#include "procdata/core/data_usage.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/ucid.h"
+
+namespace pm::arrows {
+namespace {
+
+NameListCalls g_nameCalls;
+
+std::vector<LONG> TableOrder(int count) {
+  std::vector<LONG> order;
+  for (int i = 0; i < count; ++i) order.push_back(i);
+  return order;
+}
+
+std::vector<LONG> DataModelTableOrder(sModel* m) {
+  return TableOrder(m && m->extrecs ? m->nextrecs : 0);
+}
+std::vector<LONG> EntityTableOrder(sModel* m) { return TableOrder(m && m->ents ? m->entslots : 0); }
+
+}  // namespace
+
+void SetNameListCalls(const NameListCalls& calls) { g_nameCalls = calls; }
+
+NameListCalls CurrentNameListCalls() {
+  NameListCalls c = g_nameCalls;
+  if (!c.dataModelOrder) c.dataModelOrder = &DataModelTableOrder;
+  if (!c.entityOrder) c.entityOrder = &EntityTableOrder;
+  if (!c.arrowNames) c.arrowNames = &ArrowNamesInTableOrder;
+  return c;
+}
+
+std::vector<std::pair<std::string, int>> ArrowNamesInTableOrder(sModel* m, bool originOnly) {
+  std::vector<std::pair<std::string, int>> names;
+  if (!m || !m->icoms) return names;
+  sModel* const previous = gp_cm;
+  if (originOnly) {
+    gp_cm = m;
+    build_arrow_network();
+    flag_network_arrows();
+  }
+  for (int i = 0; i < m->icomslots; ++i) {
+    const sIcom& a = m->icoms[i];
+    if (!a.inuse || !a.name || !*a.name) continue;
+    if (originOnly && !(a.inuse & kIcomOriginMark)) continue;
+    names.emplace_back(a.name, i);
+  }
+  if (originOnly) {
+    clear_network_arrow_flags();
+    free_arrow_network();
+    gp_cm = previous;
+  }
+  return names;
+}
+
+}  // namespace pm::arrows
+
+void XVModelNameListIter::FillComboBox(XVNameCombo&, LONG) {}
+
+namespace {
+
+// The walk shared by the lists that fill a combo box.
+void FillCombo(XVModelNameListIter& list, XVNameCombo& combo, LONG selected,
+               std::string (*text)(sModel*, LONG, const char*), sModel* model) {
+  combo.ResetContent();
+  list.Reset();
+  while (++list) {
+    const int item =
+        combo.AddString(text(model, static_cast<LONG>(list.GetTag()), list.GetCurrent()));
+    combo.SetItemData(item, list.GetTag());
+    if (static_cast<LONG>(list.GetTag()) == selected) combo.SetCurSel(item);
+  }
+  list.Reset();
+}
+
+}  // namespace
+
+XVTVModelListIter::XVTVModelListIter(sModel* model) : m_pModel(model) { ResetImplementation(); }
+
+void XVTVModelListIter::ResetImplementation() {
+  m_order = pm::arrows::CurrentNameListCalls().dataModelOrder(m_pModel);
+  m_nNext = 0;
+  m_nPosition = m_order.empty() ? -1 : m_order.front();
+}
+
+LONG XVTVModelListIter::GetPosition() const { return m_nPosition; }
+
+void XVTVModelListIter::Advance() {
+  while (m_pModel && m_pModel->extrecs && m_nNext < m_order.size()) {
+    const LONG i = m_order[m_nNext++];
+    m_nPosition = m_nNext < m_order.size() ? m_order[m_nNext] : -1;
+    if (i < 0 || i >= m_pModel->nextrecs) continue;
+    const sTVSource& s = m_pModel->extrecs[i];
+    if (!s.qnid || !s.name || !*s.name) continue;
+    SetCurrent(s.name, static_cast<DWORD>(i));
+    return;
+  }
+}
+
+std::string XVTVModelListIter::ComboText(const sTVSource& s) {
+  const GUID g = s.qnid ? s.qnid->GetGuid() : GUID{};
+  char id[64];
+  std::snprintf(id, sizeof id, " {%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}+%08X",
+                static_cast<unsigned>(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1],
+                g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7],
+                static_cast<unsigned>(s.qnid ? s.qnid->GetNumber() : 0));
+  return std::string(s.name ? s.name : "") + id;
+}
+
+void XVTVModelListIter::FillComboBox(XVNameCombo& combo, LONG selected) {
+  combo.ResetContent();
+  char* none = LoadMsgStr(11212);
+  const int first = combo.AddString(none ? none : "");
+  combo.SetItemData(first, static_cast<DWORD>(-1));
+  Reset();
+  while (++(*this)) {
+    const int item = combo.AddString(ComboText(m_pModel->extrecs[GetTag()]));
+    combo.SetItemData(item, GetTag());
+    if (static_cast<LONG>(GetTag()) == selected && selected != -1) combo.SetCurSel(item);
+  }
+  Reset();
+}
+
+XVEntityListIter::XVEntityListIter(sModel* model) : m_pModel(model) { ResetImplementation(); }
+
+void XVEntityListIter::ResetImplementation() {
+  m_order = pm::arrows::CurrentNameListCalls().entityOrder(m_pModel);
+  m_nNext = 0;
+  m_nPosition = m_order.empty() ? -1 : m_order.front();
+}
+
+LONG XVEntityListIter::GetPosition() const { return m_nPosition; }
+
+void XVEntityListIter::Advance() {
+  while (m_pModel && m_pModel->ents && m_nNext < m_order.size()) {
+    const LONG i = m_order[m_nNext++];
+    m_nPosition = m_nNext < m_order.size() ? m_order[m_nNext] : -1;
+    if (i < 0 || i >= m_pModel->entslots) continue;
+    const sEnt& e = m_pModel->ents[i];
+    if (!(e.eflags & 0x50) || !e.name || !*e.name) continue;
+    char* full = mk_FullEntityDisplayName(m_pModel, static_cast<int>(i));
+    const bool named = full && *full;
+    if (named) SetCurrent(full, static_cast<DWORD>(i));
+    farzfree(full);
+    if (named) return;
+  }
+}
+
+void XVEntityListIter::FillComboBox(XVNameCombo& combo, LONG selected) {
+  FillCombo(
+      *this, combo, selected, [](sModel*, LONG, const char* name) { return std::string(name); },
+      m_pModel);
+}
+
+XVAttributeListIter::XVAttributeListIter(sModel* model, int entity)
+    : m_pModel(model), m_nEntity(entity) {}
+
+void XVAttributeListIter::ResetImplementation() { m_nPosition = 0; }
+
+std::string XVAttributeListIter::AttributeText(const sEA& a) {
+  if (a.parentname && *a.parentname)
+    return a.name ? std::string(a.parentname) + "." + a.name : std::string(a.parentname) + ".";
+  return a.name ? a.name : "";
+}
+
+// An attribute without any text cannot be listed: an empty name ends a walk.
+void XVAttributeListIter::Advance() {
+  while (m_pModel && m_pModel->atts && m_nPosition < m_pModel->attslots) {
+    const sEA& a = m_pModel->atts[m_nPosition++];
+    if (!(a.eflags & kEntityInUse) || (m_nEntity != -1 && a.ent != m_nEntity)) continue;
+    const std::string text = AttributeText(a);
+    if (text.empty()) continue;
+    SetCurrent(text.c_str(), static_cast<DWORD>(m_nPosition - 1));
+    return;
+  }
+}
