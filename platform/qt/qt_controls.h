@@ -149,8 +149,8 @@ inline constexpr UINT LB_GETITEMDATA = 0x0199;
 inline constexpr UINT LB_SETITEMDATA = 0x019A;
 inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 // Selections of multiple-selection lists.
-inline constexpr UINT LB_SETSEL = 0x0185;  // wParam select, lParam the line (-1 all)
-inline constexpr UINT LB_GETSEL = 0x0187;  // wParam the line
+inline constexpr UINT LB_SETSEL = 0x0185;        // wParam select, lParam the line (-1 all)
+inline constexpr UINT LB_GETSEL = 0x0187;        // wParam the line
 inline constexpr UINT LB_GETSELCOUNT = 0x0190;
 inline constexpr UINT LB_GETSELITEMS = 0x0191;   // wParam the room, lParam an int array
 inline constexpr UINT LB_SELITEMRANGE = 0x019B;  // wParam select, lParam MAKELONG(first, last)
@@ -190,11 +190,13 @@ class PLATFORM_UI_API CControlWnd : public CWnd {
   DWORD style_ = 0;
 };
 
-// Edits tell their parent EN_CHANGE, and EN_SETFOCUS and EN_KILLFOCUS as the
-// keyboard focus comes and goes. One-line edits, and multi-line ones (ES_MULTILINE) whose lines
-// wrap at the right edge unless they scroll across (WS_HSCROLL or ES_AUTOHSCROLL). A multi-line
-// edit's text has "\r\n" between its lines, and its character positions count both characters, as
-// on the platform.
+// Edits tell their parent EN_UPDATE and then EN_CHANGE when their text
+// changes, and EN_SETFOCUS and EN_KILLFOCUS as the keyboard focus comes and
+// goes; EM_GETMODIFY answers whether the user changed the text since it was
+// last set (EM_SETMODIFY sets the flag), EM_GETSEL / EM_SETSEL the selection. One-line edits, and multi-line ones (ES_MULTILINE) whose lines wrap at
+// the right edge unless they scroll across (WS_HSCROLL or ES_AUTOHSCROLL).
+// A multi-line edit's text has "\r\n" between its lines, and its character
+// positions count both characters, as on the platform.
 class PLATFORM_UI_API CEdit : public CControlWnd {
  public:
   void SetText(const std::string& text) override;
