@@ -193,7 +193,8 @@ class PLATFORM_UI_API CControlWnd : public CWnd {
 // Edits tell their parent EN_UPDATE and then EN_CHANGE when their text
 // changes, and EN_SETFOCUS and EN_KILLFOCUS as the keyboard focus comes and
 // goes; EM_GETMODIFY answers whether the user changed the text since it was
-// last set (EM_SETMODIFY sets the flag), EM_GETSEL / EM_SETSEL the selection. One-line edits, and multi-line ones (ES_MULTILINE) whose lines wrap at
+// last set (EM_SETMODIFY sets the flag), EM_GETSEL / EM_SETSEL the selection.
+// One-line edits, and multi-line ones (ES_MULTILINE) whose lines wrap at
 // the right edge unless they scroll across (WS_HSCROLL or ES_AUTOHSCROLL).
 // A multi-line edit's text has "\r\n" between its lines, and its character
 // positions count both characters, as on the platform.
