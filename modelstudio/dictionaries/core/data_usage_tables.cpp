@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/basicutil/string_functions.h"
+#include "modelstudio/shell/core/xvmodel.h"
 #include "platform/core/services.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
@@ -189,23 +190,9 @@ int add_arrow_assoc(sModel* m, int kind, int icom, int ent, int att, const PtUCO
 }
 
 int add_arrow_assoc_at(sModel* m, int icom, int ent, int att, int mark, int start) {
+  // The model wrapper's addition follows the same rules: one body serves.
   if (!m) return -1;
-  extend_assoc_table(m);
-  const int slot = FirstFreeFrom(m, m->assocs, m->assocslots, m->nassocs, start, g_assocHint);
-  if (slot < 0) return -1;
-  sAssoc& a = m->assocs[slot];
-  a.icom = icom;
-  a.ent = ent;
-  a.att = att;
-  a.aflags = 0;
-  if (m->assoc_ids) m->assoc_ids[slot] = nullptr;
-  if (mark) {
-    a.aflags |= kAssocChanged;
-    MarkIcom(m, icom, kIcomMarkPending);
-  }
-  ++m->nassocs;
-  if (start <= 0) Remember(g_assocHint, m, m->assocs, m->assocslots, m->nassocs, slot);
-  return slot;
+  return XVModel(m).AddDataUsage(icom, ent, att, mark ? TRUE : FALSE, start);
 }
 
 void del_icom_assocs(sModel* m, int icom) {

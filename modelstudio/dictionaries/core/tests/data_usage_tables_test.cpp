@@ -42,6 +42,19 @@ TEST_F(DataUsageTest, MarkSetsRecordChangedAndTheArrowMarkOfItsKind) {
   }
 }
 
+TEST_F(DataUsageTest, WrapperFormTakesTheFirstFreeSlotFromItsStartWithoutFlags) {
+  sModel* m = NewModel();
+  const int a = Icom(m, "Order");
+  const int first = add_arrow_assoc_at(m, a, 1, -1, 0, 0);
+  const int marked = add_arrow_assoc_at(m, a, 1, 2, 1, 5);
+  ASSERT_EQ(first, 0);
+  EXPECT_EQ(marked, 5);
+  EXPECT_EQ(m->assocs[first].aflags, 0);
+  EXPECT_EQ(m->assocs[marked].aflags, 0x02);
+  EXPECT_EQ(m->icoms[a].inuse & 0x30, 0x10);
+  EXPECT_EQ(m->nassocs, 2);
+}
+
 TEST_F(DataUsageTest, MarksArePromotedAndCleared) {
   sModel* m = NewModel();
   const int a = Icom(m, "A");
