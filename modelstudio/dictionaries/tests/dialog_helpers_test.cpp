@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -244,6 +247,24 @@ TEST_F(DialogHelpersTest, DisabledExpandButtonIsLighterAndNeverFramed) {
       EXPECT_NE(disabled[y * 40 + x], RGB(0, 0, 0)) << "no black frame";
     }
   EXPECT_NE(pressed, normal) << "the pressed picture is another bitmap";
+
+  // The three states side by side, for a look (enlarged four times).
+  QImage strip(3 * 44, 20, QImage::Format_RGB32);
+  strip.fill(Qt::white);
+  const std::vector<COLORREF>* states[] = {&normal, &disabled, &pressed};
+  for (int k = 0; k < 3; ++k)
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const COLORREF c = (*states[k])[static_cast<std::size_t>(y * 40 + x)];
+        strip.setPixel(k * 44 + x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+      }
+  // PM_SCREENSHOT_DIR keeps it; otherwise it goes to the test's own folder.
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  const std::filesystem::path folder =
+      dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+  const std::string png = (folder / "dictionaries_expand_button.png").string();
+  EXPECT_TRUE(
+      strip.scaled(strip.width() * 4, strip.height() * 4).save(QString::fromStdString(png)));
 }
 
 }  // namespace
