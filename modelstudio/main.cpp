@@ -6,6 +6,7 @@
 #include "modelstudio/arrows/arrows_install.h"
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
 #include "modelstudio/drawing/drawing_window_install.h"
+#include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/exchange/core/exchange_install.h"
 #include "modelstudio/propframework/core/name_list_seams.h"
 #include "modelstudio/shell/ardel2app.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   pm::diagramkinds::InstallDiagramKinds();
   pm::exchange::InstallExchange();
   pm::propframework::InstallNameLists();
+  pm::dictionaries::InstallDictionaries();
   CArdel2App app;
   return app.Run(argc, argv);
 }

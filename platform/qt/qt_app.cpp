@@ -26,6 +26,7 @@
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_overwrite_dialog.h"
 #include "platform/qt/qt_window_internal.h"
+#include "platform/qt/qt_window_scroll.h"
 
 namespace pm::platform::ui {
 namespace {
@@ -245,6 +246,8 @@ void InstallQtServices() {
   InstallService(std::shared_ptr<ClipboardService>(std::make_shared<QtClipboard>()));
   InstallService(std::shared_ptr<HelpService>(std::make_shared<QtHelp>()));
   InstallOverwriteConfirm(std::make_shared<QtOverwriteConfirm>());
+  InstallService(std::shared_ptr<pm::platform::WindowScrollService>(
+      std::make_shared<pm::platform::ui::QtWindowScroll>()));
   // Common dialogs find their Qt parent from the owner's window handle.
   SetDialogParentResolver([](HWND owner) -> QWidget* {
     CWnd* wnd = CWnd::FromHandle(owner);

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_controls.h"
 
+#include "platform/core/window_scroll.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -946,6 +948,7 @@ QWidget* CEdit::MakeWidget(const std::string& text, QWidget* parent) {
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
       }
+      Notify(EN_UPDATE);
       Notify(EN_CHANGE);
     });
     return m;
@@ -953,7 +956,10 @@ QWidget* CEdit::MakeWidget(const std::string& text, QWidget* parent) {
   auto* e = new QLineEdit(ToQString(text), parent);
   if (style_ & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
   e->setReadOnly((style_ & ES_READONLY) != 0);
-  QObject::connect(e, &QLineEdit::textChanged, e, [this](const QString&) { Notify(EN_CHANGE); });
+  QObject::connect(e, &QLineEdit::textChanged, e, [this](const QString&) {
+    Notify(EN_UPDATE);
+    Notify(EN_CHANGE);
+  });
   return e;
 }
 
@@ -1240,6 +1246,30 @@ LRESULT CopyLine(int found, const std::string& text, LPARAM lParam) {
 LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == EM_LIMITTEXT) {
     SetLimitText(static_cast<UINT>(wParam));
+    return 0;
+  }
+  // The modified flag: set by the user's edits, cleared when the text is set.
+  if (message == EM_GETMODIFY || message == EM_SETMODIFY) {
+    QWidget* w = GetWidget();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      if (message == EM_SETMODIFY) e->setModified(wParam != 0);
+      return e->isModified() ? TRUE : FALSE;
+    }
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+      if (message == EM_SETMODIFY) m->document()->setModified(wParam != 0);
+      return m->document()->isModified() ? TRUE : FALSE;
+    }
+    return FALSE;
+  }
+  if (message == EM_GETSEL) {
+    int start = 0, end = 0;
+    GetSel(start, end);
+    if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
+    if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
+    return MAKELPARAM(static_cast<WORD>(start), static_cast<WORD>(end));
+  }
+  if (message == EM_SETSEL) {
+    SetSel(static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<int>(lParam));
     return 0;
   }
   // The edit tells its parent when it gets and loses the keyboard focus.

@@ -124,6 +124,8 @@ inline constexpr int CB_ERR = -1;
 inline constexpr UINT BM_GETCHECK = 0x00F0;
 inline constexpr UINT BM_SETCHECK = 0x00F1;
 inline constexpr UINT BM_CLICK = 0x00F5;
+inline constexpr UINT EM_GETSEL = 0x00B0;  // wParam, lParam: DWORD* start, end (or null)
+inline constexpr UINT EM_SETSEL = 0x00B1;  // wParam start, lParam end
 inline constexpr UINT EM_LIMITTEXT = 0x00C5;
 inline constexpr UINT CB_ADDSTRING = 0x0143;
 inline constexpr UINT CB_DELETESTRING = 0x0144;
@@ -191,11 +193,14 @@ class PLATFORM_UI_API CControlWnd : public CWnd {
   DWORD style_ = 0;
 };
 
-// Edits tell their parent EN_CHANGE, and EN_SETFOCUS and EN_KILLFOCUS as the
-// keyboard focus comes and goes. One-line edits, and multi-line ones (ES_MULTILINE) whose lines
-// wrap at the right edge unless they scroll across (WS_HSCROLL or ES_AUTOHSCROLL). A multi-line
-// edit's text has "\r\n" between its lines, and its character positions count both characters, as
-// on the platform.
+// Edits tell their parent EN_UPDATE and then EN_CHANGE when their text
+// changes, and EN_SETFOCUS and EN_KILLFOCUS as the keyboard focus comes and
+// goes; EM_GETMODIFY answers whether the user changed the text since it was
+// last set (EM_SETMODIFY sets the flag), EM_GETSEL / EM_SETSEL the selection.
+// One-line edits, and multi-line ones (ES_MULTILINE) whose lines wrap at
+// the right edge unless they scroll across (WS_HSCROLL or ES_AUTOHSCROLL).
+// A multi-line edit's text has "\r\n" between its lines, and its character
+// positions count both characters, as on the platform.
 class PLATFORM_UI_API CEdit : public CControlWnd {
  public:
   void SetText(const std::string& text) override;

@@ -16,8 +16,6 @@
 class QDialog;
 
 // Edit messages of the multi-line edit.
-inline constexpr UINT EM_GETSEL = 0x00B0;
-inline constexpr UINT EM_SETSEL = 0x00B1;
 inline constexpr UINT EM_SCROLLCARET = 0x00B7;
 inline constexpr UINT EM_SETREADONLY = 0x00CF;
 inline constexpr UINT WM_CUT = 0x0300;

@@ -6,6 +6,7 @@
 #include "modelstudio/diagramkinds/core/activity_node_tree.h"
 #include "modelstudio/diagramkinds/core/org_chart.h"
 #include "modelstudio/diagramkinds/core/seams.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -426,10 +427,9 @@ void layout_node_tree(_sCww* ww) {
   g_vscrollmin = ((-s - pg->skoffy) / s) * s;
   g_vscrollmax = ((pg->skhgt - pg->skoffy + s) / s) * s;
   const auto calls = pm::diagramkinds::CurrentDiagramKindsCalls();
-  if (d.hwnd && calls.setScrollRangePos) {
-    calls.setScrollRangePos(d.hwnd, pm::diagramkinds::kScrollBarHorz, g_hscrollmin, g_hscrollmax,
-                            ww->dispoff[0]);
-    calls.setScrollRangePos(d.hwnd, pm::diagramkinds::kScrollBarVert, g_vscrollmin, g_vscrollmax,
-                            ww->dispoff[1]);
+  const auto setBar = calls.setScrollRangePos ? calls.setScrollRangePos : &set_scroll_range_pos;
+  if (d.hwnd) {
+    setBar(d.hwnd, pm::diagramkinds::kScrollBarHorz, g_hscrollmin, g_hscrollmax, ww->dispoff[0]);
+    setBar(d.hwnd, pm::diagramkinds::kScrollBarVert, g_vscrollmin, g_vscrollmax, ww->dispoff[1]);
   }
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Calls of the special diagram kinds into subsystems not built here: the
-// scroll bars of the diagram window, IDEF3 box numbers of the drawing code
-// and the role association list of an activity kept by the editing code.
-// Each null call takes the default written beside it.
+// Calls of the special diagram kinds into subsystems not built here (the
+// scroll bars of the diagram window go to the dictionaries' routine): IDEF3 box numbers of the
+// drawing code and the role association list of an activity kept by the editing code. Each null
+// call takes the default written beside it.
 #include "platform/core/wintypes.h"
 #include "procdata/core/model.h"
 
@@ -13,7 +13,7 @@ inline constexpr int kScrollBarVert = 1;
 
 struct DiagramKindsCalls {
   // set_scroll_range_pos (window, bar, minimum, maximum, position); null:
-  // no bar is set (the scroll globals are still computed).
+  // the dictionaries' set_scroll_range_pos (tests put a recorder here).
   void (*setScrollRangePos)(HWND window, int bar, int minimum, int maximum, int position) = nullptr;
   // mk_idef3_actno (model, box index, diagram index): a new heap text; null:
   // no number.

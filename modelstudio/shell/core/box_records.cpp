@@ -123,15 +123,6 @@ bool UsedByOthers(const sModel* m, int record, const sPage* page, int box, int o
   return false;
 }
 
-// The first alias of a master, -1 none.
-int FirstAlias(const sModel* m, int master) {
-  for (int i = 0; i < m->actslots; ++i)
-    if (i != master && m->acts[i].inuse && m->acts[i].kind != kRefPlain &&
-        m->acts[i].orig == master)
-      return i;
-  return -1;
-}
-
 // A new record with a box kind and a referent kind, -1 when the table is full.
 int NewDataRecord(sModel* m, int boxKind, BYTE referentKind) {
   const int id = new_activ(m);
@@ -257,6 +248,14 @@ bool Has(const std::function<bool()>& f) { return f && f(); }
 int ItemLevel(int tree, int item) { return Calls().itemLevel ? Calls().itemLevel(tree, item) : -1; }
 
 }  // namespace
+
+int FirstAlias(const sModel* m, int master) {
+  for (int i = 0; m && m->acts && i < m->actslots; ++i)
+    if (i != master && m->acts[i].inuse && m->acts[i].kind != kRefPlain &&
+        m->acts[i].orig == master)
+      return i;
+  return -1;
+}
 
 void SetBoxRecordCalls(const BoxRecordCalls& calls) { Calls() = calls; }
 const BoxRecordCalls& CurrentBoxRecordCalls() { return Calls(); }

@@ -66,6 +66,10 @@ void ResetBoxRecords();
 // ignoring case and blanks; -1 none.
 int FindRecordByName(const sModel* model, const char* name, int boxKind);
 
+// The lowest record other than the master that is an instance of it (a
+// live record of a non-zero kind whose orig is the master); -1 none.
+int FirstAlias(const sModel* model, int master);
+
 // Texts equal when blanks, tabs and line breaks are left out; caseless
 // also ignores letter case.
 bool SameNameIgnoringBlanks(const char* a, const char* b, bool caseless);
