@@ -2,9 +2,9 @@
 // the snapshot of the association table, and the tree's callbacks.
 #include "modelstudio/arrows/core/arrow_assoc_data.h"
 
-#include <strings.h>
 #include <algorithm>
 
+#include "base/basicutil/string_functions.h"
 #include "modelstudio/arrows/core/arrow_network.h"
 #include "platform/core/services.h"
 #include "procdata/core/data_usage.h"
@@ -118,7 +118,7 @@ BOOL XVArrowAssocData::OnExpanding(XVCkTree* tree, int item, BOOL) {
   for (int a = 0; a < AttributeSlots(m); ++a)
     if (Listed(m->atts[a]) && m->atts[a].ent == e) atts.push_back(a);
   std::stable_sort(atts.begin(), atts.end(), [m](int x, int y) {
-    return strcasecmp(ShownText(m->atts[x]).c_str(), ShownText(m->atts[y]).c_str()) < 0;
+    return bstrcmpi(ShownText(m->atts[x]).c_str(), ShownText(m->atts[y]).c_str()) < 0;
   });
   for (int a : atts) {
     const int child = tree->AddItem(item, ShownText(m->atts[a]), a, kAttributePicture);
