@@ -125,12 +125,16 @@ int WithSegmentOrBorder(int kind, int sk, int sside, int kk, int kside, int so, 
   const bool sink_box = kk == 0 && BoxInUse(kb);
   if (sk == 1 || sk == 2) {
     const bool h = sk == 1;
-    if (kk == 1) return h ? route_hseg_to_hseg(w, si, ki, link, N) : route_vseg_to_hseg(w, si, ki, link, N);
-    if (kk == 2) return h ? route_hseg_to_vseg(w, si, ki, link, N) : route_vseg_to_vseg(w, si, ki, link, N);
+    if (kk == 1)
+      return h ? route_hseg_to_hseg(w, si, ki, link, N) : route_vseg_to_hseg(w, si, ki, link, N);
+    if (kk == 2)
+      return h ? route_hseg_to_vseg(w, si, ki, link, N) : route_vseg_to_vseg(w, si, ki, link, N);
     if (sink_box && kside == 3)
-      return h ? route_hseg_to_left(w, si, kb, ko, link, N) : route_vseg_to_left(w, si, kb, ko, link, N);
+      return h ? route_hseg_to_left(w, si, kb, ko, link, N)
+               : route_vseg_to_left(w, si, kb, ko, link, N);
     if (sink_box && kside == 4)
-      return h ? route_hseg_to_top(w, si, kb, ko, link, N) : route_vseg_to_top(w, si, kb, ko, link, N);
+      return h ? route_hseg_to_top(w, si, kb, ko, link, N)
+               : route_vseg_to_top(w, si, kb, ko, link, N);
     if (sink_box && kside == 6)
       return h ? route_hseg_to_bottom(w, si, kb, ko, link, N)
                : route_vseg_to_bottom(w, si, kb, ko, link, N);
@@ -138,7 +142,8 @@ int WithSegmentOrBorder(int kind, int sk, int sside, int kk, int kside, int so, 
       return h ? route_hseg_to_rborder(w, si, bsi, bl, ko, link, N)
                : route_vseg_to_rborder(w, si, bsi, bl, ko, link, N);
     if (kk == 26)
-      return h ? route_hseg_to_bborder(w, si, ko, link, N) : route_vseg_to_bborder(w, si, ko, link, N);
+      return h ? route_hseg_to_bborder(w, si, ko, link, N)
+               : route_vseg_to_bborder(w, si, ko, link, N);
     return -2;
   }
   if (sk == 0) {

@@ -53,53 +53,45 @@ int FromBorderJoin(bool horizontal, int ki, int jx, int jy, int so, int bl, int 
                       : mk_hseg(jy, sx, jx, so, -1, link, net);
   }
   const bool b_horizontal = g_bordersegtype == 1;
-  ReattachBorderSegToJunction(net, bl, bsi, false, b_horizontal ? jx : jy,
-                              b_horizontal ? jy : jx);
+  ReattachBorderSegToJunction(net, bl, bsi, false, b_horizontal ? jx : jy, b_horizontal ? jy : jx);
   return link;
 }
 
 }  // namespace
 
 int route_right_to_rborder_a(_sCww*, int so, int ko, int link, int net) {
-  const int jx = s_sourcey == s_sinky
-                     ? -1
-                     : find_mid_vlane(s_sourcex + 5, s_sourcey, s_sinkx, s_sinky, 0);
+  const int jx =
+      s_sourcey == s_sinky ? -1 : find_mid_vlane(s_sourcex + 5, s_sourcey, s_sinkx, s_sinky, 0);
   return HorizontalToBorder(jx, so, ko, link, net, s_sourcey);
 }
 int route_left_to_lborder_a(_sCww*, int so, int ko, int link, int net) {
-  const int jx = s_sourcey == s_sinky
-                     ? -1
-                     : find_mid_vlane(s_sourcex - 5, s_sourcey, s_sinkx, s_sinky, 0);
+  const int jx =
+      s_sourcey == s_sinky ? -1 : find_mid_vlane(s_sourcex - 5, s_sourcey, s_sinkx, s_sinky, 0);
   return HorizontalToBorder(jx, so, ko, link, net, s_sourcey);
 }
 int route_lborder_to_left_a(_sCww*, int so, int ko, int link, int net) {
-  const int jx = s_sourcey == s_sinky
-                     ? -1
-                     : find_mid_vlane(s_sourcex, s_sourcey, s_sinkx - 5, s_sinky, 2);
+  const int jx =
+      s_sourcey == s_sinky ? -1 : find_mid_vlane(s_sourcex, s_sourcey, s_sinkx - 5, s_sinky, 2);
   return HorizontalToBorder(jx, so, ko, link, net, s_sinky);
 }
 int route_rborder_to_right_a(_sCww*, int so, int ko, int link, int net) {
-  const int jx = s_sourcey == s_sinky
-                     ? -1
-                     : find_mid_vlane(s_sourcex, s_sourcey, s_sinkx + 5, s_sinky, 2);
+  const int jx =
+      s_sourcey == s_sinky ? -1 : find_mid_vlane(s_sourcex, s_sourcey, s_sinkx + 5, s_sinky, 2);
   return HorizontalToBorder(jx, so, ko, link, net, s_sinky);
 }
 int route_top_to_tborder_a(_sCww*, int so, int ko, int link, int net) {
-  const int jy = s_sourcex == s_sinkx
-                     ? -1
-                     : find_mid_hlane(s_sourcex, s_sourcey - 5, s_sinkx, s_sinky, 1);
+  const int jy =
+      s_sourcex == s_sinkx ? -1 : find_mid_hlane(s_sourcex, s_sourcey - 5, s_sinkx, s_sinky, 1);
   return VerticalToBorder(jy, so, ko, link, net, s_sourcex);
 }
 int route_tborder_to_top_a(_sCww*, int so, int ko, int link, int net) {
-  const int jy = s_sourcex == s_sinkx
-                     ? -1
-                     : find_mid_hlane(s_sourcex, s_sourcey, s_sinkx, s_sinky - 5, 1);
+  const int jy =
+      s_sourcex == s_sinkx ? -1 : find_mid_hlane(s_sourcex, s_sourcey, s_sinkx, s_sinky - 5, 1);
   return VerticalToBorder(jy, so, ko, link, net, s_sinkx);
 }
 int route_bborder_to_bottom_a(_sCww*, int so, int ko, int link, int net) {
-  const int jy = s_sourcex == s_sinkx
-                     ? -1
-                     : find_mid_hlane(s_sourcex, s_sourcey, s_sinkx, s_sinky + 5, 1);
+  const int jy =
+      s_sourcex == s_sinkx ? -1 : find_mid_hlane(s_sourcex, s_sourcey, s_sinkx, s_sinky + 5, 1);
   return VerticalToBorder(jy, so, ko, link, net, s_sinkx);
 }
 

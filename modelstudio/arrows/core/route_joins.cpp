@@ -108,11 +108,9 @@ int route_right_to_hseg(_sCww*, int sb, int ki, int so, int link, int) {
       return link;
     const int net = Join(true, ki, jx, ty);
     if (net == -2) return link;
-    return Emit({{true, sy, sx, x},
-                 {false, x, sy, yd},
-                 {true, yd, x, jx},
-                 {false, jx, yd, ty, yd != ty}},
-                so, -1, link, net);
+    return Emit(
+        {{true, sy, sx, x}, {false, x, sy, yd}, {true, yd, x, jx}, {false, jx, yd, ty, yd != ty}},
+        so, -1, link, net);
   }
 
   if (x < xa && S.T < ty && ty < S.B && !HT(ty, x, xa, x, xa)) {

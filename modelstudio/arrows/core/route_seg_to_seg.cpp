@@ -53,8 +53,7 @@ int Parallel(bool h, int si, int ki, int link) {
     pt(jp, tl, qx, qy);
     const int net = BranchJoin(h, si, px, py, h, ki, qx, qy);
     if (net == -2) return link;
-    if (along_first)
-      return Emit({{h, line, a, b}, {!h, b, sl, tl}}, -1, -1, link, net);
+    if (along_first) return Emit({{h, line, a, b}, {!h, b, sl, tl}}, -1, -1, link, net);
     return Emit({{!h, a, sl, tl}, {h, line, a, b}}, -1, -1, link, net);
   };
   if (!EndAtBox(h, ki, ta)) {
@@ -175,7 +174,9 @@ int Perpendicular(bool sh, int si, int ki, int link) {
 
 }  // namespace
 
-int route_hseg_to_hseg(_sCww*, int si, int ki, int link, int) { return Parallel(true, si, ki, link); }
+int route_hseg_to_hseg(_sCww*, int si, int ki, int link, int) {
+  return Parallel(true, si, ki, link);
+}
 int route_vseg_to_vseg(_sCww*, int si, int ki, int link, int) {
   return Parallel(false, si, ki, link);
 }

@@ -19,8 +19,8 @@ SegRef SegAt(bool horizontal, int seg) {
   if (horizontal) {
     if (!p->hsegs || seg >= p->nhsegs) return {};
     sHseg& s = p->hsegs[seg];
-    return {true,          &s.y,          &s.x1,         &s.x2,  &s.src_conn,
-            &s.snk_conn,   &s.src_actid,  &s.snk_actid,  &s.lnk, &s.labd};
+    return {true,        &s.y,         &s.x1,        &s.x2,  &s.src_conn,
+            &s.snk_conn, &s.src_actid, &s.snk_actid, &s.lnk, &s.labd};
   }
   if (!p->vsegs || seg >= p->nvsegs) return {};
   sVseg& s = p->vsegs[seg];
@@ -120,8 +120,7 @@ bool LeftLanes(bool horizontal, int si, const Edges& K, int kb, int& vx, int& hy
       }))
     return false;
   const int skip = horizontal ? si : -1;
-  if (!TurnBackSearch(hy, h, K.T, K.B, sy,
-                      [&](int y) { return HT(y, vx, sx, vx, vx, skip); }))
+  if (!TurnBackSearch(hy, h, K.T, K.B, sy, [&](int y) { return HT(y, vx, sx, vx, vx, skip); }))
     return false;
   if (VT(vx, hy, ty, K.T, K.B)) vx -= 5;
   return true;
@@ -167,8 +166,7 @@ bool BottomLanes(bool horizontal, int si, const Edges& K, int kb, int& vx, int& 
       }))
     return false;
   const int skip = horizontal ? -1 : si;
-  if (!TurnBackSearch(vx, v, K.L, K.R, sx,
-                      [&](int x) { return VT(x, hy, sy, hy, sy, skip); }))
+  if (!TurnBackSearch(vx, v, K.L, K.R, sx, [&](int x) { return VT(x, hy, sy, hy, sy, skip); }))
     return false;
   if (HT(hy, vx, tx, K.L, K.R)) step_hy();
   return true;

@@ -27,20 +27,14 @@ int route_right_to_vseg(_sCww* ww, int srcbox, int snkseg, int srcorder, int lin
 
 // Between a segment and a border. With a border link (bl >= 0) the cases
 // that serve its editing re-attach its border segment bsi instead.
-int route_hseg_to_rborder(_sCww* ww, int srcseg, int bsi, int bl, int sinkorder, int link,
-                          int net);
-int route_vseg_to_rborder(_sCww* ww, int srcseg, int bsi, int bl, int sinkorder, int link,
-                          int net);
+int route_hseg_to_rborder(_sCww* ww, int srcseg, int bsi, int bl, int sinkorder, int link, int net);
+int route_vseg_to_rborder(_sCww* ww, int srcseg, int bsi, int bl, int sinkorder, int link, int net);
 int route_hseg_to_bborder(_sCww* ww, int srcseg, int sinkorder, int link, int net);
 int route_vseg_to_bborder(_sCww* ww, int srcseg, int sinkorder, int link, int net);
-int route_lborder_to_vseg(_sCww* ww, int snkseg, int srcorder, int bl, int bsi, int link,
-                          int net);
-int route_rborder_to_vseg(_sCww* ww, int snkseg, int srcorder, int bl, int bsi, int link,
-                          int net);
-int route_tborder_to_hseg(_sCww* ww, int snkseg, int srcorder, int bl, int bsi, int link,
-                          int net);
-int route_bborder_to_hseg(_sCww* ww, int snkseg, int srcorder, int bl, int bsi, int link,
-                          int net);
+int route_lborder_to_vseg(_sCww* ww, int snkseg, int srcorder, int bl, int bsi, int link, int net);
+int route_rborder_to_vseg(_sCww* ww, int snkseg, int srcorder, int bl, int bsi, int link, int net);
+int route_tborder_to_hseg(_sCww* ww, int snkseg, int srcorder, int bl, int bsi, int link, int net);
+int route_bborder_to_hseg(_sCww* ww, int snkseg, int srcorder, int bl, int bsi, int link, int net);
 
 // Between a box side and the border on that side: a new path (_a).
 int route_right_to_rborder_a(_sCww* ww, int srcorder, int sinkorder, int link, int net);

@@ -33,8 +33,7 @@ TEST_F(BorderRouteTest, RightSideToRightBorderJogsNearTheBoxOrRunsStraight) {
     std::vector<SegRow> path;
   };
   const Case cases[] = {
-      {"OtherRow", 300,
-       {H(130, 200, 215, 5000, 0), V(215, 130, 300), H(300, 215, 1015, 0, 5000)}},
+      {"OtherRow", 300, {H(130, 200, 215, 5000, 0), V(215, 130, 300), H(300, 215, 1015, 0, 5000)}},
       {"SameRow", 130, {H(130, 200, 1015, 5000, 5000)}},
   };
   for (const Case& c : cases) {
@@ -64,7 +63,10 @@ TEST_F(BorderRouteTest, HsegToRightBorder) {
       {"LFree", 5000, {}, 450, {V(300, 300, 450, -1, 0), H(450, 300, 1015, 0, 5000)}},
       {"LPlusFive", 5000, {450}, 450, {V(300, 300, 455, -1, 0), H(455, 300, 1015, 0, 5000)}},
       {"LMinusFive", 5000, {450, 455}, 450, {V(300, 300, 445, -1, 0), H(445, 300, 1015, 0, 5000)}},
-      {"LPlusTen", 5000, {450, 455, 445}, 450,
+      {"LPlusTen",
+       5000,
+       {450, 455, 445},
+       450,
        {V(300, 300, 460, -1, 0), H(460, 300, 1015, 0, 5000)}},
       // Past the bottom line the row jumps back to the sink row and goes on.
       {"LJumpsBack", 5000, {615}, 615, {V(300, 300, 605, -1, 0), H(605, 300, 1015, 0, 5000)}},

@@ -83,8 +83,8 @@ TEST_F(SegRouteTest, HsegToBottomZigZagTurnsDownBelowTheBox) {
     for (int y : c.blocked_rows) Blocker(true, y, 300, 400);
     const int link = route(HIdx(150, 250), 1, -1, 0, 0, 6, 350, 150, 350, 260);
     ASSERT_GE(link, 0);
-    EXPECT_EQ(Sorted(Path(link)), Sorted({V(415, 150, c.row, -1, 0), H(c.row, 415, 350),
-                                          V(350, c.row, 260, 0, 5000)}));
+    EXPECT_EQ(Sorted(Path(link)),
+              Sorted({V(415, 150, c.row, -1, 0), H(c.row, 415, 350), V(350, c.row, 260, 0, 5000)}));
   }
 }
 
@@ -96,8 +96,8 @@ TEST_F(SegRouteTest, RightToVsegLevelWithTheSourceIsOneRun) {
   const int link = route(0, 0, 5, VIdx(400, 50), 2, -1, 200, 130, 400, 200);
   ASSERT_GE(link, 0);
   EXPECT_EQ(Path(link), std::vector<SegRow>{H(130, 200, 400, 2000, -1)});
-  EXPECT_EQ(Sorted(Path(-1)), Sorted({H(130, 200, 400, 2000, -1), V(400, 50, 130, 0, -1),
-                                      V(400, 130, 250, -1, 0)}));
+  EXPECT_EQ(Sorted(Path(-1)),
+            Sorted({H(130, 200, 400, 2000, -1), V(400, 50, 130, 0, -1), V(400, 130, 250, -1, 0)}));
   EXPECT_EQ(PNetOfLink(link), PNetOfLink(v));
   EXPECT_TRUE(OneGroup());
 }
@@ -131,8 +131,8 @@ TEST_F(SegRouteTest, RightToHsegBehindTheBoxJoinsAtItsRightEnd) {
     if (c.end_at_box) page()->hsegs[HIdx(250, 50)].snk_actid = 0;
     const int link = route(1, 0, 5, HIdx(250, 50), 1, -1, 400, 130, 120, 250);
     ASSERT_GE(link, 0);
-    EXPECT_EQ(Sorted(Path(link)), Sorted({H(130, 400, 410, 2000, 0), V(410, 130, 250),
-                                          H(250, 410, c.join, 0, -1)}));
+    EXPECT_EQ(Sorted(Path(link)),
+              Sorted({H(130, 400, 410, 2000, 0), V(410, 130, 250), H(250, 410, c.join, 0, -1)}));
     EXPECT_TRUE(OneGroup());
   }
 }
@@ -154,7 +154,9 @@ TEST_F(SegRouteTest, CasesThatGiveUpLeaveThePageAsItWas) {
          t.page()->hsegs[t.HIdx(300, 100)].snk_actid = 1;
          t.SetPoints(250, 300, 300, 200);
        },
-       [](SegRouteTest& t) { return route_hseg_to_bottom(g_cww, t.HIdx(300, 100), 0, 5000, 7, -1); }},
+       [](SegRouteTest& t) {
+         return route_hseg_to_bottom(g_cww, t.HIdx(300, 100), 0, 5000, 7, -1);
+       }},
       {"JoinOnABoxAttachedEnd",
        [](SegRouteTest& t) {
          t.Box(100, 100, 200, 160);

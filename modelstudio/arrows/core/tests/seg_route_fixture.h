@@ -67,8 +67,8 @@ class SegRoutePage : public RouterPageTest {
       const auto* b = static_cast<const unsigned char*>(data);
       out.insert(out.end(), b, b + n);
     };
-    const int counts[] = {p->nhsegs, p->nvsegs, p->nlinks, p->linkslots,
-                          p->nnets,  p->netslots, p->ndabs, p->dabslots};
+    const int counts[] = {p->nhsegs, p->nvsegs,   p->nlinks, p->linkslots,
+                          p->nnets,  p->netslots, p->ndabs,  p->dabslots};
     add(counts, sizeof counts);
     if (p->hsegs) add(p->hsegs, sizeof(sHseg) * p->nhsegs);
     if (p->vsegs) add(p->vsegs, sizeof(sVseg) * p->nvsegs);
