@@ -206,3 +206,102 @@ TEST_F(SegRouteTest, CasesThatGiveUpLeaveThePageAsItWas) {
 
 }  // namespace
 }  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// Routes from vertical segments and between segments, each through
+// route_arrow: the new link's path and the net it joins.
+struct SegCase {
+  const char* name;
+  void (*setup)(SegRouteTest&);
+  // Source and sink segments by their line and first end; kind 0 on the
+  // sink: box 0's side snkside.
+  int srckind, sfixed, se1, snkkind, kfixed, ke1, snkside;
+  int sx, sy, tx, ty;
+  std::vector<SegRow> path;
+};
+
+class SegCaseTest : public SegRouteTest, public ::testing::WithParamInterface<SegCase> {};
+
+TEST_P(SegCaseTest, PathAndNet) {
+  const SegCase& c = GetParam();
+  NewPage(kMethDfd);
+  c.setup(*this);
+  auto index = [&](int kind, int fixed, int e1) {
+    return kind == 1 ? HIdx(fixed, e1) : kind == 2 ? VIdx(fixed, e1) : 0;
+  };
+  auto link_of = [&](int kind, int i) {
+    return kind == 1 ? page()->hsegs[i].lnk : kind == 2 ? page()->vsegs[i].lnk : -1;
+  };
+  const int src = index(c.srckind, c.sfixed, c.se1), snk = index(c.snkkind, c.kfixed, c.ke1);
+  const int src_link = link_of(c.srckind, src), snk_link = link_of(c.snkkind, snk);
+  const int link = route(src, c.srckind, -1, snk, c.snkkind, c.snkside, c.sx, c.sy, c.tx, c.ty);
+  ASSERT_GE(link, 0);
+  EXPECT_EQ(Sorted(Path(link)), Sorted(c.path));
+  EXPECT_EQ(PNetOfLink(link), PNetOfLink(src_link));
+  if (snk_link >= 0) EXPECT_EQ(PNetOfLink(link), PNetOfLink(snk_link));
+}
+
+const SegCase kSegCases[] = {
+    {"VsegToLeftDirectAtTheSinkRow", [](SegRouteTest& t) {
+       t.Box(400, 200, 500, 300);
+       mk_vseg(200, 100, 400, 0, 0, -1, -1);
+     },
+     2, 200, 100, 0, 0, 0, 3, 200, 250, 400, 250, {H(250, 200, 400, -1, 5000)}},
+    {"VsegToLeftBesideLeavesTheLowerEnd", [](SegRouteTest& t) {
+       t.Box(400, 250, 500, 320);
+       mk_vseg(200, 100, 200, 0, 0, -1, -1);
+     },
+     2, 200, 100, 0, 0, 0, 3, 200, 150, 400, 280, {V(200, 200, 280, -1, 0), H(280, 200, 400, 0, 5000)}},
+    {"VsegToBottomAroundTheBoxRight", [](SegRouteTest& t) {
+       t.Box(250, 200, 350, 260);
+       mk_vseg(300, 50, 150, 0, 0, -1, -1);
+     },
+     2, 300, 50, 0, 0, 0, 6, 300, 100, 300, 260,
+     {H(100, 300, 365, -1, 0), V(365, 100, 275), H(275, 365, 300), V(300, 275, 260, 0, 5000)}},
+    {"VsegToVsegExtendsTheSourceDown", [](SegRouteTest&) {
+       mk_vseg(100, 100, 300, 0, 0, -1, -1);
+       mk_vseg(300, 200, 400, 0, 0, -1, -1);
+     },
+     2, 100, 100, 2, 300, 200, -1, 100, 150, 300, 350, {V(100, 300, 350, -1, 0), H(350, 100, 300, 0, -1)}},
+    {"VsegToHsegExtendsBothUntilTheyMeet", [](SegRouteTest&) {
+       mk_vseg(200, 100, 300, 0, 0, -1, -1);
+       mk_hseg(400, 100, 300, 0, 0, -1, -1);
+     },
+     2, 200, 100, 1, 400, 100, -1, 200, 150, 250, 400, {V(200, 300, 400, -1, -1)}},
+    {"HsegToVsegExtensions", [](SegRouteTest&) {
+       mk_hseg(100, 100, 300, 0, 0, -1, -1);
+       mk_vseg(500, 200, 400, 0, 0, -1, -1);
+     },
+     1, 100, 100, 2, 500, 200, -1, 200, 100, 500, 300, {H(100, 300, 500, -1, 0), V(500, 100, 200, 0, -1)}},
+    // The row of S is blocked short of T's column: an L whose column
+    // zig-zags around the branch point (+5, then -10).
+    {"HsegToVsegLFree", [](SegRouteTest& t) {
+       mk_hseg(100, 100, 300, 0, 0, -1, -1);
+       mk_vseg(500, 200, 400, 0, 0, -1, -1);
+       t.Blocker(true, 100, 400, 450);
+     },
+     1, 100, 100, 2, 500, 200, -1, 200, 100, 500, 300, {V(200, 100, 300, -1, 0), H(300, 200, 500, 0, -1)}},
+    {"HsegToVsegLPlusFive", [](SegRouteTest& t) {
+       mk_hseg(100, 100, 300, 0, 0, -1, -1);
+       mk_vseg(500, 200, 400, 0, 0, -1, -1);
+       t.Blocker(true, 100, 400, 450);
+       t.Blocker(false, 200, 150, 250);
+     },
+     1, 100, 100, 2, 500, 200, -1, 200, 100, 500, 300, {V(205, 100, 300, -1, 0), H(300, 205, 500, 0, -1)}},
+    {"HsegToVsegLMinusFive", [](SegRouteTest& t) {
+       mk_hseg(100, 100, 300, 0, 0, -1, -1);
+       mk_vseg(500, 200, 400, 0, 0, -1, -1);
+       t.Blocker(true, 100, 400, 450);
+       t.Blocker(false, 200, 150, 250);
+       t.Blocker(false, 205, 150, 250);
+     },
+     1, 100, 100, 2, 500, 200, -1, 200, 100, 500, 300, {V(195, 100, 300, -1, 0), H(300, 195, 500, 0, -1)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SegCaseTest, ::testing::ValuesIn(kSegCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pm::test
