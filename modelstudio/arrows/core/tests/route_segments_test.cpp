@@ -244,60 +244,167 @@ TEST_P(SegCaseTest, PathAndNet) {
 }
 
 const SegCase kSegCases[] = {
-    {"VsegToLeftDirectAtTheSinkRow", [](SegRouteTest& t) {
+    {"VsegToLeftDirectAtTheSinkRow",
+     [](SegRouteTest& t) {
        t.Box(400, 200, 500, 300);
        mk_vseg(200, 100, 400, 0, 0, -1, -1);
      },
-     2, 200, 100, 0, 0, 0, 3, 200, 250, 400, 250, {H(250, 200, 400, -1, 5000)}},
-    {"VsegToLeftBesideLeavesTheLowerEnd", [](SegRouteTest& t) {
+     2,
+     200,
+     100,
+     0,
+     0,
+     0,
+     3,
+     200,
+     250,
+     400,
+     250,
+     {H(250, 200, 400, -1, 5000)}},
+    {"VsegToLeftBesideLeavesTheLowerEnd",
+     [](SegRouteTest& t) {
        t.Box(400, 250, 500, 320);
        mk_vseg(200, 100, 200, 0, 0, -1, -1);
      },
-     2, 200, 100, 0, 0, 0, 3, 200, 150, 400, 280, {V(200, 200, 280, -1, 0), H(280, 200, 400, 0, 5000)}},
-    {"VsegToBottomAroundTheBoxRight", [](SegRouteTest& t) {
+     2,
+     200,
+     100,
+     0,
+     0,
+     0,
+     3,
+     200,
+     150,
+     400,
+     280,
+     {V(200, 200, 280, -1, 0), H(280, 200, 400, 0, 5000)}},
+    {"VsegToBottomAroundTheBoxRight",
+     [](SegRouteTest& t) {
        t.Box(250, 200, 350, 260);
        mk_vseg(300, 50, 150, 0, 0, -1, -1);
      },
-     2, 300, 50, 0, 0, 0, 6, 300, 100, 300, 260,
+     2,
+     300,
+     50,
+     0,
+     0,
+     0,
+     6,
+     300,
+     100,
+     300,
+     260,
      {H(100, 300, 365, -1, 0), V(365, 100, 275), H(275, 365, 300), V(300, 275, 260, 0, 5000)}},
-    {"VsegToVsegExtendsTheSourceDown", [](SegRouteTest&) {
+    {"VsegToVsegExtendsTheSourceDown",
+     [](SegRouteTest&) {
        mk_vseg(100, 100, 300, 0, 0, -1, -1);
        mk_vseg(300, 200, 400, 0, 0, -1, -1);
      },
-     2, 100, 100, 2, 300, 200, -1, 100, 150, 300, 350, {V(100, 300, 350, -1, 0), H(350, 100, 300, 0, -1)}},
-    {"VsegToHsegExtendsBothUntilTheyMeet", [](SegRouteTest&) {
+     2,
+     100,
+     100,
+     2,
+     300,
+     200,
+     -1,
+     100,
+     150,
+     300,
+     350,
+     {V(100, 300, 350, -1, 0), H(350, 100, 300, 0, -1)}},
+    {"VsegToHsegExtendsBothUntilTheyMeet",
+     [](SegRouteTest&) {
        mk_vseg(200, 100, 300, 0, 0, -1, -1);
        mk_hseg(400, 100, 300, 0, 0, -1, -1);
      },
-     2, 200, 100, 1, 400, 100, -1, 200, 150, 250, 400, {V(200, 300, 400, -1, -1)}},
-    {"HsegToVsegExtensions", [](SegRouteTest&) {
+     2,
+     200,
+     100,
+     1,
+     400,
+     100,
+     -1,
+     200,
+     150,
+     250,
+     400,
+     {V(200, 300, 400, -1, -1)}},
+    {"HsegToVsegExtensions",
+     [](SegRouteTest&) {
        mk_hseg(100, 100, 300, 0, 0, -1, -1);
        mk_vseg(500, 200, 400, 0, 0, -1, -1);
      },
-     1, 100, 100, 2, 500, 200, -1, 200, 100, 500, 300, {H(100, 300, 500, -1, 0), V(500, 100, 200, 0, -1)}},
+     1,
+     100,
+     100,
+     2,
+     500,
+     200,
+     -1,
+     200,
+     100,
+     500,
+     300,
+     {H(100, 300, 500, -1, 0), V(500, 100, 200, 0, -1)}},
     // The row of S is blocked short of T's column: an L whose column
     // zig-zags around the branch point (+5, then -10).
-    {"HsegToVsegLFree", [](SegRouteTest& t) {
+    {"HsegToVsegLFree",
+     [](SegRouteTest& t) {
        mk_hseg(100, 100, 300, 0, 0, -1, -1);
        mk_vseg(500, 200, 400, 0, 0, -1, -1);
        t.Blocker(true, 100, 400, 450);
      },
-     1, 100, 100, 2, 500, 200, -1, 200, 100, 500, 300, {V(200, 100, 300, -1, 0), H(300, 200, 500, 0, -1)}},
-    {"HsegToVsegLPlusFive", [](SegRouteTest& t) {
+     1,
+     100,
+     100,
+     2,
+     500,
+     200,
+     -1,
+     200,
+     100,
+     500,
+     300,
+     {V(200, 100, 300, -1, 0), H(300, 200, 500, 0, -1)}},
+    {"HsegToVsegLPlusFive",
+     [](SegRouteTest& t) {
        mk_hseg(100, 100, 300, 0, 0, -1, -1);
        mk_vseg(500, 200, 400, 0, 0, -1, -1);
        t.Blocker(true, 100, 400, 450);
        t.Blocker(false, 200, 150, 250);
      },
-     1, 100, 100, 2, 500, 200, -1, 200, 100, 500, 300, {V(205, 100, 300, -1, 0), H(300, 205, 500, 0, -1)}},
-    {"HsegToVsegLMinusFive", [](SegRouteTest& t) {
+     1,
+     100,
+     100,
+     2,
+     500,
+     200,
+     -1,
+     200,
+     100,
+     500,
+     300,
+     {V(205, 100, 300, -1, 0), H(300, 205, 500, 0, -1)}},
+    {"HsegToVsegLMinusFive",
+     [](SegRouteTest& t) {
        mk_hseg(100, 100, 300, 0, 0, -1, -1);
        mk_vseg(500, 200, 400, 0, 0, -1, -1);
        t.Blocker(true, 100, 400, 450);
        t.Blocker(false, 200, 150, 250);
        t.Blocker(false, 205, 150, 250);
      },
-     1, 100, 100, 2, 500, 200, -1, 200, 100, 500, 300, {V(195, 100, 300, -1, 0), H(300, 195, 500, 0, -1)}},
+     1,
+     100,
+     100,
+     2,
+     500,
+     200,
+     -1,
+     200,
+     100,
+     500,
+     300,
+     {V(195, 100, 300, -1, 0), H(300, 195, 500, 0, -1)}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SegCaseTest, ::testing::ValuesIn(kSegCases),
