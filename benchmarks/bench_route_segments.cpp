@@ -8,7 +8,6 @@
 // sees the same page.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -52,6 +51,7 @@ struct Page {
 
 // Boxes 20 x 20 in a grid from (100,100), 40 apart; the other segments
 // avoid the rows 2000..2100 where the stubs lie.
+
 std::unique_ptr<Page> MakePage(int segments) {
   UseOwnSettingsFolder();
   pm::procdata::InstallHeapHooks();
@@ -91,16 +91,21 @@ std::unique_ptr<Page> MakePage(int segments) {
     if ((h ? a : b) >= 1990 && (h ? a : b) <= 2110) continue;
     (h ? hs : vs).push_back({a, b});
   }
-  std::sort(hs.begin(), hs.end());
-  std::sort(vs.begin(), vs.end());
-  for (auto [a, b] : hs) {
-    sHseg s{a, b, b + 5, 0, link, 0, 0, -1, -1, {0, 0}, 0, 1};
-    add_hseg(page->Dgr(), &s);
-  }
-  for (auto [a, b] : vs) {
-    sVseg s{a, b, b + 5, 0, link, 0, 0, -1, -1, {0, 0}, 0, 1};
-    add_vseg(page->Dgr(), &s);
-  }
+  // The tables are filled in one go and sorted once (with their row and
+  // column indexes): inserting 20,000 segments one by one would cost more
+  // than the calls measured.
+  p->hsegs = static_cast<sHseg*>(farzrecalloc(p->hsegs, p->hsegslots, hs.size(), sizeof(sHseg)));
+  p->hsegslots = static_cast<int>(hs.size());
+  p->nhsegs = 0;
+  for (auto [a, b] : hs)
+    p->hsegs[p->nhsegs++] = sHseg{a, b, b + 5, 0, link, 0, 0, -1, -1, {0, 0}, 0, 1};
+  p->vsegs = static_cast<sVseg*>(farzrecalloc(p->vsegs, p->vsegslots, vs.size(), sizeof(sVseg)));
+  p->vsegslots = static_cast<int>(vs.size());
+  p->nvsegs = 0;
+  for (auto [a, b] : vs)
+    p->vsegs[p->nvsegs++] = sVseg{a, b, b + 5, 0, link, 0, 0, -1, -1, {0, 0}, 0, 1};
+  sort_hsegs(page->Dgr());
+  sort_vsegs(page->Dgr());
   return page;
 }
 
@@ -140,7 +145,7 @@ void BM_BranchToABox(benchmark::State& state) {
   if (built != static_cast<int>(state.iterations())) state.SkipWithError("no arrow was built");
   state.SetComplexityN(segments);
 }
-BENCHMARK(BM_BranchToABox)->Arg(2000)->Arg(20000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BranchToABox)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // A connector between H(2000: 1500 -> 1800) and H(2100: 2200 -> 2500).
 void BM_JoinTwoArrows(benchmark::State& state) {
@@ -164,6 +169,6 @@ void BM_JoinTwoArrows(benchmark::State& state) {
   if (built != static_cast<int>(state.iterations())) state.SkipWithError("no arrow was built");
   state.SetComplexityN(segments);
 }
-BENCHMARK(BM_JoinTwoArrows)->Arg(2000)->Arg(20000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JoinTwoArrows)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
