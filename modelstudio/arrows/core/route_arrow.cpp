@@ -7,6 +7,7 @@
 #include "modelstudio/arrows/core/route_cases.h"
 #include "modelstudio/arrows/core/route_internal.h"
 #include "modelstudio/arrows/core/route_last_chance.h"
+#include "modelstudio/arrows/core/route_segments.h"
 #include "modelstudio/arrows/core/side_choice.h"
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
@@ -110,6 +111,84 @@ int BoxToBox(int kind, int sside, int kside, int so, int ko, int sb, int kb, int
     default:
       return -2;
   }
+}
+
+// The case function of a pair with a segment or border end, -2 when the
+// pair has none. Border ends carry their code as kind; `sb`/`kb` are the
+// box indices of box ends. The _b variants answer the link unchanged.
+int WithSegmentOrBorder(int kind, int sk, int sside, int kk, int kside, int so, int ko, int sb,
+                        int kb, int link) {
+  _sCww* w = g_cww;
+  constexpr int N = -1;
+  const int si = g_sourceidx, ki = g_sinkidx, bsi = g_bordersegidx, bl = g_borderlink;
+  const bool editing = g_borderlink >= 0;
+  const bool sink_box = kk == 0 && BoxInUse(kb);
+  if (sk == 1 || sk == 2) {
+    const bool h = sk == 1;
+    if (kk == 1)
+      return h ? route_hseg_to_hseg(w, si, ki, link, N) : route_vseg_to_hseg(w, si, ki, link, N);
+    if (kk == 2)
+      return h ? route_hseg_to_vseg(w, si, ki, link, N) : route_vseg_to_vseg(w, si, ki, link, N);
+    if (sink_box && kside == 3)
+      return h ? route_hseg_to_left(w, si, kb, ko, link, N)
+               : route_vseg_to_left(w, si, kb, ko, link, N);
+    if (sink_box && kside == 4)
+      return h ? route_hseg_to_top(w, si, kb, ko, link, N)
+               : route_vseg_to_top(w, si, kb, ko, link, N);
+    if (sink_box && kside == 6)
+      return h ? route_hseg_to_bottom(w, si, kb, ko, link, N)
+               : route_vseg_to_bottom(w, si, kb, ko, link, N);
+    if (kk == 25)
+      return h ? route_hseg_to_rborder(w, si, bsi, bl, ko, link, N)
+               : route_vseg_to_rborder(w, si, bsi, bl, ko, link, N);
+    if (kk == 26)
+      return h ? route_hseg_to_bborder(w, si, ko, link, N)
+               : route_vseg_to_bborder(w, si, ko, link, N);
+    return -2;
+  }
+  if (sk == 0) {
+    if (!BoxInUse(sb)) return -2;
+    if (sside == 5 && kk == 1) return route_right_to_hseg(w, sb, ki, so, link, N);
+    if (sside == 5 && kk == 2) return route_right_to_vseg(w, sb, ki, so, link, N);
+    auto a_or_b = [&](int (*a)(_sCww*, int, int, int, int), void (*b)(_sCww*, int, int, int)) {
+      if (!editing) return a(w, so, ko, link, N);
+      b(w, bsi, sb, so);
+      return link;
+    };
+    if (sside == 3 && kk == 23) return a_or_b(route_left_to_lborder_a, route_left_to_lborder_b);
+    if (sside == 4 && kk == 24) return a_or_b(route_top_to_tborder_a, route_top_to_tborder_b);
+    if (sside == 5 && kk == 25) return a_or_b(route_right_to_rborder_a, route_right_to_rborder_b);
+    if (sside == 6 && kk == 26) return route_bottom_to_bborder(w, sb, so, ko, link);
+    return -2;
+  }
+  auto a_or_b = [&](int (*a)(_sCww*, int, int, int, int), void (*b)(_sCww*, int, int, int)) {
+    if (!editing) return a(w, so, ko, link, N);
+    b(w, bsi, kb, ko);
+    return link;
+  };
+  switch (sk) {
+    case 23:
+      if (kk == 2) return route_lborder_to_vseg(w, ki, so, bl, bsi, link, N);
+      if (sink_box && kside == 3) return a_or_b(route_lborder_to_left_a, route_lborder_to_left_b);
+      break;
+    case 24:
+      if (kk == 1) return route_tborder_to_hseg(w, ki, so, bl, bsi, link, N);
+      if (sink_box && kside == 4) return a_or_b(route_tborder_to_top_a, route_tborder_to_top_b);
+      break;
+    case 25:
+      if (kind == kMethIdef0) break;
+      if (kk == 2) return route_rborder_to_vseg(w, ki, so, bl, bsi, link, N);
+      if (sink_box && kside == 5) return a_or_b(route_rborder_to_right_a, route_rborder_to_right_b);
+      break;
+    case 26:
+      if (kk == 1) return route_bborder_to_hseg(w, ki, so, bl, bsi, link, N);
+      if (sink_box && kside == 6)
+        return a_or_b(route_bborder_to_bottom_a, route_bborder_to_bottom_b);
+      break;
+    default:
+      break;
+  }
+  return -2;
 }
 
 int Fail() {
@@ -283,12 +362,15 @@ int route_arrow(HWND, int srcidx, int srckind, int srcstate, int snkidx, int snk
   if (snkkind == 1) s_sinkx = inset_hseg_box_end(s_sinkx, g_sinkidx);
   if (snkkind == 2) s_sinky = inset_vseg_box_end(s_sinky, g_sinkidx);
 
-  // Dispatch. Only the box-to-box pairs have their cases here; the cases of
-  // segment and border ends come with their own routines (docs/SEAMS.md),
-  // until then those pairs take the last chance like unlisted ones.
+  // Dispatch: one case per listed pair of ends; an unlisted pair calls none
+  // and takes the last chance below.
   if (IsSegment(srckind) && srckind == snkkind && g_sourceidx == g_sinkidx) return Fail();
   if (srckind == 0 && snkkind == 0 && BoxInUse(srcbox) && BoxInUse(snkbox)) {
     const int r = BoxToBox(kind, srcside, snkside, srcorder, sinkorder, srcbox, snkbox, link);
+    if (r != -2) link = r;
+  } else {
+    const int r = WithSegmentOrBorder(kind, srckind, srcside, snkkind, snkside, srcorder, sinkorder,
+                                      srcidx, snkidx, link);
     if (r != -2) link = r;
   }
 

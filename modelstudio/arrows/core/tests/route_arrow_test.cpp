@@ -290,8 +290,10 @@ TEST_F(RouteArrowTest, LastChanceThatBuildsNothingSplitsNoArrow) {
 }
 
 // A branch from an existing arrow H(300: 100 -> 500) down to a box's top
-// side has no case yet: the last chance splits the arrow and joins it there.
-TEST_F(RouteArrowTest, LastChanceBranchSplitsTheArrowAndJoinsItsNet) {
+// side right of it: the arrow's own run to the box's column is free, so the
+// branch leaves the arrow's right end and drops onto the top side; the
+// arrow is split at that end and the branch is in its net.
+TEST_F(RouteArrowTest, BranchToATopSideLeavesTheArrowsEndInItsNet) {
   NewPage(kMethDfd);
   Box(600, 400, 700, 460);
   const int arrow = mk_hseg(300, 100, 500, 0, 0, -1, -1);
@@ -301,8 +303,26 @@ TEST_F(RouteArrowTest, LastChanceBranchSplitsTheArrowAndJoinsItsNet) {
   platform::ScopedService<platform::ScriptedMessageBox> box;
   const int link = route(0, 1, -1, 0, 0, 4, 300, 300, 650, 400);
   ASSERT_GE(link, 0);
-  EXPECT_EQ(Sorted(Path(link)),
-            Sorted({V(300, 300, 350, -1, 0), H(350, 300, 650), V(650, 350, 400, 0, 5000)}));
+  EXPECT_EQ(Sorted(Path(link)), Sorted({H(300, 500, 650, -1, 0), V(650, 300, 400, 0, 5000)}));
+  EXPECT_EQ(page()->links[link].net, net);
+  EXPECT_EQ(Sorted(Path(arrow)), Sorted({H(300, 100, 500, 0, -1)}));
+  EXPECT_TRUE(box->Calls().empty());
+}
+
+// A branch from the same arrow to the box's right side is a pair with no
+// case: the last chance splits the arrow at the branch point and drops an L
+// onto the side in the arrow's net.
+TEST_F(RouteArrowTest, LastChanceBranchSplitsTheArrowAndJoinsItsNet) {
+  NewPage(kMethDfd);
+  Box(600, 400, 700, 460);
+  const int arrow = mk_hseg(300, 100, 500, 0, 0, -1, -1);
+  const int net = page()->links[arrow].net;
+  g_netsource = g_netsink = -1;
+  g_sourcestate = g_sinkstate = -1;
+  platform::ScopedService<platform::ScriptedMessageBox> box;
+  const int link = route(0, 1, -1, 0, 0, 5, 300, 300, 700, 430);
+  ASSERT_GE(link, 0);
+  EXPECT_EQ(Sorted(Path(link)), Sorted({V(300, 300, 430, -1, 0), H(430, 300, 700, 0, 5000)}));
   EXPECT_EQ(page()->links[link].net, net);
   EXPECT_EQ(Sorted(Path(arrow)), Sorted({H(300, 100, 300, 0, -1)}));
   EXPECT_EQ(page()->nhsegs, 3);  // the piece, the remainder and the new run
