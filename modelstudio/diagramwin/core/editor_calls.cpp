@@ -1,6 +1,7 @@
 #include "modelstudio/diagramwin/core/editor_calls.h"
 
 #include "modelstudio/diagramwin/core/link_split.h"
+#include "platform/core/messages.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/segstore.h"
 
@@ -94,7 +95,6 @@ void SetEditorCalls(const EditorCalls& c) {
   Keep(t.rerouteLinkStack, c.rerouteLinkStack);
   Keep(t.restoreCutMarks, c.restoreCutMarks);
   Keep(t.i3BoxnumInUse, c.i3BoxnumInUse);
-  Keep(t.postFrameCommand, c.postFrameCommand);
 }
 
 void ResetEditorCalls() {
@@ -155,5 +155,5 @@ int i3_boxnum_in_use(sModel* model, int number, int activity) {
   return Calls().i3BoxnumInUse ? Calls().i3BoxnumInUse(model, number, activity) : 0;
 }
 void post_frame_command(UINT command) {
-  if (Calls().postFrameCommand) Calls().postFrameCommand(command);
+  if (_hWndFrame) PostMessage(_hWndFrame, WM_COMMAND, command, 0);
 }

@@ -33,8 +33,6 @@ struct EditorCalls {
   // i3_boxnum_in_use (model, number, activity): 1 when another activity's
   // box on an IDEF3 or swim-lane diagram carries the number.
   std::function<int(sModel*, int number, int activity)> i3BoxnumInUse;
-  // The main frame: a command posted to it (25900, the pointer tool).
-  std::function<void(UINT command)> postFrameCommand;
 };
 
 // Stores the calls; an empty entry keeps that call's default.
@@ -55,4 +53,5 @@ void invalid_txt(HWND window, int block);
 void reroute_link_stack(HWND window, int box, int spread);
 void restore_cut_marks(sDiagr* diagrams, int count);
 int i3_boxnum_in_use(sModel* model, int number, int activity);
+// A command posted to the main frame (_hWndFrame); nothing without one.
 void post_frame_command(UINT command);

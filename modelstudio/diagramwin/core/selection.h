@@ -32,8 +32,3 @@ int hseg_runs_left(int segment);
 int vseg_runs_up(int segment);
 // Appends a point to g_digstkx / g_digstky; a full list (64) keeps it out.
 void push_digit_point(int x, int y);
-// Link stack entry of a link whose box is about to move (mode 0) or has
-// moved (mode 1; kind 1 its source end moved, 2 its sink end): -1 the link
-// is already stacked, 0 nothing to do (a lone open stub, or mode 1 with an
-// empty stack), 1 pushed or adjusted.
-int push_link_stack(int link, int mode, int kind);

@@ -1,6 +1,7 @@
 // Rubber-band selection, highlight spreading, the point list and link stack
 // entries.
 #include "modelstudio/diagramwin/core/selection.h"
+#include "modelstudio/diagramwin/core/link_stack.h"
 
 #include "modelstudio/diagramwin/core/tests/editor_fixture.h"
 
