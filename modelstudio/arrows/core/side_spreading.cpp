@@ -1,6 +1,7 @@
 #include "modelstudio/arrows/core/side_spreading.h"
 
 #include <cmath>
+#include <vector>
 
 #include "modelstudio/arrows/core/segment_moves.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
@@ -35,6 +36,46 @@ void FarPoint(const Seg* segs, int count, int link, First order, End point, int*
     *found = true;
   }
 }
+
+// The far points of every link of the page in one pass, as
+// link_source_point and link_sink_point find them one link at a time.
+struct FarPoints {
+  std::vector<int> sx, sy, ex, ey;
+  explicit FarPoints(const sPage* p) {
+    const int n = p->links ? p->linkslots : 0;
+    sx.assign(n, -1), sy.assign(n, -1), ex.assign(n, -1), ey.assign(n, -1);
+    auto take = [&](int link, bool sink, int x, int y) {
+      if (link < 0 || link >= n) return;
+      std::vector<int>& tx = sink ? ex : sx;
+      std::vector<int>& ty = sink ? ey : sy;
+      if (tx[link] != -1 || ty[link] != -1) return;
+      tx[link] = x, ty[link] = y;
+    };
+    // Horizontal segments win over vertical ones, so they go first.
+    for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
+      const sHseg& s = p->hsegs[i];
+      if (!s.live) continue;
+      if (s.src_conn != 0) take(s.lnk, false, s.x1, s.y);
+      if (s.snk_conn != 0) take(s.lnk, true, s.x2, s.y);
+    }
+    std::vector<bool> hs(n, false), he(n, false);
+    for (int l = 0; l < n; ++l)
+      hs[l] = sx[l] != -1 || sy[l] != -1, he[l] = ex[l] != -1 || ey[l] != -1;
+    for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
+      const sVseg& s = p->vsegs[i];
+      if (!s.live || s.lnk < 0 || s.lnk >= n) continue;
+      if (s.src_conn != 0 && !hs[s.lnk]) take(s.lnk, false, s.x, s.y1);
+      if (s.snk_conn != 0 && !he[s.lnk]) take(s.lnk, true, s.x, s.y2);
+    }
+  }
+  void Source(int link, int* x, int* y) const { At(sx, sy, link, x, y); }
+  void Sink(int link, int* x, int* y) const { At(ex, ey, link, x, y); }
+  static void At(const std::vector<int>& tx, const std::vector<int>& ty, int link, int* x, int* y) {
+    const bool ok = link >= 0 && link < static_cast<int>(tx.size());
+    *x = ok ? tx[link] : -1;
+    *y = ok ? ty[link] : -1;
+  }
+};
 
 }  // namespace
 
@@ -140,14 +181,15 @@ void spread_dab_side(HWND window, int box, int side, int sort) {
   if (side == 6) y = b.rect[3];
   reset_side_conns();
   int fx = -1, fy = -1;
+  const FarPoints far(p);
   if (!Vertical(side)) {
     for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
       const sHseg& s = p->hsegs[i];
       if (s.x1 == x && s.src_actid == a) {
-        link_sink_point(p, s.lnk, &fx, &fy);
+        far.Sink(s.lnk, &fx, &fy);
         add_side_conn(i, k != kMethIdef0 ? side_angle_key(side, x, y, fx, fy) : s.src_conn);
       } else if (s.x2 == x && s.snk_actid == a) {
-        link_source_point(p, s.lnk, &fx, &fy);
+        far.Source(s.lnk, &fx, &fy);
         add_side_conn(i, k != kMethIdef0 ? side_angle_key(side, x, y, fx, fy) : s.snk_conn);
       }
     }
@@ -155,10 +197,10 @@ void spread_dab_side(HWND window, int box, int side, int sort) {
     for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
       const sVseg& s = p->vsegs[i];
       if (s.y2 == y && s.snk_actid == a) {
-        link_source_point(p, s.lnk, &fx, &fy);
+        far.Source(s.lnk, &fx, &fy);
         add_side_conn(i, k != kMethIdef0 ? side_angle_key(side, x, y, fx, fy) : s.snk_conn);
       } else if (s.y1 == y && s.src_actid == a) {
-        link_sink_point(p, s.lnk, &fx, &fy);
+        far.Sink(s.lnk, &fx, &fy);
         add_side_conn(i, k != kMethIdef0 ? side_angle_key(side, x, y, fx, fy) : s.src_conn);
       }
     }

@@ -20,6 +20,21 @@ void Keep(F& target, const F& given) {
 
 sPage* Page() { return g_cww ? g_cww->page : nullptr; }
 
+const LinkIndex* s_index = nullptr;
+
+// Counting sort of the segment indexes by link.
+template <typename Seg>
+void Bucket(const Seg* segs, int count, int links, std::vector<int>& start, std::vector<int>& out) {
+  start.assign(static_cast<std::size_t>(links) + 1, 0);
+  for (int i = 0; segs && i < count; ++i)
+    if (segs[i].lnk >= 0 && segs[i].lnk < links) ++start[segs[i].lnk + 1];
+  for (int l = 0; l < links; ++l) start[l + 1] += start[l];
+  out.assign(start[links], 0);
+  std::vector<int> next(start.begin(), start.end() - 1);
+  for (int i = 0; segs && i < count; ++i)
+    if (segs[i].lnk >= 0 && segs[i].lnk < links) out[next[segs[i].lnk]++] = i;
+}
+
 bool NodeTreePage() {
   const sDiagr* d = pm::procdata::WorkspaceDiagram(g_cww);
   return d && d->kind == kDiagNodeTree;
@@ -33,6 +48,16 @@ void SetLinkState(int link, int state) {
   sNlink& l = p->links[link];
   if (!l.inuse) return;
   l.inuse = static_cast<BYTE>(state);
+  if (s_index) {
+    int n = 0;
+    const int* h = s_index->Segs(true, link, &n);
+    for (int i = 0; i < n; ++i)
+      if (p->hsegs[h[i]].live != 0) p->hsegs[h[i]].live = static_cast<BYTE>(state);
+    const int* v = s_index->Segs(false, link, &n);
+    for (int i = 0; i < n; ++i)
+      if (p->vsegs[v[i]].live != 0) p->vsegs[v[i]].live = static_cast<BYTE>(state);
+    return;
+  }
   for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
     sHseg& s = p->hsegs[i];
     if (s.lnk == link && s.live != 0 && s.live != state) s.live = static_cast<BYTE>(state);
@@ -82,6 +107,50 @@ void RestoreCutTypes(sDiagr* d, int count) {
 }
 
 }  // namespace
+
+LinkIndex::LinkIndex(const sPage* page) : page_(page) {
+  const int links = page && page->links ? page->linkslots : 0;
+  Bucket(page ? page->hsegs : nullptr, page ? page->nhsegs : 0, links, hstart_, hsegs_);
+  Bucket(page ? page->vsegs : nullptr, page ? page->nvsegs : 0, links, vstart_, vsegs_);
+}
+
+const int* LinkIndex::Segs(bool horizontal, int link, int* count) const {
+  const std::vector<int>& start = horizontal ? hstart_ : vstart_;
+  const std::vector<int>& segs = horizontal ? hsegs_ : vsegs_;
+  if (link < 0 || link + 1 >= static_cast<int>(start.size())) {
+    *count = 0;
+    return nullptr;
+  }
+  *count = start[link + 1] - start[link];
+  return segs.data() + start[link];
+}
+
+void LinkIndex::EndSeg(bool sink, int link, int* kind, int* seg) const {
+  *kind = -1, *seg = -1;
+  int n = 0;
+  const int* h = Segs(true, link, &n);
+  for (int i = 0; i < n; ++i) {
+    const sHseg& s = page_->hsegs[h[i]];
+    if (s.live && (sink ? s.snk_conn : s.src_conn) != 0) {
+      *kind = kSegH, *seg = h[i];
+      return;
+    }
+  }
+  const int* v = Segs(false, link, &n);
+  for (int i = 0; i < n; ++i) {
+    const sVseg& s = page_->vsegs[v[i]];
+    if (s.live && (sink ? s.snk_conn : s.src_conn) != 0) {
+      *kind = kSegV, *seg = v[i];
+      return;
+    }
+  }
+}
+
+ScopedLinkIndex::ScopedLinkIndex(const sPage* page) : index_(page), previous_(s_index) {
+  s_index = &index_;
+}
+ScopedLinkIndex::~ScopedLinkIndex() { s_index = previous_; }
+const LinkIndex* ActiveLinkIndex() { return s_index; }
 
 void SetEditorCalls(const EditorCalls& c) {
   EditorCalls& t = Calls();

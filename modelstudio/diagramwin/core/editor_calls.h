@@ -6,6 +6,7 @@
 // nothing, stacked links keep their path, cut diagram marks are put back by
 // rule, and no IDEF3 box number counts as used by another activity.
 #include <functional>
+#include <vector>
 
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
@@ -34,6 +35,38 @@ struct EditorCalls {
   // box on an IDEF3 or swim-lane diagram carries the number.
   std::function<int(sModel*, int number, int activity)> i3BoxnumInUse;
 };
+
+// The segments of every link of a page in table order, built in one pass,
+// so that a page-wide pass finds a link's segments without a scan of the
+// page per link. While a ScopedLinkIndex lives, the default hilite_link and
+// the end-segment lookups of the selection use it; the tables must not
+// change meanwhile (the state bytes may).
+class LinkIndex {
+ public:
+  explicit LinkIndex(const sPage* page);
+  // The horizontal (vertical) segment indexes of the link, ascending.
+  const int* Segs(bool horizontal, int link, int* count) const;
+  // As w_getsourceseg / w_getsinkseg: the first segment in use of the link
+  // whose source (sink) order is not 0, horizontal before vertical.
+  void EndSeg(bool sink, int link, int* kind, int* seg) const;
+
+ private:
+  const sPage* page_;
+  std::vector<int> hstart_, hsegs_, vstart_, vsegs_;
+};
+class ScopedLinkIndex {
+ public:
+  explicit ScopedLinkIndex(const sPage* page);
+  ~ScopedLinkIndex();
+  ScopedLinkIndex(const ScopedLinkIndex&) = delete;
+  ScopedLinkIndex& operator=(const ScopedLinkIndex&) = delete;
+
+ private:
+  LinkIndex index_;
+  const LinkIndex* previous_;
+};
+// The index of the pass running on the current page, null none.
+const LinkIndex* ActiveLinkIndex();
 
 // Stores the calls; an empty entry keeps that call's default.
 void SetEditorCalls(const EditorCalls& calls);

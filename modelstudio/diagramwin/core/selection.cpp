@@ -62,6 +62,18 @@ int EndsAt(int x, int y, int kind, int segment, int state, bool test_state) {
   return bits;
 }
 
+void EndSegOf(bool sink, int link, int* kind, int* seg) {
+  if (const pm::diagramwin::LinkIndex* index = pm::diagramwin::ActiveLinkIndex()) {
+    index->EndSeg(sink, link, kind, seg);
+    return;
+  }
+  int code = 0;
+  if (sink)
+    w_getsinkseg(g_cww, link, kind, seg, &code);
+  else
+    w_getsourceseg(g_cww, link, kind, seg, &code);
+}
+
 // One end of hilite_joined_links: at the point, the links of the group that
 // meet it take the state. `sink_end` picks the continuing segment's end for
 // a return to normal: its first end at a sink point, its second at a source.
@@ -132,6 +144,8 @@ void toggle_select_in_rect(int boxes, int hsegs, int vsegs, int labels, int text
       if ((s.y1 > bottom && s.y2 > bottom) || (s.y1 < top && s.y2 < top)) continue;
       mark(s.lnk);
     }
+  // One index of the links' segments for the whole pass.
+  const pm::diagramwin::ScopedLinkIndex index(p);
   for (int l = 0; l < static_cast<int>(links.size()); ++l) {
     if (!links[l] || !p->links[l].inuse) continue;
     const int state = p->links[l].inuse != 3 ? 3 : 1;
@@ -171,14 +185,13 @@ void hilite_joined_links(HWND window, int link, int state) {
   if (!window || !p || !p->links || p->nlinks <= 0 || !p->hrow || !p->vcol) return;
   if (link < 0 || link >= p->linkslots || !p->links[link].inuse) return;
   const int group = pm::procdata::LinkGroup(p, link);
-  int kind = -1, seg = -1, code = 0;
-  w_getsourceseg(g_cww, link, &kind, &seg, &code);
+  int kind = -1, seg = -1;
+  EndSegOf(false, link, &kind, &seg);
   if (kind == kSegH && seg >= 0 && seg < p->nhsegs)
     SpreadAt(window, p->hsegs[seg].x1, p->hsegs[seg].y, kind, seg, state, group, false);
   else if (kind == kSegV && seg >= 0 && seg < p->nvsegs)
     SpreadAt(window, p->vsegs[seg].x, p->vsegs[seg].y1, kind, seg, state, group, false);
-  kind = -1, seg = -1;
-  w_getsinkseg(g_cww, link, &kind, &seg, &code);
+  EndSegOf(true, link, &kind, &seg);
   if (kind == kSegH && seg >= 0 && seg < p->nhsegs)
     SpreadAt(window, p->hsegs[seg].x2, p->hsegs[seg].y, kind, seg, state, group, true);
   else if (kind == kSegV && seg >= 0 && seg < p->nvsegs)
