@@ -52,6 +52,24 @@ TEST_F(SpreadTest, SideAngleKeysFollowTheFarEnds) {
   }
 }
 
+TEST_F(SpreadTest, FarPointsSkipInnerBends) {
+  NewPage(kMethDfd);
+  const int link = AddV(-1, 40, 190, 110, 5000, 0);
+  AddH(link, 110, 40, 100, 0, 3);
+  const int lone = AddH(-1, 300, 100, 200, 0, 0);
+  Sort();
+  int x = 0, y = 0;
+  link_source_point(page(), link, &x, &y);
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 190);
+  link_sink_point(page(), link, &x, &y);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 110);
+  link_source_point(page(), lone, &x, &y);
+  EXPECT_EQ(x, -1);
+  EXPECT_EQ(y, -1);
+}
+
 // Two ends on the left side whose far ends lie in the opposite order:
 // sorting by direction turns them round, but only when asked, on a diagram
 // that is not IDEF0, with both model settings on.
