@@ -372,9 +372,9 @@ void DelModelFromDockExplorer(sModel* model) {
   CDockExplorer* e = MainDockExplorer();
   if (e == nullptr) return;
   e->RemoveModel(model);
-  // The diagram of the workspace the user works in (gp_cww) is selected again.
-  const _sCww* ww = gp_cww;
-  if (ww && ww->model && ww->dgrs && ww->dgrid >= 0) e->SelectDiagram(ww->model, ww->dgrid);
+  sModel* current = nullptr;
+  int diagram = -1;
+  if (CurrentWindowDiagram(&current, &diagram)) e->SelectDiagram(current, diagram);
 }
 
 void DelDiagUpdate(sModel* model, LONG diagram) {
