@@ -2,11 +2,19 @@
 
 #include <QAction>
 
+#include "modelstudio/arrows/core/model_edits.h"
+#include "modelstudio/arrows/core/side_spreading.h"
 #include "modelstudio/arrows/core/swim_lanes.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/arrows/core/workspace.h"
+#include "modelstudio/diagramwin/core/loop_removal.h"
+#include "modelstudio/diagramwin/core/new_boxes.h"
+#include "modelstudio/drawing/core/drawing_seams.h"
 #include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/core/activity_move.h"
+#include "modelstudio/shell/core/box_records.h"
+#include "modelstudio/shell/core/dictionary_purge.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
@@ -38,6 +46,88 @@ void CheckFrameMenu(UINT id, BOOL check) {
   if (!action) return;
   action->setCheckable(true);
   action->setChecked(check != FALSE);
+}
+
+// Runs fn with the diagram's workspace current (its window's, or one made
+// for the moment), then puts the user's workspace back.
+template <typename F>
+auto WithDiagram(sModel* model, int dgrid, F fn) {
+  sDiagr* d =
+      model && model->dgrs && dgrid >= 0 && dgrid < model->dgrslots ? &model->dgrs[dgrid] : nullptr;
+  const bool current = d && g_cww && pm::procdata::WorkspaceDiagram(g_cww) == d;
+  if (!d || current) return fn(d);
+  _sCww temp = TemporaryWorkspace(d);
+  _sCww* saved = gp_cww;
+  clear_cww();
+  gp_cww = d->ww ? d->ww : &temp;
+  activate_cww();
+  auto result = fn(d);
+  clear_cww();
+  gp_cww = saved;
+  activate_cww();
+  return result;
+}
+
+HWND CurrentDiagramHwnd() {
+  const sDiagr* d = pm::procdata::WorkspaceDiagram(g_cww);
+  return d ? d->hwnd : nullptr;
+}
+
+// The editor's box placement, paste and model edits in the shell's tables.
+void InstallEditing() {
+  pm::shell::MethodTreeCalls trees = pm::shell::CurrentMethodTreeCalls();
+  // Activities (200) and new activities (250) come as their own mode; other
+  // objects as their box kind with the creation tool's shape.
+  trees.placeBoxAt = [](POINT at, int source) {
+    if (source == 200 || source == 250)
+      return new_dab_at(CurrentDiagramHwnd(), at.x, at.y, source, 0, -1);
+    return new_dab_at(CurrentDiagramHwnd(), at.x, at.y, source, g_atyp, -1);
+  };
+  pm::shell::SetMethodTreeCalls(trees);
+
+  pm::shell::ActivityMoveCalls move = pm::shell::CurrentActivityMoveCalls();
+  move.canPaste = [](sModel* model, int dgrid, int mode, int) {
+    const bool ok = model && model->dgrs && dgrid >= 0 && dgrid < model->dgrslots;
+    return ok && pm::diagramwin::NewDabWouldPlace(&model->dgrs[dgrid], mode);
+  };
+  move.paste = [](sModel* model, int dgrid, POINT at, int mode, int code, int number) {
+    return WithDiagram(model, dgrid, [&](sDiagr* d) {
+      return d ? new_dab_at(d->hwnd, at.x, at.y, mode, code, number) : -1;
+    });
+  };
+  move.tunnelBorderArrows = [](sModel* model, int dgrid) {
+    WithDiagram(model, dgrid, [](sDiagr* d) {
+      if (d) tunnel_border_arrows(g_cww);
+      return 0;
+    });
+  };
+  pm::shell::SetActivityMoveCalls(move);
+
+  pm::shell::ModelWindowCalls window = pm::shell::CurrentModelWindowCalls();
+  window.spreadDabSide = [](HWND w, int box, int side) { spread_dab_side(w, box, side, 1); };
+  window.selectEditBox = &select_dab_arrows;
+  pm::shell::SetModelWindowCalls(window);
+
+  pm::shell::PurgeCalls purge;
+  purge.delActiv = &app_del_activ;
+  purge.freeIcom = &app_free_icom;
+  pm::shell::SetPurgeCalls(purge);
+
+  pm::shell::BoxRecordCalls box = pm::shell::CurrentBoxRecordCalls();
+  box.deleteActivity = &app_del_activ;
+  pm::shell::SetBoxRecordCalls(box);
+
+  ModelEditCalls edits;
+  edits.addExplorerDiagram = [](sModel* model, int diagram) {
+    CMainFrame* frame = Frame();
+    if (CDockExplorer* explorer = frame ? frame->GetDockExplorer() : nullptr)
+      explorer->AddDiagram(model, diagram);
+  };
+  edits.statusStrings = []() -> const XVStatusString* {
+    CArdel2App* app = ArdelApp();
+    return app ? &app->m_statusStrings : nullptr;
+  };
+  SetModelEditCalls(edits);
 }
 
 }  // namespace
@@ -82,6 +172,8 @@ void InstallArrows() {
   };
   trees.refreshSwimlanePage = [] { refresh_swimlane_page(pm::procdata::WorkspaceDiagram(g_cww)); };
   pm::shell::SetMethodTreeCalls(trees);
+
+  InstallEditing();
 }
 
 }  // namespace pm::arrows

@@ -8,6 +8,8 @@
 
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/shell/core/activity_move.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/method_trees.h"
@@ -17,6 +19,8 @@
 #include "platform/qt/qt_dialog.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
 
 namespace {
 
@@ -116,6 +120,39 @@ TEST_F(ArrowsProgramTest, ShellAsksTheCutStateThroughTheArrowUpkeep) {
   EXPECT_FALSE(trees.updateCutPasteState(&current)) << "already on";
   ASSERT_TRUE(trees.refreshSwimlanePage);
   trees.refreshSwimlanePage();  // not a swim-lane diagram: nothing to do
+}
+
+// A drop of a new activity from the explorer places a box through the
+// editor, and the activity move can paste onto the diagram.
+TEST_F(ArrowsProgramTest, ExplorerDropsAndPastesReachTheNewBoxCode) {
+  ASSERT_TRUE(started_);
+  new_base_model(1, kMethDfd, 0);
+  sModel* m = gp_cm;
+  g_parentid = g_parentdiagid = -1;
+  new_base_diag(m, kDiagDecomposition, 0, kMethDfd);
+  _sCww ww{};
+  ww.page = m->dgrs[0].page;
+  ww.model = m;
+  ww.dgrs = m->dgrs;
+  ww.dgrid = 0;
+  g_cww = &ww;
+  g_activid = -1;
+  g_atyp = 0;
+  const pm::shell::MethodTreeCalls& trees = pm::shell::CurrentMethodTreeCalls();
+  ASSERT_TRUE(trees.placeBoxAt);
+  EXPECT_EQ(trees.placeBoxAt(POINT{300, 300}, 250), 0);
+  EXPECT_EQ(m->dgrs[0].page->ndabs, 1);
+  const pm::shell::ActivityMoveCalls& move = pm::shell::CurrentActivityMoveCalls();
+  ASSERT_TRUE(move.canPaste);
+  ASSERT_TRUE(move.paste);
+  ASSERT_TRUE(move.tunnelBorderArrows);
+  EXPECT_TRUE(move.canPaste(m, 0, 200, 2));
+  EXPECT_FALSE(move.canPaste(m, 7, 200, 2));
+  const pm::shell::ModelWindowCalls window = pm::shell::CurrentModelWindowCalls();
+  EXPECT_NE(window.spreadDabSide, nullptr);
+  EXPECT_NE(window.selectEditBox, nullptr);
+  g_cww = nullptr;
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ void SetBit(DWORD& word, DWORD bit, bool on) {
 
 void SetDictionaryMergeCalls(const DictionaryMergeCalls& calls) { g_calls = calls; }
 void ResetDictionaryMerge() { g_calls = {}; }
+const DictionaryMergeCalls& CurrentDictionaryMergeCalls() { return g_calls; }
 
 DictionaryMergeOptions MergeOptionsOf(const sModel* target) {
   DictionaryMergeOptions o;

@@ -22,15 +22,18 @@ struct DictionaryMergeCalls {
   // build_entity_merge_maps: 0 when the data of the two cannot be matched.
   // Default: no merge engine, 0.
   int (*buildEntityMaps)(sModel* target, sModel* source, EntityMergeMaps* maps) = nullptr;
-  // merge_model (target, source, -1, data usage flag or match result, maps
-  // or null). Default: no merge engine, nothing merged.
-  void (*mergeModel)(sModel* target, sModel* source, int mode, int dataUsage,
-                     EntityMergeMaps* maps) = nullptr;
+  // merge_model (target, source, activity or -1 for the whole dictionaries,
+  // data usage flag or match result, maps or null): the index in the target
+  // of the pasted top diagram of the activity, negative for none. Default:
+  // no merge engine, nothing merged.
+  int (*mergeModel)(sModel* target, sModel* source, int activity, int dataUsage,
+                    EntityMergeMaps* maps) = nullptr;
   // CDockExplorer::RefreshMethodTree after the merge. Default: no explorer.
   void (*refreshMethodTree)() = nullptr;
 };
 void SetDictionaryMergeCalls(const DictionaryMergeCalls& calls);
 void ResetDictionaryMerge();
+const DictionaryMergeCalls& CurrentDictionaryMergeCalls();
 
 struct DictionaryMergeOptions {
   bool overwrite = false;

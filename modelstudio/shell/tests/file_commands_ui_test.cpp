@@ -511,7 +511,10 @@ int g_merges = 0;
 TEST_F(FileCommandsTest, MergeDialogNeedsASourceAndStoresTheRenameOptions) {
   pm::platform::ScopedResourceHandle resources(_rcInst);
   DictionaryMergeCalls calls;
-  calls.mergeModel = [](sModel*, sModel*, int, int, EntityMergeMaps*) { ++g_merges; };
+  calls.mergeModel = [](sModel*, sModel*, int, int, EntityMergeMaps*) {
+    ++g_merges;
+    return -1;
+  };
   SetDictionaryMergeCalls(calls);
   g_merges = 0;
   sModel* target = NewModel("Target");

@@ -336,6 +336,7 @@ class DictionaryMergeTest : public ModelFilesTest {
       g_merge.mrgdicts = g_mrgdicts;
       g_merge.ovwflg = g_ovwflg;
       ++g_merge.runs;
+      return -1;
     };
     c.refreshMethodTree = [] { ++g_merge.refreshes; };
     SetDictionaryMergeCalls(c);
