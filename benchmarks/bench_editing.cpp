@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 
+#include "benchmarks/box_page.h"
 #include "modelstudio/arrows/core/side_spreading.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
 #include "modelstudio/diagramwin/core/new_boxes.h"
@@ -26,58 +27,15 @@ namespace {
 
 constexpr int kSide = 4000;
 
-void UseOwnSettingsFolder() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  char folder[] = "/tmp/bench_editing_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
-}
-
-struct Page {
-  sModel* model = nullptr;
-  _sCww ww{};
-  sPage* P() { return model->dgrs[0].page; }
-  ~Page() {
-    g_cww = nullptr;
-    gp_modelhead = free_model(model);
-    gp_cm = nullptr;
-  }
-};
+using Page = pm::bench::BoxPage;
 
 std::unique_ptr<Page> MakePage() {
-  UseOwnSettingsFolder();
-  pm::procdata::InstallHeapHooks();
-  auto page = std::make_unique<Page>();
-  g_aawdt = g_skwdt = kSide;
-  g_aahgt = g_skhgt = kSide;
-  new_base_model(1, kMethDfd, 0);
-  page->model = gp_cm;
-  g_parentid = g_parentdiagid = -1;
-  new_base_diag(gp_cm, kDiagDecomposition, 0, kMethDfd);
-  page->ww.page = page->P();
-  page->ww.model = gp_cm;
-  page->ww.dgrs = gp_cm->dgrs;
-  page->ww.dgrid = 0;
-  g_cww = &page->ww;
+  auto page = pm::bench::MakeBoxPage(kSide, kDiagDecomposition, false);
   gp_cm->dgrs[0].hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x4711));
   return page;
 }
 
-void AddBoxes(Page& page, int boxes) {
-  sPage* p = page.P();
-  p->dabs = static_cast<sDab*>(farzrecalloc(p->dabs, p->dabslots, boxes, sizeof(sDab)));
-  p->dabslots = boxes;
-  for (int i = 0; i < boxes; ++i) {
-    sDab& b = p->dabs[i];
-    b = sDab{};
-    b.inuse = 1;
-    b.actid = new_activ(page.model);
-    const int x = 100 + 40 * (i % 95), y = 100 + 40 * (i / 95);
-    b.rect[0] = x, b.rect[1] = y, b.rect[2] = x + 20, b.rect[3] = y + 20;
-  }
-  p->ndabs = boxes;
-}
+void AddBoxes(Page& page, int boxes) { pm::bench::AddGridBoxes(page, boxes, 95); }
 
 void AddSegments(int n) {
   std::mt19937 rng(7);

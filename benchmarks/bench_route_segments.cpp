@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "benchmarks/box_page.h"
 #include "modelstudio/arrows/core/route_arrow.h"
 #include "modelstudio/diagramwin/core/link_split.h"
 #include "procdata/core/globals.h"
@@ -29,58 +30,14 @@ namespace {
 constexpr int kSide = 4000;
 constexpr int kBoxes = 200;
 
-void UseOwnSettingsFolder() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  char folder[] = "/tmp/bench_route_segments_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
-}
-
-struct Page {
-  sModel* model = nullptr;
-  _sCww ww{};
-  sDiagr* Dgr() { return &model->dgrs[0]; }
-  sPage* P() { return model->dgrs[0].page; }
-  ~Page() {
-    g_cww = nullptr;
-    gp_modelhead = free_model(model);
-    gp_cm = nullptr;
-  }
-};
+using Page = pm::bench::BoxPage;
 
 // Boxes 20 x 20 in a grid from (100,100), 40 apart; the other segments
 // avoid the rows 2000..2100 where the stubs lie.
-
 std::unique_ptr<Page> MakePage(int segments) {
-  UseOwnSettingsFolder();
-  pm::procdata::InstallHeapHooks();
-  auto page = std::make_unique<Page>();
-  g_aawdt = g_skwdt = kSide;
-  g_aahgt = g_skhgt = kSide;
-  new_base_model(1, kMethDfd, 0);
-  page->model = gp_cm;
-  g_parentid = g_parentdiagid = -1;
-  new_base_diag(gp_cm, kDiagContext, 0, kMethDfd);
-  page->ww.page = page->P();
-  page->ww.model = gp_cm;
-  page->ww.dgrs = gp_cm->dgrs;
-  page->ww.dgrid = 0;
-  g_cww = &page->ww;
-  g_xborder = g_yborder = kSide - 30;
+  auto page = pm::bench::MakeBoxPage(kSide, kDiagContext, true);
+  pm::bench::AddGridBoxes(*page, kBoxes, 20);
   sPage* p = page->P();
-  p->dabs = static_cast<sDab*>(farzrecalloc(p->dabs, p->dabslots, kBoxes, sizeof(sDab)));
-  p->dabslots = kBoxes;
-  for (int i = 0; i < kBoxes; ++i) {
-    const int act = new_activ(gp_cm);
-    sDab& b = p->dabs[i];
-    b = sDab{};
-    b.inuse = 1;
-    b.actid = act;
-    const int x = 100 + 40 * (i % 20), y = 100 + 40 * (i / 20);
-    b.rect[0] = x, b.rect[1] = y, b.rect[2] = x + 20, b.rect[3] = y + 20;
-  }
-  p->ndabs = kBoxes;
   const int link = new_link(page->Dgr(), -1);
   std::mt19937 rng(17);
   const int cells = kSide / 5 - 2;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "benchmarks/box_page.h"
 #include "modelstudio/arrows/core/route_arrow.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -27,57 +28,13 @@ namespace {
 constexpr int kSide = 4000;
 constexpr int kSegments = 20000;
 
-void UseOwnSettingsFolder() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  char folder[] = "/tmp/bench_router_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
-}
-
-struct Page {
-  sModel* model = nullptr;
-  _sCww ww{};
+struct Page : pm::bench::BoxPage {
   int relink = -1;
-  sDiagr* Dgr() { return &model->dgrs[0]; }
-  sPage* P() { return model->dgrs[0].page; }
-  ~Page() {
-    g_cww = nullptr;
-    g_relink = -1;
-    gp_modelhead = free_model(model);
-    gp_cm = nullptr;
-  }
 };
 
 std::unique_ptr<Page> MakePage(int boxes) {
-  UseOwnSettingsFolder();
-  pm::procdata::InstallHeapHooks();
-  auto page = std::make_unique<Page>();
-  g_aawdt = g_skwdt = kSide;
-  g_aahgt = g_skhgt = kSide;
-  new_base_model(1, kMethDfd, 0);
-  page->model = gp_cm;
-  g_parentid = g_parentdiagid = -1;
-  new_base_diag(gp_cm, kDiagContext, 0, kMethDfd);
-  page->ww.page = page->P();
-  page->ww.model = gp_cm;
-  page->ww.dgrs = gp_cm->dgrs;
-  page->ww.dgrid = 0;
-  g_cww = &page->ww;
-  g_xborder = g_yborder = kSide - 30;
-  sPage* p = page->P();
-  p->dabs = static_cast<sDab*>(farzrecalloc(p->dabs, p->dabslots, boxes, sizeof(sDab)));
-  p->dabslots = boxes;
-  for (int i = 0; i < boxes; ++i) {
-    const int act = new_activ(gp_cm);
-    sDab& b = p->dabs[i];
-    b = sDab{};
-    b.inuse = 1;
-    b.actid = act;
-    const int x = 100 + 40 * (i % 95), y = 100 + 40 * (i / 95);
-    b.rect[0] = x, b.rect[1] = y, b.rect[2] = x + 20, b.rect[3] = y + 20;
-  }
-  p->ndabs = boxes;
+  auto page = pm::bench::MakeBoxPage<Page>(kSide, kDiagContext, true);
+  pm::bench::AddGridBoxes(*page, boxes, 95);
   const int link = new_link(page->Dgr(), -1);
   std::mt19937 rng(11);
   const int cells = kSide / 5 - 2;
