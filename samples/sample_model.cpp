@@ -15,8 +15,10 @@
 namespace pm::samples {
 namespace {
 
-// Connection codes of segment ends and the border bits of `labd`.
-constexpr int kOpen = 5000, kNode = -1, kInput = 3, kControl = 4, kOutput = 5, kMechanism = 6;
+// Connection codes of segment ends and the border bits of `labd`. Where a
+// horizontal and a vertical segment of one net meet in a bend, both ends
+// hold 0, as the segment healing leaves them after a load.
+constexpr int kOpen = 5000, kBend = 0, kInput = 3, kControl = 4, kOutput = 5, kMechanism = 6;
 constexpr BYTE kSourceAtBorder = 0x20, kSinkAtBorder = 0x40;
 
 void SetText(char*& field, const char* text) {
@@ -76,7 +78,7 @@ struct End {
   int actid;
 };
 constexpr End kBorder{kOpen, -1};
-constexpr End kJoint{kNode, -1};
+constexpr End kJoint{kBend, -1};
 
 // The link of a new net of the arrow named by ICOM icom on diagram d.
 int Arrow(sModel* m, int d, int icom) {

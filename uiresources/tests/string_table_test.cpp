@@ -65,7 +65,7 @@ const Quoted kQuoted[] = {
     {10427, "Correcting bad net count."},
     {10428, "Correcting bad activity count."},
     {10429, "Correcting bad ICOM count."},
-    {10431, "Diagram: %s\n\nreused activity: %s\n\nand is being replaced with a new activity."},
+    {10431, "12Diagram: %s\n\nreused activity: %s\n\nand is being replaced with a new activity."},
     {10432,
      "Two or more diagrams have the title:\n\n%s\n\nAt least one of them should be deleted."},
     {10457, "Could not open temporary file:\n  %s"},
@@ -202,3 +202,34 @@ TEST(UiStringTable, EveryMetaTypeNameIsThere) {
 }
 
 }  // namespace
+
+// The message functions of two or more arguments read the template's first
+// characters as the argument order, so such a template without its digits
+// loses its first words and shows its arguments swapped.
+TEST(UiStringTable, TemplatesOfSeveralArgumentsCarryTheirOrderDigits) {
+  int checked = 0;
+  for (UINT id = 1; id < 65536; ++id) {
+    const std::string text = Load(id);
+    int conversions = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] != '%') continue;
+      if (text[i + 1] == '%') {
+        ++i;
+        continue;
+      }
+      std::size_t j = i + 1;
+      while (j < text.size() && std::strchr("-+ #0123456789.lh", text[j])) ++j;
+      if (j < text.size() && std::strchr("sdiuxXcfgeE", text[j])) ++conversions;
+      i = j;
+    }
+    if (conversions < 2) continue;
+    ++checked;
+    SCOPED_TRACE(testing::Message() << id << ": " << text);
+    ASSERT_GE(text.size(), static_cast<std::size_t>(conversions));
+    for (int k = 0; k < conversions; ++k) {
+      EXPECT_GE(text[k], '1');
+      EXPECT_LE(text[k], '0' + conversions);
+    }
+  }
+  EXPECT_GT(checked, 20);
+}

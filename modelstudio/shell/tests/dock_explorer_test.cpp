@@ -39,8 +39,8 @@
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/geometry/hooks.h"
-#include "samples/sample_model.h"
 #include "procdata/geometry/startup.h"
+#include "samples/sample_model.h"
 
 namespace {
 
@@ -405,6 +405,8 @@ TEST_F(DockTest, SampleModelOpensWithItsDiagramsInTheExplorer) {
   sModel* m = gp_cm;
   ASSERT_NE(m, nullptr);
   EXPECT_STREQ(m->name, pm::samples::kSampleModelName);
+  // Nothing in the file needed a repair, so closing it asks nothing.
+  EXPECT_EQ(m->mflags & kModelChanged, 0u);
   int diagrams = 0, boxes = 0, segments = 0;
   std::vector<int> meths;
   for (int i = 0; i < m->dgrslots; ++i) {
@@ -432,11 +434,10 @@ TEST_F(DockTest, SampleModelOpensWithItsDiagramsInTheExplorer) {
   const CDgrExplorer* tree = explorer_->GetDiagramExplorer();
   for (int i = 0; i < tree->GetCount(); ++i) items.push_back(tree->GetItemText(i));
   for (const char* title : {"Take order", "Bill customer"}) {
-    EXPECT_NE(std::find_if(items.begin(), items.end(),
-                           [title](const std::string& t) {
-                             return t.find(title) != std::string::npos;
-                           }),
-              items.end())
+    EXPECT_NE(
+        std::find_if(items.begin(), items.end(),
+                     [title](const std::string& t) { return t.find(title) != std::string::npos; }),
+        items.end())
         << title << " is not in the diagram tree";
   }
   const QImage image = w->grab().toImage();

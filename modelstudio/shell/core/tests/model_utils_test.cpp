@@ -13,11 +13,11 @@
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/startup.h"
 
@@ -161,13 +161,19 @@ TEST_F(ModelUtilsTest, FileModelClosesAfterItsSaveQuestion) {
     std::filesystem::remove(good);
     pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
     for (int a : c.answers) boxes->Answer(a);
+    const std::string name = m->name ? m->name : "";
     EXPECT_EQ(pm::shell::close_model_checked(m), c.closed);
     EXPECT_EQ(pm::shell::IsModelOpen(m), !c.closed);
     EXPECT_EQ(boxes->Pending(), 0u);
     if (c.question) {
       ASSERT_FALSE(boxes->Calls().empty());
       const std::string text = boxes->Calls().front().text;
-      EXPECT_NE(text.find(c.question == 10339 ? "to file:" : "to a new file"), std::string::npos) << text;
+      // The model's name first, then its file, each whole.
+      const std::string want =
+          c.question == 10339
+              ? "Save model:  " + name + "\n\n   to file:  " + c.file.substr(0, 120) + "?"
+              : "Save model:  " + name + "\n\n   to a new file?";
+      EXPECT_EQ(text, want);
     } else {
       EXPECT_TRUE(boxes->Calls().empty());
     }
