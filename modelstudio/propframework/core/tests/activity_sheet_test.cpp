@@ -30,6 +30,15 @@ class ActivitySheetTest : public pm::test::ActivityWrapperTest {
     box.txtclr = box.bkclr = box.titleclr = 255;
     return b;
   }
+  // A font table entry of that face; its index.
+  int NewFont(const char* face) {
+    XVFontValue value;
+    LOGFONT lf{};
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
+    value.SetLogFont(&lf);
+    value.SetPointSize(10);
+    return XVModel(m).SetFont(value, 0, FALSE);
+  }
   // An FEO diagram of the context activity.
   int NewFeo() { return NewDecomposition(m, top, 0, 1, m->dgrs[d1].meth); }
 };
@@ -126,20 +135,59 @@ TEST_F(ActivitySheetTest, ApplyColorsToAllOccurrencesMovesTheColoursToTheRecordA
   EXPECT_EQ(m->actclr[0], 255) << "the box now has no colour of its own";
 }
 
+// The occurrences of a data box are the boxes of its master and of every
+// record that stands for it; the colours go to the master.
+TEST_F(ActivitySheetTest, DataBoxColoursGoToTheMasterAndResetEveryOccurrence) {
+  BuildKindTree(kMethDfd);
+  const int master = Record("Files", 4, 4);
+  std::vector<int> records = {master};
+  for (int k = 0; k < 2; ++k) {
+    records.push_back(Record("Files", 4, 4));
+    m->acts[records.back()].orig = master;
+  }
+  const int otherStore = Record("Cards", 4, 4);
+  std::vector<std::pair<int, int>> boxes;
+  for (int k = 0; k < 3; ++k) {
+    const int d = k == 0 ? d1 : d2;
+    boxes.push_back({d, PlainBox(d, records[k], 600 + 100 * k)});
+    BoxAt(d, boxes.back().second).bkclr = 9;
+  }
+  const int cards = PlainBox(d2, otherStore, 900);
+  BoxAt(d2, cards).bkclr = 9;
+  IDEF0ActivityPSWrapper sheet(nullptr, boxes[1].second, m, &m->dgrs[d2]);  // an occurrence
+  ASSERT_EQ(sheet.GetActivityId(), records[1]);
+  static_cast<XVBaseColorBProp&>(sheet).SetColorIndex(5);
+  sheet.ApplyColorsToAllOccurrences();
+  EXPECT_EQ(m->acts[master].clr[1], 5);
+  EXPECT_NE(m->acts[records[1]].clr[1], 5) << "the occurrence record keeps its own";
+  for (auto [d, b] : boxes) EXPECT_EQ(BoxAt(d, b).bkclr, 255) << d << "/" << b;
+  EXPECT_EQ(BoxAt(d2, cards).bkclr, 9);
+}
+
+TEST_F(ActivitySheetTest, ApplyFontToDiagramNeedsTheWindowAndSetsThePagesBoxFont) {
+  BuildKindTree();
+  const int font = NewFont("Diagram Face");
+  ASSERT_GE(font, 0);
+  const int junction = PlainBox(d1, Record("J", 7, 5));
+  BoxAt(d1, 0).fnt = font;
+  IDEF0ActivityPSWrapper sheet(nullptr, 0, m, &m->dgrs[d1]);
+  EXPECT_FALSE(sheet.ApplyFontToDiagram()) << "no window";
+  EXPECT_NE(BoxAt(d1, 1).fnt, font);
+  m->dgrs[d1].hwnd = reinterpret_cast<HWND>(std::uintptr_t{0x40});
+  EXPECT_TRUE(sheet.ApplyFontToDiagram());
+  for (int b : {1, 2}) EXPECT_EQ(BoxAt(d1, b).fnt, font);
+  EXPECT_NE(BoxAt(d1, junction).fnt, font);
+  EXPECT_EQ(m->dgrs[d1].page->box_fnt, font);
+  EXPECT_NE(BoxAt(0, 0).fnt, font) << "other diagrams are left alone";
+}
+
 // ApplyFontToModel reaches the boxes of every compatible kind on every
 // diagram: activities of any methodology together, junctions only
 // junctions; data stores follow neither.
 TEST_F(ActivitySheetTest, FontAppliedToTheModelReachesEveryCompatibleKindJunctionsOnlyJunctions) {
   BuildKindTree();
-  XVFontValue value;
-  LOGFONT lf{};
-  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Other Face");
-  value.SetLogFont(&lf);
-  value.SetPointSize(9);
-  const int font = XVModel(m).SetFont(value, 0, FALSE);
-  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Old Face");
-  value.SetLogFont(&lf);
-  const int oldFont = XVModel(m).SetFont(value, 0, FALSE);
+  const int font = NewFont("Other Face");
+  const int oldFont = NewFont("Old Face");
   ASSERT_GE(font, 0);
   ASSERT_GE(oldFont, 0);
   ASSERT_NE(font, oldFont);
