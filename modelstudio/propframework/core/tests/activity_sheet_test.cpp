@@ -403,6 +403,31 @@ TEST_F(ActivitySheetTest, Idef3OnASwimLaneDiagramAcceptsAnotherUnitsNameUnlessIt
   CheckNames(sheet, {{"shown on this page", "Drill", false}});
 }
 
+std::vector<std::string> Listed(XVBaseNameListIter* list) {
+  std::vector<std::string> names;
+  list->Reset();
+  while (++*list) names.emplace_back(list->GetCurrent());
+  return names;
+}
+
+// Picking an unused activity from the list moves the sheet to it: the list
+// then offers the activity the box showed instead, and storing the name
+// puts the picked activity on the box.
+TEST_F(ActivitySheetTest, PickingFromTheUnusedListMovesTheSheetAndStoringTheNameRebindsTheBox) {
+  BuildKindTree();
+  const int saw = Record("Saw", 1);
+  IDEF0ActivityPSWrapper sheet(nullptr, 0, m, &m->dgrs[d1]);  // Cut
+  EXPECT_EQ(Listed(sheet.GetNameList()), std::vector<std::string>{"Saw"});
+  EXPECT_TRUE(sheet.AcceptListName("Saw", saw));
+  EXPECT_EQ(sheet.GetActivityId(), saw);
+  EXPECT_EQ(Listed(sheet.GetNameList()), std::vector<std::string>{"Cut"});
+  EXPECT_TRUE(sheet.SetDefinition("Cuts with a saw"));
+  EXPECT_STREQ(m->acts[saw].defn, "Cuts with a saw") << "the pages store into the picked one";
+  EXPECT_EQ(BoxAt(d1, 0).actid, kids[0]) << "the box moves only when the name is stored";
+  EXPECT_TRUE(sheet.SetName("Saw"));
+  EXPECT_EQ(BoxAt(d1, 0).actid, saw);
+}
+
 // ---- box numbers ------------------------------------------------------------------
 
 TEST_F(ActivitySheetTest, DfdNumbersAreShownOneHigherAndTheNextFreeSkipsTheOtherBoxes) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/propframework/core/activity_wrappers.h"
 #include "modelstudio/propframework/core/databox_wrappers.h"
 #include "modelstudio/propframework/core/methodology_wrappers.h"
 #include "modelstudio/propframework/core/tests/activity_fixture.h"
@@ -38,6 +39,74 @@ class DataBoxTest : public pm::test::ActivityWrapperTest {
     return a;
   }
 };
+
+// What pages find by cross cast, and the label each wrapper puts before
+// its name.
+template <typename Interface>
+bool Has(XVBaseWrapper* w) {
+  return dynamic_cast<Interface*>(w) != nullptr;
+}
+
+TEST_F(DataBoxTest, EachWrapperOffersExactlyTheInterfacesOfItsKindAndItsNameLabel) {
+  BuildKindTree(kMethDfd);
+  const int store = Master("Files", 4, 1);
+  const int b = Box(m, d1, store, 700, 100, 800, 150);
+  PageWindow window(m, &m->dgrs[d1]);
+  ActivityDTWrapper activities(m);
+  JunctionActivityDTWrapper junctions(m);
+  DataStoreActivityDTWrapper stores(m);
+  ReferentActivityDTWrapper referents(m);
+  IDEF0ActivityPSWrapper idef0(nullptr, 0, m, &m->dgrs[d1]);
+  DFDActivityPSWrapper dfd(nullptr, 0, m, &m->dgrs[d1]);
+  IDEF3ActivityPSWrapper idef3(nullptr, 0, m, &m->dgrs[d1], d1);
+  JunctionPSWrapper junction(nullptr, 0, m, &m->dgrs[d1], d1);
+  DataStorePSWrapper storeSheet(nullptr, b, m, &m->dgrs[d1], &window, kDataBoxOnBox, store, -1, b);
+  ExtRfrntPSWrapper external(nullptr, b, m, &m->dgrs[d1], &window, kDataBoxOnBox, store, -1, b);
+  RfrntPSWrapper referent(nullptr, b, m, &m->dgrs[d1], &window, kDataBoxOnBox, store, -1, b);
+  struct Case {
+    const char* what;
+    XVBaseWrapper* w;
+    const char* label;
+    bool modify, list, number, junctionType, referentKind, colours;
+  };
+  const Case cases[] = {
+      {"activity row", &activities, "Name:", true, false, false, false, false, false},
+      {"junction row", &junctions, "Name:", true, false, true, true, false, false},
+      {"data store row", &stores, "Name:", true, false, true, false, true, false},
+      {"referent row", &referents, "Name:", true, false, false, false, true, false},
+      {"IDEF0 sheet", &idef0, "Activity Name:", false, true, false, false, false, true},
+      {"DFD sheet", &dfd, "Activity Name:", false, true, true, false, false, true},
+      {"IDEF3 sheet", &idef3, "Activity Name:", false, true, true, false, false, true},
+      {"junction sheet", &junction, "Junction Name:", false, true, false, true, false, true},
+      {"data store sheet", &storeSheet, "Data Store Name:", false, true, true, false, true, true},
+      {"external sheet", &external, "External Reference Name:", false, true, true, false, true,
+       true},
+      {"referent sheet", &referent, "Referent Name:", false, true, false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.w->GetNameLabel(), c.label);
+    EXPECT_EQ(c.w->GetWrapperKind(), 1);
+    EXPECT_TRUE(Has<XVBaseNameProp>(c.w));
+    EXPECT_TRUE(Has<XVBaseStatusProp>(c.w));
+    EXPECT_TRUE(Has<XVObjectRoleListProp>(c.w));
+    EXPECT_TRUE(Has<XVBaseActivityWrapper>(c.w));
+    EXPECT_EQ(Has<XVBaseModifyObjectProp>(c.w), c.modify);
+    EXPECT_EQ(Has<XVBaseNameListProp>(c.w), c.list);
+    EXPECT_EQ(Has<XVBaseRfrnceNmbrProp>(c.w), c.number);
+    EXPECT_EQ(Has<XVBaseJunctionTypeProp>(c.w), c.junctionType);
+    EXPECT_EQ(Has<XVBaseReferentProp>(c.w), c.referentKind);
+    EXPECT_EQ(Has<XVBaseColorCProp>(c.w), c.colours);
+    EXPECT_EQ(Has<XVBaseChangeAllFontProp>(c.w), c.colours);
+    EXPECT_EQ(Has<XVGraphicalExtensionsProp>(c.w), c.colours);
+  }
+  // Each colour role reached by cross cast answers for its own role.
+  std::string a, bName;
+  dynamic_cast<XVBaseColorAProp*>(static_cast<XVBaseWrapper*>(&idef0))->GetRoleName(a);
+  dynamic_cast<XVBaseColorBProp*>(static_cast<XVBaseWrapper*>(&idef0))->GetRoleName(bName);
+  EXPECT_EQ(a, "Text Color");
+  EXPECT_EQ(bName, "Background Color");
+}
 
 // ---- junctions --------------------------------------------------------------------
 
