@@ -158,3 +158,17 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF
 // A resource named by number travels in a name pointer whose value is below 0x10000.
 inline LPCSTR MAKEINTRESOURCE(WORD id) { return reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(id)); }
 inline bool IS_INTRESOURCE(LPCSTR p) { return (reinterpret_cast<ULONG_PTR>(p) >> 16) == 0; }
+
+// What an owner-drawn control hands its owner for one item; window-free code
+// (a colour sample drawn by a wrapper) draws on hDC as well.
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemAction = 0;
+  UINT itemState = 0;
+  HWND hwndItem = nullptr;
+  HDC hDC = nullptr;  // a context over the item's rectangle, valid during the call
+  RECT rcItem{};
+  ULONG_PTR itemData = 0;
+};

@@ -49,6 +49,7 @@ const char* DisplayName(const sModel* m, const sActiv& a) {
 
 void SetPurgeCalls(const PurgeCalls& calls) { g_calls = calls; }
 void ResetPurgeCalls() { g_calls = PurgeCalls{}; }
+void AppDelActiv(sModel* model, int actid) { DeleteActivity(model, actid); }
 
 std::string PurgeKindWord(BYTE boxtype) {
   switch (boxtype) {

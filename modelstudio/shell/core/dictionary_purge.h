@@ -48,6 +48,8 @@ struct PurgeCalls {
 };
 void SetPurgeCalls(const PurgeCalls& calls);
 void ResetPurgeCalls();
+// app_del_activ through delActiv, or zq_del_activ.
+void AppDelActiv(sModel* model, int actid);
 
 // A candidate of the dictionary purge, owned by the caller: its name and
 // the flag the dialog sets to 1 for a chosen entry. The list is read by
