@@ -49,6 +49,7 @@ struct TwoLevels {
   ~TwoLevels() {
     g_cww = nullptr;
     gp_pww = g_pww = nullptr;
+    for (int i = 0; i < model->dgrslots; ++i) model->dgrs[i].ww = nullptr;  // ours, not the model's
     gp_modelhead = free_model(model);
     gp_cm = nullptr;
   }

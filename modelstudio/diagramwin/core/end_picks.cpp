@@ -294,91 +294,70 @@ void locate_sink_end(int* x, int* y) {
   g_sourceact = kept_sourceact;
 }
 
-void find_net_source(int x, int y, int group, int first) {
+namespace {
+
+// The net walk upstream (`up`, toward the source) or downstream from
+// (x, y): segments of the group joined at the point are followed through
+// inner ends; an end at a box or the border is a candidate for the net's
+// end, the one furthest left upstream (right downstream) taken.
+void NetWalk(bool up, int x, int y, int group, int first) {
   sPage* p = Page();
   if (!p) return;
+  int& order = up ? g_sourceorder : g_sinkorder;
+  int& nettype = up ? g_netsourcetype : g_netsinktype;
   if (first == 1) {
-    g_netsourcetype = g_sourcetype;
-    if (g_sourcetype == kSegH && p->hsegs && g_sourceidx >= 0 && g_sourceidx < p->nhsegs) {
-      const sHseg& s = p->hsegs[g_sourceidx];
-      x = s.x1, y = s.y, g_sourceorder = s.src_conn;
-    } else if (g_sourcetype == kSegV && p->vsegs && g_sourceidx >= 0 && g_sourceidx < p->nvsegs) {
-      const sVseg& s = p->vsegs[g_sourceidx];
-      x = s.x, y = s.y1, g_sourceorder = s.src_conn;
+    const int type = up ? g_sourcetype : g_sinktype;
+    const int idx = up ? g_sourceidx : g_sinkidx;
+    nettype = type;
+    if (type == kSegH && p->hsegs && idx >= 0 && idx < p->nhsegs) {
+      const sHseg& s = p->hsegs[idx];
+      x = up ? s.x1 : s.x2, y = s.y, order = up ? s.src_conn : s.snk_conn;
+    } else if (type == kSegV && p->vsegs && idx >= 0 && idx < p->nvsegs) {
+      const sVseg& s = p->vsegs[idx];
+      x = s.x, y = up ? s.y1 : s.y2, order = up ? s.src_conn : s.snk_conn;
     }
-    if (g_sourceorder < 1)
-      g_trx = g_try = 32766;
+    const int none = up ? 32766 : 0;
+    if (order < 1)
+      g_trx = g_try = none;
     else
       g_trx = x, g_try = y;
   }
   auto grouped = [&](int link) { return pm::procdata::LinkGroup(p, link) == group; };
+  auto better = [&](int c) { return up ? c < g_trx : c > g_trx; };
   ForRow(p, y, [&](int, sHseg& s) {
-    if (s.x2 != x || (s.labd & kLabdVisited) || !grouped(s.lnk)) return;
+    const int near = up ? s.x2 : s.x1, far = up ? s.x1 : s.x2;
+    const int o = up ? s.src_conn : s.snk_conn;
+    if (near != x || (s.labd & kLabdVisited) || !grouped(s.lnk)) return;
     s.labd |= kLabdVisited;
-    if (s.src_conn < 1) {
-      find_net_source(s.x1, y, group, 0);
-    } else if (s.x1 < g_trx) {
-      g_trx = s.x1, g_try = y;
-      g_netsourcetype = kSegH;
-      g_sourceorder = s.src_conn;
+    if (o < 1) {
+      NetWalk(up, far, y, group, 0);
+    } else if (better(far)) {
+      g_trx = far, g_try = y;
+      nettype = kSegH;
+      order = o;
     }
   });
   ForColumn(p, x, [&](int, sVseg& s) {
-    if (s.y2 != y || (s.labd & kLabdVisited) || !grouped(s.lnk)) return;
+    const int near = up ? s.y2 : s.y1, far = up ? s.y1 : s.y2;
+    const int o = up ? s.src_conn : s.snk_conn;
+    if (near != y || (s.labd & kLabdVisited) || !grouped(s.lnk)) return;
     s.labd |= kLabdVisited;
-    if (s.src_conn < 1) {
-      find_net_source(x, s.y1, group, 0);
-    } else if (x < g_trx) {
-      g_trx = x, g_try = s.y1;
-      g_netsourcetype = kSegV;
-      g_sourceorder = s.src_conn;
+    if (o < 1) {
+      NetWalk(up, x, far, group, 0);
+    } else if (better(x)) {
+      g_trx = x, g_try = far;
+      nettype = kSegV;
+      order = o;
     }
   });
-  if (first == 1) NetEnd(&g_netsource, &g_netsourcetype, &g_sourcestate, true);
+  if (first == 1)
+    NetEnd(up ? &g_netsource : &g_netsink, &nettype, up ? &g_sourcestate : &g_sinkstate, up);
 }
 
-void find_net_sink(int x, int y, int group, int first) {
-  sPage* p = Page();
-  if (!p) return;
-  if (first == 1) {
-    g_netsinktype = g_sinktype;
-    if (g_sinktype == kSegH && p->hsegs && g_sinkidx >= 0 && g_sinkidx < p->nhsegs) {
-      const sHseg& s = p->hsegs[g_sinkidx];
-      x = s.x2, y = s.y, g_sinkorder = s.snk_conn;
-    } else if (g_sinktype == kSegV && p->vsegs && g_sinkidx >= 0 && g_sinkidx < p->nvsegs) {
-      const sVseg& s = p->vsegs[g_sinkidx];
-      x = s.x, y = s.y2, g_sinkorder = s.snk_conn;
-    }
-    if (g_sinkorder < 1)
-      g_trx = g_try = 0;
-    else
-      g_trx = x, g_try = y;
-  }
-  auto grouped = [&](int link) { return pm::procdata::LinkGroup(p, link) == group; };
-  ForRow(p, y, [&](int, sHseg& s) {
-    if (s.x1 != x || (s.labd & kLabdVisited) || !grouped(s.lnk)) return;
-    s.labd |= kLabdVisited;
-    if (s.snk_conn < 1) {
-      find_net_sink(s.x2, y, group, 0);
-    } else if (s.x2 > g_trx) {
-      g_trx = s.x2, g_try = y;
-      g_netsinktype = kSegH;
-      g_sinkorder = s.snk_conn;
-    }
-  });
-  ForColumn(p, x, [&](int, sVseg& s) {
-    if (s.y1 != y || (s.labd & kLabdVisited) || !grouped(s.lnk)) return;
-    s.labd |= kLabdVisited;
-    if (s.snk_conn < 1) {
-      find_net_sink(x, s.y2, group, 0);
-    } else if (x > g_trx) {
-      g_trx = x, g_try = s.y2;
-      g_netsinktype = kSegV;
-      g_sinkorder = s.snk_conn;
-    }
-  });
-  if (first == 1) NetEnd(&g_netsink, &g_netsinktype, &g_sinkstate, false);
-}
+}  // namespace
+
+void find_net_source(int x, int y, int group, int first) { NetWalk(true, x, y, group, first); }
+void find_net_sink(int x, int y, int group, int first) { NetWalk(false, x, y, group, first); }
 
 int mark_link_for_relink(int link) {
   g_lklabel = -1;

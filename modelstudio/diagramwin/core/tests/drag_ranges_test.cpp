@@ -1,7 +1,7 @@
 // Segment drag ranges and the label box handles.
 #include "modelstudio/diagramwin/core/drag_ranges.h"
 
-#include "modelstudio/diagramwin/core/tests/editor_fixture.h"
+#include "modelstudio/diagramwin/core/tests/end_fixture.h"
 
 namespace pm::test {
 namespace {
@@ -21,13 +21,7 @@ class DragRangeTest : public EditorPageTest {
     hseg_drag_range(HIndex(y, x1), 0, 0, 0, 0);
     return {g_dragrange1, g_dragrange2};
   }
-  bool Unvisited() const {
-    for (int i = 0; i < page()->nhsegs; ++i)
-      if (page()->hsegs[i].labd & 0x80) return false;
-    for (int i = 0; i < page()->nvsegs; ++i)
-      if (page()->vsegs[i].labd & 0x80) return false;
-    return true;
-  }
+  bool Unvisited() const { return NoVisitMarks(page()); }
 };
 
 using Range = std::pair<int, int>;

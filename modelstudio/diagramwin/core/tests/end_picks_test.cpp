@@ -3,29 +3,16 @@
 // link marks of a relink.
 #include "modelstudio/diagramwin/core/end_picks.h"
 
-#include "modelstudio/diagramwin/core/tests/editor_fixture.h"
+#include "modelstudio/diagramwin/core/tests/end_fixture.h"
 
 namespace pm::test {
 namespace {
 
-class EndPicksTest : public EditorPageTest {
+class EndPicksTest : public EndPageTest {
  protected:
   void Page(BYTE meth) {
-    Renew();
-    NewPage(meth);
-    g_sourcetype = g_sinktype = -1;
-    g_sourceidx = g_sinkidx = -1;
-    g_sourcestate = g_sinkstate = -1;
-    g_sourceact = g_sinkact = -1;
-    g_borderlink = -1;
-    g_bordersegidx = -1;
-    g_relink = -1;
-    g_onreconn = 0;
-    g_nodab = 0;
+    EndPageTest::Page(meth);
     g_substate = 1;
-    pm::diagramwin::EditorCalls calls;
-    calls.currentTool = [] { return UINT{25902}; };
-    pm::diagramwin::SetEditorCalls(calls);
   }
   // Box A (100..200 x 250..350) and box B (600..700 x 350..450), and an
   // arrow from A's right side at y 300 down to B's left side at y 400.
@@ -43,13 +30,7 @@ class EndPicksTest : public EditorPageTest {
       if (page()->hsegs[i].y == y) return i;
     return -1;
   }
-  bool Unvisited() const {
-    for (int i = 0; i < page()->nhsegs; ++i)
-      if (page()->hsegs[i].labd & 0x80) return false;
-    for (int i = 0; i < page()->nvsegs; ++i)
-      if (page()->vsegs[i].labd & 0x80) return false;
-    return true;
-  }
+  bool Unvisited() const { return NoVisitMarks(page()); }
 };
 
 TEST_F(EndPicksTest, APointNearAFreeOrInnerEndSnapsToItButNotToABoxEnd) {

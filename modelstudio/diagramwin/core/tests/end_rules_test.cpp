@@ -2,32 +2,12 @@
 // source or sink may use by diagram kind and sub-state, and the end pairs.
 #include "modelstudio/diagramwin/core/end_rules.h"
 
-#include "modelstudio/diagramwin/core/tests/editor_fixture.h"
+#include "modelstudio/diagramwin/core/tests/end_fixture.h"
 
 namespace pm::test {
 namespace {
 
-constexpr UINT kArrowTool = 25902;
-
-class EndRulesTest : public EditorPageTest {
- protected:
-  void Page(BYTE meth, bool arrow_tool = true) {
-    Renew();
-    NewPage(meth);
-    g_sourcetype = g_sinktype = -1;
-    g_sourceidx = g_sinkidx = -1;
-    g_sourcestate = g_sinkstate = -1;
-    g_sourceact = g_sinkact = -1;
-    g_borderlink = -1;
-    g_relink = -1;
-    g_onreconn = 0;
-    g_substate = 0;
-    pm::diagramwin::EditorCalls calls;
-    const UINT tool = arrow_tool ? kArrowTool : 25900;
-    calls.currentTool = [tool] { return tool; };
-    pm::diagramwin::SetEditorCalls(calls);
-  }
-};
+using EndRulesTest = EndPageTest;
 
 TEST_F(EndRulesTest, SideTowardFollowsTheDiagonalsOfTheBox) {
   Page(kMethIdef0);
