@@ -231,55 +231,39 @@ int SegGroup(int kind, int seg) {
 
 }  // namespace
 
-void locate_source_end(int* x, int* y) {
-  if (!x || !y) return;
-  const int kept_sinkact = g_sinkact;
-  Pick r{};
-  for (int round = 0; round < 2; ++round) {
-    r = SourceAt(*x, *y);
-    if (r.kind != -1 && r.walk) {
-      int ins = 0, outs = 0;
-      if (count_conns(r.x, r.y, &ins, &outs) & 1) {
-        g_sourcetype = r.kind;
-        g_sourceidx = r.idx;
-        g_sourcestate = -1;
-        find_net_source(r.x, r.y, SegGroup(r.kind, r.idx), 1);
-        reset_cycleflags(Page());
-        if (g_sourcestate == -1) g_sourceorder = -1;
-      }
-    }
-    if (r.kind != -1 || !g_nodab) break;
-    *x = g_newrelinkx;
-    *y = g_newrelinky;
-    if (round == 1) g_nodab = 0;
-  }
-  g_sourcetype = r.kind;
-  g_sourceidx = r.idx;
-  g_sourcestate = r.state;
-  if (r.kind != -1) *x = r.x, *y = r.y;
-  g_sinkact = kept_sinkact;
-}
+namespace {
 
-void locate_sink_end(int* x, int* y) {
+void NetWalk(bool up, int x, int y, int group, int first);
+
+// A source (sink) pick at the point, once more at the fallback point of a
+// reconnected end when that end had no box (g_nodab); the other end's
+// activity is kept.
+void Locate(bool source, int* x, int* y) {
   if (!x || !y) return;
-  const int kept_sourceact = g_sourceact;
+  int& other_act = source ? g_sinkact : g_sourceact;
+  const int kept = other_act;
+  int& type = source ? g_sourcetype : g_sinktype;
+  int& idx = source ? g_sourceidx : g_sinkidx;
+  int& state = source ? g_sourcestate : g_sinkstate;
+  int& order = source ? g_sourceorder : g_sinkorder;
   Pick r{};
   for (int round = 0; round < 2; ++round) {
     bool misfit = false;
-    r = SinkAt(*x, *y, &misfit);
+    r = source ? SourceAt(*x, *y) : SinkAt(*x, *y, &misfit);
     if (misfit) {
-      g_sourceact = kept_sourceact;
+      other_act = kept;
       return;
     }
     if (r.kind == kHitHseg || r.kind == kHitVseg) {
-      g_sinktype = r.kind;
-      g_sinkidx = r.idx;
+      type = r.kind;
+      idx = r.idx;
+      // The walk runs when fewer than two segments end (start) at the point.
       int ins = 0, outs = 0;
-      if (r.walk && (count_conns(r.x, r.y, &ins, &outs) & 2)) {
-        g_sinkstate = -1;
-        find_net_sink(r.x, r.y, SegGroup(r.kind, r.idx), 1);
+      if (r.walk && (count_conns(r.x, r.y, &ins, &outs) & (source ? 1 : 2))) {
+        state = -1;
+        NetWalk(source, r.x, r.y, SegGroup(r.kind, r.idx), 1);
         reset_cycleflags(Page());
-        if (g_sinkstate == -1) g_sinkorder = -1;
+        if (state == -1) order = -1;
       }
     }
     if (r.kind != -1 || !g_nodab) break;
@@ -287,12 +271,17 @@ void locate_sink_end(int* x, int* y) {
     *y = g_newrelinky;
     if (round == 1) g_nodab = 0;
   }
-  g_sinktype = r.kind;
-  g_sinkidx = r.idx;
-  g_sinkstate = r.state;
+  type = r.kind;
+  idx = r.idx;
+  state = r.state;
   if (r.kind != -1) *x = r.x, *y = r.y;
-  g_sourceact = kept_sourceact;
+  other_act = kept;
 }
+
+}  // namespace
+
+void locate_source_end(int* x, int* y) { Locate(true, x, y); }
+void locate_sink_end(int* x, int* y) { Locate(false, x, y); }
 
 namespace {
 
