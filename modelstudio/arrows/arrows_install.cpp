@@ -7,6 +7,7 @@
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/arrows/core/workspace.h"
+#include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
 #include "modelstudio/diagramwin/core/new_boxes.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
@@ -128,6 +129,14 @@ void InstallEditing() {
     return app ? &app->m_statusStrings : nullptr;
   };
   SetModelEditCalls(edits);
+
+  // The end rules ask which drawing tool the main frame has selected.
+  pm::diagramwin::EditorCalls editor;
+  editor.currentTool = [] {
+    CMainFrame* frame = Frame();
+    return frame ? frame->GetCurrentTool() : UINT{25900};
+  };
+  pm::diagramwin::SetEditorCalls(editor);
 }
 
 }  // namespace

@@ -116,8 +116,12 @@ int add_app_diagr(sModel* model, const sDiagr* diagram) { return add_base_diagr(
 
 int new_app_diagram(sModel* model, int kind, int feo, BYTE meth) {
   const int index = new_base_diag(model, kind, feo, meth);
-  if (index >= 0 && Calls().addExplorerDiagram) Calls().addExplorerDiagram(model, index);
+  if (index >= 0) pm::arrows::AddExplorerDiagram(model, index);
   return index;
+}
+
+void pm::arrows::AddExplorerDiagram(sModel* model, int diagram) {
+  if (Calls().addExplorerDiagram) Calls().addExplorerDiagram(model, diagram);
 }
 
 void app_free_icom(sModel* model, int icom) { zq_free_icom(model, icom); }

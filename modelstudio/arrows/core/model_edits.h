@@ -24,6 +24,8 @@ struct ModelEditCalls {
 };
 void SetModelEditCalls(const ModelEditCalls& calls);
 void ResetModelEditCalls();
+// The diagram added to the explorer's trees (nothing without an explorer).
+void AddExplorerDiagram(sModel* model, int diagram);
 
 }  // namespace pm::arrows
 

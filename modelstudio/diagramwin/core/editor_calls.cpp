@@ -164,6 +164,7 @@ void SetEditorCalls(const EditorCalls& c) {
   Keep(t.rerouteLinkStack, c.rerouteLinkStack);
   Keep(t.restoreCutMarks, c.restoreCutMarks);
   Keep(t.i3BoxnumInUse, c.i3BoxnumInUse);
+  Keep(t.currentTool, c.currentTool);
 }
 
 void ResetEditorCalls() {
@@ -225,4 +226,8 @@ int i3_boxnum_in_use(sModel* model, int number, int activity) {
 }
 void post_frame_command(UINT command) {
   if (_hWndFrame) PostMessage(_hWndFrame, WM_COMMAND, command, 0);
+}
+UINT current_drawing_tool() {
+  constexpr UINT kPointerTool = 25900;
+  return Calls().currentTool ? Calls().currentTool() : kPointerTool;
 }

@@ -34,6 +34,8 @@ struct EditorCalls {
   // i3_boxnum_in_use (model, number, activity): 1 when another activity's
   // box on an IDEF3 or swim-lane diagram carries the number.
   std::function<int(sModel*, int number, int activity)> i3BoxnumInUse;
+  // CMainFrame::GetCurrentTool: the command id of the selected drawing tool.
+  std::function<UINT()> currentTool;
 };
 
 // The segments of every link of a page in table order, built in one pass,
@@ -86,5 +88,7 @@ void invalid_txt(HWND window, int block);
 void reroute_link_stack(HWND window, int box, int spread);
 void restore_cut_marks(sDiagr* diagrams, int count);
 int i3_boxnum_in_use(sModel* model, int number, int activity);
+// The main frame's current drawing tool (25900 the pointer without a frame).
+UINT current_drawing_tool();
 // A command posted to the main frame (_hWndFrame); nothing without one.
 void post_frame_command(UINT command);

@@ -124,6 +124,9 @@ int activ_has_other_dab(sModel* model, int activity) {
 
 namespace pm::diagramwin {
 
+int TakeUowNumber(sModel* model) { return TakeUow(model); }
+sDab UnusedDabSlot(const sPage* page) { return UnusedBox(page); }
+
 bool NewDabWouldPlace(const sDiagr* d, int m) {
   if (!d || !d->page) return false;
   const int mp = m == 250 ? 0 : m;

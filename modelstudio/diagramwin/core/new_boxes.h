@@ -31,5 +31,11 @@ namespace pm::diagramwin {
 // Whether new_dab_at with box kind m would make a box on the diagram, as
 // far as can be told without asking anything; changes nothing.
 bool NewDabWouldPlace(const sDiagr* diagram, int m);
+// The model's next unit-of-work number, taken (the counter then moves past
+// the numbers in use).
+int TakeUowNumber(sModel* model);
+// The record of a box slot no box uses: activity -1, the page's default
+// style and flag bytes (bit value 4 cleared).
+sDab UnusedDabSlot(const sPage* page);
 
 }  // namespace pm::diagramwin

@@ -1,12 +1,14 @@
 #include "modelstudio/exchange/core/exchange_install.h"
 
 #include "modelstudio/arrows/core/workspace.h"
+#include "modelstudio/diagramwin/core/border_icoms.h"
 #include "modelstudio/exchange/core/exchange_seams.h"
 #include "modelstudio/exchange/core/idl_writer.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "procdata/core/globals.h"
+#include "procdata/geometry/segstore.h"
 
 namespace pm::exchange {
 
@@ -39,6 +41,10 @@ void InstallExchange() {
     gp_cww = saved;
   };
   exchange.clearCww = &::clear_cww;
+  exchange.setBorderIcomCodes = [](_sCww* ww) {
+    const sDiagr* d = pm::procdata::WorkspaceDiagram(ww);
+    set_border_icom_codes(d ? d->hwnd : nullptr);
+  };
   SetExchangeWindowCalls(exchange);
 }
 
