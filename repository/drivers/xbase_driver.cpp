@@ -14,6 +14,7 @@
 #include "platform/core/overwrite_confirm.h"
 #include "platform/core/process.h"
 #include "platform/core/services.h"
+#include "repository/drivers/driver_caption.h"
 #include "repository/drivers/xbase/xbase_kit.h"
 #include "repository/drivers/xbase_server.h"
 
@@ -33,31 +34,11 @@ using pm::xbase::Table;
 constexpr int kOk = 0;
 constexpr int kFailed = 2;
 
-// The caption of the driver's and the kit's messages: the program's base
-// name in lower case with its first character in upper case (a first byte
-// outside 7-bit ASCII stays as it is).
-std::string MakeCaption() {
-  char path[1024] = {};
-  GetModuleFileName(nullptr, path, sizeof path);
-  std::string base = path;
-  std::size_t slash = base.find_last_of("/\\");
-  if (slash != std::string::npos) base = base.substr(slash + 1);
-  std::size_t dot = base.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) base = base.substr(0, dot);
-  for (char& c : base) {
-    if (static_cast<unsigned char>(c) < 0x80)
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  if (!base.empty() && static_cast<unsigned char>(base[0]) < 0x80)
-    base[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(base[0])));
-  return base;
-}
-
 struct DriverState {
   std::unique_ptr<Context> context;
   short overwrite = 0;
   int memoSwitch = 1;
-  std::string caption = MakeCaption();
+  std::string caption = pm::drivers::DriverCaption();
 };
 
 DriverState& State() {
