@@ -96,7 +96,9 @@ INT_PTR CALLBACK ResolveRenamedEntitiesDlgProc(HWND dialog, UINT message, WPARAM
         if (!pm::dictionaries::FoldRenamedEntity(gp_cm, from, to)) return TRUE;
         DeleteRow(dialog, IDC_RENAME_ENTITIES, fromRow);
         DeleteRow(dialog, IDC_RENAME_EXISTING, toRow);
-        if (--s_newRows <= 0 || --s_existingRows <= 0) EndDialog(dialog, IDOK);
+        --s_newRows;
+        --s_existingRows;
+        if (s_newRows <= 0 || s_existingRows <= 0) EndDialog(dialog, IDOK);
         return TRUE;
       }
       if (LOWORD(wParam) == IDCANCEL) {

@@ -34,7 +34,8 @@ std::vector<RenameRow> RenameEntityRows(const sModel* m, int mode) {
 
 std::vector<RenameRow> RenameAttributeRows(const sModel* m, int ent, int mode) {
   std::vector<RenameRow> rows;
-  for (int i = 0; m && m->atts && i < m->attslots; ++i) {
+  if (!LiveEntity(m, ent)) return rows;
+  for (int i = 0; m->atts && i < m->attslots; ++i) {
     const sEA& a = m->atts[i];
     if (a.ent != ent || !Wanted(a.eflags, mode)) continue;
     if (const char* text = AttributeText(a)) rows.push_back({i, text});

@@ -38,7 +38,7 @@ struct RenameRow {
 std::vector<RenameRow> RenameEntityRows(const sModel* model, int mode);
 // The attributes of entity `ent` that are new (mode 1) or existing (mode
 // 0), each shown by its name, else its prefix; attributes with neither are
-// left out.
+// left out, and so is everything for an entity that is not a live one.
 std::vector<RenameRow> RenameAttributeRows(const sModel* model, int ent, int mode);
 // The entity rows of the attribute resolution: each named entity that owns
 // a new attribute and also an existing one, once, in the order of its first

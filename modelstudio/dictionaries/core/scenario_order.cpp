@@ -66,8 +66,14 @@ void Take(sModel* m) {
     if (!Live(copy)) continue;
     if (!copy.page) continue;
     auto* page = static_cast<sPage*>(farzmalloc(sizeof(sPage)));
-    if (page) *page = *copy.page;
     copy.page = page;
+    if (!page) {
+      // Out of memory (already shown): no snapshot rather than one that
+      // would put diagrams back without their pages.
+      Discard();
+      return;
+    }
+    *page = *m->dgrs[i].page;
   }
 }
 

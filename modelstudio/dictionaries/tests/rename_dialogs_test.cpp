@@ -135,17 +135,29 @@ TEST_F(RenameDialogsTest, EntityRenameFoldsTheNewEntityAndTheDialogEndsWithItsLa
   EXPECT_EQ(m_->nents, live - 1);
 }
 
-TEST_F(RenameDialogsTest, DoneLeavesEverythingAsTheImportMarkedIt) {
+TEST_F(RenameDialogsTest, ARenameTakesBothRowsAndDoneLeavesTheRestAsTheImportMarkedIt) {
   const int customer = Entity("Customer", kExisting);
+  const int account = Entity("Account", kExisting);
   const int client = Entity("Client", kNew);
-  Entity("Buyer", kNew);
+  const int buyer = Entity("Buyer", kNew);
+  std::vector<Lists> seen;
   EXPECT_TRUE(Run(IDD_RESOLVE_RENAMED_ENTITIES, &ResolveRenamedEntitiesDlgProc, [&](QDialog& d) {
     EXPECT_EQ(Lines(d, IDC_RENAME_ENTITIES), (Lists{"Buyer", "Client"}));
+    ASSERT_TRUE(Pick(d, IDC_RENAME_ENTITIES, "Client"));
+    ASSERT_TRUE(Pick(d, IDC_RENAME_EXISTING, "Customer"));
+    ClickRename(d);
+    seen.push_back(Lines(d, IDC_RENAME_ENTITIES));
+    seen.push_back(Lines(d, IDC_RENAME_EXISTING));
+    EXPECT_TRUE(d.isVisible());
     static_cast<CButton&>(ItemOf(d, IDCANCEL)).Click();
   }));
-  EXPECT_STREQ(m_->ents[customer].name, "Customer");
-  EXPECT_STREQ(m_->ents[client].name, "Client");
-  EXPECT_EQ(m_->ents[client].eflags, kNew);
+  EXPECT_EQ(seen, (std::vector<Lists>{{"Buyer"}, {"Account"}}));
+  EXPECT_STREQ(m_->ents[customer].name, "Client");
+  EXPECT_STREQ(m_->ents[account].name, "Account");
+  EXPECT_EQ(m_->ents[account].eflags, kExisting);
+  EXPECT_EQ(m_->ents[client].eflags, 0);
+  EXPECT_STREQ(m_->ents[buyer].name, "Buyer");
+  EXPECT_EQ(m_->ents[buyer].eflags, kNew);
 }
 
 TEST_F(RenameDialogsTest, NothingToPairShowsNoDialog) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "benchmarks/big_model.h"
+#include "modelstudio/dictionaries/core/bench/entity_model.h"
 #include "modelstudio/dictionaries/core/rename_resolution.h"
 #include "modelstudio/dictionaries/core/scenario_order.h"
 
@@ -23,11 +24,7 @@ void UseOwnSettingsFolder() {
   if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
 }
 
-std::string NameOf(int i) {
-  char text[32];
-  std::snprintf(text, sizeof text, "Object %06d", i);
-  return text;
-}
+std::string NameOf(int i) { return pm::bench::EntityModel::NameOf(i); }
 
 void BM_SnapshotSwapRestore(benchmark::State& state) {
   UseOwnSettingsFolder();
@@ -47,45 +44,9 @@ void BM_SnapshotSwapRestore(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotSwapRestore)->Arg(1250)->Arg(2500)->Arg(5000)->Complexity();
 
-// Entity e owns attributes 5e .. 5e + 4; the odd ones are new.
-class EntityModel {
- public:
-  explicit EntityModel(int entities) {
-    UseOwnSettingsFolder();
-    g_parentid = g_parentdiagid = -1;
-    new_base_model(1, kMethIdef0, 0);
-    m_ = gp_cm;
-    const int attributes = entities * 5;
-    farzfree(m_->ents);
-    farzfree(m_->atts);
-    farzfree(m_->att_ids);
-    m_->ents = static_cast<sEnt*>(farzcalloc(entities, sizeof(sEnt)));
-    m_->atts = static_cast<sEA*>(farzcalloc(attributes, sizeof(sEA)));
-    m_->att_ids = static_cast<PtUCObjectId**>(farzcalloc(attributes, sizeof(void*)));
-    m_->entslots = m_->nents = entities;
-    m_->attslots = m_->natts = attributes;
-    for (int e = 0; e < entities; ++e) {
-      m_->ents[e].name = pm::procdata::DupText(NameOf(e).c_str());
-      m_->ents[e].eflags = 0x10;
-    }
-    for (int a = 0; a < attributes; ++a) {
-      m_->atts[a].name = pm::procdata::DupText(NameOf(a).c_str());
-      m_->atts[a].ent = a / 5;
-      m_->atts[a].eflags = a % 2 ? 0x50 : 0x10;
-    }
-  }
-  ~EntityModel() {
-    gp_modelhead = free_model(m_);
-    gp_cm = nullptr;
-  }
-  sModel* get() const { return m_; }
-
- private:
-  sModel* m_ = nullptr;
-};
-
 void BM_RenamedAttributeEntityRows(benchmark::State& state) {
-  EntityModel model(static_cast<int>(state.range(0)));
+  UseOwnSettingsFolder();
+  pm::bench::EntityModel model(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     auto rows = pm::dictionaries::RenamedAttributeEntityRows(model.get());
     benchmark::DoNotOptimize(rows.data());
@@ -96,7 +57,8 @@ BENCHMARK(BM_RenamedAttributeEntityRows)->Arg(2500)->Arg(5000)->Arg(10000)->Comp
 
 // One entity chosen: its new and its existing attributes.
 void BM_AttributeRowsOfOneEntity(benchmark::State& state) {
-  EntityModel model(static_cast<int>(state.range(0)));
+  UseOwnSettingsFolder();
+  pm::bench::EntityModel model(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     auto fresh = pm::dictionaries::RenameAttributeRows(model.get(), 17, 1);
     auto existing = pm::dictionaries::RenameAttributeRows(model.get(), 17, 0);

@@ -187,6 +187,11 @@ TEST_F(RenameTest, ListRowsShowNamedRecordsOfTheAskedKind) {
             (std::vector<std::pair<int, std::string>>{{phone, "Phone"}, {prefixOnly, "Tel"}}));
   EXPECT_EQ(Of(RenameAttributeRows(m_, customer, 1)),
             (std::vector<std::pair<int, std::string>>{{mobile, "Mobile"}}));
+  // Attributes of no entity are never offered, whatever entity is asked for.
+  const int orphan = Attribute(customer, "Orphan", kNew);
+  m_->atts[orphan].ent = -1;
+  EXPECT_TRUE(RenameAttributeRows(m_, -1, 1).empty());
+  EXPECT_TRUE(RenameAttributeRows(m_, m_->entslots + 3, 1).empty());
 }
 
 TEST_F(RenameTest, AttributeEntityRowsKeepOnlyEntitiesWithANewAndAnExistingAttribute) {

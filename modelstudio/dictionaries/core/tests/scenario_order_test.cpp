@@ -210,6 +210,33 @@ TEST_F(ScenarioTest, ARestoreForAnotherModelOnlyDropsTheSnapshot) {
   EXPECT_EQ(Rows(), after);
 }
 
+int g_allowed = 0;
+void* Refusing(std::size_t size) {
+  if (g_allowed-- <= 0) return nullptr;
+  return pm::procdata::DefaultHeapFunctions().allocate(size);
+}
+
+TEST_F(ScenarioTest, ASnapshotThatRunsOutOfMemoryIsNoneAndCancelKeepsTheDiagramsWhole) {
+  for (int allowed : {0, 1, 3}) {  // the table, then the first or a later page
+    SCOPED_TRACE(allowed);
+    pm::procdata::HeapFunctions heap = pm::procdata::DefaultHeapFunctions();
+    heap.allocate = Refusing;
+    g_allowed = allowed;
+    box_->Answer(IDOK);  // the heap's out-of-memory warning
+    const auto saved = pm::procdata::SetHeapFunctions(heap);
+    snapshot_dgr_table(m_, kSnapshotTake);
+    pm::procdata::SetHeapFunctions(saved);
+    EXPECT_FALSE(pm::dictionaries::HasDiagramSnapshot());
+    swap_scenario_diagrams(m_, second_, third_);
+    const std::vector<Row> after = Rows();
+    snapshot_dgr_table(m_, kSnapshotRestore);
+    EXPECT_EQ(Rows(), after);
+    for (int i = 0; i < m_->dgrslots; ++i)
+      if (DiagSlotInUse(m_->dgrs[i])) EXPECT_NE(m_->dgrs[i].page, nullptr);
+    while (box_->Pending()) box_->Show({});
+  }
+}
+
 TEST_F(ScenarioTest, SwapWithTheMainMovesTheRecordsButTheMainStaysAtItsPosition) {
   const std::string mainNumber = m_->dgrs[main_].dgrno, secondNumber = m_->dgrs[second_].dgrno;
   swap_scenario_diagrams(m_, main_, second_);
