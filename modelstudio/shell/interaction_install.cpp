@@ -161,6 +161,7 @@ void InstallInteraction() {
   c.insertChildActivities = [](sModel* m, int pos, int level, int dg) {
     return ActivityTree()->InsertChildActivities(m, pos, level, dg, nullptr);
   };
+  c.removeChildItems = [](sModel* m, int dg) { return ActivityTree()->RemoveChildItems(m, dg); };
   c.selectActivityItem = [](int item) {
     CActivityExplorer* t = ActivityTree();
     t->SetSelection(item);

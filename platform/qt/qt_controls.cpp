@@ -534,10 +534,17 @@ int CListBox::AddString(LPCSTR text) {
   const QString t = ToQString(text ? text : "");
   int at = l->count();
   if (style_ & LBS_SORT) {
-    at = 0;
-    while (at < l->count() && QString::compare(l->item(at)->text(), t, Qt::CaseInsensitive) <= 0) {
-      ++at;
+    // The lines are in order: a binary search finds the place after every
+    // line that does not sort after the text, so long lists fill in n log n.
+    int low = 0, high = l->count();
+    while (low < high) {
+      const int mid = low + (high - low) / 2;
+      if (QString::compare(l->item(mid)->text(), t, Qt::CaseInsensitive) <= 0)
+        low = mid + 1;
+      else
+        high = mid;
     }
+    at = low;
   }
   quiet_ = true;
   l->insertItem(at, t);

@@ -35,6 +35,9 @@ struct BoxRecordCalls {
       setActivityItem;
   std::function<int(sModel*, int pos, int level, int dgrid)> insertChildActivities;
   std::function<void(int item)> selectActivityItem;
+  // RemoveChildItems: removes the items below the diagram's parent
+  // activity and answers that activity's item (-1 none).
+  std::function<int(sModel*, int dgrid)> removeChildItems;
 
   // The diagram tree (CDgrExplorer); hasDiagramTree false: none.
   std::function<bool()> hasDiagramTree;

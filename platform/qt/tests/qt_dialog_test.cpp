@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/codepage.h"
 #include "platform/core/module.h"
@@ -403,6 +406,33 @@ TEST_F(Dialog, ControlMadeByCreateIsAChildWithItsIdAndPlace) {
   list.GetText(0, first);
   EXPECT_EQ(first, "a");                                      // LBS_SORT keeps the lines in order
   EXPECT_FALSE(list.Create(nullptr, 0, RECT{}, &dlg, 2002));  // already made
+  list.DestroyWindow();
+  dlg.DestroyWindow();
+}
+
+// A sorted list puts each line after the lines that do not sort after it,
+// ignoring case, and answers where it went.
+TEST_F(Dialog, SortedListPutsEqualLinesAfterTheOnesItHasIgnoringCase) {
+  SettingsDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+  CListBox list;
+  ASSERT_TRUE(list.Create(nullptr, 0x10000000 | LBS_SORT, RECT{10, 20, 110, 80}, &dlg, 2001));
+  const std::pair<const char*, int> added[] = {{"pear", 0},  {"Apple", 0},  {"banana", 1},
+                                               {"apple", 1}, {"Pear", 4},   {"cherry", 3},
+                                               {"b", 2},     {"zebra", 7},  {"", 0}};
+  for (const auto& [text, at] : added) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(list.AddString(text), at);
+  }
+  std::vector<std::string> lines;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    std::string line;
+    list.GetText(i, line);
+    lines.push_back(line);
+  }
+  const std::vector<std::string> expected = {"",       "Apple", "apple", "b",    "banana",
+                                             "cherry", "pear",  "Pear",  "zebra"};
+  EXPECT_EQ(lines, expected);
   list.DestroyWindow();
   dlg.DestroyWindow();
 }
