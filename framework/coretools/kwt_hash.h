@@ -168,10 +168,25 @@ Entry& CurrentOf(const BucketWalk<Entry>& walk) {
   return *entry;
 }
 
-}  // namespace pm::coretools
+// The walk of a dictionary over its pairs.
+template <class D, class KeyResult, class ValueResult>
+class PairIter {
+ public:
+  explicit PairIter(D& dict) : dict_(&dict), walk_(&dict.storage()) {}
+  virtual ~PairIter() = default;
+  virtual D* container() const { return dict_; }
+  virtual std::size_t entries() const { return dict_->entries(); }
+  virtual KeyResult key() const { return CurrentOf(walk_).first; }
+  virtual ValueResult value() const { return CurrentOf(walk_).second; }
+  virtual void reset() { walk_.Rewind(); }
+  virtual KWTBoolean operator++() { return ToKWTBoolean(walk_.Step()); }
 
-template <class K, class V>
-class KWTHDictIter;
+ private:
+  D* dict_;
+  BucketWalk<typename D::Pair> walk_;
+};
+
+}  // namespace pm::coretools
 
 // Key to value, both copied.
 template <class K, class V>
@@ -214,9 +229,9 @@ class KWTHDict {
     return ToKWTBoolean(table_.EraseIf([&](const Pair& p) { return p.second == value; }) != 0);
   }
   std::size_t buckets() const { return table_.buckets(); }
+  pm::coretools::HashBuckets<Pair>& storage() { return table_; }
 
  private:
-  friend class KWTHDictIter<K, V>;
   static auto Is(const K& key) {
     return [&key](const Pair& p) { return p.first == key; };
   }
@@ -227,24 +242,11 @@ class KWTHDict {
 };
 
 template <class K, class V>
-class KWTHDictIter {
+class KWTHDictIter : public pm::coretools::PairIter<KWTHDict<K, V>, const K&, V&> {
  public:
-  explicit KWTHDictIter(KWTHDict<K, V>& dict) : dict_(&dict), walk_(&dict.table_) {}
-  virtual ~KWTHDictIter() = default;
-  virtual KWTHDict<K, V>* container() const { return dict_; }
-  virtual std::size_t entries() const { return dict_->entries(); }
-  virtual const K& key() const { return pm::coretools::CurrentOf(walk_).first; }
-  virtual V& value() const { return pm::coretools::CurrentOf(walk_).second; }
-  virtual void reset() { walk_.Rewind(); }
-  virtual KWTBoolean operator++() { return ToKWTBoolean(walk_.Step()); }
-
- private:
-  KWTHDict<K, V>* dict_;
-  pm::coretools::BucketWalk<typename KWTHDict<K, V>::Pair> walk_;
+  explicit KWTHDictIter(KWTHDict<K, V>& dict)
+      : pm::coretools::PairIter<KWTHDict<K, V>, const K&, V&>(dict) {}
 };
-
-template <class K, class V>
-class KWTPtrHDictIter;
 
 // Key pointer to value pointer. Keys compare by the objects they point to;
 // the objects are deleted only by clearAndDestroy.
@@ -302,8 +304,9 @@ class KWTPtrHDict {
   }
   virtual void resize(std::size_t buckets) { table_.Resize(buckets); }
 
+  pm::coretools::HashBuckets<Pair>& storage() { return table_; }
+
  private:
-  friend class KWTPtrHDictIter<K, V>;
   static auto Is(const K* key) {
     return [key](const Pair& p) { return *p.first == *key; };
   }
@@ -316,20 +319,10 @@ class KWTPtrHDict {
 };
 
 template <class K, class V>
-class KWTPtrHDictIter {
+class KWTPtrHDictIter : public pm::coretools::PairIter<KWTPtrHDict<K, V>, K*, V*> {
  public:
-  explicit KWTPtrHDictIter(KWTPtrHDict<K, V>& dict) : dict_(&dict), walk_(&dict.table_) {}
-  virtual ~KWTPtrHDictIter() = default;
-  virtual KWTPtrHDict<K, V>* container() const { return dict_; }
-  virtual std::size_t entries() const { return dict_->entries(); }
-  virtual K* key() const { return pm::coretools::CurrentOf(walk_).first; }
-  virtual V* value() const { return pm::coretools::CurrentOf(walk_).second; }
-  virtual void reset() { walk_.Rewind(); }
-  virtual KWTBoolean operator++() { return ToKWTBoolean(walk_.Step()); }
-
- private:
-  KWTPtrHDict<K, V>* dict_;
-  pm::coretools::BucketWalk<typename KWTPtrHDict<K, V>::Pair> walk_;
+  explicit KWTPtrHDictIter(KWTPtrHDict<K, V>& dict)
+      : pm::coretools::PairIter<KWTPtrHDict<K, V>, K*, V*>(dict) {}
 };
 
 namespace pm::coretools {
@@ -342,7 +335,7 @@ class HashValues {
 
   HashValues(HashFunction hash, std::size_t buckets) : hash_(hash), table_(buckets) {}
 
-  HashBuckets<T>& buckets() { return table_; }
+  HashBuckets<T>& storage() { return table_; }
 
  protected:
   bool Add(const T& value) {
@@ -372,7 +365,7 @@ class HashValues {
 template <class C, class T>
 class HashValuesIter {
  public:
-  explicit HashValuesIter(C& container) : c_(&container), walk_(&container.buckets()) {}
+  explicit HashValuesIter(C& container) : c_(&container), walk_(&container.storage()) {}
   virtual ~HashValuesIter() = default;
   virtual C* container() const { return c_; }
   virtual std::size_t entries() const { return c_->entries(); }

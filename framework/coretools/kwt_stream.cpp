@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "platform/core/rwstreams.h"
@@ -46,6 +47,16 @@ bool OpenClassic(std::fstream& file, const std::string& host, int mode) {
   return true;
 }
 
+// A stream made here; running out of memory is the stream error 0.
+template <class T, class... Args>
+std::shared_ptr<T> Make(Args&&... args) {
+  try {
+    return std::make_shared<T>(std::forward<Args>(args)...);
+  } catch (const std::bad_alloc&) {
+    throw KWTStreamError(KWTStreamError::kNoStream);
+  }
+}
+
 // A lent stream: shared by the copies, never deleted.
 template <class T>
 std::shared_ptr<T> Lent(T& object) {
@@ -56,15 +67,21 @@ std::shared_ptr<T> Lent(T& object) {
 
 std::unique_ptr<RWvistream> KWTStream::AllocInputFormatter(stream_type kind,
                                                            std::streambuf* buffer) {
-  if (kind == portable) return std::make_unique<RWpistream>(buffer);
-  if (kind == binary) return std::make_unique<RWbistream>(buffer);
+  try {
+    if (kind == portable) return std::make_unique<RWpistream>(buffer);
+    if (kind == binary) return std::make_unique<RWbistream>(buffer);
+  } catch (const std::bad_alloc&) {
+  }
   return nullptr;
 }
 
 std::unique_ptr<RWvostream> KWTStream::AllocOutputFormatter(stream_type kind,
                                                             std::streambuf* buffer) {
-  if (kind == portable) return std::make_unique<RWpostream>(buffer);
-  if (kind == binary) return std::make_unique<RWbostream>(buffer);
+  try {
+    if (kind == portable) return std::make_unique<RWpostream>(buffer);
+    if (kind == binary) return std::make_unique<RWbostream>(buffer);
+  } catch (const std::bad_alloc&) {
+  }
   return nullptr;
 }
 
@@ -80,7 +97,7 @@ KWTStream::KWTStream(const char* path, stream_type kind, int mode, int /*protect
     name.assign(found, n);
   }
   mode |= kwt_ios::binary;
-  auto file = std::make_shared<std::fstream>();
+  auto file = Make<std::fstream>();
   if (!OpenClassic(*file, pm::platform::ResolvePath(name), mode))
     throw KWTStreamError(KWTStreamError::kNotFound);
   m_pxStream = file;
@@ -105,7 +122,7 @@ void KWTStream::MakeBothFormatters() {
 }
 
 KWTStream::KWTStream(std::streambuf& buffer, stream_type kind) : m_bOwns(KWTTrue), m_eType(kind) {
-  m_pxStream = std::make_shared<std::iostream>(&buffer);
+  m_pxStream = Make<std::iostream>(&buffer);
   MakeBothFormatters();
 }
 
