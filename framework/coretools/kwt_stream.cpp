@@ -282,7 +282,7 @@ void KWTStream::seekp(long offset, std::ios_base::seekdir direction) {
 }
 
 long KWTStream::tellp() {
-  if (!m_pxStream || !m_bHasOutputSide) throw KWTStreamError(KWTStreamError::kNoStream);
+  if (!m_pxStream) throw KWTStreamError(KWTStreamError::kNoStream);
   return static_cast<long>(m_pxStream->tellp());
 }
 

@@ -116,9 +116,10 @@ class CORETOOLS_API KWTStream {
   void seekg(long position);
   void seekg(long offset, std::ios_base::seekdir direction);
   long tellg();
-  // Write position; a stream without an output side (an istream, a file
-  // opened for input only) does nothing on seekp and throws
-  // KWTStreamError 0 on tellp.
+  // Write position of the iostream. seekp does nothing on a stream without
+  // an output side (an istream, or a file opened for input only, whose one
+  // file position it would otherwise move); tellp throws KWTStreamError 0
+  // on an istream.
   void seekp(long position);
   void seekp(long offset, std::ios_base::seekdir direction);
   long tellp();

@@ -302,8 +302,9 @@ TEST(KWTStreamFile, SearchPathFindsTheNameInTheCurrentFolderWithoutCase) {
 TEST(KWTStreamFile, InputOnlyFileHasNoOutputSide) {
   const std::string path = pm::test::WriteTempFile("in.bin", Bytes({1, 2, 3, 4})).string();
   KWTStream in(path.c_str(), KWTStream::binary, kwt_ios::in, 0, KWTFalse);
-  in.seekp(3);  // does nothing
-  EXPECT_THROW(in.tellp(), KWTStreamError);
+  in.seekp(3);  // does nothing: the file's one position stays at 0
+  EXPECT_EQ(in.tellp(), 0);
+  EXPECT_EQ(in.tellg(), 0);
   int v = 0;
   in >> v;
   EXPECT_EQ(v, 0x04030201);
