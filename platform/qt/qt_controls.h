@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/owner_draw.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_window.h"
 #include "platform_ui_export.h"
@@ -95,17 +96,6 @@ inline constexpr UINT ODS_CHECKED = 0x0008;
 inline constexpr UINT ODS_FOCUS = 0x0010;
 inline constexpr UINT ODS_DEFAULT = 0x0020;
 inline constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
-struct DRAWITEMSTRUCT {
-  UINT CtlType = 0;
-  UINT CtlID = 0;
-  UINT itemID = 0;
-  UINT itemAction = 0;
-  UINT itemState = 0;
-  HWND hwndItem = nullptr;
-  HDC hDC = nullptr;  // a context over the item's rectangle, valid during the call
-  RECT rcItem{};
-  ULONG_PTR itemData = 0;
-};
 struct MEASUREITEMSTRUCT {
   UINT CtlType = 0;
   UINT CtlID = 0;
