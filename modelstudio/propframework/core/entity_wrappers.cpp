@@ -142,7 +142,9 @@ BOOL EntityDTWrapper::IsReadOnly() { return ReadOnlyRecord(Record()); }
 BOOL EntityDTWrapper::CreateObject() {
   if (!m_pBaseModel) return FALSE;
   int existed = 0;
-  const int index = new_ent(m_pBaseModel, nullptr, 0, &existed, 1, -1);
+  // The third argument of the dictionaries' creation is the local flag:
+  // 1 gives the new record the local mark.
+  const int index = new_ent(m_pBaseModel, nullptr, 1, &existed, 1, -1);
   return index != -1 ? SetObjectId(index) : FALSE;
 }
 
@@ -272,7 +274,7 @@ BOOL AttributeDTWrapper::IsReadOnly() { return ReadOnlyRecord(Record()); }
 BOOL AttributeDTWrapper::CreateObject() {
   if (!m_pBaseModel) return FALSE;
   int existed = 0;
-  const int index = new_ea(m_pBaseModel, nullptr, -1, 0, &existed, 1);
+  const int index = new_ea(m_pBaseModel, nullptr, -1, 1, &existed, 1);
   return index != -1 ? SetObjectId(index) : FALSE;
 }
 
