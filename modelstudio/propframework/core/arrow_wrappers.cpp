@@ -403,6 +403,9 @@ BOOL XVArrowWrapper::SetArrowName(std::string name, BOOL renameAll) {
     unnamed = stored && std::strcmp(stored, Text(LoadMsgStr1d(10147, m_nNetIcom)).c_str()) == 0;
   }
   if (unnamed) saved.chgscope = 1;
+  // The arrow the net carried before this rename: its nets follow the new
+  // name when all are renamed or the font flag asks for it.
+  const int oldArrow = m_nNetIcom;
   m_bCreated = FALSE;
   if (m_nNetIcom == -1 || !renameAll) {
     int arrow = find_icom_by_name(m, name.c_str(), 0);
@@ -426,7 +429,8 @@ BOOL XVArrowWrapper::SetArrowName(std::string name, BOOL renameAll) {
     EnsureUdpIter();
   }
   RebuildRenamedNet();
-  if (renameAll || m_bSavedFontFlag) MoveArrowNets(m_nNetIcom, m_nArrow);
+  if ((renameAll || m_bSavedFontFlag) && oldArrow >= 0 && oldArrow != m_nArrow)
+    MoveArrowNets(oldArrow, m_nArrow);
   return TRUE;
 }
 

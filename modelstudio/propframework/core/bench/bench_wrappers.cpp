@@ -126,6 +126,10 @@ void BM_AttributeRename(benchmark::State& state) {
     sModel* m = cm.m;
     const int n = static_cast<int>(state.range(0));
     const int entities = n / 100;
+    // The new model's small tables make way for the large ones.
+    farzfree(m->ents);
+    farzfree(m->atts);
+    farzfree(m->att_ids);
     m->ents = static_cast<sEnt*>(farzmalloc(sizeof(sEnt) * entities));
     m->entslots = m->nents = entities;
     for (int e = 0; e < entities; ++e) {

@@ -151,6 +151,23 @@ TEST_F(ArrowWrapperTest, NamingAnUnnamedSegmentAfterAnArrowJoinsItAndCreatesNone
   ExpectTablesInOrder();
 }
 
+TEST_F(ArrowWrapperTest, ANetWithoutArrowTakesTheNamedArrowOnItsOwnNet) {
+  const int order = Icom(m, "Order");
+  Arrow(0, order, 100);
+  const int link = Arrow(d1, -1, 200);
+  const int net = m->dgrs[d1].page->links[link].net;
+  const int nets = m->dgrs[d1].page->nnets;
+  auto w = Activate(d1, link);
+  int mode = 1;
+  EXPECT_TRUE(w->ValidateArrowName("Order", mode, nullptr));
+  EXPECT_TRUE(box_->Calls().empty()) << "a net without arrow renames nothing else";
+  EXPECT_TRUE(w->SetArrowName("Order", FALSE));
+  EXPECT_EQ(m->dgrs[d1].page->links[link].net, net) << "no net is split off";
+  EXPECT_EQ(m->dgrs[d1].page->nnets, nets);
+  EXPECT_EQ(NetArrow(d1, link), order);
+  ExpectTablesInOrder();
+}
+
 TEST_F(ArrowWrapperTest, ANewNameCreatesExactlyOneArrowAndTheFlagLastsUntilTheDisplayUpdate) {
   const int order = Icom(m, "Order");
   const int link = Arrow(d1, order, 200);
@@ -305,6 +322,23 @@ TEST_F(ArrowWrapperTest, RenameAllAnsweredNoRenamesOnlyTheActivatedNet) {
   EXPECT_TRUE(w->SetArrowName("Order", FALSE));
   EXPECT_EQ(m->dgrs[d1].page->nnets, nets);
   EXPECT_EQ(NetArrow(d1, o.link1), o.order);
+  ExpectTablesInOrder();
+}
+
+TEST_F(ArrowWrapperTest, WithTheFontFlagARenameMovesEveryNetOfTheOldArrow) {
+  OrderOnEveryPage o{};
+  o.order = Icom(m, "Order");
+  o.link0 = Arrow(0, o.order, 100);
+  o.link1 = Arrow(d1, o.order, 200);
+  o.link2 = Arrow(d2, o.order, 300);
+  handler_.SavedState().fontow1 = 1;
+  auto w = Activate(d1, o.link1);
+  EXPECT_TRUE(w->SetArrowName("Supply", FALSE));
+  const int supply = NetArrow(d1, o.link1);
+  ASSERT_NE(supply, o.order);
+  EXPECT_EQ(NetArrow(0, o.link0), supply);
+  EXPECT_EQ(NetArrow(d2, o.link2), supply);
+  EXPECT_STREQ(m->icoms[o.order].name, "Order") << "the old arrow keeps its name";
   ExpectTablesInOrder();
 }
 
