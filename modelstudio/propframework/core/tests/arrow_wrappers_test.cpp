@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "modelstudio/propframework/core/arrow_wrapper_calls.h"
@@ -165,6 +166,35 @@ TEST_F(ArrowWrapperTest, ANetWithoutArrowTakesTheNamedArrowOnItsOwnNet) {
   EXPECT_EQ(m->dgrs[d1].page->links[link].net, net) << "no net is split off";
   EXPECT_EQ(m->dgrs[d1].page->nnets, nets);
   EXPECT_EQ(NetArrow(d1, link), order);
+  ExpectTablesInOrder();
+}
+
+TEST_F(ArrowWrapperTest, RenamingOneLinkOfAJoinedNetSplitsItCleanly) {
+  const int order = Icom(m, "Order");
+  // Two links of one net meeting at (200, 150), the second going on down.
+  const int first = Link(m, d1, order);
+  const int net = m->dgrs[d1].page->links[first].net;
+  const int second = new_link(&m->dgrs[d1], net);
+  for (auto [link, x1, x2] : {std::tuple{first, 100, 200}, {second, 200, 300}}) {
+    sHseg s{};
+    s.y = 150;
+    s.x1 = x1;
+    s.x2 = x2;
+    s.lnk = link;
+    s.src_conn = x1 == 100 ? 5000 : 0;
+    s.snk_conn = x2 == 300 ? 5000 : 0;
+    s.src_actid = s.snk_actid = -1;
+    s.live = 1;
+    add_hseg(&m->dgrs[d1], &s);
+  }
+  auto w = Activate(d1, first);
+  EXPECT_TRUE(w->SetArrowName("Parts", FALSE));
+  const int parts = NetArrow(d1, first);
+  EXPECT_NE(parts, order);
+  EXPECT_STREQ(m->icoms[parts].name, "Parts");
+  ExpectTablesInOrder();
+  EXPECT_TRUE(w->SetArrowName("Order", FALSE)) << "a second rename reuses the split net";
+  EXPECT_EQ(NetArrow(d1, first), order);
   ExpectTablesInOrder();
 }
 
