@@ -12,6 +12,7 @@
 
 #include "base/basicutil/string_functions.h"
 #include "base/metaregistry/metadata.h"
+#include "modelstudio/propframework/core/arrow_wrapper_calls.h"
 #include "modelstudio/shell/activity_browser.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/file_commands.h"
@@ -117,6 +118,15 @@ void AppWinHelpHook(DWORD context, UINT command) {
   if (g_app) g_app->WinHelp(context, command);
 }
 
+// What the arrow sheet sets as defaults for new arrows: the type shown on
+// the frame's arrow type tool and the application's thickness byte.
+void ArrowTypeToolCall(BYTE typeByte) {
+  if (g_app && g_app->MainFrame()) g_app->MainFrame()->ShowArrowTypeButton(typeByte);
+}
+void AppArrowWidthCall(BYTE width) {
+  if (g_app) g_app->m_nArrowWidth = width;
+}
+
 // The program's Windows path (for the help file, the installation folder,
 // the synchronizer test and the automation entries).
 std::string ProgramPath() {
@@ -180,6 +190,12 @@ BOOL CArdel2App::InitInstance() {
   hooks.this_app_win_help = AppWinHelpHook;
   pm::shell::SetHookSettings(this);
   pm::procdata::SetLibraryHooks(hooks);
+  {
+    pm::propframework::ArrowWrapperCalls arrows = pm::propframework::CurrentArrowWrapperCalls();
+    arrows.arrowTypeTool = ArrowTypeToolCall;
+    arrows.setAppArrowWidth = AppArrowWidthCall;
+    pm::propframework::SetArrowWrapperCalls(arrows);
+  }
   pm::shell::CurrentStartupSeams().fillDrawingHooks();
   // 12-14.
   set_global_status_strings(&m_statusStrings);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/wintypes.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_window.h"
 #include "platform_ui_export.h"

@@ -50,6 +50,9 @@ void SetPurgeCalls(const PurgeCalls& calls);
 void ResetPurgeCalls();
 // app_del_activ through delActiv, or zq_del_activ.
 void AppDelActiv(sModel* model, int actid);
+// app_free_icom and icom_in_use through the calls above or their defaults.
+void AppFreeIcom(sModel* model, int icom);
+bool IcomInUse(const sModel* model, int icom);
 
 // A candidate of the dictionary purge, owned by the caller: its name and
 // the flag the dialog sets to 1 for a chosen entry. The list is read by

@@ -15,13 +15,16 @@
 #include <vector>
 
 #include "base/metaregistry/metadata.h"
+#include "modelstudio/propframework/core/arrow_wrapper_calls.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/help_routing.h"
 #include "modelstudio/shell/core/repository_side.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/splash.h"
+#include "modelstudio/shell/toolbars.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "platform/core/registry.h"
 #include "platform/core/resources.h"
@@ -315,6 +318,22 @@ TEST_F(AppTest, RepositorySemanticsFailureAsksAndYesGoesOnWithoutRepository) {
   EXPECT_EQ(dialogs, 0) << "no connection dialog without the repository";
   ASSERT_FALSE((*boxes_)->Calls().empty());
   EXPECT_NE((*boxes_)->Calls()[0].text.find("Quillon interface"), std::string::npos);
+  app.ExitInstance();
+}
+
+TEST_F(AppTest, ArrowSheetDefaultsReachTheArrowTypeToolAndTheApplication) {
+  CArdel2App app;
+  ASSERT_TRUE(Start(app, ""));
+  const auto& calls = pm::propframework::CurrentArrowWrapperCalls();
+  ASSERT_NE(calls.setAppArrowWidth, nullptr);
+  ASSERT_NE(calls.arrowTypeTool, nullptr);
+  calls.setAppArrowWidth(6);
+  EXPECT_EQ(app.m_nArrowWidth, 6);
+  EXPECT_EQ(get_app_arrow_width(), 6) << "new arrows take it";
+  calls.arrowTypeTool(1 << 4);  // relational
+  CToolBar* box = app.MainFrame()->GetToolBar(pm::shell::kToolboxBar);
+  ASSERT_NE(box, nullptr);
+  for (UINT id = 25903; id <= 25907; ++id) EXPECT_EQ(box->IsButtonHidden(id), id != 25904);
   app.ExitInstance();
 }
 
