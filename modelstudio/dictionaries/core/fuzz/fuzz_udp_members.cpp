@@ -4,6 +4,7 @@
 // and a value once accepted must be accepted again unchanged.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/udp.h"
 #include "uiresources/uiresources.h"
 
@@ -44,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pm::procdata::InstallHeapHooks();
     _rcInst = GetRC_Handle();
     get_intl();
-    pm::platform::InstallService<pm::platform::MessageBoxService>(std::make_shared<SilentBoxes>());
+    pm::platform::InstallService(
+        std::shared_ptr<pm::platform::MessageBoxService>(std::make_shared<SilentBoxes>()));
     return true;
   }();
   (void)ready;
