@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "base/basicutil/string_functions.h"
+#include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
 #include "platform/core/services.h"
@@ -327,6 +329,10 @@ void InstallDictionaries() {
   pm::shell::PurgeCalls purge;
   purge.icomInUse = &icom_in_use;
   pm::shell::SetPurgeCalls(purge);
+  pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
+  upkeep.findAudf = &::find_audf;
+  upkeep.isMultiselUdf = &::is_multisel_udf;
+  pm::arrows::SetUpkeepCalls(upkeep);
 }
 
 }  // namespace pm::dictionaries

@@ -383,6 +383,13 @@ int CButton::GetCheck() const {
   }
   return BST_UNCHECKED;
 }
+void CButton::SetButtonStyle(UINT type) {
+  auto* p = qobject_cast<QPushButton*>(GetWidget());
+  if (p == nullptr || (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON)) return;
+  style_ = (style_ & ~BS_TYPEMASK) | type;
+  p->setDefault(type == BS_DEFPUSHBUTTON);
+}
+
 void CButton::SetCheck(int check) {
   if (auto* c = qobject_cast<QCheckBox*>(GetWidget())) {
     const bool tri = c->isTristate();
@@ -659,6 +666,33 @@ int CListBox::SetSel(int index, BOOL select) {
     l->item(index)->setSelected(select != FALSE);
   }
   quiet_ = false;
+  return 0;
+}
+int CListBox::GetTopIndex() const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || l->count() == 0) return 0;
+  const QModelIndex top = l->indexAt(QPoint(1, 1));
+  return top.isValid() ? top.row() : 0;
+}
+int CListBox::SetTopIndex(int index) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || index < 0 || index >= l->count()) return LB_ERR;
+  l->scrollToItem(l->item(index), QAbstractItemView::PositionAtTop);
+  return 0;
+}
+int CListBox::GetCaretIndex() const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr) return LB_ERR;
+  return l->currentRow() >= 0 ? l->currentRow() : 0;
+}
+int CListBox::SetCaretIndex(int index) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || index < 0 || index >= l->count()) return LB_ERR;
+  // Only the caret moves; the selection stays as it is.
+  quiet_ = true;
+  l->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+  quiet_ = false;
+  l->scrollToItem(l->item(index));
   return 0;
 }
 int CListBox::GetSelCount() const {
@@ -1295,6 +1329,9 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_CLICK:
       Click();
       return 0;
+    case BM_SETSTYLE:
+      SetButtonStyle(static_cast<UINT>(wParam));
+      return 0;
     default:
       return CControlWnd::WindowProc(message, wParam, lParam);
   }
@@ -1373,6 +1410,14 @@ LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return GetSelCount();
     case LB_GETSELITEMS:
       return GetSelItems(index, reinterpret_cast<int*>(lParam));
+    case LB_GETTOPINDEX:
+      return GetTopIndex();
+    case LB_SETTOPINDEX:
+      return SetTopIndex(index);
+    case LB_GETCARETINDEX:
+      return GetCaretIndex();
+    case LB_SETCARETINDEX:
+      return SetCaretIndex(index);
     case LB_SELITEMRANGE:
       return SelItemRange(wParam != 0 ? TRUE : FALSE, static_cast<short>(LOWORD(lParam)),
                           static_cast<short>(HIWORD(lParam)));

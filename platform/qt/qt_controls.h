@@ -114,6 +114,8 @@ inline constexpr int CB_ERR = -1;
 inline constexpr UINT BM_GETCHECK = 0x00F0;
 inline constexpr UINT BM_SETCHECK = 0x00F1;
 inline constexpr UINT BM_CLICK = 0x00F5;
+// wParam the new type (BS_PUSHBUTTON or BS_DEFPUSHBUTTON for a push button).
+inline constexpr UINT BM_SETSTYLE = 0x00F4;
 inline constexpr UINT EM_GETSEL = 0x00B0;  // wParam, lParam: DWORD* start, end (or null)
 inline constexpr UINT EM_SETSEL = 0x00B1;  // wParam start, lParam end
 inline constexpr UINT EM_LIMITTEXT = 0x00C5;
@@ -147,6 +149,12 @@ inline constexpr UINT LB_GETSEL = 0x0187;  // wParam the line
 inline constexpr UINT LB_GETSELCOUNT = 0x0190;
 inline constexpr UINT LB_GETSELITEMS = 0x0191;   // wParam the room, lParam an int array
 inline constexpr UINT LB_SELITEMRANGE = 0x019B;  // wParam select, lParam MAKELONG(first, last)
+// The first visible line, and the line with the focus rectangle (the caret),
+// which in a multiple-selection list is the line the user last clicked.
+inline constexpr UINT LB_GETTOPINDEX = 0x018E;
+inline constexpr UINT LB_SETTOPINDEX = 0x0197;    // wParam the line
+inline constexpr UINT LB_SETCARETINDEX = 0x019E;  // wParam the line
+inline constexpr UINT LB_GETCARETINDEX = 0x019F;
 
 // The common base of the controls: the text as the control shows it, the
 // style of the template, and the notification to the parent.
@@ -218,6 +226,9 @@ class PLATFORM_UI_API CButton : public CControlWnd {
   int GetCheck() const;
   void SetCheck(int check);
   UINT GetButtonStyle() const { return style_ & BS_TYPEMASK; }
+  // A push button becomes the default one (BS_DEFPUSHBUTTON, which Enter
+  // presses) or a plain one (BS_PUSHBUTTON); other kinds keep their type.
+  void SetButtonStyle(UINT type);
   // Presses the button as a click of the user does.
   void Click();
   // Owner-drawn buttons (BS_OWNERDRAW) are drawn by DrawItem into a context
@@ -296,6 +307,10 @@ class PLATFORM_UI_API CListBox : public CControlWnd {
   int GetSelItems(int room, int* items) const;
   // Selects or deselects the lines first to last (either order).
   int SelItemRange(BOOL select, int first, int last);
+  int GetTopIndex() const;
+  int SetTopIndex(int index);
+  int GetCaretIndex() const;
+  int SetCaretIndex(int index);
 
   // Owner-drawn lists (LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE): each
   // line is drawn by DrawItem into a context over its rectangle; its height

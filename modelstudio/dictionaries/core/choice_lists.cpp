@@ -1,0 +1,87 @@
+#include "modelstudio/dictionaries/core/choice_lists.h"
+
+#include <iterator>
+
+#include "base/metaregistry/metadata.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/intl.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
+
+// --- the constant base ---
+
+void XVBaseConstantIterator::EnterMessage(long tag, unsigned id) { Enter(tag, LoadMsgStr(id)); }
+
+void XVBaseConstantIterator::FetchFirst() { position_ = 0; }
+
+void XVBaseConstantIterator::FetchNext() {
+  if (position_ >= entries_.size()) return;
+  const auto it = std::next(entries_.begin(), static_cast<std::ptrdiff_t>(position_));
+  SetCurrent(it->second.c_str(), static_cast<DWORD>(it->first));
+  ++position_;
+}
+
+XVImportanceIterator::XVImportanceIterator() {
+  EnterMessage(0, 14390);
+  EnterMessage(1, 14391);
+  EnterMessage(2, 14392);
+}
+
+XVBaseJunctionTypeList::XVBaseJunctionTypeList() {
+  EnterMessage(5, 14275);
+  EnterMessage(7, 14274);
+  EnterMessage(6, 14276);
+  EnterMessage(8, 14277);
+  EnterMessage(9, 14278);
+}
+
+namespace {
+constexpr long kUnusedUdpTypeTag = 16;
+}  // namespace
+
+XVUDPTypeIter::XVUDPTypeIter() {
+  for (long tag = 1; tag <= 19; ++tag) {
+    if (tag == kUnusedUdpTypeTag)
+      Enter(tag, "");
+    else
+      EnterMessage(tag, static_cast<unsigned>(10220 + (tag < 17 ? tag : tag - 1)));
+  }
+  char* picture = input_date_str();
+  const std::string p = picture ? picture : "";
+  farzfree(picture);
+  for (auto [tag, id] : {std::pair{6L, 10226u}, std::pair{11L, 10231u}, std::pair{17L, 10236u}})
+    Enter(tag, LoadMsgStr1(id, p.c_str()));
+}
+
+void XVUDPTypeIter::FetchNext() {
+  if (position_ < entries_.size() &&
+      std::next(entries_.begin(), static_cast<std::ptrdiff_t>(position_))->first ==
+          kUnusedUdpTypeTag)
+    ++position_;
+  XVBaseConstantIterator::FetchNext();
+}
+
+XVMetaDataIterator::XVMetaDataIterator(int objectType) {
+  Enter(0, "Undefined");
+  std::vector<CXVMetaProperty> props;
+  const auto type = static_cast<XVMetaTypes::MetaType>(objectType);
+  CXVMetaData::GetPropsForObject(type, props);
+  for (const CXVMetaProperty& p : props) Enter(p.GetMetaType(), p.GetName());
+  if (CXVMetaData::HasUDP(type)) EnterMessage(kMetaDataUdpTag, 11081);
+}
+
+// --- categories ---
+
+CCategoryIterator::CCategoryIterator(const std::vector<std::string>& names)
+    : names_(names),
+      bits_(static_cast<std::size_t>(gp_cm && gp_cm->udpcatslots > 0 ? gp_cm->udpcatslots : 0)) {}
+
+void CCategoryIterator::FetchFirst() { index_ = 0; }
+
+void CCategoryIterator::FetchNext() {
+  while (index_ < names_.size() && names_[index_].empty()) ++index_;
+  if (index_ >= names_.size()) return;
+  SetCurrent(names_[index_].c_str(), bits_.testBit(index_) ? 1 : 0);
+  ++index_;
+}
