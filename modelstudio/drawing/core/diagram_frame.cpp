@@ -174,9 +174,9 @@ void HeaderBlock(HDC dc, DrawAt* t, sModel* m, sDiagr& d, int parent) {
   }
   // Status mark: only for one of the status texts object's own texts.
   {
-    OwnedText status(pm::drawing::get_box_status(m, &d));
+    const char* status = pm::drawing::get_box_status(m, &d);
     int id = -1;
-    if (status.get() && pm::drawing::ClassifyStatus(status.get(), id) == 1 && id >= 0 && id <= 3) {
+    if (status && pm::drawing::ClassifyStatus(status, id) == 1 && id >= 0 && id <= 3) {
       HBRUSH b = CreateSolidBrush(g_drtxtcolor);
       SelectObject(dc, b);
       t->Rectangle(x3, 22 * id - 88, x3 + 25, 22 * id - 66);
@@ -291,8 +291,8 @@ char* mk_frame_field_text(sModel* m, sDiagr* d, int code) {
     case 13:
       return NonEmpty(RevisionDate(m, *d));
     case 14: {
-      char* s = pm::drawing::get_box_status(m, d);
-      return s && !*s ? static_cast<char*>(farzfree(s)) : s;
+      const char* s = pm::drawing::get_box_status(m, d);
+      return Empty(s) ? nullptr : HeapText(s);
     }
     case 15:
       return Empty(m->status) ? nullptr : HeapText(m->status);

@@ -1,6 +1,5 @@
 #include "modelstudio/drawing/core/layer_seams.h"
 
-#include "modelstudio/drawing/core/layer_parts.h"
 #include "procdata/core/activity_list.h"
 #include "procdata/core/globals.h"
 
@@ -19,10 +18,9 @@ int DefaultVDir(int i) {
 }
 
 char* DefaultBoxStatus(sModel* model, const sDiagr* d) {
-  const char* own = d ? d->status : nullptr;
-  if (own && *own) return pm::drawing::layers::HeapText(own);
-  return model && model->status && *model->status ? pm::drawing::layers::HeapText(model->status)
-                                                  : nullptr;
+  if (!model) return nullptr;
+  if (d && d->status) return d->status;
+  return model->status;
 }
 
 class IndexIterator : public NodeIterator {

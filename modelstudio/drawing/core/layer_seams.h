@@ -22,9 +22,9 @@ void SetSegmentDirCalls(const SegmentDirCalls& calls);
 int hseg_dir_bit(int segment);
 int vseg_dir_bit(int segment);
 
-// get_box_status (model, diagram): the status text of a diagram, a new
-// heap text (farzfree) or null. Default: a copy of the diagram's own
-// status, else of the model's.
+// get_box_status (model, diagram): the stored status text of a diagram
+// (not a copy; the caller does not free it) or null. Default: the
+// diagram's own status, else the model's.
 using BoxStatusCall = char* (*)(sModel* model, const sDiagr* diagram);
 void SetBoxStatusCall(BoxStatusCall call);
 char* get_box_status(sModel* model, const sDiagr* diagram);
