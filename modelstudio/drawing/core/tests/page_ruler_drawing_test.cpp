@@ -145,6 +145,28 @@ TEST_F(PageRulerTest, EqualEndsOrZeroIncrementDrawNothing) {
   }
 }
 
+// A real scale within one whole number: its label's centre, computed from
+// the values truncated to whole numbers, must not divide by their zero span.
+TEST_F(PageRulerTest, RealScaleWithinOneWholeNumberPlacesItsLabelAtTheLeft) {
+  udf_.type = 7;
+  udf_.fmt = 2;
+  uUdf v{};
+  v.dval = 0.2;
+  ruler_->SetLeftValue(v);
+  v.dval = 0.7;
+  ruler_->SetRightValu(v);
+  v.dval = 0.25;
+  ruler_->SetMajorInc(v);
+  v.dval = 0.05;
+  ruler_->SetMinorInc(v);
+  ruler_->SetDisplayFlags(kRulerAtTop);
+  ruler_->SetLabelStr("Share");
+  Draw();
+  EXPECT_EQ(TextAt("Share").x, 15);
+  EXPECT_EQ(Ticks().size(), 11u);
+  EXPECT_EQ(Texts2().size(), 1u + 3u);
+}
+
 // A scale of a thousand million steps over 100 units: one tick per unit at
 // most, no overflow of the position arithmetic, done at once.
 TEST_F(PageRulerTest, HugeScaleDrawsAtMostOneTickPerUnit) {
