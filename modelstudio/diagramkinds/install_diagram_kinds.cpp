@@ -1,17 +1,61 @@
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
 
+#include <memory>
+
+#include "modelstudio/diagramkinds/core/activity_node_tree.h"
 #include "modelstudio/diagramkinds/core/org_chart.h"
-#include "modelstudio/diagramkinds/core/seams.h"
 #include "modelstudio/diagramkinds/core/role_usage.h"
+#include "modelstudio/diagramkinds/core/seams.h"
 #include "modelstudio/drawing/core/display_numbers.h"
+#include "modelstudio/drawing/core/layer_seams.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/method_trees.h"
 #include "procdata/core/globals.h"
 
 namespace pm::diagramkinds {
+namespace {
+
+// The node tree painting's box iterator over the chart or tree classes:
+// the text of a box (a new heap text) and its fill, line and text colours;
+// the diagram lookups of node trees.
+class NodeIteratorOfKinds : public pm::drawing::NodeIterator {
+ public:
+  NodeIteratorOfKinds(_sCww* ww, bool org_chart) {
+    if (org_chart) {
+      nodes_ = std::make_unique<COrgChart>(ww);
+    } else {
+      auto tree = std::make_unique<CActivityNodeTree>(ww);
+      tree_ = tree.get();
+      nodes_ = std::move(tree);
+    }
+  }
+  char* NodeText(long box) override { return nodes_->GetStackedText(box); }
+  void NodeColours(long box, BYTE* fill, BYTE* line, BYTE* text) override {
+    nodes_->GetNodeColors(box, fill, line, text);
+  }
+  long DetailDiagram(long activity) override {
+    return tree_ ? tree_->GetDecompositionDiagram(activity) : -1;
+  }
+  long StandingDiagram(long activity) override {
+    return tree_ ? tree_->GetParentDiagram(activity) : -1;
+  }
+
+ private:
+  std::unique_ptr<CBaseNodeTree> nodes_;
+  CActivityNodeTree* tree_ = nullptr;
+};
+
+std::unique_ptr<pm::drawing::NodeIterator> MakeIterator(_sCww* ww, bool org_chart) {
+  if (!ww || !ww->model || !ww->page) return nullptr;
+  return std::make_unique<NodeIteratorOfKinds>(ww, org_chart);
+}
+
+}  // namespace
 
 void InstallDiagramKinds() {
+  pm::drawing::SetNodeIteratorFactory(MakeIterator);
+
   // Node tree boxes of IDEF3 and swim lane activities show the drawing's
   // IDEF3 numbers.
   DiagramKindsCalls kinds = CurrentDiagramKindsCalls();

@@ -1,8 +1,9 @@
 #pragma once
 // Hands the special diagram kinds to the shell at start-up: the node tree
 // layout of the model settings and Preferences, the organization chart
-// calls of the explorer's method tree, and the role usage repair run before
-// the role dictionaries open.
+// calls of the explorer's method tree, the role usage repair run before
+// the role dictionaries open, and the box iterators of the node tree
+// painting.
 
 namespace pm::diagramkinds {
 

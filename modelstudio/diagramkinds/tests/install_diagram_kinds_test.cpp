@@ -5,9 +5,11 @@
 #include "modelstudio/diagramkinds/core/org_chart.h"
 #include "modelstudio/diagramkinds/core/role_usage.h"
 #include "modelstudio/diagramkinds/core/tests/chart_models.h"
+#include "modelstudio/drawing/core/layer_seams.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/method_trees.h"
+#include "procdata/core/heap.h"
 
 namespace pm::test {
 namespace {
@@ -22,6 +24,7 @@ class InstallTest : public ::testing::Test {
     pm::diagramkinds::InstallDiagramKinds();
   }
   ~InstallTest() override {
+    pm::drawing::ResetLayerSeams();
     pm::shell::ResetMethodTrees();
     pm::shell::SetXVModelWindowCalls({});
     pm::shell::SetDictionaryCalls({});
@@ -69,6 +72,33 @@ TEST_F(InstallTest, ExplorerDropsEditTheCurrentChartAndLayItOut) {
   g_cww = nullptr;
   calls.layoutOrgChart();
   EXPECT_EQ(calls.insertBox(0, false, false, 1), -1);
+}
+
+// The node tree painting reads the tree's texts, colours and diagram
+// lookups through the classes of the diagram kinds.
+TEST_F(InstallTest, NodeTreePaintingIteratesTheTreesBoxes) {
+  ChartModel cm;
+  const int root = cm.Act("Root");
+  cm.Box(0, root);
+  const int alpha = cm.Act("Alpha");
+  const int beta = cm.Act("Beta");
+  const int decomposition = cm.Decompose(root, 0, {alpha, beta});
+  const int d = cm.TreeDiagram(root, kMethIdef0);
+  cm.Tree(d)->numlevels = 2;
+  layout_node_tree(cm.Ww(d));
+  ASSERT_GE(cm.Tree(d)->nboxes, 3);
+  auto nodes = pm::drawing::MakeNodeIterator(cm.Ww(d), false);
+  ASSERT_NE(nodes, nullptr);
+  std::vector<std::string> texts;
+  for (int b = 0; b < cm.Tree(d)->nboxes; ++b) {
+    char* text = nodes->NodeText(b);
+    texts.push_back(text ? text : "");
+    farzfree(text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"Root", "Alpha", "Beta"}));
+  EXPECT_EQ(nodes->DetailDiagram(root), decomposition);
+  EXPECT_EQ(nodes->StandingDiagram(alpha), decomposition);
+  EXPECT_EQ(nodes->DetailDiagram(alpha), -1);
 }
 
 }  // namespace

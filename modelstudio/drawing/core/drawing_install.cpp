@@ -2,7 +2,11 @@
 
 #include "modelstudio/drawing/core/box_painting.h"
 #include "modelstudio/drawing/core/box_shapes.h"
+#include "modelstudio/drawing/core/diagram_frame.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/net_labels.h"
+#include "modelstudio/drawing/core/node_tree_painting.h"
+#include "modelstudio/drawing/core/segment_drawing.h"
 #include "modelstudio/drawing/core/text_blocks.h"
 #include "modelstudio/drawing/core/text_drawing.h"
 #include "modelstudio/shell/core/model_utils.h"
@@ -31,6 +35,7 @@ void InstallDrawingHooks() {
   pm::procdata::LibraryHooks hooks = pm::procdata::CurrentLibraryHooks();
   hooks.drawtxt = pm::drawing::drawtxt;
   hooks.drawlinetxt = pm::drawing::drawlinetxt;
+  hooks.get_ntree_hit = pm::drawing::get_ntree_hit;
   pm::procdata::SetLibraryHooks(hooks);
   pm::shell::SetDrawBoxShapeCall(DrawShapeItem);
   pm::procdata::SetPaletteRealizer(RealizePalette);
@@ -38,6 +43,11 @@ void InstallDrawingHooks() {
   layers.paint_lane_bands = paint_lane_bands;
   layers.paint_boxes = paint_boxes;
   layers.paint_text_blocks = paint_text_blocks;
+  layers.draw_frame = draw_frame;
+  layers.paint_net_labels = paint_net_labels;
+  layers.draw_hsegs_in_band = draw_hsegs_in_band;
+  layers.draw_vsegs_in_band = draw_vsegs_in_band;
+  layers.paint_node_tree = paint_node_tree;
   SetDiagramLayers(layers);
 }
 

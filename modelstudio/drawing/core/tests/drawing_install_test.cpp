@@ -1,6 +1,10 @@
 #include "modelstudio/drawing/core/drawing_install.h"
 
 #include "modelstudio/drawing/core/box_painting.h"
+#include "modelstudio/drawing/core/diagram_frame.h"
+#include "modelstudio/drawing/core/net_labels.h"
+#include "modelstudio/drawing/core/node_tree_painting.h"
+#include "modelstudio/drawing/core/segment_drawing.h"
 #include "modelstudio/drawing/core/text_blocks.h"
 
 #include "modelstudio/drawing/core/output_contexts.h"
@@ -53,14 +57,20 @@ TEST_F(DrawingInstallTest, InstallingKeepsTheOtherHooks) {
 
 TEST_F(DrawingInstallTest, BoxTextBlockAndLaneLayersJoinThePaintCycleKeepingTheOthers) {
   pm::drawing::DiagramLayers mine;
-  mine.draw_frame = [](HDC, int, DrawAt*) {};
+  mine.hilite_rect = [](HWND, RECT*, long) -> BOOL { return TRUE; };
   pm::drawing::SetDiagramLayers(mine);
   pm::drawing::InstallDrawingHooks();
   const pm::drawing::DiagramLayers& l = pm::drawing::CurrentDiagramLayers();
   EXPECT_EQ(l.paint_boxes, &paint_boxes);
   EXPECT_EQ(l.paint_text_blocks, &paint_text_blocks);
   EXPECT_EQ(l.paint_lane_bands, &paint_lane_bands);
-  EXPECT_EQ(l.draw_frame, mine.draw_frame);
+  EXPECT_EQ(l.draw_frame, &draw_frame);
+  EXPECT_EQ(l.paint_net_labels, &paint_net_labels);
+  EXPECT_EQ(l.draw_hsegs_in_band, &draw_hsegs_in_band);
+  EXPECT_EQ(l.draw_vsegs_in_band, &draw_vsegs_in_band);
+  EXPECT_EQ(l.paint_node_tree, &paint_node_tree);
+  EXPECT_EQ(pm::procdata::CurrentLibraryHooks().get_ntree_hit, &pm::drawing::get_ntree_hit);
+  EXPECT_EQ(l.hilite_rect, mine.hilite_rect);
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "modelstudio/drawing/core/layer_seams.h"
+
+#include "procdata/core/activity_list.h"
+#include "procdata/core/globals.h"
+
+namespace pm::drawing {
+namespace {
+
+int DefaultHDir(int i) {
+  const sPage* p = g_cww ? g_cww->page : nullptr;
+  if (!p || !p->hsegs || i < 0 || i >= p->nhsegs) return 0;
+  return p->hsegs[i].x1 >= p->hsegs[i].x2 ? 1 : 0;
+}
+int DefaultVDir(int i) {
+  const sPage* p = g_cww ? g_cww->page : nullptr;
+  if (!p || !p->vsegs || i < 0 || i >= p->nvsegs) return 0;
+  return p->vsegs[i].y1 >= p->vsegs[i].y2 ? 2 : 0;
+}
+
+char* DefaultBoxStatus(sModel* model, const sDiagr* d) {
+  if (!model) return nullptr;
+  if (d && d->status) return d->status;
+  return model->status;
+}
+
+class IndexIterator : public NodeIterator {
+ public:
+  explicit IndexIterator(sModel* m) : index_(m) {}
+  char* NodeText(long) override { return nullptr; }
+  void NodeColours(long, BYTE* fill, BYTE* line, BYTE* text) override {
+    if (fill) *fill = 255;
+    if (line) *line = 255;
+    if (text) *text = 255;
+  }
+  long DetailDiagram(long a) override { return index_.GetDgridFromActid(a); }
+  long StandingDiagram(long a) override {
+    // The index answers 0 for an activity on no diagram: the box must show it.
+    return index_.GetParentDgridFromActid(a);
+  }
+
+ private:
+  CActidToDgridIdx index_;
+};
+
+std::unique_ptr<NodeIterator> DefaultFactory(_sCww* ww, bool) {
+  if (!ww || !ww->model) return nullptr;
+  return std::make_unique<IndexIterator>(ww->model);
+}
+
+SegmentDirCalls g_dir{DefaultHDir, DefaultVDir};
+BoxStatusCall g_status = DefaultBoxStatus;
+NodeIteratorFactory g_factory = DefaultFactory;
+
+}  // namespace
+
+void SetSegmentDirCalls(const SegmentDirCalls& c) {
+  g_dir.hseg_dir_bit = c.hseg_dir_bit ? c.hseg_dir_bit : DefaultHDir;
+  g_dir.vseg_dir_bit = c.vseg_dir_bit ? c.vseg_dir_bit : DefaultVDir;
+}
+int hseg_dir_bit(int segment) { return g_dir.hseg_dir_bit(segment); }
+int vseg_dir_bit(int segment) { return g_dir.vseg_dir_bit(segment); }
+
+void SetBoxStatusCall(BoxStatusCall call) { g_status = call ? call : DefaultBoxStatus; }
+char* get_box_status(sModel* model, const sDiagr* diagram) { return g_status(model, diagram); }
+
+void SetNodeIteratorFactory(NodeIteratorFactory f) { g_factory = f ? f : DefaultFactory; }
+std::unique_ptr<NodeIterator> MakeNodeIterator(_sCww* ww, bool org_chart) {
+  return g_factory(ww, org_chart);
+}
+
+void ResetLayerSeams() {
+  g_dir = {DefaultHDir, DefaultVDir};
+  g_status = DefaultBoxStatus;
+  g_factory = DefaultFactory;
+}
+
+}  // namespace pm::drawing
