@@ -486,7 +486,15 @@ void ToolBlock::Activity(int i) {
   }
   a.inuse = flag;
   if (!flag) {
-    // A free slot keeps no texts (nothing would free them).
+    // A free slot keeps nothing (nothing would free it).
+    for (char** text : {&a.name, &a.defn, &a.author, &a.source})
+      *text = static_cast<char*>(farzfree(*text));
+    a.notes = free_notes(a.notes);
+    qn_free_status(a.status);
+    a.status = nullptr;
+    for (int k = 0; a.costs && k < a.ncosts; ++k) delete a.costs[k].qnid;
+    a.costs = static_cast<sAcost*>(farzfree(a.costs));
+    a.ncosts = 0;
     const bool text[6] = {true, true, false, true, true, false};
     for (int k = 0; k < 6; ++k)
       if (has[k]) farzfree(text[k] ? TextOrNull() : NameOrNull());
@@ -527,7 +535,11 @@ void ToolBlock::Arrow(int i) {
   if (Rev() > 30)
     for (BYTE& colour : c.clr) colour = static_cast<BYTE>(Int());
   if (!flag) {
-    // A free slot keeps no texts (nothing would free them).
+    // A free slot keeps nothing (nothing would free it).
+    for (char** text : {&c.name, &c.defn, &c.author}) *text = static_cast<char*>(farzfree(*text));
+    c.notes = free_notes(c.notes);
+    qn_free_status(c.status);
+    c.status = nullptr;
     for (int k = 0; k < 4; ++k)
       if (has[k]) farzfree(k == 1 ? TextOrNull() : k == 0 ? TextOrNull() : NameOrNull());
     c.inuse = 0;
@@ -562,6 +574,8 @@ void ToolBlock::CostCentre(int i) {
   if (!c.inuse) {
     farzfree(name);
     farzfree(defn);
+    c.name = static_cast<char*>(farzfree(c.name));
+    c.defn = static_cast<char*>(farzfree(c.defn));
     return;
   }
   if (has_name) ex::IdlSetText(c.name, name);
@@ -574,7 +588,8 @@ void ToolBlock::Cost() {
   const int act = Int();
   const double amount = idl_read_real(f_);
   if (S().error) return;
-  if (act < 0 || act >= m_->actslots || centre < 0 || centre >= m_->costctrslots) {
+  if (act < 0 || act >= m_->actslots || !m_->acts[act].inuse || centre < 0 ||
+      centre >= m_->costctrslots) {
     Refuse(act, m_->actslots);
     return;
   }
@@ -587,9 +602,9 @@ void ToolBlock::Cost() {
 void ToolBlock::Definition(int i) {
   sUdf& u = m_->udfs[i];
   const BYTE type = static_cast<BYTE>(Int());
-  // A value's storage follows its definition's type: a slot keeps the type
-  // it was given first.
-  if (u.type != 0 && type != u.type) {
+  // A value's storage follows its definition's type and option byte: a slot
+  // keeps the definition it was given first.
+  if (u.type != 0) {
     Refuse(i, i);
     return;
   }
@@ -673,7 +688,9 @@ void ToolBlock::Value(bool activities) {
     return;
   }
   const int owners = activities ? m_->actslots : m_->icomslots;
-  if (owner < 0 || owner >= owners || udf < 0 || udf >= m_->udfslots || m_->udfs[udf].type == 0) {
+  const bool owner_used = owner >= 0 && owner < owners &&
+                          (activities ? m_->acts[owner].inuse : m_->icoms[owner].inuse) != 0;
+  if (!owner_used || udf < 0 || udf >= m_->udfslots || m_->udfs[udf].type == 0) {
     Refuse(owner, owners);
     return;
   }
@@ -784,6 +801,11 @@ void ToolBlock::Entity(int i, LONG expected) {
     delete id;
     farzfree(name);
     farzfree(defn);
+    e.name = static_cast<char*>(farzfree(e.name));
+    e.defn = static_cast<char*>(farzfree(e.defn));
+    delete e.qnid;
+    e.qnid = nullptr;
+    e.eflags = flag;
     return;
   }
   delete e.qnid;
@@ -832,6 +854,12 @@ void ToolBlock::Attribute(int i, LONG expected) {
     // A free slot keeps nothing (nothing would free it).
     delete id;
     for (char* t : texts) farzfree(t);
+    for (char** t : {&a.parentname, &a.name, &a.defn, &a.datatype})
+      *t = static_cast<char*>(farzfree(*t));
+    if (m_->att_ids && i < m_->attslots) {
+      delete m_->att_ids[i];
+      m_->att_ids[i] = nullptr;
+    }
     return;
   }
   if (m_->att_ids && i < m_->attslots) {
