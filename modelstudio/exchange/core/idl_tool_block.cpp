@@ -601,7 +601,9 @@ void ToolBlock::Cost() {
 
 void ToolBlock::Definition(int i) {
   sUdf& u = m_->udfs[i];
-  const BYTE type = static_cast<BYTE>(Int());
+  BYTE type = static_cast<BYTE>(Int());
+  // Types past the last one name no storage: such a row is a free slot.
+  if (type > XVUdpDataType::kCharacterList) type = 0;
   // A value's storage follows its definition's type and option byte: a slot
   // keeps the definition it was given first.
   if (u.type != 0) {

@@ -70,6 +70,12 @@ class IdlParserTest : public IdlTest {
     return n;
   }
   sPage* Page(int d = 0) const { return m_->dgrs[d].page; }
+  static void ExpectRect(const sDab& b, int left, int top, int right, int bottom) {
+    EXPECT_EQ(b.rect[0], left);
+    EXPECT_EQ(b.rect[1], top);
+    EXPECT_EQ(b.rect[2], right);
+    EXPECT_EQ(b.rect[3], bottom);
+  }
   int LinksInUse(int d = 0) const {
     int n = 0;
     for (int i = 0; i < Page(d)->linkslots; ++i) n += Page(d)->links[i].inuse != 0;
@@ -89,6 +95,48 @@ class IdlParserTest : public IdlTest {
     return out;
   }
 };
+
+// The writer's one-box file: the header, the tool block and the context
+// diagram with its box and two labelled arrows.
+TEST_F(IdlParserTest, GoldenFileBuildsTheModelAndItsContextDiagram) {
+  ASSERT_EQ(Parse(pm::test::ReadFile(pm::test::DataFile("one_box.idl"))), 0);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_STREQ(m_->name, "Plant");
+  EXPECT_STREQ(m_->project, "Plant");
+  EXPECT_STREQ(m_->author, "Kim");
+  EXPECT_EQ(m_->created.day, 7);
+  EXPECT_EQ(m_->created.month, 3);
+  EXPECT_EQ(m_->created.year, 2004);
+  EXPECT_EQ(m_->bds90_fnt, 1);
+  const int d = Diagram("0");
+  ASSERT_EQ(d, 0);
+  EXPECT_EQ(m_->dgrs[d].kind, kDiagContext);
+  EXPECT_STREQ(m_->dgrs[d].title, "Make Parts");
+  const sPage* p = Page(d);
+  ASSERT_EQ(p->ndabs, 1);
+  const sDab& box = p->dabs[0];
+  ExpectRect(box, 250, 320, 750, 480);
+  ASSERT_GE(box.actid, 0);
+  EXPECT_STREQ(m_->acts[box.actid].name, "Make Parts");
+  ASSERT_EQ(LinksInUse(d), 2);
+  const int orders = ArrowNamed("Orders"), parts = ArrowNamed("Parts");
+  ASSERT_GE(orders, 0);
+  ASSERT_GE(parts, 0);
+  const std::vector<sHseg> in = H(0, d), out = H(1, d);
+  ASSERT_EQ(in.size(), 1u);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(p->nets[p->links[0].net].icom, orders);
+  EXPECT_EQ(p->nets[p->links[1].net].icom, parts);
+  EXPECT_EQ(in[0].y, 400);
+  EXPECT_EQ(in[0].x2, 250);
+  EXPECT_EQ(in[0].snk_actid, box.actid);
+  EXPECT_EQ(in[0].labd & (kLabdSrcBorder | kLabdLabel), kLabdSrcBorder | kLabdLabel);
+  EXPECT_EQ(out[0].x1, 750);
+  EXPECT_EQ(out[0].src_actid, box.actid);
+  EXPECT_EQ(out[0].labd & kLabdSnkBorder, kLabdSnkBorder);
+  // The label keeps its place: flags 0x40.
+  EXPECT_EQ(p->nets[p->links[0].net].netflags, 0x40);
+}
 
 // --- header and grammar ---
 
@@ -233,6 +281,19 @@ TEST_F(IdlParserTest, DashNumberWarnsAndNumberWithoutAIsError1) {
   EXPECT_EQ(Shown()[2], "Syntax error 1 encountered in line 4");
 }
 
+TEST_F(IdlParserTest, ProgressTextsReachTheStatusPane) {
+  std::vector<std::string> texts;
+  pm::exchange::SetIdlParseCalls({[&](const std::string& t) { texts.push_back(t); }});
+  const std::string text = std::string(kHead) +
+                           "MODEL 'M' ;\n DIAGRAM GRAPHIC A-0 ;\n ENDDIAGRAM ;\n"
+                           " DIAGRAM GRAPHIC A0 ;\n ENDDIAGRAM ;\nENDMODEL ;\nENDKIT ;\n";
+  EXPECT_EQ(Parse(text), 0);
+  pm::exchange::SetIdlParseCalls({});
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"Processing IDL diagram number A-0, count 0",
+                                      "Processing IDL diagram number A0, count 0", "Ready"}));
+}
+
 TEST_F(IdlParserTest, DiagramStatementsFillTheDiagram) {
   const std::string body =
       "  AUTHOR 'Ann' ;\n  CREATION DATE 7/3/2004 ;\n  REVISION DATE 8/4/2005 ;\n"
@@ -287,19 +348,13 @@ TEST_F(IdlParserTest, BoxWithoutCoordinatesTakesItsSlotRectangleAndWrapsItsName)
   const sPage* p = Page(0);
   EXPECT_EQ(p->ndabs, 2);
   const sDab& b = p->dabs[2];
-  EXPECT_EQ(b.rect[0], 195);
-  EXPECT_EQ(b.rect[1], 130);
-  EXPECT_EQ(b.rect[2], 245);
-  EXPECT_EQ(b.rect[3], 170);
+  ExpectRect(b, 195, 130, 245, 170);
   ASSERT_GE(b.actid, 0);
   EXPECT_STREQ(m_->acts[b.actid].name, "Make\r\nParts");
   EXPECT_EQ(b.txtclr, 255);
   // BOX COORDINATES: left and bottom, then right and top, on the grid.
   const sDab& a = p->dabs[0];
-  EXPECT_EQ(a.rect[0], 100);
-  EXPECT_EQ(a.rect[3], 480);
-  EXPECT_EQ(a.rect[2], 300);
-  EXPECT_EQ(a.rect[1], 320);
+  ExpectRect(a, 100, 320, 300, 480);
   ASSERT_GE(a.actid, 0);
   EXPECT_EQ(m_->acts[a.actid].name, nullptr) << "a box without NAME gets an unnamed activity";
   EXPECT_NE(a.actid, b.actid);
