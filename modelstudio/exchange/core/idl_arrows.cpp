@@ -45,6 +45,8 @@ void IdlParser::OpenSegment() {
   squiggle_ = false;
   path_first_ = -1;
   path_count_ = 0;
+  d2_state_ = 0;
+  d2_link_ = d2_pseudo_ = -1;
   context_ = IdlContext::ArrowSeg;
   Semicolon();
 }
@@ -99,6 +101,7 @@ void IdlParser::End(bool sink) {
   switch (kw) {
     case kKwBorder:
       e.kind = IdlEndKind::Border;
+      if (IdlDialect() == 2) return Dialect2Border(sink);
       return Skip();
     case kKwBox: {
       const int n = idl_read_int(file_);
@@ -508,6 +511,189 @@ void IdlParser::BuildSegments(int link, int net, bool label_pending) {
   }
 }
 
+void IdlParser::ResetDialect2() {
+  for (auto& table : codes_) table.fill(BorderCode{});
+  next_pseudo_ = kIdlSegmentMap - 1;
+}
+
+// A dialect 2 border end names its ICOM code: a letter and a number 0 to 199.
+void IdlParser::Dialect2Border(bool sink) {
+  IdlEnd& e = sink ? sink_ : source_;
+  int c = idl_get_char(file_);
+  while (c == ' ' || c == '\t') c = idl_get_char(file_);
+  const int table = c == 'I' ? 0 : c == 'C' ? 1 : c == 'M' ? 2 : c == 'O' ? 3 : -1;
+  if (table < 0) {
+    idl_unget_char(c);
+    return Skip();
+  }
+  const int code = idl_read_int(file_);
+  sDiagr* d = CurrentDiagram();
+  // Any other form gives the end no border code, as in the other dialects.
+  if (table < 0 || code == kIdlNoNumber || code < 0 || code > 199 || !d || next_pseudo_ < 0)
+    return Skip();
+  const bool kept = sink ? table == 3 : table != 3;
+  BorderCode* entry =
+      kept ? &codes_[static_cast<std::size_t>(table)][static_cast<std::size_t>(code)] : nullptr;
+  const bool known = entry && entry->pseudo >= 0;
+  const int pseudo = known ? entry->pseudo : next_pseudo_--;
+  if (entry) entry->pseudo = pseudo;
+  d2_state_ = sink ? (known ? 4 : 3) : (known ? 2 : 1);
+  d2_letter_ = static_cast<char>(c);
+  d2_table_ = kept ? table : -1;
+  d2_code_ = code;
+  d2_pseudo_ = pseudo;
+  int net = -1;
+  if (known) {
+    net = MappedNet(pseudo);
+  } else {
+    // The net of the first reference of the other end that has one.
+    for (const int ref : (sink ? source_ : sink_).refs)
+      if ((net = MappedNet(ref)) >= 0) break;
+  }
+  if (net >= d->page->netslots) net = -1;
+  d2_link_ = new_link(d, net);
+  e.kind = sink ? IdlEndKind::Join : IdlEndKind::Branch;
+  e.refs.assign(1, pseudo);
+  Skip();
+}
+
+// The border stub of a new code (states 1 and 3) before the path; a known
+// code moves the path's end to the junction of its stub (states 2 and 4).
+void IdlParser::Dialect2Stub() {
+  IdlReaderState& st = S();
+  sDiagr* d = CurrentDiagram();
+  sPage* p = d ? d->page : nullptr;
+  const bool has_path = path_first_ >= 0 && path_count_ > 0;
+  const int first = path_first_, last = path_first_ + path_count_ - 1;
+  BorderCode* entry =
+      d2_table_ >= 0
+          ? &codes_[static_cast<std::size_t>(d2_table_)][static_cast<std::size_t>(d2_code_)]
+          : nullptr;
+  if (d2_state_ == 2 || d2_state_ == 4) {
+    if (has_path && entry && d2_state_ == 2) {
+      st.xs[first] = entry->x;
+      st.ys[first] = entry->y;
+    } else if (has_path && entry && d2_letter_ == 'O') {
+      st.xs[last] = entry->x;
+      st.ys[last] = entry->y;
+    }
+    label_.clear();
+    has_label_ = false;
+    label_x_ = label_y_ = -1;
+    return;
+  }
+  if (!p || d2_link_ < 0 || d2_link_ >= p->linkslots) return;
+  const int net = p->links[d2_link_].net;
+  if (net < 0 || net >= p->netslots) return;
+  if (has_label_) {
+    char* name = st.convert ? st.convert(label_.c_str()) : IdlCopy(label_);
+    idl_trim_trailing_blanks(name);
+    if (name && *name) {
+      LONG at = 0;
+      int icom = static_cast<int>(icoms_->FindID(name, at));
+      if (icom < 0 && (icom = new_icom(m_)) >= 0) {
+        m_->icoms[icom].name = IdlCopy(name);
+        icoms_->AddIdx(at, icom);
+      }
+      if (icom >= 0) p->nets[net].icom = icom;
+    }
+    farzfree(name);
+  }
+  segment_map_[static_cast<std::size_t>(d2_pseudo_)] = net;
+  const bool stub = has_path && (d2_state_ == 3 || d2_letter_ != 'O');
+  if (stub) {
+    const bool source = d2_state_ == 1;
+    const int jx = source ? st.xs[first] : st.xs[last];
+    const int jy = source ? st.ys[first] : st.ys[last];
+    if (entry) {
+      entry->x = jx;
+      entry->y = jy;
+    }
+    BYTE flags = source ? kLabdSrcBorder : kLabdSnkBorder;
+    if (source_.tunnel && source) flags |= kSrcKeyword;
+    if (sink_.tunnel && !source) flags |= kSnkKeyword;
+    if (has_label_) flags |= kLabdLabel;
+    // Stub ends: the border (5000) and the junction (-1); the border
+    // coordinate 15 units from the junction, 0 for a stub under 30.
+    int x1 = jx, y1 = jy, x2 = jx, y2 = jy, aux = 0, zx = jx, zy = jy;
+    bool vertical = false;
+    if (source && d2_letter_ == 'C') {
+      vertical = true;
+      y1 = 20;
+      aux = jy - y1 >= 30 ? jy - 15 : 0;
+      zy = 25;
+    } else if (source && d2_letter_ == 'M') {
+      vertical = true;
+      y1 = g_yborder;
+      aux = y1 - jy >= 30 ? jy + 15 : 0;
+      zy = g_yborder - 5;
+    } else if (source) {
+      x1 = 20;
+      aux = jx - x1 >= 30 ? jx - 15 : 0;
+      zx = 25;
+    } else {
+      x2 = g_xborder;
+      aux = x2 - jx >= 30 ? jx + 15 : 0;
+      zx = g_xborder - 5;
+    }
+    const int src_conn = source ? kConnOpen : kConnNode;
+    const int snk_conn = source ? kConnNode : kConnOpen;
+    snapgrid(d->ww, &x1, &y1);
+    snapgrid(d->ww, &x2, &y2);
+    int dummy = 0;
+    snapgrid(d->ww, &aux, &dummy);
+    if (vertical) {
+      sVseg s{};
+      s.x = x1;
+      s.y1 = y1;
+      s.y2 = y2;
+      s.aux = aux;
+      s.lnk = d2_link_;
+      s.src_conn = src_conn;
+      s.snk_conn = snk_conn;
+      s.src_actid = s.snk_actid = -1;
+      s.labd = flags;
+      s.live = 1;
+      add_vseg(d, &s);
+    } else {
+      sHseg s{};
+      s.y = y1;
+      s.x1 = x1;
+      s.x2 = x2;
+      s.aux = aux;
+      s.lnk = d2_link_;
+      s.src_conn = src_conn;
+      s.snk_conn = snk_conn;
+      s.src_actid = s.snk_actid = -1;
+      s.labd = flags;
+      s.live = 1;
+      add_hseg(d, &s);
+    }
+    // Label placement and colours of the stub.
+    sNet& n = p->nets[net];
+    if (has_label_) n.labflags = vertical ? kSegV : kSegH;
+    if (n.netflags == 0) {
+      int lx = label_x_ < 0 ? 0 : label_x_, ly = label_x_ < 0 ? 0 : label_y_;
+      snapgridinc(&lx, &ly);
+      snapgridinc(&zx, &zy);
+      n.zag_ax = zx;
+      n.zag_ay = zy;
+      const bool none = lx == 0 && ly == 0;
+      n.zag_tx = none ? zx + 10 : lx;
+      n.zag_ty = none ? zy : ly;
+      n.netflags = none ? 0 : 0x40;
+    }
+    if (st.tool_revision > 30) {
+      if (label_a_ != 255) n.clr[0] = label_a_;
+      if (label_b_ != 255) n.clr[1] = label_b_;
+    }
+  }
+  // The label is used up: the path carries none.
+  label_.clear();
+  has_label_ = false;
+  label_x_ = label_y_ = -1;
+}
+
 void IdlParser::EndSegment() {
   sDiagr* d = CurrentDiagram();
   IdlReaderState& st = S();
@@ -516,6 +702,7 @@ void IdlParser::EndSegment() {
     context_ = IdlContext::Model;
     return Semicolon();
   }
+  if (d2_state_ != 0) Dialect2Stub();
   const bool has_path = path_first_ >= 0 && path_count_ > 0;
   int net = -1, icom = -1;
   RECT rect{0, 0, 0, 0};

@@ -192,6 +192,9 @@ class IdlParser {
   void Label();
   void Squiggle();
   void EndSegment();
+  void Dialect2Border(bool sink);
+  void Dialect2Stub();
+  void ResetDialect2();
   int MappedNet(int ref) const;
   void BuildSegments(int link, int net, bool label_pending);
   bool BuildPiece(int link, int net, int x1, int y1, int x2, int y2, bool first, bool last,
@@ -250,6 +253,17 @@ class IdlParser {
   bool squiggle_ = false;
   int path_first_ = -1;
   int path_count_ = 0;
+  // Dialect 2 border codes: per letter I, C, M (sources) and O (sinks) the
+  // pseudo segment number of a code and its junction point.
+  struct BorderCode {
+    int pseudo = -1;
+    int x = 0, y = 0;
+  };
+  std::array<std::array<BorderCode, 200>, 4> codes_{};
+  int next_pseudo_ = kIdlSegmentMap - 1;
+  int d2_state_ = 0;  // 1 new source code, 2 known one, 3 new sink code, 4 known one
+  char d2_letter_ = 0;
+  int d2_table_ = -1, d2_code_ = -1, d2_pseudo_ = -1, d2_link_ = -1;
   // Label placement while the pieces are built.
   int squiggle_end_x_ = 0, squiggle_end_y_ = 0;
 };

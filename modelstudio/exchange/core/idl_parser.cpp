@@ -427,6 +427,7 @@ bool IdlParser::NumberText(const std::string& number, int* feo, std::string* tex
 
 void IdlParser::Diagram(int feo) {
   context_ = IdlContext::Diagram;
+  ResetDialect2();
   TurnCursor();
   box_map_.fill(-1);
   const std::string number = IdlTake(idl_read_word(file_));

@@ -587,6 +587,42 @@ TEST_F(IdlParserTest, UnlabelledNetJoinsTheLabelledNetAtEndDiagram) {
   EXPECT_EQ(p->nets[p->links[0].net].icom, ArrowNamed("Orders"));
 }
 
+TEST_F(IdlParserTest, Dialect2BorderCodesBuildAStubThatLaterPiecesContinue) {
+  g_metawiz = 2;
+  const std::string body =
+      " ARROWSEG 1 ;\n SOURCE BORDER I1 ;\n PATH (0.20000,0.50000) (0.40000,0.50000) ;\n"
+      " LABEL 'Orders' ;\n SINK BORDER ;\n ENDSEG ;\n"
+      " ARROWSEG 2 ;\n SOURCE BORDER I1 ;\n PATH (0.25000,0.50000) (0.25000,0.70000) ;\n"
+      " LABEL 'Dropped' ;\n SINK BORDER ;\n ENDSEG ;\n";
+  const int result = Parse(WithDiagram(body));
+  g_metawiz = 64;
+  ASSERT_EQ(result, 0);
+  const sPage* p = Page(0);
+  // The inset drawing area: x = 950 f + 25, y = 750 f + 25.
+  const std::vector<sHseg> stub = H(0);
+  ASSERT_EQ(stub.size(), 1u);
+  EXPECT_EQ(stub[0].y, 400);
+  EXPECT_EQ(stub[0].x1, 20);
+  EXPECT_EQ(stub[0].x2, 215);
+  EXPECT_EQ(stub[0].aux, 200);
+  EXPECT_EQ(stub[0].labd, kLabdSrcBorder | kLabdLabel);
+  EXPECT_EQ(stub[0].src_conn, kConnOpen);
+  EXPECT_EQ(stub[0].snk_conn, -1);
+  const int net = p->links[0].net;
+  EXPECT_EQ(p->nets[net].icom, ArrowNamed("Orders"));
+  EXPECT_EQ(ArrowNamed("Dropped"), -1) << "a known code's label text is dropped";
+  for (int l = 0; l < p->linkslots; ++l) {
+    if (p->links[l].inuse) {
+      EXPECT_EQ(p->links[l].net, net) << l;
+    }
+  }
+  // The second piece starts at the junction of the code's stub.
+  bool from_junction = false;
+  for (int l = 1; l < p->linkslots; ++l)
+    for (const sHseg& h : H(l)) from_junction = from_junction || (h.x1 == 215 && h.y == 400);
+  EXPECT_TRUE(from_junction);
+}
+
 // --- the model tool block ---
 
 std::string Block(const std::string& lines) {
