@@ -21,6 +21,43 @@ IdlReaderState& S() { return IdlReader(); }
 constexpr int kBorderLine = 20;
 constexpr BYTE kSrcTool = 0x04, kSrcKeyword = 0x02, kSnkTool = 0x10, kSnkKeyword = 0x08;
 
+// A segment from (x1, y1) to (x2, y2) with its border coordinate, snapped to
+// the page's grid and added to the page.
+struct SegmentEnds {
+  int x1, y1, x2, y2, aux, link, src_conn, snk_conn, src_act, snk_act;
+};
+void AddSegment(sDiagr* d, bool horizontal, SegmentEnds e, BYTE flags) {
+  snapgrid(d->ww, &e.x1, &e.y1);
+  snapgrid(d->ww, &e.x2, &e.y2);
+  int dummy = 0;
+  snapgrid(d->ww, &e.aux, &dummy);
+  auto fill = [&](auto& s) {
+    s.aux = e.aux;
+    s.lnk = e.link;
+    s.src_conn = e.src_conn;
+    s.snk_conn = e.snk_conn;
+    s.src_actid = e.src_act;
+    s.snk_actid = e.snk_act;
+    s.labd = flags;
+    s.live = 1;
+  };
+  if (horizontal) {
+    sHseg s{};
+    s.y = e.y1;
+    s.x1 = e.x1;
+    s.x2 = e.x2;
+    fill(s);
+    add_hseg(d, &s);
+  } else {
+    sVseg s{};
+    s.x = e.x1;
+    s.y1 = e.y1;
+    s.y2 = e.y2;
+    fill(s);
+    add_vseg(d, &s);
+  }
+}
+
 }  // namespace
 
 int IdlParser::MappedNet(int ref) const {
@@ -429,40 +466,8 @@ bool IdlParser::BuildPiece(int link, int net, int x1, int y1, int x2, int y2, bo
     }
   }
   if (first_of_split && first && source_.kind == IdlEndKind::Border) aux = 0;
-  _sCww* ww = d->ww;
-  snapgrid(ww, &x1, &y1);
-  snapgrid(ww, &x2, &y2);
-  int dummy = 0;
-  snapgrid(ww, &aux, &dummy);
-  if (horizontal) {
-    sHseg s{};
-    s.y = y1;
-    s.x1 = x1;
-    s.x2 = x2;
-    s.aux = aux;
-    s.lnk = link;
-    s.src_conn = src_conn;
-    s.snk_conn = snk_conn;
-    s.src_actid = src_act;
-    s.snk_actid = snk_act;
-    s.labd = flags;
-    s.live = 1;
-    add_hseg(d, &s);
-  } else {
-    sVseg s{};
-    s.x = x1;
-    s.y1 = y1;
-    s.y2 = y2;
-    s.aux = aux;
-    s.lnk = link;
-    s.src_conn = src_conn;
-    s.snk_conn = snk_conn;
-    s.src_actid = src_act;
-    s.snk_actid = snk_act;
-    s.labd = flags;
-    s.live = 1;
-    add_vseg(d, &s);
-  }
+  AddSegment(d, horizontal, {x1, y1, x2, y2, aux, link, src_conn, snk_conn, src_act, snk_act},
+             flags);
   if (flags & kLabdLabel) d->page->nets[net].labflags = horizontal ? kSegH : kSegV;
   return true;
 }
@@ -638,37 +643,7 @@ void IdlParser::Dialect2Stub() {
     }
     const int src_conn = source ? kConnOpen : kConnNode;
     const int snk_conn = source ? kConnNode : kConnOpen;
-    snapgrid(d->ww, &x1, &y1);
-    snapgrid(d->ww, &x2, &y2);
-    int dummy = 0;
-    snapgrid(d->ww, &aux, &dummy);
-    if (vertical) {
-      sVseg s{};
-      s.x = x1;
-      s.y1 = y1;
-      s.y2 = y2;
-      s.aux = aux;
-      s.lnk = d2_link_;
-      s.src_conn = src_conn;
-      s.snk_conn = snk_conn;
-      s.src_actid = s.snk_actid = -1;
-      s.labd = flags;
-      s.live = 1;
-      add_vseg(d, &s);
-    } else {
-      sHseg s{};
-      s.y = y1;
-      s.x1 = x1;
-      s.x2 = x2;
-      s.aux = aux;
-      s.lnk = d2_link_;
-      s.src_conn = src_conn;
-      s.snk_conn = snk_conn;
-      s.src_actid = s.snk_actid = -1;
-      s.labd = flags;
-      s.live = 1;
-      add_hseg(d, &s);
-    }
+    AddSegment(d, !vertical, {x1, y1, x2, y2, aux, d2_link_, src_conn, snk_conn, -1, -1}, flags);
     // Label placement and colours of the stub.
     sNet& n = p->nets[net];
     if (has_label_) n.labflags = vertical ? kSegV : kSegH;
