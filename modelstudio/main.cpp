@@ -5,9 +5,10 @@
 // drawing hooks come first, since the arrows add their lane hooks to them.
 #include "modelstudio/arrows/arrows_install.h"
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
-#include "modelstudio/drawing/drawing_window_install.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
+#include "modelstudio/drawing/drawing_window_install.h"
 #include "modelstudio/exchange/core/exchange_install.h"
+#include "modelstudio/exchange/exchange_window_install.h"
 #include "modelstudio/propframework/core/name_list_seams.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/startup_seams.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   pm::arrows::InstallArrows();
   pm::diagramkinds::InstallDiagramKinds();
   pm::exchange::InstallExchange();
+  pm::exchange::InstallExchangeWindow();
   pm::propframework::InstallNameLists();
   pm::dictionaries::InstallDictionaries();
   CArdel2App app;

@@ -847,9 +847,12 @@ void idl_add_text_block(sDiagr* diagram, const char* text, int x, int y, const c
   if (i < 0) return;
   sTxt& t = diagram->page->notes[i];
   RECT r{x, y, x + 5, y + 5};
-  const char* shown = replacement ? replacement : text;
+  // A replacement may be the code of a model text (viewpoint, purpose): the
+  // block then shows that text and owns none; the text measures it.
+  const bool code = NoteShowsModelText(replacement);
+  const char* shown = replacement && !code ? replacement : text;
   idl_measure_text(font, &r, shown, 0, 1);
-  t.text = NewText(shown);
+  t.text = code ? const_cast<char*>(replacement) : NewText(shown ? shown : "");
   t.rect[0] = r.left;
   t.rect[1] = r.top;
   t.rect[2] = r.right;

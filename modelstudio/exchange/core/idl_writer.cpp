@@ -438,6 +438,12 @@ void Writer::UdpValueTable(int table, bool activities) {
       }
       std::uint32_t w[2] = {0, 0};
       const bool list_type = u->type >= XVUdpDataType::kTextList;
+      const bool text_type = u->type == XVUdpDataType::kText ||
+                             u->type == XVUdpDataType::kParagraph ||
+                             u->type == XVUdpDataType::kCommand;
+      // A reader reads a value's text, or its selection, only after a first
+      // word that is not 0.
+      if (text_type && Has(v.val.text)) w[0] = 1;
       if (list_type) {
         w[1] = static_cast<std::uint16_t>(v.val.sel.one) |
                (static_cast<std::uint32_t>(static_cast<std::uint16_t>(v.val.sel.count)) << 16);
@@ -451,9 +457,6 @@ void Writer::UdpValueTable(int table, bool activities) {
         std::memcpy(w, v.val.raw, 8);
       }
       Put(Fmt("      %d %d %d %x %x\n", k, o, v.udf, w[0], w[1]));
-      const bool text_type = u->type == XVUdpDataType::kText ||
-                             u->type == XVUdpDataType::kParagraph ||
-                             u->type == XVUdpDataType::kCommand;
       if (text_type && Has(v.val.text)) TextLine(v.val.text, false);
       if (list_type && (u->fmt & 0x80) && v.val.sel.count > 1 && v.val.sel.many) {
         Put(Fmt("    %5d\n", v.val.sel.count));
