@@ -911,6 +911,12 @@ class MdiClientWnd : public CWnd {
         CMDIChildWnd* child = frame_->MDIGetActive();
         return reinterpret_cast<LRESULT>(child ? child->m_hWnd : nullptr);
       }
+      case WM_MDIDESTROY:
+        if (auto* child =
+                dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)))) {
+          child->DestroyWindow();
+        }
+        return 0;
       case WM_MDIACTIVATE:
         frame_->MDIActivate(
             dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))));
@@ -925,6 +931,11 @@ class MdiClientWnd : public CWnd {
 };
 
 }  // namespace
+
+void CFrameWnd::SetIconResource(UINT iconId) {
+  iconId_ = iconId;
+  if (QWidget* w = GetWidget()) w->setWindowIcon(FrameIcon(iconId));
+}
 
 QWidget* CMDIFrameWnd::CreateClient() {
   area_ = new QMdiArea;
@@ -1029,6 +1040,7 @@ void CMDIFrameWnd::ReleaseChild(CMDIChildWnd* child) {
                                  [child](const auto& c) { return c.get() == child; });
     if (it != children_.end()) children_.erase(it);
   });
+  if (lastActive_ == child) lastActive_ = nullptr;
 }
 
 void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
@@ -1037,6 +1049,11 @@ void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
     SetMenuResource(resourceId_);
   }
   UpdateFrameTitle(child != nullptr ? child->GetActiveDocument() : nullptr);
+  CMDIChildWnd* previous = lastActive_;
+  if (previous == child) return;
+  lastActive_ = child;
+  if (previous != nullptr) previous->OnMDIActivate(FALSE, child, previous);
+  if (child != nullptr) child->OnMDIActivate(TRUE, child, previous);
 }
 
 // --- CMDIChildWnd ----------------------------------------------------------------
