@@ -883,6 +883,9 @@ void CFrameWnd::OnClose() {
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
 CMDIFrameWnd::~CMDIFrameWnd() {
+  // No activation reaches a child while the children go.
+  if (area_ != nullptr) QObject::disconnect(area_, &QMdiArea::subWindowActivated, nullptr, nullptr);
+  lastActive_ = nullptr;
   children_.clear();
   client_.reset();
 }
@@ -1081,6 +1084,12 @@ BOOL CMDIChildWnd::CreateChild(CMDIFrameWnd* frame, std::unique_ptr<CView> view,
   frame->MdiArea()->addSubWindow(sub);
   sub->resize(360, 240);
   return TRUE;
+}
+
+CMDIChildWnd::~CMDIChildWnd() {
+  // A child going without its window's destruction (its frame's teardown)
+  // is told of nothing more.
+  if (mdiFrame_ != nullptr && mdiFrame_->lastActive_ == this) mdiFrame_->lastActive_ = nullptr;
 }
 
 void CMDIChildWnd::MDIActivate() {

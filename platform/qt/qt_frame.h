@@ -338,10 +338,12 @@ class PLATFORM_UI_API CMDIFrameWnd : public CFrameWnd {
   std::unique_ptr<CWnd> client_;
   std::vector<std::unique_ptr<CMDIChildWnd>> children_;
   CMDIChildWnd* lastActive_ = nullptr;  // told of its deactivation
+  friend class CMDIChildWnd;
 };
 
 class PLATFORM_UI_API CMDIChildWnd : public CFrameWnd {
  public:
+  ~CMDIChildWnd() override;
   // Makes the child window in the MDI frame, holding `view`.
   BOOL CreateChild(CMDIFrameWnd* frame, std::unique_ptr<CView> view, CDocument* document,
                    UINT menuId);
