@@ -6,10 +6,12 @@
 #include "modelstudio/diagramkinds/core/org_chart.h"
 #include "modelstudio/diagramkinds/core/role_usage.h"
 #include "modelstudio/diagramkinds/core/seams.h"
+#include "modelstudio/diagramkinds/diagram_deletion.h"
 #include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/drawing/core/layer_seams.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/method_trees.h"
 #include "procdata/core/globals.h"
 
@@ -63,6 +65,9 @@ void InstallDiagramKinds() {
     return mk_idef3_actno(model, box, dgrid);
   };
   SetDiagramKindsCalls(kinds);
+
+  // A deleted diagram's window goes before the explorer follows.
+  pm::shell::SetDiagramDeletionHook(del_diag_update);
 
   auto model = pm::shell::CurrentXVModelWindowCalls();
   model.layoutNodeTree = layout_node_tree;

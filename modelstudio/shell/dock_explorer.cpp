@@ -377,6 +377,14 @@ void DelModelFromDockExplorer(sModel* model) {
   if (CurrentWindowDiagram(&current, &diagram)) e->SelectDiagram(current, diagram);
 }
 
+namespace {
+void (*g_diagramDeletionHook)(sModel*, LONG) = nullptr;
+}  // namespace
+
+void SetDiagramDeletionHook(void (*hook)(sModel* model, LONG diagram)) {
+  g_diagramDeletionHook = hook;
+}
+
 void DelDiagUpdate(sModel* model, LONG diagram) {
   CDockExplorer* e = MainDockExplorer();
   if (e == nullptr) return;
@@ -423,7 +431,7 @@ void InstallDockExplorer() {
   host.diagramTabActive = DiagramTabActive;
   SetExplorerHost(host);
   ::del_model_from_dock_explorer = DelModelFromDockExplorer;
-  ::del_diag_update = DelDiagUpdate;
+  ::del_diag_update = g_diagramDeletionHook ? g_diagramDeletionHook : DelDiagUpdate;
   ExplorerFrameCalls frameCalls;
   frameCalls.exists = [] { return MainDockExplorer() != nullptr; };
   frameCalls.isVisible = ExplorerVisible;
@@ -439,6 +447,7 @@ void InstallDockExplorer() {
 
 void ResetDockExplorerSeams() {
   g_methodTreeFactory = nullptr;
+  g_diagramDeletionHook = nullptr;
   SetModelOpenedCall(nullptr);
   NewModelCalls newModel = CurrentNewModelCalls();
   newModel.explorerShowModel = nullptr;

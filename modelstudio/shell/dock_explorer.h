@@ -172,9 +172,13 @@ int RemoveFromExplorerMethodTree(BYTE boxKind, int actid);
 // state and method-tree call, the explorer trees' host, and the library
 // hooks del_model_from_dock_explorer and del_diag_update.
 void InstallDockExplorer();
-// The library's hooks as the program fills them.
+// The library's hooks as the program fills them. DelDiagUpdate is the
+// explorer's share of a diagram deletion.
 void DelModelFromDockExplorer(sModel* model);
 void DelDiagUpdate(sModel* model, LONG diagram);
+// The whole del_diag_update that InstallDockExplorer installs (the special
+// diagram kinds add the windows' share); null: DelDiagUpdate.
+void SetDiagramDeletionHook(void (*hook)(sModel* model, LONG diagram));
 
 // Back to the defaults (tests).
 void ResetDockExplorerSeams();

@@ -883,6 +883,9 @@ void CFrameWnd::OnClose() {
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
 CMDIFrameWnd::~CMDIFrameWnd() {
+  // No activation reaches a child while the children go.
+  if (area_ != nullptr) QObject::disconnect(area_, &QMdiArea::subWindowActivated, nullptr, nullptr);
+  lastActive_ = nullptr;
   children_.clear();
   client_.reset();
 }
@@ -911,6 +914,12 @@ class MdiClientWnd : public CWnd {
         CMDIChildWnd* child = frame_->MDIGetActive();
         return reinterpret_cast<LRESULT>(child ? child->m_hWnd : nullptr);
       }
+      case WM_MDIDESTROY:
+        if (auto* child =
+                dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)))) {
+          child->DestroyWindow();
+        }
+        return 0;
       case WM_MDIACTIVATE:
         frame_->MDIActivate(
             dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))));
@@ -925,6 +934,11 @@ class MdiClientWnd : public CWnd {
 };
 
 }  // namespace
+
+void CFrameWnd::SetIconResource(UINT iconId) {
+  iconId_ = iconId;
+  if (QWidget* w = GetWidget()) w->setWindowIcon(FrameIcon(iconId));
+}
 
 QWidget* CMDIFrameWnd::CreateClient() {
   area_ = new QMdiArea;
@@ -1029,6 +1043,7 @@ void CMDIFrameWnd::ReleaseChild(CMDIChildWnd* child) {
                                  [child](const auto& c) { return c.get() == child; });
     if (it != children_.end()) children_.erase(it);
   });
+  if (lastActive_ == child) lastActive_ = nullptr;
 }
 
 void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
@@ -1037,6 +1052,11 @@ void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
     SetMenuResource(resourceId_);
   }
   UpdateFrameTitle(child != nullptr ? child->GetActiveDocument() : nullptr);
+  CMDIChildWnd* previous = lastActive_;
+  if (previous == child) return;
+  lastActive_ = child;
+  if (previous != nullptr) previous->OnMDIActivate(FALSE, child, previous);
+  if (child != nullptr) child->OnMDIActivate(TRUE, child, previous);
 }
 
 // --- CMDIChildWnd ----------------------------------------------------------------
@@ -1064,6 +1084,12 @@ BOOL CMDIChildWnd::CreateChild(CMDIFrameWnd* frame, std::unique_ptr<CView> view,
   frame->MdiArea()->addSubWindow(sub);
   sub->resize(360, 240);
   return TRUE;
+}
+
+CMDIChildWnd::~CMDIChildWnd() {
+  // A child going without its window's destruction (its frame's teardown)
+  // is told of nothing more.
+  if (mdiFrame_ != nullptr && mdiFrame_->lastActive_ == this) mdiFrame_->lastActive_ = nullptr;
 }
 
 void CMDIChildWnd::MDIActivate() {

@@ -47,6 +47,7 @@ inline constexpr UINT ID_INDICATOR_NUM = 0xE702;
 inline constexpr UINT ID_INDICATOR_SCRL = 0xE703;
 inline constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;  // "Ready"
 // Messages of the MDI client window (WM_MDIACTIVATE is in messages.h).
+inline constexpr UINT WM_MDIDESTROY = 0x0221;
 inline constexpr UINT WM_MDINEXT = 0x0224;
 inline constexpr UINT WM_MDITILE = 0x0226;
 inline constexpr UINT WM_MDICASCADE = 0x0227;
@@ -162,6 +163,7 @@ class PLATFORM_UI_API CToolBar : public CControlBar {
 // A bar that docks at the frame's edges and holds any window.
 class PLATFORM_UI_API CDockingBar : public CControlBar {
   friend class CFrameWnd;
+
  public:
   BOOL Create(CFrameWnd* frame, LPCSTR caption, UINT id);
   // The window shown in the bar (kept by the caller).
@@ -237,6 +239,9 @@ class PLATFORM_UI_API CFrameWnd : public CWnd {
   // Menus: the menu bar shows the numbered menu (built once per number).
   BOOL SetMenuResource(UINT menuId);
   UINT GetMenuResource() const { return menuId_; }
+  // The window's icon from icon resource iconId (a blank one when missing).
+  void SetIconResource(UINT iconId);
+  UINT GetIconResource() const { return iconId_; }
   // The number of the frame's resources (menu, accelerators, title string).
   UINT GetResourceId() const { return resourceId_; }
   // The action of a command in the current menu bar, or null.
@@ -287,6 +292,7 @@ class PLATFORM_UI_API CFrameWnd : public CWnd {
   std::map<UINT, std::vector<QMenu*>> menus_;  // menu bars by number
   std::map<UINT, QImage> commandImages_;
   UINT menuId_ = 0;
+  UINT iconId_ = 0;
   std::vector<pm::platform::AccelEntry> accelerators_;
   DWORD dockSides_ = 0;
 };
@@ -331,10 +337,13 @@ class PLATFORM_UI_API CMDIFrameWnd : public CFrameWnd {
   QMdiArea* area_ = nullptr;
   std::unique_ptr<CWnd> client_;
   std::vector<std::unique_ptr<CMDIChildWnd>> children_;
+  CMDIChildWnd* lastActive_ = nullptr;  // told of its deactivation
+  friend class CMDIChildWnd;
 };
 
 class PLATFORM_UI_API CMDIChildWnd : public CFrameWnd {
  public:
+  ~CMDIChildWnd() override;
   // Makes the child window in the MDI frame, holding `view`.
   BOOL CreateChild(CMDIFrameWnd* frame, std::unique_ptr<CView> view, CDocument* document,
                    UINT menuId);
@@ -343,6 +352,9 @@ class PLATFORM_UI_API CMDIChildWnd : public CFrameWnd {
   void MDIActivate();
   void OnClose() override;
   void PostNcDestroy() override;
+  // WM_MDIACTIVATE: the child losing the activation hears first (activate
+  // FALSE), then the one gaining it; activated is null when no child follows.
+  virtual void OnMDIActivate(BOOL, CWnd*, CWnd*) {}
 
  protected:
   bool RoutesToApp() const override { return false; }

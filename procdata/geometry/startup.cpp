@@ -110,6 +110,14 @@ int WriteDefaultSectProfileInt(const char* name, int value) {
   return Profile().WriteProfileInt(kSection, name, value) ? 1 : 0;
 }
 
+int GetAppSectProfileInt(const char* section, const char* name, int default_value) {
+  return static_cast<int>(Profile().GetProfileInt(section, name, default_value));
+}
+
+int WriteAppSectProfileInt(const char* section, const char* name, int value) {
+  return Profile().WriteProfileInt(section, name, value) ? 1 : 0;
+}
+
 // --- fonts as text ---
 
 char* LogfontToStr(const LOGFONT* f) {

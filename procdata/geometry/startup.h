@@ -33,6 +33,9 @@ PROCDATA_API std::string GetDefaultSectProfileString(const char* name, const cha
 // 1 on success. A null name deletes the whole section, a null text the value.
 PROCDATA_API int WriteDefaultSectProfileString(const char* name, const char* text);
 PROCDATA_API int WriteDefaultSectProfileInt(const char* name, int value);
+// The same for another section of the application's settings.
+PROCDATA_API int GetAppSectProfileInt(const char* section, const char* name, int default_value);
+PROCDATA_API int WriteAppSectProfileInt(const char* section, const char* name, int value);
 
 // "%d" x 13 and the face name, as a new heap text (farzfree).
 PROCDATA_API char* LogfontToStr(const LOGFONT* font);

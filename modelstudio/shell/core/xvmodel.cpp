@@ -205,26 +205,11 @@ std::string RecordSymbol(const char* record) {
 
 void DateText(const sModel* m, uDate sModel::*field, std::string& out) {
   out.clear();
-  if (!m) return;
-  const uDate d = m->*field;
-  if (d.year == 0 && d.month == 0 && d.day == 0) return;
-  char* text = sht_date_str(static_cast<short>(d.year), d.month, d.day, 0);
-  CopyText(text, out);
-  farzfree(text);
+  if (m) pm::shell::FormatDate(m->*field, out);
 }
 
 BOOL StoreDate(sModel* m, uDate sModel::*field, const char* text) {
-  if (!m) return TRUE;
-  if (!text || !*text) {
-    m->*field = uDate{};
-    return TRUE;
-  }
-  const DWORD packed = parse_date_str(text);
-  if (packed == 0) return FALSE;
-  const uDate d = pm::procdata::UnpackDate(packed);
-  if (!chk_date(d.day, d.month, d.year)) return FALSE;
-  m->*field = d;
-  return TRUE;
+  return m ? pm::shell::StoreDateText(m->*field, text) : TRUE;
 }
 
 bool ValidSlot(int slot) { return slot >= 0 && slot <= 7; }
@@ -918,3 +903,28 @@ int XVModel::SetDataBoxReferent(int referentKind, int referentIndex, const char*
 bool XVModel::IsRecordUsedElsewhere(int record, const sPage* page, int box) const {
   return pm::shell::IsRecordUsedElsewhere(m_pModel, record, page, box);
 }
+
+namespace pm::shell {
+
+void FormatDate(const uDate& date, std::string& out) {
+  out.clear();
+  if (date.year == 0 && date.month == 0 && date.day == 0) return;
+  char* text = sht_date_str(static_cast<short>(date.year), date.month, date.day, 0);
+  if (text) out = text;
+  farzfree(text);
+}
+
+BOOL StoreDateText(uDate& date, const char* text) {
+  if (!text || !*text) {
+    date = uDate{};
+    return TRUE;
+  }
+  const DWORD packed = parse_date_str(text);
+  if (packed == 0) return FALSE;
+  const uDate d = pm::procdata::UnpackDate(packed);
+  if (!chk_date(d.day, d.month, d.year)) return FALSE;
+  date = d;
+  return TRUE;
+}
+
+}  // namespace pm::shell

@@ -231,6 +231,12 @@ void SetXVModelWindowCalls(const XVModelWindowCalls& calls);
 XVModelWindowCalls CurrentXVModelWindowCalls();
 void ResetXVModelState();
 
+// A date as the short date text of the settings (empty for no date), and a
+// text stored as a date: empty clears it; a text that is no calendar date
+// answers 0 and leaves the date alone.
+void FormatDate(const uDate& date, std::string& out);
+BOOL StoreDateText(uDate& date, const char* text);
+
 // Raises the model's next unit-of-work number past every number that a box
 // in use on one of its IDEF3 diagrams carries, until a whole pass changes
 // nothing.

@@ -1,0 +1,157 @@
+// The node tree window's activation and the diagram deletion hook, in the
+// started program.
+#include "modelstudio/diagramkinds/node_tree_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "modelstudio/diagramkinds/diagram_deletion.h"
+#include "modelstudio/shell/dgr_explorer.h"
+#include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/tests/program_fixture.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/objects.h"
+
+namespace pm::test {
+namespace {
+
+std::vector<std::string> g_log;
+
+class NodeTreeWindowTest : public StartedProgramTest {
+ protected:
+  NodeTreeWindowTest() {
+    g_log.clear();
+    new_base_model(1, kMethIdef0, 0);
+    m = gp_cm;
+    const int top = new_activ(m);
+    m->acts[top].name = pm::procdata::DupText("Make Widget");
+    m->dgrs[0].actid = top;
+    g_parentid = top;
+    g_parentdiagid = 0;
+    decomposition = new_base_diag(m, kDiagDecomposition, 0, kMethIdef0);
+    g_parentdiagid = -1;
+    tree = new_base_diag(m, kDiagNodeTree, 0, kMethOrgChart);
+    other = new_base_diag(m, kDiagNodeTree, 0, kMethIdef0);
+  }
+  ~NodeTreeWindowTest() override {
+    // Closing the program asks whether to save the changed model: no.
+    if (boxes_) (*boxes_)->Answer(IDNO);
+    pm::shell::SetCancelEditCall(nullptr);
+    for (CMDIChildWnd* child : frame_ ? frame_->ChildrenInZOrder() : std::vector<CMDIChildWnd*>{})
+      child->DestroyWindow();
+    QApplication::processEvents();
+    gp_cww = g_cww = nullptr;
+  }
+  _sCww* Workspace(int d) {
+    sDiagr& dg = m->dgrs[d];
+    if (!dg.ww) dg.ww = static_cast<_sCww*>(farzmalloc(sizeof(_sCww)));
+    dg.ww->page = dg.page;
+    dg.ww->model = m;
+    dg.ww->dgrs = m->dgrs;
+    dg.ww->dgrid = d;
+    dg.ww->sclnum = dg.ww->sclden = dg.ww->fsclnum = dg.ww->fsclden = 1;
+    return dg.ww;
+  }
+  sModel* m = nullptr;
+  int decomposition = -1, tree = -1, other = -1;
+};
+
+TEST_F(NodeTreeWindowTest, ActivationEndsTheRubberBandBeforeTheTreeBecomesCurrentAndLaysOut) {
+  ASSERT_TRUE(started_);
+  CXVNodeTreeWnd* first = CXVNodeTreeWnd::Open(frame_, Workspace(other));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetIconResource(), 25112u);
+  EXPECT_EQ(frame_->GetMenuResource(), 25102u) << "the diagram menu while a tree is active";
+  EXPECT_EQ(gp_cww, m->dgrs[other].ww);
+  EXPECT_EQ(g_cww, m->dgrs[other].ww) << "activated";
+
+  // A rubber band is being drawn in the first window with tool 25902.
+  frame_->SendMessage(WM_COMMAND, 25902, 0);
+  ASSERT_EQ(frame_->GetCurrentTool(), 25902u);
+  g_digcnt = 3;
+  pm::shell::SetCancelEditCall([] {
+    g_log.push_back(std::string("cancel digcnt=") + std::to_string(g_digcnt) +
+                    (gp_cww == g_cww ? " old current" : " switched"));
+  });
+  g_seltyp = 5;
+  g_relink = 7;
+  m->dgrs[tree].page->ntree->numlevels = 99;  // as the chart wizard leaves it
+  m->dgrs[tree].page->skwdt = -12345;
+  CXVNodeTreeWnd* second = CXVNodeTreeWnd::Open(frame_, Workspace(tree));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(g_log, std::vector<std::string>{"cancel digcnt=0 old current"})
+      << "the band is ended before the new workspace is current";
+  EXPECT_EQ(frame_->GetCurrentTool(), 25900u) << "the selection tool";
+  EXPECT_EQ(g_digcnt, 0);
+  EXPECT_EQ(gp_cww, m->dgrs[tree].ww);
+  EXPECT_EQ(g_cww, m->dgrs[tree].ww);
+  EXPECT_EQ(g_seltyp, -1);
+  EXPECT_EQ(g_relink, -1);
+  EXPECT_EQ(m->dgrs[tree].page->skwdt, m->dgrs[tree].page->ntree->sheet[2])
+      << "the chart was laid out on its page";
+  EXPECT_EQ(m->dgrs[tree].hwnd, second->m_hWnd);
+
+  EXPECT_FALSE(second->GetWidget()->grab().toImage().isNull());
+
+  // Closing every tree window leaves no child: the frame's own menu.
+  second->DestroyWindow();
+  first->DestroyWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(frame_->MDIGetActive(), nullptr);
+  EXPECT_EQ(frame_->GetMenuResource(), 25101u);
+  EXPECT_EQ(m->dgrs[tree].hwnd, nullptr) << "the diagram forgets its closed window";
+}
+
+TEST_F(NodeTreeWindowTest, ADiagramWithoutWindowOnlyLeavesTheExplorer) {
+  ASSERT_TRUE(started_);
+  CDockExplorer* explorer = frame_->GetDockExplorer();
+  ASSERT_NE(explorer, nullptr);
+  explorer->AddModel(m, FALSE);
+  CXVNodeTreeWnd* shown = CXVNodeTreeWnd::Open(frame_, Workspace(other));
+  ASSERT_NE(shown, nullptr);
+  ASSERT_GE(explorer->GetDiagramExplorer()->FindDiagramItem(m, tree), 0);
+  ::light_border = [](HWND, LONG, RECT*) {
+    g_log.push_back("light_border");
+    return 0;
+  };
+  pm::diagramkinds::del_diag_update(m, tree);
+  EXPECT_EQ(explorer->GetDiagramExplorer()->FindDiagramItem(m, tree), -1);
+  EXPECT_TRUE(g_log.empty()) << "no window to unlight";
+  EXPECT_EQ(frame_->MDIGetActive(), shown) << "the open window stays";
+}
+
+TEST_F(NodeTreeWindowTest, TheDeletedDiagramsActiveWindowPassesTheActivationOnAndGoes) {
+  ASSERT_TRUE(started_);
+  ::light_border = [](HWND, LONG code, RECT* rect) {
+    g_log.push_back("light_border " + std::to_string(code) + (rect ? " rect" : " none"));
+    return 0;
+  };
+  CXVNodeTreeWnd* stays = CXVNodeTreeWnd::Open(frame_, Workspace(other));
+  CXVNodeTreeWnd* goes = CXVNodeTreeWnd::Open(frame_, Workspace(tree));
+  ASSERT_TRUE(stays && goes);
+  ASSERT_EQ(frame_->MDIGetActive(), goes);
+  const HWND gone = goes->m_hWnd;
+  pm::diagramkinds::del_diag_update(m, tree);
+  QApplication::processEvents();
+  EXPECT_EQ(frame_->MDIGetActive(), stays);
+  EXPECT_FALSE(::IsWindow(gone));
+  EXPECT_EQ(m->dgrs[tree].hwnd, nullptr);
+  EXPECT_EQ(gp_cww, m->dgrs[other].ww) << "the next window became current";
+  EXPECT_EQ(g_log, std::vector<std::string>{"light_border -1 none"});
+
+  // The only window left goes as well: its page is freed right after.
+  const HWND last = stays->m_hWnd;
+  pm::diagramkinds::del_diag_update(m, other);
+  QApplication::processEvents();
+  EXPECT_FALSE(::IsWindow(last));
+  EXPECT_EQ(m->dgrs[other].hwnd, nullptr);
+  EXPECT_EQ(frame_->MDIGetActive(), nullptr);
+}
+
+}  // namespace
+}  // namespace pm::test
