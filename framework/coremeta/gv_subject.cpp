@@ -77,7 +77,10 @@ void GVSubject::RemoveSubscriber(GVSubscriber* subscriber, unsigned kindMask) {
   if (found == m_xIndex.end()) return;
   GVSubscriberReference* record = *found->second;
   if (record->GetReferenceCount() == 0) return;
-  if (record->RemoveReference() == 0) ++m_nDead;
+  if (record->RemoveReference() == 0) {
+    ++m_nDead;
+    m_xDied.push_back(subscriber);
+  }
   kindMask &= ~kReferenceHolder;
   record->SetSubscriberType(record->GetSubscriberType() & ~kindMask);
 }
@@ -86,6 +89,7 @@ void GVSubject::RemoveAllSubscribers() {
   for (GVSubscriberReference* record : m_xList.items()) delete record;
   m_xList.clear();
   m_xIndex.clear();
+  m_xDied.clear();
   m_nDead = 0;
 }
 
@@ -122,18 +126,19 @@ unsigned GVSubject::RemoveReference() {
 
 void GVSubject::CleanUpList() {
   if (m_nDead <= kCleanUpThreshold) return;
+  // Every dead record goes, as a walk of the whole list would remove them,
+  // but found through the index instead of walking from the head.
   auto& items = m_xList.items();
-  for (auto it = items.begin(); it != items.end() && m_nDead > 0;) {
-    GVSubscriberReference* record = *it;
-    if (record->GetReferenceCount() != 0) {
-      ++it;
-      continue;
-    }
-    m_xIndex.erase(record->GetSubscriber());
-    it = items.erase(it);
+  for (const GVSubscriber* subscriber : m_xDied) {
+    auto found = m_xIndex.find(subscriber);
+    if (found == m_xIndex.end()) continue;  // named twice: already gone
+    GVSubscriberReference* record = *found->second;
+    if (record->GetReferenceCount() != 0) continue;  // revived
+    items.erase(found->second);
+    m_xIndex.erase(found);
     delete record;
-    --m_nDead;
   }
+  m_xDied.clear();
   m_nDead = 0;
 }
 

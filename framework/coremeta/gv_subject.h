@@ -9,6 +9,7 @@
 #include <fstream>
 #include <list>
 #include <map>
+#include <vector>
 
 #include "coremeta_export.h"
 #include "framework/coremeta/gv_event.h"
@@ -108,6 +109,9 @@ class COREMETA_API GVSubject : public GVDebug {
   // The list position of each subscriber's record, so that adding and
   // removing find their place without walking the list from its head.
   std::map<const GVSubscriber*, Position> m_xIndex;
+  // Subscribers whose record died since the last clean-up (a revived one
+  // may be among them), so that the clean-up visits only these.
+  std::vector<const GVSubscriber*> m_xDied;
   std::uint32_t m_nDead = 0;
   std::uint16_t m_nInUse = 0;
 };

@@ -77,7 +77,27 @@ TEST_F(CoreMetaTest, DeadRecordsGoInOneBatchOnceMoreThanTenGatheredAndTheSubject
   EXPECT_EQ(subject.GetDeadCount(), 0u);
 }
 
-TEST_F(CoreMetaTest, SubscribersUnsubscribingDuringTheWalkAreStepptedOver) {
+TEST_F(CoreMetaTest, CleanUpKeepsRevivedRecordsAndRemovesRecordsThatDiedTwiceOnce) {
+  TestSubject subject;
+  std::vector<Listener> l(12);
+  for (Listener& x : l) subject.AddSubscriber(&x, 1);
+  subject.RemoveSubscriber(&l[0], 1);  // dies
+  subject.AddSubscriber(&l[0], 1);     // revives
+  subject.RemoveSubscriber(&l[1], 1);  // dies,
+  subject.AddSubscriber(&l[1], 1);     // revives
+  subject.RemoveSubscriber(&l[1], 1);  // and dies again
+  for (int i = 2; i < 12; ++i) subject.RemoveSubscriber(&l[i], 1);
+  ASSERT_EQ(subject.GetSubscriberList().entries(), 1u);
+  EXPECT_EQ(RecordOf(subject, &l[0])->GetReferenceCount(), 1u);
+  EXPECT_EQ(subject.GetDeadCount(), 0u);
+  l[0].calls = 0;
+  Raise(subject, 1);
+  EXPECT_EQ(l[0].calls, 1);
+  subject.AddSubscriber(&l[5], 1);  // a removed record is made anew
+  EXPECT_EQ(subject.GetSubscriberList().entries(), 2u);
+}
+
+TEST_F(CoreMetaTest, SubscribersUnsubscribingDuringTheWalkAreSteppedOver) {
   TestSubject subject;
   std::vector<Listener> l(3);  // ascending addresses: the list's order
   for (Listener& x : l) subject.AddSubscriber(&x, 1);
