@@ -330,8 +330,7 @@ KWTBoolean GVFactoryRegistry::AddPropertyUsages(std::int16_t objectType, const s
 KWTBoolean GVFactoryRegistry::RemovePropertyUsage(std::int16_t objectType,
                                                   std::int16_t propertyType, GVObject* unit) {
   (void)unit;
-  GVMetaInfoI* impl = Impl();
-  if (impl == nullptr) return KWTFalse;
+  GVMetaInfoI* impl = MakeImpl();
   auto* object = As<GVMetaInfoObjectEntry>(impl->Find(objectType));
   auto* property = As<GVMetaInfoPropertyEntry>(impl->Find(propertyType));
   if (object == nullptr || property == nullptr) return KWTFalse;
@@ -342,8 +341,7 @@ KWTBoolean GVFactoryRegistry::RemovePropertyUsage(std::int16_t objectType,
 
 KWTBoolean GVFactoryRegistry::SetClipFlag(std::int16_t objectType, std::int16_t propertyType,
                                           clip_reference clip) {
-  GVMetaInfoI* impl = Impl();
-  if (impl == nullptr) return KWTFalse;
+  GVMetaInfoI* impl = MakeImpl();
   auto* object = As<GVMetaInfoObjectEntry>(impl->Find(objectType));
   if (object == nullptr) return KWTFalse;
   for (std::size_t i = 0; i < object->m_xUsages.entries(); ++i) {
@@ -372,16 +370,14 @@ KWTBoolean GVFactoryRegistry::AddName(std::int16_t type, const KWTString& name,
 }
 
 KWTBoolean GVFactoryRegistry::SetDefinition(std::int16_t type, const KWTString& text) {
-  GVMetaInfoI* impl = Impl();
-  GVMetaInfoEntry* entry = impl != nullptr ? impl->Find(type) : nullptr;
+  GVMetaInfoEntry* entry = MakeImpl()->Find(type);
   if (entry == nullptr) return KWTFalse;
   entry->m_xDefinition = text;
   return KWTTrue;
 }
 
 KWTBoolean GVFactoryRegistry::GetDefinition(std::int16_t type, KWTString& text) {
-  GVMetaInfoI* impl = Impl();
-  GVMetaInfoEntry* entry = impl != nullptr ? impl->Find(type) : nullptr;
+  GVMetaInfoEntry* entry = MakeImpl()->Find(type);
   if (entry == nullptr) return KWTFalse;
   text = entry->m_xDefinition;
   return KWTTrue;

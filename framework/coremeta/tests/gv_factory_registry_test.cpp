@@ -115,6 +115,12 @@ TEST_F(CoreMetaTest, NamesLiveInDomainsAndFallBackToLogical) {
   EXPECT_TRUE(R::ContainsNomenclature("Late"));
   EXPECT_EQ(impl->Domain("Late", false)->m_nCode, 3);
   EXPECT_FALSE(R::AddName(-3, "Neg", "Short"));
+  KWTString definition;
+  EXPECT_TRUE(R::SetDefinition(50, "A step of the process"));
+  EXPECT_TRUE(R::GetDefinition(50, definition));
+  EXPECT_EQ(definition, KWTString("A step of the process"));
+  EXPECT_FALSE(R::SetDefinition(77, "none"));
+  EXPECT_FALSE(R::GetDefinition(77, definition));
   EXPECT_FALSE(R::AddName(50, "", "Short"));
 }
 
