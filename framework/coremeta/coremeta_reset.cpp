@@ -1,0 +1,24 @@
+#include "framework/coremeta/coremeta_reset.h"
+
+#include "framework/coremeta/gv_factory_registry.h"
+#include "framework/coremeta/gv_host_messages.h"
+#include "framework/coremeta/gv_meta_info.h"
+#include "framework/coremeta/gv_meta_info_entry.h"
+#include "framework/coremeta/gv_notification.h"
+
+namespace pm::coremeta {
+
+void ResetForTests() {
+  delete GVNotificationDirectory::c_pxSingleton;
+  GVNotificationDirectory::c_pxSingleton = nullptr;
+  delete GVFactoryRegistry::c_pxSingleton;
+  GVFactoryRegistry::c_pxSingleton = nullptr;
+  GVFactoryRegistry::c_pxImplementation = nullptr;
+  delete GVMetaInfo::c_pxSingleton;
+  GVMetaInfo::c_pxSingleton = nullptr;
+  ResetDomainCodes();
+  SetHostMessageCalls({});
+  SetItemCreatedCall(nullptr);
+}
+
+}  // namespace pm::coremeta

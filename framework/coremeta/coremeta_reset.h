@@ -1,0 +1,10 @@
+#pragma once
+// Test reset of the meta-model framework: deletes the factory registry,
+// the meta information and the notification directory, clears their
+// pointers, the naming domains' code counter, the host message calls and
+// the item-created call, so that the next use starts afresh.
+#include "coremeta_export.h"
+
+namespace pm::coremeta {
+COREMETA_API void ResetForTests();
+}  // namespace pm::coremeta

@@ -1,0 +1,170 @@
+#pragma once
+// Subjects and subscribers. A subject keeps one subscription record per
+// subscriber, in ascending order of the subscriber's address, and hands an
+// event to every live subscriber whose kind mask meets the event's mask.
+// Records die when their count falls to 0 and are removed in batches (more
+// than 10 dead ones) once no holder walks the subject, so subscribers may
+// subscribe and unsubscribe while a notification runs.
+#include <cstdint>
+#include <fstream>
+#include <list>
+#include <map>
+#include <vector>
+
+#include "coremeta_export.h"
+#include "framework/coremeta/gv_event.h"
+#include "framework/coremeta/gv_item.h"
+#include "framework/coretools/kwt_iter.h"
+#include "framework/coretools/kwt_list.h"
+#include "framework/coretools/kwt_reference.h"
+
+class GVSubject;
+
+// The subjects a subscriber is subscribed to.
+class COREMETA_API GVSubjectListIter {
+ public:
+  virtual ~GVSubjectListIter();
+  virtual GVSubject* GetValue() = 0;
+  // To the next subject; false at the end.
+  virtual KWTBoolean operator++() = 0;
+};
+
+class COREMETA_API GVSubscriber {
+ public:
+  GVSubscriber() = default;
+  GVSubscriber(const GVSubscriber&) = default;
+  GVSubscriber& operator=(const GVSubscriber&) = default;
+  // Unsubscribes (without clearing kinds) from every subject that
+  // GetSubjectIterator lists.
+  virtual ~GVSubscriber();
+  virtual void Notify(GVEvent& event) = 0;
+  // None here (owned false).
+  virtual GVSubjectListIter* GetSubjectIterator(KWTBoolean& owned);
+};
+
+// One subscription record. The count does not wrap: a record dies only
+// when every subscription it counts was removed.
+class COREMETA_API GVSubscriberReference {
+ public:
+  GVSubscriberReference() = default;
+  GVSubscriberReference(GVSubscriber* subscriber, unsigned kind) { Initialize(subscriber, kind); }
+
+  void Initialize(GVSubscriber* subscriber, unsigned kind);
+  std::uint32_t AddReference();
+  // Down by 1 while above 0; answers the count.
+  std::uint32_t RemoveReference();
+  std::uint32_t GetReferenceCount() const { return m_nCount; }
+  unsigned GetSubscriberType() const { return m_nKinds; }
+  void SetSubscriberType(unsigned kinds) { m_nKinds = static_cast<std::uint8_t>(kinds & 0xFF); }
+  GVSubscriber* GetSubscriber() const { return m_pxSubscriber; }
+  void SetSubscriber(GVSubscriber* subscriber) { m_pxSubscriber = subscriber; }
+  // Same subscriber.
+  bool operator==(const GVSubscriberReference& other) const {
+    return m_pxSubscriber == other.m_pxSubscriber;
+  }
+
+ private:
+  GVSubscriber* m_pxSubscriber = nullptr;
+  std::uint32_t m_nCount = 0;
+  std::uint8_t m_nKinds = 0;
+};
+
+class COREMETA_API GVSubject : public GVDebug {
+ public:
+  // Subscriber kinds.
+  static constexpr unsigned kOwner = 1;
+  static constexpr unsigned kReferenceHolder = 4;
+  // More dead records than this are removed once the subject is free.
+  static constexpr std::uint32_t kCleanUpThreshold = 10;
+
+  GVSubject() = default;
+  GVSubject(const GVSubject&) = delete;
+  GVSubject& operator=(const GVSubject&) = delete;
+  // Must not run while the subject is held.
+  ~GVSubject() override;
+
+  void AddSubscriber(GVSubscriber* subscriber, unsigned kind);
+  // Counts the subscriber's live record down and clears the kinds of the
+  // mask from it (never kind 4).
+  void RemoveSubscriber(GVSubscriber* subscriber, unsigned kindMask);
+  // Deletes every record; subscribers are not told.
+  void RemoveAllSubscribers();
+  void NotifySubscribers(GVEvent& event);
+  unsigned Dump(std::ofstream& stream, long level) override;
+
+  // The records in subscriber order, dead ones included; for walks and
+  // inspection.
+  const KWTSList<GVSubscriberReference*>& GetSubscriberList() const { return m_xList; }
+  std::uint32_t GetDeadCount() const { return m_nDead; }
+
+ private:
+  friend class GVSubjectUser;
+  using Position = std::list<GVSubscriberReference*>::iterator;
+
+  unsigned AddReference();
+  unsigned RemoveReference();
+  void CleanUpList();
+
+  KWTSList<GVSubscriberReference*> m_xList;
+  // The list position of each subscriber's record, so that adding and
+  // removing find their place without walking the list from its head.
+  std::map<const GVSubscriber*, Position> m_xIndex;
+  // Subscribers whose record died since the last clean-up (a revived one
+  // may be among them), so that the clean-up visits only these.
+  std::vector<const GVSubscriber*> m_xDied;
+  std::uint32_t m_nDead = 0;
+  std::uint16_t m_nInUse = 0;
+};
+
+// Holds a subject: no record leaves its list while a holder lives.
+class COREMETA_API GVSubjectUser {
+ public:
+  explicit GVSubjectUser(GVSubject& subject);
+  GVSubjectUser(const GVSubjectUser& other);
+  // Holds the other's subject, then lets its own go.
+  GVSubjectUser& operator=(const GVSubjectUser& other);
+  virtual ~GVSubjectUser();
+  GVSubject* GetSubject() const { return m_pxSubject; }
+
+ private:
+  GVSubject* m_pxSubject;
+};
+
+// The walk a subscriber list iterator shares among its copies.
+class COREMETA_API GViSubscriberListIter : public KWTReference,
+                                           public KWTIter<GVSubscriberReference*> {
+ public:
+  GViSubscriberListIter(GVSubject& subject, KWTFilter<GVSubscriberReference*>* filter,
+                        KWTSorter<GVSubscriberReference*>* sorter);
+  ~GViSubscriberListIter() override;
+
+ protected:
+  void Restart_() override;
+  // Live records only.
+  bool Step_() override;
+  long GetRawCount_() const override;
+  GVSubscriberReference* GetRawValue_() const override;
+
+ private:
+  GVSubject* m_pxSubject;
+  std::list<GVSubscriberReference*>::const_iterator m_xAt;
+  bool m_bStarted = false;
+};
+
+class COREMETA_API GVSubscriberListIter : public GVSubjectUser {
+ public:
+  GVSubscriberListIter(GVSubject* subject, KWTFilter<GVSubscriberReference*>* filter,
+                       KWTSorter<GVSubscriberReference*>* sorter);
+  GVSubscriberListIter(const GVSubscriberListIter& other);
+  GVSubscriberListIter& operator=(const GVSubscriberListIter& other);
+  ~GVSubscriberListIter() override;
+
+  // With recount the count (or the sorted snapshot) is taken again.
+  void Reset(KWTBoolean recount);
+  long GetCount() const;
+  KWTBoolean operator++();
+  GVSubscriber* GetValue() const;
+
+ private:
+  GViSubscriberListIter* m_pxImpl;
+};
