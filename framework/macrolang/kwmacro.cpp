@@ -13,6 +13,8 @@ KWMItemFactory KWMacroYacc::m_xItemFactory;
 
 namespace {
 
+constexpr std::size_t kMaxNesting = 1000;
+
 SSLexStringConsumer g_xDummyConsumer("");
 
 std::span<const BYTE> TableResource(const char* type) {
@@ -164,6 +166,9 @@ const char* KWMacroLex::tokenToConstChar(long token) {
 
 KWMacroYacc::KWMacroYacc() : SSYacc(m_pxMacroYaccTable, nullptr), m_xLex(&g_xDummyConsumer) {
   setLex(&m_xLex);
+  // Items nest as deep as the parser stack, and running and deleting them
+  // recurses as deep: a template nested deeper than this is refused.
+  setMaxDepth(kMaxNesting);
 }
 
 KWMacroYacc::~KWMacroYacc() = default;

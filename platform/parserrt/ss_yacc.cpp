@@ -82,7 +82,8 @@ bool SSYacc::run() {
     const long terminal = table_->terminal(lookahead->token());
     const int32_t action = terminal < 0 ? SSYaccTable::kError : table_->action(state, terminal);
     if (action == SSYaccTable::kAccept) return true;
-    if (action == SSYaccTable::kError) {
+    if (action == SSYaccTable::kError ||
+        (action > 0 && max_depth_ != 0 && stack_.size() >= max_depth_)) {
       error(state, *lookahead);
       return false;
     }

@@ -62,6 +62,10 @@ class PARSERRT_API SSYacc {
 
   void setTable(const SSYaccTable* table) { table_ = table; }
   void setLex(SSLex* lex) { lex_ = lex; }
+  // A shift that would make the stack deeper than this is a syntax error
+  // (0: no limit). Clients whose reduce actions nest items by the stack's
+  // depth set it, so that outside input cannot nest them without bound.
+  void setMaxDepth(std::size_t depth) { max_depth_ = depth; }
   // Empties the stack.
   void reset();
   // True when the input was accepted. Lexical errors (SSException) and the
@@ -84,4 +88,5 @@ class PARSERRT_API SSYacc {
   SSLex* lex_;
   std::vector<SSRef<SSYaccStackElement>> stack_;
   long reducing_size_ = 0;
+  std::size_t max_depth_ = 0;
 };

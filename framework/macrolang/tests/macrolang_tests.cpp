@@ -268,4 +268,22 @@ TEST_F(MacroLanguage, ItemFactoryMakesEveryKindAndNothingElse) {
   EXPECT_THROW(macro.SetItemList(temp.get()), KWM_EXUnexpected);
 }
 
+TEST_F(MacroLanguage, NestingWithoutBoundIsRefusedNotOverflowingTheStack) {
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "{[}";
+  deep += "x";
+  KWMacroYacc parser;
+  EXPECT_FALSE(parser.Parse(deep.c_str()));
+  EXPECT_EQ(parser.GetParsedMacro(), nullptr);
+  std::string nested;  // deep enough for any template
+  for (int i = 0; i < 100; ++i) nested += "{[}";
+  nested += "x";
+  for (int i = 0; i < 100; ++i) nested += "{]}";
+  ASSERT_TRUE(parser.Parse(nested.c_str()));
+  std::unique_ptr<KWMParsedMacro> macro(parser.GetParsedMacro());
+  ScriptedButler butler;
+  EXPECT_TRUE(butler.Execute(*macro));
+  EXPECT_STREQ(butler.GetResult().data(), "x");
+}
+
 }  // namespace
