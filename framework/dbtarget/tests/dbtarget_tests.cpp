@@ -288,6 +288,29 @@ TEST_F(TargetTest, TypeCodeNamesNeedBothCapabilitiesAndTheFirstRowWins) {
   EXPECT_FALSE(target->GetTypeCodeName(6, name));
 }
 
+TEST_F(TargetTest, PropertyValuesTranslateByTheFirstRowOfPropertyAndValue) {
+  std::ostringstream errors;
+  tgt_injector injector(errors);
+  injector.NewTarget();
+  Element rows("PropertyIntValues");
+  rows.Dimensions(3, 3).Row({7, 1, 1}).Row({7, 2, 0}).Row({7, 2, 1});
+  injector.NewTableCapability(rows);
+  auto without = injector.GetTarget();
+  KWTString text = "unchanged";
+  EXPECT_FALSE(without->TranslatePropertyValue(7, 2, text));
+  injector.NewTarget();
+  injector.NewTableCapability(rows);
+  Element names("PropertyStrValues");
+  names.Dimensions(2, 0).Strings({"'zero'", "'one'"});
+  injector.NewStringTableCapability(names);
+  auto target = injector.GetTarget();
+  EXPECT_TRUE(target->TranslatePropertyValue(7, 2, text));
+  EXPECT_STREQ(text.data(), "zero");
+  EXPECT_FALSE(target->TranslatePropertyValue(2, 7, text));
+  KWTString dll;
+  EXPECT_FALSE(target->GetConnectionDLL(dll));
+}
+
 TEST_F(TargetTest, KeywordCaseSensitivityIsFixedByTheFirstKeyword) {
   tgt_keyword_table table;
   EXPECT_TRUE(table.AddKeyword("Select", 1));
