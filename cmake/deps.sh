@@ -3,7 +3,7 @@
 
 # Packages every build needs: the toolchain, Qt and the fonts the Windows
 # face names map to.
-PM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev
+PM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config bison qt6-base-dev qt6-svg-dev
                    qt6-image-formats-plugins fonts-liberation fonts-dejavu-core
                    libhunspell-dev hunspell-en-us)
 # Packages of the test build: unit tests, benchmarks, the libFuzzer build,
