@@ -931,7 +931,17 @@ QWidget* CMDIFrameWnd::CreateClient() {
   client_ = std::make_unique<MdiClientWnd>(this);
   client_->Attach(area_);
   QObject::connect(area_, &QMdiArea::subWindowActivated, area_, [this](QMdiSubWindow* sub) {
-    OnChildActivated(dynamic_cast<CMDIChildWnd*>(CWnd::FromOwnWidget(sub)));
+    CMDIChildWnd* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromOwnWidget(sub));
+    CMDIChildWnd* previous = lastActive_;
+    // The child being left hears it first, then the one being entered.
+    const bool known = std::any_of(children_.begin(), children_.end(),
+                                   [previous](const auto& c) { return c.get() == previous; });
+    lastActive_ = child;
+    if (previous != nullptr && previous != child && known && ::IsWindow(previous->m_hWnd)) {
+      previous->OnMDIActivate(FALSE, child, previous);
+    }
+    if (child != nullptr && child != previous) child->OnMDIActivate(TRUE, child, previous);
+    OnChildActivated(child);
   });
   return area_;
 }
@@ -1022,6 +1032,7 @@ void CMDIFrameWnd::AddChild(std::unique_ptr<CMDIChildWnd> child) {
 }
 
 void CMDIFrameWnd::ReleaseChild(CMDIChildWnd* child) {
+  if (lastActive_ == child) lastActive_ = nullptr;
   QObject* context = GetWidget();
   if (context == nullptr) return;
   QTimer::singleShot(0, context, [this, child] {

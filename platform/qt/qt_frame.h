@@ -329,6 +329,7 @@ class PLATFORM_UI_API CMDIFrameWnd : public CFrameWnd {
 
  private:
   QMdiArea* area_ = nullptr;
+  CMDIChildWnd* lastActive_ = nullptr;  // the child WM_MDIACTIVATE names as deactivated
   std::unique_ptr<CWnd> client_;
   std::vector<std::unique_ptr<CMDIChildWnd>> children_;
 };
@@ -343,6 +344,9 @@ class PLATFORM_UI_API CMDIChildWnd : public CFrameWnd {
   void MDIActivate();
   void OnClose() override;
   void PostNcDestroy() override;
+  // WM_MDIACTIVATE: this child is activated (`activated` is it) or
+  // deactivated; both windows given, either may be null.
+  virtual void OnMDIActivate(BOOL /*activate*/, CWnd* /*activated*/, CWnd* /*deactivated*/) {}
 
  protected:
   bool RoutesToApp() const override { return false; }
