@@ -17,6 +17,8 @@
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/drawing/core/drawing_install.h"
+#include "modelstudio/drawing/core/drawing_seams.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/core/zoom_rules.h"
 #include "modelstudio/shell/doc_templates.h"
@@ -34,6 +36,7 @@ class DiagramWindowTest : public StartedProgramTest {
     CChildFrame::ResetClassState();
     pm::diagramwin::ResetEditState();
     pm::diagramwin::InstallDiagramWindow();
+    pm::drawing::InstallDrawingHooks();  // the paint's layers, as the program's start-up
   }
   ~DiagramWindowTest() override {
     // The windows go with the main frame before the models they show.
@@ -46,6 +49,7 @@ class DiagramWindowTest : public StartedProgramTest {
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
     pm::shell::ResetNewModel();
+    pm::drawing::ResetDrawingSeams();
     pm::shell::SetDiagramViewFactory(nullptr);
     pm::diagramwin::SetDiagramWindowCalls({});
   }
