@@ -39,6 +39,7 @@ namespace {
 
 int g_openWindows = 0;
 bool g_bkBrushSet[3] = {false, false, false};
+COLORREF g_classBackground[3] = {0, 0, 0};
 bool g_leftClient = false;
 constexpr int kMaxWindows = 128;
 constexpr int kZoomCursorSlot = 4;  // cursor 304 among the application's tool cursors
@@ -342,15 +343,20 @@ int CChildFrame::OnCreateDiagram() {
   sDiagr* entry = EntryOf(ww);
   if (entry != nullptr) {
     const int kind = entry->kind;
+    // The class background: installed once per window kind, and then the
+    // background of every window of that kind.
     if (g_drbkcolor == g_xvbkgrnd && kind >= 0 && kind < 3 && !g_bkBrushSet[kind]) {
+      g_bkBrushSet[kind] = true;
+      g_classBackground[kind] = g_xvbkgrnd;
+    }
+    if (kind >= 0 && kind < 3 && g_bkBrushSet[kind]) {
       if (QWidget* w = GetView()->GetWidget()) {
+        const COLORREF c = g_classBackground[kind];
         QPalette palette = w->palette();
-        palette.setColor(QPalette::Window, QColor(GetRValue(g_xvbkgrnd), GetGValue(g_xvbkgrnd),
-                                                  GetBValue(g_xvbkgrnd)));
+        palette.setColor(QPalette::Window, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
         w->setPalette(palette);
         w->setAutoFillBackground(true);
       }
-      g_bkBrushSet[kind] = true;
     }
     entry->hwnd = self;
     nonfeo_win_title(ww->model, ww->dgrid);

@@ -114,6 +114,9 @@ TEST_F(DiagramWindowTest, FileNewOpensTheMaximisedContextWindowWithTitleIconAndB
   EXPECT_EQ(ww->dispoff[1] % ww->fsclden, 0);
   EXPECT_LE(ww->dispoff[1], -pm::shell::HeaderHeight(f->GetPage()->idefkit));
   EXPECT_EQ(CChildFrame::OpenWindowCount(), 1);
+  // The default diagram background: the class background of context windows.
+  EXPECT_TRUE(CChildFrame::BackgroundBrushSet(0));
+  EXPECT_FALSE(CChildFrame::BackgroundBrushSet(1));
 
   QWidget* w = frame_->GetWidget();
   w->resize(1024, 720);
@@ -125,6 +128,14 @@ TEST_F(DiagramWindowTest, FileNewOpensTheMaximisedContextWindowWithTitleIconAndB
       (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) + "context_window.png";
   EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
   RecordProperty("screenshot", path);
+  // Restored, the child shows its own caption with the diagram's title.
+  sub->showNormal();
+  sub->setGeometry(20, 20, 640, 420);
+  QApplication::processEvents();
+  EXPECT_EQ(sub->windowTitle().toStdString(), f->GetWindowText());
+  const std::string restored = (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) +
+                               "context_window_restored.png";
+  EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(restored), "PNG")) << restored;
 }
 
 TEST_F(DiagramWindowTest, KeysScrollTheViewAndHomeKeysSetTheOrigin) {
@@ -188,7 +199,9 @@ TEST_F(DiagramWindowTest, ClosingOneOfTwoClosesItAloneAndTheLastClosesTheModel) 
   ASSERT_NE(second, nullptr);
   _sCww* kept = second->GetWorkspace();
   const int index = kept->dgrid;
+  save_page_snapshot(kept);  // an Undo Move copy goes with the window
   WindowManagerClose(second);
+  EXPECT_EQ(g_undo_page, nullptr);
   EXPECT_EQ(CChildFrame::CountModelWindows(m), 1);
   EXPECT_EQ(m->dgrs[index].hwnd, nullptr);
   EXPECT_EQ(m->dgrs[index].ww, kept);  // the entry keeps the workspace
