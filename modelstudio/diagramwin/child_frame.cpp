@@ -361,6 +361,14 @@ int CChildFrame::OnCreateDiagram() {
     entry->hwnd = self;
     nonfeo_win_title(ww->model, ww->dgrid);
   }
+  if (entry == nullptr) {
+    // Bound to no diagram: the window belongs to no model, and no other
+    // code finds a current workspace without a page.
+    ww->model = nullptr;
+    ww->dgrs = nullptr;
+    if (g_cww == ww) g_cww = nullptr;
+    if (gp_cww == ww) gp_cww = nullptr;
+  }
   Invalidate();
   UpdateWindow();
   ++g_openWindows;
@@ -463,7 +471,7 @@ LRESULT CChildFrame::OnDetachWorkspace() {
 
 void CChildFrame::OnClose() {
   if (g_undo_page != nullptr) free_page_snapshot();
-  if (g_closemodel == 0 && m_pWorkspace != nullptr && CountModelWindows(GetModel()) < 2) {
+  if (g_closemodel == 0 && GetDiagram() != nullptr && CountModelWindows(GetModel()) < 2) {
     if (CMainFrame* main = MainFrame()) main->SendMessage(WM_COMMAND, 25202, 0);
     return;
   }

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <cstdlib>
 #include <string>
@@ -293,6 +295,51 @@ TEST_F(DiagramWindowTest, ZoomCommandsFitAndClearTheZoomRectangleAsTheySay) {
   if (!f->IsZoomRectMode()) f->SendMessage(WM_COMMAND, 25752, 0);
   f->OnSetCursor(true);
   EXPECT_EQ(::GetCursor(), app->m_hcurTool[4]);
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+int FirstMenuItems(CMainFrame* frame) {
+  QMenuBar* bar = frame->MenuBar();
+  if (bar == nullptr || bar->actions().isEmpty() || bar->actions().first()->menu() == nullptr) {
+    return -1;
+  }
+  return static_cast<int>(bar->actions().first()->menu()->actions().size());
+}
+
+TEST_F(DiagramWindowTest, ASecondContextWindowRemovesNoFurtherMenuItem) {
+  ASSERT_TRUE(started_);
+  NewModel("First");
+  const int items = FirstMenuItems(frame_);
+  ASSERT_GT(items, 0);
+  NewModel("Second");
+  EXPECT_EQ(FirstMenuItems(frame_), items);
+  EXPECT_EQ(frame_->FindMenuItem(25225), nullptr);
+  EXPECT_EQ(CChildFrame::OpenWindowCount(), 2);
+}
+
+TEST_F(DiagramWindowTest, AFailedCopyLeavesAWindowThatShowsNothing) {
+  ASSERT_TRUE(started_);
+  sModel* m = NewModel("Copy");
+  const int diagrams = m->ndgrs;
+  g_loadflg = 0;
+  g_copyidx = 0;  // the copy of diagram 0; without model files it fails
+  gs_newdiagname = pm::procdata::DupText("Copy of context");
+  CXVDecompWnd* w = CXVDecompWnd::Open();
+  g_copyidx = -1;
+  QApplication::processEvents();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(gs_newdiagname, nullptr);
+  EXPECT_EQ(m->ndgrs, diagrams);
+  EXPECT_EQ(w->GetPage(), nullptr);
+  EXPECT_EQ(w->GetDiagram(), nullptr);
+  w->GetView()->GetWidget()->repaint();  // paints nothing, reads no page
+  w->SendMessage(WM_COMMAND, 25730, 0);  // End: nothing to scroll
+  w->SendMessage(WM_COMMAND, 773, 0);
 }
 
 }  // namespace
