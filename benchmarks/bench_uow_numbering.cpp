@@ -1,5 +1,6 @@
 // adjust_next_uow_number over one IDEF3 diagram whose boxes carry the
-// numbers 1..n in a shuffled order, from next number 1: the answer is n + 1.
+// numbers 1..n in a shuffled order, from next number 1: the answer is n + 1,
+// in n log n (one sort) where repeated passes would be quadratic.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,6 +37,6 @@ void BM_AdjustNextUowNumber(benchmark::State& state) {
   if (page->model->nextuow != n + 1) state.SkipWithError("wrong next number");
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_AdjustNextUowNumber)->RangeMultiplier(10)->Range(100, 10000)->Complexity();
+BENCHMARK(BM_AdjustNextUowNumber)->RangeMultiplier(10)->Range(100, 100000)->Complexity(benchmark::oNLogN);
 
 }  // namespace
