@@ -5,6 +5,7 @@
 // drawing hooks come first, since the arrows add their lane hooks to them.
 #include "modelstudio/arrows/arrows_install.h"
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/drawing/drawing_window_install.h"
 #include "modelstudio/exchange/core/exchange_install.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   pm::shell::SetStartupSeams(seams);
   pm::arrows::InstallArrows();
   pm::diagramkinds::InstallDiagramKinds();
+  pm::diagramwin::InstallDiagramWindow();
   pm::exchange::InstallExchange();
   pm::exchange::InstallExchangeWindow();
   pm::propframework::InstallNameLists();

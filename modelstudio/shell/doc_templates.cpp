@@ -24,11 +24,20 @@ std::unique_ptr<CDicMultiDocTemplate> MakeDictionaryTemplate() {
       [] { return std::make_unique<CGridView>(); });
 }
 
+namespace {
+CDocTemplate::ViewFactory g_diagramView;
+}  // namespace
+
+void pm::shell::SetDiagramViewFactory(CDocTemplate::ViewFactory factory) {
+  g_diagramView = std::move(factory);
+}
+
 std::unique_ptr<CDocTemplate> MakeDiagramTemplate() {
+  CDocTemplate::ViewFactory view = g_diagramView;
+  if (!view) view = [] { return std::make_unique<CEmptyDiagramView>(); };
   return std::make_unique<CDocTemplate>(
       25102, [] { return std::make_unique<CArdel2Doc>(); },
-      [] { return std::make_unique<CMDIChildWnd>(); },
-      [] { return std::make_unique<CArdel2View>(); });
+      [] { return std::make_unique<CMDIChildWnd>(); }, std::move(view));
 }
 
 namespace pm::shell {

@@ -19,8 +19,9 @@ class CArdel2Doc : public CDocument {
   void Serialize() {}
 };
 
-// An empty diagram view until the diagram window is built.
-class CArdel2View : public CView {
+// The diagram template's view when the program installs none (the diagram
+// window installs CArdel2View).
+class CEmptyDiagramView : public CView {
  public:
   void OnDraw(HDC) override {}
 };
@@ -50,6 +51,11 @@ class CDicMultiDocTemplate : public CDocTemplate {
 
 std::unique_ptr<CDicMultiDocTemplate> MakeDictionaryTemplate();
 std::unique_ptr<CDocTemplate> MakeDiagramTemplate();
+
+namespace pm::shell {
+// The view MakeDiagramTemplate gives its frames; null: CEmptyDiagramView.
+void SetDiagramViewFactory(CDocTemplate::ViewFactory factory);
+}  // namespace pm::shell
 
 namespace pm::shell {
 // {D7BD1997-84A4-11D2-9200-0000C015E0DB}

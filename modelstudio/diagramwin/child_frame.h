@@ -1,0 +1,134 @@
+#pragma once
+// The diagram window: an MDI child of the main frame bound to one window
+// workspace of the process model library. It creates or takes over the
+// workspace when it is made, paints through the diagram painting, zooms
+// and scrolls within 16-bit scroll bars, detaches and closes itself (with a
+// cap on the number of open diagram windows). CArdel2View is its client:
+// the diagram is painted there and the diagram entry's window handle is
+// the view's, which hands what the frame handles on to it.
+#include <functional>
+
+#include "modelstudio/diagramwin/core/zoom_scroll.h"
+#include "platform/qt/qt_doc.h"
+#include "platform/qt/qt_frame.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/model.h"
+
+class QScrollBar;
+class CChildFrame;
+
+inline constexpr UINT WM_DIAGRAM_DETACH = 0x0404;
+inline constexpr UINT WM_HSCROLL_MSG = 0x0114;
+inline constexpr int SB_HORZ_BAR = 0;
+inline constexpr int SB_VERT_BAR = 1;
+
+// The client of a diagram window: paints the frame's diagram and passes the
+// frame's messages on.
+class CArdel2View : public CView {
+ public:
+  void OnDraw(HDC) override {}
+  void OnPaint() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  CChildFrame* Frame() const;
+};
+
+class CChildFrame : public CMDIChildWnd {
+ public:
+  CChildFrame();
+  ~CChildFrame() override;
+
+  // Accessors (null / 0 / -1 without a workspace or for a bad index).
+  _sCww* GetWorkspace() const { return m_pWorkspace; }
+  sModel* GetModel() const;
+  sDiagr* GetDiagram() const;
+  sPage* GetPage() const;
+  int GetDiagramKind() const;
+  sDab* GetDab(int index) const;
+  sTxt* GetText(int index) const;
+  sNet* GetLabel(int index) const;
+  int FindDabOfActivity(int activity) const;
+  BOOL IsContextWindowOf(const sModel* model) const;
+  BOOL ShowsDiagram(const sModel* model, int diagram) const;
+  void SetModified();
+  // The window that shows the diagram (the view); the entry's handle.
+  HWND DiagramHwnd() const;
+
+  // Zoom and scrolling.
+  void SetZoom(int percent);
+  void ApplyZoom(int mode);
+  void ZoomToBorder();
+  void FitPage();
+  void FitDrawing();
+  BOOL IsZoomRectMode() const { return m_zoomRect != 0; }
+  void SetScrollRangePos(int bar, int minimum, int maximum, int position);
+  // The bar's range and position as the scroll bar holds them.
+  void GetScrollBar(int bar, int* minimum, int* maximum, int* position) const;
+  int ScrollHTo(_sCww* ww, int x);
+  int ScrollVTo(_sCww* ww, int y);
+  int ScaleHThumb(_sCww* ww, int thumb);
+  int ScaleVThumb(_sCww* ww, int thumb);
+  int ScrollFactorH(_sCww* ww, int* minimum, int* maximum);
+  int ScrollFactorV(_sCww* ww, int* minimum, int* maximum);
+  void OnHScroll(int code, int thumb);
+  void OnVScroll(int code, int thumb);
+
+  // Window-level handlers.
+  void OnClose() override;
+  LRESULT OnDetachWorkspace();
+  void OnMButtonDown(POINT point);
+  // The cursor for the client area (cursor id; 0 the standard arrow).
+  BOOL OnSetCursor(bool inClient);
+  void Paint();
+  void FinishCommand(bool invalidate);
+  BOOL ClientToModel(POINT* point);
+
+  BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // Entries of the model in use that have a window.
+  static int CountModelWindows(const sModel* model);
+  void CloseOldestWindow();
+  static int OpenWindowCount();
+  // Class-wide state back to the start (tests).
+  static void ResetClassState();
+  // Whether the class background of window kind 0..2 was installed.
+  static bool BackgroundBrushSet(int kind);
+  // Makes the frame (CreateDiagramFrame) for the window kinds' Open.
+  bool CreateDiagramFrameFor(UINT iconId) { return CreateDiagramFrame(iconId); }
+
+ protected:
+  // Makes the child in the main frame with its view and bars, then runs the
+  // creation of the workspace; false when either fails.
+  bool CreateDiagramFrame(UINT iconId);
+  // The creation of the workspace (WM_CREATE); -1 on failure.
+  virtual int OnCreateDiagram();
+  // The MDI activation's part every diagram window shares.
+  void ActivateDiagram(BOOL activate, CWnd* activated, bool decomposition);
+
+ private:
+  void UpdateScrollBars();
+  QScrollBar* Bar(int bar) const;
+  int ClientExtent(int bar) const;
+
+  _sCww* m_pWorkspace = nullptr;
+  int m_zoomRect = 0;
+  POINT m_contextPoint{};
+  bool m_ownsWorkspace = false;
+  QScrollBar* m_bars[2] = {nullptr, nullptr};
+};
+
+namespace pm::diagramwin {
+
+// What the frame calls in subsystems not built yet. Defaults: no copy of a
+// diagram (-1), no border ICOM renumbering, no property dispatch (0).
+struct DiagramWindowCalls {
+  std::function<int(sModel*, int diagram, const char* name)> copyDiagram;
+  std::function<void(HWND)> syncBorderIcoms;
+  std::function<int(HWND, int kind, int page, int index, POINT)> dispatchMethodologyHit;
+  // rubber_band_line at (0, 0) in erase mode.
+  std::function<void(HWND)> eraseRubberBand;
+};
+void SetDiagramWindowCalls(const DiagramWindowCalls& calls);
+const DiagramWindowCalls& CurrentDiagramWindowCalls();
+
+}  // namespace pm::diagramwin

@@ -1,0 +1,274 @@
+#include "modelstudio/diagramwin/core/edit_state.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/diagramwin/core/editor_calls.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/geometry/hooks.h"
+#include "procdata/geometry/segstore.h"
+
+int g_press_pending = 0;
+RECT g_press_zag_rect{};
+sPage* g_undo_page = nullptr;
+_sCww* g_undo_cww = nullptr;
+int g_seg_press_kind = 0;
+int g_relink_saved = -1;
+
+namespace pm::diagramwin {
+namespace {
+EditCleanupCalls g_cleanup;
+
+void Call(const std::function<void(HWND)>& f, HWND window) {
+  if (f) f(window);
+}
+}  // namespace
+
+void SetEditCleanupCalls(const EditCleanupCalls& calls) { g_cleanup = calls; }
+
+void ResetEditState() {
+  free_page_snapshot();
+  g_press_pending = 0;
+  g_press_zag_rect = RECT{};
+  g_seg_press_kind = 0;
+  g_relink_saved = -1;
+  g_cleanup = EditCleanupCalls{};
+}
+
+}  // namespace pm::diagramwin
+
+void snap_point(POINT* point) {
+  if (point == nullptr) return;
+  int x = point->x, y = point->y;
+  snapgridinc(&x, &y);
+  point->x = x;
+  point->y = y;
+}
+
+bool push_dig_point(int x, int y) {
+  if (g_digcnt < 0) g_digcnt = 0;
+  if (g_digcnt >= kDigitizeStackSize) return false;
+  g_digstkx[g_digcnt] = x;
+  g_digstky[g_digcnt] = y;
+  ++g_digcnt;
+  return true;
+}
+
+namespace {
+
+bool CleanupTool(UINT tool) {
+  return tool == kToolPointer || tool == kToolArrow || tool == kToolTunnel ||
+         tool == kToolSquiggle || tool == kToolText;
+}
+
+BYTE DiagramKindOf(const _sCww* ww) {
+  if (ww == nullptr || ww->dgrs == nullptr || ww->model == nullptr) return 0;
+  if (ww->dgrid < 0 || ww->dgrid >= ww->model->dgrslots) return 0;
+  return ww->dgrs[ww->dgrid].meth;
+}
+
+void InvalidateZagRect(HWND window) {
+  const RECT& r = g_press_zag_rect;
+  if (r.right > r.left || r.bottom > r.top)
+    pm::arrows::invalid_lrect(window, r.left, r.top, r.right, r.bottom);
+}
+
+void VisualCleanup(HWND window, UINT tool) {
+  using pm::diagramwin::Call;
+  const auto& calls = pm::diagramwin::g_cleanup;
+  if (tool != kToolSquiggle && g_digcnt > 0) {
+    Call(calls.eraseRubberBand, window);
+    g_digcnt = 0;
+  }
+  switch (g_substate) {
+    case 3:
+      InvalidateZagRect(window);
+      invalid_zag(window, g_editidx);
+      Call(calls.updateWindow, window);
+      draw_obj(window, 3, -2, 1, 0, 0);
+      break;
+    case 4:
+      Call(calls.eraseDragRange, window);
+      g_digcnt = 0;
+      Call(calls.updateWindow, window);
+      break;
+    case 5:
+    case 6:
+      draw_obj(window, 0, -2, 1, 0, 0);
+      Call(calls.stretchBoxArrowEnds, window);
+      Call(calls.updateWindow, window);
+      break;
+    case 7:
+      draw_obj(window, 5, -2, 1, 0, 0);
+      break;
+    case 8:
+      draw_obj(window, 0, -2, 1, 0, 0);
+      pm::arrows::reconnect_moved_dab(window);
+      Call(calls.refreshLanes, window);
+      Call(calls.updateWindow, window);
+      break;
+    case 12:
+      draw_obj(window, 3, -2, 1, 0, 0);
+      InvalidateZagRect(window);
+      invalid_zag(window, g_editidx);
+      Call(calls.updateWindow, window);
+      break;
+    default:
+      break;
+  }
+  unhilite_dabs(window, -1, 0);
+  unhilite_nets(window, -1, 0);
+  unhilite_txts(window, -1, 0);
+  unhilite_segs(window, -1, -1);
+  light_border(window, 0, nullptr);
+}
+
+}  // namespace
+
+void cancel_edit(HWND window) {
+  const UINT tool = current_drawing_tool();
+  _sCww* ww = g_cww;
+  if (ww != nullptr && window != nullptr && CleanupTool(tool) &&
+      !(tool == kToolTunnel && DiagramKindOf(ww) != kMethIdef0)) {
+    VisualCleanup(window, tool);
+  }
+  g_digcnt = 0;
+  g_substate = 0;
+  g_sourceidx = g_sinkstate = g_sinktype = g_sourcestate = g_sourcetype = -1;
+  g_sinkact = g_sourceact = g_relink = g_relink_saved = g_renetid = g_lklabel = -1;
+  g_reslabd = g_reklabd = g_svlabd = 0;
+  if (g_inadialog == 0) {
+    g_editidx = -1;
+    g_edittype = -1;
+  }
+}
+
+// --- Undo Move copy ---------------------------------------------------------
+
+namespace {
+
+template <typename T>
+T* CopyArray(const T* from, int count) {
+  if (from == nullptr || count <= 0) return nullptr;
+  auto* to = static_cast<T*>(farzmalloc(static_cast<DWORD>(sizeof(T) * count)));
+  if (to != nullptr) std::memcpy(to, from, sizeof(T) * count);
+  return to;
+}
+
+void FreeArrays(sPage* p) {
+  farzfree(p->dabs);
+  farzfree(p->vcol);
+  farzfree(p->hrow);
+  farzfree(p->hsegs);
+  farzfree(p->vsegs);
+  farzfree(p->links);
+  farzfree(p->nets);
+  farzfree(p->notes);
+}
+
+// The owned objects the page's arrays and record point at, sorted: a copy
+// is good for Undo Move only while the live page holds the same ones.
+std::vector<const void*> OwnedObjects(const sPage& p) {
+  std::vector<const void*> out{p.qnid, p.ntree, p.ruler, p.scenario};
+  for (const auto* q : p.qnids) out.push_back(q);
+  for (int i = 0; p.dabs != nullptr && i < p.dabslots; ++i) out.push_back(p.dabs[i].qnid);
+  for (int i = 0; p.links != nullptr && i < p.linkslots; ++i) {
+    for (const auto* q : p.links[i].qnids) out.push_back(q);
+  }
+  for (int i = 0; p.nets != nullptr && i < p.netslots; ++i) {
+    out.push_back(p.nets[i].qnid);
+    out.push_back(p.nets[i].lane_udi);
+  }
+  for (int i = 0; p.notes != nullptr && i < p.noteslots; ++i) {
+    out.push_back(p.notes[i].qnid);
+    out.push_back(p.notes[i].text);
+  }
+  out.erase(std::remove(out.begin(), out.end(), nullptr), out.end());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+void free_page_snapshot() {
+  if (g_undo_page != nullptr) {
+    FreeArrays(g_undo_page);
+    farzfree(g_undo_page);
+  }
+  g_undo_page = nullptr;
+  g_undo_cww = nullptr;
+}
+
+void save_page_snapshot(_sCww* ww) {
+  free_page_snapshot();
+  if (ww == nullptr || ww->page == nullptr) return;
+  const sPage& p = *ww->page;
+  auto* copy = static_cast<sPage*>(farzmalloc(sizeof(sPage)));
+  if (copy == nullptr) return;  // no copy: Undo Move stays disabled
+  *copy = p;
+  copy->dabs = CopyArray(p.dabs, p.dabslots);
+  copy->vcol = CopyArray(p.vcol, p.xcells);
+  copy->hrow = CopyArray(p.hrow, p.ycells);
+  copy->hsegs = CopyArray(p.hsegs, p.hsegslots);
+  copy->vsegs = CopyArray(p.vsegs, p.vsegslots);
+  copy->links = CopyArray(p.links, p.linkslots);
+  copy->nets = CopyArray(p.nets, p.netslots);
+  copy->notes = CopyArray(p.notes, p.noteslots);
+  g_undo_page = copy;
+  g_undo_cww = ww;
+}
+
+bool page_snapshot_of(const _sCww* ww) {
+  return g_undo_page != nullptr && ww != nullptr && g_undo_cww == ww;
+}
+
+bool exchange_page_snapshot() {
+  _sCww* ww = g_undo_cww;
+  if (g_undo_page == nullptr || ww == nullptr || ww->page == nullptr) {
+    free_page_snapshot();
+    return false;
+  }
+  if (OwnedObjects(*ww->page) != OwnedObjects(*g_undo_page)) {
+    // Something other than the move changed the page: the copy may point
+    // at freed objects, so it goes.
+    free_page_snapshot();
+    return false;
+  }
+  sPage* live = ww->page;
+  ww->page = g_undo_page;
+  g_undo_page = live;
+  if (ww->dgrs != nullptr && ww->model != nullptr && ww->dgrid >= 0 &&
+      ww->dgrid < ww->model->dgrslots) {
+    ww->dgrs[ww->dgrid].page = ww->page;
+  }
+  return true;
+}
+
+// --- numbering ----------------------------------------------------------------
+
+void adjust_next_uow_number(sModel* model) {
+  if (model == nullptr || model->dgrs == nullptr) return;
+  // The numbers at or above the start that IDEF3 boxes carry, sorted; the
+  // answer is the first gap from the start on (what repeated passes reach).
+  const int start = model->nextuow;
+  std::vector<int> used;
+  for (int d = 0; d < model->dgrslots; ++d) {
+    const sDiagr& diagram = model->dgrs[d];
+    if (!DiagSlotInUse(diagram) || diagram.meth != kMethIdef3 || diagram.page == nullptr) continue;
+    const sPage& page = *diagram.page;
+    for (int b = 0; page.dabs != nullptr && b < page.dabslots; ++b) {
+      if (page.dabs[b].inuse && page.dabs[b].boxnum >= start) used.push_back(page.dabs[b].boxnum);
+    }
+  }
+  std::sort(used.begin(), used.end());
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+  int next = start;
+  for (int n : used) {
+    if (n != next) break;
+    ++next;
+  }
+  model->nextuow = next;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The edit state that all diagram windows share: the file-level values of
+// the diagram window module, the point snap, cancel_edit (which ends any
+// edit), the checked digitize stack, the Undo Move copy of a page and the
+// IDEF3 unit-of-work numbering.
+#include <functional>
+
+#include "platform/core/wintypes.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/model.h"
+
+// Tool command ids of the main frame.
+inline constexpr UINT kToolPointer = 25900;
+inline constexpr UINT kToolArrow = 25902;
+inline constexpr UINT kToolTunnel = 25908;
+inline constexpr UINT kToolSquiggle = 25909;
+inline constexpr UINT kToolText = 25910;
+inline constexpr UINT kToolOffPage = 25919;
+inline constexpr UINT kFirstTool = 25900;
+inline constexpr UINT kLastTool = 25921;
+
+extern int g_press_pending;
+extern RECT g_press_zag_rect;
+extern sPage* g_undo_page;
+extern _sCww* g_undo_cww;
+extern int g_seg_press_kind;
+extern int g_relink_saved;
+
+// Rounds both coordinates to the 5-unit grid (2 -> 0, 3 -> 5, -3 -> -5).
+void snap_point(POINT* point);
+
+// Ends the edit in progress of the diagram window `window`.
+void cancel_edit(HWND window);
+
+// Pushes a point on the digitize stack; false (nothing stored) when it
+// holds its 64 points already.
+bool push_dig_point(int x, int y);
+inline constexpr int kDigitizeStackSize = 64;
+
+// The Undo Move copy: replaced by a copy of the workspace's page; freed.
+void save_page_snapshot(_sCww* ww);
+void free_page_snapshot();
+// The "Undo Move" exchange: the live page of the copy's workspace and the
+// copy trade places (the entry gets the new live page). False, and the
+// copy dropped, when the page was edited otherwise since the copy was made
+// (the owned objects the copy shares are no longer those of the page).
+bool exchange_page_snapshot();
+// Whether the copy exists and belongs to the workspace.
+bool page_snapshot_of(const _sCww* ww);
+
+// The model's next unit-of-work number moved past every number that a box
+// of an IDEF3 diagram carries from it on.
+void adjust_next_uow_number(sModel* model);
+
+namespace pm::diagramwin {
+
+// The feedback routines cancel_edit's visual clean-up calls (drawing and
+// the box move code fill them). Each empty entry draws nothing.
+struct EditCleanupCalls {
+  // rubber_band_line (window, point, mode 2): erases the rubber band.
+  std::function<void(HWND)> eraseRubberBand;
+  // xor_drag_range in erase mode.
+  std::function<void(HWND)> eraseDragRange;
+  // stretch_box_arrow_ends (window): the attached ends follow the box.
+  std::function<void(HWND)> stretchBoxArrowEnds;
+  // refreshing the lanes of the current diagram.
+  std::function<void(HWND)> refreshLanes;
+  // UpdateWindow.
+  std::function<void(HWND)> updateWindow;
+};
+void SetEditCleanupCalls(const EditCleanupCalls& calls);
+// File-level values back to their start, no copy, default calls (tests).
+void ResetEditState();
+
+}  // namespace pm::diagramwin

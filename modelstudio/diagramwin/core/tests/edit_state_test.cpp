@@ -1,0 +1,190 @@
+#include "modelstudio/diagramwin/core/edit_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "modelstudio/diagramwin/core/tests/editor_fixture.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/objects.h"
+#include "procdata/geometry/hooks.h"
+
+namespace pm::test {
+namespace {
+
+TEST(SnapPoint, RoundsToTheFiveUnitGrid) {
+  const struct {
+    POINT in, out;
+  } cases[] = {{{2, -2}, {0, 0}}, {{3, -3}, {5, -5}}, {{7, 8}, {5, 10}}, {{-7, 12}, {-5, 10}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y);
+    POINT p = c.in;
+    snap_point(&p);
+    EXPECT_EQ(p.x, c.out.x);
+    EXPECT_EQ(p.y, c.out.y);
+  }
+}
+
+TEST(DigitizeStack, RefusesTheSixtyFifthPoint) {
+  g_digcnt = 0;
+  for (int i = 0; i < 64; ++i) ASSERT_TRUE(push_dig_point(i, -i));
+  const int last = g_digstkx[63];
+  EXPECT_FALSE(push_dig_point(999, 999));
+  EXPECT_EQ(g_digcnt, 64);
+  EXPECT_EQ(g_digstkx[63], last);
+  g_digcnt = 0;
+}
+
+std::vector<std::string> g_drawn;
+
+class CancelEditTest : public EditorPageTest {
+ protected:
+  CancelEditTest() {
+    g_drawn.clear();
+    saved_draw_ = draw_obj;
+    draw_obj = [](HWND, LONG kind, LONG index, int flag, LONG, LONG) {
+      g_drawn.push_back("draw " + std::to_string(kind) + "/" + std::to_string(index) + "/" +
+                        std::to_string(flag));
+    };
+    pm::diagramwin::EditCleanupCalls calls;
+    calls.eraseRubberBand = [](HWND) { g_drawn.push_back("rubber"); };
+    calls.eraseDragRange = [](HWND) { g_drawn.push_back("range"); };
+    calls.refreshLanes = [](HWND) { g_drawn.push_back("lanes"); };
+    pm::diagramwin::SetEditCleanupCalls(calls);
+  }
+  ~CancelEditTest() override {
+    draw_obj = saved_draw_;
+    pm::diagramwin::ResetEditState();
+    g_inadialog = 0;
+  }
+  void Tool(UINT tool) {
+    tool_ = tool;
+    pm::diagramwin::EditorCalls calls;
+    calls.currentTool = [] { return tool_; };
+    pm::diagramwin::SetEditorCalls(calls);
+  }
+  static void Busy() {
+    g_digcnt = 3, g_substate = 8;
+    g_sourceidx = g_sinkstate = g_sinktype = g_sourcestate = g_sourcetype = 4;
+    g_sinkact = g_sourceact = g_relink = g_relink_saved = g_renetid = g_lklabel = 4;
+    g_reslabd = g_reklabd = g_svlabd = 1;
+    g_editidx = 2, g_edittype = 0;
+  }
+  static void ExpectReset() {
+    EXPECT_EQ(g_digcnt, 0);
+    EXPECT_EQ(g_substate, 0);
+    for (int v : {g_sourceidx, g_sinkstate, g_sinktype, g_sourcestate, g_sourcetype, g_sinkact,
+                  g_sourceact, g_relink, g_relink_saved, g_renetid, g_lklabel}) {
+      EXPECT_EQ(v, -1);
+    }
+    EXPECT_EQ(g_reslabd + g_reklabd + g_svlabd, 0);
+  }
+  static inline UINT tool_ = kToolPointer;
+  PFN_draw_obj saved_draw_ = nullptr;
+};
+
+TEST_F(CancelEditTest, TunnelToolOnDfdResetsTheStateAndDrawsNothing) {
+  NewPage(kMethDfd);
+  Box(10, 10, 100, 60);
+  const HWND w = OpenWindow();
+  Tool(kToolTunnel);
+  Busy();
+  cancel_edit(w);
+  ExpectReset();
+  EXPECT_EQ(g_editidx, -1);
+  EXPECT_EQ(g_edittype, -1);
+  EXPECT_TRUE(g_drawn.empty());
+}
+
+TEST_F(CancelEditTest, BoxMoveWithThePointerErasesTheBandAndPutsTheBoxBack) {
+  NewPage(kMethIdef0);
+  Box(10, 10, 100, 60);
+  const HWND w = OpenWindow();
+  Tool(kToolPointer);
+  Busy();
+  cancel_edit(w);
+  ExpectReset();
+  const std::vector<std::string> want{"rubber", "draw 0/-2/1", "lanes"};
+  EXPECT_EQ(g_drawn, want);
+}
+
+TEST_F(CancelEditTest, AnOpenLibraryDialogKeepsItsObject) {
+  NewPage(kMethIdef0);
+  const HWND w = OpenWindow();
+  Tool(kToolArrow);
+  Busy();
+  g_inadialog = 1;
+  cancel_edit(w);
+  ExpectReset();
+  EXPECT_EQ(g_editidx, 2);
+  EXPECT_EQ(g_edittype, 0);
+}
+
+using UowTest = EditorPageTest;
+
+TEST_F(UowTest, NextNumberSkipsTheNumbersOfIdef3BoxesOnly) {
+  NewPage(kMethIdef3);
+  const int a = Box(10, 10, 50, 40), b = Box(60, 10, 100, 40), c = Box(110, 10, 150, 40);
+  page()->dabs[a].boxnum = 6;
+  page()->dabs[b].boxnum = 5;
+  page()->dabs[c].boxnum = 9;
+  m_->nextuow = 5;
+  adjust_next_uow_number(m_);
+  EXPECT_EQ(m_->nextuow, 7);
+  // Below the start nothing counts; a gap stops the walk.
+  m_->nextuow = 8;
+  adjust_next_uow_number(m_);
+  EXPECT_EQ(m_->nextuow, 8);
+  m_->dgrs[0].meth = kMethIdef0;
+  m_->nextuow = 5;
+  adjust_next_uow_number(m_);
+  EXPECT_EQ(m_->nextuow, 5);
+}
+
+class UndoMoveTest : public EditorPageTest {
+ protected:
+  ~UndoMoveTest() override { pm::diagramwin::ResetEditState(); }
+};
+
+TEST_F(UndoMoveTest, ExchangesBackAndForthAndIsFreed) {
+  NewPage(kMethIdef0);
+  const int b = Box(10, 10, 100, 60);
+  save_page_snapshot(&ww_);
+  ASSERT_TRUE(page_snapshot_of(&ww_));
+  sPage* live = ww_.page;
+  EXPECT_NE(g_undo_page, live);
+  EXPECT_NE(g_undo_page->dabs, live->dabs);
+  live->dabs[b].rect[0] = 200;  // the move
+  ASSERT_TRUE(exchange_page_snapshot());
+  EXPECT_EQ(ww_.page->dabs[b].rect[0], 10);
+  EXPECT_EQ(m_->dgrs[0].page, ww_.page);
+  ASSERT_TRUE(exchange_page_snapshot());
+  EXPECT_EQ(ww_.page->dabs[b].rect[0], 200);
+  EXPECT_EQ(ww_.page, live);
+  free_page_snapshot();
+  EXPECT_EQ(g_undo_page, nullptr);
+  EXPECT_EQ(g_undo_cww, nullptr);
+  EXPECT_FALSE(exchange_page_snapshot());
+  EXPECT_EQ(ww_.page, live);
+}
+
+TEST_F(UndoMoveTest, AnotherEditAfterTheCopyDropsItInsteadOfRestoringFreedObjects) {
+  NewPage(kMethIdef0);
+  const int b = Box(10, 10, 100, 60);
+  const int t = new_txt(&m_->dgrs[0]);
+  ww_.page->notes[t].text = pm::procdata::DupText("note");
+  save_page_snapshot(&ww_);
+  sPage* live = ww_.page;
+  // A delete of the text block frees its text: the copy still names it.
+  farzfree(live->notes[t].text);
+  live->notes[t].text = nullptr;
+  live->dabs[b].rect[0] = 200;
+  EXPECT_FALSE(exchange_page_snapshot());
+  EXPECT_EQ(ww_.page, live);
+  EXPECT_EQ(g_undo_page, nullptr);
+  EXPECT_FALSE(page_snapshot_of(&ww_));
+}
+
+}  // namespace
+}  // namespace pm::test

@@ -1,0 +1,27 @@
+#pragma once
+// The diagram windows of context diagrams (window kind 0) and of
+// decompositions (kind 1): each is made and shown maximised when it is
+// constructed, with its own icon, and on MDI activation ends the edit of
+// the window being left, makes its workspace the current one, points the
+// model explorer at its diagram and adapts the palettes and zoom combo.
+#include "modelstudio/diagramwin/child_frame.h"
+
+class CXVContextWnd : public CChildFrame {
+ public:
+  // Makes the window for the load flag and new-diagram globals the caller
+  // set; the main frame owns it. Null when it could not be made.
+  static CXVContextWnd* Open();
+  void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated) override;
+};
+
+class CXVDecompWnd : public CChildFrame {
+ public:
+  static CXVDecompWnd* Open();
+  void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated) override;
+};
+
+namespace pm::diagramwin {
+// The start-up install of the diagram window: the shell's seams that open,
+// zoom, activate and name diagram windows, and the diagram view.
+void InstallDiagramWindow();
+}  // namespace pm::diagramwin

@@ -1,0 +1,346 @@
+// The diagram windows as the user meets them: File New of an IDEF0 model
+// opens the context window (title, icon, maximised, scroll bars), keys
+// scroll it, MDI switches end edits, a window manager's close closes one
+// window or the model, the detach message keeps the workspace.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <cstdlib>
+#include <string>
+
+#include "modelstudio/arrows/core/workspace.h"
+#include "modelstudio/diagramwin/core/edit_state.h"
+#include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/drawing/core/drawing_install.h"
+#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/shell/core/new_model.h"
+#include "modelstudio/shell/core/zoom_rules.h"
+#include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/tests/program_fixture.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+
+namespace pm::test {
+namespace {
+
+class DiagramWindowTest : public StartedProgramTest {
+ protected:
+  DiagramWindowTest() {
+    CChildFrame::ResetClassState();
+    pm::diagramwin::ResetEditState();
+    pm::diagramwin::InstallDiagramWindow();
+    pm::drawing::InstallDrawingHooks();  // the paint's layers, as the program's start-up
+  }
+  ~DiagramWindowTest() override {
+    // The windows go with the main frame before the models they show.
+    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
+      for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+      frame_->SendMessage(WM_CLOSE, 0, 0);
+      QApplication::processEvents();
+    }
+    g_cww = gp_cww = nullptr;
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    pm::shell::ResetNewModel();
+    pm::drawing::ResetDrawingSeams();
+    pm::shell::SetDiagramViewFactory(nullptr);
+    pm::diagramwin::SetDiagramWindowCalls({});
+  }
+  // File New of a model of the methodology, as the start-up dialog's answer.
+  sModel* NewModel(const char* name, int meth = 0) {
+    g_extype = static_cast<BYTE>(meth);
+    frame_->CreateNewModel(name);
+    QApplication::processEvents();
+    return gp_cm;
+  }
+  CChildFrame* Active() const { return dynamic_cast<CChildFrame*>(frame_->MDIGetActive()); }
+  // A second (decomposition-kind) window on a new diagram of the current model.
+  CXVDecompWnd* SecondWindow() {
+    g_loadflg = 0;
+    g_copyidx = -1;
+    g_newdiagtype = kDiagDecomposition;
+    g_newdiagboxes = 0;
+    CXVDecompWnd* w = CXVDecompWnd::Open();
+    QApplication::processEvents();
+    return w;
+  }
+  static void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+  }
+  // Closes as the window manager does: the close button's event.
+  static void WindowManagerClose(CChildFrame* f) {
+    f->GetWidget()->close();
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(DiagramWindowTest, FileNewOpensTheMaximisedContextWindowWithTitleIconAndBars) {
+  ASSERT_TRUE(started_);
+  sModel* m = NewModel("Quality");
+  ASSERT_NE(m, nullptr);
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  EXPECT_NE(dynamic_cast<CXVContextWnd*>(f), nullptr);
+  auto* sub = qobject_cast<QMdiSubWindow*>(f->GetWidget());
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(sub->isMaximized());
+  EXPECT_FALSE(sub->windowIcon().isNull());
+  const int context = f->GetWorkspace()->dgrid;
+  EXPECT_EQ(m->dgrs[context].kind, kDiagContext);
+  EXPECT_EQ(m->dgrs[context].hwnd, f->DiagramHwnd());
+  EXPECT_EQ(m->dgrs[context].ww, f->GetWorkspace());
+  EXPECT_EQ(f->GetWindowText(), pm::procdata::DiagramWindowTitle(m, context));
+  EXPECT_EQ(frame_->GetMenuResource(), 25102u);
+  EXPECT_EQ(frame_->FindMenuItem(25225), nullptr);  // web publishing went
+  // One activity box on a new IDEF0 context diagram.
+  int boxes = 0;
+  for (int i = 0; i < f->GetPage()->dabslots; ++i) boxes += f->GetPage()->dabs[i].inuse ? 1 : 0;
+  EXPECT_EQ(boxes, 1);
+  // Fitted, below the header, on the scroll step.
+  const _sCww* ww = f->GetWorkspace();
+  EXPECT_GE(ww->zoom, 1);
+  EXPECT_EQ(ww->dispoff[0], 0);
+  EXPECT_EQ(ww->dispoff[1] % ww->fsclden, 0);
+  EXPECT_LE(ww->dispoff[1], -pm::shell::HeaderHeight(f->GetPage()->idefkit));
+  EXPECT_EQ(CChildFrame::OpenWindowCount(), 1);
+  // The default diagram background: the class background of context windows.
+  EXPECT_TRUE(CChildFrame::BackgroundBrushSet(0));
+  EXPECT_FALSE(CChildFrame::BackgroundBrushSet(1));
+
+  QWidget* w = frame_->GetWidget();
+  w->resize(1024, 720);
+  QApplication::processEvents();
+  const QImage image = w->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  const std::string path =
+      (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) + "context_window.png";
+  EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
+  RecordProperty("screenshot", path);
+  // Restored, the child shows its own caption with the diagram's title.
+  sub->showNormal();
+  sub->setGeometry(20, 20, 640, 420);
+  QApplication::processEvents();
+  EXPECT_EQ(sub->windowTitle().toStdString(), f->GetWindowText());
+  const std::string restored = (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) +
+                               "context_window_restored.png";
+  EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(restored), "PNG")) << restored;
+}
+
+TEST_F(DiagramWindowTest, KeysScrollTheViewAndHomeKeysSetTheOrigin) {
+  ASSERT_TRUE(started_);
+  NewModel("Keys");
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  _sCww* ww = f->GetWorkspace();
+  QWidget* view = f->GetView()->GetWidget();
+  QApplication::setActiveWindow(frame_->GetWidget());
+  view->setFocus();
+  QApplication::processEvents();
+  Key(view, Qt::Key_Home);
+  EXPECT_EQ(ww->dispoff[0], 0);
+  EXPECT_EQ(ww->dispoff[1], 0);
+  Key(view, Qt::Key_Home, Qt::ShiftModifier);
+  EXPECT_EQ(ww->dispoff[0], 0);
+  EXPECT_EQ(ww->dispoff[1], -90);  // even above the range's minimum
+  Key(view, Qt::Key_Home);
+  Key(view, Qt::Key_Down);
+  EXPECT_EQ(ww->dispoff[1], ww->fsclden);
+  Key(view, Qt::Key_Right);
+  EXPECT_EQ(ww->dispoff[0], ww->fsclden);
+  int mn = 0, mx = 0, pos = 0;
+  f->GetScrollBar(SB_VERT_BAR, &mn, &mx, &pos);
+  EXPECT_EQ(pos, ww->dispoff[1]);
+  EXPECT_EQ(mn, g_vscrollmin);
+}
+
+TEST_F(DiagramWindowTest, SwitchingWithTheArrowToolSelectsThePointerAndEndsTheEdit) {
+  ASSERT_TRUE(started_);
+  sModel* m = NewModel("Switch");
+  CChildFrame* first = Active();
+  CXVDecompWnd* second = SecondWindow();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(Active(), second);
+  EXPECT_EQ(gp_cww, second->GetWorkspace());
+  EXPECT_EQ(CChildFrame::CountModelWindows(m), 2);
+  const struct { UINT tool, after; } cases[] = {{kToolArrow, kToolPointer}, {kToolText, kToolText}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    frame_->SendMessage(WM_COMMAND, c.tool, 0);
+    ASSERT_EQ(frame_->GetCurrentTool(), c.tool);
+    g_digcnt = 2, g_substate = 9;
+    CChildFrame* other = Active() == first ? static_cast<CChildFrame*>(second) : first;
+    other->MDIActivate();
+    QApplication::processEvents();
+    EXPECT_EQ(Active(), other);
+    EXPECT_EQ(gp_cww, other->GetWorkspace());
+    EXPECT_EQ(g_cww, other->GetWorkspace());
+    EXPECT_EQ(g_digcnt, 0);
+    EXPECT_EQ(g_substate, 0);
+    EXPECT_EQ(frame_->GetCurrentTool(), c.after);
+  }
+}
+
+TEST_F(DiagramWindowTest, ClosingOneOfTwoClosesItAloneAndTheLastClosesTheModel) {
+  ASSERT_TRUE(started_);
+  sModel* m = NewModel("Close");
+  CXVDecompWnd* second = SecondWindow();
+  ASSERT_NE(second, nullptr);
+  _sCww* kept = second->GetWorkspace();
+  const int index = kept->dgrid;
+  save_page_snapshot(kept);  // an Undo Move copy goes with the window
+  WindowManagerClose(second);
+  EXPECT_EQ(g_undo_page, nullptr);
+  EXPECT_EQ(CChildFrame::CountModelWindows(m), 1);
+  EXPECT_EQ(m->dgrs[index].hwnd, nullptr);
+  EXPECT_EQ(m->dgrs[index].ww, kept);  // the entry keeps the workspace
+  EXPECT_EQ(CChildFrame::OpenWindowCount(), 1);
+  // The model's last window: File Close of the model instead (it asks
+  // nothing of a model without changes... the boxes answer for it).
+  CChildFrame* last = Active();
+  ASSERT_NE(last, nullptr);
+  int before = 0;
+  for (sModel* p = gp_modelhead; p; p = p->next) ++before;
+  (*boxes_)->Answer(IDNO);  // "Save model: ..." - no
+  WindowManagerClose(last);
+  int after = 0;
+  for (sModel* p = gp_modelhead; p; p = p->next) ++after;
+  EXPECT_EQ(after, before - 1);
+}
+
+TEST_F(DiagramWindowTest, DetachClearsTheWindowHandleAndKeepsTheWorkspace) {
+  ASSERT_TRUE(started_);
+  sModel* m = NewModel("Detach");
+  CChildFrame* f = Active();
+  _sCww* ww = f->GetWorkspace();
+  const int index = ww->dgrid;
+  ::SendMessage(m->dgrs[index].hwnd, WM_DIAGRAM_DETACH, 0, 0);
+  EXPECT_EQ(f->GetWorkspace(), nullptr);
+  EXPECT_EQ(m->dgrs[index].hwnd, nullptr);
+  EXPECT_EQ(m->dgrs[index].ww, ww);
+  EXPECT_EQ(gp_cww, nullptr);
+  // A second detach has nothing to do.
+  EXPECT_EQ(f->SendMessage(WM_DIAGRAM_DETACH), 0);
+}
+
+TEST_F(DiagramWindowTest, ReopeningUnderLoadFlagTwoTakesTheKeptWorkspace) {
+  ASSERT_TRUE(started_);
+  sModel* m = NewModel("Reopen");
+  CXVDecompWnd* second = SecondWindow();
+  _sCww* kept = second->GetWorkspace();
+  kept->page->zoom = 150;
+  kept->zoom = 150;
+  kept->dispoff[0] = 33, kept->dispoff[1] = -44;
+  WindowManagerClose(second);
+  g_loadflg = 2;
+  gp_oldww = kept;
+  CXVDecompWnd* again = CXVDecompWnd::Open();
+  g_loadflg = 0;
+  QApplication::processEvents();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetWorkspace(), kept);
+  EXPECT_EQ(kept->zoom, 150);
+  EXPECT_EQ(kept->dispoff[0], 33);
+  EXPECT_EQ(kept->dispoff[1], -44);
+  EXPECT_EQ(m->dgrs[kept->dgrid].hwnd, again->DiagramHwnd());
+  // A window for an entry that keeps none paints and edits nothing.
+  g_loadflg = 2;
+  gp_oldww = nullptr;
+  gp_cww = nullptr;
+  CXVDecompWnd* empty = CXVDecompWnd::Open();
+  g_loadflg = 0;
+  QApplication::processEvents();
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->GetPage(), nullptr);
+  EXPECT_EQ(empty->GetDiagram(), nullptr);
+  empty->GetView()->GetWidget()->repaint();
+}
+
+TEST_F(DiagramWindowTest, ZoomCommandsFitAndClearTheZoomRectangleAsTheySay) {
+  ASSERT_TRUE(started_);
+  NewModel("Zoom");
+  CChildFrame* f = Active();
+  const struct {
+    UINT command;
+    bool keepsRect;
+  } cases[] = {{771, true}, {772, false}, {773, false}, {25751, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    if (!f->IsZoomRectMode()) f->SendMessage(WM_COMMAND, 25752, 0);
+    ASSERT_TRUE(f->IsZoomRectMode());
+    f->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_EQ(f->IsZoomRectMode() != FALSE, c.keepsRect);
+    EXPECT_GE(f->GetPage()->zoom, 1);
+    EXPECT_EQ(f->GetWorkspace()->zoom, f->GetPage()->zoom);
+  }
+  f->SendMessage(WM_COMMAND, 775, 0);
+  EXPECT_EQ(f->GetPage()->zoom, 200);
+  // The zoom cursor shows in zoom-rectangle mode whatever the tool.
+  auto* app = dynamic_cast<CArdel2App*>(AfxGetApp());
+  ASSERT_NE(app, nullptr);
+  frame_->SendMessage(WM_COMMAND, kToolText, 0);
+  if (!f->IsZoomRectMode()) f->SendMessage(WM_COMMAND, 25752, 0);
+  f->OnSetCursor(true);
+  EXPECT_EQ(::GetCursor(), app->m_hcurTool[4]);
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+int FirstMenuItems(CMainFrame* frame) {
+  QMenuBar* bar = frame->MenuBar();
+  if (bar == nullptr || bar->actions().isEmpty() || bar->actions().first()->menu() == nullptr) {
+    return -1;
+  }
+  return static_cast<int>(bar->actions().first()->menu()->actions().size());
+}
+
+TEST_F(DiagramWindowTest, ASecondContextWindowRemovesNoFurtherMenuItem) {
+  ASSERT_TRUE(started_);
+  NewModel("First");
+  const int items = FirstMenuItems(frame_);
+  ASSERT_GT(items, 0);
+  NewModel("Second");
+  EXPECT_EQ(FirstMenuItems(frame_), items);
+  EXPECT_EQ(frame_->FindMenuItem(25225), nullptr);
+  EXPECT_EQ(CChildFrame::OpenWindowCount(), 2);
+}
+
+TEST_F(DiagramWindowTest, AFailedCopyLeavesAWindowThatShowsNothing) {
+  ASSERT_TRUE(started_);
+  sModel* m = NewModel("Copy");
+  const int diagrams = m->ndgrs;
+  g_loadflg = 0;
+  g_copyidx = 0;  // the copy of diagram 0; without model files it fails
+  gs_newdiagname = pm::procdata::DupText("Copy of context");
+  CXVDecompWnd* w = CXVDecompWnd::Open();
+  g_copyidx = -1;
+  QApplication::processEvents();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(gs_newdiagname, nullptr);
+  EXPECT_EQ(m->ndgrs, diagrams);
+  EXPECT_EQ(w->GetPage(), nullptr);
+  EXPECT_EQ(w->GetDiagram(), nullptr);
+  w->GetView()->GetWidget()->repaint();  // paints nothing, reads no page
+  w->SendMessage(WM_COMMAND, 25730, 0);  // End: nothing to scroll
+  w->SendMessage(WM_COMMAND, 773, 0);
+}
+
+}  // namespace
+}  // namespace pm::test
