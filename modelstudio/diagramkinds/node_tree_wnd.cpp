@@ -46,7 +46,7 @@ CXVNodeTreeWnd* CXVNodeTreeWnd::Open(CMDIFrameWnd* frame, _sCww* workspace) {
 }
 
 int CXVNodeTreeWnd::OnCreate(CMDIFrameWnd* frame) {
-  if (!CreateChild(frame, std::make_unique<CArdel2View>(), nullptr, kFrameResource)) return -1;
+  if (!CreateChild(frame, std::make_unique<CEmptyDiagramView>(), nullptr, kFrameResource)) return -1;
   SetIconResource(kIcon);
   return 0;
 }
