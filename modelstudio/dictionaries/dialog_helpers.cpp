@@ -327,6 +327,7 @@ void InstallDictionaries() {
   pm::shell::PurgeCalls purge;
   purge.icomInUse = &icom_in_use;
   pm::shell::SetPurgeCalls(purge);
+  InstallDictionaryEditors();
 }
 
 }  // namespace pm::dictionaries
