@@ -8,6 +8,7 @@
 #include "modelstudio/dictionaries/object_dictionary_dialog.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
 #include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/core/box_records.h"
 #include "platform/core/messages.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_controls.h"
@@ -178,6 +179,8 @@ void Ok(HWND dialog) {
     g_chgborder = 0;
   }
   g_atyp = static_cast<BYTE>(result.choice);
+  // The method tree shows the dictionary's objects: rebuilt where it exists.
+  if (const auto& refresh = pm::shell::CurrentBoxRecordCalls().refreshMethodTree) refresh();
   EndDialog(dialog, 1);
 }
 

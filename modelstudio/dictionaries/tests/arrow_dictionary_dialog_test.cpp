@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/basicutil/status_strings.h"
-#include "modelstudio/dictionaries/core/tests/dictionaries_fixture.h"
+#include "modelstudio/dictionaries/core/tests/editor_fixture.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/shell/commands.h"
 #include "platform/core/resources.h"
@@ -70,27 +70,12 @@ void Picture(QDialog& d, const char* name) {
 
 using Lists = std::vector<std::string>;
 
-class ArrowDictionaryTest : public pm::test::DictionariesTest {
+class ArrowDictionaryTest : public pm::test::DictionaryEditorTest {
  protected:
-  ArrowDictionaryTest() {
-    {
-      pm::platform::ScopedResourceHandle resources(GetRC_Handle());
-      status_.LoadStatusStrings();
-    }
-    set_global_status_strings(&status_);
-    g_pStatusObject = &status_;
-    m_ = NewModel();
-    m_->author = pm::procdata::DupText("Model Author");
-    pm::dictionaries::InstallDictionaryEditors();
-  }
+  ArrowDictionaryTest() { pm::dictionaries::InstallDictionaryEditors(); }
   ~ArrowDictionaryTest() override {
     SetDialogDriver({});
     pm::shell::SetTemplateDialogFactory(IDD_ARROW_DICTIONARY, nullptr);
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    set_global_status_strings(nullptr);
-    g_pStatusObject = nullptr;
-    status_.FreeStatusStrings();
   }
 
   // Runs the editor as the frame's command does (no current arrow).
@@ -110,9 +95,6 @@ class ArrowDictionaryTest : public pm::test::DictionariesTest {
     Tree(d).SetSelection(item);
     CWnd::FromOwnWidget(&d)->SendMessage(WM_COMMAND, MAKEWPARAM(692, 5), 0);
   }
-
-  XVStatusString status_;
-  sModel* m_ = nullptr;
 };
 
 TEST_F(ArrowDictionaryTest, OpenedFromTheMenuTheFormIsEmptyAndNothingIsSelected) {

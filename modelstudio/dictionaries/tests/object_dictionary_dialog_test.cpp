@@ -19,7 +19,7 @@
 
 #include "base/basicutil/status_strings.h"
 #include "modelstudio/dictionaries/core/object_dictionary.h"
-#include "modelstudio/dictionaries/core/tests/dictionaries_fixture.h"
+#include "modelstudio/dictionaries/core/tests/editor_fixture.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_commondlg.h"
@@ -94,27 +94,14 @@ void Picture(QDialog& d, const char* name) {
 
 using Lists = std::vector<std::string>;
 
-class ObjectDictionaryTest : public pm::test::DictionariesTest {
+class ObjectDictionaryTest : public pm::test::DictionaryEditorTest {
  protected:
   ObjectDictionaryTest() {
-    {
-      pm::platform::ScopedResourceHandle resources(GetRC_Handle());
-      status_.LoadStatusStrings();
-    }
-    set_global_status_strings(&status_);
-    g_pStatusObject = &status_;
     pm::dictionaries::SetObjectDictionaryView(0);
-    m_ = NewModel();
-    m_->author = pm::procdata::DupText("Model Author");
     m_->mflags = 0;
   }
   ~ObjectDictionaryTest() override {
     SetDialogDriver({});
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    set_global_status_strings(nullptr);
-    g_pStatusObject = nullptr;
-    status_.FreeStatusStrings();
     pm::dictionaries::ResetObjectDictionaryCalls();
     pm::dictionaries::SetObjectDictionaryView(0);
   }
@@ -135,9 +122,6 @@ class ObjectDictionaryTest : public pm::test::DictionariesTest {
     return result;
   }
   void Escape(QDialog& d) { Key(&d, Qt::Key_Escape); }
-
-  XVStatusString status_;
-  sModel* m_ = nullptr;
 };
 
 TEST_F(ObjectDictionaryTest, OpeningShowsTheObjectOfGActividElseTheFirstEntry) {
