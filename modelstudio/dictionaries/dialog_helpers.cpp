@@ -333,6 +333,7 @@ void InstallDictionaries() {
   upkeep.findAudf = &::find_audf;
   upkeep.isMultiselUdf = &::is_multisel_udf;
   pm::arrows::SetUpkeepCalls(upkeep);
+  InstallDictionaryEditors();
 }
 
 }  // namespace pm::dictionaries

@@ -42,4 +42,7 @@ namespace pm::dictionaries {
 // the activity tree, icom_in_use of the purge dialogs). The program calls
 // it at start-up.
 void InstallDictionaries();
+// The dialog editors' calls: the method tree's external reference dialog
+// and the frame's arrow editor (InstallDictionaries runs it).
+void InstallDictionaryEditors();
 }  // namespace pm::dictionaries

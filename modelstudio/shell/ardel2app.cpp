@@ -445,22 +445,34 @@ BOOL DialogHelpFilter(int code, const MSG* msg) {
   return FALSE;
 }
 
-INT_PTR dialog_box_with_help(UINT templateId, CWnd* parent, CDialog* dialog, int, DWORD helpId) {
+namespace {
+template <typename Run>
+INT_PTR RunWithHelp(UINT templateId, DWORD helpId, Run run) {
   ++g_dialogHelpDepth;
   ++g_inadialog;
   g_helpid = helpId != 0 ? helpId : templateId;
   INT_PTR result = -1;
   {
     pm::platform::ScopedResourceHandle resources(_rcInst);
-    if (dialog) {
-      result = dialog->DoModal();
-    } else {
-      CDialog plain(templateId & 0xFFFF, parent);
-      result = plain.DoModal();
-    }
+    result = run();
   }
   if (g_inadialog > 0) --g_inadialog;
   g_helpid = 1;
   --g_dialogHelpDepth;
   return result;
+}
+}  // namespace
+
+INT_PTR dialog_box_with_help(UINT templateId, CWnd* parent, CDialog* dialog, int, DWORD helpId) {
+  return RunWithHelp(templateId, helpId, [&] {
+    if (dialog) return dialog->DoModal();
+    CDialog plain(templateId & 0xFFFF, parent);
+    return plain.DoModal();
+  });
+}
+
+INT_PTR dialog_box_with_help(UINT templateId, HWND parent, DLGPROC proc, int, DWORD helpId) {
+  return RunWithHelp(templateId, helpId, [&] {
+    return DialogBox(_rcInst, MAKEINTRESOURCE(templateId & 0xFFFF), parent, proc);
+  });
 }

@@ -89,5 +89,8 @@ CArdel2App* ArdelApp();
 // (0: the template number). dialog null runs a plain dialog of the template.
 INT_PTR dialog_box_with_help(UINT templateId, CWnd* parent, CDialog* dialog, int reserved,
                              DWORD helpId);
+// The same for a dialog procedure over the template (parent a window handle).
+INT_PTR dialog_box_with_help(UINT templateId, HWND parent, DLGPROC proc, int reserved,
+                             DWORD helpId);
 // The F1 hook while such a dialog runs: TRUE when it handled the message.
 BOOL DialogHelpFilter(int code, const MSG* msg);

@@ -1,4 +1,5 @@
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_dlgproc.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -6,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -412,6 +414,20 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == DM_SETDEFID || message == DM_GETDEFID) {
+    // The default push button is the one Enter presses.
+    for (CControlWnd* c : Controls()) {
+      auto* button = dynamic_cast<CButton*>(c);
+      auto* push = button ? qobject_cast<QPushButton*>(button->GetWidget()) : nullptr;
+      if (push == nullptr) continue;
+      if (message == DM_SETDEFID) {
+        push->setDefault(button->GetDlgCtrlID() == static_cast<int>(wParam));
+      } else if (push->isDefault()) {
+        return MAKELONG(button->GetDlgCtrlID(), DC_HASDEFID);
+      }
+    }
+    return message == DM_SETDEFID ? TRUE : 0;
+  }
   if (message == WM_NEXTDLGCTL) {
     CWnd* target = lParam != 0 ? CWnd::FromHandle(reinterpret_cast<HWND>(wParam)) : nullptr;
     if (target != nullptr) GotoDlgCtrl(target);

@@ -9,6 +9,7 @@
 
 #include "platform/core/winerror.h"
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_dlgproc.h"
 
 namespace {
 
@@ -106,6 +107,15 @@ INT_PTR DialogBoxParam(HINSTANCE module, LPCSTR templateName, HWND parent, DLGPR
   ProcDialog dialog(module, templateName, parent, proc, param);
   return dialog.DoModal();
 }
+
+namespace pm::platform::ui {
+std::unique_ptr<CDialog> MakeProcDialog(HINSTANCE module, UINT templateId, CWnd* parent,
+                                        DLGPROC proc) {
+  if (proc == nullptr) return nullptr;
+  return std::make_unique<ProcDialog>(module, MAKEINTRESOURCE(templateId),
+                                      parent ? parent->GetSafeHwnd() : nullptr, proc, 0);
+}
+}  // namespace pm::platform::ui
 
 INT_PTR DialogBox(HINSTANCE module, LPCSTR templateName, HWND parent, DLGPROC proc) {
   return DialogBoxParam(module, templateName, parent, proc, 0);
