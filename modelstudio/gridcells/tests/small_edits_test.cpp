@@ -96,7 +96,17 @@ TEST_F(SmallEditsTest, ZoomButtonTitlesTheEditorAfterThePageAndRestoresTheHelpCo
 }
 
 TEST_F(SmallEditsTest, NumberEditTakesBackEachKeystrokeThatLeavesNoNumber) {
+  // The point and the comma for this test; the library's own texts (which
+  // it frees) come back afterwards.
   static char thousand[] = ",", decimal[] = ".";
+  struct Restore {
+    char* thousand = g_intl.sthousand;
+    char* decimal = g_intl.sdecimal;
+    ~Restore() {
+      g_intl.sthousand = thousand;
+      g_intl.sdecimal = decimal;
+    }
+  } restore;
   g_intl.sthousand = thousand;
   g_intl.sdecimal = decimal;
   struct Case {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <memory>
@@ -319,10 +320,14 @@ TEST_F(SheetTest, WizardDisablesBackFirstAndNextLastCaptionsEachStepAndStoresEve
                     ButtonOf(wizard, ID_WIZFINISH).IsWindowVisible() != FALSE,
                     wizard.GetWindowText()});
   };
-  const int result = Run(wizard, 0, [&](QDialog&) {
+  const int result = Run(wizard, 0, [&](QDialog& d) {
     look();
     ButtonOf(wizard, ID_WIZNEXT).Click();
     look();
+    const QImage shot = d.grab().toImage();
+    const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+    EXPECT_TRUE(shot.save(QString::fromStdString(
+        (dir ? std::string(dir) + "/" : ::testing::TempDir()) + "wizard_step_2.png")));
     ButtonOf(wizard, ID_WIZNEXT).Click();
     look();
     ButtonOf(wizard, ID_WIZFINISH).Click();
