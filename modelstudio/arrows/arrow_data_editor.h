@@ -7,7 +7,7 @@
 
 #include "modelstudio/arrows/arrow_data_tree.h"
 #include "modelstudio/arrows/core/arrow_assoc_data.h"
-#include "modelstudio/shell/xv_base_dialog.h"
+#include "modelstudio/proppages/base/xv_base_dialog.h"
 #include "platform/qt/qt_controls.h"
 
 class XVBaseWrapper;

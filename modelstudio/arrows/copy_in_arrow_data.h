@@ -2,7 +2,7 @@
 // The Copy In Arrow Data dialog: the user picks another arrow whose data
 // replace the data of the arrow being edited.
 #include "modelstudio/arrows/core/arrow_assoc_data.h"
-#include "modelstudio/shell/xv_base_dialog.h"
+#include "modelstudio/proppages/base/xv_base_dialog.h"
 
 class CXVCopyInArrowAssocDialog : public CXVBaseDialog {
  public:

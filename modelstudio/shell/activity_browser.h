@@ -4,7 +4,7 @@
 // opened, the activity selected in the explorer's "Activities" tab and its
 // box selected in the window. Its Purge button runs the older purge of the
 // model's unused diagram objects.
-#include "modelstudio/shell/xv_base_dialog.h"
+#include "modelstudio/proppages/base/xv_base_dialog.h"
 #include "platform/qt/qt_treectrl.h"
 
 inline constexpr UINT IDD_GOTO_ACTIVITY = 387;

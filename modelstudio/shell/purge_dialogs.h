@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "modelstudio/shell/core/dictionary_purge.h"
-#include "modelstudio/shell/xv_base_dialog.h"
+#include "modelstudio/proppages/base/xv_base_dialog.h"
 
 inline constexpr UINT IDD_PURGE = 412;
 inline constexpr int IDC_PURGE_LIST = 41200;

@@ -5,7 +5,7 @@
 // of a model is split off into a new model.
 #include <string>
 
-#include "modelstudio/shell/xv_base_dialog.h"
+#include "modelstudio/proppages/base/xv_base_dialog.h"
 
 struct sModel;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "modelstudio/shell/core/zoom_rules.h"
-#include "modelstudio/shell/xv_base_dialog.h"
+#include "modelstudio/proppages/base/xv_base_dialog.h"
 
 inline constexpr UINT IDD_ZOOM = 404;
 inline constexpr int IDC_ZOOM_LABEL = 40400;

@@ -191,8 +191,11 @@ std::string CControlWnd::GetText() const {
   return w ? FromQString(w->windowTitle()) : std::string();
 }
 
+BOOL CControlWnd::OnReflectedCommand(WORD) { return FALSE; }
+
 void CControlWnd::Notify(WORD code) {
   const HWND self = m_hWnd;
+  if (OnReflectedCommand(code)) return;
   const HWND parent = ::GetParent(self);
   if (parent == nullptr) return;
   ::SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), code),
@@ -642,7 +645,7 @@ DWORD_PTR CListBox::GetItemData(int index) const {
   return static_cast<DWORD_PTR>(l->item(index)->data(kItemDataRole).toULongLong());
 }
 void CListBox::Choose(int index) {
-  if (SetCurSel(index) != LB_ERR) Notify(LBN_SELCHANGE);
+  if (SetCurSel(index) != LB_ERR) Notify(selChangeCode_);
 }
 
 namespace {
@@ -878,18 +881,35 @@ void CSpinButtonCtrl::Step(int direction) {
   if (direction == 0 || lower_ == upper_) return;
   pos_ = GetPos();
   // Up moves towards the upper value, whichever way the range runs.
-  const int step = (upper_ > lower_ ? 1 : -1) * (direction > 0 ? 1 : -1);
-  const int lo = std::min(lower_, upper_), hi = std::max(lower_, upper_);
-  int next = pos_ + step;
+  NMUPDOWN ask;
+  ask.iPos = pos_;
+  ask.iDelta = (upper_ > lower_ ? 1 : -1) * (direction > 0 ? 1 : -1);
+  if (SendNotifyToParent(&ask.hdr, UDN_DELTAPOS) != 0) return;
+  const long long lo = std::min(lower_, upper_), hi = std::max(lower_, upper_);
+  long long next = static_cast<long long>(pos_) + ask.iDelta;
   if (next < lo) next = (style_ & UDS_WRAP) ? hi : lo;
   if (next > hi) next = (style_ & UDS_WRAP) ? lo : hi;
   if (next == pos_) return;
-  pos_ = next;
+  pos_ = static_cast<int>(next);
   ShowInBuddy();
   if (HWND parent = ::GetParent(m_hWnd)) {
     ::SendMessage(parent, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(pos_)),
                   reinterpret_cast<LPARAM>(m_hWnd));
   }
+}
+LRESULT CSpinButtonCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == UDM_SETRANGE32) {
+    SetRange(static_cast<int>(wParam), static_cast<int>(lParam));
+    return 0;
+  }
+  if (message == UDM_GETRANGE32) {
+    int lower = 0, upper = 0;
+    GetRange(lower, upper);
+    if (auto* l = reinterpret_cast<int*>(wParam)) *l = lower;
+    if (auto* u = reinterpret_cast<int*>(lParam)) *u = upper;
+    return 0;
+  }
+  return CControlWnd::WindowProc(message, wParam, lParam);
 }
 QWidget* CSpinButtonCtrl::MakeWidget(const std::string&, QWidget* parent) {
   auto* w = new QWidget(parent);
@@ -1093,6 +1113,18 @@ BOOL CBitmapButton::LoadBitmaps(UINT up, UINT down, UINT focus, UINT disabled) {
   return LoadBitmaps(name(up), name(down), name(focus), name(disabled));
 }
 
+BOOL CBitmapButton::AutoLoad(UINT id, CWnd* parent) {
+  if (parent == nullptr || !SubclassDlgItem(id, parent)) return FALSE;
+  const std::string caption = GetText();
+  if (caption.empty()) return FALSE;
+  // A bitmap the resources lack loads as none.
+  const std::string up = caption + "U", down = caption + "D", focus = caption + "F",
+                    disabled = caption + "X";
+  if (!LoadBitmaps(up.c_str(), down.c_str(), focus.c_str(), disabled.c_str())) return FALSE;
+  SizeToContent();
+  return TRUE;
+}
+
 void CBitmapButton::SizeToContent() {
   BITMAP info{};
   QWidget* w = GetWidget();
@@ -1142,7 +1174,7 @@ QWidget* CListBox::MakeWidget(const std::string&, QWidget* parent) {
     l->setSelectionMode(QAbstractItemView::MultiSelection);
   }
   QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] {
-    if (!quiet_) Notify(LBN_SELCHANGE);
+    if (!quiet_) Notify(selChangeCode_);
   });
   QObject::connect(l, &QListWidget::itemDoubleClicked, l,
                    [this](QListWidgetItem*) { Notify(LBN_DBLCLK); });

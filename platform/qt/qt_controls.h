@@ -166,8 +166,12 @@ class PLATFORM_UI_API CControlWnd : public CWnd {
   virtual std::string GetText() const;
   void SetWindowText(LPCSTR text) { SetText(text ? text : ""); }
   std::string GetWindowText() const { return GetText(); }
-  // Sends WM_COMMAND (id, code) to the parent.
+  // Sends WM_COMMAND (id, code) to the parent, unless the control handles
+  // the notification itself (OnReflectedCommand answers TRUE).
   void Notify(WORD code);
+  // A notification of this control reflected to it before its parent sees
+  // it; TRUE keeps it from the parent. The base handles none.
+  virtual BOOL OnReflectedCommand(WORD code);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -324,6 +328,8 @@ class PLATFORM_UI_API CListBox : public CControlWnd {
  protected:
   QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
   friend class OwnerDrawDelegate;
+  // What a change of the selection by the user tells the parent.
+  WORD selChangeCode_ = LBN_SELCHANGE;
 
  private:
   bool quiet_ = false;
@@ -331,10 +337,14 @@ class PLATFORM_UI_API CListBox : public CControlWnd {
 
 // The Softel list box (class "SftBoxControl32") as the program uses it: a
 // list of lines with item data, found by their text; a change of the
-// selection by the user tells the parent SFTBOXN_SELCHANGE.
-inline constexpr WORD SFTBOXN_SELCHANGE = 1;  // the list box's LBN_SELCHANGE
+// selection by the user tells the parent SFTBOXN_SELCHANGE (code 5).
+inline constexpr WORD SFTBOXN_SELCHANGE = 5;
 class PLATFORM_UI_API CSftBox : public CListBox {
  public:
+  CSftBox() { selChangeCode_ = SFTBOXN_SELCHANGE; }
+  // The first line from the start whose text is `text` (case ignored), -1
+  // when none: the box's find-string operation.
+  int FindString(const std::string& text) const { return FindItem(text); }
   // The line whose text is `text` (case ignored), -1 when none.
   int FindItem(const std::string& text) const {
     const int i = FindStringExact(-1, text.c_str());
@@ -357,6 +367,11 @@ class PLATFORM_UI_API CBitmapButton : public CButton {
   BOOL LoadBitmaps(LPCSTR up, LPCSTR down = nullptr, LPCSTR focus = nullptr,
                    LPCSTR disabled = nullptr);
   BOOL LoadBitmaps(UINT up, UINT down = 0, UINT focus = 0, UINT disabled = 0);
+  // Takes the place of the parent's button `id` and loads the bitmaps named
+  // by its caption with "U", "D", "F" and "X" appended (a missing one is
+  // none); the button takes the size of the up bitmap. FALSE without the
+  // button or its up bitmap.
+  BOOL AutoLoad(UINT id, CWnd* parent);
   // The button takes the size of its up bitmap.
   void SizeToContent();
   HBITMAP GetBitmap(int which) const;  // 0 up, 1 down, 2 focus, 3 disabled
@@ -408,10 +423,24 @@ inline constexpr DWORD UDS_WRAP = 0x01;
 inline constexpr DWORD UDS_SETBUDDYINT = 0x02;
 inline constexpr DWORD UDS_AUTOBUDDY = 0x10;
 inline constexpr WORD SB_THUMBPOSITION = 4;
+// Before each move the parent is asked with WM_NOTIFY UDN_DELTAPOS (an
+// NMUPDOWN: the position and the step): a non-zero answer refuses the move,
+// and the parent may change the step, which is applied within the range.
+inline constexpr UINT UDN_DELTAPOS = static_cast<UINT>(-722);
+inline constexpr UINT UDM_SETRANGE32 = 0x046F;  // wParam lower, lParam upper
+inline constexpr UINT UDM_GETRANGE32 = 0x0470;  // wParam, lParam: int* lower, upper
+struct NMUPDOWN {
+  NMHDR hdr;
+  int iPos = 0;
+  int iDelta = 0;
+};
 class PLATFORM_UI_API CSpinButtonCtrl : public CControlWnd {
  public:
   void SetRange(int lower, int upper);
   void GetRange(int& lower, int& upper) const;
+  void SetRange32(int lower, int upper) { SetRange(lower, upper); }
+  void GetRange32(int& lower, int& upper) const { GetRange(lower, upper); }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   int SetPos(int pos);  // answers the previous position
   int GetPos() const;
   CWnd* SetBuddy(CWnd* buddy);  // answers the previous buddy

@@ -2,15 +2,132 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStackedWidget>
-#include <QTabBar>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_window_internal.h"
 
 using pm::platform::ui::ToQString;
+
+namespace pm::platform::ui {
+
+// The tabs of a sheet in rows: each row is filled from the left until the
+// next tab would pass the wrap width; the rows stack from the top.
+class SheetTabBar : public QWidget {
+ public:
+  explicit SheetTabBar(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+  std::vector<QString> texts;
+  int current = -1;
+  int wrapWidth = 0;
+  std::function<void(int)> chosen;
+
+  int RowHeight() const { return fontMetrics().height() + 10; }
+  int Width() const { return wrapWidth > 0 ? wrapWidth : std::max(width(), 1); }
+  int TabWidth(const QString& text) const {
+    QString shown = text;
+    shown.remove('&');
+    return fontMetrics().horizontalAdvance(shown) + 24;
+  }
+  // The tabs' rectangles, row by row.
+  std::vector<QRect> Places() const {
+    std::vector<QRect> out;
+    int x = 0, row = 0;
+    for (const QString& t : texts) {
+      const int w = std::min(TabWidth(t), Width());
+      if (x > 0 && x + w > Width()) {
+        x = 0;
+        ++row;
+      }
+      out.emplace_back(x, row * RowHeight(), w, RowHeight());
+      x += w;
+    }
+    return out;
+  }
+  int Rows() const {
+    const std::vector<QRect> p = Places();
+    return p.empty() ? 1 : p.back().top() / RowHeight() + 1;
+  }
+  void Changed() {
+    updateGeometry();
+    update();
+  }
+
+ protected:
+  QSize sizeHint() const override { return {Width(), Rows() * RowHeight()}; }
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    const std::vector<QRect> places = Places();
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      QStyleOptionTab opt;
+      opt.initFrom(this);
+      opt.shape = QTabBar::RoundedNorth;
+      opt.rect = places[i];
+      opt.text = texts[i];
+      opt.state &= ~QStyle::State_HasFocus;
+      if (static_cast<int>(i) == current) {
+        opt.state |= QStyle::State_Selected;
+        if (hasFocus()) opt.state |= QStyle::State_HasFocus;
+      }
+      painter.drawControl(QStyle::CE_TabBarTab, opt);
+    }
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    const std::vector<QRect> places = Places();
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      if (places[i].contains(event->position().toPoint())) {
+        if (chosen) chosen(static_cast<int>(i));
+        return;
+      }
+    }
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    const int n = static_cast<int>(texts.size());
+    if (n > 0 && chosen && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+      chosen((current + (event->key() == Qt::Key_Right ? 1 : n - 1)) % n);
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
+};
+
+}  // namespace pm::platform::ui
+
+using pm::platform::ui::SheetTabBar;
+
+// --- CSheetTabCtrl ---
+
+QWidget* CSheetTabCtrl::MakeWidget(const std::string&, QWidget* parent) {
+  return new SheetTabBar(parent);
+}
+SheetTabBar* CSheetTabCtrl::Bar() const { return dynamic_cast<SheetTabBar*>(GetWidget()); }
+int CSheetTabCtrl::GetRowCount() const { return Bar() != nullptr ? Bar()->Rows() : 0; }
+int CSheetTabCtrl::GetRowHeight() const { return Bar() != nullptr ? Bar()->RowHeight() : 0; }
+int CSheetTabCtrl::GetItemCount() const {
+  return Bar() != nullptr ? static_cast<int>(Bar()->texts.size()) : 0;
+}
+std::string CSheetTabCtrl::GetItemText(int index) const {
+  if (Bar() == nullptr || index < 0 || index >= GetItemCount()) return {};
+  return pm::platform::ui::FromQString(Bar()->texts[static_cast<std::size_t>(index)]);
+}
+int CSheetTabCtrl::GetCurSel() const { return Bar() != nullptr ? Bar()->current : -1; }
+BOOL CSheetTabCtrl::GetItemRect(int index, RECT* rect) const {
+  if (Bar() == nullptr || rect == nullptr) return FALSE;
+  const std::vector<QRect> places = Bar()->Places();
+  if (index < 0 || index >= static_cast<int>(places.size())) return FALSE;
+  const QRect& r = places[static_cast<std::size_t>(index)];
+  *rect = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+  return TRUE;
+}
 
 namespace {
 
@@ -32,6 +149,14 @@ class SheetDialog : public QDialog {
     ending = true;
     QDialog::done(result);
     ending = false;
+  }
+  // F1 anywhere in the sheet asks the sheet for help (WM_HELP).
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_F1 && owner != nullptr) {
+      owner->SendMessage(WM_HELP, 0, 0);
+      return;
+    }
+    QDialog::keyPressEvent(event);
   }
 };
 
@@ -118,8 +243,8 @@ void CPropertySheet::AddPage(CPropertyPage* page) {
   page->sheet_ = this;
   pages_.push_back(page);
   if (tabs_ != nullptr) {
-    const QSignalBlocker block(tabs_);
-    tabs_->addTab(ToQString(page->GetCaption()));
+    tabs_->Bar()->texts.push_back(ToQString(page->GetCaption()));
+    tabs_->Bar()->Changed();
   }
 }
 
@@ -128,8 +253,10 @@ void CPropertySheet::ForgetPage(CPropertyPage* page) {
   if (index < 0) return;
   pages_.erase(pages_.begin() + index);
   if (tabs_ != nullptr) {
-    const QSignalBlocker block(tabs_);
-    tabs_->removeTab(index);
+    auto& texts = tabs_->Bar()->texts;
+    texts.erase(texts.begin() + index);
+    if (tabs_->Bar()->current >= static_cast<int>(texts.size())) tabs_->Bar()->current = -1;
+    tabs_->Bar()->Changed();
   }
   if (active_ == index) {
     active_ = -1;
@@ -164,11 +291,14 @@ BOOL CPropertySheet::Build(QWidget* parentWidget) {
   ended_ = false;
   active_ = -1;
   auto* layout = new QVBoxLayout(dialog);
-  tabs_ = new QTabBar(dialog);
-  for (CPropertyPage* page : pages_) tabs_->addTab(ToQString(page->GetCaption()));
-  tabs_->setVisible(!wizard_);
+  tabCtrl_ = std::make_unique<CSheetTabCtrl>();
+  tabCtrl_->Create("", 0x10000000 /* WS_VISIBLE */, RECT{0, 0, 0, 0}, this, AFX_IDC_TAB_CONTROL);
+  tabs_ = tabCtrl_.get();
+  SheetTabBar* bar = tabs_->Bar();
+  for (CPropertyPage* page : pages_) bar->texts.push_back(ToQString(page->GetCaption()));
+  bar->setVisible(!wizard_);
   stack_ = new QStackedWidget(dialog);
-  layout->addWidget(tabs_);
+  layout->addWidget(bar);
   layout->addWidget(stack_, 1);
   auto* row = new QHBoxLayout;
   row->addStretch(1);
@@ -184,7 +314,9 @@ BOOL CPropertySheet::Build(QWidget* parentWidget) {
                                   {ID_WIZFINISH, "Finish"},
                                   {IDCANCEL, "Cancel"}}
               : std::vector<Spec>{{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {ID_APPLY_NOW, "&Apply"}};
-  for (const Spec& s : specs) {
+  std::vector<Spec> all = specs;
+  if (helpButton_) all.push_back({IDHELP, "Help"});
+  for (const Spec& s : all) {
     pm::platform::DialogControl c;
     c.id = static_cast<DWORD>(s.id);
     c.window_class = "Button";
@@ -195,21 +327,57 @@ BOOL CPropertySheet::Build(QWidget* parentWidget) {
     buttons_.push_back(std::move(button));
   }
   if (!wizard_) Button(ID_APPLY_NOW)->EnableWindow(FALSE);
-  QObject::connect(tabs_, &QTabBar::currentChanged, dialog, [this](int index) {
-    if (index == active_) return;
-    if (!SetActivePage(index)) {
-      const QSignalBlocker block(tabs_);
-      tabs_->setCurrentIndex(active_);
-    }
-  });
+  bar->chosen = [this](int index) {
+    if (index != active_) SetActivePage(index);
+  };
   wizardButtons_ = PSWIZB_BACK | PSWIZB_NEXT;
+  finishWithNext_ = false;
   const int first = selectPage_ < pages_.size() ? static_cast<int>(selectPage_) : 0;
+  // The buttons first, so that the first page's activation sets them last.
+  UpdateButtons();
   if (!SetActivePage(first)) {
     DestroyWindow();
     return FALSE;
   }
-  UpdateButtons();
+  // The tabs wrap at the width of the page area, in as many rows as they
+  // need now; later rows need GrowTabArea.
+  int pageWidth = stack_->sizeHint().width();
+  if (CPropertyPage* page = GetActivePage()) {
+    pageWidth = std::max(pageWidth, page->GetWidget()->width());
+  }
+  bar->wrapWidth = std::max(pageWidth, 120);
+  bar->setFixedHeight(bar->Rows() * bar->RowHeight());
+  OnInitDialog();
   return TRUE;
+}
+
+BOOL CPropertySheet::OnInitDialog() { return TRUE; }
+
+void CPropertySheet::SetSelectedPage(UINT index) {
+  selectPage_ = index;
+  if (m_hWnd != nullptr) SetActivePage(static_cast<int>(index));
+}
+
+void CPropertySheet::ShowFinishWithNext() {
+  finishWithNext_ = true;
+  if (!wizard_ || m_hWnd == nullptr) return;
+  // Only what is shown changes; the pages keep what they enabled.
+  if (CButton* next = Button(ID_WIZNEXT)) next->ShowWindow(SW_SHOW);
+  if (CButton* done = Button(ID_WIZFINISH)) {
+    done->ShowWindow(SW_SHOW);
+    done->EnableWindow((wizardButtons_ & PSWIZB_DISABLEDFINISH) == 0);
+  }
+}
+
+void CPropertySheet::GrowTabArea(int distance) {
+  QDialog* dialog = Dialog();
+  if (tabs_ == nullptr || dialog == nullptr || distance <= 0) return;
+  SheetTabBar* bar = tabs_->Bar();
+  const QSize before = dialog->size();
+  bar->setFixedHeight(bar->height() + distance);
+  if (QLayout* layout = dialog->layout()) layout->activate();
+  dialog->resize(before.width(), std::max(before.height() + distance, dialog->minimumHeight()));
+  if (QLayout* layout = dialog->layout()) layout->activate();
 }
 
 BOOL CPropertySheet::SetActivePage(int index) {
@@ -225,9 +393,9 @@ BOOL CPropertySheet::SetActivePage(int index) {
   }
   active_ = index;
   stack_->setCurrentWidget(next->GetWidget());
-  {
-    const QSignalBlocker block(tabs_);
-    tabs_->setCurrentIndex(index);
+  if (tabs_ != nullptr) {
+    tabs_->Bar()->current = index;
+    tabs_->Bar()->update();
   }
   next->OnSetActive();
   return TRUE;
@@ -243,12 +411,13 @@ void CPropertySheet::UpdateButtons() {
   const bool finish = (wizardButtons_ & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
   if (CButton* back = Button(ID_WIZBACK)) back->EnableWindow((wizardButtons_ & PSWIZB_BACK) != 0);
   if (CButton* next = Button(ID_WIZNEXT)) {
-    next->ShowWindow(finish ? SW_HIDE : SW_SHOW);
+    next->ShowWindow(finish && !finishWithNext_ ? SW_HIDE : SW_SHOW);
     next->EnableWindow((wizardButtons_ & PSWIZB_NEXT) != 0);
   }
   if (CButton* done = Button(ID_WIZFINISH)) {
-    done->ShowWindow(finish ? SW_SHOW : SW_HIDE);
-    done->EnableWindow((wizardButtons_ & PSWIZB_FINISH) != 0);
+    done->ShowWindow(finish || finishWithNext_ ? SW_SHOW : SW_HIDE);
+    done->EnableWindow(finishWithNext_ ? (wizardButtons_ & PSWIZB_DISABLEDFINISH) == 0
+                                       : (wizardButtons_ & PSWIZB_FINISH) != 0);
   }
 }
 
@@ -260,9 +429,11 @@ void CPropertySheet::SetTitle(LPCSTR title) {
 INT_PTR CPropertySheet::DoModal() {
   QWidget* parentWidget = parent_ != nullptr ? parent_->GetWidget() : nullptr;
   if (parentWidget == nullptr) parentWidget = pm::platform::ui::DialogParent(nullptr);
-  if (m_hWnd != nullptr || !Build(parentWidget)) return -1;
-  modal_ = true;
+  if (m_hWnd != nullptr) return -1;
+  // A page may end the sheet while it is made (from its initialisation).
   m_nModalResult = -1;
+  if (!Build(parentWidget)) return -1;
+  modal_ = true;
   if (auto* d = dynamic_cast<SheetDialog*>(GetWidget()); d != nullptr && !ended_) {
     pm::platform::ui::RunDialog(*d);
     if (!ended_) m_nModalResult = IDCANCEL;
@@ -270,6 +441,7 @@ INT_PTR CPropertySheet::DoModal() {
   modal_ = false;
   DestroyWindow();
   tabs_ = nullptr;
+  tabCtrl_.reset();
   stack_ = nullptr;
   active_ = -1;
   return m_nModalResult;

@@ -15,8 +15,10 @@
 
 class QDialog;
 class QStackedWidget;
-class QTabBar;
 class CPropertySheet;
+namespace pm::platform::ui {
+class SheetTabBar;
+}
 
 // Wizard buttons (SetWizardButtons).
 inline constexpr DWORD PSWIZB_BACK = 0x1;
@@ -35,6 +37,30 @@ inline constexpr int ID_APPLY_NOW = 0x3021;
 inline constexpr int ID_WIZBACK = 0x3023;
 inline constexpr int ID_WIZNEXT = 0x3024;
 inline constexpr int ID_WIZFINISH = 0x3025;
+// The sheet's tab control.
+inline constexpr int AFX_IDC_TAB_CONTROL = 0x3020;
+
+// The tab control of a sheet (item AFX_IDC_TAB_CONTROL): the tabs of the
+// pages in rows that wrap at the width of the page area, each row as high as
+// GetRowHeight. The sheet gives it room for the rows it has when it is made;
+// rows added later need room made by GrowTabArea of the sheet.
+class PLATFORM_UI_API CSheetTabCtrl : public CControlWnd {
+ public:
+  int GetRowCount() const;
+  int GetRowHeight() const;
+  int GetItemCount() const;
+  int GetCurSel() const;
+  std::string GetItemText(int index) const;
+  // The tab's rectangle in the control's client coordinates.
+  BOOL GetItemRect(int index, RECT* rect) const;
+
+ protected:
+  QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
+
+ private:
+  friend class CPropertySheet;
+  pm::platform::ui::SheetTabBar* Bar() const;
+};
 
 class PLATFORM_UI_API CPropertyPage : public CDialog {
  public:
@@ -95,8 +121,20 @@ class PLATFORM_UI_API CPropertySheet : public CWnd {
   // Leaves the active page (which may refuse) and enters the other.
   BOOL SetActivePage(int index);
   BOOL SetActivePage(CPropertyPage* page) { return SetActivePage(GetPageIndex(page)); }
+  // The page the sheet opens on (the constructor's index until set); a
+  // sheet that is made already goes to it.
+  void SetSelectedPage(UINT index);
 
   void SetWizardMode() { wizard_ = true; }
+  // Before the sheet is made: a Help button (IDHELP) beside the others.
+  void SetHelpButton(BOOL shown) { helpButton_ = shown != FALSE; }
+  // Wizard: Next and Finish are shown together (Finish enabled unless
+  // PSWIZB_DISABLEDFINISH), instead of Finish in the place of Next.
+  void ShowFinishWithNext();
+  // Makes the tab area `distance` pixels taller: the tab control and the
+  // sheet grow, the pages and the buttons move down.
+  void GrowTabArea(int distance);
+  CSheetTabCtrl* GetTabControl() const { return tabs_; }
   BOOL IsWizard() const { return wizard_; }
   void SetWizardButtons(DWORD flags);
   void SetTitle(LPCSTR title);
@@ -117,6 +155,8 @@ class PLATFORM_UI_API CPropertySheet : public CWnd {
 
  protected:
   void OnClose() override;
+  // The sheet is made and its first page shown; before it runs. TRUE.
+  virtual BOOL OnInitDialog();
 
  private:
   friend class CPropertyPage;
@@ -129,11 +169,14 @@ class PLATFORM_UI_API CPropertySheet : public CWnd {
   UINT selectPage_ = 0;
   std::vector<CPropertyPage*> pages_;
   std::vector<std::unique_ptr<CControlWnd>> buttons_;
-  QTabBar* tabs_ = nullptr;
+  CSheetTabCtrl* tabs_ = nullptr;
+  std::unique_ptr<CSheetTabCtrl> tabCtrl_;
   QStackedWidget* stack_ = nullptr;
   int active_ = -1;
   bool wizard_ = false;
   bool ended_ = false;
   bool modal_ = false;
+  bool helpButton_ = false;
+  bool finishWithNext_ = false;
   DWORD wizardButtons_ = PSWIZB_BACK | PSWIZB_NEXT;
 };

@@ -32,6 +32,9 @@ class Parent : public CWnd {
   std::vector<SYSTEMTIME> times;
   std::vector<DWORD> timeFlags;
   bool refuseTab = false;
+  int refuseSpinAt = -1;  // position at which a spin step is refused
+  int spinStep = 0;       // a step the parent puts in place of the spin's; 0: none
+  std::vector<std::pair<int, int>> spinAsked;  // (position, step) of each UDN_DELTAPOS
   int tabSeenDuringChanging = -2;
   CTabCtrl* tab = nullptr;
 
@@ -49,6 +52,11 @@ class Parent : public CWnd {
     DeleteObject(brush);
     return TRUE;
   }
+  std::vector<std::pair<UINT, WORD>> commands;  // (control id, code) of WM_COMMAND
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (lParam != 0) commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+    return TRUE;
+  }
   BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override {
     auto* h = reinterpret_cast<NMHDR*>(lParam);
     codes.push_back(h->code);
@@ -56,6 +64,12 @@ class Parent : public CWnd {
     if (h->code == TCN_SELCHANGING) {
       tabSeenDuringChanging = tab ? tab->GetCurSel() : -2;
       *result = refuseTab ? TRUE : FALSE;
+    }
+    if (h->code == UDN_DELTAPOS) {
+      auto* u = reinterpret_cast<NMUPDOWN*>(lParam);
+      spinAsked.emplace_back(u->iPos, u->iDelta);
+      if (spinStep != 0) u->iDelta = spinStep;
+      *result = u->iPos == refuseSpinAt ? 1 : 0;
     }
     if (h->code == DTN_DATETIMECHANGE) {
       auto* c = reinterpret_cast<NMDATETIMECHANGE*>(lParam);
@@ -184,6 +198,69 @@ TEST_F(ControlsTest, OwnerDrawnComboDrawsItsLinesAndSelectionFieldWithTheirData)
   EXPECT_EQ(parent_.drawn.back().itemID, 1u);
   EXPECT_EQ(parent_.drawn.back().itemData, 22u);
   combo.DestroyWindow();
+}
+
+TEST_F(ControlsTest, BitmapButtonAutoLoadsThePicturesNamedByItsCaption) {
+  CButton plain;
+  ASSERT_TRUE(plain.Create("GO", kVisible, RECT{0, 0, 20, 20}, &parent_, 79));
+  CBitmapButton button;
+  {
+    pm::platform::ScopedResourceHandle resources{pm::platform::FindModule("qtdialog_test")};
+    ASSERT_TRUE(button.AutoLoad(79, &parent_));
+  }
+  EXPECT_EQ(parent_.GetDlgItem(79), &button);
+  EXPECT_NE(button.GetBitmap(0), nullptr);  // GOU
+  EXPECT_NE(button.GetBitmap(1), nullptr);  // GOD
+  EXPECT_EQ(button.GetBitmap(2), nullptr);  // no GOF: none
+  EXPECT_EQ(button.GetWidget()->size(), QSize(64, 15));
+  CBitmapButton missing;
+  EXPECT_FALSE(missing.AutoLoad(4242, &parent_));
+  button.DestroyWindow();
+}
+
+TEST_F(ControlsTest, SpinAsksItsParentBeforeEachStepWhichMayRefuseOrChangeIt) {
+  CSpinButtonCtrl spin;
+  ASSERT_TRUE(spin.Create("", kVisible, RECT{0, 0, 16, 24}, &parent_, 80));
+  spin.SendMessage(UDM_SETRANGE32, 1, 2147483647);
+  int lower = 0, upper = 0;
+  spin.SendMessage(UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
+                   reinterpret_cast<LPARAM>(&upper));
+  EXPECT_EQ(lower, 1);
+  EXPECT_EQ(upper, 2147483647);
+  spin.SetPos(4);
+  spin.Step(+1);
+  EXPECT_EQ(spin.GetPos(), 5);
+  parent_.spinStep = 3;  // the parent moves the step on to 8
+  spin.Step(+1);
+  EXPECT_EQ(spin.GetPos(), 8);
+  parent_.spinStep = 0;
+  parent_.refuseSpinAt = 8;
+  spin.Step(-1);
+  EXPECT_EQ(spin.GetPos(), 8);
+  spin.SetPos(2147483646);
+  parent_.spinStep = 5;  // a step beyond the range stops at its end, no overflow
+  parent_.refuseSpinAt = -1;
+  spin.Step(+1);
+  EXPECT_EQ(spin.GetPos(), 2147483647);
+  EXPECT_EQ(parent_.spinAsked,
+            (std::vector<std::pair<int, int>>{{4, 1}, {5, 1}, {8, -1}, {2147483646, 1}}));
+  spin.DestroyWindow();
+}
+
+TEST_F(ControlsTest, SoftelBoxTellsItsParentCodeFiveAndFindsItemsByText) {
+  CSftBox box;
+  ASSERT_TRUE(box.Create("", kVisible, RECT{0, 0, 100, 80}, &parent_, 81));
+  box.AddString("Alpha");
+  box.AddString("Beta");
+  box.SetItemData(1, 42);
+  EXPECT_EQ(box.FindString("beta"), 1);
+  EXPECT_EQ(box.FindString("Bet"), -1);
+  EXPECT_EQ(box.GetItemData(box.FindString("Beta")), 42u);
+  box.Choose(1);
+  EXPECT_EQ(box.GetCurSel(), 1);
+  ASSERT_FALSE(parent_.commands.empty());
+  EXPECT_EQ(parent_.commands.back(), (std::pair<UINT, WORD>{81, 5}));
+  box.DestroyWindow();
 }
 
 TEST_F(ControlsTest, TabChosenByTheUserAsksTheParentWhichMayRefuse) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
-#include <QTabBar>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <memory>
 
 #include "platform/core/module.h"
@@ -73,6 +75,21 @@ CButton& ButtonOf(QDialog& d, int id) {
   if (b == nullptr) throw std::runtime_error("no button " + std::to_string(id));
   return *b;
 }
+CSheetTabCtrl& TabsOf(QDialog& d) {
+  auto* t = dynamic_cast<CSheetTabCtrl*>(SheetOf(d).GetDlgItem(AFX_IDC_TAB_CONTROL));
+  if (t == nullptr) throw std::runtime_error("no tab control");
+  return *t;
+}
+// A mouse press on the middle of a tab, as the user's click.
+void ClickTab(QDialog& d, int index) {
+  CSheetTabCtrl& tabs = TabsOf(d);
+  RECT r{};
+  if (!tabs.GetItemRect(index, &r)) throw std::runtime_error("no tab " + std::to_string(index));
+  const QPointF at((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+  QMouseEvent press(QEvent::MouseButtonPress, at, tabs.GetWidget()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(tabs.GetWidget(), &press);
+}
 CEdit& EditOf(CPropertyPage* page) {
   auto* e = dynamic_cast<CEdit*>(page->GetDlgItem(IDC_VALUE));
   if (e == nullptr) throw std::runtime_error("no edit");
@@ -103,16 +120,17 @@ TEST_F(Sheet, TabsStepThroughThePagesAndLeavingRefusesAnInvalidPage) {
   int activeAfterRefusal = -1;
   bool threeMadeBeforeVisit = true;
   SetDialogDriver([&](QDialog& d) {
-    auto* tabs = d.findChild<QTabBar*>();
-    ASSERT_NE(tabs, nullptr);
-    for (int i = 0; i < tabs->count(); ++i) tabTexts.push_back(tabs->tabText(i).toStdString());
+    CSheetTabCtrl& tabs = TabsOf(d);
+    for (int i = 0; i < tabs.GetItemCount(); ++i) {
+      tabTexts.push_back(tabs.GetItemText(i));
+    }
     threeMadeBeforeVisit = three.m_hWnd != nullptr;
     EditOf(&one).SetWindowText("renamed");
-    tabs->setCurrentIndex(1);  // as the user's click on the tab
+    ClickTab(d, 1);
     EditOf(&two).SetWindowText("500");
-    tabs->setCurrentIndex(2);
+    ClickTab(d, 2);
     activeAfterRefusal = sheet.GetActiveIndex();
-    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(tabs.GetCurSel(), 1);
     EditOf(&two).SetWindowText("42");
     ButtonOf(d, IDOK).Click();
   });
@@ -169,7 +187,7 @@ TEST_F(Sheet, ThreePageWizardGoesBackAndNextAndFinishes) {
   bool backOnFirst = true, tabsShown = true, nextShownOnLast = true, finishShownOnLast = false;
   bool finishShownOnFirst = true;
   SetDialogDriver([&](QDialog& d) {
-    tabsShown = d.findChild<QTabBar*>()->isVisible();
+    tabsShown = TabsOf(d).IsWindowVisible();
     finishShownOnFirst = ButtonOf(d, ID_WIZFINISH).IsWindowVisible();
     backOnFirst = sheet.PressButton(PSBTN_BACK);
     visited.push_back(sheet.GetActiveIndex());
@@ -246,6 +264,105 @@ TEST_F(Sheet, WizardNextRefusesAnInvalidPage) {
   EXPECT_EQ(landed, 0);
   ASSERT_EQ(box->Calls().size(), 1u);
   EXPECT_EQ(box->Calls()[0].text, "Please enter an integer between 1 and 99.");
+}
+
+// A page whose initialisation ends its sheet: the sheet never runs.
+class EndingPage : public LogPage {
+ public:
+  using LogPage::LogPage;
+  BOOL OnInitDialog() override {
+    const BOOL shown = LogPage::OnInitDialog();
+    GetSheet()->EndDialog(IDCANCEL);
+    return shown;
+  }
+};
+
+TEST_F(Sheet, PageThatEndsTheSheetFromItsInitialisationEndsItBeforeItRuns) {
+  CPropertySheet sheet("Options");
+  EndingPage ending(IDD_PAGE_ONE, log, "ending");
+  sheet.AddPage(&ending);
+  bool ran = false;
+  SetDialogDriver([&](QDialog&) { ran = true; });
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_FALSE(ran);
+}
+
+TEST_F(Sheet, TabsWrapIntoRowsAndGrowingTheTabAreaMovesTheButtonsDown) {
+  CPropertySheet sheet("Options");
+  sheet.SetHelpButton(TRUE);
+  sheet.AddPage(&one);
+  std::vector<std::unique_ptr<LogPage>> more;
+  int rowsAtStart = 0, rowsAfter = 0, rowHeight = 0;
+  QRect okBefore, okAfter, helpBefore, helpAfter, tabsBefore, tabsAfter;
+  QSize sheetBefore, sheetAfter;
+  SetDialogDriver([&](QDialog& d) {
+    CSheetTabCtrl& tabs = TabsOf(d);
+    rowsAtStart = tabs.GetRowCount();
+    rowHeight = tabs.GetRowHeight();
+    while (tabs.GetRowCount() == rowsAtStart && more.size() < 40) {
+      more.push_back(std::make_unique<LogPage>(IDD_PAGE_THREE, log, "more"));
+      sheet.AddPage(more.back().get());
+    }
+    rowsAfter = tabs.GetRowCount();
+    okBefore = ButtonOf(d, IDOK).GetWidget()->geometry();
+    helpBefore = ButtonOf(d, IDHELP).GetWidget()->geometry();
+    tabsBefore = tabs.GetWidget()->geometry();
+    sheetBefore = d.size();
+    sheet.GrowTabArea(rowHeight);
+    okAfter = ButtonOf(d, IDOK).GetWidget()->geometry();
+    helpAfter = ButtonOf(d, IDHELP).GetWidget()->geometry();
+    tabsAfter = tabs.GetWidget()->geometry();
+    sheetAfter = d.size();
+    ClickTab(d, static_cast<int>(more.size()));  // a tab of the new row is reached
+    EXPECT_EQ(sheet.GetActiveIndex(), static_cast<int>(more.size()));
+    ButtonOf(d, IDCANCEL).Click();
+  });
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_EQ(rowsAtStart, 1);
+  EXPECT_EQ(rowsAfter, 2);
+  EXPECT_GT(rowHeight, 10);
+  EXPECT_EQ(okAfter.top(), okBefore.top() + rowHeight);
+  EXPECT_EQ(helpAfter.top(), helpBefore.top() + rowHeight);
+  EXPECT_EQ(tabsAfter.height(), tabsBefore.height() + rowHeight);
+  EXPECT_EQ(sheetAfter.height(), sheetBefore.height() + rowHeight);
+  EXPECT_EQ(sheetAfter.width(), sheetBefore.width());
+}
+
+// F1 in a page asks the sheet for help with WM_HELP.
+class HelpSheet : public CPropertySheet {
+ public:
+  using CPropertySheet::CPropertySheet;
+  int helps = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_HELP) {
+      ++helps;
+      return TRUE;
+    }
+    return CPropertySheet::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(Sheet, HelpKeyInAPageAsksTheSheetAndWizardShowsFinishWithNext) {
+  HelpSheet sheet("New Model");
+  sheet.SetWizardMode();
+  sheet.AddPage(&one);
+  sheet.AddPage(&three);
+  bool nextShown = false, finishShown = false, finishEnabled = false;
+  SetDialogDriver([&](QDialog& d) {
+    sheet.ShowFinishWithNext();
+    nextShown = ButtonOf(d, ID_WIZNEXT).IsWindowVisible();
+    finishShown = ButtonOf(d, ID_WIZFINISH).IsWindowVisible();
+    finishEnabled = ButtonOf(d, ID_WIZFINISH).IsWindowEnabled();
+    QWidget* edit = EditOf(&one).GetWidget();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(edit, &f1);
+    ButtonOf(d, IDCANCEL).Click();
+  });
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_TRUE(nextShown);
+  EXPECT_TRUE(finishShown);
+  EXPECT_TRUE(finishEnabled);
+  EXPECT_EQ(sheet.helps, 1);
 }
 
 TEST_F(Sheet, SheetWithoutPagesDoesNotRun) {

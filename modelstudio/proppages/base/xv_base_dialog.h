@@ -1,13 +1,17 @@
 #pragma once
 // The main program's base dialog: the process model library's base dialog
 // (help, the active model, g_inadialog) with a table that gives each
-// control its help topic, and the filling of a tree control used as a flat
-// list from a name list.
+// control its help topic, and fillers that load a combo box, a list box, a
+// Softel box or a Softel tree from a name list.
 #include <vector>
 
 #include "modelstudio/shell/core/activity_goto.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_sfttree.h"
 #include "platform/qt/qt_treectrl.h"
 #include "procdata/ui/dialogs.h"
+
+class XVBaseNameListIter;
 
 // One (control id, help topic) pair; a table ends with {0, 0}.
 struct XVHelpTopic {
@@ -21,6 +25,14 @@ class CXVBaseDialog : public CXVDBaseDialog {
                 DWORD flags = 0);
 
   BOOL OnInitDialog() override;
+
+  // Each empties the control and adds the iterator's names in its order
+  // (carriage returns removed), with the tag as the item data of each item
+  // that was added. A null iterator or control does nothing.
+  virtual void FillSftBox(XVBaseNameListIter* iter, CSftBox* box);
+  virtual void FillComboBox(XVBaseNameListIter* iter, CComboBox* box);
+  virtual void FillListBox(XVBaseNameListIter* iter, CListBox* box);
+  virtual void FillSftTree(XVBaseNameListIter* iter, CSftTree* tree);
 
   // Clears the tree and adds one top-level item per name (carriage returns
   // removed) with the name's id as item data.
