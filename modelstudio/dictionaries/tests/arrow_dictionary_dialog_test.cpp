@@ -18,6 +18,7 @@
 #include "base/basicutil/status_strings.h"
 #include "modelstudio/dictionaries/core/tests/editor_fixture.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
+#include "modelstudio/dictionaries/tests/dialog_driving.h"
 #include "modelstudio/shell/commands.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_commondlg.h"
@@ -28,26 +29,12 @@
 namespace {
 
 using namespace pm::platform::ui;
+using pm::test::dialogs::Click;
+using pm::test::dialogs::ItemOf;
+using pm::test::dialogs::Key;
+using pm::test::dialogs::Picture;
+using pm::test::dialogs::TextOf;
 
-CWnd& ItemOf(QDialog& d, int id) {
-  CWnd* dialog = CWnd::FromOwnWidget(&d);
-  CWnd* item = dialog != nullptr ? dialog->GetDlgItem(id) : nullptr;
-  if (item == nullptr) throw std::runtime_error("no control " + std::to_string(id));
-  return *item;
-}
-std::string TextOf(QDialog& d, int id) {
-  char buffer[512] = {};
-  GetDlgItemText(CWnd::FromOwnWidget(&d)->GetSafeHwnd(), id, buffer, sizeof buffer);
-  return buffer;
-}
-void Click(QDialog& d, int id) { static_cast<CButton&>(ItemOf(d, id)).Click(); }
-void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
-         const QString& text = QString()) {
-  QKeyEvent press(QEvent::KeyPress, key, mods, text);
-  QApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-  QApplication::sendEvent(w, &release);
-}
 void Type(QDialog& d, int id, const std::string& text) {
   QWidget* w = ItemOf(d, id).GetWidget();
   w->setFocus();
@@ -60,12 +47,6 @@ std::vector<std::string> Entries(QDialog& d) {
   std::vector<std::string> out;
   for (int i = 0; i < Tree(d).GetCount(); ++i) out.push_back(Tree(d).GetItemText(i));
   return out;
-}
-void Picture(QDialog& d, const char* name) {
-  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-  const std::filesystem::path folder =
-      dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  EXPECT_TRUE(d.grab().save(QString::fromStdString((folder / name).string())));
 }
 
 using Lists = std::vector<std::string>;

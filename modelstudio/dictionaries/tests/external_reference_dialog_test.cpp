@@ -15,6 +15,7 @@
 #include <string>
 
 #include "modelstudio/dictionaries/core/tests/dictionaries_fixture.h"
+#include "modelstudio/dictionaries/tests/dialog_driving.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_controls.h"
@@ -23,21 +24,11 @@
 namespace {
 
 using namespace pm::platform::ui;
+using pm::test::dialogs::Click;
+using pm::test::dialogs::ItemOf;
+using pm::test::dialogs::Key;
+using pm::test::dialogs::Picture;
 
-CWnd& ItemOf(QDialog& d, int id) {
-  CWnd* dialog = CWnd::FromOwnWidget(&d);
-  CWnd* item = dialog != nullptr ? dialog->GetDlgItem(id) : nullptr;
-  if (item == nullptr) throw std::runtime_error("no control " + std::to_string(id));
-  return *item;
-}
-void Click(QDialog& d, int id) { static_cast<CButton&>(ItemOf(d, id)).Click(); }
-void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
-         const QString& text = QString()) {
-  QKeyEvent press(QEvent::KeyPress, key, mods, text);
-  QApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-  QApplication::sendEvent(w, &release);
-}
 void Type(QDialog& d, int id, const std::string& text) {
   QWidget* w = ItemOf(d, id).GetWidget();
   w->setFocus();
@@ -50,12 +41,6 @@ void Choose(QDialog& d, int id, const char* text) {
   const int row = list.FindStringExact(-1, text);
   ASSERT_GE(row, 0) << text;
   list.Choose(row);
-}
-void Picture(QDialog& d, const char* name) {
-  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-  const std::filesystem::path folder =
-      dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  EXPECT_TRUE(d.grab().save(QString::fromStdString((folder / name).string())));
 }
 
 constexpr BYTE kDataStore = 4;

@@ -20,6 +20,7 @@
 #include "base/basicutil/status_strings.h"
 #include "modelstudio/dictionaries/core/object_dictionary.h"
 #include "modelstudio/dictionaries/core/tests/editor_fixture.h"
+#include "modelstudio/dictionaries/tests/dialog_driving.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_commondlg.h"
@@ -30,29 +31,15 @@
 namespace {
 
 using namespace pm::platform::ui;
+using pm::test::dialogs::Click;
+using pm::test::dialogs::ItemOf;
+using pm::test::dialogs::Key;
+using pm::test::dialogs::Picture;
+using pm::test::dialogs::TextOf;
 
-CWnd& ItemOf(QDialog& d, int id) {
-  CWnd* dialog = CWnd::FromOwnWidget(&d);
-  CWnd* item = dialog != nullptr ? dialog->GetDlgItem(id) : nullptr;
-  if (item == nullptr) throw std::runtime_error("no control " + std::to_string(id));
-  return *item;
-}
-std::string TextOf(QDialog& d, int id) {
-  char buffer[512] = {};
-  GetDlgItemText(CWnd::FromOwnWidget(&d)->GetSafeHwnd(), id, buffer, sizeof buffer);
-  return buffer;
-}
 bool Enabled(QDialog& d, int id) { return ItemOf(d, id).IsWindowEnabled() != FALSE; }
 bool Visible(QDialog& d, int id) { return ItemOf(d, id).GetWidget()->isVisibleTo(&d); }
-void Click(QDialog& d, int id) { static_cast<CButton&>(ItemOf(d, id)).Click(); }
 
-void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
-         const QString& text = QString()) {
-  QKeyEvent press(QEvent::KeyPress, key, mods, text);
-  QApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-  QApplication::sendEvent(w, &release);
-}
 // Replaces the field's text by typing, as a user does: all of it selected,
 // erased (unless typed over) and the new text typed.
 void Type(QDialog& d, int id, const std::string& text, bool typeOver = false) {
@@ -83,13 +70,6 @@ void Choose(QDialog& d, const char* text) {
   const int row = list.FindStringExact(-1, text);
   ASSERT_GE(row, 0) << text;
   list.Choose(row);
-}
-
-void Picture(QDialog& d, const char* name) {
-  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-  const std::filesystem::path folder =
-      dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  EXPECT_TRUE(d.grab().save(QString::fromStdString((folder / name).string())));
 }
 
 using Lists = std::vector<std::string>;

@@ -16,6 +16,7 @@
 
 #include "modelstudio/dictionaries/core/data_usage_tables.h"
 #include "modelstudio/dictionaries/core/rename_resolution.h"
+#include "modelstudio/dictionaries/tests/dialog_driving.h"
 #include "modelstudio/shell/core/tests/model_fixture.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_controls.h"
@@ -25,16 +26,12 @@
 namespace {
 
 using namespace pm::platform::ui;
+using pm::test::dialogs::ItemOf;
+using pm::test::dialogs::Picture;
 
 constexpr BYTE kExisting = 0x10;
 constexpr BYTE kNew = 0x50;
 
-CWnd& ItemOf(QDialog& d, int id) {
-  CWnd* dialog = CWnd::FromOwnWidget(&d);
-  CWnd* item = dialog != nullptr ? dialog->GetDlgItem(id) : nullptr;
-  if (item == nullptr) throw std::runtime_error("no control " + std::to_string(id));
-  return *item;
-}
 CListBox& List(QDialog& d, int id) { return static_cast<CListBox&>(ItemOf(d, id)); }
 
 std::vector<std::string> Lines(QDialog& d, int id) {
@@ -57,13 +54,6 @@ bool Pick(QDialog& d, int id, const char* text) {
   return true;
 }
 void ClickRename(QDialog& d) { static_cast<CButton&>(ItemOf(d, IDC_RENAME_IS_RENAME_OF)).Click(); }
-
-void Picture(QDialog& d, const char* name) {
-  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-  const std::filesystem::path folder =
-      dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  EXPECT_TRUE(d.grab().save(QString::fromStdString((folder / name).string())));
-}
 
 using Lists = std::vector<std::string>;
 
