@@ -484,6 +484,9 @@ void ToolBlock::Activity(int i) {
     a.orig = Int();
     a.num = Int();
   }
+  // Kinds 2 and 3 take their referent's name once the tables are read; an
+  // own name that an earlier row of this slot gave goes now.
+  if (a.kind == 2 || a.kind == 3) a.name = static_cast<char*>(farzfree(a.name));
   a.inuse = flag;
   if (!flag) {
     // A free slot keeps nothing (nothing would free it).
