@@ -1,8 +1,11 @@
 #include "modelstudio/dictionaries/arrow_dictionary_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "base/basicutil/string_functions.h"
 #include "modelstudio/arrows/arrow_data_editor.h"
 #include "modelstudio/dictionaries/core/arrow_dictionary.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
@@ -164,9 +167,19 @@ void TakeSelection() {
 void FillTree(HWND) {
   if (!s_tree) return;
   s_tree->DeleteAllItems();
-  for (const auto& entry : pm::dictionaries::ArrowListEntries(s_model, 0)) {
-    const int at = insert_sfttree_sorted(s_tree.get(), entry.text.c_str());
-    if (at >= 0) s_tree->SetItemData(at, entry.data);
+  // Sorted once and appended: the order of inserting each at its sorted
+  // place (an entry goes before those equal to it), without the quadratic
+  // search of inserting ten thousand arrows one by one.
+  const auto entries = pm::dictionaries::ArrowListEntries(s_model, 0);
+  std::vector<size_t> order(entries.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const int c = bstrcmpi(entries[a].text.c_str(), entries[b].text.c_str());
+    return c != 0 ? c < 0 : a > b;
+  });
+  for (size_t i : order) {
+    const int at = s_tree->InsertItem(s_tree->GetCount(), 0, entries[i].text);
+    if (at >= 0) s_tree->SetItemData(at, entries[i].data);
   }
   s_tree->SetSelection(-1);
 }

@@ -162,7 +162,15 @@ int TreeView::MeasureText(int item, int column) const {
 }
 
 void TreeView::ModelChanged(unsigned) {
-  SyncScrollBars();
+  if (syncing_) return;
+  syncing_ = true;
+  layout_.SetClient(viewport()->width(), viewport()->height());
+  const int page = layout_.RowsPerPage();
+  verticalScrollBar()->setRange(0, std::max(0, model_.RowCount() - page));
+  verticalScrollBar()->setPageStep(page);
+  verticalScrollBar()->setValue(layout_.TopRow());
+  syncing_ = false;
+  horizontalStale_ = true;
   viewport()->update();
 }
 
@@ -175,12 +183,17 @@ void TreeView::SyncScrollBars() {
   verticalScrollBar()->setRange(0, std::max(0, rows - page));
   verticalScrollBar()->setPageStep(page);
   verticalScrollBar()->setValue(layout_.TopRow());
+  SyncHorizontalRange();
+  syncing_ = false;
+}
+
+void TreeView::SyncHorizontalRange() {
+  horizontalStale_ = false;
   const int content = layout_.ContentWidth();
   horizontalScrollBar()->setRange(0, std::max(0, content - viewport()->width()));
   horizontalScrollBar()->setPageStep(std::max(1, viewport()->width()));
   horizontalScrollBar()->setSingleStep(layout_.Metrics().indent);
   horizontalScrollBar()->setValue(layout_.XOffset());
-  syncing_ = false;
 }
 
 void TreeView::resizeEvent(QResizeEvent* event) {
@@ -196,6 +209,11 @@ void TreeView::scrollContentsBy(int, int) {
 }
 
 void TreeView::paintEvent(QPaintEvent*) {
+  if (horizontalStale_ && !syncing_) {
+    syncing_ = true;
+    SyncHorizontalRange();
+    syncing_ = false;
+  }
   QPainter p(viewport());
   const QPalette& pal = palette();
   p.fillRect(viewport()->rect(), pal.color(QPalette::Base));

@@ -65,12 +65,17 @@ class PLATFORM_UI_API TreeView : public QAbstractScrollArea {
   int MeasureText(int item, int column) const;
   void ModelChanged(unsigned what);
   void SyncScrollBars();
+  // The horizontal range, which measures every shown row.
+  void SyncHorizontalRange();
 
   TreeModel& model_;
   TreeLayout layout_;
   TreeInput input_;
   HFONT treeFont_ = nullptr;
   bool syncing_ = false;
+  // Set when the model changed: the horizontal range is brought up to date
+  // before the next paint, once for any number of changes.
+  bool horizontalStale_ = false;
   mutable std::map<HFONT, QFont> fonts_;
   mutable std::map<HBITMAP, QPixmap> pictures_;
 };

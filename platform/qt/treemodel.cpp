@@ -420,7 +420,10 @@ void TreeLayout::SetXOffset(int x) {
 
 void TreeLayout::Clamp() {
   topRow_ = std::clamp(topRow_, 0, std::max(0, model_.RowCount() - RowsPerPage()));
-  xOffset_ = std::clamp(xOffset_, 0, std::max(0, ContentWidth() - width_));
+  // At the left edge the offset needs no content width: measuring every
+  // row on each change would make filling a tree quadratic.
+  if (xOffset_ > 0) xOffset_ = std::clamp(xOffset_, 0, std::max(0, ContentWidth() - width_));
+  if (xOffset_ < 0) xOffset_ = 0;
 }
 
 int TreeLayout::ColumnLeft(int column) const {

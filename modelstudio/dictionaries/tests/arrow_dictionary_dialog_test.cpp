@@ -93,6 +93,21 @@ TEST_F(ArrowDictionaryTest, OpenedFromTheMenuTheFormIsEmptyAndNothingIsSelected)
             1);
 }
 
+// The tree lists arrows alphabetically ignoring case; of names equal but
+// for case the later arrow comes first, and each entry keeps its arrow.
+TEST_F(ArrowDictionaryTest, TheTreeIsSortedIgnoringCaseWithLaterEqualNamesFirst) {
+  const int beta = Icom(m_, "beta");
+  const int alpha = Icom(m_, "Alpha");
+  const int alpha2 = Icom(m_, "alpha");
+  const int beta2 = Icom(m_, "Beta");
+  Run([&](QDialog& d) {
+    EXPECT_EQ(Entries(d), (Lists{"alpha", "Alpha", "Beta", "beta"}));
+    std::vector<LONG> data;
+    for (int i = 0; i < Tree(d).GetCount(); ++i) data.push_back(Tree(d).GetItemData(i));
+    EXPECT_EQ(data, (std::vector<LONG>{alpha2, alpha, beta2, beta}));
+  });
+}
+
 TEST_F(ArrowDictionaryTest, AddWithAnExistingNameInOtherCaseOverwritesThatArrow) {
   const int orders = Icom(m_, "Orders");
   m_->icoms[orders].defn = pm::procdata::DupText("old");

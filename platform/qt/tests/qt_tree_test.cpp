@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <filesystem>
 #include <vector>
 
@@ -205,4 +206,24 @@ TEST(TreeCombo, ItemsKeepDataLevelsAndTexts) {
   EXPECT_FALSE(combo.SetCurSel(3));
   EXPECT_EQ(combo.GetCurSel(), 2);
   EXPECT_EQ(combo.GetItemData(9), 0);
+}
+
+TEST_F(QtTreeTest, TheHorizontalRangeFollowsTheWidestRowAfterChanges) {
+  // Rows added to a shown tree: once painted, the range reaches the widest.
+  const int before = view->horizontalScrollBar()->maximum();
+  const std::string wide(120, 'W');
+  model.InsertItem(0, 0, wide, 0);
+  view->viewport()->grab();
+  const int after = view->horizontalScrollBar()->maximum();
+  EXPECT_GT(after, before);
+  EXPECT_GE(after + view->viewport()->width(),
+            QFontMetrics(view->font()).horizontalAdvance(QString::fromStdString(wide)));
+  // Scrolled right, then the wide row goes: the offset is kept in range.
+  view->horizontalScrollBar()->setValue(after);
+  ASSERT_GT(view->Layout().XOffset(), 0);
+  model.DeleteItem(0);
+  EXPECT_LE(view->Layout().XOffset(),
+            std::max(0, view->Layout().ContentWidth() - view->viewport()->width()));
+  view->viewport()->grab();
+  EXPECT_LT(view->horizontalScrollBar()->maximum(), after);
 }
