@@ -36,7 +36,9 @@ std::vector<std::unique_ptr<CTreeInPlaceEdit>> g_retired;
 constexpr UINT kVkTab = 0x09, kVkReturn = 0x0D, kVkEscape = 0x1B, kVkSpace = 0x20, kVkLeft = 0x25,
                kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28, kVkDelete = 0x2E, kVkF2 = 0x71;
 constexpr UINT kWmGetDlgCode = 0x0087;
-constexpr LRESULT kDlgcWantAllKeys = 0x0004;
+// Wants Tab (2) and all keys (4), so Enter and Tab reach it in dialogs and
+// docking windows.
+constexpr LRESULT kDlgcWantTabAndAllKeys = 0x0006;
 }  // namespace
 
 void SetExplorerHost(const ExplorerHost& host) { g_host = host; }
@@ -53,7 +55,7 @@ using namespace pm::shell;
 // --- CTreeInPlaceEdit ---
 
 LRESULT CTreeInPlaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kWmGetDlgCode) return kDlgcWantAllKeys;
+  if (message == kWmGetDlgCode) return kDlgcWantTabAndAllKeys;
   return CKeyEdit::WindowProc(message, wParam, lParam);
 }
 

@@ -2,12 +2,24 @@
 
 #include <string>
 
-CModelDrawStylePropPage::CModelDrawStylePropPage(UINT captionId) : CPropertyPage(IDD, captionId) {}
+CModelDrawStylePropPage::CModelDrawStylePropPage(UINT captionId)
+    : CXVBasePropertyPage(0, IDD, captionId) {}
+
+const pm::platform::ui::MessageMap* CModelDrawStylePropPage::GetMessageMap() const {
+  static const pm::platform::ui::MessageMap map{
+      CXVBasePropertyPage::GetMessageMap(),
+      {pm::platform::ui::OnCommandRangeEntry(IDC_DIAGRAM_STYLE, IDC_SHOW_ABC,
+                                             &CModelDrawStylePropPage::OnChoice)}};
+  return &map;
+}
+
+void CModelDrawStylePropPage::OnChoice(UINT) { OnDataChanged(); }
 
 void CModelDrawStylePropPage::LoadObject(XVBaseWrapper* wrapper) {
   auto* prop = dynamic_cast<XVDrawStyleProp*>(wrapper);
   if (!prop) return;
-  const auto choice = pm::shell::DrawStyleToChoice(prop->GetDiagramDrawStyle(), prop->GetModelDrawStyle());
+  const auto choice =
+      pm::shell::DrawStyleToChoice(prop->GetDiagramDrawStyle(), prop->GetModelDrawStyle());
   m_nDiagramStyle = choice.diagramStyle;
   m_nOrgChartStyle = choice.orgChartStyle;
   m_bShowName = choice.showName;
@@ -15,7 +27,7 @@ void CModelDrawStylePropPage::LoadObject(XVBaseWrapper* wrapper) {
   m_bShowAbc = choice.showAbc;
 }
 
-BOOL CModelDrawStylePropPage::StoreObject(XVBaseWrapper* wrapper) {
+BOOL CModelDrawStylePropPage::StoreObject(XVBaseWrapper* wrapper, CXVPropertySheet*) {
   auto* prop = dynamic_cast<XVDrawStyleProp*>(wrapper);
   if (!prop) return FALSE;
   pm::shell::DrawStyleChoice choice;
@@ -30,7 +42,7 @@ BOOL CModelDrawStylePropPage::StoreObject(XVBaseWrapper* wrapper) {
 }
 
 void CModelDrawStylePropPage::DoDataExchange(CDataExchange* dx) {
-  CPropertyPage::DoDataExchange(dx);
+  CXVBasePropertyPage::DoDataExchange(dx);
   DDX_Radio(dx, IDC_DIAGRAM_STYLE, m_nDiagramStyle);
   DDX_Radio(dx, IDC_ORGCHART_STYLE, m_nOrgChartStyle);
   DDX_Check(dx, IDC_SHOW_NAME, m_bShowName);
@@ -39,28 +51,18 @@ void CModelDrawStylePropPage::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CModelDrawStylePropPage::OnInitDialog() {
-  LoadObject(m_pWrapper);
-  const BOOL result = CPropertyPage::OnInitDialog();
-  ShowObjectName();
+  const BOOL result = CXVBasePropertyPage::OnInitDialog();
+  ShowModelName();
   return result;
 }
 
 // The name without carriage returns; the label only when the wrapper has one.
-void CModelDrawStylePropPage::ShowObjectName() {
+void CModelDrawStylePropPage::ShowModelName() {
   if (auto* model = dynamic_cast<XVModel*>(m_pWrapper)) {
     std::string name;
     model->GetName(name);
-    std::string shown;
-    for (char c : name)
-      if (c != '\r') shown += c;
-    SetDlgItemText(IDC_NAME, shown.c_str());
+    SetDlgItemText(IDC_NAME, pm::proppages::WithoutCRs(name).c_str());
   }
   if (m_pWrapper && !m_pWrapper->GetNameLabel().empty())
     SetDlgItemText(IDC_NAME_LABEL, m_pWrapper->GetNameLabel().c_str());
-}
-
-BOOL CModelDrawStylePropPage::OnApply() {
-  if (!UpdateData(TRUE)) return FALSE;
-  if (!StoreObject(m_pWrapper)) return FALSE;
-  return CPropertyPage::OnApply();
 }

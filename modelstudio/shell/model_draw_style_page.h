@@ -1,12 +1,13 @@
 #pragma once
 // The "Draw Style" page of the Model Properties sheet: how the boxes of the
 // model's diagrams and organization charts are drawn and which texts a box
-// shows. It edits any wrapper that has the draw style property.
+// shows. It edits any wrapper that has the draw style property; a click on
+// any of its buttons marks it modified, and the sheet stores it then.
 #include "modelstudio/propframework/core/model_wrappers.h"
+#include "modelstudio/proppages/base/xv_base_property_page.h"
 #include "modelstudio/shell/core/draw_style.h"
-#include "platform/qt/qt_propsheet.h"
 
-class CModelDrawStylePropPage : public CPropertyPage {
+class CModelDrawStylePropPage : public CXVBasePropertyPage {
  public:
   enum { IDD = 463 };
   enum {
@@ -22,18 +23,14 @@ class CModelDrawStylePropPage : public CPropertyPage {
   // The model's sheet passes caption 14384 "Draw Style".
   explicit CModelDrawStylePropPage(UINT captionId = 14384);
 
-  // The wrapper the sheet edits; the page loads from it when it is first
-  // shown and stores into it on OK or Apply.
-  void SetWrapper(XVBaseWrapper* wrapper) { m_pWrapper = wrapper; }
-
+  BOOL IsPage(UINT templateId) override { return templateId == IDD; }
   // Nothing happens for a wrapper without the draw style property.
-  void LoadObject(XVBaseWrapper* wrapper);
-  BOOL ValidateObject(XVBaseWrapper*) { return TRUE; }
+  void LoadObject(XVBaseWrapper* wrapper) override;
   // FALSE for a wrapper without the draw style property.
-  BOOL StoreObject(XVBaseWrapper* wrapper);
+  BOOL StoreObject(XVBaseWrapper* wrapper, CXVPropertySheet* sheet = nullptr) override;
 
   BOOL OnInitDialog() override;
-  BOOL OnApply() override;
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
 
   // The controls' values: checked button of each group, the three boxes.
   int m_nDiagramStyle = 0;
@@ -46,6 +43,6 @@ class CModelDrawStylePropPage : public CPropertyPage {
   void DoDataExchange(CDataExchange* dx) override;
 
  private:
-  void ShowObjectName();
-  XVBaseWrapper* m_pWrapper = nullptr;
+  void OnChoice(UINT id);
+  void ShowModelName();
 };

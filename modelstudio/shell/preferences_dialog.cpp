@@ -35,39 +35,41 @@ void InvalidateDiagramWindow(HWND hwnd, bool updateNow) {
 
 }  // namespace
 
+// Each control's own id as its topic, OK and Cancel the dialog's.
+constexpr XVHelpTopic kHelpTopics[] = {
+    {CPreferencesDialog::IDC_WINS_ON_LOAD, CPreferencesDialog::IDC_WINS_ON_LOAD},
+    {CPreferencesDialog::IDC_DISPLAY_UOW, CPreferencesDialog::IDC_DISPLAY_UOW},
+    {CPreferencesDialog::IDC_STANDARD_IDL, CPreferencesDialog::IDC_STANDARD_IDL},
+    {CPreferencesDialog::IDC_NONSTANDARD_IDL, CPreferencesDialog::IDC_NONSTANDARD_IDL},
+    {CPreferencesDialog::IDC_DIALECT, CPreferencesDialog::IDC_DIALECT},
+    {CPreferencesDialog::IDC_AUTO_SPACE, CPreferencesDialog::IDC_AUTO_SPACE},
+    {CPreferencesDialog::IDC_COST_DATA, CPreferencesDialog::IDC_COST_DATA},
+    {CPreferencesDialog::IDC_UDPS, CPreferencesDialog::IDC_UDPS},
+    {CPreferencesDialog::IDC_DATA_USAGE, CPreferencesDialog::IDC_DATA_USAGE},
+    {CPreferencesDialog::IDC_USE_COLORS, CPreferencesDialog::IDC_USE_COLORS},
+    {CPreferencesDialog::IDC_UDP_MARKER, CPreferencesDialog::IDC_UDP_MARKER},
+    {CPreferencesDialog::IDC_JUNCTION_NUMBERS, CPreferencesDialog::IDC_JUNCTION_NUMBERS},
+    {CPreferencesDialog::IDC_DELIMITER, CPreferencesDialog::IDC_DELIMITER},
+    {IDOK, CPreferencesDialog::IDD},
+    {IDCANCEL, CPreferencesDialog::IDD},
+    {0, 0}};
+
 CPreferencesDialog::CPreferencesDialog(CWnd* parent, pm::shell::CArdel2Settings* settings)
-    : CDialog(IDD, parent),
+    : CXVBaseDialog(IDD, parent, kHelpTopics),
       m_strDelimiter(gs_OrgBoxDelimiter ? gs_OrgBoxDelimiter : ""),
       m_pSettings(settings ? settings : AppSettings()) {}
 
 const pm::platform::ui::MessageMap* CPreferencesDialog::GetMessageMap() const {
   using pm::platform::ui::OnControlEntry;
   static const pm::platform::ui::MessageMap map{
-      CDialog::GetMessageMap(),
+      CXVBaseDialog::GetMessageMap(),
       {OnControlEntry(IDC_STANDARD_IDL, BN_CLICKED, &CPreferencesDialog::OnStandardIdl),
        OnControlEntry(IDC_NONSTANDARD_IDL, BN_CLICKED, &CPreferencesDialog::OnNonStandardIdl)}};
   return &map;
 }
 
-UINT CPreferencesDialog::HelpTopicOf(int controlId) {
-  if (controlId >= IDC_WINS_ON_LOAD && controlId <= IDC_DELIMITER)
-    return static_cast<UINT>(controlId);
-  if (controlId == IDOK || controlId == IDCANCEL) return IDD;
-  return 0;
-}
-
-// Help for the control that has the focus, the dialog's topic otherwise.
-LRESULT CPreferencesDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMANDHELP && lParam == 0) {
-    const HWND focus = GetFocus();
-    const UINT topic = focus ? HelpTopicOf(::GetDlgCtrlID(focus)) : 0;
-    if (topic != 0 && topic != IDD) lParam = static_cast<LPARAM>(HID_BASE_RESOURCE + topic);
-  }
-  return CDialog::DefWindowProc(message, wParam, lParam);
-}
-
 void CPreferencesDialog::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
+  CXVBaseDialog::DoDataExchange(dx);
   DDX_Check(dx, IDC_WINS_ON_LOAD, m_bWinsOnLoad);
   DDX_Check(dx, IDC_DISPLAY_UOW, m_bDisplayUOW);
   DDX_Check(dx, IDC_USE_COLORS, m_bUseColors);
@@ -109,7 +111,7 @@ BOOL CPreferencesDialog::OnInitDialog() {
     m_bUDPMarker = m_pSettings->GetShowUDPMarker() ? 1 : 0;
     m_bJunctionNumbers = m_pSettings->m_bShowJunctionNumbers ? 1 : 0;
   }
-  return CDialog::OnInitDialog();
+  return CXVBaseDialog::OnInitDialog();
 }
 
 void CPreferencesDialog::OnOK() {

@@ -2,12 +2,14 @@
 // The modal "Preferences" dialog of the main program: diagram windows on
 // model load, the display switches of the application object, the
 // organization chart box delimiter and the IDL import and export options.
+// Its context-help table gives 38200-38212 their own topics and OK and
+// Cancel the dialog's, 382.
 #include <string>
 
+#include "modelstudio/proppages/base/xv_base_dialog.h"
 #include "modelstudio/shell/core/app_settings.h"
-#include "platform/qt/qt_dialog.h"
 
-class CPreferencesDialog : public CDialog {
+class CPreferencesDialog : public CXVBaseDialog {
  public:
   enum { IDD = 382 };
   enum {
@@ -33,11 +35,6 @@ class CPreferencesDialog : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
-  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-  // The help topic of a control: its own id for 38200-38212, 382 for OK and
-  // Cancel, 0 for the others.
-  static UINT HelpTopicOf(int controlId);
 
   int m_bWinsOnLoad = 0;
   int m_bDisplayUOW = 0;

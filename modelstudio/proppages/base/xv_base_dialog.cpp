@@ -3,6 +3,7 @@
 #include <string>
 
 #include "modelstudio/proppages/base/xv_base_property_page.h"
+#include "platform/qt/qt_app.h"
 #include "procdata/core/name_list_iter.h"
 
 namespace {
@@ -21,7 +22,7 @@ void FillFrom(XVBaseNameListIter& iter, Add add, Tag tag) {
 }  // namespace
 
 CXVBaseDialog::CXVBaseDialog(UINT templateId, CWnd* parent, const XVHelpTopic* topics, DWORD flags)
-    : CXVDBaseDialog(templateId, parent), m_nFlags(flags) {
+    : CXVDBaseDialog(templateId, parent, nullptr, flags != 0 ? TRUE : FALSE), m_nFlags(flags) {
   for (const XVHelpTopic* t = topics; t && (t->control != 0 || t->topic != 0); ++t) {
     m_helpTopics.push_back(*t);
   }
@@ -79,4 +80,14 @@ DWORD CXVBaseDialog::HelpTopicOf(UINT control) const {
   for (const XVHelpTopic& t : m_helpTopics)
     if (t.control == control) return t.topic;
   return 0;
+}
+
+LRESULT CXVBaseDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMANDHELP && lParam == 0) {
+    const HWND focus = ::GetFocus();
+    const DWORD topic = focus ? HelpTopicOf(static_cast<UINT>(::GetDlgCtrlID(focus))) : 0;
+    if (topic != 0 && topic != GetTemplateId())
+      lParam = static_cast<LPARAM>(HID_BASE_RESOURCE + topic);
+  }
+  return CXVDBaseDialog::DefWindowProc(message, wParam, lParam);
 }

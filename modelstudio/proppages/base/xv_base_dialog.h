@@ -2,7 +2,8 @@
 // The main program's base dialog: the process model library's base dialog
 // (help, the active model, g_inadialog) with a table that gives each
 // control its help topic, and fillers that load a combo box, a list box, a
-// Softel box or a Softel tree from a name list.
+// Softel box or a Softel tree from a name list. A non-zero flag centres the
+// dialog on the cursor when it opens.
 #include <vector>
 
 #include "modelstudio/shell/core/activity_goto.h"
@@ -40,6 +41,10 @@ class CXVBaseDialog : public CXVDBaseDialog {
 
   // The help topic of a control from the table; 0 when it has none.
   DWORD HelpTopicOf(UINT control) const;
+
+  // Context help asks for the topic of the control that has the focus when
+  // the table names one other than the dialog's own.
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
   std::vector<XVHelpTopic> m_helpTopics;

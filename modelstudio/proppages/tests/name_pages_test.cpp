@@ -13,6 +13,7 @@
 #include "modelstudio/propframework/core/property_interfaces.h"
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "modelstudio/proppages/arrow_name_page.h"
+#include "modelstudio/proppages/base/tests/vector_name_list.h"
 #include "modelstudio/proppages/base/xv_property_sheet.h"
 #include "modelstudio/proppages/name_with_list_page.h"
 #include "modelstudio/proppages/referent_name_page.h"
@@ -25,22 +26,7 @@ using namespace pm::platform::ui;
 
 namespace {
 
-class VectorIter : public XVBaseNameListIter {
- public:
-  std::vector<std::pair<std::string, DWORD>> items;
-
- protected:
-  void Advance() override {
-    if (next_ < items.size()) {
-      SetCurrent(items[next_].first.c_str(), items[next_].second);
-      ++next_;
-    }
-  }
-  void ResetImplementation() override { next_ = 0; }
-
- private:
-  std::size_t next_ = 0;
-};
+using VectorIter = pm::test::VectorNameList;
 
 // Name, list, author, reference number and referent kind of a fake object.
 class FakeWrapper : public XVBaseWrapper,

@@ -24,10 +24,10 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 #include "uiresources/uiresources.h"
 
@@ -557,6 +557,8 @@ TEST_F(ExplorerTest, InPlaceEditHoldsTheAcceleratorsAndRenamesTheModel) {
   ASSERT_TRUE(CExplorerTree::LabelEditActive());
   EXPECT_EQ(CExplorerTree::InPlaceEdit()->GetDlgCtrlID(), 816);
   EXPECT_EQ(CExplorerTree::InPlaceEdit()->GetText(), "Plant");
+  EXPECT_EQ(CExplorerTree::InPlaceEdit()->SendMessage(0x0087 /* WM_GETDLGCODE */, 0, 0), 6)
+      << "wants Tab and all keys";
   EXPECT_FALSE(tree.TipsEnabled());
   EXPECT_EQ(accel, std::vector<bool>{false});
   EXPECT_TRUE(tree.OnTreeKeyDown(0x28, FALSE, 0)) << "keys reaching the tree are ignored";

@@ -68,6 +68,9 @@ class StartedProgramTest : public ::testing::Test {
   StartedProgramTest() {
     pm::procdata::ResetProcData();
     ResetProgramState();
+    // No modifier stays held from an earlier test whose window closed
+    // before its keys were released (Alt+F4).
+    pm::platform::ui::SetKeyModifiers(false, false, false);
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
     started_ = StartProgram(app_, [this] {
       boxes_.emplace();

@@ -10,14 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/propframework/core/model_wrappers.h"
+#include "modelstudio/proppages/base/xv_property_sheet.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/xvmodel.h"
-#include "modelstudio/propframework/core/model_wrappers.h"
 #include "modelstudio/shell/model_draw_style_page.h"
 #include "modelstudio/shell/preferences_dialog.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/qt/qt_app.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_controls.h"
 #include "procdata/core/diagram.h"
@@ -104,9 +106,8 @@ TEST_F(SettingsDialogsTest, DrawStyleLoadsShapeAndBitmapWithNameAndAbcAndStoresI
   model_->pgflags = 0x2B;
   model_->pgflags4 = 3;
   CModelDrawStylePropPage page;
-  page.SetWrapper(&wrapper);
-  CPropertySheet sheet("Model Properties");
-  sheet.AddPage(&page);
+  CXVPropertySheet sheet(&wrapper, 14127, 34000);
+  sheet.AddObjectPage(&page);
   bool shown = false;
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
     shown = true;
@@ -122,9 +123,12 @@ TEST_F(SettingsDialogsTest, DrawStyleLoadsShapeAndBitmapWithNameAndAbcAndStoresI
     EXPECT_EQ(page.IsDlgButtonChecked(46311), 1u);
     EXPECT_EQ(page.IsDlgButtonChecked(46312), 0u);
     EXPECT_EQ(page.IsDlgButtonChecked(46313), 1u);
+    EXPECT_FALSE(page.IsModified());
+    Button(page, 46310)->Click();  // the checked one again: nothing else changes
+    EXPECT_TRUE(page.IsModified());
     sheet.PressButton(PSBTN_OK);
   });
-  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(sheet.RunModal(0), IDOK);
   EXPECT_TRUE(shown);
   EXPECT_EQ(model_->pgflags, 0x2B);
   EXPECT_EQ(model_->pgflags4, 4) << "Defer To Diagram is stored as 4";
@@ -135,18 +139,31 @@ TEST_F(SettingsDialogsTest, DrawStyleStoresTheCheckedButtonsAndBoxes) {
   model_->pgflags = 0x00;
   model_->pgflags4 = 0;
   CModelDrawStylePropPage page;
-  page.SetWrapper(&wrapper);
-  CPropertySheet sheet("Model Properties");
-  sheet.AddPage(&page);
+  CXVPropertySheet sheet(&wrapper, 14127, 34000);
+  sheet.AddObjectPage(&page);
   pm::platform::ui::SetDialogDriver([&](QDialog&) {
     Button(page, 46306)->Click();
     Button(page, 46309)->Click();
     Button(page, 46312)->Click();
     sheet.PressButton(PSBTN_OK);
   });
-  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(sheet.RunModal(0), IDOK);
   EXPECT_EQ(model_->pgflags, 0x14);
   EXPECT_EQ(model_->pgflags4, 2);
+}
+
+// OK on an untouched page stores nothing, so a model whose stored style the
+// page would write back in another form keeps it.
+TEST_F(SettingsDialogsTest, DrawStyleUntouchedStoresNothing) {
+  XVModelWrapper wrapper(Model(), nullptr);
+  model_->pgflags = 0x2B;
+  model_->pgflags4 = 3;
+  CModelDrawStylePropPage page;
+  CXVPropertySheet sheet(&wrapper, 14127, 34000);
+  sheet.AddObjectPage(&page);
+  pm::platform::ui::SetDialogDriver([&](QDialog&) { sheet.PressButton(PSBTN_OK); });
+  EXPECT_EQ(sheet.RunModal(0), IDOK);
+  EXPECT_EQ(model_->pgflags4, 3);
 }
 
 TEST_F(SettingsDialogsTest, DrawStyleWithoutTheStylePropertyLoadsNothingAndRefusesToStore) {
@@ -155,7 +172,7 @@ TEST_F(SettingsDialogsTest, DrawStyleWithoutTheStylePropertyLoadsNothingAndRefus
   page.m_nDiagramStyle = 2;
   page.LoadObject(&defaults);
   EXPECT_EQ(page.m_nDiagramStyle, 2);
-  EXPECT_FALSE(page.StoreObject(&defaults));
+  EXPECT_FALSE(page.StoreObject(&defaults, nullptr));
   XVModelWrapper noModel(nullptr, nullptr);
   EXPECT_FALSE(noModel.SetDiagramDrawStyle(1)) << "the model wrapper keeps nothing without a model";
   EXPECT_EQ(noModel.GetModelDrawStyle(), 0);
@@ -273,11 +290,32 @@ TEST_F(SettingsDialogsTest, NewDelimiterRelaysOutAnOpenOrganizationChartOnly) {
 }
 
 TEST_F(SettingsDialogsTest, ControlHelpTopicsAreTheControlIds) {
-  EXPECT_EQ(CPreferencesDialog::HelpTopicOf(38200), 38200u);
-  EXPECT_EQ(CPreferencesDialog::HelpTopicOf(38212), 38212u);
-  EXPECT_EQ(CPreferencesDialog::HelpTopicOf(IDOK), 382u);
-  EXPECT_EQ(CPreferencesDialog::HelpTopicOf(IDCANCEL), 382u);
-  EXPECT_EQ(CPreferencesDialog::HelpTopicOf(38213), 0u);
+  CPreferencesDialog dialog(nullptr, &settings_);
+  EXPECT_EQ(dialog.HelpTopicOf(38200), 38200u);
+  EXPECT_EQ(dialog.HelpTopicOf(38212), 38212u);
+  EXPECT_EQ(dialog.HelpTopicOf(IDOK), 382u);
+  EXPECT_EQ(dialog.HelpTopicOf(IDCANCEL), 382u);
+  EXPECT_EQ(dialog.HelpTopicOf(38213), 0u);
+}
+
+// Context help opens the focused control's topic, or the dialog's own for
+// OK and for controls the table does not name.
+TEST_F(SettingsDialogsTest, ContextHelpOpensTheTopicOfTheFocusedControl) {
+  struct HelpApp : CWinApp {
+    HelpApp() : CWinApp("Settings Dialogs Test") {}
+    void WinHelp(DWORD_PTR data, UINT) override { asked.push_back(data); }
+    std::vector<DWORD_PTR> asked;
+  } app;
+  RunPreferences(
+      [&](CPreferencesDialog& d) {
+        for (int id : {38205, IDOK}) {
+          d.GetDlgItem(id)->SetFocus();
+          d.SendMessage(WM_COMMANDHELP, 0, 0);
+        }
+      },
+      IDCANCEL);
+  EXPECT_EQ(app.asked,
+            (std::vector<DWORD_PTR>{HID_BASE_RESOURCE + 38205, HID_BASE_RESOURCE + 382}));
 }
 
 TEST_F(SettingsDialogsTest, FramePreferencesCommandRunsTheDialog) {

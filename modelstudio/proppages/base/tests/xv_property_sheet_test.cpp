@@ -3,6 +3,7 @@
 // new row of tabs, and the base dialog's fillers, over fake pages and a fake
 // wrapper driven as a user drives them.
 #include "modelstudio/proppages/base/xv_property_sheet.h"
+#include "modelstudio/proppages/base/tests/vector_name_list.h"
 
 #include <gtest/gtest.h>
 
@@ -409,21 +410,9 @@ TEST_F(SheetTest, ReportsGoThroughTheOwnerAndWithoutOneShowNothing) {
 
 namespace {
 // Names with carriage returns and their tags.
-class ListIter : public XVBaseNameListIter {
+class ListIter : public pm::test::VectorNameList {
  public:
-  std::vector<std::pair<std::string, DWORD>> items{{"Alpha", 7}, {"Be\rta", 3}, {"Gamma", 12}};
-
- protected:
-  void Advance() override {
-    if (next_ < items.size()) {
-      SetCurrent(items[next_].first.c_str(), items[next_].second);
-      ++next_;
-    }
-  }
-  void ResetImplementation() override { next_ = 0; }
-
- private:
-  std::size_t next_ = 0;
+  ListIter() : VectorNameList({{"Alpha", 7}, {"Be\rta", 3}, {"Gamma", 12}}) {}
 };
 }  // namespace
 
