@@ -1,9 +1,9 @@
 #pragma once
 // The host's message services the framework reports through: the registry
 // interface's ShowMessage (messages 601 and 602 of interface 1) and the
-// framework message box DisplayMessage (60505). Until the registry interface
-// library is here, they are calls a host (or a test) installs; without one
-// nothing is shown and the answer is false (ShowMessage) or 0.
+// framework message box DisplayMessage (60505). They are registryif's
+// MILInterface::ShowMessage and MILMessage::DisplayMessage unless a test
+// installs calls of its own.
 #include <functional>
 #include <vector>
 

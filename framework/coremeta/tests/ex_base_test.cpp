@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "framework/coremeta/tests/coremeta_test_util.h"
+#include "framework/registryif/registryif_reset.h"
+#include "platform/core/services.h"
 
 namespace {
 
@@ -77,10 +79,29 @@ TEST_F(CoreMetaTest, DuplicateFactoryAsksForMessage60505WithTheSignedCode) {
   EXPECT_EQ(displayed[0].kind, 0);
 }
 
-TEST_F(CoreMetaTest, DuplicateFactoryWithoutAHostShowsNothingAndAnswers0) {
+// Without calls of a test's own the message goes to the framework's message
+// box: message 60505's text with the code after it, the information icon.
+TEST_F(CoreMetaTest, DuplicateFactoryWithoutTestCallsShowsTheFrameworkMessageBox) {
   pm::coremeta::SetHostMessageCalls({});
-  EXPECT_EQ(EXDuplicateFactory(123).StandardMessage(nullptr), 0);
+  pm::registryif::ResetForTests();
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
+  box->Answer(IDOK);
+  EXPECT_EQ(EXDuplicateFactory(123).StandardMessage(nullptr), IDOK);
   EXPECT_TRUE(displayed.empty());
+  ASSERT_EQ(box->Calls().size(), 1u);
+  EXPECT_EQ(box->Calls()[0].text,
+            "An attempt was made to register the same object factory a second time.  "
+            "Factories can be registered only once.  The registration attempt was "
+            "cancelled.\n\nFactory type code:123");
+  EXPECT_EQ(box->Calls()[0].type, 64u);
+  pm::registryif::ResetForTests();
+}
+
+// No host implementation is registered: the host message answers false.
+TEST_F(CoreMetaTest, HostMessageWithoutTestCallsOrHostAnswersFalse) {
+  pm::coremeta::SetHostMessageCalls({});
+  pm::registryif::ResetForTests();
+  EXPECT_EQ(pm::coremeta::ShowHostMessage(1, 601, {KWTString("7")}, 16), KWTFalse);
 }
 
 TEST_F(CoreMetaTest, CopiedUnexpectedKeepsItsTextsAfterTheOriginalIsGone) {
