@@ -8,6 +8,7 @@
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/dgr_explorer_interaction.h"
 #include "modelstudio/shell/method_trees.h"
 #include "procdata/core/globals.h"

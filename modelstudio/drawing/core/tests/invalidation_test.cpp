@@ -27,6 +27,27 @@ TEST_F(InvalidationTest, AnOffPageReferenceGrowsTowardsItsBorder) {
   }
 }
 
+// The off-page label "Supplier" (8 characters of 8) 25 high on the left
+// border: 2 wider, and its height less 18 below.
+TEST_F(InvalidationTest, ATallOffPageLabelMovesTheBottomDown) {
+  const int supplier = Act(0, 1, "Supplier");
+  const int link = AddLink();
+  d_.links[link].lkflags = 1;
+  d_.links[link].labref = supplier;
+  const int seg = AddHseg(210, 99, 300, link, 0x20 | (3 << 1));
+  pm::platform::gdi::FixedMetrics tall;
+  tall.height = 25;
+  pm::platform::gdi::SetRasterTextEngine(
+      std::make_shared<pm::platform::gdi::FixedTextEngine>(tall));
+  invalid_hseg(W(), seg);
+  pm::platform::gdi::SetRasterTextEngine(
+      std::make_shared<pm::platform::gdi::FixedTextEngine>(pm::platform::gdi::FixedMetrics{}));
+  EXPECT_EQ(Invalidated(), std::vector<std::string>{Rect(78, 189, 311, 238)});
+  d_.links[link].labref = -1;
+  invalid_hseg(W(), seg);
+  EXPECT_EQ(Invalidated(), std::vector<std::string>{Rect(78, 189, 311, 231)}) << "no label";
+}
+
 TEST_F(InvalidationTest, AnIcomCodeWidensTheSideAwayFromTheBorder) {
   const int link = AddLink(-1, 4);
   const int inner = AddHseg(200, 300, 500, link);

@@ -5,6 +5,9 @@
 
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/tests/object_feedback_fixture.h"
+#include "procdata/core/objects.h"
+#include "procdata/geometry/border_arrows.h"
+#include "procdata/tests/arrow_fixture.h"
 
 namespace {
 
@@ -185,13 +188,27 @@ TEST_F(ObjectDrawingTest, AnIndexOutsideItsTableDrawsNothing) {
   }
 }
 
-TEST_F(ObjectDrawingTest, TheInstalledHookDrawsABorderArrowsLink) {
+class BorderArrowDrawingTest : public pm::test::ArrowTest {};
+
+// The arrow engine draws the link of a border arrow it made through the
+// draw_obj hook (kind 7, mode 1) in the child diagram's window.
+TEST_F(BorderArrowDrawingTest, ABorderArrowMadeByTheLibraryIsDrawnThroughTheHook) {
+  pm::platform::gdi::FakeWindow window(1100, 800);
   pm::drawing::InstallDrawingHooks();
-  const int link = AddLink();
-  AddHseg(300, 0, 200, link);
-  const auto before = Pixels();
-  ::draw_obj(W(), 7, link, 1, 0, 0);
-  EXPECT_NE(Pixels(), before);
+  int act = -1;
+  const int child = NewChild(0, &act);
+  AddBox(0, act, 200, 100, 400, 300);
+  _sCww* ww = Open(child, false);
+  ww->sclnum = ww->sclden = 1;
+  Dgr(child)->hwnd = window.Handle();
+  MakeCurrent(0);
+  const auto before = window.Buffer().pixels;
+  gp_pww = ww;
+  lock_pwin();
+  mk_border_icom(kConnInLeft, 0.3f, new_icom(m_));
+  ASSERT_EQ(Page(child)->nhsegs, 1);
+  EXPECT_NE(window.Buffer().pixels, before);
+  EXPECT_EQ(window.OpenContexts(), 0);
 }
 
 // Every mode drawn twice in both highlight styles changes the pixels once.
