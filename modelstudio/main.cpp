@@ -6,6 +6,7 @@
 #include "modelstudio/arrows/arrows_install.h"
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/diagramwin/drawing_calls.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/drawing/drawing_window_install.h"
 #include "modelstudio/exchange/core/exchange_install.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   pm::arrows::InstallArrows();
   pm::diagramkinds::InstallDiagramKinds();
   pm::diagramwin::InstallDiagramWindow();
+  pm::diagramwin::InstallDrawingCalls();
   pm::exchange::InstallExchange();
   pm::exchange::InstallExchangeWindow();
   pm::propframework::InstallNameLists();

@@ -2,20 +2,77 @@
 
 #include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/drawing/core/drawing_install.h"
+#include "modelstudio/drawing/core/feedback_seams.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/dgr_explorer_interaction.h"
+#include "modelstudio/shell/method_trees.h"
+#include "procdata/core/globals.h"
 
 namespace pm::drawing {
 namespace {
 
 char* Idef3ActNo(sModel* model, int dgrid, int box) { return mk_idef3_actno(model, box, dgrid); }
 
+// The window of the current workspace's diagram.
+HWND CurrentDiagramWindow() {
+  const sDiagr* d = pm::shell::WorkspaceDiagram(g_cww);
+  return d ? d->hwnd : nullptr;
+}
+
+// The cursor the tool commands chose (the arrow before any).
+HCURSOR ToolCursor() {
+  const CArdel2App* app = ArdelApp();
+  if (app && app->m_hcurCurrent) return app->m_hcurCurrent;
+  return LoadCursor(nullptr, IDC_ARROW);
+}
+
+void InstallShellCalls() {
+  pm::shell::ActivityExplorerCalls calls = pm::shell::CurrentActivityExplorerCalls();
+  calls.idef3ActNo = Idef3ActNo;
+  calls.unhiliteSelection = [] { unhilite_selection(CurrentDiagramWindow()); };
+  calls.unhiliteDabs = [] { unhilite_dabs(CurrentDiagramWindow(), -1, 0); };
+  calls.invalidFrameFooter = invalid_frame_footer;
+  pm::shell::SetActivityExplorerCalls(calls);
+
+  pm::shell::DgrInteractionCalls dgr = pm::shell::CurrentDgrInteractionCalls();
+  dgr.invalidFrameFooter = invalid_frame_footer;
+  pm::shell::SetDgrInteractionCalls(dgr);
+
+  pm::shell::DrawingQueries queries;
+  queries.canCutOrDelete = [] { return any_object_selected() != FALSE; };
+  queries.canPaste = [] { return can_paste_here() != FALSE; };
+  queries.selectedOnPage = count_selected_objects;
+  pm::shell::SetDrawingQueries(queries);
+
+  pm::shell::MethodTreeCalls trees = pm::shell::CurrentMethodTreeCalls();
+  trees.invalidateAllBoxes = [](HWND window) {
+    const sPage* p = g_cww ? g_cww->page : nullptr;
+    for (int i = 0; p && p->dabs && i < p->dabslots; ++i)
+      if (p->dabs[i].inuse) invalid_dab(g_cww->model, window, static_cast<long>(i));
+    invalid_frame_corners(window);
+  };
+  trees.invalidateBox = [](HWND window, int box) {
+    invalid_dab(g_cww ? g_cww->model : nullptr, window, static_cast<long>(box));
+  };
+  trees.eraseHighlight = [](HWND tree) { hilite_rect(tree, nullptr, 0); };
+  trees.setAppCursor = [] { set_app_cursor(nullptr); };
+  pm::shell::SetMethodTreeCalls(trees);
+
+  FeedbackCalls feedback = CurrentFeedbackCalls();
+  feedback.toolCursor = ToolCursor;
+  SetFeedbackCalls(feedback);
+}
+
 }  // namespace
 
 void InstallDrawing() {
   InstallDrawingHooks();
-  pm::shell::ActivityExplorerCalls calls = pm::shell::CurrentActivityExplorerCalls();
-  calls.idef3ActNo = Idef3ActNo;
-  pm::shell::SetActivityExplorerCalls(calls);
+  InstallShellCalls();
 }
 
 }  // namespace pm::drawing

@@ -4,6 +4,7 @@
 #include "modelstudio/drawing/core/box_texts.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
 #include "modelstudio/drawing/core/edit_feedback.h"
+#include "modelstudio/drawing/core/feedback_seams.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/shell/core/app_settings.h"
@@ -36,8 +37,7 @@ sDab* BoxOf(const _sCww* ww, long box) {
 
 void ShowCursor(LPCSTR id) { SetCursor(LoadCursor(nullptr, id)); }
 
-// The tool cursor is kept by the window layer; the arrow stands for it.
-void ToolCursor() { ShowCursor(IDC_ARROW); }
+void ToolCursor() { pm::drawing::set_app_cursor(nullptr); }
 
 bool Setting(BOOL (pm::shell::CArdel2Settings::*get)() const) {
   const pm::shell::CArdel2Settings* s = pm::shell::HookSettings();

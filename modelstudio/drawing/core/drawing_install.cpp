@@ -4,6 +4,10 @@
 #include "modelstudio/drawing/core/box_shapes.h"
 #include "modelstudio/drawing/core/diagram_frame.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/drawing/core/invalidation.h"
+#include "modelstudio/drawing/core/object_drawing.h"
+#include "modelstudio/drawing/core/text_fitting.h"
 #include "modelstudio/drawing/core/net_labels.h"
 #include "modelstudio/drawing/core/node_tree_painting.h"
 #include "modelstudio/drawing/core/segment_drawing.h"
@@ -29,6 +33,11 @@ void RealizePalette(HDC dc, const sColr* palette) {
   ::RealizePalette(dc);
 }
 
+void InvalidDab(sModel* model, HWND window, int box) {
+  invalid_dab(model, window, static_cast<long>(box));
+}
+void FitDabToText(HWND window, int box) { fit_dab_to_text(window, box); }
+
 }  // namespace
 
 void InstallDrawingHooks() {
@@ -36,6 +45,12 @@ void InstallDrawingHooks() {
   hooks.drawtxt = pm::drawing::drawtxt;
   hooks.drawlinetxt = pm::drawing::drawlinetxt;
   hooks.get_ntree_hit = pm::drawing::get_ntree_hit;
+  hooks.draw_obj = pm::drawing::draw_obj;
+  hooks.invalid_zag = pm::drawing::invalid_zag;
+  hooks.invalid_hseg = pm::drawing::invalid_hseg;
+  hooks.invalid_vseg = pm::drawing::invalid_vseg;
+  hooks.invalid_modeldef = pm::drawing::invalid_modeldef;
+  hooks.light_border = pm::drawing::light_border;
   pm::procdata::SetLibraryHooks(hooks);
   pm::shell::SetDrawBoxShapeCall(DrawShapeItem);
   pm::procdata::SetPaletteRealizer(RealizePalette);
@@ -48,7 +63,16 @@ void InstallDrawingHooks() {
   layers.draw_hsegs_in_band = draw_hsegs_in_band;
   layers.draw_vsegs_in_band = draw_vsegs_in_band;
   layers.paint_node_tree = paint_node_tree;
+  layers.hilite_rect = hilite_rect;
   SetDiagramLayers(layers);
+  BoxCalls box = CurrentBoxCalls();
+  box.invalid_dab = InvalidDab;
+  SetBoxCalls(box);
+  pm::shell::ModelWindowCalls window = pm::shell::CurrentModelWindowCalls();
+  window.invalidDab = InvalidDab;
+  window.fitDabToText = FitDabToText;
+  window.unhiliteSelection = unhilite_selection;
+  pm::shell::SetModelWindowCalls(window);
 }
 
 }  // namespace pm::drawing

@@ -4,8 +4,12 @@
 // through StartupSeams::fillDrawingHooks): the text hooks drawtxt and
 // drawlinetxt, the shape drawer of the picture lists, and the palette
 // realiser of the library's colour lookup, the node tree hit test
-// get_ntree_hit, and the layers of the paint cycle (lane bands, frame,
-// labels, boxes, segments, text blocks, node trees).
+// get_ntree_hit, the layers of the paint cycle (lane bands, frame,
+// labels, boxes, segments, text blocks, node trees); the single-object
+// drawing, invalidation and border highlight hooks (draw_obj, invalid_zag,
+// invalid_hseg, invalid_vseg, invalid_modeldef, light_border), the box
+// invalidation and the highlight memory of painting, and the shell's box
+// invalidation, fitting and selection removal.
 namespace pm::drawing {
 
 void InstallDrawingHooks();

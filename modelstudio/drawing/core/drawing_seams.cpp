@@ -108,6 +108,7 @@ void SetBoxCalls(const BoxCalls& c) {
   Keep(g_box.get_actid_dgr, c.get_actid_dgr, d.get_actid_dgr);
   Keep(g_box.invalid_dab, c.invalid_dab, d.invalid_dab);
 }
+const BoxCalls& CurrentBoxCalls() { return g_box; }
 double activity_cost(sModel* m, int a, int* override_flag, CActidToDgridIdx* index) {
   return g_box.activity_cost(m, a, override_flag, index);
 }

@@ -59,6 +59,7 @@ struct BoxCalls {
   void (*invalid_dab)(sModel* model, HWND window, int box) = nullptr;
 };
 void SetBoxCalls(const BoxCalls& calls);
+const BoxCalls& CurrentBoxCalls();
 double activity_cost(sModel* model, int activity, int* override_flag, CActidToDgridIdx* index);
 double activity_duration(sModel* model, int activity, CActidToDgridIdx* index);
 int get_actid_dgr(int activity, int option);

@@ -48,9 +48,9 @@ int LinkWidth(const sPage* p, int link) {
   return p->links[link].width;
 }
 
-// Draws the part of a segment from a to b that the state asks for, along
-// the fixed coordinate c.
-void SegmentPart(DrawAt* t, int orientation, int a, int b, int c, int state, bool whole_on_3) {
+}  // namespace
+
+void draw_seg_part(DrawAt* t, int orientation, int a, int b, int c, int state, bool whole_on_3) {
   int d = (b - a) / 3;
   d = std::clamp(d, -15, 15);
   snapgridinc(&d, nullptr);
@@ -75,8 +75,6 @@ void SegmentPart(DrawAt* t, int orientation, int a, int b, int c, int state, boo
     t->LineTo(c, to);
   }
 }
-
-}  // namespace
 
 void set_feedback_pen(HDC dc, int take_down, int block) {
   if (!take_down) {
@@ -214,7 +212,7 @@ void draw_seg_feedback(HDC dc, int orientation, int segment, int state, DrawAt* 
   SetROP2(dc, R2_NOT);
   HPEN pen = CreatePen(PS_SOLID, g_pwideboxwdt + LinkWidth(p, link), RGB(0, 0, 0));
   SelectObject(dc, pen);
-  SegmentPart(target, orientation, a, b, c, state, false);
+  draw_seg_part(target, orientation, a, b, c, state, false);
   SetROP2(dc, R2_COPYPEN);
   Stock(dc, BLACK_PEN);
   DeleteObject(pen);
@@ -237,7 +235,7 @@ void draw_dragged_segs(HDC dc, DrawAt* target) {
       pen = next;
       width = w;
     }
-    SegmentPart(target, orientation, a, b, c, state, true);
+    draw_seg_part(target, orientation, a, b, c, state, true);
   };
   for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
     const sHseg& s = p->hsegs[i];

@@ -1,27 +1,44 @@
 // The program's drawing install fills the activity tree's IDEF3 numbers
-// with the box's unit-of-work number and keeps the tree's other calls.
+// with the box's unit-of-work number and its selection and footer calls
+// with drawing's, and keeps the tree's other calls.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "modelstudio/drawing/core/tests/drawing_fixture.h"
 #include "modelstudio/drawing/drawing_window_install.h"
+#include "modelstudio/drawing/core/feedback_seams.h"
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/dgr_explorer_interaction.h"
+#include "modelstudio/shell/method_trees.h"
 
 namespace {
 
 class DrawingWindowInstallTest : public pm::test::DrawingTest {
  protected:
-  ~DrawingWindowInstallTest() override { pm::shell::SetActivityExplorerCalls({}); }
+  ~DrawingWindowInstallTest() override {
+    pm::shell::SetActivityExplorerCalls({});
+    pm::shell::SetDgrInteractionCalls(dgr_);
+    pm::shell::SetMethodTreeCalls(trees_);
+    pm::shell::SetDrawingQueries({});
+    pm::drawing::ResetFeedbackCalls();
+  }
+  const pm::shell::DgrInteractionCalls dgr_ = pm::shell::CurrentDgrInteractionCalls();
+  const pm::shell::MethodTreeCalls trees_ = pm::shell::CurrentMethodTreeCalls();
 };
 
 TEST_F(DrawingWindowInstallTest, ActivityTreeGetsUnitOfWorkNumbersAndKeepsItsOtherCalls) {
   pm::shell::ActivityExplorerCalls calls;
-  calls.unhiliteSelection = [] {};
+  calls.openDiagramWindow = [](sModel*, int) {};
   pm::shell::SetActivityExplorerCalls(calls);
   pm::drawing::InstallDrawing();
   const auto& now = pm::shell::CurrentActivityExplorerCalls();
-  EXPECT_EQ(now.unhiliteSelection, calls.unhiliteSelection);
+  EXPECT_EQ(now.openDiagramWindow, calls.openDiagramWindow);
+  // The selection removal and the frame footer are drawing's own.
+  EXPECT_NE(now.unhiliteSelection, nullptr);
+  EXPECT_NE(now.unhiliteDabs, nullptr);
+  EXPECT_NE(now.invalidFrameFooter, nullptr);
   ASSERT_NE(now.idef3ActNo, nullptr);
   pm::test::HandDiagram d;
   d.Box(10, 10, 50, 50).boxnum = 1;

@@ -2,6 +2,9 @@
 
 #include "modelstudio/drawing/core/box_painting.h"
 #include "modelstudio/drawing/core/diagram_frame.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/drawing/core/invalidation.h"
+#include "modelstudio/drawing/core/object_drawing.h"
 #include "modelstudio/drawing/core/net_labels.h"
 #include "modelstudio/drawing/core/node_tree_painting.h"
 #include "modelstudio/drawing/core/segment_drawing.h"
@@ -50,15 +53,22 @@ TEST_F(DrawingInstallTest, InstallingKeepsTheOtherHooks) {
   pm::procdata::LibraryHooks before = pm::procdata::CurrentLibraryHooks();
   pm::drawing::InstallDrawingHooks();
   const pm::procdata::LibraryHooks after = pm::procdata::CurrentLibraryHooks();
-  EXPECT_EQ(after.draw_obj, before.draw_obj);
-  EXPECT_EQ(after.light_border, before.light_border);
+  // The lane and repository hooks belong to other subsystems.
+  EXPECT_EQ(after.del_swimlane, before.del_swimlane);
+  EXPECT_EQ(after.update_swimlane_locs, before.update_swimlane_locs);
+  EXPECT_EQ(after.utilmoddata_qnblk1, before.utilmoddata_qnblk1);
+  EXPECT_EQ(after.utilutils_qnblk1, before.utilutils_qnblk1);
   EXPECT_NE(after.drawlinetxt, before.drawlinetxt);
+  // The single-object drawing, invalidation and border highlight are drawing's.
+  EXPECT_EQ(after.draw_obj, &pm::drawing::draw_obj);
+  EXPECT_EQ(after.light_border, &pm::drawing::light_border);
+  EXPECT_EQ(after.invalid_zag, &pm::drawing::invalid_zag);
+  EXPECT_EQ(after.invalid_hseg, &pm::drawing::invalid_hseg);
+  EXPECT_EQ(after.invalid_vseg, &pm::drawing::invalid_vseg);
+  EXPECT_EQ(after.invalid_modeldef, &pm::drawing::invalid_modeldef);
 }
 
-TEST_F(DrawingInstallTest, BoxTextBlockAndLaneLayersJoinThePaintCycleKeepingTheOthers) {
-  pm::drawing::DiagramLayers mine;
-  mine.hilite_rect = [](HWND, RECT*, long) -> BOOL { return TRUE; };
-  pm::drawing::SetDiagramLayers(mine);
+TEST_F(DrawingInstallTest, BoxTextBlockAndLaneLayersJoinThePaintCycle) {
   pm::drawing::InstallDrawingHooks();
   const pm::drawing::DiagramLayers& l = pm::drawing::CurrentDiagramLayers();
   EXPECT_EQ(l.paint_boxes, &paint_boxes);
@@ -70,7 +80,7 @@ TEST_F(DrawingInstallTest, BoxTextBlockAndLaneLayersJoinThePaintCycleKeepingTheO
   EXPECT_EQ(l.draw_vsegs_in_band, &draw_vsegs_in_band);
   EXPECT_EQ(l.paint_node_tree, &paint_node_tree);
   EXPECT_EQ(pm::procdata::CurrentLibraryHooks().get_ntree_hit, &pm::drawing::get_ntree_hit);
-  EXPECT_EQ(l.hilite_rect, mine.hilite_rect);
+  EXPECT_EQ(l.hilite_rect, &pm::drawing::hilite_rect) << "the highlight memory is drawing's own";
 }
 
 }  // namespace

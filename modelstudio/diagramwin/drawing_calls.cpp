@@ -1,0 +1,53 @@
+#include "modelstudio/diagramwin/drawing_calls.h"
+
+#include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/diagramwin/core/edit_state.h"
+#include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/drawing/core/invalidation.h"
+#include "modelstudio/drawing/core/net_labels.h"
+
+namespace pm::diagramwin {
+
+void InstallDrawingCalls() {
+  EditorCalls editor;
+  editor.hiliteLink = [](HWND w, int link, int state) { pm::drawing::hilite_link(w, link, state); };
+  editor.unhiliteNets = [](HWND w, int keep, int mode) {
+    pm::drawing::unhilite_nets(w, keep, mode);
+  };
+  editor.unhiliteTxts = [](HWND w, int keep, int mode) {
+    pm::drawing::unhilite_txts(w, keep, mode);
+  };
+  editor.unhiliteDabs = [](HWND w, int keep, int mode) {
+    pm::drawing::unhilite_dabs(w, keep, mode);
+  };
+  editor.unhiliteSegs = [](HWND w, int kind, int keep) {
+    pm::drawing::unhilite_segs(w, kind, keep);
+  };
+  editor.hiliteRect = [](HWND w, int mode, const RECT* rect) {
+    RECT copy = rect ? *rect : RECT{};
+    return static_cast<int>(pm::drawing::hilite_rect(w, rect ? &copy : nullptr, mode));
+  };
+  editor.invalidTxt = [](HWND w, int block) { pm::drawing::invalid_txt(w, block); };
+  SetEditorCalls(editor);
+
+  EditCleanupCalls cleanup;
+  cleanup.eraseRubberBand = [](HWND w) { pm::drawing::rubber_band_line(w, 0, 0, 2); };
+  cleanup.eraseDragRange = [](HWND w) { pm::drawing::xor_drag_range(w, 0, 0, 0, 2, 0, 0); };
+  SetEditCleanupCalls(cleanup);
+
+  pm::arrows::UpkeepCalls upkeep;
+  upkeep.invalidLrect = [](HWND w, LONG l, LONG t, LONG r, LONG b) {
+    pm::drawing::invalid_lrect(w, l, t, r, b);
+  };
+  upkeep.invalidDab = [](sModel* m, HWND w, LONG box) {
+    pm::drawing::invalid_dab(m, w, static_cast<long>(box));
+  };
+  upkeep.getNetName = [](_sCww* ww, LONG net) {
+    const char* name = get_net_name(ww, net);
+    return std::string(name ? name : "");
+  };
+  pm::arrows::SetUpkeepCalls(upkeep);
+}
+
+}  // namespace pm::diagramwin

@@ -1,0 +1,22 @@
+#pragma once
+// draw_obj: the one entry through which editing and the library change how
+// one object of the current diagram window looks. It takes the object out
+// of its drawing state (removing the old XOR mark or repainting its area),
+// moves or resizes it by the drag motion, draws the new state and stores
+// it. Stored into the library's draw_obj hook at start-up.
+#include "platform/core/wintypes.h"
+
+namespace pm::drawing {
+
+// kind 0 box, 1 and 2 horizontal and vertical segment, 3 label, 4 lane
+// picture, 5 text block, 7 link. index -1 continues the drag of the last
+// object, -2 finishes it. An index outside its table draws nothing.
+void draw_obj(HWND window, LONG kind, LONG index, int mode, LONG x, LONG y);
+// -1 resets the resize handle code to 0, 0 leaves it, any other code is
+// stored; answers the current code.
+long cur_resize_handle(long code);
+
+// Tests: the drag memory and handle code back to zero.
+void ResetObjectDrawingState();
+
+}  // namespace pm::drawing
