@@ -73,7 +73,7 @@ void XVCGXBaseComboBox::OnInitChildren(ROWCOL row, ROWCOL col, const RECT& rect)
   XVCGXStandardComboBox::OnInitChildren(row, col, rect);
   CGXChild* arrow = ArrowButton();
   CGXChild* box = DataBoxButton();
-  if (!arrow || !box) return;
+  if (!arrow || !box || !ShowsButtons(row, col)) return;
   // The data-box button takes the arrow's place; the arrow moves left.
   RECT r = arrow->GetRect();
   box->SetRect(r);

@@ -151,7 +151,12 @@ void CGXComboBox::ShowDropDown(BOOL show) {
   }
 }
 
-void CGXComboBox::OnInitChildren(ROWCOL, ROWCOL, const RECT& rect) {
+void CGXComboBox::OnInitChildren(ROWCOL row, ROWCOL col, const RECT& rect) {
+  // A cell that shows no buttons gets empty ones (not drawn, never hit).
+  if (!ShowsButtons(row, col)) {
+    for (int i = 0; i < ChildCount(); ++i) GetChild(i)->SetRect(RECT{});
+    return;
+  }
   RECT r{rect.right - kButtonWidth - 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
   if (r.left < rect.left) r.left = rect.left;
   ArrowButton()->SetRect(r);

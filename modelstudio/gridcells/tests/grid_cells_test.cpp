@@ -28,6 +28,8 @@
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -581,6 +583,33 @@ TEST_F(KeywordCellTest, ALoadedTextAddsTheNamedCategoriesAndIgnoresOthers) {
   const std::string text = XVCGXCategoryListCtrl::CategoryText(s);
   EXPECT_EQ(text, "Cost\nQuality");
   EXPECT_NE(text.back(), '\n');
+}
+
+// The cells as the grid window paints them: the current data-box combo with
+// its two buttons, a button edit, a check box and a multi-line text.
+TEST_F(GridCellsTest, CellsPaintTheirButtonsInTheGridWindow) {
+  pm::platform::ui::InstallQtGdi();
+  grid->SetRowCount(4);
+  grid->SetColWidth(0, 0, 24);
+  grid->SetColWidth(1, 2, 140);
+  grid->SetRowHeight(4, 4, 40);
+  Put(1, 1, kCtlDataBoxArrow, "Orders");
+  Put(1, 2, kCtlDataBoxName, "A long name that stops at the button");
+  Put(2, 1, kCtlCheckBox, "1");
+  Put(2, 2, kCtlStatusCombo, "DRAFT");
+  CGXStyle s;
+  s.SetControl(kCtlScrollingText).SetValue("first line\nsecond line").SetWrapText(TRUE);
+  s.SetVerticalScrollBar(TRUE);
+  grid->SetStyleRowCol(4, 2, s);
+  ASSERT_TRUE(drv->Activate(1, 1));
+  pm::platform::ui::GridView view(*grid);
+  view.resize(310, 140);
+  const QImage shot = view.grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  const std::filesystem::path folder =
+      dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+  EXPECT_TRUE(shot.save(QString::fromStdString((folder / "gridcells_cells.png").string())));
 }
 
 }  // namespace
