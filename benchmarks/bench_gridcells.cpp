@@ -141,12 +141,12 @@ void BM_BuildMemberList(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildMemberList)->RangeMultiplier(4)->Range(625, 10000)->Complexity(benchmark::oNLogN);
 
-// Figures come from a release build; sanitised test builds run the grid of
-// rows at a small size only.
+// Figures come from a release build; sanitised test builds run the entity
+// combo at small sizes only.
 #ifdef NDEBUG
-constexpr int kMostEntities = 10000;
+constexpr int kFewestEntities = 1250, kMostEntities = 10000;
 #else
-constexpr int kMostEntities = 1250;
+constexpr int kFewestEntities = 50, kMostEntities = 100;
 #endif
 
 // A bare model of n named entities in use.
@@ -192,7 +192,7 @@ void BM_EntityComboFindChoice(benchmark::State& state) {
 }
 BENCHMARK(BM_EntityComboFindChoice)
     ->RangeMultiplier(2)
-    ->Range(1250, kMostEntities)
+    ->Range(kFewestEntities, kMostEntities)
     ->Complexity(benchmark::oN);
 
 // A dictionary grid of n rows stores one style per row: n FindChoice calls.
@@ -208,7 +208,7 @@ void BM_EntityComboGridOfRows(benchmark::State& state) {
 }
 BENCHMARK(BM_EntityComboGridOfRows)
     ->RangeMultiplier(2)
-    ->Range(1250, kMostEntities)
+    ->Range(kFewestEntities, kMostEntities)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNSquared);
 
