@@ -1,13 +1,16 @@
 // The grid kit's model at 10,000 rows (appending, storing styles, sorting),
-// walking an object's UDP values over a large definition table, and
-// building the member list of a large list UDP.
+// walking an object's UDP values over a large definition table, building
+// the member list of a large list UDP, and finding the choice of an entity
+// combo over 10,000 entities.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 
 #include "modelstudio/gridcells/core/udp_definition_iter.h"
+#include "modelstudio/gridcells/xv_list_combos.h"
 #include "platform/qt/gridmodel.h"
+#include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 
@@ -137,5 +140,76 @@ void BM_BuildMemberList(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_BuildMemberList)->RangeMultiplier(4)->Range(625, 10000)->Complexity(benchmark::oNLogN);
+
+// Figures come from a release build; sanitised test builds run the entity
+// combo at small sizes only.
+#ifdef NDEBUG
+constexpr int kFewestEntities = 1250, kMostEntities = 10000;
+#else
+constexpr int kFewestEntities = 50, kMostEntities = 100;
+#endif
+
+// A bare model of n named entities in use.
+sModel* EntityModel(int n) {
+  pm::procdata::InstallHeapHooks();
+  auto* m = static_cast<sModel*>(farzcalloc(1, sizeof(sModel)));
+  m->ents = static_cast<sEnt*>(farzcalloc(static_cast<DWORD>(n), sizeof(sEnt)));
+  m->entslots = m->nents = n;
+  for (int i = 0; i < n; ++i) {
+    const std::string name = "Entity " + std::to_string(i);
+    m->ents[i].name = pm::procdata::DupText(name.c_str());
+    m->ents[i].tvsrc = -1;
+    m->ents[i].eflags = 0x10;
+  }
+  return m;
+}
+
+void FreeEntityModel(sModel* m) {
+  for (int i = 0; i < m->entslots; ++i) farzfree(m->ents[i].name);
+  farzfree(m->ents);
+  farzfree(m);
+}
+
+// An entity combo over a model of n entities made current.
+struct EntityComboOver {
+  explicit EntityComboOver(int n) : model(EntityModel(n)), combo(&grid) { gp_cm = model; }
+  ~EntityComboOver() {
+    gp_cm = nullptr;
+    FreeEntityModel(model);
+  }
+  sModel* model;
+  CGXGridCore grid;
+  XVCGXEntityCombo combo;
+  std::string name;
+};
+
+// One FindChoice: the walk to the last entity.
+void BM_EntityComboFindChoice(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  EntityComboOver c(n);
+  for (auto _ : state) benchmark::DoNotOptimize(c.combo.FindChoice(n - 1, c.name));
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_EntityComboFindChoice)
+    ->RangeMultiplier(2)
+    ->Range(kFewestEntities, kMostEntities)
+    ->Complexity(benchmark::oN);
+
+// A dictionary grid of n rows stores one style per row: n FindChoice calls.
+void BM_EntityComboGridOfRows(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  EntityComboOver c(n);
+  for (auto _ : state) {
+    LONG found = 0;
+    for (int row = 0; row < n; ++row) found += c.combo.FindChoice(row, c.name);
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_EntityComboGridOfRows)
+    ->RangeMultiplier(2)
+    ->Range(kFewestEntities, kMostEntities)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNSquared);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,9 +42,11 @@ void CivilFromDays(long z, long& y, unsigned& m, unsigned& d) {
 
 const long kOleEpoch = DaysFromCivil(1899, 12, 30);
 
+}  // namespace
+
 // Number parsing as the settings say: scan_double must take the text and
 // nothing may follow but blanks.
-bool ParseReal(const std::string& text, double* value) {
+bool ParseRealText(const std::string& text, double* value) {
   const char decimal = g_intl.sdecimal && *g_intl.sdecimal ? *g_intl.sdecimal : '.';
   const char thousand = g_intl.sthousand ? *g_intl.sthousand : 0;
   for (char c : text) {
@@ -51,9 +54,25 @@ bool ParseReal(const std::string& text, double* value) {
                     c == ' ' || c == decimal || (thousand && c == thousand);
     if (!ok) return false;
   }
+  // scan_double reads the longest number at the start; the whole text must
+  // be that number: with the thousands separators dropped, what remains
+  // after the number's characters may only be blanks.
+  std::string bare;
+  for (char c : text)
+    if (!(thousand && c == thousand)) bare += c == decimal ? '.' : c;
+  const char* b = bare.c_str();
+  const char* e = b + bare.size();
+  while (b < e && *b == ' ') ++b;
+  while (e > b && e[-1] == ' ') --e;
+  if (b < e && *b == '+') ++b;
+  double whole = 0;
+  const auto r = std::from_chars(b, e, whole);
+  if (r.ec != std::errc() || r.ptr != e || b == e) return false;
   return scan_double(text.c_str(), value) != 0;
 }
 
+namespace {
+bool ParseReal(const std::string& text, double* value) { return ParseRealText(text, value); }
 }  // namespace
 
 const std::vector<CellControlEntry>& CellControlTable() {

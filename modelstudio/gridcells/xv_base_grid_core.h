@@ -30,6 +30,10 @@ inline constexpr WORD kAttrRefreshData = 14342;
 inline constexpr WORD kAttrDateControl = 51038;
 inline constexpr UINT kMsgInvalidReal = 14200;
 
+// Reads a real number as the grids do: the settings' separators, and
+// nothing may follow the number but blanks.
+bool ParseRealText(const std::string& text, double* value);
+
 // One row of the control table the initial update registers.
 struct CellControlEntry {
   WORD id;

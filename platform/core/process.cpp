@@ -172,7 +172,8 @@ std::string g_opener;
 std::string DocumentOpenerPath() {
   std::lock_guard<std::mutex> guard(g_openerLock);
   if (!g_openerResolved) {
-    for (const char* candidate : {"/usr/bin/xdg-open", "/bin/xdg-open", "/usr/local/bin/xdg-open"}) {
+    for (const char* candidate :
+         {"/usr/bin/xdg-open", "/bin/xdg-open", "/usr/local/bin/xdg-open"}) {
       if (IsRunnableFile(candidate)) {
         g_opener = candidate;
         break;
@@ -426,12 +427,23 @@ HINSTANCE ShellFailure(DWORD error) {
 
 HINSTANCE ShellExecute(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR, INT) {
   if (!file || !*file) return ShellFailure(ERROR_FILE_NOT_FOUND);
-  if ((operation && *operation && !pm::cp1252::EqualsNoCase(operation, "open")) ||
-      (parameters && *parameters)) {
+  if (operation && *operation && !pm::cp1252::EqualsNoCase(operation, "open")) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return ShellResult(SE_ERR_NOASSOC);
   }
   std::string target = pm::cp1252::ToUtf8(file);
+  // A program is started itself, with the parameters split by the Windows
+  // command-line rules into its argument vector (never through a shell).
+  if (!IsUrl(target) && !pm::platform::FindProgram(file).empty()) {
+    std::vector<std::string> args;
+    if (parameters && *parameters) {
+      args = pm::platform::SplitCommandLine(std::string("x ") + parameters);
+      if (!args.empty()) args.erase(args.begin());
+    }
+    DWORD error = pm::platform::SpawnProgram(file, args);
+    if (error != ERROR_SUCCESS) return ShellFailure(error);
+    return ShellResult(42);
+  }
   if (!IsUrl(target)) {
     struct stat st {};
     if (stat(target.c_str(), &st) != 0) {
@@ -441,6 +453,11 @@ HINSTANCE ShellExecute(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, L
     // A document name starting with "-" would be read by the opener as an
     // option.
     if (target[0] == '-') target = "./" + target;
+  }
+  // Documents and addresses take no parameters.
+  if (parameters && *parameters) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return ShellResult(SE_ERR_NOASSOC);
   }
   // The opener is a fixed system program; none installed means nothing is
   // associated with the document.

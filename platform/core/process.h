@@ -35,11 +35,15 @@ inline constexpr UINT SE_ERR_NOASSOC = 31;
 // here shows its own windows as it decides.
 PLATFORM_CORE_API UINT WinExec(LPCSTR cmdLine, UINT cmdShow);
 
-// Opens a document or a web address with the desktop's handler (xdg-open,
-// by its fixed system path: SetDocumentOpener).
+// Starts a program, or opens a document or a web address with the
+// desktop's handler (xdg-open, by its fixed system path: SetDocumentOpener).
+// A file that names a runnable program (looked up as SpawnProgram does) is
+// started with the parameters split by the Windows command-line rules into
+// its arguments, never through a shell; its failures answer the errors of
+// SpawnProgram up to 32 (ERROR_BAD_FORMAT for a file that is no program).
 // Only the verb "open" (or none) is known, and documents and addresses take
-// no parameters: anything else answers SE_ERR_NOASSOC. A local document
-// that does not exist answers ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND.
+// no parameters: anything else answers SE_ERR_NOASSOC. A local file that
+// does not exist answers ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND.
 // Success answers a value above 32 (as a handle, the way Windows does).
 // hwnd, directory and showCmd are not used.
 PLATFORM_CORE_API HINSTANCE ShellExecute(HWND hwnd, LPCSTR operation, LPCSTR file,

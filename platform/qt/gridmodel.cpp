@@ -228,6 +228,7 @@ void CGXControl::Init(ROWCOL row, ROWCOL col) {
   text_ = grid_ ? grid_->GetValueRowCol(row, col) : std::string();
   modified_ = false;
   active_ = false;
+  initialised_ = true;
 }
 BOOL CGXControl::GetValue(std::string& text) const {
   text = text_;
@@ -276,6 +277,7 @@ BOOL CGXControl::Paste(const std::string& text) {
   }
   const int max = st.GetMaxLength();
   if (max > 0 && static_cast<int>(t.size()) > max) t.resize(static_cast<std::size_t>(max));
+  if (!ValidateString(t)) return FALSE;
   text_ = t;
   OnModifyCell();
   return TRUE;
@@ -293,6 +295,22 @@ BOOL CGXControl::LButtonUp(POINT pt) {
   }
   return FALSE;
 }
+
+BOOL CGXControl::LButtonDown(UINT, POINT) { return FALSE; }
+BOOL CGXControl::LButtonDblClk(UINT, POINT) { return FALSE; }
+BOOL CGXControl::RButtonDown(UINT, POINT) { return FALSE; }
+RECT CGXControl::GetTextRect(const RECT& cell, ROWCOL, ROWCOL, const CGXStyle*) const {
+  return cell;
+}
+SIZE CGXControl::AddBorders(SIZE size, const CGXStyle&) const { return size; }
+BOOL CGXControl::CanFloatCell(ROWCOL, ROWCOL, const CGXStyle&) const { return TRUE; }
+void CGXControl::OnInitChildren(ROWCOL, ROWCOL, const RECT&) {}
+BOOL CGXControl::ValidateString(const std::string&) { return TRUE; }
+BOOL CGXControl::StoreStyle(ROWCOL row, ROWCOL col, const CGXStyle* style, GXModifyType mode, int,
+                            const CGXStyle*) {
+  return grid_ && style ? grid_->StoreStyleRowCol(row, col, *style, mode) : FALSE;
+}
+void CGXControl::ShowDropDown(BOOL) {}
 
 std::string CGXControl::GetControlText(ROWCOL row, ROWCOL col, const CGXStyle& style) const {
   if (active_ && row == row_ && col == col_) return text_;
@@ -329,7 +347,9 @@ void CGXControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CG
     if (style.GetVerticalAlignment() == gxAlignVCenter) format |= DT_VCENTER;
     if (style.GetVerticalAlignment() == gxAlignBottom) format |= DT_BOTTOM;
   }
-  RECT tr{r.left + 2, r.top + 1, r.right - 2, r.bottom - 1};
+  OnInitChildren(row, col, rect);
+  const RECT inner = GetTextRect(rect, row, col, &style);
+  RECT tr{inner.left + 2, inner.top + 1, inner.right - 2, inner.bottom - 1};
   const std::string text = GetControlText(row, col, style);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, style.GetEnabled() ? RGB(0, 0, 0) : RGB(128, 128, 128));
@@ -357,15 +377,40 @@ BOOL CGXEditControl::OnChar(char c) {
   Grid()->ComposeStyleRowCol(GetRow(), GetCol(), &st);
   if (st.GetReadOnly()) return FALSE;
   if ((c == '\r' || c == '\n') && !st.GetAllowEnter()) return FALSE;
-  if (c == '\b') {
-    if (!text_.empty()) text_.pop_back();
+  std::string next = text_;
+  const std::size_t selEnd = std::min(selEnd_, next.size());
+  if (selStart_ < selEnd) {
+    next.erase(selStart_, selEnd - selStart_);
+    if (c != '\b') next.insert(selStart_, 1, c);
+  } else if (c == '\b') {
+    if (!next.empty()) next.pop_back();
   } else {
     const int max = st.GetMaxLength();
-    if (max > 0 && static_cast<int>(text_.size()) >= max) return FALSE;
-    text_ += c;
+    if (max > 0 && static_cast<int>(next.size()) >= max) return FALSE;
+    next += c;
   }
+  if (!ValidateString(next)) return FALSE;
+  text_ = std::move(next);
+  selStart_ = selEnd_ = 0;
   OnModifyCell();
   return TRUE;
+}
+
+void CGXEditControl::Init(ROWCOL row, ROWCOL col) {
+  CGXControl::Init(row, col);
+  selStart_ = selEnd_ = 0;
+}
+
+void CGXEditControl::SetSel(int start, int end) {
+  const std::size_t size = text_.size();
+  selStart_ = start < 0 ? 0 : std::min(static_cast<std::size_t>(start), size);
+  selEnd_ = end < 0 ? size : std::min(static_cast<std::size_t>(end), size);
+  if (selEnd_ < selStart_) std::swap(selStart_, selEnd_);
+}
+
+void CGXEditControl::GetSel(int& start, int& end) const {
+  start = static_cast<int>(selStart_);
+  end = static_cast<int>(selEnd_);
 }
 
 CGXHeader::CGXHeader(CGXGridCore* grid, UINT id) : CGXControl(grid, id) {}
@@ -647,9 +692,34 @@ CGXStyle* CGXGridCore::CellStyle(ROWCOL row, ROWCOL col, bool make) {
 BOOL CGXGridCore::SetStyleRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
                                 const CGXStyle& style, GXModifyType mode, UINT flags) {
   if (bottom < top || right < left || bottom > GetRowCount() || right > colCount_) return FALSE;
-  for (ROWCOL r = top; r <= bottom; ++r)
-    for (ROWCOL c = left; c <= right; ++c) CellStyle(r, c, true)->ChangeStyle(style, mode);
+  BOOL ok = TRUE;
+  for (ROWCOL r = top; r <= bottom; ++r) {
+    for (ROWCOL c = left; c <= right; ++c) {
+      // The control the cell has after the store is asked to store it.
+      CGXControl* control = nullptr;
+      if (style.GetIncludeControl()) {
+        control = GetRegisteredControl(style.GetControl());
+      } else {
+        control = GetControl(r, c);
+      }
+      if (control) {
+        CGXStyle old;
+        ComposeStyleRowCol(r, c, &old);
+        if (!control->StoreStyle(r, c, &style, mode, 0, &old)) ok = FALSE;
+      } else {
+        StoreStyleRowCol(r, c, style, mode);
+      }
+    }
+  }
   if (flags & GX_UPDATENOW) Redraw();
+  return ok;
+}
+
+BOOL CGXGridCore::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle& style,
+                                   GXModifyType mode) {
+  CGXStyle* cell = CellStyle(row, col, true);
+  if (!cell) return FALSE;
+  cell->ChangeStyle(style, mode);
   return TRUE;
 }
 
@@ -816,6 +886,9 @@ BOOL CGXGridDriver::Paste(const std::string& text) {
 BOOL CGXGridDriver::ClickChild(int index) {
   CGXControl* c = grid_.GetCurrentCellControl();
   if (!c) return FALSE;
+  ROWCOL row = 0, col = 0;
+  grid_.GetCurrentCell(&row, &col);
+  c->OnInitChildren(row, col, CellBox(row, col));
   CGXChild* child = c->GetChild(index);
   if (!child) return FALSE;
   child->OnClick();
@@ -836,7 +909,34 @@ BOOL CGXGridDriver::RightClick(ROWCOL row, ROWCOL col) {
 
 BOOL CGXGridDriver::DoubleClick(ROWCOL row, ROWCOL col) {
   if (row > grid_.GetRowCount() || col > grid_.GetColCount()) return FALSE;
-  return grid_.OnLButtonDblClkRowCol(row, col, 0, POINT{});
+  if (grid_.OnLButtonDblClkRowCol(row, col, 0, POINT{})) return TRUE;
+  if (row == 0 || col == 0 || !grid_.SetCurrentCell(row, col)) return FALSE;
+  CGXControl* c = grid_.GetCurrentCellControl();
+  if (!c) return FALSE;
+  const RECT box = CellBox(row, col);
+  return c->LButtonDblClk(0, POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+}
+
+RECT CGXGridDriver::CellBox(ROWCOL row, ROWCOL col) const {
+  return RECT{0, 0, grid_.GetColWidth(col), grid_.GetRowHeight(row)};
+}
+
+BOOL CGXGridDriver::ClickAt(ROWCOL row, ROWCOL col, POINT point) {
+  if (row < 1 || col < 1 || !grid_.SetCurrentCell(row, col)) return FALSE;
+  CGXControl* c = grid_.GetCurrentCellControl();
+  if (!c) return FALSE;
+  c->OnInitChildren(row, col, CellBox(row, col));
+  if (c->LButtonDown(0, point)) return TRUE;
+  if (c->LButtonUp(point)) return TRUE;
+  if (!c->IsActive()) c->OnStartEditing();
+  return TRUE;
+}
+
+BOOL CGXGridDriver::RightClickInEditor(POINT point) {
+  CGXControl* c = grid_.GetCurrentCellControl();
+  if (!c) return FALSE;
+  if (!c->IsActive()) c->OnStartEditing();
+  return c->RButtonDown(0, point);
 }
 
 BOOL CGXGridDriver::Enter() { return grid_.TransferCurrentCell(); }

@@ -221,9 +221,44 @@ class PLATFORM_UI_API CGXControl {
   virtual void OnClickedButton(CGXChild* child);
   // What a click on the cell does before editing: TRUE when handled.
   virtual BOOL LButtonUp(POINT pt);
+  // The mouse pressed, double-clicked or right-pressed in the cell (points
+  // relative to the cell); TRUE when handled. The base answers FALSE.
+  virtual BOOL LButtonDown(UINT flags, POINT pt);
+  virtual BOOL LButtonDblClk(UINT flags, POINT pt);
+  virtual BOOL RButtonDown(UINT flags, POINT pt);
   virtual void Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style);
   // Data the control holds for the cell it is on (null in the base).
   virtual void* GetDataPtr() const { return nullptr; }
+
+  // The rectangle the text is drawn in for a cell rectangle (the base: the
+  // whole cell; drawing insets it by a small margin).
+  virtual RECT GetTextRect(const RECT& cell, ROWCOL row, ROWCOL col, const CGXStyle* style) const;
+  // A preferred size with the control's borders added (the base adds none).
+  virtual SIZE AddBorders(SIZE size, const CGXStyle& style) const;
+  // Whether the text may spill into empty cells beside it. The kit's
+  // drawing clips every text to its cell whatever this answers.
+  virtual BOOL CanFloatCell(ROWCOL row, ROWCOL col, const CGXStyle& style) const;
+  // Places the children for a cell rectangle (before drawing and before a
+  // click is tested); the base leaves them where they are.
+  virtual void OnInitChildren(ROWCOL row, ROWCOL col, const RECT& rect);
+  // May the editing text become `text` (typed or pasted)? The base: yes.
+  virtual BOOL ValidateString(const std::string& text);
+  // Asked for every style stored into a cell of this control; the base
+  // stores it (StoreStyleRowCol) and answers TRUE.
+  virtual BOOL StoreStyle(ROWCOL row, ROWCOL col, const CGXStyle* style, GXModifyType mode,
+                          int type, const CGXStyle* oldStyle);
+  // Activation of the control's own window part (a drop-down list): TRUE
+  // shows it, FALSE hides it. The base has none.
+  virtual void ShowDropDown(BOOL show);
+  // The editing text without changing the value (the edit window's text).
+  virtual void SetCurrentText(const std::string& text) { text_ = text; }
+  virtual std::string GetCurrentText() const { return text_; }
+  // Whether the control was put onto a cell (Init) at all.
+  BOOL IsInit() const { return initialised_; }
+  // The text drawn for a style of a cell.
+  std::string TextForStyle(ROWCOL row, ROWCOL col, const CGXStyle& style) const {
+    return GetControlText(row, col, style);
+  }
 
   void AddChild(std::unique_ptr<CGXChild> child);
   int ChildCount() const { return static_cast<int>(children_.size()); }
@@ -240,6 +275,7 @@ class PLATFORM_UI_API CGXControl {
   ROWCOL row_ = 0, col_ = 0;
   bool active_ = false;
   bool modified_ = false;
+  bool initialised_ = false;
   std::vector<std::unique_ptr<CGXChild>> children_;
 };
 
@@ -248,6 +284,14 @@ class PLATFORM_UI_API CGXEditControl : public CGXControl {
  public:
   CGXEditControl(CGXGridCore* grid, UINT id);
   BOOL OnChar(char c) override;
+  void Init(ROWCOL row, ROWCOL col) override;
+  // The selected characters of the editing text, [start, end) (start ==
+  // end: none); a typed character replaces them. -1 as end: to the end.
+  void SetSel(int start, int end);
+  void GetSel(int& start, int& end) const;
+
+ private:
+  std::size_t selStart_ = 0, selEnd_ = 0;
 };
 
 // The header cell: raised, bold text from the header style.
@@ -343,6 +387,9 @@ class PLATFORM_UI_API CGXGridCore {
                      GXModifyType mode = gxOverride, UINT flags = GX_SMART);
   BOOL SetStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle& style, GXModifyType mode = gxOverride,
                       UINT flags = GX_SMART);
+  // Stores a style into one cell without asking its control (what the
+  // controls' StoreStyle hook ends in); FALSE outside the grid.
+  BOOL StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle& style, GXModifyType mode);
   BOOL SetValueRange(ROWCOL row, ROWCOL col, const std::string& text, UINT flags = GX_SMART);
   // The cell's own stored style; null when it has none.
   const CGXStyle* GetStoredStyle(ROWCOL row, ROWCOL col) const;
@@ -444,6 +491,25 @@ class PLATFORM_UI_API CGXGridDriver {
   BOOL Click(ROWCOL row, ROWCOL col);
   BOOL RightClick(ROWCOL row, ROWCOL col);
   BOOL DoubleClick(ROWCOL row, ROWCOL col);
+  // A left press at a point of a cell (relative to the cell): the cell
+  // becomes current, its children are laid out, the control's press hook
+  // runs, else a child under the point is clicked, else editing starts.
+  BOOL ClickAt(ROWCOL row, ROWCOL col, POINT point);
+  // A right press in the editor of the current cell at a cell point.
+  BOOL RightClickInEditor(POINT point);
+  // Drop-down cells (gridcontrols.h): opens the list, picks a line (-1:
+  // none) and closes it again, storing the choice; FALSE when the current
+  // cell has no list or no such line.
+  BOOL ChooseLine(int line);
+  // Check-list cells: opens the list when closed and changes the tick of a
+  // line as a click does; CloseList closes it and stores the ticks.
+  BOOL ToggleTick(int line);
+  BOOL CloseList();
+  // Date cells: a date typed into the fields, or picked from the calendar.
+  BOOL TypeDate(int year, int month, int day);
+  BOOL PickDate(int year, int month, int day);
+  // The cell rectangle of a cell relative to itself.
+  RECT CellBox(ROWCOL row, ROWCOL col) const;
   // Enter ends editing and stores; Escape cancels.
   BOOL Enter();
   void Escape();

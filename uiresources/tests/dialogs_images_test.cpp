@@ -316,7 +316,7 @@ const std::vector<DialogCase>& Dialogs() {
       {"#490",
        "Reference Object Type",
        7,
-       {"Arrow", "Entity", "Other", "Select object type to associate with"},
+       {"Select object type to associate with", "Entity", "Arrow", "Other", "&Help"},
        {}},
       {"#491",
        "Ardel File Update Utility",

@@ -1,8 +1,10 @@
 // The data model, entity and attribute name lists, and the arrow name list.
 #include "modelstudio/arrows/core/arrow_name_lists.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "base/basicutil/string_functions.h"
 #include "modelstudio/arrows/core/arrow_network.h"
 #include "procdata/core/data_usage.h"
 #include "procdata/core/globals.h"
@@ -135,6 +137,35 @@ void XVEntityListIter::ResetImplementation() {
   m_order = pm::arrows::CurrentNameListCalls().entityOrder(m_pModel);
   m_nNext = 0;
   m_nPosition = m_order.empty() ? -1 : m_order.front();
+  SortInUse();
+}
+
+namespace {
+// Source first, then the name as the twin check compares it.
+bool EntityBefore(const sEnt& a, const sEnt& b) {
+  if (a.tvsrc != b.tvsrc) return a.tvsrc < b.tvsrc;
+  return bstrcmp(a.name, b.name) < 0;
+}
+}  // namespace
+
+void XVEntityListIter::SortInUse() {
+  m_inUse.clear();
+  if (!m_pModel || !m_pModel->ents) return;
+  for (LONG i = 0; i < m_pModel->entslots; ++i)
+    if (SlotInUse(m_pModel->ents[i])) m_inUse.push_back(i);
+  const sEnt* ents = m_pModel->ents;
+  std::stable_sort(m_inUse.begin(), m_inUse.end(),
+                   [ents](LONG a, LONG b) { return EntityBefore(ents[a], ents[b]); });
+}
+
+bool XVEntityListIter::MayHaveTwin(LONG entity) const {
+  const sEnt* ents = m_pModel->ents;
+  const auto [first, last] =
+      std::equal_range(m_inUse.begin(), m_inUse.end(), entity,
+                       [ents](LONG a, LONG b) { return EntityBefore(ents[a], ents[b]); });
+  for (auto it = first; it != last; ++it)
+    if (*it != entity) return true;
+  return false;
 }
 
 LONG XVEntityListIter::GetPosition() const { return m_nPosition; }
@@ -146,7 +177,12 @@ void XVEntityListIter::Advance() {
     if (i < 0 || i >= m_pModel->entslots) continue;
     const sEnt& e = m_pModel->ents[i];
     if (!(e.eflags & 0x50) || !e.name || !*e.name) continue;
-    char* full = mk_FullEntityDisplayName(m_pModel, static_cast<int>(i));
+    // Without a twin the display name is the draw name; a twin is renamed,
+    // which changes the order of the names.
+    const bool twin = MayHaveTwin(i);
+    char* full = twin ? mk_FullEntityDisplayName(m_pModel, static_cast<int>(i))
+                      : mk_FullEntityDrawName(m_pModel, static_cast<int>(i));
+    if (twin) SortInUse();
     const bool named = full && *full;
     if (named) SetCurrent(full, static_cast<DWORD>(i));
     farzfree(full);

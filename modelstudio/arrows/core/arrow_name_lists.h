@@ -62,8 +62,14 @@ class XVEntityListIter : public XVModelNameListIter {
   void ResetImplementation() override;
 
  private:
+  // The entities in use ordered by source and name, so that a walk asks for
+  // the twin check (which looks at every entity) only where a twin can be.
+  void SortInUse();
+  bool MayHaveTwin(LONG entity) const;
+
   sModel* m_pModel;
   std::vector<LONG> m_order;
+  std::vector<LONG> m_inUse;
   std::size_t m_nNext = 0;
   LONG m_nPosition = -1;
 };

@@ -343,6 +343,20 @@ TEST_F(Spawn, ShellExecuteFailures) {
   EXPECT_FALSE(fs::exists(out_));
 }
 
+// A program named to ShellExecute is started itself: its parameters reach it
+// split by the Windows rules, with shell characters as plain text.
+TEST_F(Spawn, ShellExecuteStartsAProgramWithItsParametersAsArguments) {
+  fs::path dir = PathWith({"app.exe"});
+  auto answer = [](HINSTANCE h) { return reinterpret_cast<ULONG_PTR>(h); };
+  EXPECT_GT(answer(ShellExecute(nullptr, nullptr, "app.exe",
+                                "report.txt \"two words\" ; | $(ls) `id` a\\\"b", nullptr, 5)),
+            32u);
+  EXPECT_EQ(AwaitArgs(), (std::vector<std::string>{"report.txt", "two words", ";", "|", "$(ls)",
+                                                   "`id`", "a\"b"}));
+  EXPECT_EQ(answer(ShellExecute(nullptr, nullptr, (dir / "missing.exe").c_str(), "x", nullptr, 5)),
+            SE_ERR_FNF);
+}
+
 // An xdg-open early in PATH is never the opener: only a fixed system path is.
 TEST_F(Spawn, ShellExecuteNeverTakesTheOpenerFromPath) {
   fs::path dir = PathWith({"xdg-open"});

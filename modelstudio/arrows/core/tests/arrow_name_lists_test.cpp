@@ -80,6 +80,22 @@ TEST_F(NameListTest, EntitiesNeedFlag10Or40AndAName) {
   }
 }
 
+// Same-named entities of one source are told apart as the list is walked:
+// the first gets the next free suffix, the second keeps its name.
+TEST_F(NameListTest, TwinEntitiesAreRenamedAsTheyAreListed) {
+  BuildTree();
+  const int first = Ent("Order");
+  const int second = Ent("Order");
+  const int other = Ent("Bill");
+  XVEntityListIter list(m);
+  EXPECT_EQ(Walk(list),
+            (std::vector<std::pair<std::string, DWORD>>{{"Order-1", static_cast<DWORD>(first)},
+                                                        {"Order", static_cast<DWORD>(second)},
+                                                        {"Bill", static_cast<DWORD>(other)}}));
+  EXPECT_STREQ(m->ents[first].name, "Order-1");
+  EXPECT_EQ(Walk(list).size(), 3u);
+}
+
 TEST_F(NameListTest, DataModelComboStartsWithNoneAndShowsTheIdentifier) {
   const BYTE guid[16] = {4, 3, 2, 1, 6, 5, 8, 7, 9, 10, 11, 12, 13, 14, 15, 16};
   const PtUCObjectId id(guid, 42);

@@ -1,0 +1,53 @@
+#include "modelstudio/gridcells/grid_cells_install.h"
+
+#include "modelstudio/gridcells/xv_calendar_cells.h"
+#include "modelstudio/gridcells/xv_command_cells.h"
+
+namespace pm::gridcells {
+
+namespace {
+std::unique_ptr<CGXControl> MakeCell(CGXGridCore* grid, WORD id, UINT second) {
+  switch (id) {
+    case kCtlDataBoxName:
+      return std::make_unique<XVCGXDataBoxName>(grid, id);
+    case kCtlEdit:
+      return std::make_unique<XVCGXEditControl>(grid, id);
+    case kCtlDataBoxArrow:
+      return std::make_unique<XVCGXDataBoxArrow>(grid, id);
+    case kCtlDataBoxEntity:
+      return std::make_unique<XVCGXDataBoxEntity>(grid, id);
+    case kCtlStatusCombo:
+      return std::make_unique<XVCGXStatusCombo>(grid, id, second);
+    case kCtlJunctionCombo:
+      return std::make_unique<XVCGXJunctionCombo>(grid, id);
+    case kCtlEntityCombo:
+      return std::make_unique<XVCGXEntityCombo>(grid, id);
+    case kCtlIntegerSpin:
+      return std::make_unique<CXVCGXSpinIntegerEdit>(grid, id);
+    case kCtlPosNumSpin:
+      return std::make_unique<CXVPosNumSpinEdit>(grid, id);
+    case kCtlRealEdit:
+      return std::make_unique<CXVCGXRealEdit>(grid, id);
+    case kCtlCommandEdit:
+      return std::make_unique<XVCGXCommandEdit>(grid, id);
+    case kCtlScrollingText:
+      return std::make_unique<XVCGXMultiLineEditControl>(grid, id);
+    case kCtlDateTime:
+      return std::make_unique<XVCGXCalendarCtrl>(grid, id);
+    case kCtlKeywordList:
+      return std::make_unique<XVCGXCategoryListCtrl>(grid, id, second);
+    case kCtlCheckBox:
+      return std::make_unique<XVCGXCheckBox>(grid);
+    case kCtlStoreSpin:
+      return std::make_unique<XVCGXSpinEdit>(grid, id);
+    case kCtlImportanceCombo:
+      return std::make_unique<XVCGXImportanceCombo>(grid, id);
+    default:
+      return nullptr;  // cells not built yet
+  }
+}
+}  // namespace
+
+void InstallGridCells() { SetCellControlFactory(&MakeCell); }
+
+}  // namespace pm::gridcells

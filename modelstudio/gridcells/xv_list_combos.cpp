@@ -1,0 +1,138 @@
+#include "modelstudio/gridcells/xv_list_combos.h"
+
+#include "modelstudio/arrows/core/arrow_name_lists.h"
+#include "modelstudio/dictionaries/core/choice_lists.h"
+#include "modelstudio/propframework/core/name_lists.h"
+#include "modelstudio/proppages/base/data_box_name_dlg.h"
+#include "platform/core/services.h"
+#include "platform/qt/qt_window.h"
+#include "procdata/core/globals.h"
+
+namespace pm::gridcells {
+namespace {
+DictionaryGridCalls& Calls() {
+  static DictionaryGridCalls calls;
+  return calls;
+}
+bool Inside(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+}  // namespace
+
+void SetDictionaryGridCalls(DictionaryGridCalls calls) { Calls() = std::move(calls); }
+int DictionaryKindOf(CGXGridCore* grid) {
+  return Calls().dictionaryKind ? Calls().dictionaryKind(grid) : 0;
+}
+int DictionaryViewTypeOf(CGXGridCore* grid) {
+  return Calls().viewType ? Calls().viewType(grid) : 0;
+}
+}  // namespace pm::gridcells
+
+using namespace pm::gridcells;
+
+// --- XVBaseDataBox ---
+
+XVBaseDataBox::~XVBaseDataBox() = default;
+
+UINT XVBaseDataBox::CommandOfKind(UINT controlId) {
+  switch (controlId) {
+    case kCtlDataBoxName:
+      return kCmdDataBoxName;
+    case kCtlDataBoxArrow:
+      return kCmdDataBoxArrow;
+    case kCtlDataBoxEntity:
+      return kCmdDataBoxEntity;
+    default:
+      return 0;
+  }
+}
+
+void XVBaseDataBox::ChooseReferenceKind(CWnd* gridWnd, int dictionaryKind, UINT currentId) {
+  if (!gridWnd || !::IsWindow(gridWnd->GetSafeHwnd())) return;
+  CDataBoxNameDlg dialog(dictionaryKind, IsArrowAllowed(), IsEntityAllowed(), currentId, nullptr);
+  if (dialog.DoModal() != IDOK || dialog.GetSelection() == currentId) return;
+  if (const UINT command = CommandOfKind(dialog.GetSelection()))
+    gridWnd->SendMessage(WM_COMMAND, command, 0);
+}
+
+// --- XVCGXBaseComboBox ---
+
+XVCGXBaseComboBox::XVCGXBaseComboBox(CGXGridCore* grid, UINT id) : XVCGXStandardComboBox(grid, id) {
+  AddChild(std::make_unique<CGXButton>(this, std::string()));
+}
+
+RECT XVCGXBaseComboBox::GetTextRect(const RECT& cell, ROWCOL row, ROWCOL col,
+                                    const CGXStyle* style) const {
+  RECT r = XVCGXStandardComboBox::GetTextRect(cell, row, col, style);
+  if (ShowsButtons(row, col)) r.right -= kDataBoxButtonWidth;
+  if (r.right < r.left) r.right = r.left;
+  return r;
+}
+
+void XVCGXBaseComboBox::OnInitChildren(ROWCOL row, ROWCOL col, const RECT& rect) {
+  XVCGXStandardComboBox::OnInitChildren(row, col, rect);
+  CGXChild* arrow = ArrowButton();
+  CGXChild* box = DataBoxButton();
+  if (!arrow || !box || !ShowsButtons(row, col)) return;
+  // The data-box button takes the arrow's place; the arrow moves left.
+  RECT r = arrow->GetRect();
+  box->SetRect(r);
+  r.left -= 16;
+  r.right -= 16;
+  arrow->SetRect(r);
+}
+
+BOOL XVCGXBaseComboBox::LButtonDown(UINT flags, POINT pt) {
+  if (DataBoxButton() && Inside(DataBoxButton()->GetRect(), pt)) return FALSE;
+  return XVCGXStandardComboBox::LButtonDown(flags, pt);
+}
+
+void XVCGXBaseComboBox::OnClickedButton(CGXChild* child) {
+  if (child != DataBoxButton()) {
+    XVCGXStandardComboBox::OnClickedButton(child);
+    return;
+  }
+  const int kind = DictionaryKindOf(Grid());
+  if (IsInit() && Grid()) {
+    CGXStyle style;
+    Grid()->ComposeStyleRowCol(GetRow(), GetCol(), &style);
+    ChooseReferenceKind(Grid()->GridWnd(), kind, style.GetControl());
+  }
+  CGXControl::OnClickedButton(child);
+}
+
+// --- the list combos ---
+
+XVCGXDataBoxArrow::XVCGXDataBoxArrow(CGXGridCore* grid, UINT)
+    : XVCGXBaseComboBox(grid, kCtlDataBoxArrow) {}
+XVBaseNameListIter* XVCGXDataBoxArrow::GetChoiceIterator() {
+  if (!m_pChoiceIter) m_pChoiceIter = std::make_unique<XVArrowNameListIter>(gp_cm, 0);
+  return m_pChoiceIter.get();
+}
+
+XVCGXDataBoxEntity::XVCGXDataBoxEntity(CGXGridCore* grid, UINT)
+    : XVCGXBaseComboBox(grid, kCtlDataBoxEntity) {}
+XVBaseNameListIter* XVCGXDataBoxEntity::GetChoiceIterator() {
+  if (!m_pChoiceIter) m_pChoiceIter = std::make_unique<XVEntityListIter>(gp_cm);
+  return m_pChoiceIter.get();
+}
+
+XVCGXEntityCombo::XVCGXEntityCombo(CGXGridCore* grid, UINT id) : XVCGXStandardComboBox(grid, id) {}
+XVBaseNameListIter* XVCGXEntityCombo::GetChoiceIterator() {
+  if (!m_pChoiceIter) m_pChoiceIter = std::make_unique<XVEntityListIter>(gp_cm);
+  return m_pChoiceIter.get();
+}
+
+XVCGXImportanceCombo::XVCGXImportanceCombo(CGXGridCore* grid, UINT id)
+    : XVCGXStandardComboBox(grid, id) {}
+XVBaseNameListIter* XVCGXImportanceCombo::GetChoiceIterator() {
+  if (!m_pChoiceIter) m_pChoiceIter = std::make_unique<XVImportanceIterator>();
+  return m_pChoiceIter.get();
+}
+
+XVCGXJunctionCombo::XVCGXJunctionCombo(CGXGridCore* grid, UINT id)
+    : XVCGXStandardComboBox(grid, id) {}
+XVBaseNameListIter* XVCGXJunctionCombo::GetChoiceIterator() {
+  if (!m_pChoiceIter) m_pChoiceIter = std::make_unique<XVBaseJunctionTypeList>();
+  return m_pChoiceIter.get();
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The combo cells of the dictionary grids that pick one entry of a named
+// list (the data box of a referent, external reference or data store, an
+// attribute's entity, a role type's importance, a junction's type), and the
+// data-box mixin that switches a data-box cell between naming something,
+// an arrow or an entity through the "Reference Object Type" dialog.
+#include <functional>
+
+#include "modelstudio/gridcells/xv_standard_combo.h"
+
+class CWnd;
+
+namespace pm::gridcells {
+inline constexpr WORD kCtlDataBoxName = 14267;
+inline constexpr WORD kCtlDataBoxArrow = 14268;
+inline constexpr WORD kCtlDataBoxEntity = 14269;
+inline constexpr WORD kCtlEntityCombo = 14302;
+inline constexpr WORD kCtlImportanceCombo = 14317;
+inline constexpr WORD kCtlJunctionCombo = 14279;
+// The commands a chosen kind sends to the grid's window.
+inline constexpr UINT kCmdDataBoxName = 25961;
+inline constexpr UINT kCmdDataBoxArrow = 25960;
+inline constexpr UINT kCmdDataBoxEntity = 25959;
+
+// What the data-box cells ask of the dictionary grid that owns them: its
+// dictionary kind (5 referents, 6 external references, 7 data stores) and
+// the type of the dictionary view that shows it.
+struct DictionaryGridCalls {
+  std::function<int(CGXGridCore* grid)> dictionaryKind;
+  std::function<int(CGXGridCore* grid)> viewType;
+};
+void SetDictionaryGridCalls(DictionaryGridCalls calls);
+// 0 for a grid that is not a dictionary grid (and while no dictionary
+// grid answers).
+int DictionaryKindOf(CGXGridCore* grid);
+int DictionaryViewTypeOf(CGXGridCore* grid);
+}  // namespace pm::gridcells
+
+class XVBaseDataBox {
+ public:
+  virtual void SetArrowAllowed(BOOL allowed) { m_bArrowAllowed = allowed; }
+  virtual void SetEntityAllowed(BOOL allowed) { m_bEntityAllowed = allowed; }
+  virtual BOOL IsArrowAllowed() const { return m_bArrowAllowed; }
+  virtual BOOL IsEntityAllowed() const { return m_bEntityAllowed; }
+  // Runs "Reference Object Type" for the cell kind `currentId`; on OK with
+  // another kind, sends the grid's window that kind's command.
+  virtual void ChooseReferenceKind(CWnd* gridWnd, int dictionaryKind, UINT currentId);
+  virtual ~XVBaseDataBox();
+
+  // The command of a cell kind; 0 for an id that is none of the three.
+  static UINT CommandOfKind(UINT controlId);
+
+ private:
+  BOOL m_bArrowAllowed = FALSE;
+  BOOL m_bEntityAllowed = FALSE;
+};
+
+// The standard combo with a second button (child 1) right of the arrow,
+// which opens the reference kind dialog.
+class XVCGXBaseComboBox : public XVCGXStandardComboBox, public XVBaseDataBox {
+ public:
+  XVCGXBaseComboBox(CGXGridCore* grid, UINT id);
+  CGXChild* DataBoxButton() const { return GetChild(1); }
+
+  RECT GetTextRect(const RECT& cell, ROWCOL row, ROWCOL col, const CGXStyle* style) const override;
+  void OnInitChildren(ROWCOL row, ROWCOL col, const RECT& rect) override;
+  BOOL LButtonDown(UINT flags, POINT pt) override;
+  void OnClickedButton(CGXChild* child) override;
+
+  static constexpr int kDataBoxButtonWidth = 15;
+};
+
+class XVCGXDataBoxArrow : public XVCGXBaseComboBox {
+ public:
+  XVCGXDataBoxArrow(CGXGridCore* grid, UINT id = pm::gridcells::kCtlDataBoxArrow);
+  XVBaseNameListIter* GetChoiceIterator() override;
+};
+
+class XVCGXDataBoxEntity : public XVCGXBaseComboBox {
+ public:
+  XVCGXDataBoxEntity(CGXGridCore* grid, UINT id = pm::gridcells::kCtlDataBoxEntity);
+  XVBaseNameListIter* GetChoiceIterator() override;
+};
+
+class XVCGXEntityCombo : public XVCGXStandardComboBox {
+ public:
+  XVCGXEntityCombo(CGXGridCore* grid, UINT id = pm::gridcells::kCtlEntityCombo);
+  XVBaseNameListIter* GetChoiceIterator() override;
+};
+
+class XVCGXImportanceCombo : public XVCGXStandardComboBox {
+ public:
+  XVCGXImportanceCombo(CGXGridCore* grid, UINT id = pm::gridcells::kCtlImportanceCombo);
+  XVBaseNameListIter* GetChoiceIterator() override;
+};
+
+class XVCGXJunctionCombo : public XVCGXStandardComboBox {
+ public:
+  XVCGXJunctionCombo(CGXGridCore* grid, UINT id = pm::gridcells::kCtlJunctionCombo);
+  XVBaseNameListIter* GetChoiceIterator() override;
+};
