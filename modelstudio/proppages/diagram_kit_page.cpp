@@ -5,10 +5,10 @@
 #include "modelstudio/proppages/page_controls.h"
 
 namespace {
-constexpr int kKitEdits[5] = {CXVDiagramKitPropPage::IDC_CNUMBER, CXVDiagramKitPropPage::IDC_USED_AT,
-                              CXVDiagramKitPropPage::IDC_PAGE_NUMBER,
-                              CXVDiagramKitPropPage::IDC_NODE_NUMBER,
-                              CXVDiagramKitPropPage::IDC_SCENARIO};
+constexpr int kKitEdits[5] = {
+    CXVDiagramKitPropPage::IDC_CNUMBER, CXVDiagramKitPropPage::IDC_USED_AT,
+    CXVDiagramKitPropPage::IDC_PAGE_NUMBER, CXVDiagramKitPropPage::IDC_NODE_NUMBER,
+    CXVDiagramKitPropPage::IDC_SCENARIO};
 }  // namespace
 
 CXVDiagramKitPropPage::CXVDiagramKitPropPage(UINT captionId)

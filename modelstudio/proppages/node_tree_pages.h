@@ -74,7 +74,7 @@ class CXVNodeStylePropPage : public CXVBasePropertyPage {
   int m_bShowBoxes = FALSE;
   int m_bIncludeKit = FALSE;
   int m_bIncludeTitle = FALSE;
-  int m_nBoxSize = -1;    // radio index; -1 none checked
+  int m_nBoxSize = -1;     // radio index; -1 none checked
   int m_nConnection = -1;  // radio index; -1 none checked
 
  protected:

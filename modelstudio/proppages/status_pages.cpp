@@ -90,11 +90,11 @@ void CXVStatusPropPage::LoadObject(XVBaseWrapper* wrapper) {
     dates->GetRevisionDate(m_strRevision);
     dates->GetSystemDate(m_strSystemDate);
   } else {
-    pm::proppages::ShowItems(*this,
-                             {IDC_DATES_GROUP, IDC_DATE_PROMPT, IDC_CREATION_LABEL,
-                              IDC_REVISION_LABEL, IDC_SYSTEM_LABEL, IDC_CREATION, IDC_REVISION,
-                              IDC_SYSTEM_DATE},
-                             false);
+    pm::proppages::ShowItems(
+        *this,
+        {IDC_DATES_GROUP, IDC_DATE_PROMPT, IDC_CREATION_LABEL, IDC_REVISION_LABEL, IDC_SYSTEM_LABEL,
+         IDC_CREATION, IDC_REVISION, IDC_SYSTEM_DATE},
+        false);
   }
 }
 
@@ -131,9 +131,10 @@ BOOL CXVStatusPropPage::StoreObject(XVBaseWrapper* wrapper, CXVPropertySheet*) {
     if (!result) return FALSE;
   }
   if (auto* dates = dynamic_cast<XVBaseDateProp*>(wrapper)) {
-    result = dates->SetCreationDate(m_strCreation) == 1 && dates->SetRevisionDate(m_strRevision) == 1
-                 ? TRUE
-                 : FALSE;
+    result =
+        dates->SetCreationDate(m_strCreation) == 1 && dates->SetRevisionDate(m_strRevision) == 1
+            ? TRUE
+            : FALSE;
   }
   return result;
 }

@@ -10,9 +10,7 @@ CXVTextBlockPropPage::CXVTextBlockPropPage() : CXVBasePropertyPage(0, IDD) {
   m_zoom.SetTarget(IDC_ZOOM, &m_textEdit, nullptr, nullptr);
 }
 
-void CXVTextBlockPropPage::DoDataExchange(CDataExchange* dx) {
-  DDX_Text(dx, IDC_TEXT, m_strShown);
-}
+void CXVTextBlockPropPage::DoDataExchange(CDataExchange* dx) { DDX_Text(dx, IDC_TEXT, m_strShown); }
 
 std::string& CXVTextBlockPropPage::TextOf(int kind) {
   if (kind == kViewpoint) return m_strViewpoint;
@@ -29,14 +27,13 @@ BOOL CXVTextBlockPropPage::OnInitDialog() {
   m_zoom.AutoLoad(IDC_ZOOM, this);
   m_textEdit.SubclassDlgItem(IDC_TEXT, this);
   CXVBasePropertyPage::OnInitDialog();
-  CWnd* kindText = GetDlgItem(IDC_KIND_TEXT);
   int checked = IDC_NORMAL;
   if (m_nKind == kViewpoint) {
     checked = IDC_VIEWPOINT;
-    if (kindText != nullptr) kindText->SetWindowText(LoadMsgStr(10173));
+    SetDlgItemText(IDC_KIND_TEXT, LoadMsgStr(10173));
   } else if (m_nKind == kPurpose) {
     checked = IDC_PURPOSE;
-    if (kindText != nullptr) kindText->SetWindowText(LoadMsgStr(10174));
+    SetDlgItemText(IDC_KIND_TEXT, LoadMsgStr(10174));
   } else {
     m_nKind = kNormal;
   }
@@ -48,7 +45,7 @@ BOOL CXVTextBlockPropPage::OnInitDialog() {
   }
   UpdateData(FALSE);
   // With no kind text shown the page is stored on OK even without a change.
-  if (kindText == nullptr || kindText->GetWindowText().empty()) OnDataChanged();
+  if (GetDlgItemText(IDC_KIND_TEXT).empty()) OnDataChanged();
   return FALSE;
 }
 

@@ -50,7 +50,7 @@ void CXVDefinitionTextPropPage::LoadObject(XVBaseWrapper* wrapper) {
     const std::string word = LoadMsgStr(10550);
     const std::string prompt = LoadMsgStr1(11146, word.c_str());
     const std::string title = LoadMsgStr1(11145, word.c_str());
-    if (CWnd* label = GetDlgItem(IDC_NOTE_LABEL)) label->SetWindowText(prompt.c_str());
+    SetDlgItemText(IDC_NOTE_LABEL, prompt.c_str());
     m_noteZoom.SetTarget(IDC_NOTE_ZOOM, &m_noteEdit, prompt.c_str(), title.c_str());
   } else {
     ShowItems(*this, {IDC_NOTE_LABEL, IDC_NOTE, IDC_NOTE_ZOOM}, false);
@@ -104,9 +104,7 @@ BOOL CXVSourcePropPage::OnInitDialog() {
   return CXVBasePropertyPage::OnInitDialog();
 }
 
-void CXVSourcePropPage::DoDataExchange(CDataExchange* dx) {
-  DDX_Text(dx, IDC_SOURCE, m_strSource);
-}
+void CXVSourcePropPage::DoDataExchange(CDataExchange* dx) { DDX_Text(dx, IDC_SOURCE, m_strSource); }
 
 void CXVSourcePropPage::LoadObject(XVBaseWrapper* wrapper) {
   if (auto* source = dynamic_cast<XVBaseSourceProp*>(wrapper)) source->GetSource(m_strSource);

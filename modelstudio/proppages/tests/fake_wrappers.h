@@ -26,6 +26,7 @@ inline BOOL Logged(const std::string& what, const std::string& value, BOOL answe
 template <class... Interfaces>
 class Fake : public XVBaseWrapper, public Interfaces... {
  public:
+  Fake() : XVBaseWrapper(nullptr, nullptr, "Name:") {}
   void UpdateDisplay() override {}
 };
 

@@ -25,8 +25,14 @@ inline void TypeInto(CWnd& control, const std::string& keys) {
   }
 }
 
-inline CButton& ButtonOf(CWnd& window, int id) { return *static_cast<CButton*>(window.GetDlgItem(id)); }
+inline CButton& ButtonOf(CWnd& window, int id) {
+  return *static_cast<CButton*>(window.GetDlgItem(id));
+}
 inline CEdit& EditOf(CWnd& window, int id) { return *static_cast<CEdit*>(window.GetDlgItem(id)); }
+// What a control shows (a static's label, an edit's text).
+inline std::string ShownText(CWnd& window, int id) {
+  return static_cast<CControlWnd*>(window.GetDlgItem(id))->GetText();
+}
 
 inline void GrabToPng(QDialog& d, const char* file) {
   const QImage image = d.grab().toImage();
@@ -35,8 +41,7 @@ inline void GrabToPng(QDialog& d, const char* file) {
   EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
 }
 
-inline int RunSheet(CXVPropertySheet& sheet, UINT start,
-                    std::function<void(QDialog&)> driver) {
+inline int RunSheet(CXVPropertySheet& sheet, UINT start, std::function<void(QDialog&)> driver) {
   pm::platform::ui::SetDialogDriver(std::move(driver));
   return sheet.RunModal(start);
 }

@@ -70,7 +70,7 @@ TEST_F(TextPagesTest, DefinitionPageEditsTheScopeOnTheModelSheet) {
   sheet.AddObjectPage(&page);
   std::string label, shown;
   RunSheet(sheet, 0, [&](QDialog&) {
-    label = page.GetDlgItem(CXVDefinitionTextPropPage::IDC_NOTE_LABEL)->GetWindowText();
+    label = ShownText(page, CXVDefinitionTextPropPage::IDC_NOTE_LABEL);
     shown = EditOf(page, CXVDefinitionTextPropPage::IDC_NOTE).GetText();
     Retype(page, CXVDefinitionTextPropPage::IDC_NOTE, "Sales only");
     ButtonOf(sheet, IDOK).Click();
@@ -92,10 +92,10 @@ TEST_F(TextPagesTest, DefinitionPageWithoutNoteOrModelShowsOnlyTheDefinition) {
   sheet.AddObjectPage(&page);
   std::vector<bool> shown;
   RunSheet(sheet, 0, [&](QDialog&) {
-    for (int id : {CXVDefinitionTextPropPage::IDC_NOTE_LABEL, CXVDefinitionTextPropPage::IDC_NOTE,
-                   CXVDefinitionTextPropPage::IDC_NOTE_ZOOM,
-                   CXVDefinitionTextPropPage::IDC_DEFINITION,
-                   CXVDefinitionTextPropPage::IDC_DEFINITION_ZOOM}) {
+    for (int id :
+         {CXVDefinitionTextPropPage::IDC_NOTE_LABEL, CXVDefinitionTextPropPage::IDC_NOTE,
+          CXVDefinitionTextPropPage::IDC_NOTE_ZOOM, CXVDefinitionTextPropPage::IDC_DEFINITION,
+          CXVDefinitionTextPropPage::IDC_DEFINITION_ZOOM}) {
       shown.push_back(Visible(page, id));
     }
     ButtonOf(sheet, IDCANCEL).Click();
@@ -139,7 +139,7 @@ TEST_F(TextPagesTest, SourcePageStoresItsTextAndFailsWithoutTheInterface) {
   std::string shown, name;
   RunSheet(sheet, 0, [&](QDialog& d) {
     shown = EditOf(page, CXVSourcePropPage::IDC_SOURCE).GetText();
-    name = page.GetDlgItem(CXVSourcePropPage::IDC_NAME)->GetWindowText();
+    name = ShownText(page, CXVSourcePropPage::IDC_NAME);
     GrabToPng(d, "source_page_506.png");
     Retype(page, CXVSourcePropPage::IDC_SOURCE, "Minutes");
     ButtonOf(sheet, IDOK).Click();
@@ -305,12 +305,11 @@ TEST_F(TextPagesTest, PageMakerAnswersThePageOfEachTemplate) {
     UINT caption;
     const char* tab;
   };
-  for (const Case& c : {Case{503, 0, "Definition"}, Case{504, 0, "Definition"},
-                        Case{505, 16109, "Status"}, Case{506, 0, "Source"}, Case{508, 0, "UOW"},
-                        Case{520, 0, "Name"}, Case{521, 16409, "Kit"},
-                        Case{523, 11030, "Diagram Text"}, Case{524, 0, "Text"},
-                        Case{547, 16410, "General"}, Case{548, 16411, "Style"},
-                        Case{554, 0, "Type"}}) {
+  for (const Case& c :
+       {Case{503, 0, "Definition"}, Case{504, 0, "Definition"}, Case{505, 16109, "Status"},
+        Case{506, 0, "Source"}, Case{508, 0, "UOW"}, Case{520, 0, "Name"}, Case{521, 16409, "Kit"},
+        Case{523, 11030, "Diagram Text"}, Case{524, 0, "Text"}, Case{547, 16410, "General"},
+        Case{548, 16411, "Style"}, Case{554, 0, "Type"}}) {
     SCOPED_TRACE(c.id);
     auto page = pm::proppages::MakeTextAndDiagramPage(c.id, c.caption);
     ASSERT_NE(page, nullptr);
