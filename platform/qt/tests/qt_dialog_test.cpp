@@ -2,6 +2,7 @@
 // presses buttons as a user would; validation speaks through the scripted
 // message box.
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_dlgproc.h"
 
 #include <gtest/gtest.h>
 
@@ -233,10 +234,9 @@ TEST_F(Dialog, EditTellsItsParentWhenTheFocusComesAndGoes) {
   struct FocusDialog : SettingsDialog {
     std::vector<std::string> heard;
     const MessageMap* GetMessageMap() const override {
-      static const MessageMap map{
-          SettingsDialog::GetMessageMap(),
-          {OnControlEntry(IDC_NAME, EN_SETFOCUS, &FocusDialog::OnIn),
-           OnControlEntry(IDC_NAME, EN_KILLFOCUS, &FocusDialog::OnOut)}};
+      static const MessageMap map{SettingsDialog::GetMessageMap(),
+                                  {OnControlEntry(IDC_NAME, EN_SETFOCUS, &FocusDialog::OnIn),
+                                   OnControlEntry(IDC_NAME, EN_KILLFOCUS, &FocusDialog::OnOut)}};
       return &map;
     }
     void OnIn() { heard.push_back("in"); }
@@ -328,7 +328,8 @@ TEST_F(Dialog, DropDownComboIsOneLineHighWithItsListExtentForTheDropDown) {
   ASSERT_NE(list, nullptr);
   const QRect box = combo->GetWidget()->geometry();
   EXPECT_EQ(box.height(), combo->GetWidget()->sizeHint().height());
-  EXPECT_LE(box.bottom(), list->GetWidget()->geometry().top()) << "the closed box stays above the list";
+  EXPECT_LE(box.bottom(), list->GetWidget()->geometry().top())
+      << "the closed box stays above the list";
   auto* q = qobject_cast<QComboBox*>(combo->GetWidget());
   ASSERT_NE(q, nullptr);
   EXPECT_GE(q->maxVisibleItems(), 2) << "the rest of the template height is the open list";
@@ -417,9 +418,9 @@ TEST_F(Dialog, SortedListPutsEqualLinesAfterTheOnesItHasIgnoringCase) {
   ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
   CListBox list;
   ASSERT_TRUE(list.Create(nullptr, 0x10000000 | LBS_SORT, RECT{10, 20, 110, 80}, &dlg, 2001));
-  const std::pair<const char*, int> added[] = {{"pear", 0},  {"Apple", 0},  {"banana", 1},
-                                               {"apple", 1}, {"Pear", 4},   {"cherry", 3},
-                                               {"b", 2},     {"zebra", 7},  {"", 0}};
+  const std::pair<const char*, int> added[] = {{"pear", 0},  {"Apple", 0}, {"banana", 1},
+                                               {"apple", 1}, {"Pear", 4},  {"cherry", 3},
+                                               {"b", 2},     {"zebra", 7}, {"", 0}};
   for (const auto& [text, at] : added) {
     SCOPED_TRACE(text);
     EXPECT_EQ(list.AddString(text), at);
@@ -604,6 +605,36 @@ class ScrollDialog : public SettingsDialog {
   }
 };
 }  // namespace
+
+namespace {
+// A dialog with a handler of its own for WM_USER + 1, the number the
+// default dialog handling knows as DM_SETDEFID.
+class UserMessageDialog : public SettingsDialog {
+ public:
+  std::vector<WPARAM> seen;
+  const MessageMap* GetMessageMap() const override {
+    static const MessageMap map{SettingsDialog::GetMessageMap(),
+                                {OnMessageEntry(WM_USER + 1, &UserMessageDialog::OnUser)}};
+    return &map;
+  }
+  LRESULT OnUser(WPARAM w, LPARAM) {
+    seen.push_back(w);
+    return 7;
+  }
+};
+}  // namespace
+
+TEST_F(Dialog, OwnMessageMapHandlerComesBeforeTheDefaultDialogHandling) {
+  UserMessageDialog own;
+  ASSERT_TRUE(own.Create(IDD_SETTINGS));
+  EXPECT_EQ(own.SendMessage(WM_USER + 1, 42, 0), 7);
+  EXPECT_EQ(own.seen, std::vector<WPARAM>{42});
+  own.DestroyWindow();
+  SettingsDialog plain;
+  ASSERT_TRUE(plain.Create(IDD_SETTINGS));
+  EXPECT_EQ(plain.SendMessage(DM_SETDEFID, IDOK, 0), TRUE);  // still the default handling
+  plain.DestroyWindow();
+}
 
 TEST_F(Dialog, UpDownStepsItsBuddyWithinTheRangeAndTellsTheParent) {
   struct Case {
