@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/propframework/core/node_tree_wrappers.h"
 #include "modelstudio/proppages/diagram_kit_page.h"
 #include "modelstudio/proppages/junction_type_page.h"
 #include "modelstudio/proppages/node_tree_pages.h"
@@ -28,14 +29,6 @@ class ObjectPagesTest : public PageTest {
   }
 };
 
-void Retype(CWnd& page, int id, const std::string& text) {
-  EditOf(page, id).SetSel(0, -1);
-  EditOf(page, id).ReplaceSel("");
-  TypeInto(*page.GetDlgItem(id), text);
-}
-
-bool Visible(CWnd& page, int id) { return page.GetDlgItem(id)->IsWindowVisible() != FALSE; }
-bool Enabled(CWnd& page, int id) { return page.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 int Checked(CWnd& page, int id) { return ButtonOf(page, id).GetCheck(); }
 
 using StatusWrapper = Fake<FakeName, FakeStatus, FakeDates>;
@@ -382,6 +375,30 @@ TEST_F(ObjectPagesTest, NodeNamePageRefusedLevelsBringTheOldNumberBack) {
       EXPECT_EQ(TakeLog(), (Log{"root:9", "name:Sales Tree", "levels:9999"}));
     }
   }
+}
+
+TEST_F(ObjectPagesTest, NodeNamePageOnTheNodeTreeWrapperNamesTheLevelRangeWhenRefusing) {
+  using N = CXVNodeNamePropPage;
+  XVNodeTreeWrapper wrapper(nullptr, 13077, nullptr, nullptr, nullptr);
+  const std::string before = std::to_string(wrapper.GetLevelCount());
+  N page(16410);
+  CXVPropertySheet sheet(&wrapper, 14127, 34000);
+  sheet.AddObjectPage(&page);
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
+  box->Answer(IDOK);
+  bool open = false;
+  std::string shown;
+  RunSheet(sheet, 0, [&](QDialog& d) {
+    Retype(page, N::IDC_LEVELS, "10000");
+    ButtonOf(sheet, IDOK).Click();
+    shown = EditOf(page, N::IDC_LEVELS).GetText();
+    open = d.isVisible();
+    ButtonOf(sheet, IDCANCEL).Click();
+  });
+  EXPECT_TRUE(open);
+  EXPECT_EQ(shown, before);
+  ASSERT_EQ(box->Calls().size(), 1u);
+  EXPECT_EQ(box->Calls().front().text, "Please enter a number between 2 and 9999");
 }
 
 TEST_F(ObjectPagesTest, NodeNamePageWithoutActivitiesNeverValidates) {

@@ -34,6 +34,15 @@ inline std::string ShownText(CWnd& window, int id) {
   return static_cast<CControlWnd*>(window.GetDlgItem(id))->GetText();
 }
 
+// Replaces the whole text of an edit by typing.
+inline void Retype(CWnd& page, int id, const std::string& text) {
+  EditOf(page, id).SetSel(0, -1);
+  EditOf(page, id).ReplaceSel("");
+  TypeInto(*page.GetDlgItem(id), text);
+}
+inline bool Visible(CWnd& page, int id) { return page.GetDlgItem(id)->IsWindowVisible() != FALSE; }
+inline bool Enabled(CWnd& page, int id) { return page.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+
 inline void GrabToPng(QDialog& d, const char* file) {
   const QImage image = d.grab().toImage();
   const char* dir = std::getenv("PM_SCREENSHOT_DIR");

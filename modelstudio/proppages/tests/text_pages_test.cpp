@@ -17,15 +17,6 @@ namespace {
 
 class TextPagesTest : public PageTest {};
 
-// Replaces the whole text of an edit by typing.
-void Retype(CWnd& page, int id, const std::string& text) {
-  EditOf(page, id).SetSel(0, -1);
-  EditOf(page, id).ReplaceSel("");
-  TypeInto(*page.GetDlgItem(id), text);
-}
-
-bool Visible(CWnd& page, int id) { return page.GetDlgItem(id)->IsWindowVisible() != FALSE; }
-bool Enabled(CWnd& page, int id) { return page.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 
 class ModelWrapper : public Fake<FakeDefinition>, public XVModel {
  public:
