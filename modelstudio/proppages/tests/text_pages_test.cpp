@@ -17,7 +17,6 @@ namespace {
 
 class TextPagesTest : public PageTest {};
 
-
 class ModelWrapper : public Fake<FakeDefinition>, public XVModel {
  public:
   explicit ModelWrapper(sModel* model) : XVModel(model) {}
