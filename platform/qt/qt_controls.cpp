@@ -266,7 +266,12 @@ int ToPlatformPosition(const QString& text, int position) {
 
 void CEdit::SetText(const std::string& text) {
   if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->setText(ToQString(text));
-  if (auto* m = qobject_cast<QPlainTextEdit*>(GetWidget())) m->setPlainText(FromWindowsLines(text));
+  if (auto* m = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+    // As on the platform, a multi-line edit whose text is set by a message
+    // sends no EN_CHANGE (a one-line edit does).
+    const QSignalBlocker quiet(m);
+    m->setPlainText(FromWindowsLines(text));
+  }
 }
 std::string CEdit::GetText() const {
   if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) return FromQString(e->text());

@@ -414,6 +414,9 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // A handler of the dialog's own message map comes before the default
+  // dialog handling, so that a dialog may use WM_USER numbers of its own.
+  if (FindMessageEntry(message) != nullptr) return CWnd::WindowProc(message, wParam, lParam);
   if (message == DM_SETDEFID || message == DM_GETDEFID) {
     // The default push button is the one Enter presses.
     for (CControlWnd* c : Controls()) {

@@ -613,6 +613,16 @@ void Junction(Pen p, const std::string& t, bool synchronous) {
   int w = Canvas::TextWidth(t);
   c.Text(p.x + (p.s - w) / 2 + (synchronous ? 1 : 0), p.y + (p.s - 5) / 2, t, kBlack);
 }
+// A 14 x 14 junction type picture: the letter in a box with a double bar
+// at the left, and at the right as well for a synchronous junction.
+Canvas JunctionType(char letter, bool synchronous) {
+  Canvas c(14, 14, kSilver);
+  c.Box(0, 0, 14, 14, kWhite, kBlack);
+  c.Line(2, 0, 2, 13, kBlack);
+  if (synchronous) c.Line(11, 0, 11, 13, kBlack);
+  c.Text(synchronous ? 5 : 6, 5, std::string(1, letter), kBlack);
+  return c;
+}
 void Hourglass(Pen p) {
   auto& c = p.c;
   c.Polygon({{p.X(3), p.Y(1)}, {p.X(13), p.Y(1)}, {p.X(8), p.Y(8)}}, kWhite, kBlack);
@@ -1113,11 +1123,15 @@ void Catalogue(Output& out) {
   out.Bitmap("13039", Picture(16, 16, 0, [](Pen p) { Tree(p); }), 4);
   for (int n = 13040; n <= 13042; ++n) out.Bitmap(std::to_string(n), Picture(16, 16, n), 1);
   numbered(13043, 13047, 16, 11, 4);
-  const char* junctions[] = {"AND", "OR", "AND", "OR", "XOR"};
+  // The junction type pictures: synchronous AND, asynchronous AND,
+  // synchronous OR, asynchronous OR, exclusive OR.
+  const struct {
+    char letter;
+    bool synchronous;
+  } junctions[] = {{'&', true}, {'&', false}, {'O', true}, {'O', false}, {'X', false}};
   for (int n = 13048; n <= 13052; ++n) {
-    int k = n - 13048;
-    out.Bitmap(std::to_string(n),
-               Picture(28, 28, 0, [&](Pen p) { Junction(p, junctions[k], k == 2 || k == 3); }), 4);
+    const auto& j = junctions[n - 13048];
+    out.Bitmap(std::to_string(n), JunctionType(j.letter, j.synchronous), 4);
   }
   numbered(13053, 13054, 14, 14, 4);
   // Diagram kinds.

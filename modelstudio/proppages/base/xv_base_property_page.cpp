@@ -94,12 +94,13 @@ void CXVBasePropertyPage::ShowObjectName() {
     if (auto* names = dynamic_cast<XVBaseNameProp*>(m_pWrapper)) {
       std::string name;
       names->GetName(name);
-      m_pNameControl->SetWindowText(WithoutCRs(name).c_str());
+      // Through the window's text message, so that a static shows it.
+      ::SetWindowText(m_pNameControl->m_hWnd, WithoutCRs(name).c_str());
     }
   }
   if (m_pNameLabelControl != nullptr && m_pNameLabelControl->m_hWnd != nullptr &&
       ::IsWindow(m_pNameLabelControl->m_hWnd) && m_pWrapper != nullptr) {
-    m_pNameLabelControl->SetWindowText(m_pWrapper->GetNameLabel().c_str());
+    ::SetWindowText(m_pNameLabelControl->m_hWnd, m_pWrapper->GetNameLabel().c_str());
   }
 }
 

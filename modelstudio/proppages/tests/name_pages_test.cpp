@@ -17,6 +17,7 @@
 #include "modelstudio/proppages/base/xv_property_sheet.h"
 #include "modelstudio/proppages/name_with_list_page.h"
 #include "modelstudio/proppages/referent_name_page.h"
+#include "modelstudio/proppages/tests/page_test_support.h"
 #include "modelstudio/shell/core/tests/model_fixture.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_commondlg.h"
@@ -26,7 +27,7 @@ using namespace pm::platform::ui;
 
 namespace {
 
-using VectorIter = pm::test::VectorNameList;
+using pm::test::VectorIter;
 
 // Name, list, author, reference number and referent kind of a fake object.
 class FakeWrapper : public XVBaseWrapper,
@@ -99,16 +100,8 @@ class CountingPage : public CXVBasePropertyPage {
   BOOL StoreObject(XVBaseWrapper*, CXVPropertySheet*) override { return TRUE; }
 };
 
-void TypeInto(CWnd& control, const std::string& keys) {
-  QWidget* w = control.GetWidget();
-  for (char c : keys) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
-    QApplication::sendEvent(w, &press);
-  }
-}
-CButton& ButtonOf(CPropertySheet& sheet, int id) {
-  return *static_cast<CButton*>(sheet.GetDlgItem(id));
-}
+using pm::test::ButtonOf;
+using pm::test::TypeInto;
 
 class NamePagesTest : public pm::test::ShellModelTest {
  protected:

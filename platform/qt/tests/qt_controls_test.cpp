@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/module.h"
@@ -126,6 +128,32 @@ TEST_F(ControlsTest, MultiLineEditShowsCrLfLinesAndCountsBothCharacters) {
   EXPECT_FALSE(line.IsMultiLine());
   EXPECT_EQ(line.GetLineCount(), 1);
   line.DestroyWindow();
+}
+
+TEST_F(ControlsTest, EditTextSetByTheProgramTellsEnChangeOnlyForOneLineEdits) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    bool told;
+  };
+  for (const Case& c : {Case{"one line", 0, true}, Case{"multi-line", ES_MULTILINE, false}}) {
+    SCOPED_TRACE(c.name);
+    CEdit edit;
+    ASSERT_TRUE(edit.Create("", kVisible | c.style, RECT{0, 0, 200, 60}, &parent_, 38005));
+    parent_.commands.clear();
+    edit.SetText("Set by the program");
+    const auto told = std::count(parent_.commands.begin(), parent_.commands.end(),
+                                 std::pair<UINT, WORD>{38005, EN_CHANGE});
+    EXPECT_EQ(told > 0, c.told);
+    // Typing is a change in both.
+    parent_.commands.clear();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(edit.GetWidget(), &key);
+    EXPECT_GT(std::count(parent_.commands.begin(), parent_.commands.end(),
+                         std::pair<UINT, WORD>{38005, EN_CHANGE}),
+              0);
+    edit.DestroyWindow();
+  }
 }
 
 TEST_F(ControlsTest, OwnerDrawnButtonIsDrawnThroughItsParentWithItsPressedState) {

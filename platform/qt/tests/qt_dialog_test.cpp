@@ -2,6 +2,7 @@
 // presses buttons as a user would; validation speaks through the scripted
 // message box.
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_dlgproc.h"
 
 #include <gtest/gtest.h>
 
@@ -604,6 +605,36 @@ class ScrollDialog : public SettingsDialog {
   }
 };
 }  // namespace
+
+namespace {
+// A dialog with a handler of its own for WM_USER + 1, the number the
+// default dialog handling knows as DM_SETDEFID.
+class UserMessageDialog : public SettingsDialog {
+ public:
+  std::vector<WPARAM> seen;
+  const MessageMap* GetMessageMap() const override {
+    static const MessageMap map{SettingsDialog::GetMessageMap(),
+                                {OnMessageEntry(WM_USER + 1, &UserMessageDialog::OnUser)}};
+    return &map;
+  }
+  LRESULT OnUser(WPARAM w, LPARAM) {
+    seen.push_back(w);
+    return 7;
+  }
+};
+}  // namespace
+
+TEST_F(Dialog, OwnMessageMapHandlerComesBeforeTheDefaultDialogHandling) {
+  UserMessageDialog own;
+  ASSERT_TRUE(own.Create(IDD_SETTINGS));
+  EXPECT_EQ(own.SendMessage(WM_USER + 1, 42, 0), 7);
+  EXPECT_EQ(own.seen, std::vector<WPARAM>{42});
+  own.DestroyWindow();
+  SettingsDialog plain;
+  ASSERT_TRUE(plain.Create(IDD_SETTINGS));
+  EXPECT_EQ(plain.SendMessage(DM_SETDEFID, IDOK, 0), TRUE);  // still the default handling
+  plain.DestroyWindow();
+}
 
 TEST_F(Dialog, UpDownStepsItsBuddyWithinTheRangeAndTellsTheParent) {
   struct Case {
