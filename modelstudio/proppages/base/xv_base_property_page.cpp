@@ -75,9 +75,14 @@ void CXVBasePropertyPage::LoadFromObject() {
   ClearModified();
 }
 
+// The controls are filled before the modified state is cleared: an edit
+// tells a change when the program sets its text, and a page that was only
+// shown must not count as changed (OK would store it and mark the model).
 void CXVBasePropertyPage::ReloadPage() {
   LoadFromObject();
-  if (m_bInitialised) UpdateData(FALSE);
+  if (!m_bInitialised) return;
+  UpdateData(FALSE);
+  ClearModified();
 }
 
 void CXVBasePropertyPage::ClearModified() {
@@ -115,6 +120,7 @@ BOOL CXVBasePropertyPage::OnInitDialog() {
   m_bInitialised = TRUE;
   LoadFromObject();
   UpdateData(FALSE);
+  ClearModified();
   return result;
 }
 

@@ -64,9 +64,13 @@ class FakePage : public CXVBasePropertyPage {
   BOOL stores = TRUE;
   UINT answersFor = 0;  // a second template id this page answers to
   std::string text;
+  std::string loadedText;  // what loading puts into the edit
 
   BOOL IsPage(UINT id) override { return id == GetTemplateId() || id == answersFor; }
-  void LoadObject(XVBaseWrapper*) override { log_.calls.push_back("load " + name_); }
+  void LoadObject(XVBaseWrapper*) override {
+    log_.calls.push_back("load " + name_);
+    text = loadedText;
+  }
   BOOL ValidateObject(XVBaseWrapper*, CXVPropertySheet*) override {
     log_.calls.push_back("validate " + name_);
     return valid;
@@ -172,22 +176,31 @@ TEST_F(SheetTest, OkValidatesOnlyShownPagesAndStoresOnlyChangedOnes) {
   struct Case {
     const char* name;
     bool typeOnThree;
+    std::string loaded;  // the text loading shows in each page's edit
     std::vector<std::string> calls;
     int dirty;
   };
   for (const Case& c :
        {Case{"nothing typed",
              false,
+             "",
+             {"load one", "load three", "validate one", "validate three"},
+             0},
+        Case{"loaded texts shown, nothing typed",
+             false,
+             "Ship",
              {"load one", "load three", "validate one", "validate three"},
              0},
         Case{"typed on three",
              true,
+             "",
              {"load one", "load three", "validate one", "validate three", "store three"},
              1}}) {
     SCOPED_TRACE(c.name);
     log = Log{};
     owner.dirty = 0;
     FakePage p1{901, log, "one"}, p2{902, log, "two"}, p3{903, log, "three"}, p4{904, log, "four"};
+    for (FakePage* p : {&p1, &p2, &p3, &p4}) p->loadedText = c.loaded;
     CXVPropertySheet sheet(&wrapper, 14127, 34000, &owner);
     for (FakePage* p : {&p1, &p2, &p3, &p4}) sheet.AddObjectPage(p);
     const int result = Run(sheet, 0, [&](QDialog&) {
