@@ -18,12 +18,15 @@
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
+#include "modelstudio/shell/zoom_dialog.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/window_class.h"
 #include "platform/core/window_services.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/hooks.h"
 
@@ -39,7 +42,6 @@ namespace {
 
 int g_openWindows = 0;
 bool g_bkBrushSet[3] = {false, false, false};
-COLORREF g_classBackground[3] = {0, 0, 0};
 bool g_leftClient = false;
 constexpr int kMaxWindows = 128;
 constexpr int kZoomCursorSlot = 4;  // cursor 304 among the application's tool cursors
@@ -177,12 +179,92 @@ BOOL CChildFrame::ShowsDiagram(const sModel* model, int diagram) const {
   return model != nullptr && m_pWorkspace != nullptr && model == GetModel() && diagram >= 0 &&
          diagram < model->dgrslots && diagram == m_pWorkspace->dgrid;
 }
+sActiv* CChildFrame::GetActivity(int activity) const {
+  sModel* m = GetModel();
+  return m && m->acts && activity >= 0 && activity < m->actslots ? &m->acts[activity] : nullptr;
+}
 void CChildFrame::SetModified() {
   if (sModel* m = GetModel()) dirty_mod(m);
 }
 HWND CChildFrame::DiagramHwnd() const {
   CView* view = GetView();
   return view ? view->m_hWnd : m_hWnd;
+}
+
+CChildFrame* CChildFrame::FromDiagramHwnd(HWND window) {
+  CWnd* wnd = window != nullptr ? CWnd::FromHandle(window) : nullptr;
+  if (auto* frame = dynamic_cast<CChildFrame*>(wnd)) return frame;
+  auto* view = dynamic_cast<CArdel2View*>(wnd);
+  return view != nullptr ? view->Frame() : nullptr;
+}
+
+// --- the diagram window of hit handlers and property sheets ---------------------------
+
+void CChildFrame::GetDabRect(RECT& rect, int index) {
+  rect = RECT{};
+  const sDab* dab = GetDab(index);
+  _sCww* ww = m_pWorkspace;
+  if (dab == nullptr || !dab->inuse || ww == nullptr) return;
+  if (const auto& calls = pm::diagramwin::CurrentDiagramWindowCalls(); calls.getDabRect) {
+    calls.getDabRect(GetModel(), DiagramHwnd(), index, &rect);
+    return;
+  }
+  if (ww->sclnum <= 0 || ww->sclden <= 0) return;
+  const auto device = [ww](int v, int origin) { return (v - origin) * ww->sclnum / ww->sclden; };
+  rect.left = device(dab->rect[0], ww->dispoff[0]);
+  rect.top = device(dab->rect[1], ww->dispoff[1]);
+  rect.right = device(dab->rect[2], ww->dispoff[0]);
+  rect.bottom = device(dab->rect[3], ww->dispoff[1]);
+}
+
+void CChildFrame::InvalidateRect(const RECT& rect, BOOL erase) {
+  if (CView* v = GetView()) {
+    v->InvalidateRect(&rect, erase);
+    v->UpdateWindow();
+  }
+}
+
+BOOL CChildFrame::UpdateWindow() {
+  if (CView* v = GetView()) v->UpdateWindow();
+  CWnd::UpdateWindow();
+  return TRUE;
+}
+
+namespace {
+int ShowReport(char* text, UINT helpId) {
+  return AfxMessageBox(text != nullptr ? text : "", MB_OK, helpId);
+}
+}  // namespace
+
+int CChildFrame::ReportMessage(UINT messageId, UINT helpId) {
+  return ShowReport(LoadMsgStr(messageId), helpId);
+}
+int CChildFrame::ReportMessage(UINT messageId, const char* text, UINT helpId) {
+  return ShowReport(LoadMsgStr1(messageId, text != nullptr ? text : ""), helpId);
+}
+int CChildFrame::ReportMessage(UINT messageId, const char* text1, const char* text2, UINT helpId) {
+  return ShowReport(
+      LoadMsgStr2(messageId, text1 != nullptr ? text1 : "", text2 != nullptr ? text2 : ""), helpId);
+}
+
+int CChildFrame::DispatchHit(int diagramKind, int objectKind, int startPage, int index,
+                             POINT point) {
+  const auto& dispatch = pm::diagramwin::CurrentDiagramWindowCalls().dispatchMethodologyHit;
+  return dispatch ? dispatch(diagramKind, objectKind, startPage, index, point, DiagramHwnd()) : 0;
+}
+
+int CChildFrame::OpenDiagramProperties() {
+  const sDiagr* d = GetDiagram();
+  const int kind = d != nullptr && d->kind == kDiagNodeTree && d->meth != kMethOrgChart ? 18 : 0;
+  return DispatchHit(GetDiagramKind(), kind, 0, -1, POINT{0, 0});
+}
+
+int CChildFrame::OpenActivitySheet(int activity, int startPage) {
+  const int box = FindDabOfActivity(activity);
+  const sDab* dab = GetDab(box);
+  if (dab == nullptr) return 0;
+  const POINT centre{(dab->rect[0] + dab->rect[2]) / 2, (dab->rect[1] + dab->rect[3]) / 2};
+  return DispatchHit(GetDiagramKind(), 1, startPage, box, centre);
 }
 
 int CChildFrame::CountModelWindows(const sModel* model) {
@@ -343,19 +425,21 @@ int CChildFrame::OnCreateDiagram() {
   sDiagr* entry = EntryOf(ww);
   if (entry != nullptr) {
     const int kind = entry->kind;
-    // The class background: installed once per window kind, and then the
-    // background of every window of that kind.
-    if (g_drbkcolor == g_xvbkgrnd && kind >= 0 && kind < 3 && !g_bkBrushSet[kind]) {
-      g_bkBrushSet[kind] = true;
-      g_classBackground[kind] = g_xvbkgrnd;
-    }
-    if (kind >= 0 && kind < 3 && g_bkBrushSet[kind]) {
-      if (QWidget* w = GetView()->GetWidget()) {
-        const COLORREF c = g_classBackground[kind];
-        QPalette palette = w->palette();
-        palette.setColor(QPalette::Window, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
-        w->setPalette(palette);
-        w->setAutoFillBackground(true);
+    // One window class per window kind: its background brush is installed
+    // once per kind, while the diagram background is the default one, and
+    // is then the background of every window of the kind.
+    if (kind >= 0 && kind < 3) {
+      static const char* const kClasses[3] = {"XVContextView", "XVDecompView", "XVNodeTreeView"};
+      if (!GetClassInfo(nullptr, kClasses[kind], nullptr)) {
+        WNDCLASS wc;
+        wc.style = 0x0008 | 0x0001 | 0x0002;  // CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW
+        wc.lpszClassName = kClasses[kind];
+        RegisterClass(&wc);
+      }
+      pm::platform::SetWindowClass(self, kClasses[kind]);
+      if (g_drbkcolor == g_xvbkgrnd && !g_bkBrushSet[kind]) {
+        SetClassLongPtr(self, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(gh_bkbrush));
+        g_bkBrushSet[kind] = true;
       }
     }
     entry->hwnd = self;
@@ -389,9 +473,13 @@ void CChildFrame::Paint() {
     ::BeginPaint(view->m_hWnd, &ps);
     ::EndPaint(view->m_hWnd, &ps);
   }
+  // The XOR feedback the paint wiped: the segment drag in edit state 4,
+  // else the rubber band.
   if (IsPaintTool(current_drawing_tool()) && g_digcnt > 0) {
-    const auto& erase = pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand;
-    if (erase) erase(view->m_hWnd);
+    const auto& redraw = g_substate == 4
+                             ? pm::diagramwin::CurrentEditCleanupCalls().eraseDragRange
+                             : pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand;
+    if (redraw) redraw(view->m_hWnd);
   }
 }
 
@@ -448,6 +536,13 @@ BOOL CChildFrame::ClientToModel(POINT* point) {
 }
 
 void CChildFrame::FinishCommand(bool invalidate) {
+  CMainFrame* main = MainFrame();
+  // A command from the model explorer gives it the focus back.
+  if (g_fromrbut == 2 && main != nullptr && main->GetDockExplorer() != nullptr) {
+    main->GetDockExplorer()->FocusActiveTab();
+  }
+  g_fromrbut = 0;
+  if (main != nullptr) main->UpdateWindow();
   if (invalidate) {
     if (CView* v = GetView()) v->Invalidate();
   }
@@ -650,7 +745,40 @@ void CChildFrame::FitDrawing() {
 
 // --- commands and messages ----------------------------------------------------------
 
+namespace {
+// The tool a tool window command selects in the main frame (0: none).
+UINT ToolOfCommand(UINT id) {
+  static constexpr UINT kTools[] = {25900, 25901, 25902, 25908, 25909, 25910, 25911, 25912, 25913,
+                                    25914, 25915, 25916, 25917, 25918, 25919, 25920, 25921};
+  return id >= 25480 && id <= 25496 ? kTools[id - 25480] : 0;
+}
+}  // namespace
+
 BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+  if (const UINT tool = ToolOfCommand(id); tool != 0 || id == 25470) {
+    if (code == CN_UPDATE_COMMAND_UI && ui != nullptr) {
+      ui->Enable(TRUE);
+      return TRUE;
+    }
+    if (code == CN_COMMAND_PROBE) return TRUE;
+    if (code != CN_COMMAND) return CMDIChildWnd::OnCmdMsg(id, code, ui);
+    if (tool != 0) {
+      if (CMainFrame* main = MainFrame()) main->SendMessage(WM_COMMAND, tool, 0);
+      FinishCommand(false);
+    } else if (g_cww != nullptr) {
+      // The Zoom dialog; a changed zoom or origin repaints the whole client.
+      bool accepted = false;
+      const bool changed = RunZoomDialog(this, &accepted);
+      if (accepted) {
+        if (changed) {
+          if (CView* v = GetView()) v->Invalidate();
+        }
+        FinishCommand(false);
+        if (CMainFrame* main = MainFrame()) main->UpdateZoomCombo();
+      }
+    }
+    return TRUE;
+  }
   const bool zoomOrKey =
       (id >= 771 && id <= 775) || id == 25751 || id == 25752 || (id >= 25720 && id <= 25731);
   if (zoomOrKey && code == CN_UPDATE_COMMAND_UI && ui != nullptr) {
@@ -824,6 +952,8 @@ void CChildFrame::ActivateDiagram(BOOL activate, CWnd* activated, bool decomposi
   if (decomposition) {
     const auto& sync = pm::diagramwin::CurrentDiagramWindowCalls().syncBorderIcoms;
     if (sync) sync(DiagramHwnd());
+    // Renumbered ICOM codes show at once.
+    if (GetModel() != nullptr && GetModel()->icomflg == 1) UpdateWindow();
   }
   if (main != nullptr) {
     if (g_loadflg != 1) main->UpdateToolbars(GetDiagramKind());

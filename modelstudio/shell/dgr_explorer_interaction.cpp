@@ -138,6 +138,7 @@ void RefitBoxAfterRename(int page, int actid) {
 }  // namespace
 
 void SetDgrInteractionCalls(const DgrInteractionCalls& calls) { g_calls = calls; }
+const DgrInteractionCalls& CurrentDgrInteractionCalls() { return g_calls; }
 
 void DgrClickItem(CDgrExplorer& tree, int item) {
   POINT pt{};

@@ -34,6 +34,7 @@ struct DgrInteractionCalls {
   void (*refitBoxAfterRename)(int page, int actid) = nullptr;
 };
 void SetDgrInteractionCalls(const DgrInteractionCalls& calls);
+const DgrInteractionCalls& CurrentDgrInteractionCalls();
 
 // The handlers (also reached through SetDgrExplorerInteraction).
 void DgrClickItem(CDgrExplorer& tree, int item);

@@ -17,6 +17,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/core/window_class.h"
 #include "platform/core/winerror.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_gdi.h"
@@ -657,8 +658,14 @@ HDC CWnd::BeginPaint(PAINTSTRUCT* paint) {
   paintSave_ = SaveDC(dc);
   IntersectClipRect(dc, paint->rcPaint.left, paint->rcPaint.top, paint->rcPaint.right,
                     paint->rcPaint.bottom);
-  // The background as the widget shows it, unless the window erases it.
+  // The background of the window's class, else as the widget shows it,
+  // unless the window erases it.
   if (WindowProc(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0) {
+    if (const auto classBrush =
+            reinterpret_cast<HBRUSH>(GetClassLongPtr(m_hWnd, GCLP_HBRBACKGROUND))) {
+      FillRect(dc, &paint->rcPaint, classBrush);
+      return dc;
+    }
     const QColor back = widget->palette().color(widget->backgroundRole());
     const HBRUSH brush = CreateSolidBrush(RGB(back.red(), back.green(), back.blue()));
     FillRect(dc, &paint->rcPaint, brush);
