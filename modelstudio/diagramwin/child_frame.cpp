@@ -22,7 +22,9 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/window_class.h"
+#include "platform/core/window_scroll.h"
 #include "platform/core/window_services.h"
+#include "platform/qt/qt_window_scroll.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -94,6 +96,27 @@ void CArdel2View::OnPaint() {
   }
 }
 
+const pm::platform::ui::MessageMap* CArdel2View::GetMessageMap() const {
+  using namespace pm::platform::ui;
+  static const MessageMap map{CView::GetMessageMap(),
+                              {OnMessageEntry(WM_SETCURSOR, &CArdel2View::OnSetCursorMessage),
+                               OnMessageEntry(WM_MBUTTONDOWN, &CArdel2View::OnMButtonDownMessage)}};
+  return &map;
+}
+
+LRESULT CArdel2View::OnSetCursorMessage(WPARAM, LPARAM lParam) {
+  CChildFrame* frame = Frame();
+  return frame ? frame->OnSetCursor(LOWORD(lParam) == HTCLIENT) : FALSE;
+}
+
+LRESULT CArdel2View::OnMButtonDownMessage(WPARAM, LPARAM lParam) {
+  if (CChildFrame* frame = Frame()) {
+    frame->OnMButtonDown(
+        POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+  }
+  return 0;
+}
+
 LRESULT CArdel2View::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   CChildFrame* frame = Frame();
   if (frame != nullptr) {
@@ -107,15 +130,6 @@ LRESULT CArdel2View::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       case WM_HSCROLL_MSG:
       case WM_VSCROLL:
         return frame->SendMessage(message, wParam, lParam);
-      case WM_MBUTTONDOWN:
-        frame->OnMButtonDown(
-            POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
-        return 0;
-      case WM_SETCURSOR:
-        return frame->OnSetCursor(LOWORD(lParam) == 1);
-      case WM_MOUSEMOVE:
-        frame->OnSetCursor(true);
-        break;
       default:
         break;
     }
@@ -201,6 +215,12 @@ CChildFrame* CChildFrame::FromDiagramHwnd(HWND window) {
 // --- the diagram window of hit handlers and property sheets ---------------------------
 
 void CChildFrame::GetDabRect(RECT& rect, int index) {
+  // Node trees and organization charts: the whole window stands for a box
+  // (it is invalidated, the rectangle is not written).
+  if (const sDiagr* d = GetDiagram(); d != nullptr && d->kind == kDiagNodeTree) {
+    if (CView* v = GetView()) v->Invalidate();
+    return;
+  }
   rect = RECT{};
   const sDab* dab = GetDab(index);
   _sCww* ww = m_pWorkspace;
@@ -297,53 +317,15 @@ bool CChildFrame::CreateDiagramFrame(UINT iconId) {
   grid->addWidget(m_bars[SB_VERT_BAR], 0, 1);
   grid->addWidget(m_bars[SB_HORZ_BAR], 1, 0);
   sub->setWidget(client);
-  for (int bar : {SB_HORZ_BAR, SB_VERT_BAR}) {
-    QScrollBar* b = m_bars[bar];
-    const UINT message = bar == SB_HORZ_BAR ? WM_HSCROLL_MSG : WM_VSCROLL;
-    QObject::connect(b, &QScrollBar::actionTriggered, b, [this, b, message](int action) {
-      int code = -1;
-      switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-          code = pm::diagramwin::kSbLineUp;
-          break;
-        case QAbstractSlider::SliderSingleStepAdd:
-          code = pm::diagramwin::kSbLineDown;
-          break;
-        case QAbstractSlider::SliderPageStepSub:
-          code = pm::diagramwin::kSbPageUp;
-          break;
-        case QAbstractSlider::SliderPageStepAdd:
-          code = pm::diagramwin::kSbPageDown;
-          break;
-        case QAbstractSlider::SliderMove:
-          code = pm::diagramwin::kSbThumbTrack;
-          break;
-        default:
-          break;
-      }
-      if (code < 0) return;
-      // The bar answers the frame's own position, not its step.
-      const int position = b->value();
-      QMetaObject::invokeMethod(
-          b, [b, position] { b->setValue(position); }, Qt::QueuedConnection);
-      SendMessage(message, MAKEWPARAM(static_cast<WORD>(code), 0), 0);
-    });
-    QObject::connect(b, &QScrollBar::sliderReleased, b, [this, b, message] {
-      SendMessage(message,
-                  MAKEWPARAM(static_cast<WORD>(pm::diagramwin::kSbThumbPosition),
-                             static_cast<WORD>(static_cast<short>(b->sliderPosition()))),
-                  0);
-    });
-  }
-  const auto bytes = pm::platform::LoadIconFile(nullptr, MAKEINTRESOURCE(iconId));
-  QPixmap icon;
-  if (!bytes.empty() && icon.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "ICO")) {
-    sub->setWindowIcon(QIcon(icon));
-  }
+  // The bars are the frame's own: scroll messages come to it.
+  pm::platform::ui::AttachWindowScrollBars(m_hWnd, m_bars[SB_HORZ_BAR], m_bars[SB_VERT_BAR]);
+  viewWidget->setMouseTracking(true);  // WM_SETCURSOR as the mouse moves
   if (OnCreateDiagram() == -1) {
     DestroyWindow();
     return false;
   }
+  SendMessage(WM_SETICON, ICON_BIG,
+              reinterpret_cast<LPARAM>(::LoadIcon(nullptr, MAKEINTRESOURCE(iconId))));
   sub->showMaximized();
   return true;
 }
@@ -443,6 +425,7 @@ int CChildFrame::OnCreateDiagram() {
       }
     }
     entry->hwnd = self;
+    m_hShown = self;
     nonfeo_win_title(ww->model, ww->dgrid);
   }
   if (entry == nullptr) {
@@ -484,11 +467,13 @@ void CChildFrame::Paint() {
 }
 
 BOOL CChildFrame::OnSetCursor(bool inClient) {
+  auto* app = dynamic_cast<CArdel2App*>(AfxGetApp());
   if (!inClient) {
+    // The frame's own parts (its scroll bars) show the standard arrow.
+    ::SetCursor(app ? app->m_hcurArrow : ::LoadCursor(nullptr, IDC_ARROW));
     g_leftClient = true;
     return TRUE;
   }
-  auto* app = dynamic_cast<CArdel2App*>(AfxGetApp());
   const UINT tool = current_drawing_tool();
   HCURSOR arrow = app ? app->m_hcurArrow : ::LoadCursor(nullptr, IDC_ARROW);
   HCURSOR zoom = app ? app->m_hcurTool[kZoomCursorSlot] : nullptr;
@@ -575,6 +560,14 @@ void CChildFrame::OnClose() {
   if (g_openWindows > 0) --g_openWindows;
 }
 
+void CChildFrame::PostNcDestroy() {
+  if (sDiagr* e = EntryOf(m_pWorkspace);
+      e != nullptr && m_hShown != nullptr && e->hwnd == m_hShown) {
+    e->hwnd = nullptr;
+  }
+  CMDIChildWnd::PostNcDestroy();
+}
+
 void CChildFrame::CloseOldestWindow() {
   CMDIFrameWnd* main = GetMDIFrame();
   if (main == nullptr) return;
@@ -598,24 +591,18 @@ void CChildFrame::CloseOldestWindow() {
 
 // --- zoom and scrolling -------------------------------------------------------------
 
-QScrollBar* CChildFrame::Bar(int bar) const {
-  return bar == SB_HORZ_BAR || bar == SB_VERT_BAR ? m_bars[bar] : nullptr;
-}
-
 void CChildFrame::SetScrollRangePos(int bar, int minimum, int maximum, int position) {
   pm::diagramwin::HalveScrollRange(&minimum, &maximum, &position);
-  if (QScrollBar* b = Bar(bar)) {
-    const QSignalBlocker block(b);
-    b->setRange(minimum, maximum);
-    b->setValue(position);
-  }
+  ::SetScrollRange(m_hWnd, bar, minimum, maximum, FALSE);
+  ::SetScrollPos(m_hWnd, bar, position, TRUE);
 }
 
 void CChildFrame::GetScrollBar(int bar, int* minimum, int* maximum, int* position) const {
-  QScrollBar* b = Bar(bar);
-  if (minimum) *minimum = b ? b->minimum() : 0;
-  if (maximum) *maximum = b ? b->maximum() : 0;
-  if (position) *position = b ? b->value() : 0;
+  int mn = 0, mx = 0;
+  ::GetScrollRange(m_hWnd, bar, &mn, &mx);
+  if (minimum) *minimum = mn;
+  if (maximum) *maximum = mx;
+  if (position) *position = ::GetScrollPos(m_hWnd, bar);
 }
 
 int CChildFrame::ScrollFactorH(_sCww* ww, int* minimum, int* maximum) {
@@ -680,9 +667,11 @@ void CChildFrame::OnHScroll(int code, int thumb) {
   light_border(DiagramHwnd(), 0, nullptr);
   const auto& erase = pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand;
   if (erase) erase(DiagramHwnd());
-  ScrollHTo(ww, x);
-  // The back buffer is drawn again where it moved.
-  FinishCommand(true);
+  const int distance = ScrollHTo(ww, x);
+  if (CView* v = GetView()) {
+    v->ScrollWindow(distance, 0);
+    v->UpdateWindow();
+  }
 }
 
 void CChildFrame::OnVScroll(int code, int thumb) {
@@ -697,8 +686,11 @@ void CChildFrame::OnVScroll(int code, int thumb) {
   light_border(DiagramHwnd(), 0, nullptr);
   const auto& erase = pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand;
   if (erase) erase(DiagramHwnd());
-  ScrollVTo(ww, y);
-  FinishCommand(true);
+  const int distance = ScrollVTo(ww, y);
+  if (CView* v = GetView()) {
+    v->ScrollWindow(0, distance);
+    v->UpdateWindow();
+  }
 }
 
 void CChildFrame::ApplyZoom(int mode) {
@@ -821,28 +813,16 @@ BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
   switch (id) {
     case 25720:
       ww->dispoff[0] = ww->dispoff[1] = 0;
-      if (QScrollBar* b = Bar(SB_HORZ_BAR)) {
-        const QSignalBlocker s(b);
-        b->setValue(0);
-      }
-      if (QScrollBar* b = Bar(SB_VERT_BAR)) {
-        const QSignalBlocker s(b);
-        b->setValue(0);
-      }
+      ::SetScrollPos(m_hWnd, SB_HORZ, 0, TRUE);
+      ::SetScrollPos(m_hWnd, SB_VERT, 0, TRUE);
       FinishCommand(true);
       break;
     case 25721: {
       ww->dispoff[0] = 0;
       ww->dispoff[1] = -90;
       const int factor = ScrollFactorV(ww, nullptr, nullptr);
-      if (QScrollBar* b = Bar(SB_HORZ_BAR)) {
-        const QSignalBlocker s(b);
-        b->setValue(0);
-      }
-      if (QScrollBar* b = Bar(SB_VERT_BAR)) {
-        const QSignalBlocker s(b);
-        b->setValue(-90 / factor);
-      }
+      ::SetScrollPos(m_hWnd, SB_HORZ, 0, TRUE);
+      ::SetScrollPos(m_hWnd, SB_VERT, -90 / factor, TRUE);  // the bar clamps it
       FinishCommand(true);
       break;
     }
@@ -879,16 +859,10 @@ BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
       int mn = 0, mx = 0;
       const int fh = ScrollFactorH(ww, &mn, &mx);
       ww->dispoff[0] = ClampEndOrigin(end.x, {mn, mx}, cw * 100 / z, footer);
-      if (QScrollBar* b = Bar(SB_HORZ_BAR)) {
-        const QSignalBlocker s(b);
-        b->setValue(ww->dispoff[0] / fh);
-      }
+      ::SetScrollPos(m_hWnd, SB_HORZ, ww->dispoff[0] / fh, TRUE);
       const int fv = ScrollFactorV(ww, &mn, &mx);
       ww->dispoff[1] = ClampEndOrigin(end.y, {mn, mx}, ch * 100 / z, footer);
-      if (QScrollBar* b = Bar(SB_VERT_BAR)) {
-        const QSignalBlocker s(b);
-        b->setValue(ww->dispoff[1] / fv);
-      }
+      ::SetScrollPos(m_hWnd, SB_VERT, ww->dispoff[1] / fv, TRUE);
       FinishCommand(true);
       break;
     }
@@ -911,6 +885,8 @@ LRESULT CChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       light_border(DiagramHwnd(), 0, nullptr);
       break;
+    case WM_SETCURSOR:
+      return OnSetCursor(LOWORD(lParam) == HTCLIENT);
     default:
       break;
   }

@@ -19,7 +19,7 @@ class QScrollBar;
 class CChildFrame;
 
 inline constexpr UINT WM_DIAGRAM_DETACH = 0x0404;
-inline constexpr UINT WM_HSCROLL_MSG = 0x0114;
+inline constexpr UINT WM_HSCROLL_MSG = WM_HSCROLL;
 inline constexpr int SB_HORZ_BAR = 0;
 inline constexpr int SB_VERT_BAR = 1;
 
@@ -30,7 +30,13 @@ class CArdel2View : public CView {
   void OnDraw(HDC) override {}
   void OnPaint() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
   CChildFrame* Frame() const;
+
+ private:
+  // The frame chooses the cursor and cancels a digitised arrow.
+  LRESULT OnSetCursorMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMButtonDownMessage(WPARAM wParam, LPARAM lParam);
 };
 
 class CChildFrame : public CMDIChildWnd, public pm::propframework::DiagramWindow {
@@ -108,6 +114,8 @@ class CChildFrame : public CMDIChildWnd, public pm::propframework::DiagramWindow
 
   // Window-level handlers.
   void OnClose() override;
+  // Destroyed without a detach: the diagram forgets the window.
+  void PostNcDestroy() override;
   LRESULT OnDetachWorkspace();
   void OnMButtonDown(POINT point);
   // The cursor for the client area (cursor id; 0 the standard arrow).
@@ -141,13 +149,13 @@ class CChildFrame : public CMDIChildWnd, public pm::propframework::DiagramWindow
 
  private:
   void UpdateScrollBars();
-  QScrollBar* Bar(int bar) const;
   int ClientExtent(int bar) const;
 
   _sCww* m_pWorkspace = nullptr;
   int m_zoomRect = 0;
   POINT m_contextPoint{};
   bool m_ownsWorkspace = false;
+  HWND m_hShown = nullptr;  // the handle the diagram entry was given
   QScrollBar* m_bars[2] = {nullptr, nullptr};
 };
 

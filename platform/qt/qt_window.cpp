@@ -239,6 +239,15 @@ class WidgetBridge : public QObject {
             return false;
           }
         }
+        // The window chooses its cursor first when it takes WM_SETCURSOR.
+        if ((event->type() == QEvent::MouseMove || press) &&
+            wnd_->FindMessageEntry(WM_SETCURSOR) != nullptr) {
+          CWnd* wnd = wnd_;
+          const HWND hwnd = wnd->m_hWnd;
+          wnd->WindowProc(WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
+                          MAKELPARAM(HTCLIENT, static_cast<WORD>(msg)));
+          if (CWnd::FromHandle(hwnd) != wnd) return true;
+        }
         if (wnd_->FindMessageEntry(msg) == nullptr) return false;
         wnd_->WindowProc(msg, MouseKeys(me), PointParam(me->position()));
         return true;
@@ -962,6 +971,30 @@ void CWnd::Invalidate(BOOL) {
 }
 void CWnd::UpdateWindow() {
   if (QWidget* w = GetWidget()) w->repaint();
+}
+
+BOOL CWnd::ScrollWindow(int dx, int dy, const RECT* scroll, const RECT* clip) {
+  QWidget* w = GetWidget();
+  if (w == nullptr || scroll != nullptr || clip != nullptr) return FALSE;
+  if (dx == 0 && dy == 0) return TRUE;
+  if (buffer_) {
+    // The buffer's pixels move through a copy (source and target overlap).
+    const int width = std::max(1, w->width()), height = std::max(1, w->height());
+    const HDC dc = buffer_->DC();
+    if (HDC copy = CreateCompatibleDC(dc)) {
+      if (HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height)) {
+        HGDIOBJ old = SelectObject(copy, bitmap);
+        BitBlt(copy, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+        BitBlt(dc, dx, dy, width, height, copy, 0, 0, SRCCOPY);
+        SelectObject(copy, old);
+        DeleteObject(bitmap);
+      }
+      DeleteDC(copy);
+    }
+  }
+  // The toolkit moves the shown pixels and asks for the uncovered parts.
+  w->scroll(dx, dy);
+  return TRUE;
 }
 
 CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }

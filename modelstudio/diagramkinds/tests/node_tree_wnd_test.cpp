@@ -94,7 +94,7 @@ TEST_F(NodeTreeWindowTest, ActivationEndsTheRubberBandBeforeTheTreeBecomesCurren
   EXPECT_EQ(g_relink, -1);
   EXPECT_EQ(m->dgrs[tree].page->skwdt, m->dgrs[tree].page->ntree->sheet[2])
       << "the chart was laid out on its page";
-  EXPECT_EQ(m->dgrs[tree].hwnd, second->m_hWnd);
+  EXPECT_EQ(m->dgrs[tree].hwnd, second->DiagramHwnd()) << "the view the diagram is painted in";
 
   EXPECT_FALSE(second->GetWidget()->grab().toImage().isNull());
 
@@ -128,7 +128,9 @@ TEST_F(NodeTreeWindowTest, ADiagramWithoutWindowOnlyLeavesTheExplorer) {
 TEST_F(NodeTreeWindowTest, TheDeletedDiagramsActiveWindowPassesTheActivationOnAndGoes) {
   ASSERT_TRUE(started_);
   ::light_border = [](HWND, LONG code, RECT* rect) {
-    g_log.push_back("light_border " + std::to_string(code) + (rect ? " rect" : " none"));
+    // Code 0 is the frames' own removal when they are sized.
+    if (code != 0)
+      g_log.push_back("light_border " + std::to_string(code) + (rect ? " rect" : " none"));
     return 0;
   };
   CXVNodeTreeWnd* stays = CXVNodeTreeWnd::Open(frame_, Workspace(other));

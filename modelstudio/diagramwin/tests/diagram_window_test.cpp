@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QWidgetAction>
 #include <cstdlib>
@@ -568,6 +569,88 @@ TEST_F(DiagramWindowTest, The129thWindowClosesTheOldestWindowOfAModelWithAnother
   EXPECT_EQ(CChildFrame::CountModelWindows(many), 127);
   EXPECT_EQ(many->dgrs[oldestIndex].hwnd, nullptr) << "the bottom-most window of the model";
   EXPECT_EQ(newest->GetWorkspace()->model, many);
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+TEST_F(DiagramWindowTest, TheBarsAnswerTheUserThroughTheFramesOwnScrolling) {
+  ASSERT_TRUE(started_);
+  NewModel("Bars");
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  _sCww* ww = f->GetWorkspace();
+  QScrollBar* vertical = nullptr;
+  for (QScrollBar* b : f->GetWidget()->findChildren<QScrollBar*>()) {
+    if (b->orientation() == Qt::Vertical) vertical = b;
+  }
+  ASSERT_NE(vertical, nullptr);
+  f->SendMessage(WM_COMMAND, 25720, 0);  // Home
+  ASSERT_EQ(ww->dispoff[1], 0);
+  // One click on the arrow: one scroll step of the frame, and the bar shows it.
+  vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QApplication::processEvents();
+  EXPECT_EQ(ww->dispoff[1], ww->fsclden);
+  int position = 0;
+  f->GetScrollBar(SB_VERT_BAR, nullptr, nullptr, &position);
+  EXPECT_EQ(position, ww->dispoff[1]);
+  EXPECT_EQ(vertical->value(), ww->dispoff[1]);
+  // The frame's icon, given by WM_SETICON.
+  EXPECT_EQ(reinterpret_cast<HICON>(f->SendMessage(WM_GETICON, ICON_BIG, 0)),
+            ::LoadIcon(nullptr, MAKEINTRESOURCE(25110)));
+  EXPECT_NE(::LoadIcon(nullptr, MAKEINTRESOURCE(25110)), nullptr);
+  EXPECT_EQ(::LoadIcon(nullptr, MAKEINTRESOURCE(1)), nullptr) << "no such icon";
+}
+
+TEST_F(DiagramWindowTest, TheMouseOverTheViewShowsTheZoomCursorAndOverABarTheArrow) {
+  ASSERT_TRUE(started_);
+  NewModel("Cursor");
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  auto* app = dynamic_cast<CArdel2App*>(AfxGetApp());
+  ASSERT_NE(app, nullptr);
+  f->SendMessage(WM_COMMAND, 25752, 0);  // zoom-rectangle mode
+  ASSERT_TRUE(f->IsZoomRectMode());
+  QWidget* view = f->GetView()->GetWidget();
+  QMouseEvent move(QEvent::MouseMove, QPointF(30, 30), view->mapToGlobal(QPointF(30, 30)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &move);
+  EXPECT_EQ(::GetCursor(), app->m_hcurTool[4]);
+  QScrollBar* bar = f->GetWidget()->findChildren<QScrollBar*>().value(0);
+  ASSERT_NE(bar, nullptr);
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(bar, &enter);
+  EXPECT_EQ(::GetCursor(), app->m_hcurArrow);
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+TEST_F(DiagramWindowTest, TheMdiClientActivatesAndDestroysAWindowByTheHandleItsDiagramNames) {
+  ASSERT_TRUE(started_);
+  sModel* m = NewModel("Handles");
+  CChildFrame* first = Active();
+  CXVDecompWnd* second = SecondWindow();
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(Active(), second);
+  const HWND client = frame_->GetMDIClient();
+  const int index = first->GetWorkspace()->dgrid;
+  // The explorer activates a diagram's window through the entry's handle.
+  ::SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m->dgrs[index].hwnd), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(Active(), first);
+  EXPECT_EQ(gp_cww, first->GetWorkspace());
+  const HWND frameHandle = second->m_hWnd;
+  const int other = second->GetWorkspace()->dgrid;
+  ::SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(m->dgrs[other].hwnd), 0);
+  QApplication::processEvents();
+  EXPECT_FALSE(::IsWindow(frameHandle));
 }
 
 }  // namespace
