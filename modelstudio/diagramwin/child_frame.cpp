@@ -747,6 +747,13 @@ UINT ToolOfCommand(UINT id) {
 }  // namespace
 
 BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+  // Paste digitises the place of the cut activity with the box tool; its
+  // enabling stays the main frame's.
+  if (id == 25287 && code == CN_COMMAND) {
+    if (CMainFrame* main = MainFrame()) main->SendMessage(WM_COMMAND, 25901, 0);
+    FinishCommand(false);
+    return TRUE;
+  }
   if (const UINT tool = ToolOfCommand(id); tool != 0 || id == 25470) {
     if (code == CN_UPDATE_COMMAND_UI && ui != nullptr) {
       ui->Enable(TRUE);

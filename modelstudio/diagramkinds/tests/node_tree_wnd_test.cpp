@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,12 @@ TEST_F(NodeTreeWindowTest, ActivationEndsTheRubberBandBeforeTheTreeBecomesCurren
       << "the chart was laid out on its page";
   EXPECT_EQ(m->dgrs[tree].hwnd, second->DiagramHwnd()) << "the view the diagram is painted in";
 
-  EXPECT_FALSE(second->GetWidget()->grab().toImage().isNull());
+  const QImage picture = frame_->GetWidget()->grab().toImage();
+  EXPECT_FALSE(picture.isNull());
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  const std::string path =
+      (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) + "node_tree_window.png";
+  EXPECT_TRUE(picture.save(QString::fromStdString(path), "PNG")) << path;
 
   // Closing every tree window leaves no child: the frame's own menu.
   second->DestroyWindow();

@@ -363,7 +363,7 @@ TEST_F(DiagramWindowTest, ToolWindowCommandsSelectTheMainFramesTools) {
   ASSERT_NE(f, nullptr);
   const struct {
     UINT command, tool;
-  } cases[] = {{25482, 25902}, {25485, 25910}, {25483, 25908}, {25480, 25900}};
+  } cases[] = {{25482, 25902}, {25485, 25910}, {25483, 25908}, {25287, 25901}, {25480, 25900}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     f->SendMessage(WM_COMMAND, c.command, 0);
