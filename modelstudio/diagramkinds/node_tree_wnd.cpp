@@ -5,7 +5,6 @@
 #include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
 #include "modelstudio/shell/core/model_utils.h"
-#include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/core/messages.h"
@@ -28,27 +27,26 @@ CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 }  // namespace
 
-CXVNodeTreeWnd::CXVNodeTreeWnd(_sCww* workspace) : m_pWorkspace(workspace) {}
+CXVNodeTreeWnd::CXVNodeTreeWnd() = default;
 
 CXVNodeTreeWnd::~CXVNodeTreeWnd() = default;
 
 CXVNodeTreeWnd* CXVNodeTreeWnd::Open(CMDIFrameWnd* frame, _sCww* workspace) {
   if (!frame || !DiagramOf(workspace)) return nullptr;
-  auto window = std::make_unique<CXVNodeTreeWnd>(workspace);
-  if (window->OnCreate(frame) < 0) return nullptr;
+  auto window = std::make_unique<CXVNodeTreeWnd>();
   CXVNodeTreeWnd* made = window.get();
   frame->AddChild(std::move(window));
-  made->m_hFrame = made->m_hWnd;
-  DiagramOf(workspace)->hwnd = made->m_hWnd;
-  made->ShowWindow(SW_SHOWMAXIMIZED);
+  // Made as a window on an existing diagram: the workspace is the kept one.
+  const int loadFlag = g_loadflg;
+  _sCww* kept = gp_oldww;
+  g_loadflg = 2;
+  gp_oldww = workspace;
+  const bool created = made->CreateDiagramFrameFor(kIcon);
+  g_loadflg = loadFlag;
+  gp_oldww = kept;
+  if (!created) return nullptr;
   made->MDIActivate();
   return made;
-}
-
-int CXVNodeTreeWnd::OnCreate(CMDIFrameWnd* frame) {
-  if (!CreateChild(frame, std::make_unique<CEmptyDiagramView>(), nullptr, kFrameResource)) return -1;
-  SetIconResource(kIcon);
-  return 0;
 }
 
 void CXVNodeTreeWnd::OnMDIActivate(BOOL activate, CWnd*, CWnd*) {
@@ -66,7 +64,7 @@ void CXVNodeTreeWnd::OnMDIActivate(BOOL activate, CWnd*, CWnd*) {
     if (g_digcnt > 0) g_digcnt = 0;
     pm::drawing::clear_cww();
   }
-  gp_cww = m_pWorkspace;
+  gp_cww = GetWorkspace();
   if (gp_cww) {
     pm::drawing::activate_cww();
     pm::shell::SelectExplorerDiagram(gp_cm, gp_cww->dgrid);
@@ -79,54 +77,11 @@ void CXVNodeTreeWnd::OnMDIActivate(BOOL activate, CWnd*, CWnd*) {
   g_svlabd = 0;
   g_lklabel = -1;
   layout_node_tree(gp_cww);
-  Invalidate(TRUE);
+  if (CView* view = GetView()) view->Invalidate(TRUE);
   const auto calls = pm::shell::CurrentModelWindowCalls();
-  if (calls.unhiliteSelection) calls.unhiliteSelection(m_hWnd);
+  if (calls.unhiliteSelection) calls.unhiliteSelection(DiagramHwnd());
   if (frame) {
     if (gp_cww && g_loadflg != 1) frame->UpdateToolbars(GetDiagramKind());
     frame->UpdateZoomCombo();
   }
-}
-
-void CXVNodeTreeWnd::PostNcDestroy() {
-  if (sDiagr* d = DiagramOf(m_pWorkspace); d && m_hFrame && d->hwnd == m_hFrame) d->hwnd = nullptr;
-  CMDIChildWnd::PostNcDestroy();
-}
-
-sModel* CXVNodeTreeWnd::GetModel() { return m_pWorkspace ? m_pWorkspace->model : nullptr; }
-sDiagr* CXVNodeTreeWnd::GetDiagram() { return DiagramOf(m_pWorkspace); }
-sPage* CXVNodeTreeWnd::GetPage() { return m_pWorkspace ? m_pWorkspace->page : nullptr; }
-
-int CXVNodeTreeWnd::GetDiagramKind() {
-  const sDiagr* d = GetDiagram();
-  return d ? d->meth : 0;
-}
-
-sDab* CXVNodeTreeWnd::GetDab(int index) {
-  sPage* p = GetPage();
-  return p && p->dabs && index >= 0 && index < p->dabslots ? &p->dabs[index] : nullptr;
-}
-
-sTxt* CXVNodeTreeWnd::GetText(int index) {
-  sPage* p = GetPage();
-  return p && p->notes && index >= 0 && index < p->noteslots ? &p->notes[index] : nullptr;
-}
-
-void CXVNodeTreeWnd::GetDabRect(RECT& rect, int) {
-  // Node tree boxes are no page boxes; the whole client area stands for one.
-  GetClientRect(&rect);
-}
-
-void CXVNodeTreeWnd::SetModified() {
-  if (sModel* m = GetModel()) dirty_mod(m);
-}
-
-void CXVNodeTreeWnd::InvalidateRect(const RECT& rect, BOOL erase) {
-  CWnd::InvalidateRect(&rect, erase);
-  CWnd::UpdateWindow();
-}
-
-BOOL CXVNodeTreeWnd::UpdateWindow() {
-  CWnd::UpdateWindow();
-  return TRUE;
 }

@@ -18,12 +18,17 @@
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
+#include "modelstudio/shell/zoom_dialog.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/window_class.h"
+#include "platform/core/window_scroll.h"
 #include "platform/core/window_services.h"
+#include "platform/qt/qt_window_scroll.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/hooks.h"
 
@@ -39,7 +44,6 @@ namespace {
 
 int g_openWindows = 0;
 bool g_bkBrushSet[3] = {false, false, false};
-COLORREF g_classBackground[3] = {0, 0, 0};
 bool g_leftClient = false;
 constexpr int kMaxWindows = 128;
 constexpr int kZoomCursorSlot = 4;  // cursor 304 among the application's tool cursors
@@ -92,6 +96,27 @@ void CArdel2View::OnPaint() {
   }
 }
 
+const pm::platform::ui::MessageMap* CArdel2View::GetMessageMap() const {
+  using namespace pm::platform::ui;
+  static const MessageMap map{CView::GetMessageMap(),
+                              {OnMessageEntry(WM_SETCURSOR, &CArdel2View::OnSetCursorMessage),
+                               OnMessageEntry(WM_MBUTTONDOWN, &CArdel2View::OnMButtonDownMessage)}};
+  return &map;
+}
+
+LRESULT CArdel2View::OnSetCursorMessage(WPARAM, LPARAM lParam) {
+  CChildFrame* frame = Frame();
+  return frame ? frame->OnSetCursor(LOWORD(lParam) == HTCLIENT) : FALSE;
+}
+
+LRESULT CArdel2View::OnMButtonDownMessage(WPARAM, LPARAM lParam) {
+  if (CChildFrame* frame = Frame()) {
+    frame->OnMButtonDown(
+        POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+  }
+  return 0;
+}
+
 LRESULT CArdel2View::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   CChildFrame* frame = Frame();
   if (frame != nullptr) {
@@ -105,15 +130,6 @@ LRESULT CArdel2View::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       case WM_HSCROLL_MSG:
       case WM_VSCROLL:
         return frame->SendMessage(message, wParam, lParam);
-      case WM_MBUTTONDOWN:
-        frame->OnMButtonDown(
-            POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
-        return 0;
-      case WM_SETCURSOR:
-        return frame->OnSetCursor(LOWORD(lParam) == 1);
-      case WM_MOUSEMOVE:
-        frame->OnSetCursor(true);
-        break;
       default:
         break;
     }
@@ -177,12 +193,98 @@ BOOL CChildFrame::ShowsDiagram(const sModel* model, int diagram) const {
   return model != nullptr && m_pWorkspace != nullptr && model == GetModel() && diagram >= 0 &&
          diagram < model->dgrslots && diagram == m_pWorkspace->dgrid;
 }
+sActiv* CChildFrame::GetActivity(int activity) const {
+  sModel* m = GetModel();
+  return m && m->acts && activity >= 0 && activity < m->actslots ? &m->acts[activity] : nullptr;
+}
 void CChildFrame::SetModified() {
   if (sModel* m = GetModel()) dirty_mod(m);
 }
 HWND CChildFrame::DiagramHwnd() const {
   CView* view = GetView();
   return view ? view->m_hWnd : m_hWnd;
+}
+
+CChildFrame* CChildFrame::FromDiagramHwnd(HWND window) {
+  CWnd* wnd = window != nullptr ? CWnd::FromHandle(window) : nullptr;
+  if (auto* frame = dynamic_cast<CChildFrame*>(wnd)) return frame;
+  auto* view = dynamic_cast<CArdel2View*>(wnd);
+  return view != nullptr ? view->Frame() : nullptr;
+}
+
+// --- the diagram window of hit handlers and property sheets ---------------------------
+
+void CChildFrame::GetDabRect(RECT& rect, int index) {
+  // Node trees and organization charts: the whole window stands for a box
+  // (it is invalidated, the rectangle is not written).
+  if (const sDiagr* d = GetDiagram(); d != nullptr && d->kind == kDiagNodeTree) {
+    if (CView* v = GetView()) v->Invalidate();
+    return;
+  }
+  rect = RECT{};
+  const sDab* dab = GetDab(index);
+  _sCww* ww = m_pWorkspace;
+  if (dab == nullptr || !dab->inuse || ww == nullptr) return;
+  if (const auto& calls = pm::diagramwin::CurrentDiagramWindowCalls(); calls.getDabRect) {
+    calls.getDabRect(GetModel(), DiagramHwnd(), index, &rect);
+    return;
+  }
+  if (ww->sclnum <= 0 || ww->sclden <= 0) return;
+  const auto device = [ww](int v, int origin) { return (v - origin) * ww->sclnum / ww->sclden; };
+  rect.left = device(dab->rect[0], ww->dispoff[0]);
+  rect.top = device(dab->rect[1], ww->dispoff[1]);
+  rect.right = device(dab->rect[2], ww->dispoff[0]);
+  rect.bottom = device(dab->rect[3], ww->dispoff[1]);
+}
+
+void CChildFrame::InvalidateRect(const RECT& rect, BOOL erase) {
+  if (CView* v = GetView()) {
+    v->InvalidateRect(&rect, erase);
+    v->UpdateWindow();
+  }
+}
+
+BOOL CChildFrame::UpdateWindow() {
+  if (CView* v = GetView()) v->UpdateWindow();
+  CWnd::UpdateWindow();
+  return TRUE;
+}
+
+namespace {
+int ShowReport(char* text, UINT helpId) {
+  return AfxMessageBox(text != nullptr ? text : "", MB_OK, helpId);
+}
+}  // namespace
+
+int CChildFrame::ReportMessage(UINT messageId, UINT helpId) {
+  return ShowReport(LoadMsgStr(messageId), helpId);
+}
+int CChildFrame::ReportMessage(UINT messageId, const char* text, UINT helpId) {
+  return ShowReport(LoadMsgStr1(messageId, text != nullptr ? text : ""), helpId);
+}
+int CChildFrame::ReportMessage(UINT messageId, const char* text1, const char* text2, UINT helpId) {
+  return ShowReport(
+      LoadMsgStr2(messageId, text1 != nullptr ? text1 : "", text2 != nullptr ? text2 : ""), helpId);
+}
+
+int CChildFrame::DispatchHit(int diagramKind, int objectKind, int startPage, int index,
+                             POINT point) {
+  const auto& dispatch = pm::diagramwin::CurrentDiagramWindowCalls().dispatchMethodologyHit;
+  return dispatch ? dispatch(diagramKind, objectKind, startPage, index, point, DiagramHwnd()) : 0;
+}
+
+int CChildFrame::OpenDiagramProperties() {
+  const sDiagr* d = GetDiagram();
+  const int kind = d != nullptr && d->kind == kDiagNodeTree && d->meth != kMethOrgChart ? 18 : 0;
+  return DispatchHit(GetDiagramKind(), kind, 0, -1, POINT{0, 0});
+}
+
+int CChildFrame::OpenActivitySheet(int activity, int startPage) {
+  const int box = FindDabOfActivity(activity);
+  const sDab* dab = GetDab(box);
+  if (dab == nullptr) return 0;
+  const POINT centre{(dab->rect[0] + dab->rect[2]) / 2, (dab->rect[1] + dab->rect[3]) / 2};
+  return DispatchHit(GetDiagramKind(), 1, startPage, box, centre);
 }
 
 int CChildFrame::CountModelWindows(const sModel* model) {
@@ -215,53 +317,15 @@ bool CChildFrame::CreateDiagramFrame(UINT iconId) {
   grid->addWidget(m_bars[SB_VERT_BAR], 0, 1);
   grid->addWidget(m_bars[SB_HORZ_BAR], 1, 0);
   sub->setWidget(client);
-  for (int bar : {SB_HORZ_BAR, SB_VERT_BAR}) {
-    QScrollBar* b = m_bars[bar];
-    const UINT message = bar == SB_HORZ_BAR ? WM_HSCROLL_MSG : WM_VSCROLL;
-    QObject::connect(b, &QScrollBar::actionTriggered, b, [this, b, message](int action) {
-      int code = -1;
-      switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-          code = pm::diagramwin::kSbLineUp;
-          break;
-        case QAbstractSlider::SliderSingleStepAdd:
-          code = pm::diagramwin::kSbLineDown;
-          break;
-        case QAbstractSlider::SliderPageStepSub:
-          code = pm::diagramwin::kSbPageUp;
-          break;
-        case QAbstractSlider::SliderPageStepAdd:
-          code = pm::diagramwin::kSbPageDown;
-          break;
-        case QAbstractSlider::SliderMove:
-          code = pm::diagramwin::kSbThumbTrack;
-          break;
-        default:
-          break;
-      }
-      if (code < 0) return;
-      // The bar answers the frame's own position, not its step.
-      const int position = b->value();
-      QMetaObject::invokeMethod(
-          b, [b, position] { b->setValue(position); }, Qt::QueuedConnection);
-      SendMessage(message, MAKEWPARAM(static_cast<WORD>(code), 0), 0);
-    });
-    QObject::connect(b, &QScrollBar::sliderReleased, b, [this, b, message] {
-      SendMessage(message,
-                  MAKEWPARAM(static_cast<WORD>(pm::diagramwin::kSbThumbPosition),
-                             static_cast<WORD>(static_cast<short>(b->sliderPosition()))),
-                  0);
-    });
-  }
-  const auto bytes = pm::platform::LoadIconFile(nullptr, MAKEINTRESOURCE(iconId));
-  QPixmap icon;
-  if (!bytes.empty() && icon.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "ICO")) {
-    sub->setWindowIcon(QIcon(icon));
-  }
+  // The bars are the frame's own: scroll messages come to it.
+  pm::platform::ui::AttachWindowScrollBars(m_hWnd, m_bars[SB_HORZ_BAR], m_bars[SB_VERT_BAR]);
+  viewWidget->setMouseTracking(true);  // WM_SETCURSOR as the mouse moves
   if (OnCreateDiagram() == -1) {
     DestroyWindow();
     return false;
   }
+  SendMessage(WM_SETICON, ICON_BIG,
+              reinterpret_cast<LPARAM>(::LoadIcon(nullptr, MAKEINTRESOURCE(iconId))));
   sub->showMaximized();
   return true;
 }
@@ -343,22 +407,25 @@ int CChildFrame::OnCreateDiagram() {
   sDiagr* entry = EntryOf(ww);
   if (entry != nullptr) {
     const int kind = entry->kind;
-    // The class background: installed once per window kind, and then the
-    // background of every window of that kind.
-    if (g_drbkcolor == g_xvbkgrnd && kind >= 0 && kind < 3 && !g_bkBrushSet[kind]) {
-      g_bkBrushSet[kind] = true;
-      g_classBackground[kind] = g_xvbkgrnd;
-    }
-    if (kind >= 0 && kind < 3 && g_bkBrushSet[kind]) {
-      if (QWidget* w = GetView()->GetWidget()) {
-        const COLORREF c = g_classBackground[kind];
-        QPalette palette = w->palette();
-        palette.setColor(QPalette::Window, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
-        w->setPalette(palette);
-        w->setAutoFillBackground(true);
+    // One window class per window kind: its background brush is installed
+    // once per kind, while the diagram background is the default one, and
+    // is then the background of every window of the kind.
+    if (kind >= 0 && kind < 3) {
+      static const char* const kClasses[3] = {"XVContextView", "XVDecompView", "XVNodeTreeView"};
+      if (!GetClassInfo(nullptr, kClasses[kind], nullptr)) {
+        WNDCLASS wc;
+        wc.style = 0x0008 | 0x0001 | 0x0002;  // CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW
+        wc.lpszClassName = kClasses[kind];
+        RegisterClass(&wc);
+      }
+      pm::platform::SetWindowClass(self, kClasses[kind]);
+      if (g_drbkcolor == g_xvbkgrnd && !g_bkBrushSet[kind]) {
+        SetClassLongPtr(self, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(gh_bkbrush));
+        g_bkBrushSet[kind] = true;
       }
     }
     entry->hwnd = self;
+    m_hShown = self;
     nonfeo_win_title(ww->model, ww->dgrid);
   }
   if (entry == nullptr) {
@@ -389,18 +456,24 @@ void CChildFrame::Paint() {
     ::BeginPaint(view->m_hWnd, &ps);
     ::EndPaint(view->m_hWnd, &ps);
   }
+  // The XOR feedback the paint wiped: the segment drag in edit state 4,
+  // else the rubber band.
   if (IsPaintTool(current_drawing_tool()) && g_digcnt > 0) {
-    const auto& erase = pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand;
-    if (erase) erase(view->m_hWnd);
+    const auto& redraw = g_substate == 4
+                             ? pm::diagramwin::CurrentEditCleanupCalls().eraseDragRange
+                             : pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand;
+    if (redraw) redraw(view->m_hWnd);
   }
 }
 
 BOOL CChildFrame::OnSetCursor(bool inClient) {
+  auto* app = dynamic_cast<CArdel2App*>(AfxGetApp());
   if (!inClient) {
+    // The frame's own parts (its scroll bars) show the standard arrow.
+    ::SetCursor(app ? app->m_hcurArrow : ::LoadCursor(nullptr, IDC_ARROW));
     g_leftClient = true;
     return TRUE;
   }
-  auto* app = dynamic_cast<CArdel2App*>(AfxGetApp());
   const UINT tool = current_drawing_tool();
   HCURSOR arrow = app ? app->m_hcurArrow : ::LoadCursor(nullptr, IDC_ARROW);
   HCURSOR zoom = app ? app->m_hcurTool[kZoomCursorSlot] : nullptr;
@@ -448,6 +521,13 @@ BOOL CChildFrame::ClientToModel(POINT* point) {
 }
 
 void CChildFrame::FinishCommand(bool invalidate) {
+  CMainFrame* main = MainFrame();
+  // A command from the model explorer gives it the focus back.
+  if (g_fromrbut == 2 && main != nullptr && main->GetDockExplorer() != nullptr) {
+    main->GetDockExplorer()->FocusActiveTab();
+  }
+  g_fromrbut = 0;
+  if (main != nullptr) main->UpdateWindow();
   if (invalidate) {
     if (CView* v = GetView()) v->Invalidate();
   }
@@ -480,6 +560,14 @@ void CChildFrame::OnClose() {
   if (g_openWindows > 0) --g_openWindows;
 }
 
+void CChildFrame::PostNcDestroy() {
+  if (sDiagr* e = EntryOf(m_pWorkspace);
+      e != nullptr && m_hShown != nullptr && e->hwnd == m_hShown) {
+    e->hwnd = nullptr;
+  }
+  CMDIChildWnd::PostNcDestroy();
+}
+
 void CChildFrame::CloseOldestWindow() {
   CMDIFrameWnd* main = GetMDIFrame();
   if (main == nullptr) return;
@@ -503,24 +591,18 @@ void CChildFrame::CloseOldestWindow() {
 
 // --- zoom and scrolling -------------------------------------------------------------
 
-QScrollBar* CChildFrame::Bar(int bar) const {
-  return bar == SB_HORZ_BAR || bar == SB_VERT_BAR ? m_bars[bar] : nullptr;
-}
-
 void CChildFrame::SetScrollRangePos(int bar, int minimum, int maximum, int position) {
   pm::diagramwin::HalveScrollRange(&minimum, &maximum, &position);
-  if (QScrollBar* b = Bar(bar)) {
-    const QSignalBlocker block(b);
-    b->setRange(minimum, maximum);
-    b->setValue(position);
-  }
+  ::SetScrollRange(m_hWnd, bar, minimum, maximum, FALSE);
+  ::SetScrollPos(m_hWnd, bar, position, TRUE);
 }
 
 void CChildFrame::GetScrollBar(int bar, int* minimum, int* maximum, int* position) const {
-  QScrollBar* b = Bar(bar);
-  if (minimum) *minimum = b ? b->minimum() : 0;
-  if (maximum) *maximum = b ? b->maximum() : 0;
-  if (position) *position = b ? b->value() : 0;
+  int mn = 0, mx = 0;
+  ::GetScrollRange(m_hWnd, bar, &mn, &mx);
+  if (minimum) *minimum = mn;
+  if (maximum) *maximum = mx;
+  if (position) *position = ::GetScrollPos(m_hWnd, bar);
 }
 
 int CChildFrame::ScrollFactorH(_sCww* ww, int* minimum, int* maximum) {
@@ -585,9 +667,11 @@ void CChildFrame::OnHScroll(int code, int thumb) {
   light_border(DiagramHwnd(), 0, nullptr);
   const auto& erase = pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand;
   if (erase) erase(DiagramHwnd());
-  ScrollHTo(ww, x);
-  // The back buffer is drawn again where it moved.
-  FinishCommand(true);
+  const int distance = ScrollHTo(ww, x);
+  if (CView* v = GetView()) {
+    v->ScrollWindow(distance, 0);
+    v->UpdateWindow();
+  }
 }
 
 void CChildFrame::OnVScroll(int code, int thumb) {
@@ -602,8 +686,11 @@ void CChildFrame::OnVScroll(int code, int thumb) {
   light_border(DiagramHwnd(), 0, nullptr);
   const auto& erase = pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand;
   if (erase) erase(DiagramHwnd());
-  ScrollVTo(ww, y);
-  FinishCommand(true);
+  const int distance = ScrollVTo(ww, y);
+  if (CView* v = GetView()) {
+    v->ScrollWindow(0, distance);
+    v->UpdateWindow();
+  }
 }
 
 void CChildFrame::ApplyZoom(int mode) {
@@ -650,7 +737,47 @@ void CChildFrame::FitDrawing() {
 
 // --- commands and messages ----------------------------------------------------------
 
+namespace {
+// The tool a tool window command selects in the main frame (0: none).
+UINT ToolOfCommand(UINT id) {
+  static constexpr UINT kTools[] = {25900, 25901, 25902, 25908, 25909, 25910, 25911, 25912, 25913,
+                                    25914, 25915, 25916, 25917, 25918, 25919, 25920, 25921};
+  return id >= 25480 && id <= 25496 ? kTools[id - 25480] : 0;
+}
+}  // namespace
+
 BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+  // Paste digitises the place of the cut activity with the box tool; its
+  // enabling stays the main frame's.
+  if (id == 25287 && code == CN_COMMAND) {
+    if (CMainFrame* main = MainFrame()) main->SendMessage(WM_COMMAND, 25901, 0);
+    FinishCommand(false);
+    return TRUE;
+  }
+  if (const UINT tool = ToolOfCommand(id); tool != 0 || id == 25470) {
+    if (code == CN_UPDATE_COMMAND_UI && ui != nullptr) {
+      ui->Enable(TRUE);
+      return TRUE;
+    }
+    if (code == CN_COMMAND_PROBE) return TRUE;
+    if (code != CN_COMMAND) return CMDIChildWnd::OnCmdMsg(id, code, ui);
+    if (tool != 0) {
+      if (CMainFrame* main = MainFrame()) main->SendMessage(WM_COMMAND, tool, 0);
+      FinishCommand(false);
+    } else if (g_cww != nullptr) {
+      // The Zoom dialog; a changed zoom or origin repaints the whole client.
+      bool accepted = false;
+      const bool changed = RunZoomDialog(this, &accepted);
+      if (accepted) {
+        if (changed) {
+          if (CView* v = GetView()) v->Invalidate();
+        }
+        FinishCommand(false);
+        if (CMainFrame* main = MainFrame()) main->UpdateZoomCombo();
+      }
+    }
+    return TRUE;
+  }
   const bool zoomOrKey =
       (id >= 771 && id <= 775) || id == 25751 || id == 25752 || (id >= 25720 && id <= 25731);
   if (zoomOrKey && code == CN_UPDATE_COMMAND_UI && ui != nullptr) {
@@ -693,28 +820,16 @@ BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
   switch (id) {
     case 25720:
       ww->dispoff[0] = ww->dispoff[1] = 0;
-      if (QScrollBar* b = Bar(SB_HORZ_BAR)) {
-        const QSignalBlocker s(b);
-        b->setValue(0);
-      }
-      if (QScrollBar* b = Bar(SB_VERT_BAR)) {
-        const QSignalBlocker s(b);
-        b->setValue(0);
-      }
+      ::SetScrollPos(m_hWnd, SB_HORZ, 0, TRUE);
+      ::SetScrollPos(m_hWnd, SB_VERT, 0, TRUE);
       FinishCommand(true);
       break;
     case 25721: {
       ww->dispoff[0] = 0;
       ww->dispoff[1] = -90;
       const int factor = ScrollFactorV(ww, nullptr, nullptr);
-      if (QScrollBar* b = Bar(SB_HORZ_BAR)) {
-        const QSignalBlocker s(b);
-        b->setValue(0);
-      }
-      if (QScrollBar* b = Bar(SB_VERT_BAR)) {
-        const QSignalBlocker s(b);
-        b->setValue(-90 / factor);
-      }
+      ::SetScrollPos(m_hWnd, SB_HORZ, 0, TRUE);
+      ::SetScrollPos(m_hWnd, SB_VERT, -90 / factor, TRUE);  // the bar clamps it
       FinishCommand(true);
       break;
     }
@@ -751,16 +866,10 @@ BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
       int mn = 0, mx = 0;
       const int fh = ScrollFactorH(ww, &mn, &mx);
       ww->dispoff[0] = ClampEndOrigin(end.x, {mn, mx}, cw * 100 / z, footer);
-      if (QScrollBar* b = Bar(SB_HORZ_BAR)) {
-        const QSignalBlocker s(b);
-        b->setValue(ww->dispoff[0] / fh);
-      }
+      ::SetScrollPos(m_hWnd, SB_HORZ, ww->dispoff[0] / fh, TRUE);
       const int fv = ScrollFactorV(ww, &mn, &mx);
       ww->dispoff[1] = ClampEndOrigin(end.y, {mn, mx}, ch * 100 / z, footer);
-      if (QScrollBar* b = Bar(SB_VERT_BAR)) {
-        const QSignalBlocker s(b);
-        b->setValue(ww->dispoff[1] / fv);
-      }
+      ::SetScrollPos(m_hWnd, SB_VERT, ww->dispoff[1] / fv, TRUE);
       FinishCommand(true);
       break;
     }
@@ -783,6 +892,8 @@ LRESULT CChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       light_border(DiagramHwnd(), 0, nullptr);
       break;
+    case WM_SETCURSOR:
+      return OnSetCursor(LOWORD(lParam) == HTCLIENT);
     default:
       break;
   }
@@ -824,6 +935,8 @@ void CChildFrame::ActivateDiagram(BOOL activate, CWnd* activated, bool decomposi
   if (decomposition) {
     const auto& sync = pm::diagramwin::CurrentDiagramWindowCalls().syncBorderIcoms;
     if (sync) sync(DiagramHwnd());
+    // Renumbered ICOM codes show at once.
+    if (GetModel() != nullptr && GetModel()->icomflg == 1) UpdateWindow();
   }
   if (main != nullptr) {
     if (g_loadflg != 1) main->UpdateToolbars(GetDiagramKind());

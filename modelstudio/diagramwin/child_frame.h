@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "modelstudio/diagramwin/core/zoom_scroll.h"
+#include "modelstudio/propframework/core/diagram_window.h"
 #include "platform/qt/qt_doc.h"
 #include "platform/qt/qt_frame.h"
 #include "procdata/core/diagram.h"
@@ -18,7 +19,7 @@ class QScrollBar;
 class CChildFrame;
 
 inline constexpr UINT WM_DIAGRAM_DETACH = 0x0404;
-inline constexpr UINT WM_HSCROLL_MSG = 0x0114;
+inline constexpr UINT WM_HSCROLL_MSG = WM_HSCROLL;
 inline constexpr int SB_HORZ_BAR = 0;
 inline constexpr int SB_VERT_BAR = 1;
 
@@ -29,13 +30,22 @@ class CArdel2View : public CView {
   void OnDraw(HDC) override {}
   void OnPaint() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
   CChildFrame* Frame() const;
+
+ private:
+  // The frame chooses the cursor and cancels a digitised arrow.
+  LRESULT OnSetCursorMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMButtonDownMessage(WPARAM wParam, LPARAM lParam);
 };
 
-class CChildFrame : public CMDIChildWnd {
+class CChildFrame : public CMDIChildWnd, public pm::propframework::DiagramWindow {
  public:
   CChildFrame();
   ~CChildFrame() override;
+
+  // The frame of a diagram window's handle (the view's or the frame's own).
+  static CChildFrame* FromDiagramHwnd(HWND window);
 
   // Accessors (null / 0 / -1 without a workspace or for a bad index).
   _sCww* GetWorkspace() const { return m_pWorkspace; }
@@ -49,9 +59,39 @@ class CChildFrame : public CMDIChildWnd {
   int FindDabOfActivity(int activity) const;
   BOOL IsContextWindowOf(const sModel* model) const;
   BOOL ShowsDiagram(const sModel* model, int diagram) const;
-  void SetModified();
+  sActiv* GetActivity(int activity) const;
+  void SetModified() override;
   // The window that shows the diagram (the view); the entry's handle.
   HWND DiagramHwnd() const;
+
+  // The diagram window as hit handlers and wrappers use it.
+  sModel* GetModel() override { return static_cast<const CChildFrame*>(this)->GetModel(); }
+  sDiagr* GetDiagram() override { return static_cast<const CChildFrame*>(this)->GetDiagram(); }
+  sPage* GetPage() override { return static_cast<const CChildFrame*>(this)->GetPage(); }
+  int GetDiagramKind() override { return static_cast<const CChildFrame*>(this)->GetDiagramKind(); }
+  sDab* GetDab(int index) override { return static_cast<const CChildFrame*>(this)->GetDab(index); }
+  sTxt* GetText(int index) override {
+    return static_cast<const CChildFrame*>(this)->GetText(index);
+  }
+  // The device rectangle of a box in this window (empty without the box).
+  void GetDabRect(RECT& rect, int index) override;
+  // Invalidation and update of the view, where the diagram is painted.
+  using CWnd::InvalidateRect;
+  void InvalidateRect(const RECT& rect, BOOL erase) override;
+  BOOL UpdateWindow() override;
+
+  // Message boxes of property sheets owned by the frame: the resource
+  // string (with the texts inserted, a null text as empty) and only OK.
+  int ReportMessage(UINT messageId, UINT helpId);
+  int ReportMessage(UINT messageId, const char* text, UINT helpId);
+  int ReportMessage(UINT messageId, const char* text1, const char* text2, UINT helpId);
+  // The property sheet of the diagram (node tree or diagram background).
+  int OpenDiagramProperties();
+  // The property sheet of the activity's box on the page at a start page;
+  // 0 when the page has no box of it.
+  int OpenActivitySheet(int activity, int startPage);
+  // The methodology object of the diagram kind takes the object (0: none).
+  int DispatchHit(int diagramKind, int objectKind, int startPage, int index, POINT point);
 
   // Zoom and scrolling.
   void SetZoom(int percent);
@@ -74,6 +114,8 @@ class CChildFrame : public CMDIChildWnd {
 
   // Window-level handlers.
   void OnClose() override;
+  // Destroyed without a detach: the diagram forgets the window.
+  void PostNcDestroy() override;
   LRESULT OnDetachWorkspace();
   void OnMButtonDown(POINT point);
   // The cursor for the client area (cursor id; 0 the standard arrow).
@@ -107,13 +149,13 @@ class CChildFrame : public CMDIChildWnd {
 
  private:
   void UpdateScrollBars();
-  QScrollBar* Bar(int bar) const;
   int ClientExtent(int bar) const;
 
   _sCww* m_pWorkspace = nullptr;
   int m_zoomRect = 0;
   POINT m_contextPoint{};
   bool m_ownsWorkspace = false;
+  HWND m_hShown = nullptr;  // the handle the diagram entry was given
   QScrollBar* m_bars[2] = {nullptr, nullptr};
 };
 
@@ -124,9 +166,16 @@ namespace pm::diagramwin {
 struct DiagramWindowCalls {
   std::function<int(sModel*, int diagram, const char* name)> copyDiagram;
   std::function<void(HWND)> syncBorderIcoms;
-  std::function<int(HWND, int kind, int page, int index, POINT)> dispatchMethodologyHit;
+  // DispatchMethodologyHit (diagram kind, object kind, start page, index,
+  // x, y, window).
+  std::function<int(int diagramKind, int objectKind, int page, int index, POINT, HWND)>
+      dispatchMethodologyHit;
   // rubber_band_line at (0, 0) in erase mode.
   std::function<void(HWND)> eraseRubberBand;
+  // get_dab_rect (model, window, box, out): the box with its shadow and
+  // texts in device units. Default: the box's own rectangle at the
+  // window's scale and origin.
+  std::function<void(sModel*, HWND, int box, RECT*)> getDabRect;
 };
 void SetDiagramWindowCalls(const DiagramWindowCalls& calls);
 const DiagramWindowCalls& CurrentDiagramWindowCalls();

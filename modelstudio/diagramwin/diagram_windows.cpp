@@ -8,13 +8,16 @@
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/dgr_explorer_interaction.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/explorer_tree.h"
 #include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/main_frame.h"
+#include "platform/qt/qt_menu.h"
 #include "procdata/core/globals.h"
 
 namespace {
@@ -48,12 +51,32 @@ void RemoveWebPublishing(CMainFrame* main) {
   main->DeleteMenuItem(25604);
 }
 
+// The default arrow type items of the main frame's menu are drawn by the
+// frame (their pictures and texts).
+void MakeArrowTypesOwnerDrawn(CMainFrame* main) {
+  QMenuBar* bar = main->MenuBar();
+  if (bar == nullptr) return;
+  for (UINT id : {25933u, 25935u, 25934u, 25936u, 25937u}) {
+    for (QAction* top : bar->actions()) {
+      CMenu* menu =
+          top->menu() ? CMenu::FromHandle(pm::platform::ui::MenuHandle(top->menu())) : nullptr;
+      if (menu != nullptr && menu->GetMenuState(id, MF_BYCOMMAND) != kMenuItemMissing) {
+        menu->ModifyMenu(id, MF_BYCOMMAND | MF_OWNERDRAW, id, nullptr);
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 CXVContextWnd* CXVContextWnd::Open() {
   CMainFrame* main = MainFrame();
   auto* window = OpenWindow<CXVContextWnd>(25110);
-  if (window != nullptr && main != nullptr) RemoveWebPublishing(main);
+  if (window != nullptr && main != nullptr) {
+    RemoveWebPublishing(main);
+    MakeArrowTypesOwnerDrawn(main);
+  }
   return window;
 }
 
@@ -70,6 +93,21 @@ void CXVDecompWnd::OnMDIActivate(BOOL activate, CWnd* activated, CWnd*) {
 namespace pm::diagramwin {
 
 namespace {
+// An object of a diagram window opens through the methodology object of the
+// window's diagram kind: 1 the activity's box, 19 the model (swim lane
+// diagrams as IDEF3), 18 the node tree, 0 the diagram.
+void ActivateObject(HWND window, int kind, int activity) {
+  CChildFrame* f = CChildFrame::FromDiagramHwnd(window);
+  if (f == nullptr) return;
+  if (kind == 1) {
+    f->OpenActivitySheet(activity, 0);
+    return;
+  }
+  int meth = f->GetDiagramKind();
+  if (kind == 19 && meth == kMethSwimLane) meth = kMethIdef3;
+  f->DispatchHit(meth, kind, 0, -1, POINT{0, 0});
+}
+
 CChildFrame* ActiveDiagramFrame() {
   CMainFrame* main = MainFrame();
   return main ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr;
@@ -126,6 +164,13 @@ void InstallDiagramWindow() {
   pm::shell::XVModelWindowCalls model = pm::shell::CurrentXVModelWindowCalls();
   model.adjustNextUowNumber = &::adjust_next_uow_number;
   pm::shell::SetXVModelWindowCalls(model);
+
+  pm::shell::ActivityExplorerCalls activity = pm::shell::CurrentActivityExplorerCalls();
+  activity.activateObject = &ActivateObject;
+  pm::shell::SetActivityExplorerCalls(activity);
+  pm::shell::DgrInteractionCalls interaction = pm::shell::CurrentDgrInteractionCalls();
+  interaction.activateObject = [](HWND window, int kind) { ActivateObject(window, kind, -1); };
+  pm::shell::SetDgrInteractionCalls(interaction);
 
   pm::shell::SetCancelEditCall([] {
     CChildFrame* f = ActiveDiagramFrame();

@@ -107,7 +107,7 @@ void InstallModelUtilityCalls() {
   };
   SetActivityExplorerCalls(activity);
 
-  DgrInteractionCalls dgr = CurrentDgrInteractionCalls();
+  DgrInteractionCalls dgr = CurrentDgrInteractionCalls();  // the windows' activation stays
   dgr.setDiagramTitle = [](int pageId, char* title) { set_diagram_title(pageId, title); };
   dgr.renameBoxWrapped = &rename_box_wrapped;
   dgr.setActivityName = [](int actid, char* name) { set_activity_name(actid, name); };

@@ -93,7 +93,8 @@ void CZoomDlg::OnOK() {
   if (valid) CXVBaseDialog::OnOK();
 }
 
-bool RunZoomDialog(CWnd* parent) {
+bool RunZoomDialog(CWnd* parent, bool* accepted) {
+  if (accepted) *accepted = false;
   _sCww* ww = g_cww;
   if (!ww) return false;
   const int zoom = ww->page ? ww->page->zoom : ww->zoom;
@@ -104,6 +105,7 @@ bool RunZoomDialog(CWnd* parent) {
   const INT_PTR result = dialog.DoModal();
   g_helpid = 1;
   if (result != IDOK || g_cww != ww) return false;
+  if (accepted) *accepted = true;
   const int now = ww->page ? ww->page->zoom : ww->zoom;
   return now != zoom || ww->dispoff[0] != x || ww->dispoff[1] != y;
 }

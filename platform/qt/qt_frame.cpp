@@ -14,16 +14,24 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/resources.h"
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_app.h"
+#include "platform/qt/qt_doc.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_menu.h"
 #include "platform/qt/qt_window_internal.h"
@@ -656,7 +664,73 @@ void CFrameWnd::UpdateMenu(QMenu* menu) {
   }
 }
 
+namespace {
+
+struct IconRecord {
+  HINSTANCE module = nullptr;
+  std::string name;  // "#id" for a numbered icon
+  QIcon icon;
+};
+
+std::vector<std::unique_ptr<IconRecord>>& Icons() {
+  static std::vector<std::unique_ptr<IconRecord>> icons;
+  return icons;
+}
+
+const IconRecord* IconOf(HICON icon) {
+  for (const auto& r : Icons()) {
+    if (reinterpret_cast<HICON>(r.get()) == icon) return r.get();
+  }
+  return nullptr;
+}
+
+// The icons a frame was given by size (small, big).
+std::map<HWND, std::pair<HICON, HICON>>& FrameIcons() {
+  static std::map<HWND, std::pair<HICON, HICON>> icons;
+  return icons;
+}
+
+}  // namespace
+
+HICON LoadIcon(HINSTANCE module, LPCSTR name) {
+  if (name == nullptr) return nullptr;
+  const std::string key = IS_INTRESOURCE(name)
+                              ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name))
+                              : std::string(name);
+  for (const auto& r : Icons()) {
+    if (r->module == module && r->name == key) return reinterpret_cast<HICON>(r.get());
+  }
+  const auto bytes = LoadIconFile(module, key.c_str());
+  QPixmap pixmap;
+  if (bytes.empty() || !pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "ICO")) {
+    return nullptr;
+  }
+  auto record = std::make_unique<IconRecord>();
+  record->module = module;
+  record->name = key;
+  record->icon = QIcon(pixmap);
+  Icons().push_back(std::move(record));
+  return reinterpret_cast<HICON>(Icons().back().get());
+}
+
 LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETICON || message == WM_GETICON) {
+    auto& icons = FrameIcons()[m_hWnd];
+    HICON& slot = wParam == ICON_BIG ? icons.second : icons.first;
+    const HICON previous = slot;
+    if (message == WM_SETICON) {
+      slot = reinterpret_cast<HICON>(lParam);
+      const IconRecord* record = IconOf(slot);
+      if (wParam == ICON_BIG && record != nullptr) {
+        if (QWidget* w = GetWidget()) w->setWindowIcon(record->icon);
+        // A numbered icon is the frame's icon resource.
+        if (record->name.size() > 1 && record->name[0] == '#') {
+          iconId_ = static_cast<UINT>(std::strtoul(record->name.c_str() + 1, nullptr, 10));
+        }
+      }
+    }
+    return reinterpret_cast<LRESULT>(previous);
+  }
   if (message == WM_DROPFILES) {
     const auto drop = reinterpret_cast<HDROP>(wParam);
     const UINT count = DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
@@ -819,14 +893,16 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
 BOOL CFrameWnd::TranslateAccelerator(MSG* msg) {
   if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
   // While a modal dialog or an open menu has the input, its keys are its own.
-  if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) {
+  if (QApplication::activeModalWidget() != nullptr ||
+      QApplication::activePopupWidget() != nullptr) {
     return FALSE;
   }
   // Only keys of the frame and the windows inside it.
   if (msg->hwnd != m_hWnd) {
     const CWnd* target = CWnd::FromHandle(msg->hwnd);
     const QWidget* inner = target != nullptr ? target->GetWidget() : nullptr;
-    if (inner == nullptr || GetWidget() == nullptr || !GetWidget()->isAncestorOf(inner)) return FALSE;
+    if (inner == nullptr || GetWidget() == nullptr || !GetWidget()->isAncestorOf(inner))
+      return FALSE;
   }
   const bool shift = GetKeyState(0x10) < 0;
   const bool control = GetKeyState(0x11) < 0;
@@ -893,6 +969,15 @@ CMDIFrameWnd::~CMDIFrameWnd() {
 namespace {
 
 // The MDI client window: takes the MDI messages for its frame.
+// The child of a handle the MDI client is given: a child frame, or the view
+// inside one (the window a document names as its own).
+CMDIChildWnd* ChildOf(HWND window) {
+  CWnd* wnd = CWnd::FromHandle(window);
+  if (auto* child = dynamic_cast<CMDIChildWnd*>(wnd)) return child;
+  auto* view = dynamic_cast<CView*>(wnd);
+  return view != nullptr ? dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()) : nullptr;
+}
+
 class MdiClientWnd : public CWnd {
  public:
   explicit MdiClientWnd(CMDIFrameWnd* frame) : frame_(frame) {}
@@ -915,14 +1000,10 @@ class MdiClientWnd : public CWnd {
         return reinterpret_cast<LRESULT>(child ? child->m_hWnd : nullptr);
       }
       case WM_MDIDESTROY:
-        if (auto* child =
-                dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)))) {
-          child->DestroyWindow();
-        }
+        if (CMDIChildWnd* child = ChildOf(reinterpret_cast<HWND>(wParam))) child->DestroyWindow();
         return 0;
       case WM_MDIACTIVATE:
-        frame_->MDIActivate(
-            dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))));
+        frame_->MDIActivate(ChildOf(reinterpret_cast<HWND>(wParam)));
         return 0;
       default:
         return CWnd::WindowProc(message, wParam, lParam);

@@ -185,6 +185,17 @@ class PLATFORM_UI_API CDockingBar : public CControlBar {
   DWORD sides_ = CBRS_ALIGN_ANY;
 };
 
+// A frame's icons: WM_SETICON (wParam ICON_BIG or ICON_SMALL, lParam the
+// icon) answers the previous icon of that size; the big one is what the
+// frame shows (a numbered one becomes its icon resource). Icons of LoadIcon come from the icon
+// resources and are shared: one handle per module and name, never freed.
+inline constexpr UINT WM_GETICON = 0x007F;
+inline constexpr UINT WM_SETICON = 0x0080;
+inline constexpr WPARAM ICON_SMALL = 0;
+inline constexpr WPARAM ICON_BIG = 1;
+// Null when the module has no such icon.
+PLATFORM_UI_API HICON LoadIcon(HINSTANCE module, LPCSTR name);
+
 class PLATFORM_UI_API CFrameWnd : public CWnd {
  public:
   CFrameWnd();

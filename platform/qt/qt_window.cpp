@@ -17,6 +17,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/core/window_class.h"
 #include "platform/core/winerror.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_gdi.h"
@@ -237,6 +238,15 @@ class WidgetBridge : public QObject {
           } else {
             return false;
           }
+        }
+        // The window chooses its cursor first when it takes WM_SETCURSOR.
+        if ((event->type() == QEvent::MouseMove || press) &&
+            wnd_->FindMessageEntry(WM_SETCURSOR) != nullptr) {
+          CWnd* wnd = wnd_;
+          const HWND hwnd = wnd->m_hWnd;
+          wnd->WindowProc(WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
+                          MAKELPARAM(HTCLIENT, static_cast<WORD>(msg)));
+          if (CWnd::FromHandle(hwnd) != wnd) return true;
         }
         if (wnd_->FindMessageEntry(msg) == nullptr) return false;
         wnd_->WindowProc(msg, MouseKeys(me), PointParam(me->position()));
@@ -657,8 +667,14 @@ HDC CWnd::BeginPaint(PAINTSTRUCT* paint) {
   paintSave_ = SaveDC(dc);
   IntersectClipRect(dc, paint->rcPaint.left, paint->rcPaint.top, paint->rcPaint.right,
                     paint->rcPaint.bottom);
-  // The background as the widget shows it, unless the window erases it.
+  // The background of the window's class, else as the widget shows it,
+  // unless the window erases it.
   if (WindowProc(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0) {
+    if (const auto classBrush =
+            reinterpret_cast<HBRUSH>(GetClassLongPtr(m_hWnd, GCLP_HBRBACKGROUND))) {
+      FillRect(dc, &paint->rcPaint, classBrush);
+      return dc;
+    }
     const QColor back = widget->palette().color(widget->backgroundRole());
     const HBRUSH brush = CreateSolidBrush(RGB(back.red(), back.green(), back.blue()));
     FillRect(dc, &paint->rcPaint, brush);
@@ -955,6 +971,30 @@ void CWnd::Invalidate(BOOL) {
 }
 void CWnd::UpdateWindow() {
   if (QWidget* w = GetWidget()) w->repaint();
+}
+
+BOOL CWnd::ScrollWindow(int dx, int dy, const RECT* scroll, const RECT* clip) {
+  QWidget* w = GetWidget();
+  if (w == nullptr || scroll != nullptr || clip != nullptr) return FALSE;
+  if (dx == 0 && dy == 0) return TRUE;
+  if (buffer_) {
+    // The buffer's pixels move through a copy (source and target overlap).
+    const int width = std::max(1, w->width()), height = std::max(1, w->height());
+    const HDC dc = buffer_->DC();
+    if (HDC copy = CreateCompatibleDC(dc)) {
+      if (HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height)) {
+        HGDIOBJ old = SelectObject(copy, bitmap);
+        BitBlt(copy, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+        BitBlt(dc, dx, dy, width, height, copy, 0, 0, SRCCOPY);
+        SelectObject(copy, old);
+        DeleteObject(bitmap);
+      }
+      DeleteDC(copy);
+    }
+  }
+  // The toolkit moves the shown pixels and asks for the uncovered parts.
+  w->scroll(dx, dy);
+  return TRUE;
 }
 
 CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }

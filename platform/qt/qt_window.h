@@ -223,6 +223,10 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
   void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
   void Invalidate(BOOL erase = TRUE);
   void UpdateWindow();
+  // Moves what the window shows by dx, dy pixels (its back buffer with it);
+  // the uncovered parts are invalidated. The scroll and clip rectangles are
+  // not supported: both must be null (FALSE otherwise).
+  BOOL ScrollWindow(int dx, int dy, const RECT* scroll = nullptr, const RECT* clip = nullptr);
   CWnd* SetFocus();
   CWnd* SetCapture();
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -94,9 +95,14 @@ TEST_F(NodeTreeWindowTest, ActivationEndsTheRubberBandBeforeTheTreeBecomesCurren
   EXPECT_EQ(g_relink, -1);
   EXPECT_EQ(m->dgrs[tree].page->skwdt, m->dgrs[tree].page->ntree->sheet[2])
       << "the chart was laid out on its page";
-  EXPECT_EQ(m->dgrs[tree].hwnd, second->m_hWnd);
+  EXPECT_EQ(m->dgrs[tree].hwnd, second->DiagramHwnd()) << "the view the diagram is painted in";
 
-  EXPECT_FALSE(second->GetWidget()->grab().toImage().isNull());
+  const QImage picture = frame_->GetWidget()->grab().toImage();
+  EXPECT_FALSE(picture.isNull());
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  const std::string path =
+      (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) + "node_tree_window.png";
+  EXPECT_TRUE(picture.save(QString::fromStdString(path), "PNG")) << path;
 
   // Closing every tree window leaves no child: the frame's own menu.
   second->DestroyWindow();
@@ -128,7 +134,9 @@ TEST_F(NodeTreeWindowTest, ADiagramWithoutWindowOnlyLeavesTheExplorer) {
 TEST_F(NodeTreeWindowTest, TheDeletedDiagramsActiveWindowPassesTheActivationOnAndGoes) {
   ASSERT_TRUE(started_);
   ::light_border = [](HWND, LONG code, RECT* rect) {
-    g_log.push_back("light_border " + std::to_string(code) + (rect ? " rect" : " none"));
+    // Code 0 is the frames' own removal when they are sized.
+    if (code != 0)
+      g_log.push_back("light_border " + std::to_string(code) + (rect ? " rect" : " none"));
     return 0;
   };
   CXVNodeTreeWnd* stays = CXVNodeTreeWnd::Open(frame_, Workspace(other));

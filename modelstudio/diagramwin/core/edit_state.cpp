@@ -28,6 +28,7 @@ void Call(const std::function<void(HWND)>& f, HWND window) {
 }  // namespace
 
 void SetEditCleanupCalls(const EditCleanupCalls& calls) { g_cleanup = calls; }
+const EditCleanupCalls& CurrentEditCleanupCalls() { return g_cleanup; }
 
 void ResetEditState() {
   free_page_snapshot();

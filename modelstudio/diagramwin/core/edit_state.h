@@ -59,7 +59,8 @@ namespace pm::diagramwin {
 struct EditCleanupCalls {
   // rubber_band_line (window, point, mode 2): erases the rubber band.
   std::function<void(HWND)> eraseRubberBand;
-  // xor_drag_range in erase mode.
+  // xor_drag_range (window, g_edittype, (0, 0), mode 2, g_dragrange1,
+  // g_dragrange2): erases the segment drag, or draws it again after a paint.
   std::function<void(HWND)> eraseDragRange;
   // stretch_box_arrow_ends (window): the attached ends follow the box.
   std::function<void(HWND)> stretchBoxArrowEnds;
@@ -69,6 +70,7 @@ struct EditCleanupCalls {
   std::function<void(HWND)> updateWindow;
 };
 void SetEditCleanupCalls(const EditCleanupCalls& calls);
+const EditCleanupCalls& CurrentEditCleanupCalls();
 // File-level values back to their start, no copy, default calls (tests).
 void ResetEditState();
 

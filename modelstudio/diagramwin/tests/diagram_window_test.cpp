@@ -12,19 +12,27 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QWidgetAction>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/core/zoom_rules.h"
+#include "modelstudio/shell/dgr_explorer_interaction.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/tests/program_fixture.h"
+#include "modelstudio/shell/zoom_dialog.h"
+#include "platform/core/window_class.h"
+#include "platform/gdi/wingdi.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
@@ -340,6 +348,309 @@ TEST_F(DiagramWindowTest, AFailedCopyLeavesAWindowThatShowsNothing) {
   w->GetView()->GetWidget()->repaint();  // paints nothing, reads no page
   w->SendMessage(WM_COMMAND, 25730, 0);  // End: nothing to scroll
   w->SendMessage(WM_COMMAND, 773, 0);
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+TEST_F(DiagramWindowTest, ToolWindowCommandsSelectTheMainFramesTools) {
+  ASSERT_TRUE(started_);
+  NewModel("Tools");
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  const struct {
+    UINT command, tool;
+  } cases[] = {{25482, 25902}, {25485, 25910}, {25483, 25908}, {25287, 25901}, {25480, 25900}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    f->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_EQ(frame_->GetCurrentTool(), c.tool);
+  }
+}
+
+TEST_F(DiagramWindowTest, TheZoomCommandRunsTheDialogWithItsHelpAndKeepsACancelledZoom) {
+  ASSERT_TRUE(started_);
+  NewModel("ZoomDialog");
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  const int before = f->GetPage()->zoom;
+  UINT helpDuring = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    helpDuring = g_helpid;
+    q.reject();
+  });
+  f->SendMessage(WM_COMMAND, 25470, 0);
+  EXPECT_EQ(helpDuring, 404u);
+  EXPECT_EQ(g_helpid, 1u);
+  EXPECT_EQ(f->GetPage()->zoom, before);
+  pm::platform::ui::SetDialogDriver([](QDialog& q) {
+    auto* d = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(&q));
+    ASSERT_NE(d, nullptr);
+    dynamic_cast<CButton*>(d->GetDlgItem(IDC_ZOOM_200))->Click();
+    dynamic_cast<CButton*>(d->GetDlgItem(IDOK))->Click();
+  });
+  f->SendMessage(WM_COMMAND, 25470, 0);
+  EXPECT_EQ(f->GetPage()->zoom, 200);
+  EXPECT_EQ(f->GetWorkspace()->zoom, 200);
+}
+
+// What the methodology dispatch was asked for.
+struct Dispatched {
+  int diagramKind, objectKind, page, index;
+  POINT point;
+  HWND window;
+};
+std::vector<Dispatched> g_dispatched;
+
+TEST_F(DiagramWindowTest, TheFrameIsTheDiagramWindowOfHitHandlersAndTheExplorer) {
+  ASSERT_TRUE(started_);
+  sModel* m = NewModel("Handlers");
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  g_dispatched.clear();
+  pm::diagramwin::DiagramWindowCalls calls;
+  calls.dispatchMethodologyHit = [](int dk, int ok, int page, int index, POINT p, HWND w) {
+    g_dispatched.push_back({dk, ok, page, index, p, w});
+    return 1;
+  };
+  pm::diagramwin::SetDiagramWindowCalls(calls);
+  pm::propframework::DiagramWindow& window = *f;
+  EXPECT_EQ(window.GetModel(), m);
+  EXPECT_EQ(window.GetPage(), f->GetWorkspace()->page);
+  const int box = f->FindDabOfActivity(f->GetDab(0)->actid);
+  ASSERT_EQ(box, 0);
+  sDab* dab = window.GetDab(0);
+  ASSERT_NE(dab, nullptr);
+  dab->rect[0] = 100, dab->rect[1] = 40, dab->rect[2] = 301, dab->rect[3] = 141;
+  // At 200 % from the origin (0, 0) the device rectangle doubles.
+  f->SendMessage(WM_COMMAND, 775, 0);
+  f->SendMessage(WM_COMMAND, 25720, 0);
+  RECT r{};
+  window.GetDabRect(r, 0);
+  EXPECT_EQ(r.left, 200);
+  EXPECT_EQ(r.top, 80);
+  EXPECT_EQ(r.right, 602);
+  EXPECT_EQ(r.bottom, 282);
+  window.GetDabRect(r, 999);
+  EXPECT_EQ(r.right - r.left, 0) << "no such box";
+
+  // The activity's sheet at a start page, from the box centre.
+  EXPECT_EQ(f->OpenActivitySheet(dab->actid, 503), 1);
+  EXPECT_EQ(f->OpenActivitySheet(-1, 503), 0) << "no box: nothing dispatched";
+  f->OpenDiagramProperties();
+  // The explorers' activations: the model, an activity, the diagram.
+  const auto& activity = pm::shell::CurrentActivityExplorerCalls();
+  ASSERT_NE(activity.activateObject, nullptr);
+  activity.activateObject(f->DiagramHwnd(), 19, 0);
+  activity.activateObject(f->DiagramHwnd(), 1, dab->actid);
+  ASSERT_NE(pm::shell::CurrentDgrInteractionCalls().activateObject, nullptr);
+  pm::shell::CurrentDgrInteractionCalls().activateObject(f->DiagramHwnd(), 0);
+  ASSERT_EQ(g_dispatched.size(), 5u);
+  const struct {
+    int objectKind, page, index, x, y;
+  } expected[] = {{1, 503, 0, 200, 90},
+                  {0, 0, -1, 0, 0},
+                  {19, 0, -1, 0, 0},
+                  {1, 0, 0, 200, 90},
+                  {0, 0, -1, 0, 0}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(g_dispatched[i].diagramKind, kMethIdef0);
+    EXPECT_EQ(g_dispatched[i].objectKind, expected[i].objectKind);
+    EXPECT_EQ(g_dispatched[i].page, expected[i].page);
+    EXPECT_EQ(g_dispatched[i].index, expected[i].index);
+    EXPECT_EQ(g_dispatched[i].point.x, expected[i].x);
+    EXPECT_EQ(g_dispatched[i].point.y, expected[i].y);
+    EXPECT_EQ(g_dispatched[i].window, f->DiagramHwnd());
+  }
+  // Property sheets report through the frame: OK only, texts inserted (a
+  // null text as empty).
+  (*boxes_)->Answer(IDOK);
+  f->ReportMessage(10869, nullptr, 77);
+  ASSERT_GE((*boxes_)->Calls().size(), 1u);
+  const auto& last = (*boxes_)->Calls().back();
+  EXPECT_EQ(last.text, "Referenced diagram does not exist.");
+  EXPECT_EQ(last.requestedType & 0x0F, static_cast<UINT>(MB_OK));
+  EXPECT_EQ(last.helpId, 77u);
+}
+
+TEST_F(DiagramWindowTest, AContextWindowLeavesTheDefaultArrowTypesToTheFramesDrawing) {
+  ASSERT_TRUE(started_);
+  NewModel("Arrows");
+  for (UINT id : {25933u, 25935u, 25934u}) {
+    SCOPED_TRACE(id);
+    QAction* item = frame_->FindMenuItem(id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(qobject_cast<QWidgetAction*>(item), nullptr) << "owner-drawn";
+  }
+}
+
+TEST_F(DiagramWindowTest, PaintingDrawsTheSegmentDragAgainInEditStateFourElseTheBand) {
+  ASSERT_TRUE(started_);
+  NewModel("Feedback");
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  static std::vector<std::string> log;
+  log.clear();
+  pm::diagramwin::EditCleanupCalls cleanup;
+  cleanup.eraseDragRange = [](HWND) { log.push_back("drag"); };
+  pm::diagramwin::SetEditCleanupCalls(cleanup);
+  pm::diagramwin::DiagramWindowCalls calls;
+  calls.eraseRubberBand = [](HWND) { log.push_back("band"); };
+  pm::diagramwin::SetDiagramWindowCalls(calls);
+  frame_->SendMessage(WM_COMMAND, kToolArrow, 0);
+  const struct {
+    int digcnt, substate;
+    std::vector<std::string> expected;
+  } cases[] = {{2, 4, {"drag"}}, {2, 0, {"band"}}, {0, 4, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.substate);
+    log.clear();
+    g_digcnt = c.digcnt, g_substate = c.substate;
+    f->GetView()->GetWidget()->repaint();
+    EXPECT_EQ(log, c.expected);
+  }
+  g_digcnt = 0, g_substate = 0;
+  pm::diagramwin::SetEditCleanupCalls({});
+}
+
+TEST_F(DiagramWindowTest, WithoutDiagramWindowsTheMenuIsTheFramesOwn) {
+  ASSERT_TRUE(started_);
+  NewModel("Menus");
+  EXPECT_EQ(frame_->GetMenuResource(), 25102u);
+  (*boxes_)->Answer(IDNO);
+  WindowManagerClose(Active());
+  EXPECT_EQ(frame_->MDIGetActive(), nullptr);
+  EXPECT_EQ(frame_->GetMenuResource(), 25101u);
+}
+
+TEST_F(DiagramWindowTest, TheClassBackgroundIsSetOnlyForTheDefaultColourAndOncePerKind) {
+  ASSERT_TRUE(started_);
+  NewModel("Background");
+  EXPECT_TRUE(CChildFrame::BackgroundBrushSet(0));
+  // Another diagram colour: a new decomposition window sets no background.
+  const COLORREF saved = g_drbkcolor;
+  g_drbkcolor = g_xvbkgrnd ^ 0x00FFFFFF;
+  SecondWindow();
+  EXPECT_FALSE(CChildFrame::BackgroundBrushSet(1));
+  g_drbkcolor = saved;
+  CXVDecompWnd* first = SecondWindow();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(CChildFrame::BackgroundBrushSet(1));
+  const ULONG_PTR brush = GetClassLongPtr(first->DiagramHwnd(), GCLP_HBRBACKGROUND);
+  EXPECT_EQ(brush, reinterpret_cast<ULONG_PTR>(gh_bkbrush));
+  // Once per kind: a later window of the kind leaves the class brush alone.
+  const HBRUSH original = gh_bkbrush;
+  gh_bkbrush = CreateSolidBrush(RGB(1, 2, 3));
+  CXVDecompWnd* later = SecondWindow();
+  EXPECT_EQ(GetClassLongPtr(later->DiagramHwnd(), GCLP_HBRBACKGROUND), brush);
+  DeleteObject(gh_bkbrush);
+  gh_bkbrush = original;
+}
+
+TEST_F(DiagramWindowTest, The129thWindowClosesTheOldestWindowOfAModelWithAnotherOpen) {
+  ASSERT_TRUE(started_);
+  sModel* lone = NewModel("Lone");
+  CChildFrame* loneWindow = Active();
+  sModel* many = NewModel("Many");
+  CChildFrame* oldest = Active();
+  const int oldestIndex = oldest->GetWorkspace()->dgrid;
+  while (CChildFrame::OpenWindowCount() < 128) ASSERT_NE(SecondWindow(), nullptr);
+  EXPECT_EQ(CChildFrame::CountModelWindows(many), 127);
+  CXVDecompWnd* newest = SecondWindow();
+  ASSERT_NE(newest, nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(CChildFrame::OpenWindowCount(), 128);
+  EXPECT_EQ(CChildFrame::CountModelWindows(lone), 1) << "a model's last window never goes";
+  EXPECT_EQ(lone->dgrs[loneWindow->GetWorkspace()->dgrid].hwnd, loneWindow->DiagramHwnd());
+  EXPECT_EQ(CChildFrame::CountModelWindows(many), 127);
+  EXPECT_EQ(many->dgrs[oldestIndex].hwnd, nullptr) << "the bottom-most window of the model";
+  EXPECT_EQ(newest->GetWorkspace()->model, many);
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+TEST_F(DiagramWindowTest, TheBarsAnswerTheUserThroughTheFramesOwnScrolling) {
+  ASSERT_TRUE(started_);
+  NewModel("Bars");
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  _sCww* ww = f->GetWorkspace();
+  QScrollBar* vertical = nullptr;
+  for (QScrollBar* b : f->GetWidget()->findChildren<QScrollBar*>()) {
+    if (b->orientation() == Qt::Vertical) vertical = b;
+  }
+  ASSERT_NE(vertical, nullptr);
+  f->SendMessage(WM_COMMAND, 25720, 0);  // Home
+  ASSERT_EQ(ww->dispoff[1], 0);
+  // One click on the arrow: one scroll step of the frame, and the bar shows it.
+  vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QApplication::processEvents();
+  EXPECT_EQ(ww->dispoff[1], ww->fsclden);
+  int position = 0;
+  f->GetScrollBar(SB_VERT_BAR, nullptr, nullptr, &position);
+  EXPECT_EQ(position, ww->dispoff[1]);
+  EXPECT_EQ(vertical->value(), ww->dispoff[1]);
+  // The frame's icon, given by WM_SETICON.
+  EXPECT_EQ(reinterpret_cast<HICON>(f->SendMessage(WM_GETICON, ICON_BIG, 0)),
+            ::LoadIcon(nullptr, MAKEINTRESOURCE(25110)));
+  EXPECT_NE(::LoadIcon(nullptr, MAKEINTRESOURCE(25110)), nullptr);
+  EXPECT_EQ(::LoadIcon(nullptr, MAKEINTRESOURCE(1)), nullptr) << "no such icon";
+}
+
+TEST_F(DiagramWindowTest, TheMouseOverTheViewShowsTheZoomCursorAndOverABarTheArrow) {
+  ASSERT_TRUE(started_);
+  NewModel("Cursor");
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  auto* app = dynamic_cast<CArdel2App*>(AfxGetApp());
+  ASSERT_NE(app, nullptr);
+  f->SendMessage(WM_COMMAND, 25752, 0);  // zoom-rectangle mode
+  ASSERT_TRUE(f->IsZoomRectMode());
+  QWidget* view = f->GetView()->GetWidget();
+  QMouseEvent move(QEvent::MouseMove, QPointF(30, 30), view->mapToGlobal(QPointF(30, 30)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &move);
+  EXPECT_EQ(::GetCursor(), app->m_hcurTool[4]);
+  QScrollBar* bar = f->GetWidget()->findChildren<QScrollBar*>().value(0);
+  ASSERT_NE(bar, nullptr);
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(bar, &enter);
+  EXPECT_EQ(::GetCursor(), app->m_hcurArrow);
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+TEST_F(DiagramWindowTest, TheMdiClientActivatesAndDestroysAWindowByTheHandleItsDiagramNames) {
+  ASSERT_TRUE(started_);
+  sModel* m = NewModel("Handles");
+  CChildFrame* first = Active();
+  CXVDecompWnd* second = SecondWindow();
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(Active(), second);
+  const HWND client = frame_->GetMDIClient();
+  const int index = first->GetWorkspace()->dgrid;
+  // The explorer activates a diagram's window through the entry's handle.
+  ::SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m->dgrs[index].hwnd), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(Active(), first);
+  EXPECT_EQ(gp_cww, first->GetWorkspace());
+  const HWND frameHandle = second->m_hWnd;
+  const int other = second->GetWorkspace()->dgrid;
+  ::SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(m->dgrs[other].hwnd), 0);
+  QApplication::processEvents();
+  EXPECT_FALSE(::IsWindow(frameHandle));
 }
 
 }  // namespace
