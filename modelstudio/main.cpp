@@ -10,6 +10,7 @@
 #include "modelstudio/drawing/drawing_window_install.h"
 #include "modelstudio/exchange/core/exchange_install.h"
 #include "modelstudio/exchange/exchange_window_install.h"
+#include "modelstudio/modelfiles/model_files_install.h"
 #include "modelstudio/propframework/core/name_list_seams.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/startup_seams.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   pm::exchange::InstallExchangeWindow();
   pm::propframework::InstallNameLists();
   pm::dictionaries::InstallDictionaries();
+  pm::modelfiles::InstallModelFiles();
   CArdel2App app;
   return app.Run(argc, argv);
 }

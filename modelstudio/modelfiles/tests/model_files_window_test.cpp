@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "modelstudio/diagramwin/core/page_window_calls.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
