@@ -147,8 +147,9 @@ void ConvertLaneRoles(sModel* m) {
     act.extra = nullptr;
     act.nextra = 0;
     for (int v = act.nudis - 1; v >= 0 && act.udis; --v) delete_activity_udp_value(m, a, v);
-    m->acts[a].udis = nullptr;
-    m->acts[a].nudis = 0;
+    // An emptied list that was kept goes too.
+    act.udis = static_cast<sIudf*>(farzfree(act.udis));
+    act.nudis = 0;
   }
 }
 
@@ -263,7 +264,8 @@ int repair_loaded_model(sModel* m, int* cursor, short revision, int* missing, in
   load.calls.context = &load;
   pm::procdata::RunLoadRepairs(m, revision, load.calls);
   if (active && *active == -1) *active = load.calls.activePage;
-  if (cursor) *cursor = toggle_cursor(*cursor);
+  // The page loop advances the busy cursor itself.
+  (void)cursor;
   return 1;
 }
 

@@ -252,3 +252,22 @@ TEST_F(ModelLoadTest, TheShellsOpenersReachThisLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string g_xvxPath;
+
+TEST_F(ModelLoadTest, TheLinkedExchangeFileIsReadAgainWithItsWholePath) {
+  g_xvxPath.clear();
+  pm::modelfiles::SetXvxFileReader([](sModel*, const char* path) {
+    g_xvxPath = path;
+    return 1;
+  });
+  sModel* m = Model();
+  const std::string link = "/data/" + std::string(1000, 'x') + ".xvx";
+  m->xvxpath = pm::procdata::DupText(link.c_str());
+  ASSERT_EQ(open_model_file(Save(m, "linked.xv1").c_str()), 1);
+  EXPECT_EQ(g_xvxPath, link) << "longer than 800 characters, passed whole";
+}
+
+}  // namespace

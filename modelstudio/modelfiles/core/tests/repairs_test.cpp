@@ -7,8 +7,11 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/segrecords.h"
 #include "procdata/core/text_output.h"
 #include "procdata/core/ucid.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/segstore.h"
 
 namespace {
 
@@ -85,6 +88,32 @@ TEST_F(RepairsTest, BelowCutPagesGoOnlyWithoutACutPage) {
     Run(m, 77);
     EXPECT_EQ(DiagSlotInUse(m->dgrs[below]), cutPage);
   }
+}
+
+TEST_F(RepairsTest, Revision66PointsEachChartBoxAtTheAssociationMadeForItsOwn) {
+  sModel* m = Model();
+  delete m->role_dict;
+  m->role_dict = nullptr;
+  InitRoleDict(m, 0, 1, 2, 0, 2);
+  CRDRole withResource;
+  withResource.SetResourceId(5);
+  InsertRoleDataAt(m, &withResource, 1);
+  // Association 0 has its resource already (no conversion row); 1 moves.
+  const CRDAssociation keeps(0, 0, 3), moves(1, 0, -1);
+  InsertRRGAssocAt(m, &keeps, 0);
+  InsertRRGAssocAt(m, &moves, 1);
+  g_parentid = g_parentdiagid = -1;
+  const int chart = new_base_diag(m, kDiagNodeTree, 0, kMethOrgChart);
+  sNtree* tree = m->dgrs[chart].page->ntree;
+  tree->boxes = static_cast<sNbox*>(farzcalloc(2, sizeof(sNbox)));
+  tree->boxslots = tree->nboxes = 2;
+  tree->boxes[0].rrgref = 0;
+  tree->boxes[1].rrgref = 1;
+  Run(m, 66);
+  const long made = m->role_dict->GetAssociationList()->FindAssociation(1, 0, 5);
+  ASSERT_GE(made, 2);
+  EXPECT_EQ(tree->boxes[0].rrgref, 0) << "no row was made for association 0";
+  EXPECT_EQ(tree->boxes[1].rrgref, made);
 }
 
 TEST_F(RepairsTest, ArrowsOfOneNameButForCaseBecomeTheLastWithAllReferences) {
@@ -179,6 +208,40 @@ TEST_F(RepairsTest, DamagedArrowReportAsksAndNoKeepsTheArrowsAndTheModelOpens) {
   EXPECT_EQ(boxes_->Calls()[0].text, "Do you want to delete the damaged arrows now?");
   EXPECT_EQ(boxes_->Calls()[0].type & MB_YESNO, static_cast<UINT>(MB_YESNO));
   EXPECT_EQ(ghp_printbase, nullptr);
+}
+
+TEST_F(RepairsTest, DamagedArrowsOfALoadGoOnYesAndStayOnNo) {
+  for (int answer : {IDYES, IDNO}) {
+    SCOPED_TRACE(answer);
+    Record() = pm::test::WindowRecord{};
+    sModel* m = Model();
+    sDiagr* d = &m->dgrs[get_context_dgrid(m)];
+    const int net = new_net(d);
+    const int icom = Arrow(m, "Parts");
+    d->page->nets[net].icom = icom;
+    sHseg s{};
+    s.y = 100;
+    s.x1 = 100;
+    s.x2 = 200;
+    s.lnk = new_link(d, net);
+    s.src_conn = kConnNode;
+    s.snk_conn = kConnOpen;
+    s.src_actid = s.snk_actid = -1;
+    s.live = 1;
+    add_hseg(d, &s);
+    const std::string path = Save(m, "damaged.xv1");
+    boxes_->Answer(answer);
+    ASSERT_EQ(open_model_file(path.c_str()), 1);
+    ASSERT_EQ(Record().reports.size(), 1u);
+    EXPECT_EQ(Record().reports[0].rfind("Damaged Arrow Report|", 0), 0u);
+    EXPECT_NE(Record().reports[0].find("Parts"), std::string::npos);
+    sModel* loaded = gp_modelhead;
+    const sPage* page = loaded->dgrs[get_context_dgrid(loaded)].page;
+    EXPECT_EQ(page->nhsegs, answer == IDYES ? 0 : 1);
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    g_cww = gp_cww = nullptr;
+  }
 }
 
 }  // namespace
