@@ -41,6 +41,7 @@ std::string WriteModel(int n) {
     const int page = new_base_diag(m, kDiagDecomposition, 1, kMethIdef0);
     m->dgrs[page].actid = -1;
     sPage* p = m->dgrs[page].page;
+    farzfree(p->hsegs);  // the new page's empty table
     p->hsegs = static_cast<sHseg*>(farzcalloc(perPage, sizeof(sHseg)));
     p->hsegslots = p->nhsegs = perPage;
     for (int s = 0; s < perPage; ++s) {
