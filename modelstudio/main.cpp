@@ -12,6 +12,7 @@
 #include "modelstudio/exchange/core/exchange_install.h"
 #include "modelstudio/exchange/exchange_window_install.h"
 #include "modelstudio/gridcells/grid_cells_install.h"
+#include "modelstudio/modelfiles/model_files_install.h"
 #include "modelstudio/propframework/core/name_list_seams.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/startup_seams.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   pm::propframework::InstallNameLists();
   pm::dictionaries::InstallDictionaries();
   pm::gridcells::InstallGridCells();
+  pm::modelfiles::InstallModelFiles();
   CArdel2App app;
   return app.Run(argc, argv);
 }

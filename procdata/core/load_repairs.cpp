@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "procdata/core/arrow_repair.h"
 #include "procdata/core/data_usage.h"
@@ -10,6 +11,7 @@
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/intl.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_file.h"
 #include "procdata/core/model_free.h"
@@ -19,6 +21,8 @@
 #include "procdata/core/text_output.h"
 #include "procdata/core/udp.h"
 #include "procdata/geometry/role_bitmap.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/role_iters.h"
 
 namespace {
 
@@ -363,51 +367,80 @@ void split_dup_boxes(sModel* m, int diagram) {
   }
 }
 
-void CreateLoadWorkspaces(sModel* m) {
-  if (!m || !m->dgrs) return;
+namespace {
+
+constexpr short kRevisionOfResourceMove = 66;
+constexpr int kDiagCut = -5;
+constexpr int kDiagBelowCut = -6;
+
+int Tens(long long v) {
   // Cut toward zero to a multiple of 10; computed wide and kept inside the
   // int range, as the page geometry comes from the file.
-  auto tens = [](long long v) {
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX) / 10 * 10);
+  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX) / 10 * 10);
+}
+
+// Pages of type -6 are left over from a cut only when no -5 page remains.
+void DeleteCutLeftovers(sModel* m) {
+  for (int i = 0; m->dgrs && i < m->dgrslots; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].kind == kDiagCut) return;
+  for (int i = 0; m->dgrs && i < m->dgrslots; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].kind == kDiagBelowCut) del_diagri(m, i);
+}
+
+// Revision 66 kept resources on roles; they move to role associations.
+// Each organisation chart box then points at the association made for the
+// one it named: the row whose old index is the box's (rows exist only for
+// the associations that had a role with a resource).
+void MoveResourcesToAssociations(sModel* m) {
+  CRDRoleDictionary* dict = m->role_dict;
+  if (!dict) return;
+  CRDAssociationList* assocs = dict->GetAssociationList();
+  CRDRoleList* roles = dict->GetRoleList();
+  struct Row {
+    long old_index, role, group, resource, new_index;
   };
-  int cursor = 0;
-  for (int i = m->dgrslots - 1; i >= 0; --i) {
-    if (i % 10 != 0) cursor = toggle_cursor(cursor);
-    sDiagr& d = m->dgrs[i];
-    d.hwnd = nullptr;
-    if (!DiagSlotInUse(d)) continue;
-    if (!d.ww) {
-      auto* ww = static_cast<_sCww*>(farzmalloc(sizeof(_sCww)));
-      if (!ww) continue;
-      ww->page = d.page;
-      ww->model = m;
-      ww->dgrs = m->dgrs;
-      ww->dgrid = i;
-      if (d.page) {
-        ww->dispoff[0] = d.page->dispoff[0];
-        ww->dispoff[1] = d.page->dispoff[1];
-        set_scl(ww, d.page->zoom);
-        ww->zoom = d.page->zoom;
+  std::vector<Row> rows;
+  CRDAssociationListIter iter(assocs, AssociationListIter::All, 0);
+  iter.Reset();
+  while (++iter) {
+    const CRDAssociation* a = iter.GetCurrentItem();
+    if (!a || a->GetResourceID() >= 0 || !roles->IsValidIndex(a->GetRoleID())) continue;
+    rows.push_back({iter.GetCurrentIndex(), a->GetRoleID(), a->GetRoleGroupID(),
+                    roles->GetItemAt(a->GetRoleID())->GetResourceId(), -1});
+  }
+  for (Row& r : rows) {
+    assocs->AddAssociation(r.role, r.group, r.resource);
+    r.new_index = assocs->FindAssociation(r.role, r.group, r.resource);
+  }
+  for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d) || d.kind != kDiagNodeTree || d.meth != kMethOrgChart || !d.page ||
+        !d.page->ntree || !d.page->ntree->boxes)
+      continue;
+    sNtree* tree = d.page->ntree;
+    for (int b = 0; b < tree->boxslots; ++b) {
+      sNbox& box = tree->boxes[b];
+      if (box.rrgref < 0) continue;
+      for (const Row& r : rows) {
+        if (r.old_index != box.rrgref) continue;
+        if (r.new_index >= 0) box.rrgref = static_cast<int>(r.new_index);
+        break;
       }
-      d.ww = ww;
-    }
-    d.model = m;
-    gp_cww = d.ww;
-    g_cww = nullptr;
-    if (const sPage* p = d.page) {
-      const long long offx = p->skoffx, offy = p->skoffy;
-      g_hscrollmin = tens(-offx - 10);
-      g_hscrollmax = tens(p->skwdt - offx + 10);
-      g_vscrollmin = tens(-offy - 10);
-      g_vscrollmax = tens(p->skhgt - offy + 10);
     }
   }
 }
 
-int RunLoadRepairs(sModel* m, short revision, LoadSequence sequence) {
+void FixYear(uDate& date) {
+  if (date.year > 0) date.year = static_cast<WORD>(fix_year(date.year));
+}
+
+int RunRepairs(sModel* m, short revision, LoadSequence sequence, MainLoadCalls* calls) {
   if (!m) return 0;
   const bool main = sequence == LoadSequence::kMainProgram;
-  if (revision >= kFirstRevisionReadHere) {
+  // With its calls the main program runs the model-level repairs for every
+  // revision (its older reader calls them too); the per-page step after
+  // them and the arrow types of old files are its own next steps.
+  if (revision >= kFirstRevisionReadHere || calls) {
     // Repository ids: files before 71 hold only old words for them; a model
     // that was not bound when saved keeps no object ids.
     if (revision < kFirstRevisionWithQnids) {
@@ -425,6 +458,10 @@ int RunLoadRepairs(sModel* m, short revision, LoadSequence sequence) {
       set_FullTVModDisplayNames(m);
     }
     fix_null_bmp_list(m);
+    if (calls) {
+      m->next = gp_modelhead;
+      gp_modelhead = m;
+    }
     gp_cm = m;
     if (main) PurgeBadIudfs(m);
     if (revision < kFirstRevisionWithBoxTypes) {
@@ -435,16 +472,53 @@ int RunLoadRepairs(sModel* m, short revision, LoadSequence sequence) {
     // Declined deletion (0) leaves the orphans in the model, which is still
     // opened.
     fix_orphans(m, static_cast<WORD>(revision), main ? 0 : 1);
+    if (main) {
+      DeleteCutLeftovers(m);
+      if (m->role_dict) m->role_dict->GetAssociationList()->SetModel(m);
+      if (revision == kRevisionOfResourceMove) MoveResourcesToAssociations(m);
+      m->qndata = nullptr;
+    }
     pack_fonts(m);
-    CreateLoadWorkspaces(m);
+    if (main) m->qndata = nullptr;
     g_loadflg = 1;
+    if (main) {
+      int active = -1;
+      for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
+        sDiagr& d = m->dgrs[i];
+        if (!DiagSlotInUse(d)) continue;
+        if (active == -1 && (d.inuse & kDiagCurrent)) active = i;
+        d.inuse = static_cast<BYTE>(d.inuse & ~kDiagCurrent);
+      }
+      if (calls) calls->activePage = active;
+    }
+    int cursor = 0;
     for (int i = m->dgrslots - 1; m->dgrs && i >= 0; --i) {
+      if (i % 10 != 0) cursor = toggle_cursor(cursor);
       sDiagr& d = m->dgrs[i];
+      d.hwnd = nullptr;
+      if (!DiagSlotInUse(d)) continue;
+      if (main) {
+        FixYear(d.created);
+        FixYear(d.userrevised);
+        FixYear(d.revised);
+      }
+      CreateLoadWorkspace(m, i);
+      if (calls && calls->pageWindow) {
+        calls->pageWindow(m, i, calls->context);
+        // The window's creation may have made the workspace anew.
+        if (gp_cww) d.ww = gp_cww;
+      }
       gp_cww = g_cww = d.ww;
-      if (DiagSlotInUse(d) && d.kind != kDiagNodeTree) RepairDiagramSegments(&d);
+      if (g_cww) g_cww->model = m;
+      if (d.kind != kDiagNodeTree) RepairDiagramSegments(&d);
+      g_cww = gp_cww = nullptr;
     }
     g_cww = gp_cww = nullptr;
     g_loadflg = 0;
+    if (calls) {
+      ReleaseIdsOfFreedSlots(m);
+      return 1;
+    }
     post_load_model4(m);
     ReleaseIdsOfFreedSlots(m);
     // The library has nobody to show the damaged-arrow report to.
@@ -457,6 +531,57 @@ int RunLoadRepairs(sModel* m, short revision, LoadSequence sequence) {
     reset_unused_activities(m);
   }
   return 1;
+}
+
+}  // namespace
+
+void CreateLoadWorkspace(sModel* m, int i) {
+  if (!m || !m->dgrs || i < 0 || i >= m->dgrslots) return;
+  sDiagr& d = m->dgrs[i];
+  if (!DiagSlotInUse(d)) return;
+  if (!d.ww) {
+    auto* ww = static_cast<_sCww*>(farzmalloc(sizeof(_sCww)));
+    if (!ww) return;
+    ww->page = d.page;
+    ww->model = m;
+    ww->dgrs = m->dgrs;
+    ww->dgrid = i;
+    if (d.page) {
+      ww->dispoff[0] = d.page->dispoff[0];
+      ww->dispoff[1] = d.page->dispoff[1];
+      set_scl(ww, d.page->zoom);
+      ww->zoom = d.page->zoom;
+    }
+    d.ww = ww;
+  }
+  d.model = m;
+  gp_cww = d.ww;
+  g_cww = nullptr;
+  if (const sPage* p = d.page) {
+    const long long offx = p->skoffx, offy = p->skoffy;
+    g_hscrollmin = Tens(-offx - 10);
+    g_hscrollmax = Tens(p->skwdt - offx + 10);
+    g_vscrollmin = Tens(-offy - 10);
+    g_vscrollmax = Tens(p->skhgt - offy + 10);
+  }
+}
+
+void CreateLoadWorkspaces(sModel* m) {
+  if (!m || !m->dgrs) return;
+  int cursor = 0;
+  for (int i = m->dgrslots - 1; i >= 0; --i) {
+    if (i % 10 != 0) cursor = toggle_cursor(cursor);
+    m->dgrs[i].hwnd = nullptr;
+    CreateLoadWorkspace(m, i);
+  }
+}
+
+int RunLoadRepairs(sModel* m, short revision, LoadSequence sequence) {
+  return RunRepairs(m, revision, sequence, nullptr);
+}
+
+int RunLoadRepairs(sModel* m, short revision, MainLoadCalls& calls) {
+  return RunRepairs(m, revision, LoadSequence::kMainProgram, &calls);
 }
 
 int LibraryLoadRepairs(sModel* m, short revision) {

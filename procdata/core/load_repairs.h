@@ -34,6 +34,23 @@ PROCDATA_API void split_dup_boxes(sModel* model, int diagram);
 // do before the segment repairs. A diagram that already has one keeps it.
 PROCDATA_API void CreateLoadWorkspaces(sModel* model);
 
+// Gives the diagram in use at slot its window workspace as loaders do (see
+// CreateLoadWorkspaces): the workspace becomes pending (gp_cww, g_cww null)
+// and the page's scroll range goes into the scroll globals.
+PROCDATA_API void CreateLoadWorkspace(sModel* model, int slot);
+
+// What the main program's load asks of its caller and hands back to it.
+struct MainLoadCalls {
+  // The page's window: called for every page in use, last slot first, with
+  // the page's workspace pending and its scroll range in the globals, before
+  // the page's arrow repairs. The page keeps the workspace pending after it.
+  void (*pageWindow)(sModel* model, int slot, void* context) = nullptr;
+  void* context = nullptr;
+  // Out: the page that was current when the model was saved (its mark is
+  // cleared on every page), or -1.
+  int activePage = -1;
+};
+
 // Whose load sequence runs: the library's own loader deletes orphan
 // diagrams silently and discards the damaged-arrow report; the main
 // program's runs every model-level step, reports orphans (and may be told
@@ -47,6 +64,15 @@ enum class LoadSequence { kLibrary, kMainProgram };
 // Files below revision 63 (read by the older reader) get only the arrow
 // types of old files.
 PROCDATA_API int RunLoadRepairs(sModel* model, short revision, LoadSequence sequence);
+// The model-level part of the main program's sequence with its calls, for
+// any revision: the model also joins the head of the model list before the
+// orphan check; cut leftovers (pages of type -6 without a page of type -5)
+// go, the role dictionary's associations learn their model, revision 66
+// moves resources from roles to associations, page dates get four-digit
+// years and each page's window is made in the page loop. It stops after the
+// page loop: post_load_model4, the tunnels of old files and the arrow types
+// are the caller's next steps. Always 1 for a model.
+PROCDATA_API int RunLoadRepairs(sModel* model, short revision, MainLoadCalls& calls);
 // The library's sequence; the default repairs of LoadModelFile.
 PROCDATA_API int LibraryLoadRepairs(sModel* model, short revision);
 

@@ -39,6 +39,10 @@ void RememberFolder(const std::string& path) {
 }  // namespace
 
 int open_model_file(const char* path) {
+  return path && CurrentStartupOpeners().openModel(path) ? 1 : 0;
+}
+
+int OpenModelFileByLibrary(const char* path) {
   if (!path) return 0;
   // Set for the model file reader; the setting "paraflg" keeps it at exit.
   g_to_para_flg = 2;

@@ -19,10 +19,13 @@ inline constexpr UINT kModelFileFilter = 9010;
 inline constexpr DWORD kOpenDialogHelp = 446;
 inline constexpr DWORD kSaveAsDialogHelp = 13021;
 
-// Opens a native model file as a new model: the library's load sequence,
-// then the model joins the open models as the current one. 1, or 0 when the
-// load failed (the library told the user; the current model is as before).
+// Opens a native model file as a new model through the installed model
+// opener (StartupOpeners::openModel). 1, or 0 when the load failed (the user
+// was told; the current model is as before).
 int open_model_file(const char* path);
+// The opener until the program installs its own: the library's load
+// sequence, then the model joins the open models as the current one.
+int OpenModelFileByLibrary(const char* path);
 
 // What shows a model file once it is open: the model explorer takes it
 // (later also the diagram windows). Null: nothing shows it.

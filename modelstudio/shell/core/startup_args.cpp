@@ -22,7 +22,7 @@ bool NoFile(const std::string&) { return false; }
 // A model file read through the load sequence into the list of open models
 // as the current model; its windows come with the diagram window.
 bool LoadModelIntoList(const std::string& argument) {
-  return open_model_file(argument.c_str()) != 0;
+  return OpenModelFileByLibrary(argument.c_str()) != 0;
 }
 
 StartupOpeners Defaults() {
