@@ -4,6 +4,7 @@
 
 #include "modelstudio/diagramkinds/core/ck_tree_states.h"
 #include "modelstudio/dictionaries/core/data_usage_tables.h"
+#include "modelstudio/proppages/base/xv_base_property_page.h"
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/data_usage.h"
@@ -36,13 +37,7 @@ std::string TakeText(char* text) {
   return out;
 }
 
-std::string WithoutCRs(const char* text) {
-  std::string out;
-  for (const char* p = text; p && *p; ++p) {
-    if (*p != '\r') out += *p;
-  }
-  return out;
-}
+std::string WithoutCRs(const char* text) { return pm::proppages::WithoutCRs(text ? text : ""); }
 
 bool ListedDiagram(const sDiagr& d) {
   return DiagSlotInUse(d) && d.page && d.sub == 0 &&
@@ -198,8 +193,7 @@ void CGVCkTreeCtl::ExpandActivity(int item) {
       return;
     }
     const char* name = m->icoms[arrow].name;
-    const std::string text =
-        name && *name ? WithoutCRs(name) : Message(LoadMsgStr1d(10271, arrow));
+    const std::string text = name && *name ? WithoutCRs(name) : Message(LoadMsgStr1d(10271, arrow));
     const int added = InsertItem(after, 1, text, arrow);
     if (added < 0) return;
     SetItemPicture(added, Picture(dk::ArrowRolePictureId(role)));
@@ -232,8 +226,8 @@ void CGVCkTreeCtl::ExpandArrow(int item) {
   int after = item + 1;
   auto setCells = [&](int row, int bits, bool entity) {
     for (int c = dk::kFirstCheckColumn; c <= dk::kLastCheckColumn; ++c) {
-      const int state =
-          dk::ColumnAvailable(role, c, restricted) ? dk::StateFromBits(bits, c) : dk::kCellNotAvailable;
+      const int state = dk::ColumnAvailable(role, c, restricted) ? dk::StateFromBits(bits, c)
+                                                                 : dk::kCellNotAvailable;
       SetCellPicture(row, c, Picture(dk::CellPictureId(c, state, entity)));
     }
   };
@@ -411,7 +405,8 @@ void CGVCkTreeCtl::WriteBack(BOOL store) {
     char role = '?';
     auto markChanged = [&](int assoc) {
       if (assoc >= 0 && m->assocs) m->assocs[assoc].aflags |= kAssocChanged;
-      if (m->icoms && arrow >= 0 && arrow < m->icomslots) m->icoms[arrow].inuse |= kIcomUsageChanged;
+      if (m->icoms && arrow >= 0 && arrow < m->icomslots)
+        m->icoms[arrow].inuse |= kIcomUsageChanged;
     };
     for (int i = 0; i < GetCount(); ++i) {
       const int data = GetItemData(i);

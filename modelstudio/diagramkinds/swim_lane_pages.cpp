@@ -143,7 +143,8 @@ void CSwimRulerPropPage::ShowRangeFields(int udp) {
     format = text ? text : "";
     farzfree(text);
   }
-  for (auto [id, message] : {std::pair{IDC_LEFT_STATIC, 14489}, std::pair{IDC_RIGHT_STATIC, 14490}}) {
+  for (auto [id, message] :
+       {std::pair{IDC_LEFT_STATIC, 14489}, std::pair{IDC_RIGHT_STATIC, 14490}}) {
     const char* text = LoadMsgStr1(message, format.c_str());
     if (CWnd* label = GetDlgItem(id)) label->SetWindowText(text ? text : "");
   }
@@ -272,11 +273,11 @@ BOOL CSwimRulerPropPage::StoreObject(XVBaseWrapper* wrapper, CXVPropertySheet*) 
 
 const pm::platform::ui::MessageMap* CSwimRulerPropPage::GetMessageMap() const {
   using namespace pm::platform::ui;
-  static const MessageMap map{CXVBasePropertyPage::GetMessageMap(),
-                              {OnCommandEntry(IDC_TOP, &CSwimRulerPropPage::OnFlagClicked),
-                               OnCommandEntry(IDC_BOTTOM, &CSwimRulerPropPage::OnFlagClicked),
-                               OnControlEntry(IDC_UDP, CBN_SELCHANGE,
-                                              &CSwimRulerPropPage::OnUdpChosen)}};
+  static const MessageMap map{
+      CXVBasePropertyPage::GetMessageMap(),
+      {OnCommandEntry(IDC_TOP, &CSwimRulerPropPage::OnFlagClicked),
+       OnCommandEntry(IDC_BOTTOM, &CSwimRulerPropPage::OnFlagClicked),
+       OnControlEntry(IDC_UDP, CBN_SELCHANGE, &CSwimRulerPropPage::OnUdpChosen)}};
   return &map;
 }
 
@@ -449,9 +450,8 @@ BOOL CSwimSelectionPropPage::StoreObject(XVBaseWrapper* wrapper, CXVPropertyShee
 
 const pm::platform::ui::MessageMap* CSwimSelectionPropPage::GetMessageMap() const {
   using namespace pm::platform::ui;
-  static const MessageMap map{
-      CXVBasePropertyPage::GetMessageMap(),
-      {OnCommandEntry(IDC_SELECT_ALL, &CSwimSelectionPropPage::OnSelectAll),
-       OnCommandEntry(IDC_CLEAR_ALL, &CSwimSelectionPropPage::OnClearAll)}};
+  static const MessageMap map{CXVBasePropertyPage::GetMessageMap(),
+                              {OnCommandEntry(IDC_SELECT_ALL, &CSwimSelectionPropPage::OnSelectAll),
+                               OnCommandEntry(IDC_CLEAR_ALL, &CSwimSelectionPropPage::OnClearAll)}};
   return &map;
 }

@@ -251,8 +251,9 @@ void TreeView::paintEvent(QPaintEvent*) {
       RECT tr{};
       if (!layout_.TextRect(item, col, &tr)) continue;
       const TreeColors c = model_.Colors(item, col);
-      const bool sel = model_.MultiSelect() ? model_.IsSelected(item) && !model_.Text(item, col).empty()
-                                            : item == selected && col == 0;
+      const bool sel = model_.MultiSelect()
+                           ? model_.IsSelected(item) && !model_.Text(item, col).empty()
+                           : item == selected && col == 0;
       QColor text = pal.color(sel ? QPalette::HighlightedText : QPalette::Text);
       QColor back;
       if (sel) {

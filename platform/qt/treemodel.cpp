@@ -93,8 +93,7 @@ void TreeModel::SetColumnWidth(int column, int width) {
 
 const std::string& TreeModel::ColumnHeader(int column) const {
   static const std::string kEmpty;
-  return column >= 0 && column < static_cast<int>(headers_.size()) ? headers_[column].text
-                                                                     : kEmpty;
+  return column >= 0 && column < static_cast<int>(headers_.size()) ? headers_[column].text : kEmpty;
 }
 
 int TreeModel::ColumnWidth(int column) const {
@@ -702,8 +701,10 @@ void TreeInput::MouseDown(POINT pt, Button button, bool ctrl, bool shift) {
     if (!Raise(e)) model_.Expand(hit.item, !model_.IsExpanded(hit.item), ctrl);
     return;
   }
-  e.code = TreeNotify::kCellClick;
-  if (Raise(e)) return;
+  if (model_.Columns() > 1) {
+    e.code = TreeNotify::kCellClick;
+    if (Raise(e)) return;
+  }
   bool handled = false;
   if (hit.area == TreeArea::kPicture || hit.area == TreeArea::kText) {
     e.code = hit.area == TreeArea::kPicture ? TreeNotify::kPictureClick : TreeNotify::kTextClick;

@@ -309,8 +309,9 @@ enum class TreeNotify {
   kDragCancel,  // Escape or the other button ended a drag
   kKeyDown,     // unhandled, arrows and Home / End / Page keys move the selection
   kCancelEdit,  // Escape while the view has an in-place edit
-  kCellClick,   // left button on an item's cell, any column and area but the button
-                // (before the selection moves); handled: the selection stays
+  kCellClick,   // trees of several columns: left button on an item's cell, any
+                // column and area but the button, before the picture and text
+                // clicks and the selection; handled: nothing else follows
 };
 
 struct TreeEvent {

@@ -106,7 +106,11 @@ int CellPictureId(int column, int state, bool entityRow) {
 }
 
 int StateOfPictureId(int column, int pictureId) {
-  if (!CheckColumn(column) || pictureId == 0) return kCellNotAvailable;
+  // The "not available" picture also stands in the R and U columns for
+  // states 4 and 5, which those columns never have: it reads as 6.
+  if (!CheckColumn(column) || pictureId == 0 || pictureId == kPictures[kCellNotAvailable][0]) {
+    return kCellNotAvailable;
+  }
   if (pictureId == kEntitySet[column - 1]) return 1;
   for (int s = 0; s < kCellNotAvailable; ++s) {
     if (kPictures[s][column - 1] == pictureId) return s;

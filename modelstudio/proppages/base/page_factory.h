@@ -14,8 +14,8 @@ class CXVBasePropertyPage;
 
 namespace pm::proppages {
 
-using PageFactory =
-    std::function<std::unique_ptr<CXVBasePropertyPage>(UINT templateId, UINT captionId, UINT extra)>;
+using PageFactory = std::function<std::unique_ptr<CXVBasePropertyPage>(UINT templateId,
+                                                                       UINT captionId, UINT extra)>;
 void SetPageFactory(PageFactory factory);
 // Null when no page is made for the request.
 std::unique_ptr<CXVBasePropertyPage> MakePage(UINT templateId, UINT captionId, UINT extra = 0);

@@ -42,7 +42,8 @@ void ClearTree(CSftTree* tree) {
 }
 
 void TreeRedraw(CSftTree* tree, bool on) {
-  if (tree && CurrentCandidateTreeCalls().setRedraw) CurrentCandidateTreeCalls().setRedraw(tree, on);
+  if (tree && CurrentCandidateTreeCalls().setRedraw)
+    CurrentCandidateTreeCalls().setRedraw(tree, on);
 }
 
 // One candidate at the end of the tree; false when it could not be added.
@@ -386,8 +387,8 @@ void SwimLaneWrapper::StoreLinkWidth(int link, int width) {
   const int old = l.width;
   l.width = static_cast<BYTE>(width);
   const auto& calls = pm::propframework::CurrentArrowWrapperCalls();
-  sDiagr* d = m_pBaseModel ? pm::propframework::DiagramAt(m_pBaseModel, m_pWorkspace->dgrid)
-                           : nullptr;
+  sDiagr* d =
+      m_pBaseModel ? pm::propframework::DiagramAt(m_pBaseModel, m_pWorkspace->dgrid) : nullptr;
   if (calls.invalidLink && d && d->hwnd) calls.invalidLink(d->hwnd, link);
   const int style = l.lkflags >> 4;
   if (calls.adjSourceEnd) calls.adjSourceEnd(m_pWorkspace, link, style, style, old, width, 2);

@@ -52,7 +52,9 @@ void InstallFakeTree() {
   calls.setCellText = [](CSftTree* t, int item, int column, const std::string& text) {
     if (column == kLaneNameColumn) FakeTree::Of(t).items[item].name = text;
   };
-  calls.setItemData = [](CSftTree* t, int item, LONG data) { FakeTree::Of(t).items[item].key = data; };
+  calls.setItemData = [](CSftTree* t, int item, LONG data) {
+    FakeTree::Of(t).items[item].key = data;
+  };
   diagramkinds::SetCandidateTreeCalls(calls);
 }
 
@@ -124,9 +126,10 @@ TEST_F(SwimLaneWrapperTest, UdpCandidatesAreTheValuesOfATextListOnly) {
     int udp;
     const char* why;
   };
-  for (const Case& c : {Case{number, "an integer UDP"}, Case{0, "a free slot"},
-                        Case{m->nudfs, "the definition count itself"},
-                        Case{m->nudfs + 1, "beyond the definitions"}, Case{-1, "a negative index"}}) {
+  for (const Case& c :
+       {Case{number, "an integer UDP"}, Case{0, "a free slot"},
+        Case{m->nudfs, "the definition count itself"}, Case{m->nudfs + 1, "beyond the definitions"},
+        Case{-1, "a negative index"}}) {
     SCOPED_TRACE(c.why);
     tree.items = {{"old", 1}};
     const int clears = tree.clears;
@@ -551,8 +554,8 @@ TEST_F(SwimLaneWrapperTest, ScalePreviewShowsAUnitTheLabelAndFiveHashMarks) {
     EXPECT_EQ(line.points[0].y, 40);
     marks.push_back({line.points[0].x, line.points[1].y});
   }
-  EXPECT_EQ(marks, (std::vector<std::pair<LONG, LONG>>{
-                       {3, 20}, {97, 20}, {26, 28}, {50, 28}, {73, 28}}));
+  EXPECT_EQ(marks,
+            (std::vector<std::pair<LONG, LONG>>{{3, 20}, {97, 20}, {26, 28}, {50, 28}, {73, 28}}));
   DeleteDC(target);
 }
 
