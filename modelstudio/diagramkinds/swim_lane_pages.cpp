@@ -19,6 +19,8 @@
 #include "procdata/core/message_strings.h"
 
 using pm::platform::ui::TreeEvent;
+using pm::platform::ui::TreeLayout;
+using pm::platform::ui::TreeMetrics;
 using pm::platform::ui::TreeNotify;
 
 namespace pm::diagramkinds {
@@ -306,6 +308,11 @@ BOOL CSwimSelectionPropPage::OnInitDialog() {
   m_tree.SetColumnHeader(1, Message(11194), 50);
   m_tree.SetColumnHeader(2, Message(14316), -1);
   m_tree.SetMultiSelect(true);
+  if (TreeLayout* layout = m_tree.Layout()) {
+    TreeMetrics metrics = layout->Metrics();
+    metrics.buttons = false;  // a flat list: no expand buttons or lines
+    layout->SetMetrics(metrics);
+  }
   return CXVBasePropertyPage::OnInitDialog();
 }
 

@@ -573,9 +573,15 @@ RECT TreeLayout::ButtonRect(int item) const {
   return RECT{left, row.top, left + metrics_.indent, row.bottom};
 }
 
+bool TreeLayout::ColumnHidden(int column) const {
+  return column >= 1 && model_.ColumnWidth(column) == 0;
+}
+
 RECT TreeLayout::PictureRect(int item, int column) const {
   RECT row = RowRect(item);
-  if (row.bottom == row.top || metrics_.pictureWidth <= 0) return RECT{0, 0, 0, 0};
+  if (row.bottom == row.top || metrics_.pictureWidth <= 0 || ColumnHidden(column)) {
+    return RECT{0, 0, 0, 0};
+  }
   int left = ColumnLeft(column);
   if (column == 0) {
     left += model_.Level(item) * metrics_.indent + (metrics_.buttons ? metrics_.indent : 0);
@@ -586,7 +592,7 @@ RECT TreeLayout::PictureRect(int item, int column) const {
 }
 
 bool TreeLayout::TextRect(int item, int column, RECT* rect) const {
-  if (column < 0 || column >= model_.Columns()) return false;
+  if (column < 0 || column >= model_.Columns() || ColumnHidden(column)) return false;
   RECT row = RowRect(item);
   if (row.bottom == row.top) return false;
   if (height_ > 0 && (row.bottom <= 0 || row.top >= height_)) return false;

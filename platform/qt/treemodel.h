@@ -279,6 +279,8 @@ class PLATFORM_UI_API TreeLayout {
   int RowTop(int row) const { return HeaderHeight() + (row - topRow_) * metrics_.rowHeight; }
   // Widths of every column: fixed ones, and -1 for the one taking the rest.
   std::vector<int> Widths() const;
+  // A further column whose header width is 0 shows neither picture nor text.
+  bool ColumnHidden(int column) const;
   void Clamp();
 
   const TreeModel& model_;

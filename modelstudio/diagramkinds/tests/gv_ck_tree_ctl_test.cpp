@@ -94,6 +94,8 @@ class CheckTreeTest : public ArrowTest {
 
   CWinApp app_{"Check Tree Test"};
   platform::ScopedResourceHandle resources_;
+  // The tree takes its header texts from the program's strings when made.
+  int strings_ = (_rcInst = GetRC_Handle(), 0);
   CGVCkTreeCtl tree;
   int act = -1, input = -1, control = -1, mechanism = -1, ent = -1, atts[2] = {-1, -1};
 };
@@ -229,6 +231,7 @@ TEST_F(CheckTreeTest, ExpandButtonFillsAnUnopenedActivityAndTheTreeShowsOffscree
   ASSERT_TRUE(tree.Create(WS_VISIBLE | WS_CHILD, RECT{4, 4, 316, 236}, &host, 12179));
   tree.Expand(ArrowItem(input), true);
   tree.ClickCell(AttributeItem(input, 0), 2);
+  EXPECT_EQ(tree.Model().ColumnHeader(1), "C/I");
   QApplication::processEvents();
   const char* dir = std::getenv("PM_SCREENSHOT_DIR");
   const std::string path = (dir ? std::string(dir) + "/" : ::testing::TempDir()) + "ck_tree.png";

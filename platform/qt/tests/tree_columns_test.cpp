@@ -56,9 +56,14 @@ TEST_F(TreeColumnsTest, HeadersTakeTheirLinesAndFixedWidthsLeaveTheRestToTheName
   EXPECT_EQ(layout.ColumnX(1), 50);
   EXPECT_EQ(layout.ColumnX(2), 100);
   EXPECT_EQ(layout.ColumnWidthShown(2), 200);
+  model.SetPicture(0, 1, reinterpret_cast<HBITMAP>(0x40));
+  EXPECT_EQ(layout.PictureRect(0, 1).left, 50);
   model.SetColumnWidth(1, 0);  // a hidden column
   EXPECT_EQ(layout.ColumnX(2), 50);
   EXPECT_EQ(layout.ColumnWidthShown(2), 250);
+  RECT r{};
+  EXPECT_FALSE(layout.TextRect(0, 1, &r)) << "a hidden column draws nothing";
+  EXPECT_EQ(layout.PictureRect(0, 1).right, 0);
   EXPECT_EQ(layout.HitTest(POINT{10, 20}).item, -1) << "the header band holds no item";
   const TreeHit hit = layout.HitTest(At(3, 2));
   EXPECT_EQ(hit.item, 3);
