@@ -148,7 +148,7 @@ void CSwimRulerPropPage::ShowRangeFields(int udp) {
   for (auto [id, message] :
        {std::pair{IDC_LEFT_STATIC, 14489}, std::pair{IDC_RIGHT_STATIC, 14490}}) {
     const char* text = LoadMsgStr1(message, format.c_str());
-    if (CWnd* label = GetDlgItem(id)) label->SetWindowText(text ? text : "");
+    SetDlgItemText(id, text ? text : "");
   }
 }
 

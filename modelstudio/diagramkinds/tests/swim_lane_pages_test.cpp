@@ -198,7 +198,7 @@ TEST_F(SwimLanePagesTest, DateUdpSwapsInTheDateFieldsWithTheDateFormat) {
   auto look = [&] {
     seen.push_back({page.GetDlgItem(CSwimRulerPropPage::IDC_LEFT)->IsWindowVisible() != FALSE,
                     page.GetDlgItem(CSwimRulerPropPage::IDC_LEFT_DATE)->IsWindowVisible() != FALSE,
-                    page.GetDlgItem(CSwimRulerPropPage::IDC_LEFT_STATIC)->GetWindowText()});
+                    page.GetDlgItemText(CSwimRulerPropPage::IDC_LEFT_STATIC)});
   };
   std::string leftDate;
   Run(sheet, [&](QDialog& dlg) {
