@@ -6,6 +6,7 @@
 #include "modelstudio/diagramkinds/core/org_chart.h"
 #include "modelstudio/diagramkinds/core/role_usage.h"
 #include "modelstudio/diagramkinds/core/seams.h"
+#include "modelstudio/diagramkinds/core/wrappers/candidate_tree.h"
 #include "modelstudio/diagramkinds/diagram_deletion.h"
 #include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/drawing/core/layer_seams.h"
@@ -13,6 +14,7 @@
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/method_trees.h"
+#include "platform/qt/qt_sfttree.h"
 #include "procdata/core/globals.h"
 
 namespace pm::diagramkinds {
@@ -55,8 +57,21 @@ std::unique_ptr<pm::drawing::NodeIterator> MakeIterator(_sCww* ww, bool org_char
 
 }  // namespace
 
+void InstallCandidateTreeCalls() {
+  CandidateTreeCalls calls;
+  calls.deleteAll = [](CSftTree* tree) { tree->DeleteAllItems(); };
+  calls.addItem = [](CSftTree* tree) { return tree->InsertItem(tree->GetCount(), 0, ""); };
+  calls.setCellText = [](CSftTree* tree, int item, int column, const std::string& text) {
+    tree->SetCellText(item, column, text);
+  };
+  calls.setItemData = [](CSftTree* tree, int item, LONG data) { tree->SetItemData(item, data); };
+  calls.setRedraw = [](CSftTree* tree, bool on) { tree->SetRedraw(on); };
+  SetCandidateTreeCalls(calls);
+}
+
 void InstallDiagramKinds() {
   pm::drawing::SetNodeIteratorFactory(MakeIterator);
+  InstallCandidateTreeCalls();
 
   // Node tree boxes of IDEF3 and swim lane activities show the drawing's
   // IDEF3 numbers.

@@ -121,6 +121,13 @@ int CSftTree::HitTest(POINT pt) const {
   return view_->Layout().HitTest(pt).item;
 }
 
+int CSftTree::HitTestCell(POINT pt, int* column) const {
+  const pm::platform::ui::TreeHit hit =
+      view_ ? view_->Layout().HitTest(pt) : pm::platform::ui::TreeHit{};
+  if (column != nullptr) *column = hit.item >= 0 ? hit.column : -1;
+  return hit.item;
+}
+
 BOOL CSftTree::GetTextRect(int item, int column, RECT* rect) const {
   if (!view_ || rect == nullptr) return FALSE;
   return view_->Layout().TextRect(item, column, rect) ? TRUE : FALSE;

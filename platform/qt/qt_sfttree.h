@@ -16,6 +16,7 @@
 // without taking the activation and draws its text without prefixes.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/treemodel.h"
@@ -70,6 +71,33 @@ class PLATFORM_UI_API CSftTree : public CControlWnd {
   void SetItemColors(int item, const pm::platform::ui::TreeColors& colors) {
     model_.SetColors(item, 0, colors);
   }
+
+  // --- Columns (column 0 holds the tree part) ---
+  void SetColumns(int columns) { model_.SetColumns(columns); }
+  int GetColumns() const { return model_.Columns(); }
+  // Header text ("\r\n" breaks a line) and width; -1 takes the rest.
+  void SetColumnHeader(int column, const std::string& text, int width) {
+    model_.SetColumnHeader(column, text, width);
+  }
+  void SetColumnWidth(int column, int width) { model_.SetColumnWidth(column, width); }
+  int GetColumnWidth(int column) const { return model_.ColumnWidth(column); }
+  std::string GetCellText(int item, int column) const { return model_.Text(item, column); }
+  void SetCellText(int item, int column, const std::string& text) {
+    model_.SetText(item, column, text);
+  }
+  HBITMAP GetCellPicture(int item, int column) const { return model_.Picture(item, column); }
+  void SetCellPicture(int item, int column, HBITMAP picture) {
+    model_.SetPicture(item, column, picture);
+  }
+  // The item under the point and, in `column`, the column there (-1 none).
+  int HitTestCell(POINT pt, int* column) const;
+
+  // --- Multiple selection (see TreeModel) ---
+  void SetMultiSelect(bool on) { model_.SetMultiSelect(on); }
+  bool IsItemSelected(int item) const { return model_.IsSelected(item); }
+  void SelectItem(int item, bool on) { model_.SelectItem(item, on); }
+  std::vector<int> GetSelectedItems() const { return model_.SelectedItems(); }
+  void ClearSelectedItems() { model_.ClearSelected(); }
 
   // --- Selection, expansion, redraw ---
   int GetSelection() const { return model_.Selection(); }

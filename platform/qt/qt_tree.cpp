@@ -269,7 +269,9 @@ void TreeView::paintEvent(QPaintEvent*) {
       RECT tr{};
       if (!layout_.TextRect(item, col, &tr)) continue;
       const TreeColors c = model_.Colors(item, col);
-      const bool sel = item == selected && col == 0;
+      const bool sel = model_.MultiSelect()
+                           ? model_.IsSelected(item) && !model_.Text(item, col).empty()
+                           : item == selected && col == 0;
       QColor text = pal.color(sel ? QPalette::HighlightedText : QPalette::Text);
       QColor back;
       if (sel) {
@@ -295,6 +297,26 @@ void TreeView::paintEvent(QPaintEvent*) {
       p.drawText(qr.adjusted(m.textPad, 0, 0, 0),
                  Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, Q(model_.Text(item, col)));
     }
+  }
+  PaintHeaders(p);
+}
+
+void TreeView::PaintHeaders(QPainter& p) {
+  const int height = layout_.HeaderHeight();
+  if (height <= 0) return;
+  const QPalette& pal = palette();
+  for (int col = 0; col < model_.Columns(); ++col) {
+    const int width = layout_.ColumnWidthShown(col);
+    if (width <= 0) continue;
+    const QRect r(layout_.ColumnX(col), 0, width, height);
+    p.fillRect(r, pal.color(QPalette::Button));
+    p.setPen(pal.color(QPalette::Dark));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(pal.color(QPalette::ButtonText));
+    p.setFont(font());
+    QString text = Q(model_.ColumnHeader(col));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter, text);
   }
 }
 

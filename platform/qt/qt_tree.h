@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QFont>
+#include <QPainter>
 #include <QPixmap>
 #include <functional>
 #include <map>
@@ -64,6 +65,8 @@ class PLATFORM_UI_API TreeView : public QAbstractScrollArea {
   const QPixmap* PictureOf(HBITMAP bitmap) const;
   int MeasureText(int item, int column) const;
   void ModelChanged(unsigned what);
+  // The header band of the column headers, when the model has any.
+  void PaintHeaders(QPainter& p);
   void SyncScrollBars();
   // The horizontal range, which measures every shown row.
   void SyncHorizontalRange();

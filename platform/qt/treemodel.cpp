@@ -49,6 +49,71 @@ void TreeModel::Changed(unsigned what) {
   if (listener_) listener_(what);
 }
 
+void TreeModel::SetMultiSelect(bool on) {
+  multi_ = on;
+  if (!on) ClearSelected();
+}
+
+void TreeModel::SelectItem(int item, bool on) {
+  if (!Valid(item) || items_[item].selected == on) return;
+  items_[item].selected = on;
+  Changed(kTreeSelection);
+}
+
+std::vector<int> TreeModel::SelectedItems() const {
+  std::vector<int> out;
+  for (int i = 0; i < Count(); ++i) {
+    if (items_[i].selected) out.push_back(i);
+  }
+  return out;
+}
+
+void TreeModel::ClearSelected() {
+  bool any = false;
+  for (Item& it : items_) {
+    any = any || it.selected;
+    it.selected = false;
+  }
+  if (any) Changed(kTreeSelection);
+}
+
+void TreeModel::SetColumnHeader(int column, const std::string& text, int width) {
+  if (column < 0) return;
+  if (column >= static_cast<int>(headers_.size())) headers_.resize(column + 1);
+  headers_[column] = Header{text, width};
+  Changed(kTreeContent);
+}
+
+void TreeModel::SetColumnWidth(int column, int width) {
+  if (column < 0) return;
+  if (column >= static_cast<int>(headers_.size())) headers_.resize(column + 1);
+  headers_[column].width = width;
+  Changed(kTreeContent);
+}
+
+const std::string& TreeModel::ColumnHeader(int column) const {
+  static const std::string kEmpty;
+  return column >= 0 && column < static_cast<int>(headers_.size()) ? headers_[column].text : kEmpty;
+}
+
+int TreeModel::ColumnWidth(int column) const {
+  return column >= 0 && column < static_cast<int>(headers_.size()) ? headers_[column].width : -1;
+}
+
+int TreeModel::HeaderLines() const {
+  int lines = 0;
+  for (const Header& h : headers_) {
+    if (h.text.empty()) continue;
+    int n = 1;
+    for (std::size_t at = h.text.find("\r\n"); at != std::string::npos;
+         at = h.text.find("\r\n", at + 2)) {
+      ++n;
+    }
+    lines = std::max(lines, n);
+  }
+  return lines;
+}
+
 void TreeModel::SetRedraw(bool on) {
   if (on == redraw_) return;
   redraw_ = on;
@@ -406,7 +471,9 @@ void TreeLayout::SetClient(int width, int height) {
   Clamp();
 }
 
-int TreeLayout::RowsPerPage() const { return std::max(1, height_ / metrics_.rowHeight); }
+int TreeLayout::RowsPerPage() const {
+  return std::max(1, (height_ - HeaderHeight()) / metrics_.rowHeight);
+}
 
 void TreeLayout::SetTopRow(int row) {
   topRow_ = row;
@@ -426,17 +493,43 @@ void TreeLayout::Clamp() {
   if (xOffset_ < 0) xOffset_ = 0;
 }
 
+std::vector<int> TreeLayout::Widths() const {
+  const int columns = model_.Columns();
+  std::vector<int> w(columns, -1);
+  for (int c = 0; c < columns; ++c) {
+    const int own = model_.ColumnWidth(c);
+    if (own >= 0) {
+      w[c] = own;
+    } else if (c >= 1 && c - 1 < static_cast<int>(widths_.size())) {
+      w[c] = std::max(0, widths_[c - 1]);
+    }
+  }
+  // The first column without a width takes what the others leave.
+  int sum = 0;
+  for (int x : w) sum += std::max(0, x);
+  bool restGiven = false;
+  for (int c = 0; c < columns; ++c) {
+    if (w[c] >= 0) continue;
+    w[c] = restGiven ? 0 : std::max(0, width_ - sum);
+    restGiven = true;
+  }
+  return w;
+}
+
 int TreeLayout::ColumnLeft(int column) const {
   int x = -xOffset_;
-  if (column == 0) return x;
-  int sum = 0;
-  for (int w : widths_) sum += std::max(0, w);
-  x += std::max(0, width_ - sum);
-  for (int c = 1; c < column && c - 1 < static_cast<int>(widths_.size()); ++c) {
-    x += std::max(0, widths_[c - 1]);
-  }
+  if (column <= 0) return x;
+  const std::vector<int> w = Widths();
+  for (int c = 0; c < column && c < static_cast<int>(w.size()); ++c) x += w[c];
   return x;
 }
+
+int TreeLayout::ColumnWidthShown(int column) const {
+  const std::vector<int> w = Widths();
+  return column >= 0 && column < static_cast<int>(w.size()) ? w[column] : 0;
+}
+
+int TreeLayout::HeaderHeight() const { return model_.HeaderLines() * metrics_.rowHeight; }
 
 int TreeLayout::ContentWidth() const {
   // The widest shown row of the tree column, measured again only after the
@@ -483,9 +576,15 @@ RECT TreeLayout::ButtonRect(int item) const {
   return RECT{left, row.top, left + metrics_.indent, row.bottom};
 }
 
+bool TreeLayout::ColumnHidden(int column) const {
+  return column >= 1 && model_.ColumnWidth(column) == 0;
+}
+
 RECT TreeLayout::PictureRect(int item, int column) const {
   RECT row = RowRect(item);
-  if (row.bottom == row.top || metrics_.pictureWidth <= 0) return RECT{0, 0, 0, 0};
+  if (row.bottom == row.top || metrics_.pictureWidth <= 0 || ColumnHidden(column)) {
+    return RECT{0, 0, 0, 0};
+  }
   int left = ColumnLeft(column);
   if (column == 0) {
     left += model_.Level(item) * metrics_.indent + (metrics_.buttons ? metrics_.indent : 0);
@@ -496,7 +595,7 @@ RECT TreeLayout::PictureRect(int item, int column) const {
 }
 
 bool TreeLayout::TextRect(int item, int column, RECT* rect) const {
-  if (column < 0 || column >= model_.Columns()) return false;
+  if (column < 0 || column >= model_.Columns() || ColumnHidden(column)) return false;
   RECT row = RowRect(item);
   if (row.bottom == row.top) return false;
   if (height_ > 0 && (row.bottom <= 0 || row.top >= height_)) return false;
@@ -514,7 +613,8 @@ bool TreeLayout::TextRect(int item, int column, RECT* rect) const {
 }
 
 int TreeLayout::ItemAt(int y) const {
-  if (y < 0 || (height_ > 0 && y >= height_)) return -1;
+  y -= HeaderHeight();
+  if (y < 0 || (height_ > 0 && y + HeaderHeight() >= height_)) return -1;
   return model_.ItemAtRow(topRow_ + y / metrics_.rowHeight);
 }
 
@@ -550,7 +650,25 @@ TreeHit TreeLayout::HitTest(POINT pt) const {
 // --- TreeInput ---
 
 void TreeInput::SelectByUser(int item, const TreeEvent& from) {
-  if (item < 0 || item == model_.Selection()) return;
+  if (item < 0) return;
+  if (model_.MultiSelect()) {
+    const int focus = model_.Selection();
+    if (from.ctrl) {
+      model_.SelectItem(item, !model_.IsSelected(item));
+    } else if (from.shift && focus >= 0) {
+      model_.ClearSelected();
+      const int a = std::min(model_.Row(focus), model_.Row(item));
+      const int b = std::max(model_.Row(focus), model_.Row(item));
+      for (int r = a; r >= 0 && r <= b; ++r) model_.SelectItem(model_.ItemAtRow(r), true);
+    } else {
+      const std::vector<int> marked = model_.SelectedItems();
+      if (item == focus && marked.size() == 1 && marked[0] == item) return;
+      model_.ClearSelected();
+      model_.SelectItem(item, true);
+    }
+  } else if (item == model_.Selection()) {
+    return;
+  }
   model_.SetSelection(item);
   layout_.EnsureVisible(item);
   TreeEvent e = from;
@@ -591,6 +709,10 @@ void TreeInput::MouseDown(POINT pt, Button button, bool ctrl, bool shift) {
     e.code = TreeNotify::kButtonClick;
     if (!Raise(e)) model_.Expand(hit.item, !model_.IsExpanded(hit.item), ctrl);
     return;
+  }
+  if (model_.Columns() > 1) {
+    e.code = TreeNotify::kCellClick;
+    if (Raise(e)) return;
   }
   bool handled = false;
   if (hit.area == TreeArea::kPicture || hit.area == TreeArea::kText) {

@@ -127,6 +127,28 @@ class PLATFORM_UI_API TreeModel {
   int Selection() const { return selection_; }
   void SetSelection(int item);
 
+  // Multiple selection: besides the focused item (Selection), any set of
+  // items may be marked selected. The marks travel with their items. With
+  // multiple selection on, the tree's input marks what the user clicks
+  // (Ctrl adds or removes an item, Shift a range from the focused one).
+  void SetMultiSelect(bool on);
+  bool MultiSelect() const { return multi_; }
+  bool IsSelected(int item) const { return Valid(item) && items_[item].selected; }
+  void SelectItem(int item, bool on);
+  // The marked items in position order.
+  std::vector<int> SelectedItems() const;
+  void ClearSelected();
+
+  // Column headers: a text (lines split at "\r\n") and a width in pixels;
+  // -1 leaves the width to the layout (the first such column takes what the
+  // fixed ones leave). A model with a header text shows a header band.
+  void SetColumnHeader(int column, const std::string& text, int width);
+  void SetColumnWidth(int column, int width);
+  const std::string& ColumnHeader(int column) const;
+  int ColumnWidth(int column) const;
+  // The lines of the tallest header; 0 without any header text.
+  int HeaderLines() const;
+
   // Redraw off: changes are merged and reported once redraw is on again.
   void SetRedraw(bool on);
   bool Redraw() const { return redraw_; }
@@ -146,7 +168,12 @@ class PLATFORM_UI_API TreeModel {
     int level = 0;
     int32_t data = 0;
     bool expanded = false;
+    bool selected = false;
     std::vector<Cell> cells;
+  };
+  struct Header {
+    std::string text;
+    int width = -1;
   };
 
   const Cell* CellAt(int item, int column) const;
@@ -159,6 +186,8 @@ class PLATFORM_UI_API TreeModel {
   std::vector<Item> items_;
   HBITMAP defaults_[3] = {nullptr, nullptr, nullptr};
   int selection_ = -1;
+  bool multi_ = false;
+  std::vector<Header> headers_;
   bool redraw_ = true;
   unsigned pending_ = 0;
   unsigned revision_ = 0;
@@ -212,6 +241,11 @@ class PLATFORM_UI_API TreeLayout {
   }
   // Client area size.
   void SetClient(int width, int height);
+  // The header band above the rows (0 without column headers).
+  int HeaderHeight() const;
+  // The left edge and width of a column in client pixels.
+  int ColumnX(int column) const { return ColumnLeft(column); }
+  int ColumnWidthShown(int column) const;
   int ClientWidth() const { return width_; }
   int ClientHeight() const { return height_; }
   // Widths of columns 1.. (column 0 takes the rest when others exist,
@@ -242,7 +276,11 @@ class PLATFORM_UI_API TreeLayout {
 
  private:
   int ColumnLeft(int column) const;
-  int RowTop(int row) const { return (row - topRow_) * metrics_.rowHeight; }
+  int RowTop(int row) const { return HeaderHeight() + (row - topRow_) * metrics_.rowHeight; }
+  // Widths of every column: fixed ones, and -1 for the one taking the rest.
+  std::vector<int> Widths() const;
+  // A further column whose header width is 0 shows neither picture nor text.
+  bool ColumnHidden(int column) const;
   void Clamp();
 
   const TreeModel& model_;
@@ -273,6 +311,9 @@ enum class TreeNotify {
   kDragCancel,  // Escape or the other button ended a drag
   kKeyDown,     // unhandled, arrows and Home / End / Page keys move the selection
   kCancelEdit,  // Escape while the view has an in-place edit
+  kCellClick,   // trees of several columns: left button on an item's cell, any
+                // column and area but the button, before the picture and text
+                // clicks and the selection; handled: nothing else follows
 };
 
 struct TreeEvent {

@@ -277,9 +277,10 @@ class XVBaseRulerProp {
   virtual void GetLabelStr(std::string& label) = 0;
   virtual int SetLabelStr(std::string label) = 0;
   virtual void GetUnitFont(XVFontValue& font) = 0;
-  virtual void SetUnitFont(XVFontValue font) = 0;
+  // 1 also when nothing was stored (no model or no ruler).
+  virtual int SetUnitFont(XVFontValue font) = 0;
   virtual void GetLabelFont(XVFontValue& font) = 0;
-  virtual void SetLabelFont(XVFontValue font) = 0;
+  virtual int SetLabelFont(XVFontValue font) = 0;
   virtual int GetRulerUDPType() = 0;
   // Creates the page's ruler or adopts an existing one.
   virtual BOOL CreateRuler() = 0;
