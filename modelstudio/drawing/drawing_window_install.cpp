@@ -2,6 +2,7 @@
 
 #include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/drawing/core/drawing_install.h"
+#include "modelstudio/drawing/diagram_printing_window.h"
 #include "modelstudio/shell/activity_explorer.h"
 
 namespace pm::drawing {
@@ -16,6 +17,7 @@ void InstallDrawing() {
   pm::shell::ActivityExplorerCalls calls = pm::shell::CurrentActivityExplorerCalls();
   calls.idef3ActNo = Idef3ActNo;
   pm::shell::SetActivityExplorerCalls(calls);
+  InstallPrintingWindow();
 }
 
 }  // namespace pm::drawing
