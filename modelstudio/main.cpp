@@ -11,6 +11,8 @@
 #include "modelstudio/exchange/core/exchange_install.h"
 #include "modelstudio/exchange/exchange_window_install.h"
 #include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/diagramkinds/core/node_tree.h"
+#include "modelstudio/diagramwin/diagram_pictures_window.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/startup_seams.h"
 
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
   pm::exchange::InstallExchangeWindow();
   pm::propframework::InstallNameLists();
   pm::dictionaries::InstallDictionaries();
+  pm::diagramwin::InstallPictures(layout_node_tree);
   CArdel2App app;
   return app.Run(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "modelstudio/drawing/core/diagram_printing.h"
+#include "platform/core/process.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
 #include "platform/gdi/gdi_device.h"
@@ -19,8 +20,16 @@ ImageCalls Defaults() {
   ImageCalls c;
   c.write_image = [](HBITMAP, const std::string&, ImageKind) { return false; };
   c.ask_save_path = [](const std::string&, std::string*) { return false; };
-  c.open_document = [](const std::string&) { return false; };
-  c.report_open_error = [](const std::string&) {};
+  // The platform's document opener: the desktop's handler started with the
+  // path as its one argument, never through a shell.
+  c.open_document = [](const std::string& path) {
+    return reinterpret_cast<intptr_t>(
+               ShellExecute(nullptr, "open", path.c_str(), nullptr, nullptr, 1)) > 32;
+  };
+  c.report_open_error = [](const std::string& path) {
+    const std::string text = "Cannot open " + path + ".";
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP, 0);
+  };
   c.layout_node_tree = [](_sCww*) {};
   return c;
 }

@@ -46,8 +46,8 @@ enum class ImageKind { Jpeg, Bmp, Tiff, Tga };
 // What pictures need of the window layer, each with the least sensible
 // default: writing a bitmap as an image file (default: fails), the save
 // dialog (default: cancelled; answers the chosen path), opening a saved file
-// with its program (default: fails) and the launcher's error message
-// (nothing), and the node tree layout (nothing).
+// with its program (default: the platform's document opener) and the
+// message when that fails, and the node tree layout (nothing).
 struct ImageCalls {
   bool (*write_image)(HBITMAP bitmap, const std::string& path, ImageKind kind) = nullptr;
   bool (*ask_save_path)(const std::string& initial_folder, std::string* path) = nullptr;
