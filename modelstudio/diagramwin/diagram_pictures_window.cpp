@@ -1,6 +1,7 @@
 #include "modelstudio/diagramwin/diagram_pictures_window.h"
 
 #include "modelstudio/diagramwin/core/diagram_images.h"
+#include "modelstudio/diagramwin/diagram_print_commands.h"
 #include "modelstudio/drawing/core/diagram_printing.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_gdi.h"
@@ -44,6 +45,7 @@ void InstallPictures(void (*layout)(_sCww* workspace)) {
   pm::drawing::PrintCalls p;
   p.layout_node_tree = layout;
   pm::drawing::SetPrintCalls(p);
+  InstallPrintCommands();
 }
 
 }  // namespace pm::diagramwin

@@ -591,6 +591,11 @@ int PrintString(int tabCount, int* tabStops, HWND parent, int interactive) {
 
 namespace pm::procdata::ui {
 
+bool ReadPrinterNames(HGLOBAL devnames, std::string& driver, std::string& device,
+                      std::string& port) {
+  return ReadDevNames(devnames, driver, device, port);
+}
+
 HGLOBAL MakeDevNames(const std::string& driver, const std::string& device,
                      const std::string& port) {
   if (driver.size() + device.size() + port.size() + 3 > sizeof(DEVNAMES::names)) return nullptr;

@@ -62,6 +62,10 @@ PROCDATA_UI_API void SetReportPrinter(const std::string& driver, const std::stri
 // gh_devmode so), not prepared for reports; null when the block is missing
 // or names no usable printer. A port naming a file prints to that PDF file.
 PROCDATA_UI_API HDC PrinterContextFor(HGLOBAL devnames, HGLOBAL devmode);
+// The three names of a printer-name block, checked against its size; false
+// for a missing or damaged block.
+PROCDATA_UI_API bool ReadPrinterNames(HGLOBAL devnames, std::string& driver, std::string& device,
+                                      std::string& port);
 // No report printer: both blocks freed.
 PROCDATA_UI_API void ClearReportPrinter();
 // A new printer-name block of the heap (freed with farzfree); null when a

@@ -255,6 +255,7 @@ bool PrintOneDiagram(Job& job, PrintAt& at, sModel* m, int idx, int e, int& t) {
         SelectObject(job.dc, GetStockObject(BLACK_PEN));
         job.page_open = false;
         const int ended = EndPage(job.dc);
+        if (ended == SP_APPABORT) job.doc_open = false;  // the abort procedure ended the job
         if (ended <= 0 && !g_bUserAbort) {
           job.last_end_failed = true;
           Warn(10044);

@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modelstudio/drawing/core/tests/drawing_fixture.h"
-#include "platform/core/registry.h"
-#include "procdata/core/message_strings.h"
-#include "uiresources/uiresources.h"
+#include "modelstudio/drawing/core/tests/print_fixture.h"
 
 namespace pm::test {
 namespace {
@@ -21,65 +18,15 @@ using pm::drawing::PrintDgrsRows;
 
 // A context diagram (0) whose box details into diagram 1, whose box details
 // into diagram 2; pages 1000 wide and 600 high.
-class PrintRowsTest : public DrawingTest {
+class PrintRowsTest : public PrintModelTest {
  protected:
-  PrintRowsTest() : profile_("Norvex Quorba") {
-    _rcInst = GetRC_Handle();
-    profile_.SetRegistryKey("Halvane\\Rows");
-    settings_.SetSettingsProfile(&profile_);
-    settings_.m_strDefaultSection = "Ardel";
-    pm::shell::SetHookSettings(&settings_);
-    d_.dgrs.resize(3);
-    pages_.resize(3, d_.page);
-    wws_.resize(3, d_.ww);
-    acts_.resize(2);
-    for (sActiv& a : acts_) {
-      a.inuse = 1;
-      a.boxtype = 1;
-    }
-    acts_[0].name = const_cast<char*>("Make");
-    acts_[1].name = const_cast<char*>("Cut");
-    d_.acts = acts_;
-    d_.Bind();
-    for (int i = 0; i < 3; ++i) {
-      sDiagr& e = d_.dgrs[i];
-      e.inuse = kDiagInUse;
-      e.kind = i == 0 ? kDiagContext : kDiagDecomposition;
-      e.actid = i == 0 ? -1 : i - 1;
-      e.title = const_cast<char*>(i == 0 ? "Top" : "");
-      e.page = &pages_[i];
-      wws_[i].page = &pages_[i];
-      wws_[i].dgrid = i;
-      e.ww = &wws_[i];
-      pages_[i].aawdt = 1000;
-      pages_[i].aahgt = 600;
-    }
-    sDab box{};
-    box.inuse = 1;
-    box.actid = 0;
-    boxes0_ = {box};
-    box.actid = 1;
-    boxes1_ = {box};
-    pages_[0].dabs = boxes0_.data();
-    pages_[0].dabslots = pages_[0].ndabs = 1;
-    pages_[1].dabs = boxes1_.data();
-    pages_[1].dabslots = pages_[1].ndabs = 1;
-    g_cww = &wws_[1];
-    g_prjobmode = 0;
-  }
+  PrintRowsTest() : PrintModelTest(3, "Halvane\\Rows") { g_cww = &wws_[1]; }
   PrintDgrsRows Filled(int mode = 0) {
     PrintDgrsRows rows(mode);
     rows.SetMetrics({4800, 6600, 600, 600});
     rows.Fill();
     return rows;
   }
-  HandDiagram d_;
-  std::vector<sPage> pages_;
-  std::vector<_sCww> wws_;
-  std::vector<sActiv> acts_;
-  std::vector<sDab> boxes0_, boxes1_;
-  pm::platform::AppProfile profile_;
-  pm::shell::CArdel2Settings settings_;
 };
 
 TEST_F(PrintRowsTest, OnlyStandardDiagramsShowOneGroupWithTheCurrentDiagramChosen) {
