@@ -123,6 +123,7 @@ TEST_F(ImagesTest, ABitmapTooLargeForMemorySaysSoAndPutsEverythingBack) {
   a_.page.aawdt = 2000000;
   a_.page.aahgt = 2000000;
   g_prscl = 100;
+  box_->Answer(IDOK);
   HBITMAP bitmap = diagram_to_bitmap(&a_.model, 0);
   EXPECT_EQ(bitmap, nullptr);
   ASSERT_EQ(box_->Calls().size(), 1u);
@@ -202,6 +203,8 @@ TEST_F(ImagesTest, ReportPictureGoesIntoACreatedImagesFolder) {
 TEST_F(ImagesTest, AFailedWriteAnswersZeroSaysSoAndLeavesNoFile) {
   g_cww = &a_.ww;
   w_.ok = false;
+  box_->Answer(IDOK);
+  box_->Answer(IDOK);
   EXPECT_EQ(GetCurrentDiagAsBitmap(dir_.string().c_str(), 0), 0);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "Images" / "diagram0.jpeg"));
   ASSERT_EQ(box_->Calls().size(), 1u);

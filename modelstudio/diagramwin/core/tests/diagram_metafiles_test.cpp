@@ -139,6 +139,7 @@ TEST_F(MetafileTest, FailuresSayWhichAndLeaveNoPictureBehind) {
     g_clipboard_answer = c.clipboard;
     const size_t live = pm::platform::gdi::LiveMetaFileCount();
     const size_t shown = box_->Calls().size();
+    box_->Answer(IDOK);
     copy_picture_to_clipboard(nullptr);
     ASSERT_EQ(box_->Calls().size(), shown + 1);
     EXPECT_EQ(box_->Calls().back().text, c.text);

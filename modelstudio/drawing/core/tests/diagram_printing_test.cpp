@@ -323,6 +323,7 @@ TEST_F(PrintTest, FailuresAndCancelsPutEverythingBack) {
     g_drtxtcolor = RGB(1, 2, 3);
     dialog_.enabled.clear();
     const size_t before = box_->Calls().size();
+    for (size_t k = 0; k < c.messages; ++k) box_->Answer(IDOK);
     Print({0, 100}, {}, c.error);
     EXPECT_EQ(box_->Calls().size() - before, c.messages);
     EXPECT_EQ(Count("page"), 0);
@@ -339,6 +340,7 @@ TEST_F(PrintTest, FailuresAndCancelsPutEverythingBack) {
 }
 
 TEST_F(PrintTest, NothingToPrintAndNoPrinterSayWhy) {
+  for (int k = 0; k < 3; ++k) box_->Answer(IDOK);
   std::vector<int> empty{0, 0};
   print_diagrams(owner_, Printer(), 0, 0, empty.data());
   print_diagrams(owner_, Printer(), 0, 0, nullptr);
