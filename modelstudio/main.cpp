@@ -14,6 +14,8 @@
 #include "modelstudio/gridcells/grid_cells_install.h"
 #include "modelstudio/modelfiles/model_files_install.h"
 #include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/diagramkinds/core/node_tree.h"
+#include "modelstudio/diagramwin/diagram_pictures_window.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/startup_seams.h"
 
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
   pm::dictionaries::InstallDictionaries();
   pm::gridcells::InstallGridCells();
   pm::modelfiles::InstallModelFiles();
+  pm::diagramwin::InstallPictures(layout_node_tree);
   CArdel2App app;
   return app.Run(argc, argv);
 }

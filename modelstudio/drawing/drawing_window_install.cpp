@@ -5,6 +5,7 @@
 #include "modelstudio/drawing/core/feedback_seams.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/invalidation.h"
+#include "modelstudio/drawing/diagram_printing_window.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
@@ -73,6 +74,7 @@ void InstallShellCalls() {
 void InstallDrawing() {
   InstallDrawingHooks();
   InstallShellCalls();
+  InstallPrintingWindow();
 }
 
 }  // namespace pm::drawing

@@ -343,13 +343,19 @@ QDialog* MakeCancelDialog(HWND parent) {
 }  // namespace
 
 HDC GetPrinterContext() {
+  HDC dc = pm::procdata::ui::PrinterContextFor(gh_rdevnames, gh_rdevmode);
+  if (dc) PrepareContext(dc);
+  return dc;
+}
+
+HDC pm::procdata::ui::PrinterContextFor(HGLOBAL devnames, HGLOBAL devmode) {
   std::string driver, device, port;
-  if (!ReadDevNames(gh_rdevnames, driver, device, port)) return nullptr;
+  if (!ReadDevNames(devnames, driver, device, port)) return nullptr;
   if (!QCoreApplication::instance()) return nullptr;  // printers need the toolkit
   DropDeadPrinters();
   pm::platform::ui::PrinterSettings settings;
   settings.printerName = device;
-  if (const auto* dm = static_cast<const PMDEVMODE*>(gh_rdevmode)) {
+  if (const auto* dm = static_cast<const PMDEVMODE*>(devmode)) {
     settings.landscape = dm->dmOrientation == 2;
     if (dm->dmPaperWidthMm > 0 && dm->dmPaperHeightMm > 0) {
       settings.paperWidthMm = dm->dmPaperWidthMm;
@@ -367,7 +373,6 @@ HDC GetPrinterContext() {
   HDC dc = pm::platform::ui::CreatePrinterDC(printer.get());
   if (!dc) return nullptr;
   Printers()[dc] = std::move(printer);
-  PrepareContext(dc);
   return dc;
 }
 
@@ -585,6 +590,11 @@ int PrintString(int tabCount, int* tabStops, HWND parent, int interactive) {
 }
 
 namespace pm::procdata::ui {
+
+bool ReadPrinterNames(HGLOBAL devnames, std::string& driver, std::string& device,
+                      std::string& port) {
+  return ReadDevNames(devnames, driver, device, port);
+}
 
 HGLOBAL MakeDevNames(const std::string& driver, const std::string& device,
                      const std::string& port) {

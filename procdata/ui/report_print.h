@@ -57,6 +57,15 @@ namespace pm::procdata::ui {
 // device is the default printer.
 PROCDATA_UI_API void SetReportPrinter(const std::string& driver, const std::string& device,
                                       const std::string& port, const PMDEVMODE* settings = nullptr);
+// A new printer context for a printer-name block and settings block of the
+// report printer's format (the diagram printer keeps gh_devnames and
+// gh_devmode so), not prepared for reports; null when the block is missing
+// or names no usable printer. A port naming a file prints to that PDF file.
+PROCDATA_UI_API HDC PrinterContextFor(HGLOBAL devnames, HGLOBAL devmode);
+// The three names of a printer-name block, checked against its size; false
+// for a missing or damaged block.
+PROCDATA_UI_API bool ReadPrinterNames(HGLOBAL devnames, std::string& driver, std::string& device,
+                                      std::string& port);
 // No report printer: both blocks freed.
 PROCDATA_UI_API void ClearReportPrinter();
 // A new printer-name block of the heap (freed with farzfree); null when a

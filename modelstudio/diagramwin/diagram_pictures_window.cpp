@@ -1,0 +1,51 @@
+#include "modelstudio/diagramwin/diagram_pictures_window.h"
+
+#include "modelstudio/diagramwin/core/diagram_images.h"
+#include "modelstudio/diagramwin/diagram_print_commands.h"
+#include "modelstudio/drawing/core/diagram_printing.h"
+#include "platform/core/services.h"
+#include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_window.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/ui/dialogs.h"
+
+namespace pm::diagramwin {
+namespace {
+
+bool WriteImage(HBITMAP bitmap, const std::string& path, ImageKind kind) {
+  using pm::platform::ui::ImageFormat;
+  static const ImageFormat formats[] = {ImageFormat::Jpeg, ImageFormat::Bmp, ImageFormat::Tiff,
+                                        ImageFormat::Tga};
+  return pm::platform::ui::SaveBitmapFile(bitmap, path, formats[static_cast<int>(kind)]);
+}
+
+// The save dialog of a picture: JPEG, bitmap, TIFF or Targa, refusing other
+// extensions with 13138.
+bool AskSavePath(const std::string& folder, std::string* path) {
+  static const char* const kExtensions[] = {"JPG", "BMP", "TIF", "TGA"};
+  CXVFileSaveDialog dialog("JPG", nullptr, 0x816, LoadMsgStr(9022), kExtensions, 4, 13138,
+                           CWnd::FromHandle(_hWndFrame));
+  dialog.m_ofn.initialDir = folder;
+  dialog.m_ofn.filterIndex = 1;
+  dialog.m_ofn.title = LoadMsgStr(14491);
+  if (dialog.DoModal() != IDOK) return false;
+  *path = dialog.GetPathName();
+  return !path->empty();
+}
+
+}  // namespace
+
+void InstallPictures(void (*layout)(_sCww* workspace)) {
+  ImageCalls c;
+  c.write_image = WriteImage;
+  c.ask_save_path = AskSavePath;
+  c.layout_node_tree = layout;
+  SetImageCalls(c);
+  pm::drawing::PrintCalls p;
+  p.layout_node_tree = layout;
+  pm::drawing::SetPrintCalls(p);
+  InstallPrintCommands();
+}
+
+}  // namespace pm::diagramwin

@@ -1,0 +1,135 @@
+#include "modelstudio/diagramwin/diagram_print_commands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <algorithm>
+
+#include "modelstudio/diagramwin/core/diagram_metafiles.h"
+#include "modelstudio/diagramwin/core/report_callbacks.h"
+#include "modelstudio/drawing/core/diagram_printing.h"
+#include "modelstudio/drawing/diagram_printing_window.h"
+#include "modelstudio/drawing/print_dialog.h"
+#include "modelstudio/shell/commands.h"
+#include "platform/gdi/metafile.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_gdi.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/ui/report_print.h"
+
+namespace {
+
+// The diagram printer's printer name and orientation, read from its blocks.
+pm::platform::ui::PrinterSettings DiagramPrinterSettings() {
+  pm::platform::ui::PrinterSettings s;
+  std::string driver, port;
+  pm::procdata::ui::ReadPrinterNames(gh_devnames, driver, s.printerName, port);
+  if (const auto* dm = static_cast<const PMDEVMODE*>(gh_devmode)) s.landscape = dm->dmOrientation == 2;
+  return s;
+}
+
+std::string DiagramPrinterPort() {
+  std::string driver, device, port;
+  pm::procdata::ui::ReadPrinterNames(gh_devnames, driver, device, port);
+  return port;
+}
+
+bool SelectionDialog(int mode, int** list) {
+  return pm::drawing::RunPrintDialog(_hWndFrame, list, mode);
+}
+
+// The picture goes on the clipboard as SVG (its size from the extents in
+// hundredths of a millimetre) and as an image for programs without SVG.
+int PutPictureOnClipboard(HWND, METAFILEPICT* pict) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard || !pict || !pict->hMF) return 1;
+  const int w = static_cast<int>(std::max<LONG>(1, pict->xExt * 96 / 2540));
+  const int h = static_cast<int>(std::max<LONG>(1, pict->yExt * 96 / 2540));
+  const QString path =
+      QDir::tempPath() + QStringLiteral("/pm-clip-%1.svg").arg(QCoreApplication::applicationPid());
+  HDC svg = pm::platform::ui::CreateSvgDC(path.toStdString(), w, h);
+  if (!svg) return 1;
+  SetMapMode(svg, MM_ANISOTROPIC);
+  SetViewportExtEx(svg, w, h, nullptr);
+  PlayMetaFile(svg, pict->hMF);
+  DeleteDC(svg);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return 2;
+  const QByteArray bytes = file.readAll();
+  file.close();
+  QFile::remove(path);
+  auto* data = new QMimeData;  // the clipboard takes it over
+  data->setData(QStringLiteral("image/svg+xml"), bytes);
+  QSvgRenderer renderer(bytes);
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  painter.end();
+  data->setImageData(image);
+  clipboard->setMimeData(data);
+  DeleteMetaFile(pict->hMF);  // the clipboard holds its own copy
+  pict->hMF = nullptr;
+  return 0;
+}
+
+}  // namespace
+
+void print_setup_command(HWND) {
+  pm::platform::ui::PrinterSettings s = DiagramPrinterSettings();
+  g_helpid = 425;
+  ++g_inadialog;
+  if (pm::platform::ui::PageSetupDialog(_hWndFrame, s)) {
+    PMDEVMODE dm{};
+    dm.dmOrientation = s.landscape ? 2 : 1;
+    dm.dmPaperWidthMm = static_cast<short>(s.paperWidthMm);
+    dm.dmPaperHeightMm = static_cast<short>(s.paperHeightMm);
+    dm.dmCopies = static_cast<short>(std::max(1, s.copies));
+    pm::drawing::SetDiagramPrinter("", s.printerName, DiagramPrinterPort(), &dm);
+  }
+  g_inadialog = std::max(0, g_inadialog - 1);
+  g_helpid = 1;
+}
+
+void print_diagrams_command(HWND window) {
+  if (g_prjobmode > 2) g_prjobmode = 1;
+  const DWORD kept_help = g_helpid;
+  g_helpid = 493;
+  const int counter = g_inadialog;
+  ++g_inadialog;
+  int* list = nullptr;
+  const bool ok = pm::drawing::RunPrintDialog(window, &list, 0);
+  g_helpid = kept_help;
+  if (ok) {
+    g_inadialog = counter;
+    const std::string port = DiagramPrinterPort();
+    const int to_file = port.empty() ? 0 : 1;
+    HDC dc = pm::drawing::DiagramPrinterContext();
+    print_diagrams(window, dc, 0, to_file, list);
+    if (dc) DeleteDC(dc);
+  }
+  if (list) farzfree(list);
+  g_inadialog = counter;
+  g_helpid = 1;
+}
+
+namespace pm::diagramwin {
+
+void InstallPrintCommands() {
+  pm::shell::SetFrameCommandHandler(25207, [](UINT) { print_setup_command(_hWndFrame); });
+  ReportCalls r;
+  r.run_selection_dialog = SelectionDialog;
+  SetReportCalls(r);
+  MetafileCalls m;
+  m.put_on_clipboard = PutPictureOnClipboard;
+  SetMetafileCalls(m);
+}
+
+}  // namespace pm::diagramwin

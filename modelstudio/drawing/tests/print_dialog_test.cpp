@@ -1,0 +1,135 @@
+// The diagram print dialog offscreen, driven by mouse clicks on its cells
+// and keys in its number edit, then closed with OK; grabbed as a picture.
+#include "modelstudio/drawing/print_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+
+#include "modelstudio/drawing/core/tests/print_fixture.h"
+#include "platform/qt/qt_gdi.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/ui/report_print.h"
+#include "uiresources/uiresources.h"
+
+namespace {
+
+using pm::drawing::CPrintDgrs;
+using pm::drawing::kCheckOff;
+using pm::drawing::kCheckOn;
+
+class PrintDialogTest : public pm::test::PrintModelTest {
+ protected:
+  PrintDialogTest() : PrintModelTest(2, "Halvane\\PrintDialog") {
+    pm::platform::ui::EnsureOffscreenApplication();
+    d_.dgrs[0].title = const_cast<char*>("Plant");
+    g_cww = &wws_[0];
+  }
+  ~PrintDialogTest() override {
+    gh_devnames = farzfree(gh_devnames);
+    gh_devmode = farzfree(gh_devmode);
+    pm::procdata::ui::ResetReportPrinting();
+  }
+  static void Click(QTreeWidget* tree, QTreeWidgetItem* item, int column) {
+    const QRect r = tree->visualItemRect(item);
+    const int x = tree->header()->sectionViewportPosition(column) + 20;
+    const QPoint p(x, r.center().y());
+    QMouseEvent press(QEvent::MouseButtonPress, p, tree->viewport()->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, tree->viewport()->mapToGlobal(p),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &release);
+  }
+  static void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* target = w->findChild<QLineEdit*>() ? w->findChild<QLineEdit*>() : w;
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(target, &press);
+  }
+  static void Type(QSpinBox* spin, const QString& text) {
+    QLineEdit* line = spin->findChild<QLineEdit*>();
+    line->selectAll();
+    line->insert(text);
+  }
+};
+
+TEST_F(PrintDialogTest, ClicksAndKeysChooseDiagramsAndOkHandsThemOver) {
+  int* list = reinterpret_cast<int*>(0x1);
+  CPrintDgrs dialog(nullptr, &list, 0);
+  EXPECT_EQ(list, nullptr);  // no list until OK
+  const int pdf = dialog.Printers()->count() - 1;
+  dialog.Printers()->setCurrentIndex(pdf);
+  const std::string out = (std::filesystem::path(::testing::TempDir()) / "chosen.pdf").string();
+  dialog.FileEdit()->setText(QString::fromStdString(out));
+  dialog.show();
+  QApplication::processEvents();
+  QTreeWidget* tree = dialog.Tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);  // only standard diagrams
+  auto& rows = dialog.Rows().Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].check1, kCheckOn);  // the current window's diagram
+  EXPECT_TRUE(rows[1].selected);
+  EXPECT_FALSE(rows[1].across.empty());  // the PDF printer's metrics came
+
+  QTreeWidgetItem* child = tree->topLevelItem(0)->child(0)->child(0);
+  Click(tree, child, 3);  // print diagram 1 to fit
+  EXPECT_EQ(rows[2].check3, kCheckOn);
+  EXPECT_EQ(rows[2].check1, kCheckOff);
+  Click(tree, child, 4);  // pages across
+  QSpinBox* edit = dialog.CellEdit();
+  ASSERT_NE(edit, nullptr);
+  Type(edit, "2");
+  Key(edit, Qt::Key_Tab);  // commits and goes on from the last row to row 0
+  EXPECT_EQ(rows[2].across, "2");
+  ASSERT_NE(dialog.CellEdit(), nullptr);
+  Key(dialog.CellEdit(), Qt::Key_Backtab);  // from row 0 back to the last row
+  ASSERT_NE(dialog.CellEdit(), nullptr);
+  Key(dialog.CellEdit(), Qt::Key_Escape);
+  EXPECT_EQ(dialog.CellEdit(), nullptr);
+
+  QApplication::processEvents();  // the closed edits go
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  const std::string png = (dir ? std::string(dir) : ::testing::TempDir()) + "/print_dialog.png";
+  dialog.grab().save(QString::fromStdString(png));
+  RecordProperty("screenshot", png);
+
+  dialog.accept();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list[0], 2);
+  EXPECT_EQ(list[2], 0);
+  EXPECT_EQ(list[4], 1);
+  farzfree(list);
+  char* device = nullptr;
+  char* driver = nullptr;
+  char* port = nullptr;
+  g_printing = 1;  // the diagram printer's names
+  ASSERT_EQ(GetPrintProfile(&device, &driver, &port), 1);
+  g_printing = 0;
+  EXPECT_EQ(std::string(port), out.substr(0, 31));
+}
+
+TEST_F(PrintDialogTest, ReportModeOneShowsThreeColumnsAndPerDiagramFollowsTheJobMode) {
+  g_prjobmode = 1;
+  int* list = nullptr;
+  CPrintDgrs pictures(nullptr, &list, 1);
+  EXPECT_EQ(pictures.Tree()->columnCount(), 3);
+  EXPECT_EQ(pictures.Rows().Rows()[1].scale, "70");
+  CPrintDgrs print(nullptr, &list, 0);
+  auto* per_diagram = print.findChild<QRadioButton*>(QStringLiteral("49308"));
+  ASSERT_NE(per_diagram, nullptr);
+  EXPECT_TRUE(per_diagram->isChecked());
+  print.reject();
+  EXPECT_EQ(list, nullptr);
+}
+
+}  // namespace
