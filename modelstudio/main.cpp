@@ -14,6 +14,7 @@
 #include "modelstudio/gridcells/grid_cells_install.h"
 #include "modelstudio/modelfiles/model_files_install.h"
 #include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/proppages/pages_install.h"
 #include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/diagramwin/diagram_pictures_window.h"
 #include "modelstudio/shell/ardel2app.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   pm::dictionaries::InstallDictionaries();
   pm::gridcells::InstallGridCells();
   pm::modelfiles::InstallModelFiles();
+  pm::proppages::InstallPages();
   pm::diagramwin::InstallPictures(layout_node_tree);
   CArdel2App app;
   return app.Run(argc, argv);

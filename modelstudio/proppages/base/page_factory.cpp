@@ -14,6 +14,8 @@ PageFactory& Factory() {
 
 void SetPageFactory(PageFactory factory) { Factory() = std::move(factory); }
 
+PageFactory CurrentPageFactory() { return Factory(); }
+
 std::unique_ptr<CXVBasePropertyPage> MakePage(UINT templateId, UINT captionId, UINT extra) {
   return Factory() ? Factory()(templateId, captionId, extra) : nullptr;
 }

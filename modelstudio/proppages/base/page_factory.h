@@ -17,6 +17,8 @@ namespace pm::proppages {
 using PageFactory = std::function<std::unique_ptr<CXVBasePropertyPage>(UINT templateId,
                                                                        UINT captionId, UINT extra)>;
 void SetPageFactory(PageFactory factory);
+// The factory installed now (empty when none is).
+PageFactory CurrentPageFactory();
 // Null when no page is made for the request.
 std::unique_ptr<CXVBasePropertyPage> MakePage(UINT templateId, UINT captionId, UINT extra = 0);
 void ResetPageFactory();
