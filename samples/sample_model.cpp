@@ -63,6 +63,7 @@ Rect Box(sModel* m, int d, int actid, Rect r) {
   b = sDab{};
   b.inuse = 1;
   b.actid = actid;
+  b.txtclr = b.bkclr = b.titleclr = 255;  // no colour of its own, as new boxes get
   b.boxnum = slot;
   b.rect[0] = r.left;
   b.rect[1] = r.top;
@@ -100,6 +101,23 @@ void Ends(Segment& s, int link, End src, End snk) {
   s.live = 1;
 }
 
+// The arrow's label beside its first segment, tied to it by a short
+// squiggle from the label's edge (t) to the segment (a): above a horizontal
+// segment, right of a vertical one.
+void PlaceLabel(sModel* m, int d, int link, int x, int y, POINT t, POINT a) {
+  sPage* p = m->dgrs[d].page;
+  sNet& n = p->nets[p->links[link].net];
+  if (n.lab_rect[2] != 0) return;
+  n.lab_rect[0] = x;
+  n.lab_rect[1] = y;
+  n.lab_rect[2] = x + 90;
+  n.lab_rect[3] = y + 20;
+  n.zag_tx = t.x;
+  n.zag_ty = t.y;
+  n.zag_ax = a.x;
+  n.zag_ay = a.y;
+}
+
 void H(sModel* m, int d, int link, int y, int x1, int x2, End src, End snk) {
   sHseg s{};
   s.y = y;
@@ -107,6 +125,8 @@ void H(sModel* m, int d, int link, int y, int x1, int x2, End src, End snk) {
   s.x2 = x2;
   Ends(s, link, src, snk);
   add_hseg(&m->dgrs[d], &s);
+  const int mx = Rect::Snap((x1 + x2) / 2);
+  PlaceLabel(m, d, link, mx - 45, y - 30, POINT{mx, y - 10}, POINT{mx, y});
 }
 
 void V(sModel* m, int d, int link, int x, int y1, int y2, End src, End snk) {
@@ -116,6 +136,8 @@ void V(sModel* m, int d, int link, int x, int y1, int y2, End src, End snk) {
   s.y2 = y2;
   Ends(s, link, src, snk);
   add_vseg(&m->dgrs[d], &s);
+  const int my = Rect::Snap((y1 + y2) / 2);
+  PlaceLabel(m, d, link, x + 15, my - 10, POINT{x + 15, my}, POINT{x, my});
 }
 
 // An arrow from the right side of box a to the left side of box b, with an
@@ -177,6 +199,19 @@ void AddUdps(sModel* m, int owner_act, int cost_act) {
 }  // namespace
 
 bool WriteSampleModel(const std::string& path) {
+  // The pages' stored zoom fits the sheet on a 1024 x 768 screen, as a model
+  // made in the program on such a screen has it (headless, no screen is
+  // known and every page would open at 1%).
+  const int screenX = g_scrnsx, screenY = g_scrnsy;
+  g_scrnsx = 1024;
+  g_scrnsy = 768;
+  struct Restore {
+    int x, y;
+    ~Restore() {
+      g_scrnsx = x;
+      g_scrnsy = y;
+    }
+  } restore{screenX, screenY};
   new_base_model(1, kMethIdef0, 0);
   sModel* m = gp_cm;
   if (m == nullptr) return false;
