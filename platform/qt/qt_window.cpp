@@ -542,14 +542,14 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETTEXT:
-      SetWindowText(reinterpret_cast<LPCSTR>(lParam));
+      SetTitleText(reinterpret_cast<LPCSTR>(lParam));
       return TRUE;
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(GetWindowText().size());
+      return static_cast<LRESULT>(TitleText().size());
     case WM_GETTEXT: {
       auto* out = reinterpret_cast<char*>(lParam);
       if (out == nullptr || wParam == 0) return 0;
-      const std::string text = GetWindowText();
+      const std::string text = TitleText();
       const std::size_t n = std::min<std::size_t>(text.size(), wParam - 1);
       text.copy(out, n);
       out[n] = '\0';
@@ -737,10 +737,31 @@ int CWnd::SetDlgCtrlID(int id) {
 CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
 
+// Through the window's text messages, so that a control (or any window
+// that keeps its text itself) is reached whatever pointer type the caller
+// holds; without a window handle the widget's title is the text.
 void CWnd::SetWindowText(LPCSTR text) {
-  if (QWidget* w = GetWidget()) w->setWindowTitle(pm::platform::ui::ToQString(text ? text : ""));
+  if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) {
+    ::SendMessage(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+    return;
+  }
+  SetTitleText(text);
 }
 std::string CWnd::GetWindowText() const {
+  if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) {
+    const auto length = static_cast<std::size_t>(::SendMessage(m_hWnd, WM_GETTEXTLENGTH, 0, 0));
+    std::string text(length + 1, '\0');
+    const auto n = static_cast<std::size_t>(
+        ::SendMessage(m_hWnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    text.resize(std::min(n, length));
+    return text;
+  }
+  return TitleText();
+}
+void CWnd::SetTitleText(LPCSTR text) {
+  if (QWidget* w = GetWidget()) w->setWindowTitle(pm::platform::ui::ToQString(text ? text : ""));
+}
+std::string CWnd::TitleText() const {
   QWidget* w = GetWidget();
   return w ? pm::platform::ui::FromQString(w->windowTitle()) : std::string();
 }

@@ -190,6 +190,9 @@ class PLATFORM_UI_API CWnd : public CCmdTarget {
 
   void SetWindowText(LPCSTR text);
   std::string GetWindowText() const;
+  // The widget's own title, which the default text messages keep.
+  void SetTitleText(LPCSTR text);
+  std::string TitleText() const;
   BOOL ShowWindow(int show);
   BOOL EnableWindow(BOOL enable = TRUE);
   BOOL IsWindowEnabled() const;

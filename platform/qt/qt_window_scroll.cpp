@@ -87,7 +87,10 @@ WPARAM ScrollParam(WORD code, int position) {
 
 void AttachWindowScrollBars(HWND window, QScrollBar* horizontal, QScrollBar* vertical) {
   const std::pair<int, QScrollBar*> bars[] = {{SB_HORZ, horizontal}, {SB_VERT, vertical}};
-  for (const auto& [bar, b] : bars) {
+  for (const auto& entry : bars) {
+    // Plain names, not a structured binding: the lambdas below capture them.
+    const int bar = entry.first;
+    QScrollBar* b = entry.second;
     if (b == nullptr) continue;
     Attached()[{window, bar}] = b;
     const UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;

@@ -117,8 +117,11 @@ struct Job {
 };
 
 // The text page's left column, then two columns of the diagram's width.
-void DrawTextPage(Job& job, sModel* m, int e, int t, char*& rest, long x0, long y1, long W, long H,
-                  DrawAt* at) {
+void DrawTextPage(Job& job, sModel* m, int e, int t, char*& rest, long x0_, long y1_, long W_,
+                  long H_, DrawAt* at) {
+  // Page coordinates fit the rectangle's fields.
+  const LONG x0 = static_cast<LONG>(x0_), y1 = static_cast<LONG>(y1_), W = static_cast<LONG>(W_),
+             H = static_cast<LONG>(H_);
   std::string title = TextPageTitle(m, e, t);
   RECT r{10 - x0, 15, -10, y1 - 15};
   ::drawtxt(job.dc, job.title_font, title.data(), static_cast<int>(title.size()), &r, 0, 5, at);

@@ -248,7 +248,8 @@ void invalid_link_picture(HWND window, long link) {
 
 void invalid_lrect(HWND window, long left, long top, long right, long bottom) {
   if (!window) return;
-  InvalidateModel(window, RECT{left, top, right, bottom});
+  InvalidateModel(window, RECT{static_cast<LONG>(left), static_cast<LONG>(top),
+                               static_cast<LONG>(right), static_cast<LONG>(bottom)});
 }
 
 void invalid_txt(HWND window, long text) {

@@ -156,6 +156,26 @@ TEST_F(ControlsTest, EditTextSetByTheProgramTellsEnChangeOnlyForOneLineEdits) {
   }
 }
 
+// A control reached through a plain window pointer takes and answers its
+// text through the text messages: a static and an edit show it.
+TEST_F(ControlsTest, WindowTextThroughAPlainWindowPointerReachesTheControl) {
+  CStatic label;
+  ASSERT_TRUE(label.Create("Name:", kVisible, RECT{0, 0, 200, 20}, &parent_, 38006));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create("", kVisible, RECT{0, 30, 200, 50}, &parent_, 38007));
+  for (CWnd* w : {static_cast<CWnd*>(&label), static_cast<CWnd*>(&edit)}) {
+    w->SetWindowText("Order handling");
+    EXPECT_EQ(w->GetWindowText(), "Order handling");
+    char shown[64] = {};
+    ::GetWindowText(w->m_hWnd, shown, sizeof shown);
+    EXPECT_STREQ(shown, "Order handling");
+  }
+  EXPECT_EQ(label.GetText(), "Order handling");
+  EXPECT_EQ(edit.GetText(), "Order handling");
+  label.DestroyWindow();
+  edit.DestroyWindow();
+}
+
 TEST_F(ControlsTest, OwnerDrawnButtonIsDrawnThroughItsParentWithItsPressedState) {
   CButton button;
   ASSERT_TRUE(button.Create("Go", kVisible | BS_OWNERDRAW, RECT{10, 10, 70, 40}, &parent_, 77));

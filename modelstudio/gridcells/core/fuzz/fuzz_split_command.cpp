@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     command.compare(command.size() - parameters.size(), parameters.size(),
                                     parameters) != 0))
     std::abort();
-  if (kind != 0 && (program.size() < 5 || command.find(program) == std::string::npos))
+  // The one character before ".exe" may be a blank, trimmed off with the
+  // others: the program is then ".exe" alone.
+  if (kind != 0 && (program.size() < 4 || command.find(program) == std::string::npos))
     std::abort();
   return 0;
 }
