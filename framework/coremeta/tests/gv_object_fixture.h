@@ -77,6 +77,20 @@ class HeirObject : public T1Object {
   ~HeirObject() override = default;
 };
 
+// A T1 object with an embedded integer property.
+constexpr std::int16_t kBox = 1005;
+class BoxObject : public T1Object {
+ public:
+  BoxObject(std::int16_t type, GVFactorySignature& s, GVFactoryContext* c)
+      : T1Object(type, s, c), count(kInteger, this) {}
+  BoxObject(GVObject* owner, GVFactoryContext* c)
+      : T1Object(kBox, owner, c), count(kInteger, this) {}
+  GVSPropertyT<long> count;
+
+ protected:
+  ~BoxObject() override = default;
+};
+
 // Records "<name>:<mode>" of each firing into a shared log.
 struct Recorder {
   std::vector<std::string> log;
@@ -120,6 +134,10 @@ class RecordingPropertySem : public GVPropertySemantic {
     return m_answer;
   }
   unsigned long GetInterests() const override { return m_interests; }
+  void Answer(unsigned long interests, result answer) {
+    m_interests = interests;
+    m_answer = answer;
+  }
 
  private:
   Recorder& m_r;
@@ -137,6 +155,11 @@ class RecordingSubscriber : public GVSubscriber {
     masks.push_back(event.GetSubscriberType());
     hintCodes.push_back(event.GetHintCode());
   }
+  void Clear() {
+    kinds.clear();
+    masks.clear();
+    hintCodes.clear();
+  }
   std::vector<long> kinds;
   std::vector<unsigned> masks;
   std::vector<long> hintCodes;
@@ -153,6 +176,7 @@ class ObjectTest : public CoreMetaTest {
     new GVObjectFactoryT<T1Object, GVObject>(kT1, "T1", 1, 0, 1, 0, KWTTrue, KWTFalse);
     new GVObjectFactoryT<T2Object, GVObject>(kT2, "T2", kT1, 0, 1, 0, KWTTrue, KWTFalse);
     new GVObjectFactoryT<T3Object, GVObject>(kT3, "T3", kT2, 0, 1, 0, KWTTrue, KWTFalse);
+    new GVObjectFactoryT<BoxObject, GVObject>(kBox, "Box", kT1, 0, 1, 0, KWTTrue, KWTFalse);
     new GVPropertyFactoryT<GVSPropertyT<long>>(132, "Id", KWTFalse, KWTFalse, 1);
     new GVPropertyFactoryT<GVSPropertyT<long>>(kInteger, "Integer", KWTTrue, KWTFalse, 1);
     new GVPropertyFactoryT<GVSPropertyT<KWTString>>(kString, "String", KWTTrue, KWTFalse, 1);
