@@ -144,16 +144,52 @@ void GVHeirSet::Delete(GVObject* heir) {
 }
 
 GVProperty* GVPropertySet::Find(std::int16_t type) const {
-  for (GVProperty* property : m_xProperties)
-    if (property->GetType() == type) return property;
+  for (GVProperty* property : m_xSlots)
+    if (property != nullptr && property->GetType() == type) return property;
   return nullptr;
 }
 
-KWTBoolean GVPropertySet::Remove(GVProperty* property) {
-  auto at = std::find(m_xProperties.begin(), m_xProperties.end(), property);
-  if (at == m_xProperties.end()) return KWTFalse;
-  m_xProperties.erase(at);
+KWTBoolean GVPropertySet::Insert(GVProperty* property) {
+  if (Find(property->GetType()) != nullptr) return KWTFalse;
+  auto free = std::find(m_xSlots.begin(), m_xSlots.end(), nullptr);
+  if (free != m_xSlots.end())
+    *free = property;
+  else
+    m_xSlots.push_back(property);
+  ++m_nCount;
   return KWTTrue;
+}
+
+KWTBoolean GVPropertySet::Remove(GVProperty* property) {
+  auto at = std::find(m_xSlots.begin(), m_xSlots.end(), property);
+  if (property == nullptr || at == m_xSlots.end()) return KWTFalse;
+  *at = nullptr;
+  --m_nCount;
+  return KWTTrue;
+}
+
+std::vector<GVProperty*> GVPropertySet::GetProperties() const {
+  std::vector<GVProperty*> out;
+  out.reserve(m_nCount);
+  for (GVProperty* property : m_xSlots)
+    if (property != nullptr) out.push_back(property);
+  return out;
+}
+
+GVOwneeListIter::GVOwneeListIter(GVObject* object, KWTFilter<GVObject*>* filter,
+                                 KWTSorter<GVObject*>* sorter) {
+  if (object != nullptr) Build(object->GetOwnees().items(), filter, sorter);
+}
+
+GVPropertyListIter::GVPropertyListIter(const GVObject* object, KWTFilter<GVProperty*>* filter,
+                                       KWTSorter<GVProperty*>* sorter)
+    : m_pxObject(object), m_pxFilter(filter), m_pxSorter(sorter) {
+  AllocateImplementation();
+}
+
+void GVPropertyListIter::AllocateImplementation() {
+  if (HasImplementation() || m_pxObject == nullptr) return;
+  Build(m_pxObject->GetPropertySet().GetSlots(), m_pxFilter, m_pxSorter);
 }
 
 // --- construction -----------------------------------------------------------------
@@ -373,8 +409,7 @@ const GVProperty* GVObject::FindProperty(std::int16_t type, KWTBoolean includeNu
 }
 
 void GVObject::AddProperty(GVProperty* property) {
-  if (m_xProperties.Find(property->GetType()) != nullptr) throw EXDuplicateProperty();
-  m_xProperties.Insert(property);
+  if (m_xProperties.Insert(property) != KWTTrue) throw EXDuplicateProperty();
 }
 
 KWTBoolean GVObject::IsContainedAddress(const void* address) const {
@@ -541,7 +576,9 @@ unsigned GVObject::Dump(std::ofstream& stream, long) {
          << "):\tId=" << GetId() << ", Name='"
          << (name != nullptr ? name->DumpValue() : std::string("<can't find name>")) << "'\n";
   unsigned size = GVFactoryRegistry::GetItemSize(GetType());
-  for (GVProperty* property : m_xProperties.GetProperties()) {
+  GVPropertyListIter properties(this, nullptr, nullptr);
+  while (++properties == KWTTrue) {
+    GVProperty* property = properties.GetValue();
     stream << "\t";
     property->Dump(stream, 1);
     stream << "\n";

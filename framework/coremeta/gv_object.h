@@ -17,6 +17,7 @@
 #include "framework/coremeta/gv_property.h"
 #include "framework/coremeta/gv_subject.h"
 #include "framework/coretools/kwt_hash.h"
+#include "framework/coretools/kwt_iter.h"
 #include "framework/coretools/kwt_list.h"
 
 class GVObject;
@@ -57,17 +58,98 @@ class COREMETA_API GVHeirSet {
   std::vector<GVObject*> m_xHeirs;
 };
 
-// At most one property per type code, in the order they were added.
+// At most one property per type code. A new property takes the first free
+// slot, so a removal leaves a gap the next property fills.
 class COREMETA_API GVPropertySet {
  public:
+  using Slots = std::vector<GVProperty*>;
   GVProperty* Find(std::int16_t type) const;
-  void Insert(GVProperty* property) { m_xProperties.push_back(property); }
+  // False for a second property of a type.
+  KWTBoolean Insert(GVProperty* property);
   KWTBoolean Remove(GVProperty* property);
-  const std::vector<GVProperty*>& GetProperties() const { return m_xProperties; }
-  std::size_t entries() const { return m_xProperties.size(); }
+  // The properties in slot order.
+  std::vector<GVProperty*> GetProperties() const;
+  std::size_t entries() const { return m_nCount; }
+  const Slots& GetSlots() const { return m_xSlots; }
 
  private:
-  std::vector<GVProperty*> m_xProperties;
+  Slots m_xSlots;
+  std::size_t m_nCount = 0;
+};
+
+// The walk an ownee or property list iterator shares among its copies:
+// the non-null elements of a container, filtered and sorted.
+template <class T, class Items>
+class GViListIter : public KWTReference, public KWTIter<T> {
+ public:
+  GViListIter(const Items& items, KWTFilter<T>* filter, KWTSorter<T>* sorter)
+      : KWTIter<T>(filter, sorter), m_pxItems(&items) {}
+
+ protected:
+  void Restart_() override { m_bStarted = false; }
+  bool Step_() override {
+    if (!m_bStarted) {
+      m_bStarted = true;
+      m_xAt = m_pxItems->begin();
+    } else if (m_xAt != m_pxItems->end()) {
+      ++m_xAt;
+    }
+    while (m_xAt != m_pxItems->end() && *m_xAt == nullptr) ++m_xAt;
+    return m_xAt != m_pxItems->end();
+  }
+  long GetRawCount_() const override {
+    long n = 0;
+    for (const T& item : *m_pxItems) n += item != nullptr ? 1 : 0;
+    return n;
+  }
+  T GetRawValue_() const override {
+    return m_bStarted && m_xAt != m_pxItems->end() ? *m_xAt : nullptr;
+  }
+
+ private:
+  const Items* m_pxItems;
+  typename Items::const_iterator m_xAt;
+  bool m_bStarted = false;
+};
+
+// A handle on a shared, counted list walk.
+template <class T, class Items>
+class GVListIterHandle {
+ public:
+  GVListIterHandle(const GVListIterHandle& other) : m_pxImpl(other.m_pxImpl) { Hold(); }
+  GVListIterHandle& operator=(const GVListIterHandle& other) {
+    if (other.m_pxImpl != nullptr) other.m_pxImpl->AddReference();
+    Release();
+    m_pxImpl = other.m_pxImpl;
+    return *this;
+  }
+  ~GVListIterHandle() { Release(); }
+  KWTBoolean operator++() { return m_pxImpl != nullptr ? ++*m_pxImpl : KWTFalse; }
+  T GetValue() const { return m_pxImpl != nullptr ? m_pxImpl->GetValue() : nullptr; }
+  long GetCount() const { return m_pxImpl != nullptr ? m_pxImpl->GetCount() : -1; }
+  void Reset(KWTBoolean recount) {
+    if (m_pxImpl != nullptr) m_pxImpl->Reset(recount);
+  }
+
+ protected:
+  GVListIterHandle() = default;
+  void Build(const Items& items, KWTFilter<T>* filter, KWTSorter<T>* sorter) {
+    Release();
+    m_pxImpl = new GViListIter<T, Items>(items, filter, sorter);
+    Hold();
+    m_pxImpl->Reset(KWTTrue);
+  }
+  void Release() {
+    if (m_pxImpl != nullptr) m_pxImpl->RemoveReference();
+    m_pxImpl = nullptr;
+  }
+  bool HasImplementation() const { return m_pxImpl != nullptr; }
+
+ private:
+  void Hold() {
+    if (m_pxImpl != nullptr) m_pxImpl->AddReference();
+  }
+  GViListIter<T, Items>* m_pxImpl = nullptr;
 };
 
 class COREMETA_API GVObject : public GVItem, public GVSubscriber, public GVSubject {
@@ -168,6 +250,28 @@ class COREMETA_API GVObject : public GVItem, public GVSubscriber, public GVSubje
   KWTSList<GVObject*> m_xOwnees;
   GVPropertySet m_xProperties;
   GVSPropertyT<long> m_xId;
+};
+
+// The owned objects of an object, in creation order unless sorted.
+class COREMETA_API GVOwneeListIter
+    : public GVListIterHandle<GVObject*, KWTSList<GVObject*>::Items> {
+ public:
+  GVOwneeListIter(GVObject* object, KWTFilter<GVObject*>* filter, KWTSorter<GVObject*>* sorter);
+};
+
+// The properties of an object, in set order unless sorted.
+class COREMETA_API GVPropertyListIter : public GVListIterHandle<GVProperty*, GVPropertySet::Slots> {
+ public:
+  GVPropertyListIter(const GVObject* object, KWTFilter<GVProperty*>* filter,
+                     KWTSorter<GVProperty*>* sorter);
+  // Builds the walk again when the handle has none.
+  void AllocateImplementation();
+  void FreeImplementation() { Release(); }
+
+ private:
+  const GVObject* m_pxObject;
+  KWTFilter<GVProperty*>* m_pxFilter;
+  KWTSorter<GVProperty*>* m_pxSorter;
 };
 
 // A caller's replacement of the whole object comparison.

@@ -78,7 +78,11 @@ void BM_TreeCreateEditExpunge(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
   pm::coremeta::ResetForTests();
 }
-BENCHMARK(BM_TreeCreateEditExpunge)->Arg(5000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeCreateEditExpunge)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ResolveId(benchmark::State& state) {
   const long count = state.range(0);

@@ -209,3 +209,81 @@ TEST_F(ObjectsTest, ObjectsLeaveTheLiveInstanceTable) {
 }
 
 }  // namespace
+
+namespace {
+
+class ListIterTest : public ObjectTest {};
+
+struct OnType : KWTFilter<GVObject*> {
+  explicit OnType(std::int16_t t) : type(t) {}
+  KWTBoolean Test(GVObject*& o) override { return o->IsType(type, GVItem::inherit); }
+  std::int16_t type;
+};
+
+struct ByTypeDown : KWTSorter<GVProperty*> {
+  void Sort(GVProperty** items, long n) override {
+    std::sort(items, items + n,
+              [](GVProperty* a, GVProperty* b) { return a->GetType() > b->GetType(); });
+  }
+};
+
+TEST_F(ListIterTest, OwneeIteratorFiltersAndSharesItsWalkBetweenCopies) {
+  GVObject* owner = Make(kT1);
+  GVObject* a = Make(kT1, owner);
+  GVObject* b = Make(kT2, owner);
+  GVObject* c = Make(kT3, owner);
+  OnType t2(kT2);
+  GVOwneeListIter it(owner, &t2, nullptr);
+  EXPECT_EQ(it.GetCount(), 2);
+  ASSERT_TRUE(++it);
+  EXPECT_EQ(it.GetValue(), b);
+  GVOwneeListIter copy(it);
+  ASSERT_TRUE(++copy);
+  EXPECT_EQ(it.GetValue(), c);  // one walk for both
+  EXPECT_FALSE(++it);
+  GVOwneeListIter all(owner, nullptr, nullptr);
+  EXPECT_EQ(all.GetCount(), 3);
+  ASSERT_TRUE(++all);
+  EXPECT_EQ(all.GetValue(), a);
+  all = it;
+  EXPECT_EQ(all.GetCount(), 2);
+}
+
+TEST_F(ListIterTest, PropertyIteratorKeepsItsSortedSnapshotUntilRecounted) {
+  GVObject* o = Make(kT1);
+  ASSERT_TRUE(SetString(o, kName, "n"));
+  GVSPropertyAccessorT<long> one(1);
+  ASSERT_TRUE(o->SetProperty(kInteger, one, 2));
+  ByTypeDown down;
+  GVPropertyListIter it(o, nullptr, &down);
+  std::vector<std::int16_t> types;
+  while (++it) types.push_back(it.GetValue()->GetType());
+  EXPECT_EQ(types, (std::vector<std::int16_t>{kName, 132, kInteger}));
+  ASSERT_TRUE(o->SetProperty(kCloneId, one, 2));
+  it.Reset(KWTFalse);
+  EXPECT_EQ(it.GetCount(), 3);
+  it.Reset(KWTTrue);
+  EXPECT_EQ(it.GetCount(), 4);
+  it.FreeImplementation();
+  EXPECT_EQ(it.GetCount(), -1);
+  EXPECT_FALSE(++it);
+  EXPECT_EQ(it.GetValue(), nullptr);
+  it.AllocateImplementation();
+  EXPECT_EQ(it.GetCount(), 4);
+}
+
+TEST_F(ListIterTest, ANewPropertyTakesTheFirstFreeSlot) {
+  GVObject* o = Make(kT1);
+  GVSPropertyAccessorT<long> one(1);
+  ASSERT_TRUE(o->SetProperty(kInteger, one, 2));
+  ASSERT_TRUE(SetString(o, kName, "n"));
+  ASSERT_TRUE(o->NullProperty(kInteger, one));
+  ASSERT_TRUE(o->SetProperty(kCloneId, one, 2));
+  GVPropertyListIter it(o, nullptr, nullptr);
+  std::vector<std::int16_t> types;
+  while (++it) types.push_back(it.GetValue()->GetType());
+  EXPECT_EQ(types, (std::vector<std::int16_t>{132, kCloneId, kName}));
+  EXPECT_EQ(o->GetPropertySet().entries(), 3u);
+}
+
+}  // namespace
