@@ -17,12 +17,15 @@ GVIdSpace g_idSpace(0);
 // veto and the owner-removed property firing.
 class GVObjectOS : public GVObjectSem {
  public:
-  result Fire(mode mode, GVObject* object, GVObjectSemContext*) override {
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override {
     if (mode == kPostCreation) {
-      GVEvent& event = GVEvent::Instantiate(GVEvent::kObjectCreated,
-                                            static_cast<GVSubject*>(object), 3, nullptr, nullptr);
-      GVEventUser hold(event);
-      object->NotifySubscribers(event);
+      Created(object);
+      return 0;
+    }
+    if (mode == kPaste) {
+      auto* paste = dynamic_cast<GVPasteObjectContext*>(context);
+      if (paste == nullptr) return 1;
+      if (paste->GetValue() < 1) Created(object);
       return 0;
     }
     if (mode == kPreDestruction) {
@@ -44,6 +47,14 @@ class GVObjectOS : public GVObjectSem {
     return 0;
   }
   unsigned long GetInterests() const override { return 0x47; }
+
+ private:
+  static void Created(GVObject* object) {
+    GVEvent& event = GVEvent::Instantiate(GVEvent::kObjectCreated, static_cast<GVSubject*>(object),
+                                          3, nullptr, nullptr);
+    GVEventUser hold(event);
+    object->NotifySubscribers(event);
+  }
 };
 
 // The identifier is edited only raw.

@@ -15,6 +15,7 @@ namespace {
 
 GVObjectSemContext::~GVObjectSemContext() = default;
 KWTBoolean GVObjectSemContext::PropsExist() const { return KWTFalse; }
+GVPasteObjectContext::~GVPasteObjectContext() = default;
 
 GVObjectSem::~GVObjectSem() {
   GVObjectSemReg* reg = GVObjectSemReg::c_pxSingleton;

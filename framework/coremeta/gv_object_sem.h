@@ -28,6 +28,20 @@ class COREMETA_API GVObjectSemContext {
   GVFactoryContext* m_pxContext;
 };
 
+// The paste's context: the value the paste stored with the pasted object.
+class COREMETA_API GVPasteObjectContext : public GVObjectSemContext {
+ public:
+  GVPasteObjectContext() = default;
+  GVPasteObjectContext(const GVPasteObjectContext&) = default;
+  GVPasteObjectContext& operator=(const GVPasteObjectContext&) = default;
+  ~GVPasteObjectContext() override;
+  void SetValue(std::int32_t value) { m_nValue = value; }
+  std::int32_t GetValue() const { return m_nValue; }
+
+ private:
+  std::int32_t m_nValue = 0;
+};
+
 class COREMETA_API GVObjectSem {
  public:
   using mode = unsigned long;

@@ -222,6 +222,28 @@ void GVPropertySemanticRegistry::Deregister(std::int16_t objectType) {
   delete handler;
 }
 
+void GVPropertySemanticRegistry::Deregister(std::int16_t objectType, std::int16_t propertyType) {
+  GVPropertySemanticHandler* handler = FindHandler(objectType);
+  if (handler == nullptr) return;
+  for (auto& lists : handler->m_axLists) {
+    GVPropertySemanticList* list = nullptr;
+    if (lists.find(propertyType, list) != KWTTrue) continue;
+    lists.remove(propertyType);
+    delete list;
+  }
+}
+
+void GVPropertySemanticRegistry::Deregister(const GVPropertySemantic* semantic) {
+  for (auto& bucket : m_xHandlers.storage().table())
+    for (auto& slot : bucket)
+      for (auto& lists : slot.entry.second->m_axLists)
+        for (auto& listBucket : lists.storage().table())
+          for (auto& listSlot : listBucket) {
+            auto& semantics = listSlot.entry.second->m_xSemantics;
+            std::erase(semantics, semantic);
+          }
+}
+
 KWTBoolean GVPropertySemanticRegistry::IsRegistered(std::int16_t objectType) const {
   return ToKWTBoolean(FindHandler(objectType) != nullptr);
 }

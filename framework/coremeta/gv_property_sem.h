@@ -110,6 +110,10 @@ class COREMETA_API GVPropertySemanticRegistry {
                                                   GVPropertySemanticContext* context);
   // Removes the type's handler; its descendants chain to its ancestor.
   void Deregister(std::int16_t objectType);
+  // Drops the type's lists of the property type, both kinds.
+  void Deregister(std::int16_t objectType, std::int16_t propertyType);
+  // Removes every occurrence of the semantic; masks stay.
+  void Deregister(const GVPropertySemantic* semantic);
   KWTBoolean IsRegistered(std::int16_t objectType) const;
   KWTBoolean IsRegistered(std::int16_t objectType, std::int16_t propertyType) const;
   KWTBoolean IsRegistered(const GVPropertySemantic* semantic) const;

@@ -237,3 +237,46 @@ TEST_F(PropertySemanticsTest, PreFetchReadsFireTheReadMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SemanticsTest, RootSemanticRaisesCreationAndPasteEvents) {
+  GVObject* o = Make(kT1);
+  RecordingSubscriber watcher;
+  o->AddSubscriber(&watcher, 1);
+  GVObjectSem* vetoer = nullptr;
+  EXPECT_EQ(GVObjectSemReg::FireSemantics(1, o, vetoer, nullptr, KWTFalse), 0);
+  EXPECT_EQ(watcher.kinds, std::vector<long>{3});
+  EXPECT_EQ(watcher.masks, std::vector<unsigned>{3});
+  watcher.Clear();
+  // A paste without its context is refused.
+  EXPECT_EQ(GVObjectSemReg::FireSemantics(0x40, o, vetoer, nullptr, KWTFalse), 1);
+  GVPasteObjectContext paste;
+  for (std::int32_t value : {0, 1, 2}) {
+    SCOPED_TRACE(value);
+    watcher.Clear();
+    paste.SetValue(value);
+    EXPECT_EQ(GVObjectSemReg::FireSemantics(0x40, o, vetoer, &paste, KWTFalse), 0);
+    EXPECT_EQ(watcher.kinds.size(), value < 1 ? 1u : 0u);
+  }
+  EXPECT_EQ(GVObjectSemReg::FireSemantics(4, nullptr, vetoer, nullptr, KWTFalse), 1);
+  o->RemoveSubscriber(&watcher, 0xFFFF);
+}
+
+TEST_F(PropertySemanticsTest, DeregisteringSemanticsAndLists) {
+  RecordingPropertySem* s = Add(kT1, "S", 2);
+  GVObject* o = Make(kT2);
+  auto* reg = GVPropertySemanticRegistry::GetInstance();
+  reg->Deregister(s);
+  EXPECT_FALSE(reg->IsRegistered(s));
+  ASSERT_TRUE(Edit(o, 1));
+  EXPECT_TRUE(r.log.empty());
+  Add(kT1, "S2", 2);
+  EXPECT_TRUE(reg->IsRegistered(kT1, kInteger));
+  reg->Deregister(kT1, kInteger);
+  EXPECT_FALSE(reg->IsRegistered(kT1, kInteger));
+  ASSERT_TRUE(Edit(o, 2));
+  EXPECT_TRUE(r.log.empty());
+}
+
+}  // namespace
