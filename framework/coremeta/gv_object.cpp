@@ -273,13 +273,7 @@ void GVObject::GetHeirs(const GVHeirSet*& heirs) { heirs = nullptr; }
 KWTBoolean GVObject::SetFlag_(std::uint16_t&, KWTBoolean) { return KWTTrue; }
 KWTBoolean GVObject::SetFlags_(std::uint16_t&) { return KWTTrue; }
 void GVObject::SetType_(std::int16_t) {}
-KWTBoolean GVObject::IsType_(std::int16_t type) const {
-  // Up the registered supertype chain.
-  for (std::int16_t t = GVFactoryRegistry::GetSupertype(GetType()); t != 0;
-       t = GVFactoryRegistry::GetSupertype(t))
-    if (t == type) return KWTTrue;
-  return KWTFalse;
-}
+KWTBoolean GVObject::IsType_(std::int16_t type) const { return ToKWTBoolean(type == kType); }
 
 // --- owner tree -------------------------------------------------------------------
 

@@ -28,6 +28,9 @@ class T1Object : public GVObject {
     RegisterLevel(kT1, c);
   }
   ~T1Object() override = default;
+  KWTBoolean IsType_(std::int16_t t) const override {
+    return t == kT1 ? KWTTrue : GVObject::IsType_(t);
+  }
   static void RegisterLevel(std::int16_t type, GVFactoryContext* c) {
     GVObjectSemReg::Register(type, c, nullptr, KWTTrue);
     RegisterNotificationObject(type, c, KWTTrue);
@@ -47,6 +50,9 @@ class T2Object : public T1Object {
     RegisterLevel(kT2, c);
   }
   ~T2Object() override = default;
+  KWTBoolean IsType_(std::int16_t t) const override {
+    return t == kT2 ? KWTTrue : T1Object::IsType_(t);
+  }
 };
 
 class T3Object : public T2Object {
@@ -60,6 +66,9 @@ class T3Object : public T2Object {
 
  protected:
   ~T3Object() override = default;
+  KWTBoolean IsType_(std::int16_t t) const override {
+    return t == kT3 ? KWTTrue : T2Object::IsType_(t);
+  }
 };
 
 // A T1 object whose heirs the test sets.
