@@ -538,6 +538,23 @@ KWTBoolean GVObject::IsPropertyEqual(const GVProperty* mine, const GVObject* oth
   return mine->IsEqualTo(theirs, KWTFalse);
 }
 
+KWTBoolean GVObject::IsPropertyEqual(std::int16_t type, const GVObject* other,
+                                     GVPropertyEqualStrategy* strategy) const {
+  if (other == nullptr) return KWTFalse;
+  return IsPropertyEqual(FindProperty(type, KWTFalse), other, other->FindProperty(type, KWTFalse),
+                         strategy);
+}
+
+KWTBoolean GVObject::IsEqualTo(GVProperty* mine, GVObject* other, GVProperty* theirs,
+                               KWTBoolean flag) {
+  if (mine == nullptr || other == nullptr || theirs == nullptr) return KWTFalse;
+  if (mine->GetFlag(GVProperty::kPreFetch) == KWTTrue) {
+    FireRead(this, mine);
+    FireRead(other, theirs);
+  }
+  return mine->IsEqualTo(theirs, flag);
+}
+
 KWTBoolean GVObject::IsEqualTo(const GVObject* other, GVObjectEqualStrategy* objectStrategy,
                                GVPropertyEqualStrategy* propertyStrategy) const {
   if (objectStrategy != nullptr) return objectStrategy->AreEqual(this, other);

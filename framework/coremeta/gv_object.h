@@ -219,6 +219,10 @@ class COREMETA_API GVObject : public GVItem, public GVSubscriber, public GVSubje
   // decides when given.
   KWTBoolean IsPropertyEqual(const GVProperty* mine, const GVObject* other,
                              const GVProperty* theirs, GVPropertyEqualStrategy* strategy) const;
+  KWTBoolean IsPropertyEqual(std::int16_t type, const GVObject* other,
+                             GVPropertyEqualStrategy* strategy) const;
+  // The values of two properties, pre-fetch ones read first.
+  KWTBoolean IsEqualTo(GVProperty* mine, GVObject* other, GVProperty* theirs, KWTBoolean flag);
   // Property by property over the properties registered for default
   // equality (ascending type code), unless a strategy decides.
   KWTBoolean IsEqualTo(const GVObject* other, GVObjectEqualStrategy* objectStrategy,

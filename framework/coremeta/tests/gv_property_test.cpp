@@ -274,6 +274,14 @@ TEST_F(PropertyTest, ObjectsCompareOverTheDefaultEqualityProperties) {
   EXPECT_TRUE(object->IsPropertyEqual(object->FindProperty(kName, KWTFalse), other,
                                       other->FindProperty(kName, KWTFalse), &values));
   EXPECT_TRUE(object->IsPropertyEqual(nullptr, other, nullptr, nullptr));
+  // By type: present on one only is unequal, absent on both equal.
+  EXPECT_FALSE(object->IsPropertyEqual(kInteger, other, nullptr));
+  EXPECT_TRUE(object->IsPropertyEqual(kCloneId, other, nullptr));
+  EXPECT_TRUE(object->IsPropertyEqual(kName, other, nullptr));
+  GVProperty* mine = const_cast<GVProperty*>(object->FindProperty(kName, KWTFalse));
+  GVProperty* theirs = const_cast<GVProperty*>(other->FindProperty(kName, KWTFalse));
+  EXPECT_TRUE(object->IsEqualTo(mine, other, theirs, KWTFalse));
+  EXPECT_FALSE(object->IsEqualTo(mine, other, nullptr, KWTFalse));
   EXPECT_FALSE(
       object->IsPropertyEqual(object->FindProperty(kName, KWTFalse), other, nullptr, nullptr));
 }
