@@ -36,21 +36,24 @@ TEST_F(ObjectsTest, NewObjectIsItsOwnersLastOwneeAndOwnerSubscribesAsKindOne) {
 }
 
 TEST_F(ObjectsTest, PresetIdIsTakenAndTheNextObjectGetsTheFollowingOne) {
-  IdContext preset(500);
-  GVObject* a = Make(kT1, nullptr, &preset);
+  // The process's id space keeps counting across tests: preset above it.
+  const long preset = GVObject::GetIdSpace()->GetLastId() + 500;
+  IdContext context(preset);
+  GVObject* a = Make(kT1, nullptr, &context);
   GVObject* b = Make(kT1);
-  EXPECT_EQ(a->GetId(), 500);
-  EXPECT_EQ(b->GetId(), 501);
-  EXPECT_EQ(GVObject::ResolveId(500), a);
+  EXPECT_EQ(a->GetId(), preset);
+  EXPECT_EQ(b->GetId(), preset + 1);
+  EXPECT_EQ(GVObject::ResolveId(preset), a);
 }
 
 TEST_F(ObjectsTest, ClashingPresetIdThrowsAndLeavesNoTrace) {
-  IdContext preset(700);
+  const long id = GVObject::GetIdSpace()->GetLastId() + 200;
+  IdContext preset(id);
   GVObject* owner = Make(kT1, nullptr, &preset);
-  IdContext again(700);
+  IdContext again(id);
   EXPECT_THROW(Make(kT1, owner, &again), EXDuplicateResolution);
   EXPECT_TRUE(owner->GetOwnees().isEmpty());
-  EXPECT_EQ(GVObject::ResolveId(700), owner);
+  EXPECT_EQ(GVObject::ResolveId(id), owner);
 }
 
 TEST_F(ObjectsTest, IdSpaceRegistersOnceAndNeverHandsOutAnIdTwice) {

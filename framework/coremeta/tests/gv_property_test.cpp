@@ -306,6 +306,10 @@ TEST_F(PropertyTest, DumpsNameClassTypeAndFlags) {
   struct Id12 : GVFactoryContext {
     std::int32_t RequestId() override { return 12; }
   } twelve;
+  // The fixture's object may hold id 12 when tests run shuffled.
+  object->RemoveSubscriber(&watcher, 0xFFFF);
+  Forget(object);
+  object->Expunge(KWTTrue);
   GVObject* box = Make(kBox, nullptr, &twelve);
   ASSERT_TRUE(SetString(box, kName, "A1"));
   std::string dump = DumpOf(static_cast<GVItem&>(*box));
