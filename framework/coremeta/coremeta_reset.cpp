@@ -5,10 +5,17 @@
 #include "framework/coremeta/gv_meta_info.h"
 #include "framework/coremeta/gv_meta_info_entry.h"
 #include "framework/coremeta/gv_notification.h"
+#include "framework/coremeta/gv_object_sem.h"
+#include "framework/coremeta/gv_property_sem.h"
 
 namespace pm::coremeta {
 
 void ResetForTests() {
+  delete GVObjectSemReg::c_pxSingleton;
+  GVObjectSemReg::c_pxSingleton = nullptr;
+  GVObjectSemReg::ms_bDead = false;
+  delete GVPropertySemanticRegistry::c_pxSingleton;
+  GVPropertySemanticRegistry::c_pxSingleton = nullptr;
   delete GVNotificationDirectory::c_pxSingleton;
   GVNotificationDirectory::c_pxSingleton = nullptr;
   delete GVFactoryRegistry::c_pxSingleton;

@@ -1,6 +1,7 @@
 #pragma once
 // Test reset of the meta-model framework: deletes the factory registry,
-// the meta information and the notification directory, clears their
+// the meta information, the notification directory and both semantics
+// registries, clears their
 // pointers, the naming domains' code counter, the host message calls and
 // the item-created call, so that the next use starts afresh.
 #include "coremeta_export.h"

@@ -599,7 +599,7 @@ GVItem* GVFactoryRegistry::CreateItem(std::int16_t type, GVObject* owner, GVFact
     return nullptr;
   }
   item->InvokeCreationSemantics(context);
-  if (g_itemCreated != nullptr) g_itemCreated(item, type);
+  if (g_itemCreated != nullptr) g_itemCreated(item, owner, type);
   return item;
 }
 

@@ -107,6 +107,6 @@ namespace pm::coremeta {
 // property flags by the type's registry flags, creation hooks for objects.
 // Both need the object and property classes, which install this call; by
 // default nothing more happens.
-using ItemCreatedCall = void (*)(GVItem* item, std::int16_t requestedType);
+using ItemCreatedCall = void (*)(GVItem* item, GVObject* owner, std::int16_t requestedType);
 COREMETA_API void SetItemCreatedCall(ItemCreatedCall call);
 }  // namespace pm::coremeta

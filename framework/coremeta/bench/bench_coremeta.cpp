@@ -1,0 +1,102 @@
+// Object trees built, edited through accessors and removed as one
+// persistence unit; identifier look-ups in large id spaces. The cost per
+// object should stay flat as the tree grows.
+#include <benchmark/benchmark.h>
+
+#include "framework/coremeta/coremeta_reset.h"
+#include "framework/coremeta/gv_object.h"
+
+namespace {
+
+constexpr std::int16_t kUnit = 1101, kItem = 1102, kInteger = 87;
+
+class BenchLevel {
+ protected:
+  static void Register(std::int16_t type, GVFactoryContext* c) {
+    GVObjectSemReg::Register(type, c, nullptr, KWTTrue);
+    GVObject::RegisterNotificationObject(type, c, KWTTrue);
+    GVPropertySemanticRegistry::Register(type, c, 0, nullptr, KWTTrue, KWTFalse);
+  }
+};
+
+class UnitObject : public GVObject, BenchLevel {
+ public:
+  UnitObject(std::int16_t t, GVFactorySignature& s, GVFactoryContext* c) : GVObject(t, s, c) {
+    Register(kUnit, c);
+  }
+  UnitObject(GVObject* owner, GVFactoryContext* c) : GVObject(kUnit, owner, c) {
+    Register(kUnit, c);
+  }
+  KWTBoolean IsPersistenceUnit() const override { return KWTTrue; }
+
+ protected:
+  ~UnitObject() override = default;
+};
+
+class ItemObject : public GVObject, BenchLevel {
+ public:
+  ItemObject(std::int16_t t, GVFactorySignature& s, GVFactoryContext* c) : GVObject(t, s, c) {
+    Register(kItem, c);
+  }
+  ItemObject(GVObject* owner, GVFactoryContext* c) : GVObject(kItem, owner, c) {
+    Register(kItem, c);
+  }
+
+ protected:
+  ~ItemObject() override = default;
+};
+
+void Setup() {
+  pm::coremeta::ResetForTests();
+  GVFactoryRegistry::RegisterAbstractObject(1, "Object", 0);
+  new GVObjectFactoryT<UnitObject, GVObject>(kUnit, "Unit", 1, 0, 1, 0, KWTTrue, KWTFalse);
+  new GVObjectFactoryT<ItemObject, GVObject>(kItem, "Item", 1, 0, 1, 0, KWTTrue, KWTFalse);
+  new GVPropertyFactoryT<GVSPropertyT<long>>(132, "Id", KWTFalse, KWTFalse, 1);
+  new GVPropertyFactoryT<GVSPropertyT<long>>(kInteger, "Integer", KWTTrue, KWTFalse, 1);
+}
+
+GVObject* Create(std::int16_t type, GVObject* owner) {
+  return static_cast<GVObject*>(GVFactoryRegistry::CreateItem(type, owner, nullptr, nullptr));
+}
+
+// A root, owners of 100 objects each; every object gets one property.
+void BM_TreeCreateEditExpunge(benchmark::State& state) {
+  Setup();
+  const long count = state.range(0);
+  for (auto _ : state) {
+    GVObject* root = Create(kUnit, nullptr);
+    for (long o = 0; o < count / 100; ++o) {
+      GVObject* owner = Create(kItem, root);
+      for (int i = 0; i < 100; ++i) {
+        GVObject* item = Create(kItem, owner);
+        GVSPropertyAccessorT<long> value(i);
+        item->SetProperty(kInteger, value, 2);
+      }
+    }
+    root->Expunge(KWTTrue);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  pm::coremeta::ResetForTests();
+}
+BENCHMARK(BM_TreeCreateEditExpunge)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ResolveId(benchmark::State& state) {
+  const long count = state.range(0);
+  GVIdSpace space(0);
+  for (long id = 1; id <= count; ++id)
+    space.RegisterPointer(id, reinterpret_cast<GVObject*>(static_cast<std::uintptr_t>(id) * 64));
+  for (auto _ : state) {
+    std::uintptr_t sum = 0;
+    for (long i = 0; i < 100000; ++i)
+      sum += reinterpret_cast<std::uintptr_t>(space.ResolveId((i * 7919) % count + 1));
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_ResolveId)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

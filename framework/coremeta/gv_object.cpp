@@ -1,0 +1,634 @@
+#include "framework/coremeta/gv_object.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/coremeta/ex_base.h"
+#include "framework/coremeta/gv_event.h"
+#include "framework/coremeta/gv_host_messages.h"
+#include "framework/coremeta/gv_meta_info_entry.h"
+#include "platform/core/typename.h"
+
+namespace {
+
+GVIdSpace g_idSpace(0);
+
+// The root type's object semantic: creation and paste events, the owned-only
+// veto and the owner-removed property firing.
+class GVObjectOS : public GVObjectSem {
+ public:
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override {
+    if (mode == kPostCreation) {
+      Created(object);
+      return 0;
+    }
+    if (mode == kPaste) {
+      auto* paste = dynamic_cast<GVPasteObjectContext*>(context);
+      if (paste == nullptr) return 1;
+      if (paste->GetValue() < 1) Created(object);
+      return 0;
+    }
+    if (mode == kPreDestruction) {
+      // Without an owner there is nothing to be owned by, hence no veto.
+      GVObject* owner = object->GetOwner(0, GVItem::inherit);
+      if (object->GetFlag(GVObject::kOwnedOnly) == KWTTrue && owner != nullptr &&
+          owner->GetFlag(GVObject::kRemoved) != KWTTrue) {
+        pm::coremeta::ShowHostMessage(1, 606, {}, 48);
+        return 1;
+      }
+      if (object->GetFlag(GVObject::kInLargerRemoval) != KWTTrue) {
+        std::vector<GVProperty*> properties = object->GetPropertySet().GetProperties();
+        for (GVProperty* property : properties)
+          GVPropertySemanticRegistry::FireSemantics(GVPropertySemantic::kOwnerRemoved,
+                                                    property->GetType(), object, property, nullptr);
+      }
+      return 0;
+    }
+    return 0;
+  }
+  unsigned long GetInterests() const override { return 0x47; }
+
+ private:
+  static void Created(GVObject* object) {
+    GVEvent& event = GVEvent::Instantiate(GVEvent::kObjectCreated, static_cast<GVSubject*>(object),
+                                          3, nullptr, nullptr);
+    GVEventUser hold(event);
+    object->NotifySubscribers(event);
+  }
+};
+
+// The identifier is edited only raw.
+class GVIdPS : public GVPropertySemantic {
+ public:
+  result Fire(mode, GVObject*, GVProperty*, GVPropertySemanticContext*) override { return 1; }
+  unsigned long GetInterests() const override { return GVPropertySemantic::kPreEdit; }
+};
+
+class GVObjectNotification : public GVNotification {
+ public:
+  result Notify(GVObject* object, GVEvent& event) override {
+    object->NotifySubscribers(event);
+    return handled;
+  }
+};
+
+// An object this one subscribes to is being destroyed: forget it as heir.
+// Clearing references to it comes with the reference properties.
+class GVObjectSubjectDestNotification : public GVNotification {
+ public:
+  result Notify(GVObject* object, GVEvent& event) override {
+    GVEventUser hold(event);
+    auto* destroyed = dynamic_cast<GVObject*>(event.GetSubject());
+    const GVHeirSet* heirs = nullptr;
+    object->GetHeirs(heirs);
+    if (heirs != nullptr && destroyed != nullptr) const_cast<GVHeirSet*>(heirs)->Delete(destroyed);
+    return handled;
+  }
+};
+
+GVObjectOS g_objectOS;
+GVIdPS g_idPS;
+GVObjectNotification g_objectNotification;
+GVObjectSubjectDestNotification g_objectSubjectDestNotification;
+
+// Live instances per type, grown as they fill.
+KWTHSetT<GVObject*>* LiveInstances(std::int16_t type, bool make) {
+  GVFactoryRegistry::GetInstance();
+  GVMetaInfoI* impl = GVFactoryRegistry::c_pxImplementation;
+  if (impl == nullptr) return nullptr;
+  KWTHSetT<GVObject*>* set = nullptr;
+  if (impl->m_xLiveInstances.find(type, set) == KWTTrue || !make) return set;
+  set = new KWTHSetT<GVObject*>(
+      [](GVObject* const& p) {
+        return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p) >> 4);
+      },
+      64);
+  impl->m_xLiveInstances.insertKeyAndValue(type, set);
+  return set;
+}
+
+void ItemCreated(GVItem* item, GVObject* owner, std::int16_t requestedType) {
+  if (auto* property = dynamic_cast<GVProperty*>(item)) {
+    unsigned long flags = 0;
+    GVFactoryRegistry::GetFlags(requestedType, flags);
+    std::uint16_t set = 0;
+    if ((flags & 0x8000) != 0) set |= GVProperty::kPreFetchSet | GVProperty::kPreFetch;
+    if ((flags & 0x4000) != 0) set |= GVProperty::kKeepOnPaste;
+    if (set != 0 && owner != nullptr) owner->SetPropertyFlag(property, set, KWTTrue);
+    return;
+  }
+  auto* object = dynamic_cast<GVObject*>(item);
+  GVMetaInfoI* impl = GVFactoryRegistry::c_pxImplementation;
+  if (object == nullptr || impl == nullptr) return;
+  std::vector<GVCreationHook*> hooks(impl->m_xHooks.items().begin(), impl->m_xHooks.items().end());
+  for (GVCreationHook* hook : hooks) hook->OnCreate(object);
+}
+
+}  // namespace
+
+void pm::coremeta::InstallObjectCreation() { SetItemCreatedCall(ItemCreated); }
+
+// --- id space -------------------------------------------------------------------
+
+GVIdSpace::GVIdSpace(long start) : m_xMap(HashId, 64), m_nLast(start) {}
+GVIdSpace::~GVIdSpace() = default;
+
+void GVIdSpace::RegisterPointer(long id, GVObject* object) {
+  GVObject* held = nullptr;
+  if (m_xMap.find(id, held) == KWTTrue) {
+    if (held != object) throw EXDuplicateResolution(held, object);
+    return;
+  }
+  m_xMap.insertKeyAndValue(id, object);
+  if (id > m_nLast) m_nLast = id;
+}
+
+GVObject* GVIdSpace::ResolveId(long id) const {
+  GVObject* held = nullptr;
+  return m_xMap.find(id, held) == KWTTrue ? held : nullptr;
+}
+
+// --- heir and property sets ----------------------------------------------------
+
+void GVHeirSet::Delete(GVObject* heir) {
+  m_xHeirs.erase(std::remove(m_xHeirs.begin(), m_xHeirs.end(), heir), m_xHeirs.end());
+}
+
+GVProperty* GVPropertySet::Find(std::int16_t type) const {
+  for (GVProperty* property : m_xSlots)
+    if (property != nullptr && property->GetType() == type) return property;
+  return nullptr;
+}
+
+KWTBoolean GVPropertySet::Insert(GVProperty* property) {
+  if (Find(property->GetType()) != nullptr) return KWTFalse;
+  auto free = std::find(m_xSlots.begin(), m_xSlots.end(), nullptr);
+  if (free != m_xSlots.end())
+    *free = property;
+  else
+    m_xSlots.push_back(property);
+  ++m_nCount;
+  return KWTTrue;
+}
+
+KWTBoolean GVPropertySet::Remove(GVProperty* property) {
+  auto at = std::find(m_xSlots.begin(), m_xSlots.end(), property);
+  if (property == nullptr || at == m_xSlots.end()) return KWTFalse;
+  *at = nullptr;
+  --m_nCount;
+  return KWTTrue;
+}
+
+std::vector<GVProperty*> GVPropertySet::GetProperties() const {
+  std::vector<GVProperty*> out;
+  out.reserve(m_nCount);
+  for (GVProperty* property : m_xSlots)
+    if (property != nullptr) out.push_back(property);
+  return out;
+}
+
+GVOwneeListIter::GVOwneeListIter(GVObject* object, KWTFilter<GVObject*>* filter,
+                                 KWTSorter<GVObject*>* sorter) {
+  if (object != nullptr) Build(object->GetOwnees().items(), filter, sorter);
+}
+
+GVPropertyListIter::GVPropertyListIter(const GVObject* object, KWTFilter<GVProperty*>* filter,
+                                       KWTSorter<GVProperty*>* sorter)
+    : m_pxObject(object), m_pxFilter(filter), m_pxSorter(sorter) {
+  AllocateImplementation();
+}
+
+void GVPropertyListIter::AllocateImplementation() {
+  if (HasImplementation() || m_pxObject == nullptr) return;
+  Build(m_pxObject->GetPropertySet().GetSlots(), m_pxFilter, m_pxSorter);
+}
+
+// --- construction -----------------------------------------------------------------
+
+GVObject::GVObject(std::int16_t type, GVFactorySignature&, GVFactoryContext* context)
+    : GVItem(type), m_xId(kIdType, this) {
+  pm::coremeta::InstallObjectCreation();
+  GVObjectSemReg::Register(kType, context, &g_objectOS, KWTTrue);
+  GVPropertySemanticRegistry::Register(kType, context, kIdType, &g_idPS, KWTTrue, KWTFalse);
+  GVNotificationDirectory::Register(kType, context, 0, &g_objectNotification, KWTTrue);
+  GVNotificationDirectory::Register(kType, context, GVEvent::kObjectExpunged,
+                                    &g_objectSubjectDestNotification, KWTTrue);
+}
+
+GVObject::GVObject(std::int16_t type, GVObject* owner, GVFactoryContext* context)
+    : GVItem(type), m_pxOwner(owner), m_xId(kIdType, this) {
+  pm::coremeta::InstallObjectCreation();
+  if (context != nullptr) {
+    g_objectOS.Register(kType, context);
+    if (RegisterNotificationObject(kType, context, KWTTrue) == KWTTrue) {
+      RegisterNotification(g_objectNotification, kType, context, KWTTrue);
+      RegisterNotification(g_objectSubjectDestNotification, kType, GVEvent::kObjectExpunged,
+                           context, KWTTrue);
+    }
+    if (GVPropertySemanticRegistry::GetInstance()->CreateHandler(kType, context, KWTTrue) ==
+        KWTTrue)
+      GVPropertySemanticRegistry::Register(kType, context, kIdType, &g_idPS, KWTTrue, KWTFalse);
+  }
+  long id = context != nullptr ? context->RequestId() : 0;
+  GVIdSpace* space = GetIdSpace();
+  if (id == 0) id = space->RequestId();
+  GVSPropertyRawAccessorT<long> raw(id);
+  raw.SetPropertyValue(&m_xId, this, 1);
+  // Registered before the owner learns of it, so that a clash leaves no trace.
+  space->RegisterPointer(id, this);
+  if (owner != nullptr) {
+    owner->AddOwnedObject(this);
+    AddSubscriber(owner, GVSubject::kOwner);
+  }
+  if (KWTHSetT<GVObject*>* live = LiveInstances(GetType(), true)) live->insert(this);
+}
+
+GVObject::~GVObject() {
+  GetIdSpace()->RemoveId(GetId());
+  std::vector<GVProperty*> properties = m_xProperties.GetProperties();
+  for (GVProperty* property : properties)
+    if (property != &m_xId && IsContainedAddress(property) != KWTTrue) delete property;
+  if (KWTHSetT<GVObject*>* live = LiveInstances(GetType(), false)) live->remove(this);
+}
+
+// --- identity -------------------------------------------------------------------
+
+void GVObject::SetId(long id) {
+  GVSPropertyRawAccessorT<long> raw(id);
+  raw.SetPropertyValue(&m_xId, this, 1);
+}
+
+GVIdSpace* GVObject::GetIdSpace() { return &g_idSpace; }
+
+GVObject* GVObject::ResolveId(long id) { return g_idSpace.ResolveId(id); }
+
+KWTBoolean GVObject::IsDefinedBy(GVObject* object, long) { return ToKWTBoolean(object == this); }
+
+KWTBoolean GVObject::IsPersistenceUnit() const { return KWTFalse; }
+
+void GVObject::GetHeirs(const GVHeirSet*& heirs) { heirs = nullptr; }
+
+// --- item hooks -----------------------------------------------------------------
+
+KWTBoolean GVObject::SetFlag_(std::uint16_t&, KWTBoolean) { return KWTTrue; }
+KWTBoolean GVObject::SetFlags_(std::uint16_t&) { return KWTTrue; }
+void GVObject::SetType_(std::int16_t) {}
+KWTBoolean GVObject::IsType_(std::int16_t type) const { return ToKWTBoolean(type == kType); }
+
+// --- owner tree -------------------------------------------------------------------
+
+GVObject* GVObject::GetOwner(std::int16_t type, rtti mode) const {
+  if (type == 0) return m_pxOwner;
+  for (GVObject* o = m_pxOwner; o != nullptr; o = o->m_pxOwner)
+    if (o->IsType(type, mode) == KWTTrue) return o;
+  return nullptr;
+}
+
+void GVObject::DestroyOwnedObject(GVObject*& object) {
+  if (object == nullptr) return;
+  if (m_xOwnees.contains(object) != KWTTrue) throw EXNonOwnedObject();
+  object->Expunge(KWTTrue);
+  object = nullptr;
+}
+
+// --- removal ------------------------------------------------------------------------
+
+KWTBoolean GVObject::Expunge(KWTBoolean top) {
+  SetFlag(kRemoved, KWTTrue);
+  if (GetFlag(kInLargerRemoval) != KWTTrue) {
+    if (IsPersistenceUnit() == KWTTrue) SetFlag(kInLargerRemoval, KWTTrue);
+    GVObjectSem* vetoer = nullptr;
+    GVObjectSem::result r =
+        GVObjectSemReg::FireSemantics(GVObjectSem::kPreDestruction, this, vetoer, nullptr, KWTTrue);
+    if (r == 1 && top == KWTTrue) {
+      SetFlag(kRemoved | kInLargerRemoval, KWTFalse);
+      return KWTTrue;
+    }
+  }
+  return Expunge_(top);
+}
+
+KWTBoolean GVObject::Expunge_(KWTBoolean top) {
+  if (GetFlag(kInLargerRemoval) != KWTTrue) {
+    GVEvent& event = GVEvent::Instantiate(GVEvent::kObjectExpunged, static_cast<GVSubject*>(this),
+                                          7, nullptr, nullptr);
+    GVEventUser hold(event);
+    NotifySubscribers(event);
+  }
+  const KWTBoolean larger = GetFlag(kInLargerRemoval);
+  while (m_xOwnees.isEmpty() != KWTTrue) {
+    GVObject* ownee = m_xOwnees.removeFirst();
+    ownee->SetFlag(kInLargerRemoval, larger);
+    ownee->Expunge(KWTFalse);
+  }
+  // Unsubscribing from reference targets comes with the reference properties.
+  if (top == KWTTrue) {
+    if (GVObject* owner = GetOwner(0, inherit)) owner->RemoveOwnedObject(this);
+  }
+  delete this;
+  return KWTTrue;
+}
+
+KWTBoolean GVObject::Unlink(GVObject*) {
+  Expunge(KWTTrue);
+  return KWTTrue;
+}
+
+KWTBoolean GVObject::IsExpunging() const {
+  for (const GVObject* o = this; o != nullptr; o = o->m_pxOwner)
+    if (o->GetFlag(kRemoved) == KWTTrue) return KWTTrue;
+  return KWTFalse;
+}
+
+// --- semantics and notifications ------------------------------------------------------
+
+KWTBoolean GVObject::HasCreationSemantics() const {
+  GVObjectSemReg* reg = GVObjectSemReg::GetInstance();
+  return ToKWTBoolean(reg != nullptr && reg->IsRegistered(GetType()) == KWTTrue);
+}
+
+KWTBoolean GVObject::InvokeCreationSemantics(GVFactoryContext* context) {
+  if ((context != nullptr && context->SemanticsNeeded() != KWTTrue) ||
+      HasCreationSemantics() != KWTTrue)
+    return KWTFalse;
+  GVObjectSem* vetoer = nullptr;
+  GVObjectSemContext semContext(context);
+  GVObjectSemReg::FireSemantics(GVObjectSem::kPostCreation, this, vetoer, &semContext, KWTFalse);
+  return KWTTrue;
+}
+
+GVObjectSem::result GVObjectSemReg::FireSemantics(GVObjectSem::mode mode, GVObject* object,
+                                                  GVObjectSem*& vetoer, GVObjectSemContext* context,
+                                                  KWTBoolean ownTypeFirst) {
+  GVObjectSemReg* reg = GetInstance();
+  if (object == nullptr) return 1;
+  GVObjectSemHandler* handler = reg != nullptr ? reg->FindHandler(object->GetType()) : nullptr;
+  if (handler == nullptr) return 0;
+  return handler->FireSemantics(mode, object, vetoer, context, ownTypeFirst) == 1 ? 1 : 0;
+}
+
+KWTBoolean GVObject::RegisterNotification(GVNotification& notification, std::int16_t type,
+                                          long eventKind, GVFactoryContext* context,
+                                          KWTBoolean last) {
+  if (context == nullptr) return KWTFalse;
+  KWTBoolean done = GVNotificationDirectory::GetInstance()->RegisterNotification(
+      type, context->GetAncestorType(GVFactoryContext::notification), eventKind, &notification);
+  if (last == KWTTrue) context->SetAncestorType(GVFactoryContext::notification, type);
+  return done;
+}
+
+KWTBoolean GVObject::RegisterNotification(GVNotification& notification, std::int16_t type,
+                                          GVFactoryContext* context, KWTBoolean last) {
+  return RegisterNotification(notification, type, 0, context, last);
+}
+
+KWTBoolean GVObject::RegisterNotificationObject(std::int16_t type, GVFactoryContext* context,
+                                                KWTBoolean last) {
+  if (context == nullptr) return KWTFalse;
+  std::int16_t ancestor = context->GetAncestorType(GVFactoryContext::notification);
+  if (last == KWTTrue) context->SetAncestorType(GVFactoryContext::notification, type);
+  return RegisterNotificationObject(type, ancestor);
+}
+
+KWTBoolean GVObject::RegisterNotificationObject(std::int16_t type, std::int16_t ancestorType) {
+  GVNotificationDirectory* directory = GVNotificationDirectory::GetInstance();
+  if (directory->ContainsEntry(type) == KWTTrue) return KWTFalse;
+  directory->CreateEntry(type, ancestorType);
+  return KWTTrue;
+}
+
+void GVObject::Notify(GVEvent& event) {
+  GVEventUser hold(event);
+  GVNotificationDirectory::GetInstance()->Notify(GetType(), this, event);
+}
+
+// --- property access --------------------------------------------------------------------
+
+const GVProperty* GVObject::FindProperty(std::int16_t type, KWTBoolean includeNull) const {
+  const GVProperty* property = type == kIdType ? &m_xId : m_xProperties.Find(type);
+  if (property != nullptr && includeNull != KWTTrue &&
+      property->GetFlag(GVProperty::kNulled) == KWTTrue &&
+      property->GetFlag(GVProperty::kPreFetch) != KWTTrue)
+    return nullptr;
+  return property;
+}
+
+void GVObject::AddProperty(GVProperty* property) {
+  if (m_xProperties.Insert(property) != KWTTrue) throw EXDuplicateProperty();
+}
+
+KWTBoolean GVObject::IsContainedAddress(const void* address) const {
+  unsigned size = GVFactoryRegistry::GetItemSize(GetType());
+  if (size == 0) return KWTTrue;
+  auto* start = reinterpret_cast<const char*>(this);
+  auto* at = static_cast<const char*>(address);
+  return ToKWTBoolean(at >= start && at < start + size);
+}
+
+KWTBoolean GVObject::GetProperty(std::int16_t type, GVPropertyAccessor& accessor) {
+  GVProperty* property = FindProperty_(type, KWTTrue);
+  if (property != nullptr && property->GetFlag(GVProperty::kNulled) == KWTTrue) return KWTFalse;
+  if (property == nullptr) {
+    unsigned long flags = 0;
+    GVFactoryRegistry::GetFlags(type, flags);
+    if ((flags & 0x8000) != 0)
+      property =
+          dynamic_cast<GVProperty*>(GVFactoryRegistry::CreateItem(type, this, nullptr, nullptr));
+  }
+  if (property == nullptr) return KWTFalse;
+  return accessor.GetPropertyValue(property, this);
+}
+
+KWTBoolean GVObject::SetProperty(std::int16_t type, GVPropertyAccessor& accessor, long flags) {
+  GVProperty* property = FindProperty_(type, KWTTrue);
+  if (property == nullptr)
+    property =
+        dynamic_cast<GVProperty*>(GVFactoryRegistry::CreateItem(type, this, nullptr, nullptr));
+  if (property == nullptr) return KWTFalse;
+  return accessor.SetPropertyValue(property, this, flags);
+}
+
+KWTBoolean GVObject::NullProperty(std::int16_t type, GVPropertyAccessor& accessor) {
+  GVProperty* property = FindProperty_(type, KWTTrue);
+  if (property == nullptr) return KWTFalse;
+  return accessor.NullPropertyValue(property, this);
+}
+
+KWTBoolean GVObject::NullProperty(GVProperty* property, GVPropertyAccessor* accessor) {
+  if (property == nullptr) return KWTFalse;
+  if (accessor != nullptr) return accessor->NullPropertyValue(property, this);
+  KWTReferenceUser hold(property->CreateAccessor());
+  return static_cast<GVPropertyAccessor*>(hold())->NullPropertyValue(property, this);
+}
+
+void GVObject::NullProperty_(GVProperty* property) {
+  if (property == nullptr) return;
+  // Dropping reference subscriptions comes with the reference properties.
+  if (IsContainedAddress(property) == KWTTrue) {
+    property->SetFlagBitsRaw(GVProperty::kNulled, KWTTrue);
+    return;
+  }
+  m_xProperties.Remove(property);
+  delete property;
+}
+
+KWTBoolean GVObject::SetPropertyFlag(GVProperty* property, std::uint16_t mask, KWTBoolean on) {
+  if (property == nullptr || (mask & (GVProperty::kNulled | GVProperty::kUnresolved)) != 0)
+    return KWTFalse;
+  std::uint16_t flags = property->GetFlags();
+  if (on == KWTTrue) {
+    if ((mask & GVProperty::kPreFetch) != 0)
+      flags &= static_cast<std::uint16_t>(~GVProperty::kNulled);
+    flags |= mask;
+  } else {
+    flags &= static_cast<std::uint16_t>(~mask);
+  }
+  KWTReferenceUser hold(property->CreateRawAccessor());
+  auto* accessor = static_cast<GVPropertyAccessor*>(hold());
+  accessor->SetFlags(flags);
+  accessor->SetPropertyValue(property, this, GVPropertyAccessor::kOwnFlags);
+  return KWTTrue;
+}
+
+// --- comparison -----------------------------------------------------------------------
+
+GVObjectEqualStrategy::~GVObjectEqualStrategy() = default;
+
+namespace {
+
+void FireRead(const GVObject* object, const GVProperty* property) {
+  if (property->GetFlag(GVProperty::kPreFetch) == KWTTrue)
+    GVPropertySemanticRegistry::FireSemantics(GVPropertySemantic::kRead, property->GetType(),
+                                              const_cast<GVObject*>(object),
+                                              const_cast<GVProperty*>(property), nullptr);
+}
+
+// The properties that take part in a comparison, by ascending type code.
+std::vector<GVProperty*> ComparedProperties(const GVObject& object, KWTFilter<GVProperty*>* filter,
+                                            bool defaults) {
+  std::vector<GVProperty*> out;
+  for (GVProperty* property : object.GetPropertySet().GetProperties()) {
+    if (defaults) {
+      unsigned long flags = 0;
+      GVFactoryRegistry::GetFlags(property->GetType(), flags);
+      if ((flags & 0x20) == 0) continue;
+    } else if (filter != nullptr) {
+      GVProperty* p = property;
+      if (filter->Test(p) != KWTTrue) continue;
+    }
+    out.push_back(property);
+  }
+  std::sort(out.begin(), out.end(),
+            [](GVProperty* a, GVProperty* b) { return a->GetType() < b->GetType(); });
+  return out;
+}
+
+}  // namespace
+
+KWTBoolean GVObject::IsPropertyEqual(const GVProperty* mine, const GVObject* other,
+                                     const GVProperty* theirs,
+                                     GVPropertyEqualStrategy* strategy) const {
+  if (other == nullptr) return KWTFalse;
+  if (mine == nullptr || theirs == nullptr) return ToKWTBoolean(mine == theirs);
+  if (mine->GetType() != theirs->GetType()) return KWTFalse;
+  if (strategy != nullptr) return strategy->AreEqual(this, mine, other, theirs);
+  if (GetType() != other->GetType()) return KWTFalse;
+  FireRead(this, mine);
+  FireRead(other, theirs);
+  return mine->IsEqualTo(theirs, KWTFalse);
+}
+
+KWTBoolean GVObject::IsPropertyEqual(std::int16_t type, const GVObject* other,
+                                     GVPropertyEqualStrategy* strategy) const {
+  if (other == nullptr) return KWTFalse;
+  return IsPropertyEqual(FindProperty(type, KWTFalse), other, other->FindProperty(type, KWTFalse),
+                         strategy);
+}
+
+KWTBoolean GVObject::IsEqualTo(GVProperty* mine, GVObject* other, GVProperty* theirs,
+                               KWTBoolean flag) {
+  if (mine == nullptr || other == nullptr || theirs == nullptr) return KWTFalse;
+  if (mine->GetFlag(GVProperty::kPreFetch) == KWTTrue) {
+    FireRead(this, mine);
+    FireRead(other, theirs);
+  }
+  return mine->IsEqualTo(theirs, flag);
+}
+
+KWTBoolean GVObject::IsEqualTo(const GVObject* other, GVObjectEqualStrategy* objectStrategy,
+                               GVPropertyEqualStrategy* propertyStrategy) const {
+  if (objectStrategy != nullptr) return objectStrategy->AreEqual(this, other);
+  if (other == nullptr) return KWTFalse;
+  KWTFilter<GVProperty*>* filter =
+      propertyStrategy != nullptr ? propertyStrategy->GetFilter() : nullptr;
+  const bool defaults = propertyStrategy == nullptr;
+  std::vector<GVProperty*> mine = ComparedProperties(*this, filter, defaults);
+  std::vector<GVProperty*> theirs = ComparedProperties(*other, filter, defaults);
+  if (mine.size() != theirs.size()) return KWTFalse;
+  for (std::size_t i = 0; i < mine.size(); ++i)
+    if (IsPropertyEqual(mine[i], other, theirs[i], propertyStrategy) != KWTTrue) return KWTFalse;
+  return KWTTrue;
+}
+
+long GVObject::MatchKey() const {
+  GVSPropertyRawAccessorT<long> clone;
+  if (const_cast<GVObject*>(this)->GetProperty(kCloneIdType, clone) == KWTTrue)
+    return clone.GetValue();
+  return GetId();
+}
+
+long GVObject::GetParallelism(GVItem* a, GVItem*, KWTBoolean compareIds) const {
+  if (a == nullptr) return 10;
+  auto* other = dynamic_cast<GVObject*>(a);
+  if (other == nullptr || other->GetType() != GetType()) return 0;
+  if (compareIds == KWTTrue && MatchKey() == other->MatchKey()) return 10;
+  const GVProperty* name = FindProperty(kNameType, KWTFalse);
+  if (name != nullptr) {
+    const GVProperty* theirs = other->FindProperty(kNameType, KWTFalse);
+    if (theirs != nullptr && name->IsEqualTo(theirs, KWTFalse) == KWTTrue) return 10;
+  }
+  return 5;
+}
+
+// --- dumps ------------------------------------------------------------------------------
+
+unsigned GVObject::Dump(std::ofstream& stream, long) {
+  const GVProperty* name = FindProperty(kNameType, KWTTrue);
+  stream << pm::platform::ReadableTypeName(typeid(*this)) << "(" << GetType()
+         << "):\tId=" << GetId() << ", Name='"
+         << (name != nullptr ? name->DumpValue() : std::string("<can't find name>")) << "'\n";
+  unsigned size = GVFactoryRegistry::GetItemSize(GetType());
+  GVPropertyListIter properties(this, nullptr, nullptr);
+  while (++properties == KWTTrue) {
+    GVProperty* property = properties.GetValue();
+    stream << "\t";
+    property->Dump(stream, 1);
+    stream << "\n";
+    size += GVFactoryRegistry::GetItemSize(property->GetType());
+    std::int16_t valueType = GVFactoryRegistry::Translate(property->GetType(), KWTTrue);
+    if (valueType == 91) size += static_cast<unsigned>(property->DumpValue().size());
+  }
+  stream << "\tSubscriber info:\n";
+  GVSubject::Dump(stream, 1);
+  stream << "\tEffective size (approximate--doesn't include list nodes, etc.): " << size;
+  return size;
+}
+
+// --- generic objects --------------------------------------------------------------------
+
+GVGenericObject::GVGenericObject(std::int16_t type, GVFactorySignature& signature,
+                                 GVFactoryContext* context)
+    : GVObject(type, signature, context) {
+  GVObjectSemReg::Register(kType, context, nullptr, KWTTrue);
+  RegisterNotificationObject(kType, context, KWTTrue);
+  GVPropertySemanticRegistry::Register(kType, context, 0, nullptr, KWTTrue, KWTFalse);
+}
+
+GVGenericObject::GVGenericObject(GVObject* owner, GVFactoryContext* context)
+    : GVObject(kType, owner, context) {
+  GVObjectSemReg::Register(kType, context, nullptr, KWTTrue);
+  RegisterNotificationObject(kType, context, KWTTrue);
+  GVPropertySemanticRegistry::Register(kType, context, 0, nullptr, KWTTrue, KWTFalse);
+}
+
+GVGenericObject::~GVGenericObject() = default;

@@ -1,0 +1,355 @@
+#pragma once
+// Framework objects: typed items in owner trees, with a property set and an
+// identifier unique in the process's id space. Objects are made only by
+// factories and removed only by expunging, which fires the pre-destruction
+// semantics (with veto), tells the subscribers and removes the ownees first.
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include "coremeta_export.h"
+#include "framework/coremeta/ex_base.h"
+#include "framework/coremeta/gv_factory.h"
+#include "framework/coremeta/gv_factory_registry.h"
+#include "framework/coremeta/gv_item.h"
+#include "framework/coremeta/gv_notification.h"
+#include "framework/coremeta/gv_object_sem.h"
+#include "framework/coremeta/gv_property.h"
+#include "framework/coremeta/gv_subject.h"
+#include "framework/coretools/kwt_hash.h"
+#include "framework/coretools/kwt_iter.h"
+#include "framework/coretools/kwt_list.h"
+
+class GVObject;
+class GVObjectEqualStrategy;
+
+// Identifier to object; identifiers are handed out as last + 1 and never
+// twice in a process.
+class COREMETA_API GVIdSpace {
+ public:
+  explicit GVIdSpace(long start = 0);
+  GVIdSpace(const GVIdSpace&) = default;
+  GVIdSpace& operator=(const GVIdSpace&) = default;
+  virtual ~GVIdSpace();
+  long RequestId() { return ++m_nLast; }
+  // Throws EXDuplicateResolution when id names another object.
+  void RegisterPointer(long id, GVObject* object);
+  GVObject* ResolveId(long id) const;
+  void RemoveId(long id) { m_xMap.remove(id); }
+  // Forgets every pair; the counter stays.
+  void Reset() { m_xMap.clear(); }
+  long GetLastId() const { return m_nLast; }
+  std::size_t GetCount() const { return m_xMap.entries(); }
+  static unsigned HashId(const long& id) { return static_cast<unsigned>(id); }
+
+ private:
+  KWTHDict<long, GVObject*> m_xMap;
+  long m_nLast;
+};
+
+// The objects that inherit an object's property values.
+class COREMETA_API GVHeirSet {
+ public:
+  void Insert(GVObject* heir) { m_xHeirs.push_back(heir); }
+  void Delete(GVObject* heir);
+  const std::vector<GVObject*>& GetHeirs() const { return m_xHeirs; }
+
+ private:
+  std::vector<GVObject*> m_xHeirs;
+};
+
+// At most one property per type code. A new property takes the first free
+// slot, so a removal leaves a gap the next property fills.
+class COREMETA_API GVPropertySet {
+ public:
+  using Slots = std::vector<GVProperty*>;
+  GVProperty* Find(std::int16_t type) const;
+  // False for a second property of a type.
+  KWTBoolean Insert(GVProperty* property);
+  KWTBoolean Remove(GVProperty* property);
+  // The properties in slot order.
+  std::vector<GVProperty*> GetProperties() const;
+  std::size_t entries() const { return m_nCount; }
+  const Slots& GetSlots() const { return m_xSlots; }
+
+ private:
+  Slots m_xSlots;
+  std::size_t m_nCount = 0;
+};
+
+// The walk an ownee or property list iterator shares among its copies:
+// the non-null elements of a container, filtered and sorted.
+template <class T, class Items>
+class GViListIter : public KWTReference, public KWTIter<T> {
+ public:
+  GViListIter(const Items& items, KWTFilter<T>* filter, KWTSorter<T>* sorter)
+      : KWTIter<T>(filter, sorter), m_pxItems(&items) {}
+
+ protected:
+  void Restart_() override { m_bStarted = false; }
+  bool Step_() override {
+    if (!m_bStarted) {
+      m_bStarted = true;
+      m_xAt = m_pxItems->begin();
+    } else if (m_xAt != m_pxItems->end()) {
+      ++m_xAt;
+    }
+    while (m_xAt != m_pxItems->end() && *m_xAt == nullptr) ++m_xAt;
+    return m_xAt != m_pxItems->end();
+  }
+  long GetRawCount_() const override {
+    long n = 0;
+    for (const T& item : *m_pxItems) n += item != nullptr ? 1 : 0;
+    return n;
+  }
+  T GetRawValue_() const override {
+    return m_bStarted && m_xAt != m_pxItems->end() ? *m_xAt : nullptr;
+  }
+
+ private:
+  const Items* m_pxItems;
+  typename Items::const_iterator m_xAt;
+  bool m_bStarted = false;
+};
+
+// A handle on a shared, counted list walk.
+template <class T, class Items>
+class GVListIterHandle {
+ public:
+  GVListIterHandle(const GVListIterHandle& other) : m_pxImpl(other.m_pxImpl) { Hold(); }
+  GVListIterHandle& operator=(const GVListIterHandle& other) {
+    if (other.m_pxImpl != nullptr) other.m_pxImpl->AddReference();
+    Release();
+    m_pxImpl = other.m_pxImpl;
+    return *this;
+  }
+  ~GVListIterHandle() { Release(); }
+  KWTBoolean operator++() { return m_pxImpl != nullptr ? ++*m_pxImpl : KWTFalse; }
+  T GetValue() const { return m_pxImpl != nullptr ? m_pxImpl->GetValue() : nullptr; }
+  long GetCount() const { return m_pxImpl != nullptr ? m_pxImpl->GetCount() : -1; }
+  void Reset(KWTBoolean recount) {
+    if (m_pxImpl != nullptr) m_pxImpl->Reset(recount);
+  }
+
+ protected:
+  GVListIterHandle() = default;
+  void Build(const Items& items, KWTFilter<T>* filter, KWTSorter<T>* sorter) {
+    Release();
+    m_pxImpl = new GViListIter<T, Items>(items, filter, sorter);
+    Hold();
+    m_pxImpl->Reset(KWTTrue);
+  }
+  void Release() {
+    if (m_pxImpl != nullptr) m_pxImpl->RemoveReference();
+    m_pxImpl = nullptr;
+  }
+  bool HasImplementation() const { return m_pxImpl != nullptr; }
+
+ private:
+  void Hold() {
+    if (m_pxImpl != nullptr) m_pxImpl->AddReference();
+  }
+  GViListIter<T, Items>* m_pxImpl = nullptr;
+};
+
+class COREMETA_API GVObject : public GVItem, public GVSubscriber, public GVSubject {
+ public:
+  static constexpr std::int16_t kType = 1;
+  static constexpr std::int16_t kIdType = 132;
+  static constexpr std::int16_t kNameType = 147;
+  static constexpr std::int16_t kCloneIdType = 582;
+  // Object flags.
+  static constexpr std::uint16_t kOwnedOnly = 0x0001;
+  static constexpr std::uint16_t kInLargerRemoval = 0x4000;
+  static constexpr std::uint16_t kRemoved = 0x8000;
+
+  GVObject(const GVObject&) = delete;
+  GVObject& operator=(const GVObject&) = delete;
+
+  using GVItem::Dump;
+  unsigned Dump(std::ofstream& stream, long level) override;
+  KWTBoolean InvokeCreationSemantics(GVFactoryContext* context) override;
+  long GetParallelism(GVItem* a, GVItem* b, KWTBoolean compareIds) const override;
+  virtual KWTBoolean IsPersistenceUnit() const;
+  virtual KWTBoolean Unlink(GVObject* unused);
+  virtual KWTBoolean GetProperty(std::int16_t type, GVPropertyAccessor& accessor);
+  virtual const GVProperty* FindProperty(std::int16_t type, KWTBoolean includeNull) const;
+  virtual KWTBoolean IsDefinedBy(GVObject* object, long unused);
+  virtual void GetHeirs(const GVHeirSet*& heirs);
+
+  // Identity.
+  long GetId() const { return m_xId.GetValue(); }
+  void SetId(long id);
+  static GVIdSpace* GetIdSpace();
+  static GVObject* ResolveId(long id);
+
+  // Owner tree.
+  GVObject* GetOwner(std::int16_t type = 0, rtti mode = inherit) const;
+  void AddOwnedObject(GVObject* object) { m_xOwnees.append(object); }
+  KWTBoolean RemoveOwnedObject(GVObject* object) { return m_xOwnees.remove(object); }
+  // Expunges an ownee; EXNonOwnedObject for a stranger.
+  void DestroyOwnedObject(GVObject*& object);
+  const KWTSList<GVObject*>& GetOwnees() const { return m_xOwnees; }
+
+  // Removal; true whether it happened or was vetoed.
+  KWTBoolean Expunge(KWTBoolean top = KWTTrue);
+  KWTBoolean IsExpunging() const;
+
+  // Semantics and notifications.
+  KWTBoolean HasCreationSemantics() const;
+  static KWTBoolean RegisterNotification(GVNotification& notification, std::int16_t type,
+                                         long eventKind, GVFactoryContext* context,
+                                         KWTBoolean last);
+  static KWTBoolean RegisterNotification(GVNotification& notification, std::int16_t type,
+                                         GVFactoryContext* context, KWTBoolean last);
+  static KWTBoolean RegisterNotificationObject(std::int16_t type, GVFactoryContext* context,
+                                               KWTBoolean last);
+  static KWTBoolean RegisterNotificationObject(std::int16_t type, std::int16_t ancestorType);
+  void Notify(GVEvent& event) override;
+
+  // Property access.
+  KWTBoolean SetProperty(std::int16_t type, GVPropertyAccessor& accessor, long flags);
+  KWTBoolean NullProperty(std::int16_t type, GVPropertyAccessor& accessor);
+  KWTBoolean NullProperty(GVProperty* property, GVPropertyAccessor* accessor);
+  // Never the nulled (0x0008) or unresolved (0x0020) bits.
+  KWTBoolean SetPropertyFlag(GVProperty* property, std::uint16_t mask, KWTBoolean on);
+  KWTBoolean IsContainedAddress(const void* address) const;
+  const GVPropertySet& GetPropertySet() const { return m_xProperties; }
+  // Compares the properties both hold, null ones excluded; the strategy
+  // decides when given.
+  KWTBoolean IsPropertyEqual(const GVProperty* mine, const GVObject* other,
+                             const GVProperty* theirs, GVPropertyEqualStrategy* strategy) const;
+  KWTBoolean IsPropertyEqual(std::int16_t type, const GVObject* other,
+                             GVPropertyEqualStrategy* strategy) const;
+  // The values of two properties, pre-fetch ones read first.
+  KWTBoolean IsEqualTo(GVProperty* mine, GVObject* other, GVProperty* theirs, KWTBoolean flag);
+  // Property by property over the properties registered for default
+  // equality (ascending type code), unless a strategy decides.
+  KWTBoolean IsEqualTo(const GVObject* other, GVObjectEqualStrategy* objectStrategy,
+                       GVPropertyEqualStrategy* propertyStrategy) const;
+  using GVItem::IsEqualTo;
+
+ protected:
+  // The prototype a factory builds while its type is registered.
+  GVObject(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
+  GVObject(std::int16_t type, GVObject* owner, GVFactoryContext* context);
+  ~GVObject() override;
+  KWTBoolean SetFlag_(std::uint16_t& mask, KWTBoolean on) override;
+  KWTBoolean SetFlags_(std::uint16_t& flags) override;
+  void SetType_(std::int16_t type) override;
+  KWTBoolean IsType_(std::int16_t type) const override;
+  KWTBoolean Expunge_(KWTBoolean top);
+
+ private:
+  friend class GVProperty;
+  friend class GVPropertyAccessor;
+  void AddProperty(GVProperty* property);
+  void NullProperty_(GVProperty* property);
+  GVProperty* FindProperty_(std::int16_t type, KWTBoolean includeNull) const {
+    return const_cast<GVProperty*>(FindProperty(type, includeNull));
+  }
+  long MatchKey() const;
+
+  GVObject* m_pxOwner = nullptr;
+  KWTSList<GVObject*> m_xOwnees;
+  GVPropertySet m_xProperties;
+  GVSPropertyT<long> m_xId;
+};
+
+// The owned objects of an object, in creation order unless sorted.
+class COREMETA_API GVOwneeListIter
+    : public GVListIterHandle<GVObject*, KWTSList<GVObject*>::Items> {
+ public:
+  GVOwneeListIter(GVObject* object, KWTFilter<GVObject*>* filter, KWTSorter<GVObject*>* sorter);
+};
+
+// The properties of an object, in set order unless sorted.
+class COREMETA_API GVPropertyListIter : public GVListIterHandle<GVProperty*, GVPropertySet::Slots> {
+ public:
+  GVPropertyListIter(const GVObject* object, KWTFilter<GVProperty*>* filter,
+                     KWTSorter<GVProperty*>* sorter);
+  // Builds the walk again when the handle has none.
+  void AllocateImplementation();
+  void FreeImplementation() { Release(); }
+
+ private:
+  const GVObject* m_pxObject;
+  KWTFilter<GVProperty*>* m_pxFilter;
+  KWTSorter<GVProperty*>* m_pxSorter;
+};
+
+// A caller's replacement of the whole object comparison.
+class COREMETA_API GVObjectEqualStrategy {
+ public:
+  virtual ~GVObjectEqualStrategy();
+  virtual KWTBoolean AreEqual(const GVObject* a, const GVObject* b) = 0;
+};
+
+// The framework's concrete object type 2.
+class COREMETA_API GVGenericObject : public GVObject {
+ public:
+  static constexpr std::int16_t kType = 2;
+  GVGenericObject(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
+  GVGenericObject(GVObject* owner, GVFactoryContext* context);
+
+ protected:
+  ~GVGenericObject() override;
+};
+
+// The object factory: registers the type, then builds and drops the
+// prototype, whose constructors register the type's behaviour.
+template <class Item, class Owner>
+class GVObjectFactoryT : public GVPoolFactory {
+ public:
+  GVObjectFactoryT(std::int16_t type, const KWTString& name, std::int16_t supertype,
+                   std::int16_t ownerType, std::int32_t poolCount, long /*unused*/,
+                   KWTBoolean first, KWTBoolean second)
+      : GVPoolFactory(sizeof(Item), poolCount) {
+    GVFactoryRegistry::RegisterConcreteObject(type, name, supertype, ownerType, this, first,
+                                              second);
+    struct Prototype : Item {
+      Prototype(std::int16_t t, GVFactorySignature& s, GVFactoryContext* c) : Item(t, s, c) {}
+      ~Prototype() override = default;
+    };
+    GVFactoryContext context;
+    GVFactorySignature signature;
+    Prototype prototype(type, signature, &context);
+  }
+  GVItem* Create(std::int16_t type, GVObject* owner, GVFactoryContext* context) override {
+    if (owner == nullptr || dynamic_cast<Owner*>(owner) != nullptr) return new Item(owner, context);
+    KWTOrderedVectorT<std::int16_t> owners;
+    GVFactoryRegistry::GetOwnerTypes(type, owners);
+    for (std::size_t i = 0; i < owners.entries(); ++i)
+      if (owner->IsType(owners[i], GVItem::inherit) == KWTTrue) return new Item(owner, context);
+    return nullptr;
+  }
+  unsigned GetItemSize(std::int16_t) override { return sizeof(Item); }
+};
+
+// The property factory: a nulled pre-fetch property the owner holds is
+// answered instead of a new one.
+template <class Property>
+class GVPropertyFactoryT : public GVPoolFactory {
+ public:
+  GVPropertyFactoryT(std::int16_t type, const KWTString& name, KWTBoolean first, KWTBoolean second,
+                     std::int32_t poolCount)
+      : GVPoolFactory(sizeof(Property), poolCount) {
+    GVFactoryRegistry::RegisterConcreteProperty(type, name, this, first, second, KWTFalse,
+                                                KWTFalse);
+  }
+  GVItem* Create(std::int16_t type, GVObject* owner, GVFactoryContext*) override {
+    if (owner == nullptr) throw EXNullOwner();
+    const GVProperty* held = owner->FindProperty(type, KWTFalse);
+    if (held != nullptr)
+      return held->GetFlag(GVProperty::kNulled) == KWTTrue ? const_cast<GVProperty*>(held)
+                                                           : nullptr;
+    return new Property(type, owner);
+  }
+  unsigned GetItemSize(std::int16_t) override { return sizeof(Property); }
+};
+
+namespace pm::coremeta {
+// Installs the object classes' part of item creation (property flags by
+// registry flags, creation hooks); done by every object constructor.
+COREMETA_API void InstallObjectCreation();
+}  // namespace pm::coremeta

@@ -1,0 +1,232 @@
+#pragma once
+// Properties and property accessors. A property is a typed item held by one
+// object; every read and edit of its value passes an accessor, which fires
+// the property semantics of the owner's type chain (with veto), applies the
+// value and flag word and tells the owner's subscribers. A raw accessor
+// does the same without semantics and notification.
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+
+#include "coremeta_export.h"
+#include "framework/coremeta/gv_item.h"
+#include "framework/coremeta/gv_property_sem.h"
+#include "framework/coretools/kwt_reference.h"
+#include "framework/coretools/kwt_string.h"
+
+class GVObject;
+class GVPropertyAccessor;
+
+class COREMETA_API GVProperty : public GVItem {
+ public:
+  // Flag bits of properties.
+  static constexpr std::uint16_t kTemporary = 0x0001;
+  static constexpr std::uint16_t kSA = 0x0004;
+  static constexpr std::uint16_t kNulled = 0x0008;
+  static constexpr std::uint16_t kPreFetch = 0x0010;
+  static constexpr std::uint16_t kUnresolved = 0x0020;
+  static constexpr std::uint16_t kPreFetchSet = 0x0080;
+  static constexpr std::uint16_t kKeepOnPaste = 0x0100;
+
+  ~GVProperty() override;
+  // The dump line of the flags, class and type.
+  unsigned Dump(std::ofstream& stream, long level) override;
+  long GetParallelism(GVItem* other, GVItem* unused, KWTBoolean flag) const override;
+  virtual KWTBoolean IsEqualTo(const GVProperty& other, KWTBoolean flag) const;
+  virtual KWTBoolean IsEqualTo(const GVProperty* other, KWTBoolean flag) const = 0;
+  virtual GVPropertyAccessor* CreateAccessor() const = 0;
+  virtual GVPropertyAccessor* CreateRawAccessor() const = 0;
+  // The value in its dump form, after the common part.
+  virtual std::string DumpValue() const { return {}; }
+
+  void SetType(GVObject* owner, std::int16_t type);
+  KWTBoolean GetTempFlag() const { return GetFlag(kTemporary); }
+  // The common dump text ("T=0 SA=0 N=1 PF=0 NL=0 <class>, Type=<name>(<code>)").
+  std::string DumpText() const;
+
+ protected:
+  // Throws EXNullOwner without an owner; adds itself to the owner.
+  GVProperty(std::int16_t type, GVObject* owner);
+  KWTBoolean SetFlag_(std::uint16_t& mask, KWTBoolean on) override;
+  KWTBoolean SetFlags_(std::uint16_t& flags) override;
+
+ private:
+  friend class GVPropertyAccessor;
+  friend class GVObject;
+  void WriteFlagsRaw(std::uint16_t flags) { SetFlagsRaw(flags); }
+  void SetFlagBitsRaw(std::uint16_t mask, KWTBoolean on) { SetFlagRaw(mask, on); }
+};
+
+class COREMETA_API GVSProperty : public GVProperty {
+ public:
+  GVSProperty(std::int16_t type, GVObject* owner) : GVProperty(type, owner) {}
+  ~GVSProperty() override;
+};
+
+class COREMETA_API GVVProperty : public GVProperty {
+ public:
+  GVVProperty(std::int16_t type, GVObject* owner) : GVProperty(type, owner) {}
+  ~GVVProperty() override;
+};
+
+// The edit in progress, as the semantics it fires see it.
+class COREMETA_API GVActiveAccessor {
+ public:
+  GVActiveAccessor(GVPropertyAccessor* accessor, long editFlags)
+      : m_pxAccessor(accessor), m_nEditFlags(editFlags) {}
+  GVPropertyAccessor* GetAccessor() const { return m_pxAccessor; }
+  long GetEditFlags() const { return m_nEditFlags; }
+
+ private:
+  GVPropertyAccessor* m_pxAccessor;
+  long m_nEditFlags;
+};
+
+class COREMETA_API GVPropertyAccessor : public KWTReference {
+ public:
+  // Edit flags.
+  static constexpr long kAdd = 0x0001;
+  static constexpr long kReplace = 0x0002;
+  static constexpr long kOwnFlags = 0x0008;
+  static constexpr long kForce = 0x0010;
+  static constexpr long kInherited = 0x0020;
+
+  GVPropertyAccessor() = default;
+  ~GVPropertyAccessor() override;
+  virtual KWTBoolean GetPropertyValue(GVProperty* property, GVObject* object) = 0;
+  virtual KWTBoolean SetPropertyValue(GVProperty* property, GVObject* object, long editFlags) = 0;
+  virtual GVPropertySemantic::result FirePreSemantics(std::int16_t type, GVObject* object,
+                                                      GVProperty* property,
+                                                      GVPropertySemanticContext* context,
+                                                      KWTBoolean inherited);
+  virtual GVPropertySemantic::result FirePostSemantics(std::int16_t type, GVObject* object,
+                                                       GVProperty* property,
+                                                       GVPropertySemanticContext* context,
+                                                       KWTBoolean inherited);
+  virtual void Notify(GVObject* object, GVProperty* property, long hintCode, GVObject* hintObject,
+                      void* hintPointer);
+
+  void SetFlags(std::uint16_t flags) { m_nFlags = flags; }
+  long GetFlags() const { return static_cast<long>(m_nFlags); }
+  KWTBoolean GetObjectDestroyed() const { return ToKWTBoolean(m_nObjectDestroyed != 0); }
+  KWTBoolean IsRaw() const { return ToKWTBoolean(m_nSemantics == 0); }
+  KWTBoolean NullPropertyValue(GVProperty* property, GVObject* object);
+  void CreateAndSet(std::int16_t type, GVObject* object);
+
+ protected:
+  void SetPropertyFlags(GVProperty* property) { property->WriteFlagsRaw(m_nFlags); }
+  void SetSemantics(std::int32_t on) { m_nSemantics = on; }
+  // The edit protocol around a value class's equality and raw store.
+  KWTBoolean ApplyEdit(GVProperty* property, GVObject* object, long editFlags, bool valueEqual,
+                       void (*store)(GVPropertyAccessor&, GVProperty&));
+  // The read protocol: the pre-fetch read semantics, then the flag word.
+  KWTBoolean BeginRead(GVProperty* property, GVObject* object);
+
+ private:
+  std::int32_t m_nSemantics = 1;
+  std::uint16_t m_nFlags = 0;
+  std::int32_t m_nObjectDestroyed = 0;
+};
+
+template <class T>
+class GVSPropertyRawAccessorT;
+template <class T>
+class GVSPropertyAccessorT;
+
+// A property of one value of type T.
+template <class T>
+class GVSPropertyT : public GVSProperty {
+ public:
+  GVSPropertyT(std::int16_t type, GVObject* owner) : GVSProperty(type, owner) {}
+  ~GVSPropertyT() override = default;
+  T GetValue() const { return m_xValue; }
+  // Stores the value and clears the nulled bit, without the item hooks.
+  void SetValue(const T& value) {
+    m_xValue = value;
+    SetFlagRaw(kNulled, KWTFalse);
+  }
+  using GVProperty::IsEqualTo;
+  KWTBoolean IsEqualTo(const GVProperty* other, KWTBoolean) const override {
+    if (other == nullptr || other->GetType() != GetType()) return KWTFalse;
+    auto* same = dynamic_cast<const GVSPropertyT<T>*>(other);
+    return ToKWTBoolean(same != nullptr && same->m_xValue == m_xValue);
+  }
+  GVPropertyAccessor* CreateAccessor() const override { return new GVSPropertyAccessorT<T>; }
+  GVPropertyAccessor* CreateRawAccessor() const override { return new GVSPropertyRawAccessorT<T>; }
+  unsigned Dump(std::ofstream& stream, long level) override {
+    GVProperty::Dump(stream, level);
+    stream << ", Value=" << DumpValue();
+    return 0;
+  }
+  std::string DumpValue() const override {
+    std::ostringstream out;
+    out << m_xValue;
+    return out.str();
+  }
+
+ private:
+  T m_xValue{};
+};
+
+template <>
+inline std::string GVSPropertyT<KWTString>::DumpValue() const {
+  return m_xValue.data();
+}
+
+template <class T>
+class GVSPropertyRawAccessorT : public GVPropertyAccessor {
+ public:
+  GVSPropertyRawAccessorT() { SetSemantics(0); }
+  explicit GVSPropertyRawAccessorT(const T& value) : m_xValue(value) { SetSemantics(0); }
+  T GetValue() const { return m_xValue; }
+  void SetValue(const T& value) { m_xValue = value; }
+  KWTBoolean GetPropertyValue(GVProperty* property, GVObject* object) override {
+    auto* typed = dynamic_cast<GVSPropertyT<T>*>(property);
+    if (typed == nullptr || BeginRead(property, object) != KWTTrue) return KWTFalse;
+    m_xValue = typed->GetValue();
+    return KWTTrue;
+  }
+  KWTBoolean SetPropertyValue(GVProperty* property, GVObject* object, long editFlags) override {
+    auto* typed = dynamic_cast<GVSPropertyT<T>*>(property);
+    if (typed == nullptr) return KWTFalse;
+    bool equal = typed->GetFlag(GVProperty::kNulled) != KWTTrue && typed->GetValue() == m_xValue;
+    return ApplyEdit(property, object, editFlags, equal, [](GVPropertyAccessor& a, GVProperty& p) {
+      static_cast<GVSPropertyT<T>&>(p).SetValue(
+          static_cast<GVSPropertyRawAccessorT<T>&>(a).m_xValue);
+    });
+  }
+
+ private:
+  T m_xValue{};
+};
+
+template <class T>
+class GVSPropertyAccessorT : public GVSPropertyRawAccessorT<T> {
+ public:
+  GVSPropertyAccessorT() { this->SetSemantics(1); }
+  explicit GVSPropertyAccessorT(const T& value) : GVSPropertyRawAccessorT<T>(value) {
+    this->SetSemantics(1);
+  }
+};
+
+// Property comparison used by object comparison.
+class COREMETA_API GVPropertyEqualStrategy {
+ public:
+  virtual ~GVPropertyEqualStrategy();
+  virtual KWTBoolean AreEqual(const GVObject* a, const GVProperty* pa, const GVObject* b,
+                              const GVProperty* pb) = 0;
+  // Null: every property takes part.
+  virtual KWTFilter<GVProperty*>* GetFilter() const { return nullptr; }
+};
+
+class COREMETA_API GVPropertyValueEqualStrategy : public GVPropertyEqualStrategy {
+ public:
+  explicit GVPropertyValueEqualStrategy(KWTBoolean flag) : m_bFlag(flag) {}
+  KWTBoolean AreEqual(const GVObject* a, const GVProperty* pa, const GVObject* b,
+                      const GVProperty* pb) override;
+
+ private:
+  KWTBoolean m_bFlag;
+};
