@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/wintime.h"
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -17,30 +18,6 @@ CellControlFactory& Factory() {
   static CellControlFactory factory;
   return factory;
 }
-
-long DaysFromCivil(long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long>(doe) - 719468;
-}
-
-void CivilFromDays(long z, long& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const long era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  y = static_cast<long>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y += m <= 2;
-}
-
-const long kOleEpoch = DaysFromCivil(1899, 12, 30);
 
 }  // namespace
 
@@ -350,14 +327,11 @@ XVUdpMultiValueList* CXVBaseGridCore::GetUdpListOfCell() {
 }
 
 double CXVBaseGridCore::DateToOle(const uDate& date) {
-  return static_cast<double>(DaysFromCivil(date.year, date.month, date.day) - kOleEpoch);
+  return pm::platform::DayNumberOfDate(date.year, date.month, date.day);
 }
 
 uDate CXVBaseGridCore::OleToDate(double days) {
-  if (days > 2958465.0) days = 2958465.0;  // 31 December 9999
-  if (days < -657434.0) days = -657434.0;  // 1 January 100
-  long y = 0;
-  unsigned m = 0, d = 0;
-  CivilFromDays(static_cast<long>(std::trunc(days)) + kOleEpoch, y, m, d);
+  int y = 0, m = 0, d = 0;
+  pm::platform::DateOfDayNumber(days, y, m, d);
   return uDate{static_cast<WORD>(y), static_cast<BYTE>(m), static_cast<BYTE>(d)};
 }

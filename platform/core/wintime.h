@@ -41,4 +41,13 @@ inline FILETIME U64ToFileTime(ULONGLONG v) {
 // A POSIX time (seconds and nanoseconds since 1970 UTC) as a file time;
 // times before 1601 clamp to 0.
 PLATFORM_CORE_API FILETIME FileTimeFromUnix(LONGLONG seconds, LONG nanoseconds);
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+PLATFORM_CORE_API LONGLONG DaysFromCivil(LONGLONG y, unsigned m, unsigned d);
+PLATFORM_CORE_API void CivilFromDays(LONGLONG days, LONGLONG& y, unsigned& m, unsigned& d);
+// The automation date's day number (days since 30 December 1899) of a date,
+// and the date of a day number's whole days, kept within 1 January 100 and
+// 31 December 9999 (a number that is not finite counts as 0).
+PLATFORM_CORE_API double DayNumberOfDate(int y, int m, int d);
+PLATFORM_CORE_API void DateOfDayNumber(double number, int& y, int& m, int& d);
 }  // namespace pm::platform

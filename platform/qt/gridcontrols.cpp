@@ -1,4 +1,5 @@
 #include "platform/qt/gridcontrols.h"
+#include "platform/core/wintime.h"
 
 #include <cmath>
 #include <cstdio>
@@ -25,29 +26,6 @@ std::vector<std::string> Lines(const std::string& text) {
     start = nl + 1;
   }
   return out;
-}
-
-// Days from 1 January 1970 of a proleptic Gregorian date.
-long DaysFromCivil(long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long>(doe) - 719468;
-}
-
-void CivilFromDays(long z, long& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const long era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  y = static_cast<long>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y += m <= 2;
 }
 
 bool ParseLong(const std::string& text, long* out) {
@@ -402,21 +380,11 @@ void CGXCheckBox::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const C
 CGXDateTimeCtrl::CGXDateTimeCtrl(CGXGridCore* grid, UINT id) : CGXControl(grid, id) {}
 
 double CGXDateTimeCtrl::DateToNumber(int year, int month, int day) {
-  return static_cast<double>(
-      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-      DaysFromCivil(1899, 12, 30));
+  return pm::platform::DayNumberOfDate(year, month, day);
 }
 
 void CGXDateTimeCtrl::NumberToDate(double number, int& year, int& month, int& day) {
-  if (!std::isfinite(number)) number = 0;
-  if (number > 2958465.0) number = 2958465.0;  // 31 December 9999
-  if (number < -657434.0) number = -657434.0;  // 1 January 100
-  long y = 0;
-  unsigned m = 0, d = 0;
-  CivilFromDays(static_cast<long>(std::trunc(number)) + DaysFromCivil(1899, 12, 30), y, m, d);
-  year = static_cast<int>(y);
-  month = static_cast<int>(m);
-  day = static_cast<int>(d);
+  pm::platform::DateOfDayNumber(number, year, month, day);
 }
 
 void CGXDateTimeCtrl::Init(ROWCOL row, ROWCOL col) {
