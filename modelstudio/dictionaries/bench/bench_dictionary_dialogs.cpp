@@ -125,6 +125,15 @@ INT_PTR RunArrowDictionary(const DialogDriver& driver) {
   return result;
 }
 
+// 1,000, 5,000 and 10,000 entries with the fitted order: openings in
+// milliseconds, steps in microseconds.
+void Opening(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+}
+void Stepping(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
+}
+
 constexpr int kClose = 2;
 constexpr int kNext = 12010;
 constexpr int kArrowTree = 692;
@@ -135,12 +144,7 @@ void BM_OpenObjectDictionary(benchmark::State& state) {
   for (auto _ : state) RunObjectDictionary([](QDialog& d) { Click(d, kClose); });
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_OpenObjectDictionary)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_OpenObjectDictionary)->Apply(Opening);
 
 void BM_ObjectDictionaryNext(benchmark::State& state) {
   Setup();
@@ -151,12 +155,7 @@ void BM_ObjectDictionaryNext(benchmark::State& state) {
   });
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ObjectDictionaryNext)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity();
+BENCHMARK(BM_ObjectDictionaryNext)->Apply(Stepping);
 
 void BM_OpenArrowDictionary(benchmark::State& state) {
   Setup();
@@ -165,12 +164,7 @@ void BM_OpenArrowDictionary(benchmark::State& state) {
   for (auto _ : state) RunArrowDictionary([](QDialog& d) { Click(d, kClose); });
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_OpenArrowDictionary)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_OpenArrowDictionary)->Apply(Opening);
 
 // Choosing each tree entry in turn, as the arrow keys do: the selection
 // moves and the tree tells the dialog, which loads that arrow.
@@ -192,11 +186,6 @@ void BM_ArrowDictionaryNext(benchmark::State& state) {
   });
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ArrowDictionaryNext)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity();
+BENCHMARK(BM_ArrowDictionaryNext)->Apply(Stepping);
 
 }  // namespace

@@ -154,13 +154,13 @@ int OpenAndCancel(ListWrapper& wrapper, Page& page, int& listed, Count count) {
   return result;
 }
 
-void BM_NamePageUnusedNamesOnAlternateDiagram(benchmark::State& state) {
-  Setup();
-  LargeModel model(static_cast<int>(state.range(0)));
-  g_cww = model.window();
-  ListWrapper wrapper;
-  wrapper.SetModel(model.get());
-  wrapper.list.items = {{"Box", 0}};
+// 1,000, 5,000 and 10,000 objects, in milliseconds, with the fitted order.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+}
+
+// The name page opened on the wrapper again and again; its list counted.
+void OpenNamePages(benchmark::State& state, ListWrapper& wrapper) {
   int listed = 0;
   for (auto _ : state) {
     CXVNameWithListPropPage page;
@@ -169,12 +169,17 @@ void BM_NamePageUnusedNamesOnAlternateDiagram(benchmark::State& state) {
   state.counters["listed"] = listed;
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_NamePageUnusedNamesOnAlternateDiagram)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+
+void BM_NamePageUnusedNamesOnAlternateDiagram(benchmark::State& state) {
+  Setup();
+  LargeModel model(static_cast<int>(state.range(0)));
+  g_cww = model.window();
+  ListWrapper wrapper;
+  wrapper.SetModel(model.get());
+  wrapper.list.items = {{"Box", 0}};
+  OpenNamePages(state, wrapper);
+}
+BENCHMARK(BM_NamePageUnusedNamesOnAlternateDiagram)->Apply(Sizes);
 
 void BM_NamePageNameList(benchmark::State& state) {
   Setup();
@@ -184,20 +189,9 @@ void BM_NamePageNameList(benchmark::State& state) {
   wrapper.SetModel(model.get());
   for (int i = 0; i < state.range(0); ++i)
     wrapper.list.items.emplace_back(NameOf("Activity", i), static_cast<DWORD>(i));
-  int listed = 0;
-  for (auto _ : state) {
-    CXVNameWithListPropPage page;
-    OpenAndCancel(wrapper, page, listed, [&] { return page.NameList().GetCount(); });
-  }
-  state.counters["listed"] = listed;
-  state.SetComplexityN(state.range(0));
+  OpenNamePages(state, wrapper);
 }
-BENCHMARK(BM_NamePageNameList)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_NamePageNameList)->Apply(Sizes);
 
 void BM_ArrowNamePageTree(benchmark::State& state) {
   Setup();
@@ -214,11 +208,6 @@ void BM_ArrowNamePageTree(benchmark::State& state) {
   state.counters["listed"] = listed;
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ArrowNamePageTree)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_ArrowNamePageTree)->Apply(Sizes);
 
 }  // namespace
