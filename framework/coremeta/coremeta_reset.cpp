@@ -1,5 +1,7 @@
 #include "framework/coremeta/coremeta_reset.h"
 
+#include "framework/coremeta/gv_addin_hook.h"
+#include "framework/coremeta/gv_command.h"
 #include "framework/coremeta/gv_factory_registry.h"
 #include "framework/coremeta/gv_host_messages.h"
 #include "framework/coremeta/gv_meta_info.h"
@@ -11,6 +13,7 @@
 namespace pm::coremeta {
 
 void ResetForTests() {
+  DestroyCommandHandlerForTests();
   delete GVObjectSemReg::c_pxSingleton;
   GVObjectSemReg::c_pxSingleton = nullptr;
   GVObjectSemReg::ms_bDead = false;
@@ -26,6 +29,7 @@ void ResetForTests() {
   ResetDomainCodes();
   SetHostMessageCalls({});
   SetItemCreatedCall(nullptr);
+  SetAddInHostCalls({});
 }
 
 }  // namespace pm::coremeta

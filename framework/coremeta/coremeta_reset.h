@@ -1,9 +1,9 @@
 #pragma once
 // Test reset of the meta-model framework: deletes the factory registry,
-// the meta information, the notification directory and both semantics
-// registries, clears their
-// pointers, the naming domains' code counter, the host message calls and
-// the item-created call, so that the next use starts afresh.
+// the meta information, the notification directory, both semantics
+// registries and the command queue, clears their pointers, the naming
+// domains' code counter, the host message and add-in calls and the
+// item-created call, so that the next use starts afresh.
 #include "coremeta_export.h"
 
 namespace pm::coremeta {

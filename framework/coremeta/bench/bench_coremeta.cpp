@@ -1,10 +1,14 @@
 // Object trees built, edited through accessors and removed as one
-// persistence unit; identifier look-ups in large id spaces. The cost per
+// persistence unit; identifier look-ups in large id spaces; depth-first
+// walks of wide and of deep trees. The cost per
 // object should stay flat as the tree grows.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "framework/coremeta/coremeta_reset.h"
 #include "framework/coremeta/gv_object.h"
+#include "framework/coremeta/gv_walker.h"
 
 namespace {
 
@@ -98,5 +102,37 @@ void BM_ResolveId(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_ResolveId)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// 100,000 objects below a root: all owned by the root (range 1 = 0), or in
+// ten chains 10,000 deep (range 1 = 1). The walk keeps its depth on the heap.
+void BM_DepthFirstWalk(benchmark::State& state) {
+  Setup();
+  const long count = state.range(0);
+  const bool deep = state.range(1) != 0;
+  GVObject* root = Create(kItem, nullptr);
+  std::vector<GVObject*> made;
+  made.reserve(static_cast<std::size_t>(count));
+  const long chains = deep ? 10 : count;
+  for (long c = 0; c < chains; ++c) {
+    GVObject* owner = root;
+    for (long i = 0; i < count / chains; ++i) {
+      owner = Create(kItem, owner);
+      made.push_back(owner);
+    }
+  }
+  for (auto _ : state) {
+    GVDepthFirstWalker walker(root, nullptr);
+    long n = 0;
+    while (walker.Traverse() == KWTTrue) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetItemsProcessed(state.iterations() * (count + 1));
+  // Chains leaves first, so that no removal recurses down a chain.
+  if (deep)
+    for (auto it = made.rbegin(); it != made.rend(); ++it) (*it)->Expunge(KWTTrue);
+  root->Expunge(KWTTrue);
+  pm::coremeta::ResetForTests();
+}
+BENCHMARK(BM_DepthFirstWalk)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include "framework/coremeta/gv_walker.h"
+
+#include "framework/coremeta/gv_object.h"
+
+GVWalker::~GVWalker() {
+  GVWalkerUser* user = m_pxUser;
+  m_pxUser = nullptr;
+  if (user == nullptr) return;
+  user->m_pxWalker = nullptr;
+  user->InvalidateWalker();
+}
+
+void GVWalker::SetStart(GVObject* start) {
+  if (start != nullptr) m_pxStart = start;
+}
+
+KWTBoolean GVWalker::Use(GVWalkerUser* user, KWTBoolean take) {
+  if (take == KWTTrue) {
+    if (m_pxUser == nullptr) {
+      m_pxUser = user;
+      return KWTTrue;
+    }
+    m_pxUser->InvalidateWalker();
+    return KWTFalse;
+  }
+  if (m_pxUser != user) return KWTFalse;
+  m_pxUser = nullptr;
+  return KWTTrue;
+}
+
+GVWalkerUser::GVWalkerUser(GVWalker& walker) : m_pxWalker(&walker) { walker.Use(this, KWTTrue); }
+
+GVWalkerUser::~GVWalkerUser() {
+  if (m_pxWalker != nullptr) m_pxWalker->Use(this, KWTFalse);
+}
+
+GVAgent::GVAgent(GVWalker& walker) : GVWalkerUser(walker), m_pxWalker(&walker) {}
+
+GVAgent::~GVAgent() = default;
+
+void GVAgent::InvalidateWalker() {
+  Invalidate();
+  m_pxWalker = nullptr;
+}
+
+void GVAgent::Execute() {
+  while (m_bValid == KWTTrue && m_pxWalker != nullptr && m_pxWalker->Traverse() == KWTTrue) {
+    Act(m_pxWalker->GetValue());
+  }
+}
+
+GVDepthFirstWalker::GVDepthFirstWalker(GVObject* start, KWTFilter<GVObject*>* filter)
+    : GVWalker(start), m_pxFilter(filter) {
+  Push(start);
+}
+
+GVDepthFirstWalker::~GVDepthFirstWalker() = default;
+
+void GVDepthFirstWalker::Reset(GVObject* start) {
+  SetStart(start);
+  m_xStack.clear();
+  if (start != nullptr) m_xStack.push(start);
+  m_pxCurrent = nullptr;
+}
+
+KWTBoolean GVDepthFirstWalker::Traverse() {
+  if (m_xStack.isEmpty() == KWTTrue) return KWTFalse;
+  m_pxCurrent = Pop();
+  LoadStack(m_pxCurrent);
+  return KWTTrue;
+}
+
+void GVDepthFirstWalker::LoadStack(GVObject* object) {
+  GVOwneeListIter ownees(object, nullptr, nullptr);
+  while (++ownees == KWTTrue) {
+    if (auto* ownee = dynamic_cast<GVObject*>(ownees.GetValue())) Push(ownee);
+  }
+}
+
+void GVDepthFirstWalker::Push(GVObject* object) {
+  if (object == nullptr) return;
+  if (m_pxFilter == nullptr || m_pxFilter->Test(object) == KWTTrue) m_xStack.push(object);
+}
+
+GVObject* GVDepthFirstWalker::Pop() {
+  return m_xStack.isEmpty() == KWTTrue ? nullptr : m_xStack.pop();
+}
