@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/addins/component_manager.h"
 #include "framework/coremeta/ex_base.h"
 #include "framework/coremeta/gv_event.h"
 #include "framework/coremeta/gv_host_messages.h"
@@ -14,15 +15,17 @@ AddInHostCalls& Calls() {
   static AddInHostCalls calls;
   return calls;
 }
+
+bool FireOnComponentManager(const KWTString& component, const KWTString& semantic, long ownerId,
+                            long objectId, long value, unsigned long mode, long& result) {
+  ControllerInterface* controller = CComponentManager::FindComponent(component);
+  if (controller == nullptr) return false;
+  result = controller->FireSemantic(semantic, ownerId, objectId, value, mode);
+  return true;
+}
 }  // namespace
 
-AddInController::~AddInController() = default;
-
 void SetAddInHostCalls(AddInHostCalls calls) { Calls() = std::move(calls); }
-
-AddInController* FindAddInComponent(const KWTString& component) {
-  return Calls().findComponent ? Calls().findComponent(component) : nullptr;
-}
 
 }  // namespace pm::coremeta
 
@@ -42,13 +45,18 @@ bool InScope(GVObject* object, GVObject* owner) {
 // Calls the add-in; a component no add-in is registered under shows 603.
 long FireAddIn(const KWTString& component, const KWTString& semantic, GVObject* owner,
                GVObject* object, long value, unsigned long mode) {
-  pm::coremeta::AddInController* controller = pm::coremeta::FindAddInComponent(component);
-  if (controller == nullptr) {
+  const auto& fire = pm::coremeta::Calls().fireSemantic;
+  long result = 0;
+  const long ownerId = owner != nullptr ? owner->GetId() : 0;
+  const long objectId = object != nullptr ? object->GetId() : 0;
+  const bool found = fire ? fire(component, semantic, ownerId, objectId, value, mode, result)
+                          : pm::coremeta::FireOnComponentManager(component, semantic, ownerId,
+                                                                 objectId, value, mode, result);
+  if (!found) {
     pm::coremeta::ShowHostMessage(1, 603, std::vector<KWTString>{component}, 48);
     return 0;
   }
-  return controller->FireSemantic(semantic, owner != nullptr ? owner->GetId() : 0,
-                                  object != nullptr ? object->GetId() : 0, value, mode);
+  return result;
 }
 
 bool IsOwnerExpunged(const GVEvent& event, GVObject* owner) {

@@ -88,23 +88,18 @@ class COREMETA_API GVExternalPropertySemantic : public GVPropertySemantic, publi
 
 namespace pm::coremeta {
 
-// A started add-in as the add-in host presents it.
-class COREMETA_API AddInController {
- public:
-  virtual ~AddInController();
-  // The add-in's answer to a semantic: (semantic name, owner id or 0,
-  // object id, 0 or the property type, mode).
-  virtual long FireSemantic(const KWTString& semantic, long ownerId, long objectId, long value,
-                            unsigned long mode) = 0;
-};
-
 struct AddInHostCalls {
-  // The controller of the add-in registered under the name, or null.
-  std::function<AddInController*(const KWTString& component)> findComponent;
+  // Fires the semantic on the add-in started under the component name:
+  // (component, semantic, owner id or 0, object id, 0 or the property type,
+  // mode, out: the add-in's answer); false when no add-in is started under
+  // the name.
+  std::function<bool(const KWTString& component, const KWTString& semantic, long ownerId,
+                     long objectId, long value, unsigned long mode, long& result)>
+      fireSemantic;
 };
 
-// Replaces the add-in host's calls; an empty member finds no component.
+// Replaces the add-in host's calls (tests); an empty member restores the
+// add-in host's component manager.
 COREMETA_API void SetAddInHostCalls(AddInHostCalls calls);
-COREMETA_API AddInController* FindAddInComponent(const KWTString& component);
 
 }  // namespace pm::coremeta

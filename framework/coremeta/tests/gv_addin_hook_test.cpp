@@ -20,10 +20,10 @@ struct Firing {
   bool operator==(const Firing&) const = default;
 };
 
-class RecordingController : public pm::coremeta::AddInController {
+class RecordingController {
  public:
   long FireSemantic(const KWTString& semantic, long ownerId, long objectId, long value,
-                    unsigned long mode) override {
+                    unsigned long mode) {
     firings.push_back(Firing{semantic.data(), ownerId, objectId, value, mode});
     return answer;
   }
@@ -37,7 +37,12 @@ class ExternalSemanticsTest : public ObjectTest {
   void SetUp() override {
     ObjectTest::SetUp();
     pm::coremeta::SetAddInHostCalls(
-        {[this](const KWTString& name) { return name == "Checker" ? &controller : nullptr; }});
+        {[this](const KWTString& component, const KWTString& semantic, long ownerId, long objectId,
+                long value, unsigned long mode, long& result) {
+          if (component != "Checker") return false;
+          result = controller.FireSemantic(semantic, ownerId, objectId, value, mode);
+          return true;
+        }});
     R = Make(kT1);
     X = Make(kT1, R);
     Z = Make(kT1, X);
