@@ -165,14 +165,15 @@ const KWTString CExternalSemanticRegistry::OnCreate("OnActivate");
 const KWTString CExternalSemanticRegistry::OnSelChange("OnSelChange");
 
 namespace {
+// The dictionaries and their lists live for the whole process.
 template <class List>
 KWTHDict<KWTString, List*>& Registry() {
-  static KWTHDict<KWTString, List*> dict(&KWTString::Hash, 64);
-  return dict;
+  static auto* dict = new KWTHDict<KWTString, List*>(&KWTString::Hash, 64);
+  return *dict;
 }
 KWTHDict<KWTString, KWTSList<long>*>& OwnerDict() {
-  static KWTHDict<KWTString, KWTSList<long>*> dict(&KWTString::Hash, 64);
-  return dict;
+  static auto* dict = new KWTHDict<KWTString, KWTSList<long>*>(&KWTString::Hash, 64);
+  return *dict;
 }
 template <class List>
 List& ListUnder(const KWTString& name) {
