@@ -96,30 +96,39 @@ class ScriptFactory : public pm::com::Object<IClassFactory> {
   AddInScript& m_script;
 };
 
+// A fresh registry with a product identity, the main program's messages and
+// COM started on the thread; and its end.
+void StartHost() {
+  pm::registryif::ResetForTests();
+  pm::platform::ResetRegistry();
+  pm::com::ResetComRuntime();
+  _rcInst = GetRC_Handle();
+  MILProductIdent::Initialize("X", "Y", "Z", "1");
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+}
+void EndHost() {
+  CComponentManager::ResetForTests();
+  CoUninitialize();
+  pm::com::ResetComRuntime();
+  pm::registryif::ResetForTests();
+  pm::platform::ResetRegistry();
+}
+
+// Registers a scripted add-in class under the program id.
+void RegisterScript(AddInScript& script, const char* progId, unsigned char tag) {
+  const CLSID clsid{0x7A000000u + tag, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, tag}};
+  auto factory = pm::com::MakeObject<ScriptFactory>(script);
+  DWORD cookie = 0;
+  EXPECT_TRUE(SUCCEEDED(pm::com::RegisterClassObject(clsid, progId, factory.get(), &cookie)));
+}
+
 class AddInHostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pm::registryif::ResetForTests();
-    pm::platform::ResetRegistry();
-    pm::com::ResetComRuntime();
-    _rcInst = GetRC_Handle();
-    MILProductIdent::Initialize("X", "Y", "Z", "1");
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-  }
-  void TearDown() override {
-    CComponentManager::ResetForTests();
-    CoUninitialize();
-    pm::com::ResetComRuntime();
-    pm::registryif::ResetForTests();
-    pm::platform::ResetRegistry();
-  }
-  // Registers a scripted add-in class under the program id.
+  void SetUp() override { StartHost(); }
+  void TearDown() override { EndHost(); }
   AddInScript& AddIn(const char* progId, unsigned char tag) {
     scripts.push_back(std::make_unique<AddInScript>());
-    const CLSID clsid{0x7A000000u + tag, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, tag}};
-    auto factory = pm::com::MakeObject<ScriptFactory>(*scripts.back());
-    DWORD cookie = 0;
-    EXPECT_TRUE(SUCCEEDED(pm::com::RegisterClassObject(clsid, progId, factory.get(), &cookie)));
+    RegisterScript(*scripts.back(), progId, tag);
     return *scripts.back();
   }
   static void Lists(std::vector<const char*> available, std::vector<const char*> active) {
@@ -327,27 +336,14 @@ class FrameworkSemanticsTest : public coremeta_test::ObjectTest {
  protected:
   void SetUp() override {
     ObjectTest::SetUp();
-    pm::registryif::ResetForTests();
-    pm::platform::ResetRegistry();
-    pm::com::ResetComRuntime();
-    _rcInst = GetRC_Handle();
-    MILProductIdent::Initialize("X", "Y", "Z", "1");
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    const CLSID clsid{0x7B000001u, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
-    auto factory = pm::com::MakeObject<ScriptFactory>(script);
-    DWORD cookie = 0;
-    ASSERT_TRUE(
-        SUCCEEDED(pm::com::RegisterClassObject(clsid, "Demo.AddIn", factory.get(), &cookie)));
+    StartHost();
+    RegisterScript(script, "Demo.AddIn", 0x40);
     KWTSList<KWTString> none;
     MILComponentRegistry::GetInstance()->SetActiveComponentInfo(none);
   }
   void TearDown() override {
-    CComponentManager::ResetForTests();
     ObjectTest::TearDown();
-    CoUninitialize();
-    pm::com::ResetComRuntime();
-    pm::registryif::ResetForTests();
-    pm::platform::ResetRegistry();
+    EndHost();
   }
   AddInScript script;
 };
