@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "modelstudio/gridcells/paint_helpers.h"
 #include "platform/gdi/wingdi.h"
 #include "uikits/uicontrols/kw_syscolors.h"
 
@@ -64,13 +65,10 @@ void CArrowWidthComboBox::DrawItem(DRAWITEMSTRUCT* item) {
     const COLORREF window = pm::uicontrols::KWSysColor(COLOR_WINDOW);
     const COLORREF before = SetBkColor(dc, window);
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
-    HBRUSH back = CreateSolidBrush(selected ? pm::uicontrols::KWSysColor(COLOR_HIGHLIGHT) : window);
-    FillRect(dc, &item->rcItem, back);
-    DeleteObject(back);
-    HBRUSH line = CreateSolidBrush(selected ? window : RGB(0, 0, 0));
-    const RECT rect = pm::gridcells::WidthLineRect(item->rcItem, thickness);
-    FillRect(dc, &rect, line);
-    DeleteObject(line);
+    pm::gridcells::FillSolid(dc, item->rcItem,
+                             selected ? pm::uicontrols::KWSysColor(COLOR_HIGHLIGHT) : window);
+    pm::gridcells::FillSolid(dc, pm::gridcells::WidthLineRect(item->rcItem, thickness),
+                             selected ? window : RGB(0, 0, 0));
     SetBkColor(dc, before);
   }
   if (focus) DrawFocusRect(item->hDC, &item->rcItem);

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "modelstudio/gridcells/paint_helpers.h"
 #include "platform/core/services.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_commondlg.h"
@@ -21,7 +22,7 @@ CXVPaletteCtrl::CXVPaletteCtrl(CXVPaletteContainer* container, int index)
 void CXVPaletteCtrl::SetRowsCols(int rows, int columns) {
   m_nRowsWanted = rows;
   m_nColumnsWanted = columns;
-  SetRowsAndColumns(rows, columns);
+  SetRowsAndColumns(m_nRowsWanted, m_nColumnsWanted);
 }
 
 void CXVPaletteCtrl::SetRowsAndColumns(int rows, int columns) {
@@ -312,9 +313,7 @@ void CXVPaletteContainer::OnPaint() {
   CPaintDC paint(this);
   RECT client{};
   GetClientRect(&client);
-  HBRUSH face = CreateSolidBrush(pm::uicontrols::KWSysColor(COLOR_BTNFACE));
-  FillRect(paint, &client, face);
-  DeleteObject(face);
+  pm::gridcells::FillSolid(paint, client, pm::uicontrols::KWSysColor(COLOR_BTNFACE));
 }
 
 LRESULT CXVPaletteContainer::OnSetFocusMessage(WPARAM, LPARAM) {

@@ -71,6 +71,7 @@ class CXVPaletteContainer : public CWnd {
   virtual void ComputeCellSize();
 
   void SetCombined(BOOL combined);
+  BOOL IsCombined() const { return m_bCombined; }
   BOOL AddSubPaletteWithLayout(const COLORREF* colors);
   void SetRoleLetter(int role, char letter);
   BOOL GetRoleColor(int role, int& palette, int& color);
