@@ -257,6 +257,7 @@ void InstallQtServices() {
   InstallMessageLoop(loop);
   // Whatever was posted before the loop came is delivered by it.
   loop->Wake();
+  InstallQtFontCatalogue();
 }
 
 }  // namespace pm::platform::ui

@@ -185,6 +185,8 @@ namespace pm::platform::ui {
 // common dialogs, and the Qt message loop (posted messages and timers on Qt's event loop). Needs a
 // QApplication. Answers nothing; ResetServices / ResetMessages undo it.
 PLATFORM_UI_API void InstallQtServices();
+// The toolkit's fonts for the font enumeration (EnumFontFamiliesEx).
+PLATFORM_UI_API void InstallQtFontCatalogue();
 
 // The Qt::CursorShape a standard cursor id shows (IDC_ number).
 PLATFORM_UI_API int CursorShapeFor(UINT standardId);

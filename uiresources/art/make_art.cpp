@@ -615,6 +615,48 @@ void Junction(Pen p, const std::string& t, bool synchronous) {
 }
 // A 14 x 14 junction type picture: the letter in a box with a double bar
 // at the left, and at the right as well for a synchronous junction.
+// The arrow type pictures of the style page (53 x 16, white ground that the
+// page ANDs onto its buttons): 0 precedence, 1 relational (dashed), 2
+// object flow (two heads one behind the other), 3 bidirectional, 4 referent.
+Canvas ArrowTypePicture(int type) {
+  Canvas c(53, 16, kWhite);
+  const int y = 8;
+  auto head = [&](int tip, int dir) {
+    c.Polygon({{tip, y}, {tip - 7 * dir, y - 4}, {tip - 7 * dir, y + 4}}, kBlack, kBlack);
+  };
+  const int left = type == 3 ? 9 : 2;
+  const int right = type == 4 ? 50 : type == 2 ? 37 : 44;
+  if (type == 1) {
+    c.Dashed(left, y, right, y, kBlack);
+  } else {
+    c.Line(left, y, right, y, kBlack);
+  }
+  if (type != 4) head(51, 1);
+  if (type == 2) head(44, 1);
+  if (type == 3) head(1, -1);
+  return c;
+}
+
+// The font list marks (14 x 14, white ground): two overlapping letters T
+// for a TrueType face, a printer for a device face.
+Canvas FontMark(bool trueType) {
+  Canvas c(14, 14, kWhite);
+  if (trueType) {
+    auto letter = [&](int x, int y, uint8_t colour) {
+      c.Fill(x, y, 8, 2, colour);
+      c.Fill(x + 3, y, 2, 9, colour);
+    };
+    letter(0, 1, kGrey);
+    letter(5, 4, kNavy);
+  } else {
+    c.Box(3, 1, 8, 5, kWhite, kBlack);
+    c.Box(0, 5, 14, 6, kSilver, kBlack);
+    c.Fill(2, 7, 2, 1, kGreen);
+    c.Box(3, 9, 8, 4, kWhite, kBlack);
+  }
+  return c;
+}
+
 Canvas JunctionType(char letter, bool synchronous) {
   Canvas c(14, 14, kSilver);
   c.Box(0, 0, 14, 14, kWhite, kBlack);
@@ -1087,7 +1129,8 @@ void Catalogue(Output& out) {
   auto numbered = [&](int from, int to, int w, int h, int bpp) {
     for (int n = from; n <= to; ++n) out.Bitmap(std::to_string(n), Picture(w, h, n), bpp);
   };
-  numbered(12997, 13001, 53, 16, 4);
+  for (int n = 12997; n <= 13001; ++n)
+    out.Bitmap(std::to_string(n), ArrowTypePicture(n - 12997), 4);
   numbered(13002, 13008, 28, 28, 4);
   numbered(13009, 13011, 30, 28, 4);
   numbered(13012, 13018, 28, 28, 4);
@@ -1133,7 +1176,8 @@ void Catalogue(Output& out) {
     const auto& j = junctions[n - 13048];
     out.Bitmap(std::to_string(n), JunctionType(j.letter, j.synchronous), 4);
   }
-  numbered(13053, 13054, 14, 14, 4);
+  out.Bitmap("13053", FontMark(true), 4);
+  out.Bitmap("13054", FontMark(false), 4);
   // Diagram kinds.
   for (int n = 13058; n <= 13065; ++n)
     out.Bitmap(std::to_string(n),

@@ -362,9 +362,21 @@ const std::vector<DialogCase>& Dialogs() {
        14,
        {"Name:", "&Objects: ", "&Facts: ", "&Description: ", "&Constraints: "},
        {}},
-      {"#512", nullptr, 23, {"NAME", "NAME", "&Font:", "Fo&nt Style:", "&Size:"}, {}},
+      {"#512",
+       "Font",
+       21,
+       {"NAME", "NAME", "&Font:", "Fo&nt Style:", "&Size:", "Effects", "&Underline", "Stri&keout",
+        "Sample", "Sc&ript:", "Apply settings to ", "All activities in this diagram",
+        "All activities in this model", "All instances of this Arrow", "Global ",
+        "Change all &occurrences of font in model"},
+       {}},
       {"#514", "UDP Values", 5, {"Custom1", "Name:", "&Filter...", "&Dictionary..."}, {"GXWND"}},
-      {"#515", nullptr, 13, {"Radio A", "Radio B", "Radio C", "Sample", "Default"}, {}},
+      {"#515",
+       "Color",
+       13,
+       {"Radio A", "Radio B", "Radio C", "Sample", "Default", "Set for all occurrences of object",
+        "Add", "Edit", "Reset"},
+       {}},
       {"#520", "Name", 4, {"Diagram &Name: ", "&Author :"}, {}},
       {"#521",
        nullptr,
@@ -382,7 +394,11 @@ const std::vector<DialogCase>& Dialogs() {
        "Style",
        21,
        {"Name:", "Thickness ", "&Apply thickness to all instances of arrow in the model",
-        "Set thickness as &default for new arrows", "Apply thickness to this arro&w segment only"},
+        "Set thickness as &default for new arrows", "Apply thickness to this arro&w segment only",
+        "Type ", "Precedence", "Relational", "Object flow", "Bidirectional", "Referent",
+        "&Precedence", "&Relational", "&Object flow", "&Bidirectional", "Re&ferent",
+        "Appl&y type to all instances of arrow in the model", "Set type as defa&ult for new arrows",
+        "Apply &type to this arrow segment only"},
        {}},
       {"#527",
        "Arrow Data",
@@ -550,7 +566,7 @@ TEST(DialogCatalogue, TableHoldsEveryTemplateAndControl) {
   for (const auto& d : Dialogs()) controls += d.controls, names.insert(d.name);
   EXPECT_EQ(Dialogs().size(), 117u);
   EXPECT_EQ(names.size(), 117u);
-  EXPECT_EQ(controls, 1899);
+  EXPECT_EQ(controls, 1897);
 }
 
 TEST(DialogCatalogue, EveryTemplateHasItsCaptionCountTextsAndClasses) {

@@ -22,20 +22,19 @@ TEST(PagesInstall, TheFactoryMakesThesePagesAndAsksTheEarlierOneForOthers) {
   UINT asked = 0;
   pm::proppages::SetPageFactory([&](UINT id, UINT, UINT) {
     asked = id;
-    return id == 512 ? std::make_unique<StandInPage>(id) : nullptr;
+    return id == 999 ? std::make_unique<StandInPage>(id) : nullptr;
   });
   pm::proppages::InstallPages();
-  for (UINT id : {505u, 520u, 521u, 523u, 547u, 554u}) {
+  for (UINT id : {505u, 512u, 515u, 520u, 521u, 523u, 526u, 547u, 554u}) {
     SCOPED_TRACE(id);
     auto page = pm::proppages::MakePage(id, 0);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->IsPage(id));
     EXPECT_EQ(asked, 0u) << "made here";
   }
-  auto font = pm::proppages::MakePage(512, 16127, 14316);
-  ASSERT_NE(font, nullptr);
-  EXPECT_EQ(asked, 512u);
-  EXPECT_EQ(pm::proppages::MakePage(526, 0), nullptr) << "nobody makes the arrow style page yet";
+  auto other = pm::proppages::MakePage(999, 16127, 14316);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(asked, 999u);
   pm::proppages::ResetPageFactory();
 }
 
