@@ -71,6 +71,7 @@ struct BigPage {
     g_xborder = g_yborder = 9970;
     // 5,000 boxes of 100 x 60 on a 70-column grid.
     constexpr int kBoxes = 5000;
+    farzfree(p->dabs);
     p->dabs = static_cast<sDab*>(farzmalloc(sizeof(sDab) * kBoxes));
     p->dabslots = p->ndabs = kBoxes;
     for (int i = 0; i < kBoxes; ++i) {
@@ -84,6 +85,8 @@ struct BigPage {
     // 10,000 horizontal and 10,000 vertical segments between the boxes.
     constexpr int kHalf = 10000;
     const int link = new_link(&model->dgrs[0], -1);
+    farzfree(p->hsegs);
+    farzfree(p->vsegs);
     p->hsegs = static_cast<sHseg*>(farzmalloc(sizeof(sHseg) * kHalf));
     p->vsegs = static_cast<sVseg*>(farzmalloc(sizeof(sVseg) * kHalf));
     p->hsegslots = p->nhsegs = kHalf;

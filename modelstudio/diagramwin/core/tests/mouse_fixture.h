@@ -17,6 +17,7 @@
 #include "platform/gdi/fake_window.h"
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/hooks.h"
+#include "procdata/geometry/page_ruler.h"
 
 namespace pm::test {
 
