@@ -100,7 +100,13 @@ const pm::platform::ui::MessageMap* CArdel2View::GetMessageMap() const {
   using namespace pm::platform::ui;
   static const MessageMap map{CView::GetMessageMap(),
                               {OnMessageEntry(WM_SETCURSOR, &CArdel2View::OnSetCursorMessage),
-                               OnMessageEntry(WM_MBUTTONDOWN, &CArdel2View::OnMButtonDownMessage)}};
+                               OnMessageEntry(WM_MBUTTONDOWN, &CArdel2View::OnMButtonDownMessage),
+                               OnMessageEntry(WM_LBUTTONDOWN, &CArdel2View::OnLButtonDownMessage),
+                               OnMessageEntry(WM_MOUSEMOVE, &CArdel2View::OnMouseMoveMessage),
+                               OnMessageEntry(WM_LBUTTONUP, &CArdel2View::OnLButtonUpMessage),
+                               OnMessageEntry(WM_RBUTTONDOWN, &CArdel2View::OnRButtonDownMessage),
+                               OnMessageEntry(WM_LBUTTONDBLCLK,
+                                              &CArdel2View::OnLButtonDblClkMessage)}};
   return &map;
 }
 

@@ -37,6 +37,23 @@ class CArdel2View : public CView {
   // The frame chooses the cursor and cancels a digitised arrow.
   LRESULT OnSetCursorMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnMButtonDownMessage(WPARAM wParam, LPARAM lParam);
+  // The mouse messages, handed to the frame.
+  LRESULT OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnLButtonDownMessage(WPARAM wParam, LPARAM lParam) {
+    return OnMouseMessage(WM_LBUTTONDOWN, wParam, lParam);
+  }
+  LRESULT OnMouseMoveMessage(WPARAM wParam, LPARAM lParam) {
+    return OnMouseMessage(WM_MOUSEMOVE, wParam, lParam);
+  }
+  LRESULT OnLButtonUpMessage(WPARAM wParam, LPARAM lParam) {
+    return OnMouseMessage(WM_LBUTTONUP, wParam, lParam);
+  }
+  LRESULT OnRButtonDownMessage(WPARAM wParam, LPARAM lParam) {
+    return OnMouseMessage(WM_RBUTTONDOWN, wParam, lParam);
+  }
+  LRESULT OnLButtonDblClkMessage(WPARAM wParam, LPARAM lParam) {
+    return OnMouseMessage(WM_LBUTTONDBLCLK, wParam, lParam);
+  }
 };
 
 class CChildFrame : public CMDIChildWnd, public pm::propframework::DiagramWindow {
@@ -118,6 +135,17 @@ class CChildFrame : public CMDIChildWnd, public pm::propframework::DiagramWindow
   void PostNcDestroy() override;
   LRESULT OnDetachWorkspace();
   void OnMButtonDown(POINT point);
+  // The mouse handlers (client points, key-state flags); the decisions are
+  // those of modelstudio/diagramwin/core/mouse_editing.h.
+  void OnLButtonDown(UINT flags, POINT point);
+  void OnMouseMove(UINT flags, POINT point);
+  void OnLButtonUp(UINT flags, POINT point);
+  void OnRButtonDown(UINT flags, POINT point);
+  void OnLButtonDblClk(UINT flags, POINT point);
+  void ActivateObjectAt(int x, int y, int code);
+  POINT GetContextPoint() const { return m_contextPoint; }
+  void SetContextPoint(POINT point) { m_contextPoint = point; }
+  void SetZoomRectMode(BOOL on) { m_zoomRect = on ? 1 : 0; }
   // The cursor for the client area (cursor id; 0 the standard arrow).
   BOOL OnSetCursor(bool inClient);
   void Paint();

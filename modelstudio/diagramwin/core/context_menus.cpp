@@ -1,0 +1,428 @@
+// The right press of the diagram window (the context menu of the object
+// under the pointer, its items set for that object, or the end of an arrow
+// being drawn) and the double click that activates an object.
+#include <string>
+
+#include "modelstudio/diagramwin/core/edit_state.h"
+#include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/diagramwin/core/mouse_editing.h"
+#include "modelstudio/diagramwin/core/mouse_parts.h"
+#include "modelstudio/diagramwin/core/selection.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/number_texts.h"
+#include "procdata/geometry/hittest.h"
+#include "procdata/geometry/segwalk.h"
+
+namespace pm::diagramwin {
+
+using namespace mouse;
+
+namespace {
+
+// Menus and items.
+constexpr UINT kActivityMenu = 25116, kExternalMenu = 25117, kDataStoreMenu = 25118,
+               kJunctionMenu = 25119, kIcomMenu = 25120, kTextMenu = 25121, kCallMenu = 25122,
+               kNodeMenu = 25124, kLaneMenu = 25125, kDiagramMenu = 25126, kNodeTreeMenu = 25127,
+               kLaneDiagramMenu = 25128, kOrgChartMenu = 25129, kOrgBoxMenu = 25130;
+constexpr UINT kOffPage = 25548, kExternalRef = 25549, kExternalDef = 25526, kGoToRef = 25550;
+constexpr UINT kTunnel = 25547, kRemoveExternal = 25551, kTrim = 25546, kSquiggleItem = 25545;
+constexpr UINT kCosts = 25385, kDataUsage = 25386, kMerge = 25521, kSplit = 25520;
+constexpr UINT kUndoMove = 57643;
+constexpr UINT kAddSubordinates = 25297, kDeleteSubtree = 25302, kSiblingLeft = 25299,
+               kSiblingRight = 25300;
+constexpr UINT kArrowItems[] = {25400, 25401, 25402, 25403, 25553, 25406, 25404};
+constexpr UINT kCallItems[] = {25400, 25401, 25402, 25403, 25406, 25404};
+
+// The item texts of the user-interface string table.
+std::string Text(UINT id) {
+  const char* text = LoadMsgStr(id);
+  return text != nullptr ? text : "";
+}
+
+bool MergeFlag() {
+  const sModel* m = Model();
+  return m != nullptr && (m->mflags & kModelMergeMaster) != 0;
+}
+
+// The mark kinds of a segment's start and end (0 none, 1 and 2 tunnels, 3
+// an off-page reference).
+int StartMark(BYTE flags) { return (flags >> 1) & 3; }
+int EndMark(BYTE flags) { return (flags >> 3) & 3; }
+
+// The link's off-page kind (1 a decomposition reference, 2 an external one).
+int OffPageKind(int link) {
+  const sNlink* l = Link(link);
+  return l ? l->lkflags & 3 : 0;
+}
+
+struct Situation {
+  MouseWindow& w;
+  ContextMenus& menus;
+  POINT screen;
+  const sDiagr& entry;
+  bool FlowKind() const { return entry.meth == kMethIdef3 || entry.meth == kMethSwimLane; }
+  void Show(UINT menu) const { menus.Show(menu, entry.meth, MergeFlag(), screen); }
+};
+
+void BoxMenu(const Situation& s, int box) {
+  const sPage* page = Page();
+  const sDab* b = Box(box);
+  if (b == nullptr) return;
+  const HWND window = s.w.Handle();
+  const bool activityBox = box < page->ndabs || s.FlowKind();
+  unhilite_dabs(window, box, 1);
+  g_editidx = box;
+  g_edittype = 0;
+  const sActiv* a = Activity(b->actid);
+  const int reference = a ? a->kind : -1;
+  if (!activityBox || reference != 0) {
+    UINT menu = kJunctionMenu;
+    if (a != nullptr && a->boxtype == 4)
+      menu = kDataStoreMenu;
+    else if (reference >= 2 && reference <= 4)
+      menu = kExternalMenu;
+    if (menu != kExternalMenu) {
+      for (UINT item : {kCosts, kDataUsage, kMerge, kSplit}) s.menus.Enable(menu, item, false);
+    }
+    s.Show(menu);
+    return;
+  }
+  const bool splitting =
+      s.entry.kind == kDiagDecomposition && s.entry.meth != kMethIdef3 && s.entry.sub == 0;
+  s.menus.Enable(kActivityMenu, kMerge, splitting && get_dgr_of_actid(b->actid) < 0);
+  s.menus.Enable(kActivityMenu, kSplit, splitting);
+  s.menus.Enable(kActivityMenu, kCosts, actid_in_use(Model(), b->actid, 0) != 0);
+  s.menus.Enable(kActivityMenu, kDataUsage, s.entry.sub == 0);
+  s.menus.Enable(kActivityMenu, kUndoMove, page_snapshot_of(s.w.Workspace()));
+  s.Show(kActivityMenu);
+}
+
+// A vertical segment is a call arrow on IDEF0 diagrams when it starts at an
+// activity; elsewhere when it starts at an own activity, ends at none, is
+// unattached at both ends and ends below 100.
+bool CallArrow(const SegView& v, int meth) {
+  if (v.srcAct < 0) return false;
+  if (meth == kMethIdef0) return true;
+  const sActiv* a = Activity(v.srcAct);
+  return a && a->kind == 0 && v.snkAct < 0 && v.srcConn == 5000 && v.snkConn == 5000 && v.x2 > 100;
+}
+
+struct ArrowFacts {
+  int net = -1;
+  bool call = false;
+  int externalCode = 0;  // 21 or 22
+  bool trimChecked = false;
+  bool extraArrowhead = false;
+  bool label = false;
+};
+
+// Steps 3 to 6 of a segment: its end, the reference items and the Trim item.
+void SegmentItems(const Situation& s, int kind, const SegView& v, POINT p, ArrowFacts* f) {
+  g_editend = -1;
+  int E = -1;
+  if (v.srcConn > 0 || v.snkConn > 0) {
+    E = EndZone(v.x1, v.x2, kind == 1 ? p.x : p.y, v.srcConn > 0, v.snkConn > 0);
+    g_editend = E;
+    if (s.entry.sub == 0) {
+      const bool marked = (E == 0 && StartMark(v.flags) != 0) || (E == 1 && EndMark(v.flags) != 0);
+      if (!marked) g_editend = -1;
+    }
+  }
+  s.menus.Replace(kIcomMenu, kRemoveExternal, kTunnel, Text(10087));
+  s.menus.Enable(kIcomMenu, kTunnel, g_editend != -1 && !s.FlowKind());
+  int K = 0;
+  if (g_editend == 0 && (v.flags & kStartOnBorder)) K = StartMark(v.flags);
+  if (g_editend == 1 && (v.flags & kEndOnBorder)) K = EndMark(v.flags);
+  if (!s.FlowKind()) {
+    const int offPage = OffPageKind(v.link);
+    if (K == 0) {
+      const bool borderEnd = (E == 0 && (v.flags & kStartOnBorder) && (kind == 1 || v.x2 > 100)) ||
+                             (E == 1 && (v.flags & kEndOnBorder));
+      if (s.entry.kind == kDiagContext && borderEnd && offPage == 0)
+        s.menus.Enable(kIcomMenu, kExternalRef, true);
+    } else if (K == 1 || K == 2) {
+      s.menus.Enable(kIcomMenu, kOffPage, true);
+      s.menus.Enable(kIcomMenu, kExternalRef, true);
+    } else if (offPage == 1) {
+      s.menus.Enable(kIcomMenu, kGoToRef, true);
+    } else if (offPage == 2) {
+      s.menus.Enable(kIcomMenu, kExternalRef, true);
+      s.menus.Enable(kIcomMenu, kExternalDef, true);
+      if (s.entry.kind == kDiagContext) f->externalCode = kind == 1 ? 21 : 22;
+    }
+  }
+  f->trimChecked = v.aux != 0;
+  const bool noBorderEnd = (v.flags & kSeparator) == 0;
+  f->extraArrowhead = noBorderEnd && !(kind == 2 && v.snkConn == 5000);
+}
+
+void ArrowMenus(const Situation& s, int kind, int index, POINT p, ArrowFacts f) {
+  const HWND window = s.w.Handle();
+  const std::string trim = Text(f.extraArrowhead ? 10116 : 10111);
+  for (UINT menu : {kIcomMenu, kCallMenu}) {
+    s.menus.Replace(menu, kTrim, kTrim, trim);
+    s.menus.Enable(menu, kTrim, !f.label);
+    s.menus.Check(menu, kTrim, !f.label && f.trimChecked);
+  }
+  g_editidx = index;
+  g_edittype = kind;
+  g_lbd_mx = p.x;
+  g_lbd_my = p.y;
+  const sNet* n = Net(f.net);
+  if (n == nullptr) {
+    s.menus.Enable(kIcomMenu, kSquiggleItem, false);
+    s.menus.Enable(kCallMenu, kSquiggleItem, false);
+  } else if (n->labflags & kLaneLabel) {
+    unhilite_nets(window, -1, 1);
+    s.Show(kLaneMenu);
+    return;
+  } else {
+    const bool on = n->icom != -1;
+    for (UINT menu : {kIcomMenu, kCallMenu}) {
+      s.menus.Enable(menu, kSquiggleItem, on);
+      s.menus.Check(menu, kSquiggleItem, on && (n->netflags & kSquiggle) != 0);
+    }
+  }
+  unhilite_nets(window, -1, 1);
+  const bool noArrow = n == nullptr || n->icom == -1;
+  if (!f.call) {
+    if (f.label) {
+      s.menus.Replace(kIcomMenu, kRemoveExternal, kTunnel, Text(10087));
+      s.menus.Enable(kIcomMenu, kTunnel, false);
+    } else if (f.externalCode != 0 && !s.FlowKind()) {
+      g_more = f.externalCode;
+      s.menus.Replace(kIcomMenu, kTunnel, kRemoveExternal, Text(10803));
+    }
+    s.Show(kIcomMenu);
+    return;
+  }
+  if (f.label) {
+    for (UINT item : {kTunnel, kTrim, kMerge, kSplit}) s.menus.Enable(kCallMenu, item, false);
+  } else {
+    SegView v;
+    ViewSegment(kind, index, &v);
+    const int start = v.srcAct;
+    const int decomposition = get_dgr_of_actid(start);
+    const bool plain = s.entry.meth != kMethIdef3 && s.entry.sub == 0;
+    s.menus.Enable(kCallMenu, kMerge, !noArrow && plain && decomposition < 0);
+    bool split = false;
+    if (!noArrow && plain && s.entry.kind == kDiagDecomposition) {
+      // Without a decomposition there is nothing to split off.
+      const sModel* m = Model();
+      const bool idef3 = decomposition >= 0 && m && decomposition < m->dgrslots &&
+                         m->dgrs[decomposition].meth == kMethIdef3;
+      split = decomposition >= 0 && !idef3 && s.entry.meth != kMethSwimLane;
+    }
+    s.menus.Enable(kCallMenu, kSplit, split);
+  }
+  s.Show(kCallMenu);
+}
+
+void SegmentOrLabelMenu(const Situation& s, int kind, int index, POINT p) {
+  ArrowFacts f;
+  if (kind == kHitLabel) {
+    f.net = Net(index) && Net(index)->inuse ? index : -1;
+    f.label = true;
+    f.extraArrowhead = false;
+    // Whether the label stands for a call arrow: the first vertical segment
+    // of the first link of its net.
+    const sPage* page = Page();
+    const bool onVertical = f.net >= 0 && (Net(index)->labflags & 3) == 2;
+    for (int l = 0; onVertical && l < page->linkslots; ++l) {
+      if (!page->links[l].inuse || page->links[l].net != index) continue;
+      for (int i = 0; i < page->nvsegs; ++i) {
+        if (page->vsegs[i].lnk == l) {
+          f.call = is_call_arrow(Model(), page, i) != 0;
+          break;
+        }
+      }
+      break;
+    }
+  } else {
+    SegView v;
+    if (!ViewSegment(kind, index, &v)) return;
+    f.net = NetOfSegment(kind, index);
+    if (kind == kHitHseg && s.entry.meth == kMethSwimLane && (v.flags & kSeparator) == kSeparator) {
+      s.Show(kLaneMenu);
+      return;
+    }
+    f.call = kind == kHitVseg && CallArrow(v, s.entry.meth);
+    if (f.call) {
+      g_editend = -1;
+      f.trimChecked = v.aux != 0;
+      f.extraArrowhead = (v.flags & kSeparator) == 0 && v.snkConn != 5000;
+    } else {
+      SegmentItems(s, kind, v, p, &f);
+    }
+  }
+  ArrowMenus(s, kind, index, p, f);
+}
+
+void OrgBoxMenu(const Situation& s, int box) {
+  const sPage* page = Page();
+  const sNtree* chart = page ? page->ntree : nullptr;
+  const bool children =
+      chart && chart->boxes && box >= 0 && box < chart->nboxes && chart->boxes[box].hasparent != 0;
+  s.menus.Enable(kOrgBoxMenu, kAddSubordinates, !children);
+  for (UINT item : {kDeleteSubtree, kSiblingLeft, kSiblingRight})
+    s.menus.Enable(kOrgBoxMenu, item, box != 0);
+  g_editidx = box;
+  s.Show(kOrgBoxMenu);
+}
+
+}  // namespace
+
+void OnRButtonDown(MouseWindow& w, ContextMenus& menus, UINT, POINT client) {
+  w.SetContextPoint(client);
+  const UINT tool = current_drawing_tool();
+  if (!w.IsActiveChild() && !w.Activate()) return;
+  const sDiagr* entry = LiveEntry(w);
+  if (entry == nullptr) return;
+  POINT p0{}, p{};
+  if (!Convert(w, true, client, &p0, &p)) return;
+  g_more = 0;
+  const HWND window = w.Handle();
+  const bool digitising =
+      tool == 25902 || tool == 25900 || tool == 25908 || tool == 25910 || tool == 25919;
+  if (digitising && g_digcnt > 0) {
+    pm::drawing::rubber_band_line(window, p.x, p.y, 2);
+    g_digcnt = 0;
+    g_substate = 0;
+    g_sourceidx = g_sourcestate = g_relink = g_relink_saved = g_renetid = g_lklabel = -1;
+    g_reslabd = g_reklabd = g_svlabd = 0;
+    return;
+  }
+  int kind = -1;
+  RECT node{};
+  const int hit = get_hit(0, p.x, p.y, 1, 1, 1, 1, 1, 0, &kind, &node);
+  const Situation s{w, menus, w.ClientToScreen(client), *entry};
+  g_fromrbut = 1;
+  for (UINT item : {kOffPage, kExternalRef, kExternalDef, kGoToRef})
+    menus.Enable(kIcomMenu, item, false);
+  if (kind == kHitHseg || kind == kHitVseg || kind == kHitLabel) {
+    const int net =
+        kind == kHitLabel ? (Net(hit) && Net(hit)->inuse ? hit : -1) : NetOfSegment(kind, hit);
+    const bool on = net >= 0 && Net(net)->icom != -1;
+    for (UINT item : kArrowItems) menus.Enable(kIcomMenu, item, on);
+    if (kind != kHitHseg)
+      for (UINT item : kCallItems) menus.Enable(kCallMenu, item, on);
+  }
+  switch (kind) {
+    case kHitBox:
+      BoxMenu(s, hit);
+      return;
+    case kHitHseg:
+    case kHitVseg:
+    case kHitLabel:
+      SegmentOrLabelMenu(s, kind, hit, p);
+      return;
+    case kHitSquiggle: {
+      g_editidx = hit;
+      g_edittype = 4;
+      g_lbd_mx = p.x;
+      g_lbd_my = p.y;
+      const sNet* n = Net(hit);
+      if (n && (n->labflags & kLaneLabel)) {
+        s.Show(kLaneMenu);
+      } else {
+        unhilite_nets(window, -1, 1);
+        g_fromrbut = 0;  // no menu, no command to reset it
+      }
+      return;
+    }
+    case kHitNote:
+      g_editidx = hit;
+      g_edittype = 5;
+      unhilite_txts(window, -1, 1);
+      s.Show(kTextMenu);
+      return;
+    case kHitTreeNode:
+      g_editidx = hit;
+      g_edittype = 6;
+      hilite_rect(window, 0, nullptr);
+      s.Show(kNodeMenu);
+      return;
+    case kHitLane:
+      s.Show(kLaneMenu);
+      return;
+    case kHitOrgNode:
+      if (entry->meth == kMethOrgChart)
+        OrgBoxMenu(s, hit);
+      else
+        g_fromrbut = 0;
+      return;
+    case kHitNone:
+      if (entry->kind == kDiagNodeTree)
+        s.Show(entry->meth == kMethOrgChart ? kOrgChartMenu : kNodeTreeMenu);
+      else
+        s.Show(entry->meth == kMethSwimLane ? kLaneDiagramMenu : kDiagramMenu);
+      return;
+    default:
+      g_fromrbut = 0;
+      return;
+  }
+}
+
+void OnLButtonDblClk(MouseWindow& w, UINT, POINT client) {
+  if (!w.IsActiveChild() || LiveEntry(w) == nullptr) return;
+  POINT p0{}, p{};
+  if (!Convert(w, true, client, &p0, &p)) return;
+  const HWND window = w.Handle();
+  pm::drawing::unhilite_selection(window);
+  g_seltyp = -1;
+  bool activate = g_substate == 0;
+  if (g_substate == 1 || g_substate == 2) {
+    g_substate = 0;
+    g_sourceidx = g_relink = g_relink_saved = g_renetid = g_lklabel = -1;
+    g_reslabd = g_reklabd = g_svlabd = 0;
+  }
+  if (g_substate <= 8 && !activate) {
+    reset_hilites(window, -1, -1, 1);
+    if (g_digcnt > 0) {
+      pm::drawing::rubber_band_line(window, p.x, p.y, 2);
+      g_digcnt = 0;
+    }
+    activate = true;
+  }
+  // In the arrow states the double click does nothing.
+  if (activate) ActivateObjectAt(w, p.x, p.y, 0);
+}
+
+void ActivateObjectAt(MouseWindow& w, int x, int y, int code) {
+  const sDiagr* entry = Entry(w.Workspace());
+  if (entry == nullptr || Page() == nullptr) return;
+  const int meth = entry->meth;
+  int kind = -1;
+  int hit = get_hit(0, x, y, 1, 1, 1, 1, 1, 0, &kind, nullptr);
+  if (meth == kMethSwimLane) {
+    const sPage* page = Page();
+    if (kind == kHitHseg) {
+      const int net = NetOfSegment(kind, hit);
+      if (net >= 0 && (Net(net)->labflags & kLaneLabel)) kind = kHitLane;
+    } else if (kind == kHitLabel && Net(hit) && (Net(hit)->labflags & kLaneLabel)) {
+      for (int l = 0; l < page->linkslots; ++l) {
+        if (!page->links[l].inuse || page->links[l].net != hit) continue;
+        int first = -1;
+        for (int i = 0; i < page->nhsegs && first < 0; ++i)
+          if (page->hsegs[i].lnk == l) first = i;
+        if (first >= 0) {
+          kind = kHitLane;
+          hit = first;
+          break;
+        }
+      }
+    }
+  }
+  g_edittype = kind;
+  g_editidx = hit;
+  const auto& calls = CurrentMouseCalls();
+  const int objectKind = calls.hitObjectKind ? calls.hitObjectKind(kind, hit) : -1;
+  if (kind == kHitBox && OnUdpMarker(hit, x, y)) code = 514;
+  if (w.DispatchHit(meth, objectKind, code, hit, POINT{x, y}) == 0 && calls.runObjectCommand)
+    calls.runObjectCommand(w, x, y, kind, hit);
+}
+
+}  // namespace pm::diagramwin
