@@ -3,12 +3,14 @@
 #include <memory>
 #include <utility>
 
+#include "modelstudio/proppages/activity_cost_editor.h"
 #include "modelstudio/proppages/auto_save_dlg.h"
 #include "modelstudio/proppages/base/page_factory.h"
 #include "modelstudio/proppages/header_footer_pages.h"
 #include "modelstudio/proppages/model_pages.h"
 #include "modelstudio/proppages/page_setup_pages.h"
 #include "modelstudio/shell/commands.h"
+#include "procdata/core/globals.h"
 
 namespace pm::proppages {
 namespace {
@@ -37,6 +39,8 @@ std::unique_ptr<CXVBasePropertyPage> MakeModelPage(UINT templateId, UINT caption
       if (extra == kPagesOfNewDiagrams) return std::make_unique<CNewDiagramHdrFtrPPage>(captionId);
       if (extra == kPagesOfNewModels) return std::make_unique<CNewModelHdrFtrPPage>(captionId);
       return std::make_unique<CCurrentHdrFtrPPage>(captionId);
+    case CXVCostPropPage::IDD:
+      return std::make_unique<CXVCostPropPage>(gp_cm);
     default:
       return nullptr;
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
+#include <vector>
 
 #include "modelstudio/diagramwin/core/zoom_scroll.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
@@ -50,6 +52,31 @@ void MapEdges(int& low, int& high, const Axis& axis, MoveEnds moveEnds) {
   }
 }
 
+struct EndRef {
+  int seg;
+  bool second;  // the segment's second end (x2 or y2)
+};
+
+// Moves the ends filed under `from` that `onEdge` accepts to `to`.
+template <typename Seg, typename OnEdge, typename EndOf>
+void MoveEnds(Seg* segs, std::unordered_map<int, std::vector<EndRef>>& ends, int from, int to,
+              OnEdge onEdge, EndOf endOf) {
+  const auto it = ends.find(from);
+  if (it == ends.end()) return;
+  std::vector<EndRef> moved;
+  for (const EndRef& ref : it->second) {
+    Seg& s = segs[ref.seg];
+    int& end = endOf(s, ref.second);
+    if (end != from || !onEdge(s)) continue;
+    end = to;
+    moved.push_back(ref);
+  }
+  if (!moved.empty()) {
+    auto& bucket = ends[to];
+    bucket.insert(bucket.end(), moved.begin(), moved.end());
+  }
+}
+
 void MoveBorderEnds(sPage& page, const Axis& h, const Axis& v) {
   for (int i = 0; i < page.nhsegs; ++i) {
     sHseg& s = page.hsegs[i];
@@ -78,25 +105,34 @@ void ScaleObjects(sPage& page, const Axis& h, const Axis& v) {
     s.y1 = v(s.y1);
     s.y2 = v(s.y2);
   }
+  // Segment ends by coordinate, so that a box edge finds the ends on it
+  // without a pass over every segment. A moved end is filed again under its
+  // new place; the old entry is recognised as stale by its coordinate.
+  std::unordered_map<int, std::vector<EndRef>> hEnds, vEnds;
+  for (int i = 0; i < page.nhsegs; ++i) {
+    if (!page.hsegs[i].live) continue;
+    hEnds[page.hsegs[i].x1].push_back({i, false});
+    hEnds[page.hsegs[i].x2].push_back({i, true});
+  }
+  for (int i = 0; i < page.nvsegs; ++i) {
+    if (!page.vsegs[i].live) continue;
+    vEnds[page.vsegs[i].y1].push_back({i, false});
+    vEnds[page.vsegs[i].y2].push_back({i, true});
+  }
   for (int b = 0; b < page.ndabs; ++b) {
     sDab& box = page.dabs[b];
     if (!SlotInUse(box)) continue;
     int* r = box.rect;
+    const int top = v(r[1]), bottom = v(r[3]);
     MapEdges(r[0], r[2], h, [&](int from, int to) {
-      for (int i = 0; i < page.nhsegs; ++i) {
-        sHseg& s = page.hsegs[i];
-        if (!s.live || s.y < v(r[1]) || s.y > v(r[3])) continue;
-        if (s.x1 == from) s.x1 = to;
-        if (s.x2 == from) s.x2 = to;
-      }
+      MoveEnds(
+          page.hsegs, hEnds, from, to, [&](const sHseg& s) { return s.y >= top && s.y <= bottom; },
+          [](sHseg& s, bool second) -> int& { return second ? s.x2 : s.x1; });
     });
     MapEdges(r[1], r[3], v, [&](int from, int to) {
-      for (int i = 0; i < page.nvsegs; ++i) {
-        sVseg& s = page.vsegs[i];
-        if (!s.live || s.x < r[0] || s.x > r[2]) continue;
-        if (s.y1 == from) s.y1 = to;
-        if (s.y2 == from) s.y2 = to;
-      }
+      MoveEnds(
+          page.vsegs, vEnds, from, to, [&](const sVseg& s) { return s.x >= r[0] && s.x <= r[2]; },
+          [](sVseg& s, bool second) -> int& { return second ? s.y2 : s.y1; });
     });
   }
   for (int n = 0; n < page.nnets; ++n) {
