@@ -330,3 +330,22 @@ TEST_F(ModelPagesTest, TheFactoryMakesEachSourceOfPageSetupAndHeaderFooter) {
   }
   pm::proppages::ResetPageFactory();
 }
+
+TEST_F(ModelPagesTest, NumberingMovesTheNextUowNumberPastUsedOnes) {
+  sModel* model = NewModel(kMethIdef3);
+  const int top = TopActivity(model);
+  const int d = NewDiagram(model, top, 0, kDiagDecomposition, 0, kMethIdef3);
+  for (int number : {5, 6}) {
+    const int box = Box(model, d, Rec(model, "Unit"), true, 100 + 150 * number, 100);
+    model->dgrs[d].page->dabs[box].boxnum = number;
+  }
+  XVModelWrapper wrapper(model, nullptr);
+  CXVModelPresentationPropPage page;
+  CXVPropertySheet sheet(&wrapper, 14127, 34000);
+  sheet.AddObjectPage(&page);
+  RunSheet(sheet, 0, [&](QDialog&) {
+    Retype(page, CXVModelPresentationPropPage::IDC_NEXT_UOW, "5");
+    ButtonOf(sheet, IDOK).Click();
+  });
+  EXPECT_EQ(XVModel(model).GetNextUOWNumber(), 7);
+}
