@@ -1,0 +1,251 @@
+#include "modelstudio/proppages/core/activity_costs.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "modelstudio/diagramkinds/core/search_indexes.h"
+#include "procdata/core/activity_list.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/intl.h"
+#include "procdata/core/number_texts.h"
+#include "procdata/core/objects.h"
+
+namespace pm::proppages {
+namespace {
+
+CostCalls& Calls() {
+  static CostCalls calls;
+  return calls;
+}
+
+sActiv* ActivityOf(sModel* m, int a) {
+  return m && a >= 0 && a < m->actslots && m->acts ? &m->acts[a] : nullptr;
+}
+
+std::string Formatted(BYTE decimals, double value) {
+  char* text = double_to_str(decimals, 0, value);
+  std::string out = text ? text : "";
+  farzfree(text);
+  return out;
+}
+
+BYTE ReportCostDecimals(const sModel* m) { return m ? static_cast<BYTE>(m->costdps & 0x0F) : 2; }
+
+}  // namespace
+
+void SetCostCalls(const CostCalls& calls) { Calls() = calls; }
+const CostCalls& CurrentCostCalls() { return Calls(); }
+void ResetCostCalls() { Calls() = {}; }
+
+double calc_act_cost(sModel* model, int activity, int ccent, double* duration,
+                     CActidToDgridIdx* index) {
+  if (Calls().calcActCost) return Calls().calcActCost(model, activity, ccent, duration, index);
+  const sActiv* a = ActivityOf(model, activity);
+  if (!a) return 0;
+  if (duration) *duration = a->aval0;
+  for (int i = 0; a->costs && i < a->ncosts; ++i) {
+    if (a->costs[i].ccent == ccent) return a->costs[i].cost;
+  }
+  return 0;
+}
+
+double calc_act_duration(sModel* model, int activity, CActidToDgridIdx* index) {
+  if (Calls().calcActDuration) return Calls().calcActDuration(model, activity, index);
+  const sActiv* a = ActivityOf(model, activity);
+  return a ? a->aval0 : 0;
+}
+
+int new_ccent(sModel* model, const char* name, const char* definition) {
+  return Calls().newCcent ? Calls().newCcent(model, name, definition) : -1;
+}
+
+int ccent_in_use(sModel* model, int ccent) {
+  return Calls().ccentInUse ? Calls().ccentInUse(model, ccent) : 1;
+}
+
+void del_ccent(sModel* model, int ccent) {
+  if (Calls().delCcent) Calls().delCcent(model, ccent);
+}
+
+void ccent_edit_dlg(sModel* model, void* parent) {
+  if (Calls().ccentEditDialog) Calls().ccentEditDialog(model, parent);
+}
+
+ActivityCostState::ActivityCostState(sModel* model, int activity)
+    : m_model(model), m_activity(activity) {
+  if (model) m_index = std::make_unique<CActidToDgridIdx>(model);
+}
+
+ActivityCostState::~ActivityCostState() = default;
+
+void ActivityCostState::Load() {
+  const sActiv* a = ActivityOf(m_model, m_activity);
+  m_savedCosts.clear();
+  if (!a) return;
+  m_hadCosts = a->costs != nullptr;
+  if (a->costs) m_savedCosts.assign(a->costs, a->costs + a->ncosts);
+  m_savedDuration = a->aval0;
+  m_savedFrequency = a->aval1;
+  m_savedOverride = (a->inuse & kActInuseOverrideCosts) != 0;
+}
+
+void ActivityCostState::Commit() { Load(); }
+
+void ActivityCostState::Restore() {
+  sActiv* a = ActivityOf(m_model, m_activity);
+  if (!a) return;
+  farzfree(a->costs);
+  a->costs = nullptr;
+  a->ncosts = 0;
+  if (m_hadCosts) {
+    const std::size_t n = m_savedCosts.size();
+    a->costs = static_cast<sAcost*>(
+        farzcalloc(static_cast<DWORD>(std::max<std::size_t>(n, 1)), sizeof(sAcost)));
+    if (a->costs) {
+      if (n) std::memcpy(a->costs, m_savedCosts.data(), n * sizeof(sAcost));
+      a->ncosts = static_cast<int>(n);
+    }
+  }
+  a->aval0 = m_savedDuration;
+  a->aval1 = m_savedFrequency;
+  // The radios wrote the override bit at once; Cancel takes it back too.
+  if (m_savedOverride) {
+    a->inuse |= kActInuseOverrideCosts;
+  } else {
+    a->inuse &= static_cast<BYTE>(~kActInuseOverrideCosts);
+  }
+}
+
+void ActivityCostState::Initialise() {
+  const sActiv* a = ActivityOf(m_model, m_activity);
+  if (a && pm::procdata::DgrOfActid(m_model, m_activity) >= 0) {
+    m_noDecomposition = false;
+    m_override = (a->inuse & kActInuseOverrideCosts) != 0;
+  } else {
+    m_noDecomposition = true;
+    m_override = false;
+  }
+  Refresh();
+}
+
+void ActivityCostState::SetOverride(bool on) {
+  sActiv* a = ActivityOf(m_model, m_activity);
+  if (!a) return;
+  if (on) {
+    a->inuse |= kActInuseOverrideCosts;
+  } else {
+    a->inuse &= static_cast<BYTE>(~kActInuseOverrideCosts);
+  }
+  m_override = on;
+  Refresh();
+}
+
+UINT ActivityCostState::NoteMessage() const {
+  if (m_noDecomposition) return 10009;
+  return m_override ? 10010 : 10011;
+}
+
+void ActivityCostState::Refresh() {
+  if (m_noDecomposition) m_override = false;
+  m_totalCost = 0;
+  m_rows.clear();
+  if (!m_model || !ActivityOf(m_model, m_activity)) return;
+  if (m_model->ncostctrs <= 0) {
+    m_duration = calc_act_duration(m_model, m_activity, m_index.get());
+    return;
+  }
+  CsCcentIndex order(m_model);
+  for (LONG id = order.GetFirstId(); id >= 0; id = order.GetNextId()) {
+    if (id >= m_model->costctrslots || !m_model->costctrs[id].inuse) continue;
+    m_duration = 0;
+    CostRow row;
+    row.ccent = static_cast<int>(id);
+    row.name = m_model->costctrs[id].name ? m_model->costctrs[id].name : "";
+    row.cost = calc_act_cost(m_model, m_activity, row.ccent, &m_duration, m_index.get());
+    row.text = CostText(row.cost);
+    m_totalCost += row.cost;
+    m_rows.push_back(std::move(row));
+  }
+}
+
+double ActivityCostState::Frequency() const {
+  const sActiv* a = ActivityOf(m_model, m_activity);
+  return a ? a->aval1 : 0;
+}
+
+std::string ActivityCostState::CostText(double value) const {
+  return Formatted(ReportCostDecimals(m_model), value);
+}
+std::string ActivityCostState::TotalText() const { return CostText(m_totalCost); }
+std::string ActivityCostState::TotalTimesFrequencyText() const {
+  return CostText(m_totalCost * Frequency());
+}
+std::string ActivityCostState::DurationText() const {
+  return Formatted(m_model ? m_model->durdps : 2, m_duration);
+}
+std::string ActivityCostState::FrequencyText() const {
+  return Formatted(m_model ? m_model->freqdps : 2, Frequency());
+}
+std::string ActivityCostState::DurationTimesFrequencyText() const {
+  const BYTE decimals = m_model ? std::max(m_model->freqdps, m_model->durdps) : 2;
+  return Formatted(decimals, m_duration * Frequency());
+}
+
+bool ActivityCostState::TakeValue(const std::string& text, double& field, BYTE decimals,
+                                  std::string& rewrite) {
+  rewrite.clear();
+  double value = 0;
+  if (!scan_double(text.substr(0, 40).c_str(), &value)) return false;
+  const bool changed = value != field;
+  if (changed) field = value;
+  rewrite = Formatted(decimals, value);
+  return changed;
+}
+
+bool ActivityCostState::TakeDuration(const std::string& text, std::string& rewrite) {
+  sActiv* a = ActivityOf(m_model, m_activity);
+  if (!a) return false;
+  const bool changed = TakeValue(text, a->aval0, m_model->durdps, rewrite);
+  if (changed) m_duration = a->aval0;
+  return changed;
+}
+
+bool ActivityCostState::TakeFrequency(const std::string& text, std::string& rewrite) {
+  sActiv* a = ActivityOf(m_model, m_activity);
+  return a ? TakeValue(text, a->aval1, m_model->freqdps, rewrite) : false;
+}
+
+double ActivityCostState::CostBefore(int row) const {
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return 0;
+  return calc_act_cost(m_model, m_activity, m_rows[row].ccent, nullptr, m_index.get());
+}
+
+bool ActivityCostState::CommitCost(int row, const std::string& full) {
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return false;
+  const double old = CostBefore(row);
+  const std::string text = full.substr(0, 80);
+  double value = 0;
+  if (!text.empty() && text.find_first_not_of(' ') == std::string::npos) {
+    value = old;
+  } else if (!scan_double(text.c_str(), &value)) {
+    value = 0;
+  }
+  m_totalCost += value - old;
+  if (value == old) return false;
+  CostRow& r = m_rows[row];
+  r.cost = value;
+  r.text = CostText(value);
+  set_actcost(m_model, m_activity, r.ccent, value);
+  return true;
+}
+
+int ActivityCostState::MoveRow(int row, int direction) const {
+  const int count = static_cast<int>(m_rows.size());
+  if (count == 0) return -1;
+  int next = row + direction;
+  if (next >= count) next = 0;
+  if (next < 0) next = count - 1;
+  return next;
+}
+
+}  // namespace pm::proppages

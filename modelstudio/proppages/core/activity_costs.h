@@ -1,0 +1,135 @@
+#pragma once
+// The activity cost editor without a window: the activity's duration,
+// frequency and one cost per cost centre, the roll-up shown with them, the
+// moves between cost cells and the saved copy that Cancel puts back; and
+// the calls into the costing code of the exchange subsystem that compute
+// rolled-up figures and edit the cost centre table.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "procdata/core/model.h"
+
+class CActidToDgridIdx;
+
+namespace pm::proppages {
+
+// The costing calls the editor and the cost centre wrapper make. Each null
+// member takes the default named beside it.
+struct CostCalls {
+  // calc_act_cost: the activity's cost for a cost centre, rolled up from its
+  // decomposition unless it overrides it; also gives its duration. Default:
+  // what a leaf gives, its own cost record and its own duration.
+  double (*calcActCost)(sModel* model, int activity, int ccent, double* duration,
+                        CActidToDgridIdx* index) = nullptr;
+  // calc_act_duration. Default: the activity's own duration.
+  double (*calcActDuration)(sModel* model, int activity, CActidToDgridIdx* index) = nullptr;
+  // new_ccent (name, definition): the new cost centre's index. Default -1.
+  int (*newCcent)(sModel* model, const char* name, const char* definition) = nullptr;
+  // ccent_has_costs: whether an activity has a non-zero cost for it.
+  // Default 1.
+  int (*ccentInUse)(sModel* model, int ccent) = nullptr;
+  // del_ccent. Default: nothing removed.
+  void (*delCcent)(sModel* model, int ccent) = nullptr;
+  // ccent_edit_dlg, the modal Cost Center Editor (440). Default: not run.
+  void (*ccentEditDialog)(sModel* model, void* parent) = nullptr;
+};
+void SetCostCalls(const CostCalls& calls);
+const CostCalls& CurrentCostCalls();
+void ResetCostCalls();
+
+double calc_act_cost(sModel* model, int activity, int ccent, double* duration,
+                     CActidToDgridIdx* index);
+double calc_act_duration(sModel* model, int activity, CActidToDgridIdx* index);
+int new_ccent(sModel* model, const char* name, const char* definition);
+int ccent_in_use(sModel* model, int ccent);
+void del_ccent(sModel* model, int ccent);
+void ccent_edit_dlg(sModel* model, void* parent);
+
+// One row of the cost grid.
+struct CostRow {
+  int ccent = -1;
+  std::string name;
+  double cost = 0;
+  std::string text;  // the cost with the report cost decimals
+};
+
+class ActivityCostState {
+ public:
+  ActivityCostState(sModel* model, int activity);
+  ~ActivityCostState();
+  ActivityCostState(const ActivityCostState&) = delete;
+  ActivityCostState& operator=(const ActivityCostState&) = delete;
+
+  void SetActivity(int activity) { m_activity = activity; }
+  int Activity() const { return m_activity; }
+  sModel* Model() const { return m_model; }
+
+  // Saves the cost records, duration, frequency and override bit.
+  void Load();
+  // The present values become the saved ones.
+  void Commit();
+  // The saved values go back into the activity.
+  void Restore();
+
+  // Decomposition and override (from bit 0x40) as Initialise finds them.
+  void Initialise();
+  // Rebuilds rows and totals.
+  void Refresh();
+
+  bool NoDecomposition() const { return m_noDecomposition; }
+  bool Override() const { return m_override; }
+  // Radios: sets or clears bit 0x40 and refreshes.
+  void SetOverride(bool on);
+  // Costs and duration are editable without a decomposition or with override.
+  bool Editable() const { return m_noDecomposition || m_override; }
+  // 10009, 10010 or 10011.
+  UINT NoteMessage() const;
+
+  const std::vector<CostRow>& Rows() const { return m_rows; }
+  double TotalCost() const { return m_totalCost; }
+  double Duration() const { return m_duration; }
+  double Frequency() const;
+
+  std::string CostText(double value) const;
+  std::string TotalText() const;
+  std::string TotalTimesFrequencyText() const;
+  std::string DurationText() const;
+  std::string FrequencyText() const;
+  std::string DurationTimesFrequencyText() const;
+
+  // An edit's text taken on loss of focus (duration or frequency). A number
+  // different from the activity's is stored (answer true); text that starts
+  // with no number changes nothing. `rewrite` is the value to show again,
+  // empty when the text stays as typed.
+  bool TakeDuration(const std::string& text, std::string& rewrite);
+  bool TakeFrequency(const std::string& text, std::string& rewrite);
+
+  // A cost cell's edit committed on row: empty or non-numeric text gives 0,
+  // blanks keep the old value. Answers whether the cost changed.
+  bool CommitCost(int row, const std::string& text);
+  // The cell's value before editing.
+  double CostBefore(int row) const;
+
+  // The row a move from `row` in direction -1 or +1 reaches, wrapping.
+  int MoveRow(int row, int direction) const;
+
+ private:
+  bool TakeValue(const std::string& text, double& field, BYTE decimals, std::string& rewrite);
+
+  sModel* m_model;
+  int m_activity;
+  std::vector<sAcost> m_savedCosts;
+  bool m_hadCosts = false;
+  double m_savedDuration = 0;
+  double m_savedFrequency = 0;
+  bool m_savedOverride = false;
+  bool m_noDecomposition = true;
+  bool m_override = false;
+  double m_totalCost = 0;
+  double m_duration = 0;
+  std::vector<CostRow> m_rows;
+  std::unique_ptr<CActidToDgridIdx> m_index;
+};
+
+}  // namespace pm::proppages
