@@ -5,6 +5,7 @@
 
 #include "modelstudio/diagramkinds/core/role_dict_iters.h"
 #include "modelstudio/diagramkinds/core/wrappers/new_swim_lane_wrapper.h"
+#include "modelstudio/diagramkinds/list_rows.h"
 #include "modelstudio/gridcells/core/object_udp_iter.h"
 #include "modelstudio/propframework/core/graphical_interfaces.h"
 #include "modelstudio/propframework/core/property_interfaces.h"
@@ -21,15 +22,9 @@ namespace {
 
 constexpr UINT kNoLaneSource = 14299;
 
-int AddRow(CComboBox& box, const std::string& text, long data) {
-  const int row = box.AddString(text.c_str());
-  if (row >= 0) box.SetItemData(row, static_cast<DWORD_PTR>(static_cast<LONG>(data)));
-  return row;
-}
+using pm::diagramkinds::AddRow;
 
-long DataOf(const CComboBox& box, int row) {
-  return row < 0 ? -1 : static_cast<long>(static_cast<LONG>(box.GetItemData(row)));
-}
+long DataOf(const CComboBox& box, int row) { return pm::diagramkinds::RowData(box, row); }
 
 }  // namespace
 

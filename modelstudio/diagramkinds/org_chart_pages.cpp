@@ -4,6 +4,7 @@
 
 #include "modelstudio/diagramkinds/core/org_chart_lists.h"
 #include "modelstudio/diagramkinds/core/role_dict_iters.h"
+#include "modelstudio/diagramkinds/list_rows.h"
 #include "modelstudio/propframework/core/graphical_interfaces.h"
 #include "modelstudio/propframework/core/property_interfaces.h"
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
@@ -37,24 +38,11 @@ CRDRoleDictionary* DictionaryOf(XVBaseWrapper* wrapper) {
   return m ? m->role_dict : nullptr;
 }
 
-// Item data as the signed identifier it carries (-1 for none).
-long DataOf(const CComboBox& box, int row) {
-  return row < 0 ? -1 : static_cast<long>(static_cast<LONG>(box.GetItemData(row)));
+template <class Box>
+long DataOf(const Box& box, int row) {
+  return pm::diagramkinds::RowData(box, row);
 }
-long DataOf(const CListBox& box, int row) {
-  return row < 0 ? -1 : static_cast<long>(static_cast<LONG>(box.GetItemData(row)));
-}
-
-int AddRow(CComboBox& box, const std::string& text, long data) {
-  const int row = box.AddString(text.c_str());
-  if (row >= 0) box.SetItemData(row, static_cast<DWORD_PTR>(static_cast<LONG>(data)));
-  return row;
-}
-int AddRow(CListBox& box, const std::string& text, long data) {
-  const int row = box.AddString(text.c_str());
-  if (row >= 0) box.SetItemData(row, static_cast<DWORD_PTR>(static_cast<LONG>(data)));
-  return row;
-}
+using pm::diagramkinds::AddRow;
 int InsertRow(CListBox& box, int at, const std::string& text, long data) {
   const int row = box.InsertString(at, text.c_str());
   if (row >= 0) box.SetItemData(row, static_cast<DWORD_PTR>(static_cast<LONG>(data)));
@@ -553,11 +541,9 @@ void COrgChartBoxNamePPage::LoadObject(XVBaseWrapper* wrapper) {
   m_nLoaded = m_nCurrent;
   std::vector<int> siblings;
   box->GetSiblingAssociations(box->GetBoxIndex(), siblings);
-  const bool anyAssociation =
-      std::any_of(siblings.begin(), siblings.end(), [](int a) { return a != -1; });
   const CRDAssociation* current = AssociationOf(dict, m_nCurrent);
-  // The top box has no siblings: its own association still names the group
-  // whose roles the trees show.
+  // The box's own association names the group whose roles the trees show,
+  // also for the top box, which has no siblings.
   FillRoleGroups(current ? current->GetRoleGroupID() : -1);
   m_used.clear();
   for (const int a : siblings)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/diagramkinds/tests/page_test_helpers.h"
 #include "modelstudio/diagramkinds/tests/request_window.h"
 #include "modelstudio/propframework/core/name_list_seams.h"
 #include "platform/core/resources.h"
@@ -31,13 +32,6 @@ using namespace pm::platform::ui;
 namespace {
 
 using Dlg = CNewDiagramDlg;
-
-void GrabDialog(QDialog& d, const char* file) {
-  const QImage image = d.grab().toImage();
-  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-  const std::string path = (dir ? std::string(dir) + "/" : ::testing::TempDir()) + file;
-  EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
-}
 
 class NewDiagramDlgTest : public DiagramTest {
  protected:
@@ -58,15 +52,6 @@ class NewDiagramDlgTest : public DiagramTest {
     return static_cast<int>(dlg.DoModal());
   }
   static CButton& ButtonOf(CWnd& w, int id) { return *static_cast<CButton*>(w.GetDlgItem(id)); }
-  static std::vector<std::string> Rows(const CComboBox& list) {
-    std::vector<std::string> rows;
-    for (int i = 0; i < list.GetCount(); ++i) {
-      std::string text;
-      list.GetLBText(i, text);
-      rows.push_back(text);
-    }
-    return rows;
-  }
   std::string Listed(int d) {
     char* text = pm::propframework::MkDgrListName(m, d);
     std::string out = text ? text : "";

@@ -18,6 +18,7 @@
 #include "modelstudio/diagramkinds/core/wrappers/candidate_tree.h"
 #include "modelstudio/diagramkinds/core/wrappers/new_swim_lane_wrapper.h"
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/diagramkinds/tests/page_test_helpers.h"
 #include "modelstudio/diagramkinds/tests/request_window.h"
 #include "modelstudio/proppages/base/xv_property_sheet.h"
 #include "platform/core/resources.h"
@@ -32,13 +33,6 @@ using namespace pm::platform::ui;
 namespace {
 
 using Type = CNewSwimLaneDgmTypeWizPage;
-
-void GrabDialog(QDialog& d, const char* file) {
-  const QImage image = d.grab().toImage();
-  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-  const std::string path = (dir ? std::string(dir) + "/" : ::testing::TempDir()) + file;
-  EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
-}
 
 class SwimWizardTest : public LaneTest {
  protected:
@@ -151,13 +145,8 @@ TEST_F(SwimWizardTest, UdpBasisWithAFlowDiagramToCopy) {
   std::vector<std::string> bases;
   bool radios = true;
   Run(sheet, [&](QDialog&) {
-    for (int i = 0; i < type.Basis().GetCount(); ++i) {
-      std::string text;
-      type.Basis().GetLBText(i, text);
-      bases.push_back(text);
-    }
+    bases = Rows(type.Basis());
     radios = type.GetDlgItem(Type::IDC_UDP)->IsWindowEnabled() != FALSE;
-    static_cast<CEdit*>(type.GetDlgItem(Type::IDC_NAME))->SetText("Regions");
     ButtonOf(sheet, ID_WIZNEXT).Click();
     ButtonOf(sheet, ID_WIZFINISH).Click();
   });
@@ -165,7 +154,7 @@ TEST_F(SwimWizardTest, UdpBasisWithAFlowDiagramToCopy) {
   EXPECT_FALSE(radios) << "no role group to choose instead";
   ASSERT_EQ(window_.Seen().size(), 1u);
   EXPECT_EQ(window_.Seen()[0].copy, flow) << "Yes copies the chosen flow diagram";
-  EXPECT_EQ(window_.Seen()[0].name, "Regions");
+  EXPECT_EQ(window_.Seen()[0].name, "Region") << "an empty name takes the UDP's";
   const std::vector<int> made = Made();
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(m->dgrs[made[0]].page->lanes_by_udf, 1);

@@ -14,6 +14,7 @@
 
 #include "modelstudio/diagramkinds/core/org_chart.h"
 #include "modelstudio/diagramkinds/core/tests/chart_models.h"
+#include "modelstudio/diagramkinds/tests/page_test_helpers.h"
 #include "modelstudio/proppages/base/xv_property_sheet.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
@@ -25,13 +26,6 @@
 namespace pm::test {
 
 using namespace pm::platform::ui;
-
-inline void GrabDialog(QDialog& d, const char* file) {
-  const QImage image = d.grab().toImage();
-  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-  const std::string path = (dir ? std::string(dir) + "/" : ::testing::TempDir()) + file;
-  EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
-}
 
 // Roles R0-R3 in groups "Sales" (R0, R1, R2 alone and with either resource)
 // and "Kitchen" (R3); resources "Res0" and "Res1".
@@ -74,24 +68,6 @@ class OrgChartPagesTest : public ::testing::Test {
     return out;
   }
   sNtree* Tree() const { return model_->Tree(d); }
-  static std::vector<std::string> Rows(const CListBox& list) {
-    std::vector<std::string> rows;
-    for (int i = 0; i < list.GetCount(); ++i) {
-      std::string text;
-      list.GetText(i, text);
-      rows.push_back(text);
-    }
-    return rows;
-  }
-  static std::vector<std::string> Rows(const CComboBox& list) {
-    std::vector<std::string> rows;
-    for (int i = 0; i < list.GetCount(); ++i) {
-      std::string text;
-      list.GetLBText(i, text);
-      rows.push_back(text);
-    }
-    return rows;
-  }
   static CButton& ButtonOf(CWnd& w, int id) { return *static_cast<CButton*>(w.GetDlgItem(id)); }
 
   CWinApp app_{"Org Chart Pages Test"};
