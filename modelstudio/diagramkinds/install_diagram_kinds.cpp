@@ -8,6 +8,7 @@
 #include "modelstudio/diagramkinds/core/seams.h"
 #include "modelstudio/diagramkinds/core/wrappers/candidate_tree.h"
 #include "modelstudio/diagramkinds/diagram_deletion.h"
+#include "modelstudio/diagramkinds/new_diagram_dlg.h"
 #include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/drawing/core/layer_seams.h"
 #include "modelstudio/shell/commands.h"
@@ -72,6 +73,7 @@ void InstallCandidateTreeCalls() {
 void InstallDiagramKinds() {
   pm::drawing::SetNodeIteratorFactory(MakeIterator);
   InstallCandidateTreeCalls();
+  InstallNewDiagramDialog();
 
   // Node tree boxes of IDEF3 and swim lane activities show the drawing's
   // IDEF3 numbers.

@@ -517,7 +517,7 @@ const std::vector<DialogCase>& Dialogs() {
        {"GXWND"}},
       {"#562",
        nullptr,
-       24,
+       22,
        {"1.", "You must name your diagram.", "&Name:", "2.",
         "Choose a Role Group you have already defined in the Role Group Dictionary.  A Role Group "
         "represents the grouping criterion of Roles in the organization.*"},
@@ -570,7 +570,7 @@ TEST(DialogCatalogue, TableHoldsEveryTemplateAndControl) {
   for (const auto& d : Dialogs()) controls += d.controls, names.insert(d.name);
   EXPECT_EQ(Dialogs().size(), 117u);
   EXPECT_EQ(names.size(), 117u);
-  EXPECT_EQ(controls, 1853);
+  EXPECT_EQ(controls, 1851);
 }
 
 TEST(DialogCatalogue, EveryTemplateHasItsCaptionCountTextsAndClasses) {

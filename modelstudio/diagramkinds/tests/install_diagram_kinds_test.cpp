@@ -7,6 +7,7 @@
 #include "modelstudio/diagramkinds/core/tests/chart_models.h"
 #include "modelstudio/drawing/core/layer_seams.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/diagram_navigation.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/method_trees.h"
 #include "procdata/core/heap.h"
@@ -28,6 +29,7 @@ class InstallTest : public ::testing::Test {
     pm::shell::ResetMethodTrees();
     pm::shell::SetXVModelWindowCalls({});
     pm::shell::SetDictionaryCalls({});
+    pm::shell::SetNavigationCalls({});
     StopChartLibrary();
   }
 };
@@ -44,6 +46,15 @@ TEST_F(InstallTest, OtherCallsOfTheShellStay) {
   pm::diagramkinds::InstallDiagramKinds();
   EXPECT_NE(pm::shell::CurrentXVModelWindowCalls().recheckCutPasteState, nullptr);
   EXPECT_NE(pm::shell::CurrentXVModelWindowCalls().layoutNodeTree, nullptr);
+}
+
+TEST_F(InstallTest, FrameFeoAndScenarioCommandsGetTheDialogAndTheWindowOpenerStays) {
+  pm::shell::NavigationCalls nav;
+  nav.openDiagramWindow = [](sModel*, int) {};
+  pm::shell::SetNavigationCalls(nav);
+  pm::diagramkinds::InstallDiagramKinds();
+  EXPECT_NE(pm::shell::CurrentNavigationCalls().runNewDiagramDialog, nullptr);
+  EXPECT_NE(pm::shell::CurrentNavigationCalls().openDiagramWindow, nullptr);
 }
 
 // The explorer's drops on the chart of the current window: a root with
