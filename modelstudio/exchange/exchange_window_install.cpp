@@ -2,6 +2,7 @@
 
 #include "modelstudio/exchange/core/idl_parser.h"
 #include "modelstudio/exchange/core/xvx_file.h"
+#include "modelstudio/exchange/xvx_dialogs.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/merge_dialogs.h"
@@ -30,6 +31,8 @@ void InstallExchangeWindow() {
   shell::DictionaryCalls dictionary = shell::CurrentDictionaryCalls();
   dictionary.checkExchangeLink = [](sModel* model) -> BOOL { return check_exchange_link(model); };
   shell::SetDictionaryCalls(dictionary);
+
+  InstallExchangeCommands();
 }
 
 }  // namespace pm::exchange
