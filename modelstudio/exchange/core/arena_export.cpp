@@ -1,7 +1,6 @@
 // The simulation export and the automation driver it sends through.
 #include "modelstudio/exchange/core/arena_export.h"
 
-#include <strings.h>
 #include <cstdio>
 #include <cstring>
 
@@ -537,9 +536,9 @@ void CArenaBEExp::ExportDiagram(_sCww* ww) {
     const BYTE kind = Kind(from);
     bool flag = false;
     if ((kind == 0 && HasValue(from, kSeparateType)) || (kind >= 5 && kind <= 7))
-      flag = strcasecmp(ArrowText(arrow, kSeparateBranch).c_str(), "Original") == 0;
+      flag = bstrcmpi(ArrowText(arrow, kSeparateBranch).c_str(), "Original") == 0;
     else if (kind == 8 || kind == 9)
-      flag = strcasecmp(ArrowText(arrow, kDecideBranch).c_str(), "True") == 0;
+      flag = bstrcmpi(ArrowText(arrow, kDecideBranch).c_str(), "True") == 0;
     d.ConnectModules(GetObjectName(from), GetObjectName(to), flag);
   }
 

@@ -1,8 +1,6 @@
 // The exchange file: the bytes the writer puts down, the reader's answers to
 // answered, unanswered and damaged files, and the link between the model and
 // its file.
-#include <sys/stat.h>
-
 #include <filesystem>
 
 #include "modelstudio/exchange/core/tests/xvx_fixture.h"
@@ -79,7 +77,9 @@ TEST_F(XvxTest, CancelledTargetOfTwoDataModelsGivesNoDataModelInFile) {
 TEST_F(XvxTest, FailedMoveKeepsOldLinkAndTemporaryFile) {
   Tables(1, 0);
   const std::string path = Write("model.xvx", "old");
-  chmod(path.c_str(), 0444);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
   Text(m_->xvxpath, "/elsewhere/previous.xvx");
   ScopedService<ScriptedMessageBox> box;
   box->Answer(IDOK);
