@@ -544,7 +544,8 @@ void CErrorReportDlg::OnErrorInEditCtrl() {
   EndDialog(IDCANCEL);
 }
 
-void CErrorReportDlg::OnSaveButton() {
+void XVTextFieldEditorDlg::SaveReport(const std::string& defaultExt, const std::string& filter,
+                                      const std::string& saveTitle) {
   std::string folder = get_default_sect_profile_string("reportpath", "");
   if (folder.empty()) {
     char documents[MAX_PATH] = {};
@@ -555,14 +556,16 @@ void CErrorReportDlg::OnSaveButton() {
     folder.resize(259);
   }
   CXVFileSaveDialog dialog(
-      m_strDefExt.c_str(), nullptr,
+      defaultExt.c_str(), nullptr,
       OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_SHOWHELP,
-      m_strFilter.c_str(), nullptr, 0, 0, this);
+      filter.c_str(), nullptr, 0, 0, this);
   dialog.m_ofn.filterIndex = 1;
-  dialog.m_ofn.title = m_strSaveTitle;
+  dialog.m_ofn.title = saveTitle;
   dialog.m_ofn.initialDir = folder;
   SaveText(dialog, "reportpath");
 }
+
+void CErrorReportDlg::OnSaveButton() { SaveReport(m_strDefExt, m_strFilter, m_strSaveTitle); }
 
 namespace pm::procdata::ui {
 

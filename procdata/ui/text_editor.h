@@ -97,6 +97,11 @@ class PROCDATA_UI_API XVTextFieldEditorDlg : public CXVDBaseDialog {
   // Writes the text to a file chosen in the dialog; `setting` names the
   // folder value kept in the settings.
   void SaveText(CXVBaseFileDialog& dialog, const char* setting);
+  // Saves the text as a report: a save dialog of that extension, filter and
+  // title in the "reportpath" folder (the documents folder when it has
+  // none), then SaveText into "reportpath".
+  void SaveReport(const std::string& defaultExt, const std::string& filter,
+                  const std::string& saveTitle);
   void OnEditChange();
   void OnEditErrSpace();
   void OpenFindDialog(bool replace);

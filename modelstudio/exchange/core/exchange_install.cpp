@@ -4,6 +4,8 @@
 #include "modelstudio/diagramwin/core/border_icoms.h"
 #include "modelstudio/exchange/core/exchange_seams.h"
 #include "modelstudio/exchange/core/idl_writer.h"
+#include "modelstudio/exchange/core/xvx_file.h"
+#include "modelstudio/modelfiles/core/model_load.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_utils.h"
@@ -46,6 +48,9 @@ void InstallExchange() {
     set_border_icom_codes(d ? d->hwnd : nullptr);
   };
   SetExchangeWindowCalls(exchange);
+
+  // A loaded model's linked exchange file is read after its window opens.
+  modelfiles::SetXvxFileReader(&read_xvx_file);
 }
 
 }  // namespace pm::exchange

@@ -1,0 +1,133 @@
+#include "modelstudio/exchange/xvx_dialogs.h"
+
+#include <string>
+
+#include "base/basicutil/string_functions.h"
+#include "modelstudio/exchange/core/arena_export.h"
+#include "modelstudio/exchange/core/xvx_file.h"
+#include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/app_settings.h"
+#include "modelstudio/shell/core/model_files.h"
+#include "platform/core/services.h"
+#include "platform/core/window_services.h"
+#include "platform/core/winfile.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/geometry/segstore.h"
+#include "procdata/ui/dialogs.h"
+
+namespace {
+
+constexpr UINT kXvxFilter = 9015;
+constexpr UINT kMsgNeedsXvx = 13135;
+constexpr UINT kMsgNoModel = 13130;
+constexpr DWORD kExportHelp = 13002;
+constexpr DWORD kImportHelp = 13006;
+constexpr std::size_t kMaxFolder = 259;
+
+constexpr UINT kExportNewer = 25214;
+constexpr UINT kExportOlder = 25210;
+constexpr UINT kImport = 25221;
+constexpr UINT kArena = 25228;
+
+// The folder of the setting, or the user's documents folder when it is
+// empty.
+std::string StartFolder(const char* setting, bool cut) {
+  std::string folder = pm::shell::HookGetDefaultSectProfileString(setting, "");
+  if (cut && folder.size() > kMaxFolder) folder.resize(kMaxFolder);
+  if (!folder.empty()) return folder;
+  char documents[MAX_PATH] = {};
+  const HRESULT hr =
+      SHGetFolderPath(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, documents);
+  return (hr == 0 || hr == 1) ? std::string(documents) : std::string();
+}
+
+INT_PTR RunCounted(CXVBaseFileDialog& dialog, DWORD help) {
+  g_helpid = help;
+  ++g_inadialog;
+  const INT_PTR answer = dialog.DoModal();
+  g_helpid = 1;
+  if (g_inadialog > 0) --g_inadialog;
+  return answer;
+}
+
+void RememberFolder(const std::string& path) {
+  pm::shell::HookWriteDefaultSectProfileString("xvxpath", pm::shell::FolderOfPath(path).c_str());
+}
+
+}  // namespace
+
+int export_xvx_dialog(sModel* model, int older) {
+  if (!model) return 0;
+  std::string folder, name;
+  if (model->xvxpath) {
+    folder = pm::shell::FolderOfPath(model->xvxpath);
+    name = pm::shell::NameOfPath(model->xvxpath);
+  } else {
+    folder = StartFolder("xvxpath", false);
+  }
+  const std::string filter = LoadMsgStr(kXvxFilter);
+  static const char* const kExtensions[1] = {"XVX"};
+  CXVFileSaveDialog dialog(
+      "XVX", name.empty() ? nullptr : name.c_str(),
+      OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_SHOWHELP, filter.c_str(),
+      kExtensions, 1, kMsgNeedsXvx, nullptr);
+  dialog.m_ofn.initialDir = folder;
+  dialog.m_ofn.filterIndex = 1;
+  if (RunCounted(dialog, kExportHelp) != IDOK) return 0;
+  const std::string path = dialog.GetPathName();
+  RememberFolder(path);
+  if (bstrcmpi(dialog.GetFileExt().c_str(), "XVX") != 0) return 1;
+  // The linked file is read first, quietly when it is not answered yet.
+  if (gp_cm && gp_cm->xvxpath) {
+    const std::string linked = gp_cm->xvxpath;
+    g_xvx_quiet = 1;
+    read_xvx_file(gp_cm, linked.c_str());
+    g_xvx_quiet = 0;
+  }
+  write_xvx_file(model, path.c_str(), older);
+  return 1;
+}
+
+int import_xvx_dialog() {
+  if (!gp_cm) {
+    AfxMessageBox(LoadMsgStr(kMsgNoModel), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  const std::string filter = LoadMsgStr(kXvxFilter);
+  CXVBaseFileDialog dialog(TRUE, TRUE, "XVX", nullptr,
+                           OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, filter.c_str(),
+                           nullptr);
+  dialog.m_ofn.initialDir =
+      gp_cm->xvxpath ? pm::shell::FolderOfPath(gp_cm->xvxpath) : StartFolder("xvxpath", true);
+  dialog.m_ofn.filterIndex = 1;
+  if (RunCounted(dialog, kImportHelp) != IDOK) return 1;
+  const std::string path = dialog.GetPathName();
+  RememberFolder(path);
+  const std::string ext = dialog.GetFileExt();
+  if (!ext.empty() && bstrcmpi(ext.c_str(), "XVX") != 0) return 1;
+  return read_xvx_file(gp_cm, path.c_str());
+}
+
+namespace pm::exchange {
+
+void InstallExchangeCommands() {
+  // The enabling rules keep these from running without a diagram window.
+  shell::SetFrameCommandHandler(kExportNewer, [](UINT) {
+    if (g_cww) export_xvx_dialog(g_cww->model, 0);
+  });
+  shell::SetFrameCommandHandler(kExportOlder, [](UINT) {
+    if (g_cww) export_xvx_dialog(g_cww->model, 1);
+  });
+  shell::SetFrameCommandHandler(kImport, [](UINT) { import_xvx_dialog(); });
+  shell::SetFrameCommandHandler(kArena, [](UINT) {
+    _sCww* ww = g_cww;
+    if (!ww) return;
+    ExportArena(ww);
+    const sDiagr* d = pm::procdata::WorkspaceDiagram(ww);
+    if (d && d->hwnd) UpdateWindow(d->hwnd);
+  });
+}
+
+}  // namespace pm::exchange

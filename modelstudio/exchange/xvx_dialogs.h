@@ -1,0 +1,20 @@
+#pragma once
+// The commands around the exchange file with the data-modelling product:
+// the two exports (25214 newer layout, 25210 older) and the import (25221),
+// each asking for its file first; and the simulation export (25228).
+#include "procdata/core/model.h"
+
+// The export of the model: 0 when there is no model or the dialog was
+// cancelled, else 1 (also when another extension was typed and nothing was
+// written). older 0 the newer layout, 1 the older one.
+int export_xvx_dialog(sModel* model, int older);
+// The import into the current model: 0 without one; read_xvx_file's answer
+// when a file was read; 1 otherwise.
+int import_xvx_dialog();
+
+namespace pm::exchange {
+
+// Installs the frame's handlers of 25214, 25210, 25221 and 25228.
+void InstallExchangeCommands();
+
+}  // namespace pm::exchange
