@@ -1126,14 +1126,16 @@ void Catalogue(Output& out) {
   // The check-box tree's pictures: an empty box, a checked box, a partly
   // checked (grey) box with the arrow that says "with its children", and a
   // checked box with that arrow.
+  // The tree shows the colour of the top-left pixel as transparent: the
+  // box starts one pixel in, so that this pixel is the white background.
   auto check_box = [](bool checked, bool grey, bool arrow) {
     Canvas c(16, 11, kWhite);
-    c.Box(0, 0, 11, 11, grey ? kSilver : kWhite, grey ? kGrey : kBlack);
+    c.Box(1, 0, 11, 11, grey ? kSilver : kWhite, grey ? kGrey : kBlack);
     if (checked) {
       const uint8_t mark = grey ? kGrey : kBlack;
       for (int d = 0; d < 2; ++d) {
-        c.Line(2, 4 + d, 4, 6 + d, mark);
-        c.Line(4, 6 + d, 8, 2 + d, mark);
+        c.Line(3, 4 + d, 5, 6 + d, mark);
+        c.Line(5, 6 + d, 9, 2 + d, mark);
       }
     }
     if (arrow) {

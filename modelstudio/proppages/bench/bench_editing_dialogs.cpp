@@ -12,6 +12,7 @@
 #include <string>
 
 #include "modelstudio/dictionaries/core/data_usage_tables.h"
+#include "procdata/core/model.h"
 #include "modelstudio/proppages/diagram_mgr_dlg.h"
 #include "modelstudio/proppages/ent_att_editor_dlg.h"
 #include "platform/core/resources.h"
@@ -77,10 +78,19 @@ class LargeModel {
       m_->dgrs[d].actid = a;
       m_->dgrs[d].parent = 0;
     }
-    for (int i = 0; i < entities; ++i) {
-      int existed = 0;
-      const int e = new_ent(m_, NameOf("Entity", i).c_str(), 1, &existed, 0, -1);
-      (void)e;
+    // The entity table is made at once: new_ent looks at every entity for a
+    // twin, which would make the set-up itself quadratic.
+    if (entities > 0) {
+      farzfree(m_->ents);
+      m_->ents = static_cast<sEnt*>(farzcalloc(entities, sizeof(sEnt)));
+      m_->entslots = m_->nents = entities;
+      for (int i = 0; i < entities; ++i) {
+        sEnt& e = m_->ents[i];
+        e.name = pm::procdata::DupText(NameOf("Entity", i).c_str());
+        e.tvsrc = -1;
+        e.eflags = 0x50;
+        e.xvonly = 1;
+      }
     }
     cww_.page = m_->dgrs[0].page;
     cww_.model = m_;
