@@ -505,7 +505,7 @@ void CEntAttEditorDlg::EditDefinition(bool entity) {
   dirty_mod(m_pModel);
 }
 
-void CEntAttEditorDlg::OnClose() { OnCancel(); }
+void CEntAttEditorDlg::OnCloseButton() { OnCancel(); }
 
 const pm::platform::ui::MessageMap* CEntAttEditorDlg::GetMessageMap() const {
   using namespace pm::platform::ui;
@@ -528,6 +528,6 @@ const pm::platform::ui::MessageMap* CEntAttEditorDlg::GetMessageMap() const {
        OnCommandEntry(IDC_ATT_UPDATE, &D::OnAttributeUpdate),
        OnCommandEntry(IDC_ATT_DELETE, &D::OnAttributeDelete),
        OnCommandEntry(IDC_ATT_DEFINITION, &D::OnAttributeDefinition),
-       OnCommandEntry(IDC_CLOSE, &D::OnClose)}};
+       OnCommandEntry(IDC_CLOSE, &D::OnCloseButton)}};
   return &map;
 }

@@ -102,7 +102,7 @@ class CEntAttEditorDlg : public CXVBaseDialog {
   void OnAttributeUpdate();
   void OnAttributeDelete();
   void OnAttributeDefinition();
-  void OnClose();
+  void OnCloseButton();
   void EditDefinition(bool entity);
 
   sModel* m_pModel;
