@@ -16,6 +16,7 @@
 #include "modelstudio/propframework/core/name_list_seams.h"
 #include "modelstudio/proppages/pages_install.h"
 #include "modelstudio/proppages/model_pages_install.h"
+#include "modelstudio/proppages/editing_dialogs_install.h"
 #include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/diagramwin/diagram_pictures_window.h"
 #include "modelstudio/shell/ardel2app.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   pm::modelfiles::InstallModelFiles();
   pm::proppages::InstallPages();
   pm::proppages::InstallModelPages();
+  pm::proppages::InstallEditingDialogs();
   pm::diagramwin::InstallPictures(layout_node_tree);
   CArdel2App app;
   return app.Run(argc, argv);

@@ -1165,7 +1165,33 @@ void Catalogue(Output& out) {
   }
   out.Bitmap("13039", Picture(16, 16, 0, [](Pen p) { Tree(p); }), 4);
   for (int n = 13040; n <= 13042; ++n) out.Bitmap(std::to_string(n), Picture(16, 16, n), 1);
-  numbered(13043, 13047, 16, 11, 4);
+  numbered(13043, 13043, 16, 11, 4);
+  // The check-box tree's pictures: an empty box, a checked box, a partly
+  // checked (grey) box with the arrow that says "with its children", and a
+  // checked box with that arrow.
+  // The tree shows the colour of the top-left pixel as transparent: the
+  // box starts one pixel in, so that this pixel is the white background.
+  auto check_box = [](bool checked, bool grey, bool arrow) {
+    Canvas c(16, 11, kWhite);
+    c.Box(1, 0, 11, 11, grey ? kSilver : kWhite, grey ? kGrey : kBlack);
+    if (checked) {
+      const uint8_t mark = grey ? kGrey : kBlack;
+      for (int d = 0; d < 2; ++d) {
+        c.Line(3, 4 + d, 5, 6 + d, mark);
+        c.Line(5, 6 + d, 9, 2 + d, mark);
+      }
+    }
+    if (arrow) {
+      c.Fill(13, 1, 2, 4, kBlack);
+      c.Fill(12, 5, 4, 1, kBlack);
+      c.Fill(13, 6, 2, 1, kBlack);
+    }
+    return c;
+  };
+  out.Bitmap("13044", check_box(false, false, false), 4);
+  out.Bitmap("13045", check_box(true, false, false), 4);
+  out.Bitmap("13046", check_box(true, true, true), 4);
+  out.Bitmap("13047", check_box(true, false, true), 4);
   // The junction type pictures: synchronous AND, asynchronous AND,
   // synchronous OR, asynchronous OR, exclusive OR.
   const struct {

@@ -339,6 +339,9 @@ HWND OpenPageWindow(sModel* m, int slot) {
 }
 
 void SetXvxFileReader(XvxFileReader reader) { g_xvxReader = reader; }
+int ReadXvxFile(sModel* model, const char* path) {
+  return g_xvxReader && model && path ? g_xvxReader(model, path) : 0;
+}
 
 void InstallModelFileOpeners() {
   pm::shell::StartupOpeners open = pm::shell::CurrentStartupOpeners();

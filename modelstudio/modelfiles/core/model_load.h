@@ -53,6 +53,9 @@ inline constexpr int kMaxLoadWindows = 128;
 // none, the link stays.
 using XvxFileReader = int (*)(sModel* model, const char* path);
 void SetXvxFileReader(XvxFileReader reader);
+// Runs the reader on the model's linked file; 0 without a reader (the link
+// stays).
+int ReadXvxFile(sModel* model, const char* path);
 
 // open_dgr_window on a diagram of the model, which becomes current first.
 void OpenDiagramWindowOf(sModel* model, int diagram);

@@ -1,0 +1,74 @@
+#include "modelstudio/proppages/editing_dialogs_install.h"
+
+#include <memory>
+#include <string>
+
+#include "modelstudio/arrows/arrow_data_editor.h"
+#include "modelstudio/arrows/arrow_data_tree.h"
+#include "modelstudio/gridcells/ck_tree_ctl.h"
+#include "modelstudio/proppages/diagram_mgr_dlg.h"
+#include "modelstudio/proppages/ent_att_editor_dlg.h"
+#include "modelstudio/shell/commands.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/globals.h"
+
+namespace pm::proppages {
+
+namespace {
+// The check-box tree in the place of the arrow data dialogs' tree: four
+// states on the entities, carried down to their attributes and back up.
+class ArrowDataCheckTree : public pm::arrows::ArrowCheckTree {
+ public:
+  explicit ArrowDataCheckTree(XVAbstractCkTreeData* data) : tree_(TRUE, TRUE, TRUE, data) {}
+  BOOL Attach(CWnd* parent, UINT id) override { return tree_.Attach(parent, id); }
+  CSftTree& Control() override { return tree_; }
+  void DeleteAllItems() override { tree_.DeleteAllItems(); }
+  int AddItem(int parent, const std::string& text, LONG data, UINT picture) override {
+    return tree_.AddItem(parent, text, data, picture);
+  }
+  void DeleteChildren(int item) override { tree_.DeleteChildren(item); }
+  int GetCount() const override { return tree_.GetCount(); }
+  int GetItemLevel(int item) const override { return tree_.GetItemLevel(item); }
+  LONG GetItemData(int item) const override { return tree_.GetItemData(item); }
+  std::string GetItemText(int item) const override { return tree_.GetItemText(item); }
+  int GetParentItem(int item) const override { return tree_.GetParentItem(item); }
+  void SetCheckState(int item, int state) override { tree_.SetCheckState(item, state); }
+  int GetCheckState(int item) const override { return tree_.GetCheckState(item); }
+
+ private:
+  CCkTreeCtl tree_;
+};
+}  // namespace
+
+// The active child is the current diagram window (g_cww); a child without a
+// workspace (a dictionary window) opens nothing.
+void RunDiagramManager() {
+  if (!g_cww || !g_cww->model || !gp_modelhead) return;
+  CXVDiagramMgrDlg dialog(CWnd::FromHandle(_hWndFrame), g_cww->model, gp_modelhead, g_cww);
+  dialog.DoModal();
+}
+
+void RunEntityEditor() {
+  if (!g_cww || !g_cww->model) return;
+  CEntAttEditorDlg dialog(nullptr, g_cww->model);
+  dialog.DoModal();
+}
+
+void InstallEditingDialogs() {
+  for (UINT id : {25289u, 25290u, 25330u, 25912u})
+    pm::shell::SetFrameCommandHandler(id, [](UINT) { RunDiagramManager(); });
+  pm::shell::SetFrameCommandHandler(25277, [](UINT) { RunEntityEditor(); });
+  // The arrow data dialog and page open the editor on their model.
+  pm::arrows::ArrowDataWindowCalls calls = pm::arrows::CurrentArrowDataWindowCalls();
+  calls.entAttEditor = [](CWnd* parent, sModel* model) {
+    CEntAttEditorDlg dialog(parent, model);
+    dialog.DoModal();
+  };
+  pm::arrows::SetArrowDataWindowCalls(calls);
+  pm::arrows::SetArrowCheckTreeFactory(
+      [](XVAbstractCkTreeData* data) -> std::unique_ptr<pm::arrows::ArrowCheckTree> {
+        return std::make_unique<ArrowDataCheckTree>(data);
+      });
+}
+
+}  // namespace pm::proppages

@@ -1,0 +1,77 @@
+// The Arrow Data Editor with the program's check-box tree in place: the
+// entity rows show check pictures, a click on a picture cycles the state,
+// and OK saves what the click checked.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "modelstudio/arrows/arrow_data_editor.h"
+#include "modelstudio/arrows/arrow_data_tree.h"
+#include "modelstudio/arrows/core/tests/arrow_data_fixture.h"
+#include "modelstudio/dictionaries/tests/dialog_driving.h"
+#include "modelstudio/gridcells/ck_tree_ctl.h"
+#include "modelstudio/proppages/editing_dialogs_install.h"
+#include "modelstudio/shell/commands.h"
+#include "platform/core/resources.h"
+#include "platform/qt/qt_commondlg.h"
+#include "platform/qt/treemodel.h"
+#include "procdata/core/globals.h"
+
+namespace pm::test {
+namespace {
+
+class ArrowDataCheckTreeTest : public ArrowDataTest {
+ protected:
+  ArrowDataCheckTreeTest() : resources_(GetRC_Handle()) {
+    _rcInst = GetRC_Handle();
+    pm::proppages::InstallEditingDialogs();
+  }
+  ~ArrowDataCheckTreeTest() override {
+    pm::platform::ui::SetDialogDriver(nullptr);
+    pm::arrows::SetArrowCheckTreeFactory(nullptr);
+    pm::arrows::SetArrowDataWindowCalls({});
+    pm::shell::ResetFrameCommands();
+  }
+  pm::platform::ScopedResourceHandle resources_;
+};
+
+TEST_F(ArrowDataCheckTreeTest, AClickOnAnEntityPictureChecksItAndOkSavesIt) {
+  const int customer = Ent("Customer");
+  Att(customer, "Name");
+  const int root = Root(0, -1);
+  const int orders = Arrow("Orders");
+  const int supply = Arrow("Supply");
+  H(0, LinkOn(0, Net(0, supply, root)), 100, 50, 200, EndAt::kBox, EndAt::kPoint);
+  V(0, LinkOn(0, Net(0, orders, root)), 200, 100, 300, EndAt::kPoint, EndAt::kBox);
+  CXVArrowDataDlg dialog(XVModel(m), "Orders");
+  int before = -1, after = -1;
+  bool picture = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    if (CWnd::FromOwnWidget(&d) != &dialog) return;
+    CSftTree& control = dialog.Tree().Control();
+    auto* tree = dynamic_cast<CCkTreeCtl*>(&control);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->GetItemText(0), "Customer");
+    before = tree->GetCheckState(0);
+    control.RecalcLayout();
+    const RECT r = control.Layout()->PictureRect(0);
+    const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    control.Input()->MouseDown(at, pm::platform::ui::TreeInput::kLeft);
+    control.Input()->MouseUp(at, pm::platform::ui::TreeInput::kLeft);
+    after = tree->GetCheckState(0);
+    picture = tree->GetItemPicture(0) == tree->StatePicture(3);
+    pm::test::dialogs::Picture(d, "proppages_arrow_data_check_tree.png");
+    static_cast<CButton*>(dialog.GetDlgItem(IDOK))->Click();
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(after, 3);
+  EXPECT_TRUE(picture);
+  EXPECT_EQ(Rows(), (std::vector<AssocRow>{{orders, customer, -1, 0x01}}));
+}
+
+}  // namespace
+}  // namespace pm::test
