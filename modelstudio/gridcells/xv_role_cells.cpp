@@ -98,72 +98,10 @@ BOOL XVCGXResourceCombo::OnDeleteCell() {
   return done;
 }
 
-// --- what the check lists share ---
-
-XVRoleCheckListCell::XVRoleCheckListCell(CGXGridCore* grid, UINT id, UINT listId)
-    : CGXCheckListComboBox(grid, id, listId) {}
-
-CGXStyle XVRoleCheckListCell::OwnStyle() const {
-  CGXStyle style;
-  if (Grid()) Grid()->ComposeStyleRowCol(GetRow(), GetCol(), &style);
-  return style;
-}
-
-BOOL XVRoleCheckListCell::OnStartEditing() {
-  const BOOL started = CGXCheckListComboBox::OnStartEditing();
-  if (!IsDropped()) ShowDropDown(TRUE);
-  return started;
-}
-
-void XVRoleCheckListCell::SetActive(BOOL active) {
-  if (!active && IsDropped()) ShowDropDown(FALSE);
-  CGXCheckListComboBox::SetActive(active);
-  if (active && !IsDropped()) ShowDropDown(TRUE);
-}
-
-BOOL XVRoleCheckListCell::LButtonDown(UINT, POINT) {
-  ShowDropDown(TRUE);
-  return TRUE;
-}
-
-BOOL XVRoleCheckListCell::LButtonDblClk(UINT, POINT) {
-  ShowDropDown(TRUE);
-  return TRUE;
-}
-
-void XVRoleCheckListCell::OnCheckChanged(int line) {
-  CGXCheckListComboBox::OnCheckChanged(line);
-  OnModifyCell();
-}
-
-BOOL XVRoleCheckListCell::GetValue(std::string& text) const {
-  text = TextForStyle(GetRow(), GetCol(), OwnStyle());
-  return TRUE;
-}
-
-void XVRoleCheckListCell::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col,
-                               const CGXStyle& style) {
-  CGXStyle lines = style;
-  lines.SetWrapText(TRUE);
-  CGXCheckListComboBox::Draw(dc, rect, row, col, lines);
-}
-
-BOOL XVRoleCheckListCell::Paste(const std::string& text) {
-  if (!Grid() || OwnStyle().GetReadOnly()) return FALSE;
-  CGXStyle pasted;
-  pasted.SetValue(text);
-  const BOOL stored = Grid()->SetStyleRowCol(GetRow(), GetCol(), pasted, gxOverride);
-  if (stored) {
-    SetValue(text);
-    OnModifyCell();
-  }
-  return stored;
-}
-
 // --- XVCGXRoleTypeListCtrl ---
 
 XVCGXRoleTypeListCtrl::XVCGXRoleTypeListCtrl(CGXGridCore* grid, UINT id, UINT listId)
-    : XVRoleCheckListCell(grid, id, listId) {}
+    : XVCheckListCell(grid, id, listId) {}
 
 BOOL XVCGXRoleTypeListCtrl::DisplayText(const CGXStyle& style, std::string& text) {
   text.clear();
@@ -251,13 +189,13 @@ BOOL XVCGXRoleTypeListCtrl::StoreStyle(ROWCOL row, ROWCOL col, const CGXStyle* s
       }
     }
   }
-  return XVRoleCheckListCell::StoreStyle(row, col, style, mode, type, oldStyle);
+  return XVCheckListCell::StoreStyle(row, col, style, mode, type, oldStyle);
 }
 
 // --- XVCGXRRGAssociationListCtrl ---
 
 XVCGXRRGAssociationListCtrl::XVCGXRRGAssociationListCtrl(CGXGridCore* grid, UINT id, UINT listId)
-    : XVRoleCheckListCell(grid, id, listId) {}
+    : XVCheckListCell(grid, id, listId) {}
 
 BOOL XVCGXRRGAssociationListCtrl::DisplayText(const CGXStyle& style, std::string& text) {
   text.clear();
@@ -371,5 +309,5 @@ BOOL XVCGXRRGAssociationListCtrl::StoreStyle(ROWCOL row, ROWCOL col, const CGXSt
       pairs->push_back(copy);
     }
   }
-  return XVRoleCheckListCell::StoreStyle(row, col, style, mode, type, oldStyle);
+  return XVCheckListCell::StoreStyle(row, col, style, mode, type, oldStyle);
 }

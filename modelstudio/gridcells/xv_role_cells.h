@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modelstudio/gridcells/xv_standard_combo.h"
+#include "modelstudio/gridcells/xv_udp_list_cells.h"
 #include "platform/qt/gridcontrols.h"
 #include "procdata/geometry/role_items.h"
 
@@ -44,28 +45,7 @@ class XVCGXResourceCombo : public XVCGXStandardComboBox {
   BOOL OnDeleteCell() override;
 };
 
-// The behaviour the two role check lists share with the UDP check list:
-// activation opens the list, the end of editing closes it, a press or a
-// double click opens it, a changed tick marks the control modified.
-class XVRoleCheckListCell : public CGXCheckListComboBox {
- public:
-  XVRoleCheckListCell(CGXGridCore* grid, UINT id, UINT listId);
-  BOOL OnStartEditing() override;
-  void SetActive(BOOL active) override;
-  BOOL LButtonDown(UINT flags, POINT pt) override;
-  BOOL LButtonDblClk(UINT flags, POINT pt) override;
-  void OnCheckChanged(int line) override;
-  BOOL GetValue(std::string& text) const override;
-  // Pasted text goes through the style store, one name per line.
-  BOOL Paste(const std::string& text) override;
-  // One name per line: the text wraps at its line feeds.
-  void Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
-
- protected:
-  CGXStyle OwnStyle() const;
-};
-
-class XVCGXRoleTypeListCtrl : public XVRoleCheckListCell {
+class XVCGXRoleTypeListCtrl : public XVCheckListCell {
  public:
   XVCGXRoleTypeListCtrl(CGXGridCore* grid, UINT id = pm::gridcells::kCtlRoleTypeList,
                         UINT listId = pm::gridcells::kListRoleTypeList);
@@ -81,7 +61,7 @@ class XVCGXRoleTypeListCtrl : public XVRoleCheckListCell {
   std::string GetControlText(ROWCOL row, ROWCOL col, const CGXStyle& style) const override;
 };
 
-class XVCGXRRGAssociationListCtrl : public XVRoleCheckListCell {
+class XVCGXRRGAssociationListCtrl : public XVCheckListCell {
  public:
   XVCGXRRGAssociationListCtrl(CGXGridCore* grid, UINT id = pm::gridcells::kCtlRoleAssociationList,
                               UINT listId = pm::gridcells::kCtlRoleAssociationList);

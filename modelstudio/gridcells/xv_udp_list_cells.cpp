@@ -76,15 +76,76 @@ std::string MultiSelectDisplayText(const UdpListCell& cell) {
 
 using namespace pm::gridcells;
 
+// --- what the check lists share ---
+
+XVCheckListCell::XVCheckListCell(CGXGridCore* grid, UINT id, UINT listId)
+    : CGXCheckListComboBox(grid, id, listId) {}
+
+CGXStyle XVCheckListCell::OwnStyle() const {
+  CGXStyle style;
+  if (Grid()) Grid()->ComposeStyleRowCol(GetRow(), GetCol(), &style);
+  return style;
+}
+
+BOOL XVCheckListCell::OnStartEditing() {
+  const BOOL started = CGXCheckListComboBox::OnStartEditing();
+  if (!IsDropped()) ShowDropDown(TRUE);
+  return started;
+}
+
+void XVCheckListCell::SetActive(BOOL active) {
+  if (!active && IsDropped()) ShowDropDown(FALSE);
+  CGXCheckListComboBox::SetActive(active);
+  if (active && !IsDropped()) ShowDropDown(TRUE);
+}
+
+BOOL XVCheckListCell::LButtonDown(UINT, POINT) {
+  ShowDropDown(TRUE);
+  return TRUE;
+}
+
+BOOL XVCheckListCell::LButtonDblClk(UINT, POINT) {
+  ShowDropDown(TRUE);
+  return TRUE;
+}
+
+void XVCheckListCell::OnCheckChanged(int line) {
+  CGXCheckListComboBox::OnCheckChanged(line);
+  OnModifyCell();
+}
+
+BOOL XVCheckListCell::GetValue(std::string& text) const {
+  text = TextForStyle(GetRow(), GetCol(), OwnStyle());
+  return TRUE;
+}
+
+BOOL XVCheckListCell::Paste(const std::string& text) {
+  if (!Grid() || OwnStyle().GetReadOnly()) return FALSE;
+  CGXStyle pasted;
+  pasted.SetValue(text);
+  const BOOL stored = Grid()->SetStyleRowCol(GetRow(), GetCol(), pasted, gxOverride);
+  if (stored) {
+    // The end of editing stores the same names again.
+    SetValue(text);
+    OnModifyCell();
+  }
+  return stored;
+}
+
+void XVCheckListCell::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col,
+                           const CGXStyle& style) {
+  CGXStyle lines = style;
+  lines.SetWrapText(TRUE);
+  CGXCheckListComboBox::Draw(dc, rect, row, col, lines);
+}
+
 // --- XVCGXMultiSelectUdpControl ---
 
 XVCGXMultiSelectUdpControl::XVCGXMultiSelectUdpControl(CGXGridCore* grid, UINT id, UINT listId)
-    : CGXCheckListComboBox(grid, id, listId) {}
+    : XVCheckListCell(grid, id, listId) {}
 
 UdpListCell XVCGXMultiSelectUdpControl::OwnCell() const {
-  CGXStyle style;
-  if (Grid()) Grid()->ComposeStyleRowCol(GetRow(), GetCol(), &style);
-  return UdpListCellOf(Grid(), GetRow(), GetCol(), style);
+  return UdpListCellOf(Grid(), GetRow(), GetCol(), OwnStyle());
 }
 
 std::string XVCGXMultiSelectUdpControl::GetControlText(ROWCOL row, ROWCOL col,
@@ -92,21 +153,9 @@ std::string XVCGXMultiSelectUdpControl::GetControlText(ROWCOL row, ROWCOL col,
   return MultiSelectDisplayText(UdpListCellOf(Grid(), row, col, style));
 }
 
-BOOL XVCGXMultiSelectUdpControl::GetValue(std::string& text) const {
-  text = MultiSelectDisplayText(OwnCell());
-  return TRUE;
-}
-
 void* XVCGXMultiSelectUdpControl::GetDataPtr() const {
   const UdpListCell cell = OwnCell();
   return cell.dictionary ? nullptr : cell.list;
-}
-
-void XVCGXMultiSelectUdpControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col,
-                                      const CGXStyle& style) {
-  CGXStyle lines = style;
-  lines.SetWrapText(TRUE);
-  CGXCheckListComboBox::Draw(dc, rect, row, col, lines);
 }
 
 void XVCGXMultiSelectUdpControl::OnFillDroppedList(CGXListBox* box) {
@@ -185,23 +234,7 @@ BOOL XVCGXMultiSelectUdpControl::StoreStyle(ROWCOL row, ROWCOL col, const CGXSty
       }
     }
   }
-  return CGXCheckListComboBox::StoreStyle(row, col, style, mode, type, oldStyle);
-}
-
-BOOL XVCGXMultiSelectUdpControl::Paste(const std::string& text) {
-  if (!Grid()) return FALSE;
-  CGXStyle st;
-  Grid()->ComposeStyleRowCol(GetRow(), GetCol(), &st);
-  if (st.GetReadOnly()) return FALSE;
-  CGXStyle pasted;
-  pasted.SetValue(text);
-  const BOOL stored = Grid()->SetStyleRowCol(GetRow(), GetCol(), pasted, gxOverride);
-  if (stored) {
-    // The end of editing stores the same names again.
-    SetValue(text);
-    OnModifyCell();
-  }
-  return stored;
+  return XVCheckListCell::StoreStyle(row, col, style, mode, type, oldStyle);
 }
 
 BOOL XVCGXMultiSelectUdpControl::OnDeleteCell() {
@@ -221,34 +254,7 @@ BOOL XVCGXMultiSelectUdpControl::OnDeleteCell() {
   empty.SetValue("");
   Grid()->SetStyleRowCol(GetRow(), GetCol(), empty, gxOverride, 0);
   SetModify(TRUE);
-  CGXCheckListComboBox::OnDeleteCell();
-  return TRUE;
-}
-
-void XVCGXMultiSelectUdpControl::OnCheckChanged(int line) {
-  CGXCheckListComboBox::OnCheckChanged(line);
-  OnModifyCell();
-}
-
-BOOL XVCGXMultiSelectUdpControl::OnStartEditing() {
-  const BOOL started = CGXCheckListComboBox::OnStartEditing();
-  if (!IsDropped()) ShowDropDown(TRUE);
-  return started;
-}
-
-void XVCGXMultiSelectUdpControl::SetActive(BOOL active) {
-  if (!active && IsDropped()) ShowDropDown(FALSE);
-  CGXCheckListComboBox::SetActive(active);
-  if (active && !IsDropped()) ShowDropDown(TRUE);
-}
-
-BOOL XVCGXMultiSelectUdpControl::LButtonDown(UINT, POINT) {
-  ShowDropDown(TRUE);
-  return TRUE;
-}
-
-BOOL XVCGXMultiSelectUdpControl::LButtonDblClk(UINT, POINT) {
-  ShowDropDown(TRUE);
+  XVCheckListCell::OnDeleteCell();
   return TRUE;
 }
 

@@ -33,7 +33,29 @@ UdpListCell UdpListCellOf(CGXGridCore* grid, ROWCOL row, ROWCOL col, const CGXSt
 std::string MultiSelectDisplayText(const UdpListCell& cell);
 }  // namespace pm::gridcells
 
-class XVCGXMultiSelectUdpControl : public CGXCheckListComboBox {
+// What the program's check-list cells share (this one and the role group
+// and role association cells): activation opens the list and the end of
+// editing closes it, a press or a double click opens it, a changed tick
+// marks the control modified, the value text is the display text, pasted
+// text goes through the style store (one name per line), and the text
+// wraps at its line feeds.
+class XVCheckListCell : public CGXCheckListComboBox {
+ public:
+  XVCheckListCell(CGXGridCore* grid, UINT id, UINT listId);
+  BOOL OnStartEditing() override;
+  void SetActive(BOOL active) override;
+  BOOL LButtonDown(UINT flags, POINT pt) override;
+  BOOL LButtonDblClk(UINT flags, POINT pt) override;
+  void OnCheckChanged(int line) override;
+  BOOL GetValue(std::string& text) const override;
+  BOOL Paste(const std::string& text) override;
+  void Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
+
+ protected:
+  CGXStyle OwnStyle() const;
+};
+
+class XVCGXMultiSelectUdpControl : public XVCheckListCell {
  public:
   XVCGXMultiSelectUdpControl(CGXGridCore* grid, UINT id = pm::gridcells::kCtlMultiSelectUdp,
                              UINT listId = pm::gridcells::kListMultiSelectUdp);
@@ -44,21 +66,7 @@ class XVCGXMultiSelectUdpControl : public CGXCheckListComboBox {
                   const CGXStyle* oldStyle) override;
   // The Delete key: the clear operation.
   BOOL OnDeleteCell() override;
-  // Pasted text goes through the style store, one member name per line.
-  BOOL Paste(const std::string& text) override;
-  void OnCheckChanged(int line) override;
-  // The value text is the display text of the control's cell.
-  BOOL GetValue(std::string& text) const override;
   void* GetDataPtr() const override;
-  // The chosen members one per line: the text wraps at its line feeds.
-  void Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
-
-  // What the check-list cells of the program share: activation opens the
-  // list, the end of editing closes it, a press or double click opens it.
-  BOOL OnStartEditing() override;
-  void SetActive(BOOL active) override;
-  BOOL LButtonDown(UINT flags, POINT pt) override;
-  BOOL LButtonDblClk(UINT flags, POINT pt) override;
 
  protected:
   std::string GetControlText(ROWCOL row, ROWCOL col, const CGXStyle& style) const override;

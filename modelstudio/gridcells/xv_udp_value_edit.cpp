@@ -273,10 +273,7 @@ BOOL CUDPGridCore::OnClickedButtonRowCol(ROWCOL row, ROWCOL col) {
 
 CXVUdpValueEdit::CXVUdpValueEdit() = default;
 
-CXVUdpValueEdit::~CXVUdpValueEdit() {
-  // The view goes with the window; the core outlives it here.
-  m_pView = nullptr;
-}
+CXVUdpValueEdit::~CXVUdpValueEdit() = default;
 
 void CXVUdpValueEdit::AttachCore(std::unique_ptr<CUDPGridCore> core) { m_pCore = std::move(core); }
 

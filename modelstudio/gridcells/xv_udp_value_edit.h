@@ -6,6 +6,7 @@
 // and the stand-alone "UDP Values" dialog (556); both offer the keyword
 // filter and the UDP dictionary, which store what was typed first and
 // rebuild the grid after.
+#include <QPointer>
 #include <memory>
 #include <string>
 
@@ -62,9 +63,19 @@ class CUDPGridCore : public CXVBaseGridCore {
   bool m_bSettingWidths = false;
 };
 
+namespace pm::gridcells {
+// Keeps the core of a grid window; as the window's first base it goes
+// after the window's widget, which uses the core until it goes.
+struct UdpGridCoreHolder {
+  std::unique_ptr<CUDPGridCore> m_pCore;
+};
+}  // namespace pm::gridcells
+
 // The grid window: shows the core attached to it and tells the owning page
 // of changes through its bridge.
-class CXVUdpValueEdit : public CControlWnd, public XVPropertyPageBridge {
+class CXVUdpValueEdit : private pm::gridcells::UdpGridCoreHolder,
+                        public CControlWnd,
+                        public XVPropertyPageBridge {
  public:
   CXVUdpValueEdit();
   ~CXVUdpValueEdit() override;
@@ -82,15 +93,14 @@ class CXVUdpValueEdit : public CControlWnd, public XVPropertyPageBridge {
   BOOL Store(XVBaseWrapper* wrapper);
   // Re-initialises the core, then loads the wrapper's values.
   BOOL Reload();
-  pm::platform::ui::GridView* View() const { return m_pView; }
+  pm::platform::ui::GridView* View() const { return m_pView.data(); }
 
  protected:
   QWidget* MakeWidget(const std::string& text, QWidget* parent) override;
 
  private:
   XVBaseWrapper* m_pWrapper = nullptr;
-  std::unique_ptr<CUDPGridCore> m_pCore;
-  pm::platform::ui::GridView* m_pView = nullptr;
+  QPointer<pm::platform::ui::GridView> m_pView;
   BOOL m_bInitialised = FALSE;
 };
 
