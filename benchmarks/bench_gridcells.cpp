@@ -1,14 +1,19 @@
 // The grid kit's model at 10,000 rows (appending, storing styles, sorting),
 // walking an object's UDP values over a large definition table, building
-// the member list of a large list UDP, and finding the choice of an entity
-// combo over 10,000 entities.
+// the member list of a large list UDP, finding the choice of an entity
+// combo over 10,000 entities, the UDP values grid loading, checking and
+// storing 1,000 definitions, and the text of a check-list cell over 5,000
+// members.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 
 #include "modelstudio/gridcells/core/udp_definition_iter.h"
+#include "modelstudio/gridcells/grid_cells_install.h"
 #include "modelstudio/gridcells/xv_list_combos.h"
+#include "modelstudio/gridcells/xv_udp_list_cells.h"
+#include "modelstudio/gridcells/xv_udp_value_edit.h"
 #include "platform/qt/gridmodel.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -211,5 +216,49 @@ BENCHMARK(BM_EntityComboGridOfRows)
     ->Range(kFewestEntities, kMostEntities)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNSquared);
+
+// The UDP values grid of an activity with n integer definitions, half of
+// them valued: the load, the check and the store that OK runs.
+void BM_UdpGridLoadCheckStore(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  sModel* m = UdpModel(n, n / 2);
+  pm::gridcells::InstallGridCells();
+  XVActivityUdpIter it{XVModel(m), 0};
+  XVObjectUdpIterWrapper wrapper(&it);
+  CUDPGridCore core(nullptr);
+  core.Initialize();
+  for (auto _ : state) {
+    core.InitCore();
+    core.Load(&wrapper);
+    benchmark::DoNotOptimize(core.Check(&wrapper));
+    core.Store(&wrapper);
+  }
+  state.SetComplexityN(n);
+  FreeUdpModel(m);
+}
+BENCHMARK(BM_UdpGridLoadCheckStore)
+    ->RangeMultiplier(2)
+    ->Range(125, 1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
+// The cell text of a multiple-selection UDP with every other member chosen.
+void BM_MultiSelectDisplayText(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  XVUdpMultiValueList list(static_cast<std::size_t>(n));
+  std::vector<std::unique_ptr<XVBaseUdpMultiValue>> entries;
+  for (int i = 0; i < n; ++i)
+    entries.push_back(
+        std::make_unique<XVStringUdpMultiValue>("member " + std::to_string(i), i, i % 2));
+  list.insertAll(std::move(entries));
+  pm::gridcells::UdpListCell cell;
+  cell.list = &list;
+  for (auto _ : state) benchmark::DoNotOptimize(pm::gridcells::MultiSelectDisplayText(cell));
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_MultiSelectDisplayText)
+    ->RangeMultiplier(2)
+    ->Range(625, 5000)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "modelstudio/dictionaries/arrow_dictionary_dialog.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/dictionaries/external_reference_dialog.h"
+#include "modelstudio/dictionaries/udp_dictionary_editor.h"
+#include "modelstudio/dictionaries/udp_filter_dialog.h"
+#include "modelstudio/gridcells/core/udp_launchers.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/method_trees.h"
 
@@ -14,6 +17,8 @@ void InstallDictionaryEditors() {
   trees.externalReferenceDialog = [](HWND window) { return RunExternalReferenceDialog(window); };
   pm::shell::SetMethodTreeCalls(trees);
   pm::shell::SetTemplateDialogFactory(IDD_ARROW_DICTIONARY, &MakeArrowDictionaryDialog);
+  // The Filter and Dictionary buttons of the UDP values.
+  pm::gridcells::SetUdpEditorCalls({&edit_udp_filter, &edit_udp_dictionary});
 }
 
 }  // namespace pm::dictionaries

@@ -2,6 +2,10 @@
 
 #include "modelstudio/gridcells/xv_calendar_cells.h"
 #include "modelstudio/gridcells/xv_command_cells.h"
+#include "modelstudio/gridcells/xv_role_cells.h"
+#include "modelstudio/gridcells/xv_udp_list_cells.h"
+#include "modelstudio/gridcells/xv_udp_name_cells.h"
+#include "modelstudio/gridcells/xv_udp_value_edit.h"
 
 namespace pm::gridcells {
 
@@ -42,12 +46,35 @@ std::unique_ptr<CGXControl> MakeCell(CGXGridCore* grid, WORD id, UINT second) {
       return std::make_unique<XVCGXSpinEdit>(grid, id);
     case kCtlImportanceCombo:
       return std::make_unique<XVCGXImportanceCombo>(grid, id);
+    case kCtlMultiSelectUdp:
+      return std::make_unique<XVCGXMultiSelectUdpControl>(grid, id, second);
+    case kCtlSingleSelectUdp:
+      return std::make_unique<XVCGXSingleSelectUdpControl>(grid, id, second);
+    case kCtlNameWithBlowup:
+      return std::make_unique<XVCGXTextWithSpellCheckUdpName>(grid, id);
+    case kCtlCommandUdpName:
+      return std::make_unique<XVCommandUdpNameControl>(grid, id);
+    case kCtlCommandSetUdp:
+      return std::make_unique<XVCmdSetUdpNameControl>(grid, id);
+    case kCtlUdpTypeCombo:
+      return std::make_unique<XVCGXUDPTypeCombo>(grid, id);
+    case kCtlRoleCombo:
+      return std::make_unique<XVCGXRoleCombo>(grid, id);
+    case kCtlResourceCombo:
+      return std::make_unique<XVCGXResourceCombo>(grid, id);
+    case kCtlRoleTypeList:
+      return std::make_unique<XVCGXRoleTypeListCtrl>(grid, id, second);
+    case kCtlRoleAssociationList:
+      return std::make_unique<XVCGXRRGAssociationListCtrl>(grid, id, second);
     default:
       return nullptr;  // cells not built yet
   }
 }
 }  // namespace
 
-void InstallGridCells() { SetCellControlFactory(&MakeCell); }
+void InstallGridCells() {
+  SetCellControlFactory(&MakeCell);
+  InstallUdpValueEditing();
+}
 
 }  // namespace pm::gridcells

@@ -322,6 +322,14 @@ XVUdpColumnCache* CXVBaseGridCore::GetColumnObject(ROWCOL) { return nullptr; }
 
 XVUdpMultiValueList* CXVBaseGridCore::GetUdpListOfCell() {
   if (XVUdpColumnCache* column = GetColumnObject(m_nTargetCol)) return column->GetCachedList();
+  // The two UDP list cells keep the list in the target cell's own style
+  // (SetUdpListCellStyle put it there): their one control sits only on the
+  // current cell, while a store walks every row.
+  CGXStyle style;
+  ComposeStyleRowCol(m_nTargetRow, m_nTargetCol, &style);
+  if (!IsDictionaryGrid() && (style.GetControl() == kCtlMultiSelectUdp ||
+                              style.GetControl() == kCtlSingleSelectUdp))
+    return static_cast<XVUdpMultiValueList*>(style.GetItemDataPtr());
   CGXControl* control = GetControl(m_nTargetRow, m_nTargetCol);
   return control ? static_cast<XVUdpMultiValueList*>(control->GetDataPtr()) : nullptr;
 }

@@ -142,6 +142,10 @@ class CXVBaseGridCore : public CGXGridCore, public XVAbstractUdpDisplay {
   // The column descriptor of a dictionary grid's column (which caches the
   // column's member list); null in other grids.
   virtual XVUdpColumnCache* GetColumnObject(ROWCOL col);
+  // Whether this is a dictionary grid (CDictionaryCore and below), in which
+  // list cells of data rows keep their selection in the row and their
+  // member list in the column.
+  virtual BOOL IsDictionaryGrid() const { return FALSE; }
 
   // OLE Automation date numbers (days since 30 December 1899).
   static double DateToOle(const uDate& date);

@@ -69,6 +69,7 @@ void SetMethodTreeCall(MethodTreeCall call) { g_methodTree = call; }
 void SetCancelEditCall(CancelEditCall call) { g_cancelEdit = call; }
 void SetExplorerFrameCalls(const ExplorerFrameCalls& calls) { g_explorer = calls; }
 void SetFrameShutdownCalls(const FrameShutdownCalls& calls) { g_shutdown = calls; }
+FrameShutdownCalls CurrentFrameShutdownCalls() { return g_shutdown; }
 void ResetMainFrameSeams() {
   g_explorer = {};
   g_shutdown = {};

@@ -257,6 +257,8 @@ struct FrameShutdownCalls {
   void (*destroyContextMenus)() = nullptr;
 };
 void SetFrameShutdownCalls(const FrameShutdownCalls& calls);
+// The calls installed now (to change one and keep the others).
+FrameShutdownCalls CurrentFrameShutdownCalls();
 
 // Back to the defaults above (tests).
 void ResetMainFrameSeams();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "platform/core/strcompare.h"
 #include "platform/gdi/wingdi.h"
@@ -37,7 +38,23 @@ bool ParseLong(const std::string& text, long* out) {
   return true;
 }
 
+// The drop-down lists open now.
+std::set<const void*>& OpenLists() {
+  static std::set<const void*> open;
+  return open;
+}
+
+void NoteOpen(const void* list, bool open) {
+  if (open) {
+    OpenLists().insert(list);
+  } else {
+    OpenLists().erase(list);
+  }
+}
+
 }  // namespace
+
+BOOL GXDiscardNcActivate() { return OpenLists().empty() ? FALSE : TRUE; }
 
 // --- CGXListBox ---
 
@@ -74,6 +91,12 @@ void CGXListBox::SetCheck(int line, int check) {
 int CGXListBox::GetCheck(int line) const {
   return line >= 0 && line < GetCount() ? lines_[static_cast<std::size_t>(line)].check : 0;
 }
+void CGXListBox::Enable(int line, BOOL enable) {
+  if (line >= 0 && line < GetCount()) lines_[static_cast<std::size_t>(line)].enabled = enable != 0;
+}
+BOOL CGXListBox::IsEnabled(int line) const {
+  return line >= 0 && line < GetCount() && lines_[static_cast<std::size_t>(line)].enabled;
+}
 
 // --- CGXComboBox ---
 
@@ -81,6 +104,8 @@ CGXComboBox::CGXComboBox(CGXGridCore* grid, UINT id, UINT editId, UINT listId, U
     : CGXEditControl(grid, id), editId_(editId), listId_(listId), options_(options) {
   AddChild(std::make_unique<CGXButton>(this, "v"));
 }
+
+CGXComboBox::~CGXComboBox() { NoteOpen(this, false); }
 
 CGXStyle CGXComboBox::CellStyle() const {
   CGXStyle st;
@@ -90,6 +115,7 @@ CGXStyle CGXComboBox::CellStyle() const {
 
 void CGXComboBox::Init(ROWCOL row, ROWCOL col) {
   dropped_ = false;
+  NoteOpen(this, false);
   CGXEditControl::Init(row, col);
 }
 
@@ -124,8 +150,10 @@ void CGXComboBox::ShowDropDown(BOOL show) {
     const int line = list_.FindStringExact(GetCurrentText());
     if (line >= 0) list_.SetCurSel(line);
     dropped_ = true;
+    NoteOpen(this, true);
   } else if (!show) {
     dropped_ = false;
+    NoteOpen(this, false);
   }
 }
 
@@ -199,6 +227,8 @@ CGXCheckListComboBox::CGXCheckListComboBox(CGXGridCore* grid, UINT id, UINT list
   AddChild(std::make_unique<CGXButton>(this, "v"));
 }
 
+CGXCheckListComboBox::~CGXCheckListComboBox() { NoteOpen(this, false); }
+
 void CGXCheckListComboBox::OnFillDroppedList(CGXListBox* list) {
   if (!list || !Grid()) return;
   list->ResetContent();
@@ -226,19 +256,27 @@ void CGXCheckListComboBox::OnStoreDroppedList(CGXListBox* list) {
 
 void CGXCheckListComboBox::OnCheckChanged(int) {}
 
+void CGXCheckListComboBox::Init(ROWCOL row, ROWCOL col) {
+  dropped_ = false;
+  NoteOpen(this, false);
+  CGXControl::Init(row, col);
+}
+
 void CGXCheckListComboBox::ShowDropDown(BOOL show) {
   if (show && !dropped_) {
     if (!IsActive()) OnStartEditing();
     OnFillDroppedList(&list_);
     dropped_ = true;
+    NoteOpen(this, true);
   } else if (!show && dropped_) {
     dropped_ = false;
+    NoteOpen(this, false);
     OnStoreDroppedList(&list_);
   }
 }
 
 BOOL CGXCheckListComboBox::ToggleCheck(int line) {
-  if (!dropped_ || line < 0 || line >= list_.GetCount()) return FALSE;
+  if (!dropped_ || line < 0 || line >= list_.GetCount() || !list_.IsEnabled(line)) return FALSE;
   list_.SetCheck(line, list_.GetCheck(line) ? 0 : 1);
   OnCheckChanged(line);
   return TRUE;

@@ -31,16 +31,26 @@ class PLATFORM_UI_API CGXListBox {
   int FindStringExact(const std::string& text) const;
   void SetCheck(int line, int check);
   int GetCheck(int line) const;
+  // A disabled line of a check list keeps its tick: a click does not change
+  // it. Lines are enabled when added.
+  void Enable(int line, BOOL enable);
+  BOOL IsEnabled(int line) const;
 
  private:
   struct Line {
     std::string text;
     DWORD_PTR data = 0;
     int check = 0;
+    bool enabled = true;
   };
   std::vector<Line> lines_;
   int selected_ = -1;
 };
+
+// Whether a drop-down list of a combo or check-list cell is open now: the
+// frames then keep their non-client activation as it is, so that the list
+// that took the activation does not make the frame look inactive.
+PLATFORM_UI_API BOOL GXDiscardNcActivate();
 
 // Options of the combo cells.
 // A typed text must be the start of one of the lines (ignoring case).
@@ -65,6 +75,7 @@ inline constexpr WORD GX_IDS_UA_SPINSTEP = 52613;
 class PLATFORM_UI_API CGXComboBox : public CGXEditControl {
  public:
   CGXComboBox(CGXGridCore* grid, UINT id, UINT editId, UINT listId, UINT options);
+  ~CGXComboBox() override;
 
   UINT GetOptions() const { return options_; }
   UINT GetListId() const { return listId_; }
@@ -116,6 +127,7 @@ class PLATFORM_UI_API CGXComboBoxWnd : public CGXComboBox {
 class PLATFORM_UI_API CGXCheckListComboBox : public CGXControl {
  public:
   CGXCheckListComboBox(CGXGridCore* grid, UINT id, UINT listId);
+  ~CGXCheckListComboBox() override;
   CGXListBox& List() { return list_; }
   UINT GetListId() const { return listId_; }
   BOOL IsDropped() const { return dropped_; }
@@ -126,6 +138,9 @@ class PLATFORM_UI_API CGXCheckListComboBox : public CGXControl {
   virtual void OnCheckChanged(int line);
 
   void ShowDropDown(BOOL show) override;
+  // Put onto another cell, the list of the cell before is closed without
+  // storing (its cell was stored or cancelled already).
+  void Init(ROWCOL row, ROWCOL col) override;
   BOOL OnChar(char) override { return FALSE; }
   void OnInitChildren(ROWCOL row, ROWCOL col, const RECT& rect) override;
   RECT GetTextRect(const RECT& cell, ROWCOL row, ROWCOL col, const CGXStyle* style) const override;

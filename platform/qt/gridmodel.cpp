@@ -7,10 +7,13 @@
 
 #include "platform/core/strcompare.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_window.h"
 
 namespace {
 
 const std::string kEmpty;
+constexpr UINT kWmKeyDown = 0x0100;
+constexpr UINT kVkTab = 0x09;
 
 template <class T>
 void Take(std::optional<T>& to, const std::optional<T>& from, GXModifyType mode) {
@@ -829,6 +832,8 @@ BOOL CGXGridCore::OnRButtonClickedRowCol(ROWCOL, ROWCOL, UINT, POINT) { return F
 BOOL CGXGridCore::OnLButtonDblClkRowCol(ROWCOL, ROWCOL, UINT, POINT) { return FALSE; }
 BOOL CGXGridCore::OnClickedButtonRowCol(ROWCOL, ROWCOL) { return FALSE; }
 
+BOOL CGXGridCore::ProcessKeys(UINT, UINT, UINT, UINT) { return FALSE; }
+
 void CGXGridCore::Redraw(UINT) {
   if (lockCount_ == 0 && redraw_) redraw_();
 }
@@ -862,6 +867,7 @@ BOOL CGXGridDriver::Delete() {
 }
 
 BOOL CGXGridDriver::Tab() {
+  if (grid_.ProcessKeys(kWmKeyDown, kVkTab, 1, 0)) return TRUE;
   ROWCOL row = 0, col = 0;
   if (!grid_.GetCurrentCell(&row, &col)) return FALSE;
   if (!grid_.TransferCurrentCell()) return FALSE;
@@ -870,6 +876,25 @@ BOOL CGXGridDriver::Tab() {
   } else if (row < grid_.GetRowCount()) {
     ++row;
     col = 1;
+  } else {
+    return FALSE;
+  }
+  return Activate(row, col);
+}
+
+BOOL CGXGridDriver::BackTab() {
+  pm::platform::ui::SetKeyModifiers(true, false, false);
+  const BOOL taken = grid_.ProcessKeys(kWmKeyDown, kVkTab, 1, 0);
+  pm::platform::ui::SetKeyModifiers(false, false, false);
+  if (taken) return TRUE;
+  ROWCOL row = 0, col = 0;
+  if (!grid_.GetCurrentCell(&row, &col)) return FALSE;
+  if (!grid_.TransferCurrentCell()) return FALSE;
+  if (col > 1) {
+    --col;
+  } else if (row > 1) {
+    --row;
+    col = grid_.GetColCount();
   } else {
     return FALSE;
   }

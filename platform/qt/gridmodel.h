@@ -438,6 +438,11 @@ class PLATFORM_UI_API CGXGridCore {
   void SetRedrawCall(std::function<void()> call) { redraw_ = std::move(call); }
   void Redraw(UINT flags = GX_UPDATENOW);
 
+  // A key pressed on the grid (`message` WM_KEYDOWN, `key` the virtual key)
+  // before the kit handles it; TRUE when the core took it and the kit's own
+  // handling must not run. The base answers FALSE.
+  virtual BOOL ProcessKeys(UINT message, UINT key, UINT repeat, UINT flags);
+
  private:
   struct Row {
     int height = -1;
@@ -482,6 +487,9 @@ class PLATFORM_UI_API CGXGridDriver {
   // Tab: ends editing and moves to the next data cell (next row after the
   // last column); FALSE at the last cell or when the cell refused.
   BOOL Tab();
+  // Shift+Tab: the core's key handling with Shift down (the kit's own moves
+  // back one data cell).
+  BOOL BackTab();
   BOOL Paste(const std::string& text);
   // Clicks the index-th child (button) of the current cell's control.
   BOOL ClickChild(int index);

@@ -413,6 +413,25 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
 }
 
+namespace {
+// Moves the focus from the dialog's focus widget along the tab chain to the
+// next enabled, visible control inside the dialog that takes Tab.
+void FocusNextTabStop(QWidget* root, bool forward) {
+  if (root == nullptr) return;
+  QWidget* from = root->focusWidget() != nullptr ? root->focusWidget() : root;
+  QWidget* w = from;
+  for (int guard = 0; guard < 1000; ++guard) {
+    w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+    if (w == nullptr || w == from) return;
+    if (w != root && root->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+        (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return;
+    }
+  }
+}
+}  // namespace
+
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // A handler of the dialog's own message map comes before the default
   // dialog handling, so that a dialog may use WM_USER numbers of its own.
@@ -434,6 +453,8 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NEXTDLGCTL) {
     CWnd* target = lParam != 0 ? CWnd::FromHandle(reinterpret_cast<HWND>(wParam)) : nullptr;
     if (target != nullptr) GotoDlgCtrl(target);
+    // Without a handle: the next (wParam 0) or previous tab stop.
+    if (lParam == 0) FocusNextTabStop(GetWidget(), wParam == 0);
     return 0;
   }
   return CWnd::WindowProc(message, wParam, lParam);

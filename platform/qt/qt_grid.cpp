@@ -147,7 +147,14 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
 void GridView::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Tab:
-      driver_.Tab();
+      if (event->modifiers() & Qt::ShiftModifier) {
+        driver_.BackTab();
+      } else {
+        driver_.Tab();
+      }
+      break;
+    case Qt::Key_Backtab:
+      driver_.BackTab();
       break;
     case Qt::Key_Delete:
       driver_.Delete();

@@ -56,7 +56,15 @@ int RunDialog(const UdpValueDialogRequest& request, DWORD help) {
   return result;
 }
 
+UdpEditorCalls& EditorCalls() {
+  static UdpEditorCalls calls;
+  return calls;
+}
+
 }  // namespace
+
+void SetUdpEditorCalls(UdpEditorCalls calls) { EditorCalls() = std::move(calls); }
+const UdpEditorCalls& CurrentUdpEditorCalls() { return EditorCalls(); }
 
 void SetUdpValueDialogCall(std::function<int(const UdpValueDialogRequest&)> call) {
   DialogCall() = std::move(call);
@@ -68,6 +76,7 @@ void SetActivityDisplayNameCall(std::function<std::string(sModel*, int)> call) {
 
 void ResetGridcellsSeams() {
   DialogCall() = nullptr;
+  EditorCalls() = UdpEditorCalls{};
   NameCall() = DefaultDisplayName;
 }
 

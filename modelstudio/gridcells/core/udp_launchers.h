@@ -85,6 +85,16 @@ void SetUdpValueDialogCall(std::function<int(const UdpValueDialogRequest&)> call
 // The display name of an activity; by default the record's name, or
 // "Unnamed" (10169) for a record without one.
 void SetActivityDisplayNameCall(std::function<std::string(sModel*, int)> call);
+// The keyword filter dialog of UDPs (449) and the UDP dictionary editor
+// (447) that the Filter and Dictionary buttons of the UDP values run with
+// their window as owner. Without them nothing runs (the buttons still
+// check, store and reload).
+struct UdpEditorCalls {
+  std::function<INT_PTR(HWND)> filter;
+  std::function<void(HWND)> dictionary;
+};
+void SetUdpEditorCalls(UdpEditorCalls calls);
+const UdpEditorCalls& CurrentUdpEditorCalls();
 void ResetGridcellsSeams();
 
 // The label message of the activity launcher for a box record (null: none).
