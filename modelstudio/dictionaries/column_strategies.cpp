@@ -102,7 +102,7 @@ BOOL CXVBaseStrategy::OnDeleteRow() { return TRUE; }
 
 BOOL CXVBaseStrategy::Cell(ROWCOL& row, ROWCOL& col) const {
   return m_pCore && m_pCore->GetSavedCurrentRow(row) && m_pCore->GetSavedCurrentCol(col) ? TRUE
-                                                                                          : FALSE;
+                                                                                         : FALSE;
 }
 
 CGXStyle CXVBaseStrategy::StoredStyle(ROWCOL row, ROWCOL col) const {
@@ -132,7 +132,10 @@ BOOL CXVBaseStrategy::SetSingleLineEdit() {
   ROWCOL row = 0, col = 0;
   if (!Cell(row, col)) return FALSE;
   CGXStyle style = StoredStyle(row, col);
-  style.SetControl(pm::gridcells::kCtlEdit).SetAutoSize(FALSE).SetAllowEnter(FALSE).SetWrapText(TRUE);
+  style.SetControl(pm::gridcells::kCtlEdit)
+      .SetAutoSize(FALSE)
+      .SetAllowEnter(FALSE)
+      .SetWrapText(TRUE);
   Apply(row, col, style);
   return TRUE;
 }

@@ -310,9 +310,9 @@ void CDictionaryCore::LoadNextRows() {
     }
     const bool editable = !readWrite || !readWrite->IsReadOnly();
     ColourRow(row, editable);
-    AppendRecord(std::make_unique<CDictionaryRecord>(CDictionaryRecord::kStored, objectId,
-                                                     editable ? 1 : 0),
-                 row);
+    AppendRecord(
+        std::make_unique<CDictionaryRecord>(CDictionaryRecord::kStored, objectId, editable ? 1 : 0),
+        row);
     m_nLastLoadedId = objectId;
     ++row;
   }
@@ -608,15 +608,11 @@ BOOL CDictionaryCore::IsModified() {
   return m_bClean == 0 || m_bModified == 1 ? TRUE : FALSE;
 }
 
-BOOL CDictionaryCore::Purge() {
-  return CommandCalls().purge ? CommandCalls().purge(*this) : FALSE;
-}
+BOOL CDictionaryCore::Purge() { return CommandCalls().purge ? CommandCalls().purge(*this) : FALSE; }
 BOOL CDictionaryCore::Customize() {
   return CommandCalls().customize ? CommandCalls().customize(*this) : FALSE;
 }
-BOOL CDictionaryCore::Print() {
-  return CommandCalls().print ? CommandCalls().print(*this) : FALSE;
-}
+BOOL CDictionaryCore::Print() { return CommandCalls().print ? CommandCalls().print(*this) : FALSE; }
 
 BOOL CDictionaryCore::Save() {
   m_bSkipValidation = 0;

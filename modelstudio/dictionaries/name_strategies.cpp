@@ -182,8 +182,8 @@ int CXVSLNonUniqueNameStrategy::GetNameScope() {
   ROWCOL row = 0, col = 0;
   if (entityCol == 0 || !Cell(row, col)) return -1;
   if (m_pCore->GetRowRecord(row)) {
-    const std::string index = StoredStyle(row, entityCol).GetUserAttribute(
-        pm::gridcells::kAttrListSelection);
+    const std::string index =
+        StoredStyle(row, entityCol).GetUserAttribute(pm::gridcells::kAttrListSelection);
     return index.empty() ? -1 : static_cast<int>(std::strtol(index.c_str(), nullptr, 10));
   }
   return m_pEntity ? m_pEntity->GetEntityIndex() : -1;

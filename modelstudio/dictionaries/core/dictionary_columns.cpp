@@ -71,7 +71,8 @@ BOOL CXVColumnDescIter::Move(int from, int to) {
 }
 
 std::string CXVColumnDescIter::GetKindName() const {
-  const char* name = CXVMetaData::GetItemName(static_cast<XVMetaTypes::MetaType>(m_nDictionaryKind));
+  const char* name =
+      CXVMetaData::GetItemName(static_cast<XVMetaTypes::MetaType>(m_nDictionaryKind));
   return name ? name : "";
 }
 

@@ -13,9 +13,17 @@ class CDictionaryRecord {
  public:
   // 0 the empty row at the end, 1 stored and unchanged, 2 stored and
   // changed, 3 deleted in the grid, 4 new with data, 5 deletion applied.
-  enum State { kEmpty = 0, kStored = 1, kChanged = 2, kDeleted = 3, kNew = 4, kDeletionApplied = 5 };
+  enum State {
+    kEmpty = 0,
+    kStored = 1,
+    kChanged = 2,
+    kDeleted = 3,
+    kNew = 4,
+    kDeletionApplied = 5
+  };
 
-  CDictionaryRecord(int state, long id, int editable) : m_nState(state), m_nId(id), m_bEditable(editable) {}
+  CDictionaryRecord(int state, long id, int editable)
+      : m_nState(state), m_nId(id), m_bEditable(editable) {}
   virtual ~CDictionaryRecord();
 
   int GetState() const { return m_nState; }

@@ -6,8 +6,8 @@
 
 #include <QWidget>
 
-#include "platform/qt/qt_window.h"
 #include "modelstudio/dictionaries/core/data_usage_tables.h"
+#include "platform/qt/qt_window.h"
 
 #include "modelstudio/dictionaries/name_strategies.h"
 #include "modelstudio/dictionaries/tests/dictionary_grid_fixture.h"
@@ -67,10 +67,10 @@ class GridCoreTest : public DictionaryGridTest {
           pm::dictionaries::StrategyClassOf(kind), [kind](CDictionaryCore* c, XVBaseWrapper*) {
             return std::unique_ptr<CXVBaseStrategy>(std::make_unique<PlainStrategy>(c, kind));
           });
-    pm::dictionaries::SetStrategyMaker("CXVDefinitionStrategy", [](CDictionaryCore* c,
-                                                                   XVBaseWrapper* w) {
-      return std::unique_ptr<CXVBaseStrategy>(std::make_unique<TestDefinitionStrategy>(c, w));
-    });
+    pm::dictionaries::SetStrategyMaker(
+        "CXVDefinitionStrategy", [](CDictionaryCore* c, XVBaseWrapper* w) {
+          return std::unique_ptr<CXVBaseStrategy>(std::make_unique<TestDefinitionStrategy>(c, w));
+        });
   }
   CGXGridDriver Driver() { return CGXGridDriver(*core); }
   int State(ROWCOL row) const { return core->GetRowRecord(row)->GetState(); }
@@ -90,8 +90,8 @@ TEST_F(GridCoreTest, KindsWithoutStrategyGiveNullEveryTime) {
   struct Case {
     int kind, holds;
   };
-  for (const Case& c : {Case{20, 20}, Case{21, 21}, Case{22, 22}, Case{53, 53}, Case{54, 54},
-                        Case{23, 23}}) {
+  for (const Case& c :
+       {Case{20, 20}, Case{21, 21}, Case{22, 22}, Case{53, 53}, Case{54, 54}, Case{23, 23}}) {
     SCOPED_TRACE(c.kind);
     ASSERT_NE(g.GetStrategies().GetStrategy(c.kind), nullptr);
     EXPECT_EQ(g.GetStrategies().GetStrategy(c.kind)->GetKind(), c.holds);
@@ -465,42 +465,13 @@ class FakeAttributes : public FakeWrapper, public XVBaseAttEntityListProp {
   std::vector<int>* entities_;
 };
 
-// The entity column as the entity strategy gives it: the entity index in
-// the selection attribute.
-class TestEntityStrategy : public CXVBaseStrategy {
- public:
-  TestEntityStrategy(CDictionaryCore* core, XVBaseWrapper* wrapper)
-      : CXVBaseStrategy(core), entity_(dynamic_cast<XVBaseAttEntityListProp*>(wrapper)) {
-    m_nKind = 40;
-  }
-  void SetupCell() override {}
-  BOOL LoadCell() override {
-    ROWCOL r = 0, c = 0;
-    if (!entity_ || !Cell(r, c)) return FALSE;
-    CGXStyle s;
-    s.SetUserAttribute(pm::gridcells::kAttrListSelection,
-                       std::to_string(entity_->GetEntityIndex()));
-    Apply(r, c, s);
-    return TRUE;
-  }
-  BOOL StoreCell() override { return TRUE; }
-  BOOL ValidateCell() override { return TRUE; }
-
- private:
-  XVBaseAttEntityListProp* entity_;
-};
-
 TEST_F(GridCoreTest, AttributeNamesAreUniquePerEntityAndNeedTheEntityColumn) {
-  pm::dictionaries::SetStrategyMaker("CXVEntityListStrategy", [](CDictionaryCore* c,
-                                                                 XVBaseWrapper* w) {
-    return std::unique_ptr<CXVBaseStrategy>(std::make_unique<TestEntityStrategy>(c, w));
-  });
+  TestEntityStrategy::Install();
   std::vector<int> entities{0, 1, 0};
   Objects({"ID", "ID", "Name"});
   FakeAttributes wrapper(&objects, &entities);
   CDictionaryCore& g = Grid(10, &wrapper);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"ID", "ID", "Name", ""}))
-      << "one ID per entity";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"ID", "ID", "Name", ""})) << "one ID per entity";
   g.LoadAllRowCells();
   CGXGridDriver d = Driver();
   // Row 3 (Name, entity 0) may not become ID; entity 1's ID may not either.
@@ -593,8 +564,9 @@ TEST_F(GridCoreTest, RowsWhoseObjectsAreGoneAreNamedAndSaveStaysModified) {
   box_->Answer(IDOK);
   EXPECT_FALSE(g.Save());
   ASSERT_EQ(Shown().size(), 1u);
-  EXPECT_EQ(Shown()[0],
-            "These rows were not saved, because their objects could not be found or created:\nB\nNew");
+  EXPECT_EQ(
+      Shown()[0],
+      "These rows were not saved, because their objects could not be found or created:\nB\nNew");
   EXPECT_TRUE(g.IsModified()) << "closing asks again";
   EXPECT_EQ(State(2), CDictionaryRecord::kChanged);
   EXPECT_EQ(State(3), CDictionaryRecord::kNew);

@@ -14,6 +14,7 @@
 #include "modelstudio/dictionaries/core/dictionary_row_source.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/gridcells/grid_cells_install.h"
+#include "modelstudio/gridcells/xv_base_grid_core.h"
 #include "modelstudio/propframework/core/property_interfaces.h"
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "modelstudio/shell/core/meta_registration.h"
@@ -115,6 +116,37 @@ class FakeWrapper : public FakeWrapperBase,
   }
   BOOL IsReadOnly() override { return Current() && Current()->readOnly ? TRUE : FALSE; }
   bool refuseCreate = false;
+};
+
+// The entity column as the entity strategy gives it: the entity index in
+// the selection attribute.
+class TestEntityStrategy : public CXVBaseStrategy {
+ public:
+  TestEntityStrategy(CDictionaryCore* core, XVBaseWrapper* wrapper)
+      : CXVBaseStrategy(core), entity_(dynamic_cast<XVBaseAttEntityListProp*>(wrapper)) {
+    m_nKind = 40;
+  }
+  void SetupCell() override {}
+  BOOL LoadCell() override {
+    ROWCOL r = 0, c = 0;
+    if (!entity_ || !Cell(r, c)) return FALSE;
+    CGXStyle s;
+    s.SetUserAttribute(pm::gridcells::kAttrListSelection,
+                       std::to_string(entity_->GetEntityIndex()));
+    Apply(r, c, s);
+    return TRUE;
+  }
+  BOOL StoreCell() override { return TRUE; }
+  BOOL ValidateCell() override { return TRUE; }
+  static void Install() {
+    pm::dictionaries::SetStrategyMaker(
+        "CXVEntityListStrategy", [](CDictionaryCore* c, XVBaseWrapper* w) {
+          return std::unique_ptr<CXVBaseStrategy>(std::make_unique<TestEntityStrategy>(c, w));
+        });
+  }
+
+ private:
+  XVBaseAttEntityListProp* entity_;
 };
 
 class DictionaryGridTest : public ShellModelTest {

@@ -40,7 +40,8 @@ TEST_F(WrapperGridTest, ActivityDictionaryEditsNamesDeletesAndCreatesAndKeepsEdi
   const int drill = Rec(model, "Drill");
   // A multiple-selection text list without members.
   auto* members = static_cast<sUdfList*>(farzcalloc(1, sizeof(sUdfList)));
-  const int udf = insert_udf(-1, "Tools", XVUdpDataType::kTextList, 0x80, nullptr, members, nullptr);
+  const int udf =
+      insert_udf(-1, "Tools", XVUdpDataType::kTextList, 0x80, nullptr, members, nullptr);
   ASSERT_GE(udf, 0);
   XVAllActivitiesListIter names(model);
   ActivityDTWrapper wrapper(model);
@@ -56,11 +57,13 @@ TEST_F(WrapperGridTest, ActivityDictionaryEditsNamesDeletesAndCreatesAndKeepsEdi
   EXPECT_EQ(Names(), (std::vector<std::string>{"Cut", "Drill", "Paint", ""}));
 
   CGXGridDriver d(g);
+  d.ShowRows(1, 4);               // the window paints the rows before they are edited
   ASSERT_TRUE(d.Activate(3, 1));  // Paint
   d.Type(std::string(5, '\b') + "Prime");
   ASSERT_TRUE(d.Enter());
   ASSERT_TRUE(d.Activate(2, 1));  // Drill
   g.DeleteCurrentRow();
+  EXPECT_EQ(g.GetRowRecord(2)->GetState(), CDictionaryRecord::kDeleted);
   ASSERT_TRUE(d.Activate(4, 1));
   d.Type("Bore");
   ASSERT_TRUE(d.Enter());
@@ -75,7 +78,10 @@ TEST_F(WrapperGridTest, ActivityDictionaryEditsNamesDeletesAndCreatesAndKeepsEdi
   // The edits stand in the model all the same.
   EXPECT_STREQ(model->acts[paint].name, "Prime");
   EXPECT_STREQ(model->acts[cut].name, "Cut");
-  EXPECT_FALSE(model->acts[drill].inuse);
+  EXPECT_EQ(g.GetRowRecord(2)->GetState(), CDictionaryRecord::kDeletionApplied);
+  EXPECT_EQ(g.GetRowRecord(2)->GetId(), drill);
+  for (int a = 0; a < model->actslots; ++a)
+    if (model->acts[a].inuse && model->acts[a].name) EXPECT_STRNE(model->acts[a].name, "Drill");
   const long bore = g.GetRowRecord(4)->GetId();
   ASSERT_GE(bore, 0);
   EXPECT_STREQ(model->acts[bore].name, "Bore");
@@ -109,9 +115,9 @@ TEST_F(WrapperGridTest, AttributeDictionaryKeepsNamesPerEntity) {
   const int id1 = attribute("ID", order);
   const int id2 = attribute("ID", item);
   const int qty = attribute("Qty", item);
+  TestEntityStrategy::Install();
   RowList list;
-  for (int a : {id1, id2, qty})
-    list.items.emplace_back(model->atts[a].name, static_cast<DWORD>(a));
+  for (int a : {id1, id2, qty}) list.items.emplace_back(model->atts[a].name, static_cast<DWORD>(a));
   AttributeDTWrapper wrapper(model);
   rows = std::make_unique<XVWrapperDictionaryIter>(model, &list, &wrapper);
   core = std::make_unique<CDictionaryCore>(rows.get(), 10, nullptr);
@@ -120,12 +126,13 @@ TEST_F(WrapperGridTest, AttributeDictionaryKeepsNamesPerEntity) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"ID", "ID", "Qty", ""}));
   // Renaming Qty (of Item) to ID is refused; to Id (case counts) it is not.
   CGXGridDriver d(*core);
+  d.ShowRows(1, 4);
   ASSERT_TRUE(d.Activate(3, 1));
   d.Type(std::string(3, '\b') + "ID");
   box_->Answer(IDOK);
   EXPECT_FALSE(d.Enter());
   EXPECT_EQ(Shown().size(), 1u);
-  d.Type(std::string(2, '\b') + "Id");
+  d.Type(std::string(3, '\b') + "Id");  // the old name is back in the editor
   EXPECT_TRUE(d.Enter());
   EXPECT_TRUE(core->Save());
   EXPECT_STREQ(model->atts[qty].name, "Id");
