@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
+#include <cstdlib>
+#include <filesystem>
 
 #include "modelstudio/dictionaries/core/data_usage_tables.h"
+#include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_window.h"
 
 #include "modelstudio/dictionaries/name_strategies.h"
@@ -276,6 +281,28 @@ TEST_F(GridCoreTest, ReadOnlyRowsAreGreyFromColumnZeroAndCannotBeEntered) {
   // Painting the row still loads its cells: the protection is lifted.
   d.ShowRows(1, 3);
   EXPECT_EQ(g.GetValueRowCol(2, 2), "def of B");
+}
+
+TEST_F(GridCoreTest, TheWindowPaintsLoadedRowsGreyReadOnlyRowsAndTheNameRule) {
+  Objects({"Assemble", "Bore", "Cut"});
+  objects[1].readOnly = true;
+  CDictionaryCore& g = Grid();
+  pm::platform::ui::GridView view(g);
+  view.resize(640, 160);
+  const QImage image = view.grab().toImage();
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  const std::filesystem::path folder =
+      dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+  EXPECT_TRUE(image.save(QString::fromStdString((folder / "dictionary_grid.png").string())));
+  // Painting loaded the rows shown; Bore's row is grey across, Assemble's
+  // name cell has the background colour.
+  EXPECT_EQ(g.GetValueRowCol(3, 2), "def of Cut");
+  const RECT bore = view.CellRect(2, 3);
+  const QColor grey = image.pixelColor((bore.left + bore.right) / 2, bore.top + 3);
+  EXPECT_EQ(RGB(grey.red(), grey.green(), grey.blue()), GXGetSysColor(GX_COLOR_3DFACE));
+  const RECT name = view.CellRect(1, 1);
+  const QColor back = image.pixelColor((name.left + name.right) / 2, name.bottom - 3);
+  EXPECT_EQ(RGB(back.red(), back.green(), back.blue()), RGB(255, 255, 224));
 }
 
 TEST_F(GridCoreTest, UnpaintedRowsHoldOnlyTheirNameUntilPaintedOrAllLoaded) {
