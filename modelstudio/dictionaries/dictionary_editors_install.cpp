@@ -3,10 +3,12 @@
 // editor of the frame.
 #include "modelstudio/dictionaries/arrow_dictionary_dialog.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
+#include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/external_reference_dialog.h"
 #include "modelstudio/dictionaries/udp_dictionary_editor.h"
 #include "modelstudio/dictionaries/udp_filter_dialog.h"
 #include "modelstudio/gridcells/core/udp_launchers.h"
+#include "modelstudio/gridcells/xv_list_combos.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/method_trees.h"
 
@@ -19,6 +21,14 @@ void InstallDictionaryEditors() {
   pm::shell::SetTemplateDialogFactory(IDD_ARROW_DICTIONARY, &MakeArrowDictionaryDialog);
   // The Filter and Dictionary buttons of the UDP values.
   pm::gridcells::SetUdpEditorCalls({&edit_udp_filter, &edit_udp_dictionary});
+  // The data-box cells ask a dictionary grid for its kind (the view type
+  // comes with the dictionary windows).
+  pm::gridcells::DictionaryGridCalls grids;
+  grids.dictionaryKind = [](CGXGridCore* grid) {
+    const auto* core = dynamic_cast<const CDictionaryCore*>(grid);
+    return core ? core->GetDictionaryKind() : 0;
+  };
+  pm::gridcells::SetDictionaryGridCalls(std::move(grids));
 }
 
 }  // namespace pm::dictionaries

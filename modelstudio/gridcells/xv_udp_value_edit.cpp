@@ -230,12 +230,12 @@ BOOL CUDPGridCore::Check(XVBaseWrapper* wrapper) {
   return ok;
 }
 
-BOOL CUDPGridCore::ProcessKeys(UINT message, UINT key, UINT repeat, UINT flags) {
+BOOL CUDPGridCore::ProcessKeys(CWnd* wnd, UINT message, WPARAM key, UINT repeat, UINT flags) {
   if (message != WM_KEYDOWN || key != kVkTab)
-    return CXVBaseGridCore::ProcessKeys(message, key, repeat, flags);
+    return CXVBaseGridCore::ProcessKeys(wnd, message, key, repeat, flags);
   ROWCOL row = 0, col = 0;
   if (GetRowCount() < 2 || !GetCurrentCell(&row, &col)) return TRUE;
-  const bool shift = GetKeyState(kVkShift) < 0;
+  const bool shift = (flags & GX_KEY_SHIFT) != 0 || GetKeyState(kVkShift) < 0;
   CWnd* owner = m_pWindow ? m_pWindow->GetParent() : nullptr;
   if (!shift) {
     if (col == 0) {

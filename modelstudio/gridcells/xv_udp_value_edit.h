@@ -41,7 +41,7 @@ class CUDPGridCore : public CXVBaseGridCore {
   BOOL Store(XVBaseWrapper* wrapper);
   BOOL Check(XVBaseWrapper* wrapper);
 
-  BOOL ProcessKeys(UINT message, UINT key, UINT repeat, UINT flags) override;
+  BOOL ProcessKeys(CWnd* wnd, UINT message, WPARAM key, UINT repeat, UINT flags) override;
   void OnChangedColWidth(ROWCOL from, ROWCOL to) override;
   void OnModifyCell(ROWCOL row, ROWCOL col) override;
   // The button of a UDP name cell (row header) acts on its row.

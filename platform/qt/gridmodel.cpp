@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <numeric>
 
@@ -12,8 +13,6 @@
 namespace {
 
 const std::string kEmpty;
-constexpr UINT kWmKeyDown = 0x0100;
-constexpr UINT kVkTab = 0x09;
 
 template <class T>
 void Take(std::optional<T>& to, const std::optional<T>& from, GXModifyType mode) {
@@ -39,6 +38,40 @@ int CompareValues(const CGXStyle& a, const CGXStyle& b) {
   const int c = lstrcmpi(a.GetValue().c_str(), b.GetValue().c_str());
   if (c != 0) return c;
   return a.GetValue().compare(b.GetValue());
+}
+
+// A month/day/year date as one ordered number; false when the text is none.
+bool ParseDate(const std::string& s, long* out) {
+  int m = 0, d = 0, y = 0;
+  char extra = 0;
+  if (std::sscanf(s.c_str(), " %d/%d/%d%c", &m, &d, &y, &extra) != 3) return false;
+  *out = static_cast<long>(y) * 10000 + m * 100 + d;
+  return true;
+}
+
+// By sort type: 0 numbers (texts that are none order first), 1 texts, 2
+// dates (texts that are none order first), 3 automatic.
+int CompareValuesAs(const CGXStyle& a, const CGXStyle& b, int type) {
+  const auto texts = [&] {
+    const int c = lstrcmpi(a.GetValue().c_str(), b.GetValue().c_str());
+    return c != 0 ? c : a.GetValue().compare(b.GetValue());
+  };
+  if (type == 0) {
+    double x = 0, y = 0;
+    const bool hx = ParseNumber(a.GetValue(), &x), hy = ParseNumber(b.GetValue(), &y);
+    if (hx && hy) return x < y ? -1 : (y < x ? 1 : 0);
+    if (hx != hy) return hx ? 1 : -1;
+    return texts();
+  }
+  if (type == 1) return texts();
+  if (type == 2) {
+    long x = 0, y = 0;
+    const bool hx = ParseDate(a.GetValue(), &x), hy = ParseDate(b.GetValue(), &y);
+    if (hx && hy) return x < y ? -1 : (y < x ? 1 : 0);
+    if (hx != hy) return hx ? 1 : -1;
+    return texts();
+  }
+  return CompareValues(a, b);
 }
 
 }  // namespace
@@ -154,6 +187,8 @@ void CGXStyle::ChangeStyle(const CGXStyle& s, GXModifyType mode) {
     if (mode == gxApplyNew && user_.count(id)) continue;
     user_[id] = text;
   }
+  Take(interior_, s.interior_, mode);
+  for (int side = 0; side < 4; ++side) Take(borders_[side], s.borders_[side], mode);
 }
 
 void CGXStyle::Free() { *this = CGXStyle(); }
@@ -161,7 +196,8 @@ void CGXStyle::Free() { *this = CGXStyle(); }
 bool CGXStyle::IsEmpty() const {
   return !control_ && !value_ && !itemData_ && !itemNumber_ && !readOnly_ && !enabled_ &&
          !autoSize_ && !allowEnter_ && !wrap_ && !vScroll_ && !hAlign_ && !vAlign_ && !maxLength_ &&
-         !font_ && user_.empty();
+         !font_ && user_.empty() && !interior_ && !borders_[0] && !borders_[1] && !borders_[2] &&
+         !borders_[3];
 }
 
 // --- CGXStylesMap ---
@@ -322,7 +358,9 @@ std::string CGXControl::GetControlText(ROWCOL row, ROWCOL col, const CGXStyle& s
 
 void CGXControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) {
   RECT r = rect;
-  HBRUSH back = CreateSolidBrush(style.GetReadOnly() ? RGB(240, 240, 240) : RGB(255, 255, 255));
+  HBRUSH back = CreateSolidBrush(style.GetIncludeInterior()  ? style.GetInterior()
+                                 : style.GetReadOnly() ? RGB(240, 240, 240)
+                                                       : RGB(255, 255, 255));
   FillRect(dc, &r, back);
   DeleteObject(back);
   HFONT font = nullptr;
@@ -514,7 +552,7 @@ BOOL CGXGridCore::SetColCount(ROWCOL cols) {
   return TRUE;
 }
 
-BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count) {
+BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, const int* heights) {
   if (row < 1 || row > GetRowCount() + 1) return FALSE;
   if (count == 0) return TRUE;
   if (row == GetRowCount() + 1) {
@@ -524,6 +562,8 @@ BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count) {
     rows_.insert(rows_.begin() + row, std::make_move_iterator(fresh.begin()),
                  std::make_move_iterator(fresh.end()));
   }
+  if (heights)
+    for (ROWCOL i = 0; i < count; ++i) rows_[row + i].height = heights[i];
   if (hasCurrent_ && curRow_ >= row) curRow_ += count;
   Redraw();
   return TRUE;
@@ -592,6 +632,10 @@ BOOL CGXGridCore::HideCols(ROWCOL from, ROWCOL to, BOOL hide) {
 BOOL CGXGridCore::IsColHidden(ROWCOL col) const { return col <= colCount_ && colHidden_[col]; }
 
 BOOL CGXGridCore::SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending) {
+  return SortRows(from, to, col, ascending, 3);
+}
+
+BOOL CGXGridCore::SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending, int sortType) {
   if (from < 1 || to < from || to > GetRowCount() || col > colCount_) return FALSE;
   if (hasCurrent_ && curRow_ >= from && curRow_ <= to && !TransferCurrentCell()) return FALSE;
   // Sort the composed values once, then move the rows by the found order.
@@ -606,8 +650,8 @@ BOOL CGXGridCore::SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending) {
     ComposeStyleRowCol(r, col, &k.style);
     keys.push_back(std::move(k));
   }
-  std::stable_sort(keys.begin(), keys.end(), [ascending](const Key& a, const Key& b) {
-    const int c = CompareValues(a.style, b.style);
+  std::stable_sort(keys.begin(), keys.end(), [ascending, sortType](const Key& a, const Key& b) {
+    const int c = CompareValuesAs(a.style, b.style, sortType);
     return ascending ? c < 0 : c > 0;
   });
   std::vector<Row> moved;
@@ -622,6 +666,7 @@ BOOL CGXGridCore::SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending) {
       }
     }
   }
+  lastSorted_ = col;
   Redraw();
   return TRUE;
 }
@@ -696,8 +741,20 @@ BOOL CGXGridCore::SetStyleRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL r
                                 const CGXStyle& style, GXModifyType mode, UINT flags) {
   if (bottom < top || right < left || bottom > GetRowCount() || right > colCount_) return FALSE;
   BOOL ok = TRUE;
+  if (undo_ && !replaying_) {
+    undoList_.push_back(Snapshot(top, left, bottom, right));
+    redoList_.clear();
+  }
   for (ROWCOL r = top; r <= bottom; ++r) {
     for (ROWCOL c = left; c <= right; ++c) {
+      if (lockReadOnly_) {
+        CGXStyle now;
+        ComposeStyleRowCol(r, c, &now);
+        if (now.GetReadOnly()) {
+          ok = FALSE;
+          continue;
+        }
+      }
       // The control the cell has after the store is asked to store it.
       CGXControl* control = nullptr;
       if (style.GetIncludeControl()) {
@@ -745,10 +802,15 @@ const CGXStyle* CGXGridCore::GetStoredStyle(ROWCOL row, ROWCOL col) const {
 
 void CGXGridCore::ComposeStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle* out) const {
   if (!out) return;
-  *out = standard_;
-  if (row == 0) out->ChangeStyle(colHeader_, gxOverride);
-  if (col == 0 && row != 0) out->ChangeStyle(rowHeader_, gxOverride);
-  if (const CGXStyle* own = GetStoredStyle(row, col)) out->ChangeStyle(*own, gxOverride);
+  out->Free();
+  GetStyleRowCol(row, col, *out);
+}
+
+void CGXGridCore::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& out) const {
+  out.ChangeStyle(standard_, gxOverride);
+  if (row == 0) out.ChangeStyle(colHeader_, gxOverride);
+  if (col == 0 && row != 0) out.ChangeStyle(rowHeader_, gxOverride);
+  if (const CGXStyle* own = GetStoredStyle(row, col)) out.ChangeStyle(*own, gxOverride);
 }
 
 std::string CGXGridCore::GetValueRowCol(ROWCOL row, ROWCOL col) const {
@@ -777,6 +839,12 @@ CGXControl* CGXGridCore::GetControl(ROWCOL row, ROWCOL col) const {
 
 BOOL CGXGridCore::SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags) {
   if (row < 1 || col < 1 || row > GetRowCount() || col > colCount_) return FALSE;
+  {
+    // A disabled cell cannot become current.
+    CGXStyle target;
+    ComposeStyleRowCol(row, col, &target);
+    if (!target.GetEnabled()) return FALSE;
+  }
   if (hasCurrent_ && (row != curRow_ || col != curCol_) && !TransferCurrentCell()) return FALSE;
   curRow_ = row;
   curCol_ = col;
@@ -832,8 +900,6 @@ BOOL CGXGridCore::OnRButtonClickedRowCol(ROWCOL, ROWCOL, UINT, POINT) { return F
 BOOL CGXGridCore::OnLButtonDblClkRowCol(ROWCOL, ROWCOL, UINT, POINT) { return FALSE; }
 BOOL CGXGridCore::OnClickedButtonRowCol(ROWCOL, ROWCOL) { return FALSE; }
 
-BOOL CGXGridCore::ProcessKeys(UINT, UINT, UINT, UINT) { return FALSE; }
-
 void CGXGridCore::Redraw(UINT) {
   if (lockCount_ == 0 && redraw_) redraw_();
 }
@@ -867,7 +933,7 @@ BOOL CGXGridDriver::Delete() {
 }
 
 BOOL CGXGridDriver::Tab() {
-  if (grid_.ProcessKeys(kWmKeyDown, kVkTab, 1, 0)) return TRUE;
+  if (grid_.ProcessKeys(grid_.GridWnd(), GX_WM_KEYDOWN, GX_VK_TAB, 1, 0)) return TRUE;
   ROWCOL row = 0, col = 0;
   if (!grid_.GetCurrentCell(&row, &col)) return FALSE;
   if (!grid_.TransferCurrentCell()) return FALSE;
@@ -884,7 +950,7 @@ BOOL CGXGridDriver::Tab() {
 
 BOOL CGXGridDriver::BackTab() {
   pm::platform::ui::SetKeyModifiers(true, false, false);
-  const BOOL taken = grid_.ProcessKeys(kWmKeyDown, kVkTab, 1, 0);
+  const BOOL taken = grid_.ProcessKeys(grid_.GridWnd(), GX_WM_KEYDOWN, GX_VK_TAB, 1, GX_KEY_SHIFT);
   pm::platform::ui::SetKeyModifiers(false, false, false);
   if (taken) return TRUE;
   ROWCOL row = 0, col = 0;

@@ -121,6 +121,21 @@ class PLATFORM_UI_API CGXStyle {
 
   // Takes over the attributes of `source` as `mode` says.
   void ChangeStyle(const CGXStyle& source, GXModifyType mode);
+
+  // The cell's background colour.
+  CGXStyle& SetInterior(COLORREF color);
+  bool GetIncludeInterior() const { return interior_.has_value(); }
+  COLORREF GetInterior() const { return interior_.value_or(RGB(255, 255, 255)); }
+  // A border of the cell: side 0 top, 1 left, 2 bottom, 3 right, drawn with
+  // a pen of the given style, width and colour.
+  struct Pen {
+    int style = 0;
+    int width = 1;
+    COLORREF color = 0;
+  };
+  CGXStyle& SetBorders(int side, const Pen& pen);
+  bool GetIncludeBorders(int side) const;
+  Pen GetBorders(int side) const;
   // Carries nothing afterwards.
   void Free();
   bool IsEmpty() const;
@@ -137,6 +152,8 @@ class PLATFORM_UI_API CGXStyle {
   std::optional<int> maxLength_;
   std::optional<LOGFONT> font_;
   std::map<WORD, std::string> user_;
+  std::optional<COLORREF> interior_;
+  std::optional<Pen> borders_[4];
 };
 
 // The user attributes a grid knows, each with the style (usually only a
@@ -335,7 +352,8 @@ class PLATFORM_UI_API CGXGridCore {
   BOOL SetRowCount(ROWCOL rows);
   BOOL SetColCount(ROWCOL cols);
   // Inserts `count` empty rows before `row` (GetRowCount() + 1 appends).
-  BOOL InsertRows(ROWCOL row, ROWCOL count);
+  // With `heights`, the inserted rows get those heights (one per row).
+  virtual BOOL InsertRows(ROWCOL row, ROWCOL count, const int* heights = nullptr);
   BOOL RemoveRows(ROWCOL from, ROWCOL to);
 
   // --- heights and widths (0 hides the row or column in drawing) ---
@@ -438,11 +456,6 @@ class PLATFORM_UI_API CGXGridCore {
   void SetRedrawCall(std::function<void()> call) { redraw_ = std::move(call); }
   void Redraw(UINT flags = GX_UPDATENOW);
 
-  // A key pressed on the grid (`message` WM_KEYDOWN, `key` the virtual key)
-  // before the kit handles it; TRUE when the core took it and the kit's own
-  // handling must not run. The base answers FALSE.
-  virtual BOOL ProcessKeys(UINT message, UINT key, UINT repeat, UINT flags);
-
  private:
   struct Row {
     int height = -1;
@@ -471,7 +484,75 @@ class PLATFORM_UI_API CGXGridCore {
   ROWCOL curRow_ = 0, curCol_ = 0;
   bool hasCurrent_ = false;
   std::function<void()> redraw_;
+
+ public:
+  // --- hooks of derived grids ---
+  // Fills a cell's style: the standard style, the header style, the cell's
+  // own. ComposeStyleRowCol starts from an empty style and calls it, so an
+  // override can give the style attributes before or after the grid's.
+  virtual void GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style) const;
+  // The user starts dragging a column's width (FALSE refuses) and ends it
+  // with a width (the base sets it).
+  virtual BOOL OnTrackColWidth(ROWCOL col);
+  virtual BOOL OnTrackColWidthEnd(ROWCOL col, int width);
+  // Before drawing: the last row and column the grid is about to need
+  // (rows beyond the row count when the window is taller than the rows).
+  virtual void OnTestGridDimension(ROWCOL lastRow, ROWCOL lastCol);
+  // Before the band of rows top..bottom (columns left..right) is painted.
+  virtual void OnDrawTopLeftBottomRight(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right);
+  // A key message before the grid's own handling; TRUE when handled.
+  // flags carries GX_KEY_SHIFT while Shift is down.
+  virtual BOOL ProcessKeys(CWnd* wnd, UINT message, WPARAM key, UINT repeat, UINT flags);
+
+  // Moves the current cell `count` cells in a direction, over hidden rows
+  // and columns; FALSE at the edge of the data area.
+  enum GXDirection { GX_UP = 0, GX_DOWN = 1, GX_LEFT = 2, GX_RIGHT = 3 };
+  virtual BOOL MoveCurrentCell(int direction, UINT count = 1, BOOL allowSelect = TRUE);
+
+  // Sorts by one of four types: 0 numbers, 1 texts (ignoring case), 2 dates
+  // (month/day/year), 3 automatic (numbers when both are numbers, else
+  // texts). The column is remembered as the one sorted last.
+  BOOL SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending, int sortType);
+  ROWCOL GetLastSortedCol() const { return lastSorted_; }
+  void SetLastSortedCol(ROWCOL col) { lastSorted_ = col; }
+
+  // Undo: every style store records the cells' old styles while undo is
+  // enabled; Undo puts them back (and records the redo), Redo again.
+  BOOL Undo();
+  BOOL Redo();
+  std::size_t GetUndoCount() const { return undoList_.size(); }
+  std::size_t GetRedoCount() const { return redoList_.size(); }
+  void EmptyUndoList() { undoList_.clear(); }
+  void EmptyRedoList() { redoList_.clear(); }
+
+  // Read-only protection: while locked (off by default) style stores leave
+  // read-only cells unchanged and answer FALSE; bulk loops lift it.
+  void SetLockReadOnly(BOOL lock) { lockReadOnly_ = lock != FALSE; }
+  BOOL IsLockReadOnly() const { return lockReadOnly_; }
+
+ private:
+  struct UndoStep {
+    ROWCOL top = 0, left = 0, bottom = 0, right = 0;
+    std::vector<std::unique_ptr<CGXStyle>> cells;  // row by row; null: none stored
+  };
+  UndoStep Snapshot(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) const;
+  void Restore(UndoStep& step);
+  std::vector<UndoStep> undoList_, redoList_;
+  bool lockReadOnly_ = false;
+  bool replaying_ = false;
+  ROWCOL lastSorted_ = 0;
 };
+
+// ProcessKeys flag: Shift is down.
+inline constexpr UINT GX_KEY_SHIFT = 0x0100;
+inline constexpr UINT GX_WM_KEYDOWN = 0x0100;
+inline constexpr WPARAM GX_VK_TAB = 0x09;
+
+// The system colours the grids paint with (the classic palette).
+inline constexpr int GX_COLOR_WINDOW = 5;
+inline constexpr int GX_COLOR_3DFACE = 15;
+inline constexpr int GX_COLOR_BTNSHADOW = 16;
+PLATFORM_UI_API COLORREF GXGetSysColor(int index);
 
 // Works a grid as a user does: every step goes through the grid's current
 // cell and its control, so notifications run as they do in a window.
@@ -521,6 +602,13 @@ class PLATFORM_UI_API CGXGridDriver {
   // Enter ends editing and stores; Escape cancels.
   BOOL Enter();
   void Escape();
+  // A key pressed on the grid: ProcessKeys first, then the grid's own
+  // handling (Tab as Tab above).
+  BOOL KeyDown(WPARAM key, bool shift = false);
+  // The user drags a column's border to a width.
+  BOOL DragColWidth(ROWCOL col, int width);
+  // The window shows rows top..bottom: the dimension test, then the band.
+  void ShowRows(ROWCOL top, ROWCOL bottom);
 
  private:
   CGXGridCore& grid_;

@@ -72,6 +72,15 @@ void GridView::paintEvent(QPaintEvent*) {
   } else {
     buffer_->Resize(w, h);
   }
+  {
+    // The rows the window is about to show, counted at the default height
+    // past the last row: the grid may add rows and load them first.
+    ROWCOL bottom = topRow_;
+    for (int y = RowTop(topRow_); y < h; ++bottom)
+      y += bottom <= grid_.GetRowCount() ? grid_.GetRowHeight(bottom) : grid_.GetDefaultRowHeight();
+    if (bottom > topRow_) --bottom;
+    driver_.ShowRows(topRow_, bottom);
+  }
   HDC dc = buffer_->DC();
   RECT all{0, 0, w, h};
   HBRUSH back = CreateSolidBrush(RGB(255, 255, 255));
@@ -87,6 +96,20 @@ void GridView::paintEvent(QPaintEvent*) {
     grid_.ComposeStyleRowCol(r, c, &style);
     if (CGXControl* control = grid_.GetRegisteredControl(style.GetControl()))
       control->Draw(dc, rc, r, c, style);
+    for (int side = 0; side < 4; ++side) {
+      if (!style.GetIncludeBorders(side)) continue;
+      const CGXStyle::Pen pen = style.GetBorders(side);
+      HPEN border = CreatePen(pen.style, pen.width, pen.color);
+      HGDIOBJ old = SelectObject(dc, border);
+      const POINT ends[4][2] = {{{rc.left, rc.top}, {rc.right, rc.top}},
+                                {{rc.left, rc.top}, {rc.left, rc.bottom}},
+                                {{rc.left, rc.bottom - 1}, {rc.right, rc.bottom - 1}},
+                                {{rc.right - 1, rc.top}, {rc.right - 1, rc.bottom}}};
+      MoveToEx(dc, ends[side][0].x, ends[side][0].y, nullptr);
+      LineTo(dc, ends[side][1].x, ends[side][1].y);
+      SelectObject(dc, old);
+      DeleteObject(border);
+    }
     if (r != 0 && c != 0) {
       HGDIOBJ old = SelectObject(dc, line);
       MoveToEx(dc, rc.left, rc.bottom - 1, nullptr);
@@ -147,14 +170,10 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
 void GridView::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Tab:
-      if (event->modifiers() & Qt::ShiftModifier) {
-        driver_.BackTab();
-      } else {
-        driver_.Tab();
-      }
+      driver_.KeyDown(GX_VK_TAB, (event->modifiers() & Qt::ShiftModifier) != 0);
       break;
     case Qt::Key_Backtab:
-      driver_.BackTab();
+      driver_.KeyDown(GX_VK_TAB, true);
       break;
     case Qt::Key_Delete:
       driver_.Delete();

@@ -1,0 +1,157 @@
+#pragma once
+// The grid core behind every dictionary window: one row per model object
+// of the dictionary's kind, one column per column description, a column
+// strategy per column kind that moves values between a cell and the row's
+// object. The grid is a buffered editor: rows are read in batches (the
+// name cell at once, the other cells when a row is first needed), edits
+// stay in the cells, and Save commits them and the column layout.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modelstudio/dictionaries/column_strategies.h"
+#include "modelstudio/dictionaries/core/dictionary_columns.h"
+#include "modelstudio/dictionaries/core/dictionary_records.h"
+#include "modelstudio/gridcells/xv_base_grid_core.h"
+
+class XVWrapperDictionaryIter;
+class XVBaseObjectUdpIter;
+class XVBaseUdpListProp;
+class CDictionaryCore;
+
+// The commands of a dictionary window reach the core through this.
+class CDictionaryServices {
+ public:
+  virtual ~CDictionaryServices();
+  virtual BOOL Purge() = 0;
+  virtual BOOL IsModified() = 0;
+  virtual BOOL Save() = 0;
+  virtual BOOL Customize() = 0;
+  virtual BOOL Print() = 0;
+};
+
+namespace pm::dictionaries {
+// Rows one batch reads at most, and the rows a batch adds while more
+// objects remain.
+inline constexpr int kRowBatch = 100002;
+inline constexpr int kRowStep = 100000;
+inline constexpr UINT kMsgDuplicateName = 14396;
+inline constexpr UINT kMsgRowsNotSaved = 14399;
+
+// The window commands of the core that other parts build (the Purge
+// dialog, the Customize dialog and printing). Null: nothing runs, FALSE.
+struct DictionaryCommandCalls {
+  std::function<BOOL(CDictionaryCore& core)> purge;
+  std::function<BOOL(CDictionaryCore& core)> customize;
+  std::function<BOOL(CDictionaryCore& core)> print;
+  // Stores the UDP cells of the working row into the object the wrapper
+  // stands on (Save). Null: UDP cells are not stored.
+  std::function<void(CDictionaryCore& core, XVBaseObjectUdpIter* udps)> storeUdpCells;
+};
+void SetDictionaryCommandCalls(DictionaryCommandCalls calls);
+void ResetDictionaryCommandCalls();
+}  // namespace pm::dictionaries
+
+class CDictionaryCore : public CXVBaseGridCore, public CDictionaryServices {
+ public:
+  // The row source and the view (the grid's window) are not owned.
+  CDictionaryCore(XVWrapperDictionaryIter* rows, int dictionaryKind, CWnd* view);
+  ~CDictionaryCore() override;
+
+  // Once, with the view's redrawing off: columns, UDP columns, spare
+  // width, strategies, the first batch of rows sorted by name.
+  void LoadDictionary();
+  void AddUdpColumns();
+  void FitColumnWidths();
+  // The first existing ordinary column of a kind; 0 when none.
+  ROWCOL FindColumnOfKind(int kind) const;
+  CWnd* GetDictionaryView() const { return m_pView; }
+  // The checks of left cells wanted (FALSE while the window closes).
+  void EnableCellChecks(BOOL wanted) { m_bSkipValidation = wanted ? 0 : 1; }
+
+  CDictionaryRecord* GetRowRecord(ROWCOL row) const;
+  CXVColumnDescription* GetColumnDescription(ROWCOL col) const;
+  void LoadNextRows();
+  BOOL PrepareRowCells(ROWCOL row, BOOL both);
+  void AppendEmptyRowRecord(ROWCOL row);
+  void LoadRowCells(long objectId, XVBaseUdpListProp* udpList);
+  void LoadAllRowCells();
+  void ResetUndo();
+  virtual void SetRowHeights(ROWCOL from, ROWCOL to, int height);
+  // Row editing: a named empty row becomes a new row, Go To Empty Row,
+  // deleting the current row.
+  void GoToEmptyRow();
+  void DeleteCurrentRow();
+
+  // --- CDictionaryServices ---
+  BOOL Purge() override;
+  BOOL IsModified() override;
+  BOOL Save() override;
+  BOOL Customize() override;
+  BOOL Print() override;
+
+  // --- grid operations replaced ---
+  void GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style) const override;
+  BOOL OnTrackColWidth(ROWCOL col) override;
+  BOOL OnTrackColWidthEnd(ROWCOL col, int width) override;
+  void OnTestGridDimension(ROWCOL lastRow, ROWCOL lastCol) override;
+  void OnDrawTopLeftBottomRight(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) override;
+  BOOL ProcessKeys(CWnd* wnd, UINT message, WPARAM key, UINT repeat, UINT flags) override;
+  BOOL InsertRows(ROWCOL row, ROWCOL count, const int* heights = nullptr) override;
+  BOOL OnValidateCell(ROWCOL row, ROWCOL col) override;
+  void OnModifyCell(ROWCOL row, ROWCOL col) override;
+  XVUdpColumnCache* GetColumnObject(ROWCOL col) override;
+
+  // --- state ---
+  int GetDictionaryKind() const { return m_nKind; }
+  // The UDP list cells work on the rows' own values here.
+  BOOL IsDictionaryGrid() const override { return TRUE; }
+  CXVColumnDescIter& GetColumns() { return m_columns; }
+  CXVStrategyContainer& GetStrategies() { return m_strategies; }
+  XVWrapperDictionaryIter* GetRowSource() const { return m_pRows; }
+  XVBaseWrapper* GetWrapper() const;
+  // The model whose objects the rows are.
+  sModel* GetModel() const;
+  int IsAllRowsLoaded() const { return m_bAllRowsLoaded; }
+  int IsClean() const { return m_bClean; }
+  int IsCellModified() const { return m_bModified; }
+  int GetRecordCount() const { return static_cast<int>(m_records.size()); }
+  int GetDeletedCount() const { return static_cast<int>(m_deleted.size()); }
+  // The grid's height of one text line plus the two pixels between lines.
+  int LineHeight() const;
+  // The scratch row of import and export.
+  CAllInOneData& GetAllInOneData() { return m_allInOne; }
+
+ private:
+  void AppendRecord(std::unique_ptr<CDictionaryRecord> record, ROWCOL row);
+  void LoadRowOnDemand(ROWCOL row, bool skipHidden);
+  // Shows the name cell in the background colour, or a read-only row grey
+  // and disabled.
+  void ColourRow(ROWCOL row, bool editable);
+  void FreeUdpSelections();
+  int SortTypeOfFirstColumn() const;
+  bool FocusAllowsLeaving(ROWCOL row, ROWCOL col) const;
+
+  int m_bAllRowsLoaded = 0;
+  int m_bClean = 1;
+  int m_bModified = 0;
+  int m_bLoadingComplete = 0;
+  int m_bSkipValidation = 0;
+  int m_bGuard = 0;
+  XVWrapperDictionaryIter* m_pRows;
+  int m_nKind;
+  // Records own their rows; the deleted list points into them.
+  std::vector<std::unique_ptr<CDictionaryRecord>> m_records;
+  std::vector<CDictionaryRecord*> m_deleted;
+  CXVColumnDescIter m_columns;
+  CXVStrategyContainer m_strategies;
+  CAllInOneData m_allInOne;
+  CWnd* m_pView;
+  // The model of the rows (kept: the destructor needs it after the row
+  // source may be gone).
+  sModel* m_pModel;
+  // The id of the last object a batch read (resumed after by the next).
+  long m_nLastLoadedId = -1;
+  int m_nObjectsRead = 0;
+};

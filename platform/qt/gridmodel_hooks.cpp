@@ -1,0 +1,138 @@
+// The grid kit's hooks for derived grids: style lookup, column-width drags,
+// the dimension test and the band of rows about to be painted, keys,
+// current-cell moves, undo and redo, and the system colours.
+#include "platform/qt/gridmodel.h"
+
+CGXStyle& CGXStyle::SetInterior(COLORREF color) {
+  interior_ = color;
+  return *this;
+}
+
+CGXStyle& CGXStyle::SetBorders(int side, const Pen& pen) {
+  if (side >= 0 && side < 4) borders_[side] = pen;
+  return *this;
+}
+
+bool CGXStyle::GetIncludeBorders(int side) const {
+  return side >= 0 && side < 4 && borders_[side].has_value();
+}
+
+CGXStyle::Pen CGXStyle::GetBorders(int side) const {
+  return GetIncludeBorders(side) ? *borders_[side] : Pen{};
+}
+
+BOOL CGXGridCore::OnTrackColWidth(ROWCOL col) { return col <= colCount_ ? TRUE : FALSE; }
+
+BOOL CGXGridCore::OnTrackColWidthEnd(ROWCOL col, int width) { return SetColWidth(col, col, width); }
+
+void CGXGridCore::OnTestGridDimension(ROWCOL, ROWCOL) {}
+
+void CGXGridCore::OnDrawTopLeftBottomRight(ROWCOL, ROWCOL, ROWCOL, ROWCOL) {}
+
+BOOL CGXGridCore::ProcessKeys(CWnd*, UINT, WPARAM, UINT, UINT) { return FALSE; }
+
+BOOL CGXGridCore::MoveCurrentCell(int direction, UINT count, BOOL) {
+  if (!hasCurrent_) return FALSE;
+  ROWCOL row = curRow_, col = curCol_;
+  for (UINT step = 0; step < count; ++step) {
+    for (;;) {
+      if (direction == GX_UP) {
+        if (row <= 1) return FALSE;
+        --row;
+        if (!IsRowHidden(row)) break;
+      } else if (direction == GX_DOWN) {
+        if (row >= GetRowCount()) return FALSE;
+        ++row;
+        if (!IsRowHidden(row)) break;
+      } else if (direction == GX_LEFT) {
+        if (col <= 1) return FALSE;
+        --col;
+        if (!IsColHidden(col)) break;
+      } else if (direction == GX_RIGHT) {
+        if (col >= colCount_) return FALSE;
+        ++col;
+        if (!IsColHidden(col)) break;
+      } else {
+        return FALSE;
+      }
+    }
+  }
+  return SetCurrentCell(row, col, GX_SMART);
+}
+
+CGXGridCore::UndoStep CGXGridCore::Snapshot(ROWCOL top, ROWCOL left, ROWCOL bottom,
+                                            ROWCOL right) const {
+  UndoStep step{top, left, bottom, right, {}};
+  step.cells.reserve(static_cast<std::size_t>(bottom - top + 1) * (right - left + 1));
+  for (ROWCOL r = top; r <= bottom; ++r)
+    for (ROWCOL c = left; c <= right; ++c) {
+      const CGXStyle* own = GetStoredStyle(r, c);
+      step.cells.push_back(own ? std::make_unique<CGXStyle>(*own) : nullptr);
+    }
+  return step;
+}
+
+void CGXGridCore::Restore(UndoStep& step) {
+  if (step.bottom > GetRowCount() || step.right > colCount_) return;
+  std::size_t i = 0;
+  for (ROWCOL r = step.top; r <= step.bottom; ++r)
+    for (ROWCOL c = step.left; c <= step.right; ++c, ++i) {
+      CGXStyle* cell = CellStyle(r, c, true);
+      if (!cell) continue;
+      if (step.cells[i]) {
+        *cell = *step.cells[i];
+      } else {
+        cell->Free();
+      }
+    }
+  Redraw();
+}
+
+BOOL CGXGridCore::Undo() {
+  if (undoList_.empty()) return FALSE;
+  UndoStep step = std::move(undoList_.back());
+  undoList_.pop_back();
+  redoList_.push_back(Snapshot(step.top, step.left, step.bottom, step.right));
+  Restore(step);
+  return TRUE;
+}
+
+BOOL CGXGridCore::Redo() {
+  if (redoList_.empty()) return FALSE;
+  UndoStep step = std::move(redoList_.back());
+  redoList_.pop_back();
+  undoList_.push_back(Snapshot(step.top, step.left, step.bottom, step.right));
+  Restore(step);
+  return TRUE;
+}
+
+COLORREF GXGetSysColor(int index) {
+  switch (index) {
+    case GX_COLOR_WINDOW:
+      return RGB(255, 255, 255);
+    case GX_COLOR_3DFACE:
+      return RGB(212, 208, 200);
+    case GX_COLOR_BTNSHADOW:
+      return RGB(128, 128, 128);
+    default:
+      return RGB(0, 0, 0);
+  }
+}
+
+BOOL CGXGridDriver::KeyDown(WPARAM key, bool shift) {
+  // Tab and Shift+Tab ask the core first, then move the current cell.
+  if (key == GX_VK_TAB) return shift ? BackTab() : Tab();
+  return grid_.ProcessKeys(grid_.GridWnd(), GX_WM_KEYDOWN, key, 1, shift ? GX_KEY_SHIFT : 0);
+}
+
+BOOL CGXGridDriver::DragColWidth(ROWCOL col, int width) {
+  if (!grid_.OnTrackColWidth(col)) return FALSE;
+  return grid_.OnTrackColWidthEnd(col, width);
+}
+
+void CGXGridDriver::ShowRows(ROWCOL top, ROWCOL bottom) {
+  grid_.OnTestGridDimension(bottom, grid_.GetColCount());
+  if (bottom > grid_.GetRowCount()) bottom = grid_.GetRowCount();
+  if (top < 1) top = 1;
+  if (top <= bottom) grid_.OnDrawTopLeftBottomRight(top, 0, bottom, grid_.GetColCount());
+}

@@ -1,0 +1,35 @@
+#include "platform/qt/qt_gridhandleview.h"
+
+CGXGridHandleView::CGXGridHandleView() = default;
+
+CGXGridHandleView::~CGXGridHandleView() {
+  // The widget paints from the core: it goes first.
+  delete widget_;
+  widget_ = nullptr;
+}
+
+void CGXGridHandleView::AttachGrid(std::unique_ptr<CGXGridCore> grid) {
+  delete widget_;
+  widget_ = nullptr;
+  grid_ = std::move(grid);
+  MakeWidget();
+}
+
+int CGXGridHandleView::OnCreate() {
+  MakeWidget();
+  return 0;
+}
+
+void CGXGridHandleView::MakeWidget() {
+  QWidget* parent = GetWidget();
+  if (!parent || !grid_ || widget_) return;
+  widget_ = new pm::platform::ui::GridView(*grid_, parent);
+  widget_->setGeometry(0, 0, parent->width(), parent->height());
+  widget_->show();
+  grid_->Initialize();
+}
+
+void CGXGridHandleView::OnSize(UINT type, int cx, int cy) {
+  CView::OnSize(type, cx, cy);
+  if (widget_) widget_->setGeometry(0, 0, cx, cy);
+}
