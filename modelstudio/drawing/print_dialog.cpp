@@ -23,6 +23,8 @@
 #include "modelstudio/drawing/diagram_printing_window.h"
 #include "platform/core/codepage.h"
 #include "platform/core/services.h"
+#include "platform/gdi/bmp_codec.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_window.h"
@@ -42,29 +44,18 @@ QString Msg(UINT id) {
 }
 QString Q(const std::string& s) { return QString::fromStdString(pm::cp1252::ToUtf8(s)); }
 
-// The four check pictures, 16 by 11: an empty box, a ticked box, a grey
-// ticked box with a down arrow (some rows below chosen) and a ticked box
-// with a down arrow (all rows below chosen).
+// The four check pictures 13044-13047, 16 by 11: an empty box, a ticked
+// box, a grey ticked box with a down arrow (some rows below chosen) and a
+// ticked box with a down arrow (all rows below chosen). As in the tree kit,
+// the colour of the top-left pixel is transparent.
 QIcon CheckPicture(int state) {
-  QPixmap pixmap(16, 11);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  const QColor ink = state == 2 ? QColor(128, 128, 128) : QColor(0, 0, 0);
-  p.setPen(QColor(0, 0, 0));
-  p.setBrush(Qt::white);
-  p.drawRect(0, 0, 10, 10);
-  if (state != 0) {
-    p.setPen(QPen(ink, 2));
-    p.drawLine(2, 5, 4, 8);
-    p.drawLine(4, 8, 9, 2);
-  }
-  if (state >= 2) {
-    p.setPen(ink);
-    p.setBrush(ink);
-    const QPoint arrow[3] = {QPoint(11, 4), QPoint(15, 4), QPoint(13, 9)};
-    p.drawPolygon(arrow, 3);
-  }
-  p.end();
+  HBITMAP bitmap = LoadBitmap(_rcInst, MAKEINTRESOURCE(13044 + state));
+  if (bitmap == nullptr) return QIcon();
+  const QImage image = pm::platform::ui::ImageFromBitmap(bitmap);
+  DeleteObject(bitmap);
+  if (image.isNull()) return QIcon();
+  QPixmap pixmap = QPixmap::fromImage(image);
+  pixmap.setMask(pixmap.createMaskFromColor(QColor::fromRgb(image.pixel(0, 0))));
   return QIcon(pixmap);
 }
 
