@@ -644,6 +644,11 @@ GVGenericObject::GVGenericObject(GVObject* owner, GVFactoryContext* context)
 
 GVGenericObject::~GVGenericObject() = default;
 
+void GVObject::ResolveIds(GVIdSpace& space) {
+  for (GVProperty* property : m_xProperties.GetProperties())
+    property->ResolveIds(space, *this, KWTFalse, nullptr);
+}
+
 void GVObject::AcceptVisitor(GVVisitor* visitor) {
   if (visitor != nullptr) visitor->Visit(this);
 }

@@ -177,6 +177,8 @@ class COREMETA_API GVObject : public GVItem, public GVSubscriber, public GVSubje
   virtual const GVProperty* FindProperty(std::int16_t type, KWTBoolean includeNull) const;
   virtual KWTBoolean IsDefinedBy(GVObject* object, long unused);
   virtual void GetHeirs(const GVHeirSet*& heirs);
+  // Resolves the stored ids of every property, leniently, without converter.
+  virtual void ResolveIds(GVIdSpace& space);
   // Dispatches to the visitor; the base calls its Visit with this object.
   virtual void AcceptVisitor(GVVisitor* visitor);
 

@@ -110,6 +110,35 @@ TEST_F(RefTest, AListResolvesLeniently_OrStrictlyKeepsItsIds) {
   }
 }
 
+TEST_F(RefTest, AnObjectResolvesAllItsReferences) {
+  GVObject* target = Make(kT1);
+  GVObject* owner = Make(kT1);
+  GVIdSpace space;
+  space.RegisterPointer(5, target);
+  auto* single = New<GVSRef>(owner, kReference);
+  auto* list = New<GVVRef>(owner, kReferenceList);
+  std::stringstream memory(std::string("\x00\x00\x05\x00\x00\x00", 6) + ListRecord({5, 6}));
+  GVStream in(memory, KWTStream::binary);
+  single->RestoreFrom(in);
+  list->RestoreFrom(in);
+  owner->ResolveIds(space);
+  EXPECT_EQ(single->GetValue(), target);
+  EXPECT_EQ(Targets(owner, kReferenceList), (std::vector<GVObject*>{target}));
+}
+
+// Pointers dump with all their digits, not cut to 32 bits.
+TEST_F(RefTest, PointerVariantsDumpTheWholePointer) {
+  GVObject* owner = Make(kT1);
+  auto* list = New<GVVRef>(owner, kReferenceList);
+  list->AddValue(owner);
+  const std::string dumped = list->GVVPtrPropertyT<GVObject>::DumpValue();
+  char expected[64];
+  std::snprintf(expected, sizeof expected, ", Ptrs=0x%0*jx ", static_cast<int>(2 * sizeof owner),
+                static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(owner)));
+  EXPECT_EQ(dumped, expected);
+  EXPECT_EQ(list->DumpValue(), ", Ids=" + std::to_string(owner->GetId()) + " ");
+}
+
 TEST_F(RefTest, AnUnknownSingleIdDanglesAndAConverterCanName) {
   GVObject* target = Make(kT1);
   GVIdSpace space;
