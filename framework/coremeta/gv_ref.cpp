@@ -75,9 +75,11 @@ void GVSRef::RestoreFrom(GVStream& stream) {
   long id = 0;
   stream >> id;
   if (stream.fail() != 0) return;
-  // Ids are not objects: the pointer slot holds none while unresolved.
+  // Ids are not objects: the pointer slot holds none while unresolved; the
+  // nulled bit stays as the flag word gave it.
+  const KWTBoolean nulled = GetFlag(kNulled);
   GVSPropertyT<GVObject*>::SetValue(nullptr);
-  SetFlagRaw(kNulled, KWTFalse);
+  SetFlagRaw(kNulled, nulled);
   m_nStoredId = id;
   SetFlagRaw(kUnresolved, KWTTrue);
 }

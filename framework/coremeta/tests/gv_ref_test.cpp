@@ -79,6 +79,11 @@ TEST_F(RefTest, ASavedEmptySingleReferenceResolvesEmptyAndNotNulled) {
   EXPECT_EQ(read->GetValue(), nullptr);
   EXPECT_EQ(read->GetFlag(GVProperty::kUnresolved), KWTFalse);
   EXPECT_EQ(read->GetFlag(GVProperty::kNulled), KWTFalse);
+  // A stored nulled bit survives the restore.
+  std::stringstream nulled(std::string("\x08\x00\x00\x00\x00\x00", 6));
+  GVStream again(nulled, KWTStream::binary);
+  read->RestoreFrom(again);
+  EXPECT_EQ(read->GetFlag(GVProperty::kNulled), KWTTrue);
 }
 
 TEST_F(RefTest, AListResolvesLeniently_OrStrictlyKeepsItsIds) {
