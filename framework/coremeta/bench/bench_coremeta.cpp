@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/coremeta/coremeta_reset.h"
-#include "framework/coremeta/gv_ref_visitor.h"
 #include "framework/coremeta/gv_object.h"
+#include "framework/coremeta/gv_ref_visitor.h"
 #include "framework/coremeta/gv_walker.h"
 
 namespace {
@@ -139,8 +139,8 @@ void BM_DepthFirstWalk(benchmark::State& state) {
 BENCHMARK(BM_DepthFirstWalk)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 // A reference list of n targets saved, restored, resolved against the
-// stream's id space and walked sorted by id: each step linear, the sort
-// n log n.
+// stream's id space and walked, sorted by id (range 1 = 1) or in list
+// order (range 1 = 0): each step linear, the sort n log n.
 void BM_ReferenceListRoundTrip(benchmark::State& state) {
   Setup();
   new GVPropertyFactoryT<GVVRef>(90, "ReferenceList", KWTFalse, KWTFalse, 1);
@@ -158,8 +158,7 @@ void BM_ReferenceListRoundTrip(benchmark::State& state) {
   owner->SetProperty(90, set, 2);
   struct ById : KWTSorter<GVObject*> {
     void Sort(GVObject** items, long n) override {
-      std::sort(items, items + n,
-                [](GVObject* a, GVObject* b) { return a->GetId() > b->GetId(); });
+      std::sort(items, items + n, [](GVObject* a, GVObject* b) { return a->GetId() > b->GetId(); });
     }
   } byId;
   for (auto _ : state) {
@@ -168,10 +167,11 @@ void BM_ReferenceListRoundTrip(benchmark::State& state) {
     const_cast<GVProperty*>(owner->FindProperty(90, KWTTrue))->SaveTo(stream);
     stream.flush();
     for (GVObject* t : targets) stream.GetIdSpace().RegisterPointer(t->GetId(), t);
-    auto* restored = static_cast<GVVRef*>(GVFactoryRegistry::CreateItem(90, copy, nullptr, nullptr));
+    auto* restored =
+        static_cast<GVVRef*>(GVFactoryRegistry::CreateItem(90, copy, nullptr, nullptr));
     restored->RestoreFrom(stream);
     restored->ResolveIds(stream.GetIdSpace(), *copy, KWTFalse, nullptr);
-    GVVRefIter walk(copy, 90, nullptr, &byId, KWTFalse);
+    GVVRefIter walk(copy, 90, nullptr, state.range(1) != 0 ? &byId : nullptr, KWTFalse);
     long n = 0;
     while (++walk == KWTTrue) n += walk.GetValue() != nullptr ? 1 : 0;
     benchmark::DoNotOptimize(n);
@@ -182,6 +182,11 @@ void BM_ReferenceListRoundTrip(benchmark::State& state) {
   root->Expunge(KWTTrue);
   pm::coremeta::ResetForTests();
 }
-BENCHMARK(BM_ReferenceListRoundTrip)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceListRoundTrip)
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
