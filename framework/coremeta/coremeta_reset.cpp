@@ -2,6 +2,7 @@
 
 #include "framework/coremeta/gv_addin_hook.h"
 #include "framework/coremeta/gv_command.h"
+#include "framework/coremeta/gv_converter.h"
 #include "framework/coremeta/gv_factory_registry.h"
 #include "framework/coremeta/gv_host_messages.h"
 #include "framework/coremeta/gv_meta_info.h"
@@ -30,6 +31,7 @@ void ResetForTests() {
   SetHostMessageCalls({});
   SetItemCreatedCall(nullptr);
   SetAddInHostCalls({});
+  GVPropertyConverterRegistry::Destroy();
 }
 
 }  // namespace pm::coremeta

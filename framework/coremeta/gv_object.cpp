@@ -1,4 +1,5 @@
 #include "framework/coremeta/gv_object.h"
+#include "framework/coremeta/gv_ref.h"
 
 #include <algorithm>
 #include <string>
@@ -72,13 +73,15 @@ class GVObjectNotification : public GVNotification {
   }
 };
 
-// An object this one subscribes to is being destroyed: forget it as heir.
-// Clearing references to it comes with the reference properties.
+// An object this one subscribes to is being destroyed: clear the references
+// to it and forget it as heir.
 class GVObjectSubjectDestNotification : public GVNotification {
  public:
   result Notify(GVObject* object, GVEvent& event) override {
     GVEventUser hold(event);
     auto* destroyed = dynamic_cast<GVObject*>(event.GetSubject());
+    if (destroyed != nullptr && !pm::coremeta::ClearReferencesTo(object, destroyed, event))
+      return handled;
     const GVHeirSet* heirs = nullptr;
     object->GetHeirs(heirs);
     if (heirs != nullptr && destroyed != nullptr) const_cast<GVHeirSet*>(heirs)->Delete(destroyed);
@@ -316,12 +319,17 @@ KWTBoolean GVObject::Expunge_(KWTBoolean top) {
     NotifySubscribers(event);
   }
   const KWTBoolean larger = GetFlag(kInLargerRemoval);
+  // The root of a larger removal: its tree's subscriptions to targets that
+  // stay would otherwise outlive the subscribers.
+  if (larger == KWTTrue &&
+      (m_pxOwner == nullptr || m_pxOwner->GetFlag(kInLargerRemoval) != KWTTrue))
+    pm::coremeta::UnsubscribeOutside(this);
   while (m_xOwnees.isEmpty() != KWTTrue) {
     GVObject* ownee = m_xOwnees.removeFirst();
     ownee->SetFlag(kInLargerRemoval, larger);
     ownee->Expunge(KWTFalse);
   }
-  // Unsubscribing from reference targets comes with the reference properties.
+  if (larger != KWTTrue) pm::coremeta::UnsubscribeReferences(this);
   if (top == KWTTrue) {
     if (GVObject* owner = GetOwner(0, inherit)) owner->RemoveOwnedObject(this);
   }
@@ -463,8 +471,11 @@ KWTBoolean GVObject::NullProperty(GVProperty* property, GVPropertyAccessor* acce
 
 void GVObject::NullProperty_(GVProperty* property) {
   if (property == nullptr) return;
-  // Dropping reference subscriptions comes with the reference properties.
+  pm::coremeta::UnsubscribeReference(this, property);
   if (IsContainedAddress(property) == KWTTrue) {
+    // An embedded reference forgets the targets it left.
+    if (auto* single = dynamic_cast<GVSRef*>(property)) single->SetValue(nullptr);
+    if (auto* list = dynamic_cast<GVVRef*>(property)) list->GetValueList().clear();
     property->SetFlagBitsRaw(GVProperty::kNulled, KWTTrue);
     return;
   }
@@ -632,3 +643,12 @@ GVGenericObject::GVGenericObject(GVObject* owner, GVFactoryContext* context)
 }
 
 GVGenericObject::~GVGenericObject() = default;
+
+void GVObject::ResolveIds(GVIdSpace& space) {
+  for (GVProperty* property : m_xProperties.GetProperties())
+    property->ResolveIds(space, *this, KWTFalse, nullptr);
+}
+
+void GVObject::AcceptVisitor(GVVisitor* visitor) {
+  if (visitor != nullptr) visitor->Visit(this);
+}

@@ -16,6 +16,7 @@
 #include "framework/coremeta/gv_object_sem.h"
 #include "framework/coremeta/gv_property.h"
 #include "framework/coremeta/gv_subject.h"
+#include "framework/coremeta/gv_walker.h"
 #include "framework/coretools/kwt_hash.h"
 #include "framework/coretools/kwt_iter.h"
 #include "framework/coretools/kwt_list.h"
@@ -176,6 +177,10 @@ class COREMETA_API GVObject : public GVItem, public GVSubscriber, public GVSubje
   virtual const GVProperty* FindProperty(std::int16_t type, KWTBoolean includeNull) const;
   virtual KWTBoolean IsDefinedBy(GVObject* object, long unused);
   virtual void GetHeirs(const GVHeirSet*& heirs);
+  // Resolves the stored ids of every property, leniently, without converter.
+  virtual void ResolveIds(GVIdSpace& space);
+  // Dispatches to the visitor; the base calls its Visit with this object.
+  virtual void AcceptVisitor(GVVisitor* visitor);
 
   // Identity.
   long GetId() const { return m_xId.GetValue(); }

@@ -1,5 +1,7 @@
 #include "framework/coremeta/gv_property.h"
 
+#include <cstdio>
+
 #include "framework/coremeta/ex_base.h"
 #include "framework/coremeta/gv_event.h"
 #include "framework/coremeta/gv_factory_registry.h"
@@ -43,6 +45,35 @@ KWTBoolean GVProperty::IsEqualTo(const GVProperty& other, KWTBoolean flag) const
   return IsEqualTo(&other, flag);
 }
 
+void GVProperty::SaveTo(GVStream& stream) { stream << static_cast<unsigned short>(GetFlags()); }
+
+void GVProperty::RestoreFrom(GVStream& stream) {
+  unsigned short flags = 0;
+  stream >> flags;
+  if (stream.fail() == 0) SetFlagsRaw(flags);
+}
+
+void GVProperty::RestoreFrom(GVStream& stream, GVPropertyAccessor& accessor) {
+  unsigned short flags = 0;
+  stream >> flags;
+  if (stream.fail() == 0) accessor.SetFlags(flags);
+}
+
+KWTBoolean GVProperty::ResolveIds(GVIdSpace&, GVObject&, KWTBoolean, GVIdConverter*) {
+  return KWTTrue;
+}
+
+void GVProperty::Rebind(GVIdSpace&, GVObject&) {}
+
+void GVProperty::AcceptVisitor(GVVisitor*) {}
+
+std::string GVDumpPointer(const void* pointer) {
+  char text[2 + 2 * sizeof(void*) + 1];
+  std::snprintf(text, sizeof text, "0x%0*jx", static_cast<int>(2 * sizeof(void*)),
+                static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(pointer)));
+  return text;
+}
+
 void GVProperty::SetType(GVObject*, std::int16_t type) { GVItem::SetType(type); }
 
 std::string GVProperty::DumpText() const {
@@ -65,6 +96,7 @@ unsigned GVProperty::Dump(std::ofstream& stream, long) {
 // --- accessors ----------------------------------------------------------------
 
 GVPropertyAccessor::~GVPropertyAccessor() = default;
+GVVPropertyAccessor::~GVVPropertyAccessor() = default;
 
 GVPropertySemantic::result GVPropertyAccessor::FirePreSemantics(std::int16_t type, GVObject* object,
                                                                 GVProperty* property,
@@ -101,7 +133,8 @@ void GVPropertyAccessor::Notify(GVObject* object, GVProperty* property, long hin
 
 KWTBoolean GVPropertyAccessor::ApplyEdit(GVProperty* property, GVObject* object, long editFlags,
                                          bool valueEqual,
-                                         void (*store)(GVPropertyAccessor&, GVProperty&)) {
+                                         void (*store)(GVPropertyAccessor&, GVProperty&, long),
+                                         long hintCode, GVObject* hintObject) {
   const bool ordinary = (editFlags & ~kOwnFlags) != 0;
   const bool inherited = (editFlags & kInherited) != 0;
   const bool ownFlags = (editFlags & kOwnFlags) != 0;
@@ -113,7 +146,7 @@ KWTBoolean GVPropertyAccessor::ApplyEdit(GVProperty* property, GVObject* object,
     return KWTFalse;
   if (!inherited && !ownFlags) m_nFlags = property->GetFlags();
   if (!inherited && ordinary) {
-    store(*this, *property);
+    store(*this, *property, editFlags);
     m_nFlags = static_cast<std::uint16_t>(m_nFlags & ~GVProperty::kNulled);
     if (!ownFlags) m_nFlags = static_cast<std::uint16_t>(m_nFlags & ~GVProperty::kSA);
   }
@@ -126,7 +159,7 @@ KWTBoolean GVPropertyAccessor::ApplyEdit(GVProperty* property, GVObject* object,
       if (r == 2)
         m_nObjectDestroyed = 1;
       else
-        Notify(object, property, 0, nullptr, &context);
+        Notify(object, property, hintCode, hintObject, &context);
     }
   }
   return KWTTrue;

@@ -13,11 +13,43 @@
 #include "coremeta_export.h"
 #include "framework/coremeta/gv_item.h"
 #include "framework/coremeta/gv_property_sem.h"
+#include "framework/coremeta/gv_stream.h"
+#include "framework/coremeta/gv_walker.h"
 #include "framework/coretools/kwt_reference.h"
 #include "framework/coretools/kwt_string.h"
 
 class GVObject;
 class GVPropertyAccessor;
+class GVIdSpace;
+class GVIdConverter;
+class GVVisitor;
+
+// The stream form of one value of T. Reads store only what was read whole.
+template <class T>
+struct GVValueForm {
+  static void Write(GVStream& stream, const T& value) { stream << value; }
+  static void Read(GVStream& stream, T& value) {
+    T read{};
+    stream >> read;
+    if (stream.fail() == 0) value = read;
+  }
+  // A fixed value of T that a pre-fetch list writes in place of its values.
+  static T Placeholder() { return T{}; }
+};
+
+template <>
+struct GVValueForm<GVObject*> {
+  static void Write(GVStream& stream, GVObject* value) { stream << value; }
+  static void Read(GVStream& stream, GVObject*& value) { stream >> value; }
+  static GVObject* Placeholder() { return nullptr; }
+};
+
+template <>
+struct GVValueForm<tgt_target*> {
+  static void Write(GVStream& stream, tgt_target* value) { stream << value; }
+  static void Read(GVStream& stream, tgt_target*& value) { stream >> value; }
+  static tgt_target* Placeholder() { return nullptr; }
+};
 
 class COREMETA_API GVProperty : public GVItem {
  public:
@@ -36,8 +68,17 @@ class COREMETA_API GVProperty : public GVItem {
   long GetParallelism(GVItem* other, GVItem* unused, KWTBoolean flag) const override;
   virtual KWTBoolean IsEqualTo(const GVProperty& other, KWTBoolean flag) const;
   virtual KWTBoolean IsEqualTo(const GVProperty* other, KWTBoolean flag) const = 0;
+  // The common stream part: the flag word.
+  virtual void SaveTo(GVStream& stream);
+  virtual void RestoreFrom(GVStream& stream, GVPropertyAccessor& accessor);
+  virtual void RestoreFrom(GVStream& stream);
+  virtual KWTBoolean ResolveIds(GVIdSpace& space, GVObject& owner, KWTBoolean strict,
+                                GVIdConverter* converter);
+  virtual void Rebind(GVIdSpace& space, GVObject& owner);
   virtual GVPropertyAccessor* CreateAccessor() const = 0;
   virtual GVPropertyAccessor* CreateRawAccessor() const = 0;
+  // Shows the property to a visitor of its value class; others are ignored.
+  virtual void AcceptVisitor(GVVisitor* visitor);
   // The value in its dump form, after the common part.
   virtual std::string DumpValue() const { return {}; }
 
@@ -70,6 +111,9 @@ class COREMETA_API GVVProperty : public GVProperty {
   GVVProperty(std::int16_t type, GVObject* owner) : GVProperty(type, owner) {}
   ~GVVProperty() override;
 };
+
+// The base of the list accessors.
+class COREMETA_API GVVPropertyAccessor;
 
 // The edit in progress, as the semantics it fires see it.
 class COREMETA_API GVActiveAccessor {
@@ -119,8 +163,11 @@ class COREMETA_API GVPropertyAccessor : public KWTReference {
   void SetPropertyFlags(GVProperty* property) { property->WriteFlagsRaw(m_nFlags); }
   void SetSemantics(std::int32_t on) { m_nSemantics = on; }
   // The edit protocol around a value class's equality and raw store.
+  // The store gets the edit flags; the notification carries the hint code
+  // and object given.
   KWTBoolean ApplyEdit(GVProperty* property, GVObject* object, long editFlags, bool valueEqual,
-                       void (*store)(GVPropertyAccessor&, GVProperty&));
+                       void (*store)(GVPropertyAccessor&, GVProperty&, long),
+                       long hintCode = 0, GVObject* hintObject = nullptr);
   // The read protocol: the pre-fetch read semantics, then the flag word.
   KWTBoolean BeginRead(GVProperty* property, GVObject* object);
 
@@ -130,10 +177,52 @@ class COREMETA_API GVPropertyAccessor : public KWTReference {
   std::int32_t m_nObjectDestroyed = 0;
 };
 
+class COREMETA_API GVVPropertyAccessor : public GVPropertyAccessor {
+ public:
+  ~GVVPropertyAccessor() override;
+};
+
 template <class T>
 class GVSPropertyRawAccessorT;
 template <class T>
 class GVSPropertyAccessorT;
+template <class T>
+class GVSPropertyT;
+template <class T>
+class GVVPropertyT;
+template <class K>
+class GVSPtrPropertyT;
+template <class K>
+class GVVPtrPropertyT;
+
+// Reaches the properties of value class T without a type test of its own;
+// the base is shared, so that one visitor serves several value classes.
+template <class T>
+class GVPropertyVisitorT : public virtual GVVisitor {
+ public:
+  virtual void Visit(GVVPropertyT<T>* property) = 0;
+  virtual void Visit(GVSPropertyT<T>* property) = 0;
+  using GVVisitor::Visit;
+};
+
+template <class K>
+class GVPtrPropertyVisitorT : public virtual GVVisitor {
+ public:
+  virtual void Visit(GVVPtrPropertyT<K>* property) = 0;
+  virtual void Visit(GVSPtrPropertyT<K>* property) = 0;
+  using GVVisitor::Visit;
+};
+
+// The dump form of one value.
+template <class T>
+std::string GVDumpValue(const T& value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+inline std::string GVDumpValue(const KWTString& value) { return value.data(); }
+// A pointer with all its digits.
+COREMETA_API std::string GVDumpPointer(const void* pointer);
 
 // A property of one value of type T.
 template <class T>
@@ -160,20 +249,30 @@ class GVSPropertyT : public GVSProperty {
     stream << ", Value=" << DumpValue();
     return 0;
   }
-  std::string DumpValue() const override {
-    std::ostringstream out;
-    out << m_xValue;
-    return out.str();
+  std::string DumpValue() const override { return GVDumpValue(m_xValue); }
+  // A pre-fetch property stores only its flag word.
+  void SaveTo(GVStream& stream) override {
+    GVProperty::SaveTo(stream);
+    if (GetFlag(kPreFetch) == KWTTrue) return;
+    GVValueForm<T>::Write(stream, m_xValue);
   }
+  void RestoreFrom(GVStream& stream) override {
+    GVProperty::RestoreFrom(stream);
+    if (stream.fail() != 0 || GetFlag(kPreFetch) == KWTTrue) return;
+    GVValueForm<T>::Read(stream, m_xValue);
+  }
+  // Whether a value follows is the receiving property's own pre-fetch flag.
+  void RestoreFrom(GVStream& stream, GVPropertyAccessor& accessor) override;
+  void AcceptVisitor(GVVisitor* visitor) override {
+    if (auto* typed = dynamic_cast<GVPropertyVisitorT<T>*>(visitor)) typed->Visit(this);
+  }
+
+ protected:
+  T& ValueSlot() { return m_xValue; }
 
  private:
   T m_xValue{};
 };
-
-template <>
-inline std::string GVSPropertyT<KWTString>::DumpValue() const {
-  return m_xValue.data();
-}
 
 template <class T>
 class GVSPropertyRawAccessorT : public GVPropertyAccessor {
@@ -192,7 +291,8 @@ class GVSPropertyRawAccessorT : public GVPropertyAccessor {
     auto* typed = dynamic_cast<GVSPropertyT<T>*>(property);
     if (typed == nullptr) return KWTFalse;
     bool equal = typed->GetFlag(GVProperty::kNulled) != KWTTrue && typed->GetValue() == m_xValue;
-    return ApplyEdit(property, object, editFlags, equal, [](GVPropertyAccessor& a, GVProperty& p) {
+    return ApplyEdit(property, object, editFlags, equal,
+                     [](GVPropertyAccessor& a, GVProperty& p, long) {
       static_cast<GVSPropertyT<T>&>(p).SetValue(
           static_cast<GVSPropertyRawAccessorT<T>&>(a).m_xValue);
     });
@@ -208,6 +308,27 @@ class GVSPropertyAccessorT : public GVSPropertyRawAccessorT<T> {
   GVSPropertyAccessorT() { this->SetSemantics(1); }
   explicit GVSPropertyAccessorT(const T& value) : GVSPropertyRawAccessorT<T>(value) {
     this->SetSemantics(1);
+  }
+};
+
+template <class T>
+void GVSPropertyT<T>::RestoreFrom(GVStream& stream, GVPropertyAccessor& accessor) {
+  GVProperty::RestoreFrom(stream, accessor);
+  if (stream.fail() != 0 || GetFlag(kPreFetch) == KWTTrue) return;
+  T read{};
+  GVValueForm<T>::Read(stream, read);
+  if (stream.fail() != 0) return;
+  if (auto* typed = dynamic_cast<GVSPropertyAccessorT<T>*>(&accessor)) typed->SetValue(read);
+}
+
+// One pointer to an object of class K.
+template <class K>
+class GVSPtrPropertyT : public GVSPropertyT<K*> {
+ public:
+  GVSPtrPropertyT(std::int16_t type, GVObject* owner) : GVSPropertyT<K*>(type, owner) {}
+  std::string DumpValue() const override { return GVDumpPointer(this->GetValue()); }
+  void AcceptVisitor(GVVisitor* visitor) override {
+    if (auto* typed = dynamic_cast<GVPtrPropertyVisitorT<K>*>(visitor)) typed->Visit(this);
   }
 };
 

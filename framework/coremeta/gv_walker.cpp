@@ -49,6 +49,46 @@ void GVAgent::Execute() {
   }
 }
 
+GVVisitor::~GVVisitor() = default;
+
+KWTBoolean GVVisitor::Use(GVVisitorUser* user, KWTBoolean take) {
+  if (take == KWTTrue) {
+    if (m_pxUser == nullptr) {
+      m_pxUser = user;
+      return KWTTrue;
+    }
+    m_pxUser->InvalidateVisitor();
+    return KWTFalse;
+  }
+  if (m_pxUser != user) return KWTFalse;
+  m_pxUser = nullptr;
+  return KWTTrue;
+}
+
+GVVisitorUser::GVVisitorUser(GVVisitor* visitor) : m_pxVisitor(visitor) {
+  if (visitor != nullptr) visitor->Use(this, KWTTrue);
+}
+
+GVVisitorUser::~GVVisitorUser() {
+  if (m_pxVisitor != nullptr) m_pxVisitor->Use(this, KWTFalse);
+}
+
+GVVisitorAgent::GVVisitorAgent(GVWalker& walker, GVVisitor& visitor)
+    : GVAgent(walker), GVVisitorUser(&visitor), m_pxAppliedVisitor(&visitor) {}
+
+// The visitor is released by the holder part, then the walker.
+GVVisitorAgent::~GVVisitorAgent() = default;
+
+void GVVisitorAgent::InvalidateVisitor() {
+  Invalidate();
+  m_pxAppliedVisitor = nullptr;
+}
+
+void GVVisitorAgent::Act(GVObject* object) {
+  if (IsValid() == KWTTrue && object != nullptr && m_pxAppliedVisitor != nullptr)
+    object->AcceptVisitor(m_pxAppliedVisitor);
+}
+
 GVDepthFirstWalker::GVDepthFirstWalker(GVObject* start, KWTFilter<GVObject*>* filter)
     : GVWalker(start), m_pxFilter(filter) {
   Push(start);

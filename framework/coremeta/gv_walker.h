@@ -12,6 +12,37 @@
 
 class GVObject;
 class GVWalkerUser;
+class GVVisitorUser;
+
+// What happens to each object a walk yields; objects call it back through
+// their AcceptVisitor. A visitor serves one holder at a time, as a walker.
+class COREMETA_API GVVisitor {
+ public:
+  GVVisitor() = default;
+  GVVisitor(const GVVisitor&) = default;
+  GVVisitor& operator=(const GVVisitor&) = default;
+  virtual ~GVVisitor();
+  virtual void Visit(GVObject*) {}
+  // As GVWalker::Use.
+  KWTBoolean Use(GVVisitorUser* user, KWTBoolean take);
+  GVVisitorUser* GetUser() const { return m_pxUser; }
+
+ private:
+  GVVisitorUser* m_pxUser = nullptr;
+};
+
+class COREMETA_API GVVisitorUser {
+ public:
+  explicit GVVisitorUser(GVVisitor* visitor);
+  GVVisitorUser(const GVVisitorUser&) = delete;
+  GVVisitorUser& operator=(const GVVisitorUser&) = delete;
+  virtual ~GVVisitorUser();
+  virtual void InvalidateVisitor() = 0;
+  GVVisitor* GetVisitor() const { return m_pxVisitor; }
+
+ private:
+  GVVisitor* m_pxVisitor;
+};
 
 class COREMETA_API GVWalker {
  public:
@@ -76,6 +107,20 @@ class COREMETA_API GVAgent : public GVWalkerUser {
  private:
   GVWalker* m_pxWalker;
   KWTBoolean m_bValid = KWTTrue;
+};
+
+// An agent that lets every object its walker yields accept its visitor.
+class COREMETA_API GVVisitorAgent : public GVAgent, public GVVisitorUser {
+ public:
+  GVVisitorAgent(GVWalker& walker, GVVisitor& visitor);
+  ~GVVisitorAgent() override;
+  void InvalidateVisitor() override;
+
+ protected:
+  void Act(GVObject* object) override;
+
+ private:
+  GVVisitor* m_pxAppliedVisitor;
 };
 
 class COREMETA_API GVDepthFirstWalker : public GVWalker {

@@ -4,10 +4,13 @@
 // object should stay flat as the tree grows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <sstream>
 #include <vector>
 
 #include "framework/coremeta/coremeta_reset.h"
 #include "framework/coremeta/gv_object.h"
+#include "framework/coremeta/gv_ref_visitor.h"
 #include "framework/coremeta/gv_walker.h"
 
 namespace {
@@ -134,5 +137,56 @@ void BM_DepthFirstWalk(benchmark::State& state) {
   pm::coremeta::ResetForTests();
 }
 BENCHMARK(BM_DepthFirstWalk)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
+
+// A reference list of n targets saved, restored, resolved against the
+// stream's id space and walked, sorted by id (range 1 = 1) or in list
+// order (range 1 = 0): each step linear, the sort n log n.
+void BM_ReferenceListRoundTrip(benchmark::State& state) {
+  Setup();
+  new GVPropertyFactoryT<GVVRef>(90, "ReferenceList", KWTFalse, KWTFalse, 1);
+  const long count = state.range(0);
+  GVObject* root = Create(kUnit, nullptr);
+  std::vector<GVObject*> targets;
+  KWTSList<GVObject*> list;
+  for (long i = 0; i < count; ++i) {
+    targets.push_back(Create(kItem, root));
+    list.append(targets.back());
+  }
+  GVObject* owner = Create(kItem, root);
+  GVObject* copy = Create(kItem, root);
+  GVVRefRawAccessor set(&list);
+  owner->SetProperty(90, set, 2);
+  struct ById : KWTSorter<GVObject*> {
+    void Sort(GVObject** items, long n) override {
+      std::sort(items, items + n, [](GVObject* a, GVObject* b) { return a->GetId() > b->GetId(); });
+    }
+  } byId;
+  for (auto _ : state) {
+    std::stringstream memory;
+    GVStream stream(memory, KWTStream::binary);
+    const_cast<GVProperty*>(owner->FindProperty(90, KWTTrue))->SaveTo(stream);
+    stream.flush();
+    for (GVObject* t : targets) stream.GetIdSpace().RegisterPointer(t->GetId(), t);
+    auto* restored =
+        static_cast<GVVRef*>(GVFactoryRegistry::CreateItem(90, copy, nullptr, nullptr));
+    restored->RestoreFrom(stream);
+    restored->ResolveIds(stream.GetIdSpace(), *copy, KWTFalse, nullptr);
+    GVVRefIter walk(copy, 90, nullptr, state.range(1) != 0 ? &byId : nullptr, KWTFalse);
+    long n = 0;
+    while (++walk == KWTTrue) n += walk.GetValue() != nullptr ? 1 : 0;
+    benchmark::DoNotOptimize(n);
+    GVSRefAccessor nuller;
+    copy->NullProperty(restored, &nuller);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  root->Expunge(KWTTrue);
+  pm::coremeta::ResetForTests();
+}
+BENCHMARK(BM_ReferenceListRoundTrip)
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
