@@ -10,6 +10,7 @@
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
+#include "modelstudio/shell/core/activity_move.h"
 #include "platform/core/services.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
@@ -542,6 +543,24 @@ void park_cut_marks(sDiagr* diagrams, int count) {
     else if (diagrams[i].kind == -6)
       diagrams[i].kind = -8;
   }
+}
+
+void InstallDeletion() {
+  pm::shell::ActivityMoveCalls calls = pm::shell::CurrentActivityMoveCalls();
+  if (!calls.cutBox)
+    calls.cutBox = [](sModel* m, int dgrid, int box) {
+      if (!m || dgrid < 0 || dgrid >= m->dgrslots || !g_cww || g_cww->page != m->dgrs[dgrid].page)
+        return;
+      sPage* p = g_cww->page;
+      if (box < 0 || box >= p->dabslots) return;
+      p->dabs[box].inuse = kSelected;
+      delete_selected_objects(m->dgrs[dgrid].hwnd, 0, 1);
+    };
+  if (!calls.markSubtreePages)
+    calls.markSubtreePages = [](sModel* m, int dgrid) {
+      if (m) mark_subtree_pages(m->dgrs, dgrid, m->dgrslots);
+    };
+  pm::shell::SetActivityMoveCalls(calls);
 }
 
 }  // namespace pm::diagramwin

@@ -47,6 +47,10 @@ void delete_command(HWND window, int mode);
 void mark_subtree_pages(sDiagr* diagrams, int diagram, int count);
 void park_cut_marks(sDiagr* diagrams, int count);
 
+// Fills the model explorer's cut of a box (a silent delete with cut state
+// -8) and mark_subtree_pages of an activity move, where still empty.
+void InstallDeletion();
+
 // For a selected net, the net that takes over its links, or -1.
 int find_replacement_label(int net);
 

@@ -333,3 +333,34 @@ TEST_F(DeletionTest, CutMarksParkAndComeBack) {
 
 }  // namespace
 }  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// The model explorer's cut of a box: no question, the box and its arrows
+// gone, its decomposition (already re-parented by the explorer) kept; and
+// the subtree marks below a moved decomposition.
+TEST_F(DeletionTest, ExplorerCutAndSubtreeMarksThroughTheMoveCalls) {
+  Boxes(2);
+  const int child = Decomp(0, 0, "A1");
+  const int grandchild = Decomp(1, child, "A1.1");
+  m_->dgrs[child].parent = 5;  // taken to another diagram by the explorer
+  Link01();
+  pm::diagramwin::InstallDeletion();
+  const pm::shell::ActivityMoveCalls& calls = pm::shell::CurrentActivityMoveCalls();
+  ASSERT_TRUE(calls.cutBox && calls.markSubtreePages);
+  g_cutpaste = -8;
+  calls.cutBox(m_, 0, 0);
+  g_cutpaste = kCutNothing;
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(page()->ndabs, 1);
+  EXPECT_EQ(page()->nhsegs, 0);
+  EXPECT_TRUE(DiagSlotInUse(m_->dgrs[child]));
+  calls.markSubtreePages(m_, child);
+  EXPECT_EQ(m_->dgrs[grandchild].kind, -6);
+  EXPECT_EQ(m_->dgrs[child].kind, kDiagDecomposition);
+  ExpectConsistent();
+}
+
+}  // namespace
+}  // namespace pm::test
