@@ -9,6 +9,7 @@
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/diagramwin/core/group_moves.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
 #include "modelstudio/shell/core/activity_move.h"
 #include "platform/core/services.h"
@@ -561,6 +562,9 @@ void InstallDeletion() {
       if (m) mark_subtree_pages(m->dgrs, dgrid, m->dgrslots);
     };
   pm::shell::SetActivityMoveCalls(calls);
+  pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
+  if (!upkeep.reconnectMovedDab) upkeep.reconnectMovedDab = &move_dab_with_arrows;
+  pm::arrows::SetUpkeepCalls(upkeep);
 }
 
 }  // namespace pm::diagramwin

@@ -395,3 +395,147 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
   g_dragrecon = 0;
   g_cww = saved;
 }
+
+namespace {
+
+struct Seg {
+  int start = 0, end = 0;
+  int o1 = 0, o2 = 0, a1 = -1, a2 = -1;
+  BYTE labd = 0;
+  int link = -1;
+};
+Seg Get(sPage* p, bool h, int i) {
+  const SegView v = View(p, {h, i});
+  return {*v.a, *v.b, *v.o1, *v.o2, *v.act1, *v.act2, *v.labd, v.lnk};
+}
+
+// Whether any segment attached to the activity would become a point when
+// its box moves by d along the segments' direction.
+bool MakesPoint(const sPage* p, int act, int d, bool h) {
+  const int n = h ? p->nhsegs : p->nvsegs;
+  for (int i = 0; i < n; ++i) {
+    const Seg s = Get(const_cast<sPage*>(p), h, i);
+    if (s.o1 > 0 && s.a1 == act && s.start + d == s.end) return true;
+    if (s.o2 > 0 && s.a2 == act && s.end + d == s.start) return true;
+  }
+  return false;
+}
+
+// The first move, changed by a growing zig-zag around it (-5, +5, -10,
+// +10, ... for a positive one, mirrored for a negative one) until no
+// attached segment becomes a point.
+int Zigzag(const sPage* p, int act, int first, bool h) {
+  int d = first;
+  for (int k = 1; d != 0 && MakesPoint(p, act, d, h) && k < 400; ++k) {
+    const int step = (k + 1) / 2 * 5;
+    const bool back = (k % 2 == 1) == (first > 0);
+    d = back ? first - step : first + step;
+  }
+  return d;
+}
+
+// Whether the other end of the one-segment link lies where it may slide
+// across (the border or a free end).
+bool OtherEndSlides(const Seg& s, bool atSink) {
+  const int order = atSink ? s.o1 : s.o2;
+  const BYTE border = atSink ? kSrcBorder : kSnkBorder;
+  return order == kFreeEnd || (s.labd & border) != 0;
+}
+
+}  // namespace
+
+void move_dab_with_arrows(HWND window) {
+  _sCww* ww = g_cww;
+  if (!ww || !ww->page || g_editidx < 0 || g_editidx >= ww->page->dabslots) return;
+  sPage* p = ww->page;
+  sDab& box = p->dabs[g_editidx];
+  const int act = box.actid;
+  g_dragrecon = 1;
+  int dx = box.rect[0] - g_svdab.rect[0], dy = box.rect[1] - g_svdab.rect[1];
+  for (int guard = 0; guard < 20; ++guard) {
+    const int ndx = Zigzag(p, act, dx, true), ndy = Zigzag(p, act, dy, false);
+    if (ndx == dx && ndy == dy) break;
+    dx = ndx, dy = ndy;
+  }
+  auto place = [&](int mx, int my) {
+    box.rect[0] = g_svdab.rect[0] + mx, box.rect[2] = g_svdab.rect[2] + mx;
+    box.rect[1] = g_svdab.rect[1] + my, box.rect[3] = g_svdab.rect[3] + my;
+  };
+  place(dx, dy);
+  if (dx == 0 && dy == 0) {
+    g_dragrecon = 0;
+    return;
+  }
+  // The attached segments, and whether each may follow.
+  struct Attached {
+    SegRef r;
+    bool atSink;
+    bool whole;
+  };
+  std::vector<Attached> list;
+  for (int h = 1; h >= 0; --h) {
+    const int n = h ? p->nhsegs : p->nvsegs;
+    for (int i = 0; i < n; ++i) {
+      const SegRef r{h != 0, i};
+      const Seg s = Get(p, r.h, i);
+      const bool atSrc = s.o1 > 0 && s.o1 != kFreeEnd && s.a1 == act;
+      const bool atSnk = s.o2 > 0 && s.o2 != kFreeEnd && s.a2 == act;
+      if (!atSrc && !atSnk) continue;
+      SegRef first{}, last{};
+      EndSeg(p, s.link, false, &first);
+      EndSeg(p, s.link, true, &last);
+      const bool whole = Get(p, first.h, first.i).a1 == act && Get(p, last.h, last.i).a2 == act &&
+                         Get(p, first.h, first.i).o1 > 0 && Get(p, last.h, last.i).o2 > 0;
+      const bool single = SegsOf(p, s.link).size() == 1;
+      const int across = r.h ? dy : dx;
+      if (!whole && single && across != 0 && !OtherEndSlides(s, atSnk)) {
+        place(0, 0);  // the arrow would have to bend: refused
+        g_dragrecon = 0;
+        return;
+      }
+      list.push_back({r, atSnk, whole});
+    }
+  }
+  g_lkstkon = s_noheal = 1;
+  // Rows (columns) in the order the move needs: last to first when moving
+  // down (right).
+  auto visit = [&](bool h) {
+    std::vector<Attached> side;
+    for (const Attached& a : list)
+      if (a.r.h == h) side.push_back(a);
+    if ((h ? dy : dx) > 0) std::reverse(side.begin(), side.end());
+    std::vector<int> moved;
+    for (const Attached& a : side) {
+      SegView v = View(p, a.r);
+      if (a.whole) {
+        if (std::find(moved.begin(), moved.end(), v.lnk) == moved.end()) {
+          moved.push_back(v.lnk);
+          translate_link(ww, v.lnk, dx, dy);
+        }
+        continue;
+      }
+      const int along = h ? dx : dy, across = h ? dy : dx;
+      *(a.atSink ? v.b : v.a) += along;
+      move_segment_label(window, h ? 1 : 2, a.r.i, h ? dx : 0, h ? 0 : dy, a.atSink ? 2 : 1);
+      if (across != 0) {
+        const int old = *v.fixed;
+        if (h)
+          move_hseg_to(window, a.r.i, old, old + across);
+        else
+          move_vseg_to(window, a.r.i, old, old + across);
+      }
+    }
+  };
+  visit(true);
+  visit(false);
+  sDiagr* d = &ww->dgrs[ww->dgrid];
+  if (!list.empty()) dirty_dgr_graphic(ww->model, ww->dgrid);
+  renum_model_dgrs(ww);
+  g_lkstkon = s_noheal = 0;
+  sort_hsegs(d);
+  sort_vsegs(d);
+  heal_segs(window);
+  sort_hsegs(d);
+  sort_vsegs(d);
+  g_dragrecon = 0;
+}

@@ -35,3 +35,10 @@ int count_marked_links_at(const sPage* page, int net, int x, int y);
 int link_crosses_box(const sPage* page, int link);
 // The group move of the workspace's selection by (dx, dy).
 void move_selected_objects(_sCww* ww, int dx, int dy);
+
+// After the box g_editidx was dragged from g_svdab: the box takes its place
+// (with the size of g_svdab, the move changed so that no attached segment
+// becomes a point) and the segments attached to it follow. A move that
+// would need a straight arrow between it and another box to bend is
+// refused: the box goes back to g_svdab.
+void move_dab_with_arrows(HWND window);

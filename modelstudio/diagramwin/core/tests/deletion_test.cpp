@@ -338,14 +338,15 @@ namespace pm::test {
 namespace {
 
 // The model explorer's cut of a box: no question, the box and its arrows
-// gone, its decomposition (already re-parented by the explorer) kept; and
+// gone, the moved activity's decomposition kept; and
 // the subtree marks below a moved decomposition.
 TEST_F(DeletionTest, ExplorerCutAndSubtreeMarksThroughTheMoveCalls) {
   Boxes(2);
   const int child = Decomp(0, 0, "A1");
   const int grandchild = Decomp(1, child, "A1.1");
-  m_->dgrs[child].parent = 5;  // taken to another diagram by the explorer
   Link01();
+  // The explorer gives the box a fresh activity before the cut.
+  page()->dabs[0].actid = page()->hsegs[0].src_actid = new_activ(m_);
   pm::diagramwin::InstallDeletion();
   const pm::shell::ActivityMoveCalls& calls = pm::shell::CurrentActivityMoveCalls();
   ASSERT_TRUE(calls.cutBox && calls.markSubtreePages);

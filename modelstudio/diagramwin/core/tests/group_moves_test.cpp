@@ -156,3 +156,64 @@ TEST_F(GroupMoveTest, BorderArrowNearTheEdgeStays) {
 
 }  // namespace
 }  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// One box dragged from g_svdab: its attached arrow ends follow.
+class BoxMoveTest : public GroupMoveTest {
+ protected:
+  // Box 0 dragged by (dx, dy), then reconnected.
+  void Drag(int dx, int dy) {
+    g_svdab = page()->dabs[0];
+    int* r = page()->dabs[0].rect;
+    r[0] += dx, r[2] += dx, r[1] += dy, r[3] += dy;
+    g_editidx = 0;
+    move_dab_with_arrows(nullptr);
+  }
+};
+
+TEST_F(BoxMoveTest, ByNothingChangesNothing) {
+  AddH(-1, 130, 200, 400, 5, 3, 0, 1);
+  Sort();
+  const std::vector<SegRow> before = Segs();
+  Drag(0, 0);
+  EXPECT_EQ(Segs(), before);
+  ExpectClean();
+}
+
+// Box 0's output (200 .. 230 to the border) would become a point when the
+// box moves right by 30: the box moves by 25.
+TEST_F(BoxMoveTest, NoAttachedSegmentBecomesAPoint) {
+  const int l = AddH(-1, 130, 200, 230, 5, 5000, 0, -1, 0x40);
+  Sort();
+  Drag(30, 0);
+  EXPECT_EQ(Rect(0)[0], 125);
+  EXPECT_EQ(HOf(l)->x1, 225);
+  EXPECT_EQ(HOf(l)->x2, 230);
+  ExpectClean();
+}
+
+TEST_F(BoxMoveTest, BentArrowFollowsAndAStraightOneBetweenBoxesRefuses) {
+  const int bent = AddH(-1, 130, 200, 300, 5, 0, 0, -1);
+  AddV(bent, 300, 130, 150, 0, 0);
+  AddH(bent, 150, 300, 400, 0, 3, -1, 1);
+  Sort();
+  Drag(0, 10);
+  EXPECT_EQ(Rect(0)[1], 110);
+  EXPECT_EQ(HOf(bent)->y, 140);
+  ExpectClean();
+
+  Parent(kMethIdef0);
+  Box(100, 100, 200, 160);
+  Box(400, 100, 500, 160);
+  const int straight = AddH(-1, 130, 200, 400, 5, 3, 0, 1);
+  Sort();
+  Drag(0, 10);
+  EXPECT_EQ(Rect(0)[1], 100) << "the box goes back";
+  EXPECT_EQ(HOf(straight)->y, 130);
+  ExpectClean();
+}
+
+}  // namespace
+}  // namespace pm::test
