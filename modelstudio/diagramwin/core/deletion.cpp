@@ -117,23 +117,28 @@ int DecompositionOf(const sModel* m, int actid) {
   return -1;
 }
 
-// With positional numbering the decompositions below box number `from`
-// are renumbered `to`: "<path>.<from>" at the head of a node path becomes
-// "<path>.<to>".
-void RenumberPaths(sModel* m, const sDiagr* cur, int from, int to) {
-  const std::string base = cur->dgrno ? cur->dgrno : "";
-  const std::string oldHead = base + "." + std::to_string(from);
-  std::string newHead = base + "." + std::to_string(to);
-  for (std::string::size_type k; (k = newHead.find("..")) != std::string::npos;)
-    newHead.erase(k, 1);
+// With positional numbering, after the box numbered `removed` left the
+// table the boxes behind it lose one from their numbers: the node path of
+// every decomposition below box N (removed < N <= count), "<path>.<N>...",
+// becomes "<path>.<N - 1>...". One pass over the diagram list.
+void RenumberPaths(sModel* m, const sDiagr* cur, int removed, int count) {
+  const std::string head = std::string(cur->dgrno ? cur->dgrno : "") + ".";
   for (int i = 0; i < m->dgrslots; ++i) {
     sDiagr& d = m->dgrs[i];
     if (!DiagSlotInUse(d) || d.kind != kDiagDecomposition || d.sub != 0 || !d.dgrno) continue;
     const std::string path = d.dgrno;
-    if (path.compare(0, oldHead.size(), oldHead) != 0) continue;
-    if (path.size() > oldHead.size() && path[oldHead.size()] != '.') continue;
+    if (path.compare(0, head.size(), head) != 0) continue;
+    std::string::size_type k = head.size();
+    int n = 0;
+    while (k < path.size() && path[k] >= '0' && path[k] <= '9' && n <= count)
+      n = n * 10 + (path[k++] - '0');
+    if (k == head.size() || (k < path.size() && path[k] != '.')) continue;
+    if (n <= removed || n > count) continue;
+    std::string renamed = head + std::to_string(n - 1) + path.substr(k);
+    for (std::string::size_type j; (j = renamed.find("..")) != std::string::npos;)
+      renamed.erase(j, 1);
     farzfree(d.dgrno);
-    d.dgrno = pm::procdata::DupText((newHead + path.substr(oldHead.size())).c_str());
+    d.dgrno = pm::procdata::DupText(renamed.c_str());
     nonfeo_win_title(m, i);
   }
 }
@@ -224,10 +229,10 @@ bool DeleteBox(HWND window, _sCww* ww, int b, int mode, int nsel, bool cut) {
       p->dabs[k] = p->dabs[k + 1];
       if (positional) {
         p->dabs[k].boxnum = k + 1;
-        RenumberPaths(m, cur, k + 2, k + 1);
         pm::arrows::invalid_dab(m, window, k);
       }
     }
+    if (positional) RenumberPaths(m, cur, b + 1, p->ndabs);
     --p->ndabs;
     p->dabs[p->ndabs] = sDab{};
     if (!feo && g_calls.removeActivityItem) g_calls.removeActivityItem(m, a);
