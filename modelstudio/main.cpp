@@ -21,6 +21,7 @@
 #include "modelstudio/diagramwin/diagram_pictures_window.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/diagramwin/core/deletion.h"
 
 int main(int argc, char** argv) {
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   pm::diagramkinds::InstallDiagramKinds();
   pm::diagramwin::InstallDiagramWindow();
   pm::diagramwin::InstallDrawingCalls();
+  pm::diagramwin::InstallDeletion();
   pm::exchange::InstallExchange();
   pm::exchange::InstallExchangeWindow();
   pm::propframework::InstallNameLists();

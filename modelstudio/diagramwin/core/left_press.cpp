@@ -8,6 +8,7 @@
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/end_rules.h"
+#include "modelstudio/diagramwin/core/group_moves.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/diagramwin/core/mouse_parts.h"
@@ -139,6 +140,8 @@ void GroupMove(MouseWindow& w, MouseTracker& tracker, int pressed, const RECT& b
   save_page_snapshot(ww);
   if (CurrentMouseCalls().moveSelectedObjects)
     CurrentMouseCalls().moveSelectedObjects(window, dx, dy);
+  else
+    move_selected_objects(ww, dx, dy);
   g_seltyp = g_selidx = g_editidx = g_edittype = -1;
   pm::drawing::unhilite_selection(window);
   g_substate = 0;

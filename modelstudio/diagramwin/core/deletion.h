@@ -1,0 +1,58 @@
+#pragma once
+// Deleting and cutting the selected objects of the current diagram (g_cww):
+// boxes with their arrows and decompositions, or one activity cut for a
+// later paste; selected arrows, labels and text blocks. Also the cut marks
+// of the model's diagram list that a pending cut leaves behind.
+//
+// Cut marks of a diagram's kind: -5 cut root, -6 cut subtree, -7 and -8 the
+// same parked while the model explorer cuts an activity of its own.
+#include <functional>
+#include <string>
+
+#include "platform/core/wintypes.h"
+#include "procdata/core/diagram.h"
+
+namespace pm::diagramwin {
+
+// What the deletion asks of code elsewhere. Each empty entry has a default
+// that keeps the model whole.
+struct DeletionCalls {
+  // The box g_editidx shows activity `to` in place of `from` (references
+  // moved over unless on a cut diagram). Default: only the box changes.
+  std::function<void(int from, int to)> replaceBoxActivity;
+  // The kind and name of an activity as the confirmation shows it.
+  // Default: KindedActDisplayName.
+  std::function<std::string(sModel*, int actid)> kindedActDisplayName;
+  // The explorer's trees: an activity's item removed, a diagram's item
+  // removed, the method tree rebuilt. Default: nothing (no explorer).
+  std::function<void(sModel*, int actid)> removeActivityItem;
+  std::function<void(sModel*, int dgrid)> removeDiagramItem;
+  std::function<void()> rebuildMethodTree;
+  // sync_border_icoms (window) after a border arrow changed. Default:
+  // the ICOM codes stay as they were.
+  std::function<void(HWND)> syncBorderIcoms;
+};
+void SetDeletionCalls(const DeletionCalls& calls);
+void ResetDeletionCalls();
+
+// "Activity: name", "Unnamed Activity", "Junction: J7", ...
+std::string KindedActDisplayName(sModel* model, int actid);
+
+// Mode 0 cut / delete, 1 move / rename; quiet 1 asks nothing. Always 1.
+int delete_selected_objects(HWND window, int mode, int quiet);
+// The commands 25286 (mode 0) and 25291 (mode 1, nothing without a
+// selected box): the deletion, then sorting and border renumbering.
+void delete_command(HWND window, int mode);
+
+void mark_subtree_pages(sDiagr* diagrams, int diagram, int count);
+void park_cut_marks(sDiagr* diagrams, int count);
+
+// Fills the model explorer's cut of a box (a silent delete with cut state
+// -8), mark_subtree_pages of an activity move and reconnect_moved_dab of
+// the arrow upkeep (move_dab_with_arrows), where still empty.
+void InstallDeletion();
+
+// For a selected net, the net that takes over its links, or -1.
+int find_replacement_label(int net);
+
+}  // namespace pm::diagramwin

@@ -1,0 +1,541 @@
+// The group move of a selection and the whole-link and label moves.
+#include "modelstudio/diagramwin/core/group_moves.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "modelstudio/arrows/core/box_order.h"
+#include "modelstudio/arrows/core/segment_moves.h"
+#include "modelstudio/diagramwin/core/editor_calls.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
+#include "procdata/geometry/arrow_labels.h"
+#include "procdata/geometry/heal.h"
+#include "procdata/geometry/hooks.h"
+#include "procdata/geometry/segstore.h"
+
+namespace {
+
+constexpr BYTE kMarked = 3;
+constexpr BYTE kSelected = 8;
+constexpr BYTE kCarriesLabel = 0x01;
+constexpr BYTE kSrcBorder = 0x20;
+constexpr BYTE kSnkBorder = 0x40;
+constexpr int kFreeEnd = 5000;
+
+// A segment in either table, seen the same way: `fixed` across, a and b
+// along (source and sink).
+struct SegRef {
+  bool h;
+  int i;
+};
+struct SegView {
+  int* fixed;
+  int* a;
+  int* b;
+  int* o1;
+  int* o2;
+  int* act1;
+  int* act2;
+  BYTE* labd;
+  int lnk;
+};
+SegView View(sPage* p, SegRef r) {
+  if (r.h) {
+    sHseg& s = p->hsegs[r.i];
+    return {&s.y,         &s.x1,        &s.x2,   &s.src_conn, &s.snk_conn,
+            &s.src_actid, &s.snk_actid, &s.labd, s.lnk};
+  }
+  sVseg& s = p->vsegs[r.i];
+  return {&s.x, &s.y1, &s.y2, &s.src_conn, &s.snk_conn, &s.src_actid, &s.snk_actid, &s.labd, s.lnk};
+}
+POINT Start(sPage* p, SegRef r) {
+  const SegView v = View(p, r);
+  return r.h ? POINT{*v.a, *v.fixed} : POINT{*v.fixed, *v.a};
+}
+POINT End(sPage* p, SegRef r) {
+  const SegView v = View(p, r);
+  return r.h ? POINT{*v.b, *v.fixed} : POINT{*v.fixed, *v.b};
+}
+
+std::vector<SegRef> SegsOf(sPage* p, int link) {
+  std::vector<SegRef> out;
+  for (int i = 0; i < p->nhsegs; ++i)
+    if (p->hsegs[i].lnk == link) out.push_back({true, i});
+  for (int i = 0; i < p->nvsegs; ++i)
+    if (p->vsegs[i].lnk == link) out.push_back({false, i});
+  return out;
+}
+// The link's source (sink) segment: the first with a non-zero source
+// (sink) order, horizontal before vertical.
+bool EndSeg(sPage* p, int link, bool sink, SegRef* r) {
+  for (const SegRef& s : SegsOf(p, link))
+    if ((sink ? *View(p, s).o2 : *View(p, s).o1) != 0) {
+      *r = s;
+      return true;
+    }
+  return false;
+}
+
+int BoxOfAct(const sPage* p, int actid) {
+  for (int b = 0; actid >= 0 && b < p->dabslots; ++b)
+    if (p->dabs[b].inuse && p->dabs[b].actid == actid) return b;
+  return -1;
+}
+
+void Snap(_sCww* ww, int* x, int* y) { snapgrid(ww, x, y); }
+
+// The end class bits of one end of a link.
+int EndBits(const sPage* p, int order, int actid, int selectedBit, int freeBit, int otherBit) {
+  if (order == kFreeEnd) return freeBit;
+  if (order > 0 && actid >= 0) {
+    const int b = BoxOfAct(p, actid);
+    if (b >= 0) return p->dabs[b].inuse == kSelected ? selectedBit : otherBit;
+  }
+  return 0;
+}
+
+void Unmark(sPage* p, std::vector<int>& classes, int link) {
+  p->links[link].inuse = 1;
+  for (const SegRef& s : SegsOf(p, link)) {
+    if (s.h)
+      p->hsegs[s.i].live = 1;
+    else
+      p->vsegs[s.i].live = 1;
+  }
+  classes[link] = 0;
+}
+
+bool In(int c, std::initializer_list<int> set) {
+  return std::find(set.begin(), set.end(), c) != set.end();
+}
+
+}  // namespace
+
+void translate_link(_sCww* ww, int link, int dx, int dy) {
+  if (!ww || !ww->page) return;
+  sPage* p = ww->page;
+  _sCww* saved = g_cww;
+  g_cww = ww;
+  for (const SegRef& r : SegsOf(p, link)) {
+    SegView v = View(p, r);
+    if (r.h && invalid_hseg) invalid_hseg(nullptr, r.i);
+    if (!r.h && invalid_vseg) invalid_vseg(nullptr, r.i);
+    *v.fixed += r.h ? dy : dx;
+    *v.a += r.h ? dx : dy;
+    *v.b += r.h ? dx : dy;
+    int x = r.h ? *v.a : *v.fixed, y = r.h ? *v.fixed : *v.a;
+    Snap(ww, &x, &y);
+    *(r.h ? v.a : v.fixed) = x, *(r.h ? v.fixed : v.a) = y;
+    x = r.h ? *v.b : *v.fixed, y = r.h ? *v.fixed : *v.b;
+    Snap(ww, &x, &y);
+    *(r.h ? v.b : v.fixed) = x, *(r.h ? v.fixed : v.b) = y;
+    if (r.h && invalid_hseg) invalid_hseg(nullptr, r.i);
+    if (!r.h && invalid_vseg) invalid_vseg(nullptr, r.i);
+    const int net = p->links[link].net;
+    if ((*v.labd & kCarriesLabel) && net >= 0 && net < p->netslots) {
+      sNet& n = p->nets[net];
+      if (invalid_zag) invalid_zag(nullptr, net);
+      n.lab_rect[0] += dx, n.lab_rect[2] += dx, n.lab_rect[1] += dy, n.lab_rect[3] += dy;
+      n.zag_tx += dx, n.zag_ty += dy;
+      n.zag_ax += dx, n.zag_ay += dy;
+      Snap(ww, &n.zag_ax, &n.zag_ay);
+      adj_lab_txt_org(net);
+      if (invalid_zag) invalid_zag(nullptr, net);
+    }
+  }
+  g_cww = saved;
+}
+
+void move_segment_label(HWND window, int kind, int seg, int dx, int dy, int end) {
+  sPage* p = pm::procdata::CurrentPage();
+  if (!p) return;
+  const SegRef r{kind == 1, seg};
+  if (seg < 0 || seg >= (r.h ? p->nhsegs : p->nvsegs)) return;
+  SegView v = View(p, r);
+  const int net = p->links[v.lnk].net;
+  if (!(*v.labd & kCarriesLabel) || net < 0 || net >= p->netslots) return;
+  sNet& n = p->nets[net];
+  const int ax = n.zag_ax, ay = n.zag_ay;
+  n.zag_ax += dx;
+  const int lo = std::min(*v.a, *v.b), hi = std::max(*v.a, *v.b);
+  if (r.h) {
+    n.zag_ay += dy;
+    n.zag_ax = std::clamp(n.zag_ax, lo, hi);
+  } else {
+    const int s1 = *v.a, e1 = *v.b;
+    const int s0 = end == 1 ? s1 - dy : s1, e0 = end == 2 ? e1 - dy : e1;
+    if (e0 != s0) {
+      n.zag_ay = s1 + static_cast<int>(std::trunc(static_cast<double>(ay - s0) * (e1 - s1) /
+                                                  static_cast<double>(e0 - s0)));
+      int x = n.zag_ax;
+      snapgrid(g_cww, &x, &n.zag_ay);
+      n.zag_ay = std::clamp(n.zag_ay, lo, hi);
+    }
+  }
+  if (!(n.netflags & 0x01)) {
+    int tx = r.h ? dx : n.zag_ax - ax;
+    const int ty = r.h ? dy : n.zag_ay - ay;
+    if (r.h) {
+      if (*v.o1 > 0 && *v.act1 >= 0 && n.lab_rect[0] + tx < lo)
+        tx = lo - n.lab_rect[0];
+      else if (*v.o2 > 0 && *v.act2 >= 0 && n.lab_rect[2] + tx > hi)
+        tx = hi - n.lab_rect[2];
+    }
+    n.lab_rect[0] += tx, n.lab_rect[2] += tx, n.lab_rect[1] += ty, n.lab_rect[3] += ty;
+    if (!(n.labflags & 0x80)) n.zag_tx += tx, n.zag_ty += ty;
+  }
+  adj_lab_txt_org(net);
+  (void)window;
+}
+
+int count_marked_links_at(const sPage* page, int, int x, int y) {
+  sPage* p = const_cast<sPage*>(page);
+  std::vector<int> seen;
+  auto at = [&](SegRef r) {
+    const POINT s = Start(p, r), e = End(p, r);
+    if (s.x == e.x && s.y == e.y) return;
+    if ((s.x == x && s.y == y) || (e.x == x && e.y == y)) {
+      const int l = View(p, r).lnk;
+      if (l >= 0 && p->links[l].inuse == kMarked &&
+          std::find(seen.begin(), seen.end(), l) == seen.end())
+        seen.push_back(l);
+    }
+  };
+  for (int i = 0; i < p->nhsegs; ++i) at({true, i});
+  for (int i = 0; i < p->nvsegs; ++i) at({false, i});
+  return static_cast<int>(seen.size());
+}
+
+int link_crosses_box(const sPage* page, int link) {
+  sPage* p = const_cast<sPage*>(page);
+  for (const SegRef& r : SegsOf(p, link)) {
+    const SegView v = View(p, r);
+    const int lo = std::min(*v.a, *v.b), hi = std::max(*v.a, *v.b);
+    for (int b = 0; b < p->dabslots; ++b) {
+      const sDab& d = p->dabs[b];
+      if (!d.inuse) continue;
+      const int* rc = d.rect;
+      const int f0 = r.h ? rc[1] : rc[0], f1 = r.h ? rc[3] : rc[2];
+      const int a0 = r.h ? rc[0] : rc[1], a1 = r.h ? rc[2] : rc[3];
+      if (*v.fixed > f0 && *v.fixed < f1 && lo < a1 && hi > a0) return 1;
+    }
+  }
+  return 0;
+}
+
+void move_selected_objects(_sCww* ww, int dx, int dy) {
+  if (!ww || !ww->page || (dx == 0 && dy == 0)) return;
+  _sCww* saved = g_cww;
+  g_cww = ww;
+  sPage* p = ww->page;
+  std::vector<int> classes(static_cast<size_t>(std::max(p->linkslots, 0)), 0);
+  g_dragrecon = g_lkstkon = s_noheal = 1;
+  // Border arrows whose inner end would come too near the edge stay.
+  for (int l = 0; l < p->linkslots; ++l) {
+    if (p->links[l].inuse != kMarked) continue;
+    for (const SegRef& r : SegsOf(p, l)) {
+      const SegView v = View(p, r);
+      const int d = r.h ? dx : dy, border = r.h ? g_xborder : g_yborder;
+      int tested = 0;
+      POINT at{};
+      if ((*v.labd & kSrcBorder) && *v.o2 == -1)
+        tested = *v.b + d, at = End(p, r);
+      else if ((*v.labd & kSnkBorder) && *v.o1 == -1)
+        tested = *v.a + d, at = Start(p, r);
+      else
+        continue;
+      if (tested <= 20 || tested >= border) {
+        Unmark(p, classes, l);
+        for (int k = 0; k < p->linkslots; ++k) {
+          if (k == l || p->links[k].inuse != kMarked || p->links[k].net != p->links[l].net)
+            continue;
+          for (const SegRef& o : SegsOf(p, k)) {
+            const POINT s = Start(p, o), e = End(p, o);
+            if (s.x == e.x && s.y == e.y) continue;
+            if (e.x == at.x && e.y == at.y) classes[k] |= pm::diagramwin::kMoveHeldEnd;
+            if (s.x == at.x && s.y == at.y) classes[k] |= pm::diagramwin::kMoveHeldStart;
+          }
+        }
+        break;
+      }
+    }
+  }
+  // End bits, then the decisions.
+  std::vector<SegRef> src(classes.size()), snk(classes.size());
+  std::vector<bool> ends(classes.size(), false);
+  for (int l = 0; l < p->linkslots; ++l) {
+    if (p->links[l].inuse != kMarked) continue;
+    if (!EndSeg(p, l, false, &src[l]) || !EndSeg(p, l, true, &snk[l])) continue;
+    ends[l] = true;
+    const SegView s = View(p, src[l]), k = View(p, snk[l]);
+    classes[l] |= EndBits(p, *s.o1, *s.act1, 0x01, 0x04, 0x10);
+    classes[l] |= EndBits(p, *k.o2, *k.act2, 0x02, 0x08, 0x20);
+  }
+  for (int l = 0; l < p->linkslots; ++l) {
+    if (!ends[l] || p->links[l].inuse != kMarked) continue;
+    const POINT s = Start(p, src[l]), e = End(p, snk[l]);
+    const int a = count_marked_links_at(p, -1, s.x, s.y),
+              b = count_marked_links_at(p, -1, e.x, e.y);
+    int& c = classes[l];
+    if (In(c, {0, 0x100, 0x200})) {
+      if (c == 0 && a >= 2 && b >= 2)
+        c = 3;
+      else if (a >= 2 && c != 0x100)
+        c = 0x80;
+      else if (b >= 2 && c != 0x200)
+        c = 0x40;
+    } else if (c == 1) {
+      if (b >= 2) c = 3;
+    } else if (c == 2) {
+      if (a >= 2) c = 3;
+    } else if (In(c, {4, 0x10, 0x204, 0x210})) {
+      if (b < 2) Unmark(p, classes, l);
+    } else if (In(c, {8, 0x20, 0x108, 0x120})) {
+      if (a < 2) Unmark(p, classes, l);
+    } else if (In(c, {0x0C, 0x18, 0x24, 0x30})) {
+      Unmark(p, classes, l);
+    }
+  }
+  // A one-segment arrow with one end following would have to bend: that
+  // needs a new route, so the move is refused and nothing changes.
+  for (int l = 0; l < p->linkslots; ++l) {
+    if (!ends[l] || p->links[l].inuse != kMarked) continue;
+    const int c = classes[l];
+    const bool srcMoves = In(c, {1, 0x20, 0x21, 0x80, 0x201});
+    const bool snkMoves = In(c, {2, 0x10, 0x12, 0x40, 0x102});
+    if ((srcMoves || snkMoves) && SegsOf(p, l).size() == 1 && (src[l].h ? dy : dx) != 0) {
+      g_dragrecon = g_lkstkon = s_noheal = 0;
+      g_cww = saved;
+      return;
+    }
+  }
+  for (int b = 0; b < p->dabslots; ++b)
+    if (p->dabs[b].inuse == kSelected) {
+      int* r = p->dabs[b].rect;
+      r[0] += dx, r[2] += dx, r[1] += dy, r[3] += dy;
+    }
+  for (int t = 0; t < p->noteslots; ++t)
+    if (p->notes[t].inuse == kSelected) {
+      int* r = p->notes[t].rect;
+      r[0] += dx, r[2] += dx, r[1] += dy, r[3] += dy;
+    }
+  std::vector<int> queued;
+  for (int l = 0; l < p->linkslots; ++l) {
+    if (!ends[l] || p->links[l].inuse != kMarked) continue;
+    const int c = classes[l];
+    if (c == 0) continue;
+    if (c == 3) {
+      translate_link(ww, l, dx, dy);
+      continue;
+    }
+    const bool srcMoves = In(c, {1, 0x20, 0x21, 0x80, 0x201});
+    const bool snkMoves = In(c, {2, 0x10, 0x12, 0x40, 0x102});
+    const bool freeSrc = c == 4 || c == 6;
+    const bool freeSnk = c == 8 || c == 9;
+    if (!srcMoves && !snkMoves && !freeSrc && !freeSnk) continue;
+    const bool atSink = snkMoves || freeSrc;
+    SegRef r = atSink ? snk[l] : src[l];
+    SegView v = View(p, r);
+    const int along = r.h ? dx : dy, across = r.h ? dy : dx;
+    move_segment_label(nullptr, r.h ? 1 : 2, r.i, dx, dy, atSink ? 2 : 1);
+    if ((freeSrc || freeSnk) && SegsOf(p, l).size() == 1) {
+      *v.fixed += across;
+      *(atSink ? v.b : v.a) += along;
+      continue;
+    }
+    int* moved = atSink ? v.b : v.a;
+    *moved += along;
+    int x = r.h ? *moved : *v.fixed, y = r.h ? *v.fixed : *moved;
+    snapgrid(ww, &x, &y);
+    *moved = r.h ? x : y;
+    if (across != 0) {
+      const int old = *v.fixed;
+      if (r.h)
+        move_hseg_to(nullptr, r.i, old, old + across);
+      else
+        move_vseg_to(nullptr, r.i, old, old + across);
+    }
+    if (link_crosses_box(p, l)) queued.push_back(l);
+  }
+  dirty_dgr_graphic(ww->model, ww->dgrid);
+  sDiagr* d = &ww->dgrs[ww->dgrid];
+  sort_hsegs(d);
+  sort_vsegs(d);
+  if (!queued.empty()) {
+    for (int l : queued) {
+      if (g_lkstkcnt >= g_lkstkmax) {
+        sLkstk* grown =
+            static_cast<sLkstk*>(farzrecalloc(g_lkstk, g_lkstkmax, g_lkstkmax + 1, sizeof(sLkstk)));
+        if (!grown) break;
+        g_lkstk = grown;
+        ++g_lkstkmax;
+      }
+      SegRef a{}, b{};
+      EndSeg(p, l, false, &a);
+      EndSeg(p, l, true, &b);
+      sLkstk& e = g_lkstk[g_lkstkcnt++];
+      const POINT s = Start(p, a), t = End(p, b);
+      e.lnk = l, e.att1 = *View(p, a).act1, e.att2 = *View(p, b).act2;
+      e.x1 = s.x, e.y1 = s.y, e.x2 = t.x, e.y2 = t.y;
+      e.kind = In(classes[l], {1, 8, 9, 0x20, 0x21, 0x80, 0x201}) ? 1 : 2;
+    }
+    reroute_link_stack(d->hwnd, -1, 0);
+    g_lkstkcnt = 0;
+  }
+  renum_model_dgrs(ww);
+  g_lkstkon = s_noheal = 0;
+  sort_hsegs(d);
+  sort_vsegs(d);
+  heal_segs(d->hwnd);
+  sort_hsegs(d);
+  sort_vsegs(d);
+  g_dragrecon = 0;
+  g_cww = saved;
+}
+
+namespace {
+
+struct Seg {
+  int start = 0, end = 0;
+  int o1 = 0, o2 = 0, a1 = -1, a2 = -1;
+  BYTE labd = 0;
+  int link = -1;
+};
+Seg Get(sPage* p, bool h, int i) {
+  const SegView v = View(p, {h, i});
+  return {*v.a, *v.b, *v.o1, *v.o2, *v.act1, *v.act2, *v.labd, v.lnk};
+}
+
+// Whether any segment attached to the activity would become a point when
+// its box moves by d along the segments' direction.
+bool MakesPoint(const sPage* p, int act, int d, bool h) {
+  const int n = h ? p->nhsegs : p->nvsegs;
+  for (int i = 0; i < n; ++i) {
+    const Seg s = Get(const_cast<sPage*>(p), h, i);
+    if (s.o1 > 0 && s.a1 == act && s.start + d == s.end) return true;
+    if (s.o2 > 0 && s.a2 == act && s.end + d == s.start) return true;
+  }
+  return false;
+}
+
+// The first move, changed by a growing zig-zag around it (-5, +5, -10,
+// +10, ... for a positive one, mirrored for a negative one) until no
+// attached segment becomes a point.
+int Zigzag(const sPage* p, int act, int first, bool h) {
+  int d = first;
+  for (int k = 1; d != 0 && MakesPoint(p, act, d, h) && k < 400; ++k) {
+    const int step = (k + 1) / 2 * 5;
+    const bool back = (k % 2 == 1) == (first > 0);
+    d = back ? first - step : first + step;
+  }
+  return d;
+}
+
+// Whether the other end of the one-segment link lies where it may slide
+// across (the border or a free end).
+bool OtherEndSlides(const Seg& s, bool atSink) {
+  const int order = atSink ? s.o1 : s.o2;
+  const BYTE border = atSink ? kSrcBorder : kSnkBorder;
+  return order == kFreeEnd || (s.labd & border) != 0;
+}
+
+}  // namespace
+
+void move_dab_with_arrows(HWND window) {
+  _sCww* ww = g_cww;
+  if (!ww || !ww->page || g_editidx < 0 || g_editidx >= ww->page->dabslots) return;
+  sPage* p = ww->page;
+  sDab& box = p->dabs[g_editidx];
+  const int act = box.actid;
+  g_dragrecon = 1;
+  int dx = box.rect[0] - g_svdab.rect[0], dy = box.rect[1] - g_svdab.rect[1];
+  for (int guard = 0; guard < 20; ++guard) {
+    const int ndx = Zigzag(p, act, dx, true), ndy = Zigzag(p, act, dy, false);
+    if (ndx == dx && ndy == dy) break;
+    dx = ndx, dy = ndy;
+  }
+  auto place = [&](int mx, int my) {
+    box.rect[0] = g_svdab.rect[0] + mx, box.rect[2] = g_svdab.rect[2] + mx;
+    box.rect[1] = g_svdab.rect[1] + my, box.rect[3] = g_svdab.rect[3] + my;
+  };
+  place(dx, dy);
+  if (dx == 0 && dy == 0) {
+    g_dragrecon = 0;
+    return;
+  }
+  // The attached segments, and whether each may follow.
+  struct Attached {
+    SegRef r;
+    bool atSink;
+    bool whole;
+  };
+  std::vector<Attached> list;
+  for (int h = 1; h >= 0; --h) {
+    const int n = h ? p->nhsegs : p->nvsegs;
+    for (int i = 0; i < n; ++i) {
+      const SegRef r{h != 0, i};
+      const Seg s = Get(p, r.h, i);
+      const bool atSrc = s.o1 > 0 && s.o1 != kFreeEnd && s.a1 == act;
+      const bool atSnk = s.o2 > 0 && s.o2 != kFreeEnd && s.a2 == act;
+      if (!atSrc && !atSnk) continue;
+      SegRef first{}, last{};
+      EndSeg(p, s.link, false, &first);
+      EndSeg(p, s.link, true, &last);
+      const bool whole = Get(p, first.h, first.i).a1 == act && Get(p, last.h, last.i).a2 == act &&
+                         Get(p, first.h, first.i).o1 > 0 && Get(p, last.h, last.i).o2 > 0;
+      const bool single = SegsOf(p, s.link).size() == 1;
+      const int across = r.h ? dy : dx;
+      if (!whole && single && across != 0 && !OtherEndSlides(s, atSnk)) {
+        place(0, 0);  // the arrow would have to bend: refused
+        g_dragrecon = 0;
+        return;
+      }
+      list.push_back({r, atSnk, whole});
+    }
+  }
+  g_lkstkon = s_noheal = 1;
+  // Rows (columns) in the order the move needs: last to first when moving
+  // down (right).
+  auto visit = [&](bool h) {
+    std::vector<Attached> side;
+    for (const Attached& a : list)
+      if (a.r.h == h) side.push_back(a);
+    if ((h ? dy : dx) > 0) std::reverse(side.begin(), side.end());
+    std::vector<int> moved;
+    for (const Attached& a : side) {
+      SegView v = View(p, a.r);
+      if (a.whole) {
+        if (std::find(moved.begin(), moved.end(), v.lnk) == moved.end()) {
+          moved.push_back(v.lnk);
+          translate_link(ww, v.lnk, dx, dy);
+        }
+        continue;
+      }
+      const int along = h ? dx : dy, across = h ? dy : dx;
+      *(a.atSink ? v.b : v.a) += along;
+      move_segment_label(window, h ? 1 : 2, a.r.i, h ? dx : 0, h ? 0 : dy, a.atSink ? 2 : 1);
+      if (across != 0) {
+        const int old = *v.fixed;
+        if (h)
+          move_hseg_to(window, a.r.i, old, old + across);
+        else
+          move_vseg_to(window, a.r.i, old, old + across);
+      }
+    }
+  };
+  visit(true);
+  visit(false);
+  sDiagr* d = &ww->dgrs[ww->dgrid];
+  if (!list.empty()) dirty_dgr_graphic(ww->model, ww->dgrid);
+  renum_model_dgrs(ww);
+  g_lkstkon = s_noheal = 0;
+  sort_hsegs(d);
+  sort_vsegs(d);
+  heal_segs(window);
+  sort_hsegs(d);
+  sort_vsegs(d);
+  g_dragrecon = 0;
+}

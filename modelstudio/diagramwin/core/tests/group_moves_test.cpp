@@ -1,0 +1,219 @@
+// The drag of a selection: arrows inside it move whole, arrows leaving it
+// stretch at the moving end, border arrows near the edge stay, labels stay
+// on their segments.
+#include "modelstudio/diagramwin/core/group_moves.h"
+
+#include "modelstudio/diagramwin/core/tests/decomposition_fixture.h"
+#include "procdata/core/globals.h"
+
+namespace pm::test {
+namespace {
+
+class GroupMoveTest : public DecompositionTest {
+ protected:
+  GroupMoveTest() {
+    Parent(kMethIdef0);
+    g_xborder = 1000;
+    g_yborder = 600;
+    Box(100, 100, 200, 160);  // 0
+    Box(400, 100, 500, 160);  // 1
+    Box(100, 300, 200, 360);  // 2
+  }
+  void Select(int box) {
+    page()->dabs[box].inuse = 8;
+    hilite_dab_links_of(box);
+  }
+  // Every link with an end at the box marked (in-use byte and segments 3).
+  void hilite_dab_links_of(int box) {
+    const int a = page()->dabs[box].actid;
+    for (int i = 0; i < page()->nhsegs; ++i) {
+      const sHseg& s = page()->hsegs[i];
+      if (s.src_actid == a || s.snk_actid == a) hilite_link(nullptr, s.lnk, 3);
+    }
+    for (int i = 0; i < page()->nvsegs; ++i) {
+      const sVseg& s = page()->vsegs[i];
+      if (s.src_actid == a || s.snk_actid == a) hilite_link(nullptr, s.lnk, 3);
+    }
+  }
+  void ExpectClean() const {
+    EXPECT_EQ(g_dragrecon, 0);
+    EXPECT_EQ(g_lkstkon, 0);
+    EXPECT_EQ(s_noheal, 0);
+    EXPECT_EQ(g_lkstkcnt, 0);
+    pm::procdata::SegmentCheck check;
+    check.live = false;  // the moved arrows stay selected
+    EXPECT_EQ(pm::procdata::CheckSegmentTables(page(), check), "");
+  }
+  // The rectangle of the box of activity `a` (the move puts the boxes in
+  // left-to-right order).
+  const int* Rect(int a) const {
+    for (int b = 0; b < page()->dabslots; ++b)
+      if (page()->dabs[b].actid == a) return page()->dabs[b].rect;
+    return nullptr;
+  }
+};
+
+TEST_F(GroupMoveTest, BothEndsSelectedMovesTheArrowWhole) {
+  const int l = AddH(-1, 130, 200, 400, 5, 3, 0, 1);
+  Sort();
+  Select(0);
+  Select(1);
+  move_selected_objects(&ww_, 20, 40);
+  EXPECT_EQ(Rect(0)[0], 120);
+  EXPECT_EQ(Rect(1)[1], 140);
+  const std::vector<SegRow> want = {{'H', 170, 220, 420, 5, 3, 0, 1, 0}};
+  EXPECT_EQ(Segs(l), want);
+  ExpectClean();
+}
+
+// Box 0 moves down; its arrow to box 1 (right, down, right) follows at the
+// source end and the bend stretches.
+TEST_F(GroupMoveTest, OneEndOutsideStretchesTheArrow) {
+  const int l = AddH(-1, 130, 200, 300, 5, 0, 0, -1);
+  AddV(l, 300, 130, 150, 0, 0);
+  AddH(l, 150, 300, 400, 0, 3, -1, 1);
+  Sort();
+  Select(0);
+  move_selected_objects(&ww_, 0, 10);
+  EXPECT_EQ(Rect(0)[1], 110);
+  const std::vector<SegRow> want = {{'H', 140, 200, 300, 5, 0, 0, -1, 0},
+                                    {'H', 150, 300, 400, 0, 3, -1, 1, 0},
+                                    {'V', 300, 140, 150, 0, 0, -1, -1, 0}};
+  EXPECT_EQ(Segs(l), want);
+  ExpectClean();
+}
+
+// A straight arrow to a box outside the selection would have to bend: the
+// move needs a new route and is refused whole.
+TEST_F(GroupMoveTest, StraightArrowThatWouldBendRefusesTheMove) {
+  const int l = AddH(-1, 130, 200, 400, 5, 3, 0, 1);
+  Sort();
+  Select(0);
+  const std::vector<SegRow> before = Segs(l);
+  move_selected_objects(&ww_, 0, 10);
+  EXPECT_EQ(Rect(0)[1], 100);
+  EXPECT_EQ(Segs(l), before);
+  ExpectClean();
+}
+
+TEST_F(GroupMoveTest, ArrowAlongItsOwnLineStretches) {
+  const int l = AddH(-1, 130, 200, 400, 5, 3, 0, 1);
+  Sort();
+  Select(0);
+  move_selected_objects(&ww_, 50, 0);
+  const std::vector<SegRow> want = {{'H', 130, 250, 400, 5, 3, 0, 1, 0}};
+  EXPECT_EQ(Segs(l), want);
+  ExpectClean();
+}
+
+TEST_F(GroupMoveTest, MoveByNothingChangesNothing) {
+  AddH(-1, 130, 200, 400, 5, 3, 0, 1);
+  Sort();
+  Select(0);
+  const std::vector<SegRow> before = Segs();
+  move_selected_objects(&ww_, 0, 0);
+  EXPECT_EQ(Segs(), before);
+  EXPECT_EQ(Rect(0)[0], 100);
+  ExpectClean();
+}
+
+TEST_F(GroupMoveTest, LabelMidwayOnAStretchedVerticalSegmentStaysMidway) {
+  const int l = AddV(-1, 150, 100, 200, 6, 4, 0, 2, 0x01);
+  Sort();
+  sNet& n = page()->nets[page()->links[l].net];
+  n.zag_ax = 150, n.zag_ay = 150;
+  page()->vsegs[0].y2 = 300;  // the end moved down by 100
+  move_segment_label(nullptr, 2, 0, 0, 100, 2);
+  EXPECT_EQ(n.zag_ay, 200);
+  EXPECT_EQ(n.zag_ax, 150);
+}
+
+TEST_F(GroupMoveTest, BorderArrowNearTheEdgeStays) {
+  struct Case {
+    int dx;
+    bool stays;
+  };
+  // A border arrow from the left edge to a branch point at x 60 joined to
+  // box 0's input; the whole network selected.
+  for (const Case& c : {Case{-40, true}, Case{-30, false}, Case{950, true}}) {
+    SCOPED_TRACE(c.dx);
+    Parent(kMethIdef0);
+    g_xborder = 1000;
+    Box(100, 100, 200, 160);
+    const int b = AddH(-1, 130, 0, 60, 5000, -1, -1, -1, 0x20);
+    const int in = AddH(-1, 130, 60, 100, -1, 3, -1, 0);
+    const int down = AddV(-1, 60, 130, 300, -1, 5000);
+    page()->links[in].net = page()->links[down].net = page()->links[b].net;
+    Sort();
+    hilite_link(nullptr, b, 3);
+    hilite_link(nullptr, in, 3);
+    page()->dabs[0].inuse = 8;
+    move_selected_objects(&ww_, c.dx, 0);
+    EXPECT_EQ(HOf(b)->x2 == 60, c.stays);
+    ExpectClean();
+  }
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// One box dragged from g_svdab: its attached arrow ends follow.
+class BoxMoveTest : public GroupMoveTest {
+ protected:
+  // Box 0 dragged by (dx, dy), then reconnected.
+  void Drag(int dx, int dy) {
+    g_svdab = page()->dabs[0];
+    int* r = page()->dabs[0].rect;
+    r[0] += dx, r[2] += dx, r[1] += dy, r[3] += dy;
+    g_editidx = 0;
+    move_dab_with_arrows(nullptr);
+  }
+};
+
+TEST_F(BoxMoveTest, ByNothingChangesNothing) {
+  AddH(-1, 130, 200, 400, 5, 3, 0, 1);
+  Sort();
+  const std::vector<SegRow> before = Segs();
+  Drag(0, 0);
+  EXPECT_EQ(Segs(), before);
+  ExpectClean();
+}
+
+// Box 0's output (200 .. 230 to the border) would become a point when the
+// box moves right by 30: the box moves by 25.
+TEST_F(BoxMoveTest, NoAttachedSegmentBecomesAPoint) {
+  const int l = AddH(-1, 130, 200, 230, 5, 5000, 0, -1, 0x40);
+  Sort();
+  Drag(30, 0);
+  EXPECT_EQ(Rect(0)[0], 125);
+  EXPECT_EQ(HOf(l)->x1, 225);
+  EXPECT_EQ(HOf(l)->x2, 230);
+  ExpectClean();
+}
+
+TEST_F(BoxMoveTest, BentArrowFollowsAndAStraightOneBetweenBoxesRefuses) {
+  const int bent = AddH(-1, 130, 200, 300, 5, 0, 0, -1);
+  AddV(bent, 300, 130, 150, 0, 0);
+  AddH(bent, 150, 300, 400, 0, 3, -1, 1);
+  Sort();
+  Drag(0, 10);
+  EXPECT_EQ(Rect(0)[1], 110);
+  EXPECT_EQ(HOf(bent)->y, 140);
+  ExpectClean();
+
+  Parent(kMethIdef0);
+  Box(100, 100, 200, 160);
+  Box(400, 100, 500, 160);
+  const int straight = AddH(-1, 130, 200, 400, 5, 3, 0, 1);
+  Sort();
+  Drag(0, 10);
+  EXPECT_EQ(Rect(0)[1], 100) << "the box goes back";
+  EXPECT_EQ(HOf(straight)->y, 130);
+  ExpectClean();
+}
+
+}  // namespace
+}  // namespace pm::test
