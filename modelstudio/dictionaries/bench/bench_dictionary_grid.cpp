@@ -30,6 +30,14 @@
 
 namespace {
 
+// Figures come from a release build; sanitised test builds run the sizes
+// divided by 100 as a smoke test.
+#ifdef NDEBUG
+constexpr int kScale = 1;
+#else
+constexpr int kScale = 100;
+#endif
+
 // A current model of n named activities, in an order the sort must change.
 class ActivityModel {
  public:
@@ -87,9 +95,9 @@ void BM_OpenActivityDictionary(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_OpenActivityDictionary)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
+    ->Arg(10000 / kScale)
+    ->Arg(30000 / kScale)
+    ->Arg(100000 / kScale)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 
@@ -98,7 +106,7 @@ BENCHMARK(BM_OpenActivityDictionary)
 // lives to the end of the program.
 struct LoadedDictionary {
   LoadedDictionary()
-      : m(100000),
+      : m(100000 / kScale),
         names(m.model),
         wrapper(m.model),
         rows(m.model, &names, &wrapper),
@@ -128,9 +136,9 @@ void BM_SaveChangedRows(benchmark::State& state) {
   state.SetComplexityN(changed);
 }
 BENCHMARK(BM_SaveChangedRows)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
+    ->Arg(1000 / kScale)
+    ->Arg(3000 / kScale)
+    ->Arg(10000 / kScale)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
