@@ -17,6 +17,7 @@
 #include "modelstudio/proppages/pages_install.h"
 #include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/diagramwin/diagram_pictures_window.h"
+#include "modelstudio/diagramwin/junction_type_dlg.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/startup_seams.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   pm::modelfiles::InstallModelFiles();
   pm::proppages::InstallPages();
   pm::diagramwin::InstallPictures(layout_node_tree);
+  pm::diagramwin::SetItemBitmapDrawer(&draw_item_bitmap);
   CArdel2App app;
   return app.Run(argc, argv);
 }
