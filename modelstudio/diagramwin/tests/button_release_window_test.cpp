@@ -182,9 +182,15 @@ TEST_F(ArrowWindowTest, TwoClicksDrawAnArrowFromTheBoxToTheRightBorder) {
   QApplication::processEvents();
   auto* f = dynamic_cast<CChildFrame*>(frame_->MDIGetActive());
   ASSERT_NE(f, nullptr);
+  f->SetZoom(100);
+  QApplication::processEvents();
   QWidget* view = f->GetView()->GetWidget();
   const sDab* box = f->GetDab(0);
   ASSERT_NE(box, nullptr);
+  // The box's right side and 150 units beyond it in sight.
+  f->ScrollHTo(f->GetWorkspace(), box->rect[2] - 200);
+  f->ScrollVTo(f->GetWorkspace(), box->rect[1] - 100);
+  QApplication::processEvents();
   const int y = (box->rect[1] + box->rect[3]) / 2 / 5 * 5;
   Click(view, Client(f, box->rect[2], y));
   EXPECT_EQ(g_substate, 9);
@@ -200,6 +206,17 @@ TEST_F(ArrowWindowTest, TwoClicksDrawAnArrowFromTheBoxToTheRightBorder) {
   QApplication::processEvents();
   const QImage picture = view->grab().toImage();
   SavePicture(picture, "arrow_to_border.png");
+  // The arrow is drawn: dark pixels along its line right of the box.
+  const QPoint from = Client(f, box->rect[2] + 20, s.y), to = Client(f, box->rect[2] + 120, s.y);
+  ASSERT_TRUE(picture.rect().contains(from) && picture.rect().contains(to));
+  int dark = 0;
+  for (int x = from.x(); x < to.x(); ++x)
+    for (int dy = -1; dy <= 1; ++dy)
+      if (qGray(picture.pixel(x, from.y() + dy)) < 128) {
+        ++dark;
+        break;
+      }
+  EXPECT_GT(dark, (to.x() - from.x()) * 9 / 10);
 }
 
 }  // namespace
