@@ -19,6 +19,7 @@
 #include "modelstudio/proppages/editing_dialogs_install.h"
 #include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/diagramwin/diagram_pictures_window.h"
+#include "modelstudio/diagramwin/junction_type_dlg.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/diagramwin/core/deletion.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   pm::proppages::InstallModelPages();
   pm::proppages::InstallEditingDialogs();
   pm::diagramwin::InstallPictures(layout_node_tree);
+  pm::diagramwin::SetItemBitmapDrawer(&draw_item_bitmap);
   CArdel2App app;
   return app.Run(argc, argv);
 }

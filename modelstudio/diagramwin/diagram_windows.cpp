@@ -8,6 +8,7 @@
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/diagramwin/junction_type_dlg.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/new_model.h"
@@ -115,6 +116,7 @@ CChildFrame* ActiveDiagramFrame() {
 }  // namespace
 
 void InstallDiagramWindow() {
+  InstallButtonRelease();
   pm::shell::SetDiagramViewFactory([] { return std::make_unique<CArdel2View>(); });
 
   pm::shell::NewModelCalls newModel = pm::shell::CurrentNewModelCalls();

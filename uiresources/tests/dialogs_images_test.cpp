@@ -204,8 +204,8 @@ const std::vector<DialogCase>& Dialogs() {
        {}},
       {"#448",
        "Select Junction Type",
-       14,
-       {"Asynchronous:", "Synchronous: ", "AND", "OR", "XOR"},
+       12,
+       {"AND", "OR", "XOR", "Asynchronous:", "Synchronous: ", "Exclusive OR: ", "Cancel"},
        {}},
       {"#449",
        "Diagram Object UDP Filter",
@@ -573,7 +573,7 @@ TEST(DialogCatalogue, TableHoldsEveryTemplateAndControl) {
   for (const auto& d : Dialogs()) controls += d.controls, names.insert(d.name);
   EXPECT_EQ(Dialogs().size(), 117u);
   EXPECT_EQ(names.size(), 117u);
-  EXPECT_EQ(controls, 1851);
+  EXPECT_EQ(controls, 1847);
 }
 
 TEST(DialogCatalogue, EveryTemplateHasItsCaptionCountTextsAndClasses) {

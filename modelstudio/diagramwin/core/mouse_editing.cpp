@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "modelstudio/diagramwin/core/button_release.h"
 #include "modelstudio/diagramwin/core/drag_ranges.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
@@ -150,10 +151,7 @@ void OnLButtonUp(MouseWindow& window, UINT flags, POINT client) {
     g_mouseCalls.leftButtonUp(window, flags, client);
     return;
   }
-  // Until the release exists: whatever the press started ends here, moved
-  // and resized boxes with their arrows reconnected.
-  cancel_edit(window.Handle());
-  g_press_pending = 0;
+  ReleaseLeftButton(window, flags, client);
 }
 
 }  // namespace pm::diagramwin

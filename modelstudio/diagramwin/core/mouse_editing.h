@@ -83,9 +83,9 @@ class ContextMenus {
 // The calls of the mouse handlers into code not built yet. Each empty
 // entry has a default that leaves no drag hanging and the model whole.
 struct MouseCalls {
-  // CChildFrame::OnLButtonUp (window, flags, client point). Default:
-  // cancel_edit, which ends moves and resizes with their arrows
-  // reconnected.
+  // CChildFrame::OnLButtonUp (window, flags, client point), for tests
+  // that script the release. Default: ReleaseLeftButton
+  // (button_release.h).
   std::function<void(MouseWindow&, UINT flags, POINT client)> leftButtonUp;
   // move_selected_objects (window, dx, dy). Default: nothing moves.
   std::function<void(HWND, int dx, int dy)> moveSelectedObjects;

@@ -1,0 +1,511 @@
+// The left button's release: its guards, the creation tools, the two
+// clicks of the arrow tool and the child diagram of a box.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/diagramwin/core/button_release.h"
+#include "modelstudio/diagramwin/core/tests/mouse_fixture.h"
+#include "modelstudio/shell/core/diagram_navigation.h"
+#include "platform/core/messages.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/objects.h"
+
+namespace pm::test {
+namespace {
+
+class ReleaseTest : public MouseTest {
+ protected:
+  ReleaseTest() {
+    pm::diagramwin::ResetButtonRelease();
+    finished_ = 0;
+    Script();
+  }
+  ~ReleaseTest() override {
+    pm::diagramwin::ResetButtonRelease();
+    pm::shell::SetNavigationCalls({});
+    _hWndFrame = nullptr;
+  }
+  // The calls the release makes elsewhere, recorded.
+  void Script() {
+    pm::diagramwin::ReleaseCalls calls;
+    calls.finishSubState = [](pm::diagramwin::MouseWindow&, UINT, POINT, POINT, int) {
+      ++finished_;
+    };
+    calls.junctionTypeDialog = [this](int* type) {
+      helpDuringDialog_ = g_helpid;
+      *type = junction_;
+      return junction_ != 0;
+    };
+    pm::diagramwin::SetReleaseCalls(calls);
+  }
+  void Release(int x, int y, UINT flags = 0) {
+    pm::diagramwin::ReleaseLeftButton(win_, flags, POINT{x, y});
+  }
+  // Two boxes side by side on an IDEF0 page, the arrow tool selected.
+  void TwoBoxes(BYTE meth = kMethIdef0) {
+    Page(meth);
+    Box(100, 100, 200, 160);
+    Box(300, 100, 400, 160);
+    SetTool(25902);
+  }
+  std::vector<std::string> Dirs(int link) const {
+    std::vector<std::string> out;
+    for (const SegRow& s : Segs(link))
+      out.push_back(std::string(1, s.dir) + std::to_string(s.fixed) + ":" + std::to_string(s.e1) +
+                    "-" + std::to_string(s.e2));
+    return out;
+  }
+  int Erased() const {
+    int n = 0;
+    for (const std::string& line : window_.Log())
+      if (line.rfind("InvalidateRect", 0) == 0 && line.find("erase") != std::string::npos) ++n;
+    return n;
+  }
+
+  static inline int finished_ = 0;
+  int junction_ = 0;
+  DWORD helpDuringDialog_ = 0;
+};
+
+TEST_F(ReleaseTest, NothingHappensOutsideAnEditableActiveWindow) {
+  const char* cases[] = {"no model", "not the active child", "no workspace", "negative type"};
+  for (const char* name : cases) {
+    SCOPED_TRACE(name);
+    TwoBoxes();
+    SetTool(25901);
+    const std::string what = name;
+    if (what == "no model") gp_modelhead = nullptr;
+    if (what == "not the active child") win_.active = false;
+    if (what == "no workspace") g_cww = nullptr;
+    if (what == "negative type") m_->dgrs[0].kind = -5;
+    const DWORD flags = m_->mflags;
+    const BYTE inuse = m_->dgrs[0].inuse;
+    Release(500, 400);
+    if (what == "no model") gp_modelhead = m_;
+    g_cww = &ww_;
+    EXPECT_EQ(page()->ndabs, 2);
+    EXPECT_EQ(m_->mflags, flags);
+    EXPECT_EQ(m_->dgrs[0].inuse, inuse);
+    EXPECT_EQ(finished_, 0);
+    win_.active = true;
+  }
+}
+
+TEST_F(ReleaseTest, TwoArrowToolClicksRouteAHealedSortedArrowBetweenFacingSides) {
+  TwoBoxes();
+  Release(200, 120);
+  EXPECT_EQ(g_substate, 9);
+  EXPECT_EQ(g_sourcetype, 0);
+  EXPECT_EQ(g_sourcestate, 5);
+  EXPECT_EQ(g_digcnt, 2);
+  Release(300, 140);
+  EXPECT_EQ(g_substate, 0);
+  EXPECT_EQ(g_digcnt, 0);
+  EXPECT_EQ(g_sourceidx, -1);
+  ASSERT_EQ(page()->nlinks, 1);
+  const int link = page()->hsegs[0].lnk;
+  EXPECT_EQ(Dirs(link), (std::vector<std::string>{"H120:200-250", "H140:250-300", "V250:120-140"}));
+  EXPECT_EQ(g_borderlink, -1);
+  EXPECT_EQ(g_icomid, -1);
+}
+
+TEST_F(ReleaseTest, AutoAdjustSpreadsBothEndSidesAndRepaintsTheGrownArea) {
+  int without = 0;
+  for (BYTE autoadj : {BYTE{0}, BYTE{1}}) {
+    SCOPED_TRACE(autoadj);
+    TwoBoxes();
+    m_->autoadj = autoadj;
+    Release(200, 120);
+    window_.ClearLog();
+    Release(300, 140);
+    ASSERT_EQ(page()->nlinks, 1);
+    if (autoadj == 0) {
+      without = Erased();
+      continue;
+    }
+    // One repaint per spread side, the last one g_ir grown by 3 (100 %).
+    EXPECT_EQ(Erased(), without + 2);
+    const std::string grown = "InvalidateRect " + std::to_string(g_ir.left - 3) + "," +
+                              std::to_string(g_ir.top - 3) + "," + std::to_string(g_ir.right + 3) +
+                              "," + std::to_string(g_ir.bottom + 3) + " erase";
+    bool found = false;
+    for (const std::string& line : window_.Log()) found = found || line == grown;
+    EXPECT_TRUE(found) << grown;
+  }
+}
+
+struct RefusalCase {
+  const char* name;
+  POINT source, sink;
+  int state;
+};
+
+TEST_F(ReleaseTest, RefusedSinksKeepTheSubStateAndTheRubberBand) {
+  const RefusalCase cases[] = {
+      {"bottom side onto a box in IDEF0", {150, 160}, {350, 130}, 9},
+      {"back to the source box", {200, 120}, {150, 130}, 9},
+      {"a segment onto itself", {150, 300}, {180, 300}, 10},
+      {"a collinear segment touching its end", {150, 300}, {300, 300}, 10},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoBoxes();
+    // Two arrows end to end on one line.
+    AddH(-1, 300, 100, 250, 1, 1, 0, 1);
+    AddH(-1, 300, 250, 400, 1, 1, 0, 1);
+    Sort();
+    const int links = page()->nlinks;
+    Release(c.source.x, c.source.y);
+    ASSERT_EQ(g_substate, c.state);
+    Release(c.sink.x, c.sink.y);
+    EXPECT_EQ(g_substate, c.state);
+    EXPECT_EQ(g_digcnt, 2);
+    EXPECT_EQ(page()->nlinks, links);
+  }
+}
+
+TEST_F(ReleaseTest, IdefZeroBottomSideEndsOnTheBottomBorderNotOnABox) {
+  TwoBoxes(kMethDfd);
+  Release(150, 160);
+  ASSERT_EQ(g_substate, 9);
+  Release(350, 130);
+  EXPECT_EQ(g_substate, 0) << "other kinds take a box";
+  TwoBoxes();
+  Release(150, 160);
+  Release(150, 615);
+  EXPECT_EQ(g_substate, 0);
+  EXPECT_EQ(page()->nlinks, 1);
+}
+
+struct BorderEndCase {
+  const char* name;
+  POINT source;
+  int end;  // x of the border arrow's free second end
+  bool taken;
+};
+
+TEST_F(ReleaseTest, TheFreeEndOfABorderArrowAtExactlyOneHundredFitsEverySource) {
+  const BorderEndCase cases[] = {
+      {"right side, end at 100", {200, 120}, 100, true},
+      {"left side, end at 100", {300, 120}, 100, true},
+      {"top side, end at 100", {150, 100}, 100, true},
+      {"right side, end at 90", {200, 120}, 90, false},
+      {"left side, end at 90", {300, 120}, 90, true},
+      {"left side, end at 110", {300, 120}, 110, false},
+  };
+  for (const BorderEndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoBoxes(kMethDfd);
+    // The sink state of the last arrow outlives it (a left-side source
+    // after a right-border sink is refused): start clean.
+    g_sinkstate = g_sinkidx = -1;
+    AddH(-1, 400, 20, c.end, 5000, 5000, -1, -1, 0x40);
+    Sort();
+    Release(c.source.x, c.source.y);
+    ASSERT_EQ(g_substate, 9);
+    static std::vector<int> merged;
+    merged.clear();
+    pm::diagramwin::ReleaseCalls calls = pm::diagramwin::CurrentReleaseCalls();
+    calls.mergeNetLabels = [](HWND, int link) { merged.push_back(link); };
+    pm::diagramwin::SetReleaseCalls(calls);
+    // Beside the end: a press on an attached end itself grabs nothing.
+    Release(c.end - 5, 400);
+    EXPECT_EQ(g_substate, c.taken ? 0 : 9);
+    // A border-link edit may answer no link: nothing reads link -1.
+    for (int link : merged) EXPECT_GE(link, 0);
+    EXPECT_EQ(g_borderlink, -1);
+  }
+}
+
+TEST_F(ReleaseTest, ABorderLinkDroppedOnASideNotFacingItsBorderEndsTheRelease) {
+  TwoBoxes(kMethDfd);
+  AddH(-1, 400, 20, 150, 5000, 5000, -1, -1, 0x20);
+  Sort();
+  Release(100, 400);
+  ASSERT_EQ(g_substate, 10);
+  ASSERT_GE(g_borderlink, 0);
+  const int link = g_borderlink;
+  // The top side needs a vertical border segment.
+  Release(350, 100);
+  EXPECT_EQ(g_substate, 10);
+  EXPECT_EQ(g_borderlink, link);
+}
+
+TEST_F(ReleaseTest, ABoxToolMakesABoxAtTheSnappedPoint) {
+  Page(kMethIdef0);
+  SetTool(25901);
+  Release(503, 402);
+  ASSERT_EQ(page()->ndabs, 1);
+  const int* r = page()->dabs[0].rect;
+  EXPECT_EQ((r[0] + r[2]) / 2, 505);
+  EXPECT_EQ(finished_, 0);
+}
+
+TEST_F(ReleaseTest, SwitchingTheLargeDiagramMarkRepaintsEveryActivityBox) {
+  std::vector<int> repainted;
+  pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
+  upkeep.invalidDab = [&](sModel*, HWND, LONG box) { repainted.push_back(box); };
+  pm::arrows::SetUpkeepCalls(upkeep);
+  Page(kMethIdef0);
+  m_->dgrs[0].kind = kDiagDecomposition;
+  for (int i = 0; i < 9; ++i) Box(30 + 100 * i, 30, 100 + 100 * i, 80);
+  SetTool(25901);
+  ASSERT_EQ(m_->dianumconv, 0);
+  Release(500, 400);
+  ASSERT_EQ(page()->ndabs, 10);
+  EXPECT_EQ(m_->dianumconv, 1);
+  // new_dab_at repaints the boxes it renumbers (all ten); the switched
+  // mark repaints every activity box once more.
+  const std::vector<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  ASSERT_EQ(repainted.size(), 20u);
+  EXPECT_EQ(std::vector<int>(repainted.begin() + 10, repainted.end()), all);
+  repainted.clear();
+  Release(500, 500);
+  EXPECT_EQ(repainted.size(), 11u) << "the mark did not change: the renumbering only";
+}
+
+struct FallCase {
+  const char* name;
+  BYTE meth;
+  UINT tool;
+  int substate;
+};
+
+TEST_F(ReleaseTest, CreationToolsOfTheWrongKindOrMidGestureFallThroughToTheSubStates) {
+  const FallCase cases[] = {
+      {"data store outside DFD", kMethIdef0, 25916, 0},
+      {"junction in IDEF0", kMethIdef0, 25917, 0},
+      {"junction in DFD", kMethDfd, 25917, 0},
+      {"external reference in IDEF0", kMethIdef0, 25918, 0},
+      {"referent in IDEF0", kMethIdef0, 25920, 0},
+      {"box tool while a box moves", kMethIdef0, 25901, 8},
+      {"text tool over a box", kMethIdef0, 25910, 0},
+      {"pointer", kMethIdef0, 25900, 0},
+  };
+  for (const FallCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page(c.meth);
+    Box(100, 100, 200, 160);
+    SetTool(c.tool);
+    g_substate = c.substate;
+    finished_ = 0;
+    Release(150, 130);
+    EXPECT_EQ(finished_, 1);
+    EXPECT_EQ(page()->ndabs, 1);
+  }
+}
+
+TEST_F(ReleaseTest, ANodeTreeGetsNoBoxAndNoSubStateFinish) {
+  Page(kMethIdef0);
+  m_->dgrs[0].kind = kDiagNodeTree;
+  for (UINT tool : {25901u, 25915u, 25921u}) {
+    SetTool(tool);
+    Release(500, 400);
+  }
+  EXPECT_EQ(page()->ndabs, 0);
+  EXPECT_EQ(finished_, 0);
+  // A node tree's page is freed by other rules.
+  m_->dgrs[0].kind = kDiagContext;
+}
+
+TEST_F(ReleaseTest, JunctionDialogTypesMakeJunctionsAndCancelMakesNothing) {
+  for (int type : {0, 5, 6, 7, 8, 9}) {
+    SCOPED_TRACE(type);
+    Page(kMethIdef3);
+    SetTool(25917);
+    junction_ = type;
+    g_helpid = 77;
+    Release(500, 400);
+    EXPECT_EQ(helpDuringDialog_, 448u);
+    EXPECT_EQ(g_helpid, 1u);
+    EXPECT_EQ(g_atyp, 0);
+    EXPECT_EQ(g_activid, -1);
+    if (type == 0) {
+      for (int i = 0; i < page()->dabslots; ++i) EXPECT_EQ(page()->dabs[i].inuse, 0);
+      continue;
+    }
+    int made = -1;
+    for (int i = 0; i < page()->dabslots; ++i)
+      if (page()->dabs[i].inuse) made = i;
+    ASSERT_GE(made, 0);
+    EXPECT_EQ(m_->acts[page()->dabs[made].actid].kind, type);
+  }
+}
+
+TEST_F(ReleaseTest, TheTextToolPlacesANewBlockAtTheUnsnappedPoint) {
+  Page(kMethIdef0);
+  SetTool(25910);
+  pm::diagramwin::ReleaseCalls calls = pm::diagramwin::CurrentReleaseCalls();
+  calls.newTextBlock = [this](HWND) {
+    g_editidx = new_txt(&m_->dgrs[0]);
+    page()->notes[g_editidx].text = pm::procdata::DupText("Note");
+  };
+  pm::diagramwin::SetReleaseCalls(calls);
+  Release(503, 402);
+  ASSERT_EQ(g_editidx, 0);
+  const int* r = page()->notes[0].rect;
+  EXPECT_EQ(r[0], 503);
+  EXPECT_EQ(r[1], 402);
+  EXPECT_GT(r[2], r[0]);
+  EXPECT_EQ(finished_, 0);
+}
+
+TEST_F(ReleaseTest, TheChildToolAlwaysSelectsThePointerAgain) {
+  std::vector<WPARAM> commands;
+  static std::vector<WPARAM>* sink = nullptr;
+  sink = &commands;
+  const HWND frame = pm::platform::RegisterWindow([](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
+    if (msg == WM_COMMAND) sink->push_back(w);
+    return 0;
+  });
+  _hWndFrame = frame;
+  std::vector<int> asked;
+  static std::vector<int>* boxes = nullptr;
+  boxes = &asked;
+  pm::shell::NavigationCalls nav;
+  nav.openDiagramWindow = [](sModel*, int d) { boxes->push_back(d); };
+  pm::shell::SetNavigationCalls(nav);
+  Page(kMethIdef0);
+  Box(100, 100, 200, 160);
+  SetTool(25914);
+  Release(600, 400);
+  Release(150, 130);
+  pm::platform::DispatchPostedMessages();
+  EXPECT_EQ(commands, (std::vector<WPARAM>{25900, 25900}));
+  pm::platform::UnregisterWindow(frame);
+  _hWndFrame = nullptr;
+}
+
+struct SquiggleCase {
+  const char* name;
+  POINT release;
+  bool lane;
+  bool started;
+};
+
+TEST_F(ReleaseTest, TheSquiggleStartsAtTheLabelsLeftEdgeAfterAnyDrag) {
+  // Label (300, 200)-(400, 230); the press at (350, 205).
+  const SquiggleCase cases[] = {
+      {"left edge far from the press", {300, 225}, false, true},
+      {"right edge far from the press", {400, 225}, false, false},
+      {"top edge near the press", {350, 200}, false, true},
+      {"top edge away from the press", {320, 200}, false, false},
+      {"inside away from the edges", {340, 215}, false, false},
+      {"left edge of a lane's label", {300, 225}, true, false},
+  };
+  for (const SquiggleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page(kMethIdef0);
+    const int link = AddH(-1, 300, 100, 600);
+    Sort();
+    const int net = page()->links[link].net;
+    sNet& n = page()->nets[net];
+    n.lab_rect[0] = 300, n.lab_rect[1] = 200, n.lab_rect[2] = 400, n.lab_rect[3] = 230;
+    n.labflags = c.lane ? 0x19 : 0x01;
+    n.zag_tx = n.zag_ty = -1;
+    SetTool(25909);
+    g_substate = 3;
+    g_editidx = net;
+    g_lbd_mx = 350, g_lbd_my = 205;
+    Release(c.release.x, c.release.y);
+    EXPECT_EQ(g_substate, 0);
+    EXPECT_EQ(g_editidx, -1);
+    EXPECT_EQ(n.zag_tx != -1, c.started);
+    if (c.started) {
+      const bool inside = 300 < n.zag_tx && n.zag_tx < 400 && 200 < n.zag_ty && n.zag_ty < 230;
+      EXPECT_FALSE(inside) << "just outside the label";
+    }
+  }
+}
+
+struct ChildCase {
+  const char* name;
+  BYTE meth;
+  int type;
+  bool numbering;
+  int box;
+  const char* parentNumber;
+  const char* number;
+};
+
+TEST_F(ReleaseTest, ANewChildDiagramGetsItsNodeNumberAndName) {
+  const ChildCase cases[] = {
+      {"IDEF0 context, box 0", kMethIdef0, kDiagContext, false, 0, "A0", "A0.0"},
+      {"IDEF0 decomposition, box 0", kMethIdef0, kDiagDecomposition, false, 0, "A1", "A1.1"},
+      {"IDEF0 decomposition, box 1", kMethIdef0, kDiagDecomposition, false, 1, "A1", "A1.2"},
+      {"IDEF0 numbered by box number", kMethIdef0, kDiagDecomposition, true, 1, "A1", "A1.8"},
+      {"IDEF3 by the box number alone", kMethIdef3, kDiagDecomposition, false, 1, "A1", "7.1"},
+  };
+  for (const ChildCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page(c.meth);
+    Box(100, 100, 200, 160);
+    Box(300, 100, 400, 160);
+    page()->dabs[1].boxnum = 7;
+    m_->acts[page()->dabs[1].actid].name = pm::procdata::DupText("Ship");
+    m_->dgrs[0].kind = c.type;
+    farzfree(m_->dgrs[0].dgrno);
+    m_->dgrs[0].dgrno = pm::procdata::DupText(c.parentNumber);
+    if (c.numbering) m_->mflags |= 0x002;
+    gp_cww = &ww_;
+    DWORD during = 0;
+    static DWORD* seen = nullptr;
+    seen = &during;
+    pm::diagramwin::ReleaseCalls calls = pm::diagramwin::CurrentReleaseCalls();
+    calls.boxDecompositionDialog = [] { *seen = g_helpid; };
+    pm::diagramwin::SetReleaseCalls(calls);
+    g_helpid = 12;
+    decompose_dab(&ww_, c.box);
+    EXPECT_STREQ(gs_newdiagno, c.number);
+    EXPECT_STREQ(gs_newdiagname, c.box == 1 ? "Ship" : "");
+    EXPECT_EQ(g_parentid, page()->dabs[c.box].actid);
+    EXPECT_EQ(g_parentbox, c.box);
+    EXPECT_EQ(g_newdiagtype, 1);
+    EXPECT_EQ(during, 435u);
+    EXPECT_EQ(g_helpid, 12u);
+    gp_cww = nullptr;
+  }
+}
+
+TEST_F(ReleaseTest, AnExistingDecompositionOpensWithoutAskingAlsoOnFeo) {
+  std::vector<int> opened;
+  static std::vector<int>* sink = nullptr;
+  sink = &opened;
+  pm::shell::NavigationCalls nav;
+  nav.openDiagramWindow = [](sModel*, int d) { sink->push_back(d); };
+  pm::shell::SetNavigationCalls(nav);
+  for (int feo : {0, 1}) {
+    SCOPED_TRACE(feo);
+    Page(kMethIdef0);
+    Box(100, 100, 200, 160);
+    m_->dgrs[0].sub = feo;
+    g_parentid = page()->dabs[0].actid;
+    g_parentdiagid = 0;
+    const int child = new_base_diag(m_, kDiagDecomposition, 0, kMethIdef0);
+    ASSERT_GT(child, 0);
+    m_->dgrs[child].actid = page()->dabs[0].actid;
+    m_->dgrs[child].hwnd = nullptr;
+    bool asked = false;
+    static bool* ask = nullptr;
+    ask = &asked;
+    pm::diagramwin::ReleaseCalls calls = pm::diagramwin::CurrentReleaseCalls();
+    calls.boxDecompositionDialog = [] { *ask = true; };
+    pm::diagramwin::SetReleaseCalls(calls);
+    opened.clear();
+    decompose_dab(&ww_, 0);
+    EXPECT_EQ(opened, std::vector<int>{child});
+    EXPECT_FALSE(asked);
+    // FEO without a decomposition: nothing at all.
+    m_->dgrs[child].actid = page()->dabs[0].actid + 1;
+    opened.clear();
+    decompose_dab(&ww_, 0);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(asked, feo == 0);
+  }
+}
+
+}  // namespace
+}  // namespace pm::test

@@ -1,0 +1,100 @@
+#include "modelstudio/diagramwin/junction_type_dlg.h"
+
+#include "modelstudio/diagramwin/core/button_release.h"
+#include "modelstudio/diagramwin/core/editing_utilities.h"
+#include "modelstudio/shell/core/diagram_navigation.h"
+#include "modelstudio/shell/method_trees.h"
+#include "platform/core/services.h"
+#include "procdata/core/globals.h"
+
+namespace {
+// The first type button and the bitmap id offset of its face.
+constexpr UINT kFirstTypeButton = 44800, kLastTypeButton = 44804;
+constexpr int kBitmapOffset = 31798;
+pm::diagramwin::ItemBitmapDrawer g_drawer = nullptr;
+}  // namespace
+
+JunctionTypeDlg::JunctionTypeDlg(CWnd* parent) : CXVDBaseDialog(IDD, parent, nullptr, TRUE) {}
+JunctionTypeDlg::~JunctionTypeDlg() = default;
+
+void JunctionTypeDlg::DoDataExchange(CDataExchange* dx) { CXVDBaseDialog::DoDataExchange(dx); }
+
+BOOL JunctionTypeDlg::OnInitDialog() { return CXVDBaseDialog::OnInitDialog(); }
+
+LRESULT JunctionTypeDlg::OnDrawItem(WPARAM id, LPARAM lParam) {
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (item == nullptr) return FALSE;
+  const UINT control = item->CtlID != 0 ? item->CtlID : static_cast<UINT>(id);
+  if (control >= kFirstTypeButton && control <= kLastTypeButton && g_drawer != nullptr)
+    g_drawer(item, static_cast<int>(control) - kBitmapOffset, 10, 20);
+  return TRUE;
+}
+
+void JunctionTypeDlg::Choose(BYTE type) {
+  m_nJunctionType = type;
+  EndDialog(IDOK);
+}
+void JunctionTypeDlg::OnAsyncAnd() { Choose(5); }
+void JunctionTypeDlg::OnSyncAnd() { Choose(6); }
+void JunctionTypeDlg::OnAsyncOr() { Choose(7); }
+void JunctionTypeDlg::OnSyncOr() { Choose(8); }
+void JunctionTypeDlg::OnXor() { Choose(9); }
+
+const pm::platform::ui::MessageMap* JunctionTypeDlg::GetMessageMap() const {
+  using namespace pm::platform::ui;
+  static const MessageMap map{CXVDBaseDialog::GetMessageMap(),
+                              {OnMessageEntry(WM_DRAWITEM, &JunctionTypeDlg::OnDrawItem),
+                               OnCommandEntry(44800, &JunctionTypeDlg::OnAsyncAnd),
+                               OnCommandEntry(44802, &JunctionTypeDlg::OnAsyncOr),
+                               OnCommandEntry(44801, &JunctionTypeDlg::OnSyncAnd),
+                               OnCommandEntry(44803, &JunctionTypeDlg::OnSyncOr),
+                               OnCommandEntry(44804, &JunctionTypeDlg::OnXor)}};
+  return &map;
+}
+
+namespace pm::diagramwin {
+
+void SetItemBitmapDrawer(ItemBitmapDrawer drawer) { g_drawer = drawer; }
+
+namespace {
+bool RunDialog(int* type) {
+  JunctionTypeDlg dialog(nullptr);
+  const bool ok = dialog.DoModal() == IDOK && dialog.GetJunctionType() != 0;
+  if (ok && type != nullptr) *type = dialog.GetJunctionType();
+  return ok;
+}
+}  // namespace
+
+bool RunJunctionTypeDialog(int* type) {
+  g_helpid = JunctionTypeDlg::IDD;
+  const bool ok = RunDialog(type);
+  g_helpid = 1;
+  return ok;
+}
+
+void InstallButtonRelease() {
+  ReleaseCalls release = CurrentReleaseCalls();
+  // The release sets the help context around the dialog itself.
+  release.junctionTypeDialog = &RunDialog;
+  // The dictionary editors fill the tree's dialog after this install.
+  release.externalReferenceDialog = [](HWND window) {
+    if (const auto& dialog = pm::shell::CurrentMethodTreeCalls().externalReferenceDialog)
+      dialog(window);
+    else
+      g_atyp = 0;
+  };
+  // Merging a finished arrow's labels is the clean-up of default-named
+  // branch labels.
+  release.mergeNetLabels = &remove_unnamed_branch_labels;
+  SetReleaseCalls(release);
+
+  pm::shell::MethodTreeCalls trees = pm::shell::CurrentMethodTreeCalls();
+  trees.junctionTypeDialog = [](HWND, int* code) { return RunJunctionTypeDialog(code); };
+  pm::shell::SetMethodTreeCalls(trees);
+
+  pm::shell::NavigationCalls nav = pm::shell::CurrentNavigationCalls();
+  nav.goToChildDiagram = &decompose_dab;
+  pm::shell::SetNavigationCalls(nav);
+}
+
+}  // namespace pm::diagramwin

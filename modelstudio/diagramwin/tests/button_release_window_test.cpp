@@ -1,0 +1,223 @@
+// The release on a real diagram window: Select Junction Type's buttons and
+// their pictures, and an arrow drawn with the arrow tool by real button
+// messages, grabbed to a picture.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "modelstudio/diagramwin/core/edit_state.h"
+#include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/diagramwin/core/mouse_editing.h"
+#include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/diagramwin/junction_type_dlg.h"
+#include "modelstudio/drawing/core/drawing_install.h"
+#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/shell/core/new_model.h"
+#include "modelstudio/shell/tests/program_fixture.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_free.h"
+
+namespace pm::test {
+namespace {
+
+// Presses the dialog's button with the id as the user does.
+void Press(QDialog& d, int id) {
+  CWnd* item = CWnd::FromOwnWidget(&d)->GetDlgItem(id);
+  ASSERT_NE(item, nullptr) << id;
+  auto* button = dynamic_cast<CButton*>(item);
+  ASSERT_NE(button, nullptr) << id;
+  button->Click();
+}
+
+// The picture into PM_GRAB_DIR when it is set, for a look at it.
+void SavePicture(const QImage& picture, const char* name) {
+  if (const char* dir = std::getenv("PM_GRAB_DIR"))
+    picture.save(QString::fromStdString((std::filesystem::path(dir) / name).string()));
+}
+
+struct Drawn {
+  UINT control;
+  int bitmap, focused, pressed;
+};
+std::vector<Drawn> g_drawn;
+
+class JunctionDialogTest : public StartedProgramTest {
+ protected:
+  ~JunctionDialogTest() override {
+    pm::platform::ui::SetDialogDriver({});
+    pm::diagramwin::SetItemBitmapDrawer(nullptr);
+  }
+  // Runs the dialog with `drive` acting on it once it shows.
+  INT_PTR Run(JunctionTypeDlg& dialog, const std::function<void(QDialog&)>& drive) {
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+      if (CWnd::FromOwnWidget(&d) == &dialog) drive(d);
+    });
+    return dialog.DoModal();
+  }
+};
+
+TEST_F(JunctionDialogTest, EachPictureButtonChoosesItsTypeAndCancelNone) {
+  ASSERT_TRUE(started_);
+  const struct {
+    int button;
+    BYTE type;
+  } cases[] = {{44800, 5}, {44801, 6}, {44802, 7}, {44803, 8}, {44804, 9}, {IDCANCEL, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    JunctionTypeDlg dialog;
+    const INT_PTR result = Run(dialog, [&](QDialog& d) { Press(d, c.button); });
+    EXPECT_EQ(result, c.type != 0 ? IDOK : IDCANCEL);
+    EXPECT_EQ(dialog.GetJunctionType(), c.type);
+  }
+}
+
+TEST_F(JunctionDialogTest, TheRunnerKeepsHelpContext448WhileItShowsAndOneAfter) {
+  ASSERT_TRUE(started_);
+  DWORD during = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    during = g_helpid;
+    Press(d, 44803);
+  });
+  int type = 0;
+  EXPECT_TRUE(pm::diagramwin::RunJunctionTypeDialog(&type));
+  EXPECT_EQ(type, 8);
+  EXPECT_EQ(during, 448u);
+  EXPECT_EQ(g_helpid, 1u);
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) { Press(d, IDCANCEL); });
+  type = 0;
+  EXPECT_FALSE(pm::diagramwin::RunJunctionTypeDialog(&type));
+  EXPECT_EQ(type, 0);
+  EXPECT_EQ(g_helpid, 1u);
+}
+
+TEST_F(JunctionDialogTest, TypeButtonsDrawTheirBitmapsWithFocusAndPressedOffsets) {
+  ASSERT_TRUE(started_);
+  g_drawn.clear();
+  pm::diagramwin::SetItemBitmapDrawer([](const DRAWITEMSTRUCT* item, int b, int f, int p) {
+    g_drawn.push_back({item->CtlID, b, f, p});
+  });
+  JunctionTypeDlg dialog;
+  Run(dialog, [&](QDialog& d) {
+    d.grab();  // paints every owner-drawn button
+    QApplication::processEvents();
+    SavePicture(d.grab().toImage(), "junction_type_dialog.png");
+    Press(d, IDCANCEL);
+  });
+  std::vector<int> bitmaps(5, 0);
+  for (const Drawn& drawn : g_drawn) {
+    ASSERT_GE(drawn.control, 44800u);
+    ASSERT_LE(drawn.control, 44804u);
+    EXPECT_EQ(drawn.bitmap, static_cast<int>(drawn.control) - 31798);
+    EXPECT_EQ(drawn.focused, 10);
+    EXPECT_EQ(drawn.pressed, 20);
+    bitmaps[drawn.control - 44800] = drawn.bitmap;
+  }
+  EXPECT_EQ(bitmaps, (std::vector<int>{13002, 13003, 13004, 13005, 13006}));
+}
+
+class ArrowWindowTest : public StartedProgramTest {
+ protected:
+  ArrowWindowTest() {
+    CChildFrame::ResetClassState();
+    pm::diagramwin::ResetEditState();
+    pm::diagramwin::ResetMouseEditing();
+    pm::diagramwin::InstallDiagramWindow();
+    pm::drawing::InstallDrawingHooks();
+    pm::diagramwin::EditorCalls calls;
+    calls.currentTool = [] { return UINT{25902}; };
+    // The drawing code's highlight routines, as the program installs them.
+    calls.hiliteLink = [](HWND w, int link, int state) {
+      pm::drawing::hilite_link(w, link, state);
+    };
+    calls.unhiliteDabs = [](HWND w, int keep, int mode) {
+      pm::drawing::unhilite_dabs(w, keep, mode);
+    };
+    calls.unhiliteSegs = [](HWND w, int kind, int keep) {
+      pm::drawing::unhilite_segs(w, kind, keep);
+    };
+    pm::diagramwin::SetEditorCalls(calls);
+  }
+  ~ArrowWindowTest() override {
+    pm::diagramwin::ResetEditorCalls();
+    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
+      for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+      frame_->SendMessage(WM_CLOSE, 0, 0);
+      QApplication::processEvents();
+    }
+    g_cww = gp_cww = nullptr;
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    pm::shell::ResetNewModel();
+    pm::drawing::ResetDrawingSeams();
+    pm::diagramwin::ResetMouseEditing();
+  }
+  static QPoint Client(CChildFrame* f, int x, int y) {
+    const _sCww* ww = f->GetWorkspace();
+    return QPoint((x - ww->dispoff[0]) * ww->sclnum / ww->sclden,
+                  (y - ww->dispoff[1]) * ww->sclnum / ww->sclden);
+  }
+  static void Click(QWidget* w, QPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      const Qt::MouseButtons held =
+          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+      QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
+                    Qt::NoModifier);
+      QApplication::sendEvent(w, &e);
+      QApplication::processEvents();
+    }
+  }
+};
+
+TEST_F(ArrowWindowTest, TwoClicksDrawAnArrowFromTheBoxToTheRightBorder) {
+  ASSERT_TRUE(started_);
+  g_extype = 0;
+  frame_->CreateNewModel("Arrow");
+  QApplication::processEvents();
+  auto* f = dynamic_cast<CChildFrame*>(frame_->MDIGetActive());
+  ASSERT_NE(f, nullptr);
+  f->SetZoom(100);
+  QApplication::processEvents();
+  QWidget* view = f->GetView()->GetWidget();
+  const sDab* box = f->GetDab(0);
+  ASSERT_NE(box, nullptr);
+  // The box's right side and 150 units beyond it in sight.
+  f->ScrollHTo(f->GetWorkspace(), box->rect[2] - 200);
+  f->ScrollVTo(f->GetWorkspace(), box->rect[1] - 100);
+  QApplication::processEvents();
+  const int y = (box->rect[1] + box->rect[3]) / 2 / 5 * 5;
+  Click(view, Client(f, box->rect[2], y));
+  EXPECT_EQ(g_substate, 9);
+  EXPECT_EQ(g_sourcestate, 5);
+  Click(view, Client(f, g_xborder, y));
+  EXPECT_EQ(g_substate, 0);
+  const sPage* page = f->GetWorkspace()->page;
+  ASSERT_EQ(page->nlinks, 1);
+  ASSERT_GE(page->nhsegs, 1);
+  const sHseg& s = page->hsegs[0];
+  EXPECT_EQ(s.x1, box->rect[2]);
+  EXPECT_EQ(s.x2, g_xborder);
+  QApplication::processEvents();
+  const QImage picture = view->grab().toImage();
+  SavePicture(picture, "arrow_to_border.png");
+  // The arrow is drawn: dark pixels along its line right of the box.
+  const QPoint from = Client(f, box->rect[2] + 20, s.y), to = Client(f, box->rect[2] + 120, s.y);
+  ASSERT_TRUE(picture.rect().contains(from) && picture.rect().contains(to));
+  int dark = 0;
+  for (int x = from.x(); x < to.x(); ++x)
+    for (int dy = -1; dy <= 1; ++dy)
+      if (qGray(picture.pixel(x, from.y() + dy)) < 128) {
+        ++dark;
+        break;
+      }
+  EXPECT_GT(dark, (to.x() - from.x()) * 9 / 10);
+}
+
+}  // namespace
+}  // namespace pm::test
