@@ -24,7 +24,8 @@ class MethodologyRegistryTest : public ::testing::Test {
   void TearDown() override { DestroyMethodologyRegistry(); }
 };
 
-TEST_F(MethodologyRegistryTest, DispatchReachesTheHandlerOfTheKindAndAnswersOneWhateverHandleReturns) {
+TEST_F(MethodologyRegistryTest,
+       DispatchReachesTheHandlerOfTheKindAndAnswersOneWhateverHandleReturns) {
   CountingHandler store, model;
   XVBaseMethodologyUI dfd(1);
   dfd.RegisterHandler(19, &model);
@@ -36,8 +37,8 @@ TEST_F(MethodologyRegistryTest, DispatchReachesTheHandlerOfTheKindAndAnswersOneW
     SCOPED_TRACE(kind);
     EXPECT_EQ(DispatchMethodologyHit(1, kind, 514, kind, 3, 4, &window), 1);
   }
-  EXPECT_EQ(store.seen, (std::vector<std::vector<int>>{{514, 8, 3, 4}, {514, 9, 3, 4},
-                                                        {514, 10, 3, 4}}));
+  EXPECT_EQ(store.seen,
+            (std::vector<std::vector<int>>{{514, 8, 3, 4}, {514, 9, 3, 4}, {514, 10, 3, 4}}));
   EXPECT_TRUE(model.seen.empty());
 }
 
