@@ -14,6 +14,7 @@
 #include "modelstudio/gridcells/grid_cells_install.h"
 #include "modelstudio/modelfiles/model_files_install.h"
 #include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/propframework/methodology_uis.h"
 #include "modelstudio/proppages/pages_install.h"
 #include "modelstudio/proppages/model_pages_install.h"
 #include "modelstudio/proppages/editing_dialogs_install.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   pm::exchange::InstallExchange();
   pm::exchange::InstallExchangeWindow();
   pm::propframework::InstallNameLists();
+  pm::propframework::InstallMethodologies();
   pm::dictionaries::InstallDictionaries();
   pm::gridcells::InstallGridCells();
   pm::modelfiles::InstallModelFiles();
