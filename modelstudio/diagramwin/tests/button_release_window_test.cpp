@@ -16,6 +16,7 @@
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/junction_type_dlg.h"
+#include "modelstudio/diagramwin/tests/window_test_teardown.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
@@ -146,16 +147,7 @@ class ArrowWindowTest : public StartedProgramTest {
   }
   ~ArrowWindowTest() override {
     pm::diagramwin::ResetEditorCalls();
-    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
-      for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
-      frame_->SendMessage(WM_CLOSE, 0, 0);
-      QApplication::processEvents();
-    }
-    g_cww = gp_cww = nullptr;
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    pm::shell::ResetNewModel();
-    pm::drawing::ResetDrawingSeams();
+    CloseDiagramWindowsAndModels(frame_, boxes_);
     pm::diagramwin::ResetMouseEditing();
   }
   static QPoint Client(CChildFrame* f, int x, int y) {

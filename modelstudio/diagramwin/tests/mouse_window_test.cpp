@@ -12,6 +12,7 @@
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/diagramwin/tests/window_test_teardown.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
 #include "modelstudio/shell/core/new_model.h"
@@ -33,16 +34,7 @@ class MouseWindowTest : public StartedProgramTest {
   }
   ~MouseWindowTest() override {
     pm::platform::ui::SetPopupMenuDriver(nullptr);
-    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
-      for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
-      frame_->SendMessage(WM_CLOSE, 0, 0);
-      QApplication::processEvents();
-    }
-    g_cww = gp_cww = nullptr;
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    pm::shell::ResetNewModel();
-    pm::drawing::ResetDrawingSeams();
+    CloseDiagramWindowsAndModels(frame_, boxes_);
     pm::diagramwin::SetDiagramWindowCalls({});
     pm::diagramwin::ResetMouseEditing();
   }
