@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
 
   std::string typed = text;
-  int caret = static_cast<int>(data[1]);
+  // The edit's caret is always within its text.
+  int caret = static_cast<int>(data[1] % (text.size() + 1));
   FilterTypedLength(typed, caret, '.');
   Check(caret >= 0 && caret <= static_cast<int>(typed.size()));
   int separators = 0;
