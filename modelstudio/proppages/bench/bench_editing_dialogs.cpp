@@ -12,7 +12,7 @@
 #include <string>
 
 #include "modelstudio/dictionaries/core/data_usage_tables.h"
-#include "procdata/core/model.h"
+#include "modelstudio/proppages/bench/offscreen_bench.h"
 #include "modelstudio/proppages/diagram_mgr_dlg.h"
 #include "modelstudio/proppages/ent_att_editor_dlg.h"
 #include "platform/core/resources.h"
@@ -24,6 +24,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
@@ -34,25 +35,10 @@ namespace {
 using pm::platform::ui::SetDialogDriver;
 
 void Setup() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  char folder[] = "/tmp/bench_editing_dialogs_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char arg0[] = "bench_editing_dialogs";
-  static char* argv[] = {arg0, nullptr};
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  pm::platform::ui::EnsureOffscreenApplication();
-  static CWinApp app("Editing Dialogs Benchmark");
+  pm::bench::StartOffscreenProgram("bench_editing_dialogs", "Editing Dialogs Benchmark");
 }
 
-std::string NameOf(const char* stem, int i) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%s %06d", stem, i);
-  return text;
-}
+using pm::bench::NameOf;
 
 // A current IDEF0 model: the context diagram, then n pages split among
 // decompositions, FEO pages and node trees of n activities.

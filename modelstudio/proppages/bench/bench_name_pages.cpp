@@ -17,6 +17,7 @@
 #include "modelstudio/proppages/arrow_name_page.h"
 #include "modelstudio/proppages/base/tests/vector_name_list.h"
 #include "modelstudio/proppages/base/xv_property_sheet.h"
+#include "modelstudio/proppages/bench/offscreen_bench.h"
 #include "modelstudio/proppages/name_with_list_page.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_app.h"
@@ -36,26 +37,9 @@ namespace {
 
 using pm::platform::ui::SetDialogDriver;
 
-void Setup() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  char folder[] = "/tmp/bench_name_pages_XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char arg0[] = "bench_name_pages";
-  static char* argv[] = {arg0, nullptr};
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  pm::platform::ui::EnsureOffscreenApplication();
-  static CWinApp app("Name Pages Benchmark");
-}
+void Setup() { pm::bench::StartOffscreenProgram("bench_name_pages", "Name Pages Benchmark"); }
 
-std::string NameOf(const char* stem, int i) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%s %06d", stem, i);
-  return text;
-}
+using pm::bench::NameOf;
 
 using VectorIter = pm::test::VectorNameList;
 
