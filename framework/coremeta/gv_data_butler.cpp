@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "framework/coremeta/gv_factory_registry.h"
 #include "framework/coremeta/gv_object.h"
@@ -47,6 +48,23 @@ class ButlerHandler : public GVMacroHandlerBase {
     const std::int16_t type = GVFactoryRegistry::Lookup(*name, KWTString());
     return type != 0 && context->FindProperty(type, KWTFalse) != nullptr;
   }
+  // Property p0 of the current object against the text p1: null without
+  // both parameters, else whether the property could be read and, when
+  // it could, whether its text equals p1.
+  struct Comparison {
+    bool read;
+    bool equal;
+  };
+  static std::optional<Comparison> CompareProperty(GVDataButlerBase* butler,
+                                                   KWMStringList* params) {
+    const KWTString* name = Param(params, 0);
+    const KWTString* expected = Param(params, 1);
+    if (name == nullptr || expected == nullptr) return std::nullopt;
+    KWTString text;
+    if (RetrieveProperty(butler->GetCurrentContext(0), *name, text) != KWTTrue)
+      return Comparison{false, false};
+    return Comparison{true, text == *expected};
+  }
   static KWTBoolean SetCurrentObject(GVDataButlerBase* butler, KWMStringList* params) {
     const KWTString* variable = Param(params, 0);
     if (variable == nullptr) return KWTFalse;
@@ -54,9 +72,46 @@ class ButlerHandler : public GVMacroHandlerBase {
   }
 };
 
+// p0 names a variable; the answer is the butler operation's on it.
+template <KWTBoolean (GVDataButlerBase::*Operation)(const KWTString&)>
+class VariableHandler : public ButlerHandler {
+ public:
+  KWTBoolean Handle(GVDataButlerBase* butler, const KWTString&, KWMStringList* params,
+                    KWTString*) override {
+    const KWTString* variable = Param(params, 0);
+    return variable != nullptr ? (butler->*Operation)(*variable) : KWTFalse;
+  }
+};
+
 }  // namespace pm::coremeta
 
 using pm::coremeta::ButlerHandler;
+using pm::coremeta::VariableHandler;
+
+// New integers hold 0 and new strings the empty text, so "Boolean" and
+// "String" only create.
+class GVBooleanHandler : public VariableHandler<&GVDataButlerBase::CreateInteger> {};
+class GVDestroyHandler : public VariableHandler<&GVDataButlerBase::DestroyVariable> {};
+class GVObjectHandler : public VariableHandler<&GVDataButlerBase::CreateObject> {};
+class GVStringHandler : public VariableHandler<&GVDataButlerBase::CreateString> {};
+
+class GVEqualHandler : public ButlerHandler {
+ public:
+  KWTBoolean Handle(GVDataButlerBase* butler, const KWTString&, KWMStringList* params,
+                    KWTString*) override {
+    const std::optional<Comparison> c = CompareProperty(butler, params);
+    return ToKWTBoolean(c && c->read && c->equal);
+  }
+};
+
+class GVNotEqualHandler : public ButlerHandler {
+ public:
+  KWTBoolean Handle(GVDataButlerBase* butler, const KWTString&, KWMStringList* params,
+                    KWTString*) override {
+    const std::optional<Comparison> c = CompareProperty(butler, params);
+    return ToKWTBoolean(c && !(c->read && c->equal));
+  }
+};
 
 class GVAnchorPropertyHandler : public ButlerHandler {
  public:
@@ -78,17 +133,6 @@ class GVAppendStringHandler : public ButlerHandler {
   }
 };
 
-class GVBooleanHandler : public ButlerHandler {
- public:
-  KWTBoolean Handle(GVDataButlerBase* butler, const KWTString&, KWMStringList* params,
-                    KWTString*) override {
-    const KWTString* variable = Param(params, 0);
-    if (variable == nullptr || butler->CreateInteger(*variable) != KWTTrue) return KWTFalse;
-    butler->SetInteger(*variable, 0);
-    return KWTTrue;
-  }
-};
-
 class GVCommaHandler : public ButlerHandler {
  public:
   KWTBoolean Handle(GVDataButlerBase*, const KWTString&, KWMStringList* params,
@@ -102,28 +146,6 @@ class GVCommaHandler : public ButlerHandler {
       appended = true;
     }
     return ToKWTBoolean(appended);
-  }
-};
-
-class GVDestroyHandler : public ButlerHandler {
- public:
-  KWTBoolean Handle(GVDataButlerBase* butler, const KWTString&, KWMStringList* params,
-                    KWTString*) override {
-    const KWTString* variable = Param(params, 0);
-    return variable != nullptr ? butler->DestroyVariable(*variable) : KWTFalse;
-  }
-};
-
-class GVEqualHandler : public ButlerHandler {
- public:
-  KWTBoolean Handle(GVDataButlerBase* butler, const KWTString&, KWMStringList* params,
-                    KWTString*) override {
-    const KWTString* name = Param(params, 0);
-    const KWTString* expected = Param(params, 1);
-    if (name == nullptr || expected == nullptr) return KWTFalse;
-    KWTString text;
-    if (RetrieveProperty(butler->GetCurrentContext(0), *name, text) != KWTTrue) return KWTFalse;
-    return ToKWTBoolean(text == *expected);
   }
 };
 
@@ -191,28 +213,6 @@ class GVLookupHandler : public ButlerHandler {
     if (n < 0 || n >= choices) return KWTFalse;
     *result = *Param(params, static_cast<std::size_t>(n) + 1);
     return KWTTrue;
-  }
-};
-
-class GVNotEqualHandler : public ButlerHandler {
- public:
-  KWTBoolean Handle(GVDataButlerBase* butler, const KWTString&, KWMStringList* params,
-                    KWTString*) override {
-    const KWTString* name = Param(params, 0);
-    const KWTString* expected = Param(params, 1);
-    if (name == nullptr || expected == nullptr) return KWTFalse;
-    KWTString text;
-    if (RetrieveProperty(butler->GetCurrentContext(0), *name, text) != KWTTrue) return KWTTrue;
-    return ToKWTBoolean(!(text == *expected));
-  }
-};
-
-class GVObjectHandler : public ButlerHandler {
- public:
-  KWTBoolean Handle(GVDataButlerBase* butler, const KWTString&, KWMStringList* params,
-                    KWTString*) override {
-    const KWTString* variable = Param(params, 0);
-    return variable != nullptr ? butler->CreateObject(*variable) : KWTFalse;
   }
 };
 
@@ -322,17 +322,6 @@ class GVStoreCurrentObjectHandler : public ButlerHandler {
   KWTBoolean Handle(GVDataButlerBase* butler, const KWTString&, KWMStringList* params,
                     KWTString*) override {
     return SetCurrentObject(butler, params);
-  }
-};
-
-class GVStringHandler : public ButlerHandler {
- public:
-  KWTBoolean Handle(GVDataButlerBase* butler, const KWTString&, KWMStringList* params,
-                    KWTString*) override {
-    const KWTString* variable = Param(params, 0);
-    if (variable == nullptr || butler->CreateString(*variable) != KWTTrue) return KWTFalse;
-    butler->SetString(*variable, KWTString());
-    return KWTTrue;
   }
 };
 

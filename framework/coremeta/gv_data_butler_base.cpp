@@ -253,6 +253,22 @@ V* GVDataButlerBase::FindVariable(const KWTString& name) const {
   return dynamic_cast<V*>(variable);
 }
 
+template <class V, class T>
+KWTBoolean GVDataButlerBase::ReadVariable(const KWTString& name, T V::*member, T& value) const {
+  auto* variable = FindVariable<V>(name);
+  if (variable == nullptr) return KWTFalse;
+  value = variable->*member;
+  return KWTTrue;
+}
+
+template <class V, class T>
+KWTBoolean GVDataButlerBase::WriteVariable(const KWTString& name, T V::*member, const T& value) {
+  auto* variable = FindVariable<V>(name);
+  if (variable == nullptr) return KWTFalse;
+  variable->*member = value;
+  return KWTTrue;
+}
+
 GVDataButlerVariable::vartype GVDataButlerBase::GetVariableType(const KWTString& name) const {
   const auto* variable = FindVariable<GVDataButlerVariable>(name);
   return variable != nullptr ? variable->GetType() : GVDataButlerVariable::none;
@@ -286,43 +302,25 @@ KWTBoolean GVDataButlerBase::DestroyVariable(const KWTString& name) {
 }
 
 KWTBoolean GVDataButlerBase::GetInteger(const KWTString& name, int& value) const {
-  auto* variable = FindVariable<GVDataButlerInteger>(name);
-  if (variable == nullptr) return KWTFalse;
-  value = variable->m_nValue;
-  return KWTTrue;
+  return ReadVariable(name, &GVDataButlerInteger::m_nValue, value);
 }
 
 KWTBoolean GVDataButlerBase::SetInteger(const KWTString& name, int value) {
-  auto* variable = FindVariable<GVDataButlerInteger>(name);
-  if (variable == nullptr) return KWTFalse;
-  variable->m_nValue = value;
-  return KWTTrue;
+  return WriteVariable(name, &GVDataButlerInteger::m_nValue, value);
 }
 
 KWTBoolean GVDataButlerBase::GetString(const KWTString& name, KWTString& value) const {
-  auto* variable = FindVariable<GVDataButlerString>(name);
-  if (variable == nullptr) return KWTFalse;
-  value = variable->m_xValue;
-  return KWTTrue;
+  return ReadVariable(name, &GVDataButlerString::m_xValue, value);
 }
 
 KWTBoolean GVDataButlerBase::SetString(const KWTString& name, KWTString value) {
-  auto* variable = FindVariable<GVDataButlerString>(name);
-  if (variable == nullptr) return KWTFalse;
-  variable->m_xValue = value;
-  return KWTTrue;
+  return WriteVariable(name, &GVDataButlerString::m_xValue, value);
 }
 
 KWTBoolean GVDataButlerBase::GetObjectA(const KWTString& name, GVObject*& value) const {
-  auto* variable = FindVariable<GVDataButlerObject>(name);
-  if (variable == nullptr) return KWTFalse;
-  value = variable->m_pxValue;
-  return KWTTrue;
+  return ReadVariable(name, &GVDataButlerObject::m_pxValue, value);
 }
 
 KWTBoolean GVDataButlerBase::SetObject(const KWTString& name, GVObject* value) {
-  auto* variable = FindVariable<GVDataButlerObject>(name);
-  if (variable == nullptr) return KWTFalse;
-  variable->m_pxValue = value;
-  return KWTTrue;
+  return WriteVariable(name, &GVDataButlerObject::m_pxValue, value);
 }

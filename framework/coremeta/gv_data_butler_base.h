@@ -135,7 +135,6 @@ class COREMETA_API GVDataButlerBase : public KWMDataButler {
   // A copy shares the state; its result text starts empty.
   GVDataButlerBase(const GVDataButlerBase& other);
   GVDataButlerBase& operator=(const GVDataButlerBase&) = delete;
-  ~GVDataButlerBase() override;
 
   KWTBoolean SubstituteValue(const KWTString& name, KWMStringList& params,
                              KWTString& result) override;
@@ -143,6 +142,8 @@ class COREMETA_API GVDataButlerBase : public KWMDataButler {
   KWTBoolean StartIteration(const KWTString& name, KWMStringList& params) override;
   KWTBoolean StartIteration(const KWTString& name) override;
   KWTBoolean NextIteration(const KWTString& name) override;
+  ~GVDataButlerBase() override;
+  // No butler clones itself: null.
   virtual GVDataButlerBase* Clone();
 
   static unsigned HashMacroName(const KWTString& name) { return KWTString::Hash(name); }
@@ -188,6 +189,12 @@ class COREMETA_API GVDataButlerBase : public KWMDataButler {
  private:
   template <class V>
   V* FindVariable(const KWTString& name) const;
+  // The value of a variable of kind V; false for a missing variable or one
+  // of another kind.
+  template <class V, class T>
+  KWTBoolean ReadVariable(const KWTString& name, T V::*member, T& value) const;
+  template <class V, class T>
+  KWTBoolean WriteVariable(const KWTString& name, T V::*member, const T& value);
   KWTBoolean AddVariable(const KWTString& name, GVDataButlerVariable* variable);
   void DropTopIter();
 
