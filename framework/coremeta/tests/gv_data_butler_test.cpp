@@ -155,6 +155,16 @@ TEST_F(ButlerTest, VariablesNeverChangeKind) {
   EXPECT_FALSE(butler.DestroyVariable("i"));
   EXPECT_EQ(butler.GetVariableType("i"), 0);
   EXPECT_TRUE(butler.CreateString("i"));
+  // As text: an integer its decimal digits, a string itself, an object nothing.
+  GVDataButlerInteger integer;
+  integer.m_nValue = -42;
+  GVDataButlerString string;
+  string.m_xValue = "text";
+  GVDataButlerObject holder;
+  holder.m_pxValue = obj;
+  EXPECT_EQ(integer.AsString(), "-42");
+  EXPECT_EQ(string.AsString(), "text");
+  EXPECT_EQ(holder.AsString(), "");
 }
 
 TEST_F(ButlerTest, WithoutAnAnchorThereIsNoCurrentObjectAndGetContextThrows) {
@@ -706,6 +716,15 @@ TEST_F(ButlerTest, HandlersOfTheCurrentObjectAnswerFalseWithoutOne) {
     butler.PopCurrentContext();
     EXPECT_THROW(butler.GetContext(), EXUnexpected);
   }
+  // A null context object carries no property.
+  GVDataButler butler(nullptr);
+  butler.PushCurrentContext(nullptr);
+  KWTString result;
+  EXPECT_FALSE(Substitute(butler, "HasProperty", V{"Name"}, result));
+  EXPECT_TRUE(Substitute(butler, "NotHasProperty", V{"Name"}, result));
+  EXPECT_FALSE(Substitute(butler, "Property", V{"Name"}, result));
+  EXPECT_TRUE(Substitute(butler, "Property", V{"Name", "d"}, result));
+  EXPECT_EQ(result, "d");
 }
 
 TEST_F(ButlerTest, IfFirstIterTellsTheFirstPassFromTheOthers) {
