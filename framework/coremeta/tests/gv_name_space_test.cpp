@@ -215,5 +215,14 @@ TEST_F(NameSpaceTest, SorterOrdersStringInfosByDifferenceCount) {
   EXPECT_EQ(diffs, (std::vector<long>{1, 2, 3}));
 }
 
+TEST_F(NameSpaceTest, StringInfoOutsideANameSpaceRefusesItsObject) {
+  auto* info = Make<GVStringInfo>(GVStringInfo::kType, root);
+  ASSERT_NE(info, nullptr);
+  GVObject* named = Named("Loose");
+  info->SetObject(named);
+  EXPECT_EQ(info->GetObject(), nullptr);
+  info->Expunge(KWTTrue);
+}
+
 }  // namespace
 }  // namespace coremeta_test

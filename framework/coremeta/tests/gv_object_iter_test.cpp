@@ -138,6 +138,13 @@ TEST_F(SetTest, SortedPropertyIteratorKeepsItsSnapshotUntilRecounted) {
   EXPECT_EQ(walk(it), (std::vector<std::int16_t>{5, 7, 9, 132})) << "the old snapshot";
   it.Reset(KWTTrue);
   EXPECT_EQ(walk(it), (std::vector<std::int16_t>{5, 6, 7, 9, 132}));
+  // Without a sorter the walk is live: a property added meanwhile is met.
+  GVPropertyListIter live(holder, nullptr, nullptr);
+  ASSERT_EQ(++live, KWTTrue);
+  Property(8);
+  std::vector<std::int16_t> rest;
+  while (++live == KWTTrue) rest.push_back(live.GetValue()->GetType());
+  EXPECT_EQ(rest, (std::vector<std::int16_t>{9, 5, 7, 6, 8}));
   // New properties are nulled until they get a value.
   GVPropertyListIter valuedOnly(holder, &valued, &sorter);
   EXPECT_EQ(walk(valuedOnly), (std::vector<std::int16_t>{132}));
@@ -276,6 +283,39 @@ TEST_F(CloneTest, FilterLeavesOutRejectedSubtreesAndARejectedStartGivesNull) {
   EXPECT_EQ(copy->GetOwnees().items().front()->GetOwnees().entries(), 0u);
   RejectNamed noRoot("Root");
   EXPECT_EQ(root->CloneTree(&noRoot), nullptr);
+}
+
+constexpr std::int16_t kFlaky = 1020;
+class FlakyObject : public T1Object {
+ public:
+  FlakyObject(GVObject* owner, GVFactoryContext* c) : T1Object(kFlaky, owner, c) {}
+
+ protected:
+  ~FlakyObject() override = default;
+};
+// Makes its objects until told to fail.
+class FlakyFactory : public GVFactory {
+ public:
+  GVItem* Create(std::int16_t, GVObject* owner, GVFactoryContext* c) override {
+    return fail ? nullptr : new FlakyObject(owner, c);
+  }
+  unsigned GetItemSize(std::int16_t) override { return sizeof(FlakyObject); }
+  bool fail = false;
+};
+
+TEST_F(CloneTest, FactoryThatMakesNoCloneThrowsUnexpected) {
+  auto* factory = new FlakyFactory;
+  R::RegisterConcreteObject(kFlaky, "Flaky", kT1, 0, factory, KWTTrue, KWTFalse);
+  GVObject* root = Make(kFlaky);
+  ASSERT_NE(root, nullptr);
+  factory->fail = true;
+  try {
+    root->CloneTree(nullptr);
+    ADD_FAILURE() << "no exception";
+  } catch (const EXUnexpected& e) {
+    EXPECT_EQ(e.GetUnit(), KWTString("GVObject"));
+  }
+  factory->fail = false;
 }
 
 }  // namespace
