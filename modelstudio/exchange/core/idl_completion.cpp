@@ -166,6 +166,33 @@ bool IdlParser::Hierarchy() {
       if (x.has_status) SetStatus(a.status, x.status);
     }
   }
+  // An FEO diagram stands beside the graphic diagram of its number (A0F
+  // beside A0, A-0F beside A-0): it details that diagram's activity below
+  // the same parent. Left without one, the renumbering would give it a new
+  // activity and the model's repair would drop the diagram.
+  for (int i = 0; m_->dgrs && i < m_->dgrslots; ++i) {
+    sDiagr& d = m_->dgrs[i];
+    if (!DiagSlotInUse(d) || d.sub == 0 || !d.dgrno) continue;
+    const std::string word = d.dgrno;
+    const std::size_t f = word.find_first_of("Ff", 1);
+    const std::string base = word.substr(0, f);
+    std::string number;
+    if (base.rfind("A-0", 0) == 0) {
+      number = "0";
+    } else if (base.size() >= 2 && base[1] >= '0' && base[1] <= '9') {
+      int feo = 0, kind = 0;
+      NumberText(base, &feo, &number, &kind);
+    }
+    const auto it = number.empty() ? numbers.end() : numbers.find(number);
+    if (it == numbers.end()) continue;
+    for (int g : it->second) {
+      const sDiagr& graphic = m_->dgrs[g];
+      if (g == i || graphic.sub != 0) continue;
+      d.actid = graphic.actid;
+      d.parent = graphic.kind == kDiagContext ? g : graphic.parent;
+      break;
+    }
+  }
   return true;
 }
 
