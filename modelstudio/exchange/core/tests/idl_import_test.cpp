@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -186,7 +187,8 @@ TEST_F(IdlImportTest, GoldenFileImportsAsItsModelAndWritesBackTheSameBytes) {
 }
 
 TEST_F(IdlImportTest, NamesAndFilesThatAreRefusedCreateNoModel) {
-  const std::string missing = Path("missing.idl");
+  const std::string missing = Path("missing.idl"), folder = Path("folder.idl");
+  std::filesystem::create_directories(folder);
   const struct {
     std::string path;
     std::string message;
@@ -194,7 +196,8 @@ TEST_F(IdlImportTest, NamesAndFilesThatAreRefusedCreateNoModel) {
       {"a.id", "a.id is not a .IDL file.\n\nModel is not loaded."},
       {".idl", ".idl is not a .IDL file.\n\nModel is not loaded."},
       {Path("model.idx"), Path("model.idx") + " is not a .IDL file.\n\nModel is not loaded."},
-      {missing, "Unable to open file " + missing + ".\n\nModel is not loaded."}};
+      {missing, "Unable to open file " + missing + ".\n\nModel is not loaded."},
+      {folder, "Unable to open file " + folder + ".\n\nModel is not loaded."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     const std::size_t before = boxes_->Calls().size();
