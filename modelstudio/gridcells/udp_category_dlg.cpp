@@ -41,16 +41,6 @@ void Exclaim(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_I
 
 CategoryListBoxEditor::CategoryListBoxEditor(sModel* model) : m_pModel(model) {}
 
-BOOL CategoryListBoxEditor::Initialize(CWnd* parent, UINT listBoxId, DWORD style) {
-  if (!SECListBoxEditor::Initialize(parent, listBoxId, style)) return FALSE;
-  SetupToolTips();
-  return TRUE;
-}
-
-int CategoryListBoxEditor::KeywordOf(int index) const {
-  return static_cast<int>(static_cast<LONG_PTR>(GetItemData(index)));
-}
-
 void CategoryListBoxEditor::OnItemEdited(int index, const std::string& oldText,
                                          const std::string& newText) {
   // An emptied keyword keeps its name: an empty name is none.
@@ -80,17 +70,10 @@ void CategoryListBoxEditor::OnItemAdded(int index, const std::string& text) {
     SetItemData(index, static_cast<DWORD_PTR>(-1));
 }
 
-BOOL CategoryListBoxEditor::OnDeleteRequest(int index) {
-  const int n = GetCount();
-  if (index < 0 || index >= n || (index == n - 1 && !(GetEditorStyle() & LBE_DELETENEWROW))) {
-    AfxMessageBox(Msg(10254).c_str(), MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
-  }
-  return SECListBoxEditor::OnDeleteRequest(index);
-}
+BOOL CategoryListBoxEditor::OnDeleteRequest(int index) { return CheckDeleteRequest(index, 10254); }
 
 BOOL CategoryListBoxEditor::OnItemDeleting(int index, const std::string& text) {
-  const int keyword = KeywordOf(index);
+  const int keyword = ItemId(index);
   if (keyword >= 0 && is_udp_category_used(m_pModel, keyword)) {
     const std::string question = LoadMsgStr1(13163, text.c_str());
     if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
@@ -99,8 +82,6 @@ BOOL CategoryListBoxEditor::OnItemDeleting(int index, const std::string& text) {
   if (keyword >= 0) m_toDelete.push_back(keyword);
   return SECListBoxEditor::OnItemDeleting(index, text);
 }
-
-void CategoryListBoxEditor::SetupToolTips() { SetListEditorToolTips(*this); }
 
 // --- CUDPCategoryDlg ---
 
@@ -148,7 +129,7 @@ void CUDPCategoryDlg::OnOK() {
   bool changed = false;
   const int n = m_editor.GetCount();
   for (int i = 0; i < n; ++i) {
-    const int keyword = m_editor.KeywordOf(i);
+    const int keyword = m_editor.ItemId(i);
     const std::string text = m_editor.GetItemText(i);
     if (keyword < 0 || keyword >= m->udpcatslots || text.empty() || !m->udpcat_names) continue;
     if (bstrcmp(text.c_str(), m->udpcat_names[keyword]) == 0) continue;
@@ -160,7 +141,7 @@ void CUDPCategoryDlg::OnOK() {
     if (keyword >= 0) DeleteUDPCategory(m, keyword);
   for (int i = 0; i < n; ++i) {
     const std::string text = m_editor.GetItemText(i);
-    if (m_editor.KeywordOf(i) != -1 || text.empty()) continue;
+    if (m_editor.ItemId(i) != -1 || text.empty()) continue;
     AddUDPCategory(m, text.c_str());
     changed = true;
   }

@@ -8,19 +8,14 @@
 #include "modelstudio/gridcells/udp_list_editor_dlg.h"
 #include "procdata/core/model.h"
 
-class CategoryListBoxEditor : public SECListBoxEditor {
+class CategoryListBoxEditor : public XVListEditorBase {
  public:
   explicit CategoryListBoxEditor(sModel* model);
 
-  BOOL Initialize(CWnd* parent, UINT listBoxId, DWORD style) override;
   void OnItemEdited(int index, const std::string& oldText, const std::string& newText) override;
   void OnItemAdded(int index, const std::string& text) override;
   BOOL OnItemDeleting(int index, const std::string& text) override;
-  void SetupToolTips() override;
   BOOL OnDeleteRequest(int index) override;
-
-  // The keyword number of an item; -1 for items made here.
-  int KeywordOf(int index) const;
 
   // The keywords to delete on OK.
   std::vector<int> m_toDelete;

@@ -41,29 +41,40 @@ bool Live(const CListEditCtrlData& item) {
 
 }  // namespace
 
-void SetListEditorToolTips(SECListBoxEditor& editor) {
-  const DWORD style = editor.GetEditorStyle();
+// --- XVListEditorBase ---
+
+BOOL XVListEditorBase::Initialize(CWnd* parent, UINT listBoxId, DWORD style) {
+  if (!SECListBoxEditor::Initialize(parent, listBoxId, style)) return FALSE;
+  SetupToolTips();
+  return TRUE;
+}
+
+void XVListEditorBase::SetupToolTips() {
+  const DWORD style = GetEditorStyle();
   if (!(style & LBE_BUTTONS) || !(style & LBE_TOOLTIPS)) return;
   for (int b = 0; b < 4; ++b)
-    editor.AddButtonToolTip(20531 + static_cast<UINT>(b), static_cast<SECListBoxEditor::Button>(b),
-                            Msg(11151 + static_cast<UINT>(b)));
-  editor.ActivateToolTips(TRUE);
+    AddButtonToolTip(20531 + static_cast<UINT>(b), static_cast<Button>(b),
+                     Msg(11151 + static_cast<UINT>(b)));
+  ActivateToolTips(TRUE);
+}
+
+int XVListEditorBase::ItemId(int index) const {
+  return static_cast<int>(static_cast<LONG_PTR>(GetItemData(index)));
+}
+
+BOOL XVListEditorBase::CheckDeleteRequest(int index, UINT refusal) {
+  const int n = GetCount();
+  if (index < 0 || index >= n || (index == n - 1 && !(GetEditorStyle() & LBE_DELETENEWROW))) {
+    Warn(refusal);
+    return FALSE;
+  }
+  return SECListBoxEditor::OnDeleteRequest(index);
 }
 
 // --- UDPListBoxEditor ---
 
 UDPListBoxEditor::UDPListBoxEditor(CEditCtrlDataList* list, int udf, int firstNewId)
     : m_pList(list), m_nUdf(udf), m_nNextId(firstNewId) {}
-
-BOOL UDPListBoxEditor::Initialize(CWnd* parent, UINT listBoxId, DWORD style) {
-  if (!SECListBoxEditor::Initialize(parent, listBoxId, style)) return FALSE;
-  SetupToolTips();
-  return TRUE;
-}
-
-int UDPListBoxEditor::ItemId(int index) const {
-  return static_cast<int>(static_cast<LONG_PTR>(GetItemData(index)));
-}
 
 void UDPListBoxEditor::OnItemEdited(int index, const std::string& oldText,
                                     const std::string& newText) {
@@ -100,14 +111,7 @@ void UDPListBoxEditor::OnItemAdded(int index, const std::string& added) {
   SetItemData(index, static_cast<DWORD_PTR>(static_cast<LONG_PTR>(m_nNextId--)));
 }
 
-BOOL UDPListBoxEditor::OnDeleteRequest(int index) {
-  const int n = GetCount();
-  if (index < 0 || index >= n || (index == n - 1 && !(GetEditorStyle() & LBE_DELETENEWROW))) {
-    Warn(10258);
-    return FALSE;
-  }
-  return SECListBoxEditor::OnDeleteRequest(index);
-}
+BOOL UDPListBoxEditor::OnDeleteRequest(int index) { return CheckDeleteRequest(index, 10258); }
 
 BOOL UDPListBoxEditor::OnItemDeleting(int index, const std::string& text) {
   if (GetCount() <= 2) {
@@ -122,8 +126,6 @@ BOOL UDPListBoxEditor::OnItemDeleting(int index, const std::string& text) {
   m_deletedIds.push_back(id);
   return SECListBoxEditor::OnItemDeleting(index, text);
 }
-
-void UDPListBoxEditor::SetupToolTips() { SetListEditorToolTips(*this); }
 
 // --- CUDPListEditorDlg ---
 

@@ -24,22 +24,30 @@ inline constexpr DWORD kListEditorStyle = 0x31E;
 // The modal result of a changed list.
 inline constexpr int kListChanged = 999;
 
-// The buttons' tool tips 20531 to 20534 with texts 11151 to 11154, when the
-// editor's style has LBE_BUTTONS and LBE_TOOLTIPS.
-void SetListEditorToolTips(SECListBoxEditor& editor);
+// What both list editors share: the buttons' tool tips 20531 to 20534 with
+// texts 11151 to 11154 (only when the style has LBE_BUTTONS and
+// LBE_TOOLTIPS) set up after the kit's initialisation, the item data as a
+// signed number, and the refusal of a delete request outside the list or
+// on the trailing row (unless the style has LBE_DELETENEWROW).
+class XVListEditorBase : public SECListBoxEditor {
+ public:
+  BOOL Initialize(CWnd* parent, UINT listBoxId, DWORD style) override;
+  void SetupToolTips() override;
+  int ItemId(int index) const;
 
-class UDPListBoxEditor : public SECListBoxEditor {
+ protected:
+  // FALSE after the message when the request is refused, else the kit's answer.
+  BOOL CheckDeleteRequest(int index, UINT refusal);
+};
+
+class UDPListBoxEditor : public XVListEditorBase {
  public:
   UDPListBoxEditor(CEditCtrlDataList* list, int udf, int firstNewId = -1);
 
-  BOOL Initialize(CWnd* parent, UINT listBoxId, DWORD style) override;
   void OnItemEdited(int index, const std::string& oldText, const std::string& newText) override;
   void OnItemAdded(int index, const std::string& text) override;
   BOOL OnItemDeleting(int index, const std::string& text) override;
-  void SetupToolTips() override;
   BOOL OnDeleteRequest(int index) override;
-
-  int ItemId(int index) const;
 
   // Identifiers of the members deleted while the dialog is open.
   std::vector<int> m_deletedIds;

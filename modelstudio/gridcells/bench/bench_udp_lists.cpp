@@ -3,10 +3,8 @@
 // of 5 n members of which n are deleted.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDialog>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -16,11 +14,11 @@
 #include "modelstudio/dictionaries/core/value_sorters.h"
 #include "modelstudio/gridcells/core/udp_dt_wrapper.h"
 #include "modelstudio/gridcells/udp_category_dlg.h"
+#include "modelstudio/proppages/bench/offscreen_bench.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_frame.h"
-#include "platform/qt/qt_gdi.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
@@ -38,27 +36,13 @@ constexpr int kLarge = 200;
 constexpr int kMembers = 250;
 #endif
 
-std::string folder;
+using pm::bench::NameOf;
 
-void Setup() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  char made[] = "/tmp/bench_udp_lists_XXXXXX";
-  if (mkdtemp(made)) folder = made;
-  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char arg0[] = "bench_udp_lists";
-  static char* argv[] = {arg0, nullptr};
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  pm::platform::ui::EnsureOffscreenApplication();
-}
-
-std::string NameOf(const char* stem, int i) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%s %06d", stem, i);
-  return text;
+// The program's settings folder holds the keyword file.
+std::string Setup() {
+  pm::bench::StartOffscreenProgram("bench_udp_lists", "UDP Lists");
+  const char* folder = std::getenv("XDG_CONFIG_HOME");
+  return folder ? folder : "/tmp";
 }
 
 class Model {
@@ -86,7 +70,7 @@ class Model {
 // n keywords listed, a file of n other keywords (every tenth one repeating
 // a listed keyword in capitals) imported; the time of the import alone.
 void BM_ImportKeywords(benchmark::State& state) {
-  Setup();
+  const std::string folder = Setup();
   const int n = static_cast<int>(state.range(0));
   Model model;
   for (int i = 0; i < n; ++i) AddUDPCategory(model.m, NameOf("Keyword", i).c_str());

@@ -161,10 +161,12 @@ TEST_F(ListValueEditorTest, CaptionNamesTheKindHidesExportAndImportAndShowsTheMe
                                                {6, "Command UDP List Editor"}};
   Fill({"Blue", "Red"});
   list[1].m_state = kListValueRemoved;  // "Red", deleted in an earlier edit
-  for (auto [kind, caption] : kinds) {
+  for (const auto& entry : kinds) {
+    const int kind = entry.first;
+    const std::string caption = entry.second;
     SCOPED_TRACE(caption);
     const INT_PTR result = RunEditor(
-        [&, caption = std::string(caption)](CUDPListEditorDlg& d) {
+        [&](CUDPListEditorDlg& d) {
           EXPECT_EQ(d.GetWindowText(), caption);
           EXPECT_EQ(d.Editor().GetText(), "Colours");
           EXPECT_TRUE(d.GetDlgItem(IDC_KEYWORD_EXPORT)->GetWidget()->isHidden());
