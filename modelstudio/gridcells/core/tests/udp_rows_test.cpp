@@ -69,6 +69,15 @@ class UdpRowTest : public GridcellsTest {
     EXPECT_TRUE(box->Errors().empty());
   }
 
+  // A value on the activity selecting one member of definition d.
+  void Use(int d, short member) {
+    sIudf value{};
+    value.udf = d;
+    value.val.sel.count = 1;
+    value.val.sel.one = member;
+    add_audf(m, act, &value, 0);
+  }
+
   int sortKind = 0;
   std::vector<int> asked;
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
@@ -264,11 +273,7 @@ TEST_F(UdpRowTest, MembersAfterAFreeSlotAreTheRowsOwnWithTheirInUseFlags) {
   // Members in an order their values do not sort in: 0 "pear", 1 "apple",
   // 2 "fig"; only "pear" is used.
   const int d = TextList({"pear", "apple", "fig"}, false, "Fruit");
-  sIudf value{};
-  value.udf = d;
-  value.val.sel.count = 1;
-  value.val.sel.one = 0;
-  add_audf(m, act, &value, 0);
+  Use(d, 0);
   UDPDTWrapper w(m);
   ASSERT_TRUE(w.SetObjectId(d));
   CEditCtrlDataList list;
@@ -316,11 +321,7 @@ TEST_F(UdpRowTest, LoadingAnswersFalseWithoutAListAndTakesTheSortKindOfTheType) 
 TEST_F(UdpRowTest, DeletingMembersTwoAndFourInOneStoreRemovesExactlyThose) {
   const int d = TextList({"m0", "m1", "m2", "m3", "m4", "m5"});
   // A value on member 5 follows its member to index 3.
-  sIudf value{};
-  value.udf = d;
-  value.val.sel.count = 1;
-  value.val.sel.one = 5;
-  add_audf(m, act, &value, 0);
+  Use(d, 5);
   UDPDTWrapper w(m);
   ASSERT_TRUE(w.SetObjectId(d));
   CEditCtrlDataList list;
