@@ -7,6 +7,7 @@
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/drawing_calls.h"
+#include "modelstudio/dictionaries/core/udp_list_calls_fill.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/drawing/drawing_window_install.h"
 #include "modelstudio/exchange/core/exchange_install.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   pm::propframework::InstallMethodologies();
   pm::dictionaries::InstallDictionaries();
   pm::gridcells::InstallGridCells();
+  pm::dictionaries::InstallUdpListCalls();
   pm::modelfiles::InstallModelFiles();
   pm::proppages::InstallPages();
   pm::proppages::InstallModelPages();
