@@ -68,7 +68,9 @@ TEST_F(CompletionTest, AClickTogglesTheLabelAndOnlyAPlainClickMakesItTheSelectio
     Finish(3, 150, 300, 152, 298, c.flags);
     EXPECT_EQ(page()->nets[net].inuse, c.now);
     EXPECT_EQ(g_seltyp, c.seltyp);
-    if (c.seltyp == 3) EXPECT_EQ(g_selidx, net);
+    if (c.seltyp == 3) {
+      EXPECT_EQ(g_selidx, net);
+    }
     EXPECT_EQ(page()->dabs[0].inuse, c.otherBox) << "the old selection goes without a key";
     EXPECT_EQ(g_substate, 0);
     EXPECT_EQ(g_editidx, -1);
@@ -137,7 +139,9 @@ TEST_F(CompletionTest, ASegmentClickSelectsTheArrowUnlessThePressTookItsHighligh
     Finish(4, 250, 300, 250, 300);
     EXPECT_EQ(HOf(link)->live, press == 1 ? 3 : 1);
     EXPECT_EQ(g_seltyp, press == 1 ? 7 : -1);
-    if (press == 1) EXPECT_EQ(g_selidx, link);
+    if (press == 1) {
+      EXPECT_EQ(g_selidx, link);
+    }
     EXPECT_EQ(g_substate, 0);
   }
 }
