@@ -10,7 +10,6 @@
 #include "modelstudio/proppages/base/xv_base_dialog.h"
 #include "platform/qt/qt_controls.h"
 
-class XVBaseWrapper;
 
 class CXVArrowDataDlg : public CXVBaseDialog {
  public:
@@ -63,9 +62,6 @@ namespace pm::arrows {
 struct ArrowDataWindowCalls {
   // The Entity and Attribute Dictionary Editor (dialog 383), modal.
   void (*entAttEditor)(CWnd* parent, sModel* model) = nullptr;
-  // The object id of the wrapper's XVBaseObjectIdProp (the arrow), -1 when
-  // it offers none.
-  int (*wrapperObjectId)(XVBaseWrapper* wrapper) = nullptr;
 };
 void SetArrowDataWindowCalls(const ArrowDataWindowCalls& calls);
 ArrowDataWindowCalls CurrentArrowDataWindowCalls();

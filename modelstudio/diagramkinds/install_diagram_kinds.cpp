@@ -9,8 +9,10 @@
 #include "modelstudio/diagramkinds/core/wrappers/candidate_tree.h"
 #include "modelstudio/diagramkinds/diagram_deletion.h"
 #include "modelstudio/diagramkinds/new_diagram_dlg.h"
+#include "modelstudio/diagramkinds/role_assignment_page.h"
 #include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/drawing/core/layer_seams.h"
+#include "modelstudio/proppages/base/page_factory.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/dock_explorer.h"
@@ -74,6 +76,14 @@ void InstallDiagramKinds() {
   pm::drawing::SetNodeIteratorFactory(MakeIterator);
   InstallCandidateTreeCalls();
   InstallNewDiagramDialog();
+
+  // The Roles page of the activity, junction and referent sheets.
+  pm::proppages::SetPageFactory([before = pm::proppages::CurrentPageFactory()](
+                                    UINT templateId, UINT captionId, UINT extra) {
+    if (templateId == CRoleAssignmentPropPage::IDD)
+      return std::unique_ptr<CXVBasePropertyPage>(std::make_unique<CRoleAssignmentPropPage>());
+    return before ? before(templateId, captionId, extra) : std::unique_ptr<CXVBasePropertyPage>();
+  });
 
   // Node tree boxes of IDEF3 and swim lane activities show the drawing's
   // IDEF3 numbers.

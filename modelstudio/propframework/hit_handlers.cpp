@@ -120,6 +120,9 @@ bool HasBox(DiagramWindow* window, int box) {
 
 }  // namespace
 
+int RunHandlerSheet(CXVPropertySheet& sheet, UINT startPage) { return RunSheet(sheet, startPage); }
+bool DisplayUowSetting() { return DisplayUow(); }
+
 void SetHitHandlerCalls(const HitHandlerCalls& calls) { g_calls = calls; }
 void ResetHitHandlerCalls() { g_calls = HitHandlerCalls{}; }
 
@@ -305,4 +308,32 @@ void XVNewNodeTreeHitHandler::DoAction(int startPage, int, int, int, DiagramWind
   Add(pages, MakePage(kNodeName, 0));
   Add(pages, MakePage(kNodeStyle, 0));
   RunPages(wrapper, pages, 14126, 46000, window, startPage, true);
+}
+
+void XVNewTextBlockHitHandler::DoAction(int startPage, int, int, int, DiagramWindow* window) {
+  sModel* model = window ? window->GetModel() : nullptr;
+  sDiagr* diagram = window ? window->GetDiagram() : nullptr;
+  if (!model || !diagram || !window->GetPage()) return;
+  XVNewTextBlockWrapper wrapper(this, diagram, model, model->dgrs, window,
+                                DiagramIndex(model, diagram));
+  PageList pages;
+  Add(pages, MakePage(kTextBlock, 0));
+  Add(pages, MakePage(kFont, 16125, 14285));
+  Add(pages, MakePage(kColor, 16126));
+  CXVPropertySheet sheet(&wrapper, 14130, 40000, OwnerOf(window), 0);
+  sheet.SetNoApplyButton(TRUE);
+  for (const auto& page : pages) sheet.AddObjectPage(page.get());
+  RunSheet(sheet, static_cast<UINT>(startPage));
+}
+
+void CXVNewOrgChartHitHandler::DoAction(int startPage, int, int, int, DiagramWindow* window) {
+  sModel* model = window ? window->GetModel() : nullptr;
+  if (!model) return;
+  sDiagr* diagram = window->GetDiagram();
+  CXVNewOrgChartWrapper wrapper(this, 14381, model, diagram, diagram ? diagram->ww : nullptr);
+  PageList pages;
+  pages.push_back(std::make_unique<CNewOrgChartDgmWizPage>());
+  pages.push_back(std::make_unique<COrgChartNextLevelWizPage>());
+  pages.push_back(std::make_unique<CXVOrgChartBoxStylePropPage>(0));
+  RunPages(wrapper, pages, 14129, 45000, window, startPage, true);
 }

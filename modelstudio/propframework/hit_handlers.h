@@ -28,6 +28,11 @@ void ResetHitHandlerCalls();
 // A model has a diagram in use of type decomposition that is not FEO.
 bool HasDecompositionDiagram(const sModel* model);
 
+// What every handler's sheet goes through: the run (runSheet) and the
+// "DisplayUOWProp" setting (displayUowProp).
+int RunHandlerSheet(CXVPropertySheet& sheet, UINT startPage);
+bool DisplayUowSetting();
+
 }  // namespace pm::propframework
 
 class XVIDEF0ActivityHitHandler : public XVBaseActivityHitHandler {
@@ -99,6 +104,21 @@ class CXVOrgChartDiagHitHandler : public XVBaseDiagramHitHandler {
 };
 
 class CXVOrgChartBoxHitHandler : public XVBaseDiagramHitHandler {
+ public:
+  void DoAction(int startPage, int objectIndex, int x, int y,
+                pm::propframework::DiagramWindow* window) override;
+};
+
+// A text block about to be made by the text tool: the block comes into
+// being when the sheet stores its first text. The sheet has no Apply.
+class XVNewTextBlockHitHandler : public XVBaseDiagramHitHandler {
+ public:
+  void DoAction(int startPage, int objectIndex, int x, int y,
+                pm::propframework::DiagramWindow* window) override;
+};
+
+// The organization chart wizard of the window's model.
+class CXVNewOrgChartHitHandler : public XVBaseDiagramHitHandler {
  public:
   void DoAction(int startPage, int objectIndex, int x, int y,
                 pm::propframework::DiagramWindow* window) override;

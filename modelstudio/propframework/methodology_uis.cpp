@@ -2,6 +2,9 @@
 
 #include "modelstudio/diagramkinds/swim_lane_hit_handlers.h"
 #include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/button_release.h"
+#include "modelstudio/propframework/arrow_hit_handlers.h"
+#include "modelstudio/propframework/databox_hit_handlers.h"
 #include "modelstudio/propframework/hit_handlers.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/startup_seams.h"
@@ -11,6 +14,9 @@ namespace {
 // Each methodology has its own handler objects.
 namespace idef0 {
 XVModelHitHandler model;
+XVHorizontalSegArrowHitHandler hseg;
+XVVerticalSegArrowHitHandler vseg;
+XVLabelArrowHitHandler label;
 XVIDEF0ActivityHitHandler activity;
 XVDiagramBackgroundHitHandler background;
 XVTextBlockHitHandler text;
@@ -19,7 +25,12 @@ XVNodeTreeActivityHitHandler nodeActivity;
 }  // namespace idef0
 namespace dfd {
 XVModelHitHandler model;
+XVHorizontalSegArrowHitHandler hseg;
+XVVerticalSegArrowHitHandler vseg;
+XVLabelArrowHitHandler label;
 XVDFDActivityHitHandler activity;
+XVDFDDataStoreHitHandler dataStore;
+XVDFDExtrnRfrntHitHandler external;
 XVDiagramBackgroundHitHandler background;
 XVTextBlockHitHandler text;
 XVNodeTreeHitHandler nodeTree;
@@ -27,19 +38,27 @@ XVNodeTreeActivityHitHandler nodeActivity;
 }  // namespace dfd
 namespace idef3 {
 XVModelHitHandler model;
+XVHorizontalSegArrowHitHandler hseg;
+XVVerticalSegArrowHitHandler vseg;
+XVLabelArrowHitHandler label;
 XVIDEF3ActivityHitHandler activity;
 XVDiagramBackgroundHitHandler background;
 XVTextBlockHitHandler text;
 XVNodeTreeHitHandler nodeTree;
 XVIDEF3JunctionHitHandler junction;
+XVIDEF3RfrntHitHandler referent;
 XVNodeTreeActivityHitHandler nodeActivity;
 }  // namespace idef3
 namespace swim {
 XVModelHitHandler model;
+XVHorizontalSegArrowHitHandler hseg;
+XVVerticalSegArrowHitHandler vseg;
+XVLabelArrowHitHandler label;
 XVIDEF3ActivityHitHandler activity;
 CSwimLaneDgmHitHandler background;
 XVTextBlockHitHandler text;
 XVIDEF3JunctionHitHandler junction;
+XVIDEF3RfrntHitHandler referent;
 SwimLaneHitHandler lane;
 }  // namespace swim
 namespace chart {
@@ -56,16 +75,18 @@ XVSWIM3MethodologyUI g_swim;
 XVOrgChartMethodologyUI g_chart;
 
 XVNewModelHitHandler g_newModel;
+XVNewTextBlockHitHandler g_newTextBlock;
 
 }  // namespace
 
-// The arrow handlers (12, 13, 14) and the data box handlers (2-10) are not
-// registered: their classes do not exist yet, so those activations answer 0.
 XVIDEF0MethodologyUI::XVIDEF0MethodologyUI() : XVBaseMethodologyUI(0) {
   RegisterHandler(19, &idef0::model);
   RegisterHandler(1, &idef0::activity);
   RegisterHandler(0, &idef0::background);
   RegisterHandler(17, &idef0::text);
+  RegisterHandler(13, &idef0::vseg);
+  RegisterHandler(12, &idef0::hseg);
+  RegisterHandler(14, &idef0::label);
   RegisterHandler(18, &idef0::nodeTree);
   RegisterHandler(20, &idef0::nodeActivity);
 }
@@ -76,7 +97,16 @@ XVDFDMethodologyUI::XVDFDMethodologyUI() : XVBaseMethodologyUI(1) {
   RegisterHandler(1, &dfd::activity);
   RegisterHandler(0, &dfd::background);
   RegisterHandler(17, &dfd::text);
+  RegisterHandler(13, &dfd::vseg);
+  RegisterHandler(12, &dfd::hseg);
+  RegisterHandler(14, &dfd::label);
   RegisterHandler(18, &dfd::nodeTree);
+  RegisterHandler(8, &dfd::dataStore);
+  RegisterHandler(9, &dfd::dataStore);
+  RegisterHandler(10, &dfd::dataStore);
+  RegisterHandler(5, &dfd::external);
+  RegisterHandler(6, &dfd::external);
+  RegisterHandler(7, &dfd::external);
   RegisterHandler(20, &dfd::nodeActivity);
 }
 XVDFDMethodologyUI::~XVDFDMethodologyUI() = default;
@@ -86,8 +116,14 @@ XVIDEF3MethodologyUI::XVIDEF3MethodologyUI() : XVBaseMethodologyUI(2) {
   RegisterHandler(1, &idef3::activity);
   RegisterHandler(0, &idef3::background);
   RegisterHandler(17, &idef3::text);
+  RegisterHandler(13, &idef3::vseg);
+  RegisterHandler(12, &idef3::hseg);
+  RegisterHandler(14, &idef3::label);
   RegisterHandler(18, &idef3::nodeTree);
   RegisterHandler(11, &idef3::junction);
+  RegisterHandler(2, &idef3::referent);
+  RegisterHandler(3, &idef3::referent);
+  RegisterHandler(4, &idef3::referent);
   RegisterHandler(20, &idef3::nodeActivity);
 }
 XVIDEF3MethodologyUI::~XVIDEF3MethodologyUI() = default;
@@ -97,7 +133,13 @@ XVSWIM3MethodologyUI::XVSWIM3MethodologyUI() : XVBaseMethodologyUI(3) {
   RegisterHandler(1, &swim::activity);
   RegisterHandler(0, &swim::background);
   RegisterHandler(17, &swim::text);
+  RegisterHandler(13, &swim::vseg);
+  RegisterHandler(12, &swim::hseg);
+  RegisterHandler(14, &swim::label);
   RegisterHandler(11, &swim::junction);
+  RegisterHandler(2, &swim::referent);
+  RegisterHandler(3, &swim::referent);
+  RegisterHandler(4, &swim::referent);
   RegisterHandler(16, &swim::lane);
 }
 XVSWIM3MethodologyUI::~XVSWIM3MethodologyUI() = default;
@@ -133,6 +175,15 @@ void InstallMethodologies() {
     return DispatchMethodologyHit(diagramKind, objectKind, page, index, point.x, point.y, target);
   };
   pm::diagramwin::SetDiagramWindowCalls(calls);
+
+  // The text tool's click on an empty place: the text block sheet makes the
+  // block when it stores its first text.
+  pm::diagramwin::ReleaseCalls release = pm::diagramwin::CurrentReleaseCalls();
+  release.newTextBlock = [](HWND window) {
+    if (CChildFrame* frame = CChildFrame::FromDiagramHwnd(window))
+      g_newTextBlock.Handle(0, -1, 0, 0, frame);
+  };
+  pm::diagramwin::SetReleaseCalls(release);
 
   pm::shell::SetFrameCommandHandler(25378, [](UINT) { g_newModel.Handle(0, -1, 0, 0, nullptr); });
 }

@@ -315,6 +315,7 @@ BOOL CPropertySheet::Build(QWidget* parentWidget) {
                                   {IDCANCEL, "Cancel"}}
               : std::vector<Spec>{{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {ID_APPLY_NOW, "&Apply"}};
   std::vector<Spec> all = specs;
+  if (noApply_ && !wizard_) all.pop_back();
   if (helpButton_) all.push_back({IDHELP, "Help"});
   for (const Spec& s : all) {
     pm::platform::DialogControl c;
@@ -326,7 +327,7 @@ BOOL CPropertySheet::Build(QWidget* parentWidget) {
     row->addWidget(button->GetWidget());
     buttons_.push_back(std::move(button));
   }
-  if (!wizard_) Button(ID_APPLY_NOW)->EnableWindow(FALSE);
+  if (CButton* apply = wizard_ ? nullptr : Button(ID_APPLY_NOW)) apply->EnableWindow(FALSE);
   bar->chosen = [this](int index) {
     if (index != active_) SetActivePage(index);
   };

@@ -128,6 +128,9 @@ class PLATFORM_UI_API CPropertySheet : public CWnd {
   void SetWizardMode() { wizard_ = true; }
   // Before the sheet is made: a Help button (IDHELP) beside the others.
   void SetHelpButton(BOOL shown) { helpButton_ = shown != FALSE; }
+  // Before the sheet is made: no Apply button (the header's no-apply flag).
+  void SetNoApplyButton(BOOL hidden) { noApply_ = hidden != FALSE; }
+  BOOL HasNoApplyButton() const { return noApply_; }
   // Wizard: Next and Finish are shown together (Finish enabled unless
   // PSWIZB_DISABLEDFINISH), instead of Finish in the place of Next.
   void ShowFinishWithNext();
@@ -177,6 +180,7 @@ class PLATFORM_UI_API CPropertySheet : public CWnd {
   bool ended_ = false;
   bool modal_ = false;
   bool helpButton_ = false;
+  bool noApply_ = false;
   bool finishWithNext_ = false;
   DWORD wizardButtons_ = PSWIZB_BACK | PSWIZB_NEXT;
 };

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "modelstudio/arrows/arrow_data_editor.h"
-#include "modelstudio/arrows/arrow_data_page.h"
 #include "modelstudio/arrows/copy_in_arrow_data.h"
 #include "modelstudio/arrows/core/tests/arrow_data_fixture.h"
 #include "modelstudio/arrows/core/tests/fake_ck_tree.h"
@@ -214,43 +213,6 @@ TEST_F(ArrowDataDialogsTest, EditorCommitStaysOpenAndItsTableSurvivesCancel) {
       },
       IDCANCEL);
   EXPECT_EQ(Rows(), (std::vector<AssocRow>{{orders, customer, -1, 0x01}}));
-}
-
-// The page in a sheet: nothing to migrate says so; the table keeps what
-// the commit of step 1 stored.
-TEST_F(ArrowDataDialogsTest, PageMigrateWithNothingToMigrateSaysSo) {
-  BuildJoin();
-  static int s_arrow;
-  s_arrow = supply;
-  pm::arrows::ArrowDataWindowCalls calls;
-  calls.wrapperObjectId = [](XVBaseWrapper*) { return s_arrow; };
-  pm::arrows::SetArrowDataWindowCalls(calls);
-  Assoc(orders, customer);
-  m->assocs[0].aflags = 0x01;
-  CXVArrowDataPropPage page{XVModel(m)};
-  CPropertySheet sheet("Arrow");
-  sheet.AddPage(&page);
-  AnswerBoxes(1);
-  const std::size_t before = Boxes().size();
-  int shown = 0;
-  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
-    if (shown++) {
-      ADD_FAILURE() << "no summary expected: " << Title(d);
-      d.reject();
-      return;
-    }
-    page.LoadFromWrapper(nullptr);
-    EXPECT_EQ(page.GetDlgItemText(CXVArrowDataPropPage::IDC_NAME), "Supply");
-    page.Tree().SetCheckState(0, 3);  // Customer: checked on an origin
-    EXPECT_TRUE(page.IsModified());
-    Button(page, CXVArrowDataPropPage::IDC_MIGRATE)->Click();
-    sheet.EndDialog(IDCANCEL);
-  });
-  sheet.DoModal();
-  ASSERT_EQ(Boxes().size(), before + 1) << "Orders carries Customer already";
-  EXPECT_EQ(Boxes().back().text, "Nothing to Migrate");
-  EXPECT_EQ(Rows(),
-            (std::vector<AssocRow>{{orders, customer, -1, 0x01}, {supply, customer, -1, 0x01}}));
 }
 
 TEST_F(ArrowDataDialogsTest, CopyInListsArrowsWithDataButTheEditedOne) {

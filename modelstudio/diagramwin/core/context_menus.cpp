@@ -391,6 +391,58 @@ void OnLButtonDblClk(MouseWindow& w, UINT, POINT client) {
   if (activate) ActivateObjectAt(w, p.x, p.y, 0);
 }
 
+// The methodology object kind of a hit: the diagram background (or a node
+// tree), a box by its activity record's box kind and reference kind, the
+// arrow parts, text blocks, node-tree activities, lanes and chart boxes.
+int HitObjectKind(MouseWindow& w, int kind, int hit) {
+  switch (kind) {
+    case kHitNone: {
+      const sDiagr* entry = Entry(w.Workspace());
+      return entry && entry->kind == kDiagNodeTree && entry->meth != kMethOrgChart ? 18 : 0;
+    }
+    case kHitBox: {
+      const sDab* box = Box(hit);
+      const sActiv* a = box ? Activity(box->actid) : nullptr;
+      if (!a) return 0;
+      const bool referent = a->kind >= 2 && a->kind <= 4;
+      switch (a->boxtype) {
+        case 1:
+        case 2:
+        case 3:
+          return 1;
+        case 4:
+          return referent ? a->kind + 6 : 0;
+        case 5:
+          return referent ? a->kind + 3 : 0;
+        case 6:
+          return referent ? a->kind : 0;
+        default:
+          return a->boxtype >= 7 && a->boxtype <= 11 ? 11 : 0;
+      }
+    }
+    case kHitHseg:
+      return 12;
+    case kHitVseg:
+      return 13;
+    case kHitLabel:
+      return 14;
+    case kHitSquiggle:
+      return 15;
+    case kHitNote:
+      return 17;
+    case kHitTreeNode:
+      hilite_rect(w.Handle(), 0, nullptr);
+      return 20;
+    case kHitLane:
+      return 16;
+    case kHitOrgNode:
+      hilite_rect(w.Handle(), 0, nullptr);
+      return 21;
+    default:
+      return -1;
+  }
+}
+
 void ActivateObjectAt(MouseWindow& w, int x, int y, int code) {
   const sDiagr* entry = Entry(w.Workspace());
   if (entry == nullptr || Page() == nullptr) return;
@@ -419,7 +471,8 @@ void ActivateObjectAt(MouseWindow& w, int x, int y, int code) {
   g_edittype = kind;
   g_editidx = hit;
   const auto& calls = CurrentMouseCalls();
-  const int objectKind = calls.hitObjectKind ? calls.hitObjectKind(kind, hit) : -1;
+  const int objectKind =
+      calls.hitObjectKind ? calls.hitObjectKind(kind, hit) : HitObjectKind(w, kind, hit);
   if (kind == kHitBox && OnUdpMarker(hit, x, y)) code = 514;
   if (w.DispatchHit(meth, objectKind, code, hit, POINT{x, y}) == 0 && calls.runObjectCommand)
     calls.runObjectCommand(w, x, y, kind, hit);

@@ -90,7 +90,7 @@ struct MouseCalls {
   // move_selected_objects (window, dx, dy). Default: nothing moves.
   std::function<void(HWND, int dx, int dy)> moveSelectedObjects;
   // CChildFrame::HitObjectKind (hit kind, index): the methodology object
-  // kind. Default: -1, which no methodology object takes.
+  // kind. Default: HitObjectKind below (tests put their own in).
   std::function<int(int hitKind, int index)> hitObjectKind;
   // CChildFrame::RunObjectCommand (window, x, y, hit kind, index).
   // Default: nothing runs.
@@ -108,6 +108,9 @@ void OnLButtonDblClk(MouseWindow& window, UINT flags, POINT client);
 // The activation at a model point (code 0 a plain activation, 514 the UDP
 // marker).
 void ActivateObjectAt(MouseWindow& window, int x, int y, int code);
+// The methodology object kind of a hit of the window's current page (-1
+// for a kind no methodology object takes).
+int HitObjectKind(MouseWindow& window, int hitKind, int index);
 
 // The client point as a model point through the window's drawing target:
 // `unsnapped` as converted, `snapped` on the 5-unit grid. False when the

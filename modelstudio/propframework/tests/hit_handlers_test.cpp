@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "modelstudio/propframework/core/tests/activity_fixture.h"
 #include "modelstudio/propframework/hit_handlers.h"
 #include "modelstudio/propframework/methodology_uis.h"
+#include "modelstudio/propframework/tests/hit_handler_fixture.h"
 #include "modelstudio/proppages/base/page_factory.h"
 #include "modelstudio/proppages/base/xv_base_property_page.h"
 #include "modelstudio/proppages/base/xv_property_sheet.h"
@@ -21,95 +21,18 @@
 namespace {
 
 using pm::propframework::DiagramWindow;
-
-// A page that says which template it stands for.
-class StubPage : public CXVBasePropertyPage {
- public:
-  StubPage(UINT id, UINT caption) : CXVBasePropertyPage(0, id, caption), id_(id) {}
-  BOOL IsPage(UINT templateId) override { return templateId == id_; }
-  void LoadObject(XVBaseWrapper*) override {}
-  BOOL StoreObject(XVBaseWrapper*, CXVPropertySheet*) override { return TRUE; }
-  UINT id_;
-};
-
-// A window over one diagram of a model.
-class FakeWindow : public DiagramWindow {
- public:
-  FakeWindow(sModel* model, int diagram) : m_(model), d_(diagram) {}
-  sModel* GetModel() override { return m_; }
-  sDiagr* GetDiagram() override { return m_ && d_ >= 0 ? &m_->dgrs[d_] : nullptr; }
-  sPage* GetPage() override { return GetDiagram() ? GetDiagram()->page : nullptr; }
-  int GetDiagramKind() override { return GetDiagram() ? GetDiagram()->meth : 0; }
-  sDab* GetDab(int i) override {
-    sPage* p = GetPage();
-    return p && i >= 0 && i < p->dabslots && p->dabs[i].inuse ? &p->dabs[i] : nullptr;
-  }
-  sTxt* GetText(int) override { return nullptr; }
-  void GetDabRect(RECT& rect, int index) override { rect = RECT{index, 0, index + 1, 1}; }
-  void SetModified() override {}
-  void InvalidateRect(const RECT& rect, BOOL) override { invalidated.push_back(rect.left); }
-  BOOL UpdateWindow() override { return TRUE; }
-  std::vector<long> invalidated;
-
- private:
-  sModel* m_;
-  int d_;
-};
-
-constexpr UINT kCandidates[] = {459, 501, 503, 505, 506, 508, 512, 514, 515, 520,
-                                521, 523, 524, 541, 542, 543, 544, 545, 546, 547,
-                                548, 550, 554, 555, 557, 560, 562, 563, 564, 567};
-
-struct SheetRun {
-  std::vector<UINT> pages;  // template ids (0 for a page of no known one)
-  UINT help = 0, start = 0;
-};
-
-class HitHandlersTest : public pm::test::ActivityWrapperTest {
- protected:
-  HitHandlersTest() {
-    pm::proppages::SetPageFactory([](UINT id, UINT caption, UINT) {
-      return std::unique_ptr<CXVBasePropertyPage>(std::make_unique<StubPage>(id, caption));
-    });
-    pm::propframework::HitHandlerCalls calls;
-    calls.runSheet = [this](CXVPropertySheet& sheet, UINT start) {
-      SheetRun run;
-      run.help = sheet.GetHelpBase();
-      run.start = start;
-      for (CXVBasePropertyPage* page : sheet.GetObjectPages()) {
-        UINT id = 0;
-        for (UINT c : kCandidates)
-          if (page->IsPage(c)) id = c;
-        run.pages.push_back(id);
-      }
-      runs.push_back(run);
-      return IDCANCEL;
-    };
-    calls.displayUowProp = [this] { return uow; };
-    calls.refuse = [this](UINT id) { refusals.push_back(id); };
-    pm::propframework::SetHitHandlerCalls(calls);
-    pm::propframework::RegisterMethodologyUIs();
-  }
-  ~HitHandlersTest() override {
-    DestroyMethodologyRegistry();
-    pm::propframework::ResetHitHandlerCalls();
-    pm::proppages::ResetPageFactory();
-  }
-
-  CWinApp app_{"Hit Handlers Test"};
-  std::vector<SheetRun> runs;
-  std::vector<UINT> refusals;
-  bool uow = false;
-};
+using pm::test::FakeWindow;
+using pm::test::HitHandlersTest;
 
 TEST_F(HitHandlersTest, StartUpRegistersTheFiveKindsWithTheirObjectKinds) {
   const XVMethodologyRegistry& registry = GetMethodologyRegistry();
   ASSERT_EQ(registry.size(), 5u);
-  const std::vector<std::vector<int>> kinds = {{0, 1, 17, 18, 19, 20},
-                                               {0, 1, 17, 18, 19, 20},
-                                               {0, 1, 11, 17, 18, 19, 20},
-                                               {0, 1, 11, 16, 17, 19},
-                                               {0, 17, 19, 21}};
+  const std::vector<std::vector<int>> kinds = {
+      {0, 1, 12, 13, 14, 17, 18, 19, 20},
+      {0, 1, 5, 6, 7, 8, 9, 10, 12, 13, 14, 17, 18, 19, 20},
+      {0, 1, 2, 3, 4, 11, 12, 13, 14, 17, 18, 19, 20},
+      {0, 1, 2, 3, 4, 11, 12, 13, 14, 16, 17, 19},
+      {0, 17, 19, 21}};
   for (int k = 0; k < 5; ++k) {
     SCOPED_TRACE(k);
     ASSERT_TRUE(registry.count(k));
@@ -118,8 +41,12 @@ TEST_F(HitHandlersTest, StartUpRegistersTheFiveKindsWithTheirObjectKinds) {
     EXPECT_EQ(registered, kinds[k]);
     EXPECT_EQ(registry.at(k)->FindHandler(15), nullptr);
   }
-  // One handler object per methodology: the model handlers differ.
+  // One handler object per methodology: the model handlers differ; the
+  // three kinds of a data box reach one object.
   EXPECT_NE(registry.at(0)->FindHandler(19), registry.at(1)->FindHandler(19));
+  EXPECT_EQ(registry.at(1)->FindHandler(8), registry.at(1)->FindHandler(10));
+  EXPECT_EQ(registry.at(1)->FindHandler(5), registry.at(1)->FindHandler(7));
+  EXPECT_EQ(registry.at(2)->FindHandler(2), registry.at(2)->FindHandler(4));
 }
 
 TEST_F(HitHandlersTest, ActivitySheetsHaveTheirPagesInOrder) {

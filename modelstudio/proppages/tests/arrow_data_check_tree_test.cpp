@@ -13,10 +13,14 @@
 #include "modelstudio/arrows/core/tests/arrow_data_fixture.h"
 #include "modelstudio/dictionaries/tests/dialog_driving.h"
 #include "modelstudio/gridcells/ck_tree_ctl.h"
+#include "modelstudio/propframework/core/arrow_wrappers.h"
+#include "modelstudio/proppages/arrow_data_page.h"
+#include "modelstudio/proppages/base/xv_property_sheet.h"
 #include "modelstudio/proppages/editing_dialogs_install.h"
 #include "modelstudio/shell/commands.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_controls.h"
 #include "platform/qt/treemodel.h"
 #include "procdata/core/globals.h"
 
@@ -71,6 +75,48 @@ TEST_F(ArrowDataCheckTreeTest, AClickOnAnEntityPictureChecksItAndOkSavesIt) {
   EXPECT_EQ(after, 3);
   EXPECT_TRUE(picture);
   EXPECT_EQ(Rows(), (std::vector<AssocRow>{{orders, customer, -1, 0x01}}));
+}
+
+// The page in an arrow's sheet loads the wrapper's arrow; Migrate with
+// nothing to migrate says so, and the table keeps what its commit stored
+// after the sheet is cancelled.
+TEST_F(ArrowDataCheckTreeTest, PageMigrateWithNothingToMigrateSaysSo) {
+  const int customer = Ent("Customer");
+  Att(customer, "Name");
+  const int root = Root(0, -1);
+  const int supply = Arrow("Supply");
+  const int unused = Arrow("Unused");
+  const int orders = Arrow("Orders");
+  H(0, LinkOn(0, Net(0, supply, root)), 100, 50, 200, EndAt::kBox, EndAt::kPoint);
+  H(0, LinkOn(0, Net(0, unused, root)), 100, 400, 200, EndAt::kBox, EndAt::kPoint);
+  V(0, LinkOn(0, Net(0, orders, root)), 200, 100, 300, EndAt::kPoint, EndAt::kBox);
+  Assoc(orders, customer);
+  m->assocs[0].aflags = 0x01;
+  XVArrowDictionaryWrapper wrapper(m);
+  ASSERT_TRUE(wrapper.SetObjectId(supply));
+  CXVArrowDataPropPage page{XVModel(m)};
+  CXVPropertySheet sheet(&wrapper, 14127, 34000);
+  sheet.AddObjectPage(&page);
+  AnswerBoxes(1);
+  const std::size_t before = Boxes().size();
+  int shown = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    if (shown++) {
+      ADD_FAILURE() << "no summary expected: " << d.windowTitle().toStdString();
+      d.reject();
+      return;
+    }
+    EXPECT_EQ(page.GetDlgItemText(CXVArrowDataPropPage::IDC_NAME), "Supply");
+    page.Tree().SetCheckState(0, 3);  // Customer: checked on an origin
+    EXPECT_TRUE(page.IsModified());
+    static_cast<CButton*>(page.GetDlgItem(CXVArrowDataPropPage::IDC_MIGRATE))->Click();
+    sheet.EndDialog(IDCANCEL);
+  });
+  sheet.DoModal();
+  ASSERT_EQ(Boxes().size(), before + 1) << "Orders carries Customer already";
+  EXPECT_EQ(Boxes().back().text, "Nothing to Migrate");
+  EXPECT_EQ(Rows(),
+            (std::vector<AssocRow>{{orders, customer, -1, 0x01}, {supply, customer, -1, 0x01}}));
 }
 
 }  // namespace

@@ -261,6 +261,37 @@ TEST_F(ContextMenuTest, DoubleClickActivatesWithTheMarkerCodeAndNotWhileDrawingA
   EXPECT_EQ(fallback.size(), 2u);
 }
 
+// Without a call of its own the window tells the methodology objects the
+// kind of what was hit: boxes by their record's box kind and reference kind.
+TEST_F(ContextMenuTest, DoubleClickPassesTheMethodologyObjectKindOfTheHit) {
+  struct Case {
+    BYTE boxKind, referenceKind;
+    int objectKind;
+  };
+  const Case cases[] = {{1, 0, 1}, {3, 0, 1},  {4, 2, 8},   {4, 4, 10}, {5, 3, 6}, {6, 2, 2},
+                        {6, 4, 4}, {7, 0, 11}, {11, 5, 11}, {4, 0, 0},  {12, 0, 0}};
+  Page(kMethIdef0);
+  const int box = Box(100, 100, 200, 180);
+  sActiv& a = m_->acts[page()->dabs[box].actid];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.boxKind) << "/" << int(c.referenceKind));
+    a.boxtype = c.boxKind;
+    a.kind = c.referenceKind;
+    win_.dispatched.clear();
+    DoubleClick(150, 140);
+    ASSERT_EQ(win_.dispatched.size(), 1u);
+    EXPECT_EQ(win_.dispatched[0].objectKind, c.objectKind);
+  }
+  AddH(-1, 300, 100, 400);
+  Sort();
+  win_.dispatched.clear();
+  DoubleClick(250, 300);
+  DoubleClick(600, 600);
+  ASSERT_EQ(win_.dispatched.size(), 2u);
+  EXPECT_EQ(win_.dispatched[0].objectKind, 12) << "a horizontal segment";
+  EXPECT_EQ(win_.dispatched[1].objectKind, 0) << "the diagram itself";
+}
+
 TEST_F(ContextMenuTest, ALaneLabelActivatesTheLaneOfItsNetsFirstHorizontalSegment) {
   Page(kMethSwimLane);
   // The lane label's net: a link with vertical segments only, then one

@@ -4,11 +4,11 @@
 // entity and attribute editor.
 #include "modelstudio/arrows/arrow_data_tree.h"
 #include "modelstudio/arrows/core/arrow_assoc_data.h"
-#include "platform/qt/qt_propsheet.h"
+#include "modelstudio/proppages/base/xv_base_property_page.h"
 
 class XVBaseWrapper;
 
-class CXVArrowDataPropPage : public CPropertyPage, public XVPropertyPageSink {
+class CXVArrowDataPropPage : public CXVBasePropertyPage {
  public:
   enum {
     IDD = 527,
@@ -24,14 +24,14 @@ class CXVArrowDataPropPage : public CPropertyPage, public XVPropertyPageSink {
   explicit CXVArrowDataPropPage(const XVModel& model);
 
   static BOOL IsPageId(UINT id) { return id == IDD; }
+  BOOL IsPage(UINT templateId) override { return IsPageId(templateId); }
   // The wrapper's object id (XVBaseObjectIdProp) is the arrow.
-  void LoadFromWrapper(XVBaseWrapper* wrapper);
-  BOOL StoreToWrapper(XVBaseWrapper* wrapper);
-  // The sheet's notification: the table goes back to the last commit.
-  void OnSheetNotify();
+  void LoadObject(XVBaseWrapper* wrapper) override;
+  BOOL StoreObject(XVBaseWrapper* wrapper, CXVPropertySheet* sheet) override;
+  // The sheet's cancel: the table goes back to the last commit.
+  void OnSheetNotify(XVBaseWrapper* wrapper) override;
 
   BOOL OnInitDialog() override;
-  void OnDataChanged() override { SetModified(TRUE); }
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
 
   XVArrowAssocData& Data() { return m_data; }
