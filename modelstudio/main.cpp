@@ -25,6 +25,7 @@
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/diagramwin/core/deletion.h"
+#include "modelstudio/proppages/release_seams_install.h"
 
 int main(int argc, char** argv) {
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   pm::proppages::InstallPages();
   pm::proppages::InstallModelPages();
   pm::proppages::InstallEditingDialogs();
+  pm::proppages::InstallReleaseSeams();
   pm::diagramwin::InstallPictures(layout_node_tree);
   pm::diagramwin::SetItemBitmapDrawer(&draw_item_bitmap);
   CArdel2App app;
