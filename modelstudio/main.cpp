@@ -18,6 +18,7 @@
 #include "modelstudio/proppages/pages_install.h"
 #include "modelstudio/proppages/model_pages_install.h"
 #include "modelstudio/proppages/editing_dialogs_install.h"
+#include "modelstudio/proppages/picture_pages_install.h"
 #include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/diagramwin/diagram_pictures_window.h"
 #include "modelstudio/diagramwin/junction_type_dlg.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   pm::proppages::InstallPages();
   pm::proppages::InstallModelPages();
   pm::proppages::InstallEditingDialogs();
+  pm::proppages::InstallPicturePages();
   pm::diagramwin::InstallPictures(layout_node_tree);
   pm::diagramwin::SetItemBitmapDrawer(&draw_item_bitmap);
   CArdel2App app;

@@ -6,6 +6,7 @@
 #include "modelstudio/gridcells/xv_udp_list_cells.h"
 #include "modelstudio/gridcells/xv_udp_name_cells.h"
 #include "modelstudio/gridcells/xv_udp_value_edit.h"
+#include "modelstudio/gridcells/xv_picture_cells.h"
 
 namespace pm::gridcells {
 
@@ -75,6 +76,7 @@ std::unique_ptr<CGXControl> MakeCell(CGXGridCore* grid, WORD id, UINT second) {
 void InstallGridCells() {
   SetCellControlFactory(&MakeCell);
   InstallUdpValueEditing();
+  InstallPictureCells();
 }
 
 }  // namespace pm::gridcells

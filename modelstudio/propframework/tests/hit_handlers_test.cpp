@@ -58,7 +58,7 @@ class FakeWindow : public DiagramWindow {
 
 constexpr UINT kCandidates[] = {459, 501, 503, 505, 506, 508, 512, 514, 515, 520,
                                 521, 523, 524, 541, 542, 543, 544, 545, 546, 547,
-                                548, 550, 554, 555, 557, 560, 562, 563, 564, 567};
+                                548, 550, 554, 555, 557, 560, 562, 563, 564, 565, 567};
 
 struct SheetRun {
   std::vector<UINT> pages;  // template ids (0 for a page of no known one)
@@ -159,7 +159,8 @@ TEST_F(HitHandlersTest, ModelAndNodeTreeSheets) {
   EXPECT_EQ(runs[0].help, 31000u);
   EXPECT_EQ(runs[0].start, 546u) << "the cost units page first";
   EXPECT_EQ(runs[0].pages,
-            (std::vector<UINT>{542, 541, 503, 506, 505, 543, 544, 545, 546, 563, 564, 0}));
+            (std::vector<UINT>{542, 541, 503, 506, 505, 543, 544, 545, 546, 563, 564, 565, 0}))
+      << "the box shapes page before the model draw style page";
   EXPECT_EQ(DispatchMethodologyHit(0, 18, 0, -1, 0, 0, &window), 1);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[1].help, 39000u);
