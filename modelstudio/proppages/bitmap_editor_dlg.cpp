@@ -111,10 +111,10 @@ BOOL BitmapInUse(sModel* model, long index) {
   types.Reset();
   while (types.Advance())
     if (types.GetCurrentItem() && types.GetCurrentItem()->GetBitmapId() == index) return TRUE;
-  CRDRoleListIter roles(dict->GetRoleList(), dict->GetAssociationList(), -1);
-  roles.Reset();
+  // Every role, named or not (the name list walk ends at an empty name).
+  XVObjectListIterT<CRDRole> roles(dict->GetRoleList());
   while (++roles)
-    if (roles.GetCurrentItem() && roles.GetCurrentItem()->GetBitmapId() == index) return TRUE;
+    if (roles.GetCurrentItem()->GetBitmapId() == index) return TRUE;
   return FALSE;
 }
 
@@ -159,6 +159,9 @@ void CBitmapGrid::RemoveGridLines() {
 
 void CBitmapGrid::SortByName() {
   if (GetRowCount() > 1) SortRows(1, GetRowCount(), kNameCol, TRUE);
+  // The frame stays on the current cell's row wherever the sort put it.
+  ROWCOL row = 0, col = 0;
+  if (GetCurrentCell(&row, &col)) m_nFramedRow = row;
 }
 
 ROWCOL CBitmapGrid::AddRow(const std::string& name, long index, CRDBitmapImage* image) {
