@@ -393,6 +393,14 @@ TEST_F(BitmapComboTest, DisplayCellWithoutItemDataLeavesTheCellAndTinyCellsGetTh
     EXPECT_EQ(canvas.At(5, r.top), RGB(0, 0, 255)) << "the background";
     EXPECT_FALSE(canvas.AnyOtherThan(kWhite, 6, 40, 5, 20)) << "no picture";
   }
+  // An image without width or height has no proportions: background only.
+  CRDBitmapImage empty;
+  Canvas canvas(40, 20);
+  CGXStyle style;
+  style.SetItemDataPtr(&empty).SetInterior(RGB(0, 0, 255));
+  cell->Draw(canvas.dc(), RECT{0, 0, 40, 20}, 1, 1, style);
+  canvas.Replay();
+  EXPECT_FALSE(canvas.AnyOtherThan(RGB(0, 0, 255), 0, 40, 0, 20));
 }
 
 }  // namespace

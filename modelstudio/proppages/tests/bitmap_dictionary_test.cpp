@@ -321,6 +321,16 @@ TEST_F(BitmapDictionaryTest, CancelLeavesTheListAsItWas) {
   EXPECT_EQ(model_->mflags & kModelChanged, 0u) << "nothing to save";
 }
 
+TEST_F(BitmapDictionaryTest, ModelWithoutRoleDictionaryClosesTheDialogAsCancelled) {
+  CRDRoleDictionary* dict = model_->role_dict;
+  model_->role_dict = nullptr;
+  Dlg dialog(model_, nullptr);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  model_->role_dict = dict;
+  EXPECT_EQ(dialog.BitmapList(), nullptr);
+}
+
 TEST_F(BitmapDictionaryTest, InUseTestCoversBoxesRoleTypesAndRolesOnly) {
   EXPECT_TRUE(pm::proppages::BitmapInUse(model_, chart_));
   EXPECT_FALSE(pm::proppages::BitmapInUse(model_, logo_));
