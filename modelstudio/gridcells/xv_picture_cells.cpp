@@ -377,7 +377,11 @@ void XVCGXBitmapCombo::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col,
 
 void XVCGXBitmapCombo::DrawItem(DRAWITEMSTRUCT* item) {
   if (!item) return;
-  const bool active = IsActive();
+  // The closed field of a cell the control is not on is drawn as the
+  // inactive control draws it, from that cell's own style.
+  const bool otherCell = (item->itemState & ODS_COMBOBOXEDIT) != 0 &&
+                         (m_nDrawnRow != GetRow() || m_nDrawnCol != GetCol());
+  const bool active = IsActive() && !otherCell;
   if (active && static_cast<int>(item->itemID) < 0) return;
   const CRDBitmapImage* image = nullptr;
   if (!active) {

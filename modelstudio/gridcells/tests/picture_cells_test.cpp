@@ -325,6 +325,18 @@ TEST_F(BitmapComboTest, ClosedCellKeepsItsLeftmost34PixelsEmptyAndShowsTheNameAf
   canvas.Replay();
   EXPECT_FALSE(canvas.AnyOtherThan(kWhite, 0, 34, 0, 32)) << "no picture in the closed cell";
   EXPECT_TRUE(canvas.AnyOtherThan(kWhite, 34, 120, 0, 32)) << "the name";
+  // While the control edits another cell, this cell still shows its own
+  // bitmap's name.
+  Put(2, 1, kCtlBitmapCombo, "0", bitmaps);
+  ASSERT_TRUE(drv->Activate(2, 1));
+  Canvas again(120, 32);
+  combo->Draw(again.dc(), RECT{0, 0, 120, 32}, 1, 1, style);
+  again.Replay();
+  bool same = true;
+  for (int x = 0; x < 120 && same; ++x)
+    for (int y = 0; y < 32 && same; ++y) same = again.At(x, y) == canvas.At(x, y);
+  EXPECT_TRUE(same);
+  ASSERT_TRUE(grid->TransferCurrentCell());
   // The open list's line carries the picture in its square.
   combo->ShowDropDown(TRUE);
   Canvas open(120, 32);
