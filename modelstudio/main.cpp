@@ -19,6 +19,7 @@
 #include "modelstudio/proppages/pages_install.h"
 #include "modelstudio/proppages/model_pages_install.h"
 #include "modelstudio/proppages/editing_dialogs_install.h"
+#include "modelstudio/proppages/picture_pages_install.h"
 #include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/diagramwin/diagram_pictures_window.h"
 #include "modelstudio/diagramwin/junction_type_dlg.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   pm::proppages::InstallModelPages();
   pm::proppages::InstallEditingDialogs();
   pm::proppages::InstallReleaseSeams();
+  pm::proppages::InstallPicturePages();
   pm::diagramwin::InstallPictures(layout_node_tree);
   pm::diagramwin::SetItemBitmapDrawer(&draw_item_bitmap);
   CArdel2App app;
