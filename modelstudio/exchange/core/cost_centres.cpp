@@ -144,7 +144,8 @@ int new_ccent(sModel* model, char* name, char* definition) {
   }
   if (slot < 0) {
     if (model->ncostctrs > model->costctrslots) model->ncostctrs = model->costctrslots;
-    if (!pm::procdata::GrowTable(model->costctrs, model->costctrslots, model->costctrslots + kCcentGrowth)) {
+    if (!pm::procdata::GrowTable(model->costctrs, model->costctrslots,
+                                 model->costctrslots + kCcentGrowth)) {
       farzfree(name);
       farzfree(definition);
       return -1;
@@ -220,7 +221,8 @@ void pack_ccents(sModel* model) {
     if (!a.inuse || !a.costs) continue;
     for (int k = 0; k < a.ncosts; ++k) {
       const int old = a.costs[k].ccent;
-      if (old >= 0 && old < model->costctrslots) a.costs[k].ccent = map[static_cast<std::size_t>(old)];
+      if (old >= 0 && old < model->costctrslots)
+        a.costs[k].ccent = map[static_cast<std::size_t>(old)];
     }
   }
 }
@@ -250,7 +252,8 @@ double calc_act_total_cost(sModel* model, int activity, int* override_flag,
                            CActidToDgridIdx* index) {
   if (!ValidActivity(model, activity)) return 0;
   const double cost = calc_act_cost(model, activity, -1, nullptr, index);
-  if (override_flag) *override_flag = (model->acts[activity].inuse & kActInuseOverrideCosts) ? 1 : 0;
+  if (override_flag)
+    *override_flag = (model->acts[activity].inuse & kActInuseOverrideCosts) ? 1 : 0;
   return cost * model->acts[activity].aval1;
 }
 

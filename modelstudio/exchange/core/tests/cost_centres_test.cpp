@@ -91,9 +91,9 @@ TEST_F(CostCentresTest, OverrideKeepsOwnValuesUnlessAReportRollsUpAllNonLeafCost
     int inReport, leaf;
     double cost, duration;
   };
-  for (const Case& c : {Case{"no report", 0, 0, 5, 7}, Case{"report without option", 1, 0, 5, 7},
-                        Case{"option outside a report", 0, 1, 5, 7},
-                        Case{"report with option", 1, 1, 30, 6}}) {
+  for (const Case& c :
+       {Case{"no report", 0, 0, 5, 7}, Case{"report without option", 1, 0, 5, 7},
+        Case{"option outside a report", 0, 1, 5, 7}, Case{"report with option", 1, 1, 30, 6}}) {
     SCOPED_TRACE(c.name);
     g_inrptfn = c.inReport;
     g_leafflg = c.leaf;
