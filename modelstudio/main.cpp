@@ -24,6 +24,7 @@
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/diagramwin/core/deletion.h"
+#include "modelstudio/exchange/cost_dialogs.h"
 
 int main(int argc, char** argv) {
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   pm::diagramwin::InstallDeletion();
   pm::exchange::InstallExchange();
   pm::exchange::InstallExchangeWindow();
+  pm::exchange::InstallCostExchange();
   pm::propframework::InstallNameLists();
   pm::propframework::InstallMethodologies();
   pm::dictionaries::InstallDictionaries();
