@@ -3,9 +3,9 @@
 #include <map>
 #include <string>
 
-#include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/diagramwin/core/page_window_calls.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/exchange/core/abc_files.h"
 #include "modelstudio/exchange/core/cost_centres.h"
 #include "modelstudio/exchange/core/dictionary_text.h"
@@ -16,14 +16,14 @@
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "platform/core/messages.h"
-#include "platform/qt/qt_app.h"
-#include "procdata/core/heap.h"
 #include "platform/core/services.h"
 #include "platform/core/window_services.h"
 #include "platform/core/winfile.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_app.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/dialogs.h"
 #include "procdata/ui/text_editor.h"
@@ -169,18 +169,19 @@ const pm::platform::ui::MessageMap* CCostCenterEditorDlg::GetMessageMap() const 
 
 namespace {
 using NodeTree = CExportNodeTreeDlg;
-const XVHelpTopic kNodeTreeTopics[] = {{NodeTree::IDC_MODEL_NAME, NodeTree::IDC_MODEL_NAME},
-                                       {NodeTree::IDC_START, NodeTree::IDC_START},
-                                       {NodeTree::IDC_REPLACE, NodeTree::IDC_REPLACE},
-                                       {NodeTree::IDC_APPEND, NodeTree::IDC_APPEND},
-                                       {NodeTree::IDC_NONLEAF_CENTERS, NodeTree::IDC_NONLEAF_CENTERS},
-                                       {NodeTree::IDC_ALL_CENTERS, NodeTree::IDC_ALL_CENTERS},
-                                       {NodeTree::IDC_ALL_ACTIVITIES, NodeTree::IDC_ALL_ACTIVITIES},
-                                       {NodeTree::IDC_DEFINITIONS, NodeTree::IDC_DEFINITIONS},
-                                       {NodeTree::IDC_TOP_LEVEL, NodeTree::IDC_TOP_LEVEL},
-                                       {IDCANCEL, NodeTree::IDD},
-                                       {IDOK, NodeTree::IDD},
-                                       {0, 0}};
+const XVHelpTopic kNodeTreeTopics[] = {
+    {NodeTree::IDC_MODEL_NAME, NodeTree::IDC_MODEL_NAME},
+    {NodeTree::IDC_START, NodeTree::IDC_START},
+    {NodeTree::IDC_REPLACE, NodeTree::IDC_REPLACE},
+    {NodeTree::IDC_APPEND, NodeTree::IDC_APPEND},
+    {NodeTree::IDC_NONLEAF_CENTERS, NodeTree::IDC_NONLEAF_CENTERS},
+    {NodeTree::IDC_ALL_CENTERS, NodeTree::IDC_ALL_CENTERS},
+    {NodeTree::IDC_ALL_ACTIVITIES, NodeTree::IDC_ALL_ACTIVITIES},
+    {NodeTree::IDC_DEFINITIONS, NodeTree::IDC_DEFINITIONS},
+    {NodeTree::IDC_TOP_LEVEL, NodeTree::IDC_TOP_LEVEL},
+    {IDCANCEL, NodeTree::IDD},
+    {IDOK, NodeTree::IDD},
+    {0, 0}};
 }  // namespace
 
 CExportNodeTreeDlg::CExportNodeTreeDlg(CWnd* parent, sModel* model, int currentDiagram)
@@ -257,9 +258,9 @@ namespace pm::exchange {
 
 std::string abc_save_file_dialog(HWND parent, sModel* model, UINT title, UINT filter) {
   const std::string filterText = LoadMsgStr(filter);
-  CXVFileSaveDialog dialog(nullptr, nullptr,
-                           OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_SHOWHELP,
-                           filterText.c_str(), nullptr, 0, 0, CWnd::FromHandle(parent));
+  CXVFileSaveDialog dialog(
+      nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_SHOWHELP,
+      filterText.c_str(), nullptr, 0, 0, CWnd::FromHandle(parent));
   std::string caption = TitleText(title);
   const std::size_t mark = caption.find("%.50s");
   if (mark != std::string::npos)
@@ -362,10 +363,14 @@ void InstallCostExchange() {
   };
   pm::proppages::SetCostCalls(costs);
 
-  shell::SetFrameCommandHandler(25211, [](UINT) { export_dictionary_text(MainWindow(), 0, 13000); });
-  shell::SetFrameCommandHandler(25212, [](UINT) { export_dictionary_text(MainWindow(), 1, 13001); });
-  shell::SetFrameCommandHandler(25217, [](UINT) { import_dictionary_text(MainWindow(), 0, 13004); });
-  shell::SetFrameCommandHandler(25218, [](UINT) { import_dictionary_text(MainWindow(), 1, 13005); });
+  shell::SetFrameCommandHandler(25211,
+                                [](UINT) { export_dictionary_text(MainWindow(), 0, 13000); });
+  shell::SetFrameCommandHandler(25212,
+                                [](UINT) { export_dictionary_text(MainWindow(), 1, 13001); });
+  shell::SetFrameCommandHandler(25217,
+                                [](UINT) { import_dictionary_text(MainWindow(), 0, 13004); });
+  shell::SetFrameCommandHandler(25218,
+                                [](UINT) { import_dictionary_text(MainWindow(), 1, 13005); });
   shell::SetFrameCommandHandler(25213, ExportNodeTree);
 }
 
