@@ -23,6 +23,7 @@
 #include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/udp.h"
@@ -616,8 +617,13 @@ int find_or_add_abc_activity(HWND, sModel* model, const char* id, const char* na
     if (!same) {
       const std::string text = Format(kRenameActivity, id ? id : "", current, name ? name : "");
       if (AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        farzfree(model->acts[a].name);
-        model->acts[a].name = pm::procdata::DupText(name);
+        // Through the rename that retitles its diagrams and explorer items.
+        if (const auto& rename = pm::shell::CurrentBoxRecordCalls().setActivityName) {
+          rename(model, a, pm::procdata::DupText(name));
+        } else {
+          farzfree(model->acts[a].name);
+          model->acts[a].name = pm::procdata::DupText(name);
+        }
         dirty_mod(model);
       }
     }
@@ -664,11 +670,15 @@ void import_abc_costs(HWND parent, int udf, int replace, int newActivities, int 
   dirty_mod(m);
   std::unique_ptr<CActidToDgridIdx> index = std::make_unique<CActidToDgridIdx>(m);
   if (replace) {
+    // Every cost list is emptied; with leaf activities only, a decomposed
+    // activity's array stays allocated for the costs it gets again.
     for (int a = 0; a < m->actslots; ++a) {
       if (!LiveOwn(m, a)) continue;
-      if (!allCosts && index->GetDgridFromActid(a) >= 0) continue;
-      m->acts[a].costs = static_cast<sAcost*>(farzfree(m->acts[a].costs));
-      m->acts[a].ncosts = 0;
+      sActiv& act = m->acts[a];
+      for (int k = 0; act.costs && k < act.ncosts; ++k) release_qnid(&act.costs[k].qnid);
+      act.ncosts = 0;
+      if (allCosts || index->GetDgridFromActid(a) < 0)
+        act.costs = static_cast<sAcost*>(farzfree(act.costs));
     }
   }
   int current = -1;

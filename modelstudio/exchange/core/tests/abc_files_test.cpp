@@ -223,6 +223,18 @@ TEST_F(StructureExportTest, SharedIdGivesThePairMessageAndNoFile) {
   EXPECT_GE(find_abc_udf(m_), 0) << "a UDP the export did not make stays";
 }
 
+TEST_F(StructureExportTest, ModelWithoutKeywordTableCannotGetTheUdp) {
+  for (int i = 0; i < m_->udpcatslots; ++i) farzfree(m_->udpcat_names[i]);
+  m_->udpcat_names = static_cast<char**>(farzfree(m_->udpcat_names));
+  ScopedService<ScriptedMessageBox> box;
+  box->Answer(IDOK);
+  EXPECT_EQ(pm::exchange::export_abc_structure(nullptr, 1, 0, 1, d1_), 1);
+  ASSERT_EQ(box->Calls().size(), 1u);
+  EXPECT_EQ(box->Calls()[0].text, "Could not create ABC Ref. ID");
+  EXPECT_EQ(g_dialogs, 0);
+  EXPECT_EQ(find_abc_udf(m_), -1);
+}
+
 TEST_F(StructureExportTest, StartNotInTheTreeIsRefused) {
   const int loose = Act("Loose");
   const int d = NewDiagram(m_, loose, -1);
@@ -401,6 +413,7 @@ TEST_F(CostImportTest, ReplaceWithAllCostsAddsADecomposedActivitysOwnCost) {
 
 TEST_F(CostImportTest, LeafOnlySkipsCentreLinesAndReportsTheirCosts) {
   set_actcost(m_, top_, labour_, 9);
+  m_->acts[top_].costs[0].qnid = new PtUCObjectId();  // released with the record
   File(Costs("T\tBuild\tC\t0\r\n1\tLabour\t1\t100\r\n1\tLabour\t1\t100\r\n"));
   ScopedService<ScriptedMessageBox> box;
   box->Answer(IDOK);
@@ -409,7 +422,7 @@ TEST_F(CostImportTest, LeafOnlySkipsCentreLinesAndReportsTheirCosts) {
   ASSERT_EQ(box->Calls().size(), 2u);
   EXPECT_EQ(box->Calls()[0].text, "No activity for data in line 7. Line Ignored.");
   EXPECT_EQ(box->Calls()[1].text, "No activity for data in line 8. Line Ignored.");
-  EXPECT_DOUBLE_EQ(Cost(top_, labour_), 9) << "a decomposed activity keeps its costs";
+  EXPECT_DOUBLE_EQ(Cost(top_, labour_), 0) << "replace empties every cost list";
   ScopedService<ScriptedMessageBox> quiet;
   pm::exchange::import_abc_costs(nullptr, udf_, 0, 1, 0);
   EXPECT_TRUE(quiet->Calls().empty()) << "Add mode skips them silently";
