@@ -428,7 +428,11 @@ int open_new_decomposition(int box, int boxes) {
   const char* name = b.actid >= 0 && b.actid < m->actslots ? m->acts[b.actid].name : nullptr;
   gs_newdiagname = pm::procdata::DupText(detail::WithoutCr(name).c_str());
   g_newdiagtype = 1;
-  return Calls().openDecompositionWindow ? Calls().openDecompositionWindow(m) : -1;
+  // The child diagram takes the notation of the page it decomposes.
+  g_extype = static_cast<BYTE>(d.meth <= kMethIdef3 ? d.meth : kMethIdef0);
+  const int made = Calls().openDecompositionWindow ? Calls().openDecompositionWindow(m) : -1;
+  g_extype = 0;
+  return made;
 }
 
 namespace {
