@@ -143,7 +143,7 @@ void CCostCenterEditorDlg::OnExpand() {
   pm::exchange::edit_text_field(this, IDC_DEFINITION, LoadMsgStr(kDefinitionLabel));
 }
 
-void CCostCenterEditorDlg::OnClose() { EndDialog(1); }
+void CCostCenterEditorDlg::OnCloseButton() { EndDialog(1); }
 
 LRESULT CCostCenterEditorDlg::OnDrawItem(WPARAM id, LPARAM lParam) {
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -161,7 +161,7 @@ const pm::platform::ui::MessageMap* CCostCenterEditorDlg::GetMessageMap() const 
                                OnCommandEntry(IDC_UPDATE, &CCostCenterEditorDlg::OnUpdate),
                                OnCommandEntry(IDC_DELETE, &CCostCenterEditorDlg::OnDelete),
                                OnCommandEntry(IDC_EXPAND, &CCostCenterEditorDlg::OnExpand),
-                               OnCommandEntry(IDCANCEL, &CCostCenterEditorDlg::OnClose)}};
+                               OnCommandEntry(IDCANCEL, &CCostCenterEditorDlg::OnCloseButton)}};
   return &map;
 }
 

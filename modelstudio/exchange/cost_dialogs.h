@@ -40,7 +40,7 @@ class CCostCenterEditorDlg : public CXVBaseDialog {
   void OnUpdate();
   void OnDelete();
   void OnExpand();
-  void OnClose();
+  void OnCloseButton();
   void OnListSelection();
   LRESULT OnDrawItem(WPARAM id, LPARAM lParam);
   void ShowLines();

@@ -209,6 +209,9 @@ TEST_F(CostDialogsTest, CostCenterEditorAddsSelectsAndDeletesThroughItsButtons) 
   EXPECT_STREQ(m->costctrs[2].defn, "Power");
   EXPECT_EQ(m->costctrs[0].inuse, 0);
   ASSERT_EQ(box->Calls().size(), 1u);
+  // Closed as a window manager does, it ends as Close does.
+  CCostCenterEditorDlg again(m, nullptr);
+  EXPECT_EQ(Run(again, [](QDialog& d) { d.close(); }), 1);
 }
 
 TEST_F(CostDialogsTest, FrameCommandsAreInstalled) {
