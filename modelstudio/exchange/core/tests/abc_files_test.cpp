@@ -189,6 +189,15 @@ TEST_F(StructureExportTest, OptionsAndStartBelowTheTop) {
   }
 }
 
+TEST_F(StructureExportTest, AncestorShownInADecompositionIsListedButNotDescended) {
+  Box(m_, d2_, top_);  // Cut's decomposition shows Build again
+  EXPECT_EQ(pm::exchange::export_abc_structure(nullptr, 1, 1, 1, d1_), 0);
+  const std::string untitled = "Untitled Object " + std::to_string(weld_);
+  EXPECT_EQ(ReadFile(g_path), Header("REPLACE") + Row(top_, 1, "Build", "C") +
+                                  Row(cut_, 2, "Cut\nparts", "C") + Row(saw_, 3, "Saw", "C") +
+                                  Row(top_, 3, "Build", "C") + Row(weld_, 2, untitled, "C"));
+}
+
 TEST_F(StructureExportTest, CancelledSaveDialogRemovesTheUdpItMade) {
   pm::exchange::AbcCalls calls = pm::exchange::CurrentAbcCalls();
   calls.saveFile = [](HWND, sModel*, UINT, UINT) { return std::string(); };
