@@ -27,6 +27,7 @@
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/proppages/release_seams_install.h"
+#include "modelstudio/exchange/cost_dialogs.h"
 
 int main(int argc, char** argv) {
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   pm::diagramwin::InstallDeletion();
   pm::exchange::InstallExchange();
   pm::exchange::InstallExchangeWindow();
+  pm::exchange::InstallCostExchange();
   pm::propframework::InstallNameLists();
   pm::propframework::InstallMethodologies();
   pm::dictionaries::InstallDictionaries();
