@@ -147,7 +147,8 @@ TEST_F(DictionaryWindowTest, EachCommandOpensANewTitledWindowWithItsOwnCoreAndHe
         Case{25269, "UDP Dictionary", 3}, Case{25266, "Junction Dictionary", 4},
         Case{25267, "Referent Dictionary", 5}, Case{25268, "External Reference Dictionary", 6},
         Case{25264, "Data Store Dictionary", 7}, Case{25263, "Cost Center Dictionary", 8},
-        Case{25265, "Entity Dictionary", 9}}) {
+        Case{25265, "Entity Dictionary", 9}, Case{25294, "Role Group Dictionary", 12},
+        Case{25292, "Resource Dictionary", 13}}) {
     SCOPED_TRACE(c.title);
     CDictionaryView* first = Open(c.command);
     CDictionaryView* second = Open(c.command);
