@@ -219,6 +219,26 @@ TEST_F(DictionaryWindowTest, OpenWindowsHoldTheFrameAndTheLastCloseGivesItBackIn
   }
 }
 
+TEST_F(DictionaryWindowTest, UdpTablesArePackedOnlyWhenTheLastWindowCloses) {
+  ASSERT_TRUE(started_);
+  const int first = insert_udf(-1, "Cost", XVUdpDataType::kText, 0, nullptr, nullptr, nullptr);
+  const int second = insert_udf(-1, "Owner", XVUdpDataType::kText, 0, nullptr, nullptr, nullptr);
+  ASSERT_EQ(first, 0);
+  ASSERT_EQ(second, 1);
+  CDictionaryView* a = Open(25260);
+  CDictionaryView* b = Open(25269);
+  ASSERT_TRUE(a && b);
+  // A definition deleted as the UDP grid deletes it leaves its slot empty.
+  ASSERT_EQ(del_udf2(model_, 2, first), 1);
+  CloseWindow(a);
+  ASSERT_EQ(Windows().size(), 1u);
+  EXPECT_STREQ(model_->udfs[1].name, "Owner") << "the open grid's indexes still hold";
+  CloseWindow(b);
+  EXPECT_TRUE(Windows().empty());
+  EXPECT_STREQ(model_->udfs[0].name, "Owner") << "packed after the last window";
+  model_->mflags &= ~kModelChanged;  // the program closes without a save question
+}
+
 TEST_F(DictionaryWindowTest, TypedEditsSaveWithCtrlSAndTheCloseQuestionFollowsTheAnswer) {
   ASSERT_TRUE(started_);
   // No change: closing asks nothing.
