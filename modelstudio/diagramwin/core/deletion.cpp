@@ -414,7 +414,9 @@ int find_replacement_label(int net) {
 int delete_selected_objects(HWND window, int mode, int quiet) {
   _sCww* ww = g_cww;
   if (!ww || !ww->page || !ww->model || !ww->dgrs) return 1;
-  free_page_snapshot();
+  // The old path of a link re-routed during a move goes through here; the
+  // move's Undo Move copy stays.
+  if (g_substate != 20) free_page_snapshot();
   sModel* m = ww->model;
   sPage* p = ww->page;
   sDiagr* cur = &ww->dgrs[ww->dgrid];

@@ -8,6 +8,7 @@
 #include "modelstudio/arrows/core/box_order.h"
 #include "modelstudio/arrows/core/segment_moves.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/diagramwin/core/link_stack.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
@@ -299,19 +300,6 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
       Unmark(p, classes, l);
     }
   }
-  // A one-segment arrow with one end following would have to bend: that
-  // needs a new route, so the move is refused and nothing changes.
-  for (int l = 0; l < p->linkslots; ++l) {
-    if (!ends[l] || p->links[l].inuse != kMarked) continue;
-    const int c = classes[l];
-    const bool srcMoves = In(c, {1, 0x20, 0x21, 0x80, 0x201});
-    const bool snkMoves = In(c, {2, 0x10, 0x12, 0x40, 0x102});
-    if ((srcMoves || snkMoves) && SegsOf(p, l).size() == 1 && (src[l].h ? dy : dx) != 0) {
-      g_dragrecon = g_lkstkon = s_noheal = 0;
-      g_cww = saved;
-      return;
-    }
-  }
   for (int b = 0; b < p->dabslots; ++b)
     if (p->dabs[b].inuse == kSelected) {
       int* r = p->dabs[b].rect;
@@ -322,7 +310,6 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
       int* r = p->notes[t].rect;
       r[0] += dx, r[2] += dx, r[1] += dy, r[3] += dy;
     }
-  std::vector<int> queued;
   for (int l = 0; l < p->linkslots; ++l) {
     if (!ends[l] || p->links[l].inuse != kMarked) continue;
     const int c = classes[l];
@@ -340,10 +327,32 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
     SegRef r = atSink ? snk[l] : src[l];
     SegView v = View(p, r);
     const int along = r.h ? dx : dy, across = r.h ? dy : dx;
-    move_segment_label(nullptr, r.h ? 1 : 2, r.i, dx, dy, atSink ? 2 : 1);
-    if ((freeSrc || freeSnk) && SegsOf(p, l).size() == 1) {
+    const bool single = SegsOf(p, l).size() == 1;
+    const bool bends = single && across != 0 && !freeSrc && !freeSnk;
+    // The label stays on the segment that carries it (a re-routed arrow
+    // takes its label with it).
+    if (!bends) move_segment_label(nullptr, r.h ? 1 : 2, r.i, dx, dy, atSink ? 2 : 1);
+    if ((freeSrc || freeSnk) && single) {
       *v.fixed += across;
       *(atSink ? v.b : v.a) += along;
+      continue;
+    }
+    if (bends) {
+      // A straight arrow whose one end follows the move must bend: it is
+      // queued with that end where the box took it, and routed anew.
+      const int queued = push_link_stack(l, 0, atSink ? 2 : 1);
+      if (queued == 1) {
+        sLkstk& e = g_lkstk[g_lkstkcnt - 1];
+        int& x = atSink ? e.x2 : e.x1;
+        int& y = atSink ? e.y2 : e.y1;
+        x += dx, y += dy;
+        snapgrid(ww, &x, &y);
+      } else if (queued == 0) {
+        // A one-segment border arrow: its border end slides along the
+        // border, so the arrow shifts across and stretches at the box.
+        *v.fixed += across;
+        *(atSink ? v.b : v.a) += along;
+      }
       continue;
     }
     int* moved = atSink ? v.b : v.a;
@@ -358,33 +367,22 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
       else
         move_vseg_to(nullptr, r.i, old, old + across);
     }
-    if (link_crosses_box(p, l)) queued.push_back(l);
+  }
+  // Arrows that now run through a box are routed anew (an entry queued
+  // above stays as it is).
+  for (int l = 0; l < p->linkslots; ++l) {
+    if (!ends[l] || p->links[l].inuse != kMarked) continue;
+    const int c = classes[l];
+    const bool source = In(c, {1, 8, 9, 0x20, 0x21, 0x80, 0x201});
+    if (!source && !In(c, {2, 4, 6, 0x10, 0x12, 0x40, 0x102})) continue;
+    if (link_crosses_box(p, l)) push_link_stack(l, 0, source ? 1 : 2);
   }
   dirty_dgr_graphic(ww->model, ww->dgrid);
   sDiagr* d = &ww->dgrs[ww->dgrid];
   sort_hsegs(d);
   sort_vsegs(d);
-  if (!queued.empty()) {
-    for (int l : queued) {
-      if (g_lkstkcnt >= g_lkstkmax) {
-        sLkstk* grown =
-            static_cast<sLkstk*>(farzrecalloc(g_lkstk, g_lkstkmax, g_lkstkmax + 1, sizeof(sLkstk)));
-        if (!grown) break;
-        g_lkstk = grown;
-        ++g_lkstkmax;
-      }
-      SegRef a{}, b{};
-      EndSeg(p, l, false, &a);
-      EndSeg(p, l, true, &b);
-      sLkstk& e = g_lkstk[g_lkstkcnt++];
-      const POINT s = Start(p, a), t = End(p, b);
-      e.lnk = l, e.att1 = *View(p, a).act1, e.att2 = *View(p, b).act2;
-      e.x1 = s.x, e.y1 = s.y, e.x2 = t.x, e.y2 = t.y;
-      e.kind = In(classes[l], {1, 8, 9, 0x20, 0x21, 0x80, 0x201}) ? 1 : 2;
-    }
-    reroute_link_stack(d->hwnd, -1, 0);
-    g_lkstkcnt = 0;
-  }
+  if (g_lkstkcnt > 0) reroute_link_stack(d->hwnd, -1, 0);
+  g_lkstkcnt = 0;
   renum_model_dgrs(ww);
   g_lkstkon = s_noheal = 0;
   sort_hsegs(d);
@@ -472,7 +470,7 @@ void move_dab_with_arrows(HWND window) {
     bool atSink;
     bool whole;
   };
-  std::vector<Attached> list;
+  std::vector<Attached> list, rerouted;
   for (int h = 1; h >= 0; --h) {
     const int n = h ? p->nhsegs : p->nvsegs;
     for (int i = 0; i < n; ++i) {
@@ -489,14 +487,23 @@ void move_dab_with_arrows(HWND window) {
       const bool single = SegsOf(p, s.link).size() == 1;
       const int across = r.h ? dy : dx;
       if (!whole && single && across != 0 && !OtherEndSlides(s, atSnk)) {
-        place(0, 0);  // the arrow would have to bend: refused
-        g_dragrecon = 0;
-        return;
+        // The straight arrow must bend: it is routed anew.
+        rerouted.push_back({r, atSnk, false});
+        continue;
       }
       list.push_back({r, atSnk, whole});
     }
   }
   g_lkstkon = s_noheal = 1;
+  // A queued arrow's moved end goes where the box took it; its segment
+  // stays until the route replaces it.
+  for (const Attached& a : rerouted) {
+    if (push_link_stack(View(p, a.r).lnk, 0, a.atSink ? 2 : 1) != 1) continue;
+    sLkstk& e = g_lkstk[g_lkstkcnt - 1];
+    int& x = a.atSink ? e.x2 : e.x1;
+    int& y = a.atSink ? e.y2 : e.y1;
+    x += dx, y += dy;
+  }
   // Rows (columns) in the order the move needs: last to first when moving
   // down (right).
   auto visit = [&](bool h) {
@@ -529,7 +536,11 @@ void move_dab_with_arrows(HWND window) {
   visit(true);
   visit(false);
   sDiagr* d = &ww->dgrs[ww->dgrid];
-  if (!list.empty()) dirty_dgr_graphic(ww->model, ww->dgrid);
+  if (!list.empty() || !rerouted.empty()) dirty_dgr_graphic(ww->model, ww->dgrid);
+  sort_hsegs(d);
+  sort_vsegs(d);
+  if (g_lkstkcnt > 0) reroute_link_stack(window, g_editidx, ww->model && ww->model->autoadj == 1);
+  g_lkstkcnt = 0;
   renum_model_dgrs(ww);
   g_lkstkon = s_noheal = 0;
   sort_hsegs(d);
