@@ -7,7 +7,9 @@
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/arrows/core/workspace.h"
+#include "modelstudio/diagramwin/core/box_stretch.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
+#include "modelstudio/drawing/core/feedback_seams.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/group_moves.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
@@ -572,6 +574,14 @@ void InstallDeletion() {
   pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
   if (!upkeep.reconnectMovedDab) upkeep.reconnectMovedDab = &move_dab_with_arrows;
   pm::arrows::SetUpkeepCalls(upkeep);
+  // A box resized in place, refitted to its text or left by a cancelled
+  // resize takes its arrow ends along.
+  pm::drawing::FeedbackCalls feedback = pm::drawing::CurrentFeedbackCalls();
+  feedback.stretchBoxArrowEnds = &::stretch_box_arrow_ends;
+  pm::drawing::SetFeedbackCalls(feedback);
+  EditCleanupCalls cleanup = CurrentEditCleanupCalls();
+  if (!cleanup.stretchBoxArrowEnds) cleanup.stretchBoxArrowEnds = &::stretch_box_arrow_ends;
+  SetEditCleanupCalls(cleanup);
 }
 
 }  // namespace pm::diagramwin
