@@ -30,7 +30,8 @@ void stretch_box_arrow_ends(HWND window) {
   if (dl != 0 || dr != 0) {
     for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
       sHseg& s = p->hsegs[i];
-      const bool in = AtBox(s.snk_conn, s.snk_actid, act), out = AtBox(s.src_conn, s.src_actid, act);
+      const bool in = AtBox(s.snk_conn, s.snk_actid, act),
+                 out = AtBox(s.src_conn, s.src_actid, act);
       if (!in && !out) continue;
       int x1 = s.x1, x2 = s.x2;
       if (in && s.x2 == old[0]) x2 += dl;
@@ -47,7 +48,8 @@ void stretch_box_arrow_ends(HWND window) {
   if (dt != 0 || db != 0) {
     for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
       sVseg& s = p->vsegs[i];
-      const bool in = AtBox(s.snk_conn, s.snk_actid, act), out = AtBox(s.src_conn, s.src_actid, act);
+      const bool in = AtBox(s.snk_conn, s.snk_actid, act),
+                 out = AtBox(s.src_conn, s.src_actid, act);
       if (!in && !out) continue;
       int y1 = s.y1, y2 = s.y2;
       if (in && s.y2 == old[1]) y2 += dt;

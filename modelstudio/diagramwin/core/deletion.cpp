@@ -9,6 +9,7 @@
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/box_stretch.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
+#include "modelstudio/diagramwin/core/explorer_refresh.h"
 #include "modelstudio/drawing/core/feedback_seams.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/group_moves.h"
@@ -573,6 +574,7 @@ void InstallDeletion() {
   pm::shell::SetActivityMoveCalls(calls);
   pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
   if (!upkeep.reconnectMovedDab) upkeep.reconnectMovedDab = &move_dab_with_arrows;
+  if (!upkeep.updateExplorerTrees) upkeep.updateExplorerTrees = &::update_explorer_trees;
   pm::arrows::SetUpkeepCalls(upkeep);
   // A box resized in place, refitted to its text or left by a cancelled
   // resize takes its arrow ends along.
