@@ -24,7 +24,7 @@
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/diagramwin/core/deletion.h"
-#include "modelstudio/diagramwin/explorer_trees.h"
+#include "modelstudio/diagramwin/editing_install.h"
 
 int main(int argc, char** argv) {
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   pm::diagramwin::InstallDiagramWindow();
   pm::diagramwin::InstallDrawingCalls();
   pm::diagramwin::InstallDeletion();
-  pm::diagramwin::InstallExplorerTrees();
+  pm::diagramwin::InstallEditingCalls();
   pm::exchange::InstallExchange();
   pm::exchange::InstallExchangeWindow();
   pm::propframework::InstallNameLists();

@@ -1,6 +1,9 @@
-#include "modelstudio/diagramwin/explorer_trees.h"
+#include "modelstudio/diagramwin/editing_install.h"
 
 #include "modelstudio/diagramwin/core/explorer_refresh.h"
+#include "modelstudio/drawing/core/arrow_styles.h"
+#include "modelstudio/propframework/core/activity_wrapper_calls.h"
+#include "modelstudio/propframework/core/arrow_wrapper_calls.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
@@ -70,11 +73,32 @@ class DockTrees : public ExplorerTrees {
   void DgrRebuild() override { Dgrs()->Rebuild(); }
 };
 
+// The wrappers give arrow types as 0 to 15; the propagation compares the
+// style byte's high four bits.
+BYTE TypeBits(int type) { return static_cast<BYTE>((type & 0x0F) << 4); }
+void SourceEnd(_sCww* ww, int link, int oldType, int newType, int oldWidth, int newWidth,
+               int mask) {
+  adj_source_end(ww, link, TypeBits(oldType), TypeBits(newType), static_cast<BYTE>(oldWidth),
+                 static_cast<BYTE>(newWidth), mask);
+}
+void SinkEnd(_sCww* ww, int link, int oldType, int newType, int oldWidth, int newWidth, int mask) {
+  adj_sink_end(ww, link, TypeBits(oldType), TypeBits(newType), static_cast<BYTE>(oldWidth),
+               static_cast<BYTE>(newWidth), mask);
+}
+
 }  // namespace
 
-void InstallExplorerTrees() {
+void InstallEditingCalls() {
   static DockTrees trees;
   SetExplorerTrees(&trees);
+  pm::propframework::ArrowWrapperCalls arrows = pm::propframework::CurrentArrowWrapperCalls();
+  arrows.adjSourceEnd = &SourceEnd;
+  arrows.adjSinkEnd = &SinkEnd;
+  pm::propframework::SetArrowWrapperCalls(arrows);
+  // The activity sheets renumber boxes: the explorer follows.
+  pm::propframework::ActivityWrapperCalls acts = pm::propframework::CurrentActivityWrapperCalls();
+  acts.updateExplorerTrees = &::update_explorer_trees;
+  pm::propframework::SetActivityWrapperCalls(acts);
 }
 
 }  // namespace pm::diagramwin
