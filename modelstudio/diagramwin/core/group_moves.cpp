@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "modelstudio/arrows/core/box_order.h"
@@ -61,7 +62,16 @@ POINT End(sPage* p, SegRef r) {
   return r.h ? POINT{*v.b, *v.fixed} : POINT{*v.fixed, *v.b};
 }
 
+// While a group move runs, the segments of every link, gathered once: the
+// move changes coordinates but adds and removes no segment until it sorts
+// and re-routes.
+const std::vector<std::vector<SegRef>>* s_linkSegs = nullptr;
+
 std::vector<SegRef> SegsOf(sPage* p, int link) {
+  if (s_linkSegs) {
+    if (link < 0 || link >= static_cast<int>(s_linkSegs->size())) return {};
+    return (*s_linkSegs)[link];
+  }
   std::vector<SegRef> out;
   for (int i = 0; i < p->nhsegs; ++i)
     if (p->hsegs[i].lnk == link) out.push_back({true, i});
@@ -227,6 +237,61 @@ int link_crosses_box(const sPage* page, int link) {
   return 0;
 }
 
+namespace {
+
+// The links with a segment of non-zero length starting or ending at each
+// point, gathered once for the decisions of a group move; a count takes
+// only the links still marked.
+class PointLinks {
+ public:
+  explicit PointLinks(sPage* p) {
+    auto add = [&](POINT a, int link) { at_[Key(a.x, a.y)].push_back(link); };
+    for (int h = 1; h >= 0; --h)
+      for (int i = 0, n = h ? p->nhsegs : p->nvsegs; i < n; ++i) {
+        const SegRef r{h != 0, i};
+        const POINT a = Start(p, r), b = End(p, r);
+        if (a.x == b.x && a.y == b.y) continue;
+        const int l = View(p, r).lnk;
+        add(a, l);
+        add(b, l);
+      }
+    for (auto& [key, links] : at_) {
+      std::sort(links.begin(), links.end());
+      links.erase(std::unique(links.begin(), links.end()), links.end());
+    }
+  }
+  int Marked(const sPage* p, int x, int y) const {
+    const auto it = at_.find(Key(x, y));
+    if (it == at_.end()) return 0;
+    int n = 0;
+    for (int l : it->second) n += l >= 0 && l < p->linkslots && p->links[l].inuse == kMarked;
+    return n;
+  }
+
+ private:
+  static long long Key(int x, int y) {
+    return (static_cast<long long>(x) << 32) ^ static_cast<unsigned int>(y);
+  }
+  std::unordered_map<long long, std::vector<int>> at_;
+};
+
+struct ScopedLinkSegs {
+  explicit ScopedLinkSegs(const sPage* p) : segs(static_cast<size_t>(std::max(p->linkslots, 0))) {
+    for (int i = 0; i < p->nhsegs; ++i)
+      if (p->hsegs[i].lnk >= 0 && p->hsegs[i].lnk < p->linkslots)
+        segs[p->hsegs[i].lnk].push_back({true, i});
+    for (int i = 0; i < p->nvsegs; ++i)
+      if (p->vsegs[i].lnk >= 0 && p->vsegs[i].lnk < p->linkslots)
+        segs[p->vsegs[i].lnk].push_back({false, i});
+    s_linkSegs = &segs;
+  }
+  ~ScopedLinkSegs() { End(); }
+  void End() { s_linkSegs = nullptr; }
+  std::vector<std::vector<SegRef>> segs;
+};
+
+}  // namespace
+
 void move_selected_objects(_sCww* ww, int dx, int dy) {
   if (!ww || !ww->page || (dx == 0 && dy == 0)) return;
   _sCww* saved = g_cww;
@@ -234,6 +299,8 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
   sPage* p = ww->page;
   std::vector<int> classes(static_cast<size_t>(std::max(p->linkslots, 0)), 0);
   g_dragrecon = g_lkstkon = s_noheal = 1;
+  ScopedLinkSegs linkSegs(p);
+  const PointLinks points(p);
   // Border arrows whose inner end would come too near the edge stay.
   for (int l = 0; l < p->linkslots; ++l) {
     if (p->links[l].inuse != kMarked) continue;
@@ -278,8 +345,7 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
   for (int l = 0; l < p->linkslots; ++l) {
     if (!ends[l] || p->links[l].inuse != kMarked) continue;
     const POINT s = Start(p, src[l]), e = End(p, snk[l]);
-    const int a = count_marked_links_at(p, -1, s.x, s.y),
-              b = count_marked_links_at(p, -1, e.x, e.y);
+    const int a = points.Marked(p, s.x, s.y), b = points.Marked(p, e.x, e.y);
     int& c = classes[l];
     if (In(c, {0, 0x100, 0x200})) {
       if (c == 0 && a >= 2 && b >= 2)
@@ -361,6 +427,9 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
     snapgrid(ww, &x, &y);
     *moved = r.h ? x : y;
     if (across != 0) {
+      // A moved lane separator sorts the tables: the gathered segment
+      // lists no longer hold.
+      if ((*v.labd & 0x60) == 0x60) linkSegs.End();
       const int old = *v.fixed;
       if (r.h)
         move_hseg_to(nullptr, r.i, old, old + across);
@@ -377,6 +446,7 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
     if (!source && !In(c, {2, 4, 6, 0x10, 0x12, 0x40, 0x102})) continue;
     if (link_crosses_box(p, l)) push_link_stack(l, 0, source ? 1 : 2);
   }
+  linkSegs.End();
   dirty_dgr_graphic(ww->model, ww->dgrid);
   sDiagr* d = &ww->dgrs[ww->dgrid];
   sort_hsegs(d);
