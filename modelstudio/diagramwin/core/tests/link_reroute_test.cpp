@@ -7,6 +7,7 @@
 #include <map>
 
 #include "modelstudio/arrows/core/side_spreading.h"
+#include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/group_moves.h"
 #include "modelstudio/diagramwin/core/link_stack.h"
 #include "modelstudio/diagramwin/core/tests/mouse_fixture.h"
@@ -122,6 +123,22 @@ TEST_F(RerouteTest, FailedRouteKeepsTheOldPath) {
   EXPECT_EQ(page()->nets[net].inuse, 1);
   EXPECT_EQ(Labd(l) & 0x01, 0x01);
   ExpectClean();
+}
+
+// The old path goes through the deletion of the selection, which drops the
+// Undo Move copy; the move that re-routes keeps its copy.
+TEST_F(RerouteTest, ReroutingKeepsTheUndoMoveCopy) {
+  const int l = AddH(-1, 150, 200, 300, 5, 0, 0, -1);
+  AddV(l, 300, 150, 330, 0, 0);
+  AddH(l, 330, 300, 400, 0, 3, -1, 2);
+  Sort();
+  save_page_snapshot(&ww_);
+  Push(l);
+  Double();
+  Reroute();
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_TRUE(page_snapshot_of(&ww_));
+  free_page_snapshot();
 }
 
 // A border end stays on the border: left (top) of x (y) 300, right
