@@ -9,6 +9,7 @@
 #include "modelstudio/arrows/core/box_order.h"
 #include "modelstudio/arrows/core/segment_moves.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/diagramwin/core/link_reroute.h"
 #include "modelstudio/diagramwin/core/link_stack.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -502,13 +503,9 @@ int Zigzag(const sPage* p, int act, int first, bool h) {
   return d;
 }
 
-// Whether the other end of the one-segment link lies where it may slide
-// across (the border or a free end).
-bool OtherEndSlides(const Seg& s, bool atSink) {
-  const int order = atSink ? s.o1 : s.o2;
-  const BYTE border = atSink ? kSrcBorder : kSnkBorder;
-  return order == kFreeEnd || (s.labd & border) != 0;
-}
+// 2 when the segment's row (column) holds segments of its network at two
+// different boxes: a straight arrow there cannot follow the box across.
+int RowBoxState(SegRef r) { return r.h ? hseg_row_box_state(r.i) : vseg_column_box_state(r.i); }
 
 }  // namespace
 
@@ -556,7 +553,7 @@ void move_dab_with_arrows(HWND window) {
                          Get(p, first.h, first.i).o1 > 0 && Get(p, last.h, last.i).o2 > 0;
       const bool single = SegsOf(p, s.link).size() == 1;
       const int across = r.h ? dy : dx;
-      if (!whole && single && across != 0 && !OtherEndSlides(s, atSnk)) {
+      if (!whole && single && across != 0 && RowBoxState(r) == 2) {
         // The straight arrow must bend: it is routed anew.
         rerouted.push_back({r, atSnk, false});
         continue;
