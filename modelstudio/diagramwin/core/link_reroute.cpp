@@ -403,66 +403,73 @@ void RerouteLinkStack(HWND window, int box, int spread) {
 
 }  // namespace pm::diagramwin
 
-int hseg_row_box_state(int segment) {
-  const sPage* p = pm::diagramwin::Page();
-  if (!p || !p->hsegs || segment < 0 || segment >= p->nhsegs) return 0;
-  const int net = pm::diagramwin::NetOf(p, p->hsegs[segment].lnk);
-  const int y = p->hsegs[segment].y;
+namespace pm::diagramwin {
+namespace {
+
+int Fixed(const sHseg& s) { return s.y; }
+int Fixed(const sVseg& s) { return s.x; }
+
+// Over the segments of the table on the line of segment `segment` that
+// belong to its network: 0 none at a box, 1 all at one activity, 2 more.
+template <typename Seg>
+int LineBoxState(const sPage* p, const Seg* segs, int n, int segment) {
+  if (!p || !segs || segment < 0 || segment >= n) return 0;
+  const int net = NetOf(p, segs[segment].lnk);
+  const int line = Fixed(segs[segment]);
   int act = -1;
-  for (int i = 0; i < p->nhsegs; ++i) {
-    const sHseg& s = p->hsegs[i];
-    if (s.y != y || pm::diagramwin::NetOf(p, s.lnk) != net) continue;
-    for (const int a : {s.src_conn > 0 && s.src_conn != 5000 ? s.src_actid : -1,
-                        s.snk_conn > 0 && s.snk_conn != 5000 ? s.snk_actid : -1}) {
+  for (int i = 0; i < n; ++i) {
+    const Seg& s = segs[i];
+    if (Fixed(s) != line || NetOf(p, s.lnk) != net) continue;
+    for (const int a : {s.src_conn > 0 && s.src_conn != kFreeEnd ? s.src_actid : -1,
+                        s.snk_conn > 0 && s.snk_conn != kFreeEnd ? s.snk_actid : -1}) {
       if (a < 0) continue;
       if (act >= 0 && a != act) return 2;
       act = a;
     }
   }
   return act >= 0 ? 1 : 0;
+}
+
+// The stack entries of the segment's network whose start or end lay on the
+// old line take the segment's line; `first` and `second` pick the entry's
+// coordinates across the line (y for rows, x for columns).
+template <typename Seg>
+void UpdateStackLine(const sPage* p, const Seg* segs, int n, int segment, int old,
+                     int sLkstk::*first, int sLkstk::*second) {
+  if (!p || !segs || segment < 0 || segment >= n || !g_lkstk) return;
+  const int net = NetOf(p, segs[segment].lnk);
+  const int line = Fixed(segs[segment]);
+  for (int i = 0; i < g_lkstkcnt; ++i) {
+    sLkstk& e = g_lkstk[i];
+    if (NetOf(p, e.lnk) != net) continue;
+    if (e.*first == old) e.*first = line;
+    if (e.*second == old) e.*second = line;
+  }
+}
+
+}  // namespace
+}  // namespace pm::diagramwin
+
+int hseg_row_box_state(int segment) {
+  const sPage* p = pm::diagramwin::Page();
+  return p ? pm::diagramwin::LineBoxState(p, p->hsegs, p->nhsegs, segment) : 0;
 }
 
 int vseg_column_box_state(int segment) {
   const sPage* p = pm::diagramwin::Page();
-  if (!p || !p->vsegs || segment < 0 || segment >= p->nvsegs) return 0;
-  const int net = pm::diagramwin::NetOf(p, p->vsegs[segment].lnk);
-  const int x = p->vsegs[segment].x;
-  int act = -1;
-  for (int i = 0; i < p->nvsegs; ++i) {
-    const sVseg& s = p->vsegs[i];
-    if (s.x != x || pm::diagramwin::NetOf(p, s.lnk) != net) continue;
-    for (const int a : {s.src_conn > 0 && s.src_conn != 5000 ? s.src_actid : -1,
-                        s.snk_conn > 0 && s.snk_conn != 5000 ? s.snk_actid : -1}) {
-      if (a < 0) continue;
-      if (act >= 0 && a != act) return 2;
-      act = a;
-    }
-  }
-  return act >= 0 ? 1 : 0;
+  return p ? pm::diagramwin::LineBoxState(p, p->vsegs, p->nvsegs, segment) : 0;
 }
 
 void update_lkstk_row(const sPage* page, int segment, int old_y) {
-  if (!page || !page->hsegs || segment < 0 || segment >= page->nhsegs || !g_lkstk) return;
-  const int net = pm::diagramwin::NetOf(page, page->hsegs[segment].lnk);
-  const int y = page->hsegs[segment].y;
-  for (int i = 0; i < g_lkstkcnt; ++i) {
-    sLkstk& e = g_lkstk[i];
-    if (pm::diagramwin::NetOf(page, e.lnk) != net) continue;
-    if (e.y1 == old_y) e.y1 = y;
-    if (e.y2 == old_y) e.y2 = y;
-  }
+  if (page)
+    pm::diagramwin::UpdateStackLine(page, page->hsegs, page->nhsegs, segment, old_y, &sLkstk::y1,
+                                    &sLkstk::y2);
 }
 
 void update_lkstk_column(const sPage* page, int segment, int old_x) {
-  if (!page || !page->vsegs || segment < 0 || segment >= page->nvsegs || !g_lkstk) return;
-  const int net = pm::diagramwin::NetOf(page, page->vsegs[segment].lnk);
-  const int x = page->vsegs[segment].x;
-  for (int i = 0; i < g_lkstkcnt; ++i) {
-    sLkstk& e = g_lkstk[i];
-    if (pm::diagramwin::NetOf(page, e.lnk) != net) continue;
-    if (e.x1 == old_x) e.x1 = x;
-    if (e.x2 == old_x) e.x2 = x;
-  }
+  if (page)
+    pm::diagramwin::UpdateStackLine(page, page->vsegs, page->nvsegs, segment, old_x, &sLkstk::x1,
+                                    &sLkstk::x2);
 }
 
 int link_segment_count(const sPage* page, int link) {
