@@ -520,7 +520,7 @@ KWTBoolean GVObject::NullProperty(GVProperty* property, GVPropertyAccessor* acce
 
 void GVObject::NullProperty_(GVProperty* property) {
   if (property == nullptr) return;
-  pm::coremeta::UnsubscribeReference(this, property);
+  pm::coremeta::UnsubscribeReference(this, property, GVSubject::kReferenceHolder);
   if (IsContainedAddress(property) == KWTTrue) {
     // An embedded reference forgets the targets it left.
     if (auto* single = dynamic_cast<GVSRef*>(property)) single->SetValue(nullptr);

@@ -193,6 +193,36 @@ TEST_F(AccessTest, TwoObjectsDifferingOnlyInReferencesCompareEqualByDefault) {
   }
 }
 
+// The kinds with which subscriber is subscribed to subject; 0 for none.
+unsigned KindsOf(GVObject* subject, GVSubscriber* subscriber) {
+  for (GVSubscriberReference* r : subject->GetSubscriberList().items())
+    if (r->GetSubscriber() == subscriber && r->GetReferenceCount() > 0)
+      return r->GetSubscriberType();
+  return 0;
+}
+
+TEST_F(AccessTest, NullingAReferenceToAnOwneeKeepsTheOwnerSubscribedAsOwner) {
+  GVObject* owner = Make(kT1);
+  GVObject* ownee = Make(kT1, owner);
+  ASSERT_EQ(KindsOf(ownee, owner), 1u);
+  for (std::int16_t type : {kReference, kReferenceList}) {
+    SCOPED_TRACE(type);
+    KWTSList<GVObject*> one;
+    one.append(ownee);
+    GVSRefAccessor single(ownee);
+    GVVRefAccessor list(&one);
+    GVPropertyAccessor& set = type == kReference ? static_cast<GVPropertyAccessor&>(single) : list;
+    ASSERT_TRUE(owner->SetProperty(type, set, 2));
+    EXPECT_EQ(KindsOf(ownee, owner), 5u);
+    ASSERT_TRUE(
+        owner->NullProperty(const_cast<GVProperty*>(owner->FindProperty(type, KWTTrue)), nullptr));
+    EXPECT_EQ(KindsOf(ownee, owner) & GVSubject::kOwner, GVSubject::kOwner);
+  }
+  // Still the owner's: removing the ownee tells it and leaves its list.
+  ownee->Expunge(KWTTrue);
+  EXPECT_EQ(owner->GetOwnees().entries(), 0u);
+}
+
 // The values of a stream dump, in the order the dump writes them.
 using DumpValue = std::variant<const char*, std::string, long>;
 
