@@ -16,6 +16,9 @@ class PROCMETA_API MBAbstractModelLevel : public MBBaseObject {
   MBAbstractModelLevel(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBAbstractModelLevel(std::int16_t type, GVObject* owner, GVFactoryContext* context);
   ~MBAbstractModelLevel() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBBaseObject::IsType_(type);
+  }
 };
 
 class PROCMETA_API MBAbstractDiagramLevel : public MBBaseObject {
@@ -29,6 +32,9 @@ class PROCMETA_API MBAbstractDiagramLevel : public MBBaseObject {
                          GVFactoryContext* context);
   MBAbstractDiagramLevel(std::int16_t type, GVObject* owner, GVFactoryContext* context);
   ~MBAbstractDiagramLevel() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBBaseObject::IsType_(type);
+  }
 };
 
 class PROCMETA_API MBAbstractModelCompLevel : public MBBaseObject {
@@ -42,6 +48,9 @@ class PROCMETA_API MBAbstractModelCompLevel : public MBBaseObject {
                            GVFactoryContext* context);
   MBAbstractModelCompLevel(std::int16_t type, GVObject* owner, GVFactoryContext* context);
   ~MBAbstractModelCompLevel() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBBaseObject::IsType_(type);
+  }
 };
 
 class PROCMETA_API MBAbstractDiagram : public MBAbstractModelLevel, public MBIndexMixin {
@@ -54,6 +63,9 @@ class PROCMETA_API MBAbstractDiagram : public MBAbstractModelLevel, public MBInd
   MBAbstractDiagram(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBAbstractDiagram(std::int16_t type, GVObject* owner, GVFactoryContext* context);
   ~MBAbstractDiagram() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 };
 
 class PROCMETA_API MBAbstractModelComponent : public MBAbstractModelLevel, public MBIndexMixin {
@@ -67,6 +79,9 @@ class PROCMETA_API MBAbstractModelComponent : public MBAbstractModelLevel, publi
                            GVFactoryContext* context);
   MBAbstractModelComponent(std::int16_t type, GVObject* owner, GVFactoryContext* context);
   ~MBAbstractModelComponent() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 };
 
 class PROCMETA_API MBAbstractActivity : public MBAbstractModelComponent {
@@ -79,6 +94,9 @@ class PROCMETA_API MBAbstractActivity : public MBAbstractModelComponent {
   MBAbstractActivity(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBAbstractActivity(std::int16_t type, GVObject* owner, GVFactoryContext* context);
   ~MBAbstractActivity() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelComponent::IsType_(type);
+  }
 };
 
 class PROCMETA_API MBAbstractExternal : public MBAbstractActivity {
@@ -91,6 +109,9 @@ class PROCMETA_API MBAbstractExternal : public MBAbstractActivity {
   MBAbstractExternal(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBAbstractExternal(std::int16_t type, GVObject* owner, GVFactoryContext* context);
   ~MBAbstractExternal() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractActivity::IsType_(type);
+  }
 };
 
 class PROCMETA_API MBAbstractLinkable : public MBAbstractDiagramLevel {
@@ -103,6 +124,9 @@ class PROCMETA_API MBAbstractLinkable : public MBAbstractDiagramLevel {
   MBAbstractLinkable(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBAbstractLinkable(std::int16_t type, GVObject* owner, GVFactoryContext* context);
   ~MBAbstractLinkable() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractDiagramLevel::IsType_(type);
+  }
 };
 
 class PROCMETA_API MBAbstractDataUsage : public MBAbstractModelLevel {
@@ -115,4 +139,7 @@ class PROCMETA_API MBAbstractDataUsage : public MBAbstractModelLevel {
   MBAbstractDataUsage(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBAbstractDataUsage(std::int16_t type, GVObject* owner, GVFactoryContext* context);
   ~MBAbstractDataUsage() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 };

@@ -15,6 +15,9 @@ class PROCMETA_API MBExternal : public MBAbstractExternal {
   MBExternal(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBExternal(GVObject* owner, GVFactoryContext* context);
   ~MBExternal() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractExternal::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -31,6 +34,9 @@ class PROCMETA_API MBIDEFActivity : public MBAbstractActivity {
   MBIDEFActivity(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBIDEFActivity(GVObject* owner, GVFactoryContext* context);
   ~MBIDEFActivity() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractActivity::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -47,6 +53,9 @@ class PROCMETA_API MBIRUN : public MBAbstractDataUsage {
   MBIRUN(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBIRUN(GVObject* owner, GVFactoryContext* context);
   ~MBIRUN() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractDataUsage::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -63,6 +72,9 @@ class PROCMETA_API MBReferent : public MBAbstractExternal {
   MBReferent(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBReferent(GVObject* owner, GVFactoryContext* context);
   ~MBReferent() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractExternal::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -79,6 +91,9 @@ class PROCMETA_API MBJunctionBox : public MBAbstractActivity {
   MBJunctionBox(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBJunctionBox(GVObject* owner, GVFactoryContext* context);
   ~MBJunctionBox() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractActivity::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>

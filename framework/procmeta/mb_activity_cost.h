@@ -15,6 +15,9 @@ class PROCMETA_API MBActivityCost : public MBAbstractModelCompLevel {
   MBActivityCost(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBActivityCost(GVObject* owner, GVFactoryContext* context);
   ~MBActivityCost() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelCompLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>

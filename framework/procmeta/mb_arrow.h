@@ -15,6 +15,9 @@ class PROCMETA_API MBArrow : public MBAbstractModelComponent {
   MBArrow(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBArrow(GVObject* owner, GVFactoryContext* context);
   ~MBArrow() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelComponent::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>

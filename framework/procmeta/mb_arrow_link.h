@@ -15,6 +15,9 @@ class PROCMETA_API MBArrowLink : public MBAbstractDiagramLevel {
   MBArrowLink(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBArrowLink(GVObject* owner, GVFactoryContext* context);
   ~MBArrowLink() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractDiagramLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>

@@ -15,6 +15,9 @@ class PROCMETA_API MBArrowNameScope : public MBAbstractDiagramLevel {
   MBArrowNameScope(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBArrowNameScope(GVObject* owner, GVFactoryContext* context);
   ~MBArrowNameScope() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractDiagramLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>

@@ -15,6 +15,9 @@ class PROCMETA_API MBAssociation : public MBAbstractModelLevel {
   MBAssociation(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBAssociation(GVObject* owner, GVFactoryContext* context);
   ~MBAssociation() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>

@@ -76,6 +76,9 @@ class PROCMETA_API MBBaseObject : public GVObject {
   MBBaseObject(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBBaseObject(std::int16_t type, GVObject* owner, GVFactoryContext* context);
   ~MBBaseObject() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : GVObject::IsType_(type);
+  }
 
  private:
   std::int32_t m_nIndex = 0;

@@ -15,6 +15,9 @@ class PROCMETA_API MBBox : public MBAbstractLinkable {
   MBBox(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBBox(GVObject* owner, GVFactoryContext* context);
   ~MBBox() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractLinkable::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>

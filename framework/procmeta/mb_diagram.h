@@ -15,6 +15,9 @@ class PROCMETA_API MBBorder : public MBAbstractLinkable {
   MBBorder(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBBorder(GVObject* owner, GVFactoryContext* context);
   ~MBBorder() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractLinkable::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -39,6 +42,9 @@ class PROCMETA_API MBDiagram : public MBAbstractDiagram {
   MBDiagram(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBDiagram(GVObject* owner, GVFactoryContext* context);
   ~MBDiagram() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractDiagram::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>

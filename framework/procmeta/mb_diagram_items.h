@@ -16,6 +16,9 @@ class PROCMETA_API MBNode : public MBAbstractLinkable {
   MBNode(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBNode(GVObject* owner, GVFactoryContext* context);
   ~MBNode() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractLinkable::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -32,6 +35,9 @@ class PROCMETA_API MBNodeTree : public MBAbstractDiagram {
   MBNodeTree(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBNodeTree(GVObject* owner, GVFactoryContext* context);
   ~MBNodeTree() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractDiagram::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -48,6 +54,9 @@ class PROCMETA_API MBTextBlock : public MBAbstractDiagramLevel {
   MBTextBlock(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBTextBlock(GVObject* owner, GVFactoryContext* context);
   ~MBTextBlock() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractDiagramLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -64,6 +73,9 @@ class PROCMETA_API MBTunnel : public MBAbstractLinkable {
   MBTunnel(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBTunnel(GVObject* owner, GVFactoryContext* context);
   ~MBTunnel() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractLinkable::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -80,6 +92,9 @@ class PROCMETA_API MBOrgChartRow : public MBAbstractDiagramLevel {
   MBOrgChartRow(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBOrgChartRow(GVObject* owner, GVFactoryContext* context);
   ~MBOrgChartRow() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractDiagramLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -96,6 +111,9 @@ class PROCMETA_API MBOrgChartBox : public MBAbstractDiagramLevel {
   MBOrgChartBox(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBOrgChartBox(GVObject* owner, GVFactoryContext* context);
   ~MBOrgChartBox() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractDiagramLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -112,6 +130,9 @@ class PROCMETA_API MBPageRuler : public MBAbstractDiagramLevel {
   MBPageRuler(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBPageRuler(GVObject* owner, GVFactoryContext* context);
   ~MBPageRuler() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractDiagramLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>

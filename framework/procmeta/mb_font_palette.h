@@ -15,6 +15,9 @@ class PROCMETA_API MBFont : public MBAbstractModelLevel {
   MBFont(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBFont(GVObject* owner, GVFactoryContext* context);
   ~MBFont() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -31,6 +34,9 @@ class PROCMETA_API MBPalette : public MBAbstractModelLevel {
   MBPalette(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBPalette(GVObject* owner, GVFactoryContext* context);
   ~MBPalette() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>

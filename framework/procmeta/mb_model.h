@@ -15,6 +15,9 @@ class PROCMETA_API MBModel : public MBBaseObject, public MBIndexMixin {
   MBModel(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBModel(GVObject* owner, GVFactoryContext* context);
   ~MBModel() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBBaseObject::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>

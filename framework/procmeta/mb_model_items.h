@@ -15,6 +15,9 @@ class PROCMETA_API MBColor : public MBAbstractModelLevel {
   MBColor(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBColor(GVObject* owner, GVFactoryContext* context);
   ~MBColor() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -31,6 +34,9 @@ class PROCMETA_API MBCostCenter : public MBAbstractModelLevel {
   MBCostCenter(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBCostCenter(GVObject* owner, GVFactoryContext* context);
   ~MBCostCenter() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -47,6 +53,9 @@ class PROCMETA_API MBCRUD : public MBAbstractDataUsage {
   MBCRUD(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBCRUD(GVObject* owner, GVFactoryContext* context);
   ~MBCRUD() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractDataUsage::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -63,6 +72,9 @@ class PROCMETA_API MBDatastore : public MBAbstractActivity {
   MBDatastore(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBDatastore(GVObject* owner, GVFactoryContext* context);
   ~MBDatastore() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractActivity::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -79,6 +91,9 @@ class PROCMETA_API MBBitmap : public MBAbstractModelLevel {
   MBBitmap(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBBitmap(GVObject* owner, GVFactoryContext* context);
   ~MBBitmap() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>

@@ -15,6 +15,9 @@ class PROCMETA_API MBTevroAttribute : public MBAbstractModelLevel {
   MBTevroAttribute(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBTevroAttribute(GVObject* owner, GVFactoryContext* context);
   ~MBTevroAttribute() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -31,6 +34,9 @@ class PROCMETA_API MBTevroEntity : public MBAbstractModelLevel {
   MBTevroEntity(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBTevroEntity(GVObject* owner, GVFactoryContext* context);
   ~MBTevroEntity() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -47,6 +53,9 @@ class PROCMETA_API MBTVModel : public MBAbstractModelLevel {
   MBTVModel(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBTVModel(GVObject* owner, GVFactoryContext* context);
   ~MBTVModel() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>

@@ -15,6 +15,9 @@ class PROCMETA_API MBRoleType : public MBAbstractModelLevel {
   MBRoleType(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBRoleType(GVObject* owner, GVFactoryContext* context);
   ~MBRoleType() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -31,6 +34,9 @@ class PROCMETA_API MBRole : public MBAbstractModelLevel {
   MBRole(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBRole(GVObject* owner, GVFactoryContext* context);
   ~MBRole() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -47,6 +53,9 @@ class PROCMETA_API MBResource : public MBAbstractModelLevel {
   MBResource(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBResource(GVObject* owner, GVFactoryContext* context);
   ~MBResource() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -63,6 +72,9 @@ class PROCMETA_API MBRRGAssociation : public MBAbstractModelLevel {
   MBRRGAssociation(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBRRGAssociation(GVObject* owner, GVFactoryContext* context);
   ~MBRRGAssociation() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>

@@ -15,6 +15,9 @@ class PROCMETA_API MBUDPCategory : public MBBaseObject {
   MBUDPCategory(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBUDPCategory(GVObject* owner, GVFactoryContext* context);
   ~MBUDPCategory() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBBaseObject::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -31,6 +34,9 @@ class PROCMETA_API MBUDPDefinition : public MBAbstractModelLevel {
   MBUDPDefinition(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBUDPDefinition(GVObject* owner, GVFactoryContext* context);
   ~MBUDPDefinition() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -47,6 +53,9 @@ class PROCMETA_API MBUDPInstance : public MBAbstractModelCompLevel {
   MBUDPInstance(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBUDPInstance(GVObject* owner, GVFactoryContext* context);
   ~MBUDPInstance() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelCompLevel::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
@@ -63,6 +72,9 @@ class PROCMETA_API MBUDPValue : public MBBaseObject {
   MBUDPValue(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
   MBUDPValue(GVObject* owner, GVFactoryContext* context);
   ~MBUDPValue() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBBaseObject::IsType_(type);
+  }
 
  private:
   template <class Item, class Owner>
