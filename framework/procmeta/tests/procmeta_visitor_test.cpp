@@ -170,12 +170,14 @@ TEST_F(ProcmetaTest, VisitorOfManyBasesIsOneVisitorForAnAgentAndDiesOnce) {
 
 class ModelLevelVisitor : public MBAbstractModelLevelVisitor {
  public:
+  using GVVisitor::Visit;
   void Visit(MBAbstractModelLevel* o) override { log.emplace("model level", o->GetType()); }
   Log log;
 };
 
 class PaletteVisitor : public MBAbstractModelLevelVisitor, public MBPaletteVisitor {
  public:
+  using GVVisitor::Visit;
   void Visit(MBAbstractModelLevel* o) override { log.emplace("model level", o->GetType()); }
   void Visit(MBPalette* o) override { log.emplace("palette", o->GetType()); }
   Log log;
