@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/basicutil/memory_hooks.h"
 #include "base/basicutil/status_strings.h"
 #include "base/metaregistry/metadata.h"
 #include "modelstudio/dictionaries/core/choice_lists.h"
@@ -30,6 +31,15 @@ namespace pm::test {
 namespace {
 
 constexpr const char* kUdpPrefix = "UDP: ";
+
+// The display text of a UDP type code.
+std::string TypeText(long code) {
+  XVUDPTypeIter types;
+  types.Reset();
+  while (++types)
+    if (static_cast<long>(types.GetTag()) == code) return types.GetCurrent();
+  return "";
+}
 
 class CommitStorageTest : public ShellModelTest {
  protected:
@@ -52,13 +62,22 @@ class CommitStorageTest : public ShellModelTest {
     arrows.freeUdpIter = [](XVBaseObjectUdpIter* it) { delete it; };
     pm::propframework::SetArrowWrapperCalls(arrows);
     pm::exchange::InstallCosting();
+    {
+      pm::platform::ScopedResourceHandle resources(GetRC_Handle());
+      statuses_.LoadStatusStrings();
+    }
     set_global_status_strings(&statuses_);
+    g_pStatusObject = &statuses_;
   }
   ~CommitStorageTest() override {
     FreeRoleAssociationTable();
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
     set_global_status_strings(nullptr);
+    g_pStatusObject = nullptr;
+    // The shared status texts live as long as the program; here the test's.
+    for (int i = 0; i < XVStatusString::kStatusCount; ++i)
+      DeallocateArdelMemory(statuses_.GetStatusFromId(i));
     pm::propframework::ResetActivityWrapperCalls();
     pm::propframework::ResetArrowWrapperCalls();
     pm::proppages::ResetCostCalls();
@@ -67,7 +86,7 @@ class CommitStorageTest : public ShellModelTest {
 
   // A current model with a role dictionary, a text UDP "Cost" and the
   // keywords "Shop" and "Plant".
-  sModel* Model() {
+  sModel* Model(bool withUdp = true) {
     sModel* m = NewModel();
     if (!m->role_dict) {
       auto dict = std::make_unique<CRDRoleDictionary>();
@@ -76,6 +95,7 @@ class CommitStorageTest : public ShellModelTest {
     }
     m->udpcat_names[0] = pm::procdata::DupText("Shop");
     m->udpcat_names[1] = pm::procdata::DupText("Plant");
+    if (!withUdp) return m;
     CCommitStorage udps;
     udps.Prepare(3);
     CAllInOneData cost;
@@ -83,16 +103,6 @@ class CommitStorageTest : public ShellModelTest {
     cost.m_strUdpDataType = TypeText(1);
     EXPECT_TRUE(udps.CommitRecord(cost));
     return m;
-  }
-
-  // The display text of a UDP type code.
-  static std::string TypeText(long code) {
-    CAllInOneData r;
-    XVUDPTypeIter types;
-    types.Reset();
-    while (++types)
-      if (static_cast<long>(types.GetTag()) == code) return types.GetCurrent();
-    return "";
   }
 
   static std::vector<CAllInOneData> ExportAll(int kind) {
@@ -386,6 +396,191 @@ TEST_F(CommitStorageTest, StorageWithoutAKindCommitsNothingAfterItsWrapperWent) 
   storage.GetUdpColumnNames(names);
   EXPECT_TRUE(names.empty());
 }
+
+// ---- export read back, every kind -------------------------------------------------
+
+CAllInOneData Named(const char* name) {
+  CAllInOneData r;
+  r.m_strName = name;
+  r.m_strDefinition = std::string("About ") + name + "\r\nsecond line";
+  return r;
+}
+
+// An activity-like record with every text, a status and a UDP value.
+CAllInOneData Boxlike(const char* name, bool source = true) {
+  CAllInOneData r = Named(name);
+  r.m_strAuthor = "Ann\nLee";
+  if (source) r.m_strSource = "Handbook";
+  r.m_strUowObjects = "objects";
+  r.m_strUowFacts = "facts";
+  r.m_strUowDescription = "described";
+  r.m_strUowConstraints = "bounded";
+  r.m_Status.SetFromCode(1);
+  r.m_strNote = "noted";
+  r.m_UdpValues["UDP: Cost"] = "12";
+  return r;
+}
+
+struct ExportCase {
+  const char* name;
+  int kind;
+  std::vector<CAllInOneData> (*records)();
+};
+
+const ExportCase kExportCases[] = {
+    {"Activities", 1,
+     [] {
+       return std::vector{Boxlike("Drill"), Boxlike("Paint")};
+     }},
+    {"Arrows", 2,
+     [] {
+       return std::vector{Boxlike("Parts", false), Boxlike("Plans", false)};
+     }},
+    {"UdpDefinitions", 3,
+     [] {
+       CAllInOneData due = Named("Due");
+       due.m_strUdpDataType = TypeText(6);
+       due.m_strSettings = "1";
+       CAllInOneData sizes = Named("Sizes");
+       sizes.m_strUdpDataType = TypeText(14);
+       sizes.m_Values = {"L", "S"};
+       sizes.m_strKeyword = "Shop\nPlant";
+       CAllInOneData weight = Named("Weight");
+       weight.m_strUdpDataType = TypeText(7);
+       weight.m_strSettings = "3";
+       return std::vector{due, sizes, weight};
+     }},
+    {"Junctions", 4,
+     [] {
+       CAllInOneData j = Boxlike("Either");
+       j.m_JunctionType.SetFromCode(7);
+       return std::vector{j};
+     }},
+    {"Referents", 5, [] { return std::vector{Boxlike("Ledger")}; }},
+    {"ExternalReferences", 6, [] { return std::vector{Boxlike("Bank")}; }},
+    {"DataStores", 7, [] { return std::vector{Boxlike("Archive")}; }},
+    {"CostCentres", 8,
+     [] {
+       return std::vector{Named("Lab"), Named("Shop")};
+     }},
+    {"Entities", 9,
+     [] {
+       CAllInOneData local = Named("Order");
+       local.m_ExchangeFlag.SetFromCode(1);
+       return std::vector{Named("Invoice"), local};
+     }},
+    {"Attributes", 10,
+     [] {
+       CAllInOneData phone = Named("Phone");
+       phone.m_strEntity = "Customer";
+       return std::vector{phone};
+     }},
+    {"Roles", 11,
+     [] {
+       CAllInOneData r = Named("Clerk");
+       r.m_strRoleGroup = "Staff\nOps";
+       r.m_Importance.SetFromCode(2);
+       return std::vector{r};
+     }},
+    {"RoleGroups", 12,
+     [] {
+       CAllInOneData g = Named("Board");
+       g.m_Importance.SetFromCode(1);
+       return std::vector{g};
+     }},
+    {"Resources", 13,
+     [] {
+       CAllInOneData r = Named("Ann");
+       r.m_strAssociations = "Staff / Boss\nStaff / Clerk";
+       return std::vector{r};
+     }},
+};
+
+class CommitStorageExport : public CommitStorageTest,
+                            public ::testing::WithParamInterface<ExportCase> {
+ protected:
+  // What the kind refers to: an entity for attributes, role groups and roles
+  // for roles and resources.
+  void Referred(int kind) {
+    if (kind == 10) {
+      int existed = 0;
+      new_ent(gp_cm, "Customer", 0, &existed, 0, -1);
+    }
+    if (kind == 11 || kind == 13) {
+      CCommitStorage groups;
+      groups.Prepare(12);
+      for (const char* g : {"Staff", "Ops"}) {
+        CAllInOneData r;
+        r.m_strName = g;
+        EXPECT_TRUE(groups.CommitRecord(r));
+      }
+    }
+    if (kind == 13) {
+      CCommitStorage roles;
+      roles.Prepare(11);
+      for (const char* name : {"Boss", "Clerk"}) {
+        CAllInOneData r;
+        r.m_strName = name;
+        r.m_strRoleGroup = "Staff";
+        EXPECT_TRUE(roles.CommitRecord(r));
+      }
+    }
+  }
+  void Commit(int kind, std::vector<CAllInOneData> records, bool stripUdpPrefix) {
+    CCommitStorage storage;
+    storage.Prepare(kind);
+    for (CAllInOneData& r : records) {
+      if (stripUdpPrefix) {
+        // The import grid takes the prefix off its UDP column names.
+        std::map<std::string, std::string> bare;
+        for (const auto& [key, value] : r.m_UdpValues)
+          bare[key.rfind(kUdpPrefix, 0) == 0 ? key.substr(5) : key] = value;
+        r.m_UdpValues = bare;
+      }
+      EXPECT_TRUE(storage.CommitRecord(r)) << r.m_strName;
+    }
+  }
+};
+
+TEST_P(CommitStorageExport, RecordsReadBackEqualAfterCommitIntoAModelOfWhatTheKindRefersTo) {
+  const ExportCase& c = GetParam();
+  const std::vector<CAllInOneData> input = c.records();
+  sModel* filled = Model(c.kind != 3);
+  Referred(c.kind);
+  Commit(c.kind, input, true);
+  const std::vector<CAllInOneData> first = ExportAll(c.kind);
+  ASSERT_EQ(first.size(), input.size());
+  for (std::size_t i = 0; i < input.size(); ++i) EXPECT_EQ(Describe(first[i]), Describe(input[i]));
+
+  Model(c.kind != 3);
+  Referred(c.kind);
+  Commit(c.kind, first, true);
+  const std::vector<CAllInOneData> second = ExportAll(c.kind);
+  ASSERT_EQ(second.size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(Describe(second[i]), Describe(first[i]));
+
+  // The values behind the texts, in the first model.
+  gp_cm = filled;
+  const std::vector<CAllInOneData> again = ExportAll(c.kind);
+  if (c.kind == 9) {
+    EXPECT_EQ(again[1].m_ExchangeFlag.GetText(), "Yes");
+    for (int e = 0; e < filled->entslots; ++e)
+      if (filled->ents[e].name && std::string(filled->ents[e].name) == "Order")
+        EXPECT_EQ(filled->ents[e].generated, 0);
+      else if (filled->ents[e].name && std::string(filled->ents[e].name) == "Invoice")
+        EXPECT_NE(filled->ents[e].generated, 0);
+  }
+  if (c.kind == 11) EXPECT_EQ(again[0].m_Importance.GetText(), "High");
+  if (c.kind == 12) EXPECT_EQ(again[0].m_Importance.GetText(), "Medium");
+  if (c.kind == 3) {
+    EXPECT_EQ(again[0].m_strSettings, "1");
+    EXPECT_EQ(again[2].m_strSettings, "3");
+  }
+  if (c.kind == 13) EXPECT_EQ(again[0].m_strAssociations, "Staff / Boss\nStaff / Clerk");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CommitStorageExport, ::testing::ValuesIn(kExportCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pm::test
