@@ -9,8 +9,8 @@
 #include "platform/core/messages.h"
 #include "platform/core/registry.h"
 #include "platform/core/services.h"
-#include "platform/core/winfile.h"
 #include "platform/core/spellengine.h"
+#include "platform/core/winfile.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/startup.h"
 
@@ -117,9 +117,9 @@ DWORD TreeOptions() {
 bool SetTreeOptions(DWORD options) {
   HKEY key = TreeKey();
   if (!key) return false;
-  const bool ok = RegSetValueEx(key, pm::procdata::kSpellOptionsValue, 0, REG_DWORD,
-                                reinterpret_cast<const BYTE*>(&options),
-                                sizeof options) == ERROR_SUCCESS;
+  const bool ok =
+      RegSetValueEx(key, pm::procdata::kSpellOptionsValue, 0, REG_DWORD,
+                    reinterpret_cast<const BYTE*>(&options), sizeof options) == ERROR_SUCCESS;
   RegCloseKey(key);
   return ok;
 }
@@ -145,9 +145,8 @@ std::string DictionaryFolder() {
 pm::platform::SpellEngine* Engine() {
   SpellState& s = State();
   const std::string folder = DictionaryFolder();
-  std::string language =
-      pm::procdata::SpellDictionaryOfCode(pm::procdata::SpellCodeOfLexFiles(
-          TreeText(pm::procdata::kSpellMainLexValue)));
+  std::string language = pm::procdata::SpellDictionaryOfCode(
+      pm::procdata::SpellCodeOfLexFiles(TreeText(pm::procdata::kSpellMainLexValue)));
   if (language.empty()) language = pm::procdata::kSpellLanguage;
   if (!s.engine || s.engine_folder != folder || s.engine_language != language) {
     s.engine = pm::platform::SpellEngine::Open(folder, language);
@@ -166,8 +165,7 @@ bool IsFile(const std::string& path) {
 // with the installed dictionaries; empty when it cannot be made.
 std::string LexFolder() {
   char base[MAX_PATH] = {};
-  if (SHGetFolderPath(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, base) != 0)
-    return {};
+  if (SHGetFolderPath(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, base) != 0) return {};
   std::string folder = base;
   for (const char* piece : {"/Halvane", "/SSCE", "/Lex"}) {
     folder += piece;
@@ -192,8 +190,8 @@ std::string LexFolder() {
 
 short CopyOut(const std::string& text, char* out, short size) {
   if (!out || size <= 0) return SSCE_STATUS_BAD_ARGUMENT;
-  const size_t n = text.size() < static_cast<size_t>(size) ? text.size()
-                                                          : static_cast<size_t>(size) - 1;
+  const size_t n =
+      text.size() < static_cast<size_t>(size) ? text.size() : static_cast<size_t>(size) - 1;
   text.copy(out, n);
   out[n] = '\0';
   return static_cast<short>(n);
@@ -361,7 +359,7 @@ short SSCE_GetMainLexFiles(char* files, short size) {
 short SSCE_SetMainLexFiles(const char* files) {
   if (!files) return SSCE_STATUS_BAD_ARGUMENT;
   return SetTreeText(pm::procdata::kSpellMainLexValue, files) ? SSCE_STATUS_OK
-                                                               : SSCE_STATUS_NO_SETTINGS;
+                                                              : SSCE_STATUS_NO_SETTINGS;
 }
 
 short SSCE_OptionsDlg(HWND parent) {
@@ -383,7 +381,7 @@ short SSCE_EditLexDlg(HWND parent) {
     text += w;
   }
   return SetTreeText(pm::procdata::kSpellUserWordsValue, text) ? SSCE_STATUS_OK
-                                                                : SSCE_STATUS_NO_SETTINGS;
+                                                               : SSCE_STATUS_NO_SETTINGS;
 }
 
 void SpellCheckCEdit(HWND parent, HWND edit) {
