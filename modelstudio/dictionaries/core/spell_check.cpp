@@ -120,7 +120,10 @@ void ResetSpellEngineCalls() { g_calls = {}; }
 std::string ReadSpellSelectString(const char* key, int length, const char* defaults) {
   char fallback[64];
   std::snprintf(fallback, sizeof fallback, "%d %s", length, defaults);
-  std::string stored = GetDefaultSectProfileString(key, fallback);
+  return ParseSpellSelectString(GetDefaultSectProfileString(key, fallback), length, defaults);
+}
+
+std::string ParseSpellSelectString(std::string stored, int length, const char* defaults) {
   if (stored.size() > 400) stored.resize(400);
   // The count, one blank, the word.
   const char* p = stored.c_str();

@@ -47,6 +47,8 @@ const char* SpellUdpSectionOf(SpellUdpSelect which);
 // Reads a selection string from the default profile section: the stored
 // count and word, a word shorter than `length` padded from the default.
 std::string ReadSpellSelectString(const char* key, int length, const char* defaults);
+// The same on a stored value as text (at most 400 characters used).
+std::string ParseSpellSelectString(std::string stored, int length, const char* defaults);
 void WriteSpellSelectString(const char* key, const std::string& value);
 
 // The progress dialog's fields, reached by handle (null ones are skipped):

@@ -65,7 +65,7 @@ void BM_CheckModel(benchmark::State& state) {
   }
   SetSpellEngineCalls({&NoReset, &NoChange, &NoCounts});
   Field dialog, kind, name, property, label, edit;
-  const SpellProgressFields fields{dialog.hwnd, kind.hwnd, name.hwnd,
+  const SpellProgressFields fields{dialog.hwnd,   kind.hwnd,  name.hwnd,
                                    property.hwnd, label.hwnd, edit.hwnd};
   CSpellCheckSelection selection(m);
   for (auto _ : state) benchmark::DoNotOptimize(selection.CheckModel(fields));
