@@ -109,7 +109,7 @@ const std::vector<DialogCase>& Dialogs() {
         "Orientation: Landscape", "Print Set&up..."},
        {}},
       {"#391", "Ardel Web Publisher:  Annotation", 5, {"Options:"}, {"SftTreeControl32"}},
-      {"#392", "Model Spelling Checker", 8, {"Model:"}, {}},
+      {"#392", "Model Spelling Checker", 7, {"Model:"}, {}},
       {"#393",
        "Spelling Checker Options",
        9,
@@ -574,7 +574,7 @@ TEST(DialogCatalogue, TableHoldsEveryTemplateAndControl) {
   for (const auto& d : Dialogs()) controls += d.controls, names.insert(d.name);
   EXPECT_EQ(Dialogs().size(), 117u);
   EXPECT_EQ(names.size(), 117u);
-  EXPECT_EQ(controls, 1850);
+  EXPECT_EQ(controls, 1849);
 }
 
 TEST(DialogCatalogue, EveryTemplateHasItsCaptionCountTextsAndClasses) {
