@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/arrows/core/lane_membership.h"
@@ -155,6 +156,7 @@ class Merge {
   int dataUsage_;
   ZQIDHashMap ids_;
   MergeMaps maps_;
+  std::vector<bool> created_;  // per source activity: copied into a new record
   bool renameArrows_ = false, renameStores_ = false, renameExternals_ = false;
   std::unique_ptr<CsIcomIndex> arrowIndex_;
   std::unique_ptr<CsActivIndex> sourceActs_, targetActs_;
@@ -482,6 +484,7 @@ void Merge::CreateActivity(int si, const std::string& name, bool renamed) {
   dst.nextra = 0;
   dst.notes = nullptr;
   maps_.activities[static_cast<std::size_t>(si)] = ti;
+  created_[static_cast<std::size_t>(si)] = true;
   const bool borrowed = src.kind == 2 || src.kind == 3;
   dst.name = borrowed ? nullptr : CopyStr(renamed ? name.c_str() : src.name);
   if (!renamed) ActId(T, ti) = new_repository_id(ids_, S->act_ids ? ActId(S, si) : nullptr);
@@ -518,6 +521,11 @@ void Merge::MergeInto(int si, int ti, bool fresh) {
   const int flag = g_ovwflg;
   const bool borrowed = src.kind == 2 || src.kind == 3;
   if (flag) {
+    // A referent borrows its name from the arrow or entity it names.
+    if (borrowed && dst.kind != 2 && dst.kind != 3) {
+      farzfree(dst.name);
+      dst.name = nullptr;
+    }
     dst.kind = src.kind;
     dst.boxtype = src.boxtype;
     dst.xref = src.xref;
@@ -545,6 +553,7 @@ void Merge::MergeInto(int si, int ti, bool fresh) {
 
 void Merge::MergeActivities() {
   maps_.activities.assign(static_cast<std::size_t>(S->actslots), -1);
+  created_.assign(static_cast<std::size_t>(S->actslots), false);
   auto markUsed = [this](const sActiv& a) {
     if (a.kind == 0)
       for (int c = 0; a.costs && c < a.ncosts; ++c)
@@ -613,7 +622,7 @@ void Merge::MergeActivities() {
       std::memcpy(dst.clr, src.clr, sizeof dst.clr);
       dst.aval0 = src.aval0;
       dst.aval1 = src.aval1;
-      dst.num = src.num;
+      if (src.kind >= 1 && src.kind <= 4) dst.num = src.num;  // the number, not a sibling
       if (src.kind == 2 || src.kind == 3) {
         dst.xref = -1;
         TranslateReference(src, dst);
@@ -663,11 +672,14 @@ void Merge::MergeParents() {
     const sActiv& src = S->acts[si];
     const long ti = At(maps_.activities, si);
     if (!src.inuse || ti < 0) continue;
+    // A copy of the source record must not keep a source index whose
+    // activity was not merged: it would name an unrelated target activity.
+    const bool copied = created_[static_cast<std::size_t>(si)];
     const long parent = At(maps_.activities, src.orig);
-    if (parent != -1) T->acts[ti].orig = static_cast<int>(parent);
+    if (parent != -1 || copied) T->acts[ti].orig = static_cast<int>(parent);
     if (src.kind == 0) {
       const long sibling = At(maps_.activities, src.num);
-      if (sibling != -1) T->acts[ti].num = static_cast<int>(sibling);
+      if (sibling != -1 || copied) T->acts[ti].num = static_cast<int>(sibling);
     }
   }
 }
@@ -1018,6 +1030,13 @@ long Merge::Run(pm::shell::EntityMergeMaps* callerMaps) {
     }
   }
   maps_ = {};
+  // The source keeps no merge mark, whichever stages ran.
+  for (int i = 0; S->acts && i < S->actslots; ++i)
+    S->acts[i].inuse &= static_cast<BYTE>(~kMergeMark);
+  for (int i = 0; S->icoms && i < S->icomslots; ++i)
+    S->icoms[i].inuse &= static_cast<BYTE>(~kMergeMark);
+  for (int i = 0; S->fonts && i < S->fontslots; ++i)
+    S->fonts[i].inuse &= static_cast<BYTE>(~kMergeMark);
   for (int i = 0; T->acts && i < T->actslots; ++i) {
     sActiv& a = T->acts[i];
     if (a.inuse && a.kind == 0 && a.boxtype != 0 && !actid_in_use(T, i, 2)) a.boxtype = 0;

@@ -13,6 +13,7 @@
 #include "modelstudio/proppages/core/activity_costs.h"
 #include "modelstudio/shell/core/dictionary_merge.h"
 #include "platform/core/services.h"
+#include "procdata/core/fonts.h"
 #include "procdata/core/udp.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/objectapi/zqid_hash_map.h"
@@ -567,6 +568,123 @@ TEST_F(MergeTest, TheCallersMapsAreTakenOver) {
   maps.dataModels = {0};
   merge_model(t, s, -1, 0, &maps);
   EXPECT_TRUE(maps.entities.empty() && maps.attributes.empty() && maps.dataModels.empty());
+}
+
+TEST_F(MergeTest, SubModelFontsMergeByLogfontAndANewOneTakesNoCarriedId) {
+  ScopedService<ScriptedMessageBox> box;
+  sModel* t = Model("Target");
+  sModel* s = Model("Source");
+  const int carried = Activity(t, "Weld", true);
+  t->act_ids[carried] = Id(31);
+  const int context = get_context_dgrid(s);
+  sPage* page = s->dgrs[context].page;
+  const int shared = page->lab_fnt;
+  ASSERT_GE(shared, 0);
+  // A font of the source that the target lacks, in a slot of its own.
+  const int added = s->fontslots;
+  s->fonts = static_cast<sTparms*>(farzrecalloc(s->fonts, static_cast<DWORD>(added),
+                                                static_cast<DWORD>(added + 1), sizeof(sTparms)));
+  s->fonts[added] = s->fonts[shared];
+  s->fonts[added].logfont.lfHeight = 77;
+  s->fonts[added].qnid = Id(31);
+  s->fonts[added].font = nullptr;
+  s->fontslots = s->nfonts = added + 1;
+  page->box_fnt = added;
+  s->dgrs[context].kind = -5;  // the cut top diagram
+  const int top = s->dgrs[context].actid;
+  auto withLogfont = [t](const LOGFONT& f) {
+    std::vector<int> out;
+    for (int i = 0; i < t->fontslots; ++i)
+      if (t->fonts[i].inuse && cmp_logfonts(t->fonts[i].logfont, f) == 0) out.push_back(i);
+    return out;
+  };
+  const LOGFONT sharedFont = s->fonts[shared].logfont;
+  const LOGFONT addedFont = s->fonts[added].logfont;
+  const auto before = withLogfont(sharedFont);
+  ASSERT_EQ(before.size(), 1u);
+  merge_model(t, s, top, 1, nullptr);
+  s->dgrs[context].kind = kDiagContext;
+  ExpectUniqueIds(t);
+  EXPECT_EQ(withLogfont(sharedFont), before) << "equal LOGFONTs become one";
+  const auto made = withLogfont(addedFont);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(t->fonts[made[0]].qnid, nullptr) << "the target carries that id already";
+  EXPECT_EQ(s->fonts[added].inuse & 0x80, 0) << "the merge mark is consumed";
+}
+
+TEST_F(MergeTest, AnAttributesEntityIndexBeyondTheTargetsTableIsNoMatch) {
+  sModel* t = Model("Target");
+  sModel* s = Model("Source");
+  auto entities = [](sModel* m, int slots, std::initializer_list<int> local) {
+    farzfree(m->ents);
+    m->ents = static_cast<sEnt*>(farzcalloc(static_cast<DWORD>(slots), sizeof(sEnt)));
+    m->entslots = slots;
+    m->nents = 0;
+    for (int i : local) {
+      m->ents[i].eflags = kEntityInUse;
+      m->ents[i].xvonly = 1;
+      m->ents[i].tvsrc = -1;
+      m->ents[i].name = pm::procdata::DupText("Order");
+      ++m->nents;
+    }
+  };
+  entities(t, 1, {0});
+  entities(s, 4, {3});  // the source's entity stands beyond the target's table
+  farzfree(s->atts);
+  s->atts = static_cast<sEA*>(farzcalloc(1, sizeof(sEA)));
+  s->attslots = s->natts = 1;
+  s->atts[0].eflags = kEntityInUse;
+  s->atts[0].ent = 3;
+  s->atts[0].name = pm::procdata::DupText("Id");
+  farzfree(t->atts);
+  t->atts = static_cast<sEA*>(farzcalloc(1, sizeof(sEA)));
+  t->attslots = t->natts = 1;
+  t->atts[0].eflags = kEntityInUse;
+  t->atts[0].ent = 0;
+  t->atts[0].name = pm::procdata::DupText("Id");
+  pm::shell::EntityMergeMaps maps;
+  EXPECT_EQ(pm::modelfiles::build_entity_merge_maps(t, s, &maps), 1);
+  ASSERT_EQ(maps.entities.size(), 4u);
+  EXPECT_EQ(maps.entities[3], 0) << "local entities match by name";
+  ASSERT_EQ(maps.attributes.size(), 1u);
+  EXPECT_EQ(maps.attributes[0], -1);
+}
+
+TEST_F(MergeTest, ARegularEntityWithoutCounterpartAnswersZeroWithoutDataModels) {
+  sModel* t = Model("Target");
+  sModel* s = Model("Source");
+  for (sModel* m : {t, s}) {
+    farzfree(m->ents);
+    m->ents = static_cast<sEnt*>(farzcalloc(1, sizeof(sEnt)));
+    m->entslots = m->nents = 1;
+    m->ents[0].eflags = kEntityInUse;
+    m->ents[0].tvsrc = 0;
+    m->ents[0].name = pm::procdata::DupText(m == t ? "Order" : "Invoice");
+  }
+  pm::shell::EntityMergeMaps maps;
+  EXPECT_EQ(pm::modelfiles::build_entity_merge_maps(t, s, &maps), 0);
+  EXPECT_TRUE(maps.dataModels.empty()) << "no data models";
+  EXPECT_TRUE(maps.attributes.empty()) << "the walk stops before the attributes";
+}
+
+
+TEST_F(MergeTest, ACopiedActivityKeepsNoParentThatWasNotMerged) {
+  ScopedService<ScriptedMessageBox> box;
+  sModel* t = Model("Target");
+  sModel* s = Model("Source");
+  Activity(t, "Other", true);
+  Activity(t, "Third", true);
+  const int parent = Activity(s, "Parent", false);
+  const int child = Activity(s, "Child", true);
+  s->acts[child].orig = parent;
+  s->acts[child].num = parent;
+  merge_model(t, s, child, 1, nullptr);
+  ExpectUniqueIds(t);
+  for (int i = 0; i < t->actslots; ++i) {
+    if (!t->acts[i].inuse || !t->acts[i].name || std::string(t->acts[i].name) != "Child") continue;
+    EXPECT_EQ(t->acts[i].orig, -1) << "the source index " << parent << " names another activity here";
+    EXPECT_EQ(t->acts[i].num, -1);
+  }
 }
 
 }  // namespace
