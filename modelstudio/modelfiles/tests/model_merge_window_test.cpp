@@ -17,6 +17,7 @@
 #include "platform/core/resources.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
 #include "procdata/objectapi/zqid_hash_map.h"
@@ -28,6 +29,12 @@ class MergeWindowTest : public StartedProgramTest {
  protected:
   MergeWindowTest() { pm::modelfiles::InstallModelFiles(); }
   ~MergeWindowTest() override {
+    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
+      for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
+      frame_->SendMessage(WM_CLOSE, 0, 0);
+      QApplication::processEvents();
+    }
+    g_cww = gp_cww = nullptr;
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
   }
@@ -76,7 +83,8 @@ TEST_F(MergeWindowTest, KeysChooseTheSourceAndARenameOptionAndTheMergeRuns) {
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
     ++shown;
     QApplication::processEvents();
-    Key(Widget(d, IDC_MERGE_SOURCES), Qt::Key_Down);
+    // Focus makes the only model the current item; Space selects it.
+    Key(Widget(d, IDC_MERGE_SOURCES), Qt::Key_Space, " ");
     Key(Widget(d, IDC_MERGE_RENAME_ARROWS), Qt::Key_Space, " ");
     const char* dir = std::getenv("PM_SCREENSHOT_DIR");
     const std::filesystem::path folder =

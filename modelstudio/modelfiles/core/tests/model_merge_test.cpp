@@ -667,7 +667,6 @@ TEST_F(MergeTest, ARegularEntityWithoutCounterpartAnswersZeroWithoutDataModels) 
   EXPECT_TRUE(maps.attributes.empty()) << "the walk stops before the attributes";
 }
 
-
 TEST_F(MergeTest, ACopiedActivityKeepsNoParentThatWasNotMerged) {
   ScopedService<ScriptedMessageBox> box;
   sModel* t = Model("Target");
@@ -682,7 +681,8 @@ TEST_F(MergeTest, ACopiedActivityKeepsNoParentThatWasNotMerged) {
   ExpectUniqueIds(t);
   for (int i = 0; i < t->actslots; ++i) {
     if (!t->acts[i].inuse || !t->acts[i].name || std::string(t->acts[i].name) != "Child") continue;
-    EXPECT_EQ(t->acts[i].orig, -1) << "the source index " << parent << " names another activity here";
+    EXPECT_EQ(t->acts[i].orig, -1)
+        << "the source index " << parent << " names another activity here";
     EXPECT_EQ(t->acts[i].num, -1);
   }
 }
