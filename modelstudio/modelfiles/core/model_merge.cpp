@@ -566,7 +566,7 @@ void Merge::MergeActivities() {
     pos = -1;
     return name && *name ? static_cast<int>(targetActs_->FindID(name, boxtype, pos)) : -1;
   };
-  auto renamedName = [this, &findTarget](const char* name, BYTE boxtype) {
+  auto renamedName = [&findTarget](const char* name, BYTE boxtype) {
     return Renamed(name, [&findTarget, boxtype](const char* n) {
       LONG p = -1;
       return findTarget(n, boxtype, p) >= 0;
