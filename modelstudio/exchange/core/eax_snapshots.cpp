@@ -6,15 +6,16 @@
 #include <cstring>
 #include <vector>
 
-#include "base/basicutil/string_functions.h"
 #include "modelstudio/exchange/core/eax_import.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 
 namespace {
 
 PtUCObjectId* CopyIdOf(const PtUCObjectId* id) { return id ? new PtUCObjectId(*id) : nullptr; }
-char* CopyText(const char* text) { return text ? CopyStr(text) : nullptr; }
+// Exact copies: an empty text stays an empty text.
+char* CopyText(const char* text) { return pm::procdata::DupText(text); }
 void FreeText(char*& text) { text = static_cast<char*>(farzfree(text)); }
 void FreeId(PtUCObjectId*& id) {
   delete id;
