@@ -232,14 +232,14 @@ int FindOwner(sModel* m, const PtUCObjectId* owner, bool byNumber) {
   return -1;
 }
 
+// Also frees what the attribute does not take of the record.
 void UpdateAttribute(sEA& a, sEA* r) {
-  FreeText(r->parentname);
-  FreeText(r->name);
   TakeText(a.defn, r->defn);
   TakeText(a.datatype, r->datatype);
   a.generated = r->generated;
   a.xvonly = r->xvonly;
   a.eflags |= ST_SETTLED;
+  FreeRecord(r);
 }
 
 void ReplaceAttributeId(int slot, sEA* r) {
@@ -264,9 +264,14 @@ void TakeAttribute(int slot, sEA* from) {
 
 // An attribute record nothing took: into the free slot, owned by the owner
 // entity (-1 when it is not in the model).
-void AddAttribute(int slot, sEA* r, const PtUCObjectId* owner, bool byNumber, bool renameNoted,
+void AddAttribute(sEA* r, const PtUCObjectId* owner, bool byNumber, bool renameNoted,
                   bool newForDialog) {
   sModel* m = gp_cm;
+  const int slot = FreeAttributeSlot(m);
+  if (slot < 0) {
+    FreeRecord(r);
+    return;
+  }
   sEA& a = m->atts[slot];
   a = *r;
   *r = sEA{};
@@ -551,21 +556,14 @@ void eax_link_attribute_by_id(sEA* r, PtUCObjectId* owner) {
       }
       if (!g_upd_by_name && same && OwnerMatches(m, a, owner, false)) {
         UpdateAttribute(a, r);
-        FreeRecord(r);
         return;
       }
     } else if (same && OwnerMatches(m, a, owner, false)) {
       UpdateAttribute(a, r);
-      FreeRecord(r);
       return;
     }
   }
-  const int slot = FreeAttributeSlot(m);
-  if (slot < 0) {
-    FreeRecord(r);
-    return;
-  }
-  AddAttribute(slot, r, owner, false, false, false);
+  AddAttribute(r, owner, false, false, false);
 }
 
 void eax_merge_attribute(sEA* r, PtUCObjectId* owner) {
@@ -602,7 +600,6 @@ void eax_merge_attribute(sEA* r, PtUCObjectId* owner) {
           ReplaceAttributeId(k, r);
         }
         UpdateAttribute(a, r);
-        FreeRecord(r);
         return;
       }
       if (!g_upd_by_name && a.tvid) noted = true;
@@ -610,7 +607,6 @@ void eax_merge_attribute(sEA* r, PtUCObjectId* owner) {
     }
     if (!g_upd_by_name && same && OwnerMatches(m, a, owner, false)) {
       UpdateAttribute(a, r);
-      FreeRecord(r);
       return;
     }
   }
@@ -623,12 +619,7 @@ void eax_merge_attribute(sEA* r, PtUCObjectId* owner) {
       break;
     }
   }
-  const int slot = FreeAttributeSlot(m);
-  if (slot < 0) {
-    FreeRecord(r);
-    return;
-  }
-  AddAttribute(slot, r, owner, false, noted, g_upd_by_name != 0);
+  AddAttribute(r, owner, false, noted, g_upd_by_name != 0);
 }
 
 void eax_merge_attribute_by_number(sEA* r, PtUCObjectId* owner) {
@@ -649,7 +640,6 @@ void eax_merge_attribute_by_number(sEA* r, PtUCObjectId* owner) {
     if (Marked(a.eflags)) {
       if (same && OwnerMatches(m, a, owner, true)) {
         UpdateAttribute(a, r);
-        FreeRecord(r);
         return;
       }
       continue;
@@ -659,7 +649,6 @@ void eax_merge_attribute_by_number(sEA* r, PtUCObjectId* owner) {
       if (same) {
         ReplaceAttributeId(k, r);
         UpdateAttribute(a, r);
-        FreeRecord(r);
         return;
       }
       noted = true;
@@ -668,16 +657,10 @@ void eax_merge_attribute_by_number(sEA* r, PtUCObjectId* owner) {
     if (same && OwnerMatches(m, a, owner, true)) {
       ReplaceAttributeId(k, r);
       UpdateAttribute(a, r);
-      FreeRecord(r);
       return;
     }
   }
-  const int slot = FreeAttributeSlot(m);
-  if (slot < 0) {
-    FreeRecord(r);
-    return;
-  }
-  AddAttribute(slot, r, owner, true, noted, false);
+  AddAttribute(r, owner, true, noted, false);
 }
 
 void eax_resolve_attribute_renames() {
