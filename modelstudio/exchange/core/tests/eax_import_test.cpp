@@ -111,6 +111,16 @@ TEST_F(EaxRollBackTest, RejectedReportRestoresWithoutAMessage) {
 
 TEST_F(EaxTest, FailedImportIntoAModelWithoutEntitiesLeavesNone) {
   Empty();
+  // No slots in the data-usage tables either: an empty snapshot is no error.
+  m_->assocs = static_cast<sAssoc*>(farzfree(m_->assocs));
+  m_->cruds = static_cast<sCrud*>(farzfree(m_->cruds));
+  m_->iruns = static_cast<sIrun*>(farzfree(m_->iruns));
+  for (PtUCObjectId*** ids : {&m_->assoc_ids, &m_->crud_ids, &m_->irun_ids}) {
+    if (*ids) release_qnid(&(*ids)[0]);
+    *ids = static_cast<PtUCObjectId**>(farzfree(*ids));
+  }
+  m_->assocslots = m_->crudslots = m_->irunslots = 0;
+  m_->nassocs = m_->ncruds = m_->nirun = 0;
   EaxFile file("EAtoXV", 69, 5, 5);
   file.DataModel(kDm, "Sales");
   file.Entity(Id(1, 1), "A");
@@ -122,7 +132,15 @@ TEST_F(EaxTest, FailedImportIntoAModelWithoutEntitiesLeavesNone) {
   EXPECT_EQ(m_->nents, 0);
   EXPECT_EQ(m_->entslots, 0);
   EXPECT_EQ(m_->extrecs_on, 0);
+  EXPECT_EQ(m_->assocslots, 0);
   EXPECT_EQ(BoxTexts(*box), std::vector<std::string>{LoadMsgStr(13066)});
+  // Rejected: the same, without a message.
+  s_answer = IDCANCEL;
+  EXPECT_EQ(read_eax_file(m_, Write("f.eax", file.Bytes()).c_str()), 0);
+  EXPECT_EQ(s_shown, 1);
+  EXPECT_EQ(m_->nents, 0);
+  EXPECT_EQ(m_->entslots, 0);
+  EXPECT_EQ(box->Calls().size(), 1u);
 }
 
 TEST_F(EaxTest, DamagedCountsAndLengthsDoNotSizeTheTables) {
