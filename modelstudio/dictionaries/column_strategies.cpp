@@ -5,6 +5,7 @@
 
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/name_strategies.h"
+#include "modelstudio/dictionaries/number_strategies.h"
 #include "modelstudio/dictionaries/text_strategies.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 
@@ -78,6 +79,7 @@ std::unique_ptr<CXVBaseStrategy> MakeStrategy(const KindClass& entry, CDictionar
   // A maker set for the class replaces the built one (tests).
   const auto it = Makers().find(name);
   if (it != Makers().end() && it->second) return it->second(core, wrapper);
+  if (auto made = MakeNumberStrategy(name, core, wrapper)) return made;
   return MakeTextStrategy(name, core, wrapper);
 }
 
