@@ -1,5 +1,7 @@
 #include "modelstudio/diagramwin/diagram_windows.h"
 
+#include "modelstudio/diagramwin/core/mouse_editing.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -117,6 +119,13 @@ CChildFrame* ActiveDiagramFrame() {
 
 void InstallDiagramWindow() {
   InstallButtonRelease();
+  // A hit no methodology object took runs the object command of its kind.
+  pm::diagramwin::MouseCalls mouse = pm::diagramwin::CurrentMouseCalls();
+  mouse.runObjectCommand = [](pm::diagramwin::MouseWindow& w, int x, int y, int kind, int hit) {
+    if (CChildFrame* frame = CChildFrame::FromDiagramHwnd(w.Handle()))
+      frame->RunObjectCommand(x, y, kind, hit);
+  };
+  pm::diagramwin::SetMouseCalls(mouse);
   pm::shell::SetDiagramViewFactory([] { return std::make_unique<CArdel2View>(); });
 
   pm::shell::NewModelCalls newModel = pm::shell::CurrentNewModelCalls();

@@ -5,7 +5,10 @@
 
 #include "modelstudio/arrows/arrow_data_editor.h"
 #include "modelstudio/arrows/arrow_data_tree.h"
+#include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/gridcells/ck_tree_ctl.h"
+#include "modelstudio/proppages/border_arrow_dlg.h"
+#include "modelstudio/proppages/data_usage_tree.h"
 #include "modelstudio/proppages/diagram_mgr_dlg.h"
 #include "modelstudio/proppages/ent_att_editor_dlg.h"
 #include "modelstudio/shell/commands.h"
@@ -55,6 +58,17 @@ void RunEntityEditor() {
 }
 
 void InstallEditingDialogs() {
+  // The diagram window's Data Usage (25386) and Arrow Tunnel (25547).
+  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
+  commands.dataUsage = [](HWND frame, sModel* model, int activity, BYTE rules) {
+    CDataUsageTree dialog(model, activity, rules, CWnd::FromHandle(frame));
+    dialog.DoModal();
+  };
+  commands.borderArrowEditor = [](sDiagr* entry, int segment, int horizontal, HWND frame) {
+    BorderArrowDlg dialog(entry, segment, horizontal, CWnd::FromHandle(frame));
+    dialog.DoModal();
+  };
+  pm::diagramwin::SetWindowCommandCalls(commands);
   for (UINT id : {25289u, 25290u, 25330u, 25912u})
     pm::shell::SetFrameCommandHandler(id, [](UINT) { RunDiagramManager(); });
   pm::shell::SetFrameCommandHandler(25277, [](UINT) { RunEntityEditor(); });
