@@ -14,6 +14,7 @@
 #include "framework/coremeta/gv_ref.h"
 #include "framework/coremeta/gv_stream.h"
 #include "framework/coremeta/gv_vproperty.h"
+#include "fuzz/gv_record_read.h"
 
 namespace {
 
@@ -43,18 +44,7 @@ void Register() {
 }
 
 void ReadRecord(std::int16_t type, bool viaAccessor, GVStream& stream) {
-  auto* object = static_cast<GVObject*>(R::CreateItem(2, nullptr, nullptr, nullptr));
-  auto* property = dynamic_cast<GVProperty*>(R::CreateItem(type, object, nullptr, nullptr));
-  if (property != nullptr) {
-    if (viaAccessor) {
-      KWTReferenceUser hold(property->CreateAccessor());
-      property->RestoreFrom(stream, *static_cast<GVPropertyAccessor*>(hold()));
-    } else {
-      property->RestoreFrom(stream);
-      property->ResolveIds(stream.GetIdSpace(), *object, KWTFalse, nullptr);
-    }
-  }
-  object->Expunge(KWTTrue);
+  ReadPropertyRecord(type, viaAccessor, stream, [](GVProperty*) {});
 }
 
 void WalkRecords(GVStream& stream, std::size_t size) {

@@ -10,6 +10,7 @@
 #include "framework/coremeta/gv_notification.h"
 #include "framework/coremeta/gv_object_sem.h"
 #include "framework/coremeta/gv_property_sem.h"
+#include "framework/coremeta/zenthra.h"
 
 namespace pm::coremeta {
 
@@ -32,6 +33,7 @@ void ResetForTests() {
   SetItemCreatedCall(nullptr);
   SetAddInHostCalls({});
   GVPropertyConverterRegistry::Destroy();
+  ClearZenthraForTests();
 }
 
 }  // namespace pm::coremeta

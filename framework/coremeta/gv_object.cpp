@@ -153,39 +153,74 @@ GVObject* GVIdSpace::ResolveId(long id) const {
 
 // --- heir and property sets ----------------------------------------------------
 
-void GVHeirSet::Delete(GVObject* heir) {
-  m_xHeirs.erase(std::remove(m_xHeirs.begin(), m_xHeirs.end(), heir), m_xHeirs.end());
+KWTBoolean GVHeirSet::Delete(GVObject* heir) {
+  GVHeirSetIter it(*this);
+  while (++it == KWTTrue)
+    if (it.GetValue() == heir) {
+      it.DeleteCurrent();
+      return KWTTrue;
+    }
+  return KWTFalse;
+}
+
+std::vector<GVObject*> GVHeirSet::GetHeirs() const {
+  std::vector<GVObject*> out;
+  for (GVObject* heir : *this)
+    if (heir != nullptr) out.push_back(heir);
+  return out;
+}
+
+void GVHeirSetIter::DeleteCurrent() {
+  if (CurrentSlot() != nullptr && *CurrentSlot() != nullptr) m_pxSet->FreeSlot(*CurrentSlot());
+}
+
+void GVPropertySetIter::DeleteCurrent() {
+  if (CurrentSlot() != nullptr && *CurrentSlot() != nullptr) m_pxSet->FreeSlot(*CurrentSlot());
 }
 
 GVProperty* GVPropertySet::Find(std::int16_t type) const {
-  for (GVProperty* property : m_xSlots)
-    if (property != nullptr && property->GetType() == type) return property;
-  return nullptr;
+  GVProperty** slot = FindSlot([type](GVProperty* p) { return p->GetType() == type; });
+  return slot != nullptr ? *slot : nullptr;
+}
+
+KWTBoolean GVPropertySet::FindValue(std::int16_t type, GVProperty*& out) const {
+  GVProperty* found = Find(type);
+  if (found == nullptr) return KWTFalse;
+  out = found;
+  return KWTTrue;
 }
 
 KWTBoolean GVPropertySet::Insert(GVProperty* property) {
-  if (Find(property->GetType()) != nullptr) return KWTFalse;
-  auto free = std::find(m_xSlots.begin(), m_xSlots.end(), nullptr);
-  if (free != m_xSlots.end())
-    *free = property;
-  else
-    m_xSlots.push_back(property);
-  ++m_nCount;
+  if (property == nullptr || Find(property->GetType()) != nullptr) return KWTFalse;
+  Put(property);
   return KWTTrue;
 }
 
-KWTBoolean GVPropertySet::Remove(GVProperty* property) {
-  auto at = std::find(m_xSlots.begin(), m_xSlots.end(), property);
-  if (property == nullptr || at == m_xSlots.end()) return KWTFalse;
-  *at = nullptr;
-  --m_nCount;
-  return KWTTrue;
+KWTBoolean GVPropertySet::Delete(GVProperty* property) {
+  if (property == nullptr) return KWTFalse;
+  GVPropertySetIter it(*this);
+  while (++it == KWTTrue)
+    if (it.GetValue() == property) {
+      it.DeleteCurrent();
+      return KWTTrue;
+    }
+  return KWTFalse;
+}
+
+KWTBoolean GVPropertySet::Delete(std::int16_t type) {
+  GVPropertySetIter it(*this);
+  while (++it == KWTTrue)
+    if (it.GetValue()->GetType() == type) {
+      it.DeleteCurrent();
+      return KWTTrue;
+    }
+  return KWTFalse;
 }
 
 std::vector<GVProperty*> GVPropertySet::GetProperties() const {
   std::vector<GVProperty*> out;
-  out.reserve(m_nCount);
-  for (GVProperty* property : m_xSlots)
+  out.reserve(GetCount());
+  for (GVProperty* property : *this)
     if (property != nullptr) out.push_back(property);
   return out;
 }

@@ -5,6 +5,7 @@
 // semantics (with veto), tells the subscribers and removes the ownees first.
 #include <cstdint>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "coremeta_export.h"
@@ -48,34 +49,192 @@ class COREMETA_API GVIdSpace {
   long m_nLast;
 };
 
-// The objects that inherit an object's property values.
-class COREMETA_API GVHeirSet {
+namespace pm::coremeta {
+
+// A set of pointers in a chain of four-slot segments. A new element takes
+// the first free slot in chain order; a segment is appended only when every
+// slot is taken, and segments live as long as the set, so that freed slots
+// are reused and elements never move while the set is walked.
+template <class T>
+class SegmentedSet {
  public:
-  void Insert(GVObject* heir) { m_xHeirs.push_back(heir); }
-  void Delete(GVObject* heir);
-  const std::vector<GVObject*>& GetHeirs() const { return m_xHeirs; }
+  static constexpr unsigned kSlots = 4;
+  struct Segment {
+    T slots[kSlots] = {};
+    Segment* next = nullptr;
+  };
+
+  SegmentedSet() = default;
+  SegmentedSet(const SegmentedSet&) = delete;
+  SegmentedSet& operator=(const SegmentedSet&) = delete;
+  ~SegmentedSet() {
+    while (m_pxFirst != nullptr) delete std::exchange(m_pxFirst, m_pxFirst->next);
+  }
+
+  std::uint16_t GetCount() const { return m_nCount; }
+  Segment* GetFirstSegment() const { return m_pxFirst; }
+
+  // Every slot in chain order, free ones (null) included.
+  class const_iterator {
+   public:
+    const_iterator() = default;
+    const_iterator(Segment* segment, unsigned index) : m_pxSegment(segment), m_nIndex(index) {}
+    const T& operator*() const { return m_pxSegment->slots[m_nIndex]; }
+    const_iterator& operator++() {
+      if (++m_nIndex == kSlots) {
+        m_pxSegment = m_pxSegment->next;
+        m_nIndex = 0;
+      }
+      return *this;
+    }
+    bool operator==(const const_iterator& other) const = default;
+
+   private:
+    Segment* m_pxSegment = nullptr;
+    unsigned m_nIndex = 0;
+  };
+  const_iterator begin() const { return const_iterator(m_pxFirst, 0); }
+  const_iterator end() const { return const_iterator(); }
+
+ protected:
+  void Put(T value) {
+    Segment** link = &m_pxFirst;
+    for (; *link != nullptr; link = &(*link)->next)
+      for (T& slot : (*link)->slots)
+        if (slot == nullptr) {
+          slot = value;
+          ++m_nCount;
+          return;
+        }
+    *link = new Segment;
+    (*link)->slots[0] = value;
+    ++m_nCount;
+  }
+  template <class Pred>
+  T* FindSlot(Pred pred) const {
+    for (Segment* segment = m_pxFirst; segment != nullptr; segment = segment->next)
+      for (T& slot : segment->slots)
+        if (slot != nullptr && pred(slot)) return &slot;
+    return nullptr;
+  }
+  void FreeSlot(T& slot) {
+    slot = nullptr;
+    --m_nCount;
+  }
 
  private:
-  std::vector<GVObject*> m_xHeirs;
+  Segment* m_pxFirst = nullptr;
+  std::uint16_t m_nCount = 0;
 };
 
-// At most one property per type code. A new property takes the first free
-// slot, so a removal leaves a gap the next property fills.
-class COREMETA_API GVPropertySet {
+// Steps through the occupied slots of a segmented set in chain order.
+template <class T>
+class SegmentedSetIter {
  public:
-  using Slots = std::vector<GVProperty*>;
-  GVProperty* Find(std::int16_t type) const;
-  // False for a second property of a type.
-  KWTBoolean Insert(GVProperty* property);
-  KWTBoolean Remove(GVProperty* property);
-  // The properties in slot order.
-  std::vector<GVProperty*> GetProperties() const;
-  std::size_t entries() const { return m_nCount; }
-  const Slots& GetSlots() const { return m_xSlots; }
+  explicit SegmentedSetIter(const SegmentedSet<T>& set) : m_pxSet(&set) {}
+  KWTBoolean operator++() {
+    if (m_pxSet->GetCount() == 0) return KWTFalse;
+    do {
+      if (m_pxSlot == nullptr) {
+        if (m_bEnded || m_pxSet->GetFirstSegment() == nullptr) return End();
+        m_pxSegment = m_pxSet->GetFirstSegment();
+        m_nLeft = SegmentedSet<T>::kSlots;
+      } else if (--m_nLeft == 0) {
+        if (m_pxSegment->next == nullptr) return End();
+        m_pxSegment = m_pxSegment->next;
+        m_nLeft = SegmentedSet<T>::kSlots;
+      }
+      m_pxSlot = &m_pxSegment->slots[SegmentedSet<T>::kSlots - m_nLeft];
+    } while (*m_pxSlot == nullptr);
+    return KWTTrue;
+  }
+  T GetValue() const { return m_pxSlot != nullptr ? *m_pxSlot : nullptr; }
+  void Reset() {
+    m_pxSlot = nullptr;
+    m_pxSegment = nullptr;
+    m_nLeft = 0;
+    m_bEnded = false;
+  }
+  std::uint16_t GetCount() const { return m_pxSet->GetCount(); }
+
+ protected:
+  T* CurrentSlot() const { return m_pxSlot; }
 
  private:
-  Slots m_xSlots;
-  std::size_t m_nCount = 0;
+  KWTBoolean End() {
+    m_pxSlot = nullptr;
+    m_bEnded = true;
+    return KWTFalse;
+  }
+  const SegmentedSet<T>* m_pxSet;
+  typename SegmentedSet<T>::Segment* m_pxSegment = nullptr;
+  T* m_pxSlot = nullptr;
+  std::uint16_t m_nLeft = 0;
+  bool m_bEnded = false;
+};
+
+}  // namespace pm::coremeta
+
+// The objects that inherit an object's property values. Duplicates are
+// not looked for.
+class COREMETA_API GVHeirSet : public pm::coremeta::SegmentedSet<GVObject*> {
+ public:
+  KWTBoolean Insert(GVObject* heir) {
+    Put(heir);
+    return KWTTrue;
+  }
+  // Frees the slot holding the heir; false when absent.
+  KWTBoolean Delete(GVObject* heir);
+  // The heirs in slot order.
+  std::vector<GVObject*> GetHeirs() const;
+
+ private:
+  friend class GVHeirSetIter;
+};
+
+// At most one property per type code.
+class COREMETA_API GVPropertySet : public pm::coremeta::SegmentedSet<GVProperty*> {
+ public:
+  // False for a second property of a type.
+  KWTBoolean Insert(GVProperty* property);
+  // Free the slot; the property itself stays.
+  KWTBoolean Delete(GVProperty* property);
+  KWTBoolean Delete(std::int16_t type);
+  // Out is left alone when none is held.
+  KWTBoolean FindValue(std::int16_t type, GVProperty*& out) const;
+  KWTBoolean Contains(std::int16_t type) const { return ToKWTBoolean(Find(type) != nullptr); }
+  GVProperty* Find(std::int16_t type) const;
+  KWTBoolean Remove(GVProperty* property) { return Delete(property); }
+  // The properties in slot order.
+  std::vector<GVProperty*> GetProperties() const;
+  std::size_t entries() const { return GetCount(); }
+  const GVPropertySet& GetSlots() const { return *this; }
+
+ private:
+  friend class GVPropertySetIter;
+};
+
+class COREMETA_API GVPropertySetIter : public pm::coremeta::SegmentedSetIter<GVProperty*> {
+ public:
+  explicit GVPropertySetIter(const GVPropertySet& set)
+      : SegmentedSetIter(set), m_pxSet(const_cast<GVPropertySet*>(&set)) {}
+
+ private:
+  friend class GVPropertySet;
+  // Frees the current slot and counts the set down.
+  void DeleteCurrent();
+  GVPropertySet* m_pxSet;
+};
+
+class COREMETA_API GVHeirSetIter : public pm::coremeta::SegmentedSetIter<GVObject*> {
+ public:
+  explicit GVHeirSetIter(const GVHeirSet& set)
+      : SegmentedSetIter(set), m_pxSet(const_cast<GVHeirSet*>(&set)) {}
+
+ private:
+  friend class GVHeirSet;
+  void DeleteCurrent();
+  GVHeirSet* m_pxSet;
 };
 
 // The walk an ownee or property list iterator shares among its copies:
@@ -196,6 +355,14 @@ class COREMETA_API GVObject : public GVItem, public GVSubscriber, public GVSubje
   void DestroyOwnedObject(GVObject*& object);
   const KWTSList<GVObject*>& GetOwnees() const { return m_xOwnees; }
 
+  // Copies the tree from this object down (objects the filter rejects are
+  // left out with everything below them) with fresh ids, no creation
+  // semantics and references inside the tree led to the copies; the copy of
+  // this object, or null when the filter rejected it.
+  GVObject* CloneTree(KWTFilter<GVObject*>* filter);
+  // The ids of root (null: this object) and of every object below it.
+  void GetAllIdsFromTree(KWTHSetT<long>& ids, GVObject* root);
+
   // Removal; true whether it happened or was vetoed.
   KWTBoolean Expunge(KWTBoolean top = KWTTrue);
   KWTBoolean IsExpunging() const;
@@ -269,7 +436,7 @@ class COREMETA_API GVOwneeListIter
 };
 
 // The properties of an object, in set order unless sorted.
-class COREMETA_API GVPropertyListIter : public GVListIterHandle<GVProperty*, GVPropertySet::Slots> {
+class COREMETA_API GVPropertyListIter : public GVListIterHandle<GVProperty*, GVPropertySet> {
  public:
   GVPropertyListIter(const GVObject* object, KWTFilter<GVProperty*>* filter,
                      KWTSorter<GVProperty*>* sorter);

@@ -12,6 +12,7 @@
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_ref_visitor.h"
 #include "framework/coremeta/gv_walker.h"
+#include "framework/coremeta/zenthra.h"
 
 namespace {
 
@@ -188,5 +189,43 @@ BENCHMARK(BM_ReferenceListRoundTrip)
     ->Args({10000, 0})
     ->Args({100000, 0})
     ->Unit(benchmark::kMillisecond);
+
+// A tree of n generic objects in owners of 100, each referring to another
+// object of the tree, cloned whole: fresh objects, copied values and every
+// reference led to its target's clone through the translation id space.
+// The cost per object should stay flat as the tree grows.
+void BM_CloneTree(benchmark::State& state) {
+  pm::coremeta::ResetForTests();
+  Zenthra::Initialize();
+  constexpr std::int16_t kGeneric = 2, kParent = 152;
+  const long count = state.range(0);
+  GVObject* root = Create(kGeneric, nullptr);
+  std::vector<GVObject*> objects;
+  objects.reserve(static_cast<std::size_t>(count));
+  GVObject* owner = root;
+  for (long i = 0; i < count; ++i) {
+    if (i % 100 == 0) owner = Create(kGeneric, root);
+    objects.push_back(Create(kGeneric, owner));
+  }
+  for (long i = 0; i < count; ++i) {
+    GVSRefAccessor ref(objects[static_cast<std::size_t>((i * 7919 + 1) % count)]);
+    objects[static_cast<std::size_t>(i)]->SetProperty(kParent, ref, 2);
+  }
+  for (auto _ : state) {
+    GVObject* copy = root->CloneTree(nullptr);
+    benchmark::DoNotOptimize(copy);
+    state.PauseTiming();
+    copy->Expunge(KWTTrue);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  root->Expunge(KWTTrue);
+  pm::coremeta::ResetForTests();
+}
+#ifdef NDEBUG
+BENCHMARK(BM_CloneTree)->Arg(5000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+#else
+BENCHMARK(BM_CloneTree)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/border_icoms.h"
 #include "modelstudio/exchange/core/exchange_seams.h"
+#include "modelstudio/exchange/core/idl_import.h"
 #include "modelstudio/exchange/core/idl_writer.h"
 #include "modelstudio/exchange/core/xvx_file.h"
 #include "modelstudio/modelfiles/core/model_load.h"
@@ -51,6 +52,9 @@ void InstallExchange() {
 
   // A loaded model's linked exchange file is read after its window opens.
   modelfiles::SetXvxFileReader(&read_xvx_file);
+
+  // ".idl" files from File Open, dropped files and "-m".
+  InstallIdlImport();
 }
 
 }  // namespace pm::exchange

@@ -266,6 +266,28 @@ class IdlParser {
   int d2_table_ = -1, d2_code_ = -1, d2_pseudo_ = -1, d2_link_ = -1;
   // Label placement while the pieces are built.
   int squiggle_end_x_ = 0, squiggle_end_y_ = 0;
+
+  // Glossary and text diagram sections (idl_glossary.cpp).
+  void GlossarySection();
+  void ActivityTerms();
+  void ArrowTerms();
+  void ArrowTermTag(sIcom* arrow);
+  void TextSection();
+  void SkipToEndDiagram();
+  int GlossaryKeyword();
+  bool InputEnded();
+  bool KwiTagFollows();
+  void SetStatus(char*& field, const std::string& word);
+  void SetNote(sNotes*& notes, char* text);
+  bool activity_glossary_ = false;
+
+  // The completion passes after the statements (idl_completion.cpp).
+  bool Complete();
+  bool Hierarchy();
+  void ResolveArrows();
+  void JoinUnlabelledNets(sDiagr& d);
+  void BorderArrows();
+  void HealContextDiagrams();
 };
 
 // Replaces an owned text field.

@@ -103,7 +103,7 @@ int IdlParser::Run() {
   m_->meth = kMethIdef0;
   SetCursor(LoadCursor(nullptr, IDC_WAIT));
   Statements();
-  if (S().error) return ErrorExit();
+  if (S().error || !Complete()) return ErrorExit();
   Status(LoadMsgStr(57345));
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   return 0;
@@ -163,6 +163,12 @@ bool IdlParser::FirstDispatch(int kw) {
       const std::string kind = IdlTake(idl_read_word(file_));
       if (kind == "GRAPHIC" || kind == "FEO") {
         Diagram(kind == "FEO" ? 1 : 0);
+      } else if (kind == "GLOSSARY" || kind == "TEXT") {
+        if (kind == "GLOSSARY")
+          GlossarySection();
+        else
+          TextSection();
+        context_ = IdlContext::Model;
       } else {
         SkipSection();
         context_ = IdlContext::Model;
@@ -498,6 +504,10 @@ void IdlParser::Diagram(int feo) {
       }
       std::string joined = (dg.text ? dg.text : "") + it->text;
       IdlSetText(dg.text, IdlCopy(joined));
+      if (dg.page) {
+        dg.page->dgrn_fnt = it->title_font;
+        dg.page->dgrt_fnt = it->text_font;
+      }
       it = pending_.erase(it);
     }
   } else {

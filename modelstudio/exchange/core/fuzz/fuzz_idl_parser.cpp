@@ -1,9 +1,11 @@
 // Runs the IDL parser over outside bytes into a new model: the first byte
 // chooses the answers to its questions (bit 0: Yes, else the default
-// button) and the dialect (bits 1-2), the rest is the file. Every model is
-// freed again, so a leak of the parse shows.
+// button), the dialect (bits 1-2) and whether the completion spreads the
+// arrow ends of boxes (bit 3, the setting "idlsort"); the rest is the file.
+// Every model is freed again, so a leak of the parse shows.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "base/basicutil/status_strings.h"
@@ -16,6 +18,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
+#include "procdata/geometry/startup.h"
 #include "uiresources/uiresources.h"
 
 namespace {
@@ -33,6 +36,9 @@ class Box : public pm::platform::MessageBoxService {
 void Prepare() {
   static XVStatusString statuses;
   static const bool ready = [] {
+    // The settings live in a folder of the run.
+    char folder[] = "/tmp/fuzz_idl_parser_XXXXXX";
+    if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
     pm::platform::InstallService(
         std::shared_ptr<pm::platform::MessageBoxService>(std::make_shared<Box>()));
     pm::procdata::InstallHeapHooks();
@@ -55,6 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_answer = (data[0] & 1) ? IDYES : IDNO;
   const int dialect = (data[0] >> 1) & 3;
   g_metawiz = dialect == 0 ? 64 : dialect;
+  static int spread = -1;
+  if (spread != ((data[0] >> 3) & 1)) {
+    spread = (data[0] >> 3) & 1;
+    WriteDefaultSectProfileInt("idlsort", spread);
+  }
   char dir[MAX_PATH] = {};
   GetTempPath(MAX_PATH, dir);
   static const std::string path = std::string(dir) + "/fuzz_idl_parser.idl";

@@ -111,12 +111,14 @@ TEST_F(IdlParserTest, GoldenFileBuildsTheModelAndItsContextDiagram) {
   const int d = Diagram("0");
   ASSERT_EQ(d, 0);
   EXPECT_EQ(m_->dgrs[d].kind, kDiagContext);
-  EXPECT_STREQ(m_->dgrs[d].title, "Make Parts");
   const sPage* p = Page(d);
   ASSERT_EQ(p->ndabs, 1);
   const sDab& box = p->dabs[0];
   ExpectRect(box, 250, 320, 750, 480);
   ASSERT_GE(box.actid, 0);
+  // The title named the activity the diagram details, and went.
+  EXPECT_EQ(m_->dgrs[d].title, nullptr);
+  EXPECT_EQ(m_->dgrs[d].actid, box.actid);
   EXPECT_STREQ(m_->acts[box.actid].name, "Make Parts");
   ASSERT_EQ(LinksInUse(d), 2);
   const int orders = ArrowNamed("Orders"), parts = ArrowNamed("Parts");
@@ -268,8 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"Feo", false, "A-0 A0 A1 fA12", "A12F", 1, 1, "0.0.1"},
                       NumberCase{"SingleDigits", false, "A12", "0.0.1.2", 1, 0, ""},
                       NumberCase{"MultiDigit", true, "A12", "0.0.12", 1, 0, ""},
-                      NumberCase{"DottedPlain", false, "A1 A1.12", "0.0.1.12", 1, 0, ""},
-                      NumberCase{"DottedMulti", true, "A1 A1.12", "0.0.1.12", 1, 0, ""}),
+                      // A last component of two digits finds its parent
+                      // only once all diagrams are read.
+                      NumberCase{"DottedPlain", false, "A1 A1.12", "0.0.1.12", 1, 0, "0.0.1"},
+                      NumberCase{"DottedMulti", true, "A1 A1.12", "0.0.1.12", 1, 0, "0.0.1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IdlParserTest, DashNumberWarnsAndNumberWithoutAIsError1) {
@@ -291,7 +295,9 @@ TEST_F(IdlParserTest, ProgressTextsReachTheStatusPane) {
   pm::exchange::SetIdlParseCalls({});
   EXPECT_EQ(texts,
             (std::vector<std::string>{"Processing IDL diagram number A-0, count 0",
-                                      "Processing IDL diagram number A0, count 0", "Ready"}));
+                                      "Processing IDL diagram number A0, count 0",
+                                      "Establishing hierarchy of diagrams", "Resolving arrows",
+                                      "Resolving border arrows", "Ready"}));
 }
 
 TEST_F(IdlParserTest, DiagramStatementsFillTheDiagram) {
@@ -453,14 +459,17 @@ TEST_F(IdlParserTest, BranchWithoutLabelContinuesTheNetAndWithALabelRootsTheGrou
   EXPECT_EQ(v3[1].snk_actid, p->dabs[1].actid);
 }
 
+// The label position that the piece gives (tx, ty) is placed by the
+// completion onto the nearer edges of the label rectangle (the one that
+// LABEL COORDINATES measure, the empty one at the origin without them).
 TEST_F(IdlParserTest, LabelPlacementFollowsItsCoordinates) {
   struct Case {
     const char* label;
     int tx, ty;
     BYTE flags;
-  } cases[] = {{" LABEL 'A' ;\n", 510, 400, 0},
-               {" LABEL 'A' ;\n LABEL COORDINATES (0.00000,0.00000) ;\n", 510, 400, 0},
-               {" LABEL 'A' ;\n LABEL COORDINATES (0.40000,0.30000) ;\n", 400, 240, 0x40}};
+  } cases[] = {{" LABEL 'A' ;\n", 0, 0, 0},
+               {" LABEL 'A' ;\n LABEL COORDINATES (0.00000,0.00000) ;\n", 9, 1, 0},
+               {" LABEL 'A' ;\n LABEL COORDINATES (0.40000,0.30000) ;\n", 409, 241, 0x40}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string body = std::string(
@@ -481,7 +490,8 @@ TEST_F(IdlParserTest, DiagonalStepInOnePathIsSquaredAndBetweenPathsSplit) {
   const std::string body =
       " ARROWSEG 1 ;\n SOURCE BORDER ;\n PATH (0.10000,0.50000) (0.50000,0.52000) ;\n"
       " PATH (0.60000,0.70000) ;\n SINK BORDER ;\n ENDSEG ;\n";
-  ASSERT_EQ(Parse(WithDiagram(body)), 0);
+  // On a decomposition: the context diagram's collinear pieces are healed.
+  ASSERT_EQ(Parse(WithDiagram(body, "A0")), 0);
   // (100,400) (500,416->400): squared by the larger leg; the step to
   // (600,560) is split, horizontal first since dx (100) is not above dy
   // (160). The border source runs from the left border line (20).
@@ -594,7 +604,8 @@ TEST_F(IdlParserTest, Dialect2BorderCodesBuildAStubThatLaterPiecesContinue) {
       " LABEL 'Orders' ;\n SINK BORDER ;\n ENDSEG ;\n"
       " ARROWSEG 2 ;\n SOURCE BORDER I1 ;\n PATH (0.25000,0.50000) (0.25000,0.70000) ;\n"
       " LABEL 'Dropped' ;\n SINK BORDER ;\n ENDSEG ;\n";
-  const int result = Parse(WithDiagram(body));
+  // On a decomposition, which is not healed: the stub stays in two pieces.
+  const int result = Parse(WithDiagram(body, "A0"));
   g_metawiz = 64;
   ASSERT_EQ(result, 0);
   const sPage* p = Page(0);
@@ -605,7 +616,8 @@ TEST_F(IdlParserTest, Dialect2BorderCodesBuildAStubThatLaterPiecesContinue) {
   EXPECT_EQ(stub[0].x1, 20);
   EXPECT_EQ(stub[0].x2, 215);
   EXPECT_EQ(stub[0].aux, 200);
-  EXPECT_EQ(stub[0].labd, kLabdSrcBorder | kLabdLabel);
+  // The border source matches no parent box arrow: tunnelled (0x04).
+  EXPECT_EQ(stub[0].labd, kLabdSrcBorder | kLabdLabel | 0x04);
   EXPECT_EQ(stub[0].src_conn, kConnOpen);
   EXPECT_EQ(stub[0].snk_conn, -1);
   const int net = p->links[0].net;

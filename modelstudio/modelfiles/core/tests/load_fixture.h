@@ -43,6 +43,40 @@ inline WindowRecord& Record() {
   return r;
 }
 
+// Page window calls that record what they are asked in Record(): frames
+// are windows of the handle table, the explorer exists.
+inline void InstallRecordingWindows() {
+  pm::diagramwin::PageWindowCalls w;
+  w.createFrame = [](int type) {
+    const HWND h = pm::platform::RegisterWindow([](HWND self, UINT msg, WPARAM, LPARAM) {
+      if (msg == WM_CLOSE) {
+        Record().log.push_back("close " + std::to_string(Record().pages[self]));
+        pm::platform::UnregisterWindow(self);
+      }
+      return LRESULT{0};
+    });
+    const int page = gp_cww ? gp_cww->dgrid : -1;
+    Record().pages[h] = page;
+    Record().log.push_back("frame " + std::to_string(type) + " " + std::to_string(page));
+    gh_passwin = h;
+  };
+  w.openWindowCount = [] {
+    return Record().alreadyOpen + static_cast<int>(Record().pages.size());
+  };
+  w.activateWindow = [](HWND h) {
+    Record().log.push_back("activate " + std::to_string(Record().pages[h]));
+  };
+  w.explorerExists = [] { return true; };
+  w.suspendExplorer = [] { Record().log.push_back("suspend"); };
+  w.resumeExplorer = [] { Record().log.push_back("resume"); };
+  w.explorerAddModel = [](sModel*) { Record().log.push_back("add model"); };
+  w.explorerSelectDiagram = [](sModel*, int page) {
+    Record().log.push_back("select " + std::to_string(page));
+  };
+  w.updateToolbars = [](int meth) { Record().log.push_back("toolbars " + std::to_string(meth)); };
+  pm::diagramwin::SetPageWindowCalls(w);
+}
+
 class LoadTest : public ::testing::Test {
  protected:
   LoadTest() {
@@ -55,35 +89,7 @@ class LoadTest : public ::testing::Test {
     pm::shell::ResetNewModel();
     pm::modelfiles::ResetModelLoad();
     pm::modelfiles::InstallModelFileOpeners();
-    pm::diagramwin::PageWindowCalls w;
-    w.createFrame = [](int type) {
-      const HWND h = pm::platform::RegisterWindow([](HWND self, UINT msg, WPARAM, LPARAM) {
-        if (msg == WM_CLOSE) {
-          Record().log.push_back("close " + std::to_string(Record().pages[self]));
-          pm::platform::UnregisterWindow(self);
-        }
-        return LRESULT{0};
-      });
-      const int page = gp_cww ? gp_cww->dgrid : -1;
-      Record().pages[h] = page;
-      Record().log.push_back("frame " + std::to_string(type) + " " + std::to_string(page));
-      gh_passwin = h;
-    };
-    w.openWindowCount = [] {
-      return Record().alreadyOpen + static_cast<int>(Record().pages.size());
-    };
-    w.activateWindow = [](HWND h) {
-      Record().log.push_back("activate " + std::to_string(Record().pages[h]));
-    };
-    w.explorerExists = [] { return true; };
-    w.suspendExplorer = [] { Record().log.push_back("suspend"); };
-    w.resumeExplorer = [] { Record().log.push_back("resume"); };
-    w.explorerAddModel = [](sModel*) { Record().log.push_back("add model"); };
-    w.explorerSelectDiagram = [](sModel*, int page) {
-      Record().log.push_back("select " + std::to_string(page));
-    };
-    w.updateToolbars = [](int meth) { Record().log.push_back("toolbars " + std::to_string(meth)); };
-    pm::diagramwin::SetPageWindowCalls(w);
+    InstallRecordingWindows();
     previousReport_ = pm::procdata::SetErrorReportDialog([](const char* text, const char* label,
                                                             const char* title, const char* ext,
                                                             const char* filter, const char* save) {

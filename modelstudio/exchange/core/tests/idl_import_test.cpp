@@ -1,0 +1,780 @@
+// The IDL import as the user meets it, headless: files opened through the
+// import command with scripted message boxes and a recording window table
+// for the diagram windows and the explorer. The models it builds are
+// checked for the glossary, the text diagrams and the completion passes;
+// models written, imported and written again give the same bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/basicutil/status_strings.h"
+#include "modelstudio/arrows/core/model_edits.h"
+#include "modelstudio/diagramwin/core/border_icoms.h"
+#include "modelstudio/exchange/core/idl_import.h"
+#include "modelstudio/exchange/core/tests/idl_fixture.h"
+#include "modelstudio/modelfiles/core/tests/load_fixture.h"
+#include "platform/core/resources.h"
+#include "procdata/core/load_repairs.h"
+#include "procdata/core/orphans.h"
+#include "procdata/geometry/startup.h"
+
+namespace {
+
+using pm::test::Record;
+
+constexpr const char* kHead = "KIT ;\n IDL VERSION 1.2.8 ;\n";
+constexpr const char* kLoadFailed =
+    "Error while loading file.\n\nCannot process model data in file.";
+constexpr const char* kNoContext = "Could not find Context Diagram.";
+constexpr const char* kLowResources =
+    "System resources low.\nSome windows were not created.\nYou should probably close additional "
+    "windows.";
+
+// A box section of number n named name, at the fractions given.
+std::string BoxText(int n, const std::string& name, const char* coordinates) {
+  return " BOX " + std::to_string(n) + " ;\n  NAME '" + name + "' ;\n  BOX COORDINATES " +
+         coordinates + " ;\n ENDBOX ;\n";
+}
+
+// A graphic diagram section.
+std::string DiagramText(const std::string& number, const std::string& body) {
+  return " DIAGRAM GRAPHIC " + number + " ;\n" + body + " ENDDIAGRAM ;\n";
+}
+
+// The context diagram with its one box.
+std::string ContextText() {
+  return DiagramText("A-0", BoxText(0, "Make Parts", "(0.30000,0.60000) (0.70000,0.40000)"));
+}
+
+class IdlImportTest : public pm::test::IdlTest {
+ protected:
+  IdlImportTest() {
+    Record() = pm::test::WindowRecord{};
+    pm::test::InstallRecordingWindows();
+    {
+      const pm::platform::ScopedResourceHandle strings(_rcInst);
+      statuses_.LoadStatusStrings();
+    }
+    set_global_status_strings(&statuses_);
+    pm::arrows::ModelEditCalls edits;
+    edits.statusStrings = [this]() -> const XVStatusString* { return &statuses_; };
+    pm::arrows::SetModelEditCalls(edits);
+    // Decompositions take the ICOM codes of their parent box's arrows, as in
+    // the program.
+    pm::exchange::ExchangeWindowCalls calls;
+    calls.setBorderIcomCodes = [](_sCww*) { set_border_icom_codes(nullptr); };
+    pm::exchange::SetExchangeWindowCalls(calls);
+    WriteDefaultSectProfileInt("winsonload", 0);
+    WriteDefaultSectProfileInt("idlsort", 0);
+  }
+  ~IdlImportTest() override {
+    // The models go while their status texts are known.
+    FreeModels();
+    pm::diagramwin::SetPageWindowCalls({});
+    pm::exchange::SetExchangeWindowCalls({});
+    pm::arrows::ResetModelEditCalls();
+    set_global_status_strings(nullptr);
+    statuses_.FreeStatusStrings();
+    g_metawiz = 64;
+  }
+
+  // Writes text as the file name and opens it with the import command; the
+  // answers are queued for its message boxes. The imported model is m_.
+  int Open(const std::string& text, std::vector<int> answers = {},
+           const std::string& name = "input.idl") {
+    for (int a : answers) boxes_->Answer(a);
+    const std::string path = pm::test::WriteTempFile(name, text).string();
+    const int result = open_idl_file(path.c_str());
+    EXPECT_EQ(boxes_->Pending(), 0u) << "answers left over";
+    m_ = gp_cm;
+    return result;
+  }
+  // The imported model's diagrams with the area and dates of the models the
+  // fixture builds, so that a save compares with a file written from one.
+  void Settle() {
+    for (int d = 0; d < m_->dgrslots; ++d)
+      if (DiagSlotInUse(m_->dgrs[d]) && m_->dgrs[d].page) Area(d);
+    // They have no default status either.
+    qn_free_status(m_->status);
+    m_->status = nullptr;
+  }
+  // A file with the model's header and the sections given.
+  static std::string File(const std::string& sections, const std::string& before = "") {
+    return std::string(kHead) + before + " MODEL 'M' ;\n" + sections + " ENDMODEL ;\nENDKIT ;\n";
+  }
+  // Frees every model; the next file is imported into an empty list.
+  void FreeModels() {
+    for (const auto& [h, page] : Record().pages) pm::platform::UnregisterWindow(h);
+    Record() = pm::test::WindowRecord{};
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    g_cww = gp_cww = nullptr;
+    m_ = nullptr;
+  }
+
+  int Diagram(const char* number) const {
+    for (int i = 0; m_ && i < m_->dgrslots; ++i)
+      if (DiagSlotInUse(m_->dgrs[i]) && m_->dgrs[i].dgrno &&
+          std::string(m_->dgrs[i].dgrno) == number)
+        return i;
+    return -1;
+  }
+  int ActivityNamed(const char* name) const {
+    for (int i = 0; m_ && i < m_->actslots; ++i)
+      if (m_->acts[i].inuse && m_->acts[i].kind == 0 && m_->acts[i].name &&
+          std::string(m_->acts[i].name) == name)
+        return i;
+    return -1;
+  }
+  int ArrowNamed(const char* name) const {
+    for (int i = 0; m_ && i < m_->icomslots; ++i)
+      if (m_->icoms[i].inuse && m_->icoms[i].name && std::string(m_->icoms[i].name) == name)
+        return i;
+    return -1;
+  }
+  // The activity shown in box slot s of diagram d.
+  int BoxAct(int d, int s) const { return m_->dgrs[d].page->dabs[s].actid; }
+  static std::string Text(const char* s) { return s ? s : "(null)"; }
+  // The message texts from the nth on.
+  std::vector<std::string> ShownSince(std::size_t n) const {
+    const std::vector<std::string> all = Shown();
+    return std::vector<std::string>(all.begin() + static_cast<long>(std::min(n, all.size())),
+                                    all.end());
+  }
+
+  XVStatusString statuses_;
+};
+
+// --- the command ---
+
+// The writer's one-box file imports as the model it was written from and,
+// written again, gives the same bytes; the context diagram's window opens
+// and the explorer shows the model.
+TEST_F(IdlImportTest, GoldenFileImportsAsItsModelAndWritesBackTheSameBytes) {
+  const std::string golden = pm::test::ReadFile(pm::test::DataFile("one_box.idl"));
+  ASSERT_EQ(Open(golden), 0);
+  EXPECT_TRUE(Shown().empty()) << Shown().front();
+  ASSERT_NE(m_, nullptr);
+  EXPECT_EQ(gp_modelhead, m_);
+  EXPECT_STREQ(m_->name, "Plant");
+  EXPECT_STREQ(m_->project, "Plant");
+  EXPECT_STREQ(m_->author, "Kim");
+  const int context = Diagram("0");
+  ASSERT_EQ(context, 0);
+  const int make = ActivityNamed("Make Parts");
+  ASSERT_GE(make, 0);
+  EXPECT_EQ(m_->dgrs[context].actid, make);
+  EXPECT_EQ(BoxAct(context, 0), make);
+  const sActiv& a = m_->acts[make];
+  EXPECT_STREQ(a.defn, "Turn orders into parts.");
+  EXPECT_EQ(a.aval1, 1.0);
+  EXPECT_EQ(Text(a.status ? a.status : m_->status), "WORKING");
+  for (const char* arrow : {"Orders", "Parts"}) {
+    SCOPED_TRACE(arrow);
+    const int i = ArrowNamed(arrow);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(Text(m_->icoms[i].defn), "(null)") << "the glossary's empty definition";
+  }
+  EXPECT_EQ(Record().log, (std::vector<std::string>{"suspend", "frame 0 0", "activate 0", "resume",
+                                                    "add model", "select 0"}));
+  EXPECT_EQ(g_cww, m_->dgrs[context].ww);
+  EXPECT_EQ(g_loadflg, 0);
+  Settle();
+  EXPECT_EQ(Save("again.idl"), golden);
+}
+
+TEST_F(IdlImportTest, NamesAndFilesThatAreRefusedCreateNoModel) {
+  const std::string missing = Path("missing.idl"), folder = Path("folder.idl");
+  std::filesystem::create_directories(folder);
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"a.id", "a.id is not a .IDL file.\n\nModel is not loaded."},
+      {".idl", ".idl is not a .IDL file.\n\nModel is not loaded."},
+      {Path("model.idx"), Path("model.idx") + " is not a .IDL file.\n\nModel is not loaded."},
+      {missing, "Unable to open file " + missing + ".\n\nModel is not loaded."},
+      {folder, "Unable to open file " + folder + ".\n\nModel is not loaded."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::size_t before = boxes_->Calls().size();
+    boxes_->Answer(IDOK);
+    EXPECT_EQ(open_idl_file(c.path.c_str()), 1);
+    ASSERT_EQ(boxes_->Calls().size(), before + 1);
+    EXPECT_EQ(boxes_->Calls().back().text, c.message);
+    EXPECT_EQ(gp_modelhead, nullptr);
+    EXPECT_TRUE(Record().log.empty());
+  }
+  // The extension is compared without regard to case.
+  ASSERT_EQ(Open(pm::test::ReadFile(pm::test::DataFile("one_box.idl")), {}, "model.IDL"), 0);
+  EXPECT_STREQ(m_->name, "Plant");
+}
+
+// Three diagrams: "winsonload" 0 opens only the context window, 1 every
+// diagram in use from the last to the first; at the window limit the
+// others are passed over with 10396.
+TEST_F(IdlImportTest, WinsonloadChoosesTheWindowsAndTheLimitIsReported) {
+  const std::string file =
+      File(DiagramText("A-0", BoxText(0, "Make", "(0.30000,0.60000) (0.70000,0.40000)")) +
+           DiagramText("A0", BoxText(1, "Cut", "(0.10000,0.60000) (0.30000,0.40000)")) +
+           DiagramText("A1", BoxText(1, "Saw", "(0.10000,0.60000) (0.30000,0.40000)")));
+  const struct {
+    int winsonload;
+    int alreadyOpen;
+    std::vector<std::string> frames;
+    std::vector<std::string> shown;
+  } cases[] = {{0, 0, {"frame 0 0"}, {}},
+               {1, 0, {"frame 1 2", "frame 1 1", "frame 0 0"}, {}},
+               {1, 128, {"frame 0 0"}, {kLowResources}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.winsonload * 1000 + c.alreadyOpen);
+    FreeModels();
+    Record().alreadyOpen = c.alreadyOpen;
+    WriteDefaultSectProfileInt("winsonload", c.winsonload);
+    const std::size_t before = boxes_->Calls().size();
+    ASSERT_EQ(Open(file, std::vector<int>(c.shown.size(), IDOK)), 0);
+    std::vector<std::string> frames;
+    for (const std::string& entry : Record().log)
+      if (entry.rfind("frame", 0) == 0) frames.push_back(entry);
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_EQ(ShownSince(before), c.shown);
+    EXPECT_EQ(Record().log.back(), "select 0");
+    for (int i = 0; i < m_->dgrslots; ++i)
+      if (DiagSlotInUse(m_->dgrs[i]) && m_->dgrs[i].ww) EXPECT_EQ(m_->dgrs[i].ww->dgrid, i);
+  }
+}
+
+// Without a context diagram: 13038, then the first diagram with a window;
+// with none, the load fails and the model goes.
+TEST_F(IdlImportTest, FileWithoutContextDiagramOpensOnItsFirstWindowOrFails) {
+  const std::string file =
+      File(DiagramText("A0", BoxText(1, "Cut", "(0.10000,0.60000) (0.30000,0.40000)")) +
+           DiagramText("A1", BoxText(1, "Saw", "(0.10000,0.60000) (0.30000,0.40000)")));
+  WriteDefaultSectProfileInt("winsonload", 1);
+  ASSERT_EQ(Open(file, {IDOK}), 0);
+  EXPECT_EQ(Shown(), std::vector<std::string>{kNoContext});
+  EXPECT_EQ(Record().log, (std::vector<std::string>{"suspend", "frame 1 1", "frame 1 0",
+                                                    "activate 0", "resume", "add model"}));
+  EXPECT_EQ(gp_modelhead, m_);
+
+  FreeModels();
+  WriteDefaultSectProfileInt("winsonload", 0);
+  EXPECT_EQ(Open(file, {IDOK, IDOK}), 1);
+  EXPECT_EQ(ShownSince(1), (std::vector<std::string>{kNoContext, kLoadFailed}));
+  EXPECT_EQ(gp_modelhead, nullptr);
+  EXPECT_EQ(gp_cm, nullptr);
+  EXPECT_EQ(Record().log.back(), "resume") << "the explorer is not left suspended";
+}
+
+// A file without tool block counts as tool revision 0 and gets the box
+// types of old files: there a box past the diagram's box count (BOX 3 as
+// its only box) showed another kind of object. One of revision 77 keeps
+// its activity.
+TEST_F(IdlImportTest, FileWithoutToolBlockGetsTheBoxTypesOfRevisionZero) {
+  const std::string sections =
+      ContextText() + DiagramText("A0", BoxText(3, "Paint", "(0.1,0.6) (0.3,0.4)"));
+  const std::string block = " MODEL 'M' {KWI\n R 77\n M 0 }\n ;\n";
+  for (const bool tool_block : {false, true}) {
+    SCOPED_TRACE(tool_block);
+    FreeModels();
+    std::string file = File(sections);
+    if (tool_block) file.replace(file.find(" MODEL 'M' ;\n"), 13, block);
+    ASSERT_EQ(Open(file), 0);
+    const sPage* p = m_->dgrs[Diagram("0.0")].page;
+    ASSERT_EQ(p->ndabs, 1);
+    EXPECT_EQ(m_->acts[p->dabs[2].actid].kind, tool_block ? 0 : 4);
+  }
+}
+
+// --- glossary and model header ---
+
+TEST_F(IdlImportTest, ActivityGlossaryFillsTheActivityAndLaterTermsAreArrows) {
+  const std::string glossary =
+      " DIAGRAM GLOSSARY A0G {KWI A\n"
+      "  TERM 'Make Parts'\n  'Turn orders.'\n  N 'A note'\n  A 'Ann'\n  U 'Shop'\n"
+      "  S 'DRAFT'\n  C 3 4 5\n  D 2.500000\n  F 1.500000\n"
+      "  TERM 'Make Parts'\n  'Second definition'\n  S 'RECOMMENDED'\n"
+      "  TERM 'Paint'\n  'Paint it.'\n"
+      " ENDGLOSS } ;\n GLOSSARY ;\n"
+      "  TERM 'Make Parts'\n  'An arrow of that name'\n  {KWI A 'Bo' S 'DRAFT' C 6 7\n } ;\n"
+      "  TERM 'Orders'\n  'What comes in.' ;\n"
+      " ENDGLOSS ;\n ENDDIAGRAM ;\n";
+  ASSERT_EQ(Open(File(DiagramText("A-0",
+                                  BoxText(0, "Make Parts", "(0.30000,0.60000) (0.70000,0.40000)")) +
+                      glossary)),
+            0);
+  EXPECT_TRUE(Shown().empty()) << Shown().front();
+  const int make = ActivityNamed("Make Parts");
+  ASSERT_GE(make, 0);
+  const sActiv& a = m_->acts[make];
+  EXPECT_STREQ(a.defn, "Turn orders.") << "a definition present stays";
+  ASSERT_NE(a.notes, nullptr);
+  EXPECT_STREQ(a.notes->note, "A note");
+  EXPECT_STREQ(a.author, "Ann");
+  EXPECT_STREQ(a.source, "Shop");
+  EXPECT_STREQ(a.status, "RECOMMENDED") << "a status is replaced";
+  EXPECT_EQ(a.clr[0], 3);
+  EXPECT_EQ(a.clr[1], 4);
+  EXPECT_EQ(a.clr[2], 5);
+  EXPECT_EQ(a.aval0, 2.5);
+  EXPECT_EQ(a.aval1, 1.5);
+  const int paint = ActivityNamed("Paint");
+  ASSERT_GE(paint, 0) << "a term of the activity glossary makes its activity";
+  EXPECT_STREQ(m_->acts[paint].defn, "Paint it.");
+  const int arrow = ArrowNamed("Make Parts");
+  ASSERT_GE(arrow, 0) << "after the activity glossary a term is an arrow";
+  const sIcom& c = m_->icoms[arrow];
+  EXPECT_STREQ(c.defn, "An arrow of that name");
+  EXPECT_STREQ(c.author, "Bo");
+  EXPECT_STREQ(c.status, "DRAFT");
+  EXPECT_EQ(c.clr[0], 6);
+  EXPECT_EQ(c.clr[1], 7);
+  ASSERT_GE(ArrowNamed("Orders"), 0);
+  EXPECT_STREQ(m_->icoms[ArrowNamed("Orders")].defn, "What comes in.");
+}
+
+// Another tool's glossary has no activity glossary: a term named like an
+// activity gives it its definition; any other makes or completes an arrow.
+TEST_F(IdlImportTest, GlossaryOfAnotherToolDefinesActivitiesAndArrows) {
+  const std::string body =
+      BoxText(0, "Make Parts", "(0.30000,0.60000) (0.70000,0.40000)") +
+      " ARROWSEG 1 ;\n SOURCE BORDER ;\n PATH (0.00000,0.50000) (0.30000,0.50000) ;\n"
+      " LABEL 'Orders' ;\n LABEL COORDINATES (0.10000,0.45000) ;\n SINK BOX 0I1 ;\n ENDSEG ;\n";
+  const std::string glossary =
+      " DIAGRAM GLOSSARY G1 ;\n GLOSSARY ;\n"
+      "  TERM 'make  parts' 'Turn orders into parts.' ;\n"
+      "  TERM 'Orders' 'What comes in.' ;\n"
+      "  TERM 'Orders' 'Said again.' ;\n"
+      "  TERM 'Scrap' 'What is left.' ;\n"
+      " ENDGLOSS ;\n ENDDIAGRAM ;\n";
+  ASSERT_EQ(Open(File(DiagramText("A-0", body) + glossary)), 0);
+  EXPECT_TRUE(Shown().empty()) << Shown().front();
+  EXPECT_STREQ(m_->acts[ActivityNamed("Make Parts")].defn, "Turn orders into parts.");
+  EXPECT_EQ(ArrowNamed("make  parts"), -1);
+  const int orders = ArrowNamed("Orders");
+  ASSERT_GE(orders, 0);
+  EXPECT_STREQ(m_->icoms[orders].defn, "What comes in.");
+  const sPage* p = m_->dgrs[0].page;
+  EXPECT_EQ(p->nets[p->links[0].net].icom, orders) << "the term completed the drawn arrow";
+  const int scrap = ArrowNamed("Scrap");
+  ASSERT_GE(scrap, 0);
+  EXPECT_STREQ(m_->icoms[scrap].defn, "What is left.");
+}
+
+// MODEL does not take the model's name for good: a PROJECT NAME in context
+// MODEL names project and model, and the context returns to KIT, where a
+// second AUTHOR keeps the first.
+TEST_F(IdlImportTest, ProjectNameAfterModelNamesProjectAndModel) {
+  const std::string file = std::string(kHead) +
+                           " MODEL 'X' ;\n PROJECT NAME 'P' ;\n AUTHOR 'First' ;\n"
+                           " AUTHOR 'Second' ;\n PROJECT NAME 'Q' ;\n" +
+                           DiagramText("A-0", BoxText(0, "Make", "(0.3,0.6) (0.7,0.4)")) +
+                           " ENDMODEL ;\nENDKIT ;\n";
+  ASSERT_EQ(Open(file), 0);
+  EXPECT_STREQ(m_->project, "P");
+  EXPECT_STREQ(m_->name, "P");
+  EXPECT_STREQ(m_->author, "First");
+}
+
+// --- text diagrams ---
+
+// The context diagram, A0 with Cut and Weld, A1 (below Cut) with Saw and
+// Drill: the diagrams above A12 and A2.
+std::string UpperDiagrams() {
+  return ContextText() +
+         DiagramText("A0", BoxText(1, "Cut", "(0.1,0.6) (0.3,0.4)") +
+                               BoxText(2, "Weld", "(0.6,0.6) (0.8,0.4)")) +
+         DiagramText("A1", BoxText(1, "Saw", "(0.1,0.6) (0.3,0.4)") +
+                               BoxText(2, "Drill", "(0.6,0.6) (0.8,0.4)"));
+}
+
+std::string TextPage(const std::string& number, const std::string& words) {
+  return " DIAGRAM TEXT " + number + " {KWI I 0 } ;\n MESSAGE ;\n '{KWI I 0 }" + words +
+         "' ;\n ENDMESSAGE ;\n ENDDIAGRAM ;\n";
+}
+
+TEST_F(IdlImportTest, TextDiagramsWaitForTheirGraphicDiagramOrAttachAtOnce) {
+  const std::string a12 = DiagramText("A12", BoxText(1, "Bore", "(0.1,0.6) (0.3,0.4)"));
+  const struct {
+    const char* name;
+    std::string sections;
+    const char* expected;
+  } cases[] = {{"before", TextPage("A12T", "Early ") + a12, "Early "},
+               {"after", a12 + TextPage("A12t", "Late"), "Late"},
+               {"both", TextPage("A12", "One ") + a12 + TextPage("A12T", "two"), "One two"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreeModels();
+    ASSERT_EQ(Open(File(UpperDiagrams() + c.sections)), 0);
+    const int d = Diagram("0.0.1.2");
+    ASSERT_GE(d, 0);
+    EXPECT_EQ(Text(m_->dgrs[d].text), c.expected);
+    EXPECT_EQ(m_->dgrs[d].actid, ActivityNamed("Drill"));
+  }
+}
+
+// Fifty texts may wait; the fifty-first shows 10385 and is lost. Texts
+// whose diagram never comes go without a message.
+TEST_F(IdlImportTest, FiftyFirstPendingTextIsReportedAndLost) {
+  std::string sections, fifty;
+  for (int i = 0; i < 50; ++i) {
+    sections += TextPage("A2T", "x");
+    fifty += "x";
+  }
+  sections += TextPage("A11T", "lost") + TextPage("A9T", "never drawn");
+  ASSERT_EQ(Open(File(UpperDiagrams() + sections + DiagramText("A2", "") + DiagramText("A11", "")),
+                 {IDOK, IDOK}),
+            0);
+  EXPECT_EQ(Shown(), std::vector<std::string>(2,
+                                              "Too many text diagrams defined before their "
+                                              "corresponding graphic diagrams."));
+  const int a2 = Diagram("0.0.2"), a11 = Diagram("0.0.1.1");
+  ASSERT_GE(a2, 0);
+  ASSERT_GE(a11, 0);
+  EXPECT_EQ(Text(m_->dgrs[a2].text), fifty);
+  EXPECT_EQ(Text(m_->dgrs[a11].text), "(null)");
+}
+
+TEST_F(IdlImportTest, TextDiagramNumberWithoutAEndsTheParse) {
+  const std::string file = File(DiagramText("A-0", "") +
+                                " DIAGRAM TEXT B12 ;\n MESSAGE ;\n 'x' ;\n ENDMESSAGE ;\n"
+                                " ENDDIAGRAM ;\n");
+  EXPECT_EQ(Open(file, {IDOK, IDOK, IDOK}), 1);
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{"Invalid Text Diagram number B12 on line 6",
+                                      "Syntax error 1 encountered in line 6", kLoadFailed}));
+  EXPECT_EQ(gp_modelhead, nullptr);
+}
+
+// --- completion ---
+
+constexpr const char* kA0Boxes =
+    " BOX 1 ;\n  NAME 'Cut' ;\n  BOX COORDINATES (0.10000,0.60000) (0.30000,0.40000) ;\n"
+    " ENDBOX ;\n"
+    " BOX 2 ;\n  NAME 'Weld' ;\n  BOX COORDINATES (0.60000,0.60000) (0.80000,0.40000) ;\n"
+    " ENDBOX ;\n";
+
+// Titles name the detailed activity (any case, any blanks); one that names
+// none asks (No ends the load with the model freed), or in dialect 3 is
+// reported and the parent box's activity taken; the context diagram takes
+// its box 0 activity.
+TEST_F(IdlImportTest, TitlesSettleTheActivityEachDiagramDetails) {
+  const std::string context =
+      DiagramText("A-0", " TITLE 'Other' ;\n" + BoxText(0, "Make Parts", "(0.3,0.6) (0.7,0.4)"));
+  const std::string a0 = DiagramText("A0", kA0Boxes);
+  auto a1 = [](const char* title) {
+    return DiagramText(
+        "A1", std::string(" TITLE '") + title + "' ;\n" + BoxText(1, "Saw", "(0.1,0.6) (0.3,0.4)"));
+  };
+  const std::string renamed = "Diagram A-0:\n  Other\nRenamed:\n  Make Parts";
+  const struct {
+    const char* name;
+    int dialect;
+    const char* title;
+    std::vector<int> answers;
+    int result;
+    const char* detailed;  // activity A1 details ("" freed)
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"title", 64, "  WELD ", {IDOK}, 0, "Weld", {renamed}},
+      {"yes",
+       64,
+       "Nothing",
+       {IDOK, IDYES},
+       0,
+       "Cut",
+       {renamed,
+        "2 MISSING: \"Nothing\"\nYou may be using the wrong IDL format -- check "
+        "preferences\nDo you wish to continue anyway?"}},
+      {"no",
+       64,
+       "Nothing",
+       {IDOK, IDNO, IDOK, IDOK},
+       1,
+       "",
+       {renamed,
+        "2 MISSING: \"Nothing\"\nYou may be using the wrong IDL format -- check "
+        "preferences\nDo you wish to continue anyway?",
+        "Syntax error 1 encountered in line 29", kLoadFailed}},
+      {"dialect 3",
+       3,
+       "Nothing",
+       {IDOK, IDOK},
+       0,
+       "Cut",
+       {renamed, "Diagram A1:\n  Nothing\nRenamed:\n  Cut"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreeModels();
+    const std::size_t before = boxes_->Calls().size();
+    g_metawiz = c.dialect;
+    const int result = Open(File(context + a0 + a1(c.title)), c.answers);
+    g_metawiz = 64;
+    ASSERT_EQ(result, c.result);
+    EXPECT_EQ(ShownSince(before), c.shown);
+    if (!*c.detailed) {
+      EXPECT_EQ(gp_modelhead, nullptr);
+      continue;
+    }
+    // The decomposition is numbered after the box it details.
+    const int d = Diagram(std::string(c.detailed) == "Weld" ? "0.0.2" : "0.0.1");
+    ASSERT_GE(d, 0);
+    EXPECT_EQ(m_->dgrs[d].actid, ActivityNamed(c.detailed));
+    EXPECT_EQ(m_->dgrs[d].parent, Diagram("0.0"));
+    // Kept or not by the passes, the renumbering after the parse drops the
+    // title of a diagram whose activity has a name.
+    EXPECT_EQ(m_->dgrs[d].title, nullptr);
+    EXPECT_EQ(m_->dgrs[0].actid, ActivityNamed("Make Parts"));
+    EXPECT_EQ(m_->dgrs[0].title, nullptr);
+    // Parent activities and previous siblings follow the boxes.
+    const int a0d = Diagram("0.0");
+    const int cut = ActivityNamed("Cut"), weld = ActivityNamed("Weld");
+    EXPECT_EQ(m_->acts[cut].orig, ActivityNamed("Make Parts"));
+    EXPECT_EQ(m_->acts[weld].orig, ActivityNamed("Make Parts"));
+    EXPECT_EQ(m_->acts[cut].num, -1);
+    EXPECT_EQ(m_->acts[weld].num, cut);
+    EXPECT_EQ(m_->dgrs[a0d].actid, ActivityNamed("Make Parts"));
+    EXPECT_EQ(m_->acts[ActivityNamed("Make Parts")].orig, -1) << "the top is nobody's child";
+  }
+}
+
+// 0.0.1.12 details box 12 (slot 11) of 0.0.1, with or without multi-digit
+// numbers.
+TEST_F(IdlImportTest, TwoDigitLastComponentDetailsItsBoxSlot) {
+  std::string boxes;
+  for (int n = 1; n <= 12; ++n)
+    boxes += BoxText(n, "Step " + std::to_string(n), "(0.1,0.6) (0.2,0.5)");
+  for (const char* warning :
+       {"", "  WARNING 'NON-STANDARD IDL, More than 9 Boxes per diagram.' ;\n"}) {
+    SCOPED_TRACE(*warning ? "multi-digit" : "plain");
+    FreeModels();
+    ASSERT_EQ(
+        Open(File(ContextText() + DiagramText("A0", BoxText(1, "Cut", "(0.1,0.6) (0.3,0.4)")) +
+                      DiagramText("A1", boxes) + DiagramText("A1.12", ""),
+                  warning)),
+        0);
+    const int d = Diagram("0.0.1.12");
+    ASSERT_GE(d, 0);
+    EXPECT_EQ(m_->dgrs[d].parent, Diagram("0.0.1"));
+    EXPECT_EQ(m_->dgrs[d].actid, ActivityNamed("Step 12"));
+  }
+}
+
+// A piece without label joins the labelled net it branches from or flows
+// into; afterwards every link in use has a net in use.
+TEST_F(IdlImportTest, UnlabelledPiecesJoinTheirLabelledNet) {
+  const std::string body =
+      std::string(kA0Boxes) +
+      " ARROWSEG 1 ;\n SOURCE BORDER ;\n PATH (0.00000,0.50000) (0.05000,0.50000) ;\n"
+      " LABEL 'Orders' ;\n LABEL COORDINATES (0.01000,0.45000) ;\n SINK BRANCH 2 3 ;\n ENDSEG ;\n"
+      " ARROWSEG 2 ;\n SOURCE BRANCH 1 ;\n PATH (0.05000,0.50000) (0.10000,0.50000) ;\n"
+      " SINK BOX 1I1 ;\n ENDSEG ;\n"
+      " ARROWSEG 3 ;\n SOURCE BRANCH 1 ;\n PATH (0.05000,0.50000) (0.05000,0.20000) "
+      "(0.70000,0.20000) (0.70000,0.40000) ;\n SINK BOX 2C1 ;\n ENDSEG ;\n"
+      " ARROWSEG 4 ;\n SOURCE BOX 1O1 ;\n PATH (0.30000,0.50000) (0.45000,0.50000) ;\n"
+      " SINK JOIN 5 ;\n ENDSEG ;\n"
+      " ARROWSEG 5 ;\n SOURCE JOIN 4 ;\n PATH (0.45000,0.50000) (0.60000,0.50000) ;\n"
+      " LABEL 'Blanks' ;\n LABEL COORDINATES (0.40000,0.45000) ;\n SINK BOX 2I1 ;\n ENDSEG ;\n";
+  ASSERT_EQ(Open(File(ContextText() + DiagramText("A0", body))), 0);
+  const sPage* p = m_->dgrs[Diagram("0.0")].page;
+  int links = 0, nets = 0;
+  for (int l = 0; l < p->linkslots; ++l) {
+    if (!p->links[l].inuse) continue;
+    ++links;
+    const int net = p->links[l].net;
+    ASSERT_GE(net, 0);
+    EXPECT_TRUE(p->nets[net].inuse) << l;
+    const int icom = p->nets[net].icom;
+    ASSERT_GE(icom, 0) << l;
+    EXPECT_TRUE(std::string(m_->icoms[icom].name) == "Orders" ||
+                std::string(m_->icoms[icom].name) == "Blanks");
+  }
+  for (int n = 0; n < p->netslots; ++n) nets += p->nets[n].inuse != 0;
+  EXPECT_EQ(links, 5);
+  EXPECT_EQ(p->nnets, nets);
+  EXPECT_EQ(p->nets[p->links[3].net].icom, ArrowNamed("Blanks"));
+  EXPECT_EQ(p->nets[p->links[2].net].icom, ArrowNamed("Orders"));
+}
+
+// "idlsort" 1 spreads the arrow ends on every side of a box evenly; 0 keeps
+// the file's positions.
+TEST_F(IdlImportTest, IdlsortSpreadsTheArrowEndsOfEveryBox) {
+  const std::string body =
+      BoxText(0, "Make", "(0.30000,0.70000) (0.70000,0.30000)") +
+      " ARROWSEG 1 ;\n SOURCE BORDER ;\n PATH (0.00000,0.65000) (0.30000,0.65000) ;\n"
+      " LABEL 'Orders' ;\n LABEL COORDINATES (0.10000,0.60000) ;\n SINK BOX 0I1 ;\n ENDSEG ;\n"
+      " ARROWSEG 2 ;\n SOURCE BORDER ;\n PATH (0.00000,0.60000) (0.30000,0.60000) ;\n"
+      " LABEL 'Rush' ;\n LABEL COORDINATES (0.10000,0.55000) ;\n SINK BOX 0I2 ;\n ENDSEG ;\n";
+  std::vector<int> kept, spread;
+  for (const int sort : {0, 1}) {
+    SCOPED_TRACE(sort);
+    FreeModels();
+    WriteDefaultSectProfileInt("idlsort", sort);
+    ASSERT_EQ(Open(File(DiagramText("A-0", body))), 0);
+    const sPage* p = m_->dgrs[0].page;
+    std::vector<int>& ys = sort ? spread : kept;
+    for (int s = 0; s < p->nhsegs; ++s)
+      if (p->hsegs[s].x2 == 300) ys.push_back(p->hsegs[s].y);
+    std::sort(ys.begin(), ys.end());
+  }
+  // The box runs from y 240 to 560; the file puts its inputs at 480 and 520,
+  // both in the lower half; spread, one lies in each half.
+  EXPECT_EQ(kept, (std::vector<int>{480, 520}));
+  ASSERT_EQ(spread.size(), 2u);
+  EXPECT_GT(spread[0], 240);
+  EXPECT_LT(spread[0], 400);
+  EXPECT_GT(spread[1], 400);
+  EXPECT_LT(spread[1], 560);
+}
+
+// An input at a box whose decomposition lacks it is tunnelled at its sink;
+// a border arrow of the decomposition that its parent box lacks at its
+// border end; one that matches keeps its end. Only the context diagram is
+// healed.
+TEST_F(IdlImportTest, BorderArrowsWithoutCounterpartGetTunnelMarks) {
+  const std::string context =
+      BoxText(0, "Make", "(0.30000,0.70000) (0.70000,0.30000)") +
+      " ARROWSEG 1 ;\n SOURCE BORDER ;\n PATH (0.00000,0.50000) (0.15000,0.50000) ;\n"
+      " LABEL 'Orders' ;\n LABEL COORDINATES (0.05000,0.45000) ;\n SINK JOIN 2 ;\n ENDSEG ;\n"
+      " ARROWSEG 2 ;\n SOURCE JOIN 1 ;\n PATH (0.15000,0.50000) (0.30000,0.50000) ;\n"
+      " LABEL 'Orders' ;\n SINK BOX 0I1 ;\n ENDSEG ;\n"
+      " ARROWSEG 3 ;\n SOURCE BORDER ;\n PATH (0.00000,0.40000) (0.30000,0.40000) ;\n"
+      " LABEL 'Rules' ;\n LABEL COORDINATES (0.05000,0.35000) ;\n SINK BOX 0I2 ;\n ENDSEG ;\n";
+  const std::string a0 =
+      std::string(kA0Boxes) +
+      " ARROWSEG 1 ;\n SOURCE BORDER ;\n PATH (0.00000,0.50000) (0.10000,0.50000) ;\n"
+      " LABEL 'Orders' ;\n LABEL COORDINATES (0.02000,0.45000) ;\n SINK BOX 1I1 ;\n ENDSEG ;\n"
+      " ARROWSEG 2 ;\n SOURCE BOX 2O1 ;\n PATH (0.80000,0.50000) (1.00000,0.50000) ;\n"
+      " LABEL 'Scrap' ;\n LABEL COORDINATES (0.85000,0.45000) ;\n SINK BORDER ;\n ENDSEG ;\n"
+      " ARROWSEG 3 ;\n SOURCE BORDER ;\n PATH (0.00000,0.55000) (0.10000,0.55000) ;\n"
+      " LABEL 'Tools' ;\n LABEL COORDINATES (0.02000,0.57000) ;\n SINK BOX 1I2 ;\n ENDSEG ;\n";
+  ASSERT_EQ(Open(File(DiagramText("A-0", context) + DiagramText("A0", a0))), 0);
+  auto sinkMarks = [&](int d, const char* arrow, bool source) {
+    const sPage* p = m_->dgrs[d].page;
+    BYTE marks = 0;
+    int pieces = 0;
+    for (int s = 0; s < p->nhsegs; ++s) {
+      const sHseg& h = p->hsegs[s];
+      if (p->nets[p->links[h.lnk].net].icom != ArrowNamed(arrow)) continue;
+      ++pieces;
+      marks = static_cast<BYTE>(marks | (h.labd & (source ? 0x06 : 0x18)));
+    }
+    return std::pair<int, BYTE>(pieces, marks);
+  };
+  const int a0d = Diagram("0.0");
+  EXPECT_EQ(sinkMarks(0, "Orders", false), (std::pair<int, BYTE>(1, 0)))
+      << "healed into one piece; its decomposition shows it";
+  EXPECT_EQ(sinkMarks(0, "Rules", false), (std::pair<int, BYTE>(1, 0x10)));
+  EXPECT_EQ(sinkMarks(a0d, "Orders", true), (std::pair<int, BYTE>(1, 0)));
+  EXPECT_EQ(sinkMarks(a0d, "Tools", true), (std::pair<int, BYTE>(1, 0x04)));
+  EXPECT_EQ(sinkMarks(a0d, "Scrap", false), (std::pair<int, BYTE>(1, 0x10)));
+}
+
+// --- round trips ---
+
+class IdlRoundTripTest : public IdlImportTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetNumber(int d, const char* number) {
+    farzfree(m_->dgrs[d].dgrno);
+    m_->dgrs[d].dgrno = pm::procdata::DupText(number);
+  }
+  void SetText(int d, const char* text) {
+    farzfree(m_->dgrs[d].text);
+    m_->dgrs[d].text = pm::procdata::DupText(text);
+    m_->dgrs[d].page->dgrn_fnt = m_->dgrs[d].page->dgrt_fnt = 0;
+  }
+  // A link of the arrow called name (made when the model has none) on
+  // diagram d, its label rectangle at (x, y).
+  int Named(int d, const char* name, int x, int y) {
+    int icom = -1;
+    for (int i = 0; i < m_->icomslots && icom < 0; ++i)
+      if (m_->icoms[i].inuse && m_->icoms[i].name && std::string(m_->icoms[i].name) == name)
+        icom = i;
+    if (icom < 0) return Arrow(d, name, x, y);
+    const int net = new_net(&m_->dgrs[d]);
+    sNet& n = m_->dgrs[d].page->nets[net];
+    n.icom = icom;
+    n.fnt = 0;
+    n.lab_rect[0] = x;
+    n.lab_rect[1] = y;
+    n.lab_rect[2] = x + 80;
+    n.lab_rect[3] = y + 16;
+    return new_link(&m_->dgrs[d], net);
+  }
+  // A border input into the left side of act at y, from the border line.
+  void Input(int d, const char* name, int y, int x2, int act) {
+    H(d, y, 20, x2, Named(d, name, 20, y - 40), kConnOpen, kConnInLeft, -1, act,
+      kLabdSrcBorder | kLabdLabel);
+  }
+  void Output(int d, const char* name, int y, int x1, int act) {
+    H(d, y, x1, 980, Named(d, name, 880, y - 40), kConnOutRight, kConnOpen, act, -1,
+      kLabdSnkBorder | kLabdLabel);
+  }
+  // The context diagram, A0 (Cut and Weld), A1 below Cut (Saw and Drill),
+  // A11 below Saw (Measure), an FEO of A0, and text pages on A0 and A1.
+  void ThreeLevels() {
+    NewModel();
+    m_->acts[top_].defn = pm::procdata::DupText("Turn orders into parts.");
+    OrdersAndParts();
+    SetNumber(0, "0");
+    const int a0 = Decomposition(top_, 0);
+    SetNumber(a0, "0.0");
+    const int cut = Activity("Cut"), weld = Activity("Weld");
+    m_->acts[weld].num = cut;
+    Box(a0, cut, 100, 200, 300, 300);
+    Box(a0, weld, 500, 200, 700, 300);
+    Input(a0, "Orders", 250, 100, cut);
+    H(a0, 260, 300, 500, Named(a0, "Blanks", 380, 220), kConnOutRight, kConnInLeft, cut, weld,
+      kLabdLabel);
+    Output(a0, "Parts", 270, 700, weld);
+    SetText(a0, "Cut, then weld.");
+    const int a1 = Decomposition(cut, a0);
+    SetNumber(a1, "0.0.1");
+    const int saw = Activity("Saw"), drill = Activity("Drill");
+    m_->acts[drill].num = saw;
+    Box(a1, saw, 100, 200, 300, 300);
+    Box(a1, drill, 500, 400, 700, 500);
+    Input(a1, "Orders", 250, 100, saw);
+    Output(a1, "Blanks", 450, 700, drill);
+    SetText(a1, "Two steps:\r\nsaw first.");
+    const int a11 = Decomposition(saw, a1);
+    SetNumber(a11, "0.0.1.1");
+    const int measure = Activity("Measure");
+    Box(a11, measure, 300, 300, 500, 400);
+    Input(a11, "Orders", 350, 300, measure);
+    const int feo = Decomposition(top_, 0, 1);
+    SetNumber(feo, "A0F");
+    Box(feo, cut, 100, 200, 300, 300);
+    // Every diagram has its workspace, as in the program, so that the
+    // writer finds the border arrows' ICOM codes.
+    pm::procdata::CreateLoadWorkspaces(m_);
+    gp_cww = nullptr;
+  }
+};
+
+// Written, imported and written again: the same bytes, with the activity
+// glossary (options 0) and with the export tables (1 | 2 | 4).
+TEST_P(IdlRoundTripTest, ThreeLevelModelReadsBackToTheSameFile) {
+  g_idloutflgs = GetParam();
+  ThreeLevels();
+  const std::string first = Save("first.idl");
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(Shown().empty()) << Shown().front();
+  FreeModels();
+  ASSERT_EQ(Open(first), 0);
+  EXPECT_TRUE(Shown().empty()) << Shown().front();
+  Settle();
+  const std::string second = Save("second.idl");
+  g_idloutflgs = 0;
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(Text(m_->dgrs[Diagram("0.0.1")].text), "Two steps:\r\nsaw first.");
+  EXPECT_EQ(m_->dgrs[Diagram("0.0.1.1")].actid, ActivityNamed("Saw"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, IdlRoundTripTest, ::testing::Values(0, 1 | 2 | 4));
+
+}  // namespace
