@@ -160,6 +160,16 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
   CMainFrame* main = Main();
   const auto& calls = CurrentWindowCommandCalls();
 
+  const bool known =
+      ContextObjectStartPage(id) >= 0 || BoxExplorerStartPage(id) >= 0 ||
+      (id >= 25320 && id <= 25329) || (id >= 25450 && id <= 25457) || id == 25373 || id == 25374 ||
+      (id >= 25271 && id <= 25286 && id != 25275 && id != 25277) || id == 25291 || id == 25206 ||
+      id == 57643 || id == 25375 || id == 25386 || id == 25340 || id == 25342 || id == 25343 ||
+      (id >= 25520 && id <= 25522) || id == 25511 || id == 25512 || (id >= 25732 && id <= 25737) ||
+      (id >= 25545 && id <= 25551) || id == 25525 || id == 25526 || id == 25297 || id == 25302 ||
+      id == 25299 || id == 25300 || id == 25560 || id == 25561 || id == 25562;
+  if (!known) return FALSE;
+
   // --- update handlers ---
   if (code == CN_UPDATE_COMMAND_UI) {
     if (ui == nullptr) return FALSE;
@@ -172,18 +182,12 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       if (model) ui->SetCheck(EditingOptionChecked(model, id));
       return TRUE;
     }
-    return FALSE;
+    // Cut / Delete and Move / Rename follow the main frame's rules; the
+    // others keep the state their menu gave them (the context menus enable
+    // and gray their items themselves).
+    return id == 25286 || id == 25291 ? FALSE : TRUE;
   }
 
-  const bool known =
-      ContextObjectStartPage(id) >= 0 || BoxExplorerStartPage(id) >= 0 ||
-      (id >= 25320 && id <= 25329) || (id >= 25450 && id <= 25457) || id == 25373 || id == 25374 ||
-      (id >= 25271 && id <= 25286 && id != 25275 && id != 25277) || id == 25291 || id == 25206 ||
-      id == 57643 || id == 25375 || id == 25386 || id == 25340 || id == 25342 || id == 25343 ||
-      (id >= 25520 && id <= 25522) || id == 25511 || id == 25512 || (id >= 25732 && id <= 25737) ||
-      (id >= 25545 && id <= 25551) || id == 25525 || id == 25526 || id == 25297 || id == 25302 ||
-      id == 25299 || id == 25300 || id == 25560 || id == 25561 || id == 25562;
-  if (!known) return FALSE;
   if (code == CN_COMMAND_PROBE) return TRUE;
   if (code != CN_COMMAND) return FALSE;
 
