@@ -7,6 +7,7 @@
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/drawing_calls.h"
+#include "modelstudio/dictionaries/core/udp_list_calls_fill.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/drawing/drawing_window_install.h"
 #include "modelstudio/exchange/core/exchange_install.h"
@@ -24,6 +25,7 @@
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/diagramwin/core/deletion.h"
+#include "modelstudio/proppages/release_seams_install.h"
 
 int main(int argc, char** argv) {
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
@@ -40,10 +42,12 @@ int main(int argc, char** argv) {
   pm::propframework::InstallMethodologies();
   pm::dictionaries::InstallDictionaries();
   pm::gridcells::InstallGridCells();
+  pm::dictionaries::InstallUdpListCalls();
   pm::modelfiles::InstallModelFiles();
   pm::proppages::InstallPages();
   pm::proppages::InstallModelPages();
   pm::proppages::InstallEditingDialogs();
+  pm::proppages::InstallReleaseSeams();
   pm::diagramwin::InstallPictures(layout_node_tree);
   pm::diagramwin::SetItemBitmapDrawer(&draw_item_bitmap);
   CArdel2App app;

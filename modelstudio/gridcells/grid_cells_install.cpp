@@ -1,9 +1,11 @@
 #include "modelstudio/gridcells/grid_cells_install.h"
 
+#include "modelstudio/gridcells/udp_category_dlg.h"
 #include "modelstudio/gridcells/xv_calendar_cells.h"
 #include "modelstudio/gridcells/xv_command_cells.h"
 #include "modelstudio/gridcells/xv_role_cells.h"
 #include "modelstudio/gridcells/xv_udp_list_cells.h"
+#include "modelstudio/gridcells/xv_udp_list_push_btn.h"
 #include "modelstudio/gridcells/xv_udp_name_cells.h"
 #include "modelstudio/gridcells/xv_udp_value_edit.h"
 
@@ -12,6 +14,8 @@ namespace pm::gridcells {
 namespace {
 std::unique_ptr<CGXControl> MakeCell(CGXGridCore* grid, WORD id, UINT second) {
   switch (id) {
+    case kCtlUdpListButton:
+      return std::make_unique<XVCGXUDPListPushBtn>(grid, id);
     case kCtlDataBoxName:
       return std::make_unique<XVCGXDataBoxName>(grid, id);
     case kCtlEdit:
@@ -75,6 +79,7 @@ std::unique_ptr<CGXControl> MakeCell(CGXGridCore* grid, WORD id, UINT second) {
 void InstallGridCells() {
   SetCellControlFactory(&MakeCell);
   InstallUdpValueEditing();
+  InstallUdpKeywordCommand();
 }
 
 }  // namespace pm::gridcells

@@ -10,6 +10,7 @@
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/border_icoms.h"
+#include "modelstudio/diagramwin/core/drag_completion.h"
 #include "modelstudio/diagramwin/core/drag_ranges.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
@@ -57,7 +58,7 @@ void SubStateDispatch(MouseWindow& w, UINT flags, POINT exact, POINT snapped, in
     g_releaseCalls.finishSubState(w, flags, exact, snapped, kind);
     return;
   }
-  cancel_edit(w.Handle());
+  FinishSubState(w, flags, exact, snapped, kind);
   g_press_pending = 0;
 }
 

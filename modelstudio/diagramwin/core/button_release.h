@@ -18,8 +18,8 @@ namespace pm::diagramwin {
 struct ReleaseCalls {
   // The finish of drags, clicks and relinks by g_substate (window, flags,
   // exact point, snapped point, diagram kind), also the arrow-end clicks
-  // of sub-state 0. Default: cancel_edit, which ends moves and resizes with
-  // their arrows reconnected.
+  // of sub-state 0, for tests that script it. Default: FinishSubState
+  // (drag_completion.h).
   std::function<void(MouseWindow&, UINT flags, POINT exact, POINT snapped, int kind)>
       finishSubState;
   // XVNewTextBlockHitHandler's hit operation for the window: the property

@@ -22,6 +22,7 @@
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/tests/program_fixture.h"
+#include "platform/core/window_services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_free.h"
 
@@ -209,6 +210,67 @@ TEST_F(ArrowWindowTest, TwoClicksDrawAnArrowFromTheBoxToTheRightBorder) {
         break;
       }
   EXPECT_GT(dark, (to.x() - from.x()) * 9 / 10);
+}
+
+TEST_F(ArrowWindowTest, PointerClicksOnTheArrowEndRelinkItToAnotherPlaceOnTheBorder) {
+  ASSERT_TRUE(started_);
+  g_extype = 0;
+  frame_->CreateNewModel("Relink");
+  QApplication::processEvents();
+  auto* f = dynamic_cast<CChildFrame*>(frame_->MDIGetActive());
+  ASSERT_NE(f, nullptr);
+  f->SetZoom(100);
+  QApplication::processEvents();
+  QWidget* view = f->GetView()->GetWidget();
+  const sDab* box = f->GetDab(0);
+  ASSERT_NE(box, nullptr);
+  f->ScrollHTo(f->GetWorkspace(), box->rect[2] - 200);
+  f->ScrollVTo(f->GetWorkspace(), box->rect[1] - 100);
+  QApplication::processEvents();
+  const int y = (box->rect[1] + box->rect[3]) / 2 / 5 * 5;
+  Click(view, Client(f, box->rect[2], y));
+  Click(view, Client(f, g_xborder, y));
+  const sPage* page = f->GetWorkspace()->page;
+  ASSERT_EQ(page->nlinks, 1);
+  // The pointer: a click on the border end starts the relink, a click
+  // lower on the border finishes it.
+  pm::diagramwin::EditorCalls calls;
+  calls.currentTool = [] { return UINT{25900}; };
+  pm::diagramwin::SetEditorCalls(calls);
+  Click(view, Client(f, g_xborder - 5, y));
+  EXPECT_EQ(g_substate, 2);
+  const int low = y + 100;
+  Click(view, Client(f, g_xborder, low));
+  EXPECT_EQ(g_substate, 0);
+  EXPECT_EQ(g_relink, -1);
+  ASSERT_EQ(page->nlinks, 1);
+  // The path now runs from the box's right side to the border 100 lower.
+  bool fromBox = false, toBorder = false;
+  for (int i = 0; i < page->nhsegs; ++i) {
+    const sHseg& s = page->hsegs[i];
+    fromBox = fromBox || (s.x1 == box->rect[2] && s.y == y);
+    toBorder = toBorder || (s.x2 == g_xborder && s.y == low);
+  }
+  EXPECT_TRUE(fromBox);
+  EXPECT_TRUE(toBorder);
+  ::InvalidateRect(f->GetView()->GetSafeHwnd(), nullptr, TRUE);
+  QApplication::processEvents();
+  const QImage picture = view->grab().toImage();
+  SavePicture(picture, "relinked_arrow.png");
+  // Drawn at its new place, gone from the old one.
+  const auto darkAlong = [&](int fromX, int toX, int atY) {
+    const QPoint a = Client(f, fromX, atY), b = Client(f, toX, atY);
+    int dark = 0;
+    for (int x = a.x(); x < b.x(); ++x)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (picture.rect().contains(x, a.y() + dy) && qGray(picture.pixel(x, a.y() + dy)) < 128) {
+          ++dark;
+          break;
+        }
+    return dark;
+  };
+  EXPECT_GT(darkAlong(g_xborder - 60, g_xborder - 20, low), 30);
+  EXPECT_LT(darkAlong(g_xborder - 60, g_xborder - 20, y), 5);
 }
 
 }  // namespace

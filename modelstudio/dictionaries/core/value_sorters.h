@@ -21,16 +21,9 @@ inline constexpr int kSortCommand = 6;
 void SetCurrentSortType(int kind);
 int GetCurrentSortType();
 
-// One value of a list being edited: its text, its state (3 removed, 4 a
-// state the live count leaves out) and its identifier.
-struct CListEditCtrlData {
-  std::string m_text;
-  int m_state = 0;
-  int m_id = -1;
-};
-
-inline constexpr int kListValueRemoved = 3;
-inline constexpr int kListValueHidden = 4;
+// The items of the lists (state 3 removed, 4 a state the live count leaves
+// out) are the grid cells' list value items.
+#include "modelstudio/gridcells/core/list_edit_ctrl_data.h"
 
 class CEditCtrlDataList;
 
@@ -110,6 +103,8 @@ class CEditCtrlDataList {
   CListEditCtrlData& operator[](std::size_t i) { return items_.at(i); }
   const CListEditCtrlData& operator[](std::size_t i) const { return items_.at(i); }
   int ValuesAdded() const { return added_; }
+  // Empties the list; its sorters (and the real sorter's precision) stay.
+  void clear() { items_.clear(); }
 
  private:
   CBaseSort* Sorter() const;

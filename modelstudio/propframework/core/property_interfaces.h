@@ -23,6 +23,7 @@ class XVBaseObjectUdpIter;
 class XVBaseUdpEventHandler;
 class CRDBitmapList;
 class CRDAssociation;
+class CEditCtrlDataList;
 
 // The name of any named object.
 class XVBaseNameProp {
@@ -270,9 +271,10 @@ class XVBaseUDPTypesProp {
   virtual void GetKeywords(std::vector<std::string>& keywords) = 0;
   // Answers 0 in every implementation; nothing relies on it.
   virtual int UdpTypesReserved() = 0;
-  // The definition's value list as texts, in list order.
-  virtual long LoadValueList(std::vector<std::string>& values) = 0;
-  virtual long StoreValueList(const std::vector<std::string>& values) = 0;
+  // The definition's members as the sorted value list of the dictionary
+  // editors holds them, and the edited list written back.
+  virtual long LoadValueList(CEditCtrlDataList& list) = 0;
+  virtual long StoreValueList(CEditCtrlDataList& list) = 0;
   virtual ~XVBaseUDPTypesProp();
 };
 

@@ -1,0 +1,350 @@
+// The release's finish of drags and clicks with the pointer: selection
+// toggles, segment drops, box resizes and moves, and organization chart
+// drops.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/diagramwin/core/button_release.h"
+#include "modelstudio/diagramwin/core/drag_completion.h"
+#include "modelstudio/diagramwin/core/relinking.h"
+#include "modelstudio/diagramwin/core/tests/mouse_fixture.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/xvmodel.h"
+#include "procdata/core/heap.h"
+
+namespace pm::test {
+namespace {
+
+using pm::diagramwin::kMouseControl;
+using pm::diagramwin::kMouseShift;
+
+class CompletionTest : public MouseTest {
+ protected:
+  CompletionTest() { Reset(); }
+  ~CompletionTest() override {
+    Reset();
+    pm::shell::SetModelWindowCalls({});
+  }
+  static void Reset() {
+    pm::diagramwin::ResetButtonRelease();
+    pm::diagramwin::ResetCompletionCalls();
+    pm::diagramwin::ResetRelinking();
+  }
+  // The release of a gesture in `substate` pressed at (px, py).
+  void Finish(int substate, int px, int py, int x, int y, UINT flags = 0) {
+    g_substate = substate;
+    g_lbd_mx = px;
+    g_lbd_my = py;
+    pm::diagramwin::ReleaseLeftButton(win_, flags, POINT{x, y});
+  }
+  int NetOf(int link) const { return page()->links[link].net; }
+};
+
+TEST_F(CompletionTest, AClickTogglesTheLabelAndOnlyAPlainClickMakesItTheSelection) {
+  const struct {
+    BYTE state;
+    UINT flags;
+    BYTE now;
+    int seltyp;
+    BYTE otherBox;  // a box selected before
+  } cases[] = {
+      {1, 0, 8, 3, 1},  {1, kMouseShift, 8, -1, 8}, {1, kMouseControl, 8, -1, 8},
+      {8, 0, 1, -1, 1}, {3, 0, 1, -1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.state) + " flags " + std::to_string(c.flags));
+    Page(kMethIdef0);
+    Box(600, 400, 700, 460);
+    page()->dabs[0].inuse = 8;
+    const int link = AddH(-1, 300, 100, 200, 5000, 5000);
+    Sort();
+    const int net = NetOf(link);
+    page()->nets[net].inuse = c.state;
+    g_editidx = net;
+    g_edittype = 3;
+    Finish(3, 150, 300, 152, 298, c.flags);
+    EXPECT_EQ(page()->nets[net].inuse, c.now);
+    EXPECT_EQ(g_seltyp, c.seltyp);
+    if (c.seltyp == 3) {
+      EXPECT_EQ(g_selidx, net);
+    }
+    EXPECT_EQ(page()->dabs[0].inuse, c.otherBox) << "the old selection goes without a key";
+    EXPECT_EQ(g_substate, 0);
+    EXPECT_EQ(g_editidx, -1);
+    EXPECT_EQ(g_edittype, -1);
+  }
+}
+
+TEST_F(CompletionTest, ABoxInStateElevenIsDrawnNormalFirstAndSelectedWithItsArrows) {
+  for (const UINT flags : {UINT{0}, kMouseShift}) {
+    SCOPED_TRACE(flags);
+    Page(kMethIdef0);
+    Box(100, 100, 200, 160);
+    const int link = AddH(-1, 130, 200, 400, 1, 5000, 0, -1);
+    Sort();
+    page()->dabs[0].inuse = 11;
+    g_editidx = 0;
+    g_edittype = 0;
+    draws().clear();
+    Finish(8, 150, 130, 150, 130, flags);
+    EXPECT_EQ(page()->dabs[0].inuse, 8);
+    ASSERT_GE(draws().size(), 2u);
+    EXPECT_EQ(draws().front(), (DrawCall{0, 0, 1, 150, 130}));
+    EXPECT_EQ(draws().back(), (DrawCall{0, 0, 8, 150, 130}));
+    // Selected whatever keys are held; the arrows light up with it.
+    EXPECT_EQ(g_selidx, 0);
+    EXPECT_EQ(g_seltyp, -1);
+    EXPECT_EQ(HOf(link)->live, 3);
+    EXPECT_EQ(g_substate, 0);
+  }
+}
+
+TEST_F(CompletionTest, ABoxDropReconnectsItsArrowsOnlyWhenBoxesAreMovable) {
+  for (const BYTE movable : {BYTE{0}, BYTE{1}}) {
+    SCOPED_TRACE(movable);
+    int reconnected = 0;
+    pm::arrows::UpkeepCalls upkeep;
+    upkeep.reconnectMovedDab = [&](HWND) { ++reconnected; };
+    pm::arrows::SetUpkeepCalls(upkeep);
+    Page(kMethIdef0);
+    m_->movable = movable;
+    Box(100, 100, 200, 160);
+    g_editidx = 0;
+    const BYTE flags = m_->dgrs[0].inuse;
+    draws().clear();
+    Finish(8, 150, 130, 250, 180);
+    EXPECT_EQ(reconnected, movable);
+    EXPECT_EQ((m_->dgrs[0].inuse & kDiagDrawingChanged) != 0,
+              movable == 1 || (flags & kDiagDrawingChanged));
+    ASSERT_FALSE(draws().empty());
+    EXPECT_EQ(draws().back(), (DrawCall{0, -1, 1, 250, 180}));
+    EXPECT_EQ(g_substate, 0);
+    EXPECT_EQ(g_editidx, 0) << "a box drop keeps the edited box";
+  }
+}
+
+TEST_F(CompletionTest, ASegmentClickSelectsTheArrowUnlessThePressTookItsHighlight) {
+  for (const int press : {1, 3}) {
+    SCOPED_TRACE(press);
+    Page(kMethIdef0);
+    const int link = AddH(-1, 300, 100, 400, 5000, 5000);
+    Sort();
+    g_editidx = 0;
+    g_edittype = 1;
+    g_seg_press_kind = press;
+    g_dragrange1 = 100, g_dragrange2 = 500;
+    Finish(4, 250, 300, 250, 300);
+    EXPECT_EQ(HOf(link)->live, press == 1 ? 3 : 1);
+    EXPECT_EQ(g_seltyp, press == 1 ? 7 : -1);
+    if (press == 1) {
+      EXPECT_EQ(g_selidx, link);
+    }
+    EXPECT_EQ(g_substate, 0);
+  }
+}
+
+TEST_F(CompletionTest, ASegmentDraggedPastItsRangeLandsOnTheLimitWithWhatIsChainedToIt) {
+  Page(kMethIdef0);
+  const int link = AddH(-1, 100, 100, 200, 5000, 0);
+  AddV(link, 200, 100, 300, 0, 0);
+  AddH(link, 300, 200, 400, 0, 5000);
+  Sort();
+  int v = -1;
+  for (int i = 0; i < page()->nvsegs; ++i)
+    if (page()->vsegs[i].lnk == link) v = i;
+  ASSERT_GE(v, 0);
+  g_editidx = v;
+  g_edittype = 2;
+  g_seg_press_kind = 1;
+  g_dragrange1 = 150, g_dragrange2 = 250;
+  Finish(4, 200, 200, 500, 200);
+  EXPECT_EQ(Sorted(Segs(link)),
+            Sorted({H(100, 100, 250, 5000, 0), V(250, 100, 300, 0, 0), H(300, 250, 400, 0, 5000)}));
+  EXPECT_TRUE(m_->dgrs[0].inuse & kDiagChanged);
+  EXPECT_EQ(g_substate, 0);
+  EXPECT_EQ(g_digcnt, 0);
+}
+
+struct ResizeCase {
+  const char* name;
+  long handle;
+  BYTE autoadj;
+  int oldRight, oldBottom;  // the box before: (200, 200) to these
+  const char* spread;       // the sides whose end moved: l t r b
+};
+
+TEST_F(CompletionTest, AResizeSpreadsTheSidesAlongTheDimensionThatShrankOrAllWithAutoadj) {
+  const ResizeCase cases[] = {
+      {"corner, autoadj", 41, 1, 400, 300, "ltrb"},
+      {"corner, narrower", 43, 0, 450, 300, "tb"},
+      {"corner, lower", 42, 0, 400, 350, "lr"},
+      {"corner, both shrank", 44, 0, 450, 350, "ltrb"},
+      {"side edge, narrower", 35, 0, 450, 350, "tb"},
+      {"side edge, autoadj", 33, 1, 400, 300, "tb"},
+      {"top edge, narrower only", 34, 0, 450, 300, ""},
+      {"bottom edge, lower", 36, 0, 400, 350, "lr"},
+      {"no handle", 0, 1, 450, 350, ""},
+  };
+  for (const ResizeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page(kMethDfd);
+    m_->autoadj = c.autoadj;
+    Box(200, 200, 400, 300);
+    // One arrow end per side, away from the side's middle.
+    AddH(-1, 210, 100, 200, 5000, 1, -1, 0);
+    AddV(-1, 210, 100, 200, 5000, 1, -1, 0);
+    AddH(-1, 210, 400, 500, 1, 5000, 0, -1);
+    AddV(-1, 210, 300, 400, 1, 5000, 0, -1);
+    Sort();
+    g_svdab = page()->dabs[0];
+    g_svdab.rect[2] = c.oldRight;
+    g_svdab.rect[3] = c.oldBottom;
+    g_editidx = 0;
+    g_edittype = 0;
+    pm::drawing::cur_resize_handle(-1);
+    if (c.handle) pm::drawing::cur_resize_handle(c.handle);
+    Finish(5, 400, 300, 410, 310);
+    std::string spread;
+    for (const SegRow& s : Segs()) {
+      const bool moved = s.dir == 'H' ? s.fixed != 210 : s.fixed != 210;
+      if (!moved) continue;
+      if (s.dir == 'H') spread += s.e2 == 200 ? 'l' : 'r';
+      if (s.dir == 'V') spread += s.e2 == 200 ? 't' : 'b';
+    }
+    std::sort(spread.begin(), spread.end(), [](char a, char b) {
+      return std::string("ltrb").find(a) < std::string("ltrb").find(b);
+    });
+    EXPECT_EQ(spread, c.spread);
+    EXPECT_EQ(pm::drawing::cur_resize_handle(0), 0) << "the handle code is cleared";
+    EXPECT_EQ(g_substate, 0);
+    EXPECT_EQ(g_editidx, 0);
+  }
+}
+
+char* Bracketed(HFONT, const RECT*, const char* text, int* length) {
+  const std::string s = "[" + std::string(text) + "]";
+  if (length) *length = static_cast<int>(s.size());
+  return pm::procdata::DupText(s.c_str());
+}
+
+TEST_F(CompletionTest, OnlyAnOrdinaryActivitysNameIsWrappedAgainAfterASideResize) {
+  const struct {
+    int substate;
+    BYTE acttextinbox, kind;
+    const char* name;
+  } cases[] = {
+      {5, 1, 0, "[Make parts]"},
+      {6, 1, 0, "Make\r parts"},
+      {5, 0, 0, "Make\r parts"},
+      {5, 1, 1, "Make\r parts"},
+  };
+  pm::shell::ModelWindowCalls window;
+  window.wrapTextCr = &Bracketed;
+  pm::shell::SetModelWindowCalls(window);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(c.substate));
+    Page(kMethIdef0);
+    m_->acttextinbox = c.acttextinbox;
+    Box(200, 200, 400, 300);
+    sActiv& a = m_->acts[page()->dabs[0].actid];
+    a.kind = c.kind;
+    a.name = pm::procdata::DupText("Make\r parts");
+    g_svdab = page()->dabs[0];
+    g_editidx = 0;
+    pm::drawing::cur_resize_handle(-1);
+    Finish(c.substate, 400, 300, 410, 310);
+    EXPECT_STREQ(a.name, c.name);
+  }
+}
+
+// --- organization charts ------------------------------------------------------------
+
+// The chart: root 0 over 1 and 2, node 3 under 1; node i holds item 10 + i
+// unless the case says otherwise. Each node is 40 x 40: 0 at (200, 20),
+// 1 at (100, 120), 2 at (300, 120), 3 at (100, 220).
+struct DropCase {
+  const char* name;
+  int dragged, target;
+  POINT at;  // relative to the target's top left
+  UINT flags;
+  int item2;         // item of node 2
+  const char* move;  // "source target placement copy", "" none
+};
+
+TEST_F(CompletionTest, AnOrganizationChartDropPlacesTheNodeBySideAndHalfOrNowhere) {
+  const DropCase cases[] = {
+      {"upper left half: left sibling", 3, 2, {5, 5}, 0, 12, "3 2 1 0"},
+      {"upper right half: right sibling", 3, 2, {35, 5}, 0, 12, "3 2 2 0"},
+      {"lower half of a childless node: child", 3, 2, {35, 35}, 0, 12, "3 2 0 0"},
+      {"lower left half: first child", 2, 1, {5, 35}, 0, 12, "2 1 5 0"},
+      {"lower right half: last child", 2, 1, {35, 35}, 0, 12, "2 1 6 0"},
+      {"upper half of the root: child", 3, 0, {35, 5}, 0, 12, "3 0 6 0"},
+      {"onto its own subtree", 1, 3, {5, 35}, 0, 12, ""},
+      {"the root dragged", 0, 2, {5, 35}, 0, 12, ""},
+      {"onto itself", 2, 2, {5, 35}, 0, 12, ""},
+      {"beside its own item: child", 3, 1, {5, 35}, 0, 12, "3 1 5 0"},
+      {"copying: its own item conflicts", 3, 1, {5, 35}, kMouseControl, 12, "3 1 1 1"},
+      {"a sibling holds the item: child", 3, 2, {5, 5}, 0, 13, "3 2 0 0"},
+      {"both places hold the item", 3, 1, {5, 5}, kMouseControl, 13, ""},
+  };
+  for (const DropCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page(kMethOrgChart);
+    sNtree* t = Chart(4);
+    const int parents[] = {-1, 0, 0, 1};
+    const POINT corners[] = {{200, 20}, {100, 120}, {300, 120}, {100, 220}};
+    for (int i = 0; i < 4; ++i) {
+      sNbox& b = t->boxes[i];
+      b.parent = parents[i];
+      b.rrgref = 10 + i;
+      b.hasparent = i <= 1 ? 1 : 0;
+      b.rect[0] = corners[i].x, b.rect[1] = corners[i].y;
+      b.rect[2] = corners[i].x + 40, b.rect[3] = corners[i].y + 40;
+    }
+    t->boxes[2].rrgref = c.item2;
+    std::string moved;
+    int layouts = 0;
+    pm::diagramwin::CompletionCalls calls;
+    calls.moveOrgChartNode = [&](_sCww* ww, long s, long tg, BYTE p, BOOL copy) {
+      EXPECT_EQ(ww, g_cww);
+      moved = std::to_string(s) + " " + std::to_string(tg) + " " + std::to_string(p) + " " +
+              std::to_string(copy);
+      return TRUE;
+    };
+    pm::diagramwin::SetCompletionCalls(calls);
+    static int* layoutCount = nullptr;
+    layoutCount = &layouts;
+    pm::shell::XVModelWindowCalls model = pm::shell::CurrentXVModelWindowCalls();
+    model.layoutNodeTree = [](_sCww*) { ++*layoutCount; };
+    pm::shell::SetXVModelWindowCalls(model);
+    g_editidx = c.dragged;
+    g_edittype = 0;
+    const POINT to{corners[c.target].x + c.at.x, corners[c.target].y + c.at.y};
+    Finish(18, corners[c.dragged].x + 20, corners[c.dragged].y + 20, to.x, to.y, c.flags);
+    EXPECT_EQ(moved, c.move);
+    EXPECT_EQ(layouts, moved.empty() ? 0 : 1);
+    // Every drop, refused or not, ends the gesture.
+    EXPECT_EQ(g_substate, 0);
+    EXPECT_EQ(g_editidx, -1);
+    EXPECT_EQ(g_edittype, 0);
+    model.layoutNodeTree = nullptr;
+    pm::shell::SetXVModelWindowCalls(model);
+  }
+}
+
+TEST_F(CompletionTest, ANodeTreeGestureWithoutADropEndsWithTheStandardCursor) {
+  Page(kMethOrgChart);
+  Chart(2);
+  g_editidx = 1;
+  g_edittype = 3;
+  Finish(17, 10, 10, 10, 10);
+  EXPECT_EQ(g_substate, 0);
+  EXPECT_EQ(g_editidx, -1);
+  EXPECT_EQ(g_edittype, 0);
+}
+
+}  // namespace
+}  // namespace pm::test

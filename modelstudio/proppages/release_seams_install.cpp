@@ -1,0 +1,39 @@
+#include "modelstudio/proppages/release_seams_install.h"
+
+#include "modelstudio/arrows/offpage_ref_dlg.h"
+#include "modelstudio/diagramkinds/core/org_chart.h"
+#include "modelstudio/diagramwin/core/drag_completion.h"
+#include "modelstudio/dictionaries/core/offpage_refs.h"
+#include "modelstudio/dictionaries/dialog_helpers.h"
+#include "modelstudio/proppages/border_arrow_dlg.h"
+#include "procdata/core/globals.h"
+
+namespace pm::proppages {
+
+void InstallReleaseSeams() {
+  pm::diagramwin::CompletionCalls calls = pm::diagramwin::CurrentCompletionCalls();
+  calls.moveOrgChartNode = [](_sCww* ww, long source, long target, BYTE placement, BOOL copy) {
+    if (ww == nullptr) return FALSE;
+    COrgChart chart(ww);
+    return chart.MoveSubtree(source, target, placement, copy);
+  };
+  calls.borderArrowDialog = [](sDiagr* diagram, int segment, int horizontal) {
+    BorderArrowDlg dialog(diagram, segment, horizontal);
+    const DWORD help = g_helpid;
+    g_helpid = BorderArrowDlg::IDD;
+    dialog.DoModal();
+    g_helpid = help;
+  };
+  calls.offPageRefDialog = [](_sCww* ww, int segment, int horizontal, HWND parent) {
+    pm::arrows::RunOffPageRefDlg(ww, segment, horizontal, parent);
+  };
+  pm::diagramwin::SetCompletionCalls(calls);
+
+  pm::arrows::OffPageRefCalls refs;
+  refs.hasOffpageRef = &has_offpage_ref;
+  refs.addOffpageBorderStub = &add_offpage_border_stub;
+  refs.fillDgrListbox = &fill_dgr_listbox;
+  pm::arrows::SetOffPageRefCalls(refs);
+}
+
+}  // namespace pm::proppages
