@@ -10,6 +10,7 @@
 #include "modelstudio/diagramwin/core/button_release.h"
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/diagramwin/core/diagram_metafiles.h"
+#include "modelstudio/diagramwin/core/drag_completion.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editing_utilities.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
@@ -478,8 +479,8 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
         g_more = 0;
       } else if (g_edittype == 1 || g_edittype == 2) {
         g_chgborder = 0;
-        if (calls.borderArrowEditor)
-          calls.borderArrowEditor(EntryOfCurrent(), g_editidx, g_edittype == 1 ? 1 : 0, m_hWnd);
+        if (const auto& dialog = pm::diagramwin::CurrentCompletionCalls().borderArrowDialog)
+          dialog(EntryOfCurrent(), g_editidx, g_edittype == 1 ? 1 : 0);
         InvalidateEditedSegment(window);
         SyncBorderIcomsIfChanged(window);
         g_chgborder = 0;
@@ -496,8 +497,8 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       UnhiliteAll(window);
       g_chgborder = 0;
       if (g_edittype == 1 || g_edittype == 2) {
-        if (calls.offPageReference)
-          calls.offPageReference(g_cww, g_editidx, g_edittype == 1 ? 1 : 0, m_hWnd);
+        if (const auto& dialog = pm::diagramwin::CurrentCompletionCalls().offPageRefDialog)
+          dialog(g_cww, g_editidx, g_edittype == 1 ? 1 : 0, m_hWnd);
         g_chgborder = 0;
         UpdateWindow();
         g_substate = 0;
@@ -592,8 +593,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       const bool chartNode = GetDiagramKind() == kMethOrgChart && tree && g_editidx >= 0 &&
                              g_editidx < tree->nboxes && tree->boxes[g_editidx].hasparent == 0;
       if (chartNode) {
-        if (const auto& dialog = pm::diagramwin::CurrentReleaseCalls().boxDecompositionDialog)
-          dialog();
+        if (calls.activityBoxCount) calls.activityBoxCount(m_hWnd);
         g_editidx = -1;
         if (calls.layoutNodeTree) calls.layoutNodeTree(g_cww);
       } else {

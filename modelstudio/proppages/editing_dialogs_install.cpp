@@ -7,7 +7,6 @@
 #include "modelstudio/arrows/arrow_data_tree.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/gridcells/ck_tree_ctl.h"
-#include "modelstudio/proppages/border_arrow_dlg.h"
 #include "modelstudio/proppages/data_usage_tree.h"
 #include "modelstudio/proppages/diagram_mgr_dlg.h"
 #include "modelstudio/proppages/ent_att_editor_dlg.h"
@@ -58,14 +57,10 @@ void RunEntityEditor() {
 }
 
 void InstallEditingDialogs() {
-  // The diagram window's Data Usage (25386) and Arrow Tunnel (25547).
+  // The diagram window's Data Usage (25386).
   pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
   commands.dataUsage = [](HWND frame, sModel* model, int activity, BYTE rules) {
     CDataUsageTree dialog(model, activity, rules, CWnd::FromHandle(frame));
-    dialog.DoModal();
-  };
-  commands.borderArrowEditor = [](sDiagr* entry, int segment, int horizontal, HWND frame) {
-    BorderArrowDlg dialog(entry, segment, horizontal, CWnd::FromHandle(frame));
     dialog.DoModal();
   };
   pm::diagramwin::SetWindowCommandCalls(commands);

@@ -75,10 +75,9 @@ struct WindowCommandCalls {
   // The diagram wizards of 25340 (node tree), 25342 (swim lane) and 25343
   // (organization chart), run with the frame as their window.
   std::function<void(UINT id, HWND frame)> newDiagramWizard;
-  // The Border Arrow Editor (help 420) and the off-page reference dialog
-  // (help 500) for a segment and its direction (1 horizontal, 0 vertical).
-  std::function<void(sDiagr* entry, int segment, int horizontal, HWND frame)> borderArrowEditor;
-  std::function<void(_sCww* ww, int segment, int horizontal, HWND frame)> offPageReference;
+  // The Activity Box Count dialog (help 435) for the subordinates of the
+  // edited chart box (g_editidx).
+  std::function<void(HWND frame)> activityBoxCount;
   // The organization chart: a node deleted with its subtree, a sibling
   // inserted left or right of a node, and the chart laid out again.
   std::function<void(_sCww* ww, int box)> deleteSubtree;
