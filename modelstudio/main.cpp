@@ -19,6 +19,7 @@
 #include "modelstudio/proppages/pages_install.h"
 #include "modelstudio/proppages/model_pages_install.h"
 #include "modelstudio/proppages/editing_dialogs_install.h"
+#include "modelstudio/proppages/picture_pages_install.h"
 #include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/diagramwin/diagram_pictures_window.h"
 #include "modelstudio/diagramwin/junction_type_dlg.h"
@@ -26,6 +27,7 @@
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/proppages/release_seams_install.h"
+#include "modelstudio/exchange/cost_dialogs.h"
 
 int main(int argc, char** argv) {
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
   pm::diagramwin::InstallDeletion();
   pm::exchange::InstallExchange();
   pm::exchange::InstallExchangeWindow();
+  pm::exchange::InstallCostExchange();
   pm::propframework::InstallNameLists();
   pm::propframework::InstallMethodologies();
   pm::dictionaries::InstallDictionaries();
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
   pm::proppages::InstallModelPages();
   pm::proppages::InstallEditingDialogs();
   pm::proppages::InstallReleaseSeams();
+  pm::proppages::InstallPicturePages();
   pm::diagramwin::InstallPictures(layout_node_tree);
   pm::diagramwin::SetItemBitmapDrawer(&draw_item_bitmap);
   CArdel2App app;

@@ -8,6 +8,7 @@
 #include "modelstudio/gridcells/xv_udp_list_push_btn.h"
 #include "modelstudio/gridcells/xv_udp_name_cells.h"
 #include "modelstudio/gridcells/xv_udp_value_edit.h"
+#include "modelstudio/gridcells/xv_picture_cells.h"
 
 namespace pm::gridcells {
 
@@ -80,6 +81,7 @@ void InstallGridCells() {
   SetCellControlFactory(&MakeCell);
   InstallUdpValueEditing();
   InstallUdpKeywordCommand();
+  InstallPictureCells();
 }
 
 }  // namespace pm::gridcells

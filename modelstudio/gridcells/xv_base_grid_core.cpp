@@ -343,3 +343,7 @@ uDate CXVBaseGridCore::OleToDate(double days) {
   pm::platform::DateOfDayNumber(days, y, m, d);
   return uDate{static_cast<WORD>(y), static_cast<BYTE>(m), static_cast<BYTE>(d)};
 }
+
+namespace pm::gridcells {
+CellControlFactory CurrentCellControlFactory() { return Factory(); }
+}  // namespace pm::gridcells

@@ -156,3 +156,9 @@ class CXVBaseGridCore : public CGXGridCore, public XVAbstractUdpDisplay {
   std::string TargetText() const;
   void ReadOnlyNameStyle(WORD control);
 };
+
+namespace pm::gridcells {
+// The factory installed now (empty when none is), so that a later install
+// can hand on the ids it does not make.
+CellControlFactory CurrentCellControlFactory();
+}  // namespace pm::gridcells

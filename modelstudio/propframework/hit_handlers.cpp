@@ -37,7 +37,7 @@ constexpr UINT kDefinition = 503, kStatus = 505, kSource = 506, kUnitOfWork = 50
                kTextBlock = 524, kModelPurpose = 541, kModelGeneral = 542, kPresentation = 543,
                kDisplay = 544, kLayout = 545, kCostUnits = 546, kNodeName = 547, kNodeStyle = 548,
                kJunctionType = 554, kCost = 557, kRoles = 560, kPageSetup = 563,
-               kHeaderFooter = 564, kDrawStyle = 567, kBoxStyle = 459;
+               kHeaderFooter = 564, kDrawStyle = 567, kBoxStyle = 459, kBoxShapes = 565;
 
 HitHandlerCalls g_calls;
 
@@ -223,6 +223,7 @@ void XVModelHitHandler::DoAction(int startPage, int, int, int, DiagramWindow* wi
   Add(pages, MakePage(kSource, 0));
   Add(pages, MakePage(kStatus, 16109));
   AddModelSettingPages(pages, pm::proppages::kPagesOfNewDiagrams);
+  Add(pages, MakePage(kBoxShapes, 0));
   pages.push_back(std::make_unique<CModelDrawStylePropPage>(14384));
   RunPages(wrapper, pages, 14132, 31000, window, startPage);
 }

@@ -204,6 +204,8 @@ INT_PTR CXVBaseFileDialog::DoModal() {
   const pm::platform::ui::FileDialogResult result = pm::platform::ui::RunFileDialog(request);
   if (!result.ok) return IDCANCEL;
   m_path = result.path;
+  m_paths = result.paths;
+  if (m_paths.empty() && !m_path.empty()) m_paths.push_back(m_path);
   m_ofn.filterIndex = result.filterIndex;
   return IDOK;
 }

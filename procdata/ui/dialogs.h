@@ -66,6 +66,9 @@ class PROCDATA_UI_API CXVBaseFileDialog {
   void OnXVHelp();
 
   std::string GetPathName() const { return m_path; }
+  // Every chosen file of a dialog with OFN_ALLOWMULTISELECT (the one chosen
+  // otherwise), in the order the dialog gives them.
+  std::vector<std::string> GetPathNames() const { return m_paths; }
   std::string GetFileName() const;
   std::string GetFileExt() const;
 
@@ -82,6 +85,7 @@ class PROCDATA_UI_API CXVBaseFileDialog {
   BOOL m_bShowHelp;
   bool m_explorer = true;
   std::string m_path;
+  std::vector<std::string> m_paths;
 };
 
 class PROCDATA_UI_API CXVFileSaveDialog : public CXVBaseFileDialog {

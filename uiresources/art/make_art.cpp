@@ -1132,7 +1132,19 @@ void Catalogue(Output& out) {
   for (int n = 12997; n <= 13001; ++n)
     out.Bitmap(std::to_string(n), ArrowTypePicture(n - 12997), 4);
   numbered(13002, 13008, 28, 28, 4);
-  numbered(13009, 13011, 30, 28, 4);
+  // The face of the buttons that open a text in its editor: a page of text;
+  // then the same face focused (framed) and pressed (shifted, shaded).
+  auto text_page = [](int state) {
+    return Picture(30, 28, 0, [state](Pen p) {
+      const int d = state == 2 ? 1 : 0;
+      Pen q{p.c, p.x + d, p.y + d, p.s};
+      Page(q, state == 2 ? kSilver : kWhite);
+      for (int row = 6; row <= 12; row += 2) q.c.Line(q.X(5), q.Y(row), q.X(11), q.Y(row), kNavy);
+      if (state == 1) q.c.Frame(p.x, p.y, p.s, p.s, kNavy);
+    });
+  };
+  for (int state = 0; state < 3; ++state)
+    out.Bitmap(std::to_string(13009 + state), text_page(state), 4);
   numbered(13012, 13018, 28, 28, 4);
   numbered(13022, 13028, 28, 28, 4);
   numbered(13029, 13029, 16, 16, 4);

@@ -95,8 +95,9 @@ using XVBaseColorCProp = XVBaseColorRoleProp<2>;
 class XVGraphicalExtensionsProp {
  public:
   virtual BOOL SetStyleFlags(BYTE flags) = 0;
-  // Bits 0-1: 0 standard, 1 custom shape, 2 custom bitmap, 3 both; 8 show
-  // name, 16 show number, 32 show ABC data. -1 without a box.
+  // Bits 0-2: 0 standard, 1 custom bitmap, 2 custom shape, 3 both, 4
+  // custom with neither; 8 show name, 16 show number, 32 show ABC data
+  // (the drawing reads bit 1 as bitmap and 2 as shape). -1 without a box.
   virtual int GetStyleFlags() = 0;
   virtual BOOL SetShape(int shape) = 0;
   // -1 without a box.

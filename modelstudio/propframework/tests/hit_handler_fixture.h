@@ -57,7 +57,7 @@ class FakeWindow : public DiagramWindow {
 
 inline constexpr UINT kCandidates[] = {459, 495, 501, 503, 525, 526, 527, 539, 505, 506, 508, 512,
                                        514, 515, 520, 521, 523, 524, 541, 542, 543, 544, 545, 546,
-                                       547, 548, 550, 554, 555, 557, 560, 562, 563, 564, 567};
+                                       547, 548, 550, 554, 555, 557, 560, 562, 563, 564, 565, 567};
 
 struct SheetRun {
   std::vector<UINT> pages;  // template ids (0 for a page of no known one)

@@ -86,7 +86,8 @@ TEST_F(HitHandlersTest, ModelAndNodeTreeSheets) {
   EXPECT_EQ(runs[0].help, 31000u);
   EXPECT_EQ(runs[0].start, 546u) << "the cost units page first";
   EXPECT_EQ(runs[0].pages,
-            (std::vector<UINT>{542, 541, 503, 506, 505, 543, 544, 545, 546, 563, 564, 0}));
+            (std::vector<UINT>{542, 541, 503, 506, 505, 543, 544, 545, 546, 563, 564, 565, 0}))
+      << "the box shapes page before the model draw style page";
   EXPECT_EQ(DispatchMethodologyHit(0, 18, 0, -1, 0, 0, &window), 1);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[1].help, 39000u);

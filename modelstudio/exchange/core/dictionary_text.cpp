@@ -1,0 +1,190 @@
+#include "modelstudio/exchange/core/dictionary_text.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "base/basicutil/status_strings.h"
+#include "base/basicutil/string_functions.h"
+#include "modelstudio/diagramkinds/core/search_indexes.h"
+#include "modelstudio/exchange/core/abc_files.h"
+#include "platform/core/services.h"
+#include "procdata/core/activity_index.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/objects.h"
+
+namespace pm::exchange {
+namespace {
+
+constexpr UINT kStrAllFiles = 9013;
+constexpr UINT kStrUntitledObject = 10020;
+constexpr UINT kStrUntitledArrow = 10271;
+constexpr UINT kMsgCouldNotOpen = 10028;
+constexpr UINT kStrActivityHeader = 13056;
+constexpr UINT kStrArrowHeader = 13057;
+constexpr UINT kMsgUnableToOpen = 13055;
+constexpr UINT kMsgUnableToWrite = 13059;
+constexpr const char* kHeaderWriteFailed =
+    "Error writing header information to\n%s.\n\nExport aborted.";
+
+void Warn(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION); }
+
+struct Entry {
+  std::string name;
+  int id;
+};
+
+void Replace(char*& field, const char* text) {
+  farzfree(field);
+  field = pm::procdata::DupText(text);
+}
+
+// The texts of one object, in file order after the name.
+struct Texts {
+  char** defn;
+  sNotes** notes;
+  char** status;
+  char** author;
+  char** source;  // null for arrows
+};
+
+void Apply(Texts t, char* fields[6]) {
+  if (fields[1] && *fields[1]) Replace(*t.defn, fields[1]);
+  if (fields[2] && *fields[2]) {
+    if (!*t.notes) *t.notes = new_notes();
+    if (*t.notes) Replace((*t.notes)->note, fields[2]);
+  }
+  if (fields[3] && *fields[3]) {
+    free_status(*t.status);
+    *t.status = qn_resolve_status(pm::procdata::DupText(fields[3]));
+  }
+  if (fields[4] && *fields[4]) Replace(*t.author, fields[4]);
+  if (t.source && fields[5] && *fields[5]) Replace(*t.source, fields[5]);
+}
+
+}  // namespace
+
+void append_field(std::string& text, const char* field) {
+  text += '\t';
+  for (const char* p = field; p && *p; ++p) {
+    if (*p == '\r') continue;
+    text += (*p == '\n' || *p == '\t') ? ' ' : *p;
+  }
+}
+
+int export_dictionary_text(HWND parent, int kind, UINT title) {
+  sModel* m = gp_cm;
+  if (!m) return 0;
+  std::vector<Entry> entries;
+  if (kind == 0) {
+    for (int a = 0; m->acts && a < m->actslots; ++a) {
+      const sActiv& r = m->acts[a];
+      if (!r.inuse || r.kind != 0) continue;
+      entries.push_back({r.name && *r.name ? r.name : LoadMsgStr1d(kStrUntitledObject, a), a});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+      return skipwhitecmpi(x.name.c_str(), y.name.c_str()) < 0;
+    });
+  } else {
+    for (int i = 0; m->icoms && i < m->icomslots; ++i) {
+      const sIcom& r = m->icoms[i];
+      if (!r.inuse) continue;
+      entries.push_back({r.name && *r.name ? r.name : LoadMsgStr1d(kStrUntitledArrow, i), i});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+      return bstrcmpi(x.name.c_str(), y.name.c_str()) < 0;
+    });
+  }
+  const AbcCalls& calls = CurrentAbcCalls();
+  const std::string path = calls.saveFile ? calls.saveFile(parent, m, title, kStrAllFiles) : "";
+  if (path.empty()) return 0;
+  std::vector<std::string> parts;
+  parts.push_back(LoadMsgStr(kind == 0 ? kStrActivityHeader : kStrArrowHeader));
+  for (const Entry& e : entries) {
+    std::string line;
+    append_field(line, e.name.c_str());
+    line.erase(0, 1);
+    const char* defn;
+    const sNotes* notes;
+    const char* status;
+    const char* author;
+    if (kind == 0) {
+      const sActiv& a = m->acts[e.id];
+      defn = a.defn, notes = a.notes, status = a.status, author = a.author;
+    } else {
+      const sIcom& c = m->icoms[e.id];
+      defn = c.defn, notes = c.notes, status = c.status, author = c.author;
+    }
+    append_field(line, defn);
+    append_field(line, notes ? notes->note : nullptr);
+    append_field(line, status);
+    append_field(line, author);
+    if (kind == 0) append_field(line, m->acts[e.id].source);
+    line += "\r\n";
+    parts.push_back(std::move(line));
+  }
+  switch (detail::WriteTextParts(path, parts, 1, nullptr)) {
+    case 0:
+      return 1;
+    case 1:
+      Warn(LoadMsgStr1(kMsgUnableToOpen, path.c_str()));
+      return 0;
+    case 2: {
+      std::string text = kHeaderWriteFailed;
+      text.replace(text.find("%s"), 2, path);
+      Warn(text);
+      return 0;
+    }
+    default:
+      Warn(LoadMsgStr1(kMsgUnableToWrite, path.c_str()));
+      return 0;
+  }
+}
+
+void import_dictionary_text(HWND parent, int kind, UINT title) {
+  const AbcCalls& calls = CurrentAbcCalls();
+  const std::string path = calls.openFile ? calls.openFile(parent, title) : "";
+  if (path.empty()) return;
+  std::vector<std::string> lines;
+  if (!detail::ReadTextLines(path.c_str(), lines)) {
+    Warn(LoadMsgStr1(kMsgCouldNotOpen, path.c_str()));
+    return;
+  }
+  sModel* m = g_cww && g_cww->model ? g_cww->model : gp_cm;
+  if (!m) return;
+  dirty_mod(m);
+  std::unique_ptr<CsBaseIndex> index;
+  if (kind == 0)
+    index = std::make_unique<CsActivIndex>(m);
+  else
+    index = std::make_unique<CsIcomIndex>(m);
+  for (std::size_t l = 1; l < lines.size(); ++l) {
+    std::vector<char> buffer(lines[l].begin(), lines[l].end());
+    buffer.push_back('\0');
+    char* f[6] = {};
+    if (split_fields(1, buffer.data(), f) < 1 || !f[0] || !*f[0]) continue;
+    LONG position = 0;
+    LONG id = index->FindID(f[0], position);
+    if (id < 0) {
+      id = kind == 0 ? new_activ(m) : new_icom(m);
+      if (id < 0) break;
+      if (kind == 0)
+        m->acts[id].name = pm::procdata::DupText(f[0]);
+      else
+        m->icoms[id].name = pm::procdata::DupText(f[0]);
+      index->AddIdx(position, id);
+    }
+    if (kind == 0) {
+      sActiv& a = m->acts[id];
+      Apply({&a.defn, &a.notes, &a.status, &a.author, &a.source}, f);
+    } else {
+      sIcom& c = m->icoms[id];
+      Apply({&c.defn, &c.notes, &c.status, &c.author, nullptr}, f);
+    }
+  }
+}
+
+}  // namespace pm::exchange
