@@ -1,6 +1,7 @@
 #include "modelstudio/diagramwin/diagram_windows.h"
 
 #include "modelstudio/diagramwin/core/mouse_editing.h"
+#include "modelstudio/diagramwin/cut_paste_dialogs.h"
 
 #include <QAction>
 #include <QMenu>
@@ -119,6 +120,7 @@ CChildFrame* ActiveDiagramFrame() {
 
 void InstallDiagramWindow() {
   InstallButtonRelease();
+  InstallCutPasteDialogs();
   // A hit no methodology object took runs the object command of its kind.
   pm::diagramwin::MouseCalls mouse = pm::diagramwin::CurrentMouseCalls();
   mouse.runObjectCommand = [](pm::diagramwin::MouseWindow& w, int x, int y, int kind, int hit) {
