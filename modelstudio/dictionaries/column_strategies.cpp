@@ -5,6 +5,7 @@
 
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/name_strategies.h"
+#include "modelstudio/dictionaries/text_strategies.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 
 namespace pm::dictionaries {
@@ -74,8 +75,10 @@ std::unique_ptr<CXVBaseStrategy> MakeStrategy(const KindClass& entry, CDictionar
     return std::make_unique<CXVSLNonUniqueNameStrategy>(core, wrapper, entry.defaultKey);
   if (name == "CXVCaseSLNameStrategy")
     return std::make_unique<CXVCaseSLNameStrategy>(core, wrapper, entry.defaultKey);
+  // A maker set for the class replaces the built one (tests).
   const auto it = Makers().find(name);
-  return it != Makers().end() && it->second ? it->second(core, wrapper) : nullptr;
+  if (it != Makers().end() && it->second) return it->second(core, wrapper);
+  return MakeTextStrategy(name, core, wrapper);
 }
 
 }  // namespace
@@ -99,6 +102,8 @@ std::string StrategyClassOf(int kind) {
 CXVBaseStrategy::~CXVBaseStrategy() = default;
 
 BOOL CXVBaseStrategy::OnDeleteRow() { return TRUE; }
+BOOL CXVBaseStrategy::OnRestoreRow() { return TRUE; }
+CXVTypeDependentCells::~CXVTypeDependentCells() = default;
 
 BOOL CXVBaseStrategy::Cell(ROWCOL& row, ROWCOL& col) const {
   return m_pCore && m_pCore->GetSavedCurrentRow(row) && m_pCore->GetSavedCurrentCol(col) ? TRUE

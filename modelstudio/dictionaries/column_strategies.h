@@ -27,6 +27,9 @@ class CXVBaseStrategy {
   virtual BOOL StoreCell() = 0;
   virtual BOOL ValidateCell() = 0;
   virtual BOOL OnDeleteRow();
+  // Gives back what OnDeleteRow gave up when a later column refused the
+  // deletion. The base: nothing, TRUE.
+  virtual BOOL OnRestoreRow();
   virtual BOOL SetMultiLineEdit();
   virtual BOOL SetSingleLineEdit();
   virtual BOOL SetCheckBox(std::string& label);
@@ -68,6 +71,16 @@ void ResetStrategyMakers();
 // The strategy class of a column kind; empty for a kind that has none.
 std::string StrategyClassOf(int kind);
 }  // namespace pm::dictionaries
+
+// The UDP value column's type-dependent cells, which the core refreshes
+// when a cell control reports a change (the UDP type drop-down, the spin
+// edit).
+class CXVTypeDependentCells {
+ public:
+  virtual ~CXVTypeDependentCells();
+  virtual BOOL RefreshTypeDependentCells() = 0;
+  virtual BOOL RememberTypeAndSetting() = 0;
+};
 
 class CXVStrategyContainer {
  public:

@@ -334,6 +334,7 @@ void InstallDictionaries() {
   upkeep.isMultiselUdf = &::is_multisel_udf;
   pm::arrows::SetUpkeepCalls(upkeep);
   InstallDictionaryEditors();
+  InstallDictionaryWindows();
 }
 
 }  // namespace pm::dictionaries

@@ -45,4 +45,6 @@ void InstallDictionaries();
 // The dialog editors' calls: the method tree's external reference dialog
 // and the frame's arrow editor (InstallDictionaries runs it).
 void InstallDictionaryEditors();
+// The dictionary windows (InstallDictionaries runs it; dictionary_views.h).
+void InstallDictionaryWindows();
 }  // namespace pm::dictionaries

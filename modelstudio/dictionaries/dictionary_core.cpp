@@ -119,6 +119,7 @@ void CDictionaryCore::LoadDictionary() {
   HideCols(0, 0);
   // One current cell; the rows of read-only objects are protected.
   SetLockReadOnly(TRUE);
+  m_dwGridFlags = 8;
   AddUdpColumns();
   ROWCOL col = 1;
   for (int i = 0; i < m_columns.GetCount(); ++i, ++col) {
@@ -573,13 +574,26 @@ void CDictionaryCore::DeleteCurrentRow() {
     if (!id || !modify) return;
     if (id->SetObjectId(static_cast<int>(record->GetId())) && !modify->ConfirmDelete(TRUE)) return;
   }
+  // The columns look at the row's cells: a row not painted yet is loaded.
+  LoadRowOnDemand(r, false);
   m_nTargetRow = r;
+  std::vector<std::pair<ROWCOL, CXVBaseStrategy*>> asked;
   for (ROWCOL col = 1; col <= GetColCount(); ++col) {
     CXVColumnDescription* d = GetColumnDescription(col);
     if (!d || d->IsUdpColumn()) continue;
     m_nTargetCol = col;
     CXVBaseStrategy* s = m_strategies.GetStrategy(d->GetKind());
-    if (s && !s->OnDeleteRow()) return;
+    if (!s) continue;
+    if (!s->OnDeleteRow()) {
+      // A later column refused: the earlier ones get back what they gave up
+      // (the name its place in the name set).
+      for (const auto& [askedCol, strategy] : asked) {
+        m_nTargetCol = askedCol;
+        strategy->OnRestoreRow();
+      }
+      return;
+    }
+    asked.emplace_back(col, s);
   }
   if (state == CDictionaryRecord::kNew) {
     record->SetState(CDictionaryRecord::kEmpty);
@@ -608,7 +622,6 @@ BOOL CDictionaryCore::IsModified() {
   return m_bClean == 0 || m_bModified == 1 ? TRUE : FALSE;
 }
 
-BOOL CDictionaryCore::Purge() { return CommandCalls().purge ? CommandCalls().purge(*this) : FALSE; }
 BOOL CDictionaryCore::Customize() {
   return CommandCalls().customize ? CommandCalls().customize(*this) : FALSE;
 }

@@ -39,10 +39,9 @@ inline constexpr int kRowStep = 100000;
 inline constexpr UINT kMsgDuplicateName = 14396;
 inline constexpr UINT kMsgRowsNotSaved = 14399;
 
-// The window commands of the core that other parts build (the Purge
-// dialog, the Customize dialog and printing). Null: nothing runs, FALSE.
+// The window commands of the core that other parts build (the Customize
+// dialog and printing). Null: nothing runs, FALSE.
 struct DictionaryCommandCalls {
-  std::function<BOOL(CDictionaryCore& core)> purge;
   std::function<BOOL(CDictionaryCore& core)> customize;
   std::function<BOOL(CDictionaryCore& core)> print;
   // Stores the UDP cells of the working row into the object the wrapper
@@ -83,6 +82,21 @@ class CDictionaryCore : public CXVBaseGridCore, public CDictionaryServices {
   // deleting the current row.
   void GoToEmptyRow();
   void DeleteCurrentRow();
+  // The row and cell commands of the window (dictionary_editing.cpp).
+  void HideCurrentColumn();
+  // The cell's text in the view's text editor ("%1 %2 Editor").
+  void ZoomCell(ROWCOL row, ROWCOL col);
+  // Starts the current cell's text as a command; a failure is reported.
+  void RunCellCommand();
+  // 25959 the entity chooser, 25960 the arrow chooser, 25961 the name.
+  void SetDataBoxNameMode(UINT command);
+  // A cell control's change (WM_USER+5): the UDP value column follows the
+  // type. Answers 1.
+  LRESULT OnCellChangeNotify(WPARAM wParam, LPARAM lParam);
+  // The first range of the last copied selection.
+  const CGXRange& GetCopiedBlock() const { return m_copied; }
+  // Loads the cells of a row not loaded yet (hidden rows too).
+  void LoadRow(ROWCOL row) { LoadRowOnDemand(row, false); }
 
   // --- CDictionaryServices ---
   BOOL Purge() override;
@@ -102,6 +116,21 @@ class CDictionaryCore : public CXVBaseGridCore, public CDictionaryServices {
   BOOL OnValidateCell(ROWCOL row, ROWCOL col) override;
   void OnModifyCell(ROWCOL row, ROWCOL col) override;
   XVUdpColumnCache* GetColumnObject(ROWCOL col) override;
+  BOOL OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point) override;
+  BOOL Cut() override;
+  BOOL Copy() override;
+  BOOL Paste() override;
+  BOOL CutRangeList(const CGXRangeList& list, BOOL valuesOnly) override;
+  BOOL CopyRangeList(const CGXRangeList& list) override;
+  BOOL ClearRangeList(const CGXRangeList& list, BOOL valuesOnly) override;
+  BOOL Clear(BOOL valuesOnly) override;
+  BOOL PasteToRange(const CGXRange& target) override;
+  BOOL CopyCells(const CGXRange& source, ROWCOL toRow, ROWCOL toCol, UINT flags) override;
+  BOOL CanClipboardCurrentCell() override;
+  // Every left cell is checked, changed or not.
+  BOOL ValidatesUnchangedCells() const override { return TRUE; }
+  // The flag word LoadDictionary sets to 8; a paste adds 0x200.
+  DWORD GetGridFlags() const { return m_dwGridFlags; }
 
   // --- state ---
   int GetDictionaryKind() const { return m_nKind; }
@@ -132,6 +161,11 @@ class CDictionaryCore : public CXVBaseGridCore, public CDictionaryServices {
   void FreeUdpSelections();
   int SortTypeOfFirstColumn() const;
   bool FocusAllowsLeaving(ROWCOL row, ROWCOL col) const;
+  // Runs a change of cells over the ranges: the rows are loaded first, and
+  // afterwards every changed cell is checked through its column's strategy
+  // (a refused cell gets its old value back) and its stored row marked
+  // changed.
+  BOOL ChangeCells(const CGXRangeList& ranges, const std::function<BOOL()>& change);
 
   int m_bAllRowsLoaded = 0;
   int m_bClean = 1;
@@ -154,4 +188,6 @@ class CDictionaryCore : public CXVBaseGridCore, public CDictionaryServices {
   // The id of the last object a batch read (resumed after by the next).
   long m_nLastLoadedId = -1;
   int m_nObjectsRead = 0;
+  CGXRange m_copied;
+  DWORD m_dwGridFlags = 0;
 };

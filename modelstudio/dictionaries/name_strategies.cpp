@@ -147,6 +147,13 @@ BOOL CXVSLNameStrategy::OnDeleteRow() {
   return RemoveName(StoredStyle(row, col).GetValue(), GetNameScope());
 }
 
+BOOL CXVSLNameStrategy::OnRestoreRow() {
+  ROWCOL row = 0, col = 0;
+  if (!Cell(row, col)) return FALSE;
+  const std::string name = StoredStyle(row, col).GetValue();
+  return name.empty() ? TRUE : RegisterName(name, GetNameScope());
+}
+
 // --- the other name classes ---
 
 CXVMLNameStrategy::CXVMLNameStrategy(CDictionaryCore* core, XVBaseWrapper* wrapper, int defaultKey)

@@ -21,6 +21,7 @@ class CXVSLNameStrategy : public CXVBaseStrategy, public CUnique {
   BOOL StoreCell() override;
   BOOL ValidateCell() override;
   BOOL OnDeleteRow() override;
+  BOOL OnRestoreRow() override;
   int CompareNames(const std::string& a, const std::string& b) override;
 
   virtual BOOL LookupName(std::string name, int& index, int key);

@@ -17,16 +17,37 @@ void CDicMultiDocTemplate::SetDefaultTitle(CDocument* document) {
   document->SetTitle(title ? title : "");
 }
 
-std::unique_ptr<CDicMultiDocTemplate> MakeDictionaryTemplate() {
-  return std::make_unique<CDicMultiDocTemplate>(
-      25107, [] { return std::make_unique<CGridDocument>(); },
-      [] { return std::make_unique<CMDIChildWnd>(); },
-      [] { return std::make_unique<CGridView>(); });
-}
-
 namespace {
 CDocTemplate::ViewFactory g_diagramView;
+CDocTemplate::DocumentFactory g_gridDocument;
+CDocTemplate::FrameFactory g_gridFrame;
+CDocTemplate::ViewFactory g_gridView;
+
+// What the dictionary template makes before the dictionary windows say.
+class CPlainGridDocument : public CDocument {
+ public:
+  BOOL OnOpenDocument(LPCSTR) override { return TRUE; }
+};
 }  // namespace
+
+void pm::shell::SetDictionaryTemplateFactories(CDocTemplate::DocumentFactory document,
+                                               CDocTemplate::FrameFactory frame,
+                                               CDocTemplate::ViewFactory view) {
+  g_gridDocument = std::move(document);
+  g_gridFrame = std::move(frame);
+  g_gridView = std::move(view);
+}
+
+std::unique_ptr<CDicMultiDocTemplate> MakeDictionaryTemplate() {
+  CDocTemplate::DocumentFactory document = g_gridDocument;
+  if (!document) document = [] { return std::make_unique<CPlainGridDocument>(); };
+  CDocTemplate::FrameFactory frame = g_gridFrame;
+  if (!frame) frame = [] { return std::make_unique<CMDIChildWnd>(); };
+  CDocTemplate::ViewFactory view = g_gridView;
+  if (!view) view = [] { return std::make_unique<CEmptyDiagramView>(); };
+  return std::make_unique<CDicMultiDocTemplate>(25107, std::move(document), std::move(frame),
+                                                std::move(view));
+}
 
 void pm::shell::SetDiagramViewFactory(CDocTemplate::ViewFactory factory) {
   g_diagramView = std::move(factory);

@@ -26,16 +26,6 @@ class CEmptyDiagramView : public CView {
   void OnDraw(HDC) override {}
 };
 
-// The dictionary grid's document and view until the dictionary editors are built.
-class CGridDocument : public CDocument {
- public:
-  BOOL OnOpenDocument(LPCSTR) override { return TRUE; }
-};
-class CGridView : public CView {
- public:
-  void OnDraw(HDC) override {}
-};
-
 class CDicMultiDocTemplate : public CDocTemplate {
  public:
   CDicMultiDocTemplate(UINT resourceId, DocumentFactory document, FrameFactory frame,
@@ -55,6 +45,12 @@ std::unique_ptr<CDocTemplate> MakeDiagramTemplate();
 namespace pm::shell {
 // The view MakeDiagramTemplate gives its frames; null: CEmptyDiagramView.
 void SetDiagramViewFactory(CDocTemplate::ViewFactory factory);
+// The document, frame and placeholder view of the dictionary template
+// (the dictionary windows' CGridDocument, CGridWnd and CGridView); each
+// null: a plain document, child frame and empty view.
+void SetDictionaryTemplateFactories(CDocTemplate::DocumentFactory document,
+                                    CDocTemplate::FrameFactory frame,
+                                    CDocTemplate::ViewFactory view);
 }  // namespace pm::shell
 
 namespace pm::shell {

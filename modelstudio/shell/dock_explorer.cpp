@@ -420,7 +420,8 @@ void InstallDockExplorer() {
   SetModelOpenedCall([](sModel* model) {
     ShowModelInExplorer(model, get_context_dgrid(model), false);
   });
-  FrameKeyState keys;
+  // The dictionary windows' flag stays as their install set it.
+  FrameKeyState keys = CurrentFrameKeyState();
   keys.explorerLabelEdit = LabelEditActive;
   keys.explorerTreeHasFocus = ExplorerTreeHasFocus;
   SetFrameKeyState(keys);

@@ -64,6 +64,7 @@ NewModelCommand SetNewModelCommand(NewModelCommand command) {
   return old;
 }
 void SetFrameKeyState(const FrameKeyState& state) { g_keyState = state; }
+FrameKeyState CurrentFrameKeyState() { return g_keyState; }
 void SetDiagramZoomCalls(const DiagramZoomCalls& calls) { g_zoomCalls = calls; }
 void SetMethodTreeCall(MethodTreeCall call) { g_methodTree = call; }
 void SetCancelEditCall(CancelEditCall call) { g_cancelEdit = call; }

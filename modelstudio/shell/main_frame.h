@@ -210,6 +210,7 @@ struct FrameKeyState {
   bool (*dictionaryWindowExists)() = nullptr;
 };
 void SetFrameKeyState(const FrameKeyState& state);
+FrameKeyState CurrentFrameKeyState();
 
 // The diagram window's zoom commands that the zoom combo runs on the active
 // window (percent; border, diagram, sheet). Each null does nothing.

@@ -874,6 +874,8 @@ BOOL CGXGridCore::TransferCurrentCell(BOOL store) {
   if (store && c->GetModify()) {
     if (!c->OnValidate()) return FALSE;
     if (!c->Store()) return FALSE;
+  } else if (store && ValidatesUnchangedCells() && !c->OnValidate()) {
+    return FALSE;
   }
   c->SetActive(FALSE);
   c->SetModify(FALSE);
@@ -988,6 +990,7 @@ BOOL CGXGridDriver::ClickChild(int index) {
 
 BOOL CGXGridDriver::Click(ROWCOL row, ROWCOL col) {
   if (row > grid_.GetRowCount() || col > grid_.GetColCount()) return FALSE;
+  if (!grid_.OnLButtonHitRowCol(row, col, 0, POINT{})) return FALSE;
   if (grid_.OnLButtonClickedRowCol(row, col, 0, POINT{})) return TRUE;
   if (row == 0 || col == 0) return grid_.OnClickedButtonRowCol(row, col);
   return Activate(row, col);
@@ -1013,6 +1016,7 @@ RECT CGXGridDriver::CellBox(ROWCOL row, ROWCOL col) const {
 }
 
 BOOL CGXGridDriver::ClickAt(ROWCOL row, ROWCOL col, POINT point) {
+  if (row >= 1 && col >= 1 && !grid_.OnLButtonHitRowCol(row, col, 0, point)) return FALSE;
   if (row < 1 || col < 1 || !grid_.SetCurrentCell(row, col)) return FALSE;
   CGXControl* c = grid_.GetCurrentCellControl();
   if (!c) return FALSE;

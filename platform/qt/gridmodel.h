@@ -327,6 +327,17 @@ class PLATFORM_UI_API CGXPushbutton : public CGXControl {
   void Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
 };
 
+// A block of cells, top-left to bottom-right inclusive.
+struct CGXRange {
+  ROWCOL top = 0, left = 0, bottom = 0, right = 0;
+  ROWCOL GetHeight() const { return bottom >= top ? bottom - top + 1 : 0; }
+  ROWCOL GetWidth() const { return right >= left ? right - left + 1 : 0; }
+  bool IsCellInRange(ROWCOL row, ROWCOL col) const {
+    return row >= top && row <= bottom && col >= left && col <= right;
+  }
+};
+using CGXRangeList = std::vector<CGXRange>;
+
 // The grid core.
 class PLATFORM_UI_API CGXGridCore {
  public:
@@ -541,6 +552,48 @@ class PLATFORM_UI_API CGXGridCore {
   bool lockReadOnly_ = false;
   bool replaying_ = false;
   ROWCOL lastSorted_ = 0;
+
+ public:
+  // --- selection, clipboard and the mouse test (gridmodel_clipboard.cpp) ---
+  // The selected ranges in the order they were selected (none by default).
+  void SetSelection(const CGXRangeList& ranges) { selection_ = ranges; }
+  void ClearSelection() { selection_.clear(); }
+  const CGXRangeList& GetSelectedRanges() const { return selection_; }
+  // The commands: the selected ranges, or without a selection the current
+  // cell when CanClipboardCurrentCell allows it. The clipboard holds the
+  // values as text, a tab between the cells of a row and a line feed after
+  // each row.
+  virtual BOOL Cut();
+  virtual BOOL Copy();
+  virtual BOOL Paste();
+  // The operations the commands end in. Cutting copies and clears; values
+  // only leaves the cells' other attributes (controls) as they are.
+  virtual BOOL CutRangeList(const CGXRangeList& list, BOOL valuesOnly);
+  virtual BOOL CopyRangeList(const CGXRangeList& list);
+  virtual BOOL ClearRangeList(const CGXRangeList& list, BOOL valuesOnly);
+  // Clears the selection's values (valuesOnly: the other attributes stay).
+  virtual BOOL Clear(BOOL valuesOnly);
+  // Pastes the clipboard's block once, its top-left cell at the target's
+  // top-left (clipped to the grid); FALSE when there is no text or no cell
+  // took a value.
+  virtual BOOL PasteToRange(const CGXRange& target);
+  // Dragging a range's values to a cell (the source's top-left lands on it).
+  virtual BOOL CopyCells(const CGXRange& source, ROWCOL toRow, ROWCOL toCol, UINT flags);
+  // Whether the current cell allows a clipboard command without selection.
+  virtual BOOL CanClipboardCurrentCell();
+  // Asked before a left press on a cell does anything; FALSE refuses the
+  // press (the cell does not become current). The base: TRUE.
+  virtual BOOL OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point);
+  // Whether leaving an edited cell runs the cell check even when its
+  // value was not changed (the base: only a changed value is checked).
+  virtual BOOL ValidatesUnchangedCells() const { return FALSE; }
+  // The values of a range as clipboard text, and a text split into rows of
+  // cells.
+  std::string RangeText(const CGXRange& range) const;
+  static std::vector<std::vector<std::string>> SplitClipboardText(const std::string& text);
+
+ private:
+  CGXRangeList selection_;
 };
 
 // ProcessKeys flag: Shift is down.
@@ -609,6 +662,16 @@ class PLATFORM_UI_API CGXGridDriver {
   BOOL DragColWidth(ROWCOL col, int width);
   // The window shows rows top..bottom: the dimension test, then the band.
   void ShowRows(ROWCOL top, ROWCOL bottom);
+  // Selects ranges as a drag of the mouse does (the current cell stays),
+  // and the clipboard commands of the grid on them.
+  void Select(const CGXRangeList& ranges) { grid_.SetSelection(ranges); }
+  BOOL Cut() { return grid_.Cut(); }
+  BOOL Copy() { return grid_.Copy(); }
+  BOOL Paste() { return grid_.Paste(); }
+  // Dragging the selection's values with the mouse to a cell.
+  BOOL DragCopy(const CGXRange& source, ROWCOL toRow, ROWCOL toCol) {
+    return grid_.CopyCells(source, toRow, toCol, 0);
+  }
 
  private:
   CGXGridCore& grid_;

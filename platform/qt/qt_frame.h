@@ -306,6 +306,15 @@ class PLATFORM_UI_API CFrameWnd : public CWnd {
   UINT iconId_ = 0;
   std::vector<pm::platform::AccelEntry> accelerators_;
   DWORD dockSides_ = 0;
+
+ public:
+  // The frame's accelerator table taken away (the frame then has none) and
+  // given back; a dictionary window keeps the main frame's keys away so.
+  std::vector<pm::platform::AccelEntry> TakeAccelerators() { return std::move(accelerators_); }
+  void GiveAccelerators(std::vector<pm::platform::AccelEntry> table) {
+    accelerators_ = std::move(table);
+  }
+  const std::vector<pm::platform::AccelEntry>& Accelerators() const { return accelerators_; }
 };
 
 class CMDIChildWnd;
@@ -373,7 +382,23 @@ class PLATFORM_UI_API CMDIChildWnd : public CFrameWnd {
  private:
   CMDIFrameWnd* mdiFrame_ = nullptr;
   std::unique_ptr<CView> view_;
+
+ public:
+  // Puts another view in the place of the frame's view (qt_viewswitch.cpp):
+  // the old one's window is destroyed and the object deleted while the
+  // document is kept (it survives losing its only view), the new one gets a
+  // window filling the frame and joins the document; WM_CREATE runs, and
+  // -1 from it fails the switch (FALSE, the frame is then without a view).
+  BOOL ReplaceView(std::unique_ptr<CView> view, CDocument* document);
 };
+
+// Views made by class name (the runtime class of a view): a program
+// registers a maker for each name; null for a name without one.
+namespace pm::platform::ui {
+using ViewMaker = std::function<std::unique_ptr<CView>()>;
+PLATFORM_UI_API void RegisterViewClass(const std::string& className, ViewMaker maker);
+PLATFORM_UI_API std::unique_ptr<CView> CreateViewOfClass(const std::string& className);
+}  // namespace pm::platform::ui
 
 // A frameless window that shows a picture over the screen's centre and goes
 // away after a time or at the first key or mouse press (FilterMessage).

@@ -146,6 +146,7 @@ void GridView::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   if (!HitCell(p, &r, &c)) return;
   const POINT pt{p.x(), p.y()};
+  if (event->button() == Qt::LeftButton && !grid_.OnLButtonHitRowCol(r, c, 0, pt)) return;
   if (event->button() == Qt::RightButton) {
     grid_.OnRButtonClickedRowCol(r, c, 0, pt);
   } else if (event->button() == Qt::LeftButton && !grid_.OnLButtonClickedRowCol(r, c, 0, pt)) {

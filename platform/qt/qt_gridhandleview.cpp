@@ -4,12 +4,12 @@ CGXGridHandleView::CGXGridHandleView() = default;
 
 CGXGridHandleView::~CGXGridHandleView() {
   // The widget paints from the core: it goes first.
-  delete widget_;
+  delete widget_.data();
   widget_ = nullptr;
 }
 
 void CGXGridHandleView::AttachGrid(std::unique_ptr<CGXGridCore> grid) {
-  delete widget_;
+  delete widget_.data();
   widget_ = nullptr;
   grid_ = std::move(grid);
   MakeWidget();

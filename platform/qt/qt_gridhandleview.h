@@ -1,6 +1,7 @@
 #pragma once
 // A view that owns a grid core and shows it: the grid's window fills the
 // view's client area and follows its size.
+#include <QPointer>
 #include <memory>
 
 #include "platform/qt/gridmodel.h"
@@ -17,7 +18,7 @@ class PLATFORM_UI_API CGXGridHandleView : public CView {
   void AttachGrid(std::unique_ptr<CGXGridCore> grid);
   CGXGridCore* GetGrid() const { return grid_.get(); }
   // Null until the view has a window and a grid.
-  pm::platform::ui::GridView* GetGridWidget() const { return widget_; }
+  pm::platform::ui::GridView* GetGridWidget() const { return widget_.data(); }
 
   void OnDraw(HDC) override {}
   void OnSize(UINT type, int cx, int cy) override;
@@ -28,5 +29,6 @@ class PLATFORM_UI_API CGXGridHandleView : public CView {
  private:
   void MakeWidget();
   std::unique_ptr<CGXGridCore> grid_;
-  pm::platform::ui::GridView* widget_ = nullptr;  // a child of the view's widget
+  // A child of the view's widget: it goes with the view's window.
+  QPointer<pm::platform::ui::GridView> widget_;
 };

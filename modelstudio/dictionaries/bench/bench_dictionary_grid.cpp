@@ -143,3 +143,45 @@ BENCHMARK(BM_SaveChangedRows)
     ->Complexity(benchmark::oN);
 
 }  // namespace
+
+// Purge over 10,000 activities shown as boxes on 1,000 diagrams: each row
+// asks whether its activity is used anywhere (every one is, so the purge
+// ends with its "nothing to purge" message).
+void BM_PurgeActivities(benchmark::State& state) {
+  const int n = 10000 / kScale, diagrams = 1000 / kScale;
+  ActivityModel m(n);
+  const int perDiagram = n / diagrams;
+  int next = 0;
+  for (int d = 0; d < diagrams; ++d) {
+    g_parentid = next;
+    g_parentdiagid = 0;
+    const int dg = new_base_diag(m.model, kDiagDecomposition, 0, kMethIdef0);
+    sPage* page = m.model->dgrs[dg].page;
+    const int first = page->dabslots;
+    page->dabs = static_cast<sDab*>(
+        farzrecalloc(page->dabs, page->dabslots, page->dabslots + perDiagram, sizeof(sDab)));
+    page->dabslots += perDiagram;
+    for (int b = 0; b < perDiagram; ++b, ++next) {
+      sDab& box = page->dabs[first + b];
+      box.inuse = 1;
+      box.actid = next;
+      box.boxnum = first + b;
+      box.rect[0] = 100 * b;
+      box.rect[1] = 100;
+      box.rect[2] = 100 * b + 80;
+      box.rect[3] = 160;
+      ++page->ndabs;
+    }
+  }
+  XVAllActivitiesListIter names(m.model);
+  ActivityDTWrapper wrapper(m.model);
+  XVWrapperDictionaryIter rows(m.model, &names, &wrapper);
+  CDictionaryCore core(&rows, 1, nullptr);
+  core.Initialize();
+  core.LoadDictionary();
+  for (auto _ : state) {
+    if (core.Purge()) state.SkipWithError("an activity in use was offered");
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_PurgeActivities)->Unit(benchmark::kMillisecond);

@@ -32,6 +32,7 @@ class CDictionaryRecord {
   // A new row takes the id of the object Save created for it.
   void SetId(long id) { m_nId = id; }
   int IsEditable() const { return m_bEditable; }
+  void SetEditable(int editable) { m_bEditable = editable; }
   BYTE GetCellsLoaded() const { return m_bCellsLoaded; }
   void SetCellsLoaded(BYTE loaded) { m_bCellsLoaded = loaded; }
   bool IsEqual(const CDictionaryRecord& o) const { return m_nId == o.m_nId; }

@@ -12,7 +12,11 @@
 #include "modelstudio/propframework/core/entity_wrappers.h"
 #include "modelstudio/propframework/core/name_lists.h"
 #include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/purge_dialogs.h"
+#include "platform/qt/qt_dialog.h"
 #include "procdata/core/udp.h"
+
+#include <QDialog>
 
 namespace pm::test {
 namespace {
@@ -136,6 +140,63 @@ TEST_F(WrapperGridTest, AttributeDictionaryKeepsNamesPerEntity) {
   EXPECT_TRUE(d.Enter());
   EXPECT_TRUE(core->Save());
   EXPECT_STREQ(model->atts[qty].name, "Id");
+}
+
+// The entity column as its strategy shows it: the entity's name.
+class EntityNameColumn : public CXVBaseStrategy {
+ public:
+  EntityNameColumn(CDictionaryCore* core, XVBaseWrapper* wrapper)
+      : CXVBaseStrategy(core), entity_(dynamic_cast<XVBaseAttEntityListProp*>(wrapper)) {
+    m_nKind = 40;
+  }
+  void SetupCell() override {}
+  BOOL LoadCell() override {
+    if (!entity_) return FALSE;
+    std::string name;
+    entity_->GetEntityDisplayName(name);
+    return SetCellText(name);
+  }
+  BOOL StoreCell() override { return TRUE; }
+  BOOL ValidateCell() override { return TRUE; }
+
+ private:
+  XVBaseAttEntityListProp* entity_;
+};
+
+TEST_F(WrapperGridTest, PurgeOfAttributesListsEachAsEntityBackslashAttribute) {
+  int existed = 0;
+  const int order = new_ent(model, "Order", 0, &existed, 0, -1);
+  const int item = new_ent(model, "Item", 0, &existed, 0, -1);
+  int known = 0;
+  const int id1 = new_ea(model, "ID", order, 0, &known, 1);
+  const int qty = new_ea(model, "Qty", item, 0, &known, 1);
+  pm::dictionaries::SetStrategyMaker(
+      "CXVEntityListStrategy", [](CDictionaryCore* c, XVBaseWrapper* w) {
+        return std::unique_ptr<CXVBaseStrategy>(std::make_unique<EntityNameColumn>(c, w));
+      });
+  RowList list;
+  for (int a : {id1, qty}) list.items.emplace_back(model->atts[a].name, static_cast<DWORD>(a));
+  AttributeDTWrapper wrapper(model);
+  rows = std::make_unique<XVWrapperDictionaryIter>(model, &list, &wrapper);
+  core = std::make_unique<CDictionaryCore>(rows.get(), 10, nullptr);
+  core->Initialize();
+  core->LoadDictionary();
+  ASSERT_GT(core->FindColumnOfKind(40), 1u);
+  std::vector<std::string> lines;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(&q));
+    auto* box = dialog ? dynamic_cast<CListBox*>(dialog->GetDlgItem(IDC_PURGE_LIST)) : nullptr;
+    for (int i = 0; box && i < box->GetCount(); ++i) {
+      std::string text;
+      box->GetText(i, text);
+      lines.push_back(text);
+    }
+    q.reject();
+  });
+  EXPECT_FALSE(core->Purge()) << "cancelled";
+  pm::platform::ui::SetDialogDriver(nullptr);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Order \\ ID", "Item \\ Qty"}));
+  EXPECT_FALSE(core->IsRowHidden(1));
 }
 
 }  // namespace

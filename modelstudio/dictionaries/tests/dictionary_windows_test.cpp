@@ -1,0 +1,401 @@
+// The dictionary windows inside the started program: opened from the main
+// frame's commands, taking the frame's bars, explorer, diagram windows and
+// accelerators while they live, edited with real key events, closed as a
+// window manager closes them, and grabbed to a picture.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <cstdlib>
+#include <filesystem>
+
+#include "modelstudio/dictionaries/core/udp_table.h"
+#include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/gridcells/grid_cells_install.h"
+#include "modelstudio/shell/core/tests/model_fixture.h"
+#include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/tests/program_fixture.h"
+#include "platform/qt/qt_dialog.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/objects.h"
+#include "procdata/core/udp.h"
+#include "procdata/ui/text_editor.h"
+
+namespace pm::test {
+namespace {
+
+using pm::platform::ui::SetDialogDriver;
+
+class DictionaryWindowTest : public ::testing::Test {
+ protected:
+  DictionaryWindowTest() {
+    pm::procdata::ResetProcData();
+    ResetProgramState();
+    pm::platform::ui::SetKeyModifiers(false, false, false);
+    SetDialogDriver([](QDialog& d) { d.reject(); });
+    started_ = StartProgram(app_, [this] {
+      boxes_.emplace();
+      help_.emplace();
+      pm::gridcells::InstallGridCells();
+      pm::dictionaries::InstallDictionaryWindows();
+    });
+    frame_ = app_.MainFrame();
+    // A model with two activities and a diagram window of it.
+    new_base_model(1, kMethIdef0, 0);
+    g_parentid = g_parentdiagid = -1;
+    new_base_diag(gp_cm, kDiagContext, 0, kMethIdef0);
+    model_ = gp_cm;
+    for (const char* name : {"Paint", "Assemble"}) {
+      const int a = new_activ(model_);
+      model_->acts[a].name = pm::procdata::DupText(name);
+      model_->acts[a].boxtype = 1;
+      model_->acts[a].orig = model_->acts[a].num = model_->acts[a].xref = -1;
+    }
+    diagram_ = app_.m_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE);
+    QApplication::processEvents();
+  }
+  ~DictionaryWindowTest() override {
+    SetDialogDriver(nullptr);
+    g_cww = nullptr;
+    CloseProgram(app_, frame_ != nullptr && ::IsWindow(frame_->m_hWnd) ? frame_ : nullptr);
+    pm::platform::ui::ResetCommonDialogs();
+    ResetProgramState();
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    pm::procdata::ResetProcData();
+  }
+
+  std::vector<CGridWnd*> Windows() const {
+    std::vector<CGridWnd*> out;
+    for (CMDIChildWnd* child : frame_->ChildrenInZOrder())
+      if (auto* w = dynamic_cast<CGridWnd*>(child)) out.push_back(w);
+    return out;
+  }
+  CDictionaryView* Open(UINT command) {
+    const auto before = Windows();
+    frame_->SendMessage(WM_COMMAND, command, 0);
+    QApplication::processEvents();
+    for (CGridWnd* w : Windows())
+      if (std::find(before.begin(), before.end(), w) == before.end())
+        return dynamic_cast<CDictionaryView*>(w->GetView());
+    return nullptr;
+  }
+  // Closes a window as a window manager does.
+  void CloseWindow(CDictionaryView* view) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    QApplication::processEvents();
+  }
+  // A key typed into the view's grid window.
+  static void Key(CDictionaryView* view, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                  const QString& text = QString()) {
+    QWidget* grid = view->GetGridWidget();
+    grid->setFocus();
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(grid, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(grid, &release);
+    QApplication::processEvents();
+  }
+  static void Type(CDictionaryView* view, const std::string& text) {
+    for (char c : text) Key(view, 0, Qt::NoModifier, QString(QChar(c)));
+  }
+  bool BarShown(UINT id) const {
+    CToolBar* bar = frame_->GetToolBar(id);
+    return bar && bar->GetWidget() && !bar->GetWidget()->isHidden();
+  }
+  bool ExplorerShown() const {
+    CDockExplorer* e = frame_->GetDockExplorer();
+    return e && e->GetWidget() && !e->GetWidget()->isHidden();
+  }
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> out;
+    for (const auto& c : (*boxes_)->Calls()) out.push_back(c.text);
+    return out;
+  }
+  CMDIChildWnd* DiagramFrame() const {
+    return diagram_ ? dynamic_cast<CMDIChildWnd*>(diagram_->Views().front()->GetParentFrame())
+                    : nullptr;
+  }
+
+  CArdel2App app_;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> boxes_;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedHelp>> help_;
+  pm::platform::ScopedService<pm::platform::HeadlessClipboard> clipboard_;
+  bool started_ = false;
+  CMainFrame* frame_ = nullptr;
+  sModel* model_ = nullptr;
+  CDocument* diagram_ = nullptr;
+};
+
+TEST_F(DictionaryWindowTest, EachCommandOpensANewTitledWindowWithItsOwnCoreAndHelp) {
+  ASSERT_TRUE(started_);
+  struct Case {
+    UINT command;
+    const char* title;
+    int kind;
+  };
+  for (const Case& c :
+       {Case{25260, "Activity Dictionary", 1}, Case{25261, "Arrow Dictionary", 2},
+        Case{25269, "UDP Dictionary", 3}, Case{25266, "Junction Dictionary", 4},
+        Case{25267, "Referent Dictionary", 5}, Case{25268, "External Reference Dictionary", 6},
+        Case{25264, "Data Store Dictionary", 7}, Case{25263, "Cost Center Dictionary", 8},
+        Case{25265, "Entity Dictionary", 9}, Case{25294, "Role Group Dictionary", 12},
+        Case{25292, "Resource Dictionary", 13}}) {
+    SCOPED_TRACE(c.title);
+    CDictionaryView* first = Open(c.command);
+    CDictionaryView* second = Open(c.command);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first->GetCore(), second->GetCore());
+    ASSERT_NE(first->GetCore(), nullptr);
+    EXPECT_EQ(first->GetDictionaryType(), c.kind);
+    EXPECT_EQ(first->GetCore()->GetDictionaryKind(), c.kind);
+    EXPECT_EQ(first->GetDocument()->GetTitle(), c.title);
+    EXPECT_EQ(first->GetParentFrame()->GetWindowText(), c.title);
+    // Help: 43000 plus the kind, or the import's context while it runs.
+    (*help_)->Answer(TRUE);
+    (*help_)->Answer(TRUE);
+    first->SendMessage(WM_COMMAND, 57670, 0);
+    g_helpid = 534;
+    first->SendMessage(WM_COMMAND, 57670, 0);
+    g_helpid = 1;
+    ASSERT_GE((*help_)->Calls().size(), 2u);
+    const auto& calls = (*help_)->Calls();
+    EXPECT_EQ(calls[calls.size() - 2].data, 43000u + c.kind);
+    EXPECT_EQ(calls.back().data, 534u);
+    CloseWindow(first);
+    CloseWindow(second);
+    EXPECT_TRUE(Windows().empty());
+  }
+  EXPECT_EQ(pm::dictionaries::DictionaryTakeovers(), 0);
+}
+
+TEST_F(DictionaryWindowTest, OpenWindowsHoldTheFrameAndTheLastCloseGivesItBackInEitherOrder) {
+  ASSERT_TRUE(started_);
+  ASSERT_NE(DiagramFrame(), nullptr);
+  const bool toolbox = BarShown(59407), standard = BarShown(59408), repository = BarShown(59409);
+  const bool explorer = ExplorerShown();
+  const auto accelerators = frame_->Accelerators();
+  ASSERT_FALSE(accelerators.empty());
+  ASSERT_FALSE(BarShown(59410));
+  for (bool firstClosesFirst : {true, false}) {
+    SCOPED_TRACE(firstClosesFirst);
+    CDictionaryView* a = Open(25260);
+    CDictionaryView* b = Open(25265);
+    ASSERT_TRUE(a && b);
+    auto heldOver = [&] {
+      EXPECT_FALSE(DiagramFrame()->GetWidget()->isVisible());
+      EXPECT_FALSE(ExplorerShown());
+      EXPECT_FALSE(BarShown(59407));
+      EXPECT_FALSE(BarShown(59408));
+      EXPECT_FALSE(BarShown(59409));
+      EXPECT_TRUE(BarShown(59410));
+      EXPECT_TRUE(frame_->Accelerators().empty());
+      EXPECT_TRUE(pm::dictionaries::DictionaryViewExists());
+    };
+    heldOver();
+    CloseWindow(firstClosesFirst ? a : b);
+    heldOver();
+    CloseWindow(firstClosesFirst ? b : a);
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_EQ(BarShown(59407), toolbox);
+    EXPECT_EQ(BarShown(59408), standard);
+    EXPECT_EQ(BarShown(59409), repository);
+    EXPECT_EQ(ExplorerShown(), explorer);
+    EXPECT_FALSE(BarShown(59410));
+    EXPECT_TRUE(DiagramFrame()->GetWidget()->isVisible());
+    EXPECT_EQ(frame_->MDIGetActive(), DiagramFrame()) << "the hidden diagram window is active";
+    EXPECT_EQ(frame_->Accelerators().size(), accelerators.size());
+    EXPECT_FALSE(pm::dictionaries::DictionaryViewExists());
+  }
+}
+
+TEST_F(DictionaryWindowTest, UdpTablesArePackedOnlyWhenTheLastWindowCloses) {
+  ASSERT_TRUE(started_);
+  const int first = insert_udf(-1, "Cost", XVUdpDataType::kText, 0, nullptr, nullptr, nullptr);
+  const int second = insert_udf(-1, "Owner", XVUdpDataType::kText, 0, nullptr, nullptr, nullptr);
+  ASSERT_EQ(first, 0);
+  ASSERT_EQ(second, 1);
+  CDictionaryView* a = Open(25260);
+  CDictionaryView* b = Open(25269);
+  ASSERT_TRUE(a && b);
+  // A definition deleted as the UDP grid deletes it leaves its slot empty.
+  ASSERT_EQ(del_udf2(model_, 2, first), 1);
+  CloseWindow(a);
+  ASSERT_EQ(Windows().size(), 1u);
+  EXPECT_STREQ(model_->udfs[1].name, "Owner") << "the open grid's indexes still hold";
+  CloseWindow(b);
+  EXPECT_TRUE(Windows().empty());
+  EXPECT_STREQ(model_->udfs[0].name, "Owner") << "packed after the last window";
+  model_->mflags &= ~kModelChanged;  // the program closes without a save question
+}
+
+TEST_F(DictionaryWindowTest, TypedEditsSaveWithCtrlSAndTheCloseQuestionFollowsTheAnswer) {
+  ASSERT_TRUE(started_);
+  // No change: closing asks nothing.
+  CDictionaryView* view = Open(25260);
+  ASSERT_NE(view, nullptr);
+  CDictionaryCore* core = view->GetCore();
+  ASSERT_EQ(core->GetValueRowCol(2, 1), "Paint");
+  EXPECT_EQ(view->GetParentFrame()->SendMessage(WM_USER + 4, 0, 0), 0);
+  CloseWindow(view);
+  EXPECT_TRUE(Windows().empty());
+  EXPECT_TRUE(Shown().empty());
+
+  // Rename Paint by keys: click-free, the name cell is current after a
+  // Tab from the header-less start.
+  auto rename = [&](const std::string& name) {
+    CDictionaryView* v = Open(25260);
+    v->GetCore()->SetCurrentCell(2, 1);
+    for (int i = 0; i < 5; ++i) Key(v, Qt::Key_Backspace);
+    Type(v, name);
+    return v;
+  };
+  auto paint = [&] {
+    for (int a = 0; a < model_->actslots; ++a)
+      if (model_->acts[a].inuse && model_->acts[a].name && model_->acts[a].boxtype == 1 &&
+          std::string(model_->acts[a].name) != "Assemble")
+        return std::string(model_->acts[a].name);
+    return std::string();
+  };
+
+  // Cancel keeps the window with its edit and its checks.
+  view = rename("Prime");
+  (*boxes_)->Answer(IDCANCEL);
+  CloseWindow(view);
+  ASSERT_EQ(Windows().size(), 1u);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], "Do you want to save the changes you made to the dictionary?");
+  EXPECT_EQ(view->GetCore()->GetCurrentCellControl()->GetCurrentText(), "Prime");
+  // The end of the session is refused while the window keeps itself open.
+  (*boxes_)->Answer(IDCANCEL);
+  EXPECT_FALSE(frame_->OnQueryEndSession());
+  EXPECT_EQ(Windows().size(), 1u);
+  // No drops the edit.
+  (*boxes_)->Answer(IDNO);
+  CloseWindow(view);
+  EXPECT_TRUE(Windows().empty());
+  EXPECT_EQ(paint(), "Paint");
+
+  // The window's Ctrl+S saves while the frame's keys are away.
+  view = rename("Prime");
+  Key(view, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(paint(), "Prime");
+  CloseWindow(view);
+
+  // Yes saves and closes.
+  view = rename("Coat");
+  (*boxes_)->Answer(IDYES);
+  CloseWindow(view);
+  EXPECT_TRUE(Windows().empty());
+  EXPECT_EQ(paint(), "Coat");
+
+  // A save that fails keeps the window (a list UDP without values).
+  view = rename("Seal");
+  auto* members = static_cast<sUdfList*>(farzcalloc(1, sizeof(sUdfList)));
+  ASSERT_GE(insert_udf(-1, "Tools", XVUdpDataType::kTextList, 0x80, nullptr, members, nullptr), 0);
+  (*boxes_)->Answer(IDYES);
+  (*boxes_)->Answer(IDOK);  // the message of the list without values
+  CloseWindow(view);
+  EXPECT_EQ(Windows().size(), 1u) << "the save failed";
+  EXPECT_EQ(paint(), "Seal") << "what could be saved is";
+  (*boxes_)->Answer(IDNO);
+  CloseWindow(view);
+  EXPECT_TRUE(Windows().empty());
+}
+
+TEST_F(DictionaryWindowTest, ZoomOutEditsTheCellInTheTextEditorUnlessTheRowIsReadOnly) {
+  ASSERT_TRUE(started_);
+  CDictionaryView* view = Open(25260);
+  ASSERT_NE(view, nullptr);
+  CDictionaryCore* core = view->GetCore();
+  core->LoadAllRowCells();
+  const ROWCOL def = core->FindColumnOfKind(23);
+  ASSERT_EQ(def, 2u);
+  std::string prompt, caption;
+  SetDialogDriver([&](QDialog& q) {
+    auto* dlg = dynamic_cast<XVTextFieldEditorDlg*>(CWnd::FromOwnWidget(&q));
+    ASSERT_NE(dlg, nullptr);
+    prompt = dlg->GetDlgItemText(38100);
+    caption = dlg->GetWindowText();
+    auto* edit = qobject_cast<QPlainTextEdit*>(dlg->EditControl()->GetWidget());
+    // As the user types: nothing goes into a read-only editor.
+    if (!edit->isReadOnly()) {
+      edit->moveCursor(QTextCursor::End);
+      edit->insertPlainText("Layers of paint.");
+    }
+    static_cast<CButton*>(dlg->GetDlgItem(IDOK))->Click();
+  });
+  core->SetCurrentCell(2, def);
+  view->SendMessage(WM_COMMAND, 25957, 0);
+  EXPECT_EQ(caption, "Activity Definition Editor");
+  EXPECT_EQ(prompt, "Definition :");
+  EXPECT_EQ(core->GetValueRowCol(2, def), "Layers of paint.");
+  EXPECT_EQ(core->GetRowRecord(2)->GetState(), CDictionaryRecord::kChanged);
+  // Read-only: the prompt says so and nothing changes.
+  core->GetRowRecord(1)->SetEditable(0);
+  core->SetCurrentCell(1, def);
+  view->SendMessage(WM_COMMAND, 25957, 0);
+  EXPECT_EQ(prompt, "Definition (Read Only):");
+  EXPECT_EQ(core->GetValueRowCol(1, def), "");
+}
+
+TEST_F(DictionaryWindowTest, EditCommandsNeedACurrentCellAndRunReportsAFailure) {
+  ASSERT_TRUE(started_);
+  CDictionaryView* view = Open(25260);
+  ASSERT_NE(view, nullptr);
+  auto enabled = [&](UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(view->GetParentFrame(), TRUE);
+    return ui.enabled != FALSE;
+  };
+  CDictionaryCore* core = view->GetCore();
+  ROWCOL r = 0, c = 0;
+  ASSERT_FALSE(core->GetCurrentCell(&r, &c));
+  for (UINT id : {25709u, 25710u, 25711u}) EXPECT_FALSE(enabled(id)) << id;
+  EXPECT_TRUE(enabled(25701));
+  EXPECT_TRUE(enabled(25702));
+  core->SetCurrentCell(1, 2);
+  for (UINT id : {25709u, 25710u, 25711u}) EXPECT_TRUE(enabled(id)) << id;
+  // Run: the cell's text as a command, never through a shell.
+  const std::string missing = "/nonexistent/folder/tool.exe --flag; touch /tmp/pm_ran";
+  core->SetValueRange(1, 2, missing);
+  core->SetCurrentCell(1, 3);
+  core->SetCurrentCell(1, 2);
+  (*boxes_)->Answer(IDOK);
+  view->SendMessage(WM_COMMAND, 25958, 0);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_NE(Shown()[0].find("could not be run"), std::string::npos) << Shown()[0];
+  EXPECT_FALSE(std::filesystem::exists("/tmp/pm_ran"));
+}
+
+TEST_F(DictionaryWindowTest, TheActivityDictionaryInsideTheMainFrameGrabsToAPicture) {
+  ASSERT_TRUE(started_);
+  CDictionaryView* view = Open(25260);
+  ASSERT_NE(view, nullptr);
+  QMainWindow* window = frame_->MainWindow();
+  window->resize(900, 520);
+  auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget());
+  sub->showMaximized();
+  view->GetCore()->SetCurrentCell(2, 1);
+  QApplication::processEvents();
+  const QImage image = window->grab().toImage();
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  const std::filesystem::path folder =
+      dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+  EXPECT_TRUE(image.save(QString::fromStdString((folder / "activity_dictionary.png").string())));
+  EXPECT_EQ(view->GetCore()->GetValueRowCol(1, 1), "Assemble");
+}
+
+}  // namespace
+}  // namespace pm::test
