@@ -1,7 +1,10 @@
 #include "modelstudio/diagramwin/diagram_windows.h"
 
+#include "modelstudio/diagramwin/core/diagram_sorting.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/diagramwin/cut_paste_dialogs.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/propframework/core/name_list_seams.h"
 
 #include <QAction>
 #include <QMenu>
@@ -121,6 +124,13 @@ CChildFrame* ActiveDiagramFrame() {
 void InstallDiagramWindow() {
   InstallButtonRelease();
   InstallCutPasteDialogs();
+  // Diagram lists sort with the diagram keys.
+  pm::propframework::NameListCalls names = pm::propframework::CurrentNameListCalls();
+  names.sortDiagrams = &SortDiagramList;
+  pm::propframework::SetNameListCalls(names);
+  pm::dictionaries::DictionaryCalls dictionaries = pm::dictionaries::CurrentDictionaryCalls();
+  dictionaries.sortDiagrams = &SortDictionaryDiagrams;
+  pm::dictionaries::SetDictionaryCalls(dictionaries);
   // A hit no methodology object took runs the object command of its kind.
   pm::diagramwin::MouseCalls mouse = pm::diagramwin::CurrentMouseCalls();
   mouse.runObjectCommand = [](pm::diagramwin::MouseWindow& w, int x, int y, int kind, int hit) {
