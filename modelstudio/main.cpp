@@ -28,6 +28,7 @@
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/proppages/release_seams_install.h"
 #include "modelstudio/exchange/cost_dialogs.h"
+#include "modelstudio/diagramwin/editing_install.h"
 
 int main(int argc, char** argv) {
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   pm::diagramwin::InstallDiagramWindow();
   pm::diagramwin::InstallDrawingCalls();
   pm::diagramwin::InstallDeletion();
+  pm::diagramwin::InstallEditingCalls();
   pm::exchange::InstallExchange();
   pm::exchange::InstallExchangeWindow();
   pm::exchange::InstallCostExchange();

@@ -1,13 +1,14 @@
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_ref.h"
 
-#include <algorithm>
 #include <string>
 
 #include "framework/coremeta/ex_base.h"
+#include "framework/coremeta/gv_converter.h"
 #include "framework/coremeta/gv_event.h"
 #include "framework/coremeta/gv_host_messages.h"
 #include "framework/coremeta/gv_meta_info_entry.h"
+#include "framework/coremeta/gv_object_filters.h"
 #include "platform/core/typename.h"
 
 namespace {
@@ -482,13 +483,26 @@ KWTBoolean GVObject::GetProperty(std::int16_t type, GVPropertyAccessor& accessor
   return accessor.GetPropertyValue(property, this);
 }
 
-KWTBoolean GVObject::SetProperty(std::int16_t type, GVPropertyAccessor& accessor, long flags) {
+GVProperty* GVObject::FindOrCreateProperty_(std::int16_t type) {
   GVProperty* property = FindProperty_(type, KWTTrue);
   if (property == nullptr)
     property =
         dynamic_cast<GVProperty*>(GVFactoryRegistry::CreateItem(type, this, nullptr, nullptr));
+  return property;
+}
+
+KWTBoolean GVObject::SetProperty(std::int16_t type, GVPropertyAccessor& accessor, long flags) {
+  GVProperty* property = FindOrCreateProperty_(type);
   if (property == nullptr) return KWTFalse;
   return accessor.SetPropertyValue(property, this, flags);
+}
+
+void GVObject::VisitProperty(std::int16_t type, GVVisitor* visitor) {
+  if (GVProperty* property = FindProperty_(type, KWTTrue)) property->AcceptVisitor(visitor);
+}
+
+void GVObject::CreateAndVisitProperty(std::int16_t type, GVVisitor* visitor) {
+  if (GVProperty* property = FindOrCreateProperty_(type)) property->AcceptVisitor(visitor);
 }
 
 KWTBoolean GVObject::NullProperty(std::int16_t type, GVPropertyAccessor& accessor) {
@@ -506,7 +520,7 @@ KWTBoolean GVObject::NullProperty(GVProperty* property, GVPropertyAccessor* acce
 
 void GVObject::NullProperty_(GVProperty* property) {
   if (property == nullptr) return;
-  pm::coremeta::UnsubscribeReference(this, property);
+  pm::coremeta::UnsubscribeReference(this, property, GVSubject::kReferenceHolder);
   if (IsContainedAddress(property) == KWTTrue) {
     // An embedded reference forgets the targets it left.
     if (auto* single = dynamic_cast<GVSRef*>(property)) single->SetValue(nullptr);
@@ -550,22 +564,14 @@ void FireRead(const GVObject* object, const GVProperty* property) {
 }
 
 // The properties that take part in a comparison, by ascending type code.
-std::vector<GVProperty*> ComparedProperties(const GVObject& object, KWTFilter<GVProperty*>* filter,
-                                            bool defaults) {
+std::vector<GVProperty*> ComparedProperties(const GVObject& object,
+                                            KWTFilter<GVProperty*>* filter) {
   std::vector<GVProperty*> out;
   for (GVProperty* property : object.GetPropertySet().GetProperties()) {
-    if (defaults) {
-      unsigned long flags = 0;
-      GVFactoryRegistry::GetFlags(property->GetType(), flags);
-      if ((flags & 0x20) == 0) continue;
-    } else if (filter != nullptr) {
-      GVProperty* p = property;
-      if (filter->Test(p) != KWTTrue) continue;
-    }
-    out.push_back(property);
+    GVProperty* p = property;
+    if (filter == nullptr || filter->Test(p) == KWTTrue) out.push_back(property);
   }
-  std::sort(out.begin(), out.end(),
-            [](GVProperty* a, GVProperty* b) { return a->GetType() < b->GetType(); });
+  GVPropertySortOnType().Sort(out.data(), static_cast<long>(out.size()));
   return out;
 }
 
@@ -605,11 +611,12 @@ KWTBoolean GVObject::IsEqualTo(const GVObject* other, GVObjectEqualStrategy* obj
                                GVPropertyEqualStrategy* propertyStrategy) const {
   if (objectStrategy != nullptr) return objectStrategy->AreEqual(this, other);
   if (other == nullptr) return KWTFalse;
+  // Without a strategy: no references, only the types registered for it.
+  GVPropertyFilterDefaultEquality defaults;
   KWTFilter<GVProperty*>* filter =
-      propertyStrategy != nullptr ? propertyStrategy->GetFilter() : nullptr;
-  const bool defaults = propertyStrategy == nullptr;
-  std::vector<GVProperty*> mine = ComparedProperties(*this, filter, defaults);
-  std::vector<GVProperty*> theirs = ComparedProperties(*other, filter, defaults);
+      propertyStrategy != nullptr ? propertyStrategy->GetFilter() : &defaults;
+  std::vector<GVProperty*> mine = ComparedProperties(*this, filter);
+  std::vector<GVProperty*> theirs = ComparedProperties(*other, filter);
   if (mine.size() != theirs.size()) return KWTFalse;
   for (std::size_t i = 0; i < mine.size(); ++i)
     if (IsPropertyEqual(mine[i], other, theirs[i], propertyStrategy) != KWTTrue) return KWTFalse;
@@ -658,6 +665,73 @@ unsigned GVObject::Dump(std::ofstream& stream, long) {
   GVSubject::Dump(stream, 1);
   stream << "\tEffective size (approximate--doesn't include list nodes, etc.): " << size;
   return size;
+}
+
+void GVObject::Dump(GVStream& stream, long level, GVDumpableParameter* parameter) {
+  if (level == 1) Dump1(stream, parameter);
+  if (level == 2) Dump2(stream, parameter);
+}
+
+void GVObject::DumpHeading(GVStream& stream) {
+  GVSPropertyRawAccessorT<KWTString> name;
+  stream << pm::platform::ReadableTypeName(typeid(*this)).c_str() << ": ";
+  if (GetProperty(kNameType, name) == KWTTrue)
+    stream << name.GetValue();
+  else
+    stream << "<unknown>";
+  stream << " [Id=" << GetId() << "]\n";
+}
+
+void GVObject::Dump1(GVStream& stream, GVDumpableParameter* parameter) {
+  DumpHeading(stream);
+  if (m_pxOwner != nullptr) {
+    stream << "\tOwner=";
+    m_pxOwner->DumpHeading(stream);
+  } else {
+    stream << "\t<no owner>";
+  }
+  stream << "\n\n"
+         << "\t***PROPERTIES***"
+         << "\n\n";
+  for (GVObject* ownee : m_xOwnees.items()) ownee->Dump(stream, 1, parameter);
+}
+
+void GVObject::Dump2(GVStream& stream, GVDumpableParameter* parameter) {
+  // Without a parameter the tree is dumped from depth 0.
+  GVDumpableParameter top;
+  GVDumpableParameter* depth = parameter != nullptr ? parameter : &top;
+  for (std::int32_t i = 0; i < depth->GetDepth(); ++i) stream << "\t";
+  DumpHeading(stream);
+  depth->SetDepth(depth->GetDepth() + 1);
+  for (GVObject* ownee : m_xOwnees.items()) ownee->Dump(stream, 2, depth);
+  depth->SetDepth(depth->GetDepth() - 1);
+}
+
+// --- property text ----------------------------------------------------------------------
+
+KWTBoolean GVObject::GetPropertyString(std::int16_t type, KWTString& out) {
+  const GVProperty* property = FindProperty(type, KWTFalse);
+  if (property == nullptr || property->GetFlag(GVProperty::kNulled) == KWTTrue) return KWTFalse;
+  // A property of a value type itself has that value type (a non-alias
+  // code would translate to none and never give text).
+  return GetPropertyString_(type, GVFactoryRegistry::Translate(property->GetType(), KWTTrue),
+                            property, out);
+}
+
+KWTBoolean GVObject::GetPropertyString_(std::int16_t, std::int16_t valueType,
+                                        const GVProperty* property, KWTString& out) {
+  if (property == nullptr) return KWTFalse;
+  FireRead(this, property);
+  if (valueType == GVPropertyConverterRegistry::kStringType) {
+    auto* text = dynamic_cast<const GVSPropertyT<KWTString>*>(property);
+    if (text == nullptr) return KWTFalse;
+    out = text->GetValue();
+    return KWTTrue;
+  }
+  auto* converter =
+      dynamic_cast<const GVToStringConverter*>(GVPropertyConverterRegistry::GetConverter(
+          valueType, GVPropertyConverterRegistry::kStringType));
+  return converter != nullptr ? converter->AsString(property, out) : KWTFalse;
 }
 
 // --- generic objects --------------------------------------------------------------------

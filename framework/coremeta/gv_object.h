@@ -10,6 +10,7 @@
 
 #include "coremeta_export.h"
 #include "framework/coremeta/ex_base.h"
+#include "framework/coremeta/gv_dumpable.h"
 #include "framework/coremeta/gv_factory.h"
 #include "framework/coremeta/gv_factory_registry.h"
 #include "framework/coremeta/gv_item.h"
@@ -312,7 +313,10 @@ class GVListIterHandle {
   GViListIter<T, Items>* m_pxImpl = nullptr;
 };
 
-class COREMETA_API GVObject : public GVItem, public GVSubscriber, public GVSubject {
+class COREMETA_API GVObject : public GVItem,
+                              public GVSubscriber,
+                              public GVSubject,
+                              public GVDumpable {
  public:
   static constexpr std::int16_t kType = 1;
   static constexpr std::int16_t kIdType = 132;
@@ -328,6 +332,9 @@ class COREMETA_API GVObject : public GVItem, public GVSubscriber, public GVSubje
 
   using GVItem::Dump;
   unsigned Dump(std::ofstream& stream, long level) override;
+  // Level 1 writes the full record of this object and then of each ownee,
+  // level 2 one indented line per object of the tree; others write nothing.
+  void Dump(GVStream& stream, long level, GVDumpableParameter* parameter) override;
   KWTBoolean InvokeCreationSemantics(GVFactoryContext* context) override;
   long GetParallelism(GVItem* a, GVItem* b, KWTBoolean compareIds) const override;
   virtual KWTBoolean IsPersistenceUnit() const;
@@ -383,6 +390,17 @@ class COREMETA_API GVObject : public GVItem, public GVSubscriber, public GVSubje
   KWTBoolean SetProperty(std::int16_t type, GVPropertyAccessor& accessor, long flags);
   KWTBoolean NullProperty(std::int16_t type, GVPropertyAccessor& accessor);
   KWTBoolean NullProperty(GVProperty* property, GVPropertyAccessor* accessor);
+  // Lets the property of the type (nulled or not) accept the visitor;
+  // nothing when the object has none.
+  void VisitProperty(std::int16_t type, GVVisitor* visitor);
+  // The same, making the property first when the object has none.
+  void CreateAndVisitProperty(std::int16_t type, GVVisitor* visitor);
+  // The value of a present, non-null property as text.
+  KWTBoolean GetPropertyString(std::int16_t type, KWTString& out);
+  // A string value directly, any other through a to-text converter of the
+  // value type; a pre-fetch property is fetched first.
+  virtual KWTBoolean GetPropertyString_(std::int16_t type, std::int16_t valueType,
+                                        const GVProperty* property, KWTString& out);
   // Never the nulled (0x0008) or unresolved (0x0020) bits.
   KWTBoolean SetPropertyFlag(GVProperty* property, std::uint16_t mask, KWTBoolean on);
   KWTBoolean IsContainedAddress(const void* address) const;
@@ -411,6 +429,8 @@ class COREMETA_API GVObject : public GVItem, public GVSubscriber, public GVSubje
   void SetType_(std::int16_t type) override;
   KWTBoolean IsType_(std::int16_t type) const override;
   KWTBoolean Expunge_(KWTBoolean top);
+  void Dump1(GVStream& stream, GVDumpableParameter* parameter);
+  void Dump2(GVStream& stream, GVDumpableParameter* parameter);
 
  private:
   friend class GVProperty;
@@ -421,6 +441,10 @@ class COREMETA_API GVObject : public GVItem, public GVSubscriber, public GVSubje
     return const_cast<GVProperty*>(FindProperty(type, includeNull));
   }
   long MatchKey() const;
+  // The property of the type, nulled ones included, made when absent.
+  GVProperty* FindOrCreateProperty_(std::int16_t type);
+  // "<class>: <name> [Id=<id>]\n", the line both stream dumps write.
+  void DumpHeading(GVStream& stream);
 
   GVObject* m_pxOwner = nullptr;
   KWTSList<GVObject*> m_xOwnees;

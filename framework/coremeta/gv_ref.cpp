@@ -369,9 +369,9 @@ void ForEachTarget(GVProperty* property, Each each) {
 }
 }  // namespace
 
-void UnsubscribeReference(GVObject* object, GVProperty* property) {
-  ForEachTarget(property, [object](GVObject* target) {
-    if (target != nullptr) target->RemoveSubscriber(object, 0xFFFF);
+void UnsubscribeReference(GVObject* object, GVProperty* property, unsigned kindMask) {
+  ForEachTarget(property, [object, kindMask](GVObject* target) {
+    if (target != nullptr) target->RemoveSubscriber(object, kindMask);
   });
 }
 

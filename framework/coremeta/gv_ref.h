@@ -133,7 +133,11 @@ namespace pm::coremeta {
 // Removal steps of references: unsubscribes the object from the targets of
 // its reference properties; nulling a reference drops its subscriptions.
 COREMETA_API void UnsubscribeReferences(GVObject* object);
-COREMETA_API void UnsubscribeReference(GVObject* object, GVProperty* property);
+// The kinds of the mask are taken off the object's subscription to each
+// target; nulling takes only the reference holder's, so that an owner that
+// referred to its ownee stays subscribed as owner.
+COREMETA_API void UnsubscribeReference(GVObject* object, GVProperty* property,
+                                       unsigned kindMask = 0xFFFF);
 // Within a larger removal: the objects of root's tree leave the targets
 // outside it, which live on; targets inside go with them.
 COREMETA_API void UnsubscribeOutside(GVObject* root);

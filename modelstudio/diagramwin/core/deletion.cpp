@@ -7,7 +7,10 @@
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/arrows/core/workspace.h"
+#include "modelstudio/diagramwin/core/box_stretch.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
+#include "modelstudio/diagramwin/core/explorer_refresh.h"
+#include "modelstudio/drawing/core/feedback_seams.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/group_moves.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
@@ -415,7 +418,9 @@ int find_replacement_label(int net) {
 int delete_selected_objects(HWND window, int mode, int quiet) {
   _sCww* ww = g_cww;
   if (!ww || !ww->page || !ww->model || !ww->dgrs) return 1;
-  free_page_snapshot();
+  // The old path of a link re-routed during a move goes through here; the
+  // move's Undo Move copy stays.
+  if (g_substate != 20) free_page_snapshot();
   sModel* m = ww->model;
   sPage* p = ww->page;
   sDiagr* cur = &ww->dgrs[ww->dgrid];
@@ -570,7 +575,16 @@ void InstallDeletion() {
   pm::shell::SetActivityMoveCalls(calls);
   pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
   if (!upkeep.reconnectMovedDab) upkeep.reconnectMovedDab = &move_dab_with_arrows;
+  if (!upkeep.updateExplorerTrees) upkeep.updateExplorerTrees = &::update_explorer_trees;
   pm::arrows::SetUpkeepCalls(upkeep);
+  // A box resized in place, refitted to its text or left by a cancelled
+  // resize takes its arrow ends along.
+  pm::drawing::FeedbackCalls feedback = pm::drawing::CurrentFeedbackCalls();
+  feedback.stretchBoxArrowEnds = &::stretch_box_arrow_ends;
+  pm::drawing::SetFeedbackCalls(feedback);
+  EditCleanupCalls cleanup = CurrentEditCleanupCalls();
+  if (!cleanup.stretchBoxArrowEnds) cleanup.stretchBoxArrowEnds = &::stretch_box_arrow_ends;
+  SetEditCleanupCalls(cleanup);
 }
 
 }  // namespace pm::diagramwin

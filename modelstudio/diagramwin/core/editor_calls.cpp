@@ -1,5 +1,6 @@
 #include "modelstudio/diagramwin/core/editor_calls.h"
 
+#include "modelstudio/diagramwin/core/link_reroute.h"
 #include "modelstudio/diagramwin/core/link_split.h"
 #include "platform/core/messages.h"
 #include "procdata/core/globals.h"
@@ -213,7 +214,10 @@ void invalid_txt(HWND window, int block) {
   if (Calls().invalidTxt) Calls().invalidTxt(window, block);
 }
 void reroute_link_stack(HWND window, int box, int spread) {
-  if (Calls().rerouteLinkStack) Calls().rerouteLinkStack(window, box, spread);
+  if (Calls().rerouteLinkStack)
+    Calls().rerouteLinkStack(window, box, spread);
+  else
+    pm::diagramwin::RerouteLinkStack(window, box, spread);
 }
 void restore_cut_marks(sDiagr* diagrams, int count) {
   if (Calls().restoreCutMarks)

@@ -3,8 +3,9 @@
 // drawing code, of the rest of the editor and of the merge. Each call has a
 // default until its subsystem fills it: the highlight calls set the state
 // bytes without drawing, the rectangle highlight and text repaint do
-// nothing, stacked links keep their path, cut diagram marks are put back by
-// rule, and no IDEF3 box number counts as used by another activity.
+// nothing, stacked links are routed anew (link_reroute.h), cut diagram
+// marks are put back by rule, and no IDEF3 box number counts as used by
+// another activity.
 #include <functional>
 #include <vector>
 

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "modelstudio/arrows/core/box_order.h"
 #include "modelstudio/arrows/core/segment_moves.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/diagramwin/core/link_reroute.h"
+#include "modelstudio/diagramwin/core/link_stack.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
@@ -60,7 +63,16 @@ POINT End(sPage* p, SegRef r) {
   return r.h ? POINT{*v.b, *v.fixed} : POINT{*v.fixed, *v.b};
 }
 
+// While a group move runs, the segments of every link, gathered once: the
+// move changes coordinates but adds and removes no segment until it sorts
+// and re-routes.
+const std::vector<std::vector<SegRef>>* s_linkSegs = nullptr;
+
 std::vector<SegRef> SegsOf(sPage* p, int link) {
+  if (s_linkSegs) {
+    if (link < 0 || link >= static_cast<int>(s_linkSegs->size())) return {};
+    return (*s_linkSegs)[link];
+  }
   std::vector<SegRef> out;
   for (int i = 0; i < p->nhsegs; ++i)
     if (p->hsegs[i].lnk == link) out.push_back({true, i});
@@ -226,6 +238,61 @@ int link_crosses_box(const sPage* page, int link) {
   return 0;
 }
 
+namespace {
+
+// The links with a segment of non-zero length starting or ending at each
+// point, gathered once for the decisions of a group move; a count takes
+// only the links still marked.
+class PointLinks {
+ public:
+  explicit PointLinks(sPage* p) {
+    auto add = [&](POINT a, int link) { at_[Key(a.x, a.y)].push_back(link); };
+    for (int h = 1; h >= 0; --h)
+      for (int i = 0, n = h ? p->nhsegs : p->nvsegs; i < n; ++i) {
+        const SegRef r{h != 0, i};
+        const POINT a = Start(p, r), b = End(p, r);
+        if (a.x == b.x && a.y == b.y) continue;
+        const int l = View(p, r).lnk;
+        add(a, l);
+        add(b, l);
+      }
+    for (auto& [key, links] : at_) {
+      std::sort(links.begin(), links.end());
+      links.erase(std::unique(links.begin(), links.end()), links.end());
+    }
+  }
+  int Marked(const sPage* p, int x, int y) const {
+    const auto it = at_.find(Key(x, y));
+    if (it == at_.end()) return 0;
+    int n = 0;
+    for (int l : it->second) n += l >= 0 && l < p->linkslots && p->links[l].inuse == kMarked;
+    return n;
+  }
+
+ private:
+  static long long Key(int x, int y) {
+    return (static_cast<long long>(x) << 32) ^ static_cast<unsigned int>(y);
+  }
+  std::unordered_map<long long, std::vector<int>> at_;
+};
+
+struct ScopedLinkSegs {
+  explicit ScopedLinkSegs(const sPage* p) : segs(static_cast<size_t>(std::max(p->linkslots, 0))) {
+    for (int i = 0; i < p->nhsegs; ++i)
+      if (p->hsegs[i].lnk >= 0 && p->hsegs[i].lnk < p->linkslots)
+        segs[p->hsegs[i].lnk].push_back({true, i});
+    for (int i = 0; i < p->nvsegs; ++i)
+      if (p->vsegs[i].lnk >= 0 && p->vsegs[i].lnk < p->linkslots)
+        segs[p->vsegs[i].lnk].push_back({false, i});
+    s_linkSegs = &segs;
+  }
+  ~ScopedLinkSegs() { End(); }
+  void End() { s_linkSegs = nullptr; }
+  std::vector<std::vector<SegRef>> segs;
+};
+
+}  // namespace
+
 void move_selected_objects(_sCww* ww, int dx, int dy) {
   if (!ww || !ww->page || (dx == 0 && dy == 0)) return;
   _sCww* saved = g_cww;
@@ -233,6 +300,8 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
   sPage* p = ww->page;
   std::vector<int> classes(static_cast<size_t>(std::max(p->linkslots, 0)), 0);
   g_dragrecon = g_lkstkon = s_noheal = 1;
+  ScopedLinkSegs linkSegs(p);
+  const PointLinks points(p);
   // Border arrows whose inner end would come too near the edge stay.
   for (int l = 0; l < p->linkslots; ++l) {
     if (p->links[l].inuse != kMarked) continue;
@@ -277,8 +346,7 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
   for (int l = 0; l < p->linkslots; ++l) {
     if (!ends[l] || p->links[l].inuse != kMarked) continue;
     const POINT s = Start(p, src[l]), e = End(p, snk[l]);
-    const int a = count_marked_links_at(p, -1, s.x, s.y),
-              b = count_marked_links_at(p, -1, e.x, e.y);
+    const int a = points.Marked(p, s.x, s.y), b = points.Marked(p, e.x, e.y);
     int& c = classes[l];
     if (In(c, {0, 0x100, 0x200})) {
       if (c == 0 && a >= 2 && b >= 2)
@@ -299,19 +367,6 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
       Unmark(p, classes, l);
     }
   }
-  // A one-segment arrow with one end following would have to bend: that
-  // needs a new route, so the move is refused and nothing changes.
-  for (int l = 0; l < p->linkslots; ++l) {
-    if (!ends[l] || p->links[l].inuse != kMarked) continue;
-    const int c = classes[l];
-    const bool srcMoves = In(c, {1, 0x20, 0x21, 0x80, 0x201});
-    const bool snkMoves = In(c, {2, 0x10, 0x12, 0x40, 0x102});
-    if ((srcMoves || snkMoves) && SegsOf(p, l).size() == 1 && (src[l].h ? dy : dx) != 0) {
-      g_dragrecon = g_lkstkon = s_noheal = 0;
-      g_cww = saved;
-      return;
-    }
-  }
   for (int b = 0; b < p->dabslots; ++b)
     if (p->dabs[b].inuse == kSelected) {
       int* r = p->dabs[b].rect;
@@ -322,7 +377,6 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
       int* r = p->notes[t].rect;
       r[0] += dx, r[2] += dx, r[1] += dy, r[3] += dy;
     }
-  std::vector<int> queued;
   for (int l = 0; l < p->linkslots; ++l) {
     if (!ends[l] || p->links[l].inuse != kMarked) continue;
     const int c = classes[l];
@@ -340,10 +394,32 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
     SegRef r = atSink ? snk[l] : src[l];
     SegView v = View(p, r);
     const int along = r.h ? dx : dy, across = r.h ? dy : dx;
-    move_segment_label(nullptr, r.h ? 1 : 2, r.i, dx, dy, atSink ? 2 : 1);
-    if ((freeSrc || freeSnk) && SegsOf(p, l).size() == 1) {
+    const bool single = SegsOf(p, l).size() == 1;
+    const bool bends = single && across != 0 && !freeSrc && !freeSnk;
+    // The label stays on the segment that carries it (a re-routed arrow
+    // takes its label with it).
+    if (!bends) move_segment_label(nullptr, r.h ? 1 : 2, r.i, dx, dy, atSink ? 2 : 1);
+    if ((freeSrc || freeSnk) && single) {
       *v.fixed += across;
       *(atSink ? v.b : v.a) += along;
+      continue;
+    }
+    if (bends) {
+      // A straight arrow whose one end follows the move must bend: it is
+      // queued with that end where the box took it, and routed anew.
+      const int queued = push_link_stack(l, 0, atSink ? 2 : 1);
+      if (queued == 1) {
+        sLkstk& e = g_lkstk[g_lkstkcnt - 1];
+        int& x = atSink ? e.x2 : e.x1;
+        int& y = atSink ? e.y2 : e.y1;
+        x += dx, y += dy;
+        snapgrid(ww, &x, &y);
+      } else if (queued == 0) {
+        // A one-segment border arrow: its border end slides along the
+        // border, so the arrow shifts across and stretches at the box.
+        *v.fixed += across;
+        *(atSink ? v.b : v.a) += along;
+      }
       continue;
     }
     int* moved = atSink ? v.b : v.a;
@@ -352,39 +428,32 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
     snapgrid(ww, &x, &y);
     *moved = r.h ? x : y;
     if (across != 0) {
+      // A moved lane separator sorts the tables: the gathered segment
+      // lists no longer hold.
+      if ((*v.labd & 0x60) == 0x60) linkSegs.End();
       const int old = *v.fixed;
       if (r.h)
         move_hseg_to(nullptr, r.i, old, old + across);
       else
         move_vseg_to(nullptr, r.i, old, old + across);
     }
-    if (link_crosses_box(p, l)) queued.push_back(l);
   }
+  // Arrows that now run through a box are routed anew (an entry queued
+  // above stays as it is).
+  for (int l = 0; l < p->linkslots; ++l) {
+    if (!ends[l] || p->links[l].inuse != kMarked) continue;
+    const int c = classes[l];
+    const bool source = In(c, {1, 8, 9, 0x20, 0x21, 0x80, 0x201});
+    if (!source && !In(c, {2, 4, 6, 0x10, 0x12, 0x40, 0x102})) continue;
+    if (link_crosses_box(p, l)) push_link_stack(l, 0, source ? 1 : 2);
+  }
+  linkSegs.End();
   dirty_dgr_graphic(ww->model, ww->dgrid);
   sDiagr* d = &ww->dgrs[ww->dgrid];
   sort_hsegs(d);
   sort_vsegs(d);
-  if (!queued.empty()) {
-    for (int l : queued) {
-      if (g_lkstkcnt >= g_lkstkmax) {
-        sLkstk* grown =
-            static_cast<sLkstk*>(farzrecalloc(g_lkstk, g_lkstkmax, g_lkstkmax + 1, sizeof(sLkstk)));
-        if (!grown) break;
-        g_lkstk = grown;
-        ++g_lkstkmax;
-      }
-      SegRef a{}, b{};
-      EndSeg(p, l, false, &a);
-      EndSeg(p, l, true, &b);
-      sLkstk& e = g_lkstk[g_lkstkcnt++];
-      const POINT s = Start(p, a), t = End(p, b);
-      e.lnk = l, e.att1 = *View(p, a).act1, e.att2 = *View(p, b).act2;
-      e.x1 = s.x, e.y1 = s.y, e.x2 = t.x, e.y2 = t.y;
-      e.kind = In(classes[l], {1, 8, 9, 0x20, 0x21, 0x80, 0x201}) ? 1 : 2;
-    }
-    reroute_link_stack(d->hwnd, -1, 0);
-    g_lkstkcnt = 0;
-  }
+  if (g_lkstkcnt > 0) reroute_link_stack(d->hwnd, -1, 0);
+  g_lkstkcnt = 0;
   renum_model_dgrs(ww);
   g_lkstkon = s_noheal = 0;
   sort_hsegs(d);
@@ -434,13 +503,9 @@ int Zigzag(const sPage* p, int act, int first, bool h) {
   return d;
 }
 
-// Whether the other end of the one-segment link lies where it may slide
-// across (the border or a free end).
-bool OtherEndSlides(const Seg& s, bool atSink) {
-  const int order = atSink ? s.o1 : s.o2;
-  const BYTE border = atSink ? kSrcBorder : kSnkBorder;
-  return order == kFreeEnd || (s.labd & border) != 0;
-}
+// 2 when the segment's row (column) holds segments of its network at two
+// different boxes: a straight arrow there cannot follow the box across.
+int RowBoxState(SegRef r) { return r.h ? hseg_row_box_state(r.i) : vseg_column_box_state(r.i); }
 
 }  // namespace
 
@@ -472,7 +537,7 @@ void move_dab_with_arrows(HWND window) {
     bool atSink;
     bool whole;
   };
-  std::vector<Attached> list;
+  std::vector<Attached> list, rerouted;
   for (int h = 1; h >= 0; --h) {
     const int n = h ? p->nhsegs : p->nvsegs;
     for (int i = 0; i < n; ++i) {
@@ -488,15 +553,24 @@ void move_dab_with_arrows(HWND window) {
                          Get(p, first.h, first.i).o1 > 0 && Get(p, last.h, last.i).o2 > 0;
       const bool single = SegsOf(p, s.link).size() == 1;
       const int across = r.h ? dy : dx;
-      if (!whole && single && across != 0 && !OtherEndSlides(s, atSnk)) {
-        place(0, 0);  // the arrow would have to bend: refused
-        g_dragrecon = 0;
-        return;
+      if (!whole && single && across != 0 && RowBoxState(r) == 2) {
+        // The straight arrow must bend: it is routed anew.
+        rerouted.push_back({r, atSnk, false});
+        continue;
       }
       list.push_back({r, atSnk, whole});
     }
   }
   g_lkstkon = s_noheal = 1;
+  // A queued arrow's moved end goes where the box took it; its segment
+  // stays until the route replaces it.
+  for (const Attached& a : rerouted) {
+    if (push_link_stack(View(p, a.r).lnk, 0, a.atSink ? 2 : 1) != 1) continue;
+    sLkstk& e = g_lkstk[g_lkstkcnt - 1];
+    int& x = a.atSink ? e.x2 : e.x1;
+    int& y = a.atSink ? e.y2 : e.y1;
+    x += dx, y += dy;
+  }
   // Rows (columns) in the order the move needs: last to first when moving
   // down (right).
   auto visit = [&](bool h) {
@@ -529,7 +603,11 @@ void move_dab_with_arrows(HWND window) {
   visit(true);
   visit(false);
   sDiagr* d = &ww->dgrs[ww->dgrid];
-  if (!list.empty()) dirty_dgr_graphic(ww->model, ww->dgrid);
+  if (!list.empty() || !rerouted.empty()) dirty_dgr_graphic(ww->model, ww->dgrid);
+  sort_hsegs(d);
+  sort_vsegs(d);
+  if (g_lkstkcnt > 0) reroute_link_stack(window, g_editidx, ww->model && ww->model->autoadj == 1);
+  g_lkstkcnt = 0;
   renum_model_dgrs(ww);
   g_lkstkon = s_noheal = 0;
   sort_hsegs(d);

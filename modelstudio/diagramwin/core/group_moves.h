@@ -38,7 +38,7 @@ void move_selected_objects(_sCww* ww, int dx, int dy);
 
 // After the box g_editidx was dragged from g_svdab: the box takes its place
 // (with the size of g_svdab, the move changed so that no attached segment
-// becomes a point) and the segments attached to it follow. A move that
-// would need a straight arrow between it and another box to bend is
-// refused: the box goes back to g_svdab.
+// becomes a point) and the segments attached to it follow; a straight
+// arrow between it and another box that would have to bend is routed anew
+// (with the box's sides spread when the model adjusts automatically).
 void move_dab_with_arrows(HWND window);

@@ -21,8 +21,10 @@ struct ArrowWrapperCalls {
   // invalid_link (window, link): repaints every segment of the link. Null:
   // nothing repainted.
   void (*invalidLink)(HWND window, int link) = nullptr;
-  // adj_source_end / adj_sink_end (workspace, link, old style, new style,
-  // old width, new width, 2). Null: the ends stay where they are.
+  // adj_source_end / adj_sink_end (workspace, link, old type, new type,
+  // old width, new width, mask): the arrow types as 0 to 15 (the style
+  // byte's high four bits shifted down), mask 1 a type change, 2 a
+  // thickness change. Null: the change stays on the edited link.
   void (*adjSourceEnd)(_sCww* ww, int link, int oldStyle, int newStyle, int oldWidth, int newWidth,
                        int mode) = nullptr;
   void (*adjSinkEnd)(_sCww* ww, int link, int oldStyle, int newStyle, int oldWidth, int newWidth,

@@ -571,12 +571,13 @@ void XVArrowWrapper::InvalidateLink(HWND window, int link) const {
   if (CurrentArrowWrapperCalls().invalidLink) CurrentArrowWrapperCalls().invalidLink(window, link);
 }
 
-void XVArrowWrapper::AdjustEnds(int oldStyle, int newStyle, int oldWidth, int newWidth) {
+void XVArrowWrapper::AdjustEnds(int oldStyle, int newStyle, int oldWidth, int newWidth,
+                                int mask) {
   const auto& calls = CurrentArrowWrapperCalls();
   if (calls.adjSourceEnd)
-    calls.adjSourceEnd(m_pCww, m_nLink, oldStyle, newStyle, oldWidth, newWidth, 2);
+    calls.adjSourceEnd(m_pCww, m_nLink, oldStyle, newStyle, oldWidth, newWidth, mask);
   if (calls.adjSinkEnd)
-    calls.adjSinkEnd(m_pCww, m_nLink, oldStyle, newStyle, oldWidth, newWidth, 2);
+    calls.adjSinkEnd(m_pCww, m_nLink, oldStyle, newStyle, oldWidth, newWidth, mask);
 }
 
 int XVArrowWrapper::GetArrowType() {
@@ -594,7 +595,7 @@ BOOL XVArrowWrapper::SetArrowType(int type) {
   const int old = l->lkflags >> 4;
   if (old == type) return TRUE;
   ApplyTypeToSegment(type);
-  AdjustEnds(old, type, l->width, l->width);
+  AdjustEnds(old, type, l->width, l->width, 1);
   return TRUE;
 }
 
@@ -648,7 +649,7 @@ BOOL XVArrowWrapper::SetWidth(int width) {
   if (old == width) return TRUE;
   ApplyWidthToSegment(width);
   const int style = l->lkflags >> 4;
-  AdjustEnds(style, style, old, width);
+  AdjustEnds(style, style, old, width, 2);
   return TRUE;
 }
 

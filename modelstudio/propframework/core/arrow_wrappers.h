@@ -223,7 +223,9 @@ class XVArrowWrapper : public XVBaseArrowWrapper,
   void RebuildRenamedNet();
   void MoveArrowNets(int oldArrow, int newArrow);
   // Re-places both ends of the link after its style or width changed.
-  void AdjustEnds(int oldStyle, int newStyle, int oldWidth, int newWidth);
+  // The change carried along the arrow's continuations: mask 1 the type
+  // (0 to 15), 2 the thickness.
+  void AdjustEnds(int oldStyle, int newStyle, int oldWidth, int newWidth, int mask);
   void InvalidateLink(HWND window, int link) const;
 
   BOOL m_bCreated = FALSE;

@@ -63,3 +63,48 @@ TEST_F(EditingUtilitiesTest, InsertOnANodeTreeDoesNothing) {
 
 }  // namespace
 }  // namespace pm::test
+
+#include "modelstudio/diagramwin/core/tests/mouse_fixture.h"
+
+namespace pm::test {
+namespace {
+
+class InsertBoxTest : public MouseTest {
+ protected:
+  // A decomposition in the fake window with `boxes` boxes in a row.
+  void Diagram(int boxes) {
+    Page(kMethIdef0);
+    m_->dgrs[0].kind = kDiagDecomposition;
+    for (int i = 0; i < boxes; ++i) Box(20 + 90 * i, 40, 90 + 90 * i, 80);
+    m_->dianumconv = 0;
+  }
+  int Repaints() const {
+    int n = 0;
+    for (const std::string& line : window_.Log()) n += line.rfind("InvalidateRect", 0) == 0;
+    return n;
+  }
+};
+
+// Ten boxes switch the box numbers to their large-diagram form: the tenth
+// box repaints every box and the frame corners, the ninth only itself.
+TEST_F(InsertBoxTest, TenthBoxSwitchesTheNumberingAndRepaintsEveryNumber) {
+  int ninth = 0;
+  for (int before : {8, 9}) {
+    SCOPED_TRACE(before);
+    Diagram(before);
+    window_.ClearLog();
+    insert_box_at(400, 400);
+    ASSERT_EQ(page()->ndabs, before + 1);
+    EXPECT_EQ(m_->dianumconv, before == 9 ? 1 : 0);
+    m_->dgrs[0].kind = kDiagContext;  // freed as the page it is
+    if (before == 8) {
+      ninth = Repaints();
+      continue;
+    }
+    // Each of the ten boxes and the two frame corners.
+    EXPECT_EQ(Repaints(), ninth + 10 + 2);
+  }
+}
+
+}  // namespace
+}  // namespace pm::test

@@ -44,6 +44,48 @@ class GroupMoveTest : public DecompositionTest {
     check.live = false;  // the moved arrows stay selected
     EXPECT_EQ(pm::procdata::CheckSegmentTables(page(), check), "");
   }
+  // The link runs from a side of the box of activity `from` to a side of
+  // the box of `to` in one chain of segments that crosses no box.
+  void ExpectJoins(int link, int from, int to) const {
+    std::vector<POINT> ends;
+    POINT src{-1, -1}, snk{-1, -1};
+    auto add = [&](POINT a, POINT b, const auto& s) {
+      if (s.src_conn > 0 && s.src_conn != 5000) {
+        EXPECT_EQ(s.src_actid, from);
+        src = a;
+      } else {
+        ends.push_back(a);
+      }
+      if (s.snk_conn > 0 && s.snk_conn != 5000) {
+        EXPECT_EQ(s.snk_actid, to);
+        snk = b;
+      } else {
+        ends.push_back(b);
+      }
+    };
+    for (int i = 0; i < page()->nhsegs; ++i) {
+      const sHseg& s = page()->hsegs[i];
+      if (s.lnk == link) add(POINT{s.x1, s.y}, POINT{s.x2, s.y}, s);
+    }
+    for (int i = 0; i < page()->nvsegs; ++i) {
+      const sVseg& s = page()->vsegs[i];
+      if (s.lnk == link) add(POINT{s.x, s.y1}, POINT{s.x, s.y2}, s);
+    }
+    auto onSide = [&](POINT p, int a) {
+      const int* r = Rect(a);
+      const bool x = p.x == r[0] || p.x == r[2], y = p.y == r[1] || p.y == r[3];
+      return (x && p.y >= r[1] && p.y <= r[3]) || (y && p.x >= r[0] && p.x <= r[2]);
+    };
+    EXPECT_TRUE(onSide(src, from)) << src.x << "," << src.y;
+    EXPECT_TRUE(onSide(snk, to)) << snk.x << "," << snk.y;
+    // Inner ends meet in pairs.
+    for (const POINT& p : ends) {
+      int n = 0;
+      for (const POINT& q : ends) n += p.x == q.x && p.y == q.y;
+      EXPECT_EQ(n % 2, 0) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(link_crosses_box(page(), link), 0);
+  }
   // The rectangle of the box of activity `a` (the move puts the boxes in
   // left-to-right order).
   const int* Rect(int a) const {
@@ -83,16 +125,15 @@ TEST_F(GroupMoveTest, OneEndOutsideStretchesTheArrow) {
   ExpectClean();
 }
 
-// A straight arrow to a box outside the selection would have to bend: the
-// move needs a new route and is refused whole.
-TEST_F(GroupMoveTest, StraightArrowThatWouldBendRefusesTheMove) {
+// A straight arrow to a box outside the selection has to bend: it is
+// routed anew from box 0's right side to box 1's left side.
+TEST_F(GroupMoveTest, StraightArrowThatWouldBendIsRoutedAnew) {
   const int l = AddH(-1, 130, 200, 400, 5, 3, 0, 1);
   Sort();
   Select(0);
-  const std::vector<SegRow> before = Segs(l);
-  move_selected_objects(&ww_, 0, 10);
-  EXPECT_EQ(Rect(0)[1], 100);
-  EXPECT_EQ(Segs(l), before);
+  move_selected_objects(&ww_, 0, 100);
+  EXPECT_EQ(Rect(0)[1], 200);
+  ExpectJoins(l, 0, 1);
   ExpectClean();
 }
 
@@ -194,7 +235,7 @@ TEST_F(BoxMoveTest, NoAttachedSegmentBecomesAPoint) {
   ExpectClean();
 }
 
-TEST_F(BoxMoveTest, BentArrowFollowsAndAStraightOneBetweenBoxesRefuses) {
+TEST_F(BoxMoveTest, BentArrowFollowsAndAStraightOneBetweenBoxesIsRoutedAnew) {
   const int bent = AddH(-1, 130, 200, 300, 5, 0, 0, -1);
   AddV(bent, 300, 130, 150, 0, 0);
   AddH(bent, 150, 300, 400, 0, 3, -1, 1);
@@ -209,9 +250,9 @@ TEST_F(BoxMoveTest, BentArrowFollowsAndAStraightOneBetweenBoxesRefuses) {
   Box(400, 100, 500, 160);
   const int straight = AddH(-1, 130, 200, 400, 5, 3, 0, 1);
   Sort();
-  Drag(0, 10);
-  EXPECT_EQ(Rect(0)[1], 100) << "the box goes back";
-  EXPECT_EQ(HOf(straight)->y, 130);
+  Drag(0, 100);
+  EXPECT_EQ(Rect(0)[1], 200);
+  ExpectJoins(straight, 0, 1);
   ExpectClean();
 }
 

@@ -50,7 +50,7 @@ class TestArrowHandler : public XVArrowSheetHandler {
 
 // What the drawing calls of the wrapper were asked.
 struct EndMove {
-  int link, oldStyle, newStyle, oldWidth, newWidth;
+  int link, oldStyle, newStyle, oldWidth, newWidth, mask;
 };
 std::vector<EndMove> g_endMoves;
 std::vector<int> g_linksRepainted;
@@ -63,8 +63,8 @@ class ArrowWrapperTest : public pm::test::PropFrameworkTest {
     g_linksRepainted.clear();
     g_toolTypes.clear();
     pm::propframework::ArrowWrapperCalls calls;
-    calls.adjSourceEnd = [](_sCww*, int link, int os, int ns, int ow, int nw, int) {
-      g_endMoves.push_back({link, os, ns, ow, nw});
+    calls.adjSourceEnd = [](_sCww*, int link, int os, int ns, int ow, int nw, int mask) {
+      g_endMoves.push_back({link, os, ns, ow, nw, mask});
     };
     calls.adjSinkEnd = calls.adjSourceEnd;
     calls.invalidLink = [](HWND, int link) { g_linksRepainted.push_back(link); };
@@ -415,11 +415,13 @@ TEST_F(ArrowWrapperTest, TheSameTypeOrThicknessAgainMovesNoArrowEnd) {
   ASSERT_EQ(g_endMoves.size(), 2u) << "the source end and the sink end";
   EXPECT_EQ(g_endMoves[0].oldStyle, 1);
   EXPECT_EQ(g_endMoves[0].newStyle, 4);
+  EXPECT_EQ(g_endMoves[0].mask, 1) << "a type change";
   EXPECT_TRUE(w->SetWidth(5));
   EXPECT_EQ(l.width, 5);
   ASSERT_EQ(g_endMoves.size(), 4u);
   EXPECT_EQ(g_endMoves[3].oldWidth, 2);
   EXPECT_EQ(g_endMoves[3].newWidth, 5);
+  EXPECT_EQ(g_endMoves[3].mask, 2) << "a thickness change";
   int lo = 0, hi = 0;
   w->GetWidthRange(lo, hi);
   EXPECT_EQ(lo, 1);

@@ -1,0 +1,185 @@
+// Deleting and moving many objects of a big diagram.
+// BM_DeleteSelectedBoxes: an IDEF0 decomposition of `boxes` boxes with
+// positional numbering in a model of `diagrams` diagrams (each of the first
+// boxes decomposed); every tenth box selected up to `deleted` and deleted
+// quietly. The bound is (deleted boxes) x (boxes + diagrams): the counter
+// `ns_per_unit` is the time divided by that product and stays flat.
+// BM_GroupMove: 500 selected boxes and `links` three-segment arrows from
+// them to boxes outside the selection (stretched at one end), one move that
+// routes nothing anew: along the arrows' first segments by (5, 0), or
+// across them by (0, 5) (`across` 1), which moves each such segment to
+// another row through the arrow engine. `ns_per_link` stays flat when the
+// move is linear in the links.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "modelstudio/diagramwin/core/deletion.h"
+#include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/diagramwin/core/group_moves.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/objects.h"
+#include "procdata/core/segrecords.h"
+#include "procdata/geometry/segstore.h"
+
+namespace {
+
+void Folder() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  char folder[] = "/tmp/bench_editing_XXXXXX";
+  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  pm::procdata::InstallHeapHooks();
+}
+
+// A model whose diagram 1 is an IDEF0 decomposition with `boxes` boxes
+// (box i shows activity i + 1) on a grid; diagrams 2 and on decompose its
+// first boxes. The workspace `ww` shows diagram 1.
+struct BigModel {
+  BigModel(int boxes, int diagrams) {
+    Folder();
+    g_aawdt = g_skwdt = 20000;
+    g_aahgt = g_skhgt = 20000;
+    g_xborder = g_yborder = 19970;
+    new_base_model(1, kMethIdef0, 0);
+    model = gp_cm;
+    g_parentid = g_parentdiagid = -1;
+    new_base_diag(model, kDiagContext, 0, kMethIdef0);
+    const int top = new_activ(model);
+    g_parentid = top;
+    g_parentdiagid = 0;
+    const int page = new_base_diag(model, kDiagDecomposition, 0, kMethIdef0);
+    model->dgrs[page].actid = top;
+    model->dgrs[page].parent = 0;
+    sPage* p = model->dgrs[page].page;
+    farzfree(p->dabs);
+    p->dabs = static_cast<sDab*>(farzmalloc(sizeof(sDab) * boxes));
+    p->dabslots = p->ndabs = boxes;
+    for (int i = 0; i < boxes; ++i) {
+      const int a = new_activ(model);
+      model->acts[a].kind = 0;
+      sDab& d = p->dabs[i];
+      d = sDab{};
+      d.inuse = 1;
+      d.actid = a;
+      d.boxnum = i + 1;
+      const int x = 100 + (i % 100) * 190, y = 100 + (i / 100) * 190;
+      d.rect[0] = x, d.rect[1] = y, d.rect[2] = x + 100, d.rect[3] = y + 60;
+    }
+    for (int k = 0; k + 2 < diagrams; ++k) {
+      g_parentid = p->dabs[k % boxes].actid;
+      g_parentdiagid = page;
+      g_parentbox = k % boxes;
+      const int d = new_base_diag(model, kDiagDecomposition, 0, kMethIdef0);
+      model->dgrs[d].actid = g_parentid;
+      model->dgrs[d].parent = page;
+      p = model->dgrs[page].page;
+    }
+    ww.page = model->dgrs[page].page;
+    ww.model = model;
+    ww.dgrs = model->dgrs;
+    ww.dgrid = page;
+    g_cww = &ww;
+  }
+  ~BigModel() {
+    g_cww = nullptr;
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+  }
+  sPage* Page() const { return ww.page; }
+  sModel* model = nullptr;
+  _sCww ww{};
+};
+
+void BM_DeleteSelectedBoxes(benchmark::State& state) {
+  const int boxes = static_cast<int>(state.range(0));
+  const int diagrams = static_cast<int>(state.range(1));
+  const int deleted = static_cast<int>(state.range(2));
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      BigModel m(boxes, diagrams);
+      for (int i = 0, n = 0; i < boxes && n < deleted; i += 10, ++n) m.Page()->dabs[i].inuse = 8;
+      g_cutpaste = -8;  // the quiet delete of the explorer: nothing asked
+      state.ResumeTiming();
+      pm::diagramwin::delete_selected_objects(nullptr, 0, 1);
+      state.PauseTiming();
+      g_cutpaste = -1;
+    }
+    state.ResumeTiming();
+  }
+  const double units = static_cast<double>(deleted) * (boxes + diagrams);
+  state.counters["ns_per_unit"] = benchmark::Counter(
+      units * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+#ifdef NDEBUG
+BENCHMARK(BM_DeleteSelectedBoxes)
+    ->Args({2000, 2000, 200})
+    ->Args({1000, 2000, 200})
+    ->Args({2000, 1000, 200})
+    ->Args({2000, 2000, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+#else
+BENCHMARK(BM_DeleteSelectedBoxes)
+    ->Args({100, 60, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+#endif
+
+void BM_GroupMove(benchmark::State& state) {
+  const int links = static_cast<int>(state.range(0));
+  const bool across = state.range(1) != 0;
+  constexpr int kSelected = 500;
+  BigModel m(2 * kSelected, 2);
+  sPage* p = m.Page();
+  sDiagr* d = &m.model->dgrs[m.ww.dgrid];
+  // The selected boxes are those in the even columns. Arrow k runs from
+  // the right side of selected box k % 500 over a bend in the gap to the
+  // left side of the box right of it (outside the selection), each arrow
+  // of a box on rows and a column of its own.
+  for (int k = 0; k < links; ++k) {
+    const int from = 2 * (k % kSelected), to = from + 1, j = k / kSelected;
+    const int* a = p->dabs[from].rect;
+    const int y1 = a[1] + 5 + 5 * j, y2 = y1 + 10, mid = a[2] + 10 + 10 * j;
+    const int right = p->dabs[to].rect[0];
+    const int l = mk_hseg(y1, a[2], mid, 0, 0, -1, -1);
+    p = m.Page();
+    p->hsegs[g_newidx].src_conn = 5, p->hsegs[g_newidx].src_actid = p->dabs[from].actid;
+    mk_vseg(mid, y1, y2, 0, 0, l, -1);
+    mk_hseg(y2, mid, right, 0, 0, l, -1);
+    p = m.Page();
+    p->hsegs[g_newidx].snk_conn = 3, p->hsegs[g_newidx].snk_actid = p->dabs[to].actid;
+  }
+  sort_hsegs(d);
+  sort_vsegs(d);
+  for (auto _ : state) {
+    state.PauseTiming();
+    p = m.Page();
+    for (int b = 0; b < 2 * kSelected; b += 2) p->dabs[b].inuse = 8;
+    for (int l = 0; l < p->linkslots; ++l)
+      if (p->links[l].inuse) hilite_link(nullptr, l, 3);
+    state.ResumeTiming();
+    move_selected_objects(&m.ww, across ? 0 : 5, across ? 5 : 0);
+    state.PauseTiming();
+    benchmark::DoNotOptimize(g_lkstkcnt);
+    state.ResumeTiming();
+  }
+  state.counters["ns_per_link"] = benchmark::Counter(
+      links * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+#ifdef NDEBUG
+BENCHMARK(BM_GroupMove)
+    ->ArgsProduct({{500, 1000, 2000, 4000}, {0, 1}})
+    ->ArgNames({"links", "across"})
+    ->Unit(benchmark::kMillisecond);
+#else
+BENCHMARK(BM_GroupMove)->Args({100, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
+
+}  // namespace

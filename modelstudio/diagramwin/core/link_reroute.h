@@ -1,0 +1,52 @@
+#pragma once
+// Routing the links of the link stack anew after a move: each queued link's
+// old path is deleted and the router lays a new one between the same two
+// ends, keeping the link's label, tunnel and border marks, its type and its
+// place in the network. A link whose new route fails keeps its old path.
+// Works on the page of g_cww. Also the row and column tests and the stack
+// upkeep the box moves use while they fill the stack.
+#include <functional>
+
+#include "platform/core/wintypes.h"
+#include "procdata/core/diagram.h"
+
+namespace pm::diagramwin {
+
+// What the re-routing asks of the router; tests put a double in.
+struct RerouteCalls {
+  // route_arrow (window, source index, type, state, sink index, type,
+  // state, start x, y, end x, y, companion byte, side choice): the new
+  // link or -1.
+  std::function<int(HWND, int, int, int, int, int, int, int, int, int, int, BYTE, int)> route;
+};
+void SetRerouteCalls(const RerouteCalls& calls);
+void ResetRerouteCalls();
+
+// The model rectangle g_ir grown by 3 on every side, made device units for
+// the window's workspace and invalidated with erasing; nothing without a
+// window.
+void InvalidateGrownIr(HWND window, _sCww* ww);
+
+// The stack as it is re-routed: a stable partition that puts the links of
+// more than one segment before the one-segment links.
+void OrderLinkStack(const sPage* page);
+
+// reroute_link_stack's own work (editor_calls.h routes the call here unless
+// a test put its own in): re-routes every stack entry and empties the
+// stack; with spread 1 the connections on the four sides of `box` are
+// spread afterwards.
+void RerouteLinkStack(HWND window, int box, int spread);
+
+}  // namespace pm::diagramwin
+
+// Over the horizontal (vertical) segments of the segment's network on the
+// same row (column): 0 none at a box, 1 all at one activity, 2 more.
+int hseg_row_box_state(int segment);
+int vseg_column_box_state(int segment);
+// After a horizontal (vertical) segment of a network moved away from row
+// old_y (column old_x): the stack entries of links of the same network
+// whose start or end lay on that row take the segment's new row.
+void update_lkstk_row(const sPage* page, int segment, int old_y);
+void update_lkstk_column(const sPage* page, int segment, int old_x);
+// The number of horizontal plus vertical segments of the link.
+int link_segment_count(const sPage* page, int link);
