@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modelstudio/diagramwin/core/diagram_sorting.h"
+#include "procdata/core/diagram.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model.h"
 #include "procdata/core/text_output.h"
