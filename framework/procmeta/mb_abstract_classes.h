@@ -1,0 +1,145 @@
+#pragma once
+// The abstract process classes: the levels of the class tree between the
+// process object base and the concrete classes.
+#include <cstdint>
+
+#include "framework/procmeta/mb_base_object.h"
+#include "procmeta_export.h"
+
+class PROCMETA_API MBAbstractModelLevel : public MBBaseObject {
+ public:
+  static constexpr std::int16_t kType = 988;
+
+  void AcceptVisitor(GVVisitor* visitor) override;
+
+ protected:
+  MBAbstractModelLevel(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
+  MBAbstractModelLevel(std::int16_t type, GVObject* owner, GVFactoryContext* context);
+  ~MBAbstractModelLevel() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBBaseObject::IsType_(type);
+  }
+};
+
+class PROCMETA_API MBAbstractDiagramLevel : public MBBaseObject {
+ public:
+  static constexpr std::int16_t kType = 982;
+
+  void AcceptVisitor(GVVisitor* visitor) override;
+
+ protected:
+  MBAbstractDiagramLevel(std::int16_t type, GVFactorySignature& signature,
+                         GVFactoryContext* context);
+  MBAbstractDiagramLevel(std::int16_t type, GVObject* owner, GVFactoryContext* context);
+  ~MBAbstractDiagramLevel() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBBaseObject::IsType_(type);
+  }
+};
+
+class PROCMETA_API MBAbstractModelCompLevel : public MBBaseObject {
+ public:
+  static constexpr std::int16_t kType = 986;
+
+  void AcceptVisitor(GVVisitor* visitor) override;
+
+ protected:
+  MBAbstractModelCompLevel(std::int16_t type, GVFactorySignature& signature,
+                           GVFactoryContext* context);
+  MBAbstractModelCompLevel(std::int16_t type, GVObject* owner, GVFactoryContext* context);
+  ~MBAbstractModelCompLevel() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBBaseObject::IsType_(type);
+  }
+};
+
+class PROCMETA_API MBAbstractDiagram : public MBAbstractModelLevel, public MBIndexMixin {
+ public:
+  static constexpr std::int16_t kType = 981;
+
+  void AcceptVisitor(GVVisitor* visitor) override;
+
+ protected:
+  MBAbstractDiagram(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
+  MBAbstractDiagram(std::int16_t type, GVObject* owner, GVFactoryContext* context);
+  ~MBAbstractDiagram() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
+};
+
+class PROCMETA_API MBAbstractModelComponent : public MBAbstractModelLevel, public MBIndexMixin {
+ public:
+  static constexpr std::int16_t kType = 985;
+
+  void AcceptVisitor(GVVisitor* visitor) override;
+
+ protected:
+  MBAbstractModelComponent(std::int16_t type, GVFactorySignature& signature,
+                           GVFactoryContext* context);
+  MBAbstractModelComponent(std::int16_t type, GVObject* owner, GVFactoryContext* context);
+  ~MBAbstractModelComponent() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
+};
+
+class PROCMETA_API MBAbstractActivity : public MBAbstractModelComponent {
+ public:
+  static constexpr std::int16_t kType = 979;
+
+  void AcceptVisitor(GVVisitor* visitor) override;
+
+ protected:
+  MBAbstractActivity(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
+  MBAbstractActivity(std::int16_t type, GVObject* owner, GVFactoryContext* context);
+  ~MBAbstractActivity() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelComponent::IsType_(type);
+  }
+};
+
+class PROCMETA_API MBAbstractExternal : public MBAbstractActivity {
+ public:
+  static constexpr std::int16_t kType = 983;
+
+  void AcceptVisitor(GVVisitor* visitor) override;
+
+ protected:
+  MBAbstractExternal(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
+  MBAbstractExternal(std::int16_t type, GVObject* owner, GVFactoryContext* context);
+  ~MBAbstractExternal() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractActivity::IsType_(type);
+  }
+};
+
+class PROCMETA_API MBAbstractLinkable : public MBAbstractDiagramLevel {
+ public:
+  static constexpr std::int16_t kType = 984;
+
+  void AcceptVisitor(GVVisitor* visitor) override;
+
+ protected:
+  MBAbstractLinkable(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
+  MBAbstractLinkable(std::int16_t type, GVObject* owner, GVFactoryContext* context);
+  ~MBAbstractLinkable() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractDiagramLevel::IsType_(type);
+  }
+};
+
+class PROCMETA_API MBAbstractDataUsage : public MBAbstractModelLevel {
+ public:
+  static constexpr std::int16_t kType = 980;
+
+  void AcceptVisitor(GVVisitor* visitor) override;
+
+ protected:
+  MBAbstractDataUsage(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
+  MBAbstractDataUsage(std::int16_t type, GVObject* owner, GVFactoryContext* context);
+  ~MBAbstractDataUsage() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
+};

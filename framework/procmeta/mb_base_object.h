@@ -1,0 +1,134 @@
+#pragma once
+// The base of every process class, the per-type index mixin, the object
+// semantic every process object gets at creation, the numbering property
+// semantic with a next-number counter, and the integer-flag filters.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "framework/coremeta/gv_object.h"
+#include "framework/coremeta/gv_object_sem.h"
+#include "framework/coremeta/gv_property_sem.h"
+#include "platform/core/wintypes.h"
+#include "procmeta_export.h"
+
+class MBBaseObject;
+
+// A running index per object type, kept by the model, diagrams and model
+// components for the objects below them.
+class PROCMETA_API MBIndexMixin {
+ public:
+  MBIndexMixin() = default;
+  // A copy starts without counters: the dictionary is never shared.
+  MBIndexMixin(const MBIndexMixin&) {}
+  MBIndexMixin& operator=(const MBIndexMixin& other);
+  virtual ~MBIndexMixin();
+
+  // Gives the object the next index of its own type code: 0 first.
+  void AssignIndex(MBBaseObject* object);
+  // The number of indexes handed out for the type (last index + 1).
+  long GetCount(std::int16_t type) const;
+  void ResetIndex();
+
+ private:
+  std::unique_ptr<std::unordered_map<std::int16_t, long>> m_pxCounters;
+};
+
+class PROCMETA_API MBBaseObject : public GVObject {
+ public:
+  static constexpr std::int16_t kType = 987;
+  static constexpr std::int16_t kQuillonIdType = 1053;
+
+  void AcceptVisitor(GVVisitor* visitor) override;
+  // True here; levels that keep an index in an owner take it there.
+  virtual KWTBoolean SetIndexInSelf();
+
+  long GetIndex() const { return m_nIndex; }
+  void SetIndex(long index) { m_nIndex = static_cast<std::int32_t>(index); }
+  // The object's own removal flag (0x8000).
+  KWTBoolean IsExpunging() const { return GetFlag(kRemoved); }
+
+  // Setters of the creation semantics: raw accessors, edit flags 1.
+  void PostCreateSetInteger(std::int16_t property, long value);
+  void PostCreateSetDouble(std::int16_t property, double value);
+  // Nothing for a null or empty text.
+  void PostCreateSetString(std::int16_t property, const char* text);
+  void PostCreateCondSetString(std::int16_t property, const char* text);
+  // Sets 1 when bit (0 to 7) of flags is set; otherwise nothing.
+  void PostCreateCondSetFlag(std::int16_t property, unsigned char flags, int bit);
+  void PostCreateSetRect(std::int16_t property, const RECT& rect);
+  void PostCreateSetPointFromCoords(std::int16_t property, long x, long y);
+
+  // Expunges the subscribers that are objects of the type (supertypes
+  // followed) and not being expunged, with veto.
+  void ExpungeSubscribers(std::int16_t type);
+  // Asks a process owner to renumber its objects of the type; 0.
+  long ResequenceInOwner(std::int16_t type, std::int16_t property);
+  long ResequenceSelfsTypeInOwner(std::int16_t property);
+  // Numbers the owned objects of the type 0, 1, 2 ... in the order of their
+  // values of the property (absent last); the count renumbered.
+  long ResequenceOwnees(std::int16_t type, std::int16_t property);
+  // Gives object this object's counter and advances the counter.
+  void AssignNextAvailableId(std::int16_t numberProperty, std::int16_t nextProperty,
+                             GVObject* object);
+
+ protected:
+  MBBaseObject(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
+  MBBaseObject(std::int16_t type, GVObject* owner, GVFactoryContext* context);
+  ~MBBaseObject() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : GVObject::IsType_(type);
+  }
+
+ private:
+  std::int32_t m_nIndex = 0;
+};
+
+// Sets 1053 QuillonId from a process creation context on PostCreation.
+class PROCMETA_API MBBaseObjectOS : public GVObjectSem {
+ public:
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
+  unsigned long GetInterests() const override { return kPostCreation; }
+};
+
+// Keeps the number property of the owned objects of a type unique under a
+// process owner, with the owner's next-number counter.
+class PROCMETA_API MBSeqWithNextPS : public GVPropertySemantic {
+ public:
+  MBSeqWithNextPS(std::int16_t type, std::int16_t nextProperty)
+      : m_nType(type), m_nNextProperty(nextProperty) {}
+  result Fire(mode mode, GVObject* object, GVProperty* property,
+              GVPropertySemanticContext* context) override;
+  unsigned long GetInterests() const override { return kPostEdit; }
+
+ private:
+  std::int16_t m_nType;
+  std::int16_t m_nNextProperty;
+};
+
+// Passes an object whose integer property is present and not 0.
+class PROCMETA_API MBFilterOnIntegerFlagSet : public KWTFilter<GVObject*> {
+ public:
+  explicit MBFilterOnIntegerFlagSet(std::int16_t property) : m_nProperty(property) {}
+  KWTBoolean Test(GVObject*& object) override;
+
+ private:
+  std::int16_t m_nProperty;
+};
+
+// Passes an object whose integer property is absent or 0.
+class PROCMETA_API MBFilterOnIntegerFlagReset : public KWTFilter<GVObject*> {
+ public:
+  explicit MBFilterOnIntegerFlagReset(std::int16_t property) : m_nProperty(property) {}
+  KWTBoolean Test(GVObject*& object) override;
+
+ private:
+  std::int16_t m_nProperty;
+};
+
+namespace pm::pmeta {
+// The integer property of the object through a raw accessor; false when
+// absent or nulled.
+PROCMETA_API bool ReadInteger(GVObject* object, std::int16_t property, long& value);
+PROCMETA_API void WriteInteger(GVObject* object, std::int16_t property, long value);
+}  // namespace pm::pmeta

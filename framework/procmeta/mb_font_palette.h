@@ -1,0 +1,44 @@
+#pragma once
+// Fonts and the palette, with the palette's visitor class.
+#include <cstdint>
+
+#include "framework/procmeta/mb_abstract_classes.h"
+#include "procmeta_export.h"
+
+class PROCMETA_API MBFont : public MBAbstractModelLevel {
+ public:
+  static constexpr std::int16_t kType = 1004;
+
+  void AcceptVisitor(GVVisitor* visitor) override;
+
+ protected:
+  MBFont(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
+  MBFont(GVObject* owner, GVFactoryContext* context);
+  ~MBFont() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
+
+ private:
+  template <class Item, class Owner>
+  friend class GVObjectFactoryT;
+};
+
+class PROCMETA_API MBPalette : public MBAbstractModelLevel {
+ public:
+  static constexpr std::int16_t kType = 1062;
+
+  void AcceptVisitor(GVVisitor* visitor) override;
+
+ protected:
+  MBPalette(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
+  MBPalette(GVObject* owner, GVFactoryContext* context);
+  ~MBPalette() override;
+  KWTBoolean IsType_(std::int16_t type) const override {
+    return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
+  }
+
+ private:
+  template <class Item, class Owner>
+  friend class GVObjectFactoryT;
+};

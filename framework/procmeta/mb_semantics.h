@@ -1,0 +1,195 @@
+#pragma once
+// The object and property semantics the process classes register. Each
+// answers 0 and does nothing until its class's behaviour is built; the
+// numbering semantics with parameters keep the type and counter they serve.
+#include <cstdint>
+
+#include "framework/procmeta/mb_registration.h"
+#include "procmeta_export.h"
+
+class PROCMETA_API MBAbstractDiagramOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBAbstractDiagramOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+};
+
+class PROCMETA_API MBAbstractActivityOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBAbstractActivityOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+};
+
+class PROCMETA_API MBAbstractExternalOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBAbstractExternalOS() : PendingObjectSem(kPostCreation) {}
+};
+
+class PROCMETA_API MBActivityCostOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBActivityCostOS() : PendingObjectSem(kPostCreation) {}
+};
+
+class PROCMETA_API MBArrowOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBArrowOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+};
+
+class PROCMETA_API MBArrowLinkOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBArrowLinkOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+};
+
+class PROCMETA_API MBArrowNameScopeOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBArrowNameScopeOS() : PendingObjectSem(kPostCreation) {}
+};
+
+class PROCMETA_API MBAssociationOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBAssociationOS() : PendingObjectSem(kPostCreation) {}
+};
+
+class PROCMETA_API MBColorOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBColorOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+};
+
+class PROCMETA_API MBCostCenterOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBCostCenterOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+};
+
+class PROCMETA_API MBCRUDOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBCRUDOS() : PendingObjectSem(kPostCreation) {}
+};
+
+class PROCMETA_API MBDatastoreOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBDatastoreOS() : PendingObjectSem(kPostCreation) {}
+};
+
+class PROCMETA_API MBDiagramOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBDiagramOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+};
+
+class PROCMETA_API MBTevroAttributeOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBTevroAttributeOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+};
+
+class PROCMETA_API MBTevroEntityOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBTevroEntityOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+};
+
+class PROCMETA_API MBFontOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBFontOS() : PendingObjectSem(kPostCreation) {}
+};
+
+class PROCMETA_API MBIDEFActivityOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBIDEFActivityOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+};
+
+class PROCMETA_API MBIRUNOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBIRUNOS() : PendingObjectSem(kPostCreation) {}
+};
+
+class PROCMETA_API MBModelOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBModelOS() : PendingObjectSem(kPostCreation) {}
+};
+
+class PROCMETA_API MBNodeTreeOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBNodeTreeOS() : PendingObjectSem(kPostCreation) {}
+};
+
+class PROCMETA_API MBTextBlockOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBTextBlockOS() : PendingObjectSem(kPostCreation) {}
+};
+
+class PROCMETA_API MBJunctionBoxOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBJunctionBoxOS() : PendingObjectSem(kPostCreation) {}
+};
+
+class PROCMETA_API MBPaletteOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBPaletteOS() : PendingObjectSem(kPostCreation) {}
+};
+
+class PROCMETA_API MBPageRulerOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBPageRulerOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+};
+
+class PROCMETA_API MBBitmapOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBBitmapOS() : PendingObjectSem(kPostCreation) {}
+};
+
+class PROCMETA_API MBRoleTypeOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBRoleTypeOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+};
+
+class PROCMETA_API MBRoleOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBRoleOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+};
+
+class PROCMETA_API MBResourceOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBResourceOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+};
+
+class PROCMETA_API MBRRGAssociationOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBRRGAssociationOS() : PendingObjectSem(kPostCreation) {}
+};
+
+class PROCMETA_API MBTVModelOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBTVModelOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+};
+
+// PostEdit of a sequence property: renumbers the owner's objects of the
+// object's type.
+class PROCMETA_API MBSimpleSequencePS : public pm::pmeta::PendingPropertySem {
+ public:
+  MBSimpleSequencePS() : PendingPropertySem(kPostEdit) {}
+};
+
+class PROCMETA_API MBDecompositionOfPS : public pm::pmeta::PendingPropertySem {
+ public:
+  MBDecompositionOfPS() : PendingPropertySem(kPostEdit) {}
+};
+
+// PreEdit of the model's name.
+class PROCMETA_API MBModel_NamePS : public pm::pmeta::PendingPropertySem {
+ public:
+  MBModel_NamePS() : PendingPropertySem(kPreEdit) {}
+};
+
+class PROCMETA_API MBModelNextBoxNumberPS : public pm::pmeta::PendingPropertySem {
+ public:
+  MBModelNextBoxNumberPS() : PendingPropertySem(kPostEdit) {}
+};
+
+// PostEdit of a next-number counter: the numbers of the owned objects of
+// the type in the number property stay below it.
+class PROCMETA_API MBNextAvailableIdPS : public pm::pmeta::PendingPropertySem {
+ public:
+  MBNextAvailableIdPS(std::int16_t type, std::int16_t numberProperty)
+      : PendingPropertySem(kPostEdit), m_nType(type), m_nNumberProperty(numberProperty) {}
+  std::int16_t GetObjectType() const { return m_nType; }
+  std::int16_t GetNumberProperty() const { return m_nNumberProperty; }
+
+ private:
+  std::int16_t m_nType;
+  std::int16_t m_nNumberProperty;
+};
