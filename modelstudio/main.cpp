@@ -9,6 +9,7 @@
 #include "modelstudio/diagramwin/drawing_calls.h"
 #include "modelstudio/dictionaries/core/udp_list_calls_fill.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
+#include "modelstudio/dictionaries/spell_check_dialogs.h"
 #include "modelstudio/drawing/drawing_window_install.h"
 #include "modelstudio/exchange/core/exchange_install.h"
 #include "modelstudio/exchange/exchange_window_install.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   pm::propframework::InstallNameLists();
   pm::propframework::InstallMethodologies();
   pm::dictionaries::InstallDictionaries();
+  pm::dictionaries::InstallSpellCheck();
   pm::gridcells::InstallGridCells();
   pm::dictionaries::InstallUdpListCalls();
   pm::modelfiles::InstallModelFiles();

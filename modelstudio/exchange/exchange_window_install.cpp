@@ -1,11 +1,16 @@
 #include "modelstudio/exchange/exchange_window_install.h"
 
+#include "modelstudio/dictionaries/rename_dialogs.h"
+#include "modelstudio/exchange/core/eax_import.h"
 #include "modelstudio/exchange/core/idl_parser.h"
+#include "modelstudio/exchange/eax_dialogs.h"
 #include "modelstudio/exchange/core/xvx_file.h"
 #include "modelstudio/exchange/xvx_dialogs.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/merge_dialogs.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
 
 namespace pm::exchange {
 
@@ -33,6 +38,34 @@ void InstallExchangeWindow() {
   shell::SetDictionaryCalls(dictionary);
 
   InstallExchangeCommands();
+  InstallEaxImportDialogs();
+}
+
+void InstallEaxImportDialogs() {
+  EaxCalls eax = CurrentEaxCalls();
+  // The differences report before the import is committed; the texts are
+  // copied because the message buffer is reused.
+  eax.verifyReport = [](const char* report) {
+    const std::string caption = LoadMsgStr(13063);
+    const std::string windowCaption = LoadMsgStr(13062);
+    const std::string saveTitle = LoadMsgStr(13064);
+    CVerifyEAXImportDlg dialog(AfxGetMainWnd(), report, caption.c_str(), windowCaption.c_str(),
+                               "TXT", "Text Files (*.TXT)|*.TXT|", saveTitle.c_str());
+    const DWORD help = g_helpid;
+    g_helpid = 13063;
+    const int answer = static_cast<int>(dialog.DoModal());
+    g_helpid = help;
+    return answer;
+  };
+  eax.resolveRenamedEntities = [] {
+    dialog_box_with_help(IDD_RESOLVE_RENAMED_ENTITIES, _hWndFrame, ResolveRenamedEntitiesDlgProc, 0,
+                         IDD_RESOLVE_RENAMED_ENTITIES);
+  };
+  eax.resolveRenamedAttributes = [] {
+    dialog_box_with_help(IDD_RESOLVE_RENAMED_ATTRIBUTES, _hWndFrame,
+                         ResolveRenamedAttributesDlgProc, 0, IDD_RESOLVE_RENAMED_ATTRIBUTES);
+  };
+  SetEaxCalls(eax);
 }
 
 }  // namespace pm::exchange

@@ -6,5 +6,8 @@ namespace pm::exchange {
 
 // Call once before the application object starts.
 void InstallExchangeWindow();
+// The entity/attribute import's report preview and its two rename dialogs
+// (part of InstallExchangeWindow).
+void InstallEaxImportDialogs();
 
 }  // namespace pm::exchange

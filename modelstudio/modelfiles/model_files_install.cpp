@@ -4,6 +4,7 @@
 #include "modelstudio/diagramwin/core/page_window_calls.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/modelfiles/core/model_load.h"
+#include "modelstudio/modelfiles/core/model_merge.h"
 #include "modelstudio/modelfiles/core/xml_exchange.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
@@ -96,6 +97,7 @@ void InstallModelFiles() {
 
   InstallModelFileOpeners();
   InstallXmlExchange();
+  InstallModelMerge();
   pm::shell::ActivityExplorerCalls explorer = pm::shell::CurrentActivityExplorerCalls();
   explorer.openDiagramWindow = &OpenDiagramWindowOf;
   pm::shell::SetActivityExplorerCalls(explorer);

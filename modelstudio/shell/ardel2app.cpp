@@ -19,6 +19,7 @@
 #include "modelstudio/shell/core/help_routing.h"
 #include "modelstudio/shell/core/meta_registration.h"
 #include "modelstudio/shell/core/migration.h"
+#include "modelstudio/shell/core/spell_tree.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/core/synchronizer.h"
 #include "modelstudio/shell/dock_explorer.h"
@@ -208,6 +209,7 @@ BOOL CArdel2App::InitInstance() {
   splashShown_ = CSplashWnd::Showing();
   LoadSettings();
   m_statusStrings.LoadStatusStrings();
+  NameSpellEngineTree();
   // 17: templates and the automation server.
   {
     auto dictionary = MakeDictionaryTemplate();

@@ -20,6 +20,8 @@ inline constexpr short SSCE_STATUS_OK = 0;
 inline constexpr short SSCE_STATUS_TOO_MANY_SESSIONS = -1;
 inline constexpr short SSCE_STATUS_NO_DICTIONARY = -2;  // no readable dictionary files
 inline constexpr short SSCE_STATUS_BAD_CONTROL = -3;    // the control is no window
+inline constexpr short SSCE_STATUS_BAD_ARGUMENT = -4;   // a null text or buffer
+inline constexpr short SSCE_STATUS_NO_SETTINGS = -5;    // no tree named, or not writable
 inline constexpr short SSCE_STATUS_OUT_OF_MEMORY = -12;
 inline constexpr short SSCE_STATUS_CANCELLED = -17;
 inline constexpr short SSCE_STATUS_BUSY = -25;  // a check is already running
@@ -34,6 +36,25 @@ PROCDATA_API short SSCE_CheckCtrlDlg(HWND parent, HWND control, int options);
 // words found. Null pointers are skipped.
 PROCDATA_API short SSCE_GetStatistics(DWORD* words_checked, DWORD* words_changed,
                                       DWORD* errors_found);
+
+// The engine's own settings live under HKEY_CURRENT_USER\<tree>, named
+// once at start-up; before that nothing is stored and the dictionary is
+// en_US. -2 for a null name.
+PROCDATA_API short SSCE_SetRegTreeName(const char* tree);
+// The main lexicon folder: a folder the layer keeps with one marker file
+// "ssce<code>2.clx" for each language whose dictionary is installed in the
+// dictionary folder (markers of missing ones are taken away). The text is
+// cut to size - 1 characters; the status is its length, negative when the
+// folder cannot be made.
+PROCDATA_API short SSCE_GetMainLexPath(char* path, short size);
+// The main lexicon setting ("Ssce<code>.tlx,ssce<code>2.clx"), empty when
+// unset; cut like the path. The check opens the dictionary of its code.
+PROCDATA_API short SSCE_GetMainLexFiles(char* files, short size);
+PROCDATA_API short SSCE_SetMainLexFiles(const char* files);
+// The engine's dialogs: the check's options and the user's own word list,
+// both stored under the tree. SSCE_STATUS_CANCELLED when closed unchanged.
+PROCDATA_API short SSCE_OptionsDlg(HWND parent);
+PROCDATA_API short SSCE_EditLexDlg(HWND parent);
 
 // Runs the check on an edit control of a dialog and shows the outcome.
 PROCDATA_API void SpellCheckCEdit(HWND parent, HWND edit);
@@ -61,8 +82,30 @@ struct SpellAnswer {
 using SpellDialog = std::function<SpellAnswer(HWND parent, const SpellQuestion& question)>;
 PROCDATA_API SpellDialog SetSpellDialog(SpellDialog dialog);
 
+// Options of the check (the tree's "Options" value).
+inline constexpr DWORD kSpellIgnoreCapitals = 0x0001;  // words in capitals pass
+inline constexpr char kSpellOptionsValue[] = "Options";
+inline constexpr char kSpellMainLexValue[] = "MainLexFiles";
+// The user's words, one blank between two.
+inline constexpr char kSpellUserWordsValue[] = "UserWords";
+
+// The engine's two own dialogs. The defaults, without a window layer,
+// close at once unchanged (false). Null restores the default.
+using SpellOptionsDialog = std::function<bool(HWND parent, DWORD& options)>;
+using SpellWordListDialog = std::function<bool(HWND parent, std::vector<std::string>& words)>;
+PROCDATA_API SpellOptionsDialog SetSpellOptionsDialog(SpellOptionsDialog dialog);
+PROCDATA_API SpellWordListDialog SetSpellWordListDialog(SpellWordListDialog dialog);
+
+// The platform dictionary of a two-letter lexicon code ("am" en_US, "br"
+// en_GB, ...); empty for a code the engine does not know.
+PROCDATA_API std::string SpellDictionaryOfCode(const std::string& code);
+// The code a main lexicon setting names: the two characters three before
+// ".clx" when it stands at position 4 or later; empty otherwise.
+PROCDATA_API std::string SpellCodeOfLexFiles(const std::string& files);
+
 // The dictionary folder is this value of the default settings section; the
-// dictionary is the folder's en_US.aff and en_US.dic.
+// dictionary is the folder's <language>.aff and <language>.dic, the
+// language that of the main lexicon setting (en_US when unset).
 inline constexpr char kSpellFolderSetting[] = "SpellDictionaryFolder";
 inline constexpr char kSpellFolderDefault[] = "/usr/share/hunspell";
 inline constexpr char kSpellLanguage[] = "en_US";

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "platform/core/messages.h"
+#include "platform/core/registry.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/tests/procdata_fixture.h"
@@ -235,6 +238,101 @@ TEST_F(SpellTest, DefaultFolderHoldsTheInstalledDictionary) {
   EXPECT_EQ(asked_[0].word, "procces");
   const auto& sug = asked_[0].suggestions;
   EXPECT_NE(std::find(sug.begin(), sug.end(), "process"), sug.end());
+}
+
+}  // namespace
+
+namespace {
+
+constexpr char kTree[] = "SOFTWARE\\Halvane\\Norvex Quorba\\4.1\\SSCE";
+
+std::string LexFiles() {
+  char buffer[255] = {};
+  SSCE_GetMainLexFiles(buffer, sizeof buffer);
+  return buffer;
+}
+
+TEST_F(SpellTest, MainLexiconSettingLivesUnderTheTreeAndChoosesTheDictionary) {
+  // A second language with a word list of its own.
+  pm::test::WriteTempFile("dict/en_GB.aff", "SET UTF-8\n");
+  pm::test::WriteTempFile("dict/en_GB.dic", "2\ncolour\nthe\n");
+  EXPECT_EQ(SSCE_SetMainLexFiles("Sscebr.tlx,sscebr2.clx"), SSCE_STATUS_NO_SETTINGS)
+      << "nothing is stored before the tree is named";
+  ASSERT_EQ(SSCE_SetRegTreeName(kTree), SSCE_STATUS_OK);
+  EXPECT_EQ(LexFiles(), "") << "unset";
+  Edit american("the colour");
+  Script({{SpellAction::Ignore, ""}});
+  ASSERT_EQ(SSCE_CheckCtrlDlg(nullptr, american.hwnd, 0), SSCE_STATUS_OK);
+  ASSERT_EQ(asked_.size(), 1u) << "unset: the en_US dictionary";
+  EXPECT_EQ(asked_[0].word, "colour");
+
+  ASSERT_EQ(SSCE_SetMainLexFiles("Sscebr.tlx,sscebr2.clx"), SSCE_STATUS_OK);
+  EXPECT_EQ(LexFiles(), "Sscebr.tlx,sscebr2.clx");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, kTree, 0, KEY_READ, &key), ERROR_SUCCESS);
+  RegCloseKey(key);
+  Edit british("the colour");
+  asked_.clear();
+  ASSERT_EQ(SSCE_CheckCtrlDlg(nullptr, british.hwnd, 0), SSCE_STATUS_OK);
+  EXPECT_TRUE(asked_.empty()) << "the setting's language (br: en_GB) is checked";
+  char small[5] = {};
+  EXPECT_EQ(SSCE_GetMainLexFiles(small, sizeof small), 4);
+  EXPECT_STREQ(small, "Ssce");
+}
+
+TEST_F(SpellTest, LexiconFolderHoldsOneMarkerPerInstalledDictionary) {
+  pm::test::WriteTempFile("dict/da_DK.aff", "SET UTF-8\n");
+  pm::test::WriteTempFile("dict/da_DK.dic", "1\nog\n");
+  pm::test::WriteTempFile("dict/fr_FR.aff", "SET UTF-8\n");  // no word list: not installed
+  char path[260] = {};
+  ASSERT_GT(SSCE_GetMainLexPath(path, sizeof path), 0);
+  std::vector<std::string> markers;
+  for (const auto& e : std::filesystem::directory_iterator(path))
+    markers.push_back(e.path().filename().string());
+  std::sort(markers.begin(), markers.end());
+  EXPECT_EQ(markers, (std::vector<std::string>{"ssceam2.clx", "ssceda2.clx"}));
+  // A dictionary taken away takes its marker along.
+  std::filesystem::remove(pm::test::TempDir() / "dict/da_DK.dic");
+  ASSERT_GT(SSCE_GetMainLexPath(path, sizeof path), 0);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path) / "ssceda2.clx"));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(path) / "ssceam2.clx"));
+}
+
+TEST_F(SpellTest, EngineDialogsStoreOptionsAndUserWordsThatTheCheckHonours) {
+  ASSERT_EQ(SSCE_SetRegTreeName(kTree), SSCE_STATUS_OK);
+  EXPECT_EQ(SSCE_OptionsDlg(nullptr), SSCE_STATUS_CANCELLED) << "no window layer: closed";
+  pm::procdata::SetSpellOptionsDialog([](HWND, DWORD& options) {
+    EXPECT_EQ(options, 0u);
+    options |= pm::procdata::kSpellIgnoreCapitals;
+    return true;
+  });
+  pm::procdata::SetSpellWordListDialog([](HWND, std::vector<std::string>& words) {
+    EXPECT_TRUE(words.empty());
+    words = {"Quorba", "", "zorp"};
+    return true;
+  });
+  EXPECT_EQ(SSCE_OptionsDlg(nullptr), SSCE_STATUS_OK);
+  EXPECT_EQ(SSCE_EditLexDlg(nullptr), SSCE_STATUS_OK);
+  pm::procdata::SetSpellWordListDialog([](HWND, std::vector<std::string>& words) {
+    EXPECT_EQ(words, (std::vector<std::string>{"Quorba", "zorp"}));
+    return false;
+  });
+  EXPECT_EQ(SSCE_EditLexDlg(nullptr), SSCE_STATUS_CANCELLED);
+
+  Edit edit("the Quorba zorp IDEF wrold");
+  Script({{SpellAction::Ignore, ""}});
+  ASSERT_EQ(SSCE_CheckCtrlDlg(nullptr, edit.hwnd, 0), SSCE_STATUS_OK);
+  ASSERT_EQ(asked_.size(), 1u) << "user words and words in capitals pass";
+  EXPECT_EQ(asked_[0].word, "wrold");
+}
+
+TEST(SpellLexCodes, CodeOfTheSettingAndItsDictionary) {
+  EXPECT_EQ(pm::procdata::SpellCodeOfLexFiles("Ssceda.tlx,ssceda2.clx"), "da");
+  EXPECT_EQ(pm::procdata::SpellCodeOfLexFiles("br2.clx"), "") << ".clx before position 4";
+  EXPECT_EQ(pm::procdata::SpellCodeOfLexFiles("Sscebr.tlx"), "");
+  EXPECT_EQ(pm::procdata::SpellDictionaryOfCode("no"), "nn_NO");
+  EXPECT_EQ(pm::procdata::SpellDictionaryOfCode("sw"), "sv_SE");
+  EXPECT_EQ(pm::procdata::SpellDictionaryOfCode("xx"), "");
 }
 
 }  // namespace

@@ -29,12 +29,16 @@ void RunErrorReport(const char* text, const char* label, const char* title, cons
 
 void InstallProcdataUi() {
   pm::procdata::SetSpellDialog(&RunSpellDialog);
+  pm::procdata::SetSpellOptionsDialog(&RunSpellOptionsDialog);
+  pm::procdata::SetSpellWordListDialog(&RunSpellWordListDialog);
   pm::procdata::SetErrorReportDialog(&RunErrorReport);
   if (CWinApp* app = AfxGetApp()) pm::procdata::SetReportHistoryProfile(&app->Profile());
 }
 
 void ResetProcdataUi() {
   pm::procdata::SetSpellDialog(nullptr);
+  pm::procdata::SetSpellOptionsDialog(nullptr);
+  pm::procdata::SetSpellWordListDialog(nullptr);
   pm::procdata::SetErrorReportDialog(nullptr);
   pm::procdata::SetReportHistoryProfile(nullptr);
   ResetReportPrinting();

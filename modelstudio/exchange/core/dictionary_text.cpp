@@ -8,6 +8,7 @@
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/diagramkinds/core/search_indexes.h"
 #include "modelstudio/exchange/core/abc_files.h"
+#include "modelstudio/exchange/core/delimited_text.h"
 #include "platform/core/services.h"
 #include "procdata/core/activity_index.h"
 #include "procdata/core/globals.h"
@@ -69,10 +70,11 @@ void Apply(Texts t, char* fields[6]) {
 
 void append_field(std::string& text, const char* field) {
   text += '\t';
-  for (const char* p = field; p && *p; ++p) {
-    if (*p == '\r') continue;
-    text += (*p == '\n' || *p == '\t') ? ' ' : *p;
-  }
+  // Tab-delimited without a qualifier: CRs dropped, line feeds and tabs blank.
+  DelimitedFormat format;
+  format.fieldDelimiter = "\t";
+  format.textQualifier.clear();
+  if (field) text += FieldText(field, false, format);
 }
 
 int export_dictionary_text(HWND parent, int kind, UINT title) {

@@ -81,22 +81,33 @@ void StopAutosaveTimer(HWND frame) {
   g_autotimer = 0;
 }
 
-void RestartAutosaveTimer() {
-  if (g_timerFrame) RestartAutosaveTimer(g_timerFrame);
-}
-
-void RestartAutosaveTimer(HWND frame) {
-  g_timerFrame = frame;
-  if (g_autosave <= 0) {
-    StopAutosaveTimer(frame);
-    g_tickcnt = 0;
-    return;
-  }
+namespace {
+// Kills the running countdown timer, then arms a new one when automatic
+// saving is on. A negative interval from the settings counts as off.
+void Restart(HWND frame) {
+  if (g_autotimer) KillTimer(frame, kAutosaveTimerId);
+  g_autotimer = 0;
+  if (g_autosave <= 0) return;
   // A huge interval from the settings must not overflow the countdown.
   const int minutes = g_autosave > 100000 ? 100000 : g_autosave;
   g_tickcnt = kAutosaveTicksPerMinute * minutes;
   g_autotimer = static_cast<DWORD>(SetTimer(frame, kAutosaveTimerId, kAutosavePeriodMs, nullptr));
 }
+}  // namespace
+
+void RestartAutosaveTimer(HWND frame) {
+  g_timerFrame = frame;
+  Restart(frame);
+}
+
+}  // namespace pm::shell
+
+void restart_autosave_timer() {
+  using pm::shell::g_timerFrame;
+  pm::shell::Restart(_hWndFrame ? _hWndFrame : g_timerFrame);
+}
+
+namespace pm::shell {
 
 AutosaveTick OnAutosaveTimer(HWND frame, const AutosaveState& state) {
   if (state.model && state.model->qnid && state.connected) return AutosaveTick::kPaused;

@@ -37,11 +37,10 @@ int TakeQueueNumber();
 // current directory, which is then written back to "openpath".
 std::string AutosaveQueueFolder();
 
-// (Re)starts the frame's timer 2 and sets g_tickcnt to five ticks per minute
-// of g_autosave; with g_autosave 0 or less the timer is stopped instead.
+// (Re)starts the frame's timer 2: kills a running one (g_autotimer 0), and
+// with g_autosave above 0 sets g_tickcnt to five ticks per minute of it and
+// keeps the new timer's id in g_autotimer.
 void RestartAutosaveTimer(HWND frame);
-// The same for the frame the timer was last started on (nothing before).
-void RestartAutosaveTimer();
 void StopAutosaveTimer(HWND frame);
 
 // Which window has the keyboard focus at the tick.
@@ -86,3 +85,8 @@ AutosaveTick OnAutosaveNow(HWND frame, const AutosaveState& state);
 void ApplyAutosaveSetup(HWND frame, int queueCount, int minutes, int mode);
 
 }  // namespace pm::shell
+
+// The same on the main frame (_hWndFrame; before it exists, the frame the
+// countdown was last started on): after a save, "Save All", the "Auto
+// Save..." command and every automatic save.
+void restart_autosave_timer();

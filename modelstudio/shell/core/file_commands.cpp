@@ -77,7 +77,7 @@ void OnFileSaveAll() {
     }
     model = next;
   }
-  RestartAutosaveTimer();
+  restart_autosave_timer();
 }
 
 }  // namespace pm::shell

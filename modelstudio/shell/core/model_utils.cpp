@@ -131,7 +131,7 @@ int save_model(sModel* model, int saveAs) {
     g_calls.addRecentFile(model->filename);
   if (model->qnid && g_calls.detachFromRepository) g_calls.detachFromRepository(model);
   UnmarkSavedPage(model);
-  RestartAutosaveTimer();
+  restart_autosave_timer();
   return 1;
 }
 

@@ -211,4 +211,39 @@ TEST_F(AutosaveTest, SaveNowSavesAtOnceWithManyTicksLeft) {
   EXPECT_EQ(g_written.size(), 1u);
 }
 
+TEST_F(AutosaveTest, RestartOnTheMainFrameKeepsExactlyOneCountdown) {
+  model_.filename = filename_;
+  g_autosavemode = pm::shell::kAutosaveTempCopy;
+  HWND saved = _hWndFrame;
+  _hWndFrame = frame_;
+  // Off: a restart only stops the running timer.
+  g_autosave = 2;
+  restart_autosave_timer();
+  ASSERT_NE(g_autotimer, 0u);
+  g_autosave = 0;
+  g_tickcnt = 7;
+  restart_autosave_timer();
+  EXPECT_EQ(g_autotimer, 0u);
+  EXPECT_EQ(g_tickcnt, 7) << "nothing else changes";
+  Run(20 * 12000);
+  EXPECT_EQ(ticks_, 0);
+  // Three minutes, restarted twice: one timer 2 of 12,000 ms, saving on the 15th tick.
+  g_autosave = 3;
+  restart_autosave_timer();
+  restart_autosave_timer();
+  EXPECT_EQ(g_tickcnt, 15);
+  EXPECT_EQ(g_autotimer, pm::shell::kAutosaveTimerId);
+  Run(12000 - 1);
+  EXPECT_EQ(ticks_, 0);
+  Run(1);
+  EXPECT_EQ(ticks_, 1) << "one timer, not two";
+  Run(13 * 12000);
+  EXPECT_EQ(ticks_, 14);
+  EXPECT_TRUE(g_written.empty());
+  Run(12000);
+  EXPECT_EQ(ticks_, 15);
+  EXPECT_EQ(g_written.size(), 1u) << "the save comes on the 15th tick";
+  _hWndFrame = saved;
+}
+
 }  // namespace

@@ -1,0 +1,606 @@
+#include "modelstudio/dictionaries/core/spell_check.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "modelstudio/diagramkinds/core/search_indexes.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/dictionaries/core/udp_table.h"
+#include "modelstudio/drawing/core/display_numbers.h"
+#include "modelstudio/shell/core/box_records.h"
+#include "platform/core/messages.h"
+#include "platform/core/services.h"
+#include "platform/core/winfile.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/number_texts.h"
+#include "procdata/core/spell.h"
+#include "procdata/geometry/page_ruler.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/startup.h"
+
+namespace {
+
+constexpr UINT kModelLabels[] = {10787, 11029, 10554, 10550, 10551, 16102, 10556};
+constexpr UINT kDiagramLabels[] = {10787, 11030, 11032, 11033, 11034, 11035, 14340, 11185};
+constexpr UINT kActivityLabels[] = {10787, 16102, 16104, 10556, 11036, 11037, 11038, 11039, 16110};
+constexpr UINT kArrowLabels[] = {10787, 16102, 10556, 11036, 11037, 11038, 11039, 16110};
+constexpr UINT kNameDefinition[] = {10787, 16102};
+constexpr UINT kUdpLabels[] = {10787, 11078};
+
+const SpellSelectDef kDefs[kSpellSelectCount] = {
+    {"ModelSpellSelect", 7, "nyyyyyn", kModelLabels},
+    {"DgrSpellSelect", 8, "nynnyyyy", kDiagramLabels},
+    {"ActivSpellSelect", 9, "nyynyyyyy", kActivityLabels},
+    {"ArrowSpellSelect", 8, "nynyyyyy", kArrowLabels},
+    {"EntSpellSelect", 2, "ny", kNameDefinition},
+    {"EASpellSelect", 2, "ny", kNameDefinition},
+    {"CCSpellSelect", 2, "ny", kNameDefinition},
+    {"UDPSpellSelect", 2, "ny", kUdpLabels},
+    {"RoleSpellSelect", 2, "ny", kNameDefinition},
+    {"RoleTypeSpellSelect", 2, "ny", kNameDefinition},
+    {"ResourceSpellSelect", 2, "ny", kNameDefinition},
+};
+
+const char* const kUdpSections[kSpellUdpSelectCount] = {"ActivSpellUDPSels", "ArrowSpellUDPSels",
+                                                        "SpellUDPListValSels"};
+
+SpellEngineCalls g_calls;
+
+SpellEngineCalls Calls() {
+  SpellEngineCalls c = g_calls;
+  if (!c.resetLex) c.resetLex = &SSCE_ResetLex;
+  if (!c.checkCtrlDlg) c.checkCtrlDlg = &SSCE_CheckCtrlDlg;
+  if (!c.getStatistics) c.getStatistics = &SSCE_GetStatistics;
+  return c;
+}
+
+void SetText(HWND window, const std::string& text) {
+  if (window) SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::string GetText(HWND window) {
+  if (!window) return {};
+  const LRESULT length = SendMessage(window, WM_GETTEXTLENGTH, 0, 0);
+  if (length <= 0) return {};
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  const LRESULT got = SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(text.size()),
+                                  reinterpret_cast<LPARAM>(text.data()));
+  text.resize(got < 0 ? 0 : static_cast<size_t>(got) < text.size() ? static_cast<size_t>(got) : 0);
+  return text;
+}
+
+std::string StripTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string WithoutReturns(const char* text) {
+  std::string out;
+  for (const char* p = text ? text : ""; *p; ++p)
+    if (*p != '\r') out += *p;
+  return out;
+}
+
+std::string Msg(UINT id) {
+  const char* text = LoadMsgStr(id);
+  return text ? text : "";
+}
+
+void Show(UINT id, UINT icon) { AfxMessageBox(LoadMsgStr(id), MB_OK | icon, 0); }
+
+bool Yes(const std::string& select, int position) {
+  return position >= 0 && static_cast<size_t>(position) < select.size() &&
+         select[static_cast<size_t>(position)] == 'y';
+}
+
+// The engine ended the run with this result.
+struct RunEnded {
+  short result;
+};
+
+std::string TakeHeap(char* text) {
+  std::string out = text ? text : "";
+  farzfree(text);
+  return out;
+}
+
+}  // namespace
+
+const SpellSelectDef& SpellSelectDefOf(SpellSelect which) { return kDefs[static_cast<int>(which)]; }
+const char* SpellUdpSectionOf(SpellUdpSelect which) {
+  return kUdpSections[static_cast<int>(which)];
+}
+
+void SetSpellEngineCalls(const SpellEngineCalls& calls) { g_calls = calls; }
+void ResetSpellEngineCalls() { g_calls = {}; }
+
+std::string ReadSpellSelectString(const char* key, int length, const char* defaults) {
+  char fallback[64];
+  std::snprintf(fallback, sizeof fallback, "%d %s", length, defaults);
+  return ParseSpellSelectString(GetDefaultSectProfileString(key, fallback), length, defaults);
+}
+
+std::string ParseSpellSelectString(std::string stored, int length, const char* defaults) {
+  if (stored.size() > 400) stored.resize(400);
+  // The count, one blank, the word.
+  const char* p = stored.c_str();
+  char* end = nullptr;
+  std::strtol(p, &end, 10);
+  p = end;
+  while (*p == ' ' || *p == '\t') ++p;
+  std::string word;
+  while (*p && *p != ' ' && *p != '\t') word += *p++;
+  // A word shorter than the table's length takes the default's later
+  // characters, whatever count was stored with it: fields added later take
+  // their default, and a short word is never read past its end.
+  const std::string def = defaults;
+  if (word.size() < static_cast<size_t>(length) && word.size() < def.size())
+    word += def.substr(word.size(), static_cast<size_t>(length) - word.size());
+  return word;
+}
+
+void WriteSpellSelectString(const char* key, const std::string& value) {
+  const std::string text = std::to_string(value.size()) + " " + value;
+  WriteDefaultSectProfileString(key, text.c_str());
+}
+
+CSpellCheckSelection::CSpellCheckSelection(sModel* model) : m_pModel(model) {
+  for (int i = 0; i < kSpellSelectCount; ++i)
+    m_select[i] = ReadSpellSelectString(kDefs[i].key, kDefs[i].length, kDefs[i].defaults);
+  if (!model) return;
+  for (int k = 0; k < kSpellUdpSelectCount; ++k) {
+    std::string& s = m_udp[k];
+    s.assign(static_cast<size_t>(model->nudfs > 0 ? model->nudfs : 0), 'n');
+    for (int u = 0; u < model->nudfs; ++u) {
+      const char* name = model->udfs[u].name;
+      if (name && *name && GetAppSectProfileInt(kUdpSections[k], name, 0) != 0)
+        s[static_cast<size_t>(u)] = 'y';
+    }
+  }
+  m_pIndex = std::make_unique<CsCcentIndex>(model);
+}
+
+CSpellCheckSelection::~CSpellCheckSelection() {
+  for (int i = 0; i < kSpellSelectCount; ++i) WriteSpellSelectString(kDefs[i].key, m_select[i]);
+  if (!m_pModel) return;
+  for (int k = 0; k < kSpellUdpSelectCount; ++k) {
+    for (int u = 0; u < m_pModel->nudfs; ++u) {
+      const char* name = m_pModel->udfs[u].name;
+      if (name && *name) WriteAppSectProfileInt(kUdpSections[k], name, Yes(m_udp[k], u) ? 1 : 0);
+    }
+  }
+}
+
+// One run over the model.
+struct CSpellCheckSelection::Run {
+  CSpellCheckSelection& sel;
+  const SpellProgressFields& dlg;
+  SpellEngineCalls calls = Calls();
+  sModel* m;
+
+  // Checks a text with its label: FALSE when the engine changed nothing,
+  // else TRUE and the edit control's text (trailing blanks cut) in out.
+  bool Check(UINT label, const std::string& labelText, const std::string& text, std::string& out) {
+    SetText(dlg.label, label ? Msg(label) : labelText);
+    SetText(dlg.edit, text);
+    const short r = calls.checkCtrlDlg(dlg.dialog, dlg.edit, 0);
+    if (r < 0) throw RunEnded{r};
+    DWORD checked = 0, changed = 0, errors = 0;
+    calls.getStatistics(&checked, &changed, &errors);
+    if (changed == 0) return false;
+    out = StripTrailingBlanks(GetText(dlg.edit));
+    return true;
+  }
+
+  // A text of the model heap; an emptied text is kept.
+  void Field(UINT label, char** field, const std::string& labelText = {}) {
+    if (!*field || !**field) return;
+    std::string out;
+    if (!Check(label, labelText, *field, out) || out.empty() || out == *field) return;
+    farzfree(*field);
+    *field = pm::procdata::DupText(out.c_str());
+    dirty_mod(m);
+  }
+
+  // A text held by an object of the role dictionary; an emptied text is
+  // stored empty.
+  void RoleText(UINT label, const std::string& text, const std::function<void(std::string)>& set) {
+    if (text.empty()) return;
+    std::string out;
+    if (!Check(label, {}, text, out) || out == text) return;
+    set(out);
+    dirty_mod(m);
+  }
+
+  // A name with its test; a name another object has is refused and the
+  // stored one checked again.
+  void Name(UINT label, const std::function<std::string()>& current,
+            const std::function<bool(const std::string&)>& unique,
+            const std::function<void(const std::string&)>& accept) {
+    for (;;) {
+      const std::string name = current();
+      if (name.empty()) return;
+      std::string out;
+      const bool changed = Check(label, {}, name, out);
+      calls.resetLex();
+      if (!changed || out.empty()) return;
+      if (out == name) return;
+      if (!unique(out)) {
+        Show(10870, MB_ICONEXCLAMATION);
+        continue;
+      }
+      accept(out);
+      dirty_mod(m);
+      return;
+    }
+  }
+
+  void Kind(UINT label) { SetText(dlg.kind, Msg(label)); }
+  void Object(const std::string& name, bool udp = false) {
+    SetText(dlg.name, name);
+    SetText(dlg.property, udp ? "UDP: " : "Prop:");
+  }
+
+  // Replaces a heap name in place.
+  static void Replace(char** field, const std::string& text) {
+    farzfree(*field);
+    *field = pm::procdata::DupText(text.c_str());
+  }
+
+  void UdpValues(sIudf* (*values)(sModel*, int), int (*find)(sModel*, int, int), int object,
+                 const std::string& select) {
+    for (int u = 0; u < m->nudfs; ++u) {
+      const sUdf& d = m->udfs[u];
+      if ((d.type != XVUdpDataType::kText && d.type != XVUdpDataType::kParagraph) ||
+          !Yes(select, u))
+        continue;
+      const int v = find(m, object, u);
+      if (v < 0) continue;
+      SetText(dlg.property, "UDP: ");
+      Field(0, &values(m, object)[v].val.text, d.name ? d.name : "");
+    }
+  }
+
+  void Pass(bool names);
+};
+
+void CSpellCheckSelection::Run::Pass(bool names) {
+  using S = SpellSelect;
+  if (!names) {
+    const std::string& s = sel.Select(S::kModel);
+    Kind(11041);
+    Object(m->name && *m->name ? m->name : (m->project ? m->project : ""));
+    char** fields[] = {&m->name,      &m->project, &m->purpose, &m->scope,
+                       &m->viewpoint, &m->descr,   &m->author};
+    for (int i = 0; i < 7; ++i)
+      if (Yes(s, i)) Field(kModelLabels[i], fields[i]);
+    const std::string& ds = sel.Select(S::kDiagram);
+    Kind(11082);
+    for (int d = 0; d < m->ndgrs; ++d) {
+      sDiagr& g = m->dgrs[d];
+      if (!DiagSlotInUse(g)) continue;
+      Object(TakeHeap(mk_page_no(&g)) + ": " + TakeHeap(mk_dgr_name(&g)));
+      char** texts[] = {&g.title, &g.text, &g.cnumber, &g.pageno, &g.usedat};
+      for (int i = 0; i < 5; ++i)
+        if (Yes(ds, i)) Field(kDiagramLabels[i], texts[i]);
+      sPage* p = g.page;
+      if (!p) continue;
+      if (Yes(ds, 5)) Field(11035, &p->scenario);
+      if (Yes(ds, 6) && p->ruler) {
+        std::string scale;
+        p->ruler->GetLabelStr(scale);
+        std::string out;
+        if (!scale.empty() && Check(14340, {}, scale, out) && !out.empty() && out != scale) {
+          p->ruler->SetLabelStr(out);
+          dirty_mod(m);
+        }
+      }
+      if (Yes(ds, 7)) {
+        for (int t = 0; t < p->noteslots; ++t) {
+          sTxt& note = p->notes[t];
+          if (!note.inuse || NoteShowsModelText(note.text)) continue;
+          Field(11186, &note.text);
+        }
+      }
+    }
+  }
+
+  const std::string& as = sel.Select(S::kActivity);
+  Kind(16001);
+  for (int a = 0; a < m->nacts; ++a) {
+    sActiv& act = m->acts[a];
+    if (!act.inuse) continue;
+    Object(WithoutReturns(act.name));
+    if (names) {
+      // Kinds 2 and 3 borrow the name of their arrow or entity, checked there.
+      if (!Yes(as, 0) || act.kind == 2 || act.kind == 3) continue;
+      Name(
+          10787, [&] { return std::string(m->acts[a].name ? m->acts[a].name : ""); },
+          [&](const std::string& n) { return act_name_unique(m, a, n.c_str()) != 0; },
+          [&](const std::string& n) {
+            const auto& box = pm::shell::CurrentBoxRecordCalls();
+            if (box.setActivityName) {
+              box.setActivityName(m, a, pm::procdata::DupText(n.c_str()));
+            } else {
+              Replace(&m->acts[a].name, n);
+            }
+          });
+      continue;
+    }
+    char** own[] = {&act.defn, &act.source, &act.author};
+    for (int i = 0; i < 3; ++i)
+      if (Yes(as, i + 1)) Field(kActivityLabels[i + 1], own[i]);
+    if (sNotes* n = act.notes) {
+      char** notes[] = {&n->objects, &n->facts, &n->descr, &n->constraints, &n->note};
+      for (int i = 0; i < 5; ++i)
+        if (Yes(as, i + 4)) Field(kActivityLabels[i + 4], notes[i]);
+    }
+    UdpValues([](sModel* mm, int o) { return mm->acts[o].udis; }, &find_audf, a,
+              sel.UdpSelect(SpellUdpSelect::kActivity));
+  }
+
+  const std::string& rs = sel.Select(S::kArrow);
+  Kind(16002);
+  for (int i = 0; i < m->nicoms; ++i) {
+    sIcom& ic = m->icoms[i];
+    if (!ic.inuse) continue;
+    Object(ic.name ? ic.name : "");
+    if (names) {
+      if (!Yes(rs, 0)) continue;
+      Name(
+          10787, [&] { return std::string(m->icoms[i].name ? m->icoms[i].name : ""); },
+          [&](const std::string& n) { return icom_name_unique(m, i, n.c_str()) != 0; },
+          [&](const std::string& n) { Replace(&m->icoms[i].name, n); });
+      continue;
+    }
+    char** own[] = {&ic.defn, &ic.author};
+    for (int k = 0; k < 2; ++k)
+      if (Yes(rs, k + 1)) Field(kArrowLabels[k + 1], own[k]);
+    if (sNotes* n = ic.notes) {
+      char** notes[] = {&n->objects, &n->facts, &n->descr, &n->constraints, &n->note};
+      for (int k = 0; k < 5; ++k)
+        if (Yes(rs, k + 3)) Field(kArrowLabels[k + 3], notes[k]);
+    }
+    UdpValues([](sModel* mm, int o) { return mm->icoms[o].udis; }, &find_iudf, i,
+              sel.UdpSelect(SpellUdpSelect::kArrow));
+  }
+
+  const std::string& es = sel.Select(S::kEntity);
+  Kind(10989);
+  for (int e = 0; e < m->nents; ++e) {
+    sEnt& ent = m->ents[e];
+    if (!(ent.eflags & kEntityInUse)) continue;
+    Object(ent.name ? ent.name : "");
+    if (names && Yes(es, 0)) {
+      Name(
+          10787, [&] { return std::string(m->ents[e].name ? m->ents[e].name : ""); },
+          [&](const std::string& n) { return ent_name_unique(m, e, n.c_str()) != 0; },
+          [&](const std::string& n) { Replace(&m->ents[e].name, n); });
+    } else if (!names && Yes(es, 1)) {
+      Field(16102, &ent.defn);
+    }
+  }
+
+  const std::string& eas = sel.Select(S::kAttribute);
+  Kind(11083);
+  for (int t = 0; t < m->natts; ++t) {
+    sEA& att = m->atts[t];
+    if (!(att.eflags & kEntityInUse)) continue;
+    Object(att.name && *att.name ? att.name : (att.parentname ? att.parentname : ""));
+    if (names && Yes(eas, 0)) {
+      auto text = [&](char* sEA::*f) {
+        const char* s = m->atts[t].*f;
+        return std::string(s ? s : "");
+      };
+      Name(
+          10787, [&] { return text(&sEA::name); },
+          [&](const std::string& n) {
+            return ea_name_unique(m, t, m->atts[t].parentname, n.c_str()) != 0;
+          },
+          [&](const std::string& n) { Replace(&m->atts[t].name, n); });
+      Name(
+          10787, [&] { return text(&sEA::parentname); },
+          [&](const std::string& n) {
+            return ea_name_unique(m, t, n.c_str(), m->atts[t].name) != 0;
+          },
+          [&](const std::string& n) { Replace(&m->atts[t].parentname, n); });
+    } else if (!names && Yes(eas, 1)) {
+      Field(16102, &att.defn);
+    }
+  }
+
+  const std::string& cs = sel.Select(S::kCostCentre);
+  Kind(16007);
+  for (int c = 0; c < m->ncostctrs; ++c) {
+    sCcent& cc = m->costctrs[c];
+    if (!cc.inuse) continue;
+    Object(cc.name ? cc.name : "");
+    if (names && Yes(cs, 0)) {
+      CsCcentIndex& index = *sel.m_pIndex;
+      Name(
+          10787, [&] { return std::string(m->costctrs[c].name ? m->costctrs[c].name : ""); },
+          [&](const std::string& n) {
+            LONG at = 0;
+            const LONG found = index.FindID(n.c_str(), at);
+            if (found < 0) return true;
+            if (found != c) return false;
+            // Found under this one: a twin beside it under another refuses.
+            std::string scratch;
+            for (LONG near : {at - 1, at + 1}) {
+              const LONG id = index.GetIdFromLoc(near);
+              if (id >= 0 && id != c && n == index.KeyText(id, scratch)) return false;
+            }
+            return true;
+          },
+          [&](const std::string& n) {
+            for (LONG at = 0;; ++at) {
+              const LONG id = index.GetIdFromLoc(at);
+              if (id < 0) break;
+              if (id == c) {
+                index.DeleteID(at);
+                break;
+              }
+            }
+            Replace(&m->costctrs[c].name, n);
+            LONG at = 0;
+            index.FindID(n.c_str(), at);
+            index.AddIdx(at, c);
+          });
+    } else if (!names && Yes(cs, 1)) {
+      Field(16102, &cc.defn);
+    }
+  }
+
+  const std::string& us = sel.Select(S::kUdp);
+  Kind(16003);
+  for (int u = 0; u < m->nudfs; ++u) {
+    sUdf& d = m->udfs[u];
+    if (d.type == XVUdpDataType::kNone) continue;
+    SetText(dlg.name, d.name ? d.name : "");
+    SetText(dlg.property, "UDP: ");
+    if (names && Yes(us, 0)) {
+      Name(
+          10787, [&] { return std::string(m->udfs[u].name ? m->udfs[u].name : ""); },
+          [&](const std::string& n) { return udf_name_unique(m, u, n.c_str()) != 0; },
+          [&](const std::string& n) { Replace(&m->udfs[u].name, n); });
+    } else if (!names && Yes(us, 1) && d.type == XVUdpDataType::kTextList && d.list) {
+      auto** values = static_cast<char**>(d.list->vals);
+      for (int v = 0; values && v < d.list->n; ++v) Field(11078, &values[v]);
+    }
+  }
+
+  CRDRoleDictionary* rd = m->role_dict;
+  auto roleKind = [&](UINT label, SpellSelect which, auto* list) {
+    const std::string& s = sel.Select(which);
+    Kind(label);
+    if (!list || !list->HasStorage()) return;
+    for (long id = 0; id < list->GetCount(); ++id) {
+      if (!list->IsValidIndex(id)) continue;
+      auto* item = list->GetItemAt(id);
+      std::string name;
+      item->GetName(name);
+      Object(name);
+      if (names && Yes(s, 0)) {
+        Name(
+            10787,
+            [&] {
+              std::string n;
+              list->GetItemAt(id)->GetName(n);
+              return n;
+            },
+            [&](const std::string& n) {
+              if constexpr (std::is_same_v<std::remove_pointer_t<decltype(list)>,
+                                           CRDResourceList>) {
+                const long found = list->FindResourceA(n.c_str());
+                return found < 0 || found == id;
+              } else {
+                long found = -1;
+                return !list->IsNameInList(n, found) || found == id;
+              }
+            },
+            [&](const std::string& n) { list->GetItemAt(id)->SetName(n); });
+      } else if (!names && Yes(s, 1)) {
+        std::string text;
+        item->GetDescription(text);
+        RoleText(16102, text, [&](std::string t) { list->GetItemAt(id)->SetDescription(t); });
+      }
+    }
+  };
+  roleKind(16120, S::kRoleType, rd ? rd->GetRoleTypeList() : nullptr);
+  roleKind(16011, S::kRole, rd ? rd->GetRoleList() : nullptr);
+  roleKind(14565, S::kResource, rd ? rd->GetResourceList() : nullptr);
+}
+
+BOOL CSpellCheckSelection::CheckModel(const SpellProgressFields& dialog) {
+  if (!m_pModel) return TRUE;
+  Run run{*this, dialog, Calls(), m_pModel};
+  run.calls.resetLex();
+  try {
+    run.Pass(true);
+    run.Pass(false);
+  } catch (const RunEnded& end) {
+    switch (end.result) {
+      case SSCE_STATUS_BUSY:
+        Show(14141, MB_ICONEXCLAMATION);
+        break;
+      case SSCE_STATUS_CANCELLED:
+        break;
+      case SSCE_STATUS_OUT_OF_MEMORY:
+        Show(10328, MB_ICONEXCLAMATION);
+        break;
+      case SSCE_STATUS_TOO_MANY_SESSIONS:
+        Show(14142, MB_ICONEXCLAMATION);
+        break;
+      default:
+        Show(14143, MB_ICONEXCLAMATION);
+        break;
+    }
+    run.calls.resetLex();
+    return FALSE;
+  }
+  Show(14140, MB_ICONINFORMATION);
+  run.calls.resetLex();
+  return TRUE;
+}
+
+namespace {
+const std::vector<SpellLanguage> kLanguages = {
+    {"am", "American English"},
+    {"br", "British English"},
+    {"sc", "Catalan"},
+    {"cz", "Czech"},
+    {"da", "Danish"},
+    {"du", "Dutch"},
+    {"fi", "Finnish"},
+    {"fr", "French"},
+    {"ge", "German"},
+    {"hu", "Hungarian"},
+    {"it", "Italian"},
+    {"nb", "Norwegian Bokm\xE5l"},
+    {"no", "Norwegian Nynorsk"},
+    {"pl", "Polish"},
+    {"pb", "Brazilian Portuguese"},
+    {"po", "Iberian Portuguese"},
+    {"ru", "Russian"},
+    {"sp", "Spanish"},
+    {"sw", "Swedish"},
+};
+}  // namespace
+
+const std::vector<SpellLanguage>& SpellLanguages() { return kLanguages; }
+
+const char* SpellLanguageName(const std::string& code) {
+  for (const SpellLanguage& l : kLanguages)
+    if (code == l.code) return l.name;
+  return nullptr;
+}
+
+std::string SpellLexFilesOf(const std::string& code) {
+  char text[64];
+  std::snprintf(text, sizeof text, "Ssce%.2s.tlx,ssce%.2s2.clx", code.c_str(), code.c_str());
+  return text;
+}
+
+std::vector<std::string> SpellLanguagesInFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  if (folder.empty()) return names;
+  WIN32_FIND_DATA found{};
+  HANDLE search = FindFirstFile((folder + "/*.clx").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string file = found.cFileName;
+    // The code stands at positions 5 and 6; a shorter name has none.
+    if (file.size() < 6) continue;
+    if (const char* name = SpellLanguageName(file.substr(4, 2))) names.push_back(name);
+  } while (FindNextFile(search, &found));
+  FindClose(search);
+  return names;
+}
+
+std::string SpellLanguageOfLexFiles(const std::string& files) {
+  const char* name = SpellLanguageName(pm::procdata::SpellCodeOfLexFiles(files));
+  return name ? name : "";
+}

@@ -1,0 +1,560 @@
+#include "modelstudio/exchange/core/commit_storage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/metaregistry/metadata.h"
+#include "modelstudio/diagramkinds/core/search_indexes.h"
+#include "modelstudio/dictionaries/core/choice_lists.h"
+#include "modelstudio/dictionaries/core/value_sorters.h"
+#include "modelstudio/gridcells/core/object_udp_iter.h"
+#include "modelstudio/propframework/core/role_wrappers.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/geometry/role_dict.h"
+
+namespace {
+
+constexpr UINT kMsgUdpPrefix = 11081;
+
+std::vector<std::string> SplitAtLineFeeds(const std::string& text) {
+  std::vector<std::string> parts;
+  if (text.empty()) return parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = text.find('\n', start);
+    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  return parts;
+}
+
+bool Among(const std::vector<std::string>& parts, const std::string& text) {
+  return std::find(parts.begin(), parts.end(), text) != parts.end();
+}
+
+void JoinLine(std::string& out, const std::string& line) {
+  if (!out.empty()) out += '\n';
+  out += line;
+}
+
+std::string Converted(std::string text) {
+  ConvertNewLinesToCRLF(text);
+  return text;
+}
+
+bool IsNameCode(int code) { return (code >= 20 && code <= 22) || code == 54; }
+
+std::vector<int> ExportableProperties(int kind) {
+  std::vector<CXVMetaProperty> props;
+  CXVMetaData::GetPropsForObject(static_cast<XVMetaTypes::MetaType>(kind), props);
+  std::vector<int> codes;
+  for (const CXVMetaProperty& p : props)
+    if (p.IsExportable()) codes.push_back(static_cast<int>(p.GetMetaType()));
+  return codes;
+}
+
+CRDRoleDictionary* RoleDictionary() { return gp_cm ? gp_cm->role_dict : nullptr; }
+
+// The value kind of a list UDP's sorted value list by display code; 0 none.
+int SortKindOf(int code) {
+  if (code == 16) return 0;
+  if (code >= 14 && code <= 19) code -= 6;
+  switch (code) {
+    case 8:
+      return kSortText;
+    case 9:
+      return kSortInteger;
+    case 10:
+      return kSortCommand;
+    case 11:
+      return kSortDate;
+    case 12:
+      return kSortReal;
+    case 13:
+      return kSortCharacter;
+    default:
+      return 0;
+  }
+}
+
+bool IsDateCode(int code) { return code == 6 || code == 11 || code == 17; }
+bool IsRealCode(int code) { return code == 7 || code == 12 || code == 18; }
+
+}  // namespace
+
+CCommitStorage::CCommitStorage(int kind) : m_nKind(kind) {}
+
+CCommitStorage::~CCommitStorage() = default;
+
+void CCommitStorage::Prepare(int kind) {
+  m_wrapper.SetKind(kind);
+  m_iterator.SetKind(kind);
+  m_indexes.SetKind(kind);
+  CacheInterfaces();
+  m_nKind = kind;
+}
+
+void CCommitStorage::CacheInterfaces() {
+  // Without a wrapper the old pointers would point into the wrapper just
+  // freed, so they are cleared rather than kept.
+  XVBaseWrapper* w = m_wrapper.Get();
+  m_pName = dynamic_cast<XVBaseNameProp*>(w);
+  m_pUow = dynamic_cast<XVBaseUOWProp*>(w);
+  m_pNote = dynamic_cast<XVBaseNoteProp*>(w);
+  m_pDefinition = dynamic_cast<XVBaseDefinitionProp*>(w);
+  m_pAuthor = dynamic_cast<XVBaseAuthorProp*>(w);
+  m_pStatus = dynamic_cast<XVBaseStatusProp*>(w);
+  m_pJunctionType = dynamic_cast<XVBaseJunctionTypeProp*>(w);
+  m_pSource = dynamic_cast<XVBaseSourceProp*>(w);
+  m_pModify = dynamic_cast<XVBaseModifyObjectProp*>(w);
+  m_pObjectId = dynamic_cast<XVBaseObjectIdProp*>(w);
+  m_pAttEntity = dynamic_cast<XVBaseAttEntityListProp*>(w);
+  m_pUdpTypes = dynamic_cast<XVBaseUDPTypesProp*>(w);
+  m_pUdpList = dynamic_cast<XVBaseUdpListProp*>(w);
+  m_pRoleType = dynamic_cast<XVBaseRoleTypeProp*>(w);
+  m_pResource = dynamic_cast<XVBaseResourceProp*>(w);
+  m_pFlag = dynamic_cast<XVBaseTorFFlagProp*>(w);
+  m_pImportance = dynamic_cast<XVBaseImportanceProp*>(w);
+}
+
+void CCommitStorage::Reset() {
+  if (XVBaseNameListIter* iter = m_iterator.Get()) iter->Reset();
+}
+
+void CCommitStorage::GetUdpColumnNames(std::vector<std::string>& names) {
+  if (!m_pUdpList) return;
+  XVBaseObjectUdpIter* udps = m_pUdpList->GetUdpIter();
+  if (!udps) return;
+  const char* prefix = LoadMsgStr(kMsgUdpPrefix);
+  udps->Reset();
+  std::string name;
+  while (udps->Next()) {
+    udps->GetName(name);
+    names.push_back(std::string(prefix ? prefix : "") + name);
+  }
+}
+
+int CCommitStorage::DisplayTypeCode() {
+  if (!m_pUdpTypes) return 0;
+  BYTE type = 0;
+  int changeable = 0;
+  m_pUdpTypes->GetType(type, changeable);
+  int multiple = 0;
+  m_pUdpTypes->GetSettingC(multiple);
+  return type + (multiple ? 6 : 0);
+}
+
+// ---- export -------------------------------------------------------------------
+
+BOOL CCommitStorage::GetNextRecord(CAllInOneData& record) {
+  XVBaseNameListIter* iter = m_iterator.Get();
+  if (!iter || !++(*iter)) return FALSE;
+  const int id = static_cast<int>(iter->GetTag());
+  if (!m_pObjectId || !m_pObjectId->SetObjectId(id)) return FALSE;
+  if (m_pUdpList) {
+    if (XVBaseObjectUdpIter* udps = m_pUdpList->GetUdpIter()) {
+      udps->ResetForObject(id);
+      record.m_UdpValues.clear();
+      while (udps->Next()) udps->ExportValue(record.m_UdpValues);
+    }
+  }
+  for (int code : ExportableProperties(m_nKind)) ExportProperty(code, record);
+  return TRUE;
+}
+
+void CCommitStorage::ExportProperty(int code, CAllInOneData& record) {
+  switch (code) {
+    case 20:
+    case 21:
+    case 22:
+    case 53:
+    case 54:
+      if (m_pName) m_pName->GetName(record.m_strName);
+      break;
+    case 23:
+      if (m_pDefinition) m_pDefinition->GetDefinition(record.m_strDefinition);
+      break;
+    case 24:
+      if (m_pAuthor) m_pAuthor->GetAuthor(record.m_strAuthor);
+      break;
+    case 25:
+      if (m_pSource) m_pSource->GetSource(record.m_strSource);
+      break;
+    case 31:
+      if (m_pNote) m_pNote->GetNote(record.m_strNote);
+      break;
+    case 26:
+      if (m_pUow) m_pUow->GetObjects(record.m_strUowObjects);
+      break;
+    case 27:
+      if (m_pUow) m_pUow->GetFacts(record.m_strUowFacts);
+      break;
+    case 28:
+      if (m_pUow) m_pUow->GetDescription(record.m_strUowDescription);
+      break;
+    case 29:
+      if (m_pUow) m_pUow->GetConstraints(record.m_strUowConstraints);
+      break;
+    case 30:
+      if (m_pStatus) {
+        std::string text;
+        m_pStatus->GetStatusText(text);
+        record.m_Status.SetFromText(text);
+      }
+      break;
+    case 32:
+      if (m_pUdpTypes) {
+        const long code32 = DisplayTypeCode();
+        XVUDPTypeIter types;
+        types.Reset();
+        while (++types)
+          if (static_cast<long>(types.GetTag()) == code32) {
+            record.m_strUdpDataType = types.GetCurrent();
+            break;
+          }
+      }
+      break;
+    case 33:
+      if (m_pJunctionType) {
+        int type = 0;
+        m_pJunctionType->GetJunctionType(type);
+        record.m_JunctionType.SetFromCode(type);
+      }
+      break;
+    case 39:
+      if (m_pFlag) record.m_ExchangeFlag.SetFromCode(m_pFlag->GetFlag() ? 0 : 1);
+      break;
+    case 40:
+      if (m_pAttEntity) m_pAttEntity->GetEntityDisplayName(record.m_strEntity);
+      break;
+    case 43:
+      if (m_pImportance) record.m_Importance.SetFromCode(m_pImportance->GetImportance());
+      break;
+    case 46:
+      if (m_pUdpTypes) {
+        CEditCtrlDataList list;
+        m_pUdpTypes->LoadValueList(list);
+        std::string joined;
+        list.GetText(joined);
+        for (std::string& part : SplitAtLineFeeds(joined)) record.m_Values.push_back(part);
+      }
+      break;
+    case 47:
+      if (m_pUdpTypes) {
+        const int type = DisplayTypeCode();
+        int value = -1;
+        bool read = false;
+        if (IsDateCode(type))
+          read = m_pUdpTypes->GetSettingB(value);
+        else if (IsRealCode(type))
+          read = m_pUdpTypes->GetSettingA(value);
+        if (read && value >= 0) {
+          char text[16];
+          std::snprintf(text, sizeof text, "%d", value);
+          record.m_strSettings = text;
+        }
+      }
+      break;
+    case 48:
+      if (m_pUdpTypes) {
+        std::vector<std::string> keywords;
+        m_pUdpTypes->GetKeywords(keywords);
+        const RWBitVec bits = m_pUdpTypes->GetCategories();
+        std::string joined;
+        for (std::size_t i = 0; i < keywords.size() && i < bits.length(); ++i)
+          if (bits.testBit(i) && !keywords[i].empty()) JoinLine(joined, keywords[i]);
+        record.m_strKeyword = joined;
+      }
+      break;
+    case 49:
+      if (m_pRoleType && m_pObjectId && RoleDictionary()) {
+        std::vector<int> groups;
+        m_pRoleType->GetRoleTypeList(m_pObjectId->GetObjectId(), groups);
+        const CRDRoleTypeList* list = RoleDictionary()->GetRoleTypeList();
+        std::string joined;
+        for (long id = 0; id < list->GetCount(); ++id) {
+          if (!list->IsValidIndex(id) ||
+              std::find(groups.begin(), groups.end(), static_cast<int>(id)) == groups.end())
+            continue;
+          std::string name;
+          list->GetNameFromId(id, name);
+          JoinLine(joined, name);
+        }
+        record.m_strRoleGroup = joined;
+      }
+      break;
+    case 52:
+      if (m_pResource && m_pObjectId && RoleDictionary()) {
+        std::vector<CRDAssociation> associations;
+        m_pResource->GetRoleAssociations(m_pObjectId->GetObjectId(), associations);
+        CRDRoleDictionary* dict = RoleDictionary();
+        std::string joined;
+        for (const CRDAssociation& a : associations) {
+          std::string group;
+          std::string role;
+          dict->GetRoleTypeList()->GetNameFromId(a.GetRoleGroupID(), group);
+          dict->GetRoleList()->GetNameFromId(a.GetRoleID(), role);
+          JoinLine(joined, group + " / " + role);
+        }
+        record.m_strAssociations = joined;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- import -------------------------------------------------------------------
+
+BOOL CCommitStorage::CommitRecord(CAllInOneData& record) {
+  if (!m_pModify || !m_pObjectId) return FALSE;
+  const std::vector<int> codes = ExportableProperties(m_nKind);
+  if (!m_indexes.Get()) return FALSE;
+  if (!m_pModify->CreateObject()) return FALSE;
+  bool committed = false;
+  for (int code : codes) {
+    CommitProperty(code, record, committed);
+    if (!committed) {
+      m_pModify->DeleteObject();
+      return FALSE;
+    }
+  }
+  if (committed && m_pUdpList) {
+    if (XVBaseObjectUdpIter* udps = m_pUdpList->GetUdpIter()) {
+      udps->ResetForObject(m_pObjectId->GetObjectId());
+      while (udps->Next()) udps->ImportValue(record.m_UdpValues);
+      record.m_UdpValues.clear();
+    }
+  }
+  return committed ? TRUE : FALSE;
+}
+
+void CCommitStorage::CommitName(CAllInOneData& record, bool& committed) {
+  if (!m_pName || record.m_strName.empty()) {
+    committed = false;
+    return;
+  }
+  const std::string name = Converted(record.m_strName);
+  CsBaseIndex* index = m_indexes.Get();
+  LONG position = 0;
+  const LONG found = index->FindID(name.c_str(), position);
+  if (found < 0) {
+    const int id = m_pObjectId->GetObjectId();
+    if (id < 0) {
+      committed = false;
+      return;
+    }
+    m_pName->SetName(name);
+    index->AddIdx(position, id);
+    committed = true;
+  } else if (!record.m_nUpdateExisting) {
+    committed = false;
+  } else {
+    m_pModify->DeleteObject();
+    m_pObjectId->SetObjectId(static_cast<int>(found));
+    committed = true;
+  }
+}
+
+void CCommitStorage::CommitAttributeName(CAllInOneData& record, bool& committed) {
+  const std::string name = Converted(record.m_strName);
+  const std::string entityName = Converted(record.m_strEntity);
+  if (!m_pName || name.empty() || m_nKind != 10) return;
+  sModel* m = gp_cm;
+  int entity = -1;
+  for (int e = 0; m && m->ents && e < m->entslots; ++e) {
+    const sEnt& r = m->ents[e];
+    if ((r.eflags & 0x10) && r.name && entityName == r.name) {
+      entity = e;
+      break;
+    }
+  }
+  if (entity < 0) {
+    committed = false;
+    return;
+  }
+  auto* index = dynamic_cast<CsEAIndex*>(m_indexes.Get());
+  if (!index) {
+    committed = false;
+    return;
+  }
+  LONG position = 0;
+  const LONG found = index->FindID(name.c_str(), entity, position);
+  if (found < 0) {
+    const int id = m_pObjectId->GetObjectId();
+    if (id >= 0 && m_pAttEntity) {
+      m_pName->SetName(name);
+      index->AddIdx(position, id);
+      m_pAttEntity->SetEntityIndex(entity);
+      committed = true;
+    }
+  } else if (record.m_nUpdateExisting) {
+    m_pModify->DeleteObject();
+    m_pObjectId->SetObjectId(static_cast<int>(found));
+    committed = true;
+  }
+}
+
+void CCommitStorage::CommitProperty(int code, CAllInOneData& record, bool& committed) {
+  if (IsNameCode(code)) return CommitName(record, committed);
+  switch (code) {
+    case 53:
+      CommitAttributeName(record, committed);
+      break;
+    case 23:
+      if (m_pDefinition) m_pDefinition->SetDefinition(Converted(record.m_strDefinition));
+      break;
+    case 24:
+      if (m_pAuthor) m_pAuthor->SetAuthor(record.m_strAuthor);
+      break;
+    case 25:
+      if (m_pSource) m_pSource->SetSource(Converted(record.m_strSource));
+      break;
+    case 31:
+      if (m_pNote) m_pNote->SetNote(Converted(record.m_strNote));
+      break;
+    case 26:
+      if (m_pUow) m_pUow->SetObjects(Converted(record.m_strUowObjects));
+      break;
+    case 27:
+      if (m_pUow) m_pUow->SetFacts(Converted(record.m_strUowFacts));
+      break;
+    case 28:
+      if (m_pUow) m_pUow->SetDescription(Converted(record.m_strUowDescription));
+      break;
+    case 29:
+      if (m_pUow) m_pUow->SetConstraints(Converted(record.m_strUowConstraints));
+      break;
+    case 30:
+      if (m_pStatus) {
+        const int status = static_cast<int>(record.m_Status.GetCode());
+        m_pStatus->SetStatus(status == 4 ? 2 : 1, status, record.m_Status.GetText());
+      }
+      break;
+    case 32:
+      if (m_pUdpTypes) {
+        XVUDPTypeIter types;
+        types.Reset();
+        while (++types) {
+          if (record.m_strUdpDataType != types.GetCurrent()) continue;
+          int type = static_cast<int>(types.GetTag());
+          int multiple = 0;
+          if (type >= 14) {
+            type -= 6;
+            multiple = 1;
+          }
+          if (m_pUdpTypes->SetType(type)) m_pUdpTypes->SetSettingC(multiple);
+          break;
+        }
+      }
+      break;
+    case 33:
+      if (m_pJunctionType)
+        m_pJunctionType->SetJunctionType(static_cast<int>(record.m_JunctionType.GetCode()));
+      break;
+    case 39:
+      if (m_pFlag) m_pFlag->SetFlag(record.m_ExchangeFlag.GetCode() == 0 ? TRUE : FALSE);
+      break;
+    case 43:
+      if (m_pImportance)
+        m_pImportance->SetImportance(static_cast<int>(record.m_Importance.GetCode()));
+      break;
+    case 46:
+      CommitValues(record);
+      break;
+    case 47:
+      if (m_pUdpTypes) {
+        const int type = DisplayTypeCode();
+        const int value = static_cast<int>(std::strtol(record.m_strSettings.c_str(), nullptr, 10));
+        if (IsDateCode(type))
+          m_pUdpTypes->SetSettingB(value);
+        else if (IsRealCode(type) && value >= 0)
+          m_pUdpTypes->SetSettingA(static_cast<BYTE>(value));
+      }
+      break;
+    case 48:
+      CommitKeywords(record);
+      break;
+    case 49:
+      CommitRoleGroups(record);
+      break;
+    case 52:
+      CommitAssociations(record);
+      break;
+    default:
+      break;
+  }
+}
+
+void CCommitStorage::CommitValues(const CAllInOneData& record) {
+  if (!m_pUdpTypes) return;
+  const int type = DisplayTypeCode();
+  if (type < 8 || type > 19 || record.m_Values.empty()) return;
+  CEditCtrlDataList list;
+  if (const int kind = SortKindOf(type)) {
+    SetCurrentSortType(kind);
+    if (kind == kSortReal) {
+      int precision = 0;
+      if (m_pUdpTypes->GetSettingA(precision)) list.SetPrecision(precision);
+    }
+  }
+  for (const std::string& value : record.m_Values)
+    list.AddValue(CListEditCtrlData(value, 1, -1, 0, 0));
+  m_pUdpTypes->StoreValueList(list);
+}
+
+void CCommitStorage::CommitKeywords(const CAllInOneData& record) {
+  if (!m_pUdpTypes) return;
+  RWBitVec bits = m_pUdpTypes->GetCategories();
+  if (bits.length() == 0) return;
+  std::vector<std::string> keywords;
+  m_pUdpTypes->GetKeywords(keywords);
+  const std::vector<std::string> parts = SplitAtLineFeeds(record.m_strKeyword);
+  for (std::size_t i = 0; i < keywords.size() && i < bits.length(); ++i)
+    if (!keywords[i].empty() && Among(parts, keywords[i])) bits.setBit(i);
+  m_pUdpTypes->SetCategories(bits);
+}
+
+void CCommitStorage::CommitRoleGroups(const CAllInOneData& record) {
+  if (record.m_strRoleGroup.empty() || !m_pRoleType || !RoleDictionary()) return;
+  const std::vector<std::string> parts = SplitAtLineFeeds(record.m_strRoleGroup);
+  const CRDRoleTypeList* list = RoleDictionary()->GetRoleTypeList();
+  std::vector<int> groups;
+  for (long id = 0; id < list->GetCount(); ++id) {
+    std::string name;
+    if (!list->GetNameFromId(id, name) || name.empty()) continue;
+    if (Among(parts, name)) groups.push_back(static_cast<int>(id));
+  }
+  const int role = m_pObjectId->GetObjectId();
+  m_pRoleType->SetRoleTypes(role, groups);
+}
+
+void CCommitStorage::CommitAssociations(const CAllInOneData& record) {
+  CRDRoleDictionary* dict = RoleDictionary();
+  if (!m_pResource || !dict) return;
+  const std::vector<std::string> parts = SplitAtLineFeeds(record.m_strAssociations);
+  // The table of plain memberships; the resource wrapper frees it when it
+  // is made, so it is built here on first use over the current model.
+  if (!GetRoleAssociationTable()) BuildRoleAssociationTable();
+  const sRoleAssocEntry* table = GetRoleAssociationTable();
+  const int count = table ? GetRoleAssociationCount() : 0;
+  CRDAssociationList* all = dict->GetAssociationList();
+  const int resource = m_pObjectId->GetObjectId();
+  std::vector<CRDAssociation> associations;
+  m_pResource->GetRoleAssociations(resource, associations);
+  for (int i = 0; i < count; ++i) {
+    const CRDAssociation* a =
+        all->IsValidIndex(table[i].id) ? all->GetItemAt(table[i].id) : nullptr;
+    if (!a || a->GetRoleID() < 0 || a->GetRoleGroupID() < 0 || !Among(parts, table[i].text))
+      continue;
+    if (all->FindAssociation(a->GetRoleID(), a->GetRoleGroupID(), resource) >= 0) continue;
+    CRDAssociation copy(*a);
+    copy.SetResourceID(resource);
+    associations.push_back(copy);
+  }
+  m_pResource->SetRoleAssociations(resource, associations);
+}

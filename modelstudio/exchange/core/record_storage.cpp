@@ -1,0 +1,16 @@
+#include "modelstudio/exchange/core/record_storage.h"
+
+CStorage::~CStorage() = default;
+
+void CStorage::Prepare(int) {}
+
+void ConvertNewLinesToCRLF(std::string& text) {
+  if (text.find('\n') == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  text.swap(out);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The storage the grids of the delimited-text import and export wizards
+// talk to: it hands out one dictionary record per object for export and
+// takes one record per imported row, without the grids knowing where the
+// records live (the current model, or a dictionary grid).
+#include <string>
+#include <vector>
+
+#include "modelstudio/dictionaries/core/dictionary_records.h"
+#include "platform/core/wintypes.h"
+
+class CStorage {
+ public:
+  virtual ~CStorage();
+  // Fills the record from the next object; FALSE at the end.
+  virtual BOOL GetNextRecord(CAllInOneData& record) = 0;
+  // Creates or updates one object from the record; FALSE when it is not added.
+  virtual BOOL CommitRecord(CAllInOneData& record) = 0;
+  // Restarts the walk over the objects.
+  virtual void Reset() = 0;
+  // Binds the storage to a dictionary kind (1 to 13); nothing by default.
+  virtual void Prepare(int kind);
+  // Appends "UDP: " and the name of each user-defined property.
+  virtual void GetUdpColumnNames(std::vector<std::string>& names) = 0;
+};
+
+// Every line feed that no carriage return precedes becomes CR LF, in place;
+// the texts read from delimited files are stored so.
+void ConvertNewLinesToCRLF(std::string& text);
