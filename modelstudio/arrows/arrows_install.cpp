@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "modelstudio/arrows/arrow_data_editor.h"
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/arrows/core/side_spreading.h"
 #include "modelstudio/arrows/core/swim_lanes.h"
@@ -10,6 +11,7 @@
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
 #include "modelstudio/diagramwin/core/new_boxes.h"
+#include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/activity_move.h"
@@ -142,6 +144,13 @@ void InstallEditing() {
 }  // namespace
 
 void InstallArrows() {
+  // The diagram window's Arrow Data Editor (25278), no arrow preselected.
+  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
+  commands.arrowDataEditor = [](HWND frame, sModel* model) {
+    CXVArrowDataDlg dialog(XVModel(model), std::string(), CWnd::FromHandle(frame));
+    dialog.DoModal();
+  };
+  pm::diagramwin::SetWindowCommandCalls(commands);
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
   if (seams.fillDrawingHooks != &FillDrawingHooks) {
     g_previousFill = seams.fillDrawingHooks;

@@ -10,6 +10,7 @@
 #include "modelstudio/diagramkinds/diagram_deletion.h"
 #include "modelstudio/diagramkinds/new_diagram_dlg.h"
 #include "modelstudio/diagramkinds/role_assignment_page.h"
+#include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/drawing/core/layer_seams.h"
 #include "modelstudio/proppages/base/page_factory.h"
@@ -92,6 +93,15 @@ void InstallDiagramKinds() {
     return mk_idef3_actno(model, box, dgrid);
   };
   SetDiagramKindsCalls(kinds);
+
+  // The diagram window's organization chart commands.
+  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
+  commands.deleteSubtree = [](_sCww* ww, int box) { COrgChart(ww).DeleteBoxConfirmed(box); };
+  commands.insertSibling = [](_sCww* ww, int box, bool left) {
+    COrgChart(ww).InsertBox(box, left ? TRUE : FALSE, FALSE);
+  };
+  commands.layoutNodeTree = [](_sCww* ww) { layout_node_tree(ww); };
+  pm::diagramwin::SetWindowCommandCalls(commands);
 
   // A deleted diagram's window goes before the explorer follows.
   pm::shell::SetDiagramDeletionHook(del_diag_update);

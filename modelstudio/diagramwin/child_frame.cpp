@@ -753,6 +753,7 @@ UINT ToolOfCommand(UINT id) {
 }  // namespace
 
 BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+  if (OnDiagramCommand(id, code, ui)) return TRUE;
   // Paste digitises the place of the cut activity with the box tool; its
   // enabling stays the main frame's.
   if (id == 25287 && code == CN_COMMAND) {

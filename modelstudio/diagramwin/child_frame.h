@@ -151,6 +151,13 @@ class CChildFrame : public CMDIChildWnd, public pm::propframework::DiagramWindow
   void Paint();
   void FinishCommand(bool invalidate);
   BOOL ClientToModel(POINT* point);
+  // The command set of the window (child_frame_commands.cpp): TRUE when the
+  // id is one of its commands (and the update or command was handled).
+  BOOL OnDiagramCommand(UINT id, int code, CCmdUI* ui);
+  // The object command sent when no hit handler took a hit; its result.
+  int RunObjectCommand(int x, int y, int hitKind, int index);
+  // An organization chart box gets a sibling on its left or right.
+  void AddSibling(bool left);
 
   BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

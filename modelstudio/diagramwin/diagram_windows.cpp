@@ -1,5 +1,11 @@
 #include "modelstudio/diagramwin/diagram_windows.h"
 
+#include "modelstudio/diagramwin/core/diagram_sorting.h"
+#include "modelstudio/diagramwin/core/mouse_editing.h"
+#include "modelstudio/diagramwin/cut_paste_dialogs.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/propframework/core/name_list_seams.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -117,6 +123,21 @@ CChildFrame* ActiveDiagramFrame() {
 
 void InstallDiagramWindow() {
   InstallButtonRelease();
+  InstallCutPasteDialogs();
+  // Diagram lists sort with the diagram keys.
+  pm::propframework::NameListCalls names = pm::propframework::CurrentNameListCalls();
+  names.sortDiagrams = &SortDiagramList;
+  pm::propframework::SetNameListCalls(names);
+  pm::dictionaries::DictionaryCalls dictionaries = pm::dictionaries::CurrentDictionaryCalls();
+  dictionaries.sortDiagrams = &SortDictionaryDiagrams;
+  pm::dictionaries::SetDictionaryCalls(dictionaries);
+  // A hit no methodology object took runs the object command of its kind.
+  pm::diagramwin::MouseCalls mouse = pm::diagramwin::CurrentMouseCalls();
+  mouse.runObjectCommand = [](pm::diagramwin::MouseWindow& w, int x, int y, int kind, int hit) {
+    if (CChildFrame* frame = CChildFrame::FromDiagramHwnd(w.Handle()))
+      frame->RunObjectCommand(x, y, kind, hit);
+  };
+  pm::diagramwin::SetMouseCalls(mouse);
   pm::shell::SetDiagramViewFactory([] { return std::make_unique<CArdel2View>(); });
 
   pm::shell::NewModelCalls newModel = pm::shell::CurrentNewModelCalls();

@@ -1,20 +1,31 @@
 // Where the dialog-based dictionary editors meet the rest of the program:
 // the external reference dialog of the method tree's drops and the arrow
 // editor of the frame.
+#include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/dictionaries/arrow_dictionary_dialog.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/external_reference_dialog.h"
+#include "modelstudio/dictionaries/object_dictionary_dialog.h"
 #include "modelstudio/dictionaries/udp_dictionary_editor.h"
 #include "modelstudio/dictionaries/udp_filter_dialog.h"
 #include "modelstudio/gridcells/core/udp_launchers.h"
 #include "modelstudio/gridcells/xv_list_combos.h"
+#include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/method_trees.h"
 
 namespace pm::dictionaries {
 
 void InstallDictionaryEditors() {
+  // The diagram window's Diagram Object Editor (25274) and UDP Definition
+  // Editor (25280).
+  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
+  commands.objectDictionary = [](HWND frame) {
+    dialog_box_with_help(IDD_OBJECT_DICTIONARY, frame, objdict_dlg_proc, 0, IDD_OBJECT_DICTIONARY);
+  };
+  commands.udpDefinitionEditor = [](HWND frame) { edit_udp_dictionary(frame); };
+  pm::diagramwin::SetWindowCommandCalls(commands);
   pm::shell::MethodTreeCalls trees = pm::shell::CurrentMethodTreeCalls();
   trees.externalReferenceDialog = [](HWND window) { return RunExternalReferenceDialog(window); };
   pm::shell::SetMethodTreeCalls(trees);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/exchange/core/abc_files.h"
@@ -328,6 +329,16 @@ HWND MainWindow() { return AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : nu
 
 void InstallCostExchange() {
   InstallCosting();
+
+  // The diagram window's Cost Center Editor (25281).
+  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
+  commands.costCenterEditor = [](HWND frame) {
+    const DWORD help = g_helpid;
+    g_helpid = 440;
+    pm::proppages::ccent_edit_dlg(g_cww ? g_cww->model : gp_cm, frame);
+    g_helpid = help;
+  };
+  pm::diagramwin::SetWindowCommandCalls(commands);
 
   AbcCalls calls = CurrentAbcCalls();
   calls.saveFile = abc_save_file_dialog;

@@ -1,8 +1,10 @@
 #include "modelstudio/propframework/methodology_uis.h"
 
+#include "modelstudio/diagramkinds/new_swim_lane_wizard.h"
 #include "modelstudio/diagramkinds/swim_lane_hit_handlers.h"
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/button_release.h"
+#include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/propframework/arrow_hit_handlers.h"
 #include "modelstudio/propframework/databox_hit_handlers.h"
 #include "modelstudio/propframework/hit_handlers.h"
@@ -76,6 +78,9 @@ XVOrgChartMethodologyUI g_chart;
 
 XVNewModelHitHandler g_newModel;
 XVNewTextBlockHitHandler g_newTextBlock;
+XVNewNodeTreeHitHandler g_newNodeTree;
+CXVNewOrgChartHitHandler g_newOrgChart;
+CNewSwimLaneDgmHitHandler g_newSwimLane;
 
 }  // namespace
 
@@ -184,6 +189,20 @@ void InstallMethodologies() {
       g_newTextBlock.Handle(0, -1, 0, 0, frame);
   };
   pm::diagramwin::SetReleaseCalls(release);
+
+  // The diagram window's Add Node Tree (25340), Add Swim Lane diagram
+  // (25342) and Add Organization Chart (25343).
+  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
+  commands.newDiagramWizard = [](UINT id, HWND frame) {
+    CChildFrame* window = CChildFrame::FromDiagramHwnd(frame);
+    if (!window) return;
+    XVBaseDiagramHitHandler* handler =
+        id == 25340   ? static_cast<XVBaseDiagramHitHandler*>(&g_newNodeTree)
+        : id == 25343 ? static_cast<XVBaseDiagramHitHandler*>(&g_newOrgChart)
+                      : &g_newSwimLane;
+    handler->DoAction(0, -1, 0, 0, window);
+  };
+  pm::diagramwin::SetWindowCommandCalls(commands);
 
   pm::shell::SetFrameCommandHandler(25378, [](UINT) { g_newModel.Handle(0, -1, 0, 0, nullptr); });
 }

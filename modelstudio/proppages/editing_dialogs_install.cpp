@@ -5,7 +5,10 @@
 
 #include "modelstudio/arrows/arrow_data_editor.h"
 #include "modelstudio/arrows/arrow_data_tree.h"
+#include "modelstudio/diagramkinds/gv_ck_tree_ctl.h"
+#include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/gridcells/ck_tree_ctl.h"
+#include "modelstudio/proppages/data_usage_tree.h"
 #include "modelstudio/proppages/diagram_mgr_dlg.h"
 #include "modelstudio/proppages/ent_att_editor_dlg.h"
 #include "modelstudio/shell/commands.h"
@@ -54,7 +57,53 @@ void RunEntityEditor() {
   dialog.DoModal();
 }
 
+namespace {
+// The data usage tree of the special diagram kinds in the Data Usage Editor.
+class CrudIrunTree : public pm::proppages::DataUsageTreeCtl {
+ public:
+  void Attach(CWnd* dialog, UINT controlId) override {
+    tree_.SubclassDlgItem(controlId, dialog);
+  }
+  void Fill(sModel* model, LONG focus, BYTE usageKind) override {
+    tree_.Fill(model, static_cast<int>(focus), usageKind);
+  }
+  void Store() override { tree_.WriteBack(TRUE); }
+  void Free() override { tree_.WriteBack(FALSE); }
+  void Empty() override { tree_.DeleteAllItems(); }
+  BOOL CurrentArrow(LONG* arrowData, LONG* rootData) override {
+    int item = tree_.GetSelection();
+    if (item < 0) return FALSE;
+    // Up to the arrow (level 1), then to its activity (level 0).
+    while (item >= 0 && tree_.GetItemLevel(item) > 1) item = ParentOf(item);
+    if (item < 0 || tree_.GetItemLevel(item) != 1) return FALSE;
+    if (arrowData) *arrowData = tree_.GetItemData(item);
+    const int root = ParentOf(item);
+    if (rootData) *rootData = root >= 0 ? tree_.GetItemData(root) : -1;
+    return TRUE;
+  }
+
+ private:
+  int ParentOf(int item) const {
+    const int level = tree_.GetItemLevel(item);
+    for (int i = item - 1; i >= 0; --i)
+      if (tree_.GetItemLevel(i) < level) return i;
+    return -1;
+  }
+  CGVCkTreeCtl tree_;
+};
+}  // namespace
+
 void InstallEditingDialogs() {
+  pm::proppages::SetDataUsageTreeFactory([] {
+    return std::unique_ptr<pm::proppages::DataUsageTreeCtl>(std::make_unique<CrudIrunTree>());
+  });
+  // The diagram window's Data Usage (25386).
+  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
+  commands.dataUsage = [](HWND frame, sModel* model, int activity, BYTE rules) {
+    CDataUsageTree dialog(model, activity, rules, CWnd::FromHandle(frame));
+    dialog.DoModal();
+  };
+  pm::diagramwin::SetWindowCommandCalls(commands);
   for (UINT id : {25289u, 25290u, 25330u, 25912u})
     pm::shell::SetFrameCommandHandler(id, [](UINT) { RunDiagramManager(); });
   pm::shell::SetFrameCommandHandler(25277, [](UINT) { RunEntityEditor(); });

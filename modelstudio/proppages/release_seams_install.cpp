@@ -2,10 +2,14 @@
 
 #include "modelstudio/arrows/offpage_ref_dlg.h"
 #include "modelstudio/diagramkinds/core/org_chart.h"
+#include "modelstudio/diagramwin/core/button_release.h"
 #include "modelstudio/diagramwin/core/drag_completion.h"
+#include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/dictionaries/core/offpage_refs.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/proppages/border_arrow_dlg.h"
+#include "modelstudio/proppages/box_decomposition_dialog.h"
+#include "platform/qt/qt_app.h"
 #include "procdata/core/globals.h"
 
 namespace pm::proppages {
@@ -28,6 +32,21 @@ void InstallReleaseSeams() {
     pm::arrows::RunOffPageRefDlg(ww, segment, horizontal, parent);
   };
   pm::diagramwin::SetCompletionCalls(calls);
+
+  // The Activity Box Count: before a decomposition, and for the boxes under
+  // an organization chart box.
+  pm::diagramwin::ReleaseCalls release = pm::diagramwin::CurrentReleaseCalls();
+  release.boxDecompositionDialog = [] {
+    CBoxDecompositionDialog dialog(AfxGetMainWnd(), CBoxDecompositionDialog::kDecomposition);
+    dialog.DoModal();
+  };
+  pm::diagramwin::SetReleaseCalls(release);
+  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
+  commands.activityBoxCount = [](HWND frame) {
+    CBoxDecompositionDialog dialog(CWnd::FromHandle(frame), CBoxDecompositionDialog::kSubordinates);
+    dialog.DoModal();
+  };
+  pm::diagramwin::SetWindowCommandCalls(commands);
 
   pm::arrows::OffPageRefCalls refs;
   refs.hasOffpageRef = &has_offpage_ref;

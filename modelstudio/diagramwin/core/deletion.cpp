@@ -389,6 +389,7 @@ bool DeleteTexts(HWND window, _sCww* ww, bool* pending) {
 }  // namespace
 
 void SetDeletionCalls(const DeletionCalls& calls) { g_calls = calls; }
+const DeletionCalls& CurrentDeletionCalls() { return g_calls; }
 void ResetDeletionCalls() { g_calls = DeletionCalls{}; }
 
 std::string KindedActDisplayName(sModel* model, int actid) {

@@ -33,6 +33,7 @@ struct DeletionCalls {
   std::function<void(HWND)> syncBorderIcoms;
 };
 void SetDeletionCalls(const DeletionCalls& calls);
+const DeletionCalls& CurrentDeletionCalls();
 void ResetDeletionCalls();
 
 // "Activity: name", "Unnamed Activity", "Junction: J7", ...

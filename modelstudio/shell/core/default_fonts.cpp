@@ -82,6 +82,7 @@ const FontCommand* FindFontCommand(UINT id) {
 }
 
 void SetChooseModelFontCall(ChooseModelFontCall call) { g_choose = call ? call : NoFontDialog; }
+int ChooseModelFont(HWND frame, int index, UINT command) { return g_choose(frame, index, command); }
 
 BOOL RunFontCommand(UINT id, HWND frame) {
   const FontCommand* c = FindFontCommand(id);

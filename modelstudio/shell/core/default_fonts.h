@@ -28,6 +28,9 @@ const FontCommand* FindFontCommand(UINT id);
 // model's font table; the new index, -1 when cancelled.
 using ChooseModelFontCall = int (*)(HWND frame, int index, UINT command);
 void SetChooseModelFontCall(ChooseModelFontCall call);
+// Runs the call installed (-1 without one). The diagram window's 25511 and
+// 25512 pass their own ids (captions 10170 and 10171).
+int ChooseModelFont(HWND frame, int index, UINT command);
 
 // Runs font command `id` for the model of the current window (g_cww); a
 // command without a window does nothing. Answers TRUE (the report font

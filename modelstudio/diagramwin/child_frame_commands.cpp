@@ -1,0 +1,656 @@
+// The diagram window's command set: object commands opening a sheet at a
+// start page, the display and editing toggles, the diagram, model and
+// window commands, the arrow and border commands, and the organization
+// chart and decomposition commands. Tools, zoom and keyboard scrolling are
+// handled in child_frame.cpp.
+#include <algorithm>
+
+#include "modelstudio/arrows/core/swim_lanes.h"
+#include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/button_release.h"
+#include "modelstudio/diagramwin/core/deletion.h"
+#include "modelstudio/diagramwin/core/diagram_metafiles.h"
+#include "modelstudio/diagramwin/core/drag_completion.h"
+#include "modelstudio/diagramwin/core/edit_state.h"
+#include "modelstudio/diagramwin/core/editing_utilities.h"
+#include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/diagramwin/core/mouse_editing.h"
+#include "modelstudio/diagramwin/core/window_commands.h"
+#include "modelstudio/diagramwin/diagram_print_commands.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/drawing/core/invalidation.h"
+#include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/default_fonts.h"
+#include "modelstudio/shell/core/diagram_navigation.h"
+#include "modelstudio/shell/dgr_explorer.h"
+#include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/main_frame.h"
+#include "modelstudio/shell/merge_dialogs.h"
+#include "modelstudio/shell/method_trees.h"
+#include "platform/core/services.h"
+#include "platform/core/window_services.h"
+#include "platform/qt/qt_app.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/lifecycle_links.h"
+#include "procdata/core/model.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/number_texts.h"
+#include "procdata/geometry/hooks.h"
+#include "procdata/geometry/segstore.h"
+
+using pm::diagramwin::CurrentWindowCommandCalls;
+
+namespace {
+
+// Ends any mode (a drag, a label edit) of a window.
+constexpr UINT kCancelMode = 0x001F;
+
+CMainFrame* Main() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+sDiagr* EntryOfCurrent() {
+  if (!g_cww || !g_cww->dgrs || !g_cww->model) return nullptr;
+  if (g_cww->dgrid < 0 || g_cww->dgrid >= g_cww->model->dgrslots) return nullptr;
+  return &g_cww->dgrs[g_cww->dgrid];
+}
+
+sHseg* EditedHseg() {
+  sPage* p = g_cww ? g_cww->page : nullptr;
+  return p && p->hsegs && g_editidx >= 0 && g_editidx < p->nhsegs ? &p->hsegs[g_editidx] : nullptr;
+}
+sVseg* EditedVseg() {
+  sPage* p = g_cww ? g_cww->page : nullptr;
+  return p && p->vsegs && g_editidx >= 0 && g_editidx < p->nvsegs ? &p->vsegs[g_editidx] : nullptr;
+}
+// The link of the edited segment, -1 when no segment is edited.
+int EditedSegmentLink() {
+  if (g_edittype == 1) {
+    if (const sHseg* h = EditedHseg()) return h->lnk;
+  } else if (g_edittype == 2) {
+    if (const sVseg* v = EditedVseg()) return v->lnk;
+  }
+  return -1;
+}
+sNlink* LinkOf(int link) {
+  sPage* p = g_cww ? g_cww->page : nullptr;
+  return p && p->links && link >= 0 && link < p->linkslots ? &p->links[link] : nullptr;
+}
+sDab* EditedBox() {
+  sPage* p = g_cww ? g_cww->page : nullptr;
+  return p && p->dabs && g_editidx >= 0 && g_editidx < p->dabslots && p->dabs[g_editidx].inuse
+             ? &p->dabs[g_editidx]
+             : nullptr;
+}
+
+void InvalidateEditedSegment(HWND window) {
+  if (g_edittype == 1 && invalid_hseg) invalid_hseg(window, g_editidx);
+  if (g_edittype == 2 && invalid_vseg) invalid_vseg(window, g_editidx);
+}
+
+// Border arrows changed: the ICOM codes of a decomposition are synchronised.
+void SyncBorderIcomsIfChanged(HWND window) {
+  const sDiagr* d = EntryOfCurrent();
+  if (g_chgborder && g_cww && g_cww->model && g_cww->model->icomflg == 1 && d &&
+      d->kind == kDiagDecomposition && d->sub == 0) {
+    if (const auto& sync = pm::diagramwin::CurrentDiagramWindowCalls().syncBorderIcoms)
+      sync(window);
+  }
+}
+
+// Every highlighted object of the window back to normal.
+void UnhiliteAll(HWND window) {
+  unhilite_dabs(window, -1, 0);
+  unhilite_nets(window, -1, 0);
+  unhilite_txts(window, -1, 0);
+  unhilite_segs(window, -1, -1);
+}
+
+}  // namespace
+
+int CChildFrame::RunObjectCommand(int x, int y, int hitKind, int index) {
+  // A command sent from here does not fall back once more.
+  static bool s_running = false;
+  if (s_running) return 0;
+  UINT command = 0;
+  const HWND window = DiagramHwnd();
+  g_editidx = index;
+  g_edittype = hitKind;
+  if (hitKind == 0) {
+    const sDab* box = GetDab(index);
+    const sActiv* a = box ? GetActivity(box->actid) : nullptr;
+    g_edittype = 0;
+    unhilite_dabs(window, -1, 0);
+    command = pm::diagramwin::BoxObjectCommand(a ? a->kind : 0, static_cast<UINT>(g_activeditor));
+  } else {
+    command = pm::diagramwin::HitFallbackCommand(hitKind);
+    if (hitKind >= 1 && hitKind <= 4) {
+      unhilite_nets(window, -1, 0);
+      g_lbd_mx = x;
+      g_lbd_my = y;
+    } else if (hitKind == 5) {
+      unhilite_txts(window, -1, 0);
+    } else if (hitKind == 8) {
+      hilite_rect(window, 0, nullptr);
+    }
+  }
+  if (command == 0) return 0;
+  s_running = true;
+  g_fromrbut = 1;
+  const LRESULT result = SendMessage(WM_COMMAND, command, 0);
+  g_fromrbut = 0;
+  s_running = false;
+  return static_cast<int>(result);
+}
+
+void CChildFrame::AddSibling(bool left) {
+  const auto& calls = CurrentWindowCommandCalls();
+  if (g_editidx >= 1 && GetDiagramKind() == kMethOrgChart && g_cww && calls.insertSibling) {
+    calls.insertSibling(g_cww, g_editidx, left);
+    g_editidx = -1;
+    if (calls.layoutNodeTree) calls.layoutNodeTree(g_cww);
+    FinishCommand(true);
+    return;
+  }
+  g_editidx = -1;
+}
+
+BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
+  using namespace pm::diagramwin;
+  sModel* model = g_cww ? g_cww->model : nullptr;
+  const HWND window = DiagramHwnd();
+  CMainFrame* main = Main();
+  const auto& calls = CurrentWindowCommandCalls();
+
+  const bool known =
+      ContextObjectStartPage(id) >= 0 || BoxExplorerStartPage(id) >= 0 ||
+      (id >= 25320 && id <= 25329) || (id >= 25450 && id <= 25457) || id == 25373 || id == 25374 ||
+      (id >= 25271 && id <= 25286 && id != 25275 && id != 25277) || id == 25291 || id == 25206 ||
+      id == 57643 || id == 25375 || id == 25386 || id == 25340 || id == 25342 || id == 25343 ||
+      (id >= 25520 && id <= 25522) || id == 25511 || id == 25512 || (id >= 25732 && id <= 25737) ||
+      (id >= 25545 && id <= 25551) || id == 25525 || id == 25526 || id == 25297 || id == 25302 ||
+      id == 25299 || id == 25300 || id == 25560 || id == 25561 || id == 25562;
+  if (!known) return FALSE;
+
+  // --- update handlers ---
+  if (code == CN_UPDATE_COMMAND_UI) {
+    if (ui == nullptr) return FALSE;
+    BYTE bit = 0;
+    if (BYTE* option = DisplayToggleOption(model, id, &bit)) {
+      ui->SetCheck(bit ? ((*option & bit) != 0) : (*option != 0));
+      return TRUE;
+    }
+    if (id == 25374 || id == 25373 || (id >= 25455 && id <= 25457)) {
+      if (model) ui->SetCheck(EditingOptionChecked(model, id));
+      return TRUE;
+    }
+    // Cut / Delete and Move / Rename follow the main frame's rules; the
+    // others keep the state their menu gave them (the context menus enable
+    // and gray their items themselves).
+    return id == 25286 || id == 25291 ? FALSE : TRUE;
+  }
+
+  if (code == CN_COMMAND_PROBE) return TRUE;
+  if (code != CN_COMMAND) return FALSE;
+
+  // --- object commands at a start page ---
+  if (const int page = ContextObjectStartPage(id); page >= 0) {
+    if (id == 25383 && g_cww == nullptr) {
+      FinishCommand(false);
+      return TRUE;
+    }
+    POINT p = m_contextPoint;
+    if (ClientToModel(&p)) ActivateObjectAt(p.x, p.y, page);
+    if (id == 25553) g_icomid = -1;
+    FinishCommand(true);
+    return TRUE;
+  }
+  if (const int page = BoxExplorerStartPage(id); page >= 0) {
+    const sDab* box = EditedBox();
+    if (box && box->actid >= 0) {
+      OpenActivitySheet(box->actid, page);
+      FinishCommand(true);
+    }
+    return TRUE;
+  }
+
+  // --- display toggles ---
+  BYTE bit = 0;
+  if (BYTE* option = DisplayToggleOption(model, id, &bit)) {
+    if (!g_cww) return TRUE;
+    const BYTE now = bit ? static_cast<BYTE>(*option ^ bit) : static_cast<BYTE>(*option ? 0 : 1);
+    *option = now;
+    if (main) main->SetMenuCheck(nullptr, id, bit ? (now & bit) != 0 : now != 0);
+    sPage* page = g_cww->page;
+    switch (DisplayToggleRepaint(id)) {
+      case ToggleRepaint::Frame:
+        FinishCommand(true);
+        break;
+      case ToggleRepaint::Boxes: {
+        const sDiagr* d = EntryOfCurrent();
+        if (d && d->kind == kDiagNodeTree) {
+          if (CView* v = GetView()) v->Invalidate();
+        } else {
+          for (int b = 0; page && b < page->dabslots; ++b)
+            if (page->dabs[b].inuse) pm::drawing::invalid_dab(model, window, b);
+        }
+        FinishCommand(false);
+        break;
+      }
+      case ToggleRepaint::ActivityBoxes:
+        for (int b = 0; page && b < page->ndabs && b < page->dabslots; ++b)
+          pm::drawing::invalid_dab(model, window, b);
+        FinishCommand(false);
+        break;
+      case ToggleRepaint::Labels:
+        for (int n = 0; page && page->nets && n < page->netslots; ++n)
+          if (page->nets[n].inuse && invalid_zag) invalid_zag(window, n);
+        FinishCommand(false);
+        break;
+    }
+    return TRUE;
+  }
+  if (id >= 25320 && id <= 25329) return TRUE;  // no workspace or model
+
+  // --- editing options ---
+  if ((id >= 25450 && id <= 25457 && id != 25454) || id == 25373 || id == 25374) {
+    if (!g_cww || !ApplyEditingOption(model, id)) return TRUE;
+    if (id == 25374 || id == 25373) {
+      if (main) main->SetMenuCheck(nullptr, id, EditingOptionChecked(model, id));
+    }
+    if (id == 25373) {
+      // The block highlighting shows in every open diagram window.
+      if (main) {
+        for (CMDIChildWnd* child : main->ChildrenInZOrder())
+          if (auto* f = dynamic_cast<CChildFrame*>(child))
+            if (CView* v = f->GetView()) v->Invalidate();
+      }
+      UpdateWindow();
+    }
+    FinishCommand(true);
+    return TRUE;
+  }
+
+  switch (id) {
+    // --- diagram, model and window commands ---
+    case 25206:
+      print_diagrams_command(window);
+      FinishCommand(false);
+      return TRUE;
+    case 25283:
+      FinishCommand(true);
+      return TRUE;
+    case 25284:
+      if (g_cww) {
+        const UINT tool = current_drawing_tool();
+        if ((tool == 25902 || tool == 25900) && g_digcnt > 0) {
+          if (const auto& erase = CurrentDiagramWindowCalls().eraseRubberBand) erase(window);
+          g_digcnt = 0, g_substate = 0, g_sourceidx = -1, g_sourcestate = -1, g_relink = -1;
+          g_reslabd = 0, g_reklabd = 0, g_relink_saved = -1, g_renetid = -1, g_svlabd = 0;
+          g_lklabel = -1;
+        }
+        g_seltyp = -1;
+        pm::drawing::unhilite_selection(window);
+      }
+      FinishCommand(true);
+      return TRUE;
+    case 25285:
+      if (g_cww) copy_picture_to_clipboard(window);
+      FinishCommand(true);
+      return TRUE;
+    case 25286:
+    case 25291: {
+      if (!g_cww || !g_cww->page) return TRUE;
+      if (id == 25291) {
+        bool selected = false;
+        for (int b = 0; b < g_cww->page->dabslots && !selected; ++b)
+          selected = g_cww->page->dabs[b].inuse == 8;
+        if (!selected) return TRUE;
+      }
+      g_chgborder = 0;
+      delete_command(window, id == 25291 ? 1 : 0);
+      UpdateWindow();
+      if (CView* v = GetView()) v->Invalidate();
+      FinishCommand(false);
+      return TRUE;
+    }
+    case 57643:
+      if (g_cww && page_snapshot_of(g_cww) && exchange_page_snapshot()) FinishCommand(true);
+      return TRUE;
+    case 25375:
+      if (model) {
+        MergeModelDictionariesDlg dialog(this, model);
+        dialog.DoModal();
+      }
+      FinishCommand(false);
+      return TRUE;
+    case 25386: {
+      g_activeditor = 25386;
+      const sDab* box = EditedBox();
+      g_activid = box ? box->actid : -1;
+      if (calls.dataUsage && model) {
+        ++g_inadialog;
+        calls.dataUsage(m_hWnd, model, g_activid, model->enforcerules);
+        --g_inadialog;
+      }
+      if (box) pm::drawing::invalid_dab(model, window, g_editidx);
+      FinishCommand(true);
+      return TRUE;
+    }
+    case 25340:
+    case 25342:
+    case 25343:
+      if (g_cww && calls.newDiagramWizard) calls.newDiagramWizard(id, m_hWnd);
+      FinishCommand(true);
+      return TRUE;
+    case 25271:
+    case 25279:
+    case 25276:
+      DispatchHit(GetDiagramKind(), 0, 0, -1, POINT{0, 0});
+      FinishCommand(false);
+      return TRUE;
+    case 25273:
+      DispatchHit(GetDiagramKind(), 18, 0, -1, POINT{0, 0});
+      FinishCommand(false);
+      return TRUE;
+    case 25272:
+    case 25282: {
+      const int kind = GetDiagramKind() == kMethSwimLane ? kMethIdef3 : GetDiagramKind();
+      DispatchHit(kind, 19, id == 25282 ? 546 : 0, -1, POINT{0, 0});
+      FinishCommand(true);
+      return TRUE;
+    }
+    case 25274: {
+      const sDiagr* d = EntryOfCurrent();
+      g_activid = d ? d->actid : -1;
+      if (calls.objectDictionary) calls.objectDictionary(m_hWnd);
+      sPage* page = g_cww ? g_cww->page : nullptr;
+      for (int b = 0; page && b < page->dabslots; ++b)
+        if (page->dabs[b].inuse) pm::drawing::invalid_dab(model, window, b);
+      pm::drawing::invalid_frame_footer(window);
+      if (main && main->GetDockExplorer()) main->GetDockExplorer()->RefreshMethodTree();
+      FinishCommand(false);
+      return TRUE;
+    }
+    case 25278:
+      if (calls.arrowDataEditor && model) {
+        ++g_inadialog;
+        calls.arrowDataEditor(m_hWnd, model);
+        --g_inadialog;
+      }
+      g_icomid = -1;
+      FinishCommand(false);
+      return TRUE;
+    case 25280:
+      if (calls.udpDefinitionEditor) calls.udpDefinitionEditor(m_hWnd);
+      refresh_swimlane_pages(gp_cm);
+      FinishCommand(true);
+      return TRUE;
+    case 25281:
+      if (calls.costCenterEditor) calls.costCenterEditor(m_hWnd);
+      FinishCommand(true);
+      return TRUE;
+    case 25520:
+    case 25521:
+    case 25522:
+    case 25732:
+    case 25733:
+    case 25734:
+    case 25737:
+      if (calls.modelCommand && (id != 25522 || model)) calls.modelCommand(id, m_hWnd);
+      if (id != 25522 && id != 25520 && id != 25521) FinishCommand(true);
+      return TRUE;
+    case 25511:
+    case 25512: {
+      sPage* page = g_cww ? g_cww->page : nullptr;
+      if (!page) return TRUE;
+      int& font = id == 25511 ? page->dgrt_fnt : page->dgrn_fnt;
+      const int chosen = pm::shell::ChooseModelFont(m_hWnd, font, id);
+      if (chosen != -1) {
+        font = chosen;
+        dirty_cdgr();
+      }
+      return TRUE;
+    }
+
+    // --- arrow and border commands ---
+    case 25545: {
+      int label = -1;
+      if (g_edittype == 3) {
+        label = g_editidx;
+      } else if (sNlink* l = LinkOf(EditedSegmentLink())) {
+        label = l->labref >= 0 ? l->labref : l->net;
+      }
+      sPage* page = g_cww ? g_cww->page : nullptr;
+      if (page && page->nets && label >= 0 && label < page->netslots) {
+        if (invalid_zag) invalid_zag(window, label);
+        page->nets[label].netflags ^= 0x01;
+        if (g_edittype == 1 || g_edittype == 2)
+          fix_label_anchor(window, page, g_edittype, g_editidx);
+        g_substate = 0;
+        dirty_cdgr();
+        if (invalid_zag) invalid_zag(window, label);
+      }
+      FinishCommand(false);
+      return TRUE;
+    }
+    case 25546: {
+      UnhiliteAll(window);
+      int x = g_lbd_mx, y = g_lbd_my;
+      snapgrid(g_cww, &x, &y);
+      if (sHseg* h = g_edittype == 1 ? EditedHseg() : nullptr) {
+        if (h->aux == 0) {
+          h->aux = x;
+          fix_label_anchor(window, g_cww->page, 1, g_editidx);
+        } else {
+          h->aux = 0;
+        }
+        if (invalid_hseg) invalid_hseg(window, g_editidx);
+      } else if (sVseg* v = g_edittype == 2 ? EditedVseg() : nullptr) {
+        if (v->aux == 0) {
+          v->aux = y;
+          fix_label_anchor(window, g_cww->page, 2, g_editidx);
+        } else {
+          v->aux = 0;
+        }
+        if (invalid_vseg) invalid_vseg(window, g_editidx);
+      }
+      dirty_cdgr();
+      UpdateWindow();
+      g_substate = 0;
+      FinishCommand(true);
+      return TRUE;
+    }
+    case 25547:
+    case 25551: {
+      UnhiliteAll(window);
+      const bool clearing = (g_more == 21 && g_edittype == 1 && EditedHseg()) ||
+                            (g_more == 22 && g_edittype == 2 && EditedVseg());
+      if (clearing) {
+        InvalidateEditedSegment(window);
+        BYTE* labd = g_edittype == 1 ? &EditedHseg()->labd : &EditedVseg()->labd;
+        if (*labd & 0x20)
+          *labd = static_cast<BYTE>(*labd & ~0x06);
+        else if (*labd & 0x40)
+          *labd = static_cast<BYTE>(*labd & ~0x18);
+        if (sNlink* l = LinkOf(EditedSegmentLink())) {
+          l->lkflags = static_cast<BYTE>(l->lkflags & ~0x03);
+          l->labref = -1;
+        }
+        g_more = 0;
+      } else if (g_edittype == 1 || g_edittype == 2) {
+        g_chgborder = 0;
+        if (const auto& dialog = pm::diagramwin::CurrentCompletionCalls().borderArrowDialog)
+          dialog(EntryOfCurrent(), g_editidx, g_edittype == 1 ? 1 : 0);
+        InvalidateEditedSegment(window);
+        SyncBorderIcomsIfChanged(window);
+        g_chgborder = 0;
+      }
+      g_icomid = -1;
+      UpdateWindow();
+      g_substate = 0;
+      FinishCommand(true);
+      return TRUE;
+    }
+    case 25548: {
+      const sDiagr* d = EntryOfCurrent();
+      if (!d || d->kind != kDiagDecomposition) return TRUE;
+      UnhiliteAll(window);
+      g_chgborder = 0;
+      if (g_edittype == 1 || g_edittype == 2) {
+        if (const auto& dialog = pm::diagramwin::CurrentCompletionCalls().offPageRefDialog)
+          dialog(g_cww, g_editidx, g_edittype == 1 ? 1 : 0, m_hWnd);
+        g_chgborder = 0;
+        UpdateWindow();
+        g_substate = 0;
+        g_icomid = -1;
+        FinishCommand(true);
+      }
+      return TRUE;
+    }
+    case 25525:
+    case 25549:
+    case 25526: {
+      g_activeditor = id == 25526 ? 25381 : 25380;
+      UnhiliteAll(window);
+      g_chgborder = 0;
+      const bool segment = g_edittype == 1 || g_edittype == 2;
+      const sDab* box = g_edittype == 0 ? EditedBox() : nullptr;
+      if (segment) {
+        InvalidateEditedSegment(window);
+      } else if (box) {
+        pm::drawing::invalid_dab(model, window, g_editidx);
+        g_activid = box->actid;
+      } else {
+        FinishCommand(true);
+        return TRUE;
+      }
+      const int before = box ? box->actid : -1;
+      if (id == 25526) {
+        if (segment) {
+          if (const sNlink* l = LinkOf(EditedSegmentLink()); l && (l->lkflags & 0x03) == 2)
+            g_activid = l->labref;
+          DispatchHit(kMethDfd, 7, 503, g_editidx, POINT{0, 0});
+        } else {
+          POINT p = m_contextPoint;
+          if (!ClientToModel(&p)) return TRUE;
+          ActivateObjectAt(p.x, p.y, 503);
+        }
+      } else if (box && g_fromrbut == 1) {
+        POINT p = m_contextPoint;
+        if (!ClientToModel(&p)) return TRUE;
+        ActivateObjectAt(p.x, p.y, 0);
+      } else {
+        const BYTE saved = g_atyp;
+        g_atyp = 5;
+        if (const auto& dialog = pm::shell::CurrentMethodTreeCalls().externalReferenceDialog)
+          dialog(m_hWnd);
+        g_atyp = saved;
+      }
+      if (box) {
+        const sDab* now = EditedBox();
+        if (now && now->actid != before) {
+          if (const auto& replace = pm::diagramwin::CurrentDeletionCalls().replaceBoxActivity)
+            replace(before, now->actid);
+        }
+        pm::drawing::invalid_dab(model, window, g_editidx);
+      } else {
+        InvalidateEditedSegment(window);
+      }
+      if (id == 25526) g_activid = -1;
+      g_chgborder = 0;
+      UpdateWindow();
+      g_icomid = -1;
+      g_substate = 0;
+      FinishCommand(true);
+      return TRUE;
+    }
+    case 25550: {
+      const sNlink* l = g_edittype == 1 || g_edittype == 2 ? LinkOf(EditedSegmentLink()) : nullptr;
+      const int reference = l ? l->labref : 0;
+      const int diagram =
+          model && reference >= 0 && reference < model->actslots && model->acts[reference].inuse
+              ? get_dgr_of_actid(reference)
+              : -1;
+      if (diagram >= 0) {
+        const sDiagr& d = model->dgrs[diagram];
+        CChildFrame* open = d.hwnd ? FromDiagramHwnd(d.hwnd) : nullptr;
+        if (open && main) {
+          main->MDIActivate(open);
+        } else if (const auto call = pm::shell::CurrentNavigationCalls().openDiagramWindow) {
+          call(model, diagram);
+        }
+      } else {
+        AfxMessageBox(10869, MB_OK | MB_ICONINFORMATION);
+      }
+      g_icomid = -1;
+      FinishCommand(true);
+      return TRUE;
+    }
+
+    // --- organization chart and decomposition commands ---
+    case 25297: {
+      const sNtree* tree = g_cww && g_cww->page ? g_cww->page->ntree : nullptr;
+      const bool chartNode = GetDiagramKind() == kMethOrgChart && tree && g_editidx >= 0 &&
+                             g_editidx < tree->nboxes && tree->boxes[g_editidx].hasparent == 0;
+      if (chartNode) {
+        if (calls.activityBoxCount) calls.activityBoxCount(m_hWnd);
+        g_editidx = -1;
+        if (calls.layoutNodeTree) calls.layoutNodeTree(g_cww);
+      } else {
+        g_editidx = -1;
+      }
+      FinishCommand(true);
+      return TRUE;
+    }
+    case 25302:
+      if (g_editidx >= 1 && GetDiagramKind() == kMethOrgChart && g_cww && calls.deleteSubtree) {
+        calls.deleteSubtree(g_cww, g_editidx);
+        g_editidx = -1;
+        if (calls.layoutNodeTree) calls.layoutNodeTree(g_cww);
+        FinishCommand(true);
+      } else {
+        g_editidx = -1;
+      }
+      return TRUE;
+    case 25300:
+    case 25299:
+      AddSibling(id == 25299);
+      FinishCommand(true);
+      return TRUE;
+    case 25560:
+    case 25561: {
+      CDockExplorer* explorer = main ? main->GetDockExplorer() : nullptr;
+      CActivityExplorer* tree = explorer ? explorer->GetActivityExplorer() : nullptr;
+      const int item = tree ? tree->GetCurrentItem() : -1;
+      const int activity = tree && item >= 0 ? tree->GetItemData(item) : 0;
+      sPage* page = g_cww ? g_cww->page : nullptr;
+      const sDiagr* d = EntryOfCurrent();
+      const int box = d ? get_dab_of_actid(d, activity) : -1;
+      POINT p{};
+      const BOOL ok =
+          id == 25560 ? InsertBeforePoint(page, box, &p) : InsertAfterPoint(page, box, &p);
+      if (ok) {
+        insert_box_at(p.x, p.y);
+        if (tree) {
+          const int current = tree->GetCurrentItem();
+          tree->SelectItem(id == 25560 ? current : current + 1, true);
+          tree->SetFocus();
+          tree->SendMessage(kCancelMode, 0, 0);
+        }
+      }
+      FinishCommand(true);
+      return TRUE;
+    }
+    case 25562:
+      if (main) main->SendMessage(WM_COMMAND, 25914, 0);
+      if (main && main->GetDockExplorer()) {
+        CDockExplorer* explorer = main->GetDockExplorer();
+        if (CWnd* t = explorer->GetActivityExplorer()) t->SendMessage(kCancelMode, 0, 0);
+        if (CWnd* t = explorer->GetDiagramExplorer()) t->SendMessage(kCancelMode, 0, 0);
+      }
+      FinishCommand(true);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
