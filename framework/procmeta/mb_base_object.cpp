@@ -371,12 +371,11 @@ GVObjectSem::result MBBaseObjectOS::Fire(mode mode, GVObject* object, GVObjectSe
 
 GVPropertySemantic::result MBSeqWithNextPS::Fire(mode mode, GVObject* object, GVProperty* property,
                                                  GVPropertySemanticContext*) {
-  if (dynamic_cast<MBBaseObject*>(object) == nullptr || property == nullptr) return 1;
+  auto* process = dynamic_cast<MBBaseObject*>(object);
+  if (process == nullptr || property == nullptr) return 1;
   if (mode != kPostEdit) return 0;
-  auto* owner = dynamic_cast<MBBaseObject*>(object->GetOwner(0, GVItem::exact));
-  if (owner == nullptr) return 1;
-  owner->CheckOwneeUniqueId(m_nType, property->GetType(), m_nNextProperty, object);
-  return 0;
+  return process->UniqueIdInOwnerPS(m_nType, property->GetType(), m_nNextProperty) == KWTTrue ? 0
+                                                                                              : 1;
 }
 
 // --- filters --------------------------------------------------------------------
