@@ -10,6 +10,7 @@
 #include "framework/coremeta/gv_object_sem.h"
 #include "framework/coremeta/gv_property_sem.h"
 #include "platform/core/wintypes.h"
+#include "procdata/core/ucid.h"
 #include "procmeta_export.h"
 
 class MBBaseObject;
@@ -58,6 +59,44 @@ class PROCMETA_API MBBaseObject : public GVObject {
   void PostCreateCondSetFlag(std::int16_t property, unsigned char flags, int bit);
   void PostCreateSetRect(std::int16_t property, const RECT& rect);
   void PostCreateSetPointFromCoords(std::int16_t property, long x, long y);
+  void PostCreateSetChar(std::int16_t property, char c);
+  // Nothing for a null object.
+  void PostCreateSetRef(std::int16_t property, GVObject* object);
+  void PostCreateSetPoint(std::int16_t property, const POINT& point);
+  // Replaces an integer list by left, top, right, bottom, x, y.
+  void PostCreateSetRectAndPointCoords(std::int16_t property, const RECT& rect, long x, long y);
+  // A copy of the id; for a null id a fresh GUID with number 0.
+  void PostCreateSetQN(std::int16_t property, const PtUCObjectId* id);
+  // The id as 40 upper-case hex digits (GUID bytes, then number bytes, in
+  // storage order); nothing for a null id.
+  void PostCreateSetQNOriginIdStr(std::int16_t property, const PtUCObjectId* id);
+  void PostCreateCondSetFlag(std::int16_t property, signed char flags, int bit) {
+    PostCreateCondSetFlag(property, static_cast<unsigned char>(flags), bit);
+  }
+  void PostCreateAppendInteger(std::int16_t property, long value);
+  void PostCreateAppendDouble(std::int16_t property, double value);
+  // A null text appends an empty string.
+  void PostCreateAppendString(std::int16_t property, const char* text);
+  void PostCreateAppendChar(std::int16_t property, char c);
+  void PostCreateAppendRef(std::int16_t property, GVObject* object);
+
+  // Owned objects of the type (supertypes followed) not being expunged.
+  long CountOwnees(std::int16_t type);
+  // Raises the counter above every number of the owned objects of the type.
+  void ValidateNextAvailableNo(std::int16_t type, std::int16_t numberProperty,
+                               std::int16_t nextProperty);
+  // Keeps ownee's number unique among the owned objects of the type.
+  void CheckOwneeUniqueId(std::int16_t type, std::int16_t numberProperty, std::int16_t nextProperty,
+                          GVObject* ownee);
+  // CheckOwneeUniqueId in a process owner for this object; false without one.
+  KWTBoolean UniqueIdInOwnerPS(std::int16_t type, std::int16_t numberProperty,
+                               std::int16_t nextProperty);
+  // Expunges the target of the single reference unless it is being expunged.
+  void ExpungeScalarReference(std::int16_t property);
+  // Nulls the reference list, then expunges its former targets in order.
+  void ExpungeVectorReference(std::int16_t property);
+  // True when a subscriber of this object is an object of the type.
+  KWTBoolean IsSubscribedToBy(std::int16_t type);
 
   // Expunges the subscribers that are objects of the type (supertypes
   // followed) and not being expunged, with veto.
@@ -121,6 +160,43 @@ class PROCMETA_API MBFilterOnIntegerFlagReset : public KWTFilter<GVObject*> {
  public:
   explicit MBFilterOnIntegerFlagReset(std::int16_t property) : m_nProperty(property) {}
   KWTBoolean Test(GVObject*& object) override;
+
+ private:
+  std::int16_t m_nProperty;
+};
+
+// Passes an object of the type (supertypes followed) not being expunged.
+class PROCMETA_API MBFilterOnTypeAndNotExpunging : public KWTFilter<GVObject*> {
+ public:
+  explicit MBFilterOnTypeAndNotExpunging(std::int16_t type) : m_nType(type) {}
+  KWTBoolean Test(GVObject*& object) override;
+
+ private:
+  std::int16_t m_nType;
+};
+
+// Passes arrow links, name scopes, diagrams and models.
+class PROCMETA_API MBArrowLinkFilter : public KWTFilter<GVObject*> {
+ public:
+  KWTBoolean Test(GVObject*& object) override;
+};
+
+// Passes the boxes not being expunged, other than the one left out, whose
+// owner is not an FEO diagram (864 absent or 0).
+class PROCMETA_API MBUnitOfWorkPSObjectFilter : public KWTFilter<GVObject*> {
+ public:
+  explicit MBUnitOfWorkPSObjectFilter(GVObject* leftOut = nullptr) : m_pxLeftOut(leftOut) {}
+  KWTBoolean Test(GVObject*& object) override;
+
+ private:
+  GVObject* m_pxLeftOut;
+};
+
+// Sorts ascending by an integer property; an absent one sorts last.
+class PROCMETA_API MBSortOnIntegerPropertyValue : public KWTSorter<GVObject*> {
+ public:
+  explicit MBSortOnIntegerPropertyValue(std::int16_t property) : m_nProperty(property) {}
+  void Sort(GVObject** items, long n) override;
 
  private:
   std::int16_t m_nProperty;

@@ -159,9 +159,13 @@ class PROCMETA_API MBTVModelOS : public pm::pmeta::PendingObjectSem {
 
 // PostEdit of a sequence property: renumbers the owner's objects of the
 // object's type.
+// PostEdit of a sequence number: the objects of the object's type under its
+// owner are renumbered 0, 1, 2 ... in sequence order.
 class PROCMETA_API MBSimpleSequencePS : public pm::pmeta::PendingPropertySem {
  public:
   MBSimpleSequencePS() : PendingPropertySem(kPostEdit) {}
+  result Fire(mode mode, GVObject* object, GVProperty* property,
+              GVPropertySemanticContext* context) override;
 };
 
 class PROCMETA_API MBDecompositionOfPS : public pm::pmeta::PendingPropertySem {
@@ -170,14 +174,21 @@ class PROCMETA_API MBDecompositionOfPS : public pm::pmeta::PendingPropertySem {
 };
 
 // PreEdit of the model's name.
+// PreEdit of the model's name: only a string accessor may edit it.
 class PROCMETA_API MBModel_NamePS : public pm::pmeta::PendingPropertySem {
  public:
   MBModel_NamePS() : PendingPropertySem(kPreEdit) {}
+  result Fire(mode mode, GVObject* object, GVProperty* property,
+              GVPropertySemanticContext* context) override;
 };
 
+// PostEdit of the next box number: raised above every unit-of-work number
+// of the model's boxes that are not on FEO diagrams.
 class PROCMETA_API MBModelNextBoxNumberPS : public pm::pmeta::PendingPropertySem {
  public:
   MBModelNextBoxNumberPS() : PendingPropertySem(kPostEdit) {}
+  result Fire(mode mode, GVObject* object, GVProperty* property,
+              GVPropertySemanticContext* context) override;
 };
 
 // PostEdit of a next-number counter: the numbers of the owned objects of
@@ -186,6 +197,8 @@ class PROCMETA_API MBNextAvailableIdPS : public pm::pmeta::PendingPropertySem {
  public:
   MBNextAvailableIdPS(std::int16_t type, std::int16_t numberProperty)
       : PendingPropertySem(kPostEdit), m_nType(type), m_nNumberProperty(numberProperty) {}
+  result Fire(mode mode, GVObject* object, GVProperty* property,
+              GVPropertySemanticContext* context) override;
   std::int16_t GetObjectType() const { return m_nType; }
   std::int16_t GetNumberProperty() const { return m_nNumberProperty; }
 
