@@ -3,8 +3,13 @@
 // process object base and the concrete classes.
 #include <cstdint>
 
+#include "framework/coretools/kwt_iter.h"
 #include "framework/procmeta/mb_base_object.h"
 #include "procmeta_export.h"
+
+struct sActiv;
+class MBAbstractActivityOS;
+class MBAbstractExternalOS;
 
 class PROCMETA_API MBAbstractModelLevel : public MBBaseObject {
  public:
@@ -58,6 +63,10 @@ class PROCMETA_API MBAbstractDiagram : public MBAbstractModelLevel, public MBInd
   static constexpr std::int16_t kType = 981;
 
   void AcceptVisitor(GVVisitor* visitor) override;
+  // Numbers the owned boxes 0, 1, 2 ... from left to right (910
+  // XVPersistentBoxNumber) and sets 833 XVDecompositionNumber to their count,
+  // without property semantics.
+  void RenumberOwnedBoxes();
 
  protected:
   MBAbstractDiagram(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
@@ -97,6 +106,11 @@ class PROCMETA_API MBAbstractActivity : public MBAbstractModelComponent {
   KWTBoolean IsType_(std::int16_t type) const override {
     return type == kType ? KWTTrue : MBAbstractModelComponent::IsType_(type);
   }
+
+ private:
+  friend class MBAbstractActivityOS;
+  // Sets the box type and texts from the activity record.
+  void PostCreateSemantics(const sActiv* record);
 };
 
 class PROCMETA_API MBAbstractExternal : public MBAbstractActivity {
@@ -112,6 +126,11 @@ class PROCMETA_API MBAbstractExternal : public MBAbstractActivity {
   KWTBoolean IsType_(std::int16_t type) const override {
     return type == kType ? KWTTrue : MBAbstractActivity::IsType_(type);
   }
+
+ private:
+  friend class MBAbstractExternalOS;
+  // Sets the 862 XVExternalNumber from the activity record.
+  void PostCreateSemantics(const sActiv* record);
 };
 
 class PROCMETA_API MBAbstractLinkable : public MBAbstractDiagramLevel {
@@ -142,4 +161,12 @@ class PROCMETA_API MBAbstractDataUsage : public MBAbstractModelLevel {
   KWTBoolean IsType_(std::int16_t type) const override {
     return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
   }
+};
+
+// Orders boxes by their 1102 XVBoxCoordinates (absent: all zero): by left,
+// then by top.
+class PROCMETA_API MBSortByBoxLocation : public KWTSorter<GVObject*> {
+ public:
+  void Sort(GVObject** items, long n) override;
+  long Compare(GVObject* const& a, GVObject* const& b) override;
 };

@@ -10,16 +10,19 @@
 class PROCMETA_API MBAbstractDiagramOS : public pm::pmeta::PendingObjectSem {
  public:
   MBAbstractDiagramOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBAbstractActivityOS : public pm::pmeta::PendingObjectSem {
  public:
   MBAbstractActivityOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBAbstractExternalOS : public pm::pmeta::PendingObjectSem {
  public:
   MBAbstractExternalOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBActivityCostOS : public pm::pmeta::PendingObjectSem {
