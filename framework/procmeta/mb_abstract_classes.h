@@ -8,6 +8,7 @@
 #include "procmeta_export.h"
 
 struct sActiv;
+struct sNotes;
 class MBAbstractActivityOS;
 class MBAbstractExternalOS;
 
@@ -170,3 +171,9 @@ class PROCMETA_API MBSortByBoxLocation : public KWTSorter<GVObject*> {
   void Sort(GVObject** items, long n) override;
   long Compare(GVObject* const& a, GVObject* const& b) override;
 };
+
+namespace pm::pmeta {
+// Sets 894, 900, 865, 840 and 819 from the five texts of a note record, each
+// only when present and not empty; nothing for a null record.
+void PostCreateSetNotes(MBBaseObject* object, const sNotes* notes);
+}  // namespace pm::pmeta

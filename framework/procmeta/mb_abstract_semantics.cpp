@@ -33,6 +33,15 @@ RECT BoxRect(GVObject* box) {
 
 }  // namespace
 
+void pm::pmeta::PostCreateSetNotes(MBBaseObject* object, const sNotes* notes) {
+  if (object == nullptr || notes == nullptr) return;
+  object->PostCreateSetString(894, notes->note);
+  object->PostCreateSetString(900, notes->objects);
+  object->PostCreateSetString(865, notes->facts);
+  object->PostCreateSetString(840, notes->descr);
+  object->PostCreateSetString(819, notes->constraints);
+}
+
 // --- activity -------------------------------------------------------------------
 
 void MBAbstractActivity::PostCreateSemantics(const sActiv* record) {
@@ -43,13 +52,7 @@ void MBAbstractActivity::PostCreateSemantics(const sActiv* record) {
   PostCreateSetString(796, record->author);
   PostCreateSetString(943, record->source);
   PostCreateSetString(947, record->status);
-  if (const sNotes* notes = record->notes) {
-    PostCreateSetString(894, notes->note);
-    PostCreateSetString(900, notes->objects);
-    PostCreateSetString(865, notes->facts);
-    PostCreateSetString(840, notes->descr);
-    PostCreateSetString(819, notes->constraints);
-  }
+  pm::pmeta::PostCreateSetNotes(this, record->notes);
 }
 
 GVObjectSem::result MBAbstractActivityOS::Fire(mode mode, GVObject* object,

@@ -120,8 +120,9 @@ void MBBaseObject::ExpungeSubscribers(std::int16_t type) {
   const auto& list = GetSubscriberList();
   for (std::size_t i = 0; i < list.entries(); ++i) {
     GVSubscriberReference* reference = list.at(i);
-    auto* object =
-        reference != nullptr ? dynamic_cast<GVObject*>(reference->GetSubscriber()) : nullptr;
+    // A dead record (count 0) may name a subscriber that is gone.
+    if (reference == nullptr || reference->GetReferenceCount() == 0) continue;
+    auto* object = dynamic_cast<GVObject*>(reference->GetSubscriber());
     if (object != nullptr && object->IsType(type, inherit) == KWTTrue &&
         object->GetFlag(kRemoved) != KWTTrue)
       doomed.push_back(object);

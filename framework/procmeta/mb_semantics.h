@@ -28,11 +28,13 @@ class PROCMETA_API MBAbstractExternalOS : public pm::pmeta::PendingObjectSem {
 class PROCMETA_API MBActivityCostOS : public pm::pmeta::PendingObjectSem {
  public:
   MBActivityCostOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBArrowOS : public pm::pmeta::PendingObjectSem {
  public:
   MBArrowOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBArrowLinkOS : public pm::pmeta::PendingObjectSem {
@@ -43,11 +45,13 @@ class PROCMETA_API MBArrowLinkOS : public pm::pmeta::PendingObjectSem {
 class PROCMETA_API MBArrowNameScopeOS : public pm::pmeta::PendingObjectSem {
  public:
   MBArrowNameScopeOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBAssociationOS : public pm::pmeta::PendingObjectSem {
  public:
   MBAssociationOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBColorOS : public pm::pmeta::PendingObjectSem {
