@@ -11,6 +11,18 @@ struct sActiv;
 struct sNotes;
 class MBAbstractActivityOS;
 class MBAbstractExternalOS;
+class MBArrowLink;
+class MBDiagram;
+
+// On which side of a linkable a link's end lies.
+enum MBConnectionType : int {
+  kMBNoConnection = 0,
+  kMBTopSide = 1,
+  kMBBottomSide = 2,
+  kMBLeftSide = 3,
+  kMBRightSide = 4,
+  kMBNoSides = 5,
+};
 
 class PROCMETA_API MBAbstractModelLevel : public MBBaseObject {
  public:
@@ -139,6 +151,32 @@ class PROCMETA_API MBAbstractLinkable : public MBAbstractDiagramLevel {
   static constexpr std::int16_t kType = 984;
 
   void AcceptVisitor(GVVisitor* visitor) override;
+
+  // The direct owner as a diagram; null otherwise.
+  MBDiagram* GetOwningDiagram() const;
+  KWTBoolean OwningDiagramPropagatesArrows() const;
+  // 0 when the link's source (sink) end does not refer to this linkable.
+  MBConnectionType GetSourceConnectionType(MBArrowLink* link);
+  MBConnectionType GetSinkConnectionType(MBArrowLink* link);
+  // The link on another diagram that continues the link's source (sink)
+  // end through this linkable; tunnelled chooses candidates with (without)
+  // a sink (source) tunnel. Null on diagrams that do not propagate arrows.
+  MBArrowLink* GetSourceContinuation(MBArrowLink* link, KWTBoolean tunnelled);
+  MBArrowLink* GetSinkContinuation(MBArrowLink* link, KWTBoolean tunnelled);
+
+  virtual KWTBoolean ContinuesArrows() const { return KWTFalse; }
+  virtual MBDiagram* GetContinuationDiagram() { return nullptr; }
+  virtual KWTBoolean ContinuedInto(GVObject*) { return KWTFalse; }
+  virtual MBConnectionType GetSourceConnectionType_(MBArrowLink*) { return kMBNoSides; }
+  virtual MBConnectionType GetSinkConnectionType_(MBArrowLink*) { return kMBNoSides; }
+  virtual MBArrowLink* GetSourceContinuation_(MBArrowLink*, KWTFilter<GVObject*>&,
+                                              MBConnectionType) {
+    return nullptr;
+  }
+  virtual MBArrowLink* GetSinkContinuation_(MBArrowLink*, KWTFilter<GVObject*>&,
+                                            MBConnectionType) {
+    return nullptr;
+  }
 
  protected:
   MBAbstractLinkable(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);

@@ -25,6 +25,13 @@ class PROCMETA_API MBAbstractExternalOS : public pm::pmeta::PendingObjectSem {
   result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
+// PreDestruction of a linkable: expunges the links with an end on it.
+class PROCMETA_API MBAbstractLinkableOS : public GVObjectSem {
+ public:
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
+  unsigned long GetInterests() const override { return kPreDestruction; }
+};
+
 class PROCMETA_API MBActivityCostOS : public pm::pmeta::PendingObjectSem {
  public:
   MBActivityCostOS() : PendingObjectSem(kPostCreation) {}
