@@ -47,6 +47,7 @@ class PROCMETA_API MBArrowOS : public pm::pmeta::PendingObjectSem {
 class PROCMETA_API MBArrowLinkOS : public pm::pmeta::PendingObjectSem {
  public:
   MBArrowLinkOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBArrowNameScopeOS : public pm::pmeta::PendingObjectSem {
