@@ -3,8 +3,26 @@
 // process object base and the concrete classes.
 #include <cstdint>
 
+#include "framework/coretools/kwt_iter.h"
 #include "framework/procmeta/mb_base_object.h"
 #include "procmeta_export.h"
+
+struct sActiv;
+struct sNotes;
+class MBAbstractActivityOS;
+class MBAbstractExternalOS;
+class MBArrowLink;
+class MBDiagram;
+
+// On which side of a linkable a link's end lies.
+enum MBConnectionType : int {
+  kMBNoConnection = 0,
+  kMBTopSide = 1,
+  kMBBottomSide = 2,
+  kMBLeftSide = 3,
+  kMBRightSide = 4,
+  kMBNoSides = 5,
+};
 
 class PROCMETA_API MBAbstractModelLevel : public MBBaseObject {
  public:
@@ -58,6 +76,10 @@ class PROCMETA_API MBAbstractDiagram : public MBAbstractModelLevel, public MBInd
   static constexpr std::int16_t kType = 981;
 
   void AcceptVisitor(GVVisitor* visitor) override;
+  // Numbers the owned boxes 0, 1, 2 ... from left to right (910
+  // XVPersistentBoxNumber) and sets 833 XVDecompositionNumber to their count,
+  // without property semantics.
+  void RenumberOwnedBoxes();
 
  protected:
   MBAbstractDiagram(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
@@ -97,6 +119,11 @@ class PROCMETA_API MBAbstractActivity : public MBAbstractModelComponent {
   KWTBoolean IsType_(std::int16_t type) const override {
     return type == kType ? KWTTrue : MBAbstractModelComponent::IsType_(type);
   }
+
+ private:
+  friend class MBAbstractActivityOS;
+  // Sets the box type and texts from the activity record.
+  void PostCreateSemantics(const sActiv* record);
 };
 
 class PROCMETA_API MBAbstractExternal : public MBAbstractActivity {
@@ -112,6 +139,11 @@ class PROCMETA_API MBAbstractExternal : public MBAbstractActivity {
   KWTBoolean IsType_(std::int16_t type) const override {
     return type == kType ? KWTTrue : MBAbstractActivity::IsType_(type);
   }
+
+ private:
+  friend class MBAbstractExternalOS;
+  // Sets the 862 XVExternalNumber from the activity record.
+  void PostCreateSemantics(const sActiv* record);
 };
 
 class PROCMETA_API MBAbstractLinkable : public MBAbstractDiagramLevel {
@@ -119,6 +151,32 @@ class PROCMETA_API MBAbstractLinkable : public MBAbstractDiagramLevel {
   static constexpr std::int16_t kType = 984;
 
   void AcceptVisitor(GVVisitor* visitor) override;
+
+  // The direct owner as a diagram; null otherwise.
+  MBDiagram* GetOwningDiagram() const;
+  KWTBoolean OwningDiagramPropagatesArrows() const;
+  // 0 when the link's source (sink) end does not refer to this linkable.
+  MBConnectionType GetSourceConnectionType(MBArrowLink* link);
+  MBConnectionType GetSinkConnectionType(MBArrowLink* link);
+  // The link on another diagram that continues the link's source (sink)
+  // end through this linkable; tunnelled chooses candidates with (without)
+  // a sink (source) tunnel. Null on diagrams that do not propagate arrows.
+  MBArrowLink* GetSourceContinuation(MBArrowLink* link, KWTBoolean tunnelled);
+  MBArrowLink* GetSinkContinuation(MBArrowLink* link, KWTBoolean tunnelled);
+
+  virtual KWTBoolean ContinuesArrows() const { return KWTFalse; }
+  virtual MBDiagram* GetContinuationDiagram() { return nullptr; }
+  virtual KWTBoolean ContinuedInto(GVObject*) { return KWTFalse; }
+  virtual MBConnectionType GetSourceConnectionType_(MBArrowLink*) { return kMBNoSides; }
+  virtual MBConnectionType GetSinkConnectionType_(MBArrowLink*) { return kMBNoSides; }
+  virtual MBArrowLink* GetSourceContinuation_(MBArrowLink*, KWTFilter<GVObject*>&,
+                                              MBConnectionType) {
+    return nullptr;
+  }
+  virtual MBArrowLink* GetSinkContinuation_(MBArrowLink*, KWTFilter<GVObject*>&,
+                                            MBConnectionType) {
+    return nullptr;
+  }
 
  protected:
   MBAbstractLinkable(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
@@ -143,3 +201,17 @@ class PROCMETA_API MBAbstractDataUsage : public MBAbstractModelLevel {
     return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
   }
 };
+
+// Orders boxes by their 1102 XVBoxCoordinates (absent: all zero): by left,
+// then by top.
+class PROCMETA_API MBSortByBoxLocation : public KWTSorter<GVObject*> {
+ public:
+  void Sort(GVObject** items, long n) override;
+  long Compare(GVObject* const& a, GVObject* const& b) override;
+};
+
+namespace pm::pmeta {
+// Sets 894, 900, 865, 840 and 819 from the five texts of a note record, each
+// only when present and not empty; nothing for a null record.
+void PostCreateSetNotes(MBBaseObject* object, const sNotes* notes);
+}  // namespace pm::pmeta

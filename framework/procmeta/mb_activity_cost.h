@@ -5,6 +5,9 @@
 #include "framework/procmeta/mb_abstract_classes.h"
 #include "procmeta_export.h"
 
+struct sAcost;
+class MBActivityCostOS;
+
 class PROCMETA_API MBActivityCost : public MBAbstractModelCompLevel {
  public:
   static constexpr std::int16_t kType = 989;
@@ -22,4 +25,6 @@ class PROCMETA_API MBActivityCost : public MBAbstractModelCompLevel {
  private:
   template <class Item, class Owner>
   friend class GVObjectFactoryT;
+  friend class MBActivityCostOS;
+  void PostCreateSemantics(const sAcost* record);
 };

@@ -5,6 +5,9 @@
 #include "framework/procmeta/mb_abstract_classes.h"
 #include "procmeta_export.h"
 
+struct sIcom;
+class MBArrowOS;
+
 class PROCMETA_API MBArrow : public MBAbstractModelComponent {
  public:
   static constexpr std::int16_t kType = 990;
@@ -22,4 +25,6 @@ class PROCMETA_API MBArrow : public MBAbstractModelComponent {
  private:
   template <class Item, class Owner>
   friend class GVObjectFactoryT;
+  friend class MBArrowOS;
+  void PostCreateSemantics(const sIcom* record);
 };

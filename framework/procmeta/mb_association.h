@@ -5,6 +5,9 @@
 #include "framework/procmeta/mb_abstract_classes.h"
 #include "procmeta_export.h"
 
+struct sAssoc;
+class MBAssociationOS;
+
 class PROCMETA_API MBAssociation : public MBAbstractModelLevel {
  public:
   static constexpr std::int16_t kType = 993;
@@ -22,4 +25,6 @@ class PROCMETA_API MBAssociation : public MBAbstractModelLevel {
  private:
   template <class Item, class Owner>
   friend class GVObjectFactoryT;
+  friend class MBAssociationOS;
+  void PostCreateSemantics(const sAssoc* record);
 };

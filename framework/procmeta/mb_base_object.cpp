@@ -240,8 +240,9 @@ void ForSubscribersOfType(const GVObject* subject, std::int16_t type, Each each)
   const auto& list = subject->GetSubscriberList();
   for (std::size_t i = 0; i < list.entries(); ++i) {
     GVSubscriberReference* reference = list.at(i);
-    auto* object =
-        reference != nullptr ? dynamic_cast<GVObject*>(reference->GetSubscriber()) : nullptr;
+    // A dead record (count 0) may name a subscriber that is gone.
+    if (reference == nullptr || reference->GetReferenceCount() == 0) continue;
+    auto* object = dynamic_cast<GVObject*>(reference->GetSubscriber());
     if (object != nullptr && object->IsType(type, GVItem::inherit) == KWTTrue && !each(object))
       return;
   }

@@ -14,10 +14,6 @@ constexpr unsigned long kPreDestruction = GVObjectSem::kPreDestruction;
 constexpr unsigned long kBoth = kPostCreation | kPreDestruction;
 
 // The semantics local to their classes.
-class MBAbstractLinkableOS : public PendingObjectSem {
- public:
-  MBAbstractLinkableOS() : PendingObjectSem(kPreDestruction) {}
-};
 class MBBoxOS : public PendingObjectSem {
  public:
   MBBoxOS() : PendingObjectSem(kBoth) {}

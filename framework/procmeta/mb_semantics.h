@@ -10,41 +10,56 @@
 class PROCMETA_API MBAbstractDiagramOS : public pm::pmeta::PendingObjectSem {
  public:
   MBAbstractDiagramOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBAbstractActivityOS : public pm::pmeta::PendingObjectSem {
  public:
   MBAbstractActivityOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBAbstractExternalOS : public pm::pmeta::PendingObjectSem {
  public:
   MBAbstractExternalOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
+};
+
+// PreDestruction of a linkable: expunges the links with an end on it.
+class PROCMETA_API MBAbstractLinkableOS : public GVObjectSem {
+ public:
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
+  unsigned long GetInterests() const override { return kPreDestruction; }
 };
 
 class PROCMETA_API MBActivityCostOS : public pm::pmeta::PendingObjectSem {
  public:
   MBActivityCostOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBArrowOS : public pm::pmeta::PendingObjectSem {
  public:
   MBArrowOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBArrowLinkOS : public pm::pmeta::PendingObjectSem {
  public:
   MBArrowLinkOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBArrowNameScopeOS : public pm::pmeta::PendingObjectSem {
  public:
   MBArrowNameScopeOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBAssociationOS : public pm::pmeta::PendingObjectSem {
  public:
   MBAssociationOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBColorOS : public pm::pmeta::PendingObjectSem {

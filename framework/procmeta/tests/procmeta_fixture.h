@@ -27,14 +27,15 @@ T* Create(std::int16_t type, GVObject* owner, GVFactoryContext* context = nullpt
   return dynamic_cast<T*>(GVFactoryRegistry::CreateItem(type, owner, context, nullptr));
 }
 
-// Expunges a root object (and so everything below it) when the test ends.
+// Expunges a root object (and so everything below it) when the test ends,
+// without a veto (an arrow outside a model vetoes an ordinary expunge).
 class RootGuard {
  public:
   explicit RootGuard(GVObject* root) : m_pxRoot(root) {}
   RootGuard(const RootGuard&) = delete;
   RootGuard& operator=(const RootGuard&) = delete;
   ~RootGuard() {
-    if (m_pxRoot != nullptr) m_pxRoot->Expunge(KWTTrue);
+    if (m_pxRoot != nullptr) m_pxRoot->Expunge(KWTFalse);
   }
   GVObject* get() const { return m_pxRoot; }
 
