@@ -15,6 +15,7 @@
 #include "modelstudio/diagramwin/core/editing_utilities.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
+#include "modelstudio/diagramwin/core/mouse_parts.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/diagramwin/diagram_print_commands.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
@@ -48,20 +49,11 @@ constexpr UINT kCancelMode = 0x001F;
 
 CMainFrame* Main() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
-sDiagr* EntryOfCurrent() {
-  if (!g_cww || !g_cww->dgrs || !g_cww->model) return nullptr;
-  if (g_cww->dgrid < 0 || g_cww->dgrid >= g_cww->model->dgrslots) return nullptr;
-  return &g_cww->dgrs[g_cww->dgrid];
-}
+namespace mouse = pm::diagramwin::mouse;
 
-sHseg* EditedHseg() {
-  sPage* p = g_cww ? g_cww->page : nullptr;
-  return p && p->hsegs && g_editidx >= 0 && g_editidx < p->nhsegs ? &p->hsegs[g_editidx] : nullptr;
-}
-sVseg* EditedVseg() {
-  sPage* p = g_cww ? g_cww->page : nullptr;
-  return p && p->vsegs && g_editidx >= 0 && g_editidx < p->nvsegs ? &p->vsegs[g_editidx] : nullptr;
-}
+sDiagr* EntryOfCurrent() { return mouse::Entry(g_cww); }
+sHseg* EditedHseg() { return mouse::Hseg(g_editidx); }
+sVseg* EditedVseg() { return mouse::Vseg(g_editidx); }
 // The link of the edited segment, -1 when no segment is edited.
 int EditedSegmentLink() {
   if (g_edittype == 1) {
@@ -71,15 +63,10 @@ int EditedSegmentLink() {
   }
   return -1;
 }
-sNlink* LinkOf(int link) {
-  sPage* p = g_cww ? g_cww->page : nullptr;
-  return p && p->links && link >= 0 && link < p->linkslots ? &p->links[link] : nullptr;
-}
+sNlink* LinkOf(int link) { return mouse::Link(link); }
 sDab* EditedBox() {
-  sPage* p = g_cww ? g_cww->page : nullptr;
-  return p && p->dabs && g_editidx >= 0 && g_editidx < p->dabslots && p->dabs[g_editidx].inuse
-             ? &p->dabs[g_editidx]
-             : nullptr;
+  sDab* box = mouse::Box(g_editidx);
+  return box && box->inuse ? box : nullptr;
 }
 
 void InvalidateEditedSegment(HWND window) {

@@ -4,6 +4,7 @@
 
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/gridcells/core/udp_launchers.h"
+#include "modelstudio/propframework/core/current_workspace.h"
 #include "modelstudio/propframework/hit_handlers.h"
 #include "modelstudio/proppages/arrow_data_page.h"
 #include "modelstudio/proppages/arrow_name_page.h"
@@ -16,6 +17,7 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 
+using pm::propframework::CurrentWorkspace;
 using pm::propframework::DiagramWindow;
 
 namespace {
@@ -26,20 +28,6 @@ constexpr int kArrowTypeKeep = 240;
 constexpr BYTE kLabelOnSegment = 0x01;  // the segment carries the net's label
 constexpr BYTE kLaneSeparator = 0x60;   // both bits: a lane separator
 constexpr BYTE kLabelByHand = 0x08;
-
-// Makes the window's workspace the arrow engine's current one for a scope.
-class CurrentWorkspace {
- public:
-  explicit CurrentWorkspace(_sCww* ww) : saved_(g_cww) {
-    if (ww) g_cww = ww;
-  }
-  ~CurrentWorkspace() { g_cww = saved_; }
-  CurrentWorkspace(const CurrentWorkspace&) = delete;
-  CurrentWorkspace& operator=(const CurrentWorkspace&) = delete;
-
- private:
-  _sCww* saved_;
-};
 
 _sCww* WorkspaceOf(DiagramWindow* window) {
   sDiagr* d = window ? window->GetDiagram() : nullptr;
@@ -228,8 +216,8 @@ void XVArrowHitHandler::RunArrowSheet(bool suppressData, int startPage) {
   RestoreEditState();
 }
 
-void XVHorizontalSegArrowHitHandler::DoAction(int startPage, int seg, int x, int y,
-                                              DiagramWindow* window) {
+void XVArrowHitHandler::ActivateSegment(int kind, int startPage, int seg, int x, int y,
+                                        DiagramWindow* window) {
   XVArrowHitHandler::DoAction(startPage, seg, x, y, window);
   sPage* p = Page();
   if (!Model() || !p) return;
@@ -238,7 +226,7 @@ void XVHorizontalSegArrowHitHandler::DoAction(int startPage, int seg, int x, int
   pm::drawing::unhilite_nets(Hwnd(), -1, 1);
   g_lbd_mx = x;
   g_lbd_my = y;
-  if (!TakeHorizontalSegment(seg)) return;
+  if (!(kind == 1 ? TakeHorizontalSegment(seg) : TakeVerticalSegment(seg))) return;
   sNlink* link = LinkAt(p, m_nLink);
   m_nNet = link ? link->net : -1;
   sNet* net = NetRecord(p, m_nNet);
@@ -247,29 +235,17 @@ void XVHorizontalSegArrowHitHandler::DoAction(int startPage, int seg, int x, int
   if (invalid_zag) invalid_zag(Hwnd(), m_nNet);
   m_nOldLabelShown = m_nLabelShown;
   m_nLabelShown = Named(Model(), m_nIcom) && m_bLabeled ? TRUE : FALSE;
-  RunArrowSheet(false, startPage);
+  RunArrowSheet(kind == 2 && SuppressDataOnVertical(seg), startPage);
+}
+
+void XVHorizontalSegArrowHitHandler::DoAction(int startPage, int seg, int x, int y,
+                                              DiagramWindow* window) {
+  ActivateSegment(1, startPage, seg, x, y, window);
 }
 
 void XVVerticalSegArrowHitHandler::DoAction(int startPage, int seg, int x, int y,
                                             DiagramWindow* window) {
-  XVArrowHitHandler::DoAction(startPage, seg, x, y, window);
-  sPage* p = Page();
-  if (!Model() || !p) return;
-  CurrentWorkspace current(WorkspaceOf(window));
-  SaveEditState();
-  pm::drawing::unhilite_nets(Hwnd(), -1, 1);
-  g_lbd_mx = x;
-  g_lbd_my = y;
-  if (!TakeVerticalSegment(seg)) return;
-  sNlink* link = LinkAt(p, m_nLink);
-  m_nNet = link ? link->net : -1;
-  sNet* net = NetRecord(p, m_nNet);
-  m_nIcom = net ? net->icom : -1;
-  m_bLabeled = link && link_labeled(m_nLink) ? TRUE : FALSE;
-  if (invalid_zag) invalid_zag(Hwnd(), m_nNet);
-  m_nOldLabelShown = m_nLabelShown;
-  m_nLabelShown = Named(Model(), m_nIcom) && m_bLabeled ? TRUE : FALSE;
-  RunArrowSheet(SuppressDataOnVertical(seg), startPage);
+  ActivateSegment(2, startPage, seg, x, y, window);
 }
 
 void XVLabelArrowHitHandler::DoAction(int startPage, int netIndex, int x, int y,

@@ -46,6 +46,10 @@ class XVArrowHitHandler : public XVArrowSheetHandler {
   // Puts the label onto a segment (kind 1 or 2) and makes it current.
   void MoveLabelOnto(int kind, int seg);
   void RunArrowSheet(bool suppressData, int startPage);
+  // The activation of a horizontal (1) or vertical (2) segment: the
+  // segment's arrow, label state and sheet.
+  void ActivateSegment(int kind, int startPage, int seg, int x, int y,
+                       pm::propframework::DiagramWindow* window);
 
   HWND Hwnd() const;
   sPage* Page() const;

@@ -3,30 +3,15 @@
 // saving a number of changed rows.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "base/metaregistry/metadata.h"
+#include "modelstudio/dictionaries/bench/dictionary_bench_model.h"
 #include "modelstudio/dictionaries/core/dictionary_row_source.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
-#include "modelstudio/gridcells/grid_cells_install.h"
 #include "modelstudio/propframework/core/activity_wrappers.h"
 #include "modelstudio/propframework/core/name_lists.h"
-#include "modelstudio/shell/core/meta_registration.h"
-#include "platform/core/resources.h"
-#include "platform/core/services.h"
-#include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/heap.h"
-#include "procdata/core/message_strings.h"
-#include "procdata/core/model_create.h"
-#include "procdata/core/model_free.h"
-#include "procdata/core/objects.h"
-#include "uiresources/uiresources.h"
 
 namespace {
 
@@ -38,45 +23,9 @@ constexpr int kScale = 1;
 constexpr int kScale = 100;
 #endif
 
-// A current model of n named activities, in an order the sort must change.
-class ActivityModel {
- public:
-  explicit ActivityModel(int n) {
-    static int argc = 1;
-    static char arg0[] = "bench_dictionary_grid";
-    static char* argv[] = {arg0, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-    pm::procdata::ResetProcData();
-    pm::procdata::InstallHeapHooks();
-    _rcInst = GetRC_Handle();
-    AfxSetResourceHandle(GetRC_Handle());
-    CXVMetaData::Terminate();
-    pm::shell::RegisterDictionaryMetaData();
-    pm::gridcells::InstallGridCells();
-    new_base_model(1, kMethIdef0, 0);
-    g_parentid = g_parentdiagid = -1;
-    new_base_diag(gp_cm, kDiagContext, 0, kMethIdef0);
-    model = gp_cm;
-    for (int i = 0; i < n; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, "Activity %06d", (i * 7919) % n);
-      const int a = new_activ(model);
-      model->acts[a].name = pm::procdata::DupText(name);
-      model->acts[a].orig = model->acts[a].num = model->acts[a].xref = -1;
-    }
-  }
-  ~ActivityModel() {
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    CXVMetaData::Terminate();
-    pm::procdata::ResetProcData();
-  }
-  ActivityModel(const ActivityModel&) = delete;
-  ActivityModel& operator=(const ActivityModel&) = delete;
-
-  sModel* model = nullptr;
-  pm::platform::ScopedService<pm::platform::HeadlessMessageBox> box;
+// A current model of n named activities.
+struct ActivityModel : DictionaryBenchModel {
+  explicit ActivityModel(int n) : DictionaryBenchModel(n, "Activity ") {}
 };
 
 void BM_OpenActivityDictionary(benchmark::State& state) {

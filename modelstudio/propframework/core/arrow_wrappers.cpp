@@ -7,11 +7,12 @@
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/propframework/core/arrow_wrapper_calls.h"
+#include "modelstudio/propframework/core/current_workspace.h"
 #include "modelstudio/propframework/core/xvcolor.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
-#include "platform/core/wintypes.h"
 #include "platform/core/services.h"
 #include "platform/core/window_services.h"
+#include "platform/core/wintypes.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -29,6 +30,8 @@
 using pm::propframework::CurrentArrowWrapperCalls;
 
 namespace {
+
+using pm::propframework::CurrentWorkspace;
 
 constexpr BYTE kNetChanged = 0x40;
 constexpr BYTE kNoColor = 255;
@@ -67,20 +70,6 @@ bool NetHasRealSegment(sDiagr* d, int net) {
 void InvalidZag(HWND window, int net) {
   if (invalid_zag) invalid_zag(window, net);
 }
-
-// Makes a workspace the current one of the arrow engine for a scope.
-class CurrentWorkspace {
- public:
-  explicit CurrentWorkspace(_sCww* ww) : saved_(g_cww) {
-    if (ww) g_cww = ww;
-  }
-  ~CurrentWorkspace() { g_cww = saved_; }
-  CurrentWorkspace(const CurrentWorkspace&) = delete;
-  CurrentWorkspace& operator=(const CurrentWorkspace&) = delete;
-
- private:
-  _sCww* saved_;
-};
 
 }  // namespace
 
@@ -571,8 +560,7 @@ void XVArrowWrapper::InvalidateLink(HWND window, int link) const {
   if (CurrentArrowWrapperCalls().invalidLink) CurrentArrowWrapperCalls().invalidLink(window, link);
 }
 
-void XVArrowWrapper::AdjustEnds(int oldStyle, int newStyle, int oldWidth, int newWidth,
-                                int mask) {
+void XVArrowWrapper::AdjustEnds(int oldStyle, int newStyle, int oldWidth, int newWidth, int mask) {
   const auto& calls = CurrentArrowWrapperCalls();
   if (calls.adjSourceEnd)
     calls.adjSourceEnd(m_pCww, m_nLink, oldStyle, newStyle, oldWidth, newWidth, mask);
