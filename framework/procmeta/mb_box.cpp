@@ -71,7 +71,7 @@ void SetFiring(GVObject* object, std::int16_t property, long value) {
 // A decomposition that goes with its box: 864 present and 0.
 bool IsNonFEODecompositionOf(GVObject* candidate, const GVObject* box) {
   long feo = 0;
-  return pm::pmeta::ReferenceTarget(candidate, kDecompositionOfRef) == box &&
+  return pm::pmeta::Referred(candidate, kDecompositionOfRef) == box &&
          pm::pmeta::ReadInteger(candidate, kFEOFlag, feo) && feo == 0;
 }
 
@@ -86,7 +86,7 @@ GVObject* MBBox::FindDecomposition() const {
     if (diagram == nullptr || diagram->IsType(kDiagramType, inherit) != KWTTrue) continue;
     long feo = 0;
     if (pm::pmeta::ReadInteger(diagram, kFEOFlag, feo) && feo != 0) continue;
-    if (pm::pmeta::ReferenceTarget(diagram, kDecompositionOfRef) == this) return diagram;
+    if (pm::pmeta::Referred(diagram, kDecompositionOfRef) == this) return diagram;
   }
   return nullptr;
 }
@@ -103,9 +103,9 @@ void MBBox::RemoveTunnels() {
       links.push_back(link);
   }
   for (MBArrowLink* link : links) {
-    if (pm::pmeta::ReferenceTarget(link, kSourceConnectionRef) == this)
+    if (pm::pmeta::Referred(link, kSourceConnectionRef) == this)
       SetFiring(link, kSourceTunnelStyleFlag, 0);
-    if (pm::pmeta::ReferenceTarget(link, kSinkConnectionRef) == this)
+    if (pm::pmeta::Referred(link, kSinkConnectionRef) == this)
       SetFiring(link, kSinkTunnelStyleFlag, 0);
   }
 }
@@ -183,7 +183,7 @@ GVObjectSem::result pm::pmeta::BoxSemantic(GVObjectSem::mode mode, GVObject* obj
     // The box's non-FEO decompositions go with it; those without 864 stay.
     ExpungeSubscribersIf(
         box, [box](GVObject* subscriber) { return IsNonFEODecompositionOf(subscriber, box); });
-    if (auto* activity = dynamic_cast<MBIDEFActivity*>(ReferenceTarget(box, kActivityRef))) {
+    if (auto* activity = dynamic_cast<MBIDEFActivity*>(Referred(box, kActivityRef))) {
       GVSRefAccessor nulling;
       activity->NullProperty(kParentActivityRef, nulling);
     }

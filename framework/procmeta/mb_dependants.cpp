@@ -2,17 +2,9 @@
 
 #include <vector>
 
-#include "framework/coremeta/gv_ref.h"
+#include "framework/coremeta/gv_subject.h"
 
 namespace pm::pmeta {
-
-GVObject* ReferenceTarget(const GVObject* object, std::int16_t property) {
-  GVSRefRawAccessor reference;
-  if (object == nullptr ||
-      const_cast<GVObject*>(object)->GetProperty(property, reference) != KWTTrue)
-    return nullptr;
-  return reference.GetValue();
-}
 
 void ExpungeSubscribersIf(const GVObject* subject, const std::function<bool(GVObject*)>& pick) {
   if (subject == nullptr) return;

@@ -8,10 +8,6 @@
 
 namespace pm::pmeta {
 
-// The target of a single reference through a raw accessor; null when
-// absent or nulled.
-GVObject* ReferenceTarget(const GVObject* object, std::int16_t property);
-
 // Expunges the subscribers of subject that are not being expunged and that
 // pick accepts, in the subscriber list's order.
 void ExpungeSubscribersIf(const GVObject* subject, const std::function<bool(GVObject*)>& pick);
