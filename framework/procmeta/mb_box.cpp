@@ -1,6 +1,6 @@
 #include "framework/procmeta/mb_box.h"
 
-#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/coremeta/gv_ref.h"
@@ -81,8 +81,7 @@ GVObject* MBBox::FindDecomposition() const {
   GVObject* model = GetOwner(kModelType, inherit);
   if (model == nullptr) return nullptr;
   const KWTSList<GVObject*>& ownees = model->GetOwnees();
-  for (std::size_t i = 0; i < ownees.entries(); ++i) {
-    GVObject* diagram = ownees.at(i);
+  for (GVObject* diagram : ownees.items()) {
     if (diagram == nullptr || diagram->IsType(kDiagramType, inherit) != KWTTrue) continue;
     long feo = 0;
     if (pm::pmeta::ReadInteger(diagram, kFEOFlag, feo) && feo != 0) continue;
@@ -94,13 +93,12 @@ GVObject* MBBox::FindDecomposition() const {
 void MBBox::RemoveTunnels() {
   // Collected first: the writes notify and may change what subscribes.
   std::vector<MBArrowLink*> links;
+  std::unordered_set<MBArrowLink*> seen;
   const auto& list = GetSubscriberList();
-  for (std::size_t i = 0; i < list.entries(); ++i) {
-    GVSubscriberReference* reference = list.at(i);
+  for (GVSubscriberReference* reference : list.items()) {
     if (reference == nullptr || reference->GetReferenceCount() == 0) continue;
     auto* link = dynamic_cast<MBArrowLink*>(reference->GetSubscriber());
-    if (link != nullptr && std::find(links.begin(), links.end(), link) == links.end())
-      links.push_back(link);
+    if (link != nullptr && seen.insert(link).second) links.push_back(link);
   }
   for (MBArrowLink* link : links) {
     if (pm::pmeta::Referred(link, kSourceConnectionRef) == this)

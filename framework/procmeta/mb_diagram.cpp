@@ -97,8 +97,7 @@ KWTBoolean MBDiagram::HasNonFEOSibling() const {
   GVObject* box = pm::pmeta::Referred(this, kDecompositionOfRef);
   if (box == nullptr) return KWTFalse;
   const auto& list = box->GetSubscriberList();
-  for (std::size_t i = 0; i < list.entries(); ++i) {
-    GVSubscriberReference* reference = list.at(i);
+  for (GVSubscriberReference* reference : list.items()) {
     if (reference == nullptr || reference->GetReferenceCount() == 0) continue;
     auto* sibling = dynamic_cast<MBDiagram*>(reference->GetSubscriber());
     if (sibling == nullptr || sibling == this ||

@@ -76,8 +76,18 @@ void BM_MatchLinkOnSink(benchmark::State& state) {
 }
 
 #ifdef NDEBUG
-BENCHMARK(BM_FindDecomposition)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond)->Complexity();
-BENCHMARK(BM_MatchLinkOnSink)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_FindDecomposition)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_MatchLinkOnSink)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 #else
 BENCHMARK(BM_FindDecomposition)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MatchLinkOnSink)->Arg(50)->Unit(benchmark::kMicrosecond);
