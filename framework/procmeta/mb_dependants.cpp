@@ -4,8 +4,13 @@
 #include <vector>
 
 #include "framework/coremeta/gv_subject.h"
+#include "framework/procmeta/mb_base_object.h"
 
 namespace pm::pmeta {
+
+GVObject* ReferenceTarget(const GVObject* object, std::int16_t property) {
+  return Referred(object, property);
+}
 
 void ExpungeSubscribersIf(const GVObject* subject, const std::function<bool(GVObject*)>& pick) {
   if (subject == nullptr) return;
