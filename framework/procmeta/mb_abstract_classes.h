@@ -9,6 +9,7 @@
 
 struct sActiv;
 struct sNotes;
+struct uDate;
 class MBAbstractActivityOS;
 class MBAbstractExternalOS;
 class MBArrowLink;
@@ -214,4 +215,6 @@ namespace pm::pmeta {
 // Sets 894, 900, 865, 840 and 819 from the five texts of a note record, each
 // only when present and not empty; nothing for a null record.
 void PostCreateSetNotes(MBBaseObject* object, const sNotes* notes);
+// A date as year x 10000 + month x 100 + day.
+PROCMETA_API long DateNumber(const uDate& date);
 }  // namespace pm::pmeta
