@@ -18,9 +18,7 @@ constexpr std::int16_t kUowIdNumber = 963;
 // walk goes down every ownee, as the boxes lie below diagrams that the box
 // filter itself does not pass.
 void RaiseAboveBoxNumbers(GVObject* object, MBUnitOfWorkPSObjectFilter& filter, long& next) {
-  const KWTSList<GVObject*>& ownees = object->GetOwnees();
-  for (std::size_t i = 0; i < ownees.entries(); ++i) {
-    GVObject* ownee = ownees.at(i);
+  for (GVObject* ownee : object->GetOwnees().items()) {
     if (ownee == nullptr) continue;
     long number = 0;
     if (filter.Test(ownee) == KWTTrue && pm::pmeta::ReadInteger(ownee, kUowIdNumber, number) &&

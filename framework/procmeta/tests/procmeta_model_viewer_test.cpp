@@ -2,6 +2,7 @@
 // the property lines by value type, and the neighbourhood of references.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -29,7 +30,8 @@ class ViewerTest : public ProcmetaTest {
   void SetUp() override {
     ProcmetaTest::SetUp();
     path = std::filesystem::path(::testing::TempDir()) /
-           ("procmeta_dump_" + std::to_string(::getpid()) + "_" +
+           ("procmeta_dump_" +
+            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
   }
   void TearDown() override {
