@@ -117,6 +117,8 @@ void MBBaseObject::PostCreateSetRect(std::int16_t property, const RECT& rect) {
   SetProperty(property, raw, 1);
 }
 
+void MBBaseObject::PostCreateSetPalette(std::int16_t, const LOGPALETTE&) {}
+
 void MBBaseObject::PostCreateSetPointFromCoords(std::int16_t property, long x, long y) {
   POINT point{};
   point.x = static_cast<decltype(point.x)>(x);
