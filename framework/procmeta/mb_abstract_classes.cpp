@@ -1,7 +1,25 @@
 #include "framework/procmeta/mb_abstract_classes.h"
 
+#include "framework/procmeta/mb_model.h"
 #include "framework/procmeta/mb_registration.h"
 #include "framework/procmeta/mb_visitors.h"
+
+namespace {
+
+// Lets the index mixin of the nearest owner of class Holder number the
+// object; false when the owner chain holds none.
+template <class Holder>
+KWTBoolean IndexInNearest(MBBaseObject* object) {
+  for (GVObject* owner = object->GetOwner(); owner != nullptr; owner = owner->GetOwner()) {
+    if (auto* holder = dynamic_cast<Holder*>(owner)) {
+      holder->AssignIndex(object);
+      return KWTTrue;
+    }
+  }
+  return KWTFalse;
+}
+
+}  // namespace
 
 MBAbstractModelLevel::MBAbstractModelLevel(std::int16_t type, GVFactorySignature& signature,
                                            GVFactoryContext* context)
@@ -14,6 +32,8 @@ MBAbstractModelLevel::MBAbstractModelLevel(std::int16_t type, GVObject* owner,
     : MBBaseObject(type, owner, context) {}
 
 MBAbstractModelLevel::~MBAbstractModelLevel() = default;
+
+KWTBoolean MBAbstractModelLevel::SetIndexInSelf() { return IndexInNearest<MBModel>(this); }
 
 void MBAbstractModelLevel::AcceptVisitor(GVVisitor* visitor) {
   if (!pm::pmeta::Dispatch<MBAbstractModelLevelVisitor>(this, visitor))
@@ -32,6 +52,10 @@ MBAbstractDiagramLevel::MBAbstractDiagramLevel(std::int16_t type, GVObject* owne
 
 MBAbstractDiagramLevel::~MBAbstractDiagramLevel() = default;
 
+KWTBoolean MBAbstractDiagramLevel::SetIndexInSelf() {
+  return IndexInNearest<MBAbstractDiagram>(this);
+}
+
 void MBAbstractDiagramLevel::AcceptVisitor(GVVisitor* visitor) {
   if (!pm::pmeta::Dispatch<MBAbstractDiagramLevelVisitor>(this, visitor))
     MBBaseObject::AcceptVisitor(visitor);
@@ -48,6 +72,10 @@ MBAbstractModelCompLevel::MBAbstractModelCompLevel(std::int16_t type, GVObject* 
     : MBBaseObject(type, owner, context) {}
 
 MBAbstractModelCompLevel::~MBAbstractModelCompLevel() = default;
+
+KWTBoolean MBAbstractModelCompLevel::SetIndexInSelf() {
+  return IndexInNearest<MBAbstractModelComponent>(this);
+}
 
 void MBAbstractModelCompLevel::AcceptVisitor(GVVisitor* visitor) {
   if (!pm::pmeta::Dispatch<MBAbstractModelCompLevelVisitor>(this, visitor))

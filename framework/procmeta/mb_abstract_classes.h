@@ -9,6 +9,7 @@
 
 struct sActiv;
 struct sNotes;
+struct uDate;
 class MBAbstractActivityOS;
 class MBAbstractExternalOS;
 class MBArrowLink;
@@ -29,6 +30,9 @@ class PROCMETA_API MBAbstractModelLevel : public MBBaseObject {
   static constexpr std::int16_t kType = 988;
 
   void AcceptVisitor(GVVisitor* visitor) override;
+  // Takes the next index of the object's type from the nearest owning
+  // model; false when there is none.
+  KWTBoolean SetIndexInSelf() override;
 
  protected:
   MBAbstractModelLevel(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
@@ -44,6 +48,9 @@ class PROCMETA_API MBAbstractDiagramLevel : public MBBaseObject {
   static constexpr std::int16_t kType = 982;
 
   void AcceptVisitor(GVVisitor* visitor) override;
+  // Takes the next index of the object's type from the nearest owning
+  // diagram (node trees included); false when there is none.
+  KWTBoolean SetIndexInSelf() override;
 
  protected:
   MBAbstractDiagramLevel(std::int16_t type, GVFactorySignature& signature,
@@ -60,6 +67,9 @@ class PROCMETA_API MBAbstractModelCompLevel : public MBBaseObject {
   static constexpr std::int16_t kType = 986;
 
   void AcceptVisitor(GVVisitor* visitor) override;
+  // Takes the next index of the object's type from the nearest owning
+  // model component; false when there is none.
+  KWTBoolean SetIndexInSelf() override;
 
  protected:
   MBAbstractModelCompLevel(std::int16_t type, GVFactorySignature& signature,
@@ -173,8 +183,7 @@ class PROCMETA_API MBAbstractLinkable : public MBAbstractDiagramLevel {
                                               MBConnectionType) {
     return nullptr;
   }
-  virtual MBArrowLink* GetSinkContinuation_(MBArrowLink*, KWTFilter<GVObject*>&,
-                                            MBConnectionType) {
+  virtual MBArrowLink* GetSinkContinuation_(MBArrowLink*, KWTFilter<GVObject*>&, MBConnectionType) {
     return nullptr;
   }
 
@@ -214,4 +223,6 @@ namespace pm::pmeta {
 // Sets 894, 900, 865, 840 and 819 from the five texts of a note record, each
 // only when present and not empty; nothing for a null record.
 void PostCreateSetNotes(MBBaseObject* object, const sNotes* notes);
+// A date as year x 10000 + month x 100 + day.
+PROCMETA_API long DateNumber(const uDate& date);
 }  // namespace pm::pmeta

@@ -33,6 +33,11 @@ RECT BoxRect(GVObject* box) {
 
 }  // namespace
 
+long pm::pmeta::DateNumber(const uDate& date) {
+  return static_cast<long>(static_cast<std::int16_t>(date.year)) * 10000 + date.month * 100 +
+         date.day;
+}
+
 void pm::pmeta::PostCreateSetNotes(MBBaseObject* object, const sNotes* notes) {
   if (object == nullptr || notes == nullptr) return;
   object->PostCreateSetString(894, notes->note);
@@ -114,10 +119,7 @@ namespace {
 
 using DiagramContext = MBTriplexFactoryCtxT<sPage, sDiagr, sNtree>;
 
-long DateNumber(const uDate& date) {
-  return static_cast<long>(static_cast<std::int16_t>(date.year)) * 10000 + date.month * 100 +
-         date.day;
-}
+using pm::pmeta::DateNumber;
 
 void FillDiagram(MBBaseObject* diagram, const sPage& page, const sDiagr& record,
                  const MBBaseFactoryContext& context) {

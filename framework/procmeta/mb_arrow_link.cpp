@@ -184,9 +184,7 @@ void MBArrowLink::PostCreateSemantics(const sNlink* record) {
 void MBArrowLink::ExpungeLoneNode(short endProperty) {
   auto* node = dynamic_cast<MBNode*>(Referred(this, endProperty));
   if (node == nullptr || node->GetFlag(kRemoved) == KWTTrue) return;
-  const auto& list = node->GetSubscriberList();
-  for (std::size_t i = 0; i < list.entries(); ++i) {
-    GVSubscriberReference* reference = list.at(i);
+  for (GVSubscriberReference* reference : node->GetSubscriberList().items()) {
     if (reference == nullptr || reference->GetReferenceCount() == 0) continue;
     auto* other = dynamic_cast<MBArrowLink*>(reference->GetSubscriber());
     if (other != nullptr && other != this && other->GetFlag(kRemoved) != KWTTrue &&

@@ -1,5 +1,7 @@
 // The creation and removal semantics of activity costs, arrows, arrow name
 // scopes and associations over their process model records.
+#include <vector>
+
 #include "framework/coremeta/gv_ref.h"
 #include "framework/procmeta/mb_activity_cost.h"
 #include "framework/procmeta/mb_arrow.h"
@@ -94,16 +96,19 @@ GVObjectSem::result MBArrowNameScopeOS::Fire(mode mode, GVObject* object,
   if (mode != kPreDestruction || object == nullptr) return 0;
   // The name scopes whose parent net goes: the first found becomes the
   // parent of the others (and refers to itself).
-  GVObject* first = nullptr;
-  const auto& list = object->GetSubscriberList();
-  for (std::size_t i = 0; i < list.entries(); ++i) {
-    GVSubscriberReference* reference = list.at(i);
+  // Collected first: repointing a scope changes the subscriber list.
+  std::vector<GVObject*> scopes;
+  for (GVSubscriberReference* reference : object->GetSubscriberList().items()) {
     if (reference == nullptr || reference->GetReferenceCount() == 0) continue;
     auto* scope = dynamic_cast<GVObject*>(reference->GetSubscriber());
     if (scope == nullptr || scope == object || scope->IsType(992, GVItem::exact) != KWTTrue)
       continue;
     GVSRefAccessor parent;
-    if (scope->GetProperty(909, parent) != KWTTrue || parent.GetValue() != object) continue;
+    if (scope->GetProperty(909, parent) == KWTTrue && parent.GetValue() == object)
+      scopes.push_back(scope);
+  }
+  GVObject* first = nullptr;
+  for (GVObject* scope : scopes) {
     if (first == nullptr) first = scope;
     GVSRefAccessor to;
     to.SetValue(first);

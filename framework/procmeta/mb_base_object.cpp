@@ -117,6 +117,8 @@ void MBBaseObject::PostCreateSetRect(std::int16_t property, const RECT& rect) {
   SetProperty(property, raw, 1);
 }
 
+void MBBaseObject::PostCreateSetPalette(std::int16_t, const LOGPALETTE&) {}
+
 void MBBaseObject::PostCreateSetPointFromCoords(std::int16_t property, long x, long y) {
   POINT point{};
   point.x = static_cast<decltype(point.x)>(x);
@@ -218,11 +220,8 @@ namespace {
 std::vector<GVObject*> LiveOwnees(const GVObject* owner, std::int16_t type) {
   std::vector<GVObject*> found;
   MBFilterOnTypeAndNotExpunging filter(type);
-  const KWTSList<GVObject*>& ownees = owner->GetOwnees();
-  for (std::size_t i = 0; i < ownees.entries(); ++i) {
-    GVObject* object = ownees.at(i);
+  for (GVObject* object : owner->GetOwnees().items())
     if (filter.Test(object) == KWTTrue) found.push_back(object);
-  }
   return found;
 }
 
@@ -245,9 +244,7 @@ void ExpungeStillLive(const std::vector<Doomed>& doomed) {
 // The subscribers of subject that are objects of the type.
 template <class Each>
 void ForSubscribersOfType(const GVObject* subject, std::int16_t type, Each each) {
-  const auto& list = subject->GetSubscriberList();
-  for (std::size_t i = 0; i < list.entries(); ++i) {
-    GVSubscriberReference* reference = list.at(i);
+  for (GVSubscriberReference* reference : subject->GetSubscriberList().items()) {
     // A dead record (count 0) may name a subscriber that is gone.
     if (reference == nullptr || reference->GetReferenceCount() == 0) continue;
     auto* object = dynamic_cast<GVObject*>(reference->GetSubscriber());

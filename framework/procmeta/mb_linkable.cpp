@@ -2,6 +2,7 @@
 // that continues a link through it on another diagram, and the removal of
 // its links when it goes.
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/coremeta/gv_ref.h"
@@ -77,15 +78,16 @@ GVObjectSem::result MBAbstractLinkableOS::Fire(mode mode, GVObject* object, GVOb
   if (mode != kPreDestruction || object == nullptr) return 0;
   // Each link once, even when both its ends are on this linkable.
   std::vector<GVObject*> links;
-  const auto& list = object->GetSubscriberList();
-  for (std::size_t i = 0; i < list.entries(); ++i) {
-    GVSubscriberReference* reference = list.at(i);
+  std::unordered_set<GVObject*> collected;
+  for (GVSubscriberReference* reference : object->GetSubscriberList().items()) {
     if (reference == nullptr || reference->GetReferenceCount() == 0) continue;
     auto* link = dynamic_cast<MBArrowLink*>(reference->GetSubscriber());
-    if (link == nullptr || std::find(links.begin(), links.end(), link) != links.end()) continue;
+    if (link == nullptr || collected.count(link) != 0) continue;
     if (EndRefersTo(link, kSourceConnectionRef, object) ||
-        EndRefersTo(link, kSinkConnectionRef, object))
+        EndRefersTo(link, kSinkConnectionRef, object)) {
       links.push_back(link);
+      collected.insert(link);
+    }
   }
   for (GVObject* link : links)
     if (link->GetFlag(GVObject::kRemoved) != KWTTrue) link->Expunge(KWTTrue);

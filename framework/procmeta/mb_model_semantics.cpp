@@ -4,27 +4,6 @@
 #include "framework/procmeta/mb_model.h"
 #include "framework/procmeta/mb_semantics.h"
 
-namespace {
-
-constexpr std::int16_t kNextBoxNumber = 885;
-constexpr std::int16_t kUowIdNumber = 963;
-
-// Raises next above the unit-of-work numbers of the boxes below object.
-void RaiseAboveBoxNumbers(GVObject* object, MBUnitOfWorkPSObjectFilter& filter, long& next) {
-  const KWTSList<GVObject*>& ownees = object->GetOwnees();
-  for (std::size_t i = 0; i < ownees.entries(); ++i) {
-    GVObject* ownee = ownees.at(i);
-    if (ownee == nullptr) continue;
-    long number = 0;
-    if (filter.Test(ownee) == KWTTrue && pm::pmeta::ReadInteger(ownee, kUowIdNumber, number) &&
-        number >= next)
-      next = number + 1;
-    RaiseAboveBoxNumbers(ownee, filter, next);
-  }
-}
-
-}  // namespace
-
 GVPropertySemantic::result MBSimpleSequencePS::Fire(mode mode, GVObject* object,
                                                     GVProperty* property,
                                                     GVPropertySemanticContext*) {
@@ -44,13 +23,9 @@ GVPropertySemantic::result MBModel_NamePS::Fire(mode mode, GVObject*, GVProperty
 
 GVPropertySemantic::result MBModelNextBoxNumberPS::Fire(mode mode, GVObject* object, GVProperty*,
                                                         GVPropertySemanticContext*) {
-  if (dynamic_cast<MBModel*>(object) == nullptr) return 1;
-  if (mode != kPostEdit) return 0;
-  long next = 0;
-  pm::pmeta::ReadInteger(object, kNextBoxNumber, next);
-  MBUnitOfWorkPSObjectFilter filter;
-  RaiseAboveBoxNumbers(object, filter, next);
-  pm::pmeta::WriteInteger(object, kNextBoxNumber, next);
+  auto* model = dynamic_cast<MBModel*>(object);
+  if (model == nullptr) return 1;
+  if (mode == kPostEdit) model->NextBoxNumberPostEditPS();
   return 0;
 }
 

@@ -118,6 +118,7 @@ class PROCMETA_API MBIRUNOS : public pm::pmeta::PendingObjectSem {
 class PROCMETA_API MBModelOS : public pm::pmeta::PendingObjectSem {
  public:
   MBModelOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBNodeTreeOS : public pm::pmeta::PendingObjectSem {

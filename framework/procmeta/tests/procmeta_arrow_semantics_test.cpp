@@ -11,6 +11,7 @@
 #include "framework/procmeta/mb_arrow_name_scope.h"
 #include "framework/procmeta/mb_contexts.h"
 #include "framework/procmeta/mb_model.h"
+#include "framework/procmeta/mb_semantics.h"
 #include "framework/procmeta/tests/procmeta_fixture.h"
 #include "framework/proptypes/graphic_values.h"
 #include "procdata/core/diagram.h"
@@ -193,6 +194,32 @@ TEST_F(ProcmetaTest, AssociationRecordSetsTheMergeFlagFromBitOne) {
   GVObject* association = Create(993, arrow, &empty);
   ASSERT_NE(association, nullptr);
   EXPECT_EQ(association->FindProperty(1208, KWTTrue), nullptr);
+}
+
+TEST_F(ProcmetaTest, NameScopesOfAGoingParentNetAllTurnToTheFirstOfThem) {
+  auto* model = Create<MBModel>(1007, nullptr);
+  RootGuard guard(model);
+  GVObject* diagram = Create(1000, model);
+  GVObject* parent = Create(992, diagram);
+  GVObject* elsewhere = Create(992, diagram);
+  std::vector<GVObject*> children;
+  for (int i = 0; i < 4; ++i) {
+    children.push_back(Create(992, diagram));
+    Refer(children.back(), 909, parent);
+  }
+  GVObject* unrelated = Create(992, diagram);
+  Refer(unrelated, 909, elsewhere);
+  MBArrowNameScopeOS semantic;
+  EXPECT_EQ(semantic.Fire(GVObjectSem::kPreDestruction, parent, nullptr), 0);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    SCOPED_TRACE(i);
+    GVSRefRawAccessor held;
+    ASSERT_EQ(children[i]->GetProperty(909, held), KWTTrue);
+    EXPECT_EQ(held.GetValue(), children[0]);
+  }
+  GVSRefRawAccessor other;
+  ASSERT_EQ(unrelated->GetProperty(909, other), KWTTrue);
+  EXPECT_EQ(other.GetValue(), elsewhere);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/coremeta/gv_factory_registry.h"
 #include "framework/coremeta/gv_object_sem.h"
 #include "framework/coremeta/gv_origin_id.h"
 #include "framework/coremeta/gv_property_sem.h"
@@ -359,6 +360,32 @@ TEST_F(ProcmetaTest, VisitorOfTwoBasesIsCalledOnceForTheMostDerived) {
   border->AcceptVisitor(&visitor);
   EXPECT_EQ(visitor.boxes, 1);
   EXPECT_EQ(visitor.linkables, 1);
+}
+
+// The process model registers no list of doubles; the test registers one.
+TEST_F(ProcmetaTest, AppendDoubleAddsToADoubleListInOrderWithoutSemantics) {
+  constexpr std::int16_t kDoubleListType = 30001;
+  constexpr std::int16_t kDoublesProperty = 30002;
+  new GVPropertyFactoryT<GVVPropertyT<double>>(kDoubleListType, KWTString("TestDoubleList"),
+                                               KWTTrue, KWTFalse, 10);
+  ASSERT_EQ(GVFactoryRegistry::RegisterAliasProperty(kDoublesProperty, KWTString("TestDoubles"),
+                                                     kDoubleListType, KWTTrue, KWTFalse, KWTFalse,
+                                                     KWTFalse),
+            KWTTrue);
+  auto* activity = Create<MBBaseObject>(1005, nullptr);
+  RootGuard guard(activity);
+  RecordingPS recorder;
+  GVPropertySemanticRegistry::GetInstance()->RegisterExternalSemantic(1005, kDoublesProperty,
+                                                                      &recorder, KWTTrue);
+  for (double value : {1.5, -2.25, 0.0, 1.5})
+    activity->PostCreateAppendDouble(kDoublesProperty, value);
+  GVVPropertyRawAccessorT<double> list;
+  ASSERT_EQ(activity->GetProperty(kDoublesProperty, list), KWTTrue);
+  const auto& items = list.GetValueList().items();
+  EXPECT_EQ(std::vector<double>(items.begin(), items.end()),
+            (std::vector<double>{1.5, -2.25, 0.0, 1.5}));
+  EXPECT_EQ(recorder.fired, 0);
+  GVPropertySemanticRegistry::GetInstance()->Deregister(&recorder);
 }
 
 }  // namespace
