@@ -8,6 +8,7 @@
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/dict_kind_tabs.h"
 #include "modelstudio/gridcells/core/udp_launchers.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/xvmodel.h"
@@ -480,6 +481,7 @@ BOOL Init(HWND dialog) {
   s_form = ObjectForm{};
   FillList(dialog);
   ShowFirst(dialog);
+  draw_dict_kind_tab(dialog, s_idef3 ? kViewIdef3 : kViewIdef0, nullptr, 1);
   return TRUE;
 }
 
@@ -493,6 +495,10 @@ INT_PTR CALLBACK objdict_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPAR
       return Command(dialog, wParam, lParam);
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item && (item->CtlID == kViewIdef0 || item->CtlID == kViewIdef3)) {
+        draw_dict_kind_tab(dialog, static_cast<int>(item->CtlID), item, 0);
+        return TRUE;
+      }
       if (item) draw_item_bitmap(item, kExpandBitmap, 1, 2);
       return FALSE;
     }

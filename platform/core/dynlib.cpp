@@ -62,7 +62,13 @@ std::string DlErrorText() {
 }
 
 // The folder of this library's own file; the system's libraries sit there.
+std::string& FolderForTests() {
+  static std::string folder;
+  return folder;
+}
+
 std::string LibraryFolder() {
+  if (!FolderForTests().empty()) return FolderForTests();
   static const std::string folder = [] {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) == 0 || !info.dli_fname) {
@@ -109,6 +115,8 @@ std::string LibraryFile(std::string_view name) {
 }
 
 std::string LastLoadError() { return t_lastLoadError; }
+
+void SetLibraryFolderForTests(std::string folder) { FolderForTests() = std::move(folder); }
 
 void RegisterVirtualLibrary(std::string_view name, VirtualSymbols symbols) {
   Loader& l = TheLoader();

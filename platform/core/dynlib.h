@@ -63,6 +63,10 @@ PLATFORM_CORE_API std::string LastLoadError();
 // folder); empty for an empty name.
 PLATFORM_CORE_API std::string LibraryFile(std::string_view name);
 
+// For tests: libraries load from this folder instead (empty: this
+// system's library folder again).
+PLATFORM_CORE_API void SetLibraryFolderForTests(std::string folder);
+
 // The file of a module loaded or linked into the process (host path, UTF-8);
 // empty for virtual libraries and handles that are no loaded library.
 PLATFORM_CORE_API std::string LoadedLibraryPath(HMODULE module);

@@ -186,7 +186,7 @@ std::string DocumentOpenerPath() {
 
 // SpawnProgram on a host (UTF-8) program name or path and arguments.
 DWORD SpawnHost(const std::string& program, const std::vector<std::string>& args, bool wait,
-                DWORD* exitCode) {
+                DWORD* exitCode, const std::string& folder = {}) {
   std::string path = FindHostProgram(program);
   if (path.empty()) {
     const std::string& given = program;
@@ -216,6 +216,12 @@ DWORD SpawnHost(const std::string& program, const std::vector<std::string>& args
   // program started without inherited handles does.
   if (posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3) != 0) {
     return SetAndAnswer(ERROR_NOT_ENOUGH_MEMORY);
+  }
+  if (!folder.empty()) {
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return SetAndAnswer(ERROR_DIRECTORY);
+    if (posix_spawn_file_actions_addchdir_np(&setup.actions, folder.c_str()) != 0)
+      return SetAndAnswer(ERROR_NOT_ENOUGH_MEMORY);
   }
   // Signal dispositions and mask as a fresh program expects them, whatever
   // this process has blocked or ignored.
@@ -279,6 +285,14 @@ DWORD SpawnProgram(std::string_view program, const std::vector<std::string>& arg
   hostArgs.reserve(args.size());
   for (const std::string& a : args) hostArgs.push_back(cp1252::ToUtf8(a));
   return SpawnHost(cp1252::ToUtf8(program), hostArgs, wait, exitCode);
+}
+
+DWORD StartCommandLineIn(std::string_view cmdLine, const std::string& folder) {
+  std::vector<std::string> parts = SplitCommandLine(cmdLine);
+  if (parts.empty() || parts[0].empty()) return SetAndAnswer(ERROR_FILE_NOT_FOUND);
+  std::vector<std::string> hostArgs;
+  for (std::size_t i = 1; i < parts.size(); ++i) hostArgs.push_back(cp1252::ToUtf8(parts[i]));
+  return SpawnHost(cp1252::ToUtf8(parts[0]), hostArgs, false, nullptr, cp1252::ToUtf8(folder));
 }
 
 std::vector<std::string> SplitCommandLine(std::string_view s) {

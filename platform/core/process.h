@@ -73,6 +73,12 @@ namespace pm::platform {
 PLATFORM_CORE_API DWORD SpawnProgram(std::string_view program, const std::vector<std::string>& args,
                                      bool wait = false, DWORD* exitCode = nullptr);
 
+// Starts the program that a Windows command line names (split by the
+// Windows rules into the program and its arguments, never through a shell)
+// in the folder given, or in the current folder when that is empty; it is
+// not waited for. Answers as SpawnProgram does, ERROR_DIRECTORY when the
+// folder is not one.
+PLATFORM_CORE_API DWORD StartCommandLineIn(std::string_view cmdLine, const std::string& folder);
 // The file that starting program would run: a name with a folder as given;
 // a bare name (mapped when it is one of this system's Windows program
 // names) from the running program's folder, else from PATH. Empty when no

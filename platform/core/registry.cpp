@@ -864,6 +864,95 @@ LSTATUS RegDeleteKey(HKEY hKey, LPCSTR lpSubKey) {
   }));
 }
 
+namespace {
+
+// The sub-key path of hKey that a call names, from the root of its tree.
+DWORD FullPath(HKEY hKey, LPCSTR lpSubKey, OpenKey& t, std::vector<std::string>& full) {
+  DWORD err = Target(hKey, t);
+  if (err != ERROR_SUCCESS) return err;
+  std::vector<std::string> rel;
+  if (!SplitPath(lpSubKey, rel)) return ERROR_INVALID_PARAMETER;
+  full = t.path;
+  full.insert(full.end(), rel.begin(), rel.end());
+  return ERROR_SUCCESS;
+}
+
+bool Protected(const OpenKey& t, const std::vector<std::string>& full) {
+  return full.empty() || (full.size() == 1 && EqualsNoCase(full[0], "Software") &&
+                          (t.tree == kCurrentUser || t.tree == kLocalMachine));
+}
+
+// A tree given by a caller: names valid, siblings sorted and distinct.
+bool NormaliseTree(RegKey& key, int depth) {
+  if (depth > 512) return false;
+  std::sort(key.subkeys.begin(), key.subkeys.end(),
+            [](const RegKey& a, const RegKey& b) { return CompareNoCase(a.name, b.name) < 0; });
+  for (std::size_t i = 0; i < key.subkeys.size(); ++i) {
+    const std::string& n = key.subkeys[i].name;
+    if (n.empty() || n.size() > kRegMaxKeyNameLength || n.find('\\') != std::string::npos)
+      return false;
+    if (i > 0 && CompareNoCase(key.subkeys[i - 1].name, n) == 0) return false;
+    if (!NormaliseTree(key.subkeys[i], depth + 1)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+LSTATUS RegDeleteTree(HKEY hKey, LPCSTR lpSubKey) {
+  std::lock_guard<std::mutex> lock(S().mutex);
+  OpenKey t;
+  std::vector<std::string> full;
+  DWORD err = FullPath(hKey, lpSubKey, t, full);
+  if (err != ERROR_SUCCESS) return Result(err);
+  const bool below = !lpSubKey || !*lpSubKey;
+  if (!below && Protected(t, full)) return Result(ERROR_ACCESS_DENIED);
+  return Result(MutateTree(t.tree, t.file, [&](RegKey& root, bool& changed) -> DWORD {
+    if (!Walk(root, t.path)) return ERROR_KEY_DELETED;
+    if (below) {
+      // No sub-key named: everything below the key goes, the key stays.
+      RegKey* key = Walk(root, full);
+      changed = !key->subkeys.empty() || !key->values.empty();
+      key->subkeys.clear();
+      key->values.clear();
+      return ERROR_SUCCESS;
+    }
+    std::vector<std::string> parent_path(full.begin(), full.end() - 1);
+    RegKey* parent = Walk(root, parent_path);
+    RegKey* victim = parent ? FindSub(*parent, full.back()) : nullptr;
+    if (!victim) return ERROR_FILE_NOT_FOUND;
+    parent->subkeys.erase(parent->subkeys.begin() + (victim - parent->subkeys.data()));
+    changed = true;
+    return ERROR_SUCCESS;
+  }));
+}
+
+namespace pm::platform {
+
+LSTATUS RegReplaceTree(HKEY hKey, LPCSTR lpSubKey, const RegKey& tree) {
+  std::lock_guard<std::mutex> lock(S().mutex);
+  OpenKey t;
+  std::vector<std::string> full;
+  DWORD err = FullPath(hKey, lpSubKey, t, full);
+  if (err != ERROR_SUCCESS) return Result(err);
+  if ((t.access & (KEY_CREATE_SUB_KEY | KEY_SET_VALUE)) != (KEY_CREATE_SUB_KEY | KEY_SET_VALUE))
+    return Result(ERROR_ACCESS_DENIED);
+  if (Protected(t, full)) return Result(ERROR_ACCESS_DENIED);
+  RegKey given = tree;
+  if (!NormaliseTree(given, 0)) return Result(ERROR_INVALID_PARAMETER);
+  return Result(MutateTree(t.tree, t.file, [&](RegKey& root, bool& changed) -> DWORD {
+    if (!Walk(root, t.path)) return ERROR_KEY_DELETED;
+    RegKey* key = &root;
+    for (const std::string& name : full) key = &InsertSub(*key, name);
+    key->values = given.values;
+    key->subkeys = given.subkeys;
+    changed = true;
+    return ERROR_SUCCESS;
+  }));
+}
+
+}  // namespace pm::platform
+
 LSTATUS RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD,
                      LPSTR lpClass, LPDWORD lpcchClass, FILETIME* lpftLastWriteTime) {
   std::lock_guard<std::mutex> lock(S().mutex);

@@ -111,6 +111,9 @@ PLATFORM_CORE_API LSTATUS RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD Res
 PLATFORM_CORE_API LSTATUS RegQueryValue(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, LPLONG lpcbData);
 PLATFORM_CORE_API LSTATUS RegDeleteValue(HKEY hKey, LPCSTR lpValueName);
 PLATFORM_CORE_API LSTATUS RegDeleteKey(HKEY hKey, LPCSTR lpSubKey);
+// Deletes the sub-key with everything below it, in one change of the
+// store; a null or empty sub-key deletes the values and keys below hKey.
+PLATFORM_CORE_API LSTATUS RegDeleteTree(HKEY hKey, LPCSTR lpSubKey);
 
 // Sub-keys enumerate in CompareNoCase order of their names, values in the
 // order they were first set.
@@ -151,6 +154,14 @@ PLATFORM_CORE_API std::string SerializeRegistryStore(const RegKey& root);
 // The store file of a predefined root under the current XDG_CONFIG_HOME;
 // empty for any other handle.
 PLATFORM_CORE_API std::string RegistryStorePath(HKEY root);
+
+// Replaces the sub-key (made when missing, with the keys on its path) by
+// the given tree, in one change of the store: its values and keys become
+// those of `tree` (whose own name is not used). When the change fails the
+// stored tree is as it was. Needs create and set rights on hKey;
+// ERROR_INVALID_PARAMETER for an empty or over-long name in the tree, one
+// holding a backslash, or two siblings equal but for case.
+PLATFORM_CORE_API LSTATUS RegReplaceTree(HKEY hKey, LPCSTR lpSubKey, const RegKey& tree);
 
 // Closes every open key handle and forgets the cached trees (tests).
 PLATFORM_CORE_API void ResetRegistry();

@@ -165,7 +165,9 @@ class OwnerDrawButton : public QPushButton {
     DRAWITEMSTRUCT item;
     item.CtlType = ODT_BUTTON;
     item.CtlID = static_cast<UINT>(button_->GetDlgCtrlID());
-    item.itemAction = ODA_DRAWENTIRE;
+    // A press or release repaints as a change of the selection state.
+    item.itemAction = isDown() != wasDown_ ? ODA_SELECT : ODA_DRAWENTIRE;
+    wasDown_ = isDown();
     if (isDown()) item.itemState |= ODS_SELECTED;
     if (hasFocus()) item.itemState |= ODS_FOCUS;
     if (!isEnabled()) item.itemState |= ODS_DISABLED;
@@ -179,6 +181,7 @@ class OwnerDrawButton : public QPushButton {
 
  private:
   CButton* button_;
+  bool wasDown_ = false;
 };
 
 }  // namespace pm::platform::ui

@@ -12,8 +12,6 @@
 #include "uikits/uicontrols/kw_extdc.h"
 #include "uikits/uicontrols/kw_tooltiplist.h"
 
-inline constexpr UINT ODA_SELECT = 0x2;
-inline constexpr UINT ODA_FOCUS = 0x4;
 inline constexpr UINT WM_KWPICTURE_SELECT = 0x0400 + 0x301;
 
 struct CKWPictureListDrawFlags {

@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "modelstudio/arrows/core/box_order.h"
+#include "modelstudio/arrows/core/lane_membership.h"
 #include "modelstudio/arrows/core/segment_moves.h"
+#include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/link_reroute.h"
 #include "modelstudio/diagramwin/core/link_stack.h"
+#include "modelstudio/diagramwin/core/loop_removal.h"
+#include "modelstudio/drawing/core/edit_feedback.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
@@ -124,6 +128,57 @@ bool In(int c, std::initializer_list<int> set) {
   return std::find(set.begin(), set.end(), c) != set.end();
 }
 
+void InvalidateSeg(HWND window, SegRef r) {
+  if (r.h && invalid_hseg) invalid_hseg(window, r.i);
+  if (!r.h && invalid_vseg) invalid_vseg(window, r.i);
+}
+
+void SnapEnds(_sCww* ww, sPage* p, SegRef r) {
+  SegView v = View(p, r);
+  for (int* end : {v.a, v.b}) {
+    int x = r.h ? *end : *v.fixed, y = r.h ? *v.fixed : *end;
+    snapgrid(ww, &x, &y);
+    *end = r.h ? x : y;
+    *v.fixed = r.h ? y : x;
+  }
+}
+
+// 1 when a horizontal (vertical) segment on `fixed` from a to b runs
+// through the inside of a box.
+int SegmentCrossesBox(const sPage* p, bool h, int fixed, int a, int b) {
+  const int lo = std::min(a, b), hi = std::max(a, b);
+  for (int k = 0; k < p->dabslots; ++k) {
+    const sDab& d = p->dabs[k];
+    if (!d.inuse) continue;
+    const int* rc = d.rect;
+    const int f0 = h ? rc[1] : rc[0], f1 = h ? rc[3] : rc[2];
+    const int a0 = h ? rc[0] : rc[1], a1 = h ? rc[2] : rc[3];
+    if (fixed > f0 && fixed < f1 && lo < a1 && hi > a0) return 1;
+  }
+  return 0;
+}
+
+// The end of both kinds of move: joining allowed again, the tables sorted,
+// joined, sorted and compacted, and every label that now lies over a box
+// placed anew.
+void FinishMove(HWND window, sDiagr* d) {
+  g_lkstkon = s_noheal = 0;
+  sort_hsegs(d);
+  sort_vsegs(d);
+  heal_segs(window);
+  sort_hsegs(d);
+  sort_vsegs(d);
+  compact_segments(window);
+  const sPage* p = d->page;
+  for (int n = 0; p && p->nets && n < p->netslots; ++n) {
+    if (!p->nets[n].inuse || !label_over_box(&p->nets[n], p)) continue;
+    if (invalid_zag) invalid_zag(window, n);
+    adj_lab_txt_org(n);
+    if (invalid_zag) invalid_zag(window, n);
+  }
+  g_dragrecon = 0;
+}
+
 }  // namespace
 
 void translate_link(_sCww* ww, int link, int dx, int dy) {
@@ -225,14 +280,31 @@ int link_crosses_box(const sPage* page, int link) {
   sPage* p = const_cast<sPage*>(page);
   for (const SegRef& r : SegsOf(p, link)) {
     const SegView v = View(p, r);
-    const int lo = std::min(*v.a, *v.b), hi = std::max(*v.a, *v.b);
-    for (int b = 0; b < p->dabslots; ++b) {
-      const sDab& d = p->dabs[b];
-      if (!d.inuse) continue;
-      const int* rc = d.rect;
-      const int f0 = r.h ? rc[1] : rc[0], f1 = r.h ? rc[3] : rc[2];
-      const int a0 = r.h ? rc[0] : rc[1], a1 = r.h ? rc[2] : rc[3];
-      if (*v.fixed > f0 && *v.fixed < f1 && lo < a1 && hi > a0) return 1;
+    if (SegmentCrossesBox(p, r.h, *v.fixed, *v.a, *v.b)) return 1;
+  }
+  return 0;
+}
+
+int trial_move_crosses_box(const sPage* page, int dx, int dy, int link, int kind, int seg,
+                           int end) {
+  sPage* p = const_cast<sPage*>(page);
+  const SegRef r{kind == 1, seg};
+  if (!p || seg < 0 || seg >= (r.h ? p->nhsegs : p->nvsegs)) return 0;
+  const SegView v = View(p, r);
+  const int along = r.h ? dx : dy, across = r.h ? dy : dx;
+  const int a = end ? *v.a : *v.a + along, b = end ? *v.b + along : *v.b;
+  if (SegmentCrossesBox(p, r.h, *v.fixed + across, a, b)) return 1;
+  // The segments of the link meeting the end that stays are stretched by
+  // the move across.
+  const POINT kept = end ? Start(p, r) : End(p, r);
+  for (const SegRef& o : SegsOf(p, link)) {
+    if (o.h == r.h) continue;
+    const SegView w = View(p, o);
+    const POINT s = Start(p, o), e = End(p, o);
+    if (s.x == kept.x && s.y == kept.y) {
+      if (SegmentCrossesBox(p, o.h, *w.fixed, *w.a + across, *w.b)) return 1;
+    } else if (e.x == kept.x && e.y == kept.y) {
+      if (SegmentCrossesBox(p, o.h, *w.fixed, *w.a, *w.b + across)) return 1;
     }
   }
   return 0;
@@ -367,10 +439,12 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
       Unmark(p, classes, l);
     }
   }
+  sDiagr* dg = &ww->dgrs[ww->dgrid];
   for (int b = 0; b < p->dabslots; ++b)
     if (p->dabs[b].inuse == kSelected) {
       int* r = p->dabs[b].rect;
       r[0] += dx, r[2] += dx, r[1] += dy, r[3] += dy;
+      assign_dab_lane(dg, b, 0);
     }
   for (int t = 0; t < p->noteslots; ++t)
     if (p->notes[t].inuse == kSelected) {
@@ -455,13 +529,9 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
   if (g_lkstkcnt > 0) reroute_link_stack(d->hwnd, -1, 0);
   g_lkstkcnt = 0;
   renum_model_dgrs(ww);
-  g_lkstkon = s_noheal = 0;
-  sort_hsegs(d);
-  sort_vsegs(d);
-  heal_segs(d->hwnd);
-  sort_hsegs(d);
-  sort_vsegs(d);
-  g_dragrecon = 0;
+  FinishMove(d->hwnd, d);
+  pm::arrows::InvalidateWindow(d->hwnd, TRUE);
+  pm::arrows::UpdateDiagramWindow(d->hwnd);
   g_cww = saved;
 }
 
@@ -513,107 +583,156 @@ void move_dab_with_arrows(HWND window) {
   _sCww* ww = g_cww;
   if (!ww || !ww->page || g_editidx < 0 || g_editidx >= ww->page->dabslots) return;
   sPage* p = ww->page;
-  sDab& box = p->dabs[g_editidx];
-  const int act = box.actid;
+  sDiagr* dg = &ww->dgrs[ww->dgrid];
+  const int act = p->dabs[g_editidx].actid;
   g_dragrecon = 1;
-  int dx = box.rect[0] - g_svdab.rect[0], dy = box.rect[1] - g_svdab.rect[1];
+  int dx = p->dabs[g_editidx].rect[0] - g_svdab.rect[0];
+  int dy = p->dabs[g_editidx].rect[1] - g_svdab.rect[1];
   for (int guard = 0; guard < 20; ++guard) {
     const int ndx = Zigzag(p, act, dx, true), ndy = Zigzag(p, act, dy, false);
     if (ndx == dx && ndy == dy) break;
     dx = ndx, dy = ndy;
   }
-  auto place = [&](int mx, int my) {
-    box.rect[0] = g_svdab.rect[0] + mx, box.rect[2] = g_svdab.rect[2] + mx;
-    box.rect[1] = g_svdab.rect[1] + my, box.rect[3] = g_svdab.rect[3] + my;
-  };
-  place(dx, dy);
+  pm::arrows::invalid_dab(ww->model, window, g_editidx);
+  int* rect = p->dabs[g_editidx].rect;
+  const int* old = g_svdab.rect;
+  rect[0] = old[0] + dx, rect[2] = old[2] + dx;
+  rect[1] = old[1] + dy, rect[3] = old[3] + dy;
   if (dx == 0 && dy == 0) {
     g_dragrecon = 0;
     return;
   }
-  // The attached segments, and whether each may follow.
-  struct Attached {
-    SegRef r;
-    bool atSink;
-    bool whole;
+  g_lkstkon = s_noheal = 1;
+  pm::arrows::invalid_lrect(window, old[0], old[1], old[2], old[3]);
+  bool attached = false;
+  std::vector<int> translated;
+
+  // The end of segment r at the box (its sink end when `sink`) follows the
+  // move, or the link is left queued for the router.
+  auto follow = [&](SegRef r, bool sink) {
+    const bool h = r.h;
+    const int along = h ? dx : dy, across = h ? dy : dx;
+    const int link = View(p, r).lnk;
+    InvalidateSeg(window, r);
+    const int queued = push_link_stack(link, 0, sink ? 2 : 1);
+    if (queued == -1) return;
+    bool reroute = trial_move_crosses_box(p, dx, dy, link, h ? 1 : 2, r.i, sink ? 1 : 0) != 0;
+    if (dg->meth != kMethIdef0 && link_segment_count(p, link) >= 4) reroute = true;
+    const int state = RowBoxState(r);
+    const int entry = g_lkstkcnt - 1;
+    // The stack entry's point of the moved end.
+    struct EndRef {
+      int* x;
+      int* y;
+    };
+    auto entryEnd = [&]() -> EndRef {
+      sLkstk& e = g_lkstk[entry];
+      return sink ? EndRef{&e.x2, &e.y2} : EndRef{&e.x1, &e.y1};
+    };
+    SegView v = View(p, r);
+    const int oldAcross = *v.fixed;
+    const int otherKind = sink ? *v.o1 : *v.o2;
+    auto label = [&](int ldx, int ldy) {
+      move_segment_label(window, h ? 1 : 2, r.i, ldx, ldy, sink ? 2 : 1);
+    };
+    auto moveRow = [&] {
+      if (across == 0) return;
+      if (h)
+        move_hseg_to(window, r.i, oldAcross, oldAcross + across);
+      else
+        move_vseg_to(window, r.i, oldAcross, oldAcross + across);
+    };
+    auto carryRow = [&] {
+      if (h)
+        update_lkstk_row(p, r.i, oldAcross);
+      else
+        update_lkstk_column(p, r.i, oldAcross);
+    };
+    const int lo = h ? old[0] : old[1], hi = h ? old[2] : old[3];
+    if (state < 2) {
+      int* moved = sink ? v.b : v.a;
+      const int other = *(sink ? v.a : v.b);
+      const int to = *moved + along;
+      const bool passes = (*moved == lo && to < other) || (*moved == hi && other < to);
+      *moved = to;
+      label(h ? along : 0, h ? 0 : along);
+      if (queued == 0) {
+        moveRow();
+      } else if (passes || reroute) {
+        *(h ? entryEnd().x : entryEnd().y) = to;
+        moveRow();
+        if (otherKind == -1)
+          carryRow();
+        else
+          *(h ? entryEnd().y : entryEnd().x) = *View(p, r).fixed;
+      } else {
+        moveRow();
+        push_link_stack(link, 1, sink ? 2 : 1);
+        if (g_lkstkcnt > 0 && otherKind == -1) carryRow();
+      }
+    } else if (queued == 1) {
+      // Several boxes share the row: the queued link is routed anew from
+      // where the box took its end.
+      int* moved = sink ? v.b : v.a;
+      *moved += along;
+      *v.fixed += across;
+      const EndRef e = entryEnd();
+      *e.x = h ? *moved : *v.fixed;
+      *e.y = h ? *v.fixed : *moved;
+      label(dx, dy);
+    }
+    SnapEnds(ww, p, r);
+    InvalidateSeg(window, r);
   };
-  std::vector<Attached> list, rerouted;
-  for (int h = 1; h >= 0; --h) {
+
+  // Horizontal segments, then vertical ones; last to first when the box
+  // moves down (right), so that rows moved ahead do not meet the next.
+  auto visit = [&](bool h) {
+    const int across = h ? dy : dx;
     const int n = h ? p->nhsegs : p->nvsegs;
-    for (int i = 0; i < n; ++i) {
-      const SegRef r{h != 0, i};
-      const Seg s = Get(p, r.h, i);
-      const bool atSrc = s.o1 > 0 && s.o1 != kFreeEnd && s.a1 == act;
+    for (int k = 0; k < n; ++k) {
+      const SegRef r{h, across > 0 ? n - 1 - k : k};
+      const Seg s = Get(p, r.h, r.i);
       const bool atSnk = s.o2 > 0 && s.o2 != kFreeEnd && s.a2 == act;
-      if (!atSrc && !atSnk) continue;
+      const bool atSrc = s.o1 > 0 && s.o1 != kFreeEnd && s.a1 == act;
+      if (!atSnk && !atSrc) continue;
+      attached = true;
       SegRef first{}, last{};
-      EndSeg(p, s.link, false, &first);
-      EndSeg(p, s.link, true, &last);
-      const bool whole = Get(p, first.h, first.i).a1 == act && Get(p, last.h, last.i).a2 == act &&
-                         Get(p, first.h, first.i).o1 > 0 && Get(p, last.h, last.i).o2 > 0;
-      const bool single = SegsOf(p, s.link).size() == 1;
-      const int across = r.h ? dy : dx;
-      if (!whole && single && across != 0 && RowBoxState(r) == 2) {
-        // The straight arrow must bend: it is routed anew.
-        rerouted.push_back({r, atSnk, false});
+      const bool startsHere = EndSeg(p, s.link, false, &first) && [&] {
+        const Seg f = Get(p, first.h, first.i);
+        return f.o1 > 0 && f.o1 != kFreeEnd && f.a1 == act;
+      }();
+      if (atSnk && !startsHere) {
+        follow(r, true);
         continue;
       }
-      list.push_back({r, atSnk, whole});
-    }
-  }
-  g_lkstkon = s_noheal = 1;
-  // A queued arrow's moved end goes where the box took it; its segment
-  // stays until the route replaces it.
-  for (const Attached& a : rerouted) {
-    if (push_link_stack(View(p, a.r).lnk, 0, a.atSink ? 2 : 1) != 1) continue;
-    sLkstk& e = g_lkstk[g_lkstkcnt - 1];
-    int& x = a.atSink ? e.x2 : e.x1;
-    int& y = a.atSink ? e.y2 : e.y1;
-    x += dx, y += dy;
-  }
-  // Rows (columns) in the order the move needs: last to first when moving
-  // down (right).
-  auto visit = [&](bool h) {
-    std::vector<Attached> side;
-    for (const Attached& a : list)
-      if (a.r.h == h) side.push_back(a);
-    if ((h ? dy : dx) > 0) std::reverse(side.begin(), side.end());
-    std::vector<int> moved;
-    for (const Attached& a : side) {
-      SegView v = View(p, a.r);
-      if (a.whole) {
-        if (std::find(moved.begin(), moved.end(), v.lnk) == moved.end()) {
-          moved.push_back(v.lnk);
-          translate_link(ww, v.lnk, dx, dy);
+      if (!atSrc) continue;  // left to the start side
+      const bool endsHere = EndSeg(p, s.link, true, &last) && [&] {
+        const Seg l = Get(p, last.h, last.i);
+        return l.o2 > 0 && l.o2 != kFreeEnd && l.a2 == act;
+      }();
+      if (endsHere) {
+        if (std::find(translated.begin(), translated.end(), s.link) == translated.end()) {
+          translated.push_back(s.link);
+          translate_link(ww, s.link, dx, dy);
         }
         continue;
       }
-      const int along = h ? dx : dy, across = h ? dy : dx;
-      *(a.atSink ? v.b : v.a) += along;
-      move_segment_label(window, h ? 1 : 2, a.r.i, h ? dx : 0, h ? 0 : dy, a.atSink ? 2 : 1);
-      if (across != 0) {
-        const int old = *v.fixed;
-        if (h)
-          move_hseg_to(window, a.r.i, old, old + across);
-        else
-          move_vseg_to(window, a.r.i, old, old + across);
-      }
+      follow(r, false);
     }
   };
   visit(true);
+  sort_hsegs(dg);
+  sort_vsegs(dg);
   visit(false);
-  sDiagr* d = &ww->dgrs[ww->dgrid];
-  if (!list.empty() || !rerouted.empty()) dirty_dgr_graphic(ww->model, ww->dgrid);
-  sort_hsegs(d);
-  sort_vsegs(d);
+  if (attached) dirty_dgr_graphic(ww->model, ww->dgrid);
+  sort_hsegs(dg);
+  sort_vsegs(dg);
+  pm::arrows::invalid_dab(ww->model, window, g_editidx);
   if (g_lkstkcnt > 0) reroute_link_stack(window, g_editidx, ww->model && ww->model->autoadj == 1);
   g_lkstkcnt = 0;
-  renum_model_dgrs(ww);
-  g_lkstkon = s_noheal = 0;
-  sort_hsegs(d);
-  sort_vsegs(d);
-  heal_segs(window);
-  sort_hsegs(d);
-  sort_vsegs(d);
-  g_dragrecon = 0;
+  if (renum_model_dgrs(ww))
+    for (int b = 0; b < p->dabslots; ++b)
+      if (p->dabs[b].inuse) pm::arrows::invalid_dab(ww->model, window, b);
+  FinishMove(window, dg);
 }

@@ -33,12 +33,19 @@ void move_segment_label(HWND window, int kind, int seg, int dx, int dy, int end)
 int count_marked_links_at(const sPage* page, int net, int x, int y);
 // 1 when a segment of the link runs through a box it is not attached to.
 int link_crosses_box(const sPage* page, int link);
+// 1 when segment `seg` (kind 1 horizontal, 2 vertical) of the link would
+// run through a box after its end (end 1) or start (end 0) moved along by
+// the move and its row (column) across, or when a segment of the link that
+// the move across stretches would.
+int trial_move_crosses_box(const sPage* page, int dx, int dy, int link, int kind, int seg, int end);
 // The group move of the workspace's selection by (dx, dy).
 void move_selected_objects(_sCww* ww, int dx, int dy);
 
 // After the box g_editidx was dragged from g_svdab: the box takes its place
 // (with the size of g_svdab, the move changed so that no attached segment
-// becomes a point) and the segments attached to it follow; a straight
-// arrow between it and another box that would have to bend is routed anew
-// (with the box's sides spread when the model adjusts automatically).
+// becomes a point) and the segments attached to it follow, moving their
+// rows (columns) with them; an arrow whose moved end would pass its other
+// end, run through a box, or that shares its row with another box of its
+// network is queued and routed anew (with the box's sides spread when the
+// model adjusts automatically). Labels left over a box are placed anew.
 void move_dab_with_arrows(HWND window);

@@ -157,6 +157,12 @@ void remove_link_loops(HWND window) {
       CutLoop(window, p, link, h, v);
     }
   }
+  compact_segments(window);
+}
+
+void compact_segments(HWND) {
+  sPage* p = Page();
+  if (!p) return;
   Compact(p->hsegs, &p->nhsegs);
   Compact(p->vsegs, &p->nvsegs);
   sDiagr* d = pm::procdata::WorkspaceDiagram(g_cww);

@@ -10,6 +10,9 @@
 // Shortens every link of the page that crosses itself to the crossing point
 // and removes the segments of the loop; the tables are compacted and sorted.
 void remove_link_loops(HWND window);
+// Removes the segments whose state byte is 0 from both tables, keeping the
+// order of the others, and sorts the tables.
+void compact_segments(HWND window);
 // 1 when a horizontal segment of the link in use starts at (x, y), 2 when a
 // vertical one does, 0 none; its index goes to *index.
 int next_seg_of_link(int x, int y, int link, int* index);

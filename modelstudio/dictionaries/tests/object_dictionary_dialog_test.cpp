@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <cstdlib>
 #include <filesystem>
@@ -21,12 +23,15 @@
 #include "modelstudio/dictionaries/core/object_dictionary.h"
 #include "modelstudio/dictionaries/core/tests/editor_fixture.h"
 #include "modelstudio/dictionaries/tests/dialog_driving.h"
+#include "modelstudio/drawing/dict_kind_tabs.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+#include "uiresources/uiresources.h"
 
 namespace {
 
@@ -439,6 +444,43 @@ TEST_F(ObjectDictionaryTest, AnObjectInUseIsNotDeleted) {
   });
   EXPECT_EQ(Shown(), (Lists{"This activity name is already in use."}));
   EXPECT_TRUE(m_->acts[top].inuse);
+}
+
+// A press on the IDEF3 tab, as the mouse gives it, chooses that tab: the
+// IDEF0 tab repaints closed (its bottom edge 4 pixels above the bottom).
+TEST_F(ObjectDictionaryTest, PressingTheIdef3TabChoosesItAndClosesTheOther) {
+  Object("Act", 0, 0);
+  g_activid = -1;
+  const HINSTANCE strings = _rcInst;
+  _rcInst = GetRC_Handle();  // the tab names come from the string table
+  int chosenAtStart = 0, chosenAfter = 0;
+  QImage idef0;
+  Run([&](QDialog& d) {
+    chosenAtStart = ChosenDictKindTab();
+    QWidget* tab = ItemOf(d, 861).GetWidget();
+    const QPointF at(tab->width() / 2.0, tab->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, tab->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tab, &press);
+    tab->grab();  // the pressed button paints
+    QMouseEvent release(QEvent::MouseButtonRelease, at, tab->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(tab, &release);
+    chosenAfter = ChosenDictKindTab();
+    idef0 = ItemOf(d, 860).GetWidget()->grab().toImage();
+    Picture(d, "dictionaries_object_dictionary_tabs.png");
+    Click(d, 2);
+  });
+  EXPECT_EQ(chosenAtStart, 860);
+  EXPECT_EQ(chosenAfter, 861);
+  ASSERT_FALSE(idef0.isNull());
+  EXPECT_EQ(idef0.pixelColor(idef0.width() / 2, idef0.height() - 4), QColor(128, 128, 128));
+  EXPECT_EQ(idef0.pixelColor(idef0.width() / 2, idef0.height() - 2), QColor(192, 192, 192));
+  int dark = 0;
+  for (int y = 0; y < idef0.height(); ++y)
+    for (int x = 0; x < idef0.width(); ++x) dark += idef0.pixelColor(x, y).lightness() < 100;
+  EXPECT_GT(dark, 10) << "the name is drawn";
+  _rcInst = strings;
 }
 
 }  // namespace

@@ -12,23 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/addins/addin_item.h"
 #include "platform/core/wintypes.h"
-
-// One record of the add-in list, as the add-in manager fills it.
-struct VCAddinItem {
-  std::string command;     // program command line or COM programmatic id; empty: disabled item
-  std::string secondText;  // working folder of a program, or COM method name
-  std::string text;        // menu text
-  BOOL popup = FALSE;      // opens a sub-menu holding the records up to its end record
-  int kind = 1;            // 1 program, 0 COM method (read by the add-in manager)
-  BOOL end = FALSE;        // ends the current sub-menu
-};
-using VCAddinItemArray = std::vector<VCAddinItem>;
-
-// "RunAddInMgr" (command, application name, first command id, items):
-// 0 customise and reload, -2 reload, otherwise run the item of that command.
-using RunAddInMgrFunc = int (*)(int command, const char* applicationName, UINT firstId,
-                                VCAddinItemArray* items);
 
 namespace pm::shell {
 

@@ -28,6 +28,7 @@ class Spawn : public ::testing::Test {
     setenv("ARGDUMP_OUT", out_.c_str(), 1);
     unsetenv("ARGDUMP_EXIT");
     unsetenv("ARGDUMP_FD");
+    unsetenv("ARGDUMP_CWD");
     oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
   }
   void TearDown() override {
@@ -392,6 +393,26 @@ TEST(ModuleFileName, ProgramPathAndShortBuffer) {
   int notAModule = 0;
   EXPECT_EQ(GetModuleFileName(reinterpret_cast<HMODULE>(&notAModule), buf, sizeof buf), 0u);
   EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+}
+
+TEST_F(Spawn, ACommandLineStartsInTheFolderGivenOrInTheCurrentOne) {
+  PathWith({"tool"});
+  setenv("ARGDUMP_CWD", "1", 1);
+  const fs::path folder = pm::test::TempDir() / "start in";
+  fs::create_directories(folder);
+  struct Case {
+    std::string folder;
+    std::string expected;
+  };
+  for (const Case& c : {Case{folder.string(), fs::canonical(folder).string()},
+                        Case{"", fs::current_path().string()}}) {
+    SCOPED_TRACE(c.folder);
+    fs::remove(out_);
+    ASSERT_EQ(StartCommandLineIn("tool \"an argument\" two", c.folder), ERROR_SUCCESS);
+    EXPECT_EQ(AwaitArgs(), (std::vector<std::string>{"an argument", "two", c.expected}));
+  }
+  EXPECT_EQ(StartCommandLineIn("tool", (folder / "missing").string()), ERROR_DIRECTORY);
+  EXPECT_EQ(StartCommandLineIn("", ""), ERROR_FILE_NOT_FOUND);
 }
 
 }  // namespace

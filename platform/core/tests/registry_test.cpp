@@ -541,4 +541,67 @@ TEST_F(Registry, AppProfileWithoutRegistryKeyUsesItsIniFile) {
   EXPECT_FALSE(fs::exists(RegistryStorePath(HKEY_CURRENT_USER)));
 }
 
+TEST_F(Registry, DeleteTreeTakesEverythingBelowInOneChange) {
+  HKEY parent = Create(HKEY_CURRENT_USER, "Software\\Tree");
+  RegCloseKey(Create(parent, "A\\B\\C"));
+  SetString(parent, "kept", "1");
+  EXPECT_EQ(RegDeleteTree(parent, "a"), ERROR_SUCCESS);
+  HKEY gone = nullptr;
+  EXPECT_EQ(RegOpenKeyEx(parent, "A", 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegDeleteTree(parent, "A"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(GetRaw(parent, "kept"), std::string("1\0", 2));
+  RegCloseKey(Create(parent, "X\\Y"));
+  EXPECT_EQ(RegDeleteTree(parent, nullptr), ERROR_SUCCESS) << "below the key only";
+  EXPECT_EQ(GetRaw(parent, "kept"), "<none>");
+  DWORD subkeys = 7;
+  ASSERT_EQ(RegQueryInfoKey(parent, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(subkeys, 0u);
+  EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Software"), ERROR_ACCESS_DENIED);
+  RegCloseKey(parent);
+}
+
+TEST_F(Registry, ReplaceTreeSwapsTheWholeSubtreeOrLeavesTheOldOne) {
+  HKEY parent = Create(HKEY_CURRENT_USER, "Software\\Menus");
+  HKEY old = Create(parent, "Add-Ins\\Old item");
+  SetString(old, "ProgID", "old.thing");
+  RegCloseKey(old);
+  RegKey tree;
+  tree.values.push_back({"ProgID", REG_SZ, std::string("\0", 1)});
+  RegKey item{"Tools", {{"Menu Identifier", REG_DWORD, std::string("\1\0\0\0", 4)}}, {}};
+  item.subkeys.push_back(RegKey{"Run", {{"ProgID", REG_SZ, std::string("run\0", 4)}}, {}});
+  tree.subkeys.push_back(item);
+  ASSERT_EQ(RegReplaceTree(parent, "Add-Ins", tree), ERROR_SUCCESS);
+  HKEY probe = nullptr;
+  EXPECT_EQ(RegOpenKeyEx(parent, "Add-Ins\\Old item", 0, KEY_READ, &probe), ERROR_FILE_NOT_FOUND);
+  ASSERT_EQ(RegOpenKeyEx(parent, "Add-Ins\\Tools\\Run", 0, KEY_READ, &probe), ERROR_SUCCESS);
+  EXPECT_EQ(GetRaw(probe, "ProgID"), std::string("run\0", 4));
+  RegCloseKey(probe);
+
+  // A bad tree, or a handle without the rights, changes nothing.
+  struct Case {
+    const char* what;
+    RegKey tree;
+    REGSAM access;
+    DWORD result;
+  };
+  RegKey slash;
+  slash.subkeys.push_back(RegKey{"a\\b", {}, {}});
+  RegKey twins;
+  twins.subkeys = {RegKey{"Tools", {}, {}}, RegKey{"TOOLS", {}, {}}};
+  for (const Case& c : {Case{"backslash", slash, KEY_ALL_ACCESS, ERROR_INVALID_PARAMETER},
+                        Case{"twins", twins, KEY_ALL_ACCESS, ERROR_INVALID_PARAMETER},
+                        Case{"read only", RegKey{}, KEY_READ, ERROR_ACCESS_DENIED}}) {
+    SCOPED_TRACE(c.what);
+    HKEY h = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Menus", 0, c.access, &h), ERROR_SUCCESS);
+    EXPECT_EQ(RegReplaceTree(h, "Add-Ins", c.tree), c.result);
+    RegCloseKey(h);
+    ASSERT_EQ(RegOpenKeyEx(parent, "Add-Ins\\Tools\\Run", 0, KEY_READ, &probe), ERROR_SUCCESS);
+    RegCloseKey(probe);
+  }
+  RegCloseKey(parent);
+}
+
 }  // namespace

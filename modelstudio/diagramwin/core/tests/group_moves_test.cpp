@@ -3,8 +3,14 @@
 // on their segments.
 #include "modelstudio/diagramwin/core/group_moves.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "modelstudio/diagramwin/core/link_reroute.h"
+#include "modelstudio/diagramwin/core/loop_removal.h"
 #include "modelstudio/diagramwin/core/tests/decomposition_fixture.h"
 #include "procdata/core/globals.h"
+#include "procdata/geometry/hooks.h"
 
 namespace pm::test {
 namespace {
@@ -195,6 +201,23 @@ TEST_F(GroupMoveTest, BorderArrowNearTheEdgeStays) {
   }
 }
 
+TEST_F(GroupMoveTest, CompactingDropsOnlyStateZeroSegments) {
+  const int a = AddH(-1, 110, 200, 300, 5, 5000, 0, -1);
+  const int b = AddH(-1, 120, 200, 300, 5, 5000, 0, -1);
+  const int c = AddV(-1, 300, 200, 300, 5000, 5000);
+  const int d = AddV(-1, 320, 200, 300, 5000, 5000);
+  Sort();
+  for (int i = 0; i < page()->nhsegs; ++i)
+    if (page()->hsegs[i].lnk == a) page()->hsegs[i].live = 0;
+  for (int i = 0; i < page()->nvsegs; ++i)
+    if (page()->vsegs[i].lnk == d) page()->vsegs[i].live = 0;
+  compact_segments(nullptr);
+  ASSERT_EQ(page()->nhsegs, 1);
+  ASSERT_EQ(page()->nvsegs, 1);
+  EXPECT_EQ(page()->hsegs[0].lnk, b);
+  EXPECT_EQ(page()->vsegs[0].lnk, c);
+}
+
 }  // namespace
 }  // namespace pm::test
 
@@ -254,6 +277,86 @@ TEST_F(BoxMoveTest, BentArrowFollowsAndAStraightOneBetweenBoxesIsRoutedAnew) {
   EXPECT_EQ(Rect(0)[1], 200);
   ExpectJoins(straight, 0, 1);
   ExpectClean();
+}
+
+// The output of box 0 leaves its right side, climbs over and enters box 1
+// from the top: moved right past the arrow's first bend, the box's end
+// would pass the segment's other end, so the arrow is routed anew.
+TEST_F(BoxMoveTest, EndPassingTheSegmentsOtherEndIsRoutedAnew) {
+  const int l = AddH(-1, 130, 200, 250, 5, 0, 0, -1);
+  AddV(l, 250, 130, 80, 0, 0);
+  AddH(l, 80, 250, 450, 0, 0);
+  AddV(l, 450, 80, 100, 0, 4, -1, 1);
+  Sort();
+  Drag(100, 0);
+  EXPECT_EQ(Rect(0)[0], 200);
+  ExpectJoins(l, 0, 1);
+  ExpectClean();
+}
+
+// A four-segment arrow whose end can follow the box: an IDEF0 diagram lets
+// it follow, the other kinds route every such arrow anew.
+TEST_F(BoxMoveTest, LongArrowsAreRoutedAnewOutsideIdef0) {
+  struct Case {
+    BYTE meth;
+    bool routed;
+  };
+  for (const Case c : {Case{kMethIdef0, false}, Case{kMethDfd, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.meth));
+    Parent(c.meth);
+    Box(100, 100, 200, 160);
+    Box(400, 100, 500, 160);
+    const int l = AddV(-1, 150, 160, 200, 6, 0, 0, -1);
+    AddH(l, 200, 150, 300, 0, 0);
+    AddV(l, 300, 200, 130, 0, 0);
+    AddH(l, 130, 300, 400, 0, 3, -1, 1);
+    Sort();
+    std::vector<int> routed;
+    pm::diagramwin::RerouteCalls calls;
+    calls.route = [&](HWND, int, int, int, int, int, int, int, int, int, int, BYTE, int) {
+      routed.push_back(g_relink);
+      return -1;  // the old path stays
+    };
+    pm::diagramwin::SetRerouteCalls(calls);
+    Drag(10, 0);
+    pm::diagramwin::ResetRerouteCalls();
+    EXPECT_EQ(!routed.empty(), c.routed);
+    if (!c.routed) {
+      int x = -1;
+      for (int i = 0; i < page()->nvsegs; ++i)
+        if (page()->vsegs[i].lnk == l && page()->vsegs[i].src_conn == 6) x = page()->vsegs[i].x;
+      EXPECT_EQ(x, 160);
+      ExpectJoins(l, 0, 1);
+    }
+    ExpectClean();
+  }
+}
+
+// Horizontal segments are visited last to first when the box moves down,
+// first to last when it moves up.
+TEST_F(BoxMoveTest, RowsAreVisitedAgainstTheMove) {
+  for (const int dy : {20, -20}) {
+    SCOPED_TRACE(dy);
+    Parent(kMethIdef0);
+    g_xborder = 1000;
+    Box(100, 100, 200, 160);
+    AddH(-1, 110, 200, 300, 5, 5000, 0, -1);
+    AddH(-1, 150, 200, 300, 5, 5000, 0, -1);
+    Sort();
+    static std::vector<int>* rows = nullptr;
+    std::vector<int> seen;
+    rows = &seen;
+    const auto saved = invalid_hseg;
+    invalid_hseg = [](HWND, LONG seg) {
+      const int y = g_cww->page->hsegs[seg].y;
+      if (std::find(rows->begin(), rows->end(), y) == rows->end()) rows->push_back(y);
+    };
+    Drag(0, dy);
+    invalid_hseg = saved;
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0], dy > 0 ? 150 : 110);
+    ExpectClean();
+  }
 }
 
 }  // namespace

@@ -26,8 +26,8 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/model.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 
 namespace {
@@ -164,6 +164,11 @@ TEST_F(AddInManagerTest, TheListIsReadOnceAndAnItemRunsByItsCommand) {
 }
 
 TEST_F(AddInManagerTest, MissingLibraryOrEntryPointIsReportedAndNothingRuns) {
+  // The build holds the real library: the program looks in a folder without it.
+  struct EmptyLibraryFolder {
+    EmptyLibraryFolder() { pm::platform::SetLibraryFolderForTests(pm::test::TempDir().string()); }
+    ~EmptyLibraryFolder() { pm::platform::SetLibraryFolderForTests({}); }
+  } emptyFolder;
   VCAddinItemArray items;
   LoadAddInListOnce(items);
   ASSERT_EQ(boxes_->Calls().size(), 1u);

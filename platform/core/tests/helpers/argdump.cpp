@@ -3,8 +3,10 @@
 // with the number given in ARGDUMP_EXIT (0 when unset). The file appears
 // whole (written beside and renamed), so a test can wait for it. When
 // ARGDUMP_FD names a file descriptor that is open in this process, exits
-// with 55 instead (the parent leaked it).
+// with 55 instead (the parent leaked it). With ARGDUMP_CWD set, one more
+// record holds the folder it was started in.
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,13 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::fprintf(f, "%zu:", std::strlen(argv[i]));
     std::fwrite(argv[i], 1, std::strlen(argv[i]), f);
+    std::fputc('\n', f);
+  }
+  if (std::getenv("ARGDUMP_CWD")) {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return 104;
+    std::fprintf(f, "%zu:", std::strlen(cwd));
+    std::fwrite(cwd, 1, std::strlen(cwd), f);
     std::fputc('\n', f);
   }
   if (std::fclose(f) != 0) return 102;
