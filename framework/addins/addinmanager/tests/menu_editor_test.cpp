@@ -24,6 +24,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_listctrl.h"
 #include "platform/qt/qt_treectrl.h"
 
 extern "C" int RunAddInMgr(int mode, const char* applicationName, UINT baseCommandId,
@@ -370,6 +371,51 @@ TEST_F(MenuEditorTest, HelpKeysReachTheAddInHelpFile) {
   EXPECT_EQ(help->Calls()[0].file, "TMXADDIN.HLP");
   EXPECT_EQ(help->Calls()[0].data, 18501u);
   EXPECT_EQ(help->Calls()[1].data, 18503u);
+}
+
+// Registered COM servers: "Programmable" ones, and with "Show Local
+// Servers" also the local servers; a class without a name is not listed.
+TEST_F(MenuEditorTest, TheComponentListOffersTheRegisteredServers) {
+  auto cls = [](const char* clsid, const char* name, const char* marker, const char* progId) {
+    HKEY key = nullptr, sub = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, (std::string("CLSID\\") + clsid).c_str(), 0,
+                             nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::string n = name, p = progId;
+    RegSetValueEx(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(n.c_str()),
+                  static_cast<DWORD>(n.size() + 1));
+    RegCreateKeyEx(key, marker, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr);
+    RegCloseKey(sub);
+    RegCreateKeyEx(key, "ProgId", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr);
+    RegSetValueEx(sub, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(p.c_str()),
+                  static_cast<DWORD>(p.size() + 1));
+    RegCloseKey(sub);
+    RegCloseKey(key);
+  };
+  cls("{A}", "Alpha", "Programmable", "A.One");
+  cls("{B}", "Beta", "LocalServer32", "B.Two");
+  cls("{C}", "", "Programmable", "C.Three");
+  Sample();
+  std::vector<std::string> before, after;
+  std::string chosen;
+  Edit({[&](QDialog& d) {
+          Tree(d).Expand(Node(d, "Tools"), TVE_EXPAND);
+          Select(d, "Tools/Report");
+          Click(d, 25167);
+          chosen = Text(d, 25104);
+          Click(d, IDCANCEL);
+        },
+        [&](QDialog& pick) {
+          auto& list = static_cast<CListCtrl&>(Ctl(pick, 25169));
+          for (int i = 0; i < list.GetItemCount(); ++i) before.push_back(list.GetItemText(i, 1));
+          Click(pick, 25171);
+          for (int i = 0; i < list.GetItemCount(); ++i) after.push_back(list.GetItemText(i, 1));
+          list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+          Click(pick, IDOK);
+        }});
+  EXPECT_EQ(before, (Names{"A.One"}));
+  EXPECT_EQ(after, (Names{"A.One", "B.Two"}));
+  EXPECT_EQ(chosen, "B.Two");
 }
 
 }  // namespace
