@@ -21,33 +21,6 @@ constexpr UINT kInvokeExe = 25164;
 constexpr DWORD kMaxValueText = 1023;
 constexpr int kLastPlace = 99;
 
-std::string ReadText(HKEY key, UINT nameId) {
-  const std::string name = ModuleString(nameId);
-  char buffer[kMaxValueText + 1] = {};
-  DWORD size = sizeof buffer, type = 0;
-  if (RegQueryValueEx(key, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size) !=
-          ERROR_SUCCESS ||
-      (type != REG_SZ && type != REG_EXPAND_SZ))
-    return {};
-  buffer[std::min<DWORD>(size, kMaxValueText)] = '\0';
-  return buffer;
-}
-
-DWORD ReadNumber(HKEY key, UINT nameId) {
-  const std::string name = ModuleString(nameId);
-  DWORD value = 0, size = sizeof value, type = 0;
-  if (RegQueryValueEx(key, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) !=
-          ERROR_SUCCESS ||
-      type != REG_DWORD)
-    return 0;
-  return value;
-}
-
-bool HasItemKeys(HKEY key) {
-  char name[kRegMaxKeyNameLength + 1];
-  return RegEnumKey(key, 0, name, sizeof name) == ERROR_SUCCESS;
-}
-
 void Show(const std::string& text) { AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION); }
 
 // One level of the tree: its items in menu order, each sub-menu followed by
@@ -64,9 +37,9 @@ void ReadLevel(HKEY key, VCAddinItemArray& items, int depth) {
       items.push_back(record);
       ReadLevel(item, items, depth + 1);
     } else {
-      record.command = ReadText(item, kProgId);
-      record.secondText = ReadText(item, kInvokeMethod);
-      record.kind = ReadNumber(item, kInvokeExe) != 0 ? 1 : 0;
+      ReadItemText(item, kProgId, record.command);
+      ReadItemText(item, kInvokeMethod, record.secondText);
+      record.kind = ReadItemNumber(item, kInvokeExe) != 0 ? 1 : 0;
       items.push_back(record);
     }
     RegCloseKey(item);
@@ -107,6 +80,36 @@ void RunComCommand(const VCAddinItem& item) {
 
 }  // namespace
 
+bool ReadItemText(HKEY key, UINT nameId, std::string& text) {
+  const std::string name = ModuleString(nameId);
+  char buffer[kMaxValueText + 1] = {};
+  DWORD size = sizeof buffer, type = 0;
+  if (RegQueryValueEx(key, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_SZ) {
+    text.clear();
+    return false;
+  }
+  buffer[std::min<DWORD>(size, kMaxValueText)] = '\0';
+  text = buffer;
+  return true;
+}
+
+DWORD ReadItemNumber(HKEY key, UINT nameId) {
+  const std::string name = ModuleString(nameId);
+  DWORD value = 0, size = sizeof value, type = 0;
+  if (RegQueryValueEx(key, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_DWORD)
+    return 0;
+  return value;
+}
+
+bool HasItemKeys(HKEY key) {
+  char name[kRegMaxKeyNameLength + 1];
+  return RegEnumKey(key, 0, name, sizeof name) == ERROR_SUCCESS;
+}
+
 HINSTANCE ModuleHandle() {
   static const HINSTANCE module = pm::platform::GetOrCreateModule("addinmanager");
   return module;
@@ -139,7 +142,7 @@ std::vector<std::string> OrderedItemKeys(HKEY key) {
     DWORD place = 0;
     HKEY item = nullptr;
     if (RegOpenKeyEx(key, name, 0, KEY_READ, &item) == ERROR_SUCCESS) {
-      place = ReadNumber(item, kMenuIdentifier);
+      place = ReadItemNumber(item, kMenuIdentifier);
       RegCloseKey(item);
     }
     if (place != 0 && placed.find(place) == placed.end()) {

@@ -26,6 +26,13 @@ std::string ModuleString(UINT id, const std::string& text);
 std::string AddInsKeyPath(const std::string& application);
 std::string AddInsParentPath(const std::string& application);
 
+// Values of an item key, named by the string table: a text of at most
+// 1023 characters (false, empty, when missing, longer or no text), a number
+// (0 when missing). Whether the key has item keys below it.
+bool ReadItemText(HKEY key, UINT nameId, std::string& text);
+DWORD ReadItemNumber(HKEY key, UINT nameId);
+bool HasItemKeys(HKEY key);
+
 // The item keys below a key in menu order: by "Menu Identifier", those
 // without one or with one already taken after the numbered ones in
 // enumeration order; only places 1 to 99 are kept.

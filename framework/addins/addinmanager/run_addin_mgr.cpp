@@ -1,6 +1,7 @@
 // The library's one export, found by name by the main program.
 #include "addinmanager_export.h"
 #include "framework/addins/addin_item.h"
+#include "framework/addins/addinmanager/addin_manager_dlg.h"
 #include "framework/addins/addinmanager/addin_menu_tree.h"
 
 namespace {
@@ -16,7 +17,11 @@ extern "C" ADDINMANAGER_API int RunAddInMgr(int mode, const char* applicationNam
   CallState& state = LastCall();
   state.application = applicationName ? applicationName : "";
   state.base = static_cast<int>(baseCommandId);
-  if (mode == kEditTree || mode == kReadTree) {
+  if (mode == kEditTree) {
+    // The tree is read again however the editor was closed.
+    RunAddInManagerDialog(state.application);
+    if (items) ReadAddInTree(state.application, *items);
+  } else if (mode == kReadTree) {
     if (items) ReadAddInTree(state.application, *items);
   } else if (items) {
     RunAddInCommand(mode, state.base, *items);
