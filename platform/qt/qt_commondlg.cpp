@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
@@ -15,11 +16,13 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cmath>
 #include <cstring>
 
 #include "platform/core/codepage.h"
 #include "platform/core/services.h"
+#include "platform/qt/qt_app.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_gdi_internal.h"
 
@@ -118,6 +121,7 @@ class FileDialog : public QFileDialog {
         });
       }
     }
+    if (r.childTemplate && (r.flags & OFN_ENABLETEMPLATE) && (r.flags & OFN_EXPLORER)) AddChild();
     connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
       if (!req_.typeChange) return;
       int index = static_cast<int>(nameFilters().indexOf(filter)) + 1;
@@ -180,6 +184,25 @@ class FileDialog : public QFileDialog {
   }
 
  private:
+  // The caller's child dialog in a row of its own under the file controls.
+  void AddChild() {
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("childTemplate"));
+    auto* box = new QVBoxLayout(area);
+    box->setContentsMargins(0, 0, 0, 0);
+    QWidget* child = req_.childTemplate(area);
+    if (child == nullptr) {
+      delete area;
+      return;
+    }
+    box->addWidget(child, 0, Qt::AlignLeft | Qt::AlignTop);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+      grid->addWidget(area, grid->rowCount(), 0, 1, grid->columnCount());
+    } else if (layout() != nullptr) {
+      layout()->addWidget(area);
+    }
+  }
+
   FileDialogRequest req_;
   std::vector<FileFilter> filters_;
   FileDialogResult result_;
@@ -375,3 +398,63 @@ bool PageSetupDialog(HWND owner, PrinterSettings& settings) {
 }
 
 }  // namespace pm::platform::ui
+
+// --- CFileDialog ---
+
+CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExt, LPCSTR fileName, DWORD flags,
+                         LPCSTR filter, CWnd* parent) {
+  parent_ = parent;
+  m_ofn.open = openFileDialog != FALSE;
+  m_ofn.owner = parent ? parent->GetSafeHwnd() : nullptr;
+  m_ofn.defaultExt = defaultExt ? defaultExt : "";
+  m_ofn.fileName = fileName ? fileName : "";
+  m_ofn.filter = filter ? filter : "";
+  m_ofn.flags = flags;
+}
+
+void CFileDialog::SetTemplate(UINT templateId, HINSTANCE module) {
+  templateId_ = templateId;
+  templateName_.clear();
+  module_ = module;
+}
+
+INT_PTR CFileDialog::DoModal() {
+  pm::platform::ui::FileDialogRequest request = m_ofn;
+  request.fileNameOk = [this](const std::string& path) {
+    m_path = path;
+    return OnFileNameOK() == FALSE;
+  };
+  if (request.flags & OFN_SHOWHELP) {
+    request.help = [this] { OnCommand(MAKEWPARAM(ID_HELP, BN_CLICKED), 0); };
+  }
+  if (templateId_ != 0 && m_hWnd == nullptr) {
+    request.childTemplate = [this](QWidget* area) -> QWidget* {
+      if (!CreateFromTemplate(area, true)) return nullptr;
+      OnInitDialog();
+      return GetWidget();
+    };
+  }
+  const pm::platform::ui::FileDialogResult result = pm::platform::ui::RunFileDialog(request);
+  // The child went with the file dialog's widgets.
+  if (m_hWnd != nullptr) DestroyWindow();
+  if (!result.ok) {
+    m_path.clear();
+    return IDCANCEL;
+  }
+  m_path = result.path;
+  m_ofn.filterIndex = result.filterIndex;
+  return IDOK;
+}
+
+std::string CFileDialog::GetFileName() const {
+  const size_t slash = m_path.find_last_of("/\\");
+  return slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+}
+
+std::string CFileDialog::GetFileExt() const {
+  const std::string name = GetFileName();
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+BOOL CFileDialog::OnFileNameOK() { return FALSE; }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -16,9 +17,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/module.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_app.h"
 #include "platform/qt/qt_gdi.h"
 
 using namespace pm::platform;
@@ -281,4 +284,105 @@ TEST_F(Dialogs, PrintAndPageSetupCarryTheSettingsAndGiveAPrinterContext) {
   DeleteDC(dc);
   SetDialogDriver([](QDialog& d) { d.reject(); });
   EXPECT_FALSE(PrintDialog(nullptr, s));
+}
+
+namespace {
+
+// A file dialog with two options of its own in child template 340: the
+// second starts checked and disabled, the first is counted when clicked,
+// and the name check refuses the first name it sees.
+class OptionsFileDialog : public CFileDialog {
+ public:
+  explicit OptionsFileDialog(DWORD flags)
+      : CFileDialog(TRUE, "txt", nullptr, flags, "Text (*.txt)|*.txt||") {
+    SetTemplate(340, FindModule("qtdialog_test"));
+  }
+  const MessageMap* GetMessageMap() const override {
+    static const MessageMap map{CFileDialog::GetMessageMap(),
+                                {OnControlEntry(3401, BN_CLICKED, &OptionsFileDialog::OnKeep),
+                                 OnCommandEntry(ID_HELP, &OptionsFileDialog::OnHelpButton)}};
+    return &map;
+  }
+  BOOL OnInitDialog() override {
+    CFileDialog::OnInitDialog();
+    ++inits;
+    CheckDlgButton(3402, BST_CHECKED);
+    GetDlgItem(3402)->EnableWindow(FALSE);
+    return TRUE;
+  }
+  BOOL OnFileNameOK() override {
+    names.push_back(GetPathName());
+    keep = IsDlgButtonChecked(3401);
+    return names.size() == 1 ? TRUE : FALSE;
+  }
+  void OnKeep() { ++clicks; }
+  void OnHelpButton() { ++helps; }
+
+  int inits = 0, clicks = 0, helps = 0;
+  UINT keep = 0;
+  std::vector<std::string> names;
+};
+
+QAbstractButton* Button(CWnd& dialog, int id) {
+  CWnd* control = dialog.GetDlgItem(id);
+  return control ? qobject_cast<QAbstractButton*>(control->GetWidget()) : nullptr;
+}
+
+}  // namespace
+
+TEST_F(Dialogs, ChildTemplateShowsItsControlsInsideTheFileDialogAndTheyReachItsMessageMap) {
+  Touch("a.txt");
+  OptionsFileDialog dlg(OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_ENABLETEMPLATE |
+                        OFN_SHOWHELP);
+  int refusedStillOpen = -1;
+  SetDialogDriver([&](QDialog& d) {
+    EXPECT_EQ(dlg.inits, 1) << "initialised before it shows";
+    QAbstractButton* keep = Button(dlg, 3401);
+    QAbstractButton* overwrite = Button(dlg, 3402);
+    ASSERT_NE(keep, nullptr);
+    ASSERT_NE(overwrite, nullptr);
+    EXPECT_TRUE(d.isAncestorOf(keep)) << "the child lives in the file dialog";
+    EXPECT_TRUE(overwrite->isChecked());
+    EXPECT_FALSE(overwrite->isEnabled());
+    keep->click();
+    d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+    const QImage shot = d.grab().toImage();
+    EXPECT_TRUE(shot.save(QString::fromStdString(At("child_template.png"))));
+    if (const char* dirKeep = std::getenv("PM_KEEP_SHOTS"))
+      shot.save(QString::fromStdString(std::string(dirKeep) + "/file_child_template.png"));
+    AsFile(d).selectFile(QString::fromStdString(At("a")));
+    d.accept();
+    refusedStillOpen = d.isVisible() ? 1 : 0;
+    d.accept();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(refusedStillOpen, 1) << "the name check keeps the dialog open";
+  EXPECT_EQ(dlg.clicks, 1);
+  EXPECT_EQ(dlg.helps, 1);
+  EXPECT_EQ(dlg.keep, BST_CHECKED) << "the check reads the child's controls";
+  EXPECT_EQ(dlg.names, (std::vector<std::string>{At("a.txt"), At("a.txt")}));
+  EXPECT_EQ(dlg.GetPathName(), At("a.txt"));
+  EXPECT_EQ(dlg.GetFileName(), "a.txt");
+  EXPECT_EQ(dlg.GetFileExt(), "txt");
+  EXPECT_EQ(dlg.GetDlgItem(3401), nullptr) << "the child went with the dialog";
+}
+
+TEST_F(Dialogs, WithoutTheTemplateFlagsNoChildIsBuiltButTheNameCheckRuns) {
+  Touch("b.txt");
+  for (DWORD flags : {DWORD{OFN_EXPLORER}, DWORD{OFN_ENABLETEMPLATE}}) {
+    SCOPED_TRACE(flags);
+    OptionsFileDialog dlg(flags | OFN_FILEMUSTEXIST);
+    SetDialogDriver([&](QDialog& d) {
+      EXPECT_EQ(d.findChild<QWidget*>(QStringLiteral("childTemplate")), nullptr);
+      AsFile(d).selectFile(QString::fromStdString(At("b.txt")));
+      d.accept();
+      d.accept();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.inits, 0);
+    EXPECT_EQ(dlg.names.size(), 2u);
+    SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.GetPathName(), "");
+  }
 }
