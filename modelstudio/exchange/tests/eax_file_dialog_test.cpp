@@ -13,6 +13,9 @@
 #include <functional>
 #include <string>
 
+#include "modelstudio/dictionaries/arrow_dictionary_dialog.h"
+#include "modelstudio/dictionaries/dialog_helpers.h"
+#include "modelstudio/dictionaries/tests/dialog_driving.h"
 #include "modelstudio/exchange/core/tests/eax_fixture.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
@@ -193,6 +196,30 @@ TEST_F(EaxFileDialogTest, ResultFollowsTheModelAndTheChosenExtension) {
   NewEntityFile("rejected.eax", "Other", 2);
   Choose("rejected.eax");
   EXPECT_EQ(import_eax_dialog(), 0) << "read_eax_file's answer";
+  EXPECT_EQ(m_->nents, 2);
+}
+
+TEST_F(EaxFileDialogTest, ArrowDictionaryEditorsImportRunsTheSameDialog) {
+  pm::dictionaries::InstallDictionaryEditors();
+  Ent("Old", nullptr, -1, 1);
+  NewEntityFile("in.eax");
+  std::vector<DWORD> helps;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    if (auto* f = dynamic_cast<QFileDialog*>(&d)) {
+      helps.push_back(g_helpid);
+      f->selectFile(QString::fromStdString(Path("in.eax")));
+      d.accept();
+      return;
+    }
+    dialogs::Click(d, 742);  // "&Import from Tevro..."
+    helps.push_back(g_helpid);
+    dialogs::Click(d, IDCANCEL);
+  });
+  ScopedService<ScriptedMessageBox> box;
+  pm::shell::RunTemplateDialog(IDD_ARROW_DICTIONARY);
+  pm::shell::SetTemplateDialogFactory(IDD_ARROW_DICTIONARY, nullptr);
+  EXPECT_EQ(helps, (std::vector<DWORD>{13007, IDD_ARROW_DICTIONARY}));
+  EXPECT_EQ(s_shown, 1);
   EXPECT_EQ(m_->nents, 2);
 }
 
