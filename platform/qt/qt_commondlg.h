@@ -169,9 +169,14 @@ PLATFORM_UI_API bool PageSetupDialog(HWND owner, PrinterSettings& settings);
 // of their own. With OFN_ENABLETEMPLATE and OFN_EXPLORER the template of
 // SetTemplate is built as a child dialog under the file controls, and this
 // object is that child: its controls are reached by id, their notifications
-// reach its message map and OnInitDialog runs once they exist. OnFileNameOK
-// checks the chosen name while the dialog is still up; the Help button
-// (OFN_SHOWHELP) sends it command 57670 (ID_HELP).
+// reach its message map and OnInitDialog runs once they exist. With
+// OFN_ENABLETEMPLATE alone the template is a whole old-style open dialog
+// that this object runs: name edit 1152, file list 1120, folder list 1121
+// (a double click opens a folder), folder text 1088, type combo 1136, drive
+// combo 1137, "Read only" 1040 (hidden with OFN_HIDEREADONLY); wildcards
+// typed into the name list the files they match. OnFileNameOK checks the
+// chosen name while the dialog is still up; the Help button (OFN_SHOWHELP)
+// sends it command 57670 (ID_HELP).
 
 class PLATFORM_UI_API CFileDialog : public CDialog {
  public:
@@ -193,10 +198,25 @@ class PLATFORM_UI_API CFileDialog : public CDialog {
   // Title, initial folder, flags and filter index of the run.
   pm::platform::ui::FileDialogRequest m_ofn;
 
+  // The old style's set-up and OK (the name typed); derived dialogs call them.
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
+
  protected:
   // FALSE accepts the name (the dialog closes), TRUE keeps the dialog open.
   virtual BOOL OnFileNameOK();
 
  private:
+  std::string OldPatterns() const;
+  void FillOldStyle();
+  void OnOldFileChosen();
+  void OnOldFileOpened();
+  void OnOldFolderOpened();
+  void OnOldTypeChosen();
+
   std::string m_path;
+  bool oldStyle_ = false;
+  std::string folder_;
+  std::vector<std::string> typed_;
 };

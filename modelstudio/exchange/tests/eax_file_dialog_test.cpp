@@ -223,5 +223,44 @@ TEST_F(EaxFileDialogTest, ArrowDictionaryEditorsImportRunsTheSameDialog) {
   EXPECT_EQ(m_->nents, 2);
 }
 
+TEST_F(EaxFileDialogTest, OldStyleDialogOfTemplate386CarriesTheSameOptions) {
+  Ent("Old", nullptr, -1, 1);
+  const std::string path = NewEntityFile("old.eax");
+  g_mrgxvonly = 1;
+  const std::string filter = LoadMsgStr(9009);
+  CEAXFileDialog dialog(m_, 0, filter.c_str());
+  dialog.m_ofn.initialDir = std::filesystem::path(path).parent_path().string();
+  std::string files;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    CWnd* w = CWnd::FromOwnWidget(&d);
+    ASSERT_EQ(w, &dialog) << "the template is the whole dialog";
+    EXPECT_EQ(d.windowTitle().toStdString(), "Open");
+    auto button = [w](int id) {
+      return qobject_cast<QAbstractButton*>(w->GetDlgItem(id)->GetWidget());
+    };
+    EXPECT_TRUE(button(kOnlyHere)->isChecked());
+    EXPECT_FALSE(button(kOnlyHere)->isEnabled());
+    button(kByName)->click();
+    EXPECT_FALSE(button(kAsNew)->isEnabled());
+    auto* list = dynamic_cast<CListBox*>(w->GetDlgItem(1120));
+    for (int i = 0; list && i < list->GetCount(); ++i) {
+      std::string line;
+      list->GetText(i, line);
+      files += line + ";";
+    }
+    const char* keep = std::getenv("PM_KEEP_SHOTS");
+    d.grab().save(QString::fromStdString((keep ? std::string(keep) : ::testing::TempDir()) +
+                                         "/eax_file_dialog_old_style.png"));
+    dialog.SetDlgItemText(1152, "old.eax");
+    button(IDOK)->click();
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(files, "old.eax;") << "the files of the type";
+  EXPECT_EQ(dialog.GetPathName(), path);
+  EXPECT_EQ(g_upd_by_name, 1);
+  EXPECT_EQ(g_mrgasnew, 0);
+  EXPECT_EQ(g_mrgxvonly, 1);
+}
+
 }  // namespace
 }  // namespace pm::test

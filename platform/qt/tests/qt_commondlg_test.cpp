@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -293,9 +294,9 @@ namespace {
 // and the name check refuses the first name it sees.
 class OptionsFileDialog : public CFileDialog {
  public:
-  explicit OptionsFileDialog(DWORD flags)
-      : CFileDialog(TRUE, "txt", nullptr, flags, "Text (*.txt)|*.txt||") {
-    SetTemplate(340, FindModule("qtdialog_test"));
+  explicit OptionsFileDialog(DWORD flags, UINT templateId = 340)
+      : CFileDialog(TRUE, "txt", nullptr, flags, "Text (*.txt)|*.txt|Data (*.dat)|*.dat||") {
+    SetTemplate(templateId, FindModule("qtdialog_test"));
   }
   const MessageMap* GetMessageMap() const override {
     static const MessageMap map{CFileDialog::GetMessageMap(),
@@ -306,8 +307,10 @@ class OptionsFileDialog : public CFileDialog {
   BOOL OnInitDialog() override {
     CFileDialog::OnInitDialog();
     ++inits;
-    CheckDlgButton(3402, BST_CHECKED);
-    GetDlgItem(3402)->EnableWindow(FALSE);
+    if (CWnd* overwrite = GetDlgItem(3402)) {
+      CheckDlgButton(3402, BST_CHECKED);
+      overwrite->EnableWindow(FALSE);
+    }
     return TRUE;
   }
   BOOL OnFileNameOK() override {
@@ -367,11 +370,15 @@ TEST_F(Dialogs, ChildTemplateShowsItsControlsInsideTheFileDialogAndTheyReachItsM
   EXPECT_EQ(dlg.GetDlgItem(3401), nullptr) << "the child went with the dialog";
 }
 
-TEST_F(Dialogs, WithoutTheTemplateFlagsNoChildIsBuiltButTheNameCheckRuns) {
+TEST_F(Dialogs, WithoutTheTemplateFlagOrATemplateNoChildIsBuiltButTheNameCheckRuns) {
   Touch("b.txt");
-  for (DWORD flags : {DWORD{OFN_EXPLORER}, DWORD{OFN_ENABLETEMPLATE}}) {
-    SCOPED_TRACE(flags);
-    OptionsFileDialog dlg(flags | OFN_FILEMUSTEXIST);
+  struct Case {
+    DWORD flags;
+    UINT templateId;
+  };
+  for (const Case& c : {Case{OFN_EXPLORER, 340}, Case{OFN_EXPLORER | OFN_ENABLETEMPLATE, 0}}) {
+    SCOPED_TRACE(c.flags);
+    OptionsFileDialog dlg(c.flags | OFN_FILEMUSTEXIST, c.templateId);
     SetDialogDriver([&](QDialog& d) {
       EXPECT_EQ(d.findChild<QWidget*>(QStringLiteral("childTemplate")), nullptr);
       AsFile(d).selectFile(QString::fromStdString(At("b.txt")));
@@ -385,4 +392,63 @@ TEST_F(Dialogs, WithoutTheTemplateFlagsNoChildIsBuiltButTheNameCheckRuns) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.GetPathName(), "");
   }
+}
+
+TEST_F(Dialogs, OldStyleTemplateIsTheWholeDialogWithFilesFoldersAndTypes) {
+  std::filesystem::create_directories(At("old/sub"));
+  Touch("old/a.txt");
+  Touch("old/b.dat");
+  Touch("old/sub/c.txt");
+  box->Answer(IDOK);
+  OptionsFileDialog dlg(OFN_ENABLETEMPLATE | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, 341);
+  dlg.m_ofn.initialDir = At("old");
+  auto lines = [](CWnd* list) {
+    std::vector<std::string> out;
+    auto* box = dynamic_cast<CListBox*>(list);
+    for (int i = 0; box && i < box->GetCount(); ++i) {
+      std::string text;
+      box->GetText(i, text);
+      out.push_back(text);
+    }
+    return out;
+  };
+  using Lines = std::vector<std::string>;
+  SetDialogDriver([&](QDialog& d) {
+    auto* w = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(&d));
+    ASSERT_EQ(w, &dlg);
+    EXPECT_EQ(dlg.inits, 1);
+    EXPECT_EQ(lines(w->GetDlgItem(1120)), Lines{"a.txt"}) << "the first type's files";
+    EXPECT_EQ(lines(w->GetDlgItem(1121)), (Lines{"..", "sub"}));
+    EXPECT_EQ(w->GetDlgItemText(1152), "*.txt");
+    EXPECT_EQ(w->GetDlgItemText(1088), At("old"));
+    EXPECT_TRUE(w->GetDlgItem(1040)->GetWidget()->isHidden()) << "OFN_HIDEREADONLY";
+    dynamic_cast<CComboBox*>(w->GetDlgItem(1136))->Choose(1);
+    EXPECT_EQ(lines(w->GetDlgItem(1120)), Lines{"b.dat"});
+    w->SetDlgItemText(1152, "*.*");
+    Button(*w, IDOK)->click();  // wildcards list what they match
+    EXPECT_EQ(lines(w->GetDlgItem(1120)), (Lines{"a.txt", "b.dat"}));
+    auto* folders = dynamic_cast<CListBox*>(w->GetDlgItem(1121));
+    folders->SetCurSel(1);
+    w->SendMessage(WM_COMMAND, MAKEWPARAM(1121, LBN_DBLCLK),
+                   reinterpret_cast<LPARAM>(folders->GetSafeHwnd()));
+    EXPECT_EQ(w->GetDlgItemText(1088), At("old/sub"));
+    w->SetDlgItemText(1152, "missing");
+    Button(*w, IDOK)->click();  // File not found
+    ASSERT_TRUE(d.isVisible());
+    dynamic_cast<CListBox*>(w->GetDlgItem(1120))->Choose(0);
+    EXPECT_EQ(w->GetDlgItemText(1152), "c.txt");
+    Button(*w, 3401)->click();
+    Button(*w, IDOK)->click();  // refused by the name check
+    ASSERT_TRUE(d.isVisible());
+    Button(*w, IDOK)->click();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.GetPathName(), At("old/sub/c.txt"));
+  EXPECT_EQ(dlg.keep, BST_CHECKED);
+  EXPECT_EQ(dlg.names, (std::vector<std::string>{At("old/sub/c.txt"), At("old/sub/c.txt")}));
+  ASSERT_EQ(box->Calls().size(), 1u);
+  EXPECT_EQ(box->Calls()[0].text,
+            At("old/sub/missing.txt") + "\nFile not found.\nCheck the file name and try again.");
+  SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
