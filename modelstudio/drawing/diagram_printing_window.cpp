@@ -1,6 +1,9 @@
 #include "modelstudio/drawing/diagram_printing_window.h"
 
+#include <algorithm>
+
 #include "modelstudio/drawing/core/diagram_printing.h"
+#include "modelstudio/shell/core/app_settings.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_window.h"
@@ -14,6 +17,31 @@ namespace {
 
 HWND g_abortDialog = nullptr;
 HWND g_abortOwner = nullptr;
+
+// The report printer's half, as installed before the diagram half, and the
+// orientations LoadSettings applied.
+pm::shell::DefaultPrinterQuery g_otherQuery = nullptr;
+pm::shell::PrinterOrientationCalls g_otherCalls;
+pm::shell::PrinterOrientations g_applied;
+
+pm::shell::PrinterOrientations QueryDefaultPrinters() {
+  pm::shell::PrinterOrientations o =
+      g_otherQuery ? g_otherQuery() : pm::shell::PrinterOrientations{};
+  o.diagram = TakeDefaultDiagramPrinter(pm::platform::ui::DefaultPrinterSettings());
+  return o;
+}
+void ApplyOrientations(const pm::shell::PrinterOrientations& o) {
+  g_applied = o;
+  if (g_otherCalls.apply) g_otherCalls.apply(o);
+  auto* dm = static_cast<PMDEVMODE*>(gh_devmode);
+  if (dm && o.diagram) dm->dmOrientation = *o.diagram;
+}
+pm::shell::PrinterOrientations CurrentOrientations() {
+  pm::shell::PrinterOrientations o = g_otherCalls.current ? g_otherCalls.current() : g_applied;
+  const auto* dm = static_cast<const PMDEVMODE*>(gh_devmode);
+  o.diagram = dm ? std::optional<short>(dm->dmOrientation) : std::nullopt;
+  return o;
+}
 
 // The abort dialog: the printer's device and port, and Cancel, which stops
 // the job after the current page and closes the dialog.
@@ -92,5 +120,28 @@ void SetDiagramPrinter(const std::string& driver, const std::string& device,
 }
 
 HWND PrintAbortDialog() { return g_abortDialog; }
+
+void InstallDefaultDiagramPrinter() {
+  const pm::shell::DefaultPrinterQuery old =
+      pm::shell::SetDefaultPrinterQuery(QueryDefaultPrinters);
+  if (old != QueryDefaultPrinters) g_otherQuery = old;
+  const pm::shell::PrinterOrientationCalls calls =
+      pm::shell::SetPrinterOrientationCalls({ApplyOrientations, CurrentOrientations});
+  if (calls.apply != ApplyOrientations) g_otherCalls = calls;
+}
+
+std::optional<short> TakeDefaultDiagramPrinter(const pm::platform::ui::PrinterSettings& defaults) {
+  gh_devnames = farzfree(gh_devnames);
+  gh_devmode = farzfree(gh_devmode);
+  if (defaults.printerName.empty()) return std::nullopt;
+  PMDEVMODE dm{};
+  dm.dmOrientation = defaults.landscape ? 2 : 1;
+  dm.dmPaperWidthMm = static_cast<short>(defaults.paperWidthMm);
+  dm.dmPaperHeightMm = static_cast<short>(defaults.paperHeightMm);
+  dm.dmCopies = static_cast<short>(std::max(1, defaults.copies));
+  SetDiagramPrinter("", defaults.printerName, "", &dm);
+  if (!gh_devmode) return std::nullopt;
+  return dm.dmOrientation;
+}
 
 }  // namespace pm::drawing

@@ -4,9 +4,11 @@
 // frame, the abort procedure that keeps messages flowing between pages, and
 // the diagram printer, whose blocks gh_devnames and gh_devmode have the
 // report printer's format.
+#include <optional>
 #include <string>
 
 #include "platform/core/wintypes.h"
+#include "platform/qt/qt_commondlg.h"
 
 struct PMDEVMODE;
 
@@ -23,5 +25,15 @@ void SetDiagramPrinter(const std::string& driver, const std::string& device,
                        const std::string& port, const PMDEVMODE* settings = nullptr);
 // The abort dialog of the running print, null when none (tests).
 HWND PrintAbortDialog();
+
+// The diagram half of the shell's default printers: at start-up the
+// platform's default printer becomes the diagram printer and takes the
+// orientation of the setting; at exit the orientation it has then is
+// written. What was installed for the report printer keeps its half.
+void InstallDefaultDiagramPrinter();
+// Makes the diagram printer's blocks from the default printer's settings
+// and answers their orientation; a printer without a name is none: both
+// blocks null and no orientation.
+std::optional<short> TakeDefaultDiagramPrinter(const pm::platform::ui::PrinterSettings& defaults);
 
 }  // namespace pm::drawing

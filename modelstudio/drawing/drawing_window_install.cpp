@@ -75,6 +75,7 @@ void InstallDrawing() {
   InstallDrawingHooks();
   InstallShellCalls();
   InstallPrintingWindow();
+  InstallDefaultDiagramPrinter();
 }
 
 }  // namespace pm::drawing

@@ -19,13 +19,16 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <type_traits>
 
 #include "modelstudio/drawing/diagram_printing_window.h"
+#include "modelstudio/shell/commands.h"
 #include "platform/core/codepage.h"
 #include "platform/core/services.h"
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
@@ -60,6 +63,8 @@ QIcon CheckPicture(int state) {
 }
 
 constexpr int kPdfEntry = -1;
+constexpr UINT kTemplate = 493;
+constexpr int kFields = 49310;
 
 // The options' check boxes: id, text, member.
 struct CheckSpec {
@@ -80,58 +85,86 @@ const CheckSpec kChecks[] = {
 
 }  // namespace
 
+// Template 493's controls; OK and Cancel (also Enter) end the dialog.
+class PrintTemplate : public CDialog {
+ public:
+  explicit PrintTemplate(QDialog* owner) : CDialog(kTemplate), owner_(owner) { module_ = _rcInst; }
+  bool Build(QWidget* parent) { return CreateFromTemplate(parent, true) != FALSE; }
+  QWidget* Item(int id) const {
+    CWnd* w = GetDlgItem(id);
+    return w ? w->GetWidget() : nullptr;
+  }
+  void OnOK() override { owner_->accept(); }
+  void OnCancel() override { owner_->reject(); }
+
+ private:
+  QDialog* owner_;
+};
+
 CPrintDgrs::CPrintDgrs(QWidget* parent, int** list, int mode)
     : QDialog(parent), list_(list), mode_(mode), rows_(mode) {
   if (list_) *list_ = nullptr;
-  setWindowTitle(mode == 0 ? QStringLiteral("Print") : Msg(14329));
+  // The controls of template 493 in a child of the dialog; the tree, the
+  // copies number and the PDF file are the dialog's own widgets in their
+  // places.
+  host_ = std::make_unique<PrintTemplate>(this);
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QWidget* area = nullptr;
+  if (host_->Build(this)) {
+    area = host_->GetWidget();
+  } else {
+    // Without the template the stand-ins below keep the dialog working.
+    host_.reset();
+    area = new QWidget(this);
+  }
+  layout->addWidget(area);
+  auto item = [this, area](int id, auto* standIn) {
+    using W = std::remove_pointer_t<decltype(standIn)>;
+    W* w = host_ ? qobject_cast<W*>(host_->Item(id)) : nullptr;
+    if (w) {
+      delete standIn;
+    } else {
+      w = standIn;
+      w->setParent(area);
+    }
+    w->setObjectName(QString::number(id));
+    return w;
+  };
+  auto place = [this, area](QWidget* w, int id) {
+    QWidget* slot = host_ ? host_->Item(id) : nullptr;
+    w->setParent(slot ? slot->parentWidget() : area);
+    if (slot) {
+      w->setGeometry(slot->geometry());
+      slot->hide();
+    }
+  };
+  setWindowTitle(mode == 0 ? QStringLiteral("Print") : Msg(14329));
 
-  auto* printer = new QGroupBox(mode == 2 ? Msg(14330) : QStringLiteral("Printer"), this);
-  printer->setObjectName(QStringLiteral("1075"));
-  auto* pl = new QGridLayout(printer);
-  pl->addWidget(new QLabel(QStringLiteral("Name:"), printer), 0, 0);
-  printers_ = new QComboBox(printer);
-  printers_->setObjectName(QStringLiteral("1139"));
+  auto* printer = item(1075, new QGroupBox);
+  if (mode == 2) printer->setTitle(Msg(14330));
+  printers_ = item(1139, new QComboBox);
   for (const QString& name : QPrinterInfo::availablePrinterNames()) printers_->addItem(name, 0);
   printers_->addItem(QStringLiteral("PDF file"), kPdfEntry);
-  pl->addWidget(printers_, 0, 1);
-  auto* properties = new QPushButton(QStringLiteral("&Properties"), printer);
-  properties->setObjectName(QStringLiteral("1025"));
-  pl->addWidget(properties, 0, 2);
-  orientation_ = new QLabel(printer);
-  orientation_->setObjectName(QStringLiteral("49311"));
-  pl->addWidget(orientation_, 1, 1);
-  to_file_ = new QCheckBox(QStringLiteral("Print to fi&le"), printer);
-  to_file_->setObjectName(QStringLiteral("1040"));
-  pl->addWidget(to_file_, 1, 2);
-  file_ = new QLineEdit(printer);
+  auto* properties = item(1025, new QPushButton(QStringLiteral("&Properties")));
+  orientation_ = item(49311, new QLabel);
+  to_file_ = item(1040, new QCheckBox(QStringLiteral("Print to fi&le")));
+  collate_ = item(1041, new QCheckBox(QStringLiteral("C&ollate")));
+  file_ = new QLineEdit;
+  place(file_, 1101);
   file_->setObjectName(QStringLiteral("file"));
   file_->setPlaceholderText(QStringLiteral("diagrams.pdf"));
-  pl->addWidget(file_, 2, 1, 1, 2);
-  auto* copies_label = new QLabel(QStringLiteral("Number of copies:"), printer);
-  pl->addWidget(copies_label, 3, 0);
-  copies_ = new QSpinBox(printer);
+  copies_ = new QSpinBox;
+  place(copies_, 1154);
   copies_->setObjectName(QStringLiteral("1154"));
   copies_->setRange(1, 999);
-  pl->addWidget(copies_, 3, 1);
-  collate_ = new QCheckBox(QStringLiteral("C&ollate"), printer);
-  collate_->setObjectName(QStringLiteral("1041"));
-  pl->addWidget(collate_, 3, 2);
-  layout->addWidget(printer);
-  if (mode == 1) printer->hide();
-  if (mode != 0) {
-    to_file_->hide();
-    collate_->hide();
-    copies_->hide();
-    copies_label->hide();
-  }
+  auto* label = item(49316, new QLabel);
+  label->setText(mode == 0 ? Msg(14326) : Msg(14328));
 
-  auto* label = new QLabel(mode == 0 ? Msg(14326) : Msg(14328), this);
-  label->setObjectName(QStringLiteral("49316"));
-  layout->addWidget(label);
-
-  tree_ = new QTreeWidget(this);
+  tree_ = new QTreeWidget;
+  place(tree_, 49312);
   tree_->setObjectName(QStringLiteral("49312"));
+  if (!host_) tree_->setMinimumSize(560, 220);
   tree_->setColumnCount(rows_.Columns());
   QStringList headers;
   for (UINT id : {11040u, 14321u, 14322u, 14323u, 14324u, 14325u})
@@ -141,43 +174,68 @@ CPrintDgrs::CPrintDgrs(QWidget* parent, int** list, int mode)
   tree_->setRootIsDecorated(true);
   for (int c = 1; c < rows_.Columns(); ++c) tree_->setColumnWidth(c, 60);
   tree_->setColumnWidth(0, 260);
-  tree_->setMinimumSize(560, 220);
-  layout->addWidget(tree_);
 
-  auto* options = new QHBoxLayout;
-  for (size_t i = 0; i < std::size(kChecks); ++i) {
-    checks_[i] = new QCheckBox(QString::fromUtf8(kChecks[i].text), this);
-    checks_[i]->setObjectName(QString::number(kChecks[i].id));
-    options->addWidget(checks_[i]);
-    if (mode != 0 && (kChecks[i].id == 49305 || kChecks[i].id == 49306)) checks_[i]->hide();
-  }
-  layout->addLayout(options);
-  auto* jobs = new QHBoxLayout;
+  for (size_t i = 0; i < std::size(kChecks); ++i)
+    checks_[i] = item(kChecks[i].id, new QCheckBox(QString::fromUtf8(kChecks[i].text)));
   const char* job_texts[3] = {"Single", "Per Diagram", "Per Printer Page"};
-  for (int j = 0; j < 3; ++j) {
-    jobs_[j] = new QRadioButton(QString::fromUtf8(job_texts[j]), this);
-    jobs_[j]->setObjectName(QString::number(49307 + j));
-    jobs->addWidget(jobs_[j]);
-    if (mode != 0) jobs_[j]->hide();
+  for (int j = 0; j < 3; ++j)
+    jobs_[j] = item(49307 + j, new QRadioButton(QString::fromUtf8(job_texts[j])));
+  fields_ = item(kFields, new QPushButton(QStringLiteral("Fields...")));
+  auto* help = item(57670, new QPushButton(QStringLiteral("&Help")));
+  if (!host_) {
+    // The stand-ins in rows; OK and Cancel of their own.
+    auto* rowsLayout = new QVBoxLayout(area);
+    for (QWidget* w : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      rowsLayout->addWidget(w);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, area);
+    rowsLayout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CPrintDgrs::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CPrintDgrs::reject);
+  } else {
+    setFixedSize(area->minimumSize());
   }
-  layout->addLayout(jobs);
-  auto* buttons = new QDialogButtonBox(
-      QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CPrintDgrs::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CPrintDgrs::reject);
-  connect(buttons, &QDialogButtonBox::helpRequested, this,
-          [] { WinHelp(_hWndFrame, "", 1 /* HELP_CONTEXT */, g_helpid == 14329 ? 14329 : 493); });
 
+  // The print range is not offered; the report modes offer no job, copies
+  // or file, and mode 1 no printer.
+  for (int id : {1089, 1152, 1090, 1153, 1072, 1056, 1057, 1058})
+    if (QWidget* w = host_ ? host_->Item(id) : nullptr) w->hide();
+  if (mode != 0) {
+    for (QWidget* w : {static_cast<QWidget*>(checks_[5]), static_cast<QWidget*>(checks_[6]),
+                       static_cast<QWidget*>(jobs_[0]), static_cast<QWidget*>(jobs_[1]),
+                       static_cast<QWidget*>(jobs_[2]), static_cast<QWidget*>(to_file_),
+                       static_cast<QWidget*>(collate_), static_cast<QWidget*>(copies_)})
+      w->hide();
+    if (QWidget* w = host_ ? host_->Item(1092) : nullptr) w->hide();
+  }
+  if (mode == 1) {
+    file_->hide();
+    for (int id :
+         {49311, 851, 1075, 1093, 1094, 1098, 1139, 1101, 1025, 1097, 1095, 1096, 1099, 1100})
+      if (QWidget* w = host_ ? host_->Item(id) : nullptr) w->hide();
+    orientation_->hide();
+    printers_->hide();
+    properties->hide();
+    printer->hide();
+  }
+
+  connect(help, &QPushButton::clicked, this,
+          [] { WinHelp(_hWndFrame, "", 1 /* HELP_CONTEXT */, g_helpid == 14329 ? 14329 : 493); });
+  // "Fields..." chooses the fields of the diagram reports, so it is usable
+  // only while they are included.
+  connect(checks_[6], &QCheckBox::toggled, fields_, &QPushButton::setEnabled);
+  connect(fields_, &QPushButton::clicked, this, [] { pm::shell::RunTemplateDialog(476); });
   // Options from the application object and the job mode.
   const PrintOptions& o = rows_.Options();
   for (size_t i = 0; i < std::size(kChecks); ++i) checks_[i]->setChecked(o.*(kChecks[i].member));
   jobs_[std::clamp(o.job, 0, 2)]->setChecked(true);
+  fields_->setEnabled(checks_[6]->isChecked());
 
   // The printer of the diagram printer's blocks, else the first.
   ChoosePrinter(0);
   connect(printers_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &CPrintDgrs::ChoosePrinter);
+  connect(to_file_, &QCheckBox::toggled, this,
+          [this] { ChoosePrinter(printers_->currentIndex()); });
   connect(properties, &QPushButton::clicked, this, [this] {
     pm::platform::ui::PrinterSettings s;
     s.printerName = printers_->currentData().toInt() == kPdfEntry
@@ -233,7 +291,19 @@ void CPrintDgrs::ReadOptions() {
 void CPrintDgrs::ChoosePrinter(int index) {
   if (index < 0 || index >= printers_->count()) return;
   const bool pdf = printers_->itemData(index).toInt() == kPdfEntry;
-  file_->setEnabled(pdf || to_file_->isChecked());
+  // The printer's type, comment and place under its name; the place of
+  // the PDF entry and of a print to file is the file edit.
+  const bool file = mode_ != 1 && (pdf || to_file_->isChecked());
+  file_->setVisible(file);
+  if (QWidget* where = host_ ? host_->Item(1101) : nullptr) where->setVisible(mode_ != 1 && !file);
+  const QPrinterInfo info =
+      pdf ? QPrinterInfo() : QPrinterInfo::printerInfo(printers_->itemText(index));
+  auto label = [this](int id, const QString& text) {
+    if (auto* l = host_ ? qobject_cast<QLabel*>(host_->Item(id)) : nullptr) l->setText(text);
+  };
+  label(1098, pdf ? QStringLiteral("PDF file") : info.makeAndModel());
+  label(1100, pdf ? QString() : info.description());
+  label(1101, pdf ? QString() : info.location());
   RefreshPrinter();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The diagram print dialog "Print": the printer (installed printers and a
-// PDF file, Properties, copies, collate, print to file), the tree of
-// diagrams with their scales and page counts (the rows of
-// PrintDgrsRows), the print options and the job mode. In the report modes
-// it chooses the diagrams and scales of report pictures.
+// The diagram print dialog "Print" on template 493: the printer (installed
+// printers and a PDF file, Properties, copies, collate, print to file), the
+// tree of diagrams with their scales and page counts (the rows of
+// PrintDgrsRows), the print options, the job mode and "Fields...", which
+// runs the diagram report's dialog 476 while diagram reports are included.
+// In the report modes it chooses the diagrams and scales of report pictures.
 #include <QDialog>
 #include <memory>
 
@@ -14,12 +15,15 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace pm::drawing {
+
+class PrintTemplate;
 
 class CPrintDgrs : public QDialog {
  public:
@@ -67,6 +71,8 @@ class CPrintDgrs : public QDialog {
   QSpinBox* copies_ = nullptr;
   QCheckBox* checks_[8] = {};
   QRadioButton* jobs_[3] = {};
+  QPushButton* fields_ = nullptr;
+  std::unique_ptr<PrintTemplate> host_;
   QSpinBox* edit_ = nullptr;
   int edit_row_ = -1, edit_column_ = -1;
   bool landscape_ = false;

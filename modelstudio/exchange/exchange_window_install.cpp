@@ -3,8 +3,9 @@
 #include "modelstudio/dictionaries/rename_dialogs.h"
 #include "modelstudio/exchange/core/eax_import.h"
 #include "modelstudio/exchange/core/idl_parser.h"
-#include "modelstudio/exchange/eax_dialogs.h"
 #include "modelstudio/exchange/core/xvx_file.h"
+#include "modelstudio/exchange/eax_dialogs.h"
+#include "modelstudio/exchange/eax_file_dialog.h"
 #include "modelstudio/exchange/xvx_dialogs.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
@@ -39,6 +40,7 @@ void InstallExchangeWindow() {
 
   InstallExchangeCommands();
   InstallEaxImportDialogs();
+  InstallEaxImportCommand();
 }
 
 void InstallEaxImportDialogs() {

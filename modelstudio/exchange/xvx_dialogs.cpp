@@ -31,26 +31,11 @@ constexpr UINT kExportOlder = 25210;
 constexpr UINT kImport = 25221;
 constexpr UINT kArena = 25228;
 
-// The folder of the setting, or the user's documents folder when it is
-// empty.
-std::string StartFolder(const char* setting, bool cut) {
-  std::string folder = pm::shell::HookGetDefaultSectProfileString(setting, "");
-  if (cut && folder.size() > kMaxFolder) folder.resize(kMaxFolder);
-  if (!folder.empty()) return folder;
-  char documents[MAX_PATH] = {};
-  const HRESULT hr =
-      SHGetFolderPath(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, documents);
-  return (hr == 0 || hr == 1) ? std::string(documents) : std::string();
+INT_PTR RunCounted(CXVBaseFileDialog& dialog, DWORD help) {
+  return pm::exchange::RunCountedDialog(dialog, help);
 }
 
-INT_PTR RunCounted(CXVBaseFileDialog& dialog, DWORD help) {
-  g_helpid = help;
-  ++g_inadialog;
-  const INT_PTR answer = dialog.DoModal();
-  g_helpid = 1;
-  if (g_inadialog > 0) --g_inadialog;
-  return answer;
-}
+using pm::exchange::StartFolder;
 
 void RememberFolder(const std::string& path) {
   pm::shell::HookWriteDefaultSectProfileString("xvxpath", pm::shell::FolderOfPath(path).c_str());
@@ -111,6 +96,16 @@ int import_xvx_dialog() {
 }
 
 namespace pm::exchange {
+
+std::string StartFolder(const char* setting, bool cut) {
+  std::string folder = pm::shell::HookGetDefaultSectProfileString(setting, "");
+  if (cut && folder.size() > kMaxFolder) folder.resize(kMaxFolder);
+  if (!folder.empty()) return folder;
+  char documents[MAX_PATH] = {};
+  const HRESULT hr =
+      SHGetFolderPath(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, documents);
+  return (hr == 0 || hr == 1) ? std::string(documents) : std::string();
+}
 
 void InstallExchangeCommands() {
   // The enabling rules keep these from running without a diagram window.

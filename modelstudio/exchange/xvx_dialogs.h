@@ -2,6 +2,9 @@
 // The commands around the exchange file with the data-modelling product:
 // the two exports (25214 newer layout, 25210 older) and the import (25221),
 // each asking for its file first; and the simulation export (25228).
+#include <string>
+
+#include "procdata/core/globals.h"
 #include "procdata/core/model.h"
 
 // The export of the model: 0 when there is no model or the dialog was
@@ -16,5 +19,20 @@ namespace pm::exchange {
 
 // Installs the frame's handlers of 25214, 25210, 25221 and 25228.
 void InstallExchangeCommands();
+
+// The folder of the setting (cut to 259 characters when asked), or the
+// user's documents folder, created if missing, when it is empty.
+std::string StartFolder(const char* setting, bool cut);
+// Runs a file dialog under the help context with the dialog count raised;
+// the help context is 1 afterwards.
+template <typename Dialog>
+INT_PTR RunCountedDialog(Dialog& dialog, DWORD help) {
+  g_helpid = help;
+  ++g_inadialog;
+  const INT_PTR answer = dialog.DoModal();
+  g_helpid = 1;
+  if (g_inadialog > 0) --g_inadialog;
+  return answer;
+}
 
 }  // namespace pm::exchange

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
@@ -15,11 +16,13 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cmath>
 #include <cstring>
 
 #include "platform/core/codepage.h"
 #include "platform/core/services.h"
+#include "platform/qt/qt_app.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_gdi_internal.h"
 
@@ -87,6 +90,33 @@ int Ask(const std::string& text, const std::string& caption, UINT type) {
   return MessageBox(nullptr, text.c_str(), caption.c_str(), type);
 }
 
+// The existence checks of a chosen file by the dialog's flags; false (the
+// user has been told) keeps the dialog open.
+bool PathAcceptable(const FileDialogRequest& req, const QFileInfo& info, const std::string& path,
+                    const std::string& title) {
+  if ((req.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !info.absoluteDir().exists()) {
+    Ask(path + "\nPath does not exist.\nCheck the path and try again.", title,
+        MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (req.open && (req.flags & OFN_FILEMUSTEXIST) && !info.exists()) {
+    Ask(path + "\nFile not found.\nCheck the file name and try again.", title,
+        MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (req.open && (req.flags & OFN_CREATEPROMPT) && !info.exists() &&
+      Ask(path + "\nThis file does not exist.\nDo you want to create it?", title,
+          MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    return false;
+  }
+  if (!req.open && (req.flags & OFN_OVERWRITEPROMPT) && info.exists() &&
+      Ask(path + " already exists.\nDo you want to replace it?", title,
+          MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+    return false;
+  }
+  return true;
+}
+
 class FileDialog : public QFileDialog {
  public:
   FileDialog(const FileDialogRequest& r, QWidget* parent)
@@ -118,6 +148,7 @@ class FileDialog : public QFileDialog {
         });
       }
     }
+    if (r.childTemplate && (r.flags & OFN_ENABLETEMPLATE) && (r.flags & OFN_EXPLORER)) AddChild();
     connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
       if (!req_.typeChange) return;
       int index = static_cast<int>(nameFilters().indexOf(filter)) + 1;
@@ -147,27 +178,7 @@ class FileDialog : public QFileDialog {
         info = QFileInfo(file);
       }
       const std::string path = FromQ(file);
-      const std::string title = FromQ(windowTitle());
-      if ((req_.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !info.absoluteDir().exists()) {
-        Ask(path + "\nPath does not exist.\nCheck the path and try again.", title,
-            MB_OK | MB_ICONEXCLAMATION);
-        return;
-      }
-      if (req_.open && (req_.flags & OFN_FILEMUSTEXIST) && !info.exists()) {
-        Ask(path + "\nFile not found.\nCheck the file name and try again.", title,
-            MB_OK | MB_ICONEXCLAMATION);
-        return;
-      }
-      if (req_.open && (req_.flags & OFN_CREATEPROMPT) && !info.exists() &&
-          Ask(path + "\nThis file does not exist.\nDo you want to create it?", title,
-              MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        return;
-      }
-      if (!req_.open && (req_.flags & OFN_OVERWRITEPROMPT) && info.exists() &&
-          Ask(path + " already exists.\nDo you want to replace it?", title,
-              MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
-        return;
-      }
+      if (!PathAcceptable(req_, info, path, FromQ(windowTitle()))) return;
       paths.push_back(path);
     }
     if (req_.fileNameOk && !req_.fileNameOk(paths.front())) return;
@@ -180,6 +191,25 @@ class FileDialog : public QFileDialog {
   }
 
  private:
+  // The caller's child dialog in a row of its own under the file controls.
+  void AddChild() {
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("childTemplate"));
+    auto* box = new QVBoxLayout(area);
+    box->setContentsMargins(0, 0, 0, 0);
+    QWidget* child = req_.childTemplate(area);
+    if (child == nullptr) {
+      delete area;
+      return;
+    }
+    box->addWidget(child, 0, Qt::AlignLeft | Qt::AlignTop);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+      grid->addWidget(area, grid->rowCount(), 0, 1, grid->columnCount());
+    } else if (layout() != nullptr) {
+      layout()->addWidget(area);
+    }
+  }
+
   FileDialogRequest req_;
   std::vector<FileFilter> filters_;
   FileDialogResult result_;
@@ -375,3 +405,225 @@ bool PageSetupDialog(HWND owner, PrinterSettings& settings) {
 }
 
 }  // namespace pm::platform::ui
+
+// --- CFileDialog ---
+
+CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExt, LPCSTR fileName, DWORD flags,
+                         LPCSTR filter, CWnd* parent) {
+  parent_ = parent;
+  m_ofn.open = openFileDialog != FALSE;
+  m_ofn.owner = parent ? parent->GetSafeHwnd() : nullptr;
+  m_ofn.defaultExt = defaultExt ? defaultExt : "";
+  m_ofn.fileName = fileName ? fileName : "";
+  m_ofn.filter = filter ? filter : "";
+  m_ofn.flags = flags;
+}
+
+void CFileDialog::SetTemplate(UINT templateId, HINSTANCE module) {
+  templateId_ = templateId;
+  templateName_.clear();
+  module_ = module;
+}
+
+INT_PTR CFileDialog::DoModal() {
+  if ((m_ofn.flags & OFN_ENABLETEMPLATE) && !(m_ofn.flags & OFN_EXPLORER) && templateId_ != 0 &&
+      m_hWnd == nullptr) {
+    // The old style: the template is the whole dialog.
+    oldStyle_ = true;
+    typed_.clear();
+    const INT_PTR answer = CDialog::DoModal();
+    oldStyle_ = false;
+    if (answer != IDOK) {
+      m_path.clear();
+      return IDCANCEL;
+    }
+    return IDOK;
+  }
+  pm::platform::ui::FileDialogRequest request = m_ofn;
+  request.fileNameOk = [this](const std::string& path) {
+    m_path = path;
+    return OnFileNameOK() == FALSE;
+  };
+  if (request.flags & OFN_SHOWHELP) {
+    request.help = [this] { OnCommand(MAKEWPARAM(ID_HELP, BN_CLICKED), 0); };
+  }
+  if (templateId_ != 0 && m_hWnd == nullptr) {
+    request.childTemplate = [this](QWidget* area) -> QWidget* {
+      if (!CreateFromTemplate(area, true)) return nullptr;
+      OnInitDialog();
+      return GetWidget();
+    };
+  }
+  const pm::platform::ui::FileDialogResult result = pm::platform::ui::RunFileDialog(request);
+  // The child went with the file dialog's widgets.
+  if (m_hWnd != nullptr) DestroyWindow();
+  if (!result.ok) {
+    m_path.clear();
+    return IDCANCEL;
+  }
+  m_path = result.path;
+  m_ofn.filterIndex = result.filterIndex;
+  return IDOK;
+}
+
+std::string CFileDialog::GetFileName() const {
+  const size_t slash = m_path.find_last_of("/\\");
+  return slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+}
+
+std::string CFileDialog::GetFileExt() const {
+  const std::string name = GetFileName();
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+BOOL CFileDialog::OnFileNameOK() { return FALSE; }
+
+// --- The old-style open dialog ---
+
+using pm::platform::ui::FromQ;
+using pm::platform::ui::PathAcceptable;
+using pm::platform::ui::Q;
+using pm::platform::ui::Split;
+using pm::platform::ui::Trim;
+
+namespace {
+constexpr int kOldName = 1152, kOldFiles = 1120, kOldFolders = 1121, kOldFolderText = 1088,
+              kOldTypes = 1136, kOldDrives = 1137, kOldReadOnly = 1040;
+}  // namespace
+
+const pm::platform::ui::MessageMap* CFileDialog::GetMessageMap() const {
+  using pm::platform::ui::OnControlEntry;
+  static const pm::platform::ui::MessageMap map{
+      CDialog::GetMessageMap(),
+      {OnControlEntry(kOldFiles, LBN_SELCHANGE, &CFileDialog::OnOldFileChosen),
+       OnControlEntry(kOldFiles, LBN_DBLCLK, &CFileDialog::OnOldFileOpened),
+       OnControlEntry(kOldFolders, LBN_DBLCLK, &CFileDialog::OnOldFolderOpened),
+       OnControlEntry(kOldTypes, CBN_SELCHANGE, &CFileDialog::OnOldTypeChosen)}};
+  return &map;
+}
+
+BOOL CFileDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (!oldStyle_) return TRUE;
+  if (!m_ofn.title.empty()) SetWindowText(m_ofn.title.c_str());
+  QFileInfo name(Q(m_ofn.fileName));
+  QString folder = Q(m_ofn.initialDir);
+  if (!m_ofn.fileName.empty() && name.isAbsolute()) folder = name.absolutePath();
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::currentPath();
+  folder_ = FromQ(QDir(folder).absolutePath());
+  if (auto* types = dynamic_cast<CComboBox*>(GetDlgItem(kOldTypes))) {
+    for (const auto& f : pm::platform::ui::ParseFileFilter(m_ofn.filter))
+      types->AddString(f.description.c_str());
+    if (types->GetCount() > 0)
+      types->SetCurSel(std::clamp(m_ofn.filterIndex, 1, types->GetCount()) - 1);
+  }
+  if (auto* drives = dynamic_cast<CComboBox*>(GetDlgItem(kOldDrives))) {
+    drives->AddString("/");
+    drives->SetCurSel(0);
+  }
+  if (m_ofn.flags & OFN_HIDEREADONLY) {
+    if (CWnd* readOnly = GetDlgItem(kOldReadOnly)) readOnly->ShowWindow(SW_HIDE);
+  }
+  FillOldStyle();
+  SetDlgItemText(kOldName,
+                 m_ofn.fileName.empty() ? OldPatterns().c_str() : FromQ(name.fileName()).c_str());
+  return TRUE;
+}
+
+// The typed wildcards, else those of the chosen type, joined by ';'.
+std::string CFileDialog::OldPatterns() const {
+  std::vector<std::string> patterns = typed_;
+  if (patterns.empty()) {
+    const auto filters = pm::platform::ui::ParseFileFilter(m_ofn.filter);
+    const auto* types = dynamic_cast<const CComboBox*>(GetDlgItem(kOldTypes));
+    const int index = types ? types->GetCurSel() : -1;
+    if (index >= 0 && index < static_cast<int>(filters.size()))
+      patterns = filters[static_cast<size_t>(index)].patterns;
+  }
+  std::string joined;
+  for (const std::string& p : patterns) joined += (joined.empty() ? "" : ";") + p;
+  return joined.empty() ? std::string("*") : joined;
+}
+
+void CFileDialog::FillOldStyle() {
+  SetDlgItemText(kOldFolderText, folder_.c_str());
+  const QDir dir(Q(folder_));
+  if (auto* files = dynamic_cast<CListBox*>(GetDlgItem(kOldFiles))) {
+    files->ResetContent();
+    const QStringList patterns = Q(OldPatterns()).split(';', Qt::SkipEmptyParts);
+    for (const QString& f : dir.entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase))
+      files->AddString(FromQ(f).c_str());
+  }
+  if (auto* folders = dynamic_cast<CListBox*>(GetDlgItem(kOldFolders))) {
+    folders->ResetContent();
+    for (const QString& f :
+         dir.entryList(QDir::Dirs | QDir::NoDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase)) {
+      if (f == ".." && dir.isRoot()) continue;
+      folders->AddString(FromQ(f).c_str());
+    }
+  }
+}
+
+void CFileDialog::OnOldFileChosen() {
+  auto* files = dynamic_cast<CListBox*>(GetDlgItem(kOldFiles));
+  std::string name;
+  if (files && files->GetCurSel() >= 0 && files->GetText(files->GetCurSel(), name) >= 0)
+    SetDlgItemText(kOldName, name.c_str());
+}
+
+void CFileDialog::OnOldFileOpened() {
+  OnOldFileChosen();
+  OnOK();
+}
+
+void CFileDialog::OnOldFolderOpened() {
+  auto* folders = dynamic_cast<CListBox*>(GetDlgItem(kOldFolders));
+  std::string name;
+  if (!folders || folders->GetCurSel() < 0 || folders->GetText(folders->GetCurSel(), name) < 0)
+    return;
+  folder_ = FromQ(QDir(QDir(Q(folder_)).filePath(Q(name))).absolutePath());
+  FillOldStyle();
+}
+
+void CFileDialog::OnOldTypeChosen() {
+  typed_.clear();
+  FillOldStyle();
+  SetDlgItemText(kOldName, OldPatterns().c_str());
+}
+
+void CFileDialog::OnOK() {
+  if (!oldStyle_) {
+    CDialog::OnOK();
+    return;
+  }
+  const std::string typed = Trim(GetDlgItemText(kOldName));
+  if (typed.empty()) return;
+  if (typed.find_first_of("*?") != std::string::npos) {
+    // Wildcards list the files they match.
+    typed_.clear();
+    for (const std::string& p : Split(typed, ';'))
+      if (!Trim(p).empty()) typed_.push_back(Trim(p));
+    FillOldStyle();
+    return;
+  }
+  QFileInfo info(QDir(Q(folder_)).filePath(Q(typed)));
+  if (info.isDir()) {
+    folder_ = FromQ(info.absoluteFilePath());
+    FillOldStyle();
+    SetDlgItemText(kOldName, OldPatterns().c_str());
+    return;
+  }
+  QString file = info.absoluteFilePath();
+  if (info.suffix().isEmpty() && !m_ofn.defaultExt.empty() && !file.endsWith('.')) {
+    file += "." + Q(m_ofn.defaultExt);
+    info = QFileInfo(file);
+  }
+  const std::string path = FromQ(file);
+  if (!PathAcceptable(m_ofn, info, path, GetWindowText())) return;
+  m_path = path;
+  if (OnFileNameOK()) return;
+  if (const auto* types = dynamic_cast<const CComboBox*>(GetDlgItem(kOldTypes)))
+    m_ofn.filterIndex = types->GetCurSel() + 1;
+  EndDialog(IDOK);
+}

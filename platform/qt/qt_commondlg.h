@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
+#include "platform/qt/qt_dialog.h"
 #include "platform_ui_export.h"
 
 class QDialog;
@@ -89,6 +90,10 @@ struct FileDialogRequest {
   std::function<void(int filterIndex, std::string& fileName)> typeChange;
   // With OFN_SHOWHELP the dialog has a Help button that calls this.
   std::function<void()> help;
+  // With OFN_ENABLETEMPLATE and OFN_EXPLORER: builds the caller's child
+  // dialog into `area` (a row under the file controls) once the dialog is
+  // made, before it shows, and answers its widget (null: none).
+  std::function<QWidget*(QWidget* area)> childTemplate;
 };
 
 struct FileDialogResult {
@@ -159,3 +164,59 @@ PLATFORM_UI_API bool PrintDialog(HWND owner, PrinterSettings& settings,
 PLATFORM_UI_API bool PageSetupDialog(HWND owner, PrinterSettings& settings);
 
 }  // namespace pm::platform::ui
+
+// The class library's open and save dialog, for dialogs that add controls
+// of their own. With OFN_ENABLETEMPLATE and OFN_EXPLORER the template of
+// SetTemplate is built as a child dialog under the file controls, and this
+// object is that child: its controls are reached by id, their notifications
+// reach its message map and OnInitDialog runs once they exist. With
+// OFN_ENABLETEMPLATE alone the template is a whole old-style open dialog
+// that this object runs: name edit 1152, file list 1120, folder list 1121
+// (a double click opens a folder), folder text 1088, type combo 1136, drive
+// combo 1137, "Read only" 1040 (hidden with OFN_HIDEREADONLY); wildcards
+// typed into the name list the files they match. OnFileNameOK checks the
+// chosen name while the dialog is still up; the Help button (OFN_SHOWHELP)
+// sends it command 57670 (ID_HELP).
+
+class PLATFORM_UI_API CFileDialog : public CDialog {
+ public:
+  CFileDialog(BOOL openFileDialog, LPCSTR defaultExt = nullptr, LPCSTR fileName = nullptr,
+              DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCSTR filter = nullptr,
+              CWnd* parent = nullptr);
+
+  // IDOK or IDCANCEL.
+  INT_PTR DoModal() override;
+  // The child template and the module it loads from (null: the resource handle).
+  void SetTemplate(UINT templateId, HINSTANCE module);
+
+  // The chosen file; while OnFileNameOK runs, the one being checked.
+  std::string GetPathName() const { return m_path; }
+  std::string GetFileName() const;
+  // The extension without the dot ("" without one).
+  std::string GetFileExt() const;
+
+  // Title, initial folder, flags and filter index of the run.
+  pm::platform::ui::FileDialogRequest m_ofn;
+
+  // The old style's set-up and OK (the name typed); derived dialogs call them.
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
+
+ protected:
+  // FALSE accepts the name (the dialog closes), TRUE keeps the dialog open.
+  virtual BOOL OnFileNameOK();
+
+ private:
+  std::string OldPatterns() const;
+  void FillOldStyle();
+  void OnOldFileChosen();
+  void OnOldFileOpened();
+  void OnOldFolderOpened();
+  void OnOldTypeChosen();
+
+  std::string m_path;
+  bool oldStyle_ = false;
+  std::string folder_;
+  std::vector<std::string> typed_;
+};

@@ -5,11 +5,12 @@
 
 #include <string>
 
+#include "modelstudio/drawing/core/feedback_seams.h"
 #include "modelstudio/drawing/core/tests/drawing_fixture.h"
 #include "modelstudio/drawing/drawing_window_install.h"
-#include "modelstudio/drawing/core/feedback_seams.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/dgr_explorer_interaction.h"
 #include "modelstudio/shell/method_trees.h"
 
@@ -23,6 +24,8 @@ class DrawingWindowInstallTest : public pm::test::DrawingTest {
     pm::shell::SetMethodTreeCalls(trees_);
     pm::shell::SetDrawingQueries({});
     pm::drawing::ResetFeedbackCalls();
+    pm::shell::SetDefaultPrinterQuery(nullptr);
+    pm::shell::SetPrinterOrientationCalls({});
   }
   const pm::shell::DgrInteractionCalls dgr_ = pm::shell::CurrentDgrInteractionCalls();
   const pm::shell::MethodTreeCalls trees_ = pm::shell::CurrentMethodTreeCalls();

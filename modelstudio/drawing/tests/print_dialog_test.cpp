@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -17,6 +21,8 @@
 #include <filesystem>
 
 #include "modelstudio/drawing/core/tests/print_fixture.h"
+#include "modelstudio/shell/commands.h"
+#include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_gdi.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/report_print.h"
@@ -130,6 +136,87 @@ TEST_F(PrintDialogTest, ReportModeOneShowsThreeColumnsAndPerDiagramFollowsTheJob
   EXPECT_TRUE(per_diagram->isChecked());
   print.reject();
   EXPECT_EQ(list, nullptr);
+}
+
+int g_fieldsDialogs = 0;
+
+TEST_F(PrintDialogTest, FieldsRunsTheDiagramReportDialogOnlyWhileReportsAreIncluded) {
+  const auto old = pm::shell::SetTemplateDialogFactory(476, []() -> std::unique_ptr<CDialog> {
+    ++g_fieldsDialogs;
+    return nullptr;
+  });
+  g_fieldsDialogs = 0;
+  int* list = nullptr;
+  CPrintDgrs dialog(nullptr, &list, 0);
+  auto* fields = dialog.findChild<QPushButton*>(QStringLiteral("49310"));
+  auto* reports = dialog.findChild<QCheckBox*>(QStringLiteral("49306"));
+  ASSERT_NE(fields, nullptr);
+  ASSERT_NE(reports, nullptr);
+  EXPECT_EQ(fields->text(), QStringLiteral("Fields..."));
+  ASSERT_FALSE(reports->isChecked()) << "\"dlgobjectrpt\" is off by default";
+  EXPECT_FALSE(fields->isEnabled());
+  reports->click();
+  EXPECT_TRUE(fields->isEnabled());
+  fields->click();
+  EXPECT_EQ(g_fieldsDialogs, 1);
+  reports->click();
+  EXPECT_FALSE(fields->isEnabled());
+  dialog.reject();
+  pm::shell::SetTemplateDialogFactory(476, old);
+}
+
+TEST_F(PrintDialogTest, TemplateControlsShowAsTheModeAsks) {
+  struct Case {
+    int mode;
+    bool printer, jobs, copies;
+    const char* label;
+    const char* group;
+  };
+  const Case cases[] = {
+      {0, true, true, true, "Print Job:", "Printer"},
+      {1, false, false, false, "Select diagrams for report. Scale determines size of picture.",
+       nullptr},
+      {2, true, false, false, "Select diagrams for report. Scale determines size of picture.",
+       "Printer used for page size reference"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    int* list = nullptr;
+    CPrintDgrs dialog(nullptr, &list, c.mode);
+    dialog.show();
+    QApplication::processEvents();
+    auto shown = [&dialog](const char* id) {
+      auto* w = dialog.findChild<QWidget*>(QString::fromLatin1(id));
+      EXPECT_NE(w, nullptr) << id;
+      return w && w->isVisible();
+    };
+    EXPECT_EQ(shown("1139"), c.printer);
+    EXPECT_EQ(shown("1025"), c.printer);
+    EXPECT_EQ(shown("49307"), c.jobs);
+    EXPECT_EQ(shown("49305"), c.jobs);
+    EXPECT_EQ(shown("1154"), c.copies);
+    EXPECT_EQ(shown("1040"), c.copies);
+    EXPECT_TRUE(shown("49312"));
+    EXPECT_TRUE(shown("49310"));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("49316"))->text().toStdString(), c.label);
+    auto* group = dialog.findChild<QGroupBox*>(QStringLiteral("1075"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->isVisible(), c.group != nullptr);
+    if (c.group) EXPECT_EQ(group->title().toStdString(), c.group);
+    // The print range is never offered.
+    for (auto* box : dialog.findChildren<QGroupBox*>())
+      if (box->title() == QStringLiteral("Print range")) EXPECT_FALSE(box->isVisible());
+    // The tree fills the template's place below the job line.
+    const QRect tree = dialog.Tree()->geometry();
+    EXPECT_GT(tree.width(), dialog.width() / 2);
+    EXPECT_GT(tree.top(), group->geometry().bottom());
+    if (c.mode == 0) {
+      const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+      dialog.grab().save(QString::fromStdString((dir ? std::string(dir) : ::testing::TempDir()) +
+                                                "/print_dialog_template.png"));
+    }
+    dialog.reject();
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ PrinterOrientations NoPrinter() { return {}; }
 void NoReportTexts() {}
 
 DefaultPrinterQuery g_printerQuery = NoPrinter;
+PrinterOrientationCalls g_orientationCalls;
 ReportTextsHook g_loadReportTexts = NoReportTexts;
 ReportTextsHook g_freeReportTexts = NoReportTexts;
 const CArdel2Settings* g_hookSettings = nullptr;
@@ -214,6 +215,7 @@ void CArdel2Settings::LoadSettings() {
   m_printers = g_printerQuery();
   if (m_printers.diagram) m_printers.diagram = orientation;
   if (m_printers.report) m_printers.report = rorientation;
+  if (g_orientationCalls.apply) g_orientationCalls.apply(m_printers);
 
   g_loadReportTexts();
   light_border(nullptr, -1, nullptr);
@@ -253,8 +255,10 @@ std::vector<std::pair<std::string, int>> CArdel2Settings::SettingsToSave() const
       {"keepcolhdrs", g_keepcolhdrs},
       {"ArrowWidth", m_nArrowWidth},
   };
-  if (m_printers.diagram) v.emplace_back("orientation", *m_printers.diagram);
-  if (m_printers.report) v.emplace_back("rorientation", *m_printers.report);
+  const PrinterOrientations now =
+      g_orientationCalls.current ? g_orientationCalls.current() : m_printers;
+  if (now.diagram) v.emplace_back("orientation", *now.diagram);
+  if (now.report) v.emplace_back("rorientation", *now.report);
   return v;
 }
 
@@ -313,6 +317,11 @@ DefaultPrinterQuery SetDefaultPrinterQuery(DefaultPrinterQuery query) {
   g_printerQuery = query ? query : NoPrinter;
   return old;
 }
+PrinterOrientationCalls SetPrinterOrientationCalls(const PrinterOrientationCalls& calls) {
+  const PrinterOrientationCalls old = g_orientationCalls;
+  g_orientationCalls = calls;
+  return old;
+}
 void SetReportDdeTextHooks(ReportTextsHook load, ReportTextsHook free) {
   g_loadReportTexts = load ? load : NoReportTexts;
   g_freeReportTexts = free ? free : NoReportTexts;
@@ -331,6 +340,7 @@ unsigned char HookGetAppArrowWidth() { return g_hookSettings ? g_hookSettings->m
 
 void ResetSettingsState() {
   g_printerQuery = NoPrinter;
+  g_orientationCalls = {};
   g_loadReportTexts = g_freeReportTexts = NoReportTexts;
   g_hookSettings = nullptr;
 }

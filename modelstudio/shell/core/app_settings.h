@@ -103,6 +103,15 @@ class CArdel2Settings {
 // The platform's default printer settings (orientation field of each).
 using DefaultPrinterQuery = PrinterOrientations (*)();
 DefaultPrinterQuery SetDefaultPrinterQuery(DefaultPrinterQuery query);
+// The orientation fields of the printer settings the query made: LoadSettings
+// gives them the orientations it read, SaveSettings writes what they hold
+// then (the print set-up may have changed them). Null: nothing is set, and
+// what LoadSettings applied is written. Answers the calls it replaces.
+struct PrinterOrientationCalls {
+  void (*apply)(const PrinterOrientations& orientations) = nullptr;
+  PrinterOrientations (*current)() = nullptr;
+};
+PrinterOrientationCalls SetPrinterOrientationCalls(const PrinterOrientationCalls& calls);
 // The DDE output texts of the reports: loaded at start-up and freed at exit.
 using ReportTextsHook = void (*)();
 void SetReportDdeTextHooks(ReportTextsHook load, ReportTextsHook free);

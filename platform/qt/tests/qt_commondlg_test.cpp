@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -16,9 +18,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/module.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_app.h"
 #include "platform/qt/qt_gdi.h"
 
 using namespace pm::platform;
@@ -281,4 +285,170 @@ TEST_F(Dialogs, PrintAndPageSetupCarryTheSettingsAndGiveAPrinterContext) {
   DeleteDC(dc);
   SetDialogDriver([](QDialog& d) { d.reject(); });
   EXPECT_FALSE(PrintDialog(nullptr, s));
+}
+
+namespace {
+
+// A file dialog with two options of its own in child template 340: the
+// second starts checked and disabled, the first is counted when clicked,
+// and the name check refuses the first name it sees.
+class OptionsFileDialog : public CFileDialog {
+ public:
+  explicit OptionsFileDialog(DWORD flags, UINT templateId = 340)
+      : CFileDialog(TRUE, "txt", nullptr, flags, "Text (*.txt)|*.txt|Data (*.dat)|*.dat||") {
+    SetTemplate(templateId, FindModule("qtdialog_test"));
+  }
+  const MessageMap* GetMessageMap() const override {
+    static const MessageMap map{CFileDialog::GetMessageMap(),
+                                {OnControlEntry(3401, BN_CLICKED, &OptionsFileDialog::OnKeep),
+                                 OnCommandEntry(ID_HELP, &OptionsFileDialog::OnHelpButton)}};
+    return &map;
+  }
+  BOOL OnInitDialog() override {
+    CFileDialog::OnInitDialog();
+    ++inits;
+    if (CWnd* overwrite = GetDlgItem(3402)) {
+      CheckDlgButton(3402, BST_CHECKED);
+      overwrite->EnableWindow(FALSE);
+    }
+    return TRUE;
+  }
+  BOOL OnFileNameOK() override {
+    names.push_back(GetPathName());
+    keep = IsDlgButtonChecked(3401);
+    return names.size() == 1 ? TRUE : FALSE;
+  }
+  void OnKeep() { ++clicks; }
+  void OnHelpButton() { ++helps; }
+
+  int inits = 0, clicks = 0, helps = 0;
+  UINT keep = 0;
+  std::vector<std::string> names;
+};
+
+QAbstractButton* Button(CWnd& dialog, int id) {
+  CWnd* control = dialog.GetDlgItem(id);
+  return control ? qobject_cast<QAbstractButton*>(control->GetWidget()) : nullptr;
+}
+
+}  // namespace
+
+TEST_F(Dialogs, ChildTemplateShowsItsControlsInsideTheFileDialogAndTheyReachItsMessageMap) {
+  Touch("a.txt");
+  OptionsFileDialog dlg(OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_ENABLETEMPLATE |
+                        OFN_SHOWHELP);
+  int refusedStillOpen = -1;
+  SetDialogDriver([&](QDialog& d) {
+    EXPECT_EQ(dlg.inits, 1) << "initialised before it shows";
+    QAbstractButton* keep = Button(dlg, 3401);
+    QAbstractButton* overwrite = Button(dlg, 3402);
+    ASSERT_NE(keep, nullptr);
+    ASSERT_NE(overwrite, nullptr);
+    EXPECT_TRUE(d.isAncestorOf(keep)) << "the child lives in the file dialog";
+    EXPECT_TRUE(overwrite->isChecked());
+    EXPECT_FALSE(overwrite->isEnabled());
+    keep->click();
+    d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+    const QImage shot = d.grab().toImage();
+    EXPECT_TRUE(shot.save(QString::fromStdString(At("child_template.png"))));
+    if (const char* dirKeep = std::getenv("PM_KEEP_SHOTS"))
+      shot.save(QString::fromStdString(std::string(dirKeep) + "/file_child_template.png"));
+    AsFile(d).selectFile(QString::fromStdString(At("a")));
+    d.accept();
+    refusedStillOpen = d.isVisible() ? 1 : 0;
+    d.accept();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(refusedStillOpen, 1) << "the name check keeps the dialog open";
+  EXPECT_EQ(dlg.clicks, 1);
+  EXPECT_EQ(dlg.helps, 1);
+  EXPECT_EQ(dlg.keep, BST_CHECKED) << "the check reads the child's controls";
+  EXPECT_EQ(dlg.names, (std::vector<std::string>{At("a.txt"), At("a.txt")}));
+  EXPECT_EQ(dlg.GetPathName(), At("a.txt"));
+  EXPECT_EQ(dlg.GetFileName(), "a.txt");
+  EXPECT_EQ(dlg.GetFileExt(), "txt");
+  EXPECT_EQ(dlg.GetDlgItem(3401), nullptr) << "the child went with the dialog";
+}
+
+TEST_F(Dialogs, WithoutTheTemplateFlagOrATemplateNoChildIsBuiltButTheNameCheckRuns) {
+  Touch("b.txt");
+  struct Case {
+    DWORD flags;
+    UINT templateId;
+  };
+  for (const Case& c : {Case{OFN_EXPLORER, 340}, Case{OFN_EXPLORER | OFN_ENABLETEMPLATE, 0}}) {
+    SCOPED_TRACE(c.flags);
+    OptionsFileDialog dlg(c.flags | OFN_FILEMUSTEXIST, c.templateId);
+    SetDialogDriver([&](QDialog& d) {
+      EXPECT_EQ(d.findChild<QWidget*>(QStringLiteral("childTemplate")), nullptr);
+      AsFile(d).selectFile(QString::fromStdString(At("b.txt")));
+      d.accept();
+      d.accept();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.inits, 0);
+    EXPECT_EQ(dlg.names.size(), 2u);
+    SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.GetPathName(), "");
+  }
+}
+
+TEST_F(Dialogs, OldStyleTemplateIsTheWholeDialogWithFilesFoldersAndTypes) {
+  std::filesystem::create_directories(At("old/sub"));
+  Touch("old/a.txt");
+  Touch("old/b.dat");
+  Touch("old/sub/c.txt");
+  box->Answer(IDOK);
+  OptionsFileDialog dlg(OFN_ENABLETEMPLATE | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, 341);
+  dlg.m_ofn.initialDir = At("old");
+  auto lines = [](CWnd* list) {
+    std::vector<std::string> out;
+    auto* box = dynamic_cast<CListBox*>(list);
+    for (int i = 0; box && i < box->GetCount(); ++i) {
+      std::string text;
+      box->GetText(i, text);
+      out.push_back(text);
+    }
+    return out;
+  };
+  using Lines = std::vector<std::string>;
+  SetDialogDriver([&](QDialog& d) {
+    auto* w = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(&d));
+    ASSERT_EQ(w, &dlg);
+    EXPECT_EQ(dlg.inits, 1);
+    EXPECT_EQ(lines(w->GetDlgItem(1120)), Lines{"a.txt"}) << "the first type's files";
+    EXPECT_EQ(lines(w->GetDlgItem(1121)), (Lines{"..", "sub"}));
+    EXPECT_EQ(w->GetDlgItemText(1152), "*.txt");
+    EXPECT_EQ(w->GetDlgItemText(1088), At("old"));
+    EXPECT_TRUE(w->GetDlgItem(1040)->GetWidget()->isHidden()) << "OFN_HIDEREADONLY";
+    dynamic_cast<CComboBox*>(w->GetDlgItem(1136))->Choose(1);
+    EXPECT_EQ(lines(w->GetDlgItem(1120)), Lines{"b.dat"});
+    w->SetDlgItemText(1152, "*.*");
+    Button(*w, IDOK)->click();  // wildcards list what they match
+    EXPECT_EQ(lines(w->GetDlgItem(1120)), (Lines{"a.txt", "b.dat"}));
+    auto* folders = dynamic_cast<CListBox*>(w->GetDlgItem(1121));
+    folders->SetCurSel(1);
+    w->SendMessage(WM_COMMAND, MAKEWPARAM(1121, LBN_DBLCLK),
+                   reinterpret_cast<LPARAM>(folders->GetSafeHwnd()));
+    EXPECT_EQ(w->GetDlgItemText(1088), At("old/sub"));
+    w->SetDlgItemText(1152, "missing");
+    Button(*w, IDOK)->click();  // File not found
+    ASSERT_TRUE(d.isVisible());
+    dynamic_cast<CListBox*>(w->GetDlgItem(1120))->Choose(0);
+    EXPECT_EQ(w->GetDlgItemText(1152), "c.txt");
+    Button(*w, 3401)->click();
+    Button(*w, IDOK)->click();  // refused by the name check
+    ASSERT_TRUE(d.isVisible());
+    Button(*w, IDOK)->click();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.GetPathName(), At("old/sub/c.txt"));
+  EXPECT_EQ(dlg.keep, BST_CHECKED);
+  EXPECT_EQ(dlg.names, (std::vector<std::string>{At("old/sub/c.txt"), At("old/sub/c.txt")}));
+  ASSERT_EQ(box->Calls().size(), 1u);
+  EXPECT_EQ(box->Calls()[0].text,
+            At("old/sub/missing.txt") + "\nFile not found.\nCheck the file name and try again.");
+  SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
