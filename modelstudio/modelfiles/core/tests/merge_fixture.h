@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "load_fixture.h"
 #include "modelstudio/dictionaries/core/data_usage_tables.h"
@@ -95,6 +97,13 @@ class MergeFixture : public LoadTest {
     for (int d = 0; m->dgrs && d < m->dgrslots; ++d)
       if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].kind < 0) m->dgrs[d].kind = kDiagDecomposition;
   }
+  // An id the test keeps (for calls that copy the id they are given).
+  const PtUCObjectId* Kept(DWORD n) {
+    kept_.emplace_back(NewId(n));
+    return kept_.back().get();
+  }
+  std::vector<std::unique_ptr<PtUCObjectId>> kept_;
+
   // A local entity (matched between models by its name).
   static int Entity(sModel* m, const char* name) {
     int existed = 0;
