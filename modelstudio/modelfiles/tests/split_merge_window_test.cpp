@@ -234,6 +234,50 @@ TEST_F(SplitMergeWindowTest, ADecompositionSplitsOffUnderItsCallArrowAndMergesBa
   EXPECT_EQ(BoxesOf(sub, moved), subBoxes);
 }
 
+TEST_F(SplitMergeWindowTest, AnIdef3SplitMovesEveryScenarioUnderMergeControl) {
+  ASSERT_TRUE(started_);
+  CChildFrame* f = NewWindow("Master", "Assemble");
+  ASSERT_NE(f, nullptr);
+  sModel* master = f->GetModel();
+  const int box = FirstBox(f->GetPage());
+  const int act = f->GetPage()->dabs[box].actid;
+  for (int scenario = 1; scenario <= 2; ++scenario) {
+    const int d = Decompose(master, act, f->GetWorkspace()->dgrid, 1);
+    master->dgrs[d].meth = kMethIdef3;
+    master->dgrs[d].page->seq = scenario;
+  }
+  master->mflags |= kModelMergeControl;
+  const int marked = new_icom(master);
+  master->icoms[marked].name = pm::procdata::DupText("Order");
+  master->icoms[marked].inuse |= 0x20;  // a merge mark of an earlier split
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    QApplication::processEvents();
+    Type(Widget(d, IDC_SPLIT_NAME), "Flow");
+    Key(Widget(d, IDOK), Qt::Key_Space, " ");
+  });
+  SelectBox(f, box);
+  f->SendMessage(WM_COMMAND, 25520, 0);
+  QApplication::processEvents();
+  EXPECT_TRUE(Texts().empty()) << Texts().front();
+  sModel* flow = ModelNamed("Flow");
+  ASSERT_NE(flow, nullptr);
+  EXPECT_EQ(flow->dgrs[get_context_dgrid(flow)].meth, kMethIdef0)
+      << "IDEF3 on an IDEF0 page gives an IDEF0 model";
+  int scenarios = 0;
+  for (int d = 0; d < flow->dgrslots; ++d)
+    if (DiagSlotInUse(flow->dgrs[d]) && flow->dgrs[d].meth == kMethIdef3) {
+      ++scenarios;
+      EXPECT_EQ(flow->dgrs[d].kind, kDiagDecomposition);
+      EXPECT_EQ(flow->dgrs[d].parent, get_context_dgrid(flow));
+    }
+  EXPECT_EQ(scenarios, 2);
+  EXPECT_EQ(Decompositions(master), 0);
+  EXPECT_NE(master->mflags & kModelMergeMaster, 0u);
+  EXPECT_EQ(flow->mflags & (kModelMergeControl | kModelMergeSub),
+            kModelMergeControl | kModelMergeSub);
+  EXPECT_EQ(master->icoms[marked].inuse & 0x20, 0) << "the marks were cleared first";
+}
+
 TEST_F(SplitMergeWindowTest, EachRefusalOfMergeShowsItsTextAndChangesNothing) {
   ASSERT_TRUE(started_);
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "merge_fixture.h"
+#include "modelstudio/exchange/core/attribute_display_name.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
 
 namespace pm::test {
@@ -182,6 +183,30 @@ TEST_F(ChangeReportTest, ArrowAndEntityLinesAreWrittenOncePerRunAndUnnamedArrows
             std::string::npos)
       << text;
   EXPECT_EQ(gfp_printbase, nullptr) << "the text is released";
+}
+
+TEST_F(ChangeReportTest, AttributesShowTheirRoleAndBaseNames) {
+  pm::modelfiles::DataUsageReportCalls calls;
+  calls.appendAttributeDisplayName = append_attribute_display_name;
+  pm::modelfiles::SetDataUsageReportCalls(calls);
+  const int product = Ent(master_, "Product");
+  int existed = 0;
+  const int price = new_ea(master_, "Price", product, 0, &existed, 1);
+  const int cost = new_ea(master_, "Cost", product, 0, &existed, 1);
+  farzfree(master_->atts[cost].parentname);
+  master_->atts[cost].parentname = pm::procdata::DupText("Unit");
+  report_assoc_change(sub_, -3, 4);
+  report_assoc_change(master_,
+                      add_arrow_assoc(master_, 0, kOrder, product, price, nullptr, 1, 0, 0), 2);
+  report_assoc_change(master_, add_arrow_assoc(master_, 0, kOrder, product, cost, nullptr, 0, 0, 0),
+                      2);
+  show_assoc_change_report();
+  ASSERT_EQ(Record().reports.size(), 1u);
+  EXPECT_NE(
+      Record().reports[0].find("\r\nRestored Associations:\r\n  Arrow: Order\r\n    Entity: "
+                               "Product\r\n      Attribute: Price\r\n      Attribute: Unit.Cost"),
+      std::string::npos)
+      << Record().reports[0];
 }
 
 }  // namespace
