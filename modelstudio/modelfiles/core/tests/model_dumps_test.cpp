@@ -2,7 +2,6 @@
 #include "modelstudio/modelfiles/core/model_dumps.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "merge_fixture.h"
+#include "platform/core/private_file.h"
 #include "procdata/geometry/startup.h"
 
 namespace pm::test {
@@ -75,7 +75,9 @@ TEST_F(DumpTest, WithoutASettingDumpsGoToTheUsersOwnTemporaryFolder) {
   sModel* m = Model("Orders");
   dump_model_tables(m);
   dump_model_tables(m);
-  const fs::path own = TempDir() / ("modelstudio-" + std::to_string(geteuid()));
+  const fs::path own = pm::platform::UserTempFolder();
+  EXPECT_EQ(own.parent_path().parent_path(), TempDir()) << "a folder of its own in TMPDIR";
+  EXPECT_EQ(own.parent_path().filename().string().rfind("modelstudio-", 0), 0u);
   EXPECT_TRUE(fs::exists(own / "xvd1.txt"));
   EXPECT_TRUE(fs::exists(own / "xvd2.txt"));
   EXPECT_EQ(fs::status(own).permissions() & fs::perms::group_all, fs::perms::none);
