@@ -36,6 +36,7 @@
 #include "procdata/geometry/arrow_labels.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
+#include "procdata/ui/text_editor.h"
 
 namespace pm::modelfiles {
 namespace {
@@ -632,6 +633,13 @@ void InstallSplitMerge() {
 
   DataUsageReportCalls report = CurrentDataUsageReportCalls();
   report.appendAttributeDisplayName = append_attribute_display_name;
+  // Until the report preview exists the report shows in the read-only
+  // error report dialog, which can save it as the preview would.
+  report.showReportPreview = [](const char* text, const char* title, const char* extra,
+                                const char* extension, const char* filter, const char* prompt) {
+    CErrorReportDlg dialog(nullptr, text, extra, title, extension, filter, prompt);
+    dialog.DoModal();
+  };
   SetDataUsageReportCalls(report);
 }
 

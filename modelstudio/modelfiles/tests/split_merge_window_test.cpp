@@ -17,10 +17,13 @@
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
+#include "modelstudio/dictionaries/core/data_usage_tables.h"
 #include "modelstudio/drawing/core/drawing_install.h"
+#include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/modelfiles/core/model_dumps.h"
 #include "modelstudio/modelfiles/model_files_install.h"
 #include "modelstudio/modelfiles/split_merge_commands.h"
+#include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/startup_dialog.h"
 #include "modelstudio/shell/tests/program_fixture.h"
@@ -391,6 +394,37 @@ TEST_F(SplitMergeWindowTest, SplitStopsOnACutDiagramAndOnAnFeoPageWithoutDecompo
   for (sModel* it = gp_modelhead; it; it = it->next) ++after;
   EXPECT_EQ(after, models) << "no new model";
   EXPECT_EQ(Decompositions(m), 1);
+}
+
+TEST_F(SplitMergeWindowTest, TheChangeReportShowsInTheReportDialog) {
+  ASSERT_TRUE(started_);
+  CChildFrame* f = NewWindow("Master", "Assemble");
+  ASSERT_NE(f, nullptr);
+  sModel* master = f->GetModel();
+  const int order = new_icom(master);
+  master->icoms[order].name = pm::procdata::DupText("Order");
+  int existed = 0;
+  const int customer = new_ent(master, "Customer", 0, &existed, 0, -1);
+  const int invoice = new_ent(master, "Invoice", 0, &existed, 0, -1);
+  const int rows[] = {add_arrow_assoc(master, 0, order, customer, -1, nullptr, 1, 0, 0),
+                      add_arrow_assoc(master, 0, order, invoice, -1, nullptr, 1, 0, 0)};
+  int shown = 0;
+  std::string caption;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    ++shown;
+    QApplication::processEvents();
+    caption = d.windowTitle().toStdString();
+    Shot(d, "change_report.png");
+    d.reject();
+  });
+  sModel* sub = pm::shell::CreateNewModel("Sub");
+  ASSERT_NE(sub, nullptr);
+  pm::modelfiles::report_assoc_change(sub, -3, 4);
+  pm::modelfiles::report_assoc_change(master, rows[0], 0);
+  pm::modelfiles::report_assoc_change(master, rows[1], 1);
+  pm::modelfiles::show_assoc_change_report();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(caption, "Data Association Change Report");
 }
 
 TEST_F(SplitMergeWindowTest, ADumpKeyWritesItsFileAndSaysWhere) {

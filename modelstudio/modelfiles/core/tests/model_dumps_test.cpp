@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "merge_fixture.h"
+#include "modelstudio/dictionaries/core/udp_table.h"
 #include "platform/core/private_file.h"
 #include "procdata/geometry/startup.h"
 
@@ -200,6 +201,21 @@ TEST_F(DumpTest, AChartBoxWithoutAssociationShowsMinusOneThriceAndATreeIsRefused
   farzfree(p->ntree->boxes);
   p->ntree = static_cast<sNtree*>(farzfree(p->ntree));
   m->dgrs[chart].kind = kDiagDecomposition;  // frees its drawing tables
+}
+
+TEST_F(DumpTest, LongLinesAndALongFolderAreWrittenWhole) {
+  const std::string name(400, 'N');
+  const fs::path deep =
+      dir_ / std::string(120, 'a') / std::string(120, 'b') / std::string(120, 'c');
+  fs::create_directories(deep);
+  WriteDefaultSectProfileString("DiagnosticDumpPath", (deep.string() + "/").c_str());
+  sModel* m = Model("Orders");
+  gp_cm = m;
+  ASSERT_GE(insert_udf(-1, name.c_str(), 1, 0, nullptr, nullptr, nullptr), 0);
+  dump_dictionary_tables(m);
+  const std::string text = ReadFile(deep / "xvd1.txt");
+  EXPECT_NE(text.find("  xxxxxxxx  " + name + "\r\n"), std::string::npos) << "the name is whole";
+  EXPECT_EQ(Texts().back(), deep.string() + "/xvd1.txt");
 }
 
 TEST_F(DumpTest, NoDumpChangesTheModel) {
