@@ -131,7 +131,9 @@ void CopyPath(sModel* T, sModel* S, const MergeMaps& m, const ZQIDHashMap& ids) 
           });
 }
 
-// CRUD and IRUN rows of the target by everything ck_crud / ck_irun compare.
+// CRUD and IRUN rows of the target by everything ck_crud / ck_irun compare:
+// one ordered set answers whether a row is held and takes the rows added,
+// where the usage index's insertion would move its whole order each time.
 using UseKey = std::tuple<int, int, int, int, int>;
 template <typename Row>
 UseKey KeyOf(const Row& r) {
@@ -148,7 +150,7 @@ std::set<UseKey> KeysOf(const Row* rows, int slots) {
 class MergePath {
  public:
   MergePath(sModel* t, sModel* s, const MergeMaps& m, const ZQIDHashMap& ids, bool report)
-      : T(t), S(s), m_(m), ids_(ids), report_(report), target_(t, 1, 1, 1), source_(s, 2, 0, 0) {}
+      : T(t), S(s), m_(m), ids_(ids), report_(report), target_(t, 1, 0, 0), source_(s, 2, 0, 0) {}
   void Run();
 
  private:
@@ -249,17 +251,15 @@ void MergePath::Uses() {
   Reserve(T->cruds, T->crud_ids, T->ncruds, T->crudslots, more);
   MergeUses(S->cruds, S->crud_ids, S->crudslots, T->cruds, T->crudslots, m_.entities, false, m_,
             ids_, [&](const sCrud& r, const PtUCObjectId* id) {
-              const int row = add_crud(T, r.act, r.icom, r.arrtype, r.key3, r.cflags, id,
-                                       (r.arrtype & kRowMerge) ? 1 : 0);
-              if (row >= 0) target_.AddCrudAccIdx(r.icom, row);
+              add_crud(T, r.act, r.icom, r.arrtype, r.key3, r.cflags, id,
+                       (r.arrtype & kRowMerge) ? 1 : 0);
             });
   more = InUse(S->iruns, S->irunslots);
   Reserve(T->iruns, T->irun_ids, T->nirun, T->irunslots, more);
   MergeUses(S->iruns, S->irun_ids, S->irunslots, T->iruns, T->irunslots, m_.attributes, true, m_,
             ids_, [&](const sIrun& r, const PtUCObjectId* id) {
-              const int row = add_irun(T, r.act, r.icom, r.arrtype, r.key3, r.cflags, id,
-                                       (r.arrtype & kRowMerge) ? 1 : 0);
-              if (row >= 0) target_.AddIrunAccIdx(r.icom, row);
+              add_irun(T, r.act, r.icom, r.arrtype, r.key3, r.cflags, id,
+                       (r.arrtype & kRowMerge) ? 1 : 0);
             });
 }
 

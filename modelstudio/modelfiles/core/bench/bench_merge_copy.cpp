@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -38,14 +40,19 @@ void StartLibrary() {
   static bool started = false;
   if (started) return;
   started = true;
-  // Settings and dump files in a folder of the run's own.
-  char folder[] = "/tmp/bench_merge_copyXXXXXX";
+  // Settings and dump files in a folder of the run's own, removed at exit.
+  static char folder[] = "/tmp/bench_merge_copyXXXXXX";
   if (mkdtemp(folder)) {
     setenv("XDG_CONFIG_HOME", folder, 1);
     setenv("TMPDIR", folder, 1);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
   }
   pm::procdata::InstallHeapHooks();
   NGInit1();
+  pm::modelfiles::InstallModelMerge();
 }
 
 void FreeModels() {
@@ -91,7 +98,7 @@ int Page(sModel* m, BYTE meth, int act, int parent, int type, int boxes, int fir
 
 void BM_PasteIdef3Decomposition(benchmark::State& state) {
   StartLibrary();
-  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
+  pm::platform::ScopedService<pm::platform::HeadlessMessageBox> boxes;
   const int targetBoxes = static_cast<int>(state.range(0)) / kScale;
   const int pasted = 1000 / kScale;
   for (auto _ : state) {
@@ -106,8 +113,15 @@ void BM_PasteIdef3Decomposition(benchmark::State& state) {
     const int top = s->dgrs[sc].actid;
     const int cut = Page(s, kMethIdef3, top, sc, -5, pasted, 1);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(pm::modelfiles::merge_model(t, s, top, 1, nullptr));
+    const long copy = pm::modelfiles::merge_model(t, s, top, 1, nullptr);
     state.PauseTiming();
+    const bool pastedAll = copy >= 0 && t->dgrs[copy].page->ndabs == pasted;
+    if (!pastedAll) {
+      std::fprintf(stderr, "copy %ld\n", copy);
+      FreeModels();
+      state.SkipWithError("nothing pasted");
+      break;
+    }
     s->dgrs[cut].kind = kDiagDecomposition;
     for (int d = 0; d < t->dgrslots; ++d)
       if (DiagSlotInUse(t->dgrs[d]) && t->dgrs[d].kind < 0) t->dgrs[d].kind = kDiagDecomposition;
@@ -127,7 +141,7 @@ BENCHMARK(BM_PasteIdef3Decomposition)
 // into a target that has the same arrows, activities and entities.
 void BM_MergeCrudRows(benchmark::State& state) {
   StartLibrary();
-  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
+  pm::platform::ScopedService<pm::platform::HeadlessMessageBox> boxes;
   const int n = static_cast<int>(state.range(0)) / kScale;
   for (auto _ : state) {
     state.PauseTiming();
@@ -160,13 +174,14 @@ BENCHMARK(BM_MergeCrudRows)
     ->Arg(25000)
     ->Arg(50000)
     ->Arg(100000)
+    ->Arg(200000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
 // The diagram dump of a page with n horizontal and n vertical segments.
 void BM_DumpDiagram(benchmark::State& state) {
   StartLibrary();
-  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
+  pm::platform::ScopedService<pm::platform::HeadlessMessageBox> boxes;
   const int n = static_cast<int>(state.range(0)) / kScale;
   sModel* m = NewModel("Dumped");
   const int d = get_context_dgrid(m);
