@@ -198,6 +198,8 @@ TEST_F(SplitMergeWindowTest, ADecompositionSplitsOffUnderItsCallArrowAndMergesBa
   EXPECT_EQ(BoxesOf(sub, moved), 2);
   EXPECT_EQ(sub->dgrs[moved].parent, get_context_dgrid(sub));
   EXPECT_STREQ(sub->acts[sub->dgrs[moved].actid].name, "Assemble");
+  EXPECT_NE(sub->acts[sub->dgrs[moved].actid].orig, sub->dgrs[moved].actid)
+      << "the top activity is not its own parent";
   // The call arrow runs straight down from the box to the bottom border.
   const sPage* page = f->GetPage();
   const int call = CallArrow(master, page, act);
@@ -251,8 +253,9 @@ TEST_F(SplitMergeWindowTest, AnIdef3SplitMovesEveryScenarioUnderMergeControl) {
   }
   master->mflags |= kModelMergeControl;
   const int marked = new_icom(master);
-  master->icoms[marked].name = pm::procdata::DupText("Order");
+  master->icoms[marked].name = pm::procdata::DupText("FLOW");
   master->icoms[marked].inuse |= 0x20;  // a merge mark of an earlier split
+  const int arrows = master->nicoms;
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
     QApplication::processEvents();
     Type(Widget(d, IDC_SPLIT_NAME), "Flow");
@@ -262,8 +265,9 @@ TEST_F(SplitMergeWindowTest, AnIdef3SplitMovesEveryScenarioUnderMergeControl) {
   f->SendMessage(WM_COMMAND, 25520, 0);
   QApplication::processEvents();
   EXPECT_TRUE(Texts().empty()) << Texts().front();
-  sModel* flow = ModelNamed("Flow");
-  ASSERT_NE(flow, nullptr);
+  EXPECT_EQ(master->nicoms, arrows) << "the typed name found FLOW ignoring case";
+  sModel* flow = ModelNamed("FLOW");
+  ASSERT_NE(flow, nullptr) << "the model takes the call arrow's name";
   EXPECT_EQ(flow->dgrs[get_context_dgrid(flow)].meth, kMethIdef0)
       << "IDEF3 on an IDEF0 page gives an IDEF0 model";
   int scenarios = 0;

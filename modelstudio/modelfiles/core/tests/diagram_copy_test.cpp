@@ -148,10 +148,11 @@ TEST_F(DiagramCopyTest, RoleLanesFollowTheRoleMapAndRolelessLanesLoseTheirRefere
   sDiagr& dg = s.model->dgrs[s.cut];
   dg.page->lanes_by_udf = 2;
   dg.page->lane_udf = -1;
+  const int arrow = Arrow(s.model, "Order");
+  const int stray = Arrow(s.model, "Stray");  // no net draws it
   const int lane = new_net(&dg);
   dg.page->nets[lane].labflags |= kNetLabelSwimLane;
-  dg.page->nets[lane].icom = 5;  // a role the merge has no counterpart for
-  const int arrow = Arrow(s.model, "Order");
+  dg.page->nets[lane].icom = stray;  // a role id, not an arrow
   const int net = new_net(&dg);
   dg.page->nets[net].icom = arrow;
   const long copy = MergeSubModel(t, s.model, s.top);
@@ -160,6 +161,9 @@ TEST_F(DiagramCopyTest, RoleLanesFollowTheRoleMapAndRolelessLanesLoseTheirRefere
   EXPECT_EQ(c->nets[lane].icom, -1);
   ASSERT_GE(c->nets[net].icom, 0);
   EXPECT_STREQ(t->icoms[c->nets[net].icom].name, "Order");
+  for (int i = 0; i < t->icomslots; ++i)
+    if (t->icoms[i].inuse && t->icoms[i].name)
+      EXPECT_STRNE(t->icoms[i].name, "Stray") << "a lane's role was carried as an arrow";
   Restore(t);
   Restore(s.model);
 }
