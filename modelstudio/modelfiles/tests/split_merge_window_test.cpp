@@ -431,6 +431,38 @@ TEST_F(SplitMergeWindowTest, TheChangeReportShowsInTheReportDialog) {
   EXPECT_EQ(caption, "Data Association Change Report");
 }
 
+TEST_F(SplitMergeWindowTest, ANewFeoWindowShowsACopyOfItsSourcePage) {
+  ASSERT_TRUE(started_);
+  CChildFrame* f = NewWindow("Orders", "Assemble");
+  ASSERT_NE(f, nullptr);
+  sModel* m = f->GetModel();
+  const int source = f->GetWorkspace()->dgrid;
+  const int diagrams = m->ndgrs;
+  // The new-diagram state of an FEO copy, as the New Diagram dialog sets it.
+  g_newdiagtype = kDiagContext;
+  g_newdiagfeoflg = 1;
+  farzfree(gs_newdiagname);
+  gs_newdiagname = pm::procdata::DupText("Assemble FEO");
+  g_copyidx = source;
+  g_loadflg = 0;
+  CXVContextWnd* w = CXVContextWnd::Open();
+  g_copyidx = -1;
+  g_newdiagfeoflg = 0;
+  QApplication::processEvents();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(m->ndgrs, diagrams + 1);
+  const int copy = w->GetWorkspace()->dgrid;
+  ASSERT_NE(copy, source);
+  const sDiagr& c = m->dgrs[copy];
+  EXPECT_EQ(w->GetPage(), c.page) << "the window shows the copy";
+  EXPECT_NE(c.page, m->dgrs[source].page);
+  EXPECT_NE(c.sub, 0);
+  EXPECT_STREQ(c.title, "Assemble FEO");
+  const int box = FirstBox(c.page);
+  ASSERT_GE(box, 0);
+  EXPECT_EQ(c.page->dabs[box].actid, m->dgrs[source].page->dabs[FirstBox(f->GetPage())].actid);
+}
+
 TEST_F(SplitMergeWindowTest, ADumpKeyWritesItsFileAndSaysWhere) {
   ASSERT_TRUE(started_);
   const std::filesystem::path dir = TempDir() / "dumps";
