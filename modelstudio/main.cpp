@@ -30,6 +30,7 @@
 #include "modelstudio/proppages/release_seams_install.h"
 #include "modelstudio/exchange/cost_dialogs.h"
 #include "modelstudio/diagramwin/editing_install.h"
+#include "modelstudio/modelfiles/split_merge_commands.h"
 
 int main(int argc, char** argv) {
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   pm::proppages::InstallPicturePages();
   pm::diagramwin::InstallPictures(layout_node_tree);
   pm::diagramwin::SetItemBitmapDrawer(&draw_item_bitmap);
+  pm::modelfiles::InstallSplitMerge();
   CArdel2App app;
   return app.Run(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/modelfiles/core/diagram_copy.h"
 #include "modelstudio/modelfiles/core/model_merge.h"
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
 #include "procdata/core/heap.h"
@@ -159,6 +160,7 @@ void InstallModelMerge() {
     return static_cast<int>(merge_model(target, source, activity, dataUsage, maps));
   };
   pm::shell::SetDictionaryMergeCalls(calls);
+  InstallDiagramCopy();
 
   pm::diagramwin::EditorCalls editor;  // empty entries keep the others
   editor.i3BoxnumInUse = i3_boxnum_in_use;

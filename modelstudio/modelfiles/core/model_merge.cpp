@@ -38,7 +38,6 @@ namespace {
 constexpr BYTE kMergeMark = 0x80;
 constexpr int kCutTop = -5;
 constexpr int kCutBelow = -6;
-constexpr BYTE kLaneNet = 0x08;
 
 const char* const kSourceDuplicates =
     "The source model contained duplicate Quillon IDs,\nso all its Quillon IDs are being deleted.";
@@ -205,7 +204,7 @@ void Merge::MarkPage(sPage* p, const sDiagr& dg) {
     const sNet& net = p->nets[n];
     if (!net.inuse) continue;
     MarkSlot(S->fonts, S->fontslots, net.fnt);
-    const bool laneNet = lanes && (net.netflags & kLaneNet);
+    const bool laneNet = lanes && (net.labflags & kNetLabelSwimLane);
     if (net.icom != -1 && !laneNet) MarkSlot(S->icoms, S->icomslots, net.icom);
   }
   for (int x = 0; p->notes && x < p->noteslots; ++x)
@@ -218,7 +217,7 @@ void Merge::MarkPage(sPage* p, const sDiagr& dg) {
   if (dg.meth == kMethSwimLane && p->lanes_by_udf == 2 && p->lane_udf >= 0) {
     SetInUse(rd->GetRoleTypeList(), p->lane_udf);
     for (int n = 0; p->nets && n < p->netslots; ++n)
-      if (p->nets[n].inuse && (p->nets[n].netflags & kLaneNet) && p->nets[n].icom >= 0)
+      if (p->nets[n].inuse && (p->nets[n].labflags & kNetLabelSwimLane) && p->nets[n].icom >= 0)
         SetInUse(rd->GetRoleList(), p->nets[n].icom);
   } else if (dg.meth == kMethSwimLane && p->lanes_by_udf == 1 && p->lane_udf >= 0 &&
              p->lane_udf < static_cast<int>(maps_.udpUsed.size())) {

@@ -1,0 +1,47 @@
+#pragma once
+// The merge's last stage: the source's arrow data associations, CRUD and
+// IRUN rows brought into the target in its numbering; when a sub model
+// split off under merge control comes back into its master, the
+// associations it added, restored and dropped, the drops applied to the
+// master and listed in the Data Association Change Report.
+#include "modelstudio/modelfiles/core/model_merge.h"
+
+namespace pm::modelfiles {
+
+// What the report shows and deletes through other subsystems.
+struct DataUsageReportCalls {
+  // del_arrow_assoc (model, row). Null: delete_association_row.
+  void (*delArrowAssoc)(sModel* model, int row) = nullptr;
+  // show_report_preview with the report's title, extra text, extension,
+  // filter and prompt. Null: the error report dialog shows the text.
+  void (*showReportPreview)(const char* text, const char* title, const char* extra,
+                            const char* extension, const char* filter,
+                            const char* prompt) = nullptr;
+  // append_attribute_display_name (model, attribute): the attribute's
+  // display name appended to the print text. Null: the base name alone.
+  void (*appendAttributeDisplayName)(sModel* model, int attribute) = nullptr;
+};
+void SetDataUsageReportCalls(const DataUsageReportCalls& calls);
+const DataUsageReportCalls& CurrentDataUsageReportCalls();
+void ResetDataUsageReportCalls();
+
+// The stage (the engine runs it when data usage is merged and the source
+// has entities in use).
+void merge_data_usage(sModel* target, sModel* source, MergeMaps& maps, ZQIDHashMap& ids);
+
+// Writes one association row of the model into the report: section 0
+// added, 1 deleted, 2 restored; row -3 with section 4 only remembers the
+// model as the sub model the header names.
+void report_assoc_change(sModel* model, int row, int section);
+// Shows the report when anything was written, then releases its text.
+void show_assoc_change_report();
+
+// Deletes an association row: a first-association flag passes to another
+// row of the arrow and entity (one without attribute first); the row is
+// freed with its flags and repository id, and the count shrinks.
+void delete_association_row(sModel* model, int row);
+
+// Tests: the report state forgotten.
+void ResetAssocChangeReport();
+
+}  // namespace pm::modelfiles

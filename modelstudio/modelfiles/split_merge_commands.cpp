@@ -1,0 +1,646 @@
+// Split Model and Merge Model on call arrows, the cleared merge option and
+// the diagnostic dumps of the diagram window.
+#include "modelstudio/modelfiles/split_merge_commands.h"
+
+#include <string>
+#include <vector>
+
+#include "base/basicutil/string_functions.h"
+#include "modelstudio/arrows/core/lane_search.h"
+#include "modelstudio/arrows/core/model_edits.h"
+#include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/deletion.h"
+#include "modelstudio/diagramwin/core/window_commands.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/exchange/core/attribute_display_name.h"
+#include "modelstudio/exchange/core/xvx_file.h"
+#include "modelstudio/modelfiles/core/data_usage_merge.h"
+#include "modelstudio/modelfiles/core/diagram_copy.h"
+#include "modelstudio/modelfiles/core/model_dumps.h"
+#include "modelstudio/modelfiles/core/model_merge.h"
+#include "modelstudio/shell/core/activity_move.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/new_model.h"
+#include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/startup_dialog.h"
+#include "platform/core/services.h"
+#include "procdata/core/data_usage.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/objects.h"
+#include "procdata/core/segrecords.h"
+#include "procdata/geometry/arrow_labels.h"
+#include "procdata/geometry/segstore.h"
+#include "procdata/geometry/segwalk.h"
+#include "procdata/ui/text_editor.h"
+
+namespace pm::modelfiles {
+namespace {
+
+constexpr int kCut = -5;
+constexpr int kSelectedBox = 0;
+constexpr int kSelectedVseg = 2;
+constexpr UINT kDataMismatchQuestion = 10325;
+constexpr UINT kContinueWithMerge = 13015;
+
+const char* const kSplitCutPage =
+    "The model contains a cut diagram which must be pasted before it can be split.";
+const char* const kSplitUnnamed = "Call Arrow must be labeled with a new Model Name.";
+const char* const kNoActivity =
+    "Cannot find Activity connected to Call Arrow.\nPlease contact Halvane.";
+const char* const kNoCallArrow = "No Call Arrow connected to Activity.";
+const char* const kDecomposed = "Cannot merge into decomposed activity.";
+const char* const kMergeUnnamed = "Call Arrow must be labeled Model Name to be merged.";
+const char* const kNamesDiffer = "Activity names do not match.";
+const char* const kNoModel = "No model loaded that matches Call Arrow label.";
+const char* const kIdef0Only = "Cannot merge IDEF0 diagram into non IDEF0 diagram.";
+const char* const kSourceCut =
+    "The source model contains a cut diagram which must be pasted before the model can be merged.";
+const char* const kNoDecompositions =
+    "The model that matches the Call Arrow has no decompositions.";
+
+void Info(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONINFORMATION); }
+
+bool HasCutPage(const sModel* m) {
+  for (int d = 0; m->dgrs && d < m->dgrslots; ++d)
+    if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].kind == kCut) return true;
+  return false;
+}
+
+bool HasEntities(const sModel* m) {
+  for (int i = 0; m->ents && i < m->entslots; ++i)
+    if (SlotInUse(m->ents[i])) return true;
+  return false;
+}
+
+// The non-FEO decomposition of the activity, -1 none.
+int DecompositionOf(const sModel* m, int act) {
+  for (int d = 0; m->dgrs && d < m->dgrslots; ++d) {
+    const sDiagr& dg = m->dgrs[d];
+    if (DiagSlotInUse(dg) && dg.sub == 0 && dg.kind == kDiagDecomposition && dg.actid == act)
+      return d;
+  }
+  return -1;
+}
+
+// The arrow a vertical segment draws, -1 none.
+int SegmentArrow(const sPage* p, int seg) {
+  if (!p || !p->vsegs || seg < 0 || seg >= p->nvsegs) return -1;
+  const int net = pm::procdata::LinkNet(p, p->vsegs[seg].lnk);
+  return p->nets && net >= 0 && net < p->netslots ? p->nets[net].icom : -1;
+}
+
+const char* ArrowName(const sModel* m, int icom) {
+  return icom >= 0 && icom < m->icomslots && m->icoms[icom].inuse ? m->icoms[icom].name : nullptr;
+}
+
+// The workspace of a diagram: its own, or a stand-in on the stack.
+_sCww* WorkspaceOf(sModel* m, int d, _sCww& standIn) {
+  if (m->dgrs[d].ww) return m->dgrs[d].ww;
+  standIn = _sCww{};
+  standIn.page = m->dgrs[d].page;
+  standIn.model = m;
+  standIn.dgrs = m->dgrs;
+  standIn.dgrid = d;
+  return &standIn;
+}
+
+void RefreshDataUsage(sModel* m) {
+  if (const auto refresh = pm::exchange::CurrentXvxCalls().refreshDataUsage) refresh(m);
+}
+
+void RefreshExplorer() {
+  if (const auto& update = pm::arrows::CurrentUpkeepCalls().updateExplorerTrees) update();
+}
+
+void InvalidateBoxes(sModel* m, HWND window, const sPage* p) {
+  const auto invalid = pm::shell::CurrentModelWindowCalls().invalidDab;
+  for (int b = 0; invalid && p && p->dabs && b < p->dabslots; ++b)
+    if (p->dabs[b].inuse) invalid(m, window, b);
+}
+
+void SpreadBox(HWND window, int box) {
+  const auto spread = pm::shell::CurrentModelWindowCalls().spreadDabSide;
+  for (int side = 3; spread && side <= 6; ++side) spread(window, box, side);
+}
+
+// Runs the split options (462): the given name read-only, or an empty one
+// to type; false on Cancel.
+bool SplitOptions(CChildFrame* f, const char* name, bool ask, std::string* typed) {
+  CSplitOptions dialog(name, ask ? TRUE : FALSE, f);
+  const DWORD help = g_helpid;
+  g_helpid = 462;
+  const INT_PTR answer = dialog.DoModal();
+  g_helpid = help;
+  if (answer != IDOK) return false;
+  if (typed) *typed = dialog.GetNewName() ? dialog.GetNewName() : "";
+  return true;
+}
+
+// The call arrow of the arrow drawn straight down from the middle of the
+// box's bottom side to the bottom border; selected afterwards.
+void DrawCallArrow(_sCww* ww, HWND window, int box, int icom) {
+  sPage* p = ww->page;
+  sDiagr* d = &ww->dgrs[ww->dgrid];
+  const sDab& b = p->dabs[box];
+  int x = (b.rect[0] + b.rect[2]) / 2;
+  int y = b.rect[3];
+  snapgrid(ww, &x, &y);
+  g_cww = ww;
+  attach_point_on_side(box, 6, &x, &y);
+  const int net = new_net(d);
+  if (net < 0) return;
+  p->nets[net].icom = icom;
+  g_relink = -1;
+  g_bordericom = 0;
+  s_sourcebox = box;
+  s_sourcetype = 0;
+  s_sinktype = -1;
+  s_sinkbox = -1;
+  const int bottom = p->ycells > 0 ? (p->ycells - 1) * 5 : y + 100;
+  mk_vseg(x, y, bottom, kConnOpen, kConnOpen, -1, net);
+  const int seg = g_newidx;
+  if (seg < 0 || seg >= p->nvsegs) return;
+  // The sink is open at the bottom border: a call arrow, no tunnel marks.
+  sVseg& s = p->vsegs[seg];
+  s.labd = static_cast<BYTE>((s.labd & ~0x78) | kLabdSnkBorder | kLabdLabel);
+  s.snk_actid = -1;
+  g_edittype = kSelectedVseg;
+  g_editidx = seg;
+  g_lbd_mx = x + 5;
+  g_lbd_my = (y + bottom) / 2;
+  set_icom_txtorg(window, net);
+  if (window) InvalidateRect(window, nullptr, TRUE);
+}
+
+// Finds the arrow named `name` (ignoring case) or makes it.
+int ArrowNamed(sModel* m, const std::string& name) {
+  const int found = find_icom_by_name(m, name.c_str(), 0);
+  if (found >= 0) return found;
+  const int made = new_icom(m);
+  if (made >= 0) m->icoms[made].name = pm::procdata::DupText(name.c_str());
+  return made;
+}
+
+// The kind of the new model: the decomposition's, the current page's for
+// an IDEF3 one, IDEF0 for IDEF3 again and for the drawing-only kinds.
+BYTE NewModelKind(BYTE decomposition, BYTE current) {
+  BYTE kind = decomposition == kMethIdef3 ? current : decomposition;
+  return kind == kMethIdef0 || kind == kMethDfd ? kind : kMethIdef0;
+}
+
+// A decomposition of the box made for the move only (deleted again before
+// the command ends, so it gets no window); -1 when none was made.
+int TemporaryDecomposition(_sCww* ww, int box, int act) {
+  sModel* m = ww->model;
+  const sDiagr& d = ww->dgrs[ww->dgrid];
+  const sDab& b = ww->page->dabs[box];
+  int n = (d.meth != kMethIdef0 || (m->mflags & kModelRenumberActs)) ? b.boxnum : box;
+  if (d.kind != kDiagContext) ++n;
+  const std::string number = std::string(d.dgrno ? d.dgrno : "") + "." + std::to_string(n);
+  const BYTE meth = d.meth;
+  g_parentid = act;
+  g_parentdiagid = ww->dgrid;
+  g_parentbox = box;
+  g_newdiagfeoflg = 0;
+  gs_newdiagno = static_cast<char*>(farzfree(gs_newdiagno));
+  gs_newdiagno = pm::procdata::DupText(number.c_str());
+  gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
+  const char* name = act >= 0 && act < m->actslots ? m->acts[act].name : nullptr;
+  gs_newdiagname = pm::procdata::DupText(name ? name : "");
+  _sCww* const saved = gp_cww;
+  gp_cww = nullptr;  // the new page takes no window's workspace
+  const int made = new_app_diagram(m, kDiagDecomposition, 0, meth);
+  gp_cww = g_cww = saved;
+  gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
+  if (made < 0) return -1;
+  m->dgrs[made].actid = act;
+  m->dgrs[made].parent = ww->dgrid;
+  return made;
+}
+
+// Border tunnel marks of a page (its own workspace or a stand-in).
+void TunnelBorders(sModel* m, int d) {
+  _sCww standIn;
+  tunnel_border_arrows(WorkspaceOf(m, d, standIn));
+}
+
+// The other scenarios of an IDEF3 decomposition get the cut mark too.
+void CutScenarios(sModel* m, int d) {
+  const sDiagr& top = m->dgrs[d];
+  if (top.meth != kMethIdef3) return;
+  for (int i = 0; i < m->dgrslots; ++i) {
+    sDiagr& o = m->dgrs[i];
+    if (i != d && DiagSlotInUse(o) && o.meth == kMethIdef3 && o.kind == kDiagDecomposition &&
+        o.parent == top.parent && o.actid == top.actid)
+      o.kind = kCut;
+  }
+}
+
+// The segment marks of a page, kept for putting back.
+struct SegmentMarks {
+  sPage* page = nullptr;
+  std::vector<BYTE> h, v;
+  void Take(sPage* p) {
+    page = p;
+    for (int i = 0; p && p->hsegs && i < p->nhsegs; ++i) h.push_back(p->hsegs[i].labd);
+    for (int i = 0; p && p->vsegs && i < p->nvsegs; ++i) v.push_back(p->vsegs[i].labd);
+  }
+  void Restore() const {
+    if (!page) return;
+    for (int i = 0; page->hsegs && i < page->nhsegs && i < static_cast<int>(h.size()); ++i)
+      page->hsegs[i].labd = h[static_cast<std::size_t>(i)];
+    for (int i = 0; page->vsegs && i < page->nvsegs && i < static_cast<int>(v.size()); ++i)
+      page->vsegs[i].labd = v[static_cast<std::size_t>(i)];
+  }
+};
+
+}  // namespace
+
+void OnSplitModel(CChildFrame* f) {
+  _sCww* ww = f ? f->GetWorkspace() : nullptr;
+  if (!ww || !ww->model || !ww->page || !ww->dgrs) return;
+  sModel* m = ww->model;
+  const HWND view = f->DiagramHwnd();
+  const int start = ww->dgrid;
+  if (HasCutPage(m)) {
+    Info(kSplitCutPage);
+    return;
+  }
+  bool asked = false;
+  if (g_edittype == kSelectedBox) {
+    const int box = g_editidx;
+    if (box < 0 || box >= ww->page->dabslots || !ww->page->dabs[box].inuse) return;
+    if (!find_call_arrow(ww, ww->page->dabs[box].actid)) {
+      std::string name;
+      if (!SplitOptions(f, nullptr, true, &name) || name.empty()) return;
+      asked = true;
+      DrawCallArrow(ww, view, box, ArrowNamed(m, name));
+    }
+  } else if (g_edittype != kSelectedVseg) {
+    return;
+  }
+  const int seg = g_editidx;
+  const char* name = ArrowName(m, SegmentArrow(ww->page, seg));
+  if (!name || !*name) {
+    Info(kSplitUnnamed);
+    return;
+  }
+  const std::string modelName = name;
+  if (!asked && !SplitOptions(f, modelName.c_str(), false, nullptr)) return;
+  const int act = ww->page->vsegs[seg].src_actid;
+  const int box = act >= 0 ? get_dab_of_actid(&ww->dgrs[start], act) : -1;
+  if (act < 0 || box < 0) {
+    Info(kNoActivity);
+    return;
+  }
+  const sDiagr& here = ww->dgrs[start];
+  int dec = DecompositionOf(m, act);
+  // Without a decomposition only a context or decomposition page that is
+  // no FEO diagram can lend one; elsewhere nothing is moved.
+  if (dec < 0 && (here.sub != 0 || (here.kind != kDiagContext && here.kind != kDiagDecomposition)))
+    return;
+  const int savedMerge = g_mrgdicts;
+  if (m->mflags & kModelMergeControl) {
+    pack_crud_irun(m);
+    RefreshDataUsage(m);
+    g_mrgdicts = 1;
+  }
+  const BYTE currentKind = here.meth;
+  bool temporary = false;
+  if (dec < 0) {
+    dec = TemporaryDecomposition(ww, box, act);
+    temporary = dec >= 0;
+    if (dec < 0) {
+      g_mrgdicts = savedMerge;
+      return;
+    }
+  }
+  CutScenarios(m, dec);
+  m->dgrs[dec].kind = kCut;
+  m->dgrs[dec].parent = -1;
+  TunnelBorders(m, dec);
+  pm::diagramwin::mark_subtree_pages(m->dgrs, dec, m->dgrslots);
+  dirty_dgr(m, start);
+
+  // The new model with its context window, named by the call arrow.
+  g_extype = NewModelKind(m->dgrs[dec].meth, currentKind);
+  sModel* target = pm::shell::CreateNewModel(modelName.c_str());
+  if (!target) {
+    unmark_subtree_pages(m, start);
+    g_mrgdicts = savedMerge;
+    return;
+  }
+  if (m->mflags & kModelMergeControl) {
+    if (!(m->mflags & (kModelMergeMaster | kModelMergeSub))) clear_merge_marks(m);
+    m->mflags |= kModelMergeMaster;
+    target->mflags |= kModelMergeControl | kModelMergeSub;
+  }
+  const int context = get_context_dgrid(target);
+  if (context >= 0) {
+    farzfree(target->dgrs[context].usedat);
+    target->dgrs[context].usedat = pm::procdata::DupText(m->name);
+  }
+
+  const int overwrite = g_ovwflg;
+  const DWORD renames =
+      target->mflags & (kModelNoArrowMerge | kModelNoDataStoreMerge | kModelNoExternalMerge);
+  g_ovwflg = 1;
+  target->mflags &= ~renames;
+  const long copy = merge_model(target, m, act, 1, nullptr);
+  g_ovwflg = overwrite;
+  target->mflags |= renames;
+
+  if (context >= 0) {
+    sDiagr& ctx = target->dgrs[context];
+    int moved = copy >= 0 ? target->dgrs[copy].actid : -1;
+    if (copy >= 0) {
+      target->dgrs[copy].kind = kDiagDecomposition;
+      target->dgrs[copy].parent = context;
+    }
+    if (ctx.kind == kDiagContext && copy >= 0) ctx.actid = moved;
+    sPage* cp = ctx.page;
+    int first = -1;
+    for (int b = 0; cp && cp->dabs && b < cp->dabslots && first < 0; ++b)
+      if (cp->dabs[b].inuse) first = b;
+    if (first >= 0) {
+      if (moved < 0) {
+        // Without a copied page the activity arrived through the
+        // activity map (g_activid).
+        moved = g_activid >= 0 ? g_activid : new_activ(target);
+        if (ctx.kind == kDiagContext) ctx.actid = moved;
+      }
+      cp->dabs[first].actid = moved;
+    }
+    dirty_mod(target);
+    unmark_subtree_pages(target, context);
+    if (moved >= 0 && moved < target->actslots) {
+      const int parent = ctx.actid;
+      target->acts[moved].orig = parent == moved ? -1 : parent;
+      target->acts[moved].num = -1;
+    }
+    renum_dgrs(target);
+    nonfeo_win_titles(target);
+    if (moved >= 0 && copy >= 0 && target->dgrs[copy].ww) {
+      mk_border_segs(ctx.hwnd, target->dgrs[copy].ww);
+      if (target->autoadj && first >= 0) SpreadBox(ctx.hwnd, first);
+    }
+    InvalidateBoxes(target, ctx.hwnd, cp);
+    if (temporary && copy >= 0) {
+      del_diagri(target, static_cast<int>(copy));
+      purge_unnamed_acts(target);
+      reset_unused_activities(target);
+      renum_dgrs(target);
+      nonfeo_win_titles(target);
+    }
+  }
+
+  // Back to the source: the view again, the moved pages gone.
+  f->MDIActivate();
+  gp_cm = m;
+  gp_cww = g_cww = ww;
+  g_substate = 0;
+  if (const auto invalid = pm::shell::CurrentModelWindowCalls().invalidDab) invalid(m, view, box);
+  unmark_subtree_pages(m, start);
+  del_child_diagrams(m, act, start);
+  reset_unused_activities(m);
+  renum_dgrs(m);
+  nonfeo_win_titles(m);
+  const auto layout = pm::shell::CurrentXVModelWindowCalls().layoutNodeTree;
+  for (int d = 0; m->dgrs && d < m->dgrslots; ++d) {
+    sDiagr& dg = m->dgrs[d];
+    if (!DiagSlotInUse(dg) || dg.kind != kDiagNodeTree) continue;
+    if (dg.meth == kMethOrgChart || actid_in_use(m, dg.actid, 0)) {
+      if (layout && dg.ww) layout(dg.ww);
+    } else {
+      del_diagri(m, d);
+      reset_unused_activities(m);
+    }
+  }
+  g_mrgdicts = savedMerge;
+  g_cutpaste = -1;
+  gp_cww = g_cww = ww;
+  RefreshExplorer();
+  if (view) InvalidateRect(view, nullptr, TRUE);
+}
+
+void OnMergeModel(CChildFrame* f) {
+  _sCww* ww = f ? f->GetWorkspace() : nullptr;
+  if (!ww || !ww->model || !ww->page || !ww->dgrs) return;
+  sModel* t = ww->model;
+  const HWND view = f->DiagramHwnd();
+  const int here = ww->dgrid;
+  sPage* page = ww->page;
+  int act = -1, box = -1;
+  if (g_edittype == kSelectedBox) {
+    box = g_editidx;
+    if (box < 0 || box >= page->dabslots || !page->dabs[box].inuse) return;
+    act = page->dabs[box].actid;
+    if (!find_call_arrow(ww, act)) {
+      Info(kNoCallArrow);
+      return;
+    }
+  } else if (g_edittype == kSelectedVseg) {
+    if (g_editidx < 0 || g_editidx >= page->nvsegs) return;
+    act = page->vsegs[g_editidx].src_actid;
+    box = act >= 0 ? get_dab_of_actid(&ww->dgrs[here], act) : -1;
+    if (act < 0 || box < 0) {
+      Info(kNoActivity);
+      return;
+    }
+  } else {
+    return;
+  }
+  if (DecompositionOf(t, act) >= 0) {
+    Info(kDecomposed);
+    return;
+  }
+  const int icom = SegmentArrow(page, g_editidx);
+  const char* label = ArrowName(t, icom);
+  if (!label || !*label) {
+    Info(kMergeUnnamed);
+    return;
+  }
+  sModel* ref = nullptr;
+  for (sModel* m = gp_modelhead; m && !ref; m = m->next)
+    if (m != t && m->name && skipwhitecmpi(m->name, label) == 0) ref = m;
+  if (!ref) {
+    Info(kNoModel);
+    return;
+  }
+  const int refContext = get_context_dgrid(ref);
+  const int refAct = refContext >= 0 ? ref->dgrs[refContext].actid : -1;
+  const char* refName = refAct >= 0 && refAct < ref->actslots ? ref->acts[refAct].name : nullptr;
+  const char* actName = t->acts[act].name;
+  if (!refName || !actName || skipwhitecmpi(refName, actName) != 0) {
+    Info(kNamesDiffer);
+    return;
+  }
+  pm::shell::CutPasteConfirm ask;
+  ask.source = ref;
+  ask.target = t;
+  ask.prompt = kContinueWithMerge;
+  ask.activity = refAct;
+  ask.sourceDiagram = -1;
+  ask.targetDiagram = -1;
+  ask.flags = 1;
+  const auto& confirm = pm::shell::CurrentActivityMoveCalls().confirm;
+  if (!confirm || !confirm(ask)) return;
+  int top = -1;
+  bool anyDecomposition = false;
+  for (int d = 0; ref->dgrs && d < ref->dgrslots; ++d) {
+    const sDiagr& dg = ref->dgrs[d];
+    if (!DiagSlotInUse(dg) || dg.kind != kDiagDecomposition) continue;
+    anyDecomposition = true;
+    if (top < 0 && dg.sub == 0 && dg.actid == refAct) top = d;
+  }
+  if (top >= 0 && ref->dgrs[top].meth == kMethIdef0 && ww->dgrs[here].meth != kMethIdef0) {
+    Info(kIdef0Only);
+    return;
+  }
+  if (HasCutPage(ref)) {
+    Info(kSourceCut);
+    return;
+  }
+  // Also when no decomposition shows the context activity: nothing to lend.
+  if (!anyDecomposition || top < 0) {
+    Info(kNoDecompositions);
+    return;
+  }
+  pm::shell::EntityMergeMaps maps;
+  int dataUsage = 1;
+  pm::platform::BeginWaitCursor();
+  if (HasEntities(t) && HasEntities(ref)) dataUsage = build_entity_merge_maps(t, ref, &maps);
+  pm::platform::EndWaitCursor();
+  if (dataUsage == 0 && t->extrecs_on <= 0 && ref->extrecs_on <= 0 &&
+      AfxMessageBox(LoadMsgStr(kDataMismatchQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  if (ref->mflags & kModelMergeControl) {
+    pack_crud_irun(ref);
+    RefreshDataUsage(ref);
+    RefreshDataUsage(t);
+  }
+  sDiagr& topPage = ref->dgrs[top];
+  const int topParent = topPage.parent;
+  topPage.kind = kCut;
+  if (topPage.meth != kMethIdef3 && topPage.meth != kMethSwimLane) tunnel_box_arrows(ww, act);
+  SegmentMarks kept[2];
+  kept[0].Take(topPage.page);
+  if (topParent >= 0 && topParent < ref->dgrslots && DiagSlotInUse(ref->dgrs[topParent]))
+    kept[1].Take(ref->dgrs[topParent].page);
+  TunnelBorders(ref, top);
+  CutScenarios(ref, top);
+  pm::diagramwin::mark_subtree_pages(ref->dgrs, top, ref->dgrslots);
+
+  page->dabs[box].actid = -1;
+  const int parent = t->acts[act].orig;
+  const int sibling = t->acts[act].num;
+  const long copy = merge_model(t, ref, refAct, dataUsage, &maps);
+  dirty_mod(t);
+  int moved = copy >= 0 ? t->dgrs[copy].actid : g_activid;
+  if (moved < 0 || moved >= t->actslots) moved = act;
+  t->acts[moved].orig = parent;
+  t->acts[moved].num = sibling;
+  page->dabs[box].actid = moved;
+  SetBoxType(&ww->dgrs[here], &t->acts[moved], ww->dgrs[here].meth == kMethDfd);
+  for (int i = 0; page->hsegs && i < page->nhsegs; ++i) {
+    if (page->hsegs[i].src_actid == act) page->hsegs[i].src_actid = moved;
+    if (page->hsegs[i].snk_actid == act) page->hsegs[i].snk_actid = moved;
+  }
+  for (int i = 0; page->vsegs && i < page->nvsegs; ++i) {
+    if (page->vsegs[i].src_actid == act) page->vsegs[i].src_actid = moved;
+    if (page->vsegs[i].snk_actid == act) page->vsegs[i].snk_actid = moved;
+  }
+  if (copy >= 0) {
+    for (int d = 0; d < t->dgrslots; ++d)
+      if (DiagSlotInUse(t->dgrs[d]) && t->dgrs[d].kind == kCut && d != copy &&
+          t->dgrs[d].meth == kMethIdef3 && t->dgrs[d].actid == moved)
+        t->dgrs[d].parent = here;
+    t->dgrs[copy].kind = kDiagDecomposition;
+    t->dgrs[copy].parent = here;
+  }
+  unmark_subtree_pages(t, here);
+  renum_dgrs(t);
+  nonfeo_win_titles(t);
+  if (copy >= 0 && t->dgrs[copy].ww) {
+    mk_border_segs(view, t->dgrs[copy].ww);
+    if (t->autoadj) SpreadBox(view, box);
+  }
+  gp_cm = t;
+  gp_cww = g_cww = ww;
+  InvalidateBoxes(t, view, page);
+  g_substate = 0;
+
+  unmark_subtree_pages(ref, topParent);
+  kept[0].Restore();
+  kept[1].Restore();
+
+  relayout_node_trees(t);
+  del_box_vseg_link(ww, moved, icom);
+  g_edittype = -1;
+  g_editidx = -1;
+  RefreshExplorer();
+  if (view) InvalidateRect(view, nullptr, TRUE);
+}
+
+void InstallSplitMerge() {
+  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
+  commands.modelCommand = [](UINT id, HWND frame) {
+    CChildFrame* f = CChildFrame::FromDiagramHwnd(frame);
+    if (!f) return;
+    _sCww* ww = f->GetWorkspace();
+    switch (id) {
+      case 25520:
+        OnSplitModel(f);
+        break;
+      case 25521:
+        OnMergeModel(f);
+        break;
+      case 25522:
+        if (ww && ww->model) clear_merge_marks(ww->model);
+        break;
+      case 25732: {
+        _sCww* const saved = g_cww;
+        g_cww = ww;
+        dump_node_tree_tables();
+        g_cww = saved;
+        break;
+      }
+      case 25733:
+        dump_data_model_tables(gp_cm);
+        break;
+      case 25734:
+        dump_dictionary_tables(gp_cm);
+        break;
+      case 25737:
+        dump_model_tables(gp_cm);
+        break;
+      default:
+        break;
+    }
+  };
+  pm::diagramwin::SetWindowCommandCalls(commands);
+
+  pm::diagramwin::DiagramWindowCalls window = pm::diagramwin::CurrentDiagramWindowCalls();
+  window.copyDiagram = [](sModel* model, int diagram, const char* name) {
+    return copy_diagram_page(model, diagram, name);
+  };
+  pm::diagramwin::SetDiagramWindowCalls(window);
+
+  DataUsageReportCalls report = CurrentDataUsageReportCalls();
+  report.appendAttributeDisplayName = append_attribute_display_name;
+  // Until the report preview exists the report shows in the read-only
+  // error report dialog, which can save it as the preview would.
+  report.showReportPreview = [](const char* text, const char* title, const char* extra,
+                                const char* extension, const char* filter, const char* prompt) {
+    CErrorReportDlg dialog(nullptr, text, extra, title, extension, filter, prompt);
+    dialog.DoModal();
+  };
+  SetDataUsageReportCalls(report);
+}
+
+}  // namespace pm::modelfiles

@@ -1,0 +1,486 @@
+// Split Model, Merge Model and the dumps as a user gives them in the
+// started program: the commands sent to the diagram window, the split
+// options typed with real key events, the confirmation answered OK.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/edit_state.h"
+#include "modelstudio/diagramwin/core/window_commands.h"
+#include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/diagramwin/tests/window_test_teardown.h"
+#include "modelstudio/dictionaries/core/data_usage_tables.h"
+#include "modelstudio/drawing/core/drawing_install.h"
+#include "modelstudio/modelfiles/core/data_usage_merge.h"
+#include "modelstudio/modelfiles/core/model_dumps.h"
+#include "modelstudio/modelfiles/model_files_install.h"
+#include "modelstudio/modelfiles/split_merge_commands.h"
+#include "modelstudio/shell/core/new_model.h"
+#include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/startup_dialog.h"
+#include "modelstudio/shell/tests/program_fixture.h"
+#include "platform/core/testing/test_env.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/objects.h"
+#include "procdata/geometry/segwalk.h"
+#include "procdata/geometry/startup.h"
+#include "procdata/objectapi/zqid_hash_map.h"
+
+namespace pm::test {
+namespace {
+
+class SplitMergeWindowTest : public StartedProgramTest {
+ protected:
+  SplitMergeWindowTest() {
+    CChildFrame::ResetClassState();
+    pm::diagramwin::ResetEditState();
+    pm::diagramwin::InstallDiagramWindow();
+    pm::drawing::InstallDrawingHooks();
+    pm::modelfiles::InstallModelFiles();
+    pm::modelfiles::InstallSplitMerge();
+    pm::modelfiles::ResetDumpCounter();
+  }
+  ~SplitMergeWindowTest() override {
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    CloseDiagramWindowsAndModels(frame_, boxes_);
+    pm::shell::SetDiagramViewFactory(nullptr);
+    pm::diagramwin::SetDiagramWindowCalls({});
+    pm::diagramwin::SetWindowCommandCalls({});
+    pm::modelfiles::ResetDumpCounter();
+  }
+  static void Key(QWidget* w, int key, const QString& text = QString()) {
+    ASSERT_NE(w, nullptr);
+    w->setFocus();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+  }
+  static QWidget* Widget(QDialog& d, int id) {
+    CWnd* item = CWnd::FromOwnWidget(&d)->GetDlgItem(id);
+    return item ? item->GetWidget() : nullptr;
+  }
+  static void Type(QWidget* w, const std::string& text) {
+    for (const char c : text) Key(w, c == ' ' ? Qt::Key_Space : Qt::Key_A, QString(QChar(c)));
+  }
+  static void Shot(QDialog& d, const char* file) {
+    const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+    const std::filesystem::path folder =
+        dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+    EXPECT_TRUE(d.grab().save(QString::fromStdString((folder / file).string())));
+  }
+  // A new model's context window; its one box shows activity `name`.
+  CChildFrame* NewWindow(const char* model, const char* activity) {
+    g_extype = 0;
+    frame_->CreateNewModel(model);
+    QApplication::processEvents();
+    auto* f = dynamic_cast<CChildFrame*>(frame_->MDIGetActive());
+    if (!f) return nullptr;
+    const int box = FirstBox(f->GetPage());
+    sModel* m = f->GetModel();
+    const int act = f->GetPage()->dabs[box].actid;
+    m->acts[act].name = pm::procdata::DupText(activity);
+    return f;
+  }
+  static int FirstBox(const sPage* p) {
+    for (int b = 0; p && b < p->dabslots; ++b)
+      if (p->dabs[b].inuse) return b;
+    return -1;
+  }
+  // A decomposition of the activity with `boxes` boxes, without window.
+  static int Decompose(sModel* m, int act, int parent, int boxes) {
+    g_parentid = act;
+    g_parentdiagid = parent;
+    g_extype = 0;
+    _sCww* saved = gp_cww;
+    gp_cww = nullptr;
+    const int d = new_base_diag(m, kDiagDecomposition, 0, kMethIdef0);
+    gp_cww = saved;
+    sPage* p = m->dgrs[d].page;
+    farzfree(p->dabs);
+    p->dabs = static_cast<sDab*>(farzcalloc(static_cast<DWORD>(boxes), sizeof(sDab)));
+    p->dabslots = p->ndabs = boxes;
+    for (int b = 0; b < boxes; ++b) {
+      const int a = new_activ(m);
+      m->acts[a].name = pm::procdata::DupText(("Step " + std::to_string(b + 1)).c_str());
+      m->acts[a].orig = act;
+      p->dabs[b].inuse = 1;
+      p->dabs[b].actid = a;
+      p->dabs[b].rect[0] = 100 + 200 * b;
+      p->dabs[b].rect[1] = 100;
+      p->dabs[b].rect[2] = 250 + 200 * b;
+      p->dabs[b].rect[3] = 200;
+    }
+    return d;
+  }
+  static int Decompositions(const sModel* m) {
+    int n = 0;
+    for (int d = 0; d < m->dgrslots; ++d)
+      n += DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].kind == kDiagDecomposition ? 1 : 0;
+    return n;
+  }
+  static int BoxesOf(const sModel* m, int d) {
+    int n = 0;
+    for (int b = 0; b < m->dgrs[d].page->dabslots; ++b) n += m->dgrs[d].page->dabs[b].inuse;
+    return n;
+  }
+  static int DecompositionOf(const sModel* m, int act) {
+    for (int d = 0; d < m->dgrslots; ++d)
+      if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].kind == kDiagDecomposition &&
+          m->dgrs[d].actid == act)
+        return d;
+    return -1;
+  }
+  static sModel* ModelNamed(const char* name) {
+    for (sModel* m = gp_modelhead; m; m = m->next)
+      if (m->name && std::string(m->name) == name) return m;
+    return nullptr;
+  }
+  // The vertical segment leaving the activity that runs to the bottom.
+  static int CallArrow(const sModel* m, const sPage* p, int act) {
+    for (int i = 0; i < p->nvsegs; ++i)
+      if (p->vsegs[i].live && p->vsegs[i].src_actid == act && is_call_arrow(m, p, i)) return i;
+    return -1;
+  }
+  void SelectBox(CChildFrame* f, int box) {
+    f->MDIActivate();
+    QApplication::processEvents();
+    g_edittype = 0;
+    g_editidx = box;
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (const auto& c : (*boxes_)->Calls()) out.push_back(c.text);
+    return out;
+  }
+};
+
+TEST_F(SplitMergeWindowTest, ADecompositionSplitsOffUnderItsCallArrowAndMergesBack) {
+  ASSERT_TRUE(started_);
+  CChildFrame* f = NewWindow("Master", "Assemble");
+  ASSERT_NE(f, nullptr);
+  sModel* master = f->GetModel();
+  const int box = FirstBox(f->GetPage());
+  const int act = f->GetPage()->dabs[box].actid;
+  Decompose(master, act, f->GetWorkspace()->dgrid, 2);
+  ASSERT_EQ(Decompositions(master), 1);
+
+  // Split: the box has no call arrow, so the options ask for the name.
+  int shown = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    ++shown;
+    QApplication::processEvents();
+    Type(Widget(d, IDC_SPLIT_NAME), "Sub Model");
+    Shot(d, "split_options.png");
+    Key(Widget(d, IDOK), Qt::Key_Space, " ");
+  });
+  SelectBox(f, box);
+  f->SendMessage(WM_COMMAND, 25520, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(Texts().empty()) << Texts().front();
+  sModel* sub = ModelNamed("Sub Model");
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(Decompositions(master), 0) << "the decomposition left the master";
+  const int moved = DecompositionOf(sub, sub->dgrs[get_context_dgrid(sub)].actid);
+  ASSERT_GE(moved, 0);
+  EXPECT_EQ(BoxesOf(sub, moved), 2);
+  EXPECT_EQ(sub->dgrs[moved].parent, get_context_dgrid(sub));
+  EXPECT_STREQ(sub->acts[sub->dgrs[moved].actid].name, "Assemble");
+  EXPECT_NE(sub->acts[sub->dgrs[moved].actid].orig, sub->dgrs[moved].actid)
+      << "the top activity is not its own parent";
+  // The call arrow runs straight down from the box to the bottom border.
+  const sPage* page = f->GetPage();
+  const int call = CallArrow(master, page, act);
+  ASSERT_GE(call, 0);
+  const sDab& b = page->dabs[box];
+  EXPECT_GT(page->vsegs[call].x, b.rect[0]);
+  EXPECT_LT(page->vsegs[call].x, b.rect[2]);
+  EXPECT_EQ(page->vsegs[call].y1, b.rect[3]);
+  EXPECT_GE(page->vsegs[call].y2, (page->ycells - 1) * 5 - 5);
+  ZQIDHashMap ids(sub);
+  EXPECT_EQ(ids.VerifyNoDup_qnids(), 0);
+
+  // Merge: the label differs from the model's name in case and blanks.
+  farzfree(sub->name);
+  sub->name = pm::procdata::DupText("sub  MODEL");
+  const int subDiagrams = sub->ndgrs;
+  const int subBoxes = BoxesOf(sub, moved);
+  int confirmed = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    ++confirmed;
+    QApplication::processEvents();
+    Shot(d, "merge_confirm.png");
+    Key(Widget(d, IDOK), Qt::Key_Space, " ");
+  });
+  SelectBox(f, box);
+  f->SendMessage(WM_COMMAND, 25521, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(confirmed, 1);
+  EXPECT_TRUE(Texts().empty()) << Texts().front();
+  const int back = DecompositionOf(master, page->dabs[box].actid);
+  ASSERT_GE(back, 0);
+  EXPECT_EQ(BoxesOf(master, back), 2);
+  EXPECT_EQ(master->dgrs[back].parent, f->GetWorkspace()->dgrid);
+  EXPECT_LT(CallArrow(master, f->GetPage(), page->dabs[box].actid), 0) << "the call arrow left";
+  EXPECT_EQ(sub->ndgrs, subDiagrams) << "the referenced model ends as it was";
+  EXPECT_EQ(sub->dgrs[moved].kind, kDiagDecomposition);
+  EXPECT_EQ(BoxesOf(sub, moved), subBoxes);
+}
+
+TEST_F(SplitMergeWindowTest, AnIdef3SplitMovesEveryScenarioUnderMergeControl) {
+  ASSERT_TRUE(started_);
+  CChildFrame* f = NewWindow("Master", "Assemble");
+  ASSERT_NE(f, nullptr);
+  sModel* master = f->GetModel();
+  const int box = FirstBox(f->GetPage());
+  const int act = f->GetPage()->dabs[box].actid;
+  for (int scenario = 1; scenario <= 2; ++scenario) {
+    const int d = Decompose(master, act, f->GetWorkspace()->dgrid, 1);
+    master->dgrs[d].meth = kMethIdef3;
+    master->dgrs[d].page->seq = scenario;
+  }
+  master->mflags |= kModelMergeControl;
+  const int marked = new_icom(master);
+  master->icoms[marked].name = pm::procdata::DupText("FLOW");
+  master->icoms[marked].inuse |= 0x20;  // a merge mark of an earlier split
+  const int arrows = master->nicoms;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    QApplication::processEvents();
+    Type(Widget(d, IDC_SPLIT_NAME), "Flow");
+    Key(Widget(d, IDOK), Qt::Key_Space, " ");
+  });
+  SelectBox(f, box);
+  f->SendMessage(WM_COMMAND, 25520, 0);
+  QApplication::processEvents();
+  EXPECT_TRUE(Texts().empty()) << Texts().front();
+  EXPECT_EQ(master->nicoms, arrows) << "the typed name found FLOW ignoring case";
+  sModel* flow = ModelNamed("FLOW");
+  ASSERT_NE(flow, nullptr) << "the model takes the call arrow's name";
+  EXPECT_EQ(flow->dgrs[get_context_dgrid(flow)].meth, kMethIdef0)
+      << "IDEF3 on an IDEF0 page gives an IDEF0 model";
+  int scenarios = 0;
+  for (int d = 0; d < flow->dgrslots; ++d)
+    if (DiagSlotInUse(flow->dgrs[d]) && flow->dgrs[d].meth == kMethIdef3) {
+      ++scenarios;
+      EXPECT_EQ(flow->dgrs[d].kind, kDiagDecomposition);
+      EXPECT_EQ(flow->dgrs[d].parent, get_context_dgrid(flow));
+    }
+  EXPECT_EQ(scenarios, 2);
+  EXPECT_EQ(Decompositions(master), 0);
+  EXPECT_NE(master->mflags & kModelMergeMaster, 0u);
+  EXPECT_EQ(flow->mflags & (kModelMergeControl | kModelMergeSub),
+            kModelMergeControl | kModelMergeSub);
+  EXPECT_EQ(master->icoms[marked].inuse & 0x20, 0) << "the marks were cleared first";
+}
+
+TEST_F(SplitMergeWindowTest, EachRefusalOfMergeShowsItsTextAndChangesNothing) {
+  ASSERT_TRUE(started_);
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    QApplication::processEvents();
+    if (Widget(d, IDC_SPLIT_NAME)) Type(Widget(d, IDC_SPLIT_NAME), "Other");
+    Key(Widget(d, IDOK), Qt::Key_Space, " ");
+  });
+  // A master whose box gets a call arrow "Other" by a split of its
+  // undecomposed activity (the new model "Other" has only its context).
+  CChildFrame* f = NewWindow("Master", "Assemble");
+  ASSERT_NE(f, nullptr);
+  sModel* master = f->GetModel();
+  const int box = FirstBox(f->GetPage());
+  SelectBox(f, box);
+  f->SendMessage(WM_COMMAND, 25520, 0);
+  QApplication::processEvents();
+  sModel* other = ModelNamed("Other");
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(Decompositions(other), 0) << "only the context diagram";
+  EXPECT_EQ(BoxesOf(other, get_context_dgrid(other)), 1);
+  const int otherContext = get_context_dgrid(other);
+  const int otherAct = other->dgrs[otherContext].actid;
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    const char* text;
+  };
+  const int act = f->GetPage()->dabs[box].actid;
+  int elsewhere = -1;
+  const Case cases[] = {
+      {"no decomposition at all", [] {},
+       "The model that matches the Call Arrow has no decompositions."},
+      {"decompositions, none of the context activity",
+       [&] { elsewhere = Decompose(other, new_activ(other), otherContext, 1); },
+       "The model that matches the Call Arrow has no decompositions."},
+      {"a cut page", [&] { other->dgrs[elsewhere].kind = -5; },
+       "The source model contains a cut diagram which must be pasted before the model can be "
+       "merged."},
+      {"names differ",
+       [&] {
+         other->dgrs[elsewhere].kind = kDiagDecomposition;
+         farzfree(other->acts[otherAct].name);
+         other->acts[otherAct].name = pm::procdata::DupText("Weld");
+       },
+       "Activity names do not match."},
+      {"no model of the name",
+       [&] {
+         farzfree(other->name);
+         other->name = pm::procdata::DupText("Elsewhere");
+       },
+       "No model loaded that matches Call Arrow label."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.setUp();
+    const int diagrams = master->ndgrs;
+    const std::size_t asked = (*boxes_)->Calls().size();
+    SelectBox(f, box);
+    f->SendMessage(WM_COMMAND, 25521, 0);
+    QApplication::processEvents();
+    ASSERT_EQ((*boxes_)->Calls().size(), asked + 1);
+    EXPECT_EQ((*boxes_)->Calls().back().text, c.text);
+    EXPECT_EQ(master->ndgrs, diagrams);
+    EXPECT_GE(CallArrow(master, f->GetPage(), act), 0) << "the call arrow stays";
+  }
+  // A decomposed activity and a box without call arrow.
+  Decompose(master, act, f->GetWorkspace()->dgrid, 1);
+  SelectBox(f, box);
+  f->SendMessage(WM_COMMAND, 25521, 0);
+  EXPECT_EQ((*boxes_)->Calls().back().text, "Cannot merge into decomposed activity.");
+  CChildFrame* plain = NewWindow("Plain", "Weld");
+  ASSERT_NE(plain, nullptr);
+  SelectBox(plain, FirstBox(plain->GetPage()));
+  plain->SendMessage(WM_COMMAND, 25521, 0);
+  EXPECT_EQ((*boxes_)->Calls().back().text, "No Call Arrow connected to Activity.");
+}
+
+TEST_F(SplitMergeWindowTest, SplitStopsOnACutDiagramAndOnAnFeoPageWithoutDecomposition) {
+  ASSERT_TRUE(started_);
+  int shown = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    ++shown;
+    QApplication::processEvents();
+    if (Widget(d, IDC_SPLIT_NAME)) Type(Widget(d, IDC_SPLIT_NAME), "New");
+    Key(Widget(d, IDOK), Qt::Key_Space, " ");
+  });
+  CChildFrame* f = NewWindow("Orders", "Assemble");
+  ASSERT_NE(f, nullptr);
+  sModel* m = f->GetModel();
+  const int box = FirstBox(f->GetPage());
+  const int act = f->GetPage()->dabs[box].actid;
+  const int cut = Decompose(m, act, f->GetWorkspace()->dgrid, 1);
+  m->dgrs[cut].kind = -5;
+  SelectBox(f, box);
+  f->SendMessage(WM_COMMAND, 25520, 0);
+  ASSERT_FALSE(Texts().empty());
+  EXPECT_EQ(Texts().back(),
+            "The model contains a cut diagram which must be pasted before it can be split.");
+  EXPECT_EQ(shown, 0);
+  m->dgrs[cut].kind = kDiagDecomposition;
+  m->dgrs[cut].actid = new_activ(m);  // the box keeps no decomposition
+  // The context diagram shown as an FEO diagram: nothing to move.
+  sDiagr& here = m->dgrs[f->GetWorkspace()->dgrid];
+  here.sub = 1;
+  int models = 0;
+  for (sModel* it = gp_modelhead; it; it = it->next) ++models;
+  SelectBox(f, box);
+  f->SendMessage(WM_COMMAND, 25520, 0);
+  here.sub = 0;
+  int after = 0;
+  for (sModel* it = gp_modelhead; it; it = it->next) ++after;
+  EXPECT_EQ(after, models) << "no new model";
+  EXPECT_EQ(Decompositions(m), 1);
+}
+
+TEST_F(SplitMergeWindowTest, TheChangeReportShowsInTheReportDialog) {
+  ASSERT_TRUE(started_);
+  CChildFrame* f = NewWindow("Master", "Assemble");
+  ASSERT_NE(f, nullptr);
+  sModel* master = f->GetModel();
+  const int order = new_icom(master);
+  master->icoms[order].name = pm::procdata::DupText("Order");
+  int existed = 0;
+  const int customer = new_ent(master, "Customer", 0, &existed, 0, -1);
+  const int invoice = new_ent(master, "Invoice", 0, &existed, 0, -1);
+  const int rows[] = {add_arrow_assoc(master, 0, order, customer, -1, nullptr, 1, 0, 0),
+                      add_arrow_assoc(master, 0, order, invoice, -1, nullptr, 1, 0, 0)};
+  int shown = 0;
+  std::string caption;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    ++shown;
+    QApplication::processEvents();
+    caption = d.windowTitle().toStdString();
+    Shot(d, "change_report.png");
+    d.reject();
+  });
+  sModel* sub = pm::shell::CreateNewModel("Sub");
+  ASSERT_NE(sub, nullptr);
+  pm::modelfiles::report_assoc_change(sub, -3, 4);
+  pm::modelfiles::report_assoc_change(master, rows[0], 0);
+  pm::modelfiles::report_assoc_change(master, rows[1], 1);
+  pm::modelfiles::show_assoc_change_report();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(caption, "Data Association Change Report");
+}
+
+TEST_F(SplitMergeWindowTest, ANewFeoWindowShowsACopyOfItsSourcePage) {
+  ASSERT_TRUE(started_);
+  CChildFrame* f = NewWindow("Orders", "Assemble");
+  ASSERT_NE(f, nullptr);
+  sModel* m = f->GetModel();
+  const int source = f->GetWorkspace()->dgrid;
+  const int diagrams = m->ndgrs;
+  // The new-diagram state of an FEO copy, as the New Diagram dialog sets it.
+  g_newdiagtype = kDiagContext;
+  g_newdiagfeoflg = 1;
+  farzfree(gs_newdiagname);
+  gs_newdiagname = pm::procdata::DupText("Assemble FEO");
+  g_copyidx = source;
+  g_loadflg = 0;
+  CXVContextWnd* w = CXVContextWnd::Open();
+  g_copyidx = -1;
+  g_newdiagfeoflg = 0;
+  QApplication::processEvents();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(m->ndgrs, diagrams + 1);
+  const int copy = w->GetWorkspace()->dgrid;
+  ASSERT_NE(copy, source);
+  const sDiagr& c = m->dgrs[copy];
+  EXPECT_EQ(w->GetPage(), c.page) << "the window shows the copy";
+  EXPECT_NE(c.page, m->dgrs[source].page);
+  EXPECT_NE(c.sub, 0);
+  EXPECT_STREQ(c.title, "Assemble FEO");
+  const int box = FirstBox(c.page);
+  ASSERT_GE(box, 0);
+  EXPECT_EQ(c.page->dabs[box].actid, m->dgrs[source].page->dabs[FirstBox(f->GetPage())].actid);
+}
+
+TEST_F(SplitMergeWindowTest, ADumpKeyWritesItsFileAndSaysWhere) {
+  ASSERT_TRUE(started_);
+  const std::filesystem::path dir = TempDir() / "dumps";
+  std::filesystem::create_directories(dir);
+  WriteDefaultSectProfileString("DiagnosticDumpPath", (dir.string() + "/").c_str());
+  CChildFrame* f = NewWindow("Orders", "Assemble");
+  ASSERT_NE(f, nullptr);
+  f->SendMessage(WM_COMMAND, 25732, 0);
+  f->SendMessage(WM_COMMAND, 25734, 0);
+  QApplication::processEvents();
+  const std::string diagram = ReadFile(dir / "xvd1.txt");
+  EXPECT_EQ(diagram.rfind("Model: Orders\r\n", 0), 0u);
+  EXPECT_NE(diagram.find("        Activity = Assemble\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(dir / "xvd2.txt").find("        Activity = Assemble\r\n"), std::string::npos);
+  const auto texts = Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], dir.string() + "/xvd2.txt");
+}
+
+}  // namespace
+}  // namespace pm::test
