@@ -71,10 +71,10 @@ std::vector<NamedType> SortedByName(const KWTOrderedVectorT<std::int16_t>& codes
 
 void DumpTypeHead(GVStream& stream, const NamedType& type) {
   stream << type.name.c_str() << kEol;
-  stream << "\tSupertype: "
-         << GVFactoryRegistry::Lookup(GVFactoryRegistry::GetSupertype(type.code), KWTString())
-                .data()
-         << kEol;
+  stream
+      << "\tSupertype: "
+      << GVFactoryRegistry::Lookup(GVFactoryRegistry::GetSupertype(type.code), KWTString()).data()
+      << kEol;
 }
 
 void DumpUsages(GVStream& stream, std::int16_t type, unsigned long mask) {

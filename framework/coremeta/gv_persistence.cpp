@@ -216,8 +216,8 @@ void GVPersRestoreVisitor::Visit(GVObject* object) {
     if (!IsPropertyType(type)) Unexpected("property record of a type that is no property");
     auto* property = const_cast<GVProperty*>(object->FindProperty(type, KWTTrue));
     if (property == nullptr)
-      property = dynamic_cast<GVProperty*>(GVFactoryRegistry::CreateItem(type, object, nullptr,
-                                                                         nullptr));
+      property =
+          dynamic_cast<GVProperty*>(GVFactoryRegistry::CreateItem(type, object, nullptr, nullptr));
     if (property == nullptr) Unexpected("property of a record not made");
     property->RestoreFrom(stream);
     if (type != GVObject::kIdType) continue;
@@ -317,8 +317,7 @@ GVPersController::result GVPersController::RestoreFrom(GVStream& stream, GVObjec
     for (GVObject* object : m_xMade.items()) object->ResolveIds(stream.GetIdSpace());
     for (GVObject* object : m_xMade.items()) {
       GVObjectSem* vetoer = nullptr;
-      GVObjectSemReg::FireSemantics(GVObjectSem::kCalculateData, object, vetoer, nullptr,
-                                    KWTFalse);
+      GVObjectSemReg::FireSemantics(GVObjectSem::kCalculateData, object, vetoer, nullptr, KWTFalse);
       for (GVProperty* property : object->GetPropertySet().GetProperties())
         GVPropertySemanticRegistry::FireSemantics(GVPropertySemantic::kPostCalculateData,
                                                   property->GetType(), object, property, nullptr);

@@ -6,7 +6,7 @@
 // the factory registry's global section (token 17), then one record per
 // object (token 2 ... 18) in depth-first order, each object before its
 // ownees, with one property record (token 1) per property. The layout is
-// written down in docs/persistence-stream.md.
+// written down in docs/persistence_stream.md.
 #include <cstdint>
 #include <vector>
 

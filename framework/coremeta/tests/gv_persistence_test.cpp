@@ -369,7 +369,8 @@ TEST_F(PersistenceTest, SectionRestoreMapsStoredCodes) {
     GVObject* unit = Root(kUnitType);
     for (int i = 0; i < c.registeredBefore; ++i)
       R::RegisterUDP(KWTString(("Other " + std::to_string(i)).c_str()), 87, nullptr, KWTFalse);
-    if (c.costCodeKnown) ASSERT_EQ(R::RegisterUDP(KWTString("Cost code"), 91, nullptr, KWTTrue), -3);
+    if (c.costCodeKnown)
+      ASSERT_EQ(R::RegisterUDP(KWTString("Cost code"), 91, nullptr, KWTTrue), -3);
     std::stringstream in(Unhex(kSectionHex).substr(1));
     GVStream stream(in, KWTStream::binary);
     GVUDPMap map;
@@ -405,12 +406,11 @@ TEST_F(PersistenceTest, SectionRestoreStopsAndRefuses) {
     std::size_t left;  // bytes the read leaves
     bool throws;
   };
-  const std::string nameBuiltIn = Unhex(
-      "01 FF FF 04 00 00 00 4E 61 6D 65 5B 00 01 00 00 00 00 00 15");
-  const std::string otherValueType = Unhex(
-      "01 FF FF 05 00 00 00 46 69 72 73 74 57 00 01 00 00 00 00 00 15");
-  const std::string countPastEnd = Unhex(
-      "01 FE FF 01 00 00 00 5A 5B 00 01 00 FF FF 00 00 01 00");
+  const std::string nameBuiltIn =
+      Unhex("01 FF FF 04 00 00 00 4E 61 6D 65 5B 00 01 00 00 00 00 00 15");
+  const std::string otherValueType =
+      Unhex("01 FF FF 05 00 00 00 46 69 72 73 74 57 00 01 00 00 00 00 00 15");
+  const std::string countPastEnd = Unhex("01 FE FF 01 00 00 00 5A 5B 00 01 00 FF FF 00 00 01 00");
   const std::string positiveCode = Unhex("01 05 00 01 00 00 00 5A 5B 00 01 00 00 00 00 00 15");
   const Case cases[] = {
       {"end of the stream", record, 1, 0, false},
@@ -462,8 +462,8 @@ TEST_F(PersistenceTest, MetaModelDumps) {
     read >> text;
     texts.emplace_back(text.data());
   }
-  const std::vector<std::string> expected = {"METAMODEL DUMP", "\r\n", "\r\n", "AbstractObject",
-                                             "\r\n", "\tSupertype: ", ""};
+  const std::vector<std::string> expected = {
+      "METAMODEL DUMP", "\r\n", "\r\n", "AbstractObject", "\r\n", "\tSupertype: ", ""};
   EXPECT_EQ(texts, expected);
 
   std::stringstream other;
