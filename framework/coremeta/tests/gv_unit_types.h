@@ -1,7 +1,8 @@
 #pragma once
 // Object types of the tests' own on top of the framework's start-up: a
-// persistence unit (the unit type 530) and two part types that live under
-// units and parts, each a plain object class. Shared by the persistence and
+// persistence unit (the unit type 530), parts that live under units and
+// parts, and other parts that live under units only, each a plain object
+// class. Shared by the persistence and
 // clipboard tests, their fuzz targets and benchmarks; free of the test
 // framework.
 #include <cstdint>
@@ -36,8 +37,8 @@ class PlainObject : public GVObject {
   }
 };
 
-// The framework's start-up and the three types: units own parts, parts own
-// parts of both kinds. Call after a reset.
+// The framework's start-up and the three types: units own parts and other
+// parts, parts own parts. Call after a reset.
 inline void RegisterUnitTypes() {
   Zenthra::Initialize();
   using R = GVFactoryRegistry;
@@ -46,9 +47,8 @@ inline void RegisterUnitTypes() {
   new GVObjectFactoryT<PlainObject<kPartType>, GVObject>(kPartType, KWTString("Part"), 1, kUnitType,
                                                          1, 0, KWTTrue, KWTFalse);
   new GVObjectFactoryT<PlainObject<kOtherPartType>, GVObject>(
-      kOtherPartType, KWTString("OtherPart"), 1, kPartType, 1, 0, KWTTrue, KWTFalse);
+      kOtherPartType, KWTString("OtherPart"), 1, kUnitType, 1, 0, KWTTrue, KWTFalse);
   R::AddOwnerType(kPartType, kPartType);
-  R::AddOwnerType(kOtherPartType, kUnitType);
 }
 
 // Hands out one fixed id to the next object made with it.
