@@ -11,16 +11,6 @@
 #include "framework/coremeta/gv_stream.h"
 #include "framework/coremeta/tests/gv_unit_types.h"
 
-namespace {
-
-std::size_t LiveObjects() {
-  return coremeta_test::LiveCount(coremeta_test::kUnitType) +
-         coremeta_test::LiveCount(coremeta_test::kPartType) +
-         coremeta_test::LiveCount(coremeta_test::kOtherPartType);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool registered = (coremeta_test::RegisterUnitTypes(), true);
   (void)registered;
@@ -38,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (result == GVPersController::ok && root != nullptr) root->Expunge(KWTTrue);
   // Objects made without the root (none can be) would be left here.
-  if (LiveObjects() != 0) std::abort();
+  if (coremeta_test::LiveUnitObjects() != 0) std::abort();
   return 0;
 }

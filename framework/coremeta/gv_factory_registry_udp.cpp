@@ -47,10 +47,6 @@ bool DefaultName(const GVMetaInfoEntry& entry, KWTString& out) {
   return found;
 }
 
-bool AtEnd(GVStream& stream) {
-  return stream.fail() != 0 || stream.eof() != 0 || stream.RemainingBytes() == 0;
-}
-
 void CheckRead(GVStream& stream) {
   if (stream.fail() != 0) Unexpected("user-defined property record cut short");
 }
@@ -190,7 +186,7 @@ void GVFactoryRegistry::SaveTo(GVStream& stream, GVObject* unit) {
 void GVFactoryRegistry::RestoreFrom(GVStream& stream, GVUDPMap* map, GVObject* object) {
   (void)object;
   if (map == nullptr) Unexpected("no map for the user-defined property types");
-  while (!AtEnd(stream)) {
+  while (!stream.AtEnd()) {
     char token = 0;
     if (stream.HasPendingToken() == KWTTrue) {
       token = stream.GetPendingToken();

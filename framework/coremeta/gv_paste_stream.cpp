@@ -21,11 +21,6 @@ constexpr std::uint16_t kPreFetch = 0x0010;
 
 unsigned HashLong(const long& id) { return GVIdSpace::HashId(id); }
 
-bool IsObjectType(std::int16_t type) {
-  unsigned long flags = 0;
-  return type != 0 && GVFactoryRegistry::GetFlags(type, flags) == KWTTrue && (flags & 0x1) != 0;
-}
-
 GVObject* MakeScratch() {
   return dynamic_cast<GVObject*>(
       GVFactoryRegistry::CreateItem(GVGenericObject::kType, nullptr, nullptr, nullptr));
@@ -64,10 +59,6 @@ GVPasteStream::GVPasteStream(GVObject* model, const void* buffer, int size,
 }
 
 GVPasteStream::~GVPasteStream() = default;
-
-bool GVPasteStream::AtEnd() {
-  return m_pxStream->fail() != 0 || m_pxStream->eof() != 0 || m_pxStream->RemainingBytes() == 0;
-}
 
 void GVPasteStream::Map(long id, GVObject* object, bool perPass) {
   m_pxStream->GetIdSpace().RegisterPointer(id, object);
@@ -125,7 +116,7 @@ bool GVPasteStream::ReadEntryHead(EntryHead& head) {
 
 void GVPasteStream::ReadLeadingEntries() {
   GVStream& stream = *m_pxStream;
-  while (m_nError == 0 && !AtEnd()) {
+  while (m_nError == 0 && !m_pxStream->AtEnd()) {
     char token = 0;
     if (stream.HasPendingToken() == KWTTrue) {
       token = stream.GetPendingToken();
@@ -185,7 +176,7 @@ void GVPasteStream::ReadEntries(KWTSList<GVObject*>& targets, GVClipIdConverter*
     const std::size_t createdBefore = m_xCreated.size();
     std::int16_t skipLevel = 0x7FFF;
     bool ended = false;
-    while (!ended && m_nError == 0 && !AtEnd()) {
+    while (!ended && m_nError == 0 && !m_pxStream->AtEnd()) {
       char token = 0;
       stream >> token;
       if (stream.fail() != 0) {
@@ -267,7 +258,7 @@ KWTBoolean GVPasteStream::CreateObject(std::int16_t level, GVObject* target, GVC
   context.SetFlag(GVFactoryContext::flag3, KWTTrue);
   // Only object types: a property type would become a property of the owner.
   GVObject* object =
-      IsObjectType(type)
+      pm::coremeta::IsObjectType(type)
           ? dynamic_cast<GVObject*>(GVFactoryRegistry::CreateItem(type, owner, &context, nullptr))
           : nullptr;
   if (object == nullptr) {

@@ -69,7 +69,6 @@ class COREMETA_API GVPasteStream {
   KWTBoolean UpdateExisting(GVObject* object, GVClipIdConverter* converter);
   // The rest of a record into a throw-away object.
   bool Flush();
-  bool AtEnd();
   void Fail() { m_nError = 1; }
   // Records the id in the map; a per-pass one is forgotten by the next pass.
   void Map(long id, GVObject* object, bool perPass);

@@ -26,10 +26,6 @@ constexpr std::uint16_t kStoredFlags = 0x3FFF;
   throw EXUnexpected(KWTString("GVPersistence"), KWTString(what));
 }
 
-bool AtEnd(GVStream& stream) {
-  return stream.fail() != 0 || stream.eof() != 0 || stream.RemainingBytes() == 0;
-}
-
 bool StreamFailed(GVStream& stream) { return stream.fail() != 0 || stream.bad() != 0; }
 
 // Of the unit type by the registry's supertype chain (bounded, should the
@@ -44,14 +40,9 @@ bool OfUnitType(const GVObject& object) {
   return false;
 }
 
-bool IsPropertyType(std::int16_t type) {
+bool HasFlag(std::int16_t type, unsigned long bit) {
   unsigned long flags = 0;
-  return type != 0 && GVFactoryRegistry::GetFlags(type, flags) == KWTTrue && (flags & 0x2) != 0;
-}
-
-bool IsObjectType(std::int16_t type) {
-  unsigned long flags = 0;
-  return type != 0 && GVFactoryRegistry::GetFlags(type, flags) == KWTTrue && (flags & 0x1) != 0;
+  return type != 0 && GVFactoryRegistry::GetFlags(type, flags) == KWTTrue && (flags & bit) != 0;
 }
 
 long LeadingNumber(const std::string& text) {
@@ -64,6 +55,9 @@ long LeadingNumber(const std::string& text) {
 }
 
 }  // namespace
+
+bool pm::coremeta::IsObjectType(std::int16_t type) { return HasFlag(type, 0x1); }
+bool pm::coremeta::IsPropertyType(std::int16_t type) { return HasFlag(type, 0x2); }
 
 GVObject* pm::coremeta::FindPersistenceUnit(GVObject* start) {
   for (GVObject* at = start; at != nullptr; at = at->GetOwner(0, GVItem::inherit))
@@ -197,7 +191,7 @@ void GVPersRestoreVisitor::Visit(GVObject* object) {
   stream >> flags;
   if (stream.fail() != 0) return;
   object->SetFlagsRaw(static_cast<std::uint16_t>(flags & kStoredFlags));
-  while (!AtEnd(stream)) {
+  while (!stream.AtEnd()) {
     char token = 0;
     stream >> token;
     if (stream.fail() != 0 || token != kPropertyToken) return;
@@ -213,7 +207,8 @@ void GVPersRestoreVisitor::Visit(GVObject* object) {
       if (map == nullptr || map->Find(stored, type) != KWTTrue)
         Unexpected("user-defined property type not in the stream's map");
     }
-    if (!IsPropertyType(type)) Unexpected("property record of a type that is no property");
+    if (!pm::coremeta::IsPropertyType(type))
+      Unexpected("property record of a type that is no property");
     auto* property = const_cast<GVProperty*>(object->FindProperty(type, KWTTrue));
     if (property == nullptr)
       property =
@@ -288,7 +283,7 @@ GVPersController::result GVPersController::RestoreFrom(GVStream& stream, GVObjec
   GVObject* made = nullptr;
   try {
     char token = 0;
-    while (!AtEnd(stream) && token != kStreamEnd) {
+    while (!stream.AtEnd() && token != kStreamEnd) {
       stream >> token;
       if (stream.fail() != 0) break;
       if (token == kObjectToken) {
@@ -348,7 +343,7 @@ GVObject* GVPersController::CreateObject(GVPersRestoreVisitor& visitor, GVUDPMap
   GVObject* object = nullptr;
   // Only object types: a property type here would become a property of
   // the owner.
-  if (!IsObjectType(type)) throw GVPersExObjectCreation(type);
+  if (!pm::coremeta::IsObjectType(type)) throw GVPersExObjectCreation(type);
   try {
     GVItem* item = GVFactoryRegistry::CreateItem(type, owner, &m_xFactoryContext, nullptr);
     object = dynamic_cast<GVObject*>(item);

@@ -29,6 +29,9 @@ constexpr std::int16_t kPersistenceUnitType = 530;
 // The nearest object, start first, of the unit type (by class or by the
 // registry's supertypes) or answering IsPersistenceUnit; null for none.
 COREMETA_API GVObject* FindPersistenceUnit(GVObject* start);
+// Registered object types (any kind), and registered property types.
+COREMETA_API bool IsObjectType(std::int16_t type);
+COREMETA_API bool IsPropertyType(std::int16_t type);
 }  // namespace pm::coremeta
 
 class COREMETA_API GVPersHeader {

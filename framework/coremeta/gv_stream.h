@@ -75,6 +75,8 @@ class COREMETA_API GVStream : public KWTStream {
   KWTBoolean ReadCount(long& count);
   // The bytes between the read position and the end; -1 when unknown.
   long RemainingBytes();
+  // Failed, or nothing left to read.
+  bool AtEnd() { return fail() != 0 || eof() != 0 || RemainingBytes() == 0; }
 
  private:
   std::unique_ptr<GVIdSpace> m_pxIdSpace;

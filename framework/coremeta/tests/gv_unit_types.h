@@ -73,4 +73,9 @@ inline std::size_t LiveCount(std::int16_t type) {
   return table->entries();
 }
 
+// The live objects of the three types.
+inline std::size_t LiveUnitObjects() {
+  return LiveCount(kUnitType) + LiveCount(kPartType) + LiveCount(kOtherPartType);
+}
+
 }  // namespace coremeta_test
