@@ -53,6 +53,11 @@ void CGVLogPalette::Hold(CGVPaletteBuf* buffer) {
 
 KWTBoolean CGVLogPalette::CopyFrom(const LOGPALETTE* palette) {
   if (palette == nullptr || palette->palNumEntries > kMaxBlockEntries) return KWTFalse;
+  // Version 0 without entries is the stream form of the empty palette.
+  if (palette->palVersion == 0 && palette->palNumEntries == 0) {
+    Hold(nullptr);
+    return KWTTrue;
+  }
   auto* buffer = new CGVPaletteBuf(palette->palNumEntries);
   buffer->m_nVersion = palette->palVersion;
   buffer->m_nNumEntries = palette->palNumEntries;
@@ -109,7 +114,7 @@ void CGVLogPalette::Restore(Stream& stream) {
     stream.clear(std::ios_base::failbit);
     return;
   }
-  if (version == 0 && count == 0) {
+  if ((version & 0xFFFF) == 0 && count == 0) {
     Hold(nullptr);
     return;
   }

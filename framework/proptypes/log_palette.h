@@ -7,7 +7,8 @@
 // Stream form: the version and the entry count, then per entry red, green,
 // blue and flags, every number an unsigned long. The empty palette (no
 // buffer) writes version 0 and count 0, and reading those gives the empty
-// palette again, so a stream holding one stays in step. A count above
+// palette again, so a stream holding one stays in step; a block of version 0
+// without entries is taken as the empty palette too. A count above
 // 65535 fails the read. The dump form is the same numbers in decimal, each
 // followed by a blank; the empty palette dumps nothing.
 #include <ostream>

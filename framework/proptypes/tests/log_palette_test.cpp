@@ -78,6 +78,10 @@ TEST(LogPaletteTest, EmptyPalette) {
   const CGVLogPalette empty;
   EXPECT_EQ(empty.GetNumEntries(), 0);
   EXPECT_EQ(Dump(empty), "");
+  // Version 0 without entries is the empty palette's stream form, and
+  // taken as the empty palette.
+  EXPECT_EQ(CGVLogPalette(*Block(0, {})).GetBuffer(), nullptr);
+  EXPECT_NE(CGVLogPalette(*Block(1, {})).GetBuffer(), nullptr);
   auto block = Block(1, {{7, 7, 7, 7}});
   block->palNumEntries = 0;
   EXPECT_FALSE(empty.CopyTo(block.get()));
