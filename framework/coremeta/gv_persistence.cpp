@@ -309,8 +309,12 @@ GVPersController::result GVPersController::RestoreFrom(GVStream& stream, GVObjec
         return badToken;
       }
     }
-    for (GVObject* object : m_xMade.items()) object->ResolveIds(stream.GetIdSpace());
-    for (GVObject* object : m_xMade.items()) {
+    // By id: a semantic may remove an object made before the next one's turn.
+    for (long id : m_xMadeIds)
+      if (GVObject* object = GVObject::ResolveId(id)) object->ResolveIds(stream.GetIdSpace());
+    for (long id : m_xMadeIds) {
+      GVObject* object = GVObject::ResolveId(id);
+      if (object == nullptr) continue;
       GVObjectSem* vetoer = nullptr;
       GVObjectSemReg::FireSemantics(GVObjectSem::kCalculateData, object, vetoer, nullptr, KWTFalse);
       for (GVProperty* property : object->GetPropertySet().GetProperties())
@@ -323,10 +327,10 @@ GVPersController::result GVPersController::RestoreFrom(GVStream& stream, GVObjec
     m_pxRestoreStream = nullptr;
     throw;
   }
+  root = made != nullptr ? GVObject::ResolveId(m_xMadeIds.front()) : nullptr;
   m_xMade.clear();
   m_xMadeIds.clear();
   m_pxRestoreStream = nullptr;
-  root = made;
   return ok;
 }
 
