@@ -3,6 +3,7 @@
 #include "framework/coremeta/gv_addin_hook.h"
 #include "framework/coremeta/gv_command.h"
 #include "framework/coremeta/gv_converter.h"
+#include "framework/coremeta/gv_environment.h"
 #include "framework/coremeta/gv_factory_registry.h"
 #include "framework/coremeta/gv_host_messages.h"
 #include "framework/coremeta/gv_meta_info.h"
@@ -34,6 +35,7 @@ void ResetForTests() {
   SetAddInHostCalls({});
   GVPropertyConverterRegistry::Destroy();
   ClearZenthraForTests();
+  ClearEnvironmentForTests();
 }
 
 }  // namespace pm::coremeta

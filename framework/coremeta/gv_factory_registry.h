@@ -11,12 +11,16 @@
 
 #include "coremeta_export.h"
 #include "framework/coremeta/gv_factory.h"
+#include "framework/coretools/kwt_hash.h"
 #include "framework/coretools/kwt_string.h"
 #include "framework/coretools/kwt_vector.h"
 
 class GVItem;
 class GVObject;
 class GVMetaInfoI;
+class GVStream;
+class GVUDPMap;
+class GVDumpableParameter;
 
 class COREMETA_API GVFactoryRegistry {
  public:
@@ -94,6 +98,25 @@ class COREMETA_API GVFactoryRegistry {
   static KWTBoolean RegisterInitialPoolCount(unsigned itemSize, std::int32_t count);
   static std::uint32_t GetPool(unsigned itemSize);
   static KWTBoolean HookCreateItem(GVCreationHook& hook, KWTBoolean add);
+
+  // User-defined property types: made by name on an ordinary value type,
+  // each under the next free negative code of this process, and used by a
+  // set of persistence units.
+  static std::int16_t RegisterUDP(const KWTString& name, std::int16_t valueType, GVObject* unit,
+                                  KWTBoolean flag);
+  // Registers the types a stream's map holds for the unit of the object.
+  static KWTBoolean RegisterUDPs(GVObject& object, GVUDPMap* map);
+  static KWTBoolean RemoveUDP(std::int16_t code, GVObject* unit);
+  static KWTBoolean ValidatePersistenceUnit(std::int16_t code, GVObject* unit);
+  // The live objects of exactly the type; the registry owns the table.
+  static KWTBoolean GetInstances(std::int16_t type, KWTHSetT<GVObject*>*& table, GVObject* unit);
+
+  // The global stream section: the unit's user-defined property types.
+  virtual void SaveTo(GVStream& stream, GVObject* unit);
+  // Reads one section (its token 17 read already) into the map.
+  virtual void RestoreFrom(GVStream& stream, GVUDPMap* map, GVObject* object);
+  // Level 4 the meta-model dump, level 5 the concrete one, others nothing.
+  void Dump(GVStream& stream, long level, GVDumpableParameter* parameter);
 
   static GVFactoryRegistry* c_pxSingleton;
   static GVMetaInfoI* c_pxImplementation;

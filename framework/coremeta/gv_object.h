@@ -435,6 +435,8 @@ class COREMETA_API GVObject : public GVItem,
  private:
   friend class GVProperty;
   friend class GVPropertyAccessor;
+  // Restores an object's stored flag word raw.
+  friend class GVPersRestoreVisitor;
   void AddProperty(GVProperty* property);
   void NullProperty_(GVProperty* property);
   GVProperty* FindProperty_(std::int16_t type, KWTBoolean includeNull) const {

@@ -6,13 +6,29 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "coremeta_export.h"
 #include "framework/coretools/kwt_stream.h"
+#include "framework/coretools/kwt_string.h"
 
 class GVIdSpace;
 class GVObject;
 class tgt_target;
+
+// One user-defined property type as a stream holds it, not yet registered.
+struct COREMETA_API GVUDPInfo {
+  std::int16_t m_nCode = 0;
+  KWTString m_xName;
+  std::int16_t m_nValueType = 0;
+  std::uint16_t m_nFlag = 0;
+  std::vector<std::int16_t> m_xUsingTypes;
+  // The using types take no part.
+  bool operator==(const GVUDPInfo& o) const {
+    return m_nCode == o.m_nCode && m_xName == o.m_xName && m_nValueType == o.m_nValueType &&
+           m_nFlag == o.m_nFlag;
+  }
+};
 
 // Stored user-defined property type codes to the codes they have now.
 class COREMETA_API GVUDPMap {
@@ -20,9 +36,14 @@ class COREMETA_API GVUDPMap {
   void Insert(std::int16_t stored, std::int16_t current) { m_xCodes[stored] = current; }
   KWTBoolean Find(std::int16_t stored, std::int16_t& current) const;
   std::size_t entries() const { return m_xCodes.size(); }
+  const std::map<std::int16_t, std::int16_t>& GetCodes() const { return m_xCodes; }
+  // The types read but not yet registered, in stream order.
+  std::vector<GVUDPInfo>& GetInfos() { return m_xInfos; }
+  const std::vector<GVUDPInfo>& GetInfos() const { return m_xInfos; }
 
  private:
   std::map<std::int16_t, std::int16_t> m_xCodes;
+  std::vector<GVUDPInfo> m_xInfos;
 };
 
 class COREMETA_API GVStream : public KWTStream {
@@ -54,6 +75,8 @@ class COREMETA_API GVStream : public KWTStream {
   KWTBoolean ReadCount(long& count);
   // The bytes between the read position and the end; -1 when unknown.
   long RemainingBytes();
+  // Failed, or nothing left to read.
+  bool AtEnd() { return fail() != 0 || eof() != 0 || RemainingBytes() == 0; }
 
  private:
   std::unique_ptr<GVIdSpace> m_pxIdSpace;
