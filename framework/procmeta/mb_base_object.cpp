@@ -1,3 +1,4 @@
+#include "framework/proptypes/log_palette.h"
 #include "framework/procmeta/mb_base_object.h"
 
 #include <algorithm>
@@ -117,7 +118,11 @@ void MBBaseObject::PostCreateSetRect(std::int16_t property, const RECT& rect) {
   SetProperty(property, raw, 1);
 }
 
-void MBBaseObject::PostCreateSetPalette(std::int16_t, const LOGPALETTE&) {}
+void MBBaseObject::PostCreateSetPalette(std::int16_t property, const LOGPALETTE& palette) {
+  CGVLogPalette value(palette);
+  GVSPropertyRawAccessorT<CGVLogPalette> raw(value);
+  SetProperty(property, raw, 1);
+}
 
 void MBBaseObject::PostCreateSetPointFromCoords(std::int16_t property, long x, long y) {
   POINT point{};

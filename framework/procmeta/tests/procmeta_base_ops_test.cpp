@@ -19,6 +19,7 @@
 #include "framework/procmeta/mb_model.h"
 #include "framework/procmeta/mb_visitors.h"
 #include "framework/procmeta/tests/procmeta_fixture.h"
+#include "framework/proptypes/log_palette.h"
 
 namespace {
 
@@ -384,6 +385,37 @@ TEST_F(ProcmetaTest, AppendDoubleAddsToADoubleListInOrderWithoutSemantics) {
   const auto& items = list.GetValueList().items();
   EXPECT_EQ(std::vector<double>(items.begin(), items.end()),
             (std::vector<double>{1.5, -2.25, 0.0, 1.5}));
+  EXPECT_EQ(recorder.fired, 0);
+  GVPropertySemanticRegistry::GetInstance()->Deregister(&recorder);
+}
+
+// Nothing registers a palette property type (the model keeps its colours as
+// objects); the test registers one.
+TEST_F(ProcmetaTest, SetPaletteStoresTheBlocksEntriesWithoutSemantics) {
+  constexpr std::int16_t kPaletteType = 30003;
+  constexpr std::int16_t kPaletteProperty = 30004;
+  new GVPropertyFactoryT<GVSPropertyT<CGVLogPalette>>(kPaletteType, KWTString("TestPalette"),
+                                                      KWTTrue, KWTFalse, 10);
+  ASSERT_EQ(
+      GVFactoryRegistry::RegisterAliasProperty(kPaletteProperty, KWTString("TestPaletteUse"),
+                                               kPaletteType, KWTTrue, KWTFalse, KWTFalse, KWTFalse),
+      KWTTrue);
+  auto* model = Create<MBBaseObject>(1005, nullptr);
+  RootGuard guard(model);
+  RecordingPS recorder;
+  GVPropertySemanticRegistry::GetInstance()->RegisterExternalSemantic(1005, kPaletteProperty,
+                                                                      &recorder, KWTTrue);
+  LOGPALETTE block{};
+  block.palVersion = 0x300;
+  block.palNumEntries = 2;
+  block.palPalEntry[0] = PALETTEENTRY{10, 20, 30, 0};
+  block.palPalEntry[1] = PALETTEENTRY{40, 50, 60, 1};
+  model->PostCreateSetPalette(kPaletteProperty, block);
+  CGVLogPalette stored;
+  GVSPropertyRawAccessorT<CGVLogPalette> raw(stored);
+  ASSERT_EQ(model->GetProperty(kPaletteProperty, raw), KWTTrue);
+  EXPECT_EQ(raw.GetValue(), CGVLogPalette(block));
+  EXPECT_EQ(raw.GetValue().GetNumEntries(), 2);
   EXPECT_EQ(recorder.fired, 0);
   GVPropertySemanticRegistry::GetInstance()->Deregister(&recorder);
 }
