@@ -498,10 +498,10 @@ class Rev53Writer {
     for (int k = 0; k < 9; ++k) At(b, refs + 4 * k, 4, 1);
     if (L == 5) At(b, 60, 4, p.ruler ? 1 : 0);
     const int title = L == 0 ? 56 : L == 5 ? 64 : 60;
-    At(b, title, 4, p.scenario ? 1 : 0), At(b, title + 4, 4, p.pgword);
+    At(b, title, 4, p.scenario ? 1 : 0), At(b, title + 4, 4, p.seq);
     const int vals = L == 0 ? 64 : L == 5 ? 72 : 68;
     const int w = L >= 4 ? 4 : 2;
-    const int v[] = {p.seq,       p.nlinks,    p.linkslots, p.nhsegs,   p.hsegslots, p.nvsegs,
+    const int v[] = {p.pgword,    p.nlinks,    p.linkslots, p.nhsegs,   p.hsegslots, p.nvsegs,
                      p.vsegslots, p.notesused, p.noteslots, p.nnets,    p.netslots,  p.ndabs,
                      p.dabslots,  p.xcells,    p.ycells,    p.skoffx,   p.skoffy,    p.skwdt,
                      p.skhgt,     p.aawdt,     p.aahgt,     p.pgstate,  p.lab_fnt,   p.box_fnt,

@@ -990,11 +990,11 @@ bool DrawingPage(Reader& in, sModel* m, sDiagr& d, sPage& p, bool ruler) {
     if (r <= kRev56 && d.meth != kMethIdef3 && d.meth != kMethSwimLane) {
       const int n = p.ndabs < p.dabslots ? p.ndabs : p.dabslots;
       for (int i = 0; i < n; ++i)
-        if (p.dabs[i].boxnum >= p.seq) p.seq = p.dabs[i].boxnum + 1;
+        if (p.dabs[i].boxnum >= p.pgword) p.pgword = p.dabs[i].boxnum + 1;
       for (int i = 1; i < n; ++i)
         for (int j = 0; j < i; ++j)
           if (p.dabs[j].boxnum == p.dabs[i].boxnum) {
-            p.dabs[i].boxnum = p.seq++;
+            p.dabs[i].boxnum = p.pgword++;
             break;
           }
     }

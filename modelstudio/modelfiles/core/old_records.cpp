@@ -270,7 +270,8 @@ const PageRun kPageRuns[] = {
      false,
      [](PageTarget& t, int i, std::int64_t v) {
        if (i == 0) t.w.title = v != 0;
-       if (i == 1) t.p.pgword = static_cast<int>(v);
+       // The decomposition number; the next box number follows.
+       if (i == 1) t.p.seq = static_cast<int>(v);
      }},
     {"next box number to the tenth further value",
      29,
@@ -279,7 +280,7 @@ const PageRun kPageRuns[] = {
      false,
      [](PageTarget& t, int i, std::int64_t v) {
        sPage& p = t.p;
-       int* const f[] = {&p.seq,      &p.nlinks,    &p.linkslots, &p.nhsegs,    &p.hsegslots,
+       int* const f[] = {&p.pgword,   &p.nlinks,    &p.linkslots, &p.nhsegs,    &p.hsegslots,
                          &p.nvsegs,   &p.vsegslots, &p.notesused, &p.noteslots, &p.nnets,
                          &p.netslots, &p.ndabs,     &p.dabslots,  &p.xcells,    &p.ycells,
                          &p.skoffx,   &p.skoffy,    &p.skwdt,     &p.skhgt,     &p.aawdt,

@@ -524,14 +524,14 @@ TEST_F(OldModelReaderTest, Revision56DuplicateBoxNumbersAreRenumbered) {
     p->dabs[i].boxnum = nums[i];
     p->dabs[i].actid = m->dgrs[0].actid;
   }
-  p->seq = 2;
+  p->pgword = 2;
   sModel* o = RoundTrip(m, 56);
   ASSERT_NE(o, nullptr);
   const sPage* q = o->dgrs[0].page;
   EXPECT_EQ(q->dabs[0].boxnum, 1);
   EXPECT_EQ(q->dabs[1].boxnum, 2);
   EXPECT_EQ(q->dabs[2].boxnum, 3);
-  EXPECT_EQ(q->seq, 4);
+  EXPECT_EQ(q->pgword, 4);
 }
 
 TEST_F(OldModelReaderTest, ManySegmentsAreReadWhole) {
