@@ -13,6 +13,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_file.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/segrecords.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/tests/model_file_rev53_writer.h"
 
@@ -29,6 +30,31 @@ class OldModelReaderTest : public pm::test::LoadTest {
     sModel* m = Model("Old");
     m->project = pm::procdata::DupText("Project X");
     m->author = pm::procdata::DupText("Ann");
+    return m;
+  }
+  // Sample() with an arrow on the context page (net, link, a horizontal
+  // and a vertical segment), a text block and a cost of the top activity.
+  sModel* RichSample() {
+    sModel* m = Sample();
+    sDiagr* d = &m->dgrs[0];
+    const int top = d->actid;
+    const int icom = new_icom(m);
+    m->icoms[icom].name = pm::procdata::DupText("Parts");
+    const int net = new_net(d);
+    d->page->nets[net].icom = icom;
+    const int link = new_link(d, net);
+    sHseg h{};
+    h.y = 120, h.x1 = 10, h.x2 = 300, h.lnk = link, h.src_actid = -1, h.snk_actid = top;
+    h.live = 1;
+    add_hseg(d, &h);
+    sVseg v{};
+    v.x = 40, v.y1 = 10, v.y2 = 120, v.lnk = link, v.src_actid = v.snk_actid = -1;
+    v.live = 1;
+    add_vseg(d, &v);
+    const int note = new_txt(d);
+    d->page->notes[note].text = pm::procdata::DupText("A note");
+    d->page->notes[note].rect[2] = 77;
+    set_actcost(m, top, 0, 12.5);
     return m;
   }
 
@@ -92,7 +118,43 @@ TEST_P(EveryRevision, FileOpensAsTheModelItWasWrittenFrom) {
   EXPECT_NE(o->role_dict, nullptr);
   EXPECT_EQ(o->rval, 2.0);
   EXPECT_EQ(o->mflags & kModelChanged, 0u);
-  EXPECT_TRUE(boxes_->Calls().empty());
+  EXPECT_TRUE(boxes_->Calls().empty()) << boxes_->Calls().front().text;
+}
+
+TEST_P(EveryRevision, DrawingAndCostsDecodeAsWritten) {
+  sModel* m = RichSample();
+  const int top = m->dgrs[0].actid;
+  sModel* o = RoundTrip(m, GetParam());
+  ASSERT_NE(o, nullptr);
+  // The arrow, its segments and the text block on the context page.
+  const sPage* p = o->dgrs[0].page;
+  ASSERT_NE(p, nullptr);
+  int icom = -1;
+  for (int i = 0; i < o->icomslots; ++i)
+    if (o->icoms[i].inuse && o->icoms[i].name && std::strcmp(o->icoms[i].name, "Parts") == 0)
+      icom = i;
+  ASSERT_GE(icom, 0);
+  int hseg = -1, vseg = -1, note = -1;
+  for (int i = 0; i < p->hsegslots; ++i)
+    if (p->hsegs[i].live && p->hsegs[i].y == 120) hseg = i;
+  for (int i = 0; i < p->vsegslots; ++i)
+    if (p->vsegs[i].live && p->vsegs[i].x == 40) vseg = i;
+  for (int i = 0; i < p->noteslots; ++i)
+    if (p->notes[i].inuse && p->notes[i].text && std::strcmp(p->notes[i].text, "A note") == 0)
+      note = i;
+  ASSERT_GE(hseg, 0);
+  ASSERT_GE(vseg, 0);
+  ASSERT_GE(note, 0);
+  EXPECT_EQ(p->hsegs[hseg].x2, 300);
+  EXPECT_EQ(p->hsegs[hseg].snk_actid, top);
+  EXPECT_EQ(p->vsegs[vseg].y2, 120);
+  EXPECT_EQ(p->notes[note].rect[2], 77);
+  const sNlink& l = p->links[p->hsegs[hseg].lnk];
+  EXPECT_EQ(l.inuse, 1);
+  EXPECT_EQ(p->nets[l.net].icom, icom);
+  ASSERT_EQ(o->acts[top].ncosts, 1);
+  EXPECT_EQ(o->acts[top].costs[0].cost, 12.5);
+  EXPECT_EQ(o->acts[top].costs[0].ccent, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, EveryRevision,
