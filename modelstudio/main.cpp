@@ -15,6 +15,7 @@
 #include "modelstudio/exchange/exchange_window_install.h"
 #include "modelstudio/gridcells/grid_cells_install.h"
 #include "modelstudio/modelfiles/model_files_install.h"
+#include "modelstudio/modelfiles/palette_dialogs.h"
 #include "modelstudio/propframework/core/name_list_seams.h"
 #include "modelstudio/propframework/methodology_uis.h"
 #include "modelstudio/proppages/pages_install.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   pm::gridcells::InstallGridCells();
   pm::dictionaries::InstallUdpListCalls();
   pm::modelfiles::InstallModelFiles();
+  pm::modelfiles::InstallPaletteAndOldModelFiles();
   pm::proppages::InstallPages();
   pm::proppages::InstallModelPages();
   pm::proppages::InstallEditingDialogs();

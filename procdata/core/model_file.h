@@ -53,3 +53,8 @@ PROCDATA_API int ReadUCObj(HANDLE file, PtUCId* id);
 // an entity-named object without master and entity becomes kind 4, as does
 // one whose master is such an object.
 PROCDATA_API void fix_ent_refs(sModel* model);
+
+// The colour section of the model file (the palette file carries it too):
+// the colour block, the palette's id and each colour's id. Non-zero when
+// every write succeeded.
+PROCDATA_API int wr_Colors(HANDLE file, sModel* model);

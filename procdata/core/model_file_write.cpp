@@ -685,3 +685,10 @@ int wrf_model(HANDLE file, sModel* model, int mode, int keep_current) {
   DiagramSection(o, model, mode, keep_current);
   return o.Flush() ? 1 : 0;
 }
+
+int wr_Colors(HANDLE file, sModel* model) {
+  if (!model || !file || file == INVALID_HANDLE_VALUE) return 0;
+  Out o(file);
+  PaletteSection(o, model);
+  return o.Flush() ? 1 : 0;
+}

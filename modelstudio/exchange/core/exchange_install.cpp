@@ -2,11 +2,13 @@
 
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/border_icoms.h"
+#include "modelstudio/exchange/core/cost_centres.h"
 #include "modelstudio/exchange/core/exchange_seams.h"
 #include "modelstudio/exchange/core/idl_import.h"
 #include "modelstudio/exchange/core/idl_writer.h"
 #include "modelstudio/exchange/core/xvx_file.h"
 #include "modelstudio/modelfiles/core/model_load.h"
+#include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_utils.h"
@@ -52,6 +54,10 @@ void InstallExchange() {
 
   // A loaded model's linked exchange file is read after its window opens.
   modelfiles::SetXvxFileReader(&read_xvx_file);
+  // A save to the repository compacts the cost centres.
+  modelfiles::RepositorySaveCalls save = modelfiles::CurrentRepositorySaveCalls();
+  save.packCostCentres = &pack_ccents;
+  modelfiles::SetRepositorySaveCalls(save);
 
   // ".idl" files from File Open, dropped files and "-m".
   InstallIdlImport();

@@ -174,7 +174,9 @@ void DropBrokenAssociations(sModel* m) {
   for (long index : broken) assocs->RemoveItem(index);
 }
 
-int ActivatePage(sModel* m, short revision, bool missing, int active) {
+// A restored model (restored) has neither the draw-style step of old files
+// nor a linked exchange file read here.
+int ActivatePage(sModel* m, short revision, bool missing, int active, bool restored = false) {
   const auto& w = CurrentPageWindowCalls();
   int found = -1;
   for (int i = 0; m->dgrs && i < m->dgrslots && found < 0; ++i) {
@@ -198,7 +200,7 @@ int ActivatePage(sModel* m, short revision, bool missing, int active) {
   }
   sDiagr& d = m->dgrs[found];
   gp_cww = d.ww;
-  if (revision < kFirstRevisionWithDrawStyle && d.page) {
+  if (!restored && revision < kFirstRevisionWithDrawStyle && d.page) {
     d.page->pgflags = static_cast<BYTE>(d.page->pgflags | kOldDrawStyle);
     for (int b = 0; d.page->dabs && b < d.page->dabslots; ++b)
       d.page->dabs[b].drawstyle = static_cast<BYTE>(d.page->dabs[b].drawstyle | kOldDrawStyle);
@@ -210,7 +212,7 @@ int ActivatePage(sModel* m, short revision, bool missing, int active) {
     gp_cww = d.ww;
     activate_cww();
     // The whole path, however long.
-    if (m->xvxpath && g_xvxReader) {
+    if (!restored && m->xvxpath && g_xvxReader) {
       const std::string path = m->xvxpath;
       g_xvxReader(m, path.c_str());
     }
@@ -384,4 +386,8 @@ int open_model_file(const char* path) {
   ResumeExplorer();
   ToolbarsForPending();
   return 0;
+}
+
+int pm::modelfiles::ActivateRestoredPage(sModel* model, bool missing, int active) {
+  return model ? ActivatePage(model, g_datarev, missing, active, true) : 0;
 }

@@ -67,4 +67,9 @@ void InstallModelFileOpeners();
 // Seams back to their defaults (tests).
 void ResetModelLoad();
 
+// The activation that ends a load, for a restored model: the page at
+// active (none: -1) gets its window activated and the explorer its model.
+// 0 when there is no such page (13038 shown).
+int ActivateRestoredPage(sModel* model, bool missing, int active);
+
 }  // namespace pm::modelfiles

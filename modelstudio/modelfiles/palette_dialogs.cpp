@@ -1,0 +1,103 @@
+#include "modelstudio/modelfiles/palette_dialogs.h"
+
+#include <string>
+
+#include "base/basicutil/string_functions.h"
+#include "modelstudio/modelfiles/core/old_model_reader.h"
+#include "modelstudio/modelfiles/core/palette_file.h"
+#include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/app_settings.h"
+#include "modelstudio/shell/core/model_files.h"
+#include "platform/core/services.h"
+#include "platform/core/window_services.h"
+#include "platform/core/winfile.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/ui/dialogs.h"
+
+namespace {
+
+constexpr UINT kFilter = 9016;
+constexpr UINT kMsgNeedsXvp = 13136;
+constexpr UINT kMsgNoModel = 13132;
+constexpr DWORD kExportHelp = 13003;
+constexpr DWORD kImportHelp = 13008;
+constexpr std::size_t kMaxFolder = 259;
+constexpr UINT kExportPalette = 25215;
+constexpr UINT kImportPalette = 25224;
+constexpr char kSetting[] = "palpath";
+
+// The folder of "palpath", or the user's documents folder when it is empty.
+std::string StartFolder(bool cut) {
+  std::string folder = pm::shell::HookGetDefaultSectProfileString(kSetting, "");
+  if (cut && folder.size() > kMaxFolder) folder.resize(kMaxFolder);
+  if (!folder.empty()) return folder;
+  char documents[MAX_PATH] = {};
+  const HRESULT hr =
+      SHGetFolderPath(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, documents);
+  return (hr == 0 || hr == 1) ? std::string(documents) : std::string();
+}
+
+INT_PTR RunCounted(CXVBaseFileDialog& dialog, DWORD help) {
+  g_helpid = help;
+  ++g_inadialog;
+  const INT_PTR answer = dialog.DoModal();
+  g_helpid = 1;
+  if (g_inadialog > 0) --g_inadialog;
+  return answer;
+}
+
+void RememberFolder(const std::string& path) {
+  pm::shell::HookWriteDefaultSectProfileString(kSetting, pm::shell::FolderOfPath(path).c_str());
+}
+
+}  // namespace
+
+int save_palette_dialog(sModel* model) {
+  if (!model) return 0;
+  const std::string filter = LoadMsgStr(kFilter);
+  static const char* const kExtensions[1] = {"XVP"};
+  CXVFileSaveDialog dialog(
+      "XVP", nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_SHOWHELP,
+      filter.c_str(), kExtensions, 1, kMsgNeedsXvp, nullptr);
+  dialog.m_ofn.initialDir = StartFolder(false);
+  dialog.m_ofn.filterIndex = 1;
+  if (RunCounted(dialog, kExportHelp) != IDOK) return 0;
+  const std::string path = dialog.GetPathName();
+  RememberFolder(path);
+  if (bstrcmpi(dialog.GetFileExt().c_str(), "XVP") == 0) write_palette_file(model, path.c_str());
+  return 1;
+}
+
+int open_palette_dialog() {
+  if (!gp_cm) {
+    AfxMessageBox(LoadMsgStr(kMsgNoModel), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  const std::string filter = LoadMsgStr(kFilter);
+  CXVBaseFileDialog dialog(TRUE, TRUE, "XVP", nullptr,
+                           OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, filter.c_str(),
+                           nullptr);
+  dialog.m_ofn.initialDir = StartFolder(true);
+  dialog.m_ofn.filterIndex = 1;
+  if (RunCounted(dialog, kImportHelp) != IDOK) return 1;
+  const std::string path = dialog.GetPathName();
+  RememberFolder(path);
+  const std::string ext = dialog.GetFileExt();
+  if (!ext.empty() && bstrcmpi(ext.c_str(), "XVP") != 0) return 1;
+  return read_palette_file(path.c_str());
+}
+
+namespace pm::modelfiles {
+
+void InstallPaletteAndOldModelFiles() {
+  InstallOldRevisionReader();
+  // The enabling rules keep export from running without a diagram window.
+  shell::SetFrameCommandHandler(kExportPalette, [](UINT) {
+    if (g_cww) save_palette_dialog(g_cww->model);
+  });
+  shell::SetFrameCommandHandler(kImportPalette, [](UINT) { open_palette_dialog(); });
+}
+
+}  // namespace pm::modelfiles
