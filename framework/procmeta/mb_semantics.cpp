@@ -26,18 +26,6 @@ class MBTunnelOS : public PendingObjectSem {
  public:
   MBTunnelOS() : PendingObjectSem(kPreDestruction) {}
 };
-class MBUDPCategoryOS : public PendingObjectSem {
- public:
-  MBUDPCategoryOS() : PendingObjectSem(kPostCreation) {}
-};
-class MBUDPDefinitionOS : public PendingObjectSem {
- public:
-  MBUDPDefinitionOS() : PendingObjectSem(kBoth) {}
-};
-class MBUDPValueOS : public PendingObjectSem {
- public:
-  MBUDPValueOS() : PendingObjectSem(kBoth) {}
-};
 class MBOrgChartRowOS : public PendingObjectSem {
  public:
   MBOrgChartRowOS() : PendingObjectSem(kBoth) {}
@@ -45,14 +33,6 @@ class MBOrgChartRowOS : public PendingObjectSem {
 class MBOrgChartBoxOS : public PendingObjectSem {
  public:
   MBOrgChartBoxOS() : PendingObjectSem(kBoth) {}
-};
-class MBDefinedByRefPS : public PendingPropertySem {
- public:
-  MBDefinedByRefPS() : PendingPropertySem(kPostEdit) {}
-};
-class MBUDPValuePS : public PendingPropertySem {
- public:
-  MBUDPValuePS() : PendingPropertySem(kPostEdit) {}
 };
 
 // One static object per registration; they live as long as the library.
