@@ -5,6 +5,10 @@
 #include "framework/procmeta/mb_abstract_classes.h"
 #include "procmeta_export.h"
 
+struct sActiv;
+class MBIDEFActivityOS;
+class MBJunctionBoxOS;
+
 class PROCMETA_API MBExternal : public MBAbstractExternal {
  public:
   static constexpr std::int16_t kType = 1003;
@@ -41,6 +45,9 @@ class PROCMETA_API MBIDEFActivity : public MBAbstractActivity {
  private:
   template <class Item, class Owner>
   friend class GVObjectFactoryT;
+  friend class MBIDEFActivityOS;
+  // Duration, frequency and the override-costs flag of the record.
+  void PostCreateSemantics(const sActiv* record);
 };
 
 class PROCMETA_API MBIRUN : public MBAbstractDataUsage {
@@ -98,4 +105,7 @@ class PROCMETA_API MBJunctionBox : public MBAbstractActivity {
  private:
   template <class Item, class Owner>
   friend class GVObjectFactoryT;
+  friend class MBJunctionBoxOS;
+  // The junction kind's text (kinds 5 to 9) and the junction number.
+  void PostCreateSemantics(const sActiv* record);
 };

@@ -43,22 +43,63 @@ class MBFactoryContextT : public MBBaseFactoryContext {
   T* m_pxRecord;
 };
 
+// Two records, either possibly null; the first is the one-record context's.
+template <class T1, class T2>
+class MBDuplexFactoryCtxT : public MBFactoryContextT<T1> {
+ public:
+  MBDuplexFactoryCtxT(T1* first, T2* second) : MBFactoryContextT<T1>(first), m_pxSecond(second) {}
+  MBDuplexFactoryCtxT(const MBDuplexFactoryCtxT&) = default;
+  MBDuplexFactoryCtxT& operator=(const MBDuplexFactoryCtxT&) = default;
+  ~MBDuplexFactoryCtxT() override = default;
+  T1* GetFirstRecord() const { return this->GetRecord(); }
+  T2* GetSecondRecord() const { return m_pxSecond; }
+
+ private:
+  T2* m_pxSecond;
+};
+
 // Three records, any of them possibly null: for a diagram its page, diagram
 // and node tree records.
 template <class T1, class T2, class T3>
-class MBTriplexFactoryCtxT : public MBBaseFactoryContext {
+class MBTriplexFactoryCtxT : public MBDuplexFactoryCtxT<T1, T2> {
  public:
   MBTriplexFactoryCtxT(T1* first, T2* second, T3* third)
-      : m_pxFirst(first), m_pxSecond(second), m_pxThird(third) {}
+      : MBDuplexFactoryCtxT<T1, T2>(first, second), m_pxThird(third) {}
   MBTriplexFactoryCtxT(const MBTriplexFactoryCtxT&) = default;
   MBTriplexFactoryCtxT& operator=(const MBTriplexFactoryCtxT&) = default;
   ~MBTriplexFactoryCtxT() override = default;
-  T1* GetFirstRecord() const { return m_pxFirst; }
-  T2* GetSecondRecord() const { return m_pxSecond; }
   T3* GetThirdRecord() const { return m_pxThird; }
 
  private:
-  T1* m_pxFirst;
-  T2* m_pxSecond;
   T3* m_pxThird;
+};
+
+template <class T1, class T2, class T3, class T4>
+class MBQuadFactoryCtxT : public MBTriplexFactoryCtxT<T1, T2, T3> {
+ public:
+  MBQuadFactoryCtxT(T1* first, T2* second, T3* third, T4* fourth)
+      : MBTriplexFactoryCtxT<T1, T2, T3>(first, second, third), m_pxFourth(fourth) {}
+  MBQuadFactoryCtxT(const MBQuadFactoryCtxT&) = default;
+  MBQuadFactoryCtxT& operator=(const MBQuadFactoryCtxT&) = default;
+  ~MBQuadFactoryCtxT() override = default;
+  T4* GetFourthRecord() const { return m_pxFourth; }
+
+ private:
+  T4* m_pxFourth;
+};
+
+// Five records: a UDP value's value union and four integers, each given as
+// the address of the value.
+template <class T1, class T2, class T3, class T4, class T5>
+class MBPentFactoryCtxT : public MBQuadFactoryCtxT<T1, T2, T3, T4> {
+ public:
+  MBPentFactoryCtxT(T1* first, T2* second, T3* third, T4* fourth, T5* fifth)
+      : MBQuadFactoryCtxT<T1, T2, T3, T4>(first, second, third, fourth), m_pxFifth(fifth) {}
+  MBPentFactoryCtxT(const MBPentFactoryCtxT&) = default;
+  MBPentFactoryCtxT& operator=(const MBPentFactoryCtxT&) = default;
+  ~MBPentFactoryCtxT() override = default;
+  T5* GetFifthRecord() const { return m_pxFifth; }
+
+ private:
+  T5* m_pxFifth;
 };

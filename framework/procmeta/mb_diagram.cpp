@@ -1,7 +1,15 @@
 #include "framework/procmeta/mb_diagram.h"
 
+#include "framework/coremeta/gv_ref.h"
+#include "framework/procmeta/mb_arrow_link.h"
+#include "framework/procmeta/mb_box.h"
+#include "framework/procmeta/mb_contexts.h"
+#include "framework/procmeta/mb_dependants.h"
+#include "framework/procmeta/mb_link_filters.h"
 #include "framework/procmeta/mb_registration.h"
+#include "framework/procmeta/mb_semantics.h"
 #include "framework/procmeta/mb_visitors.h"
+#include "procdata/core/diagram.h"
 
 MBBorder::MBBorder(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context)
     : MBAbstractLinkable(type, signature, context) {
@@ -36,6 +44,20 @@ void MBDiagram::AcceptVisitor(GVVisitor* visitor) {
 namespace {
 constexpr std::int16_t kMethodologyCode = 882;
 constexpr std::int16_t kFEOFlag = 864;
+constexpr std::int16_t kScenario = 923;
+constexpr std::int16_t kOriginOffset = 903;
+constexpr std::int16_t kDimension = 846;
+constexpr std::int16_t kActiveAreaDimension = 786;
+constexpr std::int16_t kTopRef = 962;
+constexpr std::int16_t kBottomRef = 806;
+constexpr std::int16_t kLeftRef = 877;
+constexpr std::int16_t kRightRef = 920;
+constexpr std::int16_t kDecompositionOfRef = 834;
+constexpr std::int16_t kParentDiagramRef = 1063;
+constexpr std::int16_t kSinkConnectionRef = 940;
+constexpr std::int16_t kSourceConnectionRef = 944;
+constexpr std::int16_t kAbstractDiagramType = 981;
+constexpr std::int16_t kArrowLinkType = 991;
 constexpr long kIdef0 = 0;
 constexpr long kDFD = 1;
 constexpr long kIdef3 = 2;
@@ -58,4 +80,200 @@ KWTBoolean MBDiagram::PropagatesArrows() const {
   long feo = 0;
   pm::pmeta::ReadInteger(const_cast<MBDiagram*>(this), kFEOFlag, feo);
   return ToKWTBoolean(feo == 0);
+}
+
+KWTBoolean MBDiagram::IsFEO() const {
+  long feo = 0;
+  return ToKWTBoolean(pm::pmeta::ReadInteger(const_cast<MBDiagram*>(this), kFEOFlag, feo) &&
+                      feo != 0);
+}
+
+GVObject* MBDiagram::GetParentDiagram() const {
+  GVObject* parent = pm::pmeta::ReferenceTarget(this, kParentDiagramRef);
+  return parent == this ? nullptr : parent;
+}
+
+KWTBoolean MBDiagram::HasNonFEOSibling() const {
+  GVObject* box = pm::pmeta::ReferenceTarget(this, kDecompositionOfRef);
+  if (box == nullptr) return KWTFalse;
+  const auto& list = box->GetSubscriberList();
+  for (std::size_t i = 0; i < list.entries(); ++i) {
+    GVSubscriberReference* reference = list.at(i);
+    if (reference == nullptr || reference->GetReferenceCount() == 0) continue;
+    auto* sibling = dynamic_cast<MBDiagram*>(reference->GetSubscriber());
+    if (sibling == nullptr || sibling == this ||
+        pm::pmeta::ReferenceTarget(sibling, kDecompositionOfRef) != box)
+      continue;
+    if (sibling->IsFEO() != KWTTrue) return KWTTrue;
+  }
+  return KWTFalse;
+}
+
+void MBDiagram::SetFEOIfHasNonFEOSibling() {
+  if (HasNonFEOSibling() == KWTTrue) pm::pmeta::WriteInteger(this, kFEOFlag, 1);
+}
+
+MBConnectionType MBDiagram::GetBorderConnection(GVObject* border) const {
+  if (border == nullptr || border->GetOwner(0, exact) != this) return kMBNoConnection;
+  const std::pair<std::int16_t, MBConnectionType> sides[] = {
+      {kTopRef, kMBTopSide},
+      {kBottomRef, kMBBottomSide},
+      {kLeftRef, kMBLeftSide},
+      {kRightRef, kMBRightSide},
+  };
+  for (const auto& side : sides)
+    if (pm::pmeta::ReferenceTarget(this, side.first) == border) return side.second;
+  return kMBNoConnection;
+}
+
+namespace {
+// The first link below the diagram that the filter passes and whose end
+// answers type; else the first link the filter passed.
+template <class EndType>
+MBArrowLink* MatchLink(GVObject* diagram, KWTFilter<GVObject*>& filter, MBConnectionType type,
+                       EndType endType) {
+  MBArrowLink* first = nullptr;
+  GVDepthFirstWalker walker(diagram, nullptr);
+  while (walker.Traverse() == KWTTrue) {
+    GVObject* object = walker.GetValue();
+    if (object == nullptr || object->IsType(kArrowLinkType, GVItem::inherit) != KWTTrue ||
+        filter.Test(object) != KWTTrue)
+      continue;
+    auto* link = dynamic_cast<MBArrowLink*>(object);
+    if (link == nullptr) continue;
+    if (endType(link) == type) return link;
+    if (first == nullptr) first = link;
+  }
+  return first;
+}
+}  // namespace
+
+MBArrowLink* MBDiagram::MatchLinkOnSource(KWTFilter<GVObject*>& filter, MBConnectionType type) {
+  return MatchLink(this, filter, type,
+                   [](MBArrowLink* link) { return link->GetSourceConnectionType(); });
+}
+
+MBArrowLink* MBDiagram::MatchLinkOnSink(KWTFilter<GVObject*>& filter, MBConnectionType type) {
+  return MatchLink(this, filter, type,
+                   [](MBArrowLink* link) { return link->GetSinkConnectionType(); });
+}
+
+// --- border ---------------------------------------------------------------------
+
+MBConnectionType MBBorder::GetBorderType() const {
+  const MBDiagram* diagram = GetOwningDiagram();
+  return diagram != nullptr ? diagram->GetBorderConnection(const_cast<MBBorder*>(this))
+                            : kMBNoConnection;
+}
+
+MBConnectionType MBBorder::GetSourceConnectionType_(MBArrowLink*) { return GetBorderType(); }
+
+MBConnectionType MBBorder::GetSinkConnectionType_(MBArrowLink*) { return GetBorderType(); }
+
+MBDiagram* MBBorder::GetParentDiagram() const {
+  const MBDiagram* diagram = GetOwningDiagram();
+  return diagram != nullptr ? dynamic_cast<MBDiagram*>(diagram->GetParentDiagram()) : nullptr;
+}
+
+MBBox* MBBorder::GetDecomposedBox() const {
+  return dynamic_cast<MBBox*>(pm::pmeta::ReferenceTarget(GetOwner(0, exact), kDecompositionOfRef));
+}
+
+KWTBoolean MBBorder::ContinuesArrows() const {
+  const MBDiagram* diagram = GetOwningDiagram();
+  const MBDiagram* parent = GetParentDiagram();
+  return ToKWTBoolean(diagram != nullptr && diagram->PropagatesArrows() == KWTTrue &&
+                      parent != nullptr && parent->PropagatesArrows() == KWTTrue);
+}
+
+MBDiagram* MBBorder::GetContinuationDiagram() {
+  return ContinuesArrows() == KWTTrue ? GetParentDiagram() : nullptr;
+}
+
+KWTBoolean MBBorder::ContinuedInto(GVObject* object) {
+  return ToKWTBoolean(object != nullptr && object->IsType(MBBox::kType, inherit) == KWTTrue &&
+                      object == GetDecomposedBox());
+}
+
+MBArrowLink* MBBorder::GetSourceContinuation_(MBArrowLink* link, KWTFilter<GVObject*>& filter,
+                                              MBConnectionType type) {
+  MBBox* box = GetDecomposedBox();
+  MBDiagram* parent = GetParentDiagram();
+  if (box == nullptr || parent == nullptr) return nullptr;
+  MBBorderArrowLinkFilter sameArrowIntoBox(filter, link, box, kSinkConnectionRef);
+  return parent->MatchLinkOnSink(sameArrowIntoBox, type);
+}
+
+MBArrowLink* MBBorder::GetSinkContinuation_(MBArrowLink* link, KWTFilter<GVObject*>& filter,
+                                            MBConnectionType type) {
+  MBBox* box = GetDecomposedBox();
+  MBDiagram* parent = GetParentDiagram();
+  if (box == nullptr || parent == nullptr) return nullptr;
+  MBBorderArrowLinkFilter sameArrowOutOfBox(filter, link, box, kSourceConnectionRef);
+  return parent->MatchLinkOnSource(sameArrowOutOfBox, type);
+}
+
+// --- semantics ------------------------------------------------------------------
+
+namespace {
+
+using DiagramContext = MBTriplexFactoryCtxT<sPage, sDiagr, sNtree>;
+
+// The four borders in creation order, each with its page id (the page keeps
+// them left, top, right, bottom) and the reference that holds it.
+GVObjectSem::result CreateBorders(MBDiagram* diagram, const sPage& page) {
+  const std::pair<int, std::int16_t> borders[] = {
+      {1, kTopRef}, {3, kBottomRef}, {0, kLeftRef}, {2, kRightRef}};
+  for (const auto& border : borders) {
+    MBBaseFactoryContext context;
+    context.SetQuillonId(page.qnids[border.first]);
+    auto* made = dynamic_cast<GVObject*>(
+        GVFactoryRegistry::CreateItem(MBBorder::kType, diagram, &context, nullptr));
+    if (made == nullptr) return 1;
+    diagram->PostCreateSetRef(border.second, made);
+  }
+  return 0;
+}
+
+}  // namespace
+
+GVObjectSem::result MBDiagramOS::Fire(mode mode, GVObject* object, GVObjectSemContext* context) {
+  auto* diagram = dynamic_cast<MBDiagram*>(object);
+  if (diagram == nullptr) return 0;
+  if (mode == kPostCreation) {
+    auto* records =
+        context != nullptr ? dynamic_cast<DiagramContext*>(context->GetFactoryContext()) : nullptr;
+    if (records == nullptr) return 0;
+    const sPage* page = records->GetFirstRecord();
+    const sDiagr* record = records->GetSecondRecord();
+    if (page == nullptr || record == nullptr) return 1;
+    diagram->PostCreateSetString(kScenario, page->scenario);
+    diagram->PostCreateSetInteger(kFEOFlag, record->sub);
+    diagram->PostCreateSetPointFromCoords(kOriginOffset, page->skoffx, page->skoffy);
+    diagram->PostCreateSetPointFromCoords(kDimension, page->skwdt, page->skhgt);
+    diagram->PostCreateSetPointFromCoords(kActiveAreaDimension, page->aawdt, page->aahgt);
+    diagram->PostCreateSetInteger(kMethodologyCode, static_cast<long>(record->meth));
+    return CreateBorders(diagram, *page);
+  }
+  if (mode != kPreDestruction) return 0;
+  if (pm::pmeta::ReferenceTarget(diagram, kParentDiagramRef) == diagram) {
+    GVSRefAccessor nulling;
+    diagram->NullProperty(kParentDiagramRef, nulling);
+  }
+  // Child diagrams and node trees go with their parent.
+  pm::pmeta::ExpungeSubscribersIf(diagram, [diagram](GVObject* subscriber) {
+    return subscriber->IsType(kAbstractDiagramType, GVItem::inherit) == KWTTrue &&
+           pm::pmeta::ReferenceTarget(subscriber, kParentDiagramRef) == diagram;
+  });
+  if (auto* box = dynamic_cast<MBBox*>(pm::pmeta::ReferenceTarget(diagram, kDecompositionOfRef)))
+    box->RemoveTunnels();
+  return 0;
+}
+
+GVPropertySemantic::result MBDecompositionOfPS::Fire(mode mode, GVObject* object, GVProperty*,
+                                                     GVPropertySemanticContext*) {
+  auto* diagram = dynamic_cast<MBDiagram*>(object);
+  if (diagram == nullptr) return 1;
+  if (mode == kPostEdit) diagram->SetFEOIfHasNonFEOSibling();
+  return 0;
 }

@@ -30,6 +30,8 @@ class PROCMETA_API MBNodeTree : public MBAbstractDiagram {
   static constexpr std::int16_t kType = 1009;
 
   void AcceptVisitor(GVVisitor* visitor) override;
+  // Integer property 882 XVMethodologyCode; 0 without it.
+  long GetMethodology() const;
 
  protected:
   MBNodeTree(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);

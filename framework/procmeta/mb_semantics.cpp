@@ -2,6 +2,7 @@
 
 #include "framework/coremeta/gv_notification.h"
 #include "framework/procmeta/mb_base_object.h"
+#include "framework/procmeta/mb_class_semantics.h"
 
 namespace {
 
@@ -17,22 +18,37 @@ constexpr unsigned long kBoth = kPostCreation | kPreDestruction;
 class MBBoxOS : public PendingObjectSem {
  public:
   MBBoxOS() : PendingObjectSem(kBoth) {}
+  result Fire(mode m, GVObject* o, GVObjectSemContext* c) override {
+    return pm::pmeta::BoxSemantic(m, o, c);
+  }
 };
 class MBExternalOS : public PendingObjectSem {
  public:
   MBExternalOS() : PendingObjectSem(kPreDestruction) {}
+  result Fire(mode m, GVObject* o, GVObjectSemContext* c) override {
+    return pm::pmeta::ExternalSemantic(m, o, c);
+  }
 };
 class MBTunnelOS : public PendingObjectSem {
  public:
   MBTunnelOS() : PendingObjectSem(kPreDestruction) {}
+  result Fire(mode m, GVObject* o, GVObjectSemContext* c) override {
+    return pm::pmeta::TunnelSemantic(m, o, c);
+  }
 };
 class MBOrgChartRowOS : public PendingObjectSem {
  public:
   MBOrgChartRowOS() : PendingObjectSem(kBoth) {}
+  result Fire(mode m, GVObject* o, GVObjectSemContext* c) override {
+    return pm::pmeta::OrgChartRowSemantic(m, o, c);
+  }
 };
 class MBOrgChartBoxOS : public PendingObjectSem {
  public:
   MBOrgChartBoxOS() : PendingObjectSem(kBoth) {}
+  result Fire(mode m, GVObject* o, GVObjectSemContext* c) override {
+    return pm::pmeta::OrgChartBoxSemantic(m, o, c);
+  }
 };
 
 // One static object per registration; they live as long as the library.

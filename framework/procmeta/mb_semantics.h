@@ -89,6 +89,7 @@ class PROCMETA_API MBDatastoreOS : public pm::pmeta::PendingObjectSem {
 class PROCMETA_API MBDiagramOS : public pm::pmeta::PendingObjectSem {
  public:
   MBDiagramOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBTevroAttributeOS : public pm::pmeta::PendingObjectSem {
@@ -112,11 +113,13 @@ class PROCMETA_API MBFontOS : public pm::pmeta::PendingObjectSem {
 class PROCMETA_API MBIDEFActivityOS : public pm::pmeta::PendingObjectSem {
  public:
   MBIDEFActivityOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBIRUNOS : public pm::pmeta::PendingObjectSem {
  public:
   MBIRUNOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBModelOS : public pm::pmeta::PendingObjectSem {
@@ -127,16 +130,19 @@ class PROCMETA_API MBModelOS : public pm::pmeta::PendingObjectSem {
 class PROCMETA_API MBNodeTreeOS : public pm::pmeta::PendingObjectSem {
  public:
   MBNodeTreeOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBTextBlockOS : public pm::pmeta::PendingObjectSem {
  public:
   MBTextBlockOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBJunctionBoxOS : public pm::pmeta::PendingObjectSem {
  public:
   MBJunctionBoxOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBPaletteOS : public pm::pmeta::PendingObjectSem {
@@ -148,6 +154,7 @@ class PROCMETA_API MBPaletteOS : public pm::pmeta::PendingObjectSem {
 class PROCMETA_API MBPageRulerOS : public pm::pmeta::PendingObjectSem {
  public:
   MBPageRulerOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBBitmapOS : public pm::pmeta::PendingObjectSem {
@@ -200,6 +207,8 @@ class PROCMETA_API MBSimpleSequencePS : public pm::pmeta::PendingPropertySem {
 class PROCMETA_API MBDecompositionOfPS : public pm::pmeta::PendingPropertySem {
  public:
   MBDecompositionOfPS() : PendingPropertySem(kPostEdit) {}
+  result Fire(mode mode, GVObject* object, GVProperty* property,
+              GVPropertySemanticContext* context) override;
 };
 
 // PreEdit of the model's name.
