@@ -3,8 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "framework/coremeta/gv_ref.h"
+#include "framework/coremeta/gv_property.h"
 #include "framework/procmeta/mb_base_object.h"
+#include "framework/procmeta/mb_dependants.h"
 
 namespace pm::pmeta {
 
@@ -29,27 +30,10 @@ void MoveDownAbove(GVObject* object, std::int16_t type, std::int16_t property, l
 }
 
 void ExpungeReferringSubscribers(GVObject* object, std::int16_t type, std::int16_t reference) {
-  if (object == nullptr) return;
-  std::vector<std::pair<GVObject*, long>> doomed;
-  const auto& list = object->GetSubscriberList();
-  for (std::size_t i = 0; i < list.entries(); ++i) {
-    GVSubscriberReference* entry = list.at(i);
-    // A dead record (count 0) may name a subscriber that is gone.
-    if (entry == nullptr || entry->GetReferenceCount() == 0) continue;
-    auto* subscriber = dynamic_cast<GVObject*>(entry->GetSubscriber());
-    if (subscriber == nullptr || subscriber->IsType(type, GVItem::inherit) != KWTTrue ||
-        subscriber->GetFlag(GVObject::kRemoved) == KWTTrue)
-      continue;
-    GVSRefRawAccessor target;
-    if (subscriber->GetProperty(reference, target) != KWTTrue || target.GetValue() != object)
-      continue;
-    doomed.emplace_back(subscriber, subscriber->GetId());
-  }
-  for (const auto& [subscriber, id] : doomed) {
-    if (GVObject::ResolveId(id) != subscriber || subscriber->GetFlag(GVObject::kRemoved) == KWTTrue)
-      continue;
-    subscriber->Expunge(KWTTrue);
-  }
+  ExpungeSubscribersIf(object, [object, type, reference](GVObject* subscriber) {
+    return subscriber->IsType(type, GVItem::inherit) == KWTTrue &&
+           ReferenceTarget(subscriber, reference) == object;
+  });
 }
 
 }  // namespace pm::pmeta

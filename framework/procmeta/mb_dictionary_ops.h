@@ -17,8 +17,6 @@ void MoveDownAbove(GVObject* object, std::int16_t type, std::int16_t property, l
 
 // Expunges (with veto) the subscribers of object that are objects of the
 // type (subtypes included) whose single reference property names object.
-// All are collected first; one that an earlier removal destroyed is
-// skipped.
 void ExpungeReferringSubscribers(GVObject* object, std::int16_t type, std::int16_t reference);
 
 }  // namespace pm::pmeta

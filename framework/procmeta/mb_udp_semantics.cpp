@@ -77,7 +77,8 @@ bool ResolveSelections(GVObject* instance, MBUDPDefinition* definition, GVObject
   const std::vector<GVObject*> entries = OwneesOfType(definition, MBUDPValue::kType);
   std::vector<bool> selected(entries.size(), false);
   std::size_t wanted = 0;
-  for (long position : positions.GetValues().items()) {
+  const KWTSList<long> held = positions.GetValues();
+  for (long position : held.items()) {
     if (position < 0 || static_cast<std::size_t>(position) >= entries.size()) return false;
     selected[static_cast<std::size_t>(position)] = true;
     ++wanted;
