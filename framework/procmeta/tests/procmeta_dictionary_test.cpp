@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/coremeta/gv_property_sem.h"
 #include "framework/coremeta/gv_ref.h"
 #include "framework/procmeta/mb_model.h"
 #include "framework/procmeta/mb_record_contexts.h"
@@ -373,9 +374,25 @@ TEST_F(ProcmetaTest, DestroyingEntityAndAttributeTakesTheirUsesAlong) {
 
 // --- fonts and palette --------------------------------------------------------------
 
+// Counts the property semantics fired.
+class RecordingPS : public GVPropertySemantic {
+ public:
+  result Fire(mode, GVObject*, GVProperty*, GVPropertySemanticContext*) override {
+    ++fired;
+    return 0;
+  }
+  unsigned long GetInterests() const override { return kPreEdit | kPostEdit; }
+  int fired = 0;
+};
+
 TEST_F(ProcmetaTest, FontTakesTheLogicalFontByteForByteThroughTheFiringAccessor) {
   auto* model = Create<MBModel>(1007, nullptr);
   RootGuard guard(model);
+  RecordingPS font878;
+  RecordingPS size1161;
+  GVPropertySemanticRegistry::GetInstance()->RegisterExternalSemantic(1004, 878, &font878, KWTTrue);
+  GVPropertySemanticRegistry::GetInstance()->RegisterExternalSemantic(1004, 1161, &size1161,
+                                                                      KWTTrue);
   sTparms record{};
   record.logfont.lfHeight = -13;
   record.logfont.lfWeight = 700;
@@ -392,6 +409,8 @@ TEST_F(ProcmetaTest, FontTakesTheLogicalFontByteForByteThroughTheFiringAccessor)
   const LOGFONT held = read.GetValue();
   EXPECT_EQ(std::memcmp(&held, &record.logfont, sizeof(LOGFONT)), 0);
   EXPECT_EQ(Number(font, 1161), 95);
+  EXPECT_EQ(font878.fired, 2);   // before and after the edit
+  EXPECT_EQ(size1161.fired, 0);  // the raw setter
   MBFactoryContextT<sTparms> none(nullptr);
   GVObject* bare = Create(1004, model, &none);
   ASSERT_NE(bare, nullptr);
