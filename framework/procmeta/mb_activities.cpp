@@ -147,9 +147,9 @@ GVObjectSem::result MBIDEFActivityOS::Fire(mode mode, GVObject* object,
   // are left alone (whether they should go too is open).
   pm::pmeta::ExpungeSubscribersIf(activity, [activity](GVObject* subscriber) {
     return dynamic_cast<MBAbstractDataUsage*>(subscriber) != nullptr &&
-           pm::pmeta::ReferenceTarget(subscriber, kActivityRef) == activity;
+           pm::pmeta::Referred(subscriber, kActivityRef) == activity;
   });
-  if (pm::pmeta::ReferenceTarget(activity, kParentActivityRef) == activity) {
+  if (pm::pmeta::Referred(activity, kParentActivityRef) == activity) {
     GVSRefAccessor nulling;
     activity->NullProperty(kParentActivityRef, nulling);
   }

@@ -37,13 +37,7 @@ constexpr short kSinkTunnel = 942;
 constexpr short kLabeledSegment = 876;
 constexpr short kVertices = 969;
 
-GVObject* Referred(const GVObject* object, std::int16_t property) {
-  GVSRefRawAccessor reference;
-  if (object == nullptr ||
-      const_cast<GVObject*>(object)->GetProperty(property, reference) != KWTTrue)
-    return nullptr;
-  return reference.GetValue();
-}
+using pm::pmeta::Referred;
 
 bool FlagSet(GVObject* object, std::int16_t property) {
   long value = 0;

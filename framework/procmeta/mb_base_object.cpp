@@ -28,6 +28,14 @@ void WriteInteger(GVObject* object, std::int16_t property, long value) {
   object->SetProperty(property, raw, 1);
 }
 
+GVObject* Referred(const GVObject* object, std::int16_t property) {
+  GVSRefRawAccessor reference;
+  if (object == nullptr ||
+      const_cast<GVObject*>(object)->GetProperty(property, reference) != KWTTrue)
+    return nullptr;
+  return reference.GetValue();
+}
+
 }  // namespace pm::pmeta
 
 using pm::pmeta::ReadInteger;

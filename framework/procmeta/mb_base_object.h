@@ -207,4 +207,7 @@ namespace pm::pmeta {
 // absent or nulled.
 PROCMETA_API bool ReadInteger(GVObject* object, std::int16_t property, long& value);
 PROCMETA_API void WriteInteger(GVObject* object, std::int16_t property, long value);
+// The target of the single reference through a raw accessor; null when the
+// object or the property is absent or the reference is null.
+PROCMETA_API GVObject* Referred(const GVObject* object, std::int16_t property);
 }  // namespace pm::pmeta

@@ -1,6 +1,6 @@
 #include "framework/procmeta/mb_box.h"
 
-#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/coremeta/gv_ref.h"
@@ -71,7 +71,7 @@ void SetFiring(GVObject* object, std::int16_t property, long value) {
 // A decomposition that goes with its box: 864 present and 0.
 bool IsNonFEODecompositionOf(GVObject* candidate, const GVObject* box) {
   long feo = 0;
-  return pm::pmeta::ReferenceTarget(candidate, kDecompositionOfRef) == box &&
+  return pm::pmeta::Referred(candidate, kDecompositionOfRef) == box &&
          pm::pmeta::ReadInteger(candidate, kFEOFlag, feo) && feo == 0;
 }
 
@@ -81,12 +81,11 @@ GVObject* MBBox::FindDecomposition() const {
   GVObject* model = GetOwner(kModelType, inherit);
   if (model == nullptr) return nullptr;
   const KWTSList<GVObject*>& ownees = model->GetOwnees();
-  for (std::size_t i = 0; i < ownees.entries(); ++i) {
-    GVObject* diagram = ownees.at(i);
+  for (GVObject* diagram : ownees.items()) {
     if (diagram == nullptr || diagram->IsType(kDiagramType, inherit) != KWTTrue) continue;
     long feo = 0;
     if (pm::pmeta::ReadInteger(diagram, kFEOFlag, feo) && feo != 0) continue;
-    if (pm::pmeta::ReferenceTarget(diagram, kDecompositionOfRef) == this) return diagram;
+    if (pm::pmeta::Referred(diagram, kDecompositionOfRef) == this) return diagram;
   }
   return nullptr;
 }
@@ -94,18 +93,17 @@ GVObject* MBBox::FindDecomposition() const {
 void MBBox::RemoveTunnels() {
   // Collected first: the writes notify and may change what subscribes.
   std::vector<MBArrowLink*> links;
+  std::unordered_set<MBArrowLink*> seen;
   const auto& list = GetSubscriberList();
-  for (std::size_t i = 0; i < list.entries(); ++i) {
-    GVSubscriberReference* reference = list.at(i);
+  for (GVSubscriberReference* reference : list.items()) {
     if (reference == nullptr || reference->GetReferenceCount() == 0) continue;
     auto* link = dynamic_cast<MBArrowLink*>(reference->GetSubscriber());
-    if (link != nullptr && std::find(links.begin(), links.end(), link) == links.end())
-      links.push_back(link);
+    if (link != nullptr && seen.insert(link).second) links.push_back(link);
   }
   for (MBArrowLink* link : links) {
-    if (pm::pmeta::ReferenceTarget(link, kSourceConnectionRef) == this)
+    if (pm::pmeta::Referred(link, kSourceConnectionRef) == this)
       SetFiring(link, kSourceTunnelStyleFlag, 0);
-    if (pm::pmeta::ReferenceTarget(link, kSinkConnectionRef) == this)
+    if (pm::pmeta::Referred(link, kSinkConnectionRef) == this)
       SetFiring(link, kSinkTunnelStyleFlag, 0);
   }
 }
@@ -183,7 +181,7 @@ GVObjectSem::result pm::pmeta::BoxSemantic(GVObjectSem::mode mode, GVObject* obj
     // The box's non-FEO decompositions go with it; those without 864 stay.
     ExpungeSubscribersIf(
         box, [box](GVObject* subscriber) { return IsNonFEODecompositionOf(subscriber, box); });
-    if (auto* activity = dynamic_cast<MBIDEFActivity*>(ReferenceTarget(box, kActivityRef))) {
+    if (auto* activity = dynamic_cast<MBIDEFActivity*>(Referred(box, kActivityRef))) {
       GVSRefAccessor nulling;
       activity->NullProperty(kParentActivityRef, nulling);
     }

@@ -1,17 +1,15 @@
 #include "framework/procmeta/mb_dependants.h"
 
+#include <unordered_set>
 #include <vector>
 
-#include "framework/coremeta/gv_ref.h"
+#include "framework/coremeta/gv_subject.h"
+#include "framework/procmeta/mb_base_object.h"
 
 namespace pm::pmeta {
 
 GVObject* ReferenceTarget(const GVObject* object, std::int16_t property) {
-  GVSRefRawAccessor reference;
-  if (object == nullptr ||
-      const_cast<GVObject*>(object)->GetProperty(property, reference) != KWTTrue)
-    return nullptr;
-  return reference.GetValue();
+  return Referred(object, property);
 }
 
 void ExpungeSubscribersIf(const GVObject* subject, const std::function<bool(GVObject*)>& pick) {
@@ -24,17 +22,15 @@ void ExpungeSubscribersIf(const GVObject* subject, const std::function<bool(GVOb
     long id;
   };
   std::vector<Doomed> doomed;
+  std::unordered_set<GVObject*> seen;
   const auto& list = subject->GetSubscriberList();
-  for (std::size_t i = 0; i < list.entries(); ++i) {
-    GVSubscriberReference* reference = list.at(i);
+  for (GVSubscriberReference* reference : list.items()) {
     // A dead record (count 0) may name a subscriber that is gone.
     if (reference == nullptr || reference->GetReferenceCount() == 0) continue;
     auto* object = dynamic_cast<GVObject*>(reference->GetSubscriber());
     if (object == nullptr || object->GetFlag(GVObject::kRemoved) == KWTTrue || !pick(object))
       continue;
-    bool seen = false;
-    for (const Doomed& entry : doomed) seen = seen || entry.object == object;
-    if (!seen) doomed.push_back({object, object->GetId()});
+    if (seen.insert(object).second) doomed.push_back({object, object->GetId()});
   }
   for (const Doomed& entry : doomed) {
     if (GVObject::ResolveId(entry.id) != entry.object) continue;

@@ -8,8 +8,8 @@
 
 namespace pm::pmeta {
 
-// The target of a single reference through a raw accessor; null when
-// absent or nulled.
+// The target of a single reference; the same as Referred (mb_base_object.h),
+// kept for callers written against this header.
 GVObject* ReferenceTarget(const GVObject* object, std::int16_t property);
 
 // Expunges the subscribers of subject that are not being expunged and that

@@ -89,20 +89,19 @@ KWTBoolean MBDiagram::IsFEO() const {
 }
 
 GVObject* MBDiagram::GetParentDiagram() const {
-  GVObject* parent = pm::pmeta::ReferenceTarget(this, kParentDiagramRef);
+  GVObject* parent = pm::pmeta::Referred(this, kParentDiagramRef);
   return parent == this ? nullptr : parent;
 }
 
 KWTBoolean MBDiagram::HasNonFEOSibling() const {
-  GVObject* box = pm::pmeta::ReferenceTarget(this, kDecompositionOfRef);
+  GVObject* box = pm::pmeta::Referred(this, kDecompositionOfRef);
   if (box == nullptr) return KWTFalse;
   const auto& list = box->GetSubscriberList();
-  for (std::size_t i = 0; i < list.entries(); ++i) {
-    GVSubscriberReference* reference = list.at(i);
+  for (GVSubscriberReference* reference : list.items()) {
     if (reference == nullptr || reference->GetReferenceCount() == 0) continue;
     auto* sibling = dynamic_cast<MBDiagram*>(reference->GetSubscriber());
     if (sibling == nullptr || sibling == this ||
-        pm::pmeta::ReferenceTarget(sibling, kDecompositionOfRef) != box)
+        pm::pmeta::Referred(sibling, kDecompositionOfRef) != box)
       continue;
     if (sibling->IsFEO() != KWTTrue) return KWTTrue;
   }
@@ -122,7 +121,7 @@ MBConnectionType MBDiagram::GetBorderConnection(GVObject* border) const {
       {kRightRef, kMBRightSide},
   };
   for (const auto& side : sides)
-    if (pm::pmeta::ReferenceTarget(this, side.first) == border) return side.second;
+    if (pm::pmeta::Referred(this, side.first) == border) return side.second;
   return kMBNoConnection;
 }
 
@@ -176,7 +175,7 @@ MBDiagram* MBBorder::GetParentDiagram() const {
 }
 
 MBBox* MBBorder::GetDecomposedBox() const {
-  return dynamic_cast<MBBox*>(pm::pmeta::ReferenceTarget(GetOwner(0, exact), kDecompositionOfRef));
+  return dynamic_cast<MBBox*>(pm::pmeta::Referred(GetOwner(0, exact), kDecompositionOfRef));
 }
 
 KWTBoolean MBBorder::ContinuesArrows() const {
@@ -256,16 +255,16 @@ GVObjectSem::result MBDiagramOS::Fire(mode mode, GVObject* object, GVObjectSemCo
     return CreateBorders(diagram, *page);
   }
   if (mode != kPreDestruction) return 0;
-  if (pm::pmeta::ReferenceTarget(diagram, kParentDiagramRef) == diagram) {
+  if (pm::pmeta::Referred(diagram, kParentDiagramRef) == diagram) {
     GVSRefAccessor nulling;
     diagram->NullProperty(kParentDiagramRef, nulling);
   }
   // Child diagrams and node trees go with their parent.
   pm::pmeta::ExpungeSubscribersIf(diagram, [diagram](GVObject* subscriber) {
     return subscriber->IsType(kAbstractDiagramType, GVItem::inherit) == KWTTrue &&
-           pm::pmeta::ReferenceTarget(subscriber, kParentDiagramRef) == diagram;
+           pm::pmeta::Referred(subscriber, kParentDiagramRef) == diagram;
   });
-  if (auto* box = dynamic_cast<MBBox*>(pm::pmeta::ReferenceTarget(diagram, kDecompositionOfRef)))
+  if (auto* box = dynamic_cast<MBBox*>(pm::pmeta::Referred(diagram, kDecompositionOfRef)))
     box->RemoveTunnels();
   return 0;
 }

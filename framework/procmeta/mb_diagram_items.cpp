@@ -261,7 +261,7 @@ GVObjectSem::result pm::pmeta::OrgChartBoxSemantic(GVObjectSem::mode mode, GVObj
     // or with another value, stay.
     ExpungeSubscribersIf(box, [box](GVObject* subscriber) {
       long feo = 0;
-      return ReferenceTarget(subscriber, kDecompositionOfRef) == box &&
+      return Referred(subscriber, kDecompositionOfRef) == box &&
              ReadInteger(subscriber, kFEOFlag, feo) && feo == 0;
     });
     return 0;

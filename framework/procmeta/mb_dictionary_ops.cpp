@@ -13,9 +13,7 @@ void MoveDownAbove(GVObject* object, std::int16_t type, std::int16_t property, l
   GVObject* owner = object != nullptr ? object->GetOwner(0, GVItem::exact) : nullptr;
   if (owner == nullptr) return;
   std::vector<std::pair<GVObject*, long>> above;
-  const KWTSList<GVObject*>& ownees = owner->GetOwnees();
-  for (std::size_t i = 0; i < ownees.entries(); ++i) {
-    GVObject* sibling = ownees.at(i);
+  for (GVObject* sibling : owner->GetOwnees().items()) {
     long value = 0;
     if (sibling == nullptr || sibling == object ||
         sibling->IsType(type, GVItem::exact) != KWTTrue || !ReadInteger(sibling, property, value) ||
@@ -32,7 +30,7 @@ void MoveDownAbove(GVObject* object, std::int16_t type, std::int16_t property, l
 void ExpungeReferringSubscribers(GVObject* object, std::int16_t type, std::int16_t reference) {
   ExpungeSubscribersIf(object, [object, type, reference](GVObject* subscriber) {
     return subscriber->IsType(type, GVItem::inherit) == KWTTrue &&
-           ReferenceTarget(subscriber, reference) == object;
+           Referred(subscriber, reference) == object;
   });
 }
 

@@ -6,7 +6,6 @@
 #include "framework/procmeta/mb_abstract_classes.h"
 #include "framework/procmeta/mb_arrow.h"
 #include "framework/procmeta/mb_arrow_link.h"
-#include "framework/procmeta/mb_dependants.h"
 #include "framework/procmeta/mb_diagram.h"
 
 namespace {
@@ -18,7 +17,7 @@ constexpr std::int16_t kSinkTunnelStyle = 942;
 constexpr long kSquareTunnel = 2;
 
 MBAbstractLinkable* LinkableAt(MBArrowLink* link, std::int16_t end) {
-  return dynamic_cast<MBAbstractLinkable*>(pm::pmeta::ReferenceTarget(link, end));
+  return dynamic_cast<MBAbstractLinkable*>(pm::pmeta::Referred(link, end));
 }
 
 // An end takes part when it has no tunnel mark and its linkable continues

@@ -39,9 +39,7 @@ long PackedDate(const uDate& date) { return date.year * 10000L + date.month * 10
 // The objects the owner owns of the type (subtypes included), in its order.
 std::vector<GVObject*> OwneesOfType(const GVObject* owner, std::int16_t type) {
   std::vector<GVObject*> found;
-  const KWTSList<GVObject*>& ownees = owner->GetOwnees();
-  for (std::size_t i = 0; i < ownees.entries(); ++i) {
-    GVObject* object = ownees.at(i);
+  for (GVObject* object : owner->GetOwnees().items()) {
     if (object != nullptr && object->IsType(type, GVItem::inherit) == KWTTrue)
       found.push_back(object);
   }

@@ -65,8 +65,8 @@ void Refer(GVObject* holder, std::int16_t property, GVObject* target) {
 
 std::vector<GVObject*> Ownees(GVObject* owner, std::int16_t type) {
   std::vector<GVObject*> found;
-  for (std::size_t i = 0; i < owner->GetOwnees().entries(); ++i)
-    if (owner->GetOwnees().at(i)->GetType() == type) found.push_back(owner->GetOwnees().at(i));
+  for (GVObject* ownee : owner->GetOwnees().items())
+    if (ownee->GetType() == type) found.push_back(ownee);
   return found;
 }
 

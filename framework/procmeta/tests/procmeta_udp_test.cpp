@@ -60,8 +60,8 @@ std::vector<GVObject*> Targets(GVObject* object, std::int16_t property) {
 
 std::vector<GVObject*> Ownees(GVObject* owner, std::int16_t type) {
   std::vector<GVObject*> found;
-  for (std::size_t i = 0; i < owner->GetOwnees().entries(); ++i)
-    if (owner->GetOwnees().at(i)->GetType() == type) found.push_back(owner->GetOwnees().at(i));
+  for (GVObject* ownee : owner->GetOwnees().items())
+    if (ownee->GetType() == type) found.push_back(ownee);
   return found;
 }
 
