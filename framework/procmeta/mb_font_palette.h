@@ -5,6 +5,11 @@
 #include "framework/procmeta/mb_abstract_classes.h"
 #include "procmeta_export.h"
 
+struct sTparms;
+struct sColr;
+class MBFontOS;
+class MBPaletteOS;
+
 class PROCMETA_API MBFont : public MBAbstractModelLevel {
  public:
   static constexpr std::int16_t kType = 1004;
@@ -22,6 +27,10 @@ class PROCMETA_API MBFont : public MBAbstractModelLevel {
  private:
   template <class Item, class Owner>
   friend class GVObjectFactoryT;
+  friend class MBFontOS;
+  // The logical font (firing: the font's semantics and subscribers hear of
+  // it) and the size of the entry.
+  void PostCreateSemantics(const sTparms* record);
 };
 
 class PROCMETA_API MBPalette : public MBAbstractModelLevel {
@@ -41,4 +50,8 @@ class PROCMETA_API MBPalette : public MBAbstractModelLevel {
  private:
   template <class Item, class Owner>
   friend class GVObjectFactoryT;
+  friend class MBPaletteOS;
+  // The version, then one colour per entry, numbered in record order and
+  // carrying the record's id for it.
+  void PostCreateSemantics(const sColr* record);
 };

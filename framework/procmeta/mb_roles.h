@@ -5,6 +5,9 @@
 #include "framework/procmeta/mb_abstract_classes.h"
 #include "procmeta_export.h"
 
+class CRDAssociation;
+class MBRRGAssociationOS;
+
 class PROCMETA_API MBRoleType : public MBAbstractModelLevel {
  public:
   static constexpr std::int16_t kType = 1215;
@@ -75,8 +78,11 @@ class PROCMETA_API MBRRGAssociation : public MBAbstractModelLevel {
   KWTBoolean IsType_(std::int16_t type) const override {
     return type == kType ? KWTTrue : MBAbstractModelLevel::IsType_(type);
   }
+  // QuillonId from the association's id (a fresh one when it has none).
+  void PostCreateSemantics(const CRDAssociation* association);
 
  private:
   template <class Item, class Owner>
   friend class GVObjectFactoryT;
+  friend class MBRRGAssociationOS;
 };

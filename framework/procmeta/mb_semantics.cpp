@@ -36,18 +36,6 @@ class MBTunnelOS : public PendingObjectSem {
     return pm::pmeta::TunnelSemantic(m, o, c);
   }
 };
-class MBUDPCategoryOS : public PendingObjectSem {
- public:
-  MBUDPCategoryOS() : PendingObjectSem(kPostCreation) {}
-};
-class MBUDPDefinitionOS : public PendingObjectSem {
- public:
-  MBUDPDefinitionOS() : PendingObjectSem(kBoth) {}
-};
-class MBUDPValueOS : public PendingObjectSem {
- public:
-  MBUDPValueOS() : PendingObjectSem(kBoth) {}
-};
 class MBOrgChartRowOS : public PendingObjectSem {
  public:
   MBOrgChartRowOS() : PendingObjectSem(kBoth) {}
@@ -61,14 +49,6 @@ class MBOrgChartBoxOS : public PendingObjectSem {
   result Fire(mode m, GVObject* o, GVObjectSemContext* c) override {
     return pm::pmeta::OrgChartBoxSemantic(m, o, c);
   }
-};
-class MBDefinedByRefPS : public PendingPropertySem {
- public:
-  MBDefinedByRefPS() : PendingPropertySem(kPostEdit) {}
-};
-class MBUDPValuePS : public PendingPropertySem {
- public:
-  MBUDPValuePS() : PendingPropertySem(kPostEdit) {}
 };
 
 // One static object per registration; they live as long as the library.

@@ -65,21 +65,25 @@ class PROCMETA_API MBAssociationOS : public pm::pmeta::PendingObjectSem {
 class PROCMETA_API MBColorOS : public pm::pmeta::PendingObjectSem {
  public:
   MBColorOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBCostCenterOS : public pm::pmeta::PendingObjectSem {
  public:
   MBCostCenterOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBCRUDOS : public pm::pmeta::PendingObjectSem {
  public:
   MBCRUDOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBDatastoreOS : public pm::pmeta::PendingObjectSem {
  public:
   MBDatastoreOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBDiagramOS : public pm::pmeta::PendingObjectSem {
@@ -91,16 +95,19 @@ class PROCMETA_API MBDiagramOS : public pm::pmeta::PendingObjectSem {
 class PROCMETA_API MBTevroAttributeOS : public pm::pmeta::PendingObjectSem {
  public:
   MBTevroAttributeOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBTevroEntityOS : public pm::pmeta::PendingObjectSem {
  public:
   MBTevroEntityOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBFontOS : public pm::pmeta::PendingObjectSem {
  public:
   MBFontOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBIDEFActivityOS : public pm::pmeta::PendingObjectSem {
@@ -142,6 +149,7 @@ class PROCMETA_API MBJunctionBoxOS : public pm::pmeta::PendingObjectSem {
 class PROCMETA_API MBPaletteOS : public pm::pmeta::PendingObjectSem {
  public:
   MBPaletteOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBPageRulerOS : public pm::pmeta::PendingObjectSem {
@@ -153,31 +161,37 @@ class PROCMETA_API MBPageRulerOS : public pm::pmeta::PendingObjectSem {
 class PROCMETA_API MBBitmapOS : public pm::pmeta::PendingObjectSem {
  public:
   MBBitmapOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBRoleTypeOS : public pm::pmeta::PendingObjectSem {
  public:
   MBRoleTypeOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBRoleOS : public pm::pmeta::PendingObjectSem {
  public:
   MBRoleOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBResourceOS : public pm::pmeta::PendingObjectSem {
  public:
   MBResourceOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBRRGAssociationOS : public pm::pmeta::PendingObjectSem {
  public:
   MBRRGAssociationOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 class PROCMETA_API MBTVModelOS : public pm::pmeta::PendingObjectSem {
  public:
   MBTVModelOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
 };
 
 // PostEdit of a sequence property: renumbers the owner's objects of the
@@ -230,4 +244,40 @@ class PROCMETA_API MBNextAvailableIdPS : public pm::pmeta::PendingPropertySem {
  private:
   std::int16_t m_nType;
   std::int16_t m_nNumberProperty;
+};
+
+// The semantics of the user-defined property classes.
+class PROCMETA_API MBUDPCategoryOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBUDPCategoryOS() : PendingObjectSem(kPostCreation) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
+};
+
+class PROCMETA_API MBUDPDefinitionOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBUDPDefinitionOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
+};
+
+class PROCMETA_API MBUDPValueOS : public pm::pmeta::PendingObjectSem {
+ public:
+  MBUDPValueOS() : PendingObjectSem(kPostCreation | kPreDestruction) {}
+  result Fire(mode mode, GVObject* object, GVObjectSemContext* context) override;
+};
+
+// PostEdit of an instance's definition: a list value held as positions
+// becomes references to the definition's entries.
+class PROCMETA_API MBDefinedByRefPS : public pm::pmeta::PendingPropertySem {
+ public:
+  MBDefinedByRefPS() : PendingPropertySem(kPostEdit) {}
+  result Fire(mode mode, GVObject* object, GVProperty* property,
+              GVPropertySemanticContext* context) override;
+};
+
+// PostEdit of a typed value: allowed on list entries and instance values.
+class PROCMETA_API MBUDPValuePS : public pm::pmeta::PendingPropertySem {
+ public:
+  MBUDPValuePS() : PendingPropertySem(kPostEdit) {}
+  result Fire(mode mode, GVObject* object, GVProperty* property,
+              GVPropertySemanticContext* context) override;
 };

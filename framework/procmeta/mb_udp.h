@@ -5,6 +5,8 @@
 #include "framework/procmeta/mb_abstract_classes.h"
 #include "procmeta_export.h"
 
+union uUdf;
+
 class PROCMETA_API MBUDPCategory : public MBBaseObject {
  public:
   static constexpr std::int16_t kType = 1013;
@@ -29,6 +31,10 @@ class PROCMETA_API MBUDPDefinition : public MBAbstractModelLevel {
   static constexpr std::int16_t kType = 1014;
 
   void AcceptVisitor(GVVisitor* visitor) override;
+  // 968 XVValueType present and a list type (8 to 13).
+  KWTBoolean IsList() const;
+  // A list whose 1200 XVUDPMultiSelectFlag is present and not 0.
+  KWTBoolean IsMultiSelect() const;
 
  protected:
   MBUDPDefinition(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);
@@ -67,6 +73,11 @@ class PROCMETA_API MBUDPValue : public MBBaseObject {
   static constexpr std::int16_t kType = 1018;
 
   void AcceptVisitor(GVVisitor* visitor) override;
+  // 927 XVSequenceUDPValue from a selection of exactly one entry (raw).
+  void PostCreateSetSingleListValue(const uUdf* value);
+  // 1199 XVSequenceUdpValueSet from a selection of one entry or more; the
+  // list replaces any held one.
+  void PostCreateSetMultiListValue(const uUdf* value);
 
  protected:
   MBUDPValue(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context);

@@ -103,7 +103,12 @@ class PROCMETA_API MBTextBlockVisitor : public MBVisitorBaseT<MBTextBlock> {};
 class PROCMETA_API MBTunnelVisitor : public MBVisitorBaseT<MBTunnel> {};
 class PROCMETA_API MBUDPCategoryVisitor : public MBVisitorBaseT<MBUDPCategory> {};
 class PROCMETA_API MBUDPDefinitionVisitor : public MBVisitorBaseT<MBUDPDefinition> {};
-class PROCMETA_API MBUDPInstanceVisitor : public MBVisitorBaseT<MBUDPInstance> {};
+// Out of line: the main program derives visitors of its own from it.
+class PROCMETA_API MBUDPInstanceVisitor : public MBVisitorBaseT<MBUDPInstance> {
+ public:
+  MBUDPInstanceVisitor();
+  ~MBUDPInstanceVisitor() override;
+};
 class PROCMETA_API MBUDPValueVisitor : public MBVisitorBaseT<MBUDPValue> {};
 class PROCMETA_API MBJunctionBoxVisitor : public MBVisitorBaseT<MBJunctionBox> {};
 class PROCMETA_API MBOrgChartRowVisitor : public MBVisitorBaseT<MBOrgChartRow> {};
