@@ -176,7 +176,8 @@ xvDataExtractor::Status xvDataExtractor::BuildModel() {
       for (sDiagr* d = diagrams.First(); d != nullptr; d = diagrams.Next())
         if (m_diagramTable.Get(diagrams.Index()) != nullptr) SetDiagramReferences(diagrams.Index());
     }
-  } catch (const xvEXDataError&) {
+  } catch (const xvEXDataError& error) {
+    m_xFailure = error.GetMessage();
     return DataError;
   }
   return Success;

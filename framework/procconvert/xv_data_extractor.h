@@ -220,6 +220,8 @@ class PROCCONVERT_API xvDataExtractor {
   xvIdToRefHash<MBResource> m_resourceTable;
   xvIdToRefHash<MBRRGAssociation> m_rrgAssociationTable;
   std::uint32_t m_nNextQuillonRevision = 0;
+  // The message of the error that ended the last build (for tests).
+  KWTString m_xFailure;
 };
 
 // Numbers the boxes of a walk: boxes of IDEF activities 0, 1, 2 ... in
