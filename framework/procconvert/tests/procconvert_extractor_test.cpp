@@ -381,6 +381,21 @@ TEST_F(ActivityTest, ARepeatedDataStoreMakesNoObjectAndItsBoxShowsTheOriginal) {
   EXPECT_EQ(RefOf(x.GetActivity(external), 792), x.GetArrow(arrow)) << "kind 2: its arrow";
 }
 
+TEST_F(ActivityTest, ALoopingChainOfRepeatsEndsAndItsBoxShowsNothing) {
+  TestModel t;
+  const int first = t.Activity(1, 1);
+  t.Activity(1, first);  // 1 repeats 0, 0 repeats 1
+  const int d = t.Diagram();
+  t.Box(d, first);
+  t.Bind();
+  xvDataExtractor x(&t.m, 1);
+  ASSERT_EQ(x.BuildModel(), xvDataExtractor::Success);
+  GVObject* diagram = Ownees(xvDataExtractorProbe(x).Model(), MBDiagram::kType).at(0);
+  GVObject* box = Ownees(diagram, MBBox::kType).at(0);
+  EXPECT_TRUE(HasProperty(box, 788));
+  EXPECT_EQ(RefOf(box, 788), nullptr);
+}
+
 TEST_F(ActivityTest, AnActivityOfUnknownKindFailsAndTheDestructorExpungesThePartialModel) {
   TestModel t;
   t.Activity(0);
