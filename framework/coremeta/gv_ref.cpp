@@ -408,7 +408,13 @@ bool ClearReferencesTo(GVObject* object, GVObject* destroyed, GVEvent& cause) {
       hold = *new GVSRefAccessor(nullptr);
     } else if (auto* list = dynamic_cast<GVVRef*>(property)) {
       if (list->GetValueList().contains(destroyed) != KWTTrue) continue;
-      hold = *new GVVRefAccessor(destroyed);
+      // One removal per entry: a list may name the target more than once,
+      // and no entry may outlive it.
+      auto* every = new GVVRefAccessor(destroyed);
+      std::size_t entries = 0;
+      for (GVObject* target : list->GetValueList().items()) entries += target == destroyed ? 1 : 0;
+      for (; entries > 1; --entries) every->ApplyValue(destroyed, 1);
+      hold = *every;
     } else {
       continue;
     }

@@ -31,7 +31,10 @@ const T* RecordOf(GVObjectSemContext* context) {
 // --- activity cost --------------------------------------------------------------
 
 void MBActivityCost::PostCreateSemantics(const sAcost* record) {
-  if (record != nullptr) PostCreateSetDouble(822, record->cost);
+  if (record == nullptr) return;
+  PostCreateSetDouble(822, record->cost);
+  // Flag byte 2: the cost overrides the leaves' costs (906 XVOverrideLeavesFlag).
+  if (record->ovflags == 2) PostCreateSetInteger(906, 1);
 }
 
 GVObjectSem::result MBActivityCostOS::Fire(mode mode, GVObject* object,

@@ -342,7 +342,7 @@ int set_actcost(sModel* model, int actid, int ccent, double cost) {
   c.cost = cost;
   c.qnid = nullptr;
   c.ccent = ccent;
-  c.ovflags = 0;
+  c.ovflags = 1;  // in use
   return a.ncosts++;
 }
 

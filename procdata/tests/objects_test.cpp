@@ -192,6 +192,10 @@ TEST_F(ObjectTest, CostOfOneCentreSetTwiceKeepsOneRecord) {
   EXPECT_EQ(m->acts[a].ncosts, 2);
   EXPECT_EQ(m->acts[a].costs[0].cost, 25.5);
   EXPECT_TRUE(m->mflags & kModelChanged);
+  // A cost entered is in use: flag byte 0 would mark it free, and the
+  // repository conversion would drop it.
+  EXPECT_EQ(m->acts[a].costs[0].ovflags, 1);
+  EXPECT_EQ(m->acts[a].costs[1].ovflags, 1);
 }
 
 TEST_F(ObjectTest, BoxTypeFollowsKindAndMethodology) {

@@ -204,6 +204,17 @@ TEST_F(RefTest, ReplacingAListMovesTheSubscriptions) {
   EXPECT_TRUE(Targets(owner, kReferenceList).empty());
 }
 
+TEST_F(RefTest, ATargetNamedTwiceInAListLeavesNoEntryWhenItGoes) {
+  GVObject* owner = Make(kT1);
+  GVObject* a = Make(kT1);
+  GVObject* b = Make(kT1);
+  SetTargets(owner, kReferenceList, {a, b, a, a});
+  Forget(a);
+  a->Expunge(KWTTrue);
+  EXPECT_EQ(Targets(owner, kReferenceList), std::vector<GVObject*>{b});
+  EXPECT_TRUE(Subscribed(b, owner));
+}
+
 TEST_F(RefTest, ListEditsCarryTheFirstHeldTargetAsHint) {
   GVObject* owner = Make(kT1);
   GVObject* a = Make(kT1);

@@ -172,7 +172,7 @@ TEST_F(ProcmetaTest, UsagesKeepTheTableOrder) {
     usages += n;
   }
   EXPECT_EQ(types, 40);
-  EXPECT_EQ(usages, 363u);
+  EXPECT_EQ(usages, 364u);
   EXPECT_EQ(OwnUsages(1007).size(), 112u);
   EXPECT_EQ(OwnUsages(981).size(), 41u);
   EXPECT_EQ(OwnUsages(1007).front(), 1195);

@@ -1,0 +1,391 @@
+// The passes of xvDataExtractor over one activity or one diagram record,
+// the values of list-type UDP definitions, and the reference passes that
+// run once both ends exist; and the box renumbering visitor.
+#include <cstring>
+#include <limits>
+
+#include "framework/coremeta/gv_object_filters.h"
+#include "framework/coremeta/gv_ref.h"
+#include "framework/coremeta/gv_vproperty.h"
+#include "framework/procconvert/xv_data_extractor.h"
+#include "framework/procmeta/mb_activities.h"
+#include "framework/procmeta/mb_activity_cost.h"
+#include "framework/procmeta/mb_arrow.h"
+#include "framework/procmeta/mb_arrow_name_scope.h"
+#include "framework/procmeta/mb_box.h"
+#include "framework/procmeta/mb_diagram.h"
+#include "framework/procmeta/mb_diagram_items.h"
+#include "framework/procmeta/mb_font_palette.h"
+#include "framework/procmeta/mb_model.h"
+#include "framework/procmeta/mb_model_items.h"
+#include "framework/procmeta/mb_referenced_model.h"
+#include "framework/procmeta/mb_roles.h"
+#include "framework/procmeta/mb_udp.h"
+#include "procdata/geometry/page_ruler.h"
+
+namespace {
+
+constexpr std::int16_t kActivityRef = 788;
+constexpr std::int16_t kArrowColorReference = 790;
+constexpr std::int16_t kArrowNameColorReference = 791;
+constexpr std::int16_t kArrowRef = 792;
+constexpr std::int16_t kBackgroundColorReference = 800;
+constexpr std::int16_t kCostCenterRef = 823;
+constexpr std::int16_t kDecompositionOfRef = 834;
+constexpr std::int16_t kEntityRef = 861;
+constexpr std::int16_t kObjectFontReference = 899;
+constexpr std::int16_t kRepresentedActivityRef = 919;
+constexpr std::int16_t kTextBlockColorReference = 951;
+constexpr std::int16_t kTextBlockFontRef = 952;
+constexpr std::int16_t kTextColorReference = 954;
+constexpr std::int16_t kTextFontRef = 955;
+constexpr std::int16_t kTitleColorReference = 959;
+constexpr std::int16_t kDefinedByRef = 971;
+constexpr std::int16_t kParentDiagramRef = 1063;
+constexpr std::int16_t kSwimLaneBKColorRef = 1221;
+constexpr std::int16_t kSwimLaneUDPRef = 1222;
+constexpr std::int16_t kSwimLaneRoleRef = 1223;
+constexpr std::int16_t kBitmapRef = 1224;
+constexpr std::int16_t kOrgBoxId = 1234;
+constexpr std::int16_t kOrgBoxBKColorReference = 1241;
+constexpr std::int16_t kShapeColorReference = 1242;
+constexpr std::int16_t kRRGAssocRefList = 1248;
+constexpr std::int16_t kSwimLaneStyle = 1257;
+constexpr std::int16_t kRRGAssocRef = 1311;
+constexpr std::int16_t kOrgRowId = 1313;
+
+constexpr BYTE kSwimLaneNet = 0x08;
+constexpr int kMethSwimLanes = 3;
+constexpr int kMethOrgCharts = 4;
+
+void SetInteger(GVObject* object, std::int16_t property, long value) {
+  GVSPropertyAccessorT<long> accessor(value);
+  object->SetProperty(property, accessor, 1);
+}
+
+// The larger of the two counts of a value list: the model file writer
+// counts the values of every list type in nstr, the texts' owner in n.
+int ValueSlots(const sUdfList& list) { return list.nstr > list.n ? list.nstr : list.n; }
+
+}  // namespace
+
+// --- activities ------------------------------------------------------------------
+
+MBAbstractActivity* xvDataExtractor::BuildActivity(sActiv* record, PtUCObjectId* id) {
+  switch (record->kind) {
+    case 0:
+      return MakeMBIDEFActivity(record, id);
+    case 1:
+      return MakeMBDatastore(record, id);
+    case 2: {
+      MBExternal* external = MakeMBExternal(record, id);
+      if (record->xref >= 0) SetRef(external, kArrowRef, m_arrowTable.Get(record->xref));
+      return external;
+    }
+    case 3:
+    case 4:
+      return MakeMBExternal(record, id);
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+      return MakeMBJunctionBox(record, id);
+    default:
+      throw xvEXDataError("E6: Activity has unknown type.");
+  }
+}
+
+void xvDataExtractor::BuildActivityLevelObjects(int index) {
+  MBAbstractActivity* activity = m_activityTable.Get(index);
+  sActiv& record = m_pDataModel->acts[index];
+  if (activity == nullptr) return;
+  if (record.costs != nullptr) {
+    xvStateIter<sAcost> costs(record.costs, record.ncosts);
+    for (sAcost* c = costs.First(); c != nullptr; c = costs.Next()) {
+      MBActivityCost* cost = MakeMBActivityCost(c, activity, c->qnid);
+      if (c->ccent >= 0) SetRef(cost, kCostCenterRef, m_costCenterTable.Get(c->ccent));
+    }
+  }
+  if (record.extra != nullptr && record.nextra != 0) {
+    KWTSList<GVObject*> associations;
+    for (int i = 0; i < record.nextra; ++i)
+      associations.append(m_rrgAssociationTable.Get(static_cast<long>(record.extra[i])));
+    GVVRefAccessor list(&associations);
+    activity->SetProperty(kRRGAssocRefList, list, 1);
+  }
+  if (record.udis != nullptr) BuildUDPValues(activity, record.udis, record.nudis);
+}
+
+void xvDataExtractor::SetActivityReferences(int index) {
+  MBAbstractActivity* activity = m_activityTable.Get(index);
+  if (activity == nullptr) return;
+  const sActiv& record = m_pDataModel->acts[index];
+  SetColorRef(activity, kTextColorReference, record.clr[0]);
+  SetColorRef(activity, kTitleColorReference, record.clr[2]);
+  SetColorRef(activity, kBackgroundColorReference, record.clr[1]);
+}
+
+void xvDataExtractor::SetActivityEntityRef(int index, sActiv* record) {
+  MBAbstractActivity* activity = m_activityTable.Get(index);
+  if (record->kind != 3 || activity == nullptr || record->xref < 0) return;
+  SetRef(activity, kEntityRef, m_entityTable.Get(record->xref));
+}
+
+int xvDataExtractor::GetRealActivityId(int index) const {
+  const sModel* m = m_pDataModel;
+  // A chain of repeats ends after as many steps as there are slots, so a
+  // loop of orig fields cannot hold the walk.
+  for (int steps = 0; steps < m->actslots; ++steps) {
+    if (index < 0 || index >= m->actslots) return index;
+    const sActiv& a = m->acts[index];
+    if (a.kind < 1 || a.kind > 4 || a.orig == -1) return index;
+    index = a.orig;
+  }
+  return index;
+}
+
+// --- UDP definitions ---------------------------------------------------------------
+
+void xvDataExtractor::BuildUDPListDefinitionValues(const xvIterator<sUdf>& definitions) {
+  sUdf* record = definitions.Current();
+  const int index = definitions.Index();
+  MBUDPDefinition* definition = m_udpDefinitionTable.Get(index);
+  if (record == nullptr || record->list == nullptr || record->list->vals == nullptr) return;
+  const sUdfList& list = *record->list;
+  const int slots = ValueSlots(list);
+  for (int i = 0; i < slots; ++i) {
+    uUdf value{};
+    switch (record->type) {
+      case XVUdpDataType::kTextList:
+      case XVUdpDataType::kCommandList:
+        value.text = static_cast<char**>(list.vals)[i];
+        break;
+      case XVUdpDataType::kIntegerList:
+        value.ival = static_cast<LONG*>(list.vals)[i];
+        break;
+      case XVUdpDataType::kDateList:
+        value.date = static_cast<uDate*>(list.vals)[i];
+        break;
+      case XVUdpDataType::kRealList:
+        value.dval = static_cast<double*>(list.vals)[i];
+        break;
+      case XVUdpDataType::kCharacterList:
+        value.cval = static_cast<BYTE*>(list.vals)[i];
+        break;
+      default:
+        return;
+    }
+    MakeMBUDPValue(&value, *record, i, definition, nullptr,
+                   list.ids != nullptr ? list.ids[i] : nullptr);
+  }
+}
+
+// --- model ------------------------------------------------------------------------
+
+void xvDataExtractor::SetModelReferences() {
+  sModel* m = m_pDataModel;
+  const struct {
+    int font;
+    std::int16_t property;
+  } fonts[] = {{m->cda_fnt, 820}, {m->cdi_fnt, 821},  {m->dda_fnt, 831},  {m->ddi_fnt, 832},
+               {m->bdu_fnt, 805}, {m->bds_fnt, 804},  {m->nt_fnt, 893},   {m->tb_fnt, 952},
+               {m->rpt_fnt, 917}, {m->dgrt_fnt, 841}, {m->dgrn_fnt, 845}, {m->bds90_fnt, 803},
+               {m->sw_fnt, 1260}};
+  for (const auto& f : fonts) SetFontRef(m_pModel, f.property, f.font);
+  const struct {
+    BYTE color;
+    std::int16_t property;
+  } colors[] = {{m->txtclr, 951},    {m->actclr[0], 954},  {m->actclr[1], 807},
+                {m->actclr[2], 844}, {m->icomclr[0], 793}, {m->icomclr[1], 791},
+                {m->clrx[0], 1221},  {m->clrx[1], 1261},   {m->clrx[2], 1262}};
+  for (const auto& c : colors) SetColorRef(m_pModel, c.property, c.color);
+}
+
+// --- diagrams ----------------------------------------------------------------------
+
+void xvDataExtractor::BuildDiagramLevelObjects(int index) {
+  MBAbstractDiagram* diagram = m_diagramTable.Get(index);
+  if (diagram == nullptr) return;
+  sModel* m = m_pDataModel;
+  sDiagr* record = &m->dgrs[index];
+  sPage* page = record->page;
+  if (page == nullptr) return;
+  // 1. The ruler of a swim lane page, when its UDP has a definition object.
+  CPageRuler* ruler = page->ruler;
+  if (ruler != nullptr && m_udpDefinitionTable.Get(ruler->GetUdpId()) != nullptr) {
+    const char* label = nullptr;
+    uUdf left{}, right{}, major{}, minor{};
+    LONG udp = 0, unitFont = 0, labelFont = 0, band = 0, width = 0, area = 0, style = 0;
+    BYTE bk = 0, hash = 0, minorUnit = 0, unit = 0, labelText = 0, display = 0;
+    ruler->GetDrawData(label, left, right, major, minor, udp, unitFont, labelFont, band, width,
+                       area, style, bk, hash, minorUnit, unit, labelText, display);
+    MBPageRuler* made = MakeMBPageRuler(record->model, record, diagram, ruler->GetQuillonId());
+    SetRef(made, 1282, m_udpDefinitionTable.Get(udp));
+    SetFontRef(made, 1300, unitFont);
+    SetFontRef(made, 1302, labelFont);
+    SetColorRef(made, 1294, bk);
+    SetColorRef(made, 1295, hash);
+    SetColorRef(made, 1296, minorUnit);
+    SetColorRef(made, 1297, unit);
+    SetColorRef(made, 1298, labelText);
+  }
+  // 2. Text blocks.
+  xvStateIter<sTxt> texts(page->notes, page->noteslots);
+  for (sTxt* t = texts.First(); t != nullptr; t = texts.Next()) {
+    MBTextBlock* made = MakeMBTextBlock(t, diagram, t->qnid);
+    SetFontRef(made, kTextBlockFontRef, t->fnt);
+    SetColorRef(made, kTextBlockColorReference, t->clr);
+  }
+  // 3. An organization chart: every box and row slot, numbered by slot.
+  if (record->kind == 2) {
+    sNtree* tree = page->ntree;
+    if (record->meth != kMethOrgCharts || tree == nullptr) return;
+    for (int i = 0; tree->boxes != nullptr && i < tree->boxslots; ++i) {
+      sNbox* box = &tree->boxes[i];
+      MBOrgChartBox* made = MakeMBOrgChartBox(m, box, record, diagram, box->qnid);
+      SetOrgBoxReferences(box, made);
+      SetInteger(made, kOrgBoxId, i);
+    }
+    for (int i = 0; tree->rows != nullptr && i < tree->rowslots; ++i) {
+      sNrow* row = &tree->rows[i];
+      MBOrgChartRow* made = MakeMBOrgChartRow(m, row, record, diagram, row->qnid);
+      SetInteger(made, kOrgRowId, i);
+    }
+    return;
+  }
+  // 4. The lanes of a swim lane diagram.
+  if (record->meth == kMethSwimLanes && page->lane_udf >= 0) {
+    if (page->lanes_by_udf == 1)
+      SetRef(diagram, kSwimLaneUDPRef, m_udpDefinitionTable.Get(page->lane_udf));
+    else if (page->lanes_by_udf == 2)
+      SetRef(diagram, kSwimLaneRoleRef, m_roleTypeTable.Get(page->lane_udf));
+  }
+  // 5, 6. Name scopes, all before the first of their references.
+  xvIdToRefHash<MBArrowNameScope> scopes(page->netslots);
+  xvIdToRefHash<MBBox> boxes(m->actslots);
+  xvStateIter<sNet> nets(page->nets, page->netslots);
+  for (sNet* n = nets.First(); n != nullptr; n = nets.Next())
+    scopes.Set(nets.Index(), MakeMBArrowNameScope(n, diagram, n->qnid));
+  for (sNet* n = nets.First(); n != nullptr; n = nets.Next())
+    SetArrowNameScopeReferences(nets, page, scopes);
+  // 7. Boxes, kept by the activity they show for the arrow links.
+  xvStateIter<sDab> dabs(page->dabs, page->dabslots);
+  for (sDab* b = dabs.First(); b != nullptr; b = dabs.Next()) {
+    MBBox* made = MakeMBBox(m, b, record, diagram, b->qnid);
+    boxes.Set(b->actid, made);
+    SetBoxReferences(dabs, made);
+  }
+  // 8. Arrow links from the segments.
+  BuildArrowLinkComponents(index, &scopes, &boxes);
+}
+
+void xvDataExtractor::SetArrowNameScopeReferences(xvStateIter<sNet>& nets, sPage* page,
+                                                  xvIdToRefHash<MBArrowNameScope>& scopes) {
+  sNet* net = nets.Current();
+  MBArrowNameScope* scope = scopes.Get(nets.Index());
+  if (net == nullptr || scope == nullptr) return;
+  const bool lane = (net->labflags & kSwimLaneNet) != 0;
+  // A lane of a page whose lanes come from a UDP holds its instance in
+  // place of an arrow index.
+  const bool udpLane = lane && page->lanes_by_udf == 1;
+  if (udpLane || net->icom >= 0) {
+    if (lane) {
+      SetInteger(scope, kSwimLaneStyle, net->labflags);
+      if (page->lanes_by_udf == 1) {
+        MBUDPDefinition* definition = m_udpDefinitionTable.Get(page->lane_udf);
+        sIudf* instance = net->lane_udi;
+        if (definition != nullptr && instance != nullptr) {
+          MBUDPInstance* made =
+              MakeMBUDPInstance(instance, static_cast<GVObject*>(scope), instance->qnid);
+          MakeMBUDPValue(&instance->val, m_pDataModel->udfs[page->lane_udf], -1, nullptr, made,
+                         instance->qnid2);
+          SetRef(made, kDefinedByRef, definition);
+        }
+      } else if (page->lanes_by_udf == 2) {
+        SetRef(scope, kSwimLaneRoleRef, m_roleTable.Get(net->icom));
+      }
+    } else {
+      SetRef(scope, kArrowRef, m_arrowTable.Get(net->icom));
+    }
+  }
+  SetFontRef(scope, kTextFontRef, net->fnt);
+  SetColorRef(scope, kArrowNameColorReference, net->clr[0]);
+  SetColorRef(scope, kArrowColorReference, net->clr[1]);
+  SetColorRef(scope, kSwimLaneBKColorRef, net->clr[2]);
+}
+
+void xvDataExtractor::SetBoxReferences(xvStateIter<sDab>& boxes, MBBox* box) {
+  sDab* record = boxes.Current();
+  if (record == nullptr || box == nullptr) return;
+  SetFontRef(box, kObjectFontReference, record->fnt);
+  SetColorRef(box, kTextColorReference, record->txtclr);
+  SetColorRef(box, kBackgroundColorReference, record->bkclr);
+  SetColorRef(box, kTitleColorReference, record->titleclr);
+  if (record->actid >= 0)
+    SetRef(box, kActivityRef, m_activityTable.Get(GetRealActivityId(record->actid)));
+  // A box without bitmap shows the default one, bitmap 0, from now on.
+  if (record->bmp < 0) record->bmp = 0;
+  SetRef(box, kBitmapRef, m_bitmapTable.Get(record->bmp));
+}
+
+void xvDataExtractor::SetOrgBoxReferences(sNbox* record, MBOrgChartBox* box) {
+  SetColorRef(box, kTextColorReference, record->clr[2]);
+  SetColorRef(box, kOrgBoxBKColorReference, record->clr[0]);
+  SetColorRef(box, kShapeColorReference, record->clr[1]);
+  if (record->rrgref >= 0) SetRef(box, kRRGAssocRef, m_rrgAssociationTable.Get(record->rrgref));
+}
+
+void xvDataExtractor::SetDiagramReferences(int index) {
+  MBAbstractDiagram* diagram = m_diagramTable.Get(index);
+  if (diagram == nullptr) return;
+  const sDiagr& record = m_pDataModel->dgrs[index];
+  if (record.actid >= 0)
+    SetRef(diagram, kRepresentedActivityRef, m_activityTable.Get(record.actid));
+  if (record.parent >= 0) SetRef(diagram, kParentDiagramRef, m_diagramTable.Get(record.parent));
+  // The parent's first box (in ownee order) that shows the activity this
+  // diagram decomposes.
+  GVSRefAccessor parentRef;
+  GVObject* parent = nullptr;
+  if (diagram->GetProperty(kParentDiagramRef, parentRef) == KWTTrue) parent = parentRef.GetValue();
+  if (parent != nullptr && parent != diagram) {
+    GVSRefAccessor representedRef;
+    GVObject* represented = nullptr;
+    if (diagram->GetProperty(kRepresentedActivityRef, representedRef) == KWTTrue)
+      represented = representedRef.GetValue();
+    GVOwneeFilterOnType filter(MBBox::kType);
+    GVOwneeListIter boxes(parent, &filter, nullptr);
+    while (++boxes) {
+      GVObject* box = boxes.GetValue();
+      GVSRefAccessor shown;
+      if (box->GetProperty(kActivityRef, shown) == KWTTrue && shown.GetValue() == represented) {
+        SetRef(diagram, kDecompositionOfRef, box);
+        break;
+      }
+    }
+  }
+  const sPage* page = record.page;
+  if (page == nullptr) return;
+  const struct {
+    int font;
+    std::int16_t property;
+  } fonts[] = {{page->box_fnt, 836}, {page->lab_fnt, 837}, {page->note_fnt, 952},
+               {page->bds_fnt, 803}, {page->bdu_fnt, 805}, {page->dgrt_fnt, 955},
+               {page->dgrn_fnt, 960}};
+  for (const auto& f : fonts) SetFontRef(diagram, f.property, f.font);
+}
+
+// --- box numbering ----------------------------------------------------------------
+
+xvBoxReindexVisitor::~xvBoxReindexVisitor() = default;
+
+void xvBoxReindexVisitor::Visit(MBBox* box) {
+  GVSRefRawAccessor shown;
+  GVObject* activity = nullptr;
+  if (box->GetProperty(kActivityRef, shown) == KWTTrue) activity = shown.GetValue();
+  if (activity != nullptr && activity->IsType(MBIDEFActivity::kType, GVItem::inherit) == KWTTrue) {
+    box->SetIndex(m_nextActivityIndex++);
+    return;
+  }
+  box->SetIndex(--m_nextOtherIndex);
+}
