@@ -689,7 +689,7 @@ BOOL CDictionaryCore::Save() {
       m_nTargetCol = col;
       if (CXVBaseStrategy* s = m_strategies.GetStrategy(p.GetMetaType())) s->StoreCell();
     }
-    if (CommandCalls().storeUdpCells) CommandCalls().storeUdpCells(*this, udps);
+    StoreUdpCells(udps);
   }
 
   for (ROWCOL col = 1; col <= GetColCount(); ++col) {

@@ -44,9 +44,6 @@ inline constexpr UINT kMsgRowsNotSaved = 14399;
 struct DictionaryCommandCalls {
   std::function<BOOL(CDictionaryCore& core)> customize;
   std::function<BOOL(CDictionaryCore& core)> print;
-  // Stores the UDP cells of the working row into the object the wrapper
-  // stands on (Save). Null: UDP cells are not stored.
-  std::function<void(CDictionaryCore& core, XVBaseObjectUdpIter* udps)> storeUdpCells;
 };
 void SetDictionaryCommandCalls(DictionaryCommandCalls calls);
 void ResetDictionaryCommandCalls();
@@ -97,6 +94,14 @@ class CDictionaryCore : public CXVBaseGridCore, public CDictionaryServices {
   const CGXRange& GetCopiedBlock() const { return m_copied; }
   // Loads the cells of a row not loaded yet (hidden rows too).
   void LoadRow(ROWCOL row) { LoadRowOnDemand(row, false); }
+  // A list UDP's "Edit List" button: the list editor on the cell's list
+  // (help 569 meanwhile); a changed list is checked as a left cell.
+  BOOL OnClickedButtonRowCol(ROWCOL row, ROWCOL col) override;
+  void OpenUdpListEditor(ROWCOL row, ROWCOL col);
+  // Save's store of the working row's UDP cells into the object the
+  // wrapper stands on: an emptied cell deletes the value, a filled one
+  // creates or updates it.
+  void StoreUdpCells(XVBaseObjectUdpIter* udps);
 
   // --- CDictionaryServices ---
   BOOL Purge() override;

@@ -8,6 +8,8 @@
 #include "modelstudio/arrows/core/arrow_name_lists.h"
 #include "modelstudio/diagramkinds/core/role_dict_iters.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/udp_dictionary_core.h"
+#include "modelstudio/gridcells/core/udp_dt_wrapper.h"
 #include "modelstudio/gridcells/core/udp_definition_iter.h"
 #include "modelstudio/gridcells/xv_list_combos.h"
 #include "modelstudio/propframework/core/activity_wrappers.h"
@@ -57,7 +59,6 @@ struct Takeover {
 };
 Takeover g_takeover;
 
-UdpDictionaryCalls g_udp;
 DictionaryExchangeCalls g_exchange;
 
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
@@ -195,13 +196,12 @@ class CUDPViewImpl : public CKindView {
               return std::make_unique<CUDPListIter>(model);
             },
             [](sModel* model) -> std::unique_ptr<XVBaseWrapper> {
-              return g_udp.makeWrapper ? g_udp.makeWrapper(model) : nullptr;
+              return std::make_unique<UDPDTWrapper>(model);
             }) {}
 
  protected:
   std::unique_ptr<CDictionaryCore> MakeCore() override {
-    if (g_udp.makeCore) return g_udp.makeCore(GetDictionaryIter(), this);
-    return CKindView::MakeCore();
+    return std::make_unique<CUDPDictionaryCore>(GetDictionaryIter(), 3, this);
   }
 };
 
@@ -255,7 +255,6 @@ std::vector<ViewClass> ViewClasses() {
 
 bool DictionaryViewExists() { return g_views > 0; }
 int DictionaryTakeovers() { return g_takeover.holders; }
-void SetUdpDictionaryCalls(const UdpDictionaryCalls& calls) { g_udp = calls; }
 void SetDictionaryExchangeCalls(const DictionaryExchangeCalls& calls) { g_exchange = calls; }
 
 void InstallDictionaryWindows() {

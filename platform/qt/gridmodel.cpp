@@ -500,6 +500,8 @@ void CGXPushbutton::Draw(HDC dc, const RECT& rect, ROWCOL, ROWCOL, const CGXStyl
   face.Draw(dc, FALSE);
 }
 
+CGXStatic::CGXStatic(CGXGridCore* grid, UINT id) : CGXControl(grid, id) {}
+
 // --- CGXGridCore ---
 
 CGXGridCore::CGXGridCore(CWnd* wnd) : wnd_(wnd) {
@@ -507,6 +509,7 @@ CGXGridCore::CGXGridCore(CWnd* wnd) : wnd_(wnd) {
   RegisterControl(GX_IDS_CTRL_EDIT, std::make_unique<CGXEditControl>(this, GX_IDS_CTRL_EDIT));
   RegisterControl(GX_IDS_CTRL_HEADER, std::make_unique<CGXHeader>(this, GX_IDS_CTRL_HEADER));
   RegisterControl(GX_IDS_CTRL_PUSHBTN, std::make_unique<CGXPushbutton>(this, GX_IDS_CTRL_PUSHBTN));
+  RegisterControl(GX_IDS_CTRL_STATIC, std::make_unique<CGXStatic>(this, GX_IDS_CTRL_STATIC));
   rowHeader_.SetControl(GX_IDS_CTRL_HEADER).SetHorizontalAlignment(gxAlignCenter);
   colHeader_.SetControl(GX_IDS_CTRL_HEADER).SetHorizontalAlignment(gxAlignCenter);
 }

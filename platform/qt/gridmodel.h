@@ -327,6 +327,17 @@ class PLATFORM_UI_API CGXPushbutton : public CGXControl {
   void Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
 };
 
+// The static-text cell: shows its value and never edits it (typing,
+// Delete and paste are refused).
+inline constexpr WORD GX_IDS_CTRL_STATIC = 52516;
+class PLATFORM_UI_API CGXStatic : public CGXControl {
+ public:
+  CGXStatic(CGXGridCore* grid, UINT id);
+  BOOL OnChar(char) override { return FALSE; }
+  BOOL OnDeleteCell() override { return FALSE; }
+  BOOL Paste(const std::string&) override { return FALSE; }
+};
+
 // A block of cells, top-left to bottom-right inclusive.
 struct CGXRange {
   ROWCOL top = 0, left = 0, bottom = 0, right = 0;
