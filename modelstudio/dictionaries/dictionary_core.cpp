@@ -101,7 +101,9 @@ void CDictionaryCore::FreeUdpSelections() {
       const sUdf& u = model->udfs[d->GetKind()];
       if (u.type < 8 || u.type > 13 || !(u.fmt & 0x80)) continue;
       const CGXStyle* style = GetStoredStyle(r, c);
-      if (style && style->GetIncludeItemDataPtr() && style->GetItemDataPtr()) {
+      // The vectors the UDP display made are the display's own.
+      if (style && style->GetIncludeItemDataPtr() && style->GetItemDataPtr() &&
+          !IsAdoptedSelection(style->GetItemDataPtr())) {
         delete static_cast<RWBitVec*>(style->GetItemDataPtr());
         CGXStyle cleared;
         cleared.SetItemDataPtr(nullptr);

@@ -6,12 +6,14 @@
 // name cell at once, the other cells when a row is first needed), edits
 // stay in the cells, and Save commits them and the column layout.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "modelstudio/dictionaries/column_strategies.h"
 #include "modelstudio/dictionaries/core/dictionary_columns.h"
+#include "modelstudio/dictionaries/core/dictionary_name_list_iter.h"
 #include "modelstudio/dictionaries/core/dictionary_records.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 
@@ -19,6 +21,7 @@ class XVWrapperDictionaryIter;
 class XVBaseObjectUdpIter;
 class XVBaseUdpListProp;
 class CDictionaryCore;
+class CXVSLNameStrategy;
 
 // The commands of a dictionary window reach the core through this.
 class CDictionaryServices {
@@ -49,7 +52,9 @@ void SetDictionaryCommandCalls(DictionaryCommandCalls calls);
 void ResetDictionaryCommandCalls();
 }  // namespace pm::dictionaries
 
-class CDictionaryCore : public CXVBaseGridCore, public CDictionaryServices {
+class CDictionaryCore : public CXVBaseGridCore,
+                        public CDictionaryServices,
+                        public CDictionaryNameListIter {
  public:
   // The row source and the view (the grid's window) are not owned.
   CDictionaryCore(XVWrapperDictionaryIter* rows, int dictionaryKind, CWnd* view);
@@ -157,6 +162,19 @@ class CDictionaryCore : public CXVBaseGridCore, public CDictionaryServices {
   // The scratch row of import and export.
   CAllInOneData& GetAllInOneData() { return m_allInOne; }
 
+  // --- import and export (dictionary_exchange.cpp) ---
+  // Export reads the cells as they are shown, without the checks of left
+  // cells, so the rows' states and the clean flag stay as they were.
+  DWORD GetTag() const override;
+  CAllInOneData* GetCurrentRecord() override;
+  BOOL ApplyImportRecord(const CAllInOneData& record) override;
+  void GetUdpColumnTitles(std::vector<std::string>& titles) override;
+
+ protected:
+  // Export: the next row that is shown and named; the first row.
+  void Advance() override;
+  void ResetImplementation() override { m_nExportRow = 1; }
+
  private:
   void AppendRecord(std::unique_ptr<CDictionaryRecord> record, ROWCOL row);
   void LoadRowOnDemand(ROWCOL row, bool skipHidden);
@@ -195,4 +213,20 @@ class CDictionaryCore : public CXVBaseGridCore, public CDictionaryServices {
   int m_nObjectsRead = 0;
   CGXRange m_copied;
   DWORD m_dwGridFlags = 0;
+  // The next row export reads.
+  ROWCOL m_nExportRow = 1;
+  // Import finds a record's row through an index of the rows by scope and
+  // name (the name column's comparison), checked on every hit and rebuilt
+  // when the grid moved its rows.
+  struct ImportKeyLess {
+    CXVSLNameStrategy* names;
+    bool operator()(const std::pair<int, std::string>& a,
+                    const std::pair<int, std::string>& b) const;
+  };
+  using ImportIndex = std::map<std::pair<int, std::string>, ROWCOL, ImportKeyLess>;
+  std::unique_ptr<ImportIndex> m_pImportIndex;
+  ROWCOL FindImportRow(const std::string& name, int scope);
+  void ApplyImportCell(int kind, ROWCOL row, ROWCOL col, const CAllInOneData& record);
+  void ApplyImportUdpCell(ROWCOL row, ROWCOL col, const std::string& text);
+  void ExportCell(ROWCOL row, ROWCOL col, CAllInOneData& record);
 };

@@ -3,146 +3,10 @@
 // of the activity dictionary, driven as a user types and chooses.
 #include <gtest/gtest.h>
 
-#include <QDialog>
-#include <functional>
-
-#include "modelstudio/dictionaries/core/udp_list_calls_fill.h"
-#include "modelstudio/dictionaries/core/udp_table.h"
-#include "modelstudio/dictionaries/core/value_sorters.h"
-#include "modelstudio/dictionaries/tests/dialog_driving.h"
-#include "modelstudio/dictionaries/tests/dictionary_grid_fixture.h"
-#include "modelstudio/dictionaries/udp_dictionary_core.h"
-#include "modelstudio/dictionaries/udp_strategies.h"
-#include "modelstudio/gridcells/core/udp_definition_iter.h"
-#include "modelstudio/gridcells/core/udp_dt_wrapper.h"
-#include "modelstudio/gridcells/udp_list_editor_dlg.h"
-#include "modelstudio/gridcells/xv_udp_list_push_btn.h"
-#include "modelstudio/propframework/core/activity_wrapper_calls.h"
-#include "modelstudio/propframework/core/activity_wrappers.h"
-#include "platform/qt/qt_commondlg.h"
-#include "procdata/core/heap.h"
-#include "procdata/core/udp.h"
+#include "modelstudio/dictionaries/tests/udp_grid_fixture.h"
 
 namespace pm::test {
 namespace {
-
-constexpr int kUdpKind = 3;
-constexpr WORD kAttrSelection = 14312, kAttrRefresh = 14342;
-
-// Real values come formatted to a fixed width.
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-// A Real Number definition whose decimals cannot be read.
-class NoDecimalsWrapper : public UDPDTWrapper {
- public:
-  using UDPDTWrapper::UDPDTWrapper;
-  BOOL GetSettingA(int&) override { return FALSE; }
-};
-
-class UdpGridTest : public DictionaryGridTest {
- protected:
-  UdpGridTest() {
-    pm::dictionaries::InstallUdpListCalls();
-    pm::dictionaries::InstallUdpColumns();
-  }
-  ~UdpGridTest() override {
-    core.reset();
-    pm::platform::ui::SetDialogDriver(nullptr);
-    pm::propframework::ResetActivityWrapperCalls();
-  }
-
-  int Def(const char* name, int type, BYTE fmt = 0) {
-    sUdfList* list = pm::procdata::IsListType(type)
-                         ? static_cast<sUdfList*>(farzcalloc(1, sizeof(sUdfList)))
-                         : nullptr;
-    return insert_udf(-1, name, type, fmt, nullptr, list, nullptr);
-  }
-  void Members(int udf, std::initializer_list<const char*> texts) {
-    sUdf& u = model->udfs[udf];
-    for (const char* t : texts) {
-      int member = -1, position = -1;
-      char* shown =
-          put_udf_list_member(u.list, u.type, pm::procdata::DupText(t), &member, &position, u.fmt);
-      ASSERT_GE(member, 0) << t;
-      if (u.type != 8 && u.type != 10) farzfree(shown);
-    }
-  }
-  CDictionaryCore& UdpGrid(std::unique_ptr<UDPDTWrapper> wrapper = nullptr) {
-    core.reset();
-    udpWrapper = wrapper ? std::move(wrapper) : std::make_unique<UDPDTWrapper>(model);
-    udpNames = std::make_unique<CUDPListIter>(model);
-    rows = std::make_unique<XVWrapperDictionaryIter>(model, udpNames.get(), udpWrapper.get());
-    core = std::make_unique<CUDPDictionaryCore>(rows.get(), kUdpKind, nullptr);
-    core->Initialize();
-    core->LoadDictionary();
-    type = core->FindColumnOfKind(32);
-    settings = core->FindColumnOfKind(47);
-    value = core->FindColumnOfKind(46);
-    EXPECT_TRUE(type && settings && value);
-    CGXGridDriver(*core).ShowRows(1, core->GetRowCount());
-    return *core;
-  }
-  ROWCOL RowOf(const std::string& name) const {
-    for (ROWCOL r = 1; r <= core->GetRowCount(); ++r)
-      if (core->GetValueRowCol(r, 1) == name) return r;
-    return 0;
-  }
-  CGXStyle Cell(ROWCOL r, ROWCOL c) const {
-    CGXStyle s;
-    core->ComposeStyleRowCol(r, c, &s);
-    return s;
-  }
-  std::string Attr(ROWCOL r, ROWCOL c, WORD id) const { return Cell(r, c).GetUserAttribute(id); }
-  CEditCtrlDataList* ListOf(ROWCOL r) const {
-    return static_cast<CEditCtrlDataList*>(Cell(r, value).GetItemDataPtr());
-  }
-  bool GreyStatic(ROWCOL r, ROWCOL c) const {
-    const CGXStyle s = Cell(r, c);
-    return s.GetControl() == GX_IDS_CTRL_STATIC && s.GetReadOnly() &&
-           s.GetInterior() == GXGetSysColor(GX_COLOR_BTNSHADOW);
-  }
-  // Chooses a display code in the type cell of the row and lets the grid
-  // hear of it as the drop-down's focus loss tells the view.
-  void ChooseType(CGXGridDriver& d, ROWCOL row, int code) {
-    ASSERT_TRUE(d.Activate(row, type));
-    // The drop-down lists codes 1-15 and 17-19.
-    ASSERT_TRUE(d.ChooseLine(code < 16 ? code - 1 : code - 2));
-    ASSERT_EQ(Attr(row, type, kAttrSelection), std::to_string(code));
-    core->OnCellChangeNotify(0, 0);
-  }
-  // Counts the list editors opened. After `look` ran, an editor over an
-  // empty list gets the member "1" and OK (it cannot be cancelled), any
-  // other is cancelled.
-  void ListEditors(std::function<void()> look = {}) {
-    pm::platform::ui::SetDialogDriver([this, look](QDialog& d) {
-      ++editors;
-      helpWhileOpen = static_cast<int>(g_helpid);
-      core->GetCurrentCell(&editorRow, &editorCol);
-      if (look) look();
-      auto* editor = dynamic_cast<CUDPListEditorDlg*>(CWnd::FromOwnWidget(&d));
-      ASSERT_NE(editor, nullptr);
-      if (editor->Editor().GetCount() > 1) {
-        d.reject();
-        return;
-      }
-      dialogs::Key(editor->Editor().GetWidget(), Qt::Key_Insert);
-      QWidget* field = editor->Editor().EditField();
-      ASSERT_NE(field, nullptr);
-      dialogs::Key(field, 0, Qt::NoModifier, QString("1"));
-      dialogs::Key(field, Qt::Key_Return);
-      static_cast<CButton*>(editor->GetDlgItem(IDOK))->Click();
-    });
-  }
-
-  std::unique_ptr<UDPDTWrapper> udpWrapper;
-  std::unique_ptr<CUDPListIter> udpNames;
-  ROWCOL type = 0, settings = 0, value = 0;
-  int editors = 0, helpWhileOpen = 0;
-  ROWCOL editorRow = 0, editorCol = 0;
-};
 
 TEST_F(UdpGridTest, ANewRowStartsAsTextWithGreyStaticSettingsAndValue) {
   Def("Note", XVUdpDataType::kText);
@@ -263,7 +127,7 @@ TEST_F(UdpGridTest, AUdpInUseKeepsItsTypeReadOnly) {
   v.udf = udf;
   v.val.ival = 4;
   add_audf(model, act, &v, 0);
-  CDictionaryCore& g = UdpGrid();
+  UdpGrid();
   const CGXStyle s = Cell(RowOf("Cost"), type);
   EXPECT_TRUE(s.GetReadOnly());
   EXPECT_FALSE(s.GetEnabled());
@@ -357,13 +221,7 @@ TEST_F(UdpGridTest, UdpCellsOfObjectRowsCreateUpdateAndDeleteValuesOnSave) {
     v.val.ival = 7;
     add_audf(model, act, &v, 0);
   }
-  XVAllActivitiesListIter names(model);
-  ActivityDTWrapper wrapper(model);
-  rows = std::make_unique<XVWrapperDictionaryIter>(model, &names, &wrapper);
-  core = std::make_unique<CDictionaryCore>(rows.get(), 1, nullptr);
-  core->Initialize();
-  core->LoadDictionary();
-  CDictionaryCore& g = *core;
+  CDictionaryCore& g = ActivityGrid();
   const ROWCOL own = g.GetColCount() - 2;
   ASSERT_EQ(g.GetColumnDescription(own + 1)->GetTitle(), "Note");
   ASSERT_EQ(g.GetColumnDescription(own + 2)->GetTitle(), "Cost");
@@ -389,6 +247,23 @@ TEST_F(UdpGridTest, UdpCellsOfObjectRowsCreateUpdateAndDeleteValuesOnSave) {
   EXPECT_EQ(model->acts[paint].udis[0].udf, note);
   EXPECT_STREQ(model->acts[paint].udis[0].val.text, "wet");
   EXPECT_EQ(model->acts[saw].nudis, 0);
+}
+
+TEST_F(UdpGridTest, ClosingAGridFreesEachLoadedMultipleSelectionOnce) {
+  const int tools = Def("Tools", XVUdpDataType::kTextList, 0x80);
+  Members(tools, {"a", "b"});
+  const int drill = Rec(model, "Drill");
+  sIudf v{};
+  v.udf = tools;
+  v.val.sel.count = 1;
+  v.val.sel.one = 1;
+  add_audf(model, drill, &v, 0);
+  CDictionaryCore& g = ActivityGrid();
+  CGXGridDriver(g).ShowRows(1, g.GetRowCount());
+  const ROWCOL col = g.GetColCount();
+  ASSERT_NE(Cell(1, col).GetItemDataPtr(), nullptr);
+  EXPECT_EQ(g.GetValueRowCol(1, col), "1") << "one member chosen";
+  core.reset();  // the sanitizer sees a second free or a leak
 }
 
 }  // namespace
