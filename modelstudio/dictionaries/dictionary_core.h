@@ -22,6 +22,7 @@ class XVBaseObjectUdpIter;
 class XVBaseUdpListProp;
 class CDictionaryCore;
 class CXVSLNameStrategy;
+class CMenu;
 
 // The commands of a dictionary window reach the core through this.
 class CDictionaryServices {
@@ -162,6 +163,27 @@ class CDictionaryCore : public CXVBaseGridCore,
   // The scratch row of import and export.
   CAllInOneData& GetAllInOneData() { return m_allInOne; }
 
+  // --- layout commands (dictionary_layout.cpp) ---
+  // The context menu of a cell or column header: resource 25106's popup
+  // with the items of the cell's kind (none for column 1's header or a
+  // row source without a wrapper: FALSE).
+  BOOL BuildContextMenu(ROWCOL row, ROWCOL col, CMenu& menu);
+  void ShowContextMenu(ROWCOL row, ROWCOL col);
+  // Command 45000 + n: hidden column n is shown left of the column whose
+  // header had the menu.
+  void ShowColumn(UINT command);
+  // A sortable column's header: ascending, then descending on the next
+  // click; the empty row stays last.
+  BOOL SortByColumn(ROWCOL col);
+  BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point) override;
+  BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point) override;
+  // One column moves; never to or from the first place (14291, 14293).
+  BOOL MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest) override;
+  // Rows change order only by sorting: nothing moves, TRUE.
+  BOOL MoveRows(ROWCOL from, ROWCOL to, ROWCOL dest) override;
+  // A multi-line name sorts as its one-line form.
+  void GetSortKey(ROWCOL row, ROWCOL col, const CGXStyle& style, std::string& key) const override;
+
   // --- import and export (dictionary_exchange.cpp) ---
   // Export reads the cells as they are shown, without the checks of left
   // cells, so the rows' states and the clean flag stay as they were.
@@ -215,6 +237,8 @@ class CDictionaryCore : public CXVBaseGridCore,
   DWORD m_dwGridFlags = 0;
   // The next row export reads.
   ROWCOL m_nExportRow = 1;
+  // The column whose header or cell had the context menu last.
+  ROWCOL m_nMenuCol = 0;
   // Import finds a record's row through an index of the rows by scope and
   // name (the name column's comparison), checked on every hit and rebuilt
   // when the grid moved its rows.

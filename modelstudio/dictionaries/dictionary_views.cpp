@@ -434,7 +434,12 @@ BOOL CDictionaryView::EditCellText(std::string& text, const std::string& prompt,
 
 // --- commands ---
 
-void CDictionaryView::OnContextMenu() { Commit(); }
+void CDictionaryView::OnContextMenu() {
+  Commit();
+  CDictionaryCore* core = GetCore();
+  ROWCOL r = 0, c = 0;
+  if (core && core->GetCurrentCell(&r, &c)) core->ShowContextMenu(r, c);
+}
 
 void CDictionaryView::OnUpdateEditCommands(CCmdUI* ui) {
   ROWCOL r = 0, c = 0;
@@ -463,8 +468,8 @@ void CDictionaryView::OnDeleteRow() {
 void CDictionaryView::OnGoToEmptyRow() {
   if (CDictionaryCore* core = GetCore()) core->GoToEmptyRow();
 }
-void CDictionaryView::OnShowColumn(UINT) {
-  // Showing a hidden column is the grid commands' (context menu) business.
+void CDictionaryView::OnShowColumn(UINT id) {
+  if (CDictionaryCore* core = GetCore()) core->ShowColumn(id);
 }
 void CDictionaryView::OnHideColumn() {
   if (CDictionaryCore* core = GetCore()) core->HideCurrentColumn();

@@ -78,6 +78,10 @@ using namespace pm::dictionaries;
 // --- every dictionary grid ---
 
 BOOL CDictionaryCore::OnClickedButtonRowCol(ROWCOL row, ROWCOL col) {
+  if (row == 0 && col > 0) {
+    SortByColumn(col);
+    return TRUE;
+  }
   if (row > 0 && col > 0 && dynamic_cast<XVCGXUDPListPushBtn*>(GetControl(row, col)))
     OpenUdpListEditor(row, col);
   return CXVBaseGridCore::OnClickedButtonRowCol(row, col);

@@ -651,6 +651,9 @@ BOOL CGXGridCore::SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending, i
   for (ROWCOL r = from; r <= to; ++r) {
     Key k{CGXStyle(), r};
     ComposeStyleRowCol(r, col, &k.style);
+    std::string key = k.style.GetValue();
+    GetSortKey(r, col, k.style, key);
+    if (key != k.style.GetValue()) k.style.SetValue(key);
     keys.push_back(std::move(k));
   }
   std::stable_sort(keys.begin(), keys.end(), [ascending, sortType](const Key& a, const Key& b) {
@@ -670,9 +673,12 @@ BOOL CGXGridCore::SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending, i
     }
   }
   lastSorted_ = col;
+  lastAscending_ = ascending != FALSE;
   Redraw();
   return TRUE;
 }
+
+void CGXGridCore::GetSortKey(ROWCOL, ROWCOL, const CGXStyle&, std::string&) const {}
 
 namespace {
 // Moves the items from..to of v so that `from` lands at `dest`.

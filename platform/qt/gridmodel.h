@@ -537,6 +537,10 @@ class PLATFORM_UI_API CGXGridCore {
   BOOL SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending, int sortType);
   ROWCOL GetLastSortedCol() const { return lastSorted_; }
   void SetLastSortedCol(ROWCOL col) { lastSorted_ = col; }
+  // The direction of the last sort (ascending before any).
+  BOOL WasLastSortAscending() const { return lastAscending_; }
+  // The text a cell sorts by; the base: its value.
+  virtual void GetSortKey(ROWCOL row, ROWCOL col, const CGXStyle& style, std::string& key) const;
 
   // Undo: every style store records the cells' old styles while undo is
   // enabled; Undo puts them back (and records the redo), Redo again.
@@ -563,6 +567,7 @@ class PLATFORM_UI_API CGXGridCore {
   bool lockReadOnly_ = false;
   bool replaying_ = false;
   ROWCOL lastSorted_ = 0;
+  bool lastAscending_ = true;
 
  public:
   // --- selection, clipboard and the mouse test (gridmodel_clipboard.cpp) ---

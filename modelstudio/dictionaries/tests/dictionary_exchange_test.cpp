@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "modelstudio/dictionaries/core/choice_lists.h"
+#include "modelstudio/dictionaries/core/data_usage_tables.h"
 #include "modelstudio/dictionaries/tests/udp_grid_fixture.h"
+#include "modelstudio/propframework/core/entity_wrappers.h"
 #include "procdata/core/intl.h"
 
 namespace pm::test {
@@ -171,6 +173,30 @@ TEST_F(ExchangeTest, AnImportedListTypeRebuildsTheUdpRowsSettingsAndValueCells) 
   std::vector<std::string> values;
   for (const std::string& v : g.GetCurrentRecord()->m_Values) values.push_back(Trimmed(v));
   EXPECT_EQ(values, (std::vector<std::string>{"1.500", "2.250"})) << "at the list's precision";
+}
+
+TEST_F(ExchangeTest, AnAttributeUpdateHitsTheAttributeOfTheRecordsEntity) {
+  int existed = 0;
+  const int order = new_ent(model, "Order", 0, &existed, 0, -1);
+  const int item = new_ent(model, "Item", 0, &existed, 0, -1);
+  int known = 0;
+  const int orderId = new_ea(model, "ID", order, 0, &known, 1);
+  const int itemId = new_ea(model, "ID", item, 0, &known, 1);
+  RowList attributes;
+  for (int a : {orderId, itemId})
+    attributes.items.emplace_back(model->atts[a].name, static_cast<DWORD>(a));
+  AttributeDTWrapper wrapper(model);
+  rows = std::make_unique<XVWrapperDictionaryIter>(model, &attributes, &wrapper);
+  core = std::make_unique<CDictionaryCore>(rows.get(), 10, nullptr);
+  core->Initialize();
+  core->LoadDictionary();
+  CDictionaryCore& g = *core;
+  CAllInOneData record = Record("ID", 1, "the item's number");
+  record.m_strEntity = "Item";
+  ASSERT_TRUE(g.ApplyImportRecord(record));
+  EXPECT_TRUE(g.Save());
+  EXPECT_STREQ(model->atts[itemId].defn, "the item's number");
+  EXPECT_EQ(model->atts[orderId].defn, nullptr) << "the other entity's ID is untouched";
 }
 
 }  // namespace
