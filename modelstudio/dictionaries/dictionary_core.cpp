@@ -14,20 +14,15 @@
 #include "procdata/core/udp.h"
 
 namespace pm::dictionaries {
+WaitCursor::WaitCursor() { SetCursor(LoadCursor(nullptr, IDC_WAIT)); }
+WaitCursor::~WaitCursor() { SetCursor(LoadCursor(nullptr, IDC_ARROW)); }
+
 namespace {
 DictionaryCommandCalls& CommandCalls() {
   static DictionaryCommandCalls calls;
   return calls;
 }
 
-// Turns the wait cursor on for a scope.
-class WaitCursor {
- public:
-  WaitCursor() { SetCursor(LoadCursor(nullptr, IDC_WAIT)); }
-  ~WaitCursor() { SetCursor(LoadCursor(nullptr, IDC_ARROW)); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Lifts the grid's read-only protection and its undo recording for a bulk
 // loop, restoring both after it.
@@ -624,9 +619,6 @@ BOOL CDictionaryCore::IsModified() {
   return m_bClean == 0 || m_bModified == 1 ? TRUE : FALSE;
 }
 
-BOOL CDictionaryCore::Customize() {
-  return CommandCalls().customize ? CommandCalls().customize(*this) : FALSE;
-}
 BOOL CDictionaryCore::Print() { return CommandCalls().print ? CommandCalls().print(*this) : FALSE; }
 
 BOOL CDictionaryCore::Save() {

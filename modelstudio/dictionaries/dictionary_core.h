@@ -43,13 +43,21 @@ inline constexpr int kRowStep = 100000;
 inline constexpr UINT kMsgDuplicateName = 14396;
 inline constexpr UINT kMsgRowsNotSaved = 14399;
 
-// The window commands of the core that other parts build (the Customize
-// dialog and printing). Null: nothing runs, FALSE.
+// The window command of the core that another part builds (printing).
+// Null: nothing runs, FALSE.
 struct DictionaryCommandCalls {
-  std::function<BOOL(CDictionaryCore& core)> customize;
   std::function<BOOL(CDictionaryCore& core)> print;
 };
 void SetDictionaryCommandCalls(DictionaryCommandCalls calls);
+
+// Turns the wait cursor on for a scope.
+class WaitCursor {
+ public:
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
 void ResetDictionaryCommandCalls();
 }  // namespace pm::dictionaries
 

@@ -3,6 +3,7 @@
 // column header.
 #include <string>
 
+#include "modelstudio/dictionaries/customize_dictionary_dialog.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/gridcells/xv_button_edits.h"
 #include "modelstudio/gridcells/xv_command_cells.h"
@@ -10,6 +11,7 @@
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_menu.h"
+#include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 
 namespace pm::dictionaries {
@@ -210,4 +212,41 @@ void CDictionaryCore::GetSortKey(ROWCOL row, ROWCOL col, const CGXStyle& style,
     flat += blank;
   }
   key = flat;
+}
+
+BOOL CDictionaryCore::Customize() {
+  const DWORD help = g_helpid;
+  g_helpid = IDD_CUSTOMIZE_DICTIONARY;
+  CCustomizeDictEdDlg dialog(&m_columns, m_pView);
+  const INT_PTR result = dialog.DoModal();
+  g_helpid = help;
+  if (result != IDOK) return TRUE;
+  m_bClean = 0;
+  for (int i = 0; i < m_columns.GetCount(); ++i)
+    if (CXVColumnDescription* d = m_columns.At(i)) d->SetPosition(i + 1);
+  WaitCursor wait;
+  const BOOL locked = IsLockReadOnly();
+  SetLockReadOnly(FALSE);
+  // Each grid column goes to its description's new place (the description
+  // travels with its column's header).
+  const ROWCOL n = GetColCount();
+  bool moved = true;
+  for (ROWCOL start = 1; start <= n && moved; ++start) {
+    moved = false;
+    for (ROWCOL c = start; c <= n; ++c) {
+      const CXVColumnDescription* d = GetColumnDescription(c);
+      const int p = d ? d->GetPosition() : 0;
+      if (p == 0 || static_cast<ROWCOL>(p) == c) continue;
+      if (CXVBaseGridCore::MoveCols(c, c, static_cast<ROWCOL>(p))) moved = true;
+    }
+  }
+  for (ROWCOL c = 1; c <= n; ++c)
+    if (const CXVColumnDescription* d = GetColumnDescription(c))
+      HideCols(c, c, d->IsHidden() ? TRUE : FALSE);
+  if (GetRowCount() > 0)
+    SetRowHeights(1, GetRowCount(), m_columns.GetRowHeight() * (LineHeight() + 2));
+  SetLockReadOnly(locked);
+  ResetUndo();
+  Redraw();
+  return TRUE;
 }

@@ -311,7 +311,7 @@ void CXVUDPValue::SetupCell() {
   Apply(row, col, GreyStatic());
   m_nType = 1;
   const int lines = std::max(1, m_pCore->GetColumns().GetRowHeight());
-  m_pCore->SetRowHeight(row, row, lines * m_pCore->LineHeight());
+  m_pCore->SetRowHeight(row, row, lines * (m_pCore->LineHeight() + 2));
 }
 
 BOOL CXVUDPValue::LoadCell() {

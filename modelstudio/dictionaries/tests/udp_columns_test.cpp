@@ -16,7 +16,7 @@ TEST_F(UdpGridTest, ANewRowStartsAsTextWithGreyStaticSettingsAndValue) {
   EXPECT_EQ(g.GetValueRowCol(empty, type), "Text");
   EXPECT_TRUE(GreyStatic(empty, settings));
   EXPECT_TRUE(GreyStatic(empty, value));
-  EXPECT_EQ(g.GetRowHeight(empty), g.GetColumns().GetRowHeight() * g.LineHeight());
+  EXPECT_EQ(g.GetRowHeight(empty), g.GetColumns().GetRowHeight() * (g.LineHeight() + 2));
 }
 
 TEST_F(UdpGridTest, LoadedRowsShowTheirTypeAndSettings) {
