@@ -275,8 +275,7 @@ BOOL CDictionaryCore::ApplyImportRecord(const CAllInOneData& record) {
   }
   ROWCOL target = 0;
   bool created = false;
-  int at = 0;
-  if (names->LookupName(record.m_strName, at, scope)) {
+  if (names->HasName(record.m_strName, scope)) {
     if (record.m_nUpdateExisting == 0) return FALSE;
     target = FindImportRow(record.m_strName, scope);
     if (!target) return FALSE;
