@@ -32,6 +32,7 @@
 #include "modelstudio/exchange/cost_dialogs.h"
 #include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/modelfiles/split_merge_commands.h"
+#include "procdata/ui/install.h"
 
 int main(int argc, char** argv) {
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
@@ -63,5 +64,8 @@ int main(int argc, char** argv) {
   pm::diagramwin::SetItemBitmapDrawer(&draw_item_bitmap);
   pm::modelfiles::InstallSplitMerge();
   CArdel2App app;
+  // The library's own dialogs: error reports of loads and repairs, the
+  // spelling dialogs and the report history in the program's profile.
+  pm::procdata::ui::InstallProcdataUi();
   return app.Run(argc, argv);
 }
