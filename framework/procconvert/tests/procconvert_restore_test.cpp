@@ -445,6 +445,17 @@ TEST_F(RestoreTest, ModelFieldsDictionarySettingsShapesCurrencyAndRevision) {
     model_->SetProperty(1258, entry, 1);
   }
   for (long v = 1; v <= 15; ++v) model_->PostCreateAppendInteger(1246, v * 10);
+  // Bitmap slots: an entry that is no bitmap leaves its slot.
+  Make(1214, model_);
+  Make(1214, model_);
+  // Numbered as the model's numbering of its bitmaps does: in walk order.
+  WalkOrder(1214)[0]->SetIndex(0);
+  MBBaseObject* second = WalkOrder(1214)[1];
+  second->SetIndex(1);
+  for (GVObject* entry :
+       {static_cast<GVObject*>(second), static_cast<GVObject*>(Make(1005, model_)),
+        static_cast<GVObject*>(second)})
+    model_->PostCreateAppendRef(1247, entry);
   model_->PostCreateSetString(1209, "EUR");
   model_->PostCreateSetString(825, "Euro");
   Int(model_, 1210, 2);
@@ -460,6 +471,9 @@ TEST_F(RestoreTest, ModelFieldsDictionarySettingsShapesCurrencyAndRevision) {
   EXPECT_EQ(m->strtab[1], nullptr);
   EXPECT_STREQ(m->strtab[2], "b");
   for (int i = 0; i < 12; ++i) EXPECT_EQ(m->dgrcnt_a[i], (i + 1) * 10) << i;
+  EXPECT_EQ(m->dgrcnt_b[0], 1);
+  EXPECT_EQ(m->dgrcnt_b[1], 0);
+  EXPECT_EQ(m->dgrcnt_b[2], 1);
   ASSERT_NE(m->currency, nullptr);
   const char expected[18] = {2, 'E', 'U', 'R', 0, 0, 0, 0, 0, 0, 0, 0, 'E', 'u', 'r', 'o', 0, 0};
   EXPECT_EQ(std::memcmp(m->currency, expected, 17), 0);
