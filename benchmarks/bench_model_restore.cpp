@@ -11,6 +11,7 @@
 #include "framework/procconvert/xv_model_restore.h"
 #include "framework/procmeta/mb_base_object.h"
 #include "framework/procmeta/mb_model.h"
+#include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_free.h"
 
@@ -44,7 +45,9 @@ void BM_RestoreFromCore(benchmark::State& state) {
   for (auto _ : state) {
     xvModelRestore restore(model);
     benchmark::DoNotOptimize(restore.RestoreFromCore());
-    free_model(restore.AdoptModel());
+    sModel* record = restore.AdoptModel();
+    if (gp_cm == record) gp_cm = nullptr;
+    free_model(record);
   }
   state.SetComplexityN(state.range(0));
   state.counters["per_activity"] = benchmark::Counter(

@@ -362,6 +362,16 @@ TEST_F(RestoreTest, AnEmptyModelRestoresToEmptyArraysOfOneZeroedSlot) {
   EXPECT_NE(m->udpcat_names, nullptr);
 }
 
+TEST_F(RestoreTest, ARecordNotAdoptedIsFreedAndNoLongerCurrent) {
+  {
+    xvModelRestore restore(model_);
+    ASSERT_EQ(restore.RestoreFromCore(), KWTTrue);
+    EXPECT_EQ(gp_cm, restore.GetXVModel());
+  }
+  // The record is gone (the leak check of this binary sees the rest).
+  EXPECT_EQ(gp_cm, nullptr);
+}
+
 TEST_F(RestoreTest, OrdinaryDiagramsComeFirstThenFEODiagramsByDecompositionNumber) {
   for (int i = 0; i < 6; ++i) Make(1000, model_);
   std::vector<MBBaseObject*> walk = WalkOrder(1000);
