@@ -299,6 +299,30 @@ TEST_F(ModelLevelTest, ColourIndex255AndNegativeIndexesSetNoReference) {
   ASSERT_EQ(x.BuildModel(), xvDataExtractor::Success);
   xvDataExtractorProbe probe(x);
   MBModel* model = probe.Model();
+  {
+    // With a palette of six colours, colour 4 is the colour of sequence 4
+    // (once the palette's semantics make its colour objects).
+    TestModel p;
+    sPalEntry entries[6] = {};
+    sColr palette{};
+    palette.palNumEntries = 6;
+    palette.palPalEntry = entries;
+    p.m.pal = &palette;
+    p.m.npal = 6;
+    p.m.txtclr = 4;
+    p.Bind();
+    xvDataExtractor px(&p.m, 1);
+    ASSERT_EQ(px.BuildModel(), xvDataExtractor::Success);
+    MBModel* pm = xvDataExtractorProbe(px).Model();
+    const auto palettes = Ownees(pm, MBPalette::kType);
+    ASSERT_EQ(palettes.size(), 1u);
+    const auto colors = Ownees(palettes[0], MBColor::kType);
+    if (!colors.empty()) {
+      ASSERT_EQ(colors.size(), 6u);
+      EXPECT_EQ(RefOf(pm, 951), colors[4]);
+      EXPECT_EQ(IntegerOf(colors[4], 926), 4);
+    }
+  }
   EXPECT_EQ(RefOf(model, 820), Ownees(model, MBFont::kType)[0]);
   EXPECT_FALSE(HasProperty(model, 821)) << "font -1";
   EXPECT_TRUE(HasProperty(model, 951)) << "colour 4";
@@ -379,6 +403,21 @@ TEST_F(ActivityTest, ARepeatedDataStoreMakesNoObjectAndItsBoxShowsTheOriginal) {
   GVObject* box = Ownees(diagram, MBBox::kType).at(0);
   EXPECT_EQ(RefOf(box, 788), x.GetActivity(store));
   EXPECT_EQ(RefOf(x.GetActivity(external), 792), x.GetArrow(arrow)) << "kind 2: its arrow";
+}
+
+TEST_F(ActivityTest, ALoopingChainOfRepeatsEndsAndItsBoxShowsNothing) {
+  TestModel t;
+  const int first = t.Activity(1, 1);
+  t.Activity(1, first);  // 1 repeats 0, 0 repeats 1
+  const int d = t.Diagram();
+  t.Box(d, first);
+  t.Bind();
+  xvDataExtractor x(&t.m, 1);
+  ASSERT_EQ(x.BuildModel(), xvDataExtractor::Success);
+  GVObject* diagram = Ownees(xvDataExtractorProbe(x).Model(), MBDiagram::kType).at(0);
+  GVObject* box = Ownees(diagram, MBBox::kType).at(0);
+  EXPECT_TRUE(HasProperty(box, 788));
+  EXPECT_EQ(RefOf(box, 788), nullptr);
 }
 
 TEST_F(ActivityTest, AnActivityOfUnknownKindFailsAndTheDestructorExpungesThePartialModel) {
@@ -621,8 +660,13 @@ TEST_F(DiagramTest, AListDefinitionMakesOneValuePerSlotOfTheLargerCount) {
   ASSERT_EQ(x.BuildModel(), xvDataExtractor::Success);
   const auto definitions = Ownees(xvDataExtractorProbe(x).Model(), MBUDPDefinition::kType);
   ASSERT_EQ(definitions.size(), 2u);
-  EXPECT_EQ(Ownees(definitions[0], MBUDPValue::kType).size(), 3u);
+  const auto charValues = Ownees(definitions[0], MBUDPValue::kType);
+  EXPECT_EQ(charValues.size(), 3u);
   EXPECT_EQ(Ownees(definitions[1], MBUDPValue::kType).size(), 4u);
+  // The list positions, once the value semantics take them from the context.
+  for (std::size_t i = 0; i < charValues.size(); ++i)
+    if (HasProperty(charValues[i], 927))
+      EXPECT_EQ(IntegerOf(charValues[i], 927), static_cast<long>(i));
 }
 
 TEST_F(DiagramTest, BoxesWithoutBitmapTakeBitmap0InTheirRecordAndReferToIt) {
