@@ -1,5 +1,7 @@
 #include "modelstudio/exchange/exchange_window_install.h"
 
+#include "modelstudio/exchange/import_utility.h"
+
 #include "modelstudio/dictionaries/rename_dialogs.h"
 #include "modelstudio/exchange/core/eax_import.h"
 #include "modelstudio/exchange/core/idl_parser.h"
@@ -39,6 +41,7 @@ void InstallExchangeWindow() {
 
   InstallExchangeCommands();
   InstallEaxImportDialogs();
+  InstallDictionaryText();
 }
 
 void InstallEaxImportDialogs() {

@@ -539,3 +539,18 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CPropertySheet::OnClose() { PressButton(PSBTN_CANCEL); }
+
+void CPropertySheet::FreezeLayout() {
+  QDialog* dialog = Dialog();
+  if (dialog == nullptr || dialog->layout() == nullptr) return;
+  dialog->adjustSize();
+  dialog->layout()->activate();
+  std::vector<std::pair<QWidget*, QRect>> places;
+  for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    places.emplace_back(w, w->geometry());
+  const QSize size = dialog->size();
+  delete dialog->layout();
+  for (auto& place : places) place.first->setGeometry(place.second);
+  dialog->setMinimumSize(0, 0);
+  dialog->resize(size);
+}
