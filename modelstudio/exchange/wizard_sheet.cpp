@@ -185,6 +185,8 @@ BOOL CImportDelimiterPPage::OnInitDialog() {
   if (m_nKind != -1) {
     const int at = m_dictionary.FindStringExact(-1, chosen.c_str());
     m_dictionary.SetCurSel(at < 0 ? 0 : at);
+  } else {
+    m_dictionary.SetCurSel(-1);
   }
   OnSelChangeDictionary();
   m_subNewLine.SetCheck(1);

@@ -543,12 +543,14 @@ void CPropertySheet::OnClose() { PressButton(PSBTN_CANCEL); }
 void CPropertySheet::FreezeLayout() {
   QDialog* dialog = Dialog();
   if (dialog == nullptr || dialog->layout() == nullptr) return;
-  dialog->adjustSize();
-  dialog->layout()->activate();
+  // A window not shown yet lays its children out only when asked: place
+  // them for the size the layout wants, then keep those places.
+  const QSize size = dialog->sizeHint().expandedTo(dialog->minimumSizeHint());
+  dialog->resize(size);
+  dialog->layout()->setGeometry(QRect(QPoint(0, 0), size));
   std::vector<std::pair<QWidget*, QRect>> places;
   for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     places.emplace_back(w, w->geometry());
-  const QSize size = dialog->size();
   delete dialog->layout();
   for (auto& place : places) place.first->setGeometry(place.second);
   dialog->setMinimumSize(0, 0);
