@@ -1,5 +1,6 @@
 #include "modelstudio/exchange/exchange_window_install.h"
 
+#include "modelstudio/exchange/import_check_dialogs.h"
 #include "modelstudio/exchange/import_utility.h"
 
 #include "modelstudio/dictionaries/rename_dialogs.h"
@@ -42,6 +43,7 @@ void InstallExchangeWindow() {
   InstallExchangeCommands();
   InstallEaxImportDialogs();
   InstallDictionaryText();
+  InstallImportCheckDialogs();
 }
 
 void InstallEaxImportDialogs() {
