@@ -6,7 +6,9 @@
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/name_strategies.h"
 #include "modelstudio/dictionaries/number_strategies.h"
+#include "modelstudio/dictionaries/role_strategies.h"
 #include "modelstudio/dictionaries/text_strategies.h"
+#include "modelstudio/dictionaries/udp_strategies.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 
 namespace pm::dictionaries {
@@ -80,6 +82,8 @@ std::unique_ptr<CXVBaseStrategy> MakeStrategy(const KindClass& entry, CDictionar
   const auto it = Makers().find(name);
   if (it != Makers().end() && it->second) return it->second(core, wrapper);
   if (auto made = MakeNumberStrategy(name, core, wrapper)) return made;
+  if (auto made = MakeUdpStrategy(name, core, wrapper)) return made;
+  if (auto made = MakeRoleStrategy(name, entry.kind, core, wrapper)) return made;
   return MakeTextStrategy(name, core, wrapper);
 }
 

@@ -322,6 +322,10 @@ void draw_item_bitmap(const DRAWITEMSTRUCT* item, int base, int focusOffset, int
 
 namespace pm::dictionaries {
 
+// udp_dictionary_core.h (its grid header clashes with this file's window
+// scroll constants).
+void InstallUdpColumns();
+
 void InstallDictionaries() {
   pm::shell::ActivityExplorerCalls activity = pm::shell::CurrentActivityExplorerCalls();
   activity.findActidByName = &find_actid_by_name;
@@ -335,6 +339,7 @@ void InstallDictionaries() {
   pm::arrows::SetUpkeepCalls(upkeep);
   InstallDictionaryEditors();
   InstallDictionaryWindows();
+  InstallUdpColumns();
 }
 
 }  // namespace pm::dictionaries

@@ -14,20 +14,15 @@
 #include "procdata/core/udp.h"
 
 namespace pm::dictionaries {
+WaitCursor::WaitCursor() { SetCursor(LoadCursor(nullptr, IDC_WAIT)); }
+WaitCursor::~WaitCursor() { SetCursor(LoadCursor(nullptr, IDC_ARROW)); }
+
 namespace {
 DictionaryCommandCalls& CommandCalls() {
   static DictionaryCommandCalls calls;
   return calls;
 }
 
-// Turns the wait cursor on for a scope.
-class WaitCursor {
- public:
-  WaitCursor() { SetCursor(LoadCursor(nullptr, IDC_WAIT)); }
-  ~WaitCursor() { SetCursor(LoadCursor(nullptr, IDC_ARROW)); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Lifts the grid's read-only protection and its undo recording for a bulk
 // loop, restoring both after it.
@@ -101,7 +96,9 @@ void CDictionaryCore::FreeUdpSelections() {
       const sUdf& u = model->udfs[d->GetKind()];
       if (u.type < 8 || u.type > 13 || !(u.fmt & 0x80)) continue;
       const CGXStyle* style = GetStoredStyle(r, c);
-      if (style && style->GetIncludeItemDataPtr() && style->GetItemDataPtr()) {
+      // The vectors the UDP display made are the display's own.
+      if (style && style->GetIncludeItemDataPtr() && style->GetItemDataPtr() &&
+          !IsAdoptedSelection(style->GetItemDataPtr())) {
         delete static_cast<RWBitVec*>(style->GetItemDataPtr());
         CGXStyle cleared;
         cleared.SetItemDataPtr(nullptr);
@@ -622,9 +619,6 @@ BOOL CDictionaryCore::IsModified() {
   return m_bClean == 0 || m_bModified == 1 ? TRUE : FALSE;
 }
 
-BOOL CDictionaryCore::Customize() {
-  return CommandCalls().customize ? CommandCalls().customize(*this) : FALSE;
-}
 BOOL CDictionaryCore::Print() { return CommandCalls().print ? CommandCalls().print(*this) : FALSE; }
 
 BOOL CDictionaryCore::Save() {
@@ -689,7 +683,7 @@ BOOL CDictionaryCore::Save() {
       m_nTargetCol = col;
       if (CXVBaseStrategy* s = m_strategies.GetStrategy(p.GetMetaType())) s->StoreCell();
     }
-    if (CommandCalls().storeUdpCells) CommandCalls().storeUdpCells(*this, udps);
+    StoreUdpCells(udps);
   }
 
   for (ROWCOL col = 1; col <= GetColCount(); ++col) {

@@ -6,12 +6,14 @@
 // name cell at once, the other cells when a row is first needed), edits
 // stay in the cells, and Save commits them and the column layout.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "modelstudio/dictionaries/column_strategies.h"
 #include "modelstudio/dictionaries/core/dictionary_columns.h"
+#include "modelstudio/dictionaries/core/dictionary_name_list_iter.h"
 #include "modelstudio/dictionaries/core/dictionary_records.h"
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 
@@ -19,6 +21,8 @@ class XVWrapperDictionaryIter;
 class XVBaseObjectUdpIter;
 class XVBaseUdpListProp;
 class CDictionaryCore;
+class CXVSLNameStrategy;
+class CMenu;
 
 // The commands of a dictionary window reach the core through this.
 class CDictionaryServices {
@@ -39,20 +43,27 @@ inline constexpr int kRowStep = 100000;
 inline constexpr UINT kMsgDuplicateName = 14396;
 inline constexpr UINT kMsgRowsNotSaved = 14399;
 
-// The window commands of the core that other parts build (the Customize
-// dialog and printing). Null: nothing runs, FALSE.
+// The window command of the core that another part builds (printing).
+// Null: nothing runs, FALSE.
 struct DictionaryCommandCalls {
-  std::function<BOOL(CDictionaryCore& core)> customize;
   std::function<BOOL(CDictionaryCore& core)> print;
-  // Stores the UDP cells of the working row into the object the wrapper
-  // stands on (Save). Null: UDP cells are not stored.
-  std::function<void(CDictionaryCore& core, XVBaseObjectUdpIter* udps)> storeUdpCells;
 };
 void SetDictionaryCommandCalls(DictionaryCommandCalls calls);
+
+// Turns the wait cursor on for a scope.
+class WaitCursor {
+ public:
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
 void ResetDictionaryCommandCalls();
 }  // namespace pm::dictionaries
 
-class CDictionaryCore : public CXVBaseGridCore, public CDictionaryServices {
+class CDictionaryCore : public CXVBaseGridCore,
+                        public CDictionaryServices,
+                        public CDictionaryNameListIter {
  public:
   // The row source and the view (the grid's window) are not owned.
   CDictionaryCore(XVWrapperDictionaryIter* rows, int dictionaryKind, CWnd* view);
@@ -97,6 +108,14 @@ class CDictionaryCore : public CXVBaseGridCore, public CDictionaryServices {
   const CGXRange& GetCopiedBlock() const { return m_copied; }
   // Loads the cells of a row not loaded yet (hidden rows too).
   void LoadRow(ROWCOL row) { LoadRowOnDemand(row, false); }
+  // A list UDP's "Edit List" button: the list editor on the cell's list
+  // (help 569 meanwhile); a changed list is checked as a left cell.
+  BOOL OnClickedButtonRowCol(ROWCOL row, ROWCOL col) override;
+  void OpenUdpListEditor(ROWCOL row, ROWCOL col);
+  // Save's store of the working row's UDP cells into the object the
+  // wrapper stands on: an emptied cell deletes the value, a filled one
+  // creates or updates it.
+  void StoreUdpCells(XVBaseObjectUdpIter* udps);
 
   // --- CDictionaryServices ---
   BOOL Purge() override;
@@ -152,6 +171,40 @@ class CDictionaryCore : public CXVBaseGridCore, public CDictionaryServices {
   // The scratch row of import and export.
   CAllInOneData& GetAllInOneData() { return m_allInOne; }
 
+  // --- layout commands (dictionary_layout.cpp) ---
+  // The context menu of a cell or column header: resource 25106's popup
+  // with the items of the cell's kind (none for column 1's header or a
+  // row source without a wrapper: FALSE).
+  BOOL BuildContextMenu(ROWCOL row, ROWCOL col, CMenu& menu);
+  void ShowContextMenu(ROWCOL row, ROWCOL col);
+  // Command 45000 + n: hidden column n is shown left of the column whose
+  // header had the menu.
+  void ShowColumn(UINT command);
+  // A sortable column's header: ascending, then descending on the next
+  // click; the empty row stays last.
+  BOOL SortByColumn(ROWCOL col);
+  BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point) override;
+  BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point) override;
+  // One column moves; never to or from the first place (14291, 14293).
+  BOOL MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest) override;
+  // Rows change order only by sorting: nothing moves, TRUE.
+  BOOL MoveRows(ROWCOL from, ROWCOL to, ROWCOL dest) override;
+  // A multi-line name sorts as its one-line form.
+  void GetSortKey(ROWCOL row, ROWCOL col, const CGXStyle& style, std::string& key) const override;
+
+  // --- import and export (dictionary_exchange.cpp) ---
+  // Export reads the cells as they are shown, without the checks of left
+  // cells, so the rows' states and the clean flag stay as they were.
+  DWORD GetTag() const override;
+  CAllInOneData* GetCurrentRecord() override;
+  BOOL ApplyImportRecord(const CAllInOneData& record) override;
+  void GetUdpColumnTitles(std::vector<std::string>& titles) override;
+
+ protected:
+  // Export: the next row that is shown and named; the first row.
+  void Advance() override;
+  void ResetImplementation() override { m_nExportRow = 1; }
+
  private:
   void AppendRecord(std::unique_ptr<CDictionaryRecord> record, ROWCOL row);
   void LoadRowOnDemand(ROWCOL row, bool skipHidden);
@@ -190,4 +243,22 @@ class CDictionaryCore : public CXVBaseGridCore, public CDictionaryServices {
   int m_nObjectsRead = 0;
   CGXRange m_copied;
   DWORD m_dwGridFlags = 0;
+  // The next row export reads.
+  ROWCOL m_nExportRow = 1;
+  // The column whose header or cell had the context menu last.
+  ROWCOL m_nMenuCol = 0;
+  // Import finds a record's row through an index of the rows by scope and
+  // name (the name column's comparison), checked on every hit and rebuilt
+  // when the grid moved its rows.
+  struct ImportKeyLess {
+    CXVSLNameStrategy* names;
+    bool operator()(const std::pair<int, std::string>& a,
+                    const std::pair<int, std::string>& b) const;
+  };
+  using ImportIndex = std::map<std::pair<int, std::string>, ROWCOL, ImportKeyLess>;
+  std::unique_ptr<ImportIndex> m_pImportIndex;
+  ROWCOL FindImportRow(const std::string& name, int scope);
+  void ApplyImportCell(int kind, ROWCOL row, ROWCOL col, const CAllInOneData& record);
+  void ApplyImportUdpCell(ROWCOL row, ROWCOL col, const std::string& text);
+  void ExportCell(ROWCOL row, ROWCOL col, CAllInOneData& record);
 };

@@ -8,6 +8,8 @@
 #include "modelstudio/arrows/core/arrow_name_lists.h"
 #include "modelstudio/diagramkinds/core/role_dict_iters.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/udp_dictionary_core.h"
+#include "modelstudio/gridcells/core/udp_dt_wrapper.h"
 #include "modelstudio/gridcells/core/udp_definition_iter.h"
 #include "modelstudio/gridcells/xv_list_combos.h"
 #include "modelstudio/propframework/core/activity_wrappers.h"
@@ -57,7 +59,6 @@ struct Takeover {
 };
 Takeover g_takeover;
 
-UdpDictionaryCalls g_udp;
 DictionaryExchangeCalls g_exchange;
 
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
@@ -195,13 +196,12 @@ class CUDPViewImpl : public CKindView {
               return std::make_unique<CUDPListIter>(model);
             },
             [](sModel* model) -> std::unique_ptr<XVBaseWrapper> {
-              return g_udp.makeWrapper ? g_udp.makeWrapper(model) : nullptr;
+              return std::make_unique<UDPDTWrapper>(model);
             }) {}
 
  protected:
   std::unique_ptr<CDictionaryCore> MakeCore() override {
-    if (g_udp.makeCore) return g_udp.makeCore(GetDictionaryIter(), this);
-    return CKindView::MakeCore();
+    return std::make_unique<CUDPDictionaryCore>(GetDictionaryIter(), 3, this);
   }
 };
 
@@ -255,7 +255,6 @@ std::vector<ViewClass> ViewClasses() {
 
 bool DictionaryViewExists() { return g_views > 0; }
 int DictionaryTakeovers() { return g_takeover.holders; }
-void SetUdpDictionaryCalls(const UdpDictionaryCalls& calls) { g_udp = calls; }
 void SetDictionaryExchangeCalls(const DictionaryExchangeCalls& calls) { g_exchange = calls; }
 
 void InstallDictionaryWindows() {
@@ -435,7 +434,12 @@ BOOL CDictionaryView::EditCellText(std::string& text, const std::string& prompt,
 
 // --- commands ---
 
-void CDictionaryView::OnContextMenu() { Commit(); }
+void CDictionaryView::OnContextMenu() {
+  Commit();
+  CDictionaryCore* core = GetCore();
+  ROWCOL r = 0, c = 0;
+  if (core && core->GetCurrentCell(&r, &c)) core->ShowContextMenu(r, c);
+}
 
 void CDictionaryView::OnUpdateEditCommands(CCmdUI* ui) {
   ROWCOL r = 0, c = 0;
@@ -464,8 +468,8 @@ void CDictionaryView::OnDeleteRow() {
 void CDictionaryView::OnGoToEmptyRow() {
   if (CDictionaryCore* core = GetCore()) core->GoToEmptyRow();
 }
-void CDictionaryView::OnShowColumn(UINT) {
-  // Showing a hidden column is the grid commands' (context menu) business.
+void CDictionaryView::OnShowColumn(UINT id) {
+  if (CDictionaryCore* core = GetCore()) core->ShowColumn(id);
 }
 void CDictionaryView::OnHideColumn() {
   if (CDictionaryCore* core = GetCore()) core->HideCurrentColumn();

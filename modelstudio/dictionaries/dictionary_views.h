@@ -120,14 +120,6 @@ int DictionaryTakeovers();
 // dictionary commands and the dictionary flag of the frame's key state.
 void InstallDictionaryWindows();
 
-// The row wrapper of the UDP dictionary (UDPDTWrapper over the model) and
-// the UDP grid core; null: a window without rows, the plain core.
-struct UdpDictionaryCalls {
-  std::unique_ptr<XVBaseWrapper> (*makeWrapper)(sModel* model) = nullptr;
-  std::unique_ptr<CDictionaryCore> (*makeCore)(XVWrapperDictionaryIter* rows, CWnd* view) = nullptr;
-};
-void SetUdpDictionaryCalls(const UdpDictionaryCalls& calls);
-
 // Import and export of a dictionary window (CImportUtility::Import or
 // Export over the core's storage, with the kind); null: nothing runs.
 struct DictionaryExchangeCalls {

@@ -500,6 +500,8 @@ void CGXPushbutton::Draw(HDC dc, const RECT& rect, ROWCOL, ROWCOL, const CGXStyl
   face.Draw(dc, FALSE);
 }
 
+CGXStatic::CGXStatic(CGXGridCore* grid, UINT id) : CGXControl(grid, id) {}
+
 // --- CGXGridCore ---
 
 CGXGridCore::CGXGridCore(CWnd* wnd) : wnd_(wnd) {
@@ -507,6 +509,7 @@ CGXGridCore::CGXGridCore(CWnd* wnd) : wnd_(wnd) {
   RegisterControl(GX_IDS_CTRL_EDIT, std::make_unique<CGXEditControl>(this, GX_IDS_CTRL_EDIT));
   RegisterControl(GX_IDS_CTRL_HEADER, std::make_unique<CGXHeader>(this, GX_IDS_CTRL_HEADER));
   RegisterControl(GX_IDS_CTRL_PUSHBTN, std::make_unique<CGXPushbutton>(this, GX_IDS_CTRL_PUSHBTN));
+  RegisterControl(GX_IDS_CTRL_STATIC, std::make_unique<CGXStatic>(this, GX_IDS_CTRL_STATIC));
   rowHeader_.SetControl(GX_IDS_CTRL_HEADER).SetHorizontalAlignment(gxAlignCenter);
   colHeader_.SetControl(GX_IDS_CTRL_HEADER).SetHorizontalAlignment(gxAlignCenter);
 }
@@ -648,6 +651,9 @@ BOOL CGXGridCore::SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending, i
   for (ROWCOL r = from; r <= to; ++r) {
     Key k{CGXStyle(), r};
     ComposeStyleRowCol(r, col, &k.style);
+    std::string key = k.style.GetValue();
+    GetSortKey(r, col, k.style, key);
+    if (key != k.style.GetValue()) k.style.SetValue(key);
     keys.push_back(std::move(k));
   }
   std::stable_sort(keys.begin(), keys.end(), [ascending, sortType](const Key& a, const Key& b) {
@@ -667,9 +673,12 @@ BOOL CGXGridCore::SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending, i
     }
   }
   lastSorted_ = col;
+  lastAscending_ = ascending != FALSE;
   Redraw();
   return TRUE;
 }
+
+void CGXGridCore::GetSortKey(ROWCOL, ROWCOL, const CGXStyle&, std::string&) const {}
 
 namespace {
 // Moves the items from..to of v so that `from` lands at `dest`.

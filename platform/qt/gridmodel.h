@@ -327,6 +327,17 @@ class PLATFORM_UI_API CGXPushbutton : public CGXControl {
   void Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
 };
 
+// The static-text cell: shows its value and never edits it (typing,
+// Delete and paste are refused).
+inline constexpr WORD GX_IDS_CTRL_STATIC = 52516;
+class PLATFORM_UI_API CGXStatic : public CGXControl {
+ public:
+  CGXStatic(CGXGridCore* grid, UINT id);
+  BOOL OnChar(char) override { return FALSE; }
+  BOOL OnDeleteCell() override { return FALSE; }
+  BOOL Paste(const std::string&) override { return FALSE; }
+};
+
 // A block of cells, top-left to bottom-right inclusive.
 struct CGXRange {
   ROWCOL top = 0, left = 0, bottom = 0, right = 0;
@@ -526,6 +537,10 @@ class PLATFORM_UI_API CGXGridCore {
   BOOL SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending, int sortType);
   ROWCOL GetLastSortedCol() const { return lastSorted_; }
   void SetLastSortedCol(ROWCOL col) { lastSorted_ = col; }
+  // The direction of the last sort (ascending before any).
+  BOOL WasLastSortAscending() const { return lastAscending_; }
+  // The text a cell sorts by; the base: its value.
+  virtual void GetSortKey(ROWCOL row, ROWCOL col, const CGXStyle& style, std::string& key) const;
 
   // Undo: every style store records the cells' old styles while undo is
   // enabled; Undo puts them back (and records the redo), Redo again.
@@ -552,6 +567,7 @@ class PLATFORM_UI_API CGXGridCore {
   bool lockReadOnly_ = false;
   bool replaying_ = false;
   ROWCOL lastSorted_ = 0;
+  bool lastAscending_ = true;
 
  public:
   // --- selection, clipboard and the mouse test (gridmodel_clipboard.cpp) ---

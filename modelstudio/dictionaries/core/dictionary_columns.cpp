@@ -76,6 +76,17 @@ std::string CXVColumnDescIter::GetKindName() const {
   return name ? name : "";
 }
 
+void CXVColumnDescIter::Reorder(const std::vector<CXVColumnDescription*>& order) {
+  std::vector<std::unique_ptr<CXVColumnDescription>> reordered;
+  reordered.reserve(m_list.size());
+  for (CXVColumnDescription* wanted : order)
+    for (auto& d : m_list)
+      if (d && d.get() == wanted) reordered.push_back(std::move(d));
+  for (auto& d : m_list)
+    if (d) reordered.push_back(std::move(d));
+  m_list = std::move(reordered);
+}
+
 void CXVColumnDescIter::Append(std::unique_ptr<CXVColumnDescription> description) {
   if (description) m_list.push_back(std::move(description));
 }

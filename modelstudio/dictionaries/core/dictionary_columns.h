@@ -84,6 +84,9 @@ class CXVColumnDescIter {
   int GetDictionaryKind() const { return m_nDictionaryKind; }
   sModel* GetModel() const { return m_pModel; }
   void Append(std::unique_ptr<CXVColumnDescription> description);
+  // The same descriptions in the given order (not deleted); any left out
+  // follow in their old order, and pointers not in the set are ignored.
+  void Reorder(const std::vector<CXVColumnDescription*>& order);
   void LoadDefaults();
   void LoadLayout();
   BOOL SaveLayout();

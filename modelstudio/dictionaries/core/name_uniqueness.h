@@ -22,6 +22,9 @@ class CUnique {
   // TRUE with the element's index when found; else FALSE with the index
   // where the name belongs (untouched when the key has no set).
   virtual BOOL FindName(const std::string& name, int& index, int key);
+  // Whether the key's set holds the name (log time; FindName's index
+  // costs a walk of the set).
+  BOOL HasName(const std::string& name, int key) { return Contains(name, key) ? TRUE : FALSE; }
   // Negative, 0 or positive as a string comparison.
   virtual int CompareNames(const std::string& a, const std::string& b) = 0;
 

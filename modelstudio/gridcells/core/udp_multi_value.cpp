@@ -164,3 +164,9 @@ RWBitVec* UDPDisplayListHolder::AdoptSelection(std::unique_ptr<RWBitVec> bits) {
   m_selections.push_back(std::move(bits));
   return m_selections.back().get();
 }
+
+bool UDPDisplayListHolder::IsAdoptedSelection(const void* bits) const {
+  for (const auto& kept : m_selections)
+    if (kept.get() == bits) return true;
+  return false;
+}

@@ -127,6 +127,8 @@ class UDPDisplayListHolder {
   // Keeps a selection bit vector that a list cell points to, for as long as
   // the lists (the cells do not free it).
   RWBitVec* AdoptSelection(std::unique_ptr<RWBitVec> bits);
+  // Whether the vector is one this holder keeps.
+  bool IsAdoptedSelection(const void* bits) const;
 
  private:
   std::vector<std::unique_ptr<XVUdpMultiValueList>> m_lists;

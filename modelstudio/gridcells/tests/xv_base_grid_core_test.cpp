@@ -79,7 +79,7 @@ TEST_F(GridCoreTest, InitialUpdateRegistersTheTableAndGivesTheFonts) {
   EXPECT_EQ(want.back(), 52514);
   EXPECT_EQ(made, want);
   std::vector<WORD> registered = grid.RegisteredControlIds();
-  registered.erase(registered.begin(), registered.begin() + 3);  // the kit's own
+  registered.erase(registered.begin(), registered.begin() + 4);  // the kit's own four
   EXPECT_EQ(registered, want);
   for (WORD id : want) {
     SCOPED_TRACE(id);

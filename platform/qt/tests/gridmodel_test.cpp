@@ -327,6 +327,20 @@ TEST_F(DriverTest, ReadOnlyMaxLengthDeleteAndPaste) {
   EXPECT_EQ(grid.GetValueRowCol(2, 2), "first\nsecond");
 }
 
+TEST_F(DriverTest, StaticTextCellShowsItsValueAndRefusesEveryEdit) {
+  CGXStyle fixed;
+  fixed.SetControl(GX_IDS_CTRL_STATIC).SetValue("shown");
+  grid.SetStyleRowCol(1, 1, fixed);
+  ASSERT_NE(grid.GetControl(1, 1), nullptr);
+  EXPECT_EQ(grid.GetControl(1, 1)->GetID(), GX_IDS_CTRL_STATIC);
+  drive.Activate(1, 1);
+  EXPECT_FALSE(drive.Type("z"));
+  EXPECT_FALSE(drive.Delete());
+  EXPECT_FALSE(drive.Paste("p"));
+  EXPECT_TRUE(drive.Tab()) << "the cell can be left";
+  EXPECT_EQ(grid.GetValueRowCol(1, 1), "shown");
+}
+
 TEST_F(DriverTest, CurrentCellFlagsDecideTheMoveNotification) {
   EXPECT_TRUE(grid.SetCurrentCell(1, 1, 10));
   EXPECT_TRUE(grid.SetCurrentCell(2, 2, 26));
