@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/dictionary_views.h"
 #include "modelstudio/exchange/dictionary_grids.h"
 #include "modelstudio/exchange/wizard_sheet.h"
 #include "modelstudio/shell/core/app_settings.h"
@@ -94,6 +96,17 @@ void InstallDictionaryText() {
     utility.Import(kind);
   };
   shell::SetDictionaryTextCalls(calls);
+
+  dictionaries::DictionaryExchangeCalls views;
+  views.importDictionary = [](CDictionaryCore& core, int kind) {
+    CDictionaryImportUtitlty utility(&core);
+    utility.Import(kind);
+  };
+  views.exportDictionary = [](CDictionaryCore& core, int kind) {
+    CDictionaryImportUtitlty utility(&core);
+    utility.Export(kind);
+  };
+  dictionaries::SetDictionaryExchangeCalls(views);
 }
 
 }  // namespace pm::exchange

@@ -5,6 +5,7 @@
 // model (the main frame's commands); the dictionary views' utility goes
 // through their own grid's storage.
 #include "modelstudio/exchange/core/commit_storage.h"
+#include "modelstudio/exchange/core/dictionary_storage.h"
 #include "modelstudio/exchange/core/record_storage.h"
 
 class CImportUtility {
@@ -28,8 +29,18 @@ class CDirectImportUtitlty : public CImportUtility {
   CCommitStorage m_storage;
 };
 
+// Over an open dictionary grid, for the dictionary views.
+class CDictionaryImportUtitlty : public CImportUtility {
+ public:
+  explicit CDictionaryImportUtitlty(CDictionaryNameListIter* grid) : m_storage(grid) {}
+  CStorage* GetStorage() override { return &m_storage; }
+
+ private:
+  CDictionaryStorage m_storage;
+};
+
 namespace pm::exchange {
 // Fills the shell's File Export and Import Dictionary with the direct
-// utility.
+// utility, and the dictionary views' Import and Export with theirs.
 void InstallDictionaryText();
 }  // namespace pm::exchange
