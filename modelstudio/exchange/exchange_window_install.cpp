@@ -1,5 +1,8 @@
 #include "modelstudio/exchange/exchange_window_install.h"
 
+#include "modelstudio/exchange/import_check_dialogs.h"
+#include "modelstudio/exchange/import_utility.h"
+
 #include "modelstudio/dictionaries/rename_dialogs.h"
 #include "modelstudio/exchange/core/eax_import.h"
 #include "modelstudio/exchange/core/idl_parser.h"
@@ -41,6 +44,8 @@ void InstallExchangeWindow() {
   InstallExchangeCommands();
   InstallEaxImportDialogs();
   InstallEaxImportCommand();
+  InstallDictionaryText();
+  InstallImportCheckDialogs();
 }
 
 void InstallEaxImportDialogs() {

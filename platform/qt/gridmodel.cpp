@@ -786,6 +786,7 @@ BOOL CGXGridCore::SetStyleRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL r
 
 BOOL CGXGridCore::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle& style,
                                    GXModifyType mode) {
+  OnStoreStyleRowCol(row, col, style);
   CGXStyle* cell = CellStyle(row, col, true);
   if (!cell) return FALSE;
   cell->ChangeStyle(style, mode);
@@ -1046,3 +1047,5 @@ BOOL CGXGridDriver::RightClickInEditor(POINT point) {
 BOOL CGXGridDriver::Enter() { return grid_.TransferCurrentCell(); }
 
 void CGXGridDriver::Escape() { grid_.CancelCurrentCell(); }
+
+void CGXGridCore::OnStoreStyleRowCol(ROWCOL, ROWCOL, const CGXStyle&) {}

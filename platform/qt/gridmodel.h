@@ -610,6 +610,12 @@ class PLATFORM_UI_API CGXGridCore {
 
  private:
   CGXRangeList selection_;
+
+ public:
+  // --- style-store hook ---
+  // Called before a style is stored into a cell (StoreStyleRowCol), with
+  // the style being stored; derived grids restyle neighbouring cells here.
+  virtual void OnStoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle& style);
 };
 
 // ProcessKeys flag: Shift is down.

@@ -34,6 +34,7 @@ inline constexpr UINT MF_BYPOSITION = 0x0400;
 inline constexpr UINT MF_OWNERDRAW = 0x0100;
 inline constexpr UINT TPM_LEFTALIGN = 0x0000;
 inline constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+inline constexpr UINT TPM_CENTERALIGN = 0x0004;
 inline constexpr UINT TPM_RETURNCMD = 0x0100;
 inline constexpr UINT kMenuItemMissing = 0xFFFFFFFF;
 

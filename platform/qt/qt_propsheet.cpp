@@ -539,3 +539,20 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CPropertySheet::OnClose() { PressButton(PSBTN_CANCEL); }
+
+void CPropertySheet::FreezeLayout() {
+  QDialog* dialog = Dialog();
+  if (dialog == nullptr || dialog->layout() == nullptr) return;
+  // A window not shown yet lays its children out only when asked: place
+  // them for the size the layout wants, then keep those places.
+  const QSize size = dialog->sizeHint().expandedTo(dialog->minimumSizeHint());
+  dialog->resize(size);
+  dialog->layout()->setGeometry(QRect(QPoint(0, 0), size));
+  std::vector<std::pair<QWidget*, QRect>> places;
+  for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    places.emplace_back(w, w->geometry());
+  delete dialog->layout();
+  for (auto& place : places) place.first->setGeometry(place.second);
+  dialog->setMinimumSize(0, 0);
+  dialog->resize(size);
+}

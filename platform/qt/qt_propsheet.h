@@ -183,4 +183,11 @@ class PLATFORM_UI_API CPropertySheet : public CWnd {
   bool noApply_ = false;
   bool finishWithNext_ = false;
   DWORD wizardButtons_ = PSWIZB_BACK | PSWIZB_NEXT;
+
+ public:
+  // From OnInitDialog on: the pages, the tabs and the buttons keep the
+  // places the sheet gave them and no longer follow its size, so that the
+  // sheet can be enlarged and its buttons and further children placed by
+  // MoveWindow, as on the platform.
+  void FreezeLayout();
 };

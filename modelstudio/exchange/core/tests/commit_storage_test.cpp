@@ -3,6 +3,7 @@
 // associations, UDP types and keywords) and every kind's export read back
 // after a commit into a model that holds only what the kind refers to.
 #include "modelstudio/exchange/core/commit_storage.h"
+#include "modelstudio/exchange/core/tests/commit_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,49 +42,8 @@ std::string TypeText(long code) {
   return "";
 }
 
-class CommitStorageTest : public ShellModelTest {
+class CommitStorageTest : public CommitModelTest {
  protected:
-  CommitStorageTest() {
-    CXVMetaData::Initialize();
-    pm::shell::RegisterDictionaryMetaData();
-    pm::dictionaries::InstallUdpListCalls();
-    pm::propframework::ActivityWrapperCalls acts;
-    acts.makeActivityUdpIter = [](const XVModel& m, int id) {
-      return static_cast<XVBaseObjectUdpIter*>(new XVActivityUdpIter(m, id));
-    };
-    acts.retargetUdpIter = [](XVBaseObjectUdpIter* it, int id) { it->SetObject(id); };
-    acts.freeUdpIter = [](XVBaseObjectUdpIter* it) { delete it; };
-    pm::propframework::SetActivityWrapperCalls(acts);
-    pm::propframework::ArrowWrapperCalls arrows = pm::propframework::CurrentArrowWrapperCalls();
-    arrows.makeArrowUdpIter = [](sModel* m, int id) {
-      return static_cast<XVBaseObjectUdpIter*>(new XVArrowUdpIter(XVModel(m), id));
-    };
-    arrows.resetUdpIter = [](XVBaseObjectUdpIter* it, int id) { it->ResetForObject(id); };
-    arrows.freeUdpIter = [](XVBaseObjectUdpIter* it) { delete it; };
-    pm::propframework::SetArrowWrapperCalls(arrows);
-    pm::exchange::InstallCosting();
-    {
-      pm::platform::ScopedResourceHandle resources(GetRC_Handle());
-      statuses_.LoadStatusStrings();
-    }
-    set_global_status_strings(&statuses_);
-    g_pStatusObject = &statuses_;
-  }
-  ~CommitStorageTest() override {
-    FreeRoleAssociationTable();
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    set_global_status_strings(nullptr);
-    g_pStatusObject = nullptr;
-    // The shared status texts live as long as the program; here the test's.
-    for (int i = 0; i < XVStatusString::kStatusCount; ++i)
-      DeallocateArdelMemory(statuses_.GetStatusFromId(i));
-    pm::propframework::ResetActivityWrapperCalls();
-    pm::propframework::ResetArrowWrapperCalls();
-    pm::proppages::ResetCostCalls();
-    CXVMetaData::Terminate();
-  }
-
   // A current model with a role dictionary, a text UDP "Cost" and the
   // keywords "Shop" and "Plant".
   sModel* Model(bool withUdp = true) {
@@ -134,7 +94,6 @@ class CommitStorageTest : public ShellModelTest {
     return s;
   }
 
-  XVStatusString statuses_;
 };
 
 // ---- bindings ------------------------------------------------------------------

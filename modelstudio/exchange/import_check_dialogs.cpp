@@ -1,0 +1,199 @@
+#include "modelstudio/exchange/import_check_dialogs.h"
+
+#include "modelstudio/exchange/core/abc_files.h"
+#include "modelstudio/shell/commands.h"
+#include "platform/core/services.h"
+#include "platform/qt/qt_app.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/udp.h"
+
+namespace {
+
+constexpr UINT kMsgNoModel = 10024;
+constexpr UINT kMsgNoAbcUdf = 10033;
+constexpr UINT kMsgAbcNotText = 10032;
+constexpr UINT kMsgNoneSelected = 10040;
+constexpr UINT kMsgManySelected = 10039;
+constexpr UINT kMsgDecomposed = 10041;
+constexpr UINT kMsgUnnamed = 10169;
+constexpr BYTE kBoxSelected = 8;
+constexpr UINT kFileSave = 57603;
+
+using Cost = CImportCostDlg;
+const XVHelpTopic kCostTopics[] = {{Cost::IDC_IGNORE, Cost::IDC_IGNORE},
+                                   {Cost::IDC_TO_DICTIONARY, Cost::IDC_TO_DICTIONARY},
+                                   {Cost::IDC_TO_MODEL, Cost::IDC_TO_MODEL},
+                                   {Cost::IDC_REPLACE, Cost::IDC_REPLACE},
+                                   {Cost::IDC_ADD, Cost::IDC_ADD},
+                                   {Cost::IDC_LEAF_ONLY, Cost::IDC_LEAF_ONLY},
+                                   {Cost::IDC_ALL_COSTS, Cost::IDC_ALL_COSTS},
+                                   {IDCANCEL, Cost::IDD},
+                                   {IDOK, Cost::IDD},
+                                   {0, 0}};
+
+using Tree = CImportNodeTreeDlg;
+const XVHelpTopic kTreeTopics[] = {{Tree::IDC_MODEL_NAME, Tree::IDC_MODEL_NAME},
+                                   {IDCANCEL, Tree::IDD},
+                                   {IDOK, Tree::IDD},
+                                   {Tree::IDC_SAVE_MODEL, Tree::IDD},
+                                   {0, 0}};
+
+void Warn(UINT id) { AfxMessageBox(LoadMsgStr(id), MB_OK | MB_ICONEXCLAMATION); }
+
+const char* ModelName(const sModel* m) {
+  return m->name && *m->name ? m->name : LoadMsgStr(kMsgUnnamed);
+}
+
+}  // namespace
+
+// --- CImportCostDlg ---
+
+CImportCostDlg::CImportCostDlg(CWnd* parent, sModel* model)
+    : CXVBaseDialog(IDD, parent, kCostTopics, 0), m_pModel(model) {}
+
+void CImportCostDlg::DoDataExchange(CDataExchange* dx) {
+  CXVBaseDialog::DoDataExchange(dx);
+  DDX_Control(dx, IDC_MODEL_NAME, m_modelName);
+}
+
+BOOL CImportCostDlg::OnInitDialog() {
+  CXVBaseDialog::OnInitDialog();
+  if (!m_pModel) {
+    Warn(kMsgNoModel);
+    EndDialog(IDOK);
+    return TRUE;
+  }
+  m_nUdf = pm::exchange::find_abc_udf(m_pModel);
+  if (m_nUdf < 0) {
+    Warn(kMsgNoAbcUdf);
+    EndDialog(IDOK);
+    return TRUE;
+  }
+  if (m_pModel->udfs[m_nUdf].type != XVUdpDataType::kText) {
+    Warn(kMsgAbcNotText);
+    EndDialog(IDOK);
+    return TRUE;
+  }
+  m_modelName.SetWindowText(ModelName(m_pModel));
+  m_nReplace = 1;
+  m_nAllCosts = 0;
+  m_nNewActivities = 1;
+  CheckRadioButton(IDC_REPLACE, IDC_ADD, IDC_REPLACE);
+  CheckRadioButton(IDC_LEAF_ONLY, IDC_ALL_COSTS, IDC_LEAF_ONLY);
+  CheckRadioButton(IDC_IGNORE, IDC_TO_MODEL, IDC_TO_DICTIONARY);
+  if (CWnd* toModel = GetDlgItem(IDC_TO_MODEL)) toModel->ShowWindow(SW_HIDE);
+  if (CWnd* toDictionary = GetDlgItem(IDC_TO_DICTIONARY)) toDictionary->SetFocus();
+  return FALSE;
+}
+
+void CImportCostDlg::OnOK() {
+  pm::exchange::import_abc_costs(GetSafeHwnd(), m_nUdf, m_nReplace, m_nNewActivities, m_nAllCosts);
+  EndDialog(IDOK);
+}
+
+const pm::platform::ui::MessageMap* CImportCostDlg::GetMessageMap() const {
+  using namespace pm::platform::ui;
+  static const MessageMap map{
+      CXVBaseDialog::GetMessageMap(),
+      {OnCommandEntry(IDC_IGNORE, &Cost::OnIgnore),
+       OnCommandEntry(IDC_TO_DICTIONARY, &Cost::OnToDictionary),
+       OnCommandEntry(IDC_TO_MODEL, &Cost::OnToModel),
+       OnCommandEntry(IDC_REPLACE, &Cost::OnReplace), OnCommandEntry(IDC_ADD, &Cost::OnAdd),
+       OnCommandEntry(IDC_LEAF_ONLY, &Cost::OnLeafOnly),
+       OnCommandEntry(IDC_ALL_COSTS, &Cost::OnAllCosts)}};
+  return &map;
+}
+
+// --- CImportNodeTreeDlg ---
+
+CImportNodeTreeDlg::CImportNodeTreeDlg(CWnd* parent, sModel* model, sDiagr* diagram)
+    : CXVBaseDialog(IDD, parent, kTreeTopics, 0), m_pModel(model), m_pDiagram(diagram) {}
+
+void CImportNodeTreeDlg::DoDataExchange(CDataExchange* dx) {
+  CXVBaseDialog::DoDataExchange(dx);
+  DDX_Control(dx, IDC_MODEL_NAME, m_modelName);
+}
+
+BOOL CImportNodeTreeDlg::OnInitDialog() {
+  CXVBaseDialog::OnInitDialog();
+  auto refuse = [this](UINT id) {
+    Warn(id);
+    EndDialog(IDCANCEL);
+    return TRUE;
+  };
+  if (!m_pModel || !m_pDiagram) return refuse(kMsgNoModel);
+  const sPage* page = m_pDiagram->page;
+  if (!page || page->ndabs <= 0) return refuse(kMsgNoneSelected);
+  int selected = 0;
+  for (int i = 0; i < page->ndabs; ++i) {
+    if (page->dabs[i].inuse == kBoxSelected) {
+      ++selected;
+      m_nBox = i;
+    }
+  }
+  if (selected == 0 && page->ndabs == 1) {
+    selected = 1;
+    m_nBox = 0;
+  }
+  if (selected == 0) return refuse(kMsgNoneSelected);
+  if (selected > 1) return refuse(kMsgManySelected);
+  if (tc_get_dgr_of_actid(m_pModel, page->dabs[m_nBox].actid) >= 0) return refuse(kMsgDecomposed);
+  m_modelName.SetWindowText(ModelName(m_pModel));
+  return FALSE;
+}
+
+void CImportNodeTreeDlg::OnOK() {
+  pm::exchange::import_abc_structure(GetSafeHwnd(), m_nBox);
+  EndDialog(IDOK);
+}
+
+void CImportNodeTreeDlg::OnSaveModel() {
+  if (auto save = pm::shell::GetFrameCommandHandler(kFileSave)) save(kFileSave);
+}
+
+const pm::platform::ui::MessageMap* CImportNodeTreeDlg::GetMessageMap() const {
+  using namespace pm::platform::ui;
+  static const MessageMap map{CXVBaseDialog::GetMessageMap(),
+                              {OnCommandEntry(IDC_SAVE_MODEL, &Tree::OnSaveModel)}};
+  return &map;
+}
+
+namespace pm::exchange {
+
+namespace {
+
+// The dialog over the active diagram window with its help context, and
+// the current activity as it was.
+template <class Run>
+void WithActiveWindow(DWORD help, Run run) {
+  if (!g_cww) return;
+  const int activid = g_activid;
+  g_helpid = help;
+  run(g_cww);
+  g_helpid = 1;
+  g_activid = activid;
+}
+
+}  // namespace
+
+void InstallImportCheckDialogs() {
+  shell::SetFrameCommandHandler(25219, [](UINT) {
+    WithActiveWindow(CImportCostDlg::IDD, [](_sCww* ww) {
+      CImportCostDlg dialog(AfxGetMainWnd(), ww->model);
+      dialog.DoModal();
+    });
+  });
+  shell::SetFrameCommandHandler(25220, [](UINT) {
+    WithActiveWindow(CImportNodeTreeDlg::IDD, [](_sCww* ww) {
+      sDiagr* diagram = ww->model && ww->dgrid >= 0 && ww->dgrid < ww->model->dgrslots
+                            ? &ww->model->dgrs[ww->dgrid]
+                            : nullptr;
+      CImportNodeTreeDlg dialog(AfxGetMainWnd(), ww->model, diagram);
+      dialog.DoModal();
+    });
+  });
+}
+
+}  // namespace pm::exchange
