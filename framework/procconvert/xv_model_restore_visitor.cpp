@@ -18,13 +18,18 @@
 #include "framework/coremeta/gv_ref.h"
 #include "framework/coremeta/gv_ref_visitor.h"
 #include "framework/coremeta/gv_subject.h"
+#include "framework/procconvert/xv_diagram_restore_visitor.h"
+#include "framework/procconvert/xv_model_count.h"
 #include "framework/procconvert/xv_model_restore.h"
 #include "framework/procconvert/xv_udp_value_lists.h"
 #include "framework/procmeta/mb_activities.h"
 #include "framework/procmeta/mb_activity_cost.h"
 #include "framework/procmeta/mb_arrow.h"
+#include "framework/procmeta/mb_arrow_name_scope.h"
 #include "framework/procmeta/mb_association.h"
 #include "framework/procmeta/mb_box.h"
+#include "framework/procmeta/mb_diagram.h"
+#include "framework/procmeta/mb_diagram_items.h"
 #include "framework/procmeta/mb_font_palette.h"
 #include "framework/procmeta/mb_model_items.h"
 #include "framework/procmeta/mb_referenced_model.h"
@@ -32,6 +37,7 @@
 #include "framework/procmeta/mb_udp.h"
 #include "framework/proptypes/graphic_values.h"
 #include "platform/gdi/wingdi.h"
+#include "procdata/core/diagram.h"
 #include "procdata/core/ucid.h"
 #include "procdata/geometry/role_bitmap.h"
 #include "procdata/geometry/role_dict.h"
@@ -777,4 +783,286 @@ void xvModelRestoreVisitor::Visit(MBRRGAssociation* object) {
   index = -1;
   if (RestoreReferenceIndex(object, kResourceRef, index) == KWTTrue) entry.SetResourceID(index);
   InsertRRGAssocAt(m_pxRestore->GetXVModel(), &entry, object->GetIndex());
+}
+
+// --- diagrams and node trees -----------------------------------------------------
+
+namespace {
+
+constexpr std::int16_t kMethodologyCode = 882;
+constexpr std::int16_t kShowIDEF0KitFlag = 936;
+constexpr std::int16_t kShowIDEF0TitleFlag = 938;
+constexpr std::int16_t kCreatedDate = 827;
+constexpr std::int16_t kUserLastRevisionDate = 966;
+constexpr std::int16_t kSystemLastRevisionDate = 949;
+constexpr std::int16_t kDecompositionNumber = 833;
+constexpr std::int16_t kArcRadius = 789;
+constexpr std::int16_t kZoomScale = 1202;
+constexpr std::int16_t kCNumber = 812;
+constexpr std::int16_t kPageNumberString = 907;
+constexpr std::int16_t kUsedAtString = 965;
+constexpr std::int16_t kDiagramNumber = 842;
+constexpr std::int16_t kTextString = 956;
+constexpr std::int16_t kDrawStyle = 1226;
+constexpr std::int16_t kHdrFtrType0 = 1305;
+constexpr std::int16_t kTxtHgtToBmpHgt = 1249;
+constexpr std::int16_t kBitmapJustification = 1227;
+constexpr std::int16_t kDefaultActivityFontRef = 836;
+constexpr std::int16_t kDefaultArrowFontRef = 837;
+constexpr std::int16_t kTitleFontRef = 960;
+constexpr std::int16_t kTextFontRef = 955;
+constexpr std::int16_t kTextBlockFontRef = 952;
+constexpr std::int16_t kBorderSystemDefaultFontRef = 803;
+constexpr std::int16_t kBorderUserFontRef = 805;
+constexpr std::int16_t kDimension = 846;
+constexpr std::int16_t kOriginOffset = 903;
+constexpr std::int16_t kDisplayOffset = 1204;
+constexpr std::int16_t kActiveAreaDimension = 786;
+constexpr std::int16_t kCurrentDiagram = 1315;
+constexpr std::int16_t kBorderRefs[] = {877, 962, 920, 806};  // left, top, right, bottom
+constexpr std::int16_t kScenerio = 923;
+constexpr std::int16_t kSwimLaneRoleType = 1251;
+constexpr std::int16_t kSwimLaneUDPRef = 1222;
+constexpr std::int16_t kSwimLaneRoleRef = 1223;
+constexpr std::int16_t kParentDiagramRef = 1063;
+constexpr std::int16_t kDrawBorderFlag = 851;
+constexpr std::int16_t kBoxWidthPrefFlag = 809;
+constexpr std::int16_t kBulletLastFlag = 811;
+constexpr std::int16_t kOrthogonalFlag = 1230;
+constexpr std::int16_t kDefaultBoxWidth = 1228;
+constexpr std::int16_t kBitmapHeight = 1229;
+constexpr std::int16_t kDrawBoxFlag = 852;
+constexpr std::int16_t kBoxDisplayFlags = 1243;
+constexpr std::int16_t kNumberInBoxFlag = 897;
+constexpr std::int16_t kNumLevels = 896;
+constexpr std::int16_t kSourceConnectionRef = 944;
+constexpr std::int16_t kSinkConnectionRef = 940;
+
+constexpr std::int16_t kArrowLinkType = 991;
+constexpr std::int16_t kNameScopeType = 992;
+constexpr std::int16_t kBoxObjectType = 995;
+constexpr std::int16_t kActivityType = 1005;
+constexpr std::int16_t kNodeType = 1008;
+constexpr std::int16_t kTextBlockType = 1011;
+constexpr std::int16_t kOrgRowType = 1211;
+constexpr std::int16_t kOrgBoxType = 1212;
+constexpr BYTE kOrgChart = 4;
+constexpr BYTE kSwimLane = 3;
+
+std::vector<GVObject*> Owned(GVObject* owner, std::int16_t type) {
+  std::vector<GVObject*> out;
+  GVOwneeFilterOnType filter(type);
+  GVOwneeListIter it(owner, &filter, nullptr);
+  while (++it) out.push_back(it.GetValue());
+  return out;
+}
+
+std::vector<GVObject*> Owned(GVObject* owner) {
+  std::vector<GVObject*> out;
+  GVOwneeListIter it(owner, nullptr, nullptr);
+  while (++it) out.push_back(it.GetValue());
+  return out;
+}
+
+// The node a connection property designates (exact type), else null.
+GVObject* NodeAt(GVObject* link, std::int16_t code) {
+  GVObject* target = Target(link, code);
+  return target != nullptr && target->GetType() == kNodeType ? target : nullptr;
+}
+
+}  // namespace
+
+sPage* xvModelRestoreVisitor::GetPage(sDiagr& diagram) const {
+  if (diagram.page == nullptr) diagram.page = static_cast<sPage*>(AllocateMemory(sizeof(sPage)));
+  return diagram.page;
+}
+
+sDiagr* xvModelRestoreVisitor::RestoreDiagramCommon(MBAbstractDiagram* object) {
+  sDiagr* d = m_pxRestore->GetXVDiagram(Index(object));
+  sPage* p = GetPage(*d);
+  if (p == nullptr) Fail("R7: sDiagr", 4, object);
+  RestoreQN(object, p->qnid);
+  RestoreInt(object, kVersion, p->version);
+  RestoreByte(object, kMethodologyCode, d->meth);
+  RestoreByte(object, kShowIDEF0KitFlag, p->idefkit);
+  RestoreByte(object, kShowIDEF0TitleFlag, p->ideftitle);
+  RestoreDate(object, kCreatedDate, d->created);
+  RestoreDate(object, kUserLastRevisionDate, d->userrevised);
+  RestoreDate(object, kSystemLastRevisionDate, d->revised);
+  RestoreInt(object, kDecompositionNumber, p->seq);
+  RestoreInt(object, kArcRadius, p->pgstate);
+  RestoreInt(object, kZoomScale, p->zoom);
+  RestoreLPSTR(object, kCNumber, d->cnumber);
+  RestoreLPSTR(object, kPageNumberString, d->pageno);
+  RestoreLPSTR(object, kUsedAtString, d->usedat);
+  RestoreStatus(object, d->status);
+  RestoreLPSTR(object, kName, d->title);
+  RestoreLPSTR(object, kDiagramNumber, d->dgrno);
+  RestoreLPSTR(object, kTextString, d->text);
+  RestoreByte(object, kDrawStyle, p->pgflags);
+  for (int i = 0; i < 6; ++i)
+    RestoreByte(object, static_cast<std::int16_t>(kHdrFtrType0 + i), p->hdrfoot[i]);
+  RestoreDouble(object, kTxtHgtToBmpHgt, p->rval);
+  RestoreByte(object, kBitmapJustification, p->pgshow);
+  RestoreReferenceIndex(object, kDefaultActivityFontRef, p->box_fnt);
+  RestoreReferenceIndex(object, kDefaultArrowFontRef, p->lab_fnt);
+  RestoreReferenceIndex(object, kTitleFontRef, p->dgrn_fnt);
+  RestoreReferenceIndex(object, kTextFontRef, p->dgrt_fnt);
+  RestoreReferenceIndex(object, kTextBlockFontRef, p->note_fnt);
+  RestoreReferenceIndex(object, kBorderSystemDefaultFontRef, p->bds_fnt);
+  RestoreReferenceIndex(object, kBorderUserFontRef, p->bdu_fnt);
+  if (d->meth == kOrgChart) {
+    d->actid = -1;
+    d->parent = -1;
+  } else {
+    RestoreReferenceIndex(object, kRepresentedActivityRef, d->actid);
+  }
+  RestorePointCoords(object, kDimension, p->skwdt, p->skhgt);
+  RestorePointCoords(object, kOriginOffset, p->skoffx, p->skoffy);
+  RestorePointCoords(object, kDisplayOffset, p->dispoff[0], p->dispoff[1]);
+  RestorePointCoords(object, kActiveAreaDimension, p->aawdt, p->aahgt);
+  BYTE current = 0;
+  RestoreByte(object, kCurrentDiagram, current);
+  d->inuse = static_cast<BYTE>(d->inuse | 1 | current);
+  return d;
+}
+
+void xvModelRestoreVisitor::ResolveParentNet(MBArrowNameScope* scope, GVObject* parent) {
+  scope->SetParentNet(parent);
+  for (GVObject* link : Owned(scope, kArrowLinkType)) {
+    if (GVObject* node = NodeAt(link, kSourceConnectionRef))
+      ResolveParentNetThroughNode(node, scope, parent);
+    if (GVObject* node = NodeAt(link, kSinkConnectionRef))
+      ResolveParentNetThroughNode(node, scope, parent);
+  }
+}
+
+void xvModelRestoreVisitor::ResolveParentNetThroughNode(GVObject* node, MBArrowNameScope* scope,
+                                                        GVObject* parent) {
+  std::vector<GVObject*> subscribers;
+  {
+    GVSubscriberListIter it(node, nullptr, nullptr);
+    while (++it)
+      if (auto* object = dynamic_cast<GVObject*>(it.GetValue())) subscribers.push_back(object);
+  }
+  for (GVObject* object : subscribers) {
+    if (object->GetOwner() == scope) continue;
+    if (Target(object, kSourceConnectionRef) != node && Target(object, kSinkConnectionRef) != node)
+      continue;
+    auto* owner = dynamic_cast<MBArrowNameScope*>(object->GetOwner());
+    if (owner != nullptr && owner->IsParentNetSet() != KWTTrue) ResolveParentNet(owner, parent);
+  }
+}
+
+void xvModelRestoreVisitor::RestoreTextBlocks(MBAbstractDiagram* object, sDiagr& diagram,
+                                              sPage& page) {
+  const std::vector<GVObject*> blocks = Owned(object, kTextBlockType);
+  page.notesused = page.noteslots = static_cast<int>(blocks.size());
+  page.notes = static_cast<sTxt*>(AllocateBuffer(page.noteslots, sizeof(sTxt)));
+  if (object->GetType() != MBNodeTree::kType) return;
+  xvDiagramRestoreVisitor visitor(&diagram);
+  for (GVObject* block : blocks) block->AcceptVisitor(&visitor);
+}
+
+void xvModelRestoreVisitor::Visit(MBDiagram* object) {
+  sModel* m = m_pxRestore->GetXVModel();
+  sDiagr* d = RestoreDiagramCommon(object);
+  sPage* p = d->page;
+  d->model = m;
+  for (int i = 0; i < 4; ++i)
+    if (auto* border = dynamic_cast<MBBaseObject*>(Target(object, kBorderRefs[i])))
+      RestoreQN(border, p->qnids[i]);
+  RestoreInt(object, kFEOFlag, d->sub);
+  RestoreLPSTR(object, kScenerio, p->scenario);
+  RestoreByte(object, kSwimLaneRoleType, p->lanes_by_udf);
+  if (d->meth == kSwimLane) {
+    if (p->lanes_by_udf == 1) RestoreReferenceIndex(object, kSwimLaneUDPRef, p->lane_udf);
+    if (p->lanes_by_udf == 2) RestoreReferenceIndex(object, kSwimLaneRoleRef, p->lane_udf);
+  }
+  RestoreReferenceIndex(object, kParentDiagramRef, d->parent);
+  d->kind = Target(object, kParentDiagramRef) == object ? kDiagContext : kDiagDecomposition;
+  p->ntree = nullptr;
+  // Nets.
+  const std::vector<GVObject*> scopes = Owned(object, kNameScopeType);
+  for (GVObject* owned : scopes)
+    if (auto* scope = dynamic_cast<MBArrowNameScope*>(owned))
+      if (scope->IsParentNetSet() != KWTTrue) ResolveParentNet(scope, scope);
+  // Counting and buffers.
+  xvSegmentCounter segments;
+  for (GVObject* scope : scopes)
+    for (GVObject* owned : Owned(scope)) owned->AcceptVisitor(&segments);
+  p->nlinks = p->linkslots = static_cast<int>(segments.GetLinkCount());
+  p->links = static_cast<sNlink*>(AllocateBuffer(p->linkslots, sizeof(sNlink)));
+  p->nhsegs = p->hsegslots = static_cast<int>(segments.GetHorizontalCount());
+  p->hsegs = static_cast<sHseg*>(AllocateBuffer(p->hsegslots, sizeof(sHseg)));
+  p->nvsegs = p->vsegslots = static_cast<int>(segments.GetVerticalCount());
+  p->vsegs = static_cast<sVseg*>(AllocateBuffer(p->vsegslots, sizeof(sVseg)));
+  RestoreTextBlocks(object, *d, *p);
+  p->nnets = p->netslots = static_cast<int>(scopes.size());
+  p->nets = static_cast<sNet*>(AllocateBuffer(p->netslots, sizeof(sNet)));
+  // Boxes: those of IDEF activities from the front, the others from the back.
+  const std::vector<GVObject*> boxes = Owned(object, kBoxObjectType);
+  const long m_boxes = static_cast<long>(boxes.size());
+  long front = 0;
+  long back = m_boxes - 1;
+  GVObject* lastActivity = nullptr;
+  for (GVObject* owned : boxes) {
+    auto* box = dynamic_cast<MBBox*>(owned);
+    if (box == nullptr || !HasProperty(box, kActivityRef)) Fail("R19: sDab", 4, lastActivity);
+    GVObject* activity = Target(box, kActivityRef);
+    if (activity != nullptr && activity->IsType(kActivityType, GVItem::inherit) == KWTTrue)
+      box->SetIndex(front++);
+    else
+      box->SetIndex(back--);
+    lastActivity = activity;
+  }
+  p->dabslots = static_cast<int>(m_boxes);
+  p->ndabs = static_cast<int>(front);
+  p->dabs = static_cast<sDab*>(AllocateBuffer(p->dabslots, sizeof(sDab)));
+  // The contents, each net's objects right after the net.
+  xvDiagramRestoreVisitor visitor(d);
+  for (GVObject* owned : Owned(object)) {
+    owned->AcceptVisitor(&visitor);
+    if (owned->IsType(kNameScopeType, GVItem::inherit) == KWTTrue)
+      for (GVObject* inner : Owned(owned)) inner->AcceptVisitor(&visitor);
+  }
+}
+
+void xvModelRestoreVisitor::Visit(MBNodeTree* object) {
+  sDiagr* d = RestoreDiagramCommon(object);
+  sPage* p = d->page;
+  auto* t = static_cast<sNtree*>(AllocateMemory(sizeof(sNtree)));
+  if (t == nullptr) Fail("R7: sDiagr", 4, object);
+  if (p->ntree != nullptr) DeallocateArdelMemory(p->ntree);
+  p->ntree = t;
+  RestoreByte(object, kDrawBorderFlag, t->drawborder);
+  RestoreByte(object, kBoxWidthPrefFlag, t->boxwdtpref);
+  RestoreByte(object, kBulletLastFlag, t->bulletlast);
+  RestoreByte(object, kOrthogonalFlag, t->orthogonal);
+  RestoreInt(object, kDefaultBoxWidth, t->defboxwdt);
+  RestoreInt(object, kBitmapHeight, t->bmphgt);
+  RestoreByte(object, kDrawBoxFlag, t->drawbox);
+  LONG display = 0;
+  LONG numberInBox = 0;
+  RestoreLong(object, kBoxDisplayFlags, display);
+  RestoreLong(object, kNumberInBoxFlag, numberInBox);
+  t->dispflags = static_cast<BYTE>((display & 0xFE) | (numberInBox != 0 ? 1 : 0));
+  RestoreInt(object, kNumLevels, t->numlevels);
+  RestoreByte(object, kSwimLaneRoleType, p->lanes_by_udf);
+  RestorePointCoords(object, kOriginOffset, t->sheet[0], t->sheet[1]);
+  RestorePointCoords(object, kDimension, t->sheet[2], t->sheet[3]);
+  RestorePointCoords(object, kActiveAreaDimension, t->sheet[4], t->sheet[5]);
+  if (d->meth != kOrgChart) RestoreReferenceIndex(object, kParentDiagramRef, d->parent);
+  d->kind = kDiagNodeTree;
+  RestoreTextBlocks(object, *d, *p);
+  if (d->meth != kOrgChart) return;
+  xvDiagramRestoreVisitor visitor(d);
+  const std::vector<GVObject*> rows = Owned(object, kOrgRowType);
+  t->nrows = t->rowslots = static_cast<int>(rows.size());
+  t->rows = static_cast<sNrow*>(AllocateBuffer(t->rowslots, sizeof(sNrow)));
+  for (GVObject* row : rows) row->AcceptVisitor(&visitor);
+  const std::vector<GVObject*> boxes = Owned(object, kOrgBoxType);
+  t->nboxes = t->boxslots = static_cast<int>(boxes.size());
+  t->boxes = static_cast<sNbox*>(AllocateBuffer(t->boxslots, sizeof(sNbox)));
+  for (GVObject* box : boxes) box->AcceptVisitor(&visitor);
 }

@@ -3,8 +3,8 @@
 // it visits through the restore driver's accessors: arrows, the four
 // activity kinds, cost centres, data usage, the data model, fonts, the
 // palette, UDP categories and definitions with their value lists, and the
-// role dictionary's entries. Diagrams are not visited yet: their records
-// stay as the driver allocated them.
+// role dictionary's entries; for every diagram and node tree its page
+// record and buffers, whose contents the diagram restore visitor fills.
 #include <cstdint>
 
 #include "framework/coremeta/gv_walker.h"
@@ -12,9 +12,12 @@
 #include "framework/procmeta/mb_visitors.h"
 #include "procconvert_export.h"
 
+class GVObject;
 class xvModelRestore;
 class xvBaseUDPValueListRestore;
 struct sActiv;
+struct sDiagr;
+struct sPage;
 struct sNotes;
 struct sUdf;
 
@@ -23,6 +26,7 @@ class PROCCONVERT_API xvModelRestoreVisitor : public MBArrowVisitor,
                                               public MBCostCenterVisitor,
                                               public MBCRUDVisitor,
                                               public MBDatastoreVisitor,
+                                              public MBDiagramVisitor,
                                               public MBTevroAttributeVisitor,
                                               public MBTevroEntityVisitor,
                                               public MBExternalVisitor,
@@ -30,6 +34,7 @@ class PROCCONVERT_API xvModelRestoreVisitor : public MBArrowVisitor,
                                               public MBIDEFActivityVisitor,
                                               public MBIRUNVisitor,
                                               public MBJunctionBoxVisitor,
+                                              public MBNodeTreeVisitor,
                                               public MBPaletteVisitor,
                                               public MBUDPCategoryVisitor,
                                               public MBUDPDefinitionVisitor,
@@ -50,6 +55,7 @@ class PROCCONVERT_API xvModelRestoreVisitor : public MBArrowVisitor,
   void Visit(MBCostCenter* object) override;
   void Visit(MBCRUD* object) override;
   void Visit(MBDatastore* object) override;
+  void Visit(MBDiagram* object) override;
   void Visit(MBTevroAttribute* object) override;
   void Visit(MBTevroEntity* object) override;
   void Visit(MBExternal* object) override;
@@ -57,6 +63,7 @@ class PROCCONVERT_API xvModelRestoreVisitor : public MBArrowVisitor,
   void Visit(MBIDEFActivity* object) override;
   void Visit(MBIRUN* object) override;
   void Visit(MBJunctionBox* object) override;
+  void Visit(MBNodeTree* object) override;
   void Visit(MBPalette* object) override;
   void Visit(MBUDPCategory* object) override;
   void Visit(MBUDPDefinition* object) override;
@@ -80,6 +87,13 @@ class PROCCONVERT_API xvModelRestoreVisitor : public MBArrowVisitor,
   PtUCObjectId*& IdAt(PtUCObjectId** ids, int slots, MBBaseObject* object) const;
   long ParentActivityIndex(MBIDEFActivity* object) const;
   void RestoreCosts(MBIDEFActivity* object, sActiv& record);
+  sDiagr* RestoreDiagramCommon(MBAbstractDiagram* object);
+  sPage* GetPage(sDiagr& diagram) const;
+  // Nets joined at nodes share the first of them as their parent net.
+  void ResolveParentNet(MBArrowNameScope* scope, GVObject* parent);
+  void ResolveParentNetThroughNode(GVObject* node, MBArrowNameScope* scope, GVObject* parent);
+  // The text block buffer of a page and the visit of the blocks.
+  void RestoreTextBlocks(MBAbstractDiagram* object, sDiagr& diagram, sPage& page);
 
   xvModelRestore* m_pxRestore;
 };
