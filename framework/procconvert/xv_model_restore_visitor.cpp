@@ -1019,6 +1019,9 @@ void xvModelRestoreVisitor::Visit(MBDiagram* object) {
   p->dabslots = static_cast<int>(m_boxes);
   p->ndabs = static_cast<int>(front);
   p->dabs = static_cast<sDab*>(AllocateBuffer(p->dabslots, sizeof(sDab)));
+  // The slot of a diagram without boxes shows no activity.
+  for (int i = static_cast<int>(m_boxes); p->dabs != nullptr && i < p->dabslots; ++i)
+    p->dabs[i].actid = -1;
   // The contents, each net's objects right after the net.
   xvDiagramRestoreVisitor visitor(d);
   for (GVObject* owned : Owned(object)) {
