@@ -921,6 +921,11 @@ sDiagr* xvModelRestoreVisitor::RestoreDiagramCommon(MBAbstractDiagram* object) {
   RestorePointCoords(object, kOriginOffset, p->skoffx, p->skoffy);
   RestorePointCoords(object, kDisplayOffset, p->dispoff[0], p->dispoff[1]);
   RestorePointCoords(object, kActiveAreaDimension, p->aawdt, p->aahgt);
+  // The page's 5-unit grid, which no property carries, from its active
+  // area as a new page makes it: without it a saved page reads back with
+  // its segments outside the grid.
+  p->xcells = (std::max(p->aawdt, 0) + 9) / 5;
+  p->ycells = (std::max(p->aahgt, 0) + 9) / 5;
   BYTE current = 0;
   RestoreByte(object, kCurrentDiagram, current);
   d->inuse = static_cast<BYTE>(d->inuse | 1 | current);
