@@ -21,6 +21,7 @@
 #include "framework/procmeta/mb_base_object.h"
 #include "framework/procmeta/mb_model.h"
 #include "platform/core/services.h"
+#include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_free.h"
 
@@ -149,7 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       restore.RestoreFromCore();
     } catch (const xvRestoreException&) {
     }
-    if (sModel* record = restore.AdoptModel()) free_model(record);
+    if (sModel* record = restore.AdoptModel()) {
+      if (gp_cm == record) gp_cm = nullptr;
+      free_model(record);
+    }
   }
   model->Expunge(KWTFalse);
   return 0;

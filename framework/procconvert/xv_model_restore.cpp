@@ -27,6 +27,7 @@
 #include "framework/procmeta/mb_model.h"
 #include "framework/procmeta/mb_model_items.h"
 #include "platform/core/services.h"
+#include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_free.h"
 #include "procdata/geometry/role_dict.h"
@@ -118,6 +119,8 @@ xvModelRestoreVisitor::~xvModelRestoreVisitor() = default;
 xvModelRestore::~xvModelRestore() {
   if (m_pxRecord != nullptr) {
     ReleaseFreeDefinitionSets();
+    // InitRoleDict made the record current; a freed one must not stay so.
+    if (gp_cm == m_pxRecord) gp_cm = nullptr;
     free_model(m_pxRecord);
   }
 }

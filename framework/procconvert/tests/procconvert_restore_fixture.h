@@ -12,6 +12,7 @@
 #include "framework/procmeta/mb_base_object.h"
 #include "framework/procmeta/mb_model.h"
 #include "procconvert_fixture.h"
+#include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_free.h"
 
@@ -87,7 +88,9 @@ class RestoreTest : public ConvertTest {
 struct AdoptedModel {
   sModel* m = nullptr;
   ~AdoptedModel() {
-    if (m != nullptr) free_model(m);
+    if (m == nullptr) return;
+    if (gp_cm == m) gp_cm = nullptr;
+    free_model(m);
   }
 };
 

@@ -362,6 +362,16 @@ TEST_F(RestoreTest, AnEmptyModelRestoresToEmptyArraysOfOneZeroedSlot) {
   EXPECT_NE(m->udpcat_names, nullptr);
 }
 
+TEST_F(RestoreTest, ARecordNotAdoptedIsFreedAndNoLongerCurrent) {
+  {
+    xvModelRestore restore(model_);
+    ASSERT_EQ(restore.RestoreFromCore(), KWTTrue);
+    EXPECT_EQ(gp_cm, restore.GetXVModel());
+  }
+  // The record is gone (the leak check of this binary sees the rest).
+  EXPECT_EQ(gp_cm, nullptr);
+}
+
 TEST_F(RestoreTest, OrdinaryDiagramsComeFirstThenFEODiagramsByDecompositionNumber) {
   for (int i = 0; i < 6; ++i) Make(1000, model_);
   std::vector<MBBaseObject*> walk = WalkOrder(1000);
@@ -445,6 +455,17 @@ TEST_F(RestoreTest, ModelFieldsDictionarySettingsShapesCurrencyAndRevision) {
     model_->SetProperty(1258, entry, 1);
   }
   for (long v = 1; v <= 15; ++v) model_->PostCreateAppendInteger(1246, v * 10);
+  // Bitmap slots: an entry that is no bitmap leaves its slot.
+  Make(1214, model_);
+  Make(1214, model_);
+  // Numbered as the model's numbering of its bitmaps does: in walk order.
+  WalkOrder(1214)[0]->SetIndex(0);
+  MBBaseObject* second = WalkOrder(1214)[1];
+  second->SetIndex(1);
+  for (GVObject* entry :
+       {static_cast<GVObject*>(second), static_cast<GVObject*>(Make(1005, model_)),
+        static_cast<GVObject*>(second)})
+    model_->PostCreateAppendRef(1247, entry);
   model_->PostCreateSetString(1209, "EUR");
   model_->PostCreateSetString(825, "Euro");
   Int(model_, 1210, 2);
@@ -460,6 +481,9 @@ TEST_F(RestoreTest, ModelFieldsDictionarySettingsShapesCurrencyAndRevision) {
   EXPECT_EQ(m->strtab[1], nullptr);
   EXPECT_STREQ(m->strtab[2], "b");
   for (int i = 0; i < 12; ++i) EXPECT_EQ(m->dgrcnt_a[i], (i + 1) * 10) << i;
+  EXPECT_EQ(m->dgrcnt_b[0], 1);
+  EXPECT_EQ(m->dgrcnt_b[1], 0);
+  EXPECT_EQ(m->dgrcnt_b[2], 1);
   ASSERT_NE(m->currency, nullptr);
   const char expected[18] = {2, 'E', 'U', 'R', 0, 0, 0, 0, 0, 0, 0, 0, 'E', 'u', 'r', 'o', 0, 0};
   EXPECT_EQ(std::memcmp(m->currency, expected, 17), 0);
