@@ -4,10 +4,14 @@
 #include <system_error>
 
 #include "framework/coremeta/gv_object.h"
+#include "framework/procmeta/mb_model_viewer.h"
 
 namespace {
 
-void DumpObject(GVObject* object, std::ofstream& stream) { object->Dump(stream, 1); }
+// The object's tree, then the trees its references point to.
+void DumpObject(GVObject* object, std::ofstream& stream) {
+  MBNeighborhoodViewer().ShowNeighborhood(object, stream);
+}
 
 pm::pconv::NeighborhoodDumpCall g_dump = &DumpObject;
 

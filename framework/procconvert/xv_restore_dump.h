@@ -1,8 +1,7 @@
 #pragma once
 // The restore's failure dump: the object a restore error names, with its
-// neighbourhood, written to a file of the user's own. The process
-// meta-model's neighbourhood viewer is not in this tree yet; until it is,
-// the dump is the framework's own record of the object and what it owns.
+// neighbourhood (the process meta-model's neighbourhood viewer), written to
+// a file of the user's own.
 #include <fstream>
 #include <string>
 
@@ -13,7 +12,7 @@ class GVObject;
 namespace pm::pconv {
 
 using NeighborhoodDumpCall = void (*)(GVObject* object, std::ofstream& stream);
-// Null puts the default back.
+// Null puts the neighbourhood viewer back.
 PROCCONVERT_API void SetNeighborhoodDumpCall(NeighborhoodDumpCall call);
 
 // Writes the dump to path: the folder is made (owner only) when missing,
