@@ -38,14 +38,23 @@ class InstanceProbe : public xvBaseRestore {
   using xvBaseRestore::RestoreUDFInstancesFor;
 };
 
-const std::int16_t kTypes[] = {1000, 1009, 995,  1005, 999,  1003, 1010, 1034, 997,  1013, 1014,
-                               1015, 1018, 1062, 996,  1004, 990,  993,  998,  1006, 992,  991,
-                               1214, 1215, 1216, 1217, 1218, 1301, 1002, 1001, 1211, 1212, 1213};
+const std::int16_t kTypes[] = {1000, 1009, 995,  1005, 999,  1003, 1010, 1034, 997,  1013,
+                               1014, 1015, 1018, 1062, 996,  1004, 990,  993,  998,  1006,
+                               992,  991,  1214, 1215, 1216, 1217, 1218, 1301, 1002, 1001,
+                               1211, 1212, 1213, 994,  1008, 1011, 1012, 989};
 // Integers the restore reads: sequence numbers, FEO flag and number, UDP
 // value type and sequence, data revision, model counters and switches.
-const std::int16_t kIntegers[] = {926, 864, 833, 968, 927, 1101, 885, 1210, 827, 890, 929, 1184};
-const std::int16_t kReferences[] = {788, 971, 967, 954, 820, 1224};
-const std::int16_t kLists[] = {969, 1246, 1247, 1201, 1258};
+// Then what the record fills read: methodology, chart row and box ids,
+// the labelled segment, swim lane style and kind, tunnel styles, version,
+// text block flags.
+const std::int16_t kIntegers[] = {926,  864, 833,  968,  927, 1101, 885,  1210, 827, 890,  929,
+                                  1184, 882, 1313, 1234, 876, 1257, 1251, 946,  942, 1061, 873};
+// Then link ends, tunnel targets, parent diagram, arrow, entity, attribute
+// and represented activity.
+const std::int16_t kReferences[] = {788, 971, 967,  954, 820, 1224, 944, 940,
+                                    901, 863, 1063, 792, 861, 795,  919};
+// Then the role-group and category lists.
+const std::int16_t kLists[] = {969, 1246, 1247, 1201, 1258, 1248, 813};
 
 // The blocks the heap handed out while the instance records were made:
 // their texts and selections, which only the definitions tell apart, are
@@ -116,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       default: {
         const std::int16_t list = kLists[a % std::size(kLists)];
-        if (list == 1247 || list == 1201)
+        if (list == 1247 || list == 1201 || list == 1248 || list == 813)
           object->PostCreateAppendRef(list, objects[c % objects.size()]);
         else if (list == 1258)
           object->PostCreateAppendString(list, (c & 1) != 0 ? "x" : "");

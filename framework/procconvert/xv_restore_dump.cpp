@@ -8,9 +8,9 @@
 
 namespace {
 
+// The object's tree, then the trees its references point to.
 void DumpObject(GVObject* object, std::ofstream& stream) {
-  MBNeighborhoodViewer viewer;
-  viewer.ShowNeighborhood(object, stream);
+  MBNeighborhoodViewer().ShowNeighborhood(object, stream);
 }
 
 pm::pconv::NeighborhoodDumpCall g_dump = &DumpObject;

@@ -1,7 +1,7 @@
 #pragma once
 // The restore's failure dump: the object a restore error names, with its
-// neighbourhood (the process meta-model's neighbourhood viewer; tests may
-// put another writer in), written to a file of the user's own.
+// neighbourhood (the process meta-model's neighbourhood viewer), written to
+// a file of the user's own.
 #include <fstream>
 #include <string>
 
@@ -12,7 +12,7 @@ class GVObject;
 namespace pm::pconv {
 
 using NeighborhoodDumpCall = void (*)(GVObject* object, std::ofstream& stream);
-// Null puts the default back.
+// Null puts the neighbourhood viewer back.
 PROCCONVERT_API void SetNeighborhoodDumpCall(NeighborhoodDumpCall call);
 
 // Writes the dump to path: the folder is made (owner only) when missing,

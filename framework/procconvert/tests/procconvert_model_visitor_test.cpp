@@ -1,0 +1,284 @@
+// The model restore visitor and the UDP value lists: framework objects
+// built under a model, restored by the driver, and the records compared
+// with what each property stands for.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "framework/procconvert/xv_model_restore_visitor.h"
+#include "framework/procconvert/xv_udp_value_lists.h"
+#include "framework/procmeta/mb_activities.h"
+#include "framework/procmeta/mb_arrow.h"
+#include "framework/procmeta/mb_font_palette.h"
+#include "framework/procmeta/mb_model_items.h"
+#include "framework/procmeta/mb_referenced_model.h"
+#include "framework/procmeta/mb_roles.h"
+#include "framework/procmeta/mb_udp.h"
+#include "procconvert_restore_fixture.h"
+
+namespace procconvert_test {
+namespace {
+
+constexpr std::int16_t kName = 147;
+constexpr std::int16_t kNote = 894;
+constexpr std::int16_t kActivityRef = 788;
+constexpr std::int16_t kArrowRef = 792;
+constexpr std::int16_t kEntityRef = 861;
+constexpr std::int16_t kFEOFlag = 864;
+constexpr std::int16_t kRepresentedActivityRef = 919;
+constexpr std::int16_t kJunctionType = 1033;
+constexpr std::int16_t kRRGAssocRefList = 1248;
+constexpr std::int16_t kValueType = 968;
+constexpr std::int16_t kMultiSelect = 1200;
+constexpr std::int16_t kSequenceUDPValue = 927;
+constexpr std::int16_t kSequenceNumber = 926;
+constexpr std::int16_t kStringUDPValue = 948;
+constexpr std::int16_t kRed = 1057;
+
+class ModelVisitorTest : public RestoreTest {
+ protected:
+  // The driver's whole restore; the record stays this test's.
+  sModel* Restore() {
+    xvModelRestore restore(model_);
+    EXPECT_EQ(restore.RestoreFromCore(), KWTTrue);
+    adopted_.m = restore.AdoptModel();
+    return adopted_.m;
+  }
+  MBBaseObject* Definition(long type) {
+    auto* d = Make(MBUDPDefinition::kType, model_);
+    Int(d, kValueType, type);
+    return d;
+  }
+  MBBaseObject* Value(MBBaseObject* definition, long sequence, const char* text) {
+    auto* v = Make(MBUDPValue::kType, definition);
+    Int(v, kSequenceUDPValue, sequence);
+    v->PostCreateSetString(kStringUDPValue, text);
+    return v;
+  }
+  AdoptedModel adopted_;
+};
+
+TEST_F(ModelVisitorTest, FurtherTextsMakeANoteRecordOnlyWhenOneIsPresent) {
+  auto* arrow = Make(MBArrow::kType, model_);
+  arrow->PostCreateSetString(kName, "in");
+  auto* activity = Make(MBIDEFActivity::kType, model_);
+  activity->PostCreateSetString(kNote, "a note");
+  sModel* m = Restore();
+  ASSERT_NE(m, nullptr);
+  const sIcom& icom = m->icoms[arrow->GetIndex()];
+  EXPECT_STREQ(icom.name, "in");
+  EXPECT_EQ(icom.notes, nullptr);
+  EXPECT_EQ(icom.inuse, 1);
+  const sActiv& a = m->acts[activity->GetIndex()];
+  ASSERT_NE(a.notes, nullptr);
+  EXPECT_STREQ(a.notes->note, "a note");
+  EXPECT_EQ(a.notes->objects, nullptr);
+  EXPECT_EQ(a.notes->facts, nullptr);
+  EXPECT_EQ(a.notes->descr, nullptr);
+  EXPECT_EQ(a.notes->constraints, nullptr);
+}
+
+TEST_F(ModelVisitorTest, KindsAndBoxTypesOfDataStoresExternalsAndJunctions) {
+  auto* arrow = Make(MBArrow::kType, model_);
+  auto* entity = Make(MBTevroEntity::kType, model_);
+  auto* store = Make(MBDatastore::kType, model_);
+  auto* external = Make(MBExternal::kType, model_);
+  Ref(external, kArrowRef, arrow);
+  Ref(external, kEntityRef, entity);
+  struct Junction {
+    const char* text;
+    int kind;
+    int boxType;
+  } junctions[] = {{"Junction Box XOR", 9, 11},
+                   {"Junction Box AND Synchronous", 6, 8},
+                   {"junction box xor", -1, -1},
+                   {"Junction Box XOR ", -1, -1}};
+  std::vector<MBBaseObject*> made;
+  for (const Junction& j : junctions) {
+    auto* junction = Make(MBJunctionBox::kType, model_);
+    junction->PostCreateSetString(kJunctionType, j.text);
+    made.push_back(junction);
+  }
+  sModel* m = Restore();
+  ASSERT_NE(m, nullptr);
+  const sActiv& s = m->acts[store->GetIndex()];
+  EXPECT_EQ(s.kind, 4);
+  EXPECT_EQ(s.boxtype, 4);
+  EXPECT_DOUBLE_EQ(s.aval1, 1.0);
+  EXPECT_EQ(s.orig, -1);
+  const sActiv& e = m->acts[external->GetIndex()];
+  EXPECT_EQ(e.kind, 2);
+  EXPECT_EQ(e.xref, arrow->GetIndex());
+  // The allocated kind and box type of an activity record: both 0.
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(junctions[i].text);
+    const sActiv& j = m->acts[made[i]->GetIndex()];
+    EXPECT_EQ(j.kind, junctions[i].kind < 0 ? 0 : junctions[i].kind);
+    EXPECT_EQ(j.boxtype, junctions[i].boxType < 0 ? 0 : junctions[i].boxType);
+  }
+}
+
+TEST_F(ModelVisitorTest, RoleGroupListsKeepEachAssociationOnceAndAnEmptyListGivesNull) {
+  auto* first = Make(MBRRGAssociation::kType, model_);
+  auto* second = Make(MBRRGAssociation::kType, model_);
+  auto* twice = Make(MBIDEFActivity::kType, model_);
+  for (MBBaseObject* a : {first, second, first}) twice->PostCreateAppendRef(kRRGAssocRefList, a);
+  auto* none = Make(MBIDEFActivity::kType, model_);
+  sModel* m = Restore();
+  ASSERT_NE(m, nullptr);
+  const sActiv& t = m->acts[twice->GetIndex()];
+  ASSERT_EQ(t.nextra, 2);
+  EXPECT_EQ(t.extra[0], static_cast<DWORD>(first->GetIndex()));
+  EXPECT_EQ(t.extra[1], static_cast<DWORD>(second->GetIndex()));
+  const sActiv& n = m->acts[none->GetIndex()];
+  EXPECT_EQ(n.extra, nullptr);
+  EXPECT_EQ(n.nextra, 0);
+}
+
+TEST_F(ModelVisitorTest, TheParentActivityComesFromANonFEODiagramRepresentingAnother) {
+  struct Case {
+    const char* name;
+    long feo;
+    bool representsItself;
+    bool expectParent;
+  } cases[] = {{"ordinary diagram of the parent", 0, false, true},
+               {"only on an FEO diagram", 1, false, false},
+               {"only on its own diagram", 0, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (model_ != nullptr) model_->Expunge(KWTFalse);
+    model_ = Make<MBModel>(1007, nullptr);
+    if (adopted_.m != nullptr) free_model(adopted_.m);
+    adopted_.m = nullptr;
+    auto* parent = Make(MBIDEFActivity::kType, model_);
+    auto* child = Make(MBIDEFActivity::kType, model_);
+    auto* diagram = Make(1000, model_);
+    Int(diagram, kFEOFlag, c.feo);
+    Ref(diagram, kRepresentedActivityRef, c.representsItself ? child : parent);
+    auto* box = Make(995, diagram);
+    Ref(box, kActivityRef, child);
+    sModel* m = Restore();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->acts[child->GetIndex()].orig, c.expectParent ? parent->GetIndex() : -1);
+  }
+}
+
+TEST_F(ModelVisitorTest, ColoursWithoutAPlaceInThePaletteAreSkipped) {
+  auto* palette = Make(MBPalette::kType, model_);
+  Int(palette, 1061, 0x300);  // XVVersion
+  struct Colour {
+    bool withSequence;
+    long sequence;
+    long red;
+  } colours[] = {{true, 1, 10}, {false, 0, 20}, {true, 3, 30}, {true, -1, 40}, {true, 0, 50}};
+  for (const Colour& c : colours) {
+    auto* colour = Make(996, palette);
+    if (c.withSequence) Int(colour, kSequenceNumber, c.sequence);
+    Int(colour, kRed, c.red);
+  }
+  sModel* m = Restore();
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(m->pal, nullptr);
+  EXPECT_EQ(m->npal, 5);
+  EXPECT_EQ(m->pal->palNumEntries, 5);
+  EXPECT_EQ(m->pal->palPalEntry[0].peRed, 50);
+  EXPECT_EQ(m->pal->palPalEntry[1].peRed, 10);
+  EXPECT_EQ(m->pal->palPalEntry[3].peRed, 30);
+  EXPECT_EQ(m->pal->palPalEntry[2].peRed, 0);
+  EXPECT_EQ(m->pal->palPalEntry[4].peRed, 0);
+  EXPECT_EQ(m->pal->palVersion, 0x300);
+  EXPECT_NE(m->pal->hpal, nullptr);
+}
+
+// --- UDP definitions and value lists ------------------------------------------------
+
+TEST_F(ModelVisitorTest, TextListsFillBySequenceWhateverTheOrderOfTheValues) {
+  auto* texts = Definition(8);
+  Value(texts, 2, "two");
+  Value(texts, 0, "zero");
+  Value(texts, 1, "one");
+  auto* commands = Definition(10);
+  Int(commands, kMultiSelect, 1);
+  Value(commands, 0, "run");
+  sModel* m = Restore();
+  ASSERT_NE(m, nullptr);
+  const sUdf& t = m->udfs[texts->GetIndex()];
+  ASSERT_NE(t.list, nullptr);
+  ASSERT_EQ(t.list->n, 3);
+  auto* vals = static_cast<char**>(t.list->vals);
+  EXPECT_STREQ(vals[0], "zero");
+  EXPECT_STREQ(vals[1], "one");
+  EXPECT_STREQ(vals[2], "two");
+  const sUdf& c = m->udfs[commands->GetIndex()];
+  EXPECT_EQ(c.type, 10);
+  EXPECT_EQ(c.fmt & 0x80, 0);  // type 10 does not take the multiple-selection bit
+  ASSERT_NE(c.list, nullptr);
+  EXPECT_STREQ(static_cast<char**>(c.list->vals)[0], "run");
+}
+
+TEST_F(ModelVisitorTest, CharacterListsAndSequenceNumbersOutsideTheList) {
+  auto* chars = Definition(13);
+  Value(chars, 0, "word");
+  Value(chars, 1, "");
+  auto* ints = Definition(9);
+  Int(Make(MBUDPValue::kType, ints), kSequenceUDPValue, 0);
+  auto* v5 = Make(MBUDPValue::kType, ints);
+  Int(v5, kSequenceUDPValue, 5);
+  Int(v5, 872, 55);
+  auto* empty = Definition(12);
+  sModel* m = Restore();
+  ASSERT_NE(m, nullptr);
+  const sUdf& c = m->udfs[chars->GetIndex()];
+  ASSERT_NE(c.list, nullptr);
+  EXPECT_EQ(static_cast<char*>(c.list->vals)[0], 'w');
+  EXPECT_EQ(static_cast<char*>(c.list->vals)[1], 0);
+  const sUdf& i = m->udfs[ints->GetIndex()];
+  ASSERT_NE(i.list, nullptr);
+  ASSERT_EQ(i.list->n, 2);
+  EXPECT_EQ(static_cast<LONG*>(i.list->vals)[1], 0);
+  EXPECT_EQ(i.list->ids[1], nullptr);
+  const sUdf& e = m->udfs[empty->GetIndex()];
+  ASSERT_NE(e.list, nullptr);
+  EXPECT_EQ(e.list->n, 0);
+}
+
+TEST_F(ModelVisitorTest, ARestorerCountsItsValuesAndHasTheElementSizeOfItsKind) {
+  auto* definition = dynamic_cast<MBUDPDefinition*>(Definition(8));
+  Value(definition, 0, "a");
+  Value(definition, 1, "b");
+  EXPECT_EQ(xvStringUDPValueListRestore(definition).GetValueCount(), 2);
+  EXPECT_EQ(xvStringUDPValueListRestore(definition).GetElementSize(),
+            static_cast<long>(sizeof(char*)));
+  EXPECT_EQ(xvLongUDPValueListRestore(definition).GetElementSize(), 4);
+  EXPECT_EQ(xvDoubleUDPValueListRestore(definition).GetElementSize(), 8);
+  EXPECT_EQ(xvSDateUDPValueListRestore(definition).GetElementSize(), 4);
+  EXPECT_EQ(xvCharUDPValueListRestore(definition).GetElementSize(), 1);
+}
+
+TEST_F(ModelVisitorTest, ADefinitionOfTypeZeroOrAboveThirteenFailsTheRestore) {
+  for (long type : {0L, 14L}) {
+    SCOPED_TRACE(type);
+    if (model_ != nullptr) model_->Expunge(KWTFalse);
+    model_ = Make<MBModel>(1007, nullptr);
+    auto* definition = Make(MBUDPDefinition::kType, model_);
+    if (type != 0) Int(definition, kValueType, type);
+    xvModelRestore restore(model_);
+    xvModelRestoreProbe probe(restore);
+    probe.Reindex();
+    probe.Allocate();
+    probe.Load();
+    xvModelRestoreVisitor visitor(&restore);
+    try {
+      definition->AcceptVisitor(&visitor);
+      ADD_FAILURE() << "no exception";
+    } catch (const xvRestoreException& e) {
+      EXPECT_STREQ(e.GetMessage().data(), "R21: sUdf");
+      EXPECT_EQ(e.GetCode(), 2);
+      EXPECT_EQ(e.GetObject(), definition);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace procconvert_test

@@ -1,0 +1,1076 @@
+// The model restore visitor: the model-level records of the framework
+// objects, field by field. Every index read from the framework model is
+// checked before it addresses an array: the driver's accessors throw for a
+// record index, the id arrays and category slots are checked here.
+#include "framework/procconvert/xv_model_restore_visitor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/basicutil/memory_hooks.h"
+#include "base/basicutil/status_strings.h"
+#include "framework/coremeta/gv_object.h"
+#include "framework/coremeta/gv_object_filters.h"
+#include "framework/coremeta/gv_property.h"
+#include "framework/coremeta/gv_ref.h"
+#include "framework/coremeta/gv_ref_visitor.h"
+#include "framework/coremeta/gv_subject.h"
+#include "framework/procconvert/xv_diagram_restore_visitor.h"
+#include "framework/procconvert/xv_model_count.h"
+#include "framework/procconvert/xv_model_restore.h"
+#include "framework/procconvert/xv_udp_value_lists.h"
+#include "framework/procmeta/mb_activities.h"
+#include "framework/procmeta/mb_activity_cost.h"
+#include "framework/procmeta/mb_arrow.h"
+#include "framework/procmeta/mb_arrow_name_scope.h"
+#include "framework/procmeta/mb_association.h"
+#include "framework/procmeta/mb_box.h"
+#include "framework/procmeta/mb_diagram.h"
+#include "framework/procmeta/mb_diagram_items.h"
+#include "framework/procmeta/mb_font_palette.h"
+#include "framework/procmeta/mb_model_items.h"
+#include "framework/procmeta/mb_referenced_model.h"
+#include "framework/procmeta/mb_roles.h"
+#include "framework/procmeta/mb_udp.h"
+#include "framework/proptypes/graphic_values.h"
+#include "platform/gdi/wingdi.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/ucid.h"
+#include "procdata/geometry/role_bitmap.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/role_items.h"
+
+namespace {
+
+constexpr std::int16_t kName = 147;
+constexpr std::int16_t kNote = 894;
+constexpr std::int16_t kObjectsString = 900;
+constexpr std::int16_t kFacts = 865;
+constexpr std::int16_t kDescriptionString = 840;
+constexpr std::int16_t kConstraintsString = 819;
+constexpr std::int16_t kTextColorReference = 954;
+constexpr std::int16_t kNameColorReference = 883;
+constexpr std::int16_t kBackgroundColorReference = 800;
+constexpr std::int16_t kTitleColorReference = 959;
+constexpr std::int16_t kStatusString = 947;
+constexpr std::int16_t kDefinitionString = 838;
+constexpr std::int16_t kAuthor = 796;
+constexpr std::int16_t kSource = 943;
+constexpr std::int16_t kMergeChangeFlag = 1208;
+constexpr std::int16_t kAttributeRef = 795;
+constexpr std::int16_t kEntityRef = 861;
+constexpr std::int16_t kArrowRef = 792;
+constexpr std::int16_t kActivityRef = 788;
+constexpr std::int16_t kTVModelQNId = 1312;
+constexpr std::int16_t kCreateFlag = 826;
+constexpr std::int16_t kReadFlag = 916;
+constexpr std::int16_t kUpdateFlag = 964;
+constexpr std::int16_t kDeleteFlag = 839;
+constexpr std::int16_t kInsertFlag = 871;
+constexpr std::int16_t kNullFlag = 895;
+constexpr std::int16_t kArrowType = 794;
+constexpr std::int16_t kRRGAssocRefList = 1248;
+constexpr std::int16_t kDatastoreNumber = 828;
+constexpr std::int16_t kExternalNumber = 862;
+constexpr std::int16_t kJunctionBoxNumber = 1055;
+constexpr std::int16_t kBoxType = 1256;
+constexpr std::int16_t kOverrideCostsFlag = 905;
+constexpr std::int16_t kFrequency = 868;
+constexpr std::int16_t kDuration = 854;
+constexpr std::int16_t kJunctionBoxTypeString = 1033;
+constexpr std::int16_t kFEOFlag = 864;
+constexpr std::int16_t kRepresentedActivityRef = 919;
+constexpr std::int16_t kCost = 822;
+constexpr std::int16_t kOverrideLeavesFlag = 906;
+constexpr std::int16_t kCostCenterRef = 823;
+constexpr std::int16_t kTVEntityId = 858;
+constexpr std::int16_t kArdelOnlyFlag = 798;
+constexpr std::int16_t kArdelGeneratedFlag = 799;
+constexpr std::int16_t kTVModelRef = 1303;
+constexpr std::int16_t kTVAttributeId = 856;
+constexpr std::int16_t kParentname = 801;
+constexpr std::int16_t kTVDataType = 1252;
+constexpr std::int16_t kFontSize = 1161;
+constexpr std::int16_t kLogfont = 878;
+constexpr std::int16_t kVersion = 1061;
+constexpr std::int16_t kSequenceNumber = 926;
+constexpr std::int16_t kRedIntensity = 1057;
+constexpr std::int16_t kGreenIntensity = 1058;
+constexpr std::int16_t kBlueIntensity = 1059;
+constexpr std::int16_t kColorFlag = 1060;
+constexpr std::int16_t kDispInActivityDispFlag = 847;
+constexpr std::int16_t kDispInArrowDispFlag = 849;
+constexpr std::int16_t kDispInActivityRptFlag = 848;
+constexpr std::int16_t kDispInArrowRptFlag = 850;
+constexpr std::int16_t kUDPDescription = 1219;
+constexpr std::int16_t kValueType = 968;
+constexpr std::int16_t kDateStyleFlag = 829;
+constexpr std::int16_t kPrecision = 911;
+constexpr std::int16_t kUDPMultiSelectFlag = 1200;
+constexpr std::int16_t kCategories = 813;
+constexpr std::int16_t kSequenceUDPValue = 927;
+constexpr std::int16_t kQuillonId = 1053;
+constexpr std::int16_t kBitmapData = 1276;
+constexpr std::int16_t kImportance = 1278;
+constexpr std::int16_t kShapeId = 1225;
+constexpr std::int16_t kBitmapRef = 1224;
+constexpr std::int16_t kRoleTypeRef = 1280;
+constexpr std::int16_t kRoleRef = 1254;
+constexpr std::int16_t kResourceRef = 1304;
+
+constexpr std::int16_t kDiagramType = 1000;
+constexpr std::int16_t kActivityCostType = 989;
+constexpr std::int16_t kColorType = 996;
+constexpr std::int16_t kUDPValueType = 1018;
+
+constexpr BYTE kDatastoreKind = 4;
+constexpr BYTE kDatastoreBoxType = 4;
+constexpr BYTE kExternalOfArrow = 2;
+constexpr BYTE kExternalOfEntity = 3;
+constexpr BYTE kExternalOfNone = 4;
+constexpr BYTE kCostOverridesLeaves = 2;
+constexpr int kMergeBitOfArrow = 5;
+constexpr int kMergeBitOfAssociation = 1;
+constexpr int kMergeBitOfArrowType = 7;
+constexpr int kOverrideCostsBit = 6;
+constexpr int kMultipleSelectionBit = 7;
+
+struct JunctionKind {
+  const char* text;
+  BYTE kind;
+  BYTE boxType;
+};
+constexpr JunctionKind kJunctionKinds[] = {
+    {"Junction Box AND Asynchronous", 5, 7},
+    {"Junction Box AND Synchronous", 6, 8},
+    {"Junction Box OR Asynchronous", 7, 9},
+    {"Junction Box OR Synchronous", 8, 10},
+    {"Junction Box XOR", 9, 11},
+};
+
+unsigned Index(const MBBaseObject* object) { return static_cast<unsigned>(object->GetIndex()); }
+
+GVObject* Target(GVObject* object, std::int16_t code) {
+  GVSRefAccessor ref;
+  if (object->GetProperty(code, ref) != KWTTrue) return nullptr;
+  return ref.GetValue();
+}
+
+bool HasProperty(const GVObject* object, std::int16_t code) {
+  return object->FindProperty(code, KWTFalse) != nullptr;
+}
+
+// A heap text handed to an entry and freed at once; "" when absent.
+std::string TakeText(char* text) {
+  std::string out = text != nullptr ? text : "";
+  if (text != nullptr) DeallocateArdelMemory(text);
+  return out;
+}
+
+[[noreturn]] void Fail(const char* message, long code, GVObject* object) {
+  throw xvRestoreException(message, code, object);
+}
+
+}  // namespace
+
+// --- shared pieces ----------------------------------------------------------
+
+PtUCObjectId*& xvModelRestoreVisitor::IdAt(PtUCObjectId** ids, int slots,
+                                           MBBaseObject* object) const {
+  const long at = object->GetIndex();
+  if (ids == nullptr || at < 0 || at >= slots) Fail("R4: sModel", 1, object);
+  return ids[at];
+}
+
+KWTBoolean xvModelRestoreVisitor::HasExtraTexts(MBBaseObject* object) const {
+  for (std::int16_t code : {kNote, kObjectsString, kFacts, kDescriptionString, kConstraintsString})
+    if (HasProperty(object, code)) return KWTTrue;
+  return KWTFalse;
+}
+
+sNotes* xvModelRestoreVisitor::NewExtraTexts() const {
+  return static_cast<sNotes*>(AllocateMemory(sizeof(sNotes)));
+}
+
+void xvModelRestoreVisitor::RestoreExtraTexts(MBBaseObject* object, sNotes*& notes) const {
+  if (HasExtraTexts(object) != KWTTrue) return;
+  sNotes* texts = NewExtraTexts();
+  if (texts == nullptr) return;
+  RestoreLPSTR(object, kNote, texts->note);
+  RestoreLPSTR(object, kObjectsString, texts->objects);
+  RestoreLPSTR(object, kFacts, texts->facts);
+  RestoreLPSTR(object, kDescriptionString, texts->descr);
+  RestoreLPSTR(object, kConstraintsString, texts->constraints);
+  notes = texts;
+}
+
+void xvModelRestoreVisitor::RestoreStatus(MBBaseObject* object, char*& status) const {
+  if (RestoreLPSTR(object, kStatusString, status) == KWTTrue) status = qn_resolve_status(status);
+}
+
+// --- arrows and data usage ---------------------------------------------------
+
+void xvModelRestoreVisitor::Visit(MBArrow* object) {
+  sModel* m = m_pxRestore->GetXVModel();
+  sIcom* r = m_pxRestore->GetXVICOM(Index(object));
+  RestoreQN(object, IdAt(m->icom_ids, m->icomslots, object));
+  RestoreExtraTexts(object, r->notes);
+  RestoreColor(object, kTextColorReference, r->clr[1]);
+  RestoreColor(object, kNameColorReference, r->clr[0]);
+  RestoreStatus(object, r->status);
+  RestoreLPSTR(object, kDefinitionString, r->defn);
+  RestoreLPSTR(object, kAuthor, r->author);
+  RestoreLPSTR(object, kName, r->name);
+  r->inuse = 1;
+  PutFlagCond(object, kMergeChangeFlag, r->inuse, kMergeBitOfArrow);
+  r->udis = RestoreUDFInstancesFor(object, r->nudis);
+}
+
+void xvModelRestoreVisitor::Visit(MBAssociation* object) {
+  sModel* m = m_pxRestore->GetXVModel();
+  sAssoc* r = m_pxRestore->GetXVAssociation(Index(object));
+  RestoreQN(object, IdAt(m->assoc_ids, m->assocslots, object));
+  RestoreOwnerIndex(object, r->icom);
+  RestoreReferenceIndex(object, kAttributeRef, r->att);
+  PutFlagCond(object, kMergeChangeFlag, r->aflags, kMergeBitOfAssociation);
+  if (HasProperty(object, kEntityRef)) {
+    RestoreReferenceIndex(object, kEntityRef, r->ent);
+  } else if (HasProperty(object, kAttributeRef)) {
+    if (auto* attribute = dynamic_cast<MBBaseObject*>(Target(object, kAttributeRef)))
+      RestoreOwnerIndex(attribute, r->ent);
+  }
+}
+
+void xvModelRestoreVisitor::Visit(MBCostCenter* object) {
+  sCcent* r = m_pxRestore->GetXVCostCenter(Index(object));
+  RestoreQN(object, r->qnid);
+  RestoreLPSTR(object, kName, r->name);
+  RestoreLPSTR(object, kDefinitionString, r->defn);
+  r->inuse = 1;
+}
+
+void xvModelRestoreVisitor::Visit(MBTVModel* object) {
+  // The record keeps the data model's own id only: the repository id has
+  // no field of its own in it.
+  sTVSource* r = m_pxRestore->GetXVTVModel(Index(object));
+  RestoreQNOriginIdStr(object, kTVModelQNId, r->qnid);
+  RestoreLPSTR(object, kName, r->name);
+}
+
+void xvModelRestoreVisitor::Visit(MBCRUD* object) {
+  sModel* m = m_pxRestore->GetXVModel();
+  sCrud* r = m_pxRestore->GetXVCRUD(Index(object));
+  RestoreQN(object, IdAt(m->crud_ids, m->crudslots, object));
+  PutBit(object, kCreateFlag, r->cflags, 0);
+  PutBit(object, kReadFlag, r->cflags, 1);
+  PutBit(object, kUpdateFlag, r->cflags, 2);
+  PutBit(object, kDeleteFlag, r->cflags, 3);
+  char type = 0;
+  if (RestoreChar(object, kArrowType, type) == KWTTrue) r->arrtype = static_cast<BYTE>(type);
+  PutFlagCond(object, kMergeChangeFlag, r->arrtype, kMergeBitOfArrowType);
+  RestoreOwnerOwnerIndex(object, r->icom);
+  RestoreReferenceIndex(object, kActivityRef, r->act);
+  auto* association = dynamic_cast<MBBaseObject*>(object->GetOwner());
+  if (association == nullptr) return;
+  r->key3 = -1;
+  if (RestoreReferenceIndex(association, kEntityRef, r->key3) != KWTTrue) {
+    if (auto* attribute = dynamic_cast<MBBaseObject*>(Target(association, kAttributeRef)))
+      RestoreOwnerIndex(attribute, r->key3);
+  }
+}
+
+void xvModelRestoreVisitor::Visit(MBIRUN* object) {
+  sModel* m = m_pxRestore->GetXVModel();
+  sIrun* r = m_pxRestore->GetXVIRUN(Index(object));
+  RestoreQN(object, IdAt(m->irun_ids, m->irunslots, object));
+  PutBit(object, kInsertFlag, r->cflags, 0);
+  PutBit(object, kReadFlag, r->cflags, 1);
+  PutBit(object, kUpdateFlag, r->cflags, 2);
+  PutBit(object, kNullFlag, r->cflags, 3);
+  char type = 0;
+  if (RestoreChar(object, kArrowType, type) == KWTTrue) r->arrtype = static_cast<BYTE>(type);
+  PutFlagCond(object, kMergeChangeFlag, r->arrtype, kMergeBitOfArrowType);
+  RestoreOwnerOwnerIndex(object, r->icom);
+  if (auto* association = dynamic_cast<MBBaseObject*>(object->GetOwner()))
+    RestoreReferenceIndex(association, kAttributeRef, r->key3);
+  RestoreReferenceIndex(object, kActivityRef, r->act);
+}
+
+// --- activities --------------------------------------------------------------
+
+sActiv* xvModelRestoreVisitor::RestoreActivityCommon(MBAbstractActivity* object) {
+  sActiv* r = m_pxRestore->GetXVActivity(Index(object));
+  RestoreColor(object, kTextColorReference, r->clr[0]);
+  RestoreColor(object, kBackgroundColorReference, r->clr[1]);
+  RestoreColor(object, kTitleColorReference, r->clr[2]);
+  RestoreLPSTR(object, kName, r->name);
+  RestoreLPSTR(object, kDefinitionString, r->defn);
+  RestoreLPSTR(object, kAuthor, r->author);
+  RestoreLPSTR(object, kSource, r->source);
+  RestoreStatus(object, r->status);
+  RestoreExtraTexts(object, r->notes);
+  r->udis = RestoreUDFInstancesFor(object, r->nudis);
+  r->extra = nullptr;
+  r->nextra = 0;
+  GVVRefIter targets(object, kRRGAssocRefList, nullptr, nullptr, KWTFalse);
+  const long n = targets.GetCount();
+  if (n > 0) {
+    auto* list = static_cast<DWORD*>(AllocateMemory(static_cast<std::size_t>(n) * sizeof(DWORD)));
+    if (list != nullptr) {
+      int count = 0;
+      while (++targets && count < n) {
+        auto* association = dynamic_cast<MBRRGAssociation*>(targets.GetValue());
+        if (association == nullptr) continue;
+        const auto index = static_cast<DWORD>(association->GetIndex());
+        if (std::find(list, list + count, index) == list + count) list[count++] = index;
+      }
+      r->extra = list;
+      r->nextra = count;
+    }
+  }
+  return r;
+}
+
+void xvModelRestoreVisitor::Visit(MBDatastore* object) {
+  sModel* m = m_pxRestore->GetXVModel();
+  sActiv* r = RestoreActivityCommon(object);
+  RestoreQN(object, IdAt(m->act_ids, m->actslots, object));
+  RestoreInt(object, kDatastoreNumber, r->num);
+  r->orig = -1;
+  r->kind = kDatastoreKind;
+  r->boxtype = kDatastoreBoxType;
+  r->xref = -1;
+  r->inuse = 1;
+  r->aval1 = 1.0;
+}
+
+void xvModelRestoreVisitor::Visit(MBExternal* object) {
+  sModel* m = m_pxRestore->GetXVModel();
+  sActiv* r = RestoreActivityCommon(object);
+  RestoreQN(object, IdAt(m->act_ids, m->actslots, object));
+  RestoreInt(object, kExternalNumber, r->num);
+  r->orig = -1;
+  int referent = -1;
+  if (RestoreReferenceIndex(object, kArrowRef, referent) == KWTTrue) {
+    r->kind = kExternalOfArrow;
+  } else if (RestoreReferenceIndex(object, kEntityRef, referent) == KWTTrue) {
+    r->kind = kExternalOfEntity;
+  } else {
+    r->kind = kExternalOfNone;
+    referent = -1;
+  }
+  r->xref = referent;
+  LONG boxType = r->boxtype;
+  if (RestoreLong(object, kBoxType, boxType) == KWTTrue) r->boxtype = static_cast<BYTE>(boxType);
+  r->inuse = 1;
+  r->aval1 = 1.0;
+}
+
+void xvModelRestoreVisitor::Visit(MBJunctionBox* object) {
+  sModel* m = m_pxRestore->GetXVModel();
+  sActiv* r = RestoreActivityCommon(object);
+  RestoreQN(object, IdAt(m->act_ids, m->actslots, object));
+  RestoreInt(object, kJunctionBoxNumber, r->num);
+  r->orig = -1;
+  KWTString text;
+  if (RestoreKWTString(object, kJunctionBoxTypeString, text) == KWTTrue) {
+    for (const JunctionKind& k : kJunctionKinds) {
+      if (text.length() == std::strlen(k.text) &&
+          std::memcmp(text.data(), k.text, text.length()) == 0) {
+        r->kind = k.kind;
+        r->boxtype = k.boxType;
+        break;
+      }
+    }
+  }
+  r->xref = -1;
+  r->inuse = 1;
+  r->aval1 = 1.0;
+}
+
+long xvModelRestoreVisitor::ParentActivityIndex(MBIDEFActivity* object) const {
+  GVSubscriberListIter subscribers(object, nullptr, nullptr);
+  while (++subscribers) {
+    auto* box = dynamic_cast<MBBox*>(subscribers.GetValue());
+    if (box == nullptr || Target(box, kActivityRef) != object) continue;
+    GVObject* diagram = box->GetOwner(kDiagramType, GVItem::inherit);
+    if (diagram == nullptr) continue;
+    LONG feo = 1;
+    auto* typed = dynamic_cast<MBBaseObject*>(diagram);
+    if (typed == nullptr || RestoreLong(typed, kFEOFlag, feo) != KWTTrue || feo != 0) continue;
+    GVObject* owner = box->GetOwner();
+    auto* parent = owner != nullptr
+                       ? dynamic_cast<MBAbstractActivity*>(Target(owner, kRepresentedActivityRef))
+                       : nullptr;
+    if (parent != nullptr && parent != object) return parent->GetIndex();
+    return -1;
+  }
+  return -1;
+}
+
+void xvModelRestoreVisitor::RestoreCosts(MBIDEFActivity* object, sActiv& record) {
+  GVOwneeFilterOnType filter(kActivityCostType);
+  GVOwneeListIter costs(object, &filter, nullptr);
+  const long n = costs.GetCount();
+  record.ncosts = static_cast<int>(n);
+  record.costs = nullptr;
+  if (n <= 0) return;
+  int count = static_cast<int>(n);
+  auto* buffer = static_cast<sAcost*>(AllocateBuffer(count, sizeof(sAcost)));
+  record.costs = buffer;
+  if (buffer == nullptr) {
+    record.ncosts = 0;
+    return;
+  }
+  while (++costs) {
+    auto* cost = dynamic_cast<MBActivityCost*>(costs.GetValue());
+    if (cost == nullptr) continue;
+    const long at = cost->GetIndex();
+    // An index from the framework model outside the buffer has no record.
+    if (at < 0 || at >= n) Fail("R18: sAcost", 5, cost);
+    sAcost& c = buffer[at];
+    RestoreQN(cost, c.qnid);
+    RestoreDouble(cost, kCost, c.cost);
+    LONG leaves = 0;
+    c.ovflags = RestoreLong(cost, kOverrideLeavesFlag, leaves) == KWTTrue && leaves != 0
+                    ? kCostOverridesLeaves
+                    : 1;
+    RestoreReferenceIndex(cost, kCostCenterRef, c.ccent);
+  }
+}
+
+void xvModelRestoreVisitor::Visit(MBIDEFActivity* object) {
+  sModel* m = m_pxRestore->GetXVModel();
+  sActiv* r = RestoreActivityCommon(object);
+  RestoreQN(object, IdAt(m->act_ids, m->actslots, object));
+  r->orig = static_cast<int>(ParentActivityIndex(object));
+  r->kind = 0;
+  LONG boxType = r->boxtype;
+  if (RestoreLong(object, kBoxType, boxType) == KWTTrue) r->boxtype = static_cast<BYTE>(boxType);
+  r->xref = -1;
+  r->inuse = 1;
+  PutBit(object, kOverrideCostsFlag, r->inuse, kOverrideCostsBit);
+  RestoreDouble(object, kFrequency, r->aval1);
+  RestoreDouble(object, kDuration, r->aval0);
+  RestoreCosts(object, *r);
+}
+
+// --- the data model ----------------------------------------------------------
+
+namespace {
+
+BYTE FlagByte(MBBaseObject* object, std::int16_t code) {
+  GVSPropertyAccessorT<long> value;
+  return object->GetProperty(code, value) == KWTTrue && value.GetValue() != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void xvModelRestoreVisitor::Visit(MBTevroEntity* object) {
+  sEnt* r = m_pxRestore->GetXVEntity(Index(object));
+  RestoreQN(object, r->qnid);
+  RestoreQNOriginIdStr(object, kTVEntityId, r->tvid);
+  r->xvonly = FlagByte(object, kArdelOnlyFlag);
+  r->generated = FlagByte(object, kArdelGeneratedFlag);
+  RestoreLPSTR(object, kDefinitionString, r->defn);
+  RestoreLPSTR(object, kName, r->name);
+  RestoreReferenceIndex(object, kTVModelRef, r->tvsrc);
+  r->eflags = kEntityInUse;
+}
+
+void xvModelRestoreVisitor::Visit(MBTevroAttribute* object) {
+  sModel* m = m_pxRestore->GetXVModel();
+  sEA* r = m_pxRestore->GetXVAttribute(Index(object));
+  RestoreQN(object, IdAt(m->att_ids, m->attslots, object));
+  RestoreQNOriginIdStr(object, kTVAttributeId, r->tvid);
+  r->xvonly = FlagByte(object, kArdelOnlyFlag);
+  r->generated = FlagByte(object, kArdelGeneratedFlag);
+  if (HasProperty(object, kParentname)) {
+    RestoreLPSTR(object, kParentname, r->name);
+    RestoreLPSTR(object, kName, r->parentname);
+  } else {
+    RestoreLPSTR(object, kName, r->name);
+  }
+  RestoreLPSTR(object, kDefinitionString, r->defn);
+  RestoreLPSTR(object, kTVDataType, r->datatype);
+  RestoreOwnerIndex(object, r->ent);
+  r->eflags = kEntityInUse;
+}
+
+// --- fonts and the palette ---------------------------------------------------
+
+void xvModelRestoreVisitor::Visit(MBFont* object) {
+  sTparms* r = m_pxRestore->GetXVTparm(Index(object));
+  RestoreQN(object, r->qnid);
+  RestoreInt(object, kFontSize, r->ptsize);
+  GVSPropertyAccessorT<LOGFONT> font;
+  if (object->GetProperty(kLogfont, font) == KWTTrue) {
+    r->logfont = font.GetValue();
+    if (r->font != nullptr) DeleteObject(r->font);
+    r->font = CreateFontIndirect(&r->logfont);
+  }
+  r->inuse = 1;
+}
+
+void xvModelRestoreVisitor::Visit(MBPalette* object) {
+  sModel* m = m_pxRestore->GetXVModel();
+  if (m->pal != nullptr) return;  // one palette per model
+  GVOwneeFilterOnType filter(kColorType);
+  GVOwneeListIter colours(object, &filter, nullptr);
+  const long n = std::min<long>(colours.GetCount(), 0xFFFF);
+  auto* pal = static_cast<sColr*>(AllocateMemory(sizeof(sColr)));
+  if (pal == nullptr) return;
+  const std::size_t room = static_cast<std::size_t>(std::max<long>(n, 1));
+  pal->palPalEntry = static_cast<sPalEntry*>(AllocateMemory(room * sizeof(sPalEntry)));
+  pal->ids = static_cast<PtUCObjectId**>(AllocateMemory(room * sizeof(PtUCObjectId*)));
+  pal->palNumEntries =
+      static_cast<WORD>(pal->palPalEntry != nullptr && pal->ids != nullptr ? n : 0);
+  m->pal = pal;
+  m->npal = pal->palNumEntries;
+  RestoreQN(object, pal->qnid);
+  RestoreWORD(object, kVersion, pal->palVersion);
+  const long entries = pal->palNumEntries;
+  while (++colours) {
+    auto* colour = dynamic_cast<MBBaseObject*>(colours.GetValue());
+    if (colour == nullptr) continue;
+    // A colour without a place among the n entries is skipped.
+    LONG s = -1;
+    if (RestoreLong(colour, kSequenceNumber, s) != KWTTrue || s < 0 || s >= entries) continue;
+    RestoreQN(colour, pal->ids[s]);
+    sPalEntry& e = pal->palPalEntry[s];
+    RestoreByte(colour, kRedIntensity, e.peRed);
+    RestoreByte(colour, kGreenIntensity, e.peGreen);
+    RestoreByte(colour, kBlueIntensity, e.peBlue);
+    RestoreByte(colour, kColorFlag, e.peFlags);
+  }
+  LOGPALETTE lp{};
+  lp.palVersion = pal->palVersion;
+  const int shown = static_cast<int>(std::min<long>(entries, 256));
+  lp.palNumEntries = static_cast<WORD>(shown);
+  std::vector<PALETTEENTRY> all(static_cast<std::size_t>(std::max(shown, 1)));
+  for (int i = 0; i < shown; ++i) {
+    const sPalEntry& e = pal->palPalEntry[i];
+    lp.palPalEntry[i] = {e.peRed, e.peGreen, e.peBlue, e.peFlags};
+    all[static_cast<std::size_t>(i)] = lp.palPalEntry[i];
+  }
+  pal->hpal = CreatePalette(&lp);
+  if (pal->hpal != nullptr && shown > 0)
+    SetPaletteEntries(pal->hpal, 0, static_cast<UINT>(shown), all.data());
+}
+
+// --- UDPs ----------------------------------------------------------------------
+
+void xvModelRestoreVisitor::Visit(MBUDPCategory* object) {
+  LONG s = -1;
+  if (RestoreLong(object, kSequenceNumber, s) != KWTTrue) return;
+  sModel* m = m_pxRestore->GetXVModel();
+  // A sequence number beyond the category slots has no place.
+  if (s < 0 || s >= m->udpcatslots) Fail("R4: sModel", 1, object);
+  const int bit = static_cast<int>(s);
+  if (m->catsets[0] != nullptr) PutBit(object, kDispInActivityDispFlag, *m->catsets[0], bit);
+  if (m->udpcat_ids != nullptr) RestoreQN(object, m->udpcat_ids[s]);
+  if (m->catsets[2] != nullptr) PutBit(object, kDispInArrowDispFlag, *m->catsets[2], bit);
+  if (m->catsets[1] != nullptr) PutBit(object, kDispInActivityRptFlag, *m->catsets[1], bit);
+  if (m->catsets[3] != nullptr) PutBit(object, kDispInArrowRptFlag, *m->catsets[3], bit);
+  if (m->udpcat_names != nullptr) RestoreLPSTR(object, kName, m->udpcat_names[s]);
+}
+
+sUdf* xvModelRestoreVisitor::RestoreUDPDefinitionCommon(MBUDPDefinition* object) {
+  sUdf* r = m_pxRestore->GetXVUserDefinedProperty(Index(object));
+  RestoreLPSTR(object, kName, r->name);
+  RestoreLPSTR(object, kUDPDescription, r->descr);
+  if (RestoreByte(object, kValueType, r->type) == KWTTrue) {
+    switch (r->type) {
+      case XVUdpDataType::kDate:
+      case XVUdpDataType::kDateList:
+        RestoreByte(object, kDateStyleFlag, r->fmt);
+        break;
+      case XVUdpDataType::kReal:
+      case XVUdpDataType::kRealList:
+        RestoreByte(object, kPrecision, r->fmt);
+        break;
+      default:
+        break;
+    }
+    switch (r->type) {
+      case XVUdpDataType::kTextList:
+      case XVUdpDataType::kIntegerList:
+      case XVUdpDataType::kDateList:
+      case XVUdpDataType::kRealList:
+      case XVUdpDataType::kCharacterList:
+        PutBit(object, kUDPMultiSelectFlag, r->fmt, kMultipleSelectionBit);
+        break;
+      default:
+        break;
+    }
+  }
+  if (r->catbits != nullptr) {
+    GVVRefIter categories(object, kCategories, nullptr, nullptr, KWTFalse);
+    while (++categories) {
+      auto* category = dynamic_cast<MBBaseObject*>(categories.GetValue());
+      LONG s = -1;
+      if (category == nullptr || RestoreLong(category, kSequenceNumber, s) != KWTTrue) continue;
+      // Bits past the set's length are not set.
+      if (s >= 0) SetBit(*r->catbits, static_cast<int>(s));
+    }
+  }
+  return r;
+}
+
+xvBaseUDPValueListRestore* xvModelRestoreVisitor::MakeValueListRestorer(MBUDPDefinition* object,
+                                                                        const sUdf& record) {
+  switch (record.type) {
+    case XVUdpDataType::kText:
+    case XVUdpDataType::kParagraph:
+    case XVUdpDataType::kInteger:
+    case XVUdpDataType::kCommand:
+    case XVUdpDataType::kCharacter:
+    case XVUdpDataType::kDate:
+    case XVUdpDataType::kReal:
+      return nullptr;
+    case XVUdpDataType::kTextList:
+    case XVUdpDataType::kCommandList:
+      return new xvStringUDPValueListRestore(object);
+    case XVUdpDataType::kIntegerList:
+      return new xvLongUDPValueListRestore(object);
+    case XVUdpDataType::kDateList:
+      return new xvSDateUDPValueListRestore(object);
+    case XVUdpDataType::kRealList:
+      return new xvDoubleUDPValueListRestore(object);
+    case XVUdpDataType::kCharacterList:
+      return new xvCharUDPValueListRestore(object);
+    default:
+      Fail("R21: sUdf", 2, object);
+  }
+}
+
+void xvModelRestoreVisitor::Visit(MBUDPDefinition* object) {
+  sUdf* r = RestoreUDPDefinitionCommon(object);
+  RestoreQN(object, r->qnid);
+  std::unique_ptr<xvBaseUDPValueListRestore> restorer(MakeValueListRestorer(object, *r));
+  if (restorer == nullptr || r->list != nullptr) return;
+  const long n = restorer->GetValueCount();
+  auto* list = static_cast<sUdfList*>(AllocateMemory(sizeof(sUdfList)));
+  if (list == nullptr) return;
+  if (n > 0) {
+    list->ids = static_cast<PtUCObjectId**>(
+        AllocateMemory(static_cast<std::size_t>(n) * sizeof(PtUCObjectId*)));
+    list->vals = AllocateMemory(static_cast<std::size_t>(n) *
+                                static_cast<std::size_t>(restorer->GetElementSize()));
+    if (list->ids == nullptr || list->vals == nullptr) {
+      DeallocateArdelMemory(list->ids);
+      DeallocateArdelMemory(list->vals);
+      list->ids = nullptr;
+      list->vals = nullptr;
+    }
+  }
+  list->n = list->nstr = list->ids != nullptr ? static_cast<int>(n) : 0;
+  GVOwneeFilterOnType filter(kUDPValueType);
+  GVOwneeListIter values(object, &filter, nullptr);
+  while (list->ids != nullptr && ++values) {
+    auto* value = dynamic_cast<MBBaseObject*>(values.GetValue());
+    LONG s = -1;
+    if (value == nullptr || !HasProperty(value, kQuillonId) ||
+        RestoreLong(value, kSequenceUDPValue, s) != KWTTrue || s < 0 || s >= list->n)
+      continue;
+    RestoreQN(value, list->ids[s]);
+  }
+  r->list = list;
+  restorer->RestoreValues(*r);
+}
+
+// --- the role dictionary -------------------------------------------------------
+
+void xvModelRestoreVisitor::Visit(MBBitmap* object) {
+  sModel* m = m_pxRestore->GetXVModel();
+  CRDBitmapImage image;
+  char* text = nullptr;
+  if (RestoreLPSTR(object, kName, text) == KWTTrue) image.SetBitmapName(TakeText(text));
+  PtUCObjectId* id = nullptr;
+  RestoreQN(object, id);
+  PtUCObjectId empty;
+  image.SetQuillonId(id != nullptr ? id : &empty);
+  delete id;
+  text = nullptr;
+  if (RestoreLPSTR(object, kBitmapData, text) == KWTTrue) {
+    const std::string data = TakeText(text);
+    image.SethDib(CRDBitmapImage::ConvertStringtoDIB(data.c_str()));
+  }
+  image.ResetInUse();
+  image.SetInUse();
+  InsertBitmapDataAt(m, &image, object->GetIndex());
+}
+
+namespace {
+
+// The six setters role types and roles share.
+template <class Entry, class Restorer>
+void FillRoleEntry(const Restorer& restorer, MBBaseObject* object, Entry& entry, PtUCObjectId* id,
+                   char* name, char* description) {
+  (void)restorer;
+  entry.SetQuillonId(id);
+  entry.SetName(TakeText(name));
+  entry.SetDescription(TakeText(description));
+  GVSPropertyAccessorT<long> value;
+  if (object->GetProperty(kImportance, value) == KWTTrue)
+    entry.SetImportance(static_cast<RoleImportance::Importance>(value.GetValue()));
+  if (object->GetProperty(kShapeId, value) == KWTTrue)
+    entry.SetShapeType(static_cast<RDShapeTypes::RDShapeType>(value.GetValue()));
+  if (auto* bitmap = dynamic_cast<MBBaseObject*>(Target(object, kBitmapRef)))
+    entry.SetBitmapId(bitmap->GetIndex());
+}
+
+}  // namespace
+
+void xvModelRestoreVisitor::Visit(MBRoleType* object) {
+  CRDRoleType entry;
+  PtUCObjectId* id = nullptr;
+  RestoreQN(object, id);
+  PtUCObjectId empty;
+  char* name = nullptr;
+  char* description = nullptr;
+  RestoreLPSTR(object, kName, name);
+  RestoreLPSTR(object, kDescriptionString, description);
+  FillRoleEntry(*this, object, entry, id != nullptr ? id : &empty, name, description);
+  delete id;
+  InsertRoleTypeDataAt(m_pxRestore->GetXVModel(), &entry, object->GetIndex());
+}
+
+void xvModelRestoreVisitor::Visit(MBRole* object) {
+  CRDRole entry;
+  PtUCObjectId* id = nullptr;
+  RestoreQN(object, id);
+  PtUCObjectId empty;
+  char* name = nullptr;
+  char* description = nullptr;
+  RestoreLPSTR(object, kName, name);
+  RestoreLPSTR(object, kDescriptionString, description);
+  FillRoleEntry(*this, object, entry, id != nullptr ? id : &empty, name, description);
+  delete id;
+  InsertRoleDataAt(m_pxRestore->GetXVModel(), &entry, object->GetIndex());
+}
+
+void xvModelRestoreVisitor::Visit(MBResource* object) {
+  CRDResource entry;
+  PtUCObjectId* id = nullptr;
+  RestoreQN(object, id);
+  PtUCObjectId empty;
+  entry.SetQuillonId(id != nullptr ? id : &empty);
+  delete id;
+  char* text = nullptr;
+  RestoreLPSTR(object, kName, text);
+  entry.SetName(TakeText(text));
+  text = nullptr;
+  RestoreLPSTR(object, kDescriptionString, text);
+  entry.SetDescription(TakeText(text));
+  InsertResourceDataAt(m_pxRestore->GetXVModel(), &entry, object->GetIndex());
+}
+
+void xvModelRestoreVisitor::Visit(MBRRGAssociation* object) {
+  CRDAssociation entry(-1, -1, -1);
+  PtUCObjectId* id = nullptr;
+  RestoreQN(object, id);
+  PtUCObjectId empty;
+  entry.SetQuillonId(id != nullptr ? id : &empty);
+  delete id;
+  int index = -1;
+  if (RestoreReferenceIndex(object, kRoleTypeRef, index) == KWTTrue) entry.SetRoleGroupID(index);
+  index = -1;
+  if (RestoreReferenceIndex(object, kRoleRef, index) == KWTTrue) entry.SetRoleID(index);
+  index = -1;
+  if (RestoreReferenceIndex(object, kResourceRef, index) == KWTTrue) entry.SetResourceID(index);
+  InsertRRGAssocAt(m_pxRestore->GetXVModel(), &entry, object->GetIndex());
+}
+
+// --- diagrams and node trees -----------------------------------------------------
+
+namespace {
+
+constexpr std::int16_t kMethodologyCode = 882;
+constexpr std::int16_t kShowIDEF0KitFlag = 936;
+constexpr std::int16_t kShowIDEF0TitleFlag = 938;
+constexpr std::int16_t kCreatedDate = 827;
+constexpr std::int16_t kUserLastRevisionDate = 966;
+constexpr std::int16_t kSystemLastRevisionDate = 949;
+constexpr std::int16_t kDecompositionNumber = 833;
+constexpr std::int16_t kArcRadius = 789;
+constexpr std::int16_t kZoomScale = 1202;
+constexpr std::int16_t kCNumber = 812;
+constexpr std::int16_t kPageNumberString = 907;
+constexpr std::int16_t kUsedAtString = 965;
+constexpr std::int16_t kDiagramNumber = 842;
+constexpr std::int16_t kTextString = 956;
+constexpr std::int16_t kDrawStyle = 1226;
+constexpr std::int16_t kHdrFtrType0 = 1305;
+constexpr std::int16_t kTxtHgtToBmpHgt = 1249;
+constexpr std::int16_t kBitmapJustification = 1227;
+constexpr std::int16_t kDefaultActivityFontRef = 836;
+constexpr std::int16_t kDefaultArrowFontRef = 837;
+constexpr std::int16_t kTitleFontRef = 960;
+constexpr std::int16_t kTextFontRef = 955;
+constexpr std::int16_t kTextBlockFontRef = 952;
+constexpr std::int16_t kBorderSystemDefaultFontRef = 803;
+constexpr std::int16_t kBorderUserFontRef = 805;
+constexpr std::int16_t kDimension = 846;
+constexpr std::int16_t kOriginOffset = 903;
+constexpr std::int16_t kDisplayOffset = 1204;
+constexpr std::int16_t kActiveAreaDimension = 786;
+constexpr std::int16_t kCurrentDiagram = 1315;
+constexpr std::int16_t kBorderRefs[] = {877, 962, 920, 806};  // left, top, right, bottom
+constexpr std::int16_t kScenerio = 923;
+constexpr std::int16_t kSwimLaneRoleType = 1251;
+constexpr std::int16_t kSwimLaneUDPRef = 1222;
+constexpr std::int16_t kSwimLaneRoleRef = 1223;
+constexpr std::int16_t kParentDiagramRef = 1063;
+constexpr std::int16_t kDrawBorderFlag = 851;
+constexpr std::int16_t kBoxWidthPrefFlag = 809;
+constexpr std::int16_t kBulletLastFlag = 811;
+constexpr std::int16_t kOrthogonalFlag = 1230;
+constexpr std::int16_t kDefaultBoxWidth = 1228;
+constexpr std::int16_t kBitmapHeight = 1229;
+constexpr std::int16_t kDrawBoxFlag = 852;
+constexpr std::int16_t kBoxDisplayFlags = 1243;
+constexpr std::int16_t kNumberInBoxFlag = 897;
+constexpr std::int16_t kNumLevels = 896;
+constexpr std::int16_t kSourceConnectionRef = 944;
+constexpr std::int16_t kSinkConnectionRef = 940;
+
+constexpr std::int16_t kArrowLinkType = 991;
+constexpr std::int16_t kNameScopeType = 992;
+constexpr std::int16_t kBoxObjectType = 995;
+constexpr std::int16_t kActivityType = 1005;
+constexpr std::int16_t kNodeType = 1008;
+constexpr std::int16_t kTextBlockType = 1011;
+constexpr std::int16_t kOrgRowType = 1211;
+constexpr std::int16_t kOrgBoxType = 1212;
+constexpr BYTE kOrgChart = 4;
+constexpr BYTE kSwimLane = 3;
+
+std::vector<GVObject*> Owned(GVObject* owner, std::int16_t type) {
+  std::vector<GVObject*> out;
+  GVOwneeFilterOnType filter(type);
+  GVOwneeListIter it(owner, &filter, nullptr);
+  while (++it) out.push_back(it.GetValue());
+  return out;
+}
+
+std::vector<GVObject*> Owned(GVObject* owner) {
+  std::vector<GVObject*> out;
+  GVOwneeListIter it(owner, nullptr, nullptr);
+  while (++it) out.push_back(it.GetValue());
+  return out;
+}
+
+// The node a connection property designates (exact type), else null.
+GVObject* NodeAt(GVObject* link, std::int16_t code) {
+  GVObject* target = Target(link, code);
+  return target != nullptr && target->GetType() == kNodeType ? target : nullptr;
+}
+
+}  // namespace
+
+sPage* xvModelRestoreVisitor::GetPage(sDiagr& diagram) const {
+  if (diagram.page == nullptr) diagram.page = static_cast<sPage*>(AllocateMemory(sizeof(sPage)));
+  return diagram.page;
+}
+
+sDiagr* xvModelRestoreVisitor::RestoreDiagramCommon(MBAbstractDiagram* object) {
+  sDiagr* d = m_pxRestore->GetXVDiagram(Index(object));
+  sPage* p = GetPage(*d);
+  if (p == nullptr) Fail("R7: sDiagr", 4, object);
+  RestoreQN(object, p->qnid);
+  RestoreInt(object, kVersion, p->version);
+  RestoreByte(object, kMethodologyCode, d->meth);
+  RestoreByte(object, kShowIDEF0KitFlag, p->idefkit);
+  RestoreByte(object, kShowIDEF0TitleFlag, p->ideftitle);
+  RestoreDate(object, kCreatedDate, d->created);
+  RestoreDate(object, kUserLastRevisionDate, d->userrevised);
+  RestoreDate(object, kSystemLastRevisionDate, d->revised);
+  RestoreInt(object, kDecompositionNumber, p->seq);
+  RestoreInt(object, kArcRadius, p->pgstate);
+  RestoreInt(object, kZoomScale, p->zoom);
+  RestoreLPSTR(object, kCNumber, d->cnumber);
+  RestoreLPSTR(object, kPageNumberString, d->pageno);
+  RestoreLPSTR(object, kUsedAtString, d->usedat);
+  RestoreStatus(object, d->status);
+  RestoreLPSTR(object, kName, d->title);
+  RestoreLPSTR(object, kDiagramNumber, d->dgrno);
+  RestoreLPSTR(object, kTextString, d->text);
+  RestoreByte(object, kDrawStyle, p->pgflags);
+  for (int i = 0; i < 6; ++i)
+    RestoreByte(object, static_cast<std::int16_t>(kHdrFtrType0 + i), p->hdrfoot[i]);
+  RestoreDouble(object, kTxtHgtToBmpHgt, p->rval);
+  RestoreByte(object, kBitmapJustification, p->pgshow);
+  RestoreReferenceIndex(object, kDefaultActivityFontRef, p->box_fnt);
+  RestoreReferenceIndex(object, kDefaultArrowFontRef, p->lab_fnt);
+  RestoreReferenceIndex(object, kTitleFontRef, p->dgrn_fnt);
+  RestoreReferenceIndex(object, kTextFontRef, p->dgrt_fnt);
+  RestoreReferenceIndex(object, kTextBlockFontRef, p->note_fnt);
+  RestoreReferenceIndex(object, kBorderSystemDefaultFontRef, p->bds_fnt);
+  RestoreReferenceIndex(object, kBorderUserFontRef, p->bdu_fnt);
+  if (d->meth == kOrgChart) {
+    d->actid = -1;
+    d->parent = -1;
+  } else {
+    RestoreReferenceIndex(object, kRepresentedActivityRef, d->actid);
+  }
+  RestorePointCoords(object, kDimension, p->skwdt, p->skhgt);
+  RestorePointCoords(object, kOriginOffset, p->skoffx, p->skoffy);
+  RestorePointCoords(object, kDisplayOffset, p->dispoff[0], p->dispoff[1]);
+  RestorePointCoords(object, kActiveAreaDimension, p->aawdt, p->aahgt);
+  // The page's 5-unit grid, which no property carries, from its active
+  // area as a new page makes it: without it a saved page reads back with
+  // its segments outside the grid.
+  p->xcells = (std::max(p->aawdt, 0) + 9) / 5;
+  p->ycells = (std::max(p->aahgt, 0) + 9) / 5;
+  BYTE current = 0;
+  RestoreByte(object, kCurrentDiagram, current);
+  d->inuse = static_cast<BYTE>(d->inuse | 1 | current);
+  return d;
+}
+
+void xvModelRestoreVisitor::ResolveParentNet(MBArrowNameScope* scope, GVObject* parent) {
+  scope->SetParentNet(parent);
+  for (GVObject* link : Owned(scope, kArrowLinkType)) {
+    if (GVObject* node = NodeAt(link, kSourceConnectionRef))
+      ResolveParentNetThroughNode(node, scope, parent);
+    if (GVObject* node = NodeAt(link, kSinkConnectionRef))
+      ResolveParentNetThroughNode(node, scope, parent);
+  }
+}
+
+void xvModelRestoreVisitor::ResolveParentNetThroughNode(GVObject* node, MBArrowNameScope* scope,
+                                                        GVObject* parent) {
+  std::vector<GVObject*> subscribers;
+  {
+    GVSubscriberListIter it(node, nullptr, nullptr);
+    while (++it)
+      if (auto* object = dynamic_cast<GVObject*>(it.GetValue())) subscribers.push_back(object);
+  }
+  for (GVObject* object : subscribers) {
+    if (object->GetOwner() == scope) continue;
+    if (Target(object, kSourceConnectionRef) != node && Target(object, kSinkConnectionRef) != node)
+      continue;
+    auto* owner = dynamic_cast<MBArrowNameScope*>(object->GetOwner());
+    if (owner != nullptr && owner->IsParentNetSet() != KWTTrue) ResolveParentNet(owner, parent);
+  }
+}
+
+void xvModelRestoreVisitor::RestoreTextBlocks(MBAbstractDiagram* object, sDiagr& diagram,
+                                              sPage& page) {
+  const std::vector<GVObject*> blocks = Owned(object, kTextBlockType);
+  page.notesused = page.noteslots = static_cast<int>(blocks.size());
+  page.notes = static_cast<sTxt*>(AllocateBuffer(page.noteslots, sizeof(sTxt)));
+  if (object->GetType() != MBNodeTree::kType) return;
+  xvDiagramRestoreVisitor visitor(&diagram);
+  for (GVObject* block : blocks) block->AcceptVisitor(&visitor);
+}
+
+void xvModelRestoreVisitor::Visit(MBDiagram* object) {
+  sModel* m = m_pxRestore->GetXVModel();
+  sDiagr* d = RestoreDiagramCommon(object);
+  sPage* p = d->page;
+  d->model = m;
+  for (int i = 0; i < 4; ++i)
+    if (auto* border = dynamic_cast<MBBaseObject*>(Target(object, kBorderRefs[i])))
+      RestoreQN(border, p->qnids[i]);
+  RestoreInt(object, kFEOFlag, d->sub);
+  RestoreLPSTR(object, kScenerio, p->scenario);
+  RestoreByte(object, kSwimLaneRoleType, p->lanes_by_udf);
+  if (d->meth == kSwimLane) {
+    if (p->lanes_by_udf == 1) RestoreReferenceIndex(object, kSwimLaneUDPRef, p->lane_udf);
+    if (p->lanes_by_udf == 2) RestoreReferenceIndex(object, kSwimLaneRoleRef, p->lane_udf);
+  }
+  RestoreReferenceIndex(object, kParentDiagramRef, d->parent);
+  d->kind = Target(object, kParentDiagramRef) == object ? kDiagContext : kDiagDecomposition;
+  p->ntree = nullptr;
+  // Nets.
+  const std::vector<GVObject*> scopes = Owned(object, kNameScopeType);
+  for (GVObject* owned : scopes)
+    if (auto* scope = dynamic_cast<MBArrowNameScope*>(owned))
+      if (scope->IsParentNetSet() != KWTTrue) ResolveParentNet(scope, scope);
+  // Counting and buffers.
+  xvSegmentCounter segments;
+  for (GVObject* scope : scopes)
+    for (GVObject* owned : Owned(scope)) owned->AcceptVisitor(&segments);
+  p->nlinks = p->linkslots = static_cast<int>(segments.GetLinkCount());
+  p->links = static_cast<sNlink*>(AllocateBuffer(p->linkslots, sizeof(sNlink)));
+  p->nhsegs = p->hsegslots = static_cast<int>(segments.GetHorizontalCount());
+  p->hsegs = static_cast<sHseg*>(AllocateBuffer(p->hsegslots, sizeof(sHseg)));
+  p->nvsegs = p->vsegslots = static_cast<int>(segments.GetVerticalCount());
+  p->vsegs = static_cast<sVseg*>(AllocateBuffer(p->vsegslots, sizeof(sVseg)));
+  RestoreTextBlocks(object, *d, *p);
+  p->nnets = p->netslots = static_cast<int>(scopes.size());
+  p->nets = static_cast<sNet*>(AllocateBuffer(p->netslots, sizeof(sNet)));
+  // Boxes: those of IDEF activities from the front, the others from the back.
+  const std::vector<GVObject*> boxes = Owned(object, kBoxObjectType);
+  const long m_boxes = static_cast<long>(boxes.size());
+  long front = 0;
+  long back = m_boxes - 1;
+  GVObject* lastActivity = nullptr;
+  for (GVObject* owned : boxes) {
+    auto* box = dynamic_cast<MBBox*>(owned);
+    if (box == nullptr || !HasProperty(box, kActivityRef)) Fail("R19: sDab", 4, lastActivity);
+    GVObject* activity = Target(box, kActivityRef);
+    if (activity != nullptr && activity->IsType(kActivityType, GVItem::inherit) == KWTTrue)
+      box->SetIndex(front++);
+    else
+      box->SetIndex(back--);
+    lastActivity = activity;
+  }
+  p->dabslots = static_cast<int>(m_boxes);
+  p->ndabs = static_cast<int>(front);
+  p->dabs = static_cast<sDab*>(AllocateBuffer(p->dabslots, sizeof(sDab)));
+  // The slot of a diagram without boxes shows no activity.
+  for (int i = static_cast<int>(m_boxes); p->dabs != nullptr && i < p->dabslots; ++i)
+    p->dabs[i].actid = -1;
+  // The contents, each net's objects right after the net.
+  xvDiagramRestoreVisitor visitor(d);
+  for (GVObject* owned : Owned(object)) {
+    owned->AcceptVisitor(&visitor);
+    if (owned->IsType(kNameScopeType, GVItem::inherit) == KWTTrue)
+      for (GVObject* inner : Owned(owned)) inner->AcceptVisitor(&visitor);
+  }
+}
+
+void xvModelRestoreVisitor::Visit(MBNodeTree* object) {
+  sDiagr* d = RestoreDiagramCommon(object);
+  sPage* p = d->page;
+  auto* t = static_cast<sNtree*>(AllocateMemory(sizeof(sNtree)));
+  if (t == nullptr) Fail("R7: sDiagr", 4, object);
+  if (p->ntree != nullptr) DeallocateArdelMemory(p->ntree);
+  p->ntree = t;
+  RestoreByte(object, kDrawBorderFlag, t->drawborder);
+  RestoreByte(object, kBoxWidthPrefFlag, t->boxwdtpref);
+  RestoreByte(object, kBulletLastFlag, t->bulletlast);
+  RestoreByte(object, kOrthogonalFlag, t->orthogonal);
+  RestoreInt(object, kDefaultBoxWidth, t->defboxwdt);
+  RestoreInt(object, kBitmapHeight, t->bmphgt);
+  RestoreByte(object, kDrawBoxFlag, t->drawbox);
+  LONG display = 0;
+  LONG numberInBox = 0;
+  RestoreLong(object, kBoxDisplayFlags, display);
+  RestoreLong(object, kNumberInBoxFlag, numberInBox);
+  t->dispflags = static_cast<BYTE>((display & 0xFE) | (numberInBox != 0 ? 1 : 0));
+  RestoreInt(object, kNumLevels, t->numlevels);
+  RestoreByte(object, kSwimLaneRoleType, p->lanes_by_udf);
+  RestorePointCoords(object, kOriginOffset, t->sheet[0], t->sheet[1]);
+  RestorePointCoords(object, kDimension, t->sheet[2], t->sheet[3]);
+  RestorePointCoords(object, kActiveAreaDimension, t->sheet[4], t->sheet[5]);
+  if (d->meth != kOrgChart) RestoreReferenceIndex(object, kParentDiagramRef, d->parent);
+  d->kind = kDiagNodeTree;
+  RestoreTextBlocks(object, *d, *p);
+  if (d->meth != kOrgChart) return;
+  xvDiagramRestoreVisitor visitor(d);
+  const std::vector<GVObject*> rows = Owned(object, kOrgRowType);
+  t->nrows = t->rowslots = static_cast<int>(rows.size());
+  t->rows = static_cast<sNrow*>(AllocateBuffer(t->rowslots, sizeof(sNrow)));
+  for (GVObject* row : rows) row->AcceptVisitor(&visitor);
+  const std::vector<GVObject*> boxes = Owned(object, kOrgBoxType);
+  t->nboxes = t->boxslots = static_cast<int>(boxes.size());
+  t->boxes = static_cast<sNbox*>(AllocateBuffer(t->boxslots, sizeof(sNbox)));
+  for (GVObject* box : boxes) box->AcceptVisitor(&visitor);
+}
