@@ -243,37 +243,34 @@ void xvDiagramRestoreVisitor::Visit(MBArrowLink* object) {
     const long y = v[at + 1];
     const long t = v[at + 2];
     const long k = v[at + 3];
-    int *sourceOrder, *sinkOrder, *sourceActivity, *sinkActivity;
-    BYTE* labd;
+    int *sourceOrder = nullptr, *sinkOrder = nullptr, *sourceActivity = nullptr,
+        *sinkActivity = nullptr;
+    BYTE* labd = nullptr;
+    // What both kinds of segment take alike.
+    auto common = [&](auto& seg) {
+      seg.src_actid = seg.snk_actid = -1;
+      seg.lnk = index;
+      seg.aux = static_cast<int>(t);
+      seg.live = 1;
+      sourceOrder = &seg.src_conn;
+      sinkOrder = &seg.snk_conn;
+      sourceActivity = &seg.src_actid;
+      sinkActivity = &seg.snk_actid;
+      labd = &seg.labd;
+    };
     if (k == kHorizontalSegment) {
-      sHseg& s = Slot(page->hsegs, page->hsegslots, m_nHorizontal, object);
-      s.src_actid = s.snk_actid = -1;
-      s.lnk = index;
-      s.aux = static_cast<int>(t);
-      s.y = static_cast<int>(y0);
-      s.x1 = static_cast<int>(x0);
-      s.x2 = static_cast<int>(x);
-      s.live = 1;
-      sourceOrder = &s.src_conn;
-      sinkOrder = &s.snk_conn;
-      sourceActivity = &s.src_actid;
-      sinkActivity = &s.snk_actid;
-      labd = &s.labd;
+      sHseg& seg = Slot(page->hsegs, page->hsegslots, m_nHorizontal, object);
+      common(seg);
+      seg.y = static_cast<int>(y0);
+      seg.x1 = static_cast<int>(x0);
+      seg.x2 = static_cast<int>(x);
       ++m_nHorizontal;
     } else if (k == kVerticalSegment) {
-      sVseg& s = Slot(page->vsegs, page->vsegslots, m_nVertical, object);
-      s.src_actid = s.snk_actid = -1;
-      s.lnk = index;
-      s.aux = static_cast<int>(t);
-      s.x = static_cast<int>(x0);
-      s.y1 = static_cast<int>(y0);
-      s.y2 = static_cast<int>(y);
-      s.live = 1;
-      sourceOrder = &s.src_conn;
-      sinkOrder = &s.snk_conn;
-      sourceActivity = &s.src_actid;
-      sinkActivity = &s.snk_actid;
-      labd = &s.labd;
+      sVseg& seg = Slot(page->vsegs, page->vsegslots, m_nVertical, object);
+      common(seg);
+      seg.x = static_cast<int>(x0);
+      seg.y1 = static_cast<int>(y0);
+      seg.y2 = static_cast<int>(y);
       ++m_nVertical;
     } else {
       Fail("R1: MBDiagram", 4, object);

@@ -704,14 +704,17 @@ void xvModelRestoreVisitor::Visit(MBBitmap* object) {
   InsertBitmapDataAt(m, &image, object->GetIndex());
 }
 
-namespace {
-
-// The six setters role types and roles share.
-template <class Entry, class Restorer>
-void FillRoleEntry(const Restorer& restorer, MBBaseObject* object, Entry& entry, PtUCObjectId* id,
-                   char* name, char* description) {
-  (void)restorer;
-  entry.SetQuillonId(id);
+template <class Entry>
+void xvModelRestoreVisitor::RestoreRoleEntry(MBBaseObject* object, Entry& entry) const {
+  PtUCObjectId* id = nullptr;
+  RestoreQN(object, id);
+  PtUCObjectId empty;
+  entry.SetQuillonId(id != nullptr ? id : &empty);
+  delete id;
+  char* name = nullptr;
+  char* description = nullptr;
+  RestoreLPSTR(object, kName, name);
+  RestoreLPSTR(object, kDescriptionString, description);
   entry.SetName(TakeText(name));
   entry.SetDescription(TakeText(description));
   GVSPropertyAccessorT<long> value;
@@ -723,33 +726,15 @@ void FillRoleEntry(const Restorer& restorer, MBBaseObject* object, Entry& entry,
     entry.SetBitmapId(bitmap->GetIndex());
 }
 
-}  // namespace
-
 void xvModelRestoreVisitor::Visit(MBRoleType* object) {
   CRDRoleType entry;
-  PtUCObjectId* id = nullptr;
-  RestoreQN(object, id);
-  PtUCObjectId empty;
-  char* name = nullptr;
-  char* description = nullptr;
-  RestoreLPSTR(object, kName, name);
-  RestoreLPSTR(object, kDescriptionString, description);
-  FillRoleEntry(*this, object, entry, id != nullptr ? id : &empty, name, description);
-  delete id;
+  RestoreRoleEntry(object, entry);
   InsertRoleTypeDataAt(m_pxRestore->GetXVModel(), &entry, object->GetIndex());
 }
 
 void xvModelRestoreVisitor::Visit(MBRole* object) {
   CRDRole entry;
-  PtUCObjectId* id = nullptr;
-  RestoreQN(object, id);
-  PtUCObjectId empty;
-  char* name = nullptr;
-  char* description = nullptr;
-  RestoreLPSTR(object, kName, name);
-  RestoreLPSTR(object, kDescriptionString, description);
-  FillRoleEntry(*this, object, entry, id != nullptr ? id : &empty, name, description);
-  delete id;
+  RestoreRoleEntry(object, entry);
   InsertRoleDataAt(m_pxRestore->GetXVModel(), &entry, object->GetIndex());
 }
 

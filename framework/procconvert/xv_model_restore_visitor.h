@@ -94,6 +94,9 @@ class PROCCONVERT_API xvModelRestoreVisitor : public MBArrowVisitor,
   void ResolveParentNetThroughNode(GVObject* node, MBArrowNameScope* scope, GVObject* parent);
   // The text block buffer of a page and the visit of the blocks.
   void RestoreTextBlocks(MBAbstractDiagram* object, sDiagr& diagram, sPage& page);
+  // The id, texts, importance, shape and bitmap that role types and roles share.
+  template <class Entry>
+  void RestoreRoleEntry(MBBaseObject* object, Entry& entry) const;
 
   xvModelRestore* m_pxRestore;
 };
