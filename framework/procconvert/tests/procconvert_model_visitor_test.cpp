@@ -3,7 +3,9 @@
 // with what each property stands for.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "base/basicutil/status_strings.h"
@@ -17,7 +19,10 @@
 #include "framework/procmeta/mb_referenced_model.h"
 #include "framework/procmeta/mb_roles.h"
 #include "framework/procmeta/mb_udp.h"
+#include "platform/core/services.h"
 #include "procconvert_restore_fixture.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_items.h"
 #include "procdata/geometry/role_lists.h"
@@ -49,29 +54,40 @@ constexpr std::int16_t kAttributeRef = 795;
 constexpr std::int16_t kArrowType = 794;
 constexpr std::int16_t kMergeChange = 1208;
 
-// A status table whose one known text is "DRAFT": a copy of it is freed
-// and the shared text comes back, any other text stays the object's own.
-class DraftStatus : public XVAbstractStatusString {
+
+// The process model heap, counting the blocks it hands out while it is
+// installed; blocks from before pass through uncounted.
+class CountingHeap {
  public:
-  DraftStatus() { previous_ = set_global_status_strings(this); }
-  ~DraftStatus() override { set_global_status_strings(previous_); }
-  StatusStringType ClassifyStatus(const char* text, int& id) override {
-    if (text == nullptr) return kNoText;
-    id = 1;
-    return text == shared ? kSharedText : kPrivateText;
+  CountingHeap() : previous_(pm::procdata::SetHeapFunctions({&Allocate, &Reallocate, &Release})) {
+    Live().clear();
   }
-  char* ResolveStatus(char* text) override {
-    if (text == nullptr || std::strcmp(text, shared) != 0) return text;
-    DeallocateArdelMemory(text);
-    return shared;
-  }
-  void FreeStatus(char* text) override {
-    if (text != shared) DeallocateArdelMemory(text);
-  }
-  char shared[6] = "DRAFT";
+  ~CountingHeap() { pm::procdata::SetHeapFunctions(previous_); }
+  CountingHeap(const CountingHeap&) = delete;
+  CountingHeap& operator=(const CountingHeap&) = delete;
+  static std::size_t Blocks() { return Live().size(); }
 
  private:
-  XVAbstractStatusString* previous_ = nullptr;
+  static std::set<void*>& Live() {
+    static std::set<void*> live;
+    return live;
+  }
+  static void* Allocate(std::size_t size) {
+    void* block = std::malloc(size);
+    if (block != nullptr) Live().insert(block);
+    return block;
+  }
+  static void* Reallocate(void* block, std::size_t size) {
+    const bool counted = Live().erase(block) != 0;
+    void* moved = std::realloc(block, size);
+    if (moved != nullptr && (counted || block == nullptr)) Live().insert(moved);
+    return moved;
+  }
+  static void Release(void* block) {
+    Live().erase(block);
+    std::free(block);
+  }
+  pm::procdata::HeapFunctions previous_;
 };
 
 class ModelVisitorTest : public RestoreTest {
@@ -272,6 +288,58 @@ TEST_F(ModelVisitorTest, CRUDAndIRUNEntriesTakeFlagsArrowTypeAndTheEntityOfTheir
   EXPECT_EQ(i.icom, arrow->GetIndex());
   EXPECT_EQ(i.act, activity->GetIndex());
   EXPECT_EQ(i.key3, attribute->GetIndex());
+}
+
+TEST_F(ModelVisitorTest, ARestoreGivesBackEveryBlockItTookWhetherItSucceedsOrFails) {
+  // Externals of an arrow and of an entity borrow the referent's name: a
+  // copy of their own would never be freed with the model. A restore that
+  // fails after an activity's texts were filled frees them with the record.
+  for (bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failed restore" : "restore");
+    if (model_ != nullptr) model_->Expunge(KWTFalse);
+    model_ = Make<MBModel>(1007, nullptr);
+    auto* arrow = Make(MBArrow::kType, model_);
+    arrow->PostCreateSetString(kName, "Goods");
+    auto* entity = Make(MBTevroEntity::kType, model_);
+    entity->PostCreateSetString(kName, "Customer");
+    auto* ofArrow = Make(MBExternal::kType, model_);
+    ofArrow->PostCreateSetString(kName, "Goods");
+    Ref(ofArrow, kArrowRef, arrow);
+    auto* ofEntity = Make(MBExternal::kType, model_);
+    ofEntity->PostCreateSetString(kName, "Customer");
+    Ref(ofEntity, kEntityRef, entity);
+    auto* activity = Make(MBIDEFActivity::kType, model_);
+    activity->PostCreateSetString(kName, "Work");
+    activity->PostCreateSetString(kNote, "a note");
+    activity->PostCreateSetString(kDefinitionString, "what it does");
+    if (fail) {
+      // A text list value of the activity's own, not one of the list's.
+      auto* definition = Definition(8);
+      auto* instance = Make(MBUDPInstance::kType, activity);
+      Ref(instance, 971, definition);  // XVDefinedByRef
+      Make(MBUDPValue::kType, instance)->PostCreateSetString(kStringUDPValue, "own");
+    }
+    LoadMsgStr(11166);  // the message buffer is made once, on first use
+    CountingHeap heap;
+    {
+      pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
+      box->Answer(IDOK);
+      xvModelRestore restore(model_);
+      ASSERT_EQ(restore.RestoreFromCore(), fail ? KWTFalse : KWTTrue);
+      if (!fail) {
+        sModel* m = restore.AdoptModel();
+        EXPECT_EQ(m->acts[ofArrow->GetIndex()].name, m->icoms[arrow->GetIndex()].name);
+        EXPECT_EQ(m->acts[ofEntity->GetIndex()].name, m->ents[entity->GetIndex()].name);
+        EXPECT_STREQ(m->acts[ofEntity->GetIndex()].name, "Customer");
+        if (gp_cm == m) gp_cm = nullptr;
+        free_model(m);
+      } else {
+        ASSERT_EQ(box->Calls().size(), 1u);
+        EXPECT_EQ(box->Calls()[0].text, "R20: sIudf");
+      }
+    }
+    EXPECT_EQ(CountingHeap::Blocks(), 0u);
+  }
 }
 
 TEST_F(ModelVisitorTest, KindsAndBoxTypesOfDataStoresExternalsAndJunctions) {
