@@ -28,7 +28,7 @@ namespace procconvert_test {
 struct GeneratedModel {
   sModel* m = nullptr;
   // What the round trip test looks at by index.
-  int context = -1, decomposition = -1, lanes = -1, chart = -1;
+  int context = -1, decomposition = -1, lanes = -1, chart = -1, feoEarly = -1, feoLate = -1;
   int nodeX = 0, nodeY = 0;  // where the joined nets meet
 
   static char* Dup(const char* text) { return pm::procdata::DupText(text); }
@@ -400,12 +400,12 @@ struct GeneratedModel {
     m->dgrs[context].actid = top;
     m->dgrs[context].title = Dup("Handle orders");
     m->dgrs[context].status = Dup("DRAFT");
-    const int feoLate = Diagram(kDiagDecomposition, 1, kMethIdef0, top, context);
+    feoLate = Diagram(kDiagDecomposition, 1, kMethIdef0, top, context);
     m->dgrs[feoLate].page->seq = 2;
     m->dgrs[feoLate].title = Dup("Second view");
     Box(feoLate, make, 100, 100, 1);
     decomposition = Diagram(kDiagDecomposition, 0, kMethIdef0, top, context);
-    const int feoEarly = Diagram(kDiagDecomposition, 1, kMethIdef0, top, context);
+    feoEarly = Diagram(kDiagDecomposition, 1, kMethIdef0, top, context);
     m->dgrs[feoEarly].page->seq = 1;
     m->dgrs[feoEarly].title = Dup("First view");
 

@@ -1,7 +1,9 @@
 // The round trip: a model's records become a framework model and are
 // restored into new records; a canonical form of both, keyed by repository
-// id, compares equal after the normalisations the conversion makes. The
-// restored model is then saved as a model file and read back.
+// id, compares equal after the normalisations the conversion makes, each
+// named where the form makes it. The restored model is then saved as a
+// model file and read back. Two models go round: the sample model and a
+// generated one that holds a record of every kind.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -756,6 +758,19 @@ TEST_F(RoundTripTest, AGeneratedModelOfEveryRecordKindComesBackWholeAndSavesAsAM
   {
     SCOPED_TRACE("restored");
     ExpectSame(before, CanonicalForm(restored));
+  }
+  // Ordinary pages come first, then the FEO pages by decomposition number.
+  {
+    auto at = [&](int d) {
+      for (int i = 0; i < restored->dgrslots; ++i)
+        if (restored->dgrs[i].page != nullptr &&
+            Id(restored->dgrs[i].page->qnid) == Id(m->dgrs[d].page->qnid))
+          return i;
+      return -1;
+    };
+    EXPECT_EQ(at(g.feoEarly), restored->ndgrs - 2);
+    EXPECT_EQ(at(g.feoLate), restored->ndgrs - 1);
+    EXPECT_LT(at(g.decomposition), at(g.feoEarly));
   }
   // The parents the restore derives from the pages: the activities of a
   // decomposition have the activity it decomposes, one on a page that
