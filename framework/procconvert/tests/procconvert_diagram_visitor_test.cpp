@@ -193,8 +193,8 @@ TEST_F(DiagramVisitorTest, TheLinksOfANetTakeConsecutiveSlotsHorizontalAndVertic
     int at;
     MBBaseObject* link;
     int fixed, from, to;
-  } slots[] = {{'h', 0, first, 0, 0, 10},   {'v', 0, first, 10, 0, 10},
-               {'h', 1, second, 0, 20, 30}, {'v', 1, second, 30, 0, 10},
+  } slots[] = {{'h', 0, first, 0, 0, 10},    {'v', 0, first, 10, 0, 10},
+               {'h', 1, second, 0, 20, 30},  {'v', 1, second, 30, 0, 10},
                {'h', 2, second, 10, 30, 40}, {'v', 2, later, 50, 0, 20}};
   for (const Slot& s : slots) {
     SCOPED_TRACE(std::string(1, s.kind) + std::to_string(s.at));

@@ -54,7 +54,6 @@ constexpr std::int16_t kAttributeRef = 795;
 constexpr std::int16_t kArrowType = 794;
 constexpr std::int16_t kMergeChange = 1208;
 
-
 // The process model heap, counting the blocks it hands out while it is
 // installed; blocks from before pass through uncounted.
 class CountingHeap {

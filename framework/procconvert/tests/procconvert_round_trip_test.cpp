@@ -310,11 +310,10 @@ void ActivitiesAndArrows(const sModel* m, Canon& c) {
   for (int i = 0; i < m->icomslots; ++i) {
     const sIcom& r = m->icoms[i];
     if (!r.inuse) continue;
-    c["arrow " + Id(m->icom_ids[i])] = Text(r.name) + "|" + Text(r.defn) + "|" + Text(r.author) +
-                                       "|" + Text(r.status) + "|" + Notes(r.notes) + "|" +
-                                       std::to_string(r.clr[0]) + "," + std::to_string(r.clr[1]) +
-                                       "|" + std::to_string(r.inuse & 0x20) + "|" +
-                                       Values(m, r.udis, r.nudis);
+    c["arrow " + Id(m->icom_ids[i])] =
+        Text(r.name) + "|" + Text(r.defn) + "|" + Text(r.author) + "|" + Text(r.status) + "|" +
+        Notes(r.notes) + "|" + std::to_string(r.clr[0]) + "," + std::to_string(r.clr[1]) + "|" +
+        std::to_string(r.inuse & 0x20) + "|" + Values(m, r.udis, r.nudis);
   }
 }
 
@@ -362,16 +361,16 @@ void DataModel(const sModel* m, Canon& c) {
     const sEA& a = m->atts[i];
     if (!SlotInUse(a)) continue;
     std::ostringstream s;
-    s << Text(a.name) << "|" << Text(a.parentname) << "|" << Text(a.defn) << "|"
-      << Text(a.datatype) << "|" << Id(a.tvid) << "|" << int{a.xvonly != 0} << "|"
-      << int{a.generated != 0} << "|" << EntityId(m, a.ent);
+    s << Text(a.name) << "|" << Text(a.parentname) << "|" << Text(a.defn) << "|" << Text(a.datatype)
+      << "|" << Id(a.tvid) << "|" << int{a.xvonly != 0} << "|" << int{a.generated != 0} << "|"
+      << EntityId(m, a.ent);
     c["attribute " + Id(m->att_ids[i])] = s.str();
   }
   for (int i = 0; i < m->assocslots; ++i) {
     const sAssoc& a = m->assocs[i];
     if (!SlotInUse(a)) continue;
-    c["association " + Id(m->assoc_ids[i])] = ArrowId(m, a.icom) + "|" + EntityId(m, a.ent) +
-                                              "|" + AttributeId(m, a.att) + "|" +
+    c["association " + Id(m->assoc_ids[i])] = ArrowId(m, a.icom) + "|" + EntityId(m, a.ent) + "|" +
+                                              AttributeId(m, a.att) + "|" +
                                               std::to_string(a.aflags & 0x02);
   }
   for (int i = 0; i < m->crudslots; ++i) {
@@ -412,8 +411,8 @@ void RoleDictionary(sModel* m, Canon& c) {
     std::string resource = "(none)";
     for (long r = -1; CRDResource* x = GetNextResource(m, &r);)
       if (r == e->GetResourceID()) resource = Id(x->GetQuillonId());
-    c["role-association " + Id(e->GetQuillonId())] = RoleTypeId(m, e->GetRoleGroupID()) + "|" +
-                                                      RoleId(m, e->GetRoleID()) + "|" + resource;
+    c["role-association " + Id(e->GetQuillonId())] =
+        RoleTypeId(m, e->GetRoleGroupID()) + "|" + RoleId(m, e->GetRoleID()) + "|" + resource;
   }
   for (long at = -1; CRDBitmapImage* e = GetNextBitmap(m, &at);)
     c["bitmap " + Id(e->GetQuillonId())] = e->GetBitmapName();
@@ -444,16 +443,18 @@ void Diagrams(sModel* m, Canon& c) {
     // Normalisation: free slots dropped, so counts of records in use;
     // ordinary diagrams come before FEO ones, so the parent by its id.
     int links = 0, hsegs = 0, vsegs = 0, nets = 0, notes = 0;
-    for (int i = 0; p->links != nullptr && i < p->linkslots; ++i) links += p->links[i].inuse ? 1 : 0;
+    for (int i = 0; p->links != nullptr && i < p->linkslots; ++i)
+      links += p->links[i].inuse ? 1 : 0;
     for (int i = 0; p->hsegs != nullptr && i < p->hsegslots; ++i) hsegs += p->hsegs[i].live ? 1 : 0;
     for (int i = 0; p->vsegs != nullptr && i < p->vsegslots; ++i) vsegs += p->vsegs[i].live ? 1 : 0;
     for (int i = 0; p->nets != nullptr && i < p->netslots; ++i) nets += p->nets[i].inuse ? 1 : 0;
-    for (int i = 0; p->notes != nullptr && i < p->noteslots; ++i) notes += SlotInUse(p->notes[i]) ? 1 : 0;
+    for (int i = 0; p->notes != nullptr && i < p->noteslots; ++i)
+      notes += SlotInUse(p->notes[i]) ? 1 : 0;
     s << Text(g.title) << "|" << Text(g.dgrno) << "|" << int{g.meth} << "|" << g.kind << "|"
       << (g.sub != 0) << "|" << ActivityId(m, g.actid) << "|" << parent << "|" << Text(g.cnumber)
       << "|" << Text(g.pageno) << "|" << Text(g.usedat) << "|" << Text(g.status) << "|"
-      << Text(g.text) << "|" << (g.inuse & kDiagStoredFlags) << "|" << links << "|" << hsegs
-      << "|" << vsegs << "|" << nets << "|" << notes;
+      << Text(g.text) << "|" << (g.inuse & kDiagStoredFlags) << "|" << links << "|" << hsegs << "|"
+      << vsegs << "|" << nets << "|" << notes;
     c["diagram " + page] = s.str();
     std::ostringstream q;
     q << p->version << "|" << int{p->idefkit} << int{p->ideftitle} << "|" << p->zoom << "|"
@@ -480,9 +481,9 @@ void Diagrams(sModel* m, Canon& c) {
                    int srcAct, int snkAct, int labd) {
       std::ostringstream t;
       const sNlink* link = lnk >= 0 && lnk < p->linkslots ? &p->links[lnk] : nullptr;
-      t << Id(link != nullptr ? link->qnids[0] : nullptr) << " " << kind << fixed << ":" << a
-        << "-" << b << " aux " << aux << " ends " << ActivityId(m, srcAct) << ","
-        << ActivityId(m, snkAct) << " labd " << (labd & 0x7F);
+      t << Id(link != nullptr ? link->qnids[0] : nullptr) << " " << kind << fixed << ":" << a << "-"
+        << b << " aux " << aux << " ends " << ActivityId(m, srcAct) << "," << ActivityId(m, snkAct)
+        << " labd " << (labd & 0x7F);
       segments.insert(t.str());
       if (link == nullptr) return;
       if (src != 0) sources[lnk] = EndOf(m, src, srcAct, labd, true, link->qnids[1]);
@@ -532,13 +533,11 @@ void Diagrams(sModel* m, Canon& c) {
       const int leader = labelled.count(i) != 0 ? 3 : 0;
       // Normalisation: bit 6 of the net flags is always set.
       t << Rect(n.lab_rect) << "|" << n.zag_tx << "," << n.zag_ty << "," << n.zag_ax << ","
-        << n.zag_ay << "|" << int(n.netflags | 0x40) << "|" << (n.labflags & (0xFC | leader))
-        << "|"
-        << (lane ? (p->lanes_by_udf == 2 ? RoleId(m, n.icom) : "lane") : ArrowId(m, n.icom))
-        << "|" << (n.lane_udi != nullptr ? Value(m, *n.lane_udi) : "-") << "|"
+        << n.zag_ay << "|" << int(n.netflags | 0x40) << "|" << (n.labflags & (0xFC | leader)) << "|"
+        << (lane ? (p->lanes_by_udf == 2 ? RoleId(m, n.icom) : "lane") : ArrowId(m, n.icom)) << "|"
+        << (n.lane_udi != nullptr ? Value(m, *n.lane_udi) : "-") << "|"
         << (n.pnet >= 0 && n.pnet < p->netslots ? Id(p->nets[n.pnet].qnid) : "(none)") << "|"
-        << FontId(m, n.fnt) << "|" << int{n.clr[0]} << "," << int{n.clr[1]} << ","
-        << int{n.clr[2]};
+        << FontId(m, n.fnt) << "|" << int{n.clr[0]} << "," << int{n.clr[1]} << "," << int{n.clr[2]};
       c["net " + Id(n.qnid)] = t.str();
     }
     for (int b = 0; p->dabs != nullptr && b < p->dabslots; ++b) {
@@ -559,8 +558,8 @@ void Diagrams(sModel* m, Canon& c) {
       const std::string text = t.text == kNoteViewpoint ? "(viewpoint)"
                                : t.text == kNotePurpose ? "(purpose)"
                                                         : Text(t.text);
-      c["text block " + Id(t.qnid)] = text + "|" + FontId(m, t.fnt) + "|" + Rect(t.rect) + "|" +
-                                      std::to_string(t.clr);
+      c["text block " + Id(t.qnid)] =
+          text + "|" + FontId(m, t.fnt) + "|" + Rect(t.rect) + "|" + std::to_string(t.clr);
     }
     if (p->ruler != nullptr) {
       CPageRuler* r = p->ruler;
@@ -570,19 +569,18 @@ void Diagrams(sModel* m, Canon& c) {
       r->GetMajorInc(major);
       r->GetMinorInc(minor);
       std::ostringstream t;
-      t << Text(r->GetLabelStr()) << "|" << r->GetStyle() << "|" << int{r->GetDisplayFlags()}
-        << "|" << UdpId(m, r->GetUdpId()) << "|" << int{r->GetBKColor()} << ","
-        << r->GetHashColor() << "," << int{r->GetMinorUnitColor()} << "," << r->GetUnitColor()
-        << "," << r->GetLabelTextColor() << "|" << FontId(m, r->GetLabelFont()) << ","
-        << FontId(m, r->GetUnitFont()) << "|" << left.ival << "," << right.ival << ","
-        << major.ival << "," << minor.ival;
+      t << Text(r->GetLabelStr()) << "|" << r->GetStyle() << "|" << int{r->GetDisplayFlags()} << "|"
+        << UdpId(m, r->GetUdpId()) << "|" << int{r->GetBKColor()} << "," << r->GetHashColor() << ","
+        << int{r->GetMinorUnitColor()} << "," << r->GetUnitColor() << "," << r->GetLabelTextColor()
+        << "|" << FontId(m, r->GetLabelFont()) << "," << FontId(m, r->GetUnitFont()) << "|"
+        << left.ival << "," << right.ival << "," << major.ival << "," << minor.ival;
       c["ruler " + Id(r->GetQuillonId())] = t.str();
     }
     if (const sNtree* t = p->ntree) {
       std::ostringstream q2;
       q2 << t->numlevels << "|" << t->defboxwdt << "|" << t->bmphgt << "|" << int{t->dispflags}
-         << "|" << int{t->drawbox} << int{t->boxwdtpref} << int{t->drawborder}
-         << int{t->bulletlast} << int{t->orthogonal} << "|";
+         << "|" << int{t->drawbox} << int{t->boxwdtpref} << int{t->drawborder} << int{t->bulletlast}
+         << int{t->orthogonal} << "|";
       for (int v : t->sheet) q2 << v << ",";
       c["tree " + page] = q2.str();
       for (int i = 0; i < t->rowslots && t->rows != nullptr; ++i)
@@ -602,8 +600,8 @@ void Diagrams(sModel* m, Canon& c) {
 
 Canon CanonicalForm(sModel* m) {
   Canon c;
-  c["model"] = Text(m->name) + "|" + Text(m->author) + "|" + Text(m->purpose) + "|" +
-               Text(m->status);
+  c["model"] =
+      Text(m->name) + "|" + Text(m->author) + "|" + Text(m->purpose) + "|" + Text(m->status);
   ActivitiesAndArrows(m, c);
   Udps(m, c);
   DataModel(m, c);
@@ -744,12 +742,18 @@ TEST_F(RoundTripTest, AGeneratedModelOfEveryRecordKindComesBackWholeAndSavesAsAM
   const Canon before = CanonicalForm(m);
   // The form reaches every kind the model holds.
   for (const auto& [kind, n] : std::vector<std::pair<std::string, std::size_t>>{
-           {"activity ", 12},   {"duplicates of ", 2}, {"arrow ", 5},       {"udp ", 9},
-           {"category ", 2},    {"entity ", 2},        {"attribute ", 3},   {"association ", 2},
-           {"crud ", 2},        {"irun ", 1},          {"role-type ", 2},   {"role ", 2},
-           {"resource ", 1},    {"role-association ", 2}, {"cost centre ", 2}, {"diagram ", 8},
-           {"link ", 10},       {"net ", 11},          {"text block ", 3},  {"ruler ", 1},
-           {"chart row ", 2},   {"chart box ", 2},     {"tree ", 2},        {"data model ", 1}}) {
+           {"activity ", 12},   {"duplicates of ", 2},
+           {"arrow ", 5},       {"udp ", 9},
+           {"category ", 2},    {"entity ", 2},
+           {"attribute ", 3},   {"association ", 2},
+           {"crud ", 2},        {"irun ", 1},
+           {"role-type ", 2},   {"role ", 2},
+           {"resource ", 1},    {"role-association ", 2},
+           {"cost centre ", 2}, {"diagram ", 8},
+           {"link ", 10},       {"net ", 11},
+           {"text block ", 3},  {"ruler ", 1},
+           {"chart row ", 2},   {"chart box ", 2},
+           {"tree ", 2},        {"data model ", 1}}) {
     SCOPED_TRACE(kind);
     EXPECT_EQ(Count(before, kind), n);
   }
@@ -775,8 +779,11 @@ TEST_F(RoundTripTest, AGeneratedModelOfEveryRecordKindComesBackWholeAndSavesAsAM
   // The parents the restore derives from the pages: the activities of a
   // decomposition have the activity it decomposes, one on a page that
   // represents no activity has none.
-  for (const auto& [child, parent] : std::vector<std::pair<int, int>>{
-           {g.make, g.top}, {g.check, g.top}, {g.ship, g.top}, {g.unit, g.make}, {g.laneWork, -1}}) {
+  for (const auto& [child, parent] : std::vector<std::pair<int, int>>{{g.make, g.top},
+                                                                      {g.check, g.top},
+                                                                      {g.ship, g.top},
+                                                                      {g.unit, g.make},
+                                                                      {g.laneWork, -1}}) {
     const std::string id = Id(m->act_ids[child]);
     SCOPED_TRACE(id);
     for (int i = 0; i < restored->actslots; ++i)
