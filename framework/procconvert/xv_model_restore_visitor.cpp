@@ -303,6 +303,9 @@ void xvModelRestoreVisitor::Visit(MBIRUN* object) {
 
 sActiv* xvModelRestoreVisitor::RestoreActivityCommon(MBAbstractActivity* object) {
   sActiv* r = m_pxRestore->GetXVActivity(Index(object));
+  // In use from the start, so that a restore failing later in this visit
+  // frees what is already hung on the record with the rest of the model.
+  r->inuse = 1;
   RestoreColor(object, kTextColorReference, r->clr[0]);
   RestoreColor(object, kBackgroundColorReference, r->clr[1]);
   RestoreColor(object, kTitleColorReference, r->clr[2]);
@@ -363,6 +366,14 @@ void xvModelRestoreVisitor::Visit(MBExternal* object) {
     referent = -1;
   }
   r->xref = referent;
+  // The record of an external of an arrow or an entity borrows the
+  // referent's name, which the model never frees through the activity: the
+  // copy goes, and the driver points the name at the referent's once every
+  // record is filled.
+  if (r->kind == kExternalOfArrow || r->kind == kExternalOfEntity) {
+    DeallocateArdelMemory(r->name);
+    r->name = nullptr;
+  }
   LONG boxType = r->boxtype;
   if (RestoreLong(object, kBoxType, boxType) == KWTTrue) r->boxtype = static_cast<BYTE>(boxType);
   r->inuse = 1;

@@ -1,15 +1,22 @@
-// BuildModel on generated models: n activities, ten boxes a diagram, nine
-// links a diagram from box to box, three segments a link. The time per
-// activity should stay flat as n grows.
+// BuildModel, and the round trip of records to a framework model and back,
+// on generated models: n activities, ten boxes a diagram, nine links a
+// diagram from box to box, three segments a link. The time per activity
+// should stay flat as n grows.
 #include <benchmark/benchmark.h>
 
 #include <deque>
 #include <vector>
 
 #include "framework/procconvert/xv_data_extractor.h"
+#include "framework/procconvert/xv_model_restore.h"
+#include "framework/procmeta/mb_model.h"
 #include "framework/procmeta/procmeta.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model_free.h"
 #include "procdata/geometry/segstore.h"
+#include "procdata/geometry/startup.h"
 
 namespace {
 
@@ -128,10 +135,94 @@ void BM_BuildModel(benchmark::State& state) {
   pm::pconv::ResetForTests();
 }
 
+// The library state the restore needs, for one benchmark.
+class Library {
+ public:
+  Library() {
+    pm::pmeta::ResetForTests();
+    pm::pconv::ResetForTests();
+    KWprocconvert::Initialize();
+    pm::procdata::InstallHeapHooks();
+    NGInit1();
+  }
+  ~Library() {
+    NGUnInit1();
+    pm::pmeta::ResetForTests();
+    pm::pconv::ResetForTests();
+  }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+};
+
+// Restores the framework model into new records and frees them; false when
+// the restore failed.
+bool RestoreAndFree(MBModel* model) {
+  xvModelRestore restore(model);
+  if (restore.RestoreFromCore() != KWTTrue) return false;
+  sModel* record = restore.AdoptModel();
+  if (gp_cm == record) gp_cm = nullptr;
+  free_model(record);
+  return true;
+}
+
+// Records -> framework model -> records.
+void BM_RoundTrip(benchmark::State& state) {
+  Library library;
+  Generated model(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    xvDataExtractor extractor(&model.m, 1);
+    if (extractor.BuildModel() != xvDataExtractor::Success) {
+      state.SkipWithError("build failed");
+      break;
+    }
+    MBModel* built = extractor.AdoptModel();
+    const bool restored = RestoreAndFree(built);
+    built->Expunge(KWTFalse);
+    if (!restored) {
+      state.SkipWithError("restore failed");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+
+// The restore alone, from a framework model built once.
+void BM_Restore(benchmark::State& state) {
+  Library library;
+  Generated model(static_cast<int>(state.range(0)));
+  xvDataExtractor extractor(&model.m, 1);
+  if (extractor.BuildModel() != xvDataExtractor::Success) {
+    state.SkipWithError("build failed");
+    return;
+  }
+  MBModel* built = extractor.AdoptModel();
+  for (auto _ : state)
+    if (!RestoreAndFree(built)) {
+      state.SkipWithError("restore failed");
+      break;
+    }
+  built->Expunge(KWTFalse);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+
 #ifdef NDEBUG
 BENCHMARK(BM_BuildModel)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_RoundTrip)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_Restore)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 #else
 BENCHMARK(BM_BuildModel)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundTrip)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Restore)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -3,6 +3,7 @@
 // from framework diagrams built here.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "framework/coremeta/gv_ref.h"
@@ -174,6 +175,90 @@ TEST_F(DiagramVisitorTest, SegmentsOfLinksTakeSlotsInOrderWithLabelsAndBothEnds)
   // Inner segments carry no end codes.
   EXPECT_EQ(p->hsegs[1].src_conn, 0);
   EXPECT_EQ(p->hsegs[1].snk_conn, 0);
+}
+
+TEST_F(DiagramVisitorTest, TheLinksOfANetTakeConsecutiveSlotsHorizontalAndVerticalApart) {
+  // Horizontal, vertical; then horizontal, vertical, horizontal; then a
+  // later net's vertical.
+  auto* first = Link(scope_, {0, 0, 10, 0, 0, 2, 10, 10, 0, 1});
+  auto* second = Link(scope_, {20, 0, 30, 0, 0, 2, 30, 10, 0, 1, 40, 10, 0, 2});
+  auto* later = Link(Make(992, diagram_), {50, 0, 50, 20, 0, 1});
+  sModel* m = Restore();
+  ASSERT_NE(m, nullptr);
+  sPage* p = Page();
+  ASSERT_EQ(p->nhsegs, 3);
+  ASSERT_EQ(p->nvsegs, 3);
+  struct Slot {
+    char kind;
+    int at;
+    MBBaseObject* link;
+    int fixed, from, to;
+  } slots[] = {{'h', 0, first, 0, 0, 10},    {'v', 0, first, 10, 0, 10},
+               {'h', 1, second, 0, 20, 30},  {'v', 1, second, 30, 0, 10},
+               {'h', 2, second, 10, 30, 40}, {'v', 2, later, 50, 0, 20}};
+  for (const Slot& s : slots) {
+    SCOPED_TRACE(std::string(1, s.kind) + std::to_string(s.at));
+    if (s.kind == 'h') {
+      const sHseg& h = p->hsegs[s.at];
+      EXPECT_EQ(h.lnk, s.link->GetIndex());
+      EXPECT_EQ(h.y, s.fixed);
+      EXPECT_EQ(h.x1, s.from);
+      EXPECT_EQ(h.x2, s.to);
+    } else {
+      const sVseg& v = p->vsegs[s.at];
+      EXPECT_EQ(v.lnk, s.link->GetIndex());
+      EXPECT_EQ(v.x, s.fixed);
+      EXPECT_EQ(v.y1, s.from);
+      EXPECT_EQ(v.y2, s.to);
+    }
+  }
+  // The second link's ends sit on its own first and last segments.
+  EXPECT_EQ(p->hsegs[1].src_conn, -1);
+  EXPECT_EQ(p->hsegs[1].snk_conn, 0);
+  EXPECT_EQ(p->hsegs[2].src_conn, 0);
+  EXPECT_EQ(p->hsegs[2].snk_conn, -1);
+}
+
+TEST_F(DiagramVisitorTest, WithTunnelsAtBothEndsTheSinkDecidesTheTunnelReference) {
+  struct Case {
+    const char* name;
+    bool sinkBad;
+    int flags;  // bits 0-1 of the link's flags
+    bool sinkTarget;
+    int boxes;
+  } cases[] = {{"off-page source, external sink", false, 0x03, true, 0},
+               {"off-page source, bad sink", true, 0x00, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    auto* sourceTarget = Make(1005, model_);
+    auto* sinkTarget = Make(1005, model_);
+    auto* source = Make(1012, diagram_);
+    Ref(source, kOffpageRef, sourceTarget);
+    auto* sink = Make(1012, diagram_);
+    if (!c.sinkBad) Ref(sink, kExternalRef, sinkTarget);
+    auto* link = Link(scope_, {0, 0, 10, 0, 0, 2, 10, 10, 0, 1});
+    Int(link, 946, 3);  // XVSourceTunnelStyleFlag
+    Int(link, 942, 3);  // XVSinkTunnelStyleFlag
+    Ref(link, kSourceConnection, source);
+    Ref(link, kSinkConnection, sink);
+    pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
+    box->Answer(IDOK);
+    sModel* m = Restore();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(static_cast<int>(box->Calls().size()), c.boxes);
+    const sNlink& l = Page()->links[link->GetIndex()];
+    EXPECT_EQ(l.lkflags & 3, c.flags);
+    EXPECT_EQ(l.labref, c.sinkTarget ? sinkTarget->GetIndex() : -1);
+    const sHseg& first = Page()->hsegs[0];
+    const sVseg& last = Page()->vsegs[0];
+    EXPECT_EQ((first.labd >> 1) & 3, 3);
+    EXPECT_NE(first.labd & 0x20, 0);
+    EXPECT_EQ(first.src_conn, 5000);
+    EXPECT_EQ((last.labd >> 3) & 3, c.sinkBad ? 2 : 3);
+    EXPECT_NE(last.labd & 0x40, 0);
+    EXPECT_EQ(last.snk_conn, 5000);
+  }
 }
 
 TEST_F(DiagramVisitorTest, EndCodesOfABoxSourceByWhatTheSinkIs) {

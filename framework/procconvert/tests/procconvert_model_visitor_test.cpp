@@ -3,19 +3,29 @@
 // with what each property stands for.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
+#include "base/basicutil/status_strings.h"
 #include "framework/procconvert/xv_model_restore_visitor.h"
 #include "framework/procconvert/xv_udp_value_lists.h"
 #include "framework/procmeta/mb_activities.h"
 #include "framework/procmeta/mb_arrow.h"
+#include "framework/procmeta/mb_association.h"
 #include "framework/procmeta/mb_font_palette.h"
 #include "framework/procmeta/mb_model_items.h"
 #include "framework/procmeta/mb_referenced_model.h"
 #include "framework/procmeta/mb_roles.h"
 #include "framework/procmeta/mb_udp.h"
+#include "platform/core/services.h"
 #include "procconvert_restore_fixture.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/role_items.h"
+#include "procdata/geometry/role_lists.h"
 
 namespace procconvert_test {
 namespace {
@@ -35,6 +45,49 @@ constexpr std::int16_t kSequenceUDPValue = 927;
 constexpr std::int16_t kSequenceNumber = 926;
 constexpr std::int16_t kStringUDPValue = 948;
 constexpr std::int16_t kRed = 1057;
+constexpr std::int16_t kStatusString = 947;
+constexpr std::int16_t kImportance = 1278;
+constexpr std::int16_t kShapeId = 1225;
+constexpr std::int16_t kDefinitionString = 838;
+constexpr std::int16_t kDescriptionString = 840;
+constexpr std::int16_t kAttributeRef = 795;
+constexpr std::int16_t kArrowType = 794;
+constexpr std::int16_t kMergeChange = 1208;
+
+// The process model heap, counting the blocks it hands out while it is
+// installed; blocks from before pass through uncounted.
+class CountingHeap {
+ public:
+  CountingHeap() : previous_(pm::procdata::SetHeapFunctions({&Allocate, &Reallocate, &Release})) {
+    Live().clear();
+  }
+  ~CountingHeap() { pm::procdata::SetHeapFunctions(previous_); }
+  CountingHeap(const CountingHeap&) = delete;
+  CountingHeap& operator=(const CountingHeap&) = delete;
+  static std::size_t Blocks() { return Live().size(); }
+
+ private:
+  static std::set<void*>& Live() {
+    static std::set<void*> live;
+    return live;
+  }
+  static void* Allocate(std::size_t size) {
+    void* block = std::malloc(size);
+    if (block != nullptr) Live().insert(block);
+    return block;
+  }
+  static void* Reallocate(void* block, std::size_t size) {
+    const bool counted = Live().erase(block) != 0;
+    void* moved = std::realloc(block, size);
+    if (moved != nullptr && (counted || block == nullptr)) Live().insert(moved);
+    return moved;
+  }
+  static void Release(void* block) {
+    Live().erase(block);
+    std::free(block);
+  }
+  pm::procdata::HeapFunctions previous_;
+};
 
 class ModelVisitorTest : public RestoreTest {
  protected:
@@ -77,6 +130,215 @@ TEST_F(ModelVisitorTest, FurtherTextsMakeANoteRecordOnlyWhenOneIsPresent) {
   EXPECT_EQ(a.notes->facts, nullptr);
   EXPECT_EQ(a.notes->descr, nullptr);
   EXPECT_EQ(a.notes->constraints, nullptr);
+}
+
+TEST_F(ModelVisitorTest, AKnownStatusBecomesTheSharedTextAndAnyOtherStaysACopy) {
+  DraftStatus statuses;
+  auto* arrow = Make(MBArrow::kType, model_);
+  arrow->PostCreateSetString(kStatusString, "DRAFT");
+  auto* activity = Make(MBIDEFActivity::kType, model_);
+  activity->PostCreateSetString(kStatusString, "draft");
+  auto* store = Make(MBDatastore::kType, model_);
+  store->PostCreateSetString(kStatusString, "DRAFT");
+  auto* diagram = Make(1000, model_);
+  diagram->PostCreateSetString(kStatusString, "DRAFT");
+  sModel* m = Restore();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->icoms[arrow->GetIndex()].status, statuses.shared);
+  EXPECT_EQ(m->acts[store->GetIndex()].status, statuses.shared);
+  EXPECT_EQ(m->dgrs[diagram->GetIndex()].status, statuses.shared);
+  const char* own = m->acts[activity->GetIndex()].status;
+  EXPECT_STREQ(own, "draft");
+  EXPECT_NE(own, statuses.shared);
+  // Freed while the table that knows the shared text is still there.
+  free_model(adopted_.m);
+  adopted_.m = nullptr;
+}
+
+TEST_F(ModelVisitorTest, RoleEntriesTakeTheirFieldsAndAnAbsentImportanceKeepsTheConstructedOne) {
+  auto* plain = Make(MBRoleType::kType, model_);
+  plain->PostCreateSetString(kName, "Clerks");
+  auto* high = Make(MBRoleType::kType, model_);
+  Int(high, kImportance, RoleImportance::High);
+  Int(high, kShapeId, 3);
+  high->PostCreateSetString(kDescriptionString, "who decides");
+  auto* role = Make(MBRole::kType, model_);
+  Int(role, kImportance, RoleImportance::Medium);
+  sModel* m = Restore();
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(m->role_dict, nullptr);
+  const CRDRoleType constructed;
+  CRDRoleTypeList* types = m->role_dict->GetRoleTypeList();
+  const CRDRoleType* p = types->GetItemAt(plain->GetIndex());
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetImportance(), constructed.GetImportance());
+  EXPECT_EQ(p->GetShapeType(), constructed.GetShapeType());
+  std::string text;
+  p->GetName(text);
+  EXPECT_EQ(text, "Clerks");
+  const CRDRoleType* h = types->GetItemAt(high->GetIndex());
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->GetImportance(), RoleImportance::High);
+  EXPECT_EQ(static_cast<int>(h->GetShapeType()), 3);
+  h->GetDescription(text);
+  EXPECT_EQ(text, "who decides");
+  const CRDRole* r = m->role_dict->GetRoleList()->GetItemAt(role->GetIndex());
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->GetImportance(), RoleImportance::Medium);
+}
+
+TEST_F(ModelVisitorTest, EntitiesAndAttributesTakeTheirFieldsWithTheRoleNameSwap) {
+  auto* source = Make(MBTVModel::kType, model_);
+  source->PostCreateSetString(kName, "Orders database");
+  auto* entity = Make(MBTevroEntity::kType, model_);
+  const BYTE guid[16] = {0xA1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0xF0};
+  const PtUCObjectId tvid(guid, 0);
+  entity->PostCreateSetQNOriginIdStr(858, &tvid);
+  entity->PostCreateSetString(kName, "Order");
+  entity->PostCreateSetString(kDefinitionString, "An order");
+  Int(entity, 798, 2);  // XVArdelOnlyFlag: any non-zero value counts 1
+  Ref(entity, 1303, source);
+  auto* plain = Make(MBTevroAttribute::kType, entity);
+  plain->PostCreateSetString(kName, "Number");
+  plain->PostCreateSetString(1252, "INTEGER");
+  Int(plain, 799, 1);  // XVArdelGeneratedFlag
+  auto* roleNamed = Make(MBTevroAttribute::kType, entity);
+  roleNamed->PostCreateSetString(801, "Customer");  // XVParentname
+  roleNamed->PostCreateSetString(kName, "Buyer");
+  sModel* m = Restore();
+  ASSERT_NE(m, nullptr);
+  const sEnt& e = m->ents[entity->GetIndex()];
+  EXPECT_STREQ(e.name, "Order");
+  EXPECT_STREQ(e.defn, "An order");
+  ASSERT_NE(e.tvid, nullptr);
+  EXPECT_TRUE(*e.tvid == tvid);
+  EXPECT_EQ(e.xvonly, 1);
+  EXPECT_EQ(e.generated, 0);
+  EXPECT_EQ(e.tvsrc, source->GetIndex());
+  EXPECT_EQ(e.eflags, kEntityInUse);
+  ASSERT_NE(m->extrecs, nullptr);
+  EXPECT_STREQ(m->extrecs[source->GetIndex()].name, "Orders database");
+  const sEA& a = m->atts[plain->GetIndex()];
+  EXPECT_STREQ(a.name, "Number");
+  EXPECT_EQ(a.parentname, nullptr);
+  EXPECT_STREQ(a.datatype, "INTEGER");
+  EXPECT_EQ(a.xvonly, 0);
+  EXPECT_EQ(a.generated, 1);
+  EXPECT_EQ(a.ent, entity->GetIndex());
+  EXPECT_EQ(a.eflags, kEntityInUse);
+  const sEA& r = m->atts[roleNamed->GetIndex()];
+  EXPECT_STREQ(r.name, "Customer");
+  EXPECT_STREQ(r.parentname, "Buyer");
+  EXPECT_EQ(r.ent, entity->GetIndex());
+}
+
+TEST_F(ModelVisitorTest, CRUDAndIRUNEntriesTakeFlagsArrowTypeAndTheEntityOfTheirAssociation) {
+  auto* arrow = Make(MBArrow::kType, model_);
+  auto* activity = Make(MBIDEFActivity::kType, model_);
+  auto* entity = Make(MBTevroEntity::kType, model_);
+  auto* attribute = Make(MBTevroAttribute::kType, entity);
+  auto* byEntity = Make(MBAssociation::kType, arrow);
+  Ref(byEntity, kEntityRef, entity);
+  auto* byAttribute = Make(MBAssociation::kType, arrow);
+  Ref(byAttribute, kAttributeRef, attribute);
+  Int(byAttribute, kMergeChange, 1);
+  // Create set, read cleared, update absent, delete set.
+  auto* crud = Make(MBCRUD::kType, byEntity);
+  Int(crud, 826, 1);
+  Int(crud, 916, 0);
+  Int(crud, 839, 7);
+  crud->PostCreateSetString(kArrowType, "Input");
+  Int(crud, kMergeChange, 1);
+  Ref(crud, kActivityRef, activity);
+  auto* throughAttribute = Make(MBCRUD::kType, byAttribute);
+  Int(throughAttribute, 964, 1);
+  // Insert absent, read set, update cleared, null set.
+  auto* irun = Make(MBIRUN::kType, byAttribute);
+  Int(irun, 916, 1);
+  Int(irun, 964, 0);
+  Int(irun, 895, 1);
+  irun->PostCreateSetString(kArrowType, "");
+  Ref(irun, kActivityRef, activity);
+  sModel* m = Restore();
+  ASSERT_NE(m, nullptr);
+  const sAssoc& e = m->assocs[byEntity->GetIndex()];
+  EXPECT_EQ(e.icom, arrow->GetIndex());
+  EXPECT_EQ(e.ent, entity->GetIndex());
+  EXPECT_EQ(e.att, -1);
+  EXPECT_EQ(e.aflags & 0x02, 0);
+  const sAssoc& t = m->assocs[byAttribute->GetIndex()];
+  EXPECT_EQ(t.ent, entity->GetIndex());
+  EXPECT_EQ(t.att, attribute->GetIndex());
+  EXPECT_EQ(t.aflags & 0x02, 0x02);
+  const sCrud& c = m->cruds[crud->GetIndex()];
+  EXPECT_EQ(c.cflags, 0x09);
+  EXPECT_EQ(c.arrtype, static_cast<BYTE>('I' | 0x80));
+  EXPECT_EQ(c.icom, arrow->GetIndex());
+  EXPECT_EQ(c.act, activity->GetIndex());
+  EXPECT_EQ(c.key3, entity->GetIndex());
+  const sCrud& a = m->cruds[throughAttribute->GetIndex()];
+  EXPECT_EQ(a.cflags, 0x04);
+  EXPECT_EQ(a.arrtype, 0);
+  EXPECT_EQ(a.key3, entity->GetIndex());  // the owner of the association's attribute
+  EXPECT_EQ(a.act, -1);
+  const sIrun& i = m->iruns[irun->GetIndex()];
+  EXPECT_EQ(i.cflags, 0x0A);
+  EXPECT_EQ(i.arrtype, 0);  // an empty arrow type gives no character
+  EXPECT_EQ(i.icom, arrow->GetIndex());
+  EXPECT_EQ(i.act, activity->GetIndex());
+  EXPECT_EQ(i.key3, attribute->GetIndex());
+}
+
+TEST_F(ModelVisitorTest, ARestoreGivesBackEveryBlockItTookWhetherItSucceedsOrFails) {
+  // Externals of an arrow and of an entity borrow the referent's name: a
+  // copy of their own would never be freed with the model. A restore that
+  // fails after an activity's texts were filled frees them with the record.
+  for (bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failed restore" : "restore");
+    if (model_ != nullptr) model_->Expunge(KWTFalse);
+    model_ = Make<MBModel>(1007, nullptr);
+    auto* arrow = Make(MBArrow::kType, model_);
+    arrow->PostCreateSetString(kName, "Goods");
+    auto* entity = Make(MBTevroEntity::kType, model_);
+    entity->PostCreateSetString(kName, "Customer");
+    auto* ofArrow = Make(MBExternal::kType, model_);
+    ofArrow->PostCreateSetString(kName, "Goods");
+    Ref(ofArrow, kArrowRef, arrow);
+    auto* ofEntity = Make(MBExternal::kType, model_);
+    ofEntity->PostCreateSetString(kName, "Customer");
+    Ref(ofEntity, kEntityRef, entity);
+    auto* activity = Make(MBIDEFActivity::kType, model_);
+    activity->PostCreateSetString(kName, "Work");
+    activity->PostCreateSetString(kNote, "a note");
+    activity->PostCreateSetString(kDefinitionString, "what it does");
+    if (fail) {
+      // A text list value of the activity's own, not one of the list's.
+      auto* definition = Definition(8);
+      auto* instance = Make(MBUDPInstance::kType, activity);
+      Ref(instance, 971, definition);  // XVDefinedByRef
+      Make(MBUDPValue::kType, instance)->PostCreateSetString(kStringUDPValue, "own");
+    }
+    LoadMsgStr(11166);  // the message buffer is made once, on first use
+    CountingHeap heap;
+    {
+      pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
+      box->Answer(IDOK);
+      xvModelRestore restore(model_);
+      ASSERT_EQ(restore.RestoreFromCore(), fail ? KWTFalse : KWTTrue);
+      if (!fail) {
+        sModel* m = restore.AdoptModel();
+        EXPECT_EQ(m->acts[ofArrow->GetIndex()].name, m->icoms[arrow->GetIndex()].name);
+        EXPECT_EQ(m->acts[ofEntity->GetIndex()].name, m->ents[entity->GetIndex()].name);
+        EXPECT_STREQ(m->acts[ofEntity->GetIndex()].name, "Customer");
+        if (gp_cm == m) gp_cm = nullptr;
+        free_model(m);
+      } else {
+        ASSERT_EQ(box->Calls().size(), 1u);
+        EXPECT_EQ(box->Calls()[0].text, "R20: sIudf");
+      }
+    }
+    EXPECT_EQ(CountingHeap::Blocks(), 0u);
+  }
 }
 
 TEST_F(ModelVisitorTest, KindsAndBoxTypesOfDataStoresExternalsAndJunctions) {

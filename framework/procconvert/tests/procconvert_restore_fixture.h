@@ -2,10 +2,12 @@
 // Framework models built through the factory registry for the restore
 // tests, the restorer's private steps, and its protected primitives.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/basicutil/memory_hooks.h"
+#include "base/basicutil/status_strings.h"
 #include "framework/coremeta/gv_factory_registry.h"
 #include "framework/coremeta/gv_walker.h"
 #include "framework/procconvert/xv_model_restore.h"
@@ -82,6 +84,29 @@ class RestoreTest : public ConvertTest {
   }
 
   MBModel* model_ = nullptr;
+};
+
+// A status table whose one known text is "DRAFT": a copy of it is freed
+// and the shared text comes back, any other text stays the object's own.
+class DraftStatus : public XVAbstractStatusString {
+ public:
+  // Registered while it lives; tests run without one otherwise.
+  DraftStatus() { set_global_status_strings(this); }
+  ~DraftStatus() override { set_global_status_strings(nullptr); }
+  StatusStringType ClassifyStatus(const char* text, int& id) override {
+    if (text == nullptr) return kNoText;
+    id = 1;
+    return text == shared ? kSharedText : kPrivateText;
+  }
+  char* ResolveStatus(char* text) override {
+    if (text == nullptr || std::strcmp(text, shared) != 0) return text;
+    DeallocateArdelMemory(text);
+    return shared;
+  }
+  void FreeStatus(char* text) override {
+    if (text != shared) DeallocateArdelMemory(text);
+  }
+  char shared[6] = "DRAFT";
 };
 
 // Frees an adopted record when the test ends.
