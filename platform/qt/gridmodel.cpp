@@ -697,10 +697,19 @@ void MoveRange(std::vector<T>& v, std::size_t from, std::size_t to, std::size_t 
 }
 }  // namespace
 
-BOOL CGXGridCore::MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest) {
+BOOL CGXGridCore::MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest, UINT flags, int cmdType) {
   if (from < 1 || to < from || to > colCount_ || dest < 1 || dest + (to - from) > colCount_)
     return FALSE;
   if (!TransferCurrentCell()) return FALSE;
+  if (undo_ && !replaying_ && cmdType != gxUndo) {
+    UndoStep step;
+    step.moveCols = true;
+    step.from = from;
+    step.to = to;
+    step.dest = dest;
+    undoList_.push_back(std::move(step));
+    if (cmdType != gxRedo) redoList_.clear();
+  }
   for (Row& r : rows_) {
     if (r.cells.size() <= colCount_) r.cells.resize(static_cast<std::size_t>(colCount_) + 1);
     MoveRange(r.cells, from, to, dest);
@@ -710,7 +719,7 @@ BOOL CGXGridCore::MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest) {
   MoveRange(hidden, from, to, dest);
   colHidden_.assign(hidden.begin(), hidden.end());
   hasCurrent_ = false;
-  Redraw();
+  if (flags & GX_UPDATENOW) Redraw();
   return TRUE;
 }
 
