@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QWidget>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/gridmodel.h"
 #include "platform/qt/printinfo.h"
+#include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_gridhandleview.h"
 #include "platform/qt/qt_preview.h"
@@ -225,6 +229,45 @@ TEST_F(GridPreview, ThePreviewRecordsEveryPageShowsOneAtATimeAndClosesOnItsComma
   preview->SendMessage(WM_COMMAND, CPreviewView::kClosePreview, 0);
   EXPECT_FALSE(preview->IsOpen());
   EXPECT_FALSE(shown->isVisible());
+}
+
+
+TEST_F(GridPreview, PrintAsksForThePagesAndPrintsTheChosenOnesEachOnAPageOfItsOwn) {
+  const std::string pdf = (std::filesystem::path(pm::test::TempDir()) / "view.pdf").string();
+  struct Case {
+    int from, to;
+    int pages;
+  };
+  for (const Case& k : {Case{0, 0, 2}, Case{2, 2, 1}, Case{2, 9, 1}}) {
+    SCOPED_TRACE(testing::Message() << k.from << ".." << k.to);
+    QFile::remove(QString::fromStdString(pdf));
+    bool ranges = false;
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+      auto& dialog = dynamic_cast<QPrintDialog&>(d);
+      ranges = dialog.testOption(QAbstractPrintDialog::PrintPageRange);
+      dialog.accept();
+      dialog.printer()->setOutputFileName(QString::fromStdString(pdf));
+      if (k.from > 0) {
+        dialog.printer()->setPrintRange(QPrinter::PageRange);
+        dialog.printer()->setFromTo(k.from, k.to);
+      }
+    });
+    view.OnFilePrint();
+    pm::platform::ui::SetDialogDriver(nullptr);
+    EXPECT_TRUE(ranges) << "the page numbers are offered";
+    QFile file(QString::fromStdString(pdf));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                  bytes.count("/Type /Page/") + bytes.count("/Type /Page "),
+              k.pages);
+  }
+  // A cancelled dialog prints nothing.
+  QFile::remove(QString::fromStdString(pdf));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  view.OnFilePrint();
+  pm::platform::ui::SetDialogDriver(nullptr);
+  EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 }  // namespace
