@@ -446,7 +446,14 @@ TEST_F(DictionaryWindowTest, PrintPreviewCoversTheGridUntilClosedAndTheMainFrame
       Shown(),
       (std::vector<std::string>{"Do you want to save the changes you made to the dictionary?"}));
   EXPECT_EQ(frame_->GetActiveView(), view);
-  (*boxes_)->Answer(IDNO);  // the fixture's close
+
+  // The window closed as a window manager closes it, its preview open.
+  frame_->SendMessage(WM_COMMAND, 25703, 0);
+  QApplication::processEvents();
+  ASSERT_TRUE(view->GetPreview()->IsOpen());
+  (*boxes_)->Answer(IDNO);
+  CloseWindow(view);
+  EXPECT_TRUE(Windows().empty());
 }
 
 }  // namespace
