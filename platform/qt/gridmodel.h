@@ -570,7 +570,14 @@ class PLATFORM_UI_API CGXGridCore {
     // A column move instead of stored styles: columns from..to went to dest.
     bool moveCols = false;
     ROWCOL from = 0, to = 0, dest = 0;
+    // A sort instead: row from + i took old row from + order[i].
+    bool rowOrder = false;
+    std::vector<ROWCOL> order;
   };
+  // Puts rows from.. into the given order (see UndoStep::order).
+  void PermuteRows(ROWCOL from, const std::vector<ROWCOL>& order);
+  // Replays a sort's order forwards (redo) or backwards (undo).
+  void ReplayRowOrder(const UndoStep& step, bool backwards);
   // Replays a column move step forwards (redo) or backwards (undo).
   BOOL ReplayMove(const UndoStep& step, bool backwards);
   UndoStep Snapshot(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) const;

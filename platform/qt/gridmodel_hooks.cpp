@@ -100,6 +100,18 @@ BOOL CGXGridCore::ReplayMove(const UndoStep& step, bool backwards) {
   return moved;
 }
 
+void CGXGridCore::ReplayRowOrder(const UndoStep& step, bool backwards) {
+  if (TransferCurrentCell() == FALSE) hasCurrent_ = false;
+  if (backwards) {
+    std::vector<ROWCOL> inverse(step.order.size());
+    for (std::size_t i = 0; i < step.order.size(); ++i) inverse[step.order[i]] = static_cast<ROWCOL>(i);
+    PermuteRows(step.from, inverse);
+  } else {
+    PermuteRows(step.from, step.order);
+  }
+  Redraw();
+}
+
 BOOL CGXGridCore::Undo() {
   if (undoList_.empty()) return FALSE;
   UndoStep step = std::move(undoList_.back());
@@ -107,6 +119,11 @@ BOOL CGXGridCore::Undo() {
   if (step.moveCols) {
     // A move the grid refuses now is dropped rather than kept out of step.
     if (!ReplayMove(step, true)) return FALSE;
+    redoList_.push_back(std::move(step));
+    return TRUE;
+  }
+  if (step.rowOrder) {
+    ReplayRowOrder(step, true);
     redoList_.push_back(std::move(step));
     return TRUE;
   }
@@ -121,6 +138,11 @@ BOOL CGXGridCore::Redo() {
   redoList_.pop_back();
   if (step.moveCols) {
     if (!ReplayMove(step, false)) return FALSE;
+    undoList_.push_back(std::move(step));
+    return TRUE;
+  }
+  if (step.rowOrder) {
+    ReplayRowOrder(step, false);
     undoList_.push_back(std::move(step));
     return TRUE;
   }

@@ -187,6 +187,39 @@ TEST(GridModel, SortingMovesWholeRowsAndKeepsHiddenRowsHidden) {
   EXPECT_EQ(nums.GetValueRowCol(3, 1), "-3");
 }
 
+TEST(GridModel, ASortIsAnUndoStepThatPutsEveryRowBackWithItsHeight) {
+  CGXGridCore grid;
+  grid.SetRowCount(4);
+  grid.SetColCount(1);
+  const char* names[] = {"d", "b", "a", "c"};
+  for (ROWCOL r = 1; r <= 4; ++r) grid.SetValueRange(r, 1, names[r - 1]);
+  grid.SetRowHeight(1, 1, 44);  // d
+  grid.EmptyUndoList();
+  ASSERT_TRUE(grid.SortRows(2, 4, 1));  // d stays first: a, b, c follow
+  ASSERT_TRUE(grid.SortRows(1, 4, 1, FALSE));
+  auto column = [&] {
+    std::string out;
+    for (ROWCOL r = 1; r <= 4; ++r) out += grid.GetValueRowCol(r, 1);
+    return out;
+  };
+  EXPECT_EQ(column(), "dcba");
+  EXPECT_EQ(grid.GetUndoCount(), 2u);
+  ASSERT_TRUE(grid.Undo());
+  EXPECT_EQ(column(), "dabc");
+  ASSERT_TRUE(grid.Undo());
+  EXPECT_EQ(column(), "dbac");
+  EXPECT_EQ(grid.GetRowHeight(1), 44) << "the height came back with its row";
+  ASSERT_TRUE(grid.Redo());
+  ASSERT_TRUE(grid.Redo());
+  EXPECT_EQ(column(), "dcba");
+  EXPECT_EQ(grid.GetRowHeight(1), 44);
+
+  grid.EmptyUndoList();
+  grid.EnableUndo(FALSE);
+  ASSERT_TRUE(grid.SortRows(1, 4, 1));
+  EXPECT_EQ(grid.GetUndoCount(), 0u);
+}
+
 TEST(GridModel, HeightsAndWidthsNotifyAndHiddenHeadersHaveNoSize) {
   RecordingGrid grid;
   grid.SetRowCount(3);
