@@ -18,11 +18,6 @@ WaitCursor::WaitCursor() { SetCursor(LoadCursor(nullptr, IDC_WAIT)); }
 WaitCursor::~WaitCursor() { SetCursor(LoadCursor(nullptr, IDC_ARROW)); }
 
 namespace {
-DictionaryCommandCalls& CommandCalls() {
-  static DictionaryCommandCalls calls;
-  return calls;
-}
-
 
 // Lifts the grid's read-only protection and its undo recording for a bulk
 // loop, restoring both after it.
@@ -48,12 +43,9 @@ class BulkScope {
 constexpr WORD kCtlHeader = GX_IDS_CTRL_HEADER;
 }  // namespace
 
-void SetDictionaryCommandCalls(DictionaryCommandCalls calls) { CommandCalls() = std::move(calls); }
-void ResetDictionaryCommandCalls() { CommandCalls() = DictionaryCommandCalls(); }
 }  // namespace pm::dictionaries
 
 using pm::dictionaries::BulkScope;
-using pm::dictionaries::CommandCalls;
 using pm::dictionaries::WaitCursor;
 
 CDictionaryServices::~CDictionaryServices() = default;
@@ -618,8 +610,6 @@ BOOL CDictionaryCore::IsModified() {
   }
   return m_bClean == 0 || m_bModified == 1 ? TRUE : FALSE;
 }
-
-BOOL CDictionaryCore::Print() { return CommandCalls().print ? CommandCalls().print(*this) : FALSE; }
 
 BOOL CDictionaryCore::Save() {
   m_bSkipValidation = 0;

@@ -43,13 +43,6 @@ inline constexpr int kRowStep = 100000;
 inline constexpr UINT kMsgDuplicateName = 14396;
 inline constexpr UINT kMsgRowsNotSaved = 14399;
 
-// The window command of the core that another part builds (printing).
-// Null: nothing runs, FALSE.
-struct DictionaryCommandCalls {
-  std::function<BOOL(CDictionaryCore& core)> print;
-};
-void SetDictionaryCommandCalls(DictionaryCommandCalls calls);
-
 // Turns the wait cursor on for a scope.
 class WaitCursor {
  public:
@@ -58,7 +51,6 @@ class WaitCursor {
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
-void ResetDictionaryCommandCalls();
 }  // namespace pm::dictionaries
 
 class CDictionaryCore : public CXVBaseGridCore,
@@ -186,7 +178,8 @@ class CDictionaryCore : public CXVBaseGridCore,
   BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point) override;
   BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT point) override;
   // One column moves; never to or from the first place (14291, 14293).
-  BOOL MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest) override;
+  BOOL MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest, UINT flags = GX_UPDATENOW,
+                int cmdType = gxDo) override;
   // Rows change order only by sorting: nothing moves, TRUE.
   BOOL MoveRows(ROWCOL from, ROWCOL to, ROWCOL dest) override;
   // A multi-line name sorts as its one-line form.

@@ -1,6 +1,8 @@
 // The dictionary grid's layout commands: the context menu of a cell or a
-// column header, showing a hidden column, moving columns, and sorting by a
-// column header.
+// column header, showing a hidden column, moving columns, sorting by a
+// column header, and printing the grid.
+#include <QPrinter>
+#include <memory>
 #include <string>
 
 #include "modelstudio/dictionaries/customize_dictionary_dialog.h"
@@ -10,6 +12,11 @@
 #include "modelstudio/propframework/core/property_interfaces.h"
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "platform/core/services.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/qt/printinfo.h"
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_doc.h"
 #include "platform/qt/qt_menu.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
@@ -145,7 +152,7 @@ void CDictionaryCore::ShowColumn(UINT command) {
   Redraw();
 }
 
-BOOL CDictionaryCore::MoveCols(ROWCOL from, ROWCOL, ROWCOL dest) {
+BOOL CDictionaryCore::MoveCols(ROWCOL from, ROWCOL, ROWCOL dest, UINT flags, int cmdType) {
   CXVColumnDescription* d = GetColumnDescription(from);
   if (!d) return FALSE;
   if (dest < 2) {
@@ -158,7 +165,7 @@ BOOL CDictionaryCore::MoveCols(ROWCOL from, ROWCOL, ROWCOL dest) {
     return FALSE;
   }
   if (!m_columns.Move(static_cast<int>(from), static_cast<int>(dest))) return FALSE;
-  const BOOL moved = CXVBaseGridCore::MoveCols(from, from, dest);
+  const BOOL moved = CXVBaseGridCore::MoveCols(from, from, dest, flags, cmdType);
   if (!moved) {
     m_columns.Move(static_cast<int>(dest), static_cast<int>(from));
     return FALSE;
@@ -248,5 +255,31 @@ BOOL CDictionaryCore::Customize() {
   SetLockReadOnly(locked);
   ResetUndo();
   Redraw();
+  return TRUE;
+}
+
+BOOL CDictionaryCore::Print() {
+  CWinApp* app = AfxGetApp();
+  pm::platform::ui::PrinterSettings settings =
+      app ? app->m_printerSettings : pm::platform::ui::PrinterSettings{};
+  std::unique_ptr<QPrinter> printer;
+  HDC dc = nullptr;
+  const HWND owner = m_pView ? m_pView->GetSafeHwnd() : nullptr;
+  if (!pm::platform::ui::PrintSetupDialog(owner, settings, &printer, &dc) || !dc) return TRUE;
+  CPrintInfo info;  // not for a document object, no flags, page offset 0
+  // A printer draws only inside a document and a page.
+  DOCINFO doc{};
+  const auto* view = dynamic_cast<const CView*>(m_pView);
+  const std::string title =
+      view && view->GetDocument() ? view->GetDocument()->GetTitle() : std::string("Dictionary");
+  doc.lpszDocName = title.c_str();
+  const bool job = StartDoc(dc, &doc) > 0;
+  OnGridBeginPrinting(dc, &info);
+  if (job) StartPage(dc);
+  OnGridPrint(dc, &info);
+  if (job) EndPage(dc);
+  OnGridEndPrinting(dc, &info);
+  if (job) EndDoc(dc);
+  DeleteDC(dc);
   return TRUE;
 }

@@ -526,10 +526,6 @@ BOOL CDictionaryView::OnSave() {
 
 void CDictionaryView::OnSaveCommand() { OnSave(); }
 
-void CDictionaryView::OnPrint() {
-  if (CDictionaryCore* core = GetCore()) core->Print();
-}
-
 void CDictionaryView::OnHelp() {
   Commit();
   const DWORD_PTR context = g_helpid >= 532 && g_helpid <= 538
@@ -584,8 +580,8 @@ const pm::platform::ui::MessageMap* CDictionaryView::GetMessageMap() const {
           OnCommandEntry(25959, &CDictionaryView::OnDataBoxEntity),
           OnCommandEntry(25961, &CDictionaryView::OnDataBoxName),
           OnCommandEntry(25706, &CDictionaryView::OnSaveCommand),
-          OnCommandEntry(25704, &CDictionaryView::OnPrint),
-          OnCommandEntry(25703, &CDictionaryView::OnPrint),
+          OnCommandEntry(25704, &CView::OnFilePrint),
+          OnCommandEntry(25703, &CView::OnFilePrintPreview),
           OnCommandEntry(25705, &CDictionaryView::OnCloseWindow),
           OnCommandEntry(57670, &CDictionaryView::OnHelp),
           OnMessageEntry(pm::dictionaries::WM_CONTEXTMENU, &CDictionaryView::OnContextMenuMessage),

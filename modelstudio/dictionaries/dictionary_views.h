@@ -99,7 +99,6 @@ class CDictionaryView : public CGXGridHandleView {
   void OnUpdateExchange(CCmdUI* ui);
   void OnHelp();
   void OnSaveCommand();
-  void OnPrint();
   void OnCloseWindow();
   LRESULT OnCoreNotify(WPARAM wParam, LPARAM lParam);
   LRESULT OnContextMenuMessage(WPARAM wParam, LPARAM lParam);

@@ -137,8 +137,8 @@ CUDPDictionaryCore::CUDPDictionaryCore(XVWrapperDictionaryIter* rows, int dictio
 
 CUDPDictionaryCore::~CUDPDictionaryCore() = default;
 
-BOOL CUDPDictionaryCore::MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest) {
-  return CDictionaryCore::MoveCols(from, to, dest);
+BOOL CUDPDictionaryCore::MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest, UINT flags, int cmdType) {
+  return CDictionaryCore::MoveCols(from, to, dest, flags, cmdType);
 }
 
 void CUDPDictionaryCore::SetRowHeights(ROWCOL, ROWCOL, int) {}

@@ -10,7 +10,8 @@ class CUDPDictionaryCore : public CDictionaryCore {
   ~CUDPDictionaryCore() override;
 
   void OnMovedCurrentCell(ROWCOL row, ROWCOL col) override;
-  BOOL MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest) override;
+  BOOL MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest, UINT flags = GX_UPDATENOW,
+                int cmdType = gxDo) override;
   // The UDP rows keep the heights their value cells gave them.
   void SetRowHeights(ROWCOL from, ROWCOL to, int height) override;
 

@@ -25,6 +25,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/winerror.h"
+#include "platform/qt/qt_preview.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -658,6 +659,8 @@ LRESULT CMainFrame::OnEndSessionMsg(WPARAM wParam, LPARAM) {
 }
 
 void CMainFrame::OnClose() {
+  if (auto* preview = dynamic_cast<CPreviewView*>(GetActiveView()))
+    preview->SendMessage(WM_COMMAND, CPreviewView::kClosePreview, 0);
   if (!OnQueryEndSession()) return;
   g_closemodel = 1;
   OnEndSession(TRUE);

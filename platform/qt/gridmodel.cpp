@@ -660,18 +660,19 @@ BOOL CGXGridCore::SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending, i
     const int c = CompareValuesAs(a.style, b.style, sortType);
     return ascending ? c < 0 : c > 0;
   });
-  std::vector<Row> moved;
-  moved.reserve(keys.size());
-  for (const Key& k : keys) moved.push_back(std::move(rows_[k.row]));
-  std::move(moved.begin(), moved.end(), rows_.begin() + from);
-  if (hasCurrent_ && curRow_ >= from && curRow_ <= to) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i].row == curRow_) {
-        curRow_ = from + static_cast<ROWCOL>(i);
-        break;
-      }
-    }
+  std::vector<ROWCOL> order;
+  order.reserve(keys.size());
+  for (const Key& k : keys) order.push_back(k.row - from);
+  // The inverse order is the undo step: undo puts every row back.
+  if (undo_ && !replaying_) {
+    UndoStep step;
+    step.rowOrder = true;
+    step.from = from;
+    step.order = order;
+    undoList_.push_back(std::move(step));
+    redoList_.clear();
   }
+  PermuteRows(from, order);
   lastSorted_ = col;
   lastAscending_ = ascending != FALSE;
   Redraw();
@@ -679,6 +680,23 @@ BOOL CGXGridCore::SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending, i
 }
 
 void CGXGridCore::GetSortKey(ROWCOL, ROWCOL, const CGXStyle&, std::string&) const {}
+
+void CGXGridCore::PermuteRows(ROWCOL from, const std::vector<ROWCOL>& order) {
+  // Row from + i takes old row from + order[i], with its height and
+  // hidden state; the current cell follows its row.
+  std::vector<Row> moved;
+  moved.reserve(order.size());
+  for (ROWCOL o : order) moved.push_back(std::move(rows_[from + o]));
+  std::move(moved.begin(), moved.end(), rows_.begin() + from);
+  if (hasCurrent_ && curRow_ >= from && curRow_ < from + order.size()) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (from + order[i] == curRow_) {
+        curRow_ = from + static_cast<ROWCOL>(i);
+        break;
+      }
+    }
+  }
+}
 
 namespace {
 // Moves the items from..to of v so that `from` lands at `dest`.
@@ -697,10 +715,19 @@ void MoveRange(std::vector<T>& v, std::size_t from, std::size_t to, std::size_t 
 }
 }  // namespace
 
-BOOL CGXGridCore::MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest) {
+BOOL CGXGridCore::MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest, UINT flags, int cmdType) {
   if (from < 1 || to < from || to > colCount_ || dest < 1 || dest + (to - from) > colCount_)
     return FALSE;
   if (!TransferCurrentCell()) return FALSE;
+  if (undo_ && !replaying_ && cmdType != gxUndo) {
+    UndoStep step;
+    step.moveCols = true;
+    step.from = from;
+    step.to = to;
+    step.dest = dest;
+    undoList_.push_back(std::move(step));
+    if (cmdType != gxRedo) redoList_.clear();
+  }
   for (Row& r : rows_) {
     if (r.cells.size() <= colCount_) r.cells.resize(static_cast<std::size_t>(colCount_) + 1);
     MoveRange(r.cells, from, to, dest);
@@ -710,7 +737,7 @@ BOOL CGXGridCore::MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest) {
   MoveRange(hidden, from, to, dest);
   colHidden_.assign(hidden.begin(), hidden.end());
   hasCurrent_ = false;
-  Redraw();
+  if (flags & GX_UPDATENOW) Redraw();
   return TRUE;
 }
 

@@ -22,6 +22,7 @@
 
 class CWnd;
 class CGXGridCore;
+class CPrintInfo;
 
 using ROWCOL = DWORD;
 
@@ -44,6 +45,10 @@ inline constexpr UINT GX_SMART = GX_SCROLLINVIEW | GX_UPDATENOW;
 inline constexpr int SB_HORZ = 0;
 inline constexpr int SB_VERT = 1;
 inline constexpr int SB_BOTH = 3;
+
+// What a command is run as: done by the user or the program, or replayed
+// by undo or redo.
+enum GXCmdType { gxDo = 0, gxUndo = 1, gxRedo = 2 };
 
 // Alignments of a cell's text.
 enum GXAlign { gxAlignLeft = 0, gxAlignCenter = 1, gxAlignRight = 2 };
@@ -405,8 +410,10 @@ class PLATFORM_UI_API CGXGridCore {
 
   // Moves the data columns (rows) from..to whole, so that `from` lands at
   // `dest` (counted before the move); FALSE for a range or destination
-  // outside the data area.
-  virtual BOOL MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest);
+  // outside the data area. A column move that is not itself an undo is
+  // recorded as an undo step while undo is enabled.
+  virtual BOOL MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest, UINT flags = GX_UPDATENOW,
+                        int cmdType = gxDo);
   virtual BOOL MoveRows(ROWCOL from, ROWCOL to, ROWCOL dest);
 
   // --- update lock and undo ---
@@ -560,7 +567,19 @@ class PLATFORM_UI_API CGXGridCore {
   struct UndoStep {
     ROWCOL top = 0, left = 0, bottom = 0, right = 0;
     std::vector<std::unique_ptr<CGXStyle>> cells;  // row by row; null: none stored
+    // A column move instead of stored styles: columns from..to went to dest.
+    bool moveCols = false;
+    ROWCOL from = 0, to = 0, dest = 0;
+    // A sort instead: row from + i took old row from + order[i].
+    bool rowOrder = false;
+    std::vector<ROWCOL> order;
   };
+  // Puts rows from.. into the given order (see UndoStep::order).
+  void PermuteRows(ROWCOL from, const std::vector<ROWCOL>& order);
+  // Replays a sort's order forwards (redo) or backwards (undo).
+  void ReplayRowOrder(const UndoStep& step, bool backwards);
+  // Replays a column move step forwards (redo) or backwards (undo).
+  BOOL ReplayMove(const UndoStep& step, bool backwards);
   UndoStep Snapshot(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) const;
   void Restore(UndoStep& step);
   std::vector<UndoStep> undoList_, redoList_;
@@ -616,6 +635,31 @@ class PLATFORM_UI_API CGXGridCore {
   // Called before a style is stored into a cell (StoreStyleRowCol), with
   // the style being stored; derived grids restyle neighbouring cells here.
   virtual void OnStoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle& style);
+
+ public:
+  // --- drawing and printing (gridmodel_print.cpp) ---
+  // Draws one cell into a rectangle of the context: its control, its
+  // borders and, for data cells, the grid lines on its bottom and right.
+  void DrawCell(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, HPEN gridLine) const;
+  // A page of a printout: the data rows and columns it shows beside the
+  // header row and column, which every page repeats.
+  struct PrintPage {
+    ROWCOL top = 0, bottom = 0, left = 0, right = 0;
+  };
+  // Printing on a context (printer, preview or recording). Begin loads
+  // every row as painting would, lays the grid out over pages of the
+  // context's printable size (columns across, rows down: the pages of the
+  // first band of columns come first) and sets the record's last page.
+  // Print draws the record's current page, or clears its go-on flag when
+  // there is none. The grid is drawn at its screen size, scaled to the
+  // context's resolution. End forgets the layout.
+  virtual void OnGridBeginPrinting(HDC dc, CPrintInfo* info);
+  virtual void OnGridPrint(HDC dc, CPrintInfo* info);
+  virtual void OnGridEndPrinting(HDC dc, CPrintInfo* info);
+  const std::vector<PrintPage>& GetPrintPages() const { return printPages_; }
+
+ private:
+  std::vector<PrintPage> printPages_;
 };
 
 // ProcessKeys flag: Shift is down.

@@ -88,10 +88,45 @@ void CGXGridCore::Restore(UndoStep& step) {
   Redraw();
 }
 
+BOOL CGXGridCore::ReplayMove(const UndoStep& step, bool backwards) {
+  // The moved block sits at dest.. after the move; back is the same move
+  // the other way. The derived grid's move runs, so that what it keeps per
+  // column follows; the replay records nothing itself.
+  const ROWCOL n = step.to - step.from;
+  replaying_ = true;
+  const BOOL moved = backwards ? MoveCols(step.dest, step.dest + n, step.from, GX_UPDATENOW, gxUndo)
+                               : MoveCols(step.from, step.to, step.dest, GX_UPDATENOW, gxRedo);
+  replaying_ = false;
+  return moved;
+}
+
+void CGXGridCore::ReplayRowOrder(const UndoStep& step, bool backwards) {
+  if (TransferCurrentCell() == FALSE) hasCurrent_ = false;
+  if (backwards) {
+    std::vector<ROWCOL> inverse(step.order.size());
+    for (std::size_t i = 0; i < step.order.size(); ++i) inverse[step.order[i]] = static_cast<ROWCOL>(i);
+    PermuteRows(step.from, inverse);
+  } else {
+    PermuteRows(step.from, step.order);
+  }
+  Redraw();
+}
+
 BOOL CGXGridCore::Undo() {
   if (undoList_.empty()) return FALSE;
   UndoStep step = std::move(undoList_.back());
   undoList_.pop_back();
+  if (step.moveCols) {
+    // A move the grid refuses now is dropped rather than kept out of step.
+    if (!ReplayMove(step, true)) return FALSE;
+    redoList_.push_back(std::move(step));
+    return TRUE;
+  }
+  if (step.rowOrder) {
+    ReplayRowOrder(step, true);
+    redoList_.push_back(std::move(step));
+    return TRUE;
+  }
   redoList_.push_back(Snapshot(step.top, step.left, step.bottom, step.right));
   Restore(step);
   return TRUE;
@@ -101,6 +136,16 @@ BOOL CGXGridCore::Redo() {
   if (redoList_.empty()) return FALSE;
   UndoStep step = std::move(redoList_.back());
   redoList_.pop_back();
+  if (step.moveCols) {
+    if (!ReplayMove(step, false)) return FALSE;
+    undoList_.push_back(std::move(step));
+    return TRUE;
+  }
+  if (step.rowOrder) {
+    ReplayRowOrder(step, false);
+    undoList_.push_back(std::move(step));
+    return TRUE;
+  }
   undoList_.push_back(Snapshot(step.top, step.left, step.bottom, step.right));
   Restore(step);
   return TRUE;

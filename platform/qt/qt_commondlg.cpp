@@ -372,12 +372,11 @@ PrinterSettings DefaultPrinterSettings() {
   return SettingsOf(printer);
 }
 
-bool PrintDialog(HWND owner, PrinterSettings& settings, std::unique_ptr<QPrinter>* printer, HDC* dc,
-                 int minPage, int maxPage) {
-  std::unique_ptr<QPrinter> p = MakePrinter(settings);
-  QPrintDialog dialog(p.get(), DialogParent(owner));
-  dialog.setMinMax(std::max(1, minPage), std::max(std::max(1, minPage), maxPage));
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, maxPage > minPage);
+namespace {
+// Runs a print dialog over a printer made from the settings; on OK the
+// settings, the printer and a context over it go back as asked.
+bool RunPrinterDialog(QPrintDialog& dialog, std::unique_ptr<QPrinter> p, PrinterSettings& settings,
+                      std::unique_ptr<QPrinter>* printer, HDC* dc) {
   if (RunDialog(dialog) != QDialog::Accepted) return false;
   settings = SettingsOf(*p);
   if (printer) {
@@ -388,6 +387,28 @@ bool PrintDialog(HWND owner, PrinterSettings& settings, std::unique_ptr<QPrinter
     *dc = nullptr;
   }
   return true;
+}
+}  // namespace
+
+bool PrintDialog(HWND owner, PrinterSettings& settings, std::unique_ptr<QPrinter>* printer, HDC* dc,
+                 int minPage, int maxPage) {
+  std::unique_ptr<QPrinter> p = MakePrinter(settings);
+  QPrintDialog dialog(p.get(), DialogParent(owner));
+  dialog.setMinMax(std::max(1, minPage), std::max(std::max(1, minPage), maxPage));
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, maxPage > minPage);
+  return RunPrinterDialog(dialog, std::move(p), settings, printer, dc);
+}
+
+bool PrintSetupDialog(HWND owner, PrinterSettings& settings, std::unique_ptr<QPrinter>* printer,
+                      HDC* dc) {
+  PrinterSettings all = settings;
+  all.fromPage = all.toPage = 0;
+  std::unique_ptr<QPrinter> p = MakePrinter(all);
+  QPrintDialog dialog(p.get(), DialogParent(owner));
+  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies |
+                    QAbstractPrintDialog::PrintShowPageSize);
+  return RunPrinterDialog(dialog, std::move(p), settings, printer, dc);
 }
 
 bool PageSetupDialog(HWND owner, PrinterSettings& settings) {

@@ -160,6 +160,11 @@ PLATFORM_UI_API PrinterSettings DefaultPrinterSettings();
 PLATFORM_UI_API bool PrintDialog(HWND owner, PrinterSettings& settings,
                                  std::unique_ptr<QPrinter>* printer = nullptr, HDC* dc = nullptr,
                                  int minPage = 1, int maxPage = 1);
+// The printer set-up dialog: the printer, its paper and the copies, with
+// every page printed (no page numbers or selection, no printing to a file).
+// On OK it gives the printer and a printer context over it as PrintDialog.
+PLATFORM_UI_API bool PrintSetupDialog(HWND owner, PrinterSettings& settings,
+                                      std::unique_ptr<QPrinter>* printer, HDC* dc);
 // The page setup dialog: paper, orientation and margins in and out.
 PLATFORM_UI_API bool PageSetupDialog(HWND owner, PrinterSettings& settings);
 

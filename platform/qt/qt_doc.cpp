@@ -7,6 +7,7 @@
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_preview.h"
 
 // --- CDocument ---------------------------------------------------------------
 
@@ -88,7 +89,15 @@ BOOL CDocument::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
 
 // --- CView -------------------------------------------------------------------
 
+CView::CView() = default;
+
 CView::~CView() {
+  if (preview_) {
+    if (frame_ != nullptr && frame_->GetActiveView() == preview_.get())
+      frame_->SetActiveView(nullptr);
+    preview_->Detach();
+  }
+  preview_.reset();
   if (document_ != nullptr) document_->RemoveView(this);
 }
 

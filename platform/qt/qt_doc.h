@@ -16,6 +16,8 @@
 class CDocTemplate;
 class CFrameWnd;
 class CMDIChildWnd;
+class CPreviewView;
+class CPrintInfo;
 class CView;
 
 class PLATFORM_UI_API CDocument : public CCmdTarget {
@@ -60,6 +62,7 @@ class PLATFORM_UI_API CDocument : public CCmdTarget {
 // A window that shows a document; draws through OnDraw into its back buffer.
 class PLATFORM_UI_API CView : public CWnd {
  public:
+  CView();
   ~CView() override;
   CDocument* GetDocument() const { return document_; }
   CFrameWnd* GetParentFrame() const { return frame_; }
@@ -71,6 +74,24 @@ class PLATFORM_UI_API CView : public CWnd {
   // The view's own map, then its document's.
   BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
 
+  // --- printing (qt_preview.cpp) ---
+  // Before a job: the view may set the page range; FALSE cancels the job.
+  virtual BOOL OnPreparePrinting(CPrintInfo* info);
+  // Once before the first page and after the last one, on the job's context.
+  virtual void OnBeginPrinting(HDC dc, CPrintInfo* info);
+  virtual void OnEndPrinting(HDC dc, CPrintInfo* info);
+  // Before each page. With no page count set, the job ends after page 1.
+  virtual void OnPrepareDC(HDC dc, CPrintInfo* info);
+  // Draws the current page; the base draws the view (OnDraw).
+  virtual void OnPrint(HDC dc, CPrintInfo* info);
+  // Print: the print dialog, then the chosen pages on the chosen printer.
+  void OnFilePrint();
+  // Print preview: the pages recorded and shown by a preview view that
+  // takes this view's place in its frame until it is closed (command 57600).
+  void OnFilePrintPreview();
+  // The open preview of this view, or null.
+  CPreviewView* GetPreview() const { return preview_.get(); }
+
  protected:
   bool PaintsItself() const override { return true; }
 
@@ -78,8 +99,12 @@ class PLATFORM_UI_API CView : public CWnd {
   friend class CDocTemplate;
   friend class CDocument;
   friend class CMDIChildWnd;
+  friend class CPreviewView;
   CDocument* document_ = nullptr;
   CFrameWnd* frame_ = nullptr;
+  // The preview shown over this view; a closed one stays until the next
+  // opens or the view goes (it may close from inside its own input).
+  std::unique_ptr<CPreviewView> preview_;
 };
 
 class PLATFORM_UI_API CDocTemplate : public CCmdTarget {

@@ -92,31 +92,7 @@ void GridView::paintEvent(QPaintEvent*) {
   auto paintCell = [&](ROWCOL r, ROWCOL c) {
     const RECT rc = CellRect(r, c);
     if (rc.right <= rc.left || rc.bottom <= rc.top || rc.left >= w || rc.top >= h) return;
-    CGXStyle style;
-    grid_.ComposeStyleRowCol(r, c, &style);
-    if (CGXControl* control = grid_.GetRegisteredControl(style.GetControl()))
-      control->Draw(dc, rc, r, c, style);
-    for (int side = 0; side < 4; ++side) {
-      if (!style.GetIncludeBorders(side)) continue;
-      const CGXStyle::Pen pen = style.GetBorders(side);
-      HPEN border = CreatePen(pen.style, pen.width, pen.color);
-      HGDIOBJ old = SelectObject(dc, border);
-      const POINT ends[4][2] = {{{rc.left, rc.top}, {rc.right, rc.top}},
-                                {{rc.left, rc.top}, {rc.left, rc.bottom}},
-                                {{rc.left, rc.bottom - 1}, {rc.right, rc.bottom - 1}},
-                                {{rc.right - 1, rc.top}, {rc.right - 1, rc.bottom}}};
-      MoveToEx(dc, ends[side][0].x, ends[side][0].y, nullptr);
-      LineTo(dc, ends[side][1].x, ends[side][1].y);
-      SelectObject(dc, old);
-      DeleteObject(border);
-    }
-    if (r != 0 && c != 0) {
-      HGDIOBJ old = SelectObject(dc, line);
-      MoveToEx(dc, rc.left, rc.bottom - 1, nullptr);
-      LineTo(dc, rc.right - 1, rc.bottom - 1);
-      LineTo(dc, rc.right - 1, rc.top - 1);
-      SelectObject(dc, old);
-    }
+    grid_.DrawCell(dc, rc, r, c, line);
   };
   for (ROWCOL r = 0; r <= grid_.GetRowCount(); r = r == 0 ? topRow_ : r + 1) {
     if (RowTop(r) >= h) break;

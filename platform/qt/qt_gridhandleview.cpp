@@ -33,3 +33,15 @@ void CGXGridHandleView::OnSize(UINT type, int cx, int cy) {
   CView::OnSize(type, cx, cy);
   if (widget_) widget_->setGeometry(0, 0, cx, cy);
 }
+
+void CGXGridHandleView::OnBeginPrinting(HDC dc, CPrintInfo* info) {
+  if (grid_) grid_->OnGridBeginPrinting(dc, info);
+}
+
+void CGXGridHandleView::OnPrint(HDC dc, CPrintInfo* info) {
+  if (grid_) grid_->OnGridPrint(dc, info);
+}
+
+void CGXGridHandleView::OnEndPrinting(HDC dc, CPrintInfo* info) {
+  if (grid_) grid_->OnGridEndPrinting(dc, info);
+}

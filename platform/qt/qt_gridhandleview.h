@@ -22,6 +22,10 @@ class PLATFORM_UI_API CGXGridHandleView : public CView {
 
   void OnDraw(HDC) override {}
   void OnSize(UINT type, int cx, int cy) override;
+  // Printing and preview print the grid: its begin, print and end steps.
+  void OnBeginPrinting(HDC dc, CPrintInfo* info) override;
+  void OnPrint(HDC dc, CPrintInfo* info) override;
+  void OnEndPrinting(HDC dc, CPrintInfo* info) override;
 
  protected:
   int OnCreate() override;

@@ -155,14 +155,12 @@ class DictionaryGridTest : public ShellModelTest {
     CXVMetaData::Terminate();
     EXPECT_EQ(pm::shell::RegisterDictionaryMetaData(), 1);
     pm::dictionaries::ResetStrategyMakers();
-    pm::dictionaries::ResetDictionaryCommandCalls();
     pm::gridcells::InstallGridCells();
     model = NewModel();
     g_drbkcolor = RGB(255, 255, 224);
   }
   ~DictionaryGridTest() override {
     pm::dictionaries::ResetStrategyMakers();
-    pm::dictionaries::ResetDictionaryCommandCalls();
     CXVMetaData::Terminate();
   }
 

@@ -2,7 +2,13 @@
 // hidden columns, moving columns and sorting by the column headers.
 #include <gtest/gtest.h>
 
+#include <QPrintDialog>
+#include <QPrinter>
+#include <filesystem>
+
 #include "modelstudio/dictionaries/tests/udp_grid_fixture.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/qt/printinfo.h"
 #include "platform/qt/qt_menu.h"
 
 namespace pm::test {
@@ -163,6 +169,82 @@ TEST_F(LayoutTest, HeaderClicksSortUpThenDownAndKeepTheEmptyRowLast) {
   EXPECT_EQ(Names(),
             (std::vector<std::string>{"Charlie", "Bravo", "Alpha\nZulu", "Alpha Beta", ""}));
   EXPECT_EQ(g.GetRowRecord(g.GetRowCount())->GetState(), CDictionaryRecord::kEmpty);
+}
+
+// Notes the grid's printing steps and the context and record each gets.
+class PrintNotingCore : public CDictionaryCore {
+ public:
+  using CDictionaryCore::CDictionaryCore;
+  struct Step {
+    std::string name;
+    HDC dc;
+    CPrintInfo* info;
+  };
+  void OnGridBeginPrinting(HDC dc, CPrintInfo* info) override {
+    steps.push_back({"begin", dc, info});
+    fresh = !info->m_bDocObject && info->m_dwFlags == 0 && info->m_nOffsetPage == 0 &&
+            info->m_nCurPage == 1;
+    CDictionaryCore::OnGridBeginPrinting(dc, info);
+    pages = GetPrintPages().size();
+  }
+  void OnGridPrint(HDC dc, CPrintInfo* info) override {
+    steps.push_back({"print", dc, info});
+    CDictionaryCore::OnGridPrint(dc, info);
+  }
+  void OnGridEndPrinting(HDC dc, CPrintInfo* info) override {
+    steps.push_back({"end", dc, info});
+    CDictionaryCore::OnGridEndPrinting(dc, info);
+  }
+  std::vector<Step> steps;
+  bool fresh = false;
+  std::size_t pages = 0;
+};
+
+TEST_F(LayoutTest, PrintRunsTheSetUpDialogThenTheGridsPrintingStepsOnceEachOnItsContext) {
+  Objects({"Cut", "Drill"});
+  rows = std::make_unique<XVWrapperDictionaryIter>(model, &list, &fake);
+  auto owned = std::make_unique<PrintNotingCore>(rows.get(), 1, nullptr);
+  PrintNotingCore& g = *owned;
+  core = std::move(owned);
+  g.Initialize();
+  g.LoadDictionary();
+
+  const std::string pdf = (std::filesystem::path(pm::test::TempDir()) / "grid.pdf").string();
+  std::string title;
+  bool rangeOffered = true, fileOffered = true, selectionOffered = true;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    auto& dialog = dynamic_cast<QPrintDialog&>(d);
+    title = dialog.windowTitle().toStdString();
+    rangeOffered = dialog.testOption(QAbstractPrintDialog::PrintPageRange);
+    fileOffered = dialog.testOption(QAbstractPrintDialog::PrintToFile);
+    selectionOffered = dialog.testOption(QAbstractPrintDialog::PrintSelection);
+    dialog.accept();
+    // Kept off real printers: the accepted dialog has set the printer up.
+    dialog.printer()->setOutputFileName(QString::fromStdString(pdf));
+  });
+  EXPECT_TRUE(g.Print());
+  EXPECT_EQ(title, "Print Setup");
+  EXPECT_FALSE(rangeOffered);
+  EXPECT_FALSE(fileOffered);
+  EXPECT_FALSE(selectionOffered);
+  ASSERT_EQ(g.steps.size(), 3u);
+  const char* const order[] = {"begin", "print", "end"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(g.steps[i].name, order[i]);
+    EXPECT_NE(g.steps[i].dc, nullptr);
+    EXPECT_EQ(g.steps[i].dc, g.steps[0].dc) << "one context for the three steps";
+    EXPECT_EQ(g.steps[i].info, g.steps[0].info) << "one record for the three steps";
+  }
+  EXPECT_TRUE(g.fresh) << "a new record: no document object, no flags, page offset 0";
+  EXPECT_EQ(g.pages, 1u);
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_GT(std::filesystem::file_size(pdf), 500u) << "the page reached the printer";
+
+  // Cancelled: nothing prints, and the answer is still TRUE.
+  g.steps.clear();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_TRUE(g.Print());
+  EXPECT_TRUE(g.steps.empty());
 }
 
 }  // namespace

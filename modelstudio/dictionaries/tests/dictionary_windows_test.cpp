@@ -21,6 +21,7 @@
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_preview.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
@@ -395,6 +396,64 @@ TEST_F(DictionaryWindowTest, TheActivityDictionaryInsideTheMainFrameGrabsToAPict
       dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
   EXPECT_TRUE(image.save(QString::fromStdString((folder / "activity_dictionary.png").string())));
   EXPECT_EQ(view->GetCore()->GetValueRowCol(1, 1), "Assemble");
+}
+
+TEST_F(DictionaryWindowTest, PrintPreviewCoversTheGridUntilClosedAndTheMainFrameClosesItFirst) {
+  ASSERT_TRUE(started_);
+  CDictionaryView* view = Open(25260);
+  ASSERT_NE(view, nullptr);
+  QMainWindow* window = frame_->MainWindow();
+  window->resize(900, 620);
+  auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget());
+  sub->showMaximized();
+  QApplication::processEvents();
+  // The toolbar's Print Preview button: the command through the frame.
+  frame_->SendMessage(WM_COMMAND, 25703, 0);
+  QApplication::processEvents();
+  CPreviewView* preview = view->GetPreview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(preview->IsOpen());
+  EXPECT_EQ(frame_->GetActiveView(), preview) << "the preview is the active view";
+  EXPECT_EQ(preview->GetPageCount(), 1u);
+  const QImage image = window->grab().toImage();
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  const std::filesystem::path folder =
+      dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+  EXPECT_TRUE(image.save(QString::fromStdString((folder / "activity_preview.png").string())));
+
+  // Closed by its command, the dictionary is the active view again and
+  // takes its commands.
+  frame_->SendMessage(WM_COMMAND, CPreviewView::kClosePreview, 0);
+  QApplication::processEvents();
+  EXPECT_FALSE(preview->IsOpen());
+  EXPECT_EQ(frame_->GetActiveView(), view);
+
+  // Closing the program closes an open preview first; a refused close
+  // leaves the program with the grid. The edit in progress is previewed.
+  view->GetCore()->SetCurrentCell(2, 1);
+  for (int i = 0; i < 5; ++i) Key(view, Qt::Key_Backspace);
+  Type(view, "Prime");
+  frame_->SendMessage(WM_COMMAND, 25703, 0);
+  QApplication::processEvents();
+  preview = view->GetPreview();
+  ASSERT_TRUE(preview && preview->IsOpen());
+  (*boxes_)->Answer(IDCANCEL);  // the dictionary's save question
+  frame_->SendMessage(WM_CLOSE, 0, 0);
+  QApplication::processEvents();
+  EXPECT_FALSE(preview->IsOpen());
+  ASSERT_TRUE(::IsWindow(frame_->m_hWnd));
+  EXPECT_EQ(
+      Shown(),
+      (std::vector<std::string>{"Do you want to save the changes you made to the dictionary?"}));
+  EXPECT_EQ(frame_->GetActiveView(), view);
+
+  // The window closed as a window manager closes it, its preview open.
+  frame_->SendMessage(WM_COMMAND, 25703, 0);
+  QApplication::processEvents();
+  ASSERT_TRUE(view->GetPreview()->IsOpen());
+  (*boxes_)->Answer(IDNO);
+  CloseWindow(view);
+  EXPECT_TRUE(Windows().empty());
 }
 
 }  // namespace

@@ -187,6 +187,39 @@ TEST(GridModel, SortingMovesWholeRowsAndKeepsHiddenRowsHidden) {
   EXPECT_EQ(nums.GetValueRowCol(3, 1), "-3");
 }
 
+TEST(GridModel, ASortIsAnUndoStepThatPutsEveryRowBackWithItsHeight) {
+  CGXGridCore grid;
+  grid.SetRowCount(4);
+  grid.SetColCount(1);
+  const char* names[] = {"d", "b", "a", "c"};
+  for (ROWCOL r = 1; r <= 4; ++r) grid.SetValueRange(r, 1, names[r - 1]);
+  grid.SetRowHeight(1, 1, 44);  // d
+  grid.EmptyUndoList();
+  ASSERT_TRUE(grid.SortRows(2, 4, 1));  // d stays first: a, b, c follow
+  ASSERT_TRUE(grid.SortRows(1, 4, 1, FALSE));
+  auto column = [&] {
+    std::string out;
+    for (ROWCOL r = 1; r <= 4; ++r) out += grid.GetValueRowCol(r, 1);
+    return out;
+  };
+  EXPECT_EQ(column(), "dcba");
+  EXPECT_EQ(grid.GetUndoCount(), 2u);
+  ASSERT_TRUE(grid.Undo());
+  EXPECT_EQ(column(), "dabc");
+  ASSERT_TRUE(grid.Undo());
+  EXPECT_EQ(column(), "dbac");
+  EXPECT_EQ(grid.GetRowHeight(1), 44) << "the height came back with its row";
+  ASSERT_TRUE(grid.Redo());
+  ASSERT_TRUE(grid.Redo());
+  EXPECT_EQ(column(), "dcba");
+  EXPECT_EQ(grid.GetRowHeight(1), 44);
+
+  grid.EmptyUndoList();
+  grid.EnableUndo(FALSE);
+  ASSERT_TRUE(grid.SortRows(1, 4, 1));
+  EXPECT_EQ(grid.GetUndoCount(), 0u);
+}
+
 TEST(GridModel, HeightsAndWidthsNotifyAndHiddenHeadersHaveNoSize) {
   RecordingGrid grid;
   grid.SetRowCount(3);
@@ -413,6 +446,55 @@ TEST(GridModel, MovingColumnsAndRowsCarriesTheirCellsAndSizes) {
   EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"b3", "c3", "a3", "d3"}));
   EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"b1", "c1", "a1", "d1"}));
   EXPECT_FALSE(grid.MoveRows(1, 3, 2));
+}
+
+// A grid that keeps a title per column and follows every move of its
+// columns, as a derived grid with its own column records does.
+class TitledGrid : public CGXGridCore {
+ public:
+  std::vector<std::string> titles{"a", "b", "c", "d"};
+  BOOL MoveCols(ROWCOL from, ROWCOL to, ROWCOL dest, UINT flags = GX_UPDATENOW,
+                int cmdType = gxDo) override {
+    if (!CGXGridCore::MoveCols(from, to, dest, flags, cmdType)) return FALSE;
+    std::vector<std::string> block(titles.begin() + from - 1, titles.begin() + to);
+    titles.erase(titles.begin() + from - 1, titles.begin() + to);
+    titles.insert(titles.begin() + dest - 1, block.begin(), block.end());
+    return TRUE;
+  }
+};
+
+TEST(GridModel, AColumnMoveIsAnUndoStepThatUndoAndRedoReplayThroughTheGridsOwnMove) {
+  TitledGrid grid;
+  grid.SetRowCount(2);
+  grid.SetColCount(4);
+  for (ROWCOL c = 1; c <= 4; ++c) grid.SetValueRange(1, c, grid.titles[c - 1]);
+  grid.SetColWidth(1, 1, 30);
+  grid.EmptyUndoList();
+  ASSERT_TRUE(grid.MoveCols(1, 2, 3));
+  ASSERT_TRUE(grid.MoveCols(4, 4, 1));
+  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"b", "c", "d", "a"}));
+  EXPECT_EQ(grid.GetUndoCount(), 2u);
+  const std::vector<std::vector<std::string>> back = {{"c", "d", "a", "b"}, {"a", "b", "c", "d"}};
+  for (const auto& want : back) {
+    ASSERT_TRUE(grid.Undo());
+    EXPECT_EQ(Row(grid, 1), want);
+    EXPECT_EQ(grid.titles, want) << "the derived grid's move ran";
+  }
+  EXPECT_EQ(grid.GetColWidth(1), 30) << "the width came back with its column";
+  EXPECT_FALSE(grid.Undo());
+  EXPECT_EQ(grid.GetRedoCount(), 2u);
+  ASSERT_TRUE(grid.Redo());
+  ASSERT_TRUE(grid.Redo());
+  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"b", "c", "d", "a"}));
+  EXPECT_EQ(grid.titles, Row(grid, 1));
+  EXPECT_EQ(grid.GetUndoCount(), 2u) << "redo records its step once";
+
+  // Moves run as undo, and moves while undo is off, record nothing.
+  grid.EmptyUndoList();
+  ASSERT_TRUE(grid.MoveCols(1, 1, 2, GX_UPDATENOW, gxUndo));
+  grid.EnableUndo(FALSE);
+  ASSERT_TRUE(grid.MoveCols(1, 1, 2));
+  EXPECT_EQ(grid.GetUndoCount(), 0u);
 }
 
 class ClickGrid : public CGXGridCore {
