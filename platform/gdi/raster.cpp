@@ -413,6 +413,39 @@ class Raster final : public Device {
     auto fit = [](long long v, int hi) { return int(std::clamp<long long>(v, -1, hi + 1LL)); };
     Region area = Region::FromRect(fit(x, px_->width), fit(y, px_->height), fit(x + w, px_->width),
                                    fit(y + h, px_->height));
+    // A copy shrunk in HALFTONE mode averages the source pixels each target
+    // pixel covers, so thin lines and small text stay visible.
+    if (src && code == 0xCC && !convert && !px_->mono && !mirrorX && !mirrorY &&
+        st.stretchMode == HALFTONE &&
+        (sw > w || sh > h)) {
+      ForSpans(area, st, [&](int dy, int x0, int x1) {
+        std::uint32_t* row = px_->Row(dy);
+        const long long ry = dy - y;
+        const long long ya = std::max<long long>(sy + ry * sh / h, 0);
+        const long long yb =
+            std::min<long long>(std::max(sy + (ry + 1) * sh / h, sy + ry * sh / h + 1), src->height);
+        for (int dx = x0; dx < x1; ++dx) {
+          const long long rx = dx - x;
+          const long long xa = std::max<long long>(sx + rx * sw / w, 0);
+          const long long xb = std::min<long long>(
+              std::max(sx + (rx + 1) * sw / w, sx + rx * sw / w + 1), src->width);
+          if (xa >= xb || ya >= yb) continue;
+          std::uint64_t r = 0, g = 0, b = 0;
+          for (long long yy = ya; yy < yb; ++yy) {
+            const std::uint32_t* srow = src->Row(int(yy));
+            for (long long xx = xa; xx < xb; ++xx) {
+              r += (srow[xx] >> 16) & 0xFF;
+              g += (srow[xx] >> 8) & 0xFF;
+              b += srow[xx] & 0xFF;
+            }
+          }
+          const std::uint64_t n = std::uint64_t(yb - ya) * std::uint64_t(xb - xa);
+          row[dx] = kAlpha | std::uint32_t((r / n) << 16) | std::uint32_t((g / n) << 8) |
+                    std::uint32_t(b / n);
+        }
+      });
+      return true;
+    }
     ForSpans(area, st, [&](int dy, int x0, int x1) {
       std::uint32_t* row = px_->Row(dy);
       long long ry = dy - y;

@@ -380,6 +380,29 @@ TEST(Blits, StretchAndTernaryOperations) {
   EXPECT_EQ(mir.At(0, 1), RGB(0, 0, 255));
 }
 
+TEST(Blits, AHalftoneShrinkAveragesWhatEachPixelCoversAndOtherModesPick) {
+  // A one-pixel black line in an 8 x 8 white picture, shrunk to 2 x 2.
+  MemDC src(8, 8);
+  for (int x = 0; x < 8; ++x) SetPixel(src.dc, x, 5, RGB(0, 0, 0));
+  MemDC half(2, 2);
+  SetStretchBltMode(half.dc, HALFTONE);
+  StretchBlt(half.dc, 0, 0, 2, 2, src.dc, 0, 0, 8, 8, SRCCOPY);
+  // The lower half covers 16 pixels, 4 of them black: the line shows as grey.
+  EXPECT_EQ(half.At(0, 1), RGB(191, 191, 191));
+  EXPECT_EQ(half.At(1, 1), RGB(191, 191, 191));
+  EXPECT_EQ(half.At(0, 0), RGB(255, 255, 255));
+  MemDC pick(2, 2);
+  SetStretchBltMode(pick.dc, COLORONCOLOR);
+  StretchBlt(pick.dc, 0, 0, 2, 2, src.dc, 0, 0, 8, 8, SRCCOPY);
+  EXPECT_EQ(pick.At(0, 1), RGB(255, 255, 255)) << "picking one pixel of four rows loses the line";
+  // Enlarging in HALFTONE mode copies as before.
+  MemDC big(16, 16);
+  SetStretchBltMode(big.dc, HALFTONE);
+  StretchBlt(big.dc, 0, 0, 16, 16, src.dc, 0, 0, 8, 8, SRCCOPY);
+  EXPECT_EQ(big.At(3, 10), RGB(0, 0, 0));
+  EXPECT_EQ(big.At(3, 12), RGB(255, 255, 255));
+}
+
 TEST(ShapePixels, HugeShapesCostOnlyTheirVisiblePart) {
   // Coordinates far outside any surface: drawn quickly, visible parts exact.
   MemDC m(20, 20);
