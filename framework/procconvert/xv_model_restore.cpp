@@ -29,6 +29,7 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/model_file.h"
 #include "procdata/core/model_free.h"
 #include "procdata/geometry/role_dict.h"
 
@@ -510,7 +511,7 @@ KWTBoolean xvModelRestore::RestoreModelStructures() {
       VisitAll(m_pxModel, visitor);
     }
     ResolveDuplicateActivityReferences();
-    BorrowReferentNames();
+    borrow_referent_names(GetXVModel());
     ResolveLinkEnds();
     RestoreShapesAndBitmaps();
   } catch (const xvRestoreException& error) {
@@ -562,21 +563,6 @@ void xvModelRestore::ResolveDuplicateActivityReferences() {
       else
         activity = static_cast<int>(CloneActivity(activity));
     }
-  }
-}
-
-void xvModelRestore::BorrowReferentNames() {
-  sModel* m = GetXVModel();
-  for (int i = 0; m->acts != nullptr && i < std::min(m->nacts, m->actslots); ++i) {
-    sActiv& a = m->acts[i];
-    if (a.inuse == 0 || (a.kind != 2 && a.kind != 3)) continue;
-    // The visit dropped its own copy.
-    if (a.kind == 2)
-      a.name = a.xref >= 0 && a.xref < m->icomslots && m->icoms != nullptr ? m->icoms[a.xref].name
-                                                                           : nullptr;
-    else
-      a.name = a.xref >= 0 && a.xref < m->entslots && m->ents != nullptr ? m->ents[a.xref].name
-                                                                         : nullptr;
   }
 }
 

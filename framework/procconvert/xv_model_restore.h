@@ -78,9 +78,6 @@ class PROCCONVERT_API xvModelRestore : public xvBaseRestore {
   KWTBoolean RestoreModelStructures();
   void ResolveDuplicateActivityReferences();
   void ResolveLinkEnds();
-  // Externals of an arrow or an entity borrow the referent's name (a
-  // clone, whose referent is none, stays without one).
-  void BorrowReferentNames();
   // Steps 4 and 5 of the structures: the model's shape ids and bitmaps.
   void RestoreShapesAndBitmaps();
   // UDP definition slots that no definition filled own no category set.

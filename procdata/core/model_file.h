@@ -54,6 +54,11 @@ PROCDATA_API int ReadUCObj(HANDLE file, PtUCId* id);
 // one whose master is such an object.
 PROCDATA_API void fix_ent_refs(sModel* model);
 
+// Activities that stand for an ICOM or an entity (kinds 2 and 3) borrow the
+// referent's name: any name of their own is freed, and one whose referent
+// is out of range or unused is left without a name.
+PROCDATA_API void borrow_referent_names(sModel* model);
+
 // The colour section of the model file (the palette file carries it too):
 // the colour block, the palette's id and each colour's id. Non-zero when
 // every write succeeded.

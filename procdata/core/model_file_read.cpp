@@ -1058,9 +1058,13 @@ bool DiagramSection(In& in, sModel* m) {
   return true;
 }
 
-// Names of activities that stand for an ICOM or an entity are borrowed from
-// it: the name read with the activity is dropped for the referent's.
-void BorrowReferentNames(sModel* m) {
+
+}  // namespace
+}  // namespace pm::procdata::mfile
+
+using namespace pm::procdata::mfile;
+
+void borrow_referent_names(sModel* m) {
   for (int i = 0; m->acts && i < m->actslots; ++i) {
     sActiv& a = m->acts[i];
     if (!a.inuse || (a.kind != 2 && a.kind != 3)) continue;
@@ -1072,11 +1076,6 @@ void BorrowReferentNames(sModel* m) {
       a.name = m->ents[a.xref].name;
   }
 }
-
-}  // namespace
-}  // namespace pm::procdata::mfile
-
-using namespace pm::procdata::mfile;
 
 RWBitVec* UlongsToBits(const DWORD* words, int n) {
   if (n < 0) n = 0;
@@ -1130,7 +1129,7 @@ int rdf_model(HANDLE file, sModel* model, short revision) {
       PaletteSection(in, model) && FontSection(in, model) && BranchLogSection(in, model);
   // Also on failure, so that the names read for referents are not left
   // owned by records that never free them.
-  BorrowReferentNames(model);
+  borrow_referent_names(model);
   if (!objects) return 0;
   if (!DiagramSection(in, model)) return 0;
   return 1;

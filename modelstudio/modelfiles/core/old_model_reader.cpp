@@ -1249,21 +1249,6 @@ bool Diagrams(Reader& in, sModel* m) {
   return true;
 }
 
-// Names of activities that stand for an arrow or an entity are borrowed
-// from it; what was read for them is dropped.
-void BorrowReferentNames(sModel* m) {
-  for (int i = 0; m->acts && i < m->actslots; ++i) {
-    sActiv& a = m->acts[i];
-    if (!a.inuse || (a.kind != 2 && a.kind != 3)) continue;
-    farzfree(a.name);
-    a.name = nullptr;
-    if (a.kind == 2 && m->icoms && a.xref >= 0 && a.xref < m->icomslots && m->icoms[a.xref].inuse)
-      a.name = m->icoms[a.xref].name;
-    if (a.kind == 3 && m->ents && a.xref >= 0 && a.xref < m->entslots && SlotInUse(m->ents[a.xref]))
-      a.name = m->ents[a.xref].name;
-  }
-}
-
 bool Decode(Reader& in, sModel* m) {
   std::vector<UdfWords> udf_words;
   if (!ModelPart(in, m) || !UdfTable(in, m, udf_words) || !UdfDetails(in, m, udf_words))
@@ -1273,7 +1258,7 @@ bool Decode(Reader& in, sModel* m) {
                     Attributes(in, m) && DataUsage(in, m) && Palette(in, m) && Fonts(in, m);
   // Also on failure: referent names must not stay owned by records that
   // never free them.
-  if (acts) BorrowReferentNames(m);
+  if (acts) borrow_referent_names(m);
   if (!rest) return false;
   set_decurse();
   const bool dgrs = Diagrams(in, m);
