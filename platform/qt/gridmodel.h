@@ -577,7 +577,7 @@ class PLATFORM_UI_API CGXGridCore {
   // Puts rows from.. into the given order (see UndoStep::order).
   void PermuteRows(ROWCOL from, const std::vector<ROWCOL>& order);
   // Replays a sort's order forwards (redo) or backwards (undo).
-  void ReplayRowOrder(const UndoStep& step, bool backwards);
+  BOOL ReplayRowOrder(const UndoStep& step, bool backwards);
   // Replays a column move step forwards (redo) or backwards (undo).
   BOOL ReplayMove(const UndoStep& step, bool backwards);
   UndoStep Snapshot(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) const;

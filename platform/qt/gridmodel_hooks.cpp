@@ -100,8 +100,9 @@ BOOL CGXGridCore::ReplayMove(const UndoStep& step, bool backwards) {
   return moved;
 }
 
-void CGXGridCore::ReplayRowOrder(const UndoStep& step, bool backwards) {
-  if (TransferCurrentCell() == FALSE) hasCurrent_ = false;
+BOOL CGXGridCore::ReplayRowOrder(const UndoStep& step, bool backwards) {
+  // An edit the current cell cannot store stops the replay, as it stops a sort.
+  if (!TransferCurrentCell()) return FALSE;
   if (backwards) {
     std::vector<ROWCOL> inverse(step.order.size());
     for (std::size_t i = 0; i < step.order.size(); ++i) inverse[step.order[i]] = static_cast<ROWCOL>(i);
@@ -110,6 +111,7 @@ void CGXGridCore::ReplayRowOrder(const UndoStep& step, bool backwards) {
     PermuteRows(step.from, step.order);
   }
   Redraw();
+  return TRUE;
 }
 
 BOOL CGXGridCore::Undo() {
@@ -123,7 +125,7 @@ BOOL CGXGridCore::Undo() {
     return TRUE;
   }
   if (step.rowOrder) {
-    ReplayRowOrder(step, true);
+    if (!ReplayRowOrder(step, true)) return FALSE;
     redoList_.push_back(std::move(step));
     return TRUE;
   }
@@ -142,7 +144,7 @@ BOOL CGXGridCore::Redo() {
     return TRUE;
   }
   if (step.rowOrder) {
-    ReplayRowOrder(step, false);
+    if (!ReplayRowOrder(step, false)) return FALSE;
     undoList_.push_back(std::move(step));
     return TRUE;
   }

@@ -12,7 +12,8 @@ constexpr int kScreenDpi = 96;
 
 // Splits the items first..last (sizes by `size`, 0 for hidden ones) into
 // bands no larger than `room`; a band holds at least one shown item, so an
-// item larger than the room gets a band of its own and is cut off.
+// item larger than the room gets a band of its own and is cut off. Without
+// items there is one empty band, so that an empty grid prints one page.
 template <class Size>
 std::vector<std::pair<ROWCOL, ROWCOL>> Bands(ROWCOL first, ROWCOL last, int room, Size size) {
   std::vector<std::pair<ROWCOL, ROWCOL>> bands;
@@ -30,9 +31,9 @@ std::vector<std::pair<ROWCOL, ROWCOL>> Bands(ROWCOL first, ROWCOL last, int room
     used += s;
     shown = shown || s > 0;
   }
-  if (start <= last && (shown || bands.empty())) {
+  if (bands.empty() || shown) {
     bands.emplace_back(start, last);
-  } else if (start <= last) {
+  } else {
     bands.back().second = last;  // hidden items at the end join the last band
   }
   return bands;
@@ -85,12 +86,6 @@ void CGXGridCore::OnGridBeginPrinting(HDC dc, CPrintInfo* info) {
   for (const auto& across : colBands) {
     for (const auto& down : rowBands)
       printPages_.push_back(PrintPage{down.first, down.second, across.first, across.second});
-    if (rowBands.empty()) printPages_.push_back(PrintPage{1, 0, across.first, across.second});
-  }
-  if (colBands.empty()) {
-    for (const auto& down : rowBands)
-      printPages_.push_back(PrintPage{down.first, down.second, 1, 0});
-    if (rowBands.empty()) printPages_.push_back(PrintPage{1, 0, 1, 0});
   }
   if (info) {
     info->SetMaxPage(static_cast<UINT>(printPages_.size()));
