@@ -642,10 +642,13 @@ void ExpectSame(const Canon& before, const Canon& after) {
     std::string fields;
     std::istringstream was(value), is(it->second);
     std::string a, b;
-    for (int field = 0; std::getline(was, a, '|') || std::getline(is, b, '|'); ++field) {
-      if (!std::getline(is, b, '|')) b = "(missing)";
+    for (int field = 0;; ++field) {
+      const bool hasA = static_cast<bool>(std::getline(was, a, '|'));
+      const bool hasB = static_cast<bool>(std::getline(is, b, '|'));
+      if (!hasA && !hasB) break;
+      if (!hasA) a = "(missing)";
+      if (!hasB) b = "(missing)";
       if (a != b) fields += " field " + std::to_string(field) + ": " + a + " -> " + b + ";";
-      a.clear();
     }
     ADD_FAILURE() << key << ":" << fields;
   }
