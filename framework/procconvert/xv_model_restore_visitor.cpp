@@ -260,18 +260,24 @@ void xvModelRestoreVisitor::Visit(MBTVModel* object) {
   RestoreLPSTR(object, kName, r->name);
 }
 
+template <class Entry>
+void xvModelRestoreVisitor::RestoreUsageEntry(MBBaseObject* object, PtUCObjectId*& id, Entry& r,
+                                              std::int16_t firstFlag, std::int16_t lastFlag) {
+  RestoreQN(object, id);
+  PutBit(object, firstFlag, r.cflags, 0);
+  PutBit(object, kReadFlag, r.cflags, 1);
+  PutBit(object, kUpdateFlag, r.cflags, 2);
+  PutBit(object, lastFlag, r.cflags, 3);
+  char type = 0;
+  if (RestoreChar(object, kArrowType, type) == KWTTrue) r.arrtype = static_cast<BYTE>(type);
+  PutFlagCond(object, kMergeChangeFlag, r.arrtype, kMergeBitOfArrowType);
+  RestoreOwnerOwnerIndex(object, r.icom);
+}
+
 void xvModelRestoreVisitor::Visit(MBCRUD* object) {
   sModel* m = m_pxRestore->GetXVModel();
   sCrud* r = m_pxRestore->GetXVCRUD(Index(object));
-  RestoreQN(object, IdAt(m->crud_ids, m->crudslots, object));
-  PutBit(object, kCreateFlag, r->cflags, 0);
-  PutBit(object, kReadFlag, r->cflags, 1);
-  PutBit(object, kUpdateFlag, r->cflags, 2);
-  PutBit(object, kDeleteFlag, r->cflags, 3);
-  char type = 0;
-  if (RestoreChar(object, kArrowType, type) == KWTTrue) r->arrtype = static_cast<BYTE>(type);
-  PutFlagCond(object, kMergeChangeFlag, r->arrtype, kMergeBitOfArrowType);
-  RestoreOwnerOwnerIndex(object, r->icom);
+  RestoreUsageEntry(object, IdAt(m->crud_ids, m->crudslots, object), *r, kCreateFlag, kDeleteFlag);
   RestoreReferenceIndex(object, kActivityRef, r->act);
   auto* association = dynamic_cast<MBBaseObject*>(object->GetOwner());
   if (association == nullptr) return;
@@ -285,15 +291,7 @@ void xvModelRestoreVisitor::Visit(MBCRUD* object) {
 void xvModelRestoreVisitor::Visit(MBIRUN* object) {
   sModel* m = m_pxRestore->GetXVModel();
   sIrun* r = m_pxRestore->GetXVIRUN(Index(object));
-  RestoreQN(object, IdAt(m->irun_ids, m->irunslots, object));
-  PutBit(object, kInsertFlag, r->cflags, 0);
-  PutBit(object, kReadFlag, r->cflags, 1);
-  PutBit(object, kUpdateFlag, r->cflags, 2);
-  PutBit(object, kNullFlag, r->cflags, 3);
-  char type = 0;
-  if (RestoreChar(object, kArrowType, type) == KWTTrue) r->arrtype = static_cast<BYTE>(type);
-  PutFlagCond(object, kMergeChangeFlag, r->arrtype, kMergeBitOfArrowType);
-  RestoreOwnerOwnerIndex(object, r->icom);
+  RestoreUsageEntry(object, IdAt(m->irun_ids, m->irunslots, object), *r, kInsertFlag, kNullFlag);
   if (auto* association = dynamic_cast<MBBaseObject*>(object->GetOwner()))
     RestoreReferenceIndex(association, kAttributeRef, r->key3);
   RestoreReferenceIndex(object, kActivityRef, r->act);

@@ -77,6 +77,11 @@ class PROCCONVERT_API xvModelRestoreVisitor : public MBArrowVisitor,
 
  private:
   sActiv* RestoreActivityCommon(MBAbstractActivity* object);
+  // What a CRUD and an IRUN entry share: its id, the four usage flags (the
+  // first and the last differ by kind), the arrow type and the arrow.
+  template <class Entry>
+  void RestoreUsageEntry(MBBaseObject* object, PtUCObjectId*& id, Entry& r, std::int16_t firstFlag,
+                         std::int16_t lastFlag);
   KWTBoolean HasExtraTexts(MBBaseObject* object) const;
   sNotes* NewExtraTexts() const;
   void RestoreExtraTexts(MBBaseObject* object, sNotes*& notes) const;
