@@ -161,16 +161,18 @@ TEST(FileMapping, StaleObjectsOfADeadProcessGoWhenTheNextOneIsMade) {
 
 TEST(NamedMutex, OwnerDyingHoldingItGivesAbandonedThenNormalWaits) {
   const std::string name = FreshName();
+  // Our handle keeps the mutex while its owner dies: an object whose last
+  // handle went with a dead process is gone, and any process may sweep it.
+  HANDLE m = CreateMutex(nullptr, FALSE, name.c_str());
+  ASSERT_TRUE(m);
   const pid_t child = fork();
   if (child == 0) {
-    HANDLE c = CreateMutex(nullptr, TRUE, name.c_str());
-    _exit(c ? 0 : 1);  // dies owning it
+    HANDLE c = OpenMutex(MUTEX_ALL_ACCESS, FALSE, name.c_str());
+    _exit(c && WaitForSingleObject(c, 0) == WAIT_OBJECT_0 ? 0 : 1);  // dies owning it
   }
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_EQ(WEXITSTATUS(status), 0);
-  HANDLE m = OpenMutex(MUTEX_ALL_ACCESS, FALSE, name.c_str());
-  ASSERT_TRUE(m);
   EXPECT_EQ(WaitForSingleObject(m, 5000), WAIT_ABANDONED);
   EXPECT_TRUE(ReleaseMutex(m));
   EXPECT_EQ(WaitForSingleObject(m, 5000), WAIT_OBJECT_0);
