@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . cmake/deps.sh
 pm_install_packages "${PM_BUILD_PACKAGES[@]}"
+pm_ccache_env
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DPM_TESTS=OFF -DPM_BENCHMARKS=OFF

@@ -6,6 +6,7 @@ set -uo pipefail
 cd "$(dirname "$0")"
 . cmake/deps.sh
 pm_install_packages "${PM_BUILD_PACKAGES[@]}" "${PM_TEST_PACKAGES[@]}" || exit 1
+pm_ccache_env
 jobs=$(pm_jobs)
 status=0
 

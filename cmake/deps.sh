@@ -5,7 +5,7 @@
 # face names map to.
 PM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config bison qt6-base-dev qt6-svg-dev
                    qt6-image-formats-plugins fonts-liberation fonts-dejavu-core
-                   libhunspell-dev hunspell-en-us)
+                   libhunspell-dev hunspell-en-us ccache mold)
 # Packages of the test build: unit tests, benchmarks, the libFuzzer build,
 # and the PDF tools the printer tests check their output with.
 PM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
@@ -37,6 +37,18 @@ pm_install_packages() {
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update -q || return 1
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
+}
+
+# The compiler cache lives in the user's cache folder and survives clean
+# clones: paths are hashed relative to the checkout, so every clone of the
+# project shares it. Large enough for the sanitizer and the fuzz build.
+pm_ccache_env() {
+  export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+  export CCACHE_NOHASHDIR=1
+  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-30G}"
+  # Precompiled headers are only cacheable with these.
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 }
 
 pm_jobs() {
