@@ -198,8 +198,8 @@ function(pm_add_tests lib)
   endif()
   get_target_property(layer ${lib} PM_LAYER)
   set(tests ${lib}_tests)
-  # The shared test main is compiled into each binary so that it sees the
-  # binary's own PM_TEST_DATA_DIR.
+  # The shared test main is compiled into each binary; the binary's data
+  # folder comes from a generated source of its own.
   add_executable(${tests} ${ARG_SOURCES} "${CMAKE_SOURCE_DIR}/platform/core/testing/test_main.cpp")
   # Tests of window code run under one offscreen Qt application.
   if(layer STREQUAL "platform_ui" OR layer STREQUAL "window")
@@ -213,7 +213,13 @@ function(pm_add_tests lib)
   if(NOT ARG_DATA_DIR)
     set(ARG_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   endif()
-  target_compile_definitions(${tests} PRIVATE PM_TEST_DATA_DIR="${ARG_DATA_DIR}")
+  # The folder goes into one generated file, not into every source's flags:
+  # an absolute path among the flags would keep the compiler cache from
+  # serving the binary's sources to another clone of the project.
+  set(data_dir_src "${CMAKE_CURRENT_BINARY_DIR}/${tests}_data_dir.cpp")
+  file(GENERATE OUTPUT "${data_dir_src}" CONTENT
+       "namespace pm::test { extern const char* const kTestDataDir; const char* const kTestDataDir = \"${ARG_DATA_DIR}\"; }\n")
+  target_sources(${tests} PRIVATE "${data_dir_src}")
   include(GoogleTest)
   gtest_discover_tests(${tests} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   # The whole binary once more in one process, its tests in shuffled order,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/dbtarget/tgt_injector.h"
+#include "platform/core/testing/test_env.h"
 
 namespace {
 
@@ -556,7 +557,7 @@ namespace {
 
 // A file written by hand from the layout (not by SaveTo) reads as laid out.
 TEST_F(TargetTest, HandWrittenFileReadsAsLaidOut) {
-  std::ifstream file(std::string(PM_TEST_DATA_DIR) + "/handmade.tgt", std::ios::binary);
+  std::ifstream file(pm::test::DataFile("handmade.tgt"), std::ios::binary);
   ASSERT_TRUE(file.good());
   std::stringstream bytes;
   bytes << file.rdbuf();

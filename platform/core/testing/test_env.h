@@ -18,7 +18,7 @@ std::filesystem::path WriteTempFile(const std::string& name, const std::string& 
 // Reads a whole file; an unreadable file answers an empty string.
 std::string ReadFile(const std::filesystem::path& path);
 
-// A file of the test's data folder (PM_TEST_DATA_DIR of the test binary).
+// A file of the test's data folder (the tests/data folder of the test binary's library).
 std::filesystem::path DataFile(const std::string& name);
 
 // Runs one test of this binary (a gtest filter, disabled tests included) in a

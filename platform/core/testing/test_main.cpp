@@ -16,11 +16,10 @@
 #include <random>
 #include <system_error>
 
-#ifndef PM_TEST_DATA_DIR
-#define PM_TEST_DATA_DIR "."
-#endif
-
 namespace pm::test {
+
+// The binary's data folder, from a source its build generates.
+extern const char* const kTestDataDir;
 namespace {
 
 std::filesystem::path g_temp;
@@ -80,7 +79,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 std::filesystem::path DataFile(const std::string& name) {
-  return std::filesystem::path(PM_TEST_DATA_DIR) / name;
+  return std::filesystem::path(kTestDataDir) / name;
 }
 
 int RunTestInChild(const std::string& filter, std::uint64_t file_size_limit, std::string* output) {
