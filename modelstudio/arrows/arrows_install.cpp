@@ -111,7 +111,7 @@ void InstallEditing() {
   window.selectEditBox = &select_dab_arrows;
   pm::shell::SetModelWindowCalls(window);
 
-  pm::shell::PurgeCalls purge;
+  pm::shell::PurgeCalls purge = pm::shell::CurrentPurgeCalls();
   purge.delActiv = &app_del_activ;
   purge.freeIcom = &app_free_icom;
   pm::shell::SetPurgeCalls(purge);

@@ -9,15 +9,20 @@
 #include "modelstudio/diagramkinds/core/wrappers/candidate_tree.h"
 #include "modelstudio/diagramkinds/diagram_deletion.h"
 #include "modelstudio/diagramkinds/new_diagram_dlg.h"
+#include "modelstudio/diagramkinds/node_tree_wnd.h"
 #include "modelstudio/diagramkinds/role_assignment_page.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
+#include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/drawing/core/layer_seams.h"
+#include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 #include "modelstudio/proppages/base/page_factory.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/method_trees.h"
+#include "platform/qt/qt_app.h"
 #include "platform/qt/qt_sfttree.h"
 #include "procdata/core/globals.h"
 
@@ -59,6 +64,25 @@ std::unique_ptr<pm::drawing::NodeIterator> MakeIterator(_sCww* ww, bool org_char
   return std::make_unique<NodeIteratorOfKinds>(ww, org_chart);
 }
 
+// The window of a new-diagram request, by the requested diagram kind: a
+// context window (0), a decomposition window (1) or a node tree window (2);
+// the window's creation makes the diagram from the request.
+void OpenRequestedDiagramWindow() {
+  switch (g_newdiagtype) {
+    case kDiagContext:
+      CXVContextWnd::Open();
+      break;
+    case kDiagDecomposition:
+      CXVDecompWnd::Open();
+      break;
+    case kDiagNodeTree:
+      CXVNodeTreeWnd::OpenNew(dynamic_cast<CMainFrame*>(AfxGetMainWnd()));
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 void InstallCandidateTreeCalls() {
@@ -77,6 +101,12 @@ void InstallDiagramKinds() {
   pm::drawing::SetNodeIteratorFactory(MakeIterator);
   InstallCandidateTreeCalls();
   InstallNewDiagramDialog();
+
+  // The wizards, the node tree command and the new-diagram dialog open the
+  // window of the diagram they request.
+  pm::propframework::DiagramWrapperCalls wrappers = pm::propframework::CurrentDiagramWrapperCalls();
+  wrappers.openNewDiagramWindow = &OpenRequestedDiagramWindow;
+  pm::propframework::SetDiagramWrapperCalls(wrappers);
 
   // The Roles page of the activity, junction and referent sheets.
   pm::proppages::SetPageFactory([before = pm::proppages::CurrentPageFactory()](

@@ -49,6 +49,16 @@ CXVNodeTreeWnd* CXVNodeTreeWnd::Open(CMDIFrameWnd* frame, _sCww* workspace) {
   return made;
 }
 
+CXVNodeTreeWnd* CXVNodeTreeWnd::OpenNew(CMDIFrameWnd* frame) {
+  if (!frame || !gp_cm) return nullptr;
+  auto window = std::make_unique<CXVNodeTreeWnd>();
+  CXVNodeTreeWnd* made = window.get();
+  frame->AddChild(std::move(window));
+  if (!made->CreateDiagramFrameFor(kIcon)) return nullptr;
+  made->MDIActivate();
+  return made;
+}
+
 void CXVNodeTreeWnd::OnMDIActivate(BOOL activate, CWnd*, CWnd*) {
   // The menu bar follows the active child in the frame (25102 here, the
   // frame's 25101 when no child follows); nothing else happens on

@@ -19,6 +19,11 @@ class CXVNodeTreeWnd : public CChildFrame {
   // then names it as its window, and activates it; null when it could not
   // be made (the workspace is left alone). The frame owns the window.
   static CXVNodeTreeWnd* Open(CMDIFrameWnd* frame, _sCww* workspace);
+  // Makes the window of the new-diagram request the caller set (g_loadflg
+  // 0, g_newdiagtype 2): its creation makes the diagram entry, its page and
+  // its node tree, whose workspace becomes current; then activates it. Null
+  // when it could not be made.
+  static CXVNodeTreeWnd* OpenNew(CMDIFrameWnd* frame);
 
   // Activation: the editing of the previous diagram window ends, this
   // window's workspace becomes current, the edit state is reset and the

@@ -1,6 +1,10 @@
 #include "modelstudio/diagramwin/editing_install.h"
 
+#include "modelstudio/diagramwin/core/border_icoms.h"
+#include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/diagramwin/core/explorer_refresh.h"
+#include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/dictionaries/core/reused_records.h"
 #include "modelstudio/drawing/core/arrow_styles.h"
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
 #include "modelstudio/propframework/core/arrow_wrapper_calls.h"
@@ -99,6 +103,28 @@ void InstallEditingCalls() {
   pm::propframework::ActivityWrapperCalls acts = pm::propframework::CurrentActivityWrapperCalls();
   acts.updateExplorerTrees = &::update_explorer_trees;
   pm::propframework::SetActivityWrapperCalls(acts);
+
+  // Deleting and cutting: Move / Rename rebinds the box to its new record
+  // (references follow), the explorer's trees lose the deleted activity's
+  // and diagram's items at once, and a changed border renumbers its ICOM
+  // codes.
+  DeletionCalls deletion = CurrentDeletionCalls();
+  deletion.replaceBoxActivity = [](int from, int to) { rebind_box_activ(from, to, FALSE); };
+  deletion.removeActivityItem = [](sModel* model, int actid) {
+    if (CActivityExplorer* tree = Acts()) tree->RemoveActivityItem(model, actid);
+  };
+  deletion.removeDiagramItem = [](sModel* model, int dgrid) {
+    if (CDgrExplorer* tree = Dgrs()) tree->RemoveDiagramItem(model, dgrid);
+  };
+  deletion.rebuildMethodTree = [] {
+    if (CDockExplorer* dock = Dock()) dock->RefreshMethodTree();
+  };
+  deletion.syncBorderIcoms = &set_border_icom_codes;
+  SetDeletionCalls(deletion);
+  // A decomposition made active renumbers its border arrows the same way.
+  DiagramWindowCalls window = CurrentDiagramWindowCalls();
+  window.syncBorderIcoms = &set_border_icom_codes;
+  SetDiagramWindowCalls(window);
 }
 
 }  // namespace pm::diagramwin

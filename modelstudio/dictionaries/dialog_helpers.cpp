@@ -330,7 +330,7 @@ void InstallDictionaries() {
   pm::shell::ActivityExplorerCalls activity = pm::shell::CurrentActivityExplorerCalls();
   activity.findActidByName = &find_actid_by_name;
   pm::shell::SetActivityExplorerCalls(activity);
-  pm::shell::PurgeCalls purge;
+  pm::shell::PurgeCalls purge = pm::shell::CurrentPurgeCalls();
   purge.icomInUse = &icom_in_use;
   pm::shell::SetPurgeCalls(purge);
   pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();

@@ -123,6 +123,11 @@ int CActivityExplorer::OnCreate() {
 
 // --- Filling ---
 
+std::string pm::shell::ActivityModelText(const sModel* model) {
+  if (model == nullptr) return {};
+  return model->name ? Take(CopyStringStripCRs(model->name)) : std::string(LoadMsgStr(10169));
+}
+
 void CActivityExplorer::AddModel(sModel* model, BOOL append) {
   FillModel(model, append ? GetCount() : 0);
 }
@@ -130,9 +135,7 @@ void CActivityExplorer::AddModel(sModel* model, BOOL append) {
 void CActivityExplorer::FillModel(sModel* model, int position) {
   if (model == nullptr) return;
   SetRedraw(false);
-  const std::string name =
-      model->name ? Take(CopyStringStripCRs(model->name)) : std::string(LoadMsgStr(10169));
-  const int item = InsertModelItem(position, model, name);
+  const int item = InsertModelItem(position, model, pm::shell::ActivityModelText(model));
   if (item >= 0) {
     CActidToDgridIdx map(model);
     const int cid = map.GetCid();

@@ -19,6 +19,10 @@ class CActidToDgridIdx;
 
 namespace pm::shell {
 
+// The text of a model's item in the activity tree: its name without
+// carriage returns, or "Unnamed".
+std::string ActivityModelText(const sModel* model);
+
 struct ActivityExplorerCalls {
   // open_dgr_window: opens a window on the diagram of the current model.
   void (*openDiagramWindow)(sModel* model, int dgrid) = nullptr;

@@ -8,12 +8,16 @@
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/activity_move.h"
 #include "modelstudio/shell/core/box_records.h"
+#include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dgr_explorer_interaction.h"
 #include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/method_trees.h"
 #include "platform/core/messages.h"
+#include "platform/qt/qt_app.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
@@ -125,10 +129,61 @@ void InstallModelUtilityCalls() {
   SetGoToActivityCalls(go);
 }
 
+// The explorer's share of renames and selections from the model and window
+// utilities: the model item of both trees, a diagram's item in the diagram
+// tree and an activity's in the activity tree take the new text at once.
+void InstallExplorerRenames() {
+  XVModelWindowCalls settings = CurrentXVModelWindowCalls();
+  settings.renameExplorerItems = [](sModel* model, const char*) {
+    if (CActivityExplorer* a = ActivityTree()) {
+      const int item = a->FindModelItem(model);
+      if (item >= 0) a->SetItemText(item, ActivityModelText(model));
+    }
+    if (CDgrExplorer* d = DiagramTree()) {
+      const int item = d->FindModelItem(model);
+      if (item >= 0) d->SetItemText(item, ModelItemText(model));
+    }
+  };
+  SetXVModelWindowCalls(settings);
+
+  ModelWindowCalls window = CurrentModelWindowCalls();
+  window.explorerExists = [] { return MainDockExplorer() != nullptr; };
+  window.suspendExplorer = [] {
+    if (CDockExplorer* dock = MainDockExplorer()) dock->SuspendUpdates();
+  };
+  window.resumeExplorer = [] {
+    if (CDockExplorer* dock = MainDockExplorer()) dock->ResumeUpdates();
+  };
+  window.selectDiagramInTrees = [](sModel* model, int page) {
+    if (CDockExplorer* dock = MainDockExplorer()) dock->SelectDiagram(model, page);
+  };
+  window.renameDiagramItem = [](sModel* model, int page, const char* text) {
+    CDgrExplorer* tree = DiagramTree();
+    const int item = tree ? tree->FindDiagramItem(model, page) : -1;
+    if (item >= 0) tree->SetItemText(item, text ? text : "");
+  };
+  window.renameActivityItem = [](sModel* model, int activity, const char* text) {
+    CActivityExplorer* tree = ActivityTree();
+    const int item = tree ? tree->FindChildItem(model, activity) : -1;
+    if (item >= 0) tree->SetItemText(item, text ? text : "");
+  };
+  window.updateToolbars = [](int methodology) {
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->UpdateToolbars(methodology);
+  };
+  window.repaintMainWindow = [] {
+    if (CWnd* main = AfxGetMainWnd()) {
+      main->Invalidate();
+      main->UpdateWindow();
+    }
+  };
+  SetModelWindowCalls(window);
+}
+
 }  // namespace
 
 void InstallInteraction() {
   InstallModelUtilityCalls();
+  InstallExplorerRenames();
   SetMethodTreeFactory(&MakeTree);
   InstallDgrExplorerInteraction();
 

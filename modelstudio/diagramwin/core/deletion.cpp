@@ -465,8 +465,7 @@ int delete_selected_objects(HWND window, int mode, int quiet) {
       if (nsel == 1) {
         const int a = p->dabs[first].actid;
         const bool own = a >= 0 && a < m->actslots && m->acts[a].kind == 0;
-        const std::string kn = g_calls.kindedActDisplayName ? g_calls.kindedActDisplayName(m, a)
-                                                            : KindedActDisplayName(m, a);
+        const std::string kn = KindedActDisplayName(m, a);
         text =
             LoadMsgStr2(cur->sub == 0 && own ? kAskDeleteOne : kAskDeleteOneFeo, kn.c_str(), model);
       } else {

@@ -20,9 +20,6 @@ struct DeletionCalls {
   // The box g_editidx shows activity `to` in place of `from` (references
   // moved over unless on a cut diagram). Default: only the box changes.
   std::function<void(int from, int to)> replaceBoxActivity;
-  // The kind and name of an activity as the confirmation shows it.
-  // Default: KindedActDisplayName.
-  std::function<std::string(sModel*, int actid)> kindedActDisplayName;
   // The explorer's trees: an activity's item removed, a diagram's item
   // removed, the method tree rebuilt. Default: nothing (no explorer).
   std::function<void(sModel*, int actid)> removeActivityItem;

@@ -48,6 +48,7 @@ const char* DisplayName(const sModel* m, const sActiv& a) {
 }  // namespace
 
 void SetPurgeCalls(const PurgeCalls& calls) { g_calls = calls; }
+PurgeCalls CurrentPurgeCalls() { return g_calls; }
 void AppFreeIcom(sModel* model, int icom) { FreeArrow(model, icom); }
 bool IcomInUse(const sModel* model, int icom) { return ArrowInUse(model, icom); }
 void ResetPurgeCalls() { g_calls = PurgeCalls{}; }

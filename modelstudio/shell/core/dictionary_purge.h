@@ -47,6 +47,7 @@ struct PurgeCalls {
   BOOL (*icomInUse)(const sModel* model, int icom) = nullptr;
 };
 void SetPurgeCalls(const PurgeCalls& calls);
+PurgeCalls CurrentPurgeCalls();
 void ResetPurgeCalls();
 // app_del_activ through delActiv, or zq_del_activ.
 void AppDelActiv(sModel* model, int actid);

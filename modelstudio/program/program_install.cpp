@@ -1,0 +1,71 @@
+// The program's start-up wiring (see program_install.h).
+#include "modelstudio/program/program_install.h"
+#include "modelstudio/program/program_wiring.h"
+
+#include "modelstudio/arrows/arrows_install.h"
+#include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/diagramwin/drawing_calls.h"
+#include "modelstudio/dictionaries/core/udp_list_calls_fill.h"
+#include "modelstudio/dictionaries/dialog_helpers.h"
+#include "modelstudio/dictionaries/spell_check_dialogs.h"
+#include "modelstudio/drawing/drawing_window_install.h"
+#include "modelstudio/exchange/core/exchange_install.h"
+#include "modelstudio/exchange/exchange_window_install.h"
+#include "modelstudio/gridcells/grid_cells_install.h"
+#include "modelstudio/modelfiles/model_files_install.h"
+#include "modelstudio/modelfiles/palette_dialogs.h"
+#include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/propframework/methodology_uis.h"
+#include "modelstudio/proppages/pages_install.h"
+#include "modelstudio/proppages/model_pages_install.h"
+#include "modelstudio/proppages/editing_dialogs_install.h"
+#include "modelstudio/proppages/picture_pages_install.h"
+#include "modelstudio/diagramkinds/core/node_tree.h"
+#include "modelstudio/diagramwin/diagram_pictures_window.h"
+#include "modelstudio/diagramwin/junction_type_dlg.h"
+#include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/diagramwin/core/deletion.h"
+#include "modelstudio/proppages/release_seams_install.h"
+#include "modelstudio/exchange/cost_dialogs.h"
+#include "modelstudio/diagramwin/editing_install.h"
+#include "modelstudio/modelfiles/split_merge_commands.h"
+#include "procdata/ui/install.h"
+
+namespace pm::program {
+
+void InstallProgram() {
+  pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
+  seams.fillDrawingHooks = pm::drawing::InstallDrawing;
+  pm::shell::SetStartupSeams(seams);
+  pm::arrows::InstallArrows();
+  pm::diagramkinds::InstallDiagramKinds();
+  pm::diagramwin::InstallDiagramWindow();
+  pm::diagramwin::InstallDrawingCalls();
+  pm::diagramwin::InstallDeletion();
+  pm::diagramwin::InstallEditingCalls();
+  pm::exchange::InstallExchange();
+  pm::exchange::InstallExchangeWindow();
+  pm::exchange::InstallCostExchange();
+  pm::propframework::InstallNameLists();
+  pm::propframework::InstallMethodologies();
+  pm::dictionaries::InstallDictionaries();
+  pm::dictionaries::InstallSpellCheck();
+  pm::gridcells::InstallGridCells();
+  pm::dictionaries::InstallUdpListCalls();
+  pm::modelfiles::InstallModelFiles();
+  pm::modelfiles::InstallPaletteAndOldModelFiles();
+  pm::proppages::InstallPages();
+  pm::proppages::InstallModelPages();
+  pm::proppages::InstallEditingDialogs();
+  pm::proppages::InstallReleaseSeams();
+  pm::proppages::InstallPicturePages();
+  pm::diagramwin::InstallPictures(layout_node_tree);
+  pm::diagramwin::SetItemBitmapDrawer(&draw_item_bitmap);
+  pm::modelfiles::InstallSplitMerge();
+  WireBuiltSeams();
+}
+
+void InstallLibraryDialogs() { pm::procdata::ui::InstallProcdataUi(); }
+
+}  // namespace pm::program

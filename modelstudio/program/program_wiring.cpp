@@ -1,0 +1,231 @@
+// The calls between subsystems whose both sides are built but whose
+// libraries do not link each other: each call of a table below is filled
+// here, once, with the routine it stands for.
+#include "modelstudio/program/program_wiring.h"
+
+#include <vector>
+
+#include "modelstudio/arrows/core/arrow_name_lists.h"
+#include "modelstudio/arrows/core/arrow_network.h"
+#include "modelstudio/arrows/core/lane_membership.h"
+#include "modelstudio/arrows/core/model_edits.h"
+#include "modelstudio/arrows/core/swim_lanes.h"
+#include "modelstudio/diagramkinds/core/search_indexes.h"
+#include "modelstudio/diagramkinds/core/seams.h"
+#include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/edit_state.h"
+#include "modelstudio/diagramwin/core/group_moves.h"
+#include "modelstudio/diagramwin/core/mouse_editing.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/dictionaries/dialog_helpers.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/drawing/core/invalidation.h"
+#include "modelstudio/drawing/core/text_fitting.h"
+#include "modelstudio/propframework/core/activity_wrapper_calls.h"
+#include "modelstudio/propframework/core/arrow_wrapper_calls.h"
+#include "modelstudio/propframework/core/diagram_wrapper_calls.h"
+#include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/proppages/base/sheet_calls.h"
+#include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/dictionary_merge.h"
+#include "modelstudio/shell/core/explorer_calls.h"
+#include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/explorer_tree.h"
+#include "modelstudio/shell/main_frame.h"
+#include "modelstudio/shell/method_trees.h"
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_window.h"
+#include "procdata/core/globals.h"
+
+namespace pm::program {
+namespace {
+
+CDockExplorer* Dock() { return pm::shell::MainDockExplorer(); }
+
+// The arrows the arrow data network of the model marks as origins, in
+// table order; the network is built and freed for the call.
+std::vector<int> NetworkArrows(sModel* model) {
+  std::vector<int> out;
+  if (!model || !model->icoms) return out;
+  sModel* const current = gp_cm;
+  gp_cm = model;
+  build_arrow_network();
+  flag_network_arrows();
+  for (int i = 0; i < model->icomslots; ++i)
+    if (model->icoms[i].inuse && (model->icoms[i].inuse & kIcomOriginMark)) out.push_back(i);
+  clear_network_arrow_flags();
+  free_arrow_network();
+  gp_cm = current;
+  return out;
+}
+
+// The arrows in use in the order of the arrow name index.
+std::vector<int> SortedArrows(sModel* model) {
+  std::vector<int> out;
+  if (!model || !model->icoms) return out;
+  CsIcomIndex index(model);
+  for (LONG at = 0; at < index.GetCount(); ++at) {
+    const LONG id = index.GetIdFromLoc(at);
+    if (id >= 0 && id < model->icomslots && model->icoms[id].inuse) out.push_back(static_cast<int>(id));
+  }
+  return out;
+}
+
+// The workspace of a diagram window (its view's handle).
+_sCww* WorkspaceOf(HWND window) {
+  CChildFrame* frame = CChildFrame::FromDiagramHwnd(window);
+  return frame ? frame->GetWorkspace() : nullptr;
+}
+
+// The main frame's accelerators, kept aside while an explorer edit lives.
+std::vector<pm::platform::AccelEntry>& KeptAccelerators() {
+  static std::vector<pm::platform::AccelEntry> kept;
+  return kept;
+}
+bool& AcceleratorsAside() {
+  static bool aside = false;
+  return aside;
+}
+
+void WireDiagramKinds() {
+  pm::diagramkinds::DiagramKindsCalls kinds = pm::diagramkinds::CurrentDiagramKindsCalls();
+  kinds.addActRrgassoc = [](sModel* m, long activity, long association) {
+    add_act_rrgassoc(m, static_cast<int>(activity), association);
+  };
+  kinds.delActRrgassoc = [](sModel* m, long activity, long association) {
+    del_act_rrgassoc(m, static_cast<int>(activity), association);
+  };
+  kinds.findActRrgassoc = [](sModel* m, long activity, long group, long* association, long* role) {
+    return find_act_rrgassoc(m, static_cast<int>(activity), group, association, role);
+  };
+  pm::diagramkinds::SetDiagramKindsCalls(kinds);
+}
+
+void WireDiagramWindow() {
+  pm::diagramwin::DiagramWindowCalls window = pm::diagramwin::CurrentDiagramWindowCalls();
+  window.eraseRubberBand = [](HWND w) { pm::drawing::rubber_band_line(w, 0, 0, 2); };
+  window.getDabRect = [](sModel* m, HWND w, int box, RECT* out) {
+    pm::drawing::get_dab_rect(m, w, box, out);
+  };
+  pm::diagramwin::SetDiagramWindowCalls(window);
+
+  pm::diagramwin::EditCleanupCalls cleanup = pm::diagramwin::CurrentEditCleanupCalls();
+  cleanup.refreshLanes = [](HWND) {
+    if (g_cww && g_cww->model && g_cww->model->dgrs && g_cww->dgrid >= 0)
+      ::refresh_swimlane_page(&g_cww->model->dgrs[g_cww->dgrid]);
+  };
+  cleanup.updateWindow = [](HWND w) { ::UpdateWindow(w); };
+  pm::diagramwin::SetEditCleanupCalls(cleanup);
+
+  pm::diagramwin::MouseCalls mouse = pm::diagramwin::CurrentMouseCalls();
+  mouse.moveSelectedObjects = [](HWND w, int dx, int dy) {
+    if (_sCww* ww = WorkspaceOf(w)) ::move_selected_objects(ww, dx, dy);
+  };
+  pm::diagramwin::SetMouseCalls(mouse);
+}
+
+void WireWrappers() {
+  pm::propframework::ActivityWrapperCalls acts = pm::propframework::CurrentActivityWrapperCalls();
+  acts.makeEntityListIter = [](sModel* m) -> XVBaseNameListIter* { return new XVEntityListIter(m); };
+  acts.invalidFrameFooter = &pm::drawing::invalid_frame_footer;
+  pm::propframework::SetActivityWrapperCalls(acts);
+
+  pm::propframework::ArrowWrapperCalls arrows = pm::propframework::CurrentArrowWrapperCalls();
+  arrows.invalidLink = [](HWND w, int link) { pm::drawing::invalid_link(w, link); };
+  pm::propframework::SetArrowWrapperCalls(arrows);
+
+  pm::propframework::DiagramWrapperCalls diagrams = pm::propframework::CurrentDiagramWrapperCalls();
+  diagrams.invalidTxt = [](HWND w, int block) { pm::drawing::invalid_txt(w, block); };
+  diagrams.sizeTxt = [](HWND w, int block) { pm::drawing::size_txt(w, block, 1); };
+  pm::propframework::SetDiagramWrapperCalls(diagrams);
+
+  pm::propframework::NameListCalls names = pm::propframework::CurrentNameListCalls();
+  names.mkDgrListName = &mk_dgr_list_name;
+  names.buildArrowNetwork = &build_arrow_network;
+  names.flagNetworkArrows = &flag_network_arrows;
+  names.clearNetworkArrowFlags = &clear_network_arrow_flags;
+  names.freeArrowNetwork = &free_arrow_network;
+  pm::propframework::SetNameListCalls(names);
+
+  pm::proppages::SheetCalls sheets = pm::proppages::CurrentSheetCalls();
+  sheets.centerWindow = &center_window;
+  sheets.findIcomByName = [](sModel* m, const char* name) { return find_icom_by_name(m, name, 0); };
+  sheets.findTreeItemByName = &find_tree_item_by_name;
+  pm::proppages::SetSheetCalls(sheets);
+}
+
+void WireDictionaries() {
+  pm::dictionaries::DictionaryCalls dictionaries = pm::dictionaries::CurrentDictionaryCalls();
+  dictionaries.freeIcom = &app_free_icom;
+  dictionaries.networkArrows = &NetworkArrows;
+  dictionaries.sortedArrows = &SortedArrows;
+  pm::dictionaries::SetDictionaryCalls(dictionaries);
+}
+
+void WireExplorer() {
+  pm::shell::ActivityExplorerCalls activity = pm::shell::CurrentActivityExplorerCalls();
+  activity.persistentNumbers = [](sModel* m) { return XVModel(m).GetPersistentNumbers() != FALSE; };
+  pm::shell::SetActivityExplorerCalls(activity);
+
+  pm::shell::DictionaryMergeCalls merge = pm::shell::CurrentDictionaryMergeCalls();
+  merge.refreshMethodTree = [] {
+    if (CDockExplorer* dock = Dock()) dock->RefreshMethodTree();
+  };
+  pm::shell::SetDictionaryMergeCalls(merge);
+
+  pm::shell::ExplorerCalls explorer = pm::shell::CurrentExplorerCalls();
+  explorer.refreshTrees = [] {
+    if (CDockExplorer* dock = Dock()) dock->RefreshTrees();
+  };
+  explorer.selectActivity = [](sModel* m, int actid) {
+    CDockExplorer* dock = Dock();
+    if (CActivityExplorer* tree = dock ? dock->GetActivityExplorer() : nullptr)
+      tree->SelectActivity(m, actid);
+  };
+  explorer.focusActiveTab = [] {
+    if (CDockExplorer* dock = Dock(); dock && dock->HasTrees()) dock->FocusActiveTab();
+  };
+  pm::shell::SetExplorerCalls(explorer);
+
+  pm::shell::ExplorerHost host = pm::shell::CurrentExplorerHost();
+  host.frameAccelerators = [](bool enabled) {
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (!frame) return;
+    if (!enabled && !AcceleratorsAside()) {
+      KeptAccelerators() = frame->TakeAccelerators();
+      AcceleratorsAside() = true;
+    } else if (enabled && AcceleratorsAside()) {
+      frame->GiveAccelerators(std::move(KeptAccelerators()));
+      AcceleratorsAside() = false;
+    }
+  };
+  pm::shell::SetExplorerHost(host);
+
+  // A drop from the "Objects" tab: the point under the mouse in the units
+  // of the diagram of the window there.
+  pm::shell::MethodTreeCalls tree = pm::shell::CurrentMethodTreeCalls();
+  tree.toLogical = [](HWND window, POINT screen, POINT* logical) {
+    _sCww* ww = WorkspaceOf(window);
+    if (!ww || !logical) return false;
+    CWnd* view = CWnd::FromHandle(window);
+    if (!view) return false;
+    POINT client = screen;
+    view->ScreenToClient(&client);
+    POINT snapped{};
+    return pm::diagramwin::ClientToModelPoints(window, ww, client, logical, &snapped);
+  };
+  pm::shell::SetMethodTreeCalls(tree);
+}
+
+}  // namespace
+
+void WireBuiltSeams() {
+  WireDiagramKinds();
+  WireDiagramWindow();
+  WireWrappers();
+  WireDictionaries();
+  WireExplorer();
+}
+
+}  // namespace pm::program

@@ -1,0 +1,6 @@
+#pragma once
+namespace pm::program {
+// Fills the calls between subsystems whose both sides are built but whose
+// libraries do not link each other (the last step of InstallProgram).
+void WireBuiltSeams();
+}  // namespace pm::program
