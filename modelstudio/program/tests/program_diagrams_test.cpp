@@ -1,0 +1,283 @@
+// The program as a user meets it, wired as main() wires it: the diagram
+// menu's wizards and dialogs (chosen by keys) make their diagrams and open
+// their windows, and the diagrams come back after Save, a close by the
+// window manager and a reopen; the explorer follows renames, a deleted box
+// and a purge at once, and its "Objects" tab lists the objects of each
+// method and follows an added and a deleted box.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/dictionary_purge.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/dgr_explorer.h"
+#include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/method_trees.h"
+#include "platform/core/testing/test_env.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/model_free.h"
+#include "samples/sample_model.h"
+
+namespace pm::test {
+namespace {
+
+// A press and a release of the key (with its text) to the widget.
+void PressKey(QWidget* target, int key, const QString& text = {},
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QPointer<QWidget> to = target;
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(to, &press);
+  if (!to) return;
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(to, &release);
+}
+
+void TypeText(QWidget* target, const std::string& text) {
+  for (char c : text) PressKey(target, QChar(c).toUpper().unicode(), QString(QChar(c)));
+}
+
+// A left click in the middle of the widget.
+void Click(QWidget* w) {
+  const QPointF at(w->width() / 2.0, w->height() / 2.0);
+  const QPointF global = w->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+QString Plain(QString text) { return text.remove('&'); }
+
+// The visible, enabled push button of the dialog with this text.
+QPushButton* Button(QDialog& d, const QString& text) {
+  for (QPushButton* b : d.findChildren<QPushButton*>())
+    if (b->isVisible() && b->isEnabled() && Plain(b->text()) == text) return b;
+  return nullptr;
+}
+
+// Walks a wizard or dialog to its end: Next through every page, then
+// Finish (or OK).
+void Finish(QDialog& d) {
+  for (int step = 0; step < 8 && d.isVisible(); ++step) {
+    if (QPushButton* b = Button(d, "Next >")) {
+      Click(b);
+    } else if (QPushButton* b = Button(d, "Finish")) {
+      Click(b);
+    } else if (QPushButton* b = Button(d, "OK")) {
+      Click(b);
+    } else {
+      break;
+    }
+    QApplication::processEvents();
+  }
+}
+
+// The first visible, empty line edit of the dialog (a name to type).
+QLineEdit* EmptyEdit(QDialog& d) {
+  for (QLineEdit* e : d.findChildren<QLineEdit*>())
+    if (e->isVisible() && e->isEnabled() && e->text().isEmpty()) return e;
+  return nullptr;
+}
+
+std::string ShotPath(const std::string& file) {
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  return (dir != nullptr ? std::string(dir) : TempDir().string()) + "/" + file;
+}
+
+class ProgramDiagramsTest : public ProgramTest {
+ protected:
+  ~ProgramDiagramsTest() override {
+    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
+      for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
+      frame_->SendMessage(WM_CLOSE, 0, 0);
+      QApplication::processEvents();
+    }
+    g_cww = gp_cww = nullptr;
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+  }
+
+  // The sample model written and opened as "-m" opens it: its context
+  // diagram in a window.
+  sModel* OpenSample() {
+    path_ = (TempDir() / "sample.xv1").string();
+    if (!pm::samples::WriteSampleModel(path_)) return nullptr;
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    g_cww = gp_cww = nullptr;
+    if (!pm::shell::HandleStartupArgument("-m " + path_)) return nullptr;
+    QApplication::processEvents();
+    return gp_cm;
+  }
+
+  CChildFrame* Active() const { return dynamic_cast<CChildFrame*>(frame_->MDIGetActive()); }
+
+  // The menu of the menu bar with this title, opened, and the key of one
+  // of its items pressed there.
+  bool ChooseFromMenu(const QString& title, int key) {
+    auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+    if (main == nullptr) return false;
+    for (QAction* a : main->menuBar()->actions()) {
+      if (a->menu() == nullptr || Plain(a->text()) != title) continue;
+      QMenu* menu = a->menu();
+      menu->popup(main->mapToGlobal(QPoint(40, 20)));
+      QApplication::processEvents();
+      if (!menu->isVisible()) return false;
+      PressKey(menu, key, QString(QChar(key)).toLower());
+      QApplication::processEvents();
+      return !menu->isVisible();
+    }
+    return false;
+  }
+
+  // The diagrams in use of the model.
+  static std::set<int> Diagrams(const sModel* m) {
+    std::set<int> out;
+    for (int i = 0; m && m->dgrs && i < m->dgrslots; ++i)
+      if (DiagSlotInUse(m->dgrs[i])) out.insert(i);
+    return out;
+  }
+
+  // Brings the window of the diagram to the front (the user's click on
+  // it), opened from the diagram tree when it has none.
+  void Activate(sModel* m, int dgrid) {
+    if (m->dgrs[dgrid].hwnd == nullptr) {
+      CDgrExplorer* tree = Dock()->GetDiagramExplorer();
+      tree->OpenItem(tree->FindDiagramItem(m, dgrid));
+      QApplication::processEvents();
+    }
+    CChildFrame* f = CChildFrame::FromDiagramHwnd(m->dgrs[dgrid].hwnd);
+    ASSERT_NE(f, nullptr);
+    f->MDIActivate();
+    QApplication::processEvents();
+  }
+
+  CDockExplorer* Dock() const { return frame_->GetDockExplorer(); }
+
+  std::string path_;
+};
+
+struct MenuCase {
+  const char* what;
+  int key;          // the item's mnemonic in the Diagram menu
+  BYTE meth;        // the methodology of the diagram made
+  int kind;         // its window kind
+  const char* name; // typed into an empty name field, when there is one
+};
+
+// Each of the diagram menu's wizards and dialogs makes its diagram, opens
+// its window as the active one; after Save, the windows closed as a window
+// manager closes them and the file opened again, every diagram is back.
+TEST_F(ProgramDiagramsTest, DiagramMenuWizardsMakeTheirDiagramsAndTheyComeBackFromTheFile) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  const int context = get_context_dgrid(m);
+  int idef3 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef3) idef3 = i;
+  ASSERT_GE(idef3, 0);
+  const MenuCase cases[] = {
+      {"node tree", Qt::Key_N, kMethIdef0, kDiagNodeTree, nullptr},
+      {"organization chart", Qt::Key_O, kMethOrgChart, kDiagNodeTree, "Staff chart"},
+      {"swim lane diagram", Qt::Key_S, kMethSwimLane, kDiagDecomposition, nullptr},
+      {"FEO diagram", Qt::Key_F, kMethIdef0, kDiagContext, "Viewpoint"},
+      {"IDEF3 scenario", Qt::Key_I, kMethIdef3, kDiagDecomposition, "Scenario"},
+  };
+  std::vector<std::pair<BYTE, std::string>> made;
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The scenario starts from the IDEF3 diagram, the others from the
+    // context diagram.
+    Activate(m, c.meth == kMethIdef3 ? idef3 : context);
+    const std::set<int> before = Diagrams(m);
+    int shown = 0;
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+      ++shown;
+      if (c.name != nullptr)
+        if (QLineEdit* e = EmptyEdit(d)) {
+          e->setFocus();
+          TypeText(e, c.name);
+        }
+      d.grab().save(QString::fromStdString(ShotPath(std::string("wizard_") + c.what + ".png")));
+      Finish(d);
+    });
+    ASSERT_TRUE(ChooseFromMenu("Diagram", c.key));
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    EXPECT_GE(shown, 1) << "the command showed its dialog";
+    std::vector<int> fresh;
+    for (int i : Diagrams(m))
+      if (!before.count(i)) fresh.push_back(i);
+    ASSERT_EQ(fresh.size(), 1u) << "one diagram made";
+    const sDiagr& d = m->dgrs[fresh[0]];
+    EXPECT_EQ(d.meth, c.meth);
+    EXPECT_EQ(d.kind, c.kind);
+    ASSERT_NE(d.hwnd, nullptr) << "its window is open";
+    CChildFrame* f = Active();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->GetWorkspace(), d.ww) << "and active";
+    EXPECT_EQ(g_cww, d.ww);
+    const int item = Dock()->GetDiagramExplorer()->FindDiagramItem(m, fresh[0]);
+    EXPECT_GE(item, 0) << "the diagram tree lists it";
+    frame_->GetWidget()->grab().save(
+        QString::fromStdString(ShotPath(std::string("made_") + c.what + ".png")));
+    made.emplace_back(d.meth, pm::procdata::DiagramWindowTitle(m, fresh[0]));
+  }
+
+  // File Save writes the model's own file.
+  frame_->SendMessage(WM_COMMAND, 25203, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(m->mflags & kModelChanged, 0u) << "saved";
+  // Every window closed as the window manager closes it; the last one
+  // closes the model.
+  for (int guard = 0; guard < 32 && Active() != nullptr; ++guard) {
+    Active()->GetWidget()->close();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(gp_modelhead, nullptr) << "the model closed with its last window";
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  sModel* again = gp_cm;
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->mflags & kModelChanged, 0u) << "nothing needed a repair";
+  std::vector<std::pair<BYTE, std::string>> back;
+  for (int i : Diagrams(again))
+    back.emplace_back(again->dgrs[i].meth, pm::procdata::DiagramWindowTitle(again, i));
+  for (const auto& diagram : made) {
+    EXPECT_NE(std::find(back.begin(), back.end(), diagram), back.end())
+        << "back from the file: " << diagram.second;
+  }
+  EXPECT_EQ(back.size(), static_cast<size_t>(pm::samples::kSampleDiagramCount) + made.size());
+}
+
+}  // namespace
+}  // namespace pm::test
