@@ -38,6 +38,7 @@
 #include "modelstudio/shell/method_trees.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/dgr_numbering.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "samples/sample_model.h"
 
@@ -277,6 +278,124 @@ TEST_F(ProgramDiagramsTest, DiagramMenuWizardsMakeTheirDiagramsAndTheyComeBackFr
         << "back from the file: " << diagram.second;
   }
   EXPECT_EQ(back.size(), static_cast<size_t>(pm::samples::kSampleDiagramCount) + made.size());
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// The texts of the tree's items.
+template <class Tree>
+std::vector<std::string> Texts(const Tree* tree) {
+  std::vector<std::string> out;
+  for (int i = 0; tree && i < tree->GetCount(); ++i) out.push_back(tree->GetItemText(i));
+  return out;
+}
+bool Has(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The "Objects" tab shows the method tree of the active diagram's method
+// (IDEF0, IDEF3, DFD, organization chart), each with its groups; a box
+// deleted through the Edit menu leaves the activity tree at once and its
+// activity comes to the "Objects" tab, and purged from the dictionary it
+// leaves that tab; renaming the model and a diagram shows in both trees at
+// once.
+TEST_F(ProgramDiagramsTest, ExplorerFollowsObjectsDeletionsPurgesAndRenames) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  int a0 = -1, idef3 = -1, dfd = -1;
+  for (int i : Diagrams(m)) {
+    const sDiagr& d = m->dgrs[i];
+    if (d.meth == kMethIdef0 && d.kind == kDiagDecomposition) a0 = i;
+    if (d.meth == kMethIdef3) idef3 = i;
+    if (d.meth == kMethDfd) dfd = i;
+  }
+  ASSERT_GE(a0, 0);
+  ASSERT_GE(idef3, 0);
+  ASSERT_GE(dfd, 0);
+  const struct {
+    int diagram;
+    int kind;
+  } methods[] = {{a0, 0}, {idef3, 1}, {dfd, 2}};
+  for (const auto& c : methods) {
+    SCOPED_TRACE(c.kind);
+    Activate(m, c.diagram);
+    EXPECT_EQ(Dock()->GetMethodTreeKind(), c.kind);
+    EXPECT_EQ(Dock()->GetMethodTreeDiagram(), c.diagram);
+    ASSERT_NE(Dock()->GetMethodTree(), nullptr);
+    EXPECT_GT(Dock()->GetMethodTree()->GetCount(), 0) << "the method's groups are listed";
+  }
+  Dock()->GetTabWindow().ActivateTab(pm::shell::kObjectsTab);
+  QApplication::processEvents();
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("objects_tab_dfd.png")));
+
+  // An organization chart's tree: the role dictionary.
+  Activate(m, get_context_dgrid(m));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) {
+    if (QLineEdit* e = EmptyEdit(d)) TypeText(e, "Chart");
+    Finish(d);
+  });
+  ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_O));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_EQ(Dock()->GetMethodTreeKind(), 4) << "the chart's window shows the role tree";
+
+  // A box of A0 cut / deleted by the Edit menu (both questions Yes).
+  Activate(m, a0);
+  sPage* page = m->dgrs[a0].page;
+  ASSERT_GT(page->ndabs, 0);
+  // A box without a decomposition (its cut would keep the branch for a paste).
+  int box = -1;
+  for (int b = 0; b < page->ndabs && box < 0; ++b) {
+    bool decomposed = false;
+    for (int i : Diagrams(m))
+      decomposed = decomposed || (m->dgrs[i].parent == a0 && m->dgrs[i].actid == page->dabs[b].actid);
+    if (!decomposed) box = b;
+  }
+  ASSERT_GE(box, 0);
+  const int boxes = page->ndabs;
+  const int actid = page->dabs[box].actid;
+  const std::string name = m->acts[actid].name;
+  CActivityExplorer* activities = Dock()->GetActivityExplorer();
+  ASSERT_GE(activities->FindChildItem(m, actid), 0);
+  page->dabs[box].inuse = 8;  // selected, as a click on it leaves it
+  // Keep the activity for a paste, No; delete, Yes; the box with its
+  // activity, Yes.
+  (*boxes_)->Answer(IDNO);
+  (*boxes_)->Answer(IDYES);
+  (*boxes_)->Answer(IDYES);
+  ASSERT_TRUE(ChooseFromMenu("Edit", Qt::Key_L));
+  EXPECT_EQ(page->ndabs, boxes - 1) << "the box is gone";
+  EXPECT_LT(activities->FindChildItem(m, actid), 0) << "its activity left the activity tree";
+  ASSERT_TRUE(m->acts[actid].inuse) << "the named activity stays in the dictionary";
+  pm::shell::MethodTreeWindow* objects = Dock()->GetMethodTree();
+  ASSERT_NE(objects, nullptr);
+  EXPECT_EQ((*boxes_)->Calls().size(), 3u) << "three questions";
+  EXPECT_TRUE(Has(Texts(objects), name)) << "the unused activity is offered on the Objects tab";
+
+  // The dictionary purge of the unused activity takes it off the tab too.
+  bool listed = false;
+  for (const pm::shell::PurgeItem& item :
+       pm::shell::CollectPurgeItems(m, pm::shell::kPurgeDiagramObjects))
+    listed = listed || item.index == actid;
+  ASSERT_TRUE(listed);
+  pm::shell::PurgeObjects(m, pm::shell::kPurgeDiagramObjects, {actid});
+  EXPECT_FALSE(m->acts[actid].inuse);
+  EXPECT_FALSE(Has(Texts(Dock()->GetMethodTree()), name)) << "purged off the Objects tab";
+
+  // The model's name, as its property page stores it, and a diagram's title.
+  XVModel(m).SetName("Order fulfilment");
+  EXPECT_EQ(activities->GetItemText(activities->FindModelItem(m)), "Order fulfilment");
+  CDgrExplorer* diagrams = Dock()->GetDiagramExplorer();
+  EXPECT_EQ(diagrams->GetItemText(diagrams->FindModelItem(m)), "Order fulfilment");
+  // A decomposition is named after its activity.
+  pm::shell::set_activity_name(m->dgrs[idef3].actid, pm::procdata::DupText("Order flow"));
+  const std::string label = diagrams->GetItemText(diagrams->FindDiagramItem(m, idef3));
+  EXPECT_NE(label.find("Order flow"), std::string::npos) << label;
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("explorer_renamed.png")));
 }
 
 }  // namespace
