@@ -3,6 +3,8 @@
 // here, once, with the routine it stands for.
 #include "modelstudio/program/program_wiring.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "modelstudio/arrows/core/arrow_name_lists.h"
@@ -13,11 +15,19 @@
 #include "modelstudio/diagramkinds/core/search_indexes.h"
 #include "modelstudio/diagramkinds/core/seams.h"
 #include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/diagram_images.h"
+#include "modelstudio/diagramwin/core/selection.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/group_moves.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
+#include "modelstudio/dictionaries/object_dictionary_dialog.h"
+#include "modelstudio/drawing/core/feedback_seams.h"
+#include "modelstudio/drawing/core/layer_seams.h"
+#include "modelstudio/gridcells/core/command_launcher.h"
+#include "modelstudio/gridcells/core/udp_launchers.h"
+#include "modelstudio/proppages/activity_cost_editor.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/drawing/core/text_fitting.h"
@@ -37,6 +47,7 @@
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 
 namespace pm::program {
 namespace {
@@ -218,9 +229,61 @@ void WireExplorer() {
   pm::shell::SetMethodTreeCalls(tree);
 }
 
+// The drawing's segment directions, the frame's status mark, the joined
+// links of a taken-down link and the activity names of the grid launcher
+// come from the editing and dictionary code.
+void WireDrawing() {
+  pm::drawing::SegmentDirCalls dirs;
+  dirs.hseg_dir_bit = &hseg_runs_left;
+  dirs.vseg_dir_bit = &vseg_runs_up;
+  pm::drawing::SetSegmentDirCalls(dirs);
+  pm::drawing::SetBoxStatusCall(&::get_box_status);
+
+  pm::drawing::FeedbackCalls feedback = pm::drawing::CurrentFeedbackCalls();
+  feedback.hiliteLinkBranches = [](HWND w, long link, int) {
+    hilite_joined_links(w, static_cast<int>(link), 1);
+  };
+  pm::drawing::SetFeedbackCalls(feedback);
+
+  pm::gridcells::SetActivityDisplayNameCall([](sModel* m, int actid) {
+    char* name = get_act_display_name(m, actid);
+    std::string out = name ? name : "";
+    farzfree(name);
+    return out;
+  });
+}
+
+// A saved picture opened with its program, and the reason when that fails.
+std::unique_ptr<XVCommandLauncher>& LastLaunch() {
+  static std::unique_ptr<XVCommandLauncher> last;
+  return last;
+}
+
+void WireDialogs() {
+  pm::dictionaries::ObjectDictionaryCalls objects;
+  objects.costDialog = [](sModel* m, int actid, const std::string& title, HWND parent) {
+    CXVCostDlg dialog(m, actid, CWnd::FromHandle(parent), title.c_str());
+    dialog.DoModal();
+  };
+  pm::dictionaries::SetObjectDictionaryCalls(objects);
+
+  pm::diagramwin::ImageCalls images;  // the setter keeps the calls it is not given
+  images.open_document = [](const std::string& path) {
+    LastLaunch() = std::make_unique<XVCommandLauncher>(AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd
+                                                                       : nullptr);
+    return LastLaunch()->Launch(path) != FALSE;
+  };
+  images.report_open_error = [](const std::string&) {
+    if (LastLaunch()) LastLaunch()->ReportError();
+  };
+  pm::diagramwin::SetImageCalls(images);
+}
+
 }  // namespace
 
 void WireBuiltSeams() {
+  WireDrawing();
+  WireDialogs();
   WireDiagramKinds();
   WireDiagramWindow();
   WireWrappers();
