@@ -44,6 +44,8 @@
 #include "modelstudio/propframework/core/arrow_wrapper_calls.h"
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 #include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/proppages/base/page_factory.h"
+#include "modelstudio/proppages/base/xv_base_property_page.h"
 #include "modelstudio/proppages/base/sheet_calls.h"
 #include "modelstudio/proppages/core/activity_costs.h"
 #include "modelstudio/shell/activity_explorer.h"
@@ -190,3 +192,22 @@ TEST_F(ProgramWiringTest, EveryCallTableIsFilledAfterStartUp) {
 
 }  // namespace
 
+
+namespace {
+
+// Every page the hit handlers' sheets ask the page factory for by template
+// is made once the program has started.
+TEST_F(ProgramWiringTest, ThePageFactoryMakesEveryPageTheSheetsAskFor) {
+  ASSERT_TRUE(started_);
+  const pm::proppages::PageFactory factory = pm::proppages::CurrentPageFactory();
+  ASSERT_TRUE(factory);
+  const UINT templates[] = {503, 505, 506, 508, 512, 514, 515, 520, 521, 523, 524, 526, 541,
+                            542, 543, 544, 545, 546, 547, 548, 554, 557, 560, 563, 564, 567,
+                            459, 565};
+  std::string missing;
+  for (UINT id : templates)
+    if (!factory(id, 0, 0)) missing += " " + std::to_string(id);
+  EXPECT_EQ(missing, "") << "pages the factory does not make";
+}
+
+}  // namespace
