@@ -16,6 +16,7 @@
 #include "modelstudio/diagramkinds/core/seams.h"
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/diagram_images.h"
+#include "modelstudio/diagramwin/core/report_callbacks.h"
 #include "modelstudio/diagramwin/core/selection.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/group_moves.h"
@@ -277,6 +278,10 @@ void WireDialogs() {
     if (LastLaunch()) LastLaunch()->ReportError();
   };
   pm::diagramwin::SetImageCalls(images);
+
+  pm::diagramwin::ReportCalls reports;  // the setter keeps the calls it is not given
+  reports.act_display_name = &get_act_display_name;
+  pm::diagramwin::SetReportCalls(reports);
 }
 
 }  // namespace
