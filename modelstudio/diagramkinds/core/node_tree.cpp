@@ -6,7 +6,7 @@
 #include "modelstudio/diagramkinds/core/activity_node_tree.h"
 #include "modelstudio/diagramkinds/core/org_chart.h"
 #include "modelstudio/diagramkinds/core/seams.h"
-#include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/shell/core/scroll_range.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"

@@ -112,14 +112,6 @@ std::string FilterIntText(const char* text, int allowMinus) {
   return out;
 }
 
-void FitScrollRange(int* minimum, int* maximum, int* position) {
-  while (*minimum < -32000 || *maximum > 32000) {
-    *minimum /= 2;
-    *maximum /= 2;
-    *position /= 2;
-  }
-}
-
 std::string ArrowListText(const sModel* m, int icom) {
   std::string text = LiveIcom(m, icom) ? Stripped(m->icoms[icom].name) : std::string();
   if (text.empty()) text = MsgD(10271, icom);
@@ -550,8 +542,3 @@ void mark_assoc_icoms(sModel* m) {
   }
 }
 
-void set_scroll_range_pos(HWND window, int bar, int minimum, int maximum, int position) {
-  FitScrollRange(&minimum, &maximum, &position);
-  SetScrollRange(window, bar, minimum, maximum, FALSE);
-  SetScrollPos(window, bar, position, TRUE);
-}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/shell/core/scroll_range.h"
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 
@@ -78,7 +79,7 @@ std::vector<ListEntry> EntityListEntries(sModel* model);
 // "-" kept when allowMinus is 1, then only digits; at most 59 characters read.
 std::string FilterIntText(const char* text, int allowMinus);
 // A logical scroll range halved until it fits -32000 .. 32000.
-void FitScrollRange(int* minimum, int* maximum, int* position);
+using pm::shell::FitScrollRange;
 
 // Calls into subsystems built elsewhere; null members take the default.
 struct DictionaryCalls {
@@ -101,7 +102,4 @@ void DeleteActivity(sModel* model, int actid);
 
 }  // namespace pm::dictionaries
 
-// Sets a scroll bar whose logical range may exceed what the bar takes: the
-// range and position are halved until they fit -32000 .. 32000, the range
-// set without redrawing, the position with.
-void set_scroll_range_pos(HWND window, int bar, int minimum, int maximum, int position);
+
