@@ -332,6 +332,16 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
   return 1;
 }
 
+namespace {
+void MarkNetsRead(sModel* model) {
+  for (int d = 0; model && model->dgrs && d < model->dgrslots; ++d) {
+    sPage* p = model->dgrs[d].page;
+    for (int i = 0; p && p->nets && i < p->netslots; ++i)
+      if (p->nets[i].inuse) p->nets[i].netflags |= 0x40;
+  }
+}
+}  // namespace
+
 void UnlinkModel(sModel* model) {
   for (sModel** link = &gp_modelhead; model && *link; link = &(*link)->next) {
     if (*link == model) {
@@ -366,6 +376,9 @@ sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps) {
     const PostLoadRepairs repairs = steps.repairs ? steps.repairs : seams().repairs;
     if (repairs) ok = repairs(model, revision);
   }
+  // Bit 6 marks a net read from a file; a repair may have rewritten the
+  // flags of a net, and a load must give the same flags whichever ran.
+  if (ok) MarkNetsRead(model);
   if (!ok) {
     Warn(LoadMsgStr(kLoadFailedMessage));
     // Never leave the model list pointing at the freed model.
