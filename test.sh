@@ -22,6 +22,18 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPM_SANITIZE=ON \
 cmake --build build/test -j "$jobs" || exit 1
 ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300 || status=1
 
+echo "== program-level tests, optimised without sanitizers (g++)"
+# The window tests once more where freed memory is reused at once: a dangling
+# pointer that the sanitizers' quarantine hides crashes here.
+program_tests=(shell_tests diagramwin_tests diagramkinds_tests dictionaries_tests drawing_tests
+               modelfiles_tests exchange_tests arrows_tests proppages_tests propframework_tests
+               gridcells_tests)
+cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_BENCHMARKS=OFF \
+      -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc || exit 1
+cmake --build build/opt -j "$jobs" --target "${program_tests[@]}" || exit 1
+ctest --test-dir build/opt -j "$jobs" --output-on-failure --timeout 1500 \
+      -R "^($(IFS='|'; echo "${program_tests[*]}"))_shuffled\$" || status=1
+
 echo "== fuzz targets (clang, libFuzzer)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_FUZZ=ON \
       -DPM_TESTS=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang || exit 1

@@ -8,10 +8,14 @@
 #   pm_add_fuzzer(<name> SOURCES <files...> LINKS <targets...> [CORPUS <dir>])
 #   pm_add_benchmark(<name> SOURCES <files...> LINKS <targets...>)
 #
-# Layers (see DESIGN.md):
+# Layers, bottom first; a library links only what its line below allows
+# (refused at configure time), and Qt headers appear only in platform_ui and
+# window (.ci/check-layers checks the includes):
 #   platform     platform_core, platform_gdi, platform_com: no Qt, link only other platform libs
 #   platform_ui  platform/qt: Qt allowed, links platform libs
-#   core         non-window libraries: no Qt, never link platform_ui or window libraries
+#   core         non-window libraries: no Qt, never link platform_ui or window libraries;
+#                they reach message boxes, cursors, help and drawing through the service
+#                interfaces of platform_core and the device contexts of platform_gdi
 #   window       window libraries and programs: anything below them, Qt allowed
 
 include(GenerateExportHeader)
@@ -268,6 +272,10 @@ function(pm_add_benchmark name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LINKS")
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "pm_add_benchmark(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  # Without PM_BENCHMARKS the benchmark library need not be installed.
+  if(NOT PM_BENCHMARKS)
+    return()
   endif()
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})

@@ -6,7 +6,7 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
-#include "procdata/core/spell.h"
+#include "procdata/geometry/spell.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 
+#include "platform/core/file_replace.h"
 #include "platform/core/winerror.h"
 #include "platform/core/winfile.h"
 #include "platform/core/winpath.h"
@@ -296,7 +297,8 @@ bool AtomicFile::Open(std::string_view target) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }
-  target_ = std::string(target);
+  // Through a symbolic link to the file it names: the link stays.
+  target_ = ReplacedFilePath(std::string(target).c_str());
   thread_local std::mt19937 random{std::random_device{}()};
   for (int tries = 0; tries < 100; ++tries) {
     char suffix[16];
@@ -307,9 +309,8 @@ bool AtomicFile::Open(std::string_view target) {
     if (h != INVALID_HANDLE_VALUE) {
       handle_ = h;
       temp_ = std::move(temp);
-      struct stat st;
-      if (stat(ResolvePath(target_).c_str(), &st) == 0) {
-        chmod(ResolvePath(temp_).c_str(), st.st_mode & 07777);
+      if (GetFileAttributes(target_.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        CopyFileMode(target_.c_str(), temp_.c_str());
       }
       SetLastError(ERROR_SUCCESS);
       return true;

@@ -1,4 +1,5 @@
 #include "platform/core/winfile.h"
+#include "platform/core/file_replace.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -803,6 +804,37 @@ BOOL CopyFile(LPCSTR existing, LPCSTR new_name, BOOL fail_if_exists) {
   fchmod(dst->fd, st.st_mode & 07777);
   const timespec times[2] = {st.st_atim, st.st_mtim};
   futimens(dst->fd, times);
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+std::string ReplacedFilePath(LPCSTR path) {
+  if (!path || !*path) return path ? path : "";
+  const std::string host = ResolvePath(path);
+  struct stat st;
+  if (lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = realpath(host.c_str(), nullptr);
+  if (real == nullptr) return path;  // a dangling link: replaced as it stands
+  std::string target = real;
+  free(real);
+  return target;
+}
+
+BOOL CopyFileMode(LPCSTR from, LPCSTR to) {
+  if (!from || !to) return Fail(ERROR_INVALID_PARAMETER), FALSE;
+  struct stat st;
+  const std::string source = ResolvePath(from);
+  if (stat(source.c_str(), &st) != 0) return Fail(ErrnoError(errno, source)), FALSE;
+  const std::string target = ResolvePath(to);
+  // The owner first: changing it may clear the set-id bits set after it.
+  // Only the owner can change it (and only a privileged process to another
+  // user); the group where this process belongs to the file's group.
+  if (lchown(target.c_str(), st.st_uid, st.st_gid) != 0) {
+    (void)lchown(target.c_str(), static_cast<uid_t>(-1), st.st_gid);
+  }
+  if (chmod(target.c_str(), st.st_mode & 07777) != 0) {
+    return Fail(ErrnoError(errno, target)), FALSE;
+  }
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }

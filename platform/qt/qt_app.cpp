@@ -1,6 +1,7 @@
 #include "platform/qt/qt_app.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QClipboard>
 #include <QCursor>
 #include <QKeyEvent>
@@ -681,7 +682,16 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* ui) {
 }
 
 void CWinApp::OnAppExit() {
-  if (m_pMainWnd != nullptr) m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
+  // Closed as its close box closes it: the command may come from inside the
+  // main window's own menu, whose widget must outlive the menu's handler, so
+  // a destroy the close leads to deletes the widget only afterwards.
+  if (m_pMainWnd == nullptr) return;
+  if (QWidget* widget = m_pMainWnd->GetWidget()) {
+    QCloseEvent close;
+    QApplication::sendEvent(widget, &close);
+  } else {
+    m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
+  }
 }
 
 void CWinApp::OnFilePrintSetup() {

@@ -960,7 +960,10 @@ void CFrameWnd::OnClose() {
 CMDIFrameWnd::CMDIFrameWnd() = default;
 CMDIFrameWnd::~CMDIFrameWnd() {
   // No activation reaches a child while the children go.
-  if (area_ != nullptr) QObject::disconnect(area_, &QMdiArea::subWindowActivated, nullptr, nullptr);
+  // The area is alive here: its end (with the frame's widget, which may go
+  // first) clears the pointer.
+  if (area_ != nullptr) QObject::disconnect(area_, nullptr, nullptr, nullptr);
+  area_ = nullptr;
   lastActive_ = nullptr;
   children_.clear();
   client_.reset();
@@ -1028,6 +1031,8 @@ QWidget* CMDIFrameWnd::CreateClient() {
   QObject::connect(area_, &QMdiArea::subWindowActivated, area_, [this](QMdiSubWindow* sub) {
     OnChildActivated(dynamic_cast<CMDIChildWnd*>(CWnd::FromOwnWidget(sub)));
   });
+  // The frame's widget deletes the area, possibly before this object goes.
+  QObject::connect(area_, &QObject::destroyed, area_, [this] { area_ = nullptr; });
   return area_;
 }
 

@@ -499,8 +499,9 @@ BOOL CPropertySheet::PressButton(int button) {
       if (wizard_) return FALSE;
       if (button == PSBTN_APPLYNOW && !usable(ID_APPLY_NOW)) return FALSE;
       if (!page->OnKillActive()) return TRUE;
-      for (CPropertyPage* p : pages_) {
-        if (p->m_hWnd != nullptr && !p->OnApply()) return TRUE;
+      // By index: a page's apply may add pages to the sheet.
+      for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (pages_[i]->m_hWnd != nullptr && !pages_[i]->OnApply()) return TRUE;
       }
       if (CButton* apply = Button(ID_APPLY_NOW)) apply->EnableWindow(FALSE);
       if (button == PSBTN_OK) EndDialog(IDOK);
@@ -508,8 +509,8 @@ BOOL CPropertySheet::PressButton(int button) {
     }
     case PSBTN_CANCEL:
       if (!page->OnQueryCancel()) return TRUE;
-      for (CPropertyPage* p : pages_) {
-        if (p->m_hWnd != nullptr) p->OnReset();
+      for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (pages_[i]->m_hWnd != nullptr) pages_[i]->OnReset();
       }
       EndDialog(IDCANCEL);
       return TRUE;

@@ -229,7 +229,14 @@ class VectorDevice final : public Device {
   }
 
   int StartDoc(const std::string& name) override {
-    if (painter_.isActive() || kind_ == Kind::Svg) return SP_ERROR;
+    if (kind_ == Kind::Svg) return SP_ERROR;
+    // A PDF file holds one document: the documents of one context follow
+    // one another in it (a job printed per diagram), their pages appended.
+    if (pdf_ && painter_.isActive() && docEnded_) {
+      docEnded_ = false;
+      return 1;
+    }
+    if (painter_.isActive()) return SP_ERROR;
     if (pdf_) pdf_->setTitle(QString::fromStdString(name));
     if (printer_) printer_->setDocName(QString::fromStdString(name));
     if (!painter_.begin(device_)) return SP_ERROR;
@@ -238,7 +245,7 @@ class VectorDevice final : public Device {
     return 1;
   }
   int StartPage() override {
-    if (!painter_.isActive()) return SP_ERROR;
+    if (!painter_.isActive() || docEnded_) return SP_ERROR;
     if (pages_ > 0) {
       bool ok = pdf_ ? pdf_->newPage() : (printer_ ? printer_->newPage() : true);
       if (!ok) return SP_ERROR;
@@ -248,7 +255,12 @@ class VectorDevice final : public Device {
   }
   int EndPage() override { return painter_.isActive() ? 1 : SP_ERROR; }
   int EndDoc() override {
-    if (!painter_.isActive() || kind_ == Kind::Svg) return SP_ERROR;
+    if (!painter_.isActive() || kind_ == Kind::Svg || docEnded_) return SP_ERROR;
+    if (pdf_) {
+      // The file is finished when the context goes.
+      docEnded_ = true;
+      return 1;
+    }
     return painter_.end() ? 1 : SP_ERROR;
   }
   int AbortDoc() override {
@@ -332,6 +344,7 @@ class VectorDevice final : public Device {
   QMargins margins_;
   QPainter painter_;
   std::unique_ptr<QPdfWriter> pdf_;
+  bool docEnded_ = false;  // a PDF document ended, its file still open for the next
   std::unique_ptr<QSvgGenerator> svg_;
   QPrinter* printer_ = nullptr;
   std::string path_;

@@ -7,6 +7,7 @@
 #include "platform/core/process.h"
 #include "platform/core/services.h"
 #include "platform/core/winerror.h"
+#include "platform/core/file_replace.h"
 #include "platform/core/winfile.h"
 #include "platform/core/winpath.h"
 #include "platform/core/wintime.h"
@@ -256,8 +257,11 @@ namespace pm::procdata {
 int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
   if (!model || !path || !*path) return 0;
   const std::string given = path;
-  std::string temp = mode == kSaveCopy ? given : WithLast(given, 'T');
-  const std::string target = mode == kSaveAutosave ? WithLast(given, 'B') : given;
+  // A file reached through a symbolic link is replaced where the link
+  // points, the temporary file beside it: the link stays a link.
+  const std::string target =
+      ReplacedFilePath((mode == kSaveAutosave ? WithLast(given, 'B') : given).c_str());
+  std::string temp = mode == kSaveCopy ? given : WithLast(target, 'T');
   HANDLE file = INVALID_HANDLE_VALUE;
   if (mode == kSaveCopy) {
     file = CreateFile(temp.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
@@ -278,6 +282,14 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
   if (file == INVALID_HANDLE_VALUE) {
     Warn(LoadMsgStr1(kCannotCreate, temp.c_str()));
     return 0;
+  }
+  if (mode != kSaveCopy) {
+    // The new file gets the permissions (and owner) of the one it replaces,
+    // before anything is written into it; a first backup those of the model.
+    const std::string& like =
+        GetFileAttributes(target.c_str()) != INVALID_FILE_ATTRIBUTES ? target : given;
+    if (GetFileAttributes(like.c_str()) != INVALID_FILE_ATTRIBUTES)
+      CopyFileMode(like.c_str(), temp.c_str());
   }
   auto fail = [&]() {
     Warn(LoadMsgStr1(kCannotSave, given.c_str()));
@@ -320,6 +332,16 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
   return 1;
 }
 
+namespace {
+void MarkNetsRead(sModel* model) {
+  for (int d = 0; model && model->dgrs && d < model->dgrslots; ++d) {
+    sPage* p = model->dgrs[d].page;
+    for (int i = 0; p && p->nets && i < p->netslots; ++i)
+      if (p->nets[i].inuse) p->nets[i].netflags |= 0x40;
+  }
+}
+}  // namespace
+
 void UnlinkModel(sModel* model) {
   for (sModel** link = &gp_modelhead; model && *link; link = &(*link)->next) {
     if (*link == model) {
@@ -354,6 +376,9 @@ sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps) {
     const PostLoadRepairs repairs = steps.repairs ? steps.repairs : seams().repairs;
     if (repairs) ok = repairs(model, revision);
   }
+  // Bit 6 marks a net read from a file; a repair may have rewritten the
+  // flags of a net, and a load must give the same flags whichever ran.
+  if (ok) MarkNetsRead(model);
   if (!ok) {
     Warn(LoadMsgStr(kLoadFailedMessage));
     // Never leave the model list pointing at the freed model.

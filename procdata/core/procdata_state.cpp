@@ -7,7 +7,7 @@
 #include "procdata/geometry/report_history.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/segstore.h"
-#include "procdata/core/spell.h"
+#include "procdata/geometry/spell.h"
 #include "procdata/core/state_internal.h"
 
 namespace pm::procdata {

@@ -10,6 +10,8 @@
 
 #include "platform/core/process.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/model_file.h"
 #include "procdata/core/model_open.h"
 #include "procdata/tests/model_file_fixture.h"
@@ -227,6 +229,43 @@ TEST_F(SaveModelTest, OrdinarySaveMarksTheModelSavedAndDropsTheAutosaveCopy) {
   EXPECT_FALSE(fs::exists(Path("s.xvT")));
   EXPECT_STREQ(m->filename, path.c_str());
   EXPECT_EQ(m->revised.year, 2024);
+}
+
+// A save replaces the file with a new one: the new file keeps the old one's
+// permissions, and a model opened through a symbolic link is written into
+// the link's target (beside which the temporary file goes) while the link
+// stays a link.
+TEST_F(SaveModelTest, SaveKeepsThePermissionsAndWritesThroughASymbolicLink) {
+  sModel* m = RichModel();
+  const std::string path = Path("private.xv1");
+  ASSERT_EQ(Save(m, path), 1);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  for (int mode : {pm::procdata::kSaveOrdinary, pm::procdata::kSaveAutosave}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(pm::procdata::SaveModelFile(m, path.c_str(), mode, 1), 1);
+    const std::string written = mode == pm::procdata::kSaveAutosave ? Path("private.xvB") : path;
+    EXPECT_EQ(fs::status(written).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
+
+  const fs::path real = pm::test::TempDir() / "models" / "real.xv1";
+  fs::create_directories(real.parent_path());
+  ASSERT_EQ(Save(m, real.string()), 1);
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const std::string before = ReadFile(real.string());
+  const std::string link = Path("link.xv1");
+  fs::create_symlink(real, link);
+  farzfree(m->name);
+  m->name = pm::procdata::DupText("Renamed through the link");
+  ASSERT_EQ(Save(m, link), 1);
+  EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
+  EXPECT_EQ(fs::read_symlink(link), real);
+  EXPECT_NE(ReadFile(real.string()), before) << "the target holds the new save";
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_FALSE(fs::exists(real.parent_path() / "real.xvT"));
+  EXPECT_FALSE(fs::exists(Path("link.xvT")));
+  EXPECT_STREQ(m->filename, link.c_str()) << "the model keeps the name it was opened by";
 }
 
 // Run by the test below with a file size limit, so that writing the body

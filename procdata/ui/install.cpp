@@ -5,7 +5,7 @@
 #include "platform/qt/qt_app.h"
 #include "procdata/core/orphans.h"
 #include "procdata/geometry/report_history.h"
-#include "procdata/core/spell.h"
+#include "procdata/geometry/spell.h"
 #include "procdata/ui/dialogs.h"
 #include "procdata/ui/report_print.h"
 #include "procdata/ui/spell_dialog.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
-#include "procdata/core/spell.h"
+#include "procdata/geometry/spell.h"
 #include "procdata_ui_export.h"
 
 namespace pm::procdata::ui {

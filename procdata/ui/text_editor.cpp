@@ -23,7 +23,7 @@
 #include "platform/core/winfile.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
-#include "procdata/core/spell.h"
+#include "procdata/geometry/spell.h"
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/ui/report_print.h"

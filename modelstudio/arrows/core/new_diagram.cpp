@@ -56,6 +56,10 @@ void MakeBoxes(_sCww* ww, sDiagr* d, int count, const Layout& l) {
   for (int i = 0; i < count; ++i) {
     sDab& b = p->dabs[i];
     b.inuse = 1;
+    // Plain boxes, as a box drawn with the tool: a slot the array just grew
+    // by carries the page's defaults for unused slots in these two bytes.
+    b.drawstyle = 0;
+    b.bmpjust = 0;
     b.fnt = p->box_fnt;
     b.txtclr = b.bkclr = b.titleclr = 255;
     b.boxnum = flow ? pm::diagramwin::TakeUowNumber(m) : p->pgword++;

@@ -25,7 +25,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/spell.h"
+#include "procdata/geometry/spell.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/ui/spell_dialog.h"
 

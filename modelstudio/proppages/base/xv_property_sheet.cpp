@@ -87,8 +87,11 @@ int CXVPropertySheet::RunModal(UINT startPageId) {
 BOOL CXVPropertySheet::ValidateAndStoreAll() {
   m_nFailingIndex = 0;
   bool valid = true;
+  // By index throughout: storing a page may add pages to the sheet (a named
+  // arrow gains its object pages), which would invalidate an iterator.
   int position = 0;
-  for (CXVBasePropertyPage* page : m_pages) {
+  for (std::size_t i = 0; i < m_pages.size(); ++i) {
+    CXVBasePropertyPage* page = m_pages[i];
     if (page->IsInitialised()) {
       valid = page->UpdateData(TRUE) && page->ValidateObject(m_pWrapper, this);
     }
@@ -102,7 +105,8 @@ BOOL CXVPropertySheet::ValidateAndStoreAll() {
   if (valid) {
     bool anyStored = false;
     position = 0;
-    for (CXVBasePropertyPage* page : m_pages) {
+    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+      CXVBasePropertyPage* page = m_pages[i];
       if (page->IsModified()) {
         anyStored = true;
         if (!page->ApplyChanges(m_pWrapper, this)) {
@@ -117,7 +121,7 @@ BOOL CXVPropertySheet::ValidateAndStoreAll() {
     if (m_pWrapper != nullptr) m_pWrapper->UpdateDisplay();
   }
   if (valid && stored) {
-    for (CXVBasePropertyPage* page : m_pages) page->ShowObjectName();
+    for (std::size_t i = 0; i < m_pages.size(); ++i) m_pages[i]->ShowObjectName();
     return TRUE;
   }
   SetActivePage(m_nFailingIndex);
@@ -126,8 +130,8 @@ BOOL CXVPropertySheet::ValidateAndStoreAll() {
 
 void CXVPropertySheet::NotifyModifiedPages() {
   m_nFailingIndex = 0;
-  for (CXVBasePropertyPage* page : m_pages) {
-    if (page->IsModified()) page->OnSheetNotify(m_pWrapper);
+  for (std::size_t i = 0; i < m_pages.size(); ++i) {
+    if (m_pages[i]->IsModified()) m_pages[i]->OnSheetNotify(m_pWrapper);
   }
 }
 
@@ -137,7 +141,7 @@ BOOL CXVPropertySheet::IsActivePage(const CXVBasePropertyPage* page) const {
 
 void CXVPropertySheet::ReloadAllPages() {
   ShowAppCursor(true);
-  for (CXVBasePropertyPage* page : m_pages) page->ReloadPage();
+  for (std::size_t i = 0; i < m_pages.size(); ++i) m_pages[i]->ReloadPage();
   ShowAppCursor(false);
 }
 

@@ -119,5 +119,41 @@ TEST_F(ArrowDataCheckTreeTest, PageMigrateWithNothingToMigrateSaysSo) {
             (std::vector<AssocRow>{{orders, customer, -1, 0x01}, {supply, customer, -1, 0x01}}));
 }
 
+// The page in an arrow's sheet as the user uses it: a click on an entity's
+// picture checks it and marks the page changed, Apply stores it and OK
+// keeps it.
+TEST_F(ArrowDataCheckTreeTest, ACheckOnThePageIsKeptThroughApplyAndOk) {
+  const int customer = Ent("Customer");
+  Att(customer, "Name");
+  const int root = Root(0, -1);
+  const int orders = Arrow("Orders");
+  V(0, LinkOn(0, Net(0, orders, root)), 200, 100, 300, EndAt::kPoint, EndAt::kBox);
+  XVArrowDictionaryWrapper wrapper(m);
+  ASSERT_TRUE(wrapper.SetObjectId(orders));
+  CXVArrowDataPropPage page{XVModel(m)};
+  CXVPropertySheet sheet(&wrapper, 14127, 34000);
+  sheet.AddObjectPage(&page);
+  bool modified = false;
+  std::vector<AssocRow> afterApply;
+  pm::platform::ui::SetDialogDriver([&](QDialog&) {
+    auto* tree = dynamic_cast<CCkTreeCtl*>(&page.Tree().Control());
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->GetItemText(0), "Customer");
+    tree->RecalcLayout();
+    const RECT r = tree->Layout()->PictureRect(0);
+    const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    tree->Input()->MouseDown(at, pm::platform::ui::TreeInput::kLeft);
+    tree->Input()->MouseUp(at, pm::platform::ui::TreeInput::kLeft);
+    modified = page.IsModified() != FALSE;
+    static_cast<CButton*>(sheet.GetDlgItem(ID_APPLY_NOW))->Click();
+    afterApply = Rows();
+    static_cast<CButton*>(sheet.GetDlgItem(IDOK))->Click();
+  });
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_TRUE(modified) << "the check marked the page changed";
+  EXPECT_EQ(afterApply, (std::vector<AssocRow>{{orders, customer, -1, 0x01}}));
+  EXPECT_EQ(Rows(), (std::vector<AssocRow>{{orders, customer, -1, 0x01}}));
+}
+
 }  // namespace
 }  // namespace pm::test

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "procdata/core/message_strings.h"
-#include "procdata/core/spell.h"
+#include "procdata/geometry/spell.h"
 
 bool NameSpellEngineTree() {
   const char* format = LoadMsgStr(14007);

@@ -284,9 +284,10 @@ TEST_F(DockTest, ObjectsTabFollowsTheActiveDiagramsKindAndKeepsTheActiveTab) {
   window.Show(m, 1);
   frame_->UpdateToolbars(kMethIdef0);
   explorer_->GetTabWindow().ActivateTab(kObjectsTab);
-  MethodTreeWindow* before = explorer_->GetMethodTree();
+  // By its window handle: the new object may take the old one's address.
+  const HWND before = explorer_->GetMethodTree()->m_hWnd;
   explorer_->RefreshMethodTree();
-  EXPECT_NE(explorer_->GetMethodTree(), before);
+  EXPECT_NE(explorer_->GetMethodTree()->m_hWnd, before);
   EXPECT_EQ(ActiveTab(), kObjectsTab);
   EXPECT_EQ(explorer_->GetTabWindow().GetActiveWnd(), explorer_->GetMethodTree());
   auto* tree = dynamic_cast<RecordingTree*>(explorer_->GetMethodTree());

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 #include <cstdlib>
 #include <optional>
@@ -171,6 +172,43 @@ TEST_F(KeysTest, FileExitAndAltF4CloseTheProgram) {
   QApplication::processEvents();
   EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "Alt+F4 closed the frame";
   EXPECT_EQ(app_.GetDefaultSectProfileInt("autosave", 0), 5u) << "as the frame's close does";
+}
+
+// File Exit chosen by its keys on the real menu (Alt+F, then X): the menu's
+// own key handler closes the program, so the frame's widget, and the menu
+// with it, may go only after that handler returned; the settings the close
+// writes are all there.
+TEST_F(KeysTest, FileExitByAltFAndXClosesTheProgramFromInsideItsMenu) {
+  ASSERT_TRUE(started_);
+  auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+  ASSERT_NE(main, nullptr);
+  main->show();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  g_autosave = 7;
+  // To the windows, as the window system delivers typed keys.
+  QTest::keyClick(main->windowHandle(), Qt::Key_F, Qt::AltModifier);
+  QApplication::processEvents();
+  QPointer<QMenu> file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(file.data(), nullptr) << "Alt+F opened no menu";
+  ASSERT_EQ(file->title().toStdString(), "&File");
+  ASSERT_NE(file->windowHandle(), nullptr);
+  // The toolkit's code that runs on after the handler is not instrumented:
+  // a menu deleted under it is caught here, by when it goes.
+  bool inHandler = false, goneInHandler = false;
+  QObject::connect(file.data(), &QObject::destroyed, [&] { goneInHandler = inHandler; });
+  // The press alone, delivered as the window system delivers it, without
+  // the event processing QTest::keyClick adds after it.
+  inHandler = true;
+  qt_handleKeyEvent(file->windowHandle(), QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+  inHandler = false;
+  EXPECT_FALSE(goneInHandler) << "the menu was deleted inside its own key handler";
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(::IsWindow(frame_->m_hWnd)) << "File Exit closed the frame";
+  EXPECT_TRUE(file.isNull()) << "the menu went with the frame, after its handler";
+  EXPECT_EQ(app_.GetDefaultSectProfileInt("autosave", 0), 7u);
+  EXPECT_EQ(app_.GetDefaultSectProfileInt("paraflg", 99), static_cast<UINT>(g_to_para_flg));
 }
 
 // File Print Setup (57606) is the application's: the page set-up dialog

@@ -202,6 +202,28 @@ TEST(BackBuffer, ResizeKeepsTheOverlapAndWhitensTheRest) {
   EXPECT_EQ(buf.Image().size(), QSize(20, 5));
 }
 
+// A job printed per diagram is one document per diagram on one context:
+// the file holds the pages of them all, not only the last one's.
+TEST(PdfBackend, DocumentsOfOneContextFollowOneAnotherInTheFile) {
+  const auto path = (pm::test::TempDir() / "per-diagram.pdf").string();
+  HDC dc = CreatePdfDC(path, 210, 297, 100);
+  ASSERT_NE(dc, nullptr);
+  DOCINFO di{sizeof(DOCINFO), "Diagrams", nullptr, nullptr, 0};
+  for (int document = 0; document < 3; ++document) {
+    SCOPED_TRACE(document);
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    Rectangle(dc, 100, 100, 300 + 100 * document, 300);
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    EXPECT_LE(StartPage(dc), 0) << "no page outside a document";
+  }
+  DeleteDC(dc);
+  const QString info = RunTool("pdfinfo", {QString::fromStdString(path)});
+  ASSERT_FALSE(info.isEmpty()) << "pdfinfo did not run (poppler-utils missing?)";
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3"))) << info.toStdString();
+}
+
 TEST(PdfBackend, WritesTheAskedPageSizeAndPagesThatPopplerReads) {
   const auto path = (pm::test::TempDir() / "diagrams.pdf").string();
   HDC dc = CreatePdfDC(path, 210, 297, 300);

@@ -9,7 +9,7 @@
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/orphans.h"
 #include "procdata/geometry/report_history.h"
-#include "procdata/core/spell.h"
+#include "procdata/geometry/spell.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -91,6 +91,25 @@ TEST_F(NewDiagramTest, BoxesFormAStaircaseSizedByThePageAndTheCount) {
   }
 }
 
+// A decomposition of two or three boxes: every box is a plain box as the
+// first one is, not the picture style of the slots the box array grew by.
+TEST_F(NewDiagramTest, EveryBoxOfANewDecompositionIsAPlainBox) {
+  for (BYTE meth : {kMethIdef0, kMethDfd}) {
+    for (int count : {2, 3}) {
+      SCOPED_TRACE(testing::Message() << "methodology " << int(meth) << ", " << count << " boxes");
+      Parent(meth);
+      Decompose(meth, 0, count);
+      const sPage* c = ChildPage();
+      ASSERT_EQ(c->ndabs, count);
+      for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(c->dabs[i].drawstyle, 0) << "box " << i;
+        EXPECT_EQ(c->dabs[i].bmpjust, 0) << "box " << i;
+      }
+      Detach();
+    }
+  }
+}
+
 TEST_F(NewDiagramTest, ATopLevelIdef0DiagramGetsItsTopActivityAndNoArrows) {
   NewPage(kMethIdef0);
   init_new_diagram(1);

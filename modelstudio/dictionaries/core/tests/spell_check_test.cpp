@@ -14,7 +14,7 @@
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/objects.h"
-#include "procdata/core/spell.h"
+#include "procdata/geometry/spell.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/startup.h"
 

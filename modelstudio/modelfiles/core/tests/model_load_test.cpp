@@ -271,3 +271,54 @@ TEST_F(ModelLoadTest, TheLinkedExchangeFileIsReadAgainWithItsWholePath) {
 }
 
 }  // namespace
+
+namespace {
+
+// A load is the same whichever repairs run: a page with lanes by a UDP and
+// a lane net without a lane value comes back from save(load(F)) with the
+// same bytes as from save(load(save(load(F)))), every net it uses marked as
+// read from a file.
+TEST_F(ModelLoadTest, LoadingASwimLaneNetWithoutALaneValueIsIdempotent) {
+  sModel* m = Model("Lanes");
+  sPage* p = m->dgrs[get_context_dgrid(m)].page;
+  ASSERT_NE(p, nullptr);
+  ASSERT_GT(p->netslots, 1);
+  p->lanes_by_udf = 1;
+  p->lane_udf = 0;
+  for (int i : {0, 1}) {
+    sNet& n = p->nets[i];
+    n.inuse = 1;
+    n.icom = -1;
+    n.pnet = -1;
+    n.labflags = kNetLabelSwimLane;
+  }
+  p->nnets = 2;
+  // A net stored as free that an arrow's link uses: the load's count of
+  // nets in use takes it back.
+  ASSERT_GT(p->netslots, 2);
+  ASSERT_GT(p->linkslots, 0);
+  p->nets[2].icom = -1;
+  p->nets[2].pnet = -1;
+  p->nets[2].labflags = kNetLabelSwimLane;
+  p->links[0].inuse = 1;
+  p->links[0].net = 2;
+  p->links[0].labref = -1;
+  p->nlinks = 1;
+  const std::string first = Save(m, "lanes.xv1");
+  std::vector<std::string> saves;
+  std::string path = first;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(open_model_file(path.c_str()), 1);
+    sModel* loaded = gp_modelhead;
+    ASSERT_NE(loaded, nullptr);
+    const sPage* lp = loaded->dgrs[get_context_dgrid(loaded)].page;
+    for (int i = 0; i < lp->netslots; ++i)
+      if (lp->nets[i].inuse) EXPECT_NE(lp->nets[i].netflags & 0x40, 0) << "net " << i;
+    path = Save(loaded, round == 0 ? "once.xv1" : "twice.xv1");
+    saves.push_back(pm::test::ReadFile(path));
+  }
+  EXPECT_TRUE(saves[0] == saves[1]) << "the second load changed what the first gave";
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,8 +76,10 @@ class FakePage : public CXVBasePropertyPage {
     log_.calls.push_back("validate " + name_);
     return valid;
   }
-  BOOL StoreObject(XVBaseWrapper*, CXVPropertySheet*) override {
+  std::function<void(CXVPropertySheet*)> onStore;  // what storing does to the sheet
+  BOOL StoreObject(XVBaseWrapper*, CXVPropertySheet* sheet) override {
     log_.calls.push_back("store " + name_);
+    if (onStore) onStore(sheet);
     return stores;
   }
   void OnSheetNotify(XVBaseWrapper*) override { log_.calls.push_back("notify " + name_); }
@@ -214,6 +217,33 @@ TEST_F(SheetTest, OkValidatesOnlyShownPagesAndStoresOnlyChangedOnes) {
     EXPECT_EQ(log.displays, 1);
     EXPECT_EQ(owner.dirty, c.dirty);
   }
+}
+
+// Naming a new arrow adds the pages of a named arrow to the open sheet while
+// its name page stores: OK by the Enter key goes on over the grown page list.
+TEST_F(SheetTest, PagesAddedWhileStoringDoNotBreakTheAcceptSequence) {
+  CXVPropertySheet sheet(&wrapper, 14127, 34000, &owner);
+  std::vector<std::unique_ptr<FakePage>> added;
+  one.onStore = [&](CXVPropertySheet* s) {
+    ASSERT_EQ(s, &sheet);
+    for (UINT id = 910; id < 916; ++id) {
+      added.push_back(std::make_unique<FakePage>(id, log, "added " + std::to_string(id)));
+      s->AddObjectPage(added.back().get());
+    }
+  };
+  sheet.AddObjectPage(&one);
+  sheet.AddObjectPage(&two);
+  const int result = Run(sheet, 0, [&](QDialog& d) {
+    one.Type("Order");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(d.focusWidget() != nullptr ? d.focusWidget() : &d, &enter);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(one.text, "Order");
+  EXPECT_EQ(added.size(), 6u);
+  EXPECT_EQ(sheet.GetObjectPages().size(), 8u);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"load one", "validate one", "store one"}));
+  EXPECT_EQ(owner.dirty, 1);
 }
 
 TEST_F(SheetTest, FailingValidationOfAVisitedPageActivatesItAndStoresNothing) {

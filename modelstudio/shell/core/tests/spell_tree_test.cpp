@@ -4,7 +4,7 @@
 
 #include "modelstudio/shell/core/tests/model_fixture.h"
 #include "platform/core/registry.h"
-#include "procdata/core/spell.h"
+#include "procdata/geometry/spell.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "procdata/core/spell.h"
+#include "procdata/geometry/spell.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,17 @@
+#pragma once
+// Replacing a file by a new one under its name (safe saving): where the new
+// file goes when the name is a symbolic link, and the permissions and owner
+// it takes over from the file it replaces.
+#include <string>
+
+#include "platform/core/wintypes.h"
+#include "platform_core_export.h"
+
+// The path of the file itself when `path` is a symbolic link (links followed
+// to the end, so the replacement goes to the file and the link stays), else
+// `path` as given.
+PLATFORM_CORE_API std::string ReplacedFilePath(LPCSTR path);
+// Gives the file `to` the permission bits of the existing file `from`, and
+// its owner and group where this process may; FALSE when `from` is missing
+// or the bits cannot be set.
+PLATFORM_CORE_API BOOL CopyFileMode(LPCSTR from, LPCSTR to);
