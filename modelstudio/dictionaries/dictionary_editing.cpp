@@ -60,9 +60,11 @@ bool TouchesName(const CGXRangeList& list) {
 
 // --- row and cell commands ---
 
+// The column whose header opened the context menu, else the current cell's.
 void CDictionaryCore::HideCurrentColumn() {
-  ROWCOL r = 0, c = 0;
-  if (!GetCurrentCell(&r, &c) || c <= 1) return;
+  ROWCOL r = 0, c = m_nMenuCol;
+  if (c == 0) GetCurrentCell(&r, &c);
+  if (c <= 1) return;
   CXVColumnDescription* d = GetColumnDescription(c);
   if (!d) return;
   d->SetHidden(1);

@@ -43,13 +43,15 @@ bool FindValuePosition(XVBaseObjectUdpIter* udps, int objectId, const CXVColumnD
 int IsForcingListEditor() { return g_forcing; }
 
 // The wrappers take the iterators over their flat calls and give them
-// back through freeUdpIter.
+// back through freeUdpIter. A re-targeted activity iterator maps the new
+// activity's values and starts before the first definition again: the
+// wrapper's one iterator serves every activity it is attached to.
 void InstallUdpColumns() {
   pm::propframework::ActivityWrapperCalls acts = pm::propframework::CurrentActivityWrapperCalls();
   acts.makeActivityUdpIter = [](const XVModel& model, int id) {
     return static_cast<XVBaseObjectUdpIter*>(new XVActivityUdpIter(model, id));
   };
-  acts.retargetUdpIter = [](XVBaseObjectUdpIter* it, int id) { it->SetObject(id); };
+  acts.retargetUdpIter = [](XVBaseObjectUdpIter* it, int id) { it->ResetForObject(id); };
   acts.freeUdpIter = [](XVBaseObjectUdpIter* it) { delete it; };
   pm::propframework::SetActivityWrapperCalls(acts);
   pm::propframework::ArrowWrapperCalls arrows = pm::propframework::CurrentArrowWrapperCalls();

@@ -335,6 +335,7 @@ BOOL CGXControl::LButtonUp(POINT pt) {
   return FALSE;
 }
 
+BOOL CGXControl::OnEditKey(UINT, bool, bool) { return FALSE; }
 BOOL CGXControl::LButtonDown(UINT, POINT) { return FALSE; }
 BOOL CGXControl::LButtonDblClk(UINT, POINT) { return FALSE; }
 BOOL CGXControl::RButtonDown(UINT, POINT) { return FALSE; }
@@ -419,39 +420,197 @@ BOOL CGXEditControl::OnChar(char c) {
   if (st.GetReadOnly()) return FALSE;
   if ((c == '\r' || c == '\n') && !st.GetAllowEnter()) return FALSE;
   std::string next = text_;
-  const std::size_t selEnd = std::min(selEnd_, next.size());
-  if (selStart_ < selEnd) {
-    next.erase(selStart_, selEnd - selStart_);
-    if (c != '\b') next.insert(selStart_, 1, c);
+  const std::size_t caret = std::min(caret_, next.size());
+  const std::size_t lo = std::min(std::min(anchor_, next.size()), caret);
+  const std::size_t hi = std::max(std::min(anchor_, next.size()), caret);
+  std::size_t at = lo;
+  if (lo < hi) {
+    // A typed character replaces the selection; Backspace deletes it.
+    next.erase(lo, hi - lo);
+    if (c != '\b') next.insert(at++, 1, c);
   } else if (c == '\b') {
-    if (!next.empty()) next.pop_back();
+    if (caret == 0) return TRUE;
+    next.erase(caret - 1, 1);
+    at = caret - 1;
   } else {
     const int max = st.GetMaxLength();
     if (max > 0 && static_cast<int>(next.size()) >= max) return FALSE;
-    next += c;
+    next.insert(caret, 1, c);
+    at = caret + 1;
   }
   if (!ValidateString(next)) return FALSE;
   text_ = std::move(next);
-  selStart_ = selEnd_ = 0;
+  anchor_ = caret_ = at;
   OnModifyCell();
+  return TRUE;
+}
+
+BOOL CGXEditControl::OnEditKey(UINT key, bool shift, bool ctrl) {
+  if (!IsActive()) return FALSE;
+  const std::size_t size = text_.size();
+  caret_ = std::min(caret_, size);
+  anchor_ = std::min(anchor_, size);
+  const std::size_t lo = std::min(anchor_, caret_), hi = std::max(anchor_, caret_);
+  std::size_t to = caret_;
+  switch (key) {
+    case 'A':
+      if (!ctrl) return FALSE;
+      anchor_ = 0;
+      caret_ = size;
+      return TRUE;
+    case GX_VK_HOME:
+      to = 0;
+      break;
+    case GX_VK_END:
+      to = size;
+      break;
+    case GX_VK_LEFT:
+      if (!shift && lo < hi) {
+        to = lo;
+      } else {
+        if (caret_ == 0 && lo == hi) return FALSE;  // the grid moves left
+        to = caret_ > 0 ? caret_ - 1 : 0;
+      }
+      break;
+    case GX_VK_RIGHT:
+      if (!shift && lo < hi) {
+        to = hi;
+      } else {
+        if (caret_ >= size && lo == hi) return FALSE;  // the grid moves right
+        to = caret_ < size ? caret_ + 1 : size;
+      }
+      break;
+    default:
+      return FALSE;
+  }
+  caret_ = to;
+  if (!shift) anchor_ = to;
   return TRUE;
 }
 
 void CGXEditControl::Init(ROWCOL row, ROWCOL col) {
   CGXControl::Init(row, col);
-  selStart_ = selEnd_ = 0;
+  anchor_ = caret_ = text_.size();
+}
+
+void CGXEditControl::SetValue(const std::string& text) {
+  CGXControl::SetValue(text);
+  anchor_ = caret_ = text_.size();
+}
+
+void CGXEditControl::SetCurrentText(const std::string& text) {
+  CGXControl::SetCurrentText(text);
+  anchor_ = caret_ = text_.size();
+}
+
+BOOL CGXEditControl::Paste(const std::string& text) {
+  const BOOL done = CGXControl::Paste(text);
+  anchor_ = caret_ = text_.size();
+  return done;
 }
 
 void CGXEditControl::SetSel(int start, int end) {
   const std::size_t size = text_.size();
-  selStart_ = start < 0 ? 0 : std::min(static_cast<std::size_t>(start), size);
-  selEnd_ = end < 0 ? size : std::min(static_cast<std::size_t>(end), size);
-  if (selEnd_ < selStart_) std::swap(selStart_, selEnd_);
+  anchor_ = start < 0 ? 0 : std::min(static_cast<std::size_t>(start), size);
+  caret_ = end < 0 ? size : std::min(static_cast<std::size_t>(end), size);
 }
 
 void CGXEditControl::GetSel(int& start, int& end) const {
-  start = static_cast<int>(selStart_);
-  end = static_cast<int>(selEnd_);
+  start = static_cast<int>(std::min(anchor_, caret_));
+  end = static_cast<int>(std::max(anchor_, caret_));
+}
+
+void CGXEditControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col,
+                          const CGXStyle& style) {
+  if (IsActive() && row == GetRow() && col == GetCol()) {
+    DrawEditing(dc, rect, row, col, style);
+    return;
+  }
+  CGXControl::Draw(dc, rect, row, col, style);
+}
+
+// The editing text line by line (at line feeds) from the top left, the
+// selection on the highlight colour and the caret as a thin bar; a line
+// wider than the cell is shifted left so that the caret stays in the cell.
+void CGXEditControl::DrawEditing(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col,
+                                 const CGXStyle& style) {
+  RECT r = rect;
+  HBRUSH back = CreateSolidBrush(style.GetIncludeInterior() ? style.GetInterior()
+                                                            : RGB(255, 255, 255));
+  FillRect(dc, &r, back);
+  DeleteObject(back);
+  HFONT font = nullptr;
+  HGDIOBJ oldFont = nullptr;
+  if (style.GetIncludeFont()) {
+    const LOGFONT lf = style.GetFont();
+    font = CreateFontIndirect(&lf);
+    oldFont = SelectObject(dc, font);
+  }
+  OnInitChildren(row, col, rect);
+  const RECT inner = GetTextRect(rect, row, col, &style);
+  const RECT tr{inner.left + 2, inner.top + 1, inner.right - 2, inner.bottom - 1};
+  const std::string& text = text_;
+  const std::size_t caret = std::min(caret_, text.size());
+  const std::size_t lo = std::min(std::min(anchor_, text.size()), caret);
+  const std::size_t hi = std::max(std::min(anchor_, text.size()), caret);
+  auto width = [&](std::size_t from, std::size_t to) {
+    SIZE size{0, 0};
+    if (to > from) GetTextExtentPoint32(dc, text.c_str() + from, static_cast<int>(to - from), &size);
+    return static_cast<int>(size.cx);
+  };
+  SIZE one{0, 0};
+  GetTextExtentPoint32(dc, "Ay", 2, &one);
+  const int lineHeight = one.cy > 0 ? one.cy : 14;
+  HRGN clip = CreateRectRgn(tr.left, tr.top, tr.right, tr.bottom);
+  SelectClipRgn(dc, clip);
+  SetBkMode(dc, TRANSPARENT);
+  const COLORREF highlight = RGB(0, 120, 215);
+  int y = tr.top;
+  std::size_t begin = 0;
+  for (;;) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    std::size_t shown = end;
+    if (shown > begin && text[shown - 1] == '\r') --shown;
+    int shift = 0;
+    if (caret >= begin && caret <= end) {
+      const int cx = width(begin, std::min(caret, shown));
+      if (cx > tr.right - tr.left - 2) shift = cx - (tr.right - tr.left - 2);
+    }
+    const int x0 = tr.left - shift;
+    const std::size_t sLo = std::clamp(lo, begin, shown), sHi = std::clamp(hi, begin, shown);
+    if (sLo < sHi) {
+      RECT sel{x0 + width(begin, sLo), y, x0 + width(begin, sHi), y + lineHeight};
+      HBRUSH hb = CreateSolidBrush(highlight);
+      FillRect(dc, &sel, hb);
+      DeleteObject(hb);
+    }
+    auto out = [&](std::size_t from, std::size_t to, COLORREF colour) {
+      if (to <= from) return;
+      SetTextColor(dc, colour);
+      TextOut(dc, x0 + width(begin, from), y, text.c_str() + from, static_cast<int>(to - from));
+    };
+    out(begin, sLo, RGB(0, 0, 0));
+    out(sLo, sHi, RGB(255, 255, 255));
+    out(sHi, shown, RGB(0, 0, 0));
+    if (caret >= begin && caret <= end) {
+      const int cx = x0 + width(begin, std::min(caret, shown));
+      RECT bar{cx, y, cx + 1, y + lineHeight};
+      HBRUSH cb = CreateSolidBrush(RGB(0, 0, 0));
+      FillRect(dc, &bar, cb);
+      DeleteObject(cb);
+    }
+    if (end >= text.size()) break;
+    begin = end + 1;
+    y += lineHeight;
+  }
+  SelectClipRgn(dc, nullptr);
+  DeleteObject(clip);
+  if (font) {
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+  }
+  for (int i = 0; i < ChildCount(); ++i) GetChild(i)->Draw(dc, TRUE);
 }
 
 CGXHeader::CGXHeader(CGXGridCore* grid, UINT id) : CGXControl(grid, id) {}
@@ -882,12 +1041,19 @@ BOOL CGXGridCore::SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags) {
     ComposeStyleRowCol(row, col, &target);
     if (!target.GetEnabled()) return FALSE;
   }
-  if (hasCurrent_ && (row != curRow_ || col != curCol_) && !TransferCurrentCell()) return FALSE;
+  const bool same = hasCurrent_ && row == curRow_ && col == curCol_;
+  if (hasCurrent_ && !same && !TransferCurrentCell()) return FALSE;
+  // The cell being edited keeps its edit when made current again.
+  CGXControl* editing = same ? GetCurrentCellControl() : nullptr;
   curRow_ = row;
   curCol_ = col;
   hasCurrent_ = true;
-  if (CGXControl* c = GetControl(row, col)) c->Init(row, col);
+  if (editing && editing->IsActive()) {
+  } else if (CGXControl* c = GetControl(row, col)) {
+    c->Init(row, col);
+  }
   if (!(flags & GX_NOMOVENOTIFY)) OnMovedCurrentCell(row, col);
+  if ((flags & GX_SCROLLINVIEW) && scrollInView_) scrollInView_(row, col);
   if (flags & GX_UPDATENOW) Redraw();
   return TRUE;
 }

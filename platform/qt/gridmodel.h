@@ -237,6 +237,10 @@ class PLATFORM_UI_API CGXControl {
   virtual BOOL OnCancelEditing();
   // Character input; FALSE when the control did not take it.
   virtual BOOL OnChar(char c);
+  // A caret key (GX_VK_HOME, GX_VK_END, GX_VK_LEFT, GX_VK_RIGHT, or 'A'
+  // with Ctrl for select all) while the control edits; FALSE leaves the key
+  // to the grid, which moves the current cell. The base takes none.
+  virtual BOOL OnEditKey(UINT key, bool shift, bool ctrl);
   // Delete key on the cell: clears the value. FALSE when read-only.
   virtual BOOL OnDeleteCell();
   virtual BOOL Paste(const std::string& text);
@@ -309,11 +313,22 @@ class PLATFORM_UI_API CGXEditControl : public CGXControl {
   void Init(ROWCOL row, ROWCOL col) override;
   // The selected characters of the editing text, [start, end) (start ==
   // end: none); a typed character replaces them. -1 as end: to the end.
+  // The caret stands at `end`; Shift with a caret key keeps `start`.
   void SetSel(int start, int end);
   void GetSel(int& start, int& end) const;
+  int GetCaret() const { return static_cast<int>(caret_); }
+  // A text set or pasted whole leaves the caret at its end.
+  void SetValue(const std::string& text) override;
+  void SetCurrentText(const std::string& text) override;
+  BOOL Paste(const std::string& text) override;
+  BOOL OnEditKey(UINT key, bool shift, bool ctrl) override;
+  // While editing: the text with its selection and the caret.
+  void Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) override;
 
  private:
-  std::size_t selStart_ = 0, selEnd_ = 0;
+  void DrawEditing(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style);
+  // The selection is [min(anchor, caret), max(anchor, caret)).
+  std::size_t anchor_ = 0, caret_ = 0;
 };
 
 // The header cell: raised, bold text from the header style.
@@ -483,6 +498,11 @@ class PLATFORM_UI_API CGXGridCore {
 
   // The view's repaint request (called when not locked).
   void SetRedrawCall(std::function<void()> call) { redraw_ = std::move(call); }
+  // The view's scrolling of a cell into view: SetCurrentCell asks for it
+  // with GX_SCROLLINVIEW (part of GX_SMART).
+  void SetScrollInViewCall(std::function<void(ROWCOL, ROWCOL)> call) {
+    scrollInView_ = std::move(call);
+  }
   void Redraw(UINT flags = GX_UPDATENOW);
 
  private:
@@ -513,6 +533,7 @@ class PLATFORM_UI_API CGXGridCore {
   ROWCOL curRow_ = 0, curCol_ = 0;
   bool hasCurrent_ = false;
   std::function<void()> redraw_;
+  std::function<void(ROWCOL, ROWCOL)> scrollInView_;
 
  public:
   // --- hooks of derived grids ---
@@ -666,6 +687,10 @@ class PLATFORM_UI_API CGXGridCore {
 inline constexpr UINT GX_KEY_SHIFT = 0x0100;
 inline constexpr UINT GX_WM_KEYDOWN = 0x0100;
 inline constexpr WPARAM GX_VK_TAB = 0x09;
+inline constexpr UINT GX_VK_END = 0x23;
+inline constexpr UINT GX_VK_HOME = 0x24;
+inline constexpr UINT GX_VK_LEFT = 0x25;
+inline constexpr UINT GX_VK_RIGHT = 0x27;
 
 // The system colours the grids paint with (the classic palette).
 inline constexpr int GX_COLOR_WINDOW = 5;

@@ -5,6 +5,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+#include <limits>
 
 #include "platform/core/codepage.h"
 #include "platform/gdi/wingdi.h"
@@ -15,15 +20,265 @@ GridView::GridView(CGXGridCore& grid, QWidget* parent)
     : QWidget(parent), grid_(grid), driver_(grid) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);  // the sizing cursor over header borders
+  vbar_ = new QScrollBar(Qt::Vertical, this);
+  hbar_ = new QScrollBar(Qt::Horizontal, this);
+  for (QScrollBar* bar : {vbar_, hbar_}) {
+    bar->setFocusPolicy(Qt::NoFocus);
+    bar->hide();
+  }
+  connect(vbar_, &QScrollBar::valueChanged, this, [this](int value) {
+    if (syncing_) return;
+    topRow_ = static_cast<ROWCOL>(std::max(1, value));
+    // At the end the grid may have more rows to load.
+    if (value >= vbar_->maximum()) NeedRows(grid_.GetRowCount() + PageRows());
+    UpdateScrollBars();
+    update();
+  });
+  connect(hbar_, &QScrollBar::valueChanged, this, [this](int value) {
+    if (syncing_) return;
+    leftCol_ = static_cast<ROWCOL>(std::max(1, value));
+    update();
+  });
   grid_.SetRedrawCall([this] { update(); });
+  grid_.SetScrollInViewCall([this](ROWCOL row, ROWCOL col) { ScrollInView(row, col); });
 }
 
-GridView::~GridView() { grid_.SetRedrawCall(nullptr); }
+GridView::~GridView() {
+  grid_.SetRedrawCall(nullptr);
+  grid_.SetScrollInViewCall(nullptr);
+}
 
 void GridView::SetTopLeft(ROWCOL row, ROWCOL col) {
   topRow_ = row < 1 ? 1 : row;
   leftCol_ = col < 1 ? 1 : col;
+  UpdateScrollBars();
   update();
+}
+
+int GridView::ViewWidth() const {
+  return std::max(0, width() - (vShown_ ? vbar_->sizeHint().width() : 0));
+}
+
+int GridView::ViewHeight() const {
+  return std::max(0, height() - (hShown_ ? hbar_->sizeHint().height() : 0));
+}
+
+ROWCOL GridView::MaxTopRow() const {
+  const int avail = ViewHeight() - grid_.GetRowHeight(0);
+  ROWCOL top = grid_.GetRowCount();
+  if (top == 0) return 1;
+  int used = grid_.GetRowHeight(top);
+  while (top > 1 && used + grid_.GetRowHeight(top - 1) <= avail) used += grid_.GetRowHeight(--top);
+  return top;
+}
+
+ROWCOL GridView::MaxLeftCol() const {
+  const int avail = ViewWidth() - grid_.GetColWidth(0);
+  ROWCOL left = grid_.GetColCount();
+  if (left == 0) return 1;
+  int used = grid_.GetColWidth(left);
+  while (left > 1 && used + grid_.GetColWidth(left - 1) <= avail) used += grid_.GetColWidth(--left);
+  return left;
+}
+
+ROWCOL GridView::PageRows() const {
+  const int avail = ViewHeight() - grid_.GetRowHeight(0);
+  ROWCOL n = 0;
+  int used = 0;
+  for (ROWCOL r = topRow_; r <= grid_.GetRowCount(); ++r) {
+    const int h = grid_.GetRowHeight(r);
+    if (used + h > avail) break;
+    used += h;
+    if (h > 0) ++n;
+  }
+  // Past the loaded rows, rows of the default height.
+  if (used < avail && grid_.GetDefaultRowHeight() > 0)
+    n += static_cast<ROWCOL>((avail - used) / grid_.GetDefaultRowHeight());
+  return std::max<ROWCOL>(n, 1);
+}
+
+void GridView::UpdateScrollBars() {
+  if (syncing_) return;
+  syncing_ = true;
+  const int extentV = vbar_->sizeHint().width(), extentH = hbar_->sizeHint().height();
+  auto rowsFit = [&](int h) {
+    int y = grid_.GetRowHeight(0);
+    for (ROWCOL r = 1; r <= grid_.GetRowCount(); ++r)
+      if ((y += grid_.GetRowHeight(r)) > h) return false;
+    return true;
+  };
+  auto colsFit = [&](int w) {
+    int x = grid_.GetColWidth(0);
+    for (ROWCOL c = 1; c <= grid_.GetColCount(); ++c)
+      if ((x += grid_.GetColWidth(c)) > w) return false;
+    return true;
+  };
+  const bool allowV = grid_.IsScrollBarShown(SB_VERT) != FALSE;
+  const bool allowH = grid_.IsScrollBarShown(SB_HORZ) != FALSE;
+  bool needV = allowV && (topRow_ > 1 || !rowsFit(height()));
+  const bool needH = allowH && (leftCol_ > 1 || !colsFit(width() - (needV ? extentV : 0)));
+  needV = allowV && (topRow_ > 1 || !rowsFit(height() - (needH ? extentH : 0)));
+  vShown_ = needV;
+  hShown_ = needH;
+  vbar_->setGeometry(width() - extentV, 0, extentV, height() - (needH ? extentH : 0));
+  hbar_->setGeometry(0, height() - extentH, width() - (needV ? extentV : 0), extentH);
+  vbar_->setVisible(needV);
+  hbar_->setVisible(needH);
+  const ROWCOL maxTop = MaxTopRow(), maxLeft = MaxLeftCol();
+  if (topRow_ > maxTop) topRow_ = maxTop;
+  if (leftCol_ > maxLeft) leftCol_ = maxLeft;
+  const auto toInt = [](ROWCOL v) {
+    return static_cast<int>(std::min<ROWCOL>(v, std::numeric_limits<int>::max()));
+  };
+  vbar_->setRange(1, toInt(maxTop));
+  vbar_->setPageStep(toInt(PageRows()));
+  vbar_->setSingleStep(1);
+  vbar_->setValue(toInt(topRow_));
+  ROWCOL shownCols = 0;
+  for (ROWCOL c = leftCol_; c <= grid_.GetColCount() && ColLeft(c) < ViewWidth(); ++c) ++shownCols;
+  hbar_->setRange(1, toInt(maxLeft));
+  hbar_->setPageStep(toInt(std::max<ROWCOL>(shownCols, 1)));
+  hbar_->setSingleStep(1);
+  hbar_->setValue(toInt(leftCol_));
+  syncing_ = false;
+}
+
+void GridView::ScrollInView(ROWCOL row, ROWCOL col) {
+  if (row >= 1 && row <= grid_.GetRowCount()) {
+    const int avail = ViewHeight() - grid_.GetRowHeight(0);
+    if (row < topRow_) {
+      topRow_ = row;
+    } else if (avail > 0 && RowTop(row) + grid_.GetRowHeight(row) > ViewHeight()) {
+      ROWCOL top = row;
+      int used = grid_.GetRowHeight(row);
+      while (top > 1 && used + grid_.GetRowHeight(top - 1) <= avail)
+        used += grid_.GetRowHeight(--top);
+      topRow_ = top;
+    }
+  }
+  if (col >= 1 && col <= grid_.GetColCount()) {
+    const int avail = ViewWidth() - grid_.GetColWidth(0);
+    if (col < leftCol_) {
+      leftCol_ = col;
+    } else if (avail > 0 && ColLeft(col) + grid_.GetColWidth(col) > ViewWidth()) {
+      ROWCOL left = col;
+      int used = grid_.GetColWidth(col);
+      while (left > 1 && used + grid_.GetColWidth(left - 1) <= avail)
+        used += grid_.GetColWidth(--left);
+      leftCol_ = left;
+    }
+  }
+  UpdateScrollBars();
+  update();
+}
+
+void GridView::NeedRows(ROWCOL row) {
+  while (row > grid_.GetRowCount()) {
+    const ROWCOL before = grid_.GetRowCount();
+    grid_.OnTestGridDimension(row, grid_.GetColCount());
+    if (grid_.GetRowCount() <= before) break;
+  }
+}
+
+bool GridView::Enabled(ROWCOL row, ROWCOL col) const {
+  if (grid_.IsRowHidden(row) || grid_.IsColHidden(col)) return false;
+  CGXStyle style;
+  grid_.ComposeStyleRowCol(row, col, &style);
+  return style.GetEnabled() != FALSE;
+}
+
+bool GridView::MoveTo(ROWCOL row, ROWCOL col, int rowStep, int colStep) {
+  long r = static_cast<long>(row), c = static_cast<long>(col);
+  const long rows = static_cast<long>(grid_.GetRowCount());
+  const long cols = static_cast<long>(grid_.GetColCount());
+  while (r >= 1 && r <= rows && c >= 1 && c <= cols) {
+    if (Enabled(static_cast<ROWCOL>(r), static_cast<ROWCOL>(c)))
+      return grid_.SetCurrentCell(static_cast<ROWCOL>(r), static_cast<ROWCOL>(c), GX_SMART) !=
+             FALSE;
+    if (rowStep == 0 && colStep == 0) break;
+    r += rowStep;
+    c += colStep;
+  }
+  return false;
+}
+
+bool GridView::MoveKey(QKeyEvent* event) {
+  const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
+  const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+  const int key = event->key();
+  const bool moving = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
+                      key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End ||
+                      key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+  CGXControl* control = grid_.GetCurrentCellControl();
+  if (key == Qt::Key_A && ctrl) {
+    if (control) control->OnEditKey('A', false, true);
+    return true;
+  }
+  if (!moving) return false;
+  // Caret keys go to a cell being edited first.
+  if (control && !ctrl) {
+    const UINT caret = key == Qt::Key_Home    ? GX_VK_HOME
+                       : key == Qt::Key_End   ? GX_VK_END
+                       : key == Qt::Key_Left  ? GX_VK_LEFT
+                       : key == Qt::Key_Right ? GX_VK_RIGHT
+                                              : 0;
+    if (caret != 0 && control->OnEditKey(caret, shift, false)) return true;
+  }
+  ROWCOL row = 0, col = 0;
+  if (!grid_.GetCurrentCell(&row, &col)) {
+    MoveTo(1, 1, 1, 1);
+    return true;
+  }
+  const ROWCOL page = PageRows();
+  switch (key) {
+    case Qt::Key_Up:
+      if (row > 1) MoveTo(row - 1, col, -1, 0);
+      break;
+    case Qt::Key_Down:
+      NeedRows(row + 1);
+      MoveTo(row + 1, col, 1, 0);
+      break;
+    case Qt::Key_Left:
+      if (col > 1) MoveTo(row, col - 1, 0, -1);
+      break;
+    case Qt::Key_Right:
+      MoveTo(row, col + 1, 0, 1);
+      break;
+    case Qt::Key_Home:
+      if (ctrl)
+        MoveTo(1, 1, 1, 0);
+      else
+        MoveTo(row, 1, 0, 1);
+      break;
+    case Qt::Key_End:
+      if (ctrl) {
+        NeedRows(std::numeric_limits<ROWCOL>::max());
+        if (!MoveTo(grid_.GetRowCount(), grid_.GetColCount(), 0, -1))
+          MoveTo(grid_.GetRowCount(), col, -1, 0);
+      } else {
+        MoveTo(row, grid_.GetColCount(), 0, -1);
+      }
+      break;
+    case Qt::Key_PageDown: {
+      NeedRows(row + 2 * page);
+      const ROWCOL target = std::min(row + page, grid_.GetRowCount());
+      topRow_ = std::min(topRow_ + page, MaxTopRow());
+      UpdateScrollBars();
+      MoveTo(target, col, target < grid_.GetRowCount() ? 1 : -1, 0);
+      break;
+    }
+    case Qt::Key_PageUp: {
+      const ROWCOL target = row > page ? row - page : 1;
+      topRow_ = topRow_ > page ? topRow_ - page : 1;
+      UpdateScrollBars();
+      MoveTo(target, col, target > 1 ? -1 : 1, 0);
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
 }
 
 int GridView::RowTop(ROWCOL row) const {
@@ -65,6 +320,11 @@ bool GridView::HitCell(QPoint p, ROWCOL* row, ROWCOL* col) const {
   return true;
 }
 
+void GridView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  UpdateScrollBars();
+}
+
 void GridView::paintEvent(QPaintEvent*) {
   const int w = width(), h = height();
   if (!buffer_) {
@@ -81,6 +341,8 @@ void GridView::paintEvent(QPaintEvent*) {
     if (bottom > topRow_) --bottom;
     driver_.ShowRows(topRow_, bottom);
   }
+  UpdateScrollBars();
+  const int vw = ViewWidth(), vh = ViewHeight();
   HDC dc = buffer_->DC();
   RECT all{0, 0, w, h};
   HBRUSH back = CreateSolidBrush(RGB(255, 255, 255));
@@ -91,13 +353,13 @@ void GridView::paintEvent(QPaintEvent*) {
   const bool hasCurrent = grid_.GetCurrentCell(&curRow, &curCol);
   auto paintCell = [&](ROWCOL r, ROWCOL c) {
     const RECT rc = CellRect(r, c);
-    if (rc.right <= rc.left || rc.bottom <= rc.top || rc.left >= w || rc.top >= h) return;
+    if (rc.right <= rc.left || rc.bottom <= rc.top || rc.left >= vw || rc.top >= vh) return;
     grid_.DrawCell(dc, rc, r, c, line);
   };
   for (ROWCOL r = 0; r <= grid_.GetRowCount(); r = r == 0 ? topRow_ : r + 1) {
-    if (RowTop(r) >= h) break;
+    if (RowTop(r) >= vh) break;
     for (ROWCOL c = 0; c <= grid_.GetColCount(); c = c == 0 ? leftCol_ : c + 1) {
-      if (ColLeft(c) >= w) break;
+      if (ColLeft(c) >= vw) break;
       paintCell(r, c);
     }
     if (r == 0 && topRow_ > grid_.GetRowCount()) break;
@@ -113,15 +375,106 @@ void GridView::paintEvent(QPaintEvent*) {
     SelectObject(dc, old);
     DeleteObject(frame);
   }
+  if (dragCol_ >= 0) {
+    // The border being dragged, across the whole grid.
+    RECT bar{dragX_ - 1, 0, dragX_ + 1, vh};
+    HBRUSH ink = CreateSolidBrush(RGB(0, 0, 0));
+    FillRect(dc, &bar, ink);
+    DeleteObject(ink);
+  }
+  // The corner between the two scroll bars.
+  if (vShown_ && hShown_) {
+    RECT corner{vw, vh, w, h};
+    HBRUSH face = CreateSolidBrush(GXGetSysColor(GX_COLOR_3DFACE));
+    FillRect(dc, &corner, face);
+    DeleteObject(face);
+  }
   QPainter p(this);
   p.drawImage(0, 0, buffer_->Image());
 }
 
+long GridView::BorderAt(QPoint p) const {
+  if (p.y() < 0 || p.y() >= grid_.GetRowHeight(0)) return -1;
+  long found = -1;
+  int best = 4;
+  for (ROWCOL c = 0; c <= grid_.GetColCount(); c = c == 0 ? leftCol_ : c + 1) {
+    const int left = ColLeft(c);
+    if (left >= ViewWidth()) break;
+    const int w = grid_.GetColWidth(c);
+    if (w <= 0) continue;
+    const int d = std::abs(p.x() - (left + w));
+    if (d < best) {
+      best = d;
+      found = static_cast<long>(c);
+    }
+    if (c == 0 && leftCol_ > grid_.GetColCount()) break;
+  }
+  return found;
+}
+
+int GridView::CaretAt(ROWCOL row, ROWCOL col, const std::string& text, QPoint point) {
+  if (!buffer_) buffer_ = std::make_unique<BackBuffer>(std::max(1, width()), std::max(1, height()));
+  CGXStyle style;
+  grid_.ComposeStyleRowCol(row, col, &style);
+  HDC dc = buffer_->DC();
+  HFONT font = nullptr;
+  HGDIOBJ oldFont = nullptr;
+  if (style.GetIncludeFont()) {
+    const LOGFONT lf = style.GetFont();
+    font = CreateFontIndirect(&lf);
+    oldFont = SelectObject(dc, font);
+  }
+  const RECT cell = CellRect(row, col);
+  SIZE one{0, 0};
+  GetTextExtentPoint32(dc, "Ay", 2, &one);
+  const int lineHeight = one.cy > 0 ? one.cy : 14;
+  // The line under the point, then the nearest gap between characters.
+  int line = std::max(0, (point.y() - cell.top - 1) / lineHeight);
+  std::size_t begin = 0;
+  while (line-- > 0) {
+    const std::size_t next = text.find('\n', begin);
+    if (next == std::string::npos) break;
+    begin = next + 1;
+  }
+  std::size_t end = text.find('\n', begin);
+  if (end == std::string::npos) end = text.size();
+  if (end > begin && text[end - 1] == '\r') --end;
+  const int x = point.x() - (cell.left + 2);
+  std::size_t at = begin;
+  int prev = 0;
+  for (std::size_t i = begin + 1; i <= end; ++i) {
+    SIZE size{0, 0};
+    GetTextExtentPoint32(dc, text.c_str() + begin, static_cast<int>(i - begin), &size);
+    if (x < (prev + size.cx) / 2) break;
+    prev = size.cx;
+    at = i;
+  }
+  if (font) {
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+  }
+  return static_cast<int>(at);
+}
+
 void GridView::mousePressEvent(QMouseEvent* event) {
-  ROWCOL r = 0, c = 0;
   const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) {
+    const long border = BorderAt(p);
+    if (border >= 0 && grid_.OnTrackColWidth(static_cast<ROWCOL>(border))) {
+      dragCol_ = border;
+      dragLeft_ = ColLeft(static_cast<ROWCOL>(border));
+      dragX_ = p.x();
+      update();
+      return;
+    }
+  }
+  ROWCOL r = 0, c = 0;
   if (!HitCell(p, &r, &c)) return;
   const POINT pt{p.x(), p.y()};
+  ROWCOL curRow = 0, curCol = 0;
+  CGXControl* before = grid_.GetCurrentCellControl();
+  const bool editing = grid_.GetCurrentCell(&curRow, &curCol) && curRow == r && curCol == c &&
+                       before && before->IsActive();
   if (event->button() == Qt::LeftButton && !grid_.OnLButtonHitRowCol(r, c, 0, pt)) return;
   if (event->button() == Qt::RightButton) {
     grid_.OnRButtonClickedRowCol(r, c, 0, pt);
@@ -129,22 +482,85 @@ void GridView::mousePressEvent(QMouseEvent* event) {
     if (r == 0 || c == 0) {
       grid_.OnClickedButtonRowCol(r, c);
     } else if (driver_.Activate(r, c)) {
+      CGXControl* control = grid_.GetCurrentCellControl();
+      if (auto* edit = dynamic_cast<CGXEditControl*>(control)) {
+        // A click on the cell being edited puts the caret there; a click
+        // that starts editing selects the text, so that typing replaces it.
+        if (editing) {
+          const int at = CaretAt(r, c, edit->GetCurrentText(), p);
+          edit->SetSel(at, at);
+        } else {
+          edit->SetSel(0, -1);
+        }
+      }
       // Children lay themselves out when drawn; a click on one is its click.
-      if (CGXControl* control = grid_.GetCurrentCellControl()) control->LButtonUp(pt);
+      if (control) control->LButtonUp(pt);
     }
   }
+  update();
+}
+
+void GridView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (dragCol_ >= 0) {
+    dragX_ = std::max(dragLeft_, p.x());
+    update();
+    return;
+  }
+  if (BorderAt(p) >= 0)
+    setCursor(Qt::SplitHCursor);
+  else
+    unsetCursor();
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event) {
+  if (dragCol_ < 0 || event->button() != Qt::LeftButton) return;
+  const auto col = static_cast<ROWCOL>(dragCol_);
+  dragCol_ = -1;
+  grid_.OnTrackColWidthEnd(col, std::max(1, dragX_ - dragLeft_));
+  UpdateScrollBars();
   update();
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
   ROWCOL r = 0, c = 0;
   const QPoint p = event->position().toPoint();
-  if (event->button() == Qt::LeftButton && HitCell(p, &r, &c))
+  if (event->button() == Qt::LeftButton && BorderAt(p) < 0 && HitCell(p, &r, &c))
     grid_.OnLButtonDblClkRowCol(r, c, 0, POINT{p.x(), p.y()});
   update();
 }
 
+void GridView::wheelEvent(QWheelEvent* event) {
+  const QPoint delta = event->angleDelta();
+  const bool sideways = delta.x() != 0 || (event->modifiers() & Qt::ShiftModifier);
+  wheelRest_ += sideways ? (delta.x() != 0 ? delta.x() : delta.y()) : delta.y();
+  // Three rows (one column) a notch.
+  const int notches = wheelRest_ / 120;
+  wheelRest_ %= 120;
+  if (notches == 0) {
+    event->accept();
+    return;
+  }
+  if (sideways) {
+    const long left = static_cast<long>(leftCol_) - notches;
+    leftCol_ = static_cast<ROWCOL>(std::clamp<long>(left, 1, static_cast<long>(MaxLeftCol())));
+  } else {
+    const long top = static_cast<long>(topRow_) - 3L * notches;
+    if (notches < 0) NeedRows(static_cast<ROWCOL>(top) + PageRows());
+    topRow_ = static_cast<ROWCOL>(std::clamp<long>(top, 1, static_cast<long>(MaxTopRow())));
+  }
+  UpdateScrollBars();
+  update();
+  event->accept();
+}
+
 void GridView::keyPressEvent(QKeyEvent* event) {
+  if (MoveKey(event)) {
+    update();
+    return;
+  }
+  CGXControl* control = grid_.GetCurrentCellControl();
+  auto* edit = dynamic_cast<CGXEditControl*>(control);
   switch (event->key()) {
     case Qt::Key_Tab:
       driver_.KeyDown(GX_VK_TAB, (event->modifiers() & Qt::ShiftModifier) != 0);
@@ -153,7 +569,17 @@ void GridView::keyPressEvent(QKeyEvent* event) {
       driver_.KeyDown(GX_VK_TAB, true);
       break;
     case Qt::Key_Delete:
-      driver_.Delete();
+      // In the text being edited Delete takes the selection or the
+      // character after the caret; on a cell it clears the cell.
+      if (edit && edit->IsActive()) {
+        int lo = 0, hi = 0;
+        edit->GetSel(lo, hi);
+        if (lo == hi) edit->SetSel(lo, lo + 1);
+        edit->GetSel(lo, hi);
+        if (lo < hi) driver_.Type("\b");
+      } else {
+        driver_.Delete();
+      }
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -170,6 +596,11 @@ void GridView::keyPressEvent(QKeyEvent* event) {
         const QString text = QApplication::clipboard()->text();
         driver_.Paste(pm::cp1252::FromUtf8(text.toStdString()));
       } else if (!event->text().isEmpty() && event->text()[0].isPrint()) {
+        // Typing into a cell not being edited replaces its text.
+        if (control && !control->IsActive()) {
+          control->OnStartEditing();
+          if (edit) edit->SetSel(0, -1);
+        }
         driver_.Type(pm::cp1252::FromUtf8(event->text().toStdString()));
       } else {
         QWidget::keyPressEvent(event);

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <memory>
 
+class QScrollBar;
+
 #include "platform/qt/gridmodel.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_gdi.h"
@@ -26,21 +28,64 @@ class PLATFORM_UI_API GridView : public QWidget {
   RECT CellRect(ROWCOL row, ROWCOL col) const;
   // The first data row and column shown after the headers.
   void SetTopLeft(ROWCOL row, ROWCOL col);
+  ROWCOL TopRow() const { return topRow_; }
+  ROWCOL LeftCol() const { return leftCol_; }
+  // Scrolls as little as needed for the cell to show whole (as far as the
+  // window's size allows).
+  void ScrollInView(ROWCOL row, ROWCOL col);
+  // The scroll bars (shown when the rows or columns do not fit).
+  QScrollBar* VerticalBar() const { return vbar_; }
+  QScrollBar* HorizontalBar() const { return hbar_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool) override { return false; }  // Tab moves cells
 
  private:
   int RowTop(ROWCOL row) const;
   int ColLeft(ROWCOL col) const;
+  // The area the cells are drawn in: the widget less the shown scroll bars.
+  int ViewWidth() const;
+  int ViewHeight() const;
+  // The highest top row (left column) that still fills the view.
+  ROWCOL MaxTopRow() const;
+  ROWCOL MaxLeftCol() const;
+  // Data rows shown whole from the top row.
+  ROWCOL PageRows() const;
+  void UpdateScrollBars();
+  // The column whose right border is under a point of the header row
+  // (-1: none).
+  long BorderAt(QPoint point) const;
+  // Moves the current cell for a key; TRUE when the key was a moving one.
+  bool MoveKey(QKeyEvent* event);
+  // Makes a cell current (skipping disabled cells in the direction), keeping
+  // it in view; the grid may load rows first.
+  bool MoveTo(ROWCOL row, ROWCOL col, int rowStep, int colStep);
+  // Lets the grid load rows up to `row` (the dictionaries load by bands).
+  void NeedRows(ROWCOL row);
+  bool Enabled(ROWCOL row, ROWCOL col) const;
+  // The text position of an editing cell under a widget point.
+  int CaretAt(ROWCOL row, ROWCOL col, const std::string& text, QPoint point);
   CGXGridCore& grid_;
   CGXGridDriver driver_;
   std::unique_ptr<BackBuffer> buffer_;
   ROWCOL topRow_ = 1, leftCol_ = 1;
+  QScrollBar* vbar_ = nullptr;
+  QScrollBar* hbar_ = nullptr;
+  bool syncing_ = false;
+  bool vShown_ = false, hShown_ = false;
+  int wheelRest_ = 0;
+  // A header border being dragged: its column, where the drag is now and
+  // the column's left edge.
+  long dragCol_ = -1;
+  int dragX_ = 0, dragLeft_ = 0;
 };
 
 }  // namespace pm::platform::ui

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,8 @@
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_grid.h"
+#include "platform/qt/qt_menu.h"
 #include "platform/qt/qt_preview.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/model_create.h"
@@ -348,6 +351,97 @@ TEST_F(DictionaryWindowTest, ZoomOutEditsTheCellInTheTextEditorUnlessTheRowIsRea
   view->SendMessage(WM_COMMAND, 25957, 0);
   EXPECT_EQ(prompt, "Definition (Read Only):");
   EXPECT_EQ(core->GetValueRowCol(1, def), "");
+}
+
+// A mouse press (and release) of a button at a point of the view's grid.
+void Press(CDictionaryView* view, Qt::MouseButton button, QPoint p) {
+  QWidget* grid = view->GetGridWidget();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), grid->mapToGlobal(QPointF(p)), button,
+                    button, Qt::NoModifier);
+  QApplication::sendEvent(grid, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), grid->mapToGlobal(QPointF(p)),
+                      button, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(grid, &release);
+  QApplication::processEvents();
+}
+QPoint Centre(CDictionaryView* view, ROWCOL r, ROWCOL c) {
+  const RECT rc = view->GetGridWidget()->CellRect(r, c);
+  return QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+}
+
+TEST_F(DictionaryWindowTest, HideColumnFromAHeadersMenuHidesTheClickedColumn) {
+  ASSERT_TRUE(started_);
+  CDictionaryView* view = Open(25260);
+  ASSERT_NE(view, nullptr);
+  auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget());
+  sub->resize(1200, 400);
+  QApplication::processEvents();
+  CDictionaryCore* core = view->GetCore();
+  Press(view, Qt::LeftButton, Centre(view, 1, 2));  // the current cell in column 2
+  std::vector<std::string> items;
+  pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+      std::string text;
+      menu.GetMenuString(i, text, MF_BYPOSITION);
+      items.push_back(text);
+    }
+    return 25956u;  // Hide Column
+  });
+  const std::string title = core->GetValueRowCol(0, 4);
+  Press(view, Qt::RightButton, Centre(view, 0, 4));
+  pm::platform::ui::SetPopupMenuDriver(nullptr);
+  EXPECT_NE(std::find(items.begin(), items.end(), "Hide Column"), items.end());
+  EXPECT_TRUE(core->IsColHidden(4)) << title;
+  EXPECT_TRUE(core->GetColumnDescription(4)->IsHidden());
+  EXPECT_FALSE(core->IsColHidden(2)) << "not the current cell's column";
+}
+
+TEST_F(DictionaryWindowTest, ARenameTypedOverTheNameSavesExactlyTheTypedName) {
+  ASSERT_TRUE(started_);
+  CDictionaryView* view = Open(25260);
+  ASSERT_NE(view, nullptr);
+  CDictionaryCore* core = view->GetCore();
+  ASSERT_EQ(core->GetValueRowCol(2, 1), "Paint");
+  // Three renames of the same cell, each typed over the name.
+  for (const char* name : {"Build Parts", "Build Components", "Build Units"}) {
+    Press(view, Qt::LeftButton, Centre(view, 2, 1));
+    Type(view, name);
+    Key(view, Qt::Key_Return);
+  }
+  Key(view, Qt::Key_S, Qt::ControlModifier);
+  bool found = false;
+  for (int a = 0; a < model_->actslots; ++a)
+    if (model_->acts[a].inuse && model_->acts[a].name &&
+        std::string(model_->acts[a].name) == "Build Units")
+      found = true;
+  EXPECT_TRUE(found);
+  EXPECT_EQ(core->GetValueRowCol(2, 1), "Build Units");
+}
+
+TEST_F(DictionaryWindowTest, AColumnWidthDraggedByItsHeaderBorderIsBackAfterReopening) {
+  ASSERT_TRUE(started_);
+  CDictionaryView* view = Open(25260);
+  ASSERT_NE(view, nullptr);
+  CDictionaryCore* core = view->GetCore();
+  const int before = core->GetColWidth(2);
+  const RECT head = view->GetGridWidget()->CellRect(0, 2);
+  const int y = (head.top + head.bottom) / 2;
+  QWidget* grid = view->GetGridWidget();
+  auto mouse = [&](QEvent::Type type, int x, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(x, y), grid->mapToGlobal(QPointF(x, y)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(grid, &e);
+  };
+  mouse(QEvent::MouseButtonPress, head.right, Qt::LeftButton);
+  mouse(QEvent::MouseMove, head.right + 40, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, head.right + 40, Qt::NoButton);
+  EXPECT_EQ(core->GetColWidth(2), before + 40);
+  (*boxes_)->Answer(IDYES);  // the layout changed: saved on close
+  CloseWindow(view);
+  ASSERT_TRUE(Windows().empty());
+  view = Open(25260);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetCore()->GetColWidth(2), before + 40);
 }
 
 TEST_F(DictionaryWindowTest, EditCommandsNeedACurrentCellAndRunReportsAFailure) {

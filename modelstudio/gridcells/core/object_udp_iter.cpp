@@ -403,15 +403,24 @@ void XVBaseObjectUdpIter::DisplayValue(XVAbstractUdpDisplay* d, XVUdpColumnCache
       int p = -1;
       if (r && showValue) p = r->val.sel.one < 0 ? r->val.sel.one : r->val.sel.one + 1;
       selection = XVUdpSelection::Position(p);
-    } else {
+    } else if (showValue) {
       selection = XVUdpSelection::Bits(d->AdoptSelection(MakeSelection(list, column)));
+    } else {
+      selection = XVUdpSelection::Bits(
+          d->AdoptSelection(list->SetSelection(0, nullptr, column ? TRUE : FALSE)));
     }
     PrepareList(d, list, selection);
     return;
   }
   PrepareCell(d, column);
+  // Without a value the cell is emptied: a value shown there before (the
+  // first object's, on a dictionary's empty row) must not stay behind.
+  if (!showValue) {
+    d->ShowTextValue("");
+    return;
+  }
   const sIudf* r = GetCurrentValueRecord();
-  if (!r || !showValue) return;
+  if (!r) return;
   switch (def->type) {
     case XVUdpDataType::kText:
       d->ShowTextValue(r->val.text ? r->val.text : "");

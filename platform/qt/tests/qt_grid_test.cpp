@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <filesystem>
 
@@ -195,6 +197,254 @@ TEST(QtGridMouse, HeaderClicksRightClicksAndDoubleClicksReachTheGrid) {
   send(QEvent::MouseButtonPress, Qt::RightButton, 1, 1);
   send(QEvent::MouseButtonDblClick, Qt::LeftButton, 0, 1);
   EXPECT_EQ(grid.events, (std::vector<std::string>{"button 0,2", "right 1,1", "double 0,1"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Real key events on the grid window as the user presses them.
+void Press(QWidget& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+           const QString& text = {}) {
+  QKeyEvent e(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(&w, &e);
+}
+void Type(QWidget& w, const std::string& text) {
+  for (char ch : text) Press(w, 0, Qt::NoModifier, QString(QChar::fromLatin1(ch)));
+}
+void Mouse(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButtons held = Qt::LeftButton) {
+  QMouseEvent e(type, QPointF(p), w.mapToGlobal(QPointF(p)),
+                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(&w, &e);
+}
+void ClickCell(GridView& view, ROWCOL r, ROWCOL c, int dx = -1) {
+  const RECT rc = view.CellRect(r, c);
+  const QPoint p(dx >= 0 ? rc.left + dx : (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+  Mouse(view, QEvent::MouseButtonPress, p);
+  Mouse(view, QEvent::MouseButtonRelease, p, Qt::NoButton);
+}
+ROWCOL CurrentRow(const CGXGridCore& g) {
+  ROWCOL r = 0, c = 0;
+  g.GetCurrentCell(&r, &c);
+  return r;
+}
+ROWCOL CurrentCol(const CGXGridCore& g) {
+  ROWCOL r = 0, c = 0;
+  g.GetCurrentCell(&r, &c);
+  return c;
+}
+// The cell shows whole inside the view, left of and above the scroll bars.
+bool ShowsWhole(const GridView& view, ROWCOL r, ROWCOL c) {
+  const RECT rc = view.CellRect(r, c);
+  const int w = view.width() - (view.VerticalBar()->isVisibleTo(&view) ? view.VerticalBar()->width() : 0);
+  const int h =
+      view.height() - (view.HorizontalBar()->isVisibleTo(&view) ? view.HorizontalBar()->height() : 0);
+  return rc.right > rc.left && rc.left >= 0 && rc.top >= 0 && rc.right <= w && rc.bottom <= h;
+}
+
+TEST_F(QtGridTest, TypingOverACellReplacesItAndTheCaretKeysEditInsideTheText) {
+  // A click that starts editing selects the text: typing replaces it.
+  ClickCell(*view, 1, 1);
+  Type(*view, "Price");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(grid.GetValueRowCol(1, 1), "Price");
+  // A key move leaves the new cell unedited: typing replaces there too.
+  Key(Qt::Key_Down);
+  EXPECT_EQ(CurrentRow(grid), 2u);
+  Type(*view, "Lee");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(grid.GetValueRowCol(2, 1), "Lee");
+  // While editing: Home, End and the arrows move the caret, Shift selects.
+  ClickCell(*view, 2, 1);
+  Key(Qt::Key_Home);
+  Type(*view, "A");  // "ALee"
+  Key(Qt::Key_End);
+  Type(*view, "s");  // "ALees"
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Left, {}, Qt::ShiftModifier);
+  Key(Qt::Key_Left, {}, Qt::ShiftModifier);  // "ALees": "ee" selected
+  Type(*view, "-");      // "AL-s", the caret after the "-"
+  Key(Qt::Key_Delete);  // the character after the caret
+  Key(Qt::Key_Return);
+  EXPECT_EQ(grid.GetValueRowCol(2, 1), "AL-");
+  // Ctrl+A selects all of it; a click in the edited text puts the caret there.
+  ClickCell(*view, 2, 1);
+  Type(*view, "Owner");
+  Key(Qt::Key_A, {}, Qt::ControlModifier);
+  Type(*view, "Kim");
+  ClickCell(*view, 2, 1, 3);  // before the first character
+  Type(*view, "_");
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Left);  // at the start: the grid moves no further left
+  EXPECT_EQ(CurrentCol(grid), 1u);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(grid.GetValueRowCol(2, 1), "_Kim");
+  // Left at the start of the text moves to the cell before.
+  ClickCell(*view, 1, 2);
+  Key(Qt::Key_Home);
+  Key(Qt::Key_Left);
+  EXPECT_EQ(CurrentCol(grid), 1u);
+  EXPECT_EQ(grid.GetValueRowCol(1, 2), "Real Number");
+}
+
+TEST_F(QtGridTest, TheEditedCellShowsItsSelectionAndCaret) {
+  ClickCell(*view, 2, 1);
+  const QImage selected = Shot("grid_selected.png");
+  const RECT rc = view->CellRect(2, 1);
+  auto blue = [&](const QImage& img) {
+    for (int y = rc.top + 2; y < rc.bottom - 2; ++y)
+      for (int x = rc.left + 2; x < rc.right - 2; ++x)
+        if (QColor(img.pixel(x, y)) == QColor(0, 120, 215)) return true;
+    return false;
+  };
+  EXPECT_TRUE(blue(selected)) << "the whole text selected";
+  Key(Qt::Key_End);
+  EXPECT_FALSE(blue(Shot("grid_caret.png"))) << "nothing selected";
+}
+
+// A grid that loads its rows in bands of 50 when the window asks for rows
+// beyond the loaded ones, as the dictionaries do.
+class BandGrid : public CGXGridCore {
+ public:
+  explicit BandGrid(ROWCOL total) : total_(total) { SetRowCount(50); }
+  void OnTestGridDimension(ROWCOL lastRow, ROWCOL) override {
+    if (lastRow <= GetRowCount() || GetRowCount() >= total_) return;
+    SetRowCount(std::min<ROWCOL>(GetRowCount() + 50, total_));
+  }
+
+ private:
+  ROWCOL total_;
+};
+
+class GridScrollTest : public ::testing::Test {
+ protected:
+  GridScrollTest() : grid(1000) {
+    pm::platform::ui::InstallQtGdi();
+    grid.SetColCount(12);
+    grid.SetColWidth(0, 0, 30);
+    grid.SetColWidth(1, 12, 80);
+    view = std::make_unique<GridView>(grid);
+    view->resize(400, 300);
+    view->show();
+    view->grab();  // paints once, as the window does when shown
+  }
+  BandGrid grid;
+  std::unique_ptr<GridView> view;
+};
+
+TEST_F(GridScrollTest, KeysReachTheLastRowAndColumnWithTheCurrentCellInView) {
+  EXPECT_TRUE(view->VerticalBar()->isVisibleTo(view.get()));
+  EXPECT_TRUE(view->HorizontalBar()->isVisibleTo(view.get()));
+  ClickCell(*view, 1, 1);
+  Press(*view, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(grid.GetRowCount(), 1000u) << "every band loaded";
+  EXPECT_EQ(CurrentRow(grid), 1000u);
+  EXPECT_EQ(CurrentCol(grid), 12u);
+  EXPECT_TRUE(ShowsWhole(*view, 1000, 12));
+  view->grab().save(QString::fromStdString(
+      (std::filesystem::path(pm::test::TempDir()) / "grid_ctrl_end.png").string()));
+  Press(*view, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(CurrentRow(grid), 1u);
+  EXPECT_EQ(CurrentCol(grid), 1u);
+  EXPECT_EQ(view->TopRow(), 1u);
+  EXPECT_EQ(view->LeftCol(), 1u);
+  // End and Home on an unedited cell go to the row's last and first column.
+  Press(*view, Qt::Key_End);
+  EXPECT_EQ(CurrentCol(grid), 12u);
+  EXPECT_TRUE(ShowsWhole(*view, 1, 12));
+  Press(*view, Qt::Key_Home);
+  EXPECT_EQ(CurrentCol(grid), 1u);
+  // Down past the bottom of the window scrolls one row at a time.
+  for (int i = 0; i < 20; ++i) Press(*view, Qt::Key_Down);
+  EXPECT_EQ(CurrentRow(grid), 21u);
+  EXPECT_TRUE(ShowsWhole(*view, 21, 1));
+  EXPECT_GT(view->TopRow(), 1u);
+  // Page Down moves by the rows a page shows, and scrolls with them.
+  const ROWCOL top = view->TopRow();
+  Press(*view, Qt::Key_PageDown);
+  const ROWCOL page = CurrentRow(grid) - 21;
+  EXPECT_GE(page, 10u);
+  EXPECT_EQ(view->TopRow(), top + page);
+  EXPECT_TRUE(ShowsWhole(*view, CurrentRow(grid), 1));
+  for (int i = 0; i < 200; ++i) Press(*view, Qt::Key_PageDown);
+  EXPECT_EQ(CurrentRow(grid), 1000u) << "Page Down loads bands and stops at the last row";
+  EXPECT_TRUE(ShowsWhole(*view, 1000, 1));
+  Press(*view, Qt::Key_PageUp);
+  EXPECT_EQ(CurrentRow(grid), 1000u - page);
+  // Right walks to the last column, scrolling sideways; Up at row 1 stays.
+  Press(*view, Qt::Key_Home, Qt::ControlModifier);
+  for (int i = 0; i < 15; ++i) Press(*view, Qt::Key_Right);
+  EXPECT_EQ(CurrentCol(grid), 12u);
+  EXPECT_TRUE(ShowsWhole(*view, 1, 12));
+  Press(*view, Qt::Key_Up);
+  EXPECT_EQ(CurrentRow(grid), 1u);
+}
+
+TEST_F(GridScrollTest, TabIntoAColumnOutOfViewScrollsToIt) {
+  ClickCell(*view, 1, 1);
+  for (int i = 0; i < 11; ++i) Press(*view, Qt::Key_Tab);
+  EXPECT_EQ(CurrentCol(grid), 12u);
+  EXPECT_TRUE(ShowsWhole(*view, 1, 12));
+}
+
+TEST_F(GridScrollTest, WheelAndScrollBarsScrollWithoutMovingTheCurrentCell) {
+  ClickCell(*view, 2, 2);
+  const QPointF at(100, 100);
+  auto wheel = [&](QPoint delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWheelEvent e(at, view->mapToGlobal(at), QPoint(), delta, Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.get(), &e);
+  };
+  wheel(QPoint(0, -120));
+  EXPECT_EQ(view->TopRow(), 4u) << "three rows a notch";
+  wheel(QPoint(0, 120));
+  EXPECT_EQ(view->TopRow(), 1u);
+  wheel(QPoint(0, 120));
+  EXPECT_EQ(view->TopRow(), 1u) << "not above the first row";
+  wheel(QPoint(0, -120), Qt::ShiftModifier);
+  EXPECT_EQ(view->LeftCol(), 2u) << "Shift turns the wheel sideways";
+  // Rolling on loads the bands and stops with the last row at the bottom.
+  for (int i = 0; i < 400; ++i) wheel(QPoint(0, -120));
+  EXPECT_EQ(grid.GetRowCount(), 1000u);
+  view->grab();
+  EXPECT_TRUE(ShowsWhole(*view, 1000, 2));
+  EXPECT_FALSE(ShowsWhole(*view, 999 - 20, 2));
+  EXPECT_EQ(CurrentRow(grid), 2u) << "the wheel moves no current cell";
+  // The scroll bars: dragged to their ends, they show the first and the
+  // last row and column.
+  view->VerticalBar()->setValue(view->VerticalBar()->minimum());
+  EXPECT_EQ(view->TopRow(), 1u);
+  view->VerticalBar()->setValue(view->VerticalBar()->maximum());
+  EXPECT_TRUE(ShowsWhole(*view, 1000, 2));
+  view->HorizontalBar()->setValue(view->HorizontalBar()->maximum());
+  EXPECT_TRUE(ShowsWhole(*view, 1000, 12));
+  view->HorizontalBar()->setValue(1);
+  EXPECT_EQ(view->LeftCol(), 1u);
+}
+
+TEST_F(GridScrollTest, TheScrollBarLoadsTheNextBandAtItsEnd) {
+  EXPECT_EQ(grid.GetRowCount(), 50u);
+  view->VerticalBar()->setValue(view->VerticalBar()->maximum());
+  EXPECT_GT(grid.GetRowCount(), 50u);
+}
+
+TEST_F(GridScrollTest, DraggingAHeaderBorderSetsTheColumnsWidth) {
+  const RECT head = view->CellRect(0, 2);
+  const int y = (head.top + head.bottom) / 2;
+  Mouse(*view, QEvent::MouseMove, QPoint(head.right, y), Qt::NoButton);
+  EXPECT_EQ(view->cursor().shape(), Qt::SplitHCursor);
+  Mouse(*view, QEvent::MouseButtonPress, QPoint(head.right, y));
+  Mouse(*view, QEvent::MouseMove, QPoint(head.right + 35, y));
+  Mouse(*view, QEvent::MouseButtonRelease, QPoint(head.right + 35, y), Qt::NoButton);
+  EXPECT_EQ(grid.GetColWidth(2), 115);
+  EXPECT_EQ(grid.GetColWidth(1), 80);
+  EXPECT_FALSE(grid.GetCurrentCell(nullptr, nullptr)) << "the drag clicked no cell";
+  // Narrower, down to a sliver.
+  const RECT again = view->CellRect(0, 2);
+  Mouse(*view, QEvent::MouseButtonPress, QPoint(again.right - 1, y));
+  Mouse(*view, QEvent::MouseMove, QPoint(again.left - 50, y));
+  Mouse(*view, QEvent::MouseButtonRelease, QPoint(again.left - 50, y), Qt::NoButton);
+  EXPECT_EQ(grid.GetColWidth(2), 1);
 }
 
 }  // namespace
