@@ -309,6 +309,10 @@ void xvDataExtractor::SetArrowNameScopeReferences(xvStateIter<sNet>& nets, sPage
       }
     } else {
       SetRef(scope, kArrowRef, m_arrowTable.Get(net->icom));
+      // A label placed by hand keeps its flags through the style byte; the
+      // page tells the restore that the net is no lane.
+      if ((net->labflags & kNetLabelSwimLane) != 0)
+        SetInteger(scope, kSwimLaneStyle, net->labflags);
     }
   }
   SetFontRef(scope, kTextFontRef, net->fnt);
