@@ -463,7 +463,12 @@ sIudf* xvBaseRestore::RestoreUDFInstancesFor(MBBaseObject* owner, int& count) {
             throw xvRestoreException("R20: sIudf", 2, value);
         }
       } else {
-        // Several selections, in the reference list's order.
+        // Several selections, in the reference list's order. Only a list
+        // definition has them (the model frees the selection array of a
+        // list's instance only): another keeps its record's zero value.
+        LONG type = 0;
+        RestoreLong(definition, kValueType, type);
+        if (type < XVUdpDataType::kTextList || type > XVUdpDataType::kCharacterList) continue;
         GVVRefIter targets(instance, kValueOfRefSet, nullptr, nullptr, KWTFalse);
         const long k = targets.GetCount();
         record.val.sel.count = static_cast<short>(k);
