@@ -3,7 +3,7 @@
 // holds, the restore answers without writing outside an array, leaking or
 // crashing. The input is a script of four-byte steps that builds the model:
 // make an object under another, set an integer, set a reference, append to
-// a list.
+// a list or set a text.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_set>
@@ -53,8 +53,10 @@ const std::int16_t kIntegers[] = {926,  864, 833,  968,  927, 1101, 885,  1210, 
 // and represented activity.
 const std::int16_t kReferences[] = {788, 971, 967,  954, 820, 1224, 944, 940,
                                     901, 863, 1063, 792, 861, 795,  919};
-// Then the role-group and category lists.
-const std::int16_t kLists[] = {969, 1246, 1247, 1201, 1258, 1248, 813};
+// Then the role-group and category lists; then the texts of a name, a UDP
+// definition's description and a UDP text value.
+const std::int16_t kLists[] = {969, 1246, 1247, 1201, 1258, 1248, 813, 147, 1219, 948};
+const char* const kTexts[] = {"x", "a longer text", "Sizes", ""};
 
 // The blocks the heap handed out while the instance records were made:
 // their texts and selections, which only the definitions tell apart, are
@@ -125,7 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       default: {
         const std::int16_t list = kLists[a % std::size(kLists)];
-        if (list == 1247 || list == 1201 || list == 1248 || list == 813)
+        if (list == 147 || list == 1219 || list == 948)
+          object->PostCreateSetString(list, kTexts[c % std::size(kTexts)]);
+        else if (list == 1247 || list == 1201 || list == 1248 || list == 813)
           object->PostCreateAppendRef(list, objects[c % objects.size()]);
         else if (list == 1258)
           object->PostCreateAppendString(list, (c & 1) != 0 ? "x" : "");

@@ -227,6 +227,10 @@ void GVFactoryRegistry::RestoreFrom(GVStream& stream, GVUDPMap* map, GVObject* o
     map->Insert(code, known);
     for (std::int16_t type : using_) AddPropertyUsage(type, known, kClipRegistry);
   }
+  // The stream ended before the section's end token: the read past the end
+  // leaves the stream failed, as every short read does.
+  char end = 0;
+  stream >> end;
 }
 
 void GVFactoryRegistry::Dump(GVStream& stream, long level, GVDumpableParameter* parameter) {

@@ -223,6 +223,10 @@ void GVPersRestoreVisitor::Visit(GVObject* object) {
       object->SetId(presentId);
     }
   }
+  // The stream ended before the record's end token: the read past the end
+  // leaves the stream failed, as every short read does.
+  char end = 0;
+  stream >> end;
 }
 
 // --- controller ------------------------------------------------------------------
@@ -265,6 +269,11 @@ GVPersController::result GVPersController::RestoreFrom(GVStream& stream, GVObjec
     case GVPersHeader::ok:
       break;
     case GVPersHeader::failed:
+      // A stream that ends inside its header holds no object.
+      if (StreamFailed(stream)) {
+        m_pxRestoreStream = nullptr;
+        return badToken;
+      }
       Unexpected("stream header not read");
     case GVPersHeader::badPrefix:
       return badPrefix;
@@ -308,6 +317,15 @@ GVPersController::result GVPersController::RestoreFrom(GVStream& stream, GVObjec
         ExpungeMade();
         return badToken;
       }
+    }
+    // A stream that ends inside a record leaves that record short: the
+    // readers mark the stream failed, and the tree restored so far is not
+    // the tree saved.
+    if (stream.fail() != 0) {
+      if (map != nullptr && stream.GetUDPMap() == map.get()) (void)map.release();
+      ExpungeMade();
+      m_pxRestoreStream = nullptr;
+      return badToken;
     }
     // By id: a semantic may remove an object made before the next one's turn.
     for (long id : m_xMadeIds)

@@ -244,17 +244,17 @@ KWTBoolean xvBaseRestore::RestoreQNOriginIdStr(MBBaseObject* object, std::int16_
                                                PtUCObjectId*& field) const {
   GVSPropertyAccessorT<KWTString> accessor;
   if (object->GetProperty(code, accessor) != KWTTrue) return KWTFalse;
-  const KWTString& text = accessor.GetValue();
-  if (text.length() < static_cast<std::size_t>(kOriginIdDigits)) {
-    field = nullptr;
-    return KWTTrue;
-  }
+  field = OriginIdFromText(accessor.GetValue());
+  return KWTTrue;
+}
+
+PtUCObjectId* xvBaseRestore::OriginIdFromText(const KWTString& text) {
+  if (text.length() < static_cast<std::size_t>(kOriginIdDigits)) return nullptr;
   BYTE bytes[PtUCId::kByteSize] = {};
   const char* digits = text.data();
   for (std::size_t i = 0; i < PtUCId::kByteSize; ++i)
     bytes[i] = static_cast<BYTE>((HexDigit(digits[2 * i]) << 4) + HexDigit(digits[2 * i + 1]));
-  field = new PtUCObjectId(PtUCId::FromBytes(bytes));
-  return KWTTrue;
+  return new PtUCObjectId(PtUCId::FromBytes(bytes));
 }
 
 KWTBoolean xvBaseRestore::RestoreReferenceIndex(MBBaseObject* object, std::int16_t code,
@@ -463,7 +463,12 @@ sIudf* xvBaseRestore::RestoreUDFInstancesFor(MBBaseObject* owner, int& count) {
             throw xvRestoreException("R20: sIudf", 2, value);
         }
       } else {
-        // Several selections, in the reference list's order.
+        // Several selections, in the reference list's order. Only a list
+        // definition has them (the model frees the selection array of a
+        // list's instance only): another keeps its record's zero value.
+        LONG type = 0;
+        RestoreLong(definition, kValueType, type);
+        if (type < XVUdpDataType::kTextList || type > XVUdpDataType::kCharacterList) continue;
         GVVRefIter targets(instance, kValueOfRefSet, nullptr, nullptr, KWTFalse);
         const long k = targets.GetCount();
         record.val.sel.count = static_cast<short>(k);

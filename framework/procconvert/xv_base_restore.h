@@ -78,6 +78,8 @@ class PROCCONVERT_API xvBaseRestore {
   // text stores null (and answers true).
   KWTBoolean RestoreQNOriginIdStr(MBBaseObject* object, std::int16_t code,
                                   PtUCObjectId*& field) const;
+  // The id of those 40 digits, new; null for a shorter text.
+  static PtUCObjectId* OriginIdFromText(const KWTString& text);
   // The referenced process object's index; -1 (and false) for an absent or
   // empty reference or a target that is no process object.
   KWTBoolean RestoreReferenceIndex(MBBaseObject* object, std::int16_t code, short& field) const;

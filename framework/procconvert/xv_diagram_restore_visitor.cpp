@@ -9,6 +9,7 @@
 #include "framework/coremeta/gv_object_filters.h"
 #include "framework/coremeta/gv_ref.h"
 #include "framework/coremeta/gv_vproperty.h"
+#include "framework/procconvert/xv_iterators.h"
 #include "framework/procmeta/mb_arrow_link.h"
 #include "framework/procmeta/mb_arrow_name_scope.h"
 #include "framework/procmeta/mb_base_object.h"
@@ -303,7 +304,7 @@ void xvDiagramRestoreVisitor::Visit(MBArrowNameScope* object) {
   RestoreReferenceIndex(object, kTextFontRef, net.fnt);
   net.labflags = 0;
   RestoreByte(object, kSwimLaneStyle, net.labflags);
-  if ((net.labflags & kNetLabelSwimLane) == 0) {
+  if (!pm::pconv::IsSwimLaneNet(*page, net.labflags)) {
     RestoreReferenceIndex(object, kArrowRef, net.icom);
   } else if (page->lanes_by_udf == 1) {
     int count = 0;

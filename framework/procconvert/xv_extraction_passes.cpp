@@ -8,6 +8,7 @@
 #include "framework/coremeta/gv_ref.h"
 #include "framework/coremeta/gv_vproperty.h"
 #include "framework/procconvert/xv_data_extractor.h"
+#include "framework/procconvert/xv_iterators.h"
 #include "framework/procmeta/mb_activities.h"
 #include "framework/procmeta/mb_activity_cost.h"
 #include "framework/procmeta/mb_arrow.h"
@@ -54,7 +55,6 @@ constexpr std::int16_t kSwimLaneStyle = 1257;
 constexpr std::int16_t kRRGAssocRef = 1311;
 constexpr std::int16_t kOrgRowId = 1313;
 
-constexpr BYTE kSwimLaneNet = 0x08;
 constexpr int kMethSwimLanes = 3;
 constexpr int kMethOrgCharts = 4;
 
@@ -101,7 +101,9 @@ void xvDataExtractor::BuildActivityLevelObjects(int index) {
   sActiv& record = m_pDataModel->acts[index];
   if (activity == nullptr) return;
   if (record.costs != nullptr) {
-    xvStateIter<sAcost> costs(record.costs, record.ncosts);
+    // Every record up to the count is a cost; its flag byte holds only
+    // the override-leaves flags, and 0 is an ordinary cost.
+    xvIterator<sAcost> costs(record.costs, record.ncosts);
     for (sAcost* c = costs.First(); c != nullptr; c = costs.Next()) {
       MBActivityCost* cost = MakeMBActivityCost(c, activity, c->qnid);
       if (c->ccent >= 0) SetRef(cost, kCostCenterRef, m_costCenterTable.Get(c->ccent));
@@ -285,7 +287,7 @@ void xvDataExtractor::SetArrowNameScopeReferences(xvStateIter<sNet>& nets, sPage
   sNet* net = nets.Current();
   MBArrowNameScope* scope = scopes.Get(nets.Index());
   if (net == nullptr || scope == nullptr) return;
-  const bool lane = (net->labflags & kSwimLaneNet) != 0;
+  const bool lane = pm::pconv::IsSwimLaneNet(*page, net->labflags);
   // A lane of a page whose lanes come from a UDP holds its instance in
   // place of an arrow index.
   const bool udpLane = lane && page->lanes_by_udf == 1;
@@ -307,6 +309,10 @@ void xvDataExtractor::SetArrowNameScopeReferences(xvStateIter<sNet>& nets, sPage
       }
     } else {
       SetRef(scope, kArrowRef, m_arrowTable.Get(net->icom));
+      // A label placed by hand keeps its flags through the style byte; the
+      // page tells the restore that the net is no lane.
+      if ((net->labflags & kNetLabelSwimLane) != 0)
+        SetInteger(scope, kSwimLaneStyle, net->labflags);
     }
   }
   SetFontRef(scope, kTextFontRef, net->fnt);

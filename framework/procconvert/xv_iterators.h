@@ -58,10 +58,16 @@ inline bool RecordInUse(const sTparms& r) { return r.inuse != 0; }
 inline bool RecordInUse(const sCcent& r) { return r.inuse != 0; }
 inline bool RecordInUse(const sIcom& r) { return r.inuse != 0; }
 inline bool RecordInUse(const sDiagr& r) { return DiagSlotInUse(r); }
-inline bool RecordInUse(const sAcost& r) { return r.ovflags != 0; }
 inline bool RecordInUse(const sTxt& r) { return r.inuse != 0; }
 inline bool RecordInUse(const sNet& r) { return r.inuse != 0; }
 inline bool RecordInUse(const sDab& r) { return r.inuse != 0; }
+
+// Bit 3 of a net's label flags marks a swim lane on a page that draws lanes
+// (from the values of a UDP or the roles of a role type); on any other page
+// it marks a label placed by hand, and the net names its arrow as ever.
+inline bool IsSwimLaneNet(const sPage& page, BYTE labflags) {
+  return (page.lanes_by_udf == 1 || page.lanes_by_udf == 2) && (labflags & kNetLabelSwimLane) != 0;
+}
 }  // namespace pm::pconv
 
 // The records whose in-use byte is set.

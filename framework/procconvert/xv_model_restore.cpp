@@ -41,6 +41,10 @@ constexpr std::int16_t kFEOFlag = 864;
 constexpr std::int16_t kDecompositionNumber = 833;
 constexpr std::int16_t kDataRevision = 1101;
 constexpr std::int16_t kDictSettingStrings = 1258;
+constexpr std::int16_t kDefaultNote = 1340;
+constexpr std::int16_t kModelQNId3 = 1341;
+constexpr std::int16_t kBranchLogIds = 1342;
+constexpr std::int16_t kBranchLogWords = 1343;
 constexpr std::int16_t kShapeIdList = 1246;
 constexpr std::int16_t kBitmapRefList = 1247;
 constexpr std::int16_t kCurrencyPlacement = 1210;
@@ -401,6 +405,34 @@ void xvModelRestore::AllocateModel() {
   }
 }
 
+// One entry per id text; its two words from the word list, 0 where the
+// list is short.
+void xvModelRestore::RestoreBranchLog() {
+  sModel* m = m_pxRecord;
+  GVVPropertyAccessorT<KWTString> ids;
+  if (m_pxModel->GetProperty(kBranchLogIds, ids) != KWTTrue) return;
+  GVVPropertyAccessorT<long> stored;
+  std::vector<long> words;
+  if (m_pxModel->GetProperty(kBranchLogWords, stored) == KWTTrue)
+    for (long word : stored.GetValueList().items()) words.push_back(word);
+  std::vector<KWTString> texts;
+  for (const KWTString& text : ids.GetValueList().items()) texts.push_back(text);
+  int n = static_cast<int>(texts.size());
+  if (n == 0) return;
+  auto* log = static_cast<sBrlog*>(AllocateBuffer(n, sizeof(sBrlog)));
+  if (log == nullptr) return;
+  auto word = [&words](std::size_t at) {
+    return at < words.size() ? static_cast<int>(words[at]) : 0;
+  };
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    log[i].qnid = OriginIdFromText(texts[i]);
+    log[i].word1 = word(2 * i);
+    log[i].word2 = word(2 * i + 1);
+  }
+  m->brlog = log;
+  m->nbrlog = n;
+}
+
 void xvModelRestore::LoadModel() {
   sModel* m = m_pxRecord;
   MBModel* f = m_pxModel;
@@ -420,6 +452,9 @@ void xvModelRestore::LoadModel() {
     if (t.field == &m->status && m->status != nullptr) m->status = qn_resolve_status(m->status);
   }
   RestoreCostUnits();
+  RestoreLPSTR(f, kDefaultNote, m->defnote);
+  RestoreQNOriginIdStr(f, kModelQNId3, m->qnid3);
+  RestoreBranchLog();
   RestoreInt(f, 885, m->nextuow);
   RestoreInt(f, 886, m->nextdstore);
   RestoreInt(f, 887, m->nextext);

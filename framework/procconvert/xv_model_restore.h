@@ -75,6 +75,7 @@ class PROCCONVERT_API xvModelRestore : public xvBaseRestore {
   void AllocateModel();
   void LoadModel();
   KWTBoolean RestoreCostUnits();
+  void RestoreBranchLog();
   KWTBoolean RestoreModelStructures();
   void ResolveDuplicateActivityReferences();
   void ResolveLinkEnds();

@@ -548,6 +548,9 @@ void xvModelRestoreVisitor::Visit(MBPalette* object) {
     // A colour without a place among the n entries is skipped.
     LONG s = -1;
     if (RestoreLong(colour, kSequenceNumber, s) != KWTTrue || s < 0 || s >= entries) continue;
+    // A later colour of the same number replaces the earlier one, its id too.
+    delete pal->ids[s];
+    pal->ids[s] = nullptr;
     RestoreQN(colour, pal->ids[s]);
     sPalEntry& e = pal->palPalEntry[s];
     RestoreByte(colour, kRedIntensity, e.peRed);
@@ -580,41 +583,61 @@ void xvModelRestoreVisitor::Visit(MBUDPCategory* object) {
   if (s < 0 || s >= m->udpcatslots) Fail("R4: sModel", 1, object);
   const int bit = static_cast<int>(s);
   if (m->catsets[0] != nullptr) PutBit(object, kDispInActivityDispFlag, *m->catsets[0], bit);
-  if (m->udpcat_ids != nullptr) RestoreQN(object, m->udpcat_ids[s]);
+  // A later category of the same number replaces the earlier one.
+  if (m->udpcat_ids != nullptr) {
+    delete m->udpcat_ids[s];
+    m->udpcat_ids[s] = nullptr;
+    RestoreQN(object, m->udpcat_ids[s]);
+  }
   if (m->catsets[2] != nullptr) PutBit(object, kDispInArrowDispFlag, *m->catsets[2], bit);
   if (m->catsets[1] != nullptr) PutBit(object, kDispInActivityRptFlag, *m->catsets[1], bit);
   if (m->catsets[3] != nullptr) PutBit(object, kDispInArrowRptFlag, *m->catsets[3], bit);
-  if (m->udpcat_names != nullptr) RestoreLPSTR(object, kName, m->udpcat_names[s]);
+  if (m->udpcat_names != nullptr) {
+    char* name = nullptr;
+    if (RestoreLPSTR(object, kName, name) == KWTTrue) {
+      DeallocateArdelMemory(m->udpcat_names[s]);
+      m->udpcat_names[s] = name;
+    }
+  }
 }
 
 sUdf* xvModelRestoreVisitor::RestoreUDPDefinitionCommon(MBUDPDefinition* object) {
   sUdf* r = m_pxRestore->GetXVUserDefinedProperty(Index(object));
+  // A definition without a data type, or a second one of the same sequence
+  // number, is refused before anything is copied into the record: a record
+  // without a type is a free slot, whose texts the model does not free, and
+  // a second definition would replace the first.
+  BYTE type = XVUdpDataType::kNone;
+  if (r->type != XVUdpDataType::kNone || r->name != nullptr || r->descr != nullptr ||
+      r->qnid != nullptr || r->list != nullptr ||
+      RestoreByte(object, kValueType, type) != KWTTrue || type == XVUdpDataType::kNone ||
+      type > XVUdpDataType::kCharacterList)
+    Fail("R21: sUdf", 2, object);
+  r->type = type;
   RestoreLPSTR(object, kName, r->name);
   RestoreLPSTR(object, kUDPDescription, r->descr);
-  if (RestoreByte(object, kValueType, r->type) == KWTTrue) {
-    switch (r->type) {
-      case XVUdpDataType::kDate:
-      case XVUdpDataType::kDateList:
-        RestoreByte(object, kDateStyleFlag, r->fmt);
-        break;
-      case XVUdpDataType::kReal:
-      case XVUdpDataType::kRealList:
-        RestoreByte(object, kPrecision, r->fmt);
-        break;
-      default:
-        break;
-    }
-    switch (r->type) {
-      case XVUdpDataType::kTextList:
-      case XVUdpDataType::kIntegerList:
-      case XVUdpDataType::kDateList:
-      case XVUdpDataType::kRealList:
-      case XVUdpDataType::kCharacterList:
-        PutBit(object, kUDPMultiSelectFlag, r->fmt, kMultipleSelectionBit);
-        break;
-      default:
-        break;
-    }
+  switch (r->type) {
+    case XVUdpDataType::kDate:
+    case XVUdpDataType::kDateList:
+      RestoreByte(object, kDateStyleFlag, r->fmt);
+      break;
+    case XVUdpDataType::kReal:
+    case XVUdpDataType::kRealList:
+      RestoreByte(object, kPrecision, r->fmt);
+      break;
+    default:
+      break;
+  }
+  switch (r->type) {
+    case XVUdpDataType::kTextList:
+    case XVUdpDataType::kIntegerList:
+    case XVUdpDataType::kDateList:
+    case XVUdpDataType::kRealList:
+    case XVUdpDataType::kCharacterList:
+      PutBit(object, kUDPMultiSelectFlag, r->fmt, kMultipleSelectionBit);
+      break;
+    default:
+      break;
   }
   if (r->catbits != nullptr) {
     GVVRefIter categories(object, kCategories, nullptr, nullptr, KWTFalse);
@@ -685,6 +708,9 @@ void xvModelRestoreVisitor::Visit(MBUDPDefinition* object) {
     if (value == nullptr || !HasProperty(value, kQuillonId) ||
         RestoreLong(value, kSequenceUDPValue, s) != KWTTrue || s < 0 || s >= list->n)
       continue;
+    // A later value of the same number replaces the earlier one, its id too.
+    delete list->ids[s];
+    list->ids[s] = nullptr;
     RestoreQN(value, list->ids[s]);
   }
   r->list = list;

@@ -174,17 +174,21 @@ void MBBaseObject::PostCreateSetQN(std::int16_t property, const PtUCObjectId* id
   SetProperty(property, raw, 1);
 }
 
-void MBBaseObject::PostCreateSetQNOriginIdStr(std::int16_t property, const PtUCObjectId* id) {
-  if (id == nullptr) return;
+std::string MBBaseObject::OriginIdText(const PtUCObjectId& id) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   BYTE bytes[PtUCId::kByteSize] = {};
-  id->ToBytes(bytes);
+  id.ToBytes(bytes);
   std::string text;
   for (BYTE byte : bytes) {
     text += kDigits[byte >> 4];
     text += kDigits[byte & 0x0F];
   }
-  GVSPropertyRawAccessorT<KWTString> raw{KWTString(text.c_str())};
+  return text;
+}
+
+void MBBaseObject::PostCreateSetQNOriginIdStr(std::int16_t property, const PtUCObjectId* id) {
+  if (id == nullptr) return;
+  GVSPropertyRawAccessorT<KWTString> raw{KWTString(OriginIdText(*id).c_str())};
   SetProperty(property, raw, 1);
 }
 

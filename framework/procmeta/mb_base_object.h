@@ -4,6 +4,7 @@
 // semantic with a next-number counter, and the integer-flag filters.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "framework/coremeta/gv_object.h"
@@ -74,6 +75,8 @@ class PROCMETA_API MBBaseObject : public GVObject {
   // The id as 40 upper-case hex digits (GUID bytes, then number bytes, in
   // storage order); nothing for a null id.
   void PostCreateSetQNOriginIdStr(std::int16_t property, const PtUCObjectId* id);
+  // Those 40 digits of an id.
+  static std::string OriginIdText(const PtUCObjectId& id);
   void PostCreateCondSetFlag(std::int16_t property, signed char flags, int bit) {
     PostCreateCondSetFlag(property, static_cast<unsigned char>(flags), bit);
   }

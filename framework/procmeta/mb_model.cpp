@@ -118,6 +118,15 @@ void MBModel::PostCreateSemantics(const sModel* record) {
     PostCreateSetInteger(static_cast<std::int16_t>(1305 + i), m.hdrfoot[i]);
   if (m.nstrtab > 0 && m.strtab != nullptr)
     for (int i = 0; i < m.nstrtab; ++i) PostCreateAppendString(1258, m.strtab[i]);
+  // The further model text, the third id and the branch log.
+  PostCreateCondSetString(1340, m.defnote);
+  PostCreateSetQNOriginIdStr(1341, m.qnid3);
+  for (int i = 0; m.brlog != nullptr && i < m.nbrlog; ++i) {
+    const sBrlog& entry = m.brlog[i];
+    PostCreateAppendString(1342, entry.qnid != nullptr ? OriginIdText(*entry.qnid).c_str() : "");
+    PostCreateAppendInteger(1343, entry.word1);
+    PostCreateAppendInteger(1343, entry.word2);
+  }
 }
 
 void MBModel::StoreCurrencySymbol(const char* currency) {

@@ -302,6 +302,8 @@ XB_EXPORT int XB_FN(serverSetNumColumn)(HGLOBAL database, std::int32_t value) {
     DriverMessage("Setting non-numeric field");
     return kFailed;
   }
+  // A number too wide for its field fails the call; the field shows the
+  // overflow mark and the row's other fields are written as set.
   return Status(t->AssignLong(field, value));
 }
 

@@ -3,6 +3,7 @@
 // environment, over memory streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <streambuf>
@@ -16,6 +17,7 @@
 #include "framework/coremeta/gv_persistence.h"
 #include "framework/coremeta/gv_ref.h"
 #include "framework/coremeta/gv_vproperty.h"
+#include "framework/coremeta/gv_walker.h"
 #include "framework/coremeta/tests/coremeta_test_util.h"
 #include "framework/coremeta/tests/gv_unit_types.h"
 #include "framework/registryif/mil_settings.h"
@@ -595,6 +597,94 @@ TEST_F(PersistenceTest, FailedRestoreRemovesWhatItMade) {
     EXPECT_EQ(LiveCount(kUnitType), units);
     EXPECT_EQ(LiveCount(kPartType), parts);
   }
+}
+
+// The objects of a tree in the order a save writes them.
+std::vector<GVObject*> Walk(GVObject* start) {
+  std::vector<GVObject*> out;
+  GVDepthFirstWalker walker(start, nullptr);
+  while (walker.Traverse() == KWTTrue) out.push_back(walker.GetValue());
+  return out;
+}
+
+// A saved unit cut at every length: the restore answers done only where a
+// record ends, with the tree of the records before the cut, and otherwise 3
+// with none of its objects left behind.
+TEST_F(PersistenceTest, CutStreamRestoresOnlyAtARecordBoundaryOrFailsWithNothingLeft) {
+  GVObject* unit = Root(kUnitType);
+  SetName(unit, "unit");
+  GVObject* child = MakeObject(kPartType, unit);
+  GVObject* sibling = MakeObject(kPartType, unit);
+  GVObject* grandchild = MakeObject(kOtherPartType, sibling);
+  ASSERT_NE(sibling, nullptr);
+  ASSERT_NE(grandchild, nullptr);
+  for (GVObject* o : {child, grandchild, sibling}) {
+    SetName(o, "a longer name");
+    Single<double>(o, 1036, 2.5);
+    List<long>(o, 88, {1, 2, 3});
+    List<KWTString>(o, 92, {KWTString("a"), KWTString("")});
+  }
+  GVSRefAccessor up(unit);
+  ASSERT_TRUE(sibling->SetProperty(89, up, 2));
+  const std::vector<GVObject*> originals = Walk(unit);
+  ASSERT_EQ(originals.size(), 4u);
+  const std::string saved = Save(unit);
+  const std::size_t units = LiveCount(kUnitType), parts = LiveCount(kPartType),
+                    others = LiveCount(kOtherPartType);
+  const std::size_t head = Unhex(kHeaderHex).size();
+  std::vector<std::size_t> whole;  // the lengths that restored, by object count
+  for (std::size_t length = 0; length <= saved.size(); ++length) {
+    SCOPED_TRACE(length);
+    GVObject* root = nullptr;
+    const GVPersController::result r = Restore(saved.substr(0, length), root);
+    ASSERT_TRUE(r == GVPersController::ok || r == GVPersController::badToken) << r;
+    if (r == GVPersController::badToken) {
+      EXPECT_EQ(root, nullptr);
+      EXPECT_EQ(LiveCount(kUnitType), units);
+      EXPECT_EQ(LiveCount(kPartType), parts);
+      EXPECT_EQ(LiveCount(kOtherPartType), others);
+      continue;
+    }
+    // In the order the restore made them, which is the order saved.
+    std::vector<GVObject*> restored = root != nullptr ? Walk(root) : std::vector<GVObject*>{};
+    std::sort(restored.begin(), restored.end(),
+              [](GVObject* a, GVObject* b) { return a->GetId() < b->GetId(); });
+    ASSERT_LE(restored.size(), originals.size());
+    for (std::size_t k = 0; k < restored.size(); ++k) {
+      GVObject* mine = originals[k];
+      GVObject* theirs = restored[k];
+      ASSERT_EQ(theirs->GetType(), mine->GetType());
+      EXPECT_EQ(theirs->GetPropertySet().entries(), mine->GetPropertySet().entries());
+      for (GVProperty* p : mine->GetPropertySet().GetProperties()) {
+        const std::int16_t type = p->GetType();
+        if (type == 132 || type == 89) continue;
+        const GVProperty* q = theirs->FindProperty(type, KWTFalse);
+        ASSERT_NE(q, nullptr) << type;
+        EXPECT_TRUE(p->IsEqualTo(q, KWTFalse)) << type;
+      }
+    }
+    // Saved again, the tree restored from the cut is the cut: it ends
+    // where its last record ended.
+    if (root != nullptr) {
+      EXPECT_EQ(Save(root).size(), length);
+    } else {
+      // The end of the header and the end of the global section.
+      EXPECT_TRUE(length == head || length == head + 2);
+    }
+    if (whole.size() <= restored.size()) whole.resize(restored.size() + 1, 0);
+    ++whole[restored.size()];
+    if (root != nullptr) {
+      root->Expunge(KWTTrue);
+      roots.pop_back();
+    }
+  }
+  // Each object count restored at exactly one length, the end of its
+  // record; no object after the header and after the global section.
+  std::vector<std::size_t> expected(originals.size() + 1, 1);
+  expected[0] = 2;
+  EXPECT_EQ(whole, expected);
+  EXPECT_EQ(LiveCount(kUnitType), units);
+  EXPECT_EQ(LiveCount(kPartType), parts);
 }
 
 // An environment of the tests' own.

@@ -330,6 +330,33 @@ TEST_F(DiagramVisitorTest, NetsJoinedAtANodeShareTheFirstAsParentAndLeadersTakeT
   EXPECT_EQ(p->nets[alone->GetIndex()].labflags & 3, 1);
 }
 
+// A net whose style byte has bit 3 is a lane only on a page that draws
+// lanes; on a page without them it is an arrow's net and names its arrow.
+TEST_F(DiagramVisitorTest, StyleBitThreeMakesALaneOnlyOnAPageThatDrawsLanes) {
+  for (const int lanesBy : {0, 2}) {
+    SCOPED_TRACE(lanesBy);
+    Fresh();
+    Int(diagram_, kMethodology, 3);
+    if (lanesBy != 0) Int(diagram_, 1251, lanesBy);
+    // Two of each, so that the one named has an index other than 0, which
+    // a net left unset reads.
+    auto* arrow = Make(990, model_);
+    auto* role = Make(1216, model_);
+    Make(990, model_);
+    Make(1216, model_);
+    Int(scope_, 1257, 0x08 | 0x10);
+    Ref(scope_, 792, arrow);
+    Ref(scope_, 1223, role);
+    sModel* m = Restore();
+    ASSERT_NE(m, nullptr);
+    ASSERT_GT(arrow->GetIndex(), 0);
+    ASSERT_GT(role->GetIndex(), 0);
+    EXPECT_EQ(Page()->lanes_by_udf, lanesBy);
+    EXPECT_EQ(Page()->nets[scope_->GetIndex()].icom,
+              lanesBy == 0 ? arrow->GetIndex() : role->GetIndex());
+  }
+}
+
 TEST_F(DiagramVisitorTest, TextBlocksOfTheModelsTextsAndRulersOfOnePage) {
   auto* both = Make(1011, diagram_);
   Int(both, kIsPurpose, 1);

@@ -449,7 +449,9 @@ TEST_F(ActivityTest, CostsRoleAssociationsAndUDPValuesGoUnderTheActivity) {
   costs[0].ovflags = 1;
   costs[0].cost = 2.5;
   costs[0].ccent = 0;
-  costs[1].ovflags = 0;  // free
+  costs[1].ovflags = 0;  // an ordinary cost
+  costs[1].cost = 4.0;
+  costs[1].ccent = 0;
   costs[2].ovflags = 2;  // overrides the leaves
   costs[2].ccent = -1;
   t.acts[a].costs = costs;
@@ -471,11 +473,14 @@ TEST_F(ActivityTest, CostsRoleAssociationsAndUDPValuesGoUnderTheActivity) {
   ASSERT_EQ(x.BuildModel(), xvDataExtractor::Success);
   GVObject* activity = x.GetActivity(a);
   const auto made = Ownees(activity, MBActivityCost::kType);
-  ASSERT_EQ(made.size(), 2u);
-  EXPECT_EQ(RefOf(made[0], 823), Ownees(xvDataExtractorProbe(x).Model(), MBCostCenter::kType)[0]);
+  ASSERT_EQ(made.size(), 3u) << "a cost whose flag byte is 0 is a cost";
+  const GVObject* center = Ownees(xvDataExtractorProbe(x).Model(), MBCostCenter::kType)[0];
+  EXPECT_EQ(RefOf(made[0], 823), center);
   EXPECT_FALSE(HasProperty(made[0], 906));
-  EXPECT_EQ(IntegerOf(made[1], 906), 1) << "the override-leaves byte survives";
-  EXPECT_FALSE(HasProperty(made[1], 823));
+  EXPECT_EQ(RefOf(made[1], 823), center);
+  EXPECT_FALSE(HasProperty(made[1], 906));
+  EXPECT_EQ(IntegerOf(made[2], 906), 1) << "the override-leaves byte survives";
+  EXPECT_FALSE(HasProperty(made[2], 823));
   GVVRefRawAccessor assocs;
   ASSERT_EQ(activity->GetProperty(1248, assocs), KWTTrue);
   const auto rrg = Ownees(xvDataExtractorProbe(x).Model(), MBRRGAssociation::kType);
@@ -742,6 +747,45 @@ TEST_F(DiagramTest, LanesByAUDPWithoutDefinitionObjectKeepStyleFontAndColoursOnl
   EXPECT_TRUE(HasProperty(scope, 1221));
   EXPECT_EQ(Ownees(scope, MBUDPInstance::kType).size(), 0u);
   EXPECT_FALSE(HasProperty(scope, 792)) << "a lane names no arrow";
+}
+
+// Bit 3 of the label flags: a label placed by hand on a page without lanes,
+// a lane on a page whose lanes come from a UDP or a role type.
+TEST_F(DiagramTest, ALabelPlacedByHandKeepsItsArrowAndOnlyALanePageHasLanes) {
+  const struct {
+    const char* name;
+    BYTE meth;
+    BYTE lanesBy;
+    bool lane;
+  } cases[] = {{"IDEF0 page", kMethIdef0, 0, false},
+               {"swim-lane page without lane source", kMethSwimLane, 0, false},
+               {"lanes by role", kMethSwimLane, 2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestModel t;
+    const int arrow = t.Arrow("Orders");
+    const int d = t.Diagram(0, -1, -1, c.meth);
+    sPage& page = t.Page(d);
+    page.lanes_by_udf = c.lanesBy;
+    page.lane_udf = -1;
+    std::vector<sNet> nets(1);
+    nets[0].inuse = 1;
+    nets[0].labflags = kNetLabelSwimLane | 0x10 | 0x01;
+    nets[0].icom = arrow;
+    page.nets = nets.data();
+    page.netslots = page.nnets = 1;
+    t.Bind();
+    xvDataExtractor x(&t.m, 1);
+    ASSERT_EQ(x.BuildModel(), xvDataExtractor::Success);
+    MBModel* model = xvDataExtractorProbe(x).Model();
+    GVObject* scope = Ownees(Ownees(model, MBDiagram::kType).at(0), MBArrowNameScope::kType).at(0);
+    // The flag byte goes along either way.
+    EXPECT_EQ(IntegerOf(scope, 1257), kNetLabelSwimLane | 0x10 | 0x01);
+    if (c.lane)
+      EXPECT_FALSE(HasProperty(scope, 792));
+    else
+      EXPECT_EQ(RefOf(scope, 792), Ownees(model, MBArrow::kType).at(0));
+  }
 }
 
 TEST_F(DiagramTest, BoxReindexNumbersActivityBoxesUpAndOthersDownFromTheStart) {

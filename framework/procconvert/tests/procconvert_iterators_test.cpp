@@ -80,12 +80,14 @@ TEST(RecordIterators, UdfInstanceIterTakesOnlyDefinitionsOfTheModel) {
   EXPECT_EQ(Visited(it), (std::vector<int>{1, 3, 4}));
 }
 
-TEST(RecordIterators, CostsAreInUseByTheirFlagByteAndDiagramsByTheirStoredFlags) {
+TEST(RecordIterators, EveryCostIsTakenWhateverItsFlagByteAndDiagramsByTheirStoredFlags) {
+  // The flag byte of a cost holds the override-leaves flags: 0 is an
+  // ordinary cost, as the import and the old-model reader store it.
   sAcost costs[3] = {};
   costs[0].ovflags = 1;
   costs[2].ovflags = 2;
-  xvStateIter<sAcost> c(costs, 3);
-  EXPECT_EQ(Visited(c), (std::vector<int>{0, 2}));
+  xvIterator<sAcost> c(costs, 3);
+  EXPECT_EQ(Visited(c), (std::vector<int>{0, 1, 2}));
   sDiagr diagrams[3] = {};
   diagrams[0].inuse = kDiagInUse;
   diagrams[1].inuse = kDiagVisited;  // a working mark only: a free slot

@@ -542,5 +542,82 @@ TEST_F(ModelVisitorTest, ADefinitionOfTypeZeroOrAboveThirteenFailsTheRestore) {
   }
 }
 
+// A definition without a data type, or a second of the same sequence
+// number, is refused before its texts and id are copied; a colour, category
+// or list value of a number already taken replaces the earlier one, id and
+// text alike. Either way every block the restore took comes back.
+TEST_F(ModelVisitorTest, RefusedOrRepeatedUDPRecordsGiveBackEveryBlock) {
+  const BYTE guid[16] = {0x7C, 1};
+  long next = 1;
+  auto named = [&](MBBaseObject* object, const char* name) {
+    const PtUCObjectId id(guid, static_cast<DWORD>(next++));
+    object->PostCreateSetQN(1053, &id);  // XVQuillonId
+    object->PostCreateSetString(kName, name);
+    return object;
+  };
+  enum Case { kNoType, kSameNumber, kRepeats };
+  for (Case c : {kNoType, kSameNumber, kRepeats}) {
+    SCOPED_TRACE(c);
+    if (model_ != nullptr) model_->Expunge(KWTFalse);
+    model_ = Make<MBModel>(1007, nullptr);
+    MBBaseObject* list = nullptr;
+    if (c == kNoType) {
+      auto* definition = named(Make(MBUDPDefinition::kType, model_), "Untyped");
+      definition->PostCreateSetString(1219, "no data type");  // XVUDPDescription
+    } else if (c == kSameNumber) {
+      for (const char* name : {"First", "Second"}) {
+        auto* definition = named(Definition(1), name);
+        Int(definition, kSequenceNumber, 0);
+        definition->PostCreateSetString(1219, name);
+      }
+    } else {
+      auto* palette = Make(MBPalette::kType, model_);
+      for (long red : {10, 20}) {
+        auto* colour = named(Make(996, palette), "colour");
+        Int(colour, kSequenceNumber, 0);
+        Int(colour, kRed, red);
+      }
+      for (const char* name : {"Early", "Late"}) {
+        auto* category = named(Make(MBUDPCategory::kType, model_), name);
+        Int(category, kSequenceNumber, 1);
+      }
+      list = named(Definition(8), "Sizes");
+      for (const char* text : {"small", "large"}) named(Value(list, 0, text), text);
+    }
+    LoadMsgStr(11166);  // the message buffer is made once, on first use
+    CountingHeap heap;
+    {
+      pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
+      box->Answer(IDOK);
+      xvModelRestore restore(model_);
+      const bool refused = c != kRepeats;
+      ASSERT_EQ(restore.RestoreFromCore(), refused ? KWTFalse : KWTTrue);
+      if (refused) {
+        ASSERT_EQ(box->Calls().size(), 1u);
+        EXPECT_EQ(box->Calls()[0].text, "R21: sUdf");
+      }
+      sModel* m = restore.AdoptModel();
+      if (!refused) {
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->pal->palPalEntry[0].peRed, 20) << "the later colour";
+        // One of the two categories, by the order of the model walk.
+        ASSERT_NE(m->udpcat_names[1], nullptr);
+        const std::string category = m->udpcat_names[1];
+        EXPECT_TRUE(category == "Early" || category == "Late") << category;
+        const sUdf& u = m->udfs[list->GetIndex()];
+        ASSERT_NE(u.list, nullptr);
+        ASSERT_GE(u.list->n, 1);
+        EXPECT_STREQ(static_cast<char**>(u.list->vals)[0], "large");
+        ASSERT_NE(u.list->ids[0], nullptr);
+      }
+      if (m != nullptr) {
+        if (gp_cm == m) gp_cm = nullptr;
+        free_model(m);
+      }
+    }
+    EXPECT_EQ(CountingHeap::Blocks(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace procconvert_test

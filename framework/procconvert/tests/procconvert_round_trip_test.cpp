@@ -2,8 +2,9 @@
 // restored into new records; a canonical form of both, keyed by repository
 // id, compares equal after the normalisations the conversion makes, each
 // named where the form makes it. The restored model is then saved as a
-// model file and read back. Two models go round: the sample model and a
-// generated one that holds a record of every kind.
+// model file and read back. Three models go round: the sample model, a
+// generated one that holds a record of every kind, and a model file made by
+// hand that holds what the conversion once lost.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -22,8 +23,10 @@
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
+#include "procdata/core/objects.h"
 #include "procdata/core/ucid.h"
 #include "procdata/geometry/page_ruler.h"
 #include "procdata/geometry/role_bitmap.h"
@@ -529,7 +532,10 @@ void Diagrams(sModel* m, Canon& c) {
       const sNet& n = p->nets[i];
       if (!n.inuse) continue;
       std::ostringstream t;
-      const bool lane = (n.labflags & kNetLabelSwimLane) != 0;
+      // Bit 3 marks a lane on a page that draws lanes, a label placed by
+      // hand on any other.
+      const bool lane =
+          (p->lanes_by_udf == 1 || p->lanes_by_udf == 2) && (n.labflags & kNetLabelSwimLane) != 0;
       const int leader = labelled.count(i) != 0 ? 3 : 0;
       // Normalisation: bit 6 of the net flags is always set.
       t << Rect(n.lab_rect) << "|" << n.zag_tx << "," << n.zag_ty << "," << n.zag_ax << ","
@@ -602,6 +608,12 @@ Canon CanonicalForm(sModel* m) {
   Canon c;
   c["model"] =
       Text(m->name) + "|" + Text(m->author) + "|" + Text(m->purpose) + "|" + Text(m->status);
+  // The model's second and third ids, its further text and its branch log.
+  std::string fields = Id(m->qnid2) + "|" + Id(m->qnid3) + "|" + Text(m->defnote) + "|";
+  for (int i = 0; m->brlog != nullptr && i < m->nbrlog; ++i)
+    fields += Id(m->brlog[i].qnid) + "," + std::to_string(m->brlog[i].word1) + "," +
+              std::to_string(m->brlog[i].word2) + ";";
+  c["model fields"] = fields;
   ActivitiesAndArrows(m, c);
   Udps(m, c);
   DataModel(m, c);
@@ -839,6 +851,119 @@ TEST_F(RoundTripTest, AGeneratedModelOfEveryRecordKindComesBackWholeAndSavesAsAM
   free_model(read);
   free_model(restored);
   FreeListed(m);
+}
+
+// A model file made with the project's own writer that holds what the
+// conversion once lost: an activity cost whose flag byte is 0, a label
+// placed by hand on an IDEF0 page, a swim-lane page, the further model text,
+// a branch log and the model's three ids. Read, converted, restored, written
+// and read again, it compares equal field for field but for the fields the
+// conversion resets, checked below each with its reason, and the
+// normalisations the canonical form names.
+TEST_F(RoundTripTest, AHandMadeModelFileLosesNoCostLabelLaneOrModelField) {
+  DraftStatus statuses;
+  GeneratedModel g;
+  sModel* made = g.m;
+  GiveIds(made);
+  sActiv& top = made->acts[g.top];
+  ASSERT_GE(top.ncosts, 2);
+  top.costs[0].ovflags = 0;  // an ordinary cost, as the import stores it
+  const double flagZeroCost = top.costs[0].cost;
+  ASSERT_EQ(made->dgrs[g.decomposition].meth, kMethIdef0);
+  sPage* dp = made->dgrs[g.decomposition].page;
+  int hand = -1;
+  for (int i = 0; i < dp->netslots && hand < 0; ++i)
+    if (dp->nets[i].inuse && dp->nets[i].icom == g.order) hand = i;
+  ASSERT_GE(hand, 0);
+  dp->nets[hand].labflags |= kNetLabelSwimLane | 0x10;  // placed by hand, hittable
+  const std::string handNet = Id(dp->nets[hand].qnid);
+  ASSERT_EQ(made->dgrs[g.lanes].meth, kMethSwimLane);
+  ASSERT_EQ(made->dgrs[g.lanes].page->lanes_by_udf, 2);
+  made->defnote = pm::procdata::DupText("The default note");
+  const BYTE guid[16] = {0x6B, 9, 8, 7};
+  made->qnid_word = 1;  // bound to the repository when saved
+  made->qnid3 = new PtUCObjectId(guid, 900);
+  const sBrlog branched{new PtUCObjectId(guid, 901), 3, -4};
+  const sBrlog unnamed{nullptr, 0, 7};
+  add_to_branch_log(made, &branched);
+  add_to_branch_log(made, &unnamed);
+
+  const std::string path = (pm::test::TempDir() / "round-trip-hand-made.xv1").string();
+  ASSERT_EQ(pm::procdata::SaveModelFile(made, path.c_str(), pm::procdata::kSaveCopy, 0), 1);
+  std::string name = path;
+  sModel* file = pm::procdata::LoadModelFile(name.data(), 0);
+  ASSERT_NE(file, nullptr);
+  // The file holds what was made.
+  ASSERT_GE(file->acts[g.top].ncosts, 2);
+  EXPECT_EQ(file->acts[g.top].costs[0].ovflags, 0);
+  EXPECT_NE(file->qnid_word, 0u);
+  ASSERT_NE(file->qnid2, nullptr);
+  ASSERT_NE(file->qnid3, nullptr);
+  ASSERT_EQ(file->nbrlog, 2);
+  EXPECT_STREQ(file->defnote, "The default note");
+  const Canon before = CanonicalForm(file);
+  EXPECT_EQ(before.at("model fields"), Id(made->qnid2) + "|" + Id(made->qnid3) +
+                                           "|The default note|" + Id(branched.qnid) +
+                                           ",3,-4;(none),0,7;");
+
+  sModel* restored = RoundTrip(file);
+  ASSERT_NE(restored, nullptr);
+  {
+    SCOPED_TRACE("restored");
+    ExpectSame(before, CanonicalForm(restored));
+  }
+  auto reread = [](sModel* model, const char* file) -> sModel* {
+    const std::string at = (pm::test::TempDir() / file).string();
+    if (pm::procdata::SaveModelFile(model, at.c_str(), pm::procdata::kSaveCopy, 0) != 1)
+      return nullptr;
+    std::string loaded = at;
+    return pm::procdata::LoadModelFile(loaded.data(), 0);
+  };
+  sModel* back = reread(restored, "round-trip-hand-made-restored.xv1");
+  ASSERT_NE(back, nullptr);
+  // The reader's label repairs run at every read (an unnamed net's label is
+  // anchored again the second time), so the restored model read back is
+  // compared with the hand-made file read a second time.
+  sModel* twice = reread(file, "round-trip-hand-made-twice.xv1");
+  ASSERT_NE(twice, nullptr);
+  {
+    SCOPED_TRACE("read back from its file");
+    ExpectSame(CanonicalForm(twice), CanonicalForm(back));
+  }
+  free_model(twice);
+  for (sModel* after : {restored, back}) {
+    SCOPED_TRACE(after == restored ? "restored" : "read back");
+    // The hand-placed label keeps its arrow and its flags.
+    const sNet* net = nullptr;
+    for (int d = 0; d < after->dgrslots && net == nullptr; ++d)
+      for (int i = 0; after->dgrs[d].page != nullptr && i < after->dgrs[d].page->netslots; ++i)
+        if (after->dgrs[d].page->nets[i].inuse && Id(after->dgrs[d].page->nets[i].qnid) == handNet)
+          net = &after->dgrs[d].page->nets[i];
+    ASSERT_NE(net, nullptr);
+    EXPECT_EQ(ArrowId(after, net->icom), ArrowId(file, g.order));
+    EXPECT_EQ(net->labflags & 0x18, 0x18);
+    // Reset: the model's repository word. The framework model is the
+    // repository's own copy, and the repository flow that restores it binds
+    // the new model itself.
+    EXPECT_EQ(after->qnid_word, 0u);
+    // Reset: a cost's flag byte. The framework keeps only whether the cost
+    // overrides the leaves; the restore writes 2 for that and 1 for any other
+    // cost, so the flag-0 cost comes back, as a cost, with 1.
+    int found = 0;
+    for (int i = 0; i < after->actslots; ++i) {
+      if (!after->acts[i].inuse || Id(after->act_ids[i]) != Id(file->act_ids[g.top])) continue;
+      for (int k = 0; k < after->acts[i].ncosts; ++k)
+        if (after->acts[i].costs[k].cost == flagZeroCost) {
+          ++found;
+          EXPECT_EQ(after->acts[i].costs[k].ovflags, 1);
+        }
+    }
+    EXPECT_EQ(found, 1);
+  }
+  free_model(back);
+  free_model(restored);
+  free_model(file);
+  FreeListed(made);
 }
 
 }  // namespace

@@ -203,6 +203,39 @@ TEST_F(ProcmetaTest, ModelTextsSkipNullAndEmptyAndDictionarySettingsKeepTheirPla
   }
 }
 
+TEST_F(ProcmetaTest, FurtherTextThirdIdAndBranchLogBecomeModelProperties) {
+  const BYTE guid[16] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
+                         0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F};
+  PtUCObjectId third(guid, 3), branched(guid, 7);
+  sBrlog log[2] = {{&branched, 5, -6}, {nullptr, 0, 9}};
+  sModel record{};
+  record.defnote = Chars("Further text");
+  record.qnid3 = &third;
+  record.brlog = log;
+  record.nbrlog = 2;
+  MadeModel made(record);
+  GVObject* m = made.model;
+  EXPECT_EQ(Text(m, 1340), "Further text");
+  EXPECT_EQ(Text(m, 1341), MBBaseObject::OriginIdText(third));
+  EXPECT_EQ(Text(m, 1341).size(), 40u);
+  GVVPropertyRawAccessorT<KWTString> ids;
+  ASSERT_EQ(m->GetProperty(1342, ids), KWTTrue);
+  std::vector<std::string> texts;
+  const KWTSList<KWTString> held = ids.GetValues();
+  for (const KWTString& t : held.items()) texts.emplace_back(t.data());
+  EXPECT_EQ(texts, (std::vector<std::string>{MBBaseObject::OriginIdText(branched), ""}));
+  GVVPropertyRawAccessorT<long> words;
+  ASSERT_EQ(m->GetProperty(1343, words), KWTTrue);
+  std::vector<long> values;
+  const KWTSList<long> stored = words.GetValues();
+  for (long w : stored.items()) values.push_back(w);
+  EXPECT_EQ(values, (std::vector<long>{5, -6, 0, 9}));
+  // A model without them sets none.
+  sModel bare{};
+  MadeModel other(bare);
+  for (std::int16_t unset : {1340, 1341, 1342, 1343}) EXPECT_FALSE(Has(other.model, unset));
+}
+
 TEST_F(ProcmetaTest, ModelWithoutRecordIsMadeWithNothingSet) {
   MBBaseFactoryContext plain;
   MBFactoryContextT<sModel> empty(nullptr);

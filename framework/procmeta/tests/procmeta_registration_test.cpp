@@ -172,11 +172,15 @@ TEST_F(ProcmetaTest, UsagesKeepTheTableOrder) {
     usages += n;
   }
   EXPECT_EQ(types, 40);
-  EXPECT_EQ(usages, 364u);
-  EXPECT_EQ(OwnUsages(1007).size(), 112u);
+  EXPECT_EQ(usages, 368u);
+  // The model's own usages end with its further text, third id and branch
+  // log.
+  EXPECT_EQ(OwnUsages(1007).size(), 116u);
   EXPECT_EQ(OwnUsages(981).size(), 41u);
   EXPECT_EQ(OwnUsages(1007).front(), 1195);
-  EXPECT_EQ(OwnUsages(1007).back(), 976);
+  const std::vector<std::int16_t> model = OwnUsages(1007);
+  EXPECT_EQ(std::vector<std::int16_t>(model.end() - 5, model.end()),
+            (std::vector<std::int16_t>{976, 1340, 1341, 1342, 1343}));
   EXPECT_EQ(R::GetClipFlag(1001, 860), 0);
 }
 

@@ -324,6 +324,38 @@ TEST_P(Messages, RefusedRowLeavesNoValueForTheNextRow) {
   EXPECT_EQ(Str(0), " ");
 }
 
+// A number its field cannot hold is not stored: the call fails without a
+// text of its own, the field shows the overflow mark, and the row's other
+// fields and the rows after it are written as set.
+TEST_P(Messages, NumberWiderThanItsFieldFailsAndTheRowKeepsItsOtherFields) {
+  const server_column_desc cols[] = {Column("A", 1, 4), Column("N", 0, 3), Column("B", 1, 4)};
+  ASSERT_EQ(api.CreateTable(db, "wide", cols, 3), 0);
+  for (const int value : {12345, -100}) {
+    SCOPED_TRACE(value);
+    ASSERT_EQ(api.SetStrColumn(db, "left"), 0);
+    EXPECT_EQ(api.SetNumColumn(db, value), 2);
+    ASSERT_EQ(api.SetStrColumn(db, "rite"), 0);
+    ASSERT_EQ(api.SendRow(db), 0);
+  }
+  ASSERT_EQ(api.SetStrColumn(db, "next"), 0);
+  ASSERT_EQ(api.SetNumColumn(db, -99), 0);
+  ASSERT_EQ(api.SetStrColumn(db, "row3"), 0);
+  ASSERT_EQ(api.SendRow(db), 0);
+  ASSERT_EQ(api.CloseTable(db), 0);
+  EXPECT_TRUE(box->Calls().empty());
+  const std::string file = Bytes(dir + "wide.DBF");
+  EXPECT_NE(file.find(" left***rite left***rite next-99row3"), std::string::npos);
+  ASSERT_EQ(api.OpenTable(db, "wide", nullptr, nullptr), 0);
+  for (int row = 0; row < 2; ++row) {
+    ASSERT_EQ(api.FetchRow(db), 0);
+    EXPECT_EQ(Str(0), "left");
+    EXPECT_EQ(Str(2), "rite");
+  }
+  ASSERT_EQ(api.FetchRow(db), 0);
+  EXPECT_EQ(api.GetNumColumn(db, 1), -99);
+  EXPECT_EQ(api.FetchRow(db), 1);
+}
+
 // Init starts the kit afresh and closes its tables; a record that still
 // names one of them no longer reaches it.
 TEST_P(Messages, TableOfAnEarlierContextIsForgottenNotUsed) {

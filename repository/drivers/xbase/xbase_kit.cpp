@@ -172,8 +172,13 @@ int Table::AssignLong(int field, long value) {
     std::snprintf(text, sizeof text, "%*ld", f.length, value);
   std::string s(text);
   // A number wider than its field is stored as asterisks, the layout's
-  // mark of an overflow, rather than cut to a wrong value.
-  if (s.size() > static_cast<std::size_t>(f.length)) s.assign(f.length, '*');
+  // mark of an overflow, rather than cut to a wrong value; the caller learns
+  // that the value was not stored.
+  if (s.size() > static_cast<std::size_t>(f.length)) {
+    s.assign(f.length, '*');
+    const int rc = Assign(field, s);
+    return rc != kSuccess ? rc : kTooWide;
+  }
   return Assign(field, s);
 }
 

@@ -27,6 +27,7 @@ enum class Flavour { kFoxPro, kDbase4, kClipper, kDbase3 };
 // Error codes (the context's error) and results.
 inline constexpr int kSuccess = 0;
 inline constexpr int kEof = 3;          // positioning ran past the last record
+inline constexpr int kTooWide = 4;      // a number did not fit its field (no error)
 inline constexpr int kNoCreate = 60;    // the file could not be created
 inline constexpr int kErrCreate = -20;  // creating a table failed (or was cancelled)
 inline constexpr int kErrOpen = -30;    // a file could not be opened
@@ -72,7 +73,9 @@ class Table {
   std::uint32_t RecordCount() const { return records_; }
 
   // Writing (created tables): a blank record to fill, the assignments, the
-  // append of the record. The assignments answer 0 or the error code.
+  // append of the record. The assignments answer 0 or the error code;
+  // AssignLong answers kTooWide for a number its field cannot hold, which
+  // it marks with asterisks, and the kit's error stays clear.
   void BlankRecord();
   int AssignLong(int field, long value);
   int Assign(int field, std::string_view text);  // C, D, N, F: the text, cut or padded
