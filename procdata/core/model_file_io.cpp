@@ -27,15 +27,34 @@ void Out::F64(double v) {
 }
 
 void Out::Id(const PtUCId* id) {
-  // No id is its presence word alone; a present one goes through WriteUCObj.
+  // No id is its presence word alone; a present one is the word 1 and the
+  // id's bytes, as WriteUCObj writes it.
   if (!id) return U32(0);
-  if (!Flush()) return;
-  if (!WriteUCObj(file_, id)) ok_ = false;
+  BYTE bytes[PtUCId::kByteSize];
+  id->ToBytes(bytes);
+  U32(1);
+  Bytes(bytes, sizeof bytes);
 }
 
 void Out::Text(const char* text) {
-  if (!text || !Flush()) return;
-  if (!WriteStringToFile(file_, text, 0)) ok_ = false;
+  // A counted string as WriteStringToFile writes it: an empty text is the
+  // count 0, any other the count with its zero byte and the bytes.
+  if (!text) return;
+  const size_t count = std::strlen(text) + 1;
+  if (count > 0x7FFFFFFFu) return Fail();
+  if (count <= 1) return U32(0);
+  U32(static_cast<DWORD>(count));
+  Bytes(text, count);
+}
+
+void Out::Bytes(const void* data, size_t n) {
+  buffer_.append(static_cast<const char*>(data), n);
+  if (buffer_.size() >= kFlushAt) Flush();
+}
+
+void Out::Zeros(size_t n) {
+  buffer_.append(n, '\0');
+  if (buffer_.size() >= kFlushAt) Flush();
 }
 
 bool Out::Flush() {

@@ -14,9 +14,10 @@ namespace pm::procdata::mfile {
 // The first revision whose files hold identifier records instead of old id words.
 inline constexpr short kFirstRevisionWithIds = 71;
 
-// Buffers fixed fields and hands them to the file before every identifier
-// record and counted string, which go through their own routines. The first
-// failure sticks; later calls do nothing.
+// Buffers the fields, identifier records and counted strings of a section
+// and hands them to the file in pieces of 64 KiB, and before anything else
+// writes to the file (callers Flush first). The first failure sticks; later
+// calls do nothing.
 class Out {
  public:
   explicit Out(HANDLE file) : file_(file) {}
@@ -30,8 +31,8 @@ class Out {
   void U32(DWORD v) { Le(v, 4); }
   void I32(int v) { Le(static_cast<std::uint32_t>(v), 4); }
   void F64(double v);
-  void Bytes(const void* data, size_t n) { buffer_.append(static_cast<const char*>(data), n); }
-  void Zeros(size_t n) { buffer_.append(n, '\0'); }
+  void Bytes(const void* data, size_t n);
+  void Zeros(size_t n);
   // A pointer word: 1 present, 0 absent.
   void Word(const void* p) { U32(p ? 1u : 0u); }
   void Id(const PtUCId* id);

@@ -3,6 +3,7 @@
 // kind of the current diagram, box edges, the lane tests as the cases use
 // them, the bounded lane search and the path builder.
 #include <initializer_list>
+#include <vector>
 
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
@@ -27,8 +28,19 @@ struct Edges {
 Edges EdgesOf(int box);
 
 // The lane tests of the box-to-box cases: no segment skipped, boxes tested.
+// A lane off the page (before its first or beyond its last grid line) is
+// blocked: no path may leave the page.
 bool HBlocked(int y, int a, int b, int c, int d);
 bool VBlocked(int x, int a, int b, int c, int d);
+// A row (horizontal lane) or column (vertical lane) off the page.
+bool OffPage(bool horizontal, int fixed);
+
+// Where a run along row y meets the first box (grown by 5 like the lane
+// tests): from x0 rightwards the run is free of boxes up to, not including,
+// BoxStopRight; from x0 leftwards down to, not including, BoxStopLeft.
+// Without such a box: INT_MAX and INT_MIN.
+int BoxStopRight(int y, int x0);
+int BoxStopLeft(int y, int x0);
 
 // Runs passes until one moves no lane; false when more than 5,000 passes
 // were needed (the 5,001st never succeeds). pass() answers whether it moved
@@ -39,6 +51,18 @@ bool LaneSearch(Pass pass) {
     const bool moved = pass();
     if (n > kSearchLimit) return false;
     if (!moved) return true;
+  }
+}
+
+// The same for searches that can tell early that no later pass will
+// succeed: pass() answers kMoved, kFree or kHopeless.
+enum class Try { kFree, kMoved, kHopeless };
+template <typename Fn>
+bool BoundedLaneSearch(Fn pass) {
+  for (int n = 1;; ++n) {
+    const Try r = pass();
+    if (r == Try::kHopeless || n > kSearchLimit) return false;
+    if (r == Try::kFree) return true;
   }
 }
 
@@ -72,6 +96,8 @@ void SnapOne(int& c);
 // its sink end, every inner end 0. Answers the link.
 int BuildPath(bool horizontal, int x, int y, std::initializer_list<int> moves, int srcorder,
               int sinkorder, int link, int net);
+int BuildPath(bool horizontal, int x, int y, const int* moves, int count, int srcorder,
+              int sinkorder, int link, int net);
 inline int BuildH(int x, int y, std::initializer_list<int> moves, int so, int ko, int link,
                   int net) {
   return BuildPath(true, x, y, moves, so, ko, link, net);
@@ -80,5 +106,12 @@ inline int BuildV(int x, int y, std::initializer_list<int> moves, int so, int ko
                   int net) {
   return BuildPath(false, x, y, moves, so, ko, link, net);
 }
+
+// A path on the page's grid from the point (sx, sy) on a right side to the
+// point (tx, ty) on a left side that enters no box (grown by 5) and runs
+// along no stretch of a lane that a segment holds, with the fewest bends and
+// then the shortest: the moves for BuildPath, starting horizontal. False
+// when there is none.
+bool FreeGridPath(int sx, int sy, int tx, int ty, std::vector<int>* moves);
 
 }  // namespace pm::arrows

@@ -1,5 +1,7 @@
 #include "modelstudio/arrows/core/route_last_chance.h"
 
+#include <algorithm>
+
 #include "modelstudio/arrows/core/lane_search.h"
 #include "modelstudio/arrows/core/route_arrow.h"
 #include "modelstudio/arrows/core/route_internal.h"
@@ -67,6 +69,23 @@ bool PlaceSink(int kind, int side, int box, int* x, int* y) {
     return false;
   }
   return true;
+}
+
+// The jog of a Z path moved off lanes that other segments hold: from the
+// middle `mid` the lanes alternate outwards strictly between lo and hi, and
+// the first one free of segments along from..to is taken; the middle stays
+// when none is.
+int SpreadJog(bool vertical, int mid, int lo, int hi, int from, int to) {
+  if (lo > hi) std::swap(lo, hi);
+  auto held = [&](int c) {
+    return vertical ? vlane_blocked(c, from, to, from, to, -1, 1) != 0
+                    : hlane_blocked(c, from, to, from, to, -1, 1) != 0;
+  };
+  for (int d = 0; mid + d < hi || mid - d > lo; d += 5) {
+    if (mid + d < hi && mid + d > lo && !held(mid + d)) return mid + d;
+    if (d > 0 && mid - d > lo && mid - d < hi && !held(mid - d)) return mid - d;
+  }
+  return mid;
 }
 
 bool PlainActivityBox(int box) {
@@ -197,12 +216,14 @@ int route_last_chance(int* link, int kind, int srcx, int srcy, int snkx, int snk
       }
       int xm = (sx + tx) / 2;
       SnapOne(xm);
+      xm = SpreadJog(true, xm, sx, tx, sy, ty);
       *link = BuildH(sx, sy, {xm, ty, tx}, so, ko, *link, net);
       break;
     }
     case Path::kZDown: {
       int ym = (sy + ty) / 2, other = 0;
       snapgrid(g_cww, &other, &ym);
+      ym = SpreadJog(false, ym, sy, ty, sx, tx);
       *link = BuildV(sx, sy, {ym, tx, ty}, so, ko, *link, net);
       break;
     }

@@ -1,7 +1,10 @@
 // Router cases from the right side of a box to a side of another box, and
 // the two elbow paths that several cases try first.
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
+#include "modelstudio/arrows/core/lane_search.h"
 #include "modelstudio/arrows/core/route_arrow.h"
 #include "modelstudio/arrows/core/route_cases.h"
 #include "modelstudio/arrows/core/route_internal.h"
@@ -47,25 +50,45 @@ int route_right_to_left(_sCww*, int srcbox, int snkbox, int so, int ko, int kind
   const Edges S = EdgesOf(srcbox), K = EdgesOf(snkbox);
   const int sx = s_sourcex, sy = s_sourcey, tx = s_sinkx, ty = s_sinky;
   const bool idef0 = kind == 0;
+  // The run out of the source side and the run into the sink side may not
+  // cross a box: the first jog lies left of out_stop, the last right of
+  // in_stop.
+  const int out_stop = BoxStopRight(sy, sx + 10);
+  const int in_stop = BoxStopLeft(ty, tx - 10);
+  // Nor may they run along a stretch of another segment.
+  auto out_held = [&](int x) { return hlane_blocked(sy, sx, x, sx, x, -1, 1) != 0; };
+  auto in_held = [&](int x) { return hlane_blocked(ty, x, tx, x, tx, -1, 1) != 0; };
   if (K.L > S.R + 15) {
     int xm = std::min((S.R - 1 + K.L) / 2, K.L - 15);
     SnapOne(xm);
     Alternating alt;
     const int top = std::min(S.T, K.T), bottom = std::max(S.B, K.B);
-    const bool found = LaneSearch([&] {
-      if (!VBlocked(xm, sy, ty, top, bottom)) return false;
+    const int start = xm;
+    const int lo = std::max(sx + 10, in_stop + 1), hi = std::min(tx - 10, out_stop - 1);
+    const bool found = BoundedLaneSearch([&] {
+      // The alternating jog has passed both bounds: no later one fits.
+      const int d = std::abs(xm - start);
+      if (start + d > hi && start - d < lo) return Try::kHopeless;
+      if (lo <= xm && xm <= hi && !VBlocked(xm, sy, ty, top, bottom) && !out_held(xm) &&
+          !in_held(xm))
+        return Try::kFree;
       xm += alt.Next();
-      return true;
+      return Try::kMoved;
     });
-    if (!found) return link;
-    if (idef0 || (sx <= xm && xm <= tx)) return BuildH(sx, sy, {xm, ty, tx}, so, ko, link, net);
-    // A free jog outside the span between the points: the detour's first pass.
+    if (found) return BuildH(sx, sy, {xm, ty, tx}, so, ko, link, net);
+    // No free jog between the points: the detour.
   }
-  for (int pass = idef0 ? 2 : 1; pass <= 2; ++pass) {
-    int x1 = S.R + 10, ym = std::max(S.B, K.B) + 15, x2 = K.L - 15;
+  // The detour's passes; after them the same search with the middle run
+  // below both boxes and then above both, the jogs next to their sides.
+  for (int pass = idef0 ? 2 : 1; pass <= 4; ++pass) {
+    int x1 = S.R + 10, ym = std::max(S.B, K.B) + 15, x2 = K.L - 15, ystep = 5;
     if (pass == 2) {
       if (x1 < K.R && S.B < K.T) x1 = K.R + 10;
       if (S.L < x2 && K.T < S.B) x2 = S.L - 15;
+    } else if (pass == 4) {
+      ym = std::min(S.T, K.T) - 15;
+      ystep = -5;
+    } else if (pass == 3) {
     } else if (S.T - K.B > 25) {
       ym = K.B + 10;  // the sink box lies well above: pass between the boxes
     } else if (K.T - S.B > 20) {
@@ -73,15 +96,24 @@ int route_right_to_left(_sCww*, int srcbox, int snkbox, int so, int ko, int kind
     } else {
       continue;
     }
-    const bool found = LaneSearch([&] {
+    // x1 and ym only grow, x2 only falls: once a leg meets a box or a lane
+    // leaves the page, no later try is free.
+    const bool found = BoundedLaneSearch([&] {
+      if (x1 >= out_stop || x2 <= in_stop || OffPage(false, x1) || OffPage(false, x2) ||
+          OffPage(true, ym) || out_held(x1) || in_held(x2))
+        return Try::kHopeless;
       bool moved = false;
       Move(VBlocked(x1, sy, ym, S.T, S.B), x1, 5, moved);
       Move(VBlocked(x2, ym, ty, K.T, K.B), x2, -5, moved);
-      Move(HBlocked(ym, x1, x2, x1, x2), ym, 5, moved);
-      return moved;
+      Move(HBlocked(ym, x1, x2, x1, x2), ym, ystep, moved);
+      return moved ? Try::kMoved : Try::kFree;
     });
     if (found) return BuildH(sx, sy, {x1, ym, x2, ty, tx}, so, ko, link, net);
   }
+  // Still no path: any free one on the page's grid before the last chance.
+  std::vector<int> moves;
+  if (FreeGridPath(sx, sy, tx, ty, &moves))
+    return BuildPath(true, sx, sy, moves.data(), static_cast<int>(moves.size()), so, ko, link, net);
   return link;
 }
 

@@ -1,6 +1,11 @@
 #include "modelstudio/diagramwin/core/box_stretch.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/diagramwin/core/link_stack.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/hooks.h"
@@ -9,6 +14,15 @@
 namespace {
 
 bool AtBox(int conn, int actid, int act) { return conn > 0 && actid == act; }
+
+// A run along a line that passes through the inside of the rectangle (not
+// along an edge, not only up to it).
+bool Inside(const int* r, bool horizontal, int fixed, int a, int b) {
+  const int lo = std::min(a, b), hi = std::max(a, b);
+  const int along_lo = horizontal ? r[0] : r[1], along_hi = horizontal ? r[2] : r[3];
+  const int across_lo = horizontal ? r[1] : r[0], across_hi = horizontal ? r[3] : r[2];
+  return across_lo < fixed && fixed < across_hi && lo < along_hi && along_lo < hi;
+}
 
 }  // namespace
 
@@ -65,4 +79,41 @@ void stretch_box_arrow_ends(HWND window) {
   }
   pm::arrows::invalid_dab(ww->model, window, g_editidx);
   if (changed) dirty_dgr_graphic(ww->model, ww->dgrid);
+}
+
+void reroute_stretched_box_arrows(HWND window) {
+  _sCww* ww = g_cww;
+  sPage* p = ww ? ww->page : nullptr;
+  if (!p || !p->dabs || g_editidx < 0 || g_editidx >= p->dabslots) return;
+  const int* r = p->dabs[g_editidx].rect;
+  const int act = p->dabs[g_editidx].actid;
+  // The links with an end at the box, then those of them that now run
+  // through it.
+  std::vector<int> links;
+  auto note = [&](int link, bool at_box) {
+    if (at_box && std::find(links.begin(), links.end(), link) == links.end()) links.push_back(link);
+  };
+  for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
+    const sHseg& s = p->hsegs[i];
+    note(s.lnk, AtBox(s.snk_conn, s.snk_actid, act) || AtBox(s.src_conn, s.src_actid, act));
+  }
+  for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
+    const sVseg& s = p->vsegs[i];
+    note(s.lnk, AtBox(s.snk_conn, s.snk_actid, act) || AtBox(s.src_conn, s.src_actid, act));
+  }
+  std::vector<int> through;
+  for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
+    const sHseg& s = p->hsegs[i];
+    if (Inside(r, true, s.y, s.x1, s.x2)) through.push_back(s.lnk);
+  }
+  for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
+    const sVseg& s = p->vsegs[i];
+    if (Inside(r, false, s.x, s.y1, s.y2)) through.push_back(s.lnk);
+  }
+  g_lkstkcnt = 0;
+  for (const int link : links)
+    if (std::find(through.begin(), through.end(), link) != through.end())
+      push_link_stack(link, 0, 0);
+  if (g_lkstkcnt > 0) reroute_link_stack(window, -1, 0);
+  g_lkstkcnt = 0;
 }

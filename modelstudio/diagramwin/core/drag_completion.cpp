@@ -7,6 +7,7 @@
 #include "modelstudio/arrows/core/side_spreading.h"
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/diagramwin/core/box_stretch.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
@@ -219,6 +220,7 @@ void BoxResize(MouseWindow& w, POINT p) {
   draw_obj(window, 0, -1, 1, p.x, p.y);
   assign_dab_lane(Entry(g_cww), box, 0);
   pm::drawing::stretch_box_arrow_ends(window);
+  reroute_stretched_box_arrows(window);
   sDab& b = *Box(box);
   if (g_substate == 5 && m->acttextinbox == 1) RewrapName(b);
   dirty_cdgr();

@@ -127,16 +127,103 @@ TEST_F(RouteArrowTest, RightToLeftJogsMoveToFreeColumnsAroundTheMiddle) {
             Sorted({H(115, 200, 245, 19999, 0), V(245, 115, 135), H(135, 245, 300, 0, 4999)}));
 }
 
-TEST_F(RouteArrowTest, RightToLeftSinkFifteenRightTakesTheDetour) {
+TEST_F(RouteArrowTest, RightToLeftSinkFifteenRightJogsInTheGap) {
   NewPage(kMethIdef0);
   Box(100, 100, 200, 160);
   Box(215, 100, 315, 160);
   const int link = RouteBoxes(0, 5, 200, 120, 1, 3, 215, 140);
-  // Not the direct jog: the detour's column clears the sink box, its row
-  // runs below both boxes and its last column lies left of the source.
+  // Not the direct jog (the gap is only 15), and not the detour whose last
+  // run would come back through the source box from its left: no detour
+  // keeps out of the boxes, so the last chance jogs in the gap.
   EXPECT_EQ(Sorted(Path(link)),
-            Sorted({H(120, 200, 325, 19999, 0), V(325, 120, 175), H(175, 325, 85), V(85, 175, 140),
-                    H(140, 85, 215, 0, 4999)}));
+            Sorted({H(120, 200, 205, 19999, 0), V(205, 120, 140), H(140, 205, 215, 0, 4999)}));
+}
+
+// The smallest page: a DFD with a 3 x 3 grid of 120 x 80 boxes at a
+// pitch of 240 x 200 from (100, 100).
+class RouteGridTest : public RouteArrowTest {
+ protected:
+  void Grid() {
+    NewPage(kMethDfd);
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 3; ++col) Box(100 + 240 * col, 100 + 200 * row, 220 + 240 * col, 180 + 200 * row);
+  }
+  // The boxes a segment runs through (not along an edge, not ending on it).
+  std::vector<int> BoxesEntered(const std::vector<SegRow>& segs) const {
+    std::vector<int> out;
+    for (const SegRow& s : segs) {
+      const bool h = s.dir == 'H';
+      const int lo = std::min(s.e1, s.e2), hi = std::max(s.e1, s.e2);
+      for (int b = 0; b < page()->dabslots; ++b) {
+        const int* r = page()->dabs[b].rect;
+        const int al = h ? r[0] : r[1], ah = h ? r[2] : r[3], cl = h ? r[1] : r[0], ch = h ? r[3] : r[2];
+        if (cl < s.fixed && s.fixed < ch && lo < ah && al < hi) out.push_back(b);
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(RouteGridTest, RightToLeftUpAcrossTheGridEntersNoBox) {
+  Grid();
+  // Bottom left (box 6) right side at y 540 to top right (box 2) left side at y 140: the
+  // direct jog would need a first run past the bottom middle box and a last
+  // one past the top middle box; the detour passes under the sink's row.
+  const int link = RouteBoxes(6, 5, 220, 540, 2, 3, 580, 140);
+  const std::vector<SegRow> path = Path(link);
+  EXPECT_THAT(BoxesEntered(path), ::testing::IsEmpty());
+  EXPECT_EQ(Sorted(path), Sorted({H(540, 220, 230, 19990, 0), V(230, 540, 190), H(190, 230, 565),
+                                  V(565, 190, 140), H(140, 565, 580, 0, 4996)}));
+}
+
+TEST_F(RouteGridTest, RightToLeftAlongARowGoesRoundTheBoxBetween) {
+  Grid();
+  // Top left to top right: the box between them blocks the straight run,
+  // so the middle run passes in the gap below the row.
+  const int link = RouteBoxes(0, 5, 220, 140, 2, 3, 580, 140);
+  const std::vector<SegRow> path = Path(link);
+  EXPECT_THAT(BoxesEntered(path), ::testing::IsEmpty());
+  EXPECT_EQ(path.size(), 5u);
+}
+
+TEST_F(RouteGridTest, EveryArrowBetweenGridBoxesKeepsOutOfTheBoxes) {
+  Grid();
+  // Every right side to every other box's left side, one after another.
+  for (int a = 0; a < 9; ++a)
+    for (int b = 0; b < 9; ++b) {
+      if (a == b) continue;
+      SCOPED_TRACE(testing::Message() << a << " to " << b);
+      const int* s = page()->dabs[a].rect;
+      const int* k = page()->dabs[b].rect;
+      const int link = RouteBoxes(a, 5, s[2], s[1] + 40, b, 3, k[0], k[1] + 40);
+      ASSERT_GE(link, 0);
+      EXPECT_THAT(BoxesEntered(Path(link)), ::testing::IsEmpty());
+    }
+  // No two arrows share a stretch of one lane.
+  const std::vector<SegRow> all = Segs();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (std::size_t j = i + 1; j < all.size(); ++j) {
+      const SegRow &u = all[i], &v = all[j];
+      if (u.dir != v.dir || u.fixed != v.fixed) continue;
+      EXPECT_FALSE(std::max(std::min(u.e1, u.e2), std::min(v.e1, v.e2)) <
+                   std::min(std::max(u.e1, u.e2), std::max(v.e1, v.e2)))
+          << u << " and " << v;
+    }
+}
+
+TEST_F(RouteArrowTest, LastChanceJogsOfTwoArrowsTakeTwoLanes) {
+  NewPage(kMethIdef0);
+  Box(100, 100, 200, 160);
+  Box(215, 100, 315, 160);
+  const int first = RouteBoxes(0, 5, 200, 120, 1, 3, 215, 140);
+  const int second = RouteBoxes(0, 5, 200, 125, 1, 3, 215, 145);
+  auto jog = [&](int link) {
+    for (const SegRow& s : Path(link))
+      if (s.dir == 'V') return s.fixed;
+    return -1;
+  };
+  EXPECT_EQ(jog(first), 205);
+  EXPECT_EQ(jog(second), 210);
 }
 
 // S (300,300,400,360), K (100,100,200,160), right (400,330) to left (100,130).
@@ -204,20 +291,23 @@ TEST_F(RouteArrowTest, LeftToLeftColumnBesideTheFurtherLeftBox) {
 
 // A lane that a box keeps blocked for m columns settles on pass m + 1; the
 // 5,001st pass never builds.
-TEST_F(RouteArrowTest, LaneSearchGivesUpPastFiveThousandPasses) {
-  for (const int blocked : {4999, 5000}) {
+// The U's column starts at 290 and moves left by 5 while the wide box
+// (grown by 5) covers it: past 5,000 passes the search gives up, and a
+// free column off the page is no column either.
+TEST_F(RouteArrowTest, LaneSearchTakesNoLaneOffThePageNorPastFiveThousandPasses) {
+  for (const int blocked : {10, 59, 4999, 5000}) {
     SCOPED_TRACE(blocked);
     NewPage(kMethDfd);
     next_box_ = 0;
     Box(300, 100, 400, 160);
     Box(400, 300, 500, 360);
-    // The U's column starts at 290 and moves left by 5 while the wide box
-    // (grown by 5) covers it.
     Box(295 - 5 * (blocked - 1), 120, 285, 340);
     s_sourcex = 300, s_sourcey = 130, s_sinkx = 400, s_sinky = 330;
     g_made = 0;
     const int link = route_left_to_left(g_cww, 30001, 10000, 0, 1, -1, -1);
-    if (blocked == 4999) {
+    // The wide box ends at 250 or at 5 on the page; after 59 columns the first free
+    // one would be -5.
+    if (blocked < 59) {
       EXPECT_GE(link, 0);
       EXPECT_EQ(g_made, 1);
     } else {

@@ -224,6 +224,43 @@ TEST_F(CompletionTest, AResizeSpreadsTheSidesAlongTheDimensionThatShrankOrAllWit
   }
 }
 
+// A DFD box whose left edge is dragged 80 to the left, from 555 to 475, where
+// an arrow from the bottom of a box above comes down at x 520 and enters
+// that side at y 390: its end follows the edge, and the arrow is routed
+// anew so that no piece of it runs inside the box.
+TEST_F(CompletionTest, AResizeThatMovesAnArrowsEndRoutesTheArrowAnewOutsideTheBox) {
+  Page(kMethDfd);
+  Box(420, 100, 620, 200);
+  Box(555, 325, 800, 455);
+  const int link = AddV(-1, 520, 200, 390, 19998, 0, 0, -1);
+  AddH(link, 390, 520, 555, 0, 1, -1, 1);
+  Sort();
+  g_svdab = page()->dabs[1];
+  MoveBox(1, 475, 325, 800, 455);
+  g_editidx = 1;
+  g_edittype = 0;
+  pm::drawing::cur_resize_handle(-1);
+  Finish(5, 555, 390, 475, 390);
+  const std::vector<SegRow> segs = Segs();
+  ASSERT_FALSE(segs.empty());
+  int from_above = 0, into_box = 0;
+  for (const SegRow& s : segs) {
+    SCOPED_TRACE(testing::Message() << s);
+    for (int b = 0; b < 2; ++b) {
+      const int* r = page()->dabs[b].rect;
+      const bool h = s.dir == 'H';
+      const int lo = std::min(s.e1, s.e2), hi = std::max(s.e1, s.e2);
+      const int al = h ? r[0] : r[1], ah = h ? r[2] : r[3], cl = h ? r[1] : r[0], ch = h ? r[3] : r[2];
+      EXPECT_FALSE(cl < s.fixed && s.fixed < ch && lo < ah && al < hi) << "runs inside box " << b;
+    }
+    from_above += s.a1 == 0;
+    into_box += s.a2 == 1;
+  }
+  EXPECT_EQ(from_above, 1) << "the arrow still leaves the box above";
+  EXPECT_EQ(into_box, 1) << "and still ends at the resized box";
+  EXPECT_EQ(g_substate, 0);
+}
+
 char* Bracketed(HFONT, const RECT*, const char* text, int* length) {
   const std::string s = "[" + std::string(text) + "]";
   if (length) *length = static_cast<int>(s.size());
