@@ -196,7 +196,9 @@ endfunction()
 # goes on with the rest in a new process.
 set(PM_TEST_TIMEOUT 300 CACHE STRING "Seconds one test of a test binary may take")
 set(PM_TEST_BINARY_TIMEOUT 1500 CACHE STRING "Seconds one whole run of a test binary may take")
-function(_pm_register_gtest tests)
+#   Every entry carries the labels <bin> and "window" or "core" by the
+#   library's layer, so that a run can pick binaries (ctest -L).
+function(_pm_register_gtest tests layer)
   if(NOT TARGET pm_test_runner)
     add_executable(pm_test_runner "${CMAKE_SOURCE_DIR}/platform/core/testing/test_runner.cpp")
     # A small tool started once per test: no sanitizers needed in it.
@@ -205,6 +207,17 @@ function(_pm_register_gtest tests)
     set_property(TARGET pm_test_runner PROPERTY LINK_LIBRARIES "")
   endif()
   add_dependencies(${tests} pm_test_runner)
+  if(layer STREQUAL "platform_ui" OR layer STREQUAL "window")
+    set(kind window)
+    # Every window-level test binary, for a build that makes only those.
+    if(NOT TARGET pm_window_tests)
+      add_custom_target(pm_window_tests)
+    endif()
+    add_dependencies(pm_window_tests ${tests})
+  else()
+    set(kind core)
+  endif()
+  set(labels "${tests};${kind}")
   set(runner "$<TARGET_FILE:pm_test_runner>")
   set(results "${CMAKE_CURRENT_BINARY_DIR}/${tests}_results")
   add_test(NAME ${tests}
@@ -212,14 +225,15 @@ function(_pm_register_gtest tests)
                    $<TARGET_FILE:${tests}>
            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   set_tests_properties(${tests} PROPERTIES FIXTURES_SETUP ${tests}
-                       TIMEOUT ${PM_TEST_BINARY_TIMEOUT})
+                       TIMEOUT ${PM_TEST_BINARY_TIMEOUT} LABELS "${labels}")
   add_test(NAME ${tests}_exit COMMAND ${runner} report "${results}" .process)
-  set_tests_properties(${tests}_exit PROPERTIES FIXTURES_CLEANUP ${tests})
+  set_tests_properties(${tests}_exit PROPERTIES FIXTURES_CLEANUP ${tests} LABELS "${labels}")
   add_test(NAME ${tests}_shuffled
            COMMAND ${runner} run --strict --test-timeout ${PM_TEST_TIMEOUT}
                    $<TARGET_FILE:${tests}> --gtest_shuffle --gtest_random_seed=${PM_TEST_SHUFFLE_SEED}
            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
-  set_tests_properties(${tests}_shuffled PROPERTIES TIMEOUT ${PM_TEST_BINARY_TIMEOUT})
+  set_tests_properties(${tests}_shuffled PROPERTIES TIMEOUT ${PM_TEST_BINARY_TIMEOUT}
+                       LABELS "${labels}")
 
   # The per-test entries, listed from the binary whenever it is newer than
   # the list.
@@ -237,6 +251,7 @@ function(_pm_register_gtest tests)
     set(FIXTURE \"${tests}\")
     set(WORKDIR \"${CMAKE_CURRENT_BINARY_DIR}\")
     set(CTEST_FILE \"${list_file}\")
+    set(LABELS \"${tests};${kind}\")
     set(TIMEOUT 60)
     include(\"${CMAKE_SOURCE_DIR}/cmake/pm_list_tests.cmake\")
   endif()
@@ -286,7 +301,7 @@ function(pm_add_tests lib)
   file(GENERATE OUTPUT "${data_dir_src}" CONTENT
        "namespace pm::test { extern const char* const kTestDataDir; const char* const kTestDataDir = \"${ARG_DATA_DIR}\"; }\n")
   target_sources(${tests} PRIVATE "${data_dir_src}")
-  _pm_register_gtest(${tests})
+  _pm_register_gtest(${tests} ${layer})
 endfunction()
 
 # A libFuzzer target. In a clang PM_FUZZ build it is a real fuzzer and CTest
@@ -309,6 +324,7 @@ function(pm_add_fuzzer name)
              COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
                      $<TARGET_FILE:${name}> -max_total_time=${PM_FUZZ_SECONDS}
                      -timeout=10 -rss_limit_mb=2048 ${work} ${ARG_CORPUS})
+    set_tests_properties(${name} PROPERTIES LABELS fuzz)
     file(MAKE_DIRECTORY ${work})
     add_dependencies(pm_fuzzers ${name})
   elseif(PM_TESTS)

@@ -9,7 +9,7 @@
 # would change from run to run, so such a test keeps its index
 # ("Prefix/Suite.Test/3"). A name already taken falls back the same way.
 #
-# Variables: BINARY, RUNNER, RESULTS, FIXTURE, WORKDIR, CTEST_FILE, TIMEOUT.
+# Variables: BINARY, RUNNER, RESULTS, FIXTURE, WORKDIR, CTEST_FILE, TIMEOUT, LABELS.
 
 execute_process(
   COMMAND "${BINARY}" --gtest_list_tests
@@ -98,7 +98,8 @@ foreach(line IN LISTS lines)
     "add_test(${guard_open}${name}${guard_close} \"${RUNNER}\" report \"${RESULTS}\" "
     "${guard_open}${full}${guard_close})\n"
     "set_tests_properties(${guard_open}${name}${guard_close} PROPERTIES "
-    "FIXTURES_REQUIRED \"${FIXTURE}\" SKIP_RETURN_CODE 77 WORKING_DIRECTORY \"${WORKDIR}\"")
+    "FIXTURES_REQUIRED \"${FIXTURE}\" SKIP_RETURN_CODE 77 WORKING_DIRECTORY \"${WORKDIR}\" "
+    "LABELS \"${LABELS}\"")
   if(disabled)
     string(APPEND script " DISABLED TRUE")
   endif()

@@ -92,7 +92,9 @@ struct Child {
   int fd = -1;
 };
 
-std::optional<Child> Start(const std::vector<std::string>& args) {
+// stdout and, with merge_stderr, stderr of the child go into the pipe;
+// otherwise its stderr stays this runner's.
+std::optional<Child> Start(const std::vector<std::string>& args, bool merge_stderr = true) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
   std::vector<char*> argv;
@@ -112,7 +114,7 @@ std::optional<Child> Start(const std::vector<std::string>& args) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
     dup2(fds[1], 1);
-    dup2(fds[1], 2);
+    if (merge_stderr) dup2(fds[1], 2);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -144,7 +146,8 @@ std::optional<std::vector<std::string>> ListTests(const std::string& binary,
   std::vector<std::string> args{binary};
   args.insert(args.end(), extra.begin(), extra.end());
   args.push_back("--gtest_list_tests");
-  std::optional<Child> child = Start(args);
+  // Only stdout: sanitizers report on stderr when the listing process ends.
+  std::optional<Child> child = Start(args, false);
   if (!child) return std::nullopt;
   char buf[65536];
   for (;;) {
@@ -170,12 +173,16 @@ std::optional<std::vector<std::string>> ListTests(const std::string& binary,
     std::string name = line.substr(0, hash);
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (line[0] != ' ') {
-      suite = name;  // "Suite." or "Prefix/Suite."
+      // "Suite." or "Prefix/Suite."; anything else is no suite.
+      suite = !name.empty() && name.back() == '.' && name.find(' ') == std::string::npos
+                  ? name : std::string();
       continue;
     }
-    std::size_t first = name.find_first_not_of(' ');
-    if (first == std::string::npos || suite.empty()) continue;
-    name = name.substr(first);
+    if (line.compare(0, 2, "  ") != 0 || line.size() < 3 || line[2] == ' ' || suite.empty()) {
+      continue;
+    }
+    name = name.substr(2);
+    if (name.find(' ') != std::string::npos) continue;
     const std::string suite_name = suite.substr(0, suite.size() - 1);
     const std::string last_suite_part = suite_name.substr(suite_name.rfind('/') + 1);
     if (last_suite_part.rfind("DISABLED_", 0) == 0 || name.rfind("DISABLED_", 0) == 0) continue;
