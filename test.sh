@@ -2,11 +2,49 @@
 # Builds and runs every test: the check of docs/SEAMS.md, the unit tests, the corpus replays of the fuzz
 # targets and the benchmark smoke runs under AddressSanitizer and
 # UndefinedBehaviorSanitizer (g++), then the libFuzzer targets briefly (clang).
+#
+# Each stage's time goes to build/stages.tsv; at the end a table of the
+# stages, the compiler cache's hit rate and the slowest tests are printed
+# (.ci/stage-report). PM_JOBS limits the parallel jobs (default: all cores).
 set -uo pipefail
 cd "$(dirname "$0")"
 . cmake/deps.sh
-pm_install_packages "${PM_BUILD_PACKAGES[@]}" "${PM_TEST_PACKAGES[@]}" || exit 1
+
+# Test binaries that run once more in the optimised clang build (the one the
+# fuzz targets are built in): "window" for every window-level test binary, or
+# a list of test binary names; empty runs none.
+PM_OPTIMISED_TESTS="${PM_OPTIMISED_TESTS-}"
+
+mkdir -p build
+stage_log="$PWD/build/stages.tsv"
+: > "$stage_log"
+# Runs one stage and records its wall time and the CPU time of its processes.
+stage() {
+  local name=$1
+  shift
+  local t0 c0 t1 c1 rc
+  t0=$(date +%s.%N)
+  pm_children_cpu c0
+  "$@"
+  rc=$?
+  t1=$(date +%s.%N)
+  pm_children_cpu c1
+  printf '%s\t%s\t%s\t%s\n' "$name" \
+    "$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", b - a }')" \
+    "$(awk -v a="$c0" -v b="$c1" 'BEGIN { printf "%.1f", b - a }')" "$rc" >> "$stage_log"
+  return $rc
+}
+report() {
+  if [ "${PM_STAGE_REPORT:-1}" != 0 ] && command -v python3 >/dev/null 2>&1; then
+    python3 .ci/stage-report build
+  fi
+}
+
+stage "install check" pm_install_packages "${PM_BUILD_PACKAGES[@]}" "${PM_TEST_PACKAGES[@]}" || exit 1
 pm_ccache_env
+# This run's own compiler cache figures, apart from other builds sharing the cache.
+export CCACHE_STATSLOG="$PWD/build/ccache-stats.log"
+rm -f "$CCACHE_STATSLOG"
 jobs=$(pm_jobs)
 status=0
 
@@ -14,13 +52,16 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 echo "== docs/SEAMS.md against the code"
-bash .ci/check-seams . || status=1
+stage "seams check" bash .ci/check-seams . || status=1
 
 echo "== unit tests (g++, sanitizers)"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPM_SANITIZE=ON \
-      -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc || exit 1
-cmake --build build/test -j "$jobs" || exit 1
-ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300 || status=1
+stage "configure (g++, sanitizers)" \
+  cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPM_SANITIZE=ON \
+        -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc || { report; exit 1; }
+stage "build (g++, sanitizers)" cmake --build build/test -j "$jobs" || { report; exit 1; }
+stage "tests (g++, sanitizers)" \
+  ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300 \
+        --output-junit "$PWD/build/test/ctest-junit.xml" || status=1
 
 echo "== program-level tests, optimised without sanitizers (g++)"
 # The window tests once more where freed memory is reused at once: a dangling
@@ -35,11 +76,39 @@ ctest --test-dir build/opt -j "$jobs" --output-on-failure --timeout 1500 \
       -R "^($(IFS='|'; echo "${program_tests[*]}"))_shuffled\$" || status=1
 
 echo "== fuzz targets (clang, libFuzzer)"
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_FUZZ=ON \
-      -DPM_TESTS=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang || exit 1
-cmake --build build/fuzz -j "$jobs" --target pm_fuzzers || exit 1
-ctest --test-dir build/fuzz -j "$jobs" --output-on-failure --timeout 300 || status=1
+# With optimised tests PM_TESTS=ON defines the test binaries too; the build
+# makes only what is asked for.
+fuzz_tests=OFF
+[ -n "$PM_OPTIMISED_TESTS" ] && fuzz_tests=ON
+stage "configure (clang, fuzz)" \
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_FUZZ=ON \
+        -DPM_TESTS=$fuzz_tests -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+        || { report; exit 1; }
+stage "build (clang, fuzz targets)" cmake --build build/fuzz -j "$jobs" --target pm_fuzzers \
+  || { report; exit 1; }
+stage "fuzz runs" \
+  ctest --test-dir build/fuzz -j "$jobs" -L '^fuzz$' --output-on-failure --timeout 300 \
+        --output-junit "$PWD/build/fuzz/ctest-junit-fuzz.xml" || status=1
 
+if [ -n "$PM_OPTIMISED_TESTS" ]; then
+  echo "== tests in the optimised build (clang): $PM_OPTIMISED_TESTS"
+  if [ "$PM_OPTIMISED_TESTS" = window ]; then
+    targets=(pm_window_tests)
+    labels='^window$'
+  else
+    read -r -a targets <<< "$PM_OPTIMISED_TESTS"
+    labels="^($(IFS='|'; echo "${targets[*]}"))\$"
+  fi
+  if stage "build (clang, optimised tests)" cmake --build build/fuzz -j "$jobs" --target "${targets[@]}"; then
+    stage "tests (clang, optimised)" \
+      ctest --test-dir build/fuzz -j "$jobs" -L "$labels" --output-on-failure --timeout 300 \
+            --output-junit "$PWD/build/fuzz/ctest-junit-optimised.xml" || status=1
+  else
+    status=1
+  fi
+fi
+
+report
 if [ $status -eq 0 ]; then
   echo "All tests passed."
 else

@@ -186,6 +186,87 @@ function(pm_add_program name)
   endif()
 endfunction()
 
+# Runs the tests of a GoogleTest binary through pm_test_runner, once per
+# order, each time in one process:
+#   <bin>           runs every test in order (the fixture <bin>) and keeps
+#                   each test's result and output;
+#   <one per test>  reports that test's result from the run (the names
+#                   CTest shows, listed from the binary when CTest starts);
+#   <bin>_exit      the run's process as a whole: exit status, sanitizer
+#                   reports outside any test;
+#   <bin>_shuffled  every test again in one process, in shuffled order, so
+#                   that a test that depends on another's leftovers fails.
+# A crash or hang costs only the test during which it happens: the runner
+# goes on with the rest in a new process.
+set(PM_TEST_TIMEOUT 300 CACHE STRING "Seconds one test of a test binary may take")
+set(PM_TEST_BINARY_TIMEOUT 1500 CACHE STRING "Seconds one whole run of a test binary may take")
+#   Every entry carries the labels <bin> and "window" or "core" by the
+#   library's layer, so that a run can pick binaries (ctest -L).
+function(_pm_register_gtest tests layer)
+  if(NOT TARGET pm_test_runner)
+    add_executable(pm_test_runner "${CMAKE_SOURCE_DIR}/platform/core/testing/test_runner.cpp")
+    # A small tool started once per test: no sanitizers needed in it.
+    set_property(TARGET pm_test_runner PROPERTY COMPILE_OPTIONS -O1)
+    set_property(TARGET pm_test_runner PROPERTY LINK_OPTIONS "")
+    set_property(TARGET pm_test_runner PROPERTY LINK_LIBRARIES "")
+  endif()
+  add_dependencies(${tests} pm_test_runner)
+  if(layer STREQUAL "platform_ui" OR layer STREQUAL "window")
+    set(kind window)
+    # Every window-level test binary, for a build that makes only those.
+    if(NOT TARGET pm_window_tests)
+      add_custom_target(pm_window_tests)
+    endif()
+    add_dependencies(pm_window_tests ${tests})
+  else()
+    set(kind core)
+  endif()
+  set(labels "${tests};${kind}")
+  set(runner "$<TARGET_FILE:pm_test_runner>")
+  set(results "${CMAKE_CURRENT_BINARY_DIR}/${tests}_results")
+  add_test(NAME ${tests}
+           COMMAND ${runner} run --results "${results}" --test-timeout ${PM_TEST_TIMEOUT}
+                   $<TARGET_FILE:${tests}>
+           WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  set_tests_properties(${tests} PROPERTIES FIXTURES_SETUP ${tests}
+                       TIMEOUT ${PM_TEST_BINARY_TIMEOUT} LABELS "${labels}")
+  add_test(NAME ${tests}_exit COMMAND ${runner} report "${results}" .process)
+  set_tests_properties(${tests}_exit PROPERTIES FIXTURES_CLEANUP ${tests} LABELS "${labels}")
+  add_test(NAME ${tests}_shuffled
+           COMMAND ${runner} run --strict --test-timeout ${PM_TEST_TIMEOUT}
+                   $<TARGET_FILE:${tests}> --gtest_shuffle --gtest_random_seed=${PM_TEST_SHUFFLE_SEED}
+           WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  set_tests_properties(${tests}_shuffled PROPERTIES TIMEOUT ${PM_TEST_BINARY_TIMEOUT}
+                       LABELS "${labels}")
+
+  # The per-test entries, listed from the binary whenever it is newer than
+  # the list.
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${tests}_list.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${tests}_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"if(EXISTS \"$<TARGET_FILE:${tests}>\")
+  if(NOT EXISTS \"${list_file}\" OR
+     NOT \"${list_file}\" IS_NEWER_THAN \"$<TARGET_FILE:${tests}>\" OR
+     NOT \"${list_file}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" OR
+     NOT \"${list_file}\" IS_NEWER_THAN \"${CMAKE_SOURCE_DIR}/cmake/pm_list_tests.cmake\")
+    set(BINARY \"$<TARGET_FILE:${tests}>\")
+    set(RUNNER \"$<TARGET_FILE:pm_test_runner>\")
+    set(RESULTS \"${results}\")
+    set(FIXTURE \"${tests}\")
+    set(WORKDIR \"${CMAKE_CURRENT_BINARY_DIR}\")
+    set(CTEST_FILE \"${list_file}\")
+    set(LABELS \"${tests};${kind}\")
+    set(TIMEOUT 60)
+    include(\"${CMAKE_SOURCE_DIR}/cmake/pm_list_tests.cmake\")
+  endif()
+  include(\"${list_file}\")
+else()
+  add_test(${tests}_NOT_BUILT ${tests}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
+
 # One GoogleTest binary per library, <lib>_tests, discovered by CTest.
 # PM_TEST_DATA_DIR names the tests' data folder (<lib folder>/tests/data
 # unless DATA_DIR says otherwise).
@@ -224,14 +305,7 @@ function(pm_add_tests lib)
   file(GENERATE OUTPUT "${data_dir_src}" CONTENT
        "namespace pm::test { extern const char* const kTestDataDir; const char* const kTestDataDir = \"${ARG_DATA_DIR}\"; }\n")
   target_sources(${tests} PRIVATE "${data_dir_src}")
-  include(GoogleTest)
-  gtest_discover_tests(${tests} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
-  # The whole binary once more in one process, its tests in shuffled order,
-  # so that a test that depends on another's leftovers fails.
-  add_test(NAME ${tests}_shuffled
-           COMMAND ${tests} --gtest_shuffle --gtest_random_seed=${PM_TEST_SHUFFLE_SEED})
-  # One process runs every test of the binary: more time than a single test.
-  set_tests_properties(${tests}_shuffled PROPERTIES TIMEOUT 1500)
+  _pm_register_gtest(${tests} ${layer})
 endfunction()
 
 # A libFuzzer target. In a clang PM_FUZZ build it is a real fuzzer and CTest
@@ -254,6 +328,7 @@ function(pm_add_fuzzer name)
              COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
                      $<TARGET_FILE:${name}> -max_total_time=${PM_FUZZ_SECONDS}
                      -timeout=10 -rss_limit_mb=2048 ${work} ${ARG_CORPUS})
+    set_tests_properties(${name} PROPERTIES LABELS fuzz)
     file(MAKE_DIRECTORY ${work})
     add_dependencies(pm_fuzzers ${name})
   elseif(PM_TESTS)

@@ -51,6 +51,25 @@ pm_ccache_env() {
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 }
 
+# Parallel jobs of builds and test runs: PM_JOBS, or every core.
 pm_jobs() {
-  nproc 2>/dev/null || echo 4
+  if [ -n "${PM_JOBS:-}" ]; then
+    echo "$PM_JOBS"
+  else
+    nproc 2>/dev/null || echo 4
+  fi
+}
+
+# Sets variable $1 to the CPU seconds (user + system) of this shell's
+# finished child processes. `times` runs in this shell, not in a subshell,
+# whose children would be others.
+pm_children_cpu() {
+  local file
+  file=$(mktemp)
+  times > "$file"
+  printf -v "$1" '%s' "$(awk 'NR == 2 {
+      t = 0
+      for (i = 1; i <= 2; ++i) { split($i, p, "m"); sub("s", "", p[2]); t += p[1] * 60 + p[2] }
+      printf "%.1f", t }' "$file")"
+  rm -f "$file"
 }

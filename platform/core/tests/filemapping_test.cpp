@@ -94,19 +94,33 @@ TEST(NamedMutex, ReleaseByNonOwnerFailsAndTimedWaitTimesOut) {
   ASSERT_TRUE(m);
   EXPECT_FALSE(ReleaseMutex(m));
   EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
+  // The child says when it holds the mutex and releases it when told to.
+  int held[2], release[2];
+  ASSERT_EQ(pipe(held), 0);
+  ASSERT_EQ(pipe(release), 0);
   const pid_t child = fork();
   if (child == 0) {
+    close(held[0]);
+    close(release[1]);
     HANDLE c = OpenMutex(MUTEX_ALL_ACCESS, FALSE, name.c_str());
     if (!c || WaitForSingleObject(c, INFINITE) != WAIT_OBJECT_0) _exit(1);
-    sleep(2);
+    char byte = 'h';
+    if (write(held[1], &byte, 1) != 1) _exit(1);
+    if (read(release[0], &byte, 1) != 1) _exit(1);
     ReleaseMutex(c);
     CloseHandle(c);  // a handle left open would keep the name after the child
     _exit(0);
   }
-  // The child holds it for 2 s: a short wait times out, a long one gets it.
-  usleep(500000);
+  close(held[1]);
+  close(release[0]);
+  char byte = 0;
+  ASSERT_EQ(read(held[0], &byte, 1), 1) << "the child took the mutex";
+  // While the child holds it a short wait times out; once released a long one gets it.
   EXPECT_EQ(WaitForSingleObject(m, 50), WAIT_TIMEOUT);
+  ASSERT_EQ(write(release[1], &byte, 1), 1);
   EXPECT_EQ(WaitForSingleObject(m, 10000), WAIT_OBJECT_0);
+  close(held[0]);
+  close(release[1]);
   EXPECT_TRUE(ReleaseMutex(m));
   int status = 0;
   waitpid(child, &status, 0);
