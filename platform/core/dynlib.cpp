@@ -224,7 +224,10 @@ HMODULE LoadLibrary(LPCSTR fileName) {
   } else {
     e.path = LibraryFile(key);
     dlerror();
-    e.dl = dlopen(e.path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // An outside library stays mapped once loaded: the driver manager keeps
+    // process-wide state of its own that an unload would strand.
+    int flags = RTLD_NOW | RTLD_LOCAL | (OutsideSoname(key).empty() ? 0 : RTLD_NODELETE);
+    e.dl = dlopen(e.path.c_str(), flags);
     if (!e.dl) {
       Fail(ERROR_MOD_NOT_FOUND, std::string("Cannot load library \"") + fileName + "\" (" + e.path +
                                     "): " + DlErrorText());

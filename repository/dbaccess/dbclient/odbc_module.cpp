@@ -154,7 +154,13 @@ bool IsBlank(const char* text) {
 
 // A connect-string value in braces, a closing brace doubled, so that ";"
 // or "}" in a name or password cannot add attributes.
+// A value without such characters is passed as it is (some drivers read
+// a braced data-source name literally).
 std::string Braced(const char* value) {
+  std::size_t n = std::strlen(value);
+  if (!std::strpbrk(value, ";{}=") && n > 0 && value[0] != ' ' && value[n - 1] != ' ') {
+    return value;
+  }
   std::string out = "{";
   for (const char* p = value; *p; ++p) {
     out += *p;

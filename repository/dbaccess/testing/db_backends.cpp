@@ -110,8 +110,8 @@ void UsePrivateOdbcConfiguration() {
   {
     std::ofstream inst(folder / "odbcinst.ini");
     inst << "[SQLite3]\nDescription=SQLite 3\nDriver=" << DriverFile("libsqlite3odbc.so")
-         << "\n\n[PostgreSQL ANSI]\nDescription=PostgreSQL ANSI\nDriver="
-         << DriverFile("psqlodbca.so") << "\n\n";
+         << "\nDontDLClose=1\n\n[PostgreSQL ANSI]\nDescription=PostgreSQL ANSI\nDriver="
+         << DriverFile("psqlodbca.so") << "\nDontDLClose=1\n\n";
   }
   std::ofstream(folder / "odbc.ini").flush();
   setenv("ODBCSYSINI", folder.c_str(), 1);
@@ -231,3 +231,10 @@ bool MakeFreshDatabase(Backend backend, FreshDatabase* out, std::string* why) {
 }
 
 }  // namespace pm::dbtest
+
+// The system's driver manager and drivers keep allocations of their own
+// to the end of the process; they are not this system's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libodbc.so\nleak:libodbcinst.so\nleak:libsqlite3odbc\nleak:psqlodbc\n"
+         "leak:libpq.so\nleak:libsqlite3.so\nleak:libcrypto.so\nleak:libssl.so\n";
+}

@@ -292,7 +292,7 @@ TEST_F(VirtualOdbcTest, SuccessWithInformationFailsTheExecute) {
 TEST_F(VirtualOdbcTest, ConnectStringQuotesValuesAndLeavesBlankOnesOut) {
   Open();
   EXPECT_EQ(serverOpenDatabase(conn_, "repo", 0, " \t ", "pw", "", 1, 0), 0);
-  EXPECT_EQ(odbc_.lastConnectString, "DSN={repo};PWD={pw};");
+  EXPECT_EQ(odbc_.lastConnectString, "DSN=repo;PWD=pw;");
   serverCleanup(&conn_);
   Open();
   EXPECT_EQ(serverOpenDatabase(conn_, "a;b", 0, "u}x", "p;DRIVER=evil", "", 1, 0), 0);
