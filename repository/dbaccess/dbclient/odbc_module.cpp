@@ -299,6 +299,9 @@ bool ReadWhole(SqlStruct* conn, OdbcModule* m, int column, SQLSMALLINT type, std
       return true;
     }
     std::size_t room = text ? sizeof piece - 1 : sizeof piece;
+    // The last piece of a binary value must say its length: without it the
+    // bytes that belong to the value are unknown, and the value is refused.
+    if (!text && rc == kSuccess && (length == kNoTotal || length < 0)) return false;
     std::size_t got = (length == kNoTotal || length < 0 || static_cast<std::size_t>(length) > room)
                           ? room
                           : static_cast<std::size_t>(length);
@@ -306,6 +309,16 @@ bool ReadWhole(SqlStruct* conn, OdbcModule* m, int column, SQLSMALLINT type, std
     out->append(piece, got);
     if (rc == kSuccess) return true;
   }
+}
+
+// Stores a value only into a result-table column of its own kind: a
+// pointer handed to a column of another kind would be read (or freed) as
+// something it is not.
+void Store(HRTM table, HRTMROW row, int column, int kind, RtmValue value) {
+  int type = rtm_col_type(table, column);
+  bool number = kind == RTM_COL_SHORT || kind == RTM_COL_LONG;
+  bool fits = number ? (type == RTM_COL_SHORT || type == RTM_COL_LONG) : type == kind;
+  if (fits) rtm_row_set(table, row, column, value);
 }
 
 int HexDigit(char c) {
@@ -654,7 +667,7 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
         std::size_t end = text.find_last_not_of(' ');
         text.erase(end == std::string::npos ? 0 : end + 1);
       }
-      rtm_row_set(table, row, column, RtmValue::Text(text.c_str()));
+      Store(table, row, column, RTM_COL_STRING, RtmValue::Text(text.c_str()));
       return 0;
     }
     case 3: case 4: {
@@ -663,7 +676,7 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       SQLRETURN rc = m->e.SQLGetData(m->statement, col, 4, &v, 4, &ind);
       if (rc != kSuccess && rc != kSuccessWithInfo) break;
       if (ind == kNullData) rtm_set_null(table, row, column);
-      else rtm_row_set(table, row, column, RtmValue::Number(v));
+      else Store(table, row, column, RTM_COL_LONG, RtmValue::Number(v));
       return 0;
     }
     case 5: {
@@ -672,7 +685,7 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       SQLRETURN rc = m->e.SQLGetData(m->statement, col, 5, &v, 2, &ind);
       if (rc != kSuccess && rc != kSuccessWithInfo) break;
       if (ind == kNullData) rtm_set_null(table, row, column);
-      else rtm_row_set(table, row, column, RtmValue::Number(v));
+      else Store(table, row, column, RTM_COL_LONG, RtmValue::Number(v));
       return 0;
     }
     case -6: {
@@ -681,7 +694,7 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       SQLRETURN rc = m->e.SQLGetData(m->statement, col, -6, &v, 1, &ind);
       if (rc != kSuccess && rc != kSuccessWithInfo) break;
       if (ind == kNullData) rtm_set_null(table, row, column);
-      else rtm_row_set(table, row, column, RtmValue::Number(v));
+      else Store(table, row, column, RTM_COL_LONG, RtmValue::Number(v));
       return 0;
     }
     case 11: {
@@ -691,7 +704,7 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       if (rc != kSuccess && rc != kSuccessWithInfo) break;
       RtmTime t;
       if (ind != kNullData && ts.month != 0) t = ToCalendar(ts);
-      rtm_row_set(table, row, column, RtmValue::Time(&t));
+      Store(table, row, column, RTM_COL_TIME, RtmValue::Time(&t));
       return 0;
     }
     case -2: case -3: case -4: {
@@ -702,9 +715,11 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       if (isNull || bytes.empty()) {
         rtm_set_null(table, row, column);
       } else {
-        rtm_row_set_size(table, row, column,
-                         RtmValue::Bytes(bytes.data(), static_cast<DWORD>(bytes.size())),
-                         static_cast<DWORD>(bytes.size()));
+        if (rtm_col_type(table, column) == RTM_COL_BYTES) {
+          rtm_row_set_size(table, row, column,
+                           RtmValue::Bytes(bytes.data(), static_cast<DWORD>(bytes.size())),
+                           static_cast<DWORD>(bytes.size()));
+        }
       }
       return 0;
     }

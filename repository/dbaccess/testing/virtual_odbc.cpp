@@ -77,7 +77,8 @@ SQLRETURN Convert(int column, short type, void* target, SQLLEN size, SQLLEN* ind
   if (piecewise && offset >= v.size() && offset > 0) return kNoData;
   std::size_t remaining = v.size() - std::min(offset, v.size());
   std::size_t room = size <= 0 ? 0 : static_cast<std::size_t>(size) - (text ? 1 : 0);
-  if (g_state->pieceSize && room > g_state->pieceSize) room = g_state->pieceSize;
+  // Short pieces of character data only: a binary piece fills the buffer.
+  if (text && g_state->pieceSize && room > g_state->pieceSize) room = g_state->pieceSize;
   std::size_t n = std::min(remaining, room);
   if (target && size > 0) {
     std::memcpy(target, v.data() + offset, n);

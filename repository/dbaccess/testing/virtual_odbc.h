@@ -21,7 +21,8 @@ struct VirtualOdbc {
   // is a null). Numbers and time stamps are parsed from the text.
   std::vector<short> columnTypes;
   std::vector<std::vector<std::optional<std::string>>> rows;
-  // SQLGetData hands out at most this many bytes per call (0: the buffer).
+  // SQLGetData hands out at most this many bytes of character data per
+  // call (0: the buffer).
   std::size_t pieceSize = 0;
   bool noTotal = false;  // lengths answered as "no total"
   // The diagnostic SQLError answers once after a failure.
