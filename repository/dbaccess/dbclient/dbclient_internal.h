@@ -199,6 +199,10 @@ int IsConnected(SqlStruct* conn);
 // tiny 0, integer 1, time stamp 3, the binary types 4, others 2).
 DBCLIENT_API int ResultTableTypeOfOdbc(int odbcType);
 
+// Benchmarks and tests: the driver manager's connection handle of an ODBC
+// connection (null without one), to compare with calls of its own.
+DBCLIENT_API void* OdbcConnectionHandleForTests(SqlStruct* conn);
+
 // Tests: the time-stamp buffer of a parameter position.
 DBCLIENT_API const void* OdbcTimeStampBufferForTests(int position);
 

@@ -70,6 +70,8 @@ struct OdbcModule {
   LONG dynamicTypes = 0;
   // The current result set was fetched to its end: no further result.
   bool exhausted = false;
+  // Column types of the current result set, asked once per column.
+  std::vector<SQLLEN> columnTypes;
 };
 
 OdbcModule* State(SqlStruct* conn) {
@@ -321,6 +323,8 @@ void Store(HRTM table, HRTMROW row, int column, int kind, RtmValue value) {
   if (fits) rtm_row_set(table, row, column, value);
 }
 
+constexpr SQLLEN kUnknownType = -32768;
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -447,6 +451,7 @@ int Close(SqlStruct* conn) {
   if (m->statement) {
     m->e.SQLFreeStmt(m->statement, 1);
     m->statement = nullptr;
+    m->columnTypes.clear();
   }
   if (m->e.SQLDisconnect(m->connection) != kSuccess) {
     Report(conn, m);
@@ -465,6 +470,7 @@ int Command(SqlStruct* conn, const char* sql) {
     return 2;
   }
   m->exhausted = false;
+  m->columnTypes.clear();
   if (m->e.SQLPrepare(m->statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), kNts) !=
       kSuccess) {
     Report(conn, m);
@@ -477,6 +483,7 @@ int Exec(SqlStruct* conn) {
   OdbcModule* m = State(conn);
   if (!m || !m->statement) return 2;
   m->exhausted = false;
+  m->columnTypes.clear();
   SQLRETURN rc = m->e.SQLExecute(m->statement);
   if (rc == kSuccess || rc == kNoData) return 0;
   return Report(conn, m) ? 0 : 2;
@@ -626,9 +633,14 @@ int Transact(SqlStruct* conn, int rollback) {
 int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
   OdbcModule* m = State(conn);
   if (!m || !m->statement || column < 0) return 2;
-  SQLLEN type = 0;
   auto col = static_cast<SQLUSMALLINT>(column + 1);
-  if (m->e.SQLColAttributes(m->statement, col, 2, nullptr, 0, nullptr, &type) != kSuccess) {
+  if (m->columnTypes.size() <= static_cast<std::size_t>(column)) {
+    m->columnTypes.resize(static_cast<std::size_t>(column) + 1, kUnknownType);
+  }
+  SQLLEN& type = m->columnTypes[static_cast<std::size_t>(column)];
+  if (type == kUnknownType &&
+      m->e.SQLColAttributes(m->statement, col, 2, nullptr, 0, nullptr, &type) != kSuccess) {
+    type = kUnknownType;
     Report(conn, m);
     return 2;
   }
@@ -738,6 +750,11 @@ int IsConnected(SqlStruct* conn) {
 }  // namespace pm::dbclient::odbc
 
 namespace pm::dbclient {
+
+void* OdbcConnectionHandleForTests(SqlStruct* conn) {
+  auto* m = conn ? static_cast<odbc::OdbcModule*>(conn->ModuleData) : nullptr;
+  return m ? m->connection : nullptr;
+}
 
 const void* OdbcTimeStampBufferForTests(int position) {
   return position >= 1 && position <= kParamSlots ? &odbc::g_timeStamps[position] : nullptr;
