@@ -170,6 +170,23 @@ TEST(Records, ModulesNotBuiltShowTheMissingClientAtInit) {
   serverCleanup(&ascii);
 }
 
+int NoEntry() { return 0; }
+
+TEST(Records, OracleCleanUpKeepsItsClientLibraryOthersFreeIt) {
+  pm::platform::RegisterVirtualLibrary("testclient.dll", {{"NoEntry", pm::platform::AsFarProc(&NoEntry)}});
+  HSQL oracle = NewConn(13, 174);
+  oracle->ClientLibrary = ::LoadLibrary("testclient.dll");
+  HMODULE kept = oracle->ClientLibrary;
+  serverCleanup(&oracle);
+  EXPECT_TRUE(::FreeLibrary(kept));  // still loaded: this frees it
+  HSQL other = NewConn(9, 172);
+  other->ClientLibrary = ::LoadLibrary("testclient.dll");
+  HMODULE freed = other->ClientLibrary;
+  serverCleanup(&other);
+  EXPECT_FALSE(::FreeLibrary(freed));  // already freed by the clean-up
+  pm::platform::UnregisterVirtualLibrary("testclient.dll");
+}
+
 TEST(Records, TheTextRingKeepsFortyTexts) {
   const char* first = pm::dbclient::ResourceText(25012);
   std::string kept = first;
@@ -307,14 +324,15 @@ TEST_F(VirtualOdbcTest, ConnectStringQuotesValuesAndLeavesBlankOnesOut) {
 
 TEST_F(VirtualOdbcTest, ValuesIntoResultTableFollowTheTypeTable) {
   Open();
-  odbc_.columnTypes = {5, -6, 4, 11, 12, -1, -2, -3, 11};
-  std::string longBlank = std::string(310, 'x') + "   ";
+  odbc_.columnTypes = {5, -6, 4, 11, 12, -1, -2, -3, 11, 12};
+  std::string longBlank = std::string(297, 'x') + "   ";  // 300: cut
+  std::string shortBlank = std::string(296, 'y') + "   ";  // 299: kept
   odbc_.rows = {{"-2", "-3", "70000", "2024-02-29 13:14:15", "short   ", longBlank,
-                 std::string("a\0b", 3), std::string("\0\1", 2), std::nullopt}};
+                 std::string("a\0b", 3), std::string("\0\1", 2), std::nullopt, shortBlank}};
   odbc_.pieceSize = 7;
-  HRTM table = rtm_create("vals", 8, 9);
-  const int types[] = {0, 0, 1, 3, 2, 2, 4, 4, 3};
-  for (int c = 0; c < 9; ++c) {
+  HRTM table = rtm_create("vals", 8, 10);
+  const int types[] = {0, 0, 1, 3, 2, 2, 4, 4, 3, 2};
+  for (int c = 0; c < 10; ++c) {
     EXPECT_EQ(pm::dbclient::ResultTableTypeOfOdbc(odbc_.columnTypes[c]), types[c]) << c;
     rtm_col_add(table, types[c], ("c" + std::to_string(c)).c_str());
   }
@@ -322,7 +340,7 @@ TEST_F(VirtualOdbcTest, ValuesIntoResultTableFollowTheTypeTable) {
   ASSERT_EQ(serverExec(conn_), 0);
   ASSERT_EQ(serverFetchRow(conn_), 0);
   HRTMROW row = rtm_row_add(table);
-  for (int c = 0; c < 9; ++c) EXPECT_EQ(AppServerGetRtmVal(conn_, c, table, row), 0) << c;
+  for (int c = 0; c < 10; ++c) EXPECT_EQ(AppServerGetRtmVal(conn_, c, table, row), 0) << c;
   EXPECT_EQ(rtm_row_val(0, row).AsLong(), -2);
   EXPECT_EQ(rtm_row_val(1, row).AsLong(), -3);
   EXPECT_EQ(rtm_row_val(2, row).AsLong(), 70000);
@@ -336,7 +354,8 @@ TEST_F(VirtualOdbcTest, ValuesIntoResultTableFollowTheTypeTable) {
   EXPECT_EQ(t->tm_yday, 59);
   EXPECT_EQ(t->tm_isdst, -1);
   EXPECT_STREQ(rtm_row_val(4, row).AsText(), "short   ");
-  EXPECT_EQ(std::string(rtm_row_val(5, row).AsText()), std::string(310, 'x'));
+  EXPECT_EQ(std::string(rtm_row_val(5, row).AsText()), std::string(297, 'x'));
+  EXPECT_EQ(std::string(rtm_row_val(9, row).AsText()), shortBlank);
   EXPECT_EQ(rtm_row_val_size(6, row), 3u);
   EXPECT_EQ(std::memcmp(rtm_row_val(6, row).AsBytes(), "a\0b", 3), 0);
   EXPECT_EQ(rtm_row_val_size(7, row), 2u);
