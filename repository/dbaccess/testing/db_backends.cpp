@@ -93,7 +93,11 @@ void AppendDsn(const std::string& section, const std::vector<std::string>& lines
   ini << "\n";
 }
 
-void StopAtExit() { StopCluster(); }
+void CleanUpAtExit() {
+  StopCluster();
+  std::error_code ec;
+  if (!ConfigFolder().empty()) fs::remove_all(ConfigFolder(), ec);
+}
 
 }  // namespace
 
@@ -117,10 +121,10 @@ void UsePrivateOdbcConfiguration() {
   setenv("ODBCSYSINI", folder.c_str(), 1);
   setenv("ODBCINSTINI", "odbcinst.ini", 1);
   setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(ConfigFolder(), ec);
-  });
+  // Stopped and removed at exit, and when a signal or a sanitizer ends
+  // the process.
+  std::atexit(CleanUpAtExit);
+  pm::test::RunOnAbnormalExit(CleanUpAtExit);
 }
 
 bool StartCluster(std::string* why) {
@@ -151,9 +155,6 @@ bool StartCluster(std::string* why) {
     DWORD code = 1;
     pm::platform::SpawnProgram("chown", {"-R", "postgres", c.root.string()}, true, &code);
   }
-  static bool stopRegistered = false;
-  if (!stopRegistered) std::atexit(StopAtExit);
-  stopRegistered = true;
   std::string data = (c.root / "data").string();
   if (!RunPg("initdb", {"-D", data, "-U", kAdmin, "--pwfile=" + (c.root / "pwfile").string(),
                         "-A", "scram-sha-256", "-E", "UTF8", "--locale=C", "--no-sync",
