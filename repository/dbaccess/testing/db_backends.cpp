@@ -29,14 +29,16 @@ struct Cluster {
   int databases = 0;
 };
 
+// Never destroyed: the clean-up at exit runs after static destructors may
+// have run.
 Cluster& C() {
-  static Cluster cluster;
-  return cluster;
+  static Cluster* cluster = new Cluster;
+  return *cluster;
 }
 
 fs::path& ConfigFolder() {
-  static fs::path folder;
-  return folder;
+  static fs::path* folder = new fs::path;
+  return *folder;
 }
 
 std::string RandomText(int n) {
