@@ -119,6 +119,55 @@ TEST_F(SqlLog, NoPasswordConnectStringOrPwdValueIsLogged) {
   EXPECT_EQ(log.find("DSN="), std::string::npos);
 }
 
+TEST_F(SqlLog, AnUnopenableFileAsksOnceAndNoStopsSaving) {
+  // The state folder is a file: the log cannot be opened.
+  pm::test::WriteTempFile("state", "not a folder");
+  ScopedService<ScriptedMessageBox> box;
+  box->Answer(IDOK);
+  box->Answer(IDYES);  // retry: still failing, asked again
+  box->Answer(IDNO);   // stop saving
+  dbg_KWConnSetLogging(0);
+  HSQL conn = nullptr;
+  serverInitSqlStruct(&conn, 0, 0, 1, 0, 0, 0, 0, "", 0, nullptr);
+  serverCommand(conn, "SELECT 1", 0);
+  serverCleanup(&conn);
+  ASSERT_EQ(box->Calls().size(), 3u);
+  EXPECT_EQ(box->Calls()[1].caption, "QN Internal error");
+  EXPECT_EQ(box->Calls()[1].text.rfind("Can't open internal debug output file to write!\n", 0), 0u);
+  EXPECT_EQ(box->Pending(), 0u);
+  EXPECT_TRUE(box->Errors().empty());
+}
+
+TEST_F(SqlLog, FetchLinesShowTheRowOfTheValueEntry) {
+  On();
+  pm::dbtest::VirtualOdbc odbc;
+  odbc.columnTypes = {4, 12};
+  odbc.rows = {{"1", "one \"q\""}, {std::nullopt, "two"}};
+  pm::dbtest::InstallVirtualOdbc(&odbc);
+  HSQL conn = nullptr;
+  serverInitSqlStruct(&conn, 0, 0, 19, 200, 15, 0, 0, "", 0, nullptr);
+  serverInitServers(conn, 0);
+  serverOpenDatabase(conn, "repo", 0, "u", "p", "", 0, 0);
+  HRTM table = rtm_create("logrows", 8, 2);
+  rtm_col_add(table, RTM_COL_LONG, "id");
+  rtm_col_add(table, RTM_COL_STRING, "name");
+  serverCommand(conn, "SELECT id, name FROM t", 0);
+  serverExec(conn);
+  while (serverFetchRow(conn) == 0) {
+    HRTMROW row = rtm_row_add(table);
+    AppServerGetRtmVal(conn, 0, table, row);
+    AppServerGetRtmVal(conn, 1, table, row);
+  }
+  serverCommandEnd(conn);
+  rtm_delete(table);
+  serverCleanup(&conn);
+  pm::dbtest::RemoveVirtualOdbc();
+  std::string log = Log();
+  // The second fetch shows the row the value entry filled after the first.
+  EXPECT_NE(log.find("\"serverFetchRow\",\"1\",\"one \"\"q\"\"\"\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\"serverCommandEnd\",\"\",\"\"\n"), std::string::npos);
+}
+
 TEST_F(SqlLog, TraceBracketsEachCommand) {
   fs::path tracePath = pm::test::TempDir() / "trace.txt";
   std::FILE* trace = std::fopen(tracePath.c_str(), "w");
