@@ -29,6 +29,32 @@ constexpr LibraryName kLibraryNames[] = {
     {"ssce5132", "ssce5132"},          // spelling engine entry points
 };
 
+// Libraries from outside the system, loaded by their soname through the
+// system's own library search (never a folder of ours): the ODBC driver
+// manager, whose entries the DBMS client's ODBC module looks up by name.
+struct OutsideLibrary {
+  const char* key;
+  const char* soname;
+};
+constexpr OutsideLibrary kOutsideLibraries[] = {
+    {"odbc32", "libodbc.so.2"},  // unixODBC driver manager
+};
+
+std::map<std::string, std::string>& OutsideOverrides() {
+  static std::map<std::string, std::string> overrides;
+  return overrides;
+}
+
+// The soname of an outside library, empty for the system's own.
+std::string OutsideSoname(const std::string& key) {
+  auto o = OutsideOverrides().find(key);
+  if (o != OutsideOverrides().end()) return o->second;
+  for (const OutsideLibrary& n : kOutsideLibraries) {
+    if (key == n.key) return n.soname;
+  }
+  return {};
+}
+
 struct Loaded {
   std::string key;
   std::string path;  // empty for a virtual library
@@ -111,7 +137,18 @@ void* OpenResident(HMODULE module) {
 std::string LibraryFile(std::string_view name) {
   std::string key = ModuleKey(name);
   if (key.empty()) return {};
+  std::string soname = OutsideSoname(key);
+  if (!soname.empty()) return soname;
   return LibraryFolder() + "/lib" + BaseFor(key) + ".so";
+}
+
+void SetOutsideLibraryForTests(std::string_view name, std::string soname) {
+  std::string key = ModuleKey(name);
+  if (soname.empty()) {
+    OutsideOverrides().erase(key);
+  } else {
+    OutsideOverrides()[key] = std::move(soname);
+  }
 }
 
 std::string LastLoadError() { return t_lastLoadError; }
@@ -187,7 +224,10 @@ HMODULE LoadLibrary(LPCSTR fileName) {
   } else {
     e.path = LibraryFile(key);
     dlerror();
-    e.dl = dlopen(e.path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // An outside library stays mapped once loaded: the driver manager keeps
+    // process-wide state of its own that an unload would strand.
+    int flags = RTLD_NOW | RTLD_LOCAL | (OutsideSoname(key).empty() ? 0 : RTLD_NODELETE);
+    e.dl = dlopen(e.path.c_str(), flags);
     if (!e.dl) {
       Fail(ERROR_MOD_NOT_FOUND, std::string("Cannot load library \"") + fileName + "\" (" + e.path +
                                     "): " + DlErrorText());

@@ -60,8 +60,14 @@ FARPROC AsFarProc(Function* f) {
 PLATFORM_CORE_API std::string LastLoadError();
 
 // The absolute path a library name loads from (lib<name>.so in the library
-// folder); empty for an empty name.
+// folder); empty for an empty name. A library from outside the system (the
+// ODBC driver manager, "ODBC32.DLL") answers its soname, which the system's
+// own library search resolves.
 PLATFORM_CORE_API std::string LibraryFile(std::string_view name);
+
+// For tests: an outside library loads by this soname instead (empty: its
+// own again), so a missing driver manager can be shown.
+PLATFORM_CORE_API void SetOutsideLibraryForTests(std::string_view name, std::string soname);
 
 // For tests: libraries load from this folder instead (empty: this
 // system's library folder again).

@@ -1,0 +1,172 @@
+#pragma once
+// The DBMS client library: the repository server types read from its
+// resources, connection records, and the generic server layer whose every
+// call goes to the client module of the connection's server type (the ODBC
+// module reaches SQLite and PostgreSQL). Flat functions: 0 for success, 2
+// for failure unless a function says otherwise; no exception leaves them.
+//
+// Lengths and indicators of column and parameter binds are 64-bit
+// (SqlIndicator): the driver manager writes 8 bytes there.
+#include <cstdint>
+#include <cstdio>
+
+#include "dbclient_export.h"
+#include "platform/core/calendar.h"
+#include "platform/core/wintypes.h"
+#include "reportdata/resulttable/resulttable.h"
+
+struct SqlStruct;
+struct AppServerInfo;
+using HSQL = SqlStruct*;
+using SqlIndicator = std::int64_t;
+
+// Error and message callbacks: (connection, text, number, detail). The ODBC
+// module passes the driver's state text as the detail (or null).
+using SqlErrorProc = int (*)(SqlStruct* conn, const char* text, LONG number, const char* detail);
+
+// The server-type record of the connectivity resource.
+struct AppServerInfo {
+  const char* Name = nullptr;
+  WORD DbmsKind = 0;
+  WORD DbmsVersion = 0;
+  LONG Module = 0;
+  const char* BatchExtension = nullptr;
+  const char* const* Commands = nullptr;  // 20 texts
+  const char* InsertFormat = nullptr;
+  const char* CallFormat = nullptr;
+  const char* RunCommand = nullptr;
+  const char* BlockPrefix = nullptr;
+  const char* BlockSuffix = nullptr;
+  LONG FirstError = 0;
+  LONG LastError = 0;
+  const char* DatabaseLabel = nullptr;
+  const char* SizeLabel = nullptr;
+  const char* const* PackageNames = nullptr;  // pairs, ended by a null prefix; Oracle only
+  LONG DatabaseNameRequired = 0;
+};
+
+extern "C" {
+
+// --- Server types ---------------------------------------------------------
+DBCLIENT_API WORD GetServerTypeCount();
+DBCLIENT_API AppServerInfo* FindServerTypeByNdx(WORD index);
+DBCLIENT_API AppServerInfo* FindServerTypeByName(const char* name);
+DBCLIENT_API AppServerInfo* FindServerTypeByPtr(const void* type);
+DBCLIENT_API const char* GetAppServerName(const AppServerInfo* type);
+DBCLIENT_API DWORD GetAppServerDBMS(const AppServerInfo* type);
+DBCLIENT_API DWORD GetAppServerVers(const AppServerInfo* type);
+DBCLIENT_API LONG GetAppServerFormat(const AppServerInfo* type);
+DBCLIENT_API const char* GetAppServerBatExt(const AppServerInfo* type);
+DBCLIENT_API const char* GetAppServerCommand(const AppServerInfo* type, int index);
+DBCLIENT_API const char* GetAppServerRunCommand(const AppServerInfo* type);
+DBCLIENT_API LONG GetAppServerFirstError(const AppServerInfo* type);
+DBCLIENT_API SHORT isUjmSqlError(const AppServerInfo* type, LONG error);
+DBCLIENT_API const char* GetAppServerDatabaseString(const AppServerInfo* type);
+DBCLIENT_API const char* GetAppServerSizeString(const AppServerInfo* type);
+DBCLIENT_API LONG IsAppDatabaseNameRequired(const AppServerInfo* type);
+DBCLIENT_API const char* GetPackageName(const AppServerInfo* type, const char* procedure);
+
+// --- Connection records ---------------------------------------------------
+DBCLIENT_API int serverInitSqlStruct(HSQL* out, int, int, int serverType, int dbmsKind,
+                                     int version, int, int exportDbms, const char* dbmsName,
+                                     int isRepository, const int* versionPtr);
+DBCLIENT_API void serverSetVersion(HSQL conn, int value);
+DBCLIENT_API void serverSetRepos(HSQL conn, int value);
+DBCLIENT_API void serverSetWindowsAuth(HSQL conn, int value);
+DBCLIENT_API void serverSetSchemaGenParam(HSQL conn, int value);
+DBCLIENT_API void serverSetExportDBMS(HSQL conn, int value);
+DBCLIENT_API void serverSetExportDBMSVersion(HSQL conn, int value);
+DBCLIENT_API void serverSetIsConnecting(HSQL conn, int value);
+DBCLIENT_API void serverSetUser(HSQL conn, const char* text);
+DBCLIENT_API void serverSetWindowsUser(HSQL conn, const char* text);
+DBCLIENT_API void serverSetLogin(HSQL conn, const char* text);
+DBCLIENT_API void serverSetServer(HSQL conn, const char* text);
+DBCLIENT_API void serverSetDatabase(HSQL conn, const char* text);
+DBCLIENT_API void serverSetPassWord(HSQL conn, const char* text);
+DBCLIENT_API const char* serverGetUser(HSQL conn);
+DBCLIENT_API void serverGetUserStr(HSQL conn, char* buffer);
+DBCLIENT_API SqlErrorProc serverSetErrorProc(HSQL conn, SqlErrorProc proc);
+DBCLIENT_API void* server_lock_conn_data(HSQL conn);
+DBCLIENT_API void server_unlock_conn_data(HSQL conn);
+
+DBCLIENT_API int serverInitServers(HSQL conn, LONG_PTR value);
+DBCLIENT_API int serverOpenDatabase(HSQL conn, const char* database, int windowsAuth,
+                                    const char* user, const char* password, const char* server,
+                                    int prompt, int accessOption);
+DBCLIENT_API int serverCloseDatabase(HSQL conn);
+DBCLIENT_API int serverCleanup(HSQL* conn);
+DBCLIENT_API int TevroYieldProc();
+
+// --- Queries, execution, results ------------------------------------------
+DBCLIENT_API void serverClearQueries(HSQL conn);
+DBCLIENT_API void serverStartQuery(HSQL conn, const char* text);
+DBCLIENT_API void serverAppendQuery(HSQL conn, const char* text);
+DBCLIENT_API int serverPrepare(HSQL conn, const char* sql);
+DBCLIENT_API int serverCommand(HSQL conn, const char* sql, int ignored);
+DBCLIENT_API int serverExec(HSQL conn);
+DBCLIENT_API int serverExecString(HSQL conn, const char* sql, SHORT fetch);
+DBCLIENT_API int serverParams(HSQL conn, void* params, int count);
+DBCLIENT_API int serverResults(HSQL conn, SHORT* hasRows);
+DBCLIENT_API int serverFetchRow(HSQL conn);
+DBCLIENT_API int serverFetchAll(HSQL conn);
+DBCLIENT_API int serverCommandEnd(HSQL conn);
+DBCLIENT_API int serverExecIDQuery(HSQL conn, LONG* number, const char* sql, SHORT mode);
+DBCLIENT_API DWORD serverStartQueryBatch(HSQL conn);
+DBCLIENT_API int serverEndQueryBatch(HSQL conn);
+DBCLIENT_API int serverBeginTransaction(HSQL conn);
+DBCLIENT_API int serverCommit(HSQL conn);
+DBCLIENT_API int serverRollback(HSQL conn);
+
+// --- Column binds, set-from-bound, parameters -----------------------------
+DBCLIENT_API int serverBindTiny(HSQL conn, void* variable, int column, SqlIndicator* indicator);
+DBCLIENT_API int serverBindInt(HSQL conn, void* variable, int column, SqlIndicator* indicator);
+DBCLIENT_API int serverBindLong(HSQL conn, void* variable, int column, SqlIndicator* indicator);
+DBCLIENT_API int serverBindDouble(HSQL conn, void* variable, int column, SqlIndicator* indicator);
+DBCLIENT_API int serverBindChar(HSQL conn, void* variable, int column, SqlIndicator* indicator);
+DBCLIENT_API int serverBindString(HSQL conn, char* buffer, int size, int column,
+                                  SqlIndicator* indicator);
+DBCLIENT_API int serverSetFromBoundInt(HSQL conn, SHORT bound, SqlIndicator indicator,
+                                       SHORT* variable, SHORT defaultValue, int column);
+DBCLIENT_API int serverSetFromBoundLong(HSQL conn, LONG bound, SqlIndicator indicator,
+                                        LONG* variable, int column);
+DBCLIENT_API int serverSetFromBoundDouble(HSQL conn, double bound, SqlIndicator indicator,
+                                          double* variable, double defaultValue);
+DBCLIENT_API int serverSetFromBoundChar(HSQL conn, char bound, SqlIndicator indicator,
+                                        char* variable, int column);
+DBCLIENT_API int serverSetFromBoundString(HSQL conn, const char* bound, int size,
+                                          SqlIndicator indicator, char** text, int column);
+DBCLIENT_API int serverRetrieveText(HSQL conn, int column, char** text);
+DBCLIENT_API void serverFreeString(char* text);
+
+DBCLIENT_API int serverBindStringParam(HSQL conn, char* value, int size, int index,
+                                       SqlIndicator* indicator);
+DBCLIENT_API int serverBindTextParam(HSQL conn, char* text, int size, int index,
+                                     SqlIndicator* indicator);
+DBCLIENT_API int serverBindIntParam(HSQL conn, LONG* value, int index, SqlIndicator* indicator);
+// Internal to the call set; exported for its tests.
+DBCLIENT_API int serverBindShortParam(HSQL conn, SHORT* value, int index,
+                                      SqlIndicator* indicator);
+DBCLIENT_API int serverBindTinyParam(HSQL conn, BYTE* value, int index, SqlIndicator* indicator);
+DBCLIENT_API int serverBindArrayParam(HSQL conn, void* value, int index, int length, int flags,
+                                      SqlIndicator* indicator, int, int, const char* prefix);
+// The value is copied into the parameter position's time-stamp buffer,
+// which stays bound (1900-01-01 00:00:00 when the value is null).
+DBCLIENT_API int serverBindTimeParam(HSQL conn, const pm::platform::CalendarTime* value,
+                                     int index, SqlIndicator* indicator);
+DBCLIENT_API int serverInsertPutIntParam(HSQL conn, LONG value, int index);
+DBCLIENT_API int serverInsertPutStringParam(HSQL conn, const char* text, int index);
+DBCLIENT_API int serverInsertPutTextParam(HSQL conn, const char* text, int index);
+DBCLIENT_API int serverCaresAboutNullValueLen(HSQL conn);
+DBCLIENT_API int serverGetNullValueLen(HSQL conn);
+
+// The module's value entry of the call set: server column `column` (from
+// 0) of the current row into the same column of a result-table row.
+DBCLIENT_API int AppServerGetRtmVal(HSQL conn, int column, HRTM table, HRTMROW row);
+
+// --- SQL log and trace ------------------------------------------------------
+DBCLIENT_API void dbg_KWConnSetLogging(int mode);
+DBCLIENT_API int _IsSQLLoggingActivated();
+// The trace file is a C stream the caller keeps open.
+DBCLIENT_API void serverSetSqlTraceInfo(std::FILE* file, int mode, int on);
+
+}  // extern "C"

@@ -1,0 +1,209 @@
+#pragma once
+// What the library's parts share: the connection record, the client
+// modules' entries, resource texts, error display and the SQL log writer.
+#include <cstdint>
+#include <string>
+
+#include "repository/dbaccess/dbclient/dbclient.h"
+
+// Parameter slot of the call set (40 per connection).
+struct AppServerParam {
+  LONG Number = 0;
+  DWORD Flags = 0;  // bits from 0x8000 up: an output
+  LONG Length = 0;
+  void* Value = nullptr;
+  char* Name = nullptr;
+};
+
+struct SqlStruct {
+  LONG DbmsKind = 0;
+  LONG DbmsVersion = 0;
+  LONG ServerType = 0;
+  LONG IsRepository = 0;
+  char* Login = nullptr;
+  char* User = nullptr;
+  char* WindowsUser = nullptr;
+  char* Server = nullptr;
+  char* Database = nullptr;
+  char* Password = nullptr;
+  LONG WindowsAuth = 0;
+  HMODULE ClientLibrary = nullptr;
+  void* ModuleData = nullptr;
+  void* ModuleDataLocked = nullptr;
+  SqlErrorProc ErrorProc = nullptr;
+  SqlErrorProc MessageProc = nullptr;
+  SHORT InQueryBatch = 0;
+  SHORT InTransaction = 0;
+  void* FetchBuffer = nullptr;
+  LONG FetchBufferLength = 0;
+  LONG RowsSent = 0;
+  char* QueryText = nullptr;
+  char* QueryText2 = nullptr;
+  SHORT CtFlag = 0;
+  LONG ExportDbms = 0;
+  LONG ExportDbmsVersion = 0;
+  SHORT IsConnecting = 0;
+  SHORT IsAppServer = 0;
+  AppServerInfo* ServerTypeInfo = nullptr;
+  AppServerParam* Params = nullptr;
+  LONG ParamCount = 0;
+  LONG BatchRows = 0;
+  char* StmtBuffer = nullptr;
+  char* StmtTemplate = nullptr;
+  SHORT BulkMode = 0;
+  LONG SchemaGenParam = 0;
+  SHORT BulkStarted = 0;
+  LONG ReturnStatus = 0;
+  SHORT BatchSize = 0;
+  LONG UseOci8 = 0;
+  LONG InformixSE = 0;
+  char DbmsName[32] = {};
+  HWND HostWindow = nullptr;
+  void* DaoOps = nullptr;
+  LONG DaoOption = 0;
+};
+
+namespace pm::dbclient {
+
+inline constexpr int kParamSlots = 40;
+
+// Who serves a connection, by its server-type number.
+enum class Route { kNone, kTableDriver, kAscii, kDbLib, kCtLib, kOracle, kSqlBase, kInformix,
+                   kAccess, kOdbc };
+inline Route RouteOf(const SqlStruct* conn) {
+  if (!conn) return Route::kNone;
+  switch (conn->ServerType) {
+    case 1: case 2: case 3: case 4: return Route::kTableDriver;
+    case 5: return Route::kAscii;
+    case 9: return Route::kDbLib;
+    case 10: return Route::kCtLib;
+    case 13: return Route::kOracle;
+    case 16: return Route::kSqlBase;
+    case 17: return Route::kInformix;
+    case 27: return Route::kAccess;
+    default: return Route::kOdbc;  // 18, 19 and every other number
+  }
+}
+
+// The modules of this library not built yet (table drivers, DB-Library,
+// CT-Library, Oracle, SQLBase, Informix bridge, Access): their init reports
+// the missing client (25012) and answers 2, every other entry answers 2.
+int UnbuiltModuleInit(SqlStruct* conn);
+inline constexpr int kUnbuilt = 2;
+
+// Resource texts of the modules.
+inline constexpr UINT kIdsSystemError = 25008;
+inline constexpr UINT kIdsNoClient = 25012;
+inline constexpr UINT kIdsNoEnvironment = 25013;
+inline constexpr UINT kIdsNoConnection = 25014;
+
+// The library's own module (resources).
+DBCLIENT_API HINSTANCE LibraryModule();
+
+// The application name: the host program's file name without folder and
+// extension, lower case with its first character upper-cased.
+DBCLIENT_API const std::string& ApplicationName();
+DBCLIENT_API std::string ApplicationNameOf(const std::string& programPath);
+
+// A string of the library's table in the ring of 40 buffers of 256 bytes;
+// the pointer stays valid for the next 39 loads.
+DBCLIENT_API const char* ResourceText(UINT id);
+
+// The default error display: a box with the error icon, owned by the
+// active window, captioned with the application name unless given.
+DBCLIENT_API void ShowErrorBox(const char* text, const char* caption = nullptr);
+
+// Loads a client library; on failure, when asked to, shows 25012 captioned
+// with the application name (or with 25008 for the second variant).
+enum class LoadReport { kSilent, kAppCaption, kSystemErrorCaption };
+DBCLIENT_API HMODULE LoadClientLibrary(const char* name, LoadReport report);
+
+// Every run of carriage returns and line feeds becomes one CR LF.
+DBCLIENT_API std::string NormalizeLineBreaks(const char* text);
+// Passes a server text to a callback with its line breaks normalised.
+DBCLIENT_API int CallErrorProc(SqlErrorProc proc, SqlStruct* conn, const char* text, LONG number,
+                  const char* detail);
+// Every apostrophe doubled.
+DBCLIENT_API std::string DoubleQuotes(const char* text);
+
+// Internal accessors of server types.
+DBCLIENT_API const char* ServerInsertFormat(const AppServerInfo* type);
+DBCLIENT_API const char* ServerCallFormat(const AppServerInfo* type);
+DBCLIENT_API const char* ServerBlockPrefix(const AppServerInfo* type);
+DBCLIENT_API const char* ServerBlockSuffix(const AppServerInfo* type);
+DBCLIENT_API const char* ServerParamMarker(const AppServerInfo* type);
+inline constexpr char kValueSeparator[] = ",";
+inline constexpr char kTextQuote[] = "'";
+inline constexpr char kNullLiteral[] = "NULL";
+
+// Process registry "ErrProc To Sql" (connection, client process handle).
+DBCLIENT_API int RegisterConnectionProcess(SqlStruct* conn, LONG_PTR process);
+DBCLIENT_API LONG_PTR ProcessOfConnection(SqlStruct* conn);
+DBCLIENT_API SqlStruct* ConnectionOfProcess(LONG_PTR process);
+DBCLIENT_API SqlStruct* FirstCallSetConnection();
+DBCLIENT_API void RemoveConnection(SqlStruct* conn);
+DBCLIENT_API void RemoveProcess(LONG_PTR process);
+DBCLIENT_API void DeleteRegistry();
+
+// --- SQL log ------------------------------------------------------------
+// Writes the entry of a call after its work: name, text argument, result or
+// length, flags or column (the bind calls use the last two).
+void LogCall(SqlStruct* conn, const char* name, const char* text = nullptr, LONG result = 0,
+             LONG extra = 0, const void* value = nullptr);
+void LogInitSqlStruct(SqlStruct* conn);
+void LogCommand(SqlStruct* conn, const char* sql);
+void LogFetchRow(SqlStruct* conn, int result);
+void LogBind(int column, DWORD flags, LONG length, const void* value);
+void LogResultsFailed();
+void LogCommandEnd(SqlStruct* conn);
+// Call-set entries that the generic layer writes for the call set.
+DBCLIENT_API void LogInitCall(const char* procedure);
+DBCLIENT_API void LogSetParam(int index, DWORD flags, LONG length, const void* value);
+DBCLIENT_API void LogCallExecute();
+DBCLIENT_API void LogCallEnd();
+DBCLIENT_API void LogGetRtmVal(HRTM table, HRTMROW row);
+// The trace stamps and text of serverCommand.
+void TraceStamp(const char* stamp);
+void TraceSql(const char* sql);
+// Tests: logging off, saving allowed, no trace, fresh state.
+DBCLIENT_API void ResetSqlLogForTests();
+
+// --- The ODBC module ---------------------------------------------------------
+namespace odbc {
+int Init(SqlStruct* conn);
+int Cleanup(SqlStruct* conn);
+int Open(SqlStruct* conn, const char* dsn, const char* user, const char* password, HWND window,
+         int prompt);
+int Close(SqlStruct* conn);
+int Command(SqlStruct* conn, const char* sql);
+int Exec(SqlStruct* conn);
+int Results(SqlStruct* conn);
+int FetchRow(SqlStruct* conn);
+int CommandEnd(SqlStruct* conn);
+int FreeStatement(SqlStruct* conn);
+int BindColumn(SqlStruct* conn, int column, short bufferType, void* address, SqlIndicator length,
+               SqlIndicator* indicator);
+int RetrieveText(SqlStruct* conn, int column, char** text);
+int BindParam(SqlStruct* conn, int position, short bufferType, short sqlType,
+              std::uint64_t columnSize, short scale, void* value, SqlIndicator* indicator,
+              SqlIndicator bufferLength);
+int BindTimeParam(SqlStruct* conn, int position, const pm::platform::CalendarTime* value,
+                  SqlIndicator* indicator);
+int Begin(SqlStruct* conn);
+int Transact(SqlStruct* conn, int rollback);
+int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row);
+int IsConnected(SqlStruct* conn);
+}  // namespace odbc
+
+// The result-table column type of an ODBC column type (decimal, small and
+// tiny 0, integer 1, time stamp 3, the binary types 4, others 2).
+DBCLIENT_API int ResultTableTypeOfOdbc(int odbcType);
+
+// Benchmarks and tests: the driver manager's connection handle of an ODBC
+// connection (null without one), to compare with calls of its own.
+DBCLIENT_API void* OdbcConnectionHandleForTests(SqlStruct* conn);
+
+// Tests: the time-stamp buffer of a parameter position.
+DBCLIENT_API const void* OdbcTimeStampBufferForTests(int position);
+
+}  // namespace pm::dbclient

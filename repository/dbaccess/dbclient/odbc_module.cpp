@@ -1,0 +1,774 @@
+// The ODBC module: every server type no other module claims (the Informix,
+// PostgreSQL and SQLite repository types among them) through the driver
+// manager "ODBC32.DLL", whose entries are looked up by name.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/dynlib.h"
+#include "platform/core/odbc.h"
+#include "platform/core/private_file.h"
+#include "repository/dbaccess/dbclient/dbclient_internal.h"
+
+namespace pm::dbclient::odbc {
+namespace {
+
+using namespace pm::odbc;
+static_assert(std::is_same_v<SqlIndicator, std::int64_t> && sizeof(SQLLEN) == sizeof(SqlIndicator),
+              "caller indicators are the driver manager's lengths");
+
+struct Entries {
+  PFN_SQLGetInfo SQLGetInfo = nullptr;
+  PFN_SQLAllocEnv SQLAllocEnv = nullptr;
+  PFN_SQLAllocConnect SQLAllocConnect = nullptr;
+  PFN_SQLAllocStmt SQLAllocStmt = nullptr;
+  PFN_SQLFreeEnv SQLFreeEnv = nullptr;
+  PFN_SQLFreeConnect SQLFreeConnect = nullptr;
+  PFN_SQLFreeStmt SQLFreeStmt = nullptr;
+  PFN_SQLTransact SQLTransact = nullptr;
+  PFN_SQLColAttributes SQLColAttributes = nullptr;
+  PFN_SQLError SQLError = nullptr;
+  PFN_SQLBindParameter SQLBindParameter = nullptr;
+  PFN_SQLConnect SQLConnect = nullptr;
+  PFN_SQLDisconnect SQLDisconnect = nullptr;
+  PFN_SQLExecute SQLExecute = nullptr;
+  PFN_SQLFetch SQLFetch = nullptr;
+  PFN_SQLPrepare SQLPrepare = nullptr;
+  PFN_SQLDataSources SQLDataSources = nullptr;
+  PFN_SQLGetData SQLGetData = nullptr;
+  PFN_SQLBindCol SQLBindCol = nullptr;
+  PFN_SQLTables SQLTables = nullptr;
+  PFN_SQLColumns SQLColumns = nullptr;
+  PFN_SQLStatistics SQLStatistics = nullptr;
+  PFN_SQLGetFunctions SQLGetFunctions = nullptr;
+  PFN_SQLPrimaryKeys SQLPrimaryKeys = nullptr;
+  PFN_SQLForeignKeys SQLForeignKeys = nullptr;
+  PFN_SQLNumResultCols SQLNumResultCols = nullptr;
+  // Optional.
+  PFN_SQLProcedures SQLProcedures = nullptr;
+  PFN_SQLSetConnectOption SQLSetConnectOption = nullptr;
+  PFN_SQLSetParam SQLSetParam = nullptr;
+  PFN_SQLDriverConnect SQLDriverConnect = nullptr;
+  PFN_SQLGetTypeInfo SQLGetTypeInfo = nullptr;
+  PFN_SQLExecDirect SQLExecDirect = nullptr;
+};
+
+struct OdbcModule {
+  SQLHENV environment = nullptr;
+  SQLHDBC connection = nullptr;
+  SQLHSTMT statement = nullptr;
+  LONG auxiliary = 0;
+  char quote[3] = {};
+  Entries e;
+  SHORT connected = 0;
+  SHORT usesOwners = 0;
+  LONG dataTypeMapping = 0;
+  LONG dynamicTypes = 0;
+  // The current result set was fetched to its end: no further result.
+  bool exhausted = false;
+  // Column types of the current result set, asked once per column.
+  std::vector<SQLLEN> columnTypes;
+};
+
+OdbcModule* State(SqlStruct* conn) {
+  return conn ? static_cast<OdbcModule*>(conn->ModuleData) : nullptr;
+}
+
+template <typename F>
+bool Lookup(HMODULE lib, const char* name, F& slot) {
+  slot = reinterpret_cast<F>(::GetProcAddress(lib, name));
+  return slot != nullptr;
+}
+
+bool LookupAll(HMODULE lib, Entries& e) {
+  bool ok = true;
+  ok = Lookup(lib, "SQLGetInfo", e.SQLGetInfo) && ok;
+  ok = Lookup(lib, "SQLAllocEnv", e.SQLAllocEnv) && ok;
+  ok = Lookup(lib, "SQLAllocConnect", e.SQLAllocConnect) && ok;
+  ok = Lookup(lib, "SQLAllocStmt", e.SQLAllocStmt) && ok;
+  ok = Lookup(lib, "SQLFreeEnv", e.SQLFreeEnv) && ok;
+  ok = Lookup(lib, "SQLFreeConnect", e.SQLFreeConnect) && ok;
+  ok = Lookup(lib, "SQLFreeStmt", e.SQLFreeStmt) && ok;
+  ok = Lookup(lib, "SQLTransact", e.SQLTransact) && ok;
+  ok = Lookup(lib, "SQLColAttributes", e.SQLColAttributes) && ok;
+  ok = Lookup(lib, "SQLError", e.SQLError) && ok;
+  ok = Lookup(lib, "SQLBindParameter", e.SQLBindParameter) && ok;
+  ok = Lookup(lib, "SQLConnect", e.SQLConnect) && ok;
+  ok = Lookup(lib, "SQLDisconnect", e.SQLDisconnect) && ok;
+  ok = Lookup(lib, "SQLExecute", e.SQLExecute) && ok;
+  ok = Lookup(lib, "SQLFetch", e.SQLFetch) && ok;
+  ok = Lookup(lib, "SQLPrepare", e.SQLPrepare) && ok;
+  ok = Lookup(lib, "SQLDataSources", e.SQLDataSources) && ok;
+  ok = Lookup(lib, "SQLGetData", e.SQLGetData) && ok;
+  ok = Lookup(lib, "SQLBindCol", e.SQLBindCol) && ok;
+  ok = Lookup(lib, "SQLTables", e.SQLTables) && ok;
+  ok = Lookup(lib, "SQLColumns", e.SQLColumns) && ok;
+  ok = Lookup(lib, "SQLStatistics", e.SQLStatistics) && ok;
+  ok = Lookup(lib, "SQLGetFunctions", e.SQLGetFunctions) && ok;
+  ok = Lookup(lib, "SQLPrimaryKeys", e.SQLPrimaryKeys) && ok;
+  ok = Lookup(lib, "SQLForeignKeys", e.SQLForeignKeys) && ok;
+  ok = Lookup(lib, "SQLNumResultCols", e.SQLNumResultCols) && ok;
+  Lookup(lib, "SQLProcedures", e.SQLProcedures);
+  Lookup(lib, "SQLSetConnectOption", e.SQLSetConnectOption);
+  Lookup(lib, "SQLSetParam", e.SQLSetParam);
+  Lookup(lib, "SQLDriverConnect", e.SQLDriverConnect);
+  Lookup(lib, "SQLGetTypeInfo", e.SQLGetTypeInfo);
+  Lookup(lib, "SQLExecDirect", e.SQLExecDirect);
+  return ok;
+}
+
+// The error report after a failing driver call; true when the caller is
+// to ignore the error.
+bool Report(SqlStruct* conn, OdbcModule* m) {
+  SQLCHAR state[6] = {};
+  SQLINTEGER native = 0;
+  SQLCHAR message[512] = {};
+  SQLSMALLINT length = 0;
+  SQLRETURN rc = m->e.SQLError(m->environment, m->connection, m->statement, state, &native,
+                               message, 511, &length);
+  message[511] = 0;
+  state[5] = 0;
+  if (conn->DbmsKind == 186 && native == 2) return true;
+  const char* text = reinterpret_cast<const char*>(message);
+  if ((rc == kSuccess || rc == kSuccessWithInfo) && text[0]) {
+    if (conn->ErrorProc) {
+      CallErrorProc(conn->ErrorProc, conn, text, native, reinterpret_cast<const char*>(state));
+    } else {
+      ShowErrorBox(NormalizeLineBreaks(text).c_str());
+    }
+  } else if (conn->ErrorProc) {
+    CallErrorProc(conn->ErrorProc, conn, text, native, nullptr);
+  }
+  return native > 0 && (conn->DbmsKind == 192 || conn->DbmsKind == 170 || conn->DbmsKind == 189);
+}
+
+bool IsBlank(const char* text) {
+  if (!text) return true;
+  for (const char* p = text; *p; ++p) {
+    if (!std::strchr(" \t\r\n\b\a\f\v", *p)) return false;
+  }
+  return true;
+}
+
+// A connect-string value in braces, a closing brace doubled, so that ";"
+// or "}" in a name or password cannot add attributes.
+// A value without such characters is passed as it is (some drivers read
+// a braced data-source name literally).
+std::string Braced(const char* value) {
+  std::size_t n = std::strlen(value);
+  if (!std::strpbrk(value, ";{}=") && n > 0 && value[0] != ' ' && value[n - 1] != ' ') {
+    return value;
+  }
+  std::string out = "{";
+  for (const char* p = value; *p; ++p) {
+    out += *p;
+    if (*p == '}') out += '}';
+  }
+  return out + "}";
+}
+
+constexpr std::size_t kConnectStringSize = 350;
+
+// Runs one statement of the module's own on a statement handle of its own.
+bool RunOwnStatement(SqlStruct* conn, OdbcModule* m, const std::string& sql) {
+  SQLHSTMT stmt = nullptr;
+  if (m->e.SQLAllocStmt(m->connection, &stmt) != kSuccess) return false;
+  SQLHSTMT saved = m->statement;
+  m->statement = stmt;
+  SQLRETURN rc = m->e.SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())),
+                                 kNts);
+  if (rc == kSuccess || rc == kSuccessWithInfo) rc = m->e.SQLExecute(stmt);
+  bool ok = rc == kSuccess || rc == kSuccessWithInfo || rc == kNoData;
+  if (!ok) Report(conn, m);
+  m->e.SQLFreeStmt(stmt, 1);
+  m->statement = saved;
+  return ok;
+}
+
+std::string SystemLogin() {
+  for (const char* name : {"LOGNAME", "USER"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return v;
+  }
+  return {};
+}
+
+// The settings each repository DBMS needs once connected.
+bool AfterConnect(SqlStruct* conn, OdbcModule* m) {
+  if (conn->DbmsKind == 200) {
+    // A NOTICE would come back as success with information, which fails
+    // an execute; the repository's texts are 1252 bytes.
+    return RunOwnStatement(conn, m, "SET client_encoding TO 'WIN1252'") &&
+           RunOwnStatement(conn, m, "SET client_min_messages TO WARNING");
+  }
+  if (conn->DbmsKind == 201) {
+    bool ok = RunOwnStatement(conn, m, "PRAGMA busy_timeout = 10000") &&
+              RunOwnStatement(conn, m, "PRAGMA journal_mode = WAL") &&
+              RunOwnStatement(conn, m, "PRAGMA foreign_keys = ON") &&
+              RunOwnStatement(conn, m, "CREATE TEMP TABLE IF NOT EXISTS qnConnLogin (Login VARCHAR(128))") &&
+              RunOwnStatement(conn, m, "DELETE FROM temp.qnConnLogin");
+    return ok && RunOwnStatement(conn, m, "INSERT INTO temp.qnConnLogin (Login) VALUES ('" +
+                                              DoubleQuotes(SystemLogin().c_str()) + "')");
+  }
+  return true;
+}
+
+bool SameName(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b) {
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+  }
+  return *a == *b;
+}
+
+bool IsDataSource(OdbcModule* m, const char* name) {
+  if (!name) return false;
+  SQLCHAR dsn[33];
+  SQLCHAR description[300];
+  SQLSMALLINT n1 = 0, n2 = 0;
+  SQLUSMALLINT direction = 2;
+  while (m->e.SQLDataSources(m->environment, direction, dsn, sizeof dsn, &n1, description,
+                             sizeof description, &n2) == kSuccess) {
+    dsn[32] = 0;
+    if (SameName(reinterpret_cast<char*>(dsn), name)) return true;
+    direction = 1;
+  }
+  return false;
+}
+
+// A SQLite database file that does not exist yet is made owner-only
+// before the driver opens it.
+bool PrepareDatabaseFile(const char* path) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) return true;
+  pm::platform::PrivateFile file;
+  if (!file.Create(path)) return false;
+  file.Close();
+  return true;
+}
+
+// Days since 1970-01-01 of a civil date.
+long DaysFromCivil(long y, unsigned mo, unsigned d) {
+  y -= mo <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long>(doe) - 719468;
+}
+
+RtmTime ToCalendar(const TimeStamp& ts) {
+  RtmTime t;
+  t.tm_sec = ts.second;
+  t.tm_min = ts.minute;
+  t.tm_hour = ts.hour;
+  t.tm_mday = ts.day;
+  t.tm_mon = ts.month - 1;
+  t.tm_year = ts.year - 1900;
+  t.tm_isdst = -1;
+  if (ts.month >= 1 && ts.month <= 12 && ts.day >= 1 && ts.day <= 31) {
+    long days = DaysFromCivil(ts.year, ts.month, ts.day);
+    t.tm_wday = static_cast<LONG>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
+    t.tm_yday = static_cast<LONG>(days - DaysFromCivil(ts.year, 1, 1));
+  }
+  return t;
+}
+
+TimeStamp g_timeStamps[kParamSlots + 1];
+
+// Reads a character or binary column whole, piece by piece; false on a
+// driver error. A null value sets *isNull.
+bool ReadWhole(SqlStruct* conn, OdbcModule* m, int column, SQLSMALLINT type, std::string* out,
+               bool* isNull) {
+  *isNull = false;
+  out->clear();
+  const bool text = type == 1;
+  char piece[4096];
+  for (;;) {
+    SQLLEN length = 0;
+    SQLRETURN rc = m->e.SQLGetData(m->statement, static_cast<SQLUSMALLINT>(column), type, piece,
+                                   sizeof piece, &length);
+    if (rc == kNoData) return true;
+    if (rc != kSuccess && rc != kSuccessWithInfo) {
+      Report(conn, m);
+      return false;
+    }
+    if (length == kNullData) {
+      *isNull = true;
+      return true;
+    }
+    std::size_t room = text ? sizeof piece - 1 : sizeof piece;
+    // The last piece of a binary value must say its length: without it the
+    // bytes that belong to the value are unknown, and the value is refused.
+    if (!text && rc == kSuccess && (length == kNoTotal || length < 0)) return false;
+    std::size_t got = (length == kNoTotal || length < 0 || static_cast<std::size_t>(length) > room)
+                          ? room
+                          : static_cast<std::size_t>(length);
+    if (text) got = strnlen(piece, got);
+    out->append(piece, got);
+    if (rc == kSuccess) return true;
+  }
+}
+
+// Stores a value only into a result-table column of its own kind: a
+// pointer handed to a column of another kind would be read (or freed) as
+// something it is not.
+void Store(HRTM table, HRTMROW row, int column, int kind, RtmValue value) {
+  int type = rtm_col_type(table, column);
+  bool number = kind == RTM_COL_SHORT || kind == RTM_COL_LONG;
+  bool fits = number ? (type == RTM_COL_SHORT || type == RTM_COL_LONG) : type == kind;
+  if (fits) rtm_row_set(table, row, column, value);
+}
+
+constexpr SQLLEN kUnknownType = -32768;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+int Init(SqlStruct* conn) {
+  HMODULE lib = LoadClientLibrary("ODBC32.DLL", LoadReport::kAppCaption);
+  conn->ClientLibrary = lib;
+  if (!lib) return 2;
+  auto* m = new (std::nothrow) OdbcModule();
+  if (!m) return 2;
+  conn->ModuleData = m;
+  auto noClient = [] {
+    std::string caption = ResourceText(kIdsSystemError);
+    ShowErrorBox(ResourceText(kIdsNoClient), caption.c_str());
+    return 2;
+  };
+  if (!LookupAll(lib, m->e)) {
+    m->e = Entries();  // nothing half-found is ever called
+    return noClient();
+  }
+  if (m->e.SQLAllocEnv(&m->environment) != kSuccess) {
+    m->environment = nullptr;
+    ShowErrorBox(ResourceText(kIdsNoEnvironment));
+    return noClient();
+  }
+  if (m->e.SQLAllocConnect(m->environment, &m->connection) != kSuccess) {
+    m->connection = nullptr;
+    ShowErrorBox(ResourceText(kIdsNoConnection));
+    return noClient();
+  }
+  m->connected = 0;
+  m->dynamicTypes = 0;
+  return 0;
+}
+
+int Cleanup(SqlStruct* conn) {
+  OdbcModule* m = State(conn);
+  if (!m) return 0;
+  if (m->statement && m->e.SQLFreeStmt) m->e.SQLFreeStmt(m->statement, 1);
+  if (m->connection && m->e.SQLFreeConnect) {
+    if (m->connected && m->e.SQLDisconnect) m->e.SQLDisconnect(m->connection);
+    m->e.SQLFreeConnect(m->connection);
+  }
+  if (m->environment && m->e.SQLFreeEnv) m->e.SQLFreeEnv(m->environment);
+  delete m;
+  conn->ModuleData = nullptr;
+  return 0;
+}
+
+int Open(SqlStruct* conn, const char* dsn, const char* user, const char* password, HWND window,
+         int prompt) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->connection) return 2;
+  if (m->connected) return 0;
+  SQLRETURN rc;
+  bool asFile = conn->DbmsKind == 201 && !IsBlank(dsn) && m->e.SQLDriverConnect &&
+                !IsDataSource(m, dsn);
+  if ((prompt || asFile) && m->e.SQLDriverConnect) {
+    std::string text;
+    if (asFile) {
+      // The SQLite driver reads the file name up to the next ";" and
+      // knows no braces: a name that could add attributes is refused.
+      if (std::strpbrk(dsn, ";{}") || !PrepareDatabaseFile(dsn)) return 2;
+      text = std::string("DRIVER={SQLite3};Database=") + dsn + ";";
+    } else if (!IsBlank(dsn)) {
+      text = "DSN=" + Braced(dsn) + ";";
+    }
+    if (!IsBlank(user)) text += "UID=" + Braced(user) + ";";
+    if (!IsBlank(password)) text += "PWD=" + Braced(password) + ";";
+    // A connect string that does not fit is refused, never cut.
+    if (text.size() >= kConnectStringSize) return 2;
+    SQLCHAR outText[kConnectStringSize] = {};
+    SQLSMALLINT outLength = 0;
+    rc = m->e.SQLDriverConnect(m->connection, window,
+                               reinterpret_cast<SQLCHAR*>(text.data()),
+                               static_cast<SQLSMALLINT>(text.size()), outText, sizeof outText,
+                               &outLength, asFile && !prompt ? 0 : 1);
+    // The completed string may hold the password: cleared at once.
+    std::memset(outText, 0, sizeof outText);
+    std::fill(text.begin(), text.end(), '\0');
+  } else {
+    auto len = [](const char* t) { return static_cast<SQLSMALLINT>(t ? std::strlen(t) : 0); };
+    rc = m->e.SQLConnect(m->connection, reinterpret_cast<SQLCHAR*>(const_cast<char*>(dsn)),
+                         len(dsn), reinterpret_cast<SQLCHAR*>(const_cast<char*>(user)), len(user),
+                         reinterpret_cast<SQLCHAR*>(const_cast<char*>(password)), len(password));
+  }
+  if (rc != kSuccess && rc != kSuccessWithInfo) {
+    Report(conn, m);
+    return 2;
+  }
+  if (!conn->IsAppServer) {
+    SQLUSMALLINT exists = 0;
+    if (m->e.SQLGetFunctions(m->connection, 65, &exists) != kSuccess || !exists) {
+      m->e.SQLPrimaryKeys = nullptr;
+    }
+    exists = 0;
+    if (m->e.SQLGetFunctions(m->connection, 60, &exists) != kSuccess || !exists) {
+      m->e.SQLForeignKeys = nullptr;
+    }
+    m->usesOwners = 1;
+    m->e.SQLGetInfo(m->connection, 32, &m->usesOwners, 2, nullptr);
+    m->e.SQLGetInfo(m->connection, 29, m->quote, 2, nullptr);
+    m->quote[2] = 0;
+    char version[64] = {};
+    SQLSMALLINT n = 0;
+    if (m->e.SQLGetInfo(m->connection, 18, version, sizeof version - 1, &n) == kSuccess &&
+        std::isdigit(static_cast<unsigned char>(version[0]))) {
+      serverSetVersion(conn, std::atoi(version));
+    }
+  }
+  m->connected = 1;
+  if (!AfterConnect(conn, m)) return 2;
+  return 0;
+}
+
+int Close(SqlStruct* conn) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->connection) return 2;
+  if (m->statement) {
+    m->e.SQLFreeStmt(m->statement, 1);
+    m->statement = nullptr;
+    m->columnTypes.clear();
+  }
+  if (m->e.SQLDisconnect(m->connection) != kSuccess) {
+    Report(conn, m);
+    return 2;
+  }
+  m->connected = 0;
+  return 0;
+}
+
+int Command(SqlStruct* conn, const char* sql) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->connection || !sql) return 2;
+  if (!m->statement && m->e.SQLAllocStmt(m->connection, &m->statement) != kSuccess) {
+    m->statement = nullptr;
+    Report(conn, m);
+    return 2;
+  }
+  m->exhausted = false;
+  m->columnTypes.clear();
+  if (m->e.SQLPrepare(m->statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), kNts) !=
+      kSuccess) {
+    Report(conn, m);
+    return 2;
+  }
+  return 0;
+}
+
+int Exec(SqlStruct* conn) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->statement) return 2;
+  m->exhausted = false;
+  m->columnTypes.clear();
+  SQLRETURN rc = m->e.SQLExecute(m->statement);
+  if (rc == kSuccess || rc == kNoData) return 0;
+  return Report(conn, m) ? 0 : 2;
+}
+
+int Results(SqlStruct* conn) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->statement || m->exhausted) return 2;
+  SQLSMALLINT columns = 0;
+  if (m->e.SQLNumResultCols(m->statement, &columns) == kSuccess && columns > 0) return 0;
+  return 2;
+}
+
+int FetchRow(SqlStruct* conn) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->statement) return 2;
+  SQLRETURN rc = m->e.SQLFetch(m->statement);
+  if (rc == kSuccess || rc == kSuccessWithInfo) return 0;
+  if (rc == kError || rc == kInvalidHandle) Report(conn, m);
+  m->exhausted = true;
+  return 2;
+}
+
+int CommandEnd(SqlStruct* conn) {
+  OdbcModule* m = State(conn);
+  if (!m) return 2;
+  int result = 0;
+  if (!conn->InQueryBatch && m->statement) {
+    if (m->e.SQLFreeStmt(m->statement, 1) != kSuccess) {
+      Report(conn, m);
+      result = 2;
+    }
+    m->statement = nullptr;
+  }
+  if (!conn->InTransaction && m->connection) {
+    if (m->e.SQLTransact(m->environment, m->connection, 0) != kSuccess) {
+      Report(conn, m);
+      result = 2;
+    }
+  }
+  return result;
+}
+
+int FreeStatement(SqlStruct* conn) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->statement) return 0;
+  int rc = m->e.SQLFreeStmt(m->statement, 1);
+  m->statement = nullptr;
+  return rc;
+}
+
+int BindColumn(SqlStruct* conn, int column, short bufferType, void* address, SqlIndicator length,
+               SqlIndicator* indicator) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->statement) return 2;
+  SQLRETURN rc = m->e.SQLBindCol(m->statement, static_cast<SQLUSMALLINT>(column), bufferType,
+                                 address, length, reinterpret_cast<SQLLEN*>(indicator));
+  return rc == kSuccess ? 0 : 2;
+}
+
+int RetrieveText(SqlStruct* conn, int column, char** text) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->statement) return 2;
+  std::string gathered;
+  char piece[600];
+  SQLLEN length = 0;
+  SQLRETURN rc;
+  for (;;) {
+    rc = m->e.SQLGetData(m->statement, static_cast<SQLUSMALLINT>(column), 1, piece, sizeof piece,
+                         &length);
+    if (rc != kSuccessWithInfo) break;
+    gathered.append(piece, strnlen(piece, sizeof piece - 1));
+  }
+  if (rc == kError || rc == kInvalidHandle) Report(conn, m);
+  if (rc != kSuccess || length == kNullData) return length == kNullData ? 0 : 2;
+  gathered.append(piece, strnlen(piece, sizeof piece - 1));
+  std::string normal = NormalizeLineBreaks(gathered.c_str());
+  if (IsBlank(normal.c_str())) return 0;
+  char* copy = static_cast<char*>(std::malloc(normal.size() + 1));
+  if (!copy) return 2;
+  std::memcpy(copy, normal.c_str(), normal.size() + 1);
+  *text = copy;
+  return 0;
+}
+
+int BindParam(SqlStruct* conn, int position, short bufferType, short sqlType,
+              std::uint64_t columnSize, short scale, void* value, SqlIndicator* indicator,
+              SqlIndicator bufferLength) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->statement || position < 1) return 2;
+  SQLSMALLINT direction = 1;
+  if (conn->DbmsKind != 179 && conn->IsAppServer && position <= kParamSlots &&
+      conn->Params && (conn->Params[position - 1].Flags & 0xFFFF8000u)) {
+    direction = 2;
+  }
+  SQLRETURN rc;
+  if (m->e.SQLBindParameter) {
+    rc = m->e.SQLBindParameter(m->statement, static_cast<SQLUSMALLINT>(position), direction,
+                               bufferType, sqlType, columnSize, scale, value, bufferLength,
+                               reinterpret_cast<SQLLEN*>(indicator));
+  } else if (m->e.SQLSetParam) {
+    rc = m->e.SQLSetParam(m->statement, static_cast<SQLUSMALLINT>(position), bufferType, sqlType,
+                          columnSize, scale, value, reinterpret_cast<SQLLEN*>(indicator));
+  } else {
+    return 2;
+  }
+  if (rc != kSuccess && rc != kSuccessWithInfo) Report(conn, m);
+  return rc == kSuccess ? 0 : 2;
+}
+
+int BindTimeParam(SqlStruct* conn, int position, const pm::platform::CalendarTime* value,
+                  SqlIndicator* indicator) {
+  if (position < 1 || position > kParamSlots) return 2;
+  TimeStamp& ts = g_timeStamps[position];
+  ts = TimeStamp{1900, 1, 1, 0, 0, 0, 0};
+  if (value) {
+    ts.year = static_cast<SQLSMALLINT>(value->tm_year + 1900);
+    ts.month = static_cast<SQLUSMALLINT>(value->tm_mon + 1);
+    ts.day = static_cast<SQLUSMALLINT>(value->tm_mday);
+    ts.hour = static_cast<SQLUSMALLINT>(value->tm_hour);
+    ts.minute = static_cast<SQLUSMALLINT>(value->tm_min);
+    ts.second = static_cast<SQLUSMALLINT>(value->tm_sec);
+  }
+  return BindParam(conn, position, 11, 11, 19, 0, &ts, indicator, sizeof ts);
+}
+
+int Begin(SqlStruct* conn) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->connection || !m->e.SQLSetConnectOption) return 0;
+  if (m->e.SQLSetConnectOption(m->connection, 102, 0) != kSuccess) {
+    Report(conn, m);
+    return 2;
+  }
+  return 0;
+}
+
+int Transact(SqlStruct* conn, int rollback) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->connection) return 0;
+  if (m->e.SQLTransact(m->environment, m->connection, rollback ? 1 : 0) != kSuccess) {
+    Report(conn, m);
+    return 2;
+  }
+  return 0;
+}
+
+int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->statement || column < 0) return 2;
+  auto col = static_cast<SQLUSMALLINT>(column + 1);
+  if (m->columnTypes.size() <= static_cast<std::size_t>(column)) {
+    m->columnTypes.resize(static_cast<std::size_t>(column) + 1, kUnknownType);
+  }
+  SQLLEN& type = m->columnTypes[static_cast<std::size_t>(column)];
+  if (type == kUnknownType &&
+      m->e.SQLColAttributes(m->statement, col, 2, nullptr, 0, nullptr, &type) != kSuccess) {
+    type = kUnknownType;
+    Report(conn, m);
+    return 2;
+  }
+  switch (type) {
+    case 1: case 12: case -1: {
+      std::string text;
+      bool isNull = false;
+      if (!ReadWhole(conn, m, col, 1, &text, &isNull)) return 2;
+      if (isNull) {
+        rtm_set_null(table, row, column);
+        return 0;
+      }
+      bool longId = (conn->DbmsKind == 179 || conn->DbmsKind == 200 || conn->DbmsKind == 201) &&
+                    rtm_col_type(table, column) == RTM_COL_BYTES;
+      if (longId) {
+        BYTE bytes[21] = {};
+        std::size_t n = 0;
+        for (std::size_t i = 0; i + 1 < text.size() && n < 20; i += 2) {
+          int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
+          if (hi < 0 || lo < 0) break;
+          bytes[n++] = static_cast<BYTE>(hi * 16 + lo);
+        }
+        bytes[n] = 0xFF;
+        rtm_row_set_size(table, row, column, RtmValue::Bytes(bytes, 21), 21);
+        return 0;
+      }
+      if (rtm_col_type(table, column) == RTM_COL_BYTES) {
+        // A bytes column owns a block of its own: the text is copied in.
+        if (text.empty()) rtm_set_null(table, row, column);
+        else rtm_row_set_size(table, row, column,
+                              RtmValue::Bytes(text.data(), static_cast<DWORD>(text.size())),
+                              static_cast<DWORD>(text.size()));
+        return 0;
+      }
+      if (text.size() + 1 > 300) {
+        std::size_t end = text.find_last_not_of(' ');
+        text.erase(end == std::string::npos ? 0 : end + 1);
+      }
+      Store(table, row, column, RTM_COL_STRING, RtmValue::Text(text.c_str()));
+      return 0;
+    }
+    case 3: case 4: {
+      LONG v = 0;
+      SQLLEN ind = 0;
+      SQLRETURN rc = m->e.SQLGetData(m->statement, col, 4, &v, 4, &ind);
+      if (rc != kSuccess && rc != kSuccessWithInfo) break;
+      if (ind == kNullData) rtm_set_null(table, row, column);
+      else Store(table, row, column, RTM_COL_LONG, RtmValue::Number(v));
+      return 0;
+    }
+    case 5: {
+      SHORT v = 0;
+      SQLLEN ind = 0;
+      SQLRETURN rc = m->e.SQLGetData(m->statement, col, 5, &v, 2, &ind);
+      if (rc != kSuccess && rc != kSuccessWithInfo) break;
+      if (ind == kNullData) rtm_set_null(table, row, column);
+      else Store(table, row, column, RTM_COL_LONG, RtmValue::Number(v));
+      return 0;
+    }
+    case -6: {
+      signed char v = 0;
+      SQLLEN ind = 0;
+      SQLRETURN rc = m->e.SQLGetData(m->statement, col, -6, &v, 1, &ind);
+      if (rc != kSuccess && rc != kSuccessWithInfo) break;
+      if (ind == kNullData) rtm_set_null(table, row, column);
+      else Store(table, row, column, RTM_COL_LONG, RtmValue::Number(v));
+      return 0;
+    }
+    case 11: {
+      TimeStamp ts;
+      SQLLEN ind = 0;
+      SQLRETURN rc = m->e.SQLGetData(m->statement, col, 11, &ts, sizeof ts, &ind);
+      if (rc != kSuccess && rc != kSuccessWithInfo) break;
+      RtmTime t;
+      if (ind != kNullData && ts.month != 0) t = ToCalendar(ts);
+      Store(table, row, column, RTM_COL_TIME, RtmValue::Time(&t));
+      return 0;
+    }
+    case -2: case -3: case -4: {
+      // Binary values are stored as sized bytes (a zero byte is data).
+      std::string bytes;
+      bool isNull = false;
+      if (!ReadWhole(conn, m, col, -2, &bytes, &isNull)) return 2;
+      if (isNull || bytes.empty()) {
+        rtm_set_null(table, row, column);
+      } else {
+        if (rtm_col_type(table, column) == RTM_COL_BYTES) {
+          rtm_row_set_size(table, row, column,
+                           RtmValue::Bytes(bytes.data(), static_cast<DWORD>(bytes.size())),
+                           static_cast<DWORD>(bytes.size()));
+        }
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+  Report(conn, m);
+  return 2;
+}
+
+int IsConnected(SqlStruct* conn) {
+  OdbcModule* m = State(conn);
+  return m ? m->connected : 0;
+}
+
+}  // namespace pm::dbclient::odbc
+
+namespace pm::dbclient {
+
+void* OdbcConnectionHandleForTests(SqlStruct* conn) {
+  auto* m = conn ? static_cast<odbc::OdbcModule*>(conn->ModuleData) : nullptr;
+  return m ? m->connection : nullptr;
+}
+
+const void* OdbcTimeStampBufferForTests(int position) {
+  return position >= 1 && position <= kParamSlots ? &odbc::g_timeStamps[position] : nullptr;
+}
+
+// The result-table column type of an ODBC column type.
+DBCLIENT_API int ResultTableTypeOfOdbc(int odbcType) {
+  switch (odbcType) {
+    case 3: case 5: case -6: return RTM_COL_SHORT;
+    case 4: return RTM_COL_LONG;
+    case 11: return RTM_COL_TIME;
+    case -2: case -3: case -4: return RTM_COL_BYTES;
+    default: return RTM_COL_STRING;
+  }
+}
+
+}  // namespace pm::dbclient

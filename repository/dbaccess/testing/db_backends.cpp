@@ -1,0 +1,243 @@
+#include "repository/dbaccess/testing/db_backends.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/core/process.h"
+#include "platform/core/testing/system_user.h"
+
+namespace pm::dbtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kPgBin[] = "/usr/lib/postgresql/15/bin/";
+constexpr char kAdmin[] = "pmrepo";
+constexpr char kPort[] = "5432";
+
+struct Cluster {
+  bool tried = false;
+  bool running = false;
+  std::string why;
+  fs::path root;  // <root>/data, <root>/sock, <root>/pwfile
+  std::string password;
+  long startMillis = 0;
+  int databases = 0;
+};
+
+// Never destroyed: the clean-up at exit runs after static destructors may
+// have run.
+Cluster& C() {
+  static Cluster* cluster = new Cluster;
+  return *cluster;
+}
+
+fs::path& ConfigFolder() {
+  static fs::path* folder = new fs::path;
+  return *folder;
+}
+
+std::string RandomText(int n) {
+  static std::mt19937_64 rng{std::random_device{}()};
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string s;
+  for (int i = 0; i < n; ++i) s += kChars[rng() % (sizeof kChars - 1)];
+  return s;
+}
+
+fs::path MachineTemp() {
+  static const fs::path base = [] {
+    const char* t = std::getenv("PM_DBTEST_TMP");
+    return fs::path(t && *t ? t : "/tmp");
+  }();
+  return base;
+}
+
+std::string DriverFile(const char* name) {
+  for (const char* dir : {"/usr/lib/x86_64-linux-gnu/odbc/", "/usr/lib/aarch64-linux-gnu/odbc/",
+                          "/usr/lib/odbc/", "/usr/lib64/"}) {
+    fs::path p = fs::path(dir) / name;
+    std::error_code ec;
+    if (fs::exists(p, ec)) return p.string();
+  }
+  return std::string("/usr/lib/x86_64-linux-gnu/odbc/") + name;
+}
+
+// Runs a PostgreSQL program, as the postgres user when we are root
+// (initdb and the server refuse to run as root).
+bool RunPg(const std::string& program, std::vector<std::string> args) {
+  DWORD code = 1;
+  DWORD rc;
+  if (pm::test::RunningAsRoot()) {
+    std::vector<std::string> all = {"-u", "postgres", "--", kPgBin + program};
+    all.insert(all.end(), args.begin(), args.end());
+    rc = pm::platform::SpawnProgram("/usr/sbin/runuser", all, true, &code);
+  } else {
+    rc = pm::platform::SpawnProgram(kPgBin + program, args, true, &code);
+  }
+  return rc == 0 && code == 0;
+}
+
+bool RunClient(const std::string& program, std::vector<std::string> args) {
+  DWORD code = 1;
+  DWORD rc = pm::platform::SpawnProgram(kPgBin + program, args, true, &code);
+  return rc == 0 && code == 0;
+}
+
+void AppendDsn(const std::string& section, const std::vector<std::string>& lines) {
+  std::ofstream ini(ConfigFolder() / "odbc.ini", std::ios::app);
+  ini << "[" << section << "]\n";
+  for (const std::string& l : lines) ini << l << "\n";
+  ini << "\n";
+}
+
+void CleanUpAtExit() {
+  StopCluster();
+  std::error_code ec;
+  if (!ConfigFolder().empty()) fs::remove_all(ConfigFolder(), ec);
+}
+
+}  // namespace
+
+int DbmsKindOf(Backend backend) { return backend == Backend::kSQLite ? 201 : 200; }
+const char* NameOf(Backend backend) {
+  return backend == Backend::kSQLite ? "SQLite" : "PostgreSQL";
+}
+
+void UsePrivateOdbcConfiguration() {
+  if (!ConfigFolder().empty()) return;
+  fs::path folder = MachineTemp() / ("pmodbc-" + RandomText(12));
+  fs::create_directories(folder);
+  ConfigFolder() = folder;
+  {
+    std::ofstream inst(folder / "odbcinst.ini");
+    inst << "[SQLite3]\nDescription=SQLite 3\nDriver=" << DriverFile("libsqlite3odbc.so")
+         << "\nDontDLClose=1\n\n[PostgreSQL ANSI]\nDescription=PostgreSQL ANSI\nDriver="
+         << DriverFile("psqlodbca.so") << "\nDontDLClose=1\n\n";
+  }
+  std::ofstream(folder / "odbc.ini").flush();
+  setenv("ODBCSYSINI", folder.c_str(), 1);
+  setenv("ODBCINSTINI", "odbcinst.ini", 1);
+  setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
+  // Stopped and removed at exit, and when a signal or a sanitizer ends
+  // the process.
+  std::atexit(CleanUpAtExit);
+  pm::test::RunOnAbnormalExit(CleanUpAtExit);
+}
+
+bool StartCluster(std::string* why) {
+  Cluster& c = C();
+  if (c.tried) {
+    if (!c.running && why) *why = c.why;
+    return c.running;
+  }
+  c.tried = true;
+  UsePrivateOdbcConfiguration();
+  auto started = std::chrono::steady_clock::now();
+  std::error_code ec;
+  if (!fs::exists(std::string(kPgBin) + "initdb", ec)) {
+    c.why = "PostgreSQL 15 is not installed";
+    if (why) *why = c.why;
+    return false;
+  }
+  c.root = MachineTemp() / ("pmpg-" + RandomText(12));
+  fs::create_directories(c.root / "sock", ec);
+  c.password = RandomText(20);
+  {
+    std::ofstream pw(c.root / "pwfile");
+    pw << c.password << "\n";
+  }
+  fs::permissions(c.root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec,
+                  ec);
+  if (pm::test::RunningAsRoot()) {
+    DWORD code = 1;
+    pm::platform::SpawnProgram("chown", {"-R", "postgres", c.root.string()}, true, &code);
+  }
+  std::string data = (c.root / "data").string();
+  if (!RunPg("initdb", {"-D", data, "-U", kAdmin, "--pwfile=" + (c.root / "pwfile").string(),
+                        "-A", "scram-sha-256", "-E", "UTF8", "--locale=C", "--no-sync",
+                        "--no-instructions"})) {
+    c.why = "initdb failed";
+    if (why) *why = c.why;
+    return false;
+  }
+  std::string options = "-k " + (c.root / "sock").string() +
+                        " -c listen_addresses= -p " + kPort +
+                        " -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
+  if (!RunPg("pg_ctl", {"-D", data, "-o", options, "-l", (c.root / "log").string(), "-w", "-s",
+                        "start"})) {
+    c.why = "the server did not start";
+    if (why) *why = c.why;
+    return false;
+  }
+  c.running = true;
+  // The admin's password for the database-making client only.
+  {
+    std::ofstream pass(c.root / "pgpass");
+    pass << "*:*:*:" << kAdmin << ":" << c.password << "\n";
+  }
+  fs::permissions(c.root / "pgpass", fs::perms::owner_read | fs::perms::owner_write, ec);
+  c.startMillis = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - started)
+                                        .count());
+  return true;
+}
+
+void StopCluster() {
+  Cluster& c = C();
+  if (c.running) {
+    RunPg("pg_ctl", {"-D", (c.root / "data").string(), "-m", "immediate", "-s", "-w", "stop"});
+    c.running = false;
+  }
+  if (!c.root.empty()) {
+    std::error_code ec;
+    fs::remove_all(c.root, ec);
+    c.root.clear();
+  }
+  // A later test of the process starts a new cluster.
+  c.tried = false;
+}
+
+bool ClusterRunning() { return C().running; }
+long ClusterStartMillis() { return C().startMillis; }
+
+bool MakeFreshDatabase(Backend backend, FreshDatabase* out, std::string* why) {
+  UsePrivateOdbcConfiguration();
+  if (backend == Backend::kSQLite) {
+    const char* t = std::getenv("PM_TEST_TMPDIR");
+    fs::path dir = t && *t ? fs::path(t) : MachineTemp();
+    out->dataSource = (dir / ("repo-" + RandomText(8) + ".db")).string();
+    out->user.clear();
+    out->password.clear();
+    return true;
+  }
+  if (!StartCluster(why)) return false;
+  Cluster& c = C();
+  std::string name = "pmdb" + std::to_string(++c.databases) + "_" + RandomText(6);
+  setenv("PGPASSFILE", (c.root / "pgpass").c_str(), 1);
+  if (!RunClient("psql", {"-X", "-q", "-h", (c.root / "sock").string(), "-p", kPort, "-U", kAdmin,
+                          "-d", "postgres", "-c", "CREATE DATABASE " + name})) {
+    if (why) *why = "CREATE DATABASE failed";
+    return false;
+  }
+  AppendDsn(name, {"Driver=PostgreSQL ANSI", "Servername=" + (c.root / "sock").string(),
+                   "Port=" + std::string(kPort), "Database=" + name, "UseDeclareFetch=1",
+                   "Fetch=10", "Protocol=7.4"});
+  out->dataSource = name;
+  out->user = kAdmin;
+  out->password = c.password;
+  return true;
+}
+
+}  // namespace pm::dbtest
+
+// The system's driver manager and drivers keep allocations of their own
+// to the end of the process; they are not this system's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libodbc.so\nleak:libodbcinst.so\nleak:libsqlite3odbc\nleak:psqlodbc\n"
+         "leak:libpq.so\nleak:libsqlite3.so\nleak:libcrypto.so\nleak:libssl.so\n";
+}

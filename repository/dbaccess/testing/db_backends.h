@@ -1,0 +1,44 @@
+#pragma once
+// The real backends of the DBMS access tests: SQLite files and a private
+// PostgreSQL 15 cluster, reached through the system's driver manager with
+// a private driver configuration (the system's own ODBC configuration and
+// PostgreSQL service are never touched).
+//
+// The cluster is started on first use in a temporary folder, on a Unix
+// socket only, with one role that logs in by scram password; it is stopped
+// and removed when the process exits, whether its tests passed or not.
+#include <string>
+#include <vector>
+
+namespace pm::dbtest {
+
+enum class Backend { kSQLite, kPostgreSQL };
+
+// Server-type number, DBMS kind and name of each backend's repository type.
+inline constexpr int kOdbcServerType = 19;
+int DbmsKindOf(Backend backend);
+const char* NameOf(Backend backend);
+
+// Writes odbcinst.ini and odbc.ini into a private folder and points the
+// driver manager there (ODBCSYSINI, ODBCINI). Idempotent.
+void UsePrivateOdbcConfiguration();
+
+// A fresh place for one test: for SQLite a new file path in the test's
+// folder (the data-source argument is the file), for PostgreSQL a new
+// database with a data source of its own. Empty when the backend cannot
+// be reached (the reason in *why).
+struct FreshDatabase {
+  std::string dataSource;
+  std::string user;
+  std::string password;
+};
+bool MakeFreshDatabase(Backend backend, FreshDatabase* out, std::string* why);
+
+// The PostgreSQL cluster of this process.
+bool StartCluster(std::string* why);  // idempotent; the first call starts it
+void StopCluster();                   // also run at exit
+bool ClusterRunning();
+// Milliseconds the start took (for the fixture's own check).
+long ClusterStartMillis();
+
+}  // namespace pm::dbtest
