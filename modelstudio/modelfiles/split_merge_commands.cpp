@@ -374,7 +374,12 @@ void OnSplitModel(CChildFrame* f) {
         moved = g_activid >= 0 ? g_activid : new_activ(target);
         if (ctx.kind == kDiagContext) ctx.actid = moved;
       }
+      const int replaced = cp->dabs[first].actid;
       cp->dabs[first].actid = moved;
+      // The new model's own context activity is shown nowhere now.
+      if (replaced != moved && replaced >= 0 && replaced < target->actslots &&
+          !actid_in_use(target, replaced, 2))
+        pm::dictionaries::DeleteActivity(target, replaced);
     }
     dirty_mod(target);
     unmark_subtree_pages(target, context);

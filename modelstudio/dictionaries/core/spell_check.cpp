@@ -298,7 +298,9 @@ void CSpellCheckSelection::Run::Pass(bool names) {
           dirty_mod(m);
         }
       }
-      if (Yes(ds, 7)) {
+      // A node tree or org chart page read from a file keeps its note
+      // count without a note table.
+      if (Yes(ds, 7) && p->notes) {
         for (int t = 0; t < p->noteslots; ++t) {
           sTxt& note = p->notes[t];
           if (!note.inuse || NoteShowsModelText(note.text)) continue;

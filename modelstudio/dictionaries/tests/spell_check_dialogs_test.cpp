@@ -25,6 +25,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/model_open.h"
 #include "procdata/geometry/spell.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/ui/spell_dialog.h"
@@ -122,6 +123,45 @@ TEST_F(SpellDialogsTest, F7ChecksTheOpenModelAndWritesTheChosenCorrectionBack) {
   ASSERT_EQ(box_->Calls().size(), 1u);
   EXPECT_EQ(box_->Calls()[0].text, "The spelling check is complete.");
   EXPECT_EQ(g_helpid, 1u);
+}
+
+TEST_F(SpellDialogsTest, F7OnAModelWithANodeTreeAndAnOrgChartReadFromItsFile) {
+  // Node tree and org chart pages come back from the file with their note
+  // count but no note table: the check passes over them to the texts after.
+  const int top = TopActivity(m_, "Top");
+  NewDiagram(m_, top, 0, kDiagNodeTree);
+  NewDiagram(m_, top, 0, kDiagNodeTree, 0, kMethOrgChart);
+  m_->acts[top].defn = pm::procdata::DupText("the procss model");
+  const std::string path = (pm::test::TempDir() / "trees.xv1").string();
+  ASSERT_EQ(pm::procdata::SaveModelFile(m_, path.c_str(), pm::procdata::kSaveOrdinary, 1), 1);
+  std::string open = path;
+  sModel* back = pm::procdata::LoadModelFile(open.data(), kOpenByProgram);
+  ASSERT_NE(back, nullptr);
+  back->next = gp_modelhead;
+  gp_modelhead = back;
+  int trees = 0;
+  for (int d = 0; d < back->ndgrs; ++d)
+    if (DiagSlotInUse(back->dgrs[d]) && back->dgrs[d].kind == kDiagNodeTree) {
+      ++trees;
+      EXPECT_EQ(back->dgrs[d].page->notes, nullptr);
+      EXPECT_GT(back->dgrs[d].page->noteslots, 0);
+    }
+  ASSERT_EQ(trees, 2);
+  MakeCurrent(back, 0);
+  Drive("Model Spelling Checker", [&](QDialog& d) {
+    SendMessage(CWnd::FromOwnWidget(&d)->GetSafeHwnd(), WM_TIMER, kSpellCheckTimerId, 0);
+  });
+  Drive("Check Spelling", [&](QDialog& d) {
+    auto* change = d.findChild<QPushButton*>(QStringLiteral("change"));
+    ASSERT_NE(change, nullptr);
+    Key(change, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  });
+  box_->Answer(IDOK);
+  Command(25376);
+  EXPECT_EQ(shown_, (std::vector<std::string>{"Model Spelling Checker", "Check Spelling"}));
+  EXPECT_STREQ(back->acts[top].defn, "the process model");
+  ASSERT_EQ(box_->Calls().size(), 1u);
+  EXPECT_EQ(box_->Calls()[0].text, "The spelling check is complete.");
 }
 
 TEST_F(SpellDialogsTest, F7WithoutAWindowDoesNothing) {

@@ -881,7 +881,8 @@ void Merge::MergeUdpValues() {
     sActiv& a = S->acts[si];
     const long ti = At(maps_.activities, si);
     if (!a.inuse) continue;
-    if (ti >= 0 && ((a.inuse & kMergeMark) || DictionaryMode()))
+    // The moved activity itself carries no mark: its box is not on a cut page.
+    if (ti >= 0 && ((a.inuse & kMergeMark) || si == A || DictionaryMode()))
       MergeValuesOf(a.udis, a.nudis, true, static_cast<int>(ti));
     a.inuse &= static_cast<BYTE>(~kMergeMark);
   }
@@ -941,7 +942,8 @@ long Merge::Run(pm::shell::EntityMergeMaps* callerMaps) {
   }
   CheckIds();
   arrowIndex_ = std::make_unique<CsIcomIndex>(T);
-  purge_unnamed_acts(S);
+  // The source is only read: its unnamed records are not copied by name,
+  // and any that reach the target are purged there at the end.
   purge_unnamed_acts(T);
   sourceActs_ = std::make_unique<CsActivIndex>(S);
   targetActs_ = std::make_unique<CsActivIndex>(T);
@@ -1042,7 +1044,6 @@ long Merge::Run(pm::shell::EntityMergeMaps* callerMaps) {
   }
   gp_cm = remembered;
   pm::platform::EndWaitCursor();
-  purge_unnamed_acts(S);
   purge_unnamed_acts(T);
   return result;
 }

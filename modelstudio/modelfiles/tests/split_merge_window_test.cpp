@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
 #include "modelstudio/dictionaries/core/data_usage_tables.h"
+#include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/modelfiles/core/model_dumps.h"
@@ -32,6 +35,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/udp.h"
 #include "procdata/geometry/segwalk.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/objectapi/zqid_hash_map.h"
@@ -237,6 +241,139 @@ TEST_F(SplitMergeWindowTest, ADecompositionSplitsOffUnderItsCallArrowAndMergesBa
   EXPECT_EQ(sub->ndgrs, subDiagrams) << "the referenced model ends as it was";
   EXPECT_EQ(sub->dgrs[moved].kind, kDiagDecomposition);
   EXPECT_EQ(BoxesOf(sub, moved), subBoxes);
+}
+
+// The UDP values of the activities shown on the model's pages, by activity
+// and definition name (activity `shown` under the name `as`), and the number
+// of activities in use without a name.
+struct UdpValues {
+  std::map<std::string, std::string> values;
+  int unnamed = 0;
+};
+UdpValues ValuesOf(const sModel* m, int shown = -1, const char* as = nullptr) {
+  UdpValues out;
+  for (int a = 0; a < m->actslots; ++a) {
+    const sActiv& act = m->acts[a];
+    if (!act.inuse) continue;
+    const std::string name = a == shown ? as : act.name ? act.name : "";
+    if (name.empty()) {
+      ++out.unnamed;
+      continue;
+    }
+    bool onPage = false;
+    for (int d = 0; d < m->dgrslots && !onPage; ++d)
+      onPage = DiagSlotInUse(m->dgrs[d]) && get_dab_of_actid(&m->dgrs[d], a) >= 0;
+    if (!onPage) continue;
+    for (int i = 0; act.udis && i < act.nudis; ++i) {
+      const sIudf& v = act.udis[i];
+      if (v.udf < 0) continue;
+      const sUdf& d = m->udfs[v.udf];
+      std::string text;
+      switch (d.type) {
+        case XVUdpDataType::kText: text = v.val.text ? v.val.text : ""; break;
+        case XVUdpDataType::kInteger: text = std::to_string(v.val.ival); break;
+        case XVUdpDataType::kReal: text = std::to_string(v.val.dval); break;
+        case XVUdpDataType::kTextList:
+          text = v.val.sel.count == 1 ? static_cast<char**>(d.list->vals)[v.val.sel.one] : "?";
+          break;
+        default: text = "type " + std::to_string(d.type);
+      }
+      out.values[name + "/" + d.name] = text;
+    }
+  }
+  return out;
+}
+
+TEST_F(SplitMergeWindowTest, SplitThenMergeKeepsEveryUdpValueAndTheSubModel) {
+  ASSERT_TRUE(started_);
+  CChildFrame* f = NewWindow("Master", "Assemble");
+  ASSERT_NE(f, nullptr);
+  sModel* master = f->GetModel();
+  const int box = FirstBox(f->GetPage());
+  const int act = f->GetPage()->dabs[box].actid;
+  const int dec = Decompose(master, act, f->GetWorkspace()->dgrid, 2);
+  gp_cm = master;
+  const int text = insert_udf(-1, "Owner", XVUdpDataType::kText, 0, nullptr, nullptr, nullptr);
+  const int count = insert_udf(-1, "Count", XVUdpDataType::kInteger, 0, nullptr, nullptr, nullptr);
+  const int rate = insert_udf(-1, "Rate", XVUdpDataType::kReal, 0, nullptr, nullptr, nullptr);
+  auto* list = static_cast<sUdfList*>(farzcalloc(1, sizeof(sUdfList)));
+  const int colour = insert_udf(-1, "Colour", XVUdpDataType::kTextList, 0, nullptr, list, nullptr);
+  for (const char* member : {"red", "green"}) {
+    int index = -1, position = -1;
+    put_udf_list_member(master->udfs[colour].list, XVUdpDataType::kTextList,
+                        pm::procdata::DupText(member), &index, &position, 0);
+  }
+  const int steps[] = {master->dgrs[dec].page->dabs[0].actid,
+                       master->dgrs[dec].page->dabs[1].actid};
+  int n = 0;
+  for (int a : {act, steps[0], steps[1]}) {
+    sIudf v{};
+    v.udf = text;
+    v.val.text = pm::procdata::DupText(("owner " + std::to_string(n)).c_str());
+    add_audf(master, a, &v, 0);
+    v = sIudf{};
+    v.udf = count;
+    v.val.ival = 10 + n;
+    add_audf(master, a, &v, 0);
+    v = sIudf{};
+    v.udf = rate;
+    v.val.dval = 1.5 + n;
+    add_audf(master, a, &v, 0);
+    v = sIudf{};
+    v.udf = colour;
+    v.val.sel.count = 1;
+    v.val.sel.one = static_cast<short>(n % 2);
+    add_audf(master, a, &v, 0);
+    ++n;
+  }
+  const sPage* page = f->GetPage();
+  const UdpValues before = ValuesOf(master);
+  ASSERT_EQ(before.values.size(), 12u);
+
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    QApplication::processEvents();
+    Type(Widget(d, IDC_SPLIT_NAME), "Sub Model");
+    Key(Widget(d, IDOK), Qt::Key_Space, " ");
+  });
+  SelectBox(f, box);
+  f->SendMessage(WM_COMMAND, 25520, 0);
+  QApplication::processEvents();
+  sModel* sub = ModelNamed("Sub Model");
+  ASSERT_NE(sub, nullptr);
+  const UdpValues split = ValuesOf(sub);
+  EXPECT_EQ(split.values, before.values) << "the moved activities keep their values";
+  EXPECT_EQ(split.unnamed, 0) << "no orphan activity in the new model";
+
+  const std::filesystem::path dir = TempDir() / "subdumps";
+  std::filesystem::create_directories(dir);
+  WriteDefaultSectProfileString("DiagnosticDumpPath", (dir.string() + "/").c_str());
+  auto dump = [&] {
+    pm::modelfiles::dump_dictionary_tables(sub);
+    std::ifstream in(pm::modelfiles::dump_file_path(0));
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  (*boxes_)->Answer(IDOK);
+  const std::string subBefore = dump();
+  ASSERT_FALSE(subBefore.empty());
+  const std::size_t shownBoxes = (*boxes_)->Calls().size();
+  const DWORD subFlags = sub->mflags;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    QApplication::processEvents();
+    Key(Widget(d, IDOK), Qt::Key_Space, " ");
+  });
+  SelectBox(f, box);
+  f->SendMessage(WM_COMMAND, 25521, 0);
+  QApplication::processEvents();
+  EXPECT_EQ((*boxes_)->Calls().size(), shownBoxes) << Texts().back();
+  // The box shows the merged copy of the activity (named apart from the
+  // context diagram's own record).
+  const UdpValues merged = ValuesOf(master, page->dabs[box].actid, "Assemble");
+  EXPECT_EQ(merged.values, before.values) << "split then merge gives every value back";
+  EXPECT_EQ(merged.unnamed, 0);
+  EXPECT_EQ(sub->mflags, subFlags);
+  (*boxes_)->Answer(IDOK);
+  EXPECT_EQ(dump(), subBefore) << "the model merged from is unchanged";
+  EXPECT_EQ(ValuesOf(sub).values, split.values);
 }
 
 TEST_F(SplitMergeWindowTest, AnIdef3SplitMovesEveryScenarioUnderMergeControl) {
