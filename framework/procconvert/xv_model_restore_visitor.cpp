@@ -45,7 +45,7 @@
 
 namespace {
 
-constexpr std::int16_t kName = 147;
+constexpr std::int16_t kName = GVObject::kNameType;  // the name property of every object
 constexpr std::int16_t kNote = 894;
 constexpr std::int16_t kObjectsString = 900;
 constexpr std::int16_t kFacts = 865;

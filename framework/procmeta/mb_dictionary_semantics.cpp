@@ -4,6 +4,7 @@
 // role-group associations. A context that carries no record sets nothing.
 #include <vector>
 
+#include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_ref.h"
 #include "framework/procmeta/mb_dictionary_ops.h"
 #include "framework/procmeta/mb_font_palette.h"
@@ -23,7 +24,7 @@ namespace {
 
 using pm::pmeta::ContextAs;
 
-constexpr std::int16_t kName = 147;
+constexpr std::int16_t kName = GVObject::kNameType;  // the name property of every object
 constexpr std::int16_t kSequenceNumber = 926;
 constexpr std::int16_t kDefinitionString = 838;
 constexpr std::int16_t kDescriptionString = 840;

@@ -4,6 +4,7 @@
 // into references once its definition is set.
 #include <vector>
 
+#include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_ref.h"
 #include "framework/coremeta/gv_vproperty.h"
 #include "framework/procmeta/mb_dictionary_ops.h"
@@ -18,7 +19,7 @@ namespace {
 using pm::pmeta::ContextAs;
 using pm::pmeta::ReadInteger;
 
-constexpr std::int16_t kName = 147;
+constexpr std::int16_t kName = GVObject::kNameType;  // the name property of every object
 constexpr std::int16_t kSequenceNumber = 926;
 constexpr std::int16_t kValueType = 968;
 constexpr std::int16_t kMultiSelectFlag = 1200;

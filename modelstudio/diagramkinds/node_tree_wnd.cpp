@@ -9,6 +9,7 @@
 #include "modelstudio/shell/main_frame.h"
 #include "platform/core/messages.h"
 #include "platform/qt/qt_app.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
 
@@ -80,7 +81,7 @@ void CXVNodeTreeWnd::OnMDIActivate(BOOL activate, CWnd*, CWnd*) {
     pm::shell::SelectExplorerDiagram(gp_cm, gp_cww->dgrid);
   }
   g_seltyp = -1;
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
   g_sourceidx = -1;
   g_relink = -1;
   g_renetid = -1;

@@ -26,6 +26,7 @@
 #include "platform/core/window_services.h"
 #include "platform/qt/qt_window_scroll.h"
 #include "procdata/core/dgr_numbering.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
@@ -465,7 +466,7 @@ void CChildFrame::Paint() {
   // The XOR feedback the paint wiped: the segment drag in edit state 4,
   // else the rubber band.
   if (IsPaintTool(current_drawing_tool()) && g_digcnt > 0) {
-    const auto& redraw = g_substate == 4
+    const auto& redraw = g_substate == pm::procdata::kSubSegmentDrag
                              ? pm::diagramwin::CurrentEditCleanupCalls().eraseDragRange
                              : pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand;
     if (redraw) redraw(view->m_hWnd);
@@ -512,7 +513,7 @@ void CChildFrame::OnMButtonDown(POINT point) {
   if (IsPaintTool(current_drawing_tool()) && g_digcnt > 0) {
     const auto& erase = pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand;
     if (erase) erase(DiagramHwnd());
-    g_digcnt = 0, g_substate = 0, g_sourceidx = -1, g_relink = -1, g_reslabd = 0, g_reklabd = 0;
+    g_digcnt = 0, g_substate = pm::procdata::kSubIdle, g_sourceidx = -1, g_relink = -1, g_reslabd = 0, g_reklabd = 0;
     g_relink_saved = -1, g_renetid = -1, g_svlabd = 0, g_lklabel = -1;
   }
 }

@@ -32,6 +32,7 @@
 #include "platform/core/window_services.h"
 #include "platform/qt/qt_app.h"
 #include "procdata/core/dgr_numbering.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/lifecycle_links.h"
 #include "procdata/core/model.h"
@@ -271,7 +272,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
         const UINT tool = current_drawing_tool();
         if ((tool == 25902 || tool == 25900) && g_digcnt > 0) {
           if (const auto& erase = CurrentDiagramWindowCalls().eraseRubberBand) erase(window);
-          g_digcnt = 0, g_substate = 0, g_sourceidx = -1, g_sourcestate = -1, g_relink = -1;
+          g_digcnt = 0, g_substate = pm::procdata::kSubIdle, g_sourceidx = -1, g_sourcestate = -1, g_relink = -1;
           g_reslabd = 0, g_reklabd = 0, g_relink_saved = -1, g_renetid = -1, g_svlabd = 0;
           g_lklabel = -1;
         }
@@ -413,7 +414,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
         page->nets[label].netflags ^= 0x01;
         if (g_edittype == 1 || g_edittype == 2)
           fix_label_anchor(window, page, g_edittype, g_editidx);
-        g_substate = 0;
+        g_substate = pm::procdata::kSubIdle;
         dirty_cdgr();
         if (invalid_zag) invalid_zag(window, label);
       }
@@ -443,7 +444,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       }
       dirty_cdgr();
       UpdateWindow();
-      g_substate = 0;
+      g_substate = pm::procdata::kSubIdle;
       FinishCommand(true);
       return TRUE;
     }
@@ -474,7 +475,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       }
       g_icomid = -1;
       UpdateWindow();
-      g_substate = 0;
+      g_substate = pm::procdata::kSubIdle;
       FinishCommand(true);
       return TRUE;
     }
@@ -488,7 +489,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
           dialog(g_cww, g_editidx, g_edittype == 1 ? 1 : 0, m_hWnd);
         g_chgborder = 0;
         UpdateWindow();
-        g_substate = 0;
+        g_substate = pm::procdata::kSubIdle;
         g_icomid = -1;
         FinishCommand(true);
       }
@@ -547,7 +548,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       g_chgborder = 0;
       UpdateWindow();
       g_icomid = -1;
-      g_substate = 0;
+      g_substate = pm::procdata::kSubIdle;
       FinishCommand(true);
       return TRUE;
     }

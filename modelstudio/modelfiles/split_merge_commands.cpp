@@ -27,6 +27,7 @@
 #include "platform/core/services.h"
 #include "procdata/core/data_usage.h"
 #include "procdata/core/dgr_numbering.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
@@ -408,7 +409,7 @@ void OnSplitModel(CChildFrame* f) {
   f->MDIActivate();
   gp_cm = m;
   gp_cww = g_cww = ww;
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
   if (const auto invalid = pm::shell::CurrentModelWindowCalls().invalidDab) invalid(m, view, box);
   unmark_subtree_pages(m, start);
   del_child_diagrams(m, act, start);
@@ -578,7 +579,7 @@ void OnMergeModel(CChildFrame* f) {
   gp_cm = t;
   gp_cww = g_cww = ww;
   InvalidateBoxes(t, view, page);
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
 
   unmark_subtree_pages(ref, topParent);
   kept[0].Restore();

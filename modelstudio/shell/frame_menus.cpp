@@ -20,6 +20,7 @@
 #include "platform/qt/qt_app.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
@@ -111,7 +112,7 @@ void ExplorerFocusStep() {
 
 void BackToPointer(CMainFrame* frame) {
   frame->PostMessage(WM_COMMAND, kPointerTool, 0);
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
 }
 
 RepositoryFlags FlagsOf(const CMainFrame* frame) {
@@ -428,7 +429,7 @@ BOOL CMainFrame::OnChildDiagram(UINT id) {
   const int selected = SelectedBoxForChild(g_cww->page, &box);
   CancelPendingEdit();
   g_seltyp = -1;
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
   if (selected == 1) {
     if (auto child = CurrentNavigationCalls().goToChildDiagram) child(g_cww, box);
     BackToPointer(this);

@@ -9,6 +9,7 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/hittest.h"
@@ -618,7 +619,7 @@ void COrgChartTree::DropAt(int item, POINT screen) {
     }
     if (changed) RelayoutChart(window);
   }
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
   if (c.setAppCursor) c.setAppCursor();
   g_editidx = -1;
   g_edittype = -1;

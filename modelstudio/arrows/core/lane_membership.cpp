@@ -4,6 +4,7 @@
 
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
@@ -297,7 +298,7 @@ int fit_dab_to_lane(sDiagr* diagram, int box) {
   }
   g_edittype = -1;
   g_editidx = -1;
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
   g_cww = saved_cww;
   gp_cww = saved_pww;
   return 1;

@@ -27,6 +27,7 @@
 #include "modelstudio/shell/core/diagram_navigation.h"
 #include "platform/core/window_services.h"
 #include "procdata/core/dgr_numbering.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
@@ -125,7 +126,7 @@ void JunctionTool(MouseWindow& w, POINT p) {
 bool TextTool(MouseWindow& w, POINT exact, POINT p) {
   int kind = -1;
   get_hit(0, p.x, p.y, 1, 1, 1, 0, 0, 0, &kind, nullptr);
-  if (g_substate != 0 || kind != kHitNone) return true;
+  if (g_substate != pm::procdata::kSubIdle || kind != kHitNone) return true;
   const HWND window = w.Handle();
   g_editidx = -1;
   if (g_releaseCalls.newTextBlock) g_releaseCalls.newTextBlock(window);
@@ -144,10 +145,10 @@ bool SquiggleTool(MouseWindow& w, POINT exact, POINT p) {
   int kind = -1;
   const int hit = get_hit(0, p.x, p.y, 0, 1, 1, 1, 0, 0, &kind, nullptr);
   sNet* n = kind == kHitLabel ? Net(hit) : nullptr;
-  if (n == nullptr || (g_substate != 3 && g_substate != 12)) {
+  if (n == nullptr || (g_substate != pm::procdata::kSubNetLabel && g_substate != pm::procdata::kSubLabelWidth)) {
     // Only the squiggle drawn away from a label and a text block move
     // finish here; anything else in progress ends with the release.
-    return g_substate == 12 || g_substate == 7;
+    return g_substate == pm::procdata::kSubLabelWidth || g_substate == pm::procdata::kSubTextBlock;
   }
   const HWND window = w.Handle();
   int px = g_lbd_mx, py = g_lbd_my;
@@ -179,7 +180,7 @@ bool SquiggleTool(MouseWindow& w, POINT exact, POINT p) {
   w.Update();
   g_editidx = -1;
   g_edittype = -1;
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
   return false;
 }
 
@@ -225,24 +226,24 @@ void FinishRelease(MouseWindow& w, UINT flags, POINT exact, POINT p, int kind) {
     case kBoxTool3:
       g_activid = -1;
       g_atyp = 0;
-      if (g_substate != 0) break;
+      if (g_substate != pm::procdata::kSubIdle) break;
       if (EditableType(d)) BoxTool(w, p, tool == kBoxTool1 ? 1 : tool == kBoxTool2 ? 2 : 3);
       return;
     case kDataStoreTool:
       g_activid = -1;
       g_atyp = 0;
-      if (g_substate != 0 || kind != kMethDfd) break;
+      if (g_substate != pm::procdata::kSubIdle || kind != kMethDfd) break;
       if (EditableType(d)) ReferenceCreation(w, p, 4);
       return;
     case kExternalRefTool:
     case kReferentTool:
-      if (g_substate != 0 || kind < kMethDfd || kind > kMethSwimLane) break;
+      if (g_substate != pm::procdata::kSubIdle || kind < kMethDfd || kind > kMethSwimLane) break;
       if (EditableType(d)) ReferenceCreation(w, p, tool == kExternalRefTool ? 5 : 6);
       return;
     case kJunctionTool:
       g_activid = -1;
       g_atyp = 0;
-      if (g_substate != 0 || (kind != kMethIdef3 && kind != kMethSwimLane)) break;
+      if (g_substate != pm::procdata::kSubIdle || (kind != kMethIdef3 && kind != kMethSwimLane)) break;
       if (EditableType(d)) JunctionTool(w, p);
       return;
     case kToolText:
@@ -310,7 +311,7 @@ void SourceClick(MouseWindow& w, POINT p, int meth) {
     g_sourcetype = 0;
     g_sourcestate = side;
     g_sourceidx = hit;
-    g_substate = 9;
+    g_substate = pm::procdata::kSubArrowFromBox;
     draw_obj(window, 0, hit, side, x, y);
     StartBand(window, x, y);
     return;
@@ -346,7 +347,7 @@ void SourceClick(MouseWindow& w, POINT p, int meth) {
     reset_cycleflags(Page());
     StartBand(window, x, y);
     light_border(window, 0, nullptr);
-    g_substate = 10;
+    g_substate = pm::procdata::kSubArrowFromSegment;
     return;
   }
   if (kind == kHitLeftBorder || kind == kHitTopBorder || kind == kHitBottomBorder ||
@@ -354,7 +355,7 @@ void SourceClick(MouseWindow& w, POINT p, int meth) {
     light_border(window, 0, nullptr);
     g_sourcetype = g_sourcestate = g_sourceidx = kind;
     StartBand(window, x, y);
-    g_substate = 11;
+    g_substate = pm::procdata::kSubArrowFromBorder;
   }
 }
 
@@ -441,7 +442,7 @@ bool BorderSink(int border, int meth) {
     default:
       return false;
   }
-  return g_substate != 11 && g_borderlink < 0;
+  return g_substate != pm::procdata::kSubArrowFromBorder && g_borderlink < 0;
 }
 
 // Whether a box side faces the border the edited border segment comes from.
@@ -595,7 +596,7 @@ void finish_arrow_edit(_sCww* ww, int link, int sinktype, int sinkidx, int sinks
   unhilite_dabs(window, -1, 0);
   g_sourceidx = -1;
   g_sourcestate = -1;
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
   // -1 after a border-link edit whose re-attachment repainted what it moved.
   if (link >= 0) pm::drawing::invalid_link(window, link);
 }

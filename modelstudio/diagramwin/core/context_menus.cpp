@@ -10,6 +10,7 @@
 #include "modelstudio/diagramwin/core/selection.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "procdata/core/dgr_numbering.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
@@ -290,7 +291,7 @@ void OnRButtonDown(MouseWindow& w, ContextMenus& menus, UINT, POINT client) {
   if (digitising && g_digcnt > 0) {
     pm::drawing::rubber_band_line(window, p.x, p.y, 2);
     g_digcnt = 0;
-    g_substate = 0;
+    g_substate = pm::procdata::kSubIdle;
     g_sourceidx = g_sourcestate = g_relink = g_relink_saved = g_renetid = g_lklabel = -1;
     g_reslabd = g_reklabd = g_svlabd = 0;
     return;
@@ -373,9 +374,9 @@ void OnLButtonDblClk(MouseWindow& w, UINT, POINT client) {
   const HWND window = w.Handle();
   pm::drawing::unhilite_selection(window);
   g_seltyp = -1;
-  bool activate = g_substate == 0;
-  if (g_substate == 1 || g_substate == 2) {
-    g_substate = 0;
+  bool activate = g_substate == pm::procdata::kSubIdle;
+  if (g_substate == pm::procdata::kSubRelinkStart || g_substate == pm::procdata::kSubRelinkEnd) {
+    g_substate = pm::procdata::kSubIdle;
     g_sourceidx = g_relink = g_relink_saved = g_renetid = g_lklabel = -1;
     g_reslabd = g_reklabd = g_svlabd = 0;
   }

@@ -17,6 +17,7 @@
 #include "modelstudio/shell/core/activity_move.h"
 #include "platform/core/services.h"
 #include "procdata/core/dgr_numbering.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
@@ -258,7 +259,7 @@ bool DeleteBox(HWND window, _sCww* ww, int b, int mode, int nsel, bool cut) {
 bool DeleteLinks(HWND window, _sCww* ww, bool* pending) {
   sPage* p = ww->page;
   bool lanes = false;
-  const int mode = (g_substate == 1 || g_substate == 2) ? g_substate : 0;
+  const int mode = (g_substate == pm::procdata::kSubRelinkStart || g_substate == pm::procdata::kSubRelinkEnd) ? g_substate : 0;
   auto askOnce = [&] {
     if (!*pending) return true;
     *pending = false;
@@ -420,14 +421,14 @@ int delete_selected_objects(HWND window, int mode, int quiet) {
   if (!ww || !ww->page || !ww->model || !ww->dgrs) return 1;
   // The old path of a link re-routed during a move goes through here; the
   // move's Undo Move copy stays.
-  if (g_substate != 20) free_page_snapshot();
+  if (g_substate != pm::procdata::kSubRerouting) free_page_snapshot();
   sModel* m = ww->model;
   sPage* p = ww->page;
   sDiagr* cur = &ww->dgrs[ww->dgrid];
-  bool ask = g_substate != 1 && g_substate != 2 && quiet == 0;
-  if (g_substate == 20) {
+  bool ask = g_substate != pm::procdata::kSubRelinkStart && g_substate != pm::procdata::kSubRelinkEnd && quiet == 0;
+  if (g_substate == pm::procdata::kSubRerouting) {
     ask = false;
-    g_substate = 0;
+    g_substate = pm::procdata::kSubIdle;
   }
   bool pending = ask;
   if (cur->kind == kDiagNodeTree) {
@@ -531,7 +532,7 @@ void delete_command(HWND window, int mode) {
       g_calls.syncBorderIcoms)
     g_calls.syncBorderIcoms(window);
   g_chgborder = 0;
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
 }
 
 void mark_subtree_pages(sDiagr* diagrams, int diagram, int count) {

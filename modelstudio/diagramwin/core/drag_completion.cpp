@@ -23,6 +23,7 @@
 #include "modelstudio/shell/core/xvmodel.h"
 #include "platform/core/messages.h"
 #include "platform/core/window_services.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
@@ -93,7 +94,7 @@ void NetLabel(MouseWindow& w, UINT flags, POINT exact, POINT p) {
   }
   g_editidx = -1;
   g_edittype = -1;
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
 }
 
 void SegmentClick(HWND window, UINT flags, int kind, int seg, const SegView& v, POINT p) {
@@ -159,7 +160,7 @@ void Segment(MouseWindow& w, UINT flags, POINT p) {
   const HWND window = w.Handle();
   const int kind = g_edittype, seg = g_editidx;
   pm::drawing::xor_drag_range(window, kind, p.x, p.y, 2, g_dragrange1, g_dragrange2);
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
   g_digcnt = 0;
   SegView v;
   if ((kind != kHitHseg && kind != kHitVseg) || !ViewSegment(kind, seg, &v)) return;
@@ -213,7 +214,7 @@ void BoxResize(MouseWindow& w, POINT p) {
   if (window != nullptr) ::InvalidateRect(window, &g_ir, TRUE);
   sModel* m = Model();
   if (Box(box) == nullptr || m == nullptr) {
-    g_substate = 0;
+    g_substate = pm::procdata::kSubIdle;
     return;
   }
   pm::arrows::invalid_dab(m, window, box);
@@ -222,11 +223,11 @@ void BoxResize(MouseWindow& w, POINT p) {
   pm::drawing::stretch_box_arrow_ends(window);
   reroute_stretched_box_arrows(window);
   sDab& b = *Box(box);
-  if (g_substate == 5 && m->acttextinbox == 1) RewrapName(b);
+  if (g_substate == pm::procdata::kSubBoxResizeSide && m->acttextinbox == 1) RewrapName(b);
   dirty_cdgr();
   SpreadResizedSides(window, box, b);
   pm::drawing::cur_resize_handle(-1);
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
 }
 
 void TextBlock(MouseWindow& w, UINT flags, POINT exact, POINT p) {
@@ -241,7 +242,7 @@ void TextBlock(MouseWindow& w, UINT flags, POINT exact, POINT p) {
     draw_obj(window, 5, -1, 1, exact.x, exact.y);
     dirty_cdgr();
   }
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
 }
 
 void BoxClick(HWND window, UINT flags, int box, POINT p) {
@@ -280,7 +281,7 @@ void BoxMove(MouseWindow& w, UINT flags, POINT p) {
     }
     w.Update();
   }
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
 }
 
 void SquiggleAway(MouseWindow& w, POINT exact) {
@@ -290,7 +291,7 @@ void SquiggleAway(MouseWindow& w, POINT exact) {
   InvalidatePressedLabel(window, g_editidx);
   w.Update();
   dirty_cdgr();
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
 }
 
 // The lane picture (second rectangle of a lane's net) dropped; with the
@@ -308,7 +309,7 @@ void LanePictureDrop(MouseWindow& w, POINT p, bool resized) {
   }
   refresh_swimlane_page(Entry(g_cww));
   w.Update();
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
 }
 
 void LanePicture(MouseWindow& w, UINT flags, POINT p) {
@@ -323,7 +324,7 @@ void LanePicture(MouseWindow& w, UINT flags, POINT p) {
   }
   g_editidx = -1;
   g_edittype = -1;
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
 }
 
 // --- organization charts ---------------------------------------------------------
@@ -434,7 +435,7 @@ void OrgChartNode(MouseWindow& w, UINT flags, POINT p) {
   // Every refused drop ends the gesture as a finished one does.
   g_editidx = -1;
   g_edittype = 0;
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
   pm::drawing::set_app_cursor(nullptr);
 }
 
@@ -477,7 +478,7 @@ void FinishDrag(MouseWindow& w, UINT flags, POINT exact, POINT p) {
     case 17:
       g_editidx = -1;
       g_edittype = 0;
-      g_substate = 0;
+      g_substate = pm::procdata::kSubIdle;
       pm::drawing::set_app_cursor(nullptr);
       break;
     case 18:

@@ -4,6 +4,7 @@
 
 #include "modelstudio/diagramwin/core/end_rules.h"
 #include "modelstudio/diagramwin/core/page_rows.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
@@ -135,11 +136,11 @@ int label_box_hit(int net, int* x) {
   if (!n || !x || net == g_sourceidx) return -1;
   const int left = n->lab_rect[0], right = n->lab_rect[2];
   if (right - left < 20 || (*x - left > 5 && right - *x > 5)) {
-    g_substate = 3;
+    g_substate = pm::procdata::kSubNetLabel;
     return 11;
   }
   *x = *x - left < 6 ? left : right;
-  g_substate = 12;
+  g_substate = pm::procdata::kSubLabelWidth;
   return 9;
 }
 

@@ -6,6 +6,7 @@
 
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/geometry/hooks.h"
@@ -137,7 +138,7 @@ void cancel_edit(HWND window) {
     VisualCleanup(window, tool);
   }
   g_digcnt = 0;
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
   g_sourceidx = g_sinkstate = g_sinktype = g_sourcestate = g_sourcetype = -1;
   g_sinkact = g_sourceact = g_relink = g_relink_saved = g_renetid = g_lklabel = -1;
   g_reslabd = g_reklabd = g_svlabd = 0;

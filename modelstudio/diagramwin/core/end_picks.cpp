@@ -4,6 +4,7 @@
 
 #include "modelstudio/diagramwin/core/end_rules.h"
 #include "modelstudio/diagramwin/core/page_rows.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/hittest.h"
 #include "procdata/geometry/segstore.h"
@@ -101,7 +102,7 @@ Pick SourceAt(int x, int y) {
     if (!b) return r;
     g_sourceact = b->actid;
     const int saved = g_substate;
-    g_substate = 1;
+    g_substate = pm::procdata::kSubRelinkStart;
     const int side = dab_side_at_point(i, &r.x, &r.y);
     g_substate = saved;
     if (side == -1) return r;
@@ -159,7 +160,7 @@ Pick SinkAt(int x, int y, bool* stub_misfit) {
     const int saved_act = g_sinkact;
     g_sinkact = b->actid;
     const int saved = g_substate;
-    g_substate = 2;
+    g_substate = pm::procdata::kSubRelinkEnd;
     int px = x, py = y;
     const int side = dab_side_at_point(i, &px, &py);
     g_substate = saved;

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "modelstudio/diagramwin/core/editor_calls.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/segstore.h"
 
@@ -101,18 +102,18 @@ int dab_side_at_point(int box, int* x, int* y) {
   const int side = dab_side_toward(box, *x, *y);
   int px = *x, py = *y;
 
-  if (current_drawing_tool() != kArrowTool && g_substate != 1 && g_substate != 2) {
+  if (current_drawing_tool() != kArrowTool && g_substate != pm::procdata::kSubRelinkStart && g_substate != pm::procdata::kSubRelinkEnd) {
     if (side == kLeft || side == kRight) {
-      g_substate = 5;
+      g_substate = pm::procdata::kSubBoxResizeSide;
       return 9;
     }
-    g_substate = 6;
+    g_substate = pm::procdata::kSubBoxResizeTopBottom;
     return 10;
   }
   snapgridinc(&px, &py);
   const int L = b->rect[0], T = b->rect[1], R = b->rect[2], B = b->rect[3];
   int result = -1;
-  if (g_substate == 0 || g_substate == 1) {
+  if (g_substate == pm::procdata::kSubIdle || g_substate == pm::procdata::kSubRelinkStart) {
     const int fan = g_onreconn ? 3 : dab_fan_state(box);
     if (flow && junction && !(fan & 1)) return -1;
     switch (side) {
@@ -123,7 +124,7 @@ int dab_side_at_point(int box, int* x, int* y) {
         if (!idef0 && g_sinkstate != kBottomBorder) result = kTop, py = T;
         break;
       case kBottom:
-        if (!(g_substate == 1 && (idef0 || g_sinkstate == kTopBorder))) result = kBottom, py = B;
+        if (!(g_substate == pm::procdata::kSubRelinkStart && (idef0 || g_sinkstate == kTopBorder))) result = kBottom, py = B;
         break;
       default:
         if (g_sinkstate != kLeftBorder) result = kRight, px = R;
@@ -148,7 +149,7 @@ int dab_side_at_point(int box, int* x, int* y) {
         if (!idef0 && g_sourcestate != kLeftBorder) result = kRight, px = R;
         break;
     }
-    if (result != -1 && idef0 && g_substate == 11) {
+    if (result != -1 && idef0 && g_substate == pm::procdata::kSubArrowFromBorder) {
       const bool left_or_top = g_sourcestate == kLeftBorder || g_sourcestate == kTopBorder;
       if (left_or_top ? !(result == kLeft || result == kTop) : result != g_sourcestate - 20)
         result = -1;

@@ -19,6 +19,7 @@
 #include "modelstudio/drawing/core/object_drawing.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "platform/core/services.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/hittest.h"
@@ -88,7 +89,7 @@ void ZoomToRectangle(MouseWindow& w, MouseTracker& tracker, POINT client) {
 
 void RubberBandSelection(MouseWindow& w, MouseTracker& tracker, UINT tool, UINT flags, POINT client,
                          const sDiagr& entry) {
-  if (tool != kToolPointer || g_substate != 0 || entry.kind == kDiagNodeTree) return;
+  if (tool != kToolPointer || g_substate != pm::procdata::kSubIdle || entry.kind == kDiagNodeTree) return;
   const HWND window = w.Handle();
   if (!(flags & (kMouseShift | kMouseControl))) {
     pm::drawing::unhilite_selection(window);
@@ -144,7 +145,7 @@ void GroupMove(MouseWindow& w, MouseTracker& tracker, int pressed, const RECT& b
     move_selected_objects(ww, dx, dy);
   g_seltyp = g_selidx = g_editidx = g_edittype = -1;
   pm::drawing::unhilite_selection(window);
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
 }
 
 void BoxPress(MouseWindow& w, MouseTracker& tracker, int box, UINT flags, POINT client, POINT p) {
@@ -175,17 +176,17 @@ void BoxPress(MouseWindow& w, MouseTracker& tracker, int box, UINT flags, POINT 
         return;
       }
     }
-    g_substate = 8;
+    g_substate = pm::procdata::kSubBox;
   } else {
     if (m->growable == 0) return;
     int sx = x, sy = y;
     dab_side_at_point(box, &sx, &sy);
-    if (g_substate == 5 || g_substate == 6) {
+    if (g_substate == pm::procdata::kSubBoxResizeSide || g_substate == pm::procdata::kSubBoxResizeTopBottom) {
       pm::drawing::get_dab_rect(m, w.Handle(), box, &g_ir);
       handle = dab_edge_handle_at(&b, x, y, nullptr);
     }
   }
-  if (g_substate != 8 && g_substate != 5 && g_substate != 6) return;
+  if (g_substate != pm::procdata::kSubBox && g_substate != pm::procdata::kSubBoxResizeSide && g_substate != pm::procdata::kSubBoxResizeTopBottom) return;
   g_editidx = box;
   g_edittype = 0;
   g_svdab = b;
@@ -231,7 +232,7 @@ void SegmentPress(MouseWindow& w, int kind, int seg, POINT p) {
     push_dig_point(v.cross, v.x2);
   }
   pm::drawing::xor_drag_range(window, kind, p.x, p.y, 0, g_dragrange1, g_dragrange2);
-  g_substate = 4;
+  g_substate = pm::procdata::kSubSegmentDrag;
 }
 
 void LabelPress(MouseWindow& w, int net, POINT p0) {
@@ -242,7 +243,7 @@ void LabelPress(MouseWindow& w, int net, POINT p0) {
   label_box_hit(net, &x);
   g_edittype = 3;
   g_editidx = net;
-  g_substate = 3;
+  g_substate = pm::procdata::kSubNetLabel;
   g_lbd_mx = x;
   g_lbd_my = p0.y;
   if (n->netflags & kSquiggle) {
@@ -264,9 +265,9 @@ void LanePicturePress(MouseWindow& w, int net, POINT p) {
   const int L = n->zag_tx, T = n->zag_ty, R = n->zag_ax, B = n->zag_ay;
   char handle = 0;
   if (L + 10 < p.x && p.x < R - 10 && T + 10 < p.y && p.y < B - 10) {
-    g_substate = 16;
+    g_substate = pm::procdata::kSubLaneMove;
   } else {
-    g_substate = 15;
+    g_substate = pm::procdata::kSubLaneResize;
     handle = edge_handle_at(p.x, p.y, L, T, R, B, nullptr);
   }
   g_editidx = net;
@@ -278,7 +279,7 @@ void LanePicturePress(MouseWindow& w, int net, POINT p) {
 void TextPress(MouseWindow& w, int block, POINT p0) {
   const sTxt* t = Txt(block);
   if (t == nullptr) return;
-  g_substate = 7;
+  g_substate = pm::procdata::kSubTextBlock;
   g_edittype = 5;
   g_editidx = block;
   g_lbd_mx = p0.x;
@@ -345,19 +346,19 @@ void SquigglePress(MouseWindow& w, POINT p0, POINT p) {
 }  // namespace
 
 void OnLButtonDown(MouseWindow& w, MouseTracker& tracker, UINT flags, POINT client) {
-  if (g_substate == 5 || g_substate == 6) return;
+  if (g_substate == pm::procdata::kSubBoxResizeSide || g_substate == pm::procdata::kSubBoxResizeTopBottom) return;
   const UINT tool = current_drawing_tool();
   if (gp_cm == nullptr) AfxMessageBox(LoadMsgStr(10056), MB_OK | MB_ICONEXCLAMATION);
   const sDiagr* entry = LiveEntry(w);
   if (!w.IsActiveChild() || entry == nullptr) return;
-  if (g_substate == 8 && PointerLike(tool)) return;
+  if (g_substate == pm::procdata::kSubBox && PointerLike(tool)) return;
   free_page_snapshot();
   POINT p0{}, p{};
   if (!Convert(w, true, client, &p0, &p)) return;
   g_lbd_mx = p.x;
   g_lbd_my = p.y;
   g_press_pending = 1;
-  if (w.ZoomRectMode() && g_substate == 0) {
+  if (w.ZoomRectMode() && g_substate == pm::procdata::kSubIdle) {
     ZoomToRectangle(w, tracker, client);
     return;
   }
@@ -365,7 +366,7 @@ void OnLButtonDown(MouseWindow& w, MouseTracker& tracker, UINT flags, POINT clie
     if (tool == kToolSquiggle) SquigglePress(w, p0, p);
     return;
   }
-  if (g_substate == 1 || g_substate == 2) return;
+  if (g_substate == pm::procdata::kSubRelinkStart || g_substate == pm::procdata::kSubRelinkEnd) return;
   int kind = -1;
   const int hit = get_hit(0, p.x, p.y, 1, 1, 1, 1, 1, 1, &kind, nullptr);
   const HWND window = w.Handle();
@@ -387,8 +388,8 @@ void OnLButtonDown(MouseWindow& w, MouseTracker& tracker, UINT flags, POINT clie
       TextPress(w, hit, p0);
       break;
     case kHitOrgNode:
-      if (g_substate == 0 && hit > 0) {
-        g_substate = 17;
+      if (g_substate == pm::procdata::kSubIdle && hit > 0) {
+        g_substate = pm::procdata::kSubOrgBoxPressed;
         g_editidx = hit;
       }
       pm::drawing::unhilite_selection(window);
@@ -404,7 +405,7 @@ void OnLButtonDown(MouseWindow& w, MouseTracker& tracker, UINT flags, POINT clie
       RubberBandSelection(w, tracker, tool, flags, client, *entry);
       break;
     default:
-      if (g_substate == 0) {
+      if (g_substate == pm::procdata::kSubIdle) {
         pm::drawing::unhilite_selection(window);
         g_seltyp = -1;
       }

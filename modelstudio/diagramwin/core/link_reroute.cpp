@@ -14,6 +14,7 @@
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "platform/core/window_services.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/arrow_labels.h"
 #include "procdata/geometry/heal.h"
@@ -117,7 +118,7 @@ void ResetLinkGlobals(int* savedBorderLink) {
   g_renetid = -1;
   g_svlabd = 0;
   g_lklabel = -1;
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
   g_digcnt = 0;
   g_sinkact = g_sourceact = -1;
 }
@@ -398,7 +399,7 @@ void RerouteLinkStack(HWND window, int box, int spread) {
   g_lkstkcnt = 0;
   g_sourceidx = -1;
   g_borderlink = -1;
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
 }
 
 }  // namespace pm::diagramwin

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "modelstudio/arrows/core/route_arrow.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
@@ -125,7 +126,7 @@ int MakeRemainder(bool horizontal, int fixed, int from, int to, int o1, int o2, 
 // Restores g_substate on every way out of split_link_at.
 struct SubstateGuard {
   int saved = g_substate;
-  SubstateGuard() { g_substate = 0; }
+  SubstateGuard() { g_substate = pm::procdata::kSubIdle; }
   ~SubstateGuard() { g_substate = saved; }
 };
 

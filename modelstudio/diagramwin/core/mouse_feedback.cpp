@@ -18,6 +18,7 @@
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/hittest.h"
@@ -251,10 +252,10 @@ void ArrowFeedback(HWND window, POINT p) {
     const bool border = kind >= kHitLeftBorder && kind <= kHitBottomBorder;
     light_border(window, border && BorderAllowed(kind) ? kind : 0, nullptr);
   }
-  if ((g_substate >= 9 && g_substate <= 11) || g_substate == 1 || g_substate == 2) {
+  if ((g_substate >= 9 && g_substate <= 11) || g_substate == pm::procdata::kSubRelinkStart || g_substate == pm::procdata::kSubRelinkEnd) {
     pm::drawing::rubber_band_line(window, p.x, p.y, 1);
   }
-  if (g_substate == 0 && kind == kHitNone) StandardCursor();
+  if (g_substate == pm::procdata::kSubIdle && kind == kHitNone) StandardCursor();
 }
 
 void SquiggleFeedback(HWND window, POINT p0, POINT p) {
@@ -323,7 +324,7 @@ void PointerFeedback(HWND window, UINT flags, POINT p0, POINT p) {
       break;
     case 5:
     case 6:
-      draw_obj(window, 0, -1, g_substate == 5 ? 9 : 10, p.x, p.y);
+      draw_obj(window, 0, -1, g_substate == pm::procdata::kSubBoxResizeSide ? 9 : 10, p.x, p.y);
       break;
     case 7:
       TextDrag(window, p0);
@@ -356,7 +357,7 @@ void PointerFeedback(HWND window, UINT flags, POINT p0, POINT p) {
       break;
     }
     case 17:
-      g_substate = 18;
+      g_substate = pm::procdata::kSubOrgBoxDrag;
       OrgChartDrop(window, flags, p);
       break;
     case 18:

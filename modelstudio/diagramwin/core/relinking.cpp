@@ -19,6 +19,7 @@
 #include "platform/core/services.h"
 #include "procdata/core/arrow_repair.h"
 #include "procdata/core/dgr_numbering.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
@@ -81,7 +82,7 @@ void ClearRelinkState() {
   g_renetid = -1;
   g_svlabd = 0;
   g_lklabel = -1;
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
   g_digcnt = 0;
   g_sinkact = -1;
   g_sourceact = -1;
@@ -123,7 +124,7 @@ void GoToReferencedDiagram(int link) {
   } else if (const auto open = pm::shell::CurrentNavigationCalls().openDiagramWindow) {
     open(m, target);
   }
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
 }
 
 void OffPageEdit(MouseWindow& w, int kind, int seg) {
@@ -136,7 +137,7 @@ void OffPageEdit(MouseWindow& w, int kind, int seg) {
   g_icomid = -1;
   dirty_cdgr();
   w.Update();
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
 }
 
 // The relink state undone when the relink cannot start after all.
@@ -181,7 +182,7 @@ void StartRelink(MouseWindow& w, int kind, int seg, const SegView& v, int end, b
   light_border(window, 0, nullptr);
   pm::drawing::rubber_band_line(window, fixed.x, fixed.y, 0);
   // The box at the end that stays fixed.
-  const bool first = g_substate == 1;
+  const bool first = g_substate == pm::procdata::kSubRelinkStart;
   const int fk = first ? kk : sk, fs = first ? ks : ss;
   SegView f;
   const int act = ViewSegment(fk, fs, &f) ? (first ? f.snkAct : f.srcAct) : -1;
@@ -395,7 +396,7 @@ void FinishRelink(MouseWindow& w, POINT p) {
   get_hit(0, p.x, p.y, 1, 1, 1, 0, 0, 1, &kind, nullptr);
   g_invalidends = 0;
   if (kind == kHitNone) return;  // the relink stays open
-  const bool firstMoved = g_substate == 1;
+  const bool firstMoved = g_substate == pm::procdata::kSubRelinkStart;
   const int link = g_relink_saved;
   const POINT fixed{g_digstkx[0], g_digstky[0]};
   reset_hilites(window, -1, -1, 1);
@@ -464,7 +465,7 @@ void FinishRelink(MouseWindow& w, POINT p) {
   }
   if (routed != -1 && (s_relinktype & kReferenceKind) != 0) RestoreReference(routed, s_relinktype);
   g_renetid = -1;
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
   g_svlabd = 0;
   g_relink = -1;
   g_reslabd = 0;

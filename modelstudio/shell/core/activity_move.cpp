@@ -4,6 +4,7 @@
 
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
@@ -215,7 +216,7 @@ ActivityMoveResult MoveActivity(const ActivityMove& mv) {
     dirty_dgr_graphic(sm, sdg);
     g_editidx = -1;
     g_edittype = -1;
-    g_substate = 0;
+    g_substate = pm::procdata::kSubIdle;
     result.moved = true;
     result.activity = moved;
     return result;

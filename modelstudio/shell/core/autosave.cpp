@@ -4,6 +4,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/winfile.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_open.h"
@@ -112,7 +113,7 @@ namespace pm::shell {
 AutosaveTick OnAutosaveTimer(HWND frame, const AutosaveState& state) {
   if (state.model && state.model->qnid && state.connected) return AutosaveTick::kPaused;
   if (--g_tickcnt >= 1) return AutosaveTick::kCounting;
-  if (!state.model || g_substate != 0 || state.focus == AutosaveFocus::kNone ||
+  if (!state.model || g_substate != pm::procdata::kSubIdle || state.focus == AutosaveFocus::kNone ||
       state.focus == AutosaveFocus::kOther) {
     g_tickcnt = 1;
     return AutosaveTick::kRetry;

@@ -6,6 +6,7 @@
 #include "platform/core/services.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/geometry/hooks.h"
@@ -221,7 +222,7 @@ void select_activity_box(HWND window, int actid) {
   g_editidx = d ? get_dab_of_actid(d, actid) : -1;
   if (g_editidx >= 0) {
     g_edittype = 0;
-    g_substate = 8;
+    g_substate = pm::procdata::kSubBox;
     g_svdab = d->page->dabs[g_editidx];
     const LONG cx = (g_svdab.rect[0] + g_svdab.rect[2]) / 2;
     const LONG cy = (g_svdab.rect[1] + g_svdab.rect[3]) / 2;
@@ -232,7 +233,7 @@ void select_activity_box(HWND window, int actid) {
     if (g_win.selectEditBox) g_win.selectEditBox(window);
     draw_obj(window, 0, -1, 8, cx, cy);
   }
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
 }
 
 char* rename_box_wrapped(int page, int actid, char* name) {
