@@ -665,6 +665,15 @@ HDC CWnd::BeginPaint(PAINTSTRUCT* paint) {
                        ? paintRect_
                        : RECT{0, 0, std::max(1, widget->width()), std::max(1, widget->height())};
   paintSave_ = SaveDC(dc);
+  // As on the platform, the paint's context starts in device units with the
+  // area to paint as its only clip. The window's one context keeps what was
+  // set on it outside a paint (a zoomed mapping from drawing feedback), which
+  // would put the clip and the erase in the wrong units: a patch of the
+  // window painted at a low zoom.
+  SetMapMode(dc, MM_TEXT);
+  SetWindowOrgEx(dc, 0, 0, nullptr);
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  SelectClipRgn(dc, nullptr);
   IntersectClipRect(dc, paint->rcPaint.left, paint->rcPaint.top, paint->rcPaint.right,
                     paint->rcPaint.bottom);
   // The background of the window's class, else as the widget shows it,

@@ -80,6 +80,21 @@ class DiagramWindowTest : public StartedProgramTest {
     QApplication::sendEvent(w, &release);
     QApplication::processEvents();
   }
+  // Pixels of the view's right and bottom margins that nothing painted: the
+  // fresh white of its buffer where the diagram's background is another
+  // colour (the diagram itself may draw white).
+  static int UnpaintedPixels(CChildFrame* f) {
+    const QImage view = f->GetView()->GetWidget()->grab().toImage().convertToFormat(
+        QImage::Format_RGB32);
+    const QRgb white = qRgb(255, 255, 255);
+    if (qRgb(GetRValue(g_drbkcolor), GetGValue(g_drbkcolor), GetBValue(g_drbkcolor)) == white)
+      return -1;
+    int count = 0;
+    for (int y = 0; y < view.height(); ++y)
+      for (int x = 0; x < view.width(); ++x)
+        if (x >= view.width() - 40 || y >= view.height() - 30) count += view.pixel(x, y) == white;
+    return count;
+  }
   // Closes as the window manager does: the close button's event.
   static void WindowManagerClose(CChildFrame* f) {
     f->GetWidget()->close();
@@ -130,6 +145,7 @@ TEST_F(DiagramWindowTest, FileNewOpensTheMaximisedContextWindowWithTitleIconAndB
       (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) + "context_window.png";
   EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
   RecordProperty("screenshot", path);
+  EXPECT_EQ(UnpaintedPixels(f), 0) << "the grown view painted only the part it had";
   // Restored, the child shows its own caption with the diagram's title.
   sub->showNormal();
   sub->setGeometry(20, 20, 640, 420);
@@ -138,6 +154,32 @@ TEST_F(DiagramWindowTest, FileNewOpensTheMaximisedContextWindowWithTitleIconAndB
   const std::string restored = (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) +
                                "context_window_restored.png";
   EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(restored), "PNG")) << restored;
+}
+
+// Every zoom paints the whole client area: a window zoomed down to 20 %
+// and back up to 97 %, or to 8 %, then made larger, shows the diagram's
+// background (or the diagram) in every pixel of its view.
+TEST_F(DiagramWindowTest, EveryZoomAndSizePaintsTheWholeView) {
+  ASSERT_TRUE(started_);
+  NewModel("Patches");
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  QWidget* main = frame_->GetWidget();
+  for (const auto& [first, second] : {std::pair{20, 97}, std::pair{8, 8}, std::pair{200, 20}}) {
+    SCOPED_TRACE(testing::Message() << first << " % then " << second << " %");
+    main->resize(900, 640);
+    QApplication::processEvents();
+    f->SetZoom(first);
+    QApplication::processEvents();
+    f->SetZoom(second);
+    main->resize(1200, 860);
+    QApplication::processEvents();
+    EXPECT_EQ(UnpaintedPixels(f), 0);
+  }
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  const std::string path =
+      (dir != nullptr ? std::string(dir) + "/" : ::testing::TempDir()) + "zoomed_window.png";
+  EXPECT_TRUE(main->grab().toImage().save(QString::fromStdString(path), "PNG")) << path;
 }
 
 TEST_F(DiagramWindowTest, KeysScrollTheViewAndHomeKeysSetTheOrigin) {

@@ -1,6 +1,7 @@
 // A model file is outside input, and so is everything its diagrams hold:
 // every diagram of a model that the reader accepts is drawn whole through
-// draw_diagram onto a recording context (in colour and without), and no
+// draw_diagram onto a recording context (in colour and without), its
+// segments sorted and indexed as an opened window has them, and no
 // index of a box, font, colour, activity, arrow or text may take the
 // drawing outside its tables.
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "procdata/core/model_file.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
+#include "procdata/geometry/segstore.h"
 
 namespace {
 
@@ -54,9 +56,19 @@ void DrawAll(sModel* m) {
     ww.vistop = -d.page->skoffy;
     ww.visright = ww.visleft + d.page->skwdt;
     ww.visbottom = ww.vistop + d.page->skhgt;
+    // The band of rows and columns a paint walks: the whole page.
+    ww.firstrow = ww.firstcol = 0;
+    ww.lastrow = d.page->ycells - 1;
+    ww.lastcol = d.page->xcells - 1;
     _sCww* const kept = d.ww;
     d.ww = &ww;
     g_cww = &ww;
+    // As the diagram window does when it opens a page: the row and column
+    // indexes of the segments, which the band drawing walks.
+    if (d.kind != kDiagNodeTree) {
+      sort_hsegs(&d);
+      sort_vsegs(&d);
+    }
     for (int colour : {0, 1}) {
       g_colrflg = colour;
       PrintAt at(recording);
