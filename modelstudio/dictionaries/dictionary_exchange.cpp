@@ -117,7 +117,13 @@ void CDictionaryCore::ExportCell(ROWCOL row, ROWCOL col, CAllInOneData& record) 
   if (d->IsUdpColumn()) {
     std::string text = raw;
     const sUdf* u = UdpOf(GetModel(), d->GetKind());
-    if (u && u->type == XVUdpDataType::kDate) {
+    if (u && (u->type == XVUdpDataType::kReal || u->type == XVUdpDataType::kInteger)) {
+      // A number cell shows its value in a fixed width: the file gets the
+      // number without the blanks.
+      const auto first = text.find_first_not_of(' ');
+      const auto last = text.find_last_not_of(' ');
+      text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    } else if (u && u->type == XVUdpDataType::kDate) {
       // The cell holds a date serial number; the file gets the short date.
       const std::string serial = style.GetValue();
       text.clear();

@@ -357,6 +357,20 @@ std::string CGXControl::GetControlText(ROWCOL row, ROWCOL col, const CGXStyle& s
   return style.GetValue();
 }
 
+CGXStyleFont::CGXStyleFont(HDC dc, const CGXStyle& style) : dc_(dc) {
+  if (!style.GetIncludeFont()) return;
+  const LOGFONT lf = style.GetFont();
+  font_ = CreateFontIndirect(&lf);
+  old_ = SelectObject(dc_, font_);
+}
+
+void CGXStyleFont::Release() {
+  if (!font_) return;
+  SelectObject(dc_, old_);
+  DeleteObject(font_);
+  font_ = nullptr;
+}
+
 void CGXControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style) {
   RECT r = rect;
   HBRUSH back = CreateSolidBrush(style.GetIncludeInterior()  ? style.GetInterior()
@@ -364,13 +378,7 @@ void CGXControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CG
                                                        : RGB(255, 255, 255));
   FillRect(dc, &r, back);
   DeleteObject(back);
-  HFONT font = nullptr;
-  HGDIOBJ oldFont = nullptr;
-  if (style.GetIncludeFont()) {
-    const LOGFONT lf = style.GetFont();
-    font = CreateFontIndirect(&lf);
-    oldFont = SelectObject(dc, font);
-  }
+  CGXStyleFont font(dc, style);
   UINT format = DT_NOPREFIX;
   switch (style.GetHorizontalAlignment()) {
     case gxAlignCenter:
@@ -396,10 +404,7 @@ void CGXControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CG
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, style.GetEnabled() ? RGB(0, 0, 0) : RGB(128, 128, 128));
   DrawText(dc, text.c_str(), static_cast<int>(text.size()), &tr, format);
-  if (font) {
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
-  }
+  font.Release();
   for (const auto& child : children_) child->Draw(dc, active_);
 }
 
@@ -539,13 +544,7 @@ void CGXEditControl::DrawEditing(HDC dc, const RECT& rect, ROWCOL row, ROWCOL co
                                                             : RGB(255, 255, 255));
   FillRect(dc, &r, back);
   DeleteObject(back);
-  HFONT font = nullptr;
-  HGDIOBJ oldFont = nullptr;
-  if (style.GetIncludeFont()) {
-    const LOGFONT lf = style.GetFont();
-    font = CreateFontIndirect(&lf);
-    oldFont = SelectObject(dc, font);
-  }
+  CGXStyleFont font(dc, style);
   OnInitChildren(row, col, rect);
   const RECT inner = GetTextRect(rect, row, col, &style);
   const RECT tr{inner.left + 2, inner.top + 1, inner.right - 2, inner.bottom - 1};
@@ -606,10 +605,7 @@ void CGXEditControl::DrawEditing(HDC dc, const RECT& rect, ROWCOL row, ROWCOL co
   }
   SelectClipRgn(dc, nullptr);
   DeleteObject(clip);
-  if (font) {
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
-  }
+  font.Release();
   for (int i = 0; i < ChildCount(); ++i) GetChild(i)->Draw(dc, TRUE);
 }
 
@@ -627,23 +623,14 @@ void CGXHeader::Draw(HDC dc, const RECT& rect, ROWCOL, ROWCOL, const CGXStyle& s
   LineTo(dc, r.right - 1, r.top - 1);
   SelectObject(dc, old);
   DeleteObject(dark);
-  HFONT font = nullptr;
-  HGDIOBJ oldFont = nullptr;
-  if (style.GetIncludeFont()) {
-    const LOGFONT lf = style.GetFont();
-    font = CreateFontIndirect(&lf);
-    oldFont = SelectObject(dc, font);
-  }
+  CGXStyleFont font(dc, style);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
   RECT tr{r.left + 2, r.top, r.right - 2, r.bottom};
   const std::string& text = style.GetValue();
   DrawText(dc, text.c_str(), static_cast<int>(text.size()), &tr,
            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  if (font) {
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
-  }
+  font.Release();
 }
 
 CGXPushbutton::CGXPushbutton(CGXGridCore* grid, UINT id) : CGXControl(grid, id) {

@@ -177,6 +177,22 @@ class PLATFORM_UI_API CGXStylesMap {
 
 class CGXControl;
 
+// A style's font (when it has one) selected into a context until Release
+// or the end of the scope.
+class PLATFORM_UI_API CGXStyleFont {
+ public:
+  CGXStyleFont(HDC dc, const CGXStyle& style);
+  ~CGXStyleFont() { Release(); }
+  CGXStyleFont(const CGXStyleFont&) = delete;
+  CGXStyleFont& operator=(const CGXStyleFont&) = delete;
+  void Release();
+
+ private:
+  HDC dc_;
+  HFONT font_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+
 // A child of a cell control (a push button in the cell).
 class PLATFORM_UI_API CGXChild {
  public:

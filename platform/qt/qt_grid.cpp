@@ -417,13 +417,7 @@ int GridView::CaretAt(ROWCOL row, ROWCOL col, const std::string& text, QPoint po
   CGXStyle style;
   grid_.ComposeStyleRowCol(row, col, &style);
   HDC dc = buffer_->DC();
-  HFONT font = nullptr;
-  HGDIOBJ oldFont = nullptr;
-  if (style.GetIncludeFont()) {
-    const LOGFONT lf = style.GetFont();
-    font = CreateFontIndirect(&lf);
-    oldFont = SelectObject(dc, font);
-  }
+  CGXStyleFont font(dc, style);
   const RECT cell = CellRect(row, col);
   SIZE one{0, 0};
   GetTextExtentPoint32(dc, "Ay", 2, &one);
@@ -448,10 +442,6 @@ int GridView::CaretAt(ROWCOL row, ROWCOL col, const std::string& text, QPoint po
     if (x < (prev + size.cx) / 2) break;
     prev = size.cx;
     at = i;
-  }
-  if (font) {
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
   }
   return static_cast<int>(at);
 }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QWidgetAction>
 #include <map>
 #include <utility>
@@ -437,6 +438,15 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, const RECT*) {
   if (Driver()) {
     id = Driver()(*this);
   } else {
+    // A window manager may still be restacking the window that was just
+    // clicked (raising the main window above everything) when the pop-up
+    // is mapped; the pop-up goes back on top once that has settled, or it
+    // would sit hidden behind the window and eat the next click.
+    QPointer<QMenu> shown(m);
+    for (int delay : {0, 50, 200, 500})
+      QTimer::singleShot(delay, m, [shown] {
+        if (shown && shown->isVisible()) shown->raise();
+      });
     const QAction* chosen = m->exec(QPoint(x, y));
     id = chosen != nullptr ? chosen->data().toUInt() : 0;
   }

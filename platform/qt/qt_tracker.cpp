@@ -31,15 +31,32 @@ bool RubberBand::Empty() const {
 
 namespace {
 
-// Feeds the window's mouse and keys to the band until it ends.
+// Feeds the window's mouse and keys to the band until it ends. The band
+// ends at once: the grabs and the filter go before the loop returns, so
+// that input already queued behind the release (the second click of a
+// double click, which may open a modal dialog) reaches its windows.
 class Tracking : public QObject {
  public:
   Tracking(QWidget* w, RubberBand& band, QRubberBand& shown, QEventLoop& loop)
       : w_(w), band_(band), shown_(shown), loop_(loop) {}
   bool accepted = false;
+  bool ended = false;
+
+  void End() {
+    if (ended) return;
+    ended = true;
+    if (w_) {
+      w_->releaseKeyboard();
+      w_->releaseMouse();
+      w_->removeEventFilter(this);
+    }
+    shown_.hide();
+    loop_.quit();
+  }
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
+    if (ended) return false;
     switch (e->type()) {
       case QEvent::MouseMove: {
         QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
@@ -53,18 +70,18 @@ class Tracking : public QObject {
         QPoint p = m->position().toPoint();
         band_.MoveTo(POINT{p.x(), p.y()});
         accepted = m->button() == Qt::LeftButton;
-        loop_.quit();
+        End();
         return true;
       }
       case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) loop_.quit();
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) End();
         return true;
       case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) loop_.quit();
+        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) End();
         return true;
       case QEvent::Hide:
       case QEvent::Close:
-        loop_.quit();
+        End();
         return false;
       default:
         return false;
@@ -72,7 +89,7 @@ class Tracking : public QObject {
   }
 
  private:
-  QWidget* w_;
+  QPointer<QWidget> w_;
   RubberBand& band_;
   QRubberBand& shown_;
   QEventLoop& loop_;
@@ -96,14 +113,11 @@ BOOL TrackRubberBand(QWidget* window, POINT start, RECT* rect, bool allowInvert)
   window->grabKeyboard();
   QObject::connect(window, &QObject::destroyed, &loop, [&] {
     (void)shown.release();
+    tracking.ended = true;  // the window and its band are gone
     loop.quit();
   });
   loop.exec();
-  if (guard) {
-    window->releaseKeyboard();
-    window->releaseMouse();
-    window->removeEventFilter(&tracking);
-  }
+  if (guard) tracking.End();
   if (!tracking.accepted || band.Empty()) return FALSE;
   if (rect) *rect = band.Rect();
   return TRUE;

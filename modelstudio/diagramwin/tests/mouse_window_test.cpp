@@ -131,5 +131,49 @@ TEST_F(MouseWindowTest, RightPressOnTheBoxShowsTheActivityMenuOfTheMainFrame) {
   EXPECT_EQ(g_dispatched[0].index, 0);
 }
 
+struct GrabsAtDispatch {
+  int calls = 0;
+  QWidget* mouse = reinterpret_cast<QWidget*>(1);
+  QWidget* keyboard = reinterpret_cast<QWidget*>(1);
+};
+GrabsAtDispatch g_grabs;
+
+// A fast double click on the diagram background: the first press tracks a
+// rubber band, and the double click queued behind its release reaches the
+// methodology (which opens the diagram's property sheet) with no grab of
+// the window left, so the sheet gets the mouse and the keys.
+TEST_F(MouseWindowTest, AFastDoubleClickOnTheBackgroundDispatchesWithoutTheBandsGrabs) {
+  ASSERT_TRUE(started_);
+  CChildFrame* f = NewModelWindow();
+  ASSERT_NE(f, nullptr);
+  QWidget* view = f->GetView()->GetWidget();
+  g_grabs = GrabsAtDispatch{};
+  pm::diagramwin::DiagramWindowCalls calls;
+  calls.dispatchMethodologyHit = [](int, int, int, int, POINT, HWND) {
+    ++g_grabs.calls;
+    g_grabs.mouse = QWidget::mouseGrabber();
+    g_grabs.keyboard = QWidget::keyboardGrabber();
+    return 1;
+  };
+  pm::diagramwin::SetDiagramWindowCalls(calls);
+  const QPoint at(6, 6);
+  auto post = [&](QEvent::Type type) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QApplication::postEvent(view, new QMouseEvent(type, QPointF(at), view->mapToGlobal(QPointF(at)),
+                                                  Qt::LeftButton, held, Qt::NoModifier));
+  };
+  // All four arrive within one turn of the loop, as a 10 ms double click does.
+  post(QEvent::MouseButtonPress);
+  post(QEvent::MouseButtonRelease);
+  post(QEvent::MouseButtonDblClick);
+  post(QEvent::MouseButtonRelease);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  ASSERT_EQ(g_grabs.calls, 1);
+  EXPECT_EQ(g_grabs.mouse, nullptr);
+  EXPECT_EQ(g_grabs.keyboard, nullptr);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 }  // namespace
 }  // namespace pm::test

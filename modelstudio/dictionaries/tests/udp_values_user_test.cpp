@@ -15,6 +15,7 @@
 #include "modelstudio/dictionaries/tests/udp_grid_fixture.h"
 #include "modelstudio/gridcells/core/object_udp_iter.h"
 #include "modelstudio/gridcells/core/udp_launchers.h"
+#include "modelstudio/gridcells/tests/profile_settings_stub.h"
 #include "modelstudio/gridcells/xv_udp_value_edit.h"
 #include "modelstudio/proppages/base/page_factory.h"
 #include "modelstudio/proppages/base/xv_property_sheet.h"
@@ -30,19 +31,6 @@ namespace pm::test {
 namespace {
 
 using pm::platform::ui::GridView;
-
-std::map<std::string, std::string>& Settings() {
-  static std::map<std::string, std::string> settings;
-  return settings;
-}
-std::string GetSetting(const char* name, const char* fallback) {
-  const auto it = Settings().find(name);
-  return it == Settings().end() ? fallback : it->second;
-}
-int PutSetting(const char* name, const char* value) {
-  Settings()[name] = value;
-  return 1;
-}
 
 void Key(QWidget* w, int key, const QString& text = {}) {
   QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -79,15 +67,8 @@ class UdpValuesUserTest : public UdpGridTest {
  protected:
   UdpValuesUserTest() {
     pm::platform::ui::InstallQtGdi();
-    Settings().clear();
-    savedGet_ = get_default_sect_profile_string;
-    savedPut_ = write_default_sect_profile_string;
-    get_default_sect_profile_string = &GetSetting;
-    write_default_sect_profile_string = &PutSetting;
   }
   ~UdpValuesUserTest() override {
-    get_default_sect_profile_string = savedGet_;
-    write_default_sect_profile_string = savedPut_;
     pm::gridcells::ResetGridcellsSeams();
     pm::proppages::ResetPageFactory();
   }
@@ -108,8 +89,7 @@ class UdpValuesUserTest : public UdpGridTest {
     SetValue(model, drill, "Grade", "B");
     SetValue(model, drill, "Tools", "Saw\nFile");
   }
-  PFN_get_default_sect_profile_string savedGet_;
-  PFN_write_default_sect_profile_string savedPut_;
+  InMemoryProfileSettings settings_;
   int drill = -1, paint = -1;
 };
 

@@ -269,3 +269,26 @@ TEST_F(WizardSheetTest, ColumnPageCommitsAndRetryPageRetriesTheRejectedRows) {
 
 }  // namespace
 }  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+TEST_F(WizardSheetTest, AHandWrittenTabFileOfTwoActivitiesImportsTwoRecords) {
+  const std::string file =
+      WriteTempFile("two.txt", "Name\tDefinition\r\nDrill\tMakes holes\r\nPaint\tColours\r\n")
+          .string();
+  RecordingUtility utility;
+  std::vector<std::string> shown;
+  Drive(file, [&](CImpExportPropertySheet& s) {
+    ASSERT_TRUE(s.PressButton(PSBTN_NEXT));
+    auto* columns = dynamic_cast<CColumnNameImportPPAge*>(s.GetActivePage());
+    ASSERT_NE(columns, nullptr);
+    columns->m_firstRow.Click();
+    ASSERT_TRUE(s.PressButton(PSBTN_NEXT));  // "Start"
+  });
+  utility.Import(1);
+  EXPECT_EQ(utility.storage.committed, (std::vector<std::string>{"Drill", "Paint"}));
+}
+
+}  // namespace
+}  // namespace pm::test

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "modelstudio/gridcells/core/tests/gridcells_fixture.h"
+#include "modelstudio/gridcells/tests/profile_settings_stub.h"
 #include "modelstudio/gridcells/grid_cells_install.h"
 #include "modelstudio/gridcells/xv_udp_list_cells.h"
 #include "modelstudio/gridcells/xv_udp_value_edit.h"
@@ -40,16 +41,7 @@ using pm::platform::ScopedService;
 using pm::platform::ScriptedMessageBox;
 
 std::map<std::string, std::string>& Settings() {
-  static std::map<std::string, std::string> settings;
-  return settings;
-}
-std::string GetSetting(const char* name, const char* fallback) {
-  const auto it = Settings().find(name);
-  return it == Settings().end() ? fallback : it->second;
-}
-int PutSetting(const char* name, const char* value) {
-  Settings()[name] = value;
-  return 1;
+  return pm::test::InMemoryProfileSettings::Map();
 }
 
 // The dialog with what it is sent recorded.
@@ -76,15 +68,8 @@ class UdpValuePageTest : public pm::test::GridcellsTest {
     gp_cm = m;
     pm::platform::ui::InstallQtGdi();
     InstallGridCells();
-    Settings().clear();
-    savedGet_ = get_default_sect_profile_string;
-    savedPut_ = write_default_sect_profile_string;
-    get_default_sect_profile_string = &GetSetting;
-    write_default_sect_profile_string = &PutSetting;
   }
   ~UdpValuePageTest() override {
-    get_default_sect_profile_string = savedGet_;
-    write_default_sect_profile_string = savedPut_;
     SetCellControlFactory({});
     ResetGridcellsSeams();
     pm::proppages::ResetPageFactory();
@@ -124,8 +109,7 @@ class UdpValuePageTest : public pm::test::GridcellsTest {
   }
 
   pm::platform::ScopedResourceHandle resources_;
-  PFN_get_default_sect_profile_string savedGet_;
-  PFN_write_default_sect_profile_string savedPut_;
+  pm::test::InMemoryProfileSettings settings_;
 };
 
 TEST_F(UdpValuePageTest, OkDeletesEmptiedValuesAndCreatesTypedOnes) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -69,4 +71,56 @@ TEST(TrackRubberBand, ReleaseEndsWithTheRectangleAndEscapeCancels) {
   // Released where it started: an empty rectangle is no rubber band.
   Post(&w, QEvent::MouseButtonRelease, {20, 30}, Qt::LeftButton, Qt::NoButton);
   EXPECT_FALSE(TrackRubberBand(&w, {20, 30}, &r));
+}
+
+namespace {
+
+// A window that tracks a band from a press and opens a modal dialog on a
+// double click, as the diagram windows do.
+class BandWindow : public QWidget {
+ public:
+  bool dialogShown = false;
+  QWidget* mouseGrabberInDialog = reinterpret_cast<QWidget*>(1);
+  QWidget* keyboardGrabberInDialog = reinterpret_cast<QWidget*>(1);
+  int bands = 0;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    ++bands;
+    RECT r{};
+    const QPoint p = e->position().toPoint();
+    TrackRubberBand(this, POINT{p.x(), p.y()}, &r);
+  }
+  void mouseDoubleClickEvent(QMouseEvent*) override {
+    QDialog dialog(this);
+    QTimer::singleShot(0, &dialog, [&] {
+      dialogShown = true;
+      mouseGrabberInDialog = QWidget::mouseGrabber();
+      keyboardGrabberInDialog = QWidget::keyboardGrabber();
+      dialog.reject();
+    });
+    dialog.exec();
+  }
+};
+
+}  // namespace
+
+// A fast double click on the window: the band of the first press ends with
+// its release, so the dialog the double click opens holds no grab of the
+// window's and gets its input.
+TEST(TrackRubberBand, ADoubleClickQueuedBehindTheReleaseOpensItsDialogWithoutTheGrabs) {
+  BandWindow w;
+  w.resize(200, 200);
+  w.show();
+  QApplication::processEvents();
+  Post(&w, QEvent::MouseButtonPress, {20, 30}, Qt::LeftButton, Qt::LeftButton);
+  Post(&w, QEvent::MouseButtonRelease, {20, 30}, Qt::LeftButton, Qt::NoButton);
+  Post(&w, QEvent::MouseButtonDblClick, {20, 30}, Qt::LeftButton, Qt::LeftButton);
+  Post(&w, QEvent::MouseButtonRelease, {20, 30}, Qt::LeftButton, Qt::NoButton);
+  QApplication::processEvents();
+  EXPECT_EQ(w.bands, 1);
+  ASSERT_TRUE(w.dialogShown);
+  EXPECT_EQ(w.mouseGrabberInDialog, nullptr);
+  EXPECT_EQ(w.keyboardGrabberInDialog, nullptr);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
