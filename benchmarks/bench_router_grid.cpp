@@ -173,11 +173,17 @@ void BM_RouteGridScene(benchmark::State& state) {
   state.counters["edge_shared"] = q.edge_shared;
   state.counters["refused"] = refused;
 }
+// Figures come from a release build; sanitised test builds run the two
+// small scenes as a smoke test.
+#ifdef NDEBUG
 BENCHMARK(BM_RouteGridScene)
     ->Args({8, 60})
     ->Args({30, 150})
     ->Args({100, 500})
     ->Args({500, 2000})
     ->Unit(benchmark::kMillisecond);
+#else
+BENCHMARK(BM_RouteGridScene)->Args({8, 60})->Args({30, 150})->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

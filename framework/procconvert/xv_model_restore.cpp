@@ -581,20 +581,22 @@ void xvModelRestore::RestoreShapesAndBitmaps() {
 
 void xvModelRestore::ResolveDuplicateActivityReferences() {
   sModel* m = GetXVModel();
-  RWBitVec shown(static_cast<std::size_t>(std::max(m->nacts, 0)));
+  // The diagram that last showed each activity: a second box of the same
+  // diagram gets a clone. Nothing is cleared from one diagram to the next.
+  std::vector<int> shownOn(static_cast<std::size_t>(std::max(m->nacts, 0)), -1);
   const int diagrams = std::min(m->ndgrs, m->dgrslots);
   for (int d = 0; m->dgrs != nullptr && d < diagrams; ++d) {
     sPage* page = m->dgrs[d].page;
     if (page == nullptr || page->dabs == nullptr) continue;
-    for (std::size_t b = 0; b < shown.length(); ++b) shown.clearBit(b);
     // The boxes of IDEF activities come first and are passed over.
     for (int b = std::max(page->ndabs, 0); b < page->dabslots; ++b) {
       int& activity = page->dabs[b].actid;
       if (activity < 0) continue;
       // An index from the framework model that names no record.
-      if (static_cast<std::size_t>(activity) >= shown.length()) Throw("R5: sActiv");
-      if (!shown.testBit(static_cast<std::size_t>(activity)))
-        shown.setBit(static_cast<std::size_t>(activity));
+      if (static_cast<std::size_t>(activity) >= shownOn.size()) Throw("R5: sActiv");
+      int& last = shownOn[static_cast<std::size_t>(activity)];
+      if (last != d)
+        last = d;
       else
         activity = static_cast<int>(CloneActivity(activity));
     }

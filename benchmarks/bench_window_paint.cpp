@@ -1,0 +1,142 @@
+// A full repaint of a diagram window as the program does it, offscreen: the
+// program started, File New of a DFD model, n boxes on its context diagram,
+// then the view's whole client invalidated and repainted at once (the paint
+// event: back buffer, erase, the diagram's layers, the blit onto the
+// widget).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <cstdlib>
+#include <optional>
+
+#include "benchmarks/box_page.h"
+#include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/edit_state.h"
+#include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/drawing/core/drawing_install.h"
+#include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/main_frame.h"
+#include "platform/core/services.h"
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_gdi.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/objects.h"
+
+namespace {
+
+struct Program {
+  Program() {
+    pm::bench::UseOwnSettingsFolder();
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char arg0[] = "bench_window_paint";
+    static char* argv[] = {arg0, nullptr};
+    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    pm::platform::ui::EnsureOffscreenApplication();
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    app.InitApplication();
+    boxes.emplace();
+    help.emplace();
+    app.m_lpCmdLine = "";
+    app.InitInstance();
+    frame = app.MainFrame();
+    CChildFrame::ResetClassState();
+    pm::diagramwin::ResetEditState();
+    pm::diagramwin::InstallDiagramWindow();
+    pm::drawing::InstallDrawingHooks();
+  }
+  CArdel2App app;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> boxes;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedHelp>> help;
+  CMainFrame* frame = nullptr;
+};
+
+Program& TheProgram() {
+  static Program* p = new Program();  // lives to the end: Qt's objects go with the process
+  return *p;
+}
+
+// A new DFD model in a window of its own with n boxes of 120 x 80, 40 apart
+// in rows of 50, on a page large enough for them.
+CChildFrame* WindowWithBoxes(int n) {
+  Program& program = TheProgram();
+  g_extype = kMethDfd;
+  g_aawdt = g_skwdt = 50 * 160 + 200;
+  g_aahgt = g_skhgt = (n / 50 + 1) * 120 + 200;
+  program.frame->CreateNewModel("Paint");
+  QApplication::processEvents();
+  auto* frame = dynamic_cast<CChildFrame*>(program.frame->MDIGetActive());
+  if (frame == nullptr || g_cww == nullptr) return nullptr;
+  sPage* p = g_cww->page;
+  p->dabs = static_cast<sDab*>(farzrecalloc(p->dabs, p->dabslots, n, sizeof(sDab)));
+  p->dabslots = n;
+  for (int i = 0; i < n; ++i) {
+    sDab& b = p->dabs[i];
+    b = sDab{};
+    b.inuse = 1;
+    b.actid = new_activ(g_cww->model);
+    b.boxnum = i;
+    const int x = 100 + 160 * (i % 50), y = 100 + 120 * (i / 50);
+    b.rect[0] = x, b.rect[1] = y, b.rect[2] = x + 120, b.rect[3] = y + 80;
+  }
+  p->ndabs = n;
+  return frame;
+}
+
+void BM_RepaintDiagramWindow(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CChildFrame* frame = WindowWithBoxes(n);
+  CWnd* view = frame ? frame->GetView() : nullptr;
+  QWidget* widget = view ? view->GetWidget() : nullptr;
+  if (widget == nullptr) {
+    state.SkipWithError("no diagram window");
+    return;
+  }
+  widget->resize(1600, 1000);
+  QApplication::processEvents();
+  for (auto _ : state) {
+    widget->repaint();
+  }
+  state.counters["width"] = widget->width();
+  state.counters["height"] = widget->height();
+}
+BENCHMARK(BM_RepaintDiagramWindow)->Arg(1)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// What Qt alone costs for the same: a plain widget of that size whose paint
+// event puts an image of its size onto it.
+class ImageWidget : public QWidget {
+ public:
+  explicit ImageWidget(QImage::Format format) : image_(1600, 1000, format) { image_.fill(Qt::white); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+  }
+
+ private:
+  QImage image_;
+};
+
+void BM_RepaintPlainWidget(benchmark::State& state) {
+  TheProgram();
+  ImageWidget w(static_cast<QImage::Format>(state.range(0)));
+  w.resize(1600, 1000);
+  w.show();
+  QApplication::processEvents();
+  for (auto _ : state) w.repaint();
+}
+BENCHMARK(BM_RepaintPlainWidget)
+    ->Arg(QImage::Format_RGB32)
+    ->Arg(QImage::Format_ARGB32_Premultiplied)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
