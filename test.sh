@@ -60,7 +60,7 @@ stage "configure (g++, sanitizers)" \
         -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc || { report; exit 1; }
 stage "build (g++, sanitizers)" cmake --build build/test -j "$jobs" || { report; exit 1; }
 stage "tests (g++, sanitizers)" \
-  ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300 \
+  ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300 --no-label-summary \
         --output-junit "$PWD/build/test/ctest-junit.xml" || status=1
 
 echo "== program-level tests, optimised without sanitizers (g++)"
@@ -87,7 +87,7 @@ stage "configure (clang, fuzz)" \
 stage "build (clang, fuzz targets)" cmake --build build/fuzz -j "$jobs" --target pm_fuzzers \
   || { report; exit 1; }
 stage "fuzz runs" \
-  ctest --test-dir build/fuzz -j "$jobs" -L '^fuzz$' --output-on-failure --timeout 300 \
+  ctest --test-dir build/fuzz -j "$jobs" -L '^fuzz$' --output-on-failure --timeout 300 --no-label-summary \
         --output-junit "$PWD/build/fuzz/ctest-junit-fuzz.xml" || status=1
 
 if [ -n "$PM_OPTIMISED_TESTS" ]; then
@@ -101,7 +101,7 @@ if [ -n "$PM_OPTIMISED_TESTS" ]; then
   fi
   if stage "build (clang, optimised tests)" cmake --build build/fuzz -j "$jobs" --target "${targets[@]}"; then
     stage "tests (clang, optimised)" \
-      ctest --test-dir build/fuzz -j "$jobs" -L "$labels" --output-on-failure --timeout 300 \
+      ctest --test-dir build/fuzz -j "$jobs" -L "$labels" --output-on-failure --timeout 300 --no-label-summary \
             --output-junit "$PWD/build/fuzz/ctest-junit-optimised.xml" || status=1
   else
     status=1

@@ -187,28 +187,40 @@ function(pm_add_program name)
 endfunction()
 
 # Runs the tests of a GoogleTest binary through pm_test_runner, once per
-# order, each time in one process:
+# order, each time in one process (a large binary in a few processes of
+# consecutive tests side by side, see PM_TEST_SHARDS):
 #   <bin>           runs every test in order (the fixture <bin>) and keeps
 #                   each test's result and output;
 #   <one per test>  reports that test's result from the run (the names
 #                   CTest shows, listed from the binary when CTest starts);
-#   <bin>_exit      the run's process as a whole: exit status, sanitizer
+#   <bin>_exit      the run's processes as a whole: exit status, sanitizer
 #                   reports outside any test;
-#   <bin>_shuffled  every test again in one process, in shuffled order, so
+#   <bin>_shuffled  every test again, in shuffled order, so
 #                   that a test that depends on another's leftovers fails.
 # A crash or hang costs only the test during which it happens: the runner
 # goes on with the rest in a new process.
+option(PM_PRECOMPILED_HEADERS
+       "Precompile GoogleTest, common standard headers and (window tests) Qt in the test binaries" OFF)
 set(PM_TEST_TIMEOUT 300 CACHE STRING "Seconds one test of a test binary may take")
+# A large binary's run goes in parts side by side, so that it does not hold
+# up the end of the test run alone.
+set(PM_TEST_SHARDS 4 CACHE STRING "Most parts one run of a test binary is split into")
+set(PM_TEST_SOURCES_PER_PART 5 CACHE STRING "Test sources of a binary per part of its runs")
 set(PM_TEST_BINARY_TIMEOUT 1500 CACHE STRING "Seconds one whole run of a test binary may take")
 #   Every entry carries the labels <bin> and "window" or "core" by the
 #   library's layer, so that a run can pick binaries (ctest -L).
-function(_pm_register_gtest tests layer)
+#   Without timings of an earlier run CTest starts the entries of higher COST
+#   first: the binary's number of sources stands in for its run time, so that
+#   the long runs do not queue up at the end.
+function(_pm_register_gtest tests layer cost)
   if(NOT TARGET pm_test_runner)
     add_executable(pm_test_runner "${CMAKE_SOURCE_DIR}/platform/core/testing/test_runner.cpp")
     # A small tool started once per test: no sanitizers needed in it.
     set_property(TARGET pm_test_runner PROPERTY COMPILE_OPTIONS -O1)
     set_property(TARGET pm_test_runner PROPERTY LINK_OPTIONS "")
     set_property(TARGET pm_test_runner PROPERTY LINK_LIBRARIES "")
+    find_package(Threads REQUIRED)
+    target_link_libraries(pm_test_runner PRIVATE Threads::Threads)
   endif()
   add_dependencies(${tests} pm_test_runner)
   if(layer STREQUAL "platform_ui" OR layer STREQUAL "window")
@@ -222,22 +234,34 @@ function(_pm_register_gtest tests layer)
     set(kind core)
   endif()
   set(labels "${tests};${kind}")
+  # One part per PM_TEST_SOURCES_PER_PART sources, at most PM_TEST_SHARDS.
+  math(EXPR shards "${cost} / ${PM_TEST_SOURCES_PER_PART}")
+  if(shards LESS 1)
+    set(shards 1)
+  elseif(shards GREATER PM_TEST_SHARDS)
+    set(shards ${PM_TEST_SHARDS})
+  endif()
+  # The parts rarely end together: CTest books half their processes, so that
+  # other entries fill the cores a finished part leaves.
+  math(EXPR processors "(${shards} + 1) / 2")
   set(runner "$<TARGET_FILE:pm_test_runner>")
   set(results "${CMAKE_CURRENT_BINARY_DIR}/${tests}_results")
   add_test(NAME ${tests}
            COMMAND ${runner} run --results "${results}" --test-timeout ${PM_TEST_TIMEOUT}
-                   $<TARGET_FILE:${tests}>
+                   --shards ${shards} $<TARGET_FILE:${tests}>
            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   set_tests_properties(${tests} PROPERTIES FIXTURES_SETUP ${tests}
-                       TIMEOUT ${PM_TEST_BINARY_TIMEOUT} LABELS "${labels}")
+                       TIMEOUT ${PM_TEST_BINARY_TIMEOUT} LABELS "${labels}" COST ${cost}
+                       PROCESSORS ${processors})
   add_test(NAME ${tests}_exit COMMAND ${runner} report "${results}" .process)
   set_tests_properties(${tests}_exit PROPERTIES FIXTURES_CLEANUP ${tests} LABELS "${labels}")
   add_test(NAME ${tests}_shuffled
-           COMMAND ${runner} run --strict --test-timeout ${PM_TEST_TIMEOUT}
+           COMMAND ${runner} run --strict --test-timeout ${PM_TEST_TIMEOUT} --shards ${shards}
                    $<TARGET_FILE:${tests}> --gtest_shuffle --gtest_random_seed=${PM_TEST_SHUFFLE_SEED}
            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   set_tests_properties(${tests}_shuffled PROPERTIES TIMEOUT ${PM_TEST_BINARY_TIMEOUT}
-                       LABELS "${labels}")
+                       LABELS "${labels}" COST ${cost}
+                       PROCESSORS ${processors})
 
   # The per-test entries, listed from the binary whenever it is newer than
   # the list.
@@ -291,6 +315,14 @@ function(pm_add_tests lib)
     target_sources(${tests} PRIVATE "${CMAKE_SOURCE_DIR}/platform/qt/testing/qt_test_env.cpp")
   endif()
   _pm_common_options(${tests})
+  if(PM_PRECOMPILED_HEADERS)
+    set(pch <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory> <functional>
+            <filesystem> <map> <algorithm>)
+    if(layer STREQUAL "platform_ui" OR layer STREQUAL "window")
+      list(APPEND pch <QApplication> <QWidget> <QDialog> <QImage> <QKeyEvent> <QMouseEvent>)
+    endif()
+    target_precompile_headers(${tests} PRIVATE ${pch})
+  endif()
   foreach(dep IN LISTS ARG_LINKS)
     _pm_check_link(${tests} ${layer} ${dep})
   endforeach()
@@ -305,7 +337,8 @@ function(pm_add_tests lib)
   file(GENERATE OUTPUT "${data_dir_src}" CONTENT
        "namespace pm::test { extern const char* const kTestDataDir; const char* const kTestDataDir = \"${ARG_DATA_DIR}\"; }\n")
   target_sources(${tests} PRIVATE "${data_dir_src}")
-  _pm_register_gtest(${tests} ${layer})
+  list(LENGTH ARG_SOURCES cost)
+  _pm_register_gtest(${tests} ${layer} ${cost})
 endfunction()
 
 # A libFuzzer target. In a clang PM_FUZZ build it is a real fuzzer and CTest

@@ -2,6 +2,9 @@
 # binary: lists the binary's tests and writes one CTest entry per test into
 # CTEST_FILE. Each entry only reports the test's result from the whole-binary
 # run (pm_test_runner run), which is the fixture FIXTURE every entry requires.
+# Each entry also comes after the shuffled run (DEPENDS orders, it does not
+# require): CTest then starts both runs of every binary before the short
+# entries, instead of leaving the shuffled runs to the end.
 #
 # Names follow CMake's gtest_discover_tests: "Suite.Test", value-parameterised
 # "Prefix/Suite.Test/<printed value>", typed "Suite.Test<type>"; a printed
@@ -99,7 +102,7 @@ foreach(line IN LISTS lines)
     "${guard_open}${full}${guard_close})\n"
     "set_tests_properties(${guard_open}${name}${guard_close} PROPERTIES "
     "FIXTURES_REQUIRED \"${FIXTURE}\" SKIP_RETURN_CODE 77 WORKING_DIRECTORY \"${WORKDIR}\" "
-    "LABELS \"${LABELS}\"")
+    "LABELS \"${LABELS}\" DEPENDS \"${FIXTURE}_shuffled\"")
   if(disabled)
     string(APPEND script " DISABLED TRUE")
   endif()

@@ -1,7 +1,8 @@
 // Runs every test of a GoogleTest binary in one process instead of one
 // process per test, and keeps each test's own result and output:
 //
-//   pm_test_runner run [--results <dir>] [--test-timeout <s>] [--strict] <binary> [args...]
+//   pm_test_runner run [--results <dir>] [--test-timeout <s>] [--shards <n>] [--strict]
+//                      <binary> [args...]
 //   pm_test_runner report <dir> <test name>
 //
 // "run" lists the binary's tests, runs them all in one child and splits the
@@ -9,7 +10,8 @@
 // "[ RUN ]"/"[ OK ]"/"[ FAILED ]"/"[ SKIPPED ]" lines. A test during which the
 // child crashes, exits or outlives --test-timeout fails with the output it
 // left; the child then starts again with the tests not yet run, so one crash
-// costs no other test its result. With --results each test's record goes to
+// costs no other test its result. --shards splits the tests into <n> parts
+// of consecutive tests that run side by side, a process each. With --results each test's record goes to
 // <dir>/<name>.result and the process as a whole (exit status, sanitizer
 // reports outside any test) to <dir>/.process.result; without --strict "run"
 // fails only when it cannot run the binary at all, with --strict it fails
@@ -36,6 +38,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -367,10 +370,42 @@ bool RunChild(const std::string& binary, const std::vector<std::string>& extra,
   return ran_any;
 }
 
+// Runs <tests> (every test of the binary when part is null, else the tests of
+// *part) until each has a result, a new process after each crash.
+RunState RunPart(const std::string& binary, const std::vector<std::string>& extra,
+                 const std::vector<std::string>* part, const std::vector<std::string>& tests,
+                 double test_timeout, const std::filesystem::path& flagfile) {
+  RunState state;
+  std::set<std::string> pending(tests.begin(), tests.end());
+  bool first = true;
+  while (!pending.empty()) {
+    const bool progress = RunChild(binary, extra, first && !part ? nullptr : &pending,
+                                   test_timeout, flagfile, &state);
+    first = false;
+    const std::size_t before = pending.size();
+    for (const auto& [name, record] : state.results) pending.erase(name);
+    if ((!progress || pending.size() == before) && !pending.empty()) {
+      // No test ran at all: the rest cannot run either.
+      for (const std::string& name : pending) {
+        Record r;
+        r.output = "pm_test_runner: the test process ended before running this test:\n" +
+                   state.process_output;
+        state.results[name] = std::move(r);
+      }
+      state.process_failed = true;
+      pending.clear();
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove(flagfile, ec);
+  return state;
+}
+
 int Run(int argc, char** argv) {
   std::optional<std::filesystem::path> results_dir;
   double test_timeout = 0;
   bool strict = false;
+  int shards = 1;
   int i = 2;
   for (; i < argc; ++i) {
     const std::string a = argv[i];
@@ -378,6 +413,8 @@ int Run(int argc, char** argv) {
       results_dir = argv[++i];
     } else if (a == "--test-timeout" && i + 1 < argc) {
       test_timeout = std::atof(argv[++i]);
+    } else if (a == "--shards" && i + 1 < argc) {
+      shards = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--strict") {
       strict = true;
     } else {
@@ -409,7 +446,6 @@ int Run(int argc, char** argv) {
     }
     work = tmpl;
   }
-  const std::filesystem::path flagfile = work / ".filter";
 
   std::string listing;
   const std::optional<std::vector<std::string>> tests = ListTests(binary, extra, &listing);
@@ -419,28 +455,36 @@ int Run(int argc, char** argv) {
     return 2;
   }
 
-  RunState state;
-  std::set<std::string> pending(tests->begin(), tests->end());
-  bool first = true;
-  while (!pending.empty()) {
-    const bool progress = RunChild(binary, extra, first ? nullptr : &pending, test_timeout,
-                                   flagfile, &state);
-    first = false;
-    const std::size_t before = pending.size();
-    for (const auto& [name, record] : state.results) pending.erase(name);
-    if ((!progress || pending.size() == before) && !pending.empty()) {
-      // No test ran at all: the rest cannot run either.
-      for (const std::string& name : pending) {
-        Record r;
-        r.output = "pm_test_runner: the test process ended before running this test:\n" +
-                   state.process_output;
-        state.results[name] = std::move(r);
-      }
-      state.process_failed = true;
-      pending.clear();
+  // Large binaries run in parts of consecutive tests side by side, each part
+  // in its own process (and again after a crash).
+  std::vector<std::vector<std::string>> parts;
+  if (shards > 1 && tests->size() >= 2 * static_cast<std::size_t>(shards)) {
+    const std::size_t n = static_cast<std::size_t>(shards);
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t from = tests->size() * k / n, to = tests->size() * (k + 1) / n;
+      parts.emplace_back(tests->begin() + static_cast<std::ptrdiff_t>(from),
+                         tests->begin() + static_cast<std::ptrdiff_t>(to));
     }
   }
-  std::filesystem::remove(flagfile, ec);
+  RunState state;
+  if (parts.empty()) {
+    state = RunPart(binary, extra, nullptr, *tests, test_timeout, work / ".filter");
+  } else {
+    std::vector<RunState> states(parts.size());
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      threads.emplace_back([&, k] {
+        states[k] = RunPart(binary, extra, &parts[k], parts[k], test_timeout,
+                            work / (".filter." + std::to_string(k)));
+      });
+    }
+    for (std::thread& t : threads) t.join();
+    for (RunState& part : states) {
+      for (auto& [name, record] : part.results) state.results[name] = std::move(record);
+      state.process_output += part.process_output;
+      state.process_failed = state.process_failed || part.process_failed;
+    }
+  }
 
   int passed = 0;
   int failed = 0;
@@ -517,7 +561,7 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return Run(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "report") == 0) return Report(argc, argv);
-  std::cerr << "usage: pm_test_runner run [--results <dir>] [--test-timeout <s>] [--strict] "
+  std::cerr << "usage: pm_test_runner run [--results <dir>] [--test-timeout <s>] [--shards <n>] [--strict] "
                "<binary> [args...]\n"
                "       pm_test_runner report <results dir> <test name>\n";
   return 2;
