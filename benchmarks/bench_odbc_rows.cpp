@@ -38,8 +38,8 @@ Connection& Open(Backend backend) {
   serverInitSqlStruct(&c.conn, 0, 0, 19, pm::dbtest::DbmsKindOf(backend), version, 0, 0, "", 1,
                       &version);
   if (serverInitServers(c.conn, 0) != 0 ||
-      serverOpenDatabase(c.conn, db.dataSource.c_str(), 0, db.user.c_str(), db.password.c_str(),
-                         "", 1, 0) != 0) {
+      serverOpenDatabase(c.conn, db.dataSource.c_str(), 0, db.user.c_str(), db.password.c_str(), "",
+                         1, 0) != 0) {
     return c;
   }
   serverExecString(c.conn, "CREATE TABLE bench (id INTEGER, name VARCHAR(40), at TIMESTAMP)", 0);

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Input in(data, size);
   pm::dbtest::VirtualOdbc odbc;
   int columns = 1 + in.Byte() % 6;
-  for (int c = 0; c < columns; ++c) odbc.columnTypes.push_back(kTypes[in.Byte() % std::size(kTypes)]);
+  for (int c = 0; c < columns; ++c)
+    odbc.columnTypes.push_back(kTypes[in.Byte() % std::size(kTypes)]);
   int rows = in.Byte() % 5;
   std::size_t longest = 0;
   for (int r = 0; r < rows; ++r) {
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HRTM table = rtm_create("fuzz", 8, columns);
     for (int c = 0; c < columns; ++c) {
       int type = (in.Byte() % 4 == 0) ? RTM_COL_BYTES
-                                       : pm::dbclient::ResultTableTypeOfOdbc(odbc.columnTypes[c]);
+                                      : pm::dbclient::ResultTableTypeOfOdbc(odbc.columnTypes[c]);
       rtm_col_add(table, type, ("c" + std::to_string(c)).c_str());
     }
     serverCommand(conn, "SELECT", 0);

@@ -46,8 +46,8 @@ bool AppendDiagnosticsFile(const std::string& name, const char* data, std::size_
   if (name.empty() || name.find('/') != std::string::npos) return false;
   std::string folder = DiagnosticsFolder();
   if (folder.empty()) return false;
-  int fd = open((folder + name).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                0600);
+  int fd =
+      open((folder + name).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   struct stat st {};
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();

@@ -67,9 +67,9 @@ DBCLIENT_API LONG IsAppDatabaseNameRequired(const AppServerInfo* type);
 DBCLIENT_API const char* GetPackageName(const AppServerInfo* type, const char* procedure);
 
 // --- Connection records ---------------------------------------------------
-DBCLIENT_API int serverInitSqlStruct(HSQL* out, int, int, int serverType, int dbmsKind,
-                                     int version, int, int exportDbms, const char* dbmsName,
-                                     int isRepository, const int* versionPtr);
+DBCLIENT_API int serverInitSqlStruct(HSQL* out, int, int, int serverType, int dbmsKind, int version,
+                                     int, int exportDbms, const char* dbmsName, int isRepository,
+                                     const int* versionPtr);
 DBCLIENT_API void serverSetVersion(HSQL conn, int value);
 DBCLIENT_API void serverSetRepos(HSQL conn, int value);
 DBCLIENT_API void serverSetWindowsAuth(HSQL conn, int value);
@@ -144,15 +144,14 @@ DBCLIENT_API int serverBindTextParam(HSQL conn, char* text, int size, int index,
                                      SqlIndicator* indicator);
 DBCLIENT_API int serverBindIntParam(HSQL conn, LONG* value, int index, SqlIndicator* indicator);
 // Internal to the call set; exported for its tests.
-DBCLIENT_API int serverBindShortParam(HSQL conn, SHORT* value, int index,
-                                      SqlIndicator* indicator);
+DBCLIENT_API int serverBindShortParam(HSQL conn, SHORT* value, int index, SqlIndicator* indicator);
 DBCLIENT_API int serverBindTinyParam(HSQL conn, BYTE* value, int index, SqlIndicator* indicator);
 DBCLIENT_API int serverBindArrayParam(HSQL conn, void* value, int index, int length, int flags,
                                       SqlIndicator* indicator, int, int, const char* prefix);
 // The value is copied into the parameter position's time-stamp buffer,
 // which stays bound (1900-01-01 00:00:00 when the value is null).
-DBCLIENT_API int serverBindTimeParam(HSQL conn, const pm::platform::CalendarTime* value,
-                                     int index, SqlIndicator* indicator);
+DBCLIENT_API int serverBindTimeParam(HSQL conn, const pm::platform::CalendarTime* value, int index,
+                                     SqlIndicator* indicator);
 DBCLIENT_API int serverInsertPutIntParam(HSQL conn, LONG value, int index);
 DBCLIENT_API int serverInsertPutStringParam(HSQL conn, const char* text, int index);
 DBCLIENT_API int serverInsertPutTextParam(HSQL conn, const char* text, int index);

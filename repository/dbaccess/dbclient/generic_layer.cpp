@@ -32,12 +32,20 @@ int ColumnBind(SqlStruct* conn, const char* name, short bufferType, void* addres
                SqlIndicator length, int column, SqlIndicator* indicator, DWORD logFlags) {
   int result;
   switch (RouteOf(conn)) {
-    case Route::kNone: result = 2; break;
-    case Route::kTableDriver: case Route::kAscii: case Route::kAccess: result = 0; break;
+    case Route::kNone:
+      result = 2;
+      break;
+    case Route::kTableDriver:
+    case Route::kAscii:
+    case Route::kAccess:
+      result = 0;
+      break;
     case Route::kOdbc:
       result = odbc::BindColumn(conn, column, bufferType, address, length, indicator);
       break;
-    default: result = kUnbuilt; break;
+    default:
+      result = kUnbuilt;
+      break;
   }
   LogBind(column, logFlags, static_cast<LONG>(length), address);
   LogCall(conn, name, nullptr, result, column);
@@ -49,26 +57,35 @@ int ParamBind(SqlStruct* conn, const char* name, short bufferType, short sqlType
               SqlIndicator bufferLength, bool shortOrTiny) {
   int result;
   switch (RouteOf(conn)) {
-    case Route::kNone: result = 2; break;
-    case Route::kTableDriver: case Route::kAscii: result = 0; break;
-    case Route::kAccess: result = shortOrTiny ? odbc::BindParam(conn, index, bufferType, sqlType,
-                                                                size, 0, value, indicator,
-                                                                bufferLength)
-                                              : 0;
+    case Route::kNone:
+      result = 2;
+      break;
+    case Route::kTableDriver:
+    case Route::kAscii:
+      result = 0;
+      break;
+    case Route::kAccess:
+      result = shortOrTiny ? odbc::BindParam(conn, index, bufferType, sqlType, size, 0, value,
+                                             indicator, bufferLength)
+                           : 0;
       break;
     case Route::kInformix:
       result = shortOrTiny ? odbc::BindParam(conn, index, bufferType, sqlType, size, 0, value,
                                              indicator, bufferLength)
                            : kUnbuilt;
       break;
-    case Route::kDbLib: case Route::kCtLib: case Route::kSqlBase:
+    case Route::kDbLib:
+    case Route::kCtLib:
+    case Route::kSqlBase:
       result = shortOrTiny ? 0 : kUnbuilt;
       break;
     case Route::kOdbc:
       result = odbc::BindParam(conn, index, bufferType, sqlType, size, 0, value, indicator,
                                bufferLength);
       break;
-    default: result = kUnbuilt; break;
+    default:
+      result = kUnbuilt;
+      break;
   }
   LogCall(conn, name, nullptr, result, index);
   return result;
@@ -138,9 +155,16 @@ void serverAppendQuery(HSQL conn, const char* text) {
 int serverPrepare(HSQL conn, const char* sql) {
   int result;
   switch (RouteOf(conn)) {
-    case Route::kOdbc: result = odbc::Command(conn, sql); break;
-    case Route::kOracle: case Route::kSqlBase: result = kUnbuilt; break;
-    default: result = 2; break;
+    case Route::kOdbc:
+      result = odbc::Command(conn, sql);
+      break;
+    case Route::kOracle:
+    case Route::kSqlBase:
+      result = kUnbuilt;
+      break;
+    default:
+      result = 2;
+      break;
   }
   LogCall(conn, "serverPrepare", sql, result);
   return result;
@@ -151,10 +175,19 @@ int serverCommand(HSQL conn, const char* sql, int) {
   TraceSql(sql);
   int result;
   switch (RouteOf(conn)) {
-    case Route::kNone: result = 2; break;
-    case Route::kTableDriver: case Route::kAscii: result = 0; break;
-    case Route::kOdbc: result = odbc::Command(conn, sql); break;
-    default: result = kUnbuilt; break;
+    case Route::kNone:
+      result = 2;
+      break;
+    case Route::kTableDriver:
+    case Route::kAscii:
+      result = 0;
+      break;
+    case Route::kOdbc:
+      result = odbc::Command(conn, sql);
+      break;
+    default:
+      result = kUnbuilt;
+      break;
   }
   TraceStamp("After command -- ");
   LogCommand(conn, sql);
@@ -164,10 +197,20 @@ int serverCommand(HSQL conn, const char* sql, int) {
 int serverExec(HSQL conn) {
   int result;
   switch (RouteOf(conn)) {
-    case Route::kNone: result = 2; break;
-    case Route::kTableDriver: case Route::kAscii: case Route::kAccess: result = 0; break;
-    case Route::kOdbc: result = odbc::Exec(conn); break;
-    default: result = kUnbuilt; break;
+    case Route::kNone:
+      result = 2;
+      break;
+    case Route::kTableDriver:
+    case Route::kAscii:
+    case Route::kAccess:
+      result = 0;
+      break;
+    case Route::kOdbc:
+      result = odbc::Exec(conn);
+      break;
+    default:
+      result = kUnbuilt;
+      break;
   }
   LogCall(conn, "serverExec", nullptr, result);
   return result;
@@ -193,14 +236,23 @@ int serverParams(HSQL conn, void*, int) {
 int serverResults(HSQL conn, SHORT* hasRows) {
   int result;
   switch (RouteOf(conn)) {
-    case Route::kNone: result = 2; break;
-    case Route::kTableDriver: case Route::kAscii: result = 0; break;
+    case Route::kNone:
+      result = 2;
+      break;
+    case Route::kTableDriver:
+    case Route::kAscii:
+      result = 0;
+      break;
     case Route::kCtLib:
       if (hasRows) *hasRows = 1;
       result = kUnbuilt;
       break;
-    case Route::kOdbc: result = odbc::Results(conn); break;
-    default: result = kUnbuilt; break;
+    case Route::kOdbc:
+      result = odbc::Results(conn);
+      break;
+    default:
+      result = kUnbuilt;
+      break;
   }
   if (result != 0) LogResultsFailed();
   LogCall(conn, "serverResults", nullptr, result);
@@ -230,10 +282,20 @@ int serverFetchAll(HSQL conn) {
 int serverCommandEnd(HSQL conn) {
   int result;
   switch (RouteOf(conn)) {
-    case Route::kNone: result = 2; break;
-    case Route::kTableDriver: case Route::kAscii: case Route::kSqlBase: result = 0; break;
-    case Route::kOdbc: result = odbc::CommandEnd(conn); break;
-    default: result = kUnbuilt; break;
+    case Route::kNone:
+      result = 2;
+      break;
+    case Route::kTableDriver:
+    case Route::kAscii:
+    case Route::kSqlBase:
+      result = 0;
+      break;
+    case Route::kOdbc:
+      result = odbc::CommandEnd(conn);
+      break;
+    default:
+      result = kUnbuilt;
+      break;
   }
   LogCommandEnd(conn);
   return result;
@@ -286,9 +348,17 @@ int serverBeginTransaction(HSQL conn) {
   conn->InTransaction = 1;
   int result;
   switch (RouteOf(conn)) {
-    case Route::kTableDriver: case Route::kAscii: case Route::kInformix: result = 0; break;
-    case Route::kOdbc: result = odbc::Begin(conn); break;
-    default: result = kUnbuilt; break;
+    case Route::kTableDriver:
+    case Route::kAscii:
+    case Route::kInformix:
+      result = 0;
+      break;
+    case Route::kOdbc:
+      result = odbc::Begin(conn);
+      break;
+    default:
+      result = kUnbuilt;
+      break;
   }
   LogCall(conn, "serverBeginTransaction", nullptr, result);
   return result;
@@ -298,9 +368,17 @@ static int EndTransaction(HSQL conn, int rollback, const char* name) {
   if (!conn) return 2;
   int result;
   switch (RouteOf(conn)) {
-    case Route::kTableDriver: case Route::kAscii: case Route::kInformix: result = 0; break;
-    case Route::kOdbc: result = odbc::Transact(conn, rollback); break;
-    default: result = kUnbuilt; break;
+    case Route::kTableDriver:
+    case Route::kAscii:
+    case Route::kInformix:
+      result = 0;
+      break;
+    case Route::kOdbc:
+      result = odbc::Transact(conn, rollback);
+      break;
+    default:
+      result = kUnbuilt;
+      break;
   }
   conn->InTransaction = 0;
   LogCall(conn, name, nullptr, result);
@@ -323,10 +401,13 @@ int serverBindLong(HSQL conn, void* variable, int column, SqlIndicator* indicato
 }
 int serverBindDouble(HSQL conn, void* variable, int column, SqlIndicator* indicator) {
   switch (RouteOf(conn)) {
-    case Route::kDbLib: case Route::kCtLib: case Route::kOracle:
+    case Route::kDbLib:
+    case Route::kCtLib:
+    case Route::kOracle:
       LogCall(conn, "serverBindDouble", nullptr, 2, column);
       return 2;
-    case Route::kOdbc: case Route::kNone:
+    case Route::kOdbc:
+    case Route::kNone:
       return ColumnBind(conn, "serverBindDouble", 8, variable, 8, column, indicator, 8);
     default:
       LogCall(conn, "serverBindDouble", nullptr, 0, column);
@@ -416,12 +497,11 @@ void serverFreeString(char* text) { std::free(text); }
 
 // --- Parameters -----------------------------------------------------------------
 
-int serverBindStringParam(HSQL conn, char* value, int size, int index,
-                          SqlIndicator* indicator) {
+int serverBindStringParam(HSQL conn, char* value, int size, int index, SqlIndicator* indicator) {
   short sqlType = conn && conn->DbmsKind == 179 ? 1 : 12;
   return ParamBind(conn, "serverBindStringParam", 1, sqlType,
-                   static_cast<std::uint64_t>(size < 0 ? 0 : size), value, index, indicator,
-                   size, false);
+                   static_cast<std::uint64_t>(size < 0 ? 0 : size), value, index, indicator, size,
+                   false);
 }
 
 int serverBindTextParam(HSQL conn, char* text, int size, int index, SqlIndicator* indicator) {
@@ -453,11 +533,17 @@ int serverBindTimeParam(HSQL conn, const pm::platform::CalendarTime* value, int 
                         SqlIndicator* indicator) {
   int result;
   switch (RouteOf(conn)) {
-    case Route::kOdbc: case Route::kInformix: case Route::kAccess:
+    case Route::kOdbc:
+    case Route::kInformix:
+    case Route::kAccess:
       result = odbc::BindTimeParam(conn, index, value, indicator);
       break;
-    case Route::kOracle: result = kUnbuilt; break;
-    default: result = 2; break;
+    case Route::kOracle:
+      result = kUnbuilt;
+      break;
+    default:
+      result = 2;
+      break;
   }
   LogCall(conn, "serverBindTimeParam", nullptr, result, index);
   return result;
@@ -487,10 +573,16 @@ int serverGetNullValueLen(HSQL conn) { return conn && conn->ServerType == 14 ? -
 int AppServerGetRtmVal(HSQL conn, int column, HRTM table, HRTMROW row) {
   LogGetRtmVal(table, row);
   switch (RouteOf(conn)) {
-    case Route::kNone: return 2;
-    case Route::kTableDriver: case Route::kAscii: case Route::kSqlBase: return 0;
-    case Route::kOdbc: return odbc::GetRtmVal(conn, column, table, row);
-    default: return kUnbuilt;
+    case Route::kNone:
+      return 2;
+    case Route::kTableDriver:
+    case Route::kAscii:
+    case Route::kSqlBase:
+      return 0;
+    case Route::kOdbc:
+      return odbc::GetRtmVal(conn, column, table, row);
+    default:
+      return kUnbuilt;
   }
 }
 

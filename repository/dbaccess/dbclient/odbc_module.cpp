@@ -128,8 +128,8 @@ bool Report(SqlStruct* conn, OdbcModule* m) {
   SQLINTEGER native = 0;
   SQLCHAR message[512] = {};
   SQLSMALLINT length = 0;
-  SQLRETURN rc = m->e.SQLError(m->environment, m->connection, m->statement, state, &native,
-                               message, 511, &length);
+  SQLRETURN rc = m->e.SQLError(m->environment, m->connection, m->statement, state, &native, message,
+                               511, &length);
   message[511] = 0;
   state[5] = 0;
   if (conn->DbmsKind == 186 && native == 2) return true;
@@ -179,8 +179,8 @@ bool RunOwnStatement(SqlStruct* conn, OdbcModule* m, const std::string& sql) {
   if (m->e.SQLAllocStmt(m->connection, &stmt) != kSuccess) return false;
   SQLHSTMT saved = m->statement;
   m->statement = stmt;
-  SQLRETURN rc = m->e.SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())),
-                                 kNts);
+  SQLRETURN rc =
+      m->e.SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), kNts);
   if (rc == kSuccess || rc == kSuccessWithInfo) rc = m->e.SQLExecute(stmt);
   bool ok = rc == kSuccess || rc == kSuccessWithInfo || rc == kNoData;
   if (!ok) Report(conn, m);
@@ -209,17 +209,21 @@ bool AfterConnect(SqlStruct* conn, OdbcModule* m) {
     bool ok = RunOwnStatement(conn, m, "PRAGMA busy_timeout = 10000") &&
               RunOwnStatement(conn, m, "PRAGMA journal_mode = WAL") &&
               RunOwnStatement(conn, m, "PRAGMA foreign_keys = ON") &&
-              RunOwnStatement(conn, m, "CREATE TEMP TABLE IF NOT EXISTS qnConnLogin (Login VARCHAR(128))") &&
+              RunOwnStatement(conn, m,
+                              "CREATE TEMP TABLE IF NOT EXISTS qnConnLogin (Login VARCHAR(128))") &&
               RunOwnStatement(conn, m, "DELETE FROM temp.qnConnLogin");
-    return ok && RunOwnStatement(conn, m, "INSERT INTO temp.qnConnLogin (Login) VALUES ('" +
-                                              DoubleQuotes(SystemLogin().c_str()) + "')");
+    return ok && RunOwnStatement(conn, m,
+                                 "INSERT INTO temp.qnConnLogin (Login) VALUES ('" +
+                                     DoubleQuotes(SystemLogin().c_str()) + "')");
   }
   return true;
 }
 
 bool SameName(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b) {
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    if (std::tolower(static_cast<unsigned char>(*a)) !=
+        std::tolower(static_cast<unsigned char>(*b)))
+      return false;
   }
   return *a == *b;
 }
@@ -385,8 +389,8 @@ int Open(SqlStruct* conn, const char* dsn, const char* user, const char* passwor
   if (!m || !m->connection) return 2;
   if (m->connected) return 0;
   SQLRETURN rc;
-  bool asFile = conn->DbmsKind == 201 && !IsBlank(dsn) && m->e.SQLDriverConnect &&
-                !IsDataSource(m, dsn);
+  bool asFile =
+      conn->DbmsKind == 201 && !IsBlank(dsn) && m->e.SQLDriverConnect && !IsDataSource(m, dsn);
   if ((prompt || asFile) && m->e.SQLDriverConnect) {
     std::string text;
     if (asFile) {
@@ -403,8 +407,7 @@ int Open(SqlStruct* conn, const char* dsn, const char* user, const char* passwor
     if (text.size() >= kConnectStringSize) return 2;
     SQLCHAR outText[kConnectStringSize] = {};
     SQLSMALLINT outLength = 0;
-    rc = m->e.SQLDriverConnect(m->connection, window,
-                               reinterpret_cast<SQLCHAR*>(text.data()),
+    rc = m->e.SQLDriverConnect(m->connection, window, reinterpret_cast<SQLCHAR*>(text.data()),
                                static_cast<SQLSMALLINT>(text.size()), outText, sizeof outText,
                                &outLength, asFile && !prompt ? 0 : 1);
     // The completed string may hold the password: cleared at once.
@@ -575,8 +578,8 @@ int BindParam(SqlStruct* conn, int position, short bufferType, short sqlType,
   OdbcModule* m = State(conn);
   if (!m || !m->statement || position < 1) return 2;
   SQLSMALLINT direction = 1;
-  if (conn->DbmsKind != 179 && conn->IsAppServer && position <= kParamSlots &&
-      conn->Params && (conn->Params[position - 1].Flags & 0xFFFF8000u)) {
+  if (conn->DbmsKind != 179 && conn->IsAppServer && position <= kParamSlots && conn->Params &&
+      (conn->Params[position - 1].Flags & 0xFFFF8000u)) {
     direction = 2;
   }
   SQLRETURN rc;
@@ -645,7 +648,9 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
     return 2;
   }
   switch (type) {
-    case 1: case 12: case -1: {
+    case 1:
+    case 12:
+    case -1: {
       std::string text;
       bool isNull = false;
       if (!ReadWhole(conn, m, col, 1, &text, &isNull)) return 2;
@@ -669,10 +674,12 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       }
       if (rtm_col_type(table, column) == RTM_COL_BYTES) {
         // A bytes column owns a block of its own: the text is copied in.
-        if (text.empty()) rtm_set_null(table, row, column);
-        else rtm_row_set_size(table, row, column,
-                              RtmValue::Bytes(text.data(), static_cast<DWORD>(text.size())),
-                              static_cast<DWORD>(text.size()));
+        if (text.empty())
+          rtm_set_null(table, row, column);
+        else
+          rtm_row_set_size(table, row, column,
+                           RtmValue::Bytes(text.data(), static_cast<DWORD>(text.size())),
+                           static_cast<DWORD>(text.size()));
         return 0;
       }
       if (text.size() + 1 > 300) {
@@ -682,13 +689,16 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       Store(table, row, column, RTM_COL_STRING, RtmValue::Text(text.c_str()));
       return 0;
     }
-    case 3: case 4: {
+    case 3:
+    case 4: {
       LONG v = 0;
       SQLLEN ind = 0;
       SQLRETURN rc = m->e.SQLGetData(m->statement, col, 4, &v, 4, &ind);
       if (rc != kSuccess && rc != kSuccessWithInfo) break;
-      if (ind == kNullData) rtm_set_null(table, row, column);
-      else Store(table, row, column, RTM_COL_LONG, RtmValue::Number(v));
+      if (ind == kNullData)
+        rtm_set_null(table, row, column);
+      else
+        Store(table, row, column, RTM_COL_LONG, RtmValue::Number(v));
       return 0;
     }
     case 5: {
@@ -696,8 +706,10 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       SQLLEN ind = 0;
       SQLRETURN rc = m->e.SQLGetData(m->statement, col, 5, &v, 2, &ind);
       if (rc != kSuccess && rc != kSuccessWithInfo) break;
-      if (ind == kNullData) rtm_set_null(table, row, column);
-      else Store(table, row, column, RTM_COL_LONG, RtmValue::Number(v));
+      if (ind == kNullData)
+        rtm_set_null(table, row, column);
+      else
+        Store(table, row, column, RTM_COL_LONG, RtmValue::Number(v));
       return 0;
     }
     case -6: {
@@ -705,8 +717,10 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       SQLLEN ind = 0;
       SQLRETURN rc = m->e.SQLGetData(m->statement, col, -6, &v, 1, &ind);
       if (rc != kSuccess && rc != kSuccessWithInfo) break;
-      if (ind == kNullData) rtm_set_null(table, row, column);
-      else Store(table, row, column, RTM_COL_LONG, RtmValue::Number(v));
+      if (ind == kNullData)
+        rtm_set_null(table, row, column);
+      else
+        Store(table, row, column, RTM_COL_LONG, RtmValue::Number(v));
       return 0;
     }
     case 11: {
@@ -719,7 +733,9 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       Store(table, row, column, RTM_COL_TIME, RtmValue::Time(&t));
       return 0;
     }
-    case -2: case -3: case -4: {
+    case -2:
+    case -3:
+    case -4: {
       // Binary values are stored as sized bytes (a zero byte is data).
       std::string bytes;
       bool isNull = false;
@@ -763,11 +779,20 @@ const void* OdbcTimeStampBufferForTests(int position) {
 // The result-table column type of an ODBC column type.
 DBCLIENT_API int ResultTableTypeOfOdbc(int odbcType) {
   switch (odbcType) {
-    case 3: case 5: case -6: return RTM_COL_SHORT;
-    case 4: return RTM_COL_LONG;
-    case 11: return RTM_COL_TIME;
-    case -2: case -3: case -4: return RTM_COL_BYTES;
-    default: return RTM_COL_STRING;
+    case 3:
+    case 5:
+    case -6:
+      return RTM_COL_SHORT;
+    case 4:
+      return RTM_COL_LONG;
+    case 11:
+      return RTM_COL_TIME;
+    case -2:
+    case -3:
+    case -4:
+      return RTM_COL_BYTES;
+    default:
+      return RTM_COL_STRING;
   }
 }
 

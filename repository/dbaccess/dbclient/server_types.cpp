@@ -15,9 +15,9 @@ namespace {
 
 // Built-in command lists in table order: 20 texts each.
 constexpr const char* kCommandResources[] = {
-    "SQLUJM_SQLSERVER_BUILT_IN_COMMANDS",  "SQLUJM_SQLSERVER2K_BUILT_IN_COMMANDS",
-    "SQLUJM_SYBASE_BUILT_IN_COMMANDS",     "SQLUJM_ORACLE_BUILT_IN_COMMANDS",
-    "SQLUJM_INFORMIX_BUILT_IN_COMMANDS",   "SQLUJM_POSTGRESQL_BUILT_IN_COMMANDS",
+    "SQLUJM_SQLSERVER_BUILT_IN_COMMANDS", "SQLUJM_SQLSERVER2K_BUILT_IN_COMMANDS",
+    "SQLUJM_SYBASE_BUILT_IN_COMMANDS",    "SQLUJM_ORACLE_BUILT_IN_COMMANDS",
+    "SQLUJM_INFORMIX_BUILT_IN_COMMANDS",  "SQLUJM_POSTGRESQL_BUILT_IN_COMMANDS",
     "SQLUJM_SQLITE_BUILT_IN_COMMANDS"};
 constexpr int kCommandsPerList = 20;
 constexpr int kLists = static_cast<int>(std::size(kCommandResources));
@@ -64,12 +64,18 @@ struct Tables {
 
 int ListOfKind(WORD kind) {
   switch (kind) {
-    case 179: return 4;
-    case 174: return 3;
-    case 173: return 2;
-    case 200: return 5;
-    case 201: return 6;
-    default: return 0;  // 172 for every version, and any other kind
+    case 179:
+      return 4;
+    case 174:
+      return 3;
+    case 173:
+      return 2;
+    case 200:
+      return 5;
+    case 201:
+      return 6;
+    default:
+      return 0;  // 172 for every version, and any other kind
   }
 }
 
@@ -98,11 +104,11 @@ Tables LoadTables() {
   t.types.resize(static_cast<std::size_t>(count));
   for (AppServerInfo& a : t.types) {
     WORD module16 = 0, required = 0;
-    if (!r.Text(&a.Name) || !r.Word(&a.DbmsKind) || !r.Word(&a.DbmsVersion) ||
-        !r.Word(&module16) || !r.Text(&a.BatchExtension) || !r.Text(&a.InsertFormat) ||
-        !r.Text(&a.CallFormat) || !r.Text(&a.RunCommand) || !r.Text(&a.BlockPrefix) ||
-        !r.Text(&a.BlockSuffix) || !r.Long(&a.FirstError) || !r.Long(&a.LastError) ||
-        !r.Text(&a.DatabaseLabel) || !r.Text(&a.SizeLabel) || !r.Word(&required)) {
+    if (!r.Text(&a.Name) || !r.Word(&a.DbmsKind) || !r.Word(&a.DbmsVersion) || !r.Word(&module16) ||
+        !r.Text(&a.BatchExtension) || !r.Text(&a.InsertFormat) || !r.Text(&a.CallFormat) ||
+        !r.Text(&a.RunCommand) || !r.Text(&a.BlockPrefix) || !r.Text(&a.BlockSuffix) ||
+        !r.Long(&a.FirstError) || !r.Long(&a.LastError) || !r.Text(&a.DatabaseLabel) ||
+        !r.Text(&a.SizeLabel) || !r.Word(&required)) {
       t.types.clear();
       return t;
     }
@@ -201,7 +207,9 @@ AppServerInfo* FindServerTypeByPtr(const void* type) {
   return nullptr;
 }
 
-const char* GetAppServerName(const AppServerInfo* type) { return Valid(type) ? type->Name : nullptr; }
+const char* GetAppServerName(const AppServerInfo* type) {
+  return Valid(type) ? type->Name : nullptr;
+}
 DWORD GetAppServerDBMS(const AppServerInfo* type) { return Valid(type) ? type->DbmsKind : 0; }
 DWORD GetAppServerVers(const AppServerInfo* type) { return Valid(type) ? type->DbmsVersion : 0; }
 LONG GetAppServerFormat(const AppServerInfo* type) { return Valid(type) ? type->Module : 0; }

@@ -47,10 +47,14 @@ std::string Cell(const char* text) {
   std::string out = "\"";
   if (text) {
     for (const char* p = text; *p; ++p) {
-      if (*p == '"') out += "\"\"";
-      else if (*p == '\t') out += "    ";
-      else if (*p == '\r') continue;
-      else out += *p;
+      if (*p == '"')
+        out += "\"\"";
+      else if (*p == '\t')
+        out += "    ";
+      else if (*p == '\r')
+        continue;
+      else
+        out += *p;
     }
   }
   return out + "\"";
@@ -95,9 +99,17 @@ std::string ValueCell(DWORD flags, LONG length, const void* value) {
     return buf;
   }
   long v = 0;
-  if (length == 1) v = *static_cast<const signed char*>(value);
-  else if (length == 2) { short x; std::memcpy(&x, value, 2); v = x; }
-  else { LONG x; std::memcpy(&x, value, 4); v = x; }
+  if (length == 1)
+    v = *static_cast<const signed char*>(value);
+  else if (length == 2) {
+    short x;
+    std::memcpy(&x, value, 2);
+    v = x;
+  } else {
+    LONG x;
+    std::memcpy(&x, value, 4);
+    v = x;
+  }
   std::snprintf(buf, sizeof buf, ",\"%li\"", v);
   return buf;
 }
@@ -113,20 +125,30 @@ std::string RowCells(HRTM table, HRTMROW row) {
     RtmValue v = rtm_row_val(c, row);
     char buf[64];
     switch (rtm_col_type(table, c)) {
-      case RTM_COL_STRING: out += "," + Cell(v.AsText()); break;
+      case RTM_COL_STRING:
+        out += "," + Cell(v.AsText());
+        break;
       case RTM_COL_TIME: {
         pm::platform::CalendarTime t;
         if (v.ptr) std::memcpy(&t, v.ptr, sizeof t);
         out += ",\"" + pm::platform::CalendarText24(t) + "\"";
         break;
       }
-      case RTM_COL_BYTES: out += ",\"<<binary>>\""; break;
-      case RTM_COL_RTM: std::snprintf(buf, sizeof buf, ",\"<<RTM #%i>>\"", v.AsLong()); out += buf; break;
-      case RTM_COL_SHORT: case RTM_COL_LONG:
+      case RTM_COL_BYTES:
+        out += ",\"<<binary>>\"";
+        break;
+      case RTM_COL_RTM:
+        std::snprintf(buf, sizeof buf, ",\"<<RTM #%i>>\"", v.AsLong());
+        out += buf;
+        break;
+      case RTM_COL_SHORT:
+      case RTM_COL_LONG:
         std::snprintf(buf, sizeof buf, ",\"%i\"", v.AsLong());
         out += buf;
         break;
-      default: out += ",\"<<??? type>>\""; break;
+      default:
+        out += ",\"<<??? type>>\"";
+        break;
     }
   }
   return out;
@@ -147,9 +169,7 @@ void LogInitSqlStruct(SqlStruct* conn) {
   Write(buf);
 }
 
-void LogCommand(SqlStruct*, const char* sql) {
-  Write("\"serverCommand\"," + Cell(sql) + "\n");
-}
+void LogCommand(SqlStruct*, const char* sql) { Write("\"serverCommand\"," + Cell(sql) + "\n"); }
 
 void LogFetchRow(SqlStruct*, int result) {
   LogState& s = S();

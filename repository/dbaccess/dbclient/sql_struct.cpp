@@ -58,16 +58,15 @@ const char* ResourceText(UINT id) {
 }
 
 void ShowErrorBox(const char* text, const char* caption) {
-  ::MessageBox(::GetFocus(), text ? text : "",
-               caption ? caption : ApplicationName().c_str(), MB_OK | MB_ICONERROR);
+  ::MessageBox(::GetFocus(), text ? text : "", caption ? caption : ApplicationName().c_str(),
+               MB_OK | MB_ICONERROR);
 }
 
 HMODULE LoadClientLibrary(const char* name, LoadReport report) {
   HMODULE module = ::LoadLibrary(name);
   if (!module && report != LoadReport::kSilent) {
-    const char* caption = report == LoadReport::kSystemErrorCaption
-                              ? ResourceText(kIdsSystemError)
-                              : ApplicationName().c_str();
+    const char* caption = report == LoadReport::kSystemErrorCaption ? ResourceText(kIdsSystemError)
+                                                                    : ApplicationName().c_str();
     std::string captionCopy = caption;
     ShowErrorBox(ResourceText(kIdsNoClient), captionCopy.c_str());
   }
@@ -250,25 +249,45 @@ int serverInitSqlStruct(HSQL* out, int, int, int serverType, int dbmsKind, int v
   return 0;
 }
 
-void serverSetVersion(HSQL conn, int value) { if (conn) conn->DbmsVersion = value; }
-void serverSetRepos(HSQL conn, int value) { if (conn) conn->IsRepository = value; }
-void serverSetWindowsAuth(HSQL conn, int value) { if (conn) conn->WindowsAuth = value; }
-void serverSetSchemaGenParam(HSQL conn, int value) { if (conn) conn->SchemaGenParam = value; }
-void serverSetExportDBMS(HSQL conn, int value) { if (conn) conn->ExportDbms = value; }
+void serverSetVersion(HSQL conn, int value) {
+  if (conn) conn->DbmsVersion = value;
+}
+void serverSetRepos(HSQL conn, int value) {
+  if (conn) conn->IsRepository = value;
+}
+void serverSetWindowsAuth(HSQL conn, int value) {
+  if (conn) conn->WindowsAuth = value;
+}
+void serverSetSchemaGenParam(HSQL conn, int value) {
+  if (conn) conn->SchemaGenParam = value;
+}
+void serverSetExportDBMS(HSQL conn, int value) {
+  if (conn) conn->ExportDbms = value;
+}
 void serverSetExportDBMSVersion(HSQL conn, int value) {
   if (conn) conn->ExportDbmsVersion = value;
 }
 void serverSetIsConnecting(HSQL conn, int value) {
   if (conn) conn->IsConnecting = static_cast<SHORT>(value);
 }
-void serverSetUser(HSQL conn, const char* text) { if (conn) SetText(conn->User, text); }
+void serverSetUser(HSQL conn, const char* text) {
+  if (conn) SetText(conn->User, text);
+}
 void serverSetWindowsUser(HSQL conn, const char* text) {
   if (conn) SetText(conn->WindowsUser, text);
 }
-void serverSetLogin(HSQL conn, const char* text) { if (conn) SetText(conn->Login, text); }
-void serverSetServer(HSQL conn, const char* text) { if (conn) SetText(conn->Server, text); }
-void serverSetDatabase(HSQL conn, const char* text) { if (conn) SetText(conn->Database, text); }
-void serverSetPassWord(HSQL conn, const char* text) { if (conn) SetText(conn->Password, text); }
+void serverSetLogin(HSQL conn, const char* text) {
+  if (conn) SetText(conn->Login, text);
+}
+void serverSetServer(HSQL conn, const char* text) {
+  if (conn) SetText(conn->Server, text);
+}
+void serverSetDatabase(HSQL conn, const char* text) {
+  if (conn) SetText(conn->Database, text);
+}
+void serverSetPassWord(HSQL conn, const char* text) {
+  if (conn) SetText(conn->Password, text);
+}
 
 const char* serverGetUser(HSQL conn) {
   if (!conn) return nullptr;
@@ -301,26 +320,40 @@ void server_unlock_conn_data(HSQL conn) {
 int serverInitServers(HSQL conn, LONG_PTR) {
   int result = 2;
   switch (RouteOf(conn)) {
-    case Route::kNone: result = 2; break;
-    case Route::kAscii: result = 0; break;
-    case Route::kOdbc: result = odbc::Init(conn); break;
-    case Route::kOracle: conn->UseOci8 = 0; result = UnbuiltModuleInit(conn); break;
-    default: result = UnbuiltModuleInit(conn); break;
+    case Route::kNone:
+      result = 2;
+      break;
+    case Route::kAscii:
+      result = 0;
+      break;
+    case Route::kOdbc:
+      result = odbc::Init(conn);
+      break;
+    case Route::kOracle:
+      conn->UseOci8 = 0;
+      result = UnbuiltModuleInit(conn);
+      break;
+    default:
+      result = UnbuiltModuleInit(conn);
+      break;
   }
   LogCall(conn, "serverInitServers", nullptr, result);
   return result;
 }
 
-int serverOpenDatabase(HSQL conn, const char* database, int, const char* user,
-                       const char* password, const char*, int prompt, int) {
+int serverOpenDatabase(HSQL conn, const char* database, int, const char* user, const char* password,
+                       const char*, int prompt, int) {
   int result = kUnbuilt;
   switch (RouteOf(conn)) {
-    case Route::kNone: result = 2; break;
+    case Route::kNone:
+      result = 2;
+      break;
     case Route::kOdbc:
       // The Informix SE probe of server type 18 comes with the Informix module.
       result = odbc::Open(conn, database, user, password, ::GetFocus(), prompt);
       break;
-    default: break;
+    default:
+      break;
   }
   // The data source is logged; the user and the password never are.
   LogCall(conn, "serverOpenDatabase", database, result);

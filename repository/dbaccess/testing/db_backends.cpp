@@ -158,18 +158,17 @@ bool StartCluster(std::string* why) {
     pm::platform::SpawnProgram("chown", {"-R", "postgres", c.root.string()}, true, &code);
   }
   std::string data = (c.root / "data").string();
-  if (!RunPg("initdb", {"-D", data, "-U", kAdmin, "--pwfile=" + (c.root / "pwfile").string(),
-                        "-A", "scram-sha-256", "-E", "UTF8", "--locale=C", "--no-sync",
-                        "--no-instructions"})) {
+  if (!RunPg("initdb",
+             {"-D", data, "-U", kAdmin, "--pwfile=" + (c.root / "pwfile").string(), "-A",
+              "scram-sha-256", "-E", "UTF8", "--locale=C", "--no-sync", "--no-instructions"})) {
     c.why = "initdb failed";
     if (why) *why = c.why;
     return false;
   }
-  std::string options = "-k " + (c.root / "sock").string() +
-                        " -c listen_addresses= -p " + kPort +
+  std::string options = "-k " + (c.root / "sock").string() + " -c listen_addresses= -p " + kPort +
                         " -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
-  if (!RunPg("pg_ctl", {"-D", data, "-o", options, "-l", (c.root / "log").string(), "-w", "-s",
-                        "start"})) {
+  if (!RunPg("pg_ctl",
+             {"-D", data, "-o", options, "-l", (c.root / "log").string(), "-w", "-s", "start"})) {
     c.why = "the server did not start";
     if (why) *why = c.why;
     return false;

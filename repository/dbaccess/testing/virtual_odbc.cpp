@@ -27,7 +27,9 @@ int g_row = -1;
 std::map<int, std::size_t> g_offsets;  // bytes of a column already handed out
 bool g_errorPending = false;
 
-SQLHANDLE NewHandle() { return reinterpret_cast<SQLHANDLE>(static_cast<std::uintptr_t>(0x1000 + ++g_handles)); }
+SQLHANDLE NewHandle() {
+  return reinterpret_cast<SQLHANDLE>(static_cast<std::uintptr_t>(0x1000 + ++g_handles));
+}
 
 SQLRETURN Fail() {
   g_errorPending = true;
@@ -51,10 +53,30 @@ SQLRETURN Convert(int column, short type, void* target, SQLLEN size, SQLLEN* ind
   }
   const std::string& v = **cell;
   switch (type) {
-    case 4: { int x = std::atoi(v.c_str()); std::memcpy(target, &x, 4); if (indicator) *indicator = 4; return kSuccess; }
-    case 5: { short x = static_cast<short>(std::atoi(v.c_str())); std::memcpy(target, &x, 2); if (indicator) *indicator = 2; return kSuccess; }
-    case -6: { signed char x = static_cast<signed char>(std::atoi(v.c_str())); std::memcpy(target, &x, 1); if (indicator) *indicator = 1; return kSuccess; }
-    case 8: { double x = std::atof(v.c_str()); std::memcpy(target, &x, 8); if (indicator) *indicator = 8; return kSuccess; }
+    case 4: {
+      int x = std::atoi(v.c_str());
+      std::memcpy(target, &x, 4);
+      if (indicator) *indicator = 4;
+      return kSuccess;
+    }
+    case 5: {
+      short x = static_cast<short>(std::atoi(v.c_str()));
+      std::memcpy(target, &x, 2);
+      if (indicator) *indicator = 2;
+      return kSuccess;
+    }
+    case -6: {
+      signed char x = static_cast<signed char>(std::atoi(v.c_str()));
+      std::memcpy(target, &x, 1);
+      if (indicator) *indicator = 1;
+      return kSuccess;
+    }
+    case 8: {
+      double x = std::atof(v.c_str());
+      std::memcpy(target, &x, 8);
+      if (indicator) *indicator = 8;
+      return kSuccess;
+    }
     case 11: {
       TimeStamp ts;
       int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
@@ -69,7 +91,8 @@ SQLRETURN Convert(int column, short type, void* target, SQLLEN size, SQLLEN* ind
       if (indicator) *indicator = 16;
       return kSuccess;
     }
-    default: break;
+    default:
+      break;
   }
   // Characters (1, 99) and bytes (-2), piece by piece.
   bool text = type != -2;
@@ -90,20 +113,32 @@ SQLRETURN Convert(int column, short type, void* target, SQLLEN size, SQLLEN* ind
   return n < remaining ? kSuccessWithInfo : kSuccess;
 }
 
-SQLRETURN AllocEnv(SQLHENV* h) { *h = NewHandle(); return g_state->allocEnvResult; }
-SQLRETURN AllocConnect(SQLHENV, SQLHDBC* h) { *h = NewHandle(); return g_state->allocConnectResult; }
-SQLRETURN AllocStmt(SQLHDBC, SQLHSTMT* h) { *h = NewHandle(); return kSuccess; }
+SQLRETURN AllocEnv(SQLHENV* h) {
+  *h = NewHandle();
+  return g_state->allocEnvResult;
+}
+SQLRETURN AllocConnect(SQLHENV, SQLHDBC* h) {
+  *h = NewHandle();
+  return g_state->allocConnectResult;
+}
+SQLRETURN AllocStmt(SQLHDBC, SQLHSTMT* h) {
+  *h = NewHandle();
+  return kSuccess;
+}
 SQLRETURN FreeEnv(SQLHENV) { return kSuccess; }
 SQLRETURN FreeConnect(SQLHDBC) { return kSuccess; }
-SQLRETURN FreeStmt(SQLHSTMT, SQLUSMALLINT) { g_bindings.clear(); return kSuccess; }
+SQLRETURN FreeStmt(SQLHSTMT, SQLUSMALLINT) {
+  g_bindings.clear();
+  return kSuccess;
+}
 SQLRETURN Transact(SQLHENV, SQLHDBC, SQLUSMALLINT) { return kSuccess; }
 SQLRETURN GetInfo(SQLHDBC, SQLUSMALLINT, SQLPOINTER value, SQLSMALLINT size, SQLSMALLINT* n) {
   if (value && size > 0) std::memset(value, 0, static_cast<std::size_t>(size));
   if (n) *n = 0;
   return kSuccess;
 }
-SQLRETURN ColAttributes(SQLHSTMT, SQLUSMALLINT column, SQLUSMALLINT field, SQLPOINTER,
-                        SQLSMALLINT, SQLSMALLINT*, SQLLEN* number) {
+SQLRETURN ColAttributes(SQLHSTMT, SQLUSMALLINT column, SQLUSMALLINT field, SQLPOINTER, SQLSMALLINT,
+                        SQLSMALLINT*, SQLLEN* number) {
   if (field != 2 || column < 1 || column > g_state->columnTypes.size()) return Fail();
   *number = g_state->columnTypes[column - 1u];
   return kSuccess;
@@ -116,11 +151,14 @@ SQLRETURN Error(SQLHENV, SQLHDBC, SQLHSTMT, SQLCHAR* state, SQLINTEGER* native, 
   *native = g_state->errorNative;
   std::snprintf(reinterpret_cast<char*>(message), static_cast<std::size_t>(size), "%s",
                 g_state->errorText.c_str());
-  if (length) *length = static_cast<SQLSMALLINT>(std::min<std::size_t>(g_state->errorText.size(), 32767));
+  if (length)
+    *length = static_cast<SQLSMALLINT>(std::min<std::size_t>(g_state->errorText.size(), 32767));
   return kSuccess;
 }
 SQLRETURN BindParameter(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLULEN,
-                        SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*) { return kSuccess; }
+                        SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*) {
+  return kSuccess;
+}
 SQLRETURN Connect(SQLHDBC, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT) {
   return g_state->connectResult == 0 ? kSuccess : Fail();
 }
@@ -153,7 +191,9 @@ SQLRETURN Prepare(SQLHSTMT, SQLCHAR* text, SQLINTEGER) {
   return kSuccess;
 }
 SQLRETURN DataSources(SQLHENV, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLCHAR*,
-                      SQLSMALLINT, SQLSMALLINT*) { return kNoData; }
+                      SQLSMALLINT, SQLSMALLINT*) {
+  return kNoData;
+}
 SQLRETURN GetData(SQLHSTMT, SQLUSMALLINT column, SQLSMALLINT type, SQLPOINTER target, SQLLEN size,
                   SQLLEN* indicator) {
   return Convert(column, type, target, size, indicator, true);
@@ -164,16 +204,24 @@ SQLRETURN BindCol(SQLHSTMT, SQLUSMALLINT column, SQLSMALLINT type, SQLPOINTER ad
   return kSuccess;
 }
 SQLRETURN Catalog9(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
-                   SQLCHAR*, SQLSMALLINT) { return kError; }
-SQLRETURN Statistics(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*,
-                     SQLSMALLINT, SQLUSMALLINT, SQLUSMALLINT) { return kError; }
-SQLRETURN GetFunctions(SQLHDBC, SQLUSMALLINT, SQLUSMALLINT* exists) { *exists = 1; return kSuccess; }
+                   SQLCHAR*, SQLSMALLINT) {
+  return kError;
+}
+SQLRETURN Statistics(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
+                     SQLUSMALLINT, SQLUSMALLINT) {
+  return kError;
+}
+SQLRETURN GetFunctions(SQLHDBC, SQLUSMALLINT, SQLUSMALLINT* exists) {
+  *exists = 1;
+  return kSuccess;
+}
 SQLRETURN Keys7(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT) {
   return kError;
 }
-SQLRETURN ForeignKeys(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*,
-                      SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*,
-                      SQLSMALLINT) { return kError; }
+SQLRETURN ForeignKeys(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
+                      SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT) {
+  return kError;
+}
 SQLRETURN NumResultCols(SQLHSTMT, SQLSMALLINT* n) {
   *n = static_cast<SQLSMALLINT>(g_state->columnTypes.size());
   return kSuccess;

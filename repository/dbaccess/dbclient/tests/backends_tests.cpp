@@ -49,15 +49,16 @@ class RealBackend : public ::testing::TestWithParam<Backend> {
   HSQL Connect(const std::string& password, int* result = nullptr) {
     HSQL conn = nullptr;
     int version = GetParam() == Backend::kSQLite ? 3 : 15;
-    serverInitSqlStruct(&conn, 0, 0, pm::dbtest::kOdbcServerType, pm::dbtest::DbmsKindOf(GetParam()),
-                        version, 0, 0, pm::dbtest::NameOf(GetParam()), 1, &version);
+    serverInitSqlStruct(&conn, 0, 0, pm::dbtest::kOdbcServerType,
+                        pm::dbtest::DbmsKindOf(GetParam()), version, 0, 0,
+                        pm::dbtest::NameOf(GetParam()), 1, &version);
     serverSetErrorProc(conn, &Collect);
     if (serverInitServers(conn, 0) != 0) {
       serverCleanup(&conn);
       return nullptr;
     }
-    int rc = serverOpenDatabase(conn, db_.dataSource.c_str(), 0, db_.user.c_str(),
-                                password.c_str(), "", 1, 0);
+    int rc = serverOpenDatabase(conn, db_.dataSource.c_str(), 0, db_.user.c_str(), password.c_str(),
+                                "", 1, 0);
     if (result) *result = rc;
     if (rc != 0) {
       serverCleanup(&conn);
@@ -80,8 +81,9 @@ class RealBackend : public ::testing::TestWithParam<Backend> {
 };
 
 TEST_P(RealBackend, ParametersInColumnBindsOutWithNullDefaults) {
-  Exec("CREATE TABLE t (s VARCHAR(40), i INTEGER, h SMALLINT, b SMALLINT, d TIMESTAMP, "
-       "f DOUBLE PRECISION, c CHAR(1), x TEXT)");
+  Exec(
+      "CREATE TABLE t (s VARCHAR(40), i INTEGER, h SMALLINT, b SMALLINT, d TIMESTAMP, "
+      "f DOUBLE PRECISION, c CHAR(1), x TEXT)");
   char s[41] = "Caf\xE9 O'Hara";
   LONG i = 70000;
   SHORT h = -12;
@@ -95,7 +97,10 @@ TEST_P(RealBackend, ParametersInColumnBindsOutWithNullDefaults) {
   when.tm_sec = 15;
   SqlIndicator sInd = static_cast<SqlIndicator>(std::strlen(s)), iInd = 0, hInd = 0, bInd = 0,
                dInd = 0;
-  ASSERT_EQ(serverCommand(conn_, "INSERT INTO t (s, i, h, b, d, f, c, x) VALUES (?, ?, ?, ?, ?, 2.5, 'Z', NULL)", 0), 0);
+  ASSERT_EQ(serverCommand(
+                conn_,
+                "INSERT INTO t (s, i, h, b, d, f, c, x) VALUES (?, ?, ?, ?, ?, 2.5, 'Z', NULL)", 0),
+            0);
   ASSERT_EQ(serverBindStringParam(conn_, s, 40, 1, &sInd), 0);
   ASSERT_EQ(serverBindIntParam(conn_, &i, 2, &iInd), 0);
   ASSERT_EQ(serverBindShortParam(conn_, &h, 3, &hInd), 0);
@@ -239,7 +244,9 @@ TEST_P(RealBackend, RepositoryCommandsRunOnTheirBackend) {
 
 INSTANTIATE_TEST_SUITE_P(Both, RealBackend,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
-                         [](const auto& info) { return std::string(pm::dbtest::NameOf(info.param)); });
+                         [](const auto& info) {
+                           return std::string(pm::dbtest::NameOf(info.param));
+                         });
 
 TEST(PostgreSQL, WrongPasswordAnswersTwoWithTheServerTextAndState) {
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
@@ -254,7 +261,8 @@ TEST(PostgreSQL, WrongPasswordAnswersTwoWithTheServerTextAndState) {
   serverInitSqlStruct(&conn, 0, 0, 19, 200, 15, 0, 0, "", 1, &version);
   serverSetErrorProc(conn, &Collect);
   ASSERT_EQ(serverInitServers(conn, 0), 0);
-  EXPECT_EQ(serverOpenDatabase(conn, db.dataSource.c_str(), 0, db.user.c_str(), "wrong", "", 1, 0), 2);
+  EXPECT_EQ(serverOpenDatabase(conn, db.dataSource.c_str(), 0, db.user.c_str(), "wrong", "", 1, 0),
+            2);
   ASSERT_FALSE(errors.texts.empty());
   EXPECT_NE(errors.texts[0].find("password authentication failed"), std::string::npos)
       << errors.texts[0];
@@ -275,7 +283,9 @@ TEST(PostgreSQL, ClusterStoppedMidFetchFailsTheFetchAndCleanUpStillWorks) {
   serverInitSqlStruct(&conn, 0, 0, 19, 200, 15, 0, 0, "", 1, &version);
   serverSetErrorProc(conn, &Collect);
   ASSERT_EQ(serverInitServers(conn, 0), 0);
-  ASSERT_EQ(serverOpenDatabase(conn, db.dataSource.c_str(), 0, db.user.c_str(), db.password.c_str(), "", 1, 0), 0);
+  ASSERT_EQ(serverOpenDatabase(conn, db.dataSource.c_str(), 0, db.user.c_str(), db.password.c_str(),
+                               "", 1, 0),
+            0);
   serverBeginTransaction(conn);
   ASSERT_EQ(serverCommand(conn, "SELECT g FROM generate_series(1, 100000) g", 0), 0);
   ASSERT_EQ(serverExec(conn), 0);

@@ -81,7 +81,9 @@ TEST(Records, RegisteringAConnectionTwiceKeepsOneRow) {
   int rowsOfA = 0;
   for (DWORD i = 0; i < rtm_get_nrows(table); ++i) {
     HRTMROW r = rtm_nth_row(table, i);
-    if (!rtm_is_null(0, r) && rtm_row_val(0, r).low == static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(a))) ++rowsOfA;
+    if (!rtm_is_null(0, r) &&
+        rtm_row_val(0, r).low == static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(a)))
+      ++rowsOfA;
   }
   EXPECT_EQ(rowsOfA, 1);
   EXPECT_EQ(pm::dbclient::ProcessOfConnection(a), 200);
@@ -96,9 +98,15 @@ TEST(Records, RegisteringAConnectionTwiceKeepsOneRow) {
 }
 
 TEST(Records, OnlyLineBreakRunsBecomeOneCrLf) {
-  struct Case { const char* in; const char* out; };
-  const Case cases[] = {{"\r\n\n\r", "\r\n"}, {"a\nb", "a\r\nb"}, {"a\r\r\nb\n", "a\r\nb\r\n"},
-                        {"plain", "plain"}, {"", ""}};
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {{"\r\n\n\r", "\r\n"},
+                        {"a\nb", "a\r\nb"},
+                        {"a\r\r\nb\n", "a\r\nb\r\n"},
+                        {"plain", "plain"},
+                        {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(pm::dbclient::NormalizeLineBreaks(c.in), c.out);
   EXPECT_EQ(pm::dbclient::DoubleQuotes("O'Hara''"), "O''Hara''''");
 }
@@ -173,7 +181,8 @@ TEST(Records, ModulesNotBuiltShowTheMissingClientAtInit) {
 int NoEntry() { return 0; }
 
 TEST(Records, OracleCleanUpKeepsItsClientLibraryOthersFreeIt) {
-  pm::platform::RegisterVirtualLibrary("testclient.dll", {{"NoEntry", pm::platform::AsFarProc(&NoEntry)}});
+  pm::platform::RegisterVirtualLibrary("testclient.dll",
+                                       {{"NoEntry", pm::platform::AsFarProc(&NoEntry)}});
   HSQL oracle = NewConn(13, 174);
   oracle->ClientLibrary = ::LoadLibrary("testclient.dll");
   HMODULE kept = oracle->ClientLibrary;
@@ -325,7 +334,7 @@ TEST_F(VirtualOdbcTest, ConnectStringQuotesValuesAndLeavesBlankOnesOut) {
 TEST_F(VirtualOdbcTest, ValuesIntoResultTableFollowTheTypeTable) {
   Open();
   odbc_.columnTypes = {5, -6, 4, 11, 12, -1, -2, -3, 11, 12};
-  std::string longBlank = std::string(297, 'x') + "   ";  // 300: cut
+  std::string longBlank = std::string(297, 'x') + "   ";   // 300: cut
   std::string shortBlank = std::string(296, 'y') + "   ";  // 299: kept
   odbc_.rows = {{"-2", "-3", "70000", "2024-02-29 13:14:15", "short   ", longBlank,
                  std::string("a\0b", 3), std::string("\0\1", 2), std::nullopt, shortBlank}};

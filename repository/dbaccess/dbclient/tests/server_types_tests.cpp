@@ -101,8 +101,12 @@ TEST(ServerTypes, FindByNameIsExactAndCaseSensitive) {
 TEST(ServerTypes, RepositoryErrorRanges) {
   AppServerInfo* ifx = FindServerTypeByNdx(4);
   AppServerInfo* ora = FindServerTypeByNdx(3);
-  struct Case { AppServerInfo* type; LONG error; SHORT expected; };
-  const Case cases[] = {{ifx, -746, 1}, {ifx, -745, 0}, {ifx, -747, 0}, {ifx, 50100, 0},
+  struct Case {
+    AppServerInfo* type;
+    LONG error;
+    SHORT expected;
+  };
+  const Case cases[] = {{ifx, -746, 1},  {ifx, -745, 0},  {ifx, -747, 0},  {ifx, 50100, 0},
                         {ora, 20100, 1}, {ora, 20999, 1}, {ora, 20099, 0}, {ora, 21000, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);

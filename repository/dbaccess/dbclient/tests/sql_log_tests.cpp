@@ -185,7 +185,8 @@ TEST_F(SqlLog, TraceBracketsEachCommand) {
   // Stamp, text, stamp; the second command without its text.
   auto count = [&](const std::string& what) {
     int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
     return n;
   };
   EXPECT_EQ(count("Before command -- "), 2) << text;
