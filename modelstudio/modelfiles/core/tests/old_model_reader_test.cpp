@@ -12,6 +12,7 @@
 #include "platform/core/winfile.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_file.h"
+#include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/geometry/page_ruler.h"
@@ -258,6 +259,28 @@ TEST_F(OldModelReaderTest, SwimLanePageOfRevisions61And62KeepsItsRuler) {
     std::string label;
     o->dgrs[lanes].page->ruler->GetLabelStr(label);
     EXPECT_EQ(label, "Time");
+  }
+}
+
+TEST_F(OldModelReaderTest, ADiagramMarkedOnlyCurrentStaysInUseThroughTheNextSave) {
+  for (short r : {60, 62}) {
+    SCOPED_TRACE(r);
+    sModel* m = Sample();
+    m->dgrs[0].inuse = kDiagCurrent;
+    const std::string path = Write(m, r);
+    pm::procdata::UnlinkModel(m);
+    free_model(m);
+    gp_cm = nullptr;
+    g_cww = gp_cww = nullptr;
+    ASSERT_EQ(open_model_file(path.c_str()), 1);
+    sModel* o = gp_cm;
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->dgrs[0].inuse & kDiagInUse, kDiagInUse);
+    // The save clears the current mark of every diagram but the window's.
+    const std::string saved = (pm::test::TempDir() / "saved.xv1").string();
+    ASSERT_EQ(pm::procdata::SaveModelFile(o, saved.c_str(), pm::procdata::kSaveOrdinary, 0), 1);
+    EXPECT_TRUE(DiagSlotInUse(o->dgrs[0])) << "the page is still the model's to free";
+    EXPECT_EQ(get_context_dgrid(o), 0);
   }
 }
 
