@@ -997,3 +997,28 @@ TEST_F(IdlImportTest, GlossaryTermOfATwoLineBoxNameFillsThatBox) {
     EXPECT_EQ(Save("again.idl"), first);
   }
 }
+
+// A word that is no keyword stops the import with the syntax error of its
+// line, before the diagrams as inside one, instead of dropping the rest.
+TEST_F(IdlImportTest, AWordThatIsNoKeywordIsASyntaxErrorOfItsLine) {
+  struct Case {
+    std::string text;
+    int line;
+  };
+  const std::string diagram = " DIAGRAM GRAPHIC A-0 ;\n";
+  for (const Case& c :
+       {Case{File(ContextText(), " bogus word ;\n"), 3}, Case{File(ContextText(), " Bogus ;\n"), 3},
+        Case{File(diagram + "  WIBBLE ;\n" +
+                  BoxText(0, "Make Parts", "(0.30000,0.60000) (0.70000,0.40000)") +
+                  " ENDDIAGRAM ;\n"),
+             5}}) {
+    SCOPED_TRACE(c.text);
+    FreeModels();
+    const std::size_t before = Shown().size();
+    EXPECT_EQ(Open(c.text, {IDOK, IDOK}), 1);
+    const std::vector<std::string> shown = ShownSince(before);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "Syntax error 101 encountered in line " + std::to_string(c.line));
+    EXPECT_EQ(shown[1], kLoadFailed);
+  }
+}
