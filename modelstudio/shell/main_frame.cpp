@@ -12,6 +12,7 @@
 #include "base/basicutil/status_strings.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/propframework/core/diagram_window.h"
 #include "modelstudio/shell/core/autosave.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/file_commands_ui.h"
@@ -579,6 +580,10 @@ AutosaveFocus FocusKind(const CMainFrame* frame) {
   // window inside one.
   for (CWnd* w = CWnd::FromHandle(focus); w != nullptr; w = w->GetParent()) {
     if (auto* child = dynamic_cast<CMDIChildWnd*>(w)) {
+      // The diagram windows are frames of their own kind, made without the
+      // template.
+      if (dynamic_cast<const pm::propframework::DiagramWindow*>(child) != nullptr)
+        return AutosaveFocus::kDiagramFrame;
       const CView* view = child->GetView();
       const CDocument* doc = view != nullptr ? view->GetDocument() : nullptr;
       const bool diagram =

@@ -1030,7 +1030,9 @@ bool DiagramSection(In& in, sModel* m) {
     if (!in.U8(flags)) return false;
     flags &= kDiagStoredFlags;
     if (!flags) continue;
-    d.inuse = flags;
+    // In use whatever stored flag it has: a save that clears the
+    // current-window mark must not leave the slot free with its page.
+    d.inuse = static_cast<BYTE>(flags | kDiagInUse);
     d.model = m;
     bool page = false;
     bool t[7];

@@ -211,7 +211,9 @@ sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, in
     CloseHandle(h);
     return nullptr;
   }
-  model->filename = DupText(chosen.c_str());
+  // A model recovered from its autosave copy is still the model of its own
+  // file: the next save goes there, not into the copy.
+  model->filename = DupText(path);
   *allocated = 1;
   *file = h;
   return model;

@@ -11,6 +11,7 @@
 
 #include "procdata/core/diagram.h"
 #include "procdata/core/udp.h"
+#include "procdata/geometry/page_ruler.h"
 
 namespace pm::test {
 
@@ -521,12 +522,32 @@ class Rev53Writer {
       return;
     }
     Text(p.scenario);
+    if (L == 5 && p.ruler) Ruler(*p.ruler);
     Boxes(p);
     Segments(p.hsegs, p.hsegslots);
     Segments(p.vsegs, p.vsegslots);
     Links(p);
     Nets(p);
     Notes(p);
+  }
+
+  // The page ruler of revisions 61 and 62: its values, drawing data and
+  // label presence word, then the label.
+  void Ruler(CPageRuler& r) {
+    uUdf v[4];
+    r.GetLeftValue(v[0]), r.GetRightValue(v[1]), r.GetMajorInc(v[2]), r.GetMinorInc(v[3]);
+    for (const uUdf& x : v) s_.append(reinterpret_cast<const char*>(x.raw), 8);
+    const char* label = nullptr;
+    uUdf a, b, c, d;
+    LONG udp, unit, lab, band, width, area, style;
+    BYTE bk, hash, minor, unitc, text, flags;
+    r.GetDrawData(label, a, b, c, d, udp, unit, lab, band, width, area, style, bk, hash, minor,
+                  unitc, text, flags);
+    for (LONG x : {udp, unit, lab, band, width, area, style})
+      Put(s_, 4, static_cast<std::uint32_t>(x));
+    for (BYTE x : {bk, hash, minor, unitc, text, flags}) s_ += static_cast<char>(x);
+    Put(s_, 4, label ? 1 : 0);
+    Text(label);
   }
 
   void NodeTree(const sPage& p) {

@@ -167,7 +167,7 @@ TEST_F(OpenModelTest, NewerAutosaveCopyIsOfferedAndMissingModelFileUsesTheCopySi
   fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
   boxes_->Answer(IDYES);
   Result r = Open(path);
-  EXPECT_EQ(r.filename, copy);
+  EXPECT_EQ(r.filename, path) << "the copy is read, the model keeps its own file";
   EXPECT_EQ(r.revision, 76);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, LoadMsgStr(13026));
@@ -180,7 +180,9 @@ TEST_F(OpenModelTest, NewerAutosaveCopyIsOfferedAndMissingModelFileUsesTheCopySi
   EXPECT_EQ(Open(path).filename, path);
   EXPECT_EQ(Boxes().size(), 2u);
   fs::remove(path);
-  EXPECT_EQ(Open(path).filename, copy);
+  r = Open(path);
+  EXPECT_EQ(r.filename, path);
+  EXPECT_EQ(r.revision, 76);
   EXPECT_EQ(Boxes().size(), 2u);
 }
 

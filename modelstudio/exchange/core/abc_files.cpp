@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -712,11 +713,19 @@ void import_abc_costs(HWND parent, int udf, int replace, int newActivities, int 
         break;
       continue;
     }
-    const int ccent = find_or_add_ccent(m, f[1]);
-    if (ccent < 0) continue;
     double amount = std::atof(f[3]);
     double scanned = 0;
     if (scan_double(f[3], &scanned)) amount = scanned;
+    // "nan", "inf" or a number out of range is no amount: the line is
+    // refused like any other bad line, before its cost centre is made.
+    if (!std::isfinite(amount)) {
+      if (AfxMessageBox(FormatLine(kBadCostLine, lineNo).c_str(),
+                        MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL)
+        break;
+      continue;
+    }
+    const int ccent = find_or_add_ccent(m, f[1]);
+    if (ccent < 0) continue;
     if (replace) {
       // Its own cost for the centre, so that lines for one activity add up;
       // the rolled-up figure would take in the children's costs.
@@ -727,7 +736,8 @@ void import_abc_costs(HWND parent, int udf, int replace, int newActivities, int 
           break;
         }
     }
-    set_actcost(m, current, ccent, amount);
+    // Lines that add up past the largest amount leave the cost as it was.
+    if (std::isfinite(amount)) set_actcost(m, current, ccent, amount);
   }
 }
 

@@ -158,12 +158,13 @@ bool IdlParser::Hierarchy() {
       }
       if (!keep) d.title = static_cast<char*>(farzfree(d.title));
     }
-    // The diagram's AUTHOR and STATUS belong to the activity it details.
+    // The diagram's AUTHOR and STATUS belong to the activity it details,
+    // unless the activity has its own.
     if (d.actid >= 0 && d.actid < m_->actslots && i < static_cast<int>(extras_.size())) {
       const IdlDiagramExtras& x = extras_[static_cast<std::size_t>(i)];
       sActiv& a = m_->acts[d.actid];
       if (x.has_author && !Has(a.author)) IdlSetText(a.author, IdlCopy(x.author));
-      if (x.has_status) SetStatus(a.status, x.status);
+      if (x.has_status && !Has(a.status)) SetStatus(a.status, x.status);
     }
   }
   // An FEO diagram stands beside the graphic diagram of its number (A0F

@@ -129,10 +129,15 @@ bool IdlParser::Header() {
 
 void IdlParser::Statements() {
   while (true) {
+    // The end of input ends the list; a word that is no keyword is a
+    // syntax error of its line, not the silent end of the file.
+    if (InputEnded()) {
+      S().error = 0;
+      return;
+    }
     const int kw = idl_read_keyword(file_, 0);
     if (kw == 0) {
-      // The end of input, or a word that is no keyword, ends the list.
-      S().error = 0;
+      if (S().error == 0) SetIdlError(kIdlErrSyntax);
       return;
     }
     if (!FirstDispatch(kw)) ContextDispatch(kw);

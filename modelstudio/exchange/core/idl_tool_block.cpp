@@ -395,9 +395,9 @@ void ToolBlock::Table() {
   for (LONG expected = 0; expected < r && !S().error; ++expected) {
     LONG row = 0;
     if (table == 4 || table == 6 || table == 7) {
-      // The header of these tables gives twice the rows that follow (the
-      // writer of the cost table gives them once): the table ends where no
-      // row number stands.
+      // The header of these tables gives twice the rows that follow (older
+      // writers gave the cost rows once): the table ends where no row
+      // number stands.
       const int c = SkipWhite(f_);
       idl_unget_char(c);
       if (!(c >= '0' && c <= '9') && c != '-') break;

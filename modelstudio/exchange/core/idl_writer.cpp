@@ -336,7 +336,7 @@ void Writer::CostTables() {
   for (int i = 0; m_->acts && i < m_->actslots; ++i) {
     const sActiv& a = m_->acts[i];
     if (!a.inuse || a.ncosts <= 0 || !a.costs) continue;
-    Put(Fmt("    B %d %d %d\n", 4, a.ncosts, a.ncosts));
+    Put(Fmt("    B %d %d %d\n", 4, 2 * a.ncosts, 2 * a.ncosts));
     for (int k = 0; k < a.ncosts; ++k) {
       const sAcost& c = a.costs[k];
       Put(Fmt("      %d %d %d %d %lf\n", k, c.ovflags, c.ccent, i, c.cost));
@@ -369,7 +369,7 @@ void Writer::UdpTables() {
     if (Has(m_->udpcat_names[c])) TextLine(m_->udpcat_names[c], false);
 
   if (m_->nudfs > 0 && m_->udfs) {
-    Put(Fmt("    B %d %d %d\n", 5, m_->udfslots, m_->udfslots));
+    Put(Fmt("    B %d %d %d\n", 5, m_->udfslots, m_->nudfs));
     for (int i = 0; i < m_->udfslots; ++i) {
       const sUdf& u = m_->udfs[i];
       if (u.type == 0 || u.type > XVUdpDataType::kCharacterList) {
@@ -1004,9 +1004,11 @@ void Writer::Label(const sDiagr& d, int link, const std::vector<std::pair<int, i
   Point(p, n.lab_rect[0], n.lab_rect[1] + line, true);
   Put(";\n");
   if (n.netflags & 0x01) {
+    // The squiggle's start (at the label) first, then its end on the arrow,
+    // as the reader takes them.
     Put("        SQUIGGLE COORDINATES ");
-    Point(p, n.zag_ax, n.zag_ay, true);
     Point(p, n.zag_tx, n.zag_ty, true);
+    Point(p, n.zag_ax, n.zag_ay, true);
     Put(";\n");
   }
 }

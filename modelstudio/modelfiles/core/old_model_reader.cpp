@@ -1181,7 +1181,9 @@ bool Diagrams(Reader& in, sModel* m) {
       d = sDiagr{};
       continue;
     }
-    d.inuse = f;
+    // A slot whose only stored flag is the current-window mark is in use
+    // all the same; the next save clears that mark and must not drop it.
+    d.inuse = static_cast<BYTE>(f | kDiagInUse);
     d.model = m;
     ++used;
     if (!Check(in, IndexOk(d.actid, m->actslots) && IndexOk(d.parent, m->dgrslots))) return false;

@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "modelstudio/diagramwin/core/page_window_calls.h"
@@ -16,12 +18,15 @@
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
 #include "modelstudio/modelfiles/model_files_install.h"
+#include "modelstudio/shell/core/autosave.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/dgr_numbering.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "samples/sample_model.h"
 
@@ -105,6 +110,56 @@ TEST_F(ModelFilesWindowTest, SampleModelOpensInItsContextWindowAndTheTreeOpensAn
   QApplication::processEvents();
   EXPECT_EQ(m->dgrs[other].hwnd, nullptr);
   EXPECT_EQ(gp_modelhead, m);
+}
+
+// Automatic saving into the temporary copy, with the keyboard in the
+// diagram window: the frame's timer ticks save within the interval, Alt+F8
+// saves at once, and the model's own file is left to Save.
+TEST_F(ModelFilesWindowTest, AutosaveWritesTheCopyFromTheDiagramWindowByTimerAndAltF8) {
+  ASSERT_TRUE(started_);
+  const std::string path = (TempDir() / "auto.xv1").string();
+  const std::string copy = (TempDir() / "auto.xvB").string();
+  ASSERT_TRUE(pm::samples::WriteSampleModel(path));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  EXPECT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  const std::string own = ReadFile(path);
+  // Auto-Save Setup's OK: one minute, the temporary copy.
+  pm::shell::ApplyAutosaveSetup(frame_->m_hWnd, 4, 1, pm::shell::kAutosaveTempCopy);
+  QWidget* view = CWnd::FromHandle(f->DiagramHwnd())->GetWidget();
+  ASSERT_NE(view, nullptr);
+  frame_->GetWidget()->show();
+  ::SetFocus(f->DiagramHwnd());
+  QApplication::processEvents();
+  ASSERT_EQ(::GetFocus(), f->DiagramHwnd());
+  dirty_mod(m);
+  // Five ticks of 12 seconds make the minute.
+  for (int tick = 0; tick < pm::shell::kAutosaveTicksPerMinute; ++tick) {
+    EXPECT_FALSE(std::filesystem::exists(copy)) << "tick " << tick;
+    frame_->SendMessage(WM_TIMER, pm::shell::kAutosaveTimerId, 0);
+  }
+  ASSERT_TRUE(std::filesystem::exists(copy)) << "saved within the interval";
+  EXPECT_EQ(g_tickcnt, pm::shell::kAutosaveTicksPerMinute) << "the countdown starts again";
+  EXPECT_EQ(ReadFile(path), own) << "the model's file is Save's";
+  EXPECT_STREQ(m->filename, path.c_str());
+  std::filesystem::remove(copy);
+  // Alt+F8 in the diagram window saves now.
+  dirty_mod(m);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F8, Qt::AltModifier);
+  QApplication::sendEvent(view, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_F8, Qt::AltModifier);
+  QApplication::sendEvent(view, &release);
+  QApplication::processEvents();
+  EXPECT_TRUE(std::filesystem::exists(copy)) << "Alt+F8";
+  EXPECT_EQ(ReadFile(path), own);
+  pm::shell::StopAutosaveTimer(frame_->m_hWnd);
+  g_autosave = 0;
 }
 
 }  // namespace

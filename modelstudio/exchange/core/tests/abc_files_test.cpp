@@ -437,6 +437,28 @@ TEST_F(CostImportTest, LeafOnlySkipsCentreLinesAndReportsTheirCosts) {
   EXPECT_TRUE(quiet->Calls().empty()) << "Add mode skips them silently";
 }
 
+TEST_F(CostImportTest, AmountsThatAreNoFiniteNumberAreRefusedAsBadLines) {
+  for (const char* amount : {"nan", "NaN", "inf", "-infinity", "1e999", "-1e999"}) {
+    SCOPED_TRACE(amount);
+    File(Costs("X1\tX\tA\t0\r\n1\tLabour\t1\t20\r\n1\tTools\t1\t" + std::string(amount) +
+               "\r\n1\tLabour\t1\t" + amount + "\r\n"));
+    ScopedService<ScriptedMessageBox> box;
+    box->Answer(IDOK);
+    box->Answer(IDOK);
+    pm::exchange::import_abc_costs(nullptr, udf_, 1, 1, 0);
+    ASSERT_EQ(box->Calls().size(), 2u);
+    EXPECT_EQ(box->Calls()[0].text, "Incorrect data in line 8. Line Ignored.");
+    EXPECT_EQ(box->Calls()[1].text, "Incorrect data in line 9. Line Ignored.");
+    EXPECT_DOUBLE_EQ(Cost(x_, labour_), 20);
+    EXPECT_LT(pm::exchange::find_ccent(m_, "Tools"), 0) << "no cost centre for a bad line";
+  }
+  // Finite amounts that add up past the largest number leave the cost as it was.
+  File(Costs("X1\tX\tA\t0\r\n1\tLabour\t1\t1e308\r\n1\tLabour\t1\t1e308\r\n"));
+  ScopedService<ScriptedMessageBox> box;
+  pm::exchange::import_abc_costs(nullptr, udf_, 1, 1, 0);
+  EXPECT_DOUBLE_EQ(Cost(x_, labour_), 1e308);
+}
+
 TEST_F(CostImportTest, EmptySecondFieldCountsOneFieldAndCancelEnds) {
   File(Costs("X1\t\tA\t0\r\nX1\tX\tA\t0\r\n1\tLabour\t1\t20\r\n"));
   ScopedService<ScriptedMessageBox> box;

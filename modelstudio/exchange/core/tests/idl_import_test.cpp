@@ -18,7 +18,9 @@
 #include "modelstudio/modelfiles/core/tests/load_fixture.h"
 #include "platform/core/resources.h"
 #include "procdata/core/load_repairs.h"
+#include "procdata/core/model_open.h"
 #include "procdata/core/orphans.h"
+#include "procdata/core/udp.h"
 #include "procdata/geometry/startup.h"
 
 namespace {
@@ -778,3 +780,245 @@ TEST_P(IdlRoundTripTest, ThreeLevelModelReadsBackToTheSameFile) {
 INSTANTIATE_TEST_SUITE_P(Options, IdlRoundTripTest, ::testing::Values(0, 1 | 2 | 4));
 
 }  // namespace
+
+namespace {
+
+// A list of n values of the list type, stored as the model stores them.
+sUdfList* ListOf(int type) {
+  auto* l = static_cast<sUdfList*>(farzcalloc(1, sizeof(sUdfList)));
+  l->n = l->nstr = 2;
+  l->ids = static_cast<PtUCObjectId**>(farzcalloc(2, sizeof(PtUCObjectId*)));
+  switch (type) {
+    case XVUdpDataType::kTextList:
+    case XVUdpDataType::kCommandList: {
+      auto** v = static_cast<char**>(farzcalloc(2, sizeof(char*)));
+      v[0] = pm::procdata::DupText("first");
+      v[1] = pm::procdata::DupText("second");
+      l->vals = v;
+      break;
+    }
+    case XVUdpDataType::kIntegerList: {
+      auto* v = static_cast<LONG*>(farzcalloc(2, sizeof(LONG)));
+      v[0] = 7;
+      v[1] = -8;
+      l->vals = v;
+      break;
+    }
+    case XVUdpDataType::kDateList: {
+      auto* v = static_cast<uDate*>(farzcalloc(2, sizeof(uDate)));
+      v[0] = uDate{2001, 2, 3};
+      v[1] = uDate{2002, 12, 31};
+      l->vals = v;
+      break;
+    }
+    case XVUdpDataType::kRealList: {
+      auto* v = static_cast<double*>(farzcalloc(2, sizeof(double)));
+      v[0] = 1.25;
+      v[1] = -2.5;
+      l->vals = v;
+      break;
+    }
+    default: {
+      auto* v = static_cast<BYTE*>(farzcalloc(2, sizeof(BYTE)));
+      v[0] = 'x';
+      v[1] = 'y';
+      l->vals = v;
+      break;
+    }
+  }
+  return l;
+}
+
+}  // namespace
+
+// A model with a squiggle, a box name of two lines, a diagram status beside
+// the activity's own, UDP values of every type and costs: saved as IDL,
+// imported and saved again three times it gives the same text each time, so
+// every field the format carries comes back and the squiggle stays put; the
+// imported model saved as a model file and opened again writes it too.
+TEST_F(IdlImportTest, RichModelRoundTripsThroughIdlAndTheModelFile) {
+  sModel* m = NewModel("Make\r\nParts");
+  OrdersAndParts();
+  sPage* p = m->dgrs[0].page;
+  sNet& orders = p->nets[p->links[0].net];
+  orders.netflags = 0x41;
+  // The squiggle starts at the label's right edge, as the program puts it.
+  orders.zag_tx = 169;
+  orders.zag_ty = 377;
+  orders.zag_ax = 180;
+  orders.zag_ay = 400;
+  sActiv& top = m->acts[top_];
+  top.defn = pm::procdata::DupText("Turn orders\r\ninto parts.");
+  top.author = pm::procdata::DupText("Lee");
+  top.source = pm::procdata::DupText("Handbook");
+  top.status = qn_resolve_status(pm::procdata::DupText("DRAFT"));
+  top.notes = static_cast<sNotes*>(farzcalloc(1, sizeof(sNotes)));
+  top.notes->note = pm::procdata::DupText("A note");
+  m->dgrs[0].status = qn_resolve_status(pm::procdata::DupText("RECOMMENDED"));
+  ASSERT_GE(m->costctrslots, 2);
+  m->ncostctrs = 2;
+  for (int c = 0; c < 2; ++c) {
+    m->costctrs[c].inuse = 1;
+    m->costctrs[c].name = pm::procdata::DupText(c ? "Material" : "Labour");
+  }
+  set_actcost(m, top_, 0, 12.5);
+  set_actcost(m, top_, 1, 3.75);
+  // Every UDP type, with a free slot among them.
+  const int types = XVUdpDataType::kCharacterList;
+  m->udfs = static_cast<sUdf*>(farzrecalloc(m->udfs, m->udfslots, types + 1, sizeof(sUdf)));
+  m->udfslots = types + 1;
+  m->nudfs = types;
+  for (int t = 1; t <= types; ++t) {
+    const int slot = t < 5 ? t - 1 : t;  // slot 4 stays free
+    sUdf& u = m->udfs[slot];
+    u.type = static_cast<BYTE>(t);
+    u.name = pm::procdata::DupText(("Property " + std::to_string(t)).c_str());
+    if (t >= XVUdpDataType::kTextList) u.list = ListOf(t);
+    sIudf v{};
+    v.udf = slot;
+    switch (t) {
+      case XVUdpDataType::kText:
+      case XVUdpDataType::kParagraph:
+      case XVUdpDataType::kCommand:
+        v.val.text = pm::procdata::DupText(t == 2 ? "two\r\nlines" : "text");
+        break;
+      case XVUdpDataType::kInteger:
+        v.val.ival = -42;
+        break;
+      case XVUdpDataType::kCharacter:
+        v.val.cval = 'q';
+        break;
+      case XVUdpDataType::kDate:
+        v.val.date = uDate{1999, 9, 9};
+        break;
+      case XVUdpDataType::kReal:
+        v.val.dval = 6.125;
+        break;
+      default:
+        v.val.sel.one = 1;
+        v.val.sel.count = 1;
+        break;
+    }
+    add_audf(m, top_, &v, 0);
+  }
+  g_idloutflgs = 1 | 2;
+  const std::string first = Save("first.idl");
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(first.find("    B 5 14 13\r\n"), std::string::npos) << "slots, then those in use";
+  EXPECT_NE(first.find("    B 4 4 4\r\n"), std::string::npos) << "twice the costs";
+  std::string written = first;
+  for (int trip = 1; trip <= 3; ++trip) {
+    SCOPED_TRACE(trip);
+    FreeModels();
+    ASSERT_EQ(Open(written), 0);
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    ASSERT_NE(m_, nullptr);
+    const int make = ActivityNamed("Make\r\nParts");
+    ASSERT_GE(make, 0);
+    EXPECT_EQ(m_->dgrs[0].page->dabs[0].actid, make);
+    const sActiv& a = m_->acts[make];
+    EXPECT_EQ(Text(a.defn), "Turn orders\r\ninto parts.");
+    EXPECT_EQ(Text(a.author), "Lee");
+    EXPECT_EQ(Text(a.source), "Handbook");
+    EXPECT_EQ(Text(a.status), "DRAFT") << "the activity's own status";
+    EXPECT_EQ(Text(m_->dgrs[0].status), "RECOMMENDED");
+    ASSERT_NE(a.notes, nullptr);
+    EXPECT_EQ(Text(a.notes->note), "A note");
+    EXPECT_EQ(a.nudis, types);
+    EXPECT_EQ(a.ncosts, 2);
+    EXPECT_EQ(m_->nudfs, types);
+    int named = 0;
+    for (int i = 0; i < m_->actslots; ++i) named += m_->acts[i].inuse ? 1 : 0;
+    EXPECT_EQ(named, 1) << "no orphan activity";
+    const sPage* q = m_->dgrs[0].page;
+    const int net = ArrowNamed("Orders");
+    ASSERT_GE(net, 0);
+    for (int n = 0; n < q->netslots; ++n) {
+      if (!q->nets[n].inuse || q->nets[n].icom != net) continue;
+      EXPECT_EQ(q->nets[n].netflags & 0x41, 0x41);
+      EXPECT_EQ(q->nets[n].zag_tx, 169);
+      EXPECT_EQ(q->nets[n].zag_ty, 377);
+      EXPECT_EQ(q->nets[n].zag_ax, 180);
+      EXPECT_EQ(q->nets[n].zag_ay, 400);
+    }
+    Settle();
+    written = Save("again" + std::to_string(trip) + ".idl");
+    EXPECT_EQ(written, first);
+  }
+  // Saved as a model file and opened again, the model writes the same IDL.
+  const std::string xv1 = Path("rich.xv1");
+  ASSERT_EQ(pm::procdata::SaveModelFile(m_, xv1.c_str(), pm::procdata::kSaveOrdinary, 1), 1);
+  std::string open = xv1;
+  sModel* back = pm::procdata::LoadModelFile(open.data(), kOpenByProgram);
+  ASSERT_NE(back, nullptr);
+  back->next = gp_modelhead;
+  gp_modelhead = back;
+  m_ = gp_cm = back;
+  Settle();
+  EXPECT_EQ(Save("from_xv1.idl"), first);
+}
+
+// Without export options the activities travel in the glossary, under their
+// name on one line: the box of two lines keeps its definition, author,
+// source, note and status, and no second activity is made for the term.
+TEST_F(IdlImportTest, GlossaryTermOfATwoLineBoxNameFillsThatBox) {
+  for (const char* name : {"Make\r\nParts", "Make \r\nParts", "Make\r\n\r\nParts",
+                           "Make the parts of the order that came in this morning\r\nnow"}) {
+    SCOPED_TRACE(name);
+    FreeModels();
+    sModel* m = NewModel(name);
+    OrdersAndParts();
+    sActiv& top = m->acts[top_];
+    top.defn = pm::procdata::DupText("Turn orders into parts.");
+    top.author = pm::procdata::DupText("Lee");
+    top.source = pm::procdata::DupText("Handbook");
+    top.status = qn_resolve_status(pm::procdata::DupText("DRAFT"));
+    top.notes = static_cast<sNotes*>(farzcalloc(1, sizeof(sNotes)));
+    top.notes->note = pm::procdata::DupText("A note");
+    m->dgrs[0].status = qn_resolve_status(pm::procdata::DupText("RECOMMENDED"));
+    g_idloutflgs = 0;
+    const std::string first = Save("first.idl");
+    FreeModels();
+    ASSERT_EQ(Open(first), 0);
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    ASSERT_NE(m_, nullptr);
+    int inUse = 0;
+    for (int i = 0; i < m_->actslots; ++i) inUse += m_->acts[i].inuse ? 1 : 0;
+    EXPECT_EQ(inUse, 1) << "no orphan activity";
+    const sActiv& a = m_->acts[m_->dgrs[0].page->dabs[0].actid];
+    EXPECT_EQ(Text(a.name), name);
+    EXPECT_EQ(Text(a.defn), "Turn orders into parts.");
+    EXPECT_EQ(Text(a.author), "Lee");
+    EXPECT_EQ(Text(a.source), "Handbook");
+    EXPECT_EQ(Text(a.status), "DRAFT");
+    ASSERT_NE(a.notes, nullptr);
+    EXPECT_EQ(Text(a.notes->note), "A note");
+    Settle();
+    EXPECT_EQ(Save("again.idl"), first);
+  }
+}
+
+// A word that is no keyword stops the import with the syntax error of its
+// line, before the diagrams as inside one, instead of dropping the rest.
+TEST_F(IdlImportTest, AWordThatIsNoKeywordIsASyntaxErrorOfItsLine) {
+  struct Case {
+    std::string text;
+    int line;
+  };
+  const std::string diagram = " DIAGRAM GRAPHIC A-0 ;\n";
+  for (const Case& c :
+       {Case{File(ContextText(), " bogus word ;\n"), 3}, Case{File(ContextText(), " Bogus ;\n"), 3},
+        Case{File(diagram + "  WIBBLE ;\n" +
+                  BoxText(0, "Make Parts", "(0.30000,0.60000) (0.70000,0.40000)") +
+                  " ENDDIAGRAM ;\n"),
+             5}}) {
+    SCOPED_TRACE(c.text);
+    FreeModels();
+    const std::size_t before = Shown().size();
+    EXPECT_EQ(Open(c.text, {IDOK, IDOK}), 1);
+    const std::vector<std::string> shown = ShownSince(before);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "Syntax error 101 encountered in line " + std::to_string(c.line));
+    EXPECT_EQ(shown[1], kLoadFailed);
+  }
+}

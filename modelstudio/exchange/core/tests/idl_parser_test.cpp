@@ -212,10 +212,10 @@ TEST_F(IdlParserTest, ReviewerSectionsAndUnknownStatementsLeaveNoTrace) {
   EXPECT_EQ(m_->project, nullptr);
 }
 
-TEST_F(IdlParserTest, MisspelledKeywordEndsTheStatementsWithoutMessage) {
+TEST_F(IdlParserTest, MisspelledKeywordIsTheSyntaxErrorOfItsLine) {
   const std::string text = std::string(kHead) + "MODEL 'M' ;\n AUTHR 'x' ;\n AUTHOR 'Kim' ;\n";
-  EXPECT_EQ(Parse(text), 0);
-  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Parse(text, {IDOK}), 1);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Syntax error 101 encountered in line 4"}));
   EXPECT_FALSE(m_->author && std::string(m_->author) == "Kim");
 }
 

@@ -503,7 +503,7 @@ TEST_F(IdlWriterTest, ExportOptionsWriteTheTablesAndPlainTerms) {
   }
   // The cost's flag byte: a cost entered is in use (1).
   EXPECT_TRUE(
-      Contains(file, "    B 4 1 1\r\n      0 1 0 " + std::to_string(top_) + " 12.500000\r\n"));
+      Contains(file, "    B 4 2 2\r\n      0 1 0 " + std::to_string(top_) + " 12.500000\r\n"));
   EXPECT_TRUE(Contains(file, "    B 11 1 1\r\n      0 " + std::to_string(orders) + " " +
                                  std::to_string(top_) + " " + std::to_string(ent) + " 73 2\r\n"))
       << file;

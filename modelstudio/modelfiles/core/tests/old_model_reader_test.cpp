@@ -12,8 +12,10 @@
 #include "platform/core/winfile.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_file.h"
+#include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
+#include "procdata/geometry/page_ruler.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/tests/model_file_rev53_writer.h"
 
@@ -229,6 +231,57 @@ TEST_F(OldModelReaderTest, Revision62RoleDictionaryIsReadAndADamagedOneFails) {
   gp_cm = nullptr;
   bytes[w.RoleDictAt() + 3] = 0x7F;
   EXPECT_EQ(Decode(pm::test::WriteTempFile("r62bad.xv1", bytes).string(), 62), nullptr);
+}
+
+TEST_F(OldModelReaderTest, SwimLanePageOfRevisions61And62KeepsItsRuler) {
+  for (short r : {61, 62}) {
+    SCOPED_TRACE(r);
+    sModel* m = Sample();
+    const int top = m->dgrs[0].actid;
+    g_parentid = top;
+    g_parentdiagid = 0;
+    const int lanes = new_base_diag(m, kDiagDecomposition, 0, kMethSwimLane);
+    m->dgrs[lanes].actid = top;
+    m->dgrs[lanes].parent = 0;
+    sPage* p = m->dgrs[lanes].page;
+    p->ruler = new CPageRuler(m, p, -1);
+    p->ruler->SetLabelStr("Time");
+    const std::string path = Write(m, r);
+    pm::procdata::UnlinkModel(m);
+    free_model(m);
+    gp_cm = nullptr;
+    g_cww = gp_cww = nullptr;
+    ASSERT_EQ(open_model_file(path.c_str()), 1);
+    EXPECT_TRUE(boxes_->Calls().empty()) << boxes_->Calls().front().text;
+    sModel* o = gp_cm;
+    ASSERT_NE(o, nullptr);
+    ASSERT_NE(o->dgrs[lanes].page->ruler, nullptr);
+    std::string label;
+    o->dgrs[lanes].page->ruler->GetLabelStr(label);
+    EXPECT_EQ(label, "Time");
+  }
+}
+
+TEST_F(OldModelReaderTest, ADiagramMarkedOnlyCurrentStaysInUseThroughTheNextSave) {
+  for (short r : {60, 62}) {
+    SCOPED_TRACE(r);
+    sModel* m = Sample();
+    m->dgrs[0].inuse = kDiagCurrent;
+    const std::string path = Write(m, r);
+    pm::procdata::UnlinkModel(m);
+    free_model(m);
+    gp_cm = nullptr;
+    g_cww = gp_cww = nullptr;
+    ASSERT_EQ(open_model_file(path.c_str()), 1);
+    sModel* o = gp_cm;
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->dgrs[0].inuse & kDiagInUse, kDiagInUse);
+    // The save clears the current mark of every diagram but the window's.
+    const std::string saved = (pm::test::TempDir() / "saved.xv1").string();
+    ASSERT_EQ(pm::procdata::SaveModelFile(o, saved.c_str(), pm::procdata::kSaveOrdinary, 0), 1);
+    EXPECT_TRUE(DiagSlotInUse(o->dgrs[0])) << "the page is still the model's to free";
+    EXPECT_EQ(get_context_dgrid(o), 0);
+  }
 }
 
 // ---- Record upgrades -------------------------------------------------------------
