@@ -119,52 +119,50 @@ void CJXRDocFormat::ApplyPreferences(int scope) {
   }
 }
 
-// --- Section --------------------------------------------------------------
+// --- Section and table ------------------------------------------------------
 
-CJXRRepFormat::CJXRRepFormat(const CString& name) : m_sName(name) {
+void CJXRBlockFormat::SerializeBlock(CArchive& ar) {
+  SerializeText(ar, m_sName);
+  SerializeFont(ar, m_font);
+  SerializeColor(ar, m_color);
+  SerializeColor(ar, m_bkColor);
+  SerializeInt(ar, m_nAlignment);
+}
+
+CString CJXRBlockFormat::LabelWith(UINT word) const { return QuotedLabel(m_sName, word); }
+
+void CJXRBlockFormat::SetBlock(const LOGFONT& font, COLORREF color, COLORREF bkColor,
+                               int alignment) {
+  m_font = font;
+  m_color = color;
+  m_bkColor = bkColor;
+  m_nAlignment = alignment;
+}
+
+CJXRRepFormat::CJXRRepFormat(const CString& name) : CJXRBlockFormat(name) {
   ApplyPreferences(JXR_SCOPE_SECTIONS);
 }
 
 void CJXRRepFormat::Serialize(CArchive& ar) {
-  SerializeText(ar, m_sName);
-  SerializeFont(ar, m_font);
-  SerializeColor(ar, m_color);
-  SerializeColor(ar, m_bkColor);
-  SerializeInt(ar, m_nAlignment);
+  SerializeBlock(ar);
   SerializeInt(ar, m_nLayout);
 }
 
-CString CJXRRepFormat::GetLabel() const {
-  return QuotedLabel(m_sName, pm::rptdesigner::IDS_SECTION_WORD);
-}
+CString CJXRRepFormat::GetLabel() const { return LabelWith(pm::rptdesigner::IDS_SECTION_WORD); }
 
 void CJXRRepFormat::ApplyPreferences(int scope) {
   if (scope != JXR_SCOPE_ALL && scope != JXR_SCOPE_SECTIONS) return;
   const CJXRPreferences& p = *GetJXRPreferences();
-  m_font = p.GetSectionFont();
-  m_color = p.GetSectionColor();
-  m_bkColor = p.GetSectionBkColor();
-  m_nAlignment = p.GetSectionAlignment();
+  SetBlock(p.GetSectionFont(), p.GetSectionColor(), p.GetSectionBkColor(),
+           p.GetSectionAlignment());
   m_nLayout = p.GetSectionLayout();
 }
 
-// --- Table ----------------------------------------------------------------
-
-CJXRTabFormat::CJXRTabFormat(const CString& name) : m_sName(name) {
+CJXRTabFormat::CJXRTabFormat(const CString& name) : CJXRBlockFormat(name) {
   ApplyPreferences(JXR_SCOPE_TABLES);
 }
 
-void CJXRTabFormat::Serialize(CArchive& ar) {
-  SerializeText(ar, m_sName);
-  SerializeFont(ar, m_font);
-  SerializeColor(ar, m_color);
-  SerializeColor(ar, m_bkColor);
-  SerializeInt(ar, m_nAlignment);
-}
-
-CString CJXRTabFormat::GetLabel() const {
-  return QuotedLabel(m_sName, pm::rptdesigner::IDS_TABLE_WORD);
-}
+CString CJXRTabFormat::GetLabel() const { return LabelWith(pm::rptdesigner::IDS_TABLE_WORD); }
 
 std::unique_ptr<CJXRFormat> CJXRTabFormat::Clone() const {
   return std::make_unique<CJXRTabFormat>(*this);
@@ -173,10 +171,7 @@ std::unique_ptr<CJXRFormat> CJXRTabFormat::Clone() const {
 void CJXRTabFormat::ApplyPreferences(int scope) {
   if (scope != JXR_SCOPE_ALL && scope != JXR_SCOPE_TABLES) return;
   const CJXRPreferences& p = *GetJXRPreferences();
-  m_font = p.GetTableFont();
-  m_color = p.GetTableColor();
-  m_bkColor = p.GetTableBkColor();
-  m_nAlignment = p.GetTableAlignment();
+  SetBlock(p.GetTableFont(), p.GetTableColor(), p.GetTableBkColor(), p.GetTableAlignment());
 }
 
 // --- Column ---------------------------------------------------------------

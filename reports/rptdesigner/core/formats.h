@@ -116,67 +116,65 @@ class RPTDESIGNER_CORE_API CJXRDocFormat : public CJXRFormat {
   int m_nMaxColumnWidth = 0;
 };
 
-class RPTDESIGNER_CORE_API CJXRRepFormat : public CJXRFormat {
+// What a section and a table record share: a name, a font, the text and
+// background colours and the name's alignment, in this file order.
+class RPTDESIGNER_CORE_API CJXRBlockFormat : public CJXRFormat {
+ public:
+  const CString* GetName() const override { return &m_sName; }
+  void SetName(const CString& s) { m_sName = s; }
+  const LOGFONT& GetFont() const { return m_font; }
+  void SetFont(const LOGFONT& f) { m_font = f; }
+  COLORREF GetColor() const { return m_color; }
+  void SetColor(COLORREF c) { m_color = c; }
+  COLORREF GetBkColor() const { return m_bkColor; }
+  void SetBkColor(COLORREF c) { m_bkColor = c; }
+  int GetAlignment() const { return m_nAlignment; }
+  void SetAlignment(int a) { m_nAlignment = a; }
+
+ protected:
+  CJXRBlockFormat() = default;
+  explicit CJXRBlockFormat(const CString& name) : m_sName(name) {}
+  void SerializeBlock(CArchive& ar);
+  // "'name' " and the word of the string given.
+  CString LabelWith(UINT word) const;
+  void SetBlock(const LOGFONT& font, COLORREF color, COLORREF bkColor, int alignment);
+
+ private:
+  CString m_sName;
+  LOGFONT m_font{};
+  COLORREF m_color = 0;
+  COLORREF m_bkColor = 0;
+  int m_nAlignment = 0;
+};
+
+class RPTDESIGNER_CORE_API CJXRRepFormat : public CJXRBlockFormat {
  public:
   CJXRRepFormat() = default;
   explicit CJXRRepFormat(const CString& name);
 
   void Serialize(CArchive& ar) override;
   CString GetLabel() const override;
-  const CString* GetName() const override { return &m_sName; }
   std::unique_ptr<CJXRFormat> Clone() const override { return nullptr; }
   int GetKind() const override { return JXR_FORMAT_SECTION; }
   void ApplyPreferences(int scope) override;
 
-  void SetName(const CString& s) { m_sName = s; }
-  const LOGFONT& GetFont() const { return m_font; }
-  void SetFont(const LOGFONT& f) { m_font = f; }
-  COLORREF GetColor() const { return m_color; }
-  void SetColor(COLORREF c) { m_color = c; }
-  COLORREF GetBkColor() const { return m_bkColor; }
-  void SetBkColor(COLORREF c) { m_bkColor = c; }
-  int GetAlignment() const { return m_nAlignment; }
-  void SetAlignment(int a) { m_nAlignment = a; }
   int GetLayout() const { return m_nLayout; }
   void SetLayout(int l) { m_nLayout = l; }
 
  private:
-  CString m_sName;
-  LOGFONT m_font{};
-  COLORREF m_color = 0;
-  COLORREF m_bkColor = 0;
-  int m_nAlignment = 0;
   int m_nLayout = 0;
 };
 
-class RPTDESIGNER_CORE_API CJXRTabFormat : public CJXRFormat {
+class RPTDESIGNER_CORE_API CJXRTabFormat : public CJXRBlockFormat {
  public:
   CJXRTabFormat() = default;
   explicit CJXRTabFormat(const CString& name);
 
-  void Serialize(CArchive& ar) override;
+  void Serialize(CArchive& ar) override { SerializeBlock(ar); }
   CString GetLabel() const override;
-  const CString* GetName() const override { return &m_sName; }
   std::unique_ptr<CJXRFormat> Clone() const override;
   int GetKind() const override { return JXR_FORMAT_TABLE; }
   void ApplyPreferences(int scope) override;
-
-  void SetName(const CString& s) { m_sName = s; }
-  const LOGFONT& GetFont() const { return m_font; }
-  void SetFont(const LOGFONT& f) { m_font = f; }
-  COLORREF GetColor() const { return m_color; }
-  void SetColor(COLORREF c) { m_color = c; }
-  COLORREF GetBkColor() const { return m_bkColor; }
-  void SetBkColor(COLORREF c) { m_bkColor = c; }
-  int GetAlignment() const { return m_nAlignment; }
-  void SetAlignment(int a) { m_nAlignment = a; }
-
- private:
-  CString m_sName;
-  LOGFONT m_font{};
-  COLORREF m_color = 0;
-  COLORREF m_bkColor = 0;
-  int m_nAlignment = 0;
 };
 
 class RPTDESIGNER_CORE_API CJXRColFormat : public CJXRFormat {
