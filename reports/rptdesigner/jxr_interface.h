@@ -19,10 +19,10 @@
 #include "rptdesigner_core_export.h"
 
 // Id values with a meaning of their own.
-inline constexpr std::int32_t JXR_PICTURE_ID = -1000;      // the picture object
-inline constexpr std::int32_t JXR_NULL_ID = -1;            // null id, end of id lists
-inline constexpr std::int32_t JXR_INVALID_ID = -1000000;   // unresolved template element
-inline constexpr std::int32_t JXR_DOCUMENT_ID = -10000;    // the designer's own ids:
+inline constexpr std::int32_t JXR_PICTURE_ID = -1000;          // the picture object
+inline constexpr std::int32_t JXR_NULL_ID = -1;                // null id, end of id lists
+inline constexpr std::int32_t JXR_INVALID_ID = -1000000;       // unresolved template element
+inline constexpr std::int32_t JXR_DOCUMENT_ID = -10000;        // the designer's own ids:
 inline constexpr std::int32_t JXR_DOC_PROPERTIES_ID = -10001;  // -10000 to -10006
 inline constexpr std::int32_t JXR_EXPORT_AS_ID = -10002;
 inline constexpr std::int32_t JXR_HTML_TYPE_ID = -10003;
@@ -101,8 +101,8 @@ inline IdPtr CloneId(const ID_OBJECT* id) { return IdPtr(id != nullptr ? id->Clo
 // One value of a record: one member per meaning of the column type. A
 // nested record set stays owned by its record.
 struct JXRValue {
-  std::int32_t nValue = 0;            // integer columns
-  const char* pszText = nullptr;      // text columns
+  std::int32_t nValue = 0;              // integer columns
+  const char* pszText = nullptr;        // text columns
   CJXRRecordSet* pRecordSet = nullptr;  // nested record set columns
 };
 

@@ -47,11 +47,15 @@ TEST(ArchiveTest, StringLengthPrefixesAndRoundTrip) {
 
 TEST(ArchiveTest, BadStringLengthsAreReadErrors) {
   const std::string cases[] = {
-      std::string("\xFF\xFE\xFF", 3),                   // wide-string marker
-      std::string("\x05" "abcd", 5),                    // one byte short
-      std::string("\xFF\x2C\x01" "abc", 6),             // 16-bit length past the end
-      std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 7),   // 4 GB claimed
-      std::string("\xFF\x2C", 2),                       // length cut
+      std::string("\xFF\xFE\xFF", 3),  // wide-string marker
+      std::string("\x05"
+                  "abcd",
+                  5),  // one byte short
+      std::string("\xFF\x2C\x01"
+                  "abc",
+                  6),                                  // 16-bit length past the end
+      std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 7),  // 4 GB claimed
+      std::string("\xFF\x2C", 2),                      // length cut
       std::string(),
   };
   for (const auto& bytes : cases) {

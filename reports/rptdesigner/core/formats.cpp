@@ -153,8 +153,7 @@ CString CJXRRepFormat::GetLabel() const { return LabelWith(pm::rptdesigner::IDS_
 void CJXRRepFormat::ApplyPreferences(int scope) {
   if (scope != JXR_SCOPE_ALL && scope != JXR_SCOPE_SECTIONS) return;
   const CJXRPreferences& p = *GetJXRPreferences();
-  SetBlock(p.GetSectionFont(), p.GetSectionColor(), p.GetSectionBkColor(),
-           p.GetSectionAlignment());
+  SetBlock(p.GetSectionFont(), p.GetSectionColor(), p.GetSectionBkColor(), p.GetSectionAlignment());
   m_nLayout = p.GetSectionLayout();
 }
 

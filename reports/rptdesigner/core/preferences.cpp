@@ -137,18 +137,16 @@ void CJXRPreferences::Store(CArchive& ar) const {
 
 bool CJXRPreferences::Read(CArchive& ar, int version) {
   std::int32_t duplicates = 0;
-  if (!(ar.ReadDword(m_titleColor) && ar.ReadLogFont(m_titleFont) &&
-        ar.ReadDword(m_headerColor) && ar.ReadInt(m_nHeaderAlignment) &&
-        ar.ReadLogFont(m_headerFont) && ar.ReadDword(m_footerColor) &&
-        ar.ReadInt(m_nFooterAlignment) && ar.ReadLogFont(m_footerFont) &&
-        ar.ReadInt(duplicates))) {
+  if (!(ar.ReadDword(m_titleColor) && ar.ReadLogFont(m_titleFont) && ar.ReadDword(m_headerColor) &&
+        ar.ReadInt(m_nHeaderAlignment) && ar.ReadLogFont(m_headerFont) &&
+        ar.ReadDword(m_footerColor) && ar.ReadInt(m_nFooterAlignment) &&
+        ar.ReadLogFont(m_footerFont) && ar.ReadInt(duplicates))) {
     return false;
   }
   m_export.m_bDuplicates = duplicates != 0 ? 1 : 0;
   if (!(ar.ReadInt(m_export.m_nDelimiterKind) && ar.ReadInt(m_export.m_nTextQualifier) &&
         ar.ReadString(m_export.m_sDelimiter) && ar.ReadInt(m_nPreferredFormat) &&
-        ar.ReadInt(m_nPictureMode) && ar.ReadString(m_sAuthor) &&
-        ar.ReadString(m_sOrganization))) {
+        ar.ReadInt(m_nPictureMode) && ar.ReadString(m_sAuthor) && ar.ReadString(m_sOrganization))) {
     return false;
   }
   if (version >= 1) {

@@ -10,9 +10,9 @@
 // The export settings of delimited-text output, held by the preferences and
 // by every document format.
 struct RPTDESIGNER_CORE_API CJXRExportSettings {
-  BYTE m_bDuplicates = 1;       // 1 "Duplicates", 0 "No Duplicates"
-  int m_nDelimiterKind = 0;     // 0 comma, 1 tab, 2 space, 3 other
-  int m_nTextQualifier = 0;     // 0 double quote, 1 single quote, 2 none
+  BYTE m_bDuplicates = 1;    // 1 "Duplicates", 0 "No Duplicates"
+  int m_nDelimiterKind = 0;  // 0 comma, 1 tab, 2 space, 3 other
+  int m_nTextQualifier = 0;  // 0 double quote, 1 single quote, 2 none
   CString m_sDelimiter = ",";
   bool operator==(const CJXRExportSettings&) const = default;
 };

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-CQueryInfo::CQueryInfo(const CString& name, const ID_OBJECT* id,
-                       std::unique_ptr<CJXRFormat> format, int included)
+CQueryInfo::CQueryInfo(const CString& name, const ID_OBJECT* id, std::unique_ptr<CJXRFormat> format,
+                       int included)
     : m_sName(name), m_pId(CloneId(id)), m_nIncluded(included), m_pFormat(std::move(format)) {}
 
 CQueryInfo::CQueryInfo(const CQueryInfo& other)
@@ -39,8 +39,8 @@ std::unique_ptr<CQueryTree> BuildQueryTree(CJXRModelObjectProperty* node) {
   auto root = [&](int included) -> CQueryNode* {
     if (!tree) {
       tree = std::make_unique<CQueryTree>();
-      tree->AddNode(CQueryInfo(name, node->GetId(), std::make_unique<CJXRTabFormat>(name),
-                               included));
+      tree->AddNode(
+          CQueryInfo(name, node->GetId(), std::make_unique<CJXRTabFormat>(name), included));
     }
     return tree->GetRoot();
   };
@@ -60,9 +60,9 @@ std::unique_ptr<CQueryTree> BuildQueryTree(CJXRModelObjectProperty* node) {
     } else if (child->IsLeaf()) {
       CQueryNode* parent = root(1);
       const CString childName = child->GetName();
-      tree->AddNode(CQueryInfo(childName, child->GetId(),
-                               std::make_unique<CJXRColFormat>(childName), 1),
-                    parent);
+      tree->AddNode(
+          CQueryInfo(childName, child->GetId(), std::make_unique<CJXRColFormat>(childName), 1),
+          parent);
       parent->GetData().SetIncluded(1);
     } else {
       std::unique_ptr<CQueryTree> sub = BuildQueryTree(child);

@@ -167,8 +167,8 @@ CJXRModelObjectProperty* FakeModel::CreateModelObjectProperty(const ID_OBJECT& o
 }
 
 CJXRRecordSet* FakeModel::CreateRecordSet(CJXRModelObjectProperty* sectionRoot, int) {
-  auto it = sectionRoot != nullptr ? recordSets.find(ValueOf(*sectionRoot->GetId()))
-                                   : recordSets.end();
+  auto it =
+      sectionRoot != nullptr ? recordSets.find(ValueOf(*sectionRoot->GetId())) : recordSets.end();
   if (it != recordSets.end()) return it->second();
   return new FakeRecordSet({}, {});
 }

@@ -161,8 +161,8 @@ class FakeModel : public CJXRModelObjectInterface {
 
   // What the model offers.
   std::vector<Entry> categories;
-  std::map<std::int32_t, std::vector<Entry>> objects;     // by category id
-  std::map<std::int32_t, NodeSpec> propertyTrees;         // by object id
+  std::map<std::int32_t, std::vector<Entry>> objects;  // by category id
+  std::map<std::int32_t, NodeSpec> propertyTrees;      // by object id
   // Makers of the record set of a section, by the id of its root.
   std::map<std::int32_t, std::function<CJXRRecordSet*()>> recordSets;
   std::string modelName = "Model";

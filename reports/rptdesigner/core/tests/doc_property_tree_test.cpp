@@ -154,16 +154,16 @@ TEST_F(DocTreeTest, IconsOfTheRootAndOfExportAs) {
   EXPECT_EQ(html->GetIcon(), nullptr);
   EXPECT_EQ(html->GetSelectedIcon(), nullptr);
   // Both icons are in the designer's resources.
-  EXPECT_FALSE(pm::platform::LoadIconFile(pm::rptdesigner::DesignerModule(), MAKEINTRESOURCE(214))
-                   .empty());
-  EXPECT_FALSE(pm::platform::LoadIconFile(pm::rptdesigner::DesignerModule(), MAKEINTRESOURCE(215))
-                   .empty());
+  EXPECT_FALSE(
+      pm::platform::LoadIconFile(pm::rptdesigner::DesignerModule(), MAKEINTRESOURCE(214)).empty());
+  EXPECT_FALSE(
+      pm::platform::LoadIconFile(pm::rptdesigner::DesignerModule(), MAKEINTRESOURCE(215)).empty());
 }
 
 TEST_F(DocTreeTest, FixedIdsHaveTheirValuesAndLiveUntilReset) {
   const std::pair<ID_OBJECTLong*, std::int32_t> ids[] = {
-      {GetDocumentId(), -10000},  {GetDocPropertiesId(), -10001}, {GetExportAsId(), -10002},
-      {GetHtmlTypeId(), -10003},  {GetRtfTypeId(), -10004},       {GetTextTypeId(), -10005},
+      {GetDocumentId(), -10000},       {GetDocPropertiesId(), -10001}, {GetExportAsId(), -10002},
+      {GetHtmlTypeId(), -10003},       {GetRtfTypeId(), -10004},       {GetTextTypeId(), -10005},
       {GetTableOfContentsId(), -10006}};
   for (const auto& [id, value] : ids) EXPECT_EQ(id->GetValue(), value);
   EXPECT_EQ(GetDocumentId(), GetDocumentId());

@@ -41,23 +41,23 @@ TEST_F(PreferencesTest, SavedDefaultsHaveTheFileLayout) {
   const Field fields[] = {
       {0, "JXRPREF"},
       {7, U32(1)},
-      {11, U32(0)},           // title colour
-      {15, U32(36)},          // title font height: the size in points
-      {19, U32(0)},           // width
-      {31, U32(700)},         // weight
+      {11, U32(0)},                                  // title colour
+      {15, U32(36)},                                 // title font height: the size in points
+      {19, U32(0)},                                  // width
+      {31, U32(700)},                                // weight
       {35, std::string("\0\0\0\x01\x02\0\0\0", 8)},  // italic .. pitch and family
       {43, std::string("Times New Roman\0", 16)},
-      {75, U32(128)},         // header colour
-      {79, U32(0)},           // header alignment
-      {83, U32(8)},           // header font size
+      {75, U32(128)},  // header colour
+      {79, U32(0)},    // header alignment
+      {83, U32(8)},    // header font size
       {99, U32(400)},
-      {143, U32(128)},        // footer colour
-      {211, U32(1)},          // duplicates
-      {215, U32(0)},          // delimiter kind
-      {219, U32(0)},          // text qualifier
-      {223, "\x01,"},         // delimiter
-      {225, U32(1)},          // preferred format
-      {229, U32(0)},          // picture mode
+      {143, U32(128)},  // footer colour
+      {211, U32(1)},    // duplicates
+      {215, U32(0)},    // delimiter kind
+      {219, U32(0)},    // text qualifier
+      {223, "\x01,"},   // delimiter
+      {225, U32(1)},    // preferred format
+      {229, U32(0)},    // picture mode
       {233, "\x09Your Name"},
       {243, "\x11Your Organization"},
   };
@@ -180,8 +180,7 @@ TEST_F(PreferencesTest, TruncatedOrLyingFilesAreReplacedByTheDefaults) {
     const auto path = WriteTempFile("JXRPreferences.pref", bad);
     ExpectBoxes(1);
     GetJXRPreferences()->LoadOrCreate(path.string());
-    EXPECT_EQ(Messages(),
-              std::vector<std::string>{"Serialization Error! Preferences not loaded."});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Serialization Error! Preferences not loaded."});
     EXPECT_EQ(ReadFile(path), good);
   }
 }

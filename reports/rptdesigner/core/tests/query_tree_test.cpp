@@ -59,8 +59,7 @@ TEST_F(QueryTreeTest, BuildsFromTheSelection) {
        Table("A", 1, true, {Leaf("n", 2, true), Table("T", 3, true, {Leaf("x", 4, true)})}),
        "A:1T(n:1C T:1T(x:1C))"},
       {"table whose only children are special nodes is kept, flag 0",
-       Table("A", 1, true,
-             {Table("T", 2, true, {Special("S", 3, true, {Leaf("x", 4, true)})})}),
+       Table("A", 1, true, {Table("T", 2, true, {Special("S", 3, true, {Leaf("x", 4, true)})})}),
        "A:1T(T:0T(S:0T(x:1C)))"},
       {"special first, then a column: the root ends included",
        Table("A", 1, true, {Special("S", 2, true, {Leaf("x", 3, true)}), Leaf("c", 4, true)}),
@@ -148,8 +147,8 @@ TEST_F(QueryTreeTest, CopiesOfThePayloadAreIndependent) {
 }
 
 TEST_F(QueryTreeTest, FollowingAPath) {
-  FakeProperty stored(Table("A", 1, true,
-                            {Leaf("a", 2, true), Table("T", 4, true, {Leaf("x", 5, true)})}));
+  FakeProperty stored(
+      Table("A", 1, true, {Leaf("a", 2, true), Table("T", 4, true, {Leaf("x", 5, true)})}));
   auto query = BuildQueryTree(&stored);
   FakeId x(5), t(4), a(1), missing(77);
   CArray<ID_OBJECT*> path{&x, &t, &a};
