@@ -1,0 +1,46 @@
+#pragma once
+// The designer's string table numbers and their lookup in the designer's
+// own resources (module "rptdesigner").
+#include "platform/core/collections.h"
+#include "platform/core/wintypes.h"
+#include "rptdesigner_core_export.h"
+
+namespace pm::rptdesigner {
+
+inline constexpr UINT IDS_SECTION_WORD = 32831;
+inline constexpr UINT IDS_TABLE_WORD = 32832;
+inline constexpr UINT IDS_COLUMN_WORD = 32833;
+inline constexpr UINT IDS_YOUR_NAME = 32856;
+inline constexpr UINT IDS_YOUR_ORGANIZATION = 32857;
+inline constexpr UINT IDS_LOGO_INTERNAL = 32887;
+// 32913 to 32923: the numeric fields of the default font, 32924 its face.
+inline constexpr UINT IDS_FONT_WIDTH = 32913;
+inline constexpr UINT IDS_FONT_FACE = 32924;
+inline constexpr UINT IDS_PREF_CANNOT_OPEN = 32927;
+inline constexpr UINT IDS_PREF_NOT_LOADED = 32928;
+inline constexpr UINT IDS_PREF_NOT_SAVED = 32929;
+inline constexpr UINT IDS_DOC_PROPERTIES = 32930;
+inline constexpr UINT IDS_TABLE_OF_CONTENTS = 32931;
+inline constexpr UINT IDS_EXPORT_AS = 32932;
+inline constexpr UINT IDS_HTML = 32933;
+inline constexpr UINT IDS_RTF = 32934;
+inline constexpr UINT IDS_TEXT = 32935;
+
+// Icons of the document property tree.
+inline constexpr UINT IDI_DOC_PROPERTIES = 214;
+inline constexpr UINT IDI_EXPORT_AS = 215;
+
+// The designer's resource module.
+RPTDESIGNER_CORE_API HINSTANCE DesignerModule();
+// A string of the designer's table; empty when it has none.
+RPTDESIGNER_CORE_API CString LoadDesignerString(UINT id);
+// Shows a string of the designer's table in a message box.
+RPTDESIGNER_CORE_API void ShowDesignerMessage(UINT id);
+
+// Icons come from the window layer; until it installs its loader the
+// designer answers null icons. Answers the loader it replaces.
+using IconLoader = HICON (*)(HINSTANCE module, LPCSTR name);
+RPTDESIGNER_CORE_API IconLoader SetIconLoader(IconLoader loader);
+RPTDESIGNER_CORE_API HICON LoadDesignerIcon(UINT id);
+
+}  // namespace pm::rptdesigner
