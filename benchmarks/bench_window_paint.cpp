@@ -98,7 +98,9 @@ void BM_RepaintDiagramWindow(benchmark::State& state) {
     state.SkipWithError("no diagram window");
     return;
   }
-  widget->resize(1600, 1000);
+  // The main window on a screen of 1600 x 1000; the diagram window is
+  // maximised in it, as the program opens it.
+  TheProgram().frame->GetWidget()->resize(1600, 1000);
   QApplication::processEvents();
   for (auto _ : state) {
     widget->repaint();
