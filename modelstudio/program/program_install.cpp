@@ -6,7 +6,7 @@
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/drawing_calls.h"
-#include "modelstudio/dictionaries/core/udp_list_calls_fill.h"
+#include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/dictionaries/spell_check_dialogs.h"
 #include "modelstudio/drawing/drawing_window_install.h"

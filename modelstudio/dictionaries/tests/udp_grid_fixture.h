@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "modelstudio/dictionaries/core/udp_list_calls_fill.h"
+#include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/core/value_sorters.h"
 #include "modelstudio/dictionaries/tests/dialog_driving.h"

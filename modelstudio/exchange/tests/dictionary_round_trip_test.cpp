@@ -11,7 +11,7 @@
 #include "base/basicutil/status_strings.h"
 #include "base/metaregistry/metadata.h"
 #include "modelstudio/dictionaries/core/choice_lists.h"
-#include "modelstudio/dictionaries/core/udp_list_calls_fill.h"
+#include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/exchange/core/commit_storage.h"
 #include "modelstudio/exchange/core/cost_centres.h"
 #include "modelstudio/exchange/core/tests/commit_fixture.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "modelstudio/dictionaries/core/udp_list_calls_fill.h"
+#include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/core/value_sorters.h"
 #include "modelstudio/gridcells/core/udp_dt_wrapper.h"

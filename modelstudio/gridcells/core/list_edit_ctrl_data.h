@@ -27,7 +27,7 @@ class CListEditCtrlData {
         m_id(id),
         m_inUse(inUse),
         m_deletePrompt(deletePrompt) {}
-  virtual ~CListEditCtrlData();
+  virtual ~CListEditCtrlData() = default;
   CListEditCtrlData(const CListEditCtrlData&) = default;
   CListEditCtrlData& operator=(const CListEditCtrlData&) = default;
   CListEditCtrlData(CListEditCtrlData&&) = default;

@@ -54,7 +54,6 @@ void FreePositions(sIudf& r) { r.val.sel.many = static_cast<WORD*>(farzfree(r.va
 
 }  // namespace
 
-XVUdpColumnCache::~XVUdpColumnCache() = default;
 XVAbstractUdpDisplay::~XVAbstractUdpDisplay() = default;
 
 // --- XVBaseObjectUdpIter ---

@@ -25,7 +25,7 @@ class XVUdpColumnCache {
  public:
   virtual XVUdpMultiValueList* GetCachedList() = 0;
   virtual void SetCachedList(XVUdpMultiValueList* list) = 0;
-  virtual ~XVUdpColumnCache();
+  virtual ~XVUdpColumnCache() = default;
 };
 
 class XVAbstractUdpDisplay : public UDPDisplayListHolder {

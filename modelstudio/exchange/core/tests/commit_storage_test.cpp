@@ -16,7 +16,7 @@
 #include "base/metaregistry/metadata.h"
 #include "modelstudio/dictionaries/core/choice_lists.h"
 #include "modelstudio/dictionaries/core/data_usage_tables.h"
-#include "modelstudio/dictionaries/core/udp_list_calls_fill.h"
+#include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/exchange/core/cost_centres.h"
 #include "modelstudio/gridcells/core/object_udp_iter.h"
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"

@@ -1,4 +1,4 @@
-#include "modelstudio/dictionaries/core/udp_list_calls_fill.h"
+#include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/core/value_sorters.h"
