@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/basicutil/status_strings.h"
+#include "modelstudio/propframework/core/diagram_window.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
-#include "modelstudio/propframework/core/diagram_window.h"
 #include "modelstudio/shell/core/autosave.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/file_commands_ui.h"

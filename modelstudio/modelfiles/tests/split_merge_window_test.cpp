@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -270,13 +270,20 @@ UdpValues ValuesOf(const sModel* m, int shown = -1, const char* as = nullptr) {
       const sUdf& d = m->udfs[v.udf];
       std::string text;
       switch (d.type) {
-        case XVUdpDataType::kText: text = v.val.text ? v.val.text : ""; break;
-        case XVUdpDataType::kInteger: text = std::to_string(v.val.ival); break;
-        case XVUdpDataType::kReal: text = std::to_string(v.val.dval); break;
+        case XVUdpDataType::kText:
+          text = v.val.text ? v.val.text : "";
+          break;
+        case XVUdpDataType::kInteger:
+          text = std::to_string(v.val.ival);
+          break;
+        case XVUdpDataType::kReal:
+          text = std::to_string(v.val.dval);
+          break;
         case XVUdpDataType::kTextList:
           text = v.val.sel.count == 1 ? static_cast<char**>(d.list->vals)[v.val.sel.one] : "?";
           break;
-        default: text = "type " + std::to_string(d.type);
+        default:
+          text = "type " + std::to_string(d.type);
       }
       out.values[name + "/" + d.name] = text;
     }
