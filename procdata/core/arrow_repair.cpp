@@ -87,7 +87,10 @@ void cleanup_cnts() {
   if (g_relink >= 0) mark_link(g_relink);
   p->nlinks = 0;
   for (int i = 0; p->links && i < p->linkslots; ++i) p->nlinks += p->links[i].inuse ? 1 : 0;
-  for (int i = 0; p->nets && i < p->netslots; ++i) p->nets[i].inuse = 0;
+  // A swim lane is a net without links: it stays in use as it was, or every
+  // load would drop the page's lanes.
+  for (int i = 0; p->nets && i < p->netslots; ++i)
+    if (!(p->nets[i].inuse && (p->nets[i].labflags & kNetLabelSwimLane))) p->nets[i].inuse = 0;
   for (int i = 0; p->links && i < p->linkslots; ++i) {
     const int net = p->links[i].net;
     if (p->links[i].inuse && p->nets && net >= 0 && net < p->netslots) p->nets[net].inuse = 1;

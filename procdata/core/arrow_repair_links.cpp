@@ -136,7 +136,9 @@ void AnchorNet(_sCww* ww, sPage* p, sModel* m, int net, const LinkEnds& ends) {
     SetLabelBit(s, named);
     snapgrid(ww, &x, &y);
     SetAnchor(n, x, y, cand_kind);
-    n.netflags = 1;
+    // Bit 0 only for a named net, as everywhere else here: an unnamed net
+    // found on its segment must come out as one placed from its links.
+    n.netflags = named ? 1 : 0;
     return;
   }
   if (named) n.netflags |= 1;

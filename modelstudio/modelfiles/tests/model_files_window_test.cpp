@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "framework/procconvert/tests/procconvert_generated_model.h"
 #include "modelstudio/diagramwin/core/page_window_calls.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/drawing/core/drawing_install.h"
@@ -28,6 +29,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
 #include "samples/sample_model.h"
 
 namespace pm::test {
@@ -160,6 +162,131 @@ TEST_F(ModelFilesWindowTest, AutosaveWritesTheCopyFromTheDiagramWindowByTimerAnd
   EXPECT_EQ(ReadFile(path), own);
   pm::shell::StopAutosaveTimer(frame_->m_hWnd);
   g_autosave = 0;
+}
+
+
+// A model of every page kind: the generated model (IDEF0 context and
+// decomposition with costs, UDP values and notes, IDEF3, a swim lane page by
+// role type with a ruler, an organization chart and a node tree) and a swim
+// lane page with lanes by a UDP, one lane with a value and one without.
+std::string WriteEveryKindModel(const std::string& file) {
+  procconvert_test::GeneratedModel g;
+  sModel* m = g.m;
+  const int d = g.Diagram(kDiagDecomposition, 0, kMethSwimLane, -1, -1);
+  sPage* p = m->dgrs[d].page;
+  p->lanes_by_udf = 1;
+  p->lane_udf = 1;  // "Priority", a list of texts
+  for (int lane = 0; lane < 2; ++lane) {
+    const int n = new_net(&m->dgrs[d]);
+    sNet& net = p->nets[n];
+    net.labflags = kNetLabelSwimLane;
+    net.icom = -1;
+    net.lab_rect[1] = 100 * lane;
+    net.lab_rect[3] = 100 * lane + 90;
+    if (lane == 0) {
+      net.lane_udi = static_cast<sIudf*>(farzcalloc(1, sizeof(sIudf)));
+      net.lane_udi->udf = 1;
+      net.lane_udi->val.sel.one = 1;  // "Normal"
+      net.lane_udi->val.sel.count = 1;
+    }
+  }
+  const std::string path = (TempDir() / file).string();
+  EXPECT_EQ(pm::procdata::SaveModelFile(m, path.c_str(), pm::procdata::kSaveOrdinary, 1), 1);
+  g_cww = gp_cww = nullptr;
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  return path;
+}
+
+bool AnythingMarkedChanged(const sModel* m) {
+  if (m->mflags & kModelChanged) return true;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && (m->dgrs[i].inuse & kDiagChanged)) return true;
+  return false;
+}
+
+// Opened by the command line and by File Open, then closed by the window
+// manager's close of the main window: no question, since nothing changed.
+TEST_F(ModelFilesWindowTest, AModelOfEveryPageKindOpenedAndClosedAtOnceAsksNothing) {
+  ASSERT_TRUE(started_);
+  const std::string path = WriteEveryKindModel("every_kind.xv1");
+  {
+    const std::string bytes = ReadFile(path);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[6]) | (static_cast<unsigned char>(bytes[7]) << 8),
+              77);
+  }
+  EXPECT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(Active(), nullptr);
+  EXPECT_FALSE(AnythingMarkedChanged(m));
+  // Every page of it in a window of its own, as a user looks through them.
+  CDgrExplorer* tree = frame_->GetDockExplorer()->GetDiagramExplorer();
+  ASSERT_NE(tree, nullptr);
+  for (int i = 0; i < m->dgrslots; ++i) {
+    if (!DiagSlotInUse(m->dgrs[i]) || m->dgrs[i].hwnd != nullptr) continue;
+    SCOPED_TRACE(i);
+    const int item = tree->FindDiagramItem(m, i);
+    if (item < 0) continue;
+    tree->OpenItem(item);
+    QApplication::processEvents();
+    EXPECT_FALSE(AnythingMarkedChanged(m));
+  }
+  EXPECT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+  frame_->GetWidget()->close();
+  QApplication::processEvents();
+  EXPECT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
+  frame_ = nullptr;
+}
+
+// save(load(save(load(F)))) has the bytes of save(load(F)) for the model
+// above, opened as the program opens a file.
+TEST_F(ModelFilesWindowTest, AModelOfEveryPageKindSavedAfterASecondLoadKeepsItsBytes) {
+  ASSERT_TRUE(started_);
+  std::string path = WriteEveryKindModel("every_kind.xv1");
+  std::vector<std::string> saves;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+    QApplication::processEvents();
+    sModel* m = gp_cm;
+    ASSERT_NE(m, nullptr);
+    EXPECT_STREQ(m->filename, path.c_str());
+    // Both lane pages keep their two lanes, the UDP one its value and its
+    // lane without one.
+    int lanePages = 0;
+    for (int d = 0; d < m->dgrslots; ++d) {
+      const sPage* p = m->dgrs[d].page;
+      if (!DiagSlotInUse(m->dgrs[d]) || p == nullptr || p->lanes_by_udf == 0) continue;
+      SCOPED_TRACE(d);
+      ++lanePages;
+      int lanes = 0, valued = 0;
+      for (int i = 0; i < p->netslots; ++i) {
+        const sNet& n = p->nets[i];
+        if (!n.inuse || !(n.labflags & kNetLabelSwimLane)) continue;
+        ++lanes;
+        EXPECT_NE(n.netflags & 0x40, 0) << "net " << i;
+        if (n.lane_udi != nullptr && p->lanes_by_udf == 1) {
+          EXPECT_EQ(n.lane_udi->val.sel.one, 1);
+          EXPECT_EQ(n.lane_udi->val.sel.count, 1);
+          ++valued;
+        }
+      }
+      EXPECT_EQ(lanes, 2);
+      EXPECT_EQ(p->nnets, 2);
+      if (p->lanes_by_udf == 1) {
+        EXPECT_EQ(valued, 1);
+      }
+    }
+    EXPECT_EQ(lanePages, 2);
+    path = (TempDir() / (round == 0 ? "once.xv1" : "twice.xv1")).string();
+    ASSERT_EQ(pm::procdata::SaveModelFile(m, path.c_str(), pm::procdata::kSaveOrdinary, 1), 1);
+    saves.push_back(ReadFile(path));
+  }
+  ASSERT_EQ(saves.size(), 2u);
+  EXPECT_TRUE(saves[0] == saves[1]) << "the second load changed what the first gave";
 }
 
 }  // namespace
