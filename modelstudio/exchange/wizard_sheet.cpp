@@ -1,5 +1,6 @@
 #include "modelstudio/exchange/wizard_sheet.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/metaregistry/metadata.h"
@@ -52,8 +53,13 @@ BOOL CImpExportPropertySheet::OnInitDialog() {
     cancel->GetWindowRect(&b);
     h = b.bottom - b.top;
   }
+  // The grid goes below the pages: where the pages come out taller than
+  // half the sheet, it would cover their lowest controls (the column
+  // page's "First row contains column names").
+  const long top = std::max<long>(H / 2 - 20, GetPageAreaRect().bottom + 4);
   m_gridWnd = std::make_unique<CGXGridWnd>(*m_pGrid);
-  m_gridWnd->Create("", kGridStyle, RECT{20, H / 2 - 20, W - 20, H - 4 * h}, this, kGridId);
+  m_gridWnd->Create("", kGridStyle, RECT{20, top, W - 20, std::max<long>(top + 4 * h, H - 4 * h)},
+                    this, kGridId);
   if (auto* exportGrid = dynamic_cast<CExportInfoDataStrucure*>(m_pGrid))
     exportGrid->SetWindowCreated(true);
   m_pGrid->SetWindow(m_gridWnd.get());

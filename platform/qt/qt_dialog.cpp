@@ -212,6 +212,16 @@ RECT CDialog::MapDialogRect(int x, int y, int cx, int cy) const {
                                                cx, cy);
 }
 
+SIZE CDialog::TemplateClientSize() const {
+  const auto t = pm::platform::LoadDialogTemplate(
+      module_, templateName_.empty() ? MAKEINTRESOURCE(static_cast<WORD>(templateId_))
+                                     : templateName_.c_str());
+  if (!t) return SIZE{0, 0};
+  const RECT client =
+      pm::platform::ui::DialogUnitsToPixels(pm::platform::ui::DialogBaseUnits(*t), 0, 0, t->cx, t->cy);
+  return SIZE{client.right - client.left, client.bottom - client.top};
+}
+
 BOOL CDialog::CreateFromTemplate(QWidget* parentWidget, bool asChild) {
   template_ = pm::platform::LoadDialogTemplate(
       module_, templateName_.empty() ? MAKEINTRESOURCE(static_cast<WORD>(templateId_))

@@ -84,6 +84,9 @@ class PLATFORM_UI_API CDialog : public CWnd {
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
   UINT GetTemplateId() const { return templateId_; }
+  // The client size in pixels the dialog's template gives it ({0, 0} when
+  // the template cannot be loaded); the window need not exist.
+  SIZE TemplateClientSize() const;
   const std::optional<pm::platform::DialogTemplate>& Template() const { return template_; }
   // The controls in template order (radio groups follow this order).
   const std::vector<CControlWnd*>& Controls() const { return order_; }

@@ -8,6 +8,7 @@
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "platform/core/services.h"
@@ -333,6 +334,17 @@ BOOL CPropertySheet::Build(QWidget* parentWidget) {
   };
   wizardButtons_ = PSWIZB_BACK | PSWIZB_NEXT;
   finishWithNext_ = false;
+  // The page area fits the largest page, as the pages made later need it
+  // once the sheet's layout is frozen.
+  {
+    int w = 0, h = 0;
+    for (const CPropertyPage* page : pages_) {
+      const SIZE size = page ? page->TemplateClientSize() : SIZE{0, 0};
+      w = std::max(w, static_cast<int>(size.cx));
+      h = std::max(h, static_cast<int>(size.cy));
+    }
+    stack_->setMinimumSize(w, h);
+  }
   const int first = selectPage_ < pages_.size() ? static_cast<int>(selectPage_) : 0;
   // The buttons first, so that the first page's activation sets them last.
   UpdateButtons();
@@ -540,6 +552,12 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CPropertySheet::OnClose() { PressButton(PSBTN_CANCEL); }
+
+RECT CPropertySheet::GetPageAreaRect() const {
+  if (stack_ == nullptr) return RECT{};
+  const QRect g = stack_->geometry();
+  return RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
 
 void CPropertySheet::FreezeLayout() {
   QDialog* dialog = Dialog();

@@ -190,4 +190,7 @@ class PLATFORM_UI_API CPropertySheet : public CWnd {
   // sheet can be enlarged and its buttons and further children placed by
   // MoveWindow, as on the platform.
   void FreezeLayout();
+  // The area the pages are shown in, in the sheet's client coordinates
+  // (empty before the sheet's window exists).
+  RECT GetPageAreaRect() const;
 };

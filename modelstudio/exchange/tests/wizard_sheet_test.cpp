@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -272,6 +273,42 @@ TEST_F(WizardSheetTest, ColumnPageCommitsAndRetryPageRetriesTheRejectedRows) {
 
 namespace pm::test {
 namespace {
+
+TEST_F(WizardSheetTest, TheGridLeavesTheColumnPagesFirstRowCheckBoxFreeToClick) {
+  const std::string file =
+      WriteTempFile("free.txt", "Name\tDefinition\r\nDrill\tMakes holes\r\n").string();
+  RecordingUtility utility;
+  bool checked = false, clear = false;
+  Drive(file, [&](CImpExportPropertySheet& s) {
+    ASSERT_TRUE(s.PressButton(PSBTN_NEXT));
+    auto* columns = dynamic_cast<CColumnNameImportPPAge*>(s.GetActivePage());
+    ASSERT_NE(columns, nullptr);
+    QWidget* box = columns->m_firstRow.GetWidget();
+    QWidget* grid = s.GetGridWindow()->GetWidget();
+    ASSERT_TRUE(box && grid);
+    const QWidget* top = box->window();
+    const QRect boxRect(box->mapTo(top, QPoint(0, 0)), box->size());
+    const QRect gridRect(grid->mapTo(top, QPoint(0, 0)), grid->size());
+    clear = !boxRect.intersects(gridRect);
+    // A click at the box's centre, where the user clicks, reaches the box.
+    const QPoint centre = boxRect.center();
+    QWidget* hit = top->childAt(centre);
+    ASSERT_NE(hit, nullptr);
+    const QPoint local = hit->mapFrom(top, centre);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), hit->mapToGlobal(QPointF(local)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(hit, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local),
+                        hit->mapToGlobal(QPointF(local)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(hit, &release);
+    QApplication::processEvents();
+    checked = s.GetGrid()->GetFirstRowNames() != FALSE;
+  });
+  utility.Import(1);
+  EXPECT_TRUE(clear) << "the grid covers the check box";
+  EXPECT_TRUE(checked) << "the click reached the check box";
+}
 
 TEST_F(WizardSheetTest, AHandWrittenTabFileOfTwoActivitiesImportsTwoRecords) {
   const std::string file =
