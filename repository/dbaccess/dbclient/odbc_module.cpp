@@ -1,6 +1,9 @@
 // The ODBC module: every server type no other module claims (the Informix,
 // PostgreSQL and SQLite repository types among them) through the driver
 // manager "ODBC32.DLL", whose entries are looked up by name.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -201,6 +204,8 @@ std::string SystemLogin() {
     const char* v = std::getenv(name);
     if (v && *v) return v;
   }
+  // Without those the account of the process's user.
+  if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) return pw->pw_name;
   return {};
 }
 
