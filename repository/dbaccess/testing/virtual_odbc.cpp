@@ -143,8 +143,13 @@ SQLRETURN GetInfo(SQLHDBC, SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT size
   }
   return kSuccess;
 }
-SQLRETURN ColAttributes(SQLHSTMT, SQLUSMALLINT column, SQLUSMALLINT field, SQLPOINTER, SQLSMALLINT,
-                        SQLSMALLINT*, SQLLEN* number) {
+SQLRETURN ColAttributes(SQLHSTMT, SQLUSMALLINT column, SQLUSMALLINT field, SQLPOINTER text,
+                        SQLSMALLINT size, SQLSMALLINT*, SQLLEN* number) {
+  if (field == 1 && column >= 1 && column <= g_state->columnNames.size() && text && size > 0) {
+    std::snprintf(static_cast<char*>(text), static_cast<std::size_t>(size), "%s",
+                  g_state->columnNames[column - 1u].c_str());
+    return kSuccess;
+  }
   if (field != 2 || column < 1 || column > g_state->columnTypes.size()) return Fail();
   *number = g_state->columnTypes[column - 1u];
   return kSuccess;

@@ -21,6 +21,7 @@ struct VirtualOdbc {
   // The result set: one ODBC type per column, rows of cell texts (nullopt
   // is a null). Numbers and time stamps are parsed from the text.
   std::vector<short> columnTypes;
+  std::vector<std::string> columnNames;  // answered for field 1 when given
   std::vector<std::vector<std::optional<std::string>>> rows;
   // SQLGetData hands out at most this many bytes of character data per
   // call (0: the buffer).
