@@ -71,52 +71,69 @@ void ColumnList(SqlStruct* conn, std::string* columns) {
 }
 
 // One row of a row-by-row kind: markers for the values, NULL for nulls,
-// long ids as hexadecimal text of the value the row holds now.
+// long ids as hexadecimal text of the value the row holds now. While the
+// nulls fall as in the row before and nothing else was prepared on the
+// connection, the prepared statement and its binds serve again (the driver
+// reads the bound buffers at each execute).
 int SendOneRow(SqlStruct* conn) {
-  std::string columns, values;
-  ColumnList(conn, &columns);
+  std::string pattern;
   SHORT marker = 0;
   for (int i = 0; i < conn->ParamCount; ++i) {
     AppServerParam& p = conn->Params[i];
     if (p.Number == 0) continue;
-    if (!values.empty()) values += kValueSeparator;
     if (SlotIsNull(conn, p) || !p.Value) {
       p.Position = 0;
-      values += kNullLiteral;
+      pattern += 'N';
       continue;
     }
+    pattern += 'V';
     p.Position = ++marker;
-    values += "?";
-    std::free(p.HexValue);
-    p.HexValue = nullptr;
     if ((p.Flags & kParamBinary) && SendsLongIdsAsHex(conn)) {
-      std::string hex = LowerHex(p.Value, static_cast<std::size_t>(p.BindLength));
-      p.HexValue = static_cast<char*>(std::malloc(hex.size() + 1));
-      if (!p.HexValue) return 2;
+      std::size_t n = static_cast<std::size_t>(p.BindLength);
+      if (!p.HexValue) {
+        p.HexValue = static_cast<char*>(std::malloc(2 * n + 1));
+        if (!p.HexValue) return 2;
+      }
+      std::string hex = LowerHex(p.Value, n);
       std::memcpy(p.HexValue, hex.c_str(), hex.size() + 1);
       p.Length = static_cast<LONG>(hex.size());
     } else if (IsTextFlags(p.Flags) && p.BindLength == 0) {
       p.Length = static_cast<LONG>(std::strlen(static_cast<const char*>(p.Value)));
     }
   }
-  std::string statement = RowStatement(conn, columns, values);
   const bool own = OwnBatchTransactions(conn);
   if (own && !conn->InTransaction && !conn->BulkOwnTransaction) {
     if (serverBeginTransaction(conn) != 0) return 2;
     conn->BulkOwnTransaction = 1;
   }
   int rc = 0;
-  // The prepared statement serves the next rows while nothing else was
-  // prepared on the connection and their statement is the same.
-  if (!own || statement != conn->LastBulkStatement ||
-      conn->StatementGeneration != conn->BulkGeneration) {
+  bool bind = true;
+  if (own && pattern == conn->LastBulkStatement && conn->StatementGeneration == conn->BulkGeneration) {
+    // Texts longer than their bound size are bound again.
+    bind = false;
+    for (int i = 0; i < conn->ParamCount && !bind; ++i) {
+      const AppServerParam& p = conn->Params[i];
+      if (p.Number && p.Position && IsTextFlags(p.Flags) && p.Value &&
+          static_cast<SqlIndicator>(std::strlen(static_cast<const char*>(p.Value))) >= p.BoundSize)
+        bind = true;
+    }
+  } else {
+    std::string columns, values;
+    ColumnList(conn, &columns);
+    for (int i = 0; i < conn->ParamCount; ++i) {
+      const AppServerParam& p = conn->Params[i];
+      if (p.Number == 0) continue;
+      if (!values.empty()) values += kValueSeparator;
+      values += p.Position ? "?" : kNullLiteral;
+    }
+    std::string statement = RowStatement(conn, columns, values);
     StoreStatement(conn, statement);
     rc = serverCommand(conn, statement.c_str(), 0);
-    conn->LastBulkStatement = rc == 0 ? statement : std::string();
+    conn->LastBulkStatement = rc == 0 && own ? pattern : std::string();
     conn->BulkGeneration = conn->StatementGeneration;
   }
   conn->BulkStarted = 1;
-  if (rc == 0) rc = BindAllSlots(conn);
+  if (rc == 0 && bind) rc = BindAllSlots(conn);
   if (rc == 0) rc = serverExec(conn);
   if (rc == 0) {
     if (!own) {

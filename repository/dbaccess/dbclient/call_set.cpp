@@ -1,6 +1,7 @@
 // The call set: connections of the repository server types, commands,
 // stored-procedure calls with their parameter slots, result columns and
 // transactions. Statements are built in text that grows as needed.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -167,8 +168,13 @@ int BindSlot(SqlStruct* conn, AppServerParam& p) {
     return serverBindTimeParam(conn, reinterpret_cast<const pm::platform::CalendarTime*>(p.Buffer),
                                p.Position, &p.Indicator);
   }
-  return serverBindStringParam(conn, static_cast<char*>(value), bindLength + 1, p.Position,
-                               &p.Indicator);
+  // An input text is read up to its terminator, so the size can leave room
+  // for longer texts of later rows in the same buffer; an output is written
+  // by the driver and gets no more than the caller's buffer.
+  p.BoundSize = (p.Flags & 0xFFFF8000u) ? std::max<LONG>(p.Length, 1)
+                                        : std::max<SqlIndicator>(bindLength + 1, 256);
+  return serverBindStringParam(conn, static_cast<char*>(value), static_cast<int>(p.BoundSize),
+                               p.Position, &p.Indicator);
 }
 
 int BindAllSlots(SqlStruct* conn) {

@@ -22,6 +22,7 @@ struct AppServerParam {
   BYTE* DataArray = nullptr;
   LONG BindLength = 0;
   char* HexValue = nullptr;  // long ids sent as lower-case hexadecimal text
+  SqlIndicator BoundSize = 0;  // size a text was bound with
 };
 
 namespace pm::dbclient {
@@ -80,7 +81,7 @@ struct SqlStruct {
   std::size_t TemplateArgAt = std::string::npos;
   std::string TemplateText;
   std::string ProcedureName;
-  std::string LastBulkStatement;  // prepared and still reusable
+  std::string LastBulkStatement;  // null pattern of the prepared row statement
   std::string BulkBuffer;         // collected INSERT texts of a batch
   unsigned long StatementGeneration = 0;  // bumped by every prepare or free
   unsigned long BulkGeneration = 0;

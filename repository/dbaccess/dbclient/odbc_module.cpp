@@ -929,14 +929,14 @@ bool GetCellTime(SqlStruct* conn, int column, pm::platform::CalendarTime* value,
   *isNull = ind == kNullData;
   RtmTime t;
   if (!*isNull) t = ToCalendar(ts);
-  std::memcpy(value, &t, sizeof *value);
+  std::memcpy(static_cast<void*>(value), &t, sizeof *value);
   return true;
 }
 
 int OutputTime(int position, pm::platform::CalendarTime* out) {
   if (position < 1 || position > kParamSlots || !out) return 0;
   RtmTime t = ToCalendar(g_timeStamps[position]);
-  std::memcpy(out, &t, sizeof *out);
+  std::memcpy(static_cast<void*>(out), &t, sizeof *out);
   return 0;
 }
 

@@ -340,7 +340,14 @@ bool ReadDefinition(SqlStruct* conn, const std::string& procedure, std::string* 
     if (!IsPlainIdentifier(schema.c_str())) return false;
   }
   std::string table = schema.empty() ? "qnProcedure" : schema + ".qnProcedure";
-  std::string sql = "SELECT Params, Body, Family FROM " + table + " WHERE Name = ?";
+  // On PostgreSQL the same query takes the family's lock, held until the
+  // transaction ends: writes of one family are serialised across
+  // processes.
+  std::string sql = "SELECT Params, Body, Family";
+  if (conn->DbmsKind == 200) {
+    sql += ", pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext(LOWER(COALESCE(Family, Name))))";
+  }
+  sql += " FROM " + table + " WHERE Name = ?";
   if (serverCommand(conn, sql.c_str(), 0) != 0) return false;
   std::string key = name;
   SqlIndicator ind = -3;
@@ -599,17 +606,24 @@ int HostExecute(SqlStruct* conn) {
   EndHostCall(conn);
   if (RouteOf(conn) != Route::kOdbc) return 2;
   const std::string procedure = conn->ProcedureName;
+  // The body runs in one transaction: the caller's, or the host's own.
+  const bool own = !conn->InTransaction;
+  if (own && serverBeginTransaction(conn) != 0) return 2;
+  auto fail = [&](const std::string& text) {
+    odbc::FreeStatement(conn);
+    if (own) serverRollback(conn);
+    return text.empty() ? 2 : HostFail(conn, text);
+  };
   std::string paramsText, body, family;
   bool found = false;
   if (!ReadDefinition(conn, procedure, &paramsText, &body, &family, &found)) {
-    odbc::FreeStatement(conn);
-    return HostFail(conn, "The procedure definitions could not be read for '" + procedure + "'.");
+    return fail("The procedure definitions could not be read for '" + procedure + "'.");
   }
-  if (!found) return HostFail(conn, "Unknown procedure '" + procedure + "'.");
+  if (!found) return fail("Unknown procedure '" + procedure + "'.");
   HostDefinition def;
   std::string why;
   if (!ParseHostDefinition(paramsText, body, &def, &why)) {
-    return HostFail(conn, "The definition of procedure '" + procedure + "' is invalid: " + why);
+    return fail("The definition of procedure '" + procedure + "' is invalid: " + why);
   }
   // The slots must match the declared parameters in count, kind and
   // direction.
@@ -617,9 +631,8 @@ int HostExecute(SqlStruct* conn) {
   for (int i = 0; i < conn->ParamCount; ++i)
     if (conn->Params[i].Number) ++given;
   if (given != static_cast<int>(def.params.size()) || conn->ParamCount != given) {
-    return HostFail(conn, "Procedure '" + procedure + "' takes " +
-                              std::to_string(def.params.size()) + " parameters, " +
-                              std::to_string(given) + " given.");
+    return fail("Procedure '" + procedure + "' takes " + std::to_string(def.params.size()) +
+                " parameters, " + std::to_string(given) + " given.");
   }
   auto* call = new ProcedureHostCall();
   call->params = def.params;
@@ -630,8 +643,8 @@ int HostExecute(SqlStruct* conn) {
     bool output = (slot.Flags & 0xFFFF8000u) != 0;
     if (!SameKind(p.kind, KindOfSlot(slot)) || output != p.output) {
       delete call;
-      return HostFail(conn, "Parameter " + std::to_string(i + 1) + " of procedure '" + procedure +
-                                "' does not match its definition.");
+      return fail("Parameter " + std::to_string(i + 1) + " of procedure '" + procedure +
+                  "' does not match its definition.");
     }
     HostValue& v = call->values[i];
     // Inputs are read now; outputs start with what the caller gave (or null).
@@ -668,24 +681,7 @@ int HostExecute(SqlStruct* conn) {
   for (std::size_t i = 0; i < def.statements.size(); ++i) {
     PrepareHostStatement(def.statements[i], def, &statements[i], &why);
   }
-  const bool own = !conn->InTransaction;
-  if (own && serverBeginTransaction(conn) != 0) {
-    delete call;
-    return 2;
-  }
   int rc = 0;
-  if (conn->DbmsKind == 200) {
-    // Writes of one family are serialised across processes.
-    std::string lock = "SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext(?))";
-    SqlIndicator ind = -3;
-    rc = serverCommand(conn, lock.c_str(), 0);
-    if (rc == 0) {
-      std::string key = Lower(family);
-      BindText(conn, key, 1, &ind);
-      rc = serverExec(conn);
-    }
-    odbc::FreeStatement(conn);
-  }
   const bool finalSelect = statements.back().plainSelect;
   std::size_t last = finalSelect ? statements.size() - 1 : statements.size();
   for (std::size_t i = 0; i < last && rc == 0; ++i) rc = RunStatement(conn, call, statements[i], false);
