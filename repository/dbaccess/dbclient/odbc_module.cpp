@@ -1,9 +1,6 @@
 // The ODBC module: every server type no other module claims (the Informix,
 // PostgreSQL and SQLite repository types among them) through the driver
 // manager "ODBC32.DLL", whose entries are looked up by name.
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/dynlib.h"
+#include "platform/core/liveness_lock.h"
 #include "platform/core/odbc.h"
 #include "platform/core/private_file.h"
 #include "repository/dbaccess/dbclient/call_set_internal.h"
@@ -205,8 +203,7 @@ std::string SystemLogin() {
     if (v && *v) return v;
   }
   // Without those the account of the process's user.
-  if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) return pw->pw_name;
-  return {};
+  return pm::platform::ProcessUserName();
 }
 
 // The settings each repository DBMS needs once connected.

@@ -3,9 +3,6 @@
 // parameter. The definition format is in docs/procedure_host.md.
 #include "repository/dbaccess/dbclient/procedure_host.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/liveness_lock.h"
 #include "repository/dbaccess/dbclient/call_set_internal.h"
 
 namespace pm::dbclient {
@@ -378,12 +376,8 @@ std::string CurrentLogin(SqlStruct* conn) {
   return login;
 }
 
-// SQLite liveness: the companion file "<database>-qnlive" holds one lock
-// byte per connection slot and, from offset 4096, each slot's token.
-constexpr off_t kTokenArea = 4096;
-constexpr off_t kTokenSize = 64;
-constexpr int kSlots = 4096;
-
+// SQLite liveness: a slot of the companion file "<database>-qnlive"
+// locked by this connection, its token in the slot's record.
 std::string SqliteFile(SqlStruct* conn) {
   std::string file;
   if (serverCommand(conn, "SELECT file FROM pragma_database_list WHERE name = 'main'", 0) == 0 &&
@@ -395,41 +389,21 @@ std::string SqliteFile(SqlStruct* conn) {
   return file;
 }
 
-bool LockByte(int fd, off_t at, short type, int command) {
-  struct flock fl = {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = at;
-  fl.l_len = 1;
-  return fcntl(fd, command, &fl) == 0;
+std::string SqliteTokenOf(int slot, void* data) {
+  return "sqlite:" + std::to_string(slot) + ":" + *static_cast<const std::string*>(data);
 }
 
 std::string MakeSqliteToken(SqlStruct* conn) {
   std::string file = SqliteFile(conn);
   if (file.empty()) return {};
-  std::string companion = file + "-qnlive";
-  int fd = ::open(companion.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return {};
   std::random_device rd;
+  std::string unique = std::to_string(rd()) + std::to_string(rd());
+  int slot = 0;
   std::string token;
-  for (int slot = 0; slot < kSlots; ++slot) {
-    if (!LockByte(fd, slot, F_WRLCK, F_OFD_SETLK)) continue;
-    token = "sqlite:" + std::to_string(slot) + ":" + std::to_string(getpid()) + ":" +
-            std::to_string(rd());
-    char cell[kTokenSize] = {};
-    std::memcpy(cell, token.c_str(), std::min<std::size_t>(token.size(), kTokenSize - 1));
-    if (pwrite(fd, cell, sizeof cell, kTokenArea + slot * kTokenSize) != kTokenSize) {
-      token.clear();
-      LockByte(fd, slot, F_UNLCK, F_OFD_SETLK);
-      break;
-    }
-    break;
-  }
-  if (token.empty()) {
-    ::close(fd);
-    return {};
-  }
-  conn->HostLockFd = fd;
+  int handle = pm::platform::TakeLivenessSlot(file + "-qnlive", &SqliteTokenOf, &unique, &slot,
+                                              &token);
+  if (handle < 0) return {};
+  conn->HostLockFd = handle;
   return token;
 }
 
@@ -755,7 +729,7 @@ void EndHostCall(SqlStruct* conn) {
 
 void ReleaseHostState(SqlStruct* conn) {
   EndHostCall(conn);
-  if (conn->HostLockFd >= 0) ::close(conn->HostLockFd);
+  if (conn->HostLockFd >= 0) pm::platform::ReleaseLivenessSlot(conn->HostLockFd);
   conn->HostLockFd = -1;
   conn->HostToken.clear();
 }
@@ -793,22 +767,9 @@ int AppServerTokenAlive(HSQL conn, const char* token) {
   }
   if (conn->DbmsKind == 201 && t.rfind("sqlite:", 0) == 0) {
     int slot = std::atoi(t.c_str() + 7);
-    if (slot < 0 || slot >= kSlots) return 0;
     std::string file = SqliteFile(conn);
     if (file.empty()) return 0;
-    int fd = ::open((file + "-qnlive").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return 0;
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = slot;
-    fl.l_len = 1;
-    bool held = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-    char cell[kTokenSize] = {};
-    bool same = pread(fd, cell, sizeof cell - 1, kTokenArea + slot * kTokenSize) > 0 &&
-                t == std::string(cell);
-    ::close(fd);
-    return held && same ? 1 : 0;
+    return pm::platform::LivenessSlotHeld(file + "-qnlive", slot, t) ? 1 : 0;
   }
   return 0;
 }

@@ -2,9 +2,6 @@
 // procedure outputs, the host's transactions and serialisation across
 // processes, liveness tokens, and the ODBC catalogue.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +12,8 @@
 #include <vector>
 
 #include "platform/core/services.h"
+#include "platform/core/testing/child_process.h"
+#include "platform/core/testing/test_env.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
 #include "repository/dbaccess/testing/db_backends.h"
 
@@ -324,15 +323,12 @@ TEST_P(CallSetBackend, TwoProcessesTakeOneThousandDistinctConsecutiveNumbers) {
     CloseAppServer(conn);
     return 0;
   };
-  pid_t child = fork();
+  int child = pm::test::ForkChild(
+      [](void* fn) { return (*static_cast<decltype(work)*>(fn))(); }, &work);
   ASSERT_GE(child, 0);
-  if (child == 0) _exit(work());
   int mine = work();
-  int status = 0;
-  waitpid(child, &status, 0);
   EXPECT_EQ(mine, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(pm::test::WaitChild(child), 0);
   conn_ = ConnectTo(GetParam(), db_);
   ASSERT_NE(conn_, nullptr);
   EXPECT_EQ(Count(conn_, "SELECT CAST(count(DISTINCT Value) AS INTEGER) FROM qnTaken"), 1000);
@@ -345,23 +341,32 @@ TEST_P(CallSetBackend, TwoProcessesTakeOneThousandDistinctConsecutiveNumbers) {
 }
 
 TEST_P(CallSetBackend, AKilledProcessesTokenReadsDeadAndTheSweepEndsItsSession) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  pid_t child = fork();
+  // The child connects, leaves its token in a file and waits to be killed.
+  struct Child {
+    Backend backend;
+    const pm::dbtest::FreshDatabase* db;
+    std::string file;
+  } info{GetParam(), &db_, (pm::test::TempDir() / "token.txt").string()};
+  int child = pm::test::ForkChild(
+      [](void* data) {
+        auto* c = static_cast<Child*>(data);
+        HSQL conn = ConnectTo(c->backend, *c->db);
+        std::string token = conn ? AppServerHostToken(conn) : "";
+        std::string partial = c->file + ".part";
+        std::FILE* f = std::fopen(partial.c_str(), "w");
+        if (!f) return 1;
+        std::fputs(token.c_str(), f);
+        std::fclose(f);
+        std::rename(partial.c_str(), c->file.c_str());
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+      },
+      &info);
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    HSQL conn = ConnectTo(GetParam(), db_);
-    std::string token = conn ? AppServerHostToken(conn) : "";
-    token += "\n";
-    if (write(fds[1], token.data(), token.size()) < 0) _exit(1);
-    for (;;) pause();
-  }
-  close(fds[1]);
   std::string token;
-  char c;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') token += c;
-  close(fds[0]);
+  for (int i = 0; i < 500 && token.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    token = pm::test::ReadFile(info.file);
+  }
   ASSERT_FALSE(token.empty());
   std::string mine = AppServerHostToken(conn_);
   ASSERT_FALSE(mine.empty());
@@ -375,8 +380,7 @@ TEST_P(CallSetBackend, AKilledProcessesTokenReadsDeadAndTheSweepEndsItsSession) 
     ASSERT_TRUE(RunSql(conn_, "INSERT INTO qnLock (Token) VALUES ('" + t + "')"));
   }
   auto start = std::chrono::steady_clock::now();
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
+  pm::test::KillChild(child);
   const auto limit = std::chrono::seconds(Sqlite() ? 1 : 5);
   while (AppServerTokenAlive(conn_, token.c_str()) == 1 &&
          std::chrono::steady_clock::now() - start < limit) {
