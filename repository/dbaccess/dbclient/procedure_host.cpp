@@ -172,9 +172,9 @@ bool ParseHostDefinition(const std::string& paramsText, const std::string& body,
   }
   // Every statement is prepared once now: placeholders must name
   // parameters or built-in values, INTO targets must be parameters.
-  for (const std::string& s : out->statements) {
-    HostStatement st;
-    if (!PrepareHostStatement(s, *out, &st, why)) return false;
+  out->prepared.resize(out->statements.size());
+  for (std::size_t i = 0; i < out->statements.size(); ++i) {
+    if (!PrepareHostStatement(out->statements[i], *out, &out->prepared[i], why)) return false;
   }
   return true;
 }
@@ -651,10 +651,7 @@ int HostExecute(SqlStruct* conn) {
         break;
     }
   }
-  std::vector<HostStatement> statements(def.statements.size());
-  for (std::size_t i = 0; i < def.statements.size(); ++i) {
-    PrepareHostStatement(def.statements[i], def, &statements[i], &why);
-  }
+  const std::vector<HostStatement>& statements = def.prepared;
   int rc = 0;
   const bool finalSelect = statements.back().plainSelect;
   std::size_t last = finalSelect ? statements.size() - 1 : statements.size();

@@ -11,23 +11,6 @@ namespace pm::dbclient {
 
 enum class HostKind { kInt1, kInt2, kInt4, kText, kDateTime, kLongId };
 
-// A definition read from qnProcedure: its parameters in slot order and its
-// statements.
-struct HostDefinition {
-  struct Param {
-    std::string name;  // lower case, without the ":"
-    HostKind kind = HostKind::kText;
-    bool output = false;
-  };
-  std::vector<Param> params;
-  std::vector<std::string> statements;
-};
-
-// Placeholders of built-in values in a statement's marker list.
-inline constexpr int kHostLogin = -2;
-inline constexpr int kHostToken = -3;
-inline constexpr int kHostUnknown = -100;
-
 // One statement ready to run: the SQL with "?" markers, the parameter of
 // each marker, the INTO targets, and whether it is a plain SELECT (a
 // result set) or the built-in sweep step.
@@ -39,6 +22,24 @@ struct HostStatement {
   bool sweep = false;
   std::vector<std::string> sweepNames;
 };
+
+// A definition read from qnProcedure: its parameters in slot order and its
+// statements.
+struct HostDefinition {
+  struct Param {
+    std::string name;  // lower case, without the ":"
+    HostKind kind = HostKind::kText;
+    bool output = false;
+  };
+  std::vector<Param> params;
+  std::vector<std::string> statements;
+  std::vector<HostStatement> prepared;  // one per statement
+};
+
+// Placeholders of built-in values in a statement's marker list.
+inline constexpr int kHostLogin = -2;
+inline constexpr int kHostToken = -3;
+inline constexpr int kHostUnknown = -100;
 
 // Reads a definition's parameter list and body; false with the reason for
 // anything it does not accept.
