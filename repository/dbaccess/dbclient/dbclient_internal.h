@@ -27,6 +27,7 @@ struct AppServerParam {
 
 namespace pm::dbclient {
 struct ProcedureHostCall;
+struct HostDefinitionCache;
 }
 
 struct SqlStruct {
@@ -89,6 +90,9 @@ struct SqlStruct {
   LONG BulkPendingRows = 0;
   std::string ColumnNameBuffer;
   pm::dbclient::ProcedureHostCall* HostCall = nullptr;
+  // Procedure host: the definitions this connection read and parsed, by
+  // procedure name, each with the text it was parsed from.
+  pm::dbclient::HostDefinitionCache* HostDefinitions = nullptr;
   // Procedure host: the liveness token of this connection and, on SQLite,
   // the companion file whose byte-range lock proves it alive.
   std::string HostToken;
@@ -235,6 +239,13 @@ int Results(SqlStruct* conn);
 int FetchRow(SqlStruct* conn);
 int CommandEnd(SqlStruct* conn);
 int FreeStatement(SqlStruct* conn);
+// Statements kept prepared on the connection by their text (the procedure
+// host's): CommandKept makes the kept statement of a text current,
+// preparing it the first time; FreeStatement and the next command close it
+// without freeing it. ForgetKept frees one; the connection's close frees all.
+int CommandKept(SqlStruct* conn, const std::string& sql);
+void ForgetKept(SqlStruct* conn, const std::string& sql);
+DBCLIENT_API std::size_t KeptCount(SqlStruct* conn);
 int BindColumn(SqlStruct* conn, int column, short bufferType, void* address, SqlIndicator length,
                SqlIndicator* indicator);
 int RetrieveText(SqlStruct* conn, int column, char** text);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/dynlib.h"
@@ -80,10 +81,43 @@ struct OdbcModule {
   SHORT caps[11] = {};
   bool capsCached = false;
   LONG lengths[6] = {};
+  // Statements kept prepared for the procedure host, by their text. While
+  // one of them is the current statement it is closed, never freed, when
+  // the current statement goes; all are freed when the connection closes.
+  std::unordered_map<std::string, SQLHSTMT> kept;
+  bool statementKept = false;
 };
 
 OdbcModule* State(SqlStruct* conn) {
   return conn ? static_cast<OdbcModule*>(conn->ModuleData) : nullptr;
+}
+
+// The current statement goes: a kept one is closed with its binds reset,
+// any other is freed. Answers the driver's code of the last call.
+SQLRETURN LetGoStatement(SqlStruct* conn, OdbcModule* m) {
+  if (!m->statement) return kSuccess;
+  ++conn->StatementGeneration;
+  SQLRETURN rc;
+  if (m->statementKept) {
+    rc = m->e.SQLFreeStmt(m->statement, 0);
+    m->e.SQLFreeStmt(m->statement, 3);
+  } else {
+    rc = m->e.SQLFreeStmt(m->statement, 1);
+  }
+  m->statement = nullptr;
+  m->statementKept = false;
+  return rc;
+}
+
+void FreeKeptStatements(OdbcModule* m) {
+  if (m->statementKept) {
+    m->statement = nullptr;
+    m->statementKept = false;
+  }
+  if (m->e.SQLFreeStmt) {
+    for (auto& [text, stmt] : m->kept) m->e.SQLFreeStmt(stmt, 1);
+  }
+  m->kept.clear();
 }
 
 template <typename F>
@@ -443,7 +477,8 @@ int Init(SqlStruct* conn) {
 int Cleanup(SqlStruct* conn) {
   OdbcModule* m = State(conn);
   if (!m) return 0;
-  if (m->statement && m->e.SQLFreeStmt) m->e.SQLFreeStmt(m->statement, 1);
+  if (m->statement && m->e.SQLFreeStmt) LetGoStatement(conn, m);
+  FreeKeptStatements(m);
   if (m->connection && m->e.SQLFreeConnect) {
     if (m->connected && m->e.SQLDisconnect) m->e.SQLDisconnect(m->connection);
     m->e.SQLFreeConnect(m->connection);
@@ -524,11 +559,10 @@ int Close(SqlStruct* conn) {
   OdbcModule* m = State(conn);
   if (!m || !m->connection) return 2;
   if (m->statement) {
-    ++conn->StatementGeneration;
-    m->e.SQLFreeStmt(m->statement, 1);
-    m->statement = nullptr;
+    LetGoStatement(conn, m);
     m->columnTypes.clear();
   }
+  FreeKeptStatements(m);
   if (m->e.SQLDisconnect(m->connection) != kSuccess) {
     Report(conn, m);
     return 2;
@@ -540,6 +574,7 @@ int Close(SqlStruct* conn) {
 int Command(SqlStruct* conn, const char* sql) {
   OdbcModule* m = State(conn);
   if (!m || !m->connection || !sql) return 2;
+  if (m->statementKept) LetGoStatement(conn, m);
   if (!m->statement && m->e.SQLAllocStmt(m->connection, &m->statement) != kSuccess) {
     m->statement = nullptr;
     Report(conn, m);
@@ -589,12 +624,13 @@ int CommandEnd(SqlStruct* conn) {
   if (!m) return 2;
   int result = 0;
   if (!conn->InQueryBatch && m->statement) {
-    ++conn->StatementGeneration;
-    if (m->e.SQLFreeStmt(m->statement, 1) != kSuccess) {
+    SQLHSTMT stmt = m->statement;
+    if (LetGoStatement(conn, m) != kSuccess) {
+      m->statement = stmt;
       Report(conn, m);
+      m->statement = nullptr;
       result = 2;
     }
-    m->statement = nullptr;
   }
   if (!conn->InTransaction && m->connection) {
     if (m->e.SQLTransact(m->environment, m->connection, 0) != kSuccess) {
@@ -608,10 +644,55 @@ int CommandEnd(SqlStruct* conn) {
 int FreeStatement(SqlStruct* conn) {
   OdbcModule* m = State(conn);
   if (!m || !m->statement) return 0;
+  return LetGoStatement(conn, m);
+}
+
+int CommandKept(SqlStruct* conn, const std::string& sql) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->connection) return 2;
+  LetGoStatement(conn, m);
+  m->exhausted = false;
+  m->columnTypes.clear();
   ++conn->StatementGeneration;
-  int rc = m->e.SQLFreeStmt(m->statement, 1);
-  m->statement = nullptr;
-  return rc;
+  auto found = m->kept.find(sql);
+  if (found == m->kept.end()) {
+    SQLHSTMT stmt = nullptr;
+    if (m->e.SQLAllocStmt(m->connection, &stmt) != kSuccess) {
+      Report(conn, m);
+      return 2;
+    }
+    if (m->e.SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), kNts) !=
+        kSuccess) {
+      m->statement = stmt;
+      Report(conn, m);
+      m->e.SQLFreeStmt(stmt, 1);
+      m->statement = nullptr;
+      return 2;
+    }
+    found = m->kept.emplace(sql, stmt).first;
+  }
+  m->statement = found->second;
+  m->statementKept = true;
+  return 0;
+}
+
+void ForgetKept(SqlStruct* conn, const std::string& sql) {
+  OdbcModule* m = State(conn);
+  if (!m) return;
+  auto found = m->kept.find(sql);
+  if (found == m->kept.end()) return;
+  if (m->statement == found->second) {
+    m->statement = nullptr;
+    m->statementKept = false;
+    ++conn->StatementGeneration;
+  }
+  m->e.SQLFreeStmt(found->second, 1);
+  m->kept.erase(found);
+}
+
+std::size_t KeptCount(SqlStruct* conn) {
+  OdbcModule* m = State(conn);
+  return m ? m->kept.size() : 0;
 }
 
 int BindColumn(SqlStruct* conn, int column, short bufferType, void* address, SqlIndicator length,
@@ -979,6 +1060,7 @@ bool Ok(SQLRETURN rc) { return rc == kSuccess || rc == kSuccessWithInfo; }
 
 // The statement of a catalogue call, allocated when none exists.
 bool CatalogueStatement(SqlStruct* conn, OdbcModule* m) {
+  if (m->statementKept) LetGoStatement(conn, m);
   if (m->statement) {
     m->e.SQLFreeStmt(m->statement, 0);  // the previous result set closed
     m->exhausted = false;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -27,6 +28,18 @@ struct HostValue {
   BYTE number8 = 0;
   std::string text;  // texts, and long ids as hexadecimal
   CalendarTime time;
+};
+
+// The definitions a connection has parsed. An entry is used only while the
+// row read at the call still holds the same parameter list and body, so a
+// changed definition is parsed (and its statements prepared) afresh.
+struct HostDefinitionCache {
+  struct Entry {
+    std::string paramsText;
+    std::string body;
+    HostDefinition def;
+  };
+  std::map<std::string, Entry> byName;
 };
 
 struct ProcedureHostCall {
@@ -326,6 +339,17 @@ bool SameKind(HostKind declared, HostKind given) {
 }
 
 // Reads the definition of the call's procedure from qnProcedure.
+// A statement of the host's own, kept prepared on the connection by its
+// text; traced and logged as any command.
+int KeptCommand(SqlStruct* conn, const std::string& sql) {
+  TraceStamp("Before command -- ");
+  TraceSql(sql.c_str());
+  int result = odbc::CommandKept(conn, sql);
+  TraceStamp("After command -- ");
+  LogCommand(conn, sql.c_str());
+  return result;
+}
+
 bool ReadDefinition(SqlStruct* conn, const std::string& procedure, std::string* paramsText,
                     std::string* body, std::string* family, bool* found) {
   *found = false;
@@ -346,12 +370,15 @@ bool ReadDefinition(SqlStruct* conn, const std::string& procedure, std::string* 
     sql += ", pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext(LOWER(COALESCE(Family, Name))))";
   }
   sql += " FROM " + table + " WHERE Name = ?";
-  if (serverCommand(conn, sql.c_str(), 0) != 0) return false;
+  if (KeptCommand(conn, sql) != 0) return false;
   std::string key = name;
   SqlIndicator ind = -3;
   if (serverBindStringParam(conn, key.data(), static_cast<int>(key.size() + 1), 1, &ind) != 0)
     return false;
-  if (serverExec(conn) != 0) return false;
+  if (serverExec(conn) != 0) {
+    odbc::ForgetKept(conn, sql);
+    return false;
+  }
   if (serverFetchRow(conn) == 0) {
     bool isNull = false;
     if (!odbc::GetCellText(conn, 1, paramsText, &isNull)) return false;
@@ -504,7 +531,7 @@ int RunStatement(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& 
     if (st.markers[i] == kHostLogin) texts[i] = CurrentLogin(conn);
     if (st.markers[i] == kHostToken) texts[i] = Token(conn);
   }
-  int rc = serverCommand(conn, st.sql.c_str(), 0);
+  int rc = KeptCommand(conn, st.sql);
   if (rc != 0) return rc;
   for (std::size_t i = 0; i < st.markers.size() && rc == 0; ++i) {
     int position = static_cast<int>(i + 1);
@@ -539,7 +566,11 @@ int RunStatement(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& 
     }
   }
   if (rc == 0) rc = serverExec(conn);
-  if (rc != 0) return rc;
+  if (rc != 0) {
+    // Prepared again at the next call (a table it reads may have changed).
+    odbc::ForgetKept(conn, st.sql);
+    return rc;
+  }
   if (keepResult) return 0;
   if (!st.into.empty()) {
     bool row = serverFetchRow(conn) == 0;
@@ -594,11 +625,29 @@ int HostExecute(SqlStruct* conn) {
     return fail("The procedure definitions could not be read for '" + procedure + "'.");
   }
   if (!found) return fail("Unknown procedure '" + procedure + "'.");
-  HostDefinition def;
-  std::string why;
-  if (!ParseHostDefinition(paramsText, body, &def, &why)) {
-    return fail("The definition of procedure '" + procedure + "' is invalid: " + why);
+  // The definition parsed at an earlier call serves while its text is the
+  // one just read, in this transaction; otherwise it is parsed again and
+  // the statements of the old text are freed.
+  if (!conn->HostDefinitions) conn->HostDefinitions = new HostDefinitionCache();
+  auto& cache = conn->HostDefinitions->byName;
+  auto cached = cache.find(procedure);
+  if (cached != cache.end() &&
+      (cached->second.paramsText != paramsText || cached->second.body != body)) {
+    for (const HostStatement& st : cached->second.def.prepared) odbc::ForgetKept(conn, st.sql);
+    cache.erase(cached);
+    cached = cache.end();
   }
+  if (cached == cache.end()) {
+    HostDefinitionCache::Entry entry;
+    std::string why;
+    if (!ParseHostDefinition(paramsText, body, &entry.def, &why)) {
+      return fail("The definition of procedure '" + procedure + "' is invalid: " + why);
+    }
+    entry.paramsText = std::move(paramsText);
+    entry.body = std::move(body);
+    cached = cache.emplace(procedure, std::move(entry)).first;
+  }
+  const HostDefinition& def = cached->second.def;
   // The slots must match the declared parameters in count, kind and
   // direction.
   int given = 0;
@@ -726,6 +775,8 @@ void EndHostCall(SqlStruct* conn) {
 
 void ReleaseHostState(SqlStruct* conn) {
   EndHostCall(conn);
+  delete conn->HostDefinitions;
+  conn->HostDefinitions = nullptr;
   if (conn->HostLockFd >= 0) pm::platform::ReleaseLivenessSlot(conn->HostLockFd);
   conn->HostLockFd = -1;
   conn->HostToken.clear();

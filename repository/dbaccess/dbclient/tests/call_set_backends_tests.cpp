@@ -267,6 +267,55 @@ TEST_P(CallSetBackend, AFailingBodyLeavesNoneOfItsWritesTheCallersRollbackTakesT
   EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnItem"), 3);
 }
 
+// Each connection keeps its own parsed definitions and prepared statements;
+// a definition changed by another connection is the one the next call runs.
+TEST_P(CallSetBackend, AChangedDefinitionRunsAtTheNextCallAndConnectionsKeepTheirOwnStatements) {
+  ASSERT_TRUE(Define(conn_, "qn_Version", "n int4 out", "SELECT 1 INTO :n"));
+  HSQL other = ConnectTo(GetParam(), db_);
+  ASSERT_NE(other, nullptr);
+  auto call = [&](HSQL conn, LONG* n) {
+    *n = 0;
+    AppServerInitCall(conn, "qn_Version");
+    AppServerSetParam(conn, -1, kParamOutput | kParamInteger, n, 4, nullptr);
+    int rc = AppServerCallExecute(conn);
+    if (rc == 0) AppServerSPReturn(conn, 0, kParamOutput | kParamInteger, n, 4);
+    AppServerCallEnd(conn);
+    return rc;
+  };
+  LONG n = 0;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(call(conn_, &n), 0) << (errors_.texts.empty() ? "" : errors_.texts[0]);
+    EXPECT_EQ(n, 1);
+  }
+  // The definition's read and its one statement, prepared once.
+  EXPECT_EQ(pm::dbclient::odbc::KeptCount(conn_), 2u);
+  EXPECT_EQ(pm::dbclient::odbc::KeptCount(other), 0u);
+  ASSERT_EQ(call(other, &n), 0);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(pm::dbclient::odbc::KeptCount(other), 2u);
+
+  // Changed by the other connection: the body, then the parameter list.
+  ASSERT_TRUE(RunSql(other, "UPDATE qnProcedure SET Body = 'SELECT 2 INTO :n' WHERE Name = "
+                            "'qn_Version'"));
+  ASSERT_EQ(call(conn_, &n), 0);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(pm::dbclient::odbc::KeptCount(conn_), 2u);  // the old statement was freed
+  ASSERT_TRUE(RunSql(other, "UPDATE qnProcedure SET Params = 'a int4\nn int4 out', Body = "
+                            "'SELECT :a INTO :n' WHERE Name = 'qn_Version'"));
+  errors_.texts.clear();
+  EXPECT_EQ(call(conn_, &n), 2);  // one slot for two parameters
+  ASSERT_FALSE(errors_.texts.empty());
+  EXPECT_NE(errors_.texts.back().find("takes 2 parameters"), std::string::npos)
+      << errors_.texts.back();
+
+  // Closing one connection leaves the other's statements working.
+  ASSERT_TRUE(RunSql(conn_, "UPDATE qnProcedure SET Params = 'n int4 out', Body = 'SELECT 3 INTO "
+                            ":n' WHERE Name = 'qn_Version'"));
+  CloseAppServer(other);
+  ASSERT_EQ(call(conn_, &n), 0);
+  EXPECT_EQ(n, 3);
+}
+
 TEST_P(CallSetBackend, UnknownProceduresAndWrongSlotsFailThroughTheErrorPath) {
   ASSERT_TRUE(Define(conn_, "qn_One", "a int4", "SELECT :a"));
   ASSERT_TRUE(Define(conn_, "qn_Bad", "a int4", "SELECT :b"));
