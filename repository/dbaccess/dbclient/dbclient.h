@@ -162,6 +162,123 @@ DBCLIENT_API int serverGetNullValueLen(HSQL conn);
 // 0) of the current row into the same column of a result-table row.
 DBCLIENT_API int AppServerGetRtmVal(HSQL conn, int column, HRTM table, HRTMROW row);
 
+// --- Call set -----------------------------------------------------------------
+// Parameter flags of calls, binds and bulk copy.
+inline constexpr DWORD kParamInteger = 0x1;
+inline constexpr DWORD kParamText = 0x2;
+inline constexpr DWORD kParamTime = 0x4;
+inline constexpr DWORD kParamTime2 = 0x10;
+inline constexpr DWORD kParamText2 = 0x20;
+inline constexpr DWORD kParamBinary = 0x40;
+inline constexpr DWORD kParamSkip = 0x100;
+inline constexpr DWORD kParamNull = 0x200;
+inline constexpr DWORD kParamArraySize = 0x1000;
+inline constexpr DWORD kParamArray = 0x2000;
+inline constexpr DWORD kParamOutput = 0x8000;
+
+DBCLIENT_API int InitAppServer(HSQL* out, AppServerInfo* type, SqlErrorProc messageProc,
+                               SqlErrorProc errorProc);
+DBCLIENT_API int ConnectAppServer(HSQL conn, BYTE windowsAuth, const char* user,
+                                  const char* password, const char* server);
+DBCLIENT_API int OpenAppServerDatabase(HSQL conn, const char* database);
+// Frees the record: the handle is invalid afterwards.
+DBCLIENT_API int CloseAppServer(HSQL conn);
+DBCLIENT_API int IsAppServerConnected(HSQL conn);
+DBCLIENT_API const char* AppServerGetDbmsName(HSQL conn);
+DBCLIENT_API const char* AppServerGetDatabase(HSQL conn);
+DBCLIENT_API AppServerInfo* AppServerGetInfo(HSQL conn);
+DBCLIENT_API const char* GetAppOdbcDefaultDB(HSQL conn);
+// The buffer holds at least 256 bytes; a longer name is refused (empty, 2).
+DBCLIENT_API int AppServerObjFullName(HSQL conn, char* buffer, const char* owner, const char* name);
+DBCLIENT_API int ExecuteAppServerCommand(HSQL conn, const char* sql, int flags);
+DBCLIENT_API int AppServerGetResult(HSQL conn);
+DBCLIENT_API int AppServerFetchRow(HSQL conn);
+DBCLIENT_API int AppServerFlushResults(HSQL conn);
+DBCLIENT_API int AppServerCancel(HSQL conn);
+DBCLIENT_API int AppServerBind(HSQL conn, int column, void* buffer, int length, DWORD flags,
+                               SqlIndicator* indicator);
+DBCLIENT_API int AppServerInitCall(HSQL conn, const char* procedure);
+DBCLIENT_API int AppServerSetParam(HSQL conn, int index, DWORD flags, void* value, LONG length,
+                                   LONG* indicator);
+DBCLIENT_API int AppServerCallExecute(HSQL conn);
+DBCLIENT_API int AppServerRowBind(HSQL conn, int rows);
+DBCLIENT_API int AppServerSPReturn(HSQL conn, int index, DWORD flags, void* buffer, LONG length);
+DBCLIENT_API int AppServerProcessColDefinitions(HSQL conn);
+DBCLIENT_API int AppServerGetRetColsNum(HSQL conn);
+DBCLIENT_API int AppServerRetColType(HSQL conn, int column);
+DBCLIENT_API const char* AppServerRetColName(HSQL conn, int column);
+DBCLIENT_API int AppServerCallEnd(HSQL conn);
+DBCLIENT_API int AppResetColmCount(HSQL conn);
+DBCLIENT_API int AppServerBeginTransaction(HSQL conn);
+DBCLIENT_API int AppServerSetReadIsolation(HSQL conn);
+DBCLIENT_API int AppServerCommit(HSQL conn);
+DBCLIENT_API int AppServerRollback(HSQL conn);
+
+DBCLIENT_API int AppServerBulkCopyInit(HSQL conn, const char* table, int mode);
+DBCLIENT_API int AppServerBulkCopyBind(HSQL conn, void* value, int terminator, const char* column,
+                                       int index, DWORD flags, LONG length);
+DBCLIENT_API int AppServerBulkCopySetNull(HSQL conn, int index, int isNull);
+DBCLIENT_API int AppServerBulkCopySend(HSQL conn);
+DBCLIENT_API LONG AppServerBulkCopyBatch(HSQL conn);
+DBCLIENT_API LONG AppServerBulkCopyDone(HSQL conn);
+// Procedure host (SQLite and PostgreSQL types): the liveness token of the
+// connection (PostgreSQL: backend and its start; SQLite: a lock its process
+// holds), and whether a token's connection is still alive (1) or gone (0).
+DBCLIENT_API const char* AppServerHostToken(HSQL conn);
+DBCLIENT_API int AppServerTokenAlive(HSQL conn, const char* token);
+// The statement the call set built last (for messages about it).
+DBCLIENT_API const char* AppServerStatementText(HSQL conn);
+
+// --- ODBC catalogue and capabilities -------------------------------------------
+DBCLIENT_API int ODBCGetDBTables(HSQL conn, SHORT includeSystem, const char* pattern,
+                                 const char* owner, SHORT includeViews, SHORT excludeTables);
+DBCLIENT_API int ODBC_PKInfoProc(HSQL conn, const char* table, const char* owner);
+DBCLIENT_API int odbc_get_fk_info(const char* fkTable, const char* fkOwner, LONG_PTR unused,
+                                  HSQL conn, SHORT swap, const char* pkTable,
+                                  const char* pkOwner);
+DBCLIENT_API int odbc_get_index_info(HSQL conn, const char* table, const char* owner);
+DBCLIENT_API int ODBCGetDBTableCols(HSQL conn, const char* table, LONG_PTR unused,
+                                    const char* owner, const char* pattern);
+DBCLIENT_API int ODBCInitGetAllTypeInfo(HSQL conn);
+DBCLIENT_API int ODBCGetDatabaseVersion(HSQL conn, int* major, int* minor);
+DBCLIENT_API const char* ODBCGetQuoteChar(HSQL conn);
+DBCLIENT_API const char* OdbcGetDefaultDB(HSQL conn);
+DBCLIENT_API int ODBCUsesOwners(HSQL conn);
+DBCLIENT_API int ODBCSupportsPK(HSQL conn);
+DBCLIENT_API int ODBCSupportsFK(HSQL conn);
+DBCLIENT_API LONG* ODBCGetMaxLenStruct(HSQL conn);
+DBCLIENT_API LONG ODBCSetUDSDataTypeMapping(HSQL conn, LONG value);
+DBCLIENT_API LONG ODBCGetUDSDataTypeMapping(HSQL conn);
+DBCLIENT_API LONG odbc_set_dynamic_types(HSQL conn, LONG value);
+DBCLIENT_API LONG odbc_get_dynamic_types(HSQL conn);
+DBCLIENT_API LONG odbc_set_aux(HSQL conn, LONG value);
+DBCLIENT_API LONG odbc_get_aux(HSQL conn);
+DBCLIENT_API int iOdbc_Support_Create_Schema(HSQL conn);
+DBCLIENT_API int iOdbc_Support_Table_Constraint(HSQL conn);
+DBCLIENT_API int iOdbc_Support_Column_Constraint(HSQL conn);
+DBCLIENT_API int iOdbc_Support_Column_Default(HSQL conn);
+DBCLIENT_API int iOdbc_Support_Stored_Proc(HSQL conn);
+DBCLIENT_API int iOdbc_Support_Ref_Integrity(HSQL conn);
+DBCLIENT_API int iOdbc_Support_Quoted_Name(HSQL conn);
+DBCLIENT_API int iOdbc_Support_Create_View(HSQL conn);
+DBCLIENT_API int iOdbc_Support_Create_Domain(HSQL conn);
+DBCLIENT_API int iOdbc_Support_Create_Index(HSQL conn);
+DBCLIENT_API int iOdbc_Support_Drop_Index(HSQL conn);
+DBCLIENT_API LONG iOdbc_MAX_Index_Cols(HSQL conn);
+DBCLIENT_API LONG iOdbc_MAX_Index_Size(HSQL conn);
+DBCLIENT_API LONG iOdbc_MAX_Statement_Len(HSQL conn);
+DBCLIENT_API int iOdbc_Support_AT_AddColumnDefault(HSQL conn);
+DBCLIENT_API int iOdbc_Support_AT_AddColumn(HSQL conn);
+DBCLIENT_API int iOdbc_Support_Column_Alias(HSQL conn);
+DBCLIENT_API int iOdbc_Identifier_Case(HSQL conn);
+DBCLIENT_API int iOdbc_Support_Table_With_Schema(HSQL conn);
+DBCLIENT_API int iOdbc_Support_Index_Keyword_Asc_Desc(HSQL conn);
+DBCLIENT_API int iOdbc_Support_CV_Cascaded(HSQL conn);
+DBCLIENT_API int iOdbc_Support_CV_Local(HSQL conn);
+DBCLIENT_API int iOdbc_Support_Nullable_Columns(HSQL conn);
+DBCLIENT_API int iOdbc_Support_CD_Default(HSQL conn);
+DBCLIENT_API int iOdbc_Support_CD_Constraint(HSQL conn);
+
 // --- SQL log and trace ------------------------------------------------------
 DBCLIENT_API void dbg_KWConnSetLogging(int mode);
 DBCLIENT_API int _IsSQLLoggingActivated();

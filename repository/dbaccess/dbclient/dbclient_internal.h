@@ -8,12 +8,27 @@
 
 // Parameter slot of the call set (40 per connection).
 struct AppServerParam {
-  LONG Number = 0;
+  SHORT Number = 0;    // from 1; 0 marks a free slot
+  SHORT Position = 0;  // marker number; 0 writes the value as a literal
+  char* ColumnName = nullptr;
+  void* Value = nullptr;
   DWORD Flags = 0;  // bits from 0x8000 up: an output
   LONG Length = 0;
-  void* Value = nullptr;
-  char* Name = nullptr;
+  SqlIndicator Indicator = 0;  // handed to the binder
+  alignas(8) BYTE Buffer[40] = {};  // the slot's own date-time value
+  LONG ArrayLink = 0;
+  SHORT NullIndicator = 0;
+  SHORT* IndicatorArray = nullptr;
+  BYTE* DataArray = nullptr;
+  LONG BindLength = 0;
+  char* HexValue = nullptr;  // long ids sent as lower-case hexadecimal text
+  SqlIndicator BoundSize = 0;  // size a text was bound with
 };
+
+namespace pm::dbclient {
+struct ProcedureHostCall;
+struct HostDefinitionCache;
+}
 
 struct SqlStruct {
   LONG DbmsKind = 0;
@@ -61,6 +76,27 @@ struct SqlStruct {
   HWND HostWindow = nullptr;
   void* DaoOps = nullptr;
   LONG DaoOption = 0;
+  // Call set: the statement buffer grows to what a statement needs; the
+  // template keeps where its argument list goes.
+  std::size_t StmtBufferSize = 0;
+  std::size_t TemplateArgAt = std::string::npos;
+  std::string TemplateText;
+  std::string ProcedureName;
+  std::string LastBulkStatement;  // null pattern of the prepared row statement
+  std::string BulkBuffer;         // collected INSERT texts of a batch
+  unsigned long StatementGeneration = 0;  // bumped by every prepare or free
+  unsigned long BulkGeneration = 0;
+  SHORT BulkOwnTransaction = 0;
+  LONG BulkPendingRows = 0;
+  std::string ColumnNameBuffer;
+  pm::dbclient::ProcedureHostCall* HostCall = nullptr;
+  // Procedure host: the definitions this connection read and parsed, by
+  // procedure name, each with the text it was parsed from.
+  pm::dbclient::HostDefinitionCache* HostDefinitions = nullptr;
+  // Procedure host: the liveness token of this connection and, on SQLite,
+  // the companion file whose byte-range lock proves it alive.
+  std::string HostToken;
+  int HostLockFd = -1;
 };
 
 namespace pm::dbclient {
@@ -203,6 +239,13 @@ int Results(SqlStruct* conn);
 int FetchRow(SqlStruct* conn);
 int CommandEnd(SqlStruct* conn);
 int FreeStatement(SqlStruct* conn);
+// Statements kept prepared on the connection by their text (the procedure
+// host's): CommandKept makes the kept statement of a text current,
+// preparing it the first time; FreeStatement and the next command close it
+// without freeing it. ForgetKept frees one; the connection's close frees all.
+int CommandKept(SqlStruct* conn, const std::string& sql);
+void ForgetKept(SqlStruct* conn, const std::string& sql);
+DBCLIENT_API std::size_t KeptCount(SqlStruct* conn);
 int BindColumn(SqlStruct* conn, int column, short bufferType, void* address, SqlIndicator length,
                SqlIndicator* indicator);
 int RetrieveText(SqlStruct* conn, int column, char** text);
@@ -215,6 +258,16 @@ int Begin(SqlStruct* conn);
 int Transact(SqlStruct* conn, int rollback);
 int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row);
 int IsConnected(SqlStruct* conn);
+// Call-set entries: columns of the current result, the cancel, and the
+// time-stamp buffer of an output position into a calendar record.
+int ColumnCount(SqlStruct* conn);
+int ColumnType(SqlStruct* conn, int column);
+const char* ColumnName(SqlStruct* conn, int column);
+int OutputTime(int position, pm::platform::CalendarTime* out);
+// One cell of the current row, read by kind (for the procedure host).
+bool GetCellText(SqlStruct* conn, int column, std::string* text, bool* isNull);
+bool GetCellLong(SqlStruct* conn, int column, LONG* value, bool* isNull);
+bool GetCellTime(SqlStruct* conn, int column, pm::platform::CalendarTime* value, bool* isNull);
 }  // namespace odbc
 
 // The result-table column type of an ODBC column type (decimal, small and

@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/dynlib.h"
+#include "platform/core/liveness_lock.h"
 #include "platform/core/odbc.h"
 #include "platform/core/private_file.h"
+#include "repository/dbaccess/dbclient/call_set_internal.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
 
 namespace pm::dbclient::odbc {
@@ -72,10 +75,49 @@ struct OdbcModule {
   bool exhausted = false;
   // Column types of the current result set, asked once per column.
   std::vector<SQLLEN> columnTypes;
+  // Capabilities asked at connect (DBMS kind 194 only) and the length
+  // table: index columns, index size, statement, identifier, table name,
+  // column name.
+  SHORT caps[11] = {};
+  bool capsCached = false;
+  LONG lengths[6] = {};
+  // Statements kept prepared for the procedure host, by their text. While
+  // one of them is the current statement it is closed, never freed, when
+  // the current statement goes; all are freed when the connection closes.
+  std::unordered_map<std::string, SQLHSTMT> kept;
+  bool statementKept = false;
 };
 
 OdbcModule* State(SqlStruct* conn) {
   return conn ? static_cast<OdbcModule*>(conn->ModuleData) : nullptr;
+}
+
+// The current statement goes: a kept one is closed with its binds reset,
+// any other is freed. Answers the driver's code of the last call.
+SQLRETURN LetGoStatement(SqlStruct* conn, OdbcModule* m) {
+  if (!m->statement) return kSuccess;
+  ++conn->StatementGeneration;
+  SQLRETURN rc;
+  if (m->statementKept) {
+    rc = m->e.SQLFreeStmt(m->statement, 0);
+    m->e.SQLFreeStmt(m->statement, 3);
+  } else {
+    rc = m->e.SQLFreeStmt(m->statement, 1);
+  }
+  m->statement = nullptr;
+  m->statementKept = false;
+  return rc;
+}
+
+void FreeKeptStatements(OdbcModule* m) {
+  if (m->statementKept) {
+    m->statement = nullptr;
+    m->statementKept = false;
+  }
+  if (m->e.SQLFreeStmt) {
+    for (auto& [text, stmt] : m->kept) m->e.SQLFreeStmt(stmt, 1);
+  }
+  m->kept.clear();
 }
 
 template <typename F>
@@ -194,7 +236,8 @@ std::string SystemLogin() {
     const char* v = std::getenv(name);
     if (v && *v) return v;
   }
-  return {};
+  // Without those the account of the process's user.
+  return pm::platform::ProcessUserName();
 }
 
 // The settings each repository DBMS needs once connected.
@@ -217,6 +260,68 @@ bool AfterConnect(SqlStruct* conn, OdbcModule* m) {
                                      DoubleQuotes(SystemLogin().c_str()) + "')");
   }
   return true;
+}
+
+// One SQLGetInfo of a 4-byte answer; false when it failed.
+bool Info32(OdbcModule* m, SQLUSMALLINT type, DWORD* value) {
+  *value = 0;
+  SQLRETURN rc = m->e.SQLGetInfo(m->connection, type, value, 4, nullptr);
+  return rc == kSuccess || rc == kSuccessWithInfo;
+}
+
+// A "Y"/"N" answer: true for "y" in any case.
+bool InfoYes(OdbcModule* m, SQLUSMALLINT type, bool* failed) {
+  char text[8] = {};
+  SQLSMALLINT n = 0;
+  SQLRETURN rc = m->e.SQLGetInfo(m->connection, type, text, sizeof text - 1, &n);
+  *failed = !(rc == kSuccess || rc == kSuccessWithInfo);
+  return !*failed && (text[0] == 'y' || text[0] == 'Y');
+}
+
+enum Cap {
+  kCapCreateSchema,
+  kCapTableConstraint,
+  kCapColumnConstraint,
+  kCapColumnDefault,
+  kCapStoredProc,
+  kCapRefIntegrity,
+  kCapQuotedName,
+  kCapCreateView,
+  kCapCreateDomain,
+  kCapCreateIndex,
+  kCapDropIndex
+};
+
+void FillCapabilities(SqlStruct* conn, OdbcModule* m) {
+  if (conn->DbmsKind != 194 || conn->IsAppServer) return;
+  DWORD v = 0;
+  auto bit = [&](SQLUSMALLINT type, DWORD mask) -> SHORT {
+    return Info32(m, type, &v) ? ((v & mask) ? 1 : 0) : 1;
+  };
+  m->caps[kCapCreateSchema] = bit(131, 0x1);
+  m->caps[kCapTableConstraint] = bit(132, 0x1000);
+  m->caps[kCapColumnConstraint] = bit(132, 0x200);
+  m->caps[kCapColumnDefault] = bit(132, 0x400);
+  bool failed = false;
+  m->caps[kCapStoredProc] = InfoYes(m, 21, &failed) || failed;
+  m->caps[kCapRefIntegrity] = InfoYes(m, 73, &failed) || failed;
+  char quote[4] = {};
+  SQLRETURN rc = m->e.SQLGetInfo(m->connection, 29, quote, 2, nullptr);
+  m->caps[kCapQuotedName] = !(rc == kSuccess || rc == kSuccessWithInfo) || quote[0] != ' ';
+  m->caps[kCapCreateView] = bit(134, 0x1);
+  m->caps[kCapCreateDomain] = bit(130, 0x1);
+  m->caps[kCapCreateIndex] = bit(170, 0x1);
+  m->caps[kCapDropIndex] = bit(170, 0x2);
+  auto length = [&](SQLUSMALLINT type, LONG fallback) -> LONG {
+    return Info32(m, type, &v) && v ? static_cast<LONG>(v) : fallback;
+  };
+  m->lengths[3] = length(10005, 30);
+  m->lengths[4] = length(35, 30);
+  m->lengths[5] = length(30, 30);
+  m->lengths[0] = length(98, 0);
+  m->lengths[1] = length(102, 0);
+  m->lengths[2] = length(105, 0);
+  m->capsCached = true;
 }
 
 bool SameName(const char* a, const char* b) {
@@ -372,7 +477,8 @@ int Init(SqlStruct* conn) {
 int Cleanup(SqlStruct* conn) {
   OdbcModule* m = State(conn);
   if (!m) return 0;
-  if (m->statement && m->e.SQLFreeStmt) m->e.SQLFreeStmt(m->statement, 1);
+  if (m->statement && m->e.SQLFreeStmt) LetGoStatement(conn, m);
+  FreeKeptStatements(m);
   if (m->connection && m->e.SQLFreeConnect) {
     if (m->connected && m->e.SQLDisconnect) m->e.SQLDisconnect(m->connection);
     m->e.SQLFreeConnect(m->connection);
@@ -442,6 +548,7 @@ int Open(SqlStruct* conn, const char* dsn, const char* user, const char* passwor
         std::isdigit(static_cast<unsigned char>(version[0]))) {
       serverSetVersion(conn, std::atoi(version));
     }
+    FillCapabilities(conn, m);
   }
   m->connected = 1;
   if (!AfterConnect(conn, m)) return 2;
@@ -452,10 +559,10 @@ int Close(SqlStruct* conn) {
   OdbcModule* m = State(conn);
   if (!m || !m->connection) return 2;
   if (m->statement) {
-    m->e.SQLFreeStmt(m->statement, 1);
-    m->statement = nullptr;
+    LetGoStatement(conn, m);
     m->columnTypes.clear();
   }
+  FreeKeptStatements(m);
   if (m->e.SQLDisconnect(m->connection) != kSuccess) {
     Report(conn, m);
     return 2;
@@ -467,6 +574,7 @@ int Close(SqlStruct* conn) {
 int Command(SqlStruct* conn, const char* sql) {
   OdbcModule* m = State(conn);
   if (!m || !m->connection || !sql) return 2;
+  if (m->statementKept) LetGoStatement(conn, m);
   if (!m->statement && m->e.SQLAllocStmt(m->connection, &m->statement) != kSuccess) {
     m->statement = nullptr;
     Report(conn, m);
@@ -474,6 +582,7 @@ int Command(SqlStruct* conn, const char* sql) {
   }
   m->exhausted = false;
   m->columnTypes.clear();
+  ++conn->StatementGeneration;
   if (m->e.SQLPrepare(m->statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), kNts) !=
       kSuccess) {
     Report(conn, m);
@@ -515,11 +624,13 @@ int CommandEnd(SqlStruct* conn) {
   if (!m) return 2;
   int result = 0;
   if (!conn->InQueryBatch && m->statement) {
-    if (m->e.SQLFreeStmt(m->statement, 1) != kSuccess) {
+    SQLHSTMT stmt = m->statement;
+    if (LetGoStatement(conn, m) != kSuccess) {
+      m->statement = stmt;
       Report(conn, m);
+      m->statement = nullptr;
       result = 2;
     }
-    m->statement = nullptr;
   }
   if (!conn->InTransaction && m->connection) {
     if (m->e.SQLTransact(m->environment, m->connection, 0) != kSuccess) {
@@ -533,9 +644,55 @@ int CommandEnd(SqlStruct* conn) {
 int FreeStatement(SqlStruct* conn) {
   OdbcModule* m = State(conn);
   if (!m || !m->statement) return 0;
-  int rc = m->e.SQLFreeStmt(m->statement, 1);
-  m->statement = nullptr;
-  return rc;
+  return LetGoStatement(conn, m);
+}
+
+int CommandKept(SqlStruct* conn, const std::string& sql) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->connection) return 2;
+  LetGoStatement(conn, m);
+  m->exhausted = false;
+  m->columnTypes.clear();
+  ++conn->StatementGeneration;
+  auto found = m->kept.find(sql);
+  if (found == m->kept.end()) {
+    SQLHSTMT stmt = nullptr;
+    if (m->e.SQLAllocStmt(m->connection, &stmt) != kSuccess) {
+      Report(conn, m);
+      return 2;
+    }
+    if (m->e.SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), kNts) !=
+        kSuccess) {
+      m->statement = stmt;
+      Report(conn, m);
+      m->e.SQLFreeStmt(stmt, 1);
+      m->statement = nullptr;
+      return 2;
+    }
+    found = m->kept.emplace(sql, stmt).first;
+  }
+  m->statement = found->second;
+  m->statementKept = true;
+  return 0;
+}
+
+void ForgetKept(SqlStruct* conn, const std::string& sql) {
+  OdbcModule* m = State(conn);
+  if (!m) return;
+  auto found = m->kept.find(sql);
+  if (found == m->kept.end()) return;
+  if (m->statement == found->second) {
+    m->statement = nullptr;
+    m->statementKept = false;
+    ++conn->StatementGeneration;
+  }
+  m->e.SQLFreeStmt(found->second, 1);
+  m->kept.erase(found);
+}
+
+std::size_t KeptCount(SqlStruct* conn) {
+  OdbcModule* m = State(conn);
+  return m ? m->kept.size() : 0;
 }
 
 int BindColumn(SqlStruct* conn, int column, short bufferType, void* address, SqlIndicator length,
@@ -615,6 +772,13 @@ int BindTimeParam(SqlStruct* conn, int position, const pm::platform::CalendarTim
 
 int Begin(SqlStruct* conn) {
   OdbcModule* m = State(conn);
+  // SQLite: the write lock is taken at the start, so two processes never
+  // both hold a read lock and wait on each other to upgrade it.
+  // A query batch alone needs none there (reads run in auto-commit).
+  if (m && m->connection && m->connected && conn->DbmsKind == 201) {
+    if (!conn->InTransaction) return 0;
+    return RunOwnStatement(conn, m, "BEGIN IMMEDIATE") ? 0 : 2;
+  }
   if (!m || !m->connection || !m->e.SQLSetConnectOption) return 0;
   if (m->e.SQLSetConnectOption(m->connection, 102, 0) != kSuccess) {
     Report(conn, m);
@@ -626,6 +790,14 @@ int Begin(SqlStruct* conn) {
 int Transact(SqlStruct* conn, int rollback) {
   OdbcModule* m = State(conn);
   if (!m || !m->connection) return 0;
+  if (m->connected && conn->DbmsKind == 201) {
+    // Only a transaction of BEGIN IMMEDIATE is ended; without one there is
+    // nothing to do (the driver runs in auto-commit).
+    if (conn->InTransaction) {
+      return RunOwnStatement(conn, m, rollback ? "ROLLBACK" : "COMMIT") ? 0 : 2;
+    }
+    return 0;
+  }
   if (m->e.SQLTransact(m->environment, m->connection, rollback ? 1 : 0) != kSuccess) {
     Report(conn, m);
     return 2;
@@ -763,6 +935,89 @@ int IsConnected(SqlStruct* conn) {
   return m ? m->connected : 0;
 }
 
+int ColumnCount(SqlStruct* conn) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->statement) return 0;
+  SQLSMALLINT columns = 0;
+  if (m->e.SQLNumResultCols(m->statement, &columns) != kSuccess) {
+    Report(conn, m);
+    return 0;
+  }
+  return columns;
+}
+
+int ColumnType(SqlStruct* conn, int column) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->statement || column < 1) return RTM_COL_STRING;
+  SQLLEN type = 0;
+  if (m->e.SQLColAttributes(m->statement, static_cast<SQLUSMALLINT>(column), 2, nullptr, 0, nullptr,
+                            &type) != kSuccess) {
+    Report(conn, m);
+    return RTM_COL_STRING;
+  }
+  return ResultTableTypeOfOdbc(static_cast<int>(type));
+}
+
+const char* ColumnName(SqlStruct* conn, int column) {
+  static char name[256];
+  OdbcModule* m = State(conn);
+  if (!m || !m->statement) return name;
+  std::memset(name, 0, sizeof name);
+  SQLSMALLINT length = 0;
+  SQLLEN unused = 0;
+  if (m->e.SQLColAttributes(m->statement, static_cast<SQLUSMALLINT>(column), 1, name, 255, &length,
+                            &unused) != kSuccess) {
+    Report(conn, m);
+  }
+  name[255] = 0;
+  return name;
+}
+
+bool GetCellText(SqlStruct* conn, int column, std::string* text, bool* isNull) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->statement) return false;
+  return ReadWhole(conn, m, column, 1, text, isNull);
+}
+
+bool GetCellLong(SqlStruct* conn, int column, LONG* value, bool* isNull) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->statement) return false;
+  SQLLEN ind = 0;
+  *value = 0;
+  SQLRETURN rc = m->e.SQLGetData(m->statement, static_cast<SQLUSMALLINT>(column), 4, value, 4, &ind);
+  if (rc != kSuccess && rc != kSuccessWithInfo) {
+    Report(conn, m);
+    return false;
+  }
+  *isNull = ind == kNullData;
+  return true;
+}
+
+bool GetCellTime(SqlStruct* conn, int column, pm::platform::CalendarTime* value, bool* isNull) {
+  OdbcModule* m = State(conn);
+  if (!m || !m->statement) return false;
+  TimeStamp ts;
+  SQLLEN ind = 0;
+  SQLRETURN rc =
+      m->e.SQLGetData(m->statement, static_cast<SQLUSMALLINT>(column), 11, &ts, sizeof ts, &ind);
+  if (rc != kSuccess && rc != kSuccessWithInfo) {
+    Report(conn, m);
+    return false;
+  }
+  *isNull = ind == kNullData;
+  RtmTime t;
+  if (!*isNull) t = ToCalendar(ts);
+  std::memcpy(static_cast<void*>(value), &t, sizeof *value);
+  return true;
+}
+
+int OutputTime(int position, pm::platform::CalendarTime* out) {
+  if (position < 1 || position > kParamSlots || !out) return 0;
+  RtmTime t = ToCalendar(g_timeStamps[position]);
+  std::memcpy(static_cast<void*>(out), &t, sizeof *out);
+  return 0;
+}
+
 }  // namespace pm::dbclient::odbc
 
 namespace pm::dbclient {
@@ -797,3 +1052,276 @@ DBCLIENT_API int ResultTableTypeOfOdbc(int odbcType) {
 }
 
 }  // namespace pm::dbclient
+
+namespace pm::dbclient::odbc {
+namespace {
+
+bool Ok(SQLRETURN rc) { return rc == kSuccess || rc == kSuccessWithInfo; }
+
+// The statement of a catalogue call, allocated when none exists.
+bool CatalogueStatement(SqlStruct* conn, OdbcModule* m) {
+  if (m->statementKept) LetGoStatement(conn, m);
+  if (m->statement) {
+    m->e.SQLFreeStmt(m->statement, 0);  // the previous result set closed
+    m->exhausted = false;
+    m->columnTypes.clear();
+    ++conn->StatementGeneration;
+    return true;
+  }
+  if (m->e.SQLAllocStmt(m->connection, &m->statement) != kSuccess) {
+    m->statement = nullptr;
+    Report(conn, m);
+    return false;
+  }
+  ++conn->StatementGeneration;
+  return true;
+}
+
+SQLCHAR* Text(const char* t) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(t)); }
+SQLSMALLINT Len(const char* t) { return t ? static_cast<SQLSMALLINT>(kNts) : 0; }
+const char* Owner(OdbcModule* m, const char* owner) { return m->usesOwners ? owner : nullptr; }
+
+int Finish(SqlStruct* conn, OdbcModule* m, SQLRETURN rc) {
+  if (Ok(rc)) return 0;
+  Report(conn, m);
+  return 2;
+}
+
+}  // namespace
+}  // namespace pm::dbclient::odbc
+
+using pm::dbclient::odbc::OdbcModule;
+namespace dbo = pm::dbclient::odbc;
+using namespace pm::odbc;
+
+extern "C" {
+
+int ODBCGetDBTables(HSQL conn, SHORT includeSystem, const char* pattern, const char* owner,
+                    SHORT includeViews, SHORT excludeTables) {
+  OdbcModule* m = dbo::State(conn);
+  if (!m || !m->connection || !dbo::CatalogueStatement(conn, m)) return 2;
+  const bool plain = conn->DbmsKind == 193;
+  std::string types;
+  auto add = [&](const char* t) {
+    if (!types.empty()) types += ",";
+    types += t;
+  };
+  if (includeViews) add(plain ? "VIEW" : "'VIEW'");
+  if (!excludeTables) {
+    add(plain ? "TABLE" : "'TABLE'");
+    if (includeSystem && conn->DbmsKind != 189) add("'SYSTEM TABLE'");
+  }
+  const char* o = dbo::Owner(m, owner);
+  SQLRETURN rc = m->e.SQLTables(m->statement, nullptr, 0, dbo::Text(o), dbo::Len(o),
+                                dbo::Text(pattern), dbo::Len(pattern), dbo::Text(types.c_str()),
+                                static_cast<SQLSMALLINT>(pm::odbc::kNts));
+  return dbo::Finish(conn, m, rc);
+}
+
+int ODBC_PKInfoProc(HSQL conn, const char* table, const char* owner) {
+  OdbcModule* m = dbo::State(conn);
+  if (!m || !m->e.SQLPrimaryKeys || !dbo::CatalogueStatement(conn, m)) return 2;
+  const char* o = dbo::Owner(m, owner);
+  SQLRETURN rc = m->e.SQLPrimaryKeys(m->statement, nullptr, 0, dbo::Text(o), dbo::Len(o),
+                                     dbo::Text(table), dbo::Len(table));
+  return dbo::Finish(conn, m, rc) == 0 ? 3 : 2;
+}
+
+int odbc_get_fk_info(const char* fkTable, const char* fkOwner, LONG_PTR, HSQL conn, SHORT swap,
+                     const char* pkTable, const char* pkOwner) {
+  OdbcModule* m = dbo::State(conn);
+  if (!m || !m->e.SQLForeignKeys || !dbo::CatalogueStatement(conn, m)) return 2;
+  if (swap) {
+    std::swap(fkTable, pkTable);
+    std::swap(fkOwner, pkOwner);
+  }
+  const char* po = dbo::Owner(m, pkOwner);
+  const char* fo = dbo::Owner(m, fkOwner);
+  SQLRETURN rc = m->e.SQLForeignKeys(m->statement, nullptr, 0, dbo::Text(po), dbo::Len(po),
+                                     dbo::Text(pkTable), dbo::Len(pkTable), nullptr, 0,
+                                     dbo::Text(fo), dbo::Len(fo), dbo::Text(fkTable),
+                                     dbo::Len(fkTable));
+  return dbo::Finish(conn, m, rc);
+}
+
+int odbc_get_index_info(HSQL conn, const char* table, const char* owner) {
+  OdbcModule* m = dbo::State(conn);
+  if (!m || !dbo::CatalogueStatement(conn, m)) return 2;
+  const char* o = dbo::Owner(m, owner);
+  SQLRETURN rc = m->e.SQLStatistics(m->statement, nullptr, 0, dbo::Text(o), dbo::Len(o),
+                                    dbo::Text(table), dbo::Len(table), 1, 0);
+  return dbo::Finish(conn, m, rc);
+}
+
+int ODBCGetDBTableCols(HSQL conn, const char* table, LONG_PTR, const char* owner,
+                       const char* pattern) {
+  OdbcModule* m = dbo::State(conn);
+  if (!m || !dbo::CatalogueStatement(conn, m)) return 2;
+  const char* o = dbo::Owner(m, owner);
+  SQLRETURN rc = m->e.SQLColumns(m->statement, nullptr, 0, dbo::Text(o), dbo::Len(o),
+                                 dbo::Text(table), dbo::Len(table), dbo::Text(pattern),
+                                 dbo::Len(pattern));
+  return dbo::Finish(conn, m, rc);
+}
+
+int ODBCInitGetAllTypeInfo(HSQL conn) {
+  OdbcModule* m = dbo::State(conn);
+  if (!m || !m->e.SQLGetTypeInfo || !dbo::CatalogueStatement(conn, m)) return 2;
+  return dbo::Ok(m->e.SQLGetTypeInfo(m->statement, 0)) ? 0 : 2;
+}
+
+int ODBCGetDatabaseVersion(HSQL conn, int* major, int* minor) {
+  if (major) *major = 0;
+  if (minor) *minor = 0;
+  OdbcModule* m = dbo::State(conn);
+  if (!m || !m->connection) return 0;
+  char text[21] = {};
+  SQLSMALLINT n = 0;
+  if (!dbo::Ok(m->e.SQLGetInfo(m->connection, 18, text, 20, &n))) return 0;
+  text[20] = 0;
+  return pm::dbclient::ParseDatabaseVersion(text, conn->DbmsVersion, major, minor);
+}
+
+const char* ODBCGetQuoteChar(HSQL conn) {
+  static char quote[3];
+  OdbcModule* m = dbo::State(conn);
+  std::memset(quote, 0, sizeof quote);
+  if (m) std::memcpy(quote, m->quote, 2);
+  return quote;
+}
+
+const char* OdbcGetDefaultDB(HSQL conn) {
+  static char name[261];
+  OdbcModule* m = dbo::State(conn);
+  if (!m || !m->connection) return name;
+  SQLSMALLINT n = 0;
+  if (dbo::Ok(m->e.SQLGetInfo(m->connection, 16, name, 260, &n))) {
+    name[n >= 0 && n < 260 ? n : 260] = 0;
+  }
+  return name;
+}
+
+int ODBCUsesOwners(HSQL conn) {
+  OdbcModule* m = dbo::State(conn);
+  return m ? m->usesOwners : 0;
+}
+int ODBCSupportsPK(HSQL conn) {
+  OdbcModule* m = dbo::State(conn);
+  return m && m->e.SQLPrimaryKeys ? 1 : 0;
+}
+int ODBCSupportsFK(HSQL conn) {
+  OdbcModule* m = dbo::State(conn);
+  return m && m->e.SQLForeignKeys ? 1 : 0;
+}
+LONG* ODBCGetMaxLenStruct(HSQL conn) {
+  OdbcModule* m = dbo::State(conn);
+  return m ? m->lengths : nullptr;
+}
+
+LONG ODBCSetUDSDataTypeMapping(HSQL conn, LONG value) {
+  OdbcModule* m = dbo::State(conn);
+  if (!m) return 0;
+  m->dataTypeMapping = value;
+  return value;
+}
+LONG ODBCGetUDSDataTypeMapping(HSQL conn) {
+  OdbcModule* m = dbo::State(conn);
+  return m ? m->dataTypeMapping : 0;
+}
+LONG odbc_set_dynamic_types(HSQL conn, LONG value) {
+  OdbcModule* m = dbo::State(conn);
+  if (!m) return 0;
+  m->dynamicTypes = value;
+  return value;
+}
+LONG odbc_get_dynamic_types(HSQL conn) {
+  OdbcModule* m = dbo::State(conn);
+  return m ? m->dynamicTypes : 0;
+}
+LONG odbc_set_aux(HSQL conn, LONG value) {
+  OdbcModule* m = dbo::State(conn);
+  if (!m) return 0;
+  m->auxiliary = value;
+  return value;
+}
+LONG odbc_get_aux(HSQL conn) {
+  OdbcModule* m = dbo::State(conn);
+  return m ? m->auxiliary : 0;
+}
+
+}  // extern "C"
+
+namespace {
+
+// A cached capability: the entry of kind 194 connections, 0 for other
+// kinds while a state exists, the default without one.
+int Cached(HSQL conn, int entry, int fallback) {
+  OdbcModule* m = dbo::State(conn);
+  if (!m) return fallback;
+  return m->capsCached ? m->caps[entry] : 0;
+}
+
+LONG CachedLength(HSQL conn, int entry) {
+  OdbcModule* m = dbo::State(conn);
+  return m && m->capsCached ? m->lengths[entry] : 0;
+}
+
+DWORD Live(HSQL conn, SQLUSMALLINT type, bool* ok) {
+  OdbcModule* m = dbo::State(conn);
+  DWORD v = 0;
+  *ok = m && m->connection && dbo::Info32(m, type, &v);
+  return *ok ? v : 0;
+}
+
+int LiveBit(HSQL conn, SQLUSMALLINT type, DWORD mask) {
+  bool ok = false;
+  return static_cast<int>(Live(conn, type, &ok) & mask);
+}
+
+int LiveYes(HSQL conn, SQLUSMALLINT type) {
+  OdbcModule* m = dbo::State(conn);
+  if (!m || !m->connection) return 0;
+  bool failed = false;
+  return dbo::InfoYes(m, type, &failed) ? 1 : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int iOdbc_Support_Create_Schema(HSQL c) { return Cached(c, dbo::kCapCreateSchema, 1); }
+int iOdbc_Support_Table_Constraint(HSQL c) { return Cached(c, dbo::kCapTableConstraint, 1); }
+int iOdbc_Support_Column_Constraint(HSQL c) { return Cached(c, dbo::kCapColumnConstraint, 1); }
+int iOdbc_Support_Column_Default(HSQL c) { return Cached(c, dbo::kCapColumnDefault, 1); }
+int iOdbc_Support_Stored_Proc(HSQL c) { return Cached(c, dbo::kCapStoredProc, 1); }
+int iOdbc_Support_Ref_Integrity(HSQL c) { return Cached(c, dbo::kCapRefIntegrity, 1); }
+int iOdbc_Support_Quoted_Name(HSQL c) { return Cached(c, dbo::kCapQuotedName, 1); }
+int iOdbc_Support_Create_View(HSQL c) { return Cached(c, dbo::kCapCreateView, 1); }
+int iOdbc_Support_Create_Domain(HSQL c) { return Cached(c, dbo::kCapCreateDomain, 0); }
+int iOdbc_Support_Create_Index(HSQL c) { return Cached(c, dbo::kCapCreateIndex, 1); }
+int iOdbc_Support_Drop_Index(HSQL c) { return Cached(c, dbo::kCapDropIndex, 1); }
+LONG iOdbc_MAX_Index_Cols(HSQL c) { return CachedLength(c, 0); }
+LONG iOdbc_MAX_Index_Size(HSQL c) { return CachedLength(c, 1); }
+LONG iOdbc_MAX_Statement_Len(HSQL c) { return CachedLength(c, 2); }
+
+int iOdbc_Support_AT_AddColumnDefault(HSQL c) { return LiveBit(c, 86, 0x40); }
+int iOdbc_Support_AT_AddColumn(HSQL c) { return LiveBit(c, 86, 0x20); }
+int iOdbc_Support_Column_Alias(HSQL c) { return LiveYes(c, 87); }
+int iOdbc_Identifier_Case(HSQL c) {
+  bool ok = false;
+  DWORD v = Live(c, 28, &ok) & 0xFFFF;
+  return ok && v >= 1 && v <= 3 ? static_cast<int>(v) : 0;
+}
+int iOdbc_Support_Table_With_Schema(HSQL c) { return LiveBit(c, 91, 0x4); }
+int iOdbc_Support_Index_Keyword_Asc_Desc(HSQL c) { return LiveBit(c, 148, 0x3) ? 1 : 0; }
+int iOdbc_Support_CV_Cascaded(HSQL c) { return LiveBit(c, 134, 0x4); }
+int iOdbc_Support_CV_Local(HSQL c) { return LiveBit(c, 134, 0x8); }
+int iOdbc_Support_Nullable_Columns(HSQL c) {
+  bool ok = false;
+  DWORD v = Live(c, 75, &ok) & 0xFFFF;
+  return ok && v == 0 ? 1 : 0;
+}
+int iOdbc_Support_CD_Default(HSQL c) { return LiveBit(c, 130, 0x2); }
+int iOdbc_Support_CD_Constraint(HSQL c) { return LiveBit(c, 130, 0x4); }
+
+}  // extern "C"

@@ -91,7 +91,15 @@ std::string ValueCell(DWORD flags, LONG length, const void* value) {
     std::snprintf(buf, sizeof buf, ",\"%24.24s\"", pm::platform::CalendarText24(t).c_str());
     return buf;
   }
-  if (flags & 0x2) return "," + Cell(static_cast<const char*>(value));
+  if (flags & 0x2) {
+    // An output's buffer need not hold a terminated text yet: read only
+    // within its length.
+    if ((flags & 0xFFFF8000u) && length > 0) {
+      const char* text = static_cast<const char*>(value);
+      return "," + Cell(std::string(text, strnlen(text, static_cast<std::size_t>(length))).c_str());
+    }
+    return "," + Cell(static_cast<const char*>(value));
+  }
   if (flags & 0x8) {
     double d = 0;
     std::memcpy(&d, value, sizeof d);

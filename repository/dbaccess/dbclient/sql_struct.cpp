@@ -9,6 +9,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
+#include "repository/dbaccess/dbclient/procedure_host.h"
 
 namespace pm::dbclient {
 namespace {
@@ -371,6 +372,7 @@ int serverCloseDatabase(HSQL conn) {
 int serverCleanup(HSQL* handle) {
   if (!handle || !*handle) return 2;
   SqlStruct* conn = *handle;
+  ReleaseHostState(conn);
   if (RouteOf(conn) == Route::kOdbc) odbc::Cleanup(conn);
   if (conn->ClientLibrary && conn->DbmsKind != 174) ::FreeLibrary(conn->ClientLibrary);
   conn->ClientLibrary = nullptr;
@@ -379,6 +381,8 @@ int serverCleanup(HSQL* handle) {
   FreeText(conn->WindowsUser);
   FreeText(conn->Server);
   FreeText(conn->Database);
+  // The password is wiped before its memory is given back.
+  if (conn->Password) std::memset(conn->Password, 0, std::strlen(conn->Password));
   FreeText(conn->Password);
   FreeText(conn->QueryText);
   FreeText(conn->QueryText2);

@@ -132,13 +132,24 @@ SQLRETURN FreeStmt(SQLHSTMT, SQLUSMALLINT) {
   return kSuccess;
 }
 SQLRETURN Transact(SQLHENV, SQLHDBC, SQLUSMALLINT) { return kSuccess; }
-SQLRETURN GetInfo(SQLHDBC, SQLUSMALLINT, SQLPOINTER value, SQLSMALLINT size, SQLSMALLINT* n) {
+SQLRETURN GetInfo(SQLHDBC, SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT size, SQLSMALLINT* n) {
   if (value && size > 0) std::memset(value, 0, static_cast<std::size_t>(size));
   if (n) *n = 0;
+  auto it = g_state->infoTexts.find(type);
+  if (it != g_state->infoTexts.end() && value && size > 0) {
+    std::size_t k = std::min<std::size_t>(it->second.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(value, it->second.data(), k);
+    if (n) *n = static_cast<SQLSMALLINT>(k);
+  }
   return kSuccess;
 }
-SQLRETURN ColAttributes(SQLHSTMT, SQLUSMALLINT column, SQLUSMALLINT field, SQLPOINTER, SQLSMALLINT,
-                        SQLSMALLINT*, SQLLEN* number) {
+SQLRETURN ColAttributes(SQLHSTMT, SQLUSMALLINT column, SQLUSMALLINT field, SQLPOINTER text,
+                        SQLSMALLINT size, SQLSMALLINT*, SQLLEN* number) {
+  if (field == 1 && column >= 1 && column <= g_state->columnNames.size() && text && size > 0) {
+    std::snprintf(static_cast<char*>(text), static_cast<std::size_t>(size), "%s",
+                  g_state->columnNames[column - 1u].c_str());
+    return kSuccess;
+  }
   if (field != 2 || column < 1 || column > g_state->columnTypes.size()) return Fail();
   *number = g_state->columnTypes[column - 1u];
   return kSuccess;
@@ -155,8 +166,24 @@ SQLRETURN Error(SQLHENV, SQLHDBC, SQLHSTMT, SQLCHAR* state, SQLINTEGER* native, 
     *length = static_cast<SQLSMALLINT>(std::min<std::size_t>(g_state->errorText.size(), 32767));
   return kSuccess;
 }
-SQLRETURN BindParameter(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLULEN,
-                        SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*) {
+SQLRETURN BindParameter(SQLHSTMT, SQLUSMALLINT position, SQLSMALLINT, SQLSMALLINT type,
+                        SQLSMALLINT, SQLULEN, SQLSMALLINT, SQLPOINTER value, SQLLEN,
+                        SQLLEN* indicator) {
+  std::string text;
+  if (indicator && *indicator == -1) {
+    text = "NULL";
+  } else if (type == 1) {
+    text = static_cast<const char*>(value);
+  } else if (type == 4) {
+    text = std::to_string(*static_cast<const std::int32_t*>(value));
+  } else if (type == 5) {
+    text = std::to_string(*static_cast<const std::int16_t*>(value));
+  } else if (type == -6) {
+    text = std::to_string(*static_cast<const signed char*>(value));
+  } else {
+    text = "type " + std::to_string(type);
+  }
+  g_state->binds.push_back(std::to_string(position) + "=" + text);
   return kSuccess;
 }
 SQLRETURN Connect(SQLHDBC, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT) {

@@ -1,0 +1,433 @@
+// Bulk copy of the call set built from SQL: Oracle rows into bound arrays,
+// one array INSERT per batch; Informix, PostgreSQL and SQLite one INSERT
+// per row with bound parameters (the last two in a transaction of their own
+// per batch); every other kind INSERT texts collected into one buffer per
+// batch.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "repository/dbaccess/dbclient/call_set_internal.h"
+#include "repository/dbaccess/dbclient/dbclient_internal.h"
+
+namespace pm::dbclient {
+namespace {
+
+// The text a batch of collected statements may fill before it is sent.
+constexpr std::size_t kBatchText = 24576;
+
+bool IsFileType(const SqlStruct* conn) {
+  return conn->ServerType >= 1 && (conn->ServerType <= 5 || conn->ServerType == 16);
+}
+
+bool RowByRow(const SqlStruct* conn) {
+  return conn->DbmsKind == 179 || conn->DbmsKind == 200 || conn->DbmsKind == 201;
+}
+
+bool OwnBatchTransactions(const SqlStruct* conn) {
+  return conn->DbmsKind == 200 || conn->DbmsKind == 201;
+}
+
+bool SlotIsNull(const SqlStruct* conn, const AppServerParam& p) {
+  if (conn->DbmsKind == 174) return (p.Flags & kParamNull) != 0;
+  return (p.Flags & kParamNull) || p.NullIndicator == -1;
+}
+
+// The insert template split around its three "%s": table, columns, values.
+struct InsertPieces {
+  std::string head, mid, tail;
+};
+
+InsertPieces& Pieces(SqlStruct* conn) {
+  // Kept in the record's template text: head \x01 mid \x01 tail.
+  static thread_local InsertPieces pieces;
+  const std::string& t = conn->TemplateText;
+  std::size_t a = t.find('\x01');
+  std::size_t b = a == std::string::npos ? a : t.find('\x01', a + 1);
+  if (b == std::string::npos) {
+    pieces = {t, "", ""};
+  } else {
+    pieces.head = t.substr(0, a);
+    pieces.mid = t.substr(a + 1, b - a - 1);
+    pieces.tail = t.substr(b + 1);
+  }
+  return pieces;
+}
+
+std::string RowStatement(SqlStruct* conn, const std::string& columns, const std::string& values) {
+  InsertPieces& p = Pieces(conn);
+  return p.head + columns + p.mid + values + p.tail;
+}
+
+void ColumnList(SqlStruct* conn, std::string* columns) {
+  columns->clear();
+  for (int i = 0; i < conn->ParamCount; ++i) {
+    const AppServerParam& p = conn->Params[i];
+    if (p.Number == 0) continue;
+    if (!columns->empty()) *columns += kValueSeparator;
+    *columns += p.ColumnName ? p.ColumnName : "";
+  }
+}
+
+// One row of a row-by-row kind: markers for the values, NULL for nulls,
+// long ids as hexadecimal text of the value the row holds now. While the
+// nulls fall as in the row before and nothing else was prepared on the
+// connection, the prepared statement and its binds serve again (the driver
+// reads the bound buffers at each execute).
+int SendOneRow(SqlStruct* conn) {
+  std::string pattern;
+  SHORT marker = 0;
+  for (int i = 0; i < conn->ParamCount; ++i) {
+    AppServerParam& p = conn->Params[i];
+    if (p.Number == 0) continue;
+    if (SlotIsNull(conn, p) || !p.Value) {
+      p.Position = 0;
+      pattern += 'N';
+      continue;
+    }
+    pattern += 'V';
+    p.Position = ++marker;
+    if ((p.Flags & kParamBinary) && SendsLongIdsAsHex(conn)) {
+      std::size_t n = static_cast<std::size_t>(p.BindLength);
+      if (!p.HexValue) {
+        p.HexValue = static_cast<char*>(std::malloc(2 * n + 1));
+        if (!p.HexValue) return 2;
+      }
+      std::string hex = LowerHex(p.Value, n);
+      std::memcpy(p.HexValue, hex.c_str(), hex.size() + 1);
+      p.Length = static_cast<LONG>(hex.size());
+    } else if (IsTextFlags(p.Flags) && p.BindLength == 0) {
+      p.Length = static_cast<LONG>(std::strlen(static_cast<const char*>(p.Value)));
+    }
+  }
+  const bool own = OwnBatchTransactions(conn);
+  if (own && !conn->InTransaction && !conn->BulkOwnTransaction) {
+    if (serverBeginTransaction(conn) != 0) return 2;
+    conn->BulkOwnTransaction = 1;
+  }
+  int rc = 0;
+  bool bind = true;
+  if (own && pattern == conn->LastBulkStatement && conn->StatementGeneration == conn->BulkGeneration) {
+    // Texts longer than their bound size are bound again.
+    bind = false;
+    for (int i = 0; i < conn->ParamCount && !bind; ++i) {
+      const AppServerParam& p = conn->Params[i];
+      if (p.Number && p.Position && IsTextFlags(p.Flags) && p.Value &&
+          static_cast<SqlIndicator>(std::strlen(static_cast<const char*>(p.Value))) >= p.BoundSize)
+        bind = true;
+    }
+  } else {
+    std::string columns, values;
+    ColumnList(conn, &columns);
+    for (int i = 0; i < conn->ParamCount; ++i) {
+      const AppServerParam& p = conn->Params[i];
+      if (p.Number == 0) continue;
+      if (!values.empty()) values += kValueSeparator;
+      values += p.Position ? "?" : kNullLiteral;
+    }
+    std::string statement = RowStatement(conn, columns, values);
+    StoreStatement(conn, statement);
+    rc = serverCommand(conn, statement.c_str(), 0);
+    conn->LastBulkStatement = rc == 0 && own ? pattern : std::string();
+    conn->BulkGeneration = conn->StatementGeneration;
+  }
+  conn->BulkStarted = 1;
+  if (rc == 0 && bind) rc = BindAllSlots(conn);
+  if (rc == 0) rc = serverExec(conn);
+  if (rc == 0) {
+    if (!own) {
+      serverFetchAll(conn);
+      serverCommandEnd(conn);
+    }
+    if (conn->BulkOwnTransaction)
+      ++conn->BulkPendingRows;
+    else
+      ++conn->RowsSent;
+    return 0;
+  }
+  conn->LastBulkStatement.clear();
+  if (conn->BulkOwnTransaction) {
+    // The batch's rows are lost with its transaction: none is counted.
+    serverRollback(conn);
+    conn->BulkOwnTransaction = 0;
+    conn->BulkPendingRows = 0;
+  }
+  return rc;
+}
+
+int CommitOwnBatch(SqlStruct* conn) {
+  if (!conn->BulkOwnTransaction) return 0;
+  conn->BulkOwnTransaction = 0;
+  int rc = serverCommit(conn);
+  if (rc == 0) conn->RowsSent += conn->BulkPendingRows;
+  conn->BulkPendingRows = 0;
+  conn->LastBulkStatement.clear();
+  return rc;
+}
+
+int BindOracleArrays(SqlStruct* conn) {
+  for (int i = 0; i < conn->ParamCount; ++i) {
+    AppServerParam& p = conn->Params[i];
+    if (p.Number == 0 || !p.DataArray) continue;
+    int rc = serverBindArrayParam(conn, p.DataArray, p.Position, p.Length,
+                                  static_cast<int>(p.Flags), &p.Indicator, conn->BatchRows, 0, "A");
+    if (rc != 0) return rc;
+  }
+  return 0;
+}
+
+int OracleFlush(SqlStruct* conn) {
+  int rc = BindOracleArrays(conn);
+  if (rc == 0) rc = serverExec(conn);
+  if (rc == 0) {
+    conn->RowsSent += conn->BatchRows;
+    conn->BatchRows = 0;
+  }
+  return rc;
+}
+
+int OracleSend(SqlStruct* conn) {
+  std::string columns, values;
+  ColumnList(conn, &columns);
+  for (int i = 0; i < conn->ParamCount; ++i) {
+    AppServerParam& p = conn->Params[i];
+    if (p.Number == 0) continue;
+    if (!values.empty()) values += kValueSeparator;
+    values += ":A" + std::to_string(p.Position);
+    if (!p.DataArray || conn->BatchRows >= conn->BatchSize) continue;
+    BYTE* cell = p.DataArray + static_cast<std::size_t>(conn->BatchRows) * p.Length;
+    p.IndicatorArray[conn->BatchRows] = p.NullIndicator;
+    if (IsTextFlags(p.Flags)) {
+      std::memset(cell, 0, static_cast<std::size_t>(p.Length));
+      const char* text = static_cast<const char*>(p.Value);
+      std::size_t n = text ? strnlen(text, static_cast<std::size_t>(p.Length)) : 0;
+      if (n) std::memcpy(cell, text, n);
+      if (n == 0) p.IndicatorArray[conn->BatchRows] = -1;
+    } else if (p.Value) {
+      std::memcpy(cell, p.Value, static_cast<std::size_t>(p.Length));
+    }
+  }
+  int rc = 0;
+  if (!conn->BulkStarted) {
+    std::string statement = RowStatement(conn, columns, values);
+    StoreStatement(conn, statement);
+    rc = serverCommand(conn, statement.c_str(), 0);
+    conn->BulkStarted = 1;
+  }
+  ++conn->BatchRows;
+  if (rc == 0 && conn->BatchRows >= conn->BatchSize) rc = OracleFlush(conn);
+  return rc;
+}
+
+int RunCollected(SqlStruct* conn) {
+  conn->BulkBuffer += ServerBlockSuffix(conn->ServerTypeInfo);
+  StoreStatement(conn, conn->BulkBuffer);
+  int rc = serverCommand(conn, conn->BulkBuffer.c_str(), 0);
+  conn->BulkStarted = 1;
+  if (rc == 0) rc = serverExec(conn);
+  if (rc == 0) {
+    serverFetchAll(conn);
+    serverCommandEnd(conn);
+    conn->RowsSent += conn->BatchRows;
+  }
+  conn->BatchRows = 0;
+  conn->BulkBuffer = ServerBlockPrefix(conn->ServerTypeInfo);
+  return rc;
+}
+
+int CollectingSend(SqlStruct* conn) {
+  std::string columns, values;
+  ColumnList(conn, &columns);
+  for (int i = 0; i < conn->ParamCount; ++i) {
+    const AppServerParam& p = conn->Params[i];
+    if (p.Number == 0) continue;
+    if (!values.empty()) values += kValueSeparator;
+    values += ArgumentText(conn, p, "A");
+  }
+  std::string row = RowStatement(conn, columns, values);
+  if (conn->BatchRows == 0) conn->BulkBuffer = ServerBlockPrefix(conn->ServerTypeInfo);
+  bool oneRowOnly = conn->DbmsKind == 173 && conn->DbmsVersion == 4 && conn->BatchRows == 1;
+  if (conn->BulkBuffer.size() + row.size() + 10 <= kBatchText && !oneRowOnly) {
+    conn->BulkBuffer += row;
+    ++conn->BatchRows;
+    return 0;
+  }
+  bool written = false;
+  if (conn->BatchRows == 0) {
+    conn->BulkBuffer += row;
+    ++conn->BatchRows;
+    written = true;
+  }
+  int rc = RunCollected(conn);
+  if (!written) {
+    conn->BulkBuffer += row;
+    ++conn->BatchRows;
+  }
+  return rc;
+}
+
+int Flush(SqlStruct* conn) {
+  int rc = 0;
+  if (conn->DbmsKind == 174) {
+    if (conn->BatchRows > 0) rc = OracleFlush(conn);
+  } else if (RowByRow(conn)) {
+    rc = CommitOwnBatch(conn);
+  } else if (conn->BatchRows > 0) {
+    conn->BulkBuffer += ServerBlockSuffix(conn->ServerTypeInfo);
+    StoreStatement(conn, conn->BulkBuffer);
+    if (serverExecString(conn, conn->BulkBuffer.c_str(), 0) == 1) {
+      serverFetchAll(conn);
+      serverCommandEnd(conn);
+      conn->RowsSent += conn->BatchRows;
+      conn->BatchRows = 0;
+    } else {
+      rc = 2;
+    }
+    conn->BulkBuffer.clear();
+  }
+  return rc;
+}
+
+}  // namespace
+}  // namespace pm::dbclient
+
+using namespace pm::dbclient;
+
+extern "C" {
+
+int AppServerBulkCopyInit(HSQL conn, const char* table, int mode) {
+  if (!conn || !table) return 2;
+  if (IsFileType(conn)) return 0;
+  if (conn->ServerType == 9 && conn->DbmsKind != 173) return kUnbuilt;
+  conn->BulkMode = static_cast<SHORT>(mode);
+  conn->BulkStarted = 0;
+  // The template: the table in the first "%s"; the other two are where the
+  // column and value lists go.
+  std::string format = ServerInsertFormat(conn->ServerTypeInfo);
+  std::string pieces[4];
+  std::size_t at = 0;
+  for (int i = 0; i < 4; ++i) {
+    std::size_t next = i < 3 ? format.find("%s", at) : std::string::npos;
+    pieces[i] = format.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    if (next == std::string::npos) break;
+    at = next + 2;
+  }
+  conn->TemplateText = pieces[0] + table + pieces[1] + '\x01' + pieces[2] + '\x01' + pieces[3];
+  std::string shown = pieces[0] + table + pieces[1] + "%s" + pieces[2] + "%s" + pieces[3];
+  std::free(conn->StmtTemplate);
+  conn->StmtTemplate = static_cast<char*>(std::malloc(shown.size() + 1));
+  if (conn->StmtTemplate) std::memcpy(conn->StmtTemplate, shown.c_str(), shown.size() + 1);
+  conn->BatchRows = 0;
+  conn->ParamCount = 0;
+  conn->RowsSent = 0;
+  conn->BulkPendingRows = 0;
+  conn->LastBulkStatement.clear();
+  conn->BulkBuffer.clear();
+  if (!EnsureStatementBuffer(conn)) return 2;
+  conn->BatchSize = 3000;
+  return 0;
+}
+
+int AppServerBulkCopyBind(HSQL conn, void* value, int terminator, const char* column, int index,
+                          DWORD flags, LONG length) {
+  if (!conn) return 2;
+  if (IsFileType(conn)) return 0;
+  if (conn->ServerType == 9 && conn->DbmsKind != 173) return kUnbuilt;
+  if (flags & kParamSkip) return 0;
+  if (index < 1 || index > kParamSlots || !conn->Params) return 2;
+  AppServerParam& p = conn->Params[index - 1];
+  if (p.Number == 0) {
+    conn->ParamCount = std::max<LONG>(conn->ParamCount, index);
+    p.Number = static_cast<SHORT>(index);
+    std::free(p.ColumnName);
+    p.ColumnName = nullptr;
+    if (column) {
+      std::size_t n = std::strlen(column) + 1;
+      p.ColumnName = static_cast<char*>(std::malloc(n));
+      if (p.ColumnName) std::memcpy(p.ColumnName, column, n);
+    }
+  }
+  (void)terminator;
+  p.Value = value;
+  p.Flags = flags;
+  p.BindLength = length;
+  p.Length = length ? length : (value && IsTextFlags(flags) ? static_cast<LONG>(std::strlen(static_cast<const char*>(value))) : 0);
+  if (conn->DbmsKind == 174 && conn->BulkMode == 0) {
+    p.Position = p.Number;
+  } else if (RowByRow(conn)) {
+    SHORT last = 0;
+    for (int i = index - 2; i >= 0; --i) {
+      if (conn->Params[i].Position != 0) {
+        last = conn->Params[i].Position;
+        break;
+      }
+    }
+    p.Position = (flags & kParamNull) ? 0 : static_cast<SHORT>(last + 1);
+  } else {
+    p.Position = 0;
+  }
+  p.NullIndicator = (flags & kParamNull) ? -1 : 0;
+  if (conn->DbmsKind == 174 && !p.DataArray && p.Length > 0 && !(flags & kParamNull)) {
+    LONG rows = std::min<LONG>(32767 / p.Length, 3000);
+    conn->BatchSize = static_cast<SHORT>(std::min<LONG>(conn->BatchSize, rows));
+    p.DataArray = new (std::nothrow) BYTE[static_cast<std::size_t>(conn->BatchSize) * p.Length]();
+    p.IndicatorArray = new (std::nothrow) SHORT[static_cast<std::size_t>(conn->BatchSize)]();
+    if (!p.DataArray || !p.IndicatorArray) return 2;
+  }
+  return 0;
+}
+
+int AppServerBulkCopySetNull(HSQL conn, int index, int isNull) {
+  if (!conn || index < 1 || index > kParamSlots || !conn->Params) return 2;
+  if (IsFileType(conn)) return 0;
+  AppServerParam& p = conn->Params[index - 1];
+  p.NullIndicator = isNull ? -1 : 0;
+  if (conn->ServerType == 9) return kUnbuilt;
+  if (conn->DbmsKind == 179) {
+    if (isNull)
+      p.Flags |= kParamNull;
+    else
+      p.Flags &= ~kParamNull;
+  }
+  return 0;
+}
+
+int AppServerBulkCopySend(HSQL conn) {
+  if (!conn) return 2;
+  if (IsFileType(conn)) return 0;
+  if (conn->ServerType == 9 && conn->DbmsKind != 173) return kUnbuilt;
+  if (conn->DbmsKind == 174) return OracleSend(conn);
+  if (RowByRow(conn)) return SendOneRow(conn);
+  if (conn->BulkMode != 1) return 0;
+  return CollectingSend(conn);
+}
+
+LONG AppServerBulkCopyBatch(HSQL conn) {
+  if (!conn) return 0;
+  if (IsFileType(conn)) return 0;
+  Flush(conn);
+  LONG rows = conn->RowsSent;
+  conn->RowsSent = 0;
+  return rows;
+}
+
+LONG AppServerBulkCopyDone(HSQL conn) {
+  if (!conn) return 0;
+  if (IsFileType(conn)) return 0;
+  conn->BulkMode = 0;
+  conn->BulkStarted = 0;
+  Flush(conn);
+  LONG rows = conn->RowsSent;
+  conn->RowsSent = 0;
+  FreeSlots(conn);
+  conn->ParamCount = 0;
+  std::free(conn->StmtTemplate);
+  conn->StmtTemplate = nullptr;
+  conn->TemplateText.clear();
+  conn->LastBulkStatement.clear();
+  conn->BulkBuffer.clear();
+  return rows;
+}
+
+}  // extern "C"

@@ -1,0 +1,494 @@
+// The call set and the procedure host on both real backends: bulk copy,
+// procedure outputs, the host's transactions and serialisation across
+// processes, liveness tokens, and the ODBC catalogue.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/services.h"
+#include "platform/core/testing/child_process.h"
+#include "platform/core/testing/test_env.h"
+#include "repository/dbaccess/dbclient/dbclient_internal.h"
+#include "repository/dbaccess/testing/db_backends.h"
+
+namespace {
+
+using pm::dbtest::Backend;
+
+struct Errors {
+  std::vector<std::string> texts;
+  std::vector<LONG> numbers;
+};
+Errors* g_errors = nullptr;
+int Collect(SqlStruct*, const char* text, LONG number, const char*) {
+  if (g_errors) {
+    g_errors->texts.push_back(text ? text : "");
+    g_errors->numbers.push_back(number);
+  }
+  return 0;
+}
+
+AppServerInfo* TypeOf(Backend backend) {
+  int kind = pm::dbtest::DbmsKindOf(backend);
+  for (WORD i = 0; i < GetServerTypeCount(); ++i) {
+    AppServerInfo* t = FindServerTypeByNdx(i);
+    if (t && t->DbmsKind == kind) return t;
+  }
+  return nullptr;
+}
+
+HSQL ConnectTo(Backend backend, const pm::dbtest::FreshDatabase& db) {
+  HSQL conn = nullptr;
+  if (InitAppServer(&conn, TypeOf(backend), &Collect, &Collect) != 0) return nullptr;
+  if (ConnectAppServer(conn, 0, db.user.c_str(), db.password.c_str(), db.dataSource.c_str()) != 0 ||
+      OpenAppServerDatabase(conn, backend == Backend::kSQLite ? "main" : "public") != 0) {
+    CloseAppServer(conn);
+    return nullptr;
+  }
+  return conn;
+}
+
+bool RunSql(HSQL conn, const std::string& sql) {
+  int rc = ExecuteAppServerCommand(conn, sql.c_str(), 0);
+  serverCommandEnd(conn);
+  return rc == 0;
+}
+
+LONG Count(HSQL conn, const std::string& sql) {
+  LONG n = -1;
+  serverExecIDQuery(conn, &n, sql.c_str(), 1);
+  return n;
+}
+
+// A definition row of qnProcedure.
+bool Define(HSQL conn, const char* name, const char* params, const char* body,
+            const char* family = nullptr) {
+  if (serverCommand(conn, "INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES (?,?,?,?)",
+                    0) != 0)
+    return false;
+  SqlIndicator ind[4] = {-3, family ? -3 : -1, -3, -3};
+  std::string n = name, f = family ? family : "", p = params, b = body;
+  serverBindStringParam(conn, n.data(), static_cast<int>(n.size() + 1), 1, &ind[0]);
+  serverBindStringParam(conn, f.data(), static_cast<int>(f.size() + 1), 2, &ind[1]);
+  serverBindStringParam(conn, p.data(), static_cast<int>(p.size() + 1), 3, &ind[2]);
+  serverBindStringParam(conn, b.data(), static_cast<int>(b.size() + 1), 4, &ind[3]);
+  bool ok = serverExec(conn) == 0;
+  serverCommandEnd(conn);
+  return ok;
+}
+
+const char* kTakeParams = "n int4 out\n";
+const char* kTakeBody =
+    "UPDATE qnCounter SET Value = Value + 1;\n"
+    "SELECT Value INTO :n FROM qnCounter;\n"
+    "INSERT INTO qnTaken (Value, Login) VALUES (:n, :$login)";
+
+class CallSetBackend : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    pm::platform::InstallService(std::make_shared<pm::platform::ScriptedMessageBox>());
+    std::string why;
+    if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db_, &why)) GTEST_SKIP() << why;
+    g_errors = &errors_;
+    conn_ = ConnectTo(GetParam(), db_);
+    ASSERT_NE(conn_, nullptr) << (errors_.texts.empty() ? "" : errors_.texts[0]);
+    ASSERT_TRUE(RunSql(conn_,
+                    "CREATE TABLE qnProcedure (Name VARCHAR(128) PRIMARY KEY, Family VARCHAR(128), "
+                    "Params TEXT NOT NULL, Body TEXT NOT NULL)"));
+  }
+  void TearDown() override {
+    if (conn_) CloseAppServer(conn_);
+    conn_ = nullptr;
+    g_errors = nullptr;
+    pm::platform::ResetServices();
+  }
+  bool Sqlite() const { return GetParam() == Backend::kSQLite; }
+  pm::dbtest::FreshDatabase db_;
+  Errors errors_;
+  HSQL conn_ = nullptr;
+};
+
+TEST_P(CallSetBackend, BulkCopyOfFiveThousandRowsReadsBackEqual) {
+  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE t (Id INTEGER, Name VARCHAR(40), OriginId VARCHAR(42))"));
+  LONG id = 0;
+  char name[41];
+  BYTE longId[21];
+  ASSERT_EQ(AppServerBulkCopyInit(conn_, "t", 1), 0);
+  ASSERT_EQ(AppServerBulkCopyBind(conn_, &id, 0, "Id", 1, kParamInteger, 4), 0);
+  ASSERT_EQ(AppServerBulkCopyBind(conn_, name, 0, "Name", 2, kParamText, 0), 0);
+  ASSERT_EQ(AppServerBulkCopyBind(conn_, longId, 0, "OriginId", 3, kParamBinary, 21), 0);
+  LONG total = 0;
+  for (id = 1; id <= 5000; ++id) {
+    std::snprintf(name, sizeof name, "O'Row %d", static_cast<int>(id));
+    for (int b = 0; b < 20; ++b) longId[b] = static_cast<BYTE>(id * 7 + b);
+    longId[20] = 0xFF;  // a long id's end mark
+    AppServerBulkCopySetNull(conn_, 2, id % 1000 == 0);
+    ASSERT_EQ(AppServerBulkCopySend(conn_), 0) << id;
+    if (id % 2000 == 0) total += AppServerBulkCopyBatch(conn_);
+  }
+  total += AppServerBulkCopyDone(conn_);
+  EXPECT_EQ(total, 5000);
+  EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM t"), 5000);
+  EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM t WHERE Name IS NULL"), 5);
+  // Rows read back into a result table; long ids come back as their bytes.
+  ASSERT_EQ(ExecuteAppServerCommand(
+                conn_, "SELECT Id, Name, OriginId FROM t WHERE Id IN (17, 1000) ORDER BY Id", 0),
+            0);
+  ASSERT_EQ(AppServerGetResult(conn_), 0);
+  ASSERT_EQ(AppServerGetRetColsNum(conn_), 3);
+  EXPECT_STREQ(AppServerRetColName(conn_, 2), Sqlite() ? "Name" : "name");
+  HRTM table = rtm_create("bulk", 10, 3);
+  rtm_col_add(table, RTM_COL_LONG, "Id");
+  rtm_col_add(table, RTM_COL_STRING, "Name");
+  rtm_col_add(table, RTM_COL_BYTES, "OriginId");
+  std::vector<HRTMROW> rows;
+  while (AppServerFetchRow(conn_) == 0) {
+    HRTMROW row = rtm_row_add(table);
+    for (int c = 0; c < 3; ++c) ASSERT_EQ(AppServerGetRtmVal(conn_, c, table, row), 0);
+    rows.push_back(row);
+  }
+  serverCommandEnd(conn_);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_STREQ(static_cast<const char*>(rtm_row_val(1, rows[0]).ptr), "O'Row 17");
+  EXPECT_TRUE(rtm_is_null(1, rows[1]));
+  const BYTE* got = static_cast<const BYTE*>(rtm_row_val(2, rows[0]).ptr);
+  for (int b = 0; b < 20; ++b) EXPECT_EQ(got[b], static_cast<BYTE>(17 * 7 + b)) << b;
+  EXPECT_EQ(got[20], 0xFF);
+  rtm_delete(table);
+}
+
+TEST_P(CallSetBackend, ProcedureOutputsLandInTheCallersBuffers) {
+  std::string body = std::string("SELECT 12345, 123456789, :text, :when, '") +
+                     "0102030405060708090a0b0c0d0e0f1011121314ff" + "' INTO :s, :l, :t, :d, :id";
+  ASSERT_TRUE(Define(conn_, "qn_Outputs",
+                     "text text\nwhen datetime\ns int2 out\nl int4 out\nt text out\n"
+                     "d datetime out\nid longid out",
+                     body.c_str()));
+  std::string input(200, 'x');
+  input[0] = '\'';
+  pm::platform::CalendarTime when;
+  when.tm_year = 124;
+  when.tm_mon = 1;
+  when.tm_mday = 29;
+  when.tm_hour = 13;
+  when.tm_min = 5;
+  when.tm_sec = 9;
+  SHORT s = 0;
+  LONG l = 0;
+  char t[128];
+  std::memset(t, '#', sizeof t);
+  pm::platform::CalendarTime d;
+  BYTE id[21] = {};
+  ASSERT_EQ(AppServerInitCall(conn_, "qn_Outputs"), 0);
+  AppServerSetParam(conn_, -1, kParamText, input.data(), 200, nullptr);
+  AppServerSetParam(conn_, -1, kParamTime, &when, sizeof when, nullptr);
+  AppServerSetParam(conn_, -1, kParamOutput | kParamInteger, &s, 2, nullptr);
+  AppServerSetParam(conn_, -1, kParamOutput | kParamInteger, &l, 4, nullptr);
+  AppServerSetParam(conn_, -1, kParamOutput | kParamText, t, sizeof t, nullptr);
+  AppServerSetParam(conn_, -1, kParamOutput | kParamTime, &d, sizeof d, nullptr);
+  AppServerSetParam(conn_, -1, kParamOutput | kParamBinary, id, 21, nullptr);
+  ASSERT_EQ(AppServerCallExecute(conn_), 0) << (errors_.texts.empty() ? "" : errors_.texts[0]);
+  EXPECT_EQ(AppServerGetResult(conn_), 2);  // no result set
+  AppServerSPReturn(conn_, 2, kParamOutput | kParamInteger, &s, 2);
+  AppServerSPReturn(conn_, 3, kParamOutput | kParamInteger, &l, 4);
+  AppServerSPReturn(conn_, 4, kParamOutput | kParamText, t, sizeof t);
+  AppServerSPReturn(conn_, 5, kParamOutput | kParamTime, &d, sizeof d);
+  AppServerSPReturn(conn_, 6, kParamOutput | kParamBinary, id, 21);
+  AppServerCallEnd(conn_);
+  EXPECT_EQ(s, 12345);
+  EXPECT_EQ(l, 123456789);
+  EXPECT_EQ(std::string(t), input.substr(0, 127));  // cut with its terminator
+  EXPECT_EQ(d.tm_year, 124);
+  EXPECT_EQ(d.tm_mon, 1);
+  EXPECT_EQ(d.tm_mday, 29);
+  EXPECT_EQ(d.tm_hour, 13);
+  EXPECT_EQ(d.tm_min, 5);
+  EXPECT_EQ(d.tm_sec, 9);
+  for (int b = 0; b < 20; ++b) EXPECT_EQ(id[b], b + 1);
+  EXPECT_EQ(id[20], 0xFF);
+}
+
+TEST_P(CallSetBackend, FinalSelectIsTheCallsResultSet) {
+  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnItem (Id INTEGER, Name VARCHAR(20))"));
+  ASSERT_TRUE(Define(conn_, "qn_Items", "first int4\nname text",
+                     "INSERT INTO qnItem (Id, Name) VALUES (:first, :name);\n"
+                     "INSERT INTO qnItem (Id, Name) VALUES (:first + 1, 'two');\n"
+                     "SELECT Id, Name FROM qnItem WHERE Id >= :first ORDER BY Id"));
+  LONG first = 10;
+  char name[] = "one";
+  ASSERT_EQ(AppServerInitCall(conn_, "qn_Items"), 0);
+  AppServerSetParam(conn_, -1, kParamInteger, &first, 4, nullptr);
+  AppServerSetParam(conn_, -1, kParamText, name, 3, nullptr);
+  ASSERT_EQ(AppServerCallExecute(conn_), 0) << (errors_.texts.empty() ? "" : errors_.texts[0]);
+  ASSERT_EQ(AppServerGetResult(conn_), 0);
+  LONG idOut = 0;
+  char nameOut[21] = {};
+  SqlIndicator ind[2] = {};
+  ASSERT_EQ(AppServerBind(conn_, 1, &idOut, 4, kParamInteger, &ind[0]), 0);
+  ASSERT_EQ(AppServerBind(conn_, 2, nameOut, 20, kParamText, &ind[1]), 0);
+  std::vector<std::string> seen;
+  while (AppServerFetchRow(conn_) == 0) seen.push_back(std::to_string(idOut) + nameOut);
+  EXPECT_EQ(seen, (std::vector<std::string>{"10one", "11two"}));
+  EXPECT_EQ(AppServerGetResult(conn_), 2);
+  AppServerCallEnd(conn_);
+}
+
+TEST_P(CallSetBackend, AFailingBodyLeavesNoneOfItsWritesTheCallersRollbackTakesThem) {
+  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnItem (Id INTEGER PRIMARY KEY)"));
+  ASSERT_TRUE(Define(conn_, "qn_Two", "id int4",
+                     "INSERT INTO qnItem (Id) VALUES (:id + 100);\n"
+                     "INSERT INTO qnItem (Id) VALUES (:id)"));
+  ASSERT_TRUE(RunSql(conn_, "INSERT INTO qnItem (Id) VALUES (1)"));
+  auto call = [&](LONG id) {
+    AppServerInitCall(conn_, "qn_Two");
+    AppServerSetParam(conn_, -1, kParamInteger, &id, 4, nullptr);
+    int rc = AppServerCallExecute(conn_);
+    AppServerCallEnd(conn_);
+    return rc;
+  };
+  errors_.texts.clear();
+  EXPECT_EQ(call(1), 2);  // the second insert breaks the key
+  EXPECT_FALSE(errors_.texts.empty());
+  EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnItem"), 1);
+  // Inside the caller's transaction the writes go with its rollback.
+  ASSERT_EQ(AppServerBeginTransaction(conn_), 0);
+  EXPECT_EQ(call(5), 0);
+  EXPECT_EQ(AppServerRollback(conn_), 0);
+  EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnItem"), 1);
+  ASSERT_EQ(AppServerBeginTransaction(conn_), 0);
+  EXPECT_EQ(call(6), 0);
+  EXPECT_EQ(AppServerCommit(conn_), 0);
+  EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnItem"), 3);
+}
+
+// Each connection keeps its own parsed definitions and prepared statements;
+// a definition changed by another connection is the one the next call runs.
+TEST_P(CallSetBackend, AChangedDefinitionRunsAtTheNextCallAndConnectionsKeepTheirOwnStatements) {
+  ASSERT_TRUE(Define(conn_, "qn_Version", "n int4 out", "SELECT 1 INTO :n"));
+  HSQL other = ConnectTo(GetParam(), db_);
+  ASSERT_NE(other, nullptr);
+  auto call = [&](HSQL conn, LONG* n) {
+    *n = 0;
+    AppServerInitCall(conn, "qn_Version");
+    AppServerSetParam(conn, -1, kParamOutput | kParamInteger, n, 4, nullptr);
+    int rc = AppServerCallExecute(conn);
+    if (rc == 0) AppServerSPReturn(conn, 0, kParamOutput | kParamInteger, n, 4);
+    AppServerCallEnd(conn);
+    return rc;
+  };
+  LONG n = 0;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(call(conn_, &n), 0) << (errors_.texts.empty() ? "" : errors_.texts[0]);
+    EXPECT_EQ(n, 1);
+  }
+  // The definition's read and its one statement, prepared once.
+  EXPECT_EQ(pm::dbclient::odbc::KeptCount(conn_), 2u);
+  EXPECT_EQ(pm::dbclient::odbc::KeptCount(other), 0u);
+  ASSERT_EQ(call(other, &n), 0);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(pm::dbclient::odbc::KeptCount(other), 2u);
+
+  // Changed by the other connection: the body, then the parameter list.
+  ASSERT_TRUE(RunSql(other, "UPDATE qnProcedure SET Body = 'SELECT 2 INTO :n' WHERE Name = "
+                            "'qn_Version'"));
+  ASSERT_EQ(call(conn_, &n), 0);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(pm::dbclient::odbc::KeptCount(conn_), 2u);  // the old statement was freed
+  ASSERT_TRUE(RunSql(other, "UPDATE qnProcedure SET Params = 'a int4\nn int4 out', Body = "
+                            "'SELECT :a INTO :n' WHERE Name = 'qn_Version'"));
+  errors_.texts.clear();
+  EXPECT_EQ(call(conn_, &n), 2);  // one slot for two parameters
+  ASSERT_FALSE(errors_.texts.empty());
+  EXPECT_NE(errors_.texts.back().find("takes 2 parameters"), std::string::npos)
+      << errors_.texts.back();
+
+  // Closing one connection leaves the other's statements working.
+  ASSERT_TRUE(RunSql(conn_, "UPDATE qnProcedure SET Params = 'n int4 out', Body = 'SELECT 3 INTO "
+                            ":n' WHERE Name = 'qn_Version'"));
+  CloseAppServer(other);
+  ASSERT_EQ(call(conn_, &n), 0);
+  EXPECT_EQ(n, 3);
+}
+
+TEST_P(CallSetBackend, UnknownProceduresAndWrongSlotsFailThroughTheErrorPath) {
+  ASSERT_TRUE(Define(conn_, "qn_One", "a int4", "SELECT :a"));
+  ASSERT_TRUE(Define(conn_, "qn_Bad", "a int4", "SELECT :b"));
+  LONG a = 1;
+  char text[] = "t";
+  struct Case {
+    const char* procedure;
+    int slots;
+    DWORD flags;
+  } cases[] = {{"qn_Missing", 0, kParamInteger},
+               {"qn_One", 0, kParamInteger},
+               {"qn_One", 2, kParamInteger},
+               {"qn_One", 1, kParamText},
+               {"qn_One", 1, kParamInteger | kParamOutput},
+               {"qn_Bad", 1, kParamInteger},
+               {"x;y.qn_One", 1, kParamInteger}};
+  for (const Case& c : cases) {
+    errors_.texts.clear();
+    AppServerInitCall(conn_, c.procedure);
+    for (int i = 0; i < c.slots; ++i)
+      AppServerSetParam(conn_, -1, c.flags, (c.flags & kParamText) ? static_cast<void*>(text) : &a,
+                        4, nullptr);
+    EXPECT_EQ(AppServerCallExecute(conn_), 2) << c.procedure << " " << c.slots;
+    EXPECT_FALSE(errors_.texts.empty()) << c.procedure;
+    AppServerCallEnd(conn_);
+  }
+  // The schema-qualified name reads the definitions of that schema.
+  AppServerInitCall(conn_, Sqlite() ? "main.qn_One" : "public.qn_One");
+  AppServerSetParam(conn_, -1, kParamInteger, &a, 4, nullptr);
+  EXPECT_EQ(AppServerCallExecute(conn_), 0);
+  AppServerCallEnd(conn_);
+}
+
+TEST_P(CallSetBackend, TwoProcessesTakeOneThousandDistinctConsecutiveNumbers) {
+  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnCounter (Value INTEGER)"));
+  ASSERT_TRUE(RunSql(conn_, "INSERT INTO qnCounter (Value) VALUES (0)"));
+  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnTaken (Value INTEGER, Login VARCHAR(128))"));
+  ASSERT_TRUE(Define(conn_, "qn_Take", kTakeParams, kTakeBody, "counter"));
+  CloseAppServer(conn_);
+  conn_ = nullptr;
+  auto work = [&]() {
+    HSQL conn = ConnectTo(GetParam(), db_);
+    if (!conn) return 1;
+    std::set<LONG> got;
+    for (int i = 0; i < 500; ++i) {
+      LONG n = 0;
+      AppServerInitCall(conn, "qn_Take");
+      AppServerSetParam(conn, -1, kParamOutput | kParamInteger, &n, 4, nullptr);
+      int rc = AppServerCallExecute(conn);
+      if (rc == 0) AppServerSPReturn(conn, 0, kParamOutput | kParamInteger, &n, 4);
+      AppServerCallEnd(conn);
+      if (rc != 0 || !got.insert(n).second) return 2;
+    }
+    CloseAppServer(conn);
+    return 0;
+  };
+  int child = pm::test::ForkChild(
+      [](void* fn) { return (*static_cast<decltype(work)*>(fn))(); }, &work);
+  ASSERT_GE(child, 0);
+  int mine = work();
+  EXPECT_EQ(mine, 0);
+  EXPECT_EQ(pm::test::WaitChild(child), 0);
+  conn_ = ConnectTo(GetParam(), db_);
+  ASSERT_NE(conn_, nullptr);
+  EXPECT_EQ(Count(conn_, "SELECT CAST(count(DISTINCT Value) AS INTEGER) FROM qnTaken"), 1000);
+  EXPECT_EQ(Count(conn_, "SELECT CAST(min(Value) AS INTEGER) FROM qnTaken"), 1);
+  EXPECT_EQ(Count(conn_, "SELECT CAST(max(Value) AS INTEGER) FROM qnTaken"), 1000);
+  // The bodies saw the connection's login.
+  EXPECT_EQ(Count(conn_,
+                  "SELECT CAST(count(*) AS INTEGER) FROM qnTaken WHERE Login IS NULL OR Login = ''"),
+            0);
+}
+
+TEST_P(CallSetBackend, AKilledProcessesTokenReadsDeadAndTheSweepEndsItsSession) {
+  // The child connects, leaves its token in a file and waits to be killed.
+  struct Child {
+    Backend backend;
+    const pm::dbtest::FreshDatabase* db;
+    std::string file;
+  } info{GetParam(), &db_, (pm::test::TempDir() / "token.txt").string()};
+  int child = pm::test::ForkChild(
+      [](void* data) {
+        auto* c = static_cast<Child*>(data);
+        HSQL conn = ConnectTo(c->backend, *c->db);
+        std::string token = conn ? AppServerHostToken(conn) : "";
+        std::string partial = c->file + ".part";
+        std::FILE* f = std::fopen(partial.c_str(), "w");
+        if (!f) return 1;
+        std::fputs(token.c_str(), f);
+        std::fclose(f);
+        std::rename(partial.c_str(), c->file.c_str());
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+      },
+      &info);
+  ASSERT_GE(child, 0);
+  std::string token;
+  for (int i = 0; i < 500 && token.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    token = pm::test::ReadFile(info.file);
+  }
+  ASSERT_FALSE(token.empty());
+  std::string mine = AppServerHostToken(conn_);
+  ASSERT_FALSE(mine.empty());
+  EXPECT_NE(mine, token);
+  EXPECT_EQ(AppServerTokenAlive(conn_, token.c_str()), 1);
+  EXPECT_EQ(AppServerTokenAlive(conn_, mine.c_str()), 1);
+  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnSession (Token VARCHAR(200), SessionEnd TIMESTAMP)"));
+  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnLock (Token VARCHAR(200))"));
+  for (const std::string& t : {token, mine}) {
+    ASSERT_TRUE(RunSql(conn_, "INSERT INTO qnSession (Token) VALUES ('" + t + "')"));
+    ASSERT_TRUE(RunSql(conn_, "INSERT INTO qnLock (Token) VALUES ('" + t + "')"));
+  }
+  auto start = std::chrono::steady_clock::now();
+  pm::test::KillChild(child);
+  const auto limit = std::chrono::seconds(Sqlite() ? 1 : 5);
+  while (AppServerTokenAlive(conn_, token.c_str()) == 1 &&
+         std::chrono::steady_clock::now() - start < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(AppServerTokenAlive(conn_, token.c_str()), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, limit);
+  EXPECT_EQ(AppServerTokenAlive(conn_, mine.c_str()), 1);
+  ASSERT_TRUE(Define(conn_, "qn_Sweep", "", "HOST SWEEP qnSession Token SessionEnd qnLock Token"));
+  AppServerInitCall(conn_, "qn_Sweep");
+  EXPECT_EQ(AppServerCallExecute(conn_), 0) << (errors_.texts.empty() ? "" : errors_.texts[0]);
+  AppServerCallEnd(conn_);
+  EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnSession WHERE SessionEnd IS NULL"),
+            1);
+  EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnLock"), 1);
+}
+
+TEST_P(CallSetBackend, CatalogueListsTablesColumnsAndKeys) {
+  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnparent (Id INTEGER PRIMARY KEY, Name VARCHAR(20))"));
+  ASSERT_TRUE(RunSql(conn_,
+                  "CREATE TABLE qnchild (Id INTEGER PRIMARY KEY, ParentId INTEGER REFERENCES "
+                  "qnparent (Id))"));
+  auto column = [&](int c) {
+    std::vector<std::string> out;
+    char buffer[256];
+    SqlIndicator ind = 0;
+    AppServerBind(conn_, c, buffer, 255, kParamText, &ind);
+    while (AppServerFetchRow(conn_) == 0) out.push_back(ind == -1 ? "" : buffer);
+    serverCommandEnd(conn_);
+    return out;
+  };
+  ASSERT_EQ(ODBCGetDBTables(conn_, 0, "qn%", nullptr, 0, 0), 0);
+  auto tables = column(3);
+  EXPECT_NE(std::find(tables.begin(), tables.end(), "qnparent"), tables.end());
+  EXPECT_NE(std::find(tables.begin(), tables.end(), "qnchild"), tables.end());
+  ASSERT_EQ(ODBCGetDBTableCols(conn_, "qnparent", 0, nullptr, "%"), 0);
+  auto columns = column(4);
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(pm::dbclient::NormalizeLineBreaks(columns[1].c_str()), Sqlite() ? "Name" : "name");
+  EXPECT_EQ(ODBC_PKInfoProc(conn_, "qnparent", nullptr), 3);
+  EXPECT_EQ(column(4), (std::vector<std::string>{Sqlite() ? "Id" : "id"}));
+  // The keys a table holds; with the swap flag the keys that reference it.
+  ASSERT_EQ(odbc_get_fk_info("qnchild", nullptr, 0, conn_, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(column(3), (std::vector<std::string>{"qnparent"}));  // PKTABLE_NAME
+  ASSERT_EQ(odbc_get_fk_info("qnparent", nullptr, 0, conn_, 0, nullptr, nullptr), 0);
+  EXPECT_TRUE(column(7).empty());  // the parent holds no key of its own
+  ASSERT_EQ(odbc_get_fk_info("qnparent", nullptr, 0, conn_, 1, nullptr, nullptr), 0);
+  EXPECT_EQ(column(7), (std::vector<std::string>{"qnchild"}));  // FKTABLE_NAME
+  // Capabilities are cached only for kind 194.
+  EXPECT_EQ(iOdbc_Support_Create_Schema(conn_), 0);
+  EXPECT_EQ(iOdbc_Support_Quoted_Name(conn_), 0);
+  EXPECT_EQ(iOdbc_MAX_Statement_Len(conn_), 0);
+  int major = 0, minor = 0;
+  EXPECT_EQ(ODBCGetDatabaseVersion(conn_, &major, &minor), 1);
+  EXPECT_GT(major, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, CallSetBackend,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+}  // namespace
