@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/metaregistry/metadata.h"
-#include "modelstudio/dictionaries/core/dictionary_row_source.h"
+#include "modelstudio/dictionaries/dictionary_row_source.h"
 #include "modelstudio/gridcells/core/object_udp_iter.h"
 #include "modelstudio/propframework/core/property_interfaces.h"
 #include "modelstudio/propframework/core/xvbase_wrapper.h"

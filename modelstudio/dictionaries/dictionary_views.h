@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "modelstudio/dictionaries/core/dictionary_row_source.h"
+#include "modelstudio/dictionaries/dictionary_row_source.h"
 #include "platform/qt/qt_doc.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_gridhandleview.h"

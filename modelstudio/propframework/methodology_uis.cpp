@@ -10,8 +10,12 @@
 #include "modelstudio/propframework/hit_handlers.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/startup_seams.h"
+#include "procdata/core/model.h"
+#include "procdata/core/object_kinds.h"
 
 namespace {
+
+using namespace pm::procdata;
 
 // Each methodology has its own handler objects.
 namespace idef0 {
@@ -84,87 +88,87 @@ CNewSwimLaneDgmHitHandler g_newSwimLane;
 
 }  // namespace
 
-XVIDEF0MethodologyUI::XVIDEF0MethodologyUI() : XVBaseMethodologyUI(0) {
-  RegisterHandler(19, &idef0::model);
-  RegisterHandler(1, &idef0::activity);
-  RegisterHandler(0, &idef0::background);
-  RegisterHandler(17, &idef0::text);
-  RegisterHandler(13, &idef0::vseg);
-  RegisterHandler(12, &idef0::hseg);
-  RegisterHandler(14, &idef0::label);
-  RegisterHandler(18, &idef0::nodeTree);
-  RegisterHandler(20, &idef0::nodeActivity);
+XVIDEF0MethodologyUI::XVIDEF0MethodologyUI() : XVBaseMethodologyUI(kMethIdef0) {
+  RegisterHandler(kObjModel, &idef0::model);
+  RegisterHandler(kObjActivity, &idef0::activity);
+  RegisterHandler(kObjDiagram, &idef0::background);
+  RegisterHandler(kObjTextBlock, &idef0::text);
+  RegisterHandler(kObjVerticalSegment, &idef0::vseg);
+  RegisterHandler(kObjHorizontalSegment, &idef0::hseg);
+  RegisterHandler(kObjArrowLabel, &idef0::label);
+  RegisterHandler(kObjNodeTree, &idef0::nodeTree);
+  RegisterHandler(kObjNodeTreeActivity, &idef0::nodeActivity);
 }
 XVIDEF0MethodologyUI::~XVIDEF0MethodologyUI() = default;
 
-XVDFDMethodologyUI::XVDFDMethodologyUI() : XVBaseMethodologyUI(1) {
-  RegisterHandler(19, &dfd::model);
-  RegisterHandler(1, &dfd::activity);
-  RegisterHandler(0, &dfd::background);
-  RegisterHandler(17, &dfd::text);
-  RegisterHandler(13, &dfd::vseg);
-  RegisterHandler(12, &dfd::hseg);
-  RegisterHandler(14, &dfd::label);
-  RegisterHandler(18, &dfd::nodeTree);
-  RegisterHandler(8, &dfd::dataStore);
-  RegisterHandler(9, &dfd::dataStore);
-  RegisterHandler(10, &dfd::dataStore);
-  RegisterHandler(5, &dfd::external);
-  RegisterHandler(6, &dfd::external);
-  RegisterHandler(7, &dfd::external);
-  RegisterHandler(20, &dfd::nodeActivity);
+XVDFDMethodologyUI::XVDFDMethodologyUI() : XVBaseMethodologyUI(kMethDfd) {
+  RegisterHandler(kObjModel, &dfd::model);
+  RegisterHandler(kObjActivity, &dfd::activity);
+  RegisterHandler(kObjDiagram, &dfd::background);
+  RegisterHandler(kObjTextBlock, &dfd::text);
+  RegisterHandler(kObjVerticalSegment, &dfd::vseg);
+  RegisterHandler(kObjHorizontalSegment, &dfd::hseg);
+  RegisterHandler(kObjArrowLabel, &dfd::label);
+  RegisterHandler(kObjNodeTree, &dfd::nodeTree);
+  RegisterHandler(kObjDfdDataStore1, &dfd::dataStore);
+  RegisterHandler(kObjDfdDataStore2, &dfd::dataStore);
+  RegisterHandler(kObjDfdDataStore3, &dfd::dataStore);
+  RegisterHandler(kObjDfdExternal1, &dfd::external);
+  RegisterHandler(kObjDfdExternal2, &dfd::external);
+  RegisterHandler(kObjDfdExternal3, &dfd::external);
+  RegisterHandler(kObjNodeTreeActivity, &dfd::nodeActivity);
 }
 XVDFDMethodologyUI::~XVDFDMethodologyUI() = default;
 
-XVIDEF3MethodologyUI::XVIDEF3MethodologyUI() : XVBaseMethodologyUI(2) {
-  RegisterHandler(19, &idef3::model);
-  RegisterHandler(1, &idef3::activity);
-  RegisterHandler(0, &idef3::background);
-  RegisterHandler(17, &idef3::text);
-  RegisterHandler(13, &idef3::vseg);
-  RegisterHandler(12, &idef3::hseg);
-  RegisterHandler(14, &idef3::label);
-  RegisterHandler(18, &idef3::nodeTree);
-  RegisterHandler(11, &idef3::junction);
-  RegisterHandler(2, &idef3::referent);
-  RegisterHandler(3, &idef3::referent);
-  RegisterHandler(4, &idef3::referent);
-  RegisterHandler(20, &idef3::nodeActivity);
+XVIDEF3MethodologyUI::XVIDEF3MethodologyUI() : XVBaseMethodologyUI(kMethIdef3) {
+  RegisterHandler(kObjModel, &idef3::model);
+  RegisterHandler(kObjActivity, &idef3::activity);
+  RegisterHandler(kObjDiagram, &idef3::background);
+  RegisterHandler(kObjTextBlock, &idef3::text);
+  RegisterHandler(kObjVerticalSegment, &idef3::vseg);
+  RegisterHandler(kObjHorizontalSegment, &idef3::hseg);
+  RegisterHandler(kObjArrowLabel, &idef3::label);
+  RegisterHandler(kObjNodeTree, &idef3::nodeTree);
+  RegisterHandler(kObjIdef3Junction, &idef3::junction);
+  RegisterHandler(kObjIdef3Referent1, &idef3::referent);
+  RegisterHandler(kObjIdef3Referent2, &idef3::referent);
+  RegisterHandler(kObjIdef3Referent3, &idef3::referent);
+  RegisterHandler(kObjNodeTreeActivity, &idef3::nodeActivity);
 }
 XVIDEF3MethodologyUI::~XVIDEF3MethodologyUI() = default;
 
-XVSWIM3MethodologyUI::XVSWIM3MethodologyUI() : XVBaseMethodologyUI(3) {
-  RegisterHandler(19, &swim::model);
-  RegisterHandler(1, &swim::activity);
-  RegisterHandler(0, &swim::background);
-  RegisterHandler(17, &swim::text);
-  RegisterHandler(13, &swim::vseg);
-  RegisterHandler(12, &swim::hseg);
-  RegisterHandler(14, &swim::label);
-  RegisterHandler(11, &swim::junction);
-  RegisterHandler(2, &swim::referent);
-  RegisterHandler(3, &swim::referent);
-  RegisterHandler(4, &swim::referent);
-  RegisterHandler(16, &swim::lane);
+XVSWIM3MethodologyUI::XVSWIM3MethodologyUI() : XVBaseMethodologyUI(kMethSwimLane) {
+  RegisterHandler(kObjModel, &swim::model);
+  RegisterHandler(kObjActivity, &swim::activity);
+  RegisterHandler(kObjDiagram, &swim::background);
+  RegisterHandler(kObjTextBlock, &swim::text);
+  RegisterHandler(kObjVerticalSegment, &swim::vseg);
+  RegisterHandler(kObjHorizontalSegment, &swim::hseg);
+  RegisterHandler(kObjArrowLabel, &swim::label);
+  RegisterHandler(kObjIdef3Junction, &swim::junction);
+  RegisterHandler(kObjIdef3Referent1, &swim::referent);
+  RegisterHandler(kObjIdef3Referent2, &swim::referent);
+  RegisterHandler(kObjIdef3Referent3, &swim::referent);
+  RegisterHandler(kObjSwimLane, &swim::lane);
 }
 XVSWIM3MethodologyUI::~XVSWIM3MethodologyUI() = default;
 
-XVOrgChartMethodologyUI::XVOrgChartMethodologyUI() : XVBaseMethodologyUI(4) {
-  RegisterHandler(19, &chart::model);
-  RegisterHandler(0, &chart::background);
-  RegisterHandler(21, &chart::box);
-  RegisterHandler(17, &chart::text);
+XVOrgChartMethodologyUI::XVOrgChartMethodologyUI() : XVBaseMethodologyUI(kMethOrgChart) {
+  RegisterHandler(kObjModel, &chart::model);
+  RegisterHandler(kObjDiagram, &chart::background);
+  RegisterHandler(kObjOrgChartBox, &chart::box);
+  RegisterHandler(kObjTextBlock, &chart::text);
 }
 XVOrgChartMethodologyUI::~XVOrgChartMethodologyUI() = default;
 
 namespace pm::propframework {
 
 void RegisterMethodologyUIs() {
-  RegisterMethodologyUI(&g_idef0, 0);
-  RegisterMethodologyUI(&g_idef3, 2);
-  RegisterMethodologyUI(&g_dfd, 1);
-  RegisterMethodologyUI(&g_swim, 3);
-  RegisterMethodologyUI(&g_chart, 4);
+  RegisterMethodologyUI(&g_idef0, kMethIdef0);
+  RegisterMethodologyUI(&g_idef3, kMethIdef3);
+  RegisterMethodologyUI(&g_dfd, kMethDfd);
+  RegisterMethodologyUI(&g_swim, kMethSwimLane);
+  RegisterMethodologyUI(&g_chart, kMethOrgChart);
 }
 
 void InstallMethodologies() {

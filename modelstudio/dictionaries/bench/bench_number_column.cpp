@@ -6,7 +6,7 @@
 #include <string>
 
 #include "modelstudio/dictionaries/bench/dictionary_bench_model.h"
-#include "modelstudio/dictionaries/core/dictionary_row_source.h"
+#include "modelstudio/dictionaries/dictionary_row_source.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/number_strategies.h"
 #include "modelstudio/propframework/core/methodology_wrappers.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "modelstudio/dictionaries/bench/dictionary_bench_model.h"
-#include "modelstudio/dictionaries/core/dictionary_row_source.h"
+#include "modelstudio/dictionaries/dictionary_row_source.h"
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/udp_dictionary_core.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "modelstudio/dictionaries/bench/dictionary_bench_model.h"
-#include "modelstudio/dictionaries/core/dictionary_row_source.h"
+#include "modelstudio/dictionaries/dictionary_row_source.h"
 #include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/dictionary_core.h"

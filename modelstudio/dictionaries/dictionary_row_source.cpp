@@ -1,4 +1,4 @@
-#include "modelstudio/dictionaries/core/dictionary_row_source.h"
+#include "modelstudio/dictionaries/dictionary_row_source.h"
 
 #include "modelstudio/propframework/core/property_interfaces.h"
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
