@@ -103,8 +103,8 @@ struct OpenNode {
 // The rest of a node record after its parent id; builds the node under the
 // parent unless the parent or the node itself is dropped. Answers whether the
 // node has children (leaf flag 0) through `open`, empty for a leaf.
-bool ReadNodeRest(CArchive& ar, int index, CQueryTree& tree, CQueryNode* parent, OpenNode& open,
-                  bool& hasChildren) {
+bool ReadNodeRest(CArchive& ar, int index, const ID_OBJECT& end, CQueryTree& tree,
+                  CQueryNode* parent, OpenNode& open, bool& hasChildren) {
   IdPtr id = NewId(index);
   if (id == nullptr) return false;
   id->Serialize(ar);
@@ -117,6 +117,9 @@ bool ReadNodeRest(CArchive& ar, int index, CQueryTree& tree, CQueryNode* parent,
     return false;
   }
   hasChildren = leaf == 0;
+  // Children would name the end marker as their parent: no writer makes
+  // such a node, so the file is damaged.
+  if (hasChildren && *id == end) return false;
   if (parent == nullptr || IsInvalid(*id, index)) {
     open.node = nullptr;
     open.placeholder = std::move(id);
@@ -392,7 +395,7 @@ bool CJXRElement::LoadTree(CArchive& ar, int index, std::int32_t kind) {
         }
         OpenNode child;
         bool hasChildren = false;
-        if (!ReadNodeRest(ar, index, *tree, level[found].node, child, hasChildren)) return false;
+        if (!ReadNodeRest(ar, index, end, *tree, level[found].node, child, hasChildren)) return false;
         if (hasChildren) next.push_back(std::move(child));
       }
       level = std::move(next);
@@ -415,7 +418,7 @@ bool CJXRElement::LoadTree(CArchive& ar, int index, std::int32_t kind) {
       open.resize(k + 1);
       OpenNode child;
       bool hasChildren = false;
-      if (!ReadNodeRest(ar, index, *tree, open.back().node, child, hasChildren)) return false;
+      if (!ReadNodeRest(ar, index, end, *tree, open.back().node, child, hasChildren)) return false;
       if (hasChildren) open.push_back(std::move(child));
     }
   }
