@@ -61,8 +61,7 @@ void BM_TemplateSaveLoad(benchmark::State& state) {
     CArchive in(out.bytes().data(), out.bytes().size());
     in.SetObjectSchema(JXR_TEMPLATE_VERSION);
     CJXRTemplate read;
-    if (!read.SerializeElements(in, JXR_ENCODING_KEEP) ||
-        read.GetElementCount() != sections + 1) {
+    if (!read.SerializeElements(in, JXR_ENCODING_KEEP) || read.GetElementCount() != sections + 1) {
       state.SkipWithError("load failed");
     }
     benchmark::DoNotOptimize(read.GetElementCount());

@@ -55,8 +55,8 @@ BOOL CJXRTemplate::ImportForeignReports() {
     if (report == nullptr) continue;
     auto format = std::make_unique<CJXRRepFormat>(report->sName);
     std::unique_ptr<CQueryTree> tree = BuildQueryTree(report->pProperty);
-    const int at =
-        AppendElement(std::make_unique<CJXRElement>(report->pId, std::move(tree), std::move(format)));
+    const int at = AppendElement(
+        std::make_unique<CJXRElement>(report->pId, std::move(tree), std::move(format)));
     if (lm.IsReady()) lm.DisplayElement(at);
     FreeEntry(report);
   }

@@ -70,8 +70,8 @@ class RPTDESIGNER_CORE_API CJXRLayoutManager {
   void DisplayElement(int index);
 
  private:
-  void InsertChildren(const CQueryNode* node, int& position, bool document, int level,
-                      BOOL picture, CIdPath& path);
+  void InsertChildren(const CQueryNode* node, int& position, bool document, int level, BOOL picture,
+                      CIdPath& path);
 
   CJXRLayoutList* m_pList = nullptr;
   CJXRPropertySheet* m_pSheet = nullptr;

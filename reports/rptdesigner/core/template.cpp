@@ -395,7 +395,8 @@ bool CJXRElement::LoadTree(CArchive& ar, int index, std::int32_t kind) {
         }
         OpenNode child;
         bool hasChildren = false;
-        if (!ReadNodeRest(ar, index, end, *tree, level[found].node, child, hasChildren)) return false;
+        if (!ReadNodeRest(ar, index, end, *tree, level[found].node, child, hasChildren))
+          return false;
         if (hasChildren) next.push_back(std::move(child));
       }
       level = std::move(next);
@@ -564,7 +565,8 @@ void CJXRTemplate::RemovePath(int index, CIdPath*& ids) {
 
 void CJXRTemplate::ApplyPreferences(int scope) {
   if (CJXRElement* e = GetElement(0)) e->GetFormat()->ApplyPreferences(scope);
-  for (int i = 1; i < GetElementCount(); ++i) m_elements[static_cast<std::size_t>(i)]->ApplyPreferences(scope);
+  for (int i = 1; i < GetElementCount(); ++i)
+    m_elements[static_cast<std::size_t>(i)]->ApplyPreferences(scope);
 }
 
 // --- Template file ----------------------------------------------------------------

@@ -116,7 +116,9 @@ TEST_F(ForeignImportTest, FailuresLeaveTheTemplateAlone) {
   const Case cases[] = {
       {"unknown", Conversion::kList, {}},
       {"nolib", Conversion::kList, {"Yembra: Cannot load the convertion dll"}},
-      {"noentry", Conversion::kList, {"Yembra: Cannot get the address of GetAlienReportsAsMOP func!"}},
+      {"noentry",
+       Conversion::kList,
+       {"Yembra: Cannot get the address of GetAlienReportsAsMOP func!"}},
       {"qrp", Conversion::kNull, {}},
       {"qrp", Conversion::kEmpty, {}},
   };

@@ -31,7 +31,8 @@ class RecordingList : public CJXRLayoutList {
   }
   void RemoveElementEntries(int position) override {
     auto end = entries.begin() + position + 1;
-    while (end != entries.end() && end->kind != JXR_KIND_DOCUMENT && end->kind != JXR_KIND_SECTION) {
+    while (end != entries.end() && end->kind != JXR_KIND_DOCUMENT &&
+           end->kind != JXR_KIND_SECTION) {
       ++end;
     }
     entries.erase(entries.begin() + position, end);
@@ -85,9 +86,9 @@ class LayoutManagerTest : public TemplateTest {
   RecordingSheet sheet_;
 };
 
-const std::vector<std::string> kDocLines = {
-    "1 26 Document T", "2 46 Document Properties", "3 66 Has Table Of Contents",
-    "2 66 Export As", "3 86 HTML"};
+const std::vector<std::string> kDocLines = {"1 26 Document T", "2 46 Document Properties",
+                                            "3 66 Has Table Of Contents", "2 66 Export As",
+                                            "3 86 HTML"};
 
 TEST_F(LayoutManagerTest, ElementKinds) {
   lm_.AddElement(*GetDocumentId(), "");
@@ -138,13 +139,11 @@ TEST_F(LayoutManagerTest, TheListShowsEveryElementInOrder) {
   EXPECT_EQ(list_.entries[10].id, clientsEntry);
 
   lm_.MoveElement(2, 1);
-  EXPECT_EQ(list_.Lines(),
-            (std::vector<std::string>{kDocLines[0], kDocLines[1], kDocLines[2], kDocLines[3],
-                                      kDocLines[4], "4 26 'Clients' section",
-                                      "5 46 'Clients' table", "6 66 'Name' column",
-                                      "4 26 'Orders' section", "5 46 'Orders' table",
-                                      "6 66 'No.' column", "5 66 'Lines' table",
-                                      "6 86 'Qty' column"}));
+  EXPECT_EQ(list_.Lines(), (std::vector<std::string>{
+                               kDocLines[0], kDocLines[1], kDocLines[2], kDocLines[3], kDocLines[4],
+                               "4 26 'Clients' section", "5 46 'Clients' table",
+                               "6 66 'Name' column", "4 26 'Orders' section", "5 46 'Orders' table",
+                               "6 66 'No.' column", "5 66 'Lines' table", "6 86 'Qty' column"}));
 }
 
 TEST_F(LayoutManagerTest, NodesNotIncludedHaveNoEntries) {

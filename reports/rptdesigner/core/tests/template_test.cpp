@@ -118,7 +118,8 @@ TEST_F(TemplateTest, MoveElementAndMoveNode) {
   t_->MoveElement(1, 3);
   auto names = [&] {
     std::string s;
-    for (int i = 1; i < t_->GetElementCount(); ++i) s += t_->GetElement(i)->GetFormat()->GetLabel()[1];
+    for (int i = 1; i < t_->GetElementCount(); ++i)
+      s += t_->GetElement(i)->GetFormat()->GetLabel()[1];
     return s;
   };
   EXPECT_EQ(names(), "BAC");
@@ -344,8 +345,9 @@ TEST_F(TemplateFileTest, UnknownParentIsAReadError) {
     const std::size_t seen = boxes_->Calls().size();
     ExpectBoxes(1);
     EXPECT_FALSE(Reload());
-    EXPECT_EQ(MessagesFrom(seen), std::vector<std::string>{
-                              "Yembra :Serialization Error! Template Document not opened."});
+    EXPECT_EQ(
+        MessagesFrom(seen),
+        std::vector<std::string>{"Yembra :Serialization Error! Template Document not opened."});
     EXPECT_EQ(t_->GetElementCount(), 1);  // the document read before stays
   }
 }
@@ -366,8 +368,9 @@ TEST_F(TemplateFileTest, LyingCountsAndShortFilesAreReadErrors) {
     const std::size_t seen = boxes_->Calls().size();
     ExpectBoxes(1);
     EXPECT_FALSE(Reload());
-    EXPECT_EQ(MessagesFrom(seen), std::vector<std::string>{
-                              "Yembra :Serialization Error! Template Document not opened."});
+    EXPECT_EQ(
+        MessagesFrom(seen),
+        std::vector<std::string>{"Yembra :Serialization Error! Template Document not opened."});
   }
 }
 
@@ -385,7 +388,8 @@ TEST_F(TemplateFileTest, MissingFilesAndFoldersShowTheSystemsText) {
   ExpectBoxes(1);
   EXPECT_FALSE(t_->Save(1));
   ASSERT_EQ(boxes_->Calls().size(), 2u);
-  EXPECT_EQ(boxes_->Calls()[1].caption, "Yembra :Serialization Error! Template Document not saved.");
+  EXPECT_EQ(boxes_->Calls()[1].caption,
+            "Yembra :Serialization Error! Template Document not saved.");
   EXPECT_EQ(t_->IsSaved(), 0);
 }
 
