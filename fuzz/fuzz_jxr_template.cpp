@@ -5,6 +5,7 @@
 // lengths are checked against what remains, so nothing allocates what a
 // lying file claims.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -49,6 +50,11 @@ FakeModel& Model() {
   return model;
 }
 
+[[noreturn]] void Fail(const char* why) {
+  std::fprintf(stderr, "fuzz_jxr_template: %s\n", why);
+  std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -62,16 +68,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   t->SetReportsFolder(path.parent_path().string() + "/");
   t->SetNameAndExtension("T", "jxr");
   if (!t->Load()) {
-    if (box.texts.empty() || box.texts.back() != kNotOpened) std::abort();
+    if (box.texts.empty() || box.texts.back() != kNotOpened) Fail("failed load without its message");
     return 0;
   }
   // At most the one note of dropped sections.
-  if (box.texts.size() > 1) std::abort();
+  if (box.texts.size() > 1) Fail("more than one message of a successful load");
   const int count = t->GetElementCount();
   box.texts.clear();
-  if (!t->Save(0)) std::abort();
+  if (!t->Save(0)) Fail("save failed");
   t->Clear();
   t->SetNameAndExtension("T", "jxr");
-  if (!t->Load() || !box.texts.empty() || t->GetElementCount() != count) std::abort();
+  if (!t->Load()) Fail("the saved template does not load");
+  if (!box.texts.empty()) Fail(("the saved template loads with: " + box.texts[0]).c_str());
+  if (t->GetElementCount() != count) Fail("the saved template has other elements");
   return 0;
 }

@@ -593,6 +593,12 @@ bool CJXRTemplate::SerializeElements(CArchive& ar, int encoding) {
       ok = false;
       break;
     }
+    // The document always has its option tree: a file whose first element
+    // has none is damaged, and its sections would take the document's place.
+    if (j == 0 && !element->IsValid()) {
+      ok = false;
+      break;
+    }
     if (element->IsValid()) {
       const int at = AppendElement(std::move(element));
       if (lm.IsReady()) lm.DisplayElement(at);

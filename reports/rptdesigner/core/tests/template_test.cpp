@@ -362,6 +362,7 @@ TEST_F(TemplateFileTest, LyingCountsAndShortFilesAreReadErrors) {
       good.substr(0, 300),
       good.substr(0, 1),
       good.substr(0, 2) + Le32(2) + good.substr(6),
+      good.substr(0, 261) + Le32(JXR_TREE_NONE),  // a document without its option tree
   };
   for (const std::string& bytes : cases) {
     pm::test::WriteTempFile((folder_.filename() / "T.jxr").string(), bytes);
