@@ -30,6 +30,14 @@ class CArray : public std::vector<T> {
   void RemoveAll() { this->clear(); }
 };
 
+// The class library's root class (objects deleted through its virtual
+// destructor) and its array of untyped pointers.
+class CObject {
+ public:
+  virtual ~CObject() = default;
+};
+class CPtrArray : public CObject, public CArray<void*> {};
+
 namespace pm::platform {
 struct NoCaseLess {
   bool operator()(const std::string& a, const std::string& b) const {

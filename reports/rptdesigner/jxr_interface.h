@@ -237,6 +237,18 @@ class RPTDESIGNER_CORE_API CJXRModelObjectInterface {
   ~CJXRModelObjectInterface() = default;
 };
 
+// One section of a foreign report, as a conversion library's
+// GetAlienReportsAsMOP hands it over (in a CPtrArray it allocates): the
+// model object's property tree with the shown properties selected, its id
+// and the section's name. The designer takes over the entry and what it
+// points to.
+struct SAlienReport {
+  CJXRModelObjectProperty* pProperty = nullptr;
+  ID_OBJECT* pId = nullptr;
+  CString sName;
+};
+using JXRAlienReportsFunction = CPtrArray* (*)(CString& path);
+
 using JXRInterfaceFunction = CJXRModelObjectInterface* (*)();
 
 template <typename T>

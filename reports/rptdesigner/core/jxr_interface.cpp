@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "reports/rptdesigner/core/doc_property_tree.h"
+#include "reports/rptdesigner/core/layout_manager.h"
 #include "reports/rptdesigner/core/preferences.h"
+#include "reports/rptdesigner/core/template.h"
 
 ID_OBJECT::~ID_OBJECT() = default;
 CJXRRecord::~CJXRRecord() = default;
@@ -72,6 +74,8 @@ CJXRReportRunner* GetJXRReportRunner() {
 }
 
 void ResetDesignerState() {
+  pm::rptdesigner::ResetTemplate();
+  CJXRLayoutManager::Instance().Clear();
   Runner().reset();
   EndMarker().reset();
   pm::rptdesigner::ResetPreferences();

@@ -26,6 +26,13 @@ class CMTreeNode {
     m_children.push_back(std::move(child));
     return m_children.back().get();
   }
+  // Inserts the child at the position among the children.
+  CMTreeNode* InsertChild(std::size_t position, std::unique_ptr<CMTreeNode> child) {
+    child->m_pParent = this;
+    auto it = m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(position),
+                                std::move(child));
+    return it->get();
+  }
   // Takes a child out of the list; null when it is not one of ours.
   std::unique_ptr<CMTreeNode> DetachChild(CMTreeNode* child) {
     for (auto it = m_children.begin(); it != m_children.end(); ++it) {

@@ -1,5 +1,6 @@
 #include "reports/rptdesigner/testing/fake_model.h"
 
+#include <algorithm>
 #include <string>
 
 namespace pm::rptdesigner::testing {
@@ -175,7 +176,34 @@ CJXRRecordSet* FakeModel::CreateRecordSet(CJXRModelObjectProperty* sectionRoot, 
 
 BOOL FakeModel::IsPicturePath(CArray<ID_OBJECT*>* path) {
   if (path == nullptr || path->empty() || path->back() == nullptr) return FALSE;
-  return path->size() == 1 && ValueOf(*path->back()) == JXR_PICTURE_ID;
+  if (path->size() != 1) return FALSE;
+  const std::int32_t v = ValueOf(*path->back());
+  return v == JXR_PICTURE_ID ||
+         std::find(pictureIds.begin(), pictureIds.end(), v) != pictureIds.end();
+}
+
+CArchive& FakeId::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteInt(GetValue());
+    ar.WriteString(name_);
+    ar.WriteInt(kind_);
+    return ar;
+  }
+  std::int32_t value = 0;
+  std::int32_t kind = 0;
+  CString name;
+  if (!ar.ReadInt(value) || !ar.ReadString(name) || !ar.ReadInt(kind)) return ar;
+  name_ = name;
+  kind_ = kind;
+  if (kind != 0) {
+    value = JXR_INVALID_ID;
+    if (FakeModel::current != nullptr) {
+      auto it = FakeModel::current->userProperties.find({name, kind});
+      if (it != FakeModel::current->userProperties.end()) value = it->second;
+    }
+  }
+  SetValue(value);
+  return ar;
 }
 
 }  // namespace pm::rptdesigner::testing

@@ -21,6 +21,11 @@ class FakeId : public ID_OBJECTLong {
   explicit FakeId(std::int32_t value, std::string name = {}, int kind = 0)
       : ID_OBJECTLong(value), name_(std::move(name)), kind_(kind) {}
   ID_OBJECT* Clone() const override { return new FakeId(*this); }
+  // The bridge's record form: value, name text, kind. Reading an id of a
+  // nonzero kind takes the current value of the user-defined property of
+  // that name and kind in FakeModel::current, or the invalid id when the
+  // model has no such property.
+  CArchive& Serialize(CArchive& ar) override;
   const std::string& name() const { return name_; }
   int kind() const { return kind_; }
 
@@ -169,6 +174,12 @@ class FakeModel : public CJXRModelObjectInterface {
   std::vector<std::string> reportHistory;
   std::string folderHistory;
   int releases = 0;  // Release calls of iterators and property trees
+  // User-defined properties by name and kind: their current id values.
+  std::map<std::pair<std::string, int>, std::int32_t> userProperties;
+  // Foreign report extensions and their conversion libraries (null: none).
+  CMapStringToString* alienReports = nullptr;
+  // Ids, one-entry paths of which are pictures (besides the picture id).
+  std::vector<std::int32_t> pictureIds;
 
   CJXRModelCategories* CreateModelCategories() override;
   CJXRModelObjects* CreateModelObjects(const ID_OBJECT& category) override;
@@ -179,7 +190,7 @@ class FakeModel : public CJXRModelObjectInterface {
   ID_OBJECT* CreateId() override { return new FakeId(); }
   BOOL IsPicturePath(CArray<ID_OBJECT*>* path) override;
   SPictureList* BuildPictures(CJXRModelObjectProperty*, int, CString&) override { return nullptr; }
-  CMapStringToString* GetAlienReportMap() override { return nullptr; }
+  CMapStringToString* GetAlienReportMap() override { return alienReports; }
   CString GetModelName() override { return modelName; }
   void AddReportToHistory(const CString& path) override { reportHistory.push_back(path); }
   void ChangeFolderHistory(const CString& folder) override { folderHistory = folder; }
