@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the check of docs/SEAMS.md, the unit tests, the corpus replays of the fuzz
 # targets and the benchmark smoke runs under AddressSanitizer and
-# UndefinedBehaviorSanitizer (g++), then the libFuzzer targets briefly (clang).
+# UndefinedBehaviorSanitizer (g++), the program-level tests once more in an
+# optimised build without sanitizers (g++), then the libFuzzer targets
+# briefly (clang).
 #
 # Each stage's time goes to build/stages.tsv; at the end a table of the
 # stages, the compiler cache's hit rate and the slowest tests are printed
@@ -9,11 +11,6 @@
 set -uo pipefail
 cd "$(dirname "$0")"
 . cmake/deps.sh
-
-# Test binaries that run once more in the optimised clang build (the one the
-# fuzz targets are built in): "window" for every window-level test binary, or
-# a list of test binary names; empty runs none.
-PM_OPTIMISED_TESTS="${PM_OPTIMISED_TESTS-}"
 
 mkdir -p build
 stage_log="$PWD/build/stages.tsv"
@@ -64,49 +61,32 @@ stage "tests (g++, sanitizers)" \
         --output-junit "$PWD/build/test/ctest-junit.xml" || status=1
 
 echo "== program-level tests, optimised without sanitizers (g++)"
-# The window tests once more where freed memory is reused at once: a dangling
-# pointer that the sanitizers' quarantine hides crashes here.
-program_tests=(shell_tests diagramwin_tests diagramkinds_tests dictionaries_tests drawing_tests
-               modelfiles_tests exchange_tests arrows_tests proppages_tests propframework_tests
-               gridcells_tests)
-cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_BENCHMARKS=OFF \
-      -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc || exit 1
-cmake --build build/opt -j "$jobs" --target "${program_tests[@]}" || exit 1
-ctest --test-dir build/opt -j "$jobs" --output-on-failure --timeout 1500 \
-      -R "^($(IFS='|'; echo "${program_tests[*]}"))_shuffled\$" || status=1
+# The program-level test binaries once more where freed memory is reused at
+# once: a dangling pointer that the sanitizers' quarantine hides crashes here.
+# PM_OPTIMISED_TESTS overrides the list (empty: none).
+read -r -a program_tests <<< "${PM_OPTIMISED_TESTS-shell_tests diagramwin_tests diagramkinds_tests dictionaries_tests drawing_tests modelfiles_tests exchange_tests arrows_tests proppages_tests propframework_tests gridcells_tests program_tests}"
+if [ ${#program_tests[@]} -gt 0 ]; then
+  stage "configure (g++, optimised)" \
+    cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_BENCHMARKS=OFF \
+          -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc || { report; exit 1; }
+  stage "build (g++, optimised tests)" \
+    cmake --build build/opt -j "$jobs" --target "${program_tests[@]}" || { report; exit 1; }
+  stage "tests (g++, optimised)" \
+    ctest --test-dir build/opt -j "$jobs" --output-on-failure --timeout 300 --no-label-summary \
+          -L "^($(IFS='|'; echo "${program_tests[*]}"))\$" \
+          --output-junit "$PWD/build/opt/ctest-junit-optimised.xml" || status=1
+fi
 
 echo "== fuzz targets (clang, libFuzzer)"
-# With optimised tests PM_TESTS=ON defines the test binaries too; the build
-# makes only what is asked for.
-fuzz_tests=OFF
-[ -n "$PM_OPTIMISED_TESTS" ] && fuzz_tests=ON
 stage "configure (clang, fuzz)" \
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_FUZZ=ON \
-        -DPM_TESTS=$fuzz_tests -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+        -DPM_TESTS=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
         || { report; exit 1; }
 stage "build (clang, fuzz targets)" cmake --build build/fuzz -j "$jobs" --target pm_fuzzers \
   || { report; exit 1; }
 stage "fuzz runs" \
   ctest --test-dir build/fuzz -j "$jobs" -L '^fuzz$' --output-on-failure --timeout 300 --no-label-summary \
         --output-junit "$PWD/build/fuzz/ctest-junit-fuzz.xml" || status=1
-
-if [ -n "$PM_OPTIMISED_TESTS" ]; then
-  echo "== tests in the optimised build (clang): $PM_OPTIMISED_TESTS"
-  if [ "$PM_OPTIMISED_TESTS" = window ]; then
-    targets=(pm_window_tests)
-    labels='^window$'
-  else
-    read -r -a targets <<< "$PM_OPTIMISED_TESTS"
-    labels="^($(IFS='|'; echo "${targets[*]}"))\$"
-  fi
-  if stage "build (clang, optimised tests)" cmake --build build/fuzz -j "$jobs" --target "${targets[@]}"; then
-    stage "tests (clang, optimised)" \
-      ctest --test-dir build/fuzz -j "$jobs" -L "$labels" --output-on-failure --timeout 300 --no-label-summary \
-            --output-junit "$PWD/build/fuzz/ctest-junit-optimised.xml" || status=1
-  else
-    status=1
-  fi
-fi
 
 report
 if [ $status -eq 0 ]; then
