@@ -466,6 +466,20 @@ void CPrintDgrs::accept() {
     // to file prints to the file named.
     const bool pdf = printers_->currentData().toInt() == kPdfEntry;
     std::string port;
+    if ((pdf || to_file_->isChecked()) && file_->text().trimmed().isEmpty()) {
+      // No file named: the user chooses it once for the whole job, whatever
+      // its kind; a cancel keeps this dialog open.
+      pm::platform::ui::FileDialogRequest request;
+      request.open = false;
+      request.title = "Print to File";
+      request.defaultExt = "pdf";
+      request.fileName = "diagrams.pdf";
+      request.flags = OFN_OVERWRITEPROMPT;
+      request.filter = "PDF Files (*.pdf)|*.pdf||";
+      const pm::platform::ui::FileDialogResult chosen = pm::platform::ui::RunFileDialog(request);
+      if (!chosen.ok || chosen.path.empty()) return;
+      file_->setText(QString::fromStdString(chosen.path));
+    }
     if (pdf || to_file_->isChecked()) {
       port = file_->text().toStdString();
       if (port.empty()) port = "diagrams.pdf";

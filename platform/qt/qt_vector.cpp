@@ -48,6 +48,11 @@ class VectorDevice final : public Device {
     Setup();
   }
   void SetPrinter(QPrinter* p) { printer_ = p; }
+  // A PDF file, written directly or by a printer printing to a file: a
+  // second document would start the file again, so documents append.
+  bool WritesPdfFile() const {
+    return pdf_ || (printer_ && printer_->outputFormat() == QPrinter::PdfFormat);
+  }
 
   int Caps(int index) const override {
     const int w = page_.width() - margins_.left() - margins_.right();
@@ -232,7 +237,7 @@ class VectorDevice final : public Device {
     if (kind_ == Kind::Svg) return SP_ERROR;
     // A PDF file holds one document: the documents of one context follow
     // one another in it (a job printed per diagram), their pages appended.
-    if (pdf_ && painter_.isActive() && docEnded_) {
+    if (WritesPdfFile() && painter_.isActive() && docEnded_) {
       docEnded_ = false;
       return 1;
     }
@@ -256,7 +261,7 @@ class VectorDevice final : public Device {
   int EndPage() override { return painter_.isActive() ? 1 : SP_ERROR; }
   int EndDoc() override {
     if (!painter_.isActive() || kind_ == Kind::Svg || docEnded_) return SP_ERROR;
-    if (pdf_) {
+    if (WritesPdfFile()) {
       // The file is finished when the context goes.
       docEnded_ = true;
       return 1;

@@ -73,6 +73,28 @@ TEST_F(ArrowRepairTest, CountsFollowLiveSegmentsAndTheRelinkedLink) {
   EXPECT_EQ(p->nnets, 0);
 }
 
+// A swim lane is a net without links: the counts keep it, and a lane freed
+// before stays free.
+TEST_F(ArrowRepairTest, CountsKeepTheSwimLanesThatHaveNoLinks) {
+  BuildTree();
+  sPage* p = m->dgrs[d1].page;
+  const int used = Link(m, d1, -1);
+  RawH(p, 120, 200, 300, used);
+  const int lane = new_net(&m->dgrs[d1]);
+  const int freed = new_net(&m->dgrs[d1]);
+  const int plain = new_net(&m->dgrs[d1]);
+  p->nets[lane].labflags = kNetLabelSwimLane;
+  p->nets[freed].labflags = kNetLabelSwimLane;
+  p->nets[freed].inuse = 0;
+  g_cww = Open(m, d1);
+  g_relink = -1;
+  cleanup_cnts();
+  EXPECT_TRUE(p->nets[lane].inuse);
+  EXPECT_FALSE(p->nets[freed].inuse);
+  EXPECT_FALSE(p->nets[plain].inuse) << "a net without links that is no lane goes";
+  EXPECT_EQ(p->nnets, 2);
+}
+
 TEST_F(ArrowRepairTest, NetsOfALostParentNetAreRegroupedUnderTheFirst) {
   BuildTree();
   sPage* p = m->dgrs[d1].page;

@@ -7,20 +7,27 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
 
+#include "modelstudio/drawing/core/diagram_printing.h"
+#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/tests/print_fixture.h"
+#include "modelstudio/drawing/diagram_printing_window.h"
+#include "platform/qt/qt_commondlg.h"
 #include "modelstudio/shell/commands.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_gdi.h"
@@ -217,6 +224,90 @@ TEST_F(PrintDialogTest, TemplateControlsShowAsTheModeAsks) {
     }
     dialog.reject();
   }
+}
+
+
+// The PDF printer without a file named: OK asks once for the file, for a
+// job per diagram as for a single job, and every chosen diagram is printed
+// into that file.
+TEST_F(PrintDialogTest, PerDiagramToThePdfPrinterAsksForTheFileOnceAndKeepsEveryDiagram) {
+  pm::drawing::InstallDrawingHooks();
+  pm::drawing::InstallPrintingWindow();
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "print_to_file";
+  std::filesystem::create_directories(dir);
+  auto press = [](QWidget* w) {
+    const QPoint p = w->rect().center();
+    QMouseEvent down(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &up);
+  };
+  int pages[2] = {0, 0};
+  for (int job : {0, 1}) {
+    SCOPED_TRACE(job);
+    g_prjobmode = 0;
+    const std::string chosen = (dir / (job == 0 ? "single.pdf" : "per_diagram.pdf")).string();
+    std::filesystem::remove(chosen);
+    int asked = 0;
+    std::string title;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      ++asked;
+      auto& f = dynamic_cast<QFileDialog&>(q);
+      title = f.windowTitle().toStdString();
+      f.selectFile(QString::fromStdString(chosen));
+      q.accept();
+    });
+    int* list = nullptr;
+    CPrintDgrs dialog(nullptr, &list, 0);
+    dialog.Printers()->setCurrentIndex(dialog.Printers()->count() - 1);  // "PDF file"
+    ASSERT_TRUE(dialog.FileEdit()->text().isEmpty());
+    dialog.show();
+    QApplication::processEvents();
+    auto* radio = dialog.findChild<QRadioButton*>(QString::number(49307 + job));
+    ASSERT_NE(radio, nullptr);
+    press(radio);
+    EXPECT_TRUE(radio->isChecked());
+    QTreeWidgetItem* child = dialog.Tree()->topLevelItem(0)->child(0)->child(0);
+    Click(dialog.Tree(), child, 1);  // the second diagram as well
+    ASSERT_EQ(dialog.Rows().Rows()[2].check1, kCheckOn);
+    QPushButton* ok = nullptr;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+      if (b->text().remove('&') == "OK" && b->isVisible()) ok = b;
+    ASSERT_NE(ok, nullptr);
+    press(ok);
+    pm::platform::ui::SetDialogDriver(nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(title, "Print to File");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list[0], 2);
+    EXPECT_EQ(g_prjobmode, job);
+    HDC dc = pm::drawing::DiagramPrinterContext();
+    ASSERT_NE(dc, nullptr);
+    gp_cm = &d_.model;
+    for (_sCww& w : wws_) {
+      w.model = &d_.model;
+      w.dgrs = d_.dgrs.data();  // the table the fixture grew
+    }
+    print_diagrams(nullptr, dc, 0, 1, list);
+    DeleteDC(dc);
+    farzfree(list);
+    ASSERT_TRUE(std::filesystem::exists(chosen));
+    QProcess info;
+    info.start("pdfinfo", {QString::fromStdString(chosen)});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    pages[job] = m.captured(1).toInt();
+  }
+  EXPECT_GE(pages[0], 2);
+  EXPECT_EQ(pages[1], pages[0]) << "a job per diagram keeps every diagram";
+  EXPECT_FALSE(std::filesystem::exists("diagrams.pdf"));
+  pm::drawing::ResetPrintCalls();
+  pm::drawing::ResetDrawingSeams();
 }
 
 }  // namespace
