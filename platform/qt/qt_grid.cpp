@@ -123,6 +123,10 @@ QListWidget* GridView::DropDownList() const {
 }
 
 void GridView::SyncDropDown() {
+  if (dropHeader_) {
+    if (DropDownList()) return;
+    dropHeader_ = false;
+  }
   CGXControl* control = grid_.GetCurrentCellControl();
   bool dropped = false, checks = false;
   CGXListBox* list = ListOf(control, &dropped, &checks);
@@ -137,6 +141,25 @@ void GridView::SyncDropDown() {
     return;
   }
   if (shown && dropControl_ == control) return;
+  ROWCOL r = 0, c = 0;
+  grid_.GetCurrentCell(&r, &c);
+  ShowDropDownPopup(control, list, checks, CellRect(r, c));
+}
+
+void GridView::OpenHeaderList(ROWCOL row, ROWCOL col) {
+  if (row != 0 || col < 1) return;
+  CGXStyle st;
+  grid_.ComposeStyleRowCol(row, col, &st);
+  auto* combo = dynamic_cast<CGXComboBox*>(grid_.GetRegisteredControl(st.GetControl()));
+  if (!combo || combo == grid_.GetCurrentCellControl() || st.GetReadOnly()) return;
+  combo->Init(row, col);
+  combo->ShowDropDown(TRUE);
+  dropHeader_ = true;
+  ShowDropDownPopup(combo, &combo->List(), false, CellRect(row, col));
+}
+
+void GridView::ShowDropDownPopup(CGXControl* control, CGXListBox* list, bool checks,
+                                 const RECT& cell) {
   if (!dropList_)
     dropList_ = new DropDownPopup(
         this, [this](int line) { PickDropDownLine(line); }, [this] { CloseDropDown(); });
@@ -151,9 +174,6 @@ void GridView::SyncDropDown() {
     dropList_->addItem(item);
   }
   dropList_->setCurrentRow(std::max(0, list->GetCurSel()));
-  ROWCOL r = 0, c = 0;
-  grid_.GetCurrentCell(&r, &c);
-  const RECT cell = CellRect(r, c);
   const int lineHeight = std::max(dropList_->sizeHintForRow(0), fontMetrics().height());
   const int lines = std::clamp(list->GetCount(), 1, 8);
   const int width = std::max<int>(cell.right - cell.left, dropList_->sizeHintForColumn(0) + 24);
@@ -165,7 +185,7 @@ void GridView::SyncDropDown() {
 
 void GridView::PickDropDownLine(int line) {
   CGXControl* control = dropControl_;
-  if (!control || control != grid_.GetCurrentCellControl()) return;
+  if (!control || (!dropHeader_ && control != grid_.GetCurrentCellControl())) return;
   if (auto* list = dynamic_cast<CGXCheckListComboBox*>(control)) {
     if (list->ToggleCheck(line) && dropList_ && dropList_->item(line))
       dropList_->item(line)->setData(Qt::CheckStateRole,
@@ -177,19 +197,23 @@ void GridView::PickDropDownLine(int line) {
   if (!combo || line < 0 || line >= combo->List().GetCount()) return;
   combo->List().SetCurSel(line);
   combo->OnStoreDroppedList(&combo->List());
+  if (dropHeader_) combo->Store();  // a header is never current: nothing stores it later
   if (auto* edit = dynamic_cast<CGXEditControl*>(control)) edit->SetSel(0, -1);
   CloseDropDown();
 }
 
 void GridView::CloseDropDown() {
   CGXControl* control = dropControl_;
+  const bool header = dropHeader_;
   dropControl_ = nullptr;
+  dropHeader_ = false;
   if (dropList_ && dropList_->isVisible()) {
     static_cast<DropDownPopup*>(dropList_.data())->closing = true;
     dropList_->hide();
     static_cast<DropDownPopup*>(dropList_.data())->closing = false;
   }
-  if (control && control == grid_.GetCurrentCellControl()) control->ShowDropDown(FALSE);
+  if (control && (header || control == grid_.GetCurrentCellControl()))
+    control->ShowDropDown(FALSE);
   setFocus();
   update();
 }
@@ -622,6 +646,7 @@ void GridView::mousePressEvent(QMouseEvent* event) {
   } else if (event->button() == Qt::LeftButton && !grid_.OnLButtonClickedRowCol(r, c, 0, pt)) {
     if (r == 0 || c == 0) {
       grid_.OnClickedButtonRowCol(r, c);
+      OpenHeaderList(r, c);
     } else if (driver_.Activate(r, c)) {
       CGXControl* control = grid_.GetCurrentCellControl();
       // The press goes to the control first (a drop-down cell opens its

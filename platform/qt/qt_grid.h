@@ -9,6 +9,7 @@
 
 class QScrollBar;
 class QListWidget;
+class CGXListBox;
 
 #include "platform/qt/gridmodel.h"
 #include "platform/qt/qt_controls.h"
@@ -80,6 +81,10 @@ class PLATFORM_UI_API GridView : public QWidget {
   // Shows the pop-up list when the current cell's control opened its list,
   // hides it when the control closed it.
   void SyncDropDown();
+  // A combo in a column header opens its list on a click (the header cell
+  // is never current; the control is put onto it for the list).
+  void OpenHeaderList(ROWCOL row, ROWCOL col);
+  void ShowDropDownPopup(CGXControl* control, CGXListBox* list, bool checks, const RECT& cell);
   // A line of the pop-up clicked or entered: a combo takes it and closes,
   // a check list changes its tick.
   void PickDropDownLine(int line);
@@ -101,6 +106,7 @@ class PLATFORM_UI_API GridView : public QWidget {
   int dragX_ = 0, dragLeft_ = 0;
   QPointer<QListWidget> dropList_;
   CGXControl* dropControl_ = nullptr;
+  bool dropHeader_ = false;
 };
 
 }  // namespace pm::platform::ui
