@@ -483,7 +483,9 @@ void CImportIntoDataStructure::FillFromRecords() {
   }
   for (ROWCOL c = 1; c <= GetColCount(); ++c) {
     CGXStyle st;
-    st.SetControl(kMetaCombo).SetUserAttribute(kBindingAttr, "0");
+    // Unbound and not marked hidden, as turning "first row names" on or off
+    // leaves a header: Run keeps only the columns whose header has a mark.
+    st.SetControl(kMetaCombo).SetUserAttribute(kBindingAttr, "0").SetUserAttribute(kMarkAttr, "0");
     StoreStyleRowCol(0, c, st, gxOverride);
   }
   LockUpdate(locked);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -13,8 +14,81 @@
 
 #include "platform/core/codepage.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/qt/gridcontrols.h"
 
 namespace pm::platform::ui {
+
+namespace {
+
+// The list of a combo or check-list cell control (null for other cells) and
+// whether it is open.
+CGXListBox* ListOf(CGXControl* control, bool* dropped, bool* checks) {
+  if (auto* combo = dynamic_cast<CGXComboBox*>(control)) {
+    *dropped = combo->IsDropped() != FALSE;
+    *checks = false;
+    return &combo->List();
+  }
+  if (auto* list = dynamic_cast<CGXCheckListComboBox*>(control)) {
+    *dropped = list->IsDropped() != FALSE;
+    *checks = true;
+    return &list->List();
+  }
+  *dropped = *checks = false;
+  return nullptr;
+}
+
+// The pop-up of a drop-down cell: Enter takes the current line, Escape
+// closes, a click takes the clicked line.
+class DropDownPopup : public QListWidget {
+ public:
+  DropDownPopup(QWidget* owner, std::function<void(int)> pick, std::function<void()> close)
+      : QListWidget(owner), pick_(std::move(pick)), close_(std::move(close)) {
+    setWindowFlags(Qt::Popup);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { pick_(row(item)); });
+  }
+  bool closing = false;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (currentRow() >= 0) pick_(currentRow());
+        return;
+      case Qt::Key_Space:
+        if (currentRow() >= 0) pick_(currentRow());
+        return;
+      case Qt::Key_Escape:
+      case Qt::Key_F4:
+        close_();
+        return;
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+        if (event->modifiers() & Qt::AltModifier) {
+          close_();
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+    QListWidget::keyPressEvent(event);
+  }
+  // Closed by a click elsewhere (the pop-up hides itself).
+  void hideEvent(QHideEvent* event) override {
+    QListWidget::hideEvent(event);
+    if (!closing) close_();
+  }
+
+ private:
+  std::function<void(int)> pick_;
+  std::function<void()> close_;
+};
+
+}  // namespace
 
 GridView::GridView(CGXGridCore& grid, QWidget* parent)
     : QWidget(parent), grid_(grid), driver_(grid) {
@@ -44,7 +118,108 @@ GridView::GridView(CGXGridCore& grid, QWidget* parent)
   grid_.SetScrollInViewCall([this](ROWCOL row, ROWCOL col) { ScrollInView(row, col); });
 }
 
+QListWidget* GridView::DropDownList() const {
+  return dropList_ && dropList_->isVisible() ? dropList_.data() : nullptr;
+}
+
+void GridView::SyncDropDown() {
+  if (dropHeader_) {
+    if (DropDownList()) return;
+    dropHeader_ = false;
+  }
+  CGXControl* control = grid_.GetCurrentCellControl();
+  bool dropped = false, checks = false;
+  CGXListBox* list = ListOf(control, &dropped, &checks);
+  const bool shown = DropDownList() != nullptr;
+  if (!list || !dropped) {
+    if (shown) {
+      static_cast<DropDownPopup*>(dropList_.data())->closing = true;
+      dropList_->hide();
+      static_cast<DropDownPopup*>(dropList_.data())->closing = false;
+    }
+    dropControl_ = nullptr;
+    return;
+  }
+  if (shown && dropControl_ == control) return;
+  ROWCOL r = 0, c = 0;
+  grid_.GetCurrentCell(&r, &c);
+  ShowDropDownPopup(control, list, checks, CellRect(r, c));
+}
+
+void GridView::OpenHeaderList(ROWCOL row, ROWCOL col) {
+  if (row != 0 || col < 1) return;
+  CGXStyle st;
+  grid_.ComposeStyleRowCol(row, col, &st);
+  auto* combo = dynamic_cast<CGXComboBox*>(grid_.GetRegisteredControl(st.GetControl()));
+  if (!combo || combo == grid_.GetCurrentCellControl() || st.GetReadOnly()) return;
+  combo->Init(row, col);
+  combo->ShowDropDown(TRUE);
+  dropHeader_ = true;
+  ShowDropDownPopup(combo, &combo->List(), false, CellRect(row, col));
+}
+
+void GridView::ShowDropDownPopup(CGXControl* control, CGXListBox* list, bool checks,
+                                 const RECT& cell) {
+  if (!dropList_)
+    dropList_ = new DropDownPopup(
+        this, [this](int line) { PickDropDownLine(line); }, [this] { CloseDropDown(); });
+  dropControl_ = control;
+  dropList_->clear();
+  for (int i = 0; i < list->GetCount(); ++i) {
+    auto* item = new QListWidgetItem(QString::fromStdString(pm::cp1252::ToUtf8(list->GetText(i))));
+    if (checks) {
+      item->setData(Qt::CheckStateRole, list->GetCheck(i) ? Qt::Checked : Qt::Unchecked);
+      if (!list->IsEnabled(i)) item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+    }
+    dropList_->addItem(item);
+  }
+  dropList_->setCurrentRow(std::max(0, list->GetCurSel()));
+  const int lineHeight = std::max(dropList_->sizeHintForRow(0), fontMetrics().height());
+  const int lines = std::clamp(list->GetCount(), 1, 8);
+  const int width = std::max<int>(cell.right - cell.left, dropList_->sizeHintForColumn(0) + 24);
+  dropList_->resize(width, lines * lineHeight + 2 * dropList_->frameWidth());
+  dropList_->move(mapToGlobal(QPoint(cell.left, cell.bottom)));
+  dropList_->show();
+  dropList_->setFocus();
+}
+
+void GridView::PickDropDownLine(int line) {
+  CGXControl* control = dropControl_;
+  if (!control || (!dropHeader_ && control != grid_.GetCurrentCellControl())) return;
+  if (auto* list = dynamic_cast<CGXCheckListComboBox*>(control)) {
+    if (list->ToggleCheck(line) && dropList_ && dropList_->item(line))
+      dropList_->item(line)->setData(Qt::CheckStateRole,
+                                     list->List().GetCheck(line) ? Qt::Checked : Qt::Unchecked);
+    update();
+    return;
+  }
+  auto* combo = dynamic_cast<CGXComboBox*>(control);
+  if (!combo || line < 0 || line >= combo->List().GetCount()) return;
+  combo->List().SetCurSel(line);
+  combo->OnStoreDroppedList(&combo->List());
+  if (dropHeader_) combo->Store();  // a header is never current: nothing stores it later
+  if (auto* edit = dynamic_cast<CGXEditControl*>(control)) edit->SetSel(0, -1);
+  CloseDropDown();
+}
+
+void GridView::CloseDropDown() {
+  CGXControl* control = dropControl_;
+  const bool header = dropHeader_;
+  dropControl_ = nullptr;
+  dropHeader_ = false;
+  if (dropList_ && dropList_->isVisible()) {
+    static_cast<DropDownPopup*>(dropList_.data())->closing = true;
+    dropList_->hide();
+    static_cast<DropDownPopup*>(dropList_.data())->closing = false;
+  }
+  if (control && (header || control == grid_.GetCurrentCellControl()))
+    control->ShowDropDown(FALSE);
+  setFocus();
+  update();
+}
+
 GridView::~GridView() {
+  if (dropList_) static_cast<DropDownPopup*>(dropList_.data())->closing = true;
   grid_.SetRedrawCall(nullptr);
   grid_.SetScrollInViewCall(nullptr);
 }
@@ -471,8 +646,17 @@ void GridView::mousePressEvent(QMouseEvent* event) {
   } else if (event->button() == Qt::LeftButton && !grid_.OnLButtonClickedRowCol(r, c, 0, pt)) {
     if (r == 0 || c == 0) {
       grid_.OnClickedButtonRowCol(r, c);
+      OpenHeaderList(r, c);
     } else if (driver_.Activate(r, c)) {
       CGXControl* control = grid_.GetCurrentCellControl();
+      // The press goes to the control first (a drop-down cell opens its
+      // list there), with its children laid out for the cell as it shows.
+      if (control) control->OnInitChildren(r, c, CellRect(r, c));
+      if (control && control->LButtonDown(0, pt)) {
+        SyncDropDown();
+        update();
+        return;
+      }
       if (auto* edit = dynamic_cast<CGXEditControl*>(control)) {
         // A click on the cell being edited puts the caret there; a click
         // that starts editing selects the text, so that typing replaces it.
@@ -487,6 +671,7 @@ void GridView::mousePressEvent(QMouseEvent* event) {
       if (control) control->LButtonUp(pt);
     }
   }
+  SyncDropDown();
   update();
 }
 
@@ -517,6 +702,7 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   if (event->button() == Qt::LeftButton && BorderAt(p) < 0 && HitCell(p, &r, &c))
     grid_.OnLButtonDblClkRowCol(r, c, 0, POINT{p.x(), p.y()});
+  SyncDropDown();
   update();
 }
 
@@ -545,11 +731,29 @@ void GridView::wheelEvent(QWheelEvent* event) {
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
+  CGXControl* control = grid_.GetCurrentCellControl();
+  {
+    // Alt+Down, Alt+Up and F4 open and close a drop-down cell's list.
+    bool dropped = false, checks = false;
+    const bool altArrow = (event->modifiers() & Qt::AltModifier) &&
+                          (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up);
+    if (ListOf(control, &dropped, &checks) && (altArrow || event->key() == Qt::Key_F4)) {
+      if (dropped) {
+        dropControl_ = control;
+        CloseDropDown();
+      } else {
+        control->ShowDropDown(TRUE);
+        SyncDropDown();
+      }
+      update();
+      return;
+    }
+  }
   if (MoveKey(event)) {
+    SyncDropDown();
     update();
     return;
   }
-  CGXControl* control = grid_.GetCurrentCellControl();
   auto* edit = dynamic_cast<CGXEditControl*>(control);
   switch (event->key()) {
     case Qt::Key_Tab:
@@ -597,6 +801,7 @@ void GridView::keyPressEvent(QKeyEvent* event) {
         return;
       }
   }
+  SyncDropDown();
   update();
 }
 

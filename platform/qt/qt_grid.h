@@ -8,6 +8,8 @@
 #include <memory>
 
 class QScrollBar;
+class QListWidget;
+class CGXListBox;
 
 #include "platform/qt/gridmodel.h"
 #include "platform/qt/qt_controls.h"
@@ -36,6 +38,9 @@ class PLATFORM_UI_API GridView : public QWidget {
   // The scroll bars (shown when the rows or columns do not fit).
   QScrollBar* VerticalBar() const { return vbar_; }
   QScrollBar* HorizontalBar() const { return hbar_; }
+  // The open drop-down list of a combo or check-list cell (a pop-up window
+  // under the cell); null while none is open.
+  QListWidget* DropDownList() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -73,6 +78,19 @@ class PLATFORM_UI_API GridView : public QWidget {
   bool Enabled(ROWCOL row, ROWCOL col) const;
   // The text position of an editing cell under a widget point.
   int CaretAt(ROWCOL row, ROWCOL col, const std::string& text, QPoint point);
+  // Shows the pop-up list when the current cell's control opened its list,
+  // hides it when the control closed it.
+  void SyncDropDown();
+  // A combo in a column header opens its list on a click (the header cell
+  // is never current; the control is put onto it for the list).
+  void OpenHeaderList(ROWCOL row, ROWCOL col);
+  void ShowDropDownPopup(CGXControl* control, CGXListBox* list, bool checks, const RECT& cell);
+  // A line of the pop-up clicked or entered: a combo takes it and closes,
+  // a check list changes its tick.
+  void PickDropDownLine(int line);
+  // Closes the pop-up and the control's list (a check list stores its ticks
+  // then; a combo keeps its text).
+  void CloseDropDown();
   CGXGridCore& grid_;
   CGXGridDriver driver_;
   std::unique_ptr<BackBuffer> buffer_;
@@ -86,6 +104,9 @@ class PLATFORM_UI_API GridView : public QWidget {
   // the column's left edge.
   long dragCol_ = -1;
   int dragX_ = 0, dragLeft_ = 0;
+  QPointer<QListWidget> dropList_;
+  CGXControl* dropControl_ = nullptr;
+  bool dropHeader_ = false;
 };
 
 }  // namespace pm::platform::ui

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <map>
 #include <string>
@@ -202,6 +203,77 @@ TEST_F(UdpValuesUserTest, EmptyRowShowsNoValuesAndANewActivityGetsOnlyWhatIsType
   ASSERT_GE(bore, 0);
   EXPECT_EQ(model->acts[bore].nudis, 0) << "no value records";
   EXPECT_EQ(ValuesOf(model, drill).size(), 6u) << "Drill keeps its own";
+}
+
+// The list UDP cells of the dictionary open their list under the cell on a
+// click; the line clicked (or the ticks of a multi-select list) becomes
+// the activity's value, and Escape leaves the value as it was.
+TEST_F(UdpValuesUserTest, AListCellsDropDownChoosesTheActivitysValueByClicks) {
+  Definitions();
+  Members(Def("Shift", XVUdpDataType::kTextList), {"Day", "Night"});
+  CDictionaryCore& g = ActivityGrid();
+  GridView view(g);
+  view.resize(1600, 400);
+  view.show();
+  view.grab();
+  ROWCOL shift = 0, tools = 0;
+  for (ROWCOL c = 1; c <= g.GetColCount(); ++c) {
+    const CXVColumnDescription* d = g.GetColumnDescription(c);
+    if (d && d->GetTitle() == "Shift") shift = c;
+    if (d && d->GetTitle() == "Tools") tools = c;
+  }
+  ASSERT_GT(shift, 0u);
+  ASSERT_GT(tools, 0u);
+  const ROWCOL row = RowOf("Paint");
+  auto clickLine = [](QListWidget* list, const char* text) {
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text;
+    const QPoint p = list->visualItemRect(found[0]).center();
+    QMouseEvent press(QEvent::MouseButtonPress, p, list->viewport()->mapToGlobal(p),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, list->viewport()->mapToGlobal(p),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &release);
+  };
+
+  // Single select: a click opens, the clicked line is the value.
+  Click(&view, row, shift);
+  QListWidget* list = view.DropDownList();
+  ASSERT_NE(list, nullptr) << "a click in the list cell opens its list";
+  EXPECT_EQ(list->count(), 2);
+  clickLine(list, "Night");
+  EXPECT_EQ(view.DropDownList(), nullptr);
+  Key(&view, Qt::Key_Return);
+  CGXStyle st;
+  g.ComposeStyleRowCol(row, shift, &st);
+  EXPECT_EQ(g.GetRegisteredControl(st.GetControl())->TextForStyle(row, shift, st), "Night");
+
+  // Escape leaves it.
+  Click(&view, row, shift);
+  list = view.DropDownList();
+  ASSERT_NE(list, nullptr);
+  Key(list, Qt::Key_Up);
+  Key(list, Qt::Key_Escape);
+  EXPECT_EQ(view.DropDownList(), nullptr);
+  Key(&view, Qt::Key_Return);
+
+  // Multi select: the ticks clicked are the values once the list closes.
+  Click(&view, row, tools);
+  list = view.DropDownList();
+  ASSERT_NE(list, nullptr);
+  clickLine(list, "Drill");
+  clickLine(list, "Saw");
+  Key(list, Qt::Key_Escape);
+  EXPECT_EQ(view.DropDownList(), nullptr);
+  Key(&view, Qt::Key_Return);
+  ASSERT_TRUE(g.Save());
+  const std::map<std::string, std::string> values = ValuesOf(model, paint);
+  ASSERT_EQ(values.count("UDP: Shift"), 1u);
+  EXPECT_EQ(values.at("UDP: Shift"), "Night");
+  ASSERT_EQ(values.count("UDP: Tools"), 1u);
+  const std::string ticked = values.at("UDP: Tools");
+  EXPECT_TRUE(ticked == "Saw\nDrill" || ticked == "Drill\nSaw") << ticked;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QWidget>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_grid.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "uiresources/uiresources.h"
@@ -324,6 +326,54 @@ TEST_F(WizardSheetTest, AHandWrittenTabFileOfTwoActivitiesImportsTwoRecords) {
     ASSERT_TRUE(s.PressButton(PSBTN_NEXT));  // "Start"
   });
   utility.Import(1);
+  EXPECT_EQ(utility.storage.committed, (std::vector<std::string>{"Drill", "Paint"}));
+}
+
+// With "First row contains column names" off no column is bound by its
+// header; a click on a column header opens its list of properties under
+// the header, and the property clicked there binds the column.
+TEST_F(WizardSheetTest, AColumnIsBoundByClickingAPropertyInItsHeadersList) {
+  const std::string file =
+      WriteTempFile("unnamed.txt", "Drill\tMakes holes\r\nPaint\tColours\r\n").string();
+  RecordingUtility utility;
+  QStringList lines;
+  bool closed = false;
+  Drive(file, [&](CImpExportPropertySheet& s) {
+    ASSERT_TRUE(s.PressButton(PSBTN_NEXT));
+    auto* view = s.GetGridWindow()->View();
+    ASSERT_NE(view, nullptr);
+    CDelimiterGrid* grid = s.GetGrid();
+    ASSERT_FALSE(grid->GetFirstRowNames());
+    ROWCOL nameCol = 0;
+    for (ROWCOL c = 1; c <= grid->GetColCount() && !nameCol; ++c)
+      if (!grid->IsColHidden(c) && grid->GetValueRowCol(1, c) == "Drill") nameCol = c;
+    ASSERT_GT(nameCol, 0u);
+    view->ScrollInView(1, nameCol);
+    const RECT head = view->CellRect(0, nameCol);
+    const QPoint p((head.left + head.right) / 2, (head.top + head.bottom) / 2);
+    auto click = [](QWidget* w, QPoint at) {
+      QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(w, &press);
+      QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)),
+                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(w, &release);
+    };
+    click(view, p);
+    QListWidget* list = view->DropDownList();
+    ASSERT_NE(list, nullptr) << "the header's list opens";
+    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    const QList<QListWidgetItem*> name = list->findItems("Name", Qt::MatchExactly);
+    ASSERT_EQ(name.size(), 1);
+    click(list->viewport(), list->visualItemRect(name[0]).center());
+    closed = view->DropDownList() == nullptr;
+    EXPECT_EQ(grid->GetValueRowCol(0, nameCol), "Name");
+    EXPECT_TRUE(CDelimiterGrid::IsNameCode(grid->GetBinding(nameCol)));
+    ASSERT_TRUE(s.PressButton(PSBTN_NEXT));  // "Start"
+  });
+  utility.Import(1);
+  EXPECT_TRUE(lines.contains("Definition")) << lines.join(",").toStdString();
+  EXPECT_TRUE(closed);
   EXPECT_EQ(utility.storage.committed, (std::vector<std::string>{"Drill", "Paint"}));
 }
 

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -15,6 +16,7 @@
 #include <filesystem>
 
 #include "platform/core/testing/test_env.h"
+#include "platform/qt/gridcontrols.h"
 #include "platform/qt/qt_gdi.h"
 
 namespace {
@@ -445,6 +447,145 @@ TEST_F(GridScrollTest, DraggingAHeaderBorderSetsTheColumnsWidth) {
   Mouse(*view, QEvent::MouseMove, QPoint(again.left - 50, y));
   Mouse(*view, QEvent::MouseButtonRelease, QPoint(again.left - 50, y), Qt::NoButton);
   EXPECT_EQ(grid.GetColWidth(2), 1);
+}
+
+
+
+// The drop-down list of a combo or check-list cell is a pop-up under the
+// cell: opened by the cell's arrow button, Alt+Down or F4; a click or Enter
+// takes a line, Escape closes the list and leaves the cell as it was.
+class GridDropDownTest : public ::testing::Test {
+ protected:
+  static constexpr WORD kCombo = 40101, kChecks = 40102;
+  void SetUp() override {
+    pm::platform::ui::InstallQtGdi();
+    grid.RegisterControl(kCombo, std::make_unique<CGXComboBoxWnd>(&grid, kCombo, 1, 0));
+    grid.RegisterControl(kChecks, std::make_unique<CGXCheckListComboBox>(&grid, kChecks, 1));
+    grid.SetRowCount(2);
+    grid.SetColCount(1);
+    grid.SetColWidth(0, 0, 30);
+    grid.SetColWidth(1, 1, 140);
+    for (ROWCOL r = 1; r <= 2; ++r) {
+      CGXStyle s;
+      s.SetControl(r == 1 ? kCombo : kChecks).SetValue(r == 1 ? "Green" : "Red");
+      s.SetUserAttribute(GX_IDS_UA_CHOICELIST, "Red\nGreen\nBlue");
+      grid.SetStyleRowCol(r, 1, s, gxCopy);
+    }
+    view = std::make_unique<GridView>(grid);
+    view->resize(240, 120);
+    view->show();
+  }
+  void Press(QWidget* w, QPoint p) {
+    QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+  }
+  void ClickCell(ROWCOL r, QPoint offsetFromRight = {}) {
+    const RECT rc = view->CellRect(r, 1);
+    Press(view.get(), offsetFromRight.isNull()
+                          ? QPoint(rc.left + 10, (rc.top + rc.bottom) / 2)
+                          : QPoint(rc.right - offsetFromRight.x(), (rc.top + rc.bottom) / 2));
+  }
+  void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &e);
+  }
+  // A click on a line of the open list (on its viewport, as the mouse does).
+  void ClickLine(QListWidget* list, int line) {
+    const QRect item = list->visualItemRect(list->item(line));
+    Press(list->viewport(), item.center());
+  }
+  QStringList Lines(QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+  }
+  CGXGridCore grid;
+  std::unique_ptr<GridView> view;
+};
+
+TEST_F(GridDropDownTest, TheArrowButtonOpensAListWhoseClickedLineIsTheCellsValue) {
+  ClickCell(1);  // the cell becomes current and shows its arrow
+  view->repaint();
+  EXPECT_EQ(view->DropDownList(), nullptr);
+  ClickCell(1, QPoint(6, 0));  // the arrow button
+  QListWidget* list = view->DropDownList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_TRUE(list->isWindow());
+  EXPECT_EQ(Lines(list), (QStringList{"Red", "Green", "Blue"}));
+  EXPECT_EQ(list->currentRow(), 1) << "the cell's own line is the current one";
+  // Below the cell, at least as wide.
+  const RECT cell = view->CellRect(1, 1);
+  // (within the pop-up's frame margins the platform may add)
+  const QPoint under = view->mapToGlobal(QPoint(cell.left, cell.bottom));
+  EXPECT_NEAR(list->geometry().left(), under.x(), 4);
+  EXPECT_NEAR(list->geometry().top(), under.y(), 4);
+  EXPECT_GE(list->width(), cell.right - cell.left);
+  ClickLine(list, 2);
+  EXPECT_EQ(view->DropDownList(), nullptr) << "a picked line closes the list";
+  auto* combo = dynamic_cast<CGXComboBox*>(grid.GetCurrentCellControl());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_FALSE(combo->IsDropped());
+  EXPECT_EQ(combo->GetCurrentText(), "Blue");
+  Key(view.get(), Qt::Key_Return);
+  EXPECT_EQ(grid.GetValueRowCol(1, 1), "Blue");
+}
+
+TEST_F(GridDropDownTest, AltDownAndF4OpenEnterPicksAndEscapeLeavesTheCell) {
+  ClickCell(1);
+  Key(view.get(), Qt::Key_Down, Qt::AltModifier);
+  QListWidget* list = view->DropDownList();
+  ASSERT_NE(list, nullptr);
+  Key(list, Qt::Key_Down);
+  Key(list, Qt::Key_Escape);
+  EXPECT_EQ(view->DropDownList(), nullptr);
+  EXPECT_EQ(grid.GetCurrentCellControl()->GetCurrentText(), "Green") << "Escape chose nothing";
+  Key(view.get(), Qt::Key_Return);
+  EXPECT_EQ(grid.GetValueRowCol(1, 1), "Green");
+
+  Key(view.get(), Qt::Key_F4);
+  list = view->DropDownList();
+  ASSERT_NE(list, nullptr);
+  Key(list, Qt::Key_Up);
+  Key(list, Qt::Key_Return);
+  EXPECT_EQ(view->DropDownList(), nullptr);
+  Key(view.get(), Qt::Key_Tab);  // leaving the cell stores it
+  EXPECT_EQ(grid.GetValueRowCol(1, 1), "Red");
+}
+
+TEST_F(GridDropDownTest, ACheckListTicksByClicksAndStoresTheTicksWhenItCloses) {
+  ClickCell(2);
+  Key(view.get(), Qt::Key_F4);
+  QListWidget* list = view->DropDownList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+  EXPECT_EQ(list->item(2)->checkState(), Qt::Unchecked);
+  ClickLine(list, 2);
+  ClickLine(list, 0);
+  ASSERT_EQ(view->DropDownList(), list) << "a check list stays open while ticking";
+  EXPECT_EQ(list->item(2)->checkState(), Qt::Checked);
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+  Key(list, Qt::Key_Escape);
+  EXPECT_EQ(view->DropDownList(), nullptr);
+  Key(view.get(), Qt::Key_Return);
+  EXPECT_EQ(grid.GetValueRowCol(2, 1), "Blue");
+}
+
+TEST_F(GridDropDownTest, AClickOutsideClosesTheListAndTheGridTakesKeysAgain) {
+  ClickCell(1);
+  Key(view.get(), Qt::Key_F4);
+  QListWidget* list = view->DropDownList();
+  ASSERT_NE(list, nullptr);
+  list->hide();  // what the pop-up does on a click outside it
+  auto* combo = dynamic_cast<CGXComboBox*>(grid.GetCurrentCellControl());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_FALSE(combo->IsDropped());
+  Key(view.get(), Qt::Key_F4);
+  EXPECT_NE(view->DropDownList(), nullptr) << "opens again";
 }
 
 }  // namespace
