@@ -2,22 +2,29 @@
 // program started, File New of a DFD model, n boxes on its context diagram,
 // then the view's whole client invalidated and repainted at once (the paint
 // event: back buffer, erase, the diagram's layers, the blit onto the
-// widget).
+// widget). And one more box with the box tool on pages of many boxes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 #include <cstdlib>
 #include <optional>
 
 #include "benchmarks/box_page.h"
+#include "modelstudio/arrows/arrows_install.h"
 #include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/button_release.h"
+#include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/diagramwin/drawing_calls.h"
+#include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/drawing/core/drawing_install.h"
+#include "modelstudio/proppages/release_seams_install.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/core/services.h"
@@ -109,6 +116,103 @@ void BM_RepaintDiagramWindow(benchmark::State& state) {
   state.counters["height"] = widget->height();
 }
 BENCHMARK(BM_RepaintDiagramWindow)->Arg(1)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// One more box with the box tool: a click (press and release) on a free
+// spot of the view, below the page's last row, as a user places a box; the
+// release makes the box and keeps the explorer and method tree up to date.
+void BM_BoxToolAddsABox(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  // The calls the program installs for editing: the explorer's upkeep after
+  // a new box, the decomposition dialog, the arrows and deletion.
+  static const bool installed = [] {
+    pm::arrows::InstallArrows();
+    pm::diagramwin::InstallDrawingCalls();
+    pm::diagramwin::InstallDeletion();
+    pm::diagramwin::InstallEditingCalls();
+    pm::proppages::InstallReleaseSeams();
+    return true;
+  }();
+  (void)installed;
+  // The context diagram takes one box: the boxes go on its decomposition.
+  CChildFrame* context = WindowWithBoxes(1);
+  if (context == nullptr) {
+    state.SkipWithError("no diagram window");
+    return;
+  }
+  // The decomposition dialog taken as it comes; its page tall enough for
+  // the boxes.
+  g_aahgt = g_skhgt = (n / 50 + 6) * 120 + 200;
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.accept(); });
+  decompose_dab(g_cww, 0);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  QApplication::processEvents();
+  auto* frame = dynamic_cast<CChildFrame*>(TheProgram().frame->MDIGetActive());
+  CWnd* view = frame ? frame->GetView() : nullptr;
+  QWidget* widget = view ? view->GetWidget() : nullptr;
+  if (widget == nullptr || g_cww != frame->GetWorkspace() ||
+      g_cww->model->dgrs[g_cww->dgrid].kind == kDiagContext) {
+    state.SkipWithError("no decomposition window");
+    return;
+  }
+  {
+    sPage* p = g_cww->page;
+    const int parent = g_cww->model->dgrs[g_cww->dgrid].actid;
+    const int first = p->ndabs;
+    p->dabs = static_cast<sDab*>(farzrecalloc(p->dabs, p->dabslots, first + n, sizeof(sDab)));
+    p->dabslots = first + n;
+    for (int i = first; i < first + n; ++i) {
+      sDab& b = p->dabs[i];
+      b = sDab{};
+      b.inuse = 1;
+      b.actid = new_activ(g_cww->model);
+      g_cww->model->acts[b.actid].orig = parent;
+      b.boxnum = i;
+      const int x = 100 + 160 * (i % 50), y = 100 + 120 * (i / 50 + 2);
+      b.rect[0] = x, b.rect[1] = y, b.rect[2] = x + 120, b.rect[3] = y + 80;
+    }
+    p->ndabs = first + n;
+  }
+  TheProgram().frame->GetWidget()->resize(1600, 1000);
+  frame->SetZoom(100);
+  QApplication::processEvents();
+  _sCww* ww = frame->GetWorkspace();
+  const int row = 100 + 120 * (n / 50 + 4);
+  int column = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int x = 100 + 160 * (column++ % 50);
+    frame->ScrollHTo(ww, x - 200);
+    frame->ScrollVTo(ww, row - 200);
+    TheProgram().frame->SelectTool(25901);  // the box tool
+    QApplication::processEvents();
+    const QPointF at((x + 60 - ww->dispoff[0]) * ww->sclnum / ww->sclden,
+                     (row + 40 - ww->dispoff[1]) * ww->sclnum / ww->sclden);
+    state.ResumeTiming();
+    // The press may track the mouse until the release comes: the release
+    // waits in the queue.
+    QApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, at,
+                                                    widget->mapToGlobal(at), Qt::LeftButton,
+                                                    Qt::NoButton, Qt::NoModifier));
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::processEvents();
+  }
+  state.counters["boxes_after"] = ww->page->ndabs;
+  TheProgram().frame->SelectTool(25900);  // the pointer again
+}
+// Figures come from a release build; sanitised test builds add two boxes to
+// the small page as a smoke test.
+#ifdef NDEBUG
+BENCHMARK(BM_BoxToolAddsABox)
+    ->Arg(50)
+    ->Arg(500)
+    ->Arg(4950)  // with the decomposition's own 3 and 20 more: near 5,000, a page's most
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+#else
+BENCHMARK(BM_BoxToolAddsABox)->Arg(50)->Iterations(2)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 

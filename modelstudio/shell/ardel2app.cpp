@@ -235,13 +235,14 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::InstallDockExplorer();
   pm::shell::InstallFileCommands();
   pm::shell::InstallInteraction();
+  // The frame's context only measures text: giving it back shows nothing,
+  // so it does not ask the frame to repaint (which would repaint its tool
+  // bars and menu bar for every text a diagram measures while it paints).
   pm::procdata::SetFrameDCSource({[] {
                                     CWnd* main = AfxGetMainWnd();
                                     return main ? main->GetDC() : nullptr;
                                   },
-                                  [](HDC dc) {
-                                    if (CWnd* main = AfxGetMainWnd()) main->ReleaseDC(dc);
-                                  }});
+                                  [](HDC) {}});
   if (!pm::shell::RegisterDictionaryMetaData()) return FALSE;
   iMSGHelp = RegisterWindowMessage("commdlg_help");
   // 21: cursors.

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QWidgetAction>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -549,6 +550,39 @@ TEST_F(DiagramWindowTest, PaintingDrawsTheSegmentDragAgainInEditStateFourElseThe
   }
   g_digcnt = 0, g_substate = 0;
   pm::diagramwin::SetEditCleanupCalls({});
+}
+
+// Counts the paint events each kind of widget gets.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++counts[o->metaObject()->className()];
+    return false;
+  }
+  std::map<std::string, int> counts;
+};
+
+TEST_F(DiagramWindowTest, RepaintingTheDiagramLeavesTheFramesBarsAlone) {
+  ASSERT_TRUE(started_);
+  NewModel("Bars");  // the context diagram's header measures its texts while it paints
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  QWidget* view = f->GetView()->GetWidget();
+  frame_->GetWidget()->resize(1280, 800);
+  QApplication::processEvents();
+  view->repaint();  // the frame settles its new size
+  QApplication::processEvents();
+  PaintCounter counter;
+  qApp->installEventFilter(&counter);
+  for (int i = 0; i < 3; ++i) {
+    view->repaint();
+    QApplication::processEvents();
+  }
+  qApp->removeEventFilter(&counter);
+  EXPECT_GE(counter.counts[view->metaObject()->className()], 3);
+  for (const char* bar : {"QToolBar", "QToolButton", "QMenuBar", "QStatusBar", "QDockWidget"}) {
+    EXPECT_EQ(counter.counts[bar], 0) << bar;
+  }
 }
 
 TEST_F(DiagramWindowTest, WithoutDiagramWindowsTheMenuIsTheFramesOwn) {
