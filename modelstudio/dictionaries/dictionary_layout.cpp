@@ -17,6 +17,8 @@
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_doc.h"
+#include "platform/qt/qt_grid.h"
+#include "platform/qt/qt_gridhandleview.h"
 #include "platform/qt/qt_menu.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
@@ -131,11 +133,19 @@ void CDictionaryCore::ShowContextMenu(ROWCOL row, ROWCOL col) {
   CMenu menu;
   if (!BuildContextMenu(row, col, menu) || !m_pView || !m_pView->GetSafeHwnd()) return;
   CMenu* popup = menu.GetSubMenu(0);
+  if (!popup) return;
+  // The menu opens centred on the cell; on the view's centre when the cell
+  // is not shown.
   RECT box{};
   m_pView->GetWindowRect(&box);
-  if (popup)
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, (box.left + box.right) / 2,
-                          (box.top + box.bottom) / 2, m_pView);
+  QPoint at((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  auto* handle = dynamic_cast<CGXGridHandleView*>(m_pView);
+  if (pm::platform::ui::GridView* grid = handle ? handle->GetGridWidget() : nullptr) {
+    const RECT cell = grid->CellRect(row, col);
+    if (cell.right > cell.left && cell.bottom > cell.top)
+      at = grid->mapToGlobal(QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+  }
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x(), at.y(), m_pView);
 }
 
 void CDictionaryCore::ShowColumn(UINT command) {

@@ -435,6 +435,8 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, const RECT*) {
   }
   UINT id = 0;
   m->setProperty("pmTrackOwner", QVariant::fromValue(reinterpret_cast<quintptr>(wnd->m_hWnd)));
+  // Where the menu opens (screen pixels), also for a driver standing in for the user.
+  m->setProperty("pmTrackPoint", QPoint(x, y));
   if (Driver()) {
     id = Driver()(*this);
   } else {

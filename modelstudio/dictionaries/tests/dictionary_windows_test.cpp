@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <cstdlib>
@@ -367,6 +368,25 @@ void Press(CDictionaryView* view, Qt::MouseButton button, QPoint p) {
 QPoint Centre(CDictionaryView* view, ROWCOL r, ROWCOL c) {
   const RECT rc = view->GetGridWidget()->CellRect(r, c);
   return QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+}
+
+// A right click on a cell opens the menu centred on that cell, not on the
+// middle of the window.
+TEST_F(DictionaryWindowTest, ARightClickOpensTheMenuCentredOnTheClickedCell) {
+  ASSERT_TRUE(started_);
+  CDictionaryView* view = Open(25260);
+  ASSERT_NE(view, nullptr);
+  auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetWidget());
+  sub->resize(1200, 400);
+  QApplication::processEvents();
+  QPoint at(-1, -1);
+  pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) {
+    at = menu.Menu()->property("pmTrackPoint").toPoint();
+    return 0u;
+  });
+  Press(view, Qt::RightButton, Centre(view, 1, 2));
+  pm::platform::ui::SetPopupMenuDriver(nullptr);
+  EXPECT_EQ(at, view->GetGridWidget()->mapToGlobal(Centre(view, 1, 2)));
 }
 
 TEST_F(DictionaryWindowTest, HideColumnFromAHeadersMenuHidesTheClickedColumn) {
