@@ -208,6 +208,9 @@ struct SDiagramPicture {
   CArray<ID_OBJECT*> categoryIds;
 };
 
+// The implementation makes the list with new, its pointer array with new[]
+// and each diagram record with new; the designer frees them (and each
+// picture) with delete, so both sides use the one allocator.
 struct SPictureList {
   SDiagramPicture** ppPictures = nullptr;
   DWORD nCount = 0;
@@ -254,6 +257,7 @@ using JXRInterfaceFunction = CJXRModelObjectInterface* (*)();
 template <typename T>
 class CMTreeNode;
 class CQueryInfo;
+class CJXRErrorsBase;
 
 // The designer's one holder of the host's interface.
 class RPTDESIGNER_CORE_API CJXRReportRunner {
@@ -264,6 +268,12 @@ class RPTDESIGNER_CORE_API CJXRReportRunner {
   CJXRModelObjectInterface* GetInterface() const { return m_pInterface; }
   // Marks on a fresh property tree the selection a stored query tree records.
   void ApplyQueryTree(const CMTreeNode<CQueryInfo>* query, CJXRModelObjectProperty* property);
+  // Runs the open template into its output and opens it; nonzero when an
+  // output was generated and opened.
+  int Run();
+  // Adds an error line for every diagram of the list without a picture;
+  // TRUE when at least one diagram has one.
+  BOOL ReportMissingPictures(const SPictureList* list, CJXRErrorsBase* errors, int section);
 
  private:
   CJXRModelObjectInterface* m_pInterface = nullptr;

@@ -25,6 +25,10 @@ inline constexpr UINT IDS_EXPORT_AS = 32932;
 inline constexpr UINT IDS_HTML = 32933;
 inline constexpr UINT IDS_RTF = 32934;
 inline constexpr UINT IDS_TEXT = 32935;
+inline constexpr UINT IDS_ERRORS_QUESTION = 32830;
+inline constexpr UINT IDS_NO_SELECTION = 32848;
+// 32940 to 32954: the display texts of the 15 text macros, in list order.
+inline constexpr UINT IDS_MACRO_FIRST = 32940;
 
 // Icons of the document property tree.
 inline constexpr UINT IDI_DOC_PROPERTIES = 214;

@@ -1,6 +1,7 @@
 #include "reports/rptdesigner/testing/fake_model.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 namespace pm::rptdesigner::testing {
@@ -168,10 +169,22 @@ CJXRModelObjectProperty* FakeModel::CreateModelObjectProperty(const ID_OBJECT& o
 }
 
 CJXRRecordSet* FakeModel::CreateRecordSet(CJXRModelObjectProperty* sectionRoot, int) {
+  if (sectionRoot != nullptr) dataRequests.push_back(ValueOf(*sectionRoot->GetId()));
+  if (throwOnRecordSet) throw std::runtime_error("the client failed");
   auto it =
       sectionRoot != nullptr ? recordSets.find(ValueOf(*sectionRoot->GetId())) : recordSets.end();
   if (it != recordSets.end()) return it->second();
   return new FakeRecordSet({}, {});
+}
+
+SPictureList* FakeModel::BuildPictures(CJXRModelObjectProperty* pictureRoot, int pictureKind,
+                                       CString&) {
+  pictureKinds.push_back(pictureKind);
+  if (pictureRoot == nullptr) return nullptr;
+  const std::int32_t id = ValueOf(*pictureRoot->GetId());
+  dataRequests.push_back(id);
+  auto it = pictures.find(id);
+  return it != pictures.end() ? it->second() : nullptr;
 }
 
 BOOL FakeModel::IsPicturePath(CArray<ID_OBJECT*>* path) {

@@ -180,6 +180,14 @@ class FakeModel : public CJXRModelObjectInterface {
   CMapStringToString* alienReports = nullptr;
   // Ids, one-entry paths of which are pictures (besides the picture id).
   std::vector<std::int32_t> pictureIds;
+  // Makers of the picture list of a picture section, by the id of its root
+  // (none: a null list); the picture kind asked goes to pictureKinds.
+  std::map<std::int32_t, std::function<SPictureList*()>> pictures;
+  std::vector<int> pictureKinds;
+  // The root ids of the record sets and picture lists asked for, in order.
+  std::vector<std::int32_t> dataRequests;
+  // Thrown by CreateRecordSet when set (a failing client).
+  bool throwOnRecordSet = false;
 
   CJXRModelCategories* CreateModelCategories() override;
   CJXRModelObjects* CreateModelObjects(const ID_OBJECT& category) override;
@@ -189,7 +197,8 @@ class FakeModel : public CJXRModelObjectInterface {
   ID_OBJECT* GetNullId() override { return &null_; }
   ID_OBJECT* CreateId() override { return new FakeId(); }
   BOOL IsPicturePath(CArray<ID_OBJECT*>* path) override;
-  SPictureList* BuildPictures(CJXRModelObjectProperty*, int, CString&) override { return nullptr; }
+  SPictureList* BuildPictures(CJXRModelObjectProperty* pictureRoot, int pictureKind,
+                              CString& outputFolder) override;
   CMapStringToString* GetAlienReportMap() override { return alienReports; }
   CString GetModelName() override { return modelName; }
   void AddReportToHistory(const CString& path) override { reportHistory.push_back(path); }

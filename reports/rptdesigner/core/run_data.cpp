@@ -1,0 +1,53 @@
+#include "reports/rptdesigner/core/run_data.h"
+
+void FreePictureList(SPictureList* list) {
+  if (list == nullptr) return;
+  if (list->ppPictures != nullptr) {
+    for (DWORD i = 0; i < list->nCount; ++i) {
+      SDiagramPicture* d = list->ppPictures[i];
+      if (d == nullptr) continue;
+      delete d->pPicture;
+      delete d;
+    }
+    delete[] list->ppPictures;
+  }
+  delete list;
+}
+
+CGenData::~CGenData() {
+  for (SGenDataType& s : m_sections) {
+    if (s.nKind == JXR_SECTION_RECORDSET) delete s.pRecordSet;
+    if (s.nKind == JXR_SECTION_PICTURES) FreePictureList(s.pPictures);
+  }
+}
+
+void CGenData::AddRecordSet(CJXRRecordSet* set) {
+  SGenDataType s;
+  s.nKind = JXR_SECTION_RECORDSET;
+  s.pRecordSet = set;
+  m_sections.Add(s);
+}
+
+void CGenData::AddPictures(SPictureList* list) {
+  SGenDataType s;
+  s.nKind = JXR_SECTION_PICTURES;
+  s.pPictures = list;
+  m_sections.Add(s);
+}
+
+void CGenData::AddEmptySection() {
+  AddTitle(CString());
+  m_sections.Add(SGenDataType{});
+}
+
+CString CGenData::GetFileTitle(int i) const {
+  CString out;
+  for (char c : GetTitle(i)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == ' ' || c == '\'' || c == '.' || c == '/' || c == '\\' || u < 0x20 || u == 0x7F) {
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
