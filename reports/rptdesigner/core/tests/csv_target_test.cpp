@@ -73,6 +73,38 @@ TEST_F(CsvTest, CommaDelimitedTextIsWrittenAsASpreadsheetReadsIt) {
   EXPECT_EQ(std::filesystem::path(opened[0]), OutputFolder() / "T.csv");
 }
 
+// A spreadsheet reads the file as its cells: the spreadsheet program, where
+// it is installed, loads the ".csv" as Windows-1252 comma-separated text,
+// saves it as a workbook, and that workbook as UTF-8 text again.
+TEST_F(CsvTest, ASpreadsheetReadsTheFileAsTwelveCells) {
+  const char* office = "/usr/bin/soffice";
+  if (!std::filesystem::exists(office)) GTEST_SKIP() << "no spreadsheet program installed";
+  SetExport(0, ",");
+  ASSERT_EQ(RunActivities(), 1);
+  const std::filesystem::path book = pm::test::TempDir() / "book";
+  const std::filesystem::path back = pm::test::TempDir() / "back";
+  DWORD code = 1;
+  ASSERT_EQ(
+      pm::platform::SpawnProgram(office,
+                                 {"--headless", "--infilter=CSV:44,34,1,1", "--convert-to", "xlsx",
+                                  "--outdir", book.string(), (OutputFolder() / "T.csv").string()},
+                                 true, &code),
+      0u);
+  ASSERT_EQ(code, 0u);
+  ASSERT_EQ(pm::platform::SpawnProgram(
+                office,
+                {"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1",
+                 "--outdir", back.string(), (book / "T.xlsx").string()},
+                true, &code),
+            0u);
+  EXPECT_EQ(pm::test::ReadFile(back / "T.csv"),
+            // Text cells come back quoted, number cells bare.
+            "\"Activity Name\",\"Activity Cost\",\"Activity Note\"\n"
+            "\"A0\",12,\"He said \"\"hi\"\"\"\n"
+            "\"Zo\xc3\xa9\",7,\"two\nlines\"\n"
+            "\"x,y\",-3,\n");
+}
+
 TEST_F(CsvTest, OtherDelimitersAndQualifiersWriteATextFile) {
   struct Case {
     const char* what;
