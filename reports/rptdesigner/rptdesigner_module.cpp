@@ -1,8 +1,10 @@
 // The designer's resources join the class library's resource chain while
-// the library is loaded, and its process-wide objects go when it unloads.
+// the library is loaded, its window part takes its place, and its
+// process-wide objects go when it unloads.
 #include "platform/core/resources.h"
 #include "reports/rptdesigner/core/designer_strings.h"
 #include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/ui/install.h"
 
 namespace {
 
@@ -10,6 +12,7 @@ struct DesignerLibrary {
   HINSTANCE handle;
   DesignerLibrary() : handle(pm::rptdesigner::DesignerModule()) {
     pm::platform::JoinResourceChain(handle);
+    pm::rptdesigner::ui::InstallWindowPart();
   }
   ~DesignerLibrary() {
     ResetDesignerState();

@@ -3,9 +3,13 @@
 // and process-wide objects come from it.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <typeinfo>
+
 #include "platform/core/resources.h"
 #include "reports/rptdesigner/core/designer_strings.h"
 #include "reports/rptdesigner/core/preferences.h"
+#include "reports/rptdesigner/core/run_dialogs.h"
 #include "reports/rptdesigner/jxr_interface.h"
 
 namespace {
@@ -23,6 +27,19 @@ TEST(RptDesignerLibraryTest, ProcessWideObjectsComeFromTheLibrary) {
   EXPECT_EQ(GetJXRReportRunner()->GetInterface(), nullptr);
   ResetDesignerState();
   EXPECT_EQ(GetJXRPreferences()->GetAuthorName(), "");
+}
+
+TEST(RptDesignerLibraryTest, TheWindowPartIsInPlaceOnceLoaded) {
+  // The run's dialogs are the window part's, not the headless ones.
+  std::unique_ptr<CJXRRunProgressBase> progress = pm::rptdesigner::MakeRunProgress();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(dynamic_cast<CJXRHeadlessProgress*>(progress.get()), nullptr);
+  EXPECT_EQ(progress->GetState(), JXR_RUN_RUNNING);
+  std::unique_ptr<CJXRErrorsBase> errors = pm::rptdesigner::MakeRunErrors();
+  ASSERT_NE(errors, nullptr);
+  EXPECT_NE(typeid(*errors), typeid(CJXRErrorList));
+  // And the icons come from the resources.
+  EXPECT_NE(pm::rptdesigner::LoadDesignerIcon(pm::rptdesigner::IDI_DOC_PROPERTIES), nullptr);
 }
 
 }  // namespace
