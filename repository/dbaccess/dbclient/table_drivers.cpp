@@ -253,7 +253,7 @@ int Text(SqlStruct* conn, int column, char** text) {
   XbaseApi* a = Xbase(conn->ServerType, false);
   if (!a) return 0;
   int size = a->GetColumnSize(XbaseState(conn), column - 1);
-  if (size == 0 || size == -1 || size < 0) return 0;
+  if (size <= 0) return 0;  // 0: empty, -1: no such column
   std::string buffer(static_cast<std::size_t>(size) + 1, '\0');
   if (a->GetStrColumn(XbaseState(conn), column - 1, buffer.data(), size + 1) != 0) return 0;
   buffer.resize(std::strlen(buffer.c_str()));
