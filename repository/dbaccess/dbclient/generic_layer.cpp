@@ -51,9 +51,8 @@ int ModuleColumnBind(SqlStruct* conn, const char* name, void* address, SqlIndica
   return infx::Bind(conn, address, size, column, indicator, hostType);
 }
 
-// The module answer of an entry that only the ODBC module serves yet: other
-// modules answer 2 (not built), the fixed answers of the dispatch table as
-// given.
+// The module answer of a column bind: modules not built answer 2, the
+// fixed answers of the dispatch table as given.
 int ColumnBind(SqlStruct* conn, const char* name, short bufferType, void* address,
                SqlIndicator length, int column, SqlIndicator* indicator, DWORD logFlags) {
   int result;
@@ -136,7 +135,8 @@ int ParamBind(SqlStruct* conn, const char* name, short bufferType, short sqlType
   return result;
 }
 
-// Text of a table-driver column: those drivers are not in this library yet.
+// An insert value written into the statement text (the kinds that do not
+// bind insert values); Oracle binds them, so its entry does nothing.
 int InsertPut(SqlStruct* conn, const char* name, const std::string& value, int index) {
   int result = 0;
   if (!conn) {
@@ -515,7 +515,8 @@ int serverBindString(HSQL conn, char* buffer, int size, int column, SqlIndicator
 }
 
 // --- Set from bound -----------------------------------------------------------
-// The ODBC rules; the other modules' entries wait for those modules (2).
+// The ODBC rules, the table drivers' current row, the Oracle and Informix
+// modules' rules; modules not built answer 2.
 
 int serverSetFromBoundInt(HSQL conn, SHORT bound, SqlIndicator indicator, SHORT* variable,
                           SHORT defaultValue, int column) {

@@ -117,7 +117,15 @@ void OracleStore(HRTM table, HRTMROW row, int column, int kind, RtmValue value) 
 }
 
 void OracleStoreSized(HRTM table, HRTMROW row, int column, int kind, RtmValue value, DWORD size) {
-  if (rtm_col_type(table, column) == kind) rtm_row_set_size(table, row, column, value, size);
+  if (rtm_col_type(table, column) != kind) return;
+  if (kind == RTM_COL_BYTES && size == 0) {
+    // Without a size the table would take the block itself: it gets a
+    // zero block of its own.
+    void* block = std::calloc(4, 1);
+    if (block) rtm_row_set(table, row, column, RtmValue::Bytes(block, 4));
+    return;
+  }
+  rtm_row_set_size(table, row, column, value, size);
 }
 
 int OracleSetFromBoundInt(SHORT bound, SqlIndicator indicator, SHORT* variable) {

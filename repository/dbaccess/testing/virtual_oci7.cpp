@@ -54,9 +54,18 @@ std::string ValueText(const Bound& b, unsigned i) {
   return std::string(at, strnlen(at, static_cast<std::size_t>(b.length)));
 }
 
+std::size_t g_fetchCalls = 0;
+
 // Up to n rows into the arrays.
 int FetchArray(Cursor* c, unsigned n) {
   unsigned got = 0;
+  int scripted = 0;
+  if (g_fetchCalls < g->fetchScript.size()) {
+    const auto& [most, code] = g->fetchScript[g_fetchCalls];
+    if (most != 0 && most < n) n = most;
+    scripted = code;
+  }
+  ++g_fetchCalls;
   while (got < n && g_next < g->rows.size()) {
     const Row& row = g->rows[g_next];
     for (auto& [position, d] : g_defines) {
@@ -90,6 +99,7 @@ int FetchArray(Cursor* c, unsigned n) {
   }
   c->RowsProcessed = static_cast<DWORD>(g_next);
   g_current = g_next;
+  if (scripted != 0) return Done(c, static_cast<SHORT>(scripted));
   return Done(c, got < n ? 1403 : 0);
 }
 
@@ -243,6 +253,7 @@ void InstallVirtualOci7(VirtualOci7* state, const char* name) {
   g_defines.clear();
   g_binds.clear();
   g_next = g_current = 0;
+  g_fetchCalls = 0;
   using pm::platform::AsFarProc;
   pm::platform::VirtualSymbols s = {
       {"orlon", AsFarProc(&orlon)},   {"oopen", AsFarProc(&oopen)},

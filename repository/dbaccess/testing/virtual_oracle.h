@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pm::dbtest {
@@ -60,6 +61,9 @@ struct VirtualOci7 {
   std::set<std::string> missing;
   int logonResult = 0;  // non-zero: the logon fails with this code
   int breakResult = 0;
+  // Per array fetch (oexfet, ofen, ofetch) in order: at most this many
+  // rows (0: as asked), and the return code it answers (0: its own).
+  std::vector<std::pair<unsigned, int>> fetchScript;
   std::vector<OracleColumn> columns;
   std::vector<Row> rows;
   // What the module did: every call by name, the fetch calls with their

@@ -283,6 +283,22 @@ TEST_F(Oci8Test, ADateWithoutItsHourIsAClearedCalendarRecord) {
   rtm_delete(table);
 }
 
+TEST_F(Oci8Test, ABinaryColumnWithoutSizeStoresABlockOfItsOwn) {
+  client_.columns = {{23, 0, "EMPTY"}, {23, 0, "NONE"}};
+  client_.rows = {{std::string(), std::nullopt}};
+  ASSERT_EQ(Select("SELECT empty, none FROM t"), 0);
+  ASSERT_EQ(AppServerFetchRow(conn_), 0);
+  HRTM table = rtm_create("oci8 raw", 0, 2);
+  rtm_col_add(table, RTM_COL_BYTES, "empty");
+  rtm_col_add(table, RTM_COL_BYTES, "none");
+  HRTMROW row = rtm_row_add(table);
+  EXPECT_EQ(AppServerGetRtmVal(conn_, 0, table, row), 0);
+  EXPECT_EQ(AppServerGetRtmVal(conn_, 1, table, row), 0);
+  EXPECT_FALSE(rtm_is_null(0, row));
+  EXPECT_TRUE(rtm_is_null(1, row));
+  rtm_delete(table);  // each block is the table's own, freed once
+}
+
 TEST_F(Oci8Test, AProcedureWithCompilationErrorsExecutesWithoutDescription) {
   client_.executeResult = 1;
   client_.executeCode = 24344;
