@@ -19,6 +19,7 @@ namespace {
 
 struct XbaseApi {
   bool loaded = false;
+  HMODULE library = nullptr;
   server_Init_t Init = nullptr;
   server_Cleanup_t Cleanup = nullptr;
   server_OpenDatabase_t OpenDatabase = nullptr;
@@ -41,6 +42,7 @@ struct XbaseApi {
 
 struct AsciiApi {
   bool loaded = false;
+  HMODULE library = nullptr;
   ascii_OpenDatabase_t OpenDatabase = nullptr;
   ascii_CloseDatabase_t CloseDatabase = nullptr;
   ascii_CloseTable_t CloseTable = nullptr;
@@ -76,10 +78,12 @@ bool ByName(HMODULE lib, const char* name, F& slot) {
 
 // The driver of an xBase type, loaded once per process; null (after the
 // missing-client message when asked to) when it cannot be.
+XbaseApi g_xbase[5];
+AsciiApi g_ascii;
+
 XbaseApi* Xbase(int type, bool report) {
-  static XbaseApi apis[5];
   if (type < 1 || type > 4) return nullptr;
-  XbaseApi& a = apis[type];
+  XbaseApi& a = g_xbase[type];
   if (a.loaded) return &a;
   HMODULE lib = LoadClientLibrary(kXbaseLibraries[type],
                                   report ? LoadReport::kAppCaption : LoadReport::kSilent);
@@ -113,11 +117,12 @@ XbaseApi* Xbase(int type, bool report) {
     return nullptr;
   }
   a.loaded = true;
+  a.library = lib;
   return &a;
 }
 
 AsciiApi* Ascii(bool report) {
-  static AsciiApi a;
+  AsciiApi& a = g_ascii;
   if (a.loaded) return &a;
   HMODULE lib =
       LoadClientLibrary("asciidriver", report ? LoadReport::kAppCaption : LoadReport::kSilent);
@@ -150,6 +155,7 @@ AsciiApi* Ascii(bool report) {
     return nullptr;
   }
   a.loaded = true;
+  a.library = lib;
   return &a;
 }
 
@@ -170,6 +176,15 @@ char* TakeText(std::string text) {
 }
 
 }  // namespace
+
+void ResetTableDriversForTests() {
+  for (XbaseApi& a : g_xbase) {
+    if (a.library) ::FreeLibrary(a.library);
+    a = XbaseApi();
+  }
+  if (g_ascii.library) ::FreeLibrary(g_ascii.library);
+  g_ascii = AsciiApi();
+}
 
 int Init(SqlStruct* conn, LONG_PTR value) {
   if (IsAscii(conn)) return 0;

@@ -17,4 +17,7 @@ int Number(SqlStruct* conn, int column, LONG* value);
 // A new heap text of the column, null for an empty (or all-blank) one.
 int Text(SqlStruct* conn, int column, char** text);
 
+// Tests: the drivers are loaded again at their next use.
+DBCLIENT_API void ResetTableDriversForTests();
+
 }  // namespace pm::dbclient::tables

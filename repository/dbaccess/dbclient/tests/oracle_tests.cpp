@@ -440,6 +440,22 @@ TEST_F(Oci8Test, CancelTransactionsAndHostFlags) {
   EXPECT_EQ(oracleOci_get_no_data_files_priv(nullptr), 0);
 }
 
+TEST_F(Oci8Test, ParameterItemsBindByNameOrPositionAndNullDatesGetTheInitialDate) {
+  char name[] = "Ann";
+  LONG id = 12;
+  OracleParamItem items[] = {{1, name, -1, 5, ":who"}, {2, &id, 4, 3, nullptr}};
+  ASSERT_EQ(serverCommand(conn_, "UPDATE t SET name = :who WHERE id = :2", 0), 0);
+  ASSERT_EQ(serverParams(conn_, items, 2), 0);
+  ASSERT_EQ(serverBindTimeParam(conn_, nullptr, 3, nullptr), 0);
+  ASSERT_EQ(serverExec(conn_), 0);
+  const auto& e = client_.executions.back();
+  EXPECT_EQ(e.values.at(":who"), std::vector<std::string>{"Ann"});
+  EXPECT_EQ(e.values.at("#2"), std::vector<std::string>{"12"});
+  EXPECT_EQ(e.values.at(":3"), std::vector<std::string>{std::string("\x77\x64\x01\x01\x01\x01\x01", 7)});
+  OracleParamItem beyond[] = {{41, &id, 4, 3, nullptr}};
+  EXPECT_EQ(serverParams(conn_, beyond, 1), 2);
+}
+
 // --- OCI 7 --------------------------------------------------------------------------
 
 class Oci7Test : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include "platform/core/text_stream.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
 #include "repository/dbaccess/dbclient/host_calls.h"
+#include "repository/dbaccess/dbclient/table_drivers.h"
 #include "repository/drivers/ascii_server.h"
 #include "repository/drivers/xbase/index_writer.h"
 #include "repository/drivers/xbase_server.h"
@@ -181,6 +182,25 @@ TEST_F(TableDrivers, ClipperOpensADbase3IndexUnlessTheFlagAsksForItsOwn) {
   }
   // Only Clipper's own index kind failed to open (no such file).
   EXPECT_EQ(box_->Calls().size(), 1u);
+}
+
+TEST_F(TableDrivers, WithoutTheirDriversInitAndOpenShowTheMissingClient) {
+  pm::dbclient::tables::ResetTableDriversForTests();
+  pm::platform::SetLibraryFolderForTests(dir_);  // no driver there
+  HSQL fox = nullptr;
+  serverInitSqlStruct(&fox, 0, 0, kServerFoxPro, 0, 0, 0, 0, "", 0, nullptr);
+  EXPECT_EQ(serverInitServers(fox, 0), 2);
+  HSQL text = FileConnection(5);  // its init loads nothing
+  EXPECT_EQ(serverOpenDatabase(text, dir_.c_str(), 0, nullptr, nullptr, nullptr, 0, 0), 2);
+  pm::platform::SetLibraryFolderForTests("");
+  pm::dbclient::tables::ResetTableDriversForTests();
+  ASSERT_EQ(box_->Calls().size(), 2u);
+  for (const auto& call : box_->Calls()) {
+    EXPECT_EQ(call.text, pm::dbclient::ResourceText(25012));
+    EXPECT_EQ(call.caption, "Dbclient_tests");
+  }
+  serverCleanup(&fox);
+  serverCleanup(&text);
 }
 
 // --- Delimited text ------------------------------------------------------------------
