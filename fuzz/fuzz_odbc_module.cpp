@@ -7,28 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/core/services.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
 #include "repository/dbaccess/testing/virtual_odbc.h"
 
 namespace {
 
-class Input {
- public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-  std::string Text(std::size_t max) {
-    std::size_t n = Byte() % (max + 1);
-    std::string s;
-    while (n-- && pos_ < size_) s += static_cast<char>(data_[pos_++]);
-    return s;
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
-};
+using pm::fuzz::Input;
 
 const short kTypes[] = {1, 12, -1, 3, 4, 5, -6, 11, -2, -3, -4, 8, 93, 0};
 

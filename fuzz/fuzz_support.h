@@ -68,4 +68,26 @@ inline void InstallSilentMessageBox() {
   (void)installed;
 }
 
+// The input read as the values a target scripts: bytes, 16-bit words and
+// texts, zero past the end.
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  unsigned Word() { return Byte() | (static_cast<unsigned>(Byte()) << 8); }
+  // The next n bytes (fewer at the end).
+  std::string Bytes(std::size_t n) {
+    std::string s;
+    while (n-- && pos_ < size_) s += static_cast<char>(data_[pos_++]);
+    return s;
+  }
+  // A text of up to max bytes, its length from the next byte.
+  std::string Text(std::size_t max) { return Bytes(Byte() % (max + 1)); }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
 }  // namespace pm::fuzz

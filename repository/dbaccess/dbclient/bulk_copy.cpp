@@ -171,7 +171,8 @@ int BindOracleArrays(SqlStruct* conn) {
     AppServerParam& p = conn->Params[i];
     if (p.Number == 0 || !p.DataArray) continue;
     int rc = serverBindArrayParam(conn, p.DataArray, p.Position, p.Length,
-                                  static_cast<int>(p.Flags), &p.Indicator, conn->BatchRows, 0, "A");
+                                  static_cast<int>(p.Flags), p.IndicatorArray, conn->BatchRows,
+                                  nullptr, "A");
     if (rc != 0) return rc;
   }
   return 0;

@@ -9,6 +9,7 @@
 
 #include "repository/dbaccess/dbclient/call_set_internal.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
+#include "repository/dbaccess/dbclient/oracle_module.h"
 #include "repository/dbaccess/dbclient/procedure_host.h"
 
 namespace pm::dbclient {
@@ -157,7 +158,7 @@ int BindSlot(SqlStruct* conn, AppServerParam& p) {
   }
   if ((p.Flags & kParamArray) && conn->DbmsKind == 174) {
     return serverBindArrayParam(conn, value, p.Position, p.Length, static_cast<int>(p.Flags),
-                                &p.Indicator, 0, 0, "A");
+                                nullptr, static_cast<int>(p.ArrayLink), nullptr, "A");
   }
   if (!text && (p.Flags & kParamInteger)) {
     if (p.Length == 1) return serverBindTinyParam(conn, static_cast<BYTE*>(value), p.Position, &p.Indicator);
@@ -351,6 +352,7 @@ int CloseAppServer(HSQL conn) {
 
 int IsAppServerConnected(HSQL conn) {
   if (!conn || IsFileType(conn)) return 0;
+  if (RouteOf(conn) == Route::kOracle) return oracle::IsConnected(conn);
   return RouteOf(conn) == Route::kOdbc ? odbc::IsConnected(conn) : 0;
 }
 
@@ -422,6 +424,7 @@ int AppServerFlushResults(HSQL conn) {
 int AppServerCancel(HSQL conn) {
   if (!conn) return 2;
   if (RouteOf(conn) == Route::kOdbc) return odbc::FreeStatement(conn);
+  if (RouteOf(conn) == Route::kOracle) return oracle::Cancel(conn);
   return kUnbuilt;
 }
 
@@ -594,6 +597,7 @@ int AppServerRowBind(HSQL conn, int) {
 int AppServerSPReturn(HSQL conn, int index, DWORD flags, void* buffer, LONG length) {
   if (!conn || !buffer || index < 0 || index >= kParamSlots) return 2;
   if (conn->HostCall) return HostOutput(conn, index, flags, buffer, length);
+  if (RouteOf(conn) == Route::kOracle) return oracle::SPReturn(conn, index, flags, buffer);
   if (RouteOf(conn) != Route::kOdbc) return kUnbuilt;
   // Outputs bound input-output are in the caller's buffers; a date-time
   // comes from its position's time-stamp buffer.
@@ -603,22 +607,32 @@ int AppServerSPReturn(HSQL conn, int index, DWORD flags, void* buffer, LONG leng
   return 0;
 }
 
-int AppServerProcessColDefinitions(HSQL) { return 0; }
+int AppServerProcessColDefinitions(HSQL conn) {
+  return RouteOf(conn) == Route::kOracle ? oracle::ProcessColumnDefinitions(conn) : 0;
+}
 
 int AppServerGetRetColsNum(HSQL conn) {
-  int n = RouteOf(conn) == Route::kOdbc ? odbc::ColumnCount(conn) : 0;
+  int n = RouteOf(conn) == Route::kOdbc     ? odbc::ColumnCount(conn)
+          : RouteOf(conn) == Route::kOracle ? oracle::ColumnCount(conn)
+                                            : 0;
   LogCall(conn, "AppServerGetRetColsNum", nullptr, n);
   return n;
 }
 
 int AppServerRetColType(HSQL conn, int column) {
+  if (RouteOf(conn) == Route::kOracle) return oracle::ColumnType(conn, column);
   if (RouteOf(conn) != Route::kOdbc) return -1;
   return odbc::ColumnType(conn, column);
 }
 
 const char* AppServerRetColName(HSQL conn, int column) {
-  if (RouteOf(conn) != Route::kOdbc) return nullptr;
-  const char* name = odbc::ColumnName(conn, column);
+  const char* name = nullptr;
+  if (RouteOf(conn) == Route::kOracle)
+    name = oracle::ColumnName(conn, column);
+  else if (RouteOf(conn) == Route::kOdbc)
+    name = odbc::ColumnName(conn, column);
+  else
+    return nullptr;
   LogCall(conn, "AppServerRetColName", name, 0, column);
   return name;
 }
@@ -639,7 +653,9 @@ int AppServerCallEnd(HSQL conn) {
   return rc;
 }
 
-int AppResetColmCount(HSQL conn) { return conn && conn->ServerType == 13 ? kUnbuilt : 0; }
+int AppResetColmCount(HSQL conn) {
+  return RouteOf(conn) == Route::kOracle ? oracle::ResetColumns(conn) : 0;
+}
 
 int AppServerBeginTransaction(HSQL conn) {
   if (!conn) return 2;

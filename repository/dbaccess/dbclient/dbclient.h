@@ -146,8 +146,11 @@ DBCLIENT_API int serverBindIntParam(HSQL conn, LONG* value, int index, SqlIndica
 // Internal to the call set; exported for its tests.
 DBCLIENT_API int serverBindShortParam(HSQL conn, SHORT* value, int index, SqlIndicator* indicator);
 DBCLIENT_API int serverBindTinyParam(HSQL conn, BYTE* value, int index, SqlIndicator* indicator);
+// Oracle only: an array of count elements bound to the marker ":" prefix
+// position; indicators and lengths (one per element) may be null.
 DBCLIENT_API int serverBindArrayParam(HSQL conn, void* value, int index, int length, int flags,
-                                      SqlIndicator* indicator, int, int, const char* prefix);
+                                      SHORT* indicators, int count, USHORT* lengths,
+                                      const char* prefix);
 // The value is copied into the parameter position's time-stamp buffer,
 // which stays bound (1900-01-01 00:00:00 when the value is null).
 DBCLIENT_API int serverBindTimeParam(HSQL conn, const pm::platform::CalendarTime* value, int index,

@@ -143,9 +143,9 @@ inline Route RouteOf(const SqlStruct* conn) {
   }
 }
 
-// The modules of this library not built yet (table drivers, DB-Library,
-// CT-Library, Oracle, SQLBase, Informix bridge, Access): their init reports
-// the missing client (25012) and answers 2, every other entry answers 2.
+// The modules of this library not built yet (DB-Library, CT-Library,
+// SQLBase, Access): their init reports the missing client (25012) and
+// answers 2, every other entry answers 2.
 int UnbuiltModuleInit(SqlStruct* conn);
 inline constexpr int kUnbuilt = 2;
 

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
+#include "repository/dbaccess/dbclient/informix_module.h"
+#include "repository/dbaccess/dbclient/oracle_module.h"
+#include "repository/dbaccess/dbclient/table_drivers.h"
 
 namespace pm::dbclient {
 namespace {
@@ -24,10 +27,32 @@ void Append(char*& field, const char* text) {
 }
 
 bool IsOdbc(const SqlStruct* conn) { return RouteOf(conn) == Route::kOdbc; }
+bool IsTable(const SqlStruct* conn) {
+  Route r = RouteOf(conn);
+  return r == Route::kTableDriver || r == Route::kAscii;
+}
+bool Named(const char* name, const char* what) { return std::strcmp(name, what) == 0; }
 
-// The module answer of an entry that only the ODBC module serves yet: other
-// modules answer 2 (not built), the fixed answers of the dispatch table as
-// given.
+// The Oracle and Informix forms of the column binds, told apart by entry.
+int ModuleColumnBind(SqlStruct* conn, const char* name, void* address, SqlIndicator length,
+                     int column, SqlIndicator* indicator) {
+  const bool isChar = Named(name, "serverBindChar");
+  const bool isString = Named(name, "serverBindString");
+  if (RouteOf(conn) == Route::kOracle) {
+    oracle::Kind kind = isString ? oracle::Kind::kString
+                        : isChar ? oracle::Kind::kChar
+                        : length == 1 ? oracle::Kind::kTiny
+                        : length == 2 ? oracle::Kind::kInt
+                                      : oracle::Kind::kLong;
+    return oracle::BindColumn(conn, kind, address, static_cast<int>(length), column, indicator);
+  }
+  SHORT hostType = isString ? 109 : isChar ? 100 : length == 1 ? 100 : length == 2 ? 101 : 103;
+  SHORT size = isString ? static_cast<SHORT>(length) : isChar ? 1 : 0;
+  return infx::Bind(conn, address, size, column, indicator, hostType);
+}
+
+// The module answer of a column bind: modules not built answer 2, the
+// fixed answers of the dispatch table as given.
 int ColumnBind(SqlStruct* conn, const char* name, short bufferType, void* address,
                SqlIndicator length, int column, SqlIndicator* indicator, DWORD logFlags) {
   int result;
@@ -42,6 +67,10 @@ int ColumnBind(SqlStruct* conn, const char* name, short bufferType, void* addres
       break;
     case Route::kOdbc:
       result = odbc::BindColumn(conn, column, bufferType, address, length, indicator);
+      break;
+    case Route::kOracle:
+    case Route::kInformix:
+      result = ModuleColumnBind(conn, name, address, length, column, indicator);
       break;
     default:
       result = kUnbuilt;
@@ -70,10 +99,25 @@ int ParamBind(SqlStruct* conn, const char* name, short bufferType, short sqlType
                            : 0;
       break;
     case Route::kInformix:
-      result = shortOrTiny ? odbc::BindParam(conn, index, bufferType, sqlType, size, 0, value,
-                                             indicator, bufferLength)
-                           : kUnbuilt;
+      if (shortOrTiny)
+        result = odbc::BindParam(conn, index, bufferType, sqlType, size, 0, value, indicator,
+                                 bufferLength);
+      else if (Named(name, "serverBindIntParam"))
+        result = infx::BindIntParam(conn, static_cast<LONG*>(value), index);
+      else if (Named(name, "serverBindTextParam"))
+        result = infx::BindTextParam(conn, static_cast<char*>(value), index);
+      else
+        result = infx::BindStringParam(conn, static_cast<char*>(value), index);
       break;
+    case Route::kOracle: {
+      oracle::ParamKind kind = Named(name, "serverBindIntParam")     ? oracle::ParamKind::kInt
+                               : Named(name, "serverBindShortParam") ? oracle::ParamKind::kShort
+                               : Named(name, "serverBindTinyParam")  ? oracle::ParamKind::kTiny
+                               : Named(name, "serverBindTextParam")  ? oracle::ParamKind::kText
+                                                                     : oracle::ParamKind::kString;
+      result = oracle::BindParam(conn, kind, value, static_cast<int>(bufferLength), index);
+      break;
+    }
     case Route::kDbLib:
     case Route::kCtLib:
     case Route::kSqlBase:
@@ -91,7 +135,8 @@ int ParamBind(SqlStruct* conn, const char* name, short bufferType, short sqlType
   return result;
 }
 
-// Text of a table-driver column: those drivers are not in this library yet.
+// An insert value written into the statement text (the kinds that do not
+// bind insert values); Oracle binds them, so its entry does nothing.
 int InsertPut(SqlStruct* conn, const char* name, const std::string& value, int index) {
   int result = 0;
   if (!conn) {
@@ -104,8 +149,6 @@ int InsertPut(SqlStruct* conn, const char* name, const std::string& value, int i
     }
     std::string piece = value + (index == conn->RowsSent ? ")" : ",");
     Append(conn->QueryText2, piece.c_str());
-  } else if (conn->ServerType == 13) {
-    result = kUnbuilt;  // the Oracle module's insert-value entry
   }
   LogCall(conn, name, value.c_str(), result, index);
   return result;
@@ -159,6 +202,8 @@ int serverPrepare(HSQL conn, const char* sql) {
       result = odbc::Command(conn, sql);
       break;
     case Route::kOracle:
+      result = oracle::Command(conn, sql);
+      break;
     case Route::kSqlBase:
       result = kUnbuilt;
       break;
@@ -185,6 +230,12 @@ int serverCommand(HSQL conn, const char* sql, int) {
     case Route::kOdbc:
       result = odbc::Command(conn, sql);
       break;
+    case Route::kOracle:
+      result = oracle::Command(conn, sql);
+      break;
+    case Route::kInformix:
+      result = infx::Command(conn, sql);
+      break;
     default:
       result = kUnbuilt;
       break;
@@ -208,6 +259,12 @@ int serverExec(HSQL conn) {
     case Route::kOdbc:
       result = odbc::Exec(conn);
       break;
+    case Route::kOracle:
+      result = oracle::Exec(conn);
+      break;
+    case Route::kInformix:
+      result = infx::Exec(conn);
+      break;
     default:
       result = kUnbuilt;
       break;
@@ -227,8 +284,8 @@ int serverExecString(HSQL conn, const char* sql, SHORT fetch) {
   return result == 0 ? 1 : 0;
 }
 
-int serverParams(HSQL conn, void*, int) {
-  int result = RouteOf(conn) == Route::kOracle ? kUnbuilt : (conn ? 0 : 2);
+int serverParams(HSQL conn, void* params, int count) {
+  int result = RouteOf(conn) == Route::kOracle ? oracle::Params(conn, params, count) : (conn ? 0 : 2);
   LogCall(conn, "serverParams", nullptr, result);
   return result;
 }
@@ -250,6 +307,12 @@ int serverResults(HSQL conn, SHORT* hasRows) {
     case Route::kOdbc:
       result = odbc::Results(conn);
       break;
+    case Route::kOracle:
+      result = 0;
+      break;
+    case Route::kInformix:
+      result = infx::Results(conn);
+      break;
     default:
       result = kUnbuilt;
       break;
@@ -260,7 +323,25 @@ int serverResults(HSQL conn, SHORT* hasRows) {
 }
 
 int serverFetchRow(HSQL conn) {
-  int result = RouteOf(conn) == Route::kOdbc ? odbc::FetchRow(conn) : 2;
+  int result;
+  switch (RouteOf(conn)) {
+    case Route::kOdbc:
+      result = odbc::FetchRow(conn);
+      break;
+    case Route::kTableDriver:
+    case Route::kAscii:
+      result = tables::FetchRow(conn);
+      break;
+    case Route::kOracle:
+      result = oracle::FetchRow(conn);
+      break;
+    case Route::kInformix:
+      result = infx::FetchRow(conn);
+      break;
+    default:
+      result = 2;
+      break;
+  }
   LogFetchRow(conn, result);
   return result;
 }
@@ -292,6 +373,12 @@ int serverCommandEnd(HSQL conn) {
       break;
     case Route::kOdbc:
       result = odbc::CommandEnd(conn);
+      break;
+    case Route::kOracle:
+      result = oracle::CommandEnd(conn);
+      break;
+    case Route::kInformix:
+      result = infx::CommandEnd(conn);
       break;
     default:
       result = kUnbuilt;
@@ -356,6 +443,9 @@ int serverBeginTransaction(HSQL conn) {
     case Route::kOdbc:
       result = odbc::Begin(conn);
       break;
+    case Route::kOracle:
+      result = oracle::Begin(conn);
+      break;
     default:
       result = kUnbuilt;
       break;
@@ -375,6 +465,9 @@ static int EndTransaction(HSQL conn, int rollback, const char* name) {
       break;
     case Route::kOdbc:
       result = odbc::Transact(conn, rollback);
+      break;
+    case Route::kOracle:
+      result = oracle::Transact(conn, rollback);
       break;
     default:
       result = kUnbuilt;
@@ -422,13 +515,23 @@ int serverBindString(HSQL conn, char* buffer, int size, int column, SqlIndicator
 }
 
 // --- Set from bound -----------------------------------------------------------
-// The ODBC rules; the other modules' entries wait for those modules (2).
+// The ODBC rules, the table drivers' current row, the Oracle and Informix
+// modules' rules; modules not built answer 2.
 
 int serverSetFromBoundInt(HSQL conn, SHORT bound, SqlIndicator indicator, SHORT* variable,
                           SHORT defaultValue, int column) {
   int result = 2;
   if (IsOdbc(conn) && variable) {
     *variable = indicator == -1 ? defaultValue : bound;
+    result = 0;
+  } else if (IsTable(conn)) {
+    LONG value = 0;
+    result = tables::Number(conn, column, &value);
+    if (variable) *variable = static_cast<SHORT>(value);
+  } else if (RouteOf(conn) == Route::kOracle) {
+    result = OracleSetFromBoundInt(bound, indicator, variable);
+  } else if (RouteOf(conn) == Route::kInformix && variable) {
+    *variable = bound;
     result = 0;
   }
   LogCall(conn, "serverSetFromBoundInt", nullptr, result, column);
@@ -440,6 +543,13 @@ int serverSetFromBoundLong(HSQL conn, LONG bound, SqlIndicator indicator, LONG* 
   int result = 2;
   if (IsOdbc(conn) && variable) {
     *variable = indicator == -1 ? 0 : bound;
+    result = 0;
+  } else if (IsTable(conn)) {
+    result = tables::Number(conn, column, variable);
+  } else if (RouteOf(conn) == Route::kOracle) {
+    result = OracleSetFromBoundLong(bound, indicator, variable);
+  } else if (RouteOf(conn) == Route::kInformix && variable) {
+    *variable = bound;
     result = 0;
   }
   LogCall(conn, "serverSetFromBoundLong", nullptr, result, column);
@@ -464,6 +574,16 @@ int serverSetFromBoundChar(HSQL conn, char bound, SqlIndicator indicator, char* 
   if (IsOdbc(conn) && variable) {
     *variable = indicator == -1 ? 0 : bound;
     result = 0;
+  } else if (IsTable(conn)) {
+    char* text = nullptr;
+    result = tables::Text(conn, column, &text);
+    if (variable) *variable = text ? text[0] : 0;
+    std::free(text);
+  } else if (RouteOf(conn) == Route::kOracle) {
+    result = OracleSetFromBoundChar(bound, indicator, variable);
+  } else if (RouteOf(conn) == Route::kInformix && variable) {
+    *variable = bound;
+    result = 0;
   }
   LogCall(conn, "serverSetFromBoundChar", nullptr, result, column);
   return result;
@@ -480,6 +600,12 @@ int serverSetFromBoundString(HSQL conn, const char* bound, int size, SqlIndicato
       if (n > 0) *text = HeapCopy(std::string(bound, n));
     }
     result = 0;
+  } else if (IsTable(conn)) {
+    result = tables::Text(conn, column, text);
+  } else if (RouteOf(conn) == Route::kOracle) {
+    result = OracleSetFromBoundString(bound, size, indicator, text);
+  } else if (RouteOf(conn) == Route::kInformix) {
+    result = infx::SetFromBoundString(conn, bound, size, indicator, text);
   }
   LogCall(conn, "serverSetFromBoundString", text && *text ? *text : nullptr, result, column);
   return result;
@@ -489,6 +615,9 @@ int serverRetrieveText(HSQL conn, int column, char** text) {
   if (text) *text = nullptr;
   int result = 2;
   if (IsOdbc(conn) && text) result = odbc::RetrieveText(conn, column, text);
+  if (IsTable(conn)) result = tables::Text(conn, column, text);
+  if (RouteOf(conn) == Route::kOracle) result = oracle::RetrieveText(conn, column, text);
+  if (RouteOf(conn) == Route::kInformix) result = infx::RetrieveText(conn, text);
   LogCall(conn, "serverRetrieveText", text && *text ? *text : nullptr, result, column);
   return result;
 }
@@ -522,9 +651,12 @@ int serverBindTinyParam(HSQL conn, BYTE* value, int index, SqlIndicator* indicat
   return ParamBind(conn, "serverBindTinyParam", -6, -6, 0, value, index, indicator, 0, true);
 }
 
-int serverBindArrayParam(HSQL conn, void*, int index, int, int, SqlIndicator*, int, int,
-                         const char*) {
-  int result = RouteOf(conn) == Route::kOracle ? kUnbuilt : 2;
+int serverBindArrayParam(HSQL conn, void* value, int index, int length, int flags,
+                         SHORT* indicators, int count, USHORT* lengths, const char* prefix) {
+  int result = RouteOf(conn) == Route::kOracle
+                   ? oracle::BindArray(conn, value, index, length, static_cast<DWORD>(flags), count,
+                                       indicators, lengths, prefix)
+                   : 2;
   LogCall(conn, "serverBindArrayParam", nullptr, result, index);
   return result;
 }
@@ -538,9 +670,16 @@ int serverBindTimeParam(HSQL conn, const pm::platform::CalendarTime* value, int 
     case Route::kAccess:
       result = odbc::BindTimeParam(conn, index, value, indicator);
       break;
-    case Route::kOracle:
-      result = kUnbuilt;
+    case Route::kOracle: {
+      // The slot holds the Oracle date; without a value the initial date.
+      void* date = const_cast<pm::platform::CalendarTime*>(value);
+      if (!date && conn->Params && index >= 1 && index <= kParamSlots) {
+        date = conn->Params[index - 1].Buffer;
+        oracle::InitialDate(static_cast<BYTE*>(date));
+      }
+      result = date ? oracle::BindParam(conn, oracle::ParamKind::kDate, date, 7, index) : 2;
       break;
+    }
     default:
       result = 2;
       break;
@@ -581,6 +720,8 @@ int AppServerGetRtmVal(HSQL conn, int column, HRTM table, HRTMROW row) {
       return 0;
     case Route::kOdbc:
       return odbc::GetRtmVal(conn, column, table, row);
+    case Route::kOracle:
+      return oracle::GetRtmVal(conn, column, table, row);
     default:
       return kUnbuilt;
   }

@@ -5,11 +5,15 @@
 #include <memory>
 
 #include "platform/core/dynlib.h"
+#include "platform/core/global_memory.h"
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
+#include "repository/dbaccess/dbclient/informix_module.h"
+#include "repository/dbaccess/dbclient/oracle_module.h"
 #include "repository/dbaccess/dbclient/procedure_host.h"
+#include "repository/dbaccess/dbclient/table_drivers.h"
 
 namespace pm::dbclient {
 namespace {
@@ -310,29 +314,41 @@ SqlErrorProc serverSetErrorProc(HSQL conn, SqlErrorProc proc) {
 
 void* server_lock_conn_data(HSQL conn) {
   if (!conn) return nullptr;
-  conn->ModuleDataLocked = conn->ModuleData;
+  // The table drivers' state is a movable memory block.
+  if (RouteOf(conn) == Route::kTableDriver) {
+    if (!conn->ModuleDataLocked && conn->ModuleData)
+      conn->ModuleDataLocked = GlobalLock(static_cast<HGLOBAL>(conn->ModuleData));
+  } else {
+    conn->ModuleDataLocked = conn->ModuleData;
+  }
   return conn->ModuleDataLocked;
 }
 
 void server_unlock_conn_data(HSQL conn) {
-  if (conn) conn->ModuleDataLocked = nullptr;
+  if (!conn) return;
+  if (RouteOf(conn) == Route::kTableDriver && conn->ModuleDataLocked && conn->ModuleData)
+    GlobalUnlock(static_cast<HGLOBAL>(conn->ModuleData));
+  conn->ModuleDataLocked = nullptr;
 }
 
-int serverInitServers(HSQL conn, LONG_PTR) {
+int serverInitServers(HSQL conn, LONG_PTR value) {
   int result = 2;
   switch (RouteOf(conn)) {
     case Route::kNone:
       result = 2;
       break;
+    case Route::kTableDriver:
     case Route::kAscii:
-      result = 0;
+      result = tables::Init(conn, value);
       break;
     case Route::kOdbc:
       result = odbc::Init(conn);
       break;
     case Route::kOracle:
-      conn->UseOci8 = 0;
-      result = UnbuiltModuleInit(conn);
+      result = oracle::Init(conn);
+      break;
+    case Route::kInformix:
+      result = infx::Init(conn);
       break;
     default:
       result = UnbuiltModuleInit(conn);
@@ -342,16 +358,26 @@ int serverInitServers(HSQL conn, LONG_PTR) {
   return result;
 }
 
-int serverOpenDatabase(HSQL conn, const char* database, int, const char* user, const char* password,
-                       const char*, int prompt, int) {
+int serverOpenDatabase(HSQL conn, const char* database, int windowsAuth, const char* user,
+                       const char* password, const char* server, int prompt, int) {
   int result = kUnbuilt;
   switch (RouteOf(conn)) {
     case Route::kNone:
       result = 2;
       break;
+    case Route::kTableDriver:
+    case Route::kAscii:
+      result = tables::Open(conn, database, user, password, server);
+      break;
+    case Route::kOracle:
+      result = oracle::Open(conn, database, user, password, windowsAuth);
+      break;
+    case Route::kInformix:
+      result = infx::Open(conn, database, user, password, server);
+      break;
     case Route::kOdbc:
-      // The Informix SE probe of server type 18 comes with the Informix module.
       result = odbc::Open(conn, database, user, password, ::GetFocus(), prompt);
+      if (result == 0 && conn->ServerType == 18) InformixSeCheck(conn);
       break;
     default:
       break;
@@ -363,7 +389,23 @@ int serverOpenDatabase(HSQL conn, const char* database, int, const char* user, c
 
 int serverCloseDatabase(HSQL conn) {
   int result = kUnbuilt;
-  if (RouteOf(conn) == Route::kOdbc) result = odbc::Close(conn);
+  switch (RouteOf(conn)) {
+    case Route::kTableDriver:
+    case Route::kAscii:
+      result = tables::Close(conn);
+      break;
+    case Route::kOracle:
+      result = oracle::Close(conn);
+      break;
+    case Route::kInformix:
+      result = infx::Close(conn);
+      break;
+    case Route::kOdbc:
+      result = odbc::Close(conn);
+      break;
+    default:
+      break;
+  }
   if (!conn) result = 2;
   LogCall(conn, "serverCloseDatabase", nullptr, result);
   return result;
@@ -373,7 +415,22 @@ int serverCleanup(HSQL* handle) {
   if (!handle || !*handle) return 2;
   SqlStruct* conn = *handle;
   ReleaseHostState(conn);
-  if (RouteOf(conn) == Route::kOdbc) odbc::Cleanup(conn);
+  switch (RouteOf(conn)) {
+    case Route::kTableDriver:
+      tables::Cleanup(conn);
+      break;
+    case Route::kOracle:
+      oracle::Cleanup(conn);
+      break;
+    case Route::kInformix:
+      infx::Cleanup(conn);
+      break;
+    case Route::kOdbc:
+      odbc::Cleanup(conn);
+      break;
+    default:
+      break;
+  }
   if (conn->ClientLibrary && conn->DbmsKind != 174) ::FreeLibrary(conn->ClientLibrary);
   conn->ClientLibrary = nullptr;
   FreeText(conn->Login);

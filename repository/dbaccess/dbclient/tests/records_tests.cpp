@@ -163,14 +163,14 @@ TEST(Records, DispatchTableAnswersOfModulesWithoutAnEntry) {
 
 TEST(Records, ModulesNotBuiltShowTheMissingClientAtInit) {
   ScopedService<ScriptedMessageBox> box;
-  for (int type : {9, 10, 13, 16, 17, 27, 1}) {
+  for (int type : {9, 10, 13, 16, 17, 27}) {
     SCOPED_TRACE(type);
     HSQL conn = NewConn(type, type == 13 ? 174 : 172);
     EXPECT_EQ(serverInitServers(conn, 0), 2);
     EXPECT_EQ(serverOpenDatabase(conn, "d", 0, "u", "p", "s", 0, 0), 2);
     serverCleanup(&conn);
   }
-  ASSERT_EQ(box->Calls().size(), 7u);
+  ASSERT_EQ(box->Calls().size(), 6u);
   EXPECT_EQ(box->Calls()[0].text, std::string(pm::dbclient::ResourceText(25012)));
   EXPECT_EQ(box->Calls()[0].caption, "Dbclient_tests");
   HSQL ascii = NewConn(5, 0);

@@ -1,0 +1,324 @@
+// The Oracle server type: the choice between the OCI 8 and the OCI 7
+// module, the entries of the dispatch, and what both modules share (dates,
+// define types, error reports, set-from-bound).
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dynlib.h"
+#include "repository/dbaccess/dbclient/oracle_module.h"
+
+namespace pm::dbclient {
+namespace {
+
+int g_ociProbe = -1;  // -1 not probed yet
+
+bool Oci8(const SqlStruct* conn) { return conn->UseOci8 != 0; }
+
+char* HeapCopy(const char* text, std::size_t n) {
+  char* copy = static_cast<char*>(std::malloc(n + 1));
+  if (!copy) return nullptr;
+  std::memcpy(copy, text, n);
+  copy[n] = 0;
+  return copy;
+}
+
+}  // namespace
+
+bool OciClientAvailable() {
+  if (g_ociProbe < 0) {
+    // The library stays loaded: the Oracle client is never unloaded.
+    HMODULE lib = ::LoadLibrary("oci.dll");
+    g_ociProbe = lib && ::GetProcAddress(lib, "OCIEnvCreate") ? 1 : 0;
+  }
+  return g_ociProbe == 1;
+}
+
+void ResetOciProbeForTests() { g_ociProbe = -1; }
+
+void OracleDateToCalendar(const BYTE* date, pm::platform::CalendarTime* out) {
+  *out = pm::platform::CalendarTime();
+  if (!date || date[4] == 0) return;
+  out->tm_sec = date[6] - 1;
+  out->tm_min = date[5] - 1;
+  out->tm_hour = date[4] - 1;
+  out->tm_mday = date[3];
+  out->tm_mon = date[2] - 1;
+  out->tm_year = date[0] * 100 + date[1] - 12000;
+  out->tm_isdst = -1;
+  pm::platform::CalendarMktime(out);
+}
+
+void OracleDefineOf(int serverType, LONG describedSize, short* defineType, LONG* size) {
+  switch (serverType) {
+    case 1:
+      *defineType = 5;
+      *size = describedSize + 1;
+      break;
+    case 2:
+      *defineType = 3;
+      *size = 4;
+      break;
+    case 8:
+      *defineType = 8;
+      *size = describedSize;
+      break;
+    case 12:
+      *defineType = 12;
+      *size = 7;
+      break;
+    case 23:
+    case 24:
+      *defineType = 23;
+      *size = describedSize;
+      break;
+    default:
+      *defineType = 5;
+      *size = describedSize + 1;
+      break;
+  }
+  if (*size < 0) *size = 0;
+  if (*size > static_cast<LONG>(kOracleColumnCap)) *size = static_cast<LONG>(kOracleColumnCap);
+}
+
+int OracleColumnType(int defineType) {
+  switch (defineType) {
+    case 3:
+      return 1;
+    case 12:
+      return 3;
+    case 23:
+    case 24:
+      return 4;
+    default:
+      return 2;
+  }
+}
+
+void OracleReport(SqlStruct* conn, const char* text, LONG code) {
+  if (conn && conn->ErrorProc) {
+    CallErrorProc(conn->ErrorProc, conn, text, code, nullptr);
+  } else {
+    std::string caption = ResourceText(kIdsOracleError);
+    ShowErrorBox(NormalizeLineBreaks(text).c_str(), caption.c_str());
+  }
+}
+
+int OracleRefuseTooMany(SqlStruct* conn) {
+  OracleReport(conn, "The statement has more than 40 result columns or parameters.", 0);
+  return 2;
+}
+
+void OracleStore(HRTM table, HRTMROW row, int column, int kind, RtmValue value) {
+  int type = rtm_col_type(table, column);
+  bool number = kind == RTM_COL_SHORT || kind == RTM_COL_LONG;
+  bool fits = number ? (type == RTM_COL_SHORT || type == RTM_COL_LONG) : type == kind;
+  if (fits) rtm_row_set(table, row, column, value);
+}
+
+void OracleStoreSized(HRTM table, HRTMROW row, int column, int kind, RtmValue value, DWORD size) {
+  if (rtm_col_type(table, column) != kind) return;
+  if (kind == RTM_COL_BYTES && size == 0) {
+    // Without a size the table would take the block itself: it gets a
+    // zero block of its own.
+    void* block = std::calloc(4, 1);
+    if (block) rtm_row_set(table, row, column, RtmValue::Bytes(block, 4));
+    return;
+  }
+  rtm_row_set_size(table, row, column, value, size);
+}
+
+int OracleSetFromBoundInt(SHORT bound, SqlIndicator indicator, SHORT* variable) {
+  if (!variable) return 2;
+  *variable = OracleNull(indicator) ? 0 : bound;
+  return 0;
+}
+
+int OracleSetFromBoundLong(LONG bound, SqlIndicator indicator, LONG* variable) {
+  if (!variable) return 2;
+  *variable = OracleNull(indicator) ? 0 : bound;
+  return 0;
+}
+
+int OracleSetFromBoundChar(char bound, SqlIndicator indicator, char* variable) {
+  if (!variable) return 2;
+  *variable = OracleNull(indicator) ? 0 : bound;
+  return 0;
+}
+
+int OracleSetFromBoundString(const char* bound, int size, SqlIndicator indicator, char** text) {
+  if (!text) return 2;
+  *text = nullptr;
+  if (OracleNull(indicator) || !bound || size <= 0) return 0;
+  std::size_t n = strnlen(bound, static_cast<std::size_t>(size));
+  if (n > 0) *text = HeapCopy(bound, n);
+  return 0;
+}
+
+short OracleArrayType(DWORD flags) {
+  if (flags & kParamText) return 5;
+  if (flags & kParamTime) return 12;
+  if (flags & 0x8) return 23;
+  if (flags & kParamText2) return 8;
+  if (flags & kParamBinary) return 23;
+  return 3;
+}
+
+// --- The dispatch ---------------------------------------------------------------
+
+namespace oracle {
+
+int Init(SqlStruct* conn) {
+  conn->UseOci8 = OciClientAvailable() && conn->DbmsVersion > 7 ? 1 : 0;
+  return Oci8(conn) ? oci8::Init(conn) : oci7::Init(conn);
+}
+
+int Cleanup(SqlStruct* conn) { return Oci8(conn) ? oci8::Cleanup(conn) : oci7::Cleanup(conn); }
+
+int Open(SqlStruct* conn, const char* database, const char* user, const char* password,
+         int integrated) {
+  return Oci8(conn) ? oci8::Open(conn, database, user, password, integrated)
+                    : oci7::Open(conn, database, user, password);
+}
+
+int Close(SqlStruct* conn) { return Oci8(conn) ? oci8::Close(conn) : oci7::Close(conn); }
+
+int Command(SqlStruct* conn, const char* sql) {
+  return Oci8(conn) ? oci8::Prepare(conn, sql) : oci7::Command(conn, sql);
+}
+
+int Exec(SqlStruct* conn) { return Oci8(conn) ? oci8::Exec(conn) : oci7::Exec(conn); }
+
+int FetchRow(SqlStruct* conn) { return Oci8(conn) ? oci8::FetchRow(conn) : oci7::FetchRow(conn); }
+
+int CommandEnd(SqlStruct* conn) {
+  return Oci8(conn) ? oci8::CommandEnd(conn) : oci7::CommandEnd(conn);
+}
+
+int Params(SqlStruct* conn, const void* items, int count) {
+  const auto* list = static_cast<const OracleParamItem*>(items);
+  if (count > 0 && !list) return 2;
+  return Oci8(conn) ? oci8::Params(conn, list, count) : oci7::Params(conn, list, count);
+}
+
+int BindColumn(SqlStruct* conn, Kind kind, void* variable, int size, int column,
+               SqlIndicator* indicator) {
+  int length = 0, type = 3;
+  switch (kind) {
+    case Kind::kTiny:
+      length = 1;
+      break;
+    case Kind::kInt:
+      length = 2;
+      break;
+    case Kind::kLong:
+      length = 4;
+      break;
+    case Kind::kChar:
+      length = 2;
+      type = 5;
+      break;
+    case Kind::kString:
+      length = size;
+      type = 5;
+      break;
+  }
+  return Oci8(conn) ? oci8::DefineColumn(conn, column, variable, length, static_cast<short>(type),
+                                         indicator)
+                    : oci7::DefineColumn(conn, column, variable, length, type, indicator);
+}
+
+int RetrieveText(SqlStruct* conn, int column, char** text) {
+  return Oci8(conn) ? oci8::RetrieveText(conn, column, text) : oci7::RetrieveText(conn, column, text);
+}
+
+int BindParam(SqlStruct* conn, ParamKind kind, void* value, int size, int index) {
+  LONG length = size;
+  int type = 5;
+  switch (kind) {
+    case ParamKind::kString:
+    case ParamKind::kText:
+      break;
+    case ParamKind::kInt:
+      length = 4;
+      type = 3;
+      break;
+    case ParamKind::kShort:
+      length = 2;
+      type = 3;
+      break;
+    case ParamKind::kTiny:
+      length = 1;
+      type = 3;
+      break;
+    case ParamKind::kDate:
+      length = 7;
+      type = 12;
+      break;
+  }
+  return Oci8(conn) ? oci8::BindParam(conn, index, value, length, static_cast<short>(type))
+                    : oci7::BindParam(conn, index, value, length, type);
+}
+
+int BindArray(SqlStruct* conn, void* data, int position, int elementSize, DWORD flags, int count,
+              SHORT* indicators, USHORT* lengths, const char* prefix) {
+  return Oci8(conn) ? oci8::BindArray(conn, data, position, elementSize, flags, count, indicators,
+                                      lengths, prefix)
+                    : oci7::BindArray(conn, data, position, elementSize, flags, count, indicators,
+                                      lengths, prefix);
+}
+
+int Begin(SqlStruct* conn) { return Oci8(conn) ? 0 : oci7::Begin(conn); }
+
+int Transact(SqlStruct* conn, int rollback) {
+  return Oci8(conn) ? oci8::Transact(conn, rollback) : oci7::Transact(conn, rollback);
+}
+
+int IsConnected(SqlStruct* conn) {
+  return Oci8(conn) ? oci8::IsConnected(conn) : oci7::IsConnected(conn);
+}
+
+int Cancel(SqlStruct* conn) { return Oci8(conn) ? oci8::Cancel(conn) : oci7::Cancel(conn); }
+
+int ResetColumns(SqlStruct* conn) {
+  return Oci8(conn) ? oci8::ResetColumns(conn) : oci7::ResetColumns(conn);
+}
+
+int ProcessColumnDefinitions(SqlStruct* conn) {
+  return Oci8(conn) ? oci8::ProcessColumnDefinitions(conn) : 0;
+}
+
+int ColumnCount(SqlStruct* conn) {
+  return Oci8(conn) ? oci8::ColumnCount(conn) : oci7::ColumnCount(conn);
+}
+
+int ColumnType(SqlStruct* conn, int column) {
+  return Oci8(conn) ? oci8::ColumnType(conn, column) : oci7::ColumnType(conn, column);
+}
+
+const char* ColumnName(SqlStruct* conn, int column) {
+  return Oci8(conn) ? oci8::ColumnName(conn, column) : oci7::ColumnName(conn, column);
+}
+
+int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
+  return Oci8(conn) ? oci8::GetRtmVal(conn, column, table, row)
+                    : oci7::GetRtmVal(conn, column, table, row);
+}
+
+int SPReturn(SqlStruct* conn, int index, DWORD flags, void* buffer) {
+  if (!(flags & kParamTime)) return 0;
+  if (!conn->Params || index < 0 || index >= kParamSlots) return 2;
+  OracleDateToCalendar(conn->Params[index].Buffer,
+                       static_cast<pm::platform::CalendarTime*>(buffer));
+  return 0;
+}
+
+int InitialDate(BYTE* buffer) {
+  if (!buffer) return 2;
+  const BYTE date[7] = {119, 100, 1, 1, 1, 1, 1};
+  std::memcpy(buffer, date, sizeof date);
+  return 0;
+}
+
+}  // namespace oracle
+}  // namespace pm::dbclient
