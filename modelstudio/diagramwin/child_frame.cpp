@@ -31,6 +31,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/object_kinds.h"
 #include "procdata/geometry/hooks.h"
 
 namespace pm::diagramwin {
@@ -282,7 +283,9 @@ int CChildFrame::DispatchHit(int diagramKind, int objectKind, int startPage, int
 
 int CChildFrame::OpenDiagramProperties() {
   const sDiagr* d = GetDiagram();
-  const int kind = d != nullptr && d->kind == kDiagNodeTree && d->meth != kMethOrgChart ? 18 : 0;
+  const int kind = d != nullptr && d->kind == kDiagNodeTree && d->meth != kMethOrgChart
+                       ? pm::procdata::kObjNodeTree
+                       : pm::procdata::kObjDiagram;
   return DispatchHit(GetDiagramKind(), kind, 0, -1, POINT{0, 0});
 }
 
@@ -291,7 +294,7 @@ int CChildFrame::OpenActivitySheet(int activity, int startPage) {
   const sDab* dab = GetDab(box);
   if (dab == nullptr) return 0;
   const POINT centre{(dab->rect[0] + dab->rect[2]) / 2, (dab->rect[1] + dab->rect[3]) / 2};
-  return DispatchHit(GetDiagramKind(), 1, startPage, box, centre);
+  return DispatchHit(GetDiagramKind(), pm::procdata::kObjActivity, startPage, box, centre);
 }
 
 int CChildFrame::CountModelWindows(const sModel* model) {
