@@ -15,6 +15,7 @@
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/drawing/core/diagram_painting.h"
+#include "modelstudio/propframework/core/methodology_registry.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
@@ -277,8 +278,7 @@ int CChildFrame::ReportMessage(UINT messageId, const char* text1, const char* te
 
 int CChildFrame::DispatchHit(int diagramKind, int objectKind, int startPage, int index,
                              POINT point) {
-  const auto& dispatch = pm::diagramwin::CurrentDiagramWindowCalls().dispatchMethodologyHit;
-  return dispatch ? dispatch(diagramKind, objectKind, startPage, index, point, DiagramHwnd()) : 0;
+  return DispatchMethodologyHit(diagramKind, objectKind, startPage, index, point.x, point.y, this);
 }
 
 int CChildFrame::OpenDiagramProperties() {
