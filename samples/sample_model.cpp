@@ -65,6 +65,10 @@ Rect Box(sModel* m, int d, int actid, Rect r) {
   b.actid = actid;
   b.txtclr = b.bkclr = b.titleclr = 255;  // no colour of its own, as new boxes get
   b.boxnum = slot;
+  // The number of an IDEF3 (or swim lane) box is a unit of work, unique in the
+  // model: the next one the model gives must lie above it.
+  const BYTE meth = m->dgrs[d].meth;
+  if ((meth == kMethIdef3 || meth == kMethSwimLane) && m->nextuow <= slot) m->nextuow = slot + 1;
   b.rect[0] = r.left;
   b.rect[1] = r.top;
   b.rect[2] = r.right;

@@ -150,6 +150,25 @@ BOOL CNewSwimLaneDgmTypeWizPage::OnKillActive() {
   return StoreObject(Wrapper(), GetSheet());
 }
 
+// The diagram comes into being when the lane page stores its lanes, and a
+// sheet stores only the pages it has shown: a Finish on this first step
+// would close the wizard having made nothing. The lane page is shown first,
+// so that the wizard finishes with the lanes it offers (all of them checked).
+BOOL CNewSwimLaneDgmTypeWizPage::OnWizardFinish() {
+  CXVPropertySheet* sheet = GetSheet();
+  if (sheet == nullptr) return CXVBasePropertyPage::OnWizardFinish();
+  const std::vector<CXVBasePropertyPage*>& pages = sheet->GetObjectPages();
+  CXVBasePropertyPage* lanes = nullptr;
+  for (CXVBasePropertyPage* page : pages)
+    if (page != this && !page->IsInitialised()) {
+      lanes = page;
+      break;
+    }
+  if (lanes == nullptr) return CXVBasePropertyPage::OnWizardFinish();
+  if (!sheet->SetActivePage(lanes)) return FALSE;
+  return lanes->OnWizardFinish();
+}
+
 BOOL CNewSwimLaneDgmTypeWizPage::StoreObject(XVBaseWrapper* wrapper, CXVPropertySheet*) {
   auto* type = dynamic_cast<XVBaseSwimLaneTypeProp*>(wrapper);
   if (!type) return FALSE;

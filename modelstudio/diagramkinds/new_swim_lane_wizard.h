@@ -28,6 +28,8 @@ class CNewSwimLaneDgmTypeWizPage : public CXVBasePropertyPage {
   BOOL StoreObject(XVBaseWrapper* wrapper, CXVPropertySheet* sheet) override;
   BOOL OnInitDialog() override;
   BOOL OnKillActive() override;
+  // Finish on this first step shows the lane page first (see the source).
+  BOOL OnWizardFinish() override;
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
 
   // Each answers the rows it added.

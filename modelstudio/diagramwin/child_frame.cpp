@@ -15,6 +15,7 @@
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/drawing/core/diagram_painting.h"
+#include "modelstudio/propframework/core/methodology_registry.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
@@ -31,6 +32,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/object_kinds.h"
 #include "procdata/geometry/hooks.h"
 
 namespace pm::diagramwin {
@@ -276,13 +278,14 @@ int CChildFrame::ReportMessage(UINT messageId, const char* text1, const char* te
 
 int CChildFrame::DispatchHit(int diagramKind, int objectKind, int startPage, int index,
                              POINT point) {
-  const auto& dispatch = pm::diagramwin::CurrentDiagramWindowCalls().dispatchMethodologyHit;
-  return dispatch ? dispatch(diagramKind, objectKind, startPage, index, point, DiagramHwnd()) : 0;
+  return DispatchMethodologyHit(diagramKind, objectKind, startPage, index, point.x, point.y, this);
 }
 
 int CChildFrame::OpenDiagramProperties() {
   const sDiagr* d = GetDiagram();
-  const int kind = d != nullptr && d->kind == kDiagNodeTree && d->meth != kMethOrgChart ? 18 : 0;
+  const int kind = d != nullptr && d->kind == kDiagNodeTree && d->meth != kMethOrgChart
+                       ? pm::procdata::kObjNodeTree
+                       : pm::procdata::kObjDiagram;
   return DispatchHit(GetDiagramKind(), kind, 0, -1, POINT{0, 0});
 }
 
@@ -291,7 +294,7 @@ int CChildFrame::OpenActivitySheet(int activity, int startPage) {
   const sDab* dab = GetDab(box);
   if (dab == nullptr) return 0;
   const POINT centre{(dab->rect[0] + dab->rect[2]) / 2, (dab->rect[1] + dab->rect[3]) / 2};
-  return DispatchHit(GetDiagramKind(), 1, startPage, box, centre);
+  return DispatchHit(GetDiagramKind(), pm::procdata::kObjActivity, startPage, box, centre);
 }
 
 int CChildFrame::CountModelWindows(const sModel* model) {

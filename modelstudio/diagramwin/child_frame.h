@@ -197,14 +197,10 @@ class CChildFrame : public CMDIChildWnd, public pm::propframework::DiagramWindow
 namespace pm::diagramwin {
 
 // What the frame calls in subsystems not built yet. Defaults: no copy of a
-// diagram (-1), no border ICOM renumbering, no property dispatch (0).
+// diagram (-1), no border ICOM renumbering.
 struct DiagramWindowCalls {
   std::function<int(sModel*, int diagram, const char* name)> copyDiagram;
   std::function<void(HWND)> syncBorderIcoms;
-  // DispatchMethodologyHit (diagram kind, object kind, start page, index,
-  // x, y, window).
-  std::function<int(int diagramKind, int objectKind, int page, int index, POINT, HWND)>
-      dispatchMethodologyHit;
   // rubber_band_line at (0, 0) in erase mode.
   std::function<void(HWND)> eraseRubberBand;
   // get_dab_rect (model, window, box, out): the box with its shadow and

@@ -38,6 +38,7 @@
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
+#include "procdata/core/object_kinds.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 
@@ -333,17 +334,17 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
     case 25271:
     case 25279:
     case 25276:
-      DispatchHit(GetDiagramKind(), 0, 0, -1, POINT{0, 0});
+      DispatchHit(GetDiagramKind(), pm::procdata::kObjDiagram, 0, -1, POINT{0, 0});
       FinishCommand(false);
       return TRUE;
     case 25273:
-      DispatchHit(GetDiagramKind(), 18, 0, -1, POINT{0, 0});
+      DispatchHit(GetDiagramKind(), pm::procdata::kObjNodeTree, 0, -1, POINT{0, 0});
       FinishCommand(false);
       return TRUE;
     case 25272:
     case 25282: {
       const int kind = GetDiagramKind() == kMethSwimLane ? kMethIdef3 : GetDiagramKind();
-      DispatchHit(kind, 19, id == 25282 ? 546 : 0, -1, POINT{0, 0});
+      DispatchHit(kind, pm::procdata::kObjModel, id == 25282 ? 546 : 0, -1, POINT{0, 0});
       FinishCommand(true);
       return TRUE;
     }
@@ -517,7 +518,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
         if (segment) {
           if (const sNlink* l = LinkOf(EditedSegmentLink()); l && (l->lkflags & 0x03) == 2)
             g_activid = l->labref;
-          DispatchHit(kMethDfd, 7, 503, g_editidx, POINT{0, 0});
+          DispatchHit(kMethDfd, pm::procdata::kObjDfdExternal3, 503, g_editidx, POINT{0, 0});
         } else {
           POINT p = m_contextPoint;
           if (!ClientToModel(&p)) return TRUE;

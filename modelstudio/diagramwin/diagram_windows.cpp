@@ -26,6 +26,7 @@
 #include "modelstudio/shell/main_frame.h"
 #include "platform/qt/qt_menu.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/object_kinds.h"
 
 namespace {
 
@@ -106,12 +107,12 @@ namespace {
 void ActivateObject(HWND window, int kind, int activity) {
   CChildFrame* f = CChildFrame::FromDiagramHwnd(window);
   if (f == nullptr) return;
-  if (kind == 1) {
+  if (kind == pm::procdata::kObjActivity) {
     f->OpenActivitySheet(activity, 0);
     return;
   }
   int meth = f->GetDiagramKind();
-  if (kind == 19 && meth == kMethSwimLane) meth = kMethIdef3;
+  if (kind == pm::procdata::kObjModel && meth == kMethSwimLane) meth = kMethIdef3;
   f->DispatchHit(meth, kind, 0, -1, POINT{0, 0});
 }
 

@@ -177,14 +177,6 @@ void InstallMethodologies() {
   seams.destroyMethodologyRegistry = &DestroyMethodologyRegistry;
   pm::shell::SetStartupSeams(seams);
 
-  pm::diagramwin::DiagramWindowCalls calls = pm::diagramwin::CurrentDiagramWindowCalls();
-  calls.dispatchMethodologyHit = [](int diagramKind, int objectKind, int page, int index,
-                                    POINT point, HWND window) {
-    DiagramWindow* target = CChildFrame::FromDiagramHwnd(window);
-    return DispatchMethodologyHit(diagramKind, objectKind, page, index, point.x, point.y, target);
-  };
-  pm::diagramwin::SetDiagramWindowCalls(calls);
-
   // The text tool's click on an empty place: the text block sheet makes the
   // block when it stores its first text.
   pm::diagramwin::ReleaseCalls release = pm::diagramwin::CurrentReleaseCalls();

@@ -4,6 +4,7 @@
 
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/diagramwin/core/group_moves.h"
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -281,7 +282,7 @@ int fit_dab_to_lane(sDiagr* diagram, int box) {
     g_editidx = box;
     g_edittype = 0;
     draw_obj(window, 0, box, 1, 0, 0);
-    pm::arrows::reconnect_moved_dab(window);
+    move_dab_with_arrows(window);
     dirty_cdgr();
   } else {
     // No window: move the record, mark the graphics changed and reconnect
@@ -292,7 +293,7 @@ int fit_dab_to_lane(sDiagr* diagram, int box) {
     p->dabs[box] = b;
     g_editidx = box;
     g_edittype = 0;
-    pm::arrows::reconnect_moved_dab(nullptr);
+    move_dab_with_arrows(nullptr);
     dirty_dgr_graphic(m, temp.dgrid);
     gp_cm = saved_cm;
   }

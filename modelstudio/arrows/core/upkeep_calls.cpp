@@ -27,7 +27,6 @@ void SetUpkeepCalls(const UpkeepCalls& c) {
   Keep(t.getNetName, c.getNetName);
   Keep(t.findAudf, c.findAudf);
   Keep(t.isMultiselUdf, c.isMultiselUdf);
-  Keep(t.reconnectMovedDab, c.reconnectMovedDab);
   Keep(t.setMenuCheck, c.setMenuCheck);
   Keep(t.invalidateWindow, c.invalidateWindow);
   Keep(t.updateWindow, c.updateWindow);
@@ -60,9 +59,6 @@ int find_audf(sModel* model, int activity, int udf) {
 int is_multisel_udf(sModel* model, int udf) {
   return Calls().isMultiselUdf ? Calls().isMultiselUdf(model, udf)
                                : DefaultIsMultiselUdf(model, udf);
-}
-void reconnect_moved_dab(HWND window) {
-  if (Calls().reconnectMovedDab) Calls().reconnectMovedDab(window);
 }
 void SetMenuCheck(UINT command, BOOL check) {
   if (Calls().setMenuCheck) Calls().setMenuCheck(command, check);

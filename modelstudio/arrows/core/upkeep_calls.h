@@ -2,8 +2,7 @@
 // What the page upkeep of the arrow code (workspaces, lanes, segment moves,
 // box order) asks of the drawing code, the diagram editor, the dictionary
 // editors and the window layer. Each call has a default: the repaints and
-// the explorer refresh do nothing, the lookups answer from the model, the
-// reconnection of a moved box leaves its arrow ends where they are, and the
+// the explorer refresh do nothing, the lookups answer from the model, and the
 // menu checks and window repaints do nothing until the window part fills
 // them (InstallArrows).
 #include <functional>
@@ -29,9 +28,6 @@ struct UpkeepCalls {
   std::function<int(sModel*, int, int)> findAudf;
   // is_multisel_udf (model, UDP): non-zero for a multiple-selection UDP.
   std::function<int(sModel*, int)> isMultiselUdf;
-  // reconnect_moved_dab (window): the arrows of the box g_editidx, moved
-  // from g_svdab, brought to its new place.
-  std::function<void(HWND)> reconnectMovedDab;
 
   // The window layer: the main frame's menu check of a command
   // (CMainFrame::SetMenuCheck on the frame's menu), a whole window
@@ -56,7 +52,6 @@ void update_explorer_trees();
 std::string get_net_name(_sCww* ww, LONG net);
 int find_audf(sModel* model, int activity, int udf);
 int is_multisel_udf(sModel* model, int udf);
-void reconnect_moved_dab(HWND window);
 void SetMenuCheck(UINT command, BOOL check);
 void InvalidateWindow(HWND window, BOOL erase);
 void UpdateDiagramWindow(HWND window);

@@ -130,6 +130,29 @@ TEST_F(SwimWizardTest, RoleGroupsOnlyAndNoFlowDiagramsLockTheChoicesAndNameTheDi
   EXPECT_EQ(window_.Seen().size(), 1u);
 }
 
+// Finish on the first step makes the diagram with every lane the lane page
+// offers, as if that page had been shown: the sheet stores only shown pages.
+TEST_F(SwimWizardTest, FinishOnTheFirstStepMakesTheDiagramWithEveryLane) {
+  RoleLanes(3);
+  CNewSwimLaneDgmWrapper wrapper(nullptr, 14235, m, ww);
+  CNewSwimLaneDgmTypeWizPage type;
+  CSwimSelectionWizPage lanes;
+  CXVWizardSheet sheet(&wrapper, 14128, 44000, nullptr, 0);
+  sheet.AddObjectPage(&type);
+  sheet.AddObjectPage(&lanes);
+  bool closed = false;
+  Run(sheet, [&](QDialog& dlg) {
+    ButtonOf(sheet, ID_WIZFINISH).Click();
+    closed = !dlg.isVisible();
+  });
+  EXPECT_TRUE(closed) << "the wizard finished";
+  const std::vector<int> made = Made();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_STREQ(m->dgrs[made[0]].title, "Staff");
+  EXPECT_EQ(LaneCount(made[0]), 3);
+  EXPECT_TRUE(RequestIdle());
+}
+
 TEST_F(SwimWizardTest, UdpBasisWithAFlowDiagramToCopy) {
   const int udp = TextList({"North", "South"});
   farzfree(m->udfs[udp].name);

@@ -14,6 +14,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
+#include "procdata/core/object_kinds.h"
 #include "procdata/geometry/hittest.h"
 #include "procdata/geometry/segwalk.h"
 
@@ -399,46 +400,52 @@ int HitObjectKind(MouseWindow& w, int kind, int hit) {
   switch (kind) {
     case kHitNone: {
       const sDiagr* entry = Entry(w.Workspace());
-      return entry && entry->kind == kDiagNodeTree && entry->meth != kMethOrgChart ? 18 : 0;
+      return entry && entry->kind == kDiagNodeTree && entry->meth != kMethOrgChart
+                 ? pm::procdata::kObjNodeTree
+                 : pm::procdata::kObjDiagram;
     }
     case kHitBox: {
       const sDab* box = Box(hit);
       const sActiv* a = box ? Activity(box->actid) : nullptr;
-      if (!a) return 0;
+      using namespace pm::procdata;
+      if (!a) return kObjDiagram;
+      // Referent boxes come in three variants (activity kinds 2 to 4); each
+      // box type has its own group of three object kinds.
       const bool referent = a->kind >= 2 && a->kind <= 4;
+      const int variant = a->kind - 2;
       switch (a->boxtype) {
         case 1:
         case 2:
         case 3:
-          return 1;
+          return kObjActivity;
         case 4:
-          return referent ? a->kind + 6 : 0;
+          return referent ? kObjDfdDataStore1 + variant : kObjDiagram;
         case 5:
-          return referent ? a->kind + 3 : 0;
+          return referent ? kObjDfdExternal1 + variant : kObjDiagram;
         case 6:
-          return referent ? a->kind : 0;
+          return referent ? kObjIdef3Referent1 + variant : kObjDiagram;
         default:
-          return a->boxtype >= 7 && a->boxtype <= 11 ? 11 : 0;
+          return a->boxtype >= 7 && a->boxtype <= 11 ? kObjIdef3Junction : kObjDiagram;
       }
     }
     case kHitHseg:
-      return 12;
+      return pm::procdata::kObjHorizontalSegment;
     case kHitVseg:
-      return 13;
+      return pm::procdata::kObjVerticalSegment;
     case kHitLabel:
-      return 14;
+      return pm::procdata::kObjArrowLabel;
     case kHitSquiggle:
-      return 15;
+      return pm::procdata::kObjArrowSquiggle;
     case kHitNote:
-      return 17;
+      return pm::procdata::kObjTextBlock;
     case kHitTreeNode:
       hilite_rect(w.Handle(), 0, nullptr);
-      return 20;
+      return pm::procdata::kObjNodeTreeActivity;
     case kHitLane:
-      return 16;
+      return pm::procdata::kObjSwimLane;
     case kHitOrgNode:
       hilite_rect(w.Handle(), 0, nullptr);
-      return 21;
+      return pm::procdata::kObjOrgChartBox;
     default:
       return -1;
   }

@@ -574,7 +574,6 @@ void InstallDeletion() {
     };
   pm::shell::SetActivityMoveCalls(calls);
   pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
-  if (!upkeep.reconnectMovedDab) upkeep.reconnectMovedDab = &move_dab_with_arrows;
   if (!upkeep.updateExplorerTrees) upkeep.updateExplorerTrees = &::update_explorer_trees;
   pm::arrows::SetUpkeepCalls(upkeep);
   // A box resized in place, refitted to its text or left by a cancelled

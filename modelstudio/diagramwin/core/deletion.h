@@ -46,8 +46,7 @@ void mark_subtree_pages(sDiagr* diagrams, int diagram, int count);
 void park_cut_marks(sDiagr* diagrams, int count);
 
 // Fills the model explorer's cut of a box (a silent delete with cut state
-// -8), mark_subtree_pages of an activity move and reconnect_moved_dab of
-// the arrow upkeep (move_dab_with_arrows), where still empty, and
+// -8) and mark_subtree_pages of an activity move, where still empty, and
 // stretch_box_arrow_ends for the box fitting and cancel_edit.
 void InstallDeletion();
 

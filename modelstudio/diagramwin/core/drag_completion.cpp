@@ -7,6 +7,7 @@
 #include "modelstudio/arrows/core/side_spreading.h"
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/diagramwin/core/group_moves.h"
 #include "modelstudio/diagramwin/core/box_stretch.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
@@ -276,7 +277,7 @@ void BoxMove(MouseWindow& w, UINT flags, POINT p) {
     sModel* m = Model();
     if (m != nullptr && m->movable == 1 && Box(g_editidx) != nullptr) {
       assign_dab_lane(Entry(g_cww), g_editidx, 0);
-      pm::arrows::reconnect_moved_dab(window);
+      move_dab_with_arrows(window);
       dirty_dgr_graphic(m, g_cww->dgrid);
     }
     w.Update();

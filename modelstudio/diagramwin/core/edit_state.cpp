@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/diagramwin/core/group_moves.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
@@ -108,7 +109,7 @@ void VisualCleanup(HWND window, UINT tool) {
       break;
     case 8:
       draw_obj(window, 0, -2, 1, 0, 0);
-      pm::arrows::reconnect_moved_dab(window);
+      move_dab_with_arrows(window);
       Call(calls.refreshLanes, window);
       Call(calls.updateWindow, window);
       break;

@@ -23,6 +23,7 @@
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/diagramwin/tests/recording_methodologies.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
@@ -433,25 +434,13 @@ TEST_F(DiagramWindowTest, TheZoomCommandRunsTheDialogWithItsHelpAndKeepsACancell
 }
 
 // What the methodology dispatch was asked for.
-struct Dispatched {
-  int diagramKind, objectKind, page, index;
-  POINT point;
-  HWND window;
-};
-std::vector<Dispatched> g_dispatched;
-
 TEST_F(DiagramWindowTest, TheFrameIsTheDiagramWindowOfHitHandlersAndTheExplorer) {
   ASSERT_TRUE(started_);
   sModel* m = NewModel("Handlers");
   CChildFrame* f = Active();
   ASSERT_NE(f, nullptr);
-  g_dispatched.clear();
-  pm::diagramwin::DiagramWindowCalls calls;
-  calls.dispatchMethodologyHit = [](int dk, int ok, int page, int index, POINT p, HWND w) {
-    g_dispatched.push_back({dk, ok, page, index, p, w});
-    return 1;
-  };
-  pm::diagramwin::SetDiagramWindowCalls(calls);
+  RecordingMethodologies methodologies;
+  const std::vector<RecordedHit>& dispatched = methodologies.hits;
   pm::propframework::DiagramWindow& window = *f;
   EXPECT_EQ(window.GetModel(), m);
   EXPECT_EQ(window.GetPage(), f->GetWorkspace()->page);
@@ -483,7 +472,7 @@ TEST_F(DiagramWindowTest, TheFrameIsTheDiagramWindowOfHitHandlersAndTheExplorer)
   activity.activateObject(f->DiagramHwnd(), 1, dab->actid);
   ASSERT_NE(pm::shell::CurrentDgrInteractionCalls().activateObject, nullptr);
   pm::shell::CurrentDgrInteractionCalls().activateObject(f->DiagramHwnd(), 0);
-  ASSERT_EQ(g_dispatched.size(), 5u);
+  ASSERT_EQ(dispatched.size(), 5u);
   const struct {
     int objectKind, page, index, x, y;
   } expected[] = {{1, 503, 0, 200, 90},
@@ -493,13 +482,13 @@ TEST_F(DiagramWindowTest, TheFrameIsTheDiagramWindowOfHitHandlersAndTheExplorer)
                   {0, 0, -1, 0, 0}};
   for (std::size_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(g_dispatched[i].diagramKind, kMethIdef0);
-    EXPECT_EQ(g_dispatched[i].objectKind, expected[i].objectKind);
-    EXPECT_EQ(g_dispatched[i].page, expected[i].page);
-    EXPECT_EQ(g_dispatched[i].index, expected[i].index);
-    EXPECT_EQ(g_dispatched[i].point.x, expected[i].x);
-    EXPECT_EQ(g_dispatched[i].point.y, expected[i].y);
-    EXPECT_EQ(g_dispatched[i].window, f->DiagramHwnd());
+    EXPECT_EQ(dispatched[i].diagramKind, kMethIdef0);
+    EXPECT_EQ(dispatched[i].objectKind, expected[i].objectKind);
+    EXPECT_EQ(dispatched[i].page, expected[i].page);
+    EXPECT_EQ(dispatched[i].index, expected[i].index);
+    EXPECT_EQ(dispatched[i].point.x, expected[i].x);
+    EXPECT_EQ(dispatched[i].point.y, expected[i].y);
+    EXPECT_EQ(dispatched[i].window, f) << "the frame itself";
   }
   // Property sheets report through the frame: OK only, texts inserted (a
   // null text as empty).

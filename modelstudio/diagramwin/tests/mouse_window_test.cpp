@@ -12,6 +12,7 @@
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/diagramwin/tests/recording_methodologies.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
@@ -57,11 +58,6 @@ class MouseWindowTest : public StartedProgramTest {
     QApplication::processEvents();
   }
 };
-
-struct Dispatched {
-  int objectKind, code, index;
-};
-std::vector<Dispatched> g_dispatched;
 
 TEST_F(MouseWindowTest, RightPressOnTheBoxShowsTheActivityMenuOfTheMainFrame) {
   ASSERT_TRUE(started_);
@@ -114,21 +110,17 @@ TEST_F(MouseWindowTest, RightPressOnTheBoxShowsTheActivityMenuOfTheMainFrame) {
 
   // A press and release on the box: with no release of its own the edit
   // ends at once; a double click reaches the methodology with the box.
-  g_dispatched.clear();
-  pm::diagramwin::DiagramWindowCalls calls;
-  calls.dispatchMethodologyHit = [](int, int ok, int code, int index, POINT, HWND) {
-    g_dispatched.push_back({ok, code, index});
-    return 1;
-  };
-  pm::diagramwin::SetDiagramWindowCalls(calls);
+  RecordingMethodologies methodologies;
   Mouse(view, QEvent::MouseButtonPress, centre, Qt::LeftButton);
   EXPECT_EQ(g_substate, 8);
   Mouse(view, QEvent::MouseButtonRelease, centre, Qt::LeftButton);
   EXPECT_EQ(g_substate, 0);
   Mouse(view, QEvent::MouseButtonDblClick, centre, Qt::LeftButton);
-  ASSERT_EQ(g_dispatched.size(), 1u);
-  EXPECT_EQ(g_dispatched[0].code, 0);
-  EXPECT_EQ(g_dispatched[0].index, 0);
+  ASSERT_EQ(methodologies.hits.size(), 1u);
+  EXPECT_EQ(methodologies.hits[0].objectKind, pm::procdata::kObjActivity);
+  EXPECT_EQ(methodologies.hits[0].page, 0);
+  EXPECT_EQ(methodologies.hits[0].index, 0);
+  EXPECT_EQ(methodologies.hits[0].window, f) << "the frame itself";
 }
 
 struct GrabsAtDispatch {
@@ -148,14 +140,12 @@ TEST_F(MouseWindowTest, AFastDoubleClickOnTheBackgroundDispatchesWithoutTheBands
   ASSERT_NE(f, nullptr);
   QWidget* view = f->GetView()->GetWidget();
   g_grabs = GrabsAtDispatch{};
-  pm::diagramwin::DiagramWindowCalls calls;
-  calls.dispatchMethodologyHit = [](int, int, int, int, POINT, HWND) {
+  RecordingMethodologies methodologies([](const RecordedHit&) {
     ++g_grabs.calls;
     g_grabs.mouse = QWidget::mouseGrabber();
     g_grabs.keyboard = QWidget::keyboardGrabber();
     return 1;
-  };
-  pm::diagramwin::SetDiagramWindowCalls(calls);
+  });
   const QPoint at(6, 6);
   auto post = [&](QEvent::Type type) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;

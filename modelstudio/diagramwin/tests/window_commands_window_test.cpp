@@ -9,6 +9,7 @@
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/diagramwin/tests/recording_methodologies.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/shell/doc_templates.h"
@@ -88,13 +89,8 @@ TEST_F(WindowCommandsTest, ADoubleClickNoHandlerTakesFallsBackOnceOnly) {
   ASSERT_TRUE(started_);
   CChildFrame* f = NewWindow("Fallback");
   ASSERT_NE(f, nullptr);
-  int dispatched = 0;
-  pm::diagramwin::DiagramWindowCalls calls = pm::diagramwin::CurrentDiagramWindowCalls();
-  calls.dispatchMethodologyHit = [&](int, int, int, int, POINT, HWND) {
-    ++dispatched;
-    return 0;  // no methodology object takes anything
-  };
-  pm::diagramwin::SetDiagramWindowCalls(calls);
+  // No methodology object takes anything.
+  RecordingMethodologies methodologies([](const RecordedHit&) { return 0; });
   const sDab* box = nullptr;
   for (int i = 0; i < f->GetPage()->dabslots && !box; ++i)
     if (f->GetPage()->dabs[i].inuse) box = &f->GetPage()->dabs[i];
@@ -102,7 +98,8 @@ TEST_F(WindowCommandsTest, ADoubleClickNoHandlerTakesFallsBackOnceOnly) {
   // The activity's Name command opens the box under the context point,
   // which falls back no further.
   f->ActivateObjectAt((box->rect[0] + box->rect[2]) / 2, (box->rect[1] + box->rect[3]) / 2, 0);
-  EXPECT_EQ(dispatched, 2) << "the double click, then the object command it fell back on";
+  EXPECT_EQ(methodologies.hits.size(), 2u)
+      << "the double click, then the object command it fell back on";
 }
 
 }  // namespace

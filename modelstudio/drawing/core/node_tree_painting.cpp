@@ -23,11 +23,13 @@ using pm::drawing::layers::OwnedText;
 
 namespace {
 
-// The tree as far as it can be drawn: a record with at least two laid-out
-// levels, its level and box tables.
+// The tree as far as it can be drawn: a record of at least two levels (its
+// level count, not the rows laid out so far: a new organization chart has
+// only its top box laid out and must still show it), its level and box
+// tables.
 const sNtree* DrawableTree(const _sCww* ww) {
   const sNtree* t = ww && ww->page ? ww->page->ntree : nullptr;
-  if (!t || t->nrows < 2 || !t->rows || !t->boxes) return nullptr;
+  if (!t || t->numlevels < 2 || t->nrows < 1 || !t->rows || !t->boxes) return nullptr;
   return t;
 }
 

@@ -303,6 +303,54 @@ bool Has(const std::vector<std::string>& texts, const std::string& text) {
 // activity comes to the "Objects" tab, and purged from the dictionary it
 // leaves that tab; renaming the model and a diagram shows in both trees at
 // once.
+// A box made with the box tool on the sample's IDEF3 diagram takes a unit of
+// work number that no other IDEF3 box of the model carries.
+TEST_F(ProgramDiagramsTest, ABoxToolBoxOnTheFlowDiagramTakesAFreeUnitOfWorkNumber) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  int idef3 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef3 && m->dgrs[i].kind == kDiagDecomposition) idef3 = i;
+  ASSERT_GE(idef3, 0);
+  Activate(m, idef3);
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  std::multiset<int> before;
+  for (int i : Diagrams(m)) {
+    const sPage* p = m->dgrs[i].page;
+    if (m->dgrs[i].meth != kMethIdef3 || p == nullptr) continue;
+    for (int b = 0; b < p->dabslots; ++b)
+      if (p->dabs[b].inuse) before.insert(p->dabs[b].boxnum);
+  }
+  ASSERT_FALSE(before.empty());
+  const sPage* page = m->dgrs[idef3].page;
+  const int boxes = page->ndabs;
+  frame_->SendMessage(WM_COMMAND, 25915, 0);  // the IDEF3 box tool
+  QWidget* view = f->GetView()->GetWidget();
+  // An empty place below the sample's boxes.
+  const QPointF at(view->width() / 2.0, view->height() * 0.85);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+    QApplication::processEvents();
+  }
+  page = m->dgrs[idef3].page;
+  ASSERT_EQ(page->ndabs, boxes + 1) << "a box was made";
+  // Every number occurs as often as before, and one new number once.
+  std::multiset<int> after;
+  for (int i : Diagrams(m)) {
+    const sPage* p = m->dgrs[i].page;
+    if (m->dgrs[i].meth != kMethIdef3 || p == nullptr) continue;
+    for (int b = 0; b < p->dabslots; ++b)
+      if (p->dabs[b].inuse) after.insert(p->dabs[b].boxnum);
+  }
+  ASSERT_EQ(after.size(), before.size() + 1);
+  for (int n : after) EXPECT_EQ(after.count(n), before.count(n) ? before.count(n) : 1u) << n;
+}
+
 TEST_F(ProgramDiagramsTest, ExplorerFollowsObjectsDeletionsPurgesAndRenames) {
   ASSERT_TRUE(started_);
   sModel* m = OpenSample();

@@ -59,10 +59,6 @@ class LaneTest : public DiagramTest {
       Paints().push_back({"lrect", l, t, r, b});
     };
     calls.invalidDab = [](sModel*, HWND, LONG box) { Paints().push_back({"dab", box}); };
-    calls.reconnectMovedDab = [this](HWND) {
-      Paints().push_back({"reconnect", g_editidx, g_edittype});
-      reconnect_page = g_cww ? g_cww->page : nullptr;
-    };
     calls.invalidateWindow = [](HWND, BOOL erase) { Paints().push_back({"window", erase}); };
     calls.updateWindow = [](HWND) { Paints().push_back({"update"}); };
     pm::arrows::SetUpkeepCalls(calls);
@@ -181,7 +177,6 @@ class LaneTest : public DiagramTest {
   }
 
   int d = -1;
-  sPage* reconnect_page = nullptr;
 };
 
 }  // namespace pm::test

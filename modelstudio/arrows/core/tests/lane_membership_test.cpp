@@ -93,8 +93,12 @@ TEST_F(MembershipTest, RefreshMovesBoxesIntoTheLaneTheirActivityNames) {
     EXPECT_EQ(BoxAt(box).rect[1], c.fitted_top);
     EXPECT_EQ(BoxAt(box).rect[3], c.fitted_bottom);
     if (c.moved) {
-      EXPECT_EQ(Paints(),
-                (std::vector<Paint>{{"dab", box}, {"draw", 0, box, 1}, {"reconnect", box, 0}}));
+      // The box is repainted at its new place, then its arrows follow it: the
+      // old place is repainted as well.
+      EXPECT_EQ(Paints(), (std::vector<Paint>{{"dab", box},
+                                              {"draw", 0, box, 1},
+                                              {"dab", box},
+                                              {"lrect", c.left, c.top, c.left + 100, c.bottom}}));
       EXPECT_EQ(g_svdab.rect[1], c.top) << "the old record";
       EXPECT_EQ(g_editidx, -1);
     }
@@ -110,8 +114,9 @@ TEST_F(MembershipTest, WithoutAWindowTheBoxMovesAndItsDiagramIsMarked) {
   EXPECT_EQ(fit_dab_to_lane(Dgr(), box), 1);
   EXPECT_EQ(BoxAt(box).rect[1], 180);
   EXPECT_NE(Dgr()->inuse & kDiagDrawingChanged, 0);
-  EXPECT_EQ(Paints(), (std::vector<Paint>{{"reconnect", box, 0}}));
-  EXPECT_EQ(reconnect_page, Page()) << "reconnected on a workspace of the diagram";
+  // Reconnected on a workspace of the diagram made for the moment: nothing
+  // but the box's own repaint request, which finds no window.
+  EXPECT_EQ(Paints(), (std::vector<Paint>{{"dab", box}}));
   EXPECT_EQ(g_cww, nullptr);
 }
 

@@ -181,7 +181,7 @@ TEST_F(SegmentMoveTest, MovedSeparatorRepaintsTheLanesAroundItAndRefitsTheBoxes)
   EXPECT_TRUE(Painted({"lrect", 0, 175, 520, 475})) << "both lanes next to it";
   EXPECT_EQ(BoxAt(box).rect[1], 255);
   EXPECT_EQ(BoxAt(box).rect[3], 295);
-  EXPECT_TRUE(Painted({"reconnect", box, 0}));
+  EXPECT_TRUE(Painted({"lrect", 100, 280, 200, 320})) << "its arrows followed from the old place";
 }
 
 TEST_F(SegmentMoveTest, NewPositionIsClampedToThePage) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/diagramwin/core/button_release.h"
 #include "modelstudio/diagramwin/core/drag_completion.h"
 #include "modelstudio/diagramwin/core/relinking.h"
@@ -102,25 +101,35 @@ TEST_F(CompletionTest, ABoxInStateElevenIsDrawnNormalFirstAndSelectedWithItsArro
   }
 }
 
-TEST_F(CompletionTest, ABoxDropReconnectsItsArrowsOnlyWhenBoxesAreMovable) {
+TEST_F(CompletionTest, ABoxDropTakesItsArrowsAlongOnlyWhenBoxesAreMovable) {
   for (const BYTE movable : {BYTE{0}, BYTE{1}}) {
     SCOPED_TRACE(movable);
-    int reconnected = 0;
-    pm::arrows::UpkeepCalls upkeep;
-    upkeep.reconnectMovedDab = [&](HWND) { ++reconnected; };
-    pm::arrows::SetUpkeepCalls(upkeep);
     Page(kMethIdef0);
     m_->movable = movable;
     Box(100, 100, 200, 160);
+    // The box's output runs from its right side to the border.
+    const int out = AddH(-1, 130, 200, 400, 5, 5000, 0, -1);
+    Sort();
     g_editidx = 0;
+    // The drag left the box 30 to the right and 20 down of where it was.
+    g_svdab = page()->dabs[0];
+    int* r = page()->dabs[0].rect;
+    r[0] += 30, r[2] += 30, r[1] += 20, r[3] += 20;
     const BYTE flags = m_->dgrs[0].inuse;
     draws().clear();
-    Finish(8, 150, 130, 250, 180);
-    EXPECT_EQ(reconnected, movable);
+    Finish(8, 150, 130, 180, 150);
+    if (movable == 1) {
+      EXPECT_EQ(HOf(out)->x1, 230) << "the arrow leaves the moved box's side";
+      EXPECT_EQ(HOf(out)->y, 150);
+      EXPECT_EQ(HOf(out)->x2, 400);
+    } else {
+      EXPECT_EQ(HOf(out)->x1, 200) << "nothing reconnected";
+      EXPECT_EQ(HOf(out)->y, 130);
+    }
     EXPECT_EQ((m_->dgrs[0].inuse & kDiagDrawingChanged) != 0,
               movable == 1 || (flags & kDiagDrawingChanged));
     ASSERT_FALSE(draws().empty());
-    EXPECT_EQ(draws().back(), (DrawCall{0, -1, 1, 250, 180}));
+    EXPECT_EQ(draws().back(), (DrawCall{0, -1, 1, 180, 150}));
     EXPECT_EQ(g_substate, 0);
     EXPECT_EQ(g_editidx, 0) << "a box drop keeps the edited box";
   }

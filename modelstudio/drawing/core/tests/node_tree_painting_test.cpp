@@ -97,6 +97,17 @@ TEST_F(NodeTreeTest, OneLevelDrawsAndHitsNothing) {
   EXPECT_EQ(pm::drawing::get_ntree_hit(60, 120, nullptr), -1);
 }
 
+// A new organization chart has 99 levels and only its top box laid out: the
+// box is drawn and can be hit, so that the user can build the chart on it.
+TEST_F(NodeTreeTest, AChartWithOnlyItsTopBoxLaidOutDrawsAndHitsIt) {
+  Box(0, -1, 20, 20, 120, 50);
+  Rows({0});
+  tree_.numlevels = 99;
+  Paint();
+  EXPECT_EQ(RectsAt(20), 1) << "the top box";
+  EXPECT_EQ(pm::drawing::get_ntree_hit(60, 30, nullptr), 0);
+}
+
 TEST_F(NodeTreeTest, ConnectorsRunStraightOrAsElbows) {
   Box(0, -1, 40, 100, 120, 140);
   Box(1, 0, 100, 200, 160, 240);
