@@ -5,7 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "repository/dbaccess/dbclient/access_module.h"
+#include "repository/dbaccess/dbclient/ctlib_module.h"
+#include "repository/dbaccess/dbclient/dblib_module.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
+#include "repository/dbaccess/dbclient/sqlbase_module.h"
 
 namespace pm::dbclient {
 namespace {
@@ -43,6 +47,18 @@ int ColumnBind(SqlStruct* conn, const char* name, short bufferType, void* addres
     case Route::kOdbc:
       result = odbc::BindColumn(conn, column, bufferType, address, length, indicator);
       break;
+    case Route::kDbLib:
+      result = dblib::Bind(conn, BindKindOf(bufferType, logFlags), address,
+                           static_cast<int>(length), column);
+      break;
+    case Route::kCtLib:
+      result = ctlib::Bind(conn, BindKindOf(bufferType, logFlags), address,
+                           static_cast<int>(length), column, indicator);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Bind(conn, BindKindOf(bufferType, logFlags), address,
+                             static_cast<int>(length), column, indicator);
+      break;
     default:
       result = kUnbuilt;
       break;
@@ -76,8 +92,10 @@ int ParamBind(SqlStruct* conn, const char* name, short bufferType, short sqlType
       break;
     case Route::kDbLib:
     case Route::kCtLib:
+      result = 0;
+      break;
     case Route::kSqlBase:
-      result = shortOrTiny ? 0 : kUnbuilt;
+      result = shortOrTiny ? 0 : sqlbase::BindParam(conn, index, value, bufferType == 4 ? 8 : 2);
       break;
     case Route::kOdbc:
       result = odbc::BindParam(conn, index, bufferType, sqlType, size, 0, value, indicator,
@@ -159,8 +177,10 @@ int serverPrepare(HSQL conn, const char* sql) {
       result = odbc::Command(conn, sql);
       break;
     case Route::kOracle:
-    case Route::kSqlBase:
       result = kUnbuilt;
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Command(conn, sql);
       break;
     default:
       result = 2;
@@ -185,6 +205,18 @@ int serverCommand(HSQL conn, const char* sql, int) {
     case Route::kOdbc:
       result = odbc::Command(conn, sql);
       break;
+    case Route::kDbLib:
+      result = dblib::Command(conn, sql);
+      break;
+    case Route::kCtLib:
+      result = ctlib::Command(conn, sql, ctlib::kLanguageCommand);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Command(conn, sql);
+      break;
+    case Route::kAccess:
+      result = access::Command(conn, sql);
+      break;
     default:
       result = kUnbuilt;
       break;
@@ -207,6 +239,15 @@ int serverExec(HSQL conn) {
       break;
     case Route::kOdbc:
       result = odbc::Exec(conn);
+      break;
+    case Route::kDbLib:
+      result = dblib::Exec(conn);
+      break;
+    case Route::kCtLib:
+      result = ctlib::Exec(conn);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Exec(conn);
       break;
     default:
       result = kUnbuilt;
@@ -245,10 +286,19 @@ int serverResults(HSQL conn, SHORT* hasRows) {
       break;
     case Route::kCtLib:
       if (hasRows) *hasRows = 1;
-      result = kUnbuilt;
+      result = ctlib::Results(conn, hasRows);
       break;
     case Route::kOdbc:
       result = odbc::Results(conn);
+      break;
+    case Route::kDbLib:
+      result = dblib::Results(conn);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Results(conn);
+      break;
+    case Route::kAccess:
+      result = access::Results(conn);
       break;
     default:
       result = kUnbuilt;
@@ -260,7 +310,27 @@ int serverResults(HSQL conn, SHORT* hasRows) {
 }
 
 int serverFetchRow(HSQL conn) {
-  int result = RouteOf(conn) == Route::kOdbc ? odbc::FetchRow(conn) : 2;
+  int result;
+  switch (RouteOf(conn)) {
+    case Route::kOdbc:
+      result = odbc::FetchRow(conn);
+      break;
+    case Route::kDbLib:
+      result = dblib::FetchRow(conn);
+      break;
+    case Route::kCtLib:
+      result = ctlib::FetchRow(conn);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::FetchRow(conn);
+      break;
+    case Route::kAccess:
+      result = access::FetchRow(conn);
+      break;
+    default:
+      result = 2;
+      break;
+  }
   LogFetchRow(conn, result);
   return result;
 }
@@ -292,6 +362,15 @@ int serverCommandEnd(HSQL conn) {
       break;
     case Route::kOdbc:
       result = odbc::CommandEnd(conn);
+      break;
+    case Route::kDbLib:
+      result = dblib::CommandEnd(conn);
+      break;
+    case Route::kCtLib:
+      result = ctlib::CommandEnd(conn);
+      break;
+    case Route::kAccess:
+      result = access::CommandEnd(conn);
       break;
     default:
       result = kUnbuilt;
@@ -356,6 +435,16 @@ int serverBeginTransaction(HSQL conn) {
     case Route::kOdbc:
       result = odbc::Begin(conn);
       break;
+    case Route::kDbLib:
+    case Route::kCtLib:
+      result = serverExecString(conn, "BEGIN TRANSACTION", 1) == 1 ? 0 : 2;
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Begin(conn);
+      break;
+    case Route::kAccess:
+      result = access::Begin(conn);
+      break;
     default:
       result = kUnbuilt;
       break;
@@ -375,6 +464,18 @@ static int EndTransaction(HSQL conn, int rollback, const char* name) {
       break;
     case Route::kOdbc:
       result = odbc::Transact(conn, rollback);
+      break;
+    case Route::kDbLib:
+    case Route::kCtLib:
+      result = serverExecString(conn, rollback ? "ROLLBACK TRANSACTION" : "COMMIT TRANSACTION", 1) == 1
+                   ? 0
+                   : 2;
+      break;
+    case Route::kSqlBase:
+      result = rollback ? sqlbase::Rollback(conn) : sqlbase::Commit(conn);
+      break;
+    case Route::kAccess:
+      result = rollback ? access::Rollback(conn) : access::Commit(conn);
       break;
     default:
       result = kUnbuilt;
@@ -422,7 +523,34 @@ int serverBindString(HSQL conn, char* buffer, int size, int column, SqlIndicator
 }
 
 // --- Set from bound -----------------------------------------------------------
-// The ODBC rules; the other modules' entries wait for those modules (2).
+// The ODBC rules; DB-Library, CT-Library and SQLBase store the bound value
+// as it is, Access reads the column from its record set.
+
+namespace {
+bool StoresBoundValue(const SqlStruct* conn) {
+  Route r = RouteOf(conn);
+  return r == Route::kDbLib || r == Route::kCtLib || r == Route::kSqlBase;
+}
+
+// The bound text of DB-Library, CT-Library and SQLBase as a new heap text,
+// or null when the module's rule makes it none.
+char* BoundTextCopy(SqlStruct* conn, const char* bound, int size, SqlIndicator indicator) {
+  if (!bound || size <= 0) return nullptr;
+  std::string text(bound, strnlen(bound, static_cast<std::size_t>(size)));
+  switch (RouteOf(conn)) {
+    case Route::kCtLib:
+      if (indicator == -1 || text.find_first_not_of(" \t\r\n\f\v") == std::string::npos)
+        return nullptr;
+      break;
+    case Route::kSqlBase:
+      if (indicator == 7) return nullptr;
+      break;
+    default:
+      break;
+  }
+  return text.empty() ? nullptr : HeapCopy(text);
+}
+}  // namespace
 
 int serverSetFromBoundInt(HSQL conn, SHORT bound, SqlIndicator indicator, SHORT* variable,
                           SHORT defaultValue, int column) {
@@ -430,6 +558,13 @@ int serverSetFromBoundInt(HSQL conn, SHORT bound, SqlIndicator indicator, SHORT*
   if (IsOdbc(conn) && variable) {
     *variable = indicator == -1 ? defaultValue : bound;
     result = 0;
+  } else if (StoresBoundValue(conn) && variable) {
+    *variable = bound;
+    result = 0;
+  } else if (RouteOf(conn) == Route::kAccess && variable) {
+    LONG number = 0;
+    result = access::ColumnNumber(conn, column, &number);
+    if (result == 0) *variable = static_cast<SHORT>(number);
   }
   LogCall(conn, "serverSetFromBoundInt", nullptr, result, column);
   return result;
@@ -441,6 +576,11 @@ int serverSetFromBoundLong(HSQL conn, LONG bound, SqlIndicator indicator, LONG* 
   if (IsOdbc(conn) && variable) {
     *variable = indicator == -1 ? 0 : bound;
     result = 0;
+  } else if (StoresBoundValue(conn) && variable) {
+    *variable = bound;
+    result = 0;
+  } else if (RouteOf(conn) == Route::kAccess && variable) {
+    result = access::ColumnNumber(conn, column, variable);
   }
   LogCall(conn, "serverSetFromBoundLong", nullptr, result, column);
   return result;
@@ -464,6 +604,14 @@ int serverSetFromBoundChar(HSQL conn, char bound, SqlIndicator indicator, char* 
   if (IsOdbc(conn) && variable) {
     *variable = indicator == -1 ? 0 : bound;
     result = 0;
+  } else if (StoresBoundValue(conn) && variable) {
+    *variable = bound;
+    result = 0;
+  } else if (RouteOf(conn) == Route::kAccess && variable) {
+    char* text = nullptr;
+    result = access::ColumnText(conn, column, &text);
+    if (result == 0) *variable = text ? text[0] : 0;
+    std::free(text);
   }
   LogCall(conn, "serverSetFromBoundChar", nullptr, result, column);
   return result;
@@ -480,6 +628,12 @@ int serverSetFromBoundString(HSQL conn, const char* bound, int size, SqlIndicato
       if (n > 0) *text = HeapCopy(std::string(bound, n));
     }
     result = 0;
+  } else if (StoresBoundValue(conn) && text) {
+    *text = BoundTextCopy(conn, bound, size, indicator);
+    result = 0;
+  } else if (RouteOf(conn) == Route::kAccess && text) {
+    *text = nullptr;
+    result = access::ColumnText(conn, column, text);
   }
   LogCall(conn, "serverSetFromBoundString", text && *text ? *text : nullptr, result, column);
   return result;
@@ -489,6 +643,22 @@ int serverRetrieveText(HSQL conn, int column, char** text) {
   if (text) *text = nullptr;
   int result = 2;
   if (IsOdbc(conn) && text) result = odbc::RetrieveText(conn, column, text);
+  switch (RouteOf(conn)) {
+    case Route::kDbLib:
+      result = dblib::RetrieveText(conn, column, text);
+      break;
+    case Route::kCtLib:
+      result = ctlib::RetrieveText(conn, column, text);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::RetrieveText(conn, column, text);
+      break;
+    case Route::kAccess:
+      if (text) result = access::ColumnText(conn, column, text);
+      break;
+    default:
+      break;
+  }
   LogCall(conn, "serverRetrieveText", text && *text ? *text : nullptr, result, column);
   return result;
 }
@@ -581,6 +751,10 @@ int AppServerGetRtmVal(HSQL conn, int column, HRTM table, HRTMROW row) {
       return 0;
     case Route::kOdbc:
       return odbc::GetRtmVal(conn, column, table, row);
+    case Route::kDbLib:
+      return dblib::GetRtmVal(conn, column, table, row);
+    case Route::kCtLib:
+      return ctlib::GetRtmVal(conn, column, table, row);
     default:
       return kUnbuilt;
   }

@@ -8,7 +8,11 @@
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "repository/dbaccess/dbclient/access_module.h"
+#include "repository/dbaccess/dbclient/ctlib_module.h"
+#include "repository/dbaccess/dbclient/dblib_module.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
+#include "repository/dbaccess/dbclient/sqlbase_module.h"
 #include "repository/dbaccess/dbclient/procedure_host.h"
 
 namespace pm::dbclient {
@@ -330,6 +334,18 @@ int serverInitServers(HSQL conn, LONG_PTR) {
     case Route::kOdbc:
       result = odbc::Init(conn);
       break;
+    case Route::kDbLib:
+      result = dblib::Init(conn);
+      break;
+    case Route::kCtLib:
+      result = ctlib::Init(conn);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Init(conn);
+      break;
+    case Route::kAccess:
+      result = access::Init(conn);
+      break;
     case Route::kOracle:
       conn->UseOci8 = 0;
       result = UnbuiltModuleInit(conn);
@@ -342,8 +358,8 @@ int serverInitServers(HSQL conn, LONG_PTR) {
   return result;
 }
 
-int serverOpenDatabase(HSQL conn, const char* database, int, const char* user, const char* password,
-                       const char*, int prompt, int) {
+int serverOpenDatabase(HSQL conn, const char* database, int windowsAuth, const char* user,
+                       const char* password, const char* server, int prompt, int accessOption) {
   int result = kUnbuilt;
   switch (RouteOf(conn)) {
     case Route::kNone:
@@ -352,6 +368,18 @@ int serverOpenDatabase(HSQL conn, const char* database, int, const char* user, c
     case Route::kOdbc:
       // The Informix SE probe of server type 18 comes with the Informix module.
       result = odbc::Open(conn, database, user, password, ::GetFocus(), prompt);
+      break;
+    case Route::kDbLib:
+      result = dblib::Open(conn, database, user, password, server, windowsAuth);
+      break;
+    case Route::kCtLib:
+      result = ctlib::Open(conn, database, user, password, server);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Open(conn, database, user, password);
+      break;
+    case Route::kAccess:
+      result = access::Open(conn, database, user, password, server, accessOption);
       break;
     default:
       break;
@@ -363,7 +391,25 @@ int serverOpenDatabase(HSQL conn, const char* database, int, const char* user, c
 
 int serverCloseDatabase(HSQL conn) {
   int result = kUnbuilt;
-  if (RouteOf(conn) == Route::kOdbc) result = odbc::Close(conn);
+  switch (RouteOf(conn)) {
+    case Route::kOdbc:
+      result = odbc::Close(conn);
+      break;
+    case Route::kDbLib:
+      result = dblib::Close(conn);
+      break;
+    case Route::kCtLib:
+      result = ctlib::Close(conn);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Close(conn);
+      break;
+    case Route::kAccess:
+      result = access::Close(conn);
+      break;
+    default:
+      break;
+  }
   if (!conn) result = 2;
   LogCall(conn, "serverCloseDatabase", nullptr, result);
   return result;
@@ -373,7 +419,25 @@ int serverCleanup(HSQL* handle) {
   if (!handle || !*handle) return 2;
   SqlStruct* conn = *handle;
   ReleaseHostState(conn);
-  if (RouteOf(conn) == Route::kOdbc) odbc::Cleanup(conn);
+  switch (RouteOf(conn)) {
+    case Route::kOdbc:
+      odbc::Cleanup(conn);
+      break;
+    case Route::kDbLib:
+      dblib::Cleanup(conn);
+      break;
+    case Route::kCtLib:
+      ctlib::Cleanup(conn);
+      break;
+    case Route::kSqlBase:
+      sqlbase::Cleanup(conn);
+      break;
+    case Route::kAccess:
+      access::Cleanup(conn);
+      break;
+    default:
+      break;
+  }
   if (conn->ClientLibrary && conn->DbmsKind != 174) ::FreeLibrary(conn->ClientLibrary);
   conn->ClientLibrary = nullptr;
   FreeText(conn->Login);
