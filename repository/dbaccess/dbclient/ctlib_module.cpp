@@ -383,6 +383,8 @@ int Results(SqlStruct* conn, SHORT* hasRows) {
   LONG type = 0;
   int result = 0;
   if (CALL(m, ct_results)(m->command, &type) == kSucceed) {
+    // Columns are bound per result set.
+    m->indicators.clear();
     switch (type) {
       case kRowResult:
         if (g_commandKind == kRpcCommand) {
@@ -398,6 +400,7 @@ int Results(SqlStruct* conn, SHORT* hasRows) {
         SqlIndicator indicator = 0;
         serverBindInt(conn, &bound, 1, &indicator);
         while (serverFetchRow(conn) == 0) serverSetFromBoundInt(conn, bound, indicator, &value, 0, 1);
+        m->indicators.clear();  // the indicator above lives no longer
         if (value != 0) m->status = 2;
         if (hasRows) *hasRows = 0;
         break;

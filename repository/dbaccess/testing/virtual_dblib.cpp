@@ -100,8 +100,9 @@ void FillBinds() {
   }
 }
 
-// Civil date of a day count from 1 January 1900.
-void CivilOf(long days1900, int* year, int* month, int* day, int* yday, int* wday) {
+}  // namespace
+
+void CivilDate(long days1900, int* year, int* month, int* day, int* yday, int* wday) {
   long z = days1900 - 25567 + 719468;  // from 1970, shifted to 0000-03-01
   long era = (z >= 0 ? z : z - 146096) / 146097;
   long doe = z - era * 146097;
@@ -120,6 +121,8 @@ void CivilOf(long days1900, int* year, int* month, int* day, int* yday, int* wda
   *yday = before[m - 1] + static_cast<int>(d) - 1 + (leap && m > 2 ? 1 : 0);
   *wday = static_cast<int>(((days1900 % 7) + 8) % 7);  // 1 January 1900 was a Monday
 }
+
+namespace {
 
 // --- Entries ------------------------------------------------------------------
 
@@ -277,7 +280,7 @@ int v_dbdatecrack(DbProcess, void* record, const void* value) {
   std::memcpy(&days, value, 4);
   std::memcpy(&ticks, static_cast<const BYTE*>(value) + 4, 4);
   int y, m, d, yday, wday;
-  CivilOf(days, &y, &m, &d, &yday, &wday);
+  CivilDate(days, &y, &m, &d, &yday, &wday);
   std::uint32_t seconds = ticks / 300;
   if (g->sybaseDateRecords) {
     SybDateRec r{};

@@ -75,4 +75,8 @@ std::string DblibShortDate(unsigned days, unsigned minutes);
 // An 8-byte date-time: days since 1 January 1900 and 1/300 seconds.
 std::string DblibLongDate(std::int32_t days, std::uint32_t ticks);
 
+// The civil date of a day count from 1 January 1900: month 1-12, day of
+// year from 0, weekday Sunday = 0.
+void CivilDate(long days1900, int* year, int* month, int* day, int* yday, int* wday);
+
 }  // namespace pm::dbtest
