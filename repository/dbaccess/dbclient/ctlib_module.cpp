@@ -112,7 +112,8 @@ bool Describe(CtlibModule* m, int n) {
   if (c.buffer) return true;
   if (CALL(m, ct_describe)(m->command, n, &c.format) != kSucceed) return false;
   c.format.name[sizeof c.format.name - 1] = 0;
-  std::size_t size = static_cast<std::size_t>(std::max<LONG>(c.format.maxlength, 1));
+  // Room for a date-time whatever length the column states.
+  std::size_t size = static_cast<std::size_t>(std::max<LONG>(c.format.maxlength, 8));
   c.buffer = static_cast<BYTE*>(std::calloc(size + 1, 1));
   if (!c.buffer) return false;
   return CALL(m, ct_bind)(m->command, n, &c.format, c.buffer, &c.copied, &c.indicator) == kSucceed;
