@@ -74,7 +74,9 @@ void Output(Input& in, HSQL conn, int index) {
 void Dblib(Input& in) {
   static const int kTypes[] = {35, 47, 45, 48, 52, 56, 58, 61, 62, 99};
   pm::dbtest::VirtualDblib lib;
-  lib.sybaseDateRecords = in.Byte() & 1;
+  // Each library fills the date record of its own kind.
+  const int kind = (in.Byte() & 1) ? 173 : 172;
+  lib.sybaseDateRecords = kind == 173;
   int columns = 1 + in.Byte() % 8;
   pm::dbtest::DblibResultSet set;
   std::vector<pm::dbtest::DblibCell> row;
@@ -99,7 +101,6 @@ void Dblib(Input& in) {
   pm::dbtest::InstallVirtualDblib(&lib);
   pm::dbclient::dblib::ResetForTests();
   HSQL conn = nullptr;
-  int kind = (in.Byte() & 1) ? 173 : 172;
   serverInitSqlStruct(&conn, 0, 0, 9, kind, kind == 173 ? 11 : 8, 0, 0, "x", 0, nullptr);
   if (serverInitServers(conn, 0) == 0 &&
       serverOpenDatabase(conn, nullptr, 0, "u", "p", "s", 0, 0) == 0 &&

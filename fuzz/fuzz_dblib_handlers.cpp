@@ -1,8 +1,8 @@
 // The DB-Library message and error handlers over arbitrary numbers, states,
 // severities, texts and process handles: the handles of open connections
 // with and without callbacks, of no connection, and null, also while a
-// connection opens. No crash, and a handler answers 0 (messages) or 2
-// (errors) whatever it gets.
+// connection opens. No crash; the message handler answers 0, the error
+// handler 2 (cancel), or 0 for what it drops while a connection opens.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -121,8 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       int osError = (pick & 16) ? -1 : in.Number();
       std::string text = in.Text();
       std::string osText = in.Text();
-      Check(dbwinErrorHandler(process, severity, error, osError, text.c_str(),
-                              (pick & 32) ? nullptr : osText.c_str()) == 2);
+      // 0 for an error dropped while a connection opens, else 2 (cancel).
+      int answer = dbwinErrorHandler(process, severity, error, osError, text.c_str(),
+                                     (pick & 32) ? nullptr : osText.c_str());
+      Check(answer == 2 || (answer == 0 && pending));
     }
   }
 

@@ -4,10 +4,8 @@
 // a record set is open.
 #include "repository/dbaccess/dbclient/access_module.h"
 
-#include <cstdlib>
-#include <strings.h>
-
 #include "platform/core/messages.h"
+#include "repository/dbaccess/dbclient/client_entries.h"
 
 namespace pm::dbclient::access {
 namespace {
@@ -75,7 +73,7 @@ int Close(SqlStruct* conn) {
 int Command(SqlStruct* conn, const char* sql) {
   DaoOperations* ops = Ops(conn);
   if (!ops || !sql) return 2;
-  if (strncasecmp(sql, "SELECT", 6) == 0) {
+  if (StartsWithNoCase(sql, "SELECT")) {
     if (!ops->openRecordSet) return 2;
     int ok = ops->openRecordSet(conn->ModuleData, sql);
     if (ok) g_recordSetOpen = true;

@@ -1,6 +1,7 @@
 // Entry lookup and text copies shared by the client modules.
 #include "repository/dbaccess/dbclient/client_entries.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -43,6 +44,14 @@ RtmTime ToRtmTime(const pm::platform::CalendarTime& t) {
   r.tm_yday = t.tm_yday;
   r.tm_isdst = t.tm_isdst;
   return r;
+}
+
+bool StartsWithNoCase(const char* text, const char* keyword) {
+  if (!text) return false;
+  for (; *keyword; ++text, ++keyword) {
+    if (std::toupper(static_cast<unsigned char>(*text)) != *keyword) return false;
+  }
+  return true;
 }
 
 void TrimTrailingBlanks(std::string* text) {

@@ -39,6 +39,9 @@ char* HeapText(const std::string& text);
 // The result-table form of a calendar record.
 RtmTime ToRtmTime(const pm::platform::CalendarTime& t);
 
+// Whether a text starts with an upper-case keyword, in any case.
+bool StartsWithNoCase(const char* text, const char* keyword);
+
 // Cuts trailing blanks.
 void TrimTrailingBlanks(std::string* text);
 

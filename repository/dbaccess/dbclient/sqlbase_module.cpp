@@ -79,13 +79,6 @@ const char* SkipWhite(const char* p) {
   return p;
 }
 
-bool StartsWithNoCase(const char* text, const char* keyword) {
-  for (; *keyword; ++text, ++keyword) {
-    if (std::toupper(static_cast<unsigned char>(*text)) != *keyword) return false;
-  }
-  return true;
-}
-
 // The word at p (up to white space); p moves past it.
 std::string Word(const char*& p) {
   const char* start = p;

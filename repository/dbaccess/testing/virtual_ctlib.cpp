@@ -194,7 +194,8 @@ LONG v_ct_get_data(CsCommand command, LONG item, void* buffer, LONG size, LONG* 
     c.dataItem = item;
     c.dataOffset = 0;
   }
-  std::string v = cell && *cell ? **cell : "";
+  static const std::string kNone;
+  const std::string& v = cell && *cell ? **cell : kNone;
   std::size_t n = std::min<std::size_t>({v.size() - std::min(v.size(), c.dataOffset), g->pieceSize,
                                          static_cast<std::size_t>(size)});
   std::memcpy(buffer, v.data() + c.dataOffset, n);
