@@ -27,16 +27,16 @@ enum Entry {
       kEntryCount
 };
 
-struct EntrySpec {
+struct EntryInfo {
   int library;  // 0 LIBCT.DLL, 1 LIBCS.DLL
   bool appServerOnly;
   const char* name;
 };
 
-constexpr EntrySpec kEntries[] = {
-#define PM_CTLIB_SPEC(library, appServer, name, result, args) {library, appServer != 0, #name},
-    PM_CTLIB_ENTRIES(PM_CTLIB_SPEC)
-#undef PM_CTLIB_SPEC
+constexpr EntryInfo kEntries[] = {
+#define PM_CTLIB_INFO(library, appServer, name, result, args) {library, appServer != 0, #name},
+    PM_CTLIB_ENTRIES(PM_CTLIB_INFO)
+#undef PM_CTLIB_INFO
 };
 
 constexpr LONG kForceExit = 300;
@@ -222,7 +222,7 @@ int Init(SqlStruct* conn) {
   m->csLibrary = cs;
   g_fallback = conn;
   for (int i = 0; i < kEntryCount; ++i) {
-    const EntrySpec& e = kEntries[i];
+    const EntryInfo& e = kEntries[i];
     if (e.appServerOnly && !conn->IsAppServer) continue;
     m->entries[i] = ResolveClientEntry(e.library == 0 ? ct : cs, e.name, 0);
     if (!m->entries[i]) {

@@ -26,16 +26,16 @@ enum Entry {
       kEntryCount
 };
 
-struct EntrySpec {
+struct EntryInfo {
   const char* name;
   int ordinal;
   int kind;  // 0 required, 1 optional, 2 Sybase 4+ only
 };
 
-constexpr EntrySpec kEntries[] = {
-#define PM_DBLIB_SPEC(name, ordinal, kind, result, args) {#name, ordinal, kind},
-    PM_DBLIB_ENTRIES(PM_DBLIB_SPEC)
-#undef PM_DBLIB_SPEC
+constexpr EntryInfo kEntries[] = {
+#define PM_DBLIB_INFO(name, ordinal, kind, result, args) {#name, ordinal, kind},
+    PM_DBLIB_ENTRIES(PM_DBLIB_INFO)
+#undef PM_DBLIB_INFO
 };
 
 struct DblibModule {
@@ -222,7 +222,7 @@ int Init(SqlStruct* conn) {
   m->file = file;
   conn->ModuleData = m;
   for (int i = 0; i < kEntryCount; ++i) {
-    const EntrySpec& e = kEntries[i];
+    const EntryInfo& e = kEntries[i];
     if (e.kind == 2 && !sybase4) continue;
     m->entries[i] = ResolveClientEntry(library, e.name, e.ordinal);
     if (!m->entries[i] && e.kind != 1) {
