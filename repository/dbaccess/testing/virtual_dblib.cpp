@@ -190,7 +190,8 @@ int v_dbsqlexec(DbProcess process) {
   s = Session{0, nullptr, 0, nullptr, {}, s.sentRows, s.loginCount};
   for (const DblibMessage& m : g->messagesOnExec) {
     if (g->messageHandler)
-      g->messageHandler(process, m.number, m.state, m.severity, m.text.c_str(), "srv", "", 0);
+      g->messageHandler(g->messagesWithoutProcess ? nullptr : process, m.number, m.state,
+                        m.severity, m.text.c_str(), "srv", "", 0);
   }
   return g->execResult;
 }

@@ -48,6 +48,7 @@ struct VirtualDblib {
   std::optional<long> returnStatus;  // reported by dbhasretstat / dbretstatus
   std::vector<DblibCell> outputs;    // values of dbretdata, from 1
   std::vector<DblibMessage> messagesOnExec;  // sent to the message handler by dbsqlexec
+  bool messagesWithoutProcess = false;       // ... with a null process handle
   // What the module did: one text per call, "name" or "name:arguments".
   std::vector<std::string> calls;
   int locked = 0;  // lock depth; never below 0

@@ -543,6 +543,27 @@ TEST_F(Dblib, MessagesReachTheirOwnConnectionByTheWholeProcessHandle) {
   CloseHosts();
 }
 
+TEST_F(Dblib, AMessageWithoutItsProcessGoesToTheConnectionExecuting) {
+  Install();
+  HSQL a = Host(172, 8);
+  HSQL b = Host(172, 8);
+  lib_.messagesOnExec = {{8153, 1, 10, "Warning: null value eliminated"}};
+  lib_.messagesWithoutProcess = true;
+  reports_.clear();
+  ASSERT_EQ(serverExecString(b, "select max(x) from t", 0), 1);
+  ASSERT_EQ(serverExecString(a, "select max(x) from t", 0), 1);
+  ASSERT_EQ(reports_.size(), 2u);
+  EXPECT_EQ(reports_[0].conn, b);
+  EXPECT_EQ(reports_[1].conn, a);
+  // A call-set connection takes what no process names.
+  HSQL app = Connect();
+  reports_.clear();
+  ASSERT_EQ(serverExecString(a, "select max(x) from t", 0), 1);
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].conn, app);
+  CloseHosts();
+}
+
 TEST_F(Dblib, MessageHandlerDropsWhatItMustAndShowsTheRest) {
   // Severity 0 while the connection opens, and 515 with state 3 and
   // severity 16 always, are dropped.
