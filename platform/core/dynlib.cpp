@@ -265,6 +265,12 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
   std::lock_guard<std::recursive_mutex> guard(l.lock);
   std::string library = ModuleName(module);
   if (IS_INTRESOURCE(procName)) {
+    auto position = reinterpret_cast<ULONG_PTR>(procName);
+    // A virtual library answers a position it lists as "#<number>".
+    if (Loaded* e = FindLoaded(l, module); e && e->symbols) {
+      auto s = e->symbols->find("#" + std::to_string(position));
+      if (s != e->symbols->end() && s->second) return s->second;
+    }
     // By export position: through the position table the library declares.
     FARPROC byPosition = ProcByPosition(module, static_cast<WORD>(reinterpret_cast<ULONG_PTR>(procName)));
     if (!byPosition) {

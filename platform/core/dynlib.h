@@ -46,7 +46,8 @@ using VirtualSymbols = std::map<std::string, FARPROC>;
 
 // Registers (or replaces) a virtual library: LoadLibrary of that name (any
 // spelling of it, see ModuleKey) then answers its module handle without
-// touching a file, and GetProcAddress looks symbols up in the table.
+// touching a file, and GetProcAddress looks symbols up in the table; an
+// entry named "#<number>" answers GetProcAddress by that export position.
 PLATFORM_CORE_API void RegisterVirtualLibrary(std::string_view name, VirtualSymbols symbols);
 PLATFORM_CORE_API void UnregisterVirtualLibrary(std::string_view name);
 

@@ -152,6 +152,23 @@ TEST_F(DynLib, VirtualLibraryStandsInWithoutAFile) {
   EXPECT_EQ(GetModuleHandle("addinmanager.dll"), nullptr);
 }
 
+TEST_F(DynLib, VirtualLibraryAnswersExportPositionsItLists) {
+  RegisterVirtualLibrary("bynumber.dll", {{"#58", AsFarProc(&FakeAdd)},
+                                          {"DynTestAdd", AsFarProc(&FakeRunAddInMgr)}});
+  HMODULE h = LoadLibrary("BYNUMBER.DLL");
+  ASSERT_NE(h, nullptr);
+  auto add = reinterpret_cast<AddFn>(GetProcAddress(h, MAKEINTRESOURCE(58)));
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add(5, 3), 2);
+  // A position it does not list is missing, and so is the position's text
+  // as a name of its own.
+  EXPECT_EQ(GetProcAddress(h, MAKEINTRESOURCE(59)), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+  EXPECT_EQ(GetProcAddress(h, "58"), nullptr);
+  FreeLibrary(h);
+  UnregisterVirtualLibrary("bynumber.dll");
+}
+
 TEST_F(DynLib, VirtualLibraryIsFoundBeforeTheFile) {
   RegisterVirtualLibrary("DYNTESTLIB.DLL", {{"DynTestAdd", AsFarProc(&FakeAdd)}});
   HMODULE h = LoadLibrary("dyntestlib");

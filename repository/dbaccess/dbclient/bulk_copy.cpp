@@ -9,6 +9,7 @@
 #include <string>
 
 #include "repository/dbaccess/dbclient/call_set_internal.h"
+#include "repository/dbaccess/dbclient/dblib_module.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
 
 namespace pm::dbclient {
@@ -20,6 +21,9 @@ constexpr std::size_t kBatchText = 24576;
 bool IsFileType(const SqlStruct* conn) {
   return conn->ServerType >= 1 && (conn->ServerType <= 5 || conn->ServerType == 16);
 }
+
+// DB-Library connections to Microsoft SQL Server copy natively.
+bool NativeBulkCopy(const SqlStruct* conn) { return conn->ServerType == 9 && conn->DbmsKind != 173; }
 
 bool RowByRow(const SqlStruct* conn) {
   return conn->DbmsKind == 179 || conn->DbmsKind == 200 || conn->DbmsKind == 201;
@@ -300,9 +304,14 @@ extern "C" {
 int AppServerBulkCopyInit(HSQL conn, const char* table, int mode) {
   if (!conn || !table) return 2;
   if (IsFileType(conn)) return 0;
-  if (conn->ServerType == 9 && conn->DbmsKind != 173) return kUnbuilt;
   conn->BulkMode = static_cast<SHORT>(mode);
   conn->BulkStarted = 0;
+  if (NativeBulkCopy(conn)) {
+    FreeSlots(conn);
+    conn->ParamCount = 0;
+    conn->RowsSent = 0;
+    return dblib::BulkInit(conn, table);
+  }
   // The template: the table in the first "%s"; the other two are where the
   // column and value lists go.
   std::string format = ServerInsertFormat(conn->ServerTypeInfo);
@@ -334,10 +343,15 @@ int AppServerBulkCopyBind(HSQL conn, void* value, int terminator, const char* co
                           DWORD flags, LONG length) {
   if (!conn) return 2;
   if (IsFileType(conn)) return 0;
-  if (conn->ServerType == 9 && conn->DbmsKind != 173) return kUnbuilt;
   if (flags & kParamSkip) return 0;
   if (index < 1 || index > kParamSlots || !conn->Params) return 2;
   AppServerParam& p = conn->Params[index - 1];
+  if (NativeBulkCopy(conn)) {
+    // The terminator byte lives in the slot, where the library reads it.
+    p.Buffer[0] = static_cast<BYTE>(terminator);
+    int rc = dblib::BulkBind(conn, value, terminator ? p.Buffer : nullptr, index, flags, length);
+    if (rc != 0) return rc;
+  }
   if (p.Number == 0) {
     conn->ParamCount = std::max<LONG>(conn->ParamCount, index);
     p.Number = static_cast<SHORT>(index);
@@ -384,7 +398,12 @@ int AppServerBulkCopySetNull(HSQL conn, int index, int isNull) {
   if (IsFileType(conn)) return 0;
   AppServerParam& p = conn->Params[index - 1];
   p.NullIndicator = isNull ? -1 : 0;
-  if (conn->ServerType == 9) return kUnbuilt;
+  if (NativeBulkCopy(conn)) {
+    if (p.Number == 0) return 2;
+    DWORD flags = isNull ? (p.Flags | kParamNull) : (p.Flags & ~kParamNull);
+    return dblib::BulkBind(conn, p.Value, p.Buffer[0] ? p.Buffer : nullptr, index, flags,
+                           p.BindLength);
+  }
   if (conn->DbmsKind == 179) {
     if (isNull)
       p.Flags |= kParamNull;
@@ -397,7 +416,7 @@ int AppServerBulkCopySetNull(HSQL conn, int index, int isNull) {
 int AppServerBulkCopySend(HSQL conn) {
   if (!conn) return 2;
   if (IsFileType(conn)) return 0;
-  if (conn->ServerType == 9 && conn->DbmsKind != 173) return kUnbuilt;
+  if (NativeBulkCopy(conn)) return dblib::BulkSend(conn);
   if (conn->DbmsKind == 174) return OracleSend(conn);
   if (RowByRow(conn)) return SendOneRow(conn);
   if (conn->BulkMode != 1) return 0;
@@ -407,6 +426,7 @@ int AppServerBulkCopySend(HSQL conn) {
 LONG AppServerBulkCopyBatch(HSQL conn) {
   if (!conn) return 0;
   if (IsFileType(conn)) return 0;
+  if (NativeBulkCopy(conn)) return dblib::BulkBatch(conn);
   Flush(conn);
   LONG rows = conn->RowsSent;
   conn->RowsSent = 0;
@@ -418,8 +438,13 @@ LONG AppServerBulkCopyDone(HSQL conn) {
   if (IsFileType(conn)) return 0;
   conn->BulkMode = 0;
   conn->BulkStarted = 0;
-  Flush(conn);
-  LONG rows = conn->RowsSent;
+  LONG rows = 0;
+  if (NativeBulkCopy(conn)) {
+    rows = dblib::BulkDone(conn);
+  } else {
+    Flush(conn);
+    rows = conn->RowsSent;
+  }
   conn->RowsSent = 0;
   FreeSlots(conn);
   conn->ParamCount = 0;

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "repository/dbaccess/dbclient/call_set_internal.h"
+#include "repository/dbaccess/dbclient/ctlib_module.h"
+#include "repository/dbaccess/dbclient/dblib_module.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
 #include "repository/dbaccess/dbclient/oracle_module.h"
 #include "repository/dbaccess/dbclient/procedure_host.h"
@@ -353,6 +355,8 @@ int CloseAppServer(HSQL conn) {
 int IsAppServerConnected(HSQL conn) {
   if (!conn || IsFileType(conn)) return 0;
   if (RouteOf(conn) == Route::kOracle) return oracle::IsConnected(conn);
+  if (conn->ServerType == 9) return dblib::IsConnected(conn);
+  if (conn->ServerType == 10) return ctlib::IsConnected(conn);
   return RouteOf(conn) == Route::kOdbc ? odbc::IsConnected(conn) : 0;
 }
 
@@ -425,6 +429,8 @@ int AppServerCancel(HSQL conn) {
   if (!conn) return 2;
   if (RouteOf(conn) == Route::kOdbc) return odbc::FreeStatement(conn);
   if (RouteOf(conn) == Route::kOracle) return oracle::Cancel(conn);
+  if (conn->ServerType == 9) return dblib::Cancel(conn);
+  if (conn->ServerType == 10) return ctlib::Cancel(conn);
   return kUnbuilt;
 }
 
@@ -442,7 +448,8 @@ int AppServerInitCall(HSQL conn, const char* procedure) {
   if (!conn || !procedure) return 2;
   conn->BulkMode = 0;
   LogInitCall(procedure);
-  if (conn->ServerType == 9 || conn->ServerType == 10) return kUnbuilt;
+  if (conn->ServerType == 9) return dblib::InitCall(conn, procedure);
+  if (conn->ServerType == 10) return ctlib::Command(conn, procedure, ctlib::kRpcCommand);
   EndHostCall(conn);
   // The template: the procedure name in the first "%s"; the position of
   // the second is kept for the argument list.
@@ -475,7 +482,12 @@ int AppServerSetParam(HSQL conn, int index, DWORD flags, void* value, LONG lengt
                       LONG* indicator) {
   if (indicator) *indicator = 0;
   if (!conn) return 2;
-  if (conn->ServerType == 9 || conn->ServerType == 10) return kUnbuilt;
+  if (conn->ServerType == 9 || conn->ServerType == 10) {
+    DWORD native = flags & ~(kParamArraySize | kParamArray);
+    LogSetParam(index, flags, length, value);
+    return conn->ServerType == 9 ? dblib::SetParam(conn, native, length, value)
+                                 : ctlib::SetParam(conn, native, length, value);
+  }
   if (!conn->Params) return 2;
   if (index < 0) index = conn->ParamCount;
   if (index >= kParamSlots) return 2;
@@ -550,7 +562,8 @@ int AppServerSetParam(HSQL conn, int index, DWORD flags, void* value, LONG lengt
 int AppServerCallExecute(HSQL conn) {
   if (!conn) return 2;
   LogCallExecute();
-  if (conn->ServerType == 9 || conn->ServerType == 10) return kUnbuilt;
+  if (conn->ServerType == 9) return dblib::CallExecute(conn);
+  if (conn->ServerType == 10) return serverExec(conn);
   if (conn->ServerType == 13 && conn->ParamCount < kParamSlots) {
     AppServerParam& p = conn->Params[conn->ParamCount];
     p = AppServerParam();
@@ -586,7 +599,7 @@ int AppServerCallExecute(HSQL conn) {
 
 int AppServerRowBind(HSQL conn, int) {
   if (!conn) return 2;
-  if (conn->ServerType == 10) return kUnbuilt;
+  if (conn->ServerType == 10) return ctlib::RowBind(conn);
   if (conn->ServerType == 9 || IsFileType(conn)) return 0;
   if (conn->HostCall) return 0;
   int rc = BindAllSlots(conn);
@@ -598,6 +611,9 @@ int AppServerSPReturn(HSQL conn, int index, DWORD flags, void* buffer, LONG leng
   if (!conn || !buffer || index < 0 || index >= kParamSlots) return 2;
   if (conn->HostCall) return HostOutput(conn, index, flags, buffer, length);
   if (RouteOf(conn) == Route::kOracle) return oracle::SPReturn(conn, index, flags, buffer);
+  if (IsFileType(conn)) return 0;
+  if (conn->ServerType == 9) return dblib::SPReturn(conn, index, flags, buffer, length);
+  if (conn->ServerType == 10) return ctlib::SPReturn(conn, index, flags, buffer, length);
   if (RouteOf(conn) != Route::kOdbc) return kUnbuilt;
   // Outputs bound input-output are in the caller's buffers; a date-time
   // comes from its position's time-stamp buffer.
@@ -612,15 +628,19 @@ int AppServerProcessColDefinitions(HSQL conn) {
 }
 
 int AppServerGetRetColsNum(HSQL conn) {
-  int n = RouteOf(conn) == Route::kOdbc     ? odbc::ColumnCount(conn)
-          : RouteOf(conn) == Route::kOracle ? oracle::ColumnCount(conn)
-                                            : 0;
+  int n = 0;
+  if (RouteOf(conn) == Route::kOdbc) n = odbc::ColumnCount(conn);
+  if (RouteOf(conn) == Route::kOracle) n = oracle::ColumnCount(conn);
+  if (RouteOf(conn) == Route::kDbLib) n = dblib::RetColsNum(conn);
+  if (RouteOf(conn) == Route::kCtLib) n = ctlib::RetColsNum(conn);
   LogCall(conn, "AppServerGetRetColsNum", nullptr, n);
   return n;
 }
 
 int AppServerRetColType(HSQL conn, int column) {
   if (RouteOf(conn) == Route::kOracle) return oracle::ColumnType(conn, column);
+  if (RouteOf(conn) == Route::kDbLib) return dblib::RetColType(conn, column);
+  if (RouteOf(conn) == Route::kCtLib) return ctlib::RetColType(conn, column);
   if (RouteOf(conn) != Route::kOdbc) return -1;
   return odbc::ColumnType(conn, column);
 }
@@ -631,6 +651,10 @@ const char* AppServerRetColName(HSQL conn, int column) {
     name = oracle::ColumnName(conn, column);
   else if (RouteOf(conn) == Route::kOdbc)
     name = odbc::ColumnName(conn, column);
+  else if (RouteOf(conn) == Route::kDbLib)
+    name = dblib::RetColName(conn, column);
+  else if (RouteOf(conn) == Route::kCtLib)
+    name = ctlib::RetColName(conn, column);
   else
     return nullptr;
   LogCall(conn, "AppServerRetColName", name, 0, column);

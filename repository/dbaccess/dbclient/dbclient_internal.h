@@ -143,10 +143,7 @@ inline Route RouteOf(const SqlStruct* conn) {
   }
 }
 
-// The modules of this library not built yet (DB-Library, CT-Library,
-// SQLBase, Access): their init reports the missing client (25012) and
-// answers 2, every other entry answers 2.
-int UnbuiltModuleInit(SqlStruct* conn);
+// The answer of an entry that a server type's module does not serve.
 inline constexpr int kUnbuilt = 2;
 
 // Resource texts of the modules.

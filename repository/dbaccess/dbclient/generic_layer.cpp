@@ -5,10 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "repository/dbaccess/dbclient/access_module.h"
+#include "repository/dbaccess/dbclient/ctlib_module.h"
+#include "repository/dbaccess/dbclient/dblib_module.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
 #include "repository/dbaccess/dbclient/informix_module.h"
 #include "repository/dbaccess/dbclient/oracle_module.h"
 #include "repository/dbaccess/dbclient/table_drivers.h"
+#include "repository/dbaccess/dbclient/sqlbase_module.h"
 
 namespace pm::dbclient {
 namespace {
@@ -72,6 +76,18 @@ int ColumnBind(SqlStruct* conn, const char* name, short bufferType, void* addres
     case Route::kInformix:
       result = ModuleColumnBind(conn, name, address, length, column, indicator);
       break;
+    case Route::kDbLib:
+      result = dblib::Bind(conn, BindKindOf(bufferType, logFlags), address,
+                           static_cast<int>(length), column);
+      break;
+    case Route::kCtLib:
+      result = ctlib::Bind(conn, BindKindOf(bufferType, logFlags), address,
+                           static_cast<int>(length), column, indicator);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Bind(conn, BindKindOf(bufferType, logFlags), address,
+                             static_cast<int>(length), column, indicator);
+      break;
     default:
       result = kUnbuilt;
       break;
@@ -120,8 +136,10 @@ int ParamBind(SqlStruct* conn, const char* name, short bufferType, short sqlType
     }
     case Route::kDbLib:
     case Route::kCtLib:
+      result = 0;
+      break;
     case Route::kSqlBase:
-      result = shortOrTiny ? 0 : kUnbuilt;
+      result = shortOrTiny ? 0 : sqlbase::BindParam(conn, index, value, bufferType == 4 ? 8 : 2);
       break;
     case Route::kOdbc:
       result = odbc::BindParam(conn, index, bufferType, sqlType, size, 0, value, indicator,
@@ -205,7 +223,7 @@ int serverPrepare(HSQL conn, const char* sql) {
       result = oracle::Command(conn, sql);
       break;
     case Route::kSqlBase:
-      result = kUnbuilt;
+      result = sqlbase::Command(conn, sql);
       break;
     default:
       result = 2;
@@ -236,6 +254,18 @@ int serverCommand(HSQL conn, const char* sql, int) {
     case Route::kInformix:
       result = infx::Command(conn, sql);
       break;
+    case Route::kDbLib:
+      result = dblib::Command(conn, sql);
+      break;
+    case Route::kCtLib:
+      result = ctlib::Command(conn, sql, ctlib::kLanguageCommand);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Command(conn, sql);
+      break;
+    case Route::kAccess:
+      result = access::Command(conn, sql);
+      break;
     default:
       result = kUnbuilt;
       break;
@@ -264,6 +294,15 @@ int serverExec(HSQL conn) {
       break;
     case Route::kInformix:
       result = infx::Exec(conn);
+      break;
+    case Route::kDbLib:
+      result = dblib::Exec(conn);
+      break;
+    case Route::kCtLib:
+      result = ctlib::Exec(conn);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Exec(conn);
       break;
     default:
       result = kUnbuilt;
@@ -302,7 +341,7 @@ int serverResults(HSQL conn, SHORT* hasRows) {
       break;
     case Route::kCtLib:
       if (hasRows) *hasRows = 1;
-      result = kUnbuilt;
+      result = ctlib::Results(conn, hasRows);
       break;
     case Route::kOdbc:
       result = odbc::Results(conn);
@@ -312,6 +351,15 @@ int serverResults(HSQL conn, SHORT* hasRows) {
       break;
     case Route::kInformix:
       result = infx::Results(conn);
+      break;
+    case Route::kDbLib:
+      result = dblib::Results(conn);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Results(conn);
+      break;
+    case Route::kAccess:
+      result = access::Results(conn);
       break;
     default:
       result = kUnbuilt;
@@ -337,6 +385,18 @@ int serverFetchRow(HSQL conn) {
       break;
     case Route::kInformix:
       result = infx::FetchRow(conn);
+      break;
+    case Route::kDbLib:
+      result = dblib::FetchRow(conn);
+      break;
+    case Route::kCtLib:
+      result = ctlib::FetchRow(conn);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::FetchRow(conn);
+      break;
+    case Route::kAccess:
+      result = access::FetchRow(conn);
       break;
     default:
       result = 2;
@@ -379,6 +439,15 @@ int serverCommandEnd(HSQL conn) {
       break;
     case Route::kInformix:
       result = infx::CommandEnd(conn);
+      break;
+    case Route::kDbLib:
+      result = dblib::CommandEnd(conn);
+      break;
+    case Route::kCtLib:
+      result = ctlib::CommandEnd(conn);
+      break;
+    case Route::kAccess:
+      result = access::CommandEnd(conn);
       break;
     default:
       result = kUnbuilt;
@@ -446,6 +515,16 @@ int serverBeginTransaction(HSQL conn) {
     case Route::kOracle:
       result = oracle::Begin(conn);
       break;
+    case Route::kDbLib:
+    case Route::kCtLib:
+      result = serverExecString(conn, "BEGIN TRANSACTION", 1) == 1 ? 0 : 2;
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Begin(conn);
+      break;
+    case Route::kAccess:
+      result = access::Begin(conn);
+      break;
     default:
       result = kUnbuilt;
       break;
@@ -468,6 +547,18 @@ static int EndTransaction(HSQL conn, int rollback, const char* name) {
       break;
     case Route::kOracle:
       result = oracle::Transact(conn, rollback);
+      break;
+    case Route::kDbLib:
+    case Route::kCtLib:
+      result = serverExecString(conn, rollback ? "ROLLBACK TRANSACTION" : "COMMIT TRANSACTION", 1) == 1
+                   ? 0
+                   : 2;
+      break;
+    case Route::kSqlBase:
+      result = rollback ? sqlbase::Rollback(conn) : sqlbase::Commit(conn);
+      break;
+    case Route::kAccess:
+      result = rollback ? access::Rollback(conn) : access::Commit(conn);
       break;
     default:
       result = kUnbuilt;
@@ -516,7 +607,34 @@ int serverBindString(HSQL conn, char* buffer, int size, int column, SqlIndicator
 
 // --- Set from bound -----------------------------------------------------------
 // The ODBC rules, the table drivers' current row, the Oracle and Informix
-// modules' rules; modules not built answer 2.
+// modules' rules; DB-Library, CT-Library and SQLBase store the bound value
+// as it is, Access reads the column from its record set.
+
+namespace {
+bool StoresBoundValue(const SqlStruct* conn) {
+  Route r = RouteOf(conn);
+  return r == Route::kDbLib || r == Route::kCtLib || r == Route::kSqlBase;
+}
+
+// The bound text of DB-Library, CT-Library and SQLBase as a new heap text,
+// or null when the module's rule makes it none.
+char* BoundTextCopy(SqlStruct* conn, const char* bound, int size, SqlIndicator indicator) {
+  if (!bound || size <= 0) return nullptr;
+  std::string text(bound, strnlen(bound, static_cast<std::size_t>(size)));
+  switch (RouteOf(conn)) {
+    case Route::kCtLib:
+      if (indicator == -1 || text.find_first_not_of(" \t\r\n\f\v") == std::string::npos)
+        return nullptr;
+      break;
+    case Route::kSqlBase:
+      if (indicator == 7) return nullptr;
+      break;
+    default:
+      break;
+  }
+  return text.empty() ? nullptr : HeapCopy(text);
+}
+}  // namespace
 
 int serverSetFromBoundInt(HSQL conn, SHORT bound, SqlIndicator indicator, SHORT* variable,
                           SHORT defaultValue, int column) {
@@ -533,6 +651,13 @@ int serverSetFromBoundInt(HSQL conn, SHORT bound, SqlIndicator indicator, SHORT*
   } else if (RouteOf(conn) == Route::kInformix && variable) {
     *variable = bound;
     result = 0;
+  } else if (StoresBoundValue(conn) && variable) {
+    *variable = bound;
+    result = 0;
+  } else if (RouteOf(conn) == Route::kAccess && variable) {
+    LONG number = 0;
+    result = access::ColumnNumber(conn, column, &number);
+    if (result == 0) *variable = static_cast<SHORT>(number);
   }
   LogCall(conn, "serverSetFromBoundInt", nullptr, result, column);
   return result;
@@ -551,6 +676,11 @@ int serverSetFromBoundLong(HSQL conn, LONG bound, SqlIndicator indicator, LONG* 
   } else if (RouteOf(conn) == Route::kInformix && variable) {
     *variable = bound;
     result = 0;
+  } else if (StoresBoundValue(conn) && variable) {
+    *variable = bound;
+    result = 0;
+  } else if (RouteOf(conn) == Route::kAccess && variable) {
+    result = access::ColumnNumber(conn, column, variable);
   }
   LogCall(conn, "serverSetFromBoundLong", nullptr, result, column);
   return result;
@@ -584,6 +714,14 @@ int serverSetFromBoundChar(HSQL conn, char bound, SqlIndicator indicator, char* 
   } else if (RouteOf(conn) == Route::kInformix && variable) {
     *variable = bound;
     result = 0;
+  } else if (StoresBoundValue(conn) && variable) {
+    *variable = bound;
+    result = 0;
+  } else if (RouteOf(conn) == Route::kAccess && variable) {
+    char* text = nullptr;
+    result = access::ColumnText(conn, column, &text);
+    if (result == 0) *variable = text ? text[0] : 0;
+    std::free(text);
   }
   LogCall(conn, "serverSetFromBoundChar", nullptr, result, column);
   return result;
@@ -606,6 +744,12 @@ int serverSetFromBoundString(HSQL conn, const char* bound, int size, SqlIndicato
     result = OracleSetFromBoundString(bound, size, indicator, text);
   } else if (RouteOf(conn) == Route::kInformix) {
     result = infx::SetFromBoundString(conn, bound, size, indicator, text);
+  } else if (StoresBoundValue(conn) && text) {
+    *text = BoundTextCopy(conn, bound, size, indicator);
+    result = 0;
+  } else if (RouteOf(conn) == Route::kAccess && text) {
+    *text = nullptr;
+    result = access::ColumnText(conn, column, text);
   }
   LogCall(conn, "serverSetFromBoundString", text && *text ? *text : nullptr, result, column);
   return result;
@@ -618,6 +762,22 @@ int serverRetrieveText(HSQL conn, int column, char** text) {
   if (IsTable(conn)) result = tables::Text(conn, column, text);
   if (RouteOf(conn) == Route::kOracle) result = oracle::RetrieveText(conn, column, text);
   if (RouteOf(conn) == Route::kInformix) result = infx::RetrieveText(conn, text);
+  switch (RouteOf(conn)) {
+    case Route::kDbLib:
+      result = dblib::RetrieveText(conn, column, text);
+      break;
+    case Route::kCtLib:
+      result = ctlib::RetrieveText(conn, column, text);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::RetrieveText(conn, column, text);
+      break;
+    case Route::kAccess:
+      if (text) result = access::ColumnText(conn, column, text);
+      break;
+    default:
+      break;
+  }
   LogCall(conn, "serverRetrieveText", text && *text ? *text : nullptr, result, column);
   return result;
 }
@@ -722,6 +882,10 @@ int AppServerGetRtmVal(HSQL conn, int column, HRTM table, HRTMROW row) {
       return odbc::GetRtmVal(conn, column, table, row);
     case Route::kOracle:
       return oracle::GetRtmVal(conn, column, table, row);
+    case Route::kDbLib:
+      return dblib::GetRtmVal(conn, column, table, row);
+    case Route::kCtLib:
+      return ctlib::GetRtmVal(conn, column, table, row);
     default:
       return kUnbuilt;
   }

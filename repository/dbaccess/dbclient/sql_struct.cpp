@@ -9,9 +9,13 @@
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "repository/dbaccess/dbclient/access_module.h"
+#include "repository/dbaccess/dbclient/ctlib_module.h"
+#include "repository/dbaccess/dbclient/dblib_module.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
 #include "repository/dbaccess/dbclient/informix_module.h"
 #include "repository/dbaccess/dbclient/oracle_module.h"
+#include "repository/dbaccess/dbclient/sqlbase_module.h"
 #include "repository/dbaccess/dbclient/procedure_host.h"
 #include "repository/dbaccess/dbclient/table_drivers.h"
 
@@ -76,11 +80,6 @@ HMODULE LoadClientLibrary(const char* name, LoadReport report) {
     ShowErrorBox(ResourceText(kIdsNoClient), captionCopy.c_str());
   }
   return module;
-}
-
-int UnbuiltModuleInit(SqlStruct*) {
-  ShowErrorBox(ResourceText(kIdsNoClient));
-  return 2;
 }
 
 std::string NormalizeLineBreaks(const char* text) {
@@ -344,14 +343,23 @@ int serverInitServers(HSQL conn, LONG_PTR value) {
     case Route::kOdbc:
       result = odbc::Init(conn);
       break;
+    case Route::kDbLib:
+      result = dblib::Init(conn);
+      break;
+    case Route::kCtLib:
+      result = ctlib::Init(conn);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Init(conn);
+      break;
+    case Route::kAccess:
+      result = access::Init(conn);
+      break;
     case Route::kOracle:
       result = oracle::Init(conn);
       break;
     case Route::kInformix:
       result = infx::Init(conn);
-      break;
-    default:
-      result = UnbuiltModuleInit(conn);
       break;
   }
   LogCall(conn, "serverInitServers", nullptr, result);
@@ -359,7 +367,7 @@ int serverInitServers(HSQL conn, LONG_PTR value) {
 }
 
 int serverOpenDatabase(HSQL conn, const char* database, int windowsAuth, const char* user,
-                       const char* password, const char* server, int prompt, int) {
+                       const char* password, const char* server, int prompt, int accessOption) {
   int result = kUnbuilt;
   switch (RouteOf(conn)) {
     case Route::kNone:
@@ -378,6 +386,18 @@ int serverOpenDatabase(HSQL conn, const char* database, int windowsAuth, const c
     case Route::kOdbc:
       result = odbc::Open(conn, database, user, password, ::GetFocus(), prompt);
       if (result == 0 && conn->ServerType == 18) InformixSeCheck(conn);
+      break;
+    case Route::kDbLib:
+      result = dblib::Open(conn, database, user, password, server, windowsAuth);
+      break;
+    case Route::kCtLib:
+      result = ctlib::Open(conn, database, user, password, server);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Open(conn, database, user, password);
+      break;
+    case Route::kAccess:
+      result = access::Open(conn, database, user, password, server, accessOption);
       break;
     default:
       break;
@@ -403,6 +423,18 @@ int serverCloseDatabase(HSQL conn) {
     case Route::kOdbc:
       result = odbc::Close(conn);
       break;
+    case Route::kDbLib:
+      result = dblib::Close(conn);
+      break;
+    case Route::kCtLib:
+      result = ctlib::Close(conn);
+      break;
+    case Route::kSqlBase:
+      result = sqlbase::Close(conn);
+      break;
+    case Route::kAccess:
+      result = access::Close(conn);
+      break;
     default:
       break;
   }
@@ -427,6 +459,18 @@ int serverCleanup(HSQL* handle) {
       break;
     case Route::kOdbc:
       odbc::Cleanup(conn);
+      break;
+    case Route::kDbLib:
+      dblib::Cleanup(conn);
+      break;
+    case Route::kCtLib:
+      ctlib::Cleanup(conn);
+      break;
+    case Route::kSqlBase:
+      sqlbase::Cleanup(conn);
+      break;
+    case Route::kAccess:
+      access::Cleanup(conn);
       break;
     default:
       break;

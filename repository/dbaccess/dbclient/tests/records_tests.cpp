@@ -161,7 +161,7 @@ TEST(Records, DispatchTableAnswersOfModulesWithoutAnEntry) {
   serverCleanup(&access);
 }
 
-TEST(Records, ModulesNotBuiltShowTheMissingClientAtInit) {
+TEST(Records, ModulesWithoutTheirClientLibraryShowTheMissingClientAtInit) {
   ScopedService<ScriptedMessageBox> box;
   for (int type : {9, 10, 13, 16, 17, 27}) {
     SCOPED_TRACE(type);

@@ -1,0 +1,147 @@
+// The Access module: Access databases through the operations table that
+// the host's window hands over (message 0x41F). The host does the work;
+// this module maps the generic calls onto its operations and keeps whether
+// a record set is open.
+#include "repository/dbaccess/dbclient/access_module.h"
+
+#include "platform/core/messages.h"
+#include "repository/dbaccess/dbclient/client_entries.h"
+
+namespace pm::dbclient::access {
+namespace {
+
+// Set by a SELECT command, cleared by the command end and by any other
+// command.
+bool g_recordSetOpen = false;
+
+DaoOperations* AskWindow(SqlStruct* conn) {
+  DaoOperations* table = nullptr;
+  if (conn->HostWindow && ::IsWindow(conn->HostWindow)) {
+    ::SendMessage(conn->HostWindow, kOperationsRequest, 0, reinterpret_cast<LPARAM>(&table));
+  }
+  return table;
+}
+
+DaoOperations* Ops(SqlStruct* conn) {
+  return conn ? static_cast<DaoOperations*>(conn->DaoOps) : nullptr;
+}
+
+int Truth(int answer) { return answer ? 0 : 2; }
+
+}  // namespace
+
+void ResetForTests() { g_recordSetOpen = false; }
+
+int Init(SqlStruct* conn) {
+  if (conn->ModuleData) return 0;
+  DaoOperations* table = AskWindow(conn);
+  if (!table || !table->create) {
+    // As with a missing client library.
+    ShowErrorBox(ResourceText(kIdsNoClient));
+    return 2;
+  }
+  conn->DaoOps = table;
+  conn->ModuleData = table->create();
+  return 0;
+}
+
+int Cleanup(SqlStruct* conn) {
+  auto* table = static_cast<DaoOperations*>(conn->DaoOps);
+  if (!table) table = AskWindow(conn);
+  if (!table) return 2;
+  if (conn->ModuleData) {
+    if (table->release) table->release(conn->ModuleData);
+    conn->ModuleData = nullptr;
+  }
+  return 0;
+}
+
+int Open(SqlStruct* conn, const char* database, const char* user, const char* password,
+         const char* server, LONG option) {
+  DaoOperations* ops = Ops(conn);
+  if (!ops || !ops->open) return 2;
+  conn->DaoOption = option;
+  return Truth(ops->open(conn->ModuleData, database, user, password, server, option));
+}
+
+int Close(SqlStruct* conn) {
+  DaoOperations* ops = Ops(conn);
+  if (!ops || !ops->close) return 2;
+  return Truth(ops->close(conn->ModuleData));
+}
+
+int Command(SqlStruct* conn, const char* sql) {
+  DaoOperations* ops = Ops(conn);
+  if (!ops || !sql) return 2;
+  if (StartsWithNoCase(sql, "SELECT")) {
+    if (!ops->openRecordSet) return 2;
+    int ok = ops->openRecordSet(conn->ModuleData, sql);
+    if (ok) g_recordSetOpen = true;
+    return Truth(ok);
+  }
+  g_recordSetOpen = false;
+  if (!ops->execute) return 2;
+  return Truth(ops->execute(conn->ModuleData, sql, 0));
+}
+
+int Results(SqlStruct* conn) {
+  DaoOperations* ops = Ops(conn);
+  if (ops && ops->nextResult) ops->nextResult(conn->ModuleData);
+  return ops ? 0 : 2;
+}
+
+int FetchRow(SqlStruct* conn) {
+  DaoOperations* ops = Ops(conn);
+  if (!ops || !ops->fetch) return 2;
+  return Truth(ops->fetch(conn->ModuleData));
+}
+
+int CommandEnd(SqlStruct* conn) {
+  DaoOperations* ops = Ops(conn);
+  if (!ops || !g_recordSetOpen) return 2;
+  g_recordSetOpen = false;
+  if (!ops->closeRecordSet) return 2;
+  return Truth(ops->closeRecordSet(conn->ModuleData));
+}
+
+int ColumnText(SqlStruct* conn, int column, char** text) {
+  DaoOperations* ops = Ops(conn);
+  if (text) *text = nullptr;
+  if (!ops || !ops->columnText || !text) return 2;
+  return Truth(ops->columnText(conn->ModuleData, column - 1, text));
+}
+
+int ColumnNumber(SqlStruct* conn, int column, LONG* number) {
+  DaoOperations* ops = Ops(conn);
+  if (!ops || !ops->columnNumber || !number) return 2;
+  return Truth(ops->columnNumber(conn->ModuleData, column - 1, number));
+}
+
+int Begin(SqlStruct* conn) {
+  DaoOperations* ops = Ops(conn);
+  return ops && ops->begin ? Truth(ops->begin(conn->ModuleData)) : 2;
+}
+
+int Commit(SqlStruct* conn) {
+  DaoOperations* ops = Ops(conn);
+  return ops && ops->commit ? Truth(ops->commit(conn->ModuleData)) : 2;
+}
+
+int Rollback(SqlStruct* conn) {
+  DaoOperations* ops = Ops(conn);
+  return ops && ops->rollback ? Truth(ops->rollback(conn->ModuleData)) : 2;
+}
+
+}  // namespace pm::dbclient::access
+
+using namespace pm::dbclient::access;
+
+extern "C" {
+
+LONG_PTR Access8ExecDAOCommand(HSQL conn, LONG_PTR first, LONG_PTR second) {
+  DaoOperations* ops = Ops(conn);
+  if (!ops || !ops->daoCommand) return 0;
+  return ops->daoCommand(conn->ModuleData, first, second);
+}
+
+}  // extern "C"
