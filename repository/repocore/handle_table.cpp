@@ -8,58 +8,34 @@ HandleTable& Handles() {
 }
 
 DWORD HandleTable::Add(CQNObject* object, SHORT classId) {
-  if (exhausted_) return 0;
-  DWORD handle = next_;
+  if (exhausted_ || object == nullptr) return 0;
+  const DWORD handle = next_;
   if (next_ == 0xFFFFFFFFu) {
     exhausted_ = true;
   } else {
     ++next_;
   }
-  if ((count_ + 1) * 2 > slots_.size()) Grow();
-  Insert(Entry{handle, classId, object});
+  const std::size_t page = handle >> kPageBits;
+  if (page >= pages_.size()) pages_.resize(page + 1);
+  if (pages_[page] == nullptr) pages_[page] = std::make_unique<Page>();
+  pages_[page]->entries[handle & kPageMask] = Entry{handle, classId, object};
+  ++pages_[page]->live;
   ++count_;
   byObject_[object] = handle;
   return handle;
 }
 
-void HandleTable::Insert(const Entry& entry) {
-  std::size_t i = entry.handle & mask_;
-  while (slots_[i].handle != 0) i = (i + 1) & mask_;
-  slots_[i] = entry;
-}
-
-void HandleTable::Grow() {
-  std::vector<Entry> old;
-  old.swap(slots_);
-  std::size_t size = old.empty() ? 1024 : old.size() * 2;
-  slots_.assign(size, Entry{});
-  mask_ = size - 1;
-  for (const Entry& e : old)
-    if (e.handle != 0) Insert(e);
-}
-
 void HandleTable::Retire(DWORD handle) {
-  if (handle == 0 || slots_.empty()) return;
-  std::size_t i = handle & mask_;
-  while (slots_[i].handle != handle) {
-    if (slots_[i].handle == 0) return;
-    i = (i + 1) & mask_;
-  }
-  byObject_.erase(slots_[i].object);
+  const std::size_t page = handle >> kPageBits;
+  if (handle == 0 || page >= pages_.size() || pages_[page] == nullptr) return;
+  Entry& e = pages_[page]->entries[handle & kPageMask];
+  if (e.object == nullptr) return;
+  byObject_.erase(e.object);
+  e = Entry{};
   --count_;
-  // Backward-shift deletion: later members of the probe run move up so that
-  // no lookup stops early at the hole.
-  std::size_t hole = i;
-  for (std::size_t j = (i + 1) & mask_; slots_[j].handle != 0; j = (j + 1) & mask_) {
-    std::size_t home = slots_[j].handle & mask_;
-    // The entry at j may fill the hole when its home is not in (hole, j].
-    bool between = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
-    if (!between) {
-      slots_[hole] = slots_[j];
-      hole = j;
-    }
-  }
-  slots_[hole] = Entry{};
+  // A page whose handles are all given out and retired is never used again.
+  const bool allGiven = exhausted_ || (static_cast<std::size_t>(next_) >> kPageBits) > page;
+  if (--pages_[page]->live == 0 && allGiven) pages_[page].reset();
 }
 
 void HandleTable::SetClass(DWORD handle, SHORT classId) {

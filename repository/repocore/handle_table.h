@@ -5,10 +5,12 @@
 // nothing instead of freed memory. Lookups never read the object: the table
 // keeps each live object's class id beside its address.
 //
-// Open addressing on the handle's low bits with linear probing: handles are
-// handed out in rising order, so live handles sit side by side in the table
-// and a walk over many objects reads it in order.
+// Handles are handed out in rising order and index the table directly: a
+// directory of pages of 256 entries, a page freed once all its handles are
+// given out and retired. A lookup is two indexed reads, and a walk over
+// objects made one after another reads the table in order.
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -32,12 +34,10 @@ class REPOOBJECTS_API HandleTable {
   void Retire(DWORD handle);
   // The live entry of a handle, or null (also for 0 and retired handles).
   const Entry* Find(DWORD handle) const {
-    if (handle == 0 || slots_.empty()) return nullptr;
-    for (std::size_t i = handle & mask_;; i = (i + 1) & mask_) {
-      const Entry& e = slots_[i];
-      if (e.handle == handle) return &e;
-      if (e.handle == 0) return nullptr;
-    }
+    const std::size_t page = handle >> kPageBits;
+    if (page >= pages_.size() || pages_[page] == nullptr) return nullptr;
+    const Entry& e = pages_[page]->entries[handle & kPageMask];
+    return e.object != nullptr ? &e : nullptr;
   }
   void SetClass(DWORD handle, SHORT classId);
   // Whether the address is a live object (no memory behind it is read).
@@ -45,11 +45,14 @@ class REPOOBJECTS_API HandleTable {
   std::size_t Count() const { return count_; }
 
  private:
-  void Grow();
-  void Insert(const Entry& entry);
+  static constexpr int kPageBits = 8;
+  static constexpr DWORD kPageMask = (1u << kPageBits) - 1;
+  struct Page {
+    Entry entries[1u << kPageBits];
+    unsigned live = 0;
+  };
 
-  std::vector<Entry> slots_;
-  std::size_t mask_ = 0;
+  std::vector<std::unique_ptr<Page>> pages_;
   std::size_t count_ = 0;
   DWORD next_ = 1;
   bool exhausted_ = false;

@@ -437,7 +437,10 @@ CQNObject* CQNObject::Deref(DWORD handle, unsigned short classId) {
   }
   const pm::repocore::HandleTable::Entry* entry = Handles().Find(handle);
   CQNObject* object = nullptr;
-  if (m_bValidateObjects && (entry == nullptr || entry->object->m_nValid != kQNObjectValid)) {
+  // An entry exists from the end of construction to the end of destruction,
+  // the span in which the record carries its validity mark, so checking a
+  // handle needs no read of the record.
+  if (m_bValidateObjects && entry == nullptr) {
     ShowInvalidHandle(handle, handle);
   } else if (entry != nullptr) {
     // Without validation an unknown handle is not trusted either: the table

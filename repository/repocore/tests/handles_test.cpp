@@ -110,27 +110,38 @@ TEST_F(HandlesTest, HandlesAreNeverGivenOutAgain) {
   }
 }
 
-TEST_F(HandlesTest, TableKeepsProbeRunsWholeWhenEntriesLeave) {
+TEST_F(HandlesTest, TableForgetsRetiredHandlesAndFreesSpentPages) {
   pm::repocore::HandleTable table;
   std::vector<DWORD> handles;
-  // Entries that collide on the table's low bits, removed in mixed order.
   std::vector<TestObject*> objects;
-  for (int i = 0; i < 40; ++i) {
+  // Stand-in addresses: the table never reads behind them.
+  for (int i = 0; i < 700; ++i) {
     objects.push_back(reinterpret_cast<TestObject*>(static_cast<std::uintptr_t>(0x1000 + i * 16)));
-    handles.push_back(table.Add(objects.back(), static_cast<SHORT>(i)));
+    handles.push_back(table.Add(objects.back(), static_cast<SHORT>(i % 300)));
   }
-  for (int i = 0; i < 40; i += 2) table.Retire(handles[static_cast<std::size_t>(i)]);
-  for (int i = 0; i < 40; ++i) {
+  EXPECT_EQ(handles.front(), 1u);
+  // Retire every even one, and all of the first 300 (two whole pages).
+  for (int i = 0; i < 700; ++i)
+    if (i % 2 == 0 || i < 300) table.Retire(handles[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 700; ++i) {
     const auto* e = table.Find(handles[static_cast<std::size_t>(i)]);
-    if (i % 2 == 0) {
-      EXPECT_EQ(e, nullptr) << i;
-    } else {
-      ASSERT_NE(e, nullptr) << i;
-      EXPECT_EQ(e->classId, i);
-      EXPECT_TRUE(table.IsLive(objects[static_cast<std::size_t>(i)]));
+    const bool live = i % 2 != 0 && i >= 300;
+    ASSERT_EQ(e != nullptr, live) << i;
+    EXPECT_EQ(table.IsLive(objects[static_cast<std::size_t>(i)]), live) << i;
+    if (live) {
+      EXPECT_EQ(e->classId, i % 300);
+      EXPECT_EQ(e->object, objects[static_cast<std::size_t>(i)]);
     }
   }
-  EXPECT_EQ(table.Count(), 20u);
+  EXPECT_EQ(table.Count(), 200u);
+  EXPECT_EQ(table.Find(0), nullptr);
+  EXPECT_EQ(table.Find(0xFFFFFFFFu), nullptr);
+  // Retiring twice, or a handle never given, changes nothing.
+  table.Retire(handles[1]);
+  table.Retire(0x7FFFFFFFu);
+  EXPECT_EQ(table.Count(), 200u);
+  // New handles go on rising; the freed pages are not used again.
+  EXPECT_EQ(table.Add(objects[0], 1), 701u);
 }
 
 }  // namespace
