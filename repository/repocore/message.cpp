@@ -234,32 +234,26 @@ void CMessage::SetDoIDisplay(int on) {
   }
 }
 
-void pm_repocore_report(bool fromString, const char* format, UINT stringId, DWORD number,
-                        UINT severity, va_list args) {
+namespace pm::repocore {
+
+void ReportMessage(const char* format, DWORD number, UINT severity, ...) {
   CMessage* message = new CMessage();
-  if (fromString) {
-    message->BuildFromString(stringId, number, severity, args);
-  } else {
-    message->BuildFromFormat(format, number, severity, args);
-  }
+  va_list args;
+  va_start(args, severity);
+  message->BuildFromFormat(format, number, severity, args);
+  va_end(args);
   message->Display(nullptr);
   message->Log();
 }
 
-namespace pm::repocore {
-
-void ReportMessage(const char* format, DWORD number, UINT severity, ...) {
-  va_list args;
-  va_start(args, severity);
-  pm_repocore_report(false, format, 0, number, severity, args);
-  va_end(args);
-}
-
 void ReportString(UINT stringId, DWORD number, UINT severity, ...) {
+  CMessage* message = new CMessage();
   va_list args;
   va_start(args, severity);
-  pm_repocore_report(true, nullptr, stringId, number, severity, args);
+  message->BuildFromString(stringId, number, severity, args);
   va_end(args);
+  message->Display(nullptr);
+  message->Log();
 }
 
 }  // namespace pm::repocore

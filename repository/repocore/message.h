@@ -13,11 +13,14 @@
 #include "repository/repocore/qn_types.h"
 
 class CQNObject;
-class CMessage;
 
-// Builds, shows and logs a message (ReportMessage, ReportString).
-void pm_repocore_report(bool fromString, const char* format, UINT stringId, DWORD number,
-                        UINT severity, va_list args);
+namespace pm::repocore {
+
+// Builds a message, shows it (owner: the client window) and logs it.
+REPOOBJECTS_API void ReportMessage(const char* format, DWORD number, UINT severity, ...);
+REPOOBJECTS_API void ReportString(UINT stringId, DWORD number, UINT severity, ...);
+
+}  // namespace pm::repocore
 
 // Message flags (CMessage::m_nMessageFlags).
 inline constexpr DWORD kMsgInScriptExecution = 0x01;
@@ -90,7 +93,8 @@ class REPOOBJECTS_API CMessage {
   static HWND m_hWnd;
 
  private:
-  friend void pm_repocore_report(bool, const char*, UINT, DWORD, UINT, va_list);
+  friend void pm::repocore::ReportMessage(const char*, DWORD, UINT, ...);
+  friend void pm::repocore::ReportString(UINT, DWORD, UINT, ...);
   CMessage() = default;
   void BuildFromFormat(const char* format, DWORD number, UINT severity, va_list args);
   void BuildFromString(UINT stringId, DWORD number, UINT severity, va_list args);
@@ -148,9 +152,5 @@ namespace pm::repocore {
 // Text of a string of the layer's string tables (its own, then those of
 // the libraries it links); false when there is none.
 REPOOBJECTS_API bool LoadLayerString(UINT id, std::string& text);
-
-// Builds a message, shows it (owner: the client window) and logs it.
-REPOOBJECTS_API void ReportMessage(const char* format, DWORD number, UINT severity, ...);
-REPOOBJECTS_API void ReportString(UINT stringId, DWORD number, UINT severity, ...);
 
 }  // namespace pm::repocore

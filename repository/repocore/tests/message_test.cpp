@@ -112,6 +112,26 @@ TEST_F(MessageTest, LongFormattedTextStaysWithinItsBuffer) {
   EXPECT_EQ(m.GetMessageText().size(), 1023u);
 }
 
+TEST_F(MessageTest, StringTableTextStaysWithinTheScriptTextBuffer) {
+  std::string huge(40000, 'n');
+  CMessage m(kIdsOpenUseCountZero, 0, 8, "Thing", huge.c_str());
+  EXPECT_EQ(m.GetMessageText().size(), CQNObject::kScriptTextBytes - 1);
+  EXPECT_EQ(m.GetMessageText().rfind("Use count set to 0 for open Thing 'nnn", 0), 0u);
+}
+
+TEST_F(MessageTest, ACopyIsNotInTheLog) {
+  auto* logged = new CMessage("kept %s", 0, 16, "here");
+  logged->Log();
+  {
+    CMessage copy(*logged);
+    EXPECT_EQ(copy.GetMessageText(), "kept here");
+    EXPECT_EQ(copy.GetLogIndex(), -1);
+  }
+  EXPECT_EQ(CMessage::LastEvent(), logged);
+  logged->Log();  // a second Log leaves it where it is
+  EXPECT_EQ(CMessage::EventCount(), 1);
+}
+
 TEST_F(MessageTest, ClipboardCollectionJoinsTextsWithCrLf) {
   CMessage::ClipboardStart(nullptr);
   CMessage one("first", 0, 0);
