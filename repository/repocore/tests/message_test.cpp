@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/messages.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 
 namespace repocore_test {
@@ -81,6 +82,21 @@ TEST_F(MessageTest, DisplayFollowsTheScriptFlags) {
   CMessage::SetDoIDisplay(0);
   EXPECT_TRUE(CMessage::InScriptExecution());
   EXPECT_FALSE(CMessage::DoIDisplay());
+}
+
+TEST_F(MessageTest, BoxIsOwnedByTheGivenWindowElseByTheClientWindow) {
+  HWND client = pm::platform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) { return 0; });
+  HWND other = pm::platform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) { return 0; });
+  CQNObject::m_hWndClient = client;
+  ExpectBoxes(2);
+  CMessage m("owned", 0, 16);
+  m.Display(nullptr);
+  m.Display(other);
+  ASSERT_EQ(box->Calls().size(), 2u);
+  EXPECT_EQ(box->Calls()[0].owner, client);
+  EXPECT_EQ(box->Calls()[1].owner, other);
+  pm::platform::UnregisterWindow(client);
+  pm::platform::UnregisterWindow(other);
 }
 
 TEST_F(MessageTest, StringTableMessagesAndTheMissingStringText) {
