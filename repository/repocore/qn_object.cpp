@@ -227,7 +227,83 @@ void CQNObject::ClearReferences() {
   DropReferencesTo(this);
 }
 
-void CQNObject::Unchain() { DropFromContextChain(); }
+namespace {
+
+pm::repocore::ObjectWalkCalls& Walk() {
+  static pm::repocore::ObjectWalkCalls calls;
+  return calls;
+}
+
+CQNObject* IterFirst(CQNIterator* it, SHORT classId) {
+  return Walk().getFirst ? Walk().getFirst(it, classId) : nullptr;
+}
+CQNObject* IterNext(CQNIterator* it) { return Walk().getNext ? Walk().getNext(it) : nullptr; }
+void IterDestroy(CQNIterator* it) {
+  if (Walk().destroy) Walk().destroy(it);
+}
+DWORD ObjectFromId(const char* className, DWORD id, CQNObject* context) {
+  return Walk().objectFromId ? Walk().objectFromId(className, id, context) : 0;
+}
+
+}  // namespace
+
+namespace pm::repocore {
+
+ObjectWalkCalls SetObjectWalkCalls(ObjectWalkCalls calls) {
+  ObjectWalkCalls previous = Walk();
+  Walk() = std::move(calls);
+  return previous;
+}
+
+}  // namespace pm::repocore
+
+void CQNObject::Unchain() {
+  DropFromContextChain();
+  if (CQNIterator* it = GetIterator(0x0010, -1)) {
+    for (CQNObject* o = IterFirst(it, 0); o != nullptr; o = IterNext(it)) o->DropFromContextChain();
+    IterDestroy(it);
+  }
+}
+
+void CQNObject::DropContents(std::map<DWORD, void*>* ids) {
+  CQNIterator* it = GetIterator(0x0010, -1);
+  if (it == nullptr) return;
+  for (CQNObject* o = IterFirst(it, 0); o != nullptr; o = IterNext(it)) {
+    if (ids != nullptr) (*ids)[o->m_nId] = nullptr;
+    o->DropFromContextChain();
+  }
+  IterDestroy(it);
+}
+
+void CQNObject::MakeParent(CQNObject* parent) {
+  if (parent != nullptr) SetName(parent->GetName());
+  if (CQNIterator* it = GetIterator(0, -1)) {
+    for (CQNObject* o = IterFirst(it, 0); o != nullptr; o = IterNext(it))
+      if (o->m_nParentId != 0) o->SetId(o->m_nParentId);
+    IterDestroy(it);
+  }
+}
+
+DWORD CQNObject::GetParent() {
+  if (m_nParentId == 0) return 0;
+  return ObjectFromId(GetClassName(), m_nParentId, m_pCurrentRepository);
+}
+
+DWORD CQNObject::ReferenceObjFromId(DWORD id) {
+  CQNObject* library = GetLibrary();
+  return library != nullptr ? ObjectFromId(nullptr, id, library) : 0;
+}
+
+CQNObject* CQNObject::GetReferenceImage(CQNObject* a, CQNObject* b) {
+  if (a != nullptr && b != nullptr &&
+      a->GetPersistenceUnitObject() == b->GetPersistenceUnitObject() &&
+      a->GetLibrary() == b->GetLibrary())
+    return this;
+  if (m_pImage != nullptr) return m_pImage;
+  if (b == nullptr) return nullptr;
+  DWORD handle = b->ReferenceObjFromId(m_nId);
+  return handle != 0 ? Deref(handle, kAnyClass) : nullptr;
+}
 
 TVRCOMP CQNObject::CompareIdentity(CQNFactoryContext* context) {
   if (context == nullptr) return kTvrCompDifferent;
@@ -500,6 +576,7 @@ namespace pm::repocore {
 TVRRC UnbuiltServerOperation(const char*) { return kTvrFailure; }
 
 void ResetRepositoryCore() {
+  SetObjectWalkCalls({});
   CMessage::ClipboardEnd();
   CMessage::ClearEventLog();
   CMessage::m_EventLog.clear();

@@ -8,6 +8,8 @@
 // through 32-bit handles from the layer's handle table (handle_table.h):
 // GetHandle answers the object's handle, Deref turns a handle back into the
 // object without ever reading memory behind an unknown or retired handle.
+#include <functional>
+#include <map>
 #include <string>
 
 #include "repoobjects_export.h"
@@ -134,6 +136,9 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   virtual void SetTwin(CQNObject*) {}
   virtual CQNObject* GetTwin() { return nullptr; }
   virtual TVRRC SetChild(CQNObject*) { return kTvrNotSupported; }
+  // Takes the parent's name; the contents with a parent id take it as
+  // their object id.
+  virtual void MakeParent(CQNObject* parent);
   virtual void SetParent(DWORD parentId, WORD relationId);
   virtual int GetModelParentCount() { return 0; }
   virtual CQNObject* GetModelParent(int) { return nullptr; }
@@ -157,6 +162,8 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   virtual CQNPhysPropIter* GetPropertyIterator() = 0;
   virtual void ClearPhysicalProps() = 0;
   virtual TVRRC ClearPhysicalProp(unsigned) { return 0; }
+  // The handle of the object of that id in the object's library, or 0.
+  virtual DWORD ReferenceObjFromId(DWORD id);
   virtual void* CreateIncrementalUpdateInterface() { return nullptr; }
   virtual TVRRC PrepareApiScript() { return 0; }
   virtual TVRRC RollbackApiScript() { return 0; }
@@ -300,6 +307,16 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   CQNObject* GetContainer() { return GetContext("Library"); }
   bool IsContainer() const;
   CQNObject* GetLogicalContext(unsigned short classId);
+  // Takes every object of the contents off its chain; with a map, their ids
+  // become its keys (value null).
+  void DropContents(std::map<DWORD, void*>* ids);
+  // The handle of the parent object (by parent id in the current
+  // repository), or 0.
+  DWORD GetParent();
+  // Called on a referenced object: the object itself when a and b share
+  // persistence unit and library, else its image, else what b's library
+  // holds under its id.
+  CQNObject* GetReferenceImage(CQNObject* a, CQNObject* b);
   CQNObject* GetPersistenceUnitObject();
   // The object itself or the nearest context of the library class; null
   // when there is none (or while the library class is not known).
@@ -394,6 +411,24 @@ namespace pm::repocore {
 // Tests: empties the event log and puts the layer's process-wide state back
 // to its start (no repository, no factory, counters and flags as loaded).
 REPOOBJECTS_API void ResetRepositoryCore();
+
+// Calls into the iterator family and the object lookup, which later parts
+// of the layer build. Until they are installed no iterator yields anything
+// (no object has one: GetIterator answers null) and no object is found.
+struct ObjectWalkCalls {
+  // The first object an iterator yields for the class (0: every class), then
+  // the next ones; null at the end.
+  std::function<CQNObject*(CQNIterator*, SHORT)> getFirst;
+  std::function<CQNObject*(CQNIterator*)> getNext;
+  // Deletes an iterator that GetIterator made.
+  std::function<void(CQNIterator*)> destroy;
+  // CQNObject::ObjectFromId (class name or null, id, context): the handle of
+  // the object, or 0.
+  std::function<DWORD(const char*, DWORD, CQNObject*)> objectFromId;
+};
+// Installs the calls (empty members keep their defaults) and answers the
+// ones it replaces.
+REPOOBJECTS_API ObjectWalkCalls SetObjectWalkCalls(ObjectWalkCalls calls);
 
 // The server operations of an object before the server road exists:
 // answers 2 (failure) for the operation named.
