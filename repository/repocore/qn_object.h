@@ -22,7 +22,6 @@ class CQNIterator;
 class CQNPhysicalProperty;
 class CQNPhysPropIter;
 class CQNRepository;
-class CQNServerProc;
 class CQNUpdate;
 
 // Validity marks of an object record.
