@@ -1,0 +1,161 @@
+#include "repository/repocore/class_factory.h"
+
+#include "repository/repocore/qn_repository.h"
+
+// The creators of classes that later parts of the layer build answer null
+// until those classes exist (docs/SEAMS.md lists them).
+
+CQNClassFactory::~CQNClassFactory() = default;
+
+CQNObject* CQNClassFactory::CreateQNObject(CQNClassFactoryContext*) { return nullptr; }
+CQNClientObject* CQNClassFactory::CreateClientObject() { return nullptr; }
+CQNRepository* CQNClassFactory::CreateRepository(const char*, CQNObject*) { return nullptr; }
+CQNHandleMap* CQNClassFactory::CreateHandleMap() { return nullptr; }
+CQNLibrary* CQNClassFactory::CreateLibrary(const char*, CQNObject*, DWORD) { return nullptr; }
+CQNLibraryArchive* CQNClassFactory::CreateLibraryArchive(const char*, CQNObject*, DWORD) {
+  return nullptr;
+}
+CQNSubjectArea* CQNClassFactory::CreateSubjectArea(const char*, CQNObject*, DWORD) {
+  return nullptr;
+}
+CQNReportDef* CQNClassFactory::CreateReportDef(const char*, CQNObject*, DWORD) { return nullptr; }
+CQNEditSubjectArea* CQNClassFactory::CreateEditSubjectArea(const char*, CQNObject*, DWORD) {
+  return nullptr;
+}
+CQNList* CQNClassFactory::CreateList(const char*, const char*, CQNObject*) { return nullptr; }
+CQNList* CQNClassFactory::CreateList(const char*, CQNObject*) { return nullptr; }
+CQNIterator* CQNClassFactory::CreateIterator(CQNObject*, WORD, LONG) { return nullptr; }
+CQNPhysPropIter* CQNClassFactory::CreatePropertyIterator(CQNPropFactoryContext*, CQNObject*,
+                                                         DWORD) {
+  return nullptr;
+}
+CQNRepositoryIterator* CQNClassFactory::CreateRepositoryIterator(CQNRepository*, WORD, LONG) {
+  return nullptr;
+}
+CQNLibraryIterator* CQNClassFactory::CreateLibraryIterator(CQNLibrary*, WORD, LONG) {
+  return nullptr;
+}
+CQNSubjectAreaIterator* CQNClassFactory::CreateSubjectAreaIterator(CQNSubjectArea*, WORD, LONG) {
+  return nullptr;
+}
+CQNListIterator* CQNClassFactory::CreateListIterator(CQNList*, WORD, LONG) { return nullptr; }
+CQNUser* CQNClassFactory::CreateUser(const char*, CQNObject*, DWORD) { return nullptr; }
+CQNPermProfile* CQNClassFactory::CreatePermProfile(const char*, CQNObject*, DWORD) {
+  return nullptr;
+}
+CQNClientUpdateScript* CQNClassFactory::CreateClientUpdateScript() { return nullptr; }
+CQNUpdateScript* CQNClassFactory::CreateUpdateScript(CQNObject*) { return nullptr; }
+CQNParallelScript* CQNClassFactory::CreateParallelScript(CQNObject*) { return nullptr; }
+CQNSingleScript* CQNClassFactory::CreateSingleScript(CQNObject*) { return nullptr; }
+CQN2WayMergeScript* CQNClassFactory::Create2WayMergeScript(CQNObject*) { return nullptr; }
+CQNSynchScript* CQNClassFactory::CreateSynchScript(CQNObject*) { return nullptr; }
+CQNUpdateDisplay* CQNClassFactory::CreateUpdateDisplay(CPtrList*, DWORD, WORD, CQNUpdate*,
+                                                       TVR_UPDATE_STATUS, WORD, CQNUpdate*) {
+  return nullptr;
+}
+CQNSubjectAreaList* CQNClassFactory::CreateSubjectAreaList(const char*, const char*, CQNObject*) {
+  return nullptr;
+}
+CQNSubjectAreaList* CQNClassFactory::CreateSubjectAreaList(const char*, CQNObject*) {
+  return nullptr;
+}
+CQNUpdate* CQNClassFactory::CreateUpdate(CQNObject*, CQNUpdateScript*) { return nullptr; }
+CQNDoCreate* CQNClassFactory::CreateDoCreate(CQNObject*, CQNUpdateScript*) { return nullptr; }
+CQNDBMSDoCreate* CQNClassFactory::CreateDBMSDoCreate(CQNObject*, CQNUpdateScript*) {
+  return nullptr;
+}
+CQNDoDelete* CQNClassFactory::CreateDoDelete(CQNObject*, CQNUpdateScript*) { return nullptr; }
+CQNDBMSDoDelete* CQNClassFactory::CreateDBMSDoDelete(CQNObject*, CQNUpdateScript*) {
+  return nullptr;
+}
+CQNMemberUpdate* CQNClassFactory::CreateMemberUpdate(CQNBaseObject*, CQNBaseObject*,
+                                                     CQNUpdateScript*) {
+  return nullptr;
+}
+CQNDoAddMember* CQNClassFactory::CreateDoAddMember(CQNBaseObject*, CQNBaseObject*,
+                                                   CQNUpdateScript*) {
+  return nullptr;
+}
+CQNDoRemoveMember* CQNClassFactory::CreateDoRemoveMember(CQNBaseObject*, CQNBaseObject*,
+                                                         CQNUpdateScript*) {
+  return nullptr;
+}
+CQNDoSetProperty* CQNClassFactory::CreateDoSetProperty(CQNObject*, CQNObject*, const char*,
+                                                       CQNUpdateScript*) {
+  return nullptr;
+}
+CQNDoSetPhysicalProp* CQNClassFactory::CreateDoSetPhysicalProp(CQNObject*, CQNObject*, unsigned,
+                                                               int, int, CQNUpdateScript*) {
+  return nullptr;
+}
+CQNDoSetPhysicalProp* CQNClassFactory::CreateDoSetPhysicalProp(CQNObject*, CQNObject*, unsigned,
+                                                               CQNUpdateScript*) {
+  return nullptr;
+}
+CQNDoSetProfileAssign* CQNClassFactory::CreateDoSetProfileAssign(CQNObject*, CQNObject*, DWORD,
+                                                                 DWORD, CQNUpdateScript*) {
+  return nullptr;
+}
+CQNDoSetPermission* CQNClassFactory::CreateDoSetPermission(CQNObject*, CQNObject*, const char*, int,
+                                                           CQNUpdateScript*) {
+  return nullptr;
+}
+CQNUpdateMigrator* CQNClassFactory::CreateUpdateMigrator() { return nullptr; }
+CQNTimer* CQNClassFactory::CreateTimer(const char*, int, int) { return nullptr; }
+CQNTimer* CQNClassFactory::CreateTimer(int, int) { return nullptr; }
+CQNPersistenceUnitObjectCallback* CQNClassFactory::CreatePersistenceUnitObjectCallback(
+    CQNPersistenceUnit*) {
+  return nullptr;
+}
+CQNPhysicalProperty* CQNClassFactory::CreateProperty(CQNPropFactoryContext*) { return nullptr; }
+
+// --- Built here ---
+
+CQNFactoryContext* CQNClassFactory::CreateFactoryContext() { return new CQNFactoryContext(); }
+
+CQNObject* CQNClassFactory::CreateObject(const char* className, CQNObject* context,
+                                         CQNFactoryContext* factoryContext) {
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  SHORT classId = repository != nullptr && className != nullptr
+                      ? static_cast<SHORT>(repository->GetClassId(className))
+                      : 0;
+  return CreateObject(classId, context, factoryContext);
+}
+
+CQNObject* CQNClassFactory::CreateObject(SHORT, CQNObject*, CQNFactoryContext*) { return nullptr; }
+
+bool CQNClassFactory::OwnsClass(SHORT) { return false; }
+
+CQNPersistenceUnit* CQNClassFactory::CreatePersistenceUnit(SHORT, CQNFactoryContext*, CQNObject*) {
+  return nullptr;
+}
+
+bool CQNClassFactory::IsPersistenceUnit(CQNRepository* repository, SHORT classId) {
+  if (repository == nullptr) return false;
+  if (!OwnsClass(classId)) return false;
+  if (classId == CQNRepository::m_nLibraryClass) return false;
+  return repository->IsPersistenceUnit(classId);
+}
+
+bool CQNClassFactory::IsPersistenceUnit(CQNObject* object) {
+  if (object == nullptr) return false;
+  return IsPersistenceUnit(CQNObject::GetCurrentRepository(), object->GetClass());
+}
+
+const char* CQNClassFactory::GetPersistenceUnitName() { return "Model"; }
+
+void* CQNClassFactory::CreateApiPlugInProxy(CQNObject*) { return nullptr; }
+CQNUpdate* CQNClassFactory::CreateDoIncrementVersion(CQNObject*) { return nullptr; }
+CQNUpdate* CQNClassFactory::CreateDoReleaseLock(CQNObject*) { return nullptr; }
+
+WORD CQNClassFactory::GetPhysicalPropId(const char* name, int flag) {
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  if (name == nullptr || repository == nullptr) return 0;
+  return static_cast<WORD>(repository->GetPhysicalPropId(name, flag));
+}
+
+const char* CQNClassFactory::GetPhysicalPropName(WORD propertyId) {
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  if (repository == nullptr) return nullptr;
+  return repository->GetPhysicalPropName(propertyId);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The table of object handles. Every repository object gets a non-zero
+// 32-bit handle when it is constructed; the handle is retired when the
+// object is destroyed and never handed out again, so a stale handle finds
+// nothing instead of freed memory. Lookups never read the object: the table
+// keeps each live object's class id beside its address.
+//
+// Handles are handed out in rising order and index the table directly: a
+// directory of pages of 256 entries, a page freed once all its handles are
+// given out and retired. A lookup is two indexed reads, and a walk over
+// objects made one after another reads the table in order.
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/wintypes.h"
+#include "repoobjects_export.h"
+
+class CQNObject;
+
+namespace pm::repocore {
+
+class REPOOBJECTS_API HandleTable {
+ public:
+  struct Entry {
+    DWORD handle = 0;  // 0: free slot
+    SHORT classId = 0;
+    CQNObject* object = nullptr;
+  };
+
+  // A new handle for the object; 0 once all 2^32 - 1 handles are used.
+  DWORD Add(CQNObject* object, SHORT classId);
+  void Retire(DWORD handle);
+  // The live entry of a handle, or null (also for 0 and retired handles).
+  const Entry* Find(DWORD handle) const {
+    const std::size_t page = handle >> kPageBits;
+    if (page >= pages_.size() || pages_[page] == nullptr) return nullptr;
+    const Entry& e = pages_[page]->entries[handle & kPageMask];
+    return e.object != nullptr ? &e : nullptr;
+  }
+  void SetClass(DWORD handle, SHORT classId);
+  // Whether the address is a live object (no memory behind it is read).
+  bool IsLive(const CQNObject* object) const { return byObject_.count(object) != 0; }
+  std::size_t Count() const { return count_; }
+
+ private:
+  static constexpr int kPageBits = 8;
+  static constexpr DWORD kPageMask = (1u << kPageBits) - 1;
+  struct Page {
+    Entry entries[1u << kPageBits];
+    unsigned live = 0;
+  };
+
+  std::vector<std::unique_ptr<Page>> pages_;
+  std::size_t count_ = 0;
+  DWORD next_ = 1;
+  bool exhausted_ = false;
+  std::unordered_map<const CQNObject*, DWORD> byObject_;
+};
+
+REPOOBJECTS_API HandleTable& Handles();
+
+}  // namespace pm::repocore

@@ -1,0 +1,436 @@
+#pragma once
+// CQNObject: the in-memory record of one repository object of any class,
+// with its identity, its place in a containment chain, use counts, flags,
+// version, image pairing and the layer's static state. Client layers derive
+// from it; almost every operation is virtual so that they can replace it.
+//
+// Objects are held across the flat function set and by client programs
+// through 32-bit handles from the layer's handle table (handle_table.h):
+// GetHandle answers the object's handle, Deref turns a handle back into the
+// object without ever reading memory behind an unknown or retired handle.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "repoobjects_export.h"
+#include "reportdata/resulttable/resulttable.h"
+#include "repository/repocore/qn_types.h"
+
+class CQNClassFactory;
+class CQNFactoryContext;
+class CQNIterator;
+class CQNPhysicalProperty;
+class CQNPhysPropIter;
+class CQNRepository;
+class CQNUpdate;
+
+// Validity marks of an object record.
+inline constexpr SHORT kQNObjectValid = 2748;      // 0x0ABC
+inline constexpr SHORT kQNObjectDestroyed = 2987;  // 0x0BAB
+
+// Object flags.
+inline constexpr WORD kQNFlagOpen = 0x0001;
+inline constexpr WORD kQNFlagBeingDestroyed = 0x0002;
+inline constexpr WORD kQNFlagSkipped = 0x0004;
+inline constexpr WORD kQNFlagHasProfile = 0x0080;
+inline constexpr WORD kQNFlagInScript = 0x0100;
+inline constexpr WORD kQNFlagPermissionClass = 0x0200;
+inline constexpr WORD kQNFlagIncomplete = 0x0400;
+inline constexpr WORD kQNFlagServerCreateInProgress = 0x0800;
+inline constexpr WORD kQNFlagFastCreate = 0x1000;
+
+// The object interface that client programs see.
+class REPOOBJECTS_API IQNObject {
+ public:
+  // A property value: kind 2 is a text (in `text`); other kinds carry a
+  // 32-bit value word.
+  struct Value {
+    DWORD value = 0;
+    const char* text = nullptr;
+    DWORD kind = 0;
+  };
+
+  virtual ~IQNObject() = default;
+  virtual SHORT Class() = 0;
+  virtual std::string ClassName() = 0;
+  virtual IQNObject* Context() = 0;
+  virtual int HasProperty(unsigned short propertyId) = 0;
+  virtual DWORD Id() = 0;
+  virtual int IsCategoryMember() = 0;
+  virtual std::string Name() = 0;
+  virtual const BYTE* OriginId() = 0;
+  virtual IQNObject* ParentForProperty(int which) = 0;
+  virtual int PropertyIsCategoryMember(unsigned short propertyId) = 0;
+  virtual void SetScalarProperty(unsigned short propertyId, Value& value) = 0;
+};
+
+class REPOOBJECTS_API CQNObject : public IQNObject {
+ public:
+  using DisplayStatusProc = void (*)(const char* text);
+
+  CQNObject(unsigned short classId, const char* name, CQNObject* context, DWORD id);
+  // Copies every field of the record; the copy gets a handle of its own and
+  // is on no chain (it counts as a new object).
+  CQNObject(const CQNObject& other);
+  CQNObject& operator=(const CQNObject& other);
+
+  // --- The object interface ---
+  SHORT Class() override { return m_nClass; }
+  std::string ClassName() override;
+  IQNObject* Context() override { return m_pContext; }
+  DWORD Id() override { return m_nId; }
+  int IsCategoryMember() override { return 0; }
+  std::string Name() override;
+  const BYTE* OriginId() override { return m_OriginId; }
+  IQNObject* ParentForProperty(int) override { return nullptr; }
+  int PropertyIsCategoryMember(unsigned short) override { return 0; }
+  // A text value is set as physical property (id, text, index 0, no
+  // append); other kinds change nothing.
+  void SetScalarProperty(unsigned short propertyId, Value& value) override;
+
+  // --- Life cycle ---
+  virtual void CheckContextChain();
+  ~CQNObject() override;
+  virtual void Clear();
+  virtual TVRRC PostAllocate() { return 0; }
+  virtual void ClearProperties();
+  virtual void DontSkip() { m_nObjectFlags &= ~kQNFlagSkipped; }
+  virtual TVRRC Add(CQNObject* object);
+  virtual TVRRC Remove(CQNObject* object);
+  virtual TVRRC Disconnect() { return kTvrNotSupported; }
+  virtual unsigned Use();
+  virtual unsigned Drop();
+
+  // --- References (kept by the context) ---
+  virtual void SetReferenceBy(CQNObject* by);
+  virtual void DropReferenceBy(CQNObject* by);
+  virtual int GetReferenceCount(CQNObject* object);
+  virtual int GetReferenceCount();
+  virtual void SetReference(CQNObject* referenced, CQNObject* by);
+  virtual void DropReference(CQNObject* referenced, CQNObject* by);
+  virtual void DropReferencesBy(CQNObject* by);
+  virtual void DropReferencesTo(CQNObject* to);
+  virtual void* GetContentsClassList() { return nullptr; }
+  virtual int ApiSemanticDrop() { return 0; }
+  virtual void Unchain();
+  virtual TVRCOMP CompareIdentity(CQNFactoryContext* context);
+  virtual TVRCOMP PostCompareVerify(CQNObject*, TVRCOMP verdict) { return verdict; }
+  virtual int ComparePhysicalIdentity(CQNObject*) { return 1; }
+  virtual int IsModified() { return m_nCompState == kTvrCompChanged; }
+  virtual TVRRC GetDiagnoseRc() { return 0; }
+  virtual void SetDiagnoseRc(TVRRC) {}
+  virtual int IsLocalProperty(unsigned short) { return 0; }
+  virtual void SetName(const char* name) = 0;
+  virtual void SetId(DWORD id) { m_nId = id; }
+  virtual void PrepareForDiff() { SetImage(nullptr); }
+
+  // --- Images, twins, parents, context chains ---
+  virtual void SetImage(CQNObject* image);
+  virtual CQNObject* Clone() { return nullptr; }
+  virtual CQNObject* Clone1() { return nullptr; }
+  virtual void Clone2() {}
+  virtual int IsClientObjectAttached() = 0;
+  virtual void DestroyClientObject() = 0;
+  virtual int ICanLinkTwin(CQNObject*) { return 1; }
+  virtual void SetTwin(CQNObject*) {}
+  virtual CQNObject* GetTwin() { return nullptr; }
+  virtual TVRRC SetChild(CQNObject*) { return kTvrNotSupported; }
+  // Takes the parent's name; the contents with a parent id take it as
+  // their object id.
+  virtual void MakeParent(CQNObject* parent);
+  virtual void SetParent(DWORD parentId, WORD relationId);
+  virtual int GetModelParentCount() { return 0; }
+  virtual CQNObject* GetModelParent(int) { return nullptr; }
+  // The address of the head of the chain that holds members of the class
+  // in this object, or null when it holds none.
+  virtual CQNObject** GetContextChainAnchor(SHORT classId);
+  virtual void DropFromContextChain();
+  virtual void ClearReferences();
+  virtual int IsInternal() { return 0; }
+  virtual int IsInternalProp(unsigned short) { return 0; }
+
+  // --- Physical properties (the handler classes give the bodies) ---
+  virtual TVRRC SetPhysicalProp(unsigned propertyId, CQNObject* value, int valueIndex, int append,
+                                int noReference) = 0;
+  virtual TVRRC SetPhysicalProp(unsigned propertyId, const char* value, int valueIndex,
+                                int append) = 0;
+  virtual TVRRC SetPhysicalProp(unsigned propertyId, DWORD value, int valueIndex, int append) = 0;
+  virtual int GetPhysicalPropCount() = 0;
+  virtual CQNPhysicalProperty* FindProperty(const char* name) = 0;
+  virtual CQNPhysicalProperty* FindProperty(unsigned propertyId) = 0;
+  virtual CQNPhysPropIter* GetPropertyIterator() = 0;
+  virtual void ClearPhysicalProps() = 0;
+  virtual TVRRC ClearPhysicalProp(unsigned) { return 0; }
+  // The handle of the object of that id in the object's library, or 0.
+  virtual DWORD ReferenceObjFromId(DWORD id);
+  virtual void* CreateIncrementalUpdateInterface() { return nullptr; }
+  virtual TVRRC PrepareApiScript() { return 0; }
+  virtual TVRRC RollbackApiScript() { return 0; }
+  virtual int BookApiObjectModification() { return 1; }
+
+  // --- Permissions, evaluation and server work ---
+  virtual int CopyPermissionsOnUpdate() { return 1; }
+  virtual TVRRC CheckDependentObjects() { return 0; }
+  virtual TVRRC CheckForDuplicateName() { return 0; }
+  virtual TVRRC HandleMissingObject() { return kTvrObjectNotFound; }
+  virtual CQNIterator* GetIterator(unsigned short, long) { return nullptr; }
+  virtual TVRRC ServerCreate(int flags);
+  virtual TVRRC ServerCreate();
+  virtual int BeginServerCreate() { return 1; }
+  virtual TVRRC ServerBatchCreate() { return 0; }
+  virtual TVRRC ServerBatchCreateProc() { return 0; }
+  virtual TVRRC ServerBatchCreateString() { return 0; }
+  virtual void EndServerCreate() {}
+  virtual TVRRC ServerDelete();
+  virtual int IsArchive() { return 0; }
+  virtual TVRRC ServerSetProperty(const char* propertyName);
+  virtual TVRRC ServerSetPhysicalProp(unsigned propertyId, unsigned flags);
+  virtual TVRRC ServerClearPhysicalProp(unsigned propertyId);
+  virtual TVRRC ValidateServerOperation() { return 0; }
+  virtual DWORD GetMaxStringArg() { return m_nMaxStringArg; }
+  virtual const char* GetName() = 0;
+
+  // --- Names, sub-objects, sizes, classes ---
+  virtual DWORD GetReferenceId(CQNObject* other) { return other != nullptr ? other->m_nId : 0; }
+  virtual void SetSubObjectId(DWORD) {}
+  virtual DWORD GetSubObjectId(int) { return 0; }
+  virtual DWORD GetSubObjectId() { return 0; }
+  virtual int IsSingleSubModel() { return 0; }
+  virtual int IsMultipleSubModel() { return 0; }
+  virtual int IsSubModel() { return 0; }
+  virtual void* GetSubmodelList() { return nullptr; }
+  virtual int GetSubmodelCount() { return 0; }
+  virtual int GetSize() { return 0; }
+  virtual CQNObject* GetAt(int) { return nullptr; }
+  virtual SHORT GetPermissionClass() { return m_nClass; }
+  // "Quillon" for class 1; else the catalogue's name of the class, "" without
+  // a current repository.
+  virtual const char* GetClassName();
+  virtual SHORT GetSubclassId() { return 0; }
+  virtual int IsOwned() { return 0; }
+  virtual int IsAutoDelete() { return 0; }
+  virtual int IsOpen() { return (m_nObjectFlags & kQNFlagOpen) != 0; }
+  virtual int IsServerObject() { return 1; }
+  virtual int IsOmitted() { return 0; }
+  virtual int IsPhysical() { return 0; }
+  virtual int IsBuiltin() { return 0; }
+  virtual int GetCreateOrder() { return 1; }
+  virtual int GetRows() { return 1; }
+  virtual int IsIncompleteForCreate() { return 0; }
+  virtual void SetIncomplete(CQNObject*) {}
+  virtual int GetCurrentMergeOption() { return 0; }
+  virtual int DescribeAction() { return 0; }
+  virtual int ModifyUpdateProperty() { return 0; }
+  virtual void* GetTextPropHandler() { return nullptr; }
+  virtual int GetFeatureCount() { return 0; }
+  virtual void* GetClientHandle() { return nullptr; }
+  virtual void SetClientHandle(void*) {}
+  virtual void ResetClientHandles() {}
+
+  // --- Identity and state (non-virtual) ---
+  SHORT GetClass() const { return m_nClass; }
+  void SetClass(SHORT classId);
+  bool IsInternalClass() const { return m_nClass < 0; }
+  static bool IsInternalClass(SHORT classId) { return classId < 0; }
+  DWORD GetId() const { return m_nId; }
+  DWORD GetMasterId() const { return m_nMasterId; }
+  void SetMasterId(DWORD id) { m_nMasterId = id; }
+  unsigned GetUseCount() const { return m_nUseCount; }
+  void SetParentId(DWORD id) { m_nParentId = id; }
+  DWORD GetParentId() const { return m_nParentId; }
+  WORD GetParentRelId() const { return m_nParentRelId; }
+  WORD GetOpenFlags() const { return m_nOpenFlags; }
+  WORD GetAccessMode() const { return m_nAccessMode; }
+  void SetAccessMode(WORD mode) { m_nAccessMode = mode; }
+  DWORD GetVersion() const { return m_nVersion; }
+  void SetVersion(DWORD version) { m_nVersion = version; }
+  bool IsOnServer() const { return m_nVersion != 0; }
+  TVRCOMP GetCompState() const { return m_nCompState; }
+  void SetCompState(TVRCOMP state) { m_nCompState = state; }
+  void SetApiModified() { m_nCompState = 5; }
+  bool IsApiModified() const { return m_nCompState == 5; }
+  WORD GetObjectFlags() const { return m_nObjectFlags; }
+  void SetObjectFlags(WORD flags) { m_nObjectFlags = flags; }
+  bool IsBeingDestroyed() const { return (m_nObjectFlags & kQNFlagBeingDestroyed) != 0; }
+  void Skip() { m_nObjectFlags |= kQNFlagSkipped; }
+  bool IsSkipped() const { return (m_nObjectFlags & kQNFlagSkipped) != 0; }
+  void SetHasProfile(int on) { SetFlag(kQNFlagHasProfile, on); }
+  bool HasProfile() const { return (m_nObjectFlags & kQNFlagHasProfile) != 0; }
+  void SetInScriptFlag(int on) { SetFlag(kQNFlagInScript, on); }
+  bool IsInScript() const { return (m_nObjectFlags & kQNFlagInScript) != 0; }
+  void SetIsPermissionClass(int on) { SetFlag(kQNFlagPermissionClass, on); }
+  bool IsPermissionClass() const { return (m_nObjectFlags & kQNFlagPermissionClass) != 0; }
+  void SetIncomplete(int on) { SetFlag(kQNFlagIncomplete, on); }
+  bool IsIncomplete() const { return (m_nObjectFlags & kQNFlagIncomplete) != 0; }
+  bool IsServerCreateInProgress() const {
+    return (m_nObjectFlags & kQNFlagServerCreateInProgress) != 0;
+  }
+  bool IsFastCreate() const { return (m_nObjectFlags & kQNFlagFastCreate) != 0; }
+  bool IsValid() const { return m_nValid == kQNObjectValid; }
+
+  // Open flags and the use held for being open.
+  TVRRC MarkOpen(WORD flags);
+  TVRRC MarkClosed();
+
+  BYTE* GetOriginIdPtr() { return m_OriginId; }
+  BYTE* SetOriginId(const BYTE* id);
+  bool IsOriginIdNull() const;
+  void OriginIdSetNul() { SetOriginId(nullptr); }
+  bool IsOriginIdNul() const { return IsOriginIdNull(); }
+
+  CQNObject* GetImage() const { return m_pImage; }
+  CQNObject* GetUnmatchedImage() const { return m_pUnmatchedImage; }
+  void SetUnmatchedImage(CQNObject* image) { m_pUnmatchedImage = image; }
+  // The head of the update chain; the image's when the object has none.
+  CQNUpdate* GetFirstUpdate() const;
+  CQNUpdate* GetLastUpdate() const { return m_pLastUpdate; }
+  DWORD GetWord() const { return m_nWord; }
+  void SetWord(DWORD word) { m_nWord = word; }
+
+  HRTM GetProfileAssignments() const { return m_hProfileAssignments; }
+  void SetProfileAssignments(HRTM table) { m_hProfileAssignments = table; }
+  HRTM GetPermissions() const { return m_hPermissions; }
+  void SetPermissions(HRTM table) { m_hPermissions = table; }
+  bool HasPermissions() const { return m_hPermissions != 0 || HasProfile(); }
+
+  // --- Context chain and containment ---
+  CQNObject* GetContext() const { return m_pContext; }
+  CQNObject* GetContext(const char* className);
+  CQNObject* GetContext(unsigned short classId);
+  CQNObject* GetNextInContext() const { return m_pNextInContext; }
+  void SetNextInContext(CQNObject* next) { m_pNextInContext = next; }
+  int AddToContextChain(CQNObject* object);
+  void SetContext(CQNObject* context);
+  void SwitchContext(CQNObject* context);
+  CQNObject* GetPrevInContext();
+  CQNObject* GetContainer() { return GetContext("Library"); }
+  bool IsContainer() const;
+  CQNObject* GetLogicalContext(unsigned short classId);
+  // Takes every object of the contents off its chain; with a map, their ids
+  // become its keys (value null).
+  void DropContents(std::map<DWORD, void*>* ids);
+  // The handle of the parent object (by parent id in the current
+  // repository), or 0.
+  DWORD GetParent();
+  // Called on a referenced object: the object itself when a and b share
+  // persistence unit and library, else its image, else what b's library
+  // holds under its id.
+  CQNObject* GetReferenceImage(CQNObject* a, CQNObject* b);
+  CQNObject* GetPersistenceUnitObject();
+  // The object itself or the nearest context of the library class; null
+  // when there is none (or while the library class is not known).
+  CQNObject* GetLibrary();
+
+  // --- Handles ---
+  DWORD GetHandle() const { return m_nHandle; }
+  static CQNObject* Deref(DWORD handle, unsigned short classId);
+  static bool IsValidObject(const CQNObject* object);
+  static bool IsValidObject(DWORD handle);
+
+  // --- Object memory statistics ---
+  static void AddObject(CQNObject* object, unsigned bytes);
+  static void DeleteObject(CQNObject* object, unsigned bytes);
+
+  // --- Process-wide state ---
+  static CQNRepository* GetCurrentRepository() { return m_pCurrentRepository; }
+  static void SetCurrentRepository(CQNRepository* repository) { m_pCurrentRepository = repository; }
+  static CQNClassFactory* GetCurrentClassFactory() { return m_pClassFactory; }
+  static void SetCurrentClassFactory(CQNClassFactory* factory) { m_pClassFactory = factory; }
+  static void ClearScriptText() { m_pScriptTextBuf[0] = '\0'; }
+  static const std::string& GetIniFileName() { return m_strIniPath; }
+  static const std::string& GetClientBuildNumber() { return m_strClientBuildNumber; }
+  static void SetClientBuildNumber(const std::string& text) { m_strClientBuildNumber = text; }
+  static bool IsApiActive() { return m_bApiActive; }
+  static void SetApiActive(bool on) { m_bApiActive = on; }
+
+  // The stored-procedure gate (answers 2 until the server road is built).
+  static TVRRC ServerCall(const char* procedure, int* result, WORD count, ...);
+  TVRRC ServerOpen(WORD flags);
+  // Marks the object closed and answers 0; no server call.
+  TVRRC ServerClose(WORD flags);
+  TVRRC ServerSetPermissions();
+
+  static unsigned m_nObjects;
+  static unsigned m_nCreated;
+  static DWORD m_nObjectMemory;
+  static DWORD m_nHighObjectMemory;
+  static CQNRepository* m_pCurrentRepository;
+  static CQNClassFactory* m_pClassFactory;
+  static constexpr std::size_t kScriptTextBytes = 30000;
+  static char m_pScriptTextBuf[kScriptTextBytes];
+  static std::string m_strIniPath;
+  static std::string m_strClientBuildNumber;
+  static std::string m_strUJMMasterDB;
+  static bool m_bApiActive;
+  static int m_bValidateObjects;
+  static DisplayStatusProc m_DisplayStatus;
+  static HWND m_hWndClient;
+
+ private:
+  // Tests read the validity mark of a destroyed record through this.
+  friend struct CQNObjectTestAccess;
+  void SetFlag(WORD flag, int on) {
+    if (on) {
+      m_nObjectFlags |= flag;
+    } else {
+      m_nObjectFlags &= static_cast<WORD>(~flag);
+    }
+  }
+  void FreeTables();
+
+  SHORT m_nValid = 0;
+  SHORT m_nClass = 0;
+  DWORD m_nId = 0;
+  DWORD m_nMasterId = 0;
+  unsigned m_nUseCount = 0;
+  DWORD m_nParentId = 0;
+  WORD m_nParentRelId = 0;
+  WORD m_nOpenFlags = 0;
+  WORD m_nAccessMode = 0;
+  DWORD m_nVersion = 0;
+  TVRCOMP m_nCompState = 0;
+  DWORD m_nMaxStringArg = 250;
+  WORD m_nObjectFlags = 0;
+  BYTE m_OriginId[20] = {};
+  CQNObject* m_pImage = nullptr;
+  CQNObject* m_pUnmatchedImage = nullptr;
+  CQNUpdate* m_pFirstUpdate = nullptr;
+  CQNUpdate* m_pLastUpdate = nullptr;
+  DWORD m_nWord = 0;
+  CQNObject* m_pContext = nullptr;
+  CQNObject* m_pNextInContext = nullptr;
+  HRTM m_hProfileAssignments = 0;
+  HRTM m_hPermissions = 0;
+  // The object's entry in the handle table (0: none could be given).
+  DWORD m_nHandle = 0;
+};
+
+namespace pm::repocore {
+
+// Tests: empties the event log and puts the layer's process-wide state back
+// to its start (no repository, no factory, counters and flags as loaded).
+REPOOBJECTS_API void ResetRepositoryCore();
+
+// Calls into the iterator family and the object lookup, which later parts
+// of the layer build. Until they are installed no iterator yields anything
+// (no object has one: GetIterator answers null) and no object is found.
+struct ObjectWalkCalls {
+  // The first object an iterator yields for the class (0: every class), then
+  // the next ones; null at the end.
+  std::function<CQNObject*(CQNIterator*, SHORT)> getFirst;
+  std::function<CQNObject*(CQNIterator*)> getNext;
+  // Deletes an iterator that GetIterator made.
+  std::function<void(CQNIterator*)> destroy;
+  // CQNObject::ObjectFromId (class name or null, id, context): the handle of
+  // the object, or 0.
+  std::function<DWORD(const char*, DWORD, CQNObject*)> objectFromId;
+};
+// Installs the calls (empty members keep their defaults) and answers the
+// ones it replaces.
+REPOOBJECTS_API ObjectWalkCalls SetObjectWalkCalls(ObjectWalkCalls calls);
+
+// The server operations of an object before the server road exists:
+// answers 2 (failure) for the operation named.
+REPOOBJECTS_API TVRRC UnbuiltServerOperation(const char* operation);
+
+}  // namespace pm::repocore
