@@ -26,7 +26,7 @@ void Identifier(sModel* model, const uint8_t* data, size_t size) {
   const bool bytes = (data[0] & 2) == 0;
   const uint8_t* array = data + 1;
   const size_t length = size - 1;
-  if (length >= PtUCId::kByteSize) model->qnid2 = new PtUCObjectId(PtUCId::FromBytes(array));
+  if (length >= PtUCId::kByteSize) model->qnid3 = new PtUCObjectId(PtUCId::FromBytes(array));
   ZQModel zq(model);
   VARIANT v;
   VariantInit(&v);
@@ -39,7 +39,7 @@ void Identifier(sModel* model, const uint8_t* data, size_t size) {
     SafeArrayUnaccessData(v.parray);
   }
   BYTE own[PtUCId::kByteSize];
-  model->qnid2->ToBytes(own);
+  model->qnid3->ToBytes(own);
   const bool expected =
       bytes && length >= PtUCId::kByteSize && std::memcmp(own, array, PtUCId::kByteSize) == 0;
   if ((zq.GetObjectFromOriginID(v) == &zq) != expected) std::abort();

@@ -462,15 +462,20 @@ LONG ZQModel::GetSValidPropertyCount() { return ZQBase::GetValidPropertyCount(kC
 
 bool ZQModel::DeleteThisObject() { return false; }
 
+PtUCObjectId** ZQModel::IdSlot() {
+  // The model's own identifier is its repository id (qnid3), not the
+  // pre-repository one (qnid2).
+  return (m_lKey < 0 || !m_pModel) ? &m_pOriginId : &m_pModel->qnid3;
+}
+
 int ZQModel::GetZQID(VARIANT& id) {
-  PtUCObjectId** slot = (m_lKey < 0 || !m_pModel) ? &m_pOriginId : &m_pModel->qnid2;
-  PtUCObjectId* origin = SetOriginId(slot);
+  PtUCObjectId* origin = SetOriginId(IdSlot());
   m_pOriginId = origin;
   return origin && origin->ToVariant(&id);
 }
 
 void ZQModel::NewZQID() {
-  PtUCObjectId** slot = (m_lKey < 0 || !m_pModel) ? &m_pOriginId : &m_pModel->qnid2;
+  PtUCObjectId** slot = IdSlot();
   RemoveOriginId(this);
   if (m_pOriginId == *slot) m_pOriginId = nullptr;
   delete *slot;

@@ -105,6 +105,8 @@ class PROCDATA_API ZQModel : public ZQBase, public ZQChildren {
 
  private:
   int Translate(ZQIndexTable table, LONG index, uProp& value) const;
+  // Where the model object's identifier lives.
+  PtUCObjectId** IdSlot();
 
   std::vector<ZQBase*> m_tables[kZQIndexTableCount];
   std::unordered_map<PtUCObjectId, ZQBase*, PtUCIdHash> m_originMap;

@@ -28,15 +28,16 @@ class ZQIdTest : public ZQTest {};
 
 TEST_F(ZQIdTest, ARecordWithoutAnIdGetsANewGuidWithNumberZeroAndTheModelIsMarked) {
   sModel* m = NewModel();
-  delete m->qnid2;
-  m->qnid2 = nullptr;
+  delete m->qnid3;
+  m->qnid3 = nullptr;
   ZQModel zq(m);
-  ASSERT_NE(m->qnid2, nullptr);
-  EXPECT_NE(m->qnid2->GetGuid().Data1 | m->qnid2->GetGuid().Data2, 0u);
-  EXPECT_EQ(m->qnid2->GetNumber(), 0u);
-  EXPECT_EQ(zq.GetOriginId(), m->qnid2);
+  ASSERT_NE(m->qnid3, nullptr);
+  EXPECT_NE(m->qnid3->GetGuid().Data1 | m->qnid3->GetGuid().Data2, 0u);
+  EXPECT_EQ(m->qnid3->GetNumber(), 0u);
+  EXPECT_EQ(m->qnid2, nullptr);  // the pre-repository id is not the model's own
+  EXPECT_EQ(zq.GetOriginId(), m->qnid3);
   EXPECT_TRUE(zq.GetIdsGenerated());
-  EXPECT_EQ(zq.GetObjectFromOriginID(m->qnid2), &zq);
+  EXPECT_EQ(zq.GetObjectFromOriginID(m->qnid3), &zq);
 
   // An activity record without an id: its object gives it one.
   zq.ClearIdsGenerated();
@@ -51,9 +52,9 @@ TEST_F(ZQIdTest, ARecordWithoutAnIdGetsANewGuidWithNumberZeroAndTheModelIsMarked
 
   // A model that has its id keeps it and is not marked.
   sModel* other = NewModel();
-  other->qnid2 = new PtUCObjectId(Id(9, 4));
+  other->qnid3 = new PtUCObjectId(Id(9, 4));
   ZQModel kept(other);
-  EXPECT_EQ(*other->qnid2, Id(9, 4));
+  EXPECT_EQ(*other->qnid3, Id(9, 4));
   EXPECT_FALSE(kept.GetIdsGenerated());
 }
 
@@ -109,9 +110,9 @@ TEST_F(ZQIdTest, OnlyGenerationReplacesAnIdAnotherObjectAlreadyHas) {
 
 TEST_F(ZQIdTest, TheIdentifierVariantHoldsTheGuidBytesThenTheNumber) {
   sModel* m = NewModel();
-  delete m->qnid2;
+  delete m->qnid3;
   BYTE guid[16] = {1};
-  m->qnid2 = new PtUCObjectId(guid, 2);
+  m->qnid3 = new PtUCObjectId(guid, 2);
   ZQModel zq(m);
   VARIANT v;
   VariantInit(&v);
@@ -147,11 +148,11 @@ TEST_F(ZQIdTest, TheIdentifierVariantHoldsTheGuidBytesThenTheNumber) {
   VariantClear(&v);
 
   // A new id replaces the old one in the model and in the map.
-  const PtUCObjectId old = *m->qnid2;
+  const PtUCObjectId old = *m->qnid3;
   zq.NewZQID();
-  EXPECT_FALSE(*m->qnid2 == old);
+  EXPECT_FALSE(*m->qnid3 == old);
   EXPECT_EQ(zq.GetObjectFromOriginID(old), nullptr);
-  EXPECT_EQ(zq.GetObjectFromOriginID(m->qnid2), &zq);
+  EXPECT_EQ(zq.GetObjectFromOriginID(m->qnid3), &zq);
 }
 
 // ------------------------------------------------------------ model object
@@ -491,7 +492,7 @@ TEST_F(ZQSampleTest, DestroyingATreeLeavesTheModelAndItsIdsInPlace) {
       EXPECT_EQ(*m->act_ids[i], values[at]);
       ++at;
     }
-  ASSERT_NE(m->qnid2, nullptr);
+  ASSERT_NE(m->qnid3, nullptr);
   EXPECT_STREQ(m->name, pm::samples::kSampleModelName);
   free_model(m);
 }
