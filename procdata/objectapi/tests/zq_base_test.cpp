@@ -2,15 +2,25 @@
 // shared value checks of the API object base.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "procdata/core/intl.h"
+#include "procdata/geometry/startup.h"
 #include "procdata/objectapi/tests/zq_fixture.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
 namespace pm::test {
 namespace {
+
+PtUCObjectId Id(BYTE first) {
+  BYTE guid[16] = {};
+  guid[0] = first;
+  return PtUCObjectId(guid, 0);
+}
 
 constexpr LONG kProject = 914;     // DT_LPSTR
 constexpr LONG kPurpose = 915;     // DT_LPSTR
@@ -209,6 +219,23 @@ TEST_F(ZQStoreTest, TextFormsOfEachDataType) {
     EXPECT_EQ(pm::procdata::FormatPropertyValue(c.id, c.type, c.value, text), c.answer) << c.what;
     EXPECT_EQ(text, c.text) << c.what;
   }
+  // Dates and fonts read as the library's own texts of them.
+  std::string text;
+  uProp date = ZQNullValue();
+  date.date = ZQPackDate(2024, 3, 5);
+  char* dateText = sht_date_str(2024, 3, 5, 0);
+  EXPECT_EQ(pm::procdata::FormatPropertyValue(827, DataType::DT_sDate, date, text), 1);
+  EXPECT_EQ(text, dateText);
+  farzfree(dateText);
+  LOGFONT lf = {};
+  lf.lfHeight = -13;
+  std::strcpy(lf.lfFaceName, "Face");
+  uProp logfont = ZQNullValue();
+  logfont.pLogFont = &lf;
+  char* fontText = LogfontToStr(&lf);
+  EXPECT_EQ(pm::procdata::FormatPropertyValue(878, DataType::DT_LPLOGFONT, logfont, text), 1);
+  EXPECT_EQ(text, fontText);
+  farzfree(fontText);
 }
 
 TEST_F(ZQStoreTest, TextOfStoredValuesGoesThroughTheObjectsOwnRead) {
@@ -402,6 +429,74 @@ TEST_F(ZQStoreTest, DeferredDeletionsGrowByTenAndTheResetEmptiesThem) {
   EXPECT_EQ(ZQGetDeferredDeletes(count), nullptr);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(g_bGeneratingZQModel, 0);
+}
+
+// ----------------------------------------------------------- virtual slots
+
+// The virtual table index of a member (Itanium C++ ABI: a pointer to a
+// virtual member holds 1 + its byte offset in the table).
+template <typename F>
+std::ptrdiff_t Slot(F member) {
+  static_assert(sizeof(F) == 2 * sizeof(std::uintptr_t));
+  std::uintptr_t words[2];
+  std::memcpy(words, &member, sizeof words);
+  return static_cast<std::ptrdiff_t>((words[0] - 1) / sizeof(void*));
+}
+
+TEST_F(ZQStoreTest, TheVirtualOperationsKeepTheirSlotOrder) {
+  // Slots 0 and 1 are the two destructor entries.
+  const std::ptrdiff_t slots[] = {
+      Slot(&ZQBase::GetZQID),
+      Slot(&ZQBase::PValueIsValid),
+      Slot(&ZQBase::Commit),
+      Slot(static_cast<bool (ZQBase::*)(int)>(&ZQBase::DeleteThisObject)),
+      Slot(&ZQBase::ToDelete),
+      Slot(&ZQBase::DeleteArdelObject),
+      Slot(&ZQBase::CheckDeletes),
+      Slot(&ZQBase::GetPropertyAsText),
+      Slot(&ZQBase::GetOwner),
+      Slot(&ZQBase::GetModel),
+      Slot(&ZQBase::GetProperty),
+      Slot(&ZQBase::SetProperty),
+      Slot(&ZQBase::RemoveProperties),
+      Slot(&ZQBase::RemovePropertiesRecurse),
+      Slot(static_cast<const LONG* (ZQBase::*)()>(&ZQBase::GetValidPropertyTypes)),
+      Slot(static_cast<LONG (ZQBase::*)()>(&ZQBase::GetValidPropertyCount)),
+      Slot(static_cast<LONG (ZQBase::*)()>(&ZQBase::GetCommitOrder)),
+      Slot(&ZQBase::GetObjectType),
+      Slot(&ZQBase::IsValid),
+      Slot(&ZQBase::ClearValidFlags),
+      Slot(static_cast<bool (ZQModel::*)()>(&ZQModel::DeleteThisObject)),
+  };
+  for (std::size_t i = 0; i < std::size(slots); ++i) EXPECT_EQ(slots[i], 2 + static_cast<std::ptrdiff_t>(i)) << i;
+  const std::ptrdiff_t last = 2 + static_cast<std::ptrdiff_t>(std::size(slots)) - 1;
+  EXPECT_EQ(Slot(static_cast<bool (ZQNewModelDefaults::*)()>(&ZQNewModelDefaults::DeleteThisObject)), last);
+  EXPECT_EQ(Slot(static_cast<bool (ZQApplication::*)()>(&ZQApplication::DeleteThisObject)), last);
+  EXPECT_EQ(Slot(&ZQApplication::GetNewModelDefaultObject), last + 1);
+}
+
+TEST_F(ZQStoreTest, StoredIdentifiersOfReferencesTurnIntoTheirObjects) {
+  ZQModel zq(NewModel());
+  auto* target = new ZQPlainObject(&zq, 1004);
+  target->Register();
+  auto* holder = new ZQPlainObject(&zq, 995);
+  auto* child = new ZQPlainObject(holder, 1011);
+  uProp ref = ZQNullValue();
+  ref.pRef = reinterpret_cast<ZQBase*>(new PtUCObjectId(*target->GetOriginId()));
+  ASSERT_GE(child->SetProperty(899, ref), 0);  // ZQObjectFontReference
+  auto* refs = static_cast<ZQBase**>(farzcalloc(2, sizeof(ZQBase*)));
+  refs[0] = reinterpret_cast<ZQBase*>(new PtUCObjectId(Id(3)));  // no such object
+  refs[1] = reinterpret_cast<ZQBase*>(new PtUCObjectId(*target->GetOriginId()));
+  uProp list = ZQNullValue();
+  list.refs = {2, refs};
+  ASSERT_GE(holder->SetProperty(813, list), 0);
+  holder->TransGIDs(&zq);
+  uProp v;
+  DWORD flags = 0;
+  ASSERT_EQ(child->GetProperty(899, v, flags), 1);
+  EXPECT_EQ(v.pRef, target);
+  EXPECT_EQ(refs[0], nullptr);
+  EXPECT_EQ(refs[1], target);
 }
 
 }  // namespace
