@@ -7,6 +7,7 @@
 #include "base/basicutil/status_strings.h"
 #include "base/basicutil/string_functions.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/objectapi/zq_vocabulary.h"
@@ -299,6 +300,9 @@ int ReadModelProperty(sModel* m, ZQModel* zqModel, LONG id, uProp& v) {
   return 0;
 }
 
+void FreeModelStatus(char* status);
+char* ResolveModelStatus(char* status);
+
 // Writes one record into the model; the record gives up what the model
 // takes. The currency parts are left to RebuildCurrency.
 void WriteModelProperty(sModel* m, sProp& record) {
@@ -314,11 +318,11 @@ void WriteModelProperty(sModel* m, sProp& record) {
       CommitTextProp(record, f.text);
       return;
     case Store::kStatus:
-      if (m->status != v.pszVal) qn_free_status(m->status);
+      if (m->status != v.pszVal) FreeModelStatus(m->status);
       m->status = v.pszVal;
       v = ZQNullValue();
       record.state = PROP_LOADED;
-      if (m->status) m->status = qn_resolve_status(m->status);
+      if (m->status) m->status = ResolveModelStatus(m->status);
       return;
     case Store::kByte: *f.byte = v.byVal; return;
     case Store::kByteAsLong: *f.byte = static_cast<BYTE>(v.lVal); return;
@@ -426,6 +430,17 @@ std::size_t PrimeNotBelow(std::size_t n) {
 }
 
 bool IsListType(BYTE type) { return type >= XVUdpDataType::kTextList; }
+
+// Status fields are freed and resolved through the registered status texts.
+void FreeModelStatus(char* status) {
+  if (g_pStatusObject)
+    g_pStatusObject->FreeStatus(status);
+  else
+    qn_free_status(status);
+}
+char* ResolveModelStatus(char* status) {
+  return g_pStatusObject ? g_pStatusObject->ResolveStatus(status) : qn_resolve_status(status);
+}
 
 }  // namespace
 

@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "base/basicutil/status_strings.h"
+#include "platform/core/resources.h"
 #include "platform/core/testing/test_env.h"
+#include "procdata/core/globals.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/objectapi/tests/zq_fixture.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 #include "samples/sample_model.h"
+#include "uiresources/uiresources.h"
 
 namespace pm::test {
 namespace {
@@ -354,6 +358,24 @@ TEST_F(ZQModelTest, StatusAndSettingStringsChangeHands) {
   m->status = static_cast<char*>(farzfree(m->status));
   EXPECT_EQ(m->strtab, strs);
   EXPECT_EQ(m->nstrtab, 2);
+}
+
+TEST_F(ZQModelTest, AStatusIsFreedAndResolvedThroughTheRegisteredStatusTexts) {
+  pm::platform::ScopedResourceHandle resources(GetRC_Handle());
+  XVStatusString statuses;
+  statuses.LoadStatusStrings();
+  ASSERT_STREQ(statuses.GetDraft(), "DRAFT");
+  g_pStatusObject = &statuses;
+  sModel* m = NewModel();
+  m->status = HeapText("a custom status");  // freed by the commit
+  ZQModel zq(m);
+  ASSERT_GE(zq.SetProperty(947, TextValue("DRAFT")), 0);
+  ASSERT_EQ(zq.CommitModelProperties(), 1);
+  EXPECT_EQ(m->status, statuses.GetDraft());  // the fixed text, the copy freed
+  zq.RemoveProperties();
+  m->status = nullptr;
+  g_pStatusObject = nullptr;
+  statuses.FreeStatusStrings();
 }
 
 class ZQDefaultsTest : public ZQTest {
