@@ -42,11 +42,16 @@ PtUCObjectId NewGuidId() {
   return PtUCObjectId(bytes, 0);
 }
 
+// printf into a string of the length the text needs ("%lf" of a large
+// double runs to hundreds of digits).
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, format, args...);
-  return buffer;
+  const int n = std::snprintf(nullptr, 0, format, args...);
+  if (n <= 0) return std::string();
+  std::string text(static_cast<std::size_t>(n) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, args...);
+  text.resize(static_cast<std::size_t>(n));
+  return text;
 }
 
 // A new array of the count elements of a stored array (count x element size).

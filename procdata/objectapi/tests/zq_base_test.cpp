@@ -221,6 +221,11 @@ TEST_F(ZQStoreTest, TextFormsOfEachDataType) {
   }
   // Dates and fonts read as the library's own texts of them.
   std::string text;
+  uProp huge = ZQNullValue();
+  huge.dVal = 1e300;
+  EXPECT_EQ(pm::procdata::FormatPropertyValue(1249, DataType::DT_double, huge, text), 1);
+  EXPECT_EQ(text.size(), 301u + 7u);  // every digit and ".000000"
+  EXPECT_EQ(text.substr(0, 4), "1000");
   uProp date = ZQNullValue();
   date.date = ZQPackDate(2024, 3, 5);
   char* dateText = sht_date_str(2024, 3, 5, 0);
