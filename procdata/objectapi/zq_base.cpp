@@ -12,6 +12,7 @@
 #include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
+const PtUCObjectId g_nullOriginId;
 int g_bGeneratingZQModel = 0;
 LONG g_lZQPageLimitX = 0;
 LONG g_lZQPageLimitY = 0;
@@ -26,7 +27,7 @@ LONG g_deferredCount = 0;
 LONG g_deferredAlloc = 0;
 ZQNewModelDefaults* g_newModelDefaults = nullptr;
 
-bool IsNullId(const PtUCObjectId* id) { return !id || *id == PtUCId(); }
+bool IsNullId(const PtUCObjectId* id) { return !id || *id == g_nullOriginId; }
 
 // A new GUID with the number 0.
 PtUCObjectId NewGuidId() {
@@ -431,7 +432,7 @@ PtUCObjectId* ZQBase::SetOriginId(PtUCObjectId** slot) {
     if (model) model->SetIdsGenerated();
   }
   if (!m_pOriginId) m_pOriginId = id;
-  if (*id == PtUCId()) {
+  if (*id == g_nullOriginId) {
     *id = NewGuidId();
     if (model) model->SetIdsGenerated();
   }

@@ -156,6 +156,8 @@ PROCDATA_API void CommitTextProp(sProp& record, char** field);
 PROCDATA_API void ClearTextProp(sProp& record, char** field);
 
 // Process-wide state of the interface.
+// The null identifier (all zero) that identifiers are compared with.
+PROCDATA_API extern const PtUCObjectId g_nullOriginId;
 // Set while a tree is generated from the records.
 PROCDATA_API extern int g_bGeneratingZQModel;
 // The page limits of the coordinate checks, set from the diagram validated.
