@@ -504,6 +504,15 @@ TEST_F(ZQSampleTest, DestroyingATreeLeavesTheModelAndItsIdsInPlace) {
     std::string text;
     EXPECT_EQ(zq->GetPropertyAsText(147, text), 1);
     EXPECT_EQ(text, pm::samples::kSampleModelName);
+    // Every property of the read model has its text (references need the
+    // index tables that generation fills, so they have none here).
+    for (LONG i = 0; i < zq->GetValidPropertyCount(); ++i) {
+      const LONG id = zq->GetValidPropertyTypes()[i];
+      if (ZQBase::GetPropertyDataType(id) == DataType::DT_ref) continue;
+      EXPECT_EQ(zq->GetPropertyAsText(id, text), 1) << id;
+    }
+    EXPECT_EQ(zq->GetPropertyAsText(1246, text), 1);
+    EXPECT_EQ(text.rfind("\r\n***** Long Array header structure 1246 *****\r\n", 0), 0u);
   }
   // The records still own their ids (AddressSanitizer checks the reads).
   std::size_t at = 0;
