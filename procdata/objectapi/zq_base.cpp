@@ -418,7 +418,6 @@ PtUCObjectId* ZQBase::SetOriginId(PtUCObjectId** slot) {
   if (g_bGeneratingZQModel && model && !IsNullId(id) && model != this) {
     ZQBase* holder = model->GetObjectFromOriginID(id);
     if (holder && holder != this) {
-      if (m_pOriginId == id) m_pOriginId = nullptr;
       delete id;
       *slot = nullptr;
       m_pOriginId = nullptr;

@@ -49,9 +49,9 @@ struct ZQArray {
   T* items;
 };
 
-// A property value. Scalars sit in the first word(s); pointers have their
-// real width, so the union is larger than four 32-bit words on a 64-bit
-// machine and every copy of an array is count x element size.
+// A property value, 16 bytes. Scalars sit in the first word(s); pointers
+// have their real width (an array's count and pointer fill the 16 bytes on a
+// 64-bit machine), and every copy of an array is count x element size.
 union uProp {
   CHAR cVal;
   SHORT sVal;
@@ -82,6 +82,7 @@ union uProp {
   ZQArray<POINT> points;       // DT_sPointArray
   ZQArray<ZQBase*> refs;       // DT_sRefArray: the array, not the objects
 };
+static_assert(sizeof(uProp) == 16, "a property value is four 32-bit words or two pointers");
 
 // States of a property record; GetProperty hands them out as the flags.
 enum ZQPropState : DWORD {
