@@ -9,12 +9,14 @@
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/spell.h"
 #include "procdata/core/state_internal.h"
+#include "procdata/objectapi/zq_base.h"
 
 namespace pm::procdata {
 
 void ResetProcData() {
   // Texts of the later modules are freed through the heap, so the heap is
   // put back last; the settings object and the globals' texts go first.
+  ResetObjectApi();
   ResetRoleDictWalks();
   ResetSegStoreState();
   ResetModelFileSeams();

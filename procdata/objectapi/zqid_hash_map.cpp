@@ -50,7 +50,7 @@ ZQIDHashMap::ZQIDHashMap(sModel* model) : m_model(model) { ResetMap(); }
 ZQIDHashMap::~ZQIDHashMap() = default;
 
 void ZQIDHashMap::Resize(std::size_t buckets) {
-  m_map = std::unordered_map<PtUCId, long, Hash>();
+  m_map = std::unordered_map<PtUCId, long, PtUCIdHash>();
   m_map.rehash(buckets);
 }
 

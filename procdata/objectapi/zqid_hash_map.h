@@ -36,11 +36,10 @@ class PROCDATA_API ZQIDHashMap {
   std::size_t GetCount() const { return m_map.size(); }
 
  private:
-  struct Hash {
-    std::size_t operator()(const PtUCId& id) const { return id.GetHashKey(); }
-  };
   void Resize(std::size_t buckets);
 
-  std::unordered_map<PtUCId, long, Hash> m_map;
+  // The hash of every identifier map of the interface (the model object's
+  // origin map too).
+  std::unordered_map<PtUCId, long, PtUCIdHash> m_map;
   sModel* m_model;
 };
