@@ -27,8 +27,8 @@ HRESULT ResolveRemoveSelector(const pm::com::ItemList<Item>& items, const VARIAN
     if (!object ||
         FAILED(object->QueryInterface(_IULCollectionBridge::Iid(), bridge.put_void())) || !bridge)
       return false;
-    if (FAILED(bridge->IsMember(&member)) || !member) return true;
-    if (FAILED(bridge->GetRegistrationId(&id))) member = 0;
+    member = bridge->IsMember();
+    if (member) id = bridge->GetRegistrationId();
     return true;
   };
 

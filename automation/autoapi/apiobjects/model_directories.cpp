@@ -232,22 +232,19 @@ HRESULT ULModelDirectory::DirectoryUnitExists(BSTR Locator, VARIANT_BOOL* pVal) 
       [&] { *pVal = m_proxy->DirectoryUnitExists(locator) ? VARIANT_TRUE : VARIANT_FALSE; });
 }
 
-HRESULT ULModelDirectory::GetRegistrationId(ULONG_PTR* pVal) {
-  if (!pVal) return E_POINTER;
-  *pVal = 0;
-  if (!m_proxy) return E_FAIL;
-  return ProxyCall<ULModelDirectory>([&] { *pVal = m_proxy->GetRegistrationId(); });
+ULONG_PTR ULModelDirectory::GetRegistrationId() {
+  // Asked at every call; a directory without a provider, or whose provider
+  // fails, is no member.
+  if (!m_proxy) return 0;
+  UlmecProxy::ClearProxyError();
+  try {
+    return m_proxy->GetRegistrationId();
+  } catch (const UlmecProxy::ProxyException&) {
+    return 0;
+  }
 }
 
-HRESULT ULModelDirectory::IsMember(LONG* pVal) {
-  if (!pVal) return E_POINTER;
-  *pVal = 0;
-  ULONG_PTR id = 0;
-  HRESULT hr = GetRegistrationId(&id);
-  if (FAILED(hr)) return hr;
-  *pVal = id != 0 ? 1 : 0;
-  return S_OK;
-}
+LONG ULModelDirectory::IsMember() { return GetRegistrationId() != 0 ? 1 : 0; }
 
 HRESULT ULModelDirectory::DispGetPropertyBag(VARIANT List, VARIANT AsString, IDispatch** pVal) {
   IULPropertyBag* bag = nullptr;
@@ -553,9 +550,8 @@ HRESULT ULModelDirectoryCollection::Clear(VARIANT_BOOL* pVal) {
     IULModelDirectory* member = nullptr;
     for (const auto& item : m_items.items()) {
       pm::com::ComPtr<_IULCollectionBridge> bridge;
-      LONG isMember = 0;
       if (item && SUCCEEDED(item->QueryInterface(_IULCollectionBridge::Iid(), bridge.put_void())) &&
-          SUCCEEDED(bridge->IsMember(&isMember)) && isMember) {
+          bridge && bridge->IsMember()) {
         member = item.get();
         break;
       }

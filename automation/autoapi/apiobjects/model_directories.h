@@ -45,8 +45,8 @@ class AUTOAPI_API ULModelDirectory
   HRESULT DirectoryUnitExists(BSTR Locator, VARIANT_BOOL* pVal) override;
   HRESULT IsOfType(IULModelDirectory* Directory, VARIANT_BOOL* pVal) override;
 
-  HRESULT IsMember(LONG* pVal) override;
-  HRESULT GetRegistrationId(ULONG_PTR* pVal) override;
+  LONG IsMember() override;
+  ULONG_PTR GetRegistrationId() override;
 
   static const pm::com::DispatchTable<ULModelDirectory>& DispatchMembers();
 

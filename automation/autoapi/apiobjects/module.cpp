@@ -2,6 +2,7 @@
 // unloaded, and its registration in the classes tree.
 #include "autoapi_export.h"
 #include "automation/autoapi/apiobjects/property_bag.h"
+#include "automation/autoapi/apiobjects/type_library.h"
 #include "platform/com/activation.h"
 #include "platform/com/registration.h"
 
@@ -61,7 +62,7 @@ extern "C" AUTOAPI_API HRESULT DllRegisterServer() {
     HRESULT hr = pm::com::RegisterServer(reg);
     if (FAILED(hr)) return hr;
   }
-  return S_OK;
+  return Ulmec::RegisterUlmecTypeLibrary(pm::com::ServerModulePath("autoapi"));
 }
 
 extern "C" AUTOAPI_API HRESULT DllUnregisterServer() {
@@ -70,5 +71,6 @@ extern "C" AUTOAPI_API HRESULT DllUnregisterServer() {
     HRESULT hr = pm::com::UnregisterServer(Ulmec::Registration(application));
     if (FAILED(hr)) result = hr;
   }
-  return result;
+  HRESULT hr = Ulmec::UnregisterUlmecTypeLibrary();
+  return FAILED(result) ? result : hr;
 }

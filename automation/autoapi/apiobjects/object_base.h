@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "automation/autoapi/apiobjects/message_text.h"
+#include "automation/autoapi/apiobjects/type_library.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/proxy.h"
 #include "autoapi_export.h"
@@ -135,6 +136,22 @@ class ApiObject : public pm::com::DispatchObject<T, Primary, Others..., ISupport
  public:
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override {
     return riid == Primary::Iid() ? S_OK : S_FALSE;
+  }
+
+  // IDispatch is described by the type library's entry for Primary.
+  HRESULT GetTypeInfoCount(UINT* pctinfo) override {
+    if (!pctinfo) return E_INVALIDARG;
+    *pctinfo = 1;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** ppTInfo) override {
+    if (!ppTInfo) return E_INVALIDARG;
+    *ppTInfo = nullptr;
+    if (iTInfo != 0) return DISP_E_BADINDEX;
+    pm::com::ComPtr<ITypeInfo> info = UlmecTypeInfo(Primary::Iid());
+    if (!info) return TYPE_E_ELEMENTNOTFOUND;
+    *ppTInfo = info.Detach();
+    return S_OK;
   }
 
   // Takes the context CreateObject cloned.

@@ -21,12 +21,15 @@ struct IULPropertyBag : IDispatch {
   ~IULPropertyBag() = default;
 };
 
-// Items that a collection recognises again when a client hands them back.
+// Items that a collection recognises again when a client hands them back;
+// plain results, no HRESULT.
 struct _IULCollectionBridge : IUnknown {
   using Base = IUnknown;
   static const IID& Iid() { return IID__IULCollectionBridge; }
-  virtual HRESULT IsMember(LONG* pVal) = 0;
-  virtual HRESULT GetRegistrationId(ULONG_PTR* pVal) = 0;
+  // 1 when the item's provider reports a nonzero registration id, else 0.
+  virtual LONG IsMember() = 0;
+  // 0: not registered; equal ids: the same member.
+  virtual ULONG_PTR GetRegistrationId() = 0;
 
  protected:
   ~_IULCollectionBridge() = default;

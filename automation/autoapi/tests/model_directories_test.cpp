@@ -517,12 +517,8 @@ TEST_F(DirectoryTest, DirectoryMembersForwardToTheProvider) {
 
   ComPtr<_IULCollectionBridge> bridge;
   ASSERT_EQ(directory.As(bridge), S_OK);
-  LONG member = 0;
-  ULONG_PTR id = 0;
-  ASSERT_EQ(bridge->IsMember(&member), S_OK);
-  ASSERT_EQ(bridge->GetRegistrationId(&id), S_OK);
-  EXPECT_EQ(member, 1);
-  EXPECT_EQ(id, 2u);
+  EXPECT_EQ(bridge->IsMember(), 1);
+  EXPECT_EQ(bridge->GetRegistrationId(), 2u);
 }
 
 TEST_F(DirectoryTest, LateBoundWalkOfTheCollection) {

@@ -8,7 +8,15 @@
 
 #include "platform/com/activation.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/typelib.h"
 #include "platform/core/dynlib.h"
+
+namespace {
+// The client knows the server's identifiers only as numbers.
+constexpr GUID LIBID{0xEDCC1B58, 0x24AD, 0x4710, {0x83, 0x77, 0xD7, 0x38, 0x6F, 0xB5, 0x72, 0x47}};
+constexpr CLSID CLSID_PropertyBag{
+    0x1C9439D8, 0x66E9, 0x44DE, {0xA7, 0xBF, 0xE4, 0x33, 0x8B, 0x3B, 0xC5, 0xC2}};
+}  // namespace
 
 int main() {
   using pm::com::Variant;
@@ -35,10 +43,22 @@ int main() {
                               {Variant(std::string_view("Name"))}, &value, nullptr) != S_OK ||
         value.vt != VT_BSTR || pm::com::BstrToText(value.bstrVal) != "A")
       return 6;
-    step = 7;
+    // The bag describes itself from the registered type library.
+    pm::com::ComPtr<ITypeInfo> info;
+    if (bag->GetTypeInfo(0, 0, info.put()) != S_OK || !info) return 7;
+    BSTR name = nullptr;
+    info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+    bool named = pm::com::BstrToText(name) == "IULPropertyBag";
+    SysFreeString(name);
+    if (!named) return 8;
+    pm::com::ComPtr<ITypeLib> library;
+    if (LoadRegTypeLib(LIBID, 4, 1, 1033, library.put()) != S_OK) return 9;
+    pm::com::ComPtr<ITypeInfo> bagClass;
+    if (library->GetTypeInfoOfGuid(CLSID_PropertyBag, bagClass.put()) != S_OK) return 10;
+    step = 11;
   }
   // The last CoUninitialize asks the server whether it may go.
   CoUninitialize();
-  if (GetModuleHandle("autoapi")) return 8;
-  return step == 7 ? 0 : step;
+  if (GetModuleHandle("autoapi")) return 12;
+  return step == 11 ? 0 : step;
 }
