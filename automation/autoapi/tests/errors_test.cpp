@@ -5,6 +5,7 @@
 
 #include "automation/autoapi/apiobjects/message_text.h"
 #include "automation/autoapi/apiobjects/property_bag.h"
+#include "automation/autoapi/apiobjects/type_library.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/tests/autoapi_test.h"
 
@@ -142,6 +143,23 @@ TEST_F(ErrorTest, CodesAndTheirTexts) {
     SCOPED_TRACE(t.id);
     EXPECT_EQ(LoadModuleString(t.id), t.text);
   }
+}
+
+TEST_F(ErrorTest, EveryCodeOfTheLibraryHasItsTextInTheStringTable) {
+  int codes = 0;
+  for (const auto& type : UlmecTypeLibrary().types) {
+    if (type.name != "_errorUlmec" && type.name != "_errorTevro") continue;
+    for (const auto& code : type.constants) {
+      SCOPED_TRACE(code.name);
+      ++codes;
+      bool textless = code.name == "ULMEC_TEVRO_PROPERTY_RETIRED" ||
+                      code.name == "ULMEC_TEVRO_SAFEARRAY";
+      EXPECT_EQ(LoadModuleString(static_cast<unsigned>(code.value) & 0xFFFF).empty(), textless);
+      EXPECT_EQ(HRESULT_FACILITY(code.value), FACILITY_ITF);
+      EXPECT_EQ(FAILED(code.value), code.name != "ULMEC_TEVRO_PROPERTY_RETIRED");
+    }
+  }
+  EXPECT_EQ(codes, 32 + 85);
 }
 
 }  // namespace
