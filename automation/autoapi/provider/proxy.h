@@ -414,10 +414,56 @@ class IModelDirectoryUnitProxy : public IUnknownProxy {
 };
 
 // --- Factories ----------------------------------------------------------------------------------
-// Each stores the new provider into its slot (one reference) or leaves the
-// slot as it was; allocation failures throw ProxyException with
-// ULMEC_E_OUTOFMEMORY and string 1009.
+// One per provider interface. Each stores the new provider into its slot
+// (one reference) or leaves the slot as it was; allocation failures throw
+// ProxyException with ULMEC_E_OUTOFMEMORY and string 1009. The process-model
+// provider defines them.
 
+// The provider root viewed as each of its four interfaces.
+AUTOAPI_API void CreateApplicationProxy(ProxyPtr<IApplicationProxy>& out);
+AUTOAPI_API void CreateApplicationEnvironmentProxy(ProxyPtr<IApplicationEnvironmentProxy>& out);
+AUTOAPI_API void CreatePUCollectionProxy(ProxyPtr<IPUCollectionProxy>& out);
+AUTOAPI_API void CreateSessionCollectionProxy(ProxyPtr<ISessionCollectionProxy>& out);
+
+AUTOAPI_API void CreatePUIteratorProxy(ProxyPtr<IPUIteratorProxy>& out,
+                                       IPUCollectionProxy* collection);
+AUTOAPI_API void CreatePersistenceUnitProxy(ProxyPtr<IPersistenceUnitProxy>& out,
+                                            IPUCollectionProxy* collection,
+                                            const IProxyConstructorContext* item);
+AUTOAPI_API void CreateSessionIteratorProxy(ProxyPtr<ISessionIteratorProxy>& out,
+                                            ISessionCollectionProxy* collection);
+// An empty slot when the collection holds no session of the context's id.
+AUTOAPI_API void CreateSessionProxy(ProxyPtr<ISessionProxy>& out,
+                                    ISessionCollectionProxy* collection,
+                                    const IProxyConstructorContext* item);
+AUTOAPI_API void CreateModelObjectCollectionProxy(ProxyPtr<IModelObjectCollectionProxy>& out,
+                                                  IModelObjectCollectionProxy* parent,
+                                                  const IProxyConstructorContext* item);
+AUTOAPI_API void CreateModelObjectIteratorProxy(ProxyPtr<IModelObjectIteratorProxy>& out,
+                                                IModelObjectCollectionProxy* collection);
+AUTOAPI_API void CreateModelObjectProxy(ProxyPtr<IModelObjectProxy>& out,
+                                        IModelObjectCollectionProxy* collection,
+                                        const IProxyConstructorContext* item);
+AUTOAPI_API void CreateModelPropertyCollectionProxy(ProxyPtr<IModelPropertyCollectionProxy>& out,
+                                                    IModelObjectProxy* object,
+                                                    const IProxyConstructorContext* item);
+AUTOAPI_API void CreateModelPropertyIteratorProxy(ProxyPtr<IModelPropertyIteratorProxy>& out,
+                                                  IModelPropertyCollectionProxy* collection);
+AUTOAPI_API void CreateModelPropertyProxy(ProxyPtr<IModelPropertyProxy>& out,
+                                          IModelPropertyCollectionProxy* collection,
+                                          const IProxyConstructorContext* item);
+AUTOAPI_API void CreateModelPropertyValueCollectionProxy(
+    ProxyPtr<IModelPropertyValueCollectionProxy>& out, IModelPropertyProxy* property,
+    const IProxyConstructorContext* item);
+AUTOAPI_API void CreateModelPropertyValueIteratorProxy(
+    ProxyPtr<IModelPropertyValueIteratorProxy>& out,
+    IModelPropertyValueCollectionProxy* collection);
+AUTOAPI_API void CreateModelPropertyValueProxy(ProxyPtr<IModelPropertyValueProxy>& out,
+                                               IModelPropertyValueCollectionProxy* collection,
+                                               const IProxyConstructorContext* item);
+
+// This provider keeps no model directories: these four leave their slot as
+// it was (model_directory_factories.h puts others in place).
 AUTOAPI_API void CreateModelDirectoryCollectionProxy(ProxyPtr<IModelDirectoryCollectionProxy>& out,
                                                      IApplicationProxy* application,
                                                      const IProxyConstructorContext* item);
