@@ -246,46 +246,6 @@ ULONG_PTR ULModelDirectory::GetRegistrationId() {
 
 LONG ULModelDirectory::IsMember() { return GetRegistrationId() != 0 ? 1 : 0; }
 
-HRESULT ULModelDirectory::DispGetPropertyBag(VARIANT List, VARIANT AsString, IDispatch** pVal) {
-  IULPropertyBag* bag = nullptr;
-  HRESULT hr = get_PropertyBag(List, AsString, pVal ? &bag : nullptr);
-  if (pVal) *pVal = bag;
-  return hr;
-}
-HRESULT ULModelDirectory::DispPutPropertyBag(VARIANT List, VARIANT AsString, IDispatch* newVal) {
-  pm::com::ComPtr<IULPropertyBag> bag;
-  if (newVal && FAILED(newVal->QueryInterface(IID_IULPropertyBag, bag.put_void())))
-    return DISP_E_TYPEMISMATCH;
-  return put_PropertyBag(List, AsString, bag.get());
-}
-HRESULT ULModelDirectory::DispLocateDirectory(BSTR Locator, VARIANT Filter, IDispatch** pVal) {
-  IULModelDirectory* out = nullptr;
-  HRESULT hr = LocateDirectory(Locator, Filter, pVal ? &out : nullptr);
-  if (pVal) *pVal = out;
-  return hr;
-}
-HRESULT ULModelDirectory::DispLocateDirectoryNext(IDispatch** pVal) {
-  IULModelDirectory* out = nullptr;
-  HRESULT hr = LocateDirectoryNext(pVal ? &out : nullptr);
-  if (pVal) *pVal = out;
-  return hr;
-}
-HRESULT ULModelDirectory::DispLocateDirectoryUnit(BSTR Locator, VARIANT Filter, IDispatch** pVal) {
-  IULModelDirectoryUnit* out = nullptr;
-  HRESULT hr = LocateDirectoryUnit(Locator, Filter, pVal ? &out : nullptr);
-  if (pVal) *pVal = out;
-  return hr;
-}
-HRESULT ULModelDirectory::DispLocateDirectoryUnitNext(IDispatch** pVal) {
-  IULModelDirectoryUnit* out = nullptr;
-  HRESULT hr = LocateDirectoryUnitNext(pVal ? &out : nullptr);
-  if (pVal) *pVal = out;
-  return hr;
-}
-HRESULT ULModelDirectory::DispIsOfType(IDispatch*, VARIANT_BOOL* pVal) {
-  return IsOfType(nullptr, pVal);
-}
-
 const pm::com::DispatchTable<ULModelDirectory>& ULModelDirectory::DispatchMembers() {
   using pm::com::kOptional;
   using pm::com::kRetVal;
@@ -297,17 +257,17 @@ const pm::com::DispatchTable<ULModelDirectory>& ULModelDirectory::DispatchMember
         .Get("Locator", 0x60020001, &T::get_Locator, {{"pVal", kRetVal}})
         .Get("Type", 0x60020002, &T::get_Type, {{"pVal", kRetVal}})
         .Get("Flags", 0x60020003, &T::get_Flags, {{"pVal", kRetVal}})
-        .Get("PropertyBag", 0x60020004, &T::DispGetPropertyBag,
+        .Get("PropertyBag", 0x60020004, &T::get_PropertyBag,
              {{"List", kOptional}, {"AsString", kOptional}, {"pVal", kRetVal}})
-        .Put("PropertyBag", 0x60020004, &T::DispPutPropertyBag,
+        .Put("PropertyBag", 0x60020004, &T::put_PropertyBag,
              {{"List", kOptional}, {"AsString", kOptional}, {"newVal", kOptional}})
-        .Method("LocateDirectory", 0x60020005, &T::DispLocateDirectory,
+        .Method("LocateDirectory", 0x60020005, &T::LocateDirectory,
                 {{"Locator"}, {"Filter", kOptional}, {"pVal", kRetVal}})
-        .Method("LocateDirectoryNext", 0x60020006, &T::DispLocateDirectoryNext,
+        .Method("LocateDirectoryNext", 0x60020006, &T::LocateDirectoryNext,
                 {{"pVal", kRetVal}})
-        .Method("LocateDirectoryUnit", 0x60020007, &T::DispLocateDirectoryUnit,
+        .Method("LocateDirectoryUnit", 0x60020007, &T::LocateDirectoryUnit,
                 {{"Locator"}, {"Filter", kOptional}, {"pVal", kRetVal}})
-        .Method("LocateDirectoryUnitNext", 0x60020008, &T::DispLocateDirectoryUnitNext,
+        .Method("LocateDirectoryUnitNext", 0x60020008, &T::LocateDirectoryUnitNext,
                 {{"pVal", kRetVal}});
     struct Move {
       const char* name;
@@ -329,7 +289,7 @@ const pm::com::DispatchTable<ULModelDirectory>& ULModelDirectory::DispatchMember
         .Method("DirectoryExists", 0x60020010, &T::DirectoryExists, {{"Locator"}, boolOut})
         .Method("DirectoryUnitExists", 0x60020011, &T::DirectoryUnitExists,
                 {{"Locator"}, boolOut})
-        .Method("IsOfType", 0x60020012, &T::DispIsOfType, {{"Directory"}, boolOut});
+        .Method("IsOfType", 0x60020012, &T::IsOfType, {{"Directory"}, boolOut});
     return t;
   }();
   return table;
@@ -395,24 +355,6 @@ HRESULT ULModelDirectoryUnit::IsOfType(IULModelDirectory*, VARIANT_BOOL* pVal) {
   return E_NOTIMPL;
 }
 
-HRESULT ULModelDirectoryUnit::DispGetPropertyBag(VARIANT List, VARIANT AsString,
-                                                 IDispatch** pVal) {
-  IULPropertyBag* bag = nullptr;
-  HRESULT hr = get_PropertyBag(List, AsString, pVal ? &bag : nullptr);
-  if (pVal) *pVal = bag;
-  return hr;
-}
-HRESULT ULModelDirectoryUnit::DispPutPropertyBag(VARIANT List, VARIANT AsString,
-                                                 IDispatch* newVal) {
-  pm::com::ComPtr<IULPropertyBag> bag;
-  if (newVal && FAILED(newVal->QueryInterface(IID_IULPropertyBag, bag.put_void())))
-    return DISP_E_TYPEMISMATCH;
-  return put_PropertyBag(List, AsString, bag.get());
-}
-HRESULT ULModelDirectoryUnit::DispIsOfType(IDispatch*, VARIANT_BOOL* pVal) {
-  return IsOfType(nullptr, pVal);
-}
-
 const pm::com::DispatchTable<ULModelDirectoryUnit>& ULModelDirectoryUnit::DispatchMembers() {
   using pm::com::kOptional;
   using pm::com::kRetVal;
@@ -423,11 +365,11 @@ const pm::com::DispatchTable<ULModelDirectoryUnit>& ULModelDirectoryUnit::Dispat
         .Get("Locator", 0x60020001, &T::get_Locator, {{"pVal", kRetVal}})
         .Get("Type", 0x60020002, &T::get_Type, {{"pVal", kRetVal}})
         .Get("Flags", 0x60020003, &T::get_Flags, {{"pVal", kRetVal}})
-        .Get("PropertyBag", 0x60020004, &T::DispGetPropertyBag,
+        .Get("PropertyBag", 0x60020004, &T::get_PropertyBag,
              {{"List", kOptional}, {"AsString", kOptional}, {"pVal", kRetVal}})
-        .Put("PropertyBag", 0x60020004, &T::DispPutPropertyBag,
+        .Put("PropertyBag", 0x60020004, &T::put_PropertyBag,
              {{"List", kOptional}, {"AsString", kOptional}, {"newVal", kOptional}})
-        .Method("IsOfType", 0x60020005, &T::DispIsOfType,
+        .Method("IsOfType", 0x60020005, &T::IsOfType,
                 {{"Directory"}, {"pVal", kRetVal, VT_BOOL}});
     return t;
   }();
@@ -571,20 +513,6 @@ HRESULT ULModelDirectoryCollection::Clear(VARIANT_BOOL* pVal) {
   return S_OK;
 }
 
-HRESULT ULModelDirectoryCollection::DispItem(LONG Index, IDispatch** ppVal) {
-  IULModelDirectory* out = nullptr;
-  HRESULT hr = get_Item(Index, ppVal ? &out : nullptr);
-  if (ppVal && SUCCEEDED(hr)) *ppVal = out;
-  return hr;
-}
-
-HRESULT ULModelDirectoryCollection::DispAdd(BSTR Locator, VARIANT Disposition, IDispatch** pVal) {
-  IULModelDirectory* out = nullptr;
-  HRESULT hr = Add(Locator, Disposition, pVal ? &out : nullptr);
-  if (pVal) *pVal = out;
-  return hr;
-}
-
 const pm::com::DispatchTable<ULModelDirectoryCollection>&
 ULModelDirectoryCollection::DispatchMembers() {
   using pm::com::kOptional;
@@ -592,10 +520,10 @@ ULModelDirectoryCollection::DispatchMembers() {
   using T = ULModelDirectoryCollection;
   static const pm::com::DispatchTable<T> table = [] {
     pm::com::DispatchTable<T> t;
-    t.Get("Item", 0, &T::DispItem, {{"Index"}, {"ppVal", kRetVal}})
+    t.Get("Item", 0, &T::get_Item, {{"Index"}, {"ppVal", kRetVal}})
         .Get("Count", 0x60020001, &T::get_Count, {{"pVal", kRetVal}})
         .Get("_NewEnum", DISPID_NEWENUM, &T::get__NewEnum, {{"ppVal", kRetVal}})
-        .Method("Add", 0x60020002, &T::DispAdd,
+        .Method("Add", 0x60020002, &T::Add,
                 {{"Locator"}, {"Disposition", kOptional}, {"pVal", kRetVal}})
         .Method("Remove", 0x60020003, &T::Remove,
                 {{"Selector", kOptional}, {"Disconnect", kOptional}, {"pVal", kRetVal, VT_BOOL}})

@@ -53,14 +53,6 @@ class AUTOAPI_API ULModelDirectory
  private:
   HRESULT Locate(bool unit, bool next, BSTR Locator, const VARIANT* Filter, void** pVal);
   HRESULT NotImplemented(VARIANT_BOOL* pVal, const char* member);
-  // Dispatch adapters for the interface pointers the table does not know.
-  HRESULT DispGetPropertyBag(VARIANT List, VARIANT AsString, IDispatch** pVal);
-  HRESULT DispPutPropertyBag(VARIANT List, VARIANT AsString, IDispatch* newVal);
-  HRESULT DispLocateDirectory(BSTR Locator, VARIANT Filter, IDispatch** pVal);
-  HRESULT DispLocateDirectoryNext(IDispatch** pVal);
-  HRESULT DispLocateDirectoryUnit(BSTR Locator, VARIANT Filter, IDispatch** pVal);
-  HRESULT DispLocateDirectoryUnitNext(IDispatch** pVal);
-  HRESULT DispIsOfType(IDispatch* Directory, VARIANT_BOOL* pVal);
 
   UlmecProxy::ProxyPtr<UlmecProxy::IModelDirectoryProxy> m_proxy;
   UlmecProxy::ProxyPtr<UlmecProxy::IModelDirectoryCollectionProxy> m_collectionProxy;
@@ -84,10 +76,6 @@ class AUTOAPI_API ULModelDirectoryUnit : public ApiObject<ULModelDirectoryUnit, 
   static const pm::com::DispatchTable<ULModelDirectoryUnit>& DispatchMembers();
 
  private:
-  HRESULT DispGetPropertyBag(VARIANT List, VARIANT AsString, IDispatch** pVal);
-  HRESULT DispPutPropertyBag(VARIANT List, VARIANT AsString, IDispatch* newVal);
-  HRESULT DispIsOfType(IDispatch* Directory, VARIANT_BOOL* pVal);
-
   UlmecProxy::ProxyPtr<UlmecProxy::IModelDirectoryUnitProxy> m_proxy;
 };
 
@@ -109,9 +97,6 @@ class AUTOAPI_API ULModelDirectoryCollection
   static const pm::com::DispatchTable<ULModelDirectoryCollection>& DispatchMembers();
 
  private:
-  HRESULT DispItem(LONG Index, IDispatch** ppVal);
-  HRESULT DispAdd(BSTR Locator, VARIANT Disposition, IDispatch** pVal);
-
   pm::com::ItemList<IULModelDirectory> m_items;
   UlmecProxy::ProxyPtr<UlmecProxy::IModelDirectoryCollectionProxy> m_proxy;
 };
