@@ -85,12 +85,18 @@ class FakeDirectory : public FakeProxy<IModelDirectoryProxy> {
     if (found_ >= 2) return nullptr;
     return std::make_unique<NumberContext>(number_ * 10 + ++found_);
   }
+  // Units are found only under the locator "units": one, numbered 500 + the directory's number.
   std::unique_ptr<IProxyConstructorContext> LocateDirectoryUnit(const std::string& l,
                                                                 const std::string& f) override {
     calls_.locates.emplace_back(l, f);
-    return nullptr;
+    unitsLeft_ = l == "units" ? 1 : 0;
+    return LocateDirectoryUnitNext();
   }
-  std::unique_ptr<IProxyConstructorContext> LocateDirectoryUnitNext() override { return nullptr; }
+  std::unique_ptr<IProxyConstructorContext> LocateDirectoryUnitNext() override {
+    if (unitsLeft_ == 0) return nullptr;
+    --unitsLeft_;
+    return std::make_unique<NumberContext>(500 + number_);
+  }
   bool DirectoryExists(const std::string& l) override { return l == "there"; }
   bool DirectoryUnitExists(const std::string&) override { return false; }
   void GetPropertyBag(PropertyList& bag, const NameList& names, bool asString) override {
@@ -105,6 +111,25 @@ class FakeDirectory : public FakeProxy<IModelDirectoryProxy> {
   Calls& calls_;
   int number_;
   int found_ = 0;
+  int unitsLeft_ = 0;
+};
+
+class FakeUnit : public FakeProxy<IModelDirectoryUnitProxy> {
+ public:
+  FakeUnit(Calls& calls, int number) : calls_(calls), number_(number) {}
+  std::string GetName() override { return "Unit " + std::to_string(number_); }
+  std::string GetLocator() override { return "tevro://unit/" + std::to_string(number_); }
+  long GetType() override { return 2; }
+  long GetFlags() override { return 0; }
+  void GetPropertyBag(PropertyList& bag, const NameList& names, bool asString) override {
+    calls_.bagNames.push_back(names);
+    calls_.bagAsString.push_back(asString);
+    bag.push_back({"Locator", pm::com::Variant(GetLocator())});
+  }
+
+ private:
+  Calls& calls_;
+  int number_;
 };
 
 inline ModelDirectoryFactories FakeFactories(Calls& calls) {
@@ -120,6 +145,10 @@ inline ModelDirectoryFactories FakeFactories(Calls& calls) {
   f.directory = [&calls](ProxyPtr<IModelDirectoryProxy>& out, IModelDirectoryCollectionProxy*,
                          const IProxyConstructorContext* item) {
     out = new FakeDirectory(calls, NumberOf(item));
+  };
+  f.unit = [&calls](ProxyPtr<IModelDirectoryUnitProxy>& out, IModelDirectoryProxy*,
+                    const IProxyConstructorContext* item) {
+    out = new FakeUnit(calls, NumberOf(item));
   };
   return f;
 }

@@ -414,6 +414,88 @@ TEST_F(DirectoryTest, DirectoryMembersForwardToTheProvider) {
   EXPECT_EQ(bridge->GetRegistrationId(), 2u);
 }
 
+TEST_F(DirectoryTest, UnitsComeFromTheirDirectoryAndForwardToTheirProvider) {
+  InstallModelDirectoryFactories(FakeFactories(calls));
+  ComPtr<IULModelDirectoryCollection> collection = MakeCollection();
+  ComPtr<IULModelDirectory> directory;
+  ASSERT_EQ(collection->get_Item(1, directory.put()), S_OK);
+  ComPtr<IULModelDirectoryUnit> unit, none;
+  ASSERT_EQ(directory->LocateDirectoryUnit(Bstr("units").get(), pm::com::MissingArgument(),
+                                           unit.put()),
+            S_OK);
+  ASSERT_TRUE(unit);
+  ASSERT_EQ(directory->LocateDirectoryUnitNext(none.put()), S_OK);
+  EXPECT_FALSE(none);
+  Bstr name, locator;
+  ASSERT_EQ(unit->get_Name(name.put()), S_OK);
+  EXPECT_EQ(name.Text(), "Unit 501");
+  ASSERT_EQ(unit->get_Locator(locator.put()), S_OK);
+  EXPECT_EQ(locator.Text(), "tevro://unit/501");
+  LONG type = 0;
+  ASSERT_EQ(unit->get_Type(&type), S_OK);
+  EXPECT_EQ(type, 2);
+  ComPtr<IULPropertyBag> bag;
+  ASSERT_EQ(unit->get_PropertyBag(Variant(std::string_view("Locator")), Variant(true), bag.put()),
+            S_OK);
+  EXPECT_EQ(calls.bagNames.back(), (NameList{"Locator"}));
+  EXPECT_TRUE(calls.bagAsString.back());
+  Variant value;
+  ASSERT_EQ(bag->get_Value(Variant(std::string_view("Locator")), &value), S_OK);
+  EXPECT_EQ(pm::com::BstrToText(value.bstrVal), "tevro://unit/501");
+  VARIANT_BOOL same = VARIANT_TRUE;
+  EXPECT_EQ(unit->IsOfType(directory.get(), &same), E_NOTIMPL);
+  EXPECT_EQ(same, VARIANT_FALSE);
+  EXPECT_EQ(unit->put_PropertyBag(pm::com::MissingArgument(), pm::com::MissingArgument(), nullptr),
+            ULMEC_E_MISSINGARG);
+  EXPECT_EQ(TakeError().description,
+            "Model Directory Unit Component ! Property Bag argument is not optional");
+  EXPECT_EQ(unit->get_Flags(nullptr), ULMEC_E_POINTER);
+  EXPECT_EQ(TakeError().description,
+            "Model Directory Unit Component ! Pointer to the return value of the Flags call is "
+            "NULL. Can't return the value.");
+  ComPtr<ISupportErrorInfo> support;
+  ASSERT_EQ(unit.As(support), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IULModelDirectoryUnit), S_OK);
+  ComPtr<_IULCollectionBridge> bridge;
+  EXPECT_EQ(unit.As(bridge), E_NOINTERFACE) << "a unit is no collection member";
+}
+
+TEST_F(DirectoryTest, FailedConstructionIsReportedAndKeepsTheNestedError) {
+  ModelDirectoryFactories f = FakeFactories(calls);
+  f.directory = [](ProxyPtr<IModelDirectoryProxy>&, IModelDirectoryCollectionProxy*,
+                   const IProxyConstructorContext*) {
+    ThrowProxyError(ProxyError(2002, ULMEC_TEVRO_NOOBJECT, {"{X}"}));
+  };
+  InstallModelDirectoryFactories(f);
+  CProxyContext<IApplicationProxy> context(nullptr, nullptr);
+  ComPtr<IULModelDirectoryCollection> collection;
+  EXPECT_EQ(CreateObject<ULModelDirectoryCollection>(IID_IULModelDirectoryCollection,
+                                                     collection.put_void(), context),
+            ULMEC_E_CREATEFAILED);
+  EXPECT_FALSE(collection);
+  EXPECT_EQ(TakeError().description,
+            "Model Directory Component ! A model object with {X} id is not available. It was "
+            "either destroyed or corrupted.");
+
+  // A provider that fails to make the collection's own provider.
+  f.collection = [](ProxyPtr<IModelDirectoryCollectionProxy>&, IApplicationProxy*,
+                    const IProxyConstructorContext*) {
+    ThrowProxyError(ProxyError(1009, ULMEC_E_OUTOFMEMORY, {}));
+  };
+  InstallModelDirectoryFactories(f);
+  EXPECT_EQ(CreateObject<ULModelDirectoryCollection>(IID_IULModelDirectoryCollection,
+                                                     collection.put_void(), context),
+            ULMEC_E_OUTOFMEMORY);
+  EXPECT_EQ(TakeError().description, "Model Directories Component ! Not enough memory");
+
+  // A null result is the building class's own report.
+  EXPECT_EQ(CreateObject<ULModelDirectory>(IID_IULModelDirectory, nullptr, context),
+            ULMEC_E_POINTER);
+  EXPECT_EQ(TakeError().description,
+            "Model Directory Component ! Pointer to the return value of the CreateInstance call "
+            "is NULL. Can't return the value.");
+}
+
 TEST_F(DirectoryTest, LateBoundWalkOfTheCollection) {
   InstallModelDirectoryFactories(FakeFactories(calls));
   ComPtr<IULModelDirectoryCollection> collection = MakeCollection();
