@@ -5,6 +5,7 @@
 
 #include "platform/com/activation.h"
 #include "platform/com/dispatch.h"
+#include "platform/core/codepage.h"
 
 namespace Ulmec {
 
@@ -92,7 +93,7 @@ HRESULT ObjectIdFromText(BSTR text, PtUCObjectId& id) {
   if (narrow.empty() || narrow[0] != '{') return E_INVALIDARG;
   std::size_t close = narrow.rfind('}');
   if (close == std::string::npos) return E_INVALIDARG;
-  std::u16string guidText(pm::com::BstrView(text).substr(0, close + 1));
+  std::u16string guidText = pm::cp1252::ToUtf16(narrow.substr(0, close + 1));
   IID guid{};
   HRESULT hr = IIDFromString(guidText.c_str(), &guid);
   if (FAILED(hr)) return hr;
