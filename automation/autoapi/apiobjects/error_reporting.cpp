@@ -1,6 +1,7 @@
 #include <string>
 
 #include "automation/autoapi/apiobjects/object_base.h"
+#include "automation/autoapi/provider/model_directory_factories.h"
 
 namespace Ulmec {
 
@@ -35,6 +36,11 @@ HRESULT ReportProxyErrorAs(std::string_view component, std::string_view source, 
 
 void ClearErrorInfo(unsigned short flags) {
   if (flags & 1) SetErrorInfo(0, nullptr);
+}
+
+void ResetAutomationApi() {
+  UlmecProxy::ClearProxyError();
+  UlmecProxy::InstallModelDirectoryFactories({});
 }
 
 long& ModuleLockCount() {

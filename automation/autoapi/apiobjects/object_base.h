@@ -78,6 +78,10 @@ struct ModuleLock {
   ModuleLock& operator=(const ModuleLock&) = delete;
 };
 
+// For tests: clears the provider error record and puts this provider's
+// model directory factories back (the process-wide state of the module).
+AUTOAPI_API void ResetAutomationApi();
+
 // --- Construction contexts -----------------------------------------------------------
 
 class IConstructorContext {

@@ -21,11 +21,10 @@ class AutoapiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    UlmecProxy::InstallModelDirectoryFactories({});
-    UlmecProxy::ClearProxyError();
+    ResetAutomationApi();
   }
   void TearDown() override {
-    UlmecProxy::InstallModelDirectoryFactories({});
+    ResetAutomationApi();
     SetErrorInfo(0, nullptr);
     CoUninitialize();
     pm::com::ResetComRuntime();
