@@ -15,9 +15,11 @@
 //
 // C++ parameter types and the VARIANT types they take: LONG (VT_I4), SHORT
 // (VT_I2, or VT_BOOL when the parameter says so), bool (VT_BOOL), BYTE
-// (VT_UI1), double (VT_R8, or VT_DATE), BSTR, IDispatch*, IUnknown*, VARIANT
-// (as passed); pointers to each of them (and VARIANT*) are [out, retval]
-// when the parameter says kRetVal, else by-reference arguments.
+// (VT_UI1), double (VT_R8, or VT_DATE), BSTR, IDispatch*, IUnknown*, a
+// pointer to an interface derived from IDispatch (VT_DISPATCH, asked for that
+// interface: an object without it is DISP_E_TYPEMISMATCH), VARIANT (as
+// passed); pointers to each of them (and VARIANT*) are [out, retval] when the
+// parameter says kRetVal, else by-reference arguments.
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -126,6 +128,17 @@ struct PLATFORM_COM_API ArgSource {
   VARIANT* Find(UINT i, bool isPutValue, UINT& index) const;
 };
 
+// A pointer to an interface derived from IDispatch (IDispatch itself aside).
+template <class V>
+inline constexpr bool kIsDispatchInterfacePtr = [] {
+  if constexpr (std::is_pointer_v<V>) {
+    using I = std::remove_pointer_t<V>;
+    return std::is_class_v<I> && std::is_base_of_v<IDispatch, I> && !std::is_same_v<I, IDispatch>;
+  } else {
+    return false;
+  }
+}();
+
 inline bool IsMissing(const VARIANT* v) {
   return !v || (v->vt == VT_ERROR && v->scode == DISP_E_PARAMNOTFOUND);
 }
@@ -150,11 +163,14 @@ constexpr VARTYPE DefaultVt() {
     return VT_UNKNOWN;
   else if constexpr (std::is_same_v<V, VARIANT>)
     return VT_VARIANT;
+  else if constexpr (kIsDispatchInterfacePtr<V>)
+    return VT_DISPATCH;
   else
     static_assert(sizeof(V) == 0, "parameter type not known to the dispatch table");
 }
 
-// Reads a converted VARIANT of type vt into a V (borrowing strings and objects).
+// Reads a converted VARIANT of type vt into a V (borrowing strings and
+// objects; an interface derived from IDispatch comes with its own reference).
 template <class V>
 V ValueOf(const VARIANT& v) {
   if constexpr (std::is_same_v<V, LONG>)
@@ -173,6 +189,12 @@ V ValueOf(const VARIANT& v) {
     return v.pdispVal;
   else if constexpr (std::is_same_v<V, IUnknown*>)
     return v.punkVal;
+  else if constexpr (kIsDispatchInterfacePtr<V>) {
+    V out = nullptr;
+    if (v.pdispVal)
+      v.pdispVal->QueryInterface(std::remove_pointer_t<V>::Iid(), reinterpret_cast<void**>(&out));
+    return out;
+  }
 }
 
 // Moves a V into a VARIANT of type vt (taking ownership of strings and objects).
@@ -202,6 +224,8 @@ void PutValue(VARIANT& v, VARTYPE vt, V value) {
     v.pdispVal = value;
   else if constexpr (std::is_same_v<V, IUnknown*>)
     v.punkVal = value;
+  else if constexpr (kIsDispatchInterfacePtr<V>)
+    v.pdispVal = value;
 }
 
 // Converts an argument for an [in] parameter.
@@ -223,12 +247,20 @@ class InSlot {
       VARTYPE vt = p.vt != VT_EMPTY ? p.vt : DefaultVt<V>();
       HRESULT hr = VariantChangeType(&converted_, arg, 0, vt);
       if (FAILED(hr)) return hr == E_NOINTERFACE ? DISP_E_TYPEMISMATCH : hr;
+      if constexpr (kIsDispatchInterfacePtr<V>) {
+        if (converted_.pdispVal) {
+          interface_.Attach(ValueOf<V>(converted_));
+          if (!interface_) return DISP_E_TYPEMISMATCH;
+        }
+      }
       return S_OK;
     }
   }
   V Get() {
     if constexpr (std::is_same_v<V, VARIANT>)
       return shallow_;
+    else if constexpr (kIsDispatchInterfacePtr<V>)
+      return interface_.get();
     else if (converted_.vt == VT_EMPTY)
       return V{};
     else
@@ -237,8 +269,12 @@ class InSlot {
   HRESULT Store(VARIANT*) { return S_OK; }
 
  private:
+  struct NoInterface {};
+  using Held = std::conditional_t<kIsDispatchInterfacePtr<V>, ComPtr<std::remove_pointer_t<V>>,
+                                  NoInterface>;
   Variant converted_;
   VARIANT shallow_{};
+  [[no_unique_address]] Held interface_{};
 };
 
 // An out parameter: [out, retval] or by reference.
@@ -293,10 +329,14 @@ class OutSlot {
       HRESULT hr = VariantChangeType(&converted, v, 0, vt_);
       if (FAILED(hr)) return hr == E_NOINTERFACE ? DISP_E_TYPEMISMATCH : hr;
       local_ = ValueOf<V>(converted);
-      // The slot owns what it took out of the converted VARIANT.
+      // The slot owns what it took out of the converted VARIANT (an
+      // interface derived from IDispatch holds a reference of its own).
       if constexpr (std::is_same_v<V, BSTR> || std::is_same_v<V, IDispatch*> ||
                     std::is_same_v<V, IUnknown*>)
         VariantInit(&converted);
+      if constexpr (kIsDispatchInterfacePtr<V>) {
+        if (converted.pdispVal && !local_) return DISP_E_TYPEMISMATCH;
+      }
       return S_OK;
     }
   }
@@ -306,7 +346,8 @@ class OutSlot {
     } else if constexpr (std::is_same_v<V, BSTR>) {
       SysFreeString(local_);
       local_ = nullptr;
-    } else if constexpr (std::is_same_v<V, IDispatch*> || std::is_same_v<V, IUnknown*>) {
+    } else if constexpr (std::is_same_v<V, IDispatch*> || std::is_same_v<V, IUnknown*> ||
+                         kIsDispatchInterfacePtr<V>) {
       if (local_) local_->Release();
       local_ = nullptr;
     }
@@ -325,7 +366,9 @@ struct SlotFor {
 };
 template <class V>
 struct SlotFor<V*> {
-  using type = OutSlot<V>;
+  // An interface derived from IDispatch is an [in] object, a pointer to its
+  // pointer an out parameter.
+  using type = std::conditional_t<kIsDispatchInterfacePtr<V*>, InSlot<V*>, OutSlot<V>>;
 };
 // Strings and objects are pointers, but [in] ones.
 template <>

@@ -1,0 +1,51 @@
+#include <string>
+
+#include "automation/autoapi/apiobjects/object_base.h"
+#include "automation/autoapi/provider/model_directory_factories.h"
+
+namespace Ulmec {
+
+HRESULT ReportErrorAs(std::string_view component, std::string_view source, HRESULT code,
+                      unsigned short flags, const MessageArgs& args) {
+  std::string description(component);
+  description += "! ";
+  if (flags & 1) {
+    // An error that a nested call already reported wins over this one.
+    IErrorInfo* pending = nullptr;
+    if (GetErrorInfo(0, &pending) == S_OK && pending) {
+      SetErrorInfo(0, pending);
+      pending->Release();
+      return code;
+    }
+  }
+  std::string format = LoadModuleString(static_cast<unsigned>(code) & 0xFFFF);
+  if (!format.empty())
+    description += FormatMessageText(format, args);
+  else
+    description += "Failed to prepare an error message";
+  return pm::com::ReportError(code, source, description);
+}
+
+HRESULT ReportProxyErrorAs(std::string_view component, std::string_view source, HRESULT code,
+                           std::string_view message) {
+  std::string description(component);
+  description += "! ";
+  description += message;
+  return pm::com::ReportError(code, source, description);
+}
+
+void ClearErrorInfo(unsigned short flags) {
+  if (flags & 1) SetErrorInfo(0, nullptr);
+}
+
+void ResetAutomationApi() {
+  UlmecProxy::ClearProxyError();
+  UlmecProxy::InstallModelDirectoryFactories({});
+}
+
+long& ModuleLockCount() {
+  static long locks = 0;
+  return locks;
+}
+
+}  // namespace Ulmec

@@ -1,0 +1,45 @@
+#pragma once
+// Texts of the module's string table and the bounded printf-style formatting
+// of a message with its arguments.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "autoapi_export.h"
+
+namespace Ulmec {
+
+// One argument of a message: a narrow text or a 32-bit number.
+struct MessageArg {
+  MessageArg(const char* s) : isText(true), text(s ? s : "") {}  // NOLINT: printf-like
+  MessageArg(std::string s) : isText(true), text(std::move(s)) {}  // NOLINT
+  MessageArg(std::string_view s) : isText(true), text(s) {}        // NOLINT
+  MessageArg(long n) : number(n) {}                                  // NOLINT
+  MessageArg(int n) : number(n) {}                                   // NOLINT
+  MessageArg(unsigned long n) : number(static_cast<long>(n)) {}      // NOLINT
+  bool isText = false;
+  std::string text;
+  long number = 0;
+};
+using MessageArgs = std::vector<MessageArg>;
+
+// Longest formatted message, and longest text read from the string table.
+inline constexpr std::size_t kMaxMessageChars = 2047;
+inline constexpr std::size_t kMaxStringChars = 512;
+
+// String `id` of the module's string table (at most kMaxStringChars); empty
+// when missing.
+AUTOAPI_API std::string LoadModuleString(unsigned id);
+
+// Formats as printf does for the conversions the messages use (%s, %d, %i,
+// %u, %x, %X, %c with optional flags, width, precision and an l or h
+// length; %% is a percent sign). Only `format` is read for conversions: the
+// arguments are copied as they are. A missing argument is "" or 0; a
+// conversion that is none of these (%n among them) is copied literally. The
+// result is cut to maxChars.
+AUTOAPI_API std::string FormatMessageText(std::string_view format, const MessageArgs& args,
+                                          std::size_t maxChars = kMaxMessageChars);
+
+}  // namespace Ulmec

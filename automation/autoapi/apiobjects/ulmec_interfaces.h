@@ -1,0 +1,102 @@
+#pragma once
+// The COM interfaces of the automation API that its property bags, model
+// directories and collections implement, in their slot order.
+#include "automation/autoapi/apiobjects/ulmec_ids.h"
+#include "platform/com/dispatch.h"
+#include "platform/com/enumvariant.h"
+
+namespace Ulmec {
+
+struct IULPropertyBag : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULPropertyBag; }
+  virtual HRESULT get_Count(LONG* pVal) = 0;
+  virtual HRESULT get_Value(VARIANT Property, VARIANT* pVal) = 0;
+  virtual HRESULT put_Value(VARIANT Property, VARIANT newVal) = 0;
+  virtual HRESULT get_Name(LONG PropertyIdx, BSTR* pVal) = 0;
+  virtual HRESULT ClearAll() = 0;
+  virtual HRESULT Add(BSTR Name, VARIANT Value, VARIANT_BOOL* pVal) = 0;
+
+ protected:
+  ~IULPropertyBag() = default;
+};
+
+// Items that a collection recognises again when a client hands them back;
+// plain results, no HRESULT.
+struct _IULCollectionBridge : IUnknown {
+  using Base = IUnknown;
+  static const IID& Iid() { return IID__IULCollectionBridge; }
+  // 1 when the item's provider reports a nonzero registration id, else 0.
+  virtual LONG IsMember() = 0;
+  // 0: not registered; equal ids: the same member.
+  virtual ULONG_PTR GetRegistrationId() = 0;
+
+ protected:
+  ~_IULCollectionBridge() = default;
+};
+
+struct IULModelDirectoryUnit;
+
+struct IULModelDirectory : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULModelDirectory; }
+  virtual HRESULT get_Name(BSTR* pVal) = 0;
+  virtual HRESULT get_Locator(BSTR* pVal) = 0;
+  virtual HRESULT get_Type(LONG* pVal) = 0;
+  virtual HRESULT get_Flags(LONG* pVal) = 0;
+  virtual HRESULT get_PropertyBag(VARIANT List, VARIANT AsString, IULPropertyBag** pVal) = 0;
+  virtual HRESULT put_PropertyBag(VARIANT List, VARIANT AsString, IULPropertyBag* newVal) = 0;
+  virtual HRESULT LocateDirectory(BSTR Locator, VARIANT Filter, IULModelDirectory** pVal) = 0;
+  virtual HRESULT LocateDirectoryNext(IULModelDirectory** pVal) = 0;
+  virtual HRESULT LocateDirectoryUnit(BSTR Locator, VARIANT Filter,
+                                      IULModelDirectoryUnit** pVal) = 0;
+  virtual HRESULT LocateDirectoryUnitNext(IULModelDirectoryUnit** pVal) = 0;
+  virtual HRESULT CopyDirectory(BSTR Source, BSTR Destination, VARIANT Disposition,
+                                VARIANT Overwrite, VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT CopyDirectoryUnit(BSTR Source, BSTR Destination, VARIANT Disposition,
+                                    VARIANT Overwrite, VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT MoveDirectory(BSTR Source, BSTR Destination, VARIANT Disposition,
+                                VARIANT Overwrite, VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT MoveDirectoryUnit(BSTR Source, BSTR Destination, VARIANT Disposition,
+                                    VARIANT Overwrite, VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT CreateDirectory(BSTR Name, VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT DeleteDirectory(BSTR Locator, VARIANT Force, VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT DeleteDirectoryUnit(BSTR Locator, VARIANT Force, VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT DirectoryExists(BSTR Locator, VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT DirectoryUnitExists(BSTR Locator, VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT IsOfType(IULModelDirectory* Directory, VARIANT_BOOL* pVal) = 0;
+
+ protected:
+  ~IULModelDirectory() = default;
+};
+
+struct IULModelDirectoryUnit : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULModelDirectoryUnit; }
+  virtual HRESULT get_Name(BSTR* pVal) = 0;
+  virtual HRESULT get_Locator(BSTR* pVal) = 0;
+  virtual HRESULT get_Type(LONG* pVal) = 0;
+  virtual HRESULT get_Flags(LONG* pVal) = 0;
+  virtual HRESULT get_PropertyBag(VARIANT List, VARIANT AsString, IULPropertyBag** pVal) = 0;
+  virtual HRESULT put_PropertyBag(VARIANT List, VARIANT AsString, IULPropertyBag* newVal) = 0;
+  virtual HRESULT IsOfType(IULModelDirectory* Directory, VARIANT_BOOL* pVal) = 0;
+
+ protected:
+  ~IULModelDirectoryUnit() = default;
+};
+
+struct IULModelDirectoryCollection : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULModelDirectoryCollection; }
+  virtual HRESULT get_Item(LONG Index, IULModelDirectory** ppVal) = 0;
+  virtual HRESULT get_Count(LONG* pVal) = 0;
+  virtual HRESULT get__NewEnum(IUnknown** ppVal) = 0;
+  virtual HRESULT Add(BSTR Locator, VARIANT Disposition, IULModelDirectory** pVal) = 0;
+  virtual HRESULT Remove(VARIANT Selector, VARIANT Disconnect, VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT Clear(VARIANT_BOOL* pVal) = 0;
+
+ protected:
+  ~IULModelDirectoryCollection() = default;
+};
+
+}  // namespace Ulmec
