@@ -19,6 +19,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -396,6 +398,95 @@ TEST_F(ProgramDiagramsTest, ExplorerFollowsObjectsDeletionsPurgesAndRenames) {
   const std::string label = diagrams->GetItemText(diagrams->FindDiagramItem(m, idef3));
   EXPECT_NE(label.find("Order flow"), std::string::npos) << label;
   frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("explorer_renamed.png")));
+}
+
+// What a tree shows, item by item: level, data (but a model item's key,
+// which a rebuild makes anew), text and picture.
+template <class Tree>
+std::vector<std::string> Items(const Tree* tree) {
+  std::vector<std::string> out;
+  for (int i = 0; tree && i < tree->GetCount(); ++i) {
+    const int level = tree->GetItemLevel(i);
+    out.push_back(std::to_string(level) + " " +
+                  (level > 0 ? std::to_string(tree->GetItemData(i)) : std::string("model")) +
+                  " " + tree->GetItemText(i) + " " +
+                  std::to_string(reinterpret_cast<std::uintptr_t>(tree->GetItemPicture(i))));
+  }
+  return out;
+}
+
+// Boxes placed with the box tool on A0, left of every box, between two,
+// and right of all: after each, the explorer's trees and the method tree
+// are what a fresh fill of them gives, and the activity tree took the one
+// new item alone (a handful of changes, not a refill of the page).
+TEST_F(ProgramDiagramsTest, BoxToolKeepsTheExplorerAsAFreshFillWithOneNewItem) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  int a0 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef0 && m->dgrs[i].kind == kDiagDecomposition &&
+        m->dgrs[i].parent == get_context_dgrid(m))
+      a0 = i;
+  ASSERT_GE(a0, 0);
+  Activate(m, a0);
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  f->SetZoom(100);
+  QApplication::processEvents();
+  _sCww* ww = f->GetWorkspace();
+  QWidget* view = f->GetView()->GetWidget();
+  sPage* page = m->dgrs[a0].page;
+  ASSERT_GE(page->ndabs, 2);
+  int left = page->dabs[0].rect[0], right = page->dabs[0].rect[2], bottom = 0;
+  for (int b = 0; b < page->ndabs; ++b) {
+    left = std::min<int>(left, page->dabs[b].rect[0]);
+    right = std::max<int>(right, page->dabs[b].rect[2]);
+    bottom = std::max<int>(bottom, page->dabs[b].rect[3]);
+  }
+  // The centres sort the boxes on the page: left of all, between the
+  // first two, right of all, and once more in the middle.
+  const int c0 = (page->dabs[0].rect[0] + page->dabs[0].rect[2]) / 2;
+  const int c1 = (page->dabs[1].rect[0] + page->dabs[1].rect[2]) / 2;
+  const int xs[] = {left - 60 > 80 ? left - 60 : 80, (c0 + c1) / 2, right + 100, (c0 + c1) / 2 + 20};
+  CDockExplorer* dock = Dock();
+  CActivityExplorer* acts = dock->GetActivityExplorer();
+  CDgrExplorer* dgrs = dock->GetDiagramExplorer();
+  int row = 0;
+  for (int x : xs) {
+    SCOPED_TRACE("box at x " + std::to_string(x));
+    const int y = bottom + 120 + 140 * row++;
+    f->ScrollHTo(ww, std::max(0, x - 300));
+    f->ScrollVTo(ww, std::max(0, y - 300));
+    frame_->SelectTool(25901);  // the box tool
+    QApplication::processEvents();
+    const QPointF at((x - ww->dispoff[0]) * ww->sclnum / ww->sclden,
+                     (y - ww->dispoff[1]) * ww->sclnum / ww->sclden);
+    ASSERT_TRUE(view->rect().contains(at.toPoint()));
+    const int boxes = page->ndabs;
+    const unsigned revision = acts->Model().Revision();
+    // The press may track the mouse until the release: it waits in the queue.
+    QApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonRelease, at,
+                                                  view->mapToGlobal(at), Qt::LeftButton,
+                                                  Qt::NoButton, Qt::NoModifier));
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QApplication::processEvents();
+    ASSERT_EQ(page->ndabs, boxes + 1) << "the click made a box";
+    EXPECT_LT(acts->Model().Revision() - revision, 8u) << "the new box's item alone";
+    const std::vector<std::string> shownActs = Items(acts), shownDgrs = Items(dgrs);
+    const std::vector<std::string> shownMethod = Texts(dock->GetMethodTree());
+    acts->Rebuild();
+    dgrs->Rebuild();
+    dock->RefreshMethodTree();
+    QApplication::processEvents();
+    EXPECT_EQ(shownActs, Items(acts));
+    EXPECT_EQ(shownDgrs, Items(dgrs));
+    EXPECT_EQ(shownMethod, Texts(dock->GetMethodTree()));
+  }
+  frame_->SelectTool(25900);
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("box_tool_explorer.png")));
 }
 
 }  // namespace
