@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -487,6 +489,110 @@ TEST_F(ProgramDiagramsTest, BoxToolKeepsTheExplorerAsAFreshFillWithOneNewItem) {
   }
   frame_->SelectTool(25900);
   frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("box_tool_explorer.png")));
+}
+
+// File > Import > Node Tree on a box of A0, chosen by keys, with a
+// structure of 58 children: the new decomposition shows them as a
+// staircase of boxes of 100 x 60 (the page's own staircase would make them
+// zero wide), all inside the page (which grew), none on another.
+TEST_F(ProgramDiagramsTest, ImportedStructureOfFiftyEightChildrenGivesReadableBoxes) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  int a0 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef0 && m->dgrs[i].kind == kDiagDecomposition &&
+        m->dgrs[i].parent == get_context_dgrid(m))
+      a0 = i;
+  ASSERT_GE(a0, 0);
+  Activate(m, a0);
+  sPage* page = m->dgrs[a0].page;
+  int box = -1;
+  for (int b = 0; b < page->ndabs && box < 0; ++b)
+    if (tc_get_dgr_of_actid(m, page->dabs[b].actid) < 0) box = b;
+  ASSERT_GE(box, 0);
+  page->dabs[box].inuse = 8;  // selected, as a click on it leaves it
+  const std::string name = m->acts[page->dabs[box].actid].name;
+  std::string file = "EasyABC\r\nVERSION\t2.02\r\nACTIVITY\r\nSTRUCTURES_BY_LEVEL\r\nREPLACE\r\n";
+  file += "T1\t1\t" + name + "\r\n";
+  for (int i = 1; i <= 58; ++i) {
+    char row[64];
+    std::snprintf(row, sizeof row, "C%02d\t2\tProcess step %02d\r\n", i, i);
+    file += row;
+  }
+  const std::string path = (TempDir() / "structure.txt").string();
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+  }
+  // The import's own dialog: Continue; then the file; any question: OK.
+  pm::platform::ui::SetDialogDriver([path](QDialog& d) {
+    if (auto* f = qobject_cast<QFileDialog*>(&d)) {
+      f->selectFile(QString::fromStdString(path));
+      d.accept();
+    } else if (QPushButton* go = Button(d, "Continue")) {
+      Click(go);
+    } else {
+      d.reject();
+    }
+  });
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+  const int diagrams = static_cast<int>(Diagrams(m).size());
+  auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+  ASSERT_NE(main, nullptr);
+  QMenu* fileMenu = nullptr;
+  for (QAction* a : main->menuBar()->actions())
+    if (a->menu() != nullptr && Plain(a->text()) == "File") fileMenu = a->menu();
+  ASSERT_NE(fileMenu, nullptr);
+  fileMenu->popup(main->mapToGlobal(QPoint(10, 20)));
+  QApplication::processEvents();
+  PressKey(fileMenu, Qt::Key_I, "i");
+  QApplication::processEvents();
+  auto* import = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(import, nullptr);
+  ASSERT_NE(import, fileMenu) << "the Import submenu is open";
+  PressKey(import, Qt::Key_N, "n");
+  QApplication::processEvents();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_EQ(static_cast<int>(Diagrams(m).size()), diagrams + 1) << "a new decomposition";
+  const int made = tc_get_dgr_of_actid(m, page->dabs[box].actid);
+  ASSERT_GE(made, 0);
+  const sPage* c = m->dgrs[made].page;
+  ASSERT_EQ(c->ndabs, 58);
+  const int xborder = c->xcells * 5 - 30, yborder = c->ycells * 5 - 30;
+  for (int b = 0; b < c->ndabs; ++b) {
+    const int* r = c->dabs[b].rect;
+    SCOPED_TRACE("box " + std::to_string(b));
+    EXPECT_GE(r[2] - r[0], 100);
+    EXPECT_GE(r[3] - r[1], 60);
+    EXPECT_LE(r[2], xborder);
+    EXPECT_LE(r[3], yborder);
+    if (b > 0) {
+      const int* q = c->dabs[b - 1].rect;
+      EXPECT_TRUE(r[0] >= q[2] || r[1] >= q[3]) << "apart from the box before";
+    }
+    // The name, wrapped to the box's width as the import does.
+    std::string shown = m->acts[c->dabs[b].actid].name;
+    for (std::size_t at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n"))
+      shown.replace(at, 2, " ");
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "Process step %02d", b + 1);
+    EXPECT_EQ(shown, expected);
+  }
+  // The new window at 100 %, scrolled to the start of the staircase, and
+  // the whole page at the zoom it opened with.
+  CChildFrame* f = CChildFrame::FromDiagramHwnd(m->dgrs[made].hwnd);
+  ASSERT_NE(f, nullptr);
+  f->MDIActivate();
+  QApplication::processEvents();
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("structure_58_page.png")));
+  f->SetZoom(100);
+  f->ScrollHTo(f->GetWorkspace(), 0);
+  f->ScrollVTo(f->GetWorkspace(), 0);
+  QApplication::processEvents();
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("structure_58_zoom100.png")));
 }
 
 }  // namespace
