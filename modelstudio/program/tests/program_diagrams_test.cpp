@@ -595,5 +595,47 @@ TEST_F(ProgramDiagramsTest, ImportedStructureOfFiftyEightChildrenGivesReadableBo
   frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("structure_58_zoom100.png")));
 }
 
+// An IDL file whose model name and box name (the diagram's title) are a
+// megabyte each, opened
+// as the program opens a file it is given: it opens at once, the diagram
+// window's title shows 255 characters ending in "...", and the explorer
+// keeps the whole names.
+TEST_F(ProgramDiagramsTest, AModelWithAMegabyteNameOpensWithAShortTitle) {
+  ASSERT_TRUE(started_);
+  const std::string big(1u << 20, 'n');
+  const std::string idl =
+      "KIT ;\r\n  IDL VERSION 1.2.8 ;\r\n  TITLE 'Make Parts' ;\r\n  AUTHOR 'Kim' ;\r\n"
+      "  CREATION DATE 7/3/2004 ;\r\n  PROJECT NAME 'Plant' ;\r\n\r\n  MODEL '" + big +
+      "'\r\n ;\r\n    AUTHOR 'Kim' ;\r\n    PROJECT NAME 'Plant' ;\r\n\r\n"
+      "    DIAGRAM GRAPHIC A-0 ;\r\n      TITLE '" + big + "' ;\r\n\r\n      BOX 0 ;\r\n"
+      "        NAME '" + big + "' ;\r\n"
+      "        BOX COORDINATES (0.25000,0.60000) (0.75000,0.40000)  ;\r\n      ENDBOX ;\r\n\r\n"
+      "    ENDDIAGRAM ;\r\n  ENDMODEL ;\r\n\r\nENDKIT ;\r\n";
+  const std::string path = (TempDir() / "long_names.idl").string();
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(idl.data(), 1, idl.size(), f);
+    std::fclose(f);
+  }
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+  ASSERT_TRUE(pm::shell::HandleStartupArgument(path));
+  QApplication::processEvents();
+  EXPECT_TRUE((*boxes_)->Calls().empty());
+  ASSERT_NE(gp_cm, nullptr);
+  ASSERT_EQ(std::string(gp_cm->name), big);
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  const std::string title = f->GetWindowText();
+  EXPECT_EQ(title.size(), 255u);
+  EXPECT_EQ(title.substr(252), "...");
+  CActivityExplorer* acts = Dock()->GetActivityExplorer();
+  EXPECT_EQ(acts->GetItemText(acts->FindModelItem(gp_cm)), big);
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("megabyte_names.png")));
+}
+
 }  // namespace
 }  // namespace pm::test
