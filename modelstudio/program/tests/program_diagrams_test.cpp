@@ -34,6 +34,7 @@
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
+#include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/core/xvmodel.h"
@@ -42,6 +43,7 @@
 #include "modelstudio/shell/method_trees.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/dgr_numbering.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "samples/sample_model.h"
@@ -635,6 +637,90 @@ TEST_F(ProgramDiagramsTest, AModelWithAMegabyteNameOpensWithAShortTitle) {
   CActivityExplorer* acts = Dock()->GetActivityExplorer();
   EXPECT_EQ(acts->GetItemText(acts->FindModelItem(gp_cm)), big);
   frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("megabyte_names.png")));
+}
+
+// Box names of two lines, as the box's name editor stores them, on every
+// box of the sample: after Save As .idl and opening that file, each
+// activity is there once with its definition, author, note, source and
+// status.
+TEST_F(ProgramDiagramsTest, TwoLineBoxNamesKeepTheirFieldsThroughAnIdlFile) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  struct Fields {
+    std::string name, defn, author, note, source, status;
+  };
+  std::vector<Fields> expected;
+  int n = 0;
+  for (int d : Diagrams(m)) {
+    const sDiagr& dg = m->dgrs[d];
+    if (dg.meth != kMethIdef0 || dg.sub != 0 || !dg.page) continue;
+    for (int b = 0; b < dg.page->ndabs; ++b) {
+      sActiv& a = m->acts[dg.page->dabs[b].actid];
+      if (!a.name) continue;
+      std::string name = a.name;
+      const std::size_t space = name.find(' ');
+      if (space == std::string::npos) name += "\r\nstep"; else name.replace(space, 1, "\r\n");
+      ++n;
+      Fields f{name, "Definition " + std::to_string(n), "Author " + std::to_string(n),
+               "Note " + std::to_string(n), "Source " + std::to_string(n),
+               "Status " + std::to_string(n)};
+      const int actid = dg.page->dabs[b].actid;
+      pm::shell::set_activity_name(actid, pm::procdata::DupText(f.name.c_str()));
+      sActiv& act = m->acts[actid];
+      auto put = [](char*& field, const std::string& text) {
+        farzfree(field);
+        field = pm::procdata::DupText(text.c_str());
+      };
+      put(act.defn, f.defn);
+      put(act.author, f.author);
+      put(act.source, f.source);
+      put(act.status, f.status);
+      if (!act.notes) act.notes = static_cast<sNotes*>(farzmalloc(sizeof(sNotes)));
+      put(act.notes->note, f.note);
+      expected.push_back(f);
+    }
+  }
+  ASSERT_GE(n, 3);
+  const std::string path = (TempDir() / "two_lines.idl").string();
+  ASSERT_EQ(pm::shell::SaveModelAsChosen(m, path), 1);
+  for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
+  frame_->SendMessage(WM_COMMAND, 25202, 0);  // File > Close
+  QApplication::processEvents();
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument(path));
+  QApplication::processEvents();
+  sModel* back = gp_cm;
+  ASSERT_NE(back, nullptr);
+  auto text = [](const char* t) { return std::string(t ? t : ""); };
+  for (const Fields& f : expected) {
+    SCOPED_TRACE(f.name);
+    int found = -1, copies = 0;
+    for (int a = 0; a < back->actslots; ++a) {
+      if (!back->acts[a].inuse || !back->acts[a].name) continue;
+      if (text(back->acts[a].name) == f.name) {
+        ++copies;
+        found = a;
+      }
+    }
+    for (int a = 0; a < back->actslots; ++a) {
+      if (!back->acts[a].inuse || !back->acts[a].name) continue;
+      std::string plain = text(back->acts[a].name), want = f.name;
+      std::erase(plain, '\r'), std::erase(plain, '\n'), std::erase(plain, ' ');
+      std::erase(want, '\r'), std::erase(want, '\n'), std::erase(want, ' ');
+      if (plain == want && text(back->acts[a].name) != f.name)
+        ADD_FAILURE() << "another activity of that name: " << back->acts[a].name;
+    }
+    ASSERT_EQ(copies, 1);
+    const sActiv& a = back->acts[found];
+    EXPECT_EQ(text(a.defn), f.defn);
+    EXPECT_EQ(text(a.author), f.author);
+    EXPECT_EQ(text(a.source), f.source);
+    EXPECT_EQ(text(a.status), f.status);
+    EXPECT_EQ(a.notes ? text(a.notes->note) : std::string(), f.note);
+  }
 }
 
 }  // namespace
