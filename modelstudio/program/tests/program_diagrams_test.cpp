@@ -419,28 +419,19 @@ std::vector<std::string> Items(const Tree* tree) {
   return out;
 }
 
-// Boxes placed with the box tool on A0, left of every box, between two,
-// and right of all: after each, the explorer's trees and the method tree
-// are what a fresh fill of them gives, and the activity tree took the one
-// new item alone (a handful of changes, not a refill of the page).
-TEST_F(ProgramDiagramsTest, BoxToolKeepsTheExplorerAsAFreshFillWithOneNewItem) {
-  ASSERT_TRUE(started_);
-  sModel* m = OpenSample();
-  ASSERT_NE(m, nullptr);
-  int a0 = -1;
-  for (int i : Diagrams(m))
-    if (m->dgrs[i].meth == kMethIdef0 && m->dgrs[i].kind == kDiagDecomposition &&
-        m->dgrs[i].parent == get_context_dgrid(m))
-      a0 = i;
-  ASSERT_GE(a0, 0);
-  Activate(m, a0);
-  CChildFrame* f = Active();
+// Boxes placed with the box tool on the diagram: left of every box,
+// between the first two, right of all and once more between them (the
+// boxes' centres order them on the page). After each, the explorer's trees
+// and the method tree are what a fresh fill of them gives, and the activity
+// tree took the one new item alone (a handful of changes, not a refill).
+void ExpectBoxToolKeepsTheExplorer(CMainFrame* frame, CDockExplorer* dock, sModel* m, int dgrid) {
+  CChildFrame* f = CChildFrame::FromDiagramHwnd(m->dgrs[dgrid].hwnd);
   ASSERT_NE(f, nullptr);
   f->SetZoom(100);
   QApplication::processEvents();
   _sCww* ww = f->GetWorkspace();
   QWidget* view = f->GetView()->GetWidget();
-  sPage* page = m->dgrs[a0].page;
+  sPage* page = m->dgrs[dgrid].page;
   ASSERT_GE(page->ndabs, 2);
   int left = page->dabs[0].rect[0], right = page->dabs[0].rect[2], bottom = 0;
   for (int b = 0; b < page->ndabs; ++b) {
@@ -448,12 +439,9 @@ TEST_F(ProgramDiagramsTest, BoxToolKeepsTheExplorerAsAFreshFillWithOneNewItem) {
     right = std::max<int>(right, page->dabs[b].rect[2]);
     bottom = std::max<int>(bottom, page->dabs[b].rect[3]);
   }
-  // The centres sort the boxes on the page: left of all, between the
-  // first two, right of all, and once more in the middle.
   const int c0 = (page->dabs[0].rect[0] + page->dabs[0].rect[2]) / 2;
   const int c1 = (page->dabs[1].rect[0] + page->dabs[1].rect[2]) / 2;
   const int xs[] = {left - 60 > 80 ? left - 60 : 80, (c0 + c1) / 2, right + 100, (c0 + c1) / 2 + 20};
-  CDockExplorer* dock = Dock();
   CActivityExplorer* acts = dock->GetActivityExplorer();
   CDgrExplorer* dgrs = dock->GetDiagramExplorer();
   int row = 0;
@@ -462,7 +450,7 @@ TEST_F(ProgramDiagramsTest, BoxToolKeepsTheExplorerAsAFreshFillWithOneNewItem) {
     const int y = bottom + 120 + 140 * row++;
     f->ScrollHTo(ww, std::max(0, x - 300));
     f->ScrollVTo(ww, std::max(0, y - 300));
-    frame_->SelectTool(25901);  // the box tool
+    frame->SelectTool(25901);  // the box tool
     QApplication::processEvents();
     const QPointF at((x - ww->dispoff[0]) * ww->sclnum / ww->sclden,
                      (y - ww->dispoff[1]) * ww->sclnum / ww->sclden);
@@ -489,7 +477,28 @@ TEST_F(ProgramDiagramsTest, BoxToolKeepsTheExplorerAsAFreshFillWithOneNewItem) {
     EXPECT_EQ(shownDgrs, Items(dgrs));
     EXPECT_EQ(shownMethod, Texts(dock->GetMethodTree()));
   }
-  frame_->SelectTool(25900);
+  frame->SelectTool(25900);
+}
+
+// On the sample's A0 (IDEF0), its IDEF3 and its DFD diagram.
+TEST_F(ProgramDiagramsTest, BoxToolKeepsTheExplorerAsAFreshFillWithOneNewItem) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  int a0 = -1, idef3 = -1, dfd = -1;
+  for (int i : Diagrams(m)) {
+    const sDiagr& d = m->dgrs[i];
+    if (d.meth == kMethIdef0 && d.kind == kDiagDecomposition && d.parent == get_context_dgrid(m))
+      a0 = i;
+    if (d.meth == kMethIdef3 && d.sub == 0) idef3 = i;
+    if (d.meth == kMethDfd && d.sub == 0) dfd = i;
+  }
+  for (int d : {a0, idef3, dfd}) {
+    SCOPED_TRACE("diagram " + std::to_string(d));
+    ASSERT_GE(d, 0);
+    Activate(m, d);
+    ExpectBoxToolKeepsTheExplorer(frame_, Dock(), m, d);
+  }
   frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("box_tool_explorer.png")));
 }
 
