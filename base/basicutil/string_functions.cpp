@@ -48,6 +48,12 @@ int SkipWhiteCompare(const char* a, const char* b, DWORD flags) {
       while (*b && white(*b)) ++b;
       continue;
     }
+    // The same plain ASCII character on both sides (one byte in every code
+    // page, not white): nothing to compare.
+    if (*a == *b && static_cast<unsigned char>(*a) < 0x80 && !white(*a)) {
+      ++a, ++b;
+      continue;
+    }
     if (!*a) return only_white(b) ? 0 : -1000;
     if (!*b) return only_white(a) ? 0 : 1000;
     const int na = static_cast<int>(CharNext(a) - a);

@@ -53,6 +53,14 @@ class DockTrees : public ExplorerTrees {
     Acts()->Invalidate();
     return next;
   }
+  int ActInsertAddedActivity(sModel* model, int item, int dgrid) override {
+    const int added = Acts()->InsertAddedChildActivity(model, item, dgrid);
+    if (added >= 0) {
+      Acts()->RecalcLayout();
+      Acts()->Invalidate();
+    }
+    return added;
+  }
   void ActSetCurrent(int item) override { Acts()->SetSelection(item); }
   void ActRebuild() override { Acts()->Rebuild(); }
 

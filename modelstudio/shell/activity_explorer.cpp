@@ -184,6 +184,45 @@ void CActivityExplorer::SetActivityItem(sModel* model, int position, int level, 
   SetItemPicture(item, ItemPicture(ActivityPicturePosition(meth, decomposition >= 0)));
 }
 
+int CActivityExplorer::InsertAddedChildActivity(sModel* model, int item, int dgrid) {
+  const pm::platform::ui::TreeModel& tree = Model();
+  if (!tree.Valid(item) || Diagram(model, dgrid) == nullptr) return -1;
+  std::vector<int> shown;
+  for (int c = tree.FirstChild(item); c >= 0; c = tree.NextSibling(c)) shown.push_back(c);
+  std::vector<int> boxes;
+  for (int b = 0, n = BoxCount(model, dgrid); b < n; ++b) {
+    const int actid = BoxActid(model, dgrid, b);
+    if (actid >= 0) boxes.push_back(actid);
+  }
+  if (boxes.size() != shown.size() + 1) return -1;
+  std::size_t added = 0;
+  while (added < shown.size() && GetItemData(shown[added]) == boxes[added]) ++added;
+  CurrentModelScope scope(model);
+  CActidToDgridIdx map(model);
+  const int meth = Diagram(model, dgrid)->meth;
+  // Every other item must be what a fresh fill gives for its box.
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const int actid = boxes[i < added ? i : i + 1];
+    const int c = shown[i];
+    const bool decomposed = map.GetDgridFromActid(actid) >= 0;
+    if (GetItemData(c) != actid || GetItemText(c) != ItemName(model, actid) ||
+        GetItemPicture(c) != ItemPicture(ActivityPicturePosition(meth, decomposed))) {
+      return -1;
+    }
+  }
+  const int position = added < shown.size() ? shown[added] : tree.SubtreeEnd(item);
+  // As a fill of the diagram's boxes: a decomposition that shows the
+  // diagram again is not listed.
+  std::vector<int> path{dgrid};
+  const int actid = boxes[added];
+  const int decomposition = map.GetDgridFromActid(actid);
+  SetActivityItem(model, position, GetItemLevel(item) + 1, dgrid, actid, decomposition);
+  if (decomposition >= 0) {
+    InsertChildren(model, position + 1, GetItemLevel(item) + 2, decomposition, &map, path);
+  }
+  return position;
+}
+
 int CActivityExplorer::InsertDiagramActivities(sModel* model, int dgrid) {
   const sDiagr* d = Diagram(model, dgrid);
   if (d == nullptr) return -1;

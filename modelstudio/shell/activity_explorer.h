@@ -94,6 +94,11 @@ class CActivityExplorer : public CExplorerTree {
                             const CActidToDgridIdx* map);
   void SetActivityItem(sModel* model, int position, int level, int dgrid, int actid,
                        int decomposition);
+  // When the diagram's boxes are the items below `item` plus one more box
+  // (the others in the same order, with the same texts and pictures), that
+  // box's item (and its decomposition's) goes in at its place: the new
+  // item's position. -1, changing nothing, when they differ otherwise.
+  int InsertAddedChildActivity(sModel* model, int item, int dgrid);
   // The boxes of a new decomposition below its parent activity's item; the
   // last inserted item, the parent item without boxes, -1 without parent.
   int InsertDiagramActivities(sModel* model, int dgrid);

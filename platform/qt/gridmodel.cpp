@@ -802,10 +802,13 @@ BOOL CGXGridCore::SortRows(ROWCOL from, ROWCOL to, ROWCOL col, BOOL ascending, i
     if (key != k.style.GetValue()) k.style.SetValue(key);
     keys.push_back(std::move(k));
   }
-  std::stable_sort(keys.begin(), keys.end(), [ascending, sortType](const Key& a, const Key& b) {
+  const auto before = [ascending, sortType](const Key& a, const Key& b) {
     const int c = CompareValuesAs(a.style, b.style, sortType);
     return ascending ? c < 0 : c > 0;
-  });
+  };
+  // Rows already in order (a grid filled in its sort order) stay as they are.
+  if (!std::is_sorted(keys.begin(), keys.end(), before))
+    std::stable_sort(keys.begin(), keys.end(), before);
   std::vector<ROWCOL> order;
   order.reserve(keys.size());
   for (const Key& k : keys) order.push_back(k.row - from);

@@ -19,6 +19,14 @@ QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValu
 
 QString Q(const std::string& s) { return ToQString(s.data(), static_cast<int>(s.size())); }
 
+// What a row shows of its text: no row shows more than this, and a text
+// of megabytes would be measured and laid out whole on every change.
+QString Shown(const std::string& s) {
+  constexpr std::size_t kLongest = 255;
+  if (s.size() <= kLongest) return Q(s);
+  return ToQString(s.data(), static_cast<int>(kLongest - 3)) + QStringLiteral("...");
+}
+
 std::string FromQ(const QString& s) {
   return pm::cp1252::FromUtf16(
       std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size()));
@@ -158,7 +166,7 @@ const QPixmap* TreeView::PictureOf(HBITMAP bitmap) const {
 }
 
 int TreeView::MeasureText(int item, int column) const {
-  return QFontMetrics(CellFont(item, column)).horizontalAdvance(Q(model_.Text(item, column)));
+  return QFontMetrics(CellFont(item, column)).horizontalAdvance(Shown(model_.Text(item, column)));
 }
 
 void TreeView::ModelChanged(unsigned) {
@@ -295,7 +303,8 @@ void TreeView::paintEvent(QPaintEvent*) {
       p.setFont(CellFont(item, col));
       p.setPen(text);
       p.drawText(qr.adjusted(m.textPad, 0, 0, 0),
-                 Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, Q(model_.Text(item, col)));
+                 Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                 Shown(model_.Text(item, col)));
     }
   }
   PaintHeaders(p);

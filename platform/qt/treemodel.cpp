@@ -169,6 +169,11 @@ int TreeModel::InsertItem(int pos, int level, const std::string& text, int32_t d
       rowOf_.push_back(shown ? static_cast<int>(rows_.size()) : -1);
       if (shown) rows_.push_back(n);
     }
+  } else if (!indexStale_ && items_[pos].level <= level) {
+    // A leaf in the middle: the index and the rows are shifted past it in
+    // one pass, so a run of such inserts needs no rebuild per insert.
+    InsertLeafIndexed(pos, std::move(item));
+    if (selection_ >= pos) ++selection_;
   } else {
     items_.insert(items_.begin() + pos, std::move(item));
     indexStale_ = true;
@@ -177,6 +182,49 @@ int TreeModel::InsertItem(int pos, int level, const std::string& text, int32_t d
   }
   Changed(kTreeStructure);
   return pos;
+}
+
+void TreeModel::InsertLeafIndexed(int pos, Item item) {
+  const int level = item.level;
+  // The new item's parent and previous sibling, from the old index: the
+  // item before it and that item's ancestors.
+  int parent = -1, prev = -1;
+  for (int i = pos - 1; i >= 0; i = parent_[i]) {
+    if (items_[i].level == level && prev < 0) prev = i;
+    if (items_[i].level < level) {
+      parent = i;
+      break;
+    }
+  }
+  const bool nextIsSibling = items_[pos].level == level;
+  const bool rowsWereCurrent = !rowsStale_;
+  items_.insert(items_.begin() + pos, std::move(item));
+  const int n = Count();
+  auto shifted = [pos](int i) { return i >= pos ? i + 1 : i; };
+  for (int& a : parent_) a = shifted(a);
+  for (int& a : prev_) a = shifted(a);
+  for (int& a : tail_) a = shifted(a);
+  // A subtree that ends right at pos keeps that end unless it holds the new
+  // item: the new item's ancestors end after it.
+  for (int& a : end_) a = a > pos ? a + 1 : a;
+  for (int a = parent; a >= 0; a = parent_[a]) {
+    if (end_[a] == pos) end_[a] = pos + 1;
+  }
+  parent_.insert(parent_.begin() + pos, parent);
+  prev_.insert(prev_.begin() + pos, prev);
+  end_.insert(end_.begin() + pos, pos + 1);
+  if (nextIsSibling) prev_[pos + 1] = pos;
+  if (!rowsWereCurrent) return;
+  const bool shown = parent < 0 || (rowOf_[parent] >= 0 && items_[parent].expanded);
+  const int row =
+      static_cast<int>(std::lower_bound(rows_.begin(), rows_.end(), pos) - rows_.begin());
+  for (int& r : rows_) r = shifted(r);
+  rowOf_.insert(rowOf_.begin() + pos, shown ? row : -1);
+  if (!shown) return;
+  rows_.insert(rows_.begin() + row, pos);
+  for (int i = pos + 1; i < n; ++i) {
+    if (rowOf_[i] >= 0) ++rowOf_[i];
+  }
 }
 
 bool TreeModel::DeleteItem(int item) {

@@ -179,6 +179,9 @@ class PLATFORM_UI_API TreeModel {
   const Cell* CellAt(int item, int column) const;
   Cell* CellAt(int item, int column);
   void Changed(unsigned what);
+  // Inserts an item without children before an item no deeper than it,
+  // keeping the current index (and the rows when current) up to date.
+  void InsertLeafIndexed(int pos, Item item);
   void Index() const;  // rebuilds the structure index when stale
   void Rows() const;   // rebuilds the rows when stale
 

@@ -305,6 +305,10 @@ std::string DiagramWindowTitle(sModel* m, int index) {
     farzfree(heap);
   }
   if (GetOSforArdel() < 5 && text.size() > 127) text = text.substr(0, 124) + "...";
+  // No title bar shows more; a name of megabytes would make the window
+  // measure and elide it on every change of the window.
+  constexpr std::size_t kLongestTitle = 255;
+  if (text.size() > kLongestTitle) text = text.substr(0, kLongestTitle - 3) + "...";
   return text;
 }
 

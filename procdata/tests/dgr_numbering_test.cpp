@@ -207,6 +207,32 @@ TEST_F(TitleTest, TitlesShowNumberNameModelAndFileName) {
   EXPECT_EQ(TitleOf(d2), "(A3D) Paint - Plant  [plant.xv1]");
 }
 
+// A title of any length up to 255 characters is shown whole; beyond, the
+// first 252 and "..." (a model or box name of megabytes included).
+TEST_F(TitleTest, TitlesLongerThan255CharactersEndInAnEllipsis) {
+  BuildTree();
+  renum_dgrs(m);
+  SetText(m->filename, "plant.xv1");
+  const std::string frame = "(A-0) Make Widget -   [plant.xv1]";  // with an empty model name
+  struct Case {
+    std::size_t nameLength;
+    bool whole;
+  } cases[] = {{10, true}, {255 - frame.size(), true}, {256 - frame.size(), false},
+               {10u << 20, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nameLength);
+    SetText(m->name, std::string(c.nameLength, 'n').c_str());
+    const std::string title = TitleOf(0);
+    const std::string whole =
+        "(A-0) Make Widget - " + std::string(c.nameLength, 'n') + "  [plant.xv1]";
+    if (c.whole) {
+      EXPECT_EQ(title, whole);
+    } else {
+      EXPECT_EQ(title, whole.substr(0, 252) + "...");
+    }
+  }
+}
+
 TEST_F(TitleTest, ClosedWindowsAndOtherKindsGetNoTitle) {
   BuildTree();
   nonfeo_win_title(m, 0);  // no window

@@ -1,10 +1,12 @@
 #include "modelstudio/arrows/core/new_diagram.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/arrows/core/route_arrow.h"
+#include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/new_boxes.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
@@ -29,9 +31,9 @@ struct Layout {
   int right = 0, bottom = 0;  // of the last box
 };
 
-Layout StairLayout(const sPage* p, int n, int count) {
+Layout StairLayout(int W, int H, int n, int count) {
   Layout l;
-  const int W = p->xcells, H = p->ycells, d = 4 * n + 5;
+  const int d = 4 * n + 5;
   const int e = count > 5 ? 1 : 0;
   l.dx = (4 * W / d) * 5;
   l.dy = (4 * H / d) * 5;
@@ -39,6 +41,44 @@ Layout StairLayout(const sPage* p, int n, int count) {
   l.bh = (((H / d) + e) * 15 / 10) * 10;
   l.right = l.bw + (count - 1) * l.dx + l.bw;
   l.bottom = l.bh + (count - 1) * l.dy + l.bh;
+  return l;
+}
+
+// The smallest box the box tool draws, and the size a staircase box gets
+// when the page's own staircase would be smaller: room for a name on two
+// lines beside the box's number and cost.
+constexpr int kToolMinWidth = 60, kToolMinHeight = 40;
+constexpr int kReadableWidth = 100, kReadableHeight = 60;
+
+// The staircase on the page; when its boxes would come out smaller than
+// the smallest box (many boxes on the page), the staircase of a grid just
+// large enough for readable boxes, and the page grows to hold it with the
+// staircase's own margins (the box size) inside the border.
+Layout FitStairLayout(sDiagr* diagram, sPage* p, int n, int count) {
+  Layout l = StairLayout(p->xcells, p->ycells, n, count);
+  if ((l.bw >= kToolMinWidth && l.bh >= kToolMinHeight) || p->ruler != nullptr) return l;
+  const int d = 4 * n + 5;
+  int W = p->xcells, H = p->ycells;
+  while (StairLayout(W, H, n, count).bw < kReadableWidth) W = (W / d + 1) * d;
+  while (StairLayout(W, H, n, count).bh < kReadableHeight) H = (H / d + 1) * d;
+  l = StairLayout(W, H, n, count);
+  // The border lies 30 inside the last grid line (set_border_extents).
+  const int xcells = std::max(p->xcells, (l.right + l.bw + 30 + 4) / 5);
+  const int ycells = std::max(p->ycells, (l.bottom + l.bh + 30 + 4) / 5);
+  // Area and sheet grow alike, so the sheet's margins stay.
+  const int aawdt = std::max(p->aawdt, 5 * xcells - 9), aahgt = std::max(p->aahgt, 5 * ycells - 9);
+  p->skwdt += aawdt - p->aawdt;
+  p->skhgt += aahgt - p->aahgt;
+  p->aawdt = aawdt;
+  p->aahgt = aahgt;
+  const int columns = (aawdt + 9) / 5, rows = (aahgt + 9) / 5;
+  p->vcol = static_cast<int*>(farzrecalloc(p->vcol, static_cast<DWORD>(p->xcells),
+                                           static_cast<DWORD>(columns), sizeof(int)));
+  p->hrow = static_cast<int*>(farzrecalloc(p->hrow, static_cast<DWORD>(p->ycells),
+                                           static_cast<DWORD>(rows), sizeof(int)));
+  p->xcells = columns;
+  p->ycells = rows;
+  set_border_extents(diagram);
   return l;
 }
 
@@ -385,7 +425,7 @@ void init_new_diagram(int count) {
   const int index = ww->dgrid;
   const BYTE saved_arrtyp = g_arrtyp;
   const bool one_box_dfd = d->kind == kDiagDecomposition && count == 1 && g_extype == 1;
-  const Layout l = StairLayout(p, one_box_dfd ? 4 : count, count);
+  const Layout l = FitStairLayout(d, p, one_box_dfd ? 4 : count, count);
   MakeBoxes(ww, d, count, l);
   if (d->meth == kMethIdef3) {
     AddToExplorer(d, m, index);

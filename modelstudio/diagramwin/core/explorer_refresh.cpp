@@ -13,7 +13,7 @@ void RefreshActivities(ExplorerTrees& t, sModel* m, const sDiagr& d, int dgrid) 
     // The context diagram: the model's whole hierarchy again.
     const int top = t.ActModelItem(m);
     if (top >= 0) {
-      t.ActRefillModel(m, top);
+      if (t.ActInsertAddedActivity(m, top, dgrid) < 0) t.ActRefillModel(m, top);
       t.ActSetCurrent(top);
       return;
     }
@@ -22,6 +22,11 @@ void RefreshActivities(ExplorerTrees& t, sModel* m, const sDiagr& d, int dgrid) 
   const int level = root >= 0 ? t.ActLevel(root) + 1 : 0;
   if (level < 2) {
     t.ActRebuild();
+    return;
+  }
+  // One box more (the usual edit on a large page): its item alone.
+  if (t.ActInsertAddedActivity(m, root, dgrid) >= 0) {
+    t.ActSetCurrent(root + 1);
     return;
   }
   t.ActRemoveChildren(m, dgrid);

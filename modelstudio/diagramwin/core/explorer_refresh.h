@@ -1,8 +1,9 @@
 #pragma once
 // Bringing the model explorer's activity tree and diagram tree up to date
-// for the current diagram (g_cww) after an edit: the items of the
-// diagram's boxes, or of the diagram and its children, are inserted anew,
-// or a tree is rebuilt where that is not possible. The trees themselves
+// for the current diagram (g_cww) after an edit: the item of a box just
+// added goes in alone; otherwise the items of the diagram's boxes, or of
+// the diagram and its children, are inserted anew, or a tree is rebuilt
+// where that is not possible. The trees themselves
 // are window objects: the window part hands them in through ExplorerTrees.
 #include "procdata/core/diagram.h"
 
@@ -29,6 +30,10 @@ class ExplorerTrees {
   virtual int ActLevel(int item) = 0;
   virtual void ActRemoveChildren(sModel* model, int dgrid) = 0;
   virtual int ActInsertActivities(sModel* model, int position, int level, int dgrid) = 0;
+  // When the diagram's boxes are the items below `item` and one box more,
+  // only that box's item is inserted: its position; else -1 and nothing
+  // changes.
+  virtual int ActInsertAddedActivity(sModel* model, int item, int dgrid) = 0;
   virtual void ActSetCurrent(int item) = 0;
   virtual void ActRebuild() = 0;
 

@@ -32,9 +32,12 @@ BOOL CUnique::FindName(const std::string& name, int& index, int key) {
 }
 
 BOOL CUnique::AddName(const std::string& name, int key) {
-  if (Contains(name, key)) return FALSE;
-  Set(key, true)->insert(name);
-  return TRUE;
+  // One lookup, and none at all for a name past the greatest: a dictionary
+  // registers its names in their order.
+  NameSet& set = *Set(key, true);
+  const std::size_t before = set.size();
+  set.insert(set.end(), name);
+  return set.size() != before ? TRUE : FALSE;
 }
 
 BOOL CUnique::RemoveName(const std::string& name, int key) {

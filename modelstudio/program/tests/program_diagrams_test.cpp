@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,6 +20,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -30,6 +34,7 @@
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
+#include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/core/xvmodel.h"
@@ -38,6 +43,7 @@
 #include "modelstudio/shell/method_trees.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/dgr_numbering.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "samples/sample_model.h"
@@ -444,6 +450,334 @@ TEST_F(ProgramDiagramsTest, ExplorerFollowsObjectsDeletionsPurgesAndRenames) {
   const std::string label = diagrams->GetItemText(diagrams->FindDiagramItem(m, idef3));
   EXPECT_NE(label.find("Order flow"), std::string::npos) << label;
   frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("explorer_renamed.png")));
+}
+
+// What a tree shows, item by item: level, data (but a model item's key,
+// which a rebuild makes anew), text and picture.
+template <class Tree>
+std::vector<std::string> Items(const Tree* tree) {
+  std::vector<std::string> out;
+  for (int i = 0; tree && i < tree->GetCount(); ++i) {
+    const int level = tree->GetItemLevel(i);
+    out.push_back(std::to_string(level) + " " +
+                  (level > 0 ? std::to_string(tree->GetItemData(i)) : std::string("model")) +
+                  " " + tree->GetItemText(i) + " " +
+                  std::to_string(reinterpret_cast<std::uintptr_t>(tree->GetItemPicture(i))));
+  }
+  return out;
+}
+
+// Boxes placed with the box tool on the diagram: left of every box,
+// between the first two, right of all and once more between them (the
+// boxes' centres order them on the page). After each, the explorer's trees
+// and the method tree are what a fresh fill of them gives, and the activity
+// tree took the one new item alone (a handful of changes, not a refill).
+void ExpectBoxToolKeepsTheExplorer(CMainFrame* frame, CDockExplorer* dock, sModel* m, int dgrid) {
+  CChildFrame* f = CChildFrame::FromDiagramHwnd(m->dgrs[dgrid].hwnd);
+  ASSERT_NE(f, nullptr);
+  f->SetZoom(100);
+  QApplication::processEvents();
+  _sCww* ww = f->GetWorkspace();
+  QWidget* view = f->GetView()->GetWidget();
+  sPage* page = m->dgrs[dgrid].page;
+  ASSERT_GE(page->ndabs, 2);
+  int left = page->dabs[0].rect[0], right = page->dabs[0].rect[2], bottom = 0;
+  for (int b = 0; b < page->ndabs; ++b) {
+    left = std::min<int>(left, page->dabs[b].rect[0]);
+    right = std::max<int>(right, page->dabs[b].rect[2]);
+    bottom = std::max<int>(bottom, page->dabs[b].rect[3]);
+  }
+  const int c0 = (page->dabs[0].rect[0] + page->dabs[0].rect[2]) / 2;
+  const int c1 = (page->dabs[1].rect[0] + page->dabs[1].rect[2]) / 2;
+  const int xs[] = {left - 60 > 80 ? left - 60 : 80, (c0 + c1) / 2, right + 100, (c0 + c1) / 2 + 20};
+  CActivityExplorer* acts = dock->GetActivityExplorer();
+  CDgrExplorer* dgrs = dock->GetDiagramExplorer();
+  int row = 0;
+  for (int x : xs) {
+    SCOPED_TRACE("box at x " + std::to_string(x));
+    const int y = bottom + 120 + 140 * row++;
+    f->ScrollHTo(ww, std::max(0, x - 300));
+    f->ScrollVTo(ww, std::max(0, y - 300));
+    frame->SelectTool(25901);  // the box tool
+    QApplication::processEvents();
+    const QPointF at((x - ww->dispoff[0]) * ww->sclnum / ww->sclden,
+                     (y - ww->dispoff[1]) * ww->sclnum / ww->sclden);
+    ASSERT_TRUE(view->rect().contains(at.toPoint()));
+    const int boxes = page->ndabs;
+    const unsigned revision = acts->Model().Revision();
+    // The press may track the mouse until the release: it waits in the queue.
+    QApplication::postEvent(view, new QMouseEvent(QEvent::MouseButtonRelease, at,
+                                                  view->mapToGlobal(at), Qt::LeftButton,
+                                                  Qt::NoButton, Qt::NoModifier));
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QApplication::processEvents();
+    ASSERT_EQ(page->ndabs, boxes + 1) << "the click made a box";
+    EXPECT_LT(acts->Model().Revision() - revision, 8u) << "the new box's item alone";
+    const std::vector<std::string> shownActs = Items(acts), shownDgrs = Items(dgrs);
+    const std::vector<std::string> shownMethod = Texts(dock->GetMethodTree());
+    acts->Rebuild();
+    dgrs->Rebuild();
+    dock->RefreshMethodTree();
+    QApplication::processEvents();
+    EXPECT_EQ(shownActs, Items(acts));
+    EXPECT_EQ(shownDgrs, Items(dgrs));
+    EXPECT_EQ(shownMethod, Texts(dock->GetMethodTree()));
+  }
+  frame->SelectTool(25900);
+}
+
+// On the sample's A0 (IDEF0), its IDEF3 and its DFD diagram.
+TEST_F(ProgramDiagramsTest, BoxToolKeepsTheExplorerAsAFreshFillWithOneNewItem) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  int a0 = -1, idef3 = -1, dfd = -1;
+  for (int i : Diagrams(m)) {
+    const sDiagr& d = m->dgrs[i];
+    if (d.meth == kMethIdef0 && d.kind == kDiagDecomposition && d.parent == get_context_dgrid(m))
+      a0 = i;
+    if (d.meth == kMethIdef3 && d.sub == 0) idef3 = i;
+    if (d.meth == kMethDfd && d.sub == 0) dfd = i;
+  }
+  for (int d : {a0, idef3, dfd}) {
+    SCOPED_TRACE("diagram " + std::to_string(d));
+    ASSERT_GE(d, 0);
+    Activate(m, d);
+    ExpectBoxToolKeepsTheExplorer(frame_, Dock(), m, d);
+  }
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("box_tool_explorer.png")));
+}
+
+// File > Import > Node Tree on a box of A0, chosen by keys, with a
+// structure of 58 children: the new decomposition shows them as a
+// staircase of boxes of 100 x 60 (the page's own staircase would make them
+// zero wide), all inside the page (which grew), none on another.
+TEST_F(ProgramDiagramsTest, ImportedStructureOfFiftyEightChildrenGivesReadableBoxes) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  int a0 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef0 && m->dgrs[i].kind == kDiagDecomposition &&
+        m->dgrs[i].parent == get_context_dgrid(m))
+      a0 = i;
+  ASSERT_GE(a0, 0);
+  Activate(m, a0);
+  sPage* page = m->dgrs[a0].page;
+  int box = -1;
+  for (int b = 0; b < page->ndabs && box < 0; ++b)
+    if (tc_get_dgr_of_actid(m, page->dabs[b].actid) < 0) box = b;
+  ASSERT_GE(box, 0);
+  page->dabs[box].inuse = 8;  // selected, as a click on it leaves it
+  const std::string name = m->acts[page->dabs[box].actid].name;
+  std::string file = "EasyABC\r\nVERSION\t2.02\r\nACTIVITY\r\nSTRUCTURES_BY_LEVEL\r\nREPLACE\r\n";
+  file += "T1\t1\t" + name + "\r\n";
+  for (int i = 1; i <= 58; ++i) {
+    char row[64];
+    std::snprintf(row, sizeof row, "C%02d\t2\tProcess step %02d\r\n", i, i);
+    file += row;
+  }
+  const std::string path = (TempDir() / "structure.txt").string();
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+  }
+  // The import's own dialog: Continue; then the file; any question: OK.
+  pm::platform::ui::SetDialogDriver([path](QDialog& d) {
+    if (auto* f = qobject_cast<QFileDialog*>(&d)) {
+      f->selectFile(QString::fromStdString(path));
+      d.accept();
+    } else if (QPushButton* go = Button(d, "Continue")) {
+      Click(go);
+    } else {
+      d.reject();
+    }
+  });
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+  const int diagrams = static_cast<int>(Diagrams(m).size());
+  auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+  ASSERT_NE(main, nullptr);
+  QMenu* fileMenu = nullptr;
+  for (QAction* a : main->menuBar()->actions())
+    if (a->menu() != nullptr && Plain(a->text()) == "File") fileMenu = a->menu();
+  ASSERT_NE(fileMenu, nullptr);
+  fileMenu->popup(main->mapToGlobal(QPoint(10, 20)));
+  QApplication::processEvents();
+  PressKey(fileMenu, Qt::Key_I, "i");
+  QApplication::processEvents();
+  auto* import = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(import, nullptr);
+  ASSERT_NE(import, fileMenu) << "the Import submenu is open";
+  PressKey(import, Qt::Key_N, "n");
+  QApplication::processEvents();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  ASSERT_EQ(static_cast<int>(Diagrams(m).size()), diagrams + 1) << "a new decomposition";
+  const int made = tc_get_dgr_of_actid(m, page->dabs[box].actid);
+  ASSERT_GE(made, 0);
+  const sPage* c = m->dgrs[made].page;
+  ASSERT_EQ(c->ndabs, 58);
+  const int xborder = c->xcells * 5 - 30, yborder = c->ycells * 5 - 30;
+  for (int b = 0; b < c->ndabs; ++b) {
+    const int* r = c->dabs[b].rect;
+    SCOPED_TRACE("box " + std::to_string(b));
+    EXPECT_GE(r[2] - r[0], 100);
+    EXPECT_GE(r[3] - r[1], 60);
+    EXPECT_LE(r[2], xborder);
+    EXPECT_LE(r[3], yborder);
+    if (b > 0) {
+      const int* q = c->dabs[b - 1].rect;
+      EXPECT_TRUE(r[0] >= q[2] || r[1] >= q[3]) << "apart from the box before";
+    }
+    // The name, wrapped to the box's width as the import does.
+    std::string shown = m->acts[c->dabs[b].actid].name;
+    for (std::size_t at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n"))
+      shown.replace(at, 2, " ");
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "Process step %02d", b + 1);
+    EXPECT_EQ(shown, expected);
+  }
+  // The new window at 100 %, scrolled to the start of the staircase, and
+  // the whole page at the zoom it opened with.
+  CChildFrame* f = CChildFrame::FromDiagramHwnd(m->dgrs[made].hwnd);
+  ASSERT_NE(f, nullptr);
+  f->MDIActivate();
+  QApplication::processEvents();
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("structure_58_page.png")));
+  f->SetZoom(100);
+  f->ScrollHTo(f->GetWorkspace(), 0);
+  f->ScrollVTo(f->GetWorkspace(), 0);
+  QApplication::processEvents();
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("structure_58_zoom100.png")));
+}
+
+// An IDL file whose model name and box name (the diagram's title) are a
+// megabyte each, opened
+// as the program opens a file it is given: it opens at once, the diagram
+// window's title shows 255 characters ending in "...", and the explorer
+// keeps the whole names.
+TEST_F(ProgramDiagramsTest, AModelWithAMegabyteNameOpensWithAShortTitle) {
+  ASSERT_TRUE(started_);
+  const std::string big(1u << 20, 'n');
+  const std::string idl =
+      "KIT ;\r\n  IDL VERSION 1.2.8 ;\r\n  TITLE 'Make Parts' ;\r\n  AUTHOR 'Kim' ;\r\n"
+      "  CREATION DATE 7/3/2004 ;\r\n  PROJECT NAME 'Plant' ;\r\n\r\n  MODEL '" + big +
+      "'\r\n ;\r\n    AUTHOR 'Kim' ;\r\n    PROJECT NAME 'Plant' ;\r\n\r\n"
+      "    DIAGRAM GRAPHIC A-0 ;\r\n      TITLE '" + big + "' ;\r\n\r\n      BOX 0 ;\r\n"
+      "        NAME '" + big + "' ;\r\n"
+      "        BOX COORDINATES (0.25000,0.60000) (0.75000,0.40000)  ;\r\n      ENDBOX ;\r\n\r\n"
+      "    ENDDIAGRAM ;\r\n  ENDMODEL ;\r\n\r\nENDKIT ;\r\n";
+  const std::string path = (TempDir() / "long_names.idl").string();
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(idl.data(), 1, idl.size(), f);
+    std::fclose(f);
+  }
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  for (int i = 0; i < 4; ++i) (*boxes_)->Answer(IDOK);
+  ASSERT_TRUE(pm::shell::HandleStartupArgument(path));
+  QApplication::processEvents();
+  EXPECT_TRUE((*boxes_)->Calls().empty());
+  ASSERT_NE(gp_cm, nullptr);
+  ASSERT_EQ(std::string(gp_cm->name), big);
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  const std::string title = f->GetWindowText();
+  EXPECT_EQ(title.size(), 255u);
+  EXPECT_EQ(title.substr(252), "...");
+  CActivityExplorer* acts = Dock()->GetActivityExplorer();
+  EXPECT_EQ(acts->GetItemText(acts->FindModelItem(gp_cm)), big);
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("megabyte_names.png")));
+}
+
+// Box names of two lines, as the box's name editor stores them, on every
+// box of the sample: after Save As .idl and opening that file, each
+// activity is there once with its definition, author, note, source and
+// status.
+TEST_F(ProgramDiagramsTest, TwoLineBoxNamesKeepTheirFieldsThroughAnIdlFile) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  struct Fields {
+    std::string name, defn, author, note, source, status;
+  };
+  std::vector<Fields> expected;
+  int n = 0;
+  for (int d : Diagrams(m)) {
+    const sDiagr& dg = m->dgrs[d];
+    if (dg.meth != kMethIdef0 || dg.sub != 0 || !dg.page) continue;
+    for (int b = 0; b < dg.page->ndabs; ++b) {
+      sActiv& a = m->acts[dg.page->dabs[b].actid];
+      if (!a.name) continue;
+      std::string name = a.name;
+      const std::size_t space = name.find(' ');
+      if (space == std::string::npos) name += "\r\nstep"; else name.replace(space, 1, "\r\n");
+      ++n;
+      Fields f{name, "Definition " + std::to_string(n), "Author " + std::to_string(n),
+               "Note " + std::to_string(n), "Source " + std::to_string(n),
+               "Status " + std::to_string(n)};
+      const int actid = dg.page->dabs[b].actid;
+      pm::shell::set_activity_name(actid, pm::procdata::DupText(f.name.c_str()));
+      sActiv& act = m->acts[actid];
+      auto put = [](char*& field, const std::string& text) {
+        farzfree(field);
+        field = pm::procdata::DupText(text.c_str());
+      };
+      put(act.defn, f.defn);
+      put(act.author, f.author);
+      put(act.source, f.source);
+      put(act.status, f.status);
+      if (!act.notes) act.notes = static_cast<sNotes*>(farzmalloc(sizeof(sNotes)));
+      put(act.notes->note, f.note);
+      expected.push_back(f);
+    }
+  }
+  ASSERT_GE(n, 3);
+  const std::string path = (TempDir() / "two_lines.idl").string();
+  ASSERT_EQ(pm::shell::SaveModelAsChosen(m, path), 1);
+  for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
+  frame_->SendMessage(WM_COMMAND, 25202, 0);  // File > Close
+  QApplication::processEvents();
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument(path));
+  QApplication::processEvents();
+  sModel* back = gp_cm;
+  ASSERT_NE(back, nullptr);
+  auto text = [](const char* t) { return std::string(t ? t : ""); };
+  for (const Fields& f : expected) {
+    SCOPED_TRACE(f.name);
+    int found = -1, copies = 0;
+    for (int a = 0; a < back->actslots; ++a) {
+      if (!back->acts[a].inuse || !back->acts[a].name) continue;
+      if (text(back->acts[a].name) == f.name) {
+        ++copies;
+        found = a;
+      }
+    }
+    for (int a = 0; a < back->actslots; ++a) {
+      if (!back->acts[a].inuse || !back->acts[a].name) continue;
+      std::string plain = text(back->acts[a].name), want = f.name;
+      std::erase(plain, '\r'), std::erase(plain, '\n'), std::erase(plain, ' ');
+      std::erase(want, '\r'), std::erase(want, '\n'), std::erase(want, ' ');
+      if (plain == want && text(back->acts[a].name) != f.name)
+        ADD_FAILURE() << "another activity of that name: " << back->acts[a].name;
+    }
+    ASSERT_EQ(copies, 1);
+    const sActiv& a = back->acts[found];
+    EXPECT_EQ(text(a.defn), f.defn);
+    EXPECT_EQ(text(a.author), f.author);
+    EXPECT_EQ(text(a.source), f.source);
+    EXPECT_EQ(text(a.status), f.status);
+    EXPECT_EQ(a.notes ? text(a.notes->note) : std::string(), f.note);
+  }
 }
 
 }  // namespace

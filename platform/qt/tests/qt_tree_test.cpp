@@ -227,3 +227,21 @@ TEST_F(QtTreeTest, TheHorizontalRangeFollowsTheWidestRowAfterChanges) {
   view->viewport()->grab();
   EXPECT_LT(view->horizontalScrollBar()->maximum(), after);
 }
+
+TEST_F(QtTreeTest, ARowShowsAtMost255CharactersOfItsText) {
+  // Up to 255 characters the row is as wide as its text; a text of
+  // megabytes shows its first 252 and "...", so the row stays measurable.
+  const QFontMetrics metrics(view->font());
+  const std::string limit(255, 'W');
+  model.InsertItem(0, 0, limit, 0);
+  view->viewport()->grab();
+  const int whole = view->Layout().ContentWidth();
+  EXPECT_GE(whole, metrics.horizontalAdvance(QString::fromStdString(limit)));
+  model.DeleteItem(0);
+  model.InsertItem(0, 0, std::string(10u << 20, 'W'), 0);
+  EXPECT_EQ(model.Text(0).size(), 10u << 20) << "the item keeps its whole text";
+  view->viewport()->grab();
+  const int shown = view->Layout().ContentWidth();
+  EXPECT_LT(shown, whole);
+  EXPECT_GE(shown, metrics.horizontalAdvance(QString(252, 'W') + "..."));
+}

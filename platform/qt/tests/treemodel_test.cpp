@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,57 @@ TEST(TreeModel, ThousandItemsAnswerParentsSiblingsAndEndsAsTheLevelsSay) {
   ExpectStructure(m);
   EXPECT_EQ(m.Parent(m.Count() - 1), m.Count() - 4);
   EXPECT_EQ(m.PrevSibling(m.Count() - 1), m.Count() - 3);
+}
+
+// Rows read straight from the levels and expanded states.
+std::vector<int> ReferenceRows(const TreeModel& m) {
+  std::vector<int> rows;
+  int hiddenBelow = -1;  // the level of the collapsed item hiding the items after it
+  for (int i = 0; i < m.Count(); ++i) {
+    if (hiddenBelow >= 0 && m.Level(i) > hiddenBelow) continue;
+    hiddenBelow = -1;
+    rows.push_back(i);
+    if (!m.IsExpanded(i)) hiddenBelow = m.Level(i);
+  }
+  return rows;
+}
+
+TEST(TreeModel, InsertsInTheMiddleKeepStructureRowsAndSelectionRight) {
+  // Items inserted among others, as a refreshed explorer adds one box:
+  // leaves before a sibling, after a subtree, under collapsed and expanded
+  // parents, and (the other path) above an item that becomes their child.
+  TreeModel m;
+  Build(m, 150, 11);
+  for (int i = 0; i < m.Count(); i += 3) m.Expand(i, true);
+  m.SetSelection(120);
+  const int selectedData = m.Data(120);
+  ASSERT_EQ(m.RowCount(), static_cast<int>(ReferenceRows(m).size()));  // rows current
+  unsigned x = 5;
+  for (int k = 0; k < 60; ++k) {
+    x = x * 1103515245u + 12345u;
+    const int pos = 1 + static_cast<int>((x >> 8) % (m.Count() - 1));
+    // Any level that fits: from the next item's level - 1 up to one below
+    // the item before.
+    const int low = std::max(0, m.Level(pos) - 1), high = m.Level(pos - 1) + 1;
+    const int level = low + static_cast<int>((x >> 20) % (high - low + 1));
+    SCOPED_TRACE("insert " + std::to_string(k) + " at " + std::to_string(pos) + " level " +
+                 std::to_string(level));
+    ASSERT_EQ(m.InsertItem(pos, level, "new " + std::to_string(k), 1000 + k), pos);
+    ASSERT_NO_FATAL_FAILURE(ExpectStructure(m));
+    const std::vector<int> rows = ReferenceRows(m);
+    ASSERT_EQ(m.RowCount(), static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      ASSERT_EQ(m.ItemAtRow(r), rows[r]);
+      ASSERT_EQ(m.Row(rows[r]), r);
+    }
+    for (int i = 0; i < m.Count(); ++i) {
+      if (std::find(rows.begin(), rows.end(), i) == rows.end()) {
+        ASSERT_EQ(m.Row(i), -1);
+      }
+    }
+    ASSERT_EQ(m.Data(m.Selection()), selectedData);
+    if (k % 4 == 0) m.Expand(pos, true);  // later inserts go under shown parents too
+  }
 }
 
 TEST(TreeModel, InsertRefusesLevelsThatBreakTheTree) {

@@ -2,6 +2,7 @@
 // carried from the parent box, and the one-box DFD decomposition's context.
 #include "modelstudio/arrows/core/new_diagram.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -219,6 +220,69 @@ TEST_F(BorderArrowTest, ParentArrowsBecomeBorderArrowsOnTheMatchingBorders) {
   EXPECT_EQ(g_cww, &cww_);
   ASSERT_EQ(added_.size(), 1u);
   EXPECT_EQ(added_[0].second, child_);
+}
+
+// A structure of many children: the staircase keeps its shape, but where
+// its boxes would come out smaller than the box tool draws one (60 x 40)
+// they get 100 x 60 and the page grows to hold them, the border arrows on
+// its new border, outside every box.
+TEST_F(BorderArrowTest, ManyBoxesKeepTheSmallestBoxSizeOnAPageThatGrows) {
+  for (int count : {12, 58, 200}) {
+    SCOPED_TRACE(count);
+    BuildParent();
+    Decompose(kMethIdef0, P_, count);
+    const sPage* c = ChildPage();
+    ASSERT_EQ(c->ndabs, count);
+    EXPECT_GT(c->xcells, 209) << "the page grew";
+    EXPECT_EQ(c->xcells, (c->aawdt + 9) / 5);
+    EXPECT_EQ(c->ycells, (c->aahgt + 9) / 5);
+    EXPECT_EQ(g_xborder, c->xcells * 5 - 30);
+    EXPECT_EQ(g_yborder, c->ycells * 5 - 30);
+    const int w = c->dabs[0].rect[2] - c->dabs[0].rect[0];
+    const int h = c->dabs[0].rect[3] - c->dabs[0].rect[1];
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(h, 60);
+    for (int i = 0; i < count; ++i) {
+      const int* r = c->dabs[i].rect;
+      ASSERT_EQ(r[2] - r[0], w) << "box " << i;
+      ASSERT_EQ(r[3] - r[1], h) << "box " << i;
+      // A staircase: each box right of and below the one before, apart.
+      if (i > 0) {
+        ASSERT_GT(r[0], c->dabs[i - 1].rect[2]) << "box " << i;
+        ASSERT_GE(r[1], c->dabs[i - 1].rect[3]) << "box " << i;
+      }
+      // Inside the border, with the margin of a box size, as the first box.
+      ASSERT_LE(r[2] + w, g_xborder) << "box " << i;
+      ASSERT_LE(r[3] + h, g_yborder) << "box " << i;
+    }
+    EXPECT_EQ(c->dabs[0].rect[0], w);
+    EXPECT_EQ(c->dabs[0].rect[1], h);
+    // The parent's five arrows on the borders, none through a box.
+    std::vector<SegRow> segs = SegsOf(c);
+    ASSERT_EQ(segs.size(), 5u);
+    for (int i = 0; i < c->nhsegs; ++i) {
+      const sHseg& s = c->hsegs[i];
+      EXPECT_TRUE(s.x1 == 20 || s.x2 == 20 || s.x1 == g_xborder || s.x2 == g_xborder);
+      for (int b = 0; b < count; ++b) {
+        const int* r = c->dabs[b].rect;
+        ASSERT_FALSE(s.y > r[1] && s.y < r[3] && std::max(s.x1, s.x2) > r[0] &&
+                     std::min(s.x1, s.x2) < r[2])
+            << "segment at y " << s.y << " through box " << b;
+      }
+    }
+    for (int i = 0; i < c->nvsegs; ++i) {
+      const sVseg& s = c->vsegs[i];
+      EXPECT_TRUE(s.y1 == 20 || s.y2 == 20 || s.y1 == g_yborder || s.y2 == g_yborder);
+      for (int b = 0; b < count; ++b) {
+        const int* r = c->dabs[b].rect;
+        ASSERT_FALSE(s.x > r[0] && s.x < r[2] && std::max(s.y1, s.y2) > r[1] &&
+                     std::min(s.y1, s.y2) < r[3])
+            << "segment at x " << s.x << " through box " << b;
+      }
+    }
+    EXPECT_EQ(pm::procdata::CheckSegmentTables(c), "");
+    Detach();
+  }
 }
 
 TEST_F(BorderArrowTest, TwoInputsAtOneHeightGiveTwoBorderArrowsAtOneY) {

@@ -29,6 +29,11 @@ class ScriptedTrees : public pm::diagramwin::ExplorerTrees {
     Note("act insert at", p, l);
     return p + actInserted;
   }
+  int actAdded = -1;  // what ActInsertAddedActivity answers
+  int ActInsertAddedActivity(sModel*, int i, int) override {
+    Note("act insert added below", i);
+    return actAdded;
+  }
   void ActSetCurrent(int i) override { Note("act current", i); }
   void ActRebuild() override { log.push_back("act rebuild"); }
   int DgrModelItem(sModel*) override { return dgrModel; }
@@ -79,21 +84,31 @@ using Log = std::vector<std::string>;
 
 TEST_F(ExplorerRefreshTest, ActivityTreeInsertsTheBoxesAnewOrRebuilds) {
   trees_.dgrs = false;
-  // The context diagram: the model's hierarchy again at its place.
+  // The context diagram: the model's hierarchy again at its place, unless
+  // the one added box's item could go in alone.
   trees_.actModel = 3;
-  EXPECT_EQ(Run(false), (Log{"act refill 3", "act current 3"}));
+  EXPECT_EQ(Run(false), (Log{"act insert added below 3", "act refill 3", "act current 3"}));
+  trees_.actAdded = 4;
+  EXPECT_EQ(Run(false), (Log{"act insert added below 3", "act current 3"}));
+  trees_.actAdded = -1;
   // ... or the whole tree without the model's item.
   trees_.actModel = -1;
   EXPECT_EQ(Run(false), (Log{"act rebuild"}));
   // A decomposition whose root activity's item is on level 1: its boxes on
   // level 2 right after it, the first of them current.
   trees_.actFound = 4, trees_.actLevel = 1, trees_.actInserted = 2;
-  EXPECT_EQ(Run(true), (Log{"act remove children of " + std::to_string(child_),
-                            "act insert at 5 level 2", "act current 5"}));
+  const Log anew{"act insert added below 4", "act remove children of " + std::to_string(child_),
+                 "act insert at 5 level 2"};
+  Log current = anew;
+  current.push_back("act current 5");
+  EXPECT_EQ(Run(true), current);
   // No box inserted: nothing becomes current.
   trees_.actInserted = 0;
-  EXPECT_EQ(Run(true),
-            (Log{"act remove children of " + std::to_string(child_), "act insert at 5 level 2"}));
+  EXPECT_EQ(Run(true), anew);
+  // One box added: its item alone, the first box's item current.
+  trees_.actAdded = 7;
+  EXPECT_EQ(Run(true), (Log{"act insert added below 4", "act current 5"}));
+  trees_.actAdded = -1;
   // The root activity's item on level 0, or missing: rebuilt.
   trees_.actLevel = 0;
   EXPECT_EQ(Run(true), (Log{"act rebuild"}));

@@ -267,6 +267,13 @@ TEST_F(ColumnsTest, NameSetsStayOrderedPerScope) {
   }
   EXPECT_EQ(names.SetOf(-1), (std::vector<std::string>{"Assemble", "Cut", "Drill", "Paint"}));
   EXPECT_FALSE(names.AddName("CUT", -1)) << "the same name under the comparison";
+  // Names past the greatest, as a dictionary registers them in order, and
+  // the greatest again under the comparison.
+  EXPECT_FALSE(names.AddName("PAINT", -1));
+  for (const char* n : {"Quench", "Roll"}) EXPECT_TRUE(names.AddName(n, -1));
+  EXPECT_FALSE(names.AddName("roll", -1));
+  EXPECT_TRUE(names.RemoveName("Quench", -1));
+  EXPECT_TRUE(names.RemoveName("Roll", -1));
   int index = -1;
   EXPECT_FALSE(names.FindName("Bore", index, -1));
   EXPECT_EQ(index, 1) << "where it belongs";
