@@ -102,7 +102,7 @@ class HtmlTest : public GeneratorTest {
   std::vector<std::string> Pages() const {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(OutputFolder())) {
-      names.push_back(e.path().filename().string());
+      if (e.is_regular_file()) names.push_back(e.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -417,6 +417,186 @@ TEST_F(HtmlTest, HierarchicalRowsAreIndentedByOneBlankCellPerLevel) {
                  "<TR>\n" + blank + blank + cell("LEFT", "x") + cell("RIGHT", "1") + "</TR>\n"
                  "</TABLE>\n");
   target.CaptureOutput(nullptr);
+}
+
+class HtmlPictureTest : public HtmlTest {
+ protected:
+  void SetUp() override {
+    HtmlTest::SetUp();
+    t_->AddSection(FakeId(100), "Activities");
+    t_->AddSection(FakeId(300), "Diagrams");
+    std::filesystem::create_directories(OutputFolder() / "Images");
+  }
+  // Activities, then a picture section with a JPEG diagram of three hot
+  // spots (one that names no record) and a metafile diagram.
+  std::unique_ptr<CGenData> PictureData() {
+    auto data = ActivitiesData();
+    data->AddPictures(List({Picture(2, "Main <flow>", {{"a0", 310}, {"in", 320}, {"nobody", 310}}),
+                            Picture(1, "Meta", {{"A0", 310}})}));
+    data->AddTitle("2. Diagrams");
+    return data;
+  }
+  void SetPictureMode(int mode) {
+    dynamic_cast<CJXRDocFormat*>(t_->GetElement(0)->GetFormat())->SetPictureReports(mode);
+  }
+};
+
+TEST_F(HtmlPictureTest, HotSpotsLeadToNumberedDetailPagesAcrossRuns) {
+  SetPictureMode(1);
+  CGenHTMLTarget::SetPictureCounter(5);
+  ASSERT_EQ(Generate(PictureData()), 1);
+  EXPECT_EQ(CGenHTMLTarget::GetPictureCounter(), 8);
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  // The metafile diagram is listed but gets no page.
+  const std::string list = Lines(Page("Components"));
+  EXPECT_NE(list.find("<TR><TD ALIGN = LEFT>\n<FONT FACE=Arial SIZE=2 COLOR=#0033FF>2. Diagrams\n"
+                      "</FONT></TD></TR>\n"
+                      "<TR><TD ALIGN = LEFT>\n<A HREF = 2Diagrams0.htm TARGET=REPWINDOW>"
+                      "<FONT FACE=Arial SIZE=2>Main &lt;flow&gt;\n</FONT></TD></TR>\n"
+                      "<TR><TD ALIGN = LEFT>\n<A HREF = 2Diagrams1.htm TARGET=REPWINDOW>"
+                      "<FONT FACE=Arial SIZE=2>Meta\n</FONT></TD></TR>\n"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(OutputFolder() / "2Diagrams1.htm"));
+  EXPECT_FALSE(std::filesystem::exists(OutputFolder() / "PictureFrame.htm"));
+  // The picture folder is named as it is spelled on disk.
+  EXPECT_EQ(Lines(Page("2Diagrams0")),
+            "<HTML>\n<HEAD>\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<P><IMG src='Images/Main &lt;flow&gt;.jpg' usemap ='#mapdiagram'>\n"
+            "<MAP name='mapdiagram'>\n"
+            "<AREA HREF=PictureTabLkd5.htm alt='a0' shape='rect' coords='10,20,40,40'>\n"
+            "<AREA HREF=PictureTabLkd6.htm alt='in' shape='rect' coords='50,20,80,40'>\n"
+            "<AREA HREF=PictureTabLkd7.htm alt='nobody' shape='rect' coords='90,20,120,40'>\n"
+            "</MAP>\n</IMG>\n</P>\n</BODY>\n</HTML>");
+  // A detail page in links mode: two page headers, the record's values.
+  const std::string detail = Lines(Page("PictureTabLkd5"));
+  EXPECT_EQ(detail.substr(0, detail.find("<TABLE")),
+            "<HTML>\n<HEAD>\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<BODY>\n");
+  EXPECT_NE(detail.find("<TD ALIGN=LEFT VALIGN=TOP BGCOLOR=#64b1ff WIDTH=33%>\n"
+                        "<B><FONT SIZE=2 COLOR=#000000 FACE='Times New Roman'>Name</FONT></B>"
+                        "</TD>\n<TD ALIGN=LEFT VALIGN=TOP BGCOLOR=#ffffff>\n"
+                        "<FONT SIZE=2 COLOR=#000000 FACE='Times New Roman'>A0</FONT></TD>\n"
+                        "</TR>\n"),
+            std::string::npos);
+  EXPECT_NE(Lines(Page("PictureTabLkd6")).find(">in</FONT>"), std::string::npos);
+  // No record of that name: the no-information page.
+  EXPECT_EQ(Lines(Page("PictureTabLkd7")),
+            "<HTML>\n<HEAD>\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<TABLE CELLPADING=1 BORDER=0 WIDTH=100% HEIGHT=100%>\n<TR>\n"
+            "<TD ALIGN=CENTER VALIGN=MIDDLE>\n"
+            "<B><FONT SIZE=4 FACE=Arial>There is no information associated to this object!"
+            "</FONT></B>\n</TD>\n</TR>\n</TABLE>\n</BODY>\n</HTML>");
+
+  // The next run of the process goes on from 8.
+  ASSERT_EQ(Generate(PictureData()), 1);
+  EXPECT_EQ(CGenHTMLTarget::GetPictureCounter(), 11);
+  EXPECT_NE(Page("2Diagrams0").find("PictureTabLkd8.htm"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(OutputFolder() / "PictureTabLkd10.htm"));
+}
+
+TEST_F(HtmlPictureTest, PopUpModeWritesFramesetsAndOneFramePage) {
+  SetPictureMode(0);
+  ASSERT_EQ(Generate(PictureData()), 1);
+  const std::string page = Lines(Page("2Diagrams0"));
+  EXPECT_NE(page.find("<BODY ONUNLOAD=\"close_winrep();\">\n<SCRIPT>\nvar win = null;\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("<AREA HREF=\"JAVASCRIPT:var rep='PictureTabLkd1'; show_rep(rep);\" "
+                      "alt='in' shape='rect' coords='50,20,80,40'>\n"),
+            std::string::npos);
+  EXPECT_EQ(Lines(Page("PictureTabLkd0")),
+            "<HTML>\n<HEAD>\n<TITLE> Halvane's Yembra - T Document</TITLE>\n</HEAD>\n"
+            "<FRAMESET ROWS=\"33,*\">\n"
+            "<FRAME SRC=PictureFrame.htm FRAMEBORDER=1 MARGINHEIGHT=2 MARGINWIDTH=2>\n"
+            "<FRAME SRC=PictureTabLkd0_2.htm SCROLLING=auto FRAMEBORDER=1 MARGINHEIGHT=2 "
+            "MARGINWIDTH=2>\n</FRAMESET>\n</HTML>\n");
+  EXPECT_NE(Page("PictureTabLkd0_2").find(">A0</FONT>"), std::string::npos);
+  EXPECT_NE(Page("PictureTabLkd2_2").find("There is no information"), std::string::npos);
+  EXPECT_EQ(Lines(Page("PictureFrame")),
+            "<HTML>\n<HEAD>\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<BODY BGCOLOR=#800000>\n<SCRIPT>\n"
+            "function print_window()\n{\n parent.frames[1].focus();\n parent.frames[1].print();\n}\n"
+            "function close_window()\n{\n parent.close();\n}</SCRIPT>\n<FORM>\n"
+            "<INPUT TYPE=\"BUTTON\" Value=\"Print Report\" ONCLICK=\"print_window()\">\n"
+            "<INPUT TYPE=\"BUTTON\" Value=\"Close Window\" ONCLICK=\"close_window()\">\n"
+            "</FORM>\n");
+}
+
+// Texts from the model never reach a page as markup: names of sections,
+// tables, columns, diagrams and hot spots, parent values and macro values
+// are encoded; the template's own texts stay as written.
+TEST_F(HtmlPictureTest, ModelTextsAreEncodedAndTemplateTextsStay) {
+  const std::string evil = "<script>alert('x')</script>";
+  model_.modelName = evil;
+  Doc()->SetTitle("<I>%Model</I>");
+  Doc()->SetHeader("<B>by %Author</B>");
+  GetJXRPreferences()->SetAuthorName("Ann & <Bob>");
+  SectionFormat(1)->SetName(evil);
+  auto data = std::make_unique<CGenData>("T");
+  auto* set = new FakeRecordSet({JXR_COLUMN_TEXT, JXR_COLUMN_RECORDSET},
+                                {FakeId(101), FakeId(110)});
+  set->AddRow({Text(evil), Nested(Arrows({{"x", 1}}))});
+  data->AddRecordSet(set);
+  data->AddTitle("1. " + evil);
+  data->AddPictures(List({Picture(2, evil, {{evil, 310}})}));
+  data->AddTitle("2. Diagrams");
+  ASSERT_EQ(Generate(std::move(data)), 1);
+  std::string all;
+  for (const auto& p : Pages()) all += pm::test::ReadFile(OutputFolder() / p);
+  EXPECT_EQ(all.find("<script>"), std::string::npos);
+  EXPECT_EQ(all.find("alt='<"), std::string::npos);
+  EXPECT_NE(all.find("alt='&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;'"), std::string::npos);
+  EXPECT_NE(Page("Title").find("><I>&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;</I></FONT>"),
+            std::string::npos);
+  EXPECT_NE(Page("1scriptalertxscriptTabLkd").find("><B>by Ann &amp; &lt;Bob&gt;</B></FONT>"),
+            std::string::npos);
+  EXPECT_NE(all.find("<A HREF = 1scriptalertxscriptTabLkd.htm TARGET=REPWINDOW>"),
+            std::string::npos);
+}
+
+// Run in a child whose files may not grow past 600 bytes.
+TEST_F(HtmlTest, DISABLED_WriteCutShortInChild) {
+  t_->AddSection(FakeId(100), "Activities");
+  ExpectBoxes(1);
+  EXPECT_EQ(Generate(ActivitiesData()), 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot open file 1ActivitiesTabLkd for writing!"});
+}
+
+TEST_F(HtmlTest, AShortPageEndsTheRunAsFailed) {
+  std::string output;
+  const int status = pm::test::RunTestInChild("HtmlTest.DISABLED_WriteCutShortInChild", 600, &output);
+  EXPECT_EQ(status, 0) << output;
+}
+
+TEST_F(HtmlTest, APageThatCannotBeOpenedIsSkippedUnlessTheSiteNeedsIt) {
+  t_->AddSection(FakeId(100), "Activities");
+  std::filesystem::create_directories(OutputFolder() / "1ActivitiesTabLkd.htm");
+  ExpectBoxes(1);
+  ASSERT_EQ(Generate(ActivitiesData()), 1);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot open file 1ActivitiesTabLkd for writing!"});
+  EXPECT_TRUE(std::filesystem::exists(OutputFolder() / "1ActivitiesLS.htm"));
+  std::filesystem::remove(OutputFolder() / "Title.htm");
+  std::filesystem::create_directories(OutputFolder() / "Title.htm");
+  ExpectBoxes(2);
+  EXPECT_EQ(Generate(ActivitiesData()), 0);
+  EXPECT_EQ(Messages().back(), "Cannot open file Title for writing!");
+}
+
+// The run engine makes the HTML target for an HTML template and opens the
+// main page.
+TEST_F(HtmlTest, ARunOfAnHtmlTemplateOpensTheMainPage) {
+  t_->AddSection(FakeId(100), "Activities");
+  model_.recordSets[100] = [] { return Activities(); };
+  EXPECT_EQ(GetJXRReportRunner()->Run(), 1);
+  const std::vector<std::string> opened = Opened(1);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(opened[0]), OutputFolder() / "T.htm");
+  EXPECT_TRUE(std::filesystem::exists(OutputFolder() / "1ActivitiessectionTabLkd.htm"));
+  pm::platform::SetDocumentOpener("");
+  ExpectBoxes(1);
+  EXPECT_EQ(GetJXRReportRunner()->Run(), 0);
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"Cannot run the Internet Browser (IE, Netscape, etc)!"});
 }
 
 }  // namespace
