@@ -29,6 +29,7 @@ class GeneratorTest : public RunTest {
         {Leaf("Name", 101, true), Leaf("Cost", 102, true), Leaf("Note", 103, true),
          Table("Arrow", 110, true, {Leaf("Name", 111, true), Leaf("Kind", 112, true)}),
          Leaf("Hidden", 104, false)});
+    model_.pictureIds = {300};
     model_.propertyTrees[300] = Table(
         "Diagram", 300, true,
         {Table("Activity", 310, true, {Leaf("Name", 311, true), Leaf("Cost", 312, true)}),
