@@ -437,9 +437,16 @@ void CGenRTFTarget::WriteTable(CJXRRecordSet* set, const CQueryNode* node,
   WriteColumnCells(set, node, w, 0);
   WriteColumnCells(set, node, w, 1);
   EndRow();
-  WriteRowDef(false, 15);
-  WriteColumnCells(set, node, w, 2);
+  // The definition of the data rows, written once before the first; a
+  // table without records leaves none behind (a reader would take what
+  // follows into it).
+  bool defined = false;
   for (CJXRRecord* r = set->GetFirstRecord(); r != nullptr; r = set->GetNextRecord()) {
+    if (!defined) {
+      WriteRowDef(false, 15);
+      WriteColumnCells(set, node, w, 2);
+      defined = true;
+    }
     for (std::size_t i = 0; i < children; ++i) {
       const CQueryNode* child = node->GetChild(i);
       if (!Included(child)) continue;
@@ -532,6 +539,11 @@ int CGenRTFTarget::WriteHierarchyCells(CJXRRecordSet* set, const CQueryNode* nod
   return count;
 }
 
+// Every record's row gets its own row definition, written after the
+// record's TC entry: a reader takes whatever follows a row definition into
+// that row, so an entry there would show in a cell, and a definition left
+// without a row after the last record would swallow what follows the table.
+// The entries stand in paragraphs of their own between the rows.
 void CGenRTFTarget::WriteHierarchy(CJXRRecordSet* set, const CQueryNode* node, int a, int b) {
   if (b <= 0 || set == nullptr || node == nullptr) return;
   const int w = kTableWidth / b;
@@ -539,15 +551,13 @@ void CGenRTFTarget::WriteHierarchy(CJXRRecordSet* set, const CQueryNode* node, i
   const int count = WriteHierarchyCells(set, node, w, a, b, 0);
   WriteHierarchyCells(set, node, w, a, b, 1);
   EndRow();
-  WriteRowDef(false, 0);
-  WriteHierarchyCells(set, node, w, a, b, 2);
   bool flat = true;
   for (std::size_t i = 0; i < node->GetChildCount(); ++i) {
     if (Included(node->GetChild(i)) && HasChildren(node->GetChild(i))) flat = false;
   }
   const CString level = Number(a + 2);
   const CString tableName = EscapeText(FormatName(node));
-  if (flat) Put("{\\tc\\tcl" + level + "\\v " + tableName + "(s)}\n");
+  if (flat) Put("\\pard {\\tc\\tcl" + level + "\\v " + tableName + "(s)}\n");
   const int m = set->GetColumnCount();
   struct STmp {
     int nChild = -1;
@@ -556,8 +566,10 @@ void CGenRTFTarget::WriteHierarchy(CJXRRecordSet* set, const CQueryNode* node, i
   for (CJXRRecord* r = set->GetFirstRecord(); r != nullptr; r = set->GetNextRecord()) {
     if (!flat) {
       const CString first = m > 0 ? r->GetValueAsString(0) : CString();
-      Put("{\\tc\\tcl" + level + "\\v " + EscapeText(first) + " " + tableName + "}\n");
+      Put("\\pard {\\tc\\tcl" + level + "\\v " + EscapeText(first) + " " + tableName + "}\n");
     }
+    WriteRowDef(false, 0);
+    WriteHierarchyCells(set, node, w, a, b, 2);
     for (int i = 0; i < a; ++i) WriteEmptyCell();
     CArray<STmp> nested;
     for (std::size_t i = 0; i < node->GetChildCount(); ++i) {
@@ -585,8 +597,6 @@ void CGenRTFTarget::WriteHierarchy(CJXRRecordSet* set, const CQueryNode* node, i
     for (const STmp& tmp : nested) {
       WriteHierarchy(tmp.pSet, node->GetChild(static_cast<std::size_t>(tmp.nChild)), a + 1, b);
     }
-    WriteRowDef(false, 0);
-    WriteHierarchyCells(set, node, w, a, b, 2);
   }
 }
 

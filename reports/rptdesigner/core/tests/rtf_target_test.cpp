@@ -182,6 +182,7 @@ TEST_F(RtfTest, CellWidthsShareTheFullWidth) {
   model_.propertyTrees[400] = pm::rptdesigner::testing::Table("Wide", 400, true, leaves);
   t_->AddSection(FakeId(400), "Wide");
   FakeRecordSet set(types, ids);
+  set.AddRow(std::vector<FakeValue>(7, Int(1)));
   target.WriteTable(&set, Root(2), nullptr, 2);
   std::vector<std::string> edges;
   for (std::size_t p = out.find("\\cellx"); p != std::string::npos; p = out.find("\\cellx", p + 1)) {
@@ -280,18 +281,33 @@ TEST_F(RtfTest, HierarchicalLayoutIndentsNestedRows) {
   const std::string doc = Lines(Document());
   // Width 3 (three plain columns; the arrows need 1 + 2): cells of 3000.
   EXPECT_NE(doc.find("\\cellx3000"), std::string::npos);
-  EXPECT_NE(doc.find("{\\tc\\tcl2\\v A0 \\<<first\\>> & \"best\" Activity}\n"), std::string::npos);
-  EXPECT_NE(doc.find("{\\tc\\tcl3\\v Arrow(s)}\n"), std::string::npos);
+  // The TC entries stand between the rows, each row has its definition.
+  const std::string row = "\\trowd\\trgaph70\\trleft-70\\trbrdrt\\brdrs\\brdrw0\n";
+  EXPECT_NE(doc.find("\\row }\n\\pard {\\tc\\tcl2\\v A0 \\<<first\\>> & \"best\" Activity}\n" + row),
+            std::string::npos);
+  EXPECT_NE(doc.find("\\row }\n\\pard {\\tc\\tcl3\\v Arrow(s)}\n" + row), std::string::npos);
   // A nested row: one empty cell, then the arrow's two cells, which fill
   // the width.
   const std::string empty = "\\pard\\nowidctlpar\\intbl\\adjustright {\\cgrid0 \\cell }\\pard\n";
-  EXPECT_NE(doc.find("{\\tc\\tcl3\\v Arrow(s)}\n" + empty +
+  EXPECT_NE(doc.find("\\cellx9000" + empty +
                      "\\pard\\nowidctlpar\\intbl\\adjustright {\\cgrid0\\ql\\f0\\fs16\\cf1 {in}"
                      "\\cell }\\pard\n"
                      "\\pard\\nowidctlpar\\intbl\\adjustright {\\cgrid0\\qr\\f0\\fs16\\cf1 {1}"
                      "\\cell }\\pard\n\\widctlpar"),
             std::string::npos);
   EXPECT_NE(doc.find("{\\cgrid0\\ql \\b\\f0\\fs16\\cf1 {Arrow Name}\\cell }"), std::string::npos);
+  // No row definition is left without its row: the document goes on
+  // after the table's last row.
+  EXPECT_NE(doc.find("\\row }\n}\n"), std::string::npos);
+  // Nor after a table without records.
+  CGenRTFTarget target(std::make_unique<CGenData>("T"), nullptr);
+  CString out;
+  target.CaptureOutput(&out);
+  auto none = Arrows({});
+  target.WriteTable(none.get(), Root(1)->GetChild(3), nullptr, 2);
+  EXPECT_EQ(Count(out, "\\trowd"), 2u);
+  const std::string end = "\\row }\n\\pard\n";
+  EXPECT_EQ(out.substr(out.size() - end.size()), end);
 }
 
 TEST_F(RtfTest, CancelStopsTheDocumentAndAHeldFileAsksToRetry) {
