@@ -179,18 +179,24 @@ struct PropertyReleaser {
 using PropertyPtr = std::unique_ptr<CJXRModelObjectProperty, PropertyReleaser>;
 
 // Pictures of a run (built by the implementation, freed by the designer).
+// One hot spot: the object's name, a second text, its category's id (not
+// the spot's) and the spot's rectangle in image pixels.
 struct SPictureDetails {
   CString sName;
   CString sText;
   ID_OBJECT* pCategoryId = nullptr;
+  RECT rect{};
 };
 
+// A picture owns its hot spots (made with new).
 struct RPTDESIGNER_CORE_API SConcretePicture {
   virtual ~SConcretePicture();
   CArray<SPictureDetails*> m_details;
 };
 
+// An enhanced metafile; it owns its bytes (made with new[]).
 struct RPTDESIGNER_CORE_API SEMFPicture : SConcretePicture {
+  ~SEMFPicture() override;
   BYTE* pBytes = nullptr;
   DWORD nBytes = 0;
   int nScale = 100;

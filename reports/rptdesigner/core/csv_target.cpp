@@ -9,25 +9,7 @@
 
 namespace {
 
-// The first column of the set whose id is the node's; -1 when none is.
-int ColumnOf(CJXRRecordSet* set, const ID_OBJECT* id) {
-  if (id == nullptr) return -1;
-  const int columns = set->GetColumnCount();
-  for (int j = 0; j < columns; ++j) {
-    const ID_OBJECT* c = set->GetColumnId(j);
-    if (c != nullptr && *c == *id) return j;
-  }
-  return -1;
-}
-
-int ColumnOf(CJXRRecord* record, int columns, const ID_OBJECT* id) {
-  if (id == nullptr) return -1;
-  for (int j = 0; j < columns; ++j) {
-    const ID_OBJECT* c = record->GetColumnId(j);
-    if (c != nullptr && *c == *id) return j;
-  }
-  return -1;
-}
+using pm::rptdesigner::FindColumn;
 
 CString Repeat(const CString& s, int times) {
   CString out;
@@ -87,7 +69,7 @@ void CGenCSVTarget::AppendHeader(const CQueryNode* table, CJXRRecordSet* set, CS
     const CQueryNode* child = table->GetChild(i);
     const CQueryInfo& info = child->GetData();
     if (info.GetIncluded() == 0) continue;
-    const int j = ColumnOf(set, info.GetId());
+    const int j = FindColumn(set, info.GetId());
     if (j < 0) continue;
     if (set->GetColumnType(j) == JXR_COLUMN_RECORDSET) {
       CJXRRecord* first = set->GetFirstRecord();
@@ -118,7 +100,7 @@ CSVRows CGenCSVTarget::Flatten(const CQueryNode* table, CJXRRecordSet* set) cons
     for (std::size_t i = 0; i < table->GetChildCount(); ++i) {
       const CQueryNode* child = table->GetChild(i);
       if (child->GetData().GetIncluded() == 0) continue;
-      const int j = ColumnOf(record, columns, child->GetData().GetId());
+      const int j = FindColumn(record, columns, child->GetData().GetId());
       if (j < 0) continue;
       Item item;
       const int type = record->GetColumnType(j);
@@ -233,11 +215,7 @@ int CGenCSVTarget::WriteSections() {
   CJXRTemplate* t = GetJXRTemplate();
   const bool binary = IsBinary();
   for (int i = 0; i < m_pData->GetSectionCount(); ++i) {
-    if (m_pProgress != nullptr) {
-      m_pProgress->StepText(pm::rptdesigner::kGeneratingSection + m_pData->GetFileTitle(i));
-      m_pProgress->PumpMessages();
-      if (m_pProgress->GetState() == JXR_RUN_CANCELLED) return 0;
-    }
+    if (!StepProgress(pm::rptdesigner::kGeneratingSection + m_pData->GetFileTitle(i))) return 0;
     if (m_pData->GetSectionKind(i) != JXR_SECTION_RECORDSET) continue;
     CJXRRecordSet* set = m_pData->GetRecordSet(i);
     const CJXRElement* element = t->GetElement(i + 1);

@@ -48,5 +48,4 @@ class RPTDESIGNER_CORE_API CGenCSVTarget : public CGenTarget {
 
   HANDLE m_hBinary = nullptr;
   CJXRExportSettings m_export;
-  bool m_bWriteFailed = false;
 };

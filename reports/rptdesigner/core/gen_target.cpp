@@ -8,6 +8,8 @@
 #include "platform/core/winfile.h"
 #include "platform/core/winpath.h"
 #include "reports/rptdesigner/core/csv_target.h"
+#include "reports/rptdesigner/core/generators/html_target.h"
+#include "reports/rptdesigner/core/generators/rtf_target.h"
 #include "reports/rptdesigner/core/macros.h"
 
 namespace pm::rptdesigner {
@@ -42,9 +44,57 @@ BOOL OpenDocument(const CString& path) {
   return reinterpret_cast<ULONG_PTR>(r) > 32 ? TRUE : FALSE;
 }
 
+int FindColumn(CJXRRecordSet* set, const ID_OBJECT* id) {
+  if (set == nullptr || id == nullptr) return -1;
+  const int columns = set->GetColumnCount();
+  for (int j = 0; j < columns; ++j) {
+    const ID_OBJECT* c = set->GetColumnId(j);
+    if (c != nullptr && *c == *id) return j;
+  }
+  return -1;
+}
+
+int FindColumn(CJXRRecord* record, int columns, const ID_OBJECT* id) {
+  if (record == nullptr || id == nullptr) return -1;
+  for (int j = 0; j < columns; ++j) {
+    const ID_OBJECT* c = record->GetColumnId(j);
+    if (c != nullptr && *c == *id) return j;
+  }
+  return -1;
+}
+
+CString FormatName(const CQueryNode* node) {
+  if (node == nullptr) return CString();
+  const CJXRFormat* format = node->GetData().GetFormat();
+  return format != nullptr && format->GetName() != nullptr ? *format->GetName() : CString();
+}
+
 namespace {
+ImageWriter& Writer() {
+  static ImageWriter writer;
+  return writer;
+}
+}  // namespace
+
+ImageWriter SetImageWriter(ImageWriter writer) {
+  ImageWriter previous = std::move(Writer());
+  Writer() = std::move(writer);
+  return previous;
+}
+
+bool WriteImage(UINT bitmap, const CString& path) {
+  return Writer() ? Writer()(bitmap, path) : false;
+}
+
+namespace {
+template <typename Target>
+std::unique_ptr<CGenTarget> Make(std::unique_ptr<CGenData> data, CJXRRunProgressBase* progress) {
+  return std::make_unique<Target>(std::move(data), progress);
+}
+
 std::map<int, TargetMaker>& Makers() {
-  static std::map<int, TargetMaker> makers;
+  static std::map<int, TargetMaker> makers{{JXR_OUTPUT_HTML, &Make<CGenHTMLTarget>},
+                                           {JXR_OUTPUT_RTF, &Make<CGenRTFTarget>}};
   return makers;
 }
 }  // namespace
@@ -72,6 +122,22 @@ CGenTarget::CGenTarget(std::unique_ptr<CGenData> data, CJXRRunProgressBase* prog
 CGenTarget::~CGenTarget() = default;
 
 void CGenTarget::ExpandMacros(CString& text) { ExpandTextMacros(text); }
+
+bool CGenTarget::StepProgress(const CString& text) {
+  if (m_pProgress == nullptr) return true;
+  m_pProgress->StepText(text);
+  m_pProgress->PumpMessages();
+  return m_pProgress->GetState() != JXR_RUN_CANCELLED;
+}
+
+void CGenTarget::Put(const CString& text) {
+  if (m_pCapture != nullptr) {
+    *m_pCapture += text;
+    return;
+  }
+  if (m_pOutput == nullptr || m_bWriteFailed) return;
+  if (!m_pOutput->Write(text)) m_bWriteFailed = true;
+}
 
 void CGenTarget::ReplaceChar(CString& text, char from, char to) {
   std::replace(text.begin(), text.end(), from, to);

@@ -44,6 +44,20 @@ RPTDESIGNER_CORE_API BOOL OpenDocument(const CString& path);
 // printf-style formatting of the designer's messages (%s and %d only).
 RPTDESIGNER_CORE_API CString FormatMessageText(const char* format, const CString& a,
                                                const CString& b = CString());
+// The first column of the set (of the record, of its first columns) whose
+// id equals the id; -1 when none does or the id is null.
+RPTDESIGNER_CORE_API int FindColumn(CJXRRecordSet* set, const ID_OBJECT* id);
+RPTDESIGNER_CORE_API int FindColumn(CJXRRecord* record, int columns, const ID_OBJECT* id);
+// The name of a query node's table or column format; empty without one.
+RPTDESIGNER_CORE_API CString FormatName(const CQueryNode* node);
+
+// Writes a bitmap of the designer's resources as a JPEG file; false when
+// it could not. The window part installs the platform's writer; without
+// one no image is written.
+using ImageWriter = std::function<bool(UINT bitmap, const CString& path)>;
+// Answers the writer it replaces.
+RPTDESIGNER_CORE_API ImageWriter SetImageWriter(ImageWriter writer);
+RPTDESIGNER_CORE_API bool WriteImage(UINT bitmap, const CString& path);
 }  // namespace pm::rptdesigner
 
 class RPTDESIGNER_CORE_API CGenTarget {
@@ -70,16 +84,28 @@ class RPTDESIGNER_CORE_API CGenTarget {
   static int FindNameColumn(const CQueryNode* node, CJXRRecordSet* set);
 
   CGenData* GetData() const { return m_pData.get(); }
+  // What the generator writes goes to the string instead of its file
+  // while one is set (tests).
+  void CaptureOutput(CString* sink) { m_pCapture = sink; }
 
  protected:
+  // Shows the progress text and pumps; false when the user cancelled.
+  bool StepProgress(const CString& text);
+  // Writes to the capture or the output file; a failed write sticks in
+  // m_bWriteFailed and nothing more is written.
+  void Put(const CString& text);
+
   std::unique_ptr<CGenData> m_pData;
   std::unique_ptr<pm::platform::TextStream> m_pOutput;
   CJXRRunProgressBase* m_pProgress = nullptr;
+  CString* m_pCapture = nullptr;
+  bool m_bWriteFailed = false;
 };
 
 namespace pm::rptdesigner {
-// Makers of the targets of the HTML and RTF output types. The delimited
-// text target is the core's own.
+// Makers of the targets of the HTML and RTF output types; the designer's
+// own generators are in place from the start (tests put others in). The
+// delimited text target is always the core's own.
 using TargetMaker =
     std::function<std::unique_ptr<CGenTarget>(std::unique_ptr<CGenData>, CJXRRunProgressBase*)>;
 // Answers the maker it replaces.

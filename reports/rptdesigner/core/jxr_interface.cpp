@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "reports/rptdesigner/core/doc_property_tree.h"
+#include "reports/rptdesigner/core/generators/html_target.h"
 #include "reports/rptdesigner/core/layout_manager.h"
 #include "reports/rptdesigner/core/preferences.h"
 #include "reports/rptdesigner/core/template.h"
@@ -13,7 +14,11 @@ CJXRRecordSet::~CJXRRecordSet() = default;
 CJXRModelCategories::~CJXRModelCategories() = default;
 CJXRModelObjects::~CJXRModelObjects() = default;
 CJXRModelObjectProperty::~CJXRModelObjectProperty() = default;
-SConcretePicture::~SConcretePicture() = default;
+SConcretePicture::~SConcretePicture() {
+  for (SPictureDetails* spot : m_details) delete spot;
+}
+
+SEMFPicture::~SEMFPicture() { delete[] pBytes; }
 
 ID_OBJECT& ID_OBJECTLong::operator=(const ID_OBJECT& other) {
   if (const auto* id = dynamic_cast<const ID_OBJECTLong*>(&other)) m_lValue = id->m_lValue;
@@ -80,4 +85,5 @@ void ResetDesignerState() {
   EndMarker().reset();
   pm::rptdesigner::ResetPreferences();
   pm::rptdesigner::ResetFixedIds();
+  CGenHTMLTarget::SetPictureCounter(0);
 }

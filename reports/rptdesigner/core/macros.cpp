@@ -117,7 +117,7 @@ BOOL CJXRMacroTable::Expand(const CString& code, CString& value) const {
   return FALSE;
 }
 
-void ExpandTextMacros(CString& text) {
+void ExpandTextMacros(CString& text, CString (*encode)(const CString&)) {
   const CJXRMacroTable table;
   std::size_t pos = 0;
   while ((pos = text.find('%', pos)) != CString::npos) {
@@ -125,6 +125,7 @@ void ExpandTextMacros(CString& text) {
     while (end < text.size() && IsCodeChar(text[end])) ++end;
     CString value;
     if (table.Expand(text.substr(pos + 1, end - pos - 1), value)) {
+      if (encode != nullptr) value = encode(value);
       text.replace(pos, end - pos, value);
       pos += value.size();
     } else {

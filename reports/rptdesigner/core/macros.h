@@ -34,9 +34,12 @@ class RPTDESIGNER_CORE_API CJXRMacroTable {
   int m_nCount;
 };
 
-// Replaces every macro in the text by its value; the values are not
-// scanned again, and a "%" that starts no macro stays.
-RPTDESIGNER_CORE_API void ExpandTextMacros(CString& text);
+// Replaces every macro in the text by its value (passed through encode
+// when given: the values come from the model and the preferences, the text
+// around them from the template); the values are not scanned again, and a
+// "%" that starts no macro stays.
+RPTDESIGNER_CORE_API void ExpandTextMacros(CString& text,
+                                           CString (*encode)(const CString&) = nullptr);
 
 namespace pm::rptdesigner {
 // The clock of the macros: the current local time. Tests fix it; null puts

@@ -7,7 +7,9 @@
 #include <typeinfo>
 
 #include "platform/core/resources.h"
+#include "platform/core/testing/test_env.h"
 #include "reports/rptdesigner/core/designer_strings.h"
+#include "reports/rptdesigner/core/gen_target.h"
 #include "reports/rptdesigner/core/preferences.h"
 #include "reports/rptdesigner/core/run_dialogs.h"
 #include "reports/rptdesigner/jxr_interface.h"
@@ -40,6 +42,10 @@ TEST(RptDesignerLibraryTest, TheWindowPartIsInPlaceOnceLoaded) {
   EXPECT_NE(typeid(*errors), typeid(CJXRErrorList));
   // And the icons come from the resources.
   EXPECT_NE(pm::rptdesigner::LoadDesignerIcon(pm::rptdesigner::IDI_DOC_PROPERTIES), nullptr);
+  // The HTML report's images are written as JPEG files.
+  const std::string path = (pm::test::TempDir() / "link.jpeg").string();
+  ASSERT_TRUE(pm::rptdesigner::WriteImage(220, path));
+  EXPECT_EQ(pm::test::ReadFile(path).substr(0, 3), "\xFF\xD8\xFF");
 }
 
 }  // namespace

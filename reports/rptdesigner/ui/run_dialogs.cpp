@@ -6,6 +6,7 @@
 #include "platform/core/messages.h"
 #include "platform/qt/qt_frame.h"
 #include "reports/rptdesigner/core/designer_strings.h"
+#include "reports/rptdesigner/core/gen_target.h"
 #include "reports/rptdesigner/ui/install.h"
 
 namespace {
@@ -98,6 +99,7 @@ namespace pm::rptdesigner::ui {
 
 void InstallWindowPart() {
   pm::rptdesigner::SetIconLoader(&::LoadIcon);
+  pm::rptdesigner::SetImageWriter(&WriteDesignerImage);
   pm::rptdesigner::SetRunDialogMakers(
       {[]() -> std::unique_ptr<CJXRRunProgressBase> {
          auto dialog = std::make_unique<CJXRRunProgress>();
