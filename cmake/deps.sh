@@ -10,7 +10,7 @@ PM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config bison qt6-base-dev qt6-svg-d
 # and the PDF tools the printer tests check their output with.
 PM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                   poppler-utils libsqlite3-dev python3-dbfread python3-dbf odbc-postgresql
-                  postgresql)
+                  postgresql libreoffice-writer-nogui libreoffice-calc-nogui python3)
 
 pm_missing_packages() {
   local pkg

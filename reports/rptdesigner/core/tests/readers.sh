@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
-# The "readers" test: installs the programs the generated reports are read
-# with when they are missing (the word processor, the PDF rasteriser,
-# Python), then runs the reader tests with them required.
+# The "readers" test: the reader tests with the programs the generated
+# reports are read with (the word processor, the PDF rasteriser, Python)
+# required; test.sh installs them.
 set -uo pipefail
-source_dir=$1
 binary=$2
-. "$source_dir/cmake/deps.sh"
-pm_install_packages libreoffice-writer-nogui poppler-utils python3 || exit 1
 PM_READERS_REQUIRED=1 exec "$binary" --gtest_filter='ReadersTest.*'
