@@ -10,6 +10,7 @@
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
+#include "repository/repomodels/persistence_unit_map.h"
 
 unsigned CQNObject::m_nObjects = 0;
 unsigned CQNObject::m_nCreated = 0;
@@ -582,6 +583,7 @@ void ResetRepositoryCore() {
   SetObjectWalkCalls({});
   SetDebugDumpCalls({});
   SetApplicationProfile(nullptr);
+  DestroyPersistenceUnitMap();
   CMessage::ClipboardEnd();
   CMessage::ClearEventLog();
   CMessage::m_EventLog.clear();

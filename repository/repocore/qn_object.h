@@ -412,7 +412,9 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
 namespace pm::repocore {
 
 // Tests: empties the event log and puts the layer's process-wide state back
-// to its start (no repository, no factory, counters and flags as loaded).
+// to its start (no repository, no factory, no connection, no debug-dump
+// controller, no application profile, no persistence-unit map, counters and
+// flags as loaded).
 REPOOBJECTS_API void ResetRepositoryCore();
 
 // Calls into the iterator family and the object lookup, which later parts

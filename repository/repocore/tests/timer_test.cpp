@@ -43,6 +43,12 @@ TEST_F(TimerTest, TheLapAfterCapacityWarnsAnswersZeroAndKeepsTheLastLapRunning) 
   EXPECT_EQ(timer.Stop(), 1400u);
 }
 
+TEST_F(TimerTest, TheWarningComesFromTheLayersStringTable) {
+  std::string text;
+  ASSERT_TRUE(pm::repocore::LoadLayerString(kIdsTooManyTimerLaps, text));
+  EXPECT_EQ(text, "Too many timer laps");
+}
+
 TEST_F(TimerTest, CapacityZeroWarnsAtStart) {
   CQNTimer timer(0, 0);
   ExpectBoxes(1);
