@@ -21,9 +21,9 @@ DWORD ServiceTypeOfScheme(std::string_view scheme) {
     DWORD type;
   };
   static constexpr Entry kSchemes[] = {
-      {"ftp", kInetServiceFtp},       {"gopher", kInetServiceGopher}, {"http", kInetServiceHttp},
-      {"https", kInetServiceHttps},   {"file", kInetServiceFile},     {"mailto", kInetServiceMailto},
-      {"news", kInetServiceNews},     {"nntp", kInetServiceNntp},     {"telnet", kInetServiceTelnet},
+      {"ftp", kInetServiceFtp},     {"gopher", kInetServiceGopher}, {"http", kInetServiceHttp},
+      {"https", kInetServiceHttps}, {"file", kInetServiceFile},     {"mailto", kInetServiceMailto},
+      {"news", kInetServiceNews},   {"nntp", kInetServiceNntp},     {"telnet", kInetServiceTelnet},
   };
   std::string lower = pm::cp1252::ToLower(scheme);
   for (const Entry& e : kSchemes)

@@ -113,7 +113,9 @@ CQNPhysicalProperty* CQNClassFactory::CreateProperty(CQNPropFactoryContext*) { r
 CQNTimer* CQNClassFactory::CreateTimer(const char* name, int startNow, int laps) {
   return new CQNTimer(name, startNow, laps);
 }
-CQNTimer* CQNClassFactory::CreateTimer(int startNow, int laps) { return new CQNTimer(startNow, laps); }
+CQNTimer* CQNClassFactory::CreateTimer(int startNow, int laps) {
+  return new CQNTimer(startNow, laps);
+}
 
 CQNFactoryContext* CQNClassFactory::CreateFactoryContext() { return new CQNFactoryContext(); }
 

@@ -64,7 +64,8 @@ DWORD CQNTimer::Now() {
   return static_cast<DWORD>(static_cast<DWORD>(now.time) * 1000u + now.millitm);
 }
 
-CQNTimer::CQNTimer(int startNow, int lapCapacity) : CQNTimer("interval", startNow, 0, lapCapacity) {}
+CQNTimer::CQNTimer(int startNow, int lapCapacity)
+    : CQNTimer("interval", startNow, 0, lapCapacity) {}
 
 CQNTimer::CQNTimer(const char* name, int startNow, int lapCapacity)
     : CQNTimer(name, startNow, 1, lapCapacity) {}

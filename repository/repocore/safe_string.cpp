@@ -46,8 +46,7 @@ CQNSafeString::CQNSafeString(int maxLength, const wchar_t* text)
 
 CQNSafeString::CQNSafeString(int maxLength, const char* text, int length)
     : m_nMaxLength(maxLength) {
-  if (text != nullptr && length > 0)
-    assign(text, strnlen(text, static_cast<std::size_t>(length)));
+  if (text != nullptr && length > 0) assign(text, strnlen(text, static_cast<std::size_t>(length)));
   EnforceLimit();
 }
 

@@ -16,9 +16,7 @@ constexpr const char* kServiceNames[] = {"Quillon", "quillon"};
 constexpr int kDbmsSqlServer = 172;
 constexpr int kDbmsSybase = 173;
 
-bool EqualNoCase(const CString& a, const CString& b) {
-  return _mbsicmp(a.c_str(), b.c_str()) == 0;
-}
+bool EqualNoCase(const CString& a, const CString& b) { return _mbsicmp(a.c_str(), b.c_str()) == 0; }
 
 // Where the value of a query key starts: after "key=" that opens the query
 // (right behind the "?" at q) or follows an "&"; npos when there is none.

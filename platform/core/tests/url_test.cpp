@@ -51,9 +51,16 @@ TEST(SplitUrl, SplitsEveryPartWithoutDecodingAnything) {
 }
 
 TEST(SplitUrl, TextsThatAreNoUrlLeaveEmptyParts) {
-  const char* cases[] = {"",          "no scheme here", ":x",          "1http://h/",
-                         "ht tp://h", "http://h:x/",    "http://h:/",  "http://h:65536/",
-                         "http://h:123456/", "http://a:b:80/"};
+  const char* cases[] = {"",
+                         "no scheme here",
+                         ":x",
+                         "1http://h/",
+                         "ht tp://h",
+                         "http://h:x/",
+                         "http://h:/",
+                         "http://h:65536/",
+                         "http://h:123456/",
+                         "http://a:b:80/"};
   for (const char* url : cases) {
     SCOPED_TRACE(url);
     UrlParts parts;

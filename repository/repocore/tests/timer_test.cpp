@@ -180,8 +180,7 @@ struct DumpDouble {
       t.second = (t.second + ms) % 1000;
     };
     c.resetClock = [this](const CString& key, bool) { resets.push_back(key); };
-    c.writeElapsed = [this](const CString& key, const CString& text, long s, long ms,
-                            short level) {
+    c.writeElapsed = [this](const CString& key, const CString& text, long s, long ms, short level) {
       lines.push_back({key, text, level < 0 ? indent[key] : level, s, ms});
     };
     return c;

@@ -29,12 +29,12 @@ TEST_F(PathTest, ABuiltPathEmitsItsTextAndParsesBackIntoTheSameParts) {
   submodels.Add(Hex('a'));
   submodels.Add(Hex('b'));
   QNOPath built("srv", "Lib", "Mod", kLid, kMid, "3", &submodels);
-  const std::string text = "Quillon://srv/Lib/Mod?lid=" + kLid + "&mid=" + kMid + "&smid=" +
-                           Hex('a') + "," + Hex('b') + "&ver=3";
+  const std::string text = "Quillon://srv/Lib/Mod?lid=" + kLid + "&mid=" + kMid +
+                           "&smid=" + Hex('a') + "," + Hex('b') + "&ver=3";
   EXPECT_EQ(built.EmitPath(0), text);
   EXPECT_EQ(built.ServiceType(), QNOPath::kUnknownService);
-  EXPECT_EQ(built.Object(), "/srv/Lib/Mod?lid=" + kLid + "&mid=" + kMid + "&smid=" + Hex('a') +
-                                "," + Hex('b'));
+  EXPECT_EQ(built.Object(),
+            "/srv/Lib/Mod?lid=" + kLid + "&mid=" + kMid + "&smid=" + Hex('a') + "," + Hex('b'));
 
   QNOPath parsed(text);
   EXPECT_EQ(parsed.Service(), "Quillon");
@@ -131,9 +131,8 @@ TEST_F(PathTest, TheStaticServiceTestWantsTheExactNameSlashesAndMore) {
     bool expected;
   };
   const Case cases[] = {
-      {"Quillon://x", true},  {"quillon://x", true},  {"QUILLON://x", false},
-      {"Quillon:/x", false},  {"Quillon://", false},  {"Quillon", false},
-      {"xQuillon://x", false}, {"", false},
+      {"Quillon://x", true}, {"quillon://x", true}, {"QUILLON://x", false},  {"Quillon:/x", false},
+      {"Quillon://", false}, {"Quillon", false},    {"xQuillon://x", false}, {"", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -217,7 +216,8 @@ TEST_F(PathTest, ObjectsKeepTheirOriginIdInTwentyBytes) {
   EXPECT_EQ(object.SetOriginId(id), object.GetOriginIdPtr());
   EXPECT_FALSE(object.IsOriginIdNull());
   EXPECT_EQ(std::memcmp(object.GetOriginIdPtr(), id, 20), 0);
-  EXPECT_EQ(QNOPath::GetHexStr(object.GetOriginIdPtr()), "a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1b2b3");
+  EXPECT_EQ(QNOPath::GetHexStr(object.GetOriginIdPtr()),
+            "a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1b2b3");
   EXPECT_EQ(object.SetOriginId(nullptr), nullptr);
   EXPECT_TRUE(object.IsOriginIdNull());
   EXPECT_EQ(QNOPath::GetHexStr(object.GetOriginIdPtr()), Hex('0'));
