@@ -1,6 +1,7 @@
 #include "repository/repocore/class_factory.h"
 
 #include "repository/repocore/qn_repository.h"
+#include "repository/repocore/qn_timer.h"
 
 // The creators of classes that later parts of the layer build answer null
 // until those classes exist (docs/SEAMS.md lists them).
@@ -101,8 +102,6 @@ CQNDoSetPermission* CQNClassFactory::CreateDoSetPermission(CQNObject*, CQNObject
   return nullptr;
 }
 CQNUpdateMigrator* CQNClassFactory::CreateUpdateMigrator() { return nullptr; }
-CQNTimer* CQNClassFactory::CreateTimer(const char*, int, int) { return nullptr; }
-CQNTimer* CQNClassFactory::CreateTimer(int, int) { return nullptr; }
 CQNPersistenceUnitObjectCallback* CQNClassFactory::CreatePersistenceUnitObjectCallback(
     CQNPersistenceUnit*) {
   return nullptr;
@@ -110,6 +109,13 @@ CQNPersistenceUnitObjectCallback* CQNClassFactory::CreatePersistenceUnitObjectCa
 CQNPhysicalProperty* CQNClassFactory::CreateProperty(CQNPropFactoryContext*) { return nullptr; }
 
 // --- Built here ---
+
+CQNTimer* CQNClassFactory::CreateTimer(const char* name, int startNow, int laps) {
+  return new CQNTimer(name, startNow, laps);
+}
+CQNTimer* CQNClassFactory::CreateTimer(int startNow, int laps) {
+  return new CQNTimer(startNow, laps);
+}
 
 CQNFactoryContext* CQNClassFactory::CreateFactoryContext() { return new CQNFactoryContext(); }
 

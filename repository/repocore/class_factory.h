@@ -122,8 +122,8 @@ class REPOOBJECTS_API CQNClassFactory {
                                                     const char* permission, int granted,
                                                     CQNUpdateScript* script);
   virtual CQNUpdateMigrator* CreateUpdateMigrator();
-  virtual CQNTimer* CreateTimer(const char* name, int showMessages, int laps);
-  virtual CQNTimer* CreateTimer(int showMessages, int laps);
+  virtual CQNTimer* CreateTimer(const char* name, int startNow, int laps);
+  virtual CQNTimer* CreateTimer(int startNow, int laps);
   virtual CQNFactoryContext* CreateFactoryContext();
   // The current repository's class id for the name, then the id form.
   virtual CQNObject* CreateObject(const char* className, CQNObject* context,

@@ -4,16 +4,20 @@
 
 #include "platform/core/services.h"
 #include "platform/core/wsprintf.h"
+#include "repository/repocore/application_profile.h"
 #include "repository/repocore/factory_context.h"
 #include "repository/repocore/handle_table.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repocore/qn_timer.h"
+#include "repository/repomodels/persistence_unit_map.h"
 
 unsigned CQNObject::m_nObjects = 0;
 unsigned CQNObject::m_nCreated = 0;
 DWORD CQNObject::m_nObjectMemory = 0;
 DWORD CQNObject::m_nHighObjectMemory = 0;
 CQNRepository* CQNObject::m_pCurrentRepository = nullptr;
+CQNServerProc* CQNObject::m_CurrentServer = nullptr;
 CQNClassFactory* CQNObject::m_pClassFactory = nullptr;
 char CQNObject::m_pScriptTextBuf[CQNObject::kScriptTextBytes] = {};
 std::string CQNObject::m_strIniPath;
@@ -577,6 +581,9 @@ TVRRC UnbuiltServerOperation(const char*) { return kTvrFailure; }
 
 void ResetRepositoryCore() {
   SetObjectWalkCalls({});
+  SetDebugDumpCalls({});
+  SetApplicationProfile(nullptr);
+  DestroyPersistenceUnitMap();
   CMessage::ClipboardEnd();
   CMessage::ClearEventLog();
   CMessage::m_EventLog.clear();
@@ -585,6 +592,7 @@ void ResetRepositoryCore() {
   CMessage::m_pMessageCaption = "Halvane Quillon";
   CMessage::m_hWnd = nullptr;
   CQNObject::m_pCurrentRepository = nullptr;
+  CQNObject::m_CurrentServer = nullptr;
   CQNObject::m_pClassFactory = nullptr;
   CQNObject::m_nObjectMemory = 0;
   CQNObject::m_nHighObjectMemory = 0;

@@ -22,6 +22,7 @@ class CQNIterator;
 class CQNPhysicalProperty;
 class CQNPhysPropIter;
 class CQNRepository;
+class CQNServerProc;
 class CQNUpdate;
 
 // Validity marks of an object record.
@@ -355,6 +356,9 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   static DWORD m_nObjectMemory;
   static DWORD m_nHighObjectMemory;
   static CQNRepository* m_pCurrentRepository;
+  // The process's connection to the repository server (not owned here;
+  // null while there is none).
+  static CQNServerProc* m_CurrentServer;
   static CQNClassFactory* m_pClassFactory;
   static constexpr std::size_t kScriptTextBytes = 30000;
   static char m_pScriptTextBuf[kScriptTextBytes];
@@ -408,7 +412,9 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
 namespace pm::repocore {
 
 // Tests: empties the event log and puts the layer's process-wide state back
-// to its start (no repository, no factory, counters and flags as loaded).
+// to its start (no repository, no factory, no connection, no debug-dump
+// controller, no application profile, no persistence-unit map, counters and
+// flags as loaded).
 REPOOBJECTS_API void ResetRepositoryCore();
 
 // Calls into the iterator family and the object lookup, which later parts

@@ -94,25 +94,6 @@ class OwningFactory : public CQNClassFactory {
   bool OwnsClass(SHORT classId) override { return classId == 7 || classId == 9; }
 };
 
-// A repository record without loaded tables.
-class BareRepository : public CQNRepository {
- public:
-  BareRepository() : CQNRepository(1, "rep", nullptr, 0) {}
-  void SetName(const char*) override {}
-  const char* GetName() override { return "rep"; }
-  int HasProperty(unsigned short) override { return 0; }
-  int IsClientObjectAttached() override { return 0; }
-  void DestroyClientObject() override {}
-  TVRRC SetPhysicalProp(unsigned, CQNObject*, int, int, int) override { return 0; }
-  TVRRC SetPhysicalProp(unsigned, const char*, int, int) override { return 0; }
-  TVRRC SetPhysicalProp(unsigned, DWORD, int, int) override { return 0; }
-  int GetPhysicalPropCount() override { return 0; }
-  CQNPhysicalProperty* FindProperty(const char*) override { return nullptr; }
-  CQNPhysicalProperty* FindProperty(unsigned) override { return nullptr; }
-  CQNPhysPropIter* GetPropertyIterator() override { return nullptr; }
-  void ClearPhysicalProps() override {}
-};
-
 using ClassFactoryTest = RepoCoreTest;
 
 TEST_F(ClassFactoryTest, BaseFactoryMakesNoObjectOfAnyClass) {

@@ -10,6 +10,7 @@
 #include "platform/core/services.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
+#include "repository/repocore/qn_repository.h"
 
 namespace repocore_test {
 
@@ -71,6 +72,25 @@ class TestContainer : public TestObject {
  private:
   std::set<SHORT> kept_;
   std::map<SHORT, CQNObject*> heads_;
+};
+
+// A repository record without loaded tables.
+class BareRepository : public CQNRepository {
+ public:
+  BareRepository() : CQNRepository(1, "rep", nullptr, 0) {}
+  void SetName(const char*) override {}
+  const char* GetName() override { return "rep"; }
+  int HasProperty(unsigned short) override { return 0; }
+  int IsClientObjectAttached() override { return 0; }
+  void DestroyClientObject() override {}
+  TVRRC SetPhysicalProp(unsigned, CQNObject*, int, int, int) override { return 0; }
+  TVRRC SetPhysicalProp(unsigned, const char*, int, int) override { return 0; }
+  TVRRC SetPhysicalProp(unsigned, DWORD, int, int) override { return 0; }
+  int GetPhysicalPropCount() override { return 0; }
+  CQNPhysicalProperty* FindProperty(const char*) override { return nullptr; }
+  CQNPhysicalProperty* FindProperty(unsigned) override { return nullptr; }
+  CQNPhysPropIter* GetPropertyIterator() override { return nullptr; }
+  void ClearPhysicalProps() override {}
 };
 
 class RepoCoreTest : public ::testing::Test {
