@@ -143,3 +143,12 @@ int main(int argc, char** argv) {
   ::testing::UnitTest::GetInstance()->listeners().Append(new pm::test::FreshEnvironment);
   return RUN_ALL_TESTS();
 }
+
+// The leak checker of this toolchain sometimes reads a stale entry of the
+// dynamic thread-local storage it tracks through __tls_get_addr and crashes
+// at exit ("Tracer caught signal 11") in binaries that load and unload
+// database drivers; that tracking is left out (static TLS, stacks, globals
+// and the heap are still scanned).
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
