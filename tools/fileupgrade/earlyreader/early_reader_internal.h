@@ -1,0 +1,69 @@
+#pragma once
+// The parts of the early-revision reader that its sections share: the rest
+// of the file in memory with checked takes, and the presence words of the
+// model header that later sections follow.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/wintypes.h"
+#include "procdata/core/diagram.h"
+
+namespace pm::fileupgrade {
+
+class EarlyIn {
+ public:
+  // The rest of the file from its position; a file that cannot be read
+  // whole leaves the reader failed.
+  EarlyIn(HANDLE file, short revision);
+  // The given bytes (tests).
+  EarlyIn(const BYTE* data, size_t size, short revision);
+
+  short revision() const { return revision_; }
+  bool ok() const { return ok_; }
+  bool Fail() {
+    ok_ = false;
+    return false;
+  }
+  std::int64_t Left() const { return static_cast<std::int64_t>(data_.size() - pos_); }
+  // n bytes at the position, or null (and the reader failed) when fewer are left.
+  const BYTE* Take(std::int64_t n);
+  bool Skip(std::int64_t n) { return Take(n) != nullptr; }
+  // count records of size bytes fit what is left, and count is not negative.
+  bool Fits(std::int64_t count, std::int64_t size);
+  // A counted string under a presence: U16 count including the terminating
+  // zero, then the bytes; a count of 0 leaves null. A count beyond the file
+  // or a last byte that is not zero fails.
+  bool Text(bool present, char*& text);
+  // Text, then the model's own copy of the status text.
+  bool Status(bool present, char*& status);
+
+ private:
+  short revision_;
+  std::vector<BYTE> data_;
+  size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+// Presence words and counts of the header that later sections use.
+struct EarlyWords {
+  bool name = false;
+  int costrecs = 0;   // activity cost records (below 40)
+  int strlist = 0;    // obsolete string list (24 to 39)
+  bool actudp_present = false, icomudp_present = false;
+  int actudp = 0, icomudp = 0;  // UDP value records (24 to 39)
+  int obsolete9 = 0, obsolete8 = 0;  // obsolete tables (0 to 3)
+  bool ext[8] = {};  // extension records (23 to 31)
+};
+
+struct UdfWords {
+  bool name = false;
+  bool values = false;
+};
+
+// 0 on success, 1 on a failed read.
+int read_udp_value_lists(EarlyIn& in, sModel* model, const std::vector<UdfWords>& words);
+int read_early_diagrams(EarlyIn& in, sModel* model);
+// The whole read after the paragraph question, with the repairs; 1 or 0.
+int read_early_model_from(EarlyIn& in, sModel* model, int* busy);
+
+}  // namespace pm::fileupgrade
