@@ -13,6 +13,8 @@ namespace pm::fileupgrade {
 namespace {
 
 constexpr int kMaxCells = 1 << 18;
+// A text block's word that stands for a text of its own.
+constexpr DWORD kPresentText = 0xFFFFFFFFu;
 
 int I16(const BYTE* b, int at) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)));
@@ -378,9 +380,10 @@ bool TextBlocks(EarlyIn& in, sPage& p) {
     const int o = r >= 51 ? 4 : 0;
     DWORD word;
     if (r < 40) {
+      // 0xFFFE and 0xFFFF show the model's texts; any other value but 0 is
+      // a presence, 1 and 2 among them.
       word = static_cast<DWORD>(U16(b, 0));
-      if (word == 0xFFFE) word = 1;
-      if (word == 0xFFFF) word = 2;
+      word = word == 0xFFFE ? 1 : word == 0xFFFF ? 2 : word != 0 ? kPresentText : 0;
       x.fnt = I16(b, 2);
       for (int k = 0; k < 4; ++k) x.rect[k] = I16(b, 4 + 2 * k);
       x.clr = r < 30 ? 0xFF : b[0xC];
@@ -414,9 +417,9 @@ bool TextBlocks(EarlyIn& in, sPage& p) {
   return true;
 }
 
-// Below revision 25 a number that starts with two zeros gets a point after
-// its first character.
-char* FixNumber(char* number, short r) {
+}  // namespace
+
+char* FixEarlyNumber(char* number, short r) {
   if (!number) return number;
   if (r < 25 && number[0] == '0' && number[1] == '0') {
     const size_t n = std::strlen(number);
@@ -431,8 +434,6 @@ char* FixNumber(char* number, short r) {
   if (r >= 19) strip_dbl_dots(number);
   return number;
 }
-
-}  // namespace
 
 int read_early_diagrams(EarlyIn& in, sModel* m) {
   const short r = in.revision();
@@ -453,7 +454,7 @@ int read_early_diagrams(EarlyIn& in, sModel* m) {
         !in.Status(t[3], d.status) || !in.Text(t[4], d.title) || !in.Text(t[5], d.dgrno) ||
         !in.Text(t[6], d.text))
       return 1;
-    d.dgrno = FixNumber(d.dgrno, r);
+    d.dgrno = FixEarlyNumber(d.dgrno, r);
     d.page = static_cast<sPage*>(farzcalloc(1, sizeof(sPage)));
     if (!d.page) return in.Fail(), 1;
     sPage& p = *d.page;

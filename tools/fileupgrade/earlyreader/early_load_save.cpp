@@ -39,6 +39,14 @@ int load_old_model(const char* path, short* revision) {
   if (read_early_model(&file, model, rev) == 1) {
     CloseHandle(file);
     update_arrow_types(model, rev);
+    // Bit 6 marks a net read from a file, after the repairs, as the
+    // library's own load leaves it: the converted file then reads back to
+    // the same model.
+    for (int d = 0; model->dgrs && d < model->dgrslots; ++d) {
+      sPage* p = model->dgrs[d].page;
+      for (int i = 0; p && p->nets && i < p->netslots; ++i)
+        if (p->nets[i].inuse) p->nets[i].netflags |= 0x40;
+    }
     return 1;
   }
   AfxMessageBox(LoadMsgStr(kLoadFailed), MB_OK | MB_ICONEXCLAMATION, 0);

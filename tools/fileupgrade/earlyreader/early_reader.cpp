@@ -103,8 +103,9 @@ bool EarlyIn::Fits(std::int64_t count, std::int64_t size) {
   return true;
 }
 
-bool EarlyIn::Text(bool present, char*& text) {
+bool EarlyIn::Text(bool present, char*& text, size_t* count) {
   text = nullptr;
+  if (count) *count = 0;
   if (!ok_) return false;
   if (!present) return true;
   const BYTE* c = Take(2);
@@ -118,6 +119,7 @@ bool EarlyIn::Text(bool present, char*& text) {
   if (!t) return Fail();
   std::memcpy(t, b, static_cast<size_t>(n));
   text = t;
+  if (count) *count = static_cast<size_t>(n);
   return true;
 }
 
@@ -322,7 +324,7 @@ bool HeaderBelow40(EarlyIn& in, sModel* m, EarlyWords& w) {
   if (kPre40Colr[l] >= 0) m->npal = I16(b, kPre40Colr[l]);
   if (r <= 3) w.obsolete9 = I16(b, 0x4C), w.obsolete8 = I16(b, 0x58);
   if (kPre40Ext[l] >= 0)
-    for (int i = 0; i < 8; ++i) w.ext[i] = U32(b, kPre40Ext[l] + 4 * i) != 0;
+    for (int i = 0; i < 8; ++i) w.ext[i] = U16(b, kPre40Ext[l] + 4 * i) != 0;
   m->costdps = m->freqdps = m->durdps = 2;
   m->lngdate = 0;
   if (!CountsOk(in, m)) return false;
@@ -413,7 +415,7 @@ bool HeaderBelow40(EarlyIn& in, sModel* m, EarlyWords& w) {
   if (r < 28) m->icombreak = Settings().ICOMBreak;
   for (int i = 0; i < 4; ++i) m->catsets[i] = BitsOfWord(catwords[i], m->udpcatslots);
   if (!in.Text(strs[1], m->actprefix) || !in.Text(strs[0], m->initials) ||
-      !in.Text(strs[2], m->timeunits) || !in.Text(strs[3], m->currency))
+      !in.Text(strs[2], m->timeunits) || !in.Text(strs[3], m->currency, &w.currency_count))
     return false;
   return true;
 }
@@ -503,8 +505,9 @@ bool Header40(EarlyIn& in, sModel* m, EarlyWords& w) {
   if (!in.Text(w.name, m->name)) return false;
   // name, str_a, project ... status, initials, actprefix, timeunits, currency
   for (int i = 0; i < 14; ++i) {
-    const bool ok = i == 9 ? in.Status(texts[i], *TextField(m, i))
-                           : in.Text(texts[i], *TextField(m, i));
+    const bool ok = i == 9    ? in.Status(texts[i], *TextField(m, i))
+                    : i == 13 ? in.Text(texts[i], *TextField(m, i), &w.currency_count)
+                              : in.Text(texts[i], *TextField(m, i));
     if (!ok) return false;
   }
   for (int i = 0; i < 32; ++i)
@@ -514,7 +517,7 @@ bool Header40(EarlyIn& in, sModel* m, EarlyWords& w) {
 }
 
 // The currency record: placement byte, symbol from byte 1, name from 12.
-bool Currency(EarlyIn& in, sModel* m) {
+bool Currency(EarlyIn& in, sModel* m, size_t stored) {
   const short r = in.revision();
   if (r < 43) {
     const size_t len = m->currency ? std::strlen(m->currency) : 0;
@@ -533,7 +536,6 @@ bool Currency(EarlyIn& in, sModel* m) {
   if (!m->currency) return true;
   // A record shorter than the head is widened to it: the model's readers
   // take the name from byte 12.
-  const size_t stored = std::strlen(m->currency) + 1;
   if (stored < kCurrencyNameOffset + 1) {
     auto* c = static_cast<char*>(farzmalloc(kCurrencyNameOffset + 1));
     if (!c) return in.Fail();
@@ -1352,7 +1354,7 @@ bool Decode(EarlyIn& in, sModel* m, int* busy) {
   for (BYTE& c : m->clrx) c = 0xFF;
   m->tvsrctype = 0;
   m->role_dict = new CRDRoleDictionary();
-  if (!Currency(in, m)) return false;
+  if (!Currency(in, m, w.currency_count)) return false;
   for (uDate* d : {&m->created, &m->userrevised, &m->revised})
     if (static_cast<short>(d->year) > 0) d->year = static_cast<WORD>(fix_year(static_cast<short>(d->year)));
   if (!UdfDefinitions(in, m)) return false;

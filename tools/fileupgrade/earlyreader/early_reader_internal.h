@@ -33,7 +33,7 @@ class EarlyIn {
   // A counted string under a presence: U16 count including the terminating
   // zero, then the bytes; a count of 0 leaves null. A count beyond the file
   // or a last byte that is not zero fails.
-  bool Text(bool present, char*& text);
+  bool Text(bool present, char*& text, size_t* count = nullptr);
   // Text, then the model's own copy of the status text.
   bool Status(bool present, char*& status);
 
@@ -53,6 +53,7 @@ struct EarlyWords {
   int actudp = 0, icomudp = 0;  // UDP value records (24 to 39)
   int obsolete9 = 0, obsolete8 = 0;  // obsolete tables (0 to 3)
   bool ext[8] = {};  // extension records (23 to 31)
+  size_t currency_count = 0;  // bytes of the stored currency record
 };
 
 struct UdfWords {
@@ -63,6 +64,10 @@ struct UdfWords {
 // 0 on success, 1 on a failed read.
 int read_udp_value_lists(EarlyIn& in, sModel* model, const std::vector<UdfWords>& words);
 int read_early_diagrams(EarlyIn& in, sModel* model);
+// A diagram number as revision r keeps it: below 25 a number that starts
+// with two zeros gets a point after its first character, from 19 on every
+// run of points becomes one. Answers the number (possibly a new block).
+char* FixEarlyNumber(char* number, short r);
 // The whole read after the paragraph question, with the repairs; 1 or 0.
 int read_early_model_from(EarlyIn& in, sModel* model, int* busy);
 

@@ -1,1 +1,392 @@
+// Early model files (revisions 0 to 52): files made by the test writer of
+// these revisions convert to the models they were written from, with the
+// fix-ups of each revision; the converted file opens through the current
+// reader and saves again to the same bytes; cut or damaged files fail with
+// 13040.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/core/winfile.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
+#include "tools/fileupgrade/earlyreader/early_reader.h"
+#include "tools/fileupgrade/earlyreader/early_reader_internal.h"
+#include "tools/fileupgrade/tests/early_writer.h"
+#include "uiresources/uiresources.h"
+
+namespace {
+
+constexpr char kLoadFailed[] = "Error while loading file.\n\nCannot process model data in file.";
+
+void PinnedDate(uDate* d) { *d = uDate{2026, 12, 28}; }
+
+class EarlyReaderTest : public ::testing::Test {
+ protected:
+  EarlyReaderTest() {
+    pm::procdata::ResetProcData();
+    pm::procdata::InstallHeapHooks();
+    _rcInst = GetRC_Handle();
+    pm::fileupgrade::ResetEarlyReader();
+    pm::procdata::SetSaveDateSource(&PinnedDate);
+    // The pinned headless screen.
+    g_scrnsx = 1024;
+    g_scrnsy = 768;
+    g_to_para_flg = 6;  // remembered: no paragraph question unless a test asks
+  }
+  ~EarlyReaderTest() override {
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    pm::procdata::ResetModelFileSeams();
+    pm::fileupgrade::ResetEarlyReader();
+    pm::procdata::ResetProcData();
+  }
+
+  std::string Path(const std::string& name) const {
+    return (pm::test::TempDir() / name).string();
+  }
+  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::string p = Path(name);
+    std::ofstream f(p, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return p;
+  }
+  static std::vector<std::uint8_t> Read(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  }
+  // Converts the file; the loaded model or null.
+  sModel* Convert(short r, const pm::test::EarlyModel& em = pm::test::EarlyModel{},
+                  short* revision = nullptr) {
+    const std::string p = Write("r" + std::to_string(r) + ".xv1", pm::test::WriteEarlyModel(r, em));
+    short rev = -1;
+    const int ok = load_old_model(p.c_str(), &rev);
+    if (revision) *revision = rev;
+    return ok ? gp_cm : nullptr;
+  }
+  // The current reader of the library.
+  sModel* LoadCurrent(const std::string& path) {
+    std::string p = path;
+    sModel* m = pm::procdata::LoadModelFile(p.data(), kOpenByProgram);
+    if (m) {
+      m->next = gp_modelhead;
+      gp_modelhead = m;
+    }
+    return m;
+  }
+  bool ShowedLoadFailed() const {
+    for (const auto& b : boxes_->Calls())
+      if (b.text == kLoadFailed) return true;
+    return false;
+  }
+
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
+};
+
+// Every early revision: the converted model holds what was written, the
+// file it is saved to opens through the current reader with the same
+// content, and saving that model again gives the same bytes.
+TEST_F(EarlyReaderTest, EveryEarlyRevisionConvertsAndReopensByteIdentical) {
+  for (short r = 0; r <= 52; ++r) {
+    SCOPED_TRACE("revision " + std::to_string(r));
+    sModel* m = Convert(r);
+    ASSERT_NE(m, nullptr) << (boxes_->Calls().empty() ? "" : boxes_->Calls().back().text);
+    EXPECT_STREQ(m->name, "Old model");
+    EXPECT_STREQ(m->project, "Project X");
+    ASSERT_EQ(m->nacts, 1);
+    EXPECT_STREQ(m->acts[0].name, "Make parts");
+    EXPECT_DOUBLE_EQ(m->acts[0].aval0, 2.5);
+    EXPECT_DOUBLE_EQ(m->acts[0].aval1, r < 14 ? 1.0 : 3.0);
+    ASSERT_EQ(m->nicoms, 1);
+    EXPECT_STREQ(m->icoms[0].name, "Parts");
+    ASSERT_EQ(m->ncostctrs, 1);
+    EXPECT_STREQ(m->costctrs[0].name, "Labour");
+    EXPECT_STREQ(m->fonts[0].logfont.lfFaceName, "Arial");
+    EXPECT_EQ(m->created.year, 1996);
+    ASSERT_EQ(m->ndgrs, 1);
+    EXPECT_STREQ(m->dgrs[0].title, "Top");
+    ASSERT_NE(m->dgrs[0].page, nullptr);
+    EXPECT_EQ(m->dgrs[0].page->ndabs, 1);
+    EXPECT_EQ(m->dgrs[0].page->notesused, 1);
+    EXPECT_STREQ(m->dgrs[0].page->notes[0].text, "A note");
+    EXPECT_EQ(m->pgflags & 8, 8);
+    EXPECT_EQ(gp_modelhead, m);
+
+    const std::string out = Path("out" + std::to_string(r) + ".xv1");
+    ASSERT_EQ(save_converted_model(m, out.c_str(), 0), 1);
+    const auto first = Read(out);
+    ASSERT_GT(first.size(), 8u);
+    EXPECT_EQ(first[6] | (first[7] << 8), g_datarev);
+    sModel* back = LoadCurrent(out);
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->name, "Old model");
+    EXPECT_EQ(back->nacts, 1);
+    EXPECT_EQ(back->ndgrs, 1);
+    const std::string again = Path("again" + std::to_string(r) + ".xv1");
+    ASSERT_EQ(pm::procdata::SaveModelFile(back, again.c_str(), pm::procdata::kSaveOrdinary, 1), 1);
+    const auto second = Read(again);
+    size_t diff = 0;
+    while (diff < first.size() && diff < second.size() && first[diff] == second[diff]) ++diff;
+    EXPECT_EQ(diff, first.size()) << "first difference at byte " << diff << " of "
+                                  << first.size() << " / " << second.size();
+    EXPECT_FALSE(ShowedLoadFailed());
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+  }
+}
+
+// A file cut short anywhere fails with 13040 and leaves nothing behind.
+TEST_F(EarlyReaderTest, FileCutByOneByteFailsWithLoadMessage) {
+  for (short r = 0; r <= 52; ++r) {
+    SCOPED_TRACE("revision " + std::to_string(r));
+    auto bytes = pm::test::WriteEarlyModel(r);
+    bytes.pop_back();
+    const std::string p = Write("cut.xv1", bytes);
+    short rev = 0;
+    EXPECT_EQ(load_old_model(p.c_str(), &rev), 0);
+    EXPECT_EQ(rev, r);
+    EXPECT_TRUE(ShowedLoadFailed());
+    EXPECT_EQ(gp_modelhead, nullptr);
+    EXPECT_EQ(gp_cm, nullptr);
+  }
+}
+
+TEST_F(EarlyReaderTest, EveryCutOfTwoRevisionsFails) {
+  for (short r : {short{10}, short{46}}) {
+    const auto whole = pm::test::WriteEarlyModel(r);
+    for (size_t n = 8; n < whole.size(); ++n) {
+      SCOPED_TRACE("revision " + std::to_string(r) + " cut at " + std::to_string(n));
+      const std::string p = Write("cut.xv1", {whole.begin(), whole.begin() + static_cast<long>(n)});
+      short rev = 0;
+      ASSERT_EQ(load_old_model(p.c_str(), &rev), 0);
+      ASSERT_EQ(gp_modelhead, nullptr);
+    }
+  }
+}
+
+// A hand-assembled revision-10 file: the writer's layout checked against
+// offsets counted by hand, so that writer and reader do not share a
+// misreading of the model record.
+TEST_F(EarlyReaderTest, HandAssembledRevision10ModelRecord) {
+  const auto bytes = pm::test::WriteEarlyModel(10);
+  // Head: "Ardel" 0, revision 10.
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 8),
+            (std::vector<std::uint8_t>{0x41, 0x72, 0x64, 0x65, 0x6C, 0x00, 0x0A, 0x00}));
+  const std::uint8_t* rec = bytes.data() + 8;  // the 80-byte model record
+  EXPECT_EQ(rec[0x22], 1);                      // name present
+  EXPECT_EQ(rec[0x38], 1);                      // activities in use
+  EXPECT_EQ(rec[0x3A], 1);                      // activity slots
+  EXPECT_EQ(rec[0x4C], 1);                      // cost centres in use
+  // Right behind the record: the name's count (10 with its zero).
+  EXPECT_EQ(bytes[8 + 80], 10);
+  EXPECT_EQ(bytes[8 + 80 + 1], 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[8 + 82])), "Old model");
+}
+
+TEST_F(EarlyReaderTest, Revision10TakesSheetAndFontDefaults) {
+  pm::fileupgrade::Settings().ShowArrowNames = 0;
+  pm::fileupgrade::Settings().ICOMBreak = 1;
+  sModel* m = Convert(10);
+  ASSERT_NE(m, nullptr);
+  const int want[8] = {209, 129, 0, 88, 1040, 790, 1040, 638};
+  const int got[8] = {m->xcells, m->ycells, m->skoffx, m->skoffy,
+                      m->skwdt,  m->skhgt,  m->aawdt,  m->aahgt};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(got[i], want[i]) << i;
+  EXPECT_EQ(m->showarrnames, 0);
+  EXPECT_EQ(m->icombreak, 1);
+  EXPECT_EQ(m->showtunnel, 1);
+  EXPECT_EQ(m->showactcosts, 0);
+  EXPECT_EQ(m->dgrt_fnt, m->bds_fnt);
+  EXPECT_EQ(m->dgrn_fnt, m->bdu_fnt);
+  const sPage& p = *m->dgrs[0].page;
+  EXPECT_EQ(p.xcells, 209);
+  EXPECT_EQ(p.skwdt, 1040);
+  EXPECT_EQ(p.idefkit, 1);
+  EXPECT_EQ(p.ideftitle, 1);
+  // Every diagram of these revisions takes the model's dates.
+  EXPECT_EQ(m->dgrs[0].created.year, 1996);
+}
+
+TEST_F(EarlyReaderTest, Revision24HasEveryCategoryBitSet) {
+  sModel* m = Convert(24);
+  ASSERT_NE(m, nullptr);
+  for (int s = 0; s < 4; ++s) {
+    ASSERT_NE(m->catsets[s], nullptr);
+    for (size_t b = 0; b < 32; ++b) EXPECT_TRUE(m->catsets[s]->testBit(b)) << s << " " << b;
+  }
+}
+
+TEST_F(EarlyReaderTest, CurrencyRecordRebuiltBelow43AndFivesClearedFrom43) {
+  pm::test::EarlyModel em;
+  em.currency = "DM";
+  g_intl.icurrency = 2;
+  g_intl.scurrency = pm::procdata::DupText("DM");
+  sModel* m = Convert(42, em);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->currency[0], 3);  // "currplace": the placement + 1
+  EXPECT_STREQ(m->currency + 1, "DM");
+  EXPECT_STREQ(m->currency + 12, "DM");
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+
+  em.currency = "x5";
+  m = Convert(45, em);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->currency[0], 1);
+  EXPECT_EQ(m->currency[1], '$');
+  EXPECT_STREQ(m->currency + 12, "x5") << "a '5' beyond the head stays";
+  farzfree(g_intl.scurrency);
+  g_intl.scurrency = nullptr;
+}
+
+int g_dialog_calls = 0;
+int g_dialog_answer = IDOK;
+int ScriptedParagraph(int preset, int* choice, int* remember) {
+  ++g_dialog_calls;
+  EXPECT_EQ(preset, 1);
+  *choice = 2;
+  *remember = 1;
+  return g_dialog_answer;
+}
+
+TEST_F(EarlyReaderTest, ParagraphQuestionBelow52AndCancel) {
+  pm::fileupgrade::SetParagraphDialog(&ScriptedParagraph);
+  g_dialog_calls = 0;
+  g_dialog_answer = IDOK;
+  g_to_para_flg = 1;
+  ASSERT_NE(Convert(51), nullptr);
+  EXPECT_EQ(g_dialog_calls, 1);
+  EXPECT_EQ(g_to_para_flg, 6) << "choice 2 remembered";
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+
+  g_to_para_flg = 1;
+  ASSERT_NE(Convert(52), nullptr);
+  EXPECT_EQ(g_dialog_calls, 1) << "never asked from 52 on";
+  EXPECT_EQ(g_to_para_flg, 1);
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+
+  g_dialog_answer = IDCANCEL;
+  g_to_para_flg = 1;
+  EXPECT_EQ(Convert(30), nullptr);
+  EXPECT_EQ(g_to_para_flg, 1);
+  ASSERT_GE(boxes_->Calls().size(), 2u);
+  EXPECT_EQ(boxes_->Calls()[boxes_->Calls().size() - 2].text,
+            "Paragraph conversion cancelled.\n\nModel is not loaded.");
+  EXPECT_EQ(boxes_->Calls().back().text, kLoadFailed);
+}
+
+TEST_F(EarlyReaderTest, DiagramNumbersByRevision) {
+  struct Case {
+    short r;
+    const char* stored;
+    const char* read;
+  } cases[] = {{18, "00.3", "0.0.3"}, {20, "00.3", "0.0.3"}, {18, "A1..2", "A1..2"},
+               {24, "A1..2", "A1.2"},  {30, "00.3", "00.3"},  {30, "A1...2", "A1.2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.r) + " " + c.stored);
+    char* n = pm::fileupgrade::FixEarlyNumber(pm::procdata::DupText(c.stored), c.r);
+    EXPECT_STREQ(n, c.read);
+    farzfree(n);
+  }
+}
+
+// Below revision 57 the zoom comes from the screen: 10240 / 1040 = 9.846 and
+// 7680 / 790 = 9.722 on the pinned 1024 x 768 screen give 97.
+TEST_F(EarlyReaderTest, PageZoomFromThePinnedScreen) {
+  for (short r : {short{10}, short{40}, short{52}}) {
+    SCOPED_TRACE(r);
+    sModel* m = Convert(r);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->dgrs[0].page->zoom, 97);
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  }
+}
+
+// Stored values that index tables or size them are checked.
+TEST_F(EarlyReaderTest, BadCountsAndIndexesFailTheRead) {
+  struct Case {
+    const char* what;
+    short r;
+    size_t at;  // offset in the file
+    int value;
+  } cases[] = {
+      {"activities in use above their slots", 46, 8 + 0x12E, 2},
+      {"negative activity slots", 46, 8 + 0x130, 0xFFFF},
+      {"cost centres in use above their slots", 10, 8 + 0x4C, 3},
+      {"zero sheet width", 30, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pm::test::EarlyModel em;
+    auto bytes = pm::test::WriteEarlyModel(c.r, em);
+    if (c.at == 0) {
+      em.skwdt = 0;
+      bytes = pm::test::WriteEarlyModel(c.r, em);
+    } else {
+      bytes[c.at] = static_cast<std::uint8_t>(c.value & 0xFF);
+      bytes[c.at + 1] = static_cast<std::uint8_t>(c.value >> 8);
+    }
+    const std::string p = Write("bad.xv1", bytes);
+    short rev = 0;
+    EXPECT_EQ(load_old_model(p.c_str(), &rev), 0);
+    EXPECT_TRUE(ShowedLoadFailed());
+    EXPECT_EQ(gp_modelhead, nullptr);
+  }
+}
+
+TEST_F(EarlyReaderTest, StringWithoutItsZeroFails) {
+  auto bytes = pm::test::WriteEarlyModel(10);
+  // The name's last byte (its zero) made a letter.
+  bytes[8 + 80 + 2 + 9] = 'x';
+  const std::string p = Write("nozero.xv1", bytes);
+  short rev = 0;
+  EXPECT_EQ(load_old_model(p.c_str(), &rev), 0);
+  EXPECT_TRUE(ShowedLoadFailed());
+}
+
+TEST_F(EarlyReaderTest, LaterRevisionGivesNothingAndNoMessage) {
+  auto bytes = pm::test::WriteEarlyModel(52);
+  bytes[6] = 55;
+  const std::string p = Write("r55.xv1", bytes);
+  short rev = 0;
+  EXPECT_EQ(load_old_model(p.c_str(), &rev), 0);
+  EXPECT_EQ(rev, 55);
+  EXPECT_TRUE(boxes_->Calls().empty());
+}
+
+TEST_F(EarlyReaderTest, SaveGoesThroughTheTemporaryFileAndDropsTheAutosaveCopy) {
+  sModel* m = Convert(40);
+  ASSERT_NE(m, nullptr);
+  const std::string target = Path("a.xv1");
+  Write("a.xvB", {1, 2, 3});
+  const int fonts = m->fontslots;
+  m->created = uDate{};
+  ASSERT_EQ(save_converted_model(m, target.c_str(), 0), 1);
+  EXPECT_FALSE(std::filesystem::exists(Path("a.xvT")));
+  EXPECT_FALSE(std::filesystem::exists(Path("a.xvB")));
+  const auto bytes = Read(target);
+  ASSERT_GE(bytes.size(), 8u);
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 6),
+            (std::vector<std::uint8_t>{0x41, 0x72, 0x64, 0x65, 0x6C, 0x00}));
+  EXPECT_EQ(bytes[6] | (bytes[7] << 8), 77);
+  EXPECT_EQ(m->created.year, 2026) << "a model without a creation date takes the save date";
+  EXPECT_EQ(m->fontslots, fonts);
+  EXPECT_STREQ(m->filename, target.c_str());
+
+  const std::string bad = Path("missing/dir/b.xv1");
+  EXPECT_EQ(save_converted_model(m, bad.c_str(), 0), 0);
+  EXPECT_EQ(m->fontslots, fonts);
+  ASSERT_FALSE(boxes_->Calls().empty());
+  EXPECT_NE(boxes_->Calls().back().text.find("Unable to open file"), std::string::npos);
+}
+
+}  // namespace
