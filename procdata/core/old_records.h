@@ -2,20 +2,21 @@
 // The model, diagram and page records of model files of revisions 53 to 62:
 // their stored layouts, the upgrade of each into the current record, the
 // display defaults the oldest of them lack, and the screen scale and link
-// flags of their pages. The reader of these revisions and the repairs of
-// models restored from the repository use them.
+// flags of their pages. The reader of these revisions (the main program's and the file upgrade
+// program's) and the repairs of models restored from the repository use them.
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
+#include "procdata_export.h"
 
-namespace pm::modelfiles {
+namespace pm::procdata {
 
 // Stored sizes of the model record by revision.
-int OldModelRecordSize(short revision);
+PROCDATA_API int OldModelRecordSize(short revision);
 // Stored sizes of the page record by revision.
-int OldPageRecordSize(short revision);
+PROCDATA_API int OldPageRecordSize(short revision);
 // Stored size of one diagram record by revision.
 inline int OldDiagramRecordSize(short revision) { return revision < 59 ? 64 : 76; }
 
@@ -75,50 +76,50 @@ using ModelRun = StoredRun<ModelTarget, kModelLayouts>;
 using PageRun = StoredRun<PageTarget, kPageLayouts>;
 
 // The tables of runs (for tests and the file upgrade program).
-const ModelRun* OldModelRuns(size_t* count);
-const PageRun* OldPageRuns(size_t* count);
-int OldModelLayout(short revision);
-int OldPageLayout(short revision);
+PROCDATA_API const ModelRun* OldModelRuns(size_t* count);
+PROCDATA_API const PageRun* OldPageRuns(size_t* count);
+PROCDATA_API int OldModelLayout(short revision);
+PROCDATA_API int OldPageLayout(short revision);
 
-}  // namespace pm::modelfiles
+}  // namespace pm::procdata
 
 // Each converter copies the runs of its stored layout (buffer of the stored
 // record) into the model; words, when given, get the reference words.
 // convert_model_record_53 then applies the display defaults.
-void convert_model_record_53(sModel* model, const BYTE* buffer,
-                             pm::modelfiles::OldModelWords* words = nullptr);
-void convert_model_record_57(sModel* model, const BYTE* buffer,
-                             pm::modelfiles::OldModelWords* words = nullptr);
-void convert_model_record_59(sModel* model, const BYTE* buffer,
-                             pm::modelfiles::OldModelWords* words = nullptr);
-void convert_model_record_62(sModel* model, const BYTE* buffer,
-                             pm::modelfiles::OldModelWords* words = nullptr);
+PROCDATA_API void convert_model_record_53(sModel* model, const BYTE* buffer,
+                             pm::procdata::OldModelWords* words = nullptr);
+PROCDATA_API void convert_model_record_57(sModel* model, const BYTE* buffer,
+                             pm::procdata::OldModelWords* words = nullptr);
+PROCDATA_API void convert_model_record_59(sModel* model, const BYTE* buffer,
+                             pm::procdata::OldModelWords* words = nullptr);
+PROCDATA_API void convert_model_record_62(sModel* model, const BYTE* buffer,
+                             pm::procdata::OldModelWords* words = nullptr);
 // The display fields from the application's default settings section;
 // enforce-rules becomes 0.
-void apply_display_defaults(sModel* model);
+PROCDATA_API void apply_display_defaults(sModel* model);
 // Converts count stored 64-byte diagram records (revisions below 59) into
 // table; nothing when either is missing. words, when given, has count entries.
-void convert_old_diagrams(int count, sDiagr* table, const BYTE* block,
-                          pm::modelfiles::OldDiagramWords* words = nullptr);
+PROCDATA_API void convert_old_diagrams(int count, sDiagr* table, const BYTE* block,
+                          pm::procdata::OldDiagramWords* words = nullptr);
 // One per stored page layout; nothing when page or buffer is missing.
-void convert_page_record_53(sPage* page, const BYTE* buffer,
-                            pm::modelfiles::OldPageWords* words = nullptr);
-void convert_page_record_54(sPage* page, const BYTE* buffer,
-                            pm::modelfiles::OldPageWords* words = nullptr);
-void convert_page_record_57(sPage* page, const BYTE* buffer,
-                            pm::modelfiles::OldPageWords* words = nullptr);
-void convert_page_record_58(sPage* page, const BYTE* buffer,
-                            pm::modelfiles::OldPageWords* words = nullptr);
-void convert_page_record_59(sPage* page, const BYTE* buffer,
-                            pm::modelfiles::OldPageWords* words = nullptr);
-void convert_page_record_61(sPage* page, const BYTE* buffer,
-                            pm::modelfiles::OldPageWords* words = nullptr);
+PROCDATA_API void convert_page_record_53(sPage* page, const BYTE* buffer,
+                            pm::procdata::OldPageWords* words = nullptr);
+PROCDATA_API void convert_page_record_54(sPage* page, const BYTE* buffer,
+                            pm::procdata::OldPageWords* words = nullptr);
+PROCDATA_API void convert_page_record_57(sPage* page, const BYTE* buffer,
+                            pm::procdata::OldPageWords* words = nullptr);
+PROCDATA_API void convert_page_record_58(sPage* page, const BYTE* buffer,
+                            pm::procdata::OldPageWords* words = nullptr);
+PROCDATA_API void convert_page_record_59(sPage* page, const BYTE* buffer,
+                            pm::procdata::OldPageWords* words = nullptr);
+PROCDATA_API void convert_page_record_61(sPage* page, const BYTE* buffer,
+                            pm::procdata::OldPageWords* words = nullptr);
 // Four signed 16-bit values (left, top, right, bottom) into dest.
-void widen_rect16(int* dest, const BYTE* stored);
+PROCDATA_API void widen_rect16(int* dest, const BYTE* stored);
 // The page's zoom from the screen size (g_scrnsx, g_scrnsy) and its extent;
 // at least 1, also for an extent of 0.
-void set_page_screen_scale(sPage* page);
-void set_model_screen_scales(sModel* model);
+PROCDATA_API void set_page_screen_scale(sPage* page);
+PROCDATA_API void set_model_screen_scales(sModel* model);
 // Every link slot's flag byte (its line width) becomes 1.
-void set_page_link_flags(sPage* page);
-void set_model_link_flags(sModel* model);
+PROCDATA_API void set_page_link_flags(sPage* page);
+PROCDATA_API void set_model_link_flags(sModel* model);

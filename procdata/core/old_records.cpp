@@ -1,11 +1,11 @@
-#include "modelstudio/modelfiles/core/old_records.h"
+#include "procdata/core/old_records.h"
 
 #include <cmath>
 
 #include "procdata/core/globals.h"
 #include "procdata/geometry/startup.h"
 
-namespace pm::modelfiles {
+namespace pm::procdata {
 namespace {
 
 template <size_t N>
@@ -410,9 +410,9 @@ const PageRun* OldPageRuns(size_t* count) {
   return kPageRuns;
 }
 
-}  // namespace pm::modelfiles
+}  // namespace pm::procdata
 
-using namespace pm::modelfiles;
+using namespace pm::procdata;
 
 void convert_model_record_53(sModel* m, const BYTE* b, OldModelWords* w) {
   ConvertModel(m, b, 0, w);
