@@ -26,6 +26,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_file.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/old_model_decoder.h"
 #include "procdata/core/udp.h"
 #include "procdata/geometry/role_dict.h"
 #include "tools/fileupgrade/earlyreader/early_reader_internal.h"
@@ -1367,14 +1368,18 @@ bool Decode(EarlyIn& in, sModel* m, int* busy) {
   if (acts) borrow_referent_names(m);
   if (!sections) return false;
   if (read_early_diagrams(in, m) != 0) return false;
+  return RepairEarlyModel(m, busy, r);
+}
+
+}  // namespace
+
+bool RepairEarlyModel(sModel* m, int* busy, short r) {
   if (repair_converted_model(m, busy, r) != 1) return false;
   repair_early_diagrams(m, r);
   if (post_load_model4(m) != 1) return false;
   finish_converted_model(m, busy, r);
   return true;
 }
-
-}  // namespace
 
 int read_early_model_from(EarlyIn& in, sModel* m, int* busy) {
   if (!in.ok()) return 0;
@@ -1424,8 +1429,17 @@ int read_early_model(HANDLE* file, sModel* model, short revision) {
   }
   set_decurse();
   int busy = 1;
-  EarlyIn in(*file, revision);
-  const int result = read_early_model_from(in, model, &busy);
+  int result = 0;
+  if (revision <= pm::fileupgrade::kLastOwnRevision) {
+    EarlyIn in(*file, revision);
+    result = read_early_model_from(in, model, &busy);
+  } else {
+    // Revisions 53 to 62 through the library's decoder of these revisions,
+    // the one the main program reads them with; the repairs are this
+    // program's.
+    result = pm::procdata::DecodeOldModelFile(*file, model, revision) &&
+             pm::fileupgrade::RepairEarlyModel(model, &busy, revision);
+  }
   g_to_para_flg = remembered;
   return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The file upgrade program's reader of early model files (revisions 0 to
-// 52), its repairs, and the load and save of a converted model. Everything
+// 62), its repairs, and the load and save of a converted model. Everything
 // here is free of windows: the paragraph conversion dialog and the
 // program's settings reach the reader through the calls below.
 #include "platform/core/wintypes.h"
@@ -43,13 +43,15 @@ int GetSectionInt(const char* key, int default_value);
 // Puts settings and calls back to their defaults (tests).
 void ResetEarlyReader();
 
-// The largest revision this reader takes; files from the next one on are
-// read by the process model library.
-inline constexpr short kLastEarlyRevision = 52;
+// The last revision of the program's own reader, and the last one it takes
+// at all (53 to 62 through the library's decoder of those revisions); files
+// from 63 on are current files.
+inline constexpr short kLastOwnRevision = 52;
+inline constexpr short kLastEarlyRevision = 62;
 
 }  // namespace pm::fileupgrade
 
-// Reads the rest of an early model file (positioned behind the revision)
+// Reads the rest of a model file of revisions 0 to 62 (positioned behind the revision)
 // into model and repairs it. 1 when the model was read and repaired, 0
 // otherwise (the model is partly filled; the caller discards it). The file
 // stays open except after a cancelled paragraph dialog, which closes it and

@@ -68,6 +68,9 @@ int read_early_diagrams(EarlyIn& in, sModel* model);
 // with two zeros gets a point after its first character, from 19 on every
 // run of points becomes one. Answers the number (possibly a new block).
 char* FixEarlyNumber(char* number, short r);
+// The repairs after the sections were read, in their order; false when one
+// fails.
+bool RepairEarlyModel(sModel* model, int* busy, short revision);
 // The whole read after the paragraph question, with the repairs; 1 or 0.
 int read_early_model_from(EarlyIn& in, sModel* model, int* busy);
 

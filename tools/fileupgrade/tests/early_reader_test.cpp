@@ -22,6 +22,7 @@
 #include "procdata/core/model_open.h"
 #include "tools/fileupgrade/earlyreader/early_reader.h"
 #include "tools/fileupgrade/earlyreader/early_reader_internal.h"
+#include "procdata/tests/model_file_rev53_writer.h"
 #include "tools/fileupgrade/tests/early_writer.h"
 #include "uiresources/uiresources.h"
 
@@ -387,6 +388,52 @@ TEST_F(EarlyReaderTest, SaveGoesThroughTheTemporaryFileAndDropsTheAutosaveCopy) 
   EXPECT_EQ(m->fontslots, fonts);
   ASSERT_FALSE(boxes_->Calls().empty());
   EXPECT_NE(boxes_->Calls().back().text.find("Unable to open file"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Revisions 53 to 62 go through the library's decoder of those revisions
+// (the main program's) and this program's repairs: a model written in each
+// of them reads back with its content and saves as a current file.
+TEST_F(EarlyReaderTest, Revisions53To62ReadThroughTheLibraryDecoder) {
+  sModel* source = Convert(46);
+  ASSERT_NE(source, nullptr);
+  gp_modelhead = source->next;
+  source->next = nullptr;
+  gp_cm = nullptr;
+  for (short r = 53; r <= 62; ++r) {
+    SCOPED_TRACE("revision " + std::to_string(r));
+    const std::string bytes = pm::test::Rev53Writer(r).File(source);
+    const std::string p = Write("r" + std::to_string(r) + ".xv1",
+                                std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    HANDLE f = CreateFile(p.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                          nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    SetFilePointer(f, 8, nullptr, FILE_BEGIN);
+    auto* m = static_cast<sModel*>(farzcalloc(1, sizeof(sModel)));
+    m->filename = pm::procdata::DupText(p.c_str());
+    const int ok = read_early_model(&f, m, r);
+    CloseHandle(f);
+    if (!ok) {
+      pm::procdata::UnlinkModel(m);
+      free_model(m);
+      ADD_FAILURE() << "not read";
+      continue;
+    }
+    EXPECT_EQ(gp_cm, m);
+    EXPECT_STREQ(m->name, "Old model");
+    ASSERT_GE(m->actslots, 1);
+    EXPECT_STREQ(m->acts[0].name, "Make parts");
+    ASSERT_EQ(m->ndgrs, 1);
+    const std::string out = Path("out" + std::to_string(r) + ".xv1");
+    EXPECT_EQ(save_converted_model(m, out.c_str(), 0), 1);
+    EXPECT_NE(LoadCurrent(out), nullptr);
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+  }
+  free_model(source);
 }
 
 }  // namespace
