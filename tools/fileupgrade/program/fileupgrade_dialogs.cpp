@@ -1,17 +1,75 @@
 #include "tools/fileupgrade/program/fileupgrade_dialogs.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+
+#include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 
 namespace {
 constexpr UINT kSaveFilter = 9010;
+
+// The texts of these templates are paragraphs: static texts wrap at words
+// inside their rectangles, as do the long texts of radio buttons and check
+// boxes (broken into lines that fit beside the indicator).
+QString WrapToWidth(const QString& text, const QFontMetrics& metrics, int width) {
+  QString out, line;
+  for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+    const QString candidate = line.isEmpty() ? word : line + ' ' + word;
+    if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+      out += (out.isEmpty() ? "" : "\n") + line;
+      line = word;
+    } else {
+      line = candidate;
+    }
+  }
+  if (!line.isEmpty()) out += (out.isEmpty() ? "" : "\n") + line;
+  return out;
+}
+
+void WrapTexts(CDialog& dialog) {
+  for (CControlWnd* control : dialog.Controls()) {
+    QWidget* w = control ? control->GetWidget() : nullptr;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      label->setWordWrap(true);
+    } else if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
+      auto* button = static_cast<QAbstractButton*>(w);
+      const int indicator = w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+                            w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w) + 4;
+      button->setText(WrapToWidth(button->text(), button->fontMetrics(), w->width() - indicator));
+    }
+  }
+}
 constexpr UINT kOpenFilter = 9021;
 constexpr size_t kOpenBufferCharacters = 30000;
 }  // namespace
 
 CParagraphConversionDlg::CParagraphConversionDlg(CWnd* parent)
     : CDialog(IDD_PARAGRAPH_CONVERSION, parent) {}
+
+BOOL CParagraphConversionDlg::OnInitDialog() {
+  const BOOL result = CDialog::OnInitDialog();
+  WrapTexts(*this);
+  return result;
+}
+
+BOOL CAboutDlg::OnInitDialog() {
+  const BOOL result = CDialog::OnInitDialog();
+  WrapTexts(*this);
+  return result;
+}
+
+BOOL CFileUpgradeDlg::OnInitDialog() {
+  const BOOL result = CDialog::OnInitDialog();
+  WrapTexts(*this);
+  return result;
+}
 
 void CParagraphConversionDlg::SetChoice(int choice) {
   if (choice >= 0 && choice <= 2) m_nChoice = choice;

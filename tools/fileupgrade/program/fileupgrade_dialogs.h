@@ -24,6 +24,7 @@ class CParagraphConversionDlg : public CDialog {
   void SetChoice(int choice);
   int m_nChoice = 0;
   int m_nRemember = 0;
+  BOOL OnInitDialog() override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -32,6 +33,7 @@ class CParagraphConversionDlg : public CDialog {
 class CAboutDlg : public CDialog {
  public:
   CAboutDlg() : CDialog(IDD_FILE_UPGRADE_ABOUT) {}
+  BOOL OnInitDialog() override;
 };
 
 class CFileUpgradeDlg : public CDialog {
@@ -39,6 +41,7 @@ class CFileUpgradeDlg : public CDialog {
   // argument: the command-line file (empty for none).
   explicit CFileUpgradeDlg(std::string argument, CWnd* parent = nullptr);
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
+  BOOL OnInitDialog() override;
 
  private:
   void OnContinue();
