@@ -437,3 +437,84 @@ TEST_F(EarlyReaderTest, Revisions53To62ReadThroughTheLibraryDecoder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EarlyReaderTest, BoxOfAFreeActivitySlotBringsItBack) {
+  pm::test::EarlyModel em;
+  em.act_slots = 3;
+  em.boxes.push_back({2, 0, {300, 100, 400, 160}});
+  sModel* m = Convert(30, em);
+  ASSERT_NE(m, nullptr);
+  const sActiv& a = m->acts[2];
+  EXPECT_EQ(a.inuse, 1);
+  EXPECT_EQ(a.name, nullptr);
+  EXPECT_DOUBLE_EQ(a.aval1, 1.0);
+  EXPECT_EQ(a.orig, -1);
+  EXPECT_EQ(m->acts[1].inuse, 0) << "a slot no box names stays free";
+  EXPECT_EQ(m->nacts, 2);
+}
+
+TEST_F(EarlyReaderTest, BoxNumbersByRevision) {
+  struct Case {
+    short r;
+    std::vector<int> stored;
+    int nextdab;
+    std::vector<int> read;
+    int nextdab_read;
+  } cases[] = {
+      {48, {7, 7, 7}, 0, {0, 1, 2}, 3},
+      {50, {4, 4, 7}, 2, {4, 8, 7}, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.r);
+    pm::test::EarlyModel em;
+    em.boxes.clear();
+    for (size_t i = 0; i < c.stored.size(); ++i)
+      em.boxes.push_back({0, c.stored[i], {100 + 150 * static_cast<int>(i), 100,
+                                           200 + 150 * static_cast<int>(i), 160}});
+    em.nextdab = c.nextdab;
+    sModel* m = Convert(c.r, em);
+    ASSERT_NE(m, nullptr);
+    const sPage& p = *m->dgrs[0].page;
+    for (size_t i = 0; i < c.read.size(); ++i) EXPECT_EQ(p.dabs[i].boxnum, c.read[i]) << i;
+    EXPECT_EQ(p.pgword, c.nextdab_read);
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  }
+}
+
+TEST_F(EarlyReaderTest, SegmentAndLinkFixUps) {
+  pm::test::EarlyModel em;
+  // (A segment not in use keeps its -5, but the repairs' sorting drops it.)
+  em.vsegs = {{150, 160, -5, 0, 5000, 5000, 0, -1, 0, 1}};
+  em.ltyp = 0xC3;
+  sModel* m = Convert(46, em);
+  ASSERT_NE(m, nullptr);
+  const sPage& p = *m->dgrs[0].page;
+  bool found_live = false;
+  for (int i = 0; i < p.vsegslots; ++i)
+    if (p.vsegs[i].x == 150 && p.vsegs[i].live) found_live = p.vsegs[i].y2 == 100 || found_live;
+  EXPECT_TRUE(found_live) << "a vertical segment in use ends at 100";
+  EXPECT_EQ(p.links[0].lkflags & 0xC0, 0) << "link types keep their low six bits";
+}
+
+TEST_F(EarlyReaderTest, FontFixUps) {
+  pm::test::EarlyModel em;
+  em.face = "Arial'";
+  em.lfHeight = 13;
+  sModel* m = Convert(43, em);
+  ASSERT_NE(m, nullptr);
+  EXPECT_STREQ(m->fonts[0].logfont.lfFaceName, "Arial");
+  EXPECT_EQ(m->fonts[0].logfont.lfHeight, -13);
+  EXPECT_EQ(m->fonts[0].ptsize, 100);
+  // Below 44 the default font is a rotated copy of the side label font.
+  ASSERT_GE(m->bds90_fnt, 0);
+  ASSERT_LT(m->bds90_fnt, m->fontslots);
+  const sTparms& rotated = m->fonts[m->bds90_fnt];
+  EXPECT_EQ(rotated.inuse, 1);
+  EXPECT_EQ(rotated.logfont.lfEscapement, 900);
+  EXPECT_EQ(rotated.logfont.lfOrientation, 900);
+  EXPECT_STREQ(rotated.logfont.lfFaceName, "Arial");
+}
+
+}  // namespace

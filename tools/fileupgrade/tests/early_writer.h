@@ -29,6 +29,23 @@ struct EarlyModel {
   std::uint32_t date3 = 0;
   int box[4] = {100, 100, 200, 160};
   int skwdt = 1040, skhgt = 790;
+  // Activity slots: slot 0 is the activity above, the others are free.
+  int act_slots = 1;
+  struct Box {
+    int act;
+    int uob;
+    int rect[4];
+  };
+  std::vector<Box> boxes = {{0, 0, {100, 100, 200, 160}}};
+  // Segments: position, the two ends, link, end codes and activities, label
+  // flags and the in-use byte (vertical: x, y1, y2).
+  struct Seg {
+    int at, from, to, lk, so, ko, sa, ka, labd, live;
+  };
+  std::vector<Seg> hsegs = {{130, 20, 100, 0, -2, 1, -1, 0, 0, 1}};  // so -2: the revision's border code
+  std::vector<Seg> vsegs;
+  int nextdab = 0;  // stored from revision 46
+  int ltyp = 0;     // stored from revision 44
 };
 
 class Bytes {
@@ -99,6 +116,7 @@ inline std::vector<std::uint8_t> WriteEarlyModel(short r, const EarlyModel& em =
       out.At16(h, f[l], 1);
       out.At16(h, f[l] + 2, 1);
     }
+    out.At16(h, kAct[l] + 2, em.act_slots);
     if (kColr[l] >= 0) out.At16(h, kColr[l], npal);
     out.Text(em.name);
     // Text record.
@@ -132,6 +150,7 @@ inline std::vector<std::uint8_t> WriteEarlyModel(short r, const EarlyModel& em =
     out.At32(h, (late ? 0xF8 : 0x58) + 4 * 1, 1);        // project
     out.At32(h, (late ? 0xF8 : 0x58) + 4 * 13, 1);       // currency
     for (int i = 0; i < 10; ++i) out.At16(h, kTables[l] + 2 * i, 1);  // act .. ccent: 1, 1
+    out.At16(h, kTables[l] + 2, em.act_slots);
     static const int kSk[8] = {209, 129, 0, 88, 1040, 790, 1040, 638};
     for (int i = 0; i < 8; ++i) out.At16(h, kSketch[l] + 2 * i, kSk[i]);
     out.At16(h, kSketch[l] + 16, npal);
@@ -144,20 +163,27 @@ inline std::vector<std::uint8_t> WriteEarlyModel(short r, const EarlyModel& em =
     out.Put8(0);
   }
   // ---- activities
+  auto free_slots = [&](int size, int extra) {
+    for (int i = 1; i < em.act_slots; ++i) out.Record(size);
+    (void)extra;
+  };
   if (r < 30) {
     const size_t a = out.Record(r < 24 ? 33 : 35);
     out.AtF64(a, 0, em.duration), out.AtF64(a, 8, em.frequency);
     out.At16(a, 0x10, 1);  // name
     out.At16(a, 0x1C, -1), out.At16(a, 0x1E, 1);
     out.At8(a, r < 24 ? 0x20 : 0x22, 1);
+    free_slots(r < 24 ? 33 : 35, 0);
   } else if (r < 40) {
     const size_t a = out.Record(22);
     out.At16(a, 0, 1);
     out.At16(a, 0xC, -1), out.At16(a, 0xE, 1);
     out.At8(a, 0x12, 10), out.At8(a, 0x13, 20), out.At8(a, 0x14, 30);
     out.At8(a, 0x15, 1);
+    free_slots(22, 0);
     const size_t v = out.Record(16);
     out.AtF64(v, 0, em.duration), out.AtF64(v, 8, em.frequency);
+    free_slots(16, 0);
   } else {
     const size_t a = out.Record(64);
     out.AtF64(a, 0, em.duration), out.AtF64(a, 8, em.frequency);
@@ -169,7 +195,9 @@ inline std::vector<std::uint8_t> WriteEarlyModel(short r, const EarlyModel& em =
       out.At16(a, 0x38, -1);
       out.At8(a, 0x3A, 10), out.At8(a, 0x3B, 20), out.At8(a, 0x3C, 30), out.At8(a, 0x3D, 1);
     }
-    if (r >= 51) out.Put32(0);
+    free_slots(64, 0);
+    if (r >= 51)
+      for (int i = 0; i < em.act_slots; ++i) out.Put32(0);
   }
   out.Text(em.activity);
   // ---- arrows
@@ -260,43 +288,48 @@ inline std::vector<std::uint8_t> WriteEarlyModel(short r, const EarlyModel& em =
       size_p = 124, counts = 0x42, sheet = 0x5A;
     const size_t p = out.Record(size_p);
     // links, hsegs, vsegs, txts, nets, dabs: used, slots
-    const int kCounts[12] = {1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1};
+    const int nb = static_cast<int>(em.boxes.size()), nh = static_cast<int>(em.hsegs.size()),
+              nv = static_cast<int>(em.vsegs.size());
+    const int kCounts[12] = {1, 1, nh, nh, nv, nv, 1, 1, 1, 1, nb, nb};
     for (int i = 0; i < 12; ++i) out.At16(p, counts + 2 * i, kCounts[i]);
+    if (r >= 46) out.At16(p, r <= 50 ? 0x2C : 0x40, em.nextdab);
     if (sheet >= 0) {
       const int kSheet[8] = {209, 129, 0, 88, em.skwdt, em.skhgt, 1040, 638};
       for (int i = 0; i < 8; ++i) out.At16(p, sheet + 2 * i, kSheet[i]);
     }
-    if (r >= 40)
-      for (int i = 0; i < 8; ++i) out.At16(p, sheet + 16 + 2 * i, i == 0 ? 0 : 0);
-    // Box.
-    {
+    // Boxes.
+    for (const EarlyModel::Box& box : em.boxes) {
       const int bs = r < 32 ? 13 : r < 46 ? 16 : r <= 50 ? 20 : 24;
       const size_t b = out.Record(bs);
       const int o = r >= 51 ? 4 : 0;
       const int v = r < 46 ? 0 : 4 + o;
-      out.At16(b, v, 0), out.At16(b, v + 2, 0);
-      for (int k = 0; k < 4; ++k) out.At16(b, v + 4 + 2 * k, em.box[k]);
+      if (r >= 46) out.At32(b, o, static_cast<std::uint32_t>(box.uob));
+      out.At16(b, v, 0), out.At16(b, v + 2, box.act);
+      for (int k = 0; k < 4; ++k) out.At16(b, v + 4 + 2 * k, box.rect[k]);
       if (r < 46)
         out.At8(b, r < 32 ? 0xC : 0xF, 1);
       else
         out.At8(b, 0x10 + o, 0xFF), out.At8(b, 0x11 + o, 0xFF), out.At8(b, 0x12 + o, 0xFF),
             out.At8(b, 0x13 + o, 1);
     }
-    // Horizontal segment from the left border into the box.
-    {
-      const int ss = r < 3 ? 14 : r == 3 ? 16 : r <= 20 ? 20 : 22;
-      const size_t s = out.Record(ss);
-      out.At16(s, 0, 130), out.At16(s, 2, 20), out.At16(s, 4, em.box[0]);
-      const int lk = r <= 20 ? 6 : 8;
-      out.At16(s, lk, 0);
-      out.At16(s, lk + 2, r < 19 ? 8 : 5000);   // from the border
-      out.At16(s, lk + 4, r < 19 ? 1 : 1);      // into the box's left side
-      if (r >= 4) out.At16(s, lk + 6, -1), out.At16(s, lk + 8, 0);
-      const int e = r < 3 ? 0xC : r == 3 ? 0xC : r <= 20 ? 0x10 : 0x12;
-      if (r < 3)
-        out.At8(s, e + 1, 1);
-      else
-        out.At8(s, e + 3, 1);
+    // Segments.
+    for (const auto* table : {&em.hsegs, &em.vsegs}) {
+      for (const EarlyModel::Seg& g : *table) {
+        const int ss = r < 3 ? 14 : r == 3 ? 16 : r <= 20 ? 20 : 22;
+        const size_t q = out.Record(ss);
+        out.At16(q, 0, g.at), out.At16(q, 2, g.from), out.At16(q, 4, g.to);
+        const int lk = r <= 20 ? 6 : 8;
+        out.At16(q, lk, g.lk);
+        out.At16(q, lk + 2, g.so == -2 ? (r < 19 ? 8 : 5000) : g.so);
+        out.At16(q, lk + 4, g.ko);
+        if (r >= 4) out.At16(q, lk + 6, g.sa), out.At16(q, lk + 8, g.ka);
+        const int e = r <= 3 ? 0xC : r <= 20 ? 0x10 : 0x12;
+        if (r < 3) {
+          out.At8(q, e, g.labd), out.At8(q, e + 1, g.live);
+        } else {
+          out.At8(q, e + 2, g.labd), out.At8(q, e + 3, g.live);
+        }
+      }
     }
     // Link.
     {
@@ -306,7 +339,7 @@ inline std::vector<std::uint8_t> WriteEarlyModel(short r, const EarlyModel& em =
         out.At16(k, 0, 0), out.At8(k, 2, 1);
       } else {
         const int o = r <= 50 ? 0 : 0xC;
-        out.At16(k, o, 0), out.At16(k, o + 2, -1), out.At8(k, o + 4, 0), out.At8(k, o + 5, 1);
+        out.At16(k, o, 0), out.At16(k, o + 2, -1), out.At8(k, o + 4, em.ltyp), out.At8(k, o + 5, 1);
       }
     }
     // Net.
