@@ -972,12 +972,22 @@ bool CostCentres(EarlyIn& in, sModel* m) {
   for (int i = 0; i < strings; ++i) {
     const BYTE* b = t + static_cast<ptrdiff_t>(i) * size;
     sCcent& c = m->costctrs[i];
+    // Marked in use while it reads: the model frees what a slot in use owns.
+    c.inuse = 1;
     if (!in.Text(name_of(b), c.name) || !in.Text(str_of(b), c.defn)) return false;
   }
   for (int i = 0; i < m->costctrslots; ++i) m->costctrs[i].inuse = i < m->ncostctrs ? 1 : 0;
   while (m->ncostctrs > 0 && !m->costctrs[m->ncostctrs - 1].name) {
     m->costctrs[m->ncostctrs - 1].inuse = 0;
     --m->ncostctrs;
+  }
+  // A free slot owns nothing: the model frees only the cost centres in use.
+  for (int i = 0; i < m->costctrslots; ++i) {
+    sCcent& c = m->costctrs[i];
+    if (c.inuse) continue;
+    farzfree(c.name);
+    farzfree(c.defn);
+    c = sCcent{};
   }
   return true;
 }
@@ -1095,14 +1105,16 @@ bool DataModel(EarlyIn& in, sModel* m) {
   auto table = [&](auto*& rows, PtUCObjectId**& ids, int& slots, bool assoc, int key3_slots) {
     const bool one = r < 23 && slots < 1;
     if (one) slots = 1;
+    const int size = (assoc && r < 40) ? 6 : 8;
+    // The records must be there before anything is allocated for them.
+    if (!one && !in.Fits(slots, size)) return false;
     if (!Alloc(in, rows, slots) || !Alloc(in, ids, slots)) return false;
     if (one) {
       rows[0].icom = kFreeDataUsageSlot;
       return true;
     }
-    const int size = (assoc && r < 40) ? 6 : 8;
     const BYTE* u = nullptr;
-    if (!in.Fits(slots, size) || !(u = in.Take(std::int64_t{slots} * size))) return false;
+    if (!(u = in.Take(std::int64_t{slots} * size))) return false;
     for (int i = 0; i < slots; ++i) {
       const BYTE* b = u + static_cast<ptrdiff_t>(i) * size;
       auto& row = rows[i];

@@ -518,3 +518,19 @@ TEST_F(EarlyReaderTest, FontFixUps) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 32-bit table capacity beyond the file is refused before anything is
+// allocated for it.
+TEST_F(EarlyReaderTest, HugeTableCapacityFailsWithoutAllocating) {
+  auto bytes = pm::test::WriteEarlyModel(46);
+  const size_t at = 8 + 0x114 + 4 * 5;  // IRUN capacity of the 406-byte header
+  bytes[at] = 0xFF, bytes[at + 1] = 0xFF, bytes[at + 2] = 0xFF, bytes[at + 3] = 0x3F;
+  const std::string p = Write("huge.xv1", bytes);
+  short rev = 0;
+  EXPECT_EQ(load_old_model(p.c_str(), &rev), 0);
+  EXPECT_TRUE(ShowedLoadFailed());
+}
+
+}  // namespace
