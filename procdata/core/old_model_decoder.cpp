@@ -9,6 +9,7 @@
 // that later code follows against the table it indexes. Records go into the
 // model as they are read, so that freeing the model frees a partial read.
 #include "procdata/core/old_model_decoder.h"
+#include "procdata/core/old_file_reader.h"
 
 #include <cstring>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "base/basicutil/status_strings.h"
 #include "base/basicutil/string_functions.h"
 #include "procdata/core/old_records.h"
+#include "procdata/core/stored_fields.h"
 #include "platform/core/winfile.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/dgr_numbering.h"
@@ -48,130 +50,10 @@ constexpr short kRev62 = 62;
 // allocated from them.
 constexpr int kMaxCells = 1 << 18;
 
-std::int64_t Le(const BYTE* b, int width) {
-  if (width == 1) return b[0];
-  if (width == 2) return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] | (b[1] << 8)));
-  return static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-      (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
-}
-int I16At(const BYTE* b, int at) { return static_cast<int>(Le(b + at, 2)); }
-int I32At(const BYTE* b, int at) { return static_cast<int>(Le(b + at, 4)); }
-DWORD U32At(const BYTE* b, int at) { return static_cast<DWORD>(Le(b + at, 4)); }
-double F64At(const BYTE* b, int at) {
-  std::uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | b[at + i];
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
 // A field stored in 16 bits below revision 59 and 32 bits from then on.
 int NumAt(const BYTE* b, int at, bool wide) { return wide ? I32At(b, at) : I16At(b, at); }
 
-// The rest of the file after the revision, read from memory.
-class Reader {
- public:
-  Reader(HANDLE file, short revision) : file_(file), revision_(revision) {
-    LONG high = 0;
-    const DWORD low = SetFilePointer(file, 0, &high, FILE_CURRENT);
-    base_ = static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<DWORD>(high)) << 32) |
-                                      low);
-    DWORD size_high = 0;
-    const DWORD size_low = GetFileSize(file, &size_high);
-    const std::int64_t size =
-        static_cast<std::int64_t>((static_cast<std::uint64_t>(size_high) << 32) | size_low);
-    if (size_low == INVALID_FILE_SIZE || size < base_ || size - base_ > INT32_MAX) {
-      ok_ = false;
-      return;
-    }
-    data_.resize(static_cast<size_t>(size - base_));
-    if (!data_.empty() && !ReadBufferFromFile(file, data_.data(), static_cast<int>(data_.size())))
-      ok_ = false;
-  }
-  ~Reader() { PutFileAt(); }
-  Reader(const Reader&) = delete;
-  Reader& operator=(const Reader&) = delete;
-
-  short revision() const { return revision_; }
-  bool Has(short from) const { return revision_ >= from; }
-  bool ok() const { return ok_; }
-  bool Fail() {
-    ok_ = false;
-    return false;
-  }
-  std::int64_t Left() const { return static_cast<std::int64_t>(data_.size() - pos_); }
-
-  // n bytes at the position; the position moves past them.
-  const BYTE* Take(std::int64_t n) {
-    if (!ok_ || n < 0 || n > Left()) {
-      ok_ = false;
-      return nullptr;
-    }
-    const BYTE* p = data_.data() + pos_;
-    pos_ += static_cast<size_t>(n);
-    return p;
-  }
-  bool Skip(std::int64_t n) { return Take(n) != nullptr; }
-  // count records of size bytes each fit what is left (and count >= 0).
-  bool Fits(std::int64_t count, std::int64_t size) {
-    if (!ok_ || count < 0 || count > INT32_MAX || count * size > Left()) return Fail();
-    return true;
-  }
-  // A text under a reference word: count (16-bit below 59, 32-bit from
-  // then on, the zero byte included), then that many bytes. 0 leaves null.
-  bool Text(bool present, char*& text) {
-    text = nullptr;
-    if (!ok_) return false;
-    if (!present) return true;
-    const BYTE* c = Take(Has(kRev59) ? 4 : 2);
-    if (!c) return false;
-    const std::int64_t n = Le(c, Has(kRev59) ? 4 : 2);
-    if (n == 0) return true;
-    const BYTE* b = Take(n);
-    if (!b) return false;
-    auto* t = static_cast<char*>(farzmalloc(static_cast<DWORD>(n + 1)));
-    if (!t) return Fail();
-    std::memcpy(t, b, static_cast<size_t>(n));
-    t[n] = '\0';
-    text = t;
-    return true;
-  }
-  bool Status(bool present, char*& status) {
-    if (!Text(present, status)) return false;
-    if (status) status = qn_resolve_status(status);
-    return true;
-  }
-
-  // The file positioned at the reader's position, for the readers that
-  // read themselves; Resume takes the position back from the file.
-  HANDLE FileAtPosition() {
-    PutFileAt();
-    return file_;
-  }
-  bool Resume() {
-    LONG high = 0;
-    const DWORD low = SetFilePointer(file_, 0, &high, FILE_CURRENT);
-    const std::int64_t at = static_cast<std::int64_t>(
-        (static_cast<std::uint64_t>(static_cast<DWORD>(high)) << 32) | low);
-    if (at < base_ || at - base_ > static_cast<std::int64_t>(data_.size())) return Fail();
-    pos_ = static_cast<size_t>(at - base_);
-    return ok_;
-  }
-
- private:
-  void PutFileAt() {
-    const std::int64_t at = base_ + static_cast<std::int64_t>(pos_);
-    LONG high = static_cast<LONG>(at >> 32);
-    SetFilePointer(file_, static_cast<LONG>(at & 0xFFFFFFFF), &high, FILE_BEGIN);
-  }
-
-  HANDLE file_;
-  short revision_;
-  std::int64_t base_ = 0;
-  std::vector<BYTE> data_;
-  size_t pos_ = 0;
-  bool ok_ = true;
-};
+using Reader = OldFileReader;
 
 template <typename T>
 bool Alloc(Reader& in, T*& table, std::int64_t n) {
@@ -986,31 +868,8 @@ bool DrawingPage(Reader& in, sModel* m, sDiagr& d, sPage& p, bool ruler) {
       x.bmpjust = 1;
       if (x.inuse && !Check(in, IndexOk(x.actid, m->actslots))) return false;
     }
-    if (r <= kRev56 && d.meth != kMethIdef3 && d.meth != kMethSwimLane) {
-      const int n = p.ndabs < p.dabslots ? p.ndabs : p.dabslots;
-      for (int i = 0; i < n; ++i)
-        if (p.dabs[i].boxnum >= p.pgword) p.pgword = p.dabs[i].boxnum + 1;
-      for (int i = 1; i < n; ++i)
-        for (int j = 0; j < i; ++j)
-          if (p.dabs[j].boxnum == p.dabs[i].boxnum) {
-            p.dabs[i].boxnum = p.pgword++;
-            break;
-          }
-    }
-    bool revived = false;
-    for (int i = 0; i < p.dabslots; ++i) {
-      const int a = p.dabs[i].actid;
-      if (a < 0 || a >= m->actslots || !m->acts || m->acts[a].inuse) continue;
-      sActiv& act = m->acts[a];
-      act = sActiv{};
-      act.inuse = 1;
-      act.orig = act.num = act.xref = -1;
-      act.aval0 = 0.0;
-      act.aval1 = 1.0;
-      std::memcpy(act.clr, m->actclr, 3);
-      revived = true;
-    }
-    if (revived) m->nacts = CountSlotsInUse(m->acts, m->actslots);
+    if (r <= kRev56 && d.meth != kMethIdef3 && d.meth != kMethSwimLane) RenumberRepeatedBoxes(p);
+    RestoreBoxActivities(*m, p);
   }
   // Segments.
   auto segments = [&](auto*& table, int slots) {

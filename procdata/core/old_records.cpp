@@ -1,6 +1,7 @@
 #include "procdata/core/old_records.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "procdata/core/globals.h"
 #include "procdata/geometry/startup.h"
@@ -371,6 +372,39 @@ void ConvertPage(sPage* p, const BYTE* buffer, int layout, OldPageWords* words) 
 }
 
 }  // namespace
+
+void RenumberRepeatedBoxes(sPage& p) {
+  const int n = p.ndabs < p.dabslots ? p.ndabs : p.dabslots;
+  if (!p.dabs || n <= 0) return;
+  int top = 0;
+  for (int i = 0; i < n; ++i)
+    if (p.dabs[i].boxnum > top) top = p.dabs[i].boxnum;
+  if (p.pgword < top + 1) p.pgword = top + 1;
+  for (int i = 1; i < n; ++i)
+    for (int j = 0; j < i; ++j)
+      if (p.dabs[j].boxnum == p.dabs[i].boxnum) {
+        p.dabs[i].boxnum = p.pgword++;
+        break;
+      }
+}
+
+bool RestoreBoxActivities(sModel& m, sPage& p) {
+  bool restored = false;
+  for (int i = 0; p.dabs && m.acts && i < p.dabslots; ++i) {
+    const int a = p.dabs[i].actid;
+    if (a < 0 || a >= m.actslots || m.acts[a].inuse) continue;
+    sActiv& act = m.acts[a];
+    act = sActiv{};
+    act.inuse = 1;
+    act.orig = act.num = act.xref = -1;
+    act.aval1 = 1.0;
+    std::memcpy(act.clr, m.actclr, 3);
+    if (m.act_ids) m.act_ids[a] = nullptr;
+    restored = true;
+  }
+  if (restored) m.nacts = CountSlotsInUse(m.acts, m.actslots);
+  return restored;
+}
 
 int OldModelRecordSize(short r) {
   if (r <= 56) return 582;

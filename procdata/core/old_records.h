@@ -75,6 +75,15 @@ inline constexpr int kPageLayouts = 6;
 using ModelRun = StoredRun<ModelTarget, kModelLayouts>;
 using PageRun = StoredRun<PageTarget, kPageLayouts>;
 
+// Box numbers of a page of an old file made unique: the next box number
+// passes the largest of the first ndabs boxes (at least 0), then each box
+// whose number an earlier box has gets the next number.
+PROCDATA_API void RenumberRepeatedBoxes(sPage& page);
+// A box that names an activity slot not in use brings it back as an empty,
+// unnamed activity (frequency 1, the model's activity colours); the model's
+// count of activities in use follows. True when one was brought back.
+PROCDATA_API bool RestoreBoxActivities(sModel& model, sPage& page);
+
 // The tables of runs (for tests and the file upgrade program).
 PROCDATA_API const ModelRun* OldModelRuns(size_t* count);
 PROCDATA_API const PageRun* OldPageRuns(size_t* count);

@@ -6,7 +6,9 @@
 
 #include "base/basicutil/string_functions.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/stored_fields.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/old_records.h"
 #include "tools/fileupgrade/earlyreader/early_reader_internal.h"
 
 namespace pm::fileupgrade {
@@ -16,14 +18,11 @@ constexpr int kMaxCells = 1 << 18;
 // A text block's word that stands for a text of its own.
 constexpr DWORD kPresentText = 0xFFFFFFFFu;
 
-int I16(const BYTE* b, int at) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)));
-}
-int U16(const BYTE* b, int at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
-DWORD U32(const BYTE* b, int at) {
-  return static_cast<DWORD>(b[at]) | (static_cast<DWORD>(b[at + 1]) << 8) |
-         (static_cast<DWORD>(b[at + 2]) << 16) | (static_cast<DWORD>(b[at + 3]) << 24);
-}
+using pm::procdata::F64At;
+using pm::procdata::I16At;
+using pm::procdata::I32At;
+using pm::procdata::U16At;
+using pm::procdata::U32At;
 uDate DateOf(DWORD w) {
   return uDate{static_cast<WORD>(w & 0xFFFF), static_cast<BYTE>((w >> 16) & 0xFF),
                static_cast<BYTE>(w >> 24)};
@@ -82,31 +81,31 @@ bool Records(EarlyIn& in, sModel* m, std::vector<DiagramWords>& words) {
       type_at = 0xA + o, pt0_at = 0xC + o, feo_at = 0xE + o, pt1_at = 0x10 + o;
       act_at = 0x1A + o, paid_at = 0x1C + o, st_at = 0x1E + o;
     } else {
-      d.created = DateOf(U32(b, 0)), d.userrevised = DateOf(U32(b, 4)),
-      d.revised = DateOf(U32(b, 8));
+      d.created = DateOf(U32At(b, 0)), d.userrevised = DateOf(U32At(b, 4)),
+      d.revised = DateOf(U32At(b, 8));
       if (r < 40) {
-        for (int k = 0; k < 4; ++k) w.texts[k] = U16(b, 0xC + 2 * k) != 0;
+        for (int k = 0; k < 4; ++k) w.texts[k] = U16At(b, 0xC + 2 * k) != 0;
         name_at = 0x14;
-        if (r >= 28) w.texts[6] = U16(b, 0x18) != 0;
+        if (r >= 28) w.texts[6] = U16At(b, 0x18) != 0;
         const int o = r < 28 ? 0 : 2;
         type_at = 0x20 + o, pt0_at = 0x22 + o, feo_at = 0x24 + o, pt1_at = 0x26 + o;
         act_at = 0x30 + o, paid_at = r < 28 ? 0x32 : 0x38, st_at = r < 28 ? 0x34 : 0x3A;
       } else {
-        for (int k = 0; k < 4; ++k) w.texts[k] = U32(b, 0x18 + 4 * k) != 0;
-        w.texts[4] = U32(b, 0x28) != 0, w.texts[5] = U32(b, 0x2C) != 0;
-        w.texts[6] = U32(b, 0x30) != 0;
+        for (int k = 0; k < 4; ++k) w.texts[k] = U32At(b, 0x18 + 4 * k) != 0;
+        w.texts[4] = U32At(b, 0x28) != 0, w.texts[5] = U32At(b, 0x2C) != 0;
+        w.texts[6] = U32At(b, 0x30) != 0;
         type_at = 0x36, feo_at = 0x38, act_at = 0x3A, paid_at = 0x3C, st_at = 0x3E;
         name_at = pt0_at = pt1_at = -1;
         d.meth = b[0x3F];
       }
     }
     if (name_at >= 0) {
-      w.texts[4] = U16(b, name_at) != 0, w.texts[5] = U16(b, name_at + 2) != 0;
-      w.ptpids[0] = I16(b, pt0_at);
-      for (int k = 0; k < 5; ++k) w.ptpids[1 + k] = I16(b, pt1_at + 2 * k);
+      w.texts[4] = U16At(b, name_at) != 0, w.texts[5] = U16At(b, name_at + 2) != 0;
+      w.ptpids[0] = I16At(b, pt0_at);
+      for (int k = 0; k < 5; ++k) w.ptpids[1 + k] = I16At(b, pt1_at + 2 * k);
     }
-    d.kind = I16(b, type_at), d.sub = I16(b, feo_at), d.actid = I16(b, act_at);
-    d.parent = I16(b, paid_at);
+    d.kind = I16At(b, type_at), d.sub = I16At(b, feo_at), d.actid = I16At(b, act_at);
+    d.parent = I16At(b, paid_at);
     d.inuse = static_cast<BYTE>(b[st_at] & 0x0F);
     if (!d.inuse) d = sDiagr{};
   }
@@ -118,8 +117,8 @@ bool NodeTreeRecord(EarlyIn& in, sNtree& t) {
   const BYTE* b = in.Take(35);
   if (!b) return false;
   // Rows and boxes of node trees are not stored: the counts stay 0.
-  for (int k = 0; k < 6; ++k) t.sheet[k] = I16(b, 8 + 2 * (4 + k));
-  t.numlevels = I16(b, 8 + 20);
+  for (int k = 0; k < 6; ++k) t.sheet[k] = I16At(b, 8 + 2 * (4 + k));
+  t.numlevels = I16At(b, 8 + 20);
   BYTE* const bytes[] = {&t.dispflags, &t.drawbox, &t.boxwdtpref, &t.drawborder, &t.bulletlast};
   for (int k = 0; k < 5; ++k) *bytes[k] = b[0x1E + k];
   return true;
@@ -131,12 +130,12 @@ bool NodeTreeHeaderBelow40(EarlyIn& in, sPage& p) {
   const BYTE* b = in.Take(r < 27 ? 51 : 63);
   if (!b) return false;
   sNtree& t = *p.ntree;
-  p.notesused = I16(b, 0x12), p.noteslots = I16(b, 0x14);
-  for (int k = 0; k < 6; ++k) t.sheet[k] = I16(b, 0x1E + 2 * k);
+  p.notesused = I16At(b, 0x12), p.noteslots = I16At(b, 0x14);
+  for (int k = 0; k < 6; ++k) t.sheet[k] = I16At(b, 0x1E + 2 * k);
   const int sk = r < 27 ? 0x1E : 0x2A;
-  for (int k = 0; k < 6; ++k) *SheetField(p, 2 + k) = I16(b, sk + 2 * k);
+  for (int k = 0; k < 6; ++k) *SheetField(p, 2 + k) = I16At(b, sk + 2 * k);
   const int o = r < 27 ? 0 : 0xC;
-  t.numlevels = I16(b, 0x2A + o);
+  t.numlevels = I16At(b, 0x2A + o);
   t.dispflags = b[0x2C + o], t.drawbox = b[0x2D + o];
   p.idefkit = b[0x2E + o], p.ideftitle = b[0x2F + o];
   t.boxwdtpref = b[0x30 + o], t.drawborder = b[0x31 + o], t.bulletlast = b[0x32 + o];
@@ -161,11 +160,11 @@ bool PageHeader(EarlyIn& in, sPage& p, bool& pstr, const DiagramWords& w) {
     nextdab = 0x40;
   const BYTE* b = in.Take(size);
   if (!b) return false;
-  for (int k = 0; k < 12; ++k) *CountField(p, k) = I16(b, counts + 2 * k);
+  for (int k = 0; k < 12; ++k) *CountField(p, k) = I16At(b, counts + 2 * k);
   static const int kSheet[8] = {209, 129, 0, 88, 1040, 790, 1040, 638};
-  for (int k = 0; k < 8; ++k) *SheetField(p, k) = sheet < 0 ? kSheet[k] : I16(b, sheet + 2 * k);
+  for (int k = 0; k < 8; ++k) *SheetField(p, k) = sheet < 0 ? kSheet[k] : I16At(b, sheet + 2 * k);
   if (ptpids >= 0) {
-    for (int k = 0; k < 8; ++k) *PtpidField(p, k) = I16(b, ptpids + 2 * k);
+    for (int k = 0; k < 8; ++k) *PtpidField(p, k) = I16At(b, ptpids + 2 * k);
   } else {
     for (int k = 0; k < 6; ++k) *PtpidField(p, k) = w.ptpids[k];
     p.dgrt_fnt = p.bds_fnt, p.dgrn_fnt = p.bdu_fnt;
@@ -174,9 +173,9 @@ bool PageHeader(EarlyIn& in, sPage& p, bool& pstr, const DiagramWords& w) {
     p.idefkit = p.ideftitle = 1;
   else
     p.idefkit = b[flags], p.ideftitle = b[flags + 1];
-  pstr = pstr_at >= 0 && U32(b, pstr_at) != 0;
-  if (pstr_at >= 0) p.seq = static_cast<int>(U32(b, pstr_at + 4));
-  if (nextdab >= 0) p.pgword = I16(b, nextdab);
+  pstr = pstr_at >= 0 && U32At(b, pstr_at) != 0;
+  if (pstr_at >= 0) p.seq = static_cast<int>(U32At(b, pstr_at + 4));
+  if (nextdab >= 0) p.pgword = I16At(b, nextdab);
   return true;
 }
 
@@ -204,9 +203,9 @@ bool Contents(EarlyIn& in, sModel* m, sDiagr& d, sPage& p) {
       const BYTE* b = t + static_cast<ptrdiff_t>(i) * size;
       sDab& x = p.dabs[i];
       const int v = r < 46 ? 0 : 4 + o;
-      if (r >= 46) x.boxnum = static_cast<int>(U32(b, o));
-      x.fnt = I16(b, v), x.actid = I16(b, v + 2);
-      for (int k = 0; k < 4; ++k) x.rect[k] = I16(b, v + 4 + 2 * k);
+      if (r >= 46) x.boxnum = static_cast<int>(U32At(b, o));
+      x.fnt = I16At(b, v), x.actid = I16At(b, v + 2);
+      for (int k = 0; k < 4; ++k) x.rect[k] = I16At(b, v + 4 + 2 * k);
       if (r < 46) {
         x.txtclr = x.bkclr = x.titleclr = 0xFF;
         x.inuse = b[r < 32 ? 0xC : 0xF];
@@ -223,32 +222,10 @@ bool Contents(EarlyIn& in, sModel* m, sDiagr& d, sPage& p) {
         for (int i = 0; i < n; ++i) p.dabs[i].boxnum = i;
         p.pgword = n;
       } else {
-        int top = 0;
-        for (int i = 0; i < n; ++i)
-          if (p.dabs[i].boxnum > top) top = p.dabs[i].boxnum;
-        if (p.pgword < top + 1) p.pgword = top + 1;
-        for (int i = 1; i < n; ++i)
-          for (int j = 0; j < i; ++j)
-            if (p.dabs[j].boxnum == p.dabs[i].boxnum) {
-              p.dabs[i].boxnum = p.pgword++;
-              break;
-            }
+        pm::procdata::RenumberRepeatedBoxes(p);
       }
     }
-    bool restored = false;
-    for (int i = 0; i < p.dabslots; ++i) {
-      const int a = p.dabs[i].actid;
-      if (a < 0 || a >= m->actslots || !m->acts || m->acts[a].inuse) continue;
-      sActiv& act = m->acts[a];
-      act = sActiv{};
-      act.inuse = 1;
-      act.orig = act.num = act.xref = -1;
-      act.aval1 = 1.0;
-      std::memcpy(act.clr, m->actclr, 3);
-      if (m->act_ids) m->act_ids[a] = nullptr;
-      restored = true;
-    }
-    if (restored) m->nacts = CountSlotsInUse(m->acts, m->actslots);
+    pm::procdata::RestoreBoxActivities(*m, p);
   }
   // Segments.
   auto segments = [&](auto*& table, int slots, bool vertical) {
@@ -260,21 +237,21 @@ bool Contents(EarlyIn& in, sModel* m, sDiagr& d, sPage& p) {
     for (int i = 0; i < slots; ++i) {
       const BYTE* b = t + static_cast<ptrdiff_t>(i) * size;
       auto& s = table[i];
-      int v[9] = {I16(b, 0), I16(b, 2), I16(b, 4), 0, 0, 0, 0, -1, -1};
+      int v[9] = {I16At(b, 0), I16At(b, 2), I16At(b, 4), 0, 0, 0, 0, -1, -1};
       const BYTE* e;
       if (r <= 3) {
-        v[4] = I16(b, 6), v[5] = I16(b, 8), v[6] = I16(b, 0xA);
+        v[4] = I16At(b, 6), v[5] = I16At(b, 8), v[6] = I16At(b, 0xA);
         e = b + 0xC;
         if (r < 3)
           s.labd = e[0], s.live = e[1];
         else
           s.auxb[0] = e[0], s.auxb[1] = e[1], s.labd = e[2], s.live = e[3];
       } else if (r <= 20) {
-        for (int k = 0; k < 5; ++k) v[4 + k] = I16(b, 6 + 2 * k);
+        for (int k = 0; k < 5; ++k) v[4 + k] = I16At(b, 6 + 2 * k);
         e = b + 0x10;
         s.auxb[0] = e[0], s.auxb[1] = e[1], s.labd = e[2], s.live = e[3];
       } else {
-        for (int k = 0; k < 9; ++k) v[k] = I16(b, 2 * k);
+        for (int k = 0; k < 9; ++k) v[k] = I16At(b, 2 * k);
         e = b + 0x12;
         s.auxb[0] = e[0], s.auxb[1] = e[1], s.labd = e[2], s.live = e[3];
       }
@@ -311,10 +288,10 @@ bool Contents(EarlyIn& in, sModel* m, sDiagr& d, sPage& p) {
       sNlink& l = p.links[i];
       l.width = 1;
       if (r < 44) {
-        l.net = I16(b, 0), l.inuse = b[2], l.labref = -1, l.lkflags = 0;
+        l.net = I16At(b, 0), l.inuse = b[2], l.labref = -1, l.lkflags = 0;
       } else {
         const int o = r <= 50 ? 0 : 0xC;
-        l.net = I16(b, o), l.labref = I16(b, o + 2), l.lkflags = b[o + 4], l.inuse = b[o + 5];
+        l.net = I16At(b, o), l.labref = I16At(b, o + 2), l.lkflags = b[o + 4], l.inuse = b[o + 5];
       }
       l.lkflags &= 0x3F;
       if (l.inuse && !Check(in, IndexOk(l.net, p.netslots))) return false;
@@ -333,10 +310,10 @@ bool Contents(EarlyIn& in, sModel* m, sDiagr& d, sPage& p) {
     for (int i = 0; i < p.netslots; ++i) {
       const BYTE* b = t + static_cast<ptrdiff_t>(i) * size;
       sNet& n = p.nets[i];
-      for (int k = 0; k < 4; ++k) n.lab_rect[k] = I16(b, 2 * k);
+      for (int k = 0; k < 4; ++k) n.lab_rect[k] = I16At(b, 2 * k);
       const int v = r >= 51 ? 0xC : 8;
       int* const f[] = {&n.fnt, &n.zag_tx, &n.zag_ty, &n.zag_ax, &n.zag_ay, &n.icom, &n.pnet};
-      for (int k = 0; k < 7; ++k) *f[k] = I16(b, v + 2 * k);
+      for (int k = 0; k < 7; ++k) *f[k] = I16At(b, v + 2 * k);
       if (r == 0) {
         n.labflags = b[0x17], n.inuse = b[0x18];
       } else if (r == 4 || r == 5) {
@@ -382,16 +359,16 @@ bool TextBlocks(EarlyIn& in, sPage& p) {
     if (r < 40) {
       // 0xFFFE and 0xFFFF show the model's texts; any other value but 0 is
       // a presence, 1 and 2 among them.
-      word = static_cast<DWORD>(U16(b, 0));
+      word = static_cast<DWORD>(U16At(b, 0));
       word = word == 0xFFFE ? 1 : word == 0xFFFF ? 2 : word != 0 ? kPresentText : 0;
-      x.fnt = I16(b, 2);
-      for (int k = 0; k < 4; ++k) x.rect[k] = I16(b, 4 + 2 * k);
+      x.fnt = I16At(b, 2);
+      for (int k = 0; k < 4; ++k) x.rect[k] = I16At(b, 4 + 2 * k);
       x.clr = r < 30 ? 0xFF : b[0xC];
       x.inuse = b[r < 30 ? 0xC : 0xD];
     } else {
-      word = U32(b, o);
-      x.fnt = I16(b, o + 4);
-      for (int k = 0; k < 4; ++k) x.rect[k] = I16(b, o + 6 + 2 * k);
+      word = U32At(b, o);
+      x.fnt = I16At(b, o + 4);
+      for (int k = 0; k < 4; ++k) x.rect[k] = I16At(b, o + 6 + 2 * k);
       x.clr = b[o + 0xE], x.inuse = b[o + 0xF];
     }
     words[static_cast<size_t>(i)] = word;

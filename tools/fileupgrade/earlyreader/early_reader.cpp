@@ -19,6 +19,7 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/stored_fields.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/intl.h"
 #include "procdata/core/load_repairs.h"
@@ -63,91 +64,13 @@ void ResetEarlyReader() {
   Settings() = ProgramSettings{};
 }
 
-// ---- The reader of the file's rest ------------------------------------------
-
-EarlyIn::EarlyIn(HANDLE file, short revision) : revision_(revision) {
-  LONG high = 0;
-  const DWORD low = SetFilePointer(file, 0, &high, FILE_CURRENT);
-  const std::int64_t at =
-      static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<DWORD>(high)) << 32) | low);
-  DWORD size_high = 0;
-  const DWORD size_low = GetFileSize(file, &size_high);
-  const std::int64_t size =
-      static_cast<std::int64_t>((static_cast<std::uint64_t>(size_high) << 32) | size_low);
-  if (size_low == INVALID_FILE_SIZE || size < at || size - at > INT32_MAX) {
-    ok_ = false;
-    return;
-  }
-  data_.resize(static_cast<size_t>(size - at));
-  DWORD got = 0;
-  if (!data_.empty() &&
-      (!ReadFile(file, data_.data(), static_cast<DWORD>(data_.size()), &got, nullptr) ||
-       got != data_.size()))
-    ok_ = false;
-}
-
-EarlyIn::EarlyIn(const BYTE* data, size_t size, short revision)
-    : revision_(revision), data_(data, data + size) {}
-
-const BYTE* EarlyIn::Take(std::int64_t n) {
-  if (!ok_ || n < 0 || n > Left()) {
-    ok_ = false;
-    return nullptr;
-  }
-  const BYTE* p = data_.data() + pos_;
-  pos_ += static_cast<size_t>(n);
-  return p;
-}
-
-bool EarlyIn::Fits(std::int64_t count, std::int64_t size) {
-  if (!ok_ || count < 0 || count > INT32_MAX || count * size > Left()) return Fail();
-  return true;
-}
-
-bool EarlyIn::Text(bool present, char*& text, size_t* count) {
-  text = nullptr;
-  if (count) *count = 0;
-  if (!ok_) return false;
-  if (!present) return true;
-  const BYTE* c = Take(2);
-  if (!c) return false;
-  const std::int64_t n = static_cast<std::uint16_t>(c[0] | (c[1] << 8));
-  if (n == 0) return true;
-  const BYTE* b = Take(n);
-  // The count includes the terminating zero, which is the last byte.
-  if (!b || b[n - 1] != 0) return Fail();
-  auto* t = static_cast<char*>(farzmalloc(static_cast<DWORD>(n)));
-  if (!t) return Fail();
-  std::memcpy(t, b, static_cast<size_t>(n));
-  text = t;
-  if (count) *count = static_cast<size_t>(n);
-  return true;
-}
-
-bool EarlyIn::Status(bool present, char*& status) {
-  if (!Text(present, status)) return false;
-  if (status) status = qn_resolve_status(status);
-  return true;
-}
-
 namespace {
 
-int I16(const BYTE* b, int at) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)));
-}
-int U16(const BYTE* b, int at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
-DWORD U32(const BYTE* b, int at) {
-  return static_cast<DWORD>(b[at]) | (static_cast<DWORD>(b[at + 1]) << 8) |
-         (static_cast<DWORD>(b[at + 2]) << 16) | (static_cast<DWORD>(b[at + 3]) << 24);
-}
-int I32(const BYTE* b, int at) { return static_cast<int>(U32(b, at)); }
-double F64(const BYTE* b, int at) {
-  std::uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | b[at + i];
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
+using pm::procdata::F64At;
+using pm::procdata::I16At;
+using pm::procdata::I32At;
+using pm::procdata::U16At;
+using pm::procdata::U32At;
 uDate DateOf(DWORD w) {
   return uDate{static_cast<WORD>(w & 0xFFFF), static_cast<BYTE>((w >> 16) & 0xFF),
                static_cast<BYTE>(w >> 24)};
@@ -297,35 +220,35 @@ bool HeaderBelow40(EarlyIn& in, sModel* m, EarlyWords& w) {
   const int l = Pre40Layout(r);
   const BYTE* b = in.Take(kPre40Size[l]);
   if (!b) return false;
-  w.name = U16(b, kPre40Name[l]) != 0;
-  if (r >= 32) m->mflags = static_cast<DWORD>(U16(b, 0x78)) & ~kModelChanged;
-  m->nacts = I16(b, kPre40Act[l]), m->actslots = I16(b, kPre40Act[l] + 2);
-  m->nicoms = I16(b, kPre40Icom[l]), m->icomslots = I16(b, kPre40Icom[l] + 2);
-  m->ndgrs = I16(b, kPre40Dgr[l]), m->dgrslots = I16(b, kPre40Dgr[l] + 2);
-  m->nfonts = I16(b, kPre40Tparm[l]), m->fontslots = I16(b, kPre40Tparm[l] + 2);
-  w.costrecs = I16(b, kPre40Costs[l]);
-  m->ncostctrs = I16(b, kPre40Ccent[l]), m->costctrslots = I16(b, kPre40Ccent[l] + 2);
+  w.name = U16At(b, kPre40Name[l]) != 0;
+  if (r >= 32) m->mflags = static_cast<DWORD>(U16At(b, 0x78)) & ~kModelChanged;
+  m->nacts = I16At(b, kPre40Act[l]), m->actslots = I16At(b, kPre40Act[l] + 2);
+  m->nicoms = I16At(b, kPre40Icom[l]), m->icomslots = I16At(b, kPre40Icom[l] + 2);
+  m->ndgrs = I16At(b, kPre40Dgr[l]), m->dgrslots = I16At(b, kPre40Dgr[l] + 2);
+  m->nfonts = I16At(b, kPre40Tparm[l]), m->fontslots = I16At(b, kPre40Tparm[l] + 2);
+  w.costrecs = I16At(b, kPre40Costs[l]);
+  m->ncostctrs = I16At(b, kPre40Ccent[l]), m->costctrslots = I16At(b, kPre40Ccent[l] + 2);
   if (kPre40Assoc[l] >= 0) {
     int* const f[6] = {&m->nassocs, &m->assocslots, &m->ncruds,
                        &m->crudslots, &m->nirun,    &m->irunslots};
-    for (int i = 0; i < 6; ++i) *f[i] = U16(b, kPre40Assoc[l] + 2 * i);
+    for (int i = 0; i < 6; ++i) *f[i] = U16At(b, kPre40Assoc[l] + 2 * i);
   }
   if (kPre40Ent[l] >= 0) {
     int* const f[4] = {&m->nents, &m->entslots, &m->natts, &m->attslots};
-    for (int i = 0; i < 4; ++i) *f[i] = I16(b, kPre40Ent[l] + 2 * i);
+    for (int i = 0; i < 4; ++i) *f[i] = I16At(b, kPre40Ent[l] + 2 * i);
   }
-  if (kPre40Strlist[l] >= 0) w.strlist = I16(b, kPre40Strlist[l]);
-  if (kPre40Udf[l] >= 0) m->nudfs = I16(b, kPre40Udf[l]), m->udfslots = I16(b, kPre40Udf[l] + 2);
+  if (kPre40Strlist[l] >= 0) w.strlist = I16At(b, kPre40Strlist[l]);
+  if (kPre40Udf[l] >= 0) m->nudfs = I16At(b, kPre40Udf[l]), m->udfslots = I16At(b, kPre40Udf[l] + 2);
   if (kPre40ActUdp[l] >= 0) {
-    w.actudp_present = I16(b, kPre40ActUdp[l]) != 0;
-    w.actudp = I16(b, kPre40ActUdp[l] + 2);
-    w.icomudp_present = I16(b, kPre40IcomUdp[l]) != 0;
-    w.icomudp = I16(b, kPre40IcomUdp[l] + 2);
+    w.actudp_present = I16At(b, kPre40ActUdp[l]) != 0;
+    w.actudp = I16At(b, kPre40ActUdp[l] + 2);
+    w.icomudp_present = I16At(b, kPre40IcomUdp[l]) != 0;
+    w.icomudp = I16At(b, kPre40IcomUdp[l] + 2);
   }
-  if (kPre40Colr[l] >= 0) m->npal = I16(b, kPre40Colr[l]);
-  if (r <= 3) w.obsolete9 = I16(b, 0x4C), w.obsolete8 = I16(b, 0x58);
+  if (kPre40Colr[l] >= 0) m->npal = I16At(b, kPre40Colr[l]);
+  if (r <= 3) w.obsolete9 = I16At(b, 0x4C), w.obsolete8 = I16At(b, 0x58);
   if (kPre40Ext[l] >= 0)
-    for (int i = 0; i < 8; ++i) w.ext[i] = U16(b, kPre40Ext[l] + 4 * i) != 0;
+    for (int i = 0; i < 8; ++i) w.ext[i] = U16At(b, kPre40Ext[l] + 4 * i) != 0;
   m->costdps = m->freqdps = m->durdps = 2;
   m->lngdate = 0;
   if (!CountsOk(in, m)) return false;
@@ -344,7 +267,7 @@ bool HeaderBelow40(EarlyIn& in, sModel* m, EarlyWords& w) {
   int dates_at = 0, pres_at = 0xC, status_at = 0x1C, cats_at = -1, colr_at = 0x1E, ncolr = 1;
   bool has_str_a = false;
   if (r >= 26) {
-    for (int i = 0; i < 4; ++i) catwords[i] = U32(t, 4 * i);
+    for (int i = 0; i < 4; ++i) catwords[i] = U32At(t, 4 * i);
     dates_at = 0x10, pres_at = 0x1C;
     if (r >= 32) {
       has_str_a = true;
@@ -355,14 +278,14 @@ bool HeaderBelow40(EarlyIn& in, sModel* m, EarlyWords& w) {
   } else if (r == 25) {
     cats_at = 0x1E, colr_at = 0x5E;
   }
-  m->created = DateOf(U32(t, dates_at));
-  m->revised = DateOf(U32(t, dates_at + 4));
-  m->userrevised = DateOf(U32(t, dates_at + 8));
-  for (int i = 0; i < 8; ++i) pres[i] = U16(t, pres_at + 2 * i) != 0;
-  if (has_str_a) pres[8] = U16(t, pres_at + 16) != 0;
-  pres[9] = U16(t, status_at) != 0;
+  m->created = DateOf(U32At(t, dates_at));
+  m->revised = DateOf(U32At(t, dates_at + 4));
+  m->userrevised = DateOf(U32At(t, dates_at + 8));
+  for (int i = 0; i < 8; ++i) pres[i] = U16At(t, pres_at + 2 * i) != 0;
+  if (has_str_a) pres[8] = U16At(t, pres_at + 16) != 0;
+  pres[9] = U16At(t, status_at) != 0;
   if (cats_at >= 0)
-    for (int i = 0; i < 32; ++i) catnames[i] = U16(t, cats_at + 2 * i) != 0;
+    for (int i = 0; i < 32; ++i) catnames[i] = U16At(t, cats_at + 2 * i) != 0;
   for (int i = 0; i < ncolr; ++i) *DefColrField(m, i) = t[colr_at + i];
   if (r < 26) m->magic = 0xAA;
   if (r < 29 && SameDate(m->userrevised, m->revised)) m->userrevised = uDate{};
@@ -383,15 +306,15 @@ bool HeaderBelow40(EarlyIn& in, sModel* m, EarlyWords& w) {
   const BYTE* p = in.Take(psize);
   if (!p) return false;
   bool strs[4] = {};  // initials, actprefix, timeunits, currency
-  for (int i = 0; i < 4; ++i) strs[i] = U16(p, 2 * i) != 0;
+  for (int i = 0; i < 4; ++i) strs[i] = U16At(p, 2 * i) != 0;
   const int ntpids = r < 12 ? 11 : r < 28 ? 12 : 14;
-  for (int i = 0; i < ntpids; ++i) *TpidField(m, i) = I16(p, 8 + 2 * i);
+  for (int i = 0; i < ntpids; ++i) *TpidField(m, i) = I16At(p, 8 + 2 * i);
   if (r < 12) m->rpt_fnt = 2;
   if (r < 28) m->dgrt_fnt = m->bds_fnt, m->dgrn_fnt = m->bdu_fnt;
   static const int kSketch[8] = {209, 129, 0, 88, 1040, 790, 1040, 638};
   if (r >= 20) {
     const int at = r < 28 ? 0x20 : 0x24;
-    for (int i = 0; i < 8; ++i) *SketchField(m, i) = I16(p, at + 2 * i);
+    for (int i = 0; i < 8; ++i) *SketchField(m, i) = I16At(p, at + 2 * i);
   } else {
     for (int i = 0; i < 8; ++i) *SketchField(m, i) = kSketch[i];
     m->idefkit = m->ideftitle = 1;
@@ -441,16 +364,16 @@ bool Header40(EarlyIn& in, sModel* m, EarlyWords& w) {
   const bool late = l == 5;
   const int base = late ? 0xA0 : 0;  // the bit-set words
   DWORD catwords[4];
-  for (int i = 0; i < 4; ++i) catwords[i] = U32(b, base + 4 * i);
+  for (int i = 0; i < 4; ++i) catwords[i] = U32At(b, base + 4 * i);
   const int dates = late ? 0xB0 : 0x10;
-  m->created = DateOf(U32(b, dates));
-  m->revised = DateOf(U32(b, dates + 4));
-  m->userrevised = DateOf(U32(b, dates + 8));
-  w.name = U32(b, late ? 0xF0 : 0x50) != 0;
+  m->created = DateOf(U32At(b, dates));
+  m->revised = DateOf(U32At(b, dates + 4));
+  m->userrevised = DateOf(U32At(b, dates + 8));
+  w.name = U32At(b, late ? 0xF0 : 0x50) != 0;
   bool texts[14];
-  for (int i = 0; i < 14; ++i) texts[i] = U32(b, (late ? 0xF8 : 0x58) + 4 * i) != 0;
+  for (int i = 0; i < 14; ++i) texts[i] = U32At(b, (late ? 0xF8 : 0x58) + 4 * i) != 0;
   bool catnames[32];
-  for (int i = 0; i < 32; ++i) catnames[i] = U32(b, (late ? 0x130 : 0x90) + 4 * i) != 0;
+  for (int i = 0; i < 32; ++i) catnames[i] = U32At(b, (late ? 0x130 : 0x90) + 4 * i) != 0;
   int* const counts10[10] = {&m->nextuow,    &m->nextdstore, &m->nextext,   &m->nextnum,
                              &m->nassocs,    &m->assocslots, &m->ncruds,    &m->crudslots,
                              &m->nirun,      &m->irunslots};
@@ -460,17 +383,17 @@ bool Header40(EarlyIn& in, sModel* m, EarlyWords& w) {
                              &m->natts,     &m->attslots};
   int flags_at, defcolr_at, sketch_at, udf_at, tables_at, mflags_at;
   if (late) {
-    for (int i = 0; i < 10; ++i) *counts10[i] = I32(b, 0x1B0 + 4 * i);
+    for (int i = 0; i < 10; ++i) *counts10[i] = I32At(b, 0x1B0 + 4 * i);
     mflags_at = 0x1D8, tables_at = 0x1DA, udf_at = 0x1F6, sketch_at = 0x218, defcolr_at = 0x22A;
     flags_at = 0x232;
   } else {
-    if (l >= 3) m->nextuow = I32(b, 0x110);
+    if (l >= 3) m->nextuow = I32At(b, 0x110);
     if (l == 4)
-      for (int i = 0; i < 3; ++i) *counts10[1 + i] = I32(b, 0x114 + 4 * i);
+      for (int i = 0; i < 3; ++i) *counts10[1 + i] = I32At(b, 0x114 + 4 * i);
     if (l <= 2)
-      for (int i = 0; i < 6; ++i) *counts10[4 + i] = U16(b, 0x126 + 2 * i);
+      for (int i = 0; i < 6; ++i) *counts10[4 + i] = U16At(b, 0x126 + 2 * i);
     else
-      for (int i = 0; i < 6; ++i) *counts10[4 + i] = I32(b, (l == 3 ? 0x114 : 0x120) + 4 * i);
+      for (int i = 0; i < 6; ++i) *counts10[4 + i] = I32At(b, (l == 3 ? 0x114 : 0x120) + 4 * i);
     static const int kMflags[5] = {0x110, 0x110, 0x110, 0x12C, 0x138};
     static const int kTables[5] = {0x112, 0x112, 0x112, 0x12E, 0x13A};
     static const int kUdf[5] = {0x13A, 0x13A, 0x13A, 0x14A, 0x156};
@@ -480,17 +403,17 @@ bool Header40(EarlyIn& in, sModel* m, EarlyWords& w) {
     mflags_at = kMflags[l], tables_at = kTables[l], udf_at = kUdf[l], sketch_at = kSketchAt[l];
     defcolr_at = kDefcolr[l], flags_at = kFlags[l];
   }
-  m->mflags = static_cast<DWORD>(U16(b, mflags_at)) & ~kModelChanged;
-  for (int i = 0; i < 10; ++i) *tables14[i] = I16(b, tables_at + 2 * i);
+  m->mflags = static_cast<DWORD>(U16At(b, mflags_at)) & ~kModelChanged;
+  for (int i = 0; i < 10; ++i) *tables14[i] = I16At(b, tables_at + 2 * i);
   // The entity and attribute counts follow the cost centres except in the
   // three-table layouts, where they sit after the association counts.
   const int ent_at = late ? tables_at + 20 : (l <= 2 ? 0x132 : l == 3 ? 0x142 : 0x14E);
-  for (int i = 0; i < 4; ++i) *tables14[10 + i] = I16(b, ent_at + 2 * i);
-  m->nudfs = I16(b, udf_at), m->udfslots = I16(b, udf_at + 2);
-  for (int i = 0; i < 14; ++i) *TpidField(m, i) = I16(b, udf_at + 4 + 2 * i);
-  if (l >= 2) m->bds90_fnt = I16(b, udf_at + 32);
-  for (int i = 0; i < 8; ++i) *SketchField(m, i) = I16(b, sketch_at + 2 * i);
-  m->npal = I16(b, sketch_at + 16);
+  for (int i = 0; i < 4; ++i) *tables14[10 + i] = I16At(b, ent_at + 2 * i);
+  m->nudfs = I16At(b, udf_at), m->udfslots = I16At(b, udf_at + 2);
+  for (int i = 0; i < 14; ++i) *TpidField(m, i) = I16At(b, udf_at + 4 + 2 * i);
+  if (l >= 2) m->bds90_fnt = I16At(b, udf_at + 32);
+  for (int i = 0; i < 8; ++i) *SketchField(m, i) = I16At(b, sketch_at + 2 * i);
+  m->npal = I16At(b, sketch_at + 16);
   for (int i = 0; i < 8; ++i) *DefColrField(m, i) = b[defcolr_at + i];
   for (int i = 0; i < 10; ++i) *FlagField(m, i) = b[flags_at + i];
   if (l <= 1) {
@@ -591,8 +514,8 @@ bool ValueList(EarlyIn& in, sUdf& u) {
   const int size = r < 40 ? 10 : r <= 50 ? 8 : 12;
   const BYTE* b = in.Take(size);
   if (!b) return false;
-  const int count = r < 40 ? I16(b, 6) : r <= 50 ? I16(b, 4) : I16(b, 8);
-  const int capacity = r < 40 ? I16(b, 8) : r <= 50 ? I16(b, 6) : I16(b, 10);
+  const int count = r < 40 ? I16At(b, 6) : r <= 50 ? I16At(b, 4) : I16At(b, 8);
+  const int capacity = r < 40 ? I16At(b, 8) : r <= 50 ? I16At(b, 6) : I16At(b, 10);
   const int type = u.type;
   if (count < 0 || capacity < 0 || count > capacity || !in.Fits(capacity, 1)) return in.Fail();
   auto* l = static_cast<sUdfList*>(farzcalloc(1, sizeof(sUdfList)));
@@ -613,16 +536,16 @@ bool ValueList(EarlyIn& in, sUdf& u) {
     for (int i = 0; v && i < capacity; ++i) {
       switch (type) {
         case 11:
-          static_cast<uDate*>(l->vals)[i] = DateOf(U32(v, 4 * i));
+          static_cast<uDate*>(l->vals)[i] = DateOf(U32At(v, 4 * i));
           break;
         case 12:
-          static_cast<double*>(l->vals)[i] = F64(v, 8 * i);
+          static_cast<double*>(l->vals)[i] = F64At(v, 8 * i);
           break;
         case 13:
           static_cast<BYTE*>(l->vals)[i] = v[i];
           break;
         default:
-          static_cast<LONG*>(l->vals)[i] = I32(v, 4 * i);
+          static_cast<LONG*>(l->vals)[i] = I32At(v, 4 * i);
           break;
       }
     }
@@ -637,7 +560,7 @@ bool ValueList(EarlyIn& in, sUdf& u) {
   l->nstr = 0;
   char** vals = static_cast<char**>(l->vals);
   for (int i = 0; i < count; ++i) {
-    const bool present = r < 40 ? U16(presences, 2 * i) != 0 : U32(presences, 4 * i) != 0;
+    const bool present = r < 40 ? U16At(presences, 2 * i) != 0 : U32At(presences, 4 * i) != 0;
     if (!in.Text(present, vals[i])) return false;
     if (!vals[i]) {
       vals[i] = static_cast<char*>(farzmalloc(7));
@@ -679,7 +602,7 @@ bool UdfDefinitions(EarlyIn& in, sModel* m) {
     const BYTE type = b[0xC + o];
     if (!type) continue;
     BYTE dps = r <= 41 ? ((type == 7 || type == 12) ? 2 : 0) : b[0xD + o];
-    TakeUdf(m, i, type, dps, U32(b, o), U32(b, 4 + o) != 0, U32(b, 8 + o) != 0, words, r);
+    TakeUdf(m, i, type, dps, U32At(b, o), U32At(b, 4 + o) != 0, U32At(b, 8 + o) != 0, words, r);
   }
   return read_udp_value_lists(in, m, words) == 0 || in.Fail();
 }
@@ -692,7 +615,7 @@ bool Notes(EarlyIn& in, bool present, sNotes*& notes) {
   if (in.revision() >= 46) {
     const BYTE* b = in.Take(20);
     if (!b) return false;
-    for (int i = 0; i < 5; ++i) p[i] = U32(b, 4 * i) != 0;
+    for (int i = 0; i < 5; ++i) p[i] = U32At(b, 4 * i) != 0;
   }
   notes = new_notes();
   if (!notes) return in.Fail();
@@ -716,10 +639,10 @@ bool Values(EarlyIn& in, const sModel* m, int count, sIudf*& udis, int& nudis) {
   for (int i = 0; i < count; ++i) {
     const BYTE* e = b + static_cast<ptrdiff_t>(i) * size;
     sIudf& u = udis[i];
-    u.udf = I16(e, r <= 50 ? 8 : 0x10);
+    u.udf = I16At(e, r <= 50 ? 8 : 0x10);
     if (!Check(in, IndexOk(u.udf, m->udfslots))) return false;
-    DWORD value = U32(e, 0);
-    int selidx = U16(e, 4), selcnt = I16(e, 6);
+    DWORD value = U32At(e, 0);
+    int selidx = U16At(e, 4), selcnt = I16At(e, 6);
     const int type = UdfType(m, u.udf);
     // A list value of these revisions is the one selected member.
     if (IsListType(type)) selidx = static_cast<int>(value & 0xFFFF), selcnt = 1, value = 0;
@@ -758,8 +681,8 @@ bool ActCosts(EarlyIn& in, sModel* m, sActiv& a, int count) {
   for (int k = 0; k < count; ++k) {
     const BYTE* e = c + static_cast<ptrdiff_t>(k) * size;
     sAcost& cost = a.costs[k];
-    cost.cost = F64(e, 0);
-    cost.ccent = I16(e, size == 11 ? 8 : 0xC);
+    cost.cost = F64At(e, 0);
+    cost.ccent = I16At(e, size == 11 ? 8 : 0xC);
     cost.ovflags = e[size == 11 ? 0xA : 0xE];
     if (!Check(in, IndexOk(cost.ccent, m->costctrslots))) return false;
   }
@@ -776,7 +699,7 @@ bool Activities(EarlyIn& in, sModel* m) {
   auto presences = [&](ActWords& w, const BYTE* b, int at, int width) {
     bool* p[6] = {&w.name, &w.astr1, &w.astr2, &w.notes, &w.astr3, &w.status};
     for (int k = 0; k < 6; ++k)
-      *p[k] = (width == 2 ? U16(b, at + 2 * k) : static_cast<int>(U32(b, at + 4 * k) != 0)) != 0;
+      *p[k] = (width == 2 ? U16At(b, at + 2 * k) : static_cast<int>(U32At(b, at + 4 * k) != 0)) != 0;
   };
   if (r < 30) {
     const int size = r < 24 ? 33 : 35;
@@ -784,9 +707,9 @@ bool Activities(EarlyIn& in, sModel* m) {
     for (int i = 0; i < m->actslots; ++i) {
       const BYTE* b = in.Take(size);
       sActiv& a = m->acts[i];
-      a.aval0 = F64(b, 0), a.aval1 = F64(b, 8);
+      a.aval0 = F64At(b, 0), a.aval1 = F64At(b, 8);
       presences(words[static_cast<size_t>(i)], b, 0x10, 2);
-      a.orig = I16(b, 0x1C), a.num = I16(b, 0x1E);
+      a.orig = I16At(b, 0x1C), a.num = I16At(b, 0x1E);
       a.inuse = b[r < 24 ? 0x20 : 0x22];
     }
   } else if (r < 40) {
@@ -795,13 +718,13 @@ bool Activities(EarlyIn& in, sModel* m) {
       const BYTE* b = in.Take(22);
       sActiv& a = m->acts[i];
       presences(words[static_cast<size_t>(i)], b, 0, 2);
-      a.orig = I16(b, 0xC), a.num = I16(b, 0xE);
+      a.orig = I16At(b, 0xC), a.num = I16At(b, 0xE);
       std::memcpy(a.clr, b + 0x12, 3);
       a.inuse = b[0x15];
     }
     for (int i = 0; i < m->actslots; ++i) {
       const BYTE* b = in.Take(16);
-      m->acts[i].aval0 = F64(b, 0), m->acts[i].aval1 = F64(b, 8);
+      m->acts[i].aval0 = F64At(b, 0), m->acts[i].aval1 = F64At(b, 8);
     }
   } else {
     if (!in.Fits(m->actslots, 64 + (r >= 51 ? 4 : 0))) return false;
@@ -809,15 +732,15 @@ bool Activities(EarlyIn& in, sModel* m) {
       const BYTE* b = in.Take(64);
       sActiv& a = m->acts[i];
       ActWords& w = words[static_cast<size_t>(i)];
-      a.aval0 = F64(b, 0), a.aval1 = F64(b, 8);
+      a.aval0 = F64At(b, 0), a.aval1 = F64At(b, 8);
       presences(w, b, 0x18, 4);
-      a.orig = I16(b, 0x30), a.num = I16(b, 0x32);
-      w.costcnt = I16(b, 0x34), w.udpcnt = I16(b, 0x36);
+      a.orig = I16At(b, 0x30), a.num = I16At(b, 0x32);
+      w.costcnt = I16At(b, 0x34), w.udpcnt = I16At(b, 0x36);
       if (r < 44) {
         std::memcpy(a.clr, b + 0x38, 3);
         a.inuse = b[0x3B];
       } else {
-        a.xref = I16(b, 0x38);
+        a.xref = I16At(b, 0x38);
         std::memcpy(a.clr, b + 0x3A, 3);
         a.inuse = b[0x3D];
         kinds[static_cast<size_t>(i)] = b[0x3E];
@@ -908,12 +831,12 @@ bool Arrows(EarlyIn& in, sModel* m) {
     sIcom& c = m->icoms[i];
     Words& w = words[static_cast<size_t>(i)];
     if (r < 40) {
-      for (int k = 0; k < 5; ++k) w.p[k] = U16(b, 2 * k) != 0;
+      for (int k = 0; k < 5; ++k) w.p[k] = U16At(b, 2 * k) != 0;
       if (r >= 30) c.clr[0] = b[0xE], c.clr[1] = b[0xF];
       c.inuse = b[r < 24 ? 0xC : r < 30 ? 0xE : 0x10];
     } else {
-      for (int k = 0; k < 5; ++k) w.p[k] = U32(b, 4 + 4 * k) != 0;
-      w.udpcnt = I16(b, 0x1A);
+      for (int k = 0; k < 5; ++k) w.p[k] = U32At(b, 4 + 4 * k) != 0;
+      w.udpcnt = I16At(b, 0x1A);
       c.clr[0] = b[0x1C], c.clr[1] = b[0x1D];
       c.inuse = b[0x1E];
     }
@@ -946,11 +869,11 @@ bool ObsoleteAndCosts(EarlyIn& in, sModel* m, const EarlyWords& w) {
   for (int i = 0; i < w.costrecs; ++i) {
     const BYTE* e = t + static_cast<ptrdiff_t>(i) * 13;
     if (!e[0xC]) continue;
-    const int act = I16(e, 8), cc = I16(e, 0xA);
+    const int act = I16At(e, 8), cc = I16At(e, 0xA);
     if (!Check(in, act >= 0 && act < m->actslots && m->acts[act].inuse && cc >= 0 &&
                        cc < m->costctrslots))
       return false;
-    set_actcost(m, act, cc, F64(e, 0));
+    set_actcost(m, act, cc, F64At(e, 0));
   }
   return true;
 }
@@ -963,10 +886,10 @@ bool CostCentres(EarlyIn& in, sModel* m) {
       !Alloc(in, m->costctrs, m->costctrslots))
     return false;
   auto name_of = [&](const BYTE* b) {
-    return r < 40 ? U16(b, 0) != 0 : U32(b, r <= 50 ? 0 : 4) != 0;
+    return r < 40 ? U16At(b, 0) != 0 : U32At(b, r <= 50 ? 0 : 4) != 0;
   };
   auto str_of = [&](const BYTE* b) {
-    return r < 17 ? false : r < 40 ? U16(b, 2) != 0 : U32(b, r <= 50 ? 4 : 8) != 0;
+    return r < 17 ? false : r < 40 ? U16At(b, 2) != 0 : U32At(b, r <= 50 ? 4 : 8) != 0;
   };
   const int strings = r < 27 ? m->costctrslots : m->ncostctrs;
   for (int i = 0; i < strings; ++i) {
@@ -1026,18 +949,18 @@ bool DataModel(EarlyIn& in, sModel* m) {
       const BYTE st = b[st_at];
       // Taken when in use at all; kept only with the in-use bit.
       if (!(st & kEntityInUse)) continue;
-      const DWORD id = U32(b, r <= 50 ? 0 : 4);
+      const DWORD id = U32At(b, r <= 50 ? 0 : 4);
       e.xvonly = (id & 0x80000000u) ? 1 : 0;
       e.generated = (id & 0x40000000u) ? 1 : 0;
       e.eflags = st;
       e.tvid = NumberId(id);
       Words& w = ew[static_cast<size_t>(i)];
       if (r < 40) {
-        w.name = U16(b, 4) != 0;
-        w.str = r >= 33 && U16(b, 6) != 0;
+        w.name = U16At(b, 4) != 0;
+        w.str = r >= 33 && U16At(b, 6) != 0;
       } else {
-        w.name = U32(b, r <= 50 ? 4 : 8) != 0;
-        w.str = U32(b, r <= 50 ? 8 : 0xC) != 0;
+        w.name = U32At(b, r <= 50 ? 4 : 8) != 0;
+        w.str = U32At(b, r <= 50 ? 8 : 0xC) != 0;
       }
     }
     if (r >= 51 && !in.Skip(std::int64_t{m->entslots} * 4)) return false;
@@ -1071,14 +994,14 @@ bool DataModel(EarlyIn& in, sModel* m) {
     const BYTE st = b[st_at];
     if (!(st & kEntityInUse)) continue;
     sEA& a = m->atts[i];
-    const DWORD first = U32(b, 0), id = U32(b, 4);
+    const DWORD first = U32At(b, 0), id = U32At(b, 4);
     a.xvonly = ((first | id) & 0x80000000u) ? 1 : 0;
     a.generated = (id & 0x40000000u) ? 1 : 0;
     a.tvid = NumberId(id);
-    a.ent = I16(b, ent_at);
+    a.ent = I16At(b, ent_at);
     a.eflags = st;
     for (int k = 0; k < 3; ++k) {
-      const bool p = width == 2 ? U16(b, name_at + 2 * k) != 0 : U32(b, name_at + 4 * k) != 0;
+      const bool p = width == 2 ? U16At(b, name_at + 2 * k) != 0 : U32At(b, name_at + 4 * k) != 0;
       ap[static_cast<size_t>(i) * 3 + k] = p && (k < 2 || r >= 33);
     }
   }
@@ -1118,13 +1041,13 @@ bool DataModel(EarlyIn& in, sModel* m) {
     for (int i = 0; i < slots; ++i) {
       const BYTE* b = u + static_cast<ptrdiff_t>(i) * size;
       auto& row = rows[i];
-      row.icom = I16(b, 0);
+      row.icom = I16At(b, 0);
       if constexpr (std::is_same_v<std::decay_t<decltype(row)>, sAssoc>) {
-        row.ent = I16(b, 2);
-        row.att = size == 6 ? I16(b, 4) : I32(b, 4);
+        row.ent = I16At(b, 2);
+        row.att = size == 6 ? I16At(b, 4) : I32At(b, 4);
       } else {
-        row.act = I16(b, 2);
-        row.key3 = I32(b, 4);
+        row.act = I16At(b, 2);
+        row.key3 = I32At(b, 4);
       }
     }
     if (r >= 51 && !in.Skip(std::int64_t{slots} * 4)) return false;
@@ -1180,7 +1103,7 @@ bool UdpDataBelow40(EarlyIn& in, sModel* m, const EarlyWords& w) {
       const BYTE* p = in.Take(std::int64_t{w.strlist} * 2);
       for (int i = 0; i < w.strlist; ++i) {
         char* s = nullptr;
-        if (!in.Text(U16(p, 2 * i) != 0, s)) return false;
+        if (!in.Text(U16At(p, 2 * i) != 0, s)) return false;
         farzfree(s);
       }
     }
@@ -1191,8 +1114,8 @@ bool UdpDataBelow40(EarlyIn& in, sModel* m, const EarlyWords& w) {
     const BYTE* b = in.Take(9);
     const BYTE type = b[8];
     if (!type) continue;
-    TakeUdf(m, i, type, (type == 7 || type == 12) ? 2 : 0, U32(b, 0), U16(b, 4) != 0,
-            U16(b, 6) != 0, words, in.revision());
+    TakeUdf(m, i, type, (type == 7 || type == 12) ? 2 : 0, U32At(b, 0), U16At(b, 4) != 0,
+            U16At(b, 6) != 0, words, in.revision());
   }
   if (read_udp_value_lists(in, m, words) != 0) return in.Fail();
   auto values = [&](int count, bool present, bool activity) {
@@ -1203,17 +1126,17 @@ bool UdpDataBelow40(EarlyIn& in, sModel* m, const EarlyWords& w) {
     for (int i = 0; i < count; ++i) {
       const BYTE* e = t + static_cast<ptrdiff_t>(i) * 12;
       sIudf v{};
-      v.udf = I16(e, 8);
-      const int owner = I16(e, 0xA);
+      v.udf = I16At(e, 8);
+      const int owner = I16At(e, 0xA);
       if (v.udf == -1 || v.udf >= m->udfslots) continue;
       if (!Check(in, v.udf >= 0 && owner >= 0 &&
                          owner < (activity ? m->actslots : m->icomslots)))
         return false;
       const int type = UdfType(m, v.udf);
       if (IsTextType(type)) {
-        if (!in.Text(U32(e, 0) != 0, v.val.text)) return false;
+        if (!in.Text(U32At(e, 0) != 0, v.val.text)) return false;
       } else if (IsListType(type)) {
-        v.val.sel.one = static_cast<short>(U32(e, 0) & 0xFFFF);
+        v.val.sel.one = static_cast<short>(U32At(e, 0) & 0xFFFF);
         v.val.sel.count = 1;
       } else {
         std::memcpy(v.val.raw, e, 4);
@@ -1293,10 +1216,10 @@ bool Fonts(EarlyIn& in, sModel* m) {
     const BYTE* b = t + static_cast<ptrdiff_t>(i) * size;
     sTparms& f = m->fonts[i];
     LOGFONT& lf = f.logfont;
-    handle[static_cast<size_t>(i)] = U16(b, o) != 0;
+    handle[static_cast<size_t>(i)] = U16At(b, o) != 0;
     LONG* const longs[] = {&lf.lfHeight, &lf.lfWidth, &lf.lfEscapement, &lf.lfOrientation,
                            &lf.lfWeight};
-    for (int k = 0; k < 5; ++k) *longs[k] = I16(b, o + 2 + 2 * k);
+    for (int k = 0; k < 5; ++k) *longs[k] = I16At(b, o + 2 + 2 * k);
     BYTE* const bytes[] = {&lf.lfItalic,  &lf.lfUnderline,    &lf.lfStrikeOut,
                            &lf.lfCharSet, &lf.lfOutPrecision, &lf.lfClipPrecision,
                            &lf.lfQuality, &lf.lfPitchAndFamily};
@@ -1306,7 +1229,7 @@ bool Fonts(EarlyIn& in, sModel* m) {
     if (len >= LF_FACESIZE) len = LF_FACESIZE - 1;
     std::memcpy(lf.lfFaceName, face, len);
     lf.lfFaceName[len] = '\0';
-    f.ptsize = I16(b, o + 0x34);
+    f.ptsize = I16At(b, o + 0x34);
     f.inuse = b[o + 0x36];
   }
   m->fontslots += extra;

@@ -1,47 +1,21 @@
 #pragma once
 // The parts of the early-revision reader that its sections share: the rest
-// of the file in memory with checked takes, and the presence words of the
-// model header that later sections follow.
+// of the file in memory with checked takes (the library's reader of old
+// files), and the presence words of the model header that later sections
+// follow.
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/old_file_reader.h"
 
 namespace pm::fileupgrade {
 
-class EarlyIn {
+// The rest of the file in memory; a counted string must end in its zero.
+class EarlyIn : public pm::procdata::OldFileReader {
  public:
-  // The rest of the file from its position; a file that cannot be read
-  // whole leaves the reader failed.
-  EarlyIn(HANDLE file, short revision);
-  // The given bytes (tests).
-  EarlyIn(const BYTE* data, size_t size, short revision);
-
-  short revision() const { return revision_; }
-  bool ok() const { return ok_; }
-  bool Fail() {
-    ok_ = false;
-    return false;
-  }
-  std::int64_t Left() const { return static_cast<std::int64_t>(data_.size() - pos_); }
-  // n bytes at the position, or null (and the reader failed) when fewer are left.
-  const BYTE* Take(std::int64_t n);
-  bool Skip(std::int64_t n) { return Take(n) != nullptr; }
-  // count records of size bytes fit what is left, and count is not negative.
-  bool Fits(std::int64_t count, std::int64_t size);
-  // A counted string under a presence: U16 count including the terminating
-  // zero, then the bytes; a count of 0 leaves null. A count beyond the file
-  // or a last byte that is not zero fails.
-  bool Text(bool present, char*& text, size_t* count = nullptr);
-  // Text, then the model's own copy of the status text.
-  bool Status(bool present, char*& status);
-
- private:
-  short revision_;
-  std::vector<BYTE> data_;
-  size_t pos_ = 0;
-  bool ok_ = true;
+  EarlyIn(HANDLE file, short revision) : OldFileReader(file, revision, true) {}
 };
 
 // Presence words and counts of the header that later sections use.

@@ -33,7 +33,6 @@ constexpr char kRegistryKey[] = "Ardel File Conversion Utility";
 constexpr char kProgramTitle[] = "fileupgrade";
 constexpr UINT kSectionName = 10000;
 constexpr UINT kNotModelFile = 13028;
-constexpr int kMessageBufferSize = 8192;
 constexpr uDate kEraStarts[5] = {
     {0, 0, 0}, {1989, 1, 8}, {1926, 12, 25}, {1912, 7, 30}, {1868, 9, 8}};
 
@@ -102,16 +101,12 @@ BOOL UpgradeApp::Start() {
     }
     help_file_ = given;
   }
-  // 3-4: the resource library.
-  HINSTANCE resources = g_resources();
-  if (!resources) {
-    MessageBox(nullptr, "Unable to load UIRESOURCES.DLL.", nullptr, MB_OK);
-    return FALSE;
-  }
-  _rcInst = resources;
-  AfxSetResourceHandle(resources);
-  // 5: the library's heap behind basicutil's allocations.
-  pm::procdata::InstallHeapHooks();
+  // 3-5 with the message buffer and the library's default fonts (11): the
+  // library's first start-up stage, over this program's resource library.
+  const pm::procdata::ResourceLibraryBinder previous = pm::procdata::SetResourceLibraryBinder(g_resources);
+  const int first_stage = NGInit1();
+  pm::procdata::SetResourceLibraryBinder(previous);
+  if (!first_stage) return FALSE;
   // 6-7.
   InitAppSettings();
   this_app_win_help = &HelpHook;
@@ -120,16 +115,6 @@ BOOL UpgradeApp::Start() {
   // 8-9.
   LibraryTextsAndSettings();
   statuses_.LoadStatusStrings();
-  // 11: the library's default fonts.
-  const struct {
-    char** text;
-    UINT id;
-  } fonts[] = {
-      {&g_fa10, 10710}, {&g_fa10r, 10767}, {&g_fa18, 10711}, {&g_fc8, 10712}, {&g_juncfnt, 10807}};
-  for (const auto& f : fonts) {
-    farzfree(*f.text);
-    *f.text = MessageCopy(f.id);
-  }
   str_to_logfont(g_juncfnt, &g_juncfont);
   gh_juncfont = CreateFontIndirect(&g_juncfont);
   // 13: later settings live under the program's registry key.
@@ -140,9 +125,6 @@ BOOL UpgradeApp::Start() {
 }
 
 void UpgradeApp::LibraryTextsAndSettings() {
-  // Messages shown before this point may have made the buffer already.
-  if (!g_buf) g_buf = static_cast<char*>(farzmalloc(kMessageBufferSize));
-  g_gbufcopy = g_buf;
   g_dtypestxt[0] = EmptyString();
   for (int i = 1; i <= g_dtypecnt && i < 19; ++i) g_dtypestxt[i] = MessageCopy(10220 + static_cast<UINT>(i));
   pm::procdata::LoadCalendarNames();
@@ -196,14 +178,7 @@ void UpgradeApp::LibraryTextsAndSettings() {
 void UpgradeApp::FreeLibraryTexts() {
   DeleteFontObject(gh_juncfont);
   gh_juncfont = nullptr;
-  for (char** text : {&g_fa10, &g_fa10r, &g_fa18, &g_fc8, &g_juncfnt})
-    *text = static_cast<char*>(farzfree(*text));
-  for (int i = 0; i <= g_dtypecnt && i < 19; ++i)
-    g_dtypestxt[i] = static_cast<char*>(farzfree(g_dtypestxt[i]));
-  pm::procdata::FreeCalendarNames();
-  free_intl();
-  g_gbufcopy = nullptr;
-  g_buf = static_cast<char*>(farzfree(g_buf));
+  NGUnInit1();
 }
 
 void UpgradeApp::Exit() {
