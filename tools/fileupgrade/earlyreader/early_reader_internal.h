@@ -45,6 +45,12 @@ char* FixEarlyNumber(char* number, short r);
 // The repairs after the sections were read, in their order; false when one
 // fails.
 bool RepairEarlyModel(sModel* model, int* busy, short revision);
+// Geometry repairs of old pages (the first ndabs boxes, nhsegs and nvsegs
+// segments): segment ends moved onto the boxes they touch (below 45), end
+// codes of the current form (below 19), border stubs lengthened (below 51).
+void EarlyBoxEnds(sPage& page);
+void EarlyEndCodes(sPage& page);
+void EarlyBorderStubs(sPage& page);
 // The whole read after the paragraph question, with the repairs; 1 or 0.
 int read_early_model_from(EarlyIn& in, sModel* model, int* busy);
 

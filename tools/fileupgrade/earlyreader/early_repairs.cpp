@@ -21,6 +21,7 @@
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/segstore.h"
 #include "tools/fileupgrade/earlyreader/early_reader.h"
+#include "tools/fileupgrade/earlyreader/early_reader_internal.h"
 
 namespace {
 
@@ -49,7 +50,11 @@ int ActOfHit(const sPage& p, int x, int y) {
   return hit >= 0 && hit < p.dabslots ? p.dabs[hit].actid : -1;
 }
 
-void BoxEnds(sPage& p) {
+}  // namespace
+
+namespace pm::fileupgrade {
+
+void EarlyBoxEnds(sPage& p) {
   for (int i = 0; i < p.nhsegs && i < p.hsegslots; ++i) {
     sHseg& s = p.hsegs[i];
     if (s.src_actid != -1)
@@ -75,6 +80,10 @@ void BoxEnds(sPage& p) {
     }
   }
 }
+
+}  // namespace pm::fileupgrade
+
+namespace {
 
 void BorderEnds(sPage& p) {
   for (int i = 0; i < p.linkslots; ++i) p.links[i].inuse = 0;
@@ -152,7 +161,11 @@ int NewEnd(const sPage& p, int ko, int ka, int c) {
   return ko + 9984;
 }
 
-void EndCodes(sPage& p) {
+}  // namespace
+
+namespace pm::fileupgrade {
+
+void EarlyEndCodes(sPage& p) {
   for (int i = 0; i < p.nhsegs && i < p.hsegslots; ++i) {
     sHseg& s = p.hsegs[i];
     s.src_conn = NewStart(s.src_conn);
@@ -165,7 +178,7 @@ void EndCodes(sPage& p) {
   }
 }
 
-void BorderStubs(sPage& p) {
+void EarlyBorderStubs(sPage& p) {
   const int c5 = p.xcells * 5, r5 = p.ycells * 5;
   auto lengthen = [](int& a, int& b, BYTE labd, int at, int to) {
     if (a != at) return;
@@ -190,7 +203,7 @@ void BorderStubs(sPage& p) {
   }
 }
 
-}  // namespace
+}  // namespace pm::fileupgrade
 
 int repair_converted_model(sModel* m, int* busy, short r) {
   null_all_qnids(m);
@@ -257,7 +270,7 @@ void repair_early_diagrams(sModel* m, short r) {
     if (d.kind != kDiagNodeTree) {
       g_xborder = p.xcells * 5 - 30;
       g_yborder = p.ycells * 5 - 30;
-      if (r < 45 && d.meth == 0) BoxEnds(p);
+      if (r < 45 && d.meth == 0) pm::fileupgrade::EarlyBoxEnds(p);
       sort_hsegs(&d);
       sort_vsegs(&d);
       if (r < 14 && d.sub == 0) {
@@ -267,8 +280,8 @@ void repair_early_diagrams(sModel* m, short r) {
       if (r < 51 && d.meth == kMethDfd) fix_dfd_labds(&d);
       fix_priors();
       g_relink = -1;
-      if (r < 19) EndCodes(p);
-      if (r < 51) BorderStubs(p);
+      if (r < 19) pm::fileupgrade::EarlyEndCodes(p);
+      if (r < 51) pm::fileupgrade::EarlyBorderStubs(p);
       cleanup_cnts();
       label_repair();
       heal_segs(d.hwnd);

@@ -534,3 +534,97 @@ TEST_F(EarlyReaderTest, HugeTableCapacityFailsWithoutAllocating) {
 }
 
 }  // namespace
+
+namespace {
+
+// The geometry repairs of old pages on hand-built pages.
+struct PageFixture {
+  sDab boxes[2]{};
+  sHseg h[2]{};
+  sVseg v[2]{};
+  sPage page{};
+  PageFixture() {
+    page.dabs = boxes;
+    page.dabslots = page.ndabs = 1;
+    boxes[0].actid = 0;
+    boxes[0].inuse = 1;
+    boxes[0].rect[0] = 300, boxes[0].rect[1] = 100, boxes[0].rect[2] = 400, boxes[0].rect[3] = 160;
+    page.hsegs = h;
+    page.vsegs = v;
+  }
+};
+
+TEST(EarlyPageRepairs, EndCodesOfRevision18) {
+  struct Case {
+    int so, ko, y;
+    int so_read, ko_read;
+  } cases[] = {
+      {8, 3, 100, 5000, 3},     // the box's top is the segment's y: kept
+      {8, 3, 130, 5000, 4995},  // elsewhere: + 4992
+      {50, 8, 130, 32000, 5000}, {12, 9, 130, 5004, 9993}, {31, 0, 130, 20002, 0},
+      {7, -1, 130, 7, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.so) + " " + std::to_string(c.ko));
+    PageFixture f;
+    f.page.nhsegs = f.page.hsegslots = 1;
+    f.h[0] = sHseg{c.y, 20, 300, 0, 0, c.so, c.ko, -1, 0, {0, 0}, 0, 1};
+    pm::fileupgrade::EarlyEndCodes(f.page);
+    EXPECT_EQ(f.h[0].src_conn, c.so_read);
+    EXPECT_EQ(f.h[0].snk_conn, c.ko_read);
+  }
+}
+
+TEST(EarlyPageRepairs, BorderStubsAreLengthened) {
+  struct Case {
+    int x, labd;
+    int x1, x2;
+  } cases[] = {{20, 0x20, 20, 80}, {20, 0x40, 80, 20}, {1015, 0x20, 1015, 955},
+               {1015, 0x40, 955, 1015}, {500, 0x20, 500, 500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    PageFixture f;
+    f.page.xcells = 209;
+    f.page.ycells = 129;
+    f.page.nhsegs = f.page.hsegslots = 1;
+    f.h[0] = sHseg{130, c.x, c.x, 0, 0, 5000, 5000, -1, -1, {0, 0}, static_cast<BYTE>(c.labd), 1};
+    pm::fileupgrade::EarlyBorderStubs(f.page);
+    EXPECT_EQ(f.h[0].x1, c.x1);
+    EXPECT_EQ(f.h[0].x2, c.x2);
+  }
+  // Vertical: 20 becomes 60.
+  PageFixture f;
+  f.page.ycells = 129;
+  f.page.nvsegs = f.page.vsegslots = 1;
+  f.v[0] = sVseg{200, 20, 20, 0, 0, 5000, 5000, -1, -1, {0, 0}, 0x20, 1};
+  pm::fileupgrade::EarlyBorderStubs(f.page);
+  EXPECT_EQ(f.v[0].y2, 60);
+}
+
+TEST(EarlyPageRepairs, VerticalEndsMoveOntoTheNearerSideOfTheBox) {
+  // The box spans 100 to 160.
+  struct Case {
+    int y2, read;
+  } cases[] = {{150, 160}, {120, 100}, {130, 160}, {100, 100}, {160, 160}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y2);
+    PageFixture f;
+    f.page.nvsegs = f.page.vsegslots = 1;
+    f.v[0] = sVseg{350, 20, c.y2, 0, 0, 5000, 1, -1, 0, {0, 0}, 0, 1};
+    pm::fileupgrade::EarlyBoxEnds(f.page);
+    EXPECT_EQ(f.v[0].y2, c.read);
+  }
+  // Horizontal ends onto the box's sides; a source end on a box marks its label.
+  PageFixture f;
+  f.page.nhsegs = f.page.hsegslots = 1;
+  f.h[0] = sHseg{130, 20, 290, 0, 0, 5000, 1, -1, 0, {0, 0}, 0, 1};
+  pm::fileupgrade::EarlyBoxEnds(f.page);
+  EXPECT_EQ(f.h[0].x2, 300);
+  f.page.nvsegs = f.page.vsegslots = 1;
+  f.v[0] = sVseg{350, 150, 400, 0, 0, 1, 5000, 0, -1, {0, 0}, 0, 1};
+  pm::fileupgrade::EarlyBoxEnds(f.page);
+  EXPECT_EQ(f.v[0].y1, 160);
+  EXPECT_EQ(f.v[0].labd & 0x40, 0x40);
+}
+
+}  // namespace
