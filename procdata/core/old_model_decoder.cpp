@@ -524,18 +524,7 @@ bool Activities(Reader& in, sModel* m) {
   for (int i = 0; i < m->actslots; ++i)
     if (m->acts[i].inuse) m->acts[i].kind = words[static_cast<size_t>(i)].kind;
   // Repeat chains are followed by the box lookups: they must end.
-  std::vector<BYTE> state(static_cast<size_t>(m->actslots), 0);
-  for (int i = 0; i < m->actslots; ++i) {
-    int j = i;
-    while (j >= 0 && j < m->actslots && m->acts[j].inuse && state[static_cast<size_t>(j)] == 0) {
-      state[static_cast<size_t>(j)] = 1;
-      j = m->acts[j].orig;
-    }
-    if (j >= 0 && j < m->actslots && state[static_cast<size_t>(j)] == 1) return in.Fail();
-    for (j = i; j >= 0 && j < m->actslots && state[static_cast<size_t>(j)] == 1;
-         j = m->acts[j].orig)
-      state[static_cast<size_t>(j)] = 2;
-  }
+  if (!RepeatChainsEnd(*m)) return in.Fail();
   fix_ent_refs(m);
   m->nacts = used;
   if (r <= kRev54) {

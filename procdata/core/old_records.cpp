@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "procdata/core/globals.h"
 #include "procdata/geometry/startup.h"
@@ -386,6 +387,22 @@ void RenumberRepeatedBoxes(sPage& p) {
         p.dabs[i].boxnum = p.pgword++;
         break;
       }
+}
+
+bool RepeatChainsEnd(const sModel& m) {
+  // 0 not seen, 1 on the chain being walked, 2 known to end.
+  std::vector<BYTE> state(static_cast<size_t>(m.actslots > 0 ? m.actslots : 0), 0);
+  for (int i = 0; m.acts && i < m.actslots; ++i) {
+    int j = i;
+    while (j >= 0 && j < m.actslots && m.acts[j].inuse && state[static_cast<size_t>(j)] == 0) {
+      state[static_cast<size_t>(j)] = 1;
+      j = m.acts[j].orig;
+    }
+    if (j >= 0 && j < m.actslots && state[static_cast<size_t>(j)] == 1) return false;
+    for (j = i; j >= 0 && j < m.actslots && state[static_cast<size_t>(j)] == 1; j = m.acts[j].orig)
+      state[static_cast<size_t>(j)] = 2;
+  }
+  return true;
 }
 
 bool RestoreBoxActivities(sModel& m, sPage& p) {

@@ -84,6 +84,10 @@ PROCDATA_API void RenumberRepeatedBoxes(sPage& page);
 // count of activities in use follows. True when one was brought back.
 PROCDATA_API bool RestoreBoxActivities(sModel& model, sPage& page);
 
+// True when every chain of repeated activities (each activity in use to
+// the one it repeats, orig) ends; false for a loop.
+PROCDATA_API bool RepeatChainsEnd(const sModel& model);
+
 // The tables of runs (for tests and the file upgrade program).
 PROCDATA_API const ModelRun* OldModelRuns(size_t* count);
 PROCDATA_API const PageRun* OldPageRuns(size_t* count);

@@ -28,6 +28,7 @@
 #include "procdata/core/model_file.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/old_model_decoder.h"
+#include "procdata/core/old_records.h"
 #include "procdata/core/udp.h"
 #include "procdata/geometry/role_dict.h"
 #include "tools/fileupgrade/earlyreader/early_reader_internal.h"
@@ -786,6 +787,8 @@ bool Activities(EarlyIn& in, sModel* m) {
   }
   for (int i = 0; i < m->actslots; ++i)
     if (m->acts[i].inuse) m->acts[i].kind = kinds[static_cast<size_t>(i)];
+  // The repaired model follows chains of repeated activities: they must end.
+  if (!pm::procdata::RepeatChainsEnd(*m)) return in.Fail();
   // Referents of entities: a kind-3 activity that refers to nothing is a
   // referent, and so is one whose parent is a referent.
   fix_ent_refs(m);

@@ -628,3 +628,25 @@ TEST(EarlyPageRepairs, VerticalEndsMoveOntoTheNearerSideOfTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two activities that repeat each other would send the repairs round in a
+// loop: the read fails.
+TEST_F(EarlyReaderTest, LoopOfRepeatedActivitiesFails) {
+  pm::test::EarlyModel em;
+  em.act_slots = 1;
+  auto bytes = pm::test::WriteEarlyModel(46, em);
+  // The activity's parent (offset 0x30 of its 64-byte record) made its own
+  // index: a loop of one. The record follows the head, the 406-byte header
+  // and the name, project and currency texts.
+  const size_t act = 8 + 406 + 2 + 10 + 2 + 10 + 2 + 16;
+  ASSERT_EQ(bytes[act + 0x30], 0xFF);
+  bytes[act + 0x30] = 0, bytes[act + 0x31] = 0;
+  const std::string p = Write("loop.xv1", bytes);
+  short rev = 0;
+  EXPECT_EQ(load_old_model(p.c_str(), &rev), 0);
+  EXPECT_TRUE(ShowedLoadFailed());
+}
+
+}  // namespace
