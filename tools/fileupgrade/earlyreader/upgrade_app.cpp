@@ -49,7 +49,11 @@ int ProgramSectionInt(const char* key, int default_value) {
   return g_app ? g_app->GetSectionInt(key, default_value) : default_value;
 }
 
-void HelpHook(DWORD, UINT) {}
+HelpCall g_help = nullptr;
+// The library's help requests go to the program's help operation.
+void HelpHook(DWORD context, UINT command) {
+  if (g_help) g_help(context, command);
+}
 
 // Zoom fitting the drawing area on the screen, truncated toward zero.
 int FitScale(double x, double y) {
@@ -69,6 +73,7 @@ bool EqualNoCase(const std::string& a, const char* b) {
 
 UpgradeApp* App() { return g_app; }
 void SetResourceLibraryCall(ResourceLibraryCall call) { g_resources = call ? call : &GetRC_Handle; }
+void SetHelpCall(HelpCall call) { g_help = call; }
 
 UpgradeApp::UpgradeApp() : profile_(kProgramTitle) {
   Settings() = ProgramSettings{};

@@ -67,6 +67,10 @@ UpgradeApp* App();
 // in one that answers null).
 using ResourceLibraryCall = HINSTANCE (*)();
 void SetResourceLibraryCall(ResourceLibraryCall call);
+// The program's help operation (WinHelp), which the library's help hook
+// calls; none by default.
+using HelpCall = void (*)(DWORD context, UINT command);
+void SetHelpCall(HelpCall call);
 
 // ---- The conversion run ---------------------------------------------------
 

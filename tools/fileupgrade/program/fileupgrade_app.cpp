@@ -12,6 +12,11 @@
 namespace {
 
 constexpr UINT ID_APP_ABOUT = 57664;
+CFileUpgradeApp* g_theApp = nullptr;
+
+void AppWinHelp(DWORD context, UINT command) {
+  if (g_theApp) g_theApp->WinHelp(context, command);
+}
 
 pm::procdata::DesktopMetrics QtDesktopMetrics() {
   pm::procdata::DesktopMetrics m = pm::procdata::DefaultDesktopMetrics();
@@ -29,9 +34,13 @@ pm::procdata::DesktopMetrics QtDesktopMetrics() {
 
 }  // namespace
 
-CFileUpgradeApp::CFileUpgradeApp() : CWinApp("fileupgrade") {}
+CFileUpgradeApp::CFileUpgradeApp() : CWinApp("fileupgrade") { g_theApp = this; }
 
-CFileUpgradeApp::~CFileUpgradeApp() { pm::fileupgrade::SetParagraphDialog(nullptr); }
+CFileUpgradeApp::~CFileUpgradeApp() {
+  pm::fileupgrade::SetParagraphDialog(nullptr);
+  pm::fileupgrade::SetHelpCall(nullptr);
+  if (g_theApp == this) g_theApp = nullptr;
+}
 
 const pm::platform::ui::MessageMap* CFileUpgradeApp::GetMessageMap() const {
   static const pm::platform::ui::MessageMap map{
@@ -52,6 +61,7 @@ BOOL CFileUpgradeApp::InitInstance() {
     core_.program_path = path;
   }
   pm::procdata::SetDesktopMetricsSource(&QtDesktopMetrics);
+  pm::fileupgrade::SetHelpCall(&AppWinHelp);
   if (!core_.Start()) return FALSE;
   m_pszHelpFilePath = core_.HelpFile();
   pm::fileupgrade::SetParagraphDialog(&pm::fileupgrade::AskParagraphConversion);
