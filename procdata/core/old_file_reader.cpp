@@ -5,6 +5,7 @@
 #include "base/basicutil/file_strings.h"
 #include "base/basicutil/status_strings.h"
 #include "platform/core/winfile.h"
+#include "procdata/core/diagram.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/stored_fields.h"
 
@@ -95,6 +96,42 @@ void OldFileReader::PutFileAt() {
   const std::int64_t at = base_ + static_cast<std::int64_t>(pos_);
   LONG high = static_cast<LONG>(at >> 32);
   SetFilePointer(file_, static_cast<LONG>(at & 0xFFFFFFFF), &high, FILE_BEGIN);
+}
+
+bool NoteText(OldFileReader& in, DWORD word, char*& text) {
+  if (word == 1) {
+    text = kNoteViewpoint;
+    return true;
+  }
+  if (word == 2) {
+    text = kNotePurpose;
+    return true;
+  }
+  return in.Text(word != 0, text);
+}
+
+void StoredListValues(int type, const BYTE* v, int capacity, void* values) {
+  for (int i = 0; v && values && i < capacity; ++i) {
+    switch (type) {
+      case XVUdpDataType::kDateList: {
+        const DWORD d = U32At(v, 4 * i);
+        uDate& out = static_cast<uDate*>(values)[i];
+        out.year = static_cast<WORD>(d & 0xFFFF);
+        out.month = static_cast<BYTE>((d >> 16) & 0xFF);
+        out.day = static_cast<BYTE>(d >> 24);
+        break;
+      }
+      case XVUdpDataType::kRealList:
+        static_cast<double*>(values)[i] = F64At(v, 8 * i);
+        break;
+      case XVUdpDataType::kCharacterList:
+        static_cast<BYTE*>(values)[i] = v[i];
+        break;
+      default:
+        static_cast<LONG*>(values)[i] = I32At(v, 4 * i);
+        break;
+    }
+  }
 }
 
 }  // namespace pm::procdata

@@ -60,4 +60,14 @@ class PROCDATA_API OldFileReader {
   bool ok_ = true;
 };
 
+// The text of a text block under its stored word: 1 and 2 show the model's
+// viewpoint and purpose (no text of its own), any other non-zero word is a
+// presence of a counted string. False on a failed read.
+PROCDATA_API bool NoteText(OldFileReader& in, DWORD word, char*& text);
+
+// The members of a value list of a non-text list type (9, 11, 12, 13) from
+// their stored block (4 bytes each, 8 for reals, 1 for characters) into an
+// array of capacity values of the type's width.
+PROCDATA_API void StoredListValues(int type, const BYTE* stored, int capacity, void* values);
+
 }  // namespace pm::procdata

@@ -288,27 +288,7 @@ bool ChoiceList(Reader& in, sUdf& u) {
   const BYTE* v = in.Take(std::int64_t{capacity} * width);
   if (!v) return false;
   const bool texts = u.type == XVUdpDataType::kTextList || u.type == XVUdpDataType::kCommandList;
-  for (int i = 0; i < capacity && !texts; ++i) {
-    switch (u.type) {
-      case XVUdpDataType::kDateList: {
-        const DWORD d = U32At(v, 4 * i);
-        uDate& out = static_cast<uDate*>(l->vals)[i];
-        out.year = static_cast<WORD>(d & 0xFFFF);
-        out.month = static_cast<BYTE>((d >> 16) & 0xFF);
-        out.day = static_cast<BYTE>(d >> 24);
-        break;
-      }
-      case XVUdpDataType::kRealList:
-        static_cast<double*>(l->vals)[i] = F64At(v, 8 * i);
-        break;
-      case XVUdpDataType::kCharacterList:
-        static_cast<BYTE*>(l->vals)[i] = v[i];
-        break;
-      default:
-        static_cast<LONG*>(l->vals)[i] = I32At(v, 4 * i);
-        break;
-    }
-  }
+  if (!texts) StoredListValues(u.type, v, capacity, l->vals);
   l->nstr = count;
   if (!texts) return true;
   // The texts are owned by the first nstr values; nstr grows with each one
@@ -966,12 +946,7 @@ bool DrawingPage(Reader& in, sModel* m, sDiagr& d, sPage& p, bool ruler) {
       x.clr = e[0];
       x.inuse = e[1];
       if (!x.inuse) continue;
-      if (word == 1)
-        x.text = kNoteViewpoint;
-      else if (word == 2)
-        x.text = kNotePurpose;
-      else if (!in.Text(word != 0, x.text))
-        return false;
+      if (!NoteText(in, word, x.text)) return false;
       if (!x.text) {
         x = sTxt{};
         continue;

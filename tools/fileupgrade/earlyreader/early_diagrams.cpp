@@ -378,12 +378,7 @@ bool TextBlocks(EarlyIn& in, sPage& p) {
     sTxt& x = p.notes[i];
     if (!x.inuse) continue;
     const DWORD word = words[static_cast<size_t>(i)];
-    if (word == 1)
-      x.text = kNoteViewpoint;
-    else if (word == 2)
-      x.text = kNotePurpose;
-    else if (!in.Text(word != 0, x.text))
-      return false;
+    if (!pm::procdata::NoteText(in, word, x.text)) return false;
     if (!x.text) {
       x = sTxt{};
       continue;

@@ -534,22 +534,7 @@ bool ValueList(EarlyIn& in, sUdf& u) {
   const BYTE* v = nullptr;
   if (block && !(v = in.Take(std::int64_t{capacity} * StoredValueSize(type)))) return false;
   if (!texts) {
-    for (int i = 0; v && i < capacity; ++i) {
-      switch (type) {
-        case 11:
-          static_cast<uDate*>(l->vals)[i] = DateOf(U32At(v, 4 * i));
-          break;
-        case 12:
-          static_cast<double*>(l->vals)[i] = F64At(v, 8 * i);
-          break;
-        case 13:
-          static_cast<BYTE*>(l->vals)[i] = v[i];
-          break;
-        default:
-          static_cast<LONG*>(l->vals)[i] = I32At(v, 4 * i);
-          break;
-      }
-    }
+    if (v) pm::procdata::StoredListValues(type, v, capacity, l->vals);
     l->nstr = count;
     return true;
   }
