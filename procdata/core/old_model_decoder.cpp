@@ -110,14 +110,8 @@ bool ModelPart(Reader& in, sModel* m) {
   }
   // Counts that later tables are allocated from: none negative, in use
   // within the slots.
-  const std::pair<int, int> pairs[] = {
-      {m->nassocs, m->assocslots}, {m->ncruds, m->crudslots},       {m->nirun, m->irunslots},
-      {m->nacts, m->actslots},     {m->nicoms, m->icomslots},       {m->ndgrs, m->dgrslots},
-      {m->nfonts, m->fontslots},   {m->ncostctrs, m->costctrslots}, {m->nents, m->entslots},
-      {m->natts, m->attslots},     {m->nudfs, m->udfslots}};
-  for (auto [n, slots] : pairs)
-    if (slots < 0 || n < 0 || n > slots) return in.Fail();
-  if (m->udpcatslots < 0 || m->nstrtab < 0 || m->npal < 0 || m->npal > 0xFFFF) return in.Fail();
+  if (!ModelCountsWithinSlots(*m)) return in.Fail();
+  if (m->udpcatslots < 0 || m->nstrtab < 0) return in.Fail();
   if (!in.Fits(m->udpcatslots, r >= kRev62 ? 8 : 0) || !Alloc(in, m->udpcat_ids, m->udpcatslots) ||
       !Alloc(in, m->udpcat_names, m->udpcatslots))
     return false;

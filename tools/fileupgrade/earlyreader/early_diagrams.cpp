@@ -6,6 +6,7 @@
 
 #include "base/basicutil/string_functions.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/intl.h"
 #include "procdata/core/stored_fields.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/old_records.h"
@@ -23,10 +24,6 @@ using pm::procdata::I16At;
 using pm::procdata::I32At;
 using pm::procdata::U16At;
 using pm::procdata::U32At;
-uDate DateOf(DWORD w) {
-  return uDate{static_cast<WORD>(w & 0xFFFF), static_cast<BYTE>((w >> 16) & 0xFF),
-               static_cast<BYTE>(w >> 24)};
-}
 bool IndexOk(int index, int slots) { return index == -1 || (index >= 0 && index < slots); }
 bool Check(EarlyIn& in, bool ok) { return ok || in.Fail(); }
 
@@ -81,8 +78,8 @@ bool Records(EarlyIn& in, sModel* m, std::vector<DiagramWords>& words) {
       type_at = 0xA + o, pt0_at = 0xC + o, feo_at = 0xE + o, pt1_at = 0x10 + o;
       act_at = 0x1A + o, paid_at = 0x1C + o, st_at = 0x1E + o;
     } else {
-      d.created = DateOf(U32At(b, 0)), d.userrevised = DateOf(U32At(b, 4)),
-      d.revised = DateOf(U32At(b, 8));
+      d.created = pm::procdata::UnpackDate(U32At(b, 0)), d.userrevised = pm::procdata::UnpackDate(U32At(b, 4)),
+      d.revised = pm::procdata::UnpackDate(U32At(b, 8));
       if (r < 40) {
         for (int k = 0; k < 4; ++k) w.texts[k] = U16At(b, 0xC + 2 * k) != 0;
         name_at = 0x14;

@@ -47,7 +47,6 @@ Hooks& hooks() {
 
 constexpr UINT kParagraphCancelled = 13030;
 constexpr int kMaxCells = 1 << 18;
-constexpr int kMaxPalette = 0xFFFF;
 
 }  // namespace
 
@@ -72,10 +71,6 @@ using pm::procdata::I16At;
 using pm::procdata::I32At;
 using pm::procdata::U16At;
 using pm::procdata::U32At;
-uDate DateOf(DWORD w) {
-  return uDate{static_cast<WORD>(w & 0xFFFF), static_cast<BYTE>((w >> 16) & 0xFF),
-               static_cast<BYTE>(w >> 24)};
-}
 bool SameDate(const uDate& a, const uDate& b) {
   return a.year == b.year && a.month == b.month && a.day == b.day;
 }
@@ -205,15 +200,7 @@ char** TextField(sModel* m, int i) {
 }
 
 bool CountsOk(EarlyIn& in, sModel* m) {
-  const std::pair<int, int> pairs[] = {
-      {m->nassocs, m->assocslots}, {m->ncruds, m->crudslots},       {m->nirun, m->irunslots},
-      {m->nacts, m->actslots},     {m->nicoms, m->icomslots},       {m->ndgrs, m->dgrslots},
-      {m->nfonts, m->fontslots},   {m->ncostctrs, m->costctrslots}, {m->nents, m->entslots},
-      {m->natts, m->attslots},     {m->nudfs, m->udfslots}};
-  for (auto [n, slots] : pairs)
-    if (slots < 0 || n < 0 || n > slots) return in.Fail();
-  if (m->npal < 0 || m->npal > kMaxPalette) return in.Fail();
-  return true;
+  return pm::procdata::ModelCountsWithinSlots(*m) || in.Fail();
 }
 
 bool HeaderBelow40(EarlyIn& in, sModel* m, EarlyWords& w) {
@@ -279,9 +266,9 @@ bool HeaderBelow40(EarlyIn& in, sModel* m, EarlyWords& w) {
   } else if (r == 25) {
     cats_at = 0x1E, colr_at = 0x5E;
   }
-  m->created = DateOf(U32At(t, dates_at));
-  m->revised = DateOf(U32At(t, dates_at + 4));
-  m->userrevised = DateOf(U32At(t, dates_at + 8));
+  m->created = pm::procdata::UnpackDate(U32At(t, dates_at));
+  m->revised = pm::procdata::UnpackDate(U32At(t, dates_at + 4));
+  m->userrevised = pm::procdata::UnpackDate(U32At(t, dates_at + 8));
   for (int i = 0; i < 8; ++i) pres[i] = U16At(t, pres_at + 2 * i) != 0;
   if (has_str_a) pres[8] = U16At(t, pres_at + 16) != 0;
   pres[9] = U16At(t, status_at) != 0;
@@ -367,9 +354,9 @@ bool Header40(EarlyIn& in, sModel* m, EarlyWords& w) {
   DWORD catwords[4];
   for (int i = 0; i < 4; ++i) catwords[i] = U32At(b, base + 4 * i);
   const int dates = late ? 0xB0 : 0x10;
-  m->created = DateOf(U32At(b, dates));
-  m->revised = DateOf(U32At(b, dates + 4));
-  m->userrevised = DateOf(U32At(b, dates + 8));
+  m->created = pm::procdata::UnpackDate(U32At(b, dates));
+  m->revised = pm::procdata::UnpackDate(U32At(b, dates + 4));
+  m->userrevised = pm::procdata::UnpackDate(U32At(b, dates + 8));
   w.name = U32At(b, late ? 0xF0 : 0x50) != 0;
   bool texts[14];
   for (int i = 0; i < 14; ++i) texts[i] = U32At(b, (late ? 0xF8 : 0x58) + 4 * i) != 0;

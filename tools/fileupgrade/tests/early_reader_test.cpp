@@ -21,6 +21,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "tools/fileupgrade/earlyreader/early_reader.h"
+#include "tools/fileupgrade/tests/early_fixture.h"
 #include "tools/fileupgrade/earlyreader/early_reader_internal.h"
 #include "procdata/tests/model_file_rev53_writer.h"
 #include "tools/fileupgrade/tests/early_writer.h"
@@ -30,42 +31,8 @@ namespace {
 
 constexpr char kLoadFailed[] = "Error while loading file.\n\nCannot process model data in file.";
 
-void PinnedDate(uDate* d) { *d = uDate{2026, 12, 28}; }
-
-class EarlyReaderTest : public ::testing::Test {
+class EarlyReaderTest : public pm::test::EarlyFixture {
  protected:
-  EarlyReaderTest() {
-    pm::procdata::ResetProcData();
-    pm::procdata::InstallHeapHooks();
-    _rcInst = GetRC_Handle();
-    pm::fileupgrade::ResetEarlyReader();
-    pm::procdata::SetSaveDateSource(&PinnedDate);
-    // The pinned headless screen.
-    g_scrnsx = 1024;
-    g_scrnsy = 768;
-    g_to_para_flg = 6;  // remembered: no paragraph question unless a test asks
-  }
-  ~EarlyReaderTest() override {
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    pm::procdata::ResetModelFileSeams();
-    pm::fileupgrade::ResetEarlyReader();
-    pm::procdata::ResetProcData();
-  }
-
-  std::string Path(const std::string& name) const {
-    return (pm::test::TempDir() / name).string();
-  }
-  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const std::string p = Path(name);
-    std::ofstream f(p, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return p;
-  }
-  static std::vector<std::uint8_t> Read(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-  }
   // Converts the file; the loaded model or null.
   sModel* Convert(short r, const pm::test::EarlyModel& em = pm::test::EarlyModel{},
                   short* revision = nullptr) {
@@ -90,8 +57,6 @@ class EarlyReaderTest : public ::testing::Test {
       if (b.text == kLoadFailed) return true;
     return false;
   }
-
-  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
 };
 
 // Every early revision: the converted model holds what was written, the

@@ -17,54 +17,23 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "tools/fileupgrade/earlyreader/early_reader.h"
+#include "tools/fileupgrade/tests/early_fixture.h"
 #include "tools/fileupgrade/earlyreader/upgrade_app.h"
 #include "tools/fileupgrade/tests/early_writer.h"
 #include "uiresources/uiresources.h"
 
 namespace {
 
-void PinnedDate(uDate* d) { *d = uDate{2026, 12, 28}; }
 HINSTANCE NoResources() { return nullptr; }
 
-class UpgradeAppTest : public ::testing::Test {
+class UpgradeAppTest : public pm::test::EarlyFixture {
  protected:
-  UpgradeAppTest() {
-    pm::procdata::ResetProcData();
-    pm::procdata::InstallHeapHooks();
-    _rcInst = GetRC_Handle();
-    pm::fileupgrade::ResetEarlyReader();
-    pm::procdata::SetSaveDateSource(&PinnedDate);
-    g_scrnsx = 1024;
-    g_scrnsy = 768;
-    g_to_para_flg = 6;
-  }
-  ~UpgradeAppTest() override {
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    pm::fileupgrade::SetResourceLibraryCall(nullptr);
-    pm::procdata::ResetModelFileSeams();
-    pm::fileupgrade::ResetEarlyReader();
-    pm::procdata::ResetProcData();
-  }
-  std::string Path(const std::string& name) const {
-    return (pm::test::TempDir() / name).string();
-  }
-  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const std::string p = Path(name);
-    std::ofstream f(p, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return p;
-  }
-  static std::vector<std::uint8_t> Read(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-  }
+  ~UpgradeAppTest() override { pm::fileupgrade::SetResourceLibraryCall(nullptr); }
   std::vector<std::string> Texts() const {
     std::vector<std::string> t;
     for (const auto& b : boxes_->Calls()) t.push_back(b.text);
     return t;
   }
-  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
 };
 
 TEST_F(UpgradeAppTest, CommandLineCheck) {

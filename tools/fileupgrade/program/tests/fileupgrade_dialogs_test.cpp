@@ -27,44 +27,17 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "tools/fileupgrade/earlyreader/early_reader.h"
+#include "tools/fileupgrade/tests/early_fixture.h"
 #include "tools/fileupgrade/program/fileupgrade_dialogs.h"
 #include "tools/fileupgrade/tests/early_writer.h"
 #include "uiresources/uiresources.h"
 
 namespace {
 
-void PinnedDate(uDate* d) { *d = uDate{2026, 12, 28}; }
-
-class FileUpgradeDialogsTest : public ::testing::Test {
+class FileUpgradeDialogsTest : public pm::test::EarlyFixture {
  protected:
-  FileUpgradeDialogsTest() {
-    pm::procdata::ResetProcData();
-    pm::procdata::InstallHeapHooks();
-    _rcInst = GetRC_Handle();
-    AfxSetResourceHandle(_rcInst);
-    pm::fileupgrade::ResetEarlyReader();
-    pm::procdata::SetSaveDateSource(&PinnedDate);
-    g_scrnsx = 1024;
-    g_scrnsy = 768;
-    g_to_para_flg = 1;
-  }
-  ~FileUpgradeDialogsTest() override {
-    pm::platform::ui::SetDialogDriver(nullptr);
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    pm::procdata::ResetModelFileSeams();
-    pm::fileupgrade::ResetEarlyReader();
-    pm::procdata::ResetProcData();
-  }
-  std::string Path(const std::string& name) const {
-    return (pm::test::TempDir() / name).string();
-  }
-  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const std::string p = Path(name);
-    std::ofstream f(p, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return p;
-  }
+  FileUpgradeDialogsTest() { g_to_para_flg = 1; }
+  ~FileUpgradeDialogsTest() override { pm::platform::ui::SetDialogDriver(nullptr); }
   // The widget of control id of the dialog showing in q.
   static QWidget* Control(QDialog& q, int id) {
     CWnd* w = CWnd::FromOwnWidget(&q);
@@ -85,7 +58,6 @@ class FileUpgradeDialogsTest : public ::testing::Test {
     if (const char* dir = std::getenv("PM_SHOT_DIR"))
       w.grab().toImage().save(QString::fromStdString(std::string(dir) + "/" + name));
   }
-  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
 };
 
 TEST_F(FileUpgradeDialogsTest, ParagraphDialogTakesOnlyValidChoices) {
