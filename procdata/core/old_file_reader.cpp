@@ -15,8 +15,8 @@ OldFileReader::OldFileReader(HANDLE file, short revision, bool strict_texts)
     : file_(file), revision_(revision), strict_(strict_texts) {
   LONG high = 0;
   const DWORD low = SetFilePointer(file, 0, &high, FILE_CURRENT);
-  base_ = static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<DWORD>(high)) << 32) |
-                                    low);
+  base_ =
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<DWORD>(high)) << 32) | low);
   DWORD size_high = 0;
   const DWORD size_low = GetFileSize(file, &size_high);
   const std::int64_t size =
@@ -85,8 +85,8 @@ HANDLE OldFileReader::FileAtPosition() {
 bool OldFileReader::Resume() {
   LONG high = 0;
   const DWORD low = SetFilePointer(file_, 0, &high, FILE_CURRENT);
-  const std::int64_t at = static_cast<std::int64_t>(
-      (static_cast<std::uint64_t>(static_cast<DWORD>(high)) << 32) | low);
+  const std::int64_t at =
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<DWORD>(high)) << 32) | low);
   if (at < base_ || at - base_ > static_cast<std::int64_t>(data_.size())) return Fail();
   pos_ = static_cast<size_t>(at - base_);
   return ok_;

@@ -6,10 +6,10 @@
 
 #include "base/basicutil/string_functions.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/intl.h"
-#include "procdata/core/stored_fields.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/intl.h"
 #include "procdata/core/old_records.h"
+#include "procdata/core/stored_fields.h"
 #include "tools/fileupgrade/earlyreader/early_reader_internal.h"
 
 namespace pm::fileupgrade {
@@ -40,13 +40,13 @@ struct DiagramWords {
 };
 
 int* PtpidField(sPage& p, int i) {
-  int* const f[8] = {&p.pgstate, &p.lab_fnt, &p.box_fnt, &p.note_fnt,
+  int* const f[8] = {&p.pgstate, &p.lab_fnt, &p.box_fnt,  &p.note_fnt,
                      &p.bds_fnt, &p.bdu_fnt, &p.dgrt_fnt, &p.dgrn_fnt};
   return f[i];
 }
 int* CountField(sPage& p, int i) {
-  int* const f[12] = {&p.nlinks, &p.linkslots, &p.nhsegs, &p.hsegslots, &p.nvsegs, &p.vsegslots,
-                      &p.notesused, &p.noteslots, &p.nnets, &p.netslots, &p.ndabs, &p.dabslots};
+  int* const f[12] = {&p.nlinks,    &p.linkslots, &p.nhsegs, &p.hsegslots, &p.nvsegs, &p.vsegslots,
+                      &p.notesused, &p.noteslots, &p.nnets,  &p.netslots,  &p.ndabs,  &p.dabslots};
   return f[i];
 }
 int* SheetField(sPage& p, int i) {
@@ -62,8 +62,8 @@ bool Records(EarlyIn& in, sModel* m, std::vector<DiagramWords>& words) {
   const BYTE* block = nullptr;
   if (!in.Fits(m->dgrslots, size) || !(block = in.Take(std::int64_t{m->dgrslots} * size)))
     return false;
-  if (m->dgrslots > 0 &&
-      !(m->dgrs = static_cast<sDiagr*>(farzcalloc(static_cast<DWORD>(m->dgrslots), sizeof(sDiagr)))))
+  if (m->dgrslots > 0 && !(m->dgrs = static_cast<sDiagr*>(
+                               farzcalloc(static_cast<DWORD>(m->dgrslots), sizeof(sDiagr)))))
     return in.Fail();
   words.assign(static_cast<size_t>(m->dgrslots), DiagramWords{});
   for (int i = 0; i < m->dgrslots; ++i) {
@@ -78,7 +78,8 @@ bool Records(EarlyIn& in, sModel* m, std::vector<DiagramWords>& words) {
       type_at = 0xA + o, pt0_at = 0xC + o, feo_at = 0xE + o, pt1_at = 0x10 + o;
       act_at = 0x1A + o, paid_at = 0x1C + o, st_at = 0x1E + o;
     } else {
-      d.created = pm::procdata::UnpackDate(U32At(b, 0)), d.userrevised = pm::procdata::UnpackDate(U32At(b, 4)),
+      d.created = pm::procdata::UnpackDate(U32At(b, 0)),
+      d.userrevised = pm::procdata::UnpackDate(U32At(b, 4)),
       d.revised = pm::procdata::UnpackDate(U32At(b, 8));
       if (r < 40) {
         for (int k = 0; k < 4; ++k) w.texts[k] = U16At(b, 0xC + 2 * k) != 0;
@@ -178,7 +179,8 @@ bool PageHeader(EarlyIn& in, sPage& p, bool& pstr, const DiagramWords& w) {
 
 bool CountsOk(EarlyIn& in, sPage& p) {
   for (int k = 0; k < 12; k += 2)
-    if (*CountField(p, k + 1) < 0 || *CountField(p, k) < 0 || *CountField(p, k) > *CountField(p, k + 1))
+    if (*CountField(p, k + 1) < 0 || *CountField(p, k) < 0 ||
+        *CountField(p, k) > *CountField(p, k + 1))
       return in.Fail();
   if (p.xcells < 0 || p.ycells < 0 || p.xcells > kMaxCells || p.ycells > kMaxCells)
     return in.Fail();
@@ -267,8 +269,7 @@ bool Contents(EarlyIn& in, sModel* m, sDiagr& d, sPage& p) {
     }
     return true;
   };
-  if (!segments(p.hsegs, p.hsegslots, false) || !segments(p.vsegs, p.vsegslots, true))
-    return false;
+  if (!segments(p.hsegs, p.hsegslots, false) || !segments(p.vsegs, p.vsegslots, true)) return false;
   // Grid maps, rebuilt later.
   if (!Table(in, p.vcol, p.xcells) || !Table(in, p.hrow, p.ycells)) return false;
   for (int i = 0; i < p.xcells; ++i) p.vcol[i] = -1;

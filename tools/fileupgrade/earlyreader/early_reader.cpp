@@ -19,7 +19,6 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
-#include "procdata/core/stored_fields.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/intl.h"
 #include "procdata/core/load_repairs.h"
@@ -29,6 +28,7 @@
 #include "procdata/core/objects.h"
 #include "procdata/core/old_model_decoder.h"
 #include "procdata/core/old_records.h"
+#include "procdata/core/stored_fields.h"
 #include "procdata/core/udp.h"
 #include "procdata/geometry/role_dict.h"
 #include "tools/fileupgrade/earlyreader/early_reader_internal.h"
@@ -169,8 +169,8 @@ bool TakeDisplaySettings(sModel* m) {
 }
 
 int* TpidField(sModel* m, int i) {
-  int* const f[14] = {&m->actnumconv, &m->dianumconv, &m->ctxno,   &m->cda_fnt, &m->cdi_fnt,
-                      &m->dda_fnt,    &m->ddi_fnt,    &m->bdu_fnt, &m->bds_fnt, &m->nt_fnt,
+  int* const f[14] = {&m->actnumconv, &m->dianumconv, &m->ctxno,    &m->cda_fnt, &m->cdi_fnt,
+                      &m->dda_fnt,    &m->ddi_fnt,    &m->bdu_fnt,  &m->bds_fnt, &m->nt_fnt,
                       &m->tb_fnt,     &m->rpt_fnt,    &m->dgrt_fnt, &m->dgrn_fnt};
   return f[i];
 }
@@ -180,21 +180,21 @@ int* SketchField(sModel* m, int i) {
   return f[i];
 }
 BYTE* DefColrField(sModel* m, int i) {
-  BYTE* const f[8] = {&m->timeframe,  &m->magic,      &m->txtclr,     &m->actclr[0],
-                      &m->actclr[1],  &m->actclr[2],  &m->icomclr[0], &m->icomclr[1]};
+  BYTE* const f[8] = {&m->timeframe, &m->magic,     &m->txtclr,     &m->actclr[0],
+                      &m->actclr[1], &m->actclr[2], &m->icomclr[0], &m->icomclr[1]};
   return f[i];
 }
 BYTE* FlagField(sModel* m, int i) {
-  BYTE* const f[13] = {&m->diaprefixflg, &m->actprefixflg, &m->icomflg,   &m->showarrnames,
+  BYTE* const f[13] = {&m->diaprefixflg, &m->actprefixflg, &m->icomflg,    &m->showarrnames,
                        &m->showactnums,  &m->showactcosts, &m->showtunnel, &m->icombreak,
-                       &m->idefkit,      &m->ideftitle,    &m->costdps,   &m->freqdps,
+                       &m->idefkit,      &m->ideftitle,    &m->costdps,    &m->freqdps,
                        &m->durdps};
   return f[i];
 }
 // The model's 14 texts in the order of the later header's presences.
 char** TextField(sModel* m, int i) {
-  char** const f[14] = {&m->xvxpath, &m->project, &m->descr,    &m->scope,     &m->source,
-                        &m->viewpoint, &m->purpose, &m->author, &m->note,      &m->status,
+  char** const f[14] = {&m->xvxpath,   &m->project,   &m->descr,     &m->scope,   &m->source,
+                        &m->viewpoint, &m->purpose,   &m->author,    &m->note,    &m->status,
                         &m->initials,  &m->actprefix, &m->timeunits, &m->currency};
   return f[i];
 }
@@ -217,8 +217,8 @@ bool HeaderBelow40(EarlyIn& in, sModel* m, EarlyWords& w) {
   w.costrecs = I16At(b, kPre40Costs[l]);
   m->ncostctrs = I16At(b, kPre40Ccent[l]), m->costctrslots = I16At(b, kPre40Ccent[l] + 2);
   if (kPre40Assoc[l] >= 0) {
-    int* const f[6] = {&m->nassocs, &m->assocslots, &m->ncruds,
-                       &m->crudslots, &m->nirun,    &m->irunslots};
+    int* const f[6] = {&m->nassocs,   &m->assocslots, &m->ncruds,
+                       &m->crudslots, &m->nirun,      &m->irunslots};
     for (int i = 0; i < 6; ++i) *f[i] = U16At(b, kPre40Assoc[l] + 2 * i);
   }
   if (kPre40Ent[l] >= 0) {
@@ -226,7 +226,8 @@ bool HeaderBelow40(EarlyIn& in, sModel* m, EarlyWords& w) {
     for (int i = 0; i < 4; ++i) *f[i] = I16At(b, kPre40Ent[l] + 2 * i);
   }
   if (kPre40Strlist[l] >= 0) w.strlist = I16At(b, kPre40Strlist[l]);
-  if (kPre40Udf[l] >= 0) m->nudfs = I16At(b, kPre40Udf[l]), m->udfslots = I16At(b, kPre40Udf[l] + 2);
+  if (kPre40Udf[l] >= 0)
+    m->nudfs = I16At(b, kPre40Udf[l]), m->udfslots = I16At(b, kPre40Udf[l] + 2);
   if (kPre40ActUdp[l] >= 0) {
     w.actudp_present = I16At(b, kPre40ActUdp[l]) != 0;
     w.actudp = I16At(b, kPre40ActUdp[l] + 2);
@@ -279,11 +280,10 @@ bool HeaderBelow40(EarlyIn& in, sModel* m, EarlyWords& w) {
   if (r < 29 && SameDate(m->userrevised, m->revised)) m->userrevised = uDate{};
   if (r < 30)
     for (int i = 2; i < 8; ++i) *DefColrField(m, i) = 0xFF;
-  if (!in.Text(pres[0], m->project) || !in.Text(pres[1], m->descr) ||
-      !in.Text(pres[2], m->scope) || !in.Text(pres[3], m->source) ||
-      !in.Text(pres[4], m->viewpoint) || !in.Text(pres[5], m->purpose) ||
-      !in.Status(pres[9], m->status) || !in.Text(pres[6], m->author) ||
-      !in.Text(pres[7], m->note) || !in.Text(pres[8], m->xvxpath))
+  if (!in.Text(pres[0], m->project) || !in.Text(pres[1], m->descr) || !in.Text(pres[2], m->scope) ||
+      !in.Text(pres[3], m->source) || !in.Text(pres[4], m->viewpoint) ||
+      !in.Text(pres[5], m->purpose) || !in.Status(pres[9], m->status) ||
+      !in.Text(pres[6], m->author) || !in.Text(pres[7], m->note) || !in.Text(pres[8], m->xvxpath))
     return false;
   if (r >= 25)
     for (int i = 0; i < 32; ++i)
@@ -362,12 +362,12 @@ bool Header40(EarlyIn& in, sModel* m, EarlyWords& w) {
   for (int i = 0; i < 14; ++i) texts[i] = U32At(b, (late ? 0xF8 : 0x58) + 4 * i) != 0;
   bool catnames[32];
   for (int i = 0; i < 32; ++i) catnames[i] = U32At(b, (late ? 0x130 : 0x90) + 4 * i) != 0;
-  int* const counts10[10] = {&m->nextuow,    &m->nextdstore, &m->nextext,   &m->nextnum,
-                             &m->nassocs,    &m->assocslots, &m->ncruds,    &m->crudslots,
-                             &m->nirun,      &m->irunslots};
-  int* const tables14[14] = {&m->nacts,     &m->actslots,     &m->nicoms,  &m->icomslots,
-                             &m->ndgrs,     &m->dgrslots,     &m->nfonts,  &m->fontslots,
-                             &m->ncostctrs, &m->costctrslots, &m->nents,   &m->entslots,
+  int* const counts10[10] = {&m->nextuow, &m->nextdstore, &m->nextext, &m->nextnum,
+                             &m->nassocs, &m->assocslots, &m->ncruds,  &m->crudslots,
+                             &m->nirun,   &m->irunslots};
+  int* const tables14[14] = {&m->nacts,     &m->actslots,     &m->nicoms, &m->icomslots,
+                             &m->ndgrs,     &m->dgrslots,     &m->nfonts, &m->fontslots,
+                             &m->ncostctrs, &m->costctrslots, &m->nents,  &m->entslots,
                              &m->natts,     &m->attslots};
   int flags_at, defcolr_at, sketch_at, udf_at, tables_at, mflags_at;
   if (late) {
@@ -631,8 +631,7 @@ bool Values(EarlyIn& in, const sModel* m, int count, sIudf*& udis, int& nudis) {
   for (int i = 0; i < count; ++i) {
     sIudf& u = udis[i];
     if (u.udf == -1) continue;
-    if (IsTextType(UdfType(m, u.udf)) &&
-        !in.Text(stored[static_cast<size_t>(i)] != 0, u.val.text))
+    if (IsTextType(UdfType(m, u.udf)) && !in.Text(stored[static_cast<size_t>(i)] != 0, u.val.text))
       return false;
   }
   return true;
@@ -672,7 +671,8 @@ bool Activities(EarlyIn& in, sModel* m) {
   auto presences = [&](ActWords& w, const BYTE* b, int at, int width) {
     bool* p[6] = {&w.name, &w.astr1, &w.astr2, &w.notes, &w.astr3, &w.status};
     for (int k = 0; k < 6; ++k)
-      *p[k] = (width == 2 ? U16At(b, at + 2 * k) : static_cast<int>(U32At(b, at + 4 * k) != 0)) != 0;
+      *p[k] =
+          (width == 2 ? U16At(b, at + 2 * k) : static_cast<int>(U32At(b, at + 4 * k) != 0)) != 0;
   };
   if (r < 30) {
     const int size = r < 24 ? 33 : 35;
@@ -743,8 +743,7 @@ bool Activities(EarlyIn& in, sModel* m) {
     if (r >= 14 && r <= 20 && a.aval1 == 0.0) a.aval1 = 1.0;
     if (r < 30) a.clr[0] = a.clr[1] = a.clr[2] = 0xFF;
     if (r >= 40) {
-      if (!ActCosts(in, m, a, w.costcnt) || !Values(in, m, w.udpcnt, a.udis, a.nudis))
-        return false;
+      if (!ActCosts(in, m, a, w.costcnt) || !Values(in, m, w.udpcnt, a.udis, a.nudis)) return false;
     }
     const BYTE kind = kinds[static_cast<size_t>(i)];
     if (r < 50 && kind != 0 && a.orig == -1) {
@@ -986,8 +985,7 @@ bool DataModel(EarlyIn& in, sModel* m) {
     sEA& a = m->atts[i];
     if (!(a.eflags & kEntityInUse)) continue;
     const size_t k = static_cast<size_t>(i) * 3;
-    if (!in.Text(ap[k], a.parentname) || !in.Text(ap[k + 1], a.name) ||
-        !in.Text(ap[k + 2], a.defn))
+    if (!in.Text(ap[k], a.parentname) || !in.Text(ap[k + 1], a.name) || !in.Text(ap[k + 2], a.defn))
       return false;
     if (a.ent == -1) {
       for (char* s : {a.parentname, a.name, a.defn}) farzfree(s);
@@ -1046,7 +1044,8 @@ bool DataModel(EarlyIn& in, sModel* m) {
     bool earlier = false;
     for (int j = 0; j < i && !earlier; ++j) {
       const sAssoc& e = m->assocs[j];
-      earlier = e.icom != kFreeDataUsageSlot && e.icom == a.icom && e.ent == a.ent && (e.aflags & 1);
+      earlier =
+          e.icom != kFreeDataUsageSlot && e.icom == a.icom && e.ent == a.ent && (e.aflags & 1);
     }
     if (i == 0 || !earlier) a.aflags = 1;
   }
@@ -1104,8 +1103,7 @@ bool UdpDataBelow40(EarlyIn& in, sModel* m, const EarlyWords& w) {
       v.udf = I16At(e, 8);
       const int owner = I16At(e, 0xA);
       if (v.udf == -1 || v.udf >= m->udfslots) continue;
-      if (!Check(in, v.udf >= 0 && owner >= 0 &&
-                         owner < (activity ? m->actslots : m->icomslots)))
+      if (!Check(in, v.udf >= 0 && owner >= 0 && owner < (activity ? m->actslots : m->icomslots)))
         return false;
       const int type = UdfType(m, v.udf);
       if (IsTextType(type)) {
@@ -1195,8 +1193,8 @@ bool Fonts(EarlyIn& in, sModel* m) {
     LONG* const longs[] = {&lf.lfHeight, &lf.lfWidth, &lf.lfEscapement, &lf.lfOrientation,
                            &lf.lfWeight};
     for (int k = 0; k < 5; ++k) *longs[k] = I16At(b, o + 2 + 2 * k);
-    BYTE* const bytes[] = {&lf.lfItalic,  &lf.lfUnderline,    &lf.lfStrikeOut,
-                           &lf.lfCharSet, &lf.lfOutPrecision, &lf.lfClipPrecision,
+    BYTE* const bytes[] = {&lf.lfItalic,  &lf.lfUnderline,     &lf.lfStrikeOut,
+                           &lf.lfCharSet, &lf.lfOutPrecision,  &lf.lfClipPrecision,
                            &lf.lfQuality, &lf.lfPitchAndFamily};
     for (int k = 0; k < 8; ++k) *bytes[k] = b[o + 0xC + k];
     const BYTE* face = b + o + 0x14;
@@ -1267,12 +1265,13 @@ bool Decode(EarlyIn& in, sModel* m, int* busy) {
   m->role_dict = new CRDRoleDictionary();
   if (!Currency(in, m, w.currency_count)) return false;
   for (uDate* d : {&m->created, &m->userrevised, &m->revised})
-    if (static_cast<short>(d->year) > 0) d->year = static_cast<WORD>(fix_year(static_cast<short>(d->year)));
+    if (static_cast<short>(d->year) > 0)
+      d->year = static_cast<WORD>(fix_year(static_cast<short>(d->year)));
   if (!UdfDefinitions(in, m)) return false;
   const bool acts = Activities(in, m);
-  const bool sections = acts && Arrows(in, m) && ObsoleteAndCosts(in, m, w) &&
-                        CostCentres(in, m) && DataModel(in, m) && Extensions(in, w) &&
-                        UdpDataBelow40(in, m, w) && Palette(in, m) && Fonts(in, m);
+  const bool sections = acts && Arrows(in, m) && ObsoleteAndCosts(in, m, w) && CostCentres(in, m) &&
+                        DataModel(in, m) && Extensions(in, w) && UdpDataBelow40(in, m, w) &&
+                        Palette(in, m) && Fonts(in, m);
   // Also on failure: activities that stand for an arrow or an entity own no
   // name, and the model would not free one left with them.
   if (acts) borrow_referent_names(m);

@@ -21,13 +21,13 @@ class EarlyIn : public pm::procdata::OldFileReader {
 // Presence words and counts of the header that later sections use.
 struct EarlyWords {
   bool name = false;
-  int costrecs = 0;   // activity cost records (below 40)
-  int strlist = 0;    // obsolete string list (24 to 39)
+  int costrecs = 0;  // activity cost records (below 40)
+  int strlist = 0;   // obsolete string list (24 to 39)
   bool actudp_present = false, icomudp_present = false;
-  int actudp = 0, icomudp = 0;  // UDP value records (24 to 39)
+  int actudp = 0, icomudp = 0;       // UDP value records (24 to 39)
   int obsolete9 = 0, obsolete8 = 0;  // obsolete tables (0 to 3)
-  bool ext[8] = {};  // extension records (23 to 31)
-  size_t currency_count = 0;  // bytes of the stored currency record
+  bool ext[8] = {};                  // extension records (23 to 31)
+  size_t currency_count = 0;         // bytes of the stored currency record
 };
 
 struct UdfWords {

@@ -64,7 +64,8 @@ int FitScale(double x, double y) {
 bool EqualNoCase(const std::string& a, const char* b) {
   if (a.size() != std::strlen(b)) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -108,7 +109,8 @@ BOOL UpgradeApp::Start() {
   }
   // 3-5 with the message buffer and the library's default fonts (11): the
   // library's first start-up stage, over this program's resource library.
-  const pm::procdata::ResourceLibraryBinder previous = pm::procdata::SetResourceLibraryBinder(g_resources);
+  const pm::procdata::ResourceLibraryBinder previous =
+      pm::procdata::SetResourceLibraryBinder(g_resources);
   const int first_stage = NGInit1();
   pm::procdata::SetResourceLibraryBinder(previous);
   if (!first_stage) return FALSE;
@@ -131,7 +133,8 @@ BOOL UpgradeApp::Start() {
 
 void UpgradeApp::LibraryTextsAndSettings() {
   g_dtypestxt[0] = EmptyString();
-  for (int i = 1; i <= g_dtypecnt && i < 19; ++i) g_dtypestxt[i] = MessageCopy(10220 + static_cast<UINT>(i));
+  for (int i = 1; i <= g_dtypecnt && i < 19; ++i)
+    g_dtypestxt[i] = MessageCopy(10220 + static_cast<UINT>(i));
   pm::procdata::LoadCalendarNames();
   for (int i = 0; i < 5; ++i) g_jeras[i] = kEraStarts[i];
   g_cww = gp_cww = nullptr;
@@ -214,10 +217,9 @@ const struct {
   DWORD code;
   UINT message;
 } kDialogErrors[] = {
-    {1, 14378},      {2, 14368},      {3, 14376},      {4, 14374},  {5, 14370},
-    {6, 14367},      {7, 14369},      {8, 14371},      {9, 14372},  {10, 14373},
-    {11, 14375},     {12, 14377},     {0x3001, 14365}, {0x3002, 14364},
-    {0x3003, 14363}, {0xFFFF, 14366},
+    {1, 14378},      {2, 14368},      {3, 14376},      {4, 14374},      {5, 14370},  {6, 14367},
+    {7, 14369},      {8, 14371},      {9, 14372},      {10, 14373},     {11, 14375}, {12, 14377},
+    {0x3001, 14365}, {0x3002, 14364}, {0x3003, 14363}, {0xFFFF, 14366},
 };
 
 std::string FolderOf(const std::string& path) {
@@ -272,7 +274,8 @@ BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded
   if (!EqualNoCase(ExtensionOf(chosen), "XV1")) return TRUE;
   if (!loaded && !old) {
     // A copy onto the file itself would empty it first.
-    if (!IsSameFile(old_path.c_str(), chosen.c_str())) CopyFile(old_path.c_str(), chosen.c_str(), FALSE);
+    if (!IsSameFile(old_path.c_str(), chosen.c_str()))
+      CopyFile(old_path.c_str(), chosen.c_str(), FALSE);
   } else if (gp_cm) {
     save_converted_model(gp_cm, chosen.c_str(), 0);
   }

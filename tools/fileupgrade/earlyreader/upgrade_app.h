@@ -79,8 +79,7 @@ void SetHelpCall(HelpCall call);
 // extended error code (0 when the user cancelled). save: the Save As dialog
 // from initial_dir with the initial file name; IDOK with the chosen path.
 struct RunDialogs {
-  std::function<int(const std::string& initial_dir, std::vector<std::string>& files,
-                    DWORD& error)>
+  std::function<int(const std::string& initial_dir, std::vector<std::string>& files, DWORD& error)>
       open;
   std::function<int(const std::string& initial_dir, const std::string& file_name,
                     std::string& chosen, DWORD& error)>

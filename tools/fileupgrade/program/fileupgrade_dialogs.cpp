@@ -41,7 +41,8 @@ void WrapTexts(CDialog& dialog) {
     } else if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
       auto* button = static_cast<QAbstractButton*>(w);
       const int indicator = w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
-                            w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w) + 4;
+                            w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w) +
+                            4;
       button->setText(WrapToWidth(button->text(), button->fontMetrics(), w->width() - indicator));
     }
   }

@@ -53,7 +53,8 @@ class EarlyFixture : public ::testing::Test {
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     const std::string p = Path(name);
     std::ofstream f(p, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
     return p;
   }
   static std::vector<std::uint8_t> Read(const std::string& path) {

@@ -20,10 +20,10 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
-#include "tools/fileupgrade/earlyreader/early_reader.h"
-#include "tools/fileupgrade/tests/early_fixture.h"
-#include "tools/fileupgrade/earlyreader/early_reader_internal.h"
 #include "procdata/tests/model_file_rev53_writer.h"
+#include "tools/fileupgrade/earlyreader/early_reader.h"
+#include "tools/fileupgrade/earlyreader/early_reader_internal.h"
+#include "tools/fileupgrade/tests/early_fixture.h"
 #include "tools/fileupgrade/tests/early_writer.h"
 #include "uiresources/uiresources.h"
 
@@ -103,8 +103,8 @@ TEST_F(EarlyReaderTest, EveryEarlyRevisionConvertsAndReopensByteIdentical) {
     const auto second = Read(again);
     size_t diff = 0;
     while (diff < first.size() && diff < second.size() && first[diff] == second[diff]) ++diff;
-    EXPECT_EQ(diff, first.size()) << "first difference at byte " << diff << " of "
-                                  << first.size() << " / " << second.size();
+    EXPECT_EQ(diff, first.size()) << "first difference at byte " << diff << " of " << first.size()
+                                  << " / " << second.size();
     EXPECT_FALSE(ShowedLoadFailed());
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
@@ -149,10 +149,10 @@ TEST_F(EarlyReaderTest, HandAssembledRevision10ModelRecord) {
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 8),
             (std::vector<std::uint8_t>{0x41, 0x72, 0x64, 0x65, 0x6C, 0x00, 0x0A, 0x00}));
   const std::uint8_t* rec = bytes.data() + 8;  // the 80-byte model record
-  EXPECT_EQ(rec[0x22], 1);                      // name present
-  EXPECT_EQ(rec[0x38], 1);                      // activities in use
-  EXPECT_EQ(rec[0x3A], 1);                      // activity slots
-  EXPECT_EQ(rec[0x4C], 1);                      // cost centres in use
+  EXPECT_EQ(rec[0x22], 1);                     // name present
+  EXPECT_EQ(rec[0x38], 1);                     // activities in use
+  EXPECT_EQ(rec[0x3A], 1);                     // activity slots
+  EXPECT_EQ(rec[0x4C], 1);                     // cost centres in use
   // Right behind the record: the name's count (10 with its zero).
   EXPECT_EQ(bytes[8 + 80], 10);
   EXPECT_EQ(bytes[8 + 80 + 1], 0);
@@ -256,7 +256,7 @@ TEST_F(EarlyReaderTest, DiagramNumbersByRevision) {
     const char* stored;
     const char* read;
   } cases[] = {{18, "00.3", "0.0.3"}, {20, "00.3", "0.0.3"}, {18, "A1..2", "A1..2"},
-               {24, "A1..2", "A1.2"},  {30, "00.3", "00.3"},  {30, "A1...2", "A1.2"}};
+               {24, "A1..2", "A1.2"}, {30, "00.3", "00.3"},  {30, "A1...2", "A1.2"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.r) + " " + c.stored);
     char* n = pm::fileupgrade::FixEarlyNumber(pm::procdata::DupText(c.stored), c.r);
@@ -373,8 +373,8 @@ TEST_F(EarlyReaderTest, Revisions53To62ReadThroughTheLibraryDecoder) {
     const std::string bytes = pm::test::Rev53Writer(r).File(source);
     const std::string p = Write("r" + std::to_string(r) + ".xv1",
                                 std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-    HANDLE f = CreateFile(p.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                          nullptr);
+    HANDLE f =
+        CreateFile(p.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
     SetFilePointer(f, 8, nullptr, FILE_BEGIN);
     auto* m = static_cast<sModel*>(farzcalloc(1, sizeof(sModel)));
@@ -436,8 +436,10 @@ TEST_F(EarlyReaderTest, BoxNumbersByRevision) {
     pm::test::EarlyModel em;
     em.boxes.clear();
     for (size_t i = 0; i < c.stored.size(); ++i)
-      em.boxes.push_back({0, c.stored[i], {100 + 150 * static_cast<int>(i), 100,
-                                           200 + 150 * static_cast<int>(i), 160}});
+      em.boxes.push_back(
+          {0,
+           c.stored[i],
+           {100 + 150 * static_cast<int>(i), 100, 200 + 150 * static_cast<int>(i), 160}});
     em.nextdab = c.nextdab;
     sModel* m = Convert(c.r, em);
     ASSERT_NE(m, nullptr);
@@ -526,8 +528,8 @@ TEST(EarlyPageRepairs, EndCodesOfRevision18) {
   } cases[] = {
       {8, 3, 100, 5000, 3},     // the box's top is the segment's y: kept
       {8, 3, 130, 5000, 4995},  // elsewhere: + 4992
-      {50, 8, 130, 32000, 5000}, {12, 9, 130, 5004, 9993}, {31, 0, 130, 20002, 0},
-      {7, -1, 130, 7, -1},
+      {50, 8, 130, 32000, 5000}, {12, 9, 130, 5004, 9993},
+      {31, 0, 130, 20002, 0},    {7, -1, 130, 7, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.so) + " " + std::to_string(c.ko));
@@ -544,8 +546,11 @@ TEST(EarlyPageRepairs, BorderStubsAreLengthened) {
   struct Case {
     int x, labd;
     int x1, x2;
-  } cases[] = {{20, 0x20, 20, 80}, {20, 0x40, 80, 20}, {1015, 0x20, 1015, 955},
-               {1015, 0x40, 955, 1015}, {500, 0x20, 500, 500}};
+  } cases[] = {{20, 0x20, 20, 80},
+               {20, 0x40, 80, 20},
+               {1015, 0x20, 1015, 955},
+               {1015, 0x40, 955, 1015},
+               {500, 0x20, 500, 500}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
     PageFixture f;

@@ -42,7 +42,8 @@ struct EarlyModel {
   struct Seg {
     int at, from, to, lk, so, ko, sa, ka, labd, live;
   };
-  std::vector<Seg> hsegs = {{130, 20, 100, 0, -2, 1, -1, 0, 0, 1}};  // so -2: the revision's border code
+  std::vector<Seg> hsegs = {
+      {130, 20, 100, 0, -2, 1, -1, 0, 0, 1}};  // so -2: the revision's border code
   std::vector<Seg> vsegs;
   int nextdab = 0;  // stored from revision 46
   int ltyp = 0;     // stored from revision 44
@@ -66,7 +67,9 @@ class Bytes {
     b_.resize(at + static_cast<size_t>(n), 0);
     return at;
   }
-  void At8(size_t r, int off, int v) { b_[r + static_cast<size_t>(off)] = static_cast<std::uint8_t>(v); }
+  void At8(size_t r, int off, int v) {
+    b_[r + static_cast<size_t>(off)] = static_cast<std::uint8_t>(v);
+  }
   void At16(size_t r, int off, int v) { At8(r, off, v & 0xFF), At8(r, off + 1, (v >> 8) & 0xFF); }
   void At32(size_t r, int off, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) At8(r, off + i, static_cast<int>((v >> (8 * i)) & 0xFF));
@@ -101,7 +104,13 @@ inline std::vector<std::uint8_t> WriteEarlyModel(short r, const EarlyModel& em =
   const int npal = 2;
   // ---- header
   if (r < 40) {
-    const int l = r <= 3 ? 0 : r <= 20 ? 1 : r <= 22 ? 2 : r == 23 ? 3 : r <= 29 ? 4 : r <= 31 ? 5 : 6;
+    const int l = r <= 3    ? 0
+                  : r <= 20 ? 1
+                  : r <= 22 ? 2
+                  : r == 23 ? 3
+                  : r <= 29 ? 4
+                  : r <= 31 ? 5
+                            : 6;
     static const int kSize[7] = {98, 80, 130, 210, 250, 268, 188};
     static const int kName[7] = {0x2A, 0x22, 0x36, 0x56, 0x66, 0x6E, 0x4E};
     static const int kAct[7] = {0x42, 0x38, 0x56, 0x86, 0x9E, 0xAA, 0x7A};
@@ -123,7 +132,8 @@ inline std::vector<std::uint8_t> WriteEarlyModel(short r, const EarlyModel& em =
     const int tsize = r < 25 ? 31 : r == 25 ? 95 : r < 30 ? 112 : r < 32 ? 118 : 120;
     const size_t t = out.Record(tsize);
     const int dates = r >= 26 ? 0x10 : 0;
-    out.At32(t, dates, em.crdate), out.At32(t, dates + 4, em.rvdate), out.At32(t, dates + 8, em.date3);
+    out.At32(t, dates, em.crdate), out.At32(t, dates + 4, em.rvdate),
+        out.At32(t, dates + 8, em.date3);
     out.At16(t, r >= 26 ? 0x1C : 0xC, 1);  // project
     if (r >= 26)
       for (int i = 0; i < 4; ++i) out.At32(t, 4 * i, 0xFFFFFFFFu);
@@ -145,10 +155,11 @@ inline std::vector<std::uint8_t> WriteEarlyModel(short r, const EarlyModel& em =
     const bool late = l == 5;
     const size_t h = out.Record(kSize[l]);
     const int dates = late ? 0xB0 : 0x10;
-    out.At32(h, dates, em.crdate), out.At32(h, dates + 4, em.rvdate), out.At32(h, dates + 8, em.date3);
-    out.At32(h, late ? 0xF0 : 0x50, 1);                  // name
-    out.At32(h, (late ? 0xF8 : 0x58) + 4 * 1, 1);        // project
-    out.At32(h, (late ? 0xF8 : 0x58) + 4 * 13, 1);       // currency
+    out.At32(h, dates, em.crdate), out.At32(h, dates + 4, em.rvdate),
+        out.At32(h, dates + 8, em.date3);
+    out.At32(h, late ? 0xF0 : 0x50, 1);                               // name
+    out.At32(h, (late ? 0xF8 : 0x58) + 4 * 1, 1);                     // project
+    out.At32(h, (late ? 0xF8 : 0x58) + 4 * 13, 1);                    // currency
     for (int i = 0; i < 10; ++i) out.At16(h, kTables[l] + 2 * i, 1);  // act .. ccent: 1, 1
     out.At16(h, kTables[l] + 2, em.act_slots);
     static const int kSk[8] = {209, 129, 0, 88, 1040, 790, 1040, 638};

@@ -17,8 +17,8 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "tools/fileupgrade/earlyreader/early_reader.h"
-#include "tools/fileupgrade/tests/early_fixture.h"
 #include "tools/fileupgrade/earlyreader/upgrade_app.h"
+#include "tools/fileupgrade/tests/early_fixture.h"
 #include "tools/fileupgrade/tests/early_writer.h"
 #include "uiresources/uiresources.h"
 
@@ -42,9 +42,8 @@ TEST_F(UpgradeAppTest, CommandLineCheck) {
     const char* argument;
     bool passes;
   } cases[] = {
-      {"\"/m/OLD MODEL.XV1\"", true}, {"/m/a.xv1", true},   {"a.idl", true},
-      {"abc.xv", false},              {"\"abc.xv\"", false}, {"model.xv1x", false},
-      {"\"abc.xv1", true},
+      {"\"/m/OLD MODEL.XV1\"", true}, {"/m/a.xv1", true},    {"a.idl", true},     {"abc.xv", false},
+      {"\"abc.xv\"", false},          {"model.xv1x", false}, {"\"abc.xv1", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -52,7 +51,8 @@ TEST_F(UpgradeAppTest, CommandLineCheck) {
     EXPECT_EQ(app.CheckArgument(c.argument), c.passes ? c.argument : "");
     EXPECT_EQ(boxes_->Calls().size(), shown + (c.passes ? 0 : 1));
   }
-  EXPECT_EQ(boxes_->Calls().front().text, "abc.xv is not in Ardel file format.\n\nModel is not loaded.");
+  EXPECT_EQ(boxes_->Calls().front().text,
+            "abc.xv is not in Ardel file format.\n\nModel is not loaded.");
   EXPECT_EQ(boxes_->Calls().front().type & MB_ICONEXCLAMATION, UINT{MB_ICONEXCLAMATION});
 }
 

@@ -27,8 +27,8 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "tools/fileupgrade/earlyreader/early_reader.h"
-#include "tools/fileupgrade/tests/early_fixture.h"
 #include "tools/fileupgrade/program/fileupgrade_dialogs.h"
+#include "tools/fileupgrade/tests/early_fixture.h"
 #include "tools/fileupgrade/tests/early_writer.h"
 #include "uiresources/uiresources.h"
 
@@ -100,7 +100,8 @@ TEST_F(FileUpgradeDialogsTest, ParagraphDialogCancelledByEscapeCancelsTheLoad) {
   EXPECT_EQ(load_old_model(p.c_str(), &revision), 0);
   EXPECT_EQ(g_to_para_flg, 1);
   ASSERT_GE(boxes_->Calls().size(), 1u);
-  EXPECT_EQ(boxes_->Calls().front().text, "Paragraph conversion cancelled.\n\nModel is not loaded.");
+  EXPECT_EQ(boxes_->Calls().front().text,
+            "Paragraph conversion cancelled.\n\nModel is not loaded.");
 }
 
 TEST_F(FileUpgradeDialogsTest, MainDialogShowsAboutAndCloses) {
@@ -118,8 +119,8 @@ TEST_F(FileUpgradeDialogsTest, MainDialogShowsAboutAndCloses) {
   });
   CFileUpgradeDlg d("");
   EXPECT_EQ(d.DoModal(), IDCANCEL);
-  EXPECT_EQ(captions,
-            (std::vector<std::string>{"Ardel File Update Utility", "About Ardel File Update Utility"}));
+  EXPECT_EQ(captions, (std::vector<std::string>{"Ardel File Update Utility",
+                                                "About Ardel File Update Utility"}));
 }
 
 // Continue with a command-line file: the paragraph question, then the Save
