@@ -5,6 +5,7 @@
 // 13040.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -373,6 +374,10 @@ TEST_F(EarlyReaderTest, Revisions53To62ReadThroughTheLibraryDecoder) {
     const std::string bytes = pm::test::Rev53Writer(r).File(source);
     const std::string p = Write("r" + std::to_string(r) + ".xv1",
                                 std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    // PM_SEED_DIR: the files also go there (seeds of the fuzz target).
+    if (const char* seeds = std::getenv("PM_SEED_DIR"))
+      std::filesystem::copy_file(p, std::string(seeds) + "/rev" + std::to_string(r) + ".xv1",
+                                 std::filesystem::copy_options::overwrite_existing);
     HANDLE f =
         CreateFile(p.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
@@ -617,6 +622,42 @@ TEST_F(EarlyReaderTest, LoopOfRepeatedActivitiesFails) {
   short rev = 0;
   EXPECT_EQ(load_old_model(p.c_str(), &rev), 0);
   EXPECT_TRUE(ShowedLoadFailed());
+}
+
+}  // namespace
+
+namespace {
+
+// The model pass flips the busy cursor for every diagram slot that is not
+// a multiple of ten, from the last slot to the first.
+TEST_F(EarlyReaderTest, TenDiagramsToggleTheBusyCursorForSlotsNineToOne) {
+  pm::platform::ScopedService<pm::platform::ScriptedCursor> cursors;
+  const HCURSOR first = LoadCursor(nullptr, IDC_WAIT);
+  const HCURSOR second = LoadCursor(nullptr, IDC_SIZEALL);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  pm::procdata::SetBusyCursors(first, second);
+  auto* m = static_cast<sModel*>(farzcalloc(1, sizeof(sModel)));
+  m->dgrslots = m->ndgrs = 10;
+  m->dgrs = static_cast<sDiagr*>(farzcalloc(10, sizeof(sDiagr)));
+  for (int i = 0; i < 10; ++i) {
+    m->dgrs[i].inuse = kDiagInUse;
+    m->dgrs[i].actid = m->dgrs[i].parent = -1;
+    m->dgrs[i].page = static_cast<sPage*>(farzcalloc(1, sizeof(sPage)));
+    m->dgrs[i].page->skwdt = 1040;
+    m->dgrs[i].page->skhgt = 790;
+  }
+  int busy = 1;
+  EXPECT_EQ(repair_converted_model(m, &busy, 30), 1);
+  int flips = 0;
+  for (HCURSOR c : cursors->Shown()) flips += (c == first || c == second) ? 1 : 0;
+  EXPECT_EQ(flips, 9);
+  EXPECT_EQ(busy, 0) << "nine flips from 1";
+  EXPECT_EQ(gp_cm, m);
+  EXPECT_EQ(gp_modelhead, m);
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (DiagSlotInUse(m->dgrs[i])) EXPECT_NE(m->dgrs[i].ww, nullptr) << i;
+  pm::procdata::SetBusyCursors(nullptr, nullptr);
 }
 
 }  // namespace
