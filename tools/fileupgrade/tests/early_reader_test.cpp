@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -658,6 +659,54 @@ TEST_F(EarlyReaderTest, TenDiagramsToggleTheBusyCursorForSlotsNineToOne) {
   for (int i = 0; i < m->dgrslots; ++i)
     if (DiagSlotInUse(m->dgrs[i])) EXPECT_NE(m->dgrs[i].ww, nullptr) << i;
   pm::procdata::SetBusyCursors(nullptr, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Fields the writer leaves 0, patched at offsets counted by hand from the
+// record tables, so that the reader's offsets are checked apart from the
+// writer's: the file head is 8 bytes, "Old model" and "Project X" take 12
+// bytes each with their counts.
+TEST_F(EarlyReaderTest, FieldsAtHandCountedOffsets) {
+  struct Case {
+    const char* what;
+    short r;
+    size_t at;
+    int value;
+    std::function<int(const sModel&)> field;
+    int expected;
+  } cases[] = {
+      // 406-byte header of 46: nextuow at 0x110.
+      {"nextuow of 46", 46, 8 + 0x110, 7, [](const sModel& m) { return m.nextuow; }, 7},
+      // 390-byte header of 44: the ten flags at 0x176, the decimal places at
+      // 0x180, oprref at 0x185.
+      {"oprref of 44", 44, 8 + 0x185, 2, [](const sModel& m) { return int{m.oprref}; }, 2},
+      {"durdps of 44", 44, 8 + 0x182, 4, [](const sModel& m) { return int{m.durdps}; }, 4},
+      // 188-byte record of 32: mflags at 0x78, bit 0 cleared by the read.
+      {"mflags of 32", 32, 8 + 0x78, 0x03, [](const sModel& m) { return int(m.mflags & 3); }, 2},
+      // Revision 10: the 31-byte text record after the 80-byte record and the
+      // name; defcolr[0] at 0x1E.
+      {"defcolr[0] of 10", 10, 8 + 80 + 12 + 0x1E, 5,
+       [](const sModel& m) { return int{m.timeframe}; }, 5},
+      // Revision 28: the 62-byte page defaults after the 250-byte record, the
+      // name, the 112-byte text record and the project; ICOMBreak at 0x3B.
+      {"ICOMBreak of 28", 28, 8 + 250 + 12 + 112 + 12 + 0x3B, 1,
+       [](const sModel& m) { return int{m.icombreak}; }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bytes = pm::test::WriteEarlyModel(c.r);
+    ASSERT_LT(c.at, bytes.size());
+    ASSERT_EQ(bytes[c.at], 0) << "the writer leaves it 0";
+    bytes[c.at] = static_cast<std::uint8_t>(c.value);
+    const std::string p = Write("patched.xv1", bytes);
+    short rev = 0;
+    ASSERT_EQ(load_old_model(p.c_str(), &rev), 1);
+    EXPECT_EQ(c.field(*gp_cm), c.expected);
+    FreeModels();
+  }
 }
 
 }  // namespace
