@@ -15,3 +15,5 @@ PLATFORM_CORE_API std::string ReplacedFilePath(LPCSTR path);
 // its owner and group where this process may; FALSE when `from` is missing
 // or the bits cannot be set.
 PLATFORM_CORE_API BOOL CopyFileMode(LPCSTR from, LPCSTR to);
+// TRUE when both names reach one existing file (links followed).
+PLATFORM_CORE_API BOOL IsSameFile(LPCSTR a, LPCSTR b);

@@ -839,6 +839,13 @@ BOOL CopyFileMode(LPCSTR from, LPCSTR to) {
   return TRUE;
 }
 
+BOOL IsSameFile(LPCSTR a, LPCSTR b) {
+  if (!a || !b) return FALSE;
+  struct stat sa, sb;
+  if (stat(ResolvePath(a).c_str(), &sa) != 0 || stat(ResolvePath(b).c_str(), &sb) != 0) return FALSE;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino ? TRUE : FALSE;
+}
+
 BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES) {
   if (!path || !*path) return Fail(ERROR_PATH_NOT_FOUND), FALSE;
   std::string host = StripTrailingSlash(ResolvePath(path));

@@ -54,6 +54,13 @@ PROCDATA_API int ReadUCObj(HANDLE file, PtUCId* id);
 // one whose master is such an object.
 PROCDATA_API void fix_ent_refs(sModel* model);
 
+namespace pm::procdata {
+// The model's tables as a file gave their counters: no count or capacity
+// negative, every count within its capacity, the palette within 65535
+// colours. The readers allocate from these.
+PROCDATA_API bool ModelCountsWithinSlots(const sModel& model);
+}  // namespace pm::procdata
+
 // Activities that stand for an ICOM or an entity (kinds 2 and 3) borrow the
 // referent's name: any name of their own is freed, and one whose referent
 // is out of range or unused is left without a name.

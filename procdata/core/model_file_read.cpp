@@ -202,14 +202,8 @@ bool ModelSection(In& in, sModel* m) {
     if (!in.I32(*v)) return false;
   if (!in.U32(m->ver) || !in.I32(m->udpcatslots)) return false;
   // Counters: in use within the slots, nothing negative.
-  const std::pair<int, int> pairs[] = {
-      {m->nassocs, m->assocslots}, {m->ncruds, m->crudslots},       {m->nirun, m->irunslots},
-      {m->nacts, m->actslots},     {m->nicoms, m->icomslots},       {m->ndgrs, m->dgrslots},
-      {m->nfonts, m->fontslots},   {m->ncostctrs, m->costctrslots}, {m->nents, m->entslots},
-      {m->natts, m->attslots},     {m->nudfs, m->udfslots}};
-  for (auto [n, slots] : pairs)
-    if (n < 0 || slots < 0 || n > slots) return in.Fail();
-  if (m->nstrtab < 0 || m->udpcatslots < 0 || m->npal < 0 || m->npal > 0xFFFF) return in.Fail();
+  if (!pm::procdata::ModelCountsWithinSlots(*m)) return in.Fail();
+  if (m->nstrtab < 0 || m->udpcatslots < 0) return in.Fail();
   for (BYTE* b : {&m->timeframe, &m->magic, &m->txtclr})
     if (!in.U8(*b)) return false;
   if (!in.Bytes(m->actclr, 3) || !in.Bytes(m->icomclr, 2) || !in.Bytes(m->clrx, 3)) return false;
@@ -1094,6 +1088,17 @@ int ReadUCObj(HANDLE file, PtUCId* id) {
   *id = read ? static_cast<const PtUCId&>(*read) : PtUCId();
   delete read;
   return 1;
+}
+
+bool pm::procdata::ModelCountsWithinSlots(const sModel& m) {
+  const std::pair<int, int> pairs[] = {
+      {m.nassocs, m.assocslots}, {m.ncruds, m.crudslots},       {m.nirun, m.irunslots},
+      {m.nacts, m.actslots},     {m.nicoms, m.icomslots},       {m.ndgrs, m.dgrslots},
+      {m.nfonts, m.fontslots},   {m.ncostctrs, m.costctrslots}, {m.nents, m.entslots},
+      {m.natts, m.attslots},     {m.nudfs, m.udfslots}};
+  for (auto [n, slots] : pairs)
+    if (n < 0 || slots < 0 || n > slots) return false;
+  return m.npal >= 0 && m.npal <= 0xFFFF;
 }
 
 void fix_ent_refs(sModel* m) {

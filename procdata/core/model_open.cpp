@@ -82,7 +82,7 @@ std::string OsErrorText(DWORD code) {
 void StartUpgradeProgram(const std::string& path) {
   std::string program = seams().upgrader;
   // The upgrade program comes with this one: its own folder, never PATH.
-  if (program.empty()) program = pm::platform::FindProgramBeside("fileupgrade.exe");
+  if (program.empty()) program = pm::platform::FindProgramBeside("fileupgrade");
   // The model's path is one argument of its own: nothing in it is parsed.
   const std::vector<std::string> args{path};
   if (seams().starter) {

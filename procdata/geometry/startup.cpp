@@ -374,6 +374,8 @@ DesktopMetrics DefaultDesktopMetrics() {
   return {{0, 0, 1024, 768}, 17, 17, 19, 19, RGB(255, 255, 255), RGB(0, 0, 0)};
 }
 
+DesktopMetrics CurrentDesktopMetrics() { return g_metrics(); }
+
 DesktopMetricsSource SetDesktopMetricsSource(DesktopMetricsSource source) {
   DesktopMetricsSource previous = g_metrics;
   g_metrics = source ? source : &DefaultDesktopMetrics;

@@ -101,5 +101,7 @@ struct DesktopMetrics {
 using DesktopMetricsSource = DesktopMetrics (*)();
 PROCDATA_API DesktopMetricsSource SetDesktopMetricsSource(DesktopMetricsSource source);
 PROCDATA_API DesktopMetrics DefaultDesktopMetrics();
+// The figures of the installed source.
+PROCDATA_API DesktopMetrics CurrentDesktopMetrics();
 
 }  // namespace pm::procdata

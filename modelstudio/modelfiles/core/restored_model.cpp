@@ -8,7 +8,7 @@
 #include "modelstudio/modelfiles/core/duplicate_merges.h"
 #include "modelstudio/modelfiles/core/load_reports.h"
 #include "modelstudio/modelfiles/core/model_load.h"
-#include "modelstudio/modelfiles/core/old_records.h"
+#include "procdata/core/old_records.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "procdata/core/arrow_repair.h"

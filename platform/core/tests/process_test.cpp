@@ -370,9 +370,11 @@ TEST_F(Spawn, ShellExecuteNeverTakesTheOpenerFromPath) {
 
 // The programs of this system come from the program's own folder only.
 TEST_F(Spawn, ProgramBesideIgnoresPath) {
-  PathWith({"fileupgrade"});
-  EXPECT_EQ(FindProgramBeside("fileupgrade.exe"), "");
-  EXPECT_NE(FindProgram("fileupgrade.exe"), "") << "the PATH lookup still finds it";
+  // A program of this system that is in PATH but not built beside the tests
+  // (fileupgrade is).
+  PathWith({"reposync"});
+  EXPECT_EQ(FindProgramBeside("reposync.exe"), "");
+  EXPECT_NE(FindProgram("reposync.exe"), "") << "the PATH lookup still finds it";
   EXPECT_EQ(FindProgramBeside("/bin/sh"), "") << "a path is no bare name";
 }
 

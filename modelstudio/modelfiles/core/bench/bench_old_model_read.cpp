@@ -100,7 +100,7 @@ void BM_ReadRevision62(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const auto paths = WriteModel(n);
   ReadBody(state, paths.first,
-           [](HANDLE f, sModel* m) { return pm::modelfiles::DecodeOldModelFile(f, m, 62); });
+           [](HANDLE f, sModel* m) { return pm::procdata::DecodeOldModelFile(f, m, 62); });
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_ReadRevision62)

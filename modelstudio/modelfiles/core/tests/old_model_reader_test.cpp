@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "modelstudio/modelfiles/core/old_model_reader.h"
-#include "modelstudio/modelfiles/core/old_records.h"
+#include "procdata/core/old_records.h"
 #include "modelstudio/modelfiles/core/tests/load_fixture.h"
 #include "platform/core/registry.h"
 #include "platform/core/winfile.h"
@@ -70,7 +70,7 @@ class OldModelReaderTest : public pm::test::LoadTest {
     EXPECT_NE(f, INVALID_HANDLE_VALUE);
     SetFilePointer(f, 8, nullptr, FILE_BEGIN);
     auto* m = static_cast<sModel*>(farzcalloc(1, sizeof(sModel)));
-    const bool ok = pm::modelfiles::DecodeOldModelFile(f, m, revision);
+    const bool ok = pm::procdata::DecodeOldModelFile(f, m, revision);
     CloseHandle(f);
     decoded_.push_back(m);
     return ok ? m : nullptr;
@@ -175,7 +175,7 @@ TEST_F(OldModelReaderTest, EveryCutOfAFileFailsWith13040) {
       HANDLE f = CreateFile(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
       SetFilePointer(f, 8, nullptr, FILE_BEGIN);
       auto* c = static_cast<sModel*>(farzcalloc(1, sizeof(sModel)));
-      EXPECT_FALSE(pm::modelfiles::DecodeOldModelFile(f, c, r));
+      EXPECT_FALSE(pm::procdata::DecodeOldModelFile(f, c, r));
       CloseHandle(f);
       free_model(c);
     }
@@ -372,7 +372,7 @@ TEST(OldRecords, StoredPageLayoutsPlaceTheirFields) {
   // Patched stored records: each layout's offsets of the page's box capacity,
   // screen scale, one more value and last bytes.
   struct Case {
-    void (*convert)(sPage*, const BYTE*, pm::modelfiles::OldPageWords*);
+    void (*convert)(sPage*, const BYTE*, pm::procdata::OldPageWords*);
     int size, dabslots_at, width, zoom_at, lane_at, kit_at, expect_lane, expect_zoom;
   };
   const Case cases[] = {{&convert_page_record_53, 124, 64 + 12 * 2, 2, -1, -1, 122, 0, 0},
@@ -406,7 +406,7 @@ TEST(OldRecords, StoredPageLayoutsPlaceTheirFields) {
 TEST(OldRecords, StoredModelLayoutsPlaceTheirFields) {
   // One field of each kind per layout at the offset the layout gives it.
   struct Case {
-    void (*convert)(sModel*, const BYTE*, pm::modelfiles::OldModelWords*);
+    void (*convert)(sModel*, const BYTE*, pm::procdata::OldModelWords*);
     int size, actslots_at, width, npal_at, hiblock_at, cats_at;
   };
   const Case cases[] = {{&convert_model_record_57, 604, 488, 2, 564, 601, -1},

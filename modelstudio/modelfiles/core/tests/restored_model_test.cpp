@@ -47,7 +47,7 @@ class RestoredModelTest : public pm::test::LoadTest {
     HANDLE f = CreateFile(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     SetFilePointer(f, 8, nullptr, FILE_BEGIN);
     auto* r = static_cast<sModel*>(farzcalloc(1, sizeof(sModel)));
-    EXPECT_TRUE(pm::modelfiles::DecodeOldModelFile(f, r, 60));
+    EXPECT_TRUE(pm::procdata::DecodeOldModelFile(f, r, 60));
     CloseHandle(f);
     return r;
   }

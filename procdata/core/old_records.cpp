@@ -1,11 +1,13 @@
-#include "modelstudio/modelfiles/core/old_records.h"
+#include "procdata/core/old_records.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "procdata/core/globals.h"
 #include "procdata/geometry/startup.h"
 
-namespace pm::modelfiles {
+namespace pm::procdata {
 namespace {
 
 template <size_t N>
@@ -372,6 +374,55 @@ void ConvertPage(sPage* p, const BYTE* buffer, int layout, OldPageWords* words) 
 
 }  // namespace
 
+void RenumberRepeatedBoxes(sPage& p) {
+  const int n = p.ndabs < p.dabslots ? p.ndabs : p.dabslots;
+  if (!p.dabs || n <= 0) return;
+  int top = 0;
+  for (int i = 0; i < n; ++i)
+    if (p.dabs[i].boxnum > top) top = p.dabs[i].boxnum;
+  if (p.pgword < top + 1) p.pgword = top + 1;
+  for (int i = 1; i < n; ++i)
+    for (int j = 0; j < i; ++j)
+      if (p.dabs[j].boxnum == p.dabs[i].boxnum) {
+        p.dabs[i].boxnum = p.pgword++;
+        break;
+      }
+}
+
+bool RepeatChainsEnd(const sModel& m) {
+  // 0 not seen, 1 on the chain being walked, 2 known to end.
+  std::vector<BYTE> state(static_cast<size_t>(m.actslots > 0 ? m.actslots : 0), 0);
+  for (int i = 0; m.acts && i < m.actslots; ++i) {
+    int j = i;
+    while (j >= 0 && j < m.actslots && m.acts[j].inuse && state[static_cast<size_t>(j)] == 0) {
+      state[static_cast<size_t>(j)] = 1;
+      j = m.acts[j].orig;
+    }
+    if (j >= 0 && j < m.actslots && state[static_cast<size_t>(j)] == 1) return false;
+    for (j = i; j >= 0 && j < m.actslots && state[static_cast<size_t>(j)] == 1; j = m.acts[j].orig)
+      state[static_cast<size_t>(j)] = 2;
+  }
+  return true;
+}
+
+bool RestoreBoxActivities(sModel& m, sPage& p) {
+  bool restored = false;
+  for (int i = 0; p.dabs && m.acts && i < p.dabslots; ++i) {
+    const int a = p.dabs[i].actid;
+    if (a < 0 || a >= m.actslots || m.acts[a].inuse) continue;
+    sActiv& act = m.acts[a];
+    act = sActiv{};
+    act.inuse = 1;
+    act.orig = act.num = act.xref = -1;
+    act.aval1 = 1.0;
+    std::memcpy(act.clr, m.actclr, 3);
+    if (m.act_ids) m.act_ids[a] = nullptr;
+    restored = true;
+  }
+  if (restored) m.nacts = CountSlotsInUse(m.acts, m.actslots);
+  return restored;
+}
+
 int OldModelRecordSize(short r) {
   if (r <= 56) return 582;
   if (r <= 58) return 604;
@@ -410,9 +461,9 @@ const PageRun* OldPageRuns(size_t* count) {
   return kPageRuns;
 }
 
-}  // namespace pm::modelfiles
+}  // namespace pm::procdata
 
-using namespace pm::modelfiles;
+using namespace pm::procdata;
 
 void convert_model_record_53(sModel* m, const BYTE* b, OldModelWords* w) {
   ConvertModel(m, b, 0, w);

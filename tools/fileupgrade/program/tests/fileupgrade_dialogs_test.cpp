@@ -1,0 +1,166 @@
+// The dialogs of the file upgrade program, driven with real Qt mouse and
+// key events offscreen: the Paragraph Text Conversion dialog, the main
+// dialog with its About dialog, and a conversion run through the Save As
+// dialog.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_commondlg.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
+#include "tools/fileupgrade/earlyreader/early_reader.h"
+#include "tools/fileupgrade/program/fileupgrade_dialogs.h"
+#include "tools/fileupgrade/tests/early_fixture.h"
+#include "tools/fileupgrade/tests/early_writer.h"
+#include "uiresources/uiresources.h"
+
+namespace {
+
+class FileUpgradeDialogsTest : public pm::test::EarlyFixture {
+ protected:
+  FileUpgradeDialogsTest() { g_to_para_flg = 1; }
+  ~FileUpgradeDialogsTest() override { pm::platform::ui::SetDialogDriver(nullptr); }
+  // The widget of control id of the dialog showing in q.
+  static QWidget* Control(QDialog& q, int id) {
+    CWnd* w = CWnd::FromOwnWidget(&q);
+    auto* d = dynamic_cast<CDialog*>(w);
+    if (!d) return nullptr;
+    CWnd* c = d->GetDlgItem(id);
+    return c ? c->GetWidget() : nullptr;
+  }
+  static void Click(QDialog& q, int id) {
+    QWidget* c = Control(q, id);
+    ASSERT_NE(c, nullptr) << id;
+    // Buttons with indicators take clicks on the indicator and the text.
+    const bool indicator = c->inherits("QRadioButton") || c->inherits("QCheckBox");
+    const QPoint at = indicator ? QPoint(8, c->height() / 2) : c->rect().center();
+    QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, at);
+  }
+  static void Shot(QWidget& w, const std::string& name) {
+    if (const char* dir = std::getenv("PM_SHOT_DIR"))
+      w.grab().toImage().save(QString::fromStdString(std::string(dir) + "/" + name));
+  }
+};
+
+TEST_F(FileUpgradeDialogsTest, ParagraphDialogTakesOnlyValidChoices) {
+  CParagraphConversionDlg d;
+  EXPECT_EQ(d.m_nChoice, 0);
+  EXPECT_EQ(d.m_nRemember, 0);
+  d.SetChoice(5);
+  EXPECT_EQ(d.m_nChoice, 0);
+  d.SetChoice(-1);
+  EXPECT_EQ(d.m_nChoice, 0);
+  d.SetChoice(2);
+  EXPECT_EQ(d.m_nChoice, 2);
+}
+
+TEST_F(FileUpgradeDialogsTest, ParagraphDialogByMouse) {
+  std::string caption;
+  bool preset_shown = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    caption = q.windowTitle().toStdString();
+    auto* preset = qobject_cast<QAbstractButton*>(Control(q, IDC_PARA_SINGLE));
+    preset_shown = preset && preset->isChecked();
+    Click(q, IDC_PARA_NONE);
+    Click(q, IDC_PARA_REMEMBER);
+    Shot(q, "dialog480.png");
+    Click(q, IDOK);
+  });
+  int choice = -1, remember = -1;
+  EXPECT_EQ(pm::fileupgrade::AskParagraphConversion(1, &choice, &remember), IDOK);
+  EXPECT_EQ(caption, "Paragraph Text Conversion");
+  EXPECT_TRUE(preset_shown);
+  EXPECT_EQ(choice, 2);
+  EXPECT_EQ(remember, 1);
+}
+
+TEST_F(FileUpgradeDialogsTest, ParagraphDialogCancelledByEscapeCancelsTheLoad) {
+  pm::fileupgrade::SetParagraphDialog(&pm::fileupgrade::AskParagraphConversion);
+  pm::platform::ui::SetDialogDriver([](QDialog& q) { QTest::keyClick(&q, Qt::Key_Escape); });
+  const std::string p = Write("para.xv1", pm::test::WriteEarlyModel(30));
+  short revision = 0;
+  EXPECT_EQ(load_old_model(p.c_str(), &revision), 0);
+  EXPECT_EQ(g_to_para_flg, 1);
+  ASSERT_GE(boxes_->Calls().size(), 1u);
+  EXPECT_EQ(boxes_->Calls().front().text,
+            "Paragraph conversion cancelled.\n\nModel is not loaded.");
+}
+
+TEST_F(FileUpgradeDialogsTest, MainDialogShowsAboutAndCloses) {
+  std::vector<std::string> captions;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    captions.push_back(q.windowTitle().toStdString());
+    if (captions.size() == 1) {
+      Shot(q, "dialog491.png");
+      Click(q, IDC_UPGRADE_ABOUT);
+      Click(q, IDCANCEL);
+    } else {
+      Shot(q, "dialog492.png");
+      Click(q, IDOK);
+    }
+  });
+  CFileUpgradeDlg d("");
+  EXPECT_EQ(d.DoModal(), IDCANCEL);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Ardel File Update Utility",
+                                                "About Ardel File Update Utility"}));
+}
+
+// Continue with a command-line file: the paragraph question, then the Save
+// As dialog with the file's name, a new name typed and Enter.
+TEST_F(FileUpgradeDialogsTest, ContinueConvertsThroughTheSaveAsDialog) {
+  pm::fileupgrade::SetParagraphDialog(&pm::fileupgrade::AskParagraphConversion);
+  const std::string old = Write("old40.xv1", pm::test::WriteEarlyModel(40));
+  const std::string target = Path("converted.xv1");
+  std::vector<std::string> seen;
+  std::string offered;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    seen.push_back(q.windowTitle().toStdString());
+    if (auto* f = qobject_cast<QFileDialog*>(&q)) {
+      offered = f->selectedFiles().isEmpty() ? "" : f->selectedFiles().front().toStdString();
+      QLineEdit* edit = f->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(edit, nullptr);
+      // The new name in place of the offered one, then Enter in the name
+      // field.
+      f->selectFile(QString::fromStdString(target));
+      QTest::keyClick(edit, Qt::Key_Return);
+      return;
+    }
+    if (seen.size() == 1) {
+      Click(q, IDOK);  // Continue
+      return;
+    }
+    Click(q, IDOK);  // the paragraph question's preset
+  });
+  CFileUpgradeDlg d("\"" + old + "\"");
+  EXPECT_EQ(d.DoModal(), IDOK);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1], "Paragraph Text Conversion");
+  EXPECT_NE(offered.find("old40.xv1"), std::string::npos);
+  ASSERT_TRUE(std::filesystem::exists(target));
+  std::string p = target;
+  sModel* m = pm::procdata::LoadModelFile(p.data(), kOpenByProgram);
+  ASSERT_NE(m, nullptr);
+  EXPECT_STREQ(m->name, "Old model");
+  gp_cm = nullptr;
+  free_model(m);
+}
+
+}  // namespace
