@@ -37,7 +37,7 @@ using namespace pm::reports;
 
 // The PDF file a printer writes to, empty for a real printer.
 std::string PrinterOutputFile(const QPrinter* printer) {
-  if (!printer || printer->outputFormat() != QPrinter::PdfFormat) return {};
+  if (!printer) return {};
   return printer->outputFileName().toStdString();
 }
 
