@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +18,7 @@
 #include "modelstudio/reports/core/report_output.h"
 #include "modelstudio/shell/core/tests/model_fixture.h"
 #include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
 #include "procdata/core/text_output.h"
 
 namespace {
@@ -46,9 +46,7 @@ char* Dup(const char* text) {
 class ReportEngineTest : public pm::test::ShellModelTest {
  protected:
   ReportEngineTest() : boxes_(std::make_shared<pm::platform::ScriptedMessageBox>()) {
-    dir_ = fs::temp_directory_path() /
-           ("pm-report-engine-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = pm::test::TempDir() / "reports";
     fs::create_directories(dir_);
     g_keepcolhdrs = 1;
     g_rptgaps = 2;
