@@ -69,6 +69,8 @@ void FillControls(HWND dialog, const ModelFontRequest& r) {
                        reinterpret_cast<LPARAM>(std::to_string(size).c_str()));
   const int points = (r.pointSize + 5) / 10;
   SetDlgItemText(dialog, kSizes, std::to_string(points > 0 ? points : 10).c_str());
+  SendDlgItemMessage(dialog, 1140, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Western"));
+  SendDlgItemMessage(dialog, 1140, CB_SETCURSEL, 0, 0);
   CheckDlgButton(dialog, kStrike, r.font.lfStrikeOut ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(dialog, kUnderline, r.font.lfUnderline ? BST_CHECKED : BST_UNCHECKED);
 }

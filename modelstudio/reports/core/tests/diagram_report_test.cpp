@@ -346,6 +346,24 @@ TEST_F(ReportTest, PrintAnswersAndTruncation) {
   ASSERT_EQ(boxes_->Calls().size(), shown + 1);
   EXPECT_EQ(boxes_->Calls().back().text, "Unable to get printer DC for report.");
   EXPECT_FALSE(fs::exists(file));
+  // The print text ran full: No to 10488 prints nothing and shows 10486.
+  calls.printerContext = [] { return CreateCompatibleDC(nullptr); };
+  calls.wrapString = [](const char* text, int) {
+    pr_append(text);
+    g_catmaxflg = 1;  // the buffer could not grow
+  };
+  SetReportCalls(calls);
+  rptopt_set_format(o, kRptLabeled);
+  boxes_->Answer(IDNO);
+  rpt_print(o, BuildDiagramReportTable(m, 0, o, true), 0, nullptr, 1);
+  EXPECT_TRUE(Outputs::printed.size() == 1u);
+  ASSERT_GE(boxes_->Calls().size(), 2u);
+  EXPECT_EQ(boxes_->Calls()[boxes_->Calls().size() - 2].text.rfind("Report is too long for buffer", 0), 0u);
+  EXPECT_EQ(boxes_->Calls().back().text, "Nothing to print.");
+  // Yes prints the truncated text.
+  boxes_->Answer(IDYES);
+  rpt_print(o, BuildDiagramReportTable(m, 0, o, true), 0, nullptr, 1);
+  EXPECT_EQ(Outputs::printed.size(), 2u);
   rptopt_free(o);
 }
 
