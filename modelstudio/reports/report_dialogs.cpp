@@ -1,5 +1,6 @@
 #include "modelstudio/reports/report_dialogs.h"
 
+#include <QPrintDialog>
 #include <QPrinter>
 #include <cstring>
 #include <vector>
@@ -248,8 +249,21 @@ void ReportPrinterSetup(HWND owner) {
   const DWORD help = g_helpid;
   g_helpid = 25367;
   ++g_inadialog;
-  std::unique_ptr<QPrinter> printer;
-  if (pm::platform::ui::PrintSetupDialog(owner, s, &printer, nullptr)) {
+  // The set-up dialog of the platform's printers, where a PDF file may be
+  // the printer as well.
+  std::unique_ptr<QPrinter> printer = pm::platform::ui::MakePrinter(s);
+  if (!port.empty()) {
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(port));
+  }
+  QPrintDialog dialog(printer.get(), pm::platform::ui::DialogParent(owner));
+  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
+                    QAbstractPrintDialog::PrintShowPageSize);
+  if (pm::platform::ui::RunDialog(dialog) == QDialog::Accepted) {
+    const std::string name = s.printerName;
+    s = pm::platform::ui::SettingsOf(*printer);
+    if (s.printerName.empty() && printer->outputFileName().isEmpty()) s.printerName = name;
     PMDEVMODE dm{};
     dm.dmOrientation = s.landscape ? 2 : 1;
     dm.dmPaperWidthMm = static_cast<short>(s.paperWidthMm);

@@ -172,10 +172,7 @@ TEST_F(ProgramReportsTest, DiagramReportPreviewAndPrintToAPdfFile) {
         if (c->itemText(i).contains("PDF")) c->setCurrentIndex(i);
     for (QLineEdit* e : dialog.findChildren<QLineEdit*>())
       if (e->objectName() == "filename") e->setText(QString::fromStdString(pdf));
-    // Without a print server the dialog lists no printer to take the file
-    // from, so the printer is given it as the dialog would.
-    print->printer()->setOutputFileName(QString::fromStdString(pdf));
-    print->done(QDialog::Accepted);
+    dialog.accept();
   });
   ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_P));
   EXPECT_TRUE(setupShown);
