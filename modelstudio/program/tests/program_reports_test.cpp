@@ -32,7 +32,9 @@
 
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/reports/core/diagram_report.h"
+#include "modelstudio/reports/core/report_engine.h"
 #include "modelstudio/reports/core/report_output.h"
+#include "procdata/core/text_output.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
@@ -229,6 +231,43 @@ TEST_F(ProgramReportsTest, DiagramReportPreviewAndPrintToAPdfFile) {
   EXPECT_GE(pageCount, 2) << pages;
   EXPECT_EQ(headings, pageCount) << text;
   Shell("pdftoppm -r 60 -png '" + pdf + "' '" + ShotPath("diagram-report-page") + "'");
+}
+
+// Every kind of diagram report row comes back from the rich sample's file.
+TEST_F(ProgramReportsTest, TheRichSampleGivesRowsOfEveryKindOfBox) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  sRptOpts* o = rptopt_new(0);
+  for (int id : {12148, 12157, 12159, 12164, 12169, 12124, 12129, 12136, 12100, 12106})
+    rptopt_set_choice(o, id, 1,
+                      pm::reports::kDiagramReportOptionTable[pm::reports::DiagramReportOptionIndex(id)].group,
+                      0);
+  std::string dfd, idef3;
+  for (int d = 0; d < m->dgrslots; ++d) {
+    if (!DiagSlotInUse(m->dgrs[d]) || !m->dgrs[d].page) continue;
+    sRptTable* t = pm::reports::BuildDiagramReportTable(m, d, o, true);
+    if (!t) continue;
+    int* list = nullptr;
+    rptopt_column_list(o, &list, nullptr);
+    ASSERT_EQ(pr_init(), 0);
+    rpt_output_delimited(t, list, nullptr, nullptr, 1, 2, nullptr, 0);
+    const std::string text(gfp_printbase, g_pridx);
+    pr_free();
+    farzfree(list);
+    rpt_free_table(t);
+    if (m->dgrs[d].meth == kMethDfd) dfd = text;
+    if (m->dgrs[d].meth == kMethIdef3) idef3 = text;
+  }
+  rptopt_free(o);
+  EXPECT_NE(dfd.find("Data Store Name: Stock file\r\nData Store Number: D3"), std::string::npos) << dfd;
+  EXPECT_EQ(dfd.find("Data Store Name: Stock file"), dfd.rfind("Data Store Name: Stock file"));
+  EXPECT_NE(dfd.find("External Name: Warehouse\r\nExternal Type: Other\r\nExternal Number: E3"),
+            std::string::npos)
+      << dfd;
+  EXPECT_NE(idef3.find("Junction Name: Pass or fail\r\nObject Type: XOR"), std::string::npos) << idef3;
+  EXPECT_NE(idef3.find("Referent Name: Order"), std::string::npos) << idef3;
+  EXPECT_NE(idef3.find("Activity Objects: Order"), std::string::npos) << idef3;
 }
 
 TEST_F(ProgramReportsTest, ModelReportWrittenToAReportFile) {
