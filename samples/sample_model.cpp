@@ -11,6 +11,9 @@
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/role_items.h"
+#include "procdata/geometry/role_lists.h"
 
 namespace pm::samples {
 namespace {
@@ -328,6 +331,57 @@ void AddEveryUdp(sModel* m, int actid) {
   a.udis[7].val.sel.count = 1;
 }
 
+// Roles, a role group and a resource in the role dictionary, their
+// associations, the first of them on an activity, and an organization
+// chart of the manager over the clerk.
+bool AddRolesAndChart(sModel* m, int actid) {
+  CRDRoleDictionary* dict = m->role_dict;
+  if (!dict) return false;
+  long manager = -1, clerk = -1, group = -1, van = -1;
+  CRDRoleList* roles = dict->GetRoleList();
+  roles->AddItem(CRDRoleContext(), manager);
+  roles->GetItemAt(manager)->SetName("Warehouse manager");
+  roles->GetItemAt(manager)->SetDescription("Runs the warehouse");
+  roles->GetItemAt(manager)->SetImportance(RoleImportance::Importance(2));
+  roles->AddItem(CRDRoleContext(), clerk);
+  roles->GetItemAt(clerk)->SetName("Order clerk");
+  roles->GetItemAt(clerk)->SetDescription("Takes the orders");
+  dict->GetRoleTypeList()->AddItem(CRDRoleTypeContext(), group);
+  dict->GetRoleTypeList()->GetItemAt(group)->SetName("Warehouse staff");
+  dict->GetResourceList()->AddItem(CRDResourceContext(), van);
+  dict->GetResourceList()->GetItemAt(van)->SetName("Delivery van");
+  CRDAssociationList* assocs = dict->GetAssociationList();
+  assocs->AddAssociation(manager, group, -1);
+  assocs->AddAssociation(clerk, group, van);
+  const long top = assocs->FindAssociation(manager, group, -1);
+  const long below = assocs->FindAssociation(clerk, group, van);
+  if (top < 0 || below < 0) return false;
+  sActiv& a = m->acts[actid];
+  a.extra = static_cast<DWORD*>(farzcalloc(1, sizeof(DWORD)));
+  a.extra[0] = static_cast<DWORD>(below);
+  a.nextra = 1;
+  g_parentid = -1;
+  g_parentdiagid = -1;
+  const int org = new_base_diag(m, kDiagNodeTree, 0, kMethOrgChart);
+  if (org < 0) return false;
+  m->dgrs[org].meth = kMethOrgChart;
+  SetText(m->dgrs[org].title, "Warehouse staff");
+  sNtree* t = m->dgrs[org].page->ntree;
+  if (!t) return false;
+  farzfree(t->boxes);
+  farzfree(t->rows);
+  t->nboxes = t->boxslots = 2;
+  t->boxes = static_cast<sNbox*>(farzcalloc(2, sizeof(sNbox)));
+  t->boxes[0] = sNbox{nullptr, static_cast<int>(top), -1, {200, 100, 400, 160}, 0, {255, 255, 255}};
+  t->boxes[1] = sNbox{nullptr, static_cast<int>(below), 0, {200, 260, 400, 320}, 1, {255, 255, 255}};
+  t->nrows = t->rowslots = 2;
+  t->rows = static_cast<sNrow*>(farzcalloc(2, sizeof(sNrow)));
+  t->rows[0] = sNrow{nullptr, 0, 1, 4};
+  t->rows[1] = sNrow{nullptr, 1, 1, 4};
+  t->numlevels = 2;
+  return true;
+}
+
 }  // namespace
 
 bool WriteRichSampleModel(const std::string& path) {
@@ -508,6 +562,7 @@ bool WriteRichSampleModel(const std::string& path) {
     m->iruns[0] = sIrun{order, receive, 1, 0x01, 0};
     m->nirun = 1;
     AddEveryUdp(m, receive);
+    ok = AddRolesAndChart(m, ship);
   }
   return SaveAndFree(m, path, ok);
 }

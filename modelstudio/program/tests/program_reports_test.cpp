@@ -35,6 +35,8 @@
 #include "modelstudio/reports/core/report_engine.h"
 #include "modelstudio/reports/core/report_output.h"
 #include "procdata/core/text_output.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/role_lists.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
@@ -268,6 +270,18 @@ TEST_F(ProgramReportsTest, TheRichSampleGivesRowsOfEveryKindOfBox) {
   EXPECT_NE(idef3.find("Junction Name: Pass or fail\r\nObject Type: XOR"), std::string::npos) << idef3;
   EXPECT_NE(idef3.find("Referent Name: Order"), std::string::npos) << idef3;
   EXPECT_NE(idef3.find("Activity Objects: Order"), std::string::npos) << idef3;
+  // Its role dictionary and organization chart came back too.
+  ASSERT_NE(m->role_dict, nullptr);
+  bool chart = false;
+  for (int d = 0; d < m->dgrslots; ++d)
+    if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].meth == kMethOrgChart && m->dgrs[d].page &&
+        m->dgrs[d].page->ntree && m->dgrs[d].page->ntree->nboxes == 2)
+      chart = true;
+  EXPECT_TRUE(chart);
+  std::string name;
+  long id = -1;
+  EXPECT_TRUE(m->role_dict->GetRoleList()->IsNameInList("Order clerk", id));
+  EXPECT_GE(id, 0);
 }
 
 TEST_F(ProgramReportsTest, ModelReportWrittenToAReportFile) {
