@@ -36,6 +36,14 @@ bool WriteSampleModel(const std::filesystem::path& path) {
   return ok;
 }
 
+bool WriteRichSampleModel(const std::filesystem::path& path) {
+  pm::procdata::InstallHeapHooks();
+  if (NGInit1() != 1) return false;
+  const bool ok = pm::samples::WriteRichSampleModel(path.string());
+  NGUnInit1();
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,7 +59,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!WriteFile(dir / "cp1252-all-bytes.txt", AllBytes()) ||
-      !WriteSampleModel(dir / "sample-model.xv1")) {
+      !WriteSampleModel(dir / "sample-model.xv1") ||
+      !WriteRichSampleModel(dir / "rich-sample-model.xv1")) {
     std::fprintf(stderr, "cannot write into %s\n", dir.c_str());
     return 1;
   }

@@ -11,6 +11,9 @@
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/role_items.h"
+#include "procdata/geometry/role_lists.h"
 
 namespace pm::samples {
 namespace {
@@ -75,6 +78,57 @@ Rect Box(sModel* m, int d, int actid, Rect r) {
   b.rect[3] = r.bottom;
   ++p->ndabs;
   return r;
+}
+
+// A box of a data store, external, referent or junction record: after the
+// activity boxes, which it does not count.
+Rect DataBox(sModel* m, int d, int actid, Rect r) {
+  sPage* p = m->dgrs[d].page;
+  const int ndabs = p->ndabs;
+  int slot = -1;
+  for (int i = ndabs; i < p->dabslots && slot < 0; ++i)
+    if (!p->dabs[i].inuse) slot = i;
+  if (slot < 0) {
+    p->dabs = static_cast<sDab*>(farzrecalloc(p->dabs, static_cast<DWORD>(p->dabslots),
+                                              static_cast<DWORD>(p->dabslots + 4), sizeof(sDab)));
+    slot = p->dabslots;
+    p->dabslots += 4;
+  }
+  sDab& b = p->dabs[slot];
+  b = sDab{};
+  b.inuse = 1;
+  b.actid = actid;
+  b.txtclr = b.bkclr = b.titleclr = 255;
+  b.boxnum = slot;
+  b.rect[0] = r.left;
+  b.rect[1] = r.top;
+  b.rect[2] = r.right;
+  b.rect[3] = r.bottom;
+  return r;
+}
+
+// A record of kind `boxtype` (4 data store, 5 external, 6 referent, 7-11
+// junctions) and subtype `kind`.
+int Record(sModel* m, const char* name, BYTE boxtype, BYTE kind, int number, int master = -1) {
+  const int a = new_activ(m);
+  if (name) m->acts[a].name = pm::procdata::DupText(name);
+  m->acts[a].boxtype = boxtype;
+  m->acts[a].kind = kind;
+  m->acts[a].num = number;
+  m->acts[a].orig = master;
+  m->acts[a].xref = -1;
+  return a;
+}
+
+void Uow(sModel* m, int actid, const char* note, const char* objects, const char* facts,
+         const char* descr, const char* constraints) {
+  sNotes* n = m->acts[actid].notes ? m->acts[actid].notes : new_notes();
+  m->acts[actid].notes = n;
+  SetText(n->note, note);
+  SetText(n->objects, objects);
+  SetText(n->facts, facts);
+  SetText(n->descr, descr);
+  SetText(n->constraints, constraints);
 }
 
 // One end of a segment: its connection code and the activity it touches.
@@ -200,7 +254,318 @@ void AddUdps(sModel* m, int owner_act, int cost_act) {
   cost.udis[0].val.dval = 12.5;
 }
 
+// Keeps the model's pages at a zoom that fits a 1024 x 768 screen while
+// it is built.
+struct ScreenForSamples {
+  int x = g_scrnsx, y = g_scrnsy;
+  ScreenForSamples() {
+    g_scrnsx = 1024;
+    g_scrnsy = 768;
+  }
+  ~ScreenForSamples() {
+    g_scrnsx = x;
+    g_scrnsy = y;
+  }
+};
+
+// Saves the model, takes it out of the open models and frees it.
+bool SaveAndFree(sModel* m, const std::string& path, bool ok) {
+  ok = ok && pm::procdata::SaveModelFile(m, path.c_str(), pm::procdata::kSaveOrdinary, 0) == 1;
+  for (sModel** link = &gp_modelhead; *link != nullptr; link = &(*link)->next) {
+    if (*link == m) {
+      *link = m->next;
+      break;
+    }
+  }
+  m->next = nullptr;
+  free_model(m);
+  if (gp_cm == m) gp_cm = gp_modelhead;
+  return ok;
+}
+
+// UDPs of every type a report shows, two of them under keywords.
+void AddEveryUdp(sModel* m, int actid) {
+  SetText(m->udpcat_names[0], "Planning");
+  SetText(m->udpcat_names[1], "Quality");
+  struct Def {
+    BYTE type;
+    const char* name;
+    int keyword;
+  };
+  const Def defs[] = {{XVUdpDataType::kText, "Owner", 0},       {XVUdpDataType::kParagraph, "Notes", -1},
+                      {XVUdpDataType::kInteger, "Staff", 0},    {XVUdpDataType::kCommand, "Tool", -1},
+                      {XVUdpDataType::kCharacter, "Grade", 1},  {XVUdpDataType::kDate, "Review", 1},
+                      {XVUdpDataType::kReal, "Hours", -1},      {XVUdpDataType::kTextList, "Channel", -1}};
+  const int n = static_cast<int>(sizeof defs / sizeof defs[0]);
+  m->udfs = static_cast<sUdf*>(farzrecalloc(m->udfs, static_cast<DWORD>(m->udfslots),
+                                             static_cast<DWORD>(n), sizeof(sUdf)));
+  m->udfslots = m->nudfs = n;
+  for (int i = 0; i < n; ++i) {
+    sUdf& u = m->udfs[i];
+    u.type = defs[i].type;
+    u.name = pm::procdata::DupText(defs[i].name);
+    u.descr = pm::procdata::DupText("A property of the rich sample");
+    u.catbits = new RWBitVec(static_cast<size_t>(m->udpcatslots));
+    if (defs[i].keyword >= 0) u.catbits->setBit(static_cast<size_t>(defs[i].keyword));
+  }
+  sUdf& list = m->udfs[n - 1];
+  list.list = static_cast<sUdfList*>(farzcalloc(1, sizeof(sUdfList)));
+  list.list->n = list.list->nstr = 2;
+  list.list->ids = static_cast<PtUCObjectId**>(farzcalloc(2, sizeof(PtUCObjectId*)));
+  auto** values = static_cast<char**>(farzcalloc(2, sizeof(char*)));
+  values[0] = pm::procdata::DupText("Phone");
+  values[1] = pm::procdata::DupText("Web");
+  list.list->vals = values;
+  sActiv& a = m->acts[actid];
+  a.nudis = n;
+  a.udis = static_cast<sIudf*>(farzcalloc(static_cast<DWORD>(n), sizeof(sIudf)));
+  for (int i = 0; i < n; ++i) a.udis[i].udf = i;
+  a.udis[0].val.text = pm::procdata::DupText("Sales office");
+  a.udis[1].val.text = pm::procdata::DupText("Orders come in by phone and by web.");
+  a.udis[2].val.ival = 4;
+  a.udis[3].val.text = pm::procdata::DupText("orders.exe");
+  a.udis[4].val.cval = 'B';
+  a.udis[5].val.date = uDate{2024, 6, 30};
+  a.udis[6].val.dval = 7.5;
+  a.udis[7].val.sel.one = 1;
+  a.udis[7].val.sel.count = 1;
+}
+
+// Roles, a role group and a resource in the role dictionary, their
+// associations, the first of them on an activity, and an organization
+// chart of the manager over the clerk.
+bool AddRolesAndChart(sModel* m, int actid) {
+  CRDRoleDictionary* dict = m->role_dict;
+  if (!dict) return false;
+  long manager = -1, clerk = -1, group = -1, van = -1;
+  CRDRoleList* roles = dict->GetRoleList();
+  roles->AddItem(CRDRoleContext(), manager);
+  roles->GetItemAt(manager)->SetName("Warehouse manager");
+  roles->GetItemAt(manager)->SetDescription("Runs the warehouse");
+  roles->GetItemAt(manager)->SetImportance(RoleImportance::Importance(2));
+  roles->AddItem(CRDRoleContext(), clerk);
+  roles->GetItemAt(clerk)->SetName("Order clerk");
+  roles->GetItemAt(clerk)->SetDescription("Takes the orders");
+  dict->GetRoleTypeList()->AddItem(CRDRoleTypeContext(), group);
+  dict->GetRoleTypeList()->GetItemAt(group)->SetName("Warehouse staff");
+  dict->GetResourceList()->AddItem(CRDResourceContext(), van);
+  dict->GetResourceList()->GetItemAt(van)->SetName("Delivery van");
+  CRDAssociationList* assocs = dict->GetAssociationList();
+  assocs->AddAssociation(manager, group, -1);
+  assocs->AddAssociation(clerk, group, van);
+  const long top = assocs->FindAssociation(manager, group, -1);
+  const long below = assocs->FindAssociation(clerk, group, van);
+  if (top < 0 || below < 0) return false;
+  sActiv& a = m->acts[actid];
+  a.extra = static_cast<DWORD*>(farzcalloc(1, sizeof(DWORD)));
+  a.extra[0] = static_cast<DWORD>(below);
+  a.nextra = 1;
+  g_parentid = -1;
+  g_parentdiagid = -1;
+  const int org = new_base_diag(m, kDiagNodeTree, 0, kMethOrgChart);
+  if (org < 0) return false;
+  m->dgrs[org].meth = kMethOrgChart;
+  SetText(m->dgrs[org].title, "Warehouse staff");
+  sNtree* t = m->dgrs[org].page->ntree;
+  if (!t) return false;
+  farzfree(t->boxes);
+  farzfree(t->rows);
+  t->nboxes = t->boxslots = 2;
+  t->boxes = static_cast<sNbox*>(farzcalloc(2, sizeof(sNbox)));
+  t->boxes[0] = sNbox{nullptr, static_cast<int>(top), -1, {200, 100, 400, 160}, 0, {255, 255, 255}};
+  t->boxes[1] = sNbox{nullptr, static_cast<int>(below), 0, {200, 260, 400, 320}, 1, {255, 255, 255}};
+  t->nrows = t->rowslots = 2;
+  t->rows = static_cast<sNrow*>(farzcalloc(2, sizeof(sNrow)));
+  t->rows[0] = sNrow{nullptr, 0, 1, 4};
+  t->rows[1] = sNrow{nullptr, 1, 1, 4};
+  t->numlevels = 2;
+  return true;
+}
+
 }  // namespace
+
+bool WriteRichSampleModel(const std::string& path) {
+  ScreenForSamples screen;
+  new_base_model(1, kMethIdef0, 0);
+  sModel* m = gp_cm;
+  if (m == nullptr) return false;
+  g_parentid = -1;
+  g_parentdiagid = -1;
+  bool ok = new_base_diag(m, kDiagContext, 0, kMethIdef0) >= 0;
+  if (!ok) return SaveAndFree(m, path, false);
+  SetText(m->name, kRichSampleModelName);
+  SetText(m->actprefix, "A");
+  m->author = pm::procdata::DupText("Process modeller samples");
+  m->defnote = pm::procdata::DupText("Every kind of object a report lists.");
+  m->scope = pm::procdata::DupText("From the order to the shipment.");
+  m->viewpoint = pm::procdata::DupText("Operations manager");
+  m->purpose = pm::procdata::DupText("Shows every built-in report with rows.");
+  m->source = pm::procdata::DupText("Workshop notes");
+  m->created = uDate{2024, 1, 15};
+  m->revised = uDate{2024, 5, 2};
+  m->showactnums |= 0x10;
+
+  sPage* page = m->dgrs[0].page;
+  const int width = page->xcells * 5, height = page->ycells * 5;
+  const int right = width - 30, bottom = height - 30;
+  const auto at = [](int v) { return Rect::Snap(v); };
+  const int order = Icom(m, "Order"), policy = Icom(m, "Stock policy"), staff = Icom(m, "Staff"),
+            shipment = Icom(m, "Shipment"), confirmed = Icom(m, "Confirmed order"),
+            picked = Icom(m, "Picked goods"), level = Icom(m, "Stock level");
+  m->icoms[order].defn = pm::procdata::DupText("What the customer asks for.");
+  m->icoms[order].notes = new_notes();
+  SetText(m->icoms[order].notes->objects, "Order form");
+  SetText(m->icoms[order].notes->note, "Arrives by phone or web.");
+
+  const int top = Activity(m, "Fulfil orders", 0);
+  m->dgrs[0].actid = top;
+  SetText(m->dgrs[0].title, "Fulfil orders");
+  const Rect a0 = Box(m, 0, top, Rect{at(width * 35 / 100), at(height * 35 / 100),
+                                      at(width * 60 / 100), at(height * 55 / 100)});
+  H(m, 0, Arrow(m, 0, order), a0.MidY(), 20, a0.left, kBorder, End{kInput, top});
+  H(m, 0, Arrow(m, 0, shipment), a0.MidY(), a0.right, right, End{kOutput, top}, kBorder);
+  V(m, 0, Arrow(m, 0, policy), a0.MidX(), 20, a0.top, kBorder, End{kControl, top});
+  V(m, 0, Arrow(m, 0, staff), a0.MidX(), bottom, a0.bottom, kBorder, End{kMechanism, top});
+
+  const int receive = Activity(m, "Receive order", 1), pick = Activity(m, "Pick goods", 2),
+            ship = Activity(m, "Ship goods", 3);
+  m->acts[receive].defn = pm::procdata::DupText("Takes the order and checks it.");
+  m->acts[receive].source = pm::procdata::DupText("Sales handbook");
+  m->acts[pick].defn = pm::procdata::DupText("Takes the goods from the shelves.");
+  Uow(m, receive, "Busiest on Mondays.", "Order form", "Forty orders a day", "A clerk reads the order",
+      "Same day");
+  const int d0 = Decomposition(m, top, 0, kMethIdef0);
+  ok = d0 >= 0;
+  Rect boxes[3];
+  if (ok) {
+    SetText(m->dgrs[d0].title, "Fulfil orders");
+    const int bw = at(width * 16 / 100), bh = at(height * 10 / 100);
+    const int acts[3] = {receive, pick, ship};
+    for (int i = 0; i < 3; ++i) {
+      const int x = at(width * 12 / 100 + i * width * 28 / 100);
+      const int y = at(height * 18 / 100 + i * height * 22 / 100);
+      boxes[i] = Box(m, d0, acts[i], Rect{x, y, x + bw, y + bh});
+    }
+    H(m, d0, Arrow(m, d0, order), boxes[0].MidY(), 20, boxes[0].left, kBorder, End{kInput, receive});
+    V(m, d0, Arrow(m, d0, policy), boxes[1].MidX(), 20, boxes[1].top, kBorder, End{kControl, pick});
+    V(m, d0, Arrow(m, d0, staff), boxes[2].MidX(), bottom, boxes[2].bottom, kBorder,
+      End{kMechanism, ship});
+    H(m, d0, Arrow(m, d0, shipment), boxes[2].MidY(), boxes[2].right, right, End{kOutput, ship},
+      kBorder);
+    Elbow(m, d0, confirmed, receive, boxes[0], pick, boxes[1]);
+    Elbow(m, d0, picked, pick, boxes[1], ship, boxes[2]);
+  }
+
+  // Receiving as an IDEF3 process: check, then confirm or reject through an
+  // exclusive-or junction; the order itself shown as a referent.
+  const int d3 = ok ? Decomposition(m, receive, d0, kMethIdef3) : -1;
+  ok = ok && d3 >= 0;
+  if (ok) {
+    SetText(m->dgrs[d3].title, "Receive order");
+    const int check = Activity(m, "Check order", 1), confirm = Activity(m, "Confirm order", 2),
+              reject = Activity(m, "Reject order", 3);
+    Uow(m, check, "Done by the clerk.", "Order", "Most orders pass", "Credit and stock are checked",
+        "Within one hour");
+    const int bw = at(width * 14 / 100), bh = at(height * 10 / 100);
+    const Rect c = Box(m, d3, check, Rect{at(width / 10), at(height * 40 / 100),
+                                          at(width / 10) + bw, at(height * 40 / 100) + bh});
+    const Rect f = Box(m, d3, confirm, Rect{at(width * 60 / 100), at(height * 25 / 100),
+                                            at(width * 60 / 100) + bw, at(height * 25 / 100) + bh});
+    Box(m, d3, reject, Rect{at(width * 60 / 100), at(height * 55 / 100),
+                            at(width * 60 / 100) + bw, at(height * 55 / 100) + bh});
+    const int xor_ = Record(m, "Pass or fail", 11, 9, 1);
+    m->acts[xor_].defn = pm::procdata::DupText("Either the order passes or it does not.");
+    Uow(m, xor_, "Decided by the clerk.", "Check result", "One way only", "Exclusive choice", "None");
+    const Rect j = DataBox(m, d3, xor_, Rect{at(width * 40 / 100), at(height * 40 / 100),
+                                           at(width * 40 / 100) + 20, at(height * 40 / 100) + bh});
+    H(m, d3, Arrow(m, d3, -1), c.MidY(), c.right, j.left, End{kOutput, check}, End{kInput, xor_});
+    H(m, d3, Arrow(m, d3, -1), f.MidY(), j.right, f.left, End{kOutput, xor_}, End{kInput, confirm});
+    const int ref = Record(m, nullptr, 6, 2, -1);
+    m->acts[ref].name = m->icoms[order].name;  // borrowed: the arrow it stands for
+    m->acts[ref].xref = order;
+    m->acts[ref].defn = pm::procdata::DupText("The order being received.");
+    DataBox(m, d3, ref, Rect{at(width / 10), at(height * 15 / 100), at(width / 10) + bw,
+                             at(height * 15 / 100) + bh});
+  }
+
+  // Picking as a data flow: two processes, the stock file shown twice, the
+  // warehouse outside.
+  const int dd = ok ? Decomposition(m, pick, d0, kMethDfd) : -1;
+  ok = ok && dd >= 0;
+  if (ok) {
+    SetText(m->dgrs[dd].title, "Pick goods");
+    const int find = Activity(m, "Find stock", 1), reserve = Activity(m, "Reserve stock", 2);
+    SetBoxType(&m->dgrs[dd], &m->acts[find], 1);
+    SetBoxType(&m->dgrs[dd], &m->acts[reserve], 1);
+    const int bw = at(width * 16 / 100), bh = at(height * 12 / 100);
+    const Rect fr = Box(m, dd, find, Rect{at(width / 10), at(height * 30 / 100), at(width / 10) + bw,
+                                          at(height * 30 / 100) + bh});
+    const Rect rr = Box(m, dd, reserve, Rect{at(width * 55 / 100), at(height * 30 / 100),
+                                             at(width * 55 / 100) + bw, at(height * 30 / 100) + bh});
+    const int store = Record(m, "Stock file", 4, 4, 3);
+    m->acts[store].defn = pm::procdata::DupText("What is on the shelves.");
+    Uow(m, store, "Updated every night.", "Stock records", "Ten thousand items", "One row per item",
+        "Never negative");
+    const int again = Record(m, nullptr, 4, 4, 3, store);
+    DataBox(m, dd, store, Rect{at(width / 10), at(height * 65 / 100), at(width / 10) + bw,
+                               at(height * 65 / 100) + 30});
+    DataBox(m, dd, again, Rect{at(width * 55 / 100), at(height * 65 / 100),
+                               at(width * 55 / 100) + bw, at(height * 65 / 100) + 30});
+    const int house = Record(m, "Warehouse", 5, 4, 3);
+    m->acts[house].defn = pm::procdata::DupText("Where the goods are kept.");
+    DataBox(m, dd, house, Rect{at(width * 80 / 100), at(height * 10 / 100),
+                               at(width * 80 / 100) + bw, at(height * 10 / 100) + bh});
+    H(m, dd, Arrow(m, dd, level), fr.MidY(), fr.right, rr.left, End{kOutput, find},
+      End{kInput, reserve});
+  }
+
+  if (ok) {
+    // Cost centres and the activities' costs.
+    m->ncostctrs = 2;
+    m->costctrs[0].name = pm::procdata::DupText("Labour");
+    m->costctrs[0].defn = pm::procdata::DupText("Wages of the staff");
+    m->costctrs[0].inuse = 1;
+    m->costctrs[1].name = pm::procdata::DupText("Transport");
+    m->costctrs[1].defn = pm::procdata::DupText("Vans and fuel");
+    m->costctrs[1].inuse = 1;
+    set_actcost(m, receive, 0, 120.0);
+    set_actcost(m, pick, 0, 80.0);
+    set_actcost(m, ship, 0, 60.0);
+    set_actcost(m, ship, 1, 240.0);
+    m->acts[receive].aval0 = 2;
+    m->acts[receive].aval1 = 40;
+    // Entities, attributes, the order arrow's association and its CRUD and
+    // IRUN rows.
+    m->ents = static_cast<sEnt*>(farzrecalloc(m->ents, static_cast<DWORD>(m->entslots), 2, sizeof(sEnt)));
+    m->entslots = m->nents = 2;
+    const char* entities[2] = {"Customer", "Order"};
+    for (int i = 0; i < 2; ++i) {
+      m->ents[i].name = pm::procdata::DupText(entities[i]);
+      m->ents[i].defn = pm::procdata::DupText("An entity of the rich sample");
+      m->ents[i].tvsrc = -1;
+      m->ents[i].eflags = kEntityInUse;
+    }
+    m->atts = static_cast<sEA*>(farzrecalloc(m->atts, static_cast<DWORD>(m->attslots), 2, sizeof(sEA)));
+    m->att_ids = static_cast<PtUCObjectId**>(
+        farzrecalloc(m->att_ids, static_cast<DWORD>(m->attslots), 2, sizeof(PtUCObjectId*)));
+    m->attslots = m->natts = 2;
+    const char* attributes[2] = {"Customer name", "Order number"};
+    for (int i = 0; i < 2; ++i) {
+      m->atts[i].name = pm::procdata::DupText(attributes[i]);
+      m->atts[i].ent = i;
+      m->atts[i].eflags = kEntityInUse;
+    }
+    m->assocs[0] = sAssoc{order, 1, 1, 0};
+    m->nassocs = 1;
+    m->cruds[0] = sCrud{order, receive, 1, 0x01 | 0x02, 0};
+    m->ncruds = 1;
+    m->iruns[0] = sIrun{order, receive, 1, 0x01, 0};
+    m->nirun = 1;
+    AddEveryUdp(m, receive);
+    ok = AddRolesAndChart(m, ship);
+  }
+  return SaveAndFree(m, path, ok);
+}
 
 bool WriteSampleModel(const std::string& path) {
   // The pages' stored zoom fits the sheet on a 1024 x 768 screen, as a model

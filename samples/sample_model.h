@@ -13,6 +13,18 @@ namespace pm::samples {
 // to path and freed; true when the file was written.
 bool WriteSampleModel(const std::string& path);
 
+// The rich sample model "Order fulfilment", a second model file on which
+// every built-in report has rows: an IDEF0 context and A0 with arrows that
+// carry definitions and unit-of-work texts, an IDEF3 decomposition with an
+// exclusive-or junction and a referent of an arrow, a DFD decomposition
+// with a data store shown twice and an external, cost centres with
+// activity costs, entities and attributes with an arrow association and
+// CRUD and IRUN rows, and UDPs of the reportable types (two keywords) with
+// values. Made current, saved to path and freed; true when written.
+bool WriteRichSampleModel(const std::string& path);
+inline constexpr const char* kRichSampleModelName = "Order fulfilment";
+inline constexpr int kRichSampleDiagramCount = 4;  // context, A0, IDEF3, DFD
+
 // What the sample holds, for the tests that open it.
 inline constexpr const char* kSampleModelName = "Order handling";
 inline constexpr int kSampleDiagramCount = 4;  // context, A0, IDEF3, DFD

@@ -21,6 +21,7 @@
 #include "modelstudio/proppages/model_pages_install.h"
 #include "modelstudio/proppages/editing_dialogs_install.h"
 #include "modelstudio/proppages/picture_pages_install.h"
+#include "modelstudio/reports/report_dialogs.h"
 #include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/diagramwin/diagram_pictures_window.h"
 #include "modelstudio/diagramwin/junction_type_dlg.h"
@@ -63,6 +64,7 @@ void InstallProgram() {
   pm::diagramwin::InstallPictures(layout_node_tree);
   pm::diagramwin::SetItemBitmapDrawer(&draw_item_bitmap);
   pm::modelfiles::InstallSplitMerge();
+  pm::reports::InstallReports();
   WireBuiltSeams();
 }
 

@@ -118,6 +118,15 @@ int WriteAppSectProfileInt(const char* section, const char* name, int value) {
   return Profile().WriteProfileInt(section, name, value) ? 1 : 0;
 }
 
+std::string GetAppSectProfileString(const char* section, const char* name,
+                                    const char* default_value) {
+  return Profile().GetProfileString(section, name, default_value ? default_value : "");
+}
+
+int WriteAppSectProfileString(const char* section, const char* name, const char* text) {
+  return Profile().WriteProfileString(section, name, text) ? 1 : 0;
+}
+
 // --- fonts as text ---
 
 char* LogfontToStr(const LOGFONT* f) {

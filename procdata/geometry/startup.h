@@ -36,6 +36,10 @@ PROCDATA_API int WriteDefaultSectProfileInt(const char* name, int value);
 // The same for another section of the application's settings.
 PROCDATA_API int GetAppSectProfileInt(const char* section, const char* name, int default_value);
 PROCDATA_API int WriteAppSectProfileInt(const char* section, const char* name, int value);
+// The whole stored text (default: empty); a null text removes the value.
+PROCDATA_API std::string GetAppSectProfileString(const char* section, const char* name,
+                                                 const char* default_value);
+PROCDATA_API int WriteAppSectProfileString(const char* section, const char* name, const char* text);
 
 // "%d" x 13 and the face name, as a new heap text (farzfree).
 PROCDATA_API char* LogfontToStr(const LOGFONT* font);

@@ -1,0 +1,315 @@
+// The built-in reports as a user reaches them in the program wired as
+// main() wires it: the rich sample model opened, Report Printer Setup
+// choosing a PDF file, Tools > Reports > Diagram Report by keys with three
+// options ticked, Preview (grabbed to a PNG) and Print, whose PDF pages
+// all carry the diagram heading; the Model Report by keys, written to a
+// report file.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextEdit>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/reports/core/diagram_report.h"
+#include "modelstudio/reports/core/report_engine.h"
+#include "modelstudio/reports/core/report_output.h"
+#include "procdata/core/text_output.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/role_lists.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_commondlg.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/objects.h"
+#include "procdata/ui/report_print.h"
+#include "samples/sample_model.h"
+
+namespace pm::test {
+namespace {
+
+void PressKey(QWidget* target, int key, const QString& text = {}) {
+  QPointer<QWidget> to = target;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(to, &press);
+  if (!to) return;
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(to, &release);
+}
+
+// A left click in the middle of a push button, on the box of a check box.
+void Click(QWidget* w) {
+  const QPointF at(qobject_cast<QCheckBox*>(w) ? 6.0 : w->width() / 2.0, w->height() / 2.0);
+  const QPointF global = w->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+QString Plain(QString text) { return text.remove('&'); }
+
+QAbstractButton* ButtonOf(QDialog& d, const QString& text, int nth = 0) {
+  for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+    if (b->isVisible() && Plain(b->text()) == text && nth-- == 0) return b;
+  return nullptr;
+}
+
+std::string ShotPath(const std::string& file) {
+  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+  return (dir != nullptr ? std::string(dir) : TempDir().string()) + "/" + file;
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+class ProgramReportsTest : public ProgramTest {
+ protected:
+  ~ProgramReportsTest() override {
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    pm::procdata::ui::ClearReportPrinter();
+    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
+      for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
+      frame_->SendMessage(WM_CLOSE, 0, 0);
+      QApplication::processEvents();
+    }
+    g_cww = gp_cww = nullptr;
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+  }
+
+  sModel* OpenRichSample() {
+    const std::string path = (TempDir() / "rich.xv1").string();
+    if (!pm::samples::WriteRichSampleModel(path)) return nullptr;
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    g_cww = gp_cww = nullptr;
+    if (!pm::shell::HandleStartupArgument("-m " + path)) return nullptr;
+    QApplication::processEvents();
+    return gp_cm;
+  }
+
+  // The Tools menu opened, moved down to `item` with the arrow keys (and
+  // into its submenu with Right), then the key of the submenu's item.
+  bool ChooseFromTools(const QString& item, int key) {
+    auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+    if (main == nullptr) return false;
+    for (QAction* a : main->menuBar()->actions()) {
+      if (a->menu() == nullptr || Plain(a->text()) != "Tools") continue;
+      QMenu* menu = a->menu();
+      menu->popup(main->mapToGlobal(QPoint(40, 20)));
+      QApplication::processEvents();
+      for (int i = 0; i < 40 && (!menu->activeAction() || Plain(menu->activeAction()->text()) != item);
+           ++i)
+        PressKey(menu, Qt::Key_Down);
+      if (!menu->activeAction() || !menu->activeAction()->menu()) return false;
+      QMenu* sub = menu->activeAction()->menu();
+      PressKey(menu, Qt::Key_Right);
+      QApplication::processEvents();
+      PressKey(sub, key, QString(QChar(key)).toLower());
+      QApplication::processEvents();
+      return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(ProgramReportsTest, DiagramReportPreviewAndPrintToAPdfFile) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(g_cww, nullptr);
+  EXPECT_STREQ(m->name, pm::samples::kRichSampleModelName);
+  // The context diagram's window shows; forty more arrows make the report
+  // longer than a page.
+  sDiagr& d = m->dgrs[g_cww->dgrid];
+  for (int i = 0; i < 40; ++i) {
+    const int a = new_icom(m);
+    m->icoms[a].name = pm::procdata::DupText(("Flow " + std::to_string(i + 1)).c_str());
+    const int n = new_net(&d);
+    d.page->nets[n].icom = a;
+    d.page->nets[n].inuse = 1;
+  }
+
+  // Report Printer Setup: the PDF file as the printer.
+  const std::string pdf = (TempDir() / "report.pdf").string();
+  bool setupShown = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+    auto* print = qobject_cast<QPrintDialog*>(&dialog);
+    if (print == nullptr) return dialog.reject();
+    setupShown = true;
+    // The printer list's "Print to File (PDF)" and the file's name.
+    for (QComboBox* c : dialog.findChildren<QComboBox*>())
+      for (int i = 0; i < c->count(); ++i)
+        if (c->itemText(i).contains("PDF")) c->setCurrentIndex(i);
+    for (QLineEdit* e : dialog.findChildren<QLineEdit*>())
+      if (e->objectName() == "filename") e->setText(QString::fromStdString(pdf));
+    dialog.accept();
+  });
+  ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_P));
+  EXPECT_TRUE(setupShown);
+  std::string driver, device, port;
+  ASSERT_TRUE(pm::procdata::ui::ReadPrinterNames(gh_rdevnames, driver, device, port));
+  EXPECT_EQ(port, pdf);
+
+  // Tools > Reports > Diagram Report: three options, Preview, Print, Close.
+  std::string previewText;
+  bool previewShown = false;
+  (*boxes_)->Answer(IDYES);  // "Report is ... bytes ... Continue?"
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+    const QString title = dialog.windowTitle();
+    if (title == "Diagram Report Preview") {
+      previewShown = true;
+      for (QPlainTextEdit* e : dialog.findChildren<QPlainTextEdit*>())
+        if (e->isVisible()) previewText = e->toPlainText().toStdString();
+      for (QTextEdit* e : dialog.findChildren<QTextEdit*>())
+        if (e->isVisible()) previewText = e->toPlainText().toStdString();
+      dialog.grab().save(QString::fromStdString(ShotPath("diagram-report-preview.png")));
+      if (QAbstractButton* close = ButtonOf(dialog, "Close")) Click(close);
+      return;
+    }
+    if (title != "Diagram Report") return dialog.reject();
+    for (const char* name : {"Name", "Definition"}) {
+      QAbstractButton* box = ButtonOf(dialog, name);  // the activity options come first
+      ASSERT_NE(box, nullptr) << name;
+      Click(box);
+    }
+    // The link options' Name: the fourth "Name" box (activity, data store,
+    // external, link).
+    QAbstractButton* link = ButtonOf(dialog, "Name", 3);
+    ASSERT_NE(link, nullptr);
+    Click(link);
+    dialog.grab().save(QString::fromStdString(ShotPath("diagram-report-dialog.png")));
+    Click(ButtonOf(dialog, "Preview..."));
+    Click(ButtonOf(dialog, "Print..."));
+    Click(ButtonOf(dialog, "Close"));
+  });
+  ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_D));
+  EXPECT_TRUE(previewShown);
+  EXPECT_NE(previewText.find("Report for Diagram: "), std::string::npos) << previewText;
+  EXPECT_NE(previewText.find("Activity Name: Fulfil orders"), std::string::npos) << previewText;
+  EXPECT_NE(previewText.find("Link Name: Flow 40"), std::string::npos);
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string pages = Shell("pdfinfo '" + pdf + "' | grep Pages");
+  const std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+  int headings = 0, pageCount = 0;
+  for (size_t p = text.find("Report for Diagram: "); p != std::string::npos;
+       p = text.find("Report for Diagram: ", p + 1))
+    ++headings;
+  for (char c : text)
+    if (c == '\f') ++pageCount;
+  EXPECT_GE(pageCount, 2) << pages;
+  EXPECT_EQ(headings, pageCount) << text;
+  Shell("pdftoppm -r 60 -png '" + pdf + "' '" + ShotPath("diagram-report-page") + "'");
+}
+
+// Every kind of diagram report row comes back from the rich sample's file.
+TEST_F(ProgramReportsTest, TheRichSampleGivesRowsOfEveryKindOfBox) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  sRptOpts* o = rptopt_new(0);
+  for (int id : {12148, 12157, 12159, 12164, 12169, 12124, 12129, 12136, 12100, 12106})
+    rptopt_set_choice(o, id, 1,
+                      pm::reports::kDiagramReportOptionTable[pm::reports::DiagramReportOptionIndex(id)].group,
+                      0);
+  std::string dfd, idef3;
+  for (int d = 0; d < m->dgrslots; ++d) {
+    if (!DiagSlotInUse(m->dgrs[d]) || !m->dgrs[d].page) continue;
+    sRptTable* t = pm::reports::BuildDiagramReportTable(m, d, o, true);
+    if (!t) continue;
+    int* list = nullptr;
+    rptopt_column_list(o, &list, nullptr);
+    ASSERT_EQ(pr_init(), 0);
+    rpt_output_delimited(t, list, nullptr, nullptr, 1, 2, nullptr, 0);
+    const std::string text(gfp_printbase, g_pridx);
+    pr_free();
+    farzfree(list);
+    rpt_free_table(t);
+    if (m->dgrs[d].meth == kMethDfd) dfd = text;
+    if (m->dgrs[d].meth == kMethIdef3) idef3 = text;
+  }
+  rptopt_free(o);
+  EXPECT_NE(dfd.find("Data Store Name: Stock file\r\nData Store Number: D3"), std::string::npos) << dfd;
+  EXPECT_EQ(dfd.find("Data Store Name: Stock file"), dfd.rfind("Data Store Name: Stock file"));
+  EXPECT_NE(dfd.find("External Name: Warehouse\r\nExternal Type: Other\r\nExternal Number: E3"),
+            std::string::npos)
+      << dfd;
+  EXPECT_NE(idef3.find("Junction Name: Pass or fail\r\nObject Type: XOR"), std::string::npos) << idef3;
+  EXPECT_NE(idef3.find("Referent Name: Order"), std::string::npos) << idef3;
+  EXPECT_NE(idef3.find("Activity Objects: Order"), std::string::npos) << idef3;
+  // Its role dictionary and organization chart came back too.
+  ASSERT_NE(m->role_dict, nullptr);
+  bool chart = false;
+  for (int d = 0; d < m->dgrslots; ++d)
+    if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].meth == kMethOrgChart && m->dgrs[d].page &&
+        m->dgrs[d].page->ntree && m->dgrs[d].page->ntree->nboxes == 2)
+      chart = true;
+  EXPECT_TRUE(chart);
+  std::string name;
+  long id = -1;
+  EXPECT_TRUE(m->role_dict->GetRoleList()->IsNameInList("Order clerk", id));
+  EXPECT_GE(id, 0);
+}
+
+TEST_F(ProgramReportsTest, ModelReportWrittenToAReportFile) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  const std::string file = (TempDir() / "model.xvm").string();
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+    if (dialog.windowTitle() == "Model Report") {
+      for (const char* name : {"Author Name", "Model Name", "Time Frame", "Definition"})
+        Click(ButtonOf(dialog, name));
+      Click(ButtonOf(dialog, "Report..."));
+      Click(ButtonOf(dialog, "Close"));
+      return;
+    }
+    // The save dialog of the report file.
+    for (QLineEdit* e : dialog.findChildren<QLineEdit*>())
+      if (e->isVisible()) e->setText(QString::fromStdString(file));
+    dialog.accept();
+  });
+  ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_M));
+  const std::string text = ReadFile(file);
+  EXPECT_EQ(text.rfind("\r\nAuthor Name: Process modeller samples\r\nModel Name: Order fulfilment\r\n"
+                       "Time Frame: (AS-IS)\r\nDefinition: Every kind of object a report lists.\r\n",
+                       0),
+            0u)
+      << text;
+}
+
+}  // namespace
+}  // namespace pm::test

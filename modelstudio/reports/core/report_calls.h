@@ -1,0 +1,47 @@
+#pragma once
+// What the report core asks of the window part and of later parts of the
+// reports: the report printer, the wrapped print text, the save-file
+// dialog, the preview window and the DDE client. The window part fills
+// the first four at start-up (InstallReports); the DDE client is not built
+// yet, so a DDE table cannot be set up.
+#include <string>
+
+#include "platform/core/wintypes.h"
+
+struct sRptPreview;
+
+namespace pm::reports {
+
+struct ReportCalls {
+  // GetPrinterContext: a context of the report printer, null when none.
+  HDC (*printerContext)() = nullptr;
+  // PrintString (tab stops, parent, ask): 1 when declined or cancelled.
+  int (*printString)(int tabCount, int* tabStops, HWND parent, int ask) = nullptr;
+  // PrintWrapString (text, indent); null: the text is appended as it is.
+  void (*wrapString)(const char* text, int indent) = nullptr;
+  // The library's save-file dialog: true and the path on OK.
+  bool (*chooseSaveFile)(const char* extension, const char* filter, const char* title,
+                         const std::string& folder, HWND parent, std::string* path) = nullptr;
+  // run_report_preview's window: runs the preview of the request.
+  int (*runPreview)(HWND parent, sRptPreview* request) = nullptr;
+  // The application's help operation for a context (command 1).
+  void (*help)(DWORD context) = nullptr;
+};
+void SetReportCalls(const ReportCalls& calls);
+const ReportCalls& CurrentReportCalls();
+
+// The DDE client of the report table output (mode 6): open a
+// conversation, connect it to a server the user chooses, start a table,
+// send cells, end the table, close. Null members fail.
+struct ReportDdeCalls {
+  void* (*open)() = nullptr;
+  int (*connect)(void* conversation, HWND parent) = nullptr;
+  int (*beginTable)(void* conversation, int columns, int rows) = nullptr;
+  int (*sendCell)(void* conversation, const char* text, int header) = nullptr;
+  void (*endTable)(void* conversation) = nullptr;
+  void (*close)(void* conversation) = nullptr;
+};
+void SetReportDdeCalls(const ReportDdeCalls& calls);
+const ReportDdeCalls& CurrentReportDdeCalls();
+
+}  // namespace pm::reports

@@ -1,0 +1,323 @@
+#include "modelstudio/reports/report_dialogs.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <cstring>
+#include <vector>
+
+#include "modelstudio/dictionaries/dialog_helpers.h"
+#include "modelstudio/drawing/core/diagram_printing.h"
+#include "modelstudio/modelfiles/core/data_usage_merge.h"
+#include "modelstudio/reports/core/diagram_report.h"
+#include "modelstudio/reports/core/model_fonts.h"
+#include "modelstudio/reports/core/model_report.h"
+#include "modelstudio/reports/core/report_calls.h"
+#include "modelstudio/reports/dialog_controls.h"
+#include "modelstudio/reports/font_dialog.h"
+#include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/app_settings.h"
+#include "modelstudio/shell/core/default_fonts.h"
+#include "modelstudio/shell/core/xvfont_value.h"
+#include "modelstudio/shell/main_frame.h"
+#include "platform/core/messages.h"
+#include "platform/core/services.h"
+#include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_dlgproc.h"
+#include "platform/qt/qt_window.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/text_output.h"
+#include "procdata/ui/dialogs.h"
+#include "procdata/ui/report_print.h"
+
+namespace {
+
+using namespace pm::reports;
+
+// The PDF file a printer writes to, empty for a real printer.
+std::string PrinterOutputFile(const QPrinter* printer) {
+  if (!printer) return {};
+  return printer->outputFileName().toStdString();
+}
+
+void Centre(HWND dialog) {
+  if (CWnd* w = CWnd::FromHandle(dialog)) center_window(w);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK diagram_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  DialogControls controls(dialog);
+  if (message == WM_INITDIALOG) {
+    Centre(dialog);
+    DiagramReportInit(controls);
+    return TRUE;
+  }
+  if (message == WM_COMMAND && HIWORD(wParam) == 0)
+    return DiagramReportCommand(controls, LOWORD(wParam)) ? TRUE : FALSE;
+  return FALSE;
+}
+
+INT_PTR CALLBACK model_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  DialogControls controls(dialog);
+  if (message == WM_INITDIALOG) {
+    ModelReportInit(controls);
+    Centre(dialog);
+    return TRUE;
+  }
+  if (message == WM_COMMAND && HIWORD(wParam) == 0)
+    return ModelReportCommand(controls, LOWORD(wParam)) ? TRUE : FALSE;
+  return FALSE;
+}
+
+// --- preview ---
+
+CPreviewDlg::CPreviewDlg(CWnd* parent, sRptPreview* request)
+    : XVTextFieldEditorDlg(parent, "", request && request->caption ? request->caption : "",
+                           request && request->title ? request->title : "", 1, 0),
+      request_(request) {}
+
+CPreviewDlg::~CPreviewDlg() = default;
+
+std::string CPreviewDlg::BoxText() const {
+  if (!m_pEdit) return {};
+  HWND box = m_pEdit->GetSafeHwnd();
+  const int n = ::GetWindowTextLength(box);
+  if (n <= 0) return {};
+  std::vector<char> text(static_cast<size_t>(n) + 1);
+  ::GetWindowText(box, text.data(), n + 1);
+  return text.data();
+}
+
+BOOL CPreviewDlg::OnInitDialog() {
+  XVTextFieldEditorDlg::OnInitDialog();
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->ShowWindow(SW_HIDE);
+  SetDlgItemText(IDCANCEL, LoadMsgStr(14161));
+  if (m_pEdit) m_pEdit->SetFixedPitchFont();
+  int text = request_ && request_->text ? 1 : 0;
+  if (request_ && !request_->text) {
+    const int kept = g_inrptfn;
+    g_inrptfn = 2;
+    g_catmaxflg = 0;
+    std::vector<int> stops;
+    text = rpt_build_preview_text(request_->options, request_->table, request_->sort,
+                                  GetSafeHwnd(), &stops);
+    request_->table = nullptr;
+    g_inrptfn = kept;
+    if (text && m_pEdit && !stops.empty())
+      ::SendMessage(m_pEdit->GetSafeHwnd(), 0x00CB /* EM_SETTABSTOPS */,
+                    static_cast<WPARAM>(stops.size()), reinterpret_cast<LPARAM>(stops.data()));
+  }
+  if (text) {
+    set_decurse();
+    if (m_pEdit) {
+      m_pEdit->SetText(gfp_printbase ? std::string(gfp_printbase, g_pridx)
+                                     : std::string(request_->text ? request_->text : ""));
+    }
+    if (request_) request_->text = static_cast<char*>(farzfree(request_->text));
+    end_decurse();
+    if (m_pEdit && (!request_ || !request_->extension || !request_->filter || !request_->saveTitle))
+      m_pEdit->EnableWindow(FALSE);
+  } else {
+    g_catmaxflg = 0;
+    pr_free();
+    EndDialog(IDCANCEL);
+  }
+  return FALSE;
+}
+
+void CPreviewDlg::OnSaveButton() {
+  if (!request_) return;
+  if (rpt_choose_file(request_->extension, request_->filter, request_->saveTitle, GetSafeHwnd()) &&
+      rpt_output_text(1, BoxText(), GetSafeHwnd()))
+    pr_free();
+}
+
+void CPreviewDlg::OnPrintButton() {
+  if (rpt_output_text(0, BoxText(), GetSafeHwnd())) pr_free();
+}
+
+void CPreviewDlg::OnCancel() {
+  pr_free();
+  EndDialog(IDCANCEL);
+}
+
+void CPreviewDlg::OnErrorInEditCtrl() {
+  AfxMessageBox(LoadMsgStr(10480), MB_OK | MB_ICONEXCLAMATION);
+  pr_free();
+  EndDialog(IDCANCEL);
+}
+
+namespace pm::reports {
+namespace {
+
+int RunPreview(HWND parent, sRptPreview* request) {
+  CPreviewDlg dialog(CWnd::FromHandle(parent), request);
+  dialog.DoModal();
+  rpt_free_table(request->table);
+  request->table = nullptr;
+  return 1;
+}
+
+bool ChooseSaveFile(const char* extension, const char* filter, const char* title,
+                    const std::string& folder, HWND parent, std::string* path) {
+  CXVFileSaveDialog dialog(extension, nullptr,
+                           OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP |
+                               OFN_PATHMUSTEXIST,
+                           filter, nullptr, 0, 0, CWnd::FromHandle(parent));
+  dialog.m_ofn.filterIndex = 1;
+  dialog.m_ofn.title = title ? title : "";
+  dialog.m_ofn.initialDir = folder;
+  if (dialog.DoModal() != IDOK) return false;
+  *path = dialog.GetPathName();
+  return !path->empty();
+}
+
+// The data usage merge report's prepared text in the preview.
+void ShowMergeReport(const char* text, const char* title, const char* extra, const char* extension,
+                     const char* filter, const char* prompt) {
+  sRptPreview request{};
+  auto copy = [](const char* t) {
+    std::string s = t ? t : "";
+    char* c = static_cast<char*>(farzmalloc(static_cast<DWORD>(s.size() + 1)));
+    if (c) std::memcpy(c, s.data(), s.size());
+    return c;
+  };
+  request.title = copy(title);
+  request.caption = copy(extra);
+  request.text = copy(text ? text : "");
+  request.extension = copy(extension);
+  request.filter = copy(filter);
+  request.saveTitle = copy(prompt);
+  run_report_preview(_hWndFrame, &request);
+  rpt_free_preview_texts(&request);
+}
+
+// The report printer's half of the default printers and their orientations.
+pm::shell::DefaultPrinterQuery g_nextQuery = nullptr;
+pm::shell::PrinterOrientationCalls g_nextCalls;
+pm::shell::PrinterOrientations g_applied;
+
+pm::shell::PrinterOrientations QueryDefaultPrinters() {
+  pm::shell::PrinterOrientations o = g_nextQuery ? g_nextQuery() : pm::shell::PrinterOrientations{};
+  const pm::platform::ui::PrinterSettings defaults = pm::platform::ui::DefaultPrinterSettings();
+  o.report.reset();
+  if (!defaults.printerName.empty()) {
+    PMDEVMODE dm{};
+    dm.dmOrientation = defaults.landscape ? 2 : 1;
+    dm.dmPaperWidthMm = static_cast<short>(defaults.paperWidthMm);
+    dm.dmPaperHeightMm = static_cast<short>(defaults.paperHeightMm);
+    dm.dmCopies = static_cast<short>(std::max(1, defaults.copies));
+    pm::procdata::ui::SetReportPrinter("", defaults.printerName, "", &dm);
+    if (gh_rdevmode) o.report = dm.dmOrientation;
+  }
+  return o;
+}
+void ApplyOrientations(const pm::shell::PrinterOrientations& o) {
+  g_applied = o;
+  if (g_nextCalls.apply) g_nextCalls.apply(o);
+  auto* dm = static_cast<PMDEVMODE*>(gh_rdevmode);
+  if (dm && o.report) dm->dmOrientation = *o.report;
+}
+pm::shell::PrinterOrientations CurrentOrientations() {
+  pm::shell::PrinterOrientations o = g_nextCalls.current ? g_nextCalls.current() : g_applied;
+  const auto* dm = static_cast<const PMDEVMODE*>(gh_rdevmode);
+  o.report = dm ? std::optional<short>(dm->dmOrientation) : std::nullopt;
+  return o;
+}
+
+void FreeReportLists() {
+  rpt_free_saved_options();
+  free_diagram_report_options();
+  free_model_report_options();
+}
+
+}  // namespace
+
+void ReportPrinterSetup(HWND owner) {
+  pm::platform::ui::PrinterSettings s;
+  std::string driver, port;
+  pm::procdata::ui::ReadPrinterNames(gh_rdevnames, driver, s.printerName, port);
+  if (const auto* dm = static_cast<const PMDEVMODE*>(gh_rdevmode)) {
+    s.landscape = dm->dmOrientation == 2;
+    if (dm->dmPaperWidthMm > 0) s.paperWidthMm = dm->dmPaperWidthMm;
+    if (dm->dmPaperHeightMm > 0) s.paperHeightMm = dm->dmPaperHeightMm;
+    s.copies = std::max<int>(1, dm->dmCopies);
+  }
+  const DWORD help = g_helpid;
+  g_helpid = 25367;
+  ++g_inadialog;
+  // The set-up dialog of the platform's printers, where a PDF file may be
+  // the printer as well.
+  std::unique_ptr<QPrinter> printer = pm::platform::ui::MakePrinter(s);
+  if (!port.empty()) {
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(port));
+  }
+  QPrintDialog dialog(printer.get(), pm::platform::ui::DialogParent(owner));
+  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
+                    QAbstractPrintDialog::PrintShowPageSize);
+  if (pm::platform::ui::RunDialog(dialog) == QDialog::Accepted) {
+    const std::string name = s.printerName;
+    s = pm::platform::ui::SettingsOf(*printer);
+    if (s.printerName.empty() && printer->outputFileName().isEmpty()) s.printerName = name;
+    PMDEVMODE dm{};
+    dm.dmOrientation = s.landscape ? 2 : 1;
+    dm.dmPaperWidthMm = static_cast<short>(s.paperWidthMm);
+    dm.dmPaperHeightMm = static_cast<short>(s.paperHeightMm);
+    dm.dmCopies = static_cast<short>(std::max(1, s.copies));
+    pm::procdata::ui::SetReportPrinter("", s.printerName, PrinterOutputFile(printer.get()), &dm);
+  }
+  g_inadialog = std::max(0, g_inadialog - 1);
+  g_helpid = help;
+}
+
+void InstallReports() {
+  ReportCalls calls;
+  calls.printerContext = &GetPrinterContext;
+  calls.printString = &PrintString;
+  calls.wrapString = &PrintWrapString;
+  calls.chooseSaveFile = &ChooseSaveFile;
+  calls.runPreview = &RunPreview;
+  calls.help = [](DWORD context) {
+    if (CArdel2App* app = ArdelApp()) app->WinHelp(context, 1);
+  };
+  SetReportCalls(calls);
+
+  pm::shell::SetTemplateDialogFactory(IDD_MODEL_REPORT, [] {
+    return pm::platform::ui::MakeProcDialog(_rcInst, IDD_MODEL_REPORT, CWnd::FromHandle(_hWndFrame),
+                                            &model_report_dlgproc);
+  });
+  pm::shell::SetTemplateDialogFactory(IDD_DIAGRAM_REPORT, [] {
+    return pm::platform::ui::MakeProcDialog(_rcInst, IDD_DIAGRAM_REPORT,
+                                            CWnd::FromHandle(_hWndFrame), &diagram_report_dlgproc);
+  });
+
+  pm::drawing::PrintCalls print = pm::drawing::CurrentPrintCalls();
+  print.object_report = &print_diagram_report;
+  pm::drawing::SetPrintCalls(print);
+
+  pm::modelfiles::DataUsageReportCalls usage = pm::modelfiles::CurrentDataUsageReportCalls();
+  usage.showReportPreview = &ShowMergeReport;
+  pm::modelfiles::SetDataUsageReportCalls(usage);
+
+  const pm::shell::DefaultPrinterQuery old = pm::shell::SetDefaultPrinterQuery(QueryDefaultPrinters);
+  if (old != QueryDefaultPrinters) g_nextQuery = old;
+  const pm::shell::PrinterOrientationCalls before =
+      pm::shell::SetPrinterOrientationCalls({ApplyOrientations, CurrentOrientations});
+  if (before.apply != ApplyOrientations) g_nextCalls = before;
+  pm::shell::SetFrameCommandHandler(25367, [](UINT) { ReportPrinterSetup(_hWndFrame); });
+
+  pm::shell::FrameShutdownCalls shutdown = pm::shell::CurrentFrameShutdownCalls();
+  shutdown.freeReportLists = &FreeReportLists;
+  pm::shell::SetFrameShutdownCalls(shutdown);
+
+  pm::shell::SetChooseModelFontCall(
+      [](HWND, int index, UINT command) { return choose_model_font(index, command); });
+  pm::shell::SetMarkEqualFontsCall(&mark_equal_fonts);
+}
+
+}  // namespace pm::reports

@@ -1,0 +1,43 @@
+#pragma once
+// The report dialogs of the main frame over their templates (430 Model
+// Report, 476 Diagram Report), the preview window, and the installer that
+// hands them, the report printer and the report font to the program.
+#include <memory>
+
+#include "modelstudio/reports/core/report_output.h"
+#include "platform/qt/qt_dialog.h"
+#include "procdata/ui/text_editor.h"
+
+INT_PTR CALLBACK diagram_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK model_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The preview (the text field editor with a text box that scrolls
+// sideways): Save and Print take the text as the user sees and may have
+// edited it; Close frees the print text.
+class CPreviewDlg : public XVTextFieldEditorDlg {
+ public:
+  CPreviewDlg(CWnd* parent, sRptPreview* request);
+  ~CPreviewDlg() override;
+  BOOL OnInitDialog() override;
+  void OnCancel() override;
+  void OnSaveButton() override;
+  void OnPrintButton() override;
+  void OnErrorInEditCtrl() override;
+
+ private:
+  std::string BoxText() const;
+  sRptPreview* request_;
+};
+
+namespace pm::reports {
+
+// Fills the program's calls into the reports: the report dialogs by
+// template, the diagram report of diagram printing, the preview of the
+// data usage merge report, the report printer, its set-up command and
+// default, the model font dialog and the frees at the frame's close.
+void InstallReports();
+
+// The report printer set-up (25367).
+void ReportPrinterSetup(HWND owner);
+
+}  // namespace pm::reports
