@@ -1,10 +1,10 @@
 #include "reports/rptdesigner/core/page_values.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "reports/rptdesigner/core/gen_target.h"
@@ -155,9 +155,10 @@ std::size_t LastSeparator(const CString& path) { return path.find_last_of("\\/")
 CString GetFolderOfPath(const CString& path) {
   const std::size_t at = LastSeparator(path);
   if (at != CString::npos) return path.substr(0, at + 1);
-  char buffer[4096];
-  if (::getcwd(buffer, sizeof buffer) == nullptr) return ".";
-  return buffer;
+  std::error_code error;
+  const std::filesystem::path cwd = std::filesystem::current_path(error);
+  if (error || cwd.empty()) return ".";
+  return cwd.string();
 }
 
 CString GetFileNameOfPath(const CString& path) {
