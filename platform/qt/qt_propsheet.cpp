@@ -218,12 +218,12 @@ std::string CPropertyPage::GetCaption() const {
   std::string fromTemplate;
   if (Template()) {
     fromTemplate = Template()->caption;
-  } else if (auto t = pm::platform::LoadDialogTemplate(nullptr, MAKEINTRESOURCE(templateId_))) {
+  } else if (auto t = pm::platform::LoadDialogTemplate(module_, MAKEINTRESOURCE(templateId_))) {
     fromTemplate = t->caption;
   }
   if (fromTemplate.size() > 1 && fromTemplate[0] == '#') {
     const UINT n = static_cast<UINT>(std::strtoul(fromTemplate.c_str() + 1, nullptr, 10));
-    fromTemplate = pm::platform::LoadResourceString(nullptr, n).value_or(std::string());
+    fromTemplate = pm::platform::LoadResourceString(module_, n).value_or(std::string());
   }
   return StringOr(captionId_, fromTemplate);
 }
