@@ -334,6 +334,11 @@ void ZQBase::CleanUpMemory(sProp& record) {
     case DataType::DT_LPLOGFONT:
       v.pLogFont = static_cast<LOGFONT*>(farzfree(v.pLogFont));
       break;
+    case DataType::DT_LPZQID:
+      // A set identifier is the record's until a commit moves it into the model.
+      delete v.pId;
+      v.pId = nullptr;
+      break;
     case DataType::DT_sSelList:
       v.sel.items = static_cast<SHORT*>(farzfree(v.sel.items));
       break;

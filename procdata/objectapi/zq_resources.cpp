@@ -241,9 +241,20 @@ int ZQPalette::Commit(ZQModel* zqModel, sModel* m) {
     e.peGreen = v[2].byVal;
     e.peBlue = v[3].byVal;
     if (pal->ids[index] != color->m_pOriginId) {
-      // An identifier no object holds goes with the entry it named.
-      if (pal->ids[index] && !(zqModel && zqModel->GetObjectFromOriginID(pal->ids[index])))
-        delete pal->ids[index];
+      // The color that had the entry keeps its identifier and loses its
+      // record; an identifier no object holds goes with the entry.
+      if (PtUCObjectId* old = pal->ids[index]) {
+        ZQBase* holder = zqModel ? zqModel->GetObjectFromOriginID(old) : nullptr;
+        if (auto* other = dynamic_cast<ZQColor*>(holder); other && other != color) {
+          if (other->m_lKey == index) other->m_lKey = -1;
+        } else if (!holder) {
+          delete old;
+        }
+      }
+      // A color that moves leaves its old entry: one identifier, one slot.
+      const LONG from = color->m_lKey;
+      if (from >= 0 && from < pal->palNumEntries && pal->ids[from] == color->m_pOriginId)
+        pal->ids[from] = nullptr;
       pal->ids[index] = color->m_pOriginId;
     }
     color->m_lKey = index;

@@ -355,10 +355,12 @@ void ZQUDPCategory::DeleteArdelObject(sModel* model) {
 int ZQUDPCategory::Commit(ZQModel* zqModel, sModel* m) {
   if (!IsDirty()) return 1;
   if (!m) return 0;
-  // The slot: the sequence number set, else the category's own index, else
-  // (a new category without one) the first slot no category holds.
+  // The slot: the category's own index; for a new category the sequence
+  // number set, else the first slot no category holds. A category keeps its
+  // slot: its identifier cannot be in two.
   LONG slot = m_lKey;
-  if (sProp* seq = FindRecord(this, kSequence); seq && seq->state != PROP_REMOVED) slot = seq->value.lVal;
+  if (sProp* seq = FindRecord(this, kSequence); slot < 0 && seq && seq->state != PROP_REMOVED)
+    slot = seq->value.lVal;
   if (slot < 0) {
     slot = 0;
     while (slot < m->udpcatslots && ((m->udpcat_ids && m->udpcat_ids[slot]) ||

@@ -801,6 +801,55 @@ TEST_F(ZQUdpTest, ListValuesToRemoveGoByDefinitionFromTheHighestIndexDown) {
   EXPECT_EQ(ZQGetUdpValueRemovals(count), nullptr);
 }
 
+TEST_F(ZQUdpTest, ListValueChildrenGrowTheListAndRemovedOnesAreNamedByTheirIndex) {
+  auto* list = NewDef("colours", 8);
+  CommitPasses();
+  // Values of the list as the value objects stand for them: two new ones,
+  // then (committed) one whose sequence record is removed.
+  std::vector<ZQPlainObject*> values;
+  for (int i = 0; i < 2; ++i) values.push_back(new ZQPlainObject(list, 1018));
+  values[1]->SetProperty(927, LongValue(1));
+  ASSERT_EQ(list->Commit(zq, m), 1);
+  sUdfList* l = m->udfs[list->GetKey()].list;
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->n, 2);  // room made for the new values
+  EXPECT_EQ(l->nstr, 0);
+  EXPECT_NE(l->ids, nullptr);
+  // As the value class's commit fills them; both stay new (uncommitted).
+  l->nstr = 2;
+  auto* kept = new ZQPlainObject(list, 1018, "", nullptr, 4);
+  kept->SetProperty(927, LongValue(4));
+  kept->RemoveProperty(927);
+  list->SetProperty(1219, TextValue("The colours"));
+  ASSERT_EQ(list->Commit(zq, m), 1);
+  LONG count = 0;
+  const ZQUdpValueRemoval* removals = ZQGetUdpValueRemovals(count);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(removals[0].udf, list->GetKey());
+  EXPECT_EQ(removals[0].value, 4);  // its own index, not the zeroed number
+  EXPECT_EQ(l->n, 4);  // grown to count + new values
+  EXPECT_STREQ(m->udfs[list->GetKey()].descr, "The colours");
+}
+
+TEST_F(ZQUdpTest, ATableThatCannotGrowFailsTheCommitBeforeAnythingIsWritten) {
+  auto* cat = new ZQUDPCategory(zq);
+  cat->SetProperty(147, TextValue("Costs"));
+  cat->SetProperty(926, LongValue(4000));
+  const int slots = m->udpcatslots;
+  AnswerBoxes(4);
+  {
+    DirtyHeap heap;
+    DirtyHeap::FailNext(1);
+    EXPECT_EQ(cat->Commit(zq, m), 0);
+  }
+  EXPECT_EQ(m->udpcatslots, slots);
+  EXPECT_TRUE(cat->IsDirty());
+  EXPECT_EQ(cat->GetKey(), -1);
+  EXPECT_EQ(cat->Commit(zq, m), 1);
+  EXPECT_EQ(m->udpcatslots, 4001);
+  EXPECT_STREQ(m->udpcat_names[4000], "Costs");
+}
+
 // --------------------------------------------------------- data models
 
 class ZQTevroTest : public ZQDictTest {};
