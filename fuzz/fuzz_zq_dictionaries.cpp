@@ -79,7 +79,11 @@ uProp Value(LONG id, const uint8_t* c, const std::vector<ZQBase*>& objects) {
       break;
     case DataType::DT_LPZQID:
       if (c[0] & 1) break;
-      v.pId = new PtUCObjectId(PtUCId::FromBytes(c));
+    {
+      uint8_t bytes[PtUCId::kByteSize] = {};
+      std::memcpy(bytes, c, 16);
+      v.pId = new PtUCObjectId(PtUCId::FromBytes(bytes));
+    }
       break;
     case DataType::DT_ref:
       v.pRef = pick(c[0]);

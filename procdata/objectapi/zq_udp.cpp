@@ -348,7 +348,9 @@ int ZQUDPCategory::GetProperty(LONG id, uProp& value, DWORD& flags) {
 }
 
 void ZQUDPCategory::DeleteArdelObject(sModel* model) {
-  if (m_lKey >= 0 && model) DeleteUDPCategory(model, m_lKey);
+  // A category without a slot keeps its own identifier (its destructor frees it).
+  if (m_lKey < 0) return;
+  if (model) DeleteUDPCategory(model, m_lKey);
   m_pOriginId = nullptr;
 }
 
