@@ -1,5 +1,6 @@
 #include "platform/core/rwadapters.h"
 
+#include <bit>
 #include <memory>
 
 RWBoundsErr::RWBoundsErr(const std::string& what) : std::out_of_range(what) {}
@@ -32,6 +33,18 @@ void RWBitVec::clearBit(std::size_t i) {
 bool RWBitVec::operator[](std::size_t i) const {
   if (i >= length_) pm::platform::ThrowBoundsError(i, length_);
   return testBit(i);
+}
+
+std::size_t RWBitVec::sum() const {
+  std::size_t n = 0;
+  for (std::uint32_t w : words_) n += static_cast<std::size_t>(std::popcount(w));
+  return n;
+}
+
+void RWBitVec::resize(std::size_t n) {
+  words_.resize(WordCount(n), 0u);
+  if (n % 32 != 0 && !words_.empty()) words_.back() &= (1u << (n % 32)) - 1;
+  length_ = n;
 }
 
 std::size_t RWBitVec::WordCount(std::size_t length) {

@@ -48,6 +48,11 @@ class PLATFORM_CORE_API RWBitVec {
   // Checked read: throws RWBoundsErr past the length.
   bool operator[](std::size_t i) const;
   bool operator==(const RWBitVec& other) const = default;
+  // The number of bits set.
+  std::size_t sum() const;
+  // Gives the vector n bits; the bits below both lengths keep their value,
+  // added bits are off.
+  void resize(std::size_t n);
 
   // Words in the stored image of n bits.
   static std::size_t WordCount(std::size_t length);

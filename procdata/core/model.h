@@ -252,10 +252,11 @@ struct sEA {
 
 inline constexpr BYTE kEntityInUse = 0x10;
 
-// A linked data model; word0 and word3 are not stored. `dispname` is the
+// A linked data model; apiid and word3 are not stored. `apiid` is the
+// identifier the object interface gives the record (owned), `dispname` the
 // display name built after loading (owned, not stored).
 struct sTVSource {
-  DWORD word0;
+  PtUCObjectId* apiid;
   PtUCObjectId* qnid;
   char* name;
   DWORD word3;

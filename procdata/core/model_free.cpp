@@ -113,7 +113,10 @@ void del_all_qnids(sModel* m) {
     if (m->ents[i].eflags & kEntityInUse) release_qnid(&m->ents[i].qnid);
   for (int i = 0; m->atts && m->att_ids && i < m->attslots; ++i)
     if (m->atts[i].eflags & kEntityInUse) release_qnid(&m->att_ids[i]);
-  for (int i = 0; m->extrecs && i < m->nextrecs; ++i) release_qnid(&m->extrecs[i].qnid);
+  for (int i = 0; m->extrecs && i < m->nextrecs; ++i) {
+    release_qnid(&m->extrecs[i].qnid);
+    release_qnid(&m->extrecs[i].apiid);
+  }
   for (int i = 0; m->assocs && m->assoc_ids && i < m->assocslots; ++i)
     if (m->assocs[i].icom >= 0) release_qnid(&m->assoc_ids[i]);
   for (int i = 0; m->cruds && m->crud_ids && i < m->crudslots; ++i)
@@ -159,7 +162,7 @@ void null_all_qnids(sModel* m) {
   }
   for (int i = 0; m->ents && i < m->entslots; ++i) m->ents[i].qnid = nullptr;
   for (int i = 0; m->att_ids && i < m->attslots; ++i) m->att_ids[i] = nullptr;
-  for (int i = 0; m->extrecs && i < m->nextrecs; ++i) m->extrecs[i].qnid = nullptr;
+  for (int i = 0; m->extrecs && i < m->nextrecs; ++i) m->extrecs[i].qnid = m->extrecs[i].apiid = nullptr;
   for (int i = 0; m->assoc_ids && i < m->assocslots; ++i) m->assoc_ids[i] = nullptr;
   for (int i = 0; m->crud_ids && i < m->crudslots; ++i) m->crud_ids[i] = nullptr;
   for (int i = 0; m->irun_ids && i < m->irunslots; ++i) m->irun_ids[i] = nullptr;

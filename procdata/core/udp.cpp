@@ -363,7 +363,15 @@ void pack_udfs(sModel* model) {
   int next = 0;
   for (int i = 0; i < model->udfslots; ++i) {
     if (model->udfs[i].type == 0) {
-      model->udfs[i] = sUdf{};
+      // A free slot may still hold what a definition without a type was
+      // given (the object interface commits such definitions).
+      sUdf& free = model->udfs[i];
+      FreeUdfList(free);
+      farzfree(free.descr);
+      delete free.catbits;
+      farzfree(free.name);
+      delete free.qnid;
+      free = sUdf{};
       continue;
     }
     map[i] = next;

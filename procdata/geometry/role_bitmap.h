@@ -49,6 +49,8 @@ class PROCDATA_API CRDBitmapImage {
   // LoadDIBFromObject does). 0, with the image unchanged, when the image
   // already has a picture or the block is no usable packed bitmap.
   int SethDib(std::unique_ptr<RDDibBlock> block);
+  // Drops the picture (the image is empty afterwards).
+  void FreeDib() { dib_.reset(); }
   int GetDIBWidth() const;
   int GetDIBHeight() const;
 

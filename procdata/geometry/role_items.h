@@ -195,6 +195,8 @@ class PROCDATA_API CRDAssociation {
   void SetResourceID(long id) {
     if (id >= 0) resource_ = id;
   }
+  // Binds the association to no resource.
+  void ClearResourceID() { resource_ = -1; }
   void SetInUse() { in_use_ = 1; }
   void ResetInUse() { in_use_ = 0; }
   BYTE GetInUse() const { return in_use_; }

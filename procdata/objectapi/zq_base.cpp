@@ -10,6 +10,7 @@
 #include "procdata/core/intl.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_udp.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
 const PtUCObjectId g_nullOriginId;
@@ -29,8 +30,9 @@ ZQNewModelDefaults* g_newModelDefaults = nullptr;
 
 bool IsNullId(const PtUCObjectId* id) { return !id || *id == g_nullOriginId; }
 
-// A new GUID with the number 0.
-PtUCObjectId NewGuidId() {
+}  // namespace
+
+PtUCObjectId ZQNewGuidId() {
   GUID g = {};
   CoCreateGuid(&g);
   BYTE bytes[16];
@@ -42,6 +44,8 @@ PtUCObjectId NewGuidId() {
   for (int i = 0; i < 8; ++i) bytes[8 + i] = g.Data4[i];
   return PtUCObjectId(bytes, 0);
 }
+
+namespace {
 
 // printf into a string of the length the text needs ("%lf" of a large
 // double runs to hundreds of digits).
@@ -330,6 +334,11 @@ void ZQBase::CleanUpMemory(sProp& record) {
     case DataType::DT_LPLOGFONT:
       v.pLogFont = static_cast<LOGFONT*>(farzfree(v.pLogFont));
       break;
+    case DataType::DT_LPZQID:
+      // A set identifier is the record's until a commit moves it into the model.
+      delete v.pId;
+      v.pId = nullptr;
+      break;
     case DataType::DT_sSelList:
       v.sel.items = static_cast<SHORT*>(farzfree(v.sel.items));
       break;
@@ -432,7 +441,7 @@ PtUCObjectId* ZQBase::SetOriginId(PtUCObjectId** slot) {
   }
   if (!m_pOriginId) m_pOriginId = id;
   if (*id == g_nullOriginId) {
-    *id = NewGuidId();
+    *id = ZQNewGuidId();
     if (model) model->SetIdsGenerated();
   }
   return id;
@@ -592,6 +601,7 @@ namespace pm::procdata {
 void ResetObjectApi() {
   g_bGeneratingZQModel = 0;
   ZQFreeDeferredDeletes();
+  ZQFreeUdpValueRemovals();
   g_lZQPageLimitX = 0;
   g_lZQPageLimitY = 0;
   ZQVocabulary::ResetTextBuffers();

@@ -156,6 +156,8 @@ PROCDATA_API void CommitTextProp(sProp& record, char** field);
 PROCDATA_API void ClearTextProp(sProp& record, char** field);
 
 // Process-wide state of the interface.
+// A new identifier: a new GUID with the number 0.
+PROCDATA_API PtUCObjectId ZQNewGuidId();
 // The null identifier (all zero) that identifiers are compared with.
 PROCDATA_API extern const PtUCObjectId g_nullOriginId;
 // Set while a tree is generated from the records.

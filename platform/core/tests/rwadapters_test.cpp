@@ -111,6 +111,28 @@ std::vector<int> Ids(const RWTPtrOrderedVector<Counted>& v) {
   return ids;
 }
 
+TEST(RWBitVec, SumCountsSetBitsAndResizeKeepsTheBitsBelowBothLengths) {
+  RWBitVec v(32);
+  for (std::size_t i : {1u, 2u, 5u, 31u}) v.setBit(i);
+  EXPECT_EQ(v.sum(), 4u);
+  v.resize(41);
+  EXPECT_EQ(v.length(), 41u);
+  EXPECT_EQ(v.sum(), 4u);
+  EXPECT_TRUE(v.testBit(31));
+  EXPECT_FALSE(v.testBit(40));
+  v.setBit(40);
+  EXPECT_EQ(v.sum(), 5u);
+  // Shrinking drops the bits past the new length; growing again adds them off.
+  v.resize(3);
+  EXPECT_EQ(v.sum(), 2u);
+  v.resize(64);
+  EXPECT_EQ(v.sum(), 2u);
+  EXPECT_FALSE(v.testBit(5));
+  EXPECT_FALSE(v.testBit(40));
+  v.resize(0);
+  EXPECT_EQ(v.sum(), 0u);
+}
+
 TEST(RWTPtrOrderedVector, InsertAndRemoveShiftTheRestAndBadIndexesThrow) {
   int destroyed = 0;
   std::vector<std::unique_ptr<Counted>> owned;
