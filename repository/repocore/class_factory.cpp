@@ -1,5 +1,7 @@
 #include "repository/repocore/class_factory.h"
 
+#include "repository/repocore/client_object.h"
+#include "repository/repocore/handle_map.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
 
@@ -9,9 +11,7 @@
 CQNClassFactory::~CQNClassFactory() = default;
 
 CQNObject* CQNClassFactory::CreateQNObject(CQNClassFactoryContext*) { return nullptr; }
-CQNClientObject* CQNClassFactory::CreateClientObject() { return nullptr; }
 CQNRepository* CQNClassFactory::CreateRepository(const char*, CQNObject*) { return nullptr; }
-CQNHandleMap* CQNClassFactory::CreateHandleMap() { return nullptr; }
 CQNLibrary* CQNClassFactory::CreateLibrary(const char*, CQNObject*, DWORD) { return nullptr; }
 CQNLibraryArchive* CQNClassFactory::CreateLibraryArchive(const char*, CQNObject*, DWORD) {
   return nullptr;
@@ -109,6 +109,9 @@ CQNPersistenceUnitObjectCallback* CQNClassFactory::CreatePersistenceUnitObjectCa
 CQNPhysicalProperty* CQNClassFactory::CreateProperty(CQNPropFactoryContext*) { return nullptr; }
 
 // --- Built here ---
+
+CQNClientObject* CQNClassFactory::CreateClientObject() { return new CQNClientObject(); }
+CQNHandleMap* CQNClassFactory::CreateHandleMap() { return new CQNHandleMap(); }
 
 CQNTimer* CQNClassFactory::CreateTimer(const char* name, int startNow, int laps) {
   return new CQNTimer(name, startNow, laps);

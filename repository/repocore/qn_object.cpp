@@ -1,13 +1,17 @@
 #include "repository/repocore/qn_object.h"
 
+#include <cstdarg>
 #include <cstring>
 
 #include "platform/core/services.h"
 #include "platform/core/wsprintf.h"
+#include "repository/repocore/application.h"
 #include "repository/repocore/application_profile.h"
+#include "repository/repocore/class_names.h"
 #include "repository/repocore/factory_context.h"
 #include "repository/repocore/handle_table.h"
 #include "repository/repocore/message.h"
+#include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
 #include "repository/repomodels/persistence_unit_map.h"
@@ -252,6 +256,16 @@ DWORD ObjectFromId(const char* className, DWORD id, CQNObject* context) {
 }  // namespace
 
 namespace pm::repocore {
+
+CQNObject* IteratorFirst(CQNIterator* iterator, SHORT classId) {
+  return iterator != nullptr ? IterFirst(iterator, classId) : nullptr;
+}
+CQNObject* IteratorNext(CQNIterator* iterator) {
+  return iterator != nullptr ? IterNext(iterator) : nullptr;
+}
+void DestroyIterator(CQNIterator* iterator) {
+  if (iterator != nullptr) IterDestroy(iterator);
+}
 
 ObjectWalkCalls SetObjectWalkCalls(ObjectWalkCalls calls) {
   ObjectWalkCalls previous = Walk();
@@ -554,10 +568,170 @@ void CQNObject::DeleteObject(CQNObject*, unsigned bytes) { m_nObjectMemory -= by
 
 // --- Server operations ---
 
-TVRRC CQNObject::ServerCall(const char*, int*, WORD, ...) {
-  return pm::repocore::UnbuiltServerOperation("ServerCall");
+namespace {
+
+pm::repocore::ServerOperationCalls& ServerOps() {
+  static pm::repocore::ServerOperationCalls calls;
+  return calls;
 }
-TVRRC CQNObject::ServerOpen(WORD) { return pm::repocore::UnbuiltServerOperation("ServerOpen"); }
+
+pm::repocore::RepositorySessionCalls& Sessions() {
+  static pm::repocore::RepositorySessionCalls calls;
+  return calls;
+}
+
+}  // namespace
+
+namespace pm::repocore {
+
+ServerOperationCalls SetServerOperationCalls(ServerOperationCalls calls) {
+  ServerOperationCalls previous = ServerOps();
+  ServerOps() = std::move(calls);
+  return previous;
+}
+
+RepositorySessionCalls SetRepositorySessionCalls(RepositorySessionCalls calls) {
+  RepositorySessionCalls previous = Sessions();
+  Sessions() = std::move(calls);
+  return previous;
+}
+
+DWORD CurrentSessionId() {
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  if (repository == nullptr || !Sessions().sessionId) return 0;
+  return Sessions().sessionId(repository);
+}
+
+}  // namespace pm::repocore
+
+// Each parameter is passed as three values: kind (int), address (void*)
+// and length in bytes (int).
+TVRRC CQNObject::ServerCall(const char* procedure, int* result, WORD count, ...) {
+  std::vector<pm::repocore::ServerCallParam> params(count);
+  va_list args;
+  va_start(args, count);
+  for (auto& p : params) {
+    p.kind = va_arg(args, int);
+    p.address = va_arg(args, void*);
+    p.length = va_arg(args, int);
+  }
+  va_end(args);
+  if (!ServerOps().call) return pm::repocore::UnbuiltServerOperation("ServerCall");
+  return ServerOps().call(procedure, result, params);
+}
+TVRRC CQNObject::ServerOpen(WORD flags) {
+  if (!ServerOps().open) return pm::repocore::UnbuiltServerOperation("ServerOpen");
+  return ServerOps().open(this, flags);
+}
+
+// --- Open, close and versions ---
+
+TVRRC CQNObject::Open(WORD flags) {
+  TVRRC rc = ServerOpen(flags);
+  if (rc == 0 && (flags & 0x4) == 0 && ServerOps().loadPhysicalProps)
+    rc = ServerOps().loadPhysicalProps(this);
+  return rc;
+}
+
+TVRRC CQNObject::Close(WORD flags) {
+  if (!IsOpen()) {
+    MarkClosed();
+    return 0;
+  }
+  if (CQNIterator* it = GetIterator(0, -1)) {
+    TVRRC rc = 0;
+    for (CQNObject* o = IterFirst(it, 0); o != nullptr && rc == 0; o = IterNext(it))
+      rc = o->Close(flags);
+    IterDestroy(it);
+    if (rc != 0) return rc;
+  }
+  // The object keeps a use of its own until it is done: closing on the
+  // server gives back the use of being open, and the contents leaving
+  // their chains give back theirs.
+  Use();
+  const TVRRC rc = ServerClose(flags);
+  DropContents(nullptr);
+  MarkClosed();
+  Drop();
+  return rc;
+}
+
+TVRRC CQNObject::UpdateVersion() {
+  LONG id = static_cast<LONG>(m_nId);
+  SHORT unused = 0;
+  return ServerCall("qn_Object_GetVersion", nullptr, 3, pm::repocore::kParamInteger,
+                    static_cast<void*>(&id), 4,
+                    pm::repocore::kParamInteger | pm::repocore::kParamOutput,
+                    static_cast<void*>(&m_nVersion), 4,
+                    pm::repocore::kParamInteger | pm::repocore::kParamOutput,
+                    static_cast<void*>(&unused), 2);
+}
+
+TVRRC CQNObject::IncrementVersion(CQNObject*) {
+  LONG session = static_cast<LONG>(pm::repocore::CurrentSessionId());
+  LONG id = static_cast<LONG>(m_nId);
+  LONG zero = 0;
+  return ServerCall("qn_PU_IncrementVersion", nullptr, 3, pm::repocore::kParamInteger,
+                    static_cast<void*>(&session), 4, pm::repocore::kParamInteger,
+                    static_cast<void*>(&id), 4, pm::repocore::kParamInteger,
+                    static_cast<void*>(&zero), 4);
+}
+
+int CQNObject::ShouldBeArchived() {
+  return m_pImage == nullptr || m_nCompState != kTvrCompSame ? 1 : 0;
+}
+
+int CQNObject::IsEmpty() {
+  CQNIterator* it = GetIterator(0, -1);
+  if (it == nullptr) return 1;
+  const bool any = IterFirst(it, 0) != nullptr;
+  IterDestroy(it);
+  return any ? 0 : 1;
+}
+
+void CQNObject::ClearObjectIds() {
+  CQNIterator* it = GetIterator(0, -1);
+  if (it == nullptr) return;
+  for (CQNObject* o = IterFirst(it, 0); o != nullptr; o = IterNext(it)) o->SetId(0);
+  IterDestroy(it);
+}
+
+TVRCOMP CQNObject::ComparePhysicalProps(CQNObject* other) {
+  if (other == nullptr) return GetPhysicalPropCount() == 0 ? kTvrCompSame : kTvrCompDifferent;
+  if (GetPhysicalPropCount() == 0 && other->GetPhysicalPropCount() == 0) return kTvrCompSame;
+  CQNPhysPropIter* mine = GetPropertyIterator();
+  CQNPhysPropIter* theirs = other->GetPropertyIterator();
+  if (mine == nullptr || theirs == nullptr) {
+    delete mine;
+    delete theirs;
+    return kTvrCompDifferent;
+  }
+  TVRCOMP result = kTvrCompSame;
+  bool countsEqual = GetPhysicalPropCount() == other->GetPhysicalPropCount();
+  // Properties of one side looked up on the other: a counterpart whose
+  // values differ, or a missing one that is not null, makes them differ.
+  auto walk = [&](CQNPhysPropIter* it, CQNObject* against, bool compareValues) {
+    while (result == kTvrCompSame && it->Advance()) {
+      auto* p = dynamic_cast<CQNPhysicalProperty*>(it->GetValue());
+      if (p == nullptr) continue;
+      CQNPhysicalProperty* q = against->FindProperty(p->GetPropId());
+      if (q != nullptr) {
+        if (compareValues && p->CompareValue(q) != 0) result = kTvrCompDifferent;
+        delete q;
+      } else {
+        if (p->IsNull() == 0) result = kTvrCompDifferent;
+        countsEqual = false;
+      }
+      delete p;
+    }
+  };
+  walk(mine, other, true);
+  if (result == kTvrCompSame && !countsEqual && other->GetPhysicalPropCount() > 0)
+    walk(theirs, this, false);
+  delete mine;
+  delete theirs;
+  return result;
+}
 TVRRC CQNObject::ServerClose(WORD) { return MarkClosed(); }
 TVRRC CQNObject::ServerCreate(int) { return pm::repocore::UnbuiltServerOperation("ServerCreate"); }
 TVRRC CQNObject::ServerCreate() { return pm::repocore::UnbuiltServerOperation("ServerCreate"); }
@@ -581,6 +755,12 @@ TVRRC UnbuiltServerOperation(const char*) { return kTvrFailure; }
 
 void ResetRepositoryCore() {
   SetObjectWalkCalls({});
+  SetServerOperationCalls({});
+  SetRepositorySessionCalls({});
+  SetObjectNamingCalls({});
+  SetApplicationBindingCalls({});
+  SetAppCallbackUnitCalls({});
+  QNClassNames::ResetIds();
   SetDebugDumpCalls({});
   SetApplicationProfile(nullptr);
   DestroyPersistenceUnitMap();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "repoobjects_export.h"
 #include "reportdata/resulttable/resulttable.h"
@@ -94,7 +95,16 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   ~CQNObject() override;
   virtual void Clear();
   virtual TVRRC PostAllocate() { return 0; }
+  // ServerOpen, then (unless flag 0x4) the physical properties are loaded.
+  virtual TVRRC Open(WORD flags);
+  // Closes the contents first (a failing member leaves this object open),
+  // then the object on the server, takes the contents off their chains and
+  // marks the object closed.
+  virtual TVRRC Close(WORD flags);
   virtual void ClearProperties();
+  // Asks the server to increment the object's version
+  // ("qn_PU_IncrementVersion" with the session id, the object id and 0).
+  virtual TVRRC IncrementVersion(CQNObject* object);
   virtual void DontSkip() { m_nObjectFlags &= ~kQNFlagSkipped; }
   virtual TVRRC Add(CQNObject* object);
   virtual TVRRC Remove(CQNObject* object);
@@ -201,6 +211,8 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   virtual int IsSubModel() { return 0; }
   virtual void* GetSubmodelList() { return nullptr; }
   virtual int GetSubmodelCount() { return 0; }
+  // True without an image, or when the object differs from its image.
+  virtual int ShouldBeArchived();
   virtual int GetSize() { return 0; }
   virtual CQNObject* GetAt(int) { return nullptr; }
   virtual SHORT GetPermissionClass() { return m_nClass; }
@@ -212,6 +224,8 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   virtual int IsAutoDelete() { return 0; }
   virtual int IsOpen() { return (m_nObjectFlags & kQNFlagOpen) != 0; }
   virtual int IsServerObject() { return 1; }
+  // Without an iterator the object is empty; else when it yields nothing.
+  virtual int IsEmpty();
   virtual int IsOmitted() { return 0; }
   virtual int IsPhysical() { return 0; }
   virtual int IsBuiltin() { return 0; }
@@ -272,6 +286,14 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   // Open flags and the use held for being open.
   TVRRC MarkOpen(WORD flags);
   TVRRC MarkClosed();
+  // No object is locked in this layer.
+  int IsLocked(const char*) { return 0; }
+  // Reads the version from the server ("qn_Object_GetVersion").
+  TVRRC UpdateVersion();
+  // 3 when both objects have the same physical properties, else 1.
+  TVRCOMP ComparePhysicalProps(CQNObject* other);
+  // Every object of the contents gets id 0.
+  void ClearObjectIds();
 
   BYTE* GetOriginIdPtr() { return m_OriginId; }
   BYTE* SetOriginId(const BYTE* id);
@@ -438,5 +460,43 @@ REPOOBJECTS_API ObjectWalkCalls SetObjectWalkCalls(ObjectWalkCalls calls);
 // The server operations of an object before the server road exists:
 // answers 2 (failure) for the operation named.
 REPOOBJECTS_API TVRRC UnbuiltServerOperation(const char* operation);
+
+// One parameter of a stored-procedure call: its kind bits (0x0001 integer,
+// 0x0002 text, 0x0004 date and time, 0x0040 binary, 0x8000 output), the
+// address of its value and its length in bytes.
+struct ServerCallParam {
+  int kind = 0;
+  void* address = nullptr;
+  int length = 0;
+};
+inline constexpr int kParamInteger = 0x0001;
+inline constexpr int kParamOutput = 0x8000;
+
+// The server road's side of an object's server operations: the stored
+// procedure gate behind CQNObject::ServerCall, the object's open on the
+// server (ServerOpen) and the load of its physical properties that Open
+// makes. Until it is installed the calls answer 2, the open answers 2 and
+// nothing is loaded (0).
+struct ServerOperationCalls {
+  std::function<TVRRC(const char*, int*, std::vector<ServerCallParam>&)> call;
+  std::function<TVRRC(CQNObject*, WORD)> open;
+  std::function<TVRRC(CQNObject*)> loadPhysicalProps;
+};
+REPOOBJECTS_API ServerOperationCalls SetServerOperationCalls(ServerOperationCalls calls);
+
+// The current repository's session id (0 without a repository), which the
+// repository's sessions supply; until then 0.
+struct RepositorySessionCalls {
+  std::function<DWORD(CQNRepository*)> sessionId;
+};
+REPOOBJECTS_API RepositorySessionCalls SetRepositorySessionCalls(RepositorySessionCalls calls);
+REPOOBJECTS_API DWORD CurrentSessionId();
+
+// The iterator calls of ObjectWalkCalls for the rest of the layer: the
+// first object (of the class; 0 every class), the next one, and the delete
+// of the iterator (null: nothing).
+REPOOBJECTS_API CQNObject* IteratorFirst(CQNIterator* iterator, SHORT classId);
+REPOOBJECTS_API CQNObject* IteratorNext(CQNIterator* iterator);
+REPOOBJECTS_API void DestroyIterator(CQNIterator* iterator);
 
 }  // namespace pm::repocore
