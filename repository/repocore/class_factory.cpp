@@ -11,7 +11,6 @@
 CQNClassFactory::~CQNClassFactory() = default;
 
 CQNObject* CQNClassFactory::CreateQNObject(CQNClassFactoryContext*) { return nullptr; }
-CQNRepository* CQNClassFactory::CreateRepository(const char*, CQNObject*) { return nullptr; }
 CQNLibrary* CQNClassFactory::CreateLibrary(const char*, CQNObject*, DWORD) { return nullptr; }
 CQNLibraryArchive* CQNClassFactory::CreateLibraryArchive(const char*, CQNObject*, DWORD) {
   return nullptr;
@@ -112,6 +111,9 @@ CQNPhysicalProperty* CQNClassFactory::CreateProperty(CQNPropFactoryContext*) { r
 
 CQNClientObject* CQNClassFactory::CreateClientObject() { return new CQNClientObject(); }
 CQNHandleMap* CQNClassFactory::CreateHandleMap() { return new CQNHandleMap(); }
+CQNRepository* CQNClassFactory::CreateRepository(const char* name, CQNObject* context) {
+  return new CQNRepository(name, context);
+}
 
 CQNTimer* CQNClassFactory::CreateTimer(const char* name, int startNow, int laps) {
   return new CQNTimer(name, startNow, laps);

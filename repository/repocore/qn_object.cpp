@@ -781,11 +781,7 @@ void ResetRepositoryCore() {
   CQNObject::m_hWndClient = nullptr;
   CQNObject::m_bApiActive = false;
   CQNObject::ClearScriptText();
-  CQNRepository::m_nLibraryClass = 0;
-  CQNRepository::m_nSubjectAreaClass = 0;
-  CQNRepository::m_nUserClass = 0;
-  CQNRepository::m_nPermProfileClass = 0;
-  CQNRepository::m_nReportDefClass = 0;
+  CQNRepository::ResetStatics();
 }
 
 }  // namespace pm::repocore

@@ -1,19 +1,155 @@
 #pragma once
-// CQNRepository as far as the object layer needs it before the repository
-// record is built: the class ids of the built-in classes (0 until a
-// repository loads its class table; tests set them) and the catalogue
-// lookups the object layer asks of the current repository. The lookups
-// answer "not known" until the system tables exist (docs/SEAMS.md).
-#include "repository/repocore/qn_object.h"
+// CQNRepository: the object that stands for one repository database on one
+// server. It holds the session state, the logged-in user, the cached
+// metadata tables with their maps by id and by name, the bulk-copy, timing
+// and retrieval bookkeeping and the session's lock manager, and it answers
+// the class predicates the layer asks of its class table. It also writes
+// its system tables to a local cache file and reads them back from it.
+//
+// The operations it adds come after those of CQNBaseObject, in this order:
+// IsUDP, PopulateBypassSet, PopulatePermissionTypes, PopulatePermissions,
+// ServerPopulateMetadata, LoadVersionInfo, Allocate (by class, name and
+// context), Allocate (by id and context), GetDefaultExtension,
+// GetSystemDatatypes, GetBuiltinTemplateList, GetPhysPropList,
+// GetAppServerCmd, GetApplicationName, Open.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 
-class REPOOBJECTS_API CQNRepository : public CQNObject {
+#include "platform/core/calendar.h"
+#include "platform/core/collections.h"
+#include "platform/core/lfile.h"
+#include "repoobjects_export.h"
+#include "repository/repocore/base_object.h"
+#include "repository/repocore/lock_manager.h"
+#include "repository/repocore/qn_timer.h"
+#include "repository/repocore/reference_counted.h"
+#include "repository/repocore/sys_row_maps.h"
+
+class CQNApplication;
+class CQNServerProc;
+class CQNUser;
+
+// One byte per client application while a repository is created or
+// upgraded (index: client id - 1; 1: load that client's metadata too).
+using QNORepositoryCreationInfo = BYTE;
+// Answer of the diagnose callback.
+using TVRDIAGNOSE_RC = int;
+using QNDiagnoseCallback = TVRDIAGNOSE_RC (*)(int, HWND, const char*);
+
+// Repository state flags.
+inline constexpr WORD kRepSystemTablesLoaded = 0x01;
+inline constexpr WORD kRepNoQueryConnection = 0x02;
+inline constexpr WORD kRepBulkCopy = 0x04;
+inline constexpr WORD kRepSessionActive = 0x08;
+inline constexpr WORD kRepUserOpen = 0x10;
+inline constexpr WORD kRepLibraryFiltering = 0x40;
+inline constexpr WORD kRepFastLibraryCreates = 0x80;
+
+// Return codes of the system-table cache file.
+inline constexpr TVRRC kTvrCacheFileUnusable = 64;
+inline constexpr TVRRC kTvrCacheTableUnreadable = 67;
+inline constexpr TVRRC kTvrCacheTableUnwritable = 68;
+
+// Messages of the cache file.
+inline constexpr UINT kIdsSystemTablesReadError = 21458;
+inline constexpr UINT kIdsSystemTablesWriteError = 21459;
+
+// A broken-down time whose day of month is this takes any cache file stamp.
+inline constexpr std::int32_t kAnyCacheStamp = -1;
+
+class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepositoryI {
  public:
-  using CQNObject::CQNObject;
+  // One of the initial permission profiles of a new repository: its name
+  // and description (string numbers) and the server id it was given.
+  struct InitProfile {
+    UINT nameId;
+    UINT descriptionId;
+    DWORD profileId;
+  };
+  static constexpr int kInitProfileCount = 5;
+  // A class-id static and the class name it is looked up by.
+  struct ClassIdName {
+    SHORT* classId;
+    const char* className;
+  };
+  static constexpr int kClassIdCount = 16;
+  // An action-id static and the action name it is looked up by.
+  struct ActionIdName {
+    unsigned short* actionId;
+    const char* actionName;
+  };
+  static constexpr int kActionIdCount = 11;
+  static constexpr int kRetrievalStatCount = 11;
+  static constexpr int kSystemTableCount = 9;
 
-  // Whether the class's row of the class table marks it a persistence unit.
-  bool IsPersistenceUnit(SHORT classId);
-  // The catalogue's class name of a class id ("" when unknown).
-  const char* ClassName(SHORT classId);
+  // The name may carry "name;index tablespace;role": the object takes the
+  // first part (at most 128 characters), the second goes to the index
+  // tablespace, a third replaces the role "PUBLIC". A name without ";"
+  // stays whole.
+  CQNRepository(const char* name, CQNObject* context);
+  CQNRepository(const CQNRepository&) = delete;
+  CQNRepository& operator=(const CQNRepository&) = delete;
+  // Unbinds a bound application, closes with 0 and leaves the statistics.
+  ~CQNRepository() override;
+
+  // --- Overrides of CQNObject ---
+  // Closes the object, frees the tables this record caches, clears the
+  // session state and stops being the current repository.
+  TVRRC Close(WORD flags) override;
+  int GetReferenceCount(CQNObject*) override { return 0; }
+  void SetReference(CQNObject*, CQNObject*) override {}
+  void DropReference(CQNObject*, CQNObject*) override {}
+  // The user, library and permission-profile chains; else the object's.
+  CQNObject** GetContextChainAnchor(SHORT classId) override;
+  using CQNBaseObject::ServerCreate;
+  TVRRC ServerCreate() override;
+  TVRRC ServerDelete() override;
+  int IsServerObject() override { return 0; }
+
+  // --- Operations added here, in their order ---
+  virtual bool IsUDP(unsigned short) const { return false; }
+  virtual void PopulateBypassSet() {}
+  virtual bool PopulatePermissionTypes() { return true; }
+  virtual bool PopulatePermissions() { return true; }
+  virtual TVRRC ServerPopulateMetadata(bool schema, bool client);
+  virtual void LoadVersionInfo(int) {}
+  virtual TVRRC Allocate(unsigned short classId, unsigned short subClassId, const char* name,
+                         CQNObject* context, DWORD id, DWORD* ids, int idCount,
+                         CQNObject*& object, void* clientHandle);
+  virtual TVRRC Allocate(DWORD id, CQNObject* context, CQNObject*& object, void* extra);
+  // The bound application's default extension, else "".
+  virtual const char* GetDefaultExtension();
+  virtual void GetSystemDatatypes(int, int) {}
+  virtual int GetBuiltinTemplateList() { return 0; }
+  virtual int GetPhysPropList(int) { return 0; }
+  virtual const char* GetAppServerCmd(void*, int) { return nullptr; }
+  // The bound application's name, else "Quillon".
+  virtual CString GetApplicationName();
+  virtual TVRRC Open(unsigned short mode, bool integratedLogin, const char* user,
+                     const char* password, void* serverType, const char* server,
+                     const char* masterDatabase);
+
+  // --- The narrow interface ---
+  short ClientId() const override { return m_nClientId; }
+  // True exactly when "QN_DEV_INIT" is "TRUE" (case-sensitive).
+  bool MetamodelDump() const override;
+  QNOChangeConsistencyCheckerI* CreateConsistencyChecker(bool) override { return nullptr; }
+  QNLockManager& GetLockManager() override { return *m_pLockManager; }
+
+  // --- Class predicates (over the cached class table) ---
+  bool IsClassId(short classId) const;
+  bool IsContainer(short classId) const;
+  bool IsLockable(short classId) const;
+  bool IsPersistenceUnit(short classId) const;
+  // The container class id; 0 for an unknown class.
+  short ClassContainerId(short classId) const;
+  // "Color", "Font", "Iterator", "List" for -4 to -1; "" for other negative
+  // ids; the catalogue's name of a known class; null for an unknown one.
+  const char* ClassName(short classId) const;
+
+  // --- Catalogue lookups of the object layer ---
   // The class id of a class name (0 when unknown).
   unsigned short GetClassId(const char* className);
   // The physical property id of a name of a client (0 when unknown) and the
@@ -21,9 +157,179 @@ class REPOOBJECTS_API CQNRepository : public CQNObject {
   unsigned GetPhysicalPropId(const char* name, int clientId);
   const char* GetPhysicalPropName(unsigned propertyId);
 
+  // --- Accessors ---
+  HRTM ClassRTM() const { return m_hClassRTM; }
+  QNORepositoryCreationInfo* CreationInfo() const { return m_pCreationInfo; }
+  void SetCreationInfo(QNORepositoryCreationInfo* info) { m_pCreationInfo = info; }
+  CQNApplication* GetApplication() const { return m_pApplication; }
+  // The repository's side of CQNApplication::BindRepository (null: none).
+  void SetApplication(CQNApplication* application) { m_pApplication = application; }
+  DWORD GetSessionId() const { return m_nSessionId; }
+  CQNUser* GetLoggedInUser() const { return m_pLoggedInUser; }
+  const CString& GetIndexTablespace() const { return m_strIndexTablespace; }
+  const CString& GetRoleName() const { return m_strRoleName; }
+  WORD GetStateFlags() const { return m_nStateFlags; }
+  int IsTiming() const { return m_bTiming; }
+  bool IsFastLibraryCreates() const { return (m_nStateFlags & kRepFastLibraryCreates) != 0; }
+  const DWORD* GetRetrievalStats() const { return m_RetrievalStats; }
+  void ClearRetrievalStats();
+
+  // --- Statics ---
+  static SHORT m_nRepositoryClass;
   static SHORT m_nLibraryClass;
-  static SHORT m_nSubjectAreaClass;
   static SHORT m_nUserClass;
   static SHORT m_nPermProfileClass;
   static SHORT m_nReportDefClass;
+  static SHORT m_nAttribute_Class;
+  static SHORT m_nSubjectAreaClass;
+  static SHORT m_nEntity_Class;
+  static SHORT m_nKey_Group_Class;
+  static SHORT m_nKey_Member_Class;
+  static SHORT m_nModel_source_Class;
+  static SHORT m_nRelationship_Class;
+  static SHORT m_nDiagram_Class;
+  static SHORT m_nStored_Display_Class;
+  static SHORT m_nDomain_Class;
+  static SHORT m_nUDP_Class;
+  // The class-id statics with their class names, in the order above.
+  static const ClassIdName c_ClassIdNames[kClassIdCount];
+
+  static unsigned short m_nDoNothing;
+  static unsigned short m_nDoCreate;
+  static unsigned short m_nDoDelete;
+  static unsigned short m_nDoAddMember;
+  static unsigned short m_nDoRemoveMember;
+  static unsigned short m_nDoSetProperty;
+  static unsigned short m_nDoSetPhysicalProp;
+  static unsigned short m_nDoSetFeature;
+  static unsigned short m_nDoSetPermission;
+  static unsigned short m_nDoSetProfileAssignment;
+  static unsigned short m_nDoUpdate;
+  // The action-id statics with their action names, in the order above.
+  static const ActionIdName c_ActionIdNames[kActionIdCount];
+
+  // Merge options.
+  static const unsigned short m_nLink;
+  static const unsigned short m_nRename;
+  static const unsigned short m_nIgnore;
+
+  // Columns of the cached class and property tables.
+  static int c_nColClassId;
+  static int c_nColContainerClassId;
+  static int c_nColClassName;
+  static int c_nColClassLabel;
+  static int c_nColIsPersistenceUnit;
+  static int c_nColIsContainer;
+  static int c_nColIsLockable;
+  static int c_nColIsPhysical;
+  static int c_nColIsCountable;
+  static int c_nColIsIgnoreDefault;
+  static int c_nColPropertyId;
+  static int c_nColClientId;
+  static int c_nColPropertyName;
+  static int c_nColIsString;
+  static int c_nColIsNumber;
+  static int c_nColIsObject;
+  static int c_nColIsList;
+  static int c_nColValueObjectClassId;
+
+  static bool m_bMerging;
+  static bool m_bUsePhysicalNameCompare;
+
+  static InitProfile m_InitProfiles[kInitProfileCount];
+
+  // Puts the statics back to their values at load (tests).
+  static void ResetStatics();
+
+ protected:
+  // The system-table cache file. The name is taken from the connection and
+  // the repository; the stamp is the repository's system-table time.
+  int GetSystemTableFileName(CString& fileName);
+  // Creates a new temporary file beside the cache file and writes the
+  // header; 1 when done, else 0 (nothing left behind).
+  int CreateSystemTableFile(HFILE& file, CString& fileName, CString& tempName,
+                            const pm::platform::CalendarTime& stamp);
+  // Opens the cache file and reads its header; 1 when it is open and
+  // positioned after a header of the right magic and (unless the expected
+  // stamp takes any) stamp, else 0 with the file closed. A read error of
+  // the file sets fileError.
+  int OpenSystemTableFile(HFILE& file, CString& fileName,
+                          const pm::platform::CalendarTime& expected, bool& fileError);
+  // Writes the nine system tables, an absent one as an empty table of its
+  // name; the old cache file is replaced only when all nine were written.
+  TVRRC SaveSystemTablesToFile(const pm::platform::CalendarTime& stamp);
+  // Reads the nine tables into the record; those read before a failure
+  // stay in place.
+  TVRRC LoadSystemTablesFromFile(const pm::platform::CalendarTime& expected);
+  // The field of system table n (file order, from 0).
+  HRTM& SystemTable(int n);
+  // Frees every table this record caches and empties the lookup maps.
+  void FreeCachedTables();
+  bool ClassRow(short classId, HRTMROW& row) const;
+  LONG ClassColumn(short classId, int column) const;
+
+  HRTM m_hClassRTM = 0;
+  QNORepositoryCreationInfo* m_pCreationInfo = nullptr;
+  CString m_strServerUserName;
+  CString m_strRoleName;
+  CQNUser* m_pLoggedInUser = nullptr;
+  DWORD m_nSessionId = 0;
+  int m_bTiming = 0;
+  int m_bMergeToTarget = 0;
+  std::unique_ptr<CQNServerProc> m_pQueryServer;
+  HRTM m_hPhysicalProps = 0;
+  CQNMapSysIdToRow m_ClassIdMap;
+  CMapStringToRtmRow m_ClassNameMap;
+  CQNMapSysIdToRow m_PhysPropIdMap;
+  CMapStringToRtmRow m_PhysPropNameMap;
+  HRTM m_hUsers = 0;
+  HRTM m_hPermObjects = 0;
+  HRTM m_hPermProfiles = 0;
+  HRTM m_hQueryList = 0;
+  unsigned short m_nQueryClassId = 0;
+  HRTM m_hMergeOptions = 0;
+  HRTM m_hPermissionTypes = 0;
+  HRTM m_hProperties = 0;
+  HRTM m_hMacroRelationships = 0;
+  HRTM m_hTraceEvents = 0;
+  HRTM m_hLockTypes = 0;
+  HRTM m_hActions = 0;
+  HRTM m_hMetaActions = 0;
+  HRTM m_hReportDefinitions = 0;
+  QNDiagnoseCallback m_pDiagnoseCallback = nullptr;
+  WORD m_nStateFlags = 0;
+  CQNObject* m_pUserChain = nullptr;
+  CQNObject* m_pLibraryChain = nullptr;
+  CQNObject* m_pProfileChain = nullptr;
+  DWORD m_nBulkCopyExpectedRows = 0;
+  DWORD m_nBulkCopyRowsInBatch = 0;
+  DWORD m_nBulkCopyRowsSent = 0;
+  DWORD m_nDiagramId = 0;
+  DWORD m_nSubjectAreaId = 0;
+  CString m_strSubjectAreaName;
+  CQNApplication* m_pApplication = nullptr;
+  short m_nClientId = 0;
+  CString m_strIndexTablespace;
+  std::map<CString, DWORD> m_Timings;
+  CQNTimer m_Timer{1, 10};
+  DWORD m_RetrievalStats[kRetrievalStatCount] = {};
+  std::unique_ptr<QNLockManager> m_pLockManager;
 };
+
+namespace pm::repocore {
+
+// The repository operations that later parts of the layer build (open,
+// allocation, the repository's own metadata population, creation and
+// deletion on the server): answers 2 (failure) for the operation named.
+REPOOBJECTS_API TVRRC UnbuiltRepositoryOperation(const char* operation);
+
+// The name of the repository's cache file in the folder: a hash of the
+// server type, the server, the database and the whole repository name,
+// with the extension ".mst".
+REPOOBJECTS_API std::string SystemTableFileName(const std::string& folder,
+                                                const std::string& serverType,
+                                                const std::string& server,
+                                                const std::string& database,
+                                                const std::string& repository);
+
+}  // namespace pm::repocore

@@ -77,7 +77,7 @@ class TestContainer : public TestObject {
 // A repository record without loaded tables.
 class BareRepository : public CQNRepository {
  public:
-  BareRepository() : CQNRepository(1, "rep", nullptr, 0) {}
+  BareRepository() : CQNRepository("rep", nullptr) {}
   void SetName(const char*) override {}
   const char* GetName() override { return "rep"; }
   int HasProperty(unsigned short) override { return 0; }

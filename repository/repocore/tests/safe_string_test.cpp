@@ -206,29 +206,24 @@ TEST(ReferenceGuard, SetTargetOfTheHeldObjectKeepsItsCount) {
 
 // --- The current repository ---
 
-using PlainRepository = BareRepository;
-
-class NarrowRepository : public PlainRepository, public QNORepositoryI {
+class NarrowRepository : public BareRepository {
  public:
-  short ClientId() const override { return 7; }
-  bool MetamodelDump() const override { return false; }
-  QNOChangeConsistencyCheckerI* CreateConsistencyChecker(bool) override { return nullptr; }
-  QNLockManager& GetLockManager() override { std::abort(); }
+  NarrowRepository() { m_nClientId = 7; }
 };
 
 using CurrentRepositoryTest = RepoCoreTest;
 
-TEST_F(CurrentRepositoryTest, AnswersTheCurrentRepositoryOnlyThroughItsInterface) {
+TEST_F(CurrentRepositoryTest, AnswersTheCurrentRepositoryThroughItsInterface) {
   EXPECT_EQ(CurrentRepository(), nullptr);
-  auto* plain = new PlainRepository;
-  CQNObject::SetCurrentRepository(plain);
-  EXPECT_EQ(CurrentRepository(), nullptr);  // no narrow interface
   auto* narrow = new NarrowRepository;
   CQNObject::SetCurrentRepository(narrow);
   ASSERT_EQ(CurrentRepository(), static_cast<QNORepositoryI*>(narrow));
   EXPECT_EQ(CurrentRepository()->ClientId(), 7);
+  EXPECT_EQ(&CurrentRepository()->GetLockManager(), &narrow->GetLockManager());
+  EXPECT_EQ(CurrentRepository()->GetLockManager().GetRepository(), narrow);
+  EXPECT_EQ(CurrentRepository()->CreateConsistencyChecker(true), nullptr);
   CQNObject::SetCurrentRepository(nullptr);
-  plain->Drop();
+  EXPECT_EQ(CurrentRepository(), nullptr);
   narrow->Drop();
 }
 
