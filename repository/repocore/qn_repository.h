@@ -246,9 +246,10 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   // the repository; the stamp is the repository's system-table time.
   int GetSystemTableFileName(CString& fileName);
   // Creates a new temporary file beside the cache file and writes the
-  // header; 1 when done, else 0 (nothing left behind).
+  // header; 1 when done, else 0 (nothing left behind). A failed write of
+  // the header sets fileError.
   int CreateSystemTableFile(HFILE& file, CString& fileName, CString& tempName,
-                            const pm::platform::CalendarTime& stamp);
+                            const pm::platform::CalendarTime& stamp, bool& fileError);
   // Opens the cache file and reads its header; 1 when it is open and
   // positioned after a header of the right magic and (unless the expected
   // stamp takes any) stamp, else 0 with the file closed. A read error of

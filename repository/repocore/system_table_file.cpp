@@ -8,6 +8,11 @@
 // another's class and property ids). It is written under a temporary name
 // beside it and put in place only when all nine tables are written and on
 // the disk, so a failed write leaves the previous file as it was.
+//
+// A table the result-table stream cannot write or read ends the operation
+// with 68 or 67 and no message. A failure of the file itself (the header,
+// closing, syncing, putting the file in place) is reported as an error
+// message with the file's name.
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -150,7 +155,9 @@ int CQNRepository::GetSystemTableFileName(CString& fileName) {
 }
 
 int CQNRepository::CreateSystemTableFile(HFILE& file, CString& fileName, CString& tempName,
-                                         const pm::platform::CalendarTime& stamp) {
+                                         const pm::platform::CalendarTime& stamp,
+                                         bool& fileError) {
+  fileError = false;
   file = HFILE_ERROR;
   const std::int32_t seconds = StampOf(stamp);
   GetSystemTableFileName(fileName);
@@ -173,6 +180,7 @@ int CQNRepository::CreateSystemTableFile(HFILE& file, CString& fileName, CString
   const auto u = static_cast<std::uint32_t>(seconds);
   for (int i = 0; i < 4; ++i) header[4 + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
   if (_lwrite(file, header, kHeaderBytes) != kHeaderBytes) {
+    fileError = true;
     _lclose(file);
     file = HFILE_ERROR;
     DeleteFile(tempName.c_str());
@@ -228,25 +236,21 @@ TVRRC CQNRepository::SaveSystemTablesToFile(const pm::platform::CalendarTime& st
   HFILE file = HFILE_ERROR;
   CString fileName;
   CString tempName;
-  if (!CreateSystemTableFile(file, fileName, tempName, stamp)) return kTvrCacheFileUnusable;
-  TVRRC rc = 0;
   bool fileError = false;
+  TVRRC rc = 0;
+  if (!CreateSystemTableFile(file, fileName, tempName, stamp, fileError)) {
+    if (!fileError) return kTvrCacheFileUnusable;
+    rc = kTvrCacheTableUnreadable;
+  }
   for (int n = 0; n < kSystemTableCount && rc == 0; ++n) {
     HRTM table = SystemTable(n);
     HRTM standIn = 0;
     if (table == 0 || rtm_name(table) == nullptr) table = standIn = MakeStandIn(n);
-    SetLastError(ERROR_SUCCESS);
     const int written = rtm_write(file, table, 0, -1, -1, nullptr, nullptr);
-    // A write the file refused leaves its error; a table that cannot be
-    // written as a section leaves none.
-    const DWORD error = GetLastError();
     if (standIn != 0) rtm_delete(standIn);
-    if (!written) {
-      fileError = error != ERROR_SUCCESS;
-      rc = kTvrCacheTableUnwritable;
-    }
+    if (!written) rc = kTvrCacheTableUnwritable;
   }
-  if (_lclose(file) == HFILE_ERROR && rc == 0) fileError = true;
+  if (file != HFILE_ERROR && _lclose(file) == HFILE_ERROR && rc == 0) fileError = true;
   if (rc == 0 && !fileError) {
     if (!SyncFile(tempName.c_str()) ||
         !MoveFileEx(tempName.c_str(), fileName.c_str(),
@@ -274,11 +278,7 @@ TVRRC CQNRepository::LoadSystemTablesFromFile(const pm::platform::CalendarTime& 
   }
   for (int n = 0; n < kSystemTableCount && rc == 0; ++n) {
     HRTM table = 0;
-    SetLastError(ERROR_SUCCESS);
-    const int read = rtm_read(file, &table, 0, nullptr, nullptr);
-    const DWORD error = GetLastError();
-    if (!read || table == 0) {
-      fileError = !read && error != ERROR_SUCCESS;
+    if (!rtm_read(file, &table, 0, nullptr, nullptr) || table == 0) {
       rc = kTvrCacheTableUnreadable;
       break;
     }

@@ -38,14 +38,14 @@ TEST_F(RepositoryRecordTest, TheNameSplitsIntoObjectNameTablespaceAndRole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given.substr(0, 20));
-    TestRepository repository(c.given.c_str());
-    EXPECT_EQ(std::string(repository.GetName()), c.name);
-    EXPECT_EQ(repository.GetIndexTablespace(), c.tablespace);
-    EXPECT_EQ(repository.GetRoleName(), c.role);
-    EXPECT_EQ(repository.GetClass(), 1);
-    EXPECT_EQ(repository.GetId(), 0u);
+    auto repository = MakeRepository(c.given.c_str());
+    EXPECT_EQ(std::string(repository->GetName()), c.name);
+    EXPECT_EQ(repository->GetIndexTablespace(), c.tablespace);
+    EXPECT_EQ(repository->GetRoleName(), c.role);
+    EXPECT_EQ(repository->GetClass(), 1);
+    EXPECT_EQ(repository->GetId(), 0u);
     for (int i = 0; i < CQNRepository::kRetrievalStatCount; ++i)
-      EXPECT_EQ(repository.GetRetrievalStats()[i], 0u);
+      EXPECT_EQ(repository->GetRetrievalStats()[i], 0u);
   }
 }
 
@@ -80,33 +80,33 @@ TEST_F(RepositoryRecordTest, DestructionUnbindsTheApplicationAndClosesTheRecord)
 }
 
 TEST_F(RepositoryRecordTest, WithoutAnApplicationTheNameIsQuillonAndTheExtensionEmpty) {
-  TestRepository repository;
-  EXPECT_EQ(repository.GetApplicationName(), "Quillon");
-  EXPECT_STREQ(repository.GetDefaultExtension(), "");
+  auto repository = MakeRepository();
+  EXPECT_EQ(repository->GetApplicationName(), "Quillon");
+  EXPECT_STREQ(repository->GetDefaultExtension(), "");
   {
     TestApplication application;
-    application.BindRepository(&repository);
-    EXPECT_EQ(repository.GetApplicationName(), "Process Modeller");
+    application.BindRepository(repository.get());
+    EXPECT_EQ(repository->GetApplicationName(), "Process Modeller");
   }
   // The destroyed application left the repository without one.
-  EXPECT_EQ(repository.GetApplication(), nullptr);
-  EXPECT_EQ(repository.GetApplicationName(), "Quillon");
+  EXPECT_EQ(repository->GetApplication(), nullptr);
+  EXPECT_EQ(repository->GetApplicationName(), "Quillon");
 }
 
 TEST_F(RepositoryRecordTest, CloseFreesTheCachedTablesAndLeavesTheRecordUsable) {
-  TestRepository repository;
-  repository.UseClassTable(MakeClassTable({{3, "Library", 0, 1, 1, 0}}));
-  repository.ReportDefinitions() = MakeNamedTable("Reports", "Id", "Name", 1, "r");
-  const HRTM classes = repository.ClassRTM();
-  CQNObject::SetCurrentRepository(&repository);
-  EXPECT_EQ(repository.Close(0), 0);
-  EXPECT_EQ(repository.ClassRTM(), 0u);
+  auto repository = MakeRepository();
+  repository->UseClassTable(MakeClassTable({{3, "Library", 0, 1, 1, 0}}));
+  repository->ReportDefinitions() = MakeNamedTable("Reports", "Id", "Name", 1, "r");
+  const HRTM classes = repository->ClassRTM();
+  CQNObject::SetCurrentRepository(repository.get());
+  EXPECT_EQ(repository->Close(0), 0);
+  EXPECT_EQ(repository->ClassRTM(), 0u);
   EXPECT_EQ(rtm_name(classes), nullptr);
-  EXPECT_EQ(repository.ReportDefinitions(), 0u);
-  EXPECT_EQ(repository.ClassIdMap().GetRowCount(), 0);
+  EXPECT_EQ(repository->ReportDefinitions(), 0u);
+  EXPECT_EQ(repository->ClassIdMap().GetRowCount(), 0);
   EXPECT_EQ(CQNObject::GetCurrentRepository(), nullptr);
-  EXPECT_EQ(repository.ClassName(3), nullptr);  // no stale row is read
-  EXPECT_EQ(repository.Close(0), 0);
+  EXPECT_EQ(repository->ClassName(3), nullptr);  // no stale row is read
+  EXPECT_EQ(repository->Close(0), 0);
 }
 
 TEST_F(RepositoryRecordTest, TheInitialProfilesAreTheFiveBuiltInOnesInOrder) {
@@ -179,8 +179,8 @@ TEST_F(RepositoryRecordTest, TheClassAndActionStaticsAreLookedUpByTheirNames) {
 }
 
 TEST_F(RepositoryRecordTest, ClassPredicatesReadTheClassRowAndAnswerNothingForUnknownClasses) {
-  TestRepository repository;
-  repository.UseClassTable(MakeClassTable({
+  auto repository = MakeRepository();
+  repository->UseClassTable(MakeClassTable({
       {3, "Library", 0, 1, 1, 0},
       {12, "002 Model", 3, 1, 1, 1},
       {40, "040 Relationship", 12, 0, 0, 0},
@@ -204,18 +204,18 @@ TEST_F(RepositoryRecordTest, ClassPredicatesReadTheClassRowAndAnswerNothingForUn
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    const char* name = repository.ClassName(c.id);
+    const char* name = repository->ClassName(c.id);
     if (c.name == nullptr) {
       EXPECT_EQ(name, nullptr);
     } else {
       ASSERT_NE(name, nullptr);
       EXPECT_STREQ(name, c.name);
     }
-    EXPECT_EQ(repository.IsClassId(c.id), c.known);
-    EXPECT_EQ(repository.IsContainer(c.id), c.container);
-    EXPECT_EQ(repository.IsLockable(c.id), c.lockable);
-    EXPECT_EQ(repository.IsPersistenceUnit(c.id), c.unit);
-    EXPECT_EQ(repository.ClassContainerId(c.id), c.containerId);
+    EXPECT_EQ(repository->IsClassId(c.id), c.known);
+    EXPECT_EQ(repository->IsContainer(c.id), c.container);
+    EXPECT_EQ(repository->IsLockable(c.id), c.lockable);
+    EXPECT_EQ(repository->IsPersistenceUnit(c.id), c.unit);
+    EXPECT_EQ(repository->ClassContainerId(c.id), c.containerId);
   }
   EXPECT_TRUE(box->Calls().empty()) << "an unknown class shows nothing";
 
@@ -224,54 +224,56 @@ TEST_F(RepositoryRecordTest, ClassPredicatesReadTheClassRowAndAnswerNothingForUn
   struct OwningFactory : CQNClassFactory {
     bool OwnsClass(SHORT) override { return true; }
   } factory;
-  CQNObject::SetCurrentRepository(&repository);
-  TestObject model(12, "M");
-  TestObject relationship(40, "R");
-  EXPECT_TRUE(factory.IsPersistenceUnit(&model));
-  EXPECT_FALSE(factory.IsPersistenceUnit(&relationship));
+  CQNObject::SetCurrentRepository(repository.get());
+  auto* model = new TestObject(12, "M");
+  auto* relationship = new TestObject(40, "R");
+  EXPECT_TRUE(factory.IsPersistenceUnit(model));
+  EXPECT_FALSE(factory.IsPersistenceUnit(relationship));
+  model->Drop();
+  relationship->Drop();
   CQNObject::SetCurrentRepository(nullptr);
 }
 
 TEST_F(RepositoryRecordTest, TheHooksAndUnbuiltOperationsGiveTheirBaseAnswers) {
-  TestRepository repository;
-  EXPECT_FALSE(repository.IsUDP(5));
-  EXPECT_TRUE(repository.PopulatePermissionTypes());
-  EXPECT_TRUE(repository.PopulatePermissions());
-  EXPECT_EQ(repository.GetAppServerCmd(nullptr, 0), nullptr);
-  EXPECT_EQ(repository.IsServerObject(), 0);
-  EXPECT_EQ(repository.GetBuiltinTemplateList(), 0);
-  EXPECT_EQ(repository.GetPhysPropList(1), 0);
-  EXPECT_EQ(repository.GetReferenceCount(&repository), 0);
-  EXPECT_EQ(repository.CreateConsistencyChecker(false), nullptr);
-  CQNObject* made = &repository;
-  EXPECT_EQ(repository.Allocate(3, 0, "L", &repository, 1, nullptr, 0, made, nullptr), 2);
+  auto repository = MakeRepository();
+  EXPECT_FALSE(repository->IsUDP(5));
+  EXPECT_TRUE(repository->PopulatePermissionTypes());
+  EXPECT_TRUE(repository->PopulatePermissions());
+  EXPECT_EQ(repository->GetAppServerCmd(nullptr, 0), nullptr);
+  EXPECT_EQ(repository->IsServerObject(), 0);
+  EXPECT_EQ(repository->GetBuiltinTemplateList(), 0);
+  EXPECT_EQ(repository->GetPhysPropList(1), 0);
+  EXPECT_EQ(repository->GetReferenceCount(repository.get()), 0);
+  EXPECT_EQ(repository->CreateConsistencyChecker(false), nullptr);
+  CQNObject* made = repository.get();
+  EXPECT_EQ(repository->Allocate(3, 0, "L", repository.get(), 1, nullptr, 0, made, nullptr), 2);
   EXPECT_EQ(made, nullptr);
-  made = &repository;
-  EXPECT_EQ(repository.Allocate(1, &repository, made, nullptr), 2);
+  made = repository.get();
+  EXPECT_EQ(repository->Allocate(1, repository.get(), made, nullptr), 2);
   EXPECT_EQ(made, nullptr);
-  EXPECT_EQ(repository.Open(0, false, "u", "p", nullptr, "s", nullptr), 2);
-  EXPECT_EQ(repository.ServerPopulateMetadata(true, true), 2);
-  EXPECT_EQ(repository.ServerCreate(), 2);
-  EXPECT_EQ(repository.ServerDelete(), 2);
+  EXPECT_EQ(repository->Open(0, false, "u", "p", nullptr, "s", nullptr), 2);
+  EXPECT_EQ(repository->ServerPopulateMetadata(true, true), 2);
+  EXPECT_EQ(repository->ServerCreate(), 2);
+  EXPECT_EQ(repository->ServerDelete(), 2);
 }
 
 TEST_F(RepositoryRecordTest, UsersLibrariesAndProfilesHaveChainsOfTheirOwn) {
   CQNRepository::m_nUserClass = 5;
   CQNRepository::m_nLibraryClass = 7;
   CQNRepository::m_nPermProfileClass = 9;
-  TestRepository repository;
-  CQNObject** users = repository.GetContextChainAnchor(5);
-  CQNObject** libraries = repository.GetContextChainAnchor(7);
-  CQNObject** profiles = repository.GetContextChainAnchor(9);
+  auto repository = MakeRepository();
+  CQNObject** users = repository->GetContextChainAnchor(5);
+  CQNObject** libraries = repository->GetContextChainAnchor(7);
+  CQNObject** profiles = repository->GetContextChainAnchor(9);
   ASSERT_NE(users, nullptr);
   ASSERT_NE(libraries, nullptr);
   ASSERT_NE(profiles, nullptr);
   EXPECT_NE(users, libraries);
   EXPECT_NE(libraries, profiles);
-  EXPECT_EQ(repository.GetContextChainAnchor(0), nullptr);
-  EXPECT_EQ(repository.GetContextChainAnchor(11), nullptr);
+  EXPECT_EQ(repository->GetContextChainAnchor(0), nullptr);
+  EXPECT_EQ(repository->GetContextChainAnchor(11), nullptr);
 
-  auto* library = new TestObject(7, "Lib", &repository);
+  auto* library = new TestObject(7, "Lib", repository.get());
   EXPECT_EQ(*libraries, library);
   EXPECT_EQ(*users, nullptr);
   library->Use();
@@ -342,7 +344,7 @@ TEST(RepositoryRowMaps, NameKeysAreTheDecimalClientIdFollowedByTheName) {
 TEST_F(RepositoryRecordTest, MetamodelDumpIsOnOnlyForExactlyTRUE) {
   const char* saved = std::getenv("QN_DEV_INIT");
   const std::string keep = saved != nullptr ? saved : "";
-  TestRepository repository;
+  auto repository = MakeRepository();
   struct Case {
     const char* value;  // null: unset
     bool dump;
@@ -354,7 +356,7 @@ TEST_F(RepositoryRecordTest, MetamodelDumpIsOnOnlyForExactlyTRUE) {
     } else {
       setenv("QN_DEV_INIT", c.value, 1);
     }
-    EXPECT_EQ(repository.MetamodelDump(), c.dump);
+    EXPECT_EQ(repository->MetamodelDump(), c.dump);
   }
   if (saved != nullptr) {
     setenv("QN_DEV_INIT", keep.c_str(), 1);

@@ -1,6 +1,7 @@
 #pragma once
 // A repository record whose cached tables tests set and read directly, and
 // small result tables built in memory.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,17 @@ class TestRepository : public CQNRepository {
     }
   }
 };
+
+// Repository objects end through Drop, never by going out of scope.
+struct DropRepository {
+  void operator()(TestRepository* repository) const {
+    if (repository != nullptr) repository->Drop();
+  }
+};
+using RepositoryPtr = std::unique_ptr<TestRepository, DropRepository>;
+inline RepositoryPtr MakeRepository(const char* name = "Repo") {
+  return RepositoryPtr(new TestRepository(name));
+}
 
 // One class row: id, name, container class, container, lockable, unit.
 struct ClassRowSpec {
