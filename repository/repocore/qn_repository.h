@@ -127,6 +127,8 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   virtual const char* GetAppServerCmd(void*, int) { return nullptr; }
   // The bound application's name, else "Quillon".
   virtual CString GetApplicationName();
+  // Opening the repository; CQNObject's Open (flags) stays the object's.
+  using CQNBaseObject::Open;
   virtual TVRRC Open(unsigned short mode, bool integratedLogin, const char* user,
                      const char* password, void* serverType, const char* server,
                      const char* masterDatabase);
@@ -145,6 +147,7 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   bool IsPersistenceUnit(short classId) const;
   // The container class id; 0 for an unknown class.
   short ClassContainerId(short classId) const;
+  using CQNBaseObject::ClassName;
   // "Color", "Font", "Iterator", "List" for -4 to -1; "" for other negative
   // ids; the catalogue's name of a known class; null for an unknown one.
   const char* ClassName(short classId) const;

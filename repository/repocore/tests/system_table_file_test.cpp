@@ -183,7 +183,9 @@ TEST_F(SystemTableFileTest, UnusableFilesAreRefusedWith64AndClosed) {
     for (int n = 0; n < CQNRepository::kSystemTableCount; ++n)
       EXPECT_EQ(reader->SystemTable(n), 0u) << n;
     EXPECT_EQ(pm::platform::OpenHandleCount(), handles) << "the file is closed";
-    if (c.present) EXPECT_TRUE(DeleteFile(path.c_str()));
+    if (c.present) {
+      EXPECT_TRUE(DeleteFile(path.c_str()));
+    }
   }
   EXPECT_TRUE(box->Calls().empty()) << "no table was read" << LastBoxText();
   EXPECT_EQ(CMessage::LastEvent(), nullptr) << LastLogged();
