@@ -288,6 +288,9 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   TVRRC MarkClosed();
   // No object is locked in this layer.
   int IsLocked(const char*) { return 0; }
+  // The session that holds the object's lock (the current repository's
+  // answer for the object id; its text goes into the buffer); 0 for none.
+  DWORD LockedBy(char* buffer);
   // Reads the version from the server ("qn_Object_GetVersion").
   TVRRC UpdateVersion();
   // 3 when both objects have the same physical properties, else 1.
@@ -484,10 +487,12 @@ struct ServerOperationCalls {
 };
 REPOOBJECTS_API ServerOperationCalls SetServerOperationCalls(ServerOperationCalls calls);
 
-// The current repository's session id (0 without a repository), which the
-// repository's sessions supply; until then 0.
+// The current repository's session id (0 without a repository) and the
+// session that locks an object (repository, object id, text buffer), which
+// the repository's sessions supply; until then 0.
 struct RepositorySessionCalls {
   std::function<DWORD(CQNRepository*)> sessionId;
+  std::function<DWORD(CQNRepository*, DWORD, char*)> lockedBy;
 };
 REPOOBJECTS_API RepositorySessionCalls SetRepositorySessionCalls(RepositorySessionCalls calls);
 REPOOBJECTS_API DWORD CurrentSessionId();

@@ -180,6 +180,40 @@ TEST_F(OpenCloseTest, IncrementVersionPassesTheSessionTheIdAndZero) {
   Release(object);
 }
 
+TEST_F(OpenCloseTest, LockedByAsksTheCurrentRepositoryForTheObjectsId) {
+  auto* object = new CQNBaseObject(5, "o", nullptr, 812);
+  char text[32] = "";
+  EXPECT_EQ(object->LockedBy(text), 0u) << "no repository";
+  auto* repository = new BareRepository();
+  CQNObject::SetCurrentRepository(repository);
+  pm::repocore::RepositorySessionCalls sessions;
+  sessions.lockedBy = [](CQNRepository*, DWORD id, char* buffer) -> DWORD {
+    std::strcpy(buffer, "holder");
+    return id + 1;
+  };
+  pm::repocore::SetRepositorySessionCalls(sessions);
+  EXPECT_EQ(object->LockedBy(text), 813u);
+  EXPECT_STREQ(text, "holder");
+  CQNObject::SetCurrentRepository(nullptr);
+  repository->Drop();
+  Release(object);
+}
+
+TEST_F(OpenCloseTest, ClearObjectIdsForgetsTheIdsOfTheContents) {
+  auto* container = new BaseContainer(9, "model");
+  container->SetId(4);
+  auto* a = new CQNBaseObject(5, "a", container, 10);
+  auto* b = new CQNBaseObject(6, "b", container, 11);
+  container->ClearObjectIds();
+  EXPECT_EQ(a->GetId(), 0u);
+  EXPECT_EQ(b->GetId(), 0u);
+  EXPECT_EQ(container->GetId(), 4u) << "only the contents";
+  EXPECT_EQ(destroyed, 1);
+  a->DropFromContextChain();
+  b->DropFromContextChain();
+  Release(container);
+}
+
 TEST_F(OpenCloseTest, WithoutTheServerRoadTheCallsFail) {
   pm::repocore::SetServerOperationCalls({});
   auto* object = new CQNBaseObject(5, "o", nullptr, 812);
