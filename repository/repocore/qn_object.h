@@ -369,7 +369,9 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   static bool IsApiActive() { return m_bApiActive; }
   static void SetApiActive(bool on) { m_bApiActive = on; }
 
-  // The stored-procedure gate (answers 2 until the server road is built).
+  // The stored-procedure gate: after the count, three values per parameter,
+  // (int kind, void* address, int length in bytes). Answers 2 until the
+  // server road is installed (SetServerOperationCalls).
   static TVRRC ServerCall(const char* procedure, int* result, WORD count, ...);
   TVRRC ServerOpen(WORD flags);
   // Marks the object closed and answers 0; no server call.

@@ -173,6 +173,19 @@ TEST_F(TextPropsTest, DisplayTextPropEscapesControlsAndCutsAt150Bytes) {
   EXPECT_EQ(shown, exact) << "nothing cut, no dots";
 }
 
+TEST_F(TextPropsTest, CopiesHoldTheirOwnValues) {
+  SetText(object, 781, "one");
+  SetText(object, 782, "two");
+  CQNTextPropHandler& handler = *object;
+  auto* copy = new CQNBaseObject(5, "copy", nullptr, 3);
+  static_cast<CQNTextPropHandler&>(*copy) = handler;
+  SetText(object, 781, "changed");
+  ASSERT_EQ(copy->GetTextPropIdArraySize(), 2);
+  EXPECT_EQ(copy->GetTextPropValueArray(0), "one");
+  EXPECT_EQ(copy->GetTextPropValueArray(1), "two");
+  Release(copy);
+}
+
 TEST_F(TextPropsTest, NamesUnknownToTheCatalogueFindNothing) {
   SetText(object, 781, "text");
   EXPECT_TRUE(object->HasTextProp("Description"));
