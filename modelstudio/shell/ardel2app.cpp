@@ -43,12 +43,15 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/startup.h"
+#include "repository/repocore/app_info.h"
 
 namespace pm::shell {
 namespace {
 
 void Nothing() {}
-void NoBuildNumber(UINT) {}
+// The repository layer keeps the client build number in its application
+// information.
+void TellClientBuildNumber(UINT build) { AppInfo()->SetClientBuildNumber(build); }
 BOOL Started() { return TRUE; }
 bool Registered() { return true; }
 int NotConnected(HWND) { return 0; }
@@ -57,7 +60,7 @@ bool NotOpen(const std::string&) { return false; }
 
 StartupSeams Defaults() {
   return {Nothing,      Nothing, Nothing,      Started, Registered,
-          NotConnected, Nothing, NoRepository, Nothing, NotOpen, NoBuildNumber};
+          NotConnected, Nothing, NoRepository, Nothing, NotOpen, TellClientBuildNumber};
 }
 StartupSeams g_seams = Defaults();
 

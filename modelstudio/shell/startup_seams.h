@@ -24,7 +24,8 @@ struct StartupSeams {
   void (*repositoryExit)() = nullptr;
   // The model files already open: true when one has this file name.
   bool (*isFileOpen)(const std::string& path) = nullptr;
-  // The repository layer's application info: the client build number.
+  // The repository layer's application info: the client build number
+  // (by default AppInfo()->SetClientBuildNumber).
   void (*setClientBuildNumber)(UINT build) = nullptr;
 };
 // The build number the program gives the repository layer.

@@ -37,6 +37,10 @@ void CQNBaseObject::SetName(const char* name) {
 
 void CQNBaseObject::SetTwin(CQNObject* twin) {
   auto* other = dynamic_cast<CQNBaseObject*>(twin);
+  // A twin given up forgets this object too, so that no object keeps
+  // pointing at a twin that has taken another (and may be destroyed).
+  if (m_pTwin != nullptr && m_pTwin != other && m_pTwin->m_pTwin == this)
+    m_pTwin->m_pTwin = nullptr;
   m_pTwin = other;
   if (other != nullptr && other->m_pTwin != this) other->SetTwin(this);
 }

@@ -677,6 +677,12 @@ TVRRC CQNObject::IncrementVersion(CQNObject*) {
                     static_cast<void*>(&zero), 4);
 }
 
+DWORD CQNObject::LockedBy(char* buffer) {
+  CQNRepository* repository = GetCurrentRepository();
+  if (repository == nullptr || !Sessions().lockedBy) return 0;
+  return Sessions().lockedBy(repository, m_nId, buffer);
+}
+
 int CQNObject::ShouldBeArchived() {
   return m_pImage == nullptr || m_nCompState != kTvrCompSame ? 1 : 0;
 }

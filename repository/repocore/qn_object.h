@@ -288,6 +288,9 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   TVRRC MarkClosed();
   // No object is locked in this layer.
   int IsLocked(const char*) { return 0; }
+  // The session that holds the object's lock (the current repository's
+  // answer for the object id; its text goes into the buffer); 0 for none.
+  DWORD LockedBy(char* buffer);
   // Reads the version from the server ("qn_Object_GetVersion").
   TVRRC UpdateVersion();
   // 3 when both objects have the same physical properties, else 1.
@@ -366,7 +369,9 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   static bool IsApiActive() { return m_bApiActive; }
   static void SetApiActive(bool on) { m_bApiActive = on; }
 
-  // The stored-procedure gate (answers 2 until the server road is built).
+  // The stored-procedure gate: after the count, three values per parameter,
+  // (int kind, void* address, int length in bytes). Answers 2 until the
+  // server road is installed (SetServerOperationCalls).
   static TVRRC ServerCall(const char* procedure, int* result, WORD count, ...);
   TVRRC ServerOpen(WORD flags);
   // Marks the object closed and answers 0; no server call.
@@ -484,10 +489,12 @@ struct ServerOperationCalls {
 };
 REPOOBJECTS_API ServerOperationCalls SetServerOperationCalls(ServerOperationCalls calls);
 
-// The current repository's session id (0 without a repository), which the
-// repository's sessions supply; until then 0.
+// The current repository's session id (0 without a repository) and the
+// session that locks an object (repository, object id, text buffer), which
+// the repository's sessions supply; until then 0.
 struct RepositorySessionCalls {
   std::function<DWORD(CQNRepository*)> sessionId;
+  std::function<DWORD(CQNRepository*, DWORD, char*)> lockedBy;
 };
 REPOOBJECTS_API RepositorySessionCalls SetRepositorySessionCalls(RepositorySessionCalls calls);
 REPOOBJECTS_API DWORD CurrentSessionId();

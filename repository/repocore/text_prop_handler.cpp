@@ -25,6 +25,17 @@ bool Printable(unsigned char c) {
 
 CQNTextPropHandler::~CQNTextPropHandler() = default;
 
+CQNTextPropHandler::CQNTextPropHandler(const CQNTextPropHandler& other) { *this = other; }
+
+CQNTextPropHandler& CQNTextPropHandler::operator=(const CQNTextPropHandler& other) {
+  if (this == &other) return *this;
+  m_Ids = other.m_Ids;
+  m_Values.clear();
+  m_Values.reserve(other.m_Values.size());
+  for (const auto& value : other.m_Values) m_Values.push_back(std::make_unique<CString>(*value));
+  return *this;
+}
+
 int CQNTextPropHandler::Find(WORD propertyId) const {
   for (std::size_t i = 0; i < m_Ids.size(); ++i)
     if (m_Ids[i] == propertyId) return static_cast<int>(i);

@@ -27,8 +27,9 @@ class REPOOBJECTS_API CQNTextPropHandler {
   static constexpr std::size_t kDisplayBytes = 150;
 
   CQNTextPropHandler() = default;
-  CQNTextPropHandler(const CQNTextPropHandler&) = default;
-  CQNTextPropHandler& operator=(const CQNTextPropHandler&) = default;
+  // Copies the ids and values.
+  CQNTextPropHandler(const CQNTextPropHandler& other);
+  CQNTextPropHandler& operator=(const CQNTextPropHandler& other);
   virtual ~CQNTextPropHandler();
 
   // --- The table of operations, in its order ---

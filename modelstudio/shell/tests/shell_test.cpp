@@ -39,6 +39,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/geometry/startup.h"
+#include "repository/repocore/app_info.h"
 #include "uiresources/uiresources.h"
 
 namespace {
@@ -319,6 +320,16 @@ TEST_F(AppTest, RepositorySemanticsFailureAsksAndYesGoesOnWithoutRepository) {
   ASSERT_FALSE((*boxes_)->Calls().empty());
   EXPECT_NE((*boxes_)->Calls()[0].text.find("Quillon interface"), std::string::npos);
   app.ExitInstance();
+}
+
+TEST_F(AppTest, StartTellsTheRepositoryLayerTheClientBuildNumber) {
+  QNOAppInfo::Terminate();
+  ASSERT_EQ(AppInfo()->ClientBuildNumber(), 0u);
+  CArdel2App app;
+  ASSERT_TRUE(Start(app, ""));
+  EXPECT_EQ(AppInfo()->ClientBuildNumber(), 1115u);
+  app.ExitInstance();
+  QNOAppInfo::Terminate();
 }
 
 TEST_F(AppTest, ArrowSheetDefaultsReachTheArrowTypeToolAndTheApplication) {
