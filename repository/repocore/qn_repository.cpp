@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "repository/repocore/application.h"
 #include "repository/repocore/message.h"
@@ -141,8 +142,12 @@ CQNRepository::CQNRepository(const char* name, CQNObject* context)
     : CQNBaseObject(1, name, context, 0),
       m_strRoleName("PUBLIC"),
       m_pLockManager(std::make_unique<QNLockManager>(this)) {
-  // Applications bind to a repository through this record.
-  pm::repocore::SetApplicationBindingCalls({&BindApplication});
+  // Applications bind to a repository through this record, unless another
+  // binding was installed (tests put doubles in).
+  pm::repocore::ApplicationBindingCalls previous =
+      pm::repocore::SetApplicationBindingCalls({&BindApplication});
+  if (previous.setRepositoryApplication)
+    pm::repocore::SetApplicationBindingCalls(std::move(previous));
   const std::string whole = name != nullptr ? name : "";
   const std::size_t first = whole.find(';');
   if (first != std::string::npos) {
