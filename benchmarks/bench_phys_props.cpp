@@ -2,7 +2,10 @@
 // take at most 15 times as long as 10,000, as the block grows by tripling
 // its capacity from 50 entries on (few reallocations, each a flat copy).
 // Each run starts from an object without properties and ends by clearing
-// them; integer and text values are measured apart.
+// them; integer and text values are measured apart. Compare the sizes each
+// in a process of its own (--benchmark_filter): after a smaller run the C
+// library's allocator has moved its thresholds, and the text runs that
+// follow pay page faults for their 100,000 string objects.
 #include <benchmark/benchmark.h>
 
 #include "repository/repocore/base_object.h"
