@@ -1,19 +1,22 @@
 // The shared library as its hosts see it: the exports are found by their
 // plain names, and KwBrowse over the library's own state.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/dynlib.h"
 #include "reports/reportnav/reportnav.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
 
 namespace {
 
 TEST(ReportNavLibraryTest, TheSevenExportsHaveTheirPlainNames) {
+  const HMODULE library = LoadLibrary("reportnav");
+  ASSERT_NE(library, nullptr) << pm::platform::LastLoadError();
   for (const char* name : {"KwBrowseInitDll", "KwBrowse", "KwBrowseClearDll", "KwBrowseExecuteReport",
                            "KwBrowseActivateWindow", "KwBrowseFilterMsg", "KwBrowseProcessIdle"}) {
     SCOPED_TRACE(name);
-    EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr);
+    EXPECT_NE(GetProcAddress(library, name), nullptr) << pm::platform::LastLoadError();
   }
+  FreeLibrary(library);
 }
 
 TEST(ReportNavLibraryTest, WithoutAFrameKwBrowseAnswersZero) {

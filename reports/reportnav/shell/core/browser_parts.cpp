@@ -25,6 +25,7 @@ BrowserPartCalls WithDefaults(BrowserPartCalls c) {
   Default(c.initResources, [](HWND) {});
   Default(c.freeResources, [] {});
   Default(c.font, [](int) -> HFONT { return nullptr; });
+  Default(c.listItemHeight, [] { return 0; });
   Default(c.deleteResults, [] {});
   Default(c.createReportNodes, [](CReportDef*) { return 1; });
   Default(c.createViewNodes, [](CViewDef*) { return 0; });

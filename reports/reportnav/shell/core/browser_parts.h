@@ -39,6 +39,8 @@ struct BrowserPartCalls {
   std::function<void()> freeResources;              // default nothing
   // 0 normal, 1 bold, 2 underlined link font (default null).
   std::function<HFONT(int which)> font;
+  // The height of a row of the browser's lists (default 0: none yet).
+  std::function<int()> listItemHeight;
 
   // --- results -------------------------------------------------------------
   std::function<void()> deleteResults;  // every result, last first; default nothing

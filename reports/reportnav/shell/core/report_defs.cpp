@@ -1,10 +1,9 @@
 #include "reports/reportnav/shell/core/report_defs.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <random>
 
 #include "platform/core/lfile.h"
 #include "platform/core/winerror.h"
@@ -346,7 +345,7 @@ void LoadReportDefs(LONG_PTR session) {
 // --- the views file --------------------------------------------------------------------
 
 bool WriteViewsFile(const std::string& path) {
-  const std::string temporary = path + ".new" + std::to_string(static_cast<long>(getpid()));
+  const std::string temporary = path + ".new" + std::to_string(std::random_device{}());
   auto failed = [&](const char* what) {
     DeleteFile(temporary.c_str());
     auto* message = new CMessage("The saved views were not written to '" + path + "' (" + what +

@@ -1,12 +1,11 @@
 #include "reports/reportnav/shell/core/utilities.h"
 
-#include <dlfcn.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/dynlib.h"
 #include "platform/core/services.h"
 #include "platform/core/winerror.h"
 #include "platform/core/winfile.h"
@@ -22,12 +21,10 @@ std::string& DefaultsFolderSetting() {
   static bool made = false;
   if (!made) {
     made = true;
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&DataDefaultsFolder), &info) != 0 &&
-        info.dli_fname != nullptr) {
-      std::filesystem::path lib(info.dli_fname);
-      folder = (lib.parent_path().parent_path() / "share" / "reportnav").string();
-    }
+    const std::string library = pm::platform::LibraryFile("reportnav");
+    if (!library.empty())
+      folder = (std::filesystem::path(library).parent_path().parent_path() / "share" / "reportnav")
+                   .string();
   }
   return folder;
 }
