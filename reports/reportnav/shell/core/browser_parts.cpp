@@ -21,6 +21,8 @@ BrowserPartCalls WithDefaults(BrowserPartCalls c) {
   Default(c.executeNode, [](void*) {});
   Default(c.preTranslate, [](void*) { return 0; });
   Default(c.idle, [](long) { return 0; });
+  Default(c.setResultColumnWidth, [](int, int) { return 0; });
+  Default(c.resultGridExtent, [] { return SIZE{0, 0}; });
   if (c.queryParameterCallback == nullptr) c.queryParameterCallback = &NoParameterValue;
   Default(c.initResources, [](HWND) {});
   Default(c.freeResources, [] {});

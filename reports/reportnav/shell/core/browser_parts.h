@@ -31,6 +31,10 @@ struct BrowserPartCalls {
   std::function<int(void* message)> preTranslate;
   // One idle pass; nonzero asks for another (default 0).
   std::function<int(long count)> idle;
+  // The current result's displayed column set to a width (default 0: no result).
+  std::function<int(int displayed, int width)> setResultColumnWidth;
+  // The visible width and height of the result grid's content (default 0, 0).
+  std::function<SIZE()> resultGridExtent;
   // The parameter call-back of report runs (default: gives no value, answers 0).
   KWQUERYPARAMPROC queryParameterCallback = nullptr;
 

@@ -11,6 +11,7 @@
 #include "platform/core/winfile.h"
 #include "platform/gdi/wingdi.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/browser_parts.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
 
 namespace pm::reportnav {
@@ -245,6 +246,17 @@ WORD ClassIdFromParameterName(const char* name) {
   for (char& c : text)
     if (c == '_') c = ' ';
   return Repository().encode(Browser().session.session, "Class", text.c_str());
+}
+
+int SetCurrentResultColumnWidth(int displayed, int width) {
+  return Parts().setResultColumnWidth(displayed, width);
+}
+
+int GetResultGridExtent(HWND, RECT* out) {
+  if (out == nullptr) return 1;
+  const SIZE extent = Parts().resultGridExtent();
+  *out = RECT{0, 0, extent.cx, extent.cy};
+  return 1;
 }
 
 CTextFinder::CTextFinder(const char* pattern) {

@@ -73,6 +73,12 @@ void ParameterNameFromClassId(WORD id, std::string& out);
 // last '_', '_' read as blanks); 0 when the repository lacks it.
 WORD ClassIdFromParameterName(const char* name);
 
+// The heading bar's call-backs of the result views: the current result's
+// displayed column takes the width (1, or 0 without a current result); the
+// rectangle 0, 0 and the visible extent of the result grid's content (1).
+int SetCurrentResultColumnWidth(int displayed, int width);
+int GetResultGridExtent(HWND list, RECT* out);
+
 // A case-insensitive substring search with a skip table.
 class CTextFinder {
  public:

@@ -174,6 +174,28 @@ TEST_F(UtilitiesTest, ClassParameterNames) {
   EXPECT_EQ(ClassIdFromParameterName(""), 0);
 }
 
+TEST_F(UtilitiesTest, TheHeadingBarCallBacksForwardToTheFrame) {
+  RECT extent{1, 2, 3, 4};
+  EXPECT_EQ(SetCurrentResultColumnWidth(0, 50), 0);  // no current result
+  EXPECT_EQ(GetResultGridExtent(nullptr, &extent), 1);
+  EXPECT_EQ(extent.right, 0);
+  BrowserPartCalls parts = Parts();
+  std::pair<int, int> set{-1, -1};
+  parts.setResultColumnWidth = [&](int displayed, int width) {
+    set = {displayed, width};
+    return 1;
+  };
+  parts.resultGridExtent = [] { return SIZE{300, 120}; };
+  SetBrowserPartCalls(parts);
+  EXPECT_EQ(SetCurrentResultColumnWidth(2, 75), 1);
+  EXPECT_EQ(set, std::make_pair(2, 75));
+  GetResultGridExtent(nullptr, &extent);
+  EXPECT_EQ(extent.left, 0);
+  EXPECT_EQ(extent.top, 0);
+  EXPECT_EQ(extent.right, 300);
+  EXPECT_EQ(extent.bottom, 120);
+}
+
 TEST_F(UtilitiesTest, TheTextFinderIgnoresCase) {
   struct Case {
     const char* pattern;
