@@ -42,11 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int length = static_cast<int>(text.size() - skip);
   DrawMarkedUpText(nullptr, start, text.c_str(), length, &cell, 0, &stripped, &maps, &fonts,
                    &hidden, &spots, normal, bold, hot);
-  if (stripped.size() > static_cast<std::size_t>(length)) Fail("stripped text longer than the value");
+  if (stripped.size() > static_cast<std::size_t>(length))
+    Fail("stripped text longer than the value");
   LONG last = -1;
   LONG lastSkipped = 0;
   for (const MAP_CHANGE& m : maps) {
-    if (m.position <= last && last >= 0 && m.skipped <= lastSkipped) Fail("map entries do not grow");
+    if (m.position <= last && last >= 0 && m.skipped <= lastSkipped)
+      Fail("map entries do not grow");
     if (m.position < 0 || m.position > static_cast<LONG>(stripped.size())) Fail("map outside text");
     if (m.skipped <= lastSkipped) Fail("skipped count does not grow");
     last = m.position;
@@ -55,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (static_cast<std::size_t>(lastSkipped) + stripped.size() > static_cast<std::size_t>(length))
     Fail("more characters skipped than the value has");
   for (const FONT_CHANGE& f : fonts) {
-    if (f.position < 0 || f.position > static_cast<LONG>(stripped.size())) Fail("font change outside text");
+    if (f.position < 0 || f.position > static_cast<LONG>(stripped.size()))
+      Fail("font change outside text");
     if (f.font != normal && f.font != bold && f.font != hot) Fail("unknown font");
   }
   for (const CHotSpot& s : spots) {

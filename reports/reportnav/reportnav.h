@@ -4,8 +4,8 @@
 // host's loop, KwBrowseProcessIdle from a 100 ms timer while the frame is
 // open, KwBrowseExecuteReport and KwBrowseActivateWindow on demand,
 // KwBrowseClearDll at the end (it saves the data files and frees everything).
-#include "reports/reportnav/shell/core/browser_types.h"
 #include "reportnav_export.h"
+#include "reports/reportnav/shell/core/browser_types.h"
 
 extern "C" {
 

@@ -11,6 +11,7 @@ struct BrowserLibrary {
   HINSTANCE handle;
   BrowserLibrary() : handle(pm::reportnav::BrowserModule()) {
     pm::platform::JoinResourceChain(handle);
+    pm::reportnav::LoadBrowser();
   }
   ~BrowserLibrary() {
     pm::reportnav::UnloadBrowser();

@@ -9,14 +9,15 @@
 namespace {
 
 TEST(ReportNavLibraryTest, TheSevenExportsHaveTheirPlainNames) {
-  const HMODULE library = LoadLibrary("reportnav");
+  // The program module finds the symbols of the libraries it was linked with.
+  const HMODULE library = GetModuleHandle(nullptr);
   ASSERT_NE(library, nullptr) << pm::platform::LastLoadError();
-  for (const char* name : {"KwBrowseInitDll", "KwBrowse", "KwBrowseClearDll", "KwBrowseExecuteReport",
-                           "KwBrowseActivateWindow", "KwBrowseFilterMsg", "KwBrowseProcessIdle"}) {
+  for (const char* name :
+       {"KwBrowseInitDll", "KwBrowse", "KwBrowseClearDll", "KwBrowseExecuteReport",
+        "KwBrowseActivateWindow", "KwBrowseFilterMsg", "KwBrowseProcessIdle"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(GetProcAddress(library, name), nullptr) << pm::platform::LastLoadError();
   }
-  FreeLibrary(library);
 }
 
 TEST(ReportNavLibraryTest, WithoutAFrameKwBrowseAnswersZero) {

@@ -8,6 +8,7 @@
 #include "platform/core/module.h"
 #include "platform/core/profile.h"
 #include "platform/core/resources.h"
+#include "platform/core/services.h"
 #include "platform/gdi/wingdi.h"
 #include "reportdata/filterexpr/filterexpr.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
@@ -127,13 +128,14 @@ BOOL CKwBrowserApp::WriteProfileString(const char* key, const char* value) const
 }
 
 CKwBrowserApp& BrowserApp() {
-  static CKwBrowserApp app;
-  return app;
+  // Process-wide and never destroyed: the library's unloading still uses it.
+  static auto* app = new CKwBrowserApp;
+  return *app;
 }
 
 BrowserState& Browser() {
-  static BrowserState state;
-  return state;
+  static auto* state = new BrowserState;
+  return *state;
 }
 
 HINSTANCE BrowserModule() { return pm::platform::GetOrCreateModule("reportnav"); }
@@ -217,9 +219,8 @@ int OpenBrowser(HWND parent, KWBRSESSIONPROC session, KWBRMESSAGEPROC message, K
     failed->Display();
     return 0;
   }
-  app.SetObjectName(browser.session.session != 0
-                        ? Repository().objectName(browser.session.session)
-                        : std::string(kNoSessionName));
+  app.SetObjectName(browser.session.session != 0 ? Repository().objectName(browser.session.session)
+                                                 : std::string(kNoSessionName));
   const BrowserPartCalls& parts = Parts();
   parts.createExportTargets(browser.flags);
   if (!browser.frame) {
@@ -301,6 +302,19 @@ int FilterBrowserMessage(void* message) { return Parts().preTranslate(message); 
 void BrowserIdle() {
   for (long count = 0; Parts().idle(count) != 0; ++count) {
   }
+}
+
+void LoadBrowser() {
+  Browser();
+  BrowserApp();
+  Parts();
+  Repository();
+  CMessage::Ring();
+  ReportDefs();
+  DataDefaultsFolder();
+  LoadBrowserString(kStrCaption);
+  rtm_find(kPrintProfilesTable);
+  pm::platform::CurrentMessageBoxService();
 }
 
 void UnloadBrowser() {

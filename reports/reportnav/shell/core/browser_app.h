@@ -9,10 +9,10 @@
 namespace pm::reportnav {
 
 // String-table numbers the shell uses.
-inline constexpr UINT kStrCaption = 6012;           // "Data Browser"
-inline constexpr UINT kStrLogReports = 6111;        // "Quillon Log Reports"
-inline constexpr UINT kStrViewOnReport = 6121;      // view assigned to a query definition
-inline constexpr UINT kStrProfileFile = 6151;       // "tevro40.ini"
+inline constexpr UINT kStrCaption = 6012;       // "Data Browser"
+inline constexpr UINT kStrLogReports = 6111;    // "Quillon Log Reports"
+inline constexpr UINT kStrViewOnReport = 6121;  // view assigned to a query definition
+inline constexpr UINT kStrProfileFile = 6151;   // "tevro40.ini"
 inline constexpr UINT kStrIllegalPath = 6152;
 inline constexpr UINT kStrLoginFailed = 6153;
 inline constexpr UINT kStrNoPrinter = 6169;
@@ -70,7 +70,7 @@ struct BrowserState {
   DWORD flags = 0;
   LOGFONT font{};
   std::string fontSpec;
-  std::string caption;  // of message boxes
+  std::string caption;     // of message boxes
   bool resources = false;  // the shared drawing resources were made
 };
 BrowserState& Browser();
@@ -91,13 +91,16 @@ std::string MaskConnectionPassword(const std::string& text);
 
 // The bodies of the exports.
 void InitBrowser(const char* helpFile);
-int OpenBrowser(HWND parent, KWBRSESSIONPROC session, KWBRMESSAGEPROC message,
-                KWBRHOOKPROC hook, HRTM reports, DWORD flags, const char* dataFolder);
+int OpenBrowser(HWND parent, KWBRSESSIONPROC session, KWBRMESSAGEPROC message, KWBRHOOKPROC hook,
+                HRTM reports, DWORD flags, const char* dataFolder);
 void ResetBrowser();
 int ExecuteBrowserReport(const char* path);
 void ActivateBrowser();
 int FilterBrowserMessage(void* message);
 void BrowserIdle();
+// Run when the library comes into the process: makes the process-wide
+// objects that unloading uses, so that they outlive the library's own.
+void LoadBrowser();
 // Run when the library leaves the process: ResetBrowser, then the drawing resources go.
 void UnloadBrowser();
 

@@ -47,8 +47,9 @@ BrowserPartCalls WithDefaults(BrowserPartCalls c) {
 }
 
 BrowserPartCalls& Calls() {
-  static BrowserPartCalls calls = WithDefaults({});
-  return calls;
+  // Never destroyed: the library's unloading still calls the parts.
+  static auto* calls = new BrowserPartCalls(WithDefaults({}));
+  return *calls;
 }
 
 }  // namespace

@@ -20,13 +20,13 @@ struct BrowserPartCalls {
   // --- frame -------------------------------------------------------------
   // Creates and opens the frame with the parent; false: none (default).
   std::function<bool(HWND parent)> openFrame;
-  std::function<void()> focusFrame;               // default nothing
+  std::function<void()> focusFrame;                  // default nothing
   std::function<void(HRTM reports)> addHostReports;  // default nothing
-  std::function<void()> destroyFrame;             // default nothing
-  std::function<void()> activateFrame;            // default nothing
-  std::function<void()> clearResultCombo;         // default nothing
+  std::function<void()> destroyFrame;                // default nothing
+  std::function<void()> activateFrame;               // default nothing
+  std::function<void()> clearResultCombo;            // default nothing
   // Runs the report node (from findReportNode) in the frame.
-  std::function<void(void* node)> executeNode;    // default nothing
+  std::function<void(void* node)> executeNode;  // default nothing
   // The frame's accelerators and dialog keys; nonzero when handled (default 0).
   std::function<int(void* message)> preTranslate;
   // One idle pass; nonzero asks for another (default 0).

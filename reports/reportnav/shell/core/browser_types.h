@@ -10,8 +10,8 @@
 
 // The host's session record, filled by its session call-back.
 struct KWBRSESSION {
-  LONG_PTR session = 0;            // repository session handle; 0 = no repository
-  LONG_PTR reserved1 = 0;          // set to 0 by hosts, not read
+  LONG_PTR session = 0;    // repository session handle; 0 = no repository
+  LONG_PTR reserved1 = 0;  // set to 0 by hosts, not read
   LONG_PTR reserved2 = 0;
   const char* connection = nullptr;  // connection text: the browser logs in itself when set
   LONG_PTR reserved3 = 0;

@@ -36,8 +36,8 @@ FlatRepositoryCalls WithDefaults(FlatRepositoryCalls c) {
 }
 
 FlatRepositoryCalls& Calls() {
-  static FlatRepositoryCalls calls = WithDefaults({});
-  return calls;
+  static auto* calls = new FlatRepositoryCalls(WithDefaults({}));
+  return *calls;
 }
 
 }  // namespace

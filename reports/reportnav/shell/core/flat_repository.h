@@ -18,11 +18,12 @@ struct FlatRepositoryCalls {
   // The lent table of named queries, 0 when none.
   HRTM (*queryList)(LONG_PTR session) = nullptr;
   // (session, query name, argument, parameter call-back, fetch count) -> new table or 0.
-  HRTM (*queryExecute)(LONG_PTR session, const char* name, const char* argument,
-                       KWQUERYPARAMPROC callback, int fetch) = nullptr;
+  HRTM(*queryExecute)
+  (LONG_PTR session, const char* name, const char* argument, KWQUERYPARAMPROC callback,
+   int fetch) = nullptr;
   // (session, title, query text, parameter call-back) -> new table or 0.
-  HRTM (*queryExecuteText)(LONG_PTR session, const char* title, const char* text,
-                           KWQUERYPARAMPROC callback) = nullptr;
+  HRTM(*queryExecuteText)
+  (LONG_PTR session, const char* title, const char* text, KWQUERYPARAMPROC callback) = nullptr;
   LONG (*nextMessageSerial)() = nullptr;
   std::string (*messageText)(LONG serial) = nullptr;
   // (session, stored-procedure name, argument table) -> nonzero on success.

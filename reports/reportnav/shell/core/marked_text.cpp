@@ -9,7 +9,15 @@
 namespace pm::reportnav {
 namespace {
 
-enum Group : char { kBold = 'b', kGray = 'g', kRed = 'r', kBlue = 'u', kHot = 'h', kLink = 'l', kData = 'd' };
+enum Group : char {
+  kBold = 'b',
+  kGray = 'g',
+  kRed = 'r',
+  kBlue = 'u',
+  kHot = 'h',
+  kLink = 'l',
+  kData = 'd'
+};
 
 bool IsGroupLetter(char c) {
   return c == kBold || c == kGray || c == kRed || c == kBlue || c == kHot || c == kLink ||
@@ -23,10 +31,18 @@ bool AtCode(const char* p, const char* end) {
 
 struct Scanner {
   Scanner(HDC d, const RECT* c, std::string* s, std::vector<MAP_CHANGE>* m,
-          std::vector<FONT_CHANGE>* f, std::string* h, std::vector<CHotSpot>* hs, HFONT n,
-          HFONT b, HFONT ht)
-      : dc(d), cell(c), stripped(s), maps(m), fonts(f), hidden(h), hotSpots(hs), normal(n),
-        bold(b), hot(ht) {}
+          std::vector<FONT_CHANGE>* f, std::string* h, std::vector<CHotSpot>* hs, HFONT n, HFONT b,
+          HFONT ht)
+      : dc(d),
+        cell(c),
+        stripped(s),
+        maps(m),
+        fonts(f),
+        hidden(h),
+        hotSpots(hs),
+        normal(n),
+        bold(b),
+        hot(ht) {}
   HDC dc;
   const RECT* cell;
   std::string* stripped;
@@ -45,7 +61,9 @@ struct Scanner {
   bool hotOpen = false;
   CHotSpot pending;
 
-  LONG StrippedLength() const { return stripped != nullptr ? static_cast<LONG>(stripped->size()) : 0; }
+  LONG StrippedLength() const {
+    return stripped != nullptr ? static_cast<LONG>(stripped->size()) : 0;
+  }
 
   bool Open(char g) const {
     for (char c : groups)
@@ -72,7 +90,8 @@ struct Scanner {
       return;
     }
     if (Open(kData)) {
-      if (hidden != nullptr && counted > 0) hidden->append(run + beforeStart, static_cast<size_t>(counted));
+      if (hidden != nullptr && counted > 0)
+        hidden->append(run + beforeStart, static_cast<size_t>(counted));
       if (counted > 0) skipped += counted;
       return;
     }
@@ -98,10 +117,18 @@ struct Scanner {
     if (!IsGroupLetter(letter)) return;
     groups.push_back(letter);
     switch (letter) {
-      case kBold: Select(bold); break;
-      case kGray: Colour(kMarkedGray); break;
-      case kRed: Colour(kMarkedRed); break;
-      case kBlue: Colour(kMarkedBlue); break;
+      case kBold:
+        Select(bold);
+        break;
+      case kGray:
+        Colour(kMarkedGray);
+        break;
+      case kRed:
+        Colour(kMarkedRed);
+        break;
+      case kBlue:
+        Colour(kMarkedBlue);
+        break;
       case kHot:
         Colour(kMarkedBlue);
         Select(hot);
@@ -111,7 +138,8 @@ struct Scanner {
           hotOpen = true;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -120,10 +148,14 @@ struct Scanner {
     const char letter = groups.back();
     groups.pop_back();
     switch (letter) {
-      case kBold: Select(normal); break;
+      case kBold:
+        Select(normal);
+        break;
       case kGray:
       case kRed:
-      case kBlue: Colour(startColour); break;
+      case kBlue:
+        Colour(startColour);
+        break;
       case kHot:
         if (hotOpen) {
           pending.rect.right = cell->left + x;
@@ -139,7 +171,8 @@ struct Scanner {
         }
         linkText.clear();
         break;
-      default: break;
+      default:
+        break;
     }
   }
 };
@@ -177,23 +210,29 @@ int DrawMarkedUpText(HDC dc, const char* text, const char* origin, int length, c
     const size_t left = static_cast<size_t>(end - p);
     if (left >= 3 && p[0] == '{' && p[1] == '\\' && !IsDBCSLeadByte(static_cast<BYTE>(p[2]))) {
       s.Opener(p[2]);
-      if (p >= text) s.skipped += 3;
-      else if (p + 3 > text) s.skipped += static_cast<LONG>(p + 3 - text);
+      if (p >= text)
+        s.skipped += 3;
+      else if (p + 3 > text)
+        s.skipped += static_cast<LONG>(p + 3 - text);
       p += 3;
       continue;
     }
     if (left >= 2 && p[0] == '\\' && p[1] == '}') {
       s.Closer();
-      if (p >= text) s.skipped += 2;
-      else if (p + 2 > text) s.skipped += 1;
+      if (p >= text)
+        s.skipped += 2;
+      else if (p + 2 > text)
+        s.skipped += 1;
       p += 2;
       continue;
     }
     // A run up to the next code; a lead byte takes its trail byte along.
     const char* q = p;
     do {
-      if (IsDBCSLeadByte(static_cast<BYTE>(*q)) && end - q >= 2) q += 2;
-      else ++q;
+      if (IsDBCSLeadByte(static_cast<BYTE>(*q)) && end - q >= 2)
+        q += 2;
+      else
+        ++q;
     } while (q < end && !AtCode(q, end));
     const int runLength = static_cast<int>(q - p);
     const int beforeStart = p < text ? static_cast<int>((q < text ? q : text) - p) : 0;

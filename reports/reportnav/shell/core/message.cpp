@@ -16,8 +16,9 @@ struct RingState {
 };
 
 RingState& TheRing() {
-  static RingState ring;
-  return ring;
+  // Never destroyed: the library's unloading deletes the messages.
+  static auto* ring = new RingState;
+  return *ring;
 }
 
 constexpr size_t kFormatLimit = 1024;
@@ -101,22 +102,39 @@ WORD CMessage::Display() {
   if (browser.flags & KWBR_UNATTENDED) return 1;
   UINT type = MB_TASKMODAL;
   switch (kind_) {
-    case kMessageError: type |= MB_ICONSTOP; break;
-    case kMessageQuestion: type |= MB_ICONQUESTION; break;
-    default: type |= MB_ICONEXCLAMATION; break;
+    case kMessageError:
+      type |= MB_ICONSTOP;
+      break;
+    case kMessageQuestion:
+      type |= MB_ICONQUESTION;
+      break;
+    default:
+      type |= MB_ICONEXCLAMATION;
+      break;
   }
   switch (style_) {
-    case kStyleOkCancel: type |= MB_OKCANCEL; break;
-    case kStyleYesNo: type |= MB_YESNO; break;
-    case kStyleYesNoCancel: type |= MB_YESNOCANCEL; break;
-    default: type |= MB_OK; break;
+    case kStyleOkCancel:
+      type |= MB_OKCANCEL;
+      break;
+    case kStyleYesNo:
+      type |= MB_YESNO;
+      break;
+    case kStyleYesNoCancel:
+      type |= MB_YESNOCANCEL;
+      break;
+    default:
+      type |= MB_OK;
+      break;
   }
   if (browser.caption.empty()) browser.caption = LoadBrowserString(kStrCaption);
   const int answer = MessageBox(nullptr, text_.c_str(), browser.caption.c_str(), type);
   switch (answer) {
-    case IDCANCEL: return 2;
-    case IDNO: return 3;
-    default: return 1;
+    case IDCANCEL:
+      return 2;
+    case IDNO:
+      return 3;
+    default:
+      return 1;
   }
 }
 

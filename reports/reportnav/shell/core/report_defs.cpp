@@ -18,8 +18,9 @@ namespace pm::reportnav {
 namespace {
 
 std::vector<CReportDef*>& List() {
-  static std::vector<CReportDef*> list;
-  return list;
+  // Never destroyed: the library's unloading saves and deletes the definitions.
+  static auto* list = new std::vector<CReportDef*>;
+  return *list;
 }
 
 // A text cell of the row by column name; null without the column or a value.
@@ -28,7 +29,8 @@ const char* CellText(HRTMROW row, const char* column) {
   const HRTM table = rtm_get_hrtm(row);
   if (!rtm_col_exists(table, column)) return nullptr;
   const int col = rtm_col_index(table, column);
-  if (col < 0 || rtm_is_null(col, row) || rtm_col_type(table, col) != RTM_COL_STRING) return nullptr;
+  if (col < 0 || rtm_is_null(col, row) || rtm_col_type(table, col) != RTM_COL_STRING)
+    return nullptr;
   return rtm_row_val(col, row).AsText();
 }
 
@@ -44,9 +46,7 @@ bool IsParameterStart(unsigned char c) {
   return std::isalpha(c) || (c >= 0xA6 && c <= 0xDF) || c >= 0x80;
 }
 
-bool IsParameterPart(unsigned char c) {
-  return IsParameterStart(c) || std::isdigit(c) || c == '_';
-}
+bool IsParameterPart(unsigned char c) { return IsParameterStart(c) || std::isdigit(c) || c == '_'; }
 
 }  // namespace
 
@@ -105,8 +105,10 @@ std::string CReportDef::GetDescription() const {
 }
 
 void CReportDef::SetDescription(const char* text) {
-  if (row_ != 0) SetCellText(row_, "Description", text);
-  else description_ = text != nullptr ? text : "";
+  if (row_ != 0)
+    SetCellText(row_, "Description", text);
+  else
+    description_ = text != nullptr ? text : "";
 }
 
 std::string CReportDef::GetTitle() const {
@@ -160,7 +162,8 @@ BOOL CReportDef::GetCategory(int index, std::string& out) const {
 
 BOOL CReportDef::HasParameter(const char* name) const {
   if (name == nullptr) return FALSE;
-  return std::find(parameters_.begin(), parameters_.end(), name) != parameters_.end() ? TRUE : FALSE;
+  return std::find(parameters_.begin(), parameters_.end(), name) != parameters_.end() ? TRUE
+                                                                                      : FALSE;
 }
 
 BOOL CReportDef::GetParameter(int index, std::string& out) const {
@@ -188,8 +191,8 @@ HRTM CReportDef::Execute(LONG_PTR session) {
     std::string files = BrowserApp().GetProfileString("log archive files", "");
     const size_t caret = files.find('^');
     if (caret != std::string::npos) files.resize(caret);
-    return repo.queryExecute(session, GetRowName().c_str(), files.c_str(),
-                             parts.logFilterCallback, 100);
+    return repo.queryExecute(session, GetRowName().c_str(), files.c_str(), parts.logFilterCallback,
+                             100);
   }
   if (row_ != 0)
     return repo.queryExecute(session, GetRowName().c_str(), nullptr, parts.queryParameterCallback,

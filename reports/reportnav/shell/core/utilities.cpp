@@ -18,16 +18,16 @@ namespace pm::reportnav {
 namespace {
 
 std::string& DefaultsFolderSetting() {
-  static std::string folder;
-  static bool made = false;
-  if (!made) {
-    made = true;
+  // Never destroyed: the library's unloading still builds data file paths.
+  static std::string* folder = [] {
+    auto* made = new std::string;
     const std::string library = pm::platform::LibraryFile("reportnav");
     if (!library.empty())
-      folder = (std::filesystem::path(library).parent_path().parent_path() / "share" / "reportnav")
-                   .string();
-  }
-  return folder;
+      *made = (std::filesystem::path(library).parent_path().parent_path() / "share" / "reportnav")
+                  .string();
+    return made;
+  }();
+  return *folder;
 }
 
 bool FileExists(const std::string& path) {
@@ -92,12 +92,15 @@ BOOL ParseFontSpec(const char* spec, std::string& face, int& size, int& flags) {
   while (word != nullptr) {
     ++word;
     const char* end = std::strchr(word, '^');
-    const std::string w = end != nullptr ? std::string(word, static_cast<size_t>(end - word))
-                                         : std::string(word);
+    const std::string w =
+        end != nullptr ? std::string(word, static_cast<size_t>(end - word)) : std::string(word);
     if (!w.empty()) {
-      if (w == bold) flags |= kFontBold;
-      else if (w == italic) flags |= kFontItalic;
-      else if (w == underline) flags |= kFontUnderline;
+      if (w == bold)
+        flags |= kFontBold;
+      else if (w == italic)
+        flags |= kFontItalic;
+      else if (w == underline)
+        flags |= kFontUnderline;
     }
     word = end;
   }
@@ -127,7 +130,8 @@ BOOL CreateFontFromSpec(HFONT* font, const char* spec, HDC dc) {
 }
 
 void AppendTextSegment(std::string& out, const char* source, int& start, int end) {
-  if (source != nullptr && end > start) out.append(source + start, static_cast<size_t>(end - start));
+  if (source != nullptr && end > start)
+    out.append(source + start, static_cast<size_t>(end - start));
   start = end;
 }
 
@@ -199,19 +203,18 @@ void ConvertToCrLf(std::string& text) {
 }
 
 int FormatLongDateTime(char* buffer, size_t size, const RtmTime& time) {
-  static const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+  static const char* const kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                       "Thursday", "Friday", "Saturday"};
-  static const char* const kMonths[] = {"January", "February", "March", "April",
-                                        "May", "June", "July", "August",
-                                        "September", "October", "November", "December"};
+  static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
   if (buffer == nullptr || size == 0) return 0;
   buffer[0] = '\0';
   if (time.tm_wday < 0 || time.tm_wday > 6 || time.tm_mon < 0 || time.tm_mon > 11) return 0;
   const int n = std::snprintf(buffer, size, "%s, %s %d, %d %02d:%02d:%02d", kDays[time.tm_wday],
                               kMonths[time.tm_mon], static_cast<int>(time.tm_mday),
-                              static_cast<int>(time.tm_year) + 1900,
-                              static_cast<int>(time.tm_hour), static_cast<int>(time.tm_min),
-                              static_cast<int>(time.tm_sec));
+                              static_cast<int>(time.tm_year) + 1900, static_cast<int>(time.tm_hour),
+                              static_cast<int>(time.tm_min), static_cast<int>(time.tm_sec));
   if (n < 0) return 0;
   return static_cast<size_t>(n) >= size ? static_cast<int>(size - 1) : n;
 }

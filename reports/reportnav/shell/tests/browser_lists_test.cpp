@@ -26,12 +26,11 @@ TEST(BrowserIntegralHeight, ListsTakeWholeRowsByTheBrowsersRowHeight) {
     int expected;
   };
   const Case cases[] = {
-      {16, 100, 18, 108},  // rest 10 > 8: one row more
-      {24, 100, 18, 90},   // rest 10 <= 12: one row less
-      {16, 90, 18, 90},    // already whole
-      {16, 100, 0, 100},   // no item height
-      {16, 100, -4, 100},
-      {0, 100, 18, 108},   // no browser row height yet: the item's own
+      {16, 100, 18, 108},                     // rest 10 > 8: one row more
+      {24, 100, 18, 90},                      // rest 10 <= 12: one row less
+      {16, 90, 18, 90},                       // already whole
+      {16, 100, 0, 100},                      // no item height
+      {16, 100, -4, 100}, {0, 100, 18, 108},  // no browser row height yet: the item's own
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.height * 100 + c.item);

@@ -121,9 +121,9 @@ TEST_F(BrowserAppTest, AFailedLoginShowsTheMaskedConnectionEachTime) {
     EXPECT_EQ(Open(), 0);
   }
   EXPECT_EQ(Count("openFrame"), 0);
-  EXPECT_EQ(std::count(Repo().calls.begin(), Repo().calls.end(),
-                       "QNLogin DSN=repo;UID=ann;PWD=s3cret"),
-            2);
+  EXPECT_EQ(
+      std::count(Repo().calls.begin(), Repo().calls.end(), "QNLogin DSN=repo;UID=ann;PWD=s3cret"),
+      2);
   const std::string shown = "Login failed. Connection string = 'DSN=repo;UID=ann;PWD=****'";
   ASSERT_EQ(box_->Calls().size(), 2u);
   for (const auto& call : box_->Calls()) {
@@ -176,7 +176,7 @@ TEST_F(BrowserAppTest, ResetRunsItsStepsInOrderAndASecondResetDoesNothing) {
     } else if (step == "deleteResults") {
       EXPECT_FALSE(std::filesystem::exists(eqo));  // 3 before 4
     } else if (step == "destroyBroker") {
-      EXPECT_TRUE(std::filesystem::exists(eqo));   // 4 and 5 before 6
+      EXPECT_TRUE(std::filesystem::exists(eqo));  // 4 and 5 before 6
       EXPECT_TRUE(std::filesystem::exists(xvp));
       EXPECT_EQ(rtm_find(kPrintProfilesTable), 0u);
       EXPECT_FALSE(ReportDefs().empty());  // 9 after 8
@@ -193,11 +193,10 @@ TEST_F(BrowserAppTest, ResetRunsItsStepsInOrderAndASecondResetDoesNothing) {
   partLog_.clear();
   Repo().calls.clear();
   ResetBrowser();
-  EXPECT_EQ(partLog_, (std::vector<std::string>{"saveArchive Reposit~.ebo", "deleteResults",
-                                                 "destroyBroker", "saveFolderScript Reposit~.efs",
-                                                 "deleteNodeTree", "clearResultCombo",
-                                                 "closeServers", "deleteExportTargets",
-                                                 "destroyFrame"}));
+  EXPECT_EQ(partLog_, (std::vector<std::string>{
+                          "saveArchive Reposit~.ebo", "deleteResults", "destroyBroker",
+                          "saveFolderScript Reposit~.efs", "deleteNodeTree", "clearResultCombo",
+                          "closeServers", "deleteExportTargets", "destroyFrame"}));
   EXPECT_FALSE(Browser().frame);
 
   EXPECT_EQ(checked.size(), partLog_.size());

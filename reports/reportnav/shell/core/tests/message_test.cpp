@@ -25,8 +25,8 @@ TEST_F(MessageTest, StylesChooseButtonsAndAnswers) {
     WORD expected;
   };
   const Case cases[] = {
-      {1, MB_OK, IDOK, 1},          {2, MB_OKCANCEL, IDOK, 1},    {2, MB_OKCANCEL, IDCANCEL, 2},
-      {3, MB_YESNO, IDYES, 1},      {3, MB_YESNO, IDNO, 3},       {4, MB_YESNOCANCEL, IDYES, 1},
+      {1, MB_OK, IDOK, 1},          {2, MB_OKCANCEL, IDOK, 1},        {2, MB_OKCANCEL, IDCANCEL, 2},
+      {3, MB_YESNO, IDYES, 1},      {3, MB_YESNO, IDNO, 3},           {4, MB_YESNOCANCEL, IDYES, 1},
       {4, MB_YESNOCANCEL, IDNO, 3}, {4, MB_YESNOCANCEL, IDCANCEL, 2}, {9, MB_OK, IDOK, 1},
   };
   for (const Case& c : cases) {
@@ -45,8 +45,10 @@ TEST_F(MessageTest, StylesChooseButtonsAndAnswers) {
 }
 
 TEST_F(MessageTest, KindsChooseTheIcon) {
-  const std::pair<int, UINT> cases[] = {{1, MB_ICONEXCLAMATION}, {2, MB_ICONSTOP},
-                                        {3, MB_ICONQUESTION}, {4, MB_ICONEXCLAMATION},
+  const std::pair<int, UINT> cases[] = {{1, MB_ICONEXCLAMATION},
+                                        {2, MB_ICONSTOP},
+                                        {3, MB_ICONQUESTION},
+                                        {4, MB_ICONEXCLAMATION},
                                         {17, MB_ICONEXCLAMATION}};
   for (const auto& [kind, icon] : cases) {
     SCOPED_TRACE(kind);
@@ -117,7 +119,7 @@ TEST_F(MessageTest, TheRingKeepsTheLastHundred) {
   for (CMessage* m : CMessage::Ring()) EXPECT_EQ(m, nullptr);
   auto* after = new CMessage(std::string("after"), 1, 5);
   after->Log();
-  EXPECT_EQ(after->Slot(), 3);  // the ring is full of empty slots: overwrite in turn
+  EXPECT_EQ(after->Slot(), 3);              // the ring is full of empty slots: overwrite in turn
   EXPECT_EQ(after->Serial(), first + 103);  // serials keep counting
 }
 

@@ -7,11 +7,11 @@
 
 #include "platform/core/lfile.h"
 #include "platform/core/testing/test_env.h"
+#include "reports/reportnav/shell/core/tests/shell_fixture.h"
+#include "reports/reportnav/shell/core/utilities.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/qn_object.h"
-#include "reports/reportnav/shell/core/tests/shell_fixture.h"
-#include "reports/reportnav/shell/core/utilities.h"
 
 namespace reportnav_test {
 namespace {
@@ -159,8 +159,9 @@ TEST_F(ReportDefTest, ViewsWrapTheirTableAndFollowTheirBase) {
 TEST_F(ReportDefTest, ExecuteChoosesTheRepositoryCall) {
   const HRTM table = MakeQueryTable();
   auto* named = new CReportDef("Me^Q", AddQuery(table, "Q", "select 1", "Me"));
-  auto* log = new CReportDef("Quillon Log Reports^Log Entries By User",
-                             AddQuery(table, "Log Entries By User", "select 2", "Quillon Log Reports"));
+  auto* log =
+      new CReportDef("Quillon Log Reports^Log Entries By User",
+                     AddQuery(table, "Log Entries By User", "select 2", "Quillon Log Reports"));
   auto* text = new CReportDef(nullptr, "Ad hoc", "select 3", "");
   auto* served = new CReportDef("S^R", "R", "", "");
   served->SetOwnerServer(reinterpret_cast<void*>(1));
@@ -234,8 +235,7 @@ AppServerInfo* TypeOfKind(int kind) {
 
 int Quiet(SqlStruct*, const char*, LONG, const char*) { return 0; }
 
-class QueryTextTest : public ShellTest,
-                      public ::testing::WithParamInterface<pm::dbtest::Backend> {
+class QueryTextTest : public ShellTest, public ::testing::WithParamInterface<pm::dbtest::Backend> {
  protected:
   void TearDown() override {
     CQNObject::m_CurrentServer = nullptr;
@@ -281,7 +281,9 @@ TEST_P(QueryTextTest, AnAdHocSelectReturnsItsRowsWithTheirTypes) {
 INSTANTIATE_TEST_SUITE_P(Backends, QueryTextTest,
                          ::testing::Values(pm::dbtest::Backend::kSQLite,
                                            pm::dbtest::Backend::kPostgreSQL),
-                         [](const auto& info) { return std::string(pm::dbtest::NameOf(info.param)); });
+                         [](const auto& info) {
+                           return std::string(pm::dbtest::NameOf(info.param));
+                         });
 
 // --- the views file ------------------------------------------------------------------
 

@@ -10,7 +10,8 @@ RepositoryRecord& Repo() {
 namespace {
 
 LONG_PTR Login(LONG_PTR, KWBRSESSIONPROC, KWBRSESSION* record) {
-  Repo().calls.push_back(std::string("QNLogin ") + (record && record->connection ? record->connection : ""));
+  Repo().calls.push_back(std::string("QNLogin ") +
+                         (record && record->connection ? record->connection : ""));
   return Repo().loginAnswer;
 }
 int Logout(LONG_PTR) {

@@ -16,9 +16,11 @@ namespace {
 using UtilitiesTest = ShellTest;
 
 TEST_F(UtilitiesTest, DataFileNamesFollowTheRepositoryObject) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Repository1", "Reposit~.eqo"}, {"", "tevro.eqo"}, {"Repo", "Repo.eqo"},
-      {"Eightchr", "Eightchr.eqo"},    {"Ninechars", "Ninecha~.eqo"}};
+  const std::pair<const char*, const char*> cases[] = {{"Repository1", "Reposit~.eqo"},
+                                                       {"", "tevro.eqo"},
+                                                       {"Repo", "Repo.eqo"},
+                                                       {"Eightchr", "Eightchr.eqo"},
+                                                       {"Ninechars", "Ninecha~.eqo"}};
   for (const auto& [object, expected] : cases) {
     SCOPED_TRACE(object);
     BrowserApp().SetObjectName(object);
@@ -113,18 +115,12 @@ TEST_F(UtilitiesTest, QuotingForDelimitedText) {
     const char* out;
   };
   const Case cases[] = {
-      {"a,\"b", 0x3a, "\"a,\"\"b\""},
-      {"a,\"b", 0, "a,\"b"},
-      {"x\"y", 0x3a, "\"x\"\"y\""},
-      {"line1\nline2", 0x3a, "\"line1\nline2\""},
-      {"a\tb\rc", 0x01, "a bc"},
-      {"a\nb", 0x01, "a b"},
-      {"a\nb\tc", 0x02, "a\nb c"},
-      {"a\nb\r\nc", 0x04, "a\r\nb\r\nc"},
-      {"a\r\nb", 0x40, "a\\n\\nb"},
-      {"\"quoted\"", 0x184, "quoted"},
-      {"\"a\"\"b\"", 0x184, "a\"b"},
-      {"plain", 0x3a, "plain"},
+      {"a,\"b", 0x3a, "\"a,\"\"b\""}, {"a,\"b", 0, "a,\"b"},
+      {"x\"y", 0x3a, "\"x\"\"y\""},   {"line1\nline2", 0x3a, "\"line1\nline2\""},
+      {"a\tb\rc", 0x01, "a bc"},      {"a\nb", 0x01, "a b"},
+      {"a\nb\tc", 0x02, "a\nb c"},    {"a\nb\r\nc", 0x04, "a\r\nb\r\nc"},
+      {"a\r\nb", 0x40, "a\\n\\nb"},   {"\"quoted\"", 0x184, "quoted"},
+      {"\"a\"\"b\"", 0x184, "a\"b"},  {"plain", 0x3a, "plain"},
       {"\x01z", 0x01, " z"},
   };
   for (const Case& c : cases) {
@@ -137,10 +133,7 @@ TEST_F(UtilitiesTest, QuotingForDelimitedText) {
 
 TEST_F(UtilitiesTest, LineEndsBecomeCrLfOnlyWhereBare) {
   const std::pair<const char*, const char*> cases[] = {
-      {"a\nb\r\nc", "a\r\nb\r\nc"},
-      {"a\r\nb\nc", "a\r\nb\r\nc"},
-      {"\n", "\r\n"},
-      {"none", "none"},
+      {"a\nb\r\nc", "a\r\nb\r\nc"}, {"a\r\nb\nc", "a\r\nb\r\nc"}, {"\n", "\r\n"}, {"none", "none"},
       {"a\r\n", "a\r\n"},
   };
   for (const auto& [in, out] : cases) {
@@ -203,9 +196,12 @@ TEST_F(UtilitiesTest, TheTextFinderIgnoresCase) {
     int found;
   };
   const Case cases[] = {
-      {"<!--#", "<html><!--#insert-->", 6}, {"body", "<HTML><BODY>", 7},
-      {"abc", "ab", -1},                    {"", "anything", -1},
-      {"xyz", "abcabcxyz", 6},              {"aab", "aaab", 1},
+      {"<!--#", "<html><!--#insert-->", 6},
+      {"body", "<HTML><BODY>", 7},
+      {"abc", "ab", -1},
+      {"", "anything", -1},
+      {"xyz", "abcabcxyz", 6},
+      {"aab", "aaab", 1},
       {"q", "none", -1},
   };
   for (const Case& c : cases) {
@@ -314,9 +310,8 @@ TEST_F(UtilitiesTest, MarkedUpTextDrawsAndMeasuresOnAContext) {
   GetTextExtentPoint32(dc, "AB", 2, &plain);
   const RECT cell = {0, 0, 300, 20};
   const std::string text = "{\\rA\\}B";
-  const int x = DrawMarkedUpText(dc, text.c_str(), nullptr, static_cast<int>(text.size()), &cell,
-                                 5, nullptr, nullptr, nullptr, nullptr, nullptr, normal, bold,
-                                 normal);
+  const int x = DrawMarkedUpText(dc, text.c_str(), nullptr, static_cast<int>(text.size()), &cell, 5,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, normal, bold, normal);
   EXPECT_EQ(x, 5 + plain.cx);
   EXPECT_EQ(GetTextColor(dc), 0x123456u);  // restored
   EXPECT_EQ(DrawMarkedUpText(dc, "", nullptr, 0, &cell, 5, nullptr, nullptr, nullptr, nullptr,
@@ -326,8 +321,8 @@ TEST_F(UtilitiesTest, MarkedUpTextDrawsAndMeasuresOnAContext) {
   const std::string scanned = "{\\bAB\\}C";
   std::string stripped;
   std::vector<FONT_CHANGE> fonts;
-  DrawMarkedUpText(nullptr, scanned.c_str() + 4, scanned.c_str(), 4, nullptr, 0, &stripped,
-                   nullptr, &fonts, nullptr, nullptr, normal, bold, normal);
+  DrawMarkedUpText(nullptr, scanned.c_str() + 4, scanned.c_str(), 4, nullptr, 0, &stripped, nullptr,
+                   &fonts, nullptr, nullptr, normal, bold, normal);
   EXPECT_EQ(stripped, "BC");
   DeleteDC(dc);
   DeleteObject(normal);
