@@ -1,0 +1,48 @@
+#pragma once
+// The repository's flat function set as the browser calls it: one settable
+// call set. Every call takes the session handle first where the repository
+// needs one. Tables a call creates belong to the caller; QNQueryList lends
+// its table.
+#include <string>
+
+#include "reports/reportnav/shell/core/browser_types.h"
+
+namespace pm::reportnav {
+
+struct FlatRepositoryCalls {
+  // (0, session call-back, session record) -> login handle, 0 = failed.
+  LONG_PTR (*login)(LONG_PTR, KWBRSESSIONPROC, KWBRSESSION*) = nullptr;
+  int (*logout)(LONG_PTR session) = nullptr;
+  // The name of the repository object of the session.
+  std::string (*objectName)(LONG_PTR session) = nullptr;
+  // The lent table of named queries, 0 when none.
+  HRTM (*queryList)(LONG_PTR session) = nullptr;
+  // (session, query name, argument, parameter call-back, fetch count) -> new table or 0.
+  HRTM(*queryExecute)
+  (LONG_PTR session, const char* name, const char* argument, KWQUERYPARAMPROC callback,
+   int fetch) = nullptr;
+  // (session, title, query text, parameter call-back) -> new table or 0.
+  HRTM(*queryExecuteText)
+  (LONG_PTR session, const char* title, const char* text, KWQUERYPARAMPROC callback) = nullptr;
+  LONG (*nextMessageSerial)() = nullptr;
+  std::string (*messageText)(LONG serial) = nullptr;
+  // (session, stored-procedure name, argument table) -> nonzero on success.
+  int (*serverCall)(LONG_PTR session, const char* name, HRTM arguments) = nullptr;
+  // (session, "Class", class name) -> class id, 0 when unknown.
+  WORD (*encode)(LONG_PTR session, const char* kind, const char* name) = nullptr;
+  std::string (*decode)(LONG_PTR session, const char* kind, WORD id) = nullptr;
+};
+
+// Installs the calls (members left null take the defaults) and answers the
+// set it replaces. The defaults: no login (0), no object name, no named
+// queries, named queries fail, server calls fail; a query text runs on the
+// repository layer's current connection (below), 0 without one.
+FlatRepositoryCalls SetFlatRepositoryCalls(const FlatRepositoryCalls& calls);
+const FlatRepositoryCalls& Repository();
+
+// Runs a select text on the repository layer's current connection into a
+// new table named after the title; 0 when there is no connection, the text
+// fails or gives no rows.
+HRTM RunQueryTextOnCurrentConnection(const char* title, const char* text);
+
+}  // namespace pm::reportnav

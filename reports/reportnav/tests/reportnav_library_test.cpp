@@ -1,0 +1,31 @@
+// The shared library as its hosts see it: the exports are found by their
+// plain names, and KwBrowse over the library's own state.
+#include <gtest/gtest.h>
+
+#include "platform/core/dynlib.h"
+#include "reports/reportnav/reportnav.h"
+#include "reports/reportnav/shell/core/browser_parts.h"
+
+namespace {
+
+TEST(ReportNavLibraryTest, TheSevenExportsHaveTheirPlainNames) {
+  // The program module finds the symbols of the libraries it was linked with.
+  const HMODULE library = GetModuleHandle(nullptr);
+  ASSERT_NE(library, nullptr) << pm::platform::LastLoadError();
+  for (const char* name :
+       {"KwBrowseInitDll", "KwBrowse", "KwBrowseClearDll", "KwBrowseExecuteReport",
+        "KwBrowseActivateWindow", "KwBrowseFilterMsg", "KwBrowseProcessIdle"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(GetProcAddress(library, name), nullptr) << pm::platform::LastLoadError();
+  }
+}
+
+TEST(ReportNavLibraryTest, WithoutAFrameKwBrowseAnswersZero) {
+  KwBrowseInitDll(nullptr);
+  EXPECT_EQ(KwBrowse(nullptr, nullptr, nullptr, nullptr, 0, 0x10, "."), 0);
+  EXPECT_EQ(KwBrowseExecuteReport("x"), 0);
+  EXPECT_EQ(KwBrowseFilterMsg(nullptr), 0);
+  KwBrowseClearDll();
+}
+
+}  // namespace
