@@ -194,11 +194,11 @@ LONG RowAttribute(const usage_row* r) {
 }
 const sEnt* EntityOf(LONG ent) {
   const sModel* m = Model();
-  return m && m->ents && InRange(ent, m->entslots) ? &m->ents[ent] : nullptr;
+  return ent >= 0 && m && m->ents && InRange(ent, m->entslots) ? &m->ents[ent] : nullptr;
 }
 const sEA* AttributeOf(LONG att) {
   const sModel* m = Model();
-  return m && m->atts && InRange(att, m->attslots) ? &m->atts[att] : nullptr;
+  return att >= 0 && m && m->atts && InRange(att, m->attslots) ? &m->atts[att] : nullptr;
 }
 
 const char* EntityNameKey(const usage_row* r) {
@@ -348,6 +348,7 @@ void free_usage_rows() {
   g_dictionary_rows = static_cast<usage_row*>(farzfree(g_dictionary_rows));
   g_dictionary_row_count = 0;
   g_no_activity_text = static_cast<char*>(farzfree(g_no_activity_text));
+  g_usage_model = nullptr;
   FreeEntityNames();
 }
 
