@@ -1,5 +1,6 @@
 #include "modelstudio/reports/usage_report_dialog.h"
 
+#include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/exchange/core/xvx_file.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
@@ -7,18 +8,16 @@
 #include "modelstudio/reports/core/data_usage/usage_report.h"
 #include "modelstudio/reports/core/data_usage/usage_rows.h"
 #include "modelstudio/reports/core/report_definitions.h"
-#include "procdata/core/globals.h"
-#include "procdata/core/message_strings.h"
-#include "procdata/ui/dialogs.h"
 #include "modelstudio/reports/dialog_controls.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
-#include "modelstudio/dictionaries/dialog_helpers.h"
 #include "platform/core/messages.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dlgproc.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/ui/dialogs.h"
 
 INT_PTR CALLBACK usage_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   pm::reports::DialogControls controls(dialog);
@@ -32,8 +31,9 @@ INT_PTR CALLBACK usage_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, 
     const auto row = static_cast<int>(
         SendDlgItemMessage(dialog, pm::reports::kStandardReportsCombo, CB_GETCURSEL, 0, 0));
     pm::reports::UsageReportStandardChosen(
-        controls, row >= 0 ? static_cast<int>(controls.ComboData(pm::reports::kStandardReportsCombo, row))
-                           : -1);
+        controls,
+        row >= 0 ? static_cast<int>(controls.ComboData(pm::reports::kStandardReportsCombo, row))
+                 : -1);
     return TRUE;
   }
   if (HIWORD(wParam) == 0)
@@ -45,8 +45,8 @@ namespace pm::reports {
 
 void InstallUsageReport() {
   pm::shell::SetTemplateDialogFactory(IDD_USAGE_REPORT, [] {
-    return pm::platform::ui::MakeProcDialog(_rcInst, IDD_USAGE_REPORT,
-                                            CWnd::FromHandle(_hWndFrame), &usage_report_dlgproc);
+    return pm::platform::ui::MakeProcDialog(_rcInst, IDD_USAGE_REPORT, CWnd::FromHandle(_hWndFrame),
+                                            &usage_report_dlgproc);
   });
   SetUsageStatusCalls({[](const char* text) {
     if (CArdel2App* app = ArdelApp()) app->DisplayStatus(text ? text : "");

@@ -4,29 +4,33 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/services.h"
 #include "procdata/core/data_usage.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_free.h"
-#include "platform/core/services.h"
 
 namespace {
 
 constexpr int kCursorEntries = 500;
 constexpr BYTE kSideMask = 0x7F;
 // The sides an arrow may meet an activity on, as bits of one byte.
-constexpr BYTE kSideInput = 0x01, kSideControl = 0x02, kSideOutput = 0x04,
-               kSideMechanism = 0x08;
+constexpr BYTE kSideInput = 0x01, kSideControl = 0x02, kSideOutput = 0x04, kSideMechanism = 0x08;
 
 bool InRange(int i, int n) { return i >= 0 && i < n; }
 
 BYTE SideBit(BYTE side) {
   switch (side & kSideMask) {
-    case 'I': return kSideInput;
-    case 'C': return kSideControl;
-    case 'O': return kSideOutput;
-    case 'M': return kSideMechanism;
-    default: return 0;
+    case 'I':
+      return kSideInput;
+    case 'C':
+      return kSideControl;
+    case 'O':
+      return kSideOutput;
+    case 'M':
+      return kSideMechanism;
+    default:
+      return 0;
   }
 }
 
@@ -188,10 +192,12 @@ void validate_usage_against_arrows(sModel* m) {
   {
     const ArrowSides sides(m);
     int tested = 0;
-    MarkSupported(m, m->cruds, m->crudslots, sides,
-                  [m](int ent) { return EntityInUse(m, ent); }, tested, cursor);
-    MarkSupported(m, m->iruns, m->irunslots, sides,
-                  [m](int att) { return AttributeInUse(m, att); }, tested, cursor);
+    MarkSupported(
+        m, m->cruds, m->crudslots, sides, [m](int ent) { return EntityInUse(m, ent); }, tested,
+        cursor);
+    MarkSupported(
+        m, m->iruns, m->irunslots, sides, [m](int att) { return AttributeInUse(m, att); }, tested,
+        cursor);
   }
   delete_unmarked_usage(m);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));

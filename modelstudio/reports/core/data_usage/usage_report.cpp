@@ -89,7 +89,7 @@ const usage_row* UsageRow(LONG p) {
 const usage_row* TextRow(LONG p) {
   if (g_dictionary_mode)
     return p >= 0 && p < g_dictionary_row_count && g_dictionary_rows ? &g_dictionary_rows[p]
-                                                                       : nullptr;
+                                                                     : nullptr;
   return UsageRow(p);
 }
 
@@ -293,7 +293,9 @@ bool UsageReportCommand(ReportControls& d, int id) {
     return true;
   }
   switch (id) {
-    case kUsageDictionary: DictionaryClicked(d); break;
+    case kUsageDictionary:
+      DictionaryClicked(d);
+      break;
     case kNewButton:
     case kUpdateButton:
       usage_option_order(d, false, 1);
@@ -305,13 +307,33 @@ bool UsageReportCommand(ReportControls& d, int id) {
         rptdef_update_selected(d, kUsageReportTag);
       }
       break;
-    case kDeleteButton: rptdef_delete_selected(d, kUsageReportTag); break;
-    case 667: rptopt_set_format(g_rptopts, kRptLabeled); EnableUsageButtons(d); break;
-    case 668: rptopt_set_format(g_rptopts, kRptFixedColumn); EnableUsageButtons(d); break;
-    case 669: rptopt_set_format(g_rptopts, kRptTab); EnableUsageButtons(d); break;
-    case 670: rptopt_set_format(g_rptopts, kRptComma); EnableUsageButtons(d); break;
-    case 671: rptopt_set_format(g_rptopts, kRptDde); EnableUsageButtons(d); break;
-    case 672: rptopt_set_format(g_rptopts, kRptWriter); EnableUsageButtons(d); break;
+    case kDeleteButton:
+      rptdef_delete_selected(d, kUsageReportTag);
+      break;
+    case 667:
+      rptopt_set_format(g_rptopts, kRptLabeled);
+      EnableUsageButtons(d);
+      break;
+    case 668:
+      rptopt_set_format(g_rptopts, kRptFixedColumn);
+      EnableUsageButtons(d);
+      break;
+    case 669:
+      rptopt_set_format(g_rptopts, kRptTab);
+      EnableUsageButtons(d);
+      break;
+    case 670:
+      rptopt_set_format(g_rptopts, kRptComma);
+      EnableUsageButtons(d);
+      break;
+    case 671:
+      rptopt_set_format(g_rptopts, kRptDde);
+      EnableUsageButtons(d);
+      break;
+    case 672:
+      rptopt_set_format(g_rptopts, kRptWriter);
+      EnableUsageButtons(d);
+      break;
     case kUsageFilled:
       rptopt_set_multivalue(g_rptopts, kRptFilled);
       d.Enable(kUsageMerge, false);
@@ -320,21 +342,34 @@ bool UsageReportCommand(ReportControls& d, int id) {
       rptopt_set_multivalue(g_rptopts, kRptHeader);
       d.Enable(kUsageMerge, true);
       break;
-    case kUsageMerge: rptopt_set_merge(g_rptopts, d.IsChecked(kUsageMerge) ? 1 : 0); break;
-    case kUsageStrip: rptopt_set_strip(g_rptopts, d.IsChecked(kUsageStrip) ? 1 : 0); break;
-    case kHeadingsBox: g_keepcolhdrs = d.IsChecked(kHeadingsBox) ? 1 : 0; break;
-    case kUsagePreview: Preview(d); break;
+    case kUsageMerge:
+      rptopt_set_merge(g_rptopts, d.IsChecked(kUsageMerge) ? 1 : 0);
+      break;
+    case kUsageStrip:
+      rptopt_set_strip(g_rptopts, d.IsChecked(kUsageStrip) ? 1 : 0);
+      break;
+    case kHeadingsBox:
+      g_keepcolhdrs = d.IsChecked(kHeadingsBox) ? 1 : 0;
+      break;
+    case kUsagePreview:
+      Preview(d);
+      break;
     case kUsagePrint:
       g_bFileCR = 0;
       rpt_print(g_rptopts, generate_usage_report(d), 0, d.Window(), 1);
       break;
-    case kUsageReport: RunReport(d); break;
+    case kUsageReport:
+      RunReport(d);
+      break;
     case 9:
       if (CurrentReportCalls().help) CurrentReportCalls().help(g_helpid);
       break;
     case IDOK:
-    case IDCANCEL: Close(d, id); return true;
-    default: return false;
+    case IDCANCEL:
+      Close(d, id);
+      return true;
+    default:
+      return false;
   }
   rpt_enable_headings(d, g_rptopts);
   return true;
@@ -437,10 +472,14 @@ LONG usage_cell_number(LONG p, int control) {
   const usage_row* r = UsageRow(p);
   if (!r) return 0;
   switch (control) {
-    case 616: return usage_row_activity(r);
-    case 620: return usage_row_arrow_type(r);
-    case 632: return usage_row_arrow(r);
-    default: break;
+    case 616:
+      return usage_row_activity(r);
+    case 620:
+      return usage_row_arrow_type(r);
+    case 632:
+      return usage_row_arrow(r);
+    default:
+      break;
   }
   if (control >= 747 && control <= 750) {
     const int bit = control - 747;
@@ -457,11 +496,16 @@ char* usage_cell_text(LONG p, int control) {
   const usage_row* r = TextRow(p);
   if (!r) return control == 743 ? Copy("") : nullptr;
   switch (control) {
-    case 743: return usage_row_entity_name(r);
-    case 711: return const_cast<char*>(usage_row_entity_definition(r));
-    case 746: return const_cast<char*>(usage_row_attribute_name(r));
-    case 710: return const_cast<char*>(usage_row_attribute_definition(r));
-    default: return nullptr;
+    case 743:
+      return usage_row_entity_name(r);
+    case 711:
+      return const_cast<char*>(usage_row_entity_definition(r));
+    case 746:
+      return const_cast<char*>(usage_row_attribute_name(r));
+    case 710:
+      return const_cast<char*>(usage_row_attribute_definition(r));
+    default:
+      return nullptr;
   }
 }
 

@@ -171,10 +171,12 @@ LONG RowEntity(const usage_row* r) {
     }
     case kUsageAssociation:
       return m->assocs && InRange(r->index, m->assocslots) ? m->assocs[r->index].ent : -1;
-    case kUsageEntity: return r->index;
+    case kUsageEntity:
+      return r->index;
     case kUsageAttribute:
       return m->atts && InRange(r->index, m->attslots) ? m->atts[r->index].ent : -1;
-    default: return -1;
+    default:
+      return -1;
   }
 }
 LONG RowAttribute(const usage_row* r) {
@@ -188,8 +190,10 @@ LONG RowAttribute(const usage_row* r) {
       const LONG att = m->assocs[r->index].att;
       return att < 0 ? -1 : att;
     }
-    case kUsageAttribute: return r->index;
-    default: return -1;
+    case kUsageAttribute:
+      return r->index;
+    default:
+      return -1;
   }
 }
 const sEnt* EntityOf(LONG ent) {
@@ -258,21 +262,24 @@ LONG build_usage_rows_of(sModel* m) {
   Toggle();
   validate_usage_against_arrows(m);
 
-  const LONG room = std::max(0, m->crudslots) + std::max(0, m->irunslots) +
-                    std::max(0, m->assocslots);
+  const LONG room =
+      std::max(0, m->crudslots) + std::max(0, m->irunslots) + std::max(0, m->assocslots);
   g_usage_rows = static_cast<usage_row*>(
       farzcalloc(static_cast<DWORD>(std::max<LONG>(1, room)), sizeof(usage_row)));
   if (!g_usage_rows) return 0;
   for (int i = 0; m->iruns && i < m->irunslots; ++i) {
     m->iruns[i].cflags &= kLowBits;
-    if (m->iruns[i].icom != kFreeDataUsageSlot) Append(g_usage_rows, g_usage_row_count, i, kUsageIrun);
+    if (m->iruns[i].icom != kFreeDataUsageSlot)
+      Append(g_usage_rows, g_usage_row_count, i, kUsageIrun);
   }
   const int arrows = m->icoms ? m->icomslots : 0;
   std::vector<LONG> irunOrder, irunFirst, crudOrder, crudFirst;
   g_sortIruns = m->iruns;
   g_sortCruds = m->cruds;
-  ArrowIndex(m->iruns, m->iruns ? m->irunslots : 0, arrows, &cmp_irun_by_arrow, irunOrder, irunFirst);
-  ArrowIndex(m->cruds, m->cruds ? m->crudslots : 0, arrows, &cmp_crud_by_arrow, crudOrder, crudFirst);
+  ArrowIndex(m->iruns, m->iruns ? m->irunslots : 0, arrows, &cmp_irun_by_arrow, irunOrder,
+             irunFirst);
+  ArrowIndex(m->cruds, m->cruds ? m->crudslots : 0, arrows, &cmp_crud_by_arrow, crudOrder,
+             crudFirst);
   Toggle();
 
   for (int i = 0; m->cruds && i < m->crudslots; ++i) {
@@ -392,11 +399,16 @@ void free_activity_order() {
 
 LONG usage_side_rank(BYTE side) {
   switch (side & 0x7F) {
-    case 'I': return 3;
-    case 'C': return 4;
-    case 'O': return 5;
-    case 'M': return 6;
-    default: return 0;
+    case 'I':
+      return 3;
+    case 'C':
+      return 4;
+    case 'O':
+      return 5;
+    case 'M':
+      return 6;
+    default:
+      return 0;
   }
 }
 
@@ -420,7 +432,8 @@ LONG usage_row_arrow(const usage_row* r) {
       return m->iruns && InRange(r->index, m->irunslots) ? m->iruns[r->index].icom : -1;
     case kUsageAssociation:
       return m->assocs && InRange(r->index, m->assocslots) ? m->assocs[r->index].icom : -1;
-    default: return -1;
+    default:
+      return -1;
   }
 }
 

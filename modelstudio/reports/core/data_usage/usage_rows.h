@@ -61,7 +61,7 @@ void free_activity_order();
 // Value accessors (a null row gives -1, 0 or null).
 LONG usage_row_activity(const usage_row* row);
 LONG usage_row_arrow(const usage_row* row);
-LONG usage_row_arrow_type(const usage_row* row);  // side rank: I 3, C 4, O 5, M 6
+LONG usage_row_arrow_type(const usage_row* row);    // side rank: I 3, C 4, O 5, M 6
 char* usage_row_entity_name(const usage_row* row);  // new text (farzfree)
 const char* usage_row_entity_definition(const usage_row* row);
 const char* usage_row_attribute_name(const usage_row* row);

@@ -59,8 +59,8 @@ sModel* UsageModel(int n) {
   sDiagr* d = &m->dgrs[0];
   sPage* p = d->page;
   std::vector<int> acts, arrows;
-  p->dabs = static_cast<sDab*>(farzrecalloc(p->dabs, static_cast<DWORD>(p->dabslots), kActivities,
-                                            sizeof(sDab)));
+  p->dabs = static_cast<sDab*>(
+      farzrecalloc(p->dabs, static_cast<DWORD>(p->dabslots), kActivities, sizeof(sDab)));
   p->dabslots = kActivities;
   for (int i = 0; i < kActivities; ++i) {
     const int a = new_activ(m);
@@ -179,7 +179,8 @@ void BM_StdSortByEntityName(benchmark::State& state) {
     state.ResumeTiming();
     // The same names, built once, compared the same way.
     std::vector<char*> names(static_cast<size_t>(kEntities));
-    for (int e = 0; e < kEntities; ++e) names[static_cast<size_t>(e)] = mk_FullEntityDisplayName(m, e);
+    for (int e = 0; e < kEntities; ++e)
+      names[static_cast<size_t>(e)] = mk_FullEntityDisplayName(m, e);
     std::sort(work.begin(), work.end(), [&](const usage_row& a, const usage_row& b) {
       return bstrcmp(names[static_cast<size_t>(a.index)], names[static_cast<size_t>(b.index)]) < 0;
     });

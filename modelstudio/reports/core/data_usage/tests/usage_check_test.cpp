@@ -58,8 +58,10 @@ TEST_F(UsageCheckTest, KeepsAnEntryOnlyWhenItsArrowMeetsTheActivityOnItsSide) {
     const int att = Att("Name", ent);
     const int link = Link(0, icom);
     if (c.segment == 'H') {
-      if (c.sink) HSeg(0, link, 130, 20, 100, -1, act);
-      else HSeg(0, link, 130, 200, 400, act, -1);
+      if (c.sink)
+        HSeg(0, link, 130, 20, 100, -1, act);
+      else
+        HSeg(0, link, 130, 200, 400, act, -1);
     } else if (c.sink) {
       VSeg(0, link, 150, c.endY == 160 ? 300 : 20, c.endY, -1, act);
     } else {
@@ -153,9 +155,9 @@ TEST_F(UsageCheckTest, RemovesExactlyTheUnsupportedEntriesOfAMixedModel) {
   const int x = Arrow("X"), y = Arrow("Y");
   const int e1 = Ent("E1"), e2 = Ent("E2");
   const int t1 = Att("T1", e1), t2 = Att("T2", e2);
-  InputInto(0, x, a);                         // X into A from the left
-  HSeg(0, Link(0, y), 130, 200, 300, a, b);   // Y from A to B
-  VSeg(0, Link(0, x), 350, 20, 100, -1, b);   // X onto the top of B
+  InputInto(0, x, a);                        // X into A from the left
+  HSeg(0, Link(0, y), 130, 200, 300, a, b);  // Y from A to B
+  VSeg(0, Link(0, x), 350, 20, 100, -1, b);  // X onto the top of B
   const std::vector<Entry> keptCruds = {
       {x, a, e1, 0x01, 'I'}, {y, a, e2, 0x02, 'O'}, {y, b, e1, 0x04, 'I'}, {x, b, e2, 0x08, 'C'}};
   const std::vector<Entry> keptIruns = {{x, a, t1, 0x01, 'I'}, {x, b, t2, 0x02, 'C'}};

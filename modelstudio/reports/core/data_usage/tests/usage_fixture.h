@@ -74,7 +74,8 @@ class UsageModelTest : public ShellModelTest {
   }
 
   int Ent(const char* name) {
-    const int i = Grow(m_->ents, m_->entslots, m_->nents, [](const sEnt& e) { return e.eflags == 0; });
+    const int i =
+        Grow(m_->ents, m_->entslots, m_->nents, [](const sEnt& e) { return e.eflags == 0; });
     m_->ents[i] = sEnt{};
     m_->ents[i].name = pm::procdata::DupText(name);
     m_->ents[i].tvsrc = -1;
@@ -83,7 +84,8 @@ class UsageModelTest : public ShellModelTest {
   }
   int Att(const char* name, int ent) {
     const int before = m_->attslots;
-    const int i = Grow(m_->atts, m_->attslots, m_->natts, [](const sEA& a) { return a.eflags == 0; });
+    const int i =
+        Grow(m_->atts, m_->attslots, m_->natts, [](const sEA& a) { return a.eflags == 0; });
     GrowIds(m_->att_ids, before, m_->attslots);
     m_->atts[i] = sEA{};
     m_->atts[i].name = pm::procdata::DupText(name);
@@ -168,17 +170,16 @@ class UsageModelTest : public ShellModelTest {
         ++count;
         return i;
       }
-    rows = static_cast<Row*>(farzrecalloc(rows, static_cast<DWORD>(slots),
-                                          static_cast<DWORD>(slots + 1), sizeof(Row)));
+    rows = static_cast<Row*>(
+        farzrecalloc(rows, static_cast<DWORD>(slots), static_cast<DWORD>(slots + 1), sizeof(Row)));
     ++slots;
     ++count;
     return slots - 1;
   }
   static void GrowIds(PtUCObjectId**& ids, int before, int after) {
     if (after > before)
-      ids = static_cast<PtUCObjectId**>(farzrecalloc(ids, static_cast<DWORD>(before),
-                                                     static_cast<DWORD>(after),
-                                                     sizeof(PtUCObjectId*)));
+      ids = static_cast<PtUCObjectId**>(farzrecalloc(
+          ids, static_cast<DWORD>(before), static_cast<DWORD>(after), sizeof(PtUCObjectId*)));
   }
 };
 

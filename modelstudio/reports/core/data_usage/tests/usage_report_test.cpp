@@ -80,7 +80,9 @@ class UsageReportTest : public pm::test::UsageModelTest {
     d_.SetCheck(id, on);
     UsageReportCommand(d_, id);
   }
-  std::string Number(int control) { return d_.texts[kFirstSequenceStatic + UsageOptionSlot(control)]; }
+  std::string Number(int control) {
+    return d_.texts[kFirstSequenceStatic + UsageOptionSlot(control)];
+  }
   std::vector<int> Choices() const {
     std::vector<int> out;
     for (LONG i = 0; g_rptopts && i < g_rptopts->nchoices; ++i)
@@ -182,8 +184,8 @@ TEST_F(UsageReportTest, DictionaryReportLeavesTheFourEntityAndAttributeBoxes) {
   build_usage_rows();
   sRptTable* t = generate_usage_report(d_);
   // Sorted by entity name, the first key.
-  EXPECT_EQ(Cells(t), (std::vector<std::vector<std::string>>{{"Lone", "", "", ""},
-                                                            {"Order", "What is ordered", "Number", ""}}));
+  EXPECT_EQ(Cells(t), (std::vector<std::vector<std::string>>{
+                          {"Lone", "", "", ""}, {"Order", "What is ordered", "Number", ""}}));
   rpt_free_table(t);
   Tick(kUsageDictionary, false);
   EXPECT_EQ(g_dictionary_mode, 0);

@@ -88,7 +88,8 @@ TEST_F(UsageRowsTest, IrunRowsComeFirstThenUncoveredCrudsThenUncoveredAssociatio
                                    "1:" + std::to_string(iName)};
   std::sort(irun.begin(), irun.end());
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 3), irun) << "table order";
-  std::vector<std::string> crud = {"0:" + std::to_string(crudCustomer), "0:" + std::to_string(crudOfC)};
+  std::vector<std::string> crud = {"0:" + std::to_string(crudCustomer),
+                                   "0:" + std::to_string(crudOfC)};
   std::sort(crud.begin(), crud.end());
   EXPECT_EQ(std::vector<std::string>(rows.begin() + 3, rows.begin() + 5), crud);
   EXPECT_EQ(rows[5], "2:" + std::to_string(lonely));
@@ -262,7 +263,8 @@ TEST_F(UsageRowsTest, TwoHundredFiftySevenElementsSortOneBlockAndMergeOnce) {
 
 TEST_F(UsageRowsTest, EqualKeysInDifferentBlocksLeaveTheMergeWithTheLaterBlocksFirst) {
   std::vector<usage_row> rows(600);
-  for (size_t i = 0; i < rows.size(); ++i) rows[i] = usage_row{static_cast<LONG>(i), i % 2 ? 5 : 1, 0, 0};
+  for (size_t i = 0; i < rows.size(); ++i)
+    rows[i] = usage_row{static_cast<LONG>(i), i % 2 ? 5 : 1, 0, 0};
   rows[10].kind = rows[300].kind = rows[599].kind = 3;  // one 3 in each of the three blocks
   block_sort_rows(rows.data(), 600, &ByKind);
   std::vector<LONG> threes;
