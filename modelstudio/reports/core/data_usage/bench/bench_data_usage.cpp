@@ -1,6 +1,7 @@
-// The data usage check on n CRUD and IRUN entries of 1,000 activities, each
-// met by its own arrow (linear in entries plus segments), and the block sort
-// of 100,000 usage rows by entity name against std::sort of the same rows.
+// The data usage check on n CRUD and IRUN entries of n / 50 activities, each
+// met by its own arrow and using 25 entities through it (linear in entries
+// plus segments), and the block sort of 100,000 usage rows by entity name
+// against std::sort of the same rows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kActivities = 1000;
 constexpr int kEntities = 1000;
 
 void StartLibrary() {
@@ -47,10 +47,11 @@ char* Name(const char* prefix, int i) {
   return pm::procdata::DupText(text);
 }
 
-// A model of 1,000 boxes in a row on the context diagram, each with its own
-// input arrow, kEntities entities with one attribute each, and n entries,
-// half CRUD and half IRUN, every one of them supported.
-sModel* UsageModel(int n) {
+// A model of `activities` boxes in a row on the context diagram, each with
+// its own input arrow, kEntities entities with one attribute each, and n
+// entries, half CRUD and half IRUN, every one of them supported.
+sModel* UsageModel(int n, int activities) {
+  const int boxes = std::max(1, activities);
   new_base_model(1, kMethIdef0, 0);
   sModel* m = gp_cm;
   g_parentid = -1;
@@ -60,9 +61,9 @@ sModel* UsageModel(int n) {
   sPage* p = d->page;
   std::vector<int> acts, arrows;
   p->dabs = static_cast<sDab*>(
-      farzrecalloc(p->dabs, static_cast<DWORD>(p->dabslots), kActivities, sizeof(sDab)));
-  p->dabslots = kActivities;
-  for (int i = 0; i < kActivities; ++i) {
+      farzrecalloc(p->dabs, static_cast<DWORD>(p->dabslots), boxes, sizeof(sDab)));
+  p->dabslots = boxes;
+  for (int i = 0; i < boxes; ++i) {
     const int a = new_activ(m);
     m->acts[a].name = Name("Activity", i);
     m->acts[a].xref = -1;
@@ -113,7 +114,7 @@ sModel* UsageModel(int n) {
   m->assocslots = m->nassocs = n;
   m->crudslots = m->ncruds = m->irunslots = m->nirun = half;
   for (int i = 0; i < half; ++i) {
-    const int a = i % kActivities, e = (i / kActivities) % kEntities;
+    const int a = i % boxes, e = (i / boxes + a) % kEntities;
     m->cruds[i] = sCrud{arrows[static_cast<size_t>(a)], acts[static_cast<size_t>(a)], e, 0x02, 'I'};
     m->iruns[i] = sIrun{arrows[static_cast<size_t>(a)], acts[static_cast<size_t>(a)], e, 0x02, 'I'};
     m->assocs[2 * i] = sAssoc{arrows[static_cast<size_t>(a)], e, -1, 0};
@@ -125,7 +126,7 @@ sModel* UsageModel(int n) {
 void BM_UsageCheck(benchmark::State& state) {
   StartLibrary();
   const int n = static_cast<int>(state.range(0));
-  sModel* m = UsageModel(n);
+  sModel* m = UsageModel(n, n / 50);
   for (auto _ : state) {
     validate_usage_against_arrows(m);
     benchmark::DoNotOptimize(m->ncruds);
@@ -152,7 +153,7 @@ std::vector<usage_row> EntityRows() {
 
 void BM_BlockSortByEntityName(benchmark::State& state) {
   StartLibrary();
-  sModel* m = UsageModel(2);
+  sModel* m = UsageModel(2, 1);
   const std::vector<usage_row> rows = EntityRows();
   for (auto _ : state) {
     state.PauseTiming();
@@ -171,7 +172,7 @@ BENCHMARK(BM_BlockSortByEntityName)->Unit(benchmark::kMillisecond);
 
 void BM_StdSortByEntityName(benchmark::State& state) {
   StartLibrary();
-  sModel* m = UsageModel(2);
+  sModel* m = UsageModel(2, 1);
   const std::vector<usage_row> rows = EntityRows();
   for (auto _ : state) {
     state.PauseTiming();
