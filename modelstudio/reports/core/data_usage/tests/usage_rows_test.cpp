@@ -170,6 +170,38 @@ TEST_F(UsageRowsTest, ActivityOrderPutsAnActivityNotInUseBeforeTheFirst) {
   EXPECT_EQ(g_activity_order, nullptr);
 }
 
+TEST_F(UsageRowsTest, ComparisonsUseTheNamesTheReportShows) {
+  const int named = Act("receive  ORDER"), nameless = Act(nullptr, 0, 300, 100);
+  const int x = Arrow("order"), unnamed = Arrow(nullptr);
+  const int e = Ent("Order"), f = Ent("order");
+  const int t = Att("b", e);
+  InputInto(0, x, named);
+  HSeg(0, Link(0, unnamed), 130, 220, 300, -1, nameless);
+  Crud(x, named, e, 1, 'I');
+  Crud(unnamed, nameless, f, 1, 'I');
+  Irun(x, named, t, 1, 'I');
+  build_usage_rows();
+  const int c0 = Find(m_->cruds, m_->crudslots, x, named, e);
+  const int c1 = Find(m_->cruds, m_->crudslots, unnamed, nameless, f);
+  usage_row a{c0, kUsageCrud, 0, 0}, b{c1, kUsageCrud, 0, 0}, none{0, kUsageAssociation, 0, 0};
+  // "receive  ORDER" against "Untitled Object n": white space and case ignored.
+  EXPECT_LT(cmp_usage_activity_name(&a, &b), 0);
+  usage_row same{c0, kUsageCrud, 0, 0};
+  EXPECT_EQ(cmp_usage_activity_name(&a, &same), 0);
+  EXPECT_LT(cmp_usage_activity_name(&none, &a), 0) << "{ NO ACTIVITY } first";
+  // "order" against "Untitled Arrow n", case ignored.
+  EXPECT_LT(cmp_usage_arrow_name(&a, &b), 0);
+  // Entity names compare with case: "Order" and "order" differ.
+  EXPECT_NE(cmp_usage_entity_name(&a, &b), 0);
+  EXPECT_EQ(cmp_usage_entity_name(&a, &same), 0);
+  // Attribute names: a row without attribute first.
+  const int i0 = Find(m_->iruns, m_->irunslots, x, named, t);
+  usage_row withAttribute{i0, kUsageIrun, 0, 0};
+  EXPECT_LT(cmp_usage_attribute_name(&a, &withAttribute), 0);
+  EXPECT_EQ(cmp_usage_arrow_type(&a, &withAttribute), 0);
+  EXPECT_GT(cmp_usage_arrow_type(&a, &none), 0) << "rows without side first";
+}
+
 // --- the block sort ---
 
 // Elements carry their key in `kind` and where they started in `index`.
