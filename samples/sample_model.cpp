@@ -1,6 +1,7 @@
 #include "samples/sample_model.h"
 
 #include <string>
+#include <type_traits>
 
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
@@ -555,11 +556,33 @@ bool WriteRichSampleModel(const std::string& path) {
       m->atts[i].ent = i;
       m->atts[i].eflags = kEntityInUse;
     }
+    // The order comes into Receive order, which creates and reads the
+    // order, inserts its number and reads the customer, and sends the
+    // confirmed order on, updated. An entry left behind by an arrow that no
+    // longer reaches its activity (Shipment does not touch Receive order)
+    // is what the data usage check removes; the customer's name on the
+    // shipment is an association that no entry covers.
+    const auto grow = [](auto*& rows, PtUCObjectId**& ids, int& slots, int n) {
+      using Row = std::remove_reference_t<decltype(*rows)>;
+      rows = static_cast<Row*>(farzrecalloc(rows, static_cast<DWORD>(slots), static_cast<DWORD>(n),
+                                            sizeof(Row)));
+      ids = static_cast<PtUCObjectId**>(farzrecalloc(ids, static_cast<DWORD>(slots),
+                                                     static_cast<DWORD>(n), sizeof(PtUCObjectId*)));
+      slots = n;
+    };
+    grow(m->assocs, m->assoc_ids, m->assocslots, 4);
     m->assocs[0] = sAssoc{order, 1, 1, 0};
-    m->nassocs = 1;
-    m->cruds[0] = sCrud{order, receive, 1, 0x01 | 0x02, 0};
-    m->ncruds = 1;
-    m->iruns[0] = sIrun{order, receive, 1, 0x01, 0};
+    m->assocs[1] = sAssoc{order, 0, -1, 0};
+    m->assocs[2] = sAssoc{confirmed, 1, -1, 0};
+    m->assocs[3] = sAssoc{shipment, 0, 0, 0};
+    m->nassocs = 4;
+    grow(m->cruds, m->crud_ids, m->crudslots, 4);
+    m->cruds[0] = sCrud{order, receive, 1, 0x01 | 0x02, 'I'};
+    m->cruds[1] = sCrud{order, receive, 0, 0x02, 'I'};
+    m->cruds[2] = sCrud{confirmed, receive, 1, 0x04, 'O'};
+    m->cruds[3] = sCrud{shipment, receive, 0, 0x02, 'I'};
+    m->ncruds = 4;
+    m->iruns[0] = sIrun{order, receive, 1, 0x01, 'I'};
     m->nirun = 1;
     AddEveryUdp(m, receive);
     ok = AddRolesAndChart(m, ship);

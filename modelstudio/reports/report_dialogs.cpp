@@ -8,12 +8,14 @@
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/drawing/core/diagram_printing.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
+#include "modelstudio/reports/core/data_usage/usage_report.h"
 #include "modelstudio/reports/core/diagram_report.h"
 #include "modelstudio/reports/core/model_fonts.h"
 #include "modelstudio/reports/core/model_report.h"
 #include "modelstudio/reports/core/report_calls.h"
 #include "modelstudio/reports/dialog_controls.h"
 #include "modelstudio/reports/font_dialog.h"
+#include "modelstudio/reports/usage_report_dialog.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
@@ -230,6 +232,7 @@ pm::shell::PrinterOrientations CurrentOrientations() {
 
 void FreeReportLists() {
   rpt_free_saved_options();
+  free_usage_report_definition();
   free_diagram_report_options();
   free_model_report_options();
 }
@@ -295,6 +298,8 @@ void InstallReports() {
     return pm::platform::ui::MakeProcDialog(_rcInst, IDD_DIAGRAM_REPORT,
                                             CWnd::FromHandle(_hWndFrame), &diagram_report_dlgproc);
   });
+
+  InstallUsageReport();
 
   pm::drawing::PrintCalls print = pm::drawing::CurrentPrintCalls();
   print.object_report = &print_diagram_report;

@@ -235,6 +235,60 @@ TEST_F(ProgramReportsTest, DiagramReportPreviewAndPrintToAPdfFile) {
   Shell("pdftoppm -r 60 -png '" + pdf + "' '" + ShotPath("diagram-report-page") + "'");
 }
 
+// Tools > Reports > Data Usage Report on the rich sample: the first run's
+// options cleared, Activity Name, Entity Name, Created and Retrieved ticked
+// by clicks, Preview (grabbed) and Print to the PDF file of the report
+// printer.
+TEST_F(ProgramReportsTest, DataUsageReportPreviewAndPrintToAPdfFile) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  const std::string pdf = (TempDir() / "usage.pdf").string();
+  pm::procdata::ui::SetReportPrinter("", "", pdf, nullptr);
+  std::string previewText;
+  bool previewShown = false;
+  (*boxes_)->Answer(IDYES);
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+    const QString title = dialog.windowTitle();
+    if (title == "Data Usage Report Preview") {
+      previewShown = true;
+      for (QPlainTextEdit* e : dialog.findChildren<QPlainTextEdit*>())
+        if (e->isVisible()) previewText = e->toPlainText().toStdString();
+      for (QTextEdit* e : dialog.findChildren<QTextEdit*>())
+        if (e->isVisible()) previewText = e->toPlainText().toStdString();
+      dialog.grab().save(QString::fromStdString(ShotPath("usage-report-preview.png")));
+      if (QAbstractButton* close = ButtonOf(dialog, "Close")) Click(close);
+      return;
+    }
+    if (title != "Data Usage Report") return dialog.reject();
+    EXPECT_EQ(ButtonOf(dialog, "Repeating Group"), nullptr) << "never shown";
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+      if (box->isVisible() && box->isChecked() && Plain(box->text()) != "Column Headings" &&
+          Plain(box->text()) != "Merge" && Plain(box->text()) != "Remove Special Char")
+        Click(box);
+    for (const char* name : {"Activity Name", "Entity Name", "Created", "Retrieved"}) {
+      QAbstractButton* box = ButtonOf(dialog, name);
+      ASSERT_NE(box, nullptr) << name;
+      Click(box);
+    }
+    dialog.grab().save(QString::fromStdString(ShotPath("usage-report-dialog.png")));
+    Click(ButtonOf(dialog, "Preview..."));
+    Click(ButtonOf(dialog, "Print..."));
+    Click(ButtonOf(dialog, "Close"));
+  });
+  ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_U));
+  EXPECT_TRUE(previewShown);
+  EXPECT_NE(previewText.find("Activity Name: Receive order"), std::string::npos) << previewText;
+  EXPECT_NE(previewText.find("Entity Name: Order"), std::string::npos) << previewText;
+  EXPECT_NE(previewText.find("C: C"), std::string::npos) << previewText;
+  EXPECT_EQ(previewText.find("Arrow Name"), std::string::npos) << previewText;
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+  EXPECT_NE(text.find("Receive order"), std::string::npos) << text;
+  EXPECT_NE(text.find("{ NO ACTIVITY }"), std::string::npos) << text;
+  Shell("pdftoppm -r 60 -png '" + pdf + "' '" + ShotPath("usage-report-page") + "'");
+}
+
 // Every kind of diagram report row comes back from the rich sample's file.
 TEST_F(ProgramReportsTest, TheRichSampleGivesRowsOfEveryKindOfBox) {
   ASSERT_TRUE(started_);

@@ -88,10 +88,8 @@ void Check(Unset& report, const std::string& name, const T& current, Waiting T::
 Unset UnsetAfterStartUp() {
   Unset report;
   Check(report, "pm::modelfiles::MergeStageCalls", pm::modelfiles::CurrentMergeStageCalls());
-  Check(report, "pm::modelfiles::DataUsageReportCalls", pm::modelfiles::CurrentDataUsageReportCalls(),
-        &pm::modelfiles::DataUsageReportCalls::delArrowAssoc);
-  Check(report, "pm::modelfiles::RepositorySaveCalls", pm::modelfiles::CurrentRepositorySaveCalls(),
-        &pm::modelfiles::RepositorySaveCalls::refreshDataUsage);
+  Check(report, "pm::modelfiles::DataUsageReportCalls", pm::modelfiles::CurrentDataUsageReportCalls());
+  Check(report, "pm::modelfiles::RepositorySaveCalls", pm::modelfiles::CurrentRepositorySaveCalls());
   // Left empty, these take the built routine (a test puts a double in).
   Check(report, "pm::diagramkinds::DiagramKindsCalls", pm::diagramkinds::CurrentDiagramKindsCalls(),
         &pm::diagramkinds::DiagramKindsCalls::setScrollRangePos);
@@ -162,8 +160,7 @@ Unset UnsetAfterStartUp() {
   Check(report, "pm::exchange::IdlParseCalls", pm::exchange::CurrentIdlParseCalls());
   Check(report, "pm::exchange::AbcCalls", pm::exchange::CurrentAbcCalls());
   Check(report, "pm::exchange::ExchangeWindowCalls", pm::exchange::CurrentExchangeWindowCalls());
-  Check(report, "pm::exchange::XvxCalls", pm::exchange::CurrentXvxCalls(),
-        &pm::exchange::XvxCalls::refreshDataUsage);
+  Check(report, "pm::exchange::XvxCalls", pm::exchange::CurrentXvxCalls());
   Check(report, "pm::propframework::DiagramWrapperCalls", pm::propframework::CurrentDiagramWrapperCalls());
   Check(report, "pm::propframework::ArrowWrapperCalls", pm::propframework::CurrentArrowWrapperCalls());
   Check(report, "pm::propframework::ActivityWrapperCalls", pm::propframework::CurrentActivityWrapperCalls());
