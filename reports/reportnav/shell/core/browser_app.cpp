@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -178,6 +179,14 @@ std::string MaskConnectionPassword(const std::string& text) {
     out = out.substr(0, slash + 1) + "****" + (at != std::string::npos ? out.substr(at) : "");
   }
   return out;
+}
+
+int IsArchiveRowKept(HRTMROW row, void* archiveTable) {
+  const HRTM archive = static_cast<HRTM>(reinterpret_cast<std::uintptr_t>(archiveTable));
+  const HRTM table = rtm_get_hrtm(row);
+  if (table != archive) return 1;
+  if (!rtm_col_exists(table, "Output Rtm")) return 0;
+  return rtm_is_null(rtm_col_index(table, "Output Rtm"), row) ? 0 : 1;
 }
 
 // --- exports -----------------------------------------------------------------

@@ -89,6 +89,11 @@ int RefreshSession();
 // replaced by asterisks.
 std::string MaskConnectionPassword(const std::string& text);
 
+// The row filter of the output archive's save: every row of another table
+// (the rows of nested tables) is kept; a row of the archive table (data:
+// its handle) only while its "Output Rtm" cell is not null.
+int IsArchiveRowKept(HRTMROW row, void* archiveTable);
+
 // The bodies of the exports.
 void InitBrowser(const char* helpFile);
 int OpenBrowser(HWND parent, KWBRSESSIONPROC session, KWBRMESSAGEPROC message, KWBRHOOKPROC hook,

@@ -30,7 +30,7 @@ std::string FormatV(const std::string& format, va_list args) {
   return std::string(buffer);
 }
 
-std::string Format(const std::string& format, ...) {
+std::string Format(const char* format, ...) {
   va_list args;
   va_start(args, format);
   std::string text = FormatV(format, args);
@@ -49,7 +49,8 @@ CMessage::CMessage(UINT id, int kind, int style, ...) {
     text_ = FormatV(format, args);
     va_end(args);
   } else {
-    text_ = Format(LoadBrowserString(kStrMissingString), id);
+    const std::string missing = LoadBrowserString(kStrMissingString);
+    text_ = Format(missing.c_str(), id);
   }
   Init(kind, style);
 }

@@ -254,6 +254,23 @@ TEST_F(BrowserAppTest, WithoutPrinterDefaultsTheWarningIsShownNotLogged) {
   EXPECT_TRUE(CMessage::Ring().empty() || CMessage::Ring()[0] == nullptr);
 }
 
+TEST_F(BrowserAppTest, TheArchiveKeepsRowsWithOutputAndEveryNestedRow) {
+  const HRTM archive = rtm_create("Output Archive", 4, 2);
+  rtm_col_add(archive, RTM_COL_STRING, "Name");
+  const int output = rtm_col_add(archive, RTM_COL_RTM, "Output Rtm");
+  rtm_col_init_null(archive, output);
+  const HRTMROW withOutput = rtm_row_add(archive);
+  const HRTM nested = rtm_create("Output", 1, 1);
+  rtm_col_add(nested, RTM_COL_LONG, "N");
+  const HRTMROW nestedRow = rtm_row_add(nested);
+  rtm_row_set(archive, withOutput, output, RtmValue::Table(nested));
+  const HRTMROW without = rtm_row_add(archive);
+  void* data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(archive));
+  EXPECT_EQ(IsArchiveRowKept(withOutput, data), 1);
+  EXPECT_EQ(IsArchiveRowKept(without, data), 0);
+  EXPECT_EQ(IsArchiveRowKept(nestedRow, data), 1);
+}
+
 TEST_F(BrowserAppTest, InitKeepsTheHelpFileAcrossANullName) {
   InitBrowser("browser.hlp");
   EXPECT_EQ(Browser().helpFile, "browser.hlp");

@@ -4,6 +4,7 @@
 // saved views file.
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "platform/core/lfile.h"
 #include "platform/core/testing/test_env.h"
@@ -245,17 +246,58 @@ class QueryTextTest : public ShellTest, public ::testing::WithParamInterface<pm:
   std::unique_ptr<CQNServerProc> proc_;
 };
 
+constexpr const char* kItemsSql[] = {"CREATE TABLE items (id INTEGER, name VARCHAR(40))",
+                                     "INSERT INTO items VALUES (1, 'one')",
+                                     "INSERT INTO items VALUES (2, 'two')"};
+
+// The SQLite file with the items, made once for the binary; tests copy it.
+const std::filesystem::path& SqliteItemsFile() {
+  struct Made {
+    std::filesystem::path folder;
+    std::filesystem::path file;
+    ~Made() {
+      std::error_code ec;
+      if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+  };
+  static Made made = [] {
+    Made m;
+    pm::dbtest::FreshDatabase db;
+    std::string why;
+    if (!pm::dbtest::MakeFreshDatabase(pm::dbtest::Backend::kSQLite, &db, &why)) return m;
+    CQNServerProc proc(TypeOfKind(pm::dbtest::DbmsKindOf(pm::dbtest::Backend::kSQLite)));
+    if (proc.Init(&Quiet, &Quiet) != kTvrOk ||
+        proc.Connect(0, db.user.c_str(), db.password.c_str(), db.dataSource.c_str()) != kTvrOk)
+      return m;
+    for (const char* sql : kItemsSql)
+      if (proc.ExecuteCommand(sql) != kTvrOk) return m;
+    proc.Close();
+    // Beside the tests' own folders, which go with each test.
+    m.folder = pm::test::TempDir().parent_path().parent_path() /
+               ("reportnav-items-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(m.folder);
+    m.file = m.folder / "items.db";
+    std::filesystem::copy_file(db.dataSource, m.file);
+    return m;
+  }();
+  return made.file;
+}
+
 TEST_P(QueryTextTest, AnAdHocSelectReturnsItsRowsWithTheirTypes) {
   pm::dbtest::UsePrivateOdbcConfiguration();
+  const bool sqlite = GetParam() == pm::dbtest::Backend::kSQLite;
+  if (sqlite && SqliteItemsFile().empty()) GTEST_SKIP() << "no SQLite";
   pm::dbtest::FreshDatabase db;
   std::string why;
   if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db, &why)) GTEST_SKIP() << why;
+  if (sqlite)
+    std::filesystem::copy_file(SqliteItemsFile(), db.dataSource,
+                               std::filesystem::copy_options::overwrite_existing);
   proc_ = std::make_unique<CQNServerProc>(TypeOfKind(pm::dbtest::DbmsKindOf(GetParam())));
   ASSERT_EQ(proc_->Init(&Quiet, &Quiet), kTvrOk);
   ASSERT_EQ(proc_->Connect(0, db.user.c_str(), db.password.c_str(), db.dataSource.c_str()), kTvrOk);
-  ASSERT_EQ(proc_->ExecuteCommand("CREATE TABLE items (id INTEGER, name VARCHAR(40))"), kTvrOk);
-  ASSERT_EQ(proc_->ExecuteCommand("INSERT INTO items VALUES (1, 'one')"), kTvrOk);
-  ASSERT_EQ(proc_->ExecuteCommand("INSERT INTO items VALUES (2, 'two')"), kTvrOk);
+  if (!sqlite)  // a fresh database of the binary's one cluster
+    for (const char* sql : kItemsSql) ASSERT_EQ(proc_->ExecuteCommand(sql), kTvrOk);
 
   // The browser's default repository calls run texts on the current connection.
   FlatRepositoryCalls calls = Repository();
