@@ -80,6 +80,19 @@ struct HeadingCodes {
   std::string keyword;
 };
 
+// The result grid's list of display lines as rows put their lines in it:
+// each list item's data is an index into the grid's array of line ids.
+class CLineList {
+ public:
+  virtual ~CLineList() = default;
+  virtual std::vector<QWORD>& LineIds() = 0;
+  // Adds an item with the data at the end / at the index; answers its index.
+  virtual int AddItem(DWORD data) = 0;
+  virtual int InsertItem(int index, DWORD data) = 0;
+  // 1 the cell is shown, -1 it continues a shown cell, 0 hidden.
+  virtual int GetCellShowState(int listIndex, LONG column) = 0;
+};
+
 // A by-value reference to one row of a report's current row set.
 class CReportRow {
  public:
@@ -119,6 +132,9 @@ class CReportRow {
   BOOL GetNextLineId(QWORD& id) const;
   void SetCellLines(LONG column, const std::vector<DWORD>& starts, const std::vector<DWORD>& lengths);
   BOOL GetCellLine(LONG column, int line, LONG& start, LONG& length) const;
+  int AppendLines(CLineList& grid, QWORD& id, BOOL further) const;
+  int InsertLines(int& index, CLineList& grid, QWORD& id) const;
+  int AddFurtherLines(int index, CLineList& grid, QWORD id) const;
 
  protected:
   CReportRowSet* RowSet() const;
@@ -271,15 +287,7 @@ class CReportRowSet {
     int type = 0;
     bool descending = false;
     bool markup = false;
-    bool pivotNull = false;
-    LONG pivotNumber = 0;
-    std::string pivotText;  // upper-cased
-    std::time_t pivotTime = 0;
   };
-  void SetPivot(DWORD tableRow);
-  // <0 row sorts before the pivot, >0 after, 0 never (ties go by row index).
-  int CompareToPivot(DWORD tableRow) const;
-  std::string SortText(const SortKey& key, const char* text) const;
 
   // Segments helpers.
   void MakeSegments();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <random>
 
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/report/core/report_parts.h"
@@ -28,15 +27,6 @@ bool EqualsNoCase(const char* a, const char* b) {
       return false;
   }
   return *a == *b;
-}
-
-int CompareNoCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    const int x = std::toupper(static_cast<unsigned char>(*a));
-    const int y = std::toupper(static_cast<unsigned char>(*b));
-    if (x != y) return x < y ? -1 : 1;
-    if (x == 0) return 0;
-  }
 }
 
 std::time_t TimeSeconds(const RtmTime* t) {
@@ -280,71 +270,6 @@ void CReportRowSet::ResetOrder() {
   keys_.clear();
 }
 
-std::string CReportRowSet::SortText(const SortKey& key, const char* text) const {
-  return key.markup ? PlainText(text) : std::string(text != nullptr ? text : "");
-}
-
-void CReportRowSet::SetPivot(DWORD tableRow) {
-  const HRTMROW row = rtm_nth_row(table_, tableRow);
-  for (SortKey& key : keys_) {
-    key.pivotNull = rtm_is_null(key.column, row) != 0;
-    if (key.pivotNull) continue;
-    const RtmValue v = rtm_row_val(key.column, row);
-    switch (key.type) {
-      case RTM_COL_SHORT:
-      case RTM_COL_LONG: key.pivotNumber = v.AsLong(); break;
-      case RTM_COL_STRING: key.pivotText = SortText(key, v.AsText()); break;
-      case RTM_COL_TIME: key.pivotTime = TimeSeconds(v.AsTime()); break;
-      default: key.pivotNumber = static_cast<LONG>(v.low); break;
-    }
-  }
-}
-
-int CReportRowSet::CompareToPivot(DWORD tableRow) const {
-  const HRTMROW row = rtm_nth_row(table_, tableRow);
-  for (const SortKey& key : keys_) {
-    const bool rowNull = rtm_is_null(key.column, row) != 0;
-    int result = 0;
-    if (rowNull && key.pivotNull) continue;  // two nulls are equal: next key
-    if (rowNull) {
-      result = -1;  // a null sorts below every value
-    } else if (key.pivotNull) {
-      result = 1;
-    } else {
-      const RtmValue v = rtm_row_val(key.column, row);
-      switch (key.type) {
-        case RTM_COL_SHORT:
-        case RTM_COL_LONG: {
-          const LONG n = key.type == RTM_COL_SHORT ? static_cast<SHORT>(v.low) : v.AsLong();
-          const LONG p = key.type == RTM_COL_SHORT ? static_cast<SHORT>(key.pivotNumber)
-                                                   : key.pivotNumber;
-          result = n < p ? -1 : n > p ? 1 : 0;
-          break;
-        }
-        case RTM_COL_STRING:
-          if (key.markup) {
-            result = CompareNoCase(PlainText(v.AsText()).c_str(), key.pivotText.c_str());
-          } else {
-            result = CompareNoCase(v.AsText() != nullptr ? v.AsText() : "", key.pivotText.c_str());
-          }
-          break;
-        case RTM_COL_TIME: {
-          const std::time_t t = TimeSeconds(v.AsTime());
-          result = t < key.pivotTime ? -1 : t > key.pivotTime ? 1 : 0;
-          break;
-        }
-        default: {
-          const LONG n = static_cast<LONG>(v.low);
-          result = n < key.pivotNumber ? -1 : n > key.pivotNumber ? 1 : 0;
-          break;
-        }
-      }
-    }
-    if (result != 0) return key.descending ? -result : result;
-  }
-  return 0;
-}
-
 void CReportRowSet::Sort() {
   ResetOrder();
   if (table_ == 0 || report_ == nullptr) return;
@@ -375,80 +300,68 @@ void CReportRowSet::Sort() {
     if (made[i]) keys_.push_back(ranked[i]);
   }
   if (keys_.empty()) return;
-  order_.resize(n);
-  for (DWORD i = 0; i < n; ++i) order_[i] = static_cast<LONG>(i);
-
-  // Ties go by table row index, so equal rows keep their table order.
-  auto before = [this](LONG rowIndex, LONG pivotIndex) {
-    const int r = CompareToPivot(static_cast<DWORD>(rowIndex));
-    return r < 0 || (r == 0 && rowIndex < pivotIndex);
+  // Each key's values are read once per row: numbers, times in seconds, or
+  // texts upper-cased (marked-up texts as they display); null flags apart.
+  struct KeyValues {
+    std::vector<BYTE> null;
+    std::vector<long long> number;
+    std::vector<std::string> text;
+    bool isText = false;
+    bool descending = false;
   };
-  auto after = [this](LONG rowIndex, LONG pivotIndex) {
-    const int r = CompareToPivot(static_cast<DWORD>(rowIndex));
-    return r > 0 || (r == 0 && rowIndex > pivotIndex);
-  };
-  std::minstd_rand random(1);
-  std::vector<std::pair<LONG, LONG>> stack;
-  stack.reserve(64);
-  LONG lo = 0;
-  LONG hi = static_cast<LONG>(n) - 1;
-  for (;;) {
-    while (hi > lo) {
-      const LONG m = hi - lo + 1;
-      if (m >= 20) {
-        const LONG p = lo + static_cast<LONG>(random() % static_cast<unsigned long>(m));
-        const LONG pivotIndex = order_[p];
-        SetPivot(static_cast<DWORD>(pivotIndex));
-        if (p != hi) std::swap(order_[p], order_[hi]);
-        LONG i = lo;
-        LONG j = hi;
-        while (i < j) {
-          if (before(order_[i], pivotIndex)) {
-            ++i;
-            continue;
-          }
-          bool done = false;
-          do {
-            --j;
-            if (j <= i) {
-              done = true;
-              break;
-            }
-          } while (after(order_[j], pivotIndex));
-          if (done) break;
-          std::swap(order_[i], order_[j]);
-          ++i;
-          if (j <= i) break;
+  std::vector<KeyValues> values(keys_.size());
+  for (size_t k = 0; k < keys_.size(); ++k) {
+    const SortKey& key = keys_[k];
+    KeyValues& v = values[k];
+    v.isText = key.type == RTM_COL_STRING;
+    v.descending = key.descending;
+    v.null.resize(n);
+    if (v.isText) {
+      v.text.resize(n);
+    } else {
+      v.number.resize(n);
+    }
+    for (DWORD i = 0; i < n; ++i) {
+      const HRTMROW row = rtm_nth_row(table_, i);
+      v.null[i] = rtm_is_null(key.column, row) ? 1 : 0;
+      if (v.null[i]) continue;
+      const RtmValue value = rtm_row_val(key.column, row);
+      switch (key.type) {
+        case RTM_COL_SHORT: v.number[i] = static_cast<SHORT>(value.low); break;
+        case RTM_COL_LONG: v.number[i] = value.AsLong(); break;
+        case RTM_COL_TIME: v.number[i] = static_cast<long long>(TimeSeconds(value.AsTime())); break;
+        case RTM_COL_STRING: {
+          std::string& text = v.text[i];
+          text = key.markup ? PlainText(value.AsText())
+                            : std::string(value.AsText() != nullptr ? value.AsText() : "");
+          for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+          break;
         }
-        if (j != hi) std::swap(order_[hi], order_[j]);
-        if (j == lo) {
-          ++lo;
-        } else if (j == hi) {
-          --hi;
-        } else if (hi - j < j - lo) {
-          stack.emplace_back(lo, j - 1);
-          lo = j + 1;
-        } else {
-          stack.emplace_back(j + 1, hi);
-          hi = j - 1;
-        }
-      } else {
-        for (LONG k = lo + 1; k <= hi; ++k) {
-          const LONG pivotIndex = order_[k];
-          SetPivot(static_cast<DWORD>(pivotIndex));
-          for (LONG q = k - 1; q >= lo; --q) {
-            if (before(order_[q], pivotIndex)) break;  // the prefix is sorted
-            std::swap(order_[q], order_[q + 1]);
-          }
-        }
-        break;
+        default: v.number[i] = static_cast<LONG>(value.low); break;
       }
     }
-    if (stack.empty()) break;
-    lo = stack.back().first;
-    hi = stack.back().second;
-    stack.pop_back();
   }
+  order_.resize(n);
+  for (DWORD i = 0; i < n; ++i) order_[i] = static_cast<LONG>(i);
+  // Nulls sort below every value, two nulls are equal and go on to the
+  // next key; rows equal on every key keep their table order.
+  std::sort(order_.begin(), order_.end(), [&values](LONG a, LONG b) {
+    for (const KeyValues& v : values) {
+      const bool nullA = v.null[a] != 0;
+      const bool nullB = v.null[b] != 0;
+      int r = 0;
+      if (nullA || nullB) {
+        if (nullA == nullB) continue;
+        r = nullA ? -1 : 1;
+      } else if (v.isText) {
+        r = v.text[a].compare(v.text[b]);
+      } else {
+        r = v.number[a] < v.number[b] ? -1 : v.number[a] > v.number[b] ? 1 : 0;
+      }
+      if (r != 0) return v.descending ? r > 0 : r < 0;
+    }
+    return a < b;
+  });
   keys_.clear();
   state_ |= 0x0001;
 }

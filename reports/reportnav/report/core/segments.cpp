@@ -520,3 +520,63 @@ BOOL CReportRowCursor::GetLineSpan(LONG column, std::string& text, LONG& start, 
 }
 
 }  // namespace pm::reportnav::report
+
+namespace pm::reportnav::report {
+
+int CReportRow::AppendLines(CLineList& grid, QWORD& id, BOOL further) const {
+  GetLineId(id);
+  grid.LineIds().push_back(id);
+  const int index = grid.AddItem(static_cast<DWORD>(grid.LineIds().size() - 1));
+  if (further) AddFurtherLines(-1, grid, id);
+  return index;
+}
+
+int CReportRow::InsertLines(int& index, CLineList& grid, QWORD& id) const {
+  GetLineId(id);
+  grid.LineIds().push_back(id);
+  const int first = grid.InsertItem(index, static_cast<DWORD>(grid.LineIds().size() - 1));
+  index += 1 + AddFurtherLines(index + 1, grid, id);
+  return first;
+}
+
+int CReportRow::AddFurtherLines(int index, CLineList& grid, QWORD id) const {
+  CReportRowSet* set = RowSet();
+  if (!IsValid() || set == nullptr || (id >> 32) == 0) return 0;
+  const LONG columns = static_cast<LONG>(report_->GetColumnCount());
+  bool allVisible = true;
+  for (LONG c = 0; c < columns && allVisible; ++c) {
+    if (set->IsWrapColumn(c) && !report_->IsColumnVisible(c)) allVisible = false;
+  }
+  int added = 0;
+  QWORD next = id;
+  while (GetNextLineId(next)) {
+    if (!allVisible) {
+      // Only a line with a part the grid shows becomes an item.
+      CReportRowCursor cursor(report_, next);
+      const int listIndex = index >= 0 ? index : static_cast<int>(grid.LineIds().size());
+      bool qualifies = false;
+      bool shownMet = false;
+      std::string text;
+      for (DWORD p = 0; p < report_->ColumnsInOrder().size() && !qualifies; ++p) {
+        const LONG c = static_cast<LONG>(report_->ColumnAtPosition(p));
+        const int show = grid.GetCellShowState(listIndex, c);
+        if (show == 1 || (show == -1 && shownMet && !set->HasMinusFlag(c))) {
+          qualifies = cursor.GetLineText(c, text, FALSE) != 0;
+        }
+        if (show == 1) shownMet = true;
+      }
+      if (!qualifies) break;
+    }
+    grid.LineIds().push_back(next);
+    const DWORD data = static_cast<DWORD>(grid.LineIds().size() - 1);
+    if (index >= 0) {
+      grid.InsertItem(index++, data);
+    } else {
+      grid.AddItem(data);
+    }
+    ++added;
+  }
+  return added;
+}
+
+}  // namespace pm::reportnav::report
