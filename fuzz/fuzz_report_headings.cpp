@@ -51,8 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WORD number = 0;
     LONG linked = -1;
     std::string keyword;
-    const char* title = report->ParseColumnHeading(text, 1, &flags, &number, &linked, build, &keyword);
-    if (title != nullptr && (title < text || title > end)) Fail("the title lies outside the heading");
+    const char* title =
+        report->ParseColumnHeading(text, 1, &flags, &number, &linked, build, &keyword);
+    if (title != nullptr && (title < text || title > end))
+      Fail("the title lies outside the heading");
     if (flags & 0xF800) Fail("a flag beyond the codes");
   }
   std::string codes;

@@ -58,9 +58,15 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
   const ReportPartCalls& parts = ReportParts();
   WORD kind = 0;
   switch (*p) {
-    case 'u': kind = 1; break;
-    case 'i': kind = 2; break;
-    case 'd': kind = 3; break;
+    case 'u':
+      kind = 1;
+      break;
+    case 'i':
+      kind = 2;
+      break;
+    case 'd':
+      kind = 3;
+      break;
     default:
       ShowError(6129, static_cast<int>(*p), heading);
       return false;
@@ -194,17 +200,46 @@ const char* CReport::ParseColumnHeading(const char* text, LONG column, WORD* fla
     const char c = *p;
     bool stop = false;
     switch (c) {
-      case '!': bits |= kHeadExclamation; ++p; break;
-      case '+': bits |= kHeadWrap; ++p; break;
-      case '-': bits |= kHeadMinus; ++p; break;
-      case ':': bits |= kHeadColon; ++p; break;
-      case '?': bits |= kHeadMarkup; ++p; break;
-      case '[': bits |= kHeadOpenBracket; ++p; break;
-      case ']': bits |= kHeadCloseBracket; ++p; break;
-      case '|': bits |= kHeadBar; ++p; break;
-      case '~': bits |= kHeadHidden; ++p; break;
+      case '!':
+        bits |= kHeadExclamation;
+        ++p;
+        break;
+      case '+':
+        bits |= kHeadWrap;
+        ++p;
+        break;
+      case '-':
+        bits |= kHeadMinus;
+        ++p;
+        break;
+      case ':':
+        bits |= kHeadColon;
+        ++p;
+        break;
+      case '?':
+        bits |= kHeadMarkup;
+        ++p;
+        break;
+      case '[':
+        bits |= kHeadOpenBracket;
+        ++p;
+        break;
+      case ']':
+        bits |= kHeadCloseBracket;
+        ++p;
+        break;
+      case '|':
+        bits |= kHeadBar;
+        ++p;
+        break;
+      case '~':
+        bits |= kHeadHidden;
+        ++p;
+        break;
       case '{':
-      case '}': ++p; break;
+      case '}':
+        ++p;
+        break;
       case '#': {
         bits |= kHeadParameter;
         ++p;
@@ -263,9 +298,8 @@ const char* CReport::ParseColumnHeading(const char* text, LONG column, WORD* fla
 const char* CReport::GetColumnTitle(LONG column) const {
   const char* heading = GetColumnHeading(column);
   if (heading == nullptr) return "";
-  const char* title =
-      const_cast<CReport*>(this)->ParseColumnHeading(heading, column, nullptr, nullptr, nullptr,
-                                                     FALSE, nullptr);
+  const char* title = const_cast<CReport*>(this)->ParseColumnHeading(
+      heading, column, nullptr, nullptr, nullptr, FALSE, nullptr);
   return title != nullptr ? title : "";
 }
 

@@ -17,12 +17,12 @@
 namespace pm::reportnav::report {
 
 const char* const kViewColumnNames[kViewColumns] = {
-    "Name", "Date", "Author", "Description", "Base Query", "Base Report Path",
+    "Name",           "Date",       "Author",    "Description", "Base Query", "Base Report Path",
     "Parameter List", "Find Flags", "Column Rtm"};
 const char* const kColumnColumnNames[kColumnColumns] = {
-    "Type", "Order", "Visible", "Popup", "Bold", "Grayed", "Heading", "Icon Style",
-    "Max Icon Width", "Max Icon Height", "Icon Value Map", "Find Flags", "Find Expression",
-    "Sort", "Width"};
+    "Type",           "Order",      "Visible",         "Popup",          "Bold",
+    "Grayed",         "Heading",    "Icon Style",      "Max Icon Width", "Max Icon Height",
+    "Icon Value Map", "Find Flags", "Find Expression", "Sort",           "Width"};
 
 namespace {
 
@@ -58,7 +58,7 @@ CReport::CReport(void* node, CReportRowSet* rowSet) : node_(node) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  runTime_ = RtmTime{local.tm_sec, local.tm_min,  local.tm_hour, local.tm_mday, local.tm_mon,
+  runTime_ = RtmTime{local.tm_sec,  local.tm_min,  local.tm_hour, local.tm_mday, local.tm_mon,
                      local.tm_year, local.tm_wday, local.tm_yday, local.tm_isdst};
   serial_ = std::to_string(++ReportCounter());
   if (rowSet != nullptr) {
@@ -88,9 +88,8 @@ void CReport::AttachRowSet(CReportRowSet* rowSet) {
   rowSet_ = nullptr;
   if (rowSet == nullptr) return;
   rowSet_ = rowSet;
-  const DWORD n = static_cast<DWORD>(rtm_get_ncols(rowSet->Table()) > 0
-                                         ? rtm_get_ncols(rowSet->Table())
-                                         : 0);
+  const DWORD n =
+      static_cast<DWORD>(rtm_get_ncols(rowSet->Table()) > 0 ? rtm_get_ncols(rowSet->Table()) : 0);
   columnWidths_.resize(n, 0);
   columnTextLengths_.resize(n, 0);
   positionOfColumn_.resize(n);
@@ -185,12 +184,14 @@ BOOL CReport::CreateViewTable(const char* name) {
     MakeViewTableName(name, tableName);
   }
   viewTable_ = rtm_create(tableName.c_str(), 1, kViewColumns);
-  for (int i = 0; i < kViewColumns; ++i) rtm_col_add(viewTable_, kViewColumnTypes[i], kViewColumnNames[i]);
+  for (int i = 0; i < kViewColumns; ++i)
+    rtm_col_add(viewTable_, kViewColumnTypes[i], kViewColumnNames[i]);
   rtm_col_init_null(viewTable_, kViewName);
   rtm_col_init_null(viewTable_, kViewDescription);
   rtm_col_init_null(viewTable_, kViewParameters);
   const HRTMROW row = rtm_row_add(viewTable_);
-  if (name != nullptr && *name != '\0') rtm_row_set(viewTable_, row, kViewName, RtmValue::Text(name));
+  if (name != nullptr && *name != '\0')
+    rtm_row_set(viewTable_, row, kViewName, RtmValue::Text(name));
   rtm_row_set(viewTable_, row, kViewDate, RtmValue::Time(&runTime_));
   const std::string author = SessionUserName();
   rtm_row_set(viewTable_, row, kViewAuthor, RtmValue::Text(author.c_str()));
@@ -257,7 +258,8 @@ BOOL CReport::SaveView(const char* name, const char* description) {
     reportDef_->SetDescription(description != nullptr ? description : "");
     return TRUE;
   }
-  if (viewColumn_[kViewName] >= 0) rtm_row_set(viewTable_, row, viewColumn_[kViewName], RtmValue::Text(name));
+  if (viewColumn_[kViewName] >= 0)
+    rtm_row_set(viewTable_, row, viewColumn_[kViewName], RtmValue::Text(name));
   if (reportDef_ == nullptr) return FALSE;
   CReportDef* base = reportDef_->GetBaseDef();
   std::string tableName;
@@ -266,7 +268,8 @@ BOOL CReport::SaveView(const char* name, const char* description) {
   rtm_rename(copy, tableName.c_str());
   auto* view = new CViewDef(base, copy);
   view->SetDescription(description != nullptr ? description : "");
-  void* baseNode = node_ != nullptr && reportDef_->IsView() ? ReportParts().nodeParent(node_) : node_;
+  void* baseNode =
+      node_ != nullptr && reportDef_->IsView() ? ReportParts().nodeParent(node_) : node_;
   void* node = ReportParts().makeViewNode(this, view, name, baseNode);
   reportDef_ = view;
   node_ = node;
@@ -293,7 +296,8 @@ BOOL CReport::ApplyViewNode(void* node) {
   LoadView(0);
   for (DWORD c = 0; c < n; ++c) {
     const char* heading = GetColumnHeading(static_cast<LONG>(c));
-    if (before[c] != (heading != nullptr ? heading : "")) SetColumnPixelWidth(static_cast<LONG>(c), 0);
+    if (before[c] != (heading != nullptr ? heading : ""))
+      SetColumnPixelWidth(static_cast<LONG>(c), 0);
   }
   ReportParts().moveOutputNode(this, node);
   return TRUE;
@@ -343,8 +347,7 @@ const char* CReport::GetColumnHeading(LONG column) const {
       if (text != nullptr && *text != '\0') return text;
     }
   }
-  if (rowSet_ == nullptr || rowSet_->Table() == 0 ||
-      column >= rtm_get_ncols(rowSet_->Table()))
+  if (rowSet_ == nullptr || rowSet_->Table() == 0 || column >= rtm_get_ncols(rowSet_->Table()))
     return nullptr;
   return rtm_col_name(rowSet_->Table(), column);
 }
@@ -358,7 +361,8 @@ BOOL CReport::BuildEditOperations() {
     const char* heading = GetColumnHeading(static_cast<LONG>(c));
     if (heading == nullptr) continue;
     ParseColumnHeading(heading, static_cast<LONG>(c), nullptr, nullptr, nullptr, TRUE, &keyword);
-    if (!keyword.empty() && rowSet_ != nullptr) rowSet_->SetColumnKeyword(static_cast<LONG>(c), keyword);
+    if (!keyword.empty() && rowSet_ != nullptr)
+      rowSet_->SetColumnKeyword(static_cast<LONG>(c), keyword);
   }
   for (size_t i = 0; i < editOperations_.size(); ++i) {
     if (editOperations_[i] == nullptr) {
@@ -399,11 +403,13 @@ BOOL CReport::HasPickListItem(LONG column) const {
 }
 
 LONG CReport::GetColumnPixelWidth(LONG column) const {
-  return column >= 0 && static_cast<size_t>(column) < columnWidths_.size() ? columnWidths_[column] : 0;
+  return column >= 0 && static_cast<size_t>(column) < columnWidths_.size() ? columnWidths_[column]
+                                                                           : 0;
 }
 
 void CReport::SetColumnPixelWidth(LONG column, LONG width) {
-  if (column >= 0 && static_cast<size_t>(column) < columnWidths_.size()) columnWidths_[column] = width;
+  if (column >= 0 && static_cast<size_t>(column) < columnWidths_.size())
+    columnWidths_[column] = width;
 }
 
 void CReport::SetColumnTextLength(LONG column, DWORD length) {

@@ -55,12 +55,36 @@ inline constexpr WORD kFindCollapse = 0x0002;
 inline constexpr WORD kFindValueChanges = 0x0004;
 
 // The view table's columns and the column table's columns, in order.
-enum ViewColumn { kViewName, kViewDate, kViewAuthor, kViewDescription, kViewBaseQuery,
-                  kViewBasePath, kViewParameters, kViewFindFlags, kViewColumnRtm, kViewColumns };
-enum ColumnColumn { kColType, kColOrder, kColVisible, kColPopup, kColBold, kColGrayed,
-                    kColHeading, kColIconStyle, kColMaxIconWidth, kColMaxIconHeight,
-                    kColIconValueMap, kColFindFlags, kColFindExpression, kColSort, kColWidth,
-                    kColumnColumns };
+enum ViewColumn {
+  kViewName,
+  kViewDate,
+  kViewAuthor,
+  kViewDescription,
+  kViewBaseQuery,
+  kViewBasePath,
+  kViewParameters,
+  kViewFindFlags,
+  kViewColumnRtm,
+  kViewColumns
+};
+enum ColumnColumn {
+  kColType,
+  kColOrder,
+  kColVisible,
+  kColPopup,
+  kColBold,
+  kColGrayed,
+  kColHeading,
+  kColIconStyle,
+  kColMaxIconWidth,
+  kColMaxIconHeight,
+  kColIconValueMap,
+  kColFindFlags,
+  kColFindExpression,
+  kColSort,
+  kColWidth,
+  kColumnColumns
+};
 extern const char* const kViewColumnNames[kViewColumns];
 extern const char* const kColumnColumnNames[kColumnColumns];
 
@@ -130,7 +154,8 @@ class CReportRow {
   // Display lines.
   BOOL GetLineId(QWORD& id) const;
   BOOL GetNextLineId(QWORD& id) const;
-  void SetCellLines(LONG column, const std::vector<DWORD>& starts, const std::vector<DWORD>& lengths);
+  void SetCellLines(LONG column, const std::vector<DWORD>& starts,
+                    const std::vector<DWORD>& lengths);
   BOOL GetCellLine(LONG column, int line, LONG& start, LONG& length) const;
   int AppendLines(CLineList& grid, QWORD& id, BOOL further) const;
   int InsertLines(int& index, CLineList& grid, QWORD& id) const;

@@ -143,7 +143,8 @@ BOOL CReportRow::HasSameValue(LONG column, const CReportRow& other) const {
   const RtmValue b = rtm_row_val(column, other.row_);
   switch (report_->GetColumnType(column)) {
     case RTM_COL_SHORT:
-    case RTM_COL_LONG: return a.low == b.low;
+    case RTM_COL_LONG:
+      return a.low == b.low;
     case RTM_COL_STRING: {
       const char* x = a.AsText() != nullptr ? a.AsText() : "";
       const char* y = b.AsText() != nullptr ? b.AsText() : "";
@@ -153,8 +154,10 @@ BOOL CReportRow::HasSameValue(LONG column, const CReportRow& other) const {
       ParseMarkup(y, plainY, &hiddenY);
       return !hiddenX.empty() ? hiddenX == hiddenY : plainX == plainY;
     }
-    case RTM_COL_TIME: return Seconds(a.AsTime()) == Seconds(b.AsTime());
-    default: return a.low == b.low;
+    case RTM_COL_TIME:
+      return Seconds(a.AsTime()) == Seconds(b.AsTime());
+    default:
+      return a.low == b.low;
   }
 }
 
@@ -175,7 +178,8 @@ SHORT CReportRow::GetReferencedValue(LONG column) const {
   if (flags & kHeadRelative) {
     const LONG target = column + static_cast<SHORT>(number);
     RtmValue v;
-    if (target >= 0 && static_cast<DWORD>(target) < report_->GetColumnCount() && GetValue(target, v))
+    if (target >= 0 && static_cast<DWORD>(target) < report_->GetColumnCount() &&
+        GetValue(target, v))
       return static_cast<SHORT>(v.low);
   }
   return static_cast<SHORT>(number);

@@ -23,7 +23,8 @@ std::string BracketAfter(const char* name, char mark) {
 
 bool EqualsNoCase(const char* a, const char* b) {
   for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
+    if (std::toupper(static_cast<unsigned char>(*a)) !=
+        std::toupper(static_cast<unsigned char>(*b)))
       return false;
   }
   return *a == *b;
@@ -195,7 +196,8 @@ BOOL CReportRowSet::FindRow(HRTMROW handle, CReportRow& row) const {
 }
 
 HRTMROW CReportRowSet::GetTableRow(LONG position) const {
-  if (table_ == 0 || position < 0 || static_cast<DWORD>(position) >= rtm_get_nrows(table_)) return 0;
+  if (table_ == 0 || position < 0 || static_cast<DWORD>(position) >= rtm_get_nrows(table_))
+    return 0;
   return rtm_nth_row(table_, RowIndexAt(position));
 }
 
@@ -233,7 +235,7 @@ void CReportRowSet::SetColumnKeyword(LONG column, const std::string& keyword) {
 
 BOOL CReportRowSet::GetColumnKeyword(LONG column, std::string& keyword) const {
   keyword = column >= 0 && static_cast<size_t>(column) < keywords_.size() ? keywords_[column]
-                                                                           : std::string();
+                                                                          : std::string();
   return !keyword.empty();
 }
 
@@ -249,7 +251,7 @@ BOOL CReportRowSet::IsRightAligned(LONG column) const {
 
 WORD CReportRowSet::HeadingFlags(LONG column) const {
   return column >= 0 && static_cast<size_t>(column) < headingFlags_.size() ? headingFlags_[column]
-                                                                             : 0;
+                                                                           : 0;
 }
 
 WORD CReportRowSet::IsColumnHidden(LONG column) const {
@@ -327,9 +329,15 @@ void CReportRowSet::Sort() {
       if (v.null[i]) continue;
       const RtmValue value = rtm_row_val(key.column, row);
       switch (key.type) {
-        case RTM_COL_SHORT: v.number[i] = static_cast<SHORT>(value.low); break;
-        case RTM_COL_LONG: v.number[i] = value.AsLong(); break;
-        case RTM_COL_TIME: v.number[i] = static_cast<long long>(TimeSeconds(value.AsTime())); break;
+        case RTM_COL_SHORT:
+          v.number[i] = static_cast<SHORT>(value.low);
+          break;
+        case RTM_COL_LONG:
+          v.number[i] = value.AsLong();
+          break;
+        case RTM_COL_TIME:
+          v.number[i] = static_cast<long long>(TimeSeconds(value.AsTime()));
+          break;
         case RTM_COL_STRING: {
           std::string& text = v.text[i];
           text = key.markup ? PlainText(value.AsText())
@@ -337,7 +345,9 @@ void CReportRowSet::Sort() {
           for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
           break;
         }
-        default: v.number[i] = static_cast<LONG>(value.low); break;
+        default:
+          v.number[i] = static_cast<LONG>(value.low);
+          break;
       }
     }
   }
@@ -491,8 +501,8 @@ BOOL CReportRowSet::UpdateValueChangeMarks() {
     const HRTMROW row = GetTableRow(p);
     const HRTMROW next = p + 1 < n ? GetTableRow(p + 1) : 0;
     for (LONG c : collapsing) {
-      const bool end = rtm_is_flag_set(c, row, kMarkFound) &&
-                       next != 0 && !rtm_is_flag_set(c, next, kMarkFound);
+      const bool end =
+          rtm_is_flag_set(c, row, kMarkFound) && next != 0 && !rtm_is_flag_set(c, next, kMarkFound);
       rtm_set_flag(table_, row, c, kMarkRunEnd, end ? 1 : 0);
     }
   }

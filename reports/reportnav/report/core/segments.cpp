@@ -486,8 +486,8 @@ BOOL CReportRowCursor::GetLineText(LONG column, std::string& text, BOOL plain) c
   std::string span(source + start, std::min(static_cast<size_t>(length), size - start));
   if (plain && RowSet()->IsMarkupColumn(column)) {
     std::string stripped;
-    DrawMarkedUpText(nullptr, span.c_str(), span.c_str(), static_cast<int>(span.size()), nullptr,
-                     0, &stripped, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    DrawMarkedUpText(nullptr, span.c_str(), span.c_str(), static_cast<int>(span.size()), nullptr, 0,
+                     &stripped, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     span = stripped;
   }
   QuoteCsvValue(span, kCsvKeepLineFeeds);

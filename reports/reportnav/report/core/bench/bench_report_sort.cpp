@@ -30,7 +30,8 @@ HRTM MakeTable(DWORD rows) {
 
 void BM_RowSetSort(benchmark::State& state) {
   pm::reportnav::Browser().flags = KWBR_UNATTENDED | KWBR_READ_ONLY_RESULTS;
-  auto* report = new CReport(nullptr, new CReportRowSet(MakeTable(static_cast<DWORD>(state.range(0)))));
+  auto* report =
+      new CReport(nullptr, new CReportRowSet(MakeTable(static_cast<DWORD>(state.range(0)))));
   report->CreateViewTable(nullptr);
   const HRTM columns = report->ColumnTable();
   const int sort = report->ColumnColumnIndex(kColSort);
@@ -40,7 +41,11 @@ void BM_RowSetSort(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   delete report;
 }
-BENCHMARK(BM_RowSetSort)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_RowSetSort)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 
 void BM_TableSort(benchmark::State& state) {
@@ -49,7 +54,11 @@ void BM_TableSort(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   rtm_delete(table);
 }
-BENCHMARK(BM_TableSort)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_TableSort)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 
 }  // namespace

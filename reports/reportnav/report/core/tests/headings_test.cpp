@@ -29,7 +29,8 @@ TEST_F(HeadingTest, CodesGiveFlagsNumberAndTitle) {
   };
   for (const Case& c : cases) {
     WORD flags = 0xFFFF, number = 0xFFFF;
-    const char* title = r->ParseColumnHeading(c.heading, 1, &flags, &number, nullptr, FALSE, nullptr);
+    const char* title =
+        r->ParseColumnHeading(c.heading, 1, &flags, &number, nullptr, FALSE, nullptr);
     ASSERT_NE(title, nullptr) << c.heading;
     EXPECT_EQ(flags, c.flags) << c.heading;
     EXPECT_EQ(number, c.number) << c.heading;
@@ -78,7 +79,8 @@ TEST_F(HeadingTest, ErrorsAreShownAndTheParseFails) {
   };
   for (const Case& c : cases) {
     Messages().clear();
-    const char* title = r->ParseColumnHeading(c.heading, 0, nullptr, nullptr, nullptr, c.build, nullptr);
+    const char* title =
+        r->ParseColumnHeading(c.heading, 0, nullptr, nullptr, nullptr, c.build, nullptr);
     if (c.message == nullptr) {
       EXPECT_NE(title, nullptr) << c.heading;
       EXPECT_TRUE(Messages().empty()) << c.heading;
@@ -118,8 +120,10 @@ TEST_F(HeadingTest, BuildModeFillsTheOperationThroughTheCalls) {
 }
 
 TEST_F(HeadingTest, ReferenceInfoTakesTheFirstReferringColumn) {
-  CReport* r = MakeReport(MakeTable("T", {{RTM_COL_STRING, "Text"}, {RTM_COL_LONG, "#4@-1Id"},
-                                          {RTM_COL_LONG, "#+1@-2Other"}, {RTM_COL_LONG, "N"}}));
+  CReport* r = MakeReport(MakeTable("T", {{RTM_COL_STRING, "Text"},
+                                          {RTM_COL_LONG, "#4@-1Id"},
+                                          {RTM_COL_LONG, "#+1@-2Other"},
+                                          {RTM_COL_LONG, "N"}}));
   WORD number = 0;
   LONG parameterColumn = 0, referring = 0;
   EXPECT_TRUE(r->GetColumnRefInfo(0, number, parameterColumn, referring));

@@ -64,7 +64,8 @@ TEST_F(NodeTest, ApplyingAndSavingViews) {
   Node* viewNode = made_.get();
   EXPECT_EQ(viewNode->parent, &reportNode);
   ASSERT_TRUE(report->ReportDef()->IsView());
-  EXPECT_EQ(std::string(rtm_name(report->ReportDef()->GetViewTable())), "$$$oDisplay^ann^Orders^Mine");
+  EXPECT_EQ(std::string(rtm_name(report->ReportDef()->GetViewTable())),
+            "$$$oDisplay^ann^Orders^Mine");
 
   // A second report over the same output takes the view over.
   auto* other = new CReport(&reportNode, new CReportRowSet(Output()));
@@ -76,7 +77,8 @@ TEST_F(NodeTest, ApplyingAndSavingViews) {
 
   // A view a row short does not fit.
   const HRTM shortView = rtm_append(0, report->ReportDef()->GetViewTable());
-  const HRTM cols = rtm_row_val(rtm_col_index(shortView, "Column Rtm"), rtm_nth_row(shortView, 0)).low;
+  const HRTM cols =
+      rtm_row_val(rtm_col_index(shortView, "Column Rtm"), rtm_nth_row(shortView, 0)).low;
   rtm_truncate(cols, 1);
   auto* shortDef = new CViewDef(base, shortView);
   Node shortNode{shortDef, true, &reportNode};

@@ -37,8 +37,8 @@ TEST_F(RowSetTest, CaptionAndTitleFromTheTableName) {
 }
 
 TEST_F(RowSetTest, ColumnGroupsAndLinks) {
-  CReport* r = MakeReport(MakeTable("T", {{2, "{Ann"}, {2, "Bob"}, {2, "{Cid"}, {2, "Dan}"},
-                                          {2, "Eve}"}, {2, "Fay"}}));
+  CReport* r = MakeReport(
+      MakeTable("T", {{2, "{Ann"}, {2, "Bob"}, {2, "{Cid"}, {2, "Dan}"}, {2, "Eve}"}, {2, "Fay"}}));
   const DWORD codes[] = {1, 1, 65, 65, 1, 0};
   for (LONG c = 0; c < 6; ++c) EXPECT_EQ(r->RowSet()->GetColumnGroupCode(c), codes[c]) << c;
   EXPECT_EQ(r->RowSet()->GroupDepth(), 2);
@@ -75,8 +75,10 @@ std::vector<DWORD> ReferenceOrder(HRTM table, const std::vector<std::pair<int, L
       const bool na = rtm_is_null(col, ra), nb = rtm_is_null(col, rb);
       int r = 0;
       if (na && nb) continue;
-      if (na) r = -1;
-      else if (nb) r = 1;
+      if (na)
+        r = -1;
+      else if (nb)
+        r = 1;
       else if (rtm_col_type(table, col) == RTM_COL_STRING) {
         const std::string x = upper(rtm_row_val(col, ra).AsText());
         const std::string y = upper(rtm_row_val(col, rb).AsText());
@@ -137,7 +139,8 @@ TEST_F(RowSetTest, SortMatchesAStableReferenceSort) {
 
 TEST_F(RowSetTest, CaseAndNullsAndNoSort) {
   const HRTM t = MakeTable("T", {{RTM_COL_STRING, "S"}});
-  for (const char* w : std::vector<const char*>{"apple", "Apple", nullptr, "APPLE", "Banana"}) AddTextRow(t, {w});
+  for (const char* w : std::vector<const char*>{"apple", "Apple", nullptr, "APPLE", "Banana"})
+    AddTextRow(t, {w});
   CReport* r = MakeReport(t);
   r->ApplySort();
   EXPECT_FALSE(r->RowSet()->IsOrdered()) << "no sort column";

@@ -9,8 +9,10 @@ namespace {
 class RowTest : public ReportTest {};
 
 TEST_F(RowTest, TextsValuesAndEdits) {
-  const HRTM t = MakeTable("T", {{RTM_COL_STRING, "`<number>N"}, {RTM_COL_LONG, "L"},
-                                 {RTM_COL_SHORT, "S"}, {RTM_COL_STRING, "Text"}});
+  const HRTM t = MakeTable("T", {{RTM_COL_STRING, "`<number>N"},
+                                 {RTM_COL_LONG, "L"},
+                                 {RTM_COL_SHORT, "S"},
+                                 {RTM_COL_STRING, "Text"}});
   for (LONG i = 0; i < 3; ++i) {
     const HRTMROW row = rtm_row_add(t);
     rtm_row_set(t, row, 1, RtmValue::Number(i == 0 ? -5 : i));
@@ -38,7 +40,7 @@ TEST_F(RowTest, TextsValuesAndEdits) {
     LONG column;
     const char* text;
     bool accepted;
-  } edits[] = {{1, "-5", false}, {1, "12", true}, {1, "", false}, {1, "1 2", false},
+  } edits[] = {{1, "-5", false},    {1, "12", true},    {1, "", false},      {1, "1 2", false},
                {2, "70000", false}, {2, "32767", true}, {3, "new\r\n", true}};
   for (const Edit& e : edits) {
     std::string value = e.text;
@@ -63,8 +65,8 @@ TEST_F(RowTest, TextsValuesAndEdits) {
 }
 
 TEST_F(RowTest, ReferencedValuesAndHotSpots) {
-  const HRTM t = MakeTable("T", {{RTM_COL_STRING, "#3A"}, {RTM_COL_STRING, "#+1B"},
-                                 {RTM_COL_LONG, "C"}});
+  const HRTM t =
+      MakeTable("T", {{RTM_COL_STRING, "#3A"}, {RTM_COL_STRING, "#+1B"}, {RTM_COL_LONG, "C"}});
   const HRTMROW row = rtm_row_add(t);
   rtm_row_set(t, row, 2, RtmValue::Number(9));
   CReport* r = MakeReport(t);

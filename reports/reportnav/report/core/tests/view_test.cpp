@@ -7,8 +7,8 @@ namespace {
 class ViewTest : public ReportTest {
  protected:
   HRTM ThreeColumns() {
-    const HRTM t = MakeTable("Out", {{RTM_COL_STRING, "A"}, {RTM_COL_LONG, "~B"},
-                                     {RTM_COL_STRING, "C"}});
+    const HRTM t =
+        MakeTable("Out", {{RTM_COL_STRING, "A"}, {RTM_COL_LONG, "~B"}, {RTM_COL_STRING, "C"}});
     AddTextRow(t, {"x", nullptr, "z"});
     return t;
   }
@@ -63,9 +63,9 @@ TEST_F(ViewTest, GeneratedViewHasTheColumnsAndTheirValues) {
     EXPECT_EQ(rtm_row_val(kColOrder, r).AsLong(), static_cast<LONG>(i));
     EXPECT_EQ(rtm_row_val(kColVisible, r).AsLong(), visible[i]);
     EXPECT_EQ(rtm_row_val(kColSort, r).AsLong(), 0);
-    for (int c : {kColPopup, kColBold, kColGrayed, kColHeading, kColIconStyle, kColMaxIconWidth,
-                  kColMaxIconHeight, kColIconValueMap, kColFindFlags, kColFindExpression,
-                  kColWidth})
+    for (int c :
+         {kColPopup, kColBold, kColGrayed, kColHeading, kColIconStyle, kColMaxIconWidth,
+          kColMaxIconHeight, kColIconValueMap, kColFindFlags, kColFindExpression, kColWidth})
       EXPECT_TRUE(rtm_is_null(c, r)) << c;
   }
 }
