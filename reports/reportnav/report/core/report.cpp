@@ -71,6 +71,7 @@ CReport::CReport(void* node, CReportRowSet* rowSet) : node_(node) {
 CReport::~CReport() {
   DeleteEditOperations();
   ResetView();
+  ReportParts().forgetReport(this);
   std::vector<CReport*>& reports = OpenReports();
   for (auto it = reports.begin(); it != reports.end(); ++it) {
     if (*it == this) {
@@ -78,6 +79,8 @@ CReport::~CReport() {
       break;
     }
   }
+  ReportParts().refreshHistory();
+  ReportParts().removeOutputNode(this);
   if (rowSet_ != nullptr && rowSet_->report_ == this) rowSet_->report_ = nullptr;
   delete rowSet_;
   rowSet_ = nullptr;
@@ -86,7 +89,10 @@ CReport::~CReport() {
 void CReport::AttachRowSet(CReportRowSet* rowSet) {
   if (rowSet_ != nullptr && rowSet_ != rowSet) delete rowSet_;
   rowSet_ = nullptr;
-  if (rowSet == nullptr) return;
+  if (rowSet == nullptr) {
+    ReportParts().refreshHistory();
+    return;
+  }
   rowSet_ = rowSet;
   const DWORD n =
       static_cast<DWORD>(rtm_get_ncols(rowSet->Table()) > 0 ? rtm_get_ncols(rowSet->Table()) : 0);
@@ -102,6 +108,7 @@ void CReport::AttachRowSet(CReportRowSet* rowSet) {
   for (DWORD c = 0; c < n; ++c) columnRefs_.push_back(ComputeColumnRefInfo(static_cast<LONG>(c)));
   BuildEditOperations();
   rowSet->SetReport(this);
+  ReportParts().refreshHistory();
 }
 
 void CReport::ResetView() {

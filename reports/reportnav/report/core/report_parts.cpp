@@ -32,6 +32,9 @@ ReportPartCalls WithDefaults(ReportPartCalls c) {
   Default(c.makeViewNode,
           [](CReport*, CViewDef*, const std::string&, void*) -> void* { return nullptr; });
   Default(c.moveOutputNode, [](CReport*, void*) {});
+  Default(c.removeOutputNode, [](CReport*) {});
+  Default(c.forgetReport, [](CReport*) {});
+  Default(c.refreshHistory, [] {});
   Default(c.findTests, [](CReport*, std::vector<FindTest>&) { return false; });
   Default(c.rerunFind, [](CReport*) {});
   Default(c.repaintLine, [](CReport*, QWORD) {});

@@ -61,6 +61,15 @@ struct ReportPartCalls {
       makeViewNode;
   // The report's output node moves under the node (default nothing).
   std::function<void(CReport* report, void* node)> moveOutputNode;
+  // The report's output node forgets it and removes itself (default nothing).
+  std::function<void(CReport* report)> removeOutputNode;
+
+  // --- browser frame ---------------------------------------------------------------
+  // A report goes: the frame drops it as its current result and the results
+  // combo stops showing its node (default nothing).
+  std::function<void(CReport* report)> forgetReport;
+  // The result-set history dialog is refreshed when open (default nothing).
+  std::function<void()> refreshHistory;
 
   // --- the active find -------------------------------------------------------------
   // The tests of the report's find; false when it has none (default).
