@@ -19,6 +19,7 @@ std::string NoText(LONG) { return std::string(); }
 int NoServerCall(LONG_PTR, const char*, HRTM) { return 0; }
 WORD NoEncode(LONG_PTR, const char*, const char*) { return 0; }
 std::string NoDecode(LONG_PTR, const char*, WORD) { return std::string(); }
+std::string NoUserName(LONG_PTR) { return std::string(); }
 
 FlatRepositoryCalls WithDefaults(FlatRepositoryCalls c) {
   if (c.login == nullptr) c.login = &NoLogin;
@@ -32,6 +33,7 @@ FlatRepositoryCalls WithDefaults(FlatRepositoryCalls c) {
   if (c.serverCall == nullptr) c.serverCall = &NoServerCall;
   if (c.encode == nullptr) c.encode = &NoEncode;
   if (c.decode == nullptr) c.decode = &NoDecode;
+  if (c.sessionUserName == nullptr) c.sessionUserName = &NoUserName;
   return c;
 }
 

@@ -31,6 +31,8 @@ struct FlatRepositoryCalls {
   // (session, "Class", class name) -> class id, 0 when unknown.
   WORD (*encode)(LONG_PTR session, const char* kind, const char* name) = nullptr;
   std::string (*decode)(LONG_PTR session, const char* kind, WORD id) = nullptr;
+  // The user name of the session; empty when unknown.
+  std::string (*sessionUserName)(LONG_PTR session) = nullptr;
 };
 
 // Installs the calls (members left null take the defaults) and answers the
