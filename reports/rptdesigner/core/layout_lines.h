@@ -56,6 +56,7 @@ inline constexpr int JXR_ITEM_LEAF = 1;
 inline constexpr int JXR_ITEM_LEAF_SELECTED = 2;
 inline constexpr int JXR_ITEM_NODE = 20;
 inline constexpr int JXR_ITEM_SPECIAL = 24;
+// Set (both bits) once the children of a node were inserted.
 inline constexpr int JXR_ITEM_EXPANDED = 0x30;
 // The state of an item for a node not yet expanded.
 RPTDESIGNER_CORE_API int InitialItemState(CJXRModelObjectProperty& node);

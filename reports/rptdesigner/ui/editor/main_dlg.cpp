@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 #include "platform/core/messages.h"
@@ -308,7 +309,10 @@ BOOL CJXRMainDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         return TRUE;
       case NM_RCLICK: {
         const QPoint p = m_tree.GetWidget()->mapFromGlobal(QCursor::pos());
-        OnTreeContextMenu(POINT{p.x(), p.y()});
+        // After the click has been delivered, so that its release does not
+        // close the menu again.
+        QTimer::singleShot(0, m_tree.GetWidget(),
+                           [this, p] { OnTreeContextMenu(POINT{p.x(), p.y()}); });
         return TRUE;
       }
       default:

@@ -1,8 +1,34 @@
 #include "reports/rptdesigner/ui/editor/properties_sheet.h"
 
 #include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
 
 #include "platform/core/messages.h"
+#include "platform/core/services.h"
+
+// The close box and Escape only hide the sheet: the window and its pages
+// stay for the next "Properties".
+class CJXRPropertiesSheet::CloseFilter : public QObject {
+ public:
+  explicit CloseFilter(CJXRPropertiesSheet* sheet) : sheet_(sheet) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      event->ignore();
+      sheet_->CloseWindow();
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      sheet_->CloseWindow();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  CJXRPropertiesSheet* sheet_;
+};
 
 CJXRPropertiesSheet::CJXRPropertiesSheet(CWnd* owner)
     : CPropertySheet(IDS_JXR_PROPERTIES, owner), m_pOwner(owner) {
@@ -10,10 +36,9 @@ CJXRPropertiesSheet::CJXRPropertiesSheet(CWnd* owner)
   AddPage(&m_treePage);
 }
 
-CJXRPropertiesSheet::~CJXRPropertiesSheet() {
-  DropElementPages();
-  DestroyWindow();
-}
+// The pages leave the sheet while its window still stands; the window goes
+// with the base.
+CJXRPropertiesSheet::~CJXRPropertiesSheet() { DropElementPages(); }
 
 BOOL CJXRPropertiesSheet::HasWindow() const {
   return m_hWnd != nullptr && IsWindowVisible() ? TRUE : FALSE;
@@ -22,6 +47,14 @@ BOOL CJXRPropertiesSheet::HasWindow() const {
 void CJXRPropertiesSheet::OpenWindow() {
   if (m_hWnd == nullptr) {
     Create(m_pOwner);
+    // A modeless sheet has no buttons: its pages write every change at once.
+    for (int id : {IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP}) {
+      if (CWnd* button = GetDlgItem(id)) button->ShowWindow(SW_HIDE);
+    }
+    if (QDialog* dialog = Dialog()) {
+      m_closeFilter = std::make_unique<CloseFilter>(this);
+      dialog->installEventFilter(m_closeFilter.get());
+    }
   } else {
     ShowWindow(SW_SHOW);
   }
@@ -36,6 +69,16 @@ void CJXRPropertiesSheet::CloseWindow() {
 }
 
 void CJXRPropertiesSheet::OnClose() { CloseWindow(); }
+
+BOOL CJXRPropertiesSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (id == IDOK || id == IDCANCEL) {
+    // The pages wrote every change at once: nothing to commit or undo.
+    CloseWindow();
+    return TRUE;
+  }
+  return CPropertySheet::OnCommand(wParam, lParam);
+}
 
 void CJXRPropertiesSheet::ShowElement(int index, const CIdPath* path) {
   m_bSameElement = index == m_nIndex ? TRUE : FALSE;

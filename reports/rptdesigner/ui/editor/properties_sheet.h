@@ -30,6 +30,8 @@ class CJXRPropertiesSheet : public CPropertySheet,
   void DropNode(const CIdPath* path) override;
   // CJXRShownElement
   int GetCurrentIndex() const override { return m_nIndex; }
+  // OK, Cancel, Escape and the close box only close the window.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   const CIdPath* GetCurrentPath() const { return m_pPath; }
   int GetCurrentKind() const { return m_nKind; }
@@ -62,4 +64,6 @@ class CJXRPropertiesSheet : public CPropertySheet,
   std::unique_ptr<CJXRColumnHeader> m_columnHeader;
   std::unique_ptr<CJXRColumnCell> m_columnCell;
   std::unique_ptr<CIdPath> m_kept;
+  class CloseFilter;
+  std::unique_ptr<CloseFilter> m_closeFilter;
 };

@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
+#include <QTimer>
 #include <cstdlib>
 
 #include "platform/core/messages.h"
@@ -146,7 +148,13 @@ class CJXRSelectionList::Events : public QObject {
         if (e->reason() != QContextMenuEvent::Mouse) return true;
         QPoint p = e->pos();
         if (watched == view) p = view->viewport()->mapFrom(view, p);
-        list_->OnContextMenu(POINT{p.x(), p.y()});
+        // The menu opens once the click has been delivered, so that the
+        // button's release does not close it again.
+        QPointer<QWidget> alive(view);
+        CJXRSelectionList* list = list_;
+        QTimer::singleShot(0, view, [alive, list, p] {
+          if (alive) list->OnContextMenu(POINT{p.x(), p.y()});
+        });
         return true;
       }
       default:
@@ -205,6 +213,7 @@ CJXRLayoutItem* CJXRSelectionList::GetEntry(int line) const {
 }
 
 void CJXRSelectionList::InsertEntry(CJXRLayoutItem* entry, int line) {
+  m_entries.insert(entry);
   m_pInserting = entry;
   const int at = InsertString(line, reinterpret_cast<LPCSTR>(entry));
   if (at >= 0) SetItemData(at, reinterpret_cast<DWORD_PTR>(entry));
@@ -248,17 +257,18 @@ void CJXRSelectionList::DeleteLine(int line) {
   CJXRLayoutItem* e = GetEntry(line);
   if (e == nullptr) return;
   DeleteString(static_cast<UINT>(line));
+  m_entries.erase(e);
   delete e;
 }
 
 void CJXRSelectionList::DeleteEntries() {
-  if (m_hWnd == nullptr) return;
-  for (int i = 0; i < GetCount(); ++i) delete GetEntry(i);
+  for (CJXRLayoutItem* e : m_entries) delete e;
+  m_entries.clear();
 }
 
 void CJXRSelectionList::RemoveAllEntries() {
+  if (m_hWnd != nullptr) ResetContent();
   DeleteEntries();
-  ResetContent();
   m_nExtent = 0;
 }
 

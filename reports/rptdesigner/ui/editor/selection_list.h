@@ -5,6 +5,7 @@
 // context menu, and reordered by dragging. It changes the template only
 // through the layout manager, and is the manager's list.
 #include <memory>
+#include <unordered_set>
 
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_menu.h"
@@ -127,4 +128,6 @@ class CJXRSelectionList : public CListBox, public CJXRLayoutList, public CJXRLay
   int m_nExtent = 0;
   CJXRPropertiesSheet* m_pSheet = nullptr;
   std::unique_ptr<Events> m_events;
+  // Every entry the list holds, freed with its line or with the list.
+  std::unordered_set<CJXRLayoutItem*> m_entries;
 };

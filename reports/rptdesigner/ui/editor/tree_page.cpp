@@ -158,8 +158,10 @@ HTREEITEM CJXRTreePage::InsertNode(HTREEITEM parent, CJXRModelObjectProperty* no
 
 void CJXRTreePage::ExpandItem(HTREEITEM item) {
   ItemData* d = DataOf(item);
-  if (d == nullptr || (d->state & JXR_ITEM_EXPANDED) != 0 || d->node->IsLeaf()) return;
-  d->state = static_cast<WORD>(d->state + JXR_ITEM_EXPANDED);
+  if (d == nullptr || (d->state & JXR_ITEM_EXPANDED) == JXR_ITEM_EXPANDED || d->node->IsLeaf()) {
+    return;
+  }
+  d->state = static_cast<WORD>(d->state | JXR_ITEM_EXPANDED);
   // The placeholder goes, the children come.
   while (HTREEITEM child = m_tree.GetChildItem(item)) m_tree.DeleteItem(child);
   for (CJXRModelObjectProperty* c = d->node->GetFirstChild(); c != nullptr;
