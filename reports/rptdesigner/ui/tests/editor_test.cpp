@@ -594,6 +594,58 @@ TEST_F(EditorTest, ThePropertyTreeTicksChoosesAndTheSheetFollowsTheKind) {
   });
 }
 
+TEST_F(EditorTest, DropsMoveColumnsWithinTheirSectionAndSectionsAmongSections) {
+  t_->SetReportsFolder(folder_.string() + "/");
+  RunEditor(FALSE, [&](CJXRMainDlg& e) {
+    BuildOrders();
+    CJXRLayoutManager& lm = CJXRLayoutManager::Instance();
+    lm.AddElement(FakeId(200), "Clients");
+    std::vector<FakeId> ids{FakeId(200), FakeId(201)};
+    Add(t_->GetElement(2), ids, {"Clients", "Name"});
+    lm.RedisplayElement(2);
+    CJXRSelectionList& list = e.LayoutList();
+    const int orders = list.ElementToLine(1);
+    const int clients = list.ElementToLine(2);
+    auto drop = [&](int source, int target) {
+      ASSERT_TRUE(list.BeginDrag(source));
+      list.Dragging(target, true);
+      list.Dropped(target);
+      EXPECT_EQ(list.GetDragSource(), -1);
+    };
+    // "Number" on the next section's line: to the end of its own section.
+    drop(orders + 2, clients);
+    std::vector<std::string> lines = Lines(list);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + orders, lines.end()),
+              (std::vector<std::string>{"'Orders' section", "'Orders' table", "'Date' column",
+                                        "'Number' column", "'Clients' section", "'Clients' table",
+                                        "'Name' column"}));
+    // On a column of another section, or a section on the line after it: nothing.
+    const std::vector<std::string> before = Lines(list);
+    drop(orders + 2, list.GetCount() - 1);
+    drop(orders, orders + 1);
+    EXPECT_EQ(Lines(list), before);
+    // A section onto the one before it.
+    drop(list.ElementToLine(2), orders);
+    EXPECT_EQ(t_->GetElement(1)->GetFormat()->GetLabel(), "'Clients' section");
+    EXPECT_EQ(list.GetCurSel(), list.ElementToLine(1));
+    // A double click on a category adds nothing, on an object a section.
+    CTreeCtrl& tree = e.SectionsTree();
+    auto* view = qobject_cast<QTreeWidget*>(tree.GetWidget());
+    RECT r{};
+    tree.GetItemRect(tree.GetRootItem(), &r, TRUE);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                       QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    EXPECT_EQ(t_->GetElementCount(), 3);
+    tree.Expand(tree.GetRootItem(), TVE_EXPAND);  // the double click folded it
+    tree.GetItemRect(tree.GetChildItem(tree.GetRootItem()), &r, TRUE);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                       QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    EXPECT_EQ(t_->GetElementCount(), 4);
+    t_->SetSaved(1);
+    e.OnExit();
+  });
+}
+
 TEST_F(EditorTest, APictureSectionShowsOnlyThePropertyTreePage) {
   t_->SetReportsFolder(folder_.string() + "/");
   RunEditor(FALSE, [&](CJXRMainDlg& e) {
