@@ -257,7 +257,10 @@ const ID_OBJECT* CJXRSelectionList::GetLineId(int line) const {
 void CJXRSelectionList::DeleteLine(int line) {
   CJXRLayoutItem* e = GetEntry(line);
   if (e == nullptr) return;
+  // A deleted selected line leaves no selection (the view would move it on).
+  const bool selected = GetCurSel() == line;
   DeleteString(static_cast<UINT>(line));
+  if (selected) SetCurSel(-1);
   m_entries.erase(e);
   delete e;
 }
