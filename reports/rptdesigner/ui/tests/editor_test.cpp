@@ -353,6 +353,14 @@ TEST_F(EditorTest, TheEditorShowsTheTemplateAndTheModelsSections) {
     EXPECT_EQ(e.ToolTipText(&tree, 0), "Object Type");
     EXPECT_EQ(e.ToolBar().GetButtonCount(), 6);
     EXPECT_EQ(e.ToolBar().GetToolTip(ID_FILE_NEW_TEMPLATE), "New Template");
+    // Help goes to the host's help with the editor's context.
+    auto help = std::make_shared<pm::platform::ScriptedHelp>();
+    auto previousHelp = pm::platform::InstallService(std::shared_ptr<pm::platform::HelpService>(help));
+    e.OnHelpTopics();
+    pm::platform::InstallService(previousHelp);
+    ASSERT_EQ(help->Calls().size(), 1u);
+    EXPECT_EQ(help->Calls()[0].command, HELP_CONTEXT);
+    EXPECT_EQ(help->Calls()[0].data, 0x20081u);
     // "&Properties" twice: one window.
     e.OnProperties();
     ASSERT_TRUE(e.PropertiesSheet()->HasWindow());
@@ -644,6 +652,27 @@ TEST_F(EditorTest, DropsMoveColumnsWithinTheirSectionAndSectionsAmongSections) {
     t_->SetSaved(1);
     e.OnExit();
   });
+}
+
+TEST_F(EditorTest, TheAboutBoxShowsTheVersionInItsOwnFont) {
+  CJXRAbout about;
+  std::string text;
+  std::string face;
+  SetDialogDriver([&](QDialog& d) {
+    CWnd* edit = about.GetDlgItem(IDC_ABOUT_TEXT);
+    text = dynamic_cast<CEdit*>(edit)->GetText();
+    LOGFONT lf{};
+    GetObject(edit->GetFont(), sizeof lf, &lf);
+    face = lf.lfFaceName;
+    EXPECT_EQ(lf.lfHeight, 15);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_EQ(lf.lfCharSet, 1);
+    EXPECT_EQ(lf.lfOutPrecision, 2);
+    d.accept();
+  });
+  about.DoModal();
+  EXPECT_EQ(text.substr(0, 16), "\r\nYembra, v4.1.4");
+  EXPECT_EQ(face, "Times New Roman");
 }
 
 TEST_F(EditorTest, APictureSectionShowsOnlyThePropertyTreePage) {
