@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "reports/rptdesigner/core/designer_folders.h"
 #include "reports/rptdesigner/core/doc_property_tree.h"
 #include "reports/rptdesigner/core/generators/html_target.h"
 #include "reports/rptdesigner/core/layout_manager.h"
@@ -85,5 +86,6 @@ void ResetDesignerState() {
   EndMarker().reset();
   pm::rptdesigner::ResetPreferences();
   pm::rptdesigner::ResetFixedIds();
+  pm::rptdesigner::ResetFolders();
   CGenHTMLTarget::SetPictureCounter(0);
 }

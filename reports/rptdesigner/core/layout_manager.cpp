@@ -119,7 +119,7 @@ void CJXRLayoutManager::UpdateQuery(int index, CIdPath*& path, const CStepPath* 
 void CJXRLayoutManager::DeleteEntry(int index, CIdPath*& path) {
   CJXRTemplate* t = GetJXRTemplate();
   if (path != nullptr) {
-    if (m_pSheet != nullptr && m_pSheet->HasWindow()) m_pSheet->DropNode();
+    if (m_pSheet != nullptr && m_pSheet->HasWindow()) m_pSheet->DropNode(path);
     t->RemovePath(index, path);
     ShowProperties(index, path);
     return;

@@ -42,8 +42,8 @@ class RPTDESIGNER_CORE_API CJXRPropertySheet {
   virtual ~CJXRPropertySheet();
   virtual BOOL HasWindow() const = 0;
   virtual void ShowElement(int index, const CIdPath* path) = 0;
-  // The node shown is about to go.
-  virtual void DropNode() = 0;
+  // The node the path names is about to go.
+  virtual void DropNode(const CIdPath* path) = 0;
 };
 
 class RPTDESIGNER_CORE_API CJXRLayoutManager {

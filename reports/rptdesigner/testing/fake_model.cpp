@@ -168,7 +168,8 @@ CJXRModelObjectProperty* FakeModel::CreateModelObjectProperty(const ID_OBJECT& o
   return new FakeProperty(spec, &releases);
 }
 
-CJXRRecordSet* FakeModel::CreateRecordSet(CJXRModelObjectProperty* sectionRoot, int) {
+CJXRRecordSet* FakeModel::CreateRecordSet(CJXRModelObjectProperty* sectionRoot, int outputType) {
+  if (onRecordSet) onRecordSet(outputType);
   if (sectionRoot != nullptr) dataRequests.push_back(ValueOf(*sectionRoot->GetId()));
   if (throwOnRecordSet) throw std::runtime_error("the client failed");
   auto it =
@@ -189,7 +190,7 @@ SPictureList* FakeModel::BuildPictures(CJXRModelObjectProperty* pictureRoot, int
 
 BOOL FakeModel::IsPicturePath(CArray<ID_OBJECT*>* path) {
   if (path == nullptr || path->empty() || path->back() == nullptr) return FALSE;
-  if (path->size() != 1) return FALSE;
+  if (path->size() != 1) return pictureNodes && ValueOf(*path->back()) == JXR_PICTURE_ID;
   const std::int32_t v = ValueOf(*path->back());
   return v == JXR_PICTURE_ID ||
          std::find(pictureIds.begin(), pictureIds.end(), v) != pictureIds.end();

@@ -180,6 +180,9 @@ class FakeModel : public CJXRModelObjectInterface {
   CMapStringToString* alienReports = nullptr;
   // Ids, one-entry paths of which are pictures (besides the picture id).
   std::vector<std::int32_t> pictureIds;
+  // Longer paths ending in the picture id are picture paths too (the nodes
+  // of a picture section), as the process-model implementation judges them.
+  bool pictureNodes = false;
   // Makers of the picture list of a picture section, by the id of its root
   // (none: a null list); the picture kind asked goes to pictureKinds.
   std::map<std::int32_t, std::function<SPictureList*()>> pictures;
@@ -188,6 +191,9 @@ class FakeModel : public CJXRModelObjectInterface {
   std::vector<std::int32_t> dataRequests;
   // Thrown by CreateRecordSet when set (a failing client).
   bool throwOnRecordSet = false;
+  // Called by CreateRecordSet first with the output type asked (a host
+  // that asks the designer about the running template from there).
+  std::function<void(int outputType)> onRecordSet;
 
   CJXRModelCategories* CreateModelCategories() override;
   CJXRModelObjects* CreateModelObjects(const ID_OBJECT& category) override;

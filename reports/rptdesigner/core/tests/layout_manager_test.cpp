@@ -59,7 +59,7 @@ class RecordingSheet : public CJXRPropertySheet {
   void ShowElement(int index, const CIdPath* path) override {
     shown.push_back(std::to_string(index) + (path == nullptr ? " null" : " path"));
   }
-  void DropNode() override { ++drops; }
+  void DropNode(const CIdPath*) override { ++drops; }
   bool window = true;
   std::vector<std::string> shown;
   int drops = 0;

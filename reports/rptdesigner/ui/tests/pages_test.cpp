@@ -75,7 +75,7 @@ class NoSheet : public CJXRPropertySheet {
  public:
   BOOL HasWindow() const override { return FALSE; }
   void ShowElement(int, const CIdPath*) override {}
-  void DropNode() override {}
+  void DropNode(const CIdPath*) override {}
 };
 
 // A sheet that shows element pages for one element, as the Properties
