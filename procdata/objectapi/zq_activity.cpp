@@ -220,7 +220,10 @@ int ZQBaseActivity::CommitAs(ZQModel* zqModel, sModel* m, Own own) {
 int ZQBaseActivity::CommitReference(sModel* m, sActiv& a, const sProp& r) {
   if (r.id != kArrowRef && r.id != kEntityRef) return 0;
   if (r.state == PROP_REMOVED) {
+    // Without its reference the record names itself: a copy of the name it
+    // showed, as the library's load repair makes such records.
     a.xref = -1;
+    if (a.kind == 2 || a.kind == 3) set_activ_kind(m, &a, 4);
   } else if (r.value.pRef) {
     a.xref = r.value.pRef->GetKey();
     set_activ_kind(m, &a, r.id == kArrowRef ? 2 : 3);

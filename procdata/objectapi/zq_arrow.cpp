@@ -24,6 +24,16 @@ constexpr LONG kDiagramClass = 1000;
 
 int ColorSlot(LONG id) { return id == kNameColor ? 0 : 1; }
 
+// Data stores, externals and referents named by the arrow show its name:
+// a renamed arrow's new one (the old text is gone).
+void ShareName(sModel* m, LONG icom, const char* old, char* now) {
+  if (old == now) return;
+  for (int i = 0; m->acts && i < m->actslots; ++i) {
+    sActiv& a = m->acts[i];
+    if (a.inuse && a.kind == 2 && a.xref == icom && a.name == old) a.name = now;
+  }
+}
+
 // The tunnels and nodes own an identifier: a fresh one, set to a copy of
 // the one the link stores for that end when there is one.
 void RegisterEnd(ZQBase* end, const PtUCObjectId* given) {
@@ -104,7 +114,11 @@ int ZQArrow::Commit(ZQModel* zqModel, sModel* m) {
     if (IsPending(r)) {
       switch (r.id) {
         case kName:
-          if (r.value.pszVal) CommitTextProp(r, &c.name);
+          if (r.value.pszVal) {
+            char* old = c.name;
+            CommitTextProp(r, &c.name);
+            ShareName(m, m_lKey, old, c.name);
+          }
           break;
         case kDefinition: CommitTextProp(r, &c.defn); break;
         case kAuthor: CommitAuthor(r, c.author, m->author); break;

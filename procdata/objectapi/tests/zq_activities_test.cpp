@@ -286,11 +286,25 @@ TEST_F(ZQActivityTest, ADataStoreNamedByAnArrowAndAnEntityIsInvalidAndKeepsTheLa
   EXPECT_EQ(Rec(store).name, m->icoms[arrow->GetKey()].name);
   EXPECT_EQ(Read(*store, 792).value.pRef, arrow);
   EXPECT_EQ(Read(*store, 861).found, 0);
+  // A renamed arrow renames what it names.
+  arrow->SetProperty(147, TextValue("Orders placed"));
+  arrow->Commit(zq, m);
+  EXPECT_STREQ(Read(*store, 147).value.pszVal, "Orders placed");
+  // Without its reference it names itself with a copy of the name.
+  store->RemoveProperty(792);
+  store->Commit(zq, m);
+  EXPECT_EQ(Rec(store).xref, -1);
+  EXPECT_EQ(Rec(store).kind, 4);
+  EXPECT_STREQ(Rec(store).name, "Orders placed");
+  EXPECT_NE(Rec(store).name, m->icoms[arrow->GetKey()].name);
+  store->SetProperty(792, RefValue(arrow));
+  store->Commit(zq, m);
+  EXPECT_EQ(Rec(store).name, m->icoms[arrow->GetKey()].name);
   // Its own name again through a box type: a copy it owns.
   store->SetProperty(1256, LongValue(4));
   store->Commit(zq, m);
   EXPECT_EQ(Rec(store).kind, 4);
-  EXPECT_STREQ(Rec(store).name, "Orders");
+  EXPECT_STREQ(Rec(store).name, "Orders placed");
   EXPECT_NE(Rec(store).name, m->icoms[arrow->GetKey()].name);
   store->RemoveProperty(792);
   store->Commit(zq, m);

@@ -427,3 +427,47 @@ TEST_F(ZQDataUsageTest, AnIrunRecordTakesTheAttributeAndRefusesForeignEntries) {
 
 }  // namespace
 }  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// Class ids, property lists and commit passes of the classes, and the
+// identifier slot an object over an existing record uses.
+TEST_F(ZQArrowTest, TheClassesOfTheDictionaryNameThemselvesAndTheirRecords) {
+  const int act = new_activ(m);
+  const int icom = new_icom(m);
+  auto* arrow = Generated<ZQArrow>(zq, icom);
+  auto* association = new ZQAssociation(arrow);
+  auto* activity = Generated<ZQActivity>(zq, act);
+  struct Case {
+    ZQBase* object;
+    LONG classId;
+    LONG properties;
+    LONG commitOrder;
+  };
+  for (const Case& c : {Case{activity, 1005, 19, 3}, Case{new ZQDataStore(zq), 999, 18, 3},
+                        Case{new ZQExternal(zq), 1003, 18, 3}, Case{new ZQReferent(zq), 1010, 17, 3},
+                        Case{new ZQJunction(zq), 1034, 17, 3}, Case{arrow, 990, 12, 2},
+                        Case{new ZQBorder(zq), 994, 0, 4}, Case{new ZQTunnel(zq), 1012, 2, 4},
+                        Case{new ZQNode(zq), 1008, 1, 4}, Case{association, 993, 3, 5},
+                        Case{new ZQCRUD(association), 998, 7, 5}, Case{new ZQIRUN(association), 1006, 7, 5}}) {
+    EXPECT_EQ(c.object->GetObjectType(), c.classId);
+    EXPECT_EQ(c.object->GetValidPropertyCount(), c.properties) << c.classId;
+    EXPECT_EQ(c.object->GetCommitOrder(), c.commitOrder) << c.classId;
+    EXPECT_EQ(zq->GetObjectFromOriginID(c.object->GetOriginId()), c.object) << c.classId;
+  }
+  EXPECT_EQ(activity->GetOriginId(), m->act_ids[act]);
+  EXPECT_EQ(arrow->GetOriginId(), m->icom_ids[icom]);
+  EXPECT_EQ(activity->ZQBaseActivity::GetValidPropertyCount(), 15);
+  // The used-on-diagram mark is a bit of the flags word, kept apart.
+  EXPECT_EQ(activity->IsUsedOnDiagram(), 0u);
+  activity->SetUsedOnDiagram();
+  EXPECT_EQ(activity->IsUsedOnDiagram(), ZQ_USEDONDIAGRAM);
+  EXPECT_FALSE(activity->IsDirty());
+  activity->ResetUsedOnDiagram();
+  EXPECT_EQ(activity->IsUsedOnDiagram(), 0u);
+  EXPECT_EQ(IsActivityLikeClass(990), false);
+}
+
+}  // namespace
+}  // namespace pm::test
