@@ -58,8 +58,10 @@ void Check(const sModel* m) {
     if (a.ncosts < 0 || (a.ncosts > 0 && !a.costs)) std::abort();
     if ((a.kind == 2 || a.kind == 3) && a.name) {
       // A borrowed name is the arrow's or entity's, never a text of its own.
-      const bool arrow = a.kind == 2 && a.xref >= 0 && a.xref < m->icomslots && m->icoms[a.xref].name == a.name;
-      const bool entity = a.kind == 3 && a.xref >= 0 && a.xref < m->entslots && m->ents[a.xref].name == a.name;
+      const bool arrow =
+          a.kind == 2 && a.xref >= 0 && a.xref < m->icomslots && m->icoms[a.xref].name == a.name;
+      const bool entity =
+          a.kind == 3 && a.xref >= 0 && a.xref < m->entslots && m->ents[a.xref].name == a.name;
       if (!arrow && !entity) std::abort();
     }
   }

@@ -26,20 +26,23 @@ inline char* BitmapText(const uint8_t* c) {
   std::string hex;
   char two[3];
   if (c[0] & 1) {
-    static const uint8_t head[54] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+    static const uint8_t head[54] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0,  0,
                                      2,   0,   0,  0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0,  0, 16, 0,
                                      0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0,  0};
     for (uint8_t b : head) std::snprintf(two, sizeof two, "%02x", b), hex += two;
     for (int i = 0; i < 16; ++i) std::snprintf(two, sizeof two, "%02x", c[i]), hex += two;
   } else {
-    for (int i = 1; i < 1 + c[0] % 15; ++i) std::snprintf(two, sizeof two, "%02x", c[i]), hex += two;
+    for (int i = 1; i < 1 + c[0] % 15; ++i)
+      std::snprintf(two, sizeof two, "%02x", c[i]), hex += two;
   }
   return Text(reinterpret_cast<const uint8_t*>(hex.data()), hex.size());
 }
 
 inline uProp Value(LONG id, const uint8_t* c, const std::vector<ZQBase*>& objects) {
   uProp v = ZQNullValue();
-  auto pick = [&](uint8_t b) -> ZQBase* { return b % 8 == 0 ? nullptr : objects[b % objects.size()]; };
+  auto pick = [&](uint8_t b) -> ZQBase* {
+    return b % 8 == 0 ? nullptr : objects[b % objects.size()];
+  };
   switch (ZQBase::GetPropertyDataType(id)) {
     case DataType::DT_LPSTR:
       v.pszVal = Text(c + 1, c[0] % 16);
@@ -61,18 +64,19 @@ inline uProp Value(LONG id, const uint8_t* c, const std::vector<ZQBase*>& object
       break;
     case DataType::DT_LPZQID:
       if (c[0] & 1) break;
-    {
-      uint8_t bytes[PtUCId::kByteSize] = {};
-      std::memcpy(bytes, c, 16);
-      v.pId = new PtUCObjectId(PtUCId::FromBytes(bytes));
-    }
+      {
+        uint8_t bytes[PtUCId::kByteSize] = {};
+        std::memcpy(bytes, c, 16);
+        v.pId = new PtUCObjectId(PtUCId::FromBytes(bytes));
+      }
       break;
     case DataType::DT_ref:
       v.pRef = pick(c[0]);
       break;
     case DataType::DT_sRefArray: {
       const LONG n = c[0] % 4;
-      v.refs.items = static_cast<ZQBase**>(farzcalloc(static_cast<DWORD>(n ? n : 1), sizeof(ZQBase*)));
+      v.refs.items =
+          static_cast<ZQBase**>(farzcalloc(static_cast<DWORD>(n ? n : 1), sizeof(ZQBase*)));
       for (LONG i = 0; v.refs.items && i < n; ++i) v.refs.items[i] = pick(c[1 + i]);
       v.refs.count = v.refs.items ? n : 0;
       break;

@@ -36,8 +36,11 @@ constexpr LONG kArrowClass = 990;
 constexpr LONG kEntityClass = 1002;
 
 const char* const kJunctionTexts[5] = {
-    "Junction Box AND Asynchronous", "Junction Box AND Synchronous", "Junction Box OR Asynchronous",
-    "Junction Box OR Synchronous", "Junction Box XOR",
+    "Junction Box AND Asynchronous",
+    "Junction Box AND Synchronous",
+    "Junction Box OR Asynchronous",
+    "Junction Box OR Synchronous",
+    "Junction Box XOR",
 };
 
 // The kind byte a box type gives.
@@ -50,7 +53,9 @@ BYTE KindOfBoxType(int boxType) {
 // The colour byte of a colour reference: its palette index, 0xFF for none.
 BYTE ColorByte(const uProp& v) { return v.pRef ? static_cast<BYTE>(v.pRef->GetKey()) : 0xFF; }
 
-int ColorSlot(LONG id) { return id == kTextColor ? 0 : id == kBackColor ? 1 : id == kTitleColor ? 2 : -1; }
+int ColorSlot(LONG id) {
+  return id == kTextColor ? 0 : id == kBackColor ? 1 : id == kTitleColor ? 2 : -1;
+}
 
 void SetBoxTypeAndKind(sModel* m, sActiv& a, int boxType) {
   a.boxtype = static_cast<BYTE>(boxType);
@@ -118,12 +123,18 @@ int ZQBaseActivity::PValueIsValid(LONG id, uProp v) {
       return 1;
     case kBoxType:
       switch (GetObjectType()) {
-        case ZQDataStore::kClassId: return v.lVal == 4;
-        case ZQExternal::kClassId: return v.lVal == 5;
-        case ZQReferent::kClassId: return v.lVal == 6;
-        case ZQActivity::kClassId: return IsLongInRange(v, 0, 3);
-        case ZQJunction::kClassId: return IsLongInRange(v, 7, 11);
-        default: return 0;
+        case ZQDataStore::kClassId:
+          return v.lVal == 4;
+        case ZQExternal::kClassId:
+          return v.lVal == 5;
+        case ZQReferent::kClassId:
+          return v.lVal == 6;
+        case ZQActivity::kClassId:
+          return IsLongInRange(v, 0, 3);
+        case ZQJunction::kClassId:
+          return IsLongInRange(v, 7, 11);
+        default:
+          return 0;
       }
     default:
       return IsNoteId(id) ? 1 : 0;
@@ -170,10 +181,18 @@ int ZQBaseActivity::Commit(ZQModel* zqModel, sModel* m) {
           r.id = 0;
         }
         break;
-      case kDefinition: CommitTextProp(r, &a.defn); break;
-      case kSource: CommitTextProp(r, &a.source); break;
-      case kStatus: CommitStatus(r, a.status); break;
-      case kAuthor: CommitAuthor(r, a.author, m->author); break;
+      case kDefinition:
+        CommitTextProp(r, &a.defn);
+        break;
+      case kSource:
+        CommitTextProp(r, &a.source);
+        break;
+      case kStatus:
+        CommitStatus(r, a.status);
+        break;
+      case kAuthor:
+        CommitAuthor(r, a.author, m->author);
+        break;
       case kTitleColor:
       case kTextColor:
       case kBackColor:
@@ -192,7 +211,9 @@ int ZQBaseActivity::Commit(ZQModel* zqModel, sModel* m) {
             a.extra[e] = static_cast<DWORD>(r.value.refs.items[e]->GetKey());
         break;
       }
-      case kBoxType: SetBoxTypeAndKind(m, a, r.value.lVal & 0xFF); break;
+      case kBoxType:
+        SetBoxTypeAndKind(m, a, r.value.lVal & 0xFF);
+        break;
       default:
         if (IsNoteId(r.id)) CommitNoteText(r, a.notes);
         break;
@@ -261,11 +282,19 @@ int ZQBaseActivity::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (!a) return 0;
   const DWORD loaded = PROP_LOADED;
   switch (id) {
-    case kName: value.pszVal = a->name; break;
-    case kDefinition: value.pszVal = a->defn; break;
-    case kSource: value.pszVal = a->source; break;
-    case kStatus: return TextOrModelDefault(a->status, m->status, true, value, flags);
-    case kAuthor: return TextOrModelDefault(a->author, m->author, false, value, flags);
+    case kName:
+      value.pszVal = a->name;
+      break;
+    case kDefinition:
+      value.pszVal = a->defn;
+      break;
+    case kSource:
+      value.pszVal = a->source;
+      break;
+    case kStatus:
+      return TextOrModelDefault(a->status, m->status, true, value, flags);
+    case kAuthor:
+      return TextOrModelDefault(a->author, m->author, false, value, flags);
     case kTitleColor:
     case kTextColor:
     case kBackColor: {
@@ -274,7 +303,8 @@ int ZQBaseActivity::GetProperty(LONG id, uProp& value, DWORD& flags) {
     }
     case kRRGAssocs: {
       if (a->nextra <= 0 || !a->extra) break;
-      auto* items = static_cast<ZQBase**>(farzcalloc(static_cast<DWORD>(a->nextra), sizeof(ZQBase*)));
+      auto* items =
+          static_cast<ZQBase**>(farzcalloc(static_cast<DWORD>(a->nextra), sizeof(ZQBase*)));
       if (!items) return 0;
       ZQModel* zq = GetModel();
       for (int e = 0; e < a->nextra; ++e) {
@@ -284,7 +314,9 @@ int ZQBaseActivity::GetProperty(LONG id, uProp& value, DWORD& flags) {
       value.refs = {a->nextra, items};
       break;
     }
-    case kBoxType: value.lVal = a->boxtype; break;
+    case kBoxType:
+      value.lVal = a->boxtype;
+      break;
     default:
       if (!IsNoteId(id)) return 0;
       if (a->notes) value.pszVal = *NoteSlot(a->notes, id);
@@ -309,10 +341,14 @@ ZQActivity::ZQActivity(ZQModel* owner, LONG key, PtUCObjectId* originId)
 int ZQActivity::PValueIsValid(LONG id, uProp v) {
   switch (id) {
     case kDuration:
-    case kFrequency: return 1;
-    case kOverrideCosts: return v.byVal == 0 || v.byVal == 0x40;
-    case kParentActivity: return IsNullOrActivityRef(v);
-    default: return ZQBaseActivity::PValueIsValid(id, v);
+    case kFrequency:
+      return 1;
+    case kOverrideCosts:
+      return v.byVal == 0 || v.byVal == 0x40;
+    case kParentActivity:
+      return IsNullOrActivityRef(v);
+    default:
+      return ZQBaseActivity::PValueIsValid(id, v);
   }
 }
 
@@ -321,13 +357,18 @@ struct ActivityOwn {
   void Prepare(sModel*, sActiv&) {}
   void Write(sModel*, sActiv& a, const sProp& r, bool removed) {
     switch (r.id) {
-      case kDuration: a.aval0 = removed ? 0.0 : r.value.dVal; break;
-      case kFrequency: a.aval1 = removed ? 1.0 : r.value.dVal; break;
+      case kDuration:
+        a.aval0 = removed ? 0.0 : r.value.dVal;
+        break;
+      case kFrequency:
+        a.aval1 = removed ? 1.0 : r.value.dVal;
+        break;
       case kOverrideCosts:
         a.inuse = static_cast<BYTE>((a.inuse & ~kActInuseOverrideCosts) |
                                     (removed ? 0 : (r.value.byVal & kActInuseOverrideCosts)));
         break;
-      default: break;
+      default:
+        break;
     }
   }
 };
@@ -340,11 +381,20 @@ int ZQActivity::GetProperty(LONG id, uProp& value, DWORD& flags) {
   const sActiv* a = Record();
   if (!a) return 0;
   switch (id) {
-    case kDuration: value.dVal = a->aval0; break;
-    case kFrequency: value.dVal = a->aval1; break;
-    case kOverrideCosts: value.byVal = a->inuse & kActInuseOverrideCosts; break;
-    case kParentActivity: value.pRef = nullptr; break;
-    default: return 0;
+    case kDuration:
+      value.dVal = a->aval0;
+      break;
+    case kFrequency:
+      value.dVal = a->aval1;
+      break;
+    case kOverrideCosts:
+      value.byVal = a->inuse & kActInuseOverrideCosts;
+      break;
+    case kParentActivity:
+      value.pRef = nullptr;
+      break;
+    default:
+      return 0;
   }
   flags = PROP_LOADED;
   return 1;
@@ -372,25 +422,25 @@ struct NamedOwn {
 }  // namespace
 
 #define PM_NAMED_ACTIVITY(Class, BoxType, NumberId)                                          \
-  Class::Class(ZQModel* owner, LONG key, PtUCObjectId* originId)                            \
-      : ZQBaseActivity(owner, key, originId) {}                                             \
-  int Class::PValueIsValid(LONG id, uProp v) {                                              \
-    const int ref = ReferenceIsValid(id, v);                                                \
-    if (ref >= 0) return ref;                                                               \
-    if ((NumberId) && id == (NumberId)) return v.lVal >= 0;                                 \
-    return ZQBaseActivity::PValueIsValid(id, v);                                            \
-  }                                                                                         \
-  int Class::Commit(ZQModel* zqModel, sModel* m) {                                          \
+  Class::Class(ZQModel* owner, LONG key, PtUCObjectId* originId)                             \
+      : ZQBaseActivity(owner, key, originId) {}                                              \
+  int Class::PValueIsValid(LONG id, uProp v) {                                               \
+    const int ref = ReferenceIsValid(id, v);                                                 \
+    if (ref >= 0) return ref;                                                                \
+    if ((NumberId) && id == (NumberId)) return v.lVal >= 0;                                  \
+    return ZQBaseActivity::PValueIsValid(id, v);                                             \
+  }                                                                                          \
+  int Class::Commit(ZQModel* zqModel, sModel* m) {                                           \
     return CommitAs(zqModel, m, NamedOwn{this, BoxType, NumberId, &Class::CommitReference}); \
-  }                                                                                         \
-  int Class::GetProperty(LONG id, uProp& value, DWORD& flags) {                             \
-    if (ZQBaseActivity::GetProperty(id, value, flags)) return 1;                            \
-    if (id == kArrowRef || id == kEntityRef) return ReadReference(id, value, flags);        \
-    const sActiv* a = Record();                                                             \
-    if (!a || !(NumberId) || id != (NumberId)) return 0;                                    \
-    value.lVal = a->num;                                                                    \
-    flags = PROP_LOADED;                                                                    \
-    return 1;                                                                               \
+  }                                                                                          \
+  int Class::GetProperty(LONG id, uProp& value, DWORD& flags) {                              \
+    if (ZQBaseActivity::GetProperty(id, value, flags)) return 1;                             \
+    if (id == kArrowRef || id == kEntityRef) return ReadReference(id, value, flags);         \
+    const sActiv* a = Record();                                                              \
+    if (!a || !(NumberId) || id != (NumberId)) return 0;                                     \
+    value.lVal = a->num;                                                                     \
+    flags = PROP_LOADED;                                                                     \
+    return 1;                                                                                \
   }
 
 PM_NAMED_ACTIVITY(ZQDataStore, 4, kDatastoreNumber)

@@ -78,11 +78,15 @@ int ZQArrow::PValueIsValid(LONG id, uProp v) {
     case kName:
     case kDefinition:
     case kStatus:
-    case kAuthor: return 1;
+    case kAuthor:
+      return 1;
     case kNameColor:
-    case kTextColor: return IsNullOrColorRef(v);
-    case kMergeChange: return (v.byVal & ~kMergeChangeBit) == 0;
-    default: return IsNoteId(id) ? 1 : 0;
+    case kTextColor:
+      return IsNullOrColorRef(v);
+    case kMergeChange:
+      return (v.byVal & ~kMergeChangeBit) == 0;
+    default:
+      return IsNoteId(id) ? 1 : 0;
   }
 }
 
@@ -120,15 +124,22 @@ int ZQArrow::Commit(ZQModel* zqModel, sModel* m) {
             ShareName(m, m_lKey, old, c.name);
           }
           break;
-        case kDefinition: CommitTextProp(r, &c.defn); break;
-        case kAuthor: CommitAuthor(r, c.author, m->author); break;
-        case kStatus: CommitStatus(r, c.status); break;
+        case kDefinition:
+          CommitTextProp(r, &c.defn);
+          break;
+        case kAuthor:
+          CommitAuthor(r, c.author, m->author);
+          break;
+        case kStatus:
+          CommitStatus(r, c.status);
+          break;
         case kNameColor:
         case kTextColor:
           c.clr[ColorSlot(r.id)] = r.value.pRef ? static_cast<BYTE>(r.value.pRef->GetKey()) : 255;
           break;
         case kMergeChange:
-          c.inuse = static_cast<BYTE>((c.inuse & ~kMergeChangeBit) | (r.value.byVal & kMergeChangeBit));
+          c.inuse =
+              static_cast<BYTE>((c.inuse & ~kMergeChangeBit) | (r.value.byVal & kMergeChangeBit));
           break;
         default:
           if (IsNoteId(r.id)) CommitNoteText(r, c.notes);
@@ -136,16 +147,25 @@ int ZQArrow::Commit(ZQModel* zqModel, sModel* m) {
       }
     } else if (r.state == PROP_REMOVED) {
       switch (r.id) {
-        case kName: return 0;  // an arrow keeps its name
-        case kDefinition: c.defn = static_cast<char*>(farzfree(c.defn)); break;
-        case kAuthor: c.author = static_cast<char*>(farzfree(c.author)); break;
+        case kName:
+          return 0;  // an arrow keeps its name
+        case kDefinition:
+          c.defn = static_cast<char*>(farzfree(c.defn));
+          break;
+        case kAuthor:
+          c.author = static_cast<char*>(farzfree(c.author));
+          break;
         case kStatus:
           ZQFreeStatus(c.status);
           c.status = nullptr;
           break;
         case kNameColor:
-        case kTextColor: c.clr[ColorSlot(r.id)] = 255; break;
-        case kMergeChange: c.inuse = static_cast<BYTE>(c.inuse & ~kMergeChangeBit); break;
+        case kTextColor:
+          c.clr[ColorSlot(r.id)] = 255;
+          break;
+        case kMergeChange:
+          c.inuse = static_cast<BYTE>(c.inuse & ~kMergeChangeBit);
+          break;
         default:
           if (char** slot = NoteSlot(c.notes, r.id)) *slot = static_cast<char*>(farzfree(*slot));
           break;
@@ -164,17 +184,25 @@ int ZQArrow::GetProperty(LONG id, uProp& value, DWORD& flags) {
   sModel* m = XVModelOf(this);
   if (!c) return 0;
   switch (id) {
-    case kName: value.pszVal = c->name; break;
-    case kDefinition: value.pszVal = c->defn; break;
-    case kStatus: return TextOrModelDefault(c->status, m->status, true, value, flags);
-    case kAuthor: return TextOrModelDefault(c->author, m->author, false, value, flags);
+    case kName:
+      value.pszVal = c->name;
+      break;
+    case kDefinition:
+      value.pszVal = c->defn;
+      break;
+    case kStatus:
+      return TextOrModelDefault(c->status, m->status, true, value, flags);
+    case kAuthor:
+      return TextOrModelDefault(c->author, m->author, false, value, flags);
     case kNameColor:
     case kTextColor: {
       ZQModel* zq = GetModel();
       if (!zq || !zq->TransColorRef(c->clr[ColorSlot(id)], value)) return 0;
       break;
     }
-    case kMergeChange: value.byVal = c->inuse & kMergeChangeBit; break;
+    case kMergeChange:
+      value.byVal = c->inuse & kMergeChangeBit;
+      break;
     default:
       if (!IsNoteId(id)) return 0;
       if (c->notes) value.pszVal = *NoteSlot(c->notes, id);

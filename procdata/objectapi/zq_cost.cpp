@@ -140,10 +140,14 @@ int ZQActivityCost::GetZQID(VARIANT& id) {
 
 int ZQActivityCost::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kCost: return 1;
-    case kCostCenterRef: return !v.pRef || IsClassOf(v.pRef, ZQCostCenter::kClassId);
-    case kOverrideLeaves: return IsByteInRange(v, 1, 2);
-    default: return 0;
+    case kCost:
+      return 1;
+    case kCostCenterRef:
+      return !v.pRef || IsClassOf(v.pRef, ZQCostCenter::kClassId);
+    case kOverrideLeaves:
+      return IsByteInRange(v, 1, 2);
+    default:
+      return 0;
   }
 }
 
@@ -185,7 +189,8 @@ int ZQActivityCost::Commit(ZQModel*, sModel*) {
       if (r.id == kCost) c.cost = r.value.dVal;
       if (r.id == kCostCenterRef && IsClassOf(r.value.pRef, ZQCostCenter::kClassId))
         c.ccent = r.value.pRef->GetKey();
-      if (r.id == kOverrideLeaves) c.ovflags = static_cast<BYTE>((c.ovflags & ~3) | (r.value.byVal & 3));
+      if (r.id == kOverrideLeaves)
+        c.ovflags = static_cast<BYTE>((c.ovflags & ~3) | (r.value.byVal & 3));
     } else if (r.state == PROP_REMOVED) {
       if (r.id == kCost) c.cost = 0.0;
       if (r.id == kCostCenterRef) {
@@ -213,19 +218,26 @@ int ZQActivityCost::GetProperty(LONG id, uProp& value, DWORD& flags) {
   const sAcost* c = Record();
   if (!c) return 0;
   switch (id) {
-    case kCost: value.dVal = c->cost; break;
-    case kOverrideLeaves: value.byVal = c->ovflags & 3; break;
+    case kCost:
+      value.dVal = c->cost;
+      break;
+    case kOverrideLeaves:
+      value.byVal = c->ovflags & 3;
+      break;
     case kCostCenterRef: {
       ZQModel* zq = GetModel();
       return zq ? zq->TransCostCenterRef(c->ccent, value) : 0;
     }
-    default: return 0;
+    default:
+      return 0;
   }
   flags = PROP_LOADED;
   return 1;
 }
 
-int ZQActivityCost::IsValid() { return LiveRef(this, kCostCenterRef, ZQCostCenter::kClassId) != nullptr; }
+int ZQActivityCost::IsValid() {
+  return LiveRef(this, kCostCenterRef, ZQCostCenter::kClassId) != nullptr;
+}
 
 void ZQActivityCost::DeleteArdelObject(sModel*) {
   sAcost* c = Record();

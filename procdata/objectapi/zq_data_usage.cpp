@@ -29,13 +29,20 @@ constexpr BYTE kUsageMergeBit = 0x80;
 // IRUN (insert, read, update, null) record; 0 for any other id.
 BYTE FlagBit(bool crud, LONG id) {
   switch (id) {
-    case kReadFlag: return 0x02;
-    case kUpdateFlag: return 0x04;
-    case kCreateFlag: return crud ? 0x01 : 0;
-    case kDeleteFlag: return crud ? 0x08 : 0;
-    case kInsertFlag: return crud ? 0 : 0x01;
-    case kNullFlag: return crud ? 0 : 0x08;
-    default: return 0;
+    case kReadFlag:
+      return 0x02;
+    case kUpdateFlag:
+      return 0x04;
+    case kCreateFlag:
+      return crud ? 0x01 : 0;
+    case kDeleteFlag:
+      return crud ? 0x08 : 0;
+    case kInsertFlag:
+      return crud ? 0 : 0x01;
+    case kNullFlag:
+      return crud ? 0 : 0x08;
+    default:
+      return 0;
   }
 }
 
@@ -108,10 +115,14 @@ int ZQAssociation::GetZQID(VARIANT& id) {
 
 int ZQAssociation::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kAttributeRef: return IsClassOf(v.pRef, kAttributeClass);
-    case kEntityRef: return IsNullOrTevroEntityRef(v);
-    case kMergeChange: return v.byVal == 0 || v.byVal == kAssocMergeBit;
-    default: return 0;
+    case kAttributeRef:
+      return IsClassOf(v.pRef, kAttributeClass);
+    case kEntityRef:
+      return IsNullOrTevroEntityRef(v);
+    case kMergeChange:
+      return v.byVal == 0 || v.byVal == kAssocMergeBit;
+    default:
+      return 0;
   }
 }
 
@@ -136,7 +147,8 @@ int ZQAssociation::Commit(ZQModel* zqModel, sModel* m) {
     const bool removed = r.state == PROP_REMOVED;
     if (!removed && !IsPending(r)) continue;
     if (r.id == kAttributeRef) a.att = removed || !r.value.pRef ? -1 : r.value.pRef->GetKey();
-    if (r.id == kEntityRef && (removed || r.value.pRef)) a.ent = removed ? -1 : r.value.pRef->GetKey();
+    if (r.id == kEntityRef && (removed || r.value.pRef))
+      a.ent = removed ? -1 : r.value.pRef->GetKey();
     if (r.id == kMergeChange)
       a.aflags = removed ? static_cast<BYTE>(a.aflags & ~kAssocMergeBit)
                          : static_cast<BYTE>(r.value.byVal & kAssocMergeBit);
@@ -189,11 +201,13 @@ ZQUsageRecord::~ZQUsageRecord() {
   if (m_ownsId) delete m_pOriginId;
 }
 
-ZQCRUD::ZQCRUD(ZQBase* owner, LONG key, PtUCObjectId* originId) : ZQUsageRecord(owner, key, originId) {
+ZQCRUD::ZQCRUD(ZQBase* owner, LONG key, PtUCObjectId* originId)
+    : ZQUsageRecord(owner, key, originId) {
   Register(this);
 }
 
-ZQIRUN::ZQIRUN(ZQBase* owner, LONG key, PtUCObjectId* originId) : ZQUsageRecord(owner, key, originId) {
+ZQIRUN::ZQIRUN(ZQBase* owner, LONG key, PtUCObjectId* originId)
+    : ZQUsageRecord(owner, key, originId) {
   Register(this);
 }
 
@@ -209,8 +223,10 @@ int ZQUsageRecord::PValueIsValid(LONG id, uProp v) {
   switch (id) {
     case kArrowType:
       return v.cVal == 'I' || v.cVal == 'C' || v.cVal == 'O' || v.cVal == 'M' || v.cVal == '?';
-    case kActivityRef: return IsNullOrActivityRef(v);
-    case kMergeChange: return v.byVal == 0 || v.byVal == kUsageMergeBit;
+    case kActivityRef:
+      return IsNullOrActivityRef(v);
+    case kMergeChange:
+      return v.byVal == 0 || v.byVal == kUsageMergeBit;
     default: {
       const BYTE bit = FlagBit(IsCrud(), id);
       return bit && (v.byVal == 0 || v.byVal == bit);
@@ -249,9 +265,11 @@ int ZQUsageRecord::CommitTo(sModel* m, Record*& table, PtUCObjectId**& ids, int&
       else if (IsClassOf(p.value.pRef, kActivityClass))
         r.act = p.value.pRef->GetKey();
     } else if (p.id == kArrowType) {
-      r.arrtype = static_cast<BYTE>((r.arrtype & kUsageMergeBit) | (removed ? 0 : (p.value.byVal & 0x7F)));
+      r.arrtype =
+          static_cast<BYTE>((r.arrtype & kUsageMergeBit) | (removed ? 0 : (p.value.byVal & 0x7F)));
     } else if (p.id == kMergeChange) {
-      r.arrtype = static_cast<BYTE>((r.arrtype & 0x7F) | (removed ? 0 : (p.value.byVal & kUsageMergeBit)));
+      r.arrtype =
+          static_cast<BYTE>((r.arrtype & 0x7F) | (removed ? 0 : (p.value.byVal & kUsageMergeBit)));
     } else if (!crud) {
       // Only RemoveProperty can leave such a record.
       return 0;
@@ -296,7 +314,8 @@ int ZQUsageRecord::IsValid() {
   DWORD f = 0;
   if (GetProperty(kArrowType, v, f) && f != PROP_REMOVED && v.cVal == 0) return 0;
   const bool crud = IsCrud();
-  for (LONG id : {crud ? kCreateFlag : kInsertFlag, kReadFlag, kUpdateFlag, crud ? kDeleteFlag : kNullFlag})
+  for (LONG id :
+       {crud ? kCreateFlag : kInsertFlag, kReadFlag, kUpdateFlag, crud ? kDeleteFlag : kNullFlag})
     if (GetProperty(id, v, f) && f != PROP_REMOVED && v.byVal != 0) return 1;
   return 0;
 }

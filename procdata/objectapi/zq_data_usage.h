@@ -39,7 +39,9 @@ class PROCDATA_API ZQUsageRecord : public ZQBase {
   int Commit(ZQModel* zqModel, sModel* model) override;
   void DeleteArdelObject(sModel* model) override;
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
-  const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(GetObjectType()); }
+  const LONG* GetValidPropertyTypes() override {
+    return ZQBase::GetValidPropertyTypes(GetObjectType());
+  }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(GetObjectType()); }
   // Valid with a live activity, an arrow type and one of the four flags.
   int IsValid() override;

@@ -96,7 +96,9 @@ ZQBase* ListValue(ZQBase* definition, LONG index) {
   return nullptr;
 }
 
-bool IsTextType(int t) { return t == 1 || t == 2 || t == 4 || t == 5 || t == 8 || t == 10 || t == 13; }
+bool IsTextType(int t) {
+  return t == 1 || t == 2 || t == 4 || t == 5 || t == 8 || t == 10 || t == 13;
+}
 
 void FreeSelection(sIudf& rec) {
   if (rec.val.sel.count > 1) farzfree(rec.val.sel.many);
@@ -139,7 +141,8 @@ int SelectMany(sIudf& rec, const ZQArray<ZQBase*>& set) {
 
 // --------------------------------------------------------------- ZQUDPValue
 
-ZQUDPValue::ZQUDPValue(ZQBase* owner, LONG key, PtUCObjectId* originId) : ZQBase(owner, key, originId) {
+ZQUDPValue::ZQUDPValue(ZQBase* owner, LONG key, PtUCObjectId* originId)
+    : ZQBase(owner, key, originId) {
   Register(this);
 }
 
@@ -167,10 +170,14 @@ int ZQUDPValue::PValueIsValid(LONG id, uProp v) {
   switch (id) {
     case kFloatValue:
     case kStringValue:
-    case kIntValue: return 1;
-    case kDateValue: return IsDateOrNoDate(v);
-    case kSequenceValue: return v.sVal >= 0;
-    default: return 0;
+    case kIntValue:
+      return 1;
+    case kDateValue:
+      return IsDateOrNoDate(v);
+    case kSequenceValue:
+      return v.sVal >= 0;
+    default:
+      return 0;
   }
 }
 
@@ -180,7 +187,8 @@ int ZQUDPValue::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (m_lKey < 0 || !m_pOwner) return 0;
   if (IsClassOf(m_pOwner, ZQUDPDefinition::kClassId)) {
     const sUdf* u = Definition(m, m_pOwner->GetKey());
-    if (!u || !IsListType(u->type) || !u->list || !u->list->vals || m_lKey >= u->list->nstr) return 0;
+    if (!u || !IsListType(u->type) || !u->list || !u->list->vals || m_lKey >= u->list->nstr)
+      return 0;
     const void* vals = u->list->vals;
     const int t = u->type;
     if (id == kFloatValue && t == 12) {
@@ -230,8 +238,8 @@ int ZQUDPValue::Commit(ZQModel*, sModel* m) {
   if (!m) return 0;
   auto* inst = dynamic_cast<ZQUDPInstance*>(m_pOwner);
   ZQBase* def = IsClassOf(m_pOwner, ZQUDPDefinition::kClassId) ? m_pOwner
-                : inst                                          ? DefinitionOf(inst)
-                                                                : nullptr;
+                : inst                                         ? DefinitionOf(inst)
+                                                               : nullptr;
   const sUdf* found = def ? Definition(m, def->GetKey()) : nullptr;
   if (!found) return 0;
   sUdf& u = m->udfs[def->GetKey()];
@@ -282,11 +290,20 @@ int ZQUDPValue::Commit(ZQModel*, sModel* m) {
           text = nullptr;
         }
         break;
-      case 9: if (hasInt) static_cast<LONG*>(vals)[index] = number; break;
-      case 11: if (hasDate) static_cast<uDate*>(vals)[index] = day; break;
-      case 12: if (hasReal) static_cast<double*>(vals)[index] = real; break;
-      case 13: if (text) static_cast<BYTE*>(vals)[index] = static_cast<BYTE>(text[0]); break;
-      default: break;
+      case 9:
+        if (hasInt) static_cast<LONG*>(vals)[index] = number;
+        break;
+      case 11:
+        if (hasDate) static_cast<uDate*>(vals)[index] = day;
+        break;
+      case 12:
+        if (hasReal) static_cast<double*>(vals)[index] = real;
+        break;
+      case 13:
+        if (text) static_cast<BYTE*>(vals)[index] = static_cast<BYTE>(text[0]);
+        break;
+      default:
+        break;
     }
   } else {
     // The value's identifier is recorded, so that the next tree gives the
@@ -303,11 +320,20 @@ int ZQUDPValue::Commit(ZQModel*, sModel* m) {
           text = nullptr;
         }
         break;
-      case 3: if (hasInt) rec->val.ival = number; break;
-      case 5: if (text) rec->val.cval = static_cast<BYTE>(text[0]); break;
-      case 6: if (hasDate) rec->val.date = day; break;
-      case 7: if (hasReal) rec->val.dval = real; break;
-      default: break;
+      case 3:
+        if (hasInt) rec->val.ival = number;
+        break;
+      case 5:
+        if (text) rec->val.cval = static_cast<BYTE>(text[0]);
+        break;
+      case 6:
+        if (hasDate) rec->val.date = day;
+        break;
+      case 7:
+        if (hasReal) rec->val.dval = real;
+        break;
+      default:
+        break;
     }
   }
   farzfree(text);
@@ -318,7 +344,8 @@ int ZQUDPValue::Commit(ZQModel*, sModel* m) {
 }
 
 void ZQUDPValue::DeleteArdelObject(sModel*) {
-  if (m_lKey < 0 || !IsClassOf(m_pOwner, ZQUDPDefinition::kClassId) || m_pOwner->GetKey() < 0) return;
+  if (m_lKey < 0 || !IsClassOf(m_pOwner, ZQUDPDefinition::kClassId) || m_pOwner->GetKey() < 0)
+    return;
   // The identifier goes with the list element at the end of the commit.
   AddDeferredDelete(7, 7, m_lKey, m_pOwner->GetKey());
   m_pOriginId = nullptr;
@@ -359,13 +386,16 @@ int ZQUDPInstance::GetZQID(VARIANT& id) {
 
 int ZQUDPInstance::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kDefinedBy: return IsClassOf(v.pRef, ZQUDPDefinition::kClassId);
-    case kValueOf: return IsClassOf(v.pRef, ZQUDPValue::kClassId);
+    case kDefinedBy:
+      return IsClassOf(v.pRef, ZQUDPDefinition::kClassId);
+    case kValueOf:
+      return IsClassOf(v.pRef, ZQUDPValue::kClassId);
     case kValueOfSet:
       for (LONG e = 0; v.refs.items && e < v.refs.count; ++e)
         if (v.refs.items[e] && !IsClassOf(v.refs.items[e], ZQUDPValue::kClassId)) return 0;
       return 1;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

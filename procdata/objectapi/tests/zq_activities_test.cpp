@@ -109,7 +109,8 @@ TEST_F(ZQActivityTest, TextsEmptyKeepTheBlockTextsAndClearTheDefinitionAndSource
     EXPECT_EQ(r.found, 1) << c.id;
     EXPECT_EQ(r.value.pszVal, nullptr) << c.id;
   }
-  for (const Case& c : cases) act->SetProperty(c.id, TextValue(("text " + std::to_string(c.id)).c_str()));
+  for (const Case& c : cases)
+    act->SetProperty(c.id, TextValue(("text " + std::to_string(c.id)).c_str()));
   ASSERT_EQ(act->Commit(zq, m), 1);
   sActiv& a = Rec(act);
   ASSERT_NE(a.notes, nullptr);
@@ -190,10 +191,11 @@ TEST_F(ZQActivityTest, BoxTypesEachKindAcceptsAndTheKindItGives) {
     LONG value;
     int ok;
   };
-  for (const Case& c : {Case{act, 0, 1}, Case{act, 2, 1}, Case{act, 3, 1}, Case{act, 4, 0}, Case{act, -1, 0},
-                        Case{store, 2, 0}, Case{store, 4, 1}, Case{store, 5, 0}, Case{ext, 5, 1},
-                        Case{ext, 4, 0}, Case{ref, 6, 1}, Case{ref, 7, 0}, Case{junction, 7, 1},
-                        Case{junction, 11, 1}, Case{junction, 6, 0}, Case{junction, 12, 0}})
+  for (const Case& c :
+       {Case{act, 0, 1}, Case{act, 2, 1}, Case{act, 3, 1}, Case{act, 4, 0}, Case{act, -1, 0},
+        Case{store, 2, 0}, Case{store, 4, 1}, Case{store, 5, 0}, Case{ext, 5, 1}, Case{ext, 4, 0},
+        Case{ref, 6, 1}, Case{ref, 7, 0}, Case{junction, 7, 1}, Case{junction, 11, 1},
+        Case{junction, 6, 0}, Case{junction, 12, 0}})
     EXPECT_EQ(c.object->PValueIsValid(1256, LongValue(c.value)), c.ok)
         << c.object->GetObjectType() << " " << c.value;
   EXPECT_EQ(store->SetProperty(1256, LongValue(2)), -1);
@@ -465,7 +467,8 @@ TEST_F(ZQCostTest, CentresNeedANameAndADeletedOnesCostsFindNoCentre) {
 
 class ZQUdpValueTest : public ZQActivityTest {
  protected:
-  ZQUDPDefinition* NewDef(const char* name, int type, bool multi = false, std::vector<const char*> values = {}) {
+  ZQUDPDefinition* NewDef(const char* name, int type, bool multi = false,
+                          std::vector<const char*> values = {}) {
     auto* d = new ZQUDPDefinition(zq);
     d->SetProperty(147, TextValue(name));
     d->SetProperty(968, ByteValue(static_cast<BYTE>(type)));
@@ -527,7 +530,9 @@ TEST_F(ZQUdpValueTest, AnInstanceValueIsStoredByTheDefinitionsType) {
       EXPECT_EQ(r.found, id == typeId ? 1 : 0) << c.type << " " << id;
     }
     switch (c.type) {
-      case 3: EXPECT_EQ(rec.val.ival, c.readId ? 42 : 0); break;
+      case 3:
+        EXPECT_EQ(rec.val.ival, c.readId ? 42 : 0);
+        break;
       case 5:
         EXPECT_EQ(rec.val.cval, 'x');
         EXPECT_EQ(Read(*value, 948).value.byVal, 'x');
@@ -539,9 +544,14 @@ TEST_F(ZQUdpValueTest, AnInstanceValueIsStoredByTheDefinitionsType) {
           EXPECT_EQ(Read(*value, 867).value.dVal, 2.5);
         }
         break;
-      case 1: EXPECT_STREQ(Read(*value, 948).value.pszVal, "hello"); break;
-      case 6: EXPECT_EQ(Read(*value, 830).value.date, ZQPackDate(2024, 2, 29)); break;
-      default: break;
+      case 1:
+        EXPECT_STREQ(Read(*value, 948).value.pszVal, "hello");
+        break;
+      case 6:
+        EXPECT_EQ(Read(*value, 830).value.date, ZQPackDate(2024, 2, 29));
+        break;
+      default:
+        break;
     }
   }
 }
@@ -553,11 +563,13 @@ TEST_F(ZQUdpValueTest, DatesAcceptedAsAValueOrAsAYearOrAMonthAlone) {
     BYTE month, day;
     int ok;
   };
-  for (const Case& c : {Case{0, 0, 0, 1}, Case{2023, 0, 0, 1}, Case{2023, 2, 0, 1}, Case{2023, 2, 28, 1},
-                        Case{2023, 2, 29, 0}, Case{2024, 2, 29, 1}, Case{2023, 13, 1, 0}}) {
+  for (const Case& c :
+       {Case{0, 0, 0, 1}, Case{2023, 0, 0, 1}, Case{2023, 2, 0, 1}, Case{2023, 2, 28, 1},
+        Case{2023, 2, 29, 0}, Case{2024, 2, 29, 1}, Case{2023, 13, 1, 0}}) {
     uProp v = ZQNullValue();
     v.date = ZQPackDate(c.year, c.month, c.day);
-    EXPECT_EQ(value->PValueIsValid(830, v), c.ok) << c.year << "-" << int(c.month) << "-" << int(c.day);
+    EXPECT_EQ(value->PValueIsValid(830, v), c.ok)
+        << c.year << "-" << int(c.month) << "-" << int(c.day);
   }
   EXPECT_EQ(value->PValueIsValid(927, LongValue(-1)), 0);
   EXPECT_EQ(value->PValueIsValid(971, LongValue(0)), 0);
@@ -681,8 +693,8 @@ TEST_F(ZQUdpValueTest, DeletingAListValueLowersTheHigherSelectionsEverywhere) {
     std::vector<std::size_t> values;
   };
   std::vector<ZQUDPInstance*> insts;
-  for (const Pick& p : {Pick{act, d, {3}}, Pick{arrow, d, {4}}, Pick{arrow, d, {1}},
-                        Pick{act, multi, {1, 3, 4}}}) {
+  for (const Pick& p :
+       {Pick{act, d, {3}}, Pick{arrow, d, {4}}, Pick{arrow, d, {1}}, Pick{act, multi, {1, 3, 4}}}) {
     ZQUDPInstance* inst = NewInstance(p.owner, p.def);
     if (p.def == multi) {
       std::vector<ZQBase*> refs;

@@ -169,8 +169,9 @@ TEST_F(ZQArrowTest, ATunnelNeedsExactlyOneOfAnOffPageActivityAndAnExternal) {
     ZQBase* external;
     int valid;
   };
-  for (const Case& c : {Case{act, ext, 0}, Case{nullptr, ext, 1}, Case{act, nullptr, 1}, Case{nullptr, nullptr, 0},
-                        Case{ext, nullptr, 0}, Case{nullptr, act, 0}, Case{nullptr, gone, 0}}) {
+  for (const Case& c :
+       {Case{act, ext, 0}, Case{nullptr, ext, 1}, Case{act, nullptr, 1}, Case{nullptr, nullptr, 0},
+        Case{ext, nullptr, 0}, Case{nullptr, act, 0}, Case{nullptr, gone, 0}}) {
     auto* t = new ZQTunnel(diagram, 7);
     if (c.offpage) EXPECT_GE(t->SetProperty(901, RefValue(c.offpage)), 0);
     if (c.external) EXPECT_GE(t->SetProperty(863, RefValue(c.external)), 0);
@@ -201,8 +202,8 @@ TEST_F(ZQArrowTest, ANodeLiesInsideThePageLimits) {
     LONG x, y;
     int valid;
   };
-  for (const Case& c : {Case{5, 40, 0}, Case{995, 40, 0}, Case{10, 10, 1}, Case{990, 790, 1}, Case{500, 791, 0},
-                        Case{500, 9, 0}}) {
+  for (const Case& c : {Case{5, 40, 0}, Case{995, 40, 0}, Case{10, 10, 1}, Case{990, 790, 1},
+                        Case{500, 791, 0}, Case{500, 9, 0}}) {
     auto* node = new ZQNode(diagram);
     uProp v = ZQNullValue();
     v.pt = {c.x, c.y};
@@ -287,8 +288,8 @@ TEST_F(ZQDataUsageTest, AnAssociationNamesExactlyOneEntityOrAttribute) {
     ZQBase* attributeRef;
     int valid;
   };
-  for (const Case& c : {Case{entity, attribute, 0}, Case{nullptr, nullptr, 0}, Case{entity, nullptr, 1},
-                        Case{nullptr, attribute, 1}})
+  for (const Case& c : {Case{entity, attribute, 0}, Case{nullptr, nullptr, 0},
+                        Case{entity, nullptr, 1}, Case{nullptr, attribute, 1}})
     EXPECT_EQ(NewAssociation(c.entityRef, c.attributeRef)->IsValid(), c.valid)
         << (c.entityRef != nullptr) << (c.attributeRef != nullptr);
   auto* a = new ZQAssociation(arrow);
@@ -340,9 +341,9 @@ TEST_F(ZQDataUsageTest, ANewCrudRecordAndItsFlags) {
     BYTE value;
     int ok;
   };
-  for (const Case& c : {Case{826, 2, 0}, Case{826, 1, 1}, Case{826, 0, 1}, Case{916, 2, 1}, Case{964, 4, 1},
-                        Case{839, 8, 1}, Case{839, 9, 0}, Case{871, 1, 0}, Case{895, 8, 0}, Case{1208, 0x80, 1},
-                        Case{1208, 2, 0}})
+  for (const Case& c : {Case{826, 2, 0}, Case{826, 1, 1}, Case{826, 0, 1}, Case{916, 2, 1},
+                        Case{964, 4, 1}, Case{839, 8, 1}, Case{839, 9, 0}, Case{871, 1, 0},
+                        Case{895, 8, 0}, Case{1208, 0x80, 1}, Case{1208, 2, 0}})
     EXPECT_EQ(crud->PValueIsValid(c.id, ByteValue(c.value)), c.ok) << c.id << " " << int(c.value);
   EXPECT_EQ(crud->SetProperty(826, ByteValue(2)), -1);
   crud->SetProperty(839, ByteValue(8));
@@ -445,12 +446,13 @@ TEST_F(ZQArrowTest, TheClassesOfTheDictionaryNameThemselvesAndTheirRecords) {
     LONG properties;
     LONG commitOrder;
   };
-  for (const Case& c : {Case{activity, 1005, 19, 3}, Case{new ZQDataStore(zq), 999, 18, 3},
-                        Case{new ZQExternal(zq), 1003, 18, 3}, Case{new ZQReferent(zq), 1010, 17, 3},
-                        Case{new ZQJunction(zq), 1034, 17, 3}, Case{arrow, 990, 12, 2},
-                        Case{new ZQBorder(zq), 994, 0, 4}, Case{new ZQTunnel(zq), 1012, 2, 4},
-                        Case{new ZQNode(zq), 1008, 1, 4}, Case{association, 993, 3, 5},
-                        Case{new ZQCRUD(association), 998, 7, 5}, Case{new ZQIRUN(association), 1006, 7, 5}}) {
+  for (const Case& c :
+       {Case{activity, 1005, 19, 3}, Case{new ZQDataStore(zq), 999, 18, 3},
+        Case{new ZQExternal(zq), 1003, 18, 3}, Case{new ZQReferent(zq), 1010, 17, 3},
+        Case{new ZQJunction(zq), 1034, 17, 3}, Case{arrow, 990, 12, 2},
+        Case{new ZQBorder(zq), 994, 0, 4}, Case{new ZQTunnel(zq), 1012, 2, 4},
+        Case{new ZQNode(zq), 1008, 1, 4}, Case{association, 993, 3, 5},
+        Case{new ZQCRUD(association), 998, 7, 5}, Case{new ZQIRUN(association), 1006, 7, 5}}) {
     EXPECT_EQ(c.object->GetObjectType(), c.classId);
     EXPECT_EQ(c.object->GetValidPropertyCount(), c.properties) << c.classId;
     EXPECT_EQ(c.object->GetCommitOrder(), c.commitOrder) << c.classId;
