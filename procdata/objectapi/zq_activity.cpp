@@ -413,6 +413,9 @@ struct NamedOwn {
   void Prepare(sModel*, sActiv& a) {
     a.orig = -1;
     a.boxtype = static_cast<BYTE>(boxType);
+    // Kind 0 is an ordinary activity's: a record of these kinds that has
+    // no other kind takes the one its box type gives.
+    if (a.kind == 0) a.kind = 4;
   }
   void Write(sModel* m, sActiv& a, const sProp& r, bool removed) {
     if ((self->*reference)(m, a, r)) return;

@@ -209,7 +209,7 @@ TEST_F(ZQActivityTest, BoxTypesEachKindAcceptsAndTheKindItGives) {
   for (auto [o, type] : {std::pair<ZQBase*, int>{store, 4}, {ext, 5}, {ref, 6}}) {
     EXPECT_EQ(Rec(o).boxtype, type);
     EXPECT_EQ(Rec(o).orig, -1);
-    EXPECT_EQ(Rec(o).kind, 0);  // no box type or reference committed with it
+    EXPECT_EQ(Rec(o).kind, 4);  // not an ordinary activity's kind 0
   }
   EXPECT_EQ(Rec(junction).boxtype, 11);
   EXPECT_EQ(Rec(junction).kind, 9);
