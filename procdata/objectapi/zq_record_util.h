@@ -67,6 +67,12 @@ inline sModel* XVModelOf(ZQBase* object) {
   return model ? model->GetXVModel() : nullptr;
 }
 
+inline uProp RefValueOf(ZQBase* object) {
+  uProp v = ZQNullValue();
+  v.pRef = object;
+  return v;
+}
+
 inline bool IsClassOf(ZQBase* object, LONG classId) { return object && object->GetObjectType() == classId; }
 
 // A reference property that GetProperty finds, not null, not marked for

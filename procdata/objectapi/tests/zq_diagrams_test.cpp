@@ -1,0 +1,357 @@
+// Diagrams and the boxes on them, over diagrams made with new_api_diag and
+// the library's link functions. Every commit is read back from the page's
+// tables and through GetProperty.
+#include <string>
+#include <vector>
+
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/objects.h"
+#include "procdata/objectapi/tests/zq_fixture.h"
+#include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_arrow.h"
+#include "procdata/objectapi/zq_box.h"
+#include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_record_util.h"
+#include "procdata/objectapi/zq_udp.h"
+
+namespace pm::test {
+namespace {
+
+class ZQDiagramTest : public ZQTreeTest {
+ protected:
+  // The model's context diagram (index 0) as the tree builder makes it.
+  ZQDiagram* Context() {
+    if (!context) {
+      context = Generated<ZQDiagram>(zq, 0);
+      pm::procdata::zq::EnterIndex(zq, kZQDiagrams, 0, context);
+    }
+    return context;
+  }
+  // A decomposition of the activity record made by the library.
+  ZQDiagram* ApiDiagram(BYTE meth, int actid = -1) {
+    g_parentid = actid;
+    g_parentdiagid = 0;
+    const int at = new_api_diag(m, kDiagDecomposition, 0, meth);
+    EXPECT_GE(at, 0);
+    auto* d = Generated<ZQDiagram>(zq, at);
+    pm::procdata::zq::EnterIndex(zq, kZQDiagrams, at, d);
+    return d;
+  }
+  ZQActivity* NewActivity(const char* name) {
+    auto* a = new ZQActivity(zq);
+    a->SetProperty(147, TextValue(name));
+    a->Commit(zq, m);
+    return a;
+  }
+  ZQBox* NewBox(ZQDiagram* d, ZQBase* activity) {
+    auto* b = new ZQBox(d);
+    if (activity) b->SetProperty(788, RefValue(activity));
+    return b;
+  }
+  sDab& Rec(ZQBox* b) { return m->dgrs[b->GetOwner()->GetKey()].page->dabs[b->GetKey()]; }
+  ZQDiagram* context = nullptr;
+};
+
+TEST_F(ZQDiagramTest, ANewDiagramReadsTheModelsValuesAndBecomesItsOwnParentAsAContext) {
+  auto* d = new ZQDiagram(zq);
+  m->skwdt = 1200;
+  m->skhgt = 900;
+  ZQRead dim = Read(*d, 846);
+  ASSERT_EQ(dim.found, 1);
+  EXPECT_EQ(dim.value.pt.x, 1200);
+  EXPECT_EQ(Read(*d, 882).value.byVal, m->meth);
+  EXPECT_EQ(Read(*d, 1226).value.byVal, m->pgflags);
+  EXPECT_EQ(Read(*d, 1202).found, 0);  // the model has no zoom
+  EXPECT_EQ(Read(*d, 864).found, 0);
+  d->SetProperty(1063, RefValue(d));
+  d->SetProperty(956, TextValue("The whole"));
+  d->SetProperty(1202, LongValue(150));
+  const int before = m->ndgrs;
+  ASSERT_EQ(d->Commit(zq, m), 1);
+  ASSERT_GE(d->GetKey(), 0);
+  const sDiagr& r = m->dgrs[d->GetKey()];
+  EXPECT_EQ(m->ndgrs, before + 1);
+  EXPECT_EQ(r.kind, kDiagContext);
+  EXPECT_EQ(r.parent, d->GetKey());
+  EXPECT_STREQ(r.text, "The whole");
+  EXPECT_EQ(r.page->zoom, 150);
+  EXPECT_EQ(r.page->qnid, d->GetOriginId());
+  EXPECT_EQ(zq->GetIndexTable(kZQDiagrams)[static_cast<std::size_t>(d->GetKey())], d);
+  EXPECT_FALSE(d->IsDirty());
+  EXPECT_EQ(d->GetPropCount(), 0);
+  EXPECT_EQ(Read(*d, 1063).value.pRef, d);
+  EXPECT_EQ(Read(*d, 1202).flags, DWORD{PROP_LOADED});
+  // Any removed property fails the next commit.
+  d->RemoveProperty(956);
+  EXPECT_EQ(d->Commit(zq, m), 0);
+  EXPECT_TRUE(d->IsDirty());
+}
+
+TEST_F(ZQDiagramTest, ADecompositionIsTitledByItsActivityUnlessFeo) {
+  ZQActivity* act = NewActivity("Assemble");
+  ZQBox* box = NewBox(Context(), act);
+  ASSERT_EQ(Context()->Commit(zq, m), 1);
+  for (int feo : {0, 1}) {
+    auto* d = new ZQDiagram(zq);
+    d->SetProperty(1063, RefValue(Context()));
+    d->SetProperty(834, RefValue(box));
+    d->SetProperty(864, LongValue(feo));
+    d->SetProperty(147, TextValue("Own title"));
+    ASSERT_EQ(d->Commit(zq, m), 1);
+    const sDiagr& r = m->dgrs[d->GetKey()];
+    EXPECT_EQ(r.kind, kDiagDecomposition);
+    EXPECT_EQ(r.actid, act->GetKey());
+    EXPECT_EQ(r.parent, 0);
+    EXPECT_EQ(r.sub, feo);
+    ZQRead name = Read(*d, 147);
+    if (feo) {
+      EXPECT_STREQ(r.title, "Own title");
+      EXPECT_STREQ(name.value.pszVal, "Own title");
+      EXPECT_EQ(name.flags, DWORD{PROP_LOADED});
+    } else {
+      EXPECT_EQ(r.title, nullptr);
+      EXPECT_STREQ(name.value.pszVal, "Assemble");
+      EXPECT_EQ(name.flags, DWORD{PROP_DEFAULT});
+    }
+    EXPECT_EQ(Read(*d, 834).value.pRef, box);
+    EXPECT_EQ(Read(*d, 919).value.pRef, act);
+  }
+}
+
+TEST_F(ZQDiagramTest, ValuesADiagramAccepts) {
+  auto* d = new ZQDiagram(zq);
+  struct Case {
+    LONG id;
+    LONG value;
+    int ok;
+  };
+  for (const Case& c : {Case{1202, 10, 1}, Case{1202, 800, 1}, Case{1202, 9, 0}, Case{1202, 801, 0},
+                        Case{789, 6, 1}, Case{789, 5, 0}, Case{789, 7, 0}, Case{1226, 4, 1}, Case{1226, 12, 1},
+                        Case{1226, 5, 0}, Case{1226, 13, 0}, Case{1315, 0, 1}, Case{1315, 16, 1},
+                        Case{1315, 1, 0}, Case{1315, 17, 0}, Case{882, 4, 1}, Case{882, 5, 0},
+                        Case{1305, 15, 1}, Case{1310, 16, 0}, Case{864, 1, 1}, Case{864, 2, 0},
+                        Case{833, -1, 0}, Case{936, 2, 1}, Case{936, 3, 0}, Case{1251, 3, 0}, Case{1, 0, 0}})
+    EXPECT_EQ(d->PValueIsValid(c.id, LongValue(c.value)), c.ok) << c.id << " " << c.value;
+  auto* border = new ZQBorder(d);
+  EXPECT_EQ(d->PValueIsValid(877, RefValue(border)), 1);
+  border->SetSide(4);
+  EXPECT_EQ(d->PValueIsValid(877, RefValue(border)), 0);
+  EXPECT_EQ(d->PValueIsValid(962, RefValue(border)), 1);
+  EXPECT_EQ(d->PValueIsValid(1063, RefValue(border)), 0);
+}
+
+TEST_F(ZQDiagramTest, TheSwimLaneSourceReadsOnlyOnASwimLaneDiagram) {
+  auto* def = new ZQUDPDefinition(zq);
+  def->SetProperty(147, TextValue("Lanes"));
+  def->SetProperty(968, ByteValue(8));
+  def->Commit(zq, m);
+  for (BYTE meth : {kMethIdef0, kMethSwimLane}) {
+    ZQDiagram* d = ApiDiagram(meth);
+    d->SetProperty(1251, ByteValue(1));
+    d->SetProperty(1222, RefValue(def));
+    d->SetProperty(1315, ByteValue(0x10));
+    ASSERT_EQ(d->Commit(zq, m), 1);
+    EXPECT_EQ(d->Page()->lane_udf, def->GetKey());
+    EXPECT_EQ(d->Record()->inuse & 0x10, 0x10);
+    EXPECT_EQ(Read(*d, 1315).value.byVal, 0x10);
+    EXPECT_EQ(Read(*d, 1222).found, meth == kMethSwimLane ? 1 : 0);
+    EXPECT_EQ(Read(*d, 1223).found, 0);
+  }
+}
+
+TEST_F(ZQDiagramTest, ANullStatusReadsTheActivitysOrTheModels) {
+  ZQActivity* act = NewActivity("Ship");
+  act->SetProperty(947, TextValue("Working"));
+  act->Commit(zq, m);
+  ZQDiagram* of = ApiDiagram(kMethIdef0, act->GetKey());
+  ZQRead status = Read(*of, 947);
+  EXPECT_STREQ(status.value.pszVal, "Working");
+  EXPECT_EQ(status.flags, DWORD{PROP_DEFAULT});
+  ZQDiagram* none = ApiDiagram(kMethIdef0);
+  m->status = HeapText("Model status");
+  status = Read(*none, 947);
+  EXPECT_STREQ(status.value.pszVal, "Model status");
+  EXPECT_EQ(status.flags, DWORD{PROP_DEFAULT});
+  none->SetProperty(947, TextValue("Own"));
+  none->Commit(zq, m);
+  EXPECT_STREQ(none->Record()->status, "Own");
+  EXPECT_EQ(Read(*none, 947).flags, DWORD{PROP_LOADED});
+  // No status texts object is registered here: the texts are freed here.
+  farzfree(none->Record()->status);
+  none->Record()->status = nullptr;
+  farzfree(act->Record()->status);
+  act->Record()->status = nullptr;
+  farzfree(m->status);
+  m->status = nullptr;
+}
+
+TEST_F(ZQDiagramTest, NodesArePerPointAndGroupAndNetsMeetingAtOneShareAGroup) {
+  ZQDiagram* d = Context();
+  sDiagr* r = d->Record();
+  const int a = new_link(r, -1);
+  const int b = new_link(r, -1);
+  const int c = new_link(r, -1);
+  sPage* p = r->page;
+  ZQNode* first = d->AddZQNode(100, 40, 7, a, 1);
+  ZQNode* same = d->AddZQNode(100, 40, 7, b, 0);
+  ZQNode* other = d->AddZQNode(100, 40, 8, c, 0);
+  EXPECT_EQ(first, same);
+  EXPECT_NE(first, other);
+  EXPECT_EQ(d->GetNodeCount(), 2);
+  ASSERT_NE(p->links[a].qnids[2], nullptr);
+  ASSERT_NE(p->links[b].qnids[1], nullptr);
+  EXPECT_EQ(*p->links[a].qnids[2], *first->GetOriginId());
+  EXPECT_EQ(*p->links[b].qnids[1], *first->GetOriginId());
+  EXPECT_EQ(*p->links[c].qnids[1], *other->GetOriginId());
+  EXPECT_NE(*other->GetOriginId(), *first->GetOriginId());
+  EXPECT_EQ(Read(*first, 1103).value.pt.x, 100);
+  // The nets of links whose segments end at one node share the smallest
+  // index as their join group.
+  auto* label = new ZQPlainObject(d, 992);
+  for (int link : {a, b, c}) {
+    auto* seg = new ZQPlainObject(label, 991, "", nullptr, link);
+    seg->SetProperty(link == a ? 940 : 944, RefValue(link == c ? other : first));
+  }
+  d->SetDirty();
+  ASSERT_EQ(d->Commit(zq, m), 1);
+  const int na = p->links[a].net, nb = p->links[b].net, nc = p->links[c].net;
+  EXPECT_EQ(p->nets[na].pnet, std::min(na, nb));
+  EXPECT_EQ(p->nets[nb].pnet, std::min(na, nb));
+  EXPECT_EQ(p->nets[nc].pnet, nc);
+  // A tunnel only for a link end of tunnel kind 1 or 2 whose activity resolves.
+  ZQActivity* act = NewActivity("Elsewhere");
+  p->links[a].lkflags = static_cast<BYTE>((p->links[a].lkflags & ~3) | 1);
+  p->links[a].labref = act->GetKey();
+  ZQTunnel* t = d->AddZQTunnel(a, 0);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(Read(*t, 901).value.pRef, act);
+  EXPECT_EQ(*p->links[a].qnids[1], *t->GetOriginId());
+  EXPECT_EQ(d->AddZQTunnel(b, 0), nullptr);
+}
+
+TEST_F(ZQDiagramTest, ValidationPublishesThePageLimitsAndTheMethodology) {
+  ZQDiagram* d = ApiDiagram(kMethDfd);
+  d->Page()->skwdt = 1000;
+  d->Page()->skhgt = 800;
+  EXPECT_EQ(d->IsValid(), 1);
+  EXPECT_EQ(g_lZQPageLimitX, 990);
+  EXPECT_EQ(g_lZQPageLimitY, 790);
+  EXPECT_EQ(g_lZQMethodology, kMethDfd);
+  auto* fresh = new ZQDiagram(zq);
+  fresh->RemoveProperty(846);
+  EXPECT_EQ(fresh->IsValid(), 0);
+}
+
+// ------------------------------------------------------------------- boxes
+
+TEST_F(ZQDiagramTest, ANewBoxHasNoColorsThePagesFontAndTheNumberOfItsMethodology) {
+  ZQActivity* act = NewActivity("Plan");
+  for (BYTE meth : {kMethIdef0, kMethIdef3}) {
+    ZQDiagram* d = ApiDiagram(meth);
+    d->Page()->box_fnt = 3;
+    ZQBox* box = NewBox(d, act);
+    box->SetProperty(963, LongValue(21));
+    box->SetProperty(910, LongValue(12));
+    RECT rc = {20, 30, 120, 90};
+    uProp at = ZQNullValue();
+    at.rc = rc;
+    box->SetProperty(1102, at);
+    ASSERT_EQ(d->Commit(zq, m), 1);
+    const sDab& b = Rec(box);
+    EXPECT_EQ(b.inuse, 1);
+    EXPECT_EQ(b.txtclr, 0xFF);
+    EXPECT_EQ(b.bkclr, 0xFF);
+    EXPECT_EQ(b.titleclr, 0xFF);
+    EXPECT_EQ(b.fnt, 3);
+    EXPECT_EQ(b.actid, act->GetKey());
+    EXPECT_EQ(b.rect[2], 120);
+    EXPECT_EQ(b.qnid, box->GetOriginId());
+    const bool uow = meth == kMethIdef3;
+    EXPECT_EQ(b.boxnum, uow ? 21 : 12);
+    EXPECT_EQ(Read(*box, 963).found, uow ? 1 : 0);
+    EXPECT_EQ(Read(*box, 910).found, uow ? 0 : 1);
+    EXPECT_EQ(Read(*box, 954).found, 0);
+    EXPECT_EQ(Read(*box, 788).value.pRef, act);
+    EXPECT_EQ(Read(*box, 1102).value.rc.bottom, 90);
+    EXPECT_EQ(d->Page()->ndabs, 1);
+  }
+}
+
+TEST_F(ZQDiagramTest, TwoBoxesOfOneDataStoreMakeAFurtherOccurrence) {
+  ZQDiagram* d = ApiDiagram(kMethDfd);
+  auto* store = new ZQDataStore(zq);
+  store->SetProperty(147, TextValue("Orders"));
+  ASSERT_EQ(store->Commit(zq, m), 1);
+  ZQActivity* act = NewActivity("Take order");
+  ZQBox* first = NewBox(d, store);
+  ZQBox* second = NewBox(d, store);
+  ZQBox* plain = NewBox(d, act);
+  ASSERT_EQ(d->Commit(zq, m), 1);
+  EXPECT_TRUE(store->IsUsedOnDiagram());
+  EXPECT_EQ(Rec(first).actid, store->GetKey());
+  EXPECT_EQ(first->GetNewActivityIndex(), -1);
+  const LONG further = second->GetNewActivityIndex();
+  ASSERT_GE(further, 0);
+  EXPECT_EQ(Rec(second).actid, further);
+  EXPECT_EQ(m->acts[further].orig, store->GetKey());
+  EXPECT_EQ(m->acts[further].boxtype, 4);
+  EXPECT_EQ(m->acts[further].kind, m->acts[store->GetKey()].kind);
+  EXPECT_EQ(Read(*first, 788).value.pRef, store);
+  EXPECT_EQ(Read(*second, 788).value.pRef, store);
+  // The activity box is moved first: the box objects follow their records.
+  EXPECT_EQ(plain->GetKey(), 0);
+  EXPECT_EQ(Read(*plain, 788).value.pRef, act);
+  EXPECT_EQ(d->Page()->ndabs, 1);
+  EXPECT_EQ(d->Page()->dabs[plain->GetKey()].qnid, plain->GetOriginId());
+  EXPECT_EQ(d->Page()->dabs[first->GetKey()].qnid, first->GetOriginId());
+}
+
+TEST_F(ZQDiagramTest, ValuesABoxAcceptsAndTheClassesEachMethodologyShows) {
+  ZQDiagram* d = ApiDiagram(kMethIdef0);
+  auto* box = new ZQBox(d);
+  struct Case {
+    LONG id;
+    LONG value;
+    int ok;
+  };
+  for (const Case& c : {Case{1225, -1, 1}, Case{1225, 44, 1}, Case{1225, 45, 0}, Case{1225, -2, 0},
+                        Case{1227, 3, 0}, Case{1227, 2, 1}, Case{1226, 0x0C, 1}, Case{1226, 0x44, 1},
+                        Case{1226, 0x0D, 0}, Case{1226, 0x05, 0}, Case{963, -1, 0}, Case{956, 0, 0}})
+    EXPECT_EQ(box->PValueIsValid(c.id, LongValue(c.value)), c.ok) << c.id << " " << c.value;
+  auto* referent = new ZQReferent(zq);
+  ZQBox* shows = NewBox(d, referent);
+  struct Fit {
+    LONG meth;
+    int valid;
+  };
+  for (const Fit& f : {Fit{kMethDfd, 0}, Fit{kMethIdef3, 1}, Fit{kMethSwimLane, 1}, Fit{kMethOrgChart, 0},
+                       Fit{kMethIdef0, 0}}) {
+    g_lZQMethodology = f.meth;
+    EXPECT_EQ(shows->IsValid(), f.valid) << f.meth;
+  }
+  g_lZQMethodology = kMethOrgChart;
+  EXPECT_EQ(NewBox(d, new ZQActivity(zq))->IsValid(), 0);
+  g_lZQMethodology = kMethIdef0;
+  g_lZQPageLimitX = 990;
+  g_lZQPageLimitY = 790;
+  uProp at = ZQNullValue();
+  at.rc = {20, 20, 995, 100};
+  box->SetProperty(1102, at);
+  EXPECT_EQ(box->IsValid(), 0);
+  // A null bitmap keeps the index; the deleted box's record is cleared.
+  ASSERT_EQ(d->Commit(zq, m), 1);
+  Rec(box).bmp = 7;
+  box->SetProperty(1224, RefValue(nullptr));
+  box->Commit(zq, m);
+  EXPECT_EQ(Rec(box).bmp, 7);
+  const LONG at_ = box->GetKey();
+  box->DeleteThisObject(1);
+  zq->CheckDeletes(m);
+  EXPECT_EQ(d->Page()->dabs[at_].inuse, 0);
+  EXPECT_EQ(d->Page()->dabs[at_].qnid, nullptr);
+}
+
+}  // namespace
+}  // namespace pm::test
