@@ -13,6 +13,9 @@
 #include "procdata/objectapi/zq_arrow.h"
 #include "procdata/objectapi/zq_box.h"
 #include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_labels.h"
+#include "procdata/objectapi/zq_roles.h"
+#include "procdata/objectapi/zq_udp_values.h"
 #include "procdata/objectapi/zq_record_util.h"
 #include "procdata/objectapi/zq_udp.h"
 
@@ -351,6 +354,126 @@ TEST_F(ZQDiagramTest, ValuesABoxAcceptsAndTheClassesEachMethodologyShows) {
   zq->CheckDeletes(m);
   EXPECT_EQ(d->Page()->dabs[at_].inuse, 0);
   EXPECT_EQ(d->Page()->dabs[at_].qnid, nullptr);
+}
+
+// --------------------------------------------------- labels and text blocks
+
+TEST_F(ZQDiagramTest, ANewLabelAndItsSquiggleLaneAndArrowValues) {
+  ZQDiagram* d = ApiDiagram(kMethIdef0);
+  d->Page()->lab_fnt = 4;
+  auto* arrow = new ZQArrow(zq);
+  arrow->SetProperty(147, TextValue("Parts"));
+  arrow->Commit(zq, m);
+  auto* label = new ZQArrowLabel(d);
+  d->SetDirty();  // as making an object under its parent does
+  ASSERT_EQ(d->Commit(zq, m), 1);
+  ASSERT_GE(label->GetKey(), 0);
+  sNet& n = d->Page()->nets[label->GetKey()];
+  EXPECT_EQ(n.inuse, 1);
+  EXPECT_EQ(n.clr[0], 255);
+  EXPECT_EQ(n.clr[1], 255);
+  EXPECT_EQ(n.fnt, 4);
+  EXPECT_EQ(n.netflags, 0x40);
+  EXPECT_EQ(n.qnid, label->GetOriginId());
+  struct Case {
+    LONG id;
+    BYTE value;
+    int ok;
+  };
+  for (const Case& c : {Case{853, 1, 1}, Case{853, 2, 0}, Case{853, 0x60, 1}, Case{853, 0x80, 0},
+                        Case{1257, 31, 1}, Case{1257, 32, 0}, Case{1220, 1, 1}, Case{951, 0, 0}})
+    EXPECT_EQ(label->PValueIsValid(c.id, ByteValue(c.value)), c.ok) << c.id << " " << int(c.value);
+  label->SetProperty(853, ByteValue(1));
+  label->SetProperty(1220, ByteValue(1));
+  label->SetProperty(792, RefValue(arrow));
+  uProp box = ZQNullValue();
+  box.rc = {20, 20, 80, 40};
+  label->SetProperty(953, box);
+  ASSERT_EQ(d->Commit(zq, m), 1);
+  EXPECT_EQ(n.netflags, 0x41);
+  EXPECT_EQ(n.labflags & kNetLabelSwimLane, 0);
+  EXPECT_EQ(Read(*label, 1220).found, 0);
+  EXPECT_EQ(n.icom, arrow->GetKey());
+  EXPECT_EQ(Read(*label, 792).value.pRef, arrow);
+  EXPECT_EQ(Read(*label, 1257).found, 0);  // not a lane
+  EXPECT_EQ(Read(*label, 953).value.rc.right, 80);
+  g_lZQPageLimitX = 990;
+  g_lZQPageLimitY = 790;
+  EXPECT_EQ(label->IsValid(), 1);
+  // A lane reads no arrow; the font removed is the model's arrow font.
+  label->SetProperty(1220, ByteValue(8));
+  label->SetProperty(1257, ByteValue(0x0C));
+  label->RemoveProperty(955);
+  d->Commit(zq, m);
+  EXPECT_EQ(n.labflags & 0x1C, 0x0C);
+  EXPECT_EQ(Read(*label, 1220).value.byVal, 8);
+  EXPECT_EQ(Read(*label, 792).found, 0);
+  EXPECT_EQ(Read(*label, 1257).value.byVal, 0x0C);
+  EXPECT_EQ(n.fnt, m->ddi_fnt);
+}
+
+TEST_F(ZQDiagramTest, ALaneWithoutRoleNeedsAUdpInstance) {
+  ZQDiagram* d = ApiDiagram(kMethSwimLane);
+  auto* lane = new ZQArrowLabel(d);
+  lane->SetProperty(1220, ByteValue(8));
+  lane->SetProperty(1257, ByteValue(8));
+  EXPECT_EQ(lane->IsValid(), 0);
+  new ZQUDPInstance(lane);
+  EXPECT_EQ(lane->IsValid(), 1);
+  auto* withRole = new ZQArrowLabel(d);
+  withRole->SetProperty(1257, ByteValue(8));
+  withRole->SetProperty(1223, RefValue(new ZQPlainObject(zq, ZQRole::kClassId, "", nullptr, 2)));
+  EXPECT_EQ(withRole->IsValid(), 1);
+  // A role is written only on a page of role lanes, for a lane.
+  d->Page()->lanes_by_udf = 2;
+  withRole->SetProperty(1220, ByteValue(8));
+  withRole->Commit(zq, m);
+  EXPECT_EQ(d->Page()->nets[withRole->GetKey()].icom, 2);
+  zq->GetIndexTable(kZQRoles).resize(3);
+  EXPECT_EQ(Read(*withRole, 1223).found, 1);
+}
+
+TEST_F(ZQDiagramTest, TextBlocksShowTheViewpointThePurposeOrATextOfTheirOwn) {
+  ZQDiagram* d = ApiDiagram(kMethIdef0);
+  d->Page()->note_fnt = 6;
+  auto* view = new ZQTextBlock(d);
+  view->SetProperty(874, ByteValue(1));
+  EXPECT_EQ(view->IsValid(), 1);
+  auto* empty = new ZQTextBlock(d);
+  empty->SetProperty(956, TextValue(""));
+  EXPECT_EQ(empty->IsValid(), 0);
+  EXPECT_EQ(view->PValueIsValid(874, ByteValue(2)), 0);
+  EXPECT_EQ(view->PValueIsValid(873, ByteValue(2)), 1);
+  ASSERT_EQ(d->Commit(zq, m), 1);
+  sTxt& t = d->Page()->notes[view->GetKey()];
+  EXPECT_EQ(t.text, kNoteViewpoint);
+  EXPECT_EQ(t.clr, 255);
+  EXPECT_EQ(t.fnt, 6);
+  EXPECT_EQ(t.qnid, view->GetOriginId());
+  EXPECT_EQ(Read(*view, 874).value.byVal, 1);
+  EXPECT_EQ(Read(*view, 956).found, 0);
+  // A text replaces the marker; removing the marker then changes nothing.
+  view->SetProperty(956, TextValue("Scope of the model"));
+  d->Commit(zq, m);
+  EXPECT_STREQ(t.text, "Scope of the model");
+  EXPECT_EQ(Read(*view, 874).found, 0);
+  view->RemoveProperty(874);
+  d->Commit(zq, m);
+  EXPECT_STREQ(t.text, "Scope of the model");
+  // Removing the font stores -1, a null font 255.
+  view->RemoveProperty(952);
+  d->Commit(zq, m);
+  EXPECT_EQ(t.fnt, -1);
+  view->SetProperty(952, RefValue(nullptr));
+  d->Commit(zq, m);
+  EXPECT_EQ(t.fnt, 255);
+  const int used = d->Page()->notesused;
+  const LONG at = view->GetKey();
+  view->DeleteThisObject(1);
+  zq->CheckDeletes(m);
+  EXPECT_EQ(d->Page()->notes[at].text, nullptr);
+  EXPECT_EQ(d->Page()->notes[at].inuse, 0);
+  EXPECT_EQ(d->Page()->notesused, used - 1);
 }
 
 }  // namespace
