@@ -533,6 +533,14 @@ int ZQDiagram::Commit(ZQModel* zqModel, sModel* m) {
   sort_vsegs(&d);
   ResetDirty();
   RemovePropertiesRecurse();
+  // The border references live only as properties: the diagram keeps
+  // naming its borders.
+  const int generating = g_bGeneratingZQModel;
+  g_bGeneratingZQModel = 1;
+  for (ZQBase* child : GetChildArray())
+    if (IsClassOf(child, ZQBorder::kClassId) && child->GetKey() >= 3 && child->GetKey() <= 6)
+      SetProperty(kBorderRefs[child->GetKey() - 3], RefValueOf(child));
+  g_bGeneratingZQModel = generating;
   return 1;
 }
 

@@ -15,6 +15,8 @@
 #include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_labels.h"
 #include "procdata/objectapi/zq_roles.h"
+#include "procdata/objectapi/zq_segment.h"
+#include "procdata/geometry/segstore.h"
 #include "procdata/objectapi/zq_udp_values.h"
 #include "procdata/objectapi/zq_record_util.h"
 #include "procdata/objectapi/zq_udp.h"
@@ -53,6 +55,30 @@ class ZQDiagramTest : public ZQTreeTest {
     if (activity) b->SetProperty(788, RefValue(activity));
     return b;
   }
+  // A vertex list: the start point, then per segment its end point and
+  // (trim point, direction).
+  static uProp Vertices(std::vector<POINT> points) {
+    uProp v = ZQNullValue();
+    v.points.count = static_cast<LONG>(points.size());
+    v.points.items = static_cast<POINT*>(farzcalloc(static_cast<DWORD>(points.size()), sizeof(POINT)));
+    for (std::size_t i = 0; i < points.size(); ++i) v.points.items[i] = points[i];
+    return v;
+  }
+  static std::vector<POINT> Points(ZQBase& o) {
+    ZQRead r = Read(o, 969);
+    std::vector<POINT> out(r.value.points.items, r.value.points.items + (r.found ? r.value.points.count : 0));
+    if (r.found && r.flags != PROP_REMOVED) farzfree(r.value.points.items);
+    return out;
+  }
+  // A new label on the diagram, committed, and a new link under it.
+  ZQArrowSegment* NewLink(ZQDiagram* d, ZQArrowLabel** label = nullptr) {
+    auto* l = new ZQArrowLabel(d);
+    d->SetDirty();
+    d->Commit(zq, m);
+    if (label) *label = l;
+    return new ZQArrowSegment(l);
+  }
+  ZQBase* Border(ZQDiagram* d, LONG id) { return Read(*d, id).value.pRef; }
   sDab& Rec(ZQBox* b) { return m->dgrs[b->GetOwner()->GetKey()].page->dabs[b->GetKey()]; }
   ZQDiagram* context = nullptr;
 };
@@ -474,6 +500,150 @@ TEST_F(ZQDiagramTest, TextBlocksShowTheViewpointThePurposeOrATextOfTheirOwn) {
   EXPECT_EQ(d->Page()->notes[at].text, nullptr);
   EXPECT_EQ(d->Page()->notes[at].inuse, 0);
   EXPECT_EQ(d->Page()->notesused, used - 1);
+}
+
+// ----------------------------------------------------------------- segments
+
+bool SamePoints(const std::vector<POINT>& a, const std::vector<POINT>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+  return true;
+}
+
+TEST_F(ZQDiagramTest, AOneSegmentLinkBetweenTwoBordersCarriesBothEnds) {
+  ZQDiagram* d = ApiDiagram(kMethIdef0);
+  ZQArrowLabel* label = nullptr;
+  ZQArrowSegment* seg = NewLink(d, &label);
+  const std::vector<POINT> path = {{10, 100}, {300, 100}, {7, 1}};
+  ASSERT_GE(seg->SetProperty(969, Vertices(path)), 0);
+  seg->SetProperty(944, RefValue(Border(d, 877)));
+  seg->SetProperty(940, RefValue(Border(d, 920)));
+  seg->SetProperty(946, ByteValue(1));
+  seg->SetProperty(942, ByteValue(2));
+  seg->SetProperty(1056, ByteValue(3));
+  ASSERT_EQ(d->Commit(zq, m), 1);
+  sPage* p = d->Page();
+  ASSERT_GE(seg->GetKey(), 0);
+  EXPECT_EQ(p->links[seg->GetKey()].net, label->GetKey());
+  EXPECT_EQ(p->links[seg->GetKey()].qnids[0], seg->GetOriginId());
+  EXPECT_EQ(p->links[seg->GetKey()].lkflags >> 4, 3);
+  ASSERT_EQ(p->nhsegs, 1);
+  const sHseg& h = p->hsegs[0];
+  EXPECT_EQ(h.lnk, seg->GetKey());
+  EXPECT_EQ(h.src_conn, 5000);
+  EXPECT_EQ(h.snk_conn, 5000);
+  EXPECT_EQ(h.labd, 0x60 | (1 << 1) | (2 << 3));
+  EXPECT_EQ(h.aux, 7);
+  EXPECT_EQ(pm::procdata::CheckSegmentTables(p), "");
+  EXPECT_TRUE(SamePoints(Points(*seg), path));
+  EXPECT_EQ(Read(*seg, 946).value.byVal, 1);
+  EXPECT_EQ(Read(*seg, 942).value.byVal, 2);
+  // The link as the tree builder reads it: both ends at the diagram's borders.
+  auto* again = Generated<ZQArrowSegment>(label, seg->GetKey());
+  EXPECT_TRUE(SamePoints(Points(*again), path));
+  EXPECT_EQ(Read(*again, 944).value.pRef, Border(d, 877));
+  EXPECT_EQ(Read(*again, 940).value.pRef, Border(d, 920));
+  EXPECT_FALSE(again->IsDirty());
+}
+
+TEST_F(ZQDiagramTest, AThreeSegmentPathReadsBackInOrderAndEndsAtABoxAndANode) {
+  ZQDiagram* d = ApiDiagram(kMethIdef0);
+  ZQActivity* act = NewActivity("Cut");
+  ZQBox* box = NewBox(d, act);
+  ZQArrowLabel* label = nullptr;
+  ZQArrowSegment* seg = NewLink(d, &label);
+  ZQNode* node = d->AddZQNode(300, 200, 0, -1, 0);
+  const std::vector<POINT> path = {{100, 100}, {150, 100}, {0, 1}, {150, 200}, {0, 2}, {300, 200}, {0, 1}};
+  seg->SetProperty(969, Vertices(path));
+  seg->SetProperty(944, RefValue(box));
+  seg->SetProperty(940, RefValue(node));
+  seg->SetProperty(876, LongValue(1));
+  ASSERT_EQ(d->Commit(zq, m), 1);
+  sPage* p = d->Page();
+  ASSERT_EQ(p->nhsegs, 2);
+  ASSERT_EQ(p->nvsegs, 1);
+  const sHseg& first = p->hsegs[0];  // sorted by y: the source segment first
+  EXPECT_EQ(first.src_conn, 2000);
+  EXPECT_EQ(first.src_actid, act->GetKey());
+  EXPECT_EQ(p->hsegs[1].snk_conn, -1);
+  EXPECT_EQ(p->vsegs[0].labd & kLabdLabel, kLabdLabel);
+  EXPECT_EQ(p->nets[label->GetKey()].labflags & 3, 2);
+  EXPECT_EQ(*p->links[seg->GetKey()].qnids[2], *node->GetOriginId());
+  EXPECT_EQ(pm::procdata::CheckSegmentTables(p), "");
+  EXPECT_EQ(Points(*seg).size(), 7u);
+  EXPECT_TRUE(SamePoints(Points(*seg), path));
+  EXPECT_EQ(Read(*seg, 876).value.lVal, 1);
+  // Written again: the records are replaced, not added to.
+  const std::vector<POINT> moved = {{100, 100}, {200, 100}, {0, 1}};
+  seg->SetProperty(969, Vertices(moved));
+  seg->Commit(zq, m);
+  EXPECT_EQ(p->nhsegs, 1);
+  EXPECT_EQ(p->nvsegs, 0);
+  EXPECT_TRUE(SamePoints(Points(*seg), moved));
+  // Deleted: the link and its records go.
+  const LONG at = seg->GetKey();
+  seg->DeleteThisObject(1);
+  zq->CheckDeletes(m);
+  EXPECT_EQ(p->nhsegs, 0);
+  EXPECT_EQ(p->links[at].inuse, 0);
+  EXPECT_EQ(pm::procdata::CheckSegmentTables(p), "");
+}
+
+TEST_F(ZQDiagramTest, VerticesWidthsAndEndsALinkAccepts) {
+  ZQDiagram* d = ApiDiagram(kMethIdef0);
+  ZQArrowSegment* seg = NewLink(d);
+  struct Case {
+    std::vector<POINT> points;
+    int ok;
+  };
+  for (const Case& c : {Case{{{10, 10}, {50, 60}, {0, 1}}, 0}, Case{{{10, 10}, {50, 10}, {0, 3}}, 0},
+                        Case{{{10, 10}, {50, 10}}, 0}, Case{{{10, 10}}, 0},
+                        Case{{{10, 10}, {50, 10}, {0, 1}, {50, 40}}, 0},
+                        Case{{{10, 10}, {50, 10}, {0, 1}, {50, 40}, {0, 2}}, 1}}) {
+    uProp v = Vertices(c.points);
+    EXPECT_EQ(seg->PValueIsValid(969, v), c.ok) << c.points.size();
+    farzfree(v.points.items);
+  }
+  for (auto [width, ok] : {std::pair{0, 0}, {16, 0}, {1, 1}, {15, 1}})
+    EXPECT_EQ(seg->PValueIsValid(1203, ByteValue(static_cast<BYTE>(width))), ok) << width;
+  EXPECT_EQ(seg->PValueIsValid(944, RefValue(nullptr)), 0);
+  // Ends: a box end may not be a tunnel, a border end needs a style.
+  g_lZQPageLimitX = 990;
+  g_lZQPageLimitY = 790;
+  ZQBox* box = NewBox(d, NewActivity("Weld"));
+  seg->SetProperty(969, Vertices({{20, 100}, {300, 100}, {0, 1}}));
+  seg->SetProperty(944, RefValue(box));
+  seg->SetProperty(940, RefValue(Border(d, 920)));
+  seg->SetProperty(1056, ByteValue(0));
+  EXPECT_EQ(seg->IsValid(), 0);  // no sink style
+  seg->SetProperty(942, ByteValue(0));
+  EXPECT_EQ(seg->IsValid(), 1);
+  seg->SetProperty(946, ByteValue(3));
+  EXPECT_EQ(seg->IsValid(), 0);
+  // A connection alone writes no segment.
+  ZQArrowSegment* alone = NewLink(d);
+  alone->SetProperty(944, RefValue(box));
+  d->Commit(zq, m);
+  EXPECT_GE(alone->GetKey(), 0);
+  for (int i = 0; i < d->Page()->nhsegs; ++i) EXPECT_NE(d->Page()->hsegs[i].lnk, alone->GetKey());
+  EXPECT_EQ(Read(*alone, 969).found, 0);
+}
+
+TEST_F(ZQDiagramTest, ALinkOfTunnelStyleThreeAtBothEndsMakesItsNetALane) {
+  ZQDiagram* d = ApiDiagram(kMethSwimLane);
+  ZQArrowLabel* label = nullptr;
+  ZQArrowSegment* seg = NewLink(d, &label);
+  seg->SetProperty(969, Vertices({{10, 200}, {600, 200}, {0, 1}}));
+  seg->SetProperty(944, RefValue(Border(d, 877)));
+  seg->SetProperty(940, RefValue(Border(d, 920)));
+  seg->SetProperty(946, ByteValue(3));
+  seg->SetProperty(942, ByteValue(3));
+  ASSERT_EQ(d->Commit(zq, m), 1);
+  EXPECT_NE(d->Page()->nets[label->GetKey()].labflags & kNetLabelSwimLane, 0);
+  // A link of a label without net is not written.
+  auto* loose = new ZQArrowSegment(new ZQArrowLabel(d));
+  EXPECT_EQ(loose->Commit(zq, m), 0);
 }
 
 }  // namespace
