@@ -14,6 +14,7 @@
 #include "procdata/objectapi/zq_box.h"
 #include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_labels.h"
+#include "procdata/objectapi/zq_nodetree.h"
 #include "procdata/objectapi/zq_roles.h"
 #include "procdata/objectapi/zq_segment.h"
 #include "procdata/geometry/segstore.h"
@@ -644,6 +645,81 @@ TEST_F(ZQDiagramTest, ALinkOfTunnelStyleThreeAtBothEndsMakesItsNetALane) {
   // A link of a label without net is not written.
   auto* loose = new ZQArrowSegment(new ZQArrowLabel(d));
   EXPECT_EQ(loose->Commit(zq, m), 0);
+}
+
+// ------------------------------------------------ organization charts
+
+TEST_F(ZQDiagramTest, AnOrgChartKeepsItsDisplayBitsAndGrowsRowsAndBoxesToTheirIndex) {
+  auto* chart = new ZQNodeTree(zq);
+  chart->SetProperty(882, ByteValue(kMethOrgChart));
+  ASSERT_EQ(chart->Commit(zq, m), 1);
+  ASSERT_GE(chart->GetKey(), 0);
+  const sDiagr& r = m->dgrs[chart->GetKey()];
+  EXPECT_EQ(r.kind, kDiagNodeTree);
+  EXPECT_EQ(r.meth, kMethOrgChart);
+  sNtree* t = chart->Block();
+  ASSERT_NE(t, nullptr);
+  t->dispflags = 0x07;
+  chart->SetProperty(896, LongValue(4));
+  chart->Commit(zq, m);
+  EXPECT_EQ(t->numlevels, 4);
+  EXPECT_EQ(t->dispflags, 0x07);
+  EXPECT_EQ(chart->SetProperty(1243, ByteValue(0x03)), -1);
+  chart->SetProperty(1243, ByteValue(0xFE));
+  chart->Commit(zq, m);
+  EXPECT_EQ(t->dispflags, 0xFF);
+  EXPECT_EQ(Read(*chart, 1243).value.byVal, 0xFE);
+  EXPECT_EQ(Read(*chart, 897).value.byVal, 1);
+  EXPECT_EQ(chart->PValueIsValid(896, LongValue(0)), 0);
+  // A row of index 5 into a block without rows.
+  ASSERT_EQ(t->nrows, 0);
+  auto* row = new ZQOrgChartRow(chart);
+  row->SetProperty(1313, LongValue(5));
+  row->SetProperty(1232, LongValue(3));
+  ASSERT_EQ(chart->Commit(zq, m), 1);
+  EXPECT_EQ(t->nrows, 6);
+  EXPECT_EQ(t->rowslots, 6);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(t->rows[i].nrowboxes, 0) << i;
+  EXPECT_EQ(t->rows[5].nrowboxes, 3);
+  EXPECT_EQ(t->rows[5].qnid, row->GetOriginId());
+  EXPECT_EQ(Read(*row, 1313).value.lVal, 5);
+  // A row built from the model commits to its own index without an id.
+  auto* built = Generated<ZQOrgChartRow>(chart, 2);
+  built->SetProperty(1231, LongValue(9));
+  ASSERT_EQ(chart->Commit(zq, m), 1);
+  EXPECT_EQ(t->rows[2].firstbox, 9);
+  EXPECT_EQ(t->rows[2].qnid, built->GetOriginId());
+  // Indexes the block cannot hold are refused.
+  EXPECT_EQ(row->PValueIsValid(1313, LongValue(2147483647)), 0);
+  EXPECT_EQ(row->PValueIsValid(1313, LongValue(-1)), 0);
+  auto* box = new ZQOrgChartBox(chart);
+  EXPECT_EQ(box->PValueIsValid(1235, LongValue(-1)), 1);
+  EXPECT_EQ(box->PValueIsValid(1235, LongValue(-2)), 0);
+  EXPECT_EQ(box->PValueIsValid(1234, LongValue(2147483647)), 0);
+  box->SetProperty(1234, LongValue(1));
+  box->SetProperty(1240, LongValue(1));
+  ASSERT_EQ(chart->Commit(zq, m), 1);
+  ASSERT_EQ(t->nboxes, 2);
+  const sNbox& b = t->boxes[1];
+  EXPECT_EQ(b.clr[0], 255);
+  EXPECT_EQ(b.clr[1], 255);
+  EXPECT_EQ(b.clr[2], 255);
+  EXPECT_EQ(b.rrgref, -1);
+  EXPECT_EQ(b.hasparent, 1);
+  EXPECT_EQ(b.qnid, box->GetOriginId());
+  EXPECT_EQ(Read(*box, 1241).found, 0);
+  EXPECT_EQ(Read(*box, 1311).found, 0);
+  // A box without an id to commit to fails and stays new.
+  auto* lost = new ZQOrgChartBox(chart);
+  lost->SetProperty(1240, LongValue(0));
+  EXPECT_EQ(lost->Commit(zq, m), 0);
+  EXPECT_EQ(lost->GetKey(), -1);
+  // A deleted box object leaves its record.
+  box->DeleteThisObject(1);
+  zq->CheckDeletes(m);
+  EXPECT_EQ(t->nboxes, 2);
+  EXPECT_NE(t->boxes[1].qnid, nullptr);
+  EXPECT_EQ(t->boxes[1].hasparent, 1);
 }
 
 }  // namespace
