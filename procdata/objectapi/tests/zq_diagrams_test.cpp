@@ -16,6 +16,9 @@
 #include "procdata/objectapi/zq_labels.h"
 #include "procdata/objectapi/zq_nodetree.h"
 #include "procdata/objectapi/zq_roles.h"
+#include "procdata/objectapi/zq_ruler.h"
+#include "procdata/geometry/page_ruler.h"
+#include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_segment.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/objectapi/zq_udp_values.h"
@@ -720,6 +723,88 @@ TEST_F(ZQDiagramTest, AnOrgChartKeepsItsDisplayBitsAndGrowsRowsAndBoxesToTheirIn
   EXPECT_EQ(t->nboxes, 2);
   EXPECT_NE(t->boxes[1].qnid, nullptr);
   EXPECT_EQ(t->boxes[1].hasparent, 1);
+}
+
+// ------------------------------------------------------------------- rulers
+
+TEST_F(ZQDiagramTest, ARulerWritesTheValuesOfItsUdpsType) {
+  auto def = [this](const char* name, BYTE type) {
+    auto* d = new ZQUDPDefinition(zq);
+    d->SetProperty(147, TextValue(name));
+    d->SetProperty(968, ByteValue(type));
+    d->Commit(zq, m);
+    return d;
+  };
+  ZQUDPDefinition* count = def("Count", 3);
+  ZQUDPDefinition* real = def("Weight", 7);
+  ZQUDPDefinition* day = def("Day", 6);
+  ZQDiagram* d = ApiDiagram(kMethSwimLane);
+  auto* ruler = new ZQRuler(d);
+  EXPECT_EQ(ruler->IsValid(), 0);
+  ruler->SetProperty(1282, RefValue(count));
+  ruler->SetProperty(1283, LongValue(0));
+  ruler->SetProperty(1284, LongValue(100));
+  ruler->SetProperty(1289, LongValue(10));
+  ruler->SetProperty(1287, DoubleValue(2.5));
+  EXPECT_EQ(ruler->IsValid(), 1);
+  ASSERT_EQ(d->Commit(zq, m), 1);
+  CPageRuler* r = d->Page()->ruler;
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->GetUdpId(), count->GetKey());
+  EXPECT_EQ(r->GetQuillonId(), ruler->GetOriginId());
+  uUdf v{};
+  r->GetRightValue(v);
+  EXPECT_EQ(v.ival, 100);
+  r->GetMajorInc(v);
+  EXPECT_EQ(v.ival, 10);
+  EXPECT_EQ(Read(*ruler, 1284).value.lVal, 100);
+  EXPECT_EQ(Read(*ruler, 1287).found, 0);
+  EXPECT_EQ(Read(*ruler, 1282).value.pRef, count);
+  // Real: both increments keep their own values in either order.
+  for (bool majorFirst : {true, false}) {
+    ruler->SetProperty(1282, RefValue(real));
+    ruler->SetProperty(majorFirst ? 1291 : 1292, DoubleValue(majorFirst ? 5.0 : 0.5));
+    ruler->SetProperty(majorFirst ? 1292 : 1291, DoubleValue(majorFirst ? 0.5 : 5.0));
+    d->SetDirty();
+    ASSERT_EQ(d->Commit(zq, m), 1);
+    EXPECT_EQ(Read(*ruler, 1291).value.dVal, 5.0);
+    EXPECT_EQ(Read(*ruler, 1292).value.dVal, 0.5);
+  }
+  // Date: the dates are written, the integer increments neither written nor read.
+  ruler->SetProperty(1282, RefValue(day));
+  uProp first = ZQNullValue();
+  first.date = ZQPackDate(2024, 1, 1);
+  ruler->SetProperty(1285, first);
+  ruler->SetProperty(1290, LongValue(7));
+  ASSERT_EQ(d->Commit(zq, m), 1);
+  r->GetLeftValue(v);
+  EXPECT_EQ(v.date.year, 2024);
+  r->GetMinorInc(v);
+  EXPECT_EQ(v.dval, 0.5);  // the real minor increment is still there
+  EXPECT_EQ(Read(*ruler, 1285).value.date, ZQPackDate(2024, 1, 1));
+  EXPECT_EQ(Read(*ruler, 1290).found, 0);
+  // Flags, colours and fonts.
+  EXPECT_EQ(ruler->PValueIsValid(1299, ByteValue(4)), 0);
+  EXPECT_EQ(ruler->PValueIsValid(1299, ByteValue(3)), 1);
+  EXPECT_EQ(ruler->PValueIsValid(1301, LongValue(0)), 0);
+  r->SetUnitFont(2);
+  r->SetBKColor(4);
+  ruler->SetProperty(1300, RefValue(nullptr));
+  ruler->SetProperty(1294, RefValue(nullptr));
+  ruler->SetProperty(1281, TextValue("Days"));
+  ASSERT_EQ(d->Commit(zq, m), 1);
+  EXPECT_EQ(r->GetUnitFont(), 2);
+  EXPECT_EQ(r->GetBKColor(), 255);
+  EXPECT_STREQ(Read(*ruler, 1281).value.pszVal, "Days");
+  // Without a units UDP a ruler does not commit; a page ruler is made.
+  ZQDiagram* other = ApiDiagram(kMethSwimLane);
+  auto* bare = new ZQRuler(other);
+  EXPECT_EQ(bare->Commit(zq, m), 0);
+  EXPECT_NE(other->Page()->ruler, nullptr);
+  // Deleted: the page has no ruler.
+  ruler->DeleteThisObject(1);
+  zq->CheckDeletes(m);
+  EXPECT_EQ(d->Page()->ruler, nullptr);
 }
 
 }  // namespace
