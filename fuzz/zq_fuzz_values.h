@@ -81,6 +81,30 @@ inline uProp Value(LONG id, const uint8_t* c, const std::vector<ZQBase*>& object
       v.refs.count = v.refs.items ? n : 0;
       break;
     }
+    case DataType::DT_sPointArray: {
+      // An orthogonal path on the 5-unit grid most of the time (start,
+      // then end point and (trim, direction) per segment), else raw points.
+      const LONG n = c[0] % 10;
+      v.points.items = static_cast<POINT*>(farzcalloc(static_cast<DWORD>(n ? n : 1), sizeof(POINT)));
+      if (!v.points.items) break;
+      v.points.count = n;
+      POINT at = {10 + 5 * (c[1] % 60), 10 + 5 * (c[2] % 60)};
+      for (LONG i = 0; i < n; ++i) {
+        const uint8_t b = c[3 + i % 13];
+        if (c[0] & 0x80) {
+          v.points.items[i] = {static_cast<LONG>(b) - 20, static_cast<LONG>(c[(i + 5) % 16]) - 20};
+        } else if (i == 0) {
+          v.points.items[i] = at;
+        } else if (i % 2 == 1) {
+          const bool horizontal = (i / 2) % 2 == 0;
+          (horizontal ? at.x : at.y) += 5 * (b % 40) - 100;
+          v.points.items[i] = at;
+        } else {
+          v.points.items[i] = {b, (i / 2) % 2 == 1 ? 1 : 2};
+        }
+      }
+      break;
+    }
     default:
       std::memcpy(&v, c, 16);
       break;
@@ -107,6 +131,9 @@ inline void Release(LONG id, uProp& v) {
       break;
     case DataType::DT_sRefArray:
       farzfree(v.refs.items);
+      break;
+    case DataType::DT_sPointArray:
+      farzfree(v.points.items);
       break;
     default:
       break;
