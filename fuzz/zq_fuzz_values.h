@@ -85,7 +85,8 @@ inline uProp Value(LONG id, const uint8_t* c, const std::vector<ZQBase*>& object
       // An orthogonal path on the 5-unit grid most of the time (start,
       // then end point and (trim, direction) per segment), else raw points.
       const LONG n = c[0] % 10;
-      v.points.items = static_cast<POINT*>(farzcalloc(static_cast<DWORD>(n ? n : 1), sizeof(POINT)));
+      v.points.items =
+          static_cast<POINT*>(farzcalloc(static_cast<DWORD>(n ? n : 1), sizeof(POINT)));
       if (!v.points.items) break;
       v.points.count = n;
       POINT at = {10 + 5 * (c[1] % 60), 10 + 5 * (c[2] % 60)};

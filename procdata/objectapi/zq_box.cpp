@@ -28,25 +28,34 @@ constexpr LONG kShapeId = 1225;
 bool NumberIsUow(const sDiagr& d) { return d.meth == kMethIdef3 || d.meth == kMethSwimLane; }
 
 BYTE* ColorField(sDab& b, LONG id) {
-  return id == kTextColor ? &b.txtclr : id == kTitleColor ? &b.titleclr : id == kBackColor ? &b.bkclr : nullptr;
+  return id == kTextColor    ? &b.txtclr
+         : id == kTitleColor ? &b.titleclr
+         : id == kBackColor  ? &b.bkclr
+                             : nullptr;
 }
 
 // The classes a box may show on a diagram of the methodology.
 bool FitsMethodology(LONG classId, LONG meth) {
   switch (meth) {
-    case kMethIdef0: return classId == ZQActivity::kClassId;
+    case kMethIdef0:
+      return classId == ZQActivity::kClassId;
     case kMethDfd:
-      return classId == ZQActivity::kClassId || classId == ZQDataStore::kClassId || classId == ZQExternal::kClassId;
+      return classId == ZQActivity::kClassId || classId == ZQDataStore::kClassId ||
+             classId == ZQExternal::kClassId;
     case kMethIdef3:
     case kMethSwimLane:
-      return classId == ZQActivity::kClassId || classId == ZQReferent::kClassId || classId == ZQJunction::kClassId;
-    default: return false;
+      return classId == ZQActivity::kClassId || classId == ZQReferent::kClassId ||
+             classId == ZQJunction::kClassId;
+    default:
+      return false;
   }
 }
 
 }  // namespace
 
-ZQBox::ZQBox(ZQBase* owner, LONG key, PtUCObjectId* originId) : ZQBase(owner, key, originId) { Register(this); }
+ZQBox::ZQBox(ZQBase* owner, LONG key, PtUCObjectId* originId) : ZQBase(owner, key, originId) {
+  Register(this);
+}
 
 ZQBox::~ZQBox() {
   if (m_ownsId) delete m_pOriginId;
@@ -73,19 +82,29 @@ int ZQBox::GetZQID(VARIANT& id) {
 
 int ZQBox::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kCoordinates: return 1;
-    case kActivityRef: return IsNullOrBaseActivityRef(v);
+    case kCoordinates:
+      return 1;
+    case kActivityRef:
+      return IsNullOrBaseActivityRef(v);
     case kUowId:
-    case kPersistentNumber: return v.lVal >= 0;
-    case kDrawStyle: return IsDrawStyleByte(v);
-    case kFontRef: return IsNullOrFontRef(v);
+    case kPersistentNumber:
+      return v.lVal >= 0;
+    case kDrawStyle:
+      return IsDrawStyleByte(v);
+    case kFontRef:
+      return IsNullOrFontRef(v);
     case kTextColor:
     case kTitleColor:
-    case kBackColor: return IsNullOrColorRef(v);
-    case kBitmapRef: return IsNullOrBitmapRef(v);
-    case kBitmapJust: return IsByteInRange(v, 0, 2);
-    case kShapeId: return IsLongInRange(v, -1, 44);
-    default: return 0;
+    case kBackColor:
+      return IsNullOrColorRef(v);
+    case kBitmapRef:
+      return IsNullOrBitmapRef(v);
+    case kBitmapJust:
+      return IsByteInRange(v, 0, 2);
+    case kShapeId:
+      return IsLongInRange(v, -1, 44);
+    default:
+      return 0;
   }
 }
 
@@ -153,24 +172,37 @@ int ZQBox::Commit(ZQModel* zqModel, sModel* m) {
         b.rect[2] = v.rc.right;
         b.rect[3] = v.rc.bottom;
         break;
-      case kActivityRef: AttachActivity(m, b, v.pRef); break;
+      case kActivityRef:
+        AttachActivity(m, b, v.pRef);
+        break;
       case kUowId:
         if (uow) b.boxnum = v.lVal;
         break;
       case kPersistentNumber:
         if (!uow) b.boxnum = v.lVal;
         break;
-      case kDrawStyle: b.drawstyle = v.byVal; break;
-      case kFontRef: b.fnt = v.pRef ? (v.pRef->GetKey() & 0xFF) : 255; break;
+      case kDrawStyle:
+        b.drawstyle = v.byVal;
+        break;
+      case kFontRef:
+        b.fnt = v.pRef ? (v.pRef->GetKey() & 0xFF) : 255;
+        break;
       case kTextColor:
       case kTitleColor:
-      case kBackColor: *ColorField(b, r.id) = v.pRef ? static_cast<BYTE>(v.pRef->GetKey()) : 0xFF; break;
+      case kBackColor:
+        *ColorField(b, r.id) = v.pRef ? static_cast<BYTE>(v.pRef->GetKey()) : 0xFF;
+        break;
       case kBitmapRef:
         if (v.pRef) b.bmp = v.pRef->GetKey();
         break;
-      case kBitmapJust: b.bmpjust = v.byVal; break;
-      case kShapeId: b.shape = v.lVal; break;
-      default: break;
+      case kBitmapJust:
+        b.bmpjust = v.byVal;
+        break;
+      case kShapeId:
+        b.shape = v.lVal;
+        break;
+      default:
+        break;
     }
   }
   ResetDirty();
@@ -185,7 +217,9 @@ int ZQBox::GetProperty(LONG id, uProp& value, DWORD& flags) {
   sModel* m = XVModelOf(this);
   if (!b || !d || !zq || !m) return 0;
   switch (id) {
-    case kCoordinates: value.rc = {b->rect[0], b->rect[1], b->rect[2], b->rect[3]}; break;
+    case kCoordinates:
+      value.rc = {b->rect[0], b->rect[1], b->rect[2], b->rect[3]};
+      break;
     case kActivityRef: {
       LONG at = b->actid;
       if (at < 0) return 0;
@@ -202,15 +236,25 @@ int ZQBox::GetProperty(LONG id, uProp& value, DWORD& flags) {
       if (NumberIsUow(*d) != (id == kUowId)) return 0;
       value.lVal = b->boxnum;
       break;
-    case kDrawStyle: value.byVal = b->drawstyle; break;
-    case kFontRef: return zq->TransFontRef(b->fnt, value);
+    case kDrawStyle:
+      value.byVal = b->drawstyle;
+      break;
+    case kFontRef:
+      return zq->TransFontRef(b->fnt, value);
     case kTextColor:
     case kTitleColor:
-    case kBackColor: return zq->TransColorRef(*ColorField(*b, id), value);
-    case kBitmapRef: return zq->TransBitmapRef(b->bmp, value);
-    case kBitmapJust: value.byVal = b->bmpjust; break;
-    case kShapeId: value.lVal = b->shape; break;
-    default: return 0;
+    case kBackColor:
+      return zq->TransColorRef(*ColorField(*b, id), value);
+    case kBitmapRef:
+      return zq->TransBitmapRef(b->bmp, value);
+    case kBitmapJust:
+      value.byVal = b->bmpjust;
+      break;
+    case kShapeId:
+      value.lVal = b->shape;
+      break;
+    default:
+      return 0;
   }
   flags = PROP_LOADED;
   return 1;
@@ -219,7 +263,8 @@ int ZQBox::GetProperty(LONG id, uProp& value, DWORD& flags) {
 int ZQBox::IsValid() {
   uProp v;
   DWORD f = 0;
-  if (GetProperty(kCoordinates, v, f) && f != PROP_FREE && f != PROP_REMOVED && !IsRectInPage(v)) return 0;
+  if (GetProperty(kCoordinates, v, f) && f != PROP_FREE && f != PROP_REMOVED && !IsRectInPage(v))
+    return 0;
   if (GetProperty(kActivityRef, v, f) && f != PROP_REMOVED && v.pRef &&
       !FitsMethodology(v.pRef->GetObjectType(), g_lZQMethodology))
     return 0;

@@ -85,46 +85,87 @@ Field Date(uDate* d) {
 // Where a common property lives in the diagram (d) and page (p) records.
 Field DiagramField(sDiagr& d, sPage& p, LONG id) {
   switch (id) {
-    case 965: return Text(&d.usedat);
-    case 907: return Text(&d.pageno);
-    case 842: return Text(&d.dgrno);
-    case 812: return Text(&d.cnumber);
-    case 956: return Text(&d.text);
-    case 936: return Byte(&p.idefkit);
-    case 938: return Byte(&p.ideftitle);
-    case 1226: return Byte(&p.pgflags);
-    case 1227: return Byte(&p.pgshow);
-    case 1251: return Byte(&p.lanes_by_udf);
-    case 882: return Byte(&d.meth);
-    case 1305: case 1306: case 1307: case 1308: case 1309: case 1310:
+    case 965:
+      return Text(&d.usedat);
+    case 907:
+      return Text(&d.pageno);
+    case 842:
+      return Text(&d.dgrno);
+    case 812:
+      return Text(&d.cnumber);
+    case 956:
+      return Text(&d.text);
+    case 936:
+      return Byte(&p.idefkit);
+    case 938:
+      return Byte(&p.ideftitle);
+    case 1226:
+      return Byte(&p.pgflags);
+    case 1227:
+      return Byte(&p.pgshow);
+    case 1251:
+      return Byte(&p.lanes_by_udf);
+    case 882:
+      return Byte(&d.meth);
+    case 1305:
+    case 1306:
+    case 1307:
+    case 1308:
+    case 1309:
+    case 1310:
       return Byte(&p.hdrfoot[id - 1305]);
-    case 827: return Date(&d.created);
-    case 966: return Date(&d.userrevised);
-    case 949: return Date(&d.revised);
-    case 833: return Long(&p.seq);
-    case 789: return Long(&p.pgstate);
-    case 1061: return Long(&p.version);
-    case 1202: return Long(&p.zoom);
-    case 846: return Point(&p.skwdt, &p.skhgt);
-    case 903: return Point(&p.skoffx, &p.skoffy);
-    case 786: return Point(&p.aawdt, &p.aahgt);
-    case 1204: return Point(&p.dispoff[0], &p.dispoff[1]);
+    case 827:
+      return Date(&d.created);
+    case 966:
+      return Date(&d.userrevised);
+    case 949:
+      return Date(&d.revised);
+    case 833:
+      return Long(&p.seq);
+    case 789:
+      return Long(&p.pgstate);
+    case 1061:
+      return Long(&p.version);
+    case 1202:
+      return Long(&p.zoom);
+    case 846:
+      return Point(&p.skwdt, &p.skhgt);
+    case 903:
+      return Point(&p.skoffx, &p.skoffy);
+    case 786:
+      return Point(&p.aawdt, &p.aahgt);
+    case 1204:
+      return Point(&p.dispoff[0], &p.dispoff[1]);
     case 1249: {
       Field f{Store::kDouble};
       f.real = &p.rval;
       return f;
     }
-    case 960: return Long(&p.dgrn_fnt, Store::kFont);
-    case 955: return Long(&p.dgrt_fnt, Store::kFont);
-    case 952: return Long(&p.note_fnt, Store::kFont);
-    case 803: return Long(&p.bds_fnt, Store::kFont);
-    case 805: return Long(&p.bdu_fnt, Store::kFont);
-    case 836: return Long(&p.box_fnt, Store::kFont);
-    case 837: return Long(&p.lab_fnt, Store::kFont);
-    case kName: case kDecompositionOf: case kStatus: case kCurrent: case kLaneUdp: case kLaneRole:
-    case kRepresented: case kParent:
+    case 960:
+      return Long(&p.dgrn_fnt, Store::kFont);
+    case 955:
+      return Long(&p.dgrt_fnt, Store::kFont);
+    case 952:
+      return Long(&p.note_fnt, Store::kFont);
+    case 803:
+      return Long(&p.bds_fnt, Store::kFont);
+    case 805:
+      return Long(&p.bdu_fnt, Store::kFont);
+    case 836:
+      return Long(&p.box_fnt, Store::kFont);
+    case 837:
+      return Long(&p.lab_fnt, Store::kFont);
+    case kName:
+    case kDecompositionOf:
+    case kStatus:
+    case kCurrent:
+    case kLaneUdp:
+    case kLaneRole:
+    case kRepresented:
+    case kParent:
       return Field{Store::kSpecial};
-    default: return Field{};
+    default:
+      return Field{};
   }
 }
 
@@ -134,7 +175,8 @@ bool IsNullOr(const uProp& v, LONG classId) { return !v.pRef || IsClassOf(v.pRef
 ZQBase* BoxActivity(ZQBase* box) {
   uProp v;
   DWORD f = 0;
-  if (!IsClassOf(box, kBoxClass) || !box->GetProperty(kActivityRef, v, f) || f == PROP_REMOVED) return nullptr;
+  if (!IsClassOf(box, kBoxClass) || !box->GetProperty(kActivityRef, v, f) || f == PROP_REMOVED)
+    return nullptr;
   return v.pRef;
 }
 
@@ -181,23 +223,41 @@ LONG ZQBaseDiagram::GetValidPropertyCount() { return ZQVocabulary::kBaseDiagramP
 
 int ZQBaseDiagram::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kDecompositionOf: return IsNullOr(v, kBoxClass);
+    case kDecompositionOf:
+      return IsNullOr(v, kBoxClass);
     case 936:
     case 938:
     case 1227:
-    case 1251: return IsByteInRange(v, 0, 2);
+    case 1251:
+      return IsByteInRange(v, 0, 2);
     case 833:
-    case 1061: return v.lVal >= 0;
-    case 789: return v.lVal == 6;
-    case kRepresented: return IsNullOrActivityRef(v);
-    case kParent: return IsNullOr(v, ZQDiagram::kClassId);
-    case kCurrent: return (v.byVal & ~kCurrentBit) == 0;
-    case kMethodology: return IsByteInRange(v, 0, 4);
-    case kDrawStyle: return (v.byVal & 7) <= 4;
-    case 1305: case 1306: case 1307: case 1308: case 1309: case 1310: return IsByteInRange(v, 0, 15);
-    case kLaneUdp: return IsNullOr(v, kUdpDefinitionClass);
-    case kLaneRole: return IsNullOr(v, kRoleGroupClass);
-    case 1202: return IsLongInRange(v, 10, 800);
+    case 1061:
+      return v.lVal >= 0;
+    case 789:
+      return v.lVal == 6;
+    case kRepresented:
+      return IsNullOrActivityRef(v);
+    case kParent:
+      return IsNullOr(v, ZQDiagram::kClassId);
+    case kCurrent:
+      return (v.byVal & ~kCurrentBit) == 0;
+    case kMethodology:
+      return IsByteInRange(v, 0, 4);
+    case kDrawStyle:
+      return (v.byVal & 7) <= 4;
+    case 1305:
+    case 1306:
+    case 1307:
+    case 1308:
+    case 1309:
+    case 1310:
+      return IsByteInRange(v, 0, 15);
+    case kLaneUdp:
+      return IsNullOr(v, kUdpDefinitionClass);
+    case kLaneRole:
+      return IsNullOr(v, kRoleGroupClass);
+    case 1202:
+      return IsLongInRange(v, 10, 800);
     default: {
       sDiagr d{};
       sPage p{};
@@ -217,14 +277,28 @@ int ZQBaseDiagram::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (!d || !p || !zq) return 0;
   const Field f = DiagramField(*d, *p, id);
   switch (f.store) {
-    case Store::kNone: return 0;
-    case Store::kText: value.pszVal = *f.text; break;
-    case Store::kByte: value.byVal = *f.byte; break;
-    case Store::kLong: value.lVal = *f.number; break;
-    case Store::kPoint: value.pt = {*f.number, *f.y}; break;
-    case Store::kDate: value.date = ZQPackDate(f.date->year, f.date->month, f.date->day); break;
-    case Store::kDouble: value.dVal = *f.real; break;
-    case Store::kFont: return zq->TransFontRef(*f.number, value);
+    case Store::kNone:
+      return 0;
+    case Store::kText:
+      value.pszVal = *f.text;
+      break;
+    case Store::kByte:
+      value.byVal = *f.byte;
+      break;
+    case Store::kLong:
+      value.lVal = *f.number;
+      break;
+    case Store::kPoint:
+      value.pt = {*f.number, *f.y};
+      break;
+    case Store::kDate:
+      value.date = ZQPackDate(f.date->year, f.date->month, f.date->day);
+      break;
+    case Store::kDouble:
+      value.dVal = *f.real;
+      break;
+    case Store::kFont:
+      return zq->TransFontRef(*f.number, value);
     case Store::kSpecial:
       switch (id) {
         case kName: {
@@ -273,16 +347,21 @@ int ZQBaseDiagram::GetProperty(LONG id, uProp& value, DWORD& flags) {
           }
           return 0;
         }
-        case kCurrent: value.byVal = d->inuse & kCurrentBit; break;
+        case kCurrent:
+          value.byVal = d->inuse & kCurrentBit;
+          break;
         case kLaneUdp:
           if (d->meth != kMethSwimLane || p->lanes_by_udf != 1) return 0;
           return zq->TransUdpDefRef(p->lane_udf, value);
         case kLaneRole:
           if (d->meth != kMethSwimLane || p->lanes_by_udf != 2) return 0;
           return zq->TransRoleTypeRef(p->lane_udf, value);
-        case kRepresented: return zq->TransActivityRef(d->actid, value);
-        case kParent: return zq->TransDiagramRef(d->parent, value);
-        default: return 0;
+        case kRepresented:
+          return zq->TransActivityRef(d->actid, value);
+        case kParent:
+          return zq->TransDiagramRef(d->parent, value);
+        default:
+          return 0;
       }
       break;
   }
@@ -301,23 +380,35 @@ int ZQBaseDiagram::Commit(ZQModel*, sModel* m) {
     const Field f = DiagramField(*d, *p, r.id);
     const uProp& v = r.value;
     switch (f.store) {
-      case Store::kNone: break;
-      case Store::kText: CommitTextProp(r, f.text); break;
-      case Store::kByte: *f.byte = v.byVal; break;
-      case Store::kLong: *f.number = v.lVal; break;
+      case Store::kNone:
+        break;
+      case Store::kText:
+        CommitTextProp(r, f.text);
+        break;
+      case Store::kByte:
+        *f.byte = v.byVal;
+        break;
+      case Store::kLong:
+        *f.number = v.lVal;
+        break;
       case Store::kPoint:
         *f.number = v.pt.x;
         *f.y = v.pt.y;
         break;
-      case Store::kDate: *f.date = {ZQDateYear(v.date), ZQDateMonth(v.date), ZQDateDay(v.date)}; break;
-      case Store::kDouble: *f.real = v.dVal; break;
+      case Store::kDate:
+        *f.date = {ZQDateYear(v.date), ZQDateMonth(v.date), ZQDateDay(v.date)};
+        break;
+      case Store::kDouble:
+        *f.real = v.dVal;
+        break;
       case Store::kFont:
         if (v.pRef) *f.number = v.pRef->GetKey();
         break;
       case Store::kSpecial:
         switch (r.id) {
           case kName:
-            if (GetObjectType() == ZQDiagram::kClassId && !d->sub && RefProperty(this, kDecompositionOf)) {
+            if (GetObjectType() == ZQDiagram::kClassId && !d->sub &&
+                RefProperty(this, kDecompositionOf)) {
               // Titled by the activity it decomposes.
               d->title = static_cast<char*>(farzfree(d->title));
             } else if (v.pszVal && *v.pszVal) {
@@ -344,7 +435,8 @@ int ZQBaseDiagram::Commit(ZQModel*, sModel* m) {
           case kLaneRole:
             if (v.pRef) p->lane_udf = v.pRef->GetKey();
             break;
-          default: break;
+          default:
+            break;
         }
         break;
     }
@@ -373,7 +465,8 @@ void ZQBaseDiagram::DeleteArdelObject(sModel* model) {
 
 // --------------------------------------------------------------- ZQDiagram
 
-ZQDiagram::ZQDiagram(ZQModel* owner, LONG key, PtUCObjectId* originId) : ZQBaseDiagram(owner, key, originId) {
+ZQDiagram::ZQDiagram(ZQModel* owner, LONG key, PtUCObjectId* originId)
+    : ZQBaseDiagram(owner, key, originId) {
   sPage* p = Page();
   if (key < 0 || !p) return;
   for (LONG side = 3; side <= 6; ++side) {
@@ -395,13 +488,20 @@ ZQDiagram::~ZQDiagram() = default;
 
 int ZQDiagram::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kFeo: return v.lVal == 0 || v.lVal == 1;
-    case kScenario: return 1;
-    case 877: return IsNullOrBorderRef(v, 3);
-    case 962: return IsNullOrBorderRef(v, 4);
-    case 920: return IsNullOrBorderRef(v, 5);
-    case 806: return IsNullOrBorderRef(v, 6);
-    default: return ZQBaseDiagram::PValueIsValid(id, v);
+    case kFeo:
+      return v.lVal == 0 || v.lVal == 1;
+    case kScenario:
+      return 1;
+    case 877:
+      return IsNullOrBorderRef(v, 3);
+    case 962:
+      return IsNullOrBorderRef(v, 4);
+    case 920:
+      return IsNullOrBorderRef(v, 5);
+    case 806:
+      return IsNullOrBorderRef(v, 6);
+    default:
+      return ZQBaseDiagram::PValueIsValid(id, v);
   }
 }
 
@@ -556,7 +656,9 @@ void ZQDiagram::JoinNets(sPage* p) {
       if (!IsClassOf(label, kLabelClass) || !segments) continue;
       for (ZQBase* seg : segments->GetChildArray()) {
         if (!IsClassOf(seg, kSegmentClass)) continue;
-        if (RefProperty(seg, kSourceConnection) != node && RefProperty(seg, kSinkConnection) != node) continue;
+        if (RefProperty(seg, kSourceConnection) != node &&
+            RefProperty(seg, kSinkConnection) != node)
+          continue;
         const LONG link = seg->GetKey();
         if (!p->links || link < 0 || link >= p->linkslots) continue;
         const int net = p->links[link].net;
@@ -586,7 +688,8 @@ void ZQDiagram::OrderBoxes(sModel* m, sPage* p) {
   };
   auto objectOf = [this](int record) -> ZQBox* {
     for (ZQBase* child : GetChildArray())
-      if (IsClassOf(child, kBoxClass) && child->GetKey() == record) return static_cast<ZQBox*>(child);
+      if (IsClassOf(child, kBoxClass) && child->GetKey() == record)
+        return static_cast<ZQBox*>(child);
     return nullptr;
   };
   for (int i = 0; i < p->dabslots; ++i) {

@@ -34,11 +34,16 @@ constexpr LONG kInstanceClass = 1015;
 constexpr BYTE kSquiggleRead = 0x40;
 constexpr BYTE kLaneStyleBits = 0x1C;
 
-ZQBaseDiagram* DiagramOf(ZQBase* o) { return dynamic_cast<ZQBaseDiagram*>(o ? o->GetOwner() : nullptr); }
+ZQBaseDiagram* DiagramOf(ZQBase* o) {
+  return dynamic_cast<ZQBaseDiagram*>(o ? o->GetOwner() : nullptr);
+}
 
 // The colour byte of a label colour property, null for another id.
 BYTE* LabelColor(sNet& n, LONG id) {
-  return id == kNameColor ? &n.clr[0] : id == kArrowColor ? &n.clr[1] : id == kLaneColor ? &n.clr[2] : nullptr;
+  return id == kNameColor    ? &n.clr[0]
+         : id == kArrowColor ? &n.clr[1]
+         : id == kLaneColor  ? &n.clr[2]
+                             : nullptr;
 }
 
 BYTE ColorIndex(const uProp& v) { return v.pRef ? static_cast<BYTE>(v.pRef->GetKey()) : 255; }
@@ -50,7 +55,9 @@ bool Has(ZQBase* o, LONG id, uProp& v) {
   return o->GetProperty(id, v, f) && f != PROP_FREE && f != PROP_REMOVED;
 }
 
-bool RoleLanes(const sDiagr& d) { return d.meth == kMethSwimLane && d.page && d.page->lanes_by_udf == 2; }
+bool RoleLanes(const sDiagr& d) {
+  return d.meth == kMethSwimLane && d.page && d.page->lanes_by_udf == 2;
+}
 
 bool IsRealText(const char* t) { return t && !NoteShowsModelText(t); }
 
@@ -58,7 +65,8 @@ bool IsRealText(const char* t) { return t && !NoteShowsModelText(t); }
 
 // ------------------------------------------------------------ ZQArrowLabel
 
-ZQArrowLabel::ZQArrowLabel(ZQBase* owner, LONG key, PtUCObjectId* originId) : ZQBase(owner, key, originId) {
+ZQArrowLabel::ZQArrowLabel(ZQBase* owner, LONG key, PtUCObjectId* originId)
+    : ZQBase(owner, key, originId) {
   Register(this);
 }
 
@@ -86,16 +94,24 @@ int ZQArrowLabel::PValueIsValid(LONG id, uProp v) {
     case kBoundingBox:
     case kSegmentPoint:
     case kLabelPoint:
-    case kIsLane: return 1;
+    case kIsLane:
+      return 1;
     case kArrowColor:
     case kNameColor:
-    case kLaneColor: return IsNullOrColorRef(v);
-    case kArrowRef: return IsNullOrArrowRef(v);
-    case kTextFont: return IsNullOrFontRef(v);
-    case kSquiggle: return (v.byVal & 0x9E) == 0;
-    case kLaneRole: return !v.pRef || IsClassOf(v.pRef, kRoleClass);
-    case kLaneStyle: return IsByteInRange(v, 0, 31);
-    default: return 0;
+    case kLaneColor:
+      return IsNullOrColorRef(v);
+    case kArrowRef:
+      return IsNullOrArrowRef(v);
+    case kTextFont:
+      return IsNullOrFontRef(v);
+    case kSquiggle:
+      return (v.byVal & 0x9E) == 0;
+    case kLaneRole:
+      return !v.pRef || IsClassOf(v.pRef, kRoleClass);
+    case kLaneStyle:
+      return IsByteInRange(v, 0, 31);
+    default:
+      return 0;
   }
 }
 
@@ -107,15 +123,26 @@ int ZQArrowLabel::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (!n || !zq || !diagram) return 0;
   const bool lane = (n->labflags & kNetLabelSwimLane) != 0;
   switch (id) {
-    case kBoundingBox: value.rc = {n->lab_rect[0], n->lab_rect[1], n->lab_rect[2], n->lab_rect[3]}; break;
-    case kTextFont: return n->fnt >= 0 && zq->TransFontRef(n->fnt, value);
-    case kSegmentPoint: value.pt = {n->zag_ax, n->zag_ay}; break;
-    case kLabelPoint: value.pt = {n->zag_tx, n->zag_ty}; break;
-    case kArrowRef: return !lane && zq->TransArrowRef(n->icom, value);
-    case kSquiggle: value.byVal = n->netflags; break;
+    case kBoundingBox:
+      value.rc = {n->lab_rect[0], n->lab_rect[1], n->lab_rect[2], n->lab_rect[3]};
+      break;
+    case kTextFont:
+      return n->fnt >= 0 && zq->TransFontRef(n->fnt, value);
+    case kSegmentPoint:
+      value.pt = {n->zag_ax, n->zag_ay};
+      break;
+    case kLabelPoint:
+      value.pt = {n->zag_tx, n->zag_ty};
+      break;
+    case kArrowRef:
+      return !lane && zq->TransArrowRef(n->icom, value);
+    case kSquiggle:
+      value.byVal = n->netflags;
+      break;
     case kArrowColor:
     case kNameColor:
-    case kLaneColor: return zq->TransColorRef(*LabelColor(*n, id), value);
+    case kLaneColor:
+      return zq->TransColorRef(*LabelColor(*n, id), value);
     case kIsLane:
       if (!lane) return 0;
       value.byVal = kNetLabelSwimLane;
@@ -127,7 +154,8 @@ int ZQArrowLabel::GetProperty(LONG id, uProp& value, DWORD& flags) {
       if (!lane) return 0;
       value.byVal = n->labflags & kLaneStyleBits;
       break;
-    default: return 0;
+    default:
+      return 0;
   }
   flags = PROP_LOADED;
   return 1;
@@ -191,39 +219,65 @@ int ZQArrowLabel::Commit(ZQModel* zqModel, sModel* m) {
           break;
         case kArrowColor:
         case kNameColor:
-        case kLaneColor: *LabelColor(n, r.id) = ColorIndex(v); break;
-        case kTextFont: n.fnt = FontIndex(v); break;
+        case kLaneColor:
+          *LabelColor(n, r.id) = ColorIndex(v);
+          break;
+        case kTextFont:
+          n.fnt = FontIndex(v);
+          break;
         case kArrowRef:
           if (v.pRef && !isLane) n.icom = v.pRef->GetKey();
           break;
-        case kSquiggle: n.netflags = static_cast<BYTE>(v.byVal | kSquiggleRead); break;
+        case kSquiggle:
+          n.netflags = static_cast<BYTE>(v.byVal | kSquiggleRead);
+          break;
         case kIsLane:
-          n.labflags = static_cast<BYTE>((n.labflags & ~kNetLabelSwimLane) | (v.byVal & kNetLabelSwimLane));
+          n.labflags =
+              static_cast<BYTE>((n.labflags & ~kNetLabelSwimLane) | (v.byVal & kNetLabelSwimLane));
           break;
         case kLaneRole:
           if (RoleLanes(*d) && v.pRef && isLane) n.icom = v.pRef->GetKey();
           break;
         case kLaneStyle:
-          n.labflags = static_cast<BYTE>((n.labflags & ~kLaneStyleBits) | (v.byVal & kLaneStyleBits));
+          n.labflags =
+              static_cast<BYTE>((n.labflags & ~kLaneStyleBits) | (v.byVal & kLaneStyleBits));
           break;
-        default: break;
+        default:
+          break;
       }
     } else if (r.state == PROP_REMOVED) {
       switch (r.id) {
-        case kSegmentPoint: n.zag_ax = n.zag_ay = 0; break;
-        case kLabelPoint: n.zag_tx = n.zag_ty = 0; break;
+        case kSegmentPoint:
+          n.zag_ax = n.zag_ay = 0;
+          break;
+        case kLabelPoint:
+          n.zag_tx = n.zag_ty = 0;
+          break;
         case kArrowColor:
         case kNameColor:
-        case kLaneColor: *LabelColor(n, r.id) = 255; break;
-        case kArrowRef: n.icom = -1; break;
-        case kSquiggle: n.netflags = 0; break;
-        case kTextFont: n.fnt = d->kind == kDiagDecomposition ? m->ddi_fnt : m->cdi_fnt; break;
-        case kIsLane: n.labflags = static_cast<BYTE>(n.labflags & ~kNetLabelSwimLane); break;
-        case kLaneStyle: n.labflags = static_cast<BYTE>(n.labflags & ~kLaneStyleBits); break;
+        case kLaneColor:
+          *LabelColor(n, r.id) = 255;
+          break;
+        case kArrowRef:
+          n.icom = -1;
+          break;
+        case kSquiggle:
+          n.netflags = 0;
+          break;
+        case kTextFont:
+          n.fnt = d->kind == kDiagDecomposition ? m->ddi_fnt : m->cdi_fnt;
+          break;
+        case kIsLane:
+          n.labflags = static_cast<BYTE>(n.labflags & ~kNetLabelSwimLane);
+          break;
+        case kLaneStyle:
+          n.labflags = static_cast<BYTE>(n.labflags & ~kLaneStyleBits);
+          break;
         case kLaneRole:
           if (RoleLanes(*d)) n.icom = -1;
           break;
-        default: break;
+        default:
+          break;
       }
     }
   }
@@ -253,7 +307,8 @@ void ZQArrowLabel::DeleteArdelObject(sModel* m) {
 
 // ------------------------------------------------------------- ZQTextBlock
 
-ZQTextBlock::ZQTextBlock(ZQBase* owner, LONG key, PtUCObjectId* originId) : ZQBase(owner, key, originId) {
+ZQTextBlock::ZQTextBlock(ZQBase* owner, LONG key, PtUCObjectId* originId)
+    : ZQBase(owner, key, originId) {
   Register(this);
 }
 
@@ -277,13 +332,19 @@ int ZQTextBlock::GetZQID(VARIANT& id) {
 
 int ZQTextBlock::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kPurpose: return v.byVal == 0 || v.byVal == 2;
-    case kViewpoint: return v.byVal == 0 || v.byVal == 1;
-    case kBlockColor: return IsNullOrColorRef(v);
-    case kBlockFont: return IsNullOrFontRef(v);
+    case kPurpose:
+      return v.byVal == 0 || v.byVal == 2;
+    case kViewpoint:
+      return v.byVal == 0 || v.byVal == 1;
+    case kBlockColor:
+      return IsNullOrColorRef(v);
+    case kBlockFont:
+      return IsNullOrFontRef(v);
     case kBoundingBox:
-    case kText: return 1;
-    default: return 0;
+    case kText:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -297,9 +358,13 @@ int ZQTextBlock::GetProperty(LONG id, uProp& value, DWORD& flags) {
       if (!IsRealText(t->text)) return 0;
       value.pszVal = t->text;
       break;
-    case kBoundingBox: value.rc = {t->rect[0], t->rect[1], t->rect[2], t->rect[3]}; break;
-    case kBlockFont: return zq->TransFontRef(t->fnt, value);
-    case kBlockColor: return zq->TransColorRef(t->clr, value);
+    case kBoundingBox:
+      value.rc = {t->rect[0], t->rect[1], t->rect[2], t->rect[3]};
+      break;
+    case kBlockFont:
+      return zq->TransFontRef(t->fnt, value);
+    case kBlockColor:
+      return zq->TransColorRef(t->clr, value);
     case kViewpoint:
       if (t->text != kNoteViewpoint) return 0;
       value.byVal = 1;
@@ -308,7 +373,8 @@ int ZQTextBlock::GetProperty(LONG id, uProp& value, DWORD& flags) {
       if (t->text != kNotePurpose) return 0;
       value.byVal = 2;
       break;
-    default: return 0;
+    default:
+      return 0;
   }
   flags = PROP_LOADED;
   return 1;
@@ -353,8 +419,12 @@ int ZQTextBlock::Commit(ZQModel*, sModel* m) {
             t.text = r.id == kPurpose ? kNotePurpose : kNoteViewpoint;
           }
           break;
-        case kBlockColor: t.clr = ColorIndex(r.value); break;
-        case kBlockFont: t.fnt = FontIndex(r.value); break;
+        case kBlockColor:
+          t.clr = ColorIndex(r.value);
+          break;
+        case kBlockFont:
+          t.fnt = FontIndex(r.value);
+          break;
         case kBoundingBox:
           t.rect[0] = r.value.rc.left;
           t.rect[1] = r.value.rc.top;
@@ -369,7 +439,8 @@ int ZQTextBlock::Commit(ZQModel*, sModel* m) {
           r.value = ZQNullValue();
           r.state = PROP_LOADED;
           break;
-        default: break;
+        default:
+          break;
       }
     } else if (r.state == PROP_REMOVED) {
       switch (r.id) {
@@ -379,11 +450,20 @@ int ZQTextBlock::Commit(ZQModel*, sModel* m) {
         case kViewpoint:
           if (t.text == kNoteViewpoint) t.text = nullptr;
           break;
-        case kBlockColor: t.clr = 255; break;
-        case kBlockFont: t.fnt = -1; break;
-        case kBoundingBox: t.rect[0] = t.rect[1] = t.rect[2] = t.rect[3] = 0; break;
-        case kText: freeText(); break;
-        default: break;
+        case kBlockColor:
+          t.clr = 255;
+          break;
+        case kBlockFont:
+          t.fnt = -1;
+          break;
+        case kBoundingBox:
+          t.rect[0] = t.rect[1] = t.rect[2] = t.rect[3] = 0;
+          break;
+        case kText:
+          freeText();
+          break;
+        default:
+          break;
       }
     }
   }

@@ -41,21 +41,31 @@ constexpr LONG kRRGAssociationClass = 1218;
 
 BYTE* BlockByte(sNtree& t, LONG id) {
   switch (id) {
-    case kDrawBorder: return &t.drawborder;
-    case kBoxWidthPref: return &t.boxwdtpref;
-    case kBulletLast: return &t.bulletlast;
-    case kDrawBox: return &t.drawbox;
-    case kOrthogonal: return &t.orthogonal;
-    default: return nullptr;
+    case kDrawBorder:
+      return &t.drawborder;
+    case kBoxWidthPref:
+      return &t.boxwdtpref;
+    case kBulletLast:
+      return &t.bulletlast;
+    case kDrawBox:
+      return &t.drawbox;
+    case kOrthogonal:
+      return &t.orthogonal;
+    default:
+      return nullptr;
   }
 }
 
 int* BlockLong(sNtree& t, LONG id) {
   switch (id) {
-    case kNumLevels: return &t.numlevels;
-    case kDefaultBoxWidth: return &t.defboxwdt;
-    case kBitmapHeight: return &t.bmphgt;
-    default: return nullptr;
+    case kNumLevels:
+      return &t.numlevels;
+    case kDefaultBoxWidth:
+      return &t.defboxwdt;
+    case kBitmapHeight:
+      return &t.bmphgt;
+    default:
+      return nullptr;
   }
 }
 
@@ -100,13 +110,16 @@ void MoveId(Record* table, int slots, LONG from, LONG to, PtUCObjectId* id) {
   TakeIdSlot(table[to].qnid, id);
 }
 
-bool IsChartIndex(const uProp& v, LONG lowest) { return v.lVal >= lowest && v.lVal <= kZQMaxChartIndex; }
+bool IsChartIndex(const uProp& v, LONG lowest) {
+  return v.lVal >= lowest && v.lVal <= kZQMaxChartIndex;
+}
 
 }  // namespace
 
 // -------------------------------------------------------------- ZQNodeTree
 
-ZQNodeTree::ZQNodeTree(ZQModel* owner, LONG key, PtUCObjectId* originId) : ZQBaseDiagram(owner, key, originId) {}
+ZQNodeTree::ZQNodeTree(ZQModel* owner, LONG key, PtUCObjectId* originId)
+    : ZQBaseDiagram(owner, key, originId) {}
 
 sNtree* ZQNodeTree::Block() {
   sPage* p = Page();
@@ -119,13 +132,20 @@ int ZQNodeTree::PValueIsValid(LONG id, uProp v) {
     case kBulletLast:
     case kDrawBox:
     case kNumberInBox:
-    case kOrthogonal: return IsByteInRange(v, 0, 1);
-    case kBoxWidthPref: return IsByteInRange(v, 0, 2);
-    case kNumLevels: return v.lVal > 0;
-    case kDefaultBoxWidth: return v.lVal >= 0;
-    case kBitmapHeight: return 1;
-    case kDisplayFlags: return (v.byVal & 1) == 0;
-    default: return ZQBaseDiagram::PValueIsValid(id, v);
+    case kOrthogonal:
+      return IsByteInRange(v, 0, 1);
+    case kBoxWidthPref:
+      return IsByteInRange(v, 0, 2);
+    case kNumLevels:
+      return v.lVal > 0;
+    case kDefaultBoxWidth:
+      return v.lVal >= 0;
+    case kBitmapHeight:
+      return 1;
+    case kDisplayFlags:
+      return (v.byVal & 1) == 0;
+    default:
+      return ZQBaseDiagram::PValueIsValid(id, v);
   }
 }
 
@@ -174,8 +194,10 @@ int ZQNodeTree::Commit(ZQModel* zqModel, sModel* m) {
       if (BYTE* b = BlockByte(*t, r.id)) *b = r.value.byVal;
       if (int* n = BlockLong(*t, r.id)) *n = r.value.lVal;
       // The display byte from its two parts: each changed one replaces its bits.
-      if (r.id == kNumberInBox) t->dispflags = static_cast<BYTE>((t->dispflags & 0xFE) | (r.value.byVal & 1));
-      if (r.id == kDisplayFlags) t->dispflags = static_cast<BYTE>((t->dispflags & 1) | (r.value.byVal & 0xFE));
+      if (r.id == kNumberInBox)
+        t->dispflags = static_cast<BYTE>((t->dispflags & 0xFE) | (r.value.byVal & 1));
+      if (r.id == kDisplayFlags)
+        t->dispflags = static_cast<BYTE>((t->dispflags & 1) | (r.value.byVal & 0xFE));
     }
   }
   ZQBase::Commit(zqModel, m);
@@ -186,7 +208,8 @@ int ZQNodeTree::Commit(ZQModel* zqModel, sModel* m) {
 
 // ----------------------------------------------------------- ZQOrgChartRow
 
-ZQOrgChartRow::ZQOrgChartRow(ZQBase* owner, LONG key, PtUCObjectId* originId) : ZQBase(owner, key, originId) {
+ZQOrgChartRow::ZQOrgChartRow(ZQBase* owner, LONG key, PtUCObjectId* originId)
+    : ZQBase(owner, key, originId) {
   Register(this);
 }
 
@@ -206,9 +229,12 @@ int ZQOrgChartRow::PValueIsValid(LONG id, uProp v) {
   switch (id) {
     case kFirstBox:
     case kRowBoxCount:
-    case kMaxRowBoxCount: return v.lVal >= 0;
-    case kRowId: return IsChartIndex(v, 0);
-    default: return 0;
+    case kMaxRowBoxCount:
+      return v.lVal >= 0;
+    case kRowId:
+      return IsChartIndex(v, 0);
+    default:
+      return 0;
   }
 }
 
@@ -218,11 +244,20 @@ int ZQOrgChartRow::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (m_lKey < 0 || !t || !t->rows || m_lKey >= t->rowslots) return 0;
   const sNrow& r = t->rows[m_lKey];
   switch (id) {
-    case kFirstBox: value.lVal = r.firstbox; break;
-    case kRowBoxCount: value.lVal = r.nrowboxes; break;
-    case kMaxRowBoxCount: value.lVal = r.maxrowboxes; break;
-    case kRowId: value.lVal = m_lKey; break;
-    default: return 0;
+    case kFirstBox:
+      value.lVal = r.firstbox;
+      break;
+    case kRowBoxCount:
+      value.lVal = r.nrowboxes;
+      break;
+    case kMaxRowBoxCount:
+      value.lVal = r.maxrowboxes;
+      break;
+    case kRowId:
+      value.lVal = m_lKey;
+      break;
+    default:
+      return 0;
   }
   flags = PROP_LOADED;
   return 1;
@@ -252,7 +287,8 @@ int ZQOrgChartRow::Commit(ZQModel*, sModel*) {
 
 // ----------------------------------------------------------- ZQOrgChartBox
 
-ZQOrgChartBox::ZQOrgChartBox(ZQBase* owner, LONG key, PtUCObjectId* originId) : ZQBase(owner, key, originId) {
+ZQOrgChartBox::ZQOrgChartBox(ZQBase* owner, LONG key, PtUCObjectId* originId)
+    : ZQBase(owner, key, originId) {
   Register(this);
 }
 
@@ -270,21 +306,31 @@ int ZQOrgChartBox::GetZQID(VARIANT& id) {
 
 int ZQOrgChartBox::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kHasParent: return v.lVal == 0 || v.lVal == 1;
-    case kParentId: return v.lVal >= -1;
-    case kCoordinates: return 1;
-    case kAssociation: return !v.pRef || IsClassOf(v.pRef, kRRGAssociationClass);
+    case kHasParent:
+      return v.lVal == 0 || v.lVal == 1;
+    case kParentId:
+      return v.lVal >= -1;
+    case kCoordinates:
+      return 1;
+    case kAssociation:
+      return !v.pRef || IsClassOf(v.pRef, kRRGAssociationClass);
     case kBackColor:
     case kShapeColor:
-    case kTextColor: return IsNullOrColorRef(v);
-    case kBoxId: return IsChartIndex(v, -1);
-    default: return 0;
+    case kTextColor:
+      return IsNullOrColorRef(v);
+    case kBoxId:
+      return IsChartIndex(v, -1);
+    default:
+      return 0;
   }
 }
 
 namespace {
 BYTE* BoxColor(sNbox& b, LONG id) {
-  return id == kBackColor ? &b.clr[0] : id == kShapeColor ? &b.clr[1] : id == kTextColor ? &b.clr[2] : nullptr;
+  return id == kBackColor    ? &b.clr[0]
+         : id == kShapeColor ? &b.clr[1]
+         : id == kTextColor  ? &b.clr[2]
+                             : nullptr;
 }
 }  // namespace
 
@@ -295,15 +341,26 @@ int ZQOrgChartBox::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (m_lKey < 0 || !t || !zq || !t->boxes || m_lKey >= t->boxslots) return 0;
   sNbox& b = t->boxes[m_lKey];
   switch (id) {
-    case kHasParent: value.lVal = b.hasparent; break;
-    case kParentId: value.lVal = b.parent; break;
-    case kCoordinates: value.rc = {b.rect[0], b.rect[1], b.rect[2], b.rect[3]}; break;
-    case kAssociation: return zq->TransRRGAssocRef(b.rrgref, value);
+    case kHasParent:
+      value.lVal = b.hasparent;
+      break;
+    case kParentId:
+      value.lVal = b.parent;
+      break;
+    case kCoordinates:
+      value.rc = {b.rect[0], b.rect[1], b.rect[2], b.rect[3]};
+      break;
+    case kAssociation:
+      return zq->TransRRGAssocRef(b.rrgref, value);
     case kBackColor:
     case kShapeColor:
-    case kTextColor: return zq->TransColorRef(*BoxColor(b, id), value);
-    case kBoxId: value.lVal = m_lKey; break;
-    default: return 0;
+    case kTextColor:
+      return zq->TransColorRef(*BoxColor(b, id), value);
+    case kBoxId:
+      value.lVal = m_lKey;
+      break;
+    default:
+      return 0;
   }
   flags = PROP_LOADED;
   return 1;
@@ -329,19 +386,28 @@ int ZQOrgChartBox::Commit(ZQModel*, sModel*) {
     if (!IsPending(r)) continue;
     const uProp& v = r.value;
     switch (r.id) {
-      case kHasParent: b.hasparent = v.lVal; break;
-      case kParentId: b.parent = v.lVal; break;
+      case kHasParent:
+        b.hasparent = v.lVal;
+        break;
+      case kParentId:
+        b.parent = v.lVal;
+        break;
       case kCoordinates:
         b.rect[0] = v.rc.left;
         b.rect[1] = v.rc.top;
         b.rect[2] = v.rc.right;
         b.rect[3] = v.rc.bottom;
         break;
-      case kAssociation: b.rrgref = v.pRef ? v.pRef->GetKey() : -1; break;
+      case kAssociation:
+        b.rrgref = v.pRef ? v.pRef->GetKey() : -1;
+        break;
       case kBackColor:
       case kShapeColor:
-      case kTextColor: *BoxColor(b, r.id) = v.pRef ? static_cast<BYTE>(v.pRef->GetKey()) : 255; break;
-      default: break;
+      case kTextColor:
+        *BoxColor(b, r.id) = v.pRef ? static_cast<BYTE>(v.pRef->GetKey()) : 255;
+        break;
+      default:
+        break;
     }
   }
   ResetDirty();

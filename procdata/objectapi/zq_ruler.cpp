@@ -43,39 +43,68 @@ struct Typed {
 
 Typed TypedOf(LONG id) {
   switch (id) {
-    case kLeftLong: return {Slot::kLeft, 3};
-    case kRightLong: return {Slot::kRight, 3};
-    case kLeftDate: return {Slot::kLeft, 6};
-    case kRightDate: return {Slot::kRight, 6};
-    case kLeftDbl: return {Slot::kLeft, 7};
-    case kRightDbl: return {Slot::kRight, 7};
-    case kMajorLong: return {Slot::kMajor, 3};
-    case kMinorLong: return {Slot::kMinor, 3};
-    case kMajorDbl: return {Slot::kMajor, 7};
-    case kMinorDbl: return {Slot::kMinor, 7};
-    default: return {};
+    case kLeftLong:
+      return {Slot::kLeft, 3};
+    case kRightLong:
+      return {Slot::kRight, 3};
+    case kLeftDate:
+      return {Slot::kLeft, 6};
+    case kRightDate:
+      return {Slot::kRight, 6};
+    case kLeftDbl:
+      return {Slot::kLeft, 7};
+    case kRightDbl:
+      return {Slot::kRight, 7};
+    case kMajorLong:
+      return {Slot::kMajor, 3};
+    case kMinorLong:
+      return {Slot::kMinor, 3};
+    case kMajorDbl:
+      return {Slot::kMajor, 7};
+    case kMinorDbl:
+      return {Slot::kMinor, 7};
+    default:
+      return {};
   }
 }
 
 uUdf ReadSlot(CPageRuler& r, Slot s) {
   uUdf v{};
   switch (s) {
-    case Slot::kLeft: r.GetLeftValue(v); break;
-    case Slot::kRight: r.GetRightValue(v); break;
-    case Slot::kMajor: r.GetMajorInc(v); break;
-    case Slot::kMinor: r.GetMinorInc(v); break;
-    default: break;
+    case Slot::kLeft:
+      r.GetLeftValue(v);
+      break;
+    case Slot::kRight:
+      r.GetRightValue(v);
+      break;
+    case Slot::kMajor:
+      r.GetMajorInc(v);
+      break;
+    case Slot::kMinor:
+      r.GetMinorInc(v);
+      break;
+    default:
+      break;
   }
   return v;
 }
 
 void WriteSlot(CPageRuler& r, Slot s, const uUdf& v) {
   switch (s) {
-    case Slot::kLeft: r.SetLeftValue(v); break;
-    case Slot::kRight: r.SetRightValu(v); break;
-    case Slot::kMajor: r.SetMajorInc(v); break;
-    case Slot::kMinor: r.SetMinorInc(v); break;
-    default: break;
+    case Slot::kLeft:
+      r.SetLeftValue(v);
+      break;
+    case Slot::kRight:
+      r.SetRightValu(v);
+      break;
+    case Slot::kMajor:
+      r.SetMajorInc(v);
+      break;
+    case Slot::kMinor:
+      r.SetMinorInc(v);
+      break;
+    default:
+      break;
   }
 }
 
@@ -88,7 +117,9 @@ BYTE ColorByte(const uProp& v) { return v.pRef ? static_cast<BYTE>(v.pRef->GetKe
 
 }  // namespace
 
-ZQRuler::ZQRuler(ZQBase* owner, LONG key, PtUCObjectId* originId) : ZQBase(owner, key, originId) { Register(this); }
+ZQRuler::ZQRuler(ZQBase* owner, LONG key, PtUCObjectId* originId) : ZQBase(owner, key, originId) {
+  Register(this);
+}
 
 ZQRuler::~ZQRuler() {
   if (m_ownsId) delete m_pOriginId;
@@ -129,18 +160,24 @@ int ZQRuler::GetZQID(VARIANT& id) {
 
 int ZQRuler::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kUnitsUdp: return !v.pRef || IsClassOf(v.pRef, kUdpDefinitionClass);
+    case kUnitsUdp:
+      return !v.pRef || IsClassOf(v.pRef, kUdpDefinitionClass);
     case kBkColor:
     case kMajorDivColor:
     case kMinorDivColor:
     case kUnitsColor:
-    case kLabelColor: return IsNullOrColorRef(v);
-    case kDisplayFlags: return (v.byVal & ~3) == 0;
+    case kLabelColor:
+      return IsNullOrColorRef(v);
+    case kDisplayFlags:
+      return (v.byVal & ~3) == 0;
     case kUnitsFont:
-    case kLabelFont: return IsNullOrFontRef(v);
+    case kLabelFont:
+      return IsNullOrFontRef(v);
     case kLabel:
-    case kStyle: return 1;
-    default: return TypedOf(id).slot != Slot::kNone ? 1 : 0;
+    case kStyle:
+      return 1;
+    default:
+      return TypedOf(id).slot != Slot::kNone ? 1 : 0;
   }
 }
 
@@ -160,23 +197,37 @@ int ZQRuler::GetProperty(LONG id, uProp& value, DWORD& flags) {
     return 1;
   }
   switch (id) {
-    case kLabel: value.pszVal = const_cast<char*>(r->GetLabelStr()); break;
+    case kLabel:
+      value.pszVal = const_cast<char*>(r->GetLabelStr());
+      break;
     case kUnitsUdp: {
       uProp def = ZQNullValue();
       if (!zq->TransUdpDefRef(r->GetUdpId(), def) || !def.pRef) return 0;
       value = def;
       break;
     }
-    case kStyle: value.lVal = r->GetStyle(); break;
-    case kDisplayFlags: value.byVal = r->GetDisplayFlags(); break;
-    case kBkColor: return zq->TransColorRef(r->GetBKColor(), value);
-    case kMajorDivColor: return zq->TransColorRef(static_cast<BYTE>(r->GetHashColor()), value);
-    case kMinorDivColor: return zq->TransColorRef(r->GetMinorUnitColor(), value);
-    case kUnitsColor: return zq->TransColorRef(static_cast<BYTE>(r->GetUnitColor()), value);
-    case kLabelColor: return zq->TransColorRef(static_cast<BYTE>(r->GetLabelTextColor()), value);
-    case kUnitsFont: return zq->TransFontRef(r->GetUnitFont(), value);
-    case kLabelFont: return zq->TransFontRef(r->GetLabelFont(), value);
-    default: return 0;
+    case kStyle:
+      value.lVal = r->GetStyle();
+      break;
+    case kDisplayFlags:
+      value.byVal = r->GetDisplayFlags();
+      break;
+    case kBkColor:
+      return zq->TransColorRef(r->GetBKColor(), value);
+    case kMajorDivColor:
+      return zq->TransColorRef(static_cast<BYTE>(r->GetHashColor()), value);
+    case kMinorDivColor:
+      return zq->TransColorRef(r->GetMinorUnitColor(), value);
+    case kUnitsColor:
+      return zq->TransColorRef(static_cast<BYTE>(r->GetUnitColor()), value);
+    case kLabelColor:
+      return zq->TransColorRef(static_cast<BYTE>(r->GetLabelTextColor()), value);
+    case kUnitsFont:
+      return zq->TransFontRef(r->GetUnitFont(), value);
+    case kLabelFont:
+      return zq->TransFontRef(r->GetLabelFont(), value);
+    default:
+      return 0;
   }
   flags = PROP_LOADED;
   return 1;
@@ -185,7 +236,8 @@ int ZQRuler::GetProperty(LONG id, uProp& value, DWORD& flags) {
 int ZQRuler::IsValid() {
   uProp v;
   DWORD f = 0;
-  return GetProperty(kUnitsUdp, v, f) && f != PROP_FREE && f != PROP_REMOVED && IsClassOf(v.pRef, kUdpDefinitionClass);
+  return GetProperty(kUnitsUdp, v, f) && f != PROP_FREE && f != PROP_REMOVED &&
+         IsClassOf(v.pRef, kUdpDefinitionClass);
 }
 
 int ZQRuler::Commit(ZQModel*, sModel* m) {
@@ -226,21 +278,38 @@ int ZQRuler::Commit(ZQModel*, sModel* m) {
       continue;
     }
     switch (pr.id) {
-      case kLabel: r.SetLabelStr(v.pszVal ? v.pszVal : ""); break;
-      case kStyle: r.SetStyle(v.lVal); break;
-      case kDisplayFlags: r.SetDisplayFlags(v.byVal); break;
-      case kBkColor: r.SetBKColor(ColorByte(v)); break;
-      case kMajorDivColor: r.SetHashColor(ColorByte(v)); break;
-      case kMinorDivColor: r.SetMinorUnitColor(ColorByte(v)); break;
-      case kUnitsColor: r.SetUnitColor(ColorByte(v)); break;
-      case kLabelColor: r.SetLabelTextColor(ColorByte(v)); break;
+      case kLabel:
+        r.SetLabelStr(v.pszVal ? v.pszVal : "");
+        break;
+      case kStyle:
+        r.SetStyle(v.lVal);
+        break;
+      case kDisplayFlags:
+        r.SetDisplayFlags(v.byVal);
+        break;
+      case kBkColor:
+        r.SetBKColor(ColorByte(v));
+        break;
+      case kMajorDivColor:
+        r.SetHashColor(ColorByte(v));
+        break;
+      case kMinorDivColor:
+        r.SetMinorUnitColor(ColorByte(v));
+        break;
+      case kUnitsColor:
+        r.SetUnitColor(ColorByte(v));
+        break;
+      case kLabelColor:
+        r.SetLabelTextColor(ColorByte(v));
+        break;
       case kUnitsFont:
         if (v.pRef) r.SetUnitFont(v.pRef->GetKey());
         break;
       case kLabelFont:
         if (v.pRef) r.SetLabelFont(v.pRef->GetKey());
         break;
-      default: break;
+      default:
+        break;
     }
   }
   ResetDirty();

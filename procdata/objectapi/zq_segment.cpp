@@ -82,7 +82,8 @@ void DeleteLinkSegments(sDiagr& d, LONG link) {
 
 }  // namespace
 
-ZQArrowSegment::ZQArrowSegment(ZQBase* owner, LONG key, PtUCObjectId* originId) : ZQBase(owner, key, originId) {
+ZQArrowSegment::ZQArrowSegment(ZQBase* owner, LONG key, PtUCObjectId* originId)
+    : ZQBase(owner, key, originId) {
   Register(this);
   if (key < 0 || !Record()) return;
   End source, sink;
@@ -159,7 +160,8 @@ void ZQArrowSegment::ReadSegments(End* source, End* sink) {
     for (int pos = 1; pos < n - 2; ++pos) {
       for (int k = pos; k < n - 1; ++k) {
         if (SamePoint(start(m_segments[static_cast<std::size_t>(k)]), at)) {
-          std::swap(m_segments[static_cast<std::size_t>(pos)], m_segments[static_cast<std::size_t>(k)]);
+          std::swap(m_segments[static_cast<std::size_t>(pos)],
+                    m_segments[static_cast<std::size_t>(k)]);
           break;
         }
       }
@@ -219,8 +221,9 @@ void ZQArrowSegment::ReadEnds(const End& source, const End& sink) {
   sNet* net = p->nets && l->net >= 0 && l->net < p->netslots ? &p->nets[l->net] : nullptr;
   ZQModel* zq = GetModel();
   uProp def = ZQNullValue();
-  if (codes[0] == 3 && codes[1] == 5 && m_segments.size() == 1 && net && (net->labflags & kNetLabelSwimLane) &&
-      p->lanes_by_udf == 1 && zq && zq->TransUdpDefRef(p->lane_udf, def) && def.pRef) {
+  if (codes[0] == 3 && codes[1] == 5 && m_segments.size() == 1 && net &&
+      (net->labflags & kNetLabelSwimLane) && p->lanes_by_udf == 1 && zq &&
+      zq->TransUdpDefRef(p->lane_udf, def) && def.pRef) {
     sIudf* rec = net->lane_udi;
     auto* instance = new ZQUDPInstance(m_pOwner, 0, rec ? rec->qnid : nullptr);
     new ZQUDPValue(instance, 0, rec ? rec->qnid2 : nullptr);
@@ -229,15 +232,22 @@ void ZQArrowSegment::ReadEnds(const End& source, const End& sink) {
 
 int ZQArrowSegment::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kVertices: return VerticesAreValid(v.points);
-    case kLabeled: return v.lVal >= 0;
+    case kVertices:
+      return VerticesAreValid(v.points);
+    case kLabeled:
+      return v.lVal >= 0;
     case kSourceStyle:
-    case kSinkStyle: return IsByteInRange(v, 0, 3);
+    case kSinkStyle:
+      return IsByteInRange(v, 0, 3);
     case kSource:
-    case kSink: return v.pRef != nullptr;
-    case kDrawingStyle: return IsByteInRange(v, 0, 15);
-    case kLineWidth: return IsByteInRange(v, 1, 15);
-    default: return 0;
+    case kSink:
+      return v.pRef != nullptr;
+    case kDrawingStyle:
+      return IsByteInRange(v, 0, 15);
+    case kLineWidth:
+      return IsByteInRange(v, 1, 15);
+    default:
+      return 0;
   }
 }
 
@@ -284,9 +294,14 @@ int ZQArrowSegment::GetProperty(LONG id, uProp& value, DWORD& flags) {
       if (m_segments.empty()) return 0;
       value.byVal = (flagOf(m_segments.back()) >> 3) & 3;
       break;
-    case kDrawingStyle: value.byVal = l->lkflags >> 4; break;
-    case kLineWidth: value.byVal = l->width; break;
-    default: return 0;
+    case kDrawingStyle:
+      value.byVal = l->lkflags >> 4;
+      break;
+    case kLineWidth:
+      value.byVal = l->width;
+      break;
+    default:
+      return 0;
   }
   flags = PROP_LOADED;
   return 1;
@@ -310,7 +325,8 @@ int ZQArrowSegment::IsValid() {
   if (!ends[0] || !ends[1]) return 0;
   if (!GetProperty(kDrawingStyle, v, f) || f == PROP_REMOVED) return 0;
   for (int e = 0; e < 2; ++e) {
-    const bool hasStyle = GetProperty(e == 0 ? kSourceStyle : kSinkStyle, v, f) && f != PROP_REMOVED;
+    const bool hasStyle =
+        GetProperty(e == 0 ? kSourceStyle : kSinkStyle, v, f) && f != PROP_REMOVED;
     if (IsClassOf(ends[e], ZQBorder::kClassId) && !hasStyle) return 0;
     if (IsClassOf(ends[e], ZQBox::kClassId) && hasStyle && v.byVal > 2) return 0;
   }
@@ -335,7 +351,9 @@ void ZQArrowSegment::Rebuild(sModel* m, sDiagr& d, sNlink& link, const ZQArray<P
     if (IsClassOf(ref, ZQBox::kClassId)) {
       auto* box = static_cast<ZQBox*>(ref);
       const sDab* rec = box->Record();
-      ends[e].activity = box->GetNewActivityIndex() >= 0 ? box->GetNewActivityIndex() : rec ? rec->actid : -1;
+      ends[e].activity = box->GetNewActivityIndex() >= 0 ? box->GetNewActivityIndex()
+                         : rec                           ? rec->actid
+                                                         : -1;
       ends[e].order = kBoxOrder;
       setEndId(nullptr);
     } else if (IsClassOf(ref, ZQNode::kClassId)) {
@@ -361,8 +379,10 @@ void ZQArrowSegment::Rebuild(sModel* m, sDiagr& d, sNlink& link, const ZQArray<P
   DWORD f = 0;
   LONG labeled = -1;
   if (GetProperty(kLabeled, v, f) && f != PROP_REMOVED) labeled = v.lVal;
-  if (GetProperty(kSourceStyle, v, f) && f != PROP_REMOVED) ends[0].flag |= static_cast<BYTE>((v.byVal & 3) << 1);
-  if (GetProperty(kSinkStyle, v, f) && f != PROP_REMOVED) ends[1].flag |= static_cast<BYTE>((v.byVal & 3) << 3);
+  if (GetProperty(kSourceStyle, v, f) && f != PROP_REMOVED)
+    ends[0].flag |= static_cast<BYTE>((v.byVal & 3) << 1);
+  if (GetProperty(kSinkStyle, v, f) && f != PROP_REMOVED)
+    ends[1].flag |= static_cast<BYTE>((v.byVal & 3) << 3);
   sNet* net = p->nets && link.net >= 0 && link.net < p->netslots ? &p->nets[link.net] : nullptr;
   POINT at = vertices.items[0];
   LONG k = 0;

@@ -8,6 +8,8 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "procdata/geometry/page_ruler.h"
+#include "procdata/geometry/segstore.h"
 #include "procdata/objectapi/tests/zq_fixture.h"
 #include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_arrow.h"
@@ -15,15 +17,13 @@
 #include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_labels.h"
 #include "procdata/objectapi/zq_nodetree.h"
+#include "procdata/objectapi/zq_record_util.h"
+#include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_roles.h"
 #include "procdata/objectapi/zq_ruler.h"
-#include "procdata/geometry/page_ruler.h"
-#include "procdata/objectapi/zq_resources.h"
 #include "procdata/objectapi/zq_segment.h"
-#include "procdata/geometry/segstore.h"
-#include "procdata/objectapi/zq_udp_values.h"
-#include "procdata/objectapi/zq_record_util.h"
 #include "procdata/objectapi/zq_udp.h"
+#include "procdata/objectapi/zq_udp_values.h"
 
 namespace pm::test {
 namespace {
@@ -64,13 +64,15 @@ class ZQDiagramTest : public ZQTreeTest {
   static uProp Vertices(std::vector<POINT> points) {
     uProp v = ZQNullValue();
     v.points.count = static_cast<LONG>(points.size());
-    v.points.items = static_cast<POINT*>(farzcalloc(static_cast<DWORD>(points.size()), sizeof(POINT)));
+    v.points.items =
+        static_cast<POINT*>(farzcalloc(static_cast<DWORD>(points.size()), sizeof(POINT)));
     for (std::size_t i = 0; i < points.size(); ++i) v.points.items[i] = points[i];
     return v;
   }
   static std::vector<POINT> Points(ZQBase& o) {
     ZQRead r = Read(o, 969);
-    std::vector<POINT> out(r.value.points.items, r.value.points.items + (r.found ? r.value.points.count : 0));
+    std::vector<POINT> out(r.value.points.items,
+                           r.value.points.items + (r.found ? r.value.points.count : 0));
     if (r.found && r.flags != PROP_REMOVED) farzfree(r.value.points.items);
     return out;
   }
@@ -160,12 +162,14 @@ TEST_F(ZQDiagramTest, ValuesADiagramAccepts) {
     LONG value;
     int ok;
   };
-  for (const Case& c : {Case{1202, 10, 1}, Case{1202, 800, 1}, Case{1202, 9, 0}, Case{1202, 801, 0},
-                        Case{789, 6, 1}, Case{789, 5, 0}, Case{789, 7, 0}, Case{1226, 4, 1}, Case{1226, 12, 1},
-                        Case{1226, 5, 0}, Case{1226, 13, 0}, Case{1315, 0, 1}, Case{1315, 16, 1},
-                        Case{1315, 1, 0}, Case{1315, 17, 0}, Case{882, 4, 1}, Case{882, 5, 0},
-                        Case{1305, 15, 1}, Case{1310, 16, 0}, Case{864, 1, 1}, Case{864, 2, 0},
-                        Case{833, -1, 0}, Case{936, 2, 1}, Case{936, 3, 0}, Case{1251, 3, 0}, Case{1, 0, 0}})
+  for (const Case& c :
+       {Case{1202, 10, 1}, Case{1202, 800, 1}, Case{1202, 9, 0},  Case{1202, 801, 0},
+        Case{789, 6, 1},   Case{789, 5, 0},    Case{789, 7, 0},   Case{1226, 4, 1},
+        Case{1226, 12, 1}, Case{1226, 5, 0},   Case{1226, 13, 0}, Case{1315, 0, 1},
+        Case{1315, 16, 1}, Case{1315, 1, 0},   Case{1315, 17, 0}, Case{882, 4, 1},
+        Case{882, 5, 0},   Case{1305, 15, 1},  Case{1310, 16, 0}, Case{864, 1, 1},
+        Case{864, 2, 0},   Case{833, -1, 0},   Case{936, 2, 1},   Case{936, 3, 0},
+        Case{1251, 3, 0},  Case{1, 0, 0}})
     EXPECT_EQ(d->PValueIsValid(c.id, LongValue(c.value)), c.ok) << c.id << " " << c.value;
   auto* border = new ZQBorder(d);
   EXPECT_EQ(d->PValueIsValid(877, RefValue(border)), 1);
@@ -349,9 +353,10 @@ TEST_F(ZQDiagramTest, ValuesABoxAcceptsAndTheClassesEachMethodologyShows) {
     LONG value;
     int ok;
   };
-  for (const Case& c : {Case{1225, -1, 1}, Case{1225, 44, 1}, Case{1225, 45, 0}, Case{1225, -2, 0},
-                        Case{1227, 3, 0}, Case{1227, 2, 1}, Case{1226, 0x0C, 1}, Case{1226, 0x44, 1},
-                        Case{1226, 0x0D, 0}, Case{1226, 0x05, 0}, Case{963, -1, 0}, Case{956, 0, 0}})
+  for (const Case& c :
+       {Case{1225, -1, 1}, Case{1225, 44, 1}, Case{1225, 45, 0}, Case{1225, -2, 0},
+        Case{1227, 3, 0}, Case{1227, 2, 1}, Case{1226, 0x0C, 1}, Case{1226, 0x44, 1},
+        Case{1226, 0x0D, 0}, Case{1226, 0x05, 0}, Case{963, -1, 0}, Case{956, 0, 0}})
     EXPECT_EQ(box->PValueIsValid(c.id, LongValue(c.value)), c.ok) << c.id << " " << c.value;
   auto* referent = new ZQReferent(zq);
   ZQBox* shows = NewBox(d, referent);
@@ -359,8 +364,8 @@ TEST_F(ZQDiagramTest, ValuesABoxAcceptsAndTheClassesEachMethodologyShows) {
     LONG meth;
     int valid;
   };
-  for (const Fit& f : {Fit{kMethDfd, 0}, Fit{kMethIdef3, 1}, Fit{kMethSwimLane, 1}, Fit{kMethOrgChart, 0},
-                       Fit{kMethIdef0, 0}}) {
+  for (const Fit& f : {Fit{kMethDfd, 0}, Fit{kMethIdef3, 1}, Fit{kMethSwimLane, 1},
+                       Fit{kMethOrgChart, 0}, Fit{kMethIdef0, 0}}) {
     g_lZQMethodology = f.meth;
     EXPECT_EQ(shows->IsValid(), f.valid) << f.meth;
   }
@@ -558,7 +563,8 @@ TEST_F(ZQDiagramTest, AThreeSegmentPathReadsBackInOrderAndEndsAtABoxAndANode) {
   ZQArrowLabel* label = nullptr;
   ZQArrowSegment* seg = NewLink(d, &label);
   ZQNode* node = d->AddZQNode(300, 200, 0, -1, 0);
-  const std::vector<POINT> path = {{100, 100}, {150, 100}, {0, 1}, {150, 200}, {0, 2}, {300, 200}, {0, 1}};
+  const std::vector<POINT> path = {{100, 100}, {150, 100}, {0, 1}, {150, 200},
+                                   {0, 2},     {300, 200}, {0, 1}};
   seg->SetProperty(969, Vertices(path));
   seg->SetProperty(944, RefValue(box));
   seg->SetProperty(940, RefValue(node));
@@ -601,9 +607,9 @@ TEST_F(ZQDiagramTest, VerticesWidthsAndEndsALinkAccepts) {
     std::vector<POINT> points;
     int ok;
   };
-  for (const Case& c : {Case{{{10, 10}, {50, 60}, {0, 1}}, 0}, Case{{{10, 10}, {50, 10}, {0, 3}}, 0},
-                        Case{{{10, 10}, {50, 10}}, 0}, Case{{{10, 10}}, 0},
-                        Case{{{10, 10}, {50, 10}, {0, 1}, {50, 40}}, 0},
+  for (const Case& c : {Case{{{10, 10}, {50, 60}, {0, 1}}, 0},
+                        Case{{{10, 10}, {50, 10}, {0, 3}}, 0}, Case{{{10, 10}, {50, 10}}, 0},
+                        Case{{{10, 10}}, 0}, Case{{{10, 10}, {50, 10}, {0, 1}, {50, 40}}, 0},
                         Case{{{10, 10}, {50, 10}, {0, 1}, {50, 40}, {0, 2}}, 1}}) {
     uProp v = Vertices(c.points);
     EXPECT_EQ(seg->PValueIsValid(969, v), c.ok) << c.points.size();
@@ -717,6 +723,22 @@ TEST_F(ZQDiagramTest, AnOrgChartKeepsItsDisplayBitsAndGrowsRowsAndBoxesToTheirIn
   lost->SetProperty(1240, LongValue(0));
   EXPECT_EQ(lost->Commit(zq, m), 0);
   EXPECT_EQ(lost->GetKey(), -1);
+  // A block that cannot grow fails the commit before anything is written.
+  auto* far = new ZQOrgChartRow(chart);
+  far->SetProperty(1313, LongValue(40));
+  far->SetProperty(1232, LongValue(8));
+  AnswerBoxes(2);
+  {
+    DirtyHeap heap;
+    DirtyHeap::FailNext(1);
+    EXPECT_EQ(far->Commit(zq, m), 0);
+  }
+  EXPECT_EQ(t->rowslots, 6);
+  EXPECT_EQ(far->GetKey(), -1);
+  EXPECT_TRUE(far->IsDirty());
+  EXPECT_EQ(far->Commit(zq, m), 1);
+  EXPECT_EQ(t->rowslots, 41);
+  EXPECT_EQ(t->rows[40].nrowboxes, 8);
   // A deleted box object leaves its record.
   box->DeleteThisObject(1);
   zq->CheckDeletes(m);
