@@ -62,26 +62,7 @@ BYTE WithArrowType(BYTE lkflags, int type) {
   return static_cast<BYTE>((lkflags & 0x0F) | (type << 4));
 }
 
-// Kinds 2 and 3 borrow the name of their ICOM or entity; the others own it.
-// A change of kind keeps that straight, so that no name is freed twice or
-// lost.
-bool BorrowsName(int kind) { return kind == 2 || kind == 3; }
-void SetKind(sModel* m, sActiv& a, int kind) {
-  const bool was = BorrowsName(a.kind);
-  const bool now = BorrowsName(kind);
-  a.kind = static_cast<BYTE>(kind);
-  if (was == now) return;
-  if (was) {
-    a.name = pm::procdata::DupText(a.name);  // its own copy
-    return;
-  }
-  farzfree(a.name);
-  a.name = nullptr;
-  if (kind == 2 && m->icoms && a.xref >= 0 && a.xref < m->icomslots && m->icoms[a.xref].inuse)
-    a.name = m->icoms[a.xref].name;
-  if (kind == 3 && m->ents && a.xref >= 0 && a.xref < m->entslots && SlotInUse(m->ents[a.xref]))
-    a.name = m->ents[a.xref].name;
-}
+void SetKind(sModel* m, sActiv& a, int kind) { set_activ_kind(m, &a, kind); }
 
 // The activity box type of a methodology: IDEF0 1, DFD 2, IDEF3 and swim lane 3.
 BYTE ActivityBoxType(BYTE meth) { return meth == kMethIdef0 ? 1 : meth == kMethDfd ? 2 : 3; }

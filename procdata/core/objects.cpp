@@ -448,6 +448,25 @@ void reset_unused_activities(sModel* model) {
   }
 }
 
+void set_activ_kind(sModel* m, sActiv* activity, int kind) {
+  sActiv& a = *activity;
+  auto borrows = [](int k) { return k == 2 || k == 3; };
+  const bool was = borrows(a.kind);
+  const bool now = borrows(kind);
+  a.kind = static_cast<BYTE>(kind);
+  if (!now) {
+    if (was) a.name = DupText(a.name);  // its own copy
+    return;
+  }
+  // A borrowing kind points at the name of what xref names now.
+  if (!was) farzfree(a.name);
+  a.name = nullptr;
+  if (kind == 2 && m->icoms && a.xref >= 0 && a.xref < m->icomslots && m->icoms[a.xref].inuse)
+    a.name = m->icoms[a.xref].name;
+  if (kind == 3 && m->ents && a.xref >= 0 && a.xref < m->entslots && SlotInUse(m->ents[a.xref]))
+    a.name = m->ents[a.xref].name;
+}
+
 void SetBoxType(const sDiagr* diagram, sActiv* a, int dfd) {
   const int meth = diagram->meth;
   const int kind = a->kind;

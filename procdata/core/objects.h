@@ -29,6 +29,10 @@ PROCDATA_API void zq_del_activ(sModel* model, int actid);
 PROCDATA_API void zq_free_icom(sModel* model, int icom);
 PROCDATA_API void del_diagri(sModel* model, int index);
 PROCDATA_API void reset_unused_activities(sModel* model);
+// Sets the kind byte; kinds 2 and 3 borrow the name of the ICOM or entity
+// at xref, the others own theirs, and a change of kind keeps that straight
+// (no name freed twice or lost).
+PROCDATA_API void set_activ_kind(sModel* model, sActiv* activity, int kind);
 PROCDATA_API void SetBoxType(const sDiagr* diagram, sActiv* activity, int dfd);
 PROCDATA_API void chgpnet(_sCww* ww, int from, int to);
 PROCDATA_API void subslink(int from, int to);

@@ -155,6 +155,11 @@ PROCDATA_API void MoveText(char** target, char** source);
 PROCDATA_API void CommitTextProp(sProp& record, char** field);
 PROCDATA_API void ClearTextProp(sProp& record, char** field);
 
+// Status texts of the records: released (a shared status text is not freed)
+// and resolved (a text equal to a shared one becomes the shared one).
+PROCDATA_API void ZQFreeStatus(char* status);
+PROCDATA_API char* ZQResolveStatus(char* status);
+
 // Process-wide state of the interface.
 // A new identifier: a new GUID with the number 0.
 PROCDATA_API PtUCObjectId ZQNewGuidId();

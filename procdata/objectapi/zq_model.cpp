@@ -431,18 +431,21 @@ std::size_t PrimeNotBelow(std::size_t n) {
 
 bool IsListType(BYTE type) { return type >= XVUdpDataType::kTextList; }
 
+void FreeModelStatus(char* status) { ZQFreeStatus(status); }
+char* ResolveModelStatus(char* status) { return ZQResolveStatus(status); }
+
+}  // namespace
+
 // Status fields are freed and resolved through the registered status texts.
-void FreeModelStatus(char* status) {
+void ZQFreeStatus(char* status) {
   if (g_pStatusObject)
     g_pStatusObject->FreeStatus(status);
   else
     qn_free_status(status);
 }
-char* ResolveModelStatus(char* status) {
+char* ZQResolveStatus(char* status) {
   return g_pStatusObject ? g_pStatusObject->ResolveStatus(status) : qn_resolve_status(status);
 }
-
-}  // namespace
 
 // ----------------------------------------------------------------- ZQModel
 

@@ -26,12 +26,6 @@
 namespace pm::test {
 namespace {
 
-uProp ByteValue(BYTE b) {
-  uProp v = ZQNullValue();
-  v.byVal = b;
-  return v;
-}
-
 uProp StrValue(const char* s) {
   uProp v = ZQNullValue();
   v.pStr = new std::string(s);
@@ -41,14 +35,6 @@ uProp StrValue(const char* s) {
 uProp IdValue(const PtUCObjectId& id) {
   uProp v = ZQNullValue();
   v.pId = new PtUCObjectId(id);
-  return v;
-}
-
-uProp RefsValue(std::vector<ZQBase*> refs) {
-  uProp v = ZQNullValue();
-  v.refs.count = static_cast<LONG>(refs.size());
-  v.refs.items = static_cast<ZQBase**>(farzcalloc(static_cast<DWORD>(refs.size()), sizeof(ZQBase*)));
-  for (std::size_t i = 0; i < refs.size(); ++i) v.refs.items[i] = refs[i];
   return v;
 }
 

@@ -86,4 +86,77 @@ class ZQTest : public LifecycleTest {
   ~ZQTest() override { pm::procdata::ResetObjectApi(); }
 };
 
+inline uProp ByteValue(BYTE b) {
+  uProp v = ZQNullValue();
+  v.byVal = b;
+  return v;
+}
+
+inline uProp DoubleValue(double d) {
+  uProp v = ZQNullValue();
+  v.dVal = d;
+  return v;
+}
+
+// A reference array value, owned by the store it is set in.
+inline uProp RefsValue(std::vector<ZQBase*> refs) {
+  uProp v = ZQNullValue();
+  v.refs.count = static_cast<LONG>(refs.size());
+  if (!refs.empty()) {
+    v.refs.items = static_cast<ZQBase**>(farzcalloc(static_cast<DWORD>(refs.size()), sizeof(ZQBase*)));
+    for (std::size_t i = 0; i < refs.size(); ++i) v.refs.items[i] = refs[i];
+  }
+  return v;
+}
+
+// SetProperty, freeing a non-empty text or an array that it refuses (the
+// caller keeps what SetProperty does not take).
+inline LONG SetOrFree(ZQBase& o, LONG id, uProp v) {
+  const LONG at = o.SetProperty(id, v);
+  if (at >= 0) return at;
+  const DataType::DataType_e t = ZQBase::GetPropertyDataType(id);
+  if (t == DataType::DT_LPSTR || t == DataType::DT_LPNewStr) farzfree(v.pszVal);
+  if (t == DataType::DT_sRefArray) farzfree(v.refs.items);
+  return at;
+}
+
+// What GetProperty answers: found, the value and the flags. Arrays handed
+// out are freed by the caller (Free).
+struct ZQRead {
+  int found = 0;
+  uProp value = ZQNullValue();
+  DWORD flags = 0xFFFF;
+};
+inline ZQRead Read(ZQBase& o, LONG id) {
+  ZQRead r;
+  r.found = o.GetProperty(id, r.value, r.flags);
+  return r;
+}
+
+// A model made with the library's calls and the root of its API tree.
+class ZQTreeTest : public ZQTest {
+ protected:
+  ZQTreeTest() : m(NewModel()), zq(new ZQModel(m)) {}
+  ~ZQTreeTest() override { delete zq; }
+
+  // The model commit's passes over the model's children.
+  void CommitPasses() {
+    for (LONG pass = 0; pass <= 6; ++pass)
+      for (ZQBase* child : std::vector<ZQBase*>(zq->GetChildArray()))
+        if (child && child->GetCommitOrder() == pass) child->Commit(zq, m);
+  }
+
+  // An object as the tree generation makes it for an existing record.
+  template <class T, class Owner>
+  T* Generated(Owner* owner, LONG key) {
+    g_bGeneratingZQModel = 1;
+    T* object = new T(owner, key);
+    g_bGeneratingZQModel = 0;
+    return object;
+  }
+
+  sModel* m;
+  ZQModel* zq;
+};
+
 }  // namespace pm::test

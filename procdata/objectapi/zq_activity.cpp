@@ -1,0 +1,520 @@
+#include "procdata/objectapi/zq_activity.h"
+
+#include <cstring>
+
+#include "procdata/core/heap.h"
+#include "procdata/core/objects.h"
+#include "procdata/objectapi/zq_record_util.h"
+#include "procdata/objectapi/zq_vocabulary.h"
+
+using namespace pm::procdata::zq;
+
+namespace {
+
+constexpr LONG kName = 147;
+constexpr LONG kDefinition = 838;
+constexpr LONG kStatus = 947;
+constexpr LONG kAuthor = 796;
+constexpr LONG kSource = 943;
+constexpr LONG kTitleColor = 959;
+constexpr LONG kTextColor = 954;
+constexpr LONG kBackColor = 800;
+constexpr LONG kRRGAssocs = 1248;
+constexpr LONG kBoxType = 1256;
+constexpr LONG kFrequency = 868;
+constexpr LONG kDuration = 854;
+constexpr LONG kOverrideCosts = 905;
+constexpr LONG kParentActivity = 908;
+constexpr LONG kArrowRef = 792;
+constexpr LONG kEntityRef = 861;
+constexpr LONG kDatastoreNumber = 828;
+constexpr LONG kExternalNumber = 862;
+constexpr LONG kJunctionType = 1033;
+constexpr LONG kJunctionNumber = 1055;
+constexpr LONG kRRGAssociationClass = 1218;
+constexpr LONG kArrowClass = 990;
+constexpr LONG kEntityClass = 1002;
+
+const char* const kJunctionTexts[5] = {
+    "Junction Box AND Asynchronous",
+    "Junction Box AND Synchronous",
+    "Junction Box OR Asynchronous",
+    "Junction Box OR Synchronous",
+    "Junction Box XOR",
+};
+
+// The kind byte a box type gives.
+BYTE KindOfBoxType(int boxType) {
+  if (boxType <= 3) return 0;
+  if (boxType <= 6) return 4;
+  return static_cast<BYTE>(boxType - 2);
+}
+
+// The colour byte of a colour reference: its palette index, 0xFF for none.
+BYTE ColorByte(const uProp& v) { return v.pRef ? static_cast<BYTE>(v.pRef->GetKey()) : 0xFF; }
+
+int ColorSlot(LONG id) {
+  return id == kTextColor ? 0 : id == kBackColor ? 1 : id == kTitleColor ? 2 : -1;
+}
+
+void SetBoxTypeAndKind(sModel* m, sActiv& a, int boxType) {
+  a.boxtype = static_cast<BYTE>(boxType);
+  set_activ_kind(m, &a, KindOfBoxType(a.boxtype));
+}
+
+}  // namespace
+
+bool IsActivityLikeClass(LONG classId) {
+  return classId == ZQActivity::kClassId || classId == ZQDataStore::kClassId ||
+         classId == ZQExternal::kClassId || classId == ZQReferent::kClassId ||
+         classId == ZQJunction::kClassId;
+}
+
+// ---------------------------------------------------------- ZQBaseActivity
+
+ZQBaseActivity::ZQBaseActivity(ZQModel* owner, LONG key, PtUCObjectId* originId)
+    : ZQBase(owner, key, originId) {
+  Register(this);
+}
+
+ZQBaseActivity::~ZQBaseActivity() {
+  DestroyChildren();
+  if (m_lKey < 0) delete m_pOriginId;
+}
+
+sActiv* ZQBaseActivity::Record() {
+  sModel* m = XVModelOf(this);
+  if (m_lKey < 0 || !m || !m->acts || m_lKey >= m->actslots) return nullptr;
+  return &m->acts[m_lKey];
+}
+
+int ZQBaseActivity::GetZQID(VARIANT& id) {
+  sModel* m = XVModelOf(this);
+  if (m_lKey >= 0 && m && m->act_ids && m_lKey < m->actslots)
+    m_pOriginId = SetOriginId(&m->act_ids[m_lKey]);
+  else
+    m_pOriginId = SetOriginId(&m_pOriginId);
+  return IdToVariant(m_pOriginId, id);
+}
+
+const LONG* ZQBaseActivity::GetValidPropertyTypes() { return ZQVocabulary::kBaseActivityProps; }
+LONG ZQBaseActivity::GetValidPropertyCount() { return ZQVocabulary::kBaseActivityPropCnt; }
+
+DWORD ZQBaseActivity::IsUsedOnDiagram() { return m_dwFlags & ZQ_USEDONDIAGRAM; }
+
+int ZQBaseActivity::IsValid() { return ZQBase::IsValid(); }
+
+int ZQBaseActivity::PValueIsValid(LONG id, uProp v) {
+  switch (id) {
+    case kName:
+    case kDefinition:
+    case kStatus:
+    case kAuthor:
+    case kSource:
+      return 1;
+    case kTitleColor:
+    case kTextColor:
+    case kBackColor:
+      return IsNullOrColorRef(v);
+    case kRRGAssocs:
+      if (v.refs.count == 0 || !v.refs.items) return 1;
+      for (LONG i = 0; i < v.refs.count; ++i)
+        if (!IsClassOf(v.refs.items[i], kRRGAssociationClass)) return 0;
+      return 1;
+    case kBoxType:
+      switch (GetObjectType()) {
+        case ZQDataStore::kClassId:
+          return v.lVal == 4;
+        case ZQExternal::kClassId:
+          return v.lVal == 5;
+        case ZQReferent::kClassId:
+          return v.lVal == 6;
+        case ZQActivity::kClassId:
+          return IsLongInRange(v, 0, 3);
+        case ZQJunction::kClassId:
+          return IsLongInRange(v, 7, 11);
+        default:
+          return 0;
+      }
+    default:
+      return IsNoteId(id) ? 1 : 0;
+  }
+}
+
+int ZQBaseActivity::AllocActiv(ZQModel* zqModel, sModel* m) {
+  if (m_lKey >= 0) return 1;
+  if (!m) return 0;
+  int at = FirstFreeSlot(m->acts, m->acts ? m->actslots : 0);
+  if (at < 0) {
+    const int slots = m->acts ? m->actslots : 0;
+    if (!pm::procdata::GrowTable(m->acts, slots, slots + 1)) return 0;
+    if (!pm::procdata::GrowTable(m->act_ids, m->act_ids ? slots : 0, slots + 1)) return 0;
+    // A table that grew earlier while its identifiers could not keeps its
+    // zero-filled room; the slot count moves only when both grew.
+    at = slots;
+    m->actslots = slots + 1;
+  }
+  sActiv& a = m->acts[at];
+  a.inuse = 1;
+  a.clr[0] = a.clr[1] = a.clr[2] = 0xFF;
+  a.nudis = 0;
+  a.udis = nullptr;
+  ++m->nacts;
+  TakeIdSlot(m->act_ids[at], m_pOriginId);
+  m_lKey = at;
+  EnterIndex(zqModel, kZQActivities, at, this);
+  return 1;
+}
+
+int ZQBaseActivity::Commit(ZQModel* zqModel, sModel* m) {
+  if (!IsDirty()) return 1;
+  if (!AllocActiv(zqModel, m)) return 0;
+  sActiv& a = m->acts[m_lKey];
+  for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i) {
+    sProp& r = m_pProps[i];
+    if (!IsPending(r)) continue;
+    switch (r.id) {
+      case kName:
+        // Kinds 2 and 3 show the name of their arrow or entity.
+        if (r.value.pszVal && a.kind != 2 && a.kind != 3) {
+          CommitTextProp(r, &a.name);
+          r.id = 0;
+        }
+        break;
+      case kDefinition:
+        CommitTextProp(r, &a.defn);
+        break;
+      case kSource:
+        CommitTextProp(r, &a.source);
+        break;
+      case kStatus:
+        CommitStatus(r, a.status);
+        break;
+      case kAuthor:
+        CommitAuthor(r, a.author, m->author);
+        break;
+      case kTitleColor:
+      case kTextColor:
+      case kBackColor:
+        a.clr[ColorSlot(r.id)] = ColorByte(r.value);
+        break;
+      case kRRGAssocs: {
+        a.extra = static_cast<DWORD*>(farzfree(a.extra));
+        a.nextra = 0;
+        const LONG n = r.value.refs.items ? r.value.refs.count : 0;
+        if (n <= 0) break;
+        a.extra = static_cast<DWORD*>(farzcalloc(static_cast<DWORD>(n), sizeof(DWORD)));
+        if (!a.extra) break;
+        a.nextra = n;
+        for (LONG e = 0; e < n; ++e)
+          if (IsClassOf(r.value.refs.items[e], kRRGAssociationClass))
+            a.extra[e] = static_cast<DWORD>(r.value.refs.items[e]->GetKey());
+        break;
+      }
+      case kBoxType:
+        SetBoxTypeAndKind(m, a, r.value.lVal & 0xFF);
+        break;
+      default:
+        if (IsNoteId(r.id)) CommitNoteText(r, a.notes);
+        break;
+    }
+  }
+  return 1;
+}
+
+template <typename Own>
+int ZQBaseActivity::CommitAs(ZQModel* zqModel, sModel* m, Own own) {
+  if (!IsDirty()) return 1;
+  if (!ZQBaseActivity::Commit(zqModel, m)) return 0;
+  sActiv& a = m->acts[m_lKey];
+  own.Prepare(m, a);
+  for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i) {
+    sProp& r = m_pProps[i];
+    if (IsPending(r) || r.state == PROP_REMOVED) own.Write(m, a, r, r.state == PROP_REMOVED);
+  }
+  ZQBase::Commit(zqModel, m);
+  ResetDirty();
+  RemoveProperties();
+  return 1;
+}
+
+int ZQBaseActivity::CommitReference(sModel* m, sActiv& a, const sProp& r) {
+  if (r.id != kArrowRef && r.id != kEntityRef) return 0;
+  if (r.state == PROP_REMOVED) {
+    // Without its reference the record names itself: a copy of the name it
+    // showed, as the library's load repair makes such records.
+    a.xref = -1;
+    if (a.kind == 2 || a.kind == 3) set_activ_kind(m, &a, 4);
+  } else if (r.value.pRef) {
+    a.xref = r.value.pRef->GetKey();
+    set_activ_kind(m, &a, r.id == kArrowRef ? 2 : 3);
+  }
+  return 1;
+}
+
+int ZQBaseActivity::ReadReference(LONG id, uProp& value, DWORD&) {
+  sModel* m = XVModelOf(this);
+  const sActiv* a = Record();
+  ZQModel* zq = GetModel();
+  if (!a || !zq) return 0;
+  if (id == kArrowRef && a->kind == 2 && a->xref >= 0 && a->xref < m->icomslots)
+    return zq->TransArrowRef(a->xref, value);
+  if (id == kEntityRef && a->kind == 3 && a->xref >= 0 && a->xref < m->entslots)
+    return zq->TransEntityRef(a->xref, value);
+  return 0;
+}
+
+int ZQBaseActivity::ReferenceIsValid(LONG id, uProp v) {
+  if (id == kArrowRef) return IsNullOrArrowRef(v);
+  if (id == kEntityRef) return IsNullOrTevroEntityRef(v);
+  return -1;
+}
+
+int ZQBaseActivity::IsValidNamed() {
+  if (LiveRef(this, kArrowRef, kArrowClass) && LiveRef(this, kEntityRef, kEntityClass)) return 0;
+  return ZQBase::IsValid();
+}
+
+int ZQBaseActivity::GetProperty(LONG id, uProp& value, DWORD& flags) {
+  if (ZQBase::GetProperty(id, value, flags)) return 1;
+  const sActiv* a = Record();
+  sModel* m = XVModelOf(this);
+  if (!a) return 0;
+  const DWORD loaded = PROP_LOADED;
+  switch (id) {
+    case kName:
+      value.pszVal = a->name;
+      break;
+    case kDefinition:
+      value.pszVal = a->defn;
+      break;
+    case kSource:
+      value.pszVal = a->source;
+      break;
+    case kStatus:
+      return TextOrModelDefault(a->status, m->status, true, value, flags);
+    case kAuthor:
+      return TextOrModelDefault(a->author, m->author, false, value, flags);
+    case kTitleColor:
+    case kTextColor:
+    case kBackColor: {
+      ZQModel* zq = GetModel();
+      return zq ? zq->TransColorRef(a->clr[ColorSlot(id)], value) : 0;
+    }
+    case kRRGAssocs: {
+      if (a->nextra <= 0 || !a->extra) break;
+      auto* items =
+          static_cast<ZQBase**>(farzcalloc(static_cast<DWORD>(a->nextra), sizeof(ZQBase*)));
+      if (!items) return 0;
+      ZQModel* zq = GetModel();
+      for (int e = 0; e < a->nextra; ++e) {
+        uProp ref = ZQNullValue();
+        if (zq && zq->TransRRGAssocRef(static_cast<LONG>(a->extra[e]), ref)) items[e] = ref.pRef;
+      }
+      value.refs = {a->nextra, items};
+      break;
+    }
+    case kBoxType:
+      value.lVal = a->boxtype;
+      break;
+    default:
+      if (!IsNoteId(id)) return 0;
+      if (a->notes) value.pszVal = *NoteSlot(a->notes, id);
+      break;
+  }
+  flags = loaded;
+  return 1;
+}
+
+void ZQBaseActivity::DeleteArdelObject(sModel* model) {
+  if (m_lKey < 0) return;
+  // The record's identifier is this object's; the library frees it.
+  if (model) zq_del_activ(model, m_lKey);
+  m_pOriginId = nullptr;
+}
+
+// -------------------------------------------------------------- ZQActivity
+
+ZQActivity::ZQActivity(ZQModel* owner, LONG key, PtUCObjectId* originId)
+    : ZQBaseActivity(owner, key, originId) {}
+
+int ZQActivity::PValueIsValid(LONG id, uProp v) {
+  switch (id) {
+    case kDuration:
+    case kFrequency:
+      return 1;
+    case kOverrideCosts:
+      return v.byVal == 0 || v.byVal == 0x40;
+    case kParentActivity:
+      return IsNullOrActivityRef(v);
+    default:
+      return ZQBaseActivity::PValueIsValid(id, v);
+  }
+}
+
+namespace {
+struct ActivityOwn {
+  void Prepare(sModel*, sActiv&) {}
+  void Write(sModel*, sActiv& a, const sProp& r, bool removed) {
+    switch (r.id) {
+      case kDuration:
+        a.aval0 = removed ? 0.0 : r.value.dVal;
+        break;
+      case kFrequency:
+        a.aval1 = removed ? 1.0 : r.value.dVal;
+        break;
+      case kOverrideCosts:
+        a.inuse = static_cast<BYTE>((a.inuse & ~kActInuseOverrideCosts) |
+                                    (removed ? 0 : (r.value.byVal & kActInuseOverrideCosts)));
+        break;
+      default:
+        break;
+    }
+  }
+};
+}  // namespace
+
+int ZQActivity::Commit(ZQModel* zqModel, sModel* m) { return CommitAs(zqModel, m, ActivityOwn{}); }
+
+int ZQActivity::GetProperty(LONG id, uProp& value, DWORD& flags) {
+  if (ZQBaseActivity::GetProperty(id, value, flags)) return 1;
+  const sActiv* a = Record();
+  if (!a) return 0;
+  switch (id) {
+    case kDuration:
+      value.dVal = a->aval0;
+      break;
+    case kFrequency:
+      value.dVal = a->aval1;
+      break;
+    case kOverrideCosts:
+      value.byVal = a->inuse & kActInuseOverrideCosts;
+      break;
+    case kParentActivity:
+      value.pRef = nullptr;
+      break;
+    default:
+      return 0;
+  }
+  flags = PROP_LOADED;
+  return 1;
+}
+
+// ------------------------------------ data stores, externals and referents
+
+namespace {
+// The own part of the three named kinds: the box type forced, the master
+// index cleared, the references and the number (numberId 0: none).
+struct NamedOwn {
+  ZQBaseActivity* self;
+  int boxType;
+  LONG numberId;
+  int (ZQBaseActivity::*reference)(sModel*, sActiv&, const sProp&);
+  void Prepare(sModel*, sActiv& a) {
+    a.orig = -1;
+    a.boxtype = static_cast<BYTE>(boxType);
+    // Kind 0 is an ordinary activity's: a record of these kinds that has
+    // no other kind takes the one its box type gives.
+    if (a.kind == 0) a.kind = 4;
+  }
+  void Write(sModel* m, sActiv& a, const sProp& r, bool removed) {
+    if ((self->*reference)(m, a, r)) return;
+    if (numberId && r.id == numberId) a.num = removed ? -1 : r.value.lVal;
+  }
+};
+}  // namespace
+
+#define PM_NAMED_ACTIVITY(Class, BoxType, NumberId)                                          \
+  Class::Class(ZQModel* owner, LONG key, PtUCObjectId* originId)                             \
+      : ZQBaseActivity(owner, key, originId) {}                                              \
+  int Class::PValueIsValid(LONG id, uProp v) {                                               \
+    const int ref = ReferenceIsValid(id, v);                                                 \
+    if (ref >= 0) return ref;                                                                \
+    if ((NumberId) && id == (NumberId)) return v.lVal >= 0;                                  \
+    return ZQBaseActivity::PValueIsValid(id, v);                                             \
+  }                                                                                          \
+  int Class::Commit(ZQModel* zqModel, sModel* m) {                                           \
+    return CommitAs(zqModel, m, NamedOwn{this, BoxType, NumberId, &Class::CommitReference}); \
+  }                                                                                          \
+  int Class::GetProperty(LONG id, uProp& value, DWORD& flags) {                              \
+    if (ZQBaseActivity::GetProperty(id, value, flags)) return 1;                             \
+    if (id == kArrowRef || id == kEntityRef) return ReadReference(id, value, flags);         \
+    const sActiv* a = Record();                                                              \
+    if (!a || !(NumberId) || id != (NumberId)) return 0;                                     \
+    value.lVal = a->num;                                                                     \
+    flags = PROP_LOADED;                                                                     \
+    return 1;                                                                                \
+  }
+
+PM_NAMED_ACTIVITY(ZQDataStore, 4, kDatastoreNumber)
+PM_NAMED_ACTIVITY(ZQExternal, 5, kExternalNumber)
+PM_NAMED_ACTIVITY(ZQReferent, 6, 0)
+
+#undef PM_NAMED_ACTIVITY
+
+// -------------------------------------------------------------- ZQJunction
+
+ZQJunction::ZQJunction(ZQModel* owner, LONG key, PtUCObjectId* originId)
+    : ZQBaseActivity(owner, key, originId) {}
+
+const char* ZQJunction::BoxTypeText(int boxType) {
+  return boxType >= 7 && boxType <= 11 ? kJunctionTexts[boxType - 7] : nullptr;
+}
+
+int ZQJunction::PValueIsValid(LONG id, uProp v) {
+  if (id == kJunctionType) {
+    if (!v.pszVal) return 0;
+    for (const char* text : kJunctionTexts)
+      if (std::strcmp(v.pszVal, text) == 0) return 1;
+    return 0;
+  }
+  if (id == kJunctionNumber) return v.lVal >= 0;
+  return ZQBaseActivity::PValueIsValid(id, v);
+}
+
+namespace {
+struct JunctionOwn {
+  void Prepare(sModel*, sActiv&) {}
+  void Write(sModel* m, sActiv& a, const sProp& r, bool removed) {
+    if (r.id == kJunctionNumber) {
+      a.num = removed ? -1 : r.value.lVal;
+    } else if (r.id == kJunctionType) {
+      if (removed) {
+        SetBoxTypeAndKind(m, a, 7);
+        return;
+      }
+      for (int t = 7; t <= 11 && r.value.pszVal; ++t) {
+        if (std::strcmp(r.value.pszVal, kJunctionTexts[t - 7]) == 0) {
+          SetBoxTypeAndKind(m, a, t);
+          return;
+        }
+      }
+    }
+  }
+};
+}  // namespace
+
+int ZQJunction::Commit(ZQModel* zqModel, sModel* m) { return CommitAs(zqModel, m, JunctionOwn{}); }
+
+int ZQJunction::GetProperty(LONG id, uProp& value, DWORD& flags) {
+  if (ZQBaseActivity::GetProperty(id, value, flags)) return 1;
+  const sActiv* a = Record();
+  if (!a) return 0;
+  if (id == kJunctionNumber) {
+    value.lVal = a->num;
+  } else if (id == kJunctionType) {
+    // The constant text itself, not a copy.
+    value.pszVal = const_cast<char*>(BoxTypeText(a->boxtype));
+  } else {
+    return 0;
+  }
+  flags = PROP_LOADED;
+  return 1;
+}
+
+int ZQJunction::IsValid() {
+  uProp v;
+  DWORD f = 0;
+  if (!GetProperty(kJunctionType, v, f) || f == PROP_REMOVED || !v.pszVal || !*v.pszVal) return 0;
+  return ZQBase::IsValid();
+}

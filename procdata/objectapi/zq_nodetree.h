@@ -1,0 +1,68 @@
+#pragma once
+// Node trees (diagram kind 2) and organization charts: the tree's block of
+// layout settings, and its rows and boxes.
+#include "procdata/objectapi/zq_diagram.h"
+
+// The highest row or box index a client may name: the block grows to the
+// index, so a larger one is refused as a value.
+inline constexpr LONG kZQMaxChartIndex = 0xFFFF;
+
+class PROCDATA_API ZQNodeTree : public ZQBaseDiagram {
+ public:
+  static constexpr LONG kClassId = 1009;
+  ZQNodeTree(ZQModel* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
+
+  int PValueIsValid(LONG id, uProp value) override;
+  // Makes the records of a new tree, writes the common part and the
+  // block's settings, then commits the text blocks, rows and boxes.
+  int Commit(ZQModel* zqModel, sModel* model) override;
+  int GetProperty(LONG id, uProp& value, DWORD& flags) override;
+  const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
+  LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
+  LONG GetObjectType() override { return kClassId; }
+  int IsValid() override { return ZQBaseDiagram::IsValid(); }
+
+  sNtree* Block();
+};
+
+// One row record of a tree's block; its index comes from ZQOrgRowId, or is
+// its own when that is not set.
+class PROCDATA_API ZQOrgChartRow : public ZQBase {
+ public:
+  static constexpr LONG kClassId = 1211;
+  explicit ZQOrgChartRow(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
+  ~ZQOrgChartRow() override;
+
+  int GetZQID(VARIANT& id) override;
+  int PValueIsValid(LONG id, uProp value) override;
+  int Commit(ZQModel* zqModel, sModel* model) override;
+  int GetProperty(LONG id, uProp& value, DWORD& flags) override;
+  const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
+  LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
+  LONG GetObjectType() override { return kClassId; }
+  int IsValid() override { return 1; }
+
+ private:
+  bool m_ownsId = true;
+};
+
+// One box record of an organization chart; its index comes from
+// ZQOrgBoxId, or is its own when that is not set.
+class PROCDATA_API ZQOrgChartBox : public ZQBase {
+ public:
+  static constexpr LONG kClassId = 1212;
+  explicit ZQOrgChartBox(ZQBase* owner, LONG key = -1, PtUCObjectId* originId = nullptr);
+  ~ZQOrgChartBox() override;
+
+  int GetZQID(VARIANT& id) override;
+  int PValueIsValid(LONG id, uProp value) override;
+  int Commit(ZQModel* zqModel, sModel* model) override;
+  int GetProperty(LONG id, uProp& value, DWORD& flags) override;
+  const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
+  LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
+  LONG GetObjectType() override { return kClassId; }
+  int IsValid() override { return 1; }
+
+ private:
+  bool m_ownsId = true;
+};
