@@ -14,6 +14,7 @@
 #include "modelstudio/reports/core/report_calls.h"
 #include "modelstudio/reports/dialog_controls.h"
 #include "modelstudio/reports/font_dialog.h"
+#include "modelstudio/reports/scan_report_dialogs.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
@@ -232,6 +233,7 @@ void FreeReportLists() {
   rpt_free_saved_options();
   free_diagram_report_options();
   free_model_report_options();
+  FreeScanReports();
 }
 
 }  // namespace
@@ -295,6 +297,7 @@ void InstallReports() {
     return pm::platform::ui::MakeProcDialog(_rcInst, IDD_DIAGRAM_REPORT,
                                             CWnd::FromHandle(_hWndFrame), &diagram_report_dlgproc);
   });
+  InstallScanReports();
 
   pm::drawing::PrintCalls print = pm::drawing::CurrentPrintCalls();
   print.object_report = &print_diagram_report;
