@@ -165,7 +165,7 @@ sRptTable* build_arrow_list(const sArrowListObject* object, int side, int sort) 
       for (int i = 0; m->icoms && i < m->icomslots; ++i) {
         const sIcom& c = m->icoms[i];
         if (!(c.inuse & 0x7F)) continue;
-        char* name = c.name && *c.name ? pm::procdata::DupText(c.name) : LoadMsgStr1d(10147, i);
+        char* name = c.name && *c.name ? pm::procdata::DupText(c.name) : pm::procdata::DupText(LoadMsgStr1d(10147, i));
         AddRow(list, name, {i});
       }
     } else {

@@ -41,7 +41,7 @@ struct SideWalk {
     }
     sIcom temporary{};
     temporary.inuse = 1;
-    temporary.name = LoadMsgStr1d(untitled, net);
+    temporary.name = pm::procdata::DupText(LoadMsgStr1d(untitled, net));
     callback(context, &temporary, -1);
     farzfree(temporary.name);
   }
