@@ -78,7 +78,9 @@ sRptTable* build_consistency_list() {
   g_dpthlev = depth;
   g_curdpth = current;
   end_decurse();
-  const int order[] = {2, 3, -1};
+  // By page number, then by diagram, so that two diagrams with one page
+  // number text do not mix their lines, then in the checker's order.
+  const int order[] = {2, 1, 3, -1};
   rpt_sort_rows(list, order);
   return list;
 }
