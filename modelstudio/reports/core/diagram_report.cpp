@@ -75,6 +75,21 @@ int DiagramReportColumnWidth(int field) {
   return 24;
 }
 
+void SelectEveryReportUdpKeyword(sModel* m) {
+  if (!m) return;
+  for (int filter : {2, 3}) {
+    RWBitVec all(static_cast<std::size_t>(std::max(0, m->udpcatslots)), false);
+    for (int s = 0; s < m->udpcatslots; ++s)
+      if (m->udpcat_names && m->udpcat_names[s]) all.setBit(static_cast<std::size_t>(s));
+    if (m->catsets[filter]) {
+      *m->catsets[filter] = all;
+    } else {
+      m->catsets[filter] = new RWBitVec(all);
+    }
+  }
+  m->magic |= 0x20 | 0x80;
+}
+
 int RecordMaster(const sModel* m, int record) {
   if (!m || record < 0 || record >= m->actslots) return record;
   const int master = m->acts[record].orig;
@@ -357,19 +372,7 @@ void DiagramReportInit(ReportControls& d) {
   g_activid = -1;
   g_icomid = 0;
   sModel* m = g_cww ? g_cww->model : nullptr;
-  if (m) {
-    for (int filter : {2, 3}) {
-      RWBitVec all(static_cast<std::size_t>(std::max(0, m->udpcatslots)), false);
-      for (int s = 0; s < m->udpcatslots; ++s)
-        if (m->udpcat_names && m->udpcat_names[s]) all.setBit(static_cast<std::size_t>(s));
-      if (m->catsets[filter]) {
-        *m->catsets[filter] = all;
-      } else {
-        m->catsets[filter] = new RWBitVec(all);
-      }
-    }
-    m->magic |= 0x20 | 0x80;
-  }
+  SelectEveryReportUdpKeyword(m);
   load_udp_filter();
 }
 
@@ -388,17 +391,7 @@ bool DiagramReportCommand(ReportControls& d, int id) {
         AfxMessageBox(LoadMsgStr(10489), MB_OK | MB_ICONEXCLAMATION);
         return true;
       }
-      sRptPreview request{};
-      request.title = Copy(LoadMsgStr(10954));
-      request.caption = rptopt_format_caption(g_rptopts);
-      request.options = g_rptopts;
-      request.table = table;
-      request.sort = 0;
-      request.extension = Copy(LoadMsgStr(11208));
-      request.filter = Copy(LoadMsgStr(11209));
-      request.saveTitle = Copy(LoadMsgStr(10955));
-      run_report_preview(d.Window(), &request);
-      rpt_free_preview_texts(&request);
+      rpt_preview_table(d.Window(), g_rptopts, table, 10954, 11208, 11209, 10955);
       return true;
     }
     case kDgrPrint: {
@@ -412,11 +405,8 @@ bool DiagramReportCommand(ReportControls& d, int id) {
       d.Focus(id);
       ReportRun run;
       g_bFileCR = 1;
-      const std::string ext = LoadMsgStr(11208);
-      const std::string filter = LoadMsgStr(11209);
-      const std::string title = LoadMsgStr(10955);
-      if (rpt_choose_file(ext.c_str(), filter.c_str(), title.c_str(), d.Window()))
-        rpt_write_file(d.Window(), g_rptopts, build_diagram_report_table(), rpt_file_path(), 0, 0);
+      rpt_report_to_chosen_file(d.Window(), g_rptopts, &build_diagram_report_table, 11208, 11209,
+                                10955);
       return true;
     }
     case IDOK:

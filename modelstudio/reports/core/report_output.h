@@ -43,6 +43,16 @@ int rpt_output_text(int toFile, const std::string& boxText, HWND parent);
 int run_report_preview(HWND parent, sRptPreview* request);
 void rpt_send_dde(sRptOpts* options, sRptTable* table, int sort, HWND parent);
 
+// The preview of a built table (null: nothing to show; the caller says
+// so) with the texts of the given message numbers: title, Save's default
+// extension, filter and save title; the caption is the format's.
+void rpt_preview_table(HWND parent, sRptOpts* options, sRptTable* table, UINT title,
+                       UINT extension, UINT filter, UINT saveTitle);
+// Asks for the report file (extension, filter, title by message number)
+// and, when the user confirms, builds the table and writes it.
+void rpt_report_to_chosen_file(HWND parent, sRptOpts* options, sRptTable* (*build)(),
+                               UINT extension, UINT filter, UINT title);
+
 namespace pm::reports {
 // Back to the state of a program start: no report file chosen yet.
 void ResetReportFileChoice();

@@ -216,12 +216,7 @@ sRptTable* WalkInto(sRptTable* list, bool relations) {
   set_decurse();
   if (list) {
     WalkLists w{list, relations};
-    const int depth = g_dpthlev, current = g_curdpth;
-    // Every diagram below the top.
-    g_dpthlev = 0x7FFF;
-    walk_from_top_diagram(&w, &ScanDiagram);
-    g_dpthlev = depth;
-    g_curdpth = current;
+    pm::reports::WalkEveryDiagram(&w, &ScanDiagram);
   }
   end_decurse();
   return list;

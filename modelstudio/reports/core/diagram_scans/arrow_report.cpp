@@ -9,6 +9,7 @@
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/core/udp_filter.h"
 #include "modelstudio/reports/core/diagram_scans/arrow_lists.h"
+#include "modelstudio/reports/core/diagram_report.h"
 #include "modelstudio/reports/core/diagram_scans/diagram_scans.h"
 #include "modelstudio/reports/core/model_report.h"
 #include "modelstudio/reports/core/report_calls.h"
@@ -394,17 +395,7 @@ void Preview(ReportControls& d) {
     AfxMessageBox(LoadMsgStr(10489), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  sRptPreview request{};
-  request.title = Msg(10539);
-  request.caption = rptopt_format_caption(Options());
-  request.options = Options();
-  request.table = table;
-  request.sort = 0;
-  request.extension = Msg(11202);
-  request.filter = Msg(11203);
-  request.saveTitle = Msg(10592);
-  run_report_preview(d.Window(), &request);
-  rpt_free_preview_texts(&request);
+  rpt_preview_table(d.Window(), Options(), table, 10539, 11202, 11203, 10592);
 }
 
 void Report(ReportControls& d) {
@@ -432,11 +423,7 @@ void Report(ReportControls& d) {
     return;
   }
   g_bFileCR = 1;
-  const std::string ext = LoadMsgStr(11202);
-  const std::string filter = LoadMsgStr(11203);
-  const std::string title = LoadMsgStr(10592);
-  if (rpt_choose_file(ext.c_str(), filter.c_str(), title.c_str(), d.Window()))
-    rpt_write_file(d.Window(), o, generate_arrow_report(), rpt_file_path(), 0, 0);
+  rpt_report_to_chosen_file(d.Window(), o, &generate_arrow_report, 11202, 11203, 10592);
   g_bFileCR = 0;
 }
 
@@ -552,7 +539,6 @@ void free_arrow_report_lists() {
 }
 
 void free_arrow_report_definition() {
-  if (g_rptopts == g_arrow_report_definition) g_rptopts = nullptr;
   rptopt_free(g_arrow_report_definition);
   g_arrow_report_definition = nullptr;
 }
@@ -586,19 +572,7 @@ void ArrowReportInit(ReportControls& d) {
   g_activid = -1;
   g_remembered_icomid = g_icomid;
   g_icomid = 0;
-  if (m) {
-    for (int filter : {2, 3}) {
-      RWBitVec all(static_cast<std::size_t>(std::max(0, m->udpcatslots)), false);
-      for (int s = 0; s < m->udpcatslots; ++s)
-        if (m->udpcat_names && m->udpcat_names[s]) all.setBit(static_cast<std::size_t>(s));
-      if (m->catsets[filter]) {
-        *m->catsets[filter] = all;
-      } else {
-        m->catsets[filter] = new RWBitVec(all);
-      }
-    }
-    m->magic |= 0x20 | 0x80;
-  }
+  SelectEveryReportUdpKeyword(m);
   SyncUdpList(d, true);
 }
 

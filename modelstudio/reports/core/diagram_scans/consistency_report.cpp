@@ -32,6 +32,11 @@ char* Copy(const char* text) { return pm::procdata::DupText(text ? text : ""); }
 
 char* CellCopy(sRptTable*, sRptCell value, int, LONG) { return Copy(value.text); }
 
+sRptTable* RebuiltReport() {
+  return generate_consistency_report(g_consistency_options[0], g_consistency_options[1],
+                                     g_consistency_options[2], g_consistency_options[3], 1);
+}
+
 void ReadSwitches(ReportControls& d) {
   for (int i = 0; i < 4; ++i) g_consistency_options[i] = d.IsChecked(kSwitches[i]) ? 1 : 0;
 }
@@ -71,12 +76,7 @@ sRptTable* build_consistency_list() {
   rpt_add_column(list, kRptNumber, nullptr, 8, nullptr, 0, 9);
   set_decurse();
   sConsistencyContext context{list, -1, 0};
-  // Every diagram below the top, whatever depth another report left.
-  const int depth = g_dpthlev, current = g_curdpth;
-  g_dpthlev = 0x7FFF;
-  walk_from_top_diagram(&context, &check_diagram_consistency);
-  g_dpthlev = depth;
-  g_curdpth = current;
+  WalkEveryDiagram(&context, &check_diagram_consistency);
   end_decurse();
   // By page number, then by diagram, so that two diagrams with one page
   // number text do not mix their lines, then in the checker's order.
@@ -121,7 +121,6 @@ sRptTable* generate_consistency_report(int controls, int outputs, int junctionNa
 }
 
 void free_consistency_report_definition() {
-  if (g_rptopts == g_consistency_report_definition) g_rptopts = nullptr;
   rptopt_free(g_consistency_report_definition);
   g_consistency_report_definition = nullptr;
 }
@@ -151,10 +150,6 @@ void ConsistencyReportInit(ReportControls& d) {
 
 bool ConsistencyReportCommand(ReportControls& d, int id) {
   sRptOpts* o = g_consistency_report_definition;
-  const auto generate = [&]() {
-    return generate_consistency_report(g_consistency_options[0], g_consistency_options[1],
-                                       g_consistency_options[2], g_consistency_options[3], 1);
-  };
   switch (id) {
     case kConsControls:
     case kConsOutputs:
@@ -164,39 +159,25 @@ bool ConsistencyReportCommand(ReportControls& d, int id) {
       ReadSwitches(d);
       d.Focus(id);
       g_bFileCR = 0;
-      sRptTable* table = generate();
+      sRptTable* table = RebuiltReport();
       if (!table) {
         AfxMessageBox(LoadMsgStr(10541), MB_OK | MB_ICONEXCLAMATION);
         return true;
       }
-      sRptPreview request{};
-      request.title = Copy(LoadMsgStr(10542));
-      request.caption = rptopt_format_caption(o);
-      request.options = o;
-      request.table = table;
-      request.sort = 0;
-      request.extension = Copy(LoadMsgStr(11200));
-      request.filter = Copy(LoadMsgStr(11201));
-      request.saveTitle = Copy(LoadMsgStr(10593));
-      run_report_preview(d.Window(), &request);
-      rpt_free_preview_texts(&request);
+      rpt_preview_table(d.Window(), o, table, 10542, 11200, 11201, 10593);
       return true;
     }
     case kConsPrint:
       ReadSwitches(d);
       d.Focus(id);
       g_bFileCR = 0;
-      rpt_print(o, generate(), 0, d.Window(), 1);
+      rpt_print(o, RebuiltReport(), 0, d.Window(), 1);
       return true;
     case kConsReport: {
       ReadSwitches(d);
       d.Focus(id);
       g_bFileCR = 1;
-      const std::string ext = LoadMsgStr(11200);
-      const std::string filter = LoadMsgStr(11201);
-      const std::string title = LoadMsgStr(10593);
-      if (rpt_choose_file(ext.c_str(), filter.c_str(), title.c_str(), d.Window()))
-        rpt_write_file(d.Window(), o, generate(), rpt_file_path(), 0, 0);
+      rpt_report_to_chosen_file(d.Window(), o, &RebuiltReport, 11200, 11201, 10593);
       return true;
     }
     case 9:

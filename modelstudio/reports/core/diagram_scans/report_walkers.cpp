@@ -240,3 +240,15 @@ void walk_from_top_diagram(void* context, ReportDiagramFn callback) {
     if (!every) break;
   }
 }
+
+namespace pm::reports {
+
+void WalkEveryDiagram(void* context, ReportDiagramFn callback) {
+  const int depth = g_dpthlev, current = g_curdpth;
+  g_dpthlev = 0x7FFF;
+  walk_from_top_diagram(context, callback);
+  g_dpthlev = depth;
+  g_curdpth = current;
+}
+
+}  // namespace pm::reports

@@ -43,3 +43,9 @@ using ReportDiagramFn = void (*)(void* context, sDiagr* diagram, int index);
 void walk_child_diagrams(sDiagr* diagram, void* context, ReportDiagramFn callback);
 void walk_from_selected_diagram(void* context, ReportDiagramFn callback);
 void walk_from_top_diagram(void* context, ReportDiagramFn callback);
+
+namespace pm::reports {
+// walk_from_top_diagram without a depth limit (the lists and the
+// consistency report take every diagram); g_dpthlev and g_curdpth come back.
+void WalkEveryDiagram(void* context, ReportDiagramFn callback);
+}  // namespace pm::reports

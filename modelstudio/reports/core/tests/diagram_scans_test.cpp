@@ -14,62 +14,18 @@
 
 #include "modelstudio/reports/core/diagram_scans/arrow_lists.h"
 #include "modelstudio/reports/core/diagram_scans/report_walkers.h"
-#include "modelstudio/shell/core/tests/model_fixture.h"
-#include "procdata/core/model_create.h"
-#include "procdata/core/segrecords.h"
-#include "procdata/geometry/segstore.h"
+#include "modelstudio/reports/core/tests/scan_fixture.h"
 
 namespace pm::test {
 
 using End = std::tuple<int, int, int>;  // object, arrow, code
 using Relation = std::tuple<int, int, int, int>;  // group, first, second, kind
 
-class DiagramScanTest : public ShellModelTest {
+class DiagramScanTest : public ScanPageTest {
  protected:
   DiagramScanTest() {
-    m_ = NewModel();
     g_arrow_relation_group = 0;
     for (BYTE& b : g_consistency_options) b = 1;
-  }
-  ~DiagramScanTest() override { g_pww = gp_pww = nullptr; }
-
-  int Act(const char* name) { return Rec(m_, name, 0, 0); }
-  int BoxAt(int d, int actid, int l, int t, int r, int b, bool activity = true) {
-    const int slot = Box(m_, d, actid, activity, l, t);
-    sDab& x = m_->dgrs[d].page->dabs[slot];
-    x.rect[2] = r;
-    x.rect[3] = b;
-    return slot;
-  }
-  // A link of a new net of arrow `icom` (-1: a page arrow without arrow
-  // record), optionally a part of net `parent`'s group.
-  int LinkOf(int d, int icom, int parent = -1, BYTE flags = 0) {
-    const int net = new_net(&m_->dgrs[d]);
-    m_->dgrs[d].page->nets[net].icom = icom;
-    if (parent >= 0) m_->dgrs[d].page->nets[net].pnet = m_->dgrs[d].page->links[parent].net;
-    const int link = new_link(&m_->dgrs[d], net);
-    m_->dgrs[d].page->links[link].lkflags = flags;
-    return link;
-  }
-  int Arrow(const char* name) {
-    const int i = new_icom(m_);
-    if (name) m_->icoms[i].name = pm::procdata::DupText(name);
-    return i;
-  }
-  void H(int d, int link, int y, int x1, int x2, int so, int ko, int sa, int ka, BYTE labd = 0) {
-    sHseg s{};
-    s.y = y, s.x1 = x1, s.x2 = x2, s.lnk = link, s.src_conn = so, s.snk_conn = ko;
-    s.src_actid = sa, s.snk_actid = ka, s.labd = labd, s.live = 1;
-    ASSERT_GE(add_hseg(&m_->dgrs[d], &s), 0);
-  }
-  void V(int d, int link, int x, int y1, int y2, int so, int ko, int sa, int ka, BYTE labd = 0) {
-    sVseg s{};
-    s.x = x, s.y1 = y1, s.y2 = y2, s.lnk = link, s.src_conn = so, s.snk_conn = ko;
-    s.src_actid = sa, s.snk_actid = ka, s.labd = labd, s.live = 1;
-    ASSERT_GE(add_vseg(&m_->dgrs[d], &s), 0);
-  }
-  int Child(int parent, int actid, BYTE meth = kMethIdef0) {
-    return NewDiagram(m_, actid, parent, kDiagDecomposition, 0, meth);
   }
 
   std::vector<End> Ends(int d) {
@@ -100,7 +56,6 @@ class DiagramScanTest : public ShellModelTest {
     return false;
   }
 
-  sModel* m_ = nullptr;
 };
 
 TEST_F(DiagramScanTest, BorderEndsOnContextAndDecompositionDiagrams) {
@@ -159,7 +114,7 @@ TEST_F(DiagramScanTest, DfdEndsDataStoresCallArrowsAndArrowlessSegments) {
 }
 
 TEST_F(DiagramScanTest, RelationsAtJunctionPoints) {
-  const int top = TopActivity(m_, "Run");
+  TopActivity(m_, "Run");
   const int a = Arrow("Raw"), b = Arrow("Cooked"), c = Arrow("Left"), e = Arrow("Right");
   const int box = m_->dgrs[0].page->dabs[0].actid;
   // A rename at (300, 50): Raw ends where Cooked starts.

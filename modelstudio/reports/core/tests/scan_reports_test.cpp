@@ -16,7 +16,7 @@
 #include "modelstudio/reports/core/report_output.h"
 #include "modelstudio/reports/core/tests/scripted_controls.h"
 #include "modelstudio/shell/core/report_tables.h"
-#include "modelstudio/shell/core/tests/model_fixture.h"
+#include "modelstudio/reports/core/tests/scan_fixture.h"
 #include "platform/core/services.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/segrecords.h"
@@ -31,7 +31,7 @@ using namespace pm::reports;
 
 std::vector<std::string> g_previews;
 
-class ScanReportTest : public ShellModelTest {
+class ScanReportTest : public ScanPageTest {
  protected:
   ScanReportTest() : boxes_(std::make_shared<pm::platform::ScriptedMessageBox>()) {
     g_previews.clear();
@@ -48,7 +48,6 @@ class ScanReportTest : public ShellModelTest {
     };
     SetReportCalls(calls);
     g_keepcolhdrs = 0;
-    m_ = NewModel();
     top_ = TopActivity(m_, "Run");
     MakeCurrent(m_, 0);
   }
@@ -58,34 +57,9 @@ class ScanReportTest : public ShellModelTest {
     SetReportCalls({});
   }
 
-  int Act(const char* name) { return Rec(m_, name, 0, 0); }
   static void SetText(char*& field, const char* text) {
     farzfree(field);
     field = pm::procdata::DupText(text);
-  }
-  int BoxAt(int d, int actid, int l, int t, int r, int b, bool activity = true) {
-    const int slot = Box(m_, d, actid, activity, l, t);
-    sDab& x = m_->dgrs[d].page->dabs[slot];
-    x.rect[2] = r;
-    x.rect[3] = b;
-    return slot;
-  }
-  int Arrow(const char* name) {
-    const int i = new_icom(m_);
-    if (name) m_->icoms[i].name = pm::procdata::DupText(name);
-    return i;
-  }
-  int LinkOf(int d, int icom, int parent = -1) {
-    const int net = new_net(&m_->dgrs[d]);
-    m_->dgrs[d].page->nets[net].icom = icom;
-    if (parent >= 0) m_->dgrs[d].page->nets[net].pnet = m_->dgrs[d].page->links[parent].net;
-    return new_link(&m_->dgrs[d], net);
-  }
-  void H(int d, int link, int y, int x1, int x2, int so, int ko, int sa, int ka, BYTE labd = 0) {
-    sHseg s{};
-    s.y = y, s.x1 = x1, s.x2 = x2, s.lnk = link, s.src_conn = so, s.snk_conn = ko;
-    s.src_actid = sa, s.snk_actid = ka, s.labd = labd, s.live = 1;
-    ASSERT_GE(add_hseg(&m_->dgrs[d], &s), 0);
   }
   std::string PreviewOf(ScriptedControls& d, int button, bool arrow) {
     const size_t before = g_previews.size();
@@ -98,7 +72,6 @@ class ScanReportTest : public ShellModelTest {
   }
 
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
-  sModel* m_ = nullptr;
   int top_ = -1;
 };
 
@@ -107,11 +80,7 @@ TEST_F(ScanReportTest, ConsistencyFindingsComeSortedByPageAndTheSwitchesAreKept)
   // one whose page number sorts first is made last.
   sDab& box = m_->dgrs[0].page->dabs[0];
   H(0, LinkOf(0, Arrow("Out")), 130, box.rect[2], 400, 5, kConnOpen, top_, -1, 0x40);
-  m_->dgrs[0].page->dabs[0].rect[1] = 100;
-  sVseg v{};
-  v.x = 150, v.y1 = 20, v.y2 = 100, v.lnk = LinkOf(0, Arrow("Rule")), v.src_conn = kConnOpen;
-  v.snk_conn = 4, v.src_actid = -1, v.snk_actid = top_, v.labd = 0x20, v.live = 1;
-  add_vseg(&m_->dgrs[0], &v);
+  V(0, LinkOf(0, Arrow("Rule")), 150, 20, box.rect[1], kConnOpen, 4, -1, top_, 0x20);
   const int a0 = NewDiagram(m_, top_, 0);
   const int a1 = Act("Assemble"), a2 = Act(nullptr);
   BoxAt(a0, a1, 100, 100, 200, 160);
@@ -168,10 +137,7 @@ TEST_F(ScanReportTest, ConsistencyFindingsComeSortedByPageAndTheSwitchesAreKept)
 TEST_F(ScanReportTest, AModelWithoutFindingsSaysSo) {
   sDab& box = m_->dgrs[0].page->dabs[0];
   H(0, LinkOf(0, Arrow("Out")), 130, box.rect[2], 400, 5, kConnOpen, top_, -1, 0x40);
-  sVseg v{};
-  v.x = 150, v.y1 = 20, v.y2 = box.rect[1], v.lnk = LinkOf(0, Arrow("Rule")), v.src_conn = kConnOpen;
-  v.snk_conn = 4, v.src_actid = -1, v.snk_actid = top_, v.labd = 0x20, v.live = 1;
-  add_vseg(&m_->dgrs[0], &v);
+  V(0, LinkOf(0, Arrow("Rule")), 150, 20, box.rect[1], kConnOpen, 4, -1, top_, 0x20);
   ScriptedControls d;
   ConsistencyReportInit(d);
   boxes_->Answer(IDOK);
@@ -193,13 +159,8 @@ class ArrowReportTest : public ScanReportTest {
     const int trunk = LinkOf(0, feed_);
     H(0, trunk, 130, 20, 50, kConnOpen, kConnNode, -1, -1, 0x20);
     H(0, LinkOf(0, b1_, trunk), 130, 50, box.rect[0], kConnNode, 3, -1, top_);
-    for (int b : {b2_, b3_}) {
-      sVseg v{};
-      v.x = 50, v.y1 = 130, v.y2 = b == b2_ ? 40 : 300, v.lnk = LinkOf(0, b, trunk);
-      v.src_conn = kConnNode, v.snk_conn = kConnOpen, v.src_actid = v.snk_actid = -1;
-      v.labd = 0x40, v.live = 1;
-      add_vseg(&m_->dgrs[0], &v);
-    }
+    for (int b : {b2_, b3_})
+      V(0, LinkOf(0, b, trunk), 50, 130, b == b2_ ? 40 : 300, kConnNode, kConnOpen, -1, -1, 0x40);
   }
   int feed_, b1_, b2_, b3_, spare_;
 };
