@@ -1,6 +1,8 @@
 #include "modelstudio/reports/core/diagram_scans/report_walkers.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "modelstudio/reports/core/diagram_scans/diagram_scans.h"
 #include "procdata/core/globals.h"
@@ -102,8 +104,22 @@ void WalkSide(sDiagr* d, sDab* box, void* context, BoxArrowFn callback, Side sid
 sModel* Model() { return gp_cm; }
 
 bool Walkable(const sDiagr& d) { return DiagSlotInUse(d) && d.sub == 0 && d.meth < 3; }
-bool ChildOf(const sDiagr& d, int record) {
-  return Walkable(d) && d.kind == kDiagDecomposition && d.actid == record;
+
+// The walkable child diagrams of the records shown by boxes first .. last
+// of the page, each record's in index order: one pass over the diagram
+// table instead of one per box.
+std::unordered_map<int, std::vector<int>> ChildrenOf(const sModel* m, const sDiagr* d, int last) {
+  std::unordered_map<int, std::vector<int>> children;
+  const sPage* p = d->page;
+  for (int i = 0; p->dabs && i < last && i < p->dabslots; ++i)
+    if (p->dabs[i].inuse) children.emplace(p->dabs[i].actid, std::vector<int>{});
+  for (int k = 0; k < m->dgrslots; ++k) {
+    const sDiagr& c = m->dgrs[k];
+    if (&c == d || !Walkable(c) || c.kind != kDiagDecomposition) continue;
+    const auto it = children.find(c.actid);
+    if (it != children.end()) it->second.push_back(k);
+  }
+  return children;
 }
 
 }  // namespace
@@ -164,6 +180,7 @@ void walk_activity_boxes(sDiagr* d, const sActivityWalk* context, ActivityBoxFn 
   if (!m || !m->dgrs) return;
   sPage* p = d->page;
   const int index = d->ww ? d->ww->dgrid : DiagramIndex(d);
+  auto children = ChildrenOf(m, d, p->ndabs);
   for (int i = 0; p->dabs && i < p->ndabs && i < p->dabslots; ++i) {
     sDab& b = p->dabs[i];
     if (!b.inuse) continue;
@@ -172,8 +189,7 @@ void walk_activity_boxes(sDiagr* d, const sActivityWalk* context, ActivityBoxFn 
     copy.record = b.actid;
     copy.dgrid = index;
     callback(&copy, &b, i);
-    for (int k = 0; k < m->dgrslots; ++k) {
-      if (!ChildOf(m->dgrs[k], b.actid) || &m->dgrs[k] == d) continue;
+    for (int k : children[b.actid]) {
       ++g_curdpth;
       walk_activity_boxes(&m->dgrs[k], context, callback);
       --g_curdpth;
@@ -186,16 +202,14 @@ void walk_child_diagrams(sDiagr* d, void* context, ReportDiagramFn callback) {
   sModel* m = d->model ? d->model : Model();
   if (!m || !m->dgrs) return;
   sPage* p = d->page;
+  auto children = ChildrenOf(m, d, p->dabslots);
   for (int i = 0; p->dabs && i < p->dabslots; ++i) {
     if (!p->dabs[i].inuse) continue;
-    for (int k = 0; k < m->dgrslots; ++k)
-      if (ChildOf(m->dgrs[k], p->dabs[i].actid) && &m->dgrs[k] != d)
-        callback(context, &m->dgrs[k], k);
+    for (int k : children[p->dabs[i].actid]) callback(context, &m->dgrs[k], k);
   }
   for (int i = 0; p->dabs && i < p->ndabs && i < p->dabslots; ++i) {
     if (!p->dabs[i].inuse) continue;
-    for (int k = 0; k < m->dgrslots; ++k) {
-      if (!ChildOf(m->dgrs[k], p->dabs[i].actid) || &m->dgrs[k] == d) continue;
+    for (int k : children[p->dabs[i].actid]) {
       ++g_curdpth;
       walk_child_diagrams(&m->dgrs[k], context, callback);
       --g_curdpth;
