@@ -6,6 +6,7 @@
 
 #include "modelstudio/dictionaries/core/udp_filter.h"
 #include "modelstudio/drawing/core/display_numbers.h"
+#include "modelstudio/reports/core/cell_texts/cell_texts.h"
 #include "modelstudio/reports/core/report_calls.h"
 #include "modelstudio/reports/core/report_definitions.h"
 #include "modelstudio/reports/core/report_output.h"
@@ -155,7 +156,6 @@ const sDiagr* Diagram(int diagram) {
 }
 
 char* ActivityNumber(int record, int diagram) {
-  sModel* m = g_reportModel;
   const sDiagr* d = Diagram(diagram);
   if (!d || !d->page) return nullptr;
   const sPage* p = d->page;
@@ -163,10 +163,7 @@ char* ActivityNumber(int record, int diagram) {
   for (int i = 0; i < p->ndabs && i < p->dabslots && box < 0; ++i)
     if (p->dabs[i].inuse && p->dabs[i].actid == record) box = i;
   if (box < 0) return Copy("");
-  if (d->meth == kMethIdef3 || d->meth == kMethSwimLane) return mk_idef3_actno(m, box, diagram);
-  const bool byPosition = !(m->mflags & kModelRenumberActs) && d->meth == kMethIdef0;
-  const int n = byPosition ? box : p->dabs[box].boxnum;
-  return mk_actno(n, d->kind, m->diaprefixflg, m->dianumconv + 1, 0, m->actprefix, d->dgrno);
+  return mk_box_no(g_reportModel, diagram, box);
 }
 
 // The referred arrow or entity of a box record: its own index, else the master's.

@@ -9,6 +9,7 @@
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/core/udp_filter.h"
 #include "modelstudio/reports/core/diagram_scans/arrow_lists.h"
+#include "modelstudio/reports/core/cell_texts/cell_texts.h"
 #include "modelstudio/reports/core/diagram_report.h"
 #include "modelstudio/reports/core/diagram_scans/diagram_scans.h"
 #include "modelstudio/reports/core/model_report.h"
@@ -54,20 +55,6 @@ int ArrowReportOptionIndex(int control) {
 namespace {
 
 ArrowReportCalls g_calls;
-
-char* UdpTextAsIs(sModel* m, int icom, int udf) {
-  if (!m || !m->icoms || icom < 0 || icom >= m->icomslots || !m->udfs || udf < 0 ||
-      udf >= m->udfslots)
-    return nullptr;
-  const BYTE type = m->udfs[udf].type;
-  if (type != XVUdpDataType::kText && type != XVUdpDataType::kParagraph &&
-      type != XVUdpDataType::kCommand)
-    return nullptr;
-  const sIcom& c = m->icoms[icom];
-  for (int i = 0; c.udis && i < c.nudis; ++i)
-    if (c.udis[i].udf == udf && c.udis[i].val.text) return pm::procdata::DupText(c.udis[i].val.text);
-  return nullptr;
-}
 
 }  // namespace
 
@@ -218,8 +205,7 @@ struct Emitter {
       default: break;
     }
     if (id < kUdpList) return nullptr;
-    char* text = g_calls.udpValueText ? g_calls.udpValueText(m, a, id - kUdpList)
-                                      : UdpTextAsIs(m, a, id - kUdpList);
+    char* text = arrow_udp_text(m, a, id - kUdpList);
     if (text && !*text) text = static_cast<char*>(farzfree(text));
     return text;
   }
@@ -490,9 +476,8 @@ sRptTable* generate_arrow_report() {
     char* title = nullptr;
     int width = 24;
     if (c.id >= kUdpList) {
-      const int u = static_cast<int>(c.id) - kUdpList;
-      title = Copy(m && m->udfs && u < m->udfslots ? m->udfs[u].name : "");
-      width = g_calls.udpColumnWidth ? g_calls.udpColumnWidth(m, u) : 24;
+      int type = 0;
+      title = udp_column_spec(m, static_cast<int>(c.id), &width, &type);
     } else {
       const int k = ArrowReportOptionIndex(static_cast<int>(c.id));
       if (k >= 0) {

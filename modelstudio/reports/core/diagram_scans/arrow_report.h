@@ -38,17 +38,13 @@ bool ArrowReportCommand(ReportControls& dialog, int id, int code = 0);
 // Back to the start of a program run (tests).
 void ResetArrowReport();
 
-// What the arrow report asks of parts not built yet (docs/SEAMS.md): the
-// display text of an arrow's UDP value and the width of a UDP column, and
-// the report-writer data file of format 7. Defaults: the value of a text,
-// paragraph or command UDP as it is and nothing for other types; width 24;
-// the report writer's file is not written (the table is freed).
+// What the arrow report asks of a part not built yet (docs/SEAMS.md): the
+// report-writer data file of format 7 (default: not written, the table is
+// freed); and the window part's UDP filter dialog (449; null: the button
+// does nothing).
 struct ArrowReportCalls {
-  char* (*udpValueText)(sModel* model, int icom, int udf) = nullptr;
-  int (*udpColumnWidth)(sModel* model, int udf) = nullptr;
   void (*writeReportWriterFile)(HWND parent, sRptOpts* options, sRptTable* table,
                                 const char* name) = nullptr;
-  // The window part's UDP filter dialog (449); null: the button does nothing.
   INT_PTR (*udpFilterDialog)(HWND parent) = nullptr;
 };
 void SetArrowReportCalls(const ArrowReportCalls& calls);
