@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "modelstudio/reports/core/activity_walk/object_rows.h"
 #include "modelstudio/reports/core/diagram_scans/diagram_scans.h"
 #include "modelstudio/reports/core/diagram_scans/report_walkers.h"
 #include "modelstudio/reports/core/report_engine.h"
@@ -142,17 +143,7 @@ void ArrowsOfObject(sModel* m, sRptTable* list, const sArrowListObject& o, int s
 
 namespace pm::reports {
 
-bool DiagramLiesBelow(const sModel* m, int d, int of) {
-  if (!m || !m->dgrs || of < 0) return false;
-  for (int steps = 0; steps <= m->dgrslots; ++steps) {
-    if (d == of) return true;
-    if (d < 0 || d >= m->dgrslots) return false;
-    const int parent = m->dgrs[d].parent;
-    if (parent == d) return false;
-    d = parent;
-  }
-  return false;
-}
+bool DiagramLiesBelow(const sModel* m, int d, int of) { return diagram_level_below(m, d, of) > 0; }
 
 }  // namespace pm::reports
 
