@@ -7,6 +7,7 @@
 
 #include "modelstudio/reports/core/report_controls.h"
 #include "modelstudio/reports/core/report_options.h"
+#include "procdata/core/model.h"
 
 namespace pm::reports {
 
@@ -95,6 +96,14 @@ int rpt_seq_toggle(ReportControls& dialog, bool on, int id, LONG* seq, int k, in
 int udp_list_find_item(ReportControls& dialog, int list, int udp);
 int udp_list_find_by_seq(ReportControls& dialog, int list, int number);
 void udp_list_show_seq(ReportControls& dialog, int list, int firstStatic);
+// The UDP list of a report dialog after the loaded UDP filter: rows for the
+// model's UDPs that pass it; the choice (of g_rptopts) and the order number
+// (`order` with the control 15000 + UDP index, false) of a listed UDP that
+// no longer passes are taken back and its row goes. Without UDPs the list
+// is emptied.
+void udp_list_sync(ReportControls& dialog, sModel* model,
+                   void (*order)(ReportControls& dialog, bool on, int control), int preview,
+                   int print, int report);
 // Takes back every UDP row's choice and number; the new last number.
 int udp_list_clear_selection(ReportControls& dialog, int list, LONG* seq, int last, int nChoices,
                              int firstListStatic);

@@ -275,3 +275,26 @@ void rpt_report_to_chosen_file(HWND parent, sRptOpts* o, sRptTable* (*build)(), 
   if (build && rpt_choose_file(ext.c_str(), files.c_str(), caption.c_str(), parent))
     rpt_write_file(parent, o, build(), rpt_file_path(), 0, 0);
 }
+
+namespace pm::reports {
+namespace {
+ReportWriterCalls g_writer;
+}  // namespace
+void SetReportWriterCalls(const ReportWriterCalls& calls) { g_writer = calls; }
+const ReportWriterCalls& CurrentReportWriterCalls() { return g_writer; }
+}  // namespace pm::reports
+
+void rpt_report_writer_output(HWND parent, sRptOpts* o, sRptTable* (*build)(), const char* name) {
+  if (!build) return;
+  const pm::reports::ReportWriterCalls& w = pm::reports::CurrentReportWriterCalls();
+  g_fextelflg = 1;
+  g_bFileCR = 0;
+  sRptTable* table = build();
+  g_fextelflg = 0;
+  if (!w.writeKwdReport) {
+    rpt_free_table(table);
+    return;
+  }
+  if (w.writeKwdReport(o, table, 0, parent, name) == 1 && w.startReportWriter)
+    w.startReportWriter(parent, name);
+}

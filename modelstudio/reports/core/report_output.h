@@ -53,6 +53,11 @@ void rpt_preview_table(HWND parent, sRptOpts* options, sRptTable* table, UINT ti
 void rpt_report_to_chosen_file(HWND parent, sRptOpts* options, sRptTable* (*build)(),
                                UINT extension, UINT filter, UINT title);
 
+// Format 7: builds the table with g_fextelflg set and writes it as the
+// report-writer data file `name`, then starts the report writer on it.
+void rpt_report_writer_output(HWND parent, sRptOpts* options, sRptTable* (*build)(),
+                              const char* name);
+
 namespace pm::reports {
 // Back to the state of a program start: no report file chosen yet.
 void ResetReportFileChoice();

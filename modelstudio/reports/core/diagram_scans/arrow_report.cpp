@@ -347,32 +347,9 @@ void Ticked(ReportControls& d, int id, bool on, int group) {
   arrow_option_order(d, on, id);
 }
 
-// The model's UDPs that pass the arrow report filter, and the choices and
-// rows of those that no longer do.
 void SyncUdpList(ReportControls& d, bool refill) {
-  sModel* m = Model();
   if (refill) d.ListReset(kUdpList);
-  if (!m || !m->udfs || m->nudfs == 0) {
-    arrow_udp_clear(d);
-    d.ListReset(kUdpList);
-    return;
-  }
-  load_udp_filter();
-  for (int u = 0; u < m->udfslots; ++u) {
-    if (m->udfs[u].type == 0) continue;
-    const bool passes = udf_passes_filter(m, u) != 0;
-    const int row = udp_list_find_item(d, kUdpList, u);
-    if (!passes) {
-      rptopt_set_choice(Options(), kUdpList + u, 0, 0, 0);
-      if (row >= 0) {
-        arrow_option_order(d, false, kUdpList + u);
-        d.ListDelete(kUdpList, row);
-      }
-      Buttons(d);
-    } else if (row < 0) {
-      d.ListAdd(kUdpList, m->udfs[u].name ? m->udfs[u].name : "", u);
-    }
-  }
+  udp_list_sync(d, Model(), &arrow_option_order, kArrowPreview, kArrowPrint, kArrowReport);
 }
 
 void Preview(ReportControls& d) {
@@ -400,12 +377,7 @@ void Report(ReportControls& d) {
     } else {
       std::snprintf(name, sizeof name, "%s", LoadMsgStr(10296));
     }
-    sRptTable* table = generate_arrow_report();
-    if (g_calls.writeReportWriterFile) {
-      g_calls.writeReportWriterFile(d.Window(), o, table, name);
-    } else {
-      rpt_free_table(table);
-    }
+    rpt_report_writer_output(d.Window(), o, &generate_arrow_report, name);
     return;
   }
   g_bFileCR = 1;

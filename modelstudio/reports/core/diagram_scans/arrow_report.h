@@ -38,13 +38,8 @@ bool ArrowReportCommand(ReportControls& dialog, int id, int code = 0);
 // Back to the start of a program run (tests).
 void ResetArrowReport();
 
-// What the arrow report asks of a part not built yet (docs/SEAMS.md): the
-// report-writer data file of format 7 (default: not written, the table is
-// freed); and the window part's UDP filter dialog (449; null: the button
-// does nothing).
+// The window part's UDP filter dialog (449); null: the button does nothing.
 struct ArrowReportCalls {
-  void (*writeReportWriterFile)(HWND parent, sRptOpts* options, sRptTable* table,
-                                const char* name) = nullptr;
   INT_PTR (*udpFilterDialog)(HWND parent) = nullptr;
 };
 void SetArrowReportCalls(const ArrowReportCalls& calls);
