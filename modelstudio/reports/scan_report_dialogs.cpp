@@ -4,6 +4,8 @@
 #include "modelstudio/dictionaries/udp_filter_dialog.h"
 #include "modelstudio/reports/core/diagram_scans/arrow_report.h"
 #include "modelstudio/reports/core/diagram_scans/consistency_report.h"
+#include "modelstudio/reports/core/object_report/object_report.h"
+#include "modelstudio/reports/core/activity_walk/object_rows.h"
 #include "modelstudio/reports/core/report_definitions.h"
 #include "modelstudio/reports/dialog_controls.h"
 #include "modelstudio/shell/commands.h"
@@ -50,9 +52,34 @@ INT_PTR CALLBACK consistency_report_dlgproc(HWND dialog, UINT message, WPARAM wP
   return FALSE;
 }
 
+INT_PTR CALLBACK object_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  pm::reports::DialogControls controls(dialog);
+  if (message == WM_INITDIALOG) {
+    pm::reports::ObjectReportInit(controls);
+    Centre(dialog);
+    return TRUE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  const int id = LOWORD(wParam), code = HIWORD(wParam);
+  // Selection changes of the lists, the level edit's focus loss, and the
+  // clicks of every other control.
+  const bool selection = id == pm::reports::kUdpList || id == pm::reports::kStandardReportsCombo ||
+                         id == pm::reports::kStartActivityCombo;
+  if (id == pm::reports::kLevelsEdit) {
+    if (code != 0x0200) return FALSE;
+  } else if (selection ? code != LBN_SELCHANGE : code != 0) {
+    return FALSE;
+  }
+  return pm::reports::ObjectReportCommand(controls, id, code) ? TRUE : FALSE;
+}
+
 namespace pm::reports {
 
 void InstallScanReports() {
+  pm::shell::SetTemplateDialogFactory(IDD_OBJECT_REPORT, [] {
+    return pm::platform::ui::MakeProcDialog(_rcInst, IDD_OBJECT_REPORT, CWnd::FromHandle(_hWndFrame),
+                                            &object_report_dlgproc);
+  });
   pm::shell::SetTemplateDialogFactory(IDD_ARROW_REPORT, [] {
     return pm::platform::ui::MakeProcDialog(_rcInst, IDD_ARROW_REPORT, CWnd::FromHandle(_hWndFrame),
                                             &arrow_report_dlgproc);
@@ -73,6 +100,8 @@ void FreeScanReports() {
   free_consistency_list(g_consistency_list);
   g_consistency_list = nullptr;
   free_consistency_report_definition();
+  free_object_rows(g_object_rows);
+  g_object_rows = nullptr;
 }
 
 }  // namespace pm::reports

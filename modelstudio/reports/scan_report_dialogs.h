@@ -1,9 +1,11 @@
 #pragma once
-// The dialogs of the arrow report (432) and the model consistency report
-// (434) over their templates, and their installation.
+// The dialogs of the diagram object report (431), the arrow report (432)
+// and the model consistency report (434) over their templates, and their
+// installation.
 #include "platform/qt/qt_dialog.h"
 
 INT_PTR CALLBACK arrow_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK object_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK consistency_report_dlgproc(HWND dialog, UINT message, WPARAM wParam,
                                             LPARAM lParam);
 

@@ -163,8 +163,8 @@ const std::vector<DialogCase>& Dialogs() {
        {}},
       {"#431",
        "Diagram Object Report",
-       101,
-       {"Standard Reports:", "Update", "New", "Delete", "Report on:"},
+       100,
+       {"Model:", "Standard Reports:", "Update", "New", "Delete", "Report on:", "Activities"},
        {}},
       {"#432",
        "Arrow Report",
@@ -585,7 +585,7 @@ TEST(DialogCatalogue, TableHoldsEveryTemplateAndControl) {
   for (const auto& d : Dialogs()) controls += d.controls, names.insert(d.name);
   EXPECT_EQ(Dialogs().size(), 117u);
   EXPECT_EQ(names.size(), 117u);
-  EXPECT_EQ(controls, 1847);
+  EXPECT_EQ(controls, 1846);
 }
 
 TEST(DialogCatalogue, EveryTemplateHasItsCaptionCountTextsAndClasses) {

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QTextEdit>
@@ -140,6 +141,67 @@ TEST_F(ProgramScanReportsTest, ConsistencyPreviewAndArrowReportPrintedToAPdfFile
       << text;
   EXPECT_NE(text.find("Arrow Source: { Border }"), std::string::npos) << text;
   Shell("pdftoppm -r 60 -png '" + pdf + "' '" + ShotPath("arrow-report-page") + "'");
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// Tools > Reports > Diagram Object Report on the rich sample: Number, Name,
+// Input Name and a UDP ticked, hierarchical order, Preview, then Print to
+// a PDF file.
+TEST_F(ReportProgramTest, DiagramObjectReportPreviewAndPrint) {
+  ASSERT_TRUE(started_);
+  ASSERT_NE(OpenRichSample(), nullptr);
+  const std::string pdf = (TempDir() / "objects.pdf").string();
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+    if (qobject_cast<QPrintDialog*>(&dialog) == nullptr) return dialog.reject();
+    ChoosePdfPrinter(dialog, pdf);
+  });
+  ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_P));
+  std::string preview;
+  (*boxes_)->Answer(IDYES);
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+    if (dialog.windowTitle() == "Diagram Object Report Preview") {
+      for (QPlainTextEdit* e : dialog.findChildren<QPlainTextEdit*>())
+        if (e->isVisible()) preview = e->toPlainText().toStdString();
+      for (QTextEdit* e : dialog.findChildren<QTextEdit*>())
+        if (e->isVisible()) preview = e->toPlainText().toStdString();
+      dialog.grab().save(QString::fromStdString(ShotPath("object-report-preview.png")));
+      Click(ButtonOf(dialog, "Close"));
+      return;
+    }
+    if (dialog.windowTitle() != "Diagram Object Report") return dialog.reject();
+    Click(ButtonOf(dialog, "Number"));
+    Click(ButtonOf(dialog, "Input Name"));
+    Click(ButtonOf(dialog, "Hierarchical"));
+    // The first UDP of the list, chosen as the user does.
+    for (QListWidget* list : dialog.findChildren<QListWidget*>()) {
+      if (list->count() == 0) continue;
+      const QRect r = list->visualItemRect(list->item(0));
+      const QPoint at = r.center();
+      QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(list->viewport(), &press);
+      QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(list->viewport(), &release);
+    }
+    dialog.grab().save(QString::fromStdString(ShotPath("object-report-dialog.png")));
+    Click(ButtonOf(dialog, "Preview..."));
+    Click(ButtonOf(dialog, "Print..."));
+    Click(ButtonOf(dialog, "Close"));
+  });
+  ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_O));
+  EXPECT_NE(preview.find("Activity Name: Fulfil orders"), std::string::npos) << preview;
+  EXPECT_NE(preview.find("Input Name: Order"), std::string::npos) << preview;
+  EXPECT_NE(preview.find("Owner: "), std::string::npos) << preview;
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+  EXPECT_NE(text.find("Activity Name: Receive order"), std::string::npos) << text;
+  Shell("pdftoppm -r 60 -png '" + pdf + "' '" + ShotPath("object-report-page") + "'");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/text_output.h"
 
-int g_arrow_ordering = 1;
+int g_arrow_ordering = 0;
 CsCcentIndex* g_cost_center_index = nullptr;
 
 namespace {
