@@ -5,6 +5,7 @@
 #include "modelstudio/reports/core/diagram_scans/arrow_report.h"
 #include "modelstudio/reports/core/diagram_scans/consistency_report.h"
 #include "modelstudio/reports/core/object_report/object_report.h"
+#include "modelstudio/reports/core/cost_report/cost_report.h"
 #include "modelstudio/reports/core/activity_walk/object_rows.h"
 #include "modelstudio/reports/core/report_definitions.h"
 #include "modelstudio/reports/dialog_controls.h"
@@ -73,9 +74,32 @@ INT_PTR CALLBACK object_report_dlgproc(HWND dialog, UINT message, WPARAM wParam,
   return pm::reports::ObjectReportCommand(controls, id, code) ? TRUE : FALSE;
 }
 
+INT_PTR CALLBACK abc_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  pm::reports::DialogControls controls(dialog);
+  if (message == WM_INITDIALOG) {
+    pm::reports::AbcReportInit(controls);
+    Centre(dialog);
+    return TRUE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  const int id = LOWORD(wParam), code = HIWORD(wParam);
+  const bool selection =
+      id == pm::reports::kStandardReportsCombo || id == pm::reports::kStartActivityCombo;
+  if (id == pm::reports::kLevelsEdit) {
+    if (code != 0x0200) return FALSE;
+  } else if (selection ? code != CBN_SELCHANGE : code != 0) {
+    return FALSE;
+  }
+  return pm::reports::AbcReportCommand(controls, id, code) ? TRUE : FALSE;
+}
+
 namespace pm::reports {
 
 void InstallScanReports() {
+  pm::shell::SetTemplateDialogFactory(IDD_COST_REPORT, [] {
+    return pm::platform::ui::MakeProcDialog(_rcInst, IDD_COST_REPORT, CWnd::FromHandle(_hWndFrame),
+                                            &abc_report_dlgproc);
+  });
   pm::shell::SetTemplateDialogFactory(IDD_OBJECT_REPORT, [] {
     return pm::platform::ui::MakeProcDialog(_rcInst, IDD_OBJECT_REPORT, CWnd::FromHandle(_hWndFrame),
                                             &object_report_dlgproc);

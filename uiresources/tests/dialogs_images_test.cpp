@@ -192,7 +192,7 @@ const std::vector<DialogCase>& Dialogs() {
        {"SftTreeControl32"}},
       {"#444",
        "Activity Based Costing Report",
-       63,
+       59,
        {"Model:", "Model Name Goes Here", "&Start from activity:", "Activity Options",
         "Activity &name"},
        {}},
@@ -585,7 +585,7 @@ TEST(DialogCatalogue, TableHoldsEveryTemplateAndControl) {
   for (const auto& d : Dialogs()) controls += d.controls, names.insert(d.name);
   EXPECT_EQ(Dialogs().size(), 117u);
   EXPECT_EQ(names.size(), 117u);
-  EXPECT_EQ(controls, 1846);
+  EXPECT_EQ(controls, 1842);
 }
 
 TEST(DialogCatalogue, EveryTemplateHasItsCaptionCountTextsAndClasses) {

@@ -206,3 +206,49 @@ TEST_F(ReportProgramTest, DiagramObjectReportPreviewAndPrint) {
 
 }  // namespace
 }  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// Tools > Reports > Activity Cost Report on the rich sample: the default
+// columns (number, name, activity cost, cost center name and cost), Preview,
+// then Print to a PDF file.
+TEST_F(ReportProgramTest, ActivityCostReportPreviewAndPrint) {
+  ASSERT_TRUE(started_);
+  ASSERT_NE(OpenRichSample(), nullptr);
+  const std::string pdf = (TempDir() / "costs.pdf").string();
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+    if (qobject_cast<QPrintDialog*>(&dialog) == nullptr) return dialog.reject();
+    ChoosePdfPrinter(dialog, pdf);
+  });
+  ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_P));
+  std::string preview;
+  (*boxes_)->Answer(IDYES);
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+    if (dialog.windowTitle() == "Activity Cost Report Preview") {
+      for (QPlainTextEdit* e : dialog.findChildren<QPlainTextEdit*>())
+        if (e->isVisible()) preview = e->toPlainText().toStdString();
+      for (QTextEdit* e : dialog.findChildren<QTextEdit*>())
+        if (e->isVisible()) preview = e->toPlainText().toStdString();
+      dialog.grab().save(QString::fromStdString(ShotPath("cost-report-preview.png")));
+      Click(ButtonOf(dialog, "Close"));
+      return;
+    }
+    if (dialog.windowTitle() != "Activity Based Costing Report") return dialog.reject();
+    Click(ButtonOf(dialog, "Hierarchical"));
+    dialog.grab().save(QString::fromStdString(ShotPath("cost-report-dialog.png")));
+    Click(ButtonOf(dialog, "Preview..."));
+    Click(ButtonOf(dialog, "Print..."));
+    Click(ButtonOf(dialog, "Close"));
+  });
+  ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_A));
+  EXPECT_NE(preview.find("Activity Name: Ship goods"), std::string::npos) << preview;
+  EXPECT_NE(preview.find("Cost Center: Transport"), std::string::npos) << preview;
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+  EXPECT_NE(text.find("Cost Center: Labour"), std::string::npos) << text;
+  Shell("pdftoppm -r 60 -png '" + pdf + "' '" + ShotPath("cost-report-page") + "'");
+}
+
+}  // namespace
+}  // namespace pm::test

@@ -163,6 +163,81 @@ struct TableBuild {
     }
   }
 
+  // The activities of the object rows under one cost center (layout 2).
+  void ActivitiesOf(LONG center) {
+    for (LONG i = 0; g_object_rows && i < g_object_rows->nrows; ++i) {
+      const sRptRow* object = g_object_rows->rows[i];
+      if (!object) continue;
+      sRptRow* row = nullptr;
+      for (const Column& c : columns)
+        if (c.group == 0)
+          Put(row, c.position, object_value_text(m, object, c.id, static_cast<int>(center)));
+    }
+  }
+  void CenterRow(LONG center) {
+    sRptRow* row = nullptr;
+    for (const Column& c : columns)
+      if (c.group == kObjectGroupCostCenters) Put(row, c.position, cost_center_value_text(m, center, c.id));
+  }
+  char* JoinedObjectTexts(int id) const {
+    std::string joined;
+    bool any = false;
+    for (LONG i = 0; g_object_rows && i < g_object_rows->nrows; ++i) {
+      const sRptRow* object = g_object_rows->rows[i];
+      if (!object) continue;
+      char* text = object_value_text(m, object, id, -1);
+      if (!text) continue;
+      if (any) joined += rptopt_value_joiner(o);
+      joined += text;
+      farzfree(text);
+      any = true;
+    }
+    return any ? Dup(joined.c_str()) : nullptr;
+  }
+  void Center(LONG center) {
+    const int mv = rptopt_get_multivalue(o);
+    if (mv == kRptRepeatingGroup) {
+      sRptRow* row = nullptr;
+      for (const Column& c : columns)
+        Put(row, c.position,
+            c.group == kObjectGroupCostCenters ? cost_center_value_text(m, center, c.id)
+                                               : JoinedObjectTexts(c.id));
+    } else if (mv == kRptFilled) {
+      made = false;
+      int values = 0;
+      for (const Column& c : columns) {
+        if (c.group != kObjectGroupCostCenters) continue;
+        const sRptCell old = rpt_get_cell(c.position, templ);
+        if (old.text) rpt_free_cell(t, c.position, old, templ);
+        char* text = cost_center_value_text(m, center, c.id);
+        if (text && tvrstr_is_empty(text)) text = static_cast<char*>(farzfree(text));
+        rpt_set_cell(templ, c.position, RptText(text));
+        if (text) ++values;
+      }
+      if (g_costorder == 2) {
+        for (LONG g = 0; g < o->ngroups; ++g) {
+          if (o->groups[g] != 0) continue;
+          ActivitiesOf(center);
+          rpt_rewind_group();
+        }
+      }
+      if (!made && values > 0) rpt_add_row_copy(t, templ);
+    } else {
+      sRptRow* const kept = templ;
+      templ = nullptr;
+      for (LONG g = 0; g < o->ngroups; ++g) {
+        if (o->groups[g] == 0 && g_costorder == 2) {
+          ActivitiesOf(center);
+        } else {
+          CenterRow(center);
+        }
+        rpt_rewind_group();
+      }
+      templ = kept;
+    }
+    rpt_new_group();
+  }
+
   void Object(const sRptRow* object) {
     const int mv = rptopt_get_multivalue(o);
     if (mv == kRptRepeatingGroup) {
@@ -351,7 +426,10 @@ char* object_cell_text(sModel* m, const sRptRow* row, int id) {
 
 int object_report_sort_flag() { return 0; }
 
-sRptTable* build_object_report_table(sModel* m) {
+namespace {
+
+// Columns, rows (objects or cost centers) and the template of one build.
+sRptTable* BuildTable(sModel* m, bool byCenter) {
   sRptOpts* o = g_rptopts;
   sRptTable* t = rpt_begin_table(o);
   if (!t || !m) {
@@ -368,8 +446,12 @@ sRptTable* build_object_report_table(sModel* m) {
     b.columns.push_back({static_cast<int>(c.id), static_cast<int>(c.group), position++});
   }
   if (rptopt_get_multivalue(o) == kRptFilled) b.templ = rpt_new_row(t);
-  for (LONG i = 0; g_object_rows && i < g_object_rows->nrows; ++i)
-    if (const sRptRow* object = g_object_rows->rows[i]) b.Object(object);
+  if (byCenter) {
+    for (LONG center : CenterIds(m)) b.Center(center);
+  } else {
+    for (LONG i = 0; g_object_rows && i < g_object_rows->nrows; ++i)
+      if (const sRptRow* object = g_object_rows->rows[i]) b.Object(object);
+  }
   if (b.templ) {
     for (int c = 0; c < rpt_column_count(t); ++c) {
       const sRptCell cell = rpt_get_cell(c, b.templ);
@@ -383,4 +465,29 @@ sRptTable* build_object_report_table(sModel* m) {
     return nullptr;
   }
   return t;
+}
+
+}  // namespace
+
+sRptTable* build_object_report_table(sModel* m) { return BuildTable(m, false); }
+sRptTable* build_cost_center_table(sModel* m) { return BuildTable(m, true); }
+
+char* cost_center_value_text(sModel* m, LONG center, int id) {
+  if (!m || !m->costctrs || center < 0 || center >= m->costctrslots) return nullptr;
+  if (id == 708) return NonEmpty(m->costctrs[center].name);
+  if (id == 717) return NonEmpty(m->costctrs[center].defn);
+  if (id != 796 || !m->dgrs) return nullptr;
+  for (int d = 0; d < m->dgrslots; ++d) {
+    const sDiagr& g = m->dgrs[d];
+    if (!DiagSlotInUse(g) || g.kind != kDiagContext || g.sub != 0) continue;
+    const sPage* p = g.page;
+    for (int b = 0; p && p->dabs && b < p->ndabs && b < p->dabslots; ++b) {
+      if (!p->dabs[b].inuse) continue;
+      double duration = 0;
+      const double cost = calc_act_cost(m, p->dabs[b].actid, static_cast<int>(center), &duration, nullptr);
+      return Amount(static_cast<BYTE>(m->costdps & 0x0F), cost, AmountWidth());
+    }
+    return nullptr;
+  }
+  return nullptr;
 }

@@ -32,3 +32,11 @@ int object_report_sort_flag();
 char* object_value_text(sModel* model, const sRptRow* objectRow, int id, int center);
 // The cell of any choice in the repeating-group format.
 char* object_cell_text(sModel* model, const sRptRow* objectRow, int id);
+
+// The cost report's layouts 0 (cost centers only) and 2 (activities within
+// cost centers): one cost center after another in name order; null when no
+// choice has a group or no row was added.
+sRptTable* build_cost_center_table(sModel* model);
+// 708 the center's name, 717 its definition, 796 the rolled-up cost of the
+// model's context activity for it; null for any other choice.
+char* cost_center_value_text(sModel* model, LONG center, int id);
