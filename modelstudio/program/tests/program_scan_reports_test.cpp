@@ -117,11 +117,7 @@ TEST_F(ProgramScanReportsTest, ConsistencyPreviewAndArrowReportPrintedToAPdfFile
 
   // The report printer: a PDF file.
   const std::string pdf = (TempDir() / "arrows.pdf").string();
-  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
-    if (qobject_cast<QPrintDialog*>(&dialog) == nullptr) return dialog.reject();
-    ChoosePdfPrinter(dialog, pdf);
-  });
-  ASSERT_TRUE(ChooseReport(Qt::Key_P));
+  ASSERT_TRUE(PrintToPdf(pdf));
   (*boxes_)->Answer(IDYES);  // "Report is ... bytes ... Continue?"
   pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
     if (dialog.windowTitle() != "Arrow Report") return dialog.reject();
@@ -156,19 +152,12 @@ TEST_F(ReportProgramTest, DiagramObjectReportPreviewAndPrint) {
   ASSERT_TRUE(started_);
   ASSERT_NE(OpenRichSample(), nullptr);
   const std::string pdf = (TempDir() / "objects.pdf").string();
-  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
-    if (qobject_cast<QPrintDialog*>(&dialog) == nullptr) return dialog.reject();
-    ChoosePdfPrinter(dialog, pdf);
-  });
-  ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_P));
+  ASSERT_TRUE(PrintToPdf(pdf));
   std::string preview;
   (*boxes_)->Answer(IDYES);
   pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
     if (dialog.windowTitle() == "Diagram Object Report Preview") {
-      for (QPlainTextEdit* e : dialog.findChildren<QPlainTextEdit*>())
-        if (e->isVisible()) preview = e->toPlainText().toStdString();
-      for (QTextEdit* e : dialog.findChildren<QTextEdit*>())
-        if (e->isVisible()) preview = e->toPlainText().toStdString();
+      preview = PreviewText(dialog);
       dialog.grab().save(QString::fromStdString(ShotPath("object-report-preview.png")));
       Click(ButtonOf(dialog, "Close"));
       return;
@@ -217,19 +206,12 @@ TEST_F(ReportProgramTest, ActivityCostReportPreviewAndPrint) {
   ASSERT_TRUE(started_);
   ASSERT_NE(OpenRichSample(), nullptr);
   const std::string pdf = (TempDir() / "costs.pdf").string();
-  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
-    if (qobject_cast<QPrintDialog*>(&dialog) == nullptr) return dialog.reject();
-    ChoosePdfPrinter(dialog, pdf);
-  });
-  ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_P));
+  ASSERT_TRUE(PrintToPdf(pdf));
   std::string preview;
   (*boxes_)->Answer(IDYES);
   pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
     if (dialog.windowTitle() == "Activity Cost Report Preview") {
-      for (QPlainTextEdit* e : dialog.findChildren<QPlainTextEdit*>())
-        if (e->isVisible()) preview = e->toPlainText().toStdString();
-      for (QTextEdit* e : dialog.findChildren<QTextEdit*>())
-        if (e->isVisible()) preview = e->toPlainText().toStdString();
+      preview = PreviewText(dialog);
       dialog.grab().save(QString::fromStdString(ShotPath("cost-report-preview.png")));
       Click(ButtonOf(dialog, "Close"));
       return;

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPrintDialog>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -104,6 +105,15 @@ class ReportProgramTest : public ProgramTest {
     g_cww = gp_cww = nullptr;
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
+  }
+
+  // Report Printer Setup with "Print to File (PDF)" and the file.
+  bool PrintToPdf(const std::string& pdf) {
+    pm::platform::ui::SetDialogDriver([pdf](QDialog& dialog) {
+      if (qobject_cast<QPrintDialog*>(&dialog) == nullptr) return dialog.reject();
+      ChoosePdfPrinter(dialog, pdf);
+    });
+    return ChooseFromTools("Reports", Qt::Key_P);
   }
 
   sModel* OpenRichSample() {

@@ -544,3 +544,24 @@ void udp_list_sync(ReportControls& d, sModel* m, void (*order)(ReportControls&, 
     }
   }
 }
+
+bool rptopt_format_command(ReportControls& d, sRptOpts* o, int id, int preview, int print,
+                           int report) {
+  switch (id) {
+    case 667: rptopt_set_format(o, kRptLabeled); break;
+    case 668: rptopt_set_format(o, kRptFixedColumn); break;
+    case 669: rptopt_set_format(o, kRptTab); break;
+    case 670: rptopt_set_format(o, kRptComma); break;
+    case 671: rptopt_set_format(o, kRptDde); break;
+    case 672: rptopt_set_format(o, kRptWriter); break;
+    case 673: rptopt_set_multivalue(o, kRptRepeatingGroup), d.Enable(676, false); return true;
+    case 674: rptopt_set_multivalue(o, kRptFilled), d.Enable(676, false); return true;
+    case 675: rptopt_set_multivalue(o, kRptHeader), d.Enable(676, true); return true;
+    case 676: rptopt_set_merge(o, d.IsChecked(id) ? 1 : 0); return true;
+    case 677: rptopt_set_strip(o, d.IsChecked(id) ? 1 : 0); return true;
+    case pm::reports::kHeadingsBox: g_keepcolhdrs = d.IsChecked(id) ? 1 : 0; return true;
+    default: return false;
+  }
+  rptopt_enable_buttons(o, d, preview, print, report);
+  return true;
+}

@@ -58,6 +58,13 @@ void rptopt_enable_buttons(const sRptOpts* o, ReportControls& dialog, int previe
                            int report);
 void rpt_enable_headings(ReportControls& dialog, const sRptOpts* o);
 
+// The report format radios 667 to 672, the multi-valued radios 673 to 675
+// (Merge enabled for Header only), Merge 676, Remove Special Char 677 and
+// Column Headings 833 of a report dialog into the options; false for any
+// other control.
+bool rptopt_format_command(ReportControls& dialog, sRptOpts* options, int id, int preview,
+                           int print, int report);
+
 // Offset of the first checked button of first .. last from first; 0 none.
 int first_checked_radio(ReportControls& dialog, int first, int last);
 // Unchecks every checked control of the list, each with its command.

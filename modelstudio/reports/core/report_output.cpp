@@ -1,5 +1,6 @@
 #include "modelstudio/reports/core/report_output.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -297,4 +298,11 @@ void rpt_report_writer_output(HWND parent, sRptOpts* o, sRptTable* (*build)(), c
   }
   if (w.writeKwdReport(o, table, 0, parent, name) == 1 && w.startReportWriter)
     w.startReportWriter(parent, name);
+}
+
+std::string rpt_report_writer_name(const char* prefix, int slot) {
+  if (slot < 0) return LoadMsgStr(10296);
+  char name[64];
+  std::snprintf(name, sizeof name, "%s%03d", prefix ? prefix : "", slot);
+  return name;
 }

@@ -53,6 +53,9 @@ void rpt_preview_table(HWND parent, sRptOpts* options, sRptTable* table, UINT ti
 void rpt_report_to_chosen_file(HWND parent, sRptOpts* options, sRptTable* (*build)(),
                                UINT extension, UINT filter, UINT title);
 
+// The report writer's file name of a standard report slot: "%s%03d" of the
+// key prefix and the slot, "untitled" (10296) for a negative slot.
+std::string rpt_report_writer_name(const char* prefix, int slot);
 // Format 7: builds the table with g_fextelflg set and writes it as the
 // report-writer data file `name`, then starts the report writer on it.
 void rpt_report_writer_output(HWND parent, sRptOpts* options, sRptTable* (*build)(),

@@ -73,13 +73,8 @@ void Output(ReportControls& d, int id) {
     g_bFileCR = 0;
     rpt_send_dde(o, build_abc_report_output(), 0, d.Window());
   } else if (format == kRptWriter) {
-    char name[64];
-    if (g_abc_report_def >= 0) {
-      std::snprintf(name, sizeof name, "%s%03d", kCostReportTag, g_abc_report_def);
-    } else {
-      std::snprintf(name, sizeof name, "%s", LoadMsgStr(10296));
-    }
-    rpt_report_writer_output(d.Window(), o, &build_abc_report_output, name);
+    rpt_report_writer_output(d.Window(), o, &build_abc_report_output,
+                             rpt_report_writer_name(kCostReportTag, g_abc_report_def).c_str());
   } else {
     g_bFileCR = 1;
     rpt_report_to_chosen_file(d.Window(), o, &build_abc_report_output, 11204, 11205, 10591);
@@ -247,22 +242,12 @@ bool AbcReportCommand(ReportControls& d, int id, int code) {
       }
       return true;
     case kDeleteButton: rptdef_delete_selected(d, kCostReportTag); return true;
-    case 667: rptopt_set_format(o, kRptLabeled), Buttons(d); break;
-    case 668: rptopt_set_format(o, kRptFixedColumn), Buttons(d); break;
-    case 669: rptopt_set_format(o, kRptTab), Buttons(d); break;
-    case 670: rptopt_set_format(o, kRptComma), Buttons(d); break;
-    case 671: rptopt_set_format(o, kRptDde), Buttons(d); break;
-    case 672: rptopt_set_format(o, kRptWriter), Buttons(d); break;
-    case 673: rptopt_set_multivalue(o, kRptRepeatingGroup), d.Enable(676, false); break;
-    case 674: rptopt_set_multivalue(o, kRptFilled), d.Enable(676, false); break;
-    case 675: rptopt_set_multivalue(o, kRptHeader), d.Enable(676, true); break;
-    case 676: rptopt_set_merge(o, d.IsChecked(id) ? 1 : 0); break;
-    case 677: rptopt_set_strip(o, d.IsChecked(id) ? 1 : 0); break;
-    case kHeadingsBox: g_keepcolhdrs = d.IsChecked(id) ? 1 : 0; break;
     case kCostPreview:
     case kCostPrint:
     case kCostReport: Output(d, id); return true;
-    default: break;
+    default:
+      rptopt_format_command(d, o, id, kCostPreview, kCostPrint, kCostReport);
+      break;
   }
   rpt_enable_headings(d, o);
   return false;

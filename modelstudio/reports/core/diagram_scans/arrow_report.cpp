@@ -370,14 +370,9 @@ void Report(ReportControls& d) {
   }
   if (format == kRptWriter) {
     const int row = d.ComboSelection(kStandardReportsCombo);
-    char name[64];
-    if (row >= 0) {
-      std::snprintf(name, sizeof name, "%s%03d", kArrowReportTag,
-                    static_cast<int>(d.ComboData(kStandardReportsCombo, row)));
-    } else {
-      std::snprintf(name, sizeof name, "%s", LoadMsgStr(10296));
-    }
-    rpt_report_writer_output(d.Window(), o, &generate_arrow_report, name);
+    const int slot = row >= 0 ? static_cast<int>(d.ComboData(kStandardReportsCombo, row)) : -1;
+    rpt_report_writer_output(d.Window(), o, &generate_arrow_report,
+                             rpt_report_writer_name(kArrowReportTag, slot).c_str());
     return;
   }
   g_bFileCR = 1;
@@ -583,27 +578,6 @@ bool ArrowReportCommand(ReportControls& d, int id, int code) {
         }
         break;
       case kDeleteButton: rptdef_delete_selected(d, kArrowReportTag); break;
-      case 667: rptopt_set_format(o, kRptLabeled), Buttons(d); break;
-      case 668: rptopt_set_format(o, kRptFixedColumn), Buttons(d); break;
-      case 669: rptopt_set_format(o, kRptTab), Buttons(d); break;
-      case 670: rptopt_set_format(o, kRptComma), Buttons(d); break;
-      case 671: rptopt_set_format(o, kRptDde), Buttons(d); break;
-      case 672: rptopt_set_format(o, kRptWriter), Buttons(d); break;
-      case 673:
-        rptopt_set_multivalue(o, kRptRepeatingGroup);
-        d.Enable(676, false);
-        break;
-      case 674:
-        rptopt_set_multivalue(o, kRptFilled);
-        d.Enable(676, false);
-        break;
-      case 675:
-        rptopt_set_multivalue(o, kRptHeader);
-        d.Enable(676, true);
-        break;
-      case 676: rptopt_set_merge(o, d.IsChecked(id) ? 1 : 0); break;
-      case 677: rptopt_set_strip(o, d.IsChecked(id) ? 1 : 0); break;
-      case kHeadingsBox: g_keepcolhdrs = d.IsChecked(id) ? 1 : 0; break;
       case kArrowPreview:
         d.Focus(id);
         g_bFileCR = 0;
@@ -632,7 +606,9 @@ bool ArrowReportCommand(ReportControls& d, int id, int code) {
         if (g_rptopts == o) g_rptopts = nullptr;
         d.End(id);
         return true;
-      default: handled = false; break;
+      default:
+        handled = rptopt_format_command(d, o, id, kArrowPreview, kArrowPrint, kArrowReport);
+        break;
     }
   }
   if (handled) rpt_enable_headings(d, o);
