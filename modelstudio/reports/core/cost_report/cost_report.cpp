@@ -43,44 +43,6 @@ void Buttons(ReportControls& d) {
   rptopt_enable_buttons(g_rptopts, d, kCostPreview, kCostPrint, kCostReport);
 }
 
-void Rebuild() {
-  if (!g_ready) return;
-  free_object_rows(g_object_rows);
-  g_object_rows = nullptr;
-  prepare_object_rows();
-}
-
-void Output(ReportControls& d, int id) {
-  d.Focus(id);
-  sRptOpts* o = g_rptopts;
-  if (id == kCostPreview) {
-    g_bFileCR = 0;
-    sRptTable* table = build_abc_report_output();
-    if (!table) {
-      AfxMessageBox(LoadMsgStr(10489), MB_OK | MB_ICONEXCLAMATION);
-      return;
-    }
-    rpt_preview_table(d.Window(), o, table, 10518, 11204, 11205, 10591);
-    return;
-  }
-  if (id == kCostPrint) {
-    g_bFileCR = 0;
-    rpt_print(o, build_abc_report_output(), 0, d.Window(), 1);
-    return;
-  }
-  const int format = rptopt_get_format(o);
-  if (format == kRptDde) {
-    g_bFileCR = 0;
-    rpt_send_dde(o, build_abc_report_output(), 0, d.Window());
-  } else if (format == kRptWriter) {
-    rpt_report_writer_output(d.Window(), o, &build_abc_report_output,
-                             rpt_report_writer_name(kCostReportTag, g_abc_report_def).c_str());
-  } else {
-    g_bFileCR = 1;
-    rpt_report_to_chosen_file(d.Window(), o, &build_abc_report_output, 11204, 11205, 10591);
-  }
-}
-
 void Layout(ReportControls& d, int layout) {
   g_costorder = layout;
   if (layout == 0) {
@@ -174,6 +136,7 @@ bool AbcReportCommand(ReportControls& d, int id, int code) {
     abc_rpt_seq_toggle(d, on, id);
     return true;
   }
+  if (ObjectScopeCommand(d, id, code, g_ready)) return true;
   switch (id) {
     case IDOK:
     case IDCANCEL:
@@ -193,29 +156,6 @@ bool AbcReportCommand(ReportControls& d, int id, int code) {
     case 9:
       if (CurrentReportCalls().help) CurrentReportCalls().help(g_helpid);
       return true;
-    case kStartActivityCombo: {
-      if (code != 1) return false;
-      int row = d.ComboSelection(kStartActivityCombo);
-      if (row < 0) row = 0;
-      g_seldgrid = d.ComboCount(kStartActivityCombo) > row
-                       ? static_cast<int>(d.ComboData(kStartActivityCombo, row))
-                       : -1;
-      Rebuild();
-      return true;
-    }
-    case kLevelsEdit: {
-      if (code != 0x0200) return false;
-      const std::string text = d.GetText(kLevelsEdit);
-      bool digits = !text.empty() && text.size() <= 6;
-      for (char c : text) digits = digits && c >= '0' && c <= '9';
-      g_dpthlev = digits ? std::max(2, std::atoi(text.c_str())) : 999;
-      if (digits && std::atoi(text.c_str()) < 2) d.SetText(kLevelsEdit, "2");
-      Rebuild();
-      return true;
-    }
-    case 617: g_act_ordering = 0, prepare_object_rows(); return true;
-    case 618: g_act_ordering = 2, prepare_object_rows(); return true;
-    case 619: g_act_ordering = 1, prepare_object_rows(); return true;
     case kLeafCostsBox: g_leafflg = d.IsChecked(id) ? 1 : 0; return true;
     case kTotalsBox: g_totalflg = d.IsChecked(id) ? 1 : 0; return true;
     case kCentersOnly: Layout(d, 0); return true;
@@ -244,7 +184,10 @@ bool AbcReportCommand(ReportControls& d, int id, int code) {
     case kDeleteButton: rptdef_delete_selected(d, kCostReportTag); return true;
     case kCostPreview:
     case kCostPrint:
-    case kCostReport: Output(d, id); return true;
+    case kCostReport:
+      ObjectReportOutput(d, id, &build_abc_report_output, 10518, 10591, kCostReportTag,
+                         g_abc_report_def);
+      return true;
     default:
       rptopt_format_command(d, o, id, kCostPreview, kCostPrint, kCostReport);
       break;

@@ -75,56 +75,6 @@ bool NothingReported() {
   return true;
 }
 
-void Output(ReportControls& d, int id) {
-  if (NothingReported()) return;
-  d.Focus(id);
-  sRptOpts* o = g_rptopts;
-  if (id == kObjectPreview) {
-    g_bFileCR = 0;
-    sRptTable* table = build_object_report_output();
-    if (!table) {
-      AfxMessageBox(LoadMsgStr(10489), MB_OK | MB_ICONEXCLAMATION);
-      return;
-    }
-    rpt_preview_table(d.Window(), o, table, 10952, 11204, 11205, 10953);
-    return;
-  }
-  if (id == kObjectPrint) {
-    g_bFileCR = 0;
-    rpt_print(o, build_object_report_output(), object_report_sort_flag(), d.Window(), 1);
-    return;
-  }
-  const int format = rptopt_get_format(o);
-  if (format == kRptDde) {
-    g_bFileCR = 0;
-    rpt_send_dde(o, build_object_report_output(), 0, d.Window());
-  } else if (format == kRptWriter) {
-    rpt_report_writer_output(d.Window(), o, &build_object_report_output,
-                             rpt_report_writer_name(kObjectReportTag, g_object_report_def).c_str());
-  } else {
-    g_bFileCR = 1;
-    rpt_report_to_chosen_file(d.Window(), o, &build_object_report_output, 11204, 11205, 10953);
-  }
-}
-
-void LevelsChanged(ReportControls& d) {
-  const std::string text = d.GetText(kLevelsEdit);
-  bool digits = !text.empty();
-  for (char c : text) digits = digits && c >= '0' && c <= '9';
-  if (!digits || text.size() > 6) {
-    g_dpthlev = 999;
-  } else {
-    const int n = std::atoi(text.c_str());
-    if (n < 2) {
-      g_dpthlev = 2;
-      d.SetText(kLevelsEdit, "2");
-    } else {
-      g_dpthlev = n;
-    }
-  }
-  Rebuild();
-}
-
 }  // namespace
 
 void act_rpt_seq_toggle(ReportControls& d, bool on, int control) {
@@ -148,6 +98,73 @@ void act_rpt_seq_toggle(ReportControls& d, bool on, int control) {
 sRptTable* build_object_report_output() { return build_object_report_table(g_model ? g_model : gp_cm); }
 
 namespace pm::reports {
+
+bool ObjectScopeCommand(ReportControls& d, int id, int code, bool ready) {
+  const auto rebuild = [ready]() {
+    if (!ready) return;
+    free_object_rows(g_object_rows);
+    g_object_rows = nullptr;
+    prepare_object_rows();
+  };
+  switch (id) {
+    case kStartActivityCombo: {
+      if (code != 1) return false;
+      int row = d.ComboSelection(kStartActivityCombo);
+      if (row < 0) row = 0;
+      g_seldgrid = d.ComboCount(kStartActivityCombo) > row
+                       ? static_cast<int>(d.ComboData(kStartActivityCombo, row))
+                       : -1;
+      rebuild();
+      return true;
+    }
+    case kLevelsEdit: {
+      if (code != 0x0200) return false;
+      const std::string text = d.GetText(kLevelsEdit);
+      bool digits = !text.empty() && text.size() <= 6;
+      for (char c : text) digits = digits && c >= '0' && c <= '9';
+      const int n = digits ? std::atoi(text.c_str()) : 999;
+      g_dpthlev = n < 2 ? 2 : n;
+      if (n < 2) d.SetText(kLevelsEdit, "2");
+      rebuild();
+      return true;
+    }
+    case 617: g_act_ordering = 0, prepare_object_rows(); return true;
+    case 618: g_act_ordering = 2, prepare_object_rows(); return true;
+    case 619: g_act_ordering = 1, prepare_object_rows(); return true;
+    default: return false;
+  }
+}
+
+void ObjectReportOutput(ReportControls& d, int id, sRptTable* (*build)(), UINT title,
+                        UINT saveTitle, const char* tag, int slot) {
+  d.Focus(id);
+  sRptOpts* o = g_rptopts;
+  if (id == kObjectPreview) {
+    g_bFileCR = 0;
+    sRptTable* table = build();
+    if (!table) {
+      AfxMessageBox(LoadMsgStr(10489), MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
+    rpt_preview_table(d.Window(), o, table, title, 11204, 11205, saveTitle);
+    return;
+  }
+  if (id == kObjectPrint) {
+    g_bFileCR = 0;
+    rpt_print(o, build(), object_report_sort_flag(), d.Window(), 1);
+    return;
+  }
+  const int format = rptopt_get_format(o);
+  if (format == kRptDde) {
+    g_bFileCR = 0;
+    rpt_send_dde(o, build(), 0, d.Window());
+  } else if (format == kRptWriter) {
+    rpt_report_writer_output(d.Window(), o, build, rpt_report_writer_name(tag, slot).c_str());
+  } else {
+    g_bFileCR = 1;
+    rpt_report_to_chosen_file(d.Window(), o, build, 11204, 11205, saveTitle);
+  }
+}
 
 void ObjectReportInit(ReportControls& d) {
   g_ready = false;
@@ -215,6 +232,7 @@ bool ObjectReportCommand(ReportControls& d, int id, int code) {
     Rebuild();
     return true;
   }
+  if (ObjectScopeCommand(d, id, code, g_ready)) return true;
   switch (id) {
     case IDOK:
     case IDCANCEL:
@@ -234,22 +252,6 @@ bool ObjectReportCommand(ReportControls& d, int id, int code) {
     case 9:
       if (CurrentReportCalls().help) CurrentReportCalls().help(g_helpid);
       return true;
-    case kStartActivityCombo: {
-      if (code != 1) return false;
-      int row = d.ComboSelection(kStartActivityCombo);
-      if (row < 0) row = 0;
-      const LONG data = d.ComboCount(kStartActivityCombo) > row ? d.ComboData(kStartActivityCombo, row) : -1;
-      g_seldgrid = static_cast<int>(data);
-      Rebuild();
-      return true;
-    }
-    case kLevelsEdit:
-      if (code != 0x0200) return false;
-      LevelsChanged(d);
-      return true;
-    case 617: g_act_ordering = 0, prepare_object_rows(); return true;
-    case 618: g_act_ordering = 2, prepare_object_rows(); return true;
-    case 619: g_act_ordering = 1, prepare_object_rows(); return true;
     case 620: g_arrow_ordering = 0; return true;
     case 621: g_arrow_ordering = 1; return true;
     case kUdpList: {
@@ -297,7 +299,11 @@ bool ObjectReportCommand(ReportControls& d, int id, int code) {
     case kDeleteButton: rptdef_delete_selected(d, kObjectReportTag); return true;
     case kObjectPreview:
     case kObjectPrint:
-    case kObjectReport: Output(d, id); return true;
+    case kObjectReport:
+      if (!NothingReported())
+        ObjectReportOutput(d, id, &build_object_report_output, 10952, 10953, kObjectReportTag,
+                           g_object_report_def);
+      return true;
     default:
       rptopt_format_command(d, o, id, kObjectPreview, kObjectPrint, kObjectReport);
       break;

@@ -34,6 +34,17 @@ extern int g_actrptseqlast;
 // gave none).
 extern int g_object_report_def;
 
+namespace pm::reports {
+// What the object and cost reports share: the scope commands (start
+// activity 483, level limit 630, orderings 617 to 619), rebuilding the
+// object rows once the dialog is ready; true when the command was one.
+bool ObjectScopeCommand(ReportControls& dialog, int id, int code, bool ready);
+// Preview, Print or Report of the table `build` makes, with the preview
+// title and save title of the report and its report-writer file name.
+void ObjectReportOutput(ReportControls& dialog, int id, sRptTable* (*build)(), UINT title,
+                        UINT saveTitle, const char* tag, int slot);
+}  // namespace pm::reports
+
 void act_rpt_seq_toggle(pm::reports::ReportControls& dialog, bool on, int control);
 // The table of the current options from the object rows; null for none.
 sRptTable* build_object_report_output();
