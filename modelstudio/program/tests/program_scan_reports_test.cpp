@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "modelstudio/program/tests/report_driving.h"
 #include "procdata/geometry/startup.h"
@@ -230,6 +231,36 @@ TEST_F(ReportProgramTest, ActivityCostReportPreviewAndPrint) {
   const std::string text = Shell("pdftotext -layout '" + pdf + "' -");
   EXPECT_NE(text.find("Cost Center: Labour"), std::string::npos) << text;
   Shell("pdftoppm -r 60 -png '" + pdf + "' '" + ShotPath("cost-report-page") + "'");
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// The Diagram Object and Activity Based Costing reports of the rich sample
+// with their first-run columns, written by Report... and compared with
+// files written by hand.
+TEST_F(ProgramScanReportsTest, RichSampleObjectAndCostReportFiles) {
+  ASSERT_TRUE(started_);
+  ASSERT_NE(OpenRichSample(), nullptr);
+  for (auto [title, key, file, expected] :
+       {std::tuple{"Diagram Object Report", Qt::Key_O, "objects.xva", "rich-objects.xva"},
+        std::tuple{"Activity Based Costing Report", Qt::Key_A, "costs.xva", "rich-costs.xva"}}) {
+    const std::string path = (TempDir() / file).string();
+    const std::string caption = title;
+    pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+      if (dialog.windowTitle() == QString::fromStdString(caption)) {
+        Click(ButtonOf(dialog, "Report..."));
+        Click(ButtonOf(dialog, "Close"));
+        return;
+      }
+      SaveAs(dialog, path);
+    });
+    ASSERT_TRUE(ChooseReport(key)) << title;
+    EXPECT_EQ(ReadFile(path), Expected(expected)) << title;
+  }
 }
 
 }  // namespace
