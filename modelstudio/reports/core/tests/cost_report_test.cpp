@@ -122,6 +122,11 @@ TEST_F(CostReportTest, ThreeLayouts) {
             "\r\nCost Center: Transport\r\nCost Center Cost ($ U.S.): 40\r\n");
   AbcReportCommand(d_, IDOK);
   EXPECT_EQ(g_atyps, 0x1F);
+  // The Diagram Object Report then still has one row per object.
+  g_atyps = 0x01;
+  prepare_object_rows();
+  ASSERT_NE(g_object_rows, nullptr);
+  EXPECT_EQ(g_object_rows->nrows, 3);
 }
 
 TEST_F(CostReportTest, NonLeafCostsRollUpAnOverriddenActivity) {
