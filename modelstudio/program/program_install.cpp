@@ -22,6 +22,8 @@
 #include "modelstudio/proppages/editing_dialogs_install.h"
 #include "modelstudio/proppages/picture_pages_install.h"
 #include "modelstudio/reports/report_dialogs.h"
+#include "modelstudio/exchange/core/arena_export.h"
+#include "modelstudio/reports/core/cell_texts/cell_texts.h"
 #include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/diagramwin/diagram_pictures_window.h"
 #include "modelstudio/diagramwin/junction_type_dlg.h"
@@ -65,6 +67,7 @@ void InstallProgram() {
   pm::diagramwin::SetItemBitmapDrawer(&draw_item_bitmap);
   pm::modelfiles::InstallSplitMerge();
   pm::reports::InstallReports();
+  pm::exchange::SetUdpTextCalls({&activity_udp_text, &arrow_udp_text});
   WireBuiltSeams();
 }
 

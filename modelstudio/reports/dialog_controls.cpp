@@ -85,4 +85,18 @@ int DialogControls::ListTop(int id) {
   return static_cast<int>(SendDlgItemMessage(dialog_, id, LB_GETTOPINDEX, 0, 0));
 }
 
+void DialogControls::ListReset(int id) { SendDlgItemMessage(dialog_, id, LB_RESETCONTENT, 0, 0); }
+int DialogControls::ListAdd(int id, const std::string& text, LONG data) {
+  const auto i = static_cast<int>(
+      SendDlgItemMessage(dialog_, id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+  if (i >= 0) SendDlgItemMessage(dialog_, id, LB_SETITEMDATA, static_cast<WPARAM>(i), data);
+  return i;
+}
+void DialogControls::ListDelete(int id, int index) {
+  SendDlgItemMessage(dialog_, id, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+}
+int DialogControls::ComboSelection(int id) {
+  return static_cast<int>(SendDlgItemMessage(dialog_, id, CB_GETCURSEL, 0, 0));
+}
+
 }  // namespace pm::reports

@@ -31,6 +31,10 @@ class DialogControls : public ReportControls {
   bool ListSelected(int id, int index) override;
   void ListSelect(int id, int index, bool on) override;
   int ListTop(int id) override;
+  void ListReset(int id) override;
+  int ListAdd(int id, const std::string& text, LONG data) override;
+  void ListDelete(int id, int index) override;
+  int ComboSelection(int id) override;
 
  private:
   HWND dialog_;

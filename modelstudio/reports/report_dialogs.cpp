@@ -16,6 +16,7 @@
 #include "modelstudio/reports/dialog_controls.h"
 #include "modelstudio/reports/font_dialog.h"
 #include "modelstudio/reports/usage_report_dialog.h"
+#include "modelstudio/reports/scan_report_dialogs.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
@@ -235,6 +236,7 @@ void FreeReportLists() {
   free_usage_report_definition();
   free_diagram_report_options();
   free_model_report_options();
+  FreeScanReports();
 }
 
 }  // namespace
@@ -298,6 +300,7 @@ void InstallReports() {
     return pm::platform::ui::MakeProcDialog(_rcInst, IDD_DIAGRAM_REPORT,
                                             CWnd::FromHandle(_hWndFrame), &diagram_report_dlgproc);
   });
+  InstallScanReports();
 
   InstallUsageReport();
 

@@ -163,14 +163,19 @@ const std::vector<DialogCase>& Dialogs() {
        {}},
       {"#431",
        "Diagram Object Report",
-       101,
-       {"Standard Reports:", "Update", "New", "Delete", "Report on:"},
+       100,
+       {"Model:", "Standard Reports:", "Update", "New", "Delete", "Report on:", "Activities"},
        {}},
-      {"#432", "Arrow Report", 71, {"Standard Reports", "Update", "New", "Delete", "Model:"}, {}},
+      {"#432",
+       "Arrow Report",
+       69,
+       {"Model:", "Model Name Goes Here", "Arrow Options", "Arrow &Name", "&Diagram Arrows"},
+       {}},
       {"#434",
        "Model Consistency Report",
        12,
-       {"Model:", "Model Name Goes Here", "Close", "Pre&view...", "&Print..."},
+       {"Model:", "Model Name Goes Here", "Report Activities Without &Control Arrows",
+        "Report Unnamed &IDEF3 Arrows", "Pre&view...", "&Print...", "&Report..."},
        {}},
       {"#435",
        "Activity Box Count",
@@ -187,7 +192,7 @@ const std::vector<DialogCase>& Dialogs() {
        {"SftTreeControl32"}},
       {"#444",
        "Activity Based Costing Report",
-       63,
+       59,
        {"Model:", "Model Name Goes Here", "&Start from activity:", "Activity Options",
         "Activity &name"},
        {}},
@@ -580,7 +585,7 @@ TEST(DialogCatalogue, TableHoldsEveryTemplateAndControl) {
   for (const auto& d : Dialogs()) controls += d.controls, names.insert(d.name);
   EXPECT_EQ(Dialogs().size(), 117u);
   EXPECT_EQ(names.size(), 117u);
-  EXPECT_EQ(controls, 1849);
+  EXPECT_EQ(controls, 1842);
 }
 
 TEST(DialogCatalogue, EveryTemplateHasItsCaptionCountTextsAndClasses) {

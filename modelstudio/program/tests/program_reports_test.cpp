@@ -30,6 +30,7 @@
 #include <functional>
 #include <string>
 
+#include "modelstudio/program/tests/report_driving.h"
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/reports/core/diagram_report.h"
 #include "modelstudio/reports/core/report_engine.h"
@@ -50,101 +51,7 @@
 namespace pm::test {
 namespace {
 
-void PressKey(QWidget* target, int key, const QString& text = {}) {
-  QPointer<QWidget> to = target;
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::sendEvent(to, &press);
-  if (!to) return;
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(to, &release);
-}
-
-// A left click in the middle of a push button, on the box of a check box.
-void Click(QWidget* w) {
-  const QPointF at(qobject_cast<QCheckBox*>(w) ? 6.0 : w->width() / 2.0, w->height() / 2.0);
-  const QPointF global = w->mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(w, &release);
-}
-
-QString Plain(QString text) { return text.remove('&'); }
-
-QAbstractButton* ButtonOf(QDialog& d, const QString& text, int nth = 0) {
-  for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-    if (b->isVisible() && Plain(b->text()) == text && nth-- == 0) return b;
-  return nullptr;
-}
-
-std::string ShotPath(const std::string& file) {
-  const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-  return (dir != nullptr ? std::string(dir) : TempDir().string()) + "/" + file;
-}
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-class ProgramReportsTest : public ProgramTest {
- protected:
-  ~ProgramReportsTest() override {
-    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
-    pm::procdata::ui::ClearReportPrinter();
-    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
-      for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
-      frame_->SendMessage(WM_CLOSE, 0, 0);
-      QApplication::processEvents();
-    }
-    g_cww = gp_cww = nullptr;
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-  }
-
-  sModel* OpenRichSample() {
-    const std::string path = (TempDir() / "rich.xv1").string();
-    if (!pm::samples::WriteRichSampleModel(path)) return nullptr;
-    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
-    gp_cm = nullptr;
-    g_cww = gp_cww = nullptr;
-    if (!pm::shell::HandleStartupArgument("-m " + path)) return nullptr;
-    QApplication::processEvents();
-    return gp_cm;
-  }
-
-  // The Tools menu opened, moved down to `item` with the arrow keys (and
-  // into its submenu with Right), then the key of the submenu's item.
-  bool ChooseFromTools(const QString& item, int key) {
-    auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
-    if (main == nullptr) return false;
-    for (QAction* a : main->menuBar()->actions()) {
-      if (a->menu() == nullptr || Plain(a->text()) != "Tools") continue;
-      QMenu* menu = a->menu();
-      menu->popup(main->mapToGlobal(QPoint(40, 20)));
-      QApplication::processEvents();
-      for (int i = 0; i < 40 && (!menu->activeAction() || Plain(menu->activeAction()->text()) != item);
-           ++i)
-        PressKey(menu, Qt::Key_Down);
-      if (!menu->activeAction() || !menu->activeAction()->menu()) return false;
-      QMenu* sub = menu->activeAction()->menu();
-      PressKey(menu, Qt::Key_Right);
-      QApplication::processEvents();
-      PressKey(sub, key, QString(QChar(key)).toLower());
-      QApplication::processEvents();
-      return true;
-    }
-    return false;
-  }
-};
+using ProgramReportsTest = ReportProgramTest;
 
 TEST_F(ProgramReportsTest, DiagramReportPreviewAndPrintToAPdfFile) {
   ASSERT_TRUE(started_);
@@ -171,12 +78,7 @@ TEST_F(ProgramReportsTest, DiagramReportPreviewAndPrintToAPdfFile) {
     if (print == nullptr) return dialog.reject();
     setupShown = true;
     // The printer list's "Print to File (PDF)" and the file's name.
-    for (QComboBox* c : dialog.findChildren<QComboBox*>())
-      for (int i = 0; i < c->count(); ++i)
-        if (c->itemText(i).contains("PDF")) c->setCurrentIndex(i);
-    for (QLineEdit* e : dialog.findChildren<QLineEdit*>())
-      if (e->objectName() == "filename") e->setText(QString::fromStdString(pdf));
-    dialog.accept();
+    ChoosePdfPrinter(dialog, pdf);
   });
   ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_P));
   EXPECT_TRUE(setupShown);

@@ -6,6 +6,7 @@
 
 #include "modelstudio/dictionaries/core/udp_filter.h"
 #include "modelstudio/drawing/core/display_numbers.h"
+#include "modelstudio/reports/core/cell_texts/cell_texts.h"
 #include "modelstudio/reports/core/report_calls.h"
 #include "modelstudio/reports/core/report_definitions.h"
 #include "modelstudio/reports/core/report_output.h"
@@ -75,6 +76,21 @@ int DiagramReportColumnWidth(int field) {
   return 24;
 }
 
+void SelectEveryReportUdpKeyword(sModel* m) {
+  if (!m) return;
+  for (int filter : {2, 3}) {
+    RWBitVec all(static_cast<std::size_t>(std::max(0, m->udpcatslots)), false);
+    for (int s = 0; s < m->udpcatslots; ++s)
+      if (m->udpcat_names && m->udpcat_names[s]) all.setBit(static_cast<std::size_t>(s));
+    if (m->catsets[filter]) {
+      *m->catsets[filter] = all;
+    } else {
+      m->catsets[filter] = new RWBitVec(all);
+    }
+  }
+  m->magic |= 0x20 | 0x80;
+}
+
 int RecordMaster(const sModel* m, int record) {
   if (!m || record < 0 || record >= m->actslots) return record;
   const int master = m->acts[record].orig;
@@ -140,7 +156,6 @@ const sDiagr* Diagram(int diagram) {
 }
 
 char* ActivityNumber(int record, int diagram) {
-  sModel* m = g_reportModel;
   const sDiagr* d = Diagram(diagram);
   if (!d || !d->page) return nullptr;
   const sPage* p = d->page;
@@ -148,10 +163,7 @@ char* ActivityNumber(int record, int diagram) {
   for (int i = 0; i < p->ndabs && i < p->dabslots && box < 0; ++i)
     if (p->dabs[i].inuse && p->dabs[i].actid == record) box = i;
   if (box < 0) return Copy("");
-  if (d->meth == kMethIdef3 || d->meth == kMethSwimLane) return mk_idef3_actno(m, box, diagram);
-  const bool byPosition = !(m->mflags & kModelRenumberActs) && d->meth == kMethIdef0;
-  const int n = byPosition ? box : p->dabs[box].boxnum;
-  return mk_actno(n, d->kind, m->diaprefixflg, m->dianumconv + 1, 0, m->actprefix, d->dgrno);
+  return mk_box_no(g_reportModel, diagram, box);
 }
 
 // The referred arrow or entity of a box record: its own index, else the master's.
@@ -357,19 +369,7 @@ void DiagramReportInit(ReportControls& d) {
   g_activid = -1;
   g_icomid = 0;
   sModel* m = g_cww ? g_cww->model : nullptr;
-  if (m) {
-    for (int filter : {2, 3}) {
-      RWBitVec all(static_cast<std::size_t>(std::max(0, m->udpcatslots)), false);
-      for (int s = 0; s < m->udpcatslots; ++s)
-        if (m->udpcat_names && m->udpcat_names[s]) all.setBit(static_cast<std::size_t>(s));
-      if (m->catsets[filter]) {
-        *m->catsets[filter] = all;
-      } else {
-        m->catsets[filter] = new RWBitVec(all);
-      }
-    }
-    m->magic |= 0x20 | 0x80;
-  }
+  SelectEveryReportUdpKeyword(m);
   load_udp_filter();
 }
 
@@ -388,17 +388,7 @@ bool DiagramReportCommand(ReportControls& d, int id) {
         AfxMessageBox(LoadMsgStr(10489), MB_OK | MB_ICONEXCLAMATION);
         return true;
       }
-      sRptPreview request{};
-      request.title = Copy(LoadMsgStr(10954));
-      request.caption = rptopt_format_caption(g_rptopts);
-      request.options = g_rptopts;
-      request.table = table;
-      request.sort = 0;
-      request.extension = Copy(LoadMsgStr(11208));
-      request.filter = Copy(LoadMsgStr(11209));
-      request.saveTitle = Copy(LoadMsgStr(10955));
-      run_report_preview(d.Window(), &request);
-      rpt_free_preview_texts(&request);
+      rpt_preview_table(d.Window(), g_rptopts, table, 10954, 11208, 11209, 10955);
       return true;
     }
     case kDgrPrint: {
@@ -412,11 +402,8 @@ bool DiagramReportCommand(ReportControls& d, int id) {
       d.Focus(id);
       ReportRun run;
       g_bFileCR = 1;
-      const std::string ext = LoadMsgStr(11208);
-      const std::string filter = LoadMsgStr(11209);
-      const std::string title = LoadMsgStr(10955);
-      if (rpt_choose_file(ext.c_str(), filter.c_str(), title.c_str(), d.Window()))
-        rpt_write_file(d.Window(), g_rptopts, build_diagram_report_table(), rpt_file_path(), 0, 0);
+      rpt_report_to_chosen_file(d.Window(), g_rptopts, &build_diagram_report_table, 11208, 11209,
+                                10955);
       return true;
     }
     case IDOK:

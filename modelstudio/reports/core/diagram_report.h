@@ -45,6 +45,11 @@ inline bool Marked(BYTE inuse) { return (inuse & 0x80) != 0; }
 inline void Mark(BYTE& inuse) { inuse |= 0x80; }
 inline void Unmark(BYTE& inuse) { inuse &= 0x7F; }
 
+// Every keyword of the model's two report UDP filters (activity and arrow
+// report) and their "UDPs without keywords" switches set, as the report
+// dialogs have them at every opening.
+void SelectEveryReportUdpKeyword(sModel* model);
+
 // The dialog's logic over its controls (the window's procedure calls it).
 void DiagramReportInit(ReportControls& dialog);
 // A command of the dialog; true when handled.

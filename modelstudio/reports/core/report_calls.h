@@ -9,6 +9,8 @@
 #include "platform/core/wintypes.h"
 
 struct sRptPreview;
+struct sRptOpts;
+struct sRptTable;
 
 namespace pm::reports {
 
@@ -43,5 +45,16 @@ struct ReportDdeCalls {
 };
 void SetReportDdeCalls(const ReportDdeCalls& calls);
 const ReportDdeCalls& CurrentReportDdeCalls();
+
+// The report writer (format 7): the report-writer data file of a table
+// (rpt_write_kwd_report: 1 when written; it takes over the table) and the
+// start of the outside report writer on it.
+struct ReportWriterCalls {
+  int (*writeKwdReport)(sRptOpts* options, sRptTable* table, int sort, HWND parent,
+                        const char* name) = nullptr;
+  void (*startReportWriter)(HWND parent, const char* name) = nullptr;
+};
+void SetReportWriterCalls(const ReportWriterCalls& calls);
+const ReportWriterCalls& CurrentReportWriterCalls();
 
 }  // namespace pm::reports

@@ -39,6 +39,11 @@ class ReportControls {
   virtual bool ListSelected(int id, int index) = 0;
   virtual void ListSelect(int id, int index, bool on) = 0;
   virtual int ListTop(int id) = 0;
+  // Filling the UDP list, and the chosen row of a combo box (-1 none).
+  virtual void ListReset(int id) = 0;
+  virtual int ListAdd(int id, const std::string& text, LONG data) = 0;
+  virtual void ListDelete(int id, int index) = 0;
+  virtual int ComboSelection(int id) = 0;
 };
 
 }  // namespace pm::reports

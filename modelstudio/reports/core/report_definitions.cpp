@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/dictionaries/core/udp_filter.h"
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -511,4 +512,56 @@ int udp_list_clear_selection(ReportControls& d, int list, LONG* seq, int last, i
     d.ListSelect(list, i, false);
   }
   return last;
+}
+
+void udp_list_sync(ReportControls& d, sModel* m, void (*order)(ReportControls&, bool, int),
+                   int preview, int print, int report) {
+  const int list = pm::reports::kUdpList;
+  if (!m || !m->udfs || m->nudfs == 0) {
+    for (int row = d.ListCount(list) - 1; row >= 0; --row) {
+      const int u = static_cast<int>(d.ListData(list, row) & 0xFFFF);
+      rptopt_set_choice(g_rptopts, list + u, 0, 0, 0);
+      if (order) order(d, false, list + u);
+    }
+    d.ListReset(list);
+    rptopt_enable_buttons(g_rptopts, d, preview, print, report);
+    return;
+  }
+  load_udp_filter();
+  for (int u = 0; u < m->udfslots; ++u) {
+    if (m->udfs[u].type == 0) continue;
+    const bool passes = udf_passes_filter(m, u) != 0;
+    const int row = udp_list_find_item(d, list, u);
+    if (!passes) {
+      rptopt_set_choice(g_rptopts, list + u, 0, 0, 0);
+      if (row >= 0) {
+        if (order) order(d, false, list + u);
+        d.ListDelete(list, row);
+      }
+      rptopt_enable_buttons(g_rptopts, d, preview, print, report);
+    } else if (row < 0) {
+      d.ListAdd(list, m->udfs[u].name ? m->udfs[u].name : "", u);
+    }
+  }
+}
+
+bool rptopt_format_command(ReportControls& d, sRptOpts* o, int id, int preview, int print,
+                           int report) {
+  switch (id) {
+    case 667: rptopt_set_format(o, kRptLabeled); break;
+    case 668: rptopt_set_format(o, kRptFixedColumn); break;
+    case 669: rptopt_set_format(o, kRptTab); break;
+    case 670: rptopt_set_format(o, kRptComma); break;
+    case 671: rptopt_set_format(o, kRptDde); break;
+    case 672: rptopt_set_format(o, kRptWriter); break;
+    case 673: rptopt_set_multivalue(o, kRptRepeatingGroup), d.Enable(676, false); return true;
+    case 674: rptopt_set_multivalue(o, kRptFilled), d.Enable(676, false); return true;
+    case 675: rptopt_set_multivalue(o, kRptHeader), d.Enable(676, true); return true;
+    case 676: rptopt_set_merge(o, d.IsChecked(id) ? 1 : 0); return true;
+    case 677: rptopt_set_strip(o, d.IsChecked(id) ? 1 : 0); return true;
+    case pm::reports::kHeadingsBox: g_keepcolhdrs = d.IsChecked(id) ? 1 : 0; return true;
+    default: return false;
+  }
+  rptopt_enable_buttons(o, d, preview, print, report);
+  return true;
 }

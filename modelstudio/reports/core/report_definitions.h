@@ -7,6 +7,7 @@
 
 #include "modelstudio/reports/core/report_controls.h"
 #include "modelstudio/reports/core/report_options.h"
+#include "procdata/core/model.h"
 
 namespace pm::reports {
 
@@ -57,6 +58,13 @@ void rptopt_enable_buttons(const sRptOpts* o, ReportControls& dialog, int previe
                            int report);
 void rpt_enable_headings(ReportControls& dialog, const sRptOpts* o);
 
+// The report format radios 667 to 672, the multi-valued radios 673 to 675
+// (Merge enabled for Header only), Merge 676, Remove Special Char 677 and
+// Column Headings 833 of a report dialog into the options; false for any
+// other control.
+bool rptopt_format_command(ReportControls& dialog, sRptOpts* options, int id, int preview,
+                           int print, int report);
+
 // Offset of the first checked button of first .. last from first; 0 none.
 int first_checked_radio(ReportControls& dialog, int first, int last);
 // Unchecks every checked control of the list, each with its command.
@@ -95,6 +103,14 @@ int rpt_seq_toggle(ReportControls& dialog, bool on, int id, LONG* seq, int k, in
 int udp_list_find_item(ReportControls& dialog, int list, int udp);
 int udp_list_find_by_seq(ReportControls& dialog, int list, int number);
 void udp_list_show_seq(ReportControls& dialog, int list, int firstStatic);
+// The UDP list of a report dialog after the loaded UDP filter: rows for the
+// model's UDPs that pass it; the choice (of g_rptopts) and the order number
+// (`order` with the control 15000 + UDP index, false) of a listed UDP that
+// no longer passes are taken back and its row goes. Without UDPs the list
+// is emptied.
+void udp_list_sync(ReportControls& dialog, sModel* model,
+                   void (*order)(ReportControls& dialog, bool on, int control), int preview,
+                   int print, int report);
 // Takes back every UDP row's choice and number; the new last number.
 int udp_list_clear_selection(ReportControls& dialog, int list, LONG* seq, int last, int nChoices,
                              int firstListStatic);

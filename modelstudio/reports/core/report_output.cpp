@@ -1,5 +1,6 @@
 #include "modelstudio/reports/core/report_output.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/startup.h"
 
@@ -247,4 +249,60 @@ void rpt_send_dde(sRptOpts* o, sRptTable* t, int sort, HWND parent) {
   farzfree(list);
   rpt_free_table(t);
   end_decurse();
+}
+
+void rpt_preview_table(HWND parent, sRptOpts* o, sRptTable* t, UINT title, UINT extension,
+                       UINT filter, UINT saveTitle) {
+  if (!t) return;
+  const auto copy = [](UINT id) { return pm::procdata::DupText(LoadMsgStr(id)); };
+  sRptPreview request{};
+  request.title = copy(title);
+  request.caption = rptopt_format_caption(o);
+  request.options = o;
+  request.table = t;
+  request.sort = 0;
+  request.extension = copy(extension);
+  request.filter = copy(filter);
+  request.saveTitle = copy(saveTitle);
+  run_report_preview(parent, &request);
+  rpt_free_preview_texts(&request);
+}
+
+void rpt_report_to_chosen_file(HWND parent, sRptOpts* o, sRptTable* (*build)(), UINT extension,
+                               UINT filter, UINT title) {
+  const std::string ext = LoadMsgStr(extension);
+  const std::string files = LoadMsgStr(filter);
+  const std::string caption = LoadMsgStr(title);
+  if (build && rpt_choose_file(ext.c_str(), files.c_str(), caption.c_str(), parent))
+    rpt_write_file(parent, o, build(), rpt_file_path(), 0, 0);
+}
+
+namespace pm::reports {
+namespace {
+ReportWriterCalls g_writer;
+}  // namespace
+void SetReportWriterCalls(const ReportWriterCalls& calls) { g_writer = calls; }
+const ReportWriterCalls& CurrentReportWriterCalls() { return g_writer; }
+}  // namespace pm::reports
+
+void rpt_report_writer_output(HWND parent, sRptOpts* o, sRptTable* (*build)(), const char* name) {
+  if (!build) return;
+  const pm::reports::ReportWriterCalls& w = pm::reports::CurrentReportWriterCalls();
+  g_fextelflg = 1;
+  g_bFileCR = 0;
+  sRptTable* table = build();
+  g_fextelflg = 0;
+  if (!w.writeKwdReport) {
+    rpt_free_table(table);
+    return;
+  }
+  if (w.writeKwdReport(o, table, 0, parent, name) == 1 && w.startReportWriter)
+    w.startReportWriter(parent, name);
+}
+
+std::string rpt_report_writer_name(const char* prefix, int slot) {
+  if (slot < 0) return LoadMsgStr(10296);
+  char name[64];
+  std::snprintf(name, sizeof name, "%s%03d", prefix ? prefix : "", slot);
+  return name;
 }

@@ -43,6 +43,24 @@ int rpt_output_text(int toFile, const std::string& boxText, HWND parent);
 int run_report_preview(HWND parent, sRptPreview* request);
 void rpt_send_dde(sRptOpts* options, sRptTable* table, int sort, HWND parent);
 
+// The preview of a built table (null: nothing to show; the caller says
+// so) with the texts of the given message numbers: title, Save's default
+// extension, filter and save title; the caption is the format's.
+void rpt_preview_table(HWND parent, sRptOpts* options, sRptTable* table, UINT title,
+                       UINT extension, UINT filter, UINT saveTitle);
+// Asks for the report file (extension, filter, title by message number)
+// and, when the user confirms, builds the table and writes it.
+void rpt_report_to_chosen_file(HWND parent, sRptOpts* options, sRptTable* (*build)(),
+                               UINT extension, UINT filter, UINT title);
+
+// The report writer's file name of a standard report slot: "%s%03d" of the
+// key prefix and the slot, "untitled" (10296) for a negative slot.
+std::string rpt_report_writer_name(const char* prefix, int slot);
+// Format 7: builds the table with g_fextelflg set and writes it as the
+// report-writer data file `name`, then starts the report writer on it.
+void rpt_report_writer_output(HWND parent, sRptOpts* options, sRptTable* (*build)(),
+                              const char* name);
+
 namespace pm::reports {
 // Back to the state of a program start: no report file chosen yet.
 void ResetReportFileChoice();

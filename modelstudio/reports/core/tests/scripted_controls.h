@@ -59,6 +59,14 @@ class ScriptedControls : public pm::reports::ReportControls {
   bool ListSelected(int id, int i) override { return rows[id].at(static_cast<size_t>(i)).selected; }
   void ListSelect(int id, int i, bool on) override { rows[id].at(static_cast<size_t>(i)).selected = on; }
   int ListTop(int) override { return 0; }
+  void ListReset(int id) override { rows[id].clear(); }
+  int ListAdd(int id, const std::string& text, LONG data) override { return ComboAdd(id, text, data); }
+  void ListDelete(int id, int i) override { rows[id].erase(rows[id].begin() + i); }
+  std::map<int, int> selection;
+  int ComboSelection(int id) override {
+    const auto it = selection.find(id);
+    return it == selection.end() ? -1 : it->second;
+  }
 };
 
 }  // namespace pm::test
