@@ -25,13 +25,7 @@ class SelectListRewriter {
 
   std::string Run() {
     while (SkipSpace(), i_ < n()) {
-      if (Starts("--")) {
-        const std::size_t lf = text_.find('\n', i_);
-        i_ = lf == std::string::npos ? n() : lf;
-      } else if (text_[i_] == '{') {
-        const std::size_t close = text_.find('}', i_);
-        i_ = close == std::string::npos ? n() : close + 1;
-      } else if (StartsNoCase("SELECT ")) {
+      if (StartsNoCase("SELECT ")) {
         SelectList();
       } else {
         CopyToken("");
@@ -46,8 +40,21 @@ class SelectListRewriter {
 
  private:
   std::size_t n() const { return text_.size(); }
+  // White space and the comments between tokens: "--" to the end of its
+  // line, "{" up to and including the next "}" (or the end of the text).
   void SkipSpace() {
-    while (i_ < n() && IsSpace(text_[i_])) ++i_;
+    for (;;) {
+      while (i_ < n() && IsSpace(text_[i_])) ++i_;
+      if (Starts("--")) {
+        const std::size_t lf = text_.find('\n', i_);
+        i_ = lf == std::string::npos ? n() : lf;
+      } else if (i_ < n() && text_[i_] == '{') {
+        const std::size_t close = text_.find('}', i_);
+        i_ = close == std::string::npos ? n() : close + 1;
+      } else {
+        return;
+      }
+    }
   }
   bool Starts(const char* s) const { return text_.compare(i_, std::strlen(s), s) == 0; }
   bool StartsNoCase(const char* s) const {
@@ -156,7 +163,7 @@ class SelectListRewriter {
         }
         out_ += " C" + std::to_string(counter);
       }
-      while (i_ < n() && (IsSpace(text_[i_]) || text_[i_] == ',')) ++i_;
+      for (SkipSpace(); i_ < n() && text_[i_] == ','; SkipSpace()) ++i_;
       if (i_ < n() && !StartsNoCase("FROM ")) out_ += ',';
       if (names_.size() <= counter) names_.resize(counter + 1);
       if (names_[counter].empty()) names_[counter] = columnName;
