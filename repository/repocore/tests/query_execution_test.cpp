@@ -11,18 +11,11 @@
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/dbaccess/testing/virtual_dblib.h"
 #include "repository/repocore/query_execution.h"
+#include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
 
 namespace repocore_test {
-
-AppServerInfo* ServerTypeOfKind(int kind) {
-  for (WORD i = 0; i < ExtGetServerTypeCount(); ++i) {
-    AppServerInfo* t = ExtFindServerTypeByNdx(i);
-    if (t != nullptr && t->DbmsKind == kind) return t;
-  }
-  return nullptr;
-}
 
 namespace {
 
@@ -104,15 +97,7 @@ class QueryBackendTest : public RepoCoreTest, public ::testing::WithParamInterfa
     proc_.reset();
     RepoCoreTest::TearDown();
   }
-  std::unique_ptr<CQNServerProc> Connect() {
-    auto proc = std::make_unique<CQNServerProc>(ServerTypeOfKind(pm::dbtest::DbmsKindOf(GetParam())));
-    if (proc->Init(&Quiet, &Quiet) != kTvrOk ||
-        proc->Connect(0, db_.user.c_str(), db_.password.c_str(), db_.dataSource.c_str()) != kTvrOk ||
-        proc->OpenDatabase(GetParam() == Backend::kSQLite ? "main" : "public") != kTvrOk) {
-      return nullptr;
-    }
-    return proc;
-  }
+  std::unique_ptr<CQNServerProc> Connect() { return ConnectBackend(GetParam(), db_); }
   bool Run(const char* sql) {
     const TVRRC rc = proc_->ExecuteCommand(sql, 0, 0);
     proc_->FlushResults();
