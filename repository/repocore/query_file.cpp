@@ -34,24 +34,30 @@ bool SameNoCase(const char* a, const char* b, std::size_t n) {
   return true;
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && SameNoCase(a.c_str(), b.c_str(), a.size());
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
 }
 
 // White space of the trims: blank, tab, line feed, carriage return,
 // vertical tab, form feed.
 bool IsTrimSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-void TrimRight(std::string& s) {
-  std::size_t n = s.size();
-  while (n > 0 && IsTrimSpace(s[n - 1])) --n;
-  s.resize(n);
-}
 
-std::string TrimmedLeft(const std::string& s) {
+std::string_view TrimmedLeft(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && IsTrimSpace(s[i])) ++i;
   return s.substr(i);
+}
+
+std::string_view Trimmed(std::string_view s) {
+  s = TrimmedLeft(s);
+  std::size_t n = s.size();
+  while (n > 0 && IsTrimSpace(s[n - 1])) --n;
+  return s.substr(0, n);
 }
 
 }  // namespace
@@ -79,6 +85,44 @@ bool QueryTextFile::Fill() {
   }
   pos_ = 0;
   end_ = got;
+  nextValid_ = false;
+  return true;
+}
+
+void QueryTextFile::Watch(char first, char second) {
+  if (watched_[0] == first && watched_[1] == second) return;
+  watched_[0] = first;
+  watched_[1] = second;
+  nextValid_ = false;
+}
+
+bool QueryTextFile::ReadLineView(std::string_view& line, unsigned& seen) {
+  seen = 0;
+  if (pos_ == end_ && !Fill()) return false;
+  const std::size_t start = pos_;
+  const char* base = buffer_.data();
+  const void* lf = std::memchr(base + pos_, '\n', end_ - pos_);
+  if (lf == nullptr) {
+    // The line crosses a refill: read it the plain way, every check made.
+    seen = 3;
+    ReadLine(spill_);
+    line = spill_;
+    return true;
+  }
+  const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(lf) - base);
+  for (int k = 0; k < 2; ++k) {
+    std::size_t& next = next_[k];
+    if (!nextValid_ || next < start) {
+      const void* at = watched_[k] == '\0'
+                           ? nullptr
+                           : std::memchr(base + start, watched_[k], end_ - start);
+      next = at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - base) : end_;
+    }
+    if (next < stop) seen |= 1u << k;
+  }
+  nextValid_ = true;
+  line = std::string_view(base + start, stop - start);
+  pos_ = stop + 1;
   return true;
 }
 
@@ -101,8 +145,8 @@ bool QueryTextFile::ReadLine(std::string& line) {
   }
 }
 
-bool QueryTextFile::ReadPiece(char* buffer, std::size_t size) {
-  if (buffer == nullptr || size < 2) return false;
+std::size_t QueryTextFile::ReadPiece(char* buffer, std::size_t size) {
+  if (buffer == nullptr || size < 2) return 0;
   std::size_t n = 0;
   while (n + 1 < size) {
     if (pos_ == end_ && !Fill()) break;
@@ -111,7 +155,7 @@ bool QueryTextFile::ReadPiece(char* buffer, std::size_t size) {
     if (c == '\n') break;
   }
   buffer[n] = '\0';
-  return n > 0;
+  return n;
 }
 
 DWORD QueryTextFile::Length() const {
@@ -200,20 +244,23 @@ std::size_t CQueryFile::FindCommentStart(const std::string& line, std::size_t fr
   return p;
 }
 
+bool CQueryFile::IsBareRunCommand(std::string_view line) const {
+  const std::string_view t = Trimmed(line);
+  std::size_t k = 0;
+  for (char c : t) {
+    if (c == '\n' || c == '\r') continue;
+    if (k >= m_strRunCommand.size() || Lower(c) != Lower(m_strRunCommand[k])) return false;
+    ++k;
+  }
+  return k == m_strRunCommand.size();
+}
+
 void CQueryFile::StripComments(std::string& line, bool& inComment) const {
   const bool hintLine = !m_strHintPrefix.empty() && line.find(m_strHintPrefix) != std::string::npos;
   auto search = [&](std::size_t& dash, std::size_t& start) {
     dash = line.find("--");
     start = hintLine ? std::string::npos : FindCommentStart(line, 0);
-    if (start != std::string::npos) {
-      std::string bare = line;
-      bare.erase(std::remove_if(bare.begin(), bare.end(),
-                                [](char c) { return c == '\n' || c == '\r'; }),
-                 bare.end());
-      bare = TrimmedLeft(bare);
-      TrimRight(bare);
-      if (EqualNoCase(bare, m_strRunCommand)) start = std::string::npos;
-    }
+    if (start != std::string::npos && IsBareRunCommand(line)) start = std::string::npos;
   };
   std::size_t dash = 0;
   std::size_t start = 0;
@@ -224,7 +271,7 @@ void CQueryFile::StripComments(std::string& line, bool& inComment) const {
     } else {
       const std::size_t end = line.find(m_strCommentEnd, start);
       if (end != std::string::npos) {
-        line = line.substr(0, start) + line.substr(end + m_strCommentEnd.size());
+        line.erase(start, end + m_strCommentEnd.size() - start);
       } else {
         line.resize(start);
         inComment = true;
@@ -234,30 +281,39 @@ void CQueryFile::StripComments(std::string& line, bool& inComment) const {
   }
 }
 
-bool CQueryFile::RunCommandLine(const std::string& trimmed, bool exact) const {
+bool CQueryFile::RunCommandLine(std::string_view trimmed, bool exact) const {
   if (m_strRunCommand.empty()) return false;
   if (exact) return EqualNoCase(trimmed, m_strRunCommand);
   return trimmed.size() >= m_strRunCommand.size() &&
-         SameNoCase(trimmed.c_str(), m_strRunCommand.c_str(), m_strRunCommand.size());
+         EqualNoCase(trimmed.substr(0, m_strRunCommand.size()), m_strRunCommand);
 }
 
 int CQueryFile::Read(CString& statement, bool exact) {
   if (!CheckOpen()) return 1;
   statement.clear();
   bool inComment = false;
-  std::string line;
-  while (m_pFile->ReadLine(line)) {
+  // Lines without a dash or the comment start's first byte need no comment
+  // removal (the hint prefix starts with that byte too); they are used in
+  // place, the others are copied and cut.
+  m_pFile->Watch('-', m_strCommentStart.empty() ? '\0' : m_strCommentStart[0]);
+  unsigned seen = 0;
+  std::string_view line;
+  while (m_pFile->ReadLineView(line, seen)) {
     ++m_nLines;
     m_nBytesRead += static_cast<long>(line.size());
-    if (inComment) {
-      const std::size_t end = line.find(m_strCommentEnd);
-      if (end == std::string::npos) continue;
-      line.erase(0, end + m_strCommentEnd.size());
-      inComment = false;
+    if (inComment || seen != 0) {
+      m_strLine.assign(line);
+      if (inComment) {
+        const std::size_t end = m_strLine.find(m_strCommentEnd);
+        if (end == std::string::npos) continue;
+        m_strLine.erase(0, end + m_strCommentEnd.size());
+        inComment = false;
+      }
+      StripComments(m_strLine, inComment);
+      line = m_strLine;
     }
-    StripComments(line, inComment);
-    TrimRight(line);
-    const std::string trimmed = TrimmedLeft(line);
+    while (!line.empty() && IsTrimSpace(line.back())) line.remove_suffix(1);
+    const std::string_view trimmed = TrimmedLeft(line);
     if (trimmed.empty()) continue;
     if (trimmed[0] == '#') {
       Directive(trimmed);
@@ -268,7 +324,7 @@ int CQueryFile::Read(CString& statement, bool exact) {
       if (statement.empty()) continue;
       return 1;
     }
-    statement += line;
+    statement.append(line);
     statement += '\n';
   }
   return 0;
@@ -287,15 +343,15 @@ void CQueryFile::Grow(int level) {
   }
 }
 
-void CQueryFile::Directive(const std::string& line) {
+void CQueryFile::Directive(std::string_view line) {
   // A catalogue reader has no levels: it never meets directives.
   if (m_BranchStates.empty()) return;
   std::size_t i = 1;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
   std::size_t k = i;
   while (k < line.size() && line[k] != ' ' && line[k] != '\t') ++k;
-  const std::string keyword = line.substr(i, k - i);
-  const std::string rest = k < line.size() ? TrimmedLeft(line.substr(k)) : std::string();
+  const std::string_view keyword = line.substr(i, k - i);
+  const std::string_view rest = k < line.size() ? TrimmedLeft(line.substr(k)) : std::string_view();
   const int up = m_nLevel - 1;
   if (EqualNoCase(keyword, "IF")) {
     ++m_nLevel;
@@ -338,21 +394,21 @@ void CQueryFile::Directive(const std::string& line) {
   }
 }
 
-void CQueryFile::Evaluate(int level, const std::string& condition) {
+void CQueryFile::Evaluate(int level, std::string_view condition) {
   WORD& state = m_BranchStates[level];
   const WORD enclosing = m_BranchStates[level - 1];
   std::size_t i = 0;
   while (i < condition.size() && condition[i] != ' ' && condition[i] != '\t' &&
          condition[i] != '!' && condition[i] != '=')
     ++i;
-  const std::string name = condition.substr(0, i);
+  const std::string_view name = condition.substr(0, i);
   while (i < condition.size() && (condition[i] == ' ' || condition[i] == '\t')) ++i;
   // A two-character operator ending in "="; anything else names no test.
   if (i + 1 < condition.size() && condition[i + 1] == '=') {
     const bool notEqual = condition[i] == '!';
     i += 2;
     while (i < condition.size() && (condition[i] == ' ' || condition[i] == '\t')) ++i;
-    const std::string value = condition.substr(i);
+    const std::string_view value = condition.substr(i);
     auto setBits = [&](WORD equalBit, WORD notEqualBit) {
       state = static_cast<WORD>(state & ~(equalBit | notEqualBit));
       state = static_cast<WORD>(state | (notEqual ? notEqualBit : equalBit));
@@ -376,7 +432,7 @@ void CQueryFile::Evaluate(int level, const std::string& condition) {
         }
       }
     } else if (name == "VERSION") {
-      m_VersionValues[level] = static_cast<WORD>(std::atoi(value.c_str()));
+      m_VersionValues[level] = static_cast<WORD>(std::atoi(std::string(value).c_str()));
       setBits(kVersionEqual, kVersionNotEqual);
     }
   }
@@ -397,9 +453,10 @@ void CQueryFile::Evaluate(int level, const std::string& condition) {
 // --- Section reader -------------------------------------------------------------
 
 bool CQueryFile::ReadPiece() {
-  if (!m_pFile->ReadPiece(m_szLine, kLineBufferSize - 1)) return false;
+  m_nLineLength = m_pFile->ReadPiece(m_szLine, kLineBufferSize - 1);
+  if (m_nLineLength == 0) return false;
   ++m_nLines;
-  m_nBytesRead += static_cast<long>(std::strlen(m_szLine));
+  m_nBytesRead += static_cast<long>(m_nLineLength);
   return true;
 }
 
@@ -425,18 +482,18 @@ int CQueryFile::Read(CString* section, const char* marker, int wholeWord, int ke
     return 0;
   }
   if (marker == nullptr) {
-    if (section != nullptr) *section = m_szLine;
+    if (section != nullptr) section->assign(m_szLine, m_nLineLength);
     return 1;
   }
   if (section != nullptr) section->clear();
   for (;;) {
     if (held) {
-      if (keepMarker != 0 && section != nullptr) *section += m_szLine;
+      if (keepMarker != 0 && section != nullptr) section->append(m_szLine, m_nLineLength);
     } else if (IsMarkerLine(m_szLine, marker, wholeWord)) {
       m_bHeldMarker = 1;
       return 1;
     } else if (section != nullptr) {
-      *section += m_szLine;
+      section->append(m_szLine, m_nLineLength);
     }
     held = false;
     if (!ReadPiece()) return 1;

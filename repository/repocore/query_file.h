@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/collections.h"
@@ -40,9 +41,15 @@ class REPOOBJECTS_API QueryTextFile {
 
   // The next line; false at the end of the file (nothing read).
   bool ReadLine(std::string& line);
+  // The next line as a view that stays valid until the next read, and
+  // which of the two watched bytes it holds (bit 0 the first, bit 1 the
+  // second; a line that crosses a refill of the buffer reports both). The
+  // buffer is searched once for each byte, not once a line.
+  bool ReadLineView(std::string_view& line, unsigned& seen);
+  void Watch(char first, char second);
   // At most size - 1 bytes up to and including the next line feed, ended
-  // by a zero; false at the end of the file.
-  bool ReadPiece(char* buffer, std::size_t size);
+  // by a zero; answers how many bytes it took (0 at the end of the file).
+  std::size_t ReadPiece(char* buffer, std::size_t size);
   // The file's length in bytes.
   DWORD Length() const;
 
@@ -55,6 +62,12 @@ class REPOOBJECTS_API QueryTextFile {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;
+  char watched_[2] = {'\0', '\0'};
+  // The next place of each watched byte at or after pos_ in the buffer
+  // (end_ when there is none before it).
+  std::size_t next_[2] = {0, 0};
+  bool nextValid_ = false;
+  std::string spill_;  // a line that crossed a refill
 };
 
 }  // namespace pm::repocore
@@ -109,9 +122,12 @@ class REPOOBJECTS_API CQueryFile {
   void StripComments(std::string& line, bool& inComment) const;
   // Where the next comment start that counts lies at or after `from`.
   std::size_t FindCommentStart(const std::string& line, std::size_t from) const;
-  void Directive(const std::string& line);
-  void Evaluate(int level, const std::string& condition);
-  bool RunCommandLine(const std::string& trimmed, bool exact) const;
+  // Whether the line, line feeds and carriage returns removed and trimmed,
+  // is the run command (ignoring case).
+  bool IsBareRunCommand(std::string_view line) const;
+  void Directive(std::string_view line);
+  void Evaluate(int level, std::string_view condition);
+  bool RunCommandLine(std::string_view trimmed, bool exact) const;
   bool IsMarkerLine(const char* piece, const char* marker, int wholeWord) const;
   bool ReadPiece();
   void Grow(int level);
@@ -120,6 +136,8 @@ class REPOOBJECTS_API CQueryFile {
   CString m_strFileName;
   CString m_strFullPath;
   char m_szLine[kLineBufferSize] = {};
+  std::size_t m_nLineLength = 0;
+  std::string m_strLine;  // a line whose comments go, kept for its capacity
   int m_bOpenAttempted = 0;
   int m_bHeldMarker = 0;
   long m_nLines = 0;

@@ -99,7 +99,9 @@ class SelectListRewriter {
       out_ += Quoted(true);
       return;
     }
-    while (i_ < n() && !IsSpace(text_[i_]) && std::strchr(stops, text_[i_]) == nullptr) {
+    // A zero byte is no stop character (strchr would find the terminator).
+    while (i_ < n() && !IsSpace(text_[i_]) &&
+           (text_[i_] == '\0' || std::strchr(stops, text_[i_]) == nullptr)) {
       out_ += text_[i_++];
     }
   }
