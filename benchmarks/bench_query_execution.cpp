@@ -118,8 +118,11 @@ void BM_CallRetrieveRTM(benchmark::State& state) {
 }
 BENCHMARK(BM_CallRetrieveRTM)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A 10 MB script in the query folder (a link to the repository library in
-// a temporary folder registers that folder).
+// 10 MB scripts in the query folder (a link to the repository library in
+// a temporary folder registers that folder): a schema script of tables
+// with commented columns and indexes chosen by DBMS, and a load script of
+// the shape large scripts have, rows inserted in batches with a comment
+// now and then, after a schema part.
 const std::filesystem::path& ScriptFolder() {
   static const std::filesystem::path folder =
       std::filesystem::temp_directory_path() /
@@ -127,8 +130,26 @@ const std::filesystem::path& ScriptFolder() {
   return folder;
 }
 
-const std::string& Script() {
-  static const std::string name = [] {
+std::string TableBlock(int n) {
+  const std::string t = "qnObject" + std::to_string(n);
+  return "-- " + t + ": the objects of one repository class\n"
+         "CREATE TABLE " + t + " (\n"
+         "    ObjectId        INTEGER       NOT NULL,\n"
+         "    ClassId         SMALLINT      NOT NULL,\n"
+         "    Name            VARCHAR(254)  NULL,      /* the object's name */\n"
+         "    Version         INTEGER       NOT NULL\n"
+         ")\n"
+         "go\n"
+         "#IF DBMS == SQLSERVER\n"
+         "CREATE UNIQUE CLUSTERED INDEX " + t + "_PK ON " + t + " (ObjectId)\n"
+         "#ELSE\n"
+         "CREATE UNIQUE INDEX " + t + "_PK ON " + t + " (ObjectId)\n"
+         "#ENDIF\n"
+         "go\n";
+}
+
+void PrepareFolder() {
+  static const bool done = [] {
     const std::filesystem::path& folder = ScriptFolder();
     std::filesystem::create_directories(folder);
     std::error_code ec;
@@ -136,55 +157,68 @@ const std::string& Script() {
                                     folder / "librepoobjects.so", ec);
     pm::platform::SetLibraryFolderForTests(folder.string());
     QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
-    std::ofstream out(folder / "bench.sql", std::ios::binary);
-    std::size_t written = 0;
-    // A schema script: tables with commented columns, indexes chosen by
-    // DBMS, rows.
-    for (int n = 0; written < 10u << 20; ++n) {
-      const std::string t = "qnObject" + std::to_string(n);
-      std::string block =
-          "-- " + t + ": the objects of one repository class\n"
-          "CREATE TABLE " + t + " (\n"
-          "    ObjectId        INTEGER       NOT NULL,\n"
-          "    ClassId         SMALLINT      NOT NULL,\n"
-          "    Name            VARCHAR(254)  NULL,      /* the object's name */\n"
-          "    Version         INTEGER       NOT NULL\n"
-          ")\n"
-          "go\n"
-          "#IF DBMS == SQLSERVER\n"
-          "CREATE UNIQUE CLUSTERED INDEX " + t + "_PK ON " + t + " (ObjectId)\n"
-          "#ELSE\n"
-          "CREATE UNIQUE INDEX " + t + "_PK ON " + t + " (ObjectId)\n"
-          "#ENDIF\n"
-          "go\n"
-          "INSERT INTO " + t + " (ObjectId, ClassId, Name, Version) VALUES (1, 2, 'first object', 1)\n"
-          "go\n";
-      out << block;
-      written += block.size();
-    }
     std::atexit([] {
       std::error_code e;
       std::filesystem::remove_all(ScriptFolder(), e);
     });
-    return std::string("bench.sql");
+    return true;
   }();
-  return name;
+  (void)done;
 }
 
-void BM_StatementReader(benchmark::State& state) {
-  const std::string& name = Script();
+const char* SchemaScript() {
+  static const bool written = [] {
+    PrepareFolder();
+    std::ofstream out(ScriptFolder() / "schema.sql", std::ios::binary);
+    std::size_t written = 0;
+    for (int n = 0; written < 10u << 20; ++n) {
+      const std::string block = TableBlock(n);
+      out << block;
+      written += block.size();
+    }
+    return true;
+  }();
+  (void)written;
+  return "schema.sql";
+}
+
+const char* LoadScript() {
+  static const bool written = [] {
+    PrepareFolder();
+    std::ofstream out(ScriptFolder() / "load.sql", std::ios::binary);
+    std::size_t written = 0;
+    for (int n = 0; n < 200; ++n) {
+      const std::string block = TableBlock(n);
+      out << block;
+      written += block.size();
+    }
+    for (int n = 0; written < 10u << 20; ++n) {
+      std::string block;
+      if (n % 100 == 0) block += "-- rows " + std::to_string(n) + " and on\n";
+      block += "INSERT INTO qnObject" + std::to_string(n % 200) +
+               " (ObjectId, ClassId, Name, Version) VALUES (" + std::to_string(n) +
+               ", 2, 'Object number " + std::to_string(n) + "', 1)\n";
+      if (n % 10 == 9) block += "go\n";
+      out << block;
+      written += block.size();
+    }
+    return true;
+  }();
+  (void)written;
+  return "load.sql";
+}
+
+void StatementReader(benchmark::State& state, const char* name) {
   for (auto _ : state) {
-    CQueryFile file(name.c_str(), "go", 172, 0);
+    CQueryFile file(name, "go", 172, 0);
     CString statement;
     long statements = 0;
     while (file.Read(statement, true) != 0) ++statements;
     benchmark::DoNotOptimize(statements);
   }
 }
-BENCHMARK(BM_StatementReader)->Unit(benchmark::kMillisecond);
 
-void BM_ReadLines(benchmark::State& state) {
-  const std::string& name = Script();
+void ReadLines(benchmark::State& state, const char* name) {
   for (auto _ : state) {
     CString path = name;
     CQueryFile::BuildFullPath(path);
@@ -195,7 +229,15 @@ void BM_ReadLines(benchmark::State& state) {
     benchmark::DoNotOptimize(lines);
   }
 }
-BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond);
+
+void BM_StatementReader_Load(benchmark::State& state) { StatementReader(state, LoadScript()); }
+void BM_ReadLines_Load(benchmark::State& state) { ReadLines(state, LoadScript()); }
+void BM_StatementReader_Schema(benchmark::State& state) { StatementReader(state, SchemaScript()); }
+void BM_ReadLines_Schema(benchmark::State& state) { ReadLines(state, SchemaScript()); }
+BENCHMARK(BM_StatementReader_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLines_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatementReader_Schema)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLines_Schema)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "fuzz/fuzz_support.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/query_execution.h"
+#include "repository/repocore/safe_string.h"
 
 namespace {
 
@@ -43,22 +44,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return r;
   }();
   g_answer = (data[0] >> 1) % 3;
+  // The object argument is what the text's parameters expect: a pointer
+  // for the keywords that take one (the caller's contract), else a number.
   CArray<CString> values;
   values.Add("1,2");
   values.Add("O'Hara");
+  static const char kIds[] = "1, 2, 3";
+  static const CQNName kName("O'Hara");
+  const bool arrays = text.find("%ArrayValue") != std::string::npos;
+  const bool list = text.find("%SubModelIdList") != std::string::npos;
+  const bool name = text.find("%ReportDefName") != std::string::npos;
   unsigned long object = 0;
-  switch ((data[0] >> 3) & 3) {
-    case 1:
-      object = repository->GetHandle();
-      break;
-    case 2:
-      object = reinterpret_cast<unsigned long>(&values);
-      break;
-    case 3:
-      object = 0xFFFFFFF0u;  // no object's handle
-      break;
-    default:
-      break;
+  if (arrays + list + name == 1) {
+    object = arrays ? reinterpret_cast<unsigned long>(&values)
+             : list ? reinterpret_cast<unsigned long>(kIds)
+                    : reinterpret_cast<unsigned long>(&kName);
+  } else if (arrays + list + name == 0) {
+    switch ((data[0] >> 3) & 3) {
+      case 1:
+        object = repository->GetHandle();
+        break;
+      case 2:
+        object = 0xFFFFFFF0u;  // no object's handle
+        break;
+      default:
+        break;
+    }
   }
   std::string sql;
   std::vector<std::string> aliases;

@@ -325,6 +325,15 @@ TEST(SelectListRewriting, ItemsWithColumnNamesGetPlainAliases) {
   }
 }
 
+TEST(SelectListRewriting, AZeroByteIsCopiedLikeAnyOtherAndTheScanEnds) {
+  static const char kText[] = "SELECT a\0b x FROM t\0u";
+  static const char kSent[] = "SELECT a\0b C0 FROM t\0u";
+  const std::string text(kText, sizeof kText - 1);
+  std::vector<std::string> names(30);
+  EXPECT_EQ(pm::repocore::RewriteSelectList(text, names), std::string(kSent, sizeof kSent - 1));
+  EXPECT_EQ(names[0], "x");
+}
+
 TEST(SelectListRewriting, MoreThanThirtyItemsAndLongNamesGrowTheOutput) {
   std::string text = "SELECT ";
   const std::string longName(400, 'n');
