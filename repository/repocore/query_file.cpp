@@ -258,7 +258,7 @@ bool CQueryFile::IsBareRunCommand(std::string_view line) const {
 void CQueryFile::StripComments(std::string& line, bool& inComment) const {
   const bool hintLine = !m_strHintPrefix.empty() && line.find(m_strHintPrefix) != std::string::npos;
   auto search = [&](std::size_t& dash, std::size_t& start) {
-    dash = line.find("--");
+    dash = line.find("--", 0, 2);
     start = hintLine ? std::string::npos : FindCommentStart(line, 0);
     if (start != std::string::npos && IsBareRunCommand(line)) start = std::string::npos;
   };
@@ -301,6 +301,12 @@ int CQueryFile::Read(CString& statement, bool exact) {
   while (m_pFile->ReadLineView(line, seen)) {
     ++m_nLines;
     m_nBytesRead += static_cast<long>(line.size());
+    if (!inComment && (seen & 1u) != 0) {
+      // A line that starts with "--" is a comment whole: nothing before it
+      // can open a block comment.
+      const std::string_view lead = TrimmedLeft(line);
+      if (lead.size() >= 2 && lead[0] == '-' && lead[1] == '-') continue;
+    }
     if (inComment || seen != 0) {
       m_strLine.assign(line);
       if (inComment) {
@@ -324,8 +330,8 @@ int CQueryFile::Read(CString& statement, bool exact) {
       if (statement.empty()) continue;
       return 1;
     }
-    statement.append(line);
-    statement += '\n';
+    statement.append(line.data(), line.size());
+    statement.push_back('\n');
   }
   return 0;
 }
@@ -353,7 +359,8 @@ void CQueryFile::Directive(std::string_view line) {
   const std::string_view keyword = line.substr(i, k - i);
   const std::string_view rest = k < line.size() ? TrimmedLeft(line.substr(k)) : std::string_view();
   const int up = m_nLevel - 1;
-  if (EqualNoCase(keyword, "IF")) {
+  using namespace std::string_view_literals;
+  if (EqualNoCase(keyword, "IF"sv)) {
     ++m_nLevel;
     Grow(m_nLevel);
     m_BranchStates[m_nLevel] = m_BranchStates[m_nLevel - 1];
@@ -362,7 +369,7 @@ void CQueryFile::Directive(std::string_view line) {
     m_VersionValues[m_nLevel] = m_VersionValues[m_nLevel - 1];
     m_BuildValues[m_nLevel] = m_BuildValues[m_nLevel - 1];
     Evaluate(m_nLevel, rest);
-  } else if (EqualNoCase(keyword, "ELIF")) {
+  } else if (EqualNoCase(keyword, "ELIF"sv)) {
     if (m_nLevel == 0) return;
     WORD& state = m_BranchStates[m_nLevel];
     if ((state & kChainTaken) != 0) return;
@@ -375,7 +382,7 @@ void CQueryFile::Directive(std::string_view line) {
     m_VersionValues[m_nLevel] = m_VersionValues[up];
     m_BuildValues[m_nLevel] = m_BuildValues[up];
     Evaluate(m_nLevel, rest);
-  } else if (EqualNoCase(keyword, "ELSE")) {
+  } else if (EqualNoCase(keyword, "ELSE"sv)) {
     if (m_nLevel == 0) return;
     WORD& state = m_BranchStates[m_nLevel];
     if ((state & kChainTaken) != 0) return;
@@ -384,7 +391,7 @@ void CQueryFile::Directive(std::string_view line) {
     } else if ((m_BranchStates[up] & kBranchTaken) != 0) {
       state = static_cast<WORD>((state | kBranchTaken) & ~kChainTaken);
     }
-  } else if (EqualNoCase(keyword, "ENDIF")) {
+  } else if (EqualNoCase(keyword, "ENDIF"sv)) {
     if (m_nLevel == 0) return;
     m_BranchStates[m_nLevel] = 0;
     m_DbmsValues[m_nLevel] = 0;
@@ -419,8 +426,8 @@ void CQueryFile::Evaluate(int level, std::string_view condition) {
         setBits(kBuildEqual, kBuildNotEqual);
       }
     } else if (name == "DBMS") {
-      static const struct {
-        const char* name;
+      static constexpr struct {
+        std::string_view name;
         WORD kind;
       } kinds[] = {{"SQLSERVER", kDbmsSqlServer}, {"SYBASE", kDbmsSybase},
                    {"ORACLE", kDbmsOracle},       {"INFORMIX", kDbmsInformix},

@@ -57,6 +57,8 @@ TEST_F(QueryFileTest, StatementReaderDeliversTheStatementsOfEachScript) {
        {"a\n", "b\n"}, ""},
       {"a dash comment goes with the rest of its line", 172, 0, "go", "select 1 -- why\ngo\n",
        {"select 1\n"}, ""},
+      {"a block comment start after a leading dash comment opens nothing", 172, 0, "go",
+       "  -- note /* open\nselect 1\ngo\n", {"select 1\n"}, ""},
       {"text, blank, comment, blank, text keeps both texts and blanks", 172, 0, "go",
        "a /* c */ b\ngo\n", {"a  b\n"}, ""},
       {"a block comment closed three lines later removes the lines between", 172, 0, "go",
