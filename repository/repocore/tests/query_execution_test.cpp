@@ -386,3 +386,65 @@ TEST(Consolidation, RowsEqualButForThePlusColumnBecomeOneRow) {
 
 }  // namespace
 }  // namespace repocore_test
+
+namespace repocore_test {
+namespace {
+
+class QueryPartnersTest : public RepoCoreTest {
+ protected:
+  void SetUp() override {
+    RepoCoreTest::SetUp();
+    current_.reset(new QueryRepository());
+    CQNObject::SetCurrentRepository(current_.get());
+  }
+  void TearDown() override {
+    CQNObject::SetCurrentRepository(nullptr);
+    other_.reset();
+    current_.reset();
+    RepoCoreTest::TearDown();
+  }
+  std::unique_ptr<QueryRepository, DropQueryRepository> current_;
+  std::unique_ptr<QueryRepository, DropQueryRepository> other_{new QueryRepository()};
+};
+
+TEST_F(QueryPartnersTest, TheSeamsAnswerTheirDefaultsAndTheInstalledCallsAreUsed) {
+  HRTM table = 7;
+  // Another repository than the current one needs its query connection.
+  EXPECT_EQ(CQNObject::ServerExecuteQuery("Q", nullptr, &table, 0, 0, other_.get(), nullptr,
+                                          nullptr, nullptr, 0),
+            9);
+  EXPECT_EQ(table, 0u);
+  // Without a catalogue the system tables are loaded first.
+  EXPECT_EQ(CQNObject::ServerExecuteQuery("Q", nullptr, &table, 0, 0, nullptr, nullptr, nullptr,
+                                          nullptr, 0),
+            26);
+  // A catalogue row without text is a retrieve function, found by its exact name.
+  current_->SetCatalogue({{"Library Trees", nullptr}, {"library trees", nullptr}});
+  EXPECT_EQ(CQNObject::ServerExecuteQuery("Library Trees", nullptr, &table, 0, 0, nullptr, nullptr,
+                                          nullptr, nullptr, 0),
+            2);
+  unsigned seenRow = 99;
+  pm::repocore::QueryPartnerCalls calls;
+  calls.libraryTrees = [&](unsigned row, unsigned long, CQNRepository*, HRTM* target,
+                           QNQueryCallback, int, void*) {
+    seenRow = row;
+    *target = MakeNamedTable("Trees", "Id", "Name", 2, "t");
+    return 0;
+  };
+  pm::repocore::SetQueryPartnerCalls(std::move(calls));
+  ASSERT_EQ(CQNObject::ServerExecuteQuery("Library Trees", nullptr, &table, 0, 0, nullptr, nullptr,
+                                          nullptr, nullptr, 0),
+            0);
+  EXPECT_EQ(seenRow, 6u);
+  EXPECT_EQ(rtm_get_nrows(table), 2u);
+  rtm_delete(table);
+  ExpectBoxes(1);
+  EXPECT_EQ(CQNObject::ServerExecuteQuery("library trees", nullptr, &table, 0, 0, nullptr, nullptr,
+                                          nullptr, nullptr, 0),
+            20);
+  EXPECT_EQ(CQNObject::m_nRetrieveFunctionCount, 7);
+  EXPECT_STREQ(CQNObject::m_RetrieveFunctionTable[3].serverQuery, "");
+}
+
+}  // namespace
+}  // namespace repocore_test
