@@ -295,12 +295,24 @@ int CQueryFile::Read(CString& statement, bool exact) {
   // Lines without a dash or the comment start's first byte need no comment
   // removal (the hint prefix starts with that byte too); they are used in
   // place, the others are copied and cut.
-  m_pFile->Watch('-', m_strCommentStart.empty() ? '\0' : m_strCommentStart[0]);
+  pm::repocore::QueryTextFile* const file = m_pFile.get();
+  file->Watch('-', m_strCommentStart.empty() ? '\0' : m_strCommentStart[0]);
+  // Counters and the branch state live in locals while the loop runs: the
+  // statement's byte writes could otherwise alias them on every line.
+  long lines = 0;
+  long bytes = 0;
+  bool taken = !m_BranchStates.empty() && (m_BranchStates[m_nLevel] & kBranchTaken) != 0;
+  const std::string_view runCommand = m_strRunCommand;
+  auto finish = [&](int result) {
+    m_nLines += lines;
+    m_nBytesRead += bytes;
+    return result;
+  };
   unsigned seen = 0;
   std::string_view line;
-  while (m_pFile->ReadLineView(line, seen)) {
-    ++m_nLines;
-    m_nBytesRead += static_cast<long>(line.size());
+  while (file->ReadLineView(line, seen)) {
+    ++lines;
+    bytes += static_cast<long>(line.size());
     if (!inComment && (seen & 1u) != 0) {
       // A line that starts with "--" is a comment whole: nothing before it
       // can open a block comment.
@@ -323,17 +335,18 @@ int CQueryFile::Read(CString& statement, bool exact) {
     if (trimmed.empty()) continue;
     if (trimmed[0] == '#') {
       Directive(trimmed);
+      taken = !m_BranchStates.empty() && (m_BranchStates[m_nLevel] & kBranchTaken) != 0;
       continue;
     }
-    if (m_BranchStates.empty() || (m_BranchStates[m_nLevel] & kBranchTaken) == 0) continue;
-    if (RunCommandLine(trimmed, exact)) {
+    if (!taken) continue;
+    if (trimmed.size() >= runCommand.size() && RunCommandLine(trimmed, exact)) {
       if (statement.empty()) continue;
-      return 1;
+      return finish(1);
     }
     statement.append(line.data(), line.size());
     statement.push_back('\n');
   }
-  return 0;
+  return finish(0);
 }
 
 // --- Directives --------------------------------------------------------------------
