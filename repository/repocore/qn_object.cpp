@@ -22,6 +22,7 @@ DWORD CQNObject::m_nObjectMemory = 0;
 DWORD CQNObject::m_nHighObjectMemory = 0;
 CQNRepository* CQNObject::m_pCurrentRepository = nullptr;
 CQNServerProc* CQNObject::m_CurrentServer = nullptr;
+CQNServerProc* CQNObject::m_QueryServer = nullptr;
 CQNClassFactory* CQNObject::m_pClassFactory = nullptr;
 char CQNObject::m_pScriptTextBuf[CQNObject::kScriptTextBytes] = {};
 std::string CQNObject::m_strIniPath;
@@ -788,6 +789,7 @@ void ResetRepositoryCore() {
   CQNObject::m_bApiActive = false;
   CQNObject::ClearScriptText();
   CQNRepository::ResetStatics();
+  ResetQueryState();
 }
 
 }  // namespace pm::repocore

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/collections.h"
 #include "repoobjects_export.h"
 #include "reportdata/resulttable/resulttable.h"
 #include "repository/repocore/qn_types.h"
@@ -25,6 +26,12 @@ class CQNPhysPropIter;
 class CQNRepository;
 class CQNServerProc;
 class CQNUpdate;
+
+// The keyword resolver and progress report of a query execution: (repository
+// handle, keyword with its "%", buffer, buffer size) answers nonzero after
+// writing the keyword's text, 0 to cancel; as a progress report it is called
+// with (0, null, null, rows fetched so far), where 0 cancels the retrieval.
+using QNQueryCallback = int (*)(DWORD, const char*, char*, int);
 
 // Validity marks of an object record.
 inline constexpr SHORT kQNObjectValid = 2748;      // 0x0ABC
@@ -185,6 +192,9 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   virtual TVRRC CheckForDuplicateName() { return 0; }
   virtual TVRRC HandleMissingObject() { return kTvrObjectNotFound; }
   virtual CQNIterator* GetIterator(unsigned short, long) { return nullptr; }
+  // Writes the text of a query parameter and answers 1 when this object
+  // supplies it; else 0 with the text untouched (query_params.cpp).
+  virtual int Eval(int parameter, CString& text, unsigned long argument);
   virtual TVRRC ServerCreate(int flags);
   virtual TVRRC ServerCreate();
   virtual int BeginServerCreate() { return 1; }
@@ -378,6 +388,70 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   TVRRC ServerClose(WORD flags);
   TVRRC ServerSetPermissions();
 
+  // --- Query parameters and query execution (query_params.cpp,
+  // query_execution.cpp, select_list.cpp) ---
+  enum QUERY_PARAMETER : int {
+    ObjectId = 1, Version = 2, RepositoryObjectId = 3, SessionId = 4, LibraryId = 5,
+    AccessId = 8, LibraryClass = 9, DiagramClass = 10, SubjectAreaClass = 12,
+    StoredDisplayClass = 13, UserId = 14, PermProfileClass = 15, UserClass = 16,
+    Independent = 18, Snapshot = 19, ClassId = 21, FullSubjectName = 22, SubjectAreaId = 23,
+    EntityClass = 24, RepositorySubjectAreaId = 26, RepositoryClassId = 27, ParentObjectId = 28,
+    ReportDefClass = 31, ReportDefName = 32, SubModelIds = 33, PersistenceUnitClasses = 34,
+    SubModelIdList = 35, ApplicationName = 39, AttributeClass = 46, KeyGroupClass = 47,
+    KeyMemberClass = 48, RelationshipClass = 49, DomainClass = 50, ModelSourceClass = 51,
+    UDPClass = 52, UserName = 53, ClientId = 54, ContainerClasses = 55, ArrayValue0 = 56,
+    ArrayValue1 = 57, ArrayValue2 = 58, ArrayValue3 = 59, ArrayValue4 = 60, ArrayValue5 = 61,
+  };
+  struct QUERY_KEYWORD {
+    QUERY_PARAMETER parameter;
+    const char* keyword;
+    int onObject;  // 1: the object the query is about supplies it
+  };
+  static const QUERY_KEYWORD m_KeywordTable[];
+  static const unsigned short m_nKeywordCount;
+
+  // A catalogue query computed by code: (row number, object, repository,
+  // result table target, callback, 0, filter context).
+  using RetrieveFunction = TVRRC (*)(unsigned, unsigned long, CQNRepository*, HRTM*,
+                                     QNQueryCallback, int, void*);
+  struct RETRIEVE_FUNCTION {
+    const char* name;
+    const char* serverQuery;
+    const char* description;
+    const char* author;
+    RetrieveFunction function;
+  };
+  static const RETRIEVE_FUNCTION m_RetrieveFunctionTable[];
+  static const unsigned short m_nRetrieveFunctionCount;
+
+  // The catalogue query `name` (text null) or the text, with its keywords
+  // replaced, into a result table that belongs to the caller.
+  static TVRRC ServerExecuteQuery(const char* name, const char* text, HRTM* resultTable,
+                                  DWORD rowHint, unsigned long object, CQNRepository* repository,
+                                  QNQueryCallback callback, CKWAbstractQueryCallback* filter,
+                                  void* filterContext, DWORD expectedParts);
+  static TVRRC ServerExecuteIntegerQuery(const char* name, const char* text, LONG* value,
+                                         unsigned long object, CQNRepository* repository,
+                                         QNQueryCallback callback);
+  static TVRRC ServerExecuteStringQuery(const char* name, const char* text, CString* value,
+                                        unsigned long object, CQNRepository* repository,
+                                        QNQueryCallback callback);
+  // Finished SQL on the active connection.
+  static TVRRC ServerExecuteQueryText(const char* text, const char* name, HRTM* resultTable,
+                                      DWORD rowHint, QNQueryCallback callback,
+                                      CKWAbstractQueryCallback* filter, void* filterContext,
+                                      DWORD expectedParts);
+  // Folds the rows of a "+" column back into one row per group; answers the
+  // table itself or a new one (the old one is then freed).
+  static HRTM ConsolidateQuery(HRTM table);
+  // The active connection: the query connection while one is selected,
+  // else the current one.
+  static CQNServerProc* GetServerProc() {
+    return m_QueryServer != nullptr ? m_QueryServer : m_CurrentServer;
+  }
+  // The query connection selected for one query execution (not owned).
+  static CQNServerProc* m_QueryServer;
+
   static unsigned m_nObjects;
   static unsigned m_nCreated;
   static DWORD m_nObjectMemory;
@@ -443,6 +517,10 @@ namespace pm::repocore {
 // controller, no application profile, no persistence-unit map, counters and
 // flags as loaded).
 REPOOBJECTS_API void ResetRepositoryCore();
+// The query side's part of it: no query connection selected, no module
+// registered for the query folder, the query partners' defaults
+// (query_execution.cpp).
+REPOOBJECTS_API void ResetQueryState();
 
 // Calls into the iterator family and the object lookup, which later parts
 // of the layer build. Until they are installed no iterator yields anything

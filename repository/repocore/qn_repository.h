@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/calendar.h"
 #include "platform/core/collections.h"
@@ -103,6 +104,8 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   void DropReference(CQNObject*, CQNObject*) override {}
   // The user, library and permission-profile chains; else the object's.
   CQNObject** GetContextChainAnchor(SHORT classId) override;
+  // The repository's query parameters; the rest go to CQNObject's.
+  int Eval(int parameter, CString& text, unsigned long argument) override;
   using CQNBaseObject::ServerCreate;
   TVRRC ServerCreate() override;
   TVRRC ServerDelete() override;
@@ -176,6 +179,46 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   bool IsFastLibraryCreates() const { return (m_nStateFlags & kRepFastLibraryCreates) != 0; }
   const DWORD* GetRetrievalStats() const { return m_RetrievalStats; }
   void ClearRetrievalStats();
+  unsigned short GetCurrentClassId() const { return m_nQueryClassId; }
+  void SetCurrentClassId(unsigned short classId) { m_nQueryClassId = classId; }
+  // The query catalogue (null: not loaded).
+  HRTM GetQueryList() const { return m_hQueryList; }
+  // The repository's own connection for queries (null: none).
+  CQNServerProc* GetQueryServer() const { return m_pQueryServer.get(); }
+
+  // --- Bulk copy (repository_bulk_copy.cpp) ---
+  // Opens the bracket around a whole save of about that many rows (0: no
+  // progress is posted).
+  void StartBulkCopy(DWORD expectedRows);
+  // Sends the row the caller bound, commits every 3000 rows (not on
+  // Oracle) and posts the progress.
+  TVRRC BulkCopySendRow();
+  // Ends the current table's bulk copy and checks the server's count.
+  TVRRC FlushBulkCopy();
+  TVRRC EndBulkCopy();
+  DWORD GetRowsSent() const { return m_nBulkCopyRowsSent; }
+  bool IsBulkCopy() const { return (m_nStateFlags & kRepBulkCopy) != 0; }
+
+  // --- Timings and statistics (repository_timings.cpp) ---
+  // Flips the timing switch; turning it on measures the connection's
+  // capacity once. Answers the new state.
+  int ToggleTiming();
+  // Logs the time of an operation (the timer's interval since its last
+  // mark, or its stop) with the last query's statistics.
+  void ShowTiming(CQNTimer& timer, CQNObject* object, const char* operation, int useInterval,
+                  int = 0, int = 0);
+  void IncrementTiming(const char* name, LONG milliseconds);
+  // Passes "name: n ms" of every timing to the status display.
+  void DisplayTimings();
+  void ClearTimings() { m_Timings.clear(); }
+  const std::map<CString, DWORD>& GetTimings() const { return m_Timings; }
+  void StartTiming() { m_Timer.Start(); }
+  DWORD StopTiming() { return m_Timer.Stop(); }
+  int IsTimingRetrievals() const { return m_RetrievalStats[0] != 0; }
+  void StartRetrievalTiming();
+  void EndRetrievalTiming(int = 0);
+  // Rows, bytes, compute and results time of one query (as many as given).
+  void SaveRetrievalStats(const std::vector<LONG>& stats);
 
   // --- Statics ---
   static SHORT m_nRepositoryClass;

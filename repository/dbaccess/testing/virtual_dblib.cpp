@@ -326,7 +326,7 @@ LONG v_bcp_done(DbProcess) {
 }
 LONG v_bcp_batch(DbProcess) {
   Record("bcp_batch");
-  LONG n = s.sentRows;
+  LONG n = s.sentRows - (g != nullptr ? g->batchShortfall : 0);
   s.sentRows = 0;
   return n;
 }

@@ -1,0 +1,318 @@
+// Query execution: named queries of the repository's catalogue and query
+// text run on the active connection into result tables, with keyword
+// substitution, column aliases, row callbacks and retrieve functions.
+#include "repository/repocore/query_execution.h"
+
+#include <cstring>
+
+#include "repository/dbaccess/dbclient/dbclient.h"
+#include "repository/repocore/message.h"
+#include "repository/repocore/qn_repository.h"
+#include "repository/repocore/qn_timer.h"
+#include "repository/repocore/query_file.h"
+
+namespace pm::repocore {
+namespace {
+
+TVRRC NoRetrieveFunction(unsigned, unsigned long, CQNRepository*, HRTM* table, QNQueryCallback, int,
+                         void*) {
+  if (table != nullptr) *table = 0;
+  return kTvrFailure;
+}
+
+QueryPartnerCalls Defaults() {
+  QueryPartnerCalls d;
+  d.connectForQuery = [](CQNRepository*) { return kTvrNoQueryConnection; };
+  d.loadSystemTables = [](CQNRepository*) { return kTvrSystemTableLoad; };
+  d.serverLogReport = NoRetrieveFunction;
+  d.logArchiveReport = NoRetrieveFunction;
+  d.libraryTrees = NoRetrieveFunction;
+  d.macroRelationshipId = [](CQNRepository*, const char*) -> unsigned short { return 0; };
+  d.userObject = [](CQNUser*) -> CQNObject* { return nullptr; };
+  return d;
+}
+
+QueryPartnerCalls& Partners() {
+  static QueryPartnerCalls calls = Defaults();
+  return calls;
+}
+
+template <typename F>
+void Take(F& slot, F& given, const F& fallback) {
+  F old = slot;
+  slot = given ? std::move(given) : fallback;
+  given = std::move(old);
+}
+
+// The keyword callback also reports the rows fetched; the connection layer
+// calls a progress function of its own shape, so the callback of the
+// running retrieval is kept here (executions never overlap; a nested one
+// from a row filter restores it).
+QNQueryCallback g_progressCallback = nullptr;
+int Progress(int, int, int, int rows) {
+  return g_progressCallback != nullptr ? g_progressCallback(0, nullptr, nullptr, rows) : 1;
+}
+
+TVRRC ServerLog(unsigned row, unsigned long object, CQNRepository* repository, HRTM* table,
+                QNQueryCallback callback, int zero, void* context) {
+  return Partners().serverLogReport(row, object, repository, table, callback, zero, context);
+}
+TVRRC LogArchive(unsigned row, unsigned long object, CQNRepository* repository, HRTM* table,
+                 QNQueryCallback callback, int zero, void* context) {
+  return Partners().logArchiveReport(row, object, repository, table, callback, zero, context);
+}
+TVRRC LibraryTrees(unsigned row, unsigned long object, CQNRepository* repository, HRTM* table,
+                   QNQueryCallback callback, int zero, void* context) {
+  return Partners().libraryTrees(row, object, repository, table, callback, zero, context);
+}
+
+void FreeTable(HRTM& table) {
+  if (table != 0) rtm_delete(table);
+  table = 0;
+}
+
+}  // namespace
+
+QueryPartnerCalls SetQueryPartnerCalls(QueryPartnerCalls calls) {
+  QueryPartnerCalls& p = Partners();
+  const QueryPartnerCalls d = Defaults();
+  Take(p.connectForQuery, calls.connectForQuery, d.connectForQuery);
+  Take(p.loadSystemTables, calls.loadSystemTables, d.loadSystemTables);
+  Take(p.serverLogReport, calls.serverLogReport, d.serverLogReport);
+  Take(p.logArchiveReport, calls.logArchiveReport, d.logArchiveReport);
+  Take(p.libraryTrees, calls.libraryTrees, d.libraryTrees);
+  Take(p.macroRelationshipId, calls.macroRelationshipId, d.macroRelationshipId);
+  Take(p.userObject, calls.userObject, d.userObject);
+  return calls;
+}
+
+const QueryPartnerCalls& QueryPartners() { return Partners(); }
+
+void ResetQueryState() {
+  Partners() = Defaults();
+  CQNObject::m_QueryServer = nullptr;
+  CQueryFile::SetAppInstance(nullptr);
+  g_progressCallback = nullptr;
+}
+
+}  // namespace pm::repocore
+
+using namespace pm::repocore;
+
+const CQNObject::RETRIEVE_FUNCTION CQNObject::m_RetrieveFunctionTable[] = {
+    {"Log Entries Chronological", "Repository Get Trace",
+     "List Quillon Server-Log entries in chronological order", "Quillon Log Reports", &ServerLog},
+    {"Log Entries By User", "Repository Get Trace By User",
+     "List Quillon Server-Log entries by user", "Quillon Log Reports", &ServerLog},
+    {"Log Entries By Object", "Repository Get Trace By Object",
+     "List Quillon Server-Log entries by object", "Quillon Log Reports", &ServerLog},
+    {"Archive Entries Chronological", "",
+     "List contents of current Tevro log archive file in chronological order",
+     "Quillon Log Reports", &LogArchive},
+    {"Archive Entries By User", "", "List contents of current Tevro log archive file organized by user",
+     "Quillon Log Reports", &LogArchive},
+    {"Archive Entries By Object", "",
+     "List contents of current Tevro log archive file in organized by object",
+     "Quillon Log Reports", &LogArchive},
+    {"Library Trees", "Repository Map To Diagrams", "List UJM diagrams depth-first within libraries",
+     "##internal", &LibraryTrees},
+};
+const unsigned short CQNObject::m_nRetrieveFunctionCount = static_cast<unsigned short>(
+    sizeof m_RetrieveFunctionTable / sizeof m_RetrieveFunctionTable[0]);
+
+TVRRC CQNObject::ServerExecuteQuery(const char* name, const char* text, HRTM* resultTable,
+                                    DWORD rowHint, unsigned long object, CQNRepository* repository,
+                                    QNQueryCallback callback, CKWAbstractQueryCallback* filter,
+                                    void* filterContext, DWORD expectedParts) {
+  if (resultTable != nullptr) *resultTable = 0;
+  const char* label = name != nullptr ? name : "";
+  CQNRepository* rep = repository != nullptr ? repository : m_pCurrentRepository;
+  if (rep == nullptr) {
+    ReportString(kIdsQueryWithoutRepository, kTvrFailure, kSeverityError, label);
+    return kTvrFailure;
+  }
+  if (repository != nullptr && m_pCurrentRepository != nullptr &&
+      repository != m_pCurrentRepository) {
+    const TVRRC rc = Partners().connectForQuery(repository);
+    if (rc != 0) return rc;
+  }
+  HRTM table = 0;
+  std::string source;
+  if (text != nullptr) {
+    source = text;
+  } else {
+    if (rep->GetQueryList() == 0) {
+      const TVRRC rc = Partners().loadSystemTables(rep);
+      if (rc != 0) return rc;
+    }
+    const HRTM catalogue = rep->GetQueryList();
+    const int nameColumn = catalogue != 0 ? rtm_col_index(catalogue, "Name") : -1;
+    const int textColumn = catalogue != 0 ? rtm_col_index(catalogue, "Text") : -1;
+    const HRTMROW row = nameColumn >= 0 && textColumn >= 0
+                            ? rtm_find_row(catalogue, nameColumn, RtmValue::Text(label))
+                            : 0;
+    if (row == 0) {
+      ReportString(kIdsUnknownQuery, kTvrQueryFailed, kSeverityError, label);
+      return kTvrQueryFailed;
+    }
+    if (rtm_is_null(textColumn, row)) {
+      for (unsigned short i = 0; i < m_nRetrieveFunctionCount; ++i) {
+        if (std::strcmp(m_RetrieveFunctionTable[i].name, label) != 0) continue;
+        const TVRRC rc = m_RetrieveFunctionTable[i].function(i, object, rep, &table, callback, 0,
+                                                             filterContext);
+        if (rc != 0 || resultTable == nullptr) {
+          FreeTable(table);
+          return rc;
+        }
+        *resultTable = ConsolidateQuery(table);
+        return 0;
+      }
+      ReportString(kIdsUnknownQuery, kTvrQueryFailed, kSeverityError, label);
+      return kTvrQueryFailed;
+    }
+    const char* stored = rtm_row_val(textColumn, row).AsText();
+    source = stored != nullptr ? stored : "";
+  }
+  std::string sql;
+  std::vector<std::string> aliases;
+  TVRRC rc = SubstituteKeywords(label, source, object, rep, callback, sql, aliases);
+  if (rc != 0) return rc;
+  m_QueryServer = rep->GetQueryServer();
+  rc = ServerExecuteQueryText(sql.c_str(), name, &table, rowHint, callback, filter, filterContext,
+                              expectedParts);
+  if (rc != 0 || resultTable == nullptr) {
+    FreeTable(table);
+    return rc;
+  }
+  if (table != 0) {
+    const int columns = rtm_get_ncols(table);
+    for (const std::string& alias : aliases) {
+      std::size_t digits = 0;
+      while (digits < alias.size() && alias[digits] >= '0' && alias[digits] <= '9') ++digits;
+      const int column = static_cast<short>(std::atoi(alias.c_str()));
+      if (column >= 0 && column < columns) {
+        rtm_col_rename(table, column, alias.substr(digits).c_str());
+      }
+    }
+  }
+  *resultTable = ConsolidateQuery(table);
+  return 0;
+}
+
+TVRRC CQNObject::ServerExecuteIntegerQuery(const char* name, const char* text, LONG* value,
+                                           unsigned long object, CQNRepository* repository,
+                                           QNQueryCallback callback) {
+  if (value != nullptr) *value = 0;
+  HRTM table = 0;
+  TVRRC rc = ServerExecuteQuery(name, text, &table, 1, object, repository, callback, nullptr,
+                                nullptr, 0);
+  if (rc == 0 && table != 0 && rtm_get_nrows(table) > 0) {
+    const int type = rtm_col_type(table, 0);
+    if (type == RTM_COL_SHORT || type == RTM_COL_LONG) {
+      if (value != nullptr) *value = rtm_row_val(0, rtm_nth_row(table, 0)).AsLong();
+    } else {
+      ReportString(kIdsIntegerQueryNotNumeric, kTvrFailure, kSeverityError);
+      rc = kTvrFailure;
+    }
+  }
+  FreeTable(table);
+  return rc;
+}
+
+TVRRC CQNObject::ServerExecuteStringQuery(const char* name, const char* text, CString* value,
+                                          unsigned long object, CQNRepository* repository,
+                                          QNQueryCallback callback) {
+  if (value != nullptr) value->clear();
+  HRTM table = 0;
+  const TVRRC rc = ServerExecuteQuery(name, text, &table, 1, object, repository, callback, nullptr,
+                                      nullptr, 0);
+  if (rc == 0 && table != 0 && rtm_get_nrows(table) > 0 && value != nullptr) {
+    const HRTMROW row = rtm_nth_row(table, 0);
+    // A first column that is no text gives the empty text.
+    if (rtm_col_type(table, 0) == RTM_COL_STRING && !rtm_is_null(0, row)) {
+      const char* s = rtm_row_val(0, row).AsText();
+      *value = s != nullptr ? s : "";
+    }
+  }
+  FreeTable(table);
+  return rc;
+}
+
+TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM* resultTable,
+                                        DWORD rowHint, QNQueryCallback callback,
+                                        CKWAbstractQueryCallback* filter, void* filterContext,
+                                        DWORD expectedParts) {
+  CQNTimer timer(1, 10);
+  CQNRepository* repository = m_pCurrentRepository;
+  if (resultTable != nullptr) *resultTable = 0;
+  CQNServerProc* server = GetServerProc();
+  if (server == nullptr || resultTable == nullptr) {
+    m_QueryServer = nullptr;
+    return kTvrQueryFailed;
+  }
+  std::vector<std::string> columnNames(30);
+  std::vector<LONG> statistics(4, 0);
+  const SHORT kind = server->GetDbmsType();
+  const bool informix = kind == 179;
+  const std::string sql = informix && name != nullptr && name[0] != '\0'
+                              ? RewriteSelectList(text != nullptr ? text : "", columnNames)
+                              : std::string(text != nullptr ? text : "");
+  server->ResetColmCount();
+  CQNServerProc::m_nLastServerError = 0;
+  bool began = false;
+  if (informix && server->m_bInTransaction == 0) {
+    server->m_bInTransaction = 1;
+    AppServerBeginTransaction(server->m_pConnection);
+    AppServerSetReadIsolation(server->m_pConnection);
+    began = true;
+  }
+  TVRRC rc = server->ExecuteCommand(sql.c_str(), 1, 0);
+  statistics[2] = static_cast<LONG>(timer.GetInterval());
+  if (rc != 0) {
+    rc = kTvrQueryFailed;
+  } else {
+    const AppServerInfo* type = server->GetDbmsSql();
+    const bool firstPassOnly = kind == 174 || (type != nullptr && type->Module == 19);
+    const QNQueryCallback outer = g_progressCallback;
+    for (;;) {
+      rc = server->GetResults();
+      if (rc == kTvrNoMore) {
+        rc = 0;
+        break;
+      }
+      if (rc == 0) {
+        HRTM fetched = 0;
+        g_progressCallback = callback;
+        rc = server->CallRetrieveRTM(&fetched, sql.c_str(), name, rowHint,
+                                     callback != nullptr ? &Progress : nullptr, filter,
+                                     filterContext, &columnNames, &statistics,
+                                     static_cast<int>(expectedParts));
+        g_progressCallback = outer;
+        if (fetched != 0) {
+          FreeTable(*resultTable);
+          *resultTable = fetched;
+        }
+      }
+      if (firstPassOnly) {
+        server->FlushResults();
+        break;
+      }
+      if (rc != 0 && rc != kTvrNoRows) break;
+    }
+    if (rc == 0) {
+      statistics[3] = static_cast<LONG>(timer.GetInterval());
+      if (repository != nullptr) repository->SaveRetrievalStats(statistics);
+    }
+  }
+  if (began && server->m_bInTransaction != 0) {
+    server->m_bInTransaction = 0;
+    if (rc == 0) {
+      AppServerCommit(server->m_pConnection);
+    } else {
+      AppServerRollback(server->m_pConnection);
+    }
+  }
+  server->ResetColmCount();
+  m_QueryServer = nullptr;
+  return rc;
+}
