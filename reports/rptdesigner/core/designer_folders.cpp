@@ -1,9 +1,8 @@
 #include "reports/rptdesigner/core/designer_folders.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
 
+#include "platform/core/dynlib.h"
 #include "platform/core/services.h"
 #include "platform/core/winerror.h"
 #include "platform/core/winfile.h"
@@ -21,14 +20,12 @@ std::string& InstalledOverride() {
   return folder;
 }
 
-// The file of the library that holds this code.
+// The folder of the designer's library file.
 std::string OwnLibraryFolder() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&OwnLibraryFolder), &info) == 0 || info.dli_fname == nullptr) {
-    return {};
-  }
+  const std::string file = pm::platform::LoadedLibraryPath(GetModuleHandle("rptdesigner"));
+  if (file.empty()) return {};
   std::error_code ec;
-  const auto path = std::filesystem::canonical(info.dli_fname, ec);
+  const auto path = std::filesystem::canonical(file, ec);
   return ec ? std::string() : path.parent_path().string();
 }
 

@@ -13,6 +13,7 @@
 #include "reports/rptdesigner/core/preferences.h"
 #include "reports/rptdesigner/core/run_dialogs.h"
 #include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/ui/editor/entry_points.h"
 
 namespace {
 
@@ -46,6 +47,12 @@ TEST(RptDesignerLibraryTest, TheWindowPartIsInPlaceOnceLoaded) {
   const std::string path = (pm::test::TempDir() / "link.jpeg").string();
   ASSERT_TRUE(pm::rptdesigner::WriteImage(220, path));
   EXPECT_EQ(pm::test::ReadFile(path).substr(0, 3), "\xFF\xD8\xFF");
+}
+
+TEST(RptDesignerLibraryTest, TheQueriesAnswerNothingOutsideARun) {
+  EXPECT_EQ(JXROutputType(), 0);
+  EXPECT_EQ(JXRDups(), 0);
+  EXPECT_EQ(StartJXR(nullptr, 0, "", "/nowhere"), 0);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 //
 //   rptdesigner_host --appdata DIR --reports DIR --log FILE [--direct PATH]
 //                    [--data DIR] [--null-factory | --null-interface]
-#include <QApplication>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -94,9 +93,10 @@ int main(int argc, char** argv) {
     else if (a == "--null-interface") nullInterface = true;
   }
   if (g_log.empty()) g_log = "rptdesigner_host.log";
-  QApplication app(argc, argv);
-  // Real message boxes, cursors and common dialogs, as the main program has.
-  pm::platform::ui::InstallQtServices();
+  // The application object: real message boxes, cursors and common
+  // dialogs, as the main program has.
+  CWinApp app("rptdesigner_host");
+  app.InitApplication(argc, argv);
   pm::platform::ui::InstallQtFontCatalogue();
 
   // The opener records the file a run shows.

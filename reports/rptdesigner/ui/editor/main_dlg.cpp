@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -58,6 +59,22 @@ bool EqualsNoCase(const CString& a, const CString& b) {
 
 }  // namespace
 
+// Enter anywhere in the editor is IDOK, as the platform's dialogs have it.
+class CJXRMainDlg::EnterKey : public QObject {
+ public:
+  explicit EnterKey(CJXRMainDlg* dialog) : dialog_(dialog) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    dialog_->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+    return true;
+  }
+
+ private:
+  CJXRMainDlg* dialog_;
+};
+
 CJXRMainDlg::CJXRMainDlg(CWnd* owner, BOOL openFile)
     : CDialog(IDD_JXR_EDITOR, owner), m_bOpenFile(openFile) {
   module_ = pm::rptdesigner::DesignerModule();
@@ -65,6 +82,8 @@ CJXRMainDlg::CJXRMainDlg(CWnd* owner, BOOL openFile)
 }
 
 CJXRMainDlg::~CJXRMainDlg() {
+  // The items give their ids back while the dialog still hears them.
+  if (m_tree.m_hWnd != nullptr) m_tree.DeleteAllItems();
   if (m_pSheet) {
     m_pSheet.reset();
     CJXRLayoutManager::Instance().Clear();
@@ -96,7 +115,12 @@ BOOL CJXRMainDlg::OnInitDialog() {
   if (auto* button = qobject_cast<QPushButton*>(m_add.GetWidget())) {
     button->setIcon(QIcon(QPixmap::fromImage(arrow)));
     button->setIconSize(QSize(16, 16));
+    // Enter is the dialog's (IDOK), not the button's.
+    button->setAutoDefault(false);
+    button->setDefault(false);
   }
+  m_keys = std::make_unique<EnterKey>(this);
+  GetWidget()->installEventFilter(m_keys.get());
 
   // The list mirrors the tree about the ">" button.
   QWidget* tree = m_tree.GetWidget();
@@ -543,6 +567,7 @@ void CJXRMainDlg::OnExit() {
   }
   // The manager's sheet went; the list follows with the dialog.
   CJXRLayoutManager::Instance().Clear();
+  m_tree.DeleteAllItems();
   EndDialog(IDOK);
 }
 

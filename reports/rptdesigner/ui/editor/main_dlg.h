@@ -102,4 +102,6 @@ class CJXRMainDlg : public CDialog {
   CDialogToolBar m_toolbar;
   CMenu m_menu;
   QMenuBar* m_pMenuBar = nullptr;
+  class EnterKey;
+  std::unique_ptr<EnterKey> m_keys;
 };

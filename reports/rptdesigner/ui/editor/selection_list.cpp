@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/messages.h"
@@ -256,7 +257,10 @@ const ID_OBJECT* CJXRSelectionList::GetLineId(int line) const {
 void CJXRSelectionList::DeleteLine(int line) {
   CJXRLayoutItem* e = GetEntry(line);
   if (e == nullptr) return;
+  // A deleted selected line leaves no selection (the view would move it on).
+  const bool selected = GetCurSel() == line;
   DeleteString(static_cast<UINT>(line));
+  if (selected) SetCurSel(-1);
   m_entries.erase(e);
   delete e;
 }
@@ -454,10 +458,15 @@ void CJXRSelectionList::MeasureMenuItem(MEASUREITEMSTRUCT* item) const {
   HGDIOBJ old = SelectObject(dc, isDelete ? m_menuNormal : m_menuBold);
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
+  SIZE extent{};
+  GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);
   SelectObject(dc, old);
   DeleteDC(dc);
   item->itemHeight = static_cast<UINT>(tm.tmHeight + tm.tmExternalLeading);
-  item->itemWidth = static_cast<UINT>(tm.tmAveCharWidth * static_cast<LONG>(text.size()) + 6);
+  // The average width times the length, as long as the text fits in it
+  // (bold text runs wider than its font's average).
+  const LONG width = tm.tmAveCharWidth * static_cast<LONG>(text.size()) + 6;
+  item->itemWidth = static_cast<UINT>(std::max(width, extent.cx + 4 + 6));
 }
 
 void CJXRSelectionList::DrawMenuItem(const DRAWITEMSTRUCT* item) const {

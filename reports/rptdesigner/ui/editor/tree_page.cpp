@@ -196,13 +196,15 @@ void CJXRTreePage::ShowCheck(HTREEITEM item, bool selected) {
   SetState(item, selected ? JXR_ITEM_LEAF_SELECTED : JXR_ITEM_LEAF);
 }
 
-void CJXRTreePage::Toggle(HTREEITEM item, bool user) {
+void CJXRTreePage::Toggle(HTREEITEM item, bool user) { Flip(item, user, false); }
+
+void CJXRTreePage::Flip(HTREEITEM item, bool user, bool deselecting) {
   ItemData* d = DataOf(item);
   if (d == nullptr || item == m_tree.GetRootItem()) return;
   if (d->state != JXR_ITEM_LEAF && d->state != JXR_ITEM_LEAF_SELECTED) return;
   const bool wasSelected = d->state == JXR_ITEM_LEAF_SELECTED;
   const bool exclusive = d->node->IsExclusiveOption() != FALSE;
-  if (user && exclusive && wasSelected) return;
+  if (user && exclusive && wasSelected && !deselecting) return;
   ShowCheck(item, !wasSelected);
   if (!user) return;
   // The node's path to the root, leaf first.
@@ -223,7 +225,7 @@ void CJXRTreePage::Toggle(HTREEITEM item, bool user) {
   for (HTREEITEM s = m_tree.GetChildItem(m_tree.GetParentItem(item)); s != nullptr;
        s = m_tree.GetNextSiblingItem(s)) {
     if (s != item && GetItemState(s) == JXR_ITEM_LEAF_SELECTED) {
-      Toggle(s, true);
+      Flip(s, true, true);
       break;
     }
   }

@@ -60,6 +60,9 @@ class CJXRTreePage : public CPropertyPage {
   void ReleaseRoot();
   ItemData* DataOf(HTREEITEM item) const;
   void ShowCheck(HTREEITEM item, bool selected);
+  // The toggle; `deselecting` is the deselection of the option another
+  // exclusive option replaced.
+  void Flip(HTREEITEM item, bool user, bool deselecting);
   void Collapse(HTREEITEM item);
 
   CJXRModelObjectProperty* m_pRoot = nullptr;
