@@ -9,6 +9,7 @@
 #include "modelstudio/drawing/core/diagram_printing.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/reports/core/data_usage/usage_report.h"
+#include "modelstudio/reports/core/designer/designer_launch.h"
 #include "modelstudio/reports/core/diagram_report.h"
 #include "modelstudio/reports/core/model_fonts.h"
 #include "modelstudio/reports/core/model_report.h"
@@ -27,11 +28,13 @@
 #include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dlgproc.h"
+#include "platform/qt/qt_menu.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/text_output.h"
+#include "procdata/geometry/report_history.h"
 #include "procdata/ui/dialogs.h"
 #include "procdata/ui/report_print.h"
 
@@ -280,7 +283,29 @@ void ReportPrinterSetup(HWND owner) {
   g_helpid = help;
 }
 
+
+// The Report Builder item shows the recent report templates after itself,
+// as the commands from firstId on (AddJXRRollOver fills the entries).
+void add_recent_reports_menu(CCmdUI* ui, UINT firstId) {
+  if (ui == nullptr) return;
+  pm::platform::MenuItem entries;
+  AddJXRRollOver(&entries, firstId);
+  std::vector<std::pair<UINT, std::string>> items;
+  if (!entries.items.empty()) {
+    std::string builder;
+    if (ui->m_pMenu == nullptr || ui->m_pMenu->GetMenuString(ui->m_nID, builder, MF_BYCOMMAND) <= 0) {
+      builder = "&Report Builder...";
+    }
+    items.emplace_back(ui->m_nID, builder);
+    for (const auto& e : entries.items) items.emplace_back(e.id, e.text);
+  }
+  ui->SetMenuItems(items);
+}
+
 void InstallReports() {
+  pm::reports::InstallReportDesignerCore();
+  pm::shell::SetReportDesignerRun(&run_report_designer);
+  pm::shell::SetReportRollOver(&add_recent_reports_menu);
   ReportCalls calls;
   calls.printerContext = &GetPrinterContext;
   calls.printString = &PrintString;

@@ -29,6 +29,8 @@ class CPreviewDlg : public XVTextFieldEditorDlg {
   sRptPreview* request_;
 };
 
+class CCmdUI;
+
 namespace pm::reports {
 
 // Fills the program's calls into the reports: the report dialogs by
@@ -36,6 +38,10 @@ namespace pm::reports {
 // data usage merge report, the report printer, its set-up command and
 // default, the model font dialog and the frees at the frame's close.
 void InstallReports();
+
+// The update of the Report Builder item (25780): the recent report
+// templates follow it as the commands from firstId (25781) on.
+void add_recent_reports_menu(::CCmdUI* ui, UINT firstId);
 
 // The report printer set-up (25367).
 void ReportPrinterSetup(HWND owner);

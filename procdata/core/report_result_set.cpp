@@ -1,4 +1,4 @@
-#include "modelstudio/diagramkinds/core/report_result_set.h"
+#include "procdata/core/report_result_set.h"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "modelstudio/diagramkinds/core/report_result_set.h"
+#include "procdata/core/report_result_set.h"
 
 namespace {
 

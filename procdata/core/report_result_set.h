@@ -3,8 +3,9 @@
 // build for one query and hand to the report designer bridge, which reads it
 // row by row and destroys it. Columns say what their cells hold; a cell of a
 // nested-set column holds a further set (a sub-table), so a set is a tree of
-// tables. Self-contained (standard library only) so that the bridge can
-// compile it in as well.
+// tables. It lives in the process model library, which the program and the
+// bridge both link, so a set is built and freed by one definition with one
+// allocator.
 //
 // Column types of the cells:
 //   2  a text made for the cell, owned by it
@@ -17,9 +18,11 @@
 #include <variant>
 #include <vector>
 
+#include "procdata_export.h"
+
 class CReportResultSet;
 
-class CReportResultColumn {
+class PROCDATA_API CReportResultColumn {
  public:
   static constexpr std::int32_t kOwnedText = 2;
   static constexpr std::int32_t kModelText = 3;
@@ -37,7 +40,7 @@ class CReportResultColumn {
 
 // One cell: no value, an owned text, a model text, an owned set or a plain
 // value. Which one it holds is its own, never read from a pointer-sized word.
-class CReportResultCell {
+class PROCDATA_API CReportResultCell {
  public:
   CReportResultCell() = default;
   // A null text gives a cell without value.
@@ -62,7 +65,7 @@ class CReportResultCell {
       m_value;
 };
 
-class CReportResultRow {
+class PROCDATA_API CReportResultRow {
  public:
   explicit CReportResultRow(const CReportResultSet* owner) : m_pOwner(owner) {}
   ~CReportResultRow();
@@ -84,7 +87,7 @@ class CReportResultRow {
   const CReportResultSet* m_pOwner;
 };
 
-class CReportResultSet {
+class PROCDATA_API CReportResultSet {
  public:
   // An empty set with a copy of the name and the row cursor at 0.
   explicit CReportResultSet(const char* name);

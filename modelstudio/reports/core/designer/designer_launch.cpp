@@ -1,0 +1,260 @@
+#include "modelstudio/reports/core/designer/designer_launch.h"
+
+#include <cstdio>
+
+#include "base/basicutil/string_functions.h"
+#include "modelstudio/diagramwin/core/diagram_images.h"
+#include "modelstudio/diagramwin/core/diagram_metafiles.h"
+#include "modelstudio/diagramwin/core/report_callbacks.h"
+#include "modelstudio/reports/core/designer/report_catalogue.h"
+#include "modelstudio/shell/core/app_settings.h"
+#include "platform/core/dynlib.h"
+#include "platform/core/strcompare.h"
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+#include "platform/core/winerror.h"
+#include "platform/core/winfile.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
+#include "procdata/geometry/report_history.h"
+#include "reports/rptbridge/bridge_callbacks.h"
+#include "reports/rptdesigner/jxr_interface.h"
+
+SReportObjectType g_report_object_types[kReportObjectTypeRows];
+int g_report_object_type_count = 0;
+const char* g_report_disp_strs[kReportDispStrCount];
+char* g_report_texts[kReportTextCount];
+int (*g_jxr_output_type)() = nullptr;
+BYTE (*g_jxr_dups)() = nullptr;
+
+namespace {
+
+using StartJXRFn = int (*)(JXRInterfaceFunction, int, const CString&, const CString&);
+
+struct ObjectTypeRow {
+  UINT string;
+  std::int32_t type;
+  std::int32_t icon;
+};
+// The junction's icon is 23060: the resource library has no icon 23070.
+constexpr ObjectTypeRow kObjectTypes[kReportObjectTypeRows] = {
+    {11041, 62, 23061}, {16001, 51, 23063}, {16007, 55, 23064}, {16002, 52, 23065},
+    {16009, 57, 23066}, {16006, 56, 23067}, {16008, 58, 23068}, {16005, 61, 23069},
+    {16004, 59, 23060}, {11089, 63, 23071}, {14550, 64, 23072}, {16011, 65, 23073},
+    {14554, 66, 23074}, {14551, 67, 23075}, {14565, 68, 23076}, {11082, 69, 23077}};
+
+constexpr UINT kDispStrings[kReportDispStrCount] = {14547, 11157, 11158, 11156, 10000, 11159};
+
+pm::reports::ReportResultsBuilder g_resultsBuilder = nullptr;
+
+char* CopyMsg(UINT id) {
+  pm::platform::ScopedResourceHandle resources(_rcInst);
+  return CopyStr(LoadMsgStr(id));
+}
+
+void BuildTables() {
+  for (int i = 0; i < kReportObjectTypeRows; ++i) {
+    g_report_object_types[i].text = CopyMsg(kObjectTypes[i].string);
+    g_report_object_types[i].type = kObjectTypes[i].type;
+    g_report_object_types[i].icon = kObjectTypes[i].icon;
+  }
+  if (g_report_texts[0] == nullptr) {
+    int k = 0;
+    for (UINT id = 10267; id <= 10270; ++id) g_report_texts[k++] = CopyMsg(id);
+    for (UINT id = 10275; id <= 10280; ++id) g_report_texts[k++] = CopyMsg(id);
+    for (UINT id : {16001u, 16006u, 16008u, 16005u}) g_report_texts[k++] = CopyMsg(id);
+    for (UINT id = 14555; id <= 14559; ++id) g_report_texts[k++] = CopyMsg(id);
+    g_report_texts[k++] = CopyMsg(12234);
+    g_report_texts[k++] = nullptr;  // position 20 stays empty
+    for (UINT id = 10533; id <= 10536; ++id) g_report_texts[k++] = CopyMsg(id);
+    for (int i = 0; i < kReportDispStrCount; ++i) g_report_disp_strs[i] = CopyMsg(kDispStrings[i]);
+  }
+  g_report_object_type_count = kReportObjectTypeRows;
+}
+
+void FreeTables() {
+  for (int i = g_report_object_type_count - 1; i >= 0; --i) {
+    farzfree(g_report_object_types[i].text);
+    g_report_object_types[i] = SReportObjectType();
+  }
+  for (char*& text : g_report_texts) {
+    farzfree(text);
+    text = nullptr;
+  }
+  for (const char*& text : g_report_disp_strs) {
+    farzfree(const_cast<char*>(text));
+    text = nullptr;
+  }
+  g_report_object_type_count = 0;
+}
+
+void ShowText(const std::string& text) { MessageBox(nullptr, text.c_str(), nullptr, MB_OK); }
+
+void ShowString(UINT id) {
+  pm::platform::ScopedResourceHandle resources(_rcInst);
+  ShowText(LoadMsgStr(id));
+}
+
+template <typename F>
+F Bind(HMODULE module, const char* name) {
+  return reinterpret_cast<F>(GetProcAddress(module, name));
+}
+
+// Binds a setter and hands it the callback; FALSE (after its message) when
+// the bridge lacks it.
+template <typename Callback>
+bool Hand(HMODULE bridge, int index, UINT message, Callback callback) {
+  auto setter = Bind<pm::rptbridge::SetterFn<Callback>>(bridge, pm::rptbridge::kSetterNames[index]);
+  if (setter == nullptr) {
+    ShowString(message);
+    return false;
+  }
+  setter(callback);
+  return true;
+}
+
+bool HandCallbacks(HMODULE b) {
+  // Messages 14505 to 14522 name the first 18 setters in order.
+  return Hand(b, 0, 14505, &CreateArdelMOP) &&
+         Hand(b, 1, 14506, &pm::reports::BuildReportResults) &&
+         Hand(b, 2, 14507, &GetModelObjects) && Hand(b, 3, 14508, &GetCurrentDiagAsMetaFile) &&
+         Hand(b, 4, 14509, &GetCurrentDiagAsBitmap) &&
+         Hand(b, 5, 14510, &GetCurrentDiagActivityIter) &&
+         Hand(b, 6, 14511, &GetCurrentDiagArrowIter) &&
+         Hand(b, 7, 14512, &GetCurrentDiagDataStoreIter) &&
+         Hand(b, 8, 14513, &GetCurrentDiagExternalIter) &&
+         Hand(b, 9, 14514, &GetCurrentDiagReferentIter) &&
+         Hand(b, 10, 14515, &GetCurrentDiagJunctionIter) &&
+         Hand(b, 11, 14516, &GetCurrentDiagRoleIter) && Hand(b, 12, 14517, &GetDgrSelList) &&
+         Hand(b, 13, 14518, &FreeDgrSelList) && Hand(b, 14, 14519, &GetBitmapForDiagram) &&
+         Hand(b, 15, 14520, &GetEnhMetaFileForDiagram) &&
+         Hand(b, 16, 14521, &SetDiagramToCurrent) &&
+         Hand(b, 17, 14522, &GetCurrentDiagramName) && Hand(b, 18, 14567, &GetJXRDispStrs) &&
+         Hand(b, 19, 14523, &LocateUDP) && Hand(b, 20, 14566, &FindAppropriateIcon);
+}
+
+}  // namespace
+
+void run_report_designer(_sCww* workspace, UINT command) {
+  if (workspace == nullptr) return;
+  HMODULE designer = LoadLibrary("rptdesigner.dll");
+  if (designer == nullptr) {
+    const DWORD code = GetLastError();
+    pm::platform::ScopedResourceHandle resources(_rcInst);
+    char text[512];
+    std::snprintf(text, sizeof text, "%s  %u", LoadMsgStr(14501), static_cast<unsigned>(code));
+    ShowText(text);
+    return;
+  }
+  auto start = Bind<StartJXRFn>(designer, "StartJXR");
+  if (start == nullptr) return ShowString(14502);
+  g_jxr_output_type = Bind<int (*)()>(designer, "JXROutputType");
+  if (g_jxr_output_type == nullptr) return ShowString(11147);
+  g_jxr_dups = Bind<BYTE (*)()>(designer, "JXRDups");
+  if (g_jxr_dups == nullptr) return ShowText("Cannot get the address of JXRDups func.");
+
+  HMODULE bridge = LoadLibrary("rptbridge.dll");
+  if (bridge == nullptr) return ShowString(14503);
+  auto moInterface = Bind<JXRInterfaceFunction>(bridge, "GetMOInterface");
+  if (moInterface == nullptr) return ShowString(14504);
+  if (!HandCallbacks(bridge)) return;
+
+  g_inrptfn = 4;
+  ++g_inadialog;
+  if (g_report_object_type_count == 0) BuildTables();
+
+  const CString folder = pm::reports::DesignerDataFolder();
+  CString report;
+  int mode = 0;
+  if (command >= 25781 && command <= 25790) {
+    mode = 1;
+    GetJXRReportStr(static_cast<int>(command - 25781), report);
+  }
+  start(moInterface, mode, report, folder);
+
+  if (g_inadialog != 0) --g_inadialog;
+  g_inrptfn = 0;
+  g_helpid = 1;
+}
+
+void exit_report_designer() {
+  if (g_report_object_type_count == 0) return;
+  SaveJXRHistory();
+  FreeTables();
+}
+
+int FindAppropriateIcon(int type) {
+  for (const SReportObjectType& row : g_report_object_types) {
+    if (row.type == type) return row.icon;
+  }
+  switch (type) {
+    case 1:
+      return 23061;
+    case 2:
+      return 23078;
+    case JXR_PICTURE_ID:
+      return 23079;
+    default:
+      return 0;
+  }
+}
+
+const char** GetJXRDispStrs() { return g_report_disp_strs; }
+
+SReportObjectType* GetModelObjects(int* count) {
+  if (count != nullptr) *count = kReportObjectTypeRows;
+  return g_report_object_types;
+}
+
+int LocateUDP(const CString* name, int udpType, int oldId) {
+  pm::platform::ScopedResourceHandle resources(_rcInst);
+  const sModel* m = gp_cm;
+  if (m == nullptr || m->udfs == nullptr || name == nullptr) return -1;
+  const int d = oldId - 20001;
+  const int band = d < 40000 ? 0 : d < 80000 ? 40000 : d < 120000 ? 80000
+                   : d < 160000 ? 120000 : d < 200000 ? 160000 : 200000;
+  for (int i = 0; i < m->udfslots; ++i) {
+    const sUdf& u = m->udfs[i];
+    if (u.type < 1 || u.type > 13 || u.type != udpType || u.name == nullptr) continue;
+    if (_mbsicmp(u.name, name->c_str()) == 0) return 20001 + band + i;
+  }
+  return -1;
+}
+
+namespace pm::reports {
+
+int DesignerOutputType() { return g_jxr_output_type != nullptr ? g_jxr_output_type() : 3; }
+
+std::string DesignerDataFolder() {
+  char path[MAX_PATH] = {};
+  if (SHGetFolderPath(nullptr, CSIDL_APPDATA, nullptr, 0, path) != S_OK) return {};
+  return path;
+}
+
+ReportResultsBuilder SetReportResultsBuilder(ReportResultsBuilder builder) {
+  ReportResultsBuilder previous = g_resultsBuilder;
+  g_resultsBuilder = builder;
+  return previous;
+}
+
+CReportResultSet* BuildReportResults(CArdelTreeNode* root) {
+  return g_resultsBuilder != nullptr ? g_resultsBuilder(root) : nullptr;
+}
+
+void InstallReportDesignerCore() {
+  pm::diagramwin::ReportCalls calls;
+  calls.output_type = &DesignerOutputType;
+  pm::diagramwin::SetReportCalls(calls);
+  pm::shell::SetReportDdeTextHooks(nullptr, &exit_report_designer);
+}
+
+void ResetReportDesigner() {
+  FreeTables();
+  g_jxr_output_type = nullptr;
+  g_jxr_dups = nullptr;
+  g_resultsBuilder = nullptr;
+}
+
+}  // namespace pm::reports
