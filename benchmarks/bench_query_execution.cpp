@@ -45,8 +45,13 @@ struct Setup {
   bool ok = false;
 };
 
-Setup& Database() {
+Setup& State() {
   static Setup s;
+  return s;
+}
+
+Setup& Database() {
+  Setup& s = State();
   if (s.proc != nullptr) return s;
   pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
   pm::dbtest::UsePrivateOdbcConfiguration();
@@ -239,6 +244,29 @@ BENCHMARK(BM_ReadLines_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatementReader_Schema)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLines_Schema)->Unit(benchmark::kMillisecond);
 
+// Closes the connection and gives back the repository made for the runs, so
+// the leak check at exit sees nothing left over.
+void TearDown() {
+  Setup& s = State();
+  if (s.repository != nullptr) {
+    CQNObject::SetCurrentRepository(nullptr);
+    s.repository->Drop();
+    s.repository = nullptr;
+  }
+  if (s.proc != nullptr) {
+    CQNObject::m_CurrentServer = nullptr;
+    s.proc->Close();
+    s.proc.reset();
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  TearDown();
+  return 0;
+}
