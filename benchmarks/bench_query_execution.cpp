@@ -78,7 +78,6 @@ Setup& Database() {
   s.proc->FlushResults();
   CQNObject::m_CurrentServer = s.proc.get();
   s.repository = new BenchRepository();
-  s.repository->Use();
   CQNObject::SetCurrentRepository(s.repository);
   s.ok = true;
   return s;
