@@ -341,13 +341,6 @@ BOOL CReport::ApplyViewNode(void* node) {
   return TRUE;
 }
 
-LONG CReport::GetColumnSort(LONG column) const {
-  if (columnTable_ == 0 || columnColumn_[kColSort] < 0) return 0;
-  const HRTMROW row = rtm_nth_row(columnTable_, static_cast<DWORD>(column));
-  if (row == 0 || rtm_is_null(columnColumn_[kColSort], row)) return 0;
-  return rtm_row_val(columnColumn_[kColSort], row).AsLong();
-}
-
 DWORD CReport::GetColumnCount() const {
   if (rowSet_ != nullptr) {
     const int n = rowSet_->Table() != 0 ? rtm_get_ncols(rowSet_->Table()) : 0;
