@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi_contexts.h"
 #include "platform/gdi/wingdi.h"
+#include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/report/core/report.h"
 
 namespace pm::reportnav::report {
@@ -51,7 +52,9 @@ ReportPartCalls WithDefaults(ReportPartCalls c) {
   });
   Default(c.rerunFind, [](CReport* report) { report->FindFirst(); });
   Default(c.repaintLine, [](CReport*, QWORD) {});
-  Default(c.columnFont, [](CReport*, LONG) -> HFONT { return nullptr; });
+  Default(c.columnFont, [](CReport* report, LONG column) -> HFONT {
+    return report != nullptr ? report->GetColumnFont(column) : Graphics().normal;
+  });
   Default(c.measureContext, [] { return pm::platform::gdi::CreateMeasuringDC(); });
   Default(c.releaseContext, [](HDC dc) { DeleteDC(dc); });
   Default(c.nodeName, [](void*) { return std::string(); });
@@ -76,8 +79,6 @@ ReportPartCalls WithDefaults(ReportPartCalls c) {
   Default(c.compileColumnTest, [](CReport*, LONG, const char*) { return false; });
   Default(c.isCurrentReport, [](const CReport*) { return false; });
   Default(c.showRow, [](CReport*, QWORD) {});
-  Default(c.repaintReport, [](CReport*) {});
-  Default(c.relayoutReport, [](CReport*) {});
   Default(c.columnResized, [](CReport*, DWORD, LONG, bool) {});
   Default(c.headingWidthNeeded, [](void*, DWORD) { return 0; });
   Default(c.scrollBarWidth, [] { return 16; });

@@ -83,7 +83,8 @@ struct ReportPartCalls {
   // --- result grid and report fonts -----------------------------------------------
   // Repaints the grid line of the line id when the report is shown (default nothing).
   std::function<void(CReport* report, QWORD lineId)> repaintLine;
-  // The browser's normal font and a column's font (default null: the context's own).
+  // A column's font (default: the shared bold font for a bold column, else
+  // the shared normal font; null before the drawing resources are made).
   std::function<HFONT(CReport* report, LONG column)> columnFont;
   // A context to measure cell texts with, and its release (default: a
   // measuring context of fixed metrics).
@@ -124,10 +125,6 @@ struct ReportPartCalls {
   std::function<bool(const CReport* report)> isCurrentReport;
   // The grid shows the row of the line id (default nothing).
   std::function<void(CReport* report, QWORD lineId)> showRow;
-  // The shown result repaints / lays its columns out again after a setting
-  // changed (default nothing).
-  std::function<void(CReport* report)> repaintReport;
-  std::function<void(CReport* report)> relayoutReport;
   // The grid's heading bar at the display position takes the width; the
   // grid rebuilds its lines (rebuild) or recomputes its extent (default nothing).
   std::function<void(CReport* report, DWORD position, LONG width, bool rebuild)> columnResized;
