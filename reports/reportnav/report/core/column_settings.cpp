@@ -184,7 +184,8 @@ BOOL CReport::SortByColumn(LONG column, int direction) {
     }
   }
   for (DWORD c = 0; c < n; ++c) {
-    if (keys[c] != GetColumnSort(static_cast<LONG>(c))) SetColumnSort(static_cast<LONG>(c), keys[c]);
+    if (keys[c] != GetColumnSort(static_cast<LONG>(c)))
+      SetColumnSort(static_cast<LONG>(c), keys[c]);
   }
   ApplySort();
   return TRUE;

@@ -89,8 +89,8 @@ LONG CReport::CalcColumnWidth(LONG column, void* headingBar, HDC dc, BOOL select
   bool more = selectedOnly ? rowSet_->GetFirstSelectedRow(row) != FALSE
                            : rowSet_->GetFirstRow(row) != FALSE;
   std::string text;
-  for (; more; more = selectedOnly ? row.GetNextSelectedRow(row) != FALSE
-                                   : row.GetNextRow(row) != FALSE) {
+  for (; more;
+       more = selectedOnly ? row.GetNextSelectedRow(row) != FALSE : row.GetNextRow(row) != FALSE) {
     if (row.HasUnmatchedTest()) continue;
     if (selectedOnly && !row.IsSelected()) continue;
     if (row.IsNull(column)) {
@@ -109,9 +109,8 @@ LONG CReport::CalcColumnWidth(LONG column, void* headingBar, HDC dc, BOOL select
       if (lines != nullptr || wrapped) {
         LONG start = 0;
         LONG length = 0;
-        for (int line = 0;
-             lines != nullptr ? (*lines)(cell, line, start, length)
-                              : row.GetCellLine(column, line, start, length) != FALSE;
+        for (int line = 0; lines != nullptr ? (*lines)(cell, line, start, length)
+                                            : row.GetCellLine(column, line, start, length) != FALSE;
              ++line)
           measureText(cell + start, static_cast<int>(length));
       } else {
@@ -167,8 +166,8 @@ void CReport::SetColumnWidth(LONG column, LONG width) {
   SetColumnPixelWidth(column, width);
   SetStoredColumnWidth(column, width);
   if (!IsCurrentReport()) return;
-  const bool rebuild = rowSet_ != nullptr && rowSet_->IsWrapColumn(column) &&
-                       rowSet_->WrapColumn(column) != FALSE;
+  const bool rebuild =
+      rowSet_ != nullptr && rowSet_->IsWrapColumn(column) && rowSet_->WrapColumn(column) != FALSE;
   ReportParts().columnResized(this, PositionOfColumn(column), width, rebuild);
 }
 

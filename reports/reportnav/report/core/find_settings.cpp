@@ -322,8 +322,8 @@ int CReport::RunFindDialog(LONG column, bool global, HWND parent) {
   }
   if (edited != nullptr) {
     const WORD flags = parts.criteriaFlags(edited);
-    parts.setCriteriaFlags(edited, static_cast<WORD>(flags | (ending == 10 ? kViewFindFirst
-                                                                           : kViewFindAll)));
+    parts.setCriteriaFlags(
+        edited, static_cast<WORD>(flags | (ending == 10 ? kViewFindFirst : kViewFindAll)));
     SetFindCriteria(edited);
     FindFirst();
   }

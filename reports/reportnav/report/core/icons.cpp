@@ -134,13 +134,15 @@ void CReport::SetIconForValue(LONG column, LONG icon, RtmValue value) {
 void CReport::SetColumnIconStyle(LONG column, int style) {
   const SIZE size = GetColumnIconSize(column);
   if (style != 0 && size.cx != 0) {
-    iconStyles_[column] = (static_cast<DWORD>(style) << 16) | (static_cast<DWORD>(size.cx) & 0xFFFF);
+    iconStyles_[column] =
+        (static_cast<DWORD>(style) << 16) | (static_cast<DWORD>(size.cx) & 0xFFFF);
   } else {
     iconStyles_.erase(column);
     if (size.cx != 0) SetIconValueMap(column, 0);
   }
   RecalcIconSizes();
-  lineHeight_ = std::max<LONG>(Graphics().defaultLineHeight, maxIconHeight_ + Graphics().iconMargin);
+  lineHeight_ =
+      std::max<LONG>(Graphics().defaultLineHeight, maxIconHeight_ + Graphics().iconMargin);
 }
 
 DWORD CReport::GetColumnIconInfo(LONG column) const {
@@ -259,7 +261,8 @@ void CReport::SaveIconSettings() {
       }
     }
     const SIZE size = GetColumnIconSize(static_cast<LONG>(c));
-    rtm_row_set(columnTable_, row, styleCol, RtmValue::Number(static_cast<LONG>(entry->second >> 16)));
+    rtm_row_set(columnTable_, row, styleCol,
+                RtmValue::Number(static_cast<LONG>(entry->second >> 16)));
     rtm_row_set(columnTable_, row, widthCol, RtmValue::Number(size.cx));
     rtm_row_set(columnTable_, row, heightCol, RtmValue::Number(size.cy));
   }

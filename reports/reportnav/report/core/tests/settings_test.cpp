@@ -78,7 +78,9 @@ ReportPartCalls CriteriaCalls() {
     f->position = f->matches[f->next++];
     return true;
   };
-  c.criteriaPosition = [](void* criteria) { return static_cast<FakeCriteria*>(criteria)->position; };
+  c.criteriaPosition = [](void* criteria) {
+    return static_cast<FakeCriteria*>(criteria)->position;
+  };
   c.setCriteriaPosition = [](void* criteria, QWORD id) {
     static_cast<FakeCriteria*>(criteria)->position = id;
   };
@@ -101,8 +103,8 @@ class SettingsTest : public ReportTest {
   }
   // X, Y, Z text columns with three rows.
   CReport* Xyz() {
-    const HRTM t = MakeTable("Out", {{RTM_COL_STRING, "X"}, {RTM_COL_STRING, "Y"},
-                                     {RTM_COL_STRING, "Z"}});
+    const HRTM t =
+        MakeTable("Out", {{RTM_COL_STRING, "X"}, {RTM_COL_STRING, "Y"}, {RTM_COL_STRING, "Z"}});
     AddTextRow(t, {"b", "2", "q"});
     AddTextRow(t, {"a", "1", "p"});
     AddTextRow(t, {"c", "3", "r"});
@@ -203,7 +205,10 @@ TEST_F(SettingsTest, ColumnWidths) {
        },
        &bar, 8},
       {"-5 and 3: the width of 5 and of \"-   \"",
-       [&] { return MakeReport(NumberTable("N", RTM_COL_LONG, {-5, 3})); }, &bar, 8 + 32},
+       [&] {
+         return MakeReport(NumberTable("N", RTM_COL_LONG, {-5, 3}));
+       },
+       &bar, 8 + 32},
       {"text: the widest plus four blanks",
        [&] {
          const HRTM t = MakeTable("T", {{RTM_COL_STRING, "H"}});
@@ -432,8 +437,8 @@ TEST_F(SettingsTest, ColumnMenuItemsAndTheirStates) {
   std::vector<CReport::MenuItem> menu;
   ASSERT_TRUE(report->BuildColumnMenu(0, menu));
   ASSERT_EQ(menu.size(), 6u);
-  const char* texts[] = {"&Hide", "&Collapse", "&Find...", "&Rename...", "Sort ascending",
-                         "Sort descending"};
+  const char* texts[] = {"&Hide",      "&Collapse",      "&Find...",
+                         "&Rename...", "Sort ascending", "Sort descending"};
   const UINT ids[] = {6430, 6432, 6436, 6434, 6448, 6449};
   for (size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(menu[i].text, texts[i]);
@@ -446,7 +451,8 @@ TEST_F(SettingsTest, ColumnMenuItemsAndTheirStates) {
   // A find test that does not collapse: "&Collapse" cannot be chosen,
   // "&Find..." is checked.
   report->SetColumnFind(1, "2", 0);
-  report->SetFindCriteria(CriteriaCalls().makeCriteria(report, report->BuildFindSettingsTable(), 0));
+  report->SetFindCriteria(
+      CriteriaCalls().makeCriteria(report, report->BuildFindSettingsTable(), 0));
   menu.clear();
   report->BuildColumnMenu(1, menu);
   EXPECT_TRUE(menu[1].disabled);
@@ -506,7 +512,8 @@ TEST_F(SettingsTest, StoredCriteriaFlagsAndFindWithoutCriteria) {
 
   // No match: the not-found flag and "No rows found".
   g_matches.clear();
-  report->SetFindCriteria(CriteriaCalls().makeCriteria(report, report->BuildFindSettingsTable(), 0));
+  report->SetFindCriteria(
+      CriteriaCalls().makeCriteria(report, report->BuildFindSettingsTable(), 0));
   report->FindFirst();
   EXPECT_EQ(report->MatchCount(), 0);
   ASSERT_FALSE(Messages().empty());
@@ -614,9 +621,9 @@ TEST_F(SettingsTest, IconsTableAndValueMaps) {
   InitReportGraphics(nullptr);
   const HRTM icons = IconsTable();
   ASSERT_NE(icons, 0u);
-  const LONG order[] = {134,  2138, 2136, 2140, 6012, 6011, 2020, 172,  2015, 166,  2034, 6052,
-                        2120, 2122, 2123, 2038, 114,  143,  115,  144,  117,  2031, 2032, 165,
-                        2171, 6060, 139,  2082, 2083, 138,  107,  136,  149,  2175, 2147, 2172};
+  const LONG order[] = {134,  2138, 2136, 2140, 6012, 6011, 2020, 172, 2015, 166,  2034, 6052,
+                        2120, 2122, 2123, 2038, 114,  143,  115,  144, 117,  2031, 2032, 165,
+                        2171, 6060, 139,  2082, 2083, 138,  107,  136, 149,  2175, 2147, 2172};
   ASSERT_EQ(rtm_get_nrows(icons), 36u);
   for (DWORD i = 0; i < 36; ++i)
     EXPECT_EQ(rtm_row_val(0, rtm_nth_row(icons, i)).AsLong(), order[i]) << i;
