@@ -85,13 +85,16 @@ LONG CReport::CalcColumnWidth(LONG column, void* headingBar, HDC dc, BOOL select
     }
   };
 
+  // The find's tests are read once, not once a row.
+  std::vector<FindTest> tests;
+  const bool hidesRows = parts.findTests(this, tests) && !tests.empty();
   CReportRow row;
   bool more = selectedOnly ? rowSet_->GetFirstSelectedRow(row) != FALSE
                            : rowSet_->GetFirstRow(row) != FALSE;
   std::string text;
   for (; more;
        more = selectedOnly ? row.GetNextSelectedRow(row) != FALSE : row.GetNextRow(row) != FALSE) {
-    if (row.HasUnmatchedTest()) continue;
+    if (hidesRows && Unmatched(row, tests)) continue;
     if (selectedOnly && !row.IsSelected()) continue;
     if (row.IsNull(column)) {
       width = std::max(width, blank);

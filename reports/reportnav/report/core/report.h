@@ -586,6 +586,10 @@ class CReport {
   LONG maxIconHeight_ = 0;
 };
 
+struct FindTest;
+// Whether a hiding, not collapsing test among the find's tests misses the row.
+bool Unmatched(const CReportRow& row, const std::vector<FindTest>& tests);
+
 // The open reports in order of opening.
 std::vector<CReport*>& OpenReports();
 // Deletes every open report, last first.

@@ -169,9 +169,11 @@ void CReport::CountVisible(DWORD& rows, DWORD& columns) {
   const DWORD n = GetColumnCount();
   for (DWORD c = 0; c < n; ++c)
     if (IsColumnVisible(static_cast<LONG>(c))) ++columns;
+  std::vector<FindTest> tests;
+  const bool hidesRows = ReportParts().findTests(this, tests) && !tests.empty();
   CReportRow row;
   for (bool more = rowSet_->GetFirstRow(row) != FALSE; more; more = row.GetNextRow(row) != FALSE)
-    if (!row.HasUnmatchedTest()) ++rows;
+    if (!hidesRows || !Unmatched(row, tests)) ++rows;
 }
 
 void CReport::SetCurrentRow(QWORD id) {

@@ -569,6 +569,31 @@ TEST_F(SettingsTest, QueryFilter) {
   EXPECT_EQ(report->GetQueryFilter(1), nullptr);
 }
 
+TEST_F(SettingsTest, RowsHiddenByTheFindAreNotMeasuredOrCounted) {
+  int bar = 0;
+  ReportPartCalls calls = CriteriaCalls();
+  calls.headingWidthNeeded = [](void*, DWORD) { return 0; };
+  SetReportPartCalls(calls);
+  const HRTM t = MakeTable("T", {{RTM_COL_STRING, "A"}, {RTM_COL_STRING, "B"}});
+  AddTextRow(t, {"short", "yes"});
+  AddTextRow(t, {"a much longer text", "no"});
+  CReport* report = MakeReport(t);
+  report->SetColumnFind(1, "yes", kFindHideUnmatched);
+  report->SetFindCriteria(calls.makeCriteria(report, report->BuildFindSettingsTable(), 0));
+  EXPECT_EQ(report->CalcColumnWidth(0, &bar, nullptr, FALSE), 8)
+      << "no row is marked found: both are hidden, the width is a blank";
+  CReportRow row;
+  ASSERT_TRUE(report->RowSet()->GetFirstRow(row));
+  row.SetCellMark(1, kMarkFound, TRUE);
+  EXPECT_EQ(report->CalcColumnWidth(0, &bar, nullptr, FALSE), 8 * 5 + 32);
+  DWORD rows = 0;
+  DWORD columns = 0;
+  report->CountVisible(rows, columns);
+  EXPECT_EQ(rows, 1u);
+  EXPECT_EQ(columns, 2u);
+  EXPECT_TRUE(report->HasHiddenRows());
+}
+
 // --- parameters ------------------------------------------------------------------------
 
 WORD EncodeParameter(LONG_PTR, const char* kind, const char*) {
