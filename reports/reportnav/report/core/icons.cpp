@@ -214,7 +214,9 @@ LONG CReport::LoadIconSettings() {
   if (columnTable_ == 0 || styleCol < 0) return 0;
   const LONG widthCol = columnColumn_[kColMaxIconWidth];
   const LONG heightCol = columnColumn_[kColMaxIconHeight];
-  const LONG mapCol = columnColumn_[kColIconValueMap];
+  // A stored "Icon Value Map" that is no nested table is not taken for one.
+  LONG mapCol = columnColumn_[kColIconValueMap];
+  if (mapCol >= 0 && rtm_col_type(columnTable_, mapCol) != RTM_COL_RTM) mapCol = -1;
   const DWORD n = std::min(GetColumnCount(), rtm_get_nrows(columnTable_));
   for (DWORD c = 0; c < n; ++c) {
     const HRTMROW row = rtm_nth_row(columnTable_, c);
