@@ -240,6 +240,7 @@ void CReport::SaveIconSettings() {
   const LONG widthCol = EnsureColumnColumn(kColMaxIconWidth, RTM_COL_LONG);
   const LONG heightCol = EnsureColumnColumn(kColMaxIconHeight, RTM_COL_LONG);
   const LONG mapCol = EnsureColumnColumn(kColIconValueMap, RTM_COL_RTM);
+  if (rtm_col_type(columnTable_, mapCol) != RTM_COL_RTM) return;
   const DWORD n = std::min(GetColumnCount(), rtm_get_nrows(columnTable_));
   for (DWORD c = 0; c < n; ++c) {
     const HRTMROW row = rtm_nth_row(columnTable_, c);
