@@ -30,12 +30,7 @@ IconsState& Icons() {
   return *state;
 }
 
-std::string IconsTableName() {
-  CReport naming(nullptr, nullptr);
-  std::string name;
-  naming.MakeViewTableName("Icons", name);
-  return name;
-}
+std::string IconsTableName() { return ViewTableName("Icons"); }
 
 }  // namespace
 

@@ -281,7 +281,11 @@ void CReport::MakeTempViewTableName(std::string& out) const {
 }
 
 void CReport::MakeViewTableName(const std::string& path, std::string& out) const {
-  out = "$$$oDisplay^" + SessionUserName() + "^" + path;
+  out = ViewTableName(path);
+}
+
+std::string ViewTableName(const std::string& path) {
+  return "$$$oDisplay^" + SessionUserName() + "^" + path;
 }
 
 BOOL CReport::IsView() const {

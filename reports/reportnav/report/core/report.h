@@ -586,6 +586,9 @@ class CReport {
   LONG maxIconHeight_ = 0;
 };
 
+// The name of a view table of the session's user for the path.
+std::string ViewTableName(const std::string& path);
+
 struct FindTest;
 // Whether a hiding, not collapsing test among the find's tests misses the row.
 bool Unmatched(const CReportRow& row, const std::vector<FindTest>& tests);

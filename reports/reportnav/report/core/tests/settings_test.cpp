@@ -649,6 +649,7 @@ TEST_F(SettingsTest, IconsTableAndValueMaps) {
   const LONG order[] = {134,  2138, 2136, 2140, 6012, 6011, 2020, 172, 2015, 166,  2034, 6052,
                         2120, 2122, 2123, 2038, 114,  143,  115,  144, 117,  2031, 2032, 165,
                         2171, 6060, 139,  2082, 2083, 138,  107,  136, 149,  2175, 2147, 2172};
+  EXPECT_STREQ(rtm_name(icons), "$$$oDisplay^ann^Icons");
   ASSERT_EQ(rtm_get_nrows(icons), 36u);
   for (DWORD i = 0; i < 36; ++i)
     EXPECT_EQ(rtm_row_val(0, rtm_nth_row(icons, i)).AsLong(), order[i]) << i;
