@@ -49,21 +49,25 @@ void LoadIcons() {
   IconsState& s = Icons();
   if (s.table != 0) return;
   const std::string name = IconsTableName();
-  if (HRTM found = rtm_find(name.c_str())) {
+  // A table found by its name is taken over; its pictures are loaded again
+  // (a handle cannot come with the table).
+  if (HRTM found = rtm_find(name.c_str()); found != 0 && rtm_get_ncols(found) == 3 &&
+                                           rtm_col_type(found, kIconResource) == RTM_COL_LONG &&
+                                           rtm_col_type(found, kIconBitmap) == RTM_COL_LONG) {
     s.table = found;
-    s.bitmaps.assign(rtm_get_nrows(found), nullptr);
-    return;
+  } else {
+    s.table = rtm_create(name.c_str(), 20, 3);
+    rtm_col_add(s.table, RTM_COL_LONG, "Bitmap Resource Id");
+    rtm_col_add(s.table, RTM_COL_STRING, "Bitmap Path");
+    rtm_col_add(s.table, RTM_COL_LONG, "Bitmap");
+    for (int c = 0; c < 3; ++c) rtm_col_init_null(s.table, c);
+    for (UINT id : kBuiltInIcons) AddIconResource(id);
   }
-  s.table = rtm_create(name.c_str(), 20, 3);
-  rtm_col_add(s.table, RTM_COL_LONG, "Bitmap Resource Id");
-  rtm_col_add(s.table, RTM_COL_STRING, "Bitmap Path");
-  rtm_col_add(s.table, RTM_COL_LONG, "Bitmap");
-  for (int c = 0; c < 3; ++c) rtm_col_init_null(s.table, c);
-  for (UINT id : kBuiltInIcons) AddIconResource(id);
   const DWORD n = rtm_get_nrows(s.table);
   s.bitmaps.assign(n, nullptr);
   for (DWORD i = 0; i < n; ++i) {
     const HRTMROW row = rtm_nth_row(s.table, i);
+    rtm_set_null(s.table, row, kIconBitmap);
     if (rtm_is_null(kIconResource, row)) continue;
     const UINT id = rtm_row_val(kIconResource, row).low;
     HBITMAP bitmap = LoadBitmap(BrowserModule(), MAKEINTRESOURCE(id));

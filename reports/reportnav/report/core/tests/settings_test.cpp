@@ -706,6 +706,28 @@ TEST_F(SettingsTest, IconsTableAndValueMaps) {
             12);
 }
 
+TEST_F(SettingsTest, AnIconsTableFoundByNameIsTakenOverWithItsPicturesLoaded) {
+  using namespace pm::reportnav::report;
+  const HRTM own = rtm_create("$$$oDisplay^ann^Icons", 4, 3);
+  rtm_col_add(own, RTM_COL_LONG, "Bitmap Resource Id");
+  rtm_col_add(own, RTM_COL_STRING, "Bitmap Path");
+  rtm_col_add(own, RTM_COL_LONG, "Bitmap");
+  for (LONG id : {134, 2083, 99}) {
+    const HRTMROW row = rtm_row_add(own);
+    rtm_row_set(own, row, 0, RtmValue::Number(id));
+    rtm_set_null(own, row, 1);
+    rtm_row_set(own, row, 2, RtmValue::Number(5));  // no handle can come with a table
+  }
+  InitReportGraphics(nullptr);
+  ASSERT_EQ(IconsTable(), own);
+  EXPECT_EQ(rtm_get_nrows(own), 3u);
+  EXPECT_NE(IconBitmap(1), nullptr);
+  EXPECT_EQ(IconBitmap(2), nullptr) << "a picture that does not load";
+  EXPECT_TRUE(rtm_is_null(2, rtm_nth_row(own, 2)));
+  FreeReportGraphics();
+  EXPECT_EQ(rtm_find("$$$oDisplay^ann^Icons"), 0u);
+}
+
 // --- a view with every kind of setting -------------------------------------------------
 
 TEST_F(SettingsTest, SavedViewBringsBackEverySetting) {
