@@ -189,7 +189,7 @@ void ZQRepairAfterCommit(sModel* m) {
     // Box numbers unique on the page.
     if (d.kind != kDiagNodeTree && d.meth != 2 && d.meth != 3 && d.page && d.page->dabs) {
       sPage* p = d.page;
-      int next = p->seq;
+      int next = p->pgword;
       for (int b = 0; b < p->dabslots; ++b)
         if (p->dabs[b].inuse) next = std::max(next, p->dabs[b].boxnum + 1);
       std::unordered_map<int, int> seen;
@@ -197,7 +197,7 @@ void ZQRepairAfterCommit(sModel* m) {
         if (!p->dabs[b].inuse) continue;
         if (!seen.emplace(p->dabs[b].boxnum, b).second) p->dabs[b].boxnum = next++;
       }
-      p->seq = next;
+      p->pgword = next;
     }
   }
   renum_dgrs(m);
