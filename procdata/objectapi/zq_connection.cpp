@@ -372,7 +372,7 @@ int ZQAPIConnection::SaveZQModelNoApp(ZQModel* zq, const char* path) {
   if (!m || !path) return 0;
   CurrentModel current(m);
   // The library's own save: a temporary file renamed over the path.
-  return xvpp_write_model(m, path, 0);
+  return xvpp_write_model(m, path, 3);
 }
 
 void ZQAPIConnection::CloseZQModelNoApp(ZQModel* zq) {
