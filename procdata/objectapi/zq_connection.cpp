@@ -18,6 +18,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/xvpp.h"
 #include "procdata/geometry/role_dict.h"
@@ -382,6 +383,10 @@ void ZQAPIConnection::CloseZQModelNoApp(ZQModel* zq) {
   if (!m) return;
   sModel* const before = gp_cm;
   gp_cm = m;
+  // The freed model leaves the model list, and no workspace outlives it.
+  pm::procdata::UnlinkModel(m);
+  if (g_cww && g_cww->model == m) g_cww = nullptr;
+  if (gp_cww && gp_cww->model == m) gp_cww = nullptr;
   sModel* next = free_model(m);
   if (before && before != m)
     gp_cm = before;
