@@ -80,8 +80,8 @@ void BuildDiagram(ZQModel* zq, sModel* m, int index) {
   // The links of each label, in record order (one walk over the links).
   std::vector<std::vector<int>> linksOf(static_cast<std::size_t>(std::max(0, p->netslots)));
   for (int k = 0; p->links && k < p->linkslots; ++k)
-    if (p->links[k].inuse && p->links[k].labref >= 0 && p->links[k].labref < p->netslots)
-      linksOf[static_cast<std::size_t>(p->links[k].labref)].push_back(k);
+    if (p->links[k].inuse && p->links[k].net >= 0 && p->links[k].net < p->netslots)
+      linksOf[static_cast<std::size_t>(p->links[k].net)].push_back(k);
   auto label = [&](int i) {
     auto* object = Make<ZQArrowLabel>(diagram, i);
     if (!object) return;

@@ -89,14 +89,17 @@ TEST_F(ZQWholeTreeTest, RichSampleGivesOneObjectPerDictionaryRecord) {
     if (!d) continue;
     sPage* p = d->Page();
     bool continuing = false;
+    int segments = 0;
     for (ZQBase* c : d->GetChildArray()) {
       if (c->GetObjectType() != ZQArrowLabel::kClassId) continue;
+      segments += static_cast<ZQArrowLabel*>(c)->GetChildCount();
       const sNet& net = p->nets[c->GetKey()];
       if (net.pnet != c->GetKey()) continuing = true;
       else EXPECT_FALSE(continuing) << "a leading label after a continuing one";
       for (ZQBase* s : static_cast<ZQArrowLabel*>(c)->GetChildArray())
-        EXPECT_EQ(p->links[s->GetKey()].labref, c->GetKey());
+        EXPECT_EQ(p->links[s->GetKey()].net, c->GetKey());
     }
+    EXPECT_EQ(segments, p->nlinks);
   }
 }
 
@@ -304,6 +307,60 @@ TEST_F(ZQWholeTreeTest, CreateObjectChecksClassAndParent) {
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(static_cast<ZQModel*>(bare)->GetXVModel(), nullptr);
   delete bare;
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+TEST_F(ZQWholeTreeTest, EmptyValueListAndContinuingLabels) {
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  // A list definition whose list holds no values.
+  int list = -1;
+  for (int i = 0; i < m->udfslots && list < 0; ++i)
+    if (m->udfs[i].type >= 8 && m->udfs[i].list) list = i;
+  ASSERT_GE(list, 0);
+  const int values = m->udfs[list].list->n;
+  m->udfs[list].list->n = 0;
+  // A label that continues another, made before it in the table order of
+  // the links: one of the leading label's links moves to it.
+  sDiagr* diagram = nullptr;
+  int lead = -1, moved = -1;
+  for (int d = 0; d < m->dgrslots && moved < 0; ++d) {
+    sPage* p = m->dgrs[d].page;
+    if (!DiagSlotInUse(m->dgrs[d]) || m->dgrs[d].kind == kDiagNodeTree || !p) continue;
+    for (int k = 0; k < p->linkslots && moved < 0; ++k)
+      if (p->links[k].inuse && p->links[k].net >= 0 && p->nets[p->links[k].net].pnet == p->links[k].net) {
+        diagram = &m->dgrs[d];
+        lead = p->links[k].net;
+        moved = k;
+      }
+  }
+  ASSERT_GE(moved, 0);
+  const int continuing = new_net(diagram);
+  ASSERT_GE(continuing, 0);
+  sPage* p = diagram->page;
+  p->nets[continuing].pnet = lead;
+  p->links[moved].net = continuing;
+
+  ZQModel* zq = Generate(m);
+  auto* definition = dynamic_cast<ZQChildren*>(zq->GetIndexTable(kZQUdpDefinitions)[static_cast<std::size_t>(list)]);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->GetChildCount(), 0);
+  auto* d = static_cast<ZQDiagram*>(zq->GetIndexTable(kZQDiagrams)[static_cast<std::size_t>(diagram - m->dgrs)]);
+  ASSERT_NE(d, nullptr);
+  std::vector<ZQBase*> labels;
+  for (ZQBase* c : d->GetChildArray())
+    if (c->GetObjectType() == ZQArrowLabel::kClassId) labels.push_back(c);
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.back()->GetKey(), continuing) << "continuing labels come after every leading one";
+  auto* own = static_cast<ZQArrowLabel*>(labels.back());
+  ASSERT_EQ(own->GetChildCount(), 1);
+  EXPECT_EQ(own->GetChildArray()[0]->GetKey(), moved);
+  m->udfs[list].list->n = values;
 }
 
 }  // namespace
