@@ -70,11 +70,13 @@ class LibraryConnection final : public IZQConnection {
     return pm::procdata::SaveModelFile(model->GetXVModel(), path.c_str(),
                                        pm::procdata::kSaveOrdinary, 1);
   }
-  // Writes the model's own pending properties into its records; the tree's
-  // other objects are committed by the interface's full commit.
+  // Writes the model's own pending properties into its records (the
+  // tree's other objects wait for the interface's full commit), then goes
+  // on with a fresh object over the written records.
   ZQModel* CommitZQModel(ZQModel* model) override {
-    if (model) model->CommitModelProperties();
-    return model;
+    if (!model) return nullptr;
+    model->CommitModelProperties();
+    return RefreshZQModel(model);
   }
   ZQModel* RefreshZQModel(ZQModel* model) override {
     if (!model) return nullptr;
