@@ -1,7 +1,5 @@
 #include "automation/autoapi/provider/quorba_proxy.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -9,6 +7,7 @@
 #include "automation/autoapi/apiobjects/message_text.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "platform/com/bstr.h"
+#include "platform/core/codepage.h"
 #include "platform/core/registry.h"
 #include "procdata/core/globals.h"
 #include "procdata/objectapi/meta_model.h"
@@ -61,7 +60,7 @@ namespace {
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
   const std::size_t n = std::strlen(prefix);
-  return text.size() >= n && strncasecmp(text.c_str(), prefix, n) == 0;
+  return text.size() >= n && pm::cp1252::EqualsNoCase(std::string_view(text).substr(0, n), prefix);
 }
 
 // The absolute, lexically normal form of a path; the path itself when it is
@@ -295,7 +294,7 @@ bool CQuorbaProxy::FindOpenModel(const std::string& path, PtUCObjectId& tag) con
     if (!file.empty())
       match = CanonicalPath(file) == wanted;
     else
-      match = strcasecmp(ReadName(model).c_str(), path.c_str()) == 0;
+      match = pm::cp1252::EqualsNoCase(ReadName(model), path);
     if (match) {
       tag = current;
       return true;
@@ -337,21 +336,21 @@ std::unique_ptr<IProxyConstructorContext> CQuorbaProxy::Create(
                                 Ulmec::LoadModuleString(2134)};
   for (const UlmecProxy::PropertyEntry& entry : bag) {
     pm::com::Variant value(entry.value);
-    if (strcasecmp(entry.name.c_str(), "Name") == 0) {
+    if (pm::cp1252::EqualsNoCase(entry.name, "Name")) {
       if (SUCCEEDED(value.ChangeType(VT_BSTR))) {
         name = pm::com::BstrToText(value.bstrVal);
         named = true;
       }
-    } else if (strcasecmp(entry.name.c_str(), "ModelType") == 0) {
+    } else if (pm::cp1252::EqualsNoCase(entry.name, "ModelType")) {
       pm::com::Variant number(entry.value);
       if (SUCCEEDED(number.ChangeType(VT_I2))) {
         type = number.iVal;
       } else if (SUCCEEDED(value.ChangeType(VT_BSTR))) {
         const std::string text = pm::com::BstrToText(value.bstrVal);
         for (short k = 0; k < 3; ++k)
-          if (strcasecmp(text.c_str(), kinds[k].c_str()) == 0) type = k;
+          if (pm::cp1252::EqualsNoCase(text, kinds[k])) type = k;
       }
-    } else if (strcasecmp(entry.name.c_str(), "UseBlankModel") == 0) {
+    } else if (pm::cp1252::EqualsNoCase(entry.name, "UseBlankModel")) {
       if (SUCCEEDED(value.ChangeType(VT_UI1))) m_bUseBlankModel = value.bVal;
     }
   }

@@ -1,9 +1,8 @@
 // Persistence units and their iterator, sessions, the session collection and
 // the session iterator.
-#include <strings.h>
-
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
+#include "platform/core/codepage.h"
 #include "procdata/core/globals.h"
 #include "procdata/objectapi/zq_model.h"
 
@@ -57,9 +56,9 @@ bool CQuorbaPersistenceUnitImpl::IsValid() {
 bool CQuorbaPersistenceUnitImpl::GetPropertyBag(UlmecProxy::PropertyList& bag,
                                                 const UlmecProxy::NameList& names, bool asString) {
   for (const std::string& key : names) {
-    if (strcasecmp(key.c_str(), "Locator") == 0) {
+    if (pm::cp1252::EqualsNoCase(key, "Locator")) {
       bag.push_back({"Locator", pm::com::Variant(std::string_view(m_strLocator))});
-    } else if (strcasecmp(key.c_str(), "Active Model") == 0) {
+    } else if (pm::cp1252::EqualsNoCase(key, "Active Model")) {
       ZQModel* model = Root().IsAppRunning() ? Root().FindModel(m_unitTag) : nullptr;
       const bool active = model && model->GetXVModel() == gp_modelhead;
       if (asString)

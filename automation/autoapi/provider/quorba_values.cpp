@@ -300,7 +300,7 @@ bool ReadVector(const uProp& v, long t, VARIANT* out) {
       if (!array) return false;
       for (long i = 0; i < n; ++i) {
         for (LONG k = 0; k < 2; ++k) {
-          LONG at[2] = {i, k};
+          LONG at[2] = {static_cast<LONG>(i), k};
           LONG value = k == 0 ? v.points.items[i].x : v.points.items[i].y;
           if (FAILED(SafeArrayPutElement(array, at, &value))) {
             SafeArrayDestroy(array);
