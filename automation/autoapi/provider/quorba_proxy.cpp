@@ -226,7 +226,7 @@ ConnectionFactory SetConnectionFactory(ConnectionFactory factory) {
 void CQuorbaProxy::Initialize() {
   m_pMetaModel = nullptr;
   m_objectTypes.clear();
-  m_connection = Factory() ? Factory()() : MakeLibraryConnection();
+  m_connection = Factory() ? Factory()() : MakeApiConnection();
   // Without a connection the root stays stopped and the first object fails.
   if (!m_connection) UlmecProxy::ThrowOutOfMemory();
   m_bAppRunning = g_bAppRunning;

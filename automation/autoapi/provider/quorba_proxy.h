@@ -12,7 +12,7 @@
 
 #include "automation/autoapi/provider/proxy.h"
 #include "automation/autoapi/provider/proxy_object.h"
-#include "automation/autoapi/provider/zq_connection.h"
+#include "automation/autoapi/provider/root_connection.h"
 #include "autoapi_export.h"
 #include "procdata/objectapi/zq_types.h"
 

@@ -10,7 +10,7 @@
 
 #include "automation/autoapi/apiobjects/object_base.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
-#include "automation/autoapi/provider/zq_connection.h"
+#include "automation/autoapi/provider/root_connection.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -37,7 +37,7 @@ inline std::map<std::string, int>& ConnectionCalls() {
 
 class CountingConnection final : public IZQConnection {
  public:
-  CountingConnection() : inner_(QuorbaProxy::MakeLibraryConnection()) { Count("new"); }
+  CountingConnection() : inner_(QuorbaProxy::MakeApiConnection()) { Count("new"); }
   ~CountingConnection() override { Count("delete"); }
   int ZQMemoryInit() override { return Count("ZQMemoryInit"), inner_->ZQMemoryInit(); }
   void ZQMemoryExit() override { Count("ZQMemoryExit"), inner_->ZQMemoryExit(); }
@@ -99,7 +99,6 @@ class ProviderTest : public ::testing::Test {
   void SetUp() override {
     pm::procdata::ResetProcData();
     pm::procdata::InstallHeapHooks();
-    ASSERT_EQ(NGInit1(), 1);
     ResetAutomationApi();
     ConnectionCalls().clear();
     CountingConnection::last_save_path().clear();
@@ -110,8 +109,15 @@ class ProviderTest : public ::testing::Test {
     g_bAppRunning = 0;
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
-    NGUnInit1();
+    if (library_) NGUnInit1();
     pm::procdata::ResetProcData();
+  }
+
+  // Inside the main program the library is the main program's to start.
+  void StartLibraryAsMainProgram() {
+    ASSERT_EQ(NGInit1(), 1);
+    library_ = true;
+    g_bAppRunning = 1;
   }
 
   static int Calls(const std::string& what) {
@@ -119,11 +125,17 @@ class ProviderTest : public ::testing::Test {
     return it == ConnectionCalls().end() ? 0 : it->second;
   }
   static CQuorbaProxy& Root() { return CQuorbaProxy::Instance(); }
+  bool library_ = false;
 
   // The sample model written into the test's folder under name.
-  static std::string Sample(const std::string& name = "sample.xv1") {
+  // The connection starts the library while the root runs; the writer
+  // needs it started otherwise too.
+  std::string Sample(const std::string& name = "sample.xv1") {
     const std::string path = (pm::test::TempDir() / name).string();
+    const bool own = !library_ && !Root().IsStarted();
+    if (own) EXPECT_EQ(NGInit1(), 1);
     EXPECT_TRUE(pm::samples::WriteSampleModel(path));
+    if (own) NGUnInit1();
     gp_cm = nullptr;
     return path;
   }

@@ -179,6 +179,7 @@ TEST_F(ProviderTest, NameVersionAndApiVersionReadTheMachineTreesTextValueOnly) {
 }
 
 TEST_F(ProviderTest, InsideTheMainProgramTheOpenModelsAreUnitsBeforeAnyoneAsksAndStopClosesThem) {
+  StartLibraryAsMainProgram();
   const std::string a = Sample("a.xv1"), b = Sample("b.xv1");
   std::string pa = a, pb = b;
   sModel* ma = pm::procdata::LoadModelFile(pa.data(), 0);
@@ -186,7 +187,6 @@ TEST_F(ProviderTest, InsideTheMainProgramTheOpenModelsAreUnitsBeforeAnyoneAsksAn
   ASSERT_TRUE(ma && mb);
   ma->next = mb;
   gp_modelhead = ma;
-  g_bAppRunning = 1;
   {
     auto units = Units();
     EXPECT_EQ(Root().GetModelCount(), 2);
@@ -341,7 +341,7 @@ TEST_F(ProviderTest, CreateReadsNameTypeAndTheStickyBlankModelFlag) {
 }
 
 TEST_F(ProviderTest, InsideTheMainProgramTheBlankFlagAlsoPicksTheCloseForm) {
-  g_bAppRunning = 1;
+  StartLibraryAsMainProgram();
   auto units = Units();
   pm::com::Variant blank;
   blank.vt = VT_UI1;

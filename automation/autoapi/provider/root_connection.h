@@ -39,12 +39,10 @@ class IZQConnection {
   virtual ZQModel* RefreshZQModel(ZQModel* model) = 0;
 };
 
-// The library connection: files read and written in this process through
-// the process model library, the API model over each. The main program's
-// forms answer nothing until the main program provides them.
-AUTOAPI_API std::unique_ptr<IZQConnection> MakeLibraryConnection();
+// The model object interface's own connection (ZQAPIConnection).
+AUTOAPI_API std::unique_ptr<IZQConnection> MakeApiConnection();
 
-// What the root makes at each start (null: the library connection); answers
+// What the root makes at each start (null: the interface's connection); answers
 // the factory it replaces. Tests put doubles in.
 using ConnectionFactory = std::function<std::unique_ptr<IZQConnection>()>;
 AUTOAPI_API ConnectionFactory SetConnectionFactory(ConnectionFactory factory);
