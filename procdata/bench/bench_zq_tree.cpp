@@ -121,6 +121,7 @@ void BM_GenerateTree(benchmark::State& state) {
     GenerateZQModel(zq);
     benchmark::DoNotOptimize(zq);
     state.PauseTiming();
+    state.counters["children"] = static_cast<double>(zq->GetChildCount());
     delete zq;
     Free();
     state.ResumeTiming();
@@ -138,6 +139,7 @@ void BM_CommitTree(benchmark::State& state) {
     state.ResumeTiming();
     zq = CommitZQModel(zq);
     state.PauseTiming();
+    state.counters["children"] = static_cast<double>(zq->GetChildCount());
     delete zq;
     Free();
     state.ResumeTiming();

@@ -135,8 +135,9 @@ void GenerateZQModel(ZQModel* zq) {
   const LONG sizes[kZQIndexTableCount] = {
       m ? m->actslots : 0,     m ? m->costctrslots : 0, m ? m->udpcatslots : 0, m ? m->udfslots : 0,
       256,                     m ? m->fontslots : 0,    m ? m->nextrecs : 0,    m ? m->entslots : 0,
-      m ? m->attslots : 0,     m ? m->icomslots : 0,    m ? m->dgrslots : 0,    counts[0],
-      counts[1],               counts[2],               counts[3],              counts[4]};
+      m ? m->attslots : 0,     m ? m->icomslots : 0,    m ? m->dgrslots : 0,    static_cast<LONG>(counts[0]),
+      static_cast<LONG>(counts[1]), static_cast<LONG>(counts[2]), static_cast<LONG>(counts[3]),
+      static_cast<LONG>(counts[4])};
   for (int t = 0; t < kZQIndexTableCount; ++t)
     zq->GetIndexTable(static_cast<ZQIndexTable>(t)).assign(static_cast<std::size_t>(std::max<LONG>(0, sizes[t])), nullptr);
   if (!m) {

@@ -3,8 +3,6 @@
 // that answers the frame's commands), status texts and the dumps.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,7 +15,6 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/model_create.h"
 #include "procdata/objectapi/zq_workspace.h"
-#include <unistd.h>
 #include "procdata/core/model_free.h"
 #include "procdata/core/xvpp.h"
 #include "procdata/geometry/startup.h"
@@ -146,7 +143,8 @@ TEST_F(ZQConnectionTest, NewModelsWithoutTheMainProgram) {
 
 TEST_F(ZQConnectionTest, ReadOnlyFileGetsANewModelIdEachOpenAndNoSave) {
   const std::string path = Sample("readonly.xv1");
-  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  namespace fs = std::filesystem;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const std::string bytes = ReadFile(path);
   ZQModel* first = api.OpenZQModelNoApp(path.c_str());
   ZQModel* second = api.OpenZQModelNoApp(path.c_str());
@@ -159,7 +157,7 @@ TEST_F(ZQConnectionTest, ReadOnlyFileGetsANewModelIdEachOpenAndNoSave) {
   EXPECT_EQ(ReadFile(path), bytes);
   api.CloseZQModelNoApp(first);
   api.CloseZQModelNoApp(second);
-  ::chmod(path.c_str(), 0644);
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(ZQConnectionTest, NewIdsOfAWritableFileAreOfferedForSaving) {
@@ -410,7 +408,6 @@ TEST_F(ZQInAppTest, OpeningAPathAlreadyOpenAsksAndNoOpensNothing) {
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   boxes_->Answer(IDNO);
   // The comparison ignores case.
-  ::symlink(path.c_str(), upper.c_str());
   EXPECT_EQ(api.OpenZQModelInApp(upper.c_str()), nullptr);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, std::string(LoadMsgStr1(14002, upper.c_str())));
