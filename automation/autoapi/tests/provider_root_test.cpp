@@ -41,7 +41,9 @@ TEST_F(ProviderTest, TheFirstProviderObjectStartsTheRootOnceAndTheLastStopsIt) {
     UlmecProxy::CreateApplicationProxy(app);
     EXPECT_TRUE(Root().IsStarted());
     EXPECT_EQ(Calls("ZQMemoryInit"), 2);
+    EXPECT_NE(Root().GetMetaModel(), nullptr) << "each start keeps its connection's meta model";
   }
+  EXPECT_EQ(Root().GetMetaModel(), nullptr);
   EXPECT_EQ(Calls("ZQMemoryExit"), 2);
   EXPECT_EQ(Calls("new"), 2) << "every start builds a new connection";
   EXPECT_EQ(Calls("delete"), 2);
