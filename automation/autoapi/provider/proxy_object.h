@@ -5,8 +5,8 @@
 #include <new>
 #include <utility>
 
-#include "automation/autoapi/provider/proxy.h"
 #include "autoapi_export.h"
+#include "automation/autoapi/provider/proxy.h"
 
 namespace UlmecProxy {
 

@@ -191,8 +191,8 @@ std::string CQuorbaProxy::GetVersion() {
   char buffer[2048] = {};
   DWORD size = sizeof buffer;
   DWORD type = 0;
-  const LSTATUS status = RegQueryValueEx(key, Ulmec::LoadModuleString(2129).c_str(), nullptr,
-                                         &type, reinterpret_cast<BYTE*>(buffer), &size);
+  const LSTATUS status = RegQueryValueEx(key, Ulmec::LoadModuleString(2129).c_str(), nullptr, &type,
+                                         reinterpret_cast<BYTE*>(buffer), &size);
   RegCloseKey(key);
   // Only a text value counts, and only the bytes it holds.
   if (status == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {

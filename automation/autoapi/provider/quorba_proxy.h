@@ -10,10 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "autoapi_export.h"
 #include "automation/autoapi/provider/proxy.h"
 #include "automation/autoapi/provider/proxy_object.h"
 #include "automation/autoapi/provider/root_connection.h"
-#include "autoapi_export.h"
 #include "procdata/objectapi/zq_types.h"
 
 class ZQBase;
@@ -95,8 +95,7 @@ class AUTOAPI_API CQuorbaProxy : public UlmecProxy::IApplicationProxy,
   std::string GetApiVersion() override;
   // Environment: no properties.
   bool GetPropertyBag(UlmecProxy::PropertyList& bag, bool categoryOmitted,
-                      const std::string& category, const std::string& name,
-                      bool asString) override;
+                      const std::string& category, const std::string& name, bool asString) override;
 
   // Persistence units.
   std::unique_ptr<IProxyConstructorContext> Add(const std::string& locator,
@@ -241,8 +240,7 @@ class AUTOAPI_API CQuorbaSessionProxyConstructorContext
   CQuorbaSessionProxyConstructorContext(std::uint32_t id, UlmecProxy::ISessionProxy* session)
       : CSessionProxyConstructorContext(id), m_spSession(session) {}
   std::unique_ptr<IProxyConstructorContext> Clone() const override {
-    return std::make_unique<CQuorbaSessionProxyConstructorContext>(m_sessionId,
-                                                                   m_spSession.get());
+    return std::make_unique<CQuorbaSessionProxyConstructorContext>(m_sessionId, m_spSession.get());
   }
   ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
 };

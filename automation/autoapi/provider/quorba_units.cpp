@@ -62,7 +62,8 @@ bool CQuorbaPersistenceUnitImpl::GetPropertyBag(UlmecProxy::PropertyList& bag,
       ZQModel* model = Root().IsAppRunning() ? Root().FindModel(m_unitTag) : nullptr;
       const bool active = model && model->GetXVModel() == gp_modelhead;
       if (asString)
-        bag.push_back({"Active Model", pm::com::Variant(std::string_view(active ? "True" : "False"))});
+        bag.push_back(
+            {"Active Model", pm::com::Variant(std::string_view(active ? "True" : "False"))});
       else
         bag.push_back({"Active Model", pm::com::Variant(static_cast<LONG>(active ? 1 : 0))});
     }

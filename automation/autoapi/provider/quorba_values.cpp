@@ -47,17 +47,16 @@ struct Member {
   const char* name;
   const char* alias;
 };
-const Member kFontMembers[] = {{"lfHeight", nullptr},     {"lfWidth", nullptr},
-                               {"lfEscapement", nullptr}, {"lfOrientation", nullptr},
-                               {"lfWeight", nullptr},     {"lfItalic", nullptr},
-                               {"lfUnderline", nullptr},  {"lfStrikeOut", nullptr},
-                               {"lfCharSet", nullptr},    {"lfOutPrecision", nullptr},
-                               {"lfClipPrecision", nullptr}, {"lfQuality", nullptr},
-                               {"lfPitchAndFamily", nullptr}, {"lfFaceName", nullptr}};
+const Member kFontMembers[] = {
+    {"lfHeight", nullptr},         {"lfWidth", nullptr},         {"lfEscapement", nullptr},
+    {"lfOrientation", nullptr},    {"lfWeight", nullptr},        {"lfItalic", nullptr},
+    {"lfUnderline", nullptr},      {"lfStrikeOut", nullptr},     {"lfCharSet", nullptr},
+    {"lfOutPrecision", nullptr},   {"lfClipPrecision", nullptr}, {"lfQuality", nullptr},
+    {"lfPitchAndFamily", nullptr}, {"lfFaceName", nullptr}};
 const Member kDateMembers[] = {{"y", "year"}, {"m", "month"}, {"d", "day"}};
 const Member kPointMembers[] = {{"x", nullptr}, {"y", nullptr}};
-const Member kRectMembers[] = {{"left", nullptr}, {"top", nullptr}, {"right", nullptr},
-                               {"bottom", nullptr}};
+const Member kRectMembers[] = {
+    {"left", nullptr}, {"top", nullptr}, {"right", nullptr}, {"bottom", nullptr}};
 
 struct Members {
   const Member* list;
@@ -65,11 +64,16 @@ struct Members {
 };
 Members MembersOf(long t) {
   switch (t) {
-    case DataType::DT_LPLOGFONT: return {kFontMembers, 14};
-    case DataType::DT_sDate: return {kDateMembers, 3};
-    case DataType::DT_POINT: return {kPointMembers, 2};
-    case DataType::DT_RECT: return {kRectMembers, 4};
-    default: return {nullptr, 0};
+    case DataType::DT_LPLOGFONT:
+      return {kFontMembers, 14};
+    case DataType::DT_sDate:
+      return {kDateMembers, 3};
+    case DataType::DT_POINT:
+      return {kPointMembers, 2};
+    case DataType::DT_RECT:
+      return {kRectMembers, 4};
+    default:
+      return {nullptr, 0};
   }
 }
 
@@ -81,9 +85,12 @@ long FindMember(long t, const VARIANT& id) {
   const Members m = MembersOf(t);
   long position = -1;
   std::string name;
-  if (id.vt == VT_I2) position = id.iVal;
-  else if (id.vt == VT_I4) position = id.lVal;
-  else if (id.vt == VT_BSTR) name = pm::com::BstrToText(id.bstrVal);
+  if (id.vt == VT_I2)
+    position = id.iVal;
+  else if (id.vt == VT_I4)
+    position = id.lVal;
+  else if (id.vt == VT_BSTR)
+    name = pm::com::BstrToText(id.bstrVal);
   for (long i = 0; i < m.count; ++i) {
     if (i == position) return i;
     if (id.vt == VT_BSTR &&
@@ -95,16 +102,26 @@ long FindMember(long t, const VARIANT& id) {
 
 long VectorCount(long t, const uProp& v) {
   switch (t) {
-    case DataType::DT_sSelList: return v.sel.count;
-    case DataType::DT_sCharArray: return v.chars.count;
-    case DataType::DT_sShortArray: return v.shorts.count;
-    case DataType::DT_sLongArray: return v.longs.count;
-    case DataType::DT_sDoubleArray: return v.doubles.count;
-    case DataType::DT_sStrArray: return v.strs.count;
-    case DataType::DT_sByteArray: return v.bytes.count;
-    case DataType::DT_sPointArray: return v.points.count;
-    case DataType::DT_sRefArray: return v.refs.count;
-    default: return 0;
+    case DataType::DT_sSelList:
+      return v.sel.count;
+    case DataType::DT_sCharArray:
+      return v.chars.count;
+    case DataType::DT_sShortArray:
+      return v.shorts.count;
+    case DataType::DT_sLongArray:
+      return v.longs.count;
+    case DataType::DT_sDoubleArray:
+      return v.doubles.count;
+    case DataType::DT_sStrArray:
+      return v.strs.count;
+    case DataType::DT_sByteArray:
+      return v.bytes.count;
+    case DataType::DT_sPointArray:
+      return v.points.count;
+    case DataType::DT_sRefArray:
+      return v.refs.count;
+    default:
+      return 0;
   }
 }
 
@@ -112,16 +129,26 @@ long VectorCount(long t, const uProp& v) {
 // in place).
 const void* VectorData(long t, const uProp& v) {
   switch (t) {
-    case DataType::DT_sSelList: return v.sel.count == 1 ? &v.sel.single : v.sel.items;
-    case DataType::DT_sCharArray: return v.chars.items;
-    case DataType::DT_sShortArray: return v.shorts.items;
-    case DataType::DT_sLongArray: return v.longs.items;
-    case DataType::DT_sDoubleArray: return v.doubles.items;
-    case DataType::DT_sStrArray: return v.strs.items;
-    case DataType::DT_sByteArray: return v.bytes.items;
-    case DataType::DT_sPointArray: return v.points.items;
-    case DataType::DT_sRefArray: return v.refs.items;
-    default: return nullptr;
+    case DataType::DT_sSelList:
+      return v.sel.count == 1 ? &v.sel.single : v.sel.items;
+    case DataType::DT_sCharArray:
+      return v.chars.items;
+    case DataType::DT_sShortArray:
+      return v.shorts.items;
+    case DataType::DT_sLongArray:
+      return v.longs.items;
+    case DataType::DT_sDoubleArray:
+      return v.doubles.items;
+    case DataType::DT_sStrArray:
+      return v.strs.items;
+    case DataType::DT_sByteArray:
+      return v.bytes.items;
+    case DataType::DT_sPointArray:
+      return v.points.items;
+    case DataType::DT_sRefArray:
+      return v.refs.items;
+    default:
+      return nullptr;
   }
 }
 
@@ -196,8 +223,9 @@ bool ReadMember(const uProp& v, long t, const VARIANT& id, VARIANT* out) {
     case DataType::DT_LPLOGFONT: {
       const LOGFONT& f = *v.pLogFont;
       const LONG longs[5] = {f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation, f.lfWeight};
-      const BYTE bytes[8] = {f.lfItalic,       f.lfUnderline,     f.lfStrikeOut, f.lfCharSet,
-                             f.lfOutPrecision, f.lfClipPrecision, f.lfQuality,   f.lfPitchAndFamily};
+      const BYTE bytes[8] = {f.lfItalic,  f.lfUnderline,     f.lfStrikeOut,
+                             f.lfCharSet, f.lfOutPrecision,  f.lfClipPrecision,
+                             f.lfQuality, f.lfPitchAndFamily};
       if (member < 5) {
         out->vt = VT_I4;
         out->lVal = longs[member];
@@ -227,7 +255,8 @@ bool ReadMember(const uProp& v, long t, const VARIANT& id, VARIANT* out) {
       out->lVal = parts[member];
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -238,20 +267,37 @@ bool ReadElement(const uProp& v, long t, long i, VARIANT* out) {
       out->iVal = v.sel.count == 1 ? v.sel.single : v.sel.items[i];
       return true;
     }
-    case DataType::DT_sShortArray: out->vt = VT_I2; out->iVal = v.shorts.items[i]; return true;
-    case DataType::DT_sCharArray: SetBstr(out, std::string_view(&v.chars.items[i], 1)); return true;
-    case DataType::DT_sLongArray: out->vt = VT_I4; out->lVal = v.longs.items[i]; return true;
-    case DataType::DT_sDoubleArray: out->vt = VT_R8; out->dblVal = v.doubles.items[i]; return true;
+    case DataType::DT_sShortArray:
+      out->vt = VT_I2;
+      out->iVal = v.shorts.items[i];
+      return true;
+    case DataType::DT_sCharArray:
+      SetBstr(out, std::string_view(&v.chars.items[i], 1));
+      return true;
+    case DataType::DT_sLongArray:
+      out->vt = VT_I4;
+      out->lVal = v.longs.items[i];
+      return true;
+    case DataType::DT_sDoubleArray:
+      out->vt = VT_R8;
+      out->dblVal = v.doubles.items[i];
+      return true;
     case DataType::DT_sStrArray:
       SetBstr(out, v.strs.items[i] ? v.strs.items[i] : "");
       return true;
-    case DataType::DT_sByteArray: out->vt = VT_UI1; out->bVal = v.bytes.items[i]; return true;
+    case DataType::DT_sByteArray:
+      out->vt = VT_UI1;
+      out->bVal = v.bytes.items[i];
+      return true;
     case DataType::DT_sPointArray: {
       const LONG xy[2] = {v.points.items[i].x, v.points.items[i].y};
       return LongsArray(out, xy, 2);
     }
-    case DataType::DT_sRefArray: SetBstr(out, RefText(v.refs.items[i])); return true;
-    default: return false;
+    case DataType::DT_sRefArray:
+      SetBstr(out, RefText(v.refs.items[i]));
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -267,7 +313,8 @@ bool ReadVector(const uProp& v, long t, VARIANT* out) {
         ReadElement(v, t, i, &e);
         return SafeArrayPutElement(a, at, &e.iVal);
       });
-    case DataType::DT_sLongArray: return LongsArray(out, v.longs.items, n);
+    case DataType::DT_sLongArray:
+      return LongsArray(out, v.longs.items, n);
     case DataType::DT_sDoubleArray:
       return MakeVector(out, VT_R8, n, [&](SAFEARRAY* a, LONG* at, long i) {
         double d = v.doubles.items[i];
@@ -312,7 +359,8 @@ bool ReadVector(const uProp& v, long t, VARIANT* out) {
       out->parray = array;
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -323,10 +371,21 @@ bool ReadValue(uProp& v, long t, const VARIANT& id, VARIANT* out) {
       out->vt = VT_ERROR;
       out->scode = 0;
       return true;
-    case DataType::DT_char: SetBstr(out, std::string_view(&v.cVal, 1)); return true;
-    case DataType::DT_short: out->vt = VT_I2; out->iVal = v.sVal; return true;
-    case DataType::DT_long: out->vt = VT_I4; out->lVal = v.lVal; return true;
-    case DataType::DT_double: out->vt = VT_R8; out->dblVal = v.dVal; return true;
+    case DataType::DT_char:
+      SetBstr(out, std::string_view(&v.cVal, 1));
+      return true;
+    case DataType::DT_short:
+      out->vt = VT_I2;
+      out->iVal = v.sVal;
+      return true;
+    case DataType::DT_long:
+      out->vt = VT_I4;
+      out->lVal = v.lVal;
+      return true;
+    case DataType::DT_double:
+      out->vt = VT_R8;
+      out->dblVal = v.dVal;
+      return true;
     case DataType::DT_LPSTR: {
       const auto raw = reinterpret_cast<std::uintptr_t>(v.pszVal);
       if (raw < 256) {
@@ -337,24 +396,35 @@ bool ReadValue(uProp& v, long t, const VARIANT& id, VARIANT* out) {
       }
       return true;
     }
-    case DataType::DT_LPNewStr: SetBstr(out, v.pszVal ? v.pszVal : ""); return true;
+    case DataType::DT_LPNewStr:
+      SetBstr(out, v.pszVal ? v.pszVal : "");
+      return true;
     case DataType::DT_CString:
-    case DataType::DT_NewCString: SetBstr(out, v.pStr ? *v.pStr : std::string()); return true;
+    case DataType::DT_NewCString:
+      SetBstr(out, v.pStr ? *v.pStr : std::string());
+      return true;
     case DataType::DT_BOOL:
       out->vt = VT_BOOL;
       out->boolVal = v.bVal ? VARIANT_TRUE : VARIANT_FALSE;
       return true;
-    case DataType::DT_ref: SetBstr(out, RefText(v.pRef)); return true;
-    case DataType::DT_LPZQID: SetBstr(out, IdText(v.pId)); return true;
-    case DataType::DT_Byte: out->vt = VT_UI1; out->bVal = v.byVal; return true;
+    case DataType::DT_ref:
+      SetBstr(out, RefText(v.pRef));
+      return true;
+    case DataType::DT_LPZQID:
+      SetBstr(out, IdText(v.pId));
+      return true;
+    case DataType::DT_Byte:
+      out->vt = VT_UI1;
+      out->bVal = v.byVal;
+      return true;
     case DataType::DT_LPLOGFONT:
       if (whole) return false;
       return ReadMember(v, t, id, out);
     case DataType::DT_sDate:
       if (whole) {
         DATE date = 0;
-        if (!pm::com::DateFromParts(ZQDateYear(v.date), ZQDateMonth(v.date), ZQDateDay(v.date), 0, 0,
-                                    0, date))
+        if (!pm::com::DateFromParts(ZQDateYear(v.date), ZQDateMonth(v.date), ZQDateDay(v.date), 0,
+                                    0, 0, date))
           date = 0;
         out->vt = VT_DATE;
         out->date = date;
@@ -428,15 +498,30 @@ long CQuorbaProxy::GetMetaValueCount(const CMetaProperty* property) {
 long CQuorbaProxy::GetNativeValueType(long t, const VARIANT& id) {
   const bool given = id.vt != VT_EMPTY;
   switch (t) {
-    case 0: return ULVT_NULL;
-    case 1: case 6: case 7: case 8: case 9: return ULVT_BSTR;
-    case 2: case 4: return ULVT_I2;
-    case 3: return ULVT_I4;
-    case 5: return ULVT_R8;
-    case 11: return ULVT_BOOLEAN;
-    case 12: case 13: return ULVT_OBJID;
-    case 14: return ULVT_UI1;
-    case 15: return ULVT_DATE;
+    case 0:
+      return ULVT_NULL;
+    case 1:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+      return ULVT_BSTR;
+    case 2:
+    case 4:
+      return ULVT_I2;
+    case 3:
+      return ULVT_I4;
+    case 5:
+      return ULVT_R8;
+    case 11:
+      return ULVT_BOOLEAN;
+    case 12:
+    case 13:
+      return ULVT_OBJID;
+    case 14:
+      return ULVT_UI1;
+    case 15:
+      return ULVT_DATE;
     case 10: {
       if (!given || !IsMemberId(id)) return ULVT_NULL;
       const long m = FindMember(t, id);
@@ -449,19 +534,29 @@ long CQuorbaProxy::GetNativeValueType(long t, const VARIANT& id) {
     case 17:
       if (!given) return ULVT_RECT;
       return IsMemberId(id) && FindMember(t, id) >= 0 ? ULVT_I4 : ULVT_NULL;
-    default: break;
+    default:
+      break;
   }
   if (!IsVector(t)) return ULVT_DEFAULT;
   if (!given) return ULVT_BLOB;
   if (!IsIndexId(id)) return ULVT_NULL;
   switch (t) {
-    case 18: case 20: return ULVT_I2;
-    case 19: case 23: return ULVT_BSTR;
-    case 21: return ULVT_I4;
-    case 22: return ULVT_R8;
-    case 24: return ULVT_UI1;
-    case 25: return ULVT_POINT;
-    default: return ULVT_OBJID;
+    case 18:
+    case 20:
+      return ULVT_I2;
+    case 19:
+    case 23:
+      return ULVT_BSTR;
+    case 21:
+      return ULVT_I4;
+    case 22:
+      return ULVT_R8;
+    case 24:
+      return ULVT_UI1;
+    case 25:
+      return ULVT_POINT;
+    default:
+      return ULVT_OBJID;
   }
 }
 
@@ -534,8 +629,10 @@ pm::com::Variant CQuorbaProxy::ConvertValueId(long t, const VARIANT& id, long re
 
 long CQuorbaProxy::ValueIdToIndex(const VARIANT& id) {
   long index = -1;
-  if (id.vt == VT_I2) index = id.iVal;
-  else if (id.vt == VT_I4) index = id.lVal;
+  if (id.vt == VT_I2)
+    index = id.iVal;
+  else if (id.vt == VT_I4)
+    index = id.lVal;
   if (IsIndexId(id) && index != -1) return index;
   pm::com::Variant text(id);
   if (FAILED(text.ChangeType(VT_BSTR))) return -1;
@@ -544,11 +641,24 @@ long CQuorbaProxy::ValueIdToIndex(const VARIANT& id) {
 
 void CQuorbaProxy::ReleaseValue(uProp& value, long t) {
   switch (t) {
-    case DataType::DT_LPNewStr: farzfree(value.pszVal); value.pszVal = nullptr; break;
-    case DataType::DT_NewCString: delete value.pStr; value.pStr = nullptr; break;
-    case DataType::DT_sPointArray: farzfree(value.points.items); value.points.items = nullptr; break;
-    case DataType::DT_sRefArray: farzfree(value.refs.items); value.refs.items = nullptr; break;
-    default: break;
+    case DataType::DT_LPNewStr:
+      farzfree(value.pszVal);
+      value.pszVal = nullptr;
+      break;
+    case DataType::DT_NewCString:
+      delete value.pStr;
+      value.pStr = nullptr;
+      break;
+    case DataType::DT_sPointArray:
+      farzfree(value.points.items);
+      value.points.items = nullptr;
+      break;
+    case DataType::DT_sRefArray:
+      farzfree(value.refs.items);
+      value.refs.items = nullptr;
+      break;
+    default:
+      break;
   }
 }
 

@@ -17,7 +17,9 @@ class ApiConnection final : public IZQConnection {
   void ZQMemoryExit() override { m_api.ZQMemoryExit(); }
   CMetaModel* GetMetaModel() override { return m_api.GetMetaModel(); }
 
-  ZQModel* OpenZQModelModelInApp(sModel* model) override { return m_api.OpenZQModelModelInApp(model); }
+  ZQModel* OpenZQModelModelInApp(sModel* model) override {
+    return m_api.OpenZQModelModelInApp(model);
+  }
   ZQModel* OpenZQModelInApp(const std::string& path) override {
     return m_api.OpenZQModelInApp(path.c_str());
   }
@@ -37,9 +39,13 @@ class ApiConnection final : public IZQConnection {
     return m_api.OpenNewEmptyZQModelNoApp(kind, name.c_str());
   }
   void CloseZQModelInApp(ZQModel* model) override { m_api.CloseZQModelInApp(model); }
-  void CloseNewEmptyZQModelInApp(ZQModel* model) override { m_api.CloseNewEmptyZQModelInApp(model); }
+  void CloseNewEmptyZQModelInApp(ZQModel* model) override {
+    m_api.CloseNewEmptyZQModelInApp(model);
+  }
   void CloseZQModelNoApp(ZQModel* model) override { m_api.CloseZQModelNoApp(model); }
-  int SaveZQModelInAppViaDlg(ZQModel* model) override { return m_api.SaveZQModelInAppViaDlg(model); }
+  int SaveZQModelInAppViaDlg(ZQModel* model) override {
+    return m_api.SaveZQModelInAppViaDlg(model);
+  }
   int SaveZQModelNoApp(ZQModel* model, const std::string& path) override {
     return m_api.SaveZQModelNoApp(model, path.c_str());
   }

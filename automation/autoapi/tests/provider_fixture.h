@@ -70,7 +70,9 @@ class CountingConnection final : public IZQConnection {
   void CloseNewEmptyZQModelInApp(ZQModel* m) override {
     Count("CloseNewEmptyZQModelInApp"), inner_->CloseZQModelNoApp(m);
   }
-  void CloseZQModelNoApp(ZQModel* m) override { Count("CloseZQModelNoApp"), inner_->CloseZQModelNoApp(m); }
+  void CloseZQModelNoApp(ZQModel* m) override {
+    Count("CloseZQModelNoApp"), inner_->CloseZQModelNoApp(m);
+  }
   int SaveZQModelInAppViaDlg(ZQModel* m) override {
     return Count("SaveZQModelInAppViaDlg"), inner_->SaveZQModelInAppViaDlg(m);
   }
@@ -148,9 +150,8 @@ class ProviderTest : public ::testing::Test {
   }
 
   static PtUCObjectId TagOf(const std::unique_ptr<UlmecProxy::IProxyConstructorContext>& c) {
-    auto* unit =
-        dynamic_cast<const UlmecProxy::IPersistenceUnitProxy::CPersistenceUnitProxyConstructorContext*>(
-            c.get());
+    auto* unit = dynamic_cast<
+        const UlmecProxy::IPersistenceUnitProxy::CPersistenceUnitProxyConstructorContext*>(c.get());
     return unit ? unit->m_tag : PtUCObjectId();
   }
 };

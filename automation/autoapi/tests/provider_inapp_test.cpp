@@ -30,10 +30,12 @@ class ProviderInAppTest : public ProviderTest {
       if (msg != WM_COMMAND) return 0;
       commands_.push_back(static_cast<int>(w));
       if (w == 27000) return xvpp_read_model(gs_newdiagname);
-      if (w == 25203) return gp_cm && gp_cm->filename ? xvpp_write_model(gp_cm, gp_cm->filename, 0) : 0;
+      if (w == 25203)
+        return gp_cm && gp_cm->filename ? xvpp_write_model(gp_cm, gp_cm->filename, 0) : 0;
       return 0;
     });
-    _hWndMDIClient = pm::platform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+    _hWndMDIClient =
+        pm::platform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
   }
   void TearDown() override {
     ResetAutomationApi();

@@ -169,8 +169,9 @@ TEST_F(ProviderTest, NameVersionAndApiVersionReadTheMachineTreesTextValueOnly) {
             ERROR_SUCCESS);
   EXPECT_EQ(app.GetVersion(), "Version 4.1 Build SP3") << "a value that is not text is ignored";
   const char text[] = "Patch 12";
-  ASSERT_EQ(RegSetValueEx(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegSetValueEx(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
+      ERROR_SUCCESS);
   RegCloseKey(key);
   EXPECT_EQ(app.GetVersion(), "Version 4.1 Build SP3, Patch 12");
   EXPECT_EQ(app.GetApiVersion(), "Ulmec Version 4.1 (Version 4.1 Build SP3, Patch 12)");
@@ -316,8 +317,8 @@ TEST_F(ProviderTest, CreateReadsNameTypeAndTheStickyBlankModelFlag) {
                             {pm::com::Variant(std::string_view("other")), 0}};
   for (const TypeCase& c : types) {
     PtUCObjectId tag;
-    auto context = units->Create(&tag, {{"name", pm::com::Variant(std::string_view("M"))},
-                                        {"ModelType", c.value}});
+    auto context = units->Create(
+        &tag, {{"name", pm::com::Variant(std::string_view("M"))}, {"ModelType", c.value}});
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(TagOf(context), tag);
     ZQModel* model = Root().FindModel(tag);
@@ -327,7 +328,8 @@ TEST_F(ProviderTest, CreateReadsNameTypeAndTheStickyBlankModelFlag) {
   }
   EXPECT_EQ(Calls("OpenNewZQModelNoApp"), 4);
 
-  EXPECT_EQ(units->Create(nullptr, {{"ModelType", pm::com::Variant(static_cast<LONG>(1))}}), nullptr);
+  EXPECT_EQ(units->Create(nullptr, {{"ModelType", pm::com::Variant(static_cast<LONG>(1))}}),
+            nullptr);
   EXPECT_EQ(Calls("OpenNewZQModelNoApp"), 4) << "without a name nothing is made";
 
   BYTE one = 1;

@@ -193,13 +193,19 @@ TEST_F(ProviderTest, ValuesReadByDataTypeAndValueId) {
   auto i4 = [](LONG n) { return pm::com::Variant(n); };
   pm::com::Variant r8(2.5);
 
-  uProp a = V(); a.pszVal = reinterpret_cast<char*>(static_cast<std::uintptr_t>(65));
+  uProp a = V();
+  a.pszVal = reinterpret_cast<char*>(static_cast<std::uintptr_t>(65));
   uProp zero = V();
-  uProp b = V(); b.bVal = 1;
-  uProp date = V(); date.date = ZQPackDate(2005, 3, 31);
-  uProp rect = V(); rect.rc = {1, 2, 3, 4};
-  uProp arr = V(); arr.longs = {3, longs};
-  uProp f = V(); f.pLogFont = &font;
+  uProp b = V();
+  b.bVal = 1;
+  uProp date = V();
+  date.date = ZQPackDate(2005, 3, 31);
+  uProp rect = V();
+  rect.rc = {1, 2, 3, 4};
+  uProp arr = V();
+  arr.longs = {3, longs};
+  uProp f = V();
+  f.pLogFont = &font;
   const ReadCase cases[] = {
       {"LPSTR 65", DataType::DT_LPSTR, a, {}, true, VT_BSTR},
       {"LPSTR 0", DataType::DT_LPSTR, zero, {}, true, VT_BSTR},
