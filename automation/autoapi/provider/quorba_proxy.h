@@ -326,8 +326,11 @@ class AUTOAPI_API CQuorbaSessionIteratorImpl : public UlmecProxy::ISessionIterat
 
  private:
   ProxyPtr<UlmecProxy::ISessionCollectionProxy> m_spCollection;
+  // The position is the current session's id, looked up on each use, so
+  // sessions that leave the map during a walk leave no dangling position.
   bool m_bPositioned = false;
-  std::map<std::uint32_t, CQuorbaSessionImpl*>::const_iterator m_pos;
+  bool m_bDone = true;
+  std::uint32_t m_current = 0;
   __Context m_context;
 };
 

@@ -295,25 +295,38 @@ long CQuorbaSessionIteratorImpl::Construct(UlmecProxy::ISessionCollectionProxy* 
 
 void CQuorbaSessionIteratorImpl::First() {
   m_context.m_bValid = false;
-  m_pos = Root().Sessions().begin();
   m_bPositioned = true;
+  const auto& sessions = Root().Sessions();
+  m_bDone = sessions.empty();
+  m_current = m_bDone ? 0 : sessions.begin()->first;
 }
 
 long CQuorbaSessionIteratorImpl::GetCount() { return static_cast<long>(Root().GetSessionCount()); }
 
 bool CQuorbaSessionIteratorImpl::IsDone() {
-  return !m_bPositioned || m_pos == Root().Sessions().end();
+  return !m_bPositioned || m_bDone ||
+         Root().Sessions().lower_bound(m_current) == Root().Sessions().end();
 }
 
 void CQuorbaSessionIteratorImpl::Next() {
   m_context.m_bValid = false;
-  if (!IsDone()) ++m_pos;
+  if (IsDone()) return;
+  const auto& sessions = Root().Sessions();
+  // The current session may have left the map: the next is the first above
+  // the one it stood on.
+  auto it = sessions.find(m_current) != sessions.end() ? sessions.upper_bound(m_current)
+                                                       : sessions.lower_bound(m_current);
+  if (it == sessions.end())
+    m_bDone = true;
+  else
+    m_current = it->first;
 }
 
 const CQuorbaSessionIteratorImpl::Context* CQuorbaSessionIteratorImpl::GetCurrentContext() {
   if (!IsDone() && !m_context.m_bValid) {
-    m_context.m_sessionId = m_pos->first;
-    m_context.m_spSession = static_cast<UlmecProxy::ISessionProxy*>(m_pos->second);
+    auto it = Root().Sessions().lower_bound(m_current);
+    m_context.m_sessionId = it->first;
+    m_context.m_spSession = static_cast<UlmecProxy::ISessionProxy*>(it->second);
     m_context.m_bValid = true;
   }
   return &m_context;

@@ -171,6 +171,25 @@ TEST_F(SessionTest, ADyingSessionUnregistersItselfAndTheLastObjectStopsTheRoot) 
   EXPECT_FALSE(Root().IsStarted());
 }
 
+TEST_F(SessionTest, TheSessionWalkGoesOnWhenTheCurrentSessionLeavesTheMap) {
+  ISessionProxy* a = NewSession();
+  ISessionProxy* b = NewSession();
+  ISessionProxy* c = NewSession();
+  ProxyPtr<UlmecProxy::ISessionIteratorProxy> walk;
+  UlmecProxy::CreateSessionIteratorProxy(walk, sessions_.get());
+  walk->First();
+  EXPECT_EQ(walk->GetCurrentContext()->m_sessionId, a->GetSessionId());
+  const std::uint32_t bId = b->GetSessionId();
+  sessions_->RemoveSession(a->GetSessionId());
+  walk->Next();
+  EXPECT_EQ(walk->GetCurrentContext()->m_sessionId, bId);
+  sessions_->RemoveSession(bId);
+  sessions_->RemoveSession(c->GetSessionId());
+  EXPECT_TRUE(walk->IsDone());
+  walk->Next();
+  EXPECT_TRUE(walk->IsDone());
+}
+
 // ------------------------------------------------------------------ reading values
 
 struct ReadCase {
