@@ -222,8 +222,18 @@ void pack_iudfs(sIudf** udis, int* count) {
     return;
   }
   int kept = 0;
-  for (int i = 0; i < *count; ++i)
-    if ((*udis)[i].udf >= 0) (*udis)[kept++] = (*udis)[i];
+  for (int i = 0; i < *count; ++i) {
+    sIudf& u = (*udis)[i];
+    if (u.udf >= 0) {
+      (*udis)[kept++] = u;
+    } else {
+      // A dropped entry (one a file brought without definition) takes its
+      // identifiers with it.
+      delete u.qnid;
+      delete u.qnid2;
+      u.qnid = u.qnid2 = nullptr;
+    }
+  }
   for (int i = kept; i < *count; ++i) {
     (*udis)[i] = sIudf{};
     (*udis)[i].udf = -1;

@@ -198,7 +198,7 @@ ZQBaseDiagram::ZQBaseDiagram(ZQModel* owner, LONG key, PtUCObjectId* originId)
 
 ZQBaseDiagram::~ZQBaseDiagram() {
   DestroyChildren();
-  if (m_lKey < 0) delete m_pOriginId;
+  if (m_lKey < 0 || m_bOwnsPagelessId) delete m_pOriginId;
 }
 
 sDiagr* ZQBaseDiagram::Record() {
@@ -215,6 +215,8 @@ sPage* ZQBaseDiagram::Page() {
 int ZQBaseDiagram::GetZQID(VARIANT& id) {
   sPage* p = Page();
   m_pOriginId = SetOriginId(p ? &p->qnid : &m_pOriginId);
+  // An entry without page keeps no identifier: the object owns its own.
+  if (!p && m_lKey >= 0) m_bOwnsPagelessId = true;
   return IdToVariant(m_pOriginId, id);
 }
 

@@ -37,6 +37,9 @@ class PROCDATA_API ZQBaseDiagram : public ZQBase, public ZQChildren {
 
   sDiagr* Record();
   sPage* Page();
+
+ private:
+  bool m_bOwnsPagelessId = false;
 };
 
 class PROCDATA_API ZQDiagram : public ZQBaseDiagram {

@@ -78,6 +78,14 @@ class PROCDATA_API ZQModel : public ZQBase, public ZQChildren {
   void ClearIdsGenerated() { m_bIdsGenerated = 0; }
 
   std::vector<ZQBase*>& GetIndexTable(ZQIndexTable table) { return m_tables[table]; }
+  // Neither dirty nor validated (a tree just generated).
+  void ClearFlagWord() { m_dwFlags = 0; }
+
+  // Commits the whole tree into the sModel in passes by commit order, runs
+  // the deferred removals and deletions and renumbers the diagrams; 0 when
+  // the model object is not valid, else 1.
+  using ZQBase::Commit;
+  int Commit();
 
   // Record index to API object: 1 and the table's entry (which may be null)
   // when the index names an entry, else 0.

@@ -6,6 +6,7 @@
 #include "procdata/core/orphans.h"
 #include "procdata/geometry/report_history.h"
 #include "procdata/geometry/spell.h"
+#include "procdata/objectapi/zq_connection.h"
 #include "procdata/ui/dialogs.h"
 #include "procdata/ui/report_print.h"
 #include "procdata/ui/spell_dialog.h"
@@ -25,9 +26,22 @@ void RunErrorReport(const char* text, const char* label, const char* title, cons
   dlg.DoModal();
 }
 
+// The warning that new object ids were made: Yes saves (IDOK).
+int RunOidUpdateDialog(const char* text, const char* details) {
+  CExDialog dlg;
+  dlg.m_strMessage = text ? text : "";
+  dlg.m_strDetails = details ? details : "";
+  dlg.m_strCaption = "Warning";
+  dlg.m_strButton1 = "&Yes";
+  dlg.m_strButton2 = "&No";
+  dlg.m_nDetailsHeight = 300;
+  return static_cast<int>(dlg.DoModal());
+}
+
 }  // namespace
 
 void InstallProcdataUi() {
+  ZQSetOidUpdateDialog(&RunOidUpdateDialog);
   pm::procdata::SetSpellDialog(&RunSpellDialog);
   pm::procdata::SetSpellOptionsDialog(&RunSpellOptionsDialog);
   pm::procdata::SetSpellWordListDialog(&RunSpellWordListDialog);
@@ -40,6 +54,7 @@ void ResetProcdataUi() {
   pm::procdata::SetSpellOptionsDialog(nullptr);
   pm::procdata::SetSpellWordListDialog(nullptr);
   pm::procdata::SetErrorReportDialog(nullptr);
+  ZQSetOidUpdateDialog(nullptr);
   pm::procdata::SetReportHistoryProfile(nullptr);
   ResetReportPrinting();
   ResetDialogState();

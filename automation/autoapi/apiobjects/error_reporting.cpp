@@ -2,6 +2,7 @@
 
 #include "automation/autoapi/apiobjects/object_base.h"
 #include "automation/autoapi/provider/model_directory_factories.h"
+#include "automation/autoapi/provider/quorba_proxy.h"
 
 namespace Ulmec {
 
@@ -39,6 +40,8 @@ void ClearErrorInfo(unsigned short flags) {
 }
 
 void ResetAutomationApi() {
+  QuorbaProxy::CQuorbaProxy::Instance().ResetForTests();
+  QuorbaProxy::SetConnectionFactory({});
   UlmecProxy::ClearProxyError();
   UlmecProxy::InstallModelDirectoryFactories({});
 }

@@ -78,7 +78,8 @@ struct ModuleLock {
   ModuleLock& operator=(const ModuleLock&) = delete;
 };
 
-// For tests: clears the provider error record and puts this provider's
+// For tests: stops the provider root (closing its models), forgets its
+// sessions and connection factory, clears the provider error record and puts this provider's
 // model directory factories back (the process-wide state of the module).
 AUTOAPI_API void ResetAutomationApi();
 

@@ -180,7 +180,8 @@ class IPUCollectionProxy : public virtual IUnknownProxy {
  public:
   virtual std::unique_ptr<IProxyConstructorContext> Add(const std::string& locator,
                                                         const std::string& disposition) = 0;
-  virtual std::unique_ptr<IProxyConstructorContext> Create(const PtUCObjectId& id,
+  // Writes the new unit's tag into *tag (when given).
+  virtual std::unique_ptr<IProxyConstructorContext> Create(PtUCObjectId* tag,
                                                            const PropertyList& properties) = 0;
   virtual bool HasSession(const PtUCObjectId& tag) = 0;
   virtual void Remove(const PtUCObjectId& tag) = 0;
@@ -203,25 +204,38 @@ class ISessionProxy : public virtual IUnknownProxy {
     std::uint32_t m_sessionId = 0;
   };
 
+  virtual void Open(const PtUCObjectId& unitTag, long level, long flags) = 0;
+  virtual void Close() = 0;
+  // The transaction id: the unit tag as a 20-byte array (VT_ARRAY | VT_UI1).
+  virtual bool BeginTransaction(VARIANT* id) = 0;
+  virtual bool CommitTransaction(const VARIANT& id) = 0;
+  virtual bool CommitModel() = 0;
+  virtual bool RollbackTransaction(const VARIANT& id) = 0;
+  virtual bool RefreshModel() = 0;
+  virtual std::string GetName() = 0;
+  virtual bool ChangeAccess(long flags) = 0;
+  virtual bool IsOpen() = 0;
+  virtual bool IsValid() = 0;
   virtual std::uint32_t GetSessionId() = 0;
   virtual long GetLevel() = 0;
   virtual long GetFlags() = 0;
-  virtual bool IsOpen() = 0;
-  virtual void Open(const PtUCObjectId& unitTag, long level, long flags) = 0;
-  virtual void Close() = 0;
-  virtual void GetModelObjects(ProxyPtr<IModelObjectCollectionProxy>& collection) = 0;
-  virtual pm::com::Variant BeginTransaction() = 0;
-  virtual bool CommitTransaction(const VARIANT& id) = 0;
-  virtual bool RollbackTransaction(const VARIANT& id) = 0;
-  virtual bool IsTransactionOpen() = 0;
+  virtual long GetTransactionErrorCount() = 0;
+  virtual bool RetrieveTransactionErrors(SAFEARRAY** errors) = 0;
+  virtual bool ClearTransactionErrors() = 0;
+  // The session itself as the root collection of its model (no new
+  // reference).
+  virtual IModelObjectCollectionProxy* GetModelObjects() = 0;
 };
 
 using ISessionIteratorProxy = IIteratorProxy<ISessionProxy::CSessionProxyConstructorContext>;
 
 class ISessionCollectionProxy : public virtual IUnknownProxy {
  public:
-  virtual std::unique_ptr<IProxyConstructorContext> Add() = 0;
-  virtual void Remove(std::uint32_t sessionId) = 0;
+  // The context of a new, closed, registered session (it holds the
+  // session's first reference); throws when the session cannot be made.
+  virtual std::unique_ptr<IProxyConstructorContext> CreateSession() = 0;
+  // Unregisters the session; 0 or an unknown id does nothing.
+  virtual void RemoveSession(std::uint32_t sessionId) = 0;
 };
 
 // --- Model objects, properties and values -------------------------------------------------
@@ -230,6 +244,15 @@ class IModelObjectCollectionProxy : public virtual IUnknownProxy {
  public:
   class CModelObjectCollectionProxyConstructorContext : public IProxyConstructorContext {
    public:
+    CModelObjectCollectionProxyConstructorContext() = default;
+    CModelObjectCollectionProxyConstructorContext(const PtUCObjectId& root, long depth,
+                                                  std::vector<PtUCClassId> classIds, long mustBeOn,
+                                                  long mustBeOff)
+        : m_root(root),
+          m_depth(depth),
+          m_classIds(std::move(classIds)),
+          m_mustBeOn(mustBeOn),
+          m_mustBeOff(mustBeOff) {}
     std::unique_ptr<IProxyConstructorContext> Clone() const override {
       return std::make_unique<CModelObjectCollectionProxyConstructorContext>(*this);
     }
@@ -258,6 +281,8 @@ class IModelObjectProxy : public IUnknownProxy {
  public:
   class CModelObjectProxyConstructorContext : public IProxyConstructorContext {
    public:
+    CModelObjectProxyConstructorContext() = default;
+    explicit CModelObjectProxyConstructorContext(const PtUCObjectId& id) : m_objectId(id) {}
     std::unique_ptr<IProxyConstructorContext> Clone() const override {
       return std::make_unique<CModelObjectProxyConstructorContext>(*this);
     }
@@ -280,6 +305,14 @@ class IModelPropertyCollectionProxy : public IUnknownProxy {
  public:
   class CModelPropertyCollectionProxyConstructorContext : public IProxyConstructorContext {
    public:
+    CModelPropertyCollectionProxyConstructorContext() = default;
+    CModelPropertyCollectionProxyConstructorContext(const PtUCObjectId& id,
+                                                    std::vector<PtUCClassId> classIds,
+                                                    long mustBeOn, long mustBeOff)
+        : m_objectId(id),
+          m_classIds(std::move(classIds)),
+          m_mustBeOn(mustBeOn),
+          m_mustBeOff(mustBeOff) {}
     std::unique_ptr<IProxyConstructorContext> Clone() const override {
       return std::make_unique<CModelPropertyCollectionProxyConstructorContext>(*this);
     }
@@ -307,6 +340,9 @@ class IModelPropertyProxy : public IUnknownProxy {
  public:
   class CModelPropertyProxyConstructorContext : public IProxyConstructorContext {
    public:
+    CModelPropertyProxyConstructorContext() = default;
+    CModelPropertyProxyConstructorContext(const PtUCObjectId& id, const PtUCClassId& classId)
+        : m_objectId(id), m_propertyClassId(classId) {}
     std::unique_ptr<IProxyConstructorContext> Clone() const override {
       return std::make_unique<CModelPropertyProxyConstructorContext>(*this);
     }
@@ -335,6 +371,10 @@ class IModelPropertyValueCollectionProxy : public IUnknownProxy {
  public:
   class CModelPropertyValueCollectionProxyConstructorContext : public IProxyConstructorContext {
    public:
+    CModelPropertyValueCollectionProxyConstructorContext() = default;
+    CModelPropertyValueCollectionProxyConstructorContext(const PtUCObjectId& id,
+                                                         const PtUCClassId& classId)
+        : m_objectId(id), m_propertyClassId(classId) {}
     std::unique_ptr<IProxyConstructorContext> Clone() const override {
       return std::make_unique<CModelPropertyValueCollectionProxyConstructorContext>(*this);
     }
@@ -351,6 +391,10 @@ class IModelPropertyValueProxy : public IUnknownProxy {
  public:
   class CModelPropertyValueProxyConstructorContext : public IProxyConstructorContext {
    public:
+    CModelPropertyValueProxyConstructorContext() = default;
+    CModelPropertyValueProxyConstructorContext(const PtUCObjectId& id, const PtUCClassId& classId,
+                                               const VARIANT& valueId)
+        : m_objectId(id), m_propertyClassId(classId), m_valueId(valueId) {}
     std::unique_ptr<IProxyConstructorContext> Clone() const override {
       return std::make_unique<CModelPropertyValueProxyConstructorContext>(*this);
     }

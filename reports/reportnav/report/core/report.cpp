@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
@@ -61,6 +62,7 @@ CReport::CReport(void* node, CReportRowSet* rowSet) : node_(node) {
   runTime_ = RtmTime{local.tm_sec,  local.tm_min,  local.tm_hour, local.tm_mday, local.tm_mon,
                      local.tm_year, local.tm_wday, local.tm_yday, local.tm_isdst};
   serial_ = std::to_string(++ReportCounter());
+  lineHeight_ = Graphics().defaultLineHeight;
   if (rowSet != nullptr) {
     AttachRowSet(rowSet);
   } else {
@@ -71,6 +73,8 @@ CReport::CReport(void* node, CReportRowSet* rowSet) : node_(node) {
 CReport::~CReport() {
   DeleteEditOperations();
   ResetView();
+  ClearQueryFilter();
+  ClearParameters();
   ReportParts().forgetReport(this);
   std::vector<CReport*>& reports = OpenReports();
   for (auto it = reports.begin(); it != reports.end(); ++it) {
@@ -118,6 +122,8 @@ void CReport::ResetView() {
   std::fill(std::begin(viewColumn_), std::end(viewColumn_), -1);
   std::fill(std::begin(columnColumn_), std::end(columnColumn_), -1);
   if (rowSet_ != nullptr) rowSet_->ResetOrder();
+  SetFindCriteria(nullptr);
+  ClearIconMaps();
   columnFlags_.clear();
   std::iota(positionOfColumn_.begin(), positionOfColumn_.end(), 0u);
   std::iota(columnAtPosition_.begin(), columnAtPosition_.end(), 0u);
@@ -163,9 +169,37 @@ BOOL CReport::LoadView(HRTM viewTable) {
   if (rowSet_ != nullptr) rowSet_->UpdateHeadingFlags();
   ApplySort();
   const DWORD n = GetColumnCount();
+  // The view's find comes back when some column carries find settings and
+  // all of them compile.
+  bool findSettings = false;
+  for (DWORD c = 0; c < n && columnTable_ != 0 && c < rtm_get_nrows(columnTable_); ++c) {
+    const HRTMROW row = rtm_nth_row(columnTable_, c);
+    for (int which : {kColFindFlags, kColFindExpression}) {
+      const LONG col = columnColumn_[which];
+      if (col < 0 || rtm_is_null(col, row)) continue;
+      if (which == kColFindFlags ? rtm_row_val(col, row).AsLong() != 0
+                                 : *rtm_row_val(col, row).AsText() != '\0')
+        findSettings = true;
+    }
+  }
+  if (findSettings) {
+    if (void* criteria = CriteriaFromView()) {
+      SetFindCriteria(criteria);
+      SetFindAll((ReportParts().criteriaFlags(criteria) & 0x0002) != 0);
+      FindFirst();
+    }
+  }
+  LoadIconSettings();
   columnFlags_.assign(n, 0);
   for (DWORD c = 0; c < n; ++c) {
-    if (IsColumnVisible(static_cast<LONG>(c))) columnFlags_[c] |= 0x01;
+    const LONG col = static_cast<LONG>(c);
+    if (IsColumnVisible(col)) columnFlags_[c] |= 0x01;
+    if (IsColumnPopup(col)) columnFlags_[c] |= 0x02;
+    if (IsColumnBold(col)) columnFlags_[c] |= 0x04;
+    if (IsColumnGrayed(col)) columnFlags_[c] |= 0x08;
+    if (HasStoredColumnWidth(col)) columnFlags_[c] |= 0x10;
+    if (IsColumnHidingUnmatched(col)) columnFlags_[c] |= 0x20;
+    if (IsColumnCollapsed(col)) columnFlags_[c] |= 0x40;
   }
   if (columnTable_ != 0 && columnColumn_[kColOrder] >= 0 && n == positionOfColumn_.size()) {
     for (DWORD c = 0; c < n; ++c) {
@@ -216,6 +250,8 @@ BOOL CReport::CreateViewTable(const char* name) {
   }
   rtm_row_set(viewTable_, row, kViewBasePath, RtmValue::Text(basePath.c_str()));
   rtm_row_set(viewTable_, row, kViewFindFlags, RtmValue::Number(0));
+  if (parameterTable_ != 0)
+    rtm_row_set(viewTable_, row, kViewParameters, RtmValue::Table(rtm_append(0, parameterTable_)));
 
   const HRTM output = rowSet_->Table();
   const DWORD n = output != 0 ? static_cast<DWORD>(rtm_get_ncols(output)) : 0;
@@ -245,16 +281,15 @@ void CReport::MakeTempViewTableName(std::string& out) const {
 }
 
 void CReport::MakeViewTableName(const std::string& path, std::string& out) const {
-  out = "$$$oDisplay^" + SessionUserName() + "^" + path;
+  out = ViewTableName(path);
+}
+
+std::string ViewTableName(const std::string& path) {
+  return "$$$oDisplay^" + SessionUserName() + "^" + path;
 }
 
 BOOL CReport::IsView() const {
   return viewTable_ != 0 && reportDef_ != nullptr && reportDef_->IsView();
-}
-
-std::string CReport::GetDescription() const {
-  if (!description_.empty()) return description_;
-  return reportDef_ != nullptr ? reportDef_->GetDescription() : std::string();
 }
 
 BOOL CReport::SaveView(const char* name, const char* description) {
@@ -308,26 +343,6 @@ BOOL CReport::ApplyViewNode(void* node) {
   }
   ReportParts().moveOutputNode(this, node);
   return TRUE;
-}
-
-LONG CReport::GetColumnSort(LONG column) const {
-  if (columnTable_ == 0 || columnColumn_[kColSort] < 0) return 0;
-  const HRTMROW row = rtm_nth_row(columnTable_, static_cast<DWORD>(column));
-  if (row == 0 || rtm_is_null(columnColumn_[kColSort], row)) return 0;
-  return rtm_row_val(columnColumn_[kColSort], row).AsLong();
-}
-
-BOOL CReport::IsColumnVisible(LONG column) const {
-  if (columnTable_ != 0 && columnColumn_[kColVisible] >= 0) {
-    const HRTMROW row = rtm_nth_row(columnTable_, static_cast<DWORD>(column));
-    if (row != 0 && !rtm_is_null(columnColumn_[kColVisible], row))
-      return rtm_row_val(columnColumn_[kColVisible], row).AsLong() != 0;
-  }
-  return rowSet_ != nullptr && !rowSet_->IsColumnHidden(column);
-}
-
-void CReport::ApplySort() {
-  if (rowSet_ != nullptr) rowSet_->Sort();
 }
 
 DWORD CReport::GetColumnCount() const {
@@ -415,8 +430,10 @@ LONG CReport::GetColumnPixelWidth(LONG column) const {
 }
 
 void CReport::SetColumnPixelWidth(LONG column, LONG width) {
-  if (column >= 0 && static_cast<size_t>(column) < columnWidths_.size())
-    columnWidths_[column] = width;
+  if (column < 0 || static_cast<size_t>(column) >= columnWidths_.size()) return;
+  columnWidths_[column] = width;
+  totalWidth_ = 0;
+  for (LONG w : columnWidths_) totalWidth_ += w;
 }
 
 void CReport::SetColumnTextLength(LONG column, DWORD length) {

@@ -6,6 +6,8 @@
 // Rows are read through CReportRow and display lines through
 // CReportRowCursor. Positions and table row indices are 32-bit.
 #include <ctime>
+#include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -379,7 +381,7 @@ class CReport {
   const std::string& Serial() const { return serial_; }
   const RtmTime& RunTime() const { return runTime_; }
   std::string GetDescription() const;
-  void SetDescription(const std::string& text) { description_ = text; }
+  void SetDescription(const std::string& text);
 
   // Display order.
   DWORD PositionOfColumn(LONG column) const { return positionOfColumn_[column]; }
@@ -391,6 +393,114 @@ class CReport {
   LONG GetColumnSort(LONG column) const;
   BOOL IsColumnVisible(LONG column) const;
   void ApplySort();
+
+  // Title, caption and run information.
+  std::string GetTitle() const;
+  void GetCaption(std::string& out, WORD flags) const;
+  void SetTitle(const std::string& text) { title_ = text; }
+  void SetViewName(const std::string& text);
+  void SetQueryText(const std::string& text) { queryText_ = text; }
+  std::string GetQueryText() const;
+  void SetViewDate(const RtmTime& time);
+  const RtmTime& GetRunTime() const { return runTime_; }
+  void SetOutputNode(void* node) { outputNode_ = node; }
+  void* OutputNode() const { return outputNode_; }
+  BOOL IsArchived() const;
+  HRTMROW GetDefinitionRow() const;
+  DWORD GetRowCount() const;
+  LONG GetSelectedCount() const;
+  void CountVisible(DWORD& rows, DWORD& columns);
+  BOOL IsCurrentReport() const;
+  static int IndexOfReport(const CReport* report);
+  BOOL HasDisplayLines() const;
+  BOOL GetLinkedColumn(LONG column, LONG& linked) const;
+  LONG GetGroupCount() const;
+  LONG GetGroupDepth() const;
+  int GetColumnGroupIndex(LONG column, int level) const;
+  LONG MatchCount() const { return matchCount_; }
+
+  // Column display settings and sort keys.
+  void SetColumnVisible(LONG column, BOOL on);
+  void SetColumnPopup(LONG column, BOOL on);
+  BOOL IsColumnPopup(LONG column) const;
+  void SetColumnBold(LONG column, BOOL on);
+  BOOL IsColumnBold(LONG column) const;
+  void SetColumnGrayed(LONG column, BOOL on);
+  BOOL IsColumnGrayed(LONG column) const;
+  void SetStoredColumnWidth(LONG column, LONG pixels);
+  BOOL HasStoredColumnWidth(LONG column) const;
+  void SetColumnSort(LONG column, LONG key);
+  void SetColumnHeading(LONG column, const char* text);
+  void SetColumnOrder(const std::vector<DWORD>& positions);
+  BOOL SortByColumn(LONG column, int direction);
+  BOOL IsSortedBy(LONG column, int direction) const;
+  struct MenuItem {
+    std::string text;
+    UINT command = 0;
+    bool checked = false;
+    bool disabled = false;
+  };
+  BOOL BuildColumnMenu(LONG column, std::vector<MenuItem>& menu) const;
+  BOOL EditColumnHeading(LONG column, HWND parent);
+
+  // Find settings.
+  void SetFindCriteria(void* criteria);
+  void* FindCriteria() const { return findCriteria_; }
+  void ClearFindCriteria();
+  void* DetachFindCriteria();
+  BOOL SetColumnFind(LONG column, const char* expression, WORD flags);
+  BOOL ClearColumnFind(LONG column);
+  void StoreFindCriteria(void* criteria);
+  HRTM BuildFindSettingsTable() const;
+  WORD GetViewFindFlags() const;
+  void SetFindAll(BOOL on);
+  BOOL HasColumnFind(LONG column) const;
+  BOOL IsColumnHidingUnmatched(LONG column) const;
+  BOOL IsColumnCollapsed(LONG column) const;
+  BOOL HasHiddenRows() const;
+  BOOL ShowsFindMarks() const;
+  void FindFirst();
+  void FindNext();
+  void FindPrevious();
+  BOOL CollapseColumn(LONG column);
+  int FindInColumn(LONG column, HWND parent);
+  int RunGlobalFind(LONG column, HWND parent);
+  int RunFindDialog(LONG column, bool global, HWND parent);
+  BOOL UpdateValueChangeMarks();
+  BOOL SetQueryFilter(LONG column, const char* expression);
+  const char* GetQueryFilter(LONG column) const;
+  void* CreateQueryFilterCriteria() const;
+  void ClearQueryFilter();
+
+  // Parameters.
+  void SetParameterTable(HRTM table);
+  HRTM ParameterTable() const { return parameterTable_; }
+  void ClearParameters() { SetParameterTable(0); }
+  DWORD GetParameterCount() const;
+  BOOL GetParameterName(DWORD index, std::string& out) const;
+  BOOL GetParameterValue(DWORD index, std::string& out) const;
+  const char* AddParameter(const char* name, const char* value);
+  BOOL LookupParameter(const char* name, std::string& out);
+  void SetViewParameter(DWORD index, BOOL on);
+  BOOL IsViewParameter(DWORD index) const;
+
+  // Icons.
+  void SetIconForValue(LONG column, LONG icon, RtmValue value);
+  void SetColumnIconStyle(LONG column, int style);
+  DWORD GetColumnIconInfo(LONG column) const;
+  DWORD GetColumnIconInfoIfAny(LONG column) const;
+  HRTM GetIconValueMap(LONG column) const;
+  void SetIconValueMap(LONG column, HRTM map);
+  HBITMAP GetIconForValue(LONG column, RtmValue value) const;
+  BOOL HasIconForValue(LONG column, RtmValue value) const;
+  SIZE GetColumnIconSize(LONG column) const;
+  BOOL RecalcIconSizes();
+  BOOL HasIcons() const { return maxIconWidth_ > 0; }
+  LONG MaxIconWidth() const { return maxIconWidth_; }
+  LONG MaxIconHeight() const { return maxIconHeight_; }
+  LONG LoadIconSettings();
+  void SaveIconSettings();
+  void ClearIconMaps();
 
   // Headings.
   DWORD GetColumnCount() const;
@@ -414,8 +524,21 @@ class CReport {
   void SetColumnPixelWidth(LONG column, LONG width);
   void SetColumnTextLength(LONG column, DWORD length);
   DWORD ColumnTextLength(LONG column) const;
+  DWORD GetColumnTextLength(LONG column) const { return ColumnTextLength(column); }
+  LONG TotalWidth() const { return totalWidth_; }
+  LONG LineHeight() const { return lineHeight_; }
+  BOOL IsLaidOut() const { return laidOut_; }
+  void SetLaidOut(BOOL on);
+  HFONT GetColumnFont(LONG column) const;
+  // Display lines of a cell text for the print engine's own line breaking:
+  // (text, line index, out start, out length) -> false after the last line.
+  using LineCallback = std::function<bool(const char* text, int line, LONG& start, LONG& length)>;
+  LONG CalcColumnWidth(LONG column, void* headingBar, HDC dc, BOOL selectedOnly,
+                       HFONT normal = nullptr, HFONT bold = nullptr, HFONT heading = nullptr,
+                       HFONT link = nullptr, const LineCallback* lines = nullptr);
+  void SetColumnWidth(LONG column, LONG width);
   QWORD CurrentRow() const { return currentRow_; }
-  void SetCurrentRow(QWORD id) { currentRow_ = id; }
+  void SetCurrentRow(QWORD id);
 
  private:
   void LookUpColumns();
@@ -439,7 +562,36 @@ class CReport {
   RtmTime runTime_{};
   std::vector<COLUMN_REF_INFO> columnRefs_;
   std::vector<BYTE> columnFlags_;
+
+  // Title and caption, widths, find, parameters and icons.
+  bool SettingFlag(LONG column, int which, BYTE bit, BOOL fallback) const;
+  void WriteSettingFlag(LONG column, int which, BYTE bit, BOOL on, bool create);
+  LONG EnsureColumnColumn(int which, int type);
+  void EnsureColumnFlags();
+  void* CriteriaFromView();
+  void ClearFindAndIcons();
+  std::string title_;
+  std::string queryText_;
+  void* outputNode_ = nullptr;
+  LONG matchCount_ = 0;
+  LONG totalWidth_ = 0;
+  LONG lineHeight_ = 0;
+  bool laidOut_ = false;
+  void* findCriteria_ = nullptr;
+  HRTM queryFilterTable_ = 0;
+  HRTM parameterTable_ = 0;
+  std::map<LONG, DWORD> iconStyles_;
+  std::map<LONG, HRTM> iconValueMaps_;
+  LONG maxIconWidth_ = 0;
+  LONG maxIconHeight_ = 0;
 };
+
+// The name of a view table of the session's user for the path.
+std::string ViewTableName(const std::string& path);
+
+struct FindTest;
+// Whether a hiding, not collapsing test among the find's tests misses the row.
+bool Unmatched(const CReportRow& row, const std::vector<FindTest>& tests);
 
 // The open reports in order of opening.
 std::vector<CReport*>& OpenReports();

@@ -247,12 +247,16 @@ BOOL CReportRow::IsCellMarked(LONG column, BYTE marks) const {
 BOOL CReportRow::HasUnmatchedTest() const {
   std::vector<FindTest> tests;
   if (!IsValid() || !ReportParts().findTests(report_, tests)) return FALSE;
+  return Unmatched(*this, tests) ? TRUE : FALSE;
+}
+
+bool Unmatched(const CReportRow& row, const std::vector<FindTest>& tests) {
   for (const FindTest& test : tests) {
     if ((test.flags & kFindHideUnmatched) && !(test.flags & kFindCollapse) &&
-        !IsCellMarked(test.column, kMarkFound))
-      return TRUE;
+        !row.IsCellMarked(test.column, kMarkFound))
+      return true;
   }
-  return FALSE;
+  return false;
 }
 
 BOOL CReportRow::MatchesFind() const {

@@ -65,6 +65,12 @@ void MakeBrowserFont() {
   }
 }
 
+}  // namespace
+
+int SystemPrimaryLanguage() { return PrimaryLanguage(); }
+
+namespace {
+
 void InitBrowserResources() {
   BrowserState& browser = Browser();
   if (browser.resources) return;

@@ -75,6 +75,10 @@ struct BrowserState {
 };
 BrowserState& Browser();
 
+// The primary language of the system's default language (0x04 Chinese,
+// 0x09 English, 0x11 Japanese, 0x12 Korean).
+int SystemPrimaryLanguage();
+
 // The library's module (its resources).
 HINSTANCE BrowserModule();
 // String `id` of the library; empty (and *found false) when missing.

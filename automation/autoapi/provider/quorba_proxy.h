@@ -1,0 +1,341 @@
+#pragma once
+// The process-model provider: the root (application, environment, the
+// persistence unit collection with its model map, the session collection),
+// persistence units and their iterator, sessions and their iterator, and the
+// reading of property values into VARIANTs.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "autoapi_export.h"
+#include "automation/autoapi/provider/proxy.h"
+#include "automation/autoapi/provider/proxy_object.h"
+#include "automation/autoapi/provider/root_connection.h"
+#include "procdata/objectapi/zq_types.h"
+
+class ZQBase;
+class ZQModel;
+class CMetaModel;
+class CMetaProperty;
+class CObjectType;
+
+namespace QuorbaProxy {
+
+using UlmecProxy::IProxyConstructorContext;
+using UlmecProxy::ProxyPtr;
+
+// --- Locators ---------------------------------------------------------------------
+
+struct Locator {
+  int kind = 0;  // 0 no scheme, 1 "tevro://", 2 "quillon://"
+  std::string path;
+  std::string parameters;
+};
+// Splits a locator; throws 2005 (unknown scheme) or 2006 (bad parameters).
+AUTOAPI_API Locator ParseLocator(const std::string& locator);
+
+// --- Model map ----------------------------------------------------------------------
+
+// Unit tag to open model, 17 buckets by (first GUID word ^ number) % 17,
+// walked bucket by bucket; each bucket keeps its entries newest first. The
+// map does not own the models.
+class AUTOAPI_API CModelMap {
+ public:
+  static constexpr std::uint32_t kBuckets = 17;
+  struct Entry {
+    PtUCObjectId tag;
+    ZQModel* model;
+  };
+  // A walk position: bucket and index in it; null is bucket kBuckets.
+  struct Position {
+    std::uint32_t bucket = kBuckets;
+    std::size_t index = 0;
+    explicit operator bool() const { return bucket < kBuckets; }
+  };
+
+  ZQModel* Find(const PtUCObjectId& tag) const;
+  void Set(const PtUCObjectId& tag, ZQModel* model);
+  void Remove(const PtUCObjectId& tag);
+  std::size_t Count() const { return m_count; }
+  bool Empty() const { return m_count == 0; }
+  Position First() const;
+  // The tag at pos, and the position after it.
+  Position Next(Position pos, PtUCObjectId& tag) const;
+  // Takes the first entry out; false when empty.
+  bool TakeFirst(Entry& entry);
+
+ private:
+  Position Normalize(Position pos) const;
+  std::vector<Entry> m_buckets[kBuckets];
+  std::size_t m_count = 0;
+};
+
+// --- The root -----------------------------------------------------------------------
+
+class CQuorbaSessionImpl;
+
+class AUTOAPI_API CQuorbaProxy : public UlmecProxy::IApplicationProxy,
+                                 public UlmecProxy::IPUCollectionProxy,
+                                 public UlmecProxy::ISessionCollectionProxy,
+                                 public UlmecProxy::IApplicationEnvironmentProxy {
+ public:
+  // The one root of the process.
+  static CQuorbaProxy& Instance();
+
+  // References to the root only move the provider object count.
+  long AddRef() override { return UlmecProxy::CProxyRoot::Lock(); }
+  long Release() override { return UlmecProxy::CProxyRoot::Unlock(); }
+
+  // Application.
+  std::string GetName() override;
+  std::string GetVersion() override;
+  std::string GetApiVersion() override;
+  // Environment: no properties.
+  bool GetPropertyBag(UlmecProxy::PropertyList& bag, bool categoryOmitted,
+                      const std::string& category, const std::string& name, bool asString) override;
+
+  // Persistence units.
+  std::unique_ptr<IProxyConstructorContext> Add(const std::string& locator,
+                                                const std::string& disposition) override;
+  std::unique_ptr<IProxyConstructorContext> Create(PtUCObjectId* tag,
+                                                   const UlmecProxy::PropertyList& bag) override;
+  bool HasSession(const PtUCObjectId& tag) override;
+  void Remove(const PtUCObjectId& tag) override;
+  bool Save(const PtUCObjectId& tag, long flag, const std::string& locator,
+            const std::string& disposition) override;
+
+  // Sessions.
+  std::unique_ptr<IProxyConstructorContext> CreateSession() override;
+  void RemoveSession(std::uint32_t sessionId) override;
+  CQuorbaSessionImpl* FindSession(std::uint32_t id) const;
+  // The first session after id `after` (0: from the start), ascending by id,
+  // bound to tag.
+  CQuorbaSessionImpl* FindNextSession(const PtUCObjectId& tag, std::uint32_t after) const;
+  bool RegisterSession(CQuorbaSessionImpl* session);
+  std::size_t GetSessionCount() const { return m_sessions.size(); }
+  const std::map<std::uint32_t, CQuorbaSessionImpl*>& Sessions() const { return m_sessions; }
+
+  // The model map.
+  ZQModel* FindModel(const PtUCObjectId& tag) const { return m_models.Find(tag); }
+  void AddModel(const PtUCObjectId& tag, ZQModel* model) { m_models.Set(tag, model); }
+  void RemoveModel(const PtUCObjectId& tag) { m_models.Remove(tag); }
+  ZQBase* FindObject(const PtUCObjectId& tag, const PtUCObjectId& id) const;
+  CModelMap::Position GetFirstModelPosition() const { return m_models.First(); }
+  CModelMap::Position GetNextModel(CModelMap::Position pos, PtUCObjectId& tag) const {
+    return m_models.Next(pos, tag);
+  }
+  long GetModelCount() const { return static_cast<long>(m_models.Count()); }
+  // An open model whose file is path (canonical absolute paths compared
+  // exactly), or, for a model without a file, whose name is path.
+  bool FindOpenModel(const std::string& path, PtUCObjectId& tag) const;
+
+  // What the other provider classes read.
+  IZQConnection* GetConnection() const { return m_connection.get(); }
+  CMetaModel* GetMetaModel() const { return m_pMetaModel; }
+  int IsAppRunning() const { return m_bAppRunning; }
+  BYTE UseBlankModel() const { return m_bUseBlankModel; }
+  bool IsStarted() const { return m_connection != nullptr; }
+
+  // Started and stopped by the provider object count only.
+  void Initialize();
+  void Terminate();
+
+  // Property values (reading).
+  static long GetPropertyFlags(long dataType);
+  static long CountValues(long dataType, uProp& value, bool describedType);
+  static long GetValueCount(ZQBase* object, long propertyId);
+  static long GetMetaValueCount(const CMetaProperty* property);
+  static long GetNativeValueType(long dataType, const VARIANT& valueId);
+  static bool ValueToVariant(uProp& value, long dataType, const VARIANT& valueId, VARIANT* out);
+  static bool ReadProperty(ZQBase* object, long propertyId, const VARIANT& valueId, VARIANT* out);
+  static bool ReadMetaPropertyValue(const CMetaProperty* property, const VARIANT& valueId,
+                                    VARIANT* out);
+  static pm::com::Variant ConvertValueId(long dataType, const VARIANT& valueId, long requested);
+  static long ValueIdToIndex(const VARIANT& valueId);
+  static void ReleaseValue(uProp& value, long dataType);
+  // The model's property 147 read as text; "" when it cannot be read.
+  static std::string ReadName(ZQBase* object);
+
+  // For tests: stops a started root, empties the session map, sets the count
+  // to 0 and clears the use-blank-model flag.
+  void ResetForTests();
+
+ private:
+  CQuorbaProxy() = default;
+  ZQModel* OpenNew(BYTE kind, const std::string& name);
+  void CloseModel(ZQModel* model);
+  // Enters a model under its unit tag (given a fresh one when it has none).
+  PtUCObjectId Enter(ZQModel* model);
+
+  std::unique_ptr<IZQConnection> m_connection;
+  CMetaModel* m_pMetaModel = nullptr;
+  int m_bAppRunning = 0;
+  BYTE m_bUseBlankModel = 0;
+  std::unordered_map<long, CObjectType*> m_objectTypes;
+  CModelMap m_models;
+  std::map<std::uint32_t, CQuorbaSessionImpl*> m_sessions;
+  std::uint32_t m_nextSessionId = 0;
+};
+
+// --- Persistence units -------------------------------------------------------------------
+
+class AUTOAPI_API CQuorbaPersistenceUnitImpl : public UlmecProxy::IPersistenceUnitProxy {
+ public:
+  long Construct(UlmecProxy::IPUCollectionProxy* collection);
+  void SetUnit(const PtUCObjectId& tag);
+
+  std::string GetName() override;
+  PtUCObjectId GetObjectId() override;
+  PtUCObjectId GetUnitTag() override { return m_unitTag; }
+  bool IsValid() override;
+  bool GetPropertyBag(UlmecProxy::PropertyList& bag, const UlmecProxy::NameList& names,
+                      bool asString) override;
+  bool GetDirtyBit(bool&) override { return true; }
+  bool SetDirtyBit(bool) override { return true; }
+  bool SetPropertyBag(const UlmecProxy::PropertyList&) override { return true; }
+
+ private:
+  PtUCObjectId m_unitTag;
+  ProxyPtr<UlmecProxy::IPUCollectionProxy> m_spCollection;
+  std::string m_strLocator;
+};
+
+class AUTOAPI_API CQuorbaPUIteratorImpl : public UlmecProxy::IPUIteratorProxy {
+ public:
+  using Context = UlmecProxy::IPersistenceUnitProxy::CPersistenceUnitProxyConstructorContext;
+  class __Context : public Context {
+   public:
+    __Context() : Context(PtUCObjectId()) {}
+    std::unique_ptr<IProxyConstructorContext> Clone() const override {
+      return std::make_unique<Context>(m_tag);
+    }
+    bool m_bValid = false;
+    CQuorbaPUIteratorImpl* m_pIterator = nullptr;
+  };
+
+  long Construct(UlmecProxy::IPUCollectionProxy* collection);
+  void First() override;
+  long GetCount() override;
+  bool IsDone() override { return !m_pos; }
+  void Clone(ProxyPtr<UlmecProxy::IPUIteratorProxy>& copy) override;
+  void Next() override;
+  const Context* GetCurrentContext() override;
+
+ private:
+  CModelMap::Position m_pos;
+  PtUCObjectId m_unitTag;
+  ProxyPtr<UlmecProxy::IPUCollectionProxy> m_spCollection;
+  __Context m_context;
+};
+
+// --- Sessions ------------------------------------------------------------------------------
+
+// The session's context from the collection: its id and a reference.
+class AUTOAPI_API CQuorbaSessionProxyConstructorContext
+    : public UlmecProxy::ISessionProxy::CSessionProxyConstructorContext {
+ public:
+  CQuorbaSessionProxyConstructorContext(std::uint32_t id, UlmecProxy::ISessionProxy* session)
+      : CSessionProxyConstructorContext(id), m_spSession(session) {}
+  std::unique_ptr<IProxyConstructorContext> Clone() const override {
+    return std::make_unique<CQuorbaSessionProxyConstructorContext>(m_sessionId, m_spSession.get());
+  }
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+};
+
+class AUTOAPI_API CQuorbaSessionImpl : public UlmecProxy::ISessionProxy,
+                                       public UlmecProxy::IModelObjectCollectionProxy {
+ public:
+  ~CQuorbaSessionImpl() override;
+  long Construct(UlmecProxy::ISessionCollectionProxy* collection);
+
+  void Open(const PtUCObjectId& unitTag, long level, long flags) override;
+  void Close() override;
+  bool BeginTransaction(VARIANT* id) override;
+  bool CommitTransaction(const VARIANT& id) override;
+  bool CommitModel() override;
+  bool RollbackTransaction(const VARIANT& id) override;
+  bool RefreshModel() override;
+  std::string GetName() override;
+  bool ChangeAccess(long) override { return false; }
+  bool IsOpen() override { return m_bOpen; }
+  bool IsValid() override;
+  std::uint32_t GetSessionId() override { return m_nSessionId; }
+  long GetLevel() override { return m_nLevel; }
+  long GetFlags() override { return m_nFlags; }
+  long GetTransactionErrorCount() override { return 0; }
+  bool RetrieveTransactionErrors(SAFEARRAY**) override { return true; }
+  bool ClearTransactionErrors() override { return true; }
+  UlmecProxy::IModelObjectCollectionProxy* GetModelObjects() override { return this; }
+
+  // As the root collection of its model.
+  PtUCObjectId GetRoot() override;
+  long GetDepth() override { return -1; }
+  std::vector<PtUCClassId> GetClassIds() override { return m_classIds; }
+  long GetMustBeOn() override { return 0; }
+  long GetMustBeOff() override { return 0; }
+  PtUCObjectId Collect(const std::string&, const PtUCClassId&) override { return {}; }
+  PtUCClassId GetClassIdByName(const std::string&) override { return {}; }
+  std::string GetClassName(const PtUCClassId&) override { return {}; }
+  bool IsValidClass(const PtUCClassId&) override { return false; }
+  PtUCObjectId AddObject(const PtUCClassId&, const PtUCObjectId&) override { return {}; }
+  bool DeleteObject(const PtUCObjectId&) override { return false; }
+  // (GetSessionId answers for both interfaces.)
+
+  const PtUCObjectId& GetUnitTag() const { return m_unitTag; }
+  bool IsInTransaction() const { return m_bInTransaction; }
+  ZQModel* GetModel() const;
+  void SetSessionId(std::uint32_t id) { m_nSessionId = id; }
+
+ private:
+  bool ReplaceModel(ZQModel* model);
+
+  long m_nLevel = -1;
+  long m_nFlags = 0;
+  bool m_bOpen = false;
+  std::vector<PtUCClassId> m_classIds;
+  std::uint32_t m_nSessionId = 0;
+  PtUCObjectId m_unitTag;
+  ProxyPtr<UlmecProxy::ISessionCollectionProxy> m_spCollection;
+  bool m_bInTransaction = false;
+};
+
+class AUTOAPI_API CQuorbaSessionIteratorImpl : public UlmecProxy::ISessionIteratorProxy {
+ public:
+  using Context = UlmecProxy::ISessionProxy::CSessionProxyConstructorContext;
+  class __Context : public CQuorbaSessionProxyConstructorContext {
+   public:
+    __Context() : CQuorbaSessionProxyConstructorContext(0, nullptr) {}
+    std::unique_ptr<IProxyConstructorContext> Clone() const override {
+      return std::make_unique<CQuorbaSessionProxyConstructorContext>(m_sessionId,
+                                                                     m_spSession.get());
+    }
+    bool m_bValid = false;
+    CQuorbaSessionIteratorImpl* m_pIterator = nullptr;
+  };
+
+  long Construct(UlmecProxy::ISessionCollectionProxy* collection);
+  void First() override;
+  long GetCount() override;
+  bool IsDone() override;
+  void Clone(ProxyPtr<UlmecProxy::ISessionIteratorProxy>& copy) override;
+  void Next() override;
+  const Context* GetCurrentContext() override;
+
+ private:
+  ProxyPtr<UlmecProxy::ISessionCollectionProxy> m_spCollection;
+  // The position is the current session's id, looked up on each use, so
+  // sessions that leave the map during a walk leave no dangling position.
+  bool m_bPositioned = false;
+  bool m_bDone = true;
+  std::uint32_t m_current = 0;
+  __Context m_context;
+};
+
+// Session level 1: the meta model instead of the model data.
+inline constexpr long kMetaLevel = 1;
+inline constexpr long ULD_SF_EXCLUSIVE = 1;
+
+}  // namespace QuorbaProxy

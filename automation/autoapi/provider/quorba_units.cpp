@@ -1,0 +1,340 @@
+// Persistence units and their iterator, sessions, the session collection and
+// the session iterator.
+#include "automation/autoapi/apiobjects/ulmec_codes.h"
+#include "automation/autoapi/provider/quorba_proxy.h"
+#include "platform/core/codepage.h"
+#include "procdata/core/globals.h"
+#include "procdata/objectapi/zq_model.h"
+
+namespace QuorbaProxy {
+
+using UlmecProxy::ProxyError;
+using UlmecProxy::ThrowProxyError;
+
+namespace {
+CQuorbaProxy& Root() { return CQuorbaProxy::Instance(); }
+const PtUCObjectId kNullId;
+}  // namespace
+
+// --- Persistence unit ----------------------------------------------------------------
+
+long CQuorbaPersistenceUnitImpl::Construct(UlmecProxy::IPUCollectionProxy* collection) {
+  m_spCollection = collection;
+  return 0;
+}
+
+void CQuorbaPersistenceUnitImpl::SetUnit(const PtUCObjectId& tag) {
+  m_unitTag = tag;
+  m_strLocator.clear();
+  ZQModel* model = Root().FindModel(tag);
+  if (model && model->GetXVModel() && model->GetXVModel()->filename)
+    m_strLocator = model->GetXVModel()->filename;
+}
+
+std::string CQuorbaPersistenceUnitImpl::GetName() {
+  ZQModel* model = Root().FindModel(m_unitTag);
+  return model ? CQuorbaProxy::ReadName(model) : std::string();
+}
+
+PtUCObjectId CQuorbaPersistenceUnitImpl::GetObjectId() {
+  ZQModel* model = Root().FindModel(m_unitTag);
+  if (!model) return {};
+  if (!model->GetOriginId()) {
+    VARIANT scratch;
+    VariantInit(&scratch);
+    model->GetZQID(scratch);
+    VariantClear(&scratch);
+  }
+  PtUCObjectId* id = model->GetOriginId();
+  return id ? *id : PtUCObjectId();
+}
+
+bool CQuorbaPersistenceUnitImpl::IsValid() {
+  return m_unitTag != kNullId && Root().FindModel(m_unitTag) != nullptr;
+}
+
+bool CQuorbaPersistenceUnitImpl::GetPropertyBag(UlmecProxy::PropertyList& bag,
+                                                const UlmecProxy::NameList& names, bool asString) {
+  for (const std::string& key : names) {
+    if (pm::cp1252::EqualsNoCase(key, "Locator")) {
+      bag.push_back({"Locator", pm::com::Variant(std::string_view(m_strLocator))});
+    } else if (pm::cp1252::EqualsNoCase(key, "Active Model")) {
+      ZQModel* model = Root().IsAppRunning() ? Root().FindModel(m_unitTag) : nullptr;
+      const bool active = model && model->GetXVModel() == gp_modelhead;
+      if (asString)
+        bag.push_back(
+            {"Active Model", pm::com::Variant(std::string_view(active ? "True" : "False"))});
+      else
+        bag.push_back({"Active Model", pm::com::Variant(static_cast<LONG>(active ? 1 : 0))});
+    }
+  }
+  return true;
+}
+
+// --- Persistence unit iterator ----------------------------------------------------------
+
+long CQuorbaPUIteratorImpl::Construct(UlmecProxy::IPUCollectionProxy* collection) {
+  m_spCollection = collection;
+  m_context.m_pIterator = this;
+  return 0;
+}
+
+void CQuorbaPUIteratorImpl::First() {
+  m_pos = Root().GetFirstModelPosition();
+  if (m_pos) {
+    Root().GetNextModel(m_pos, m_unitTag);
+    m_context.m_bValid = false;
+  }
+}
+
+long CQuorbaPUIteratorImpl::GetCount() { return Root().GetModelCount(); }
+
+void CQuorbaPUIteratorImpl::Next() {
+  if (!m_pos) return;
+  PtUCObjectId skipped;
+  m_pos = Root().GetNextModel(m_pos, skipped);
+  if (m_pos)
+    Root().GetNextModel(m_pos, m_unitTag);
+  else
+    m_unitTag = PtUCObjectId();
+  m_context.m_bValid = false;
+}
+
+const CQuorbaPUIteratorImpl::Context* CQuorbaPUIteratorImpl::GetCurrentContext() {
+  if (m_pos && !m_context.m_bValid) {
+    m_context.m_tag = m_unitTag;
+    m_context.m_bValid = true;
+  }
+  return &m_context;
+}
+
+void CQuorbaPUIteratorImpl::Clone(ProxyPtr<UlmecProxy::IPUIteratorProxy>& copy) {
+  if (copy.get() == this) return;
+  UlmecProxy::CreatePUIteratorProxy(copy, m_spCollection.get());
+}
+
+// --- Session collection -------------------------------------------------------------------
+
+std::unique_ptr<IProxyConstructorContext> CQuorbaProxy::CreateSession() {
+  CQuorbaSessionImpl* session = UlmecProxy::MakeProxy<CQuorbaSessionImpl>(
+      static_cast<UlmecProxy::ISessionCollectionProxy*>(this));
+  if (!RegisterSession(session)) {
+    delete static_cast<UlmecProxy::ISessionProxy*>(session);
+    UlmecProxy::ThrowOutOfMemory();
+  }
+  // The context's reference is the session's first.
+  return std::make_unique<CQuorbaSessionProxyConstructorContext>(session->GetSessionId(), session);
+}
+
+void CQuorbaProxy::RemoveSession(std::uint32_t id) {
+  if (id == 0) return;
+  auto it = m_sessions.find(id);
+  if (it == m_sessions.end()) return;
+  it->second->SetSessionId(0);
+  m_sessions.erase(it);
+}
+
+CQuorbaSessionImpl* CQuorbaProxy::FindSession(std::uint32_t id) const {
+  auto it = m_sessions.find(id);
+  return it == m_sessions.end() ? nullptr : it->second;
+}
+
+CQuorbaSessionImpl* CQuorbaProxy::FindNextSession(const PtUCObjectId& tag,
+                                                  std::uint32_t after) const {
+  auto it = after == 0 ? m_sessions.begin() : m_sessions.upper_bound(after);
+  for (; it != m_sessions.end(); ++it)
+    if (it->second->GetUnitTag() == tag) return it->second;
+  return nullptr;
+}
+
+bool CQuorbaProxy::RegisterSession(CQuorbaSessionImpl* session) {
+  if (!session) return false;
+  // Addresses do not fit 32 bits here: a running number, never 0 and never
+  // one still in use.
+  do {
+    ++m_nextSessionId;
+  } while (m_nextSessionId == 0 || m_sessions.count(m_nextSessionId));
+  session->SetSessionId(m_nextSessionId);
+  m_sessions[m_nextSessionId] = session;
+  return true;
+}
+
+// --- Session ------------------------------------------------------------------------------
+
+long CQuorbaSessionImpl::Construct(UlmecProxy::ISessionCollectionProxy* collection) {
+  m_spCollection = collection;
+  return 0;
+}
+
+CQuorbaSessionImpl::~CQuorbaSessionImpl() {
+  if (m_nSessionId != 0) {
+    if (m_bOpen) Close();
+    if (m_spCollection) m_spCollection->RemoveSession(m_nSessionId);
+  }
+  m_spCollection.Reset();
+}
+
+void CQuorbaSessionImpl::Open(const PtUCObjectId& tag, long level, long flags) {
+  if (level == -1) level = 0;
+  if (tag == kNullId) {
+    if (level != kMetaLevel) ThrowProxyError(ProxyError(2018, Ulmec::ULMEC_TEVRO_LEVEL, {}));
+  } else {
+    for (CQuorbaSessionImpl* other = Root().FindNextSession(tag, 0); other;
+         other = Root().FindNextSession(tag, other->GetSessionId())) {
+      if (other == this || other->GetSessionId() == m_nSessionId) continue;
+      if ((flags & ULD_SF_EXCLUSIVE) || (other->GetFlags() & ULD_SF_EXCLUSIVE))
+        ThrowProxyError(ProxyError(2022, Ulmec::ULMEC_TEVRO_SESSION_EXCLUSIVE, {}));
+    }
+  }
+  // The tag is recorded only for an open that is granted: a refused session
+  // carries no unit, so closing the unit never picks it.
+  m_unitTag = tag;
+  m_nLevel = level;
+  m_nFlags = flags;
+  m_bOpen = true;
+}
+
+void CQuorbaSessionImpl::Close() {
+  m_unitTag = PtUCObjectId();
+  m_nLevel = -1;
+  m_nFlags = 0;
+  m_bOpen = false;
+}
+
+bool CQuorbaSessionImpl::BeginTransaction(VARIANT* id) {
+  if (id) {
+    VariantClear(id);
+    m_unitTag.ToVariant(id);
+  }
+  m_bInTransaction = true;
+  return true;
+}
+
+bool CQuorbaSessionImpl::CommitTransaction(const VARIANT& id) {
+  if (PtUCObjectId(id) != m_unitTag) return false;
+  // A matching id without a transaction writes nothing and is no failure;
+  // a commit whose unit is gone is.
+  if (!m_bInTransaction) return true;
+  return CommitModel();
+}
+
+bool CQuorbaSessionImpl::RollbackTransaction(const VARIANT& id) {
+  if (PtUCObjectId(id) != m_unitTag) return false;
+  return RefreshModel();
+}
+
+ZQModel* CQuorbaSessionImpl::GetModel() const {
+  if (m_unitTag == kNullId) return nullptr;
+  return Root().FindModel(m_unitTag);
+}
+
+bool CQuorbaSessionImpl::ReplaceModel(ZQModel* model) {
+  Root().RemoveModel(m_unitTag);
+  if (model) Root().AddModel(m_unitTag, model);
+  return true;
+}
+
+bool CQuorbaSessionImpl::CommitModel() {
+  if (!m_bInTransaction) return false;
+  ZQModel* model = GetModel();
+  IZQConnection* connection = Root().GetConnection();
+  if (!model || !connection) return false;
+  ReplaceModel(connection->CommitZQModel(model));
+  m_bInTransaction = false;
+  return true;
+}
+
+bool CQuorbaSessionImpl::RefreshModel() {
+  ZQModel* model = GetModel();
+  IZQConnection* connection = Root().GetConnection();
+  if (!model || !connection) return false;
+  m_bInTransaction = false;
+  ReplaceModel(connection->RefreshZQModel(model));
+  return true;
+}
+
+std::string CQuorbaSessionImpl::GetName() {
+  ZQModel* model = GetModel();
+  return model ? CQuorbaProxy::ReadName(model) : std::string();
+}
+
+bool CQuorbaSessionImpl::IsValid() {
+  if (!m_bOpen) return true;
+  try {
+    return Root().FindModel(m_unitTag) != nullptr;
+  } catch (...) {
+    return false;
+  }
+}
+
+PtUCObjectId CQuorbaSessionImpl::GetRoot() {
+  if (m_nLevel == kMetaLevel) {
+    GUID guid{};
+    guid.Data1 = 1007;
+    return PtUCObjectId(reinterpret_cast<const BYTE*>(&guid), 0);
+  }
+  if (m_unitTag == kNullId) ThrowProxyError(ProxyError(2018, Ulmec::ULMEC_TEVRO_LEVEL, {}));
+  ZQModel* model = GetModel();
+  if (!model) return {};
+  if (!model->GetOriginId()) {
+    VARIANT scratch;
+    VariantInit(&scratch);
+    model->GetZQID(scratch);
+    VariantClear(&scratch);
+  }
+  return model->GetOriginId() ? *model->GetOriginId() : PtUCObjectId();
+}
+
+// --- Session iterator ---------------------------------------------------------------------
+
+long CQuorbaSessionIteratorImpl::Construct(UlmecProxy::ISessionCollectionProxy* collection) {
+  m_spCollection = collection;
+  m_context.m_pIterator = this;
+  return 0;
+}
+
+void CQuorbaSessionIteratorImpl::First() {
+  m_context.m_bValid = false;
+  m_bPositioned = true;
+  const auto& sessions = Root().Sessions();
+  m_bDone = sessions.empty();
+  m_current = m_bDone ? 0 : sessions.begin()->first;
+}
+
+long CQuorbaSessionIteratorImpl::GetCount() { return static_cast<long>(Root().GetSessionCount()); }
+
+bool CQuorbaSessionIteratorImpl::IsDone() {
+  return !m_bPositioned || m_bDone ||
+         Root().Sessions().lower_bound(m_current) == Root().Sessions().end();
+}
+
+void CQuorbaSessionIteratorImpl::Next() {
+  m_context.m_bValid = false;
+  if (IsDone()) return;
+  const auto& sessions = Root().Sessions();
+  // The current session may have left the map: the next is the first above
+  // the one it stood on.
+  auto it = sessions.find(m_current) != sessions.end() ? sessions.upper_bound(m_current)
+                                                       : sessions.lower_bound(m_current);
+  if (it == sessions.end())
+    m_bDone = true;
+  else
+    m_current = it->first;
+}
+
+const CQuorbaSessionIteratorImpl::Context* CQuorbaSessionIteratorImpl::GetCurrentContext() {
+  if (!IsDone() && !m_context.m_bValid) {
+    auto it = Root().Sessions().lower_bound(m_current);
+    m_context.m_sessionId = it->first;
+    m_context.m_spSession = static_cast<UlmecProxy::ISessionProxy*>(it->second);
+    m_context.m_bValid = true;
+  }
+  return &m_context;
+}
+
+void CQuorbaSessionIteratorImpl::Clone(ProxyPtr<UlmecProxy::ISessionIteratorProxy>& copy) {
+  if (copy.get() == this) return;
+  UlmecProxy::CreateSessionIteratorProxy(copy, m_spCollection.get());
+}
+
+}  // namespace QuorbaProxy

@@ -1,0 +1,476 @@
+// The API connection: models opened, created, saved, refreshed and closed
+// without the main program and inside it (against a headless frame window
+// that answers the frame's commands), status texts and the dumps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/core/testing/test_env.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/model_create.h"
+#include "procdata/objectapi/zq_workspace.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/xvpp.h"
+#include "procdata/geometry/startup.h"
+#include "procdata/objectapi/tests/zq_fixture.h"
+#include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_connection.h"
+#include "samples/sample_model.h"
+
+namespace pm::test {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int ModelCount() {
+  int n = 0;
+  for (sModel* m = gp_modelhead; m; m = m->next) ++n;
+  return n;
+}
+
+// What a model holds, without identifiers, revision dates and the option
+// bit the interface sets.
+std::string Canonical(const sModel* m) {
+  std::ostringstream o;
+  auto s = [](const char* t) { return std::string(t ? t : "<null>"); };
+  o << s(m->name) << '|' << int(m->meth) << '|' << (m->mflags & ~0x400u) << '|' << s(m->author) << '\n';
+  for (int i = 0; i < m->actslots; ++i)
+    if (m->acts[i].inuse)
+      o << "A" << i << ' ' << s(m->acts[i].name) << ' ' << int(m->acts[i].kind) << ' ' << int(m->acts[i].boxtype)
+        << ' ' << m->acts[i].num << ' ' << m->acts[i].orig << ' ' << m->acts[i].ncosts << ' ' << m->acts[i].nudis
+        << '\n';
+  for (int i = 0; i < m->icomslots; ++i)
+    if (m->icoms[i].inuse) o << "I" << i << ' ' << s(m->icoms[i].name) << ' ' << m->icoms[i].nudis << '\n';
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d)) continue;
+    o << "D" << i << ' ' << d.kind << ' ' << s(d.title) << ' ' << s(d.dgrno) << ' ' << d.actid << ' ' << d.parent;
+    if (const sPage* p = d.page) {
+      o << ' ' << p->ndabs << ' ' << p->nlinks << ' ' << p->nnets << ' ' << p->nhsegs << ' ' << p->nvsegs;
+      for (int b = 0; b < p->dabslots; ++b)
+        if (p->dabs[b].inuse)
+          o << " [" << p->dabs[b].actid << ' ' << p->dabs[b].boxnum << ' ' << p->dabs[b].rect[0] << ','
+            << p->dabs[b].rect[1] << ',' << p->dabs[b].rect[2] << ',' << p->dabs[b].rect[3] << ']';
+    }
+    o << '\n';
+  }
+  o << m->ncruds << ' ' << m->nirun << ' ' << m->nassocs << ' ' << m->nents << ' ' << m->natts << ' ' << m->nudfs
+    << '\n';
+  return o.str();
+}
+
+class ZQConnectionTest : public ZQTest {
+ protected:
+  void SetUp() override {
+    g_bAppRunning = 0;
+    ASSERT_EQ(api.ZQMemoryInit(), 1);
+  }
+  void TearDown() override {
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    api.ZQMemoryExit();
+  }
+  std::string Sample(const char* name) {
+    const std::string path = (TempDir() / name).string();
+    EXPECT_TRUE(pm::samples::WriteSampleModel(path));
+    return path;
+  }
+  int Asked(UINT id) {
+    int n = 0;
+    const std::string text = LoadMsgStr(id);
+    for (const auto& b : Boxes()) n += b.text == text;
+    return n;
+  }
+  ZQAPIConnection api;
+};
+
+TEST_F(ZQConnectionTest, NewModelsWithoutTheMainProgram) {
+  sModel* const before = gp_cm;
+  ZQModel* zq = api.OpenNewZQModelNoApp(0, "M");
+  ASSERT_NE(zq, nullptr);
+  sModel* m = zq->GetXVModel();
+  EXPECT_EQ(gp_cm, before);
+  EXPECT_STREQ(m->name, "M");
+  EXPECT_EQ(m->status, api.GetWorkingStatusString());
+  EXPECT_STREQ(m->status, "WORKING");
+  EXPECT_EQ(m->ndgrs, 1);
+  ASSERT_NE(m->dgrs[0].page, nullptr);
+  EXPECT_EQ(m->dgrs[0].kind, kDiagContext);
+  EXPECT_EQ(m->dgrs[0].page->ndabs, 1);
+  const sDab& box = m->dgrs[0].page->dabs[0];
+  EXPECT_EQ(box.inuse, 1);
+  ASSERT_GE(box.actid, 0);
+  EXPECT_EQ(m->dgrs[0].actid, box.actid);
+  EXPECT_LT(box.rect[0], box.rect[2]);
+  EXPECT_EQ(m->acts[box.actid].aval1, 1.0);
+  int boxes = 0;
+  for (ZQBase* c : zq->GetChildArray()) boxes += c->GetObjectType() == 1005;
+  EXPECT_EQ(boxes, 1);
+
+  // An empty name keeps the numbered default; numbers advance by two.
+  const int number = g_modno;
+  ZQModel* second = api.OpenNewZQModelNoApp(1, "");
+  ZQModel* third = api.OpenNewZQModelNoApp(2, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(std::string(second->GetXVModel()->name), std::string(LoadMsgStr1d(10424, number)));
+  EXPECT_EQ(std::string(third->GetXVModel()->name), std::string(LoadMsgStr1d(10424, number + 2)));
+  EXPECT_EQ(third->GetXVModel()->meth, 2);
+
+  // An unknown kind makes nothing and keeps the current model.
+  const int models = ModelCount();
+  EXPECT_EQ(api.OpenNewZQModelNoApp(7, "X"), nullptr);
+  EXPECT_EQ(api.OpenNewEmptyZQModelNoApp(3, "X"), nullptr);
+  EXPECT_EQ(ModelCount(), models);
+  EXPECT_EQ(gp_cm, before);
+
+  ZQModel* empty = api.OpenNewEmptyZQModelNoApp(0, "E");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->GetXVModel()->ndgrs, 0);
+  EXPECT_STREQ(empty->GetXVModel()->status, "WORKING");
+  for (ZQModel* z : {zq, second, third, empty}) api.CloseZQModelNoApp(z);
+  EXPECT_EQ(ModelCount(), models - 3);
+}
+
+TEST_F(ZQConnectionTest, ReadOnlyFileGetsANewModelIdEachOpenAndNoSave) {
+  const std::string path = Sample("readonly.xv1");
+  namespace fs = std::filesystem;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string bytes = ReadFile(path);
+  ZQModel* first = api.OpenZQModelNoApp(path.c_str());
+  ZQModel* second = api.OpenZQModelNoApp(path.c_str());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(first->GetXVModel()->qnid3, nullptr);
+  ASSERT_NE(second->GetXVModel()->qnid3, nullptr);
+  EXPECT_NE(*first->GetXVModel()->qnid3, *second->GetXVModel()->qnid3);
+  EXPECT_EQ(Asked(14582), 0);
+  EXPECT_EQ(ReadFile(path), bytes);
+  api.CloseZQModelNoApp(first);
+  api.CloseZQModelNoApp(second);
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(ZQConnectionTest, NewIdsOfAWritableFileAreOfferedForSaving) {
+  const std::string path = Sample("ids.xv1");
+  const std::string bytes = ReadFile(path);
+  boxes_->Answer(IDNO);
+  ZQModel* zq = api.OpenZQModelNoApp(path.c_str());
+  ASSERT_NE(zq, nullptr);
+  ASSERT_TRUE(zq->GetIdsGenerated());
+  EXPECT_EQ(Asked(14582), 1);
+  EXPECT_EQ(ReadFile(path), bytes) << "No leaves the file as it was";
+  api.CloseZQModelNoApp(zq);
+
+  // Opened again unsaved: new ids again, and the question again; Yes saves.
+  boxes_->Answer(IDYES);
+  zq = api.OpenZQModelNoApp(path.c_str());
+  ASSERT_NE(zq, nullptr);
+  EXPECT_EQ(Asked(14582), 2);
+  EXPECT_NE(ReadFile(path), bytes);
+  std::vector<PtUCObjectId> ids;
+  sModel* m = zq->GetXVModel();
+  for (int i = 0; i < m->actslots; ++i)
+    if (m->acts[i].inuse && m->act_ids[i]) ids.push_back(*m->act_ids[i]);
+  api.CloseZQModelNoApp(zq);
+  // Saved: the next open keeps the ids and asks nothing.
+  zq = api.OpenZQModelNoApp(path.c_str());
+  ASSERT_NE(zq, nullptr);
+  EXPECT_FALSE(zq->GetIdsGenerated());
+  EXPECT_EQ(Asked(14582), 2);
+  m = zq->GetXVModel();
+  std::vector<PtUCObjectId> again;
+  for (int i = 0; i < m->actslots; ++i)
+    if (m->acts[i].inuse && m->act_ids[i]) again.push_back(*m->act_ids[i]);
+  EXPECT_EQ(again, ids);
+  api.CloseZQModelNoApp(zq);
+}
+
+TEST_F(ZQConnectionTest, WithoutAWindowLayerNoFileIsWrittenUnasked) {
+  const std::string path = Sample("headless.xv1");
+  const std::string bytes = ReadFile(path);
+  pm::platform::ScopedService<pm::platform::HeadlessMessageBox> headless;
+  ZQModel* zq = api.OpenZQModelNoApp(path.c_str());
+  ASSERT_NE(zq, nullptr);
+  EXPECT_TRUE(zq->GetIdsGenerated());
+  EXPECT_EQ(ReadFile(path), bytes);
+  api.CloseZQModelNoApp(zq);
+}
+
+TEST_F(ZQConnectionTest, RefreshGivesANewTreeWithoutTheChanges) {
+  boxes_->Answer(IDNO);
+  const std::string path = Sample("refresh.xv1");
+  ZQModel* zq = api.OpenZQModelNoApp(path.c_str());
+  ASSERT_NE(zq, nullptr);
+  ZQBase* activity = nullptr;
+  for (ZQBase* c : zq->GetChildArray())
+    if (c->GetObjectType() == 1005) activity = c;
+  ASSERT_NE(activity, nullptr);
+  const LONG key = activity->GetKey();
+  const std::string name = zq->GetXVModel()->acts[key].name;
+  SetOrFree(*activity, 147, TextValue("Changed"));
+  ZQModel* fresh = api.RefreshZQModel(zq);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, zq);
+  ZQBase* again = fresh->GetIndexTable(kZQActivities)[static_cast<std::size_t>(key)];
+  ASSERT_NE(again, nullptr);
+  std::string text;
+  ASSERT_TRUE(again->GetPropertyAsText(147, text));
+  EXPECT_EQ(text, name);
+  api.CloseZQModelNoApp(fresh);
+}
+
+TEST_F(ZQConnectionTest, RenameCommitSaveAndReadBack) {
+  boxes_->Answer(IDNO);
+  const std::string path = Sample("e2e.xv1");
+  ZQModel* zq = api.OpenZQModelNoApp(path.c_str());
+  ASSERT_NE(zq, nullptr);
+  sModel* m = zq->GetXVModel();
+  std::string expected = Canonical(m);
+  ZQBase* activity = nullptr;
+  for (ZQBase* c : zq->GetChildArray())
+    if (c->GetObjectType() == 1005 && !activity) activity = c;
+  ASSERT_NE(activity, nullptr);
+  const LONG key = activity->GetKey();
+  const std::string old = m->acts[key].name;
+  SetOrFree(*activity, 147, TextValue("Renamed activity"));
+  zq = CommitZQModel(zq);
+  ASSERT_NE(zq, nullptr);
+  EXPECT_TRUE(m->mflags & 0x400u);
+  const std::string saved = (TempDir() / "e2e-saved.xv1").string();
+  ASSERT_NE(api.SaveZQModelNoApp(zq, saved.c_str()), 0);
+  api.CloseZQModelNoApp(zq);
+
+  sModel* const before = gp_cm;
+  ASSERT_EQ(xvpp_read_model(saved.c_str()), 1);
+  sModel* back = gp_cm;
+  ASSERT_NE(back, before);
+  EXPECT_TRUE(back->mflags & 0x400u);
+  const std::string from = " " + old + " ";
+  const auto at = expected.find("A" + std::to_string(key) + from);
+  ASSERT_NE(at, std::string::npos);
+  expected.replace(at + 1 + std::to_string(key).size(), from.size(), " Renamed activity ");
+  EXPECT_EQ(Canonical(back), expected);
+}
+
+TEST_F(ZQConnectionTest, StatusTexts) {
+  EXPECT_EQ(api.GetUnknownStatusLength(), 7);
+  EXPECT_EQ(api.GetPublicationStatusLength(), 11);
+  EXPECT_STREQ(api.GetStatusFromId(1), "DRAFT");
+  char* custom = HeapText("DRAFT");
+  EXPECT_EQ(api.GetStatusEditCode(custom), 5);
+  char* fixed = api.ResolveStatus(custom);
+  EXPECT_EQ(fixed, api.GetDraftStatusString());
+  EXPECT_EQ(api.GetStatusEditCode(fixed), 2);
+  api.FreeStatus(fixed);
+  EXPECT_STREQ(api.GetDraftStatusString(), "DRAFT");
+  LONG index = -1;
+  EXPECT_EQ(api.ClassifyStatusPointer(api.GetRecommendedStatusString(), index), 1);
+  EXPECT_EQ(index, 2);
+  EXPECT_EQ(api.GetStatusEditCode(nullptr), 0);
+}
+
+TEST_F(ZQConnectionTest, DumpsHaveCrLfLinesAndIdentifierLines) {
+  const std::filesystem::path dir = TempDir() / "dumps";
+  std::filesystem::create_directories(dir);
+  WriteDefaultSectProfileString("DiagnosticDumpPath", (dir.string() + "/").c_str());
+  boxes_->Answer(IDNO);
+  const std::string path = Sample("dump.xv1");
+  ZQModel* zq = api.OpenZQModelNoApp(path.c_str());
+  ASSERT_NE(zq, nullptr);
+  // An object without identifier shows the null line.
+  ZQBase* bare = CreateZQObject(zq, 997, g_nullOriginId);
+  ASSERT_NE(bare, nullptr);
+  AnswerBoxes(1);
+  api.APIDump(zq);
+  api.APIDumpMetaData();
+  api.DumpMetaObjects();
+  for (const char* name : {"ZQAPIdump.txt", "ZQAPIMetaDump.txt", "ZQAPIMetaObjDump2.txt"}) {
+    const std::string text = ReadFile((dir / name).string());
+    ASSERT_FALSE(text.empty()) << name;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\n') ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << name << " at " << i;
+  }
+  const std::string dump = ReadFile((dir / "ZQAPIdump.txt").string());
+  EXPECT_NE(dump.find("Model: " + std::string(pm::samples::kSampleModelName) + "\r\n"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(dump, std::regex("OriginId:  \\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-"
+                                                 "[0-9A-F]{12}\\} \\+ [0-9A-F]{8}\r\n")));
+  EXPECT_NE(dump.find("  ------------{ NULL PTR }------------\r\n"), std::string::npos);
+  // A decomposition's parent diagram is not dumped again.
+  EXPECT_NE(dump.find("    Can't step into parent or we'll loop infinitely\r\n"), std::string::npos);
+  const std::string meta = ReadFile((dir / "ZQAPIMetaDump.txt").string());
+  EXPECT_NE(meta.find("Object:  "), std::string::npos);
+  const std::string objects = ReadFile((dir / "ZQAPIMetaObjDump2.txt").string());
+  EXPECT_NE(objects.find("  Meta-Properties:\r\n"), std::string::npos);
+
+  // A folder that cannot be written.
+  WriteDefaultSectProfileString("DiagnosticDumpPath", (dir.string() + "/missing/").c_str());
+  AnswerBoxes(2);
+  api.APIDumpMetaData();
+  EXPECT_EQ(Boxes().back().text, "WARNING -- Can't OPEN DUMP FILE");
+  api.CloseZQModelNoApp(zq);
+}
+
+// ----------------------------------------------------------- inside the main program
+
+// A frame window that answers the commands the interface sends as the main
+// program does, and an MDI client that records the windows it destroys.
+class ZQInAppTest : public ZQTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(NGInit1(), 1);
+    statuses.LoadStatusStrings();
+    set_global_status_strings(&statuses);
+    g_pStatusObject = &statuses;
+    g_bAppRunning = 1;
+    ASSERT_EQ(api.ZQMemoryInit(), 1);
+    _hWndFrame = pm::platform::RegisterWindow([this](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
+      if (msg != WM_COMMAND) return 0;
+      commands.push_back(static_cast<int>(w));
+      switch (w) {
+        case 27000:
+          return xvpp_read_model(gs_newdiagname);
+        case 27001: {
+          new_base_model(g_modno++, g_extype, 0);
+          if (gs_newdiagname && *gs_newdiagname) {
+            farzfree(gp_cm->name);
+            gp_cm->name = pm::procdata::DupText(gs_newdiagname);
+          }
+          g_parentid = -1;
+          g_parentdiagid = -1;
+          const int at = new_base_diag(gp_cm, kDiagContext, 0, g_extype);
+          auto* ww = static_cast<_sCww*>(farzcalloc(1, sizeof(_sCww)));
+          ww->model = gp_cm;
+          ww->dgrs = gp_cm->dgrs;
+          ww->dgrid = at;
+          ww->page = gp_cm->dgrs[at].page;
+          gp_cm->dgrs[at].ww = ww;
+          gp_cm->dgrs[at].hwnd = pm::platform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+          g_cww = gp_cww = ww;
+          return 1;
+        }
+        case 25203:
+          if (!gp_cm || !gp_cm->filename) return 0;
+          return xvpp_write_model(gp_cm, gp_cm->filename, 0);
+        case 25201:
+          return dialogPath.empty() ? 0 : xvpp_read_model(dialogPath.c_str());
+        default:
+          return 0;
+      }
+    });
+    _hWndMDIClient = pm::platform::RegisterWindow([this](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
+      if (msg == 0x0221) destroyed.push_back(reinterpret_cast<HWND>(w));
+      return 0;
+    });
+  }
+  void TearDown() override {
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    g_cww = gp_cww = nullptr;
+    api.ZQMemoryExit();
+    pm::platform::UnregisterWindow(_hWndFrame);
+    pm::platform::UnregisterWindow(_hWndMDIClient);
+    _hWndFrame = _hWndMDIClient = nullptr;
+    g_bAppRunning = 0;
+    set_global_status_strings(nullptr);
+    g_pStatusObject = nullptr;
+    statuses.FreeStatusStrings();
+    NGUnInit1();
+  }
+  std::string Sample(const char* name) {
+    const std::string path = (TempDir() / name).string();
+    EXPECT_TRUE(pm::samples::WriteSampleModel(path));
+    return path;
+  }
+  XVStatusString statuses;
+  ZQAPIConnection api;
+  std::vector<int> commands;
+  std::vector<HWND> destroyed;
+  std::string dialogPath;
+};
+
+TEST_F(ZQInAppTest, OpeningAPathAlreadyOpenAsksAndNoOpensNothing) {
+  const std::string path = Sample("inapp.xv1");
+  ZQModel* zq = api.OpenZQModelInApp(path.c_str());
+  ASSERT_NE(zq, nullptr);
+  EXPECT_EQ(commands, std::vector<int>{27000});
+  const int models = ModelCount();
+  std::string upper = path;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  boxes_->Answer(IDNO);
+  // The comparison ignores case.
+  EXPECT_EQ(api.OpenZQModelInApp(upper.c_str()), nullptr);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, std::string(LoadMsgStr1(14002, upper.c_str())));
+  EXPECT_EQ(ModelCount(), models);
+  EXPECT_EQ(commands.size(), 1u);
+  api.CloseZQModelInApp(zq);
+}
+
+TEST_F(ZQInAppTest, SaveThroughTheFrameAnswersWhetherItSaved) {
+  const std::string path = Sample("save.xv1");
+  ZQModel* zq = api.OpenZQModelInApp(path.c_str());
+  ASSERT_NE(zq, nullptr);
+  sModel* m = zq->GetXVModel();
+  m->mflags |= kModelChanged;
+  EXPECT_EQ(api.SaveZQModelInAppViaDlg(zq), 1);
+  EXPECT_FALSE(m->mflags & kModelChanged);
+  // A model the frame cannot save stays changed: 0.
+  m->mflags |= kModelChanged;
+  farzfree(m->filename);
+  m->filename = nullptr;
+  EXPECT_EQ(api.SaveZQModelInAppViaDlg(zq), 0);
+  api.CloseZQModelInApp(zq);
+}
+
+TEST_F(ZQInAppTest, ClosingTheCurrentModelDestroysNoWindowAnotherOnlyItsContext) {
+  ZQModel* first = api.OpenNewZQModelInApp(0, "First");
+  ASSERT_NE(first, nullptr);
+  ZQModel* second = api.OpenNewZQModelInApp(1, "Second");
+  ASSERT_NE(second, nullptr);
+  EXPECT_STREQ(second->GetXVModel()->name, "Second");
+  EXPECT_EQ(gp_cm, second->GetXVModel());
+  HWND firstWindow = first->GetXVModel()->dgrs[0].hwnd;
+  api.CloseZQModelInApp(second);
+  EXPECT_TRUE(destroyed.empty());
+  api.CloseZQModelInApp(first);
+  EXPECT_EQ(destroyed, std::vector<HWND>{firstWindow});
+  EXPECT_EQ(api.OpenNewZQModelInApp(5, "Bad"), nullptr);
+}
+
+TEST_F(ZQInAppTest, NewEmptyModelGetsItsContextWindowBackAtTheFirstCommit) {
+  ZQModel* zq = api.OpenNewEmptyZQModelInApp(0, "Empty");
+  ASSERT_NE(zq, nullptr);
+  sModel* m = zq->GetXVModel();
+  _sCww* window = ZQGetSavedWorkspace().ww;
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(m->ndgrs, 0);
+  int diagrams = 0;
+  for (ZQBase* c : zq->GetChildArray()) diagrams += c->GetObjectType() == 1000;
+  EXPECT_EQ(diagrams, 0);
+  // A script makes the context diagram, the commit gives it the window.
+  ZQBase* d = CreateZQObject(zq, 1000, g_nullOriginId);
+  ASSERT_NE(d, nullptr);
+  SetOrFree(*d, 1063, RefValue(d));
+  ZQModel* same = CommitZQModel(zq);
+  EXPECT_EQ(same, zq);
+  EXPECT_EQ(ZQGetSavedWorkspace().ww, nullptr);
+  const int context = get_context_dgrid(m);
+  ASSERT_GE(context, 0);
+  EXPECT_EQ(m->dgrs[context].ww, window);
+  EXPECT_EQ(window->dgrid, context);
+  EXPECT_EQ(g_cww, window);
+  api.CloseNewEmptyZQModelInApp(same);
+}
+
+}  // namespace
+}  // namespace pm::test

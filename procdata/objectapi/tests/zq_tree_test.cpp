@@ -1,0 +1,414 @@
+// The whole object tree: built from the sample models and from records made
+// with the library's calls, committed back, and objects made by clients.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/core/testing/test_env.h"
+#include "procdata/core/objects.h"
+#include "procdata/geometry/startup.h"
+#include "procdata/core/xvpp.h"
+#include "procdata/objectapi/tests/zq_fixture.h"
+#include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_arrow.h"
+#include "procdata/objectapi/zq_box.h"
+#include "procdata/objectapi/zq_data_usage.h"
+#include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_labels.h"
+#include "procdata/objectapi/zq_nodetree.h"
+#include "procdata/objectapi/zq_tree.h"
+#include "procdata/objectapi/zq_udp.h"
+#include "samples/sample_model.h"
+
+namespace pm::test {
+namespace {
+
+// Objects of the tree by class id, the whole subtree counted.
+void CountClasses(ZQBase* object, std::map<LONG, int>& counts) {
+  ++counts[object->GetObjectType()];
+  if (auto* children = dynamic_cast<ZQChildren*>(object))
+    for (ZQBase* child : children->GetChildArray()) CountClasses(child, counts);
+}
+
+class ZQWholeTreeTest : public ZQTest {
+ protected:
+  void SetUp() override { ASSERT_EQ(NGInit1(), 1); }
+  void TearDown() override {
+    delete tree;
+    tree = nullptr;
+    NGUnInit1();
+  }
+  // Writes and reads back the rich sample; answers the model read.
+  sModel* OpenRichSample() {
+    const std::string path = (TempDir() / "zq-rich.xv1").string();
+    EXPECT_TRUE(pm::samples::WriteRichSampleModel(path));
+    EXPECT_EQ(xvpp_read_model(path.c_str()), 1);
+    return gp_cm;
+  }
+  ZQModel* Generate(sModel* m) {
+    delete tree;
+    tree = new ZQModel(m);
+    GenerateZQModel(tree);
+    return tree;
+  }
+  ZQModel* tree = nullptr;
+};
+
+TEST_F(ZQWholeTreeTest, RichSampleGivesOneObjectPerDictionaryRecord) {
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  ZQModel* zq = Generate(m);
+  EXPECT_EQ(zq->GetFlags(), 0u);
+  EXPECT_EQ(g_bGeneratingZQModel, 0);
+  std::map<LONG, int> counts;
+  CountClasses(zq, counts);
+  // One data store although it is shown twice; no palette, no colors.
+  int masters = 0, stores = 0;
+  for (int i = 0; i < m->actslots; ++i) {
+    if (!m->acts[i].inuse) continue;
+    if (m->acts[i].boxtype == 4) ++stores;
+    if (m->acts[i].boxtype == 4 && m->acts[i].orig < 0) ++masters;
+  }
+  EXPECT_GT(stores, masters);
+  EXPECT_EQ(counts[999], masters);
+  EXPECT_EQ(counts[1000], pm::samples::kRichSampleDiagramCount);
+  EXPECT_EQ(counts[990], m->nicoms);
+  EXPECT_GT(counts[998], 0);
+  EXPECT_GT(counts[1006], 0);
+  ASSERT_NE(m->pal, nullptr);
+  EXPECT_EQ(counts[1062], 1);
+  EXPECT_EQ(counts[996], m->pal->palNumEntries);
+  // Every activity-like object is in the activities table at its key.
+  for (ZQBase* child : zq->GetChildArray())
+    if (IsActivityLikeClass(child->GetObjectType()))
+      EXPECT_EQ(zq->GetIndexTable(kZQActivities)[static_cast<std::size_t>(child->GetKey())], child);
+  // Every label's segments are its own links; leading labels come first.
+  for (ZQBase* child : zq->GetChildArray()) {
+    auto* d = dynamic_cast<ZQDiagram*>(child);
+    if (!d) continue;
+    sPage* p = d->Page();
+    bool continuing = false;
+    int segments = 0;
+    for (ZQBase* c : d->GetChildArray()) {
+      if (c->GetObjectType() != ZQArrowLabel::kClassId) continue;
+      segments += static_cast<ZQArrowLabel*>(c)->GetChildCount();
+      const sNet& net = p->nets[c->GetKey()];
+      if (net.pnet != c->GetKey()) continuing = true;
+      else EXPECT_FALSE(continuing) << "a leading label after a continuing one";
+      for (ZQBase* s : static_cast<ZQArrowLabel*>(c)->GetChildArray())
+        EXPECT_EQ(p->links[s->GetKey()].net, c->GetKey());
+    }
+    EXPECT_EQ(segments, p->nlinks);
+  }
+}
+
+TEST_F(ZQWholeTreeTest, NoPaletteNoColors) {
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  sColr* palette = m->pal;
+  m->pal = nullptr;
+  ZQModel* zq = Generate(m);
+  std::map<LONG, int> counts;
+  CountClasses(zq, counts);
+  EXPECT_EQ(counts[1062], 0);
+  EXPECT_EQ(counts[996], 0);
+  EXPECT_EQ(zq->GetIndexTable(kZQColors).size(), 256u);
+  for (ZQBase* color : zq->GetIndexTable(kZQColors)) EXPECT_EQ(color, nullptr);
+  m->pal = palette;
+}
+
+TEST_F(ZQWholeTreeTest, BoxTypesSelectTheClasses) {
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  // One record per box type code 0..12, none with a parent.
+  std::map<int, int> recordOf;
+  for (int type = 0; type <= 12; ++type) {
+    const int a = new_activ(m);
+    ASSERT_GE(a, 0);
+    m->acts[a].boxtype = static_cast<BYTE>(type);
+    m->acts[a].orig = -1;
+    recordOf[type] = a;
+  }
+  ZQModel* zq = Generate(m);
+  const std::vector<ZQBase*>& table = zq->GetIndexTable(kZQActivities);
+  const std::map<int, LONG> expected = {{0, 1005}, {1, 1005}, {2, 1005}, {3, 1005}, {4, 999},
+                                        {5, 1003}, {6, 1010}, {7, 1034}, {8, 1034}, {9, 1034},
+                                        {10, 1034}, {11, 1034}};
+  for (auto [type, a] : recordOf) {
+    ZQBase* object = table[static_cast<std::size_t>(a)];
+    if (type > 11) {
+      EXPECT_EQ(object, nullptr) << type;
+    } else {
+      ASSERT_NE(object, nullptr) << type;
+      EXPECT_EQ(object->GetObjectType(), expected.at(type)) << type;
+    }
+  }
+}
+
+TEST_F(ZQWholeTreeTest, IdentifiersSurviveASaveButNotAReopenWithoutOne) {
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  // Records without identifiers get them while the tree is built.
+  const int a = new_activ(m);
+  m->acts[a].boxtype = 0;
+  delete m->act_ids[a];
+  m->act_ids[a] = nullptr;
+  ZQModel* zq = Generate(m);
+  EXPECT_TRUE(zq->GetIdsGenerated());
+  ASSERT_NE(m->act_ids[a], nullptr);
+  const PtUCObjectId given = *m->act_ids[a];
+  EXPECT_EQ(zq->GetObjectFromOriginID(given), zq->GetIndexTable(kZQActivities)[a]);
+  // A second tree over the same records keeps them.
+  zq = Generate(m);
+  EXPECT_FALSE(zq->GetIdsGenerated());
+  EXPECT_EQ(*m->act_ids[a], given);
+}
+
+TEST_F(ZQWholeTreeTest, CommitMarksTheModelAndChangesNothingTheSecondTime) {
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  m->mflags &= ~0x400u;
+  ZQModel* zq = Generate(m);
+  tree = nullptr;
+  zq = CommitZQModel(zq);
+  ASSERT_NE(zq, nullptr);
+  EXPECT_TRUE(m->mflags & 0x400u);
+  std::map<LONG, int> first, second;
+  CountClasses(zq, first);
+  const int acts = m->nacts, icoms = m->nicoms, dgrs = m->ndgrs, cruds = m->ncruds;
+  zq = CommitZQModel(zq);
+  tree = zq;
+  CountClasses(zq, second);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(m->nacts, acts);
+  EXPECT_EQ(m->nicoms, icoms);
+  EXPECT_EQ(m->ndgrs, dgrs);
+  EXPECT_EQ(m->ncruds, cruds);
+}
+
+TEST_F(ZQWholeTreeTest, NewActivityAndArrowOfOneCommitReferToEachOther) {
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  ZQModel* zq = Generate(m);
+  tree = nullptr;
+  auto* activity = static_cast<ZQActivity*>(CreateZQObject(zq, 1005, g_nullOriginId));
+  ASSERT_NE(activity, nullptr);
+  SetOrFree(*activity, 147, TextValue("Pack order"));
+  auto* store = static_cast<ZQDataStore*>(CreateZQObject(zq, 999, g_nullOriginId));
+  ASSERT_NE(store, nullptr);
+  SetOrFree(*store, 147, TextValue("Archive"));
+  auto* arrow = static_cast<ZQArrow*>(CreateZQObject(zq, 990, g_nullOriginId));
+  SetOrFree(*arrow, 147, TextValue("Packed order"));
+  auto* association = CreateZQObject(arrow, 993, g_nullOriginId);
+  ASSERT_NE(association, nullptr);
+  ZQBase* entity = nullptr;
+  for (ZQBase* child : zq->GetChildArray())
+    if (child->GetObjectType() == 1002) entity = child;
+  ASSERT_NE(entity, nullptr);
+  SetOrFree(*association, 861, RefValue(entity));
+  auto* crud = CreateZQObject(association, 998, g_nullOriginId);
+  ASSERT_NE(crud, nullptr);
+  SetOrFree(*crud, 788, RefValue(activity));
+  VARIANT id;
+  VariantInit(&id);
+  ASSERT_TRUE(activity->GetZQID(id));
+  VariantClear(&id);
+  ASSERT_NE(activity->GetOriginId(), nullptr);
+  const PtUCObjectId activityId = *activity->GetOriginId();
+  zq = CommitZQModel(zq);
+  tree = zq;
+  auto* again = zq->GetObjectFromOriginID(activityId);
+  ASSERT_NE(again, nullptr);
+  const int act = again->GetKey();
+  ASSERT_GE(act, 0);
+  EXPECT_STREQ(m->acts[act].name, "Pack order");
+  bool found = false;
+  for (int k = 0; k < m->crudslots; ++k)
+    if (m->cruds[k].icom >= 0 && m->cruds[k].act == act) found = true;
+  EXPECT_TRUE(found);
+}
+
+TEST(ZQCommitRepairs, BoxesOrderedLeftToRightEqualCentresKept) {
+  sDab boxes[4] = {};
+  const int lefts[4] = {300, 100, 103, 20};
+  for (int i = 0; i < 4; ++i) {
+    boxes[i].inuse = i != 3 ? 1 : 0;
+    boxes[i].boxnum = i + 1;
+    boxes[i].rect[0] = lefts[i];
+    boxes[i].rect[2] = lefts[i] + 50;
+  }
+  // Centres (l + r + 5) / 2: 327, 127, 130 (in use); the free record last.
+  boxes[2].rect[2] = 147;  // centre (103 + 147 + 5) / 2 = 127, equal to box 2's
+  sPage page{};
+  page.dabs = boxes;
+  page.dabslots = 4;
+  _sCww ww{};
+  ww.page = &page;
+  ww.dgrid = -1;
+  EXPECT_TRUE(ZQSortBoxesLeftToRight(&ww));
+  EXPECT_EQ(boxes[0].boxnum, 2);
+  EXPECT_EQ(boxes[1].boxnum, 3);
+  EXPECT_EQ(boxes[2].boxnum, 1);
+  EXPECT_EQ(boxes[3].inuse, 0);
+  EXPECT_FALSE(ZQSortBoxesLeftToRight(&ww));
+}
+
+TEST(ZQCommitRepairs, DuplicateUsageRecordsBecomeOneWithTheUnionOfBits) {
+  sIrun iruns[4] = {{1, 2, 3, 0x1, 0}, {1, 2, 3, 0x4, 0}, {1, 2, 4, 0x2, 0}, {1, 2, 3, 0x8, 1}};
+  PtUCObjectId* ids[4] = {nullptr, new PtUCObjectId(ZQNewGuidId()), nullptr, nullptr};
+  const PtUCObjectId moved = *ids[1];
+  sModel m{};
+  m.iruns = iruns;
+  m.irunslots = 4;
+  m.nirun = 4;
+  m.irun_ids = ids;
+  ZQMergeDuplicateIrun(&m);
+  EXPECT_EQ(iruns[0].cflags, 0x5);
+  EXPECT_EQ(iruns[1].icom, -1);
+  EXPECT_EQ(iruns[2].icom, 1);
+  EXPECT_EQ(iruns[3].icom, 1);  // another arrow type
+  EXPECT_EQ(m.nirun, 3);
+  ASSERT_NE(ids[0], nullptr);
+  EXPECT_EQ(*ids[0], moved);
+  EXPECT_EQ(ids[1], nullptr);
+  delete ids[0];
+}
+
+TEST_F(ZQWholeTreeTest, CreateObjectChecksClassAndParent) {
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  ZQModel* zq = Generate(m);
+  EXPECT_EQ(CreateZQObject(zq, 1016, g_nullOriginId), nullptr);
+  EXPECT_EQ(CreateZQObject(zq, 1017, g_nullOriginId), nullptr);
+  ZQBase* chart = CreateZQObject(zq, 1009, g_nullOriginId);
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(CreateZQObject(chart, 1011, g_nullOriginId), nullptr);
+  EXPECT_EQ(CreateZQObject(zq, 995, g_nullOriginId), nullptr);  // a box needs a diagram
+  ZQBase* diagram = zq->GetIndexTable(kZQDiagrams)[0];
+  ASSERT_NE(diagram, nullptr);
+  ZQBase* note = CreateZQObject(diagram, 1011, g_nullOriginId);
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->IsDirty());
+  EXPECT_LT(note->GetKey(), 0);
+  // The null identifier gives a fresh one; another is copied.
+  VARIANT v;
+  VariantInit(&v);
+  ASSERT_TRUE(note->GetZQID(v));
+  VariantClear(&v);
+  ASSERT_NE(note->GetOriginId(), nullptr);
+  EXPECT_FALSE(*note->GetOriginId() == g_nullOriginId);
+  const PtUCObjectId given = ZQNewGuidId();
+  ZQBase* copy = CreateZQObject(zq, 1005, given);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->GetOriginId(), &given);
+  EXPECT_EQ(*copy->GetOriginId(), given);
+  ZQBase* bare = CreateZQObject(nullptr, 1007, g_nullOriginId);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(static_cast<ZQModel*>(bare)->GetXVModel(), nullptr);
+  delete bare;
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+TEST_F(ZQWholeTreeTest, EmptyValueListAndContinuingLabels) {
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  // A list definition whose list holds no values.
+  int list = -1;
+  for (int i = 0; i < m->udfslots && list < 0; ++i)
+    if (m->udfs[i].type >= 8 && m->udfs[i].list) list = i;
+  ASSERT_GE(list, 0);
+  const int values = m->udfs[list].list->n;
+  m->udfs[list].list->n = 0;
+  // A label that continues another, made before it in the table order of
+  // the links: one of the leading label's links moves to it.
+  sDiagr* diagram = nullptr;
+  int lead = -1, moved = -1;
+  for (int d = 0; d < m->dgrslots && moved < 0; ++d) {
+    sPage* p = m->dgrs[d].page;
+    if (!DiagSlotInUse(m->dgrs[d]) || m->dgrs[d].kind == kDiagNodeTree || !p) continue;
+    for (int k = 0; k < p->linkslots && moved < 0; ++k)
+      if (p->links[k].inuse && p->links[k].net >= 0 && p->nets[p->links[k].net].pnet == p->links[k].net) {
+        diagram = &m->dgrs[d];
+        lead = p->links[k].net;
+        moved = k;
+      }
+  }
+  ASSERT_GE(moved, 0);
+  const int continuing = new_net(diagram);
+  ASSERT_GE(continuing, 0);
+  sPage* p = diagram->page;
+  p->nets[continuing].pnet = lead;
+  p->links[moved].net = continuing;
+
+  ZQModel* zq = Generate(m);
+  auto* definition = dynamic_cast<ZQChildren*>(zq->GetIndexTable(kZQUdpDefinitions)[static_cast<std::size_t>(list)]);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->GetChildCount(), 0);
+  auto* d = static_cast<ZQDiagram*>(zq->GetIndexTable(kZQDiagrams)[static_cast<std::size_t>(diagram - m->dgrs)]);
+  ASSERT_NE(d, nullptr);
+  std::vector<ZQBase*> labels;
+  for (ZQBase* c : d->GetChildArray())
+    if (c->GetObjectType() == ZQArrowLabel::kClassId) labels.push_back(c);
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.back()->GetKey(), continuing) << "continuing labels come after every leading one";
+  auto* own = static_cast<ZQArrowLabel*>(labels.back());
+  ASSERT_EQ(own->GetChildCount(), 1);
+  EXPECT_EQ(own->GetChildArray()[0]->GetKey(), moved);
+  m->udfs[list].list->n = values;
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+TEST_F(ZQWholeTreeTest, CommitOrdersBoxesMadeRightToLeft) {
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  // Mirror every page's boxes: the leftmost record is now the rightmost box.
+  std::map<int, std::map<int, int>> leftOf;  // page -> activity -> left
+  for (int d = 0; d < m->dgrslots; ++d) {
+    sPage* p = m->dgrs[d].page;
+    if (!DiagSlotInUse(m->dgrs[d]) || m->dgrs[d].kind == kDiagNodeTree || !p || p->ndabs < 2) continue;
+    for (int b = 0; b < p->dabslots; ++b) {
+      sDab& box = p->dabs[b];
+      if (!box.inuse) continue;
+      const int width = box.rect[2] - box.rect[0];
+      box.rect[0] = p->skwdt - box.rect[2];
+      box.rect[2] = box.rect[0] + width;
+      leftOf[d][box.actid] = box.rect[0];
+    }
+  }
+  ASSERT_FALSE(leftOf.empty());
+  ZQModel* zq = Generate(m);
+  tree = nullptr;
+  tree = CommitZQModel(zq);
+  for (const auto& [d, lefts] : leftOf) {
+    sPage* p = m->dgrs[d].page;
+    int last = -1;
+    for (int b = 0; b < p->dabslots; ++b) {
+      const sDab& box = p->dabs[b];
+      if (!box.inuse) continue;
+      const int centre = (box.rect[0] + box.rect[2] + 5) / 2;
+      EXPECT_GE(centre, last) << "page " << d;
+      last = centre;
+      EXPECT_EQ(lefts.at(box.actid), box.rect[0]) << "a box moved without its activity";
+    }
+  }
+  // The new tree's boxes read their records.
+  for (ZQBase* c : tree->GetChildArray())
+    if (auto* d = dynamic_cast<ZQDiagram*>(c))
+      for (std::size_t b = 0; b < d->GetBoxTable().size(); ++b)
+        if (d->GetBoxTable()[b]) EXPECT_EQ(d->GetBoxTable()[b]->GetKey(), static_cast<LONG>(b));
+}
+
+}  // namespace
+}  // namespace pm::test

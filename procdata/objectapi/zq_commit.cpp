@@ -1,0 +1,402 @@
+// The commit of a whole model, the repairs after it, and objects created by
+// clients.
+#include <algorithm>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+#include "procdata/core/arrow_repair.h"
+#include "procdata/core/data_usage.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/load_repairs.h"
+#include "procdata/core/number_texts.h"
+#include "procdata/core/objects.h"
+#include "procdata/core/orphans.h"
+#include "procdata/core/udp.h"
+#include "procdata/geometry/role_bitmap.h"
+#include "procdata/geometry/segstore.h"
+#include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_arrow.h"
+#include "procdata/objectapi/zq_box.h"
+#include "procdata/objectapi/zq_cost.h"
+#include "procdata/objectapi/zq_data_usage.h"
+#include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_labels.h"
+#include "procdata/objectapi/zq_nodetree.h"
+#include "procdata/objectapi/zq_resources.h"
+#include "procdata/objectapi/zq_roles.h"
+#include "procdata/objectapi/zq_ruler.h"
+#include "procdata/objectapi/zq_segment.h"
+#include "procdata/objectapi/zq_tevro.h"
+#include "procdata/objectapi/zq_tree.h"
+#include "procdata/objectapi/zq_udp.h"
+#include "procdata/objectapi/zq_udp_values.h"
+#include "procdata/objectapi/zq_workspace.h"
+
+namespace {
+
+constexpr DWORD kApiChangedOption = 0x400;
+constexpr BYTE kOrgChartMethodology = 4;
+
+int GridCount(int extent) { return (extent + 9) / 5; }
+
+// The page's grid counts from its active area; the index arrays are made
+// anew (zero-filled) when a count changed or an array is missing.
+void CheckPageGrid(sPage* p) {
+  const int columns = GridCount(p->aawdt);
+  const int rows = GridCount(p->aahgt);
+  if (columns == p->xcells && rows == p->ycells && p->hrow && p->vcol) return;
+  p->xcells = columns;
+  p->ycells = rows;
+  p->vcol = static_cast<int*>(farzfree(p->vcol));
+  p->hrow = static_cast<int*>(farzfree(p->hrow));
+  p->vcol = static_cast<int*>(farzcalloc(static_cast<DWORD>(std::max(columns, 1)), sizeof(int)));
+  p->hrow = static_cast<int*>(farzcalloc(static_cast<DWORD>(std::max(rows, 1)), sizeof(int)));
+}
+
+void ModelGrid(sModel* m) {
+  m->xcells = GridCount(m->aawdt);
+  m->ycells = GridCount(m->aahgt);
+}
+
+bool IsPage(const sDiagr& d) { return d.kind != kDiagNodeTree && d.page; }
+
+template <class Record>
+void MergeDuplicates(sModel* m, Record* table, int slots, int& inUse, PtUCObjectId** ids) {
+  if (!table) return;
+  struct Key {
+    int icom, act, key3;
+    BYTE type;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      std::size_t h = static_cast<std::size_t>(k.icom) * 0x9E3779B97F4A7C15ull;
+      h ^= static_cast<std::size_t>(k.act) + 0x7F4A7C15u + (h << 6) + (h >> 2);
+      h ^= static_cast<std::size_t>(k.key3) + 0x165667B1u + (h << 6) + (h >> 2);
+      return h ^ k.type;
+    }
+  };
+  (void)m;
+  std::unordered_map<Key, int, KeyHash> first;
+  first.reserve(static_cast<std::size_t>(std::max(slots, 0)));
+  for (int j = 0; j < slots; ++j) {
+    Record& r = table[j];
+    if (r.icom == kFreeDataUsageSlot) continue;
+    const Key key{r.icom, r.act, r.key3, r.arrtype};
+    auto [it, added] = first.emplace(key, j);
+    if (added) continue;
+    Record& keep = table[it->second];
+    keep.cflags |= r.cflags;
+    r.icom = kFreeDataUsageSlot;
+    if (ids) {
+      PtUCObjectId*& from = ids[j];
+      PtUCObjectId*& to = ids[it->second];
+      if (!to) {
+        to = from;
+      } else {
+        delete from;
+      }
+      from = nullptr;
+    }
+    --inUse;
+  }
+}
+
+ZQSavedWorkspace g_savedWorkspace;
+
+}  // namespace
+
+ZQSavedWorkspace& ZQGetSavedWorkspace() { return g_savedWorkspace; }
+
+bool ZQRestoreSavedWorkspace(sModel* m) {
+  ZQSavedWorkspace& saved = g_savedWorkspace;
+  if (!saved.ww) return false;
+  _sCww* ww = saved.ww;
+  g_cww = gp_cww = ww;
+  const int context = m ? get_context_dgrid(m) : -1;
+  ww->dgrid = context;
+  ww->model = m;
+  if (m && m->dgrs && context >= 0 && context < m->dgrslots) {
+    sDiagr& d = m->dgrs[context];
+    ww->page = d.page;
+    ww->dgrs = m->dgrs;
+    if (d.ww && d.ww != ww) farzfree(d.ww);
+    d.ww = ww;
+    d.model = m;
+    d.hwnd = saved.hwnd;
+  }
+  saved = ZQSavedWorkspace{};
+  return true;
+}
+
+void ZQMergeDuplicateCrud(sModel* m) {
+  if (m) MergeDuplicates(m, m->cruds, m->crudslots, m->ncruds, m->crud_ids);
+}
+
+void ZQMergeDuplicateIrun(sModel* m) {
+  if (m) MergeDuplicates(m, m->iruns, m->irunslots, m->nirun, m->irun_ids);
+}
+
+bool ZQSortBoxesLeftToRight(_sCww* ww) {
+  sPage* p = ww ? ww->page : nullptr;
+  if (!p || !p->dabs || p->dabslots <= 1) return false;
+  auto centre = [](const sDab& b) { return (b.rect[0] + b.rect[2] + 5) / 2; };
+  auto before = [&](const sDab& a, const sDab& b) {
+    if (!a.inuse || !b.inuse) return a.inuse && !b.inuse;
+    return centre(a) < centre(b);
+  };
+  std::vector<sDab> order(p->dabs, p->dabs + p->dabslots);
+  // Stable: boxes of equal centres keep their order.
+  std::stable_sort(order.begin(), order.end(), before);
+  bool moved = false;
+  for (int i = 0; i < p->dabslots && !moved; ++i) moved = order[static_cast<std::size_t>(i)].qnid != p->dabs[i].qnid ||
+                                                          order[static_cast<std::size_t>(i)].actid != p->dabs[i].actid ||
+                                                          order[static_cast<std::size_t>(i)].boxnum != p->dabs[i].boxnum;
+  if (!moved) return false;
+  std::copy(order.begin(), order.end(), p->dabs);
+  sModel* m = ww->model;
+  if (m && m->dgrs && ww->dgrid >= 0 && ww->dgrid < m->dgrslots && m->dgrs[ww->dgrid].sub == 0) {
+    renum_dgrs2(m, m->dgrs, ww->dgrid);
+    renum_i3dgrs(m);
+    nonfeo_win_titles(m);
+    fix_priors();
+  }
+  return true;
+}
+
+void ZQRepairAfterCommit(sModel* m) {
+  if (!m) return;
+  sModel* const savedModel = gp_cm;
+  _sCww* const savedCww = g_cww;
+  _sCww* const savedPCww = gp_cww;
+  gp_cm = m;
+  ModelGrid(m);
+  clean_free_actsarrs(m);
+  fix_null_bmp_list(m);
+  set_FullTVModDisplayNames(m);
+  PurgeBadIudfs(m);
+  for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
+    sDiagr& d = m->dgrs[i];
+    if (!d.inuse) continue;
+    if (d.kind == kDiagNodeTree && d.meth == kOrgChartMethodology) {
+      d.actid = -1;
+      d.parent = -1;
+    }
+    d.inuse &= static_cast<BYTE>(~kDiagCurrent);
+    // Box numbers unique on the page.
+    if (d.kind != kDiagNodeTree && d.meth != 2 && d.meth != 3 && d.page && d.page->dabs) {
+      sPage* p = d.page;
+      int next = p->pgword;
+      for (int b = 0; b < p->dabslots; ++b)
+        if (p->dabs[b].inuse) next = std::max(next, p->dabs[b].boxnum + 1);
+      std::unordered_map<int, int> seen;
+      for (int b = 0; b < p->dabslots; ++b) {
+        if (!p->dabs[b].inuse) continue;
+        if (!seen.emplace(p->dabs[b].boxnum, b).second) p->dabs[b].boxnum = next++;
+      }
+      p->pgword = next;
+    }
+  }
+  renum_dgrs(m);
+  _sCww scratch{};
+  for (int i = m->dgrs ? m->dgrslots - 1 : -1; i >= 0; --i) {
+    if (i % 10) toggle_cursor(1);
+    sDiagr& d = m->dgrs[i];
+    d.inuse &= 0x0F;
+    if (!d.inuse) continue;
+    d.model = m;
+    if (IsPage(d)) {
+      CheckPageGrid(d.page);
+      sort_hsegs(&d);
+      sort_vsegs(&d);
+    }
+    _sCww* ww = d.ww ? d.ww : &scratch;
+    if (!d.ww) scratch = _sCww{};
+    ww->model = m;
+    if (!d.ww) {
+      ww->page = d.page;
+      ww->dgrs = m->dgrs;
+      ww->dgrid = i;
+    }
+    g_cww = gp_cww = ww;
+    if (d.kind == kDiagNodeTree) {
+      d.parent = get_dgr_of_actid(d.actid);
+    } else if (d.page) {
+      fix_restored_call_arrows(m, i);
+      ZQSortBoxesLeftToRight(ww);
+      fix_priors();
+      g_relink = -1;
+      cleanup_cnts();
+      label_repair();
+    }
+    g_cww = gp_cww = nullptr;
+  }
+  g_loadflg = 0;
+  ZQMergeDuplicateCrud(m);
+  ZQMergeDuplicateIrun(m);
+  fix_orphans(m, 77, 0);
+  reset_unused_activities(m);
+  gp_cm = savedModel;
+  g_cww = savedCww;
+  gp_cww = savedPCww;
+}
+
+int ZQModel::Commit() {
+  sModel* m = m_pModel;
+  if (!IsValid()) return 0;
+  ZQNewDeferredDeletes();
+  ZQFreeUdpValueRemovals();
+  for (LONG pass = 0; pass <= 4; ++pass) {
+    // A commit may append children (borders, nodes): walk a copy.
+    const std::vector<ZQBase*> children = GetChildArray();
+    for (ZQBase* child : children) {
+      if (!child) continue;
+      const LONG order = child->GetCommitOrder();
+      if (order == pass) child->Commit(this, m);
+      if (pass == 1 && order != 1)
+        if (auto* activity = dynamic_cast<ZQBaseActivity*>(child)) activity->AllocActiv(this, m);
+    }
+  }
+  if (!m) {
+    ZQFreeDeferredDeletes();
+    ResetDirty();
+    RemoveProperties();
+    return 1;
+  }
+  CommitModelProperties();
+  ZQRunUdpValueRemovals(m);
+  m->mflags |= kApiChangedOption;
+  CheckDeletes(m);
+  ZQRunDeferredDeletes(m);
+  pack_all_iudfs(m);
+  ModelGrid(m);
+  for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
+    sDiagr& d = m->dgrs[i];
+    if (!d.inuse) continue;
+    d.model = m;
+    if (!IsPage(d)) continue;
+    CheckPageGrid(d.page);
+    sort_hsegs(&d);
+    sort_vsegs(&d);
+  }
+  renum_dgrs(m);
+  ResetDirty();
+  RemoveProperties();
+  return 1;
+}
+
+ZQModel* RefreshZQModel(ZQModel* zq) {
+  if (!zq) return nullptr;
+  sModel* m = zq->GetXVModel();
+  delete zq;
+  auto* fresh = new (std::nothrow) ZQModel(m);
+  if (fresh) GenerateZQModel(fresh);
+  return fresh;
+}
+
+ZQModel* CommitZQModel(ZQModel* zq) {
+  if (!zq) return nullptr;
+  sModel* m = zq->GetXVModel();
+  g_loadflg = 1;
+  zq->Commit();
+  ZQModel* result = zq;
+  const bool restored = ZQRestoreSavedWorkspace(m);
+  g_loadflg = 0;
+  // The repairs run before a new tree is built, so that the new objects
+  // stand for the records as the repairs left them (boxes re-ordered,
+  // duplicate usage records merged).
+  ZQRepairAfterCommit(m);
+  if (!restored) result = RefreshZQModel(zq);
+  return result;
+}
+
+namespace {
+
+template <class T, class Parent>
+ZQBase* MakeUnder(ZQBase* parent, PtUCObjectId* id) {
+  auto* p = dynamic_cast<Parent*>(parent);
+  if (!p || parent->GetObjectType() != Parent::kClassId) return nullptr;
+  return new (std::nothrow) T(p, -1, id);
+}
+
+template <class T>
+ZQBase* MakeUnderClass(ZQBase* parent, LONG parentClass, PtUCObjectId* id) {
+  if (!parent || parent->GetObjectType() != parentClass) return nullptr;
+  return new (std::nothrow) T(parent, -1, id);
+}
+
+template <class T>
+ZQBase* MakeUnderModel(ZQBase* parent, PtUCObjectId* id) {
+  auto* model = dynamic_cast<ZQModel*>(parent);
+  if (!model) return nullptr;
+  return new (std::nothrow) T(model, -1, id);
+}
+
+}  // namespace
+
+ZQBase* CreateZQObject(ZQBase* parent, LONG classId, PtUCObjectId id) {
+  PtUCObjectId* copy = nullptr;
+  if (!(id == g_nullOriginId)) {
+    copy = new (std::nothrow) PtUCObjectId(id);
+    if (!copy) return nullptr;
+  }
+  ZQBase* made = nullptr;
+  switch (classId) {
+    case 989: made = MakeUnder<ZQActivityCost, ZQActivity>(parent, copy); break;
+    case 990: made = MakeUnderModel<ZQArrow>(parent, copy); break;
+    case 991: made = MakeUnderClass<ZQArrowSegment>(parent, ZQArrowLabel::kClassId, copy); break;
+    case 992: made = MakeUnderClass<ZQArrowLabel>(parent, ZQDiagram::kClassId, copy); break;
+    case 993: made = MakeUnderClass<ZQAssociation>(parent, ZQArrow::kClassId, copy); break;
+    case 994: made = MakeUnderClass<ZQBorder>(parent, ZQDiagram::kClassId, copy); break;
+    case 995: made = MakeUnderClass<ZQBox>(parent, ZQDiagram::kClassId, copy); break;
+    case 996: made = MakeUnder<ZQColor, ZQPalette>(parent, copy); break;
+    case 997: made = MakeUnderModel<ZQCostCenter>(parent, copy); break;
+    case 998: made = MakeUnderClass<ZQCRUD>(parent, ZQAssociation::kClassId, copy); break;
+    case 999: made = MakeUnderModel<ZQDataStore>(parent, copy); break;
+    case 1000: made = MakeUnderModel<ZQDiagram>(parent, copy); break;
+    case 1001: made = MakeUnder<ZQTevroAttribute, ZQTevroEntity>(parent, copy); break;
+    case 1002: made = MakeUnderModel<ZQTevroEntity>(parent, copy); break;
+    case 1003: made = MakeUnderModel<ZQExternal>(parent, copy); break;
+    case 1004: made = MakeUnderModel<ZQFont>(parent, copy); break;
+    case 1005: made = MakeUnderModel<ZQActivity>(parent, copy); break;
+    case 1006: made = MakeUnderClass<ZQIRUN>(parent, ZQAssociation::kClassId, copy); break;
+    case 1007: {
+      // A model object without structures, whatever the parent.
+      made = new (std::nothrow) ZQModel(nullptr);
+      delete copy;
+      return made;
+    }
+    case 1008: made = MakeUnderClass<ZQNode>(parent, ZQDiagram::kClassId, copy); break;
+    case 1009: made = MakeUnderModel<ZQNodeTree>(parent, copy); break;
+    case 1010: made = MakeUnderModel<ZQReferent>(parent, copy); break;
+    case 1011: made = MakeUnderClass<ZQTextBlock>(parent, ZQDiagram::kClassId, copy); break;
+    case 1012: made = MakeUnderClass<ZQTunnel>(parent, ZQDiagram::kClassId, copy); break;
+    case 1013: made = MakeUnderModel<ZQUDPCategory>(parent, copy); break;
+    case 1014: made = MakeUnderModel<ZQUDPDefinition>(parent, copy); break;
+    case 1015:
+      if (parent) made = new (std::nothrow) ZQUDPInstance(parent, -1, copy);
+      break;
+    case 1018:
+      if (parent && (parent->GetObjectType() == ZQUDPDefinition::kClassId ||
+                     parent->GetObjectType() == ZQUDPInstance::kClassId))
+        made = new (std::nothrow) ZQUDPValue(parent, -1, copy);
+      break;
+    case 1034: made = MakeUnderModel<ZQJunction>(parent, copy); break;
+    case 1062: made = MakeUnderModel<ZQPalette>(parent, copy); break;
+    case 1211: made = MakeUnderClass<ZQOrgChartRow>(parent, ZQNodeTree::kClassId, copy); break;
+    case 1212: made = MakeUnderClass<ZQOrgChartBox>(parent, ZQNodeTree::kClassId, copy); break;
+    case 1213: made = MakeUnderClass<ZQRuler>(parent, ZQDiagram::kClassId, copy); break;
+    case 1214: made = MakeUnderModel<ZQBitmap>(parent, copy); break;
+    case 1215: made = MakeUnderModel<ZQRoleGroup>(parent, copy); break;
+    case 1216: made = MakeUnderModel<ZQRole>(parent, copy); break;
+    case 1217: made = MakeUnderModel<ZQResource>(parent, copy); break;
+    case 1218: made = MakeUnderModel<ZQRRGAssociation>(parent, copy); break;
+    case 1301: made = MakeUnderModel<ZQTevroModel>(parent, copy); break;
+    default: break;
+  }
+  if (!made) delete copy;
+  return made;
+}
