@@ -13,6 +13,7 @@
 
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_frame.h"
+#include "platform/core/messages.h"
 
 namespace controls_test {
 
@@ -40,7 +41,10 @@ class RecordingParent : public CWnd {
 };
 
 inline void Pump() {
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  for (int i = 0; i < 3; ++i) {
+    QApplication::processEvents();
+    pm::platform::DispatchPostedMessages();
+  }
 }
 
 // Saves a grab under the test output folder and answers its path.
