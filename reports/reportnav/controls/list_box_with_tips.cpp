@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWidget>
@@ -39,6 +40,11 @@ class TipListFilter : public QObject {
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseButtonRelease:
         break;
+      case QEvent::KeyPress: {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (object != list_->GetWidget() || text.size() != 1) return false;
+        return list_->OnChar(static_cast<UINT>(text.at(0).unicode()));
+      }
       default:
         return false;
     }

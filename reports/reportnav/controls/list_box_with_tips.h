@@ -50,11 +50,14 @@ class CListBoxWithTips : public CListBox {
 
   // Mouse input in list client coordinates (the tip window forwards its own).
   void OnMouseMove(UINT flags, POINT point);
-  void OnLButtonDown(UINT flags, POINT point);
+  virtual void OnLButtonDown(UINT flags, POINT point);
   void OnLButtonUp(UINT flags, POINT point);
   void OnRButtonDown(UINT flags, POINT point);
   void OnKillFocus(CWnd* gaining);
   void OnVScroll();
+
+  // A character typed into the list; true when the list took it.
+  virtual bool OnChar(UINT) { return false; }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
