@@ -18,8 +18,8 @@ constexpr UINT kVkSpace = 0x20;
 // with a black frame.
 void DrawBox(HDC dc, int x, int y, SHORT checked) {
   RECT box{x, y, x + CCheckBoxList::kBoxSize, y + CCheckBoxList::kBoxSize};
-  HBRUSH inside = CreateSolidBrush(checked == 0 || checked == 1 ? RGB(255, 255, 255)
-                                                                : RGB(192, 192, 192));
+  HBRUSH inside =
+      CreateSolidBrush(checked == 0 || checked == 1 ? RGB(255, 255, 255) : RGB(192, 192, 192));
   FillRect(dc, &box, inside);
   DeleteObject(inside);
   FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -42,7 +42,6 @@ CCheckBoxList::CCheckBoxList() {
     if (CWnd* parent = GetParent()) parent->PostMessage(m.message, m.wParam, m.lParam);
   });
 }
-
 
 int CCheckBoxList::ItemHeight() {
   HDC dc = CreateCompatibleDC(nullptr);
@@ -147,7 +146,8 @@ void CCheckBoxList::DrawItem(DRAWITEMSTRUCT* d) {
   if (!label) label = "";
   const bool selected = (d->itemState & ODS_SELECTED) != 0;
   SetTextColor(dc, SysColor(selected ? COLOR_HIGHLIGHTTEXT
-                                     : grayed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+                            : grayed ? COLOR_GRAYTEXT
+                                     : COLOR_WINDOWTEXT));
   HGDIOBJ old = SelectObject(dc, bold ? BoldFont() : StandardFont());
   const int width = TextWidth(dc, label);
   RECT labelRect{d->rcItem.left + labelX - gap, d->rcItem.top,

@@ -35,7 +35,8 @@ void Fill(HDC dc, const RECT& r, COLORREF c) {
 }  // namespace
 
 CHeadingBar::CHeadingBar(BOOL titleRow, BOOL headingRow, ResizeFn resize, void* context)
-    : m_bTitleRow(titleRow), m_bHeadingRow(headingRow),
+    : m_bTitleRow(titleRow),
+      m_bHeadingRow(headingRow),
       m_layout(titleRow != 0, headingRow != 0, resize, context) {
   m_layout.SetPostSink([this](const PostedMessage& m) {
     CWnd* to = m.target == PostTarget::List ? m_pList : GetParent();
@@ -101,8 +102,8 @@ int CHeadingBar::CalcColumnWidth(int column) {
   if (!dc) return 0;
   HGDIOBJ old = SelectObject(dc, StandardFont());
   const std::string& heading = m_layout.Heading(column);
-  const int width = CHeadingLayout::CalcColumnWidth(
-      0, TextWidth(dc, heading.c_str()), !heading.empty(), TextGap(dc));
+  const int width = CHeadingLayout::CalcColumnWidth(0, TextWidth(dc, heading.c_str()),
+                                                    !heading.empty(), TextGap(dc));
   SelectObject(dc, old);
   DeleteDC(dc);
   return width;

@@ -1,8 +1,8 @@
 #include "reports/reportnav/controls/list_box_with_tips.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWidget>
@@ -117,10 +117,10 @@ void CTipWindow::OnPaint() {
   m_draw.CtlID = 0;
   m_draw.itemID = static_cast<UINT>(m_pOwner->TipItem());
   m_draw.itemAction = ODA_DRAWENTIRE;
-  m_draw.itemState = m_pOwner->GetSel(m_pOwner->TipItem()) > 0 ||
-                             m_pOwner->GetCurSel() == m_pOwner->TipItem()
-                         ? ODS_SELECTED
-                         : 0;
+  m_draw.itemState =
+      m_pOwner->GetSel(m_pOwner->TipItem()) > 0 || m_pOwner->GetCurSel() == m_pOwner->TipItem()
+          ? ODS_SELECTED
+          : 0;
   m_draw.hwndItem = m_hWnd;
   m_draw.hDC = dc;
   m_draw.itemData = m_pOwner->GetItemData(m_pOwner->TipItem());
@@ -221,8 +221,8 @@ BOOL CListBoxWithTips::ShowTip(int item, int itemTop) {
   const QPoint topLeft = vp->mapToGlobal(QPoint(place.window.left, place.window.top));
   m_tip.SetXOffset(place.xOffset);
   m_tip.SetWindowPos(&CWnd::wndTop, topLeft.x(), topLeft.y(),
-                     place.window.right - place.window.left,
-                     place.window.bottom - place.window.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                     place.window.right - place.window.left, place.window.bottom - place.window.top,
+                     SWP_NOACTIVATE | SWP_SHOWWINDOW);
   m_tip.Invalidate(TRUE);
   m_bTipShowing = TRUE;
   return TRUE;

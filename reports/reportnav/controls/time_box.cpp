@@ -145,8 +145,7 @@ void CTvrSpinButton::DrawItem(DRAWITEMSTRUCT* item) {
       const int y = y0 + i;
       if (base - 2 * inset <= 0) continue;
       Line(dc, arrow, x0 + inset, y, x0 + base - inset, y);
-      if (state == SPIN_DISABLED)
-        SetPixel(dc, x0 + base - inset, y, SysColor(COLOR_BTNHIGHLIGHT));
+      if (state == SPIN_DISABLED) SetPixel(dc, x0 + base - inset, y, SysColor(COLOR_BTNHIGHLIGHT));
     }
   }
 }

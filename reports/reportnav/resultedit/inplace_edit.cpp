@@ -116,9 +116,9 @@ void CInplaceEditBox::AdjustWidth() {
   RECT client{};
   GetClientRect(&client);
   const std::string text = CEdit::GetText();
-  const int wanted = WantedEditWidth(m_style, client.right - client.left,
-                                     Measure(m_font, text.c_str()), m_blankWidth, m_threeXWidth,
-                                     m_minWidth);
+  const int wanted =
+      WantedEditWidth(m_style, client.right - client.left, Measure(m_font, text.c_str()),
+                      m_blankWidth, m_threeXWidth, m_minWidth);
   if (m_currentWidth == 0 || EditWidthChanges(m_currentWidth, wanted, m_blankWidth)) {
     QWidget* w = GetWidget();
     w->resize(wanted, w->height());
@@ -135,8 +135,7 @@ bool CInplaceEditBox::OnKey(EditKey key, bool ctrl) {
 
 LRESULT CInplaceEditBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_KILLFOCUS && m_bCreated) Post(kInplaceKillFocus, 0);
-  if (message == WM_SETFOCUS && (m_style & INPLACE_REFUSE_FOCUS) && m_pOwner)
-    m_pOwner->SetFocus();
+  if (message == WM_SETFOCUS && (m_style & INPLACE_REFUSE_FOCUS) && m_pOwner) m_pOwner->SetFocus();
   return CEdit::WindowProc(message, wParam, lParam);
 }
 
@@ -165,8 +164,8 @@ BOOL CInplaceComboBox::Create(CWnd* owner, UINT id, const RECT& rect, HFONT font
   m_dropHeight = ComboDropHeight(rect.bottom - rect.top, rtm_get_nrows(choices), itemHeight);
   RECT dropped = rect;
   dropped.bottom = rect.top + m_dropHeight;
-  if (!CComboBox::Create("", WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL | kWsBorder, dropped,
-                         owner, id))
+  if (!CComboBox::Create("", WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL | kWsBorder, dropped, owner,
+                         id))
     return FALSE;
   m_bCreated = TRUE;
   if (font) SetFont(font, FALSE);

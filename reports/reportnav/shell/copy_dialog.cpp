@@ -27,7 +27,7 @@ int CCopyDlg::Format() const {
 BOOL CCopyDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   const CopyChoices c = ReadCopyChoices();
-  const int id = c.format == kCopyTabbed ? IDC_COPY_TABBED
+  const int id = c.format == kCopyTabbed  ? IDC_COPY_TABBED
                  : c.format == kCopyFixed ? IDC_COPY_FIXED
                                           : IDC_COPY_CSV;
   CheckRadioButton(IDC_COPY_TABBED, IDC_COPY_CSV, id);

@@ -279,8 +279,8 @@ CHeadingLayout::MouseResult CHeadingLayout::OnRButtonDown(int x, int y) {
   MouseResult r;
   int column = -1;
   if (!(y > m_titleHeight && HitTest(x, &column, nullptr, nullptr))) column = -1;
-  const LPARAM point = static_cast<LPARAM>((static_cast<DWORD>(y & 0xFFFF) << 16) |
-                                           static_cast<DWORD>(x & 0xFFFF));
+  const LPARAM point =
+      static_cast<LPARAM>((static_cast<DWORD>(y & 0xFFFF) << 16) | static_cast<DWORD>(x & 0xFFFF));
   PostBoth(WM_HEADING_RBUTTONDOWN, static_cast<WPARAM>(static_cast<LONG_PTR>(column)), point);
   return r;
 }

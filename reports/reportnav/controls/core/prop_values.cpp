@@ -23,8 +23,8 @@ std::vector<WrappedLine> WrapValue(const std::string& value, int availableWidth,
            value[static_cast<size_t>(pos)] != '\r' && value[static_cast<size_t>(pos)] != '\n')
       ++pos;
     // A line break that ends the previous line starts the next after it.
-    if (pos < size && (value[static_cast<size_t>(pos)] == '\r' ||
-                       value[static_cast<size_t>(pos)] == '\n')) {
+    if (pos < size &&
+        (value[static_cast<size_t>(pos)] == '\r' || value[static_cast<size_t>(pos)] == '\n')) {
       if (value[static_cast<size_t>(pos)] == '\r' && pos + 1 < size &&
           value[static_cast<size_t>(pos) + 1] == '\n')
         ++pos;

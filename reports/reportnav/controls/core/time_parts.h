@@ -11,8 +11,14 @@
 
 namespace pm::reportnav::controls {
 
-enum TimePart { PART_NONE = 0, PART_MONTH = 1, PART_DAY = 2, PART_YEAR = 3, PART_HOUR = 4,
-                PART_MINUTE = 5 };
+enum TimePart {
+  PART_NONE = 0,
+  PART_MONTH = 1,
+  PART_DAY = 2,
+  PART_YEAR = 3,
+  PART_HOUR = 4,
+  PART_MINUTE = 5
+};
 
 // Seconds since 1970 stepped by one unit of a part (direction +1 or -1);
 // months and years through the local calendar, so 31 January + 1 month is

@@ -17,8 +17,7 @@ TEST(CheckBoxListTest, ClicksOnTheBoxAndSpaceToggleAndPostTheNotice) {
   parent.GetWidget()->resize(220, 160);
   parent.GetWidget()->show();
   CCheckBoxList list;
-  ASSERT_TRUE(list.Create("", WS_VISIBLE | LBS_OWNERDRAWFIXED, RECT{10, 10, 200, 150}, &parent,
-                          7));
+  ASSERT_TRUE(list.Create("", WS_VISIBLE | LBS_OWNERDRAWFIXED, RECT{10, 10, 200, 150}, &parent, 7));
   for (const char* label : {"Errors", "Warnings", "Information", "Debug"}) list.AddItem(label, 0);
   list.SetCheck(0, 1);
   list.SetCheck(2, 2);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/messages.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_frame.h"
-#include "platform/core/messages.h"
 
 namespace controls_test {
 

@@ -1,7 +1,7 @@
 // The heading bar with real mouse input: resizing by a boundary, clicking
 // and moving a heading, and what it posts.
-#include "platform/gdi/wingdi.h"
 #include "reports/reportnav/controls/heading_bar.h"
+#include "platform/gdi/wingdi.h"
 #include "reports/reportnav/controls/tests/controls_fixture.h"
 
 namespace controls_test {

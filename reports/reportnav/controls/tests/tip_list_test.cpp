@@ -52,8 +52,8 @@ class TipListTest : public ::testing::Test {
                             RECT{10, 10, 170, 190}, &parent, 101));
     vp = qobject_cast<QListWidget*>(list.GetWidget())->viewport();
     width = vp->width();
-    const char* texts[] = {"fits exactly", "one pixel past the edge of the list box",
-                           "short", "a much longer item that is cut off at the edge"};
+    const char* texts[] = {"fits exactly", "one pixel past the edge of the list box", "short",
+                           "a much longer item that is cut off at the edge"};
     list.widths = {width, width + 1, 30, width + 60};
     for (const char* t : texts) list.AddString(t);
     Pump();
@@ -126,8 +126,8 @@ TEST_F(TipListTest, FastMovesButtonHeldAndClearedRecordsShowNothing) {
     // Sent straight to the list, so no repaint draws the items again first.
     for (int x : {40, 42}) {
       QMouseEvent move(QEvent::MouseMove, ItemPoint(3, x + variant * 10),
-                       vp->mapToGlobal(ItemPoint(3, x + variant * 10)), Qt::NoButton,
-                       Qt::NoButton, Qt::NoModifier);
+                       vp->mapToGlobal(ItemPoint(3, x + variant * 10)), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
       QApplication::sendEvent(vp, &move);
     }
     EXPECT_FALSE(list.IsTipShowing()) << variant;

@@ -6,8 +6,8 @@
 
 namespace pm::reportnav::resultedit {
 
-int WantedEditWidth(WORD style, int clientWidth, int textWidth, int blankWidth,
-                    int threeXWidth, int minWidth) {
+int WantedEditWidth(WORD style, int clientWidth, int textWidth, int blankWidth, int threeXWidth,
+                    int minWidth) {
   int width = clientWidth;
   if (style & INPLACE_GROWS) width = textWidth + blankWidth + threeXWidth;
   return std::max(width, minWidth);
@@ -83,8 +83,7 @@ std::string FormatDialogRect(const RECT& r) {
          "," + std::to_string(r.bottom);
 }
 
-bool FindHighlight(const std::string& text, const std::string& highlight, int* start,
-                   int* end) {
+bool FindHighlight(const std::string& text, const std::string& highlight, int* start, int* end) {
   if (highlight.empty() || highlight.size() > text.size()) return false;
   auto upper = [](unsigned char c) { return static_cast<char>(std::toupper(c)); };
   std::string t(text.size(), 0), h(highlight.size(), 0);

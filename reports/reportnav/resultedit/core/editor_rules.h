@@ -17,8 +17,8 @@ inline constexpr WORD INPLACE_NO_VSCROLL = 0x10;
 
 // The width a single-line box wants: its client width, or for a growing box
 // the text plus a blank plus "XXX"; never below the minimum.
-int WantedEditWidth(WORD style, int clientWidth, int textWidth, int blankWidth,
-                    int threeXWidth, int minWidth);
+int WantedEditWidth(WORD style, int clientWidth, int textWidth, int blankWidth, int threeXWidth,
+                    int minWidth);
 // The box is resized only when the wanted width differs by more than a blank.
 bool EditWidthChanges(int currentWidth, int wantedWidth, int blankWidth);
 
@@ -42,7 +42,6 @@ std::string FormatDialogRect(const RECT& rect);
 
 // First case-insensitive occurrence of the highlight: start and end, or
 // false when there is none (nothing is selected).
-bool FindHighlight(const std::string& text, const std::string& highlight, int* start,
-                   int* end);
+bool FindHighlight(const std::string& text, const std::string& highlight, int* start, int* end);
 
 }  // namespace pm::reportnav::resultedit

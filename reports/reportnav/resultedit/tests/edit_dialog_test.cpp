@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/core/testing/test_env.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_controls.h"
 #include "reports/reportnav/resultedit/edit_dialog.h"
@@ -55,8 +55,7 @@ TEST(EditDialogTest, HighlightSelectsTypingEnablesOkAndOkGivesTheText) {
   ASSERT_TRUE(dlg.GetText(text));
   EXPECT_NE(text.find("here"), std::string::npos);
   // The rectangle was saved as four numbers.
-  const std::string stored =
-      pm::reportnav::BrowserApp().GetProfileString("edit dialog position");
+  const std::string stored = pm::reportnav::BrowserApp().GetProfileString("edit dialog position");
   EXPECT_EQ(std::count(stored.begin(), stored.end(), ','), 3);
   pm::platform::LeaveResourceChain(pm::reportnav::BrowserModule());
 }

@@ -75,8 +75,7 @@ TEST_F(InplaceTest, GrowingBoxWidensInStepsAndKeysPostTheirMessages) {
 
 TEST_F(InplaceTest, MultiLineCtrlEnterPostsAndEnterInsertsALine) {
   CInplaceEditBox box;
-  ASSERT_TRUE(
-      box.Create(&owner, 502, RECT{10, 10, 200, 80}, nullptr, INPLACE_MULTILINE, "first"));
+  ASSERT_TRUE(box.Create(&owner, 502, RECT{10, 10, 200, 80}, nullptr, INPLACE_MULTILINE, "first"));
   box.SetSel(5, 5);
   QTest::keyClick(box.GetWidget(), Qt::Key_Return, Qt::ControlModifier);
   Pump();

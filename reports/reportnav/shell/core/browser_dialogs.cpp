@@ -35,8 +35,9 @@ CopyChoices ReadCopyChoices() {
 }
 
 void WriteCopyChoices(const CopyChoices& c) {
-  BrowserApp().WriteProfileString(
-      "copy format", c.format == kCopyFixed ? "Fixed Column" : c.format == kCopyTabbed ? "Tabbed" : "CSV");
+  BrowserApp().WriteProfileString("copy format", c.format == kCopyFixed    ? "Fixed Column"
+                                                 : c.format == kCopyTabbed ? "Tabbed"
+                                                                           : "CSV");
   BrowserApp().WriteProfileString("copy selection", c.selectedOnly ? "TRUE" : "FALSE");
   BrowserApp().WriteProfileString("suppress dups", c.hideDuplicates ? "TRUE" : "FALSE");
 }
@@ -120,8 +121,9 @@ HRTM CExecuteRun::Run(LONG_PTR session, KWQUERYPARAMPROC callback) {
   }
   const FlatRepositoryCalls& repo = Repository();
   const LONG serial = repo.nextMessageSerial ? repo.nextMessageSerial() : 0;
-  const HRTM table =
-      repo.queryExecuteText ? repo.queryExecuteText(session, title_.c_str(), text_.c_str(), callback) : 0;
+  const HRTM table = repo.queryExecuteText
+                         ? repo.queryExecuteText(session, title_.c_str(), text_.c_str(), callback)
+                         : 0;
   if (!table && repo.nextMessageSerial && repo.messageText) {
     const LONG end = repo.nextMessageSerial();
     for (LONG s = serial; s < end; ++s) {

@@ -86,7 +86,8 @@ std::vector<NewObjectEntry> NewObjectEntries(bool haveSession);
 // cancel request that the parameter call-back sees at its progress reports.
 class CExecuteRun {
  public:
-  CExecuteRun(std::string title, std::string text) : title_(std::move(title)), text_(std::move(text)) {}
+  CExecuteRun(std::string title, std::string text)
+      : title_(std::move(title)), text_(std::move(text)) {}
   // Runs the query text on the session: message 6120 to the host, the run,
   // the repository's messages as warnings when no table came back. Answers
   // the table (the caller's) or 0.

@@ -22,7 +22,9 @@ TEST(CopyDialogTest, StoredFormatChecksItsButtonAndOkRunsTheCopy) {
   struct Case {
     const char* stored;
     int checked;
-  } cases[] = {{"Tabbed", IDC_COPY_TABBED}, {"Fixed Column", IDC_COPY_FIXED}, {"CSV", IDC_COPY_CSV},
+  } cases[] = {{"Tabbed", IDC_COPY_TABBED},
+               {"Fixed Column", IDC_COPY_FIXED},
+               {"CSV", IDC_COPY_CSV},
                {"Semicolons", IDC_COPY_CSV}};
   for (const Case& c : cases) {
     BrowserApp().WriteProfileString("copy format", c.stored);

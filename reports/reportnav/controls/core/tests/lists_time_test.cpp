@@ -83,8 +83,7 @@ TEST(PropValuesTest, WrapBreaksAtWordsAndLineBreaks) {
       {"abcdefghijkl", 50, {{0, 4}, {4, 4}, {8, 4}}},
       {"", 100, {}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(WrapValue(c.value, c.width, &Width), c.lines) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(WrapValue(c.value, c.width, &Width), c.lines) << c.value;
 }
 
 TEST(PropValuesTest, ReplacedIdKeepsOldLinesAndStoredWidthFallsBack) {

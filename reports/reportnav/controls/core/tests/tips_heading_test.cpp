@@ -83,8 +83,7 @@ TEST(TipRecordsTest, FastMovesAndTheLeftButtonDecideNothing) {
   // A fast move out of a showing tip leaves it up; a slow one hides it.
   EXPECT_EQ(r.OnMouseMove({20, 40}, false, true, tip, 0, 1).kind,
             CTipRecords::MoveDecision::Nothing);
-  EXPECT_EQ(r.OnMouseMove({20, 45}, false, true, tip, 0, 1).kind,
-            CTipRecords::MoveDecision::Hide);
+  EXPECT_EQ(r.OnMouseMove({20, 45}, false, true, tip, 0, 1).kind, CTipRecords::MoveDecision::Hide);
   // Exactly 10 pixels is slow; the same point again is nothing.
   EXPECT_EQ(r.OnMouseMove({20, 5}, false, false, none, 0, 1).kind,
             CTipRecords::MoveDecision::Nothing);
@@ -118,8 +117,8 @@ TEST_F(HeadingFixture, HeightsSharesHitsAndBoundaries) {
   struct HCase {
     bool title, heading;
     int height, titleHeight;
-  } hcases[] = {{false, false, 0, 0}, {true, false, 22, 22}, {false, true, 16, 0},
-                {true, true, 38, 22}};
+  } hcases[] = {
+      {false, false, 0, 0}, {true, false, 22, 22}, {false, true, 16, 0}, {true, true, 38, 22}};
   for (const HCase& c : hcases) {
     CHeadingLayout bar(c.title, c.heading, nullptr, nullptr);
     EXPECT_EQ(bar.CalcHeight(m, false, true), c.height);
@@ -195,11 +194,10 @@ TEST_F(HeadingFixture, ResizeClickAndMoveMessages) {
   EXPECT_EQ(bar.OnMouseMove(10, top + 2, height).trackLine, 40);
   bar.OnLButtonUp(10, top + 2);
   EXPECT_EQ(resized, (std::vector<std::pair<int, int>>{{1, 0}}));
-  const std::vector<PostedMessage> resize = {
-      {PostTarget::Parent, WM_HEADING_LBUTTONDOWN, 0, 0},
-      {PostTarget::List, WM_HEADING_LBUTTONDOWN, 0, 0},
-      {PostTarget::Parent, WM_HEADING_RESIZED, 1, 0},
-      {PostTarget::List, WM_HEADING_RESIZED, 1, 0}};
+  const std::vector<PostedMessage> resize = {{PostTarget::Parent, WM_HEADING_LBUTTONDOWN, 0, 0},
+                                             {PostTarget::List, WM_HEADING_LBUTTONDOWN, 0, 0},
+                                             {PostTarget::Parent, WM_HEADING_RESIZED, 1, 0},
+                                             {PostTarget::List, WM_HEADING_RESIZED, 1, 0}};
   EXPECT_EQ(posts, resize);
   bar.SetColumnWidth(1, 40);
   bar.Layout(200);
