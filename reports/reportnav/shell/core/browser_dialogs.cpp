@@ -136,4 +136,19 @@ HRTM CExecuteRun::Run(LONG_PTR session, KWQUERYPARAMPROC callback) {
   return table;
 }
 
+DWORD ToolBarHelpContext(UINT command) {
+  struct Entry {
+    UINT command;
+    DWORD context;
+  };
+  static const Entry kContexts[] = {{1145, 30294}, {1149, 30930}, {1154, 30141}, {1155, 30280},
+                                    {1157, 30280}, {2204, 30507}, {3125, 30627}, {6008, 30627},
+                                    {6010, 30388}, {6013, 30388}, {6068, 30388}, {6069, 30388},
+                                    {6093, 30388}, {6014, 31239}, {6051, 30212}, {6078, 30028},
+                                    {6097, 30126}, {6099, 30437}, {6174, 32191}};
+  for (const Entry& e : kContexts)
+    if (e.command == command) return e.context;
+  return 0;
+}
+
 }  // namespace pm::reportnav

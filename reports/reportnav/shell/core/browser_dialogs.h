@@ -108,4 +108,8 @@ class CExecuteRun {
   bool cancelled_ = false;
 };
 
+// --- Tool bar --------------------------------------------------------------
+// The help context of a tool bar button's command; 0 for a button without one.
+DWORD ToolBarHelpContext(UINT command);
+
 }  // namespace pm::reportnav

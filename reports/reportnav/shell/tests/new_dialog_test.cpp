@@ -9,6 +9,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
+#include "reports/reportnav/shell/about_dialog.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/new_dialog.h"
 
@@ -38,6 +39,20 @@ TEST(NewDialogTest, WithoutSessionFolderAndServerReportsDoubleClickChooses) {
   EXPECT_EQ(dlg.ChosenKind(), kNewServerReport);
   EXPECT_EQ(dlg.ChosenServer(), &server);
   SetNewReportServers(nullptr);
+  pm::platform::LeaveResourceChain(BrowserModule());
+}
+
+TEST(AboutDialogTest, OkClosesIt) {
+  pm::platform::JoinResourceChain(BrowserModule());
+  CAboutDlg dlg;
+  std::string caption;
+  auto previous = pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    caption = d.windowTitle().toStdString();
+    QTest::mouseClick(dlg.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  pm::platform::ui::SetDialogDriver(previous);
+  EXPECT_EQ(caption, "About the Data Browser");
   pm::platform::LeaveResourceChain(BrowserModule());
 }
 

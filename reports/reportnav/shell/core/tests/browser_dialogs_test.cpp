@@ -94,5 +94,13 @@ TEST_F(BrowserDialogsTest, NewObjectEntriesWithAndWithoutSession) {
   EXPECT_EQ(NewObjectEntries(false).size(), 1u);
 }
 
+TEST_F(BrowserDialogsTest, ToolBarButtonsOpenTheirHelpContexts) {
+  const std::pair<UINT, DWORD> cases[] = {{1145, 30294}, {1157, 30280}, {6008, 30627},
+                                          {6093, 30388}, {6174, 32191}, {6097, 30126},
+                                          {1146, 0},     {0, 0}};
+  for (const auto& [command, context] : cases)
+    EXPECT_EQ(ToolBarHelpContext(command), context) << command;
+}
+
 }  // namespace
 }  // namespace reportnav_test
