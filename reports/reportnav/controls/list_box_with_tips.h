@@ -49,7 +49,7 @@ class CListBoxWithTips : public CListBox {
   const CTipRecords& Records() const { return m_records; }
 
   // Mouse input in list client coordinates (the tip window forwards its own).
-  void OnMouseMove(UINT flags, POINT point);
+  virtual void OnMouseMove(UINT flags, POINT point);
   virtual void OnLButtonDown(UINT flags, POINT point);
   void OnLButtonUp(UINT flags, POINT point);
   void OnRButtonDown(UINT flags, POINT point);
