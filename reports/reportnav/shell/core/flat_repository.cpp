@@ -20,6 +20,7 @@ int NoServerCall(LONG_PTR, const char*, HRTM) { return 0; }
 WORD NoEncode(LONG_PTR, const char*, const char*) { return 0; }
 std::string NoDecode(LONG_PTR, const char*, WORD) { return std::string(); }
 std::string NoUserName(LONG_PTR) { return std::string(); }
+HRTM NoClassList(LONG_PTR) { return 0; }
 
 FlatRepositoryCalls WithDefaults(FlatRepositoryCalls c) {
   if (c.login == nullptr) c.login = &NoLogin;
@@ -34,6 +35,7 @@ FlatRepositoryCalls WithDefaults(FlatRepositoryCalls c) {
   if (c.encode == nullptr) c.encode = &NoEncode;
   if (c.decode == nullptr) c.decode = &NoDecode;
   if (c.sessionUserName == nullptr) c.sessionUserName = &NoUserName;
+  if (c.classList == nullptr) c.classList = &NoClassList;
   return c;
 }
 

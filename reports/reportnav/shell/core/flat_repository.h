@@ -33,6 +33,8 @@ struct FlatRepositoryCalls {
   std::string (*decode)(LONG_PTR session, const char* kind, WORD id) = nullptr;
   // The user name of the session; empty when unknown.
   std::string (*sessionUserName)(LONG_PTR session) = nullptr;
+  // The repository's class list (a new table with a "ClassName" column), 0 when none.
+  HRTM (*classList)(LONG_PTR session) = nullptr;
 };
 
 // Installs the calls (members left null take the defaults) and answers the

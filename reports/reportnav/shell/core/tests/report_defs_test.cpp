@@ -8,6 +8,7 @@
 
 #include "platform/core/lfile.h"
 #include "platform/core/testing/test_env.h"
+#include "reports/reportnav/shell/core/browser_dialogs.h"
 #include "reports/reportnav/shell/core/tests/shell_fixture.h"
 #include "reports/reportnav/shell/core/utilities.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
@@ -318,6 +319,42 @@ TEST_P(QueryTextTest, AnAdHocSelectReturnsItsRowsWithTheirTypes) {
   rtm_delete(table);
   CReportDef bad(nullptr, "Bad", "SELECT nothing FROM nowhere", "");
   EXPECT_EQ(bad.Execute(0), 0u);
+}
+
+std::vector<std::string> g_hostMessages;
+void HostMessage(const char* text) { g_hostMessages.push_back(text); }
+
+TEST_P(QueryTextTest, TheExecuteRunTellsTheHostAndReturnsTheTable) {
+  pm::dbtest::UsePrivateOdbcConfiguration();
+  const bool sqlite = GetParam() == pm::dbtest::Backend::kSQLite;
+  if (!sqlite) GTEST_SKIP() << "SQLite only";
+  if (SqliteItemsFile().empty()) GTEST_SKIP() << "no SQLite";
+  pm::dbtest::FreshDatabase db;
+  std::string why;
+  if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db, &why)) GTEST_SKIP() << why;
+  std::filesystem::copy_file(SqliteItemsFile(), db.dataSource,
+                             std::filesystem::copy_options::overwrite_existing);
+  proc_ = std::make_unique<CQNServerProc>(TypeOfKind(pm::dbtest::DbmsKindOf(GetParam())));
+  ASSERT_EQ(proc_->Init(&Quiet, &Quiet), kTvrOk);
+  ASSERT_EQ(proc_->Connect(0, db.user.c_str(), db.password.c_str(), db.dataSource.c_str()), kTvrOk);
+  CQNObject::m_CurrentServer = proc_.get();
+  FlatRepositoryCalls calls = Repository();
+  calls.queryExecuteText = nullptr;
+  SetFlatRepositoryCalls(calls);
+  g_hostMessages.clear();
+  Browser().messageProc = &HostMessage;
+
+  CExecuteRun run("Items", "SELECT id, name FROM items ORDER BY id");
+  const HRTM table = run.Run(0, nullptr);
+  ASSERT_NE(table, 0u);
+  ASSERT_FALSE(g_hostMessages.empty());
+  EXPECT_NE(g_hostMessages.front().find("Executing 'Items'"), std::string::npos);
+  EXPECT_TRUE(box_->Calls().empty());
+  run.ShowRowCount(static_cast<LONG>(rtm_get_nrows(table)));
+  EXPECT_EQ(run.RowText(), "2 rows returned");
+  EXPECT_STREQ(rtm_row_val(1, rtm_nth_row(table, 1)).AsText(), "two");
+  rtm_delete(table);
+  Browser().messageProc = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryTextTest,

@@ -1,0 +1,154 @@
+#include "reports/reportnav/shell/core/browser_dialogs.h"
+
+#include <cstdio>
+
+#include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/flat_repository.h"
+#include "reports/reportnav/shell/core/message.h"
+
+namespace pm::reportnav {
+
+namespace {
+constexpr UINT kStrFolder = 6136;
+constexpr UINT kStrSqlQuery = 6137;
+constexpr UINT kStrReport = 6141;
+constexpr UINT kStrExecuting = 6120;
+constexpr UINT kStrRowsReturned = 6020;
+
+CopyRowsFn& CopyCall() {
+  static CopyRowsFn* call = new CopyRowsFn;
+  return *call;
+}
+NewReportServersFn& ServersCall() {
+  static NewReportServersFn* call = new NewReportServersFn;
+  return *call;
+}
+}  // namespace
+
+CopyChoices ReadCopyChoices() {
+  CopyChoices c;
+  const std::string format = BrowserApp().GetProfileString("copy format", "Tabbed");
+  c.format = format == "Tabbed" ? kCopyTabbed : format == "Fixed Column" ? kCopyFixed : kCopyCsv;
+  c.selectedOnly = BrowserApp().GetProfileString("copy selection", "FALSE") == "TRUE";
+  c.hideDuplicates = BrowserApp().GetProfileString("suppress dups", "TRUE") == "TRUE";
+  return c;
+}
+
+void WriteCopyChoices(const CopyChoices& c) {
+  BrowserApp().WriteProfileString("copy format", c.format == kCopyFixed    ? "Fixed Column"
+                                                 : c.format == kCopyTabbed ? "Tabbed"
+                                                                           : "CSV");
+  BrowserApp().WriteProfileString("copy selection", c.selectedOnly ? "TRUE" : "FALSE");
+  BrowserApp().WriteProfileString("suppress dups", c.hideDuplicates ? "TRUE" : "FALSE");
+}
+
+UINT CopyDescriptionString(int format) {
+  return format == kCopyTabbed ? 6424 : format == kCopyFixed ? 6425 : 6426;
+}
+
+CopyRowsFn SetCopyRowsCall(CopyRowsFn copy) {
+  CopyRowsFn old = std::move(CopyCall());
+  CopyCall() = std::move(copy);
+  return old;
+}
+
+int CCopyState::Start(const CopyChoices& choices) {
+  WriteCopyChoices(choices);
+  started_ = false;
+  copying_ = true;
+  cancelRequested_ = false;
+  int result = 1;
+  if (CopyCall()) {
+    result = CopyCall()(
+        choices.format, choices.selectedOnly, choices.hideDuplicates,
+        [](LONG done, LONG total, void* self) {
+          return static_cast<CCopyState*>(self)->OnProgress(done, total);
+        },
+        this);
+  }
+  copying_ = false;
+  return result;
+}
+
+bool CCopyState::Cancel() {
+  if (copying_) {
+    cancelRequested_ = true;
+    return false;
+  }
+  return true;
+}
+
+int CCopyState::OnProgress(LONG done, LONG total) {
+  if (!started_) {
+    started_ = true;
+    rangeMax_ = total;
+  }
+  position_ = done;
+  if (pump) pump();
+  return cancelRequested_ ? 0 : 1;
+}
+
+NewReportServersFn SetNewReportServers(NewReportServersFn servers) {
+  NewReportServersFn old = std::move(ServersCall());
+  ServersCall() = std::move(servers);
+  return old;
+}
+
+std::vector<NewObjectEntry> NewObjectEntries(bool haveSession) {
+  std::vector<NewObjectEntry> out;
+  out.push_back({kNewFolder, LoadBrowserString(kStrFolder), nullptr});
+  if (haveSession) out.push_back({kNewQuery, LoadBrowserString(kStrSqlQuery), nullptr});
+  if (ServersCall()) {
+    for (const NewReportServer& s : ServersCall()())
+      out.push_back({kNewServerReport, s.name + " " + LoadBrowserString(kStrReport), s.server});
+  }
+  return out;
+}
+
+std::string CExecuteRun::RowCountText(LONG rows) {
+  const std::string format = LoadBrowserString(kStrRowsReturned);
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, format.empty() ? "%ld rows returned" : format.c_str(),
+                static_cast<long>(rows));
+  return buffer;
+}
+
+HRTM CExecuteRun::Run(LONG_PTR session, KWQUERYPARAMPROC callback) {
+  {
+    // Kind 4, style 6: only the host's message call-back sees it.
+    CMessage executing(kStrExecuting, 4, 6, title_.c_str());
+    executing.Display();
+  }
+  const FlatRepositoryCalls& repo = Repository();
+  const LONG serial = repo.nextMessageSerial ? repo.nextMessageSerial() : 0;
+  const HRTM table = repo.queryExecuteText
+                         ? repo.queryExecuteText(session, title_.c_str(), text_.c_str(), callback)
+                         : 0;
+  if (!table && repo.nextMessageSerial && repo.messageText) {
+    const LONG end = repo.nextMessageSerial();
+    for (LONG s = serial; s < end; ++s) {
+      const std::string text = repo.messageText(s);
+      if (text.empty()) continue;
+      CMessage warning(text, 1, 1);
+      warning.Display();
+    }
+  }
+  return table;
+}
+
+DWORD ToolBarHelpContext(UINT command) {
+  struct Entry {
+    UINT command;
+    DWORD context;
+  };
+  static const Entry kContexts[] = {{1145, 30294}, {1149, 30930}, {1154, 30141}, {1155, 30280},
+                                    {1157, 30280}, {2204, 30507}, {3125, 30627}, {6008, 30627},
+                                    {6010, 30388}, {6013, 30388}, {6068, 30388}, {6069, 30388},
+                                    {6093, 30388}, {6014, 31239}, {6051, 30212}, {6078, 30028},
+                                    {6097, 30126}, {6099, 30437}, {6174, 32191}};
+  for (const Entry& e : kContexts)
+    if (e.command == command) return e.context;
+  return 0;
+}
+
+}  // namespace pm::reportnav

@@ -1,0 +1,76 @@
+#include "reports/reportnav/shell/execute_dialog.h"
+
+#include <QApplication>
+
+#include <vector>
+
+#include "platform/core/services.h"
+#include "platform/qt/qt_controls.h"
+#include "reports/reportnav/shell/core/browser_app.h"
+#include "uikits/uicontrols/kw_helpers.h"
+
+namespace pm::reportnav {
+
+namespace {
+constexpr const char* kPositionKey = "execute dialog position";
+constexpr UINT kStrUnnamed = 6145;
+
+std::string TitleOrUnnamed(const char* title) {
+  if (title && *title) return title;
+  return LoadBrowserString(kStrUnnamed);
+}
+}  // namespace
+
+CExecuteDlg::CExecuteDlg(const char* title, const char* text, CWnd* parent)
+    : CDialog(IDD_EXECUTE, parent),
+      m_title(TitleOrUnnamed(title)),
+      m_run(m_title, text ? text : "") {}
+
+BOOL CExecuteDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetDlgItemText(IDC_EXECUTE_TITLE, m_title.c_str());
+  // A stored left and top move the dialog, keeping its size, when valid.
+  std::vector<DWORD> values;
+  KWIntArrayFromString(values, BrowserApp().GetProfileString(kPositionKey).c_str());
+  if (values.size() >= 2) {
+    RECT r{};
+    GetWindowRect(&r);
+    RECT moved{static_cast<LONG>(values[0]), static_cast<LONG>(values[1]),
+               static_cast<LONG>(values[0]) + (r.right - r.left),
+               static_cast<LONG>(values[1]) + (r.bottom - r.top)};
+    if (KWIsValidWindowRect(&moved))
+      MoveWindow(moved.left, moved.top, moved.right - moved.left, moved.bottom - moved.top);
+  }
+  m_bReady = TRUE;
+  return TRUE;
+}
+
+void CExecuteDlg::ShowRowCount(LONG rows) {
+  m_run.ShowRowCount(rows);
+  SetDlgItemText(IDC_EXECUTE_ROWS, m_run.RowText().c_str());
+}
+
+HRTM CExecuteDlg::Run(LONG_PTR session, KWQUERYPARAMPROC callback) {
+  m_bReady = FALSE;
+  m_bRunning = TRUE;
+  m_table = m_run.Run(session, callback);
+  m_bRunning = FALSE;
+  RECT r{};
+  GetWindowRect(&r);
+  std::string position;
+  KWIntArrayToString({static_cast<DWORD>(r.left), static_cast<DWORD>(r.top)}, position);
+  BrowserApp().WriteProfileString(kPositionKey, position.c_str());
+  EndDialog(m_run.Cancelled() ? IDCANCEL : IDOK);
+  return m_table;
+}
+
+void CExecuteDlg::OnCancel() {
+  // During the run Cancel is the frame's cancel request; the run ends the dialog.
+  if (m_bRunning) {
+    m_run.RequestCancel();
+    return;
+  }
+  CDialog::OnCancel();
+}
+
+}  // namespace pm::reportnav
