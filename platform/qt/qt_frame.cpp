@@ -713,6 +713,16 @@ HICON LoadIcon(HINSTANCE module, LPCSTR name) {
   return reinterpret_cast<HICON>(Icons().back().get());
 }
 
+QImage pm::platform::ui::ImageFromIcon(HICON icon, int size) {
+  const IconRecord* record = icon != nullptr && size > 0 ? IconOf(icon) : nullptr;
+  if (record == nullptr) return {};
+  QImage image = record->icon.pixmap(QSize(size, size), 1.0).toImage();
+  if (image.size() != QSize(size, size)) {
+    image = image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  return image.convertToFormat(QImage::Format_ARGB32);
+}
+
 LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SETICON || message == WM_GETICON) {
     auto& icons = FrameIcons()[m_hWnd];

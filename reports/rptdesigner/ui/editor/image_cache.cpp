@@ -34,6 +34,9 @@ QImage DesignerIconImage(UINT id) {
 QImage IconImage(HICON icon) {
   auto it = KnownIcons().find(icon);
   if (it != KnownIcons().end()) return it->second;
+  // An icon the host loaded (the model's, through the interface).
+  QImage image = pm::platform::ui::ImageFromIcon(icon, 16);
+  if (!image.isNull()) return image;
   QImage blank(16, 16, QImage::Format_ARGB32);
   blank.fill(Qt::transparent);
   return blank;

@@ -31,5 +31,6 @@ class CJXRImageCache {
 
 // The picture of an icon resource of the designer (a null image when missing).
 QImage DesignerIconImage(UINT id);
-// The picture of an icon (a blank one for an icon this layer cannot read).
+// The picture of an icon, the designer's own or one its host loaded (a blank
+// one for a handle that is no icon).
 QImage IconImage(HICON icon);
