@@ -713,12 +713,12 @@ HICON LoadIcon(HINSTANCE module, LPCSTR name) {
   return reinterpret_cast<HICON>(Icons().back().get());
 }
 
-QImage pm::platform::ui::ImageFromIcon(HICON icon, int size) {
-  const IconRecord* record = icon != nullptr && size > 0 ? IconOf(icon) : nullptr;
+QImage pm::platform::ui::ImageFromIcon(HICON icon, int cx, int cy) {
+  const IconRecord* record = icon != nullptr && cx > 0 && cy > 0 ? IconOf(icon) : nullptr;
   if (record == nullptr) return {};
-  QImage image = record->icon.pixmap(QSize(size, size), 1.0).toImage();
-  if (image.size() != QSize(size, size)) {
-    image = image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage image = record->icon.pixmap(QSize(cx, cy), 1.0).toImage();
+  if (image.size() != QSize(cx, cy)) {
+    image = image.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
   return image.convertToFormat(QImage::Format_ARGB32);
 }

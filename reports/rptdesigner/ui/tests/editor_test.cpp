@@ -385,7 +385,7 @@ TEST_F(EditorTest, TheSectionsTreeDrawsTheIconsTheHostLoaded) {
   ASSERT_NE(host, nullptr);
   HICON icon = ::LoadIcon(host, MAKEINTRESOURCE(23078));
   ASSERT_NE(icon, nullptr);
-  const QImage expected = pm::platform::ui::ImageFromIcon(icon, 16);
+  const QImage expected = pm::platform::ui::ImageFromIcon(icon, 16, 16);
   ASSERT_EQ(expected.size(), QSize(16, 16));
   // Some opaque pixel that is not black: a picture, not a square.
   bool coloured = false;
@@ -397,8 +397,8 @@ TEST_F(EditorTest, TheSectionsTreeDrawsTheIconsTheHostLoaded) {
   }
   EXPECT_TRUE(coloured);
   // No icon of LoadIcon: no picture.
-  EXPECT_TRUE(pm::platform::ui::ImageFromIcon(reinterpret_cast<HICON>(&coloured), 16).isNull());
-  EXPECT_TRUE(pm::platform::ui::ImageFromIcon(nullptr, 16).isNull());
+  EXPECT_TRUE(pm::platform::ui::ImageFromIcon(reinterpret_cast<HICON>(&coloured), 16, 16).isNull());
+  EXPECT_TRUE(pm::platform::ui::ImageFromIcon(nullptr, 16, 16).isNull());
 
   model_.categories = {{"Processes", 1, icon}, {"Resources", 2}};
   model_.objects[1] = {{"Orders", 100, icon}, {"Diagrams", JXR_PICTURE_ID}};
@@ -416,10 +416,14 @@ TEST_F(EditorTest, TheSectionsTreeDrawsTheIconsTheHostLoaded) {
     HTREEITEM diagrams = tree.GetNextSiblingItem(orders);
     EXPECT_EQ(imageOf(processes), expected);
     EXPECT_EQ(imageOf(orders), expected);
-    // An entry without an icon keeps the designer's own picture.
+    // An entry without an icon keeps the designer's own picture, clear
+    // around the folder as the icon is (no black square).
     int image = -1, selected = -1;
     tree.GetItemImage(diagrams, image, selected);
     EXPECT_EQ(image, 0);
+    const QImage folder = imageOf(diagrams);
+    EXPECT_EQ(qAlpha(folder.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(folder.pixel(8, 8)), 255);
     if (const char* grab = std::getenv("RPTDESIGNER_GRAB")) {
       tree.GetWidget()->grab().save(QString::fromUtf8(grab), "PNG");
     }
