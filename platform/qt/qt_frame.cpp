@@ -713,6 +713,16 @@ HICON LoadIcon(HINSTANCE module, LPCSTR name) {
   return reinterpret_cast<HICON>(Icons().back().get());
 }
 
+QImage pm::platform::ui::ImageFromIcon(HICON icon, int cx, int cy) {
+  const IconRecord* record = icon != nullptr && cx > 0 && cy > 0 ? IconOf(icon) : nullptr;
+  if (record == nullptr) return {};
+  QImage image = record->icon.pixmap(QSize(cx, cy), 1.0).toImage();
+  if (image.size() != QSize(cx, cy)) {
+    image = image.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  return image.convertToFormat(QImage::Format_ARGB32);
+}
+
 LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SETICON || message == WM_GETICON) {
     auto& icons = FrameIcons()[m_hWnd];

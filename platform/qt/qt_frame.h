@@ -195,6 +195,11 @@ inline constexpr WPARAM ICON_SMALL = 0;
 inline constexpr WPARAM ICON_BIG = 1;
 // Null when the module has no such icon.
 PLATFORM_UI_API HICON LoadIcon(HINSTANCE module, LPCSTR name);
+namespace pm::platform::ui {
+// The picture of an icon of LoadIcon at cx by cy pixels (ARGB32), whichever
+// module it came from; a null image for a handle that is no such icon.
+PLATFORM_UI_API QImage ImageFromIcon(HICON icon, int cx, int cy);
+}  // namespace pm::platform::ui
 
 class PLATFORM_UI_API CFrameWnd : public CWnd {
  public:

@@ -61,6 +61,40 @@ int CImageList::Add(HBITMAP bitmap, COLORREF mask) {
   return Add(ImageFromBitmap(bitmap), mask);
 }
 
+namespace {
+
+// An icon's picture at the size, each pixel either clear or opaque (the
+// icon's mask), as the pictures of a list are.
+QImage IconPicture(HICON icon, int cx, int cy) {
+  QImage image = pm::platform::ui::ImageFromIcon(icon, cx, cy);
+  if (image.isNull()) return image;
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      line[x] = qAlpha(line[x]) < 128 ? 0 : (line[x] | 0xFF000000u);
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+int CImageList::Add(HICON icon) {
+  if (cx_ == 0) return -1;
+  QImage picture = IconPicture(icon, cx_, cy_);
+  if (picture.isNull()) return -1;
+  images_.push_back(std::move(picture));
+  return GetImageCount() - 1;
+}
+
+BOOL CImageList::Replace(int index, HICON icon) {
+  if (index < 0 || index >= GetImageCount()) return FALSE;
+  QImage picture = IconPicture(icon, cx_, cy_);
+  if (picture.isNull()) return FALSE;
+  images_[static_cast<std::size_t>(index)] = std::move(picture);
+  return TRUE;
+}
+
 BOOL CImageList::Replace(int index, HBITMAP bitmap, COLORREF mask) {
   if (index < 0 || index >= GetImageCount() || bitmap == nullptr) return FALSE;
   CImageList one;

@@ -45,8 +45,12 @@ class PLATFORM_UI_API CImageList {
   // The index of the first one, -1 when the bitmap or the list is missing.
   int Add(HBITMAP bitmap, COLORREF mask);
   int Add(const QImage& image, COLORREF mask);
+  // Adds the picture of an icon of LoadIcon at the list's size, transparent
+  // where the icon is; -1 when the icon or the list is missing.
+  int Add(HICON icon);
   // Replaces picture `index`; FALSE when there is none.
   BOOL Replace(int index, HBITMAP bitmap, COLORREF mask);
+  BOOL Replace(int index, HICON icon);
   // Removes picture `index`, or all of them with -1.
   BOOL Remove(int index);
   int GetImageCount() const { return static_cast<int>(images_.size()); }

@@ -11,13 +11,15 @@ namespace pm::rptdesigner {
 
 namespace {
 
+// Never destroyed: the library's unload clears them, and that can run after
+// the statics of this file are gone.
 CString& AppData() {
-  static CString folder;
-  return folder;
+  static auto* folder = new CString;
+  return *folder;
 }
 std::string& InstalledOverride() {
-  static std::string folder;
-  return folder;
+  static auto* folder = new std::string;
+  return *folder;
 }
 
 // The folder of the designer's library file.

@@ -14,9 +14,10 @@ constexpr std::array<std::int32_t, 7> kFixed = {
     JXR_DOCUMENT_ID, JXR_DOC_PROPERTIES_ID, JXR_EXPORT_AS_ID,        JXR_HTML_TYPE_ID,
     JXR_RTF_TYPE_ID, JXR_TEXT_TYPE_ID,      JXR_TABLE_OF_CONTENTS_ID};
 
+// Never destroyed: emptied by ResetDesignerState, also at the library's unload.
 std::array<std::unique_ptr<ID_OBJECTLong>, 7>& Fixed() {
-  static std::array<std::unique_ptr<ID_OBJECTLong>, 7> fixed;
-  return fixed;
+  static auto* fixed = new std::array<std::unique_ptr<ID_OBJECTLong>, 7>;
+  return *fixed;
 }
 
 ID_OBJECTLong* FixedId(std::size_t i) {

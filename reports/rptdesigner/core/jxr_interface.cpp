@@ -49,14 +49,17 @@ void ID_OBJECTLong::Release() { delete this; }
 
 namespace {
 
+// The process-wide objects below are never destroyed themselves:
+// ResetDesignerState empties them at the library's unload, which may run
+// after static destructors.
 std::unique_ptr<ID_OBJECTLong>& EndMarker() {
-  static std::unique_ptr<ID_OBJECTLong> id;
-  return id;
+  static auto* id = new std::unique_ptr<ID_OBJECTLong>;
+  return *id;
 }
 
 std::unique_ptr<CJXRReportRunner>& Runner() {
-  static std::unique_ptr<CJXRReportRunner> runner;
-  return runner;
+  static auto* runner = new std::unique_ptr<CJXRReportRunner>;
+  return *runner;
 }
 
 }  // namespace

@@ -21,9 +21,10 @@ bool IsDocumentId(const ID_OBJECT* id) {
 
 }  // namespace
 
+// Never destroyed: cleared by ResetDesignerState, also at the library's unload.
 CJXRLayoutManager& CJXRLayoutManager::Instance() {
-  static CJXRLayoutManager instance;
-  return instance;
+  static auto* instance = new CJXRLayoutManager;
+  return *instance;
 }
 
 void CJXRLayoutManager::Init(CJXRLayoutList* list, CJXRPropertySheet* sheet) {

@@ -16,9 +16,10 @@ constexpr char kMagic[] = "JXRPREF";
 constexpr std::size_t kMagicSize = 7;
 constexpr std::int32_t kVersion = 1;
 
+// Never destroyed: emptied by ResetDesignerState, also at the library's unload.
 std::unique_ptr<CJXRPreferences>& Instance() {
-  static std::unique_ptr<CJXRPreferences> instance;
-  return instance;
+  static auto* instance = new std::unique_ptr<CJXRPreferences>;
+  return *instance;
 }
 
 int StringNumber(UINT id) { return std::atoi(LoadDesignerString(id).c_str()); }

@@ -430,9 +430,10 @@ bool CJXRElement::LoadTree(CArchive& ar, int index, std::int32_t kind) {
 // --- Template -------------------------------------------------------------------
 
 namespace {
+// Never destroyed: emptied by ResetDesignerState, also at the library's unload.
 std::unique_ptr<CJXRTemplate>& TemplateSlot() {
-  static std::unique_ptr<CJXRTemplate> slot;
-  return slot;
+  static auto* slot = new std::unique_ptr<CJXRTemplate>;
+  return *slot;
 }
 }  // namespace
 

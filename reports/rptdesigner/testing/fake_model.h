@@ -128,6 +128,7 @@ class FakeRecordSet : public CJXRRecordSet {
 struct Entry {
   std::string name;
   std::int32_t id;
+  HICON icon = nullptr;  // what GetIcon answers for the entry
 };
 
 // Iterator over categories or over the objects of one category.
@@ -147,8 +148,13 @@ class FakeIterator : public Base {
     ++cursor_;
     return TRUE;
   }
-  HICON GetIcon(const ID_OBJECT&) override { return nullptr; }
-  HICON GetSelectedIcon(const ID_OBJECT&) override { return nullptr; }
+  HICON GetIcon(const ID_OBJECT& id) override {
+    for (const Entry& e : entries_) {
+      if (id == FakeId(e.id)) return e.icon;
+    }
+    return nullptr;
+  }
+  HICON GetSelectedIcon(const ID_OBJECT& id) override { return GetIcon(id); }
   void Release() override {
     if (releases_ != nullptr) ++*releases_;
     delete this;

@@ -1,21 +1,9 @@
 #include "reports/rptdesigner/ui/editor/image_cache.h"
 
-#include <map>
-
 #include "platform/core/resources.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_gdi.h"
 #include "reports/rptdesigner/core/designer_strings.h"
-
-namespace {
-
-// The icons of the designer's resources by handle, with their pictures.
-std::map<HICON, QImage>& KnownIcons() {
-  static std::map<HICON, QImage> icons;
-  return icons;
-}
-
-}  // namespace
 
 QImage DesignerIconImage(UINT id) {
   const auto bytes =
@@ -25,18 +13,7 @@ QImage DesignerIconImage(UINT id) {
       !image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "ICO")) {
     return {};
   }
-  if (HICON handle = LoadIcon(pm::rptdesigner::DesignerModule(), MAKEINTRESOURCE(id))) {
-    KnownIcons()[handle] = image;
-  }
   return image;
-}
-
-QImage IconImage(HICON icon) {
-  auto it = KnownIcons().find(icon);
-  if (it != KnownIcons().end()) return it->second;
-  QImage blank(16, 16, QImage::Format_ARGB32);
-  blank.fill(Qt::transparent);
-  return blank;
 }
 
 CJXRImageCache& CJXRImageCache::Instance() {
@@ -48,12 +25,13 @@ void CJXRImageCache::Init() {
   if (m_list.IsCreated()) return;
   m_list.Create(16, 16, ILC_MASK | ILC_COLOR32, 6, 1);
   for (UINT id : {IDI_JXR_GROUP, IDI_JXR_CHECKED, IDI_JXR_UNCHECKED}) {
-    QImage image = DesignerIconImage(id);
-    if (image.isNull()) {
-      image = QImage(16, 16, QImage::Format_ARGB32);
-      image.fill(Qt::transparent);
+    HICON icon = LoadIcon(pm::rptdesigner::DesignerModule(), MAKEINTRESOURCE(id));
+    if (icon == nullptr || m_list.Add(icon) < 0) {
+      // A missing icon keeps its place, clear.
+      QImage blank(16, 16, QImage::Format_ARGB32);
+      blank.fill(QColor(255, 0, 255));
+      m_list.Add(blank, RGB(255, 0, 255));
     }
-    m_list.Add(image.scaled(16, 16), CLR_NONE);
   }
 }
 
@@ -65,17 +43,12 @@ int CJXRImageCache::Find(const void* key) const {
 int CJXRImageCache::AddIcon(const void* key, HICON icon) {
   auto it = m_keys.find(key);
   if (it == m_keys.end()) {
-    const int index = m_list.Add(IconImage(icon).scaled(16, 16), CLR_NONE);
+    const int index = m_list.Add(icon);
     if (index < 0) return -1;
     m_keys[key] = index;
     return index;
   }
-  if (icon != nullptr && it->second >= 0 && it->second < m_list.GetImageCount()) {
-    if (HBITMAP bitmap = pm::platform::ui::BitmapFromImage(IconImage(icon).scaled(16, 16))) {
-      m_list.Replace(it->second, bitmap, CLR_NONE);
-      DeleteObject(bitmap);
-    }
-  }
+  if (icon != nullptr) m_list.Replace(it->second, icon);
   return it->second;
 }
 

@@ -17,7 +17,8 @@ class CJXRImageCache {
   // Makes the list with the three icons of the library (once).
   void Init();
   // Appends the icon under the key, or replaces the key's image; the index,
-  // -1 when it could not be appended.
+  // -1 when it could not be appended (no icon of LoadIcon). The icon may be
+  // the designer's own or one its host loaded.
   int AddIcon(const void* key, HICON icon);
   // The index the key has, -1 when none.
   int Find(const void* key) const;
@@ -31,5 +32,3 @@ class CJXRImageCache {
 
 // The picture of an icon resource of the designer (a null image when missing).
 QImage DesignerIconImage(UINT id);
-// The picture of an icon (a blank one for an icon this layer cannot read).
-QImage IconImage(HICON icon);

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,10 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/module.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_menu.h"
 #include "reports/rptdesigner/core/designer_folders.h"
 #include "reports/rptdesigner/core/designer_strings.h"
@@ -372,6 +375,61 @@ TEST_F(EditorTest, TheEditorShowsTheTemplateAndTheModelsSections) {
   });
   // Every id of the tree and every iterator went back.
   EXPECT_GT(model_.releases, 0);
+}
+
+// The host hands over icons it loaded from its own resources; the sections
+// tree draws their pictures. RPTDESIGNER_GRAB names a PNG file to grab the
+// tree to (for a look).
+TEST_F(EditorTest, TheSectionsTreeDrawsTheIconsTheHostLoaded) {
+  HINSTANCE host = pm::platform::FindModule("rptdesigner_test_host");
+  ASSERT_NE(host, nullptr);
+  HICON icon = ::LoadIcon(host, MAKEINTRESOURCE(23078));
+  ASSERT_NE(icon, nullptr);
+  const QImage expected = pm::platform::ui::ImageFromIcon(icon, 16, 16);
+  ASSERT_EQ(expected.size(), QSize(16, 16));
+  // Some opaque pixel that is not black: a picture, not a square.
+  bool coloured = false;
+  for (int y = 0; y < 16 && !coloured; ++y) {
+    for (int x = 0; x < 16 && !coloured; ++x) {
+      const QColor c = expected.pixelColor(x, y);
+      coloured = c.alpha() == 255 && (c.red() | c.green() | c.blue()) != 0;
+    }
+  }
+  EXPECT_TRUE(coloured);
+  // No icon of LoadIcon: no picture.
+  EXPECT_TRUE(pm::platform::ui::ImageFromIcon(reinterpret_cast<HICON>(&coloured), 16, 16).isNull());
+  EXPECT_TRUE(pm::platform::ui::ImageFromIcon(nullptr, 16, 16).isNull());
+
+  model_.categories = {{"Processes", 1, icon}, {"Resources", 2}};
+  model_.objects[1] = {{"Orders", 100, icon}, {"Diagrams", JXR_PICTURE_ID}};
+  RunEditor(FALSE, [&](CJXRMainDlg& e) {
+    CTreeCtrl& tree = e.SectionsTree();
+    CImageList* images = tree.GetImageList(TVSIL_NORMAL);
+    ASSERT_NE(images, nullptr);
+    auto imageOf = [&](HTREEITEM item) {
+      int image = -1, selected = -1;
+      tree.GetItemImage(item, image, selected);
+      return images->Image(image).convertToFormat(QImage::Format_ARGB32);
+    };
+    HTREEITEM processes = tree.GetRootItem();
+    HTREEITEM orders = tree.GetChildItem(processes);
+    HTREEITEM diagrams = tree.GetNextSiblingItem(orders);
+    EXPECT_EQ(imageOf(processes), expected);
+    EXPECT_EQ(imageOf(orders), expected);
+    // An entry without an icon keeps the designer's own picture, clear
+    // around the folder as the icon is (no black square).
+    int image = -1, selected = -1;
+    tree.GetItemImage(diagrams, image, selected);
+    EXPECT_EQ(image, 0);
+    const QImage folder = imageOf(diagrams);
+    EXPECT_EQ(qAlpha(folder.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(folder.pixel(8, 8)), 255);
+    if (const char* grab = std::getenv("RPTDESIGNER_GRAB")) {
+      tree.GetWidget()->grab().save(QString::fromUtf8(grab), "PNG");
+    }
+    t_->SetSaved(1);
+    e.OnExit();
+  });
 }
 
 TEST_F(EditorTest, SaveAsFiltersPickTheLayoutAndSaveKeepsIt) {
