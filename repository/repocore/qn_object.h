@@ -468,6 +468,8 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   static std::string m_strUJMMasterDB;
   static bool m_bApiActive;
   static int m_bValidateObjects;
+  // Set while the layer installs a repository: no cache file is written.
+  static bool m_bInstalling;
   static DisplayStatusProc m_DisplayStatus;
   static HWND m_hWndClient;
 

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/calendar.h"
@@ -155,13 +156,71 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   // ids; the catalogue's name of a known class; null for an unknown one.
   const char* ClassName(short classId) const;
 
-  // --- Catalogue lookups of the object layer ---
-  // The class id of a class name (0 when unknown).
+  // --- System tables (system_tables.cpp) ---
+  // Frees the system tables and loads them from the server (then writes
+  // the cache file) or, with fromFileOnly, from the cache file only; builds
+  // the column numbers, the row maps and the class and action ids.
+  TVRRC LoadSystemTables(int, int fromFileOnly);
+  void DeleteSystemTables();
+  void CacheClassMetaData();
+  void CachePropertyMetaData();
+  void CacheClassIds();
+  void CacheScriptActions();
+  // Steps after a load: column numbers, row maps, class and action ids.
+  void BuildLookups();
+  // Fills both maps from the table (client id column -1: none).
+  static void BuildNameSysLookups(HRTM& table, CQNMapSysIdToRow& idMap,
+                                  CMapStringToRtmRow& nameMap, int idColumn, int nameColumn,
+                                  int clientIdColumn, unsigned hashSize);
+  // The row of a name of a client (-1 counts as 0); 0 when absent.
+  static HRTMROW GetNameSysRow(HRTM table, const CMapStringToRtmRow& nameMap, const char* name,
+                               int clientId);
+  // The low 16 bits of the highest class id on the server (0 on failure).
+  unsigned short GetMaxClassId();
+  static HRTM CreateClassRTM();
+  static HRTM CreateNewMetaPropertyRTM();
+  static HRTM CreateClassPropertyRTM();
+  static HRTM CreateMetaPropertyRTM() { return 0; }
+  // The physical-property work table, made on first use, emptied after.
+  HRTM GetRtmTvrPhysicalProps();
+  // The id of an update action by name (0 when unknown).
+  unsigned short GetActionId(const char* actionName);
+
+  // --- Catalogue lookups (catalogue_lookups.cpp) ---
+  // The class id of a class name, exact case (0 when unknown).
   unsigned short GetClassId(const char* className);
+  bool IsClassFlagSet(short classId, unsigned long flag, short = 0);
+  unsigned short GetMacroRelationshipId(const char* name);
+  virtual const char* GetMacroRelationshipName(unsigned short id);
+  const char* GetLockTypeName(unsigned short id);
+  // Ignores case.
+  unsigned short GetLockTypeId(const char* name);
+  const char* GetTraceEventName(unsigned short id);
+  int IsTextProperty(unsigned short propertyId);
+  HRTMROW GetPhysicalPropRow(const char* name, int clientId);
+  HRTMROW GetPhysicalPropRow(unsigned propertyId);
   // The physical property id of a name of a client (0 when unknown) and the
   // name of an id (null when unknown).
   unsigned GetPhysicalPropId(const char* name, int clientId);
   const char* GetPhysicalPropName(unsigned propertyId);
+  unsigned short GetPhysicalPropSystemId(unsigned propertyId);
+  // Whether the row exists; its attributes go to the outputs given (none
+  // is touched when it is absent). The last output is never filled.
+  int GetPhysicalPropInfo(const char* name, int clientId, unsigned short* propertyId,
+                          int* isNumber, int* isString, int* isObject,
+                          unsigned short* valueObjectClassId, unsigned short* = nullptr);
+  int GetPhysicalPropInfo(unsigned propertyId, const char** name, unsigned short* clientId,
+                          int* isNumber, int* isString, int* isObject,
+                          unsigned short* valueObjectClassId, unsigned short* = nullptr);
+  // 0 when the stored attributes equal the given ones, else 1.
+  int IsPhysicalPropChanged(const char* name, int clientId, int isString, int isNumber,
+                            int isObject, unsigned short valueObjectClassId, unsigned short);
+  // The property id of a name in a class; for the library's "Description"
+  // a later row replaces an id of 781.
+  unsigned short GetPropertyId(unsigned short classId, const char* name);
+  unsigned short GetPropertyIdByNameOnly(const char* name);
+  HRTM GetPropertyTable() const { return m_hProperties; }
+  HRTM GetLockTypes() const { return m_hLockTypes; }
 
   // --- Accessors ---
   HRTM ClassRTM() const { return m_hClassRTM; }
@@ -310,6 +369,8 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   TVRRC LoadSystemTablesFromFile(const pm::platform::CalendarTime& expected);
   // The field of system table n (file order, from 0).
   HRTM& SystemTable(int n);
+  TVRRC LoadSystemTablesFromServer();
+  TVRRC SystemTablesLoadError();
   // Frees every table this record caches and empties the lookup maps.
   void FreeCachedTables();
   bool ClassRow(short classId, HRTMROW& row) const;
@@ -343,6 +404,9 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   HRTM m_hActions = 0;
   HRTM m_hMetaActions = 0;
   HRTM m_hReportDefinitions = 0;
+  CString m_strLoggedUserName;
+  // Property name -> rows of that name in table order (GetPropertyId).
+  std::unordered_map<std::string, std::vector<HRTMROW>> m_PropertyRowsByName;
   QNDiagnoseCallback m_pDiagnoseCallback = nullptr;
   WORD m_nStateFlags = 0;
   CQNObject* m_pUserChain = nullptr;
