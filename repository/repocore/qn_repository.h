@@ -183,6 +183,20 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   static HRTM CreateMetaPropertyRTM() { return 0; }
   // The physical-property work table, made on first use, emptied after.
   HRTM GetRtmTvrPhysicalProps();
+  // --- Query catalogue (query_catalogue.cpp) ---
+  // Loads a catalogue file (batch extension beats ".SQL"; 75 when neither
+  // exists) into qnQuery; on kinds 200 and 201 in one transaction.
+  TVRRC ServerLoadQueries(const char* name);
+  // Inserts one qnQuery row by bulk copy.
+  TVRRC ServerWriteQuery(CString& name, CString& text, CString& description, CString& author,
+                         unsigned short classId, unsigned short outputClassId);
+  // Deletes the query by name and writes it anew, both in one transaction.
+  TVRRC QueryUpdate(const char* name, const char* text, const char* description,
+                    const char* author, unsigned short classId, unsigned short outputClassId);
+  // Stores a query and keeps the in-memory catalogue in step (row 0: a new
+  // row, returned through the pointer; no name: the row's query is removed).
+  TVRRC QueryListUpdate(HRTMROW* row, const char* name, const char* text,
+                        const char* description, const char* author);
   // The id of an update action by name (0 when unknown).
   unsigned short GetActionId(const char* actionName);
 

@@ -398,5 +398,150 @@ INSTANTIATE_TEST_SUITE_P(Backends, SystemTableLoadTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
+
+// --- The catalogue file loaded into qnQuery --------------------------------
+
+std::vector<std::string>* g_progress = nullptr;
+void RecordProgress(const char* text) {
+  if (g_progress != nullptr) g_progress->push_back(text != nullptr ? text : "");
+}
+
+class QueryCatalogueTest : public SystemTableLoadTest {
+ protected:
+  void SetUp() override {
+    SystemTableLoadTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(Run("ALTER TABLE qnQuery ADD COLUMN ClassId INTEGER"));
+    ASSERT_TRUE(Run("ALTER TABLE qnQuery ADD COLUMN OutputClassId INTEGER"));
+    ASSERT_TRUE(Run("DELETE FROM qnQuery"));
+    pm::repocore::ServerOperationCalls calls;
+    CQNServerProc* proc = proc_.get();
+    calls.call = [this, proc](const char* procedure, int*,
+                              std::vector<pm::repocore::ServerCallParam>& params) -> TVRRC {
+      deletes_.push_back(procedure);
+      if (std::string(procedure) != "qn_Query_Delete" || params.size() != 1) return 2;
+      std::string name = static_cast<const char*>(params[0].address), quoted;
+      for (char c : name) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+      const TVRRC rc =
+          proc->ExecuteCommand(("DELETE FROM qnQuery WHERE Name = '" + quoted + "'").c_str(), 0, 0);
+      proc->FlushResults();
+      return rc;
+    };
+    previous_ = pm::repocore::SetServerOperationCalls(std::move(calls));
+    g_progress = &progress_;
+    CQNObject::m_DisplayStatus = &RecordProgress;
+  }
+  void TearDown() override {
+    g_progress = nullptr;
+    CQNObject::m_DisplayStatus = nullptr;
+    pm::repocore::SetServerOperationCalls(std::move(previous_));
+    SystemTableLoadTest::TearDown();
+  }
+  const char* Ext() const { return GetParam() == Backend::kSQLite ? ".SQ3" : ".PGS"; }
+  std::vector<std::vector<std::string>> Rows() {
+    HRTM t = 0;
+    EXPECT_EQ(CQNObject::ServerExecuteQueryText(
+                  "SELECT Name, Text, Description, Author, ClassId, OutputClassId, IsSystem "
+                  "FROM qnQuery ORDER BY Name",
+                  nullptr, &t, 0, nullptr, nullptr, nullptr, 0),
+              0);
+    std::vector<std::vector<std::string>> out;
+    for (DWORD r = 0; t != 0 && r < rtm_get_nrows(t); ++r) {
+      const HRTMROW row = rtm_nth_row(t, r);
+      std::vector<std::string> values;
+      for (int c = 0; c < rtm_get_ncols(t); ++c) {
+        if (rtm_is_null(c, row)) {
+          values.emplace_back("(null)");
+        } else if (rtm_col_type(t, c) == RTM_COL_STRING) {
+          values.emplace_back(rtm_row_val(c, row).AsText());
+        } else {
+          values.push_back(std::to_string(rtm_row_val(c, row).AsLong()));
+        }
+      }
+      out.push_back(values);
+    }
+    if (t != 0) rtm_delete(t);
+    return out;
+  }
+
+  ScopedQueryFolder folder_;
+  std::vector<std::string> deletes_;
+  std::vector<std::string> progress_;
+  pm::repocore::ServerOperationCalls previous_;
+};
+
+TEST_P(QueryCatalogueTest, TheServersFileBeatsTheSqlFileAndNeitherAnswers75) {
+  EXPECT_EQ(repo_->ServerLoadQueries("QuillonQuery"), 75);
+  folder_.Write("QuillonQuery.SQL", "[||Generic|d|a]SELECT 1\n");
+  folder_.Write(std::string("QuillonQuery") + Ext(), "intro\n[||Own|d|a]SELECT 2\n");
+  ASSERT_EQ(repo_->ServerLoadQueries("QuillonQuery"), 0);
+  const auto rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], "Own");
+  EXPECT_EQ(rows[0][1], "SELECT 2\n");
+  EXPECT_FALSE(progress_.empty());
+  EXPECT_EQ(progress_.back(), "%100");
+}
+
+TEST_P(QueryCatalogueTest, HeadersGiveClassIdsTheSystemFlagAndASecondLoadReplaces) {
+  folder_.Write("Q.SQL",
+                "[||Empty Classes|no classes|System Queries]SELECT 1\n"
+                "[User|Quillon|Classed| |system queries]\nSELECT 2\nFROM t\n");
+  ASSERT_EQ(repo_->ServerLoadQueries("Q"), 0);
+  ASSERT_EQ(repo_->ServerLoadQueries("Q"), 0);
+  const auto rows = Rows();
+  ASSERT_EQ(rows.size(), 2u);  // replaced, not doubled
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"Classed", "\nSELECT 2\nFROM t\n", " ",
+                                               "system queries", "3", "1", "0"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"Empty Classes", "SELECT 1\n", "no classes",
+                                               "System Queries", "0", "0", "1"}));
+  EXPECT_EQ(deletes_.size(), 4u);
+}
+
+TEST_P(QueryCatalogueTest, AHeaderErrorStopsWith43AndLeavesThePreviousCatalogue) {
+  folder_.Write("Q.SQL", "[||Kept|d|a]SELECT 1\n");
+  ASSERT_EQ(repo_->ServerLoadQueries("Q"), 0);
+  struct Case {
+    const char* file;
+    const char* line;
+  } cases[] = {
+      {"[||Kept|d|a]SELECT 9\n[Nobody||Bad|d|a]SELECT 2\n", "line 2"},
+      {"[||Kept|d|a]SELECT 9\n[||NoFourthBar|d]SELECT 2\n", "line 2"},
+      {"[||Kept|d|a]SELECT 9\n[|||d|a]SELECT 2\n", "line 2"},
+  };
+  for (const Case& c : cases) {
+    folder_.Write("Q.SQL", c.file);
+    ExpectBoxes(1);
+    EXPECT_EQ(repo_->ServerLoadQueries("Q"), 43) << c.file;
+    const std::string box = LastBoxText();
+    EXPECT_NE(box.find("Error loading queries into repository"), std::string::npos) << box;
+    EXPECT_NE(box.find("Q.SQL"), std::string::npos) << box;
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "SELECT 1\n") << "the whole load was undone";
+  }
+}
+
+TEST_P(QueryCatalogueTest, QueryListUpdateKeepsTheCatalogueInStep) {
+  repo_->Catalogue() = MakeTable("Queries", {"Name", "Text", "Description", "Author", "#IsSystem"},
+                                 {{"Other", "SELECT 1", "d", "a", "0"}});
+  HRTMROW row = 0;
+  ASSERT_EQ(repo_->QueryListUpdate(&row, "Mine", "SELECT 5", "five", "System Queries"), 0);
+  ASSERT_NE(row, 0u);
+  const HRTM list = repo_->Catalogue();
+  EXPECT_EQ(rtm_row_val(rtm_col_index(list, "IsSystem"), row).AsLong(), 1);
+  EXPECT_STREQ(rtm_row_val(rtm_col_index(list, "Author"), row).AsText(), "System Queries");
+  EXPECT_EQ(repo_->QueryListUpdate(nullptr, nullptr, "x", "y", "z"), 0);  // nothing to do
+  // A row without a name: its stored query is deleted and the row unnamed.
+  ASSERT_EQ(repo_->QueryListUpdate(&row, nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(deletes_.back(), "qn_Query_Delete");
+  EXPECT_TRUE(rtm_is_null(rtm_col_index(list, "Name"), row));
+  for (const auto& r : Rows()) EXPECT_NE(r[0], "Mine");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, QueryCatalogueTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
 }  // namespace
 }  // namespace repocore_test
