@@ -197,6 +197,29 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   // row, returned through the pointer; no name: the row's query is removed).
   TVRRC QueryListUpdate(HRTMROW* row, const char* name, const char* text,
                         const char* description, const char* author);
+  // --- Users, permission objects, profiles, report definitions
+  // (repository_users.cpp); each load frees its table first ---
+  // all: every user, else the logged-in user only.
+  TVRRC LoadUsers(int all);
+  void UnloadUsers();
+  // 10 without a current repository (no query is run).
+  TVRRC LoadPermObjects();
+  void UnloadPermObjects();
+  TVRRC LoadPermProfiles();
+  void UnloadPermProfiles();
+  TVRRC LoadReportDefinitions();
+  void UnloadReportDefinitions();
+  HRTMROW GetFirstReportDefinition();
+  // 0 after the last row.
+  HRTMROW GetNextReportDefinition(HRTMROW row);
+  // Copy "ObjectName" and "+Value", cut within the buffer's size.
+  void GetReportDefinitionName(HRTMROW row, char* buffer, std::size_t size);
+  void GetReportDefinitionValue(HRTMROW row, char* buffer, std::size_t size);
+  void GetReportDefinitionSize(HRTMROW row, LONG* size);
+  HRTM GetUsers() const { return m_hUsers; }
+  HRTM GetPermObjects() const { return m_hPermObjects; }
+  HRTM GetPermProfiles() const { return m_hPermProfiles; }
+
   // The id of an update action by name (0 when unknown).
   unsigned short GetActionId(const char* actionName);
 
@@ -385,6 +408,8 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   HRTM& SystemTable(int n);
   TVRRC LoadSystemTablesFromServer();
   TVRRC SystemTablesLoadError();
+  // Frees the table and runs the named query into it.
+  TVRRC LoadInto(HRTM& table, const char* query, DWORD rowHint);
   // Frees every table this record caches and empties the lookup maps.
   void FreeCachedTables();
   bool ClassRow(short classId, HRTMROW& row) const;

@@ -394,6 +394,52 @@ TEST_P(SystemTableLoadTest, ANamedQueryWithoutCatalogueLoadsTheSystemTablesFirst
   EXPECT_EQ(CQNRepository::m_nRepositoryClass, 1);
 }
 
+
+TEST_P(SystemTableLoadTest, UsersProfilesAndReportDefinitionsLoadOnDemand) {
+  AddQuery("Repository Get Users", "SELECT ClassName AS UserName FROM qnClass");
+  AddQuery("Repository Get Current User", "SELECT 'me' AS UserName");
+  AddQuery("Server Get Permission Objects", "SELECT 1 AS ObjectId");
+  AddQuery("Server Get Permission Profiles", "SELECT 2 AS ProfileId");
+  AddQuery("Get Report Definitions",
+           "SELECT 'First' AS ObjectName, 'a long value' AS \"+Value\" UNION ALL "
+           "SELECT 'Second', 'v2' ORDER BY 1");
+  ASSERT_EQ(repo_->LoadSystemTables(0, 0), 0);
+  ASSERT_EQ(repo_->LoadUsers(1), 0);
+  const HRTM first = repo_->GetUsers();
+  EXPECT_EQ(rtm_get_nrows(first), 2u);
+  ASSERT_EQ(repo_->LoadUsers(0), 0);
+  EXPECT_EQ(rtm_get_nrows(repo_->GetUsers()), 1u);
+  repo_->UnloadUsers();
+  EXPECT_EQ(repo_->GetUsers(), 0u);
+  ASSERT_EQ(repo_->LoadPermObjects(), 0);
+  EXPECT_EQ(rtm_get_nrows(repo_->GetPermObjects()), 1u);
+  ASSERT_EQ(repo_->LoadPermProfiles(), 0);
+  EXPECT_EQ(rtm_get_nrows(repo_->GetPermProfiles()), 1u);
+
+  ASSERT_EQ(repo_->LoadReportDefinitions(), 0);
+  char buffer[6] = {};
+  LONG size = 0;
+  HRTMROW row = repo_->GetFirstReportDefinition();
+  ASSERT_NE(row, 0u);
+  repo_->GetReportDefinitionName(row, buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "First");
+  repo_->GetReportDefinitionValue(row, buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "a lon");  // cut within the buffer
+  repo_->GetReportDefinitionSize(row, &size);
+  EXPECT_GE(size, 12);
+  row = repo_->GetNextReportDefinition(row);
+  ASSERT_NE(row, 0u);
+  repo_->GetReportDefinitionName(row, buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "Secon");
+  EXPECT_EQ(repo_->GetNextReportDefinition(row), 0u);
+
+  // Without a current repository no query runs.
+  repo_->UnloadPermObjects();
+  CQNObject::SetCurrentRepository(nullptr);
+  EXPECT_EQ(repo_->LoadPermObjects(), 10);
+  EXPECT_EQ(repo_->GetPermObjects(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SystemTableLoadTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
