@@ -468,6 +468,15 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
 
 namespace pm::repocore {
 
+// One section of a query catalogue file: its header fields and query text.
+struct CatalogueSection {
+  std::string className, outputClassName, name, description, author, text;
+};
+// Splits a section "[class|output class|name|description|author]text":
+// 1 when the header is sound, 0 for a header error (a "|" or "]" missing,
+// a "|" after the "]", an empty name), -1 when there is no "[".
+REPOOBJECTS_API int ParseCatalogueSection(const std::string& section, CatalogueSection& out);
+
 // The repository operations that later parts of the layer build (open,
 // allocation, the repository's own metadata population, creation and
 // deletion on the server): answers 2 (failure) for the operation named.

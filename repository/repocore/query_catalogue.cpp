@@ -156,6 +156,31 @@ TVRRC CQNRepository::QueryListUpdate(HRTMROW* row, const char* name, const char*
   return 0;
 }
 
+int pm::repocore::ParseCatalogueSection(const std::string& section, CatalogueSection& out) {
+  const std::size_t open = section.find('[');
+  if (open == std::string::npos) return -1;
+  const std::size_t close = section.find(']', open);
+  if (close == std::string::npos) return 0;
+  std::size_t bars[4];
+  std::size_t from = open + 1;
+  for (std::size_t& bar : bars) {
+    bar = section.find('|', from);
+    if (bar == std::string::npos || bar > close) return 0;
+    from = bar + 1;
+  }
+  // Every "|" lies before the "]".
+  if (section.find('|', bars[3] + 1) < close) return 0;
+  out.className = section.substr(open + 1, bars[0] - open - 1);
+  out.outputClassName = section.substr(bars[0] + 1, bars[1] - bars[0] - 1);
+  out.name = section.substr(bars[1] + 1, bars[2] - bars[1] - 1);
+  out.description = section.substr(bars[2] + 1, bars[3] - bars[2] - 1);
+  out.author = section.substr(bars[3] + 1, close - bars[3] - 1);
+  if (out.name.empty()) return 0;
+  const std::size_t end = section.find('[', close + 1);
+  out.text = section.substr(close + 1, end == std::string::npos ? std::string::npos : end - close - 1);
+  return 1;
+}
+
 TVRRC CQNRepository::ServerLoadQueries(const char* name) {
   CQNServerProc* proc = GetServerProc();
   if (proc == nullptr || name == nullptr) return kTvrQueryFileMissing;
@@ -205,36 +230,22 @@ TVRRC CQNRepository::ServerLoadQueries(const char* name) {
   CString section;
   if (file.Read(&section, "[", 0, 1) != 0) {
     while (rc == 0 && file.Read(&section, "[", 0, 1) != 0) {
-      const std::size_t open = section.find('[');
-      if (open == std::string::npos) break;
-      const std::size_t close = section.find(']', open);
-      std::size_t bars[4];
-      std::size_t from = open + 1;
-      bool ok = close != std::string::npos;
-      for (std::size_t& bar : bars) {
-        bar = ok ? section.find('|', from) : std::string::npos;
-        if (bar == std::string::npos || bar > close) ok = false;
-        from = bar + 1;
-      }
+      pm::repocore::CatalogueSection parsed;
+      const int header = pm::repocore::ParseCatalogueSection(section, parsed);
+      if (header < 0) break;  // no "[": the load ends
       unsigned short id = 0, outputId = 0;
-      std::string queryName;
-      if (ok) {
-        queryName = section.substr(bars[1] + 1, bars[2] - bars[1] - 1);
-        ok = !queryName.empty() && section.find('|', bars[3] + 1) > close &&
-             classId(section.substr(open + 1, bars[0] - open - 1), id) &&
-             classId(section.substr(bars[0] + 1, bars[1] - bars[0] - 1), outputId);
-      }
+      const bool ok = header > 0 && classId(parsed.className, id) &&
+                      classId(parsed.outputClassName, outputId);
       if (!ok) {
         ReportString(kIdsQueryFileSyntax, kTvrQueryLoad, kSeverityError, GetName(),
                      file.GetFullPath(), static_cast<long>(file.GetNumLines()));
         rc = kTvrQueryLoad;
         break;
       }
-      const std::string description = section.substr(bars[2] + 1, bars[3] - bars[2] - 1);
-      const std::string author = section.substr(bars[3] + 1, close - bars[3] - 1);
-      const std::size_t end = section.find('[', close + 1);
-      std::string text =
-          section.substr(close + 1, end == std::string::npos ? std::string::npos : end - close - 1);
+      const std::string& queryName = parsed.name;
+      const std::string& description = parsed.description;
+      const std::string& author = parsed.author;
+      std::string& text = parsed.text;
       if (oneLine) {
         for (char& c : text) {
           if (c == '\r' || c == '\n') c = ' ';
