@@ -360,6 +360,20 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   // --- Handles ---
   DWORD GetHandle() const { return m_nHandle; }
   static CQNObject* Deref(DWORD handle, unsigned short classId);
+
+  // --- Object lookup in memory (object_lookup.cpp); context null: the
+  // current repository; handles, 0 when none is found ---
+  static DWORD FindObject(SHORT classId, DWORD id, CQNObject* context);
+  static DWORD FindObject(unsigned short classId, DWORD id, DWORD contextHandle);
+  static DWORD FindMasterObject(SHORT classId, DWORD masterId, CQNObject* context);
+  static DWORD ObjectFromId(const char* className, DWORD id, CQNObject* context);
+  static DWORD ObjectFromName(const char* className, const char* name, CQNObject* context);
+  static DWORD ObjectFromIdOrName(const char* className, DWORD id, const char* name,
+                                  CQNObject* context);
+  static std::vector<DWORD> ObjectsFromName(const char* className, const char* name,
+                                            CQNObject* context);
+  static std::vector<DWORD> ObjectsFromClassId(DWORD classId, CQNObject* context);
+  static std::vector<DWORD> ObjectsFromClassName(const char* className, CQNObject* context);
   static bool IsValidObject(const CQNObject* object);
   static bool IsValidObject(DWORD handle);
 
