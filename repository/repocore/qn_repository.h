@@ -220,6 +220,16 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   HRTM GetPermObjects() const { return m_hPermObjects; }
   HRTM GetPermProfiles() const { return m_hPermProfiles; }
 
+  // --- Permission metadata (object_permissions.cpp) ---
+  // Own permissions, else the defaults, else an empty (denying) table.
+  TVRRC LoadPermissions() override;
+  HRTMROW GetPermissionTypeByTarget(unsigned short classId);
+  int IsPermissionContextClass(unsigned short classId);
+  HRTMROW FindPermissionType(unsigned short targetClass, unsigned short action);
+  int IsMetaAction(unsigned short metaAction, unsigned short action);
+  const char* GetActionName(unsigned short actionId);
+  HRTM GetPermissionTypes() const { return m_hPermissionTypes; }
+
   // The id of an update action by name (0 when unknown).
   unsigned short GetActionId(const char* actionName);
 
