@@ -16,7 +16,7 @@ const char* RowText(int column, HRTMROW row) {
   return rtm_row_val(column, row).AsText();
 }
 
-int Column(HRTM table, const char* name) { return table != 0 ? rtm_col_index(table, name) : -1; }
+int Column(HRTM table, const char* name) { return table != 0 ? OptionalColumn(table, name) : -1; }
 
 // The row whose number column holds the value (0 when absent).
 HRTMROW RowByNumber(HRTM table, const char* column, LONG value) {

@@ -15,7 +15,7 @@ constexpr UINT kIdsNoPermissionObject = 21410;
 constexpr UINT kIdsBadPermissionType = 21411;
 constexpr DWORD kNumberBadPermissionType = 59;
 
-int Col(HRTM table, const char* name) { return table != 0 ? rtm_col_index(table, name) : -1; }
+int Col(HRTM table, const char* name) { return table != 0 ? OptionalColumn(table, name) : -1; }
 
 LONG Num(HRTM table, const char* column, HRTMROW row) {
   const int c = Col(table, column);

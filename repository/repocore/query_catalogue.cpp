@@ -112,7 +112,7 @@ TVRRC CQNRepository::QueryUpdate(const char* name, const char* text, const char*
 TVRRC CQNRepository::QueryListUpdate(HRTMROW* row, const char* name, const char* text,
                                      const char* description, const char* author) {
   const HRTM list = m_hQueryList;
-  const int nameColumn = list != 0 ? rtm_col_index(list, "Name") : -1;
+  const int nameColumn = list != 0 ? OptionalColumn(list, "Name") : -1;
   HRTMROW given = row != nullptr ? *row : 0;
   if (given == 0 && name == nullptr) return 0;
   if (given != 0) {
@@ -142,7 +142,7 @@ TVRRC CQNRepository::QueryListUpdate(HRTMROW* row, const char* name, const char*
     if (row != nullptr) *row = given;
   }
   auto set = [&](const char* column, const char* value) {
-    const int c = rtm_col_index(list, column);
+    const int c = OptionalColumn(list, column);
     if (c >= 0) rtm_row_set(list, given, c, RtmValue::Text(value));
   };
   set("Name", n.c_str());
@@ -150,7 +150,7 @@ TVRRC CQNRepository::QueryListUpdate(HRTMROW* row, const char* name, const char*
   set("Description", d.c_str());
   if (isNew) {
     set("Author", a.c_str());
-    const int c = rtm_col_index(list, "IsSystem");
+    const int c = OptionalColumn(list, "IsSystem");
     if (c >= 0) rtm_row_set(list, given, c, RtmValue::Number(IsSystemAuthor(author) ? 1 : 0));
   }
   return 0;
@@ -208,8 +208,8 @@ TVRRC CQNRepository::ServerLoadQueries(const char* name) {
     if (classes != 0) rtm_delete(classes);
     return rc;
   }
-  const int classNameColumn = classes != 0 ? rtm_col_index(classes, "ClassName") : -1;
-  const int classIdColumn = classes != 0 ? rtm_col_index(classes, "ClassId") : -1;
+  const int classNameColumn = classes != 0 ? OptionalColumn(classes, "ClassName") : -1;
+  const int classIdColumn = classes != 0 ? OptionalColumn(classes, "ClassId") : -1;
   const SHORT kind = proc->GetDbmsType();
   const bool oneLine = kind == 174 || kind == 179;
   const bool transaction = LoadsInOneTransaction(kind) && proc->isTransaction() == 0;

@@ -66,17 +66,17 @@ HRTMROW CQNRepository::GetNextReportDefinition(HRTMROW row) {
 }
 
 void CQNRepository::GetReportDefinitionName(HRTMROW row, char* buffer, std::size_t size) {
-  const int c = m_hReportDefinitions != 0 ? rtm_col_index(m_hReportDefinitions, "ObjectName") : -1;
+  const int c = m_hReportDefinitions != 0 ? OptionalColumn(m_hReportDefinitions, "ObjectName") : -1;
   CopyCut(c, row, buffer, size);
 }
 
 void CQNRepository::GetReportDefinitionValue(HRTMROW row, char* buffer, std::size_t size) {
-  const int c = m_hReportDefinitions != 0 ? rtm_col_index(m_hReportDefinitions, "+Value") : -1;
+  const int c = m_hReportDefinitions != 0 ? OptionalColumn(m_hReportDefinitions, "+Value") : -1;
   CopyCut(c, row, buffer, size);
 }
 
 void CQNRepository::GetReportDefinitionSize(HRTMROW row, LONG* size) {
-  const int c = m_hReportDefinitions != 0 ? rtm_col_index(m_hReportDefinitions, "+Value") : -1;
+  const int c = m_hReportDefinitions != 0 ? OptionalColumn(m_hReportDefinitions, "+Value") : -1;
   if (size == nullptr) return;
   *size = c >= 0 && row != 0 ? static_cast<LONG>(rtm_row_val_size(c, row)) : 0;
 }

@@ -114,10 +114,10 @@ TVRRC CQNRepository::LoadSystemTables(int, int fromFileOnly) {
                                 nullptr, 0);
     if (m_hQueryList == 0) return SystemTablesLoadError();
     if (rc != 0) return rc;
-    const int name = rtm_col_index(m_hQueryList, "Name");
-    const int description = rtm_col_index(m_hQueryList, "Description");
-    const int author = rtm_col_index(m_hQueryList, "Author");
-    const int text = rtm_col_index(m_hQueryList, "Text");
+    const int name = OptionalColumn(m_hQueryList, "Name");
+    const int description = OptionalColumn(m_hQueryList, "Description");
+    const int author = OptionalColumn(m_hQueryList, "Author");
+    const int text = OptionalColumn(m_hQueryList, "Text");
     for (unsigned short i = 0; i < m_nRetrieveFunctionCount; ++i) {
       const RETRIEVE_FUNCTION& f = m_RetrieveFunctionTable[i];
       const HRTMROW row = rtm_row_add(m_hQueryList);
@@ -162,7 +162,7 @@ void CQNRepository::BuildLookups() {
 
 void CQNRepository::CacheClassMetaData() {
   const HRTM t = m_hClassRTM;
-  auto col = [t](const char* name) { return t != 0 ? rtm_col_index(t, name) : -1; };
+  auto col = [t](const char* name) { return t != 0 ? OptionalColumn(t, name) : -1; };
   c_nColClassId = col("ClassId");
   c_nColContainerClassId = col("ContainerClassId");
   c_nColClassName = col("ClassName");
@@ -177,7 +177,7 @@ void CQNRepository::CacheClassMetaData() {
 
 void CQNRepository::CachePropertyMetaData() {
   const HRTM t = m_hProperties;
-  auto col = [t](const char* name) { return t != 0 ? rtm_col_index(t, name) : -1; };
+  auto col = [t](const char* name) { return t != 0 ? OptionalColumn(t, name) : -1; };
   c_nColPropertyId = col("PropertyId");
   c_nColClientId = col("ClientId");
   c_nColPropertyName = col("PropertyName");
@@ -200,8 +200,8 @@ void CQNRepository::CacheScriptActions() {
 
 unsigned short CQNRepository::GetActionId(const char* actionName) {
   if (m_hActions == 0 || actionName == nullptr) return 0;
-  const int id = rtm_col_index(m_hActions, "ActionId");
-  const int name = rtm_col_index(m_hActions, "ActionName");
+  const int id = OptionalColumn(m_hActions, "ActionId");
+  const int name = OptionalColumn(m_hActions, "ActionName");
   if (id < 0 || name < 0) return 0;
   const HRTMROW row = rtm_find_row(m_hActions, name, RtmValue::Text(actionName));
   return static_cast<unsigned short>(RowNumber(id, row));

@@ -440,6 +440,33 @@ TEST_P(SystemTableLoadTest, UsersProfilesAndReportDefinitionsLoadOnDemand) {
   EXPECT_EQ(repo_->GetPermObjects(), 0u);
 }
 
+
+TEST_P(SystemTableLoadTest, TheRepositorysPermissionsAreLoadedByTheirQueries) {
+  AddQuery("Object Has Permissions", "SELECT CAST(1 AS INTEGER)");
+  AddQuery("Object Get Permissions",
+           "SELECT 2 AS ActionId, 1 AS ContextClassId, 3 AS TargetClassId, 1 AS Granted, "
+           "'Create' AS ActionName, 'Create User' AS PermissionTypeName, "
+           "'Quillon' AS ContextClassName, 'User' AS TargetClassName");
+  AddQuery("Repository Get Default Permissions", "DELETE FROM qnAction WHERE ActionId < 0");
+  ASSERT_EQ(repo_->LoadSystemTables(0, 0), 0);
+  ASSERT_EQ(repo_->LoadPermissions(), 0);
+  EXPECT_TRUE(repo_->HasProfile());
+  ASSERT_NE(repo_->GetPermissions(), 0u);
+  EXPECT_EQ(rtm_get_nrows(repo_->GetPermissions()), 1u);
+  EXPECT_EQ(repo_->GetPermission(3, 2), 1);
+  EXPECT_EQ(repo_->GetPermission("Create User"), 1);
+  // Neither own nor default permissions: an empty table that denies.
+  ASSERT_TRUE(Run("UPDATE qnQuery SET Text = 'SELECT CAST(0 AS INTEGER)' "
+                  "WHERE Name = 'Object Has Permissions'"));
+  ASSERT_EQ(repo_->LoadSystemTables(0, 0), 0);
+  ASSERT_EQ(repo_->LoadPermissions(), 0);
+  EXPECT_FALSE(repo_->HasProfile());
+  EXPECT_TRUE(repo_->HasPermissions());
+  ASSERT_NE(repo_->GetPermissions(), 0u);
+  EXPECT_EQ(rtm_get_nrows(repo_->GetPermissions()), 0u);
+  EXPECT_EQ(repo_->GetPermission(3, 2), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SystemTableLoadTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
