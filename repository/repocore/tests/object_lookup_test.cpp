@@ -64,7 +64,6 @@ class ObjectLookupTest : public RepoCoreTest {
   }
   TestObject* Make(unsigned short classId, const char* name, CQNObject* context, DWORD id) {
     auto* o = new TestObject(classId, name, context, id);
-    o->Use();
     owned_.push_back(o);
     return o;
   }
@@ -96,7 +95,6 @@ TEST_F(ObjectLookupTest, TheRepositorysUserChainIsSearchedByClassName) {
 
 TEST_F(ObjectLookupTest, AWalkFindsAnyClassAndGivesEveryMatchInOrder) {
   auto* library = new WalkedContainer(2, "Lib", nullptr);
-  library->Use();
   owned_.push_back(library);
   TestObject* a = Make(9, "Same", nullptr, 21);
   TestObject* b = Make(3, "Other", nullptr, 22);

@@ -80,13 +80,11 @@ class PermissionTest : public RepoCoreTest {
   }
   TestObject* Make(SHORT classId, const char* name, CQNObject* context) {
     auto* o = new TestObject(static_cast<unsigned short>(classId), name, context);
-    o->Use();
     owned_.insert(owned_.begin(), o);
     return o;
   }
   TestObject* MakeContainer(SHORT classId, const char* name, CQNObject* context) {
     auto* o = new TestContainer(static_cast<unsigned short>(classId), name, context);
-    o->Use();
     owned_.insert(owned_.begin(), o);
     return o;
   }
