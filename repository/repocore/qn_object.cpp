@@ -250,8 +250,9 @@ CQNObject* IterNext(CQNIterator* it) { return Walk().getNext ? Walk().getNext(it
 void IterDestroy(CQNIterator* it) {
   if (Walk().destroy) Walk().destroy(it);
 }
-DWORD ObjectFromId(const char* className, DWORD id, CQNObject* context) {
-  return Walk().objectFromId ? Walk().objectFromId(className, id, context) : 0;
+DWORD LookUpById(const char* className, DWORD id, CQNObject* context) {
+  return Walk().objectFromId ? Walk().objectFromId(className, id, context)
+                             : CQNObject::ObjectFromId(className, id, context);
 }
 
 }  // namespace
@@ -305,12 +306,12 @@ void CQNObject::MakeParent(CQNObject* parent) {
 
 DWORD CQNObject::GetParent() {
   if (m_nParentId == 0) return 0;
-  return ObjectFromId(GetClassName(), m_nParentId, m_pCurrentRepository);
+  return LookUpById(GetClassName(), m_nParentId, m_pCurrentRepository);
 }
 
 DWORD CQNObject::ReferenceObjFromId(DWORD id) {
   CQNObject* library = GetLibrary();
-  return library != nullptr ? ObjectFromId(nullptr, id, library) : 0;
+  return library != nullptr ? LookUpById(nullptr, id, library) : 0;
 }
 
 CQNObject* CQNObject::GetReferenceImage(CQNObject* a, CQNObject* b) {

@@ -188,6 +188,15 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
 
   // --- Permissions, evaluation and server work ---
   virtual int CopyPermissionsOnUpdate() { return 1; }
+  // Reloads the permission state from the server (object_permissions.cpp).
+  virtual TVRRC LoadPermissions();
+  // Whether the connected user may perform the action on this object.
+  virtual int HasPermission(unsigned short action, CQNUpdate* update);
+  // Whether this object's permissions (or its nearest ancestor's with any)
+  // allow the action on objects of the target's class.
+  virtual int HasPermission(CQNObject* target, unsigned short action, CQNUpdate* update);
+  // The object whose permissions govern this one (null: none).
+  virtual CQNObject* GetPermissionContext();
   virtual TVRRC CheckDependentObjects() { return 0; }
   virtual TVRRC CheckForDuplicateName() { return 0; }
   virtual TVRRC HandleMissingObject() { return kTvrObjectNotFound; }
@@ -328,6 +337,17 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   HRTM GetPermissions() const { return m_hPermissions; }
   void SetPermissions(HRTM table) { m_hPermissions = table; }
   bool HasPermissions() const { return m_hPermissions != 0 || HasProfile(); }
+  // The nearest object of the class on the context chain (0: own class).
+  CQNObject* GetPermissionContext(unsigned short classId);
+  // Granted flag in the own table of the target class and action (meta
+  // actions included; the first matching row decides), 0 without a row.
+  int GetPermission(unsigned short targetClass, unsigned short action);
+  int GetPermission(const char* permissionTypeName);
+  // Grants or revokes a permission type by name in the own table.
+  void SetPermission(const char* permissionTypeName, int granted);
+  void CopyPermissions(CQNObject* source);
+  // A new empty "Permissions" table of the eight columns.
+  static HRTM GetRtmPermissions();
 
   // --- Context chain and containment ---
   CQNObject* GetContext() const { return m_pContext; }
@@ -360,6 +380,20 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   // --- Handles ---
   DWORD GetHandle() const { return m_nHandle; }
   static CQNObject* Deref(DWORD handle, unsigned short classId);
+
+  // --- Object lookup in memory (object_lookup.cpp); context null: the
+  // current repository; handles, 0 when none is found ---
+  static DWORD FindObject(SHORT classId, DWORD id, CQNObject* context);
+  static DWORD FindObject(unsigned short classId, DWORD id, DWORD contextHandle);
+  static DWORD FindMasterObject(SHORT classId, DWORD masterId, CQNObject* context);
+  static DWORD ObjectFromId(const char* className, DWORD id, CQNObject* context);
+  static DWORD ObjectFromName(const char* className, const char* name, CQNObject* context);
+  static DWORD ObjectFromIdOrName(const char* className, DWORD id, const char* name,
+                                  CQNObject* context);
+  static std::vector<DWORD> ObjectsFromName(const char* className, const char* name,
+                                            CQNObject* context);
+  static std::vector<DWORD> ObjectsFromClassId(DWORD classId, CQNObject* context);
+  static std::vector<DWORD> ObjectsFromClassName(const char* className, CQNObject* context);
   static bool IsValidObject(const CQNObject* object);
   static bool IsValidObject(DWORD handle);
 
@@ -387,6 +421,7 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   // Marks the object closed and answers 0; no server call.
   TVRRC ServerClose(WORD flags);
   TVRRC ServerSetPermissions();
+  HRTMROW FindPermission(const char* permissionTypeName, int* granted);
 
   // --- Query parameters and query execution (query_params.cpp,
   // query_execution.cpp, select_list.cpp) ---
@@ -468,6 +503,8 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   static std::string m_strUJMMasterDB;
   static bool m_bApiActive;
   static int m_bValidateObjects;
+  // Set while the layer installs a repository: no cache file is written.
+  static bool m_bInstalling;
   static DisplayStatusProc m_DisplayStatus;
   static HWND m_hWndClient;
 

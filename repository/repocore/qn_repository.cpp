@@ -208,6 +208,7 @@ void CQNRepository::FreeCachedTables() {
   m_ClassNameMap.RemoveAll();
   m_PhysPropIdMap.RemoveAll();
   m_PhysPropNameMap.RemoveAll();
+  m_PropertyRowsByName.clear();
   m_nStateFlags &= static_cast<WORD>(~kRepSystemTablesLoaded);
 }
 
@@ -312,8 +313,3 @@ const char* CQNRepository::ClassName(short classId) const {
   return name != nullptr ? name : "";
 }
 
-// Until the catalogue lookups are built on the loaded tables they find
-// nothing (docs/SEAMS.md).
-unsigned short CQNRepository::GetClassId(const char*) { return 0; }
-unsigned CQNRepository::GetPhysicalPropId(const char*, int) { return 0; }
-const char* CQNRepository::GetPhysicalPropName(unsigned) { return nullptr; }

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/calendar.h"
@@ -155,13 +156,118 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   // ids; the catalogue's name of a known class; null for an unknown one.
   const char* ClassName(short classId) const;
 
-  // --- Catalogue lookups of the object layer ---
-  // The class id of a class name (0 when unknown).
+  // --- System tables (system_tables.cpp) ---
+  // Frees the system tables and loads them from the server (then writes
+  // the cache file) or, with fromFileOnly, from the cache file only; builds
+  // the column numbers, the row maps and the class and action ids.
+  TVRRC LoadSystemTables(int, int fromFileOnly);
+  void DeleteSystemTables();
+  void CacheClassMetaData();
+  void CachePropertyMetaData();
+  void CacheClassIds();
+  void CacheScriptActions();
+  // Steps after a load: column numbers, row maps, class and action ids.
+  void BuildLookups();
+  // Fills both maps from the table (client id column -1: none).
+  static void BuildNameSysLookups(HRTM& table, CQNMapSysIdToRow& idMap,
+                                  CMapStringToRtmRow& nameMap, int idColumn, int nameColumn,
+                                  int clientIdColumn, unsigned hashSize);
+  // The row of a name of a client (-1 counts as 0); 0 when absent.
+  static HRTMROW GetNameSysRow(HRTM table, const CMapStringToRtmRow& nameMap, const char* name,
+                               int clientId);
+  // The low 16 bits of the highest class id on the server (0 on failure).
+  unsigned short GetMaxClassId();
+  static HRTM CreateClassRTM();
+  static HRTM CreateNewMetaPropertyRTM();
+  static HRTM CreateClassPropertyRTM();
+  static HRTM CreateMetaPropertyRTM() { return 0; }
+  // The physical-property work table, made on first use, emptied after.
+  HRTM GetRtmTvrPhysicalProps();
+  // --- Query catalogue (query_catalogue.cpp) ---
+  // Loads a catalogue file (batch extension beats ".SQL"; 75 when neither
+  // exists) into qnQuery; on kinds 200 and 201 in one transaction.
+  TVRRC ServerLoadQueries(const char* name);
+  // Inserts one qnQuery row by bulk copy.
+  TVRRC ServerWriteQuery(CString& name, CString& text, CString& description, CString& author,
+                         unsigned short classId, unsigned short outputClassId);
+  // Deletes the query by name and writes it anew, both in one transaction.
+  TVRRC QueryUpdate(const char* name, const char* text, const char* description,
+                    const char* author, unsigned short classId, unsigned short outputClassId);
+  // Stores a query and keeps the in-memory catalogue in step (row 0: a new
+  // row, returned through the pointer; no name: the row's query is removed).
+  TVRRC QueryListUpdate(HRTMROW* row, const char* name, const char* text,
+                        const char* description, const char* author);
+  // --- Users, permission objects, profiles, report definitions
+  // (repository_users.cpp); each load frees its table first ---
+  // all: every user, else the logged-in user only.
+  TVRRC LoadUsers(int all);
+  void UnloadUsers();
+  // 10 without a current repository (no query is run).
+  TVRRC LoadPermObjects();
+  void UnloadPermObjects();
+  TVRRC LoadPermProfiles();
+  void UnloadPermProfiles();
+  TVRRC LoadReportDefinitions();
+  void UnloadReportDefinitions();
+  HRTMROW GetFirstReportDefinition();
+  // 0 after the last row.
+  HRTMROW GetNextReportDefinition(HRTMROW row);
+  // Copy "ObjectName" and "+Value", cut within the buffer's size.
+  void GetReportDefinitionName(HRTMROW row, char* buffer, std::size_t size);
+  void GetReportDefinitionValue(HRTMROW row, char* buffer, std::size_t size);
+  void GetReportDefinitionSize(HRTMROW row, LONG* size);
+  HRTM GetUsers() const { return m_hUsers; }
+  HRTM GetPermObjects() const { return m_hPermObjects; }
+  HRTM GetPermProfiles() const { return m_hPermProfiles; }
+
+  // --- Permission metadata (object_permissions.cpp) ---
+  // Own permissions, else the defaults, else an empty (denying) table.
+  TVRRC LoadPermissions() override;
+  HRTMROW GetPermissionTypeByTarget(unsigned short classId);
+  int IsPermissionContextClass(unsigned short classId);
+  HRTMROW FindPermissionType(unsigned short targetClass, unsigned short action);
+  int IsMetaAction(unsigned short metaAction, unsigned short action);
+  const char* GetActionName(unsigned short actionId);
+  HRTM GetPermissionTypes() const { return m_hPermissionTypes; }
+
+  // The id of an update action by name (0 when unknown).
+  unsigned short GetActionId(const char* actionName);
+
+  // --- Catalogue lookups (catalogue_lookups.cpp) ---
+  // The class id of a class name, exact case (0 when unknown).
   unsigned short GetClassId(const char* className);
+  bool IsClassFlagSet(short classId, unsigned long flag, short = 0);
+  unsigned short GetMacroRelationshipId(const char* name);
+  virtual const char* GetMacroRelationshipName(unsigned short id);
+  const char* GetLockTypeName(unsigned short id);
+  // Ignores case.
+  unsigned short GetLockTypeId(const char* name);
+  const char* GetTraceEventName(unsigned short id);
+  int IsTextProperty(unsigned short propertyId);
+  HRTMROW GetPhysicalPropRow(const char* name, int clientId);
+  HRTMROW GetPhysicalPropRow(unsigned propertyId);
   // The physical property id of a name of a client (0 when unknown) and the
   // name of an id (null when unknown).
   unsigned GetPhysicalPropId(const char* name, int clientId);
   const char* GetPhysicalPropName(unsigned propertyId);
+  unsigned short GetPhysicalPropSystemId(unsigned propertyId);
+  // Whether the row exists; its attributes go to the outputs given (none
+  // is touched when it is absent). The last output is never filled.
+  int GetPhysicalPropInfo(const char* name, int clientId, unsigned short* propertyId,
+                          int* isNumber, int* isString, int* isObject,
+                          unsigned short* valueObjectClassId, unsigned short* = nullptr);
+  int GetPhysicalPropInfo(unsigned propertyId, const char** name, unsigned short* clientId,
+                          int* isNumber, int* isString, int* isObject,
+                          unsigned short* valueObjectClassId, unsigned short* = nullptr);
+  // 0 when the stored attributes equal the given ones, else 1.
+  int IsPhysicalPropChanged(const char* name, int clientId, int isString, int isNumber,
+                            int isObject, unsigned short valueObjectClassId, unsigned short);
+  // The property id of a name in a class; for the library's "Description"
+  // a later row replaces an id of 781.
+  unsigned short GetPropertyId(unsigned short classId, const char* name);
+  unsigned short GetPropertyIdByNameOnly(const char* name);
+  HRTM GetPropertyTable() const { return m_hProperties; }
+  HRTM GetLockTypes() const { return m_hLockTypes; }
 
   // --- Accessors ---
   HRTM ClassRTM() const { return m_hClassRTM; }
@@ -310,6 +416,10 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   TVRRC LoadSystemTablesFromFile(const pm::platform::CalendarTime& expected);
   // The field of system table n (file order, from 0).
   HRTM& SystemTable(int n);
+  TVRRC LoadSystemTablesFromServer();
+  TVRRC SystemTablesLoadError();
+  // Frees the table and runs the named query into it.
+  TVRRC LoadInto(HRTM& table, const char* query, DWORD rowHint);
   // Frees every table this record caches and empties the lookup maps.
   void FreeCachedTables();
   bool ClassRow(short classId, HRTMROW& row) const;
@@ -343,6 +453,9 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   HRTM m_hActions = 0;
   HRTM m_hMetaActions = 0;
   HRTM m_hReportDefinitions = 0;
+  CString m_strLoggedUserName;
+  // Property name -> rows of that name in table order (GetPropertyId).
+  std::unordered_map<std::string, std::vector<HRTMROW>> m_PropertyRowsByName;
   QNDiagnoseCallback m_pDiagnoseCallback = nullptr;
   WORD m_nStateFlags = 0;
   CQNObject* m_pUserChain = nullptr;
@@ -364,6 +477,15 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
 };
 
 namespace pm::repocore {
+
+// One section of a query catalogue file: its header fields and query text.
+struct CatalogueSection {
+  std::string className, outputClassName, name, description, author, text;
+};
+// Splits a section "[class|output class|name|description|author]text":
+// 1 when the header is sound, 0 for a header error (a "|" or "]" missing,
+// a "|" after the "]", an empty name), -1 when there is no "[".
+REPOOBJECTS_API int ParseCatalogueSection(const std::string& section, CatalogueSection& out);
 
 // The repository operations that later parts of the layer build (open,
 // allocation, the repository's own metadata population, creation and

@@ -23,11 +23,13 @@ TVRRC NoRetrieveFunction(unsigned, unsigned long, CQNRepository*, HRTM* table, Q
 QueryPartnerCalls Defaults() {
   QueryPartnerCalls d;
   d.connectForQuery = [](CQNRepository*) { return kTvrNoQueryConnection; };
-  d.loadSystemTables = [](CQNRepository*) { return kTvrSystemTableLoad; };
+  d.loadSystemTables = [](CQNRepository* r) { return r->LoadSystemTables(0, 0); };
   d.serverLogReport = NoRetrieveFunction;
   d.logArchiveReport = NoRetrieveFunction;
   d.libraryTrees = NoRetrieveFunction;
-  d.macroRelationshipId = [](CQNRepository*, const char*) -> unsigned short { return 0; };
+  d.macroRelationshipId = [](CQNRepository* r, const char* name) -> unsigned short {
+    return r->GetMacroRelationshipId(name);
+  };
   d.userObject = [](CQNUser*) -> CQNObject* { return nullptr; };
   return d;
 }

@@ -11,6 +11,12 @@
 #include "reportdata/resulttable/resulttable.h"
 #include "repoobjects_export.h"
 
+// The index of a column that a table may lack: -1 (and no message) when
+// it is absent.
+inline int OptionalColumn(HRTM table, const char* name) {
+  return table != 0 && rtm_col_exists(table, name) != 0 ? rtm_col_index(table, name) : -1;
+}
+
 class REPOOBJECTS_API CQNMapSysIdToRow {
  public:
   CQNMapSysIdToRow() = default;

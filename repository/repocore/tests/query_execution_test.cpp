@@ -415,6 +415,8 @@ TEST_F(QueryPartnersTest, TheSeamsAnswerTheirDefaultsAndTheInstalledCallsAreUsed
             9);
   EXPECT_EQ(table, 0u);
   // Without a catalogue the system tables are loaded first.
+  // (no connection here: the load fails with 21449)
+  ExpectBoxes(1);
   EXPECT_EQ(CQNObject::ServerExecuteQuery("Q", nullptr, &table, 0, 0, nullptr, nullptr, nullptr,
                                           nullptr, 0),
             26);
