@@ -13,6 +13,7 @@
 #include "procdata/objectapi/tests/zq_fixture.h"
 #include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_arrow.h"
+#include "procdata/objectapi/zq_box.h"
 #include "procdata/objectapi/zq_data_usage.h"
 #include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_labels.h"
@@ -361,6 +362,52 @@ TEST_F(ZQWholeTreeTest, EmptyValueListAndContinuingLabels) {
   ASSERT_EQ(own->GetChildCount(), 1);
   EXPECT_EQ(own->GetChildArray()[0]->GetKey(), moved);
   m->udfs[list].list->n = values;
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+TEST_F(ZQWholeTreeTest, CommitOrdersBoxesMadeRightToLeft) {
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  // Mirror every page's boxes: the leftmost record is now the rightmost box.
+  std::map<int, std::map<int, int>> leftOf;  // page -> activity -> left
+  for (int d = 0; d < m->dgrslots; ++d) {
+    sPage* p = m->dgrs[d].page;
+    if (!DiagSlotInUse(m->dgrs[d]) || m->dgrs[d].kind == kDiagNodeTree || !p || p->ndabs < 2) continue;
+    for (int b = 0; b < p->dabslots; ++b) {
+      sDab& box = p->dabs[b];
+      if (!box.inuse) continue;
+      const int width = box.rect[2] - box.rect[0];
+      box.rect[0] = p->skwdt - box.rect[2];
+      box.rect[2] = box.rect[0] + width;
+      leftOf[d][box.actid] = box.rect[0];
+    }
+  }
+  ASSERT_FALSE(leftOf.empty());
+  ZQModel* zq = Generate(m);
+  tree = nullptr;
+  tree = CommitZQModel(zq);
+  for (const auto& [d, lefts] : leftOf) {
+    sPage* p = m->dgrs[d].page;
+    int last = -1;
+    for (int b = 0; b < p->dabslots; ++b) {
+      const sDab& box = p->dabs[b];
+      if (!box.inuse) continue;
+      const int centre = (box.rect[0] + box.rect[2] + 5) / 2;
+      EXPECT_GE(centre, last) << "page " << d;
+      last = centre;
+      EXPECT_EQ(lefts.at(box.actid), box.rect[0]) << "a box moved without its activity";
+    }
+  }
+  // The new tree's boxes read their records.
+  for (ZQBase* c : tree->GetChildArray())
+    if (auto* d = dynamic_cast<ZQDiagram*>(c))
+      for (std::size_t b = 0; b < d->GetBoxTable().size(); ++b)
+        if (d->GetBoxTable()[b]) EXPECT_EQ(d->GetBoxTable()[b]->GetKey(), static_cast<LONG>(b));
 }
 
 }  // namespace

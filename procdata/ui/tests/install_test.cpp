@@ -2,14 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <fstream>
+#include <iterator>
 #include <QPlainTextEdit>
 
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/orphans.h"
 #include "procdata/geometry/report_history.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_controls.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model_create.h"
 #include "procdata/geometry/spell.h"
+#include "procdata/objectapi/zq_connection.h"
+#include "procdata/ui/dialogs.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -52,6 +63,38 @@ TEST_F(Install, LibraryReportsOpenInTheErrorReportDialog) {
   title.clear();
   pm::procdata::ShowErrorReport("x", "", "Again", "TXT", "", "");
   EXPECT_TRUE(title.empty());
+}
+
+TEST_F(Install, NewObjectIdsAreOfferedInTheExpandableWarningInsideTheProgram) {
+  pm::procdata::ui::InstallProcdataUi();
+  const std::string path = pm::test::WriteTempFile("ids.xv1", "unchanged").string();
+  sModel m{};
+  m.filename = pm::procdata::DupText(path.c_str());
+  ZQModel zq(&m);
+  zq.SetIdsGenerated();
+  g_bAppRunning = 1;
+  g_loadflg = 0;
+  std::string caption, message, yes, no;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    caption = q.windowTitle().toStdString();
+    for (auto* b : q.findChildren<QAbstractButton*>()) {
+      if (b->text() == "&Yes") yes = "&Yes";
+      if (b->text() == "&No") no = "&No";
+    }
+    q.reject();
+  });
+  ZQAPIConnection api;
+  api.CheckOIDUpdates(&zq, &m);
+  g_bAppRunning = 0;
+  EXPECT_EQ(caption, "Warning");
+  EXPECT_EQ(yes, "&Yes");
+  EXPECT_EQ(no, "&No");
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "unchanged") << "No saves nothing";
+  pm::procdata::ui::ResetProcdataUi();
+  farzfree(m.filename);
+  m.filename = nullptr;
+  delete m.qnid3;
 }
 
 }  // namespace
