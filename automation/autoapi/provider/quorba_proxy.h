@@ -463,6 +463,83 @@ class AUTOAPI_API CQuorbaModelObjectImpl : public UlmecProxy::IModelObjectProxy 
   long m_nFlags = 0;
 };
 
+// --- Properties -----------------------------------------------------------------------------
+
+// The properties of one model object, by class list and flag masks.
+class AUTOAPI_API CQuorbaModelPropertyCollectionImpl
+    : public UlmecProxy::IModelPropertyCollectionProxy {
+ public:
+  long Construct(UlmecProxy::IModelObjectProxy* object);
+  void Init(const PtUCObjectId& objectId, std::vector<PtUCClassId> classIds, long mustBeOn,
+            long mustBeOff);
+
+  PtUCObjectId GetObjectId() override { return m_objectId; }
+  std::vector<PtUCClassId> GetClassIds() override { return m_classIds; }
+  long GetMustBeOn() override { return m_nMustBeOn; }
+  long GetMustBeOff() override { return m_nMustBeOff; }
+  bool HasProperty(const PtUCClassId& classId, long mustBeOn, long mustBeOff) override;
+  bool IsValidClass(const PtUCClassId& classId, long) override {
+    return IsApplicableClass(classId);
+  }
+  bool RemoveProperty(const PtUCClassId& classId) override;
+  PtUCClassId GetClassIdByName(const std::string& name) override;
+  std::string GetClassName(const PtUCClassId& classId) override;
+  bool IsApplicableClass(const PtUCClassId& classId) override;
+  bool RetrieveProperties(SAFEARRAY** properties) override;
+  bool PopulateProperties(SAFEARRAY*) override { return true; }
+
+  std::uint32_t GetSessionId() const;
+  ZQBase* Find() const;
+
+ private:
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+  PtUCObjectId m_objectId;
+  long m_nMustBeOn = 0;
+  long m_nMustBeOff = 0;
+  std::vector<PtUCClassId> m_classIds;
+};
+
+// A cursor over an object's property list, in list order, with the
+// collection's filter; the count is taken at construction.
+class AUTOAPI_API CQuorbaModelPropertyIteratorImpl
+    : public UlmecProxy::IModelPropertyIteratorProxy {
+ public:
+  using Context = UlmecProxy::IModelPropertyProxy::CModelPropertyProxyConstructorContext;
+  class __Context : public Context {
+   public:
+    __Context() : Context(PtUCObjectId(), PtUCClassId()) {}
+    std::unique_ptr<IProxyConstructorContext> Clone() const override {
+      return std::make_unique<Context>(m_objectId, m_propertyClassId);
+    }
+    bool m_bValid = false;
+    CQuorbaModelPropertyIteratorImpl* m_pIterator = nullptr;
+  };
+
+  long Construct(UlmecProxy::IModelPropertyCollectionProxy* collection);
+  void First() override;
+  long GetCount() override { return m_nCount; }
+  bool IsDone() override { return m_nCount == 0 || m_nPosition >= m_nCount; }
+  void Clone(ProxyPtr<UlmecProxy::IModelPropertyIteratorProxy>& copy) override;
+  void Next() override;
+  const Context* GetCurrentContext() override;
+
+ private:
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+  ProxyPtr<CQuorbaModelPropertyCollectionImpl> m_spCollection;
+  std::vector<long> m_propertyIds;
+  long m_nCount = 0;
+  long m_nPosition = 0;
+  __Context m_context;
+};
+
+// Property flags pass the masks: must-be-on shares a bit when non-zero,
+// must-be-off (other than 1) shares none.
+AUTOAPI_API bool PropertyFlagsPass(long flags, long mustBeOn, long mustBeOff);
+// The read rule of properties and values: the value in its own form, or
+// its text for another requested type with a value id.
+AUTOAPI_API void ReadValue(ZQBase* object, long propertyId, long requested, const VARIANT& valueId,
+                           VARIANT* out);
+
 // Class ids of object types: the type code in the GUID's first word.
 AUTOAPI_API PtUCClassId TypeCodeToClassId(long code);
 AUTOAPI_API long ClassIdToTypeCode(const PtUCId& id);
