@@ -532,6 +532,121 @@ class AUTOAPI_API CQuorbaModelPropertyIteratorImpl
   __Context m_context;
 };
 
+// Ids, object lookup and value count shared by properties and values.
+class AUTOAPI_API CQuorbaModelProperty {
+ public:
+  virtual ~CQuorbaModelProperty() = default;
+  virtual bool IsValid() = 0;
+  virtual long GetCount();
+  virtual std::string GetClassName();
+  std::uint32_t GetSessionId() const { return m_spSession ? m_spSession->GetSessionId() : 0; }
+
+ protected:
+  ZQBase* Find() const;
+  long PropertyId() const;
+  bool Listed(ZQBase* object) const;
+
+  PtUCObjectId m_objectId;
+  PtUCClassId m_classId;
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+};
+
+// One property of one model object; its flags are fixed when it is made.
+class AUTOAPI_API CQuorbaModelPropertyImpl : public UlmecProxy::IModelPropertyProxy,
+                                             public CQuorbaModelProperty {
+ public:
+  long Construct(UlmecProxy::IModelPropertyCollectionProxy* collection);
+  void Init(const PtUCObjectId& objectId, const PtUCClassId& classId);
+
+  PtUCObjectId GetObjectId() override { return m_objectId; }
+  PtUCClassId GetClassId() override { return m_classId; }
+  std::string GetClassName() override { return CQuorbaModelProperty::GetClassName(); }
+  long GetFlags() override { return m_nFlags; }
+  long GetCount() override { return CQuorbaModelProperty::GetCount(); }
+  void GetValue(long valueType, const VARIANT& valueId, VARIANT* value) override;
+  bool SetValue(long valueType, const VARIANT& valueId, const VARIANT& value) override;
+  long GetDataType(const VARIANT& valueId) override;
+  std::string FormatAsString() override;
+  bool RemoveValue(const VARIANT& valueId) override;
+  bool RemoveAllValues() override;
+  bool IsValid() override { return Listed(Find()); }
+
+ private:
+  bool InTransaction() const;
+  long m_nFlags = 0;
+};
+
+// --- Property values --------------------------------------------------------------------------
+
+class AUTOAPI_API CQuorbaModelPropertyValueCollectionImpl
+    : public UlmecProxy::IModelPropertyValueCollectionProxy {
+ public:
+  long Construct(UlmecProxy::IModelPropertyProxy* property);
+  void Init(const PtUCObjectId& objectId, const PtUCClassId& classId);
+  PtUCObjectId GetObjectId() override { return m_objectId; }
+  PtUCClassId GetPropertyClassId() override { return m_classId; }
+  std::string GetPropertyClassName() override;
+  std::uint32_t GetSessionId() const { return m_spSession ? m_spSession->GetSessionId() : 0; }
+  ZQBase* Find() const;
+
+ private:
+  PtUCObjectId m_objectId;
+  PtUCClassId m_classId;
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+};
+
+// One value of a property, picked by its value id (its own copy).
+class AUTOAPI_API CQuorbaModelPropertyValueImpl : public UlmecProxy::IModelPropertyValueProxy,
+                                                  public CQuorbaModelProperty {
+ public:
+  long Construct(UlmecProxy::IModelPropertyValueCollectionProxy* collection);
+  void Init(const PtUCObjectId& objectId, const PtUCClassId& classId, const VARIANT& valueId);
+
+  PtUCObjectId GetObjectId() override { return m_objectId; }
+  PtUCClassId GetPropertyClassId() override { return m_classId; }
+  std::string GetPropertyClassName() override { return CQuorbaModelProperty::GetClassName(); }
+  void GetValueId(long valueType, VARIANT* valueId) override;
+  void GetValue(long valueType, VARIANT* value) override;
+  long GetValueType() override;
+  long GetValueIdType() override;
+  std::vector<long> GetSupportedValueTypes() override;
+  std::vector<long> GetSupportedValueIdTypes() override;
+  bool IsValid() override;
+
+ private:
+  pm::com::Variant m_valueId;
+};
+
+// Walks the value ids 0 to count-1 (count taken at construction).
+class AUTOAPI_API CQuorbaModelPropertyValueIteratorImpl
+    : public UlmecProxy::IModelPropertyValueIteratorProxy {
+ public:
+  using Context = UlmecProxy::IModelPropertyValueProxy::CModelPropertyValueProxyConstructorContext;
+  class __Context : public Context {
+   public:
+    std::unique_ptr<IProxyConstructorContext> Clone() const override {
+      return std::make_unique<Context>(m_objectId, m_propertyClassId, m_valueId);
+    }
+    bool m_bValid = false;
+    CQuorbaModelPropertyValueIteratorImpl* m_pIterator = nullptr;
+  };
+
+  long Construct(UlmecProxy::IModelPropertyValueCollectionProxy* collection);
+  void First() override;
+  long GetCount() override { return m_nCount; }
+  bool IsDone() override;
+  void Clone(ProxyPtr<UlmecProxy::IModelPropertyValueIteratorProxy>& copy) override;
+  void Next() override;
+  const Context* GetCurrentContext() override;
+
+ private:
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+  ProxyPtr<CQuorbaModelPropertyValueCollectionImpl> m_spCollection;
+  pm::com::Variant m_currentId;
+  long m_nCount = 0;
+  __Context m_context;
+};
+
 // Property flags pass the masks: must-be-on shares a bit when non-zero,
 // must-be-off (other than 1) shares none.
 AUTOAPI_API bool PropertyFlagsPass(long flags, long mustBeOn, long mustBeOff);
