@@ -232,17 +232,28 @@ TEST_F(ObjectsTest, FindByNameTakesTheFirstInTheWalkAndHonoursClassListAndDepth)
   EXPECT_EQ(Collection(SessionCollection()->GetRoot())->Collect("Twin", PtUCClassId()),
             PtUCObjectId());
 
-  // A named object two levels below R: found with depth 2, not with 1.
-  const PtUCClassId value = TypeCodeToClassId(kUdpValue);
-  if (Name(t.a1, "Deep")) {
-    EXPECT_EQ(Collection(OriginIdOf(t.r), 2)->Collect("Deep", value), OriginIdOf(t.a1));
-    EXPECT_EQ(Collection(OriginIdOf(t.r), 1)->Collect("Deep", value), PtUCObjectId());
-  } else {
-    // UDP values carry no name: use the model root, where activities are at level 1.
-    EXPECT_EQ(Collection(SessionCollection()->GetRoot(), 1)->Collect("Twin", act),
-              OriginIdOf(twin2));
-    EXPECT_EQ(Collection(SessionCollection()->GetRoot(), 0)->Collect("Twin", act), PtUCObjectId());
+  // A named object two levels below the model root: found with depth 2
+  // (and -1), not with 1 or 0.
+  struct Pair {
+    long parent, child;
+  };
+  ZQBase* deep = nullptr;
+  for (const Pair& pair : {Pair{1002, 1001}, Pair{kActivity, 989}, Pair{1062, 996}}) {
+    ZQBase* parent = CreateZQObject(model, pair.parent, PtUCObjectId());
+    ZQBase* child = parent ? CreateZQObject(parent, pair.child, PtUCObjectId()) : nullptr;
+    if (child && Name(child, "Deep one")) {
+      deep = child;
+      break;
+    }
   }
+  ASSERT_NE(deep, nullptr);
+  const PtUCClassId deepClass = TypeCodeToClassId(deep->GetObjectType());
+  const PtUCObjectId root = SessionCollection()->GetRoot();
+  EXPECT_EQ(Collection(root, 2)->Collect("Deep one", deepClass), OriginIdOf(deep));
+  EXPECT_EQ(Collection(root, -1)->Collect("Deep one", deepClass), OriginIdOf(deep));
+  EXPECT_EQ(Collection(root, 1)->Collect("Deep one", deepClass), PtUCObjectId());
+  EXPECT_EQ(Collection(root, 0)->Collect("Deep one", deepClass), PtUCObjectId());
+  (void)t;
 }
 
 // ------------------------------------------------------------------- changes
