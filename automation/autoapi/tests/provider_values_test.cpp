@@ -9,6 +9,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "platform/core/services.h"
+#include "procdata/core/heap.h"
 
 namespace Ulmec::test {
 namespace {
@@ -210,6 +211,24 @@ TEST_F(ValuesTest, VectorElementsReadByIndex) {
   ASSERT_NE(text.object, nullptr);
   auto c = Values(Property(text).get());
   EXPECT_EQ(Value(c.get(), Index(0))->GetSupportedValueTypes(), (std::vector<long>{kBstr}));
+}
+
+TEST_F(ValuesTest, ALongArraySetTo5And7ReadsItsSecondElement) {
+  const Found longs = Find(DataType::DT_sLongArray, 0);
+  ASSERT_NE(longs.object, nullptr);
+  uProp l = ZQNullValue();
+  l.longs.count = 2;
+  l.longs.items = static_cast<LONG*>(farzmalloc(2 * sizeof(LONG)));
+  l.longs.items[0] = 5;
+  l.longs.items[1] = 7;
+  ASSERT_GE(longs.object->SetProperty(longs.property, l), 0);
+  auto lp = Property(longs);
+  pm::com::Variant own, text;
+  lp->GetValue(kDefault, Index(1), &own);
+  ASSERT_EQ(own.vt, VT_I4);
+  EXPECT_EQ(own.lVal, 7);
+  lp->GetValue(kR8, Index(1), &text);
+  EXPECT_EQ(Text(text), "7");
 }
 
 TEST_F(ValuesTest, AValueKeepsItsOwnCopyOfAStringValueId) {
