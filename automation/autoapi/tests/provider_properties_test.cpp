@@ -9,6 +9,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "platform/core/services.h"
+#include "procdata/objectapi/zq_tree.h"
 
 namespace Ulmec::test {
 namespace {
@@ -248,6 +249,46 @@ TEST_F(PropertiesTest, RetrievePropertiesLaysOutEveryPropertyAndGrowsOrRefusesCa
   SafeArrayDestroy(fixed);
 
   EXPECT_TRUE(p->PopulateProperties(nullptr));
+}
+
+// The exact element lists for a class with one DT_long property (a
+// palette) and one with one DT_POINT property (a node).
+TEST_F(PropertiesTest, RetrievePropertiesOfALongAndOfAPointAreExact) {
+  ZQBase* palette = CreateZQObject(model_, 1062, PtUCObjectId());
+  ZQBase* diagram = CreateZQObject(model_, 1000, PtUCObjectId());
+  ZQBase* node = diagram ? CreateZQObject(diagram, 1008, PtUCObjectId()) : nullptr;
+  ASSERT_NE(palette, nullptr);
+  ASSERT_NE(node, nullptr);
+  // The palette's number keeps the value the object interface gives it.
+  pm::com::Variant number, none;
+  ASSERT_TRUE(QuorbaProxy::CQuorbaProxy::ReadProperty(palette, 1061, none, &number));
+  ASSERT_EQ(number.vt, VT_I4);
+  uProp p = ZQNullValue();
+  p.pt = POINT{6, 9};
+  ASSERT_GE(node->SetProperty(1103, p), 0);
+
+  struct Layout {
+    ZQBase* object;
+    long property;
+    std::vector<long> numbers;  // every element after the class id, as VT_I4
+  };
+  for (const Layout& k :
+       {Layout{palette, 1061, {0, 1, 2, number.lVal}}, Layout{node, 1103, {0, 2, 2, 6, 2, 9}}}) {
+    SAFEARRAY* out = nullptr;
+    ASSERT_TRUE(Properties(k.object)->RetrieveProperties(&out));
+    ASSERT_EQ(out->rgsabound[0].cElements, 2 + k.numbers.size());
+    VARIANT* data = static_cast<VARIANT*>(out->pvData);
+    EXPECT_EQ(data[0].vt, VT_I4);
+    EXPECT_EQ(data[0].lVal, 1);
+    ASSERT_EQ(data[1].vt, VT_ARRAY | VT_UI1);
+    const BYTE* bytes = static_cast<const BYTE*>(data[1].parray->pvData);
+    EXPECT_EQ(bytes[0] | bytes[1] << 8, k.property);
+    for (std::size_t i = 0; i < k.numbers.size(); ++i) {
+      EXPECT_EQ(data[2 + i].vt, VT_I4) << k.property << " element " << 2 + i;
+      EXPECT_EQ(data[2 + i].lVal, k.numbers[i]) << k.property << " element " << 2 + i;
+    }
+    SafeArrayDestroy(out);
+  }
 }
 
 TEST_F(PropertiesTest, RemovingAPropertyNeedsATransaction) {
