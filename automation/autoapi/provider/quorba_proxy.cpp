@@ -123,15 +123,22 @@ ZQModel* CModelMap::Find(const PtUCObjectId& tag) const {
   return nullptr;
 }
 
+std::uint64_t CModelMap::Stamp(const PtUCObjectId& tag) const {
+  for (const Entry& e : m_buckets[BucketOf(tag)])
+    if (e.tag == tag) return e.stamp;
+  return 0;
+}
+
 void CModelMap::Set(const PtUCObjectId& tag, ZQModel* model) {
   std::vector<Entry>& bucket = m_buckets[BucketOf(tag)];
   for (Entry& e : bucket) {
     if (e.tag == tag) {
+      if (e.model != model) e.stamp = ++m_nextStamp;
       e.model = model;
       return;
     }
   }
-  bucket.insert(bucket.begin(), Entry{tag, model});
+  bucket.insert(bucket.begin(), Entry{tag, model, ++m_nextStamp});
   ++m_count;
 }
 

@@ -48,6 +48,9 @@ class AUTOAPI_API CModelMap {
   struct Entry {
     PtUCObjectId tag;
     ZQModel* model;
+    // Changes whenever the tag gets another model: walks over a model
+    // notice that it was replaced or closed.
+    std::uint64_t stamp = 0;
   };
   // A walk position: bucket and index in it; null is bucket kBuckets.
   struct Position {
@@ -57,6 +60,8 @@ class AUTOAPI_API CModelMap {
   };
 
   ZQModel* Find(const PtUCObjectId& tag) const;
+  // The stamp of the tag's entry; 0 when the tag is not in the map.
+  std::uint64_t Stamp(const PtUCObjectId& tag) const;
   void Set(const PtUCObjectId& tag, ZQModel* model);
   void Remove(const PtUCObjectId& tag);
   std::size_t Count() const { return m_count; }
@@ -71,11 +76,17 @@ class AUTOAPI_API CModelMap {
   Position Normalize(Position pos) const;
   std::vector<Entry> m_buckets[kBuckets];
   std::size_t m_count = 0;
+  std::uint64_t m_nextStamp = 0;
 };
 
 // --- The root -----------------------------------------------------------------------
 
 class CQuorbaSessionImpl;
+
+// The type by which provider objects recognise a model object collection
+// of this provider (the session and the collections made from it).
+class AUTOAPI_API CQuorbaModelObjectCollectionImpl
+    : public virtual UlmecProxy::IModelObjectCollectionProxy {};
 
 class AUTOAPI_API CQuorbaProxy : public UlmecProxy::IApplicationProxy,
                                  public UlmecProxy::IPUCollectionProxy,
@@ -123,6 +134,13 @@ class AUTOAPI_API CQuorbaProxy : public UlmecProxy::IApplicationProxy,
   void AddModel(const PtUCObjectId& tag, ZQModel* model) { m_models.Set(tag, model); }
   void RemoveModel(const PtUCObjectId& tag) { m_models.Remove(tag); }
   ZQBase* FindObject(const PtUCObjectId& tag, const PtUCObjectId& id) const;
+  std::uint64_t GetModelStamp(const PtUCObjectId& tag) const { return m_models.Stamp(tag); }
+  // The meta model's object type of a type id (object types of every meta
+  // class, then property types not entered yet); null when there is none.
+  // The index is built on the first lookup after each start.
+  CObjectType* FindObjectType(long typeId);
+  // Model object flags of an object by its type code.
+  static long GetObjectFlags(ZQBase* object);
   CModelMap::Position GetFirstModelPosition() const { return m_models.First(); }
   CModelMap::Position GetNextModel(CModelMap::Position pos, PtUCObjectId& tag) const {
     return m_models.Next(pos, tag);
@@ -246,7 +264,7 @@ class AUTOAPI_API CQuorbaSessionProxyConstructorContext
 };
 
 class AUTOAPI_API CQuorbaSessionImpl : public UlmecProxy::ISessionProxy,
-                                       public UlmecProxy::IModelObjectCollectionProxy {
+                                       public CQuorbaModelObjectCollectionImpl {
  public:
   ~CQuorbaSessionImpl() override;
   long Construct(UlmecProxy::ISessionCollectionProxy* collection);
@@ -333,6 +351,315 @@ class AUTOAPI_API CQuorbaSessionIteratorImpl : public UlmecProxy::ISessionIterat
   std::uint32_t m_current = 0;
   __Context m_context;
 };
+
+// --- Model objects --------------------------------------------------------------------------
+
+// The objects below a root object of a session's model, by class, depth and
+// flag masks. Holds no objects: every call looks them up anew.
+class AUTOAPI_API CQuorbaModelObjectCollection : public CQuorbaModelObjectCollectionImpl {
+ public:
+  long Construct(UlmecProxy::IModelObjectCollectionProxy* parent);
+  void Init(const PtUCObjectId& root, long depth, std::vector<PtUCClassId> classIds, long mustBeOn,
+            long mustBeOff);
+
+  PtUCObjectId GetRoot() override { return m_rootId; }
+  long GetDepth() override { return m_nDepth; }
+  std::vector<PtUCClassId> GetClassIds() override { return m_classIds; }
+  long GetMustBeOn() override { return m_nMustBeOn; }
+  long GetMustBeOff() override { return m_nMustBeOff; }
+  PtUCObjectId Collect(const std::string& name, const PtUCClassId& classId) override;
+  PtUCClassId GetClassIdByName(const std::string& name) override;
+  std::string GetClassName(const PtUCClassId& classId) override;
+  bool IsValidClass(const PtUCClassId& classId) override;
+  PtUCObjectId AddObject(const PtUCClassId& classId, const PtUCObjectId& requested) override;
+  bool DeleteObject(const PtUCObjectId& id) override;
+  std::uint32_t GetSessionId() override;
+
+  CQuorbaSessionImpl* GetSession() const;
+
+ private:
+  ZQBase* FindRoot() const;
+
+  PtUCObjectId m_rootId;
+  long m_nDepth = -1;
+  long m_nMustBeOn = 0;
+  long m_nMustBeOff = 0;
+  std::vector<PtUCClassId> m_classIds;
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+};
+
+// Walks the model below a collection's root depth first, yielding the
+// objects that pass the class list, depth bound and flag masks. The walk
+// ends when the model it walks is replaced or closed meanwhile.
+class AUTOAPI_API CQuorbaObjectIteratorImpl : public UlmecProxy::IModelObjectIteratorProxy {
+ public:
+  using Context = UlmecProxy::IModelObjectProxy::CModelObjectProxyConstructorContext;
+  class __Context : public Context {
+   public:
+    std::unique_ptr<IProxyConstructorContext> Clone() const override {
+      return std::make_unique<Context>(m_objectId);
+    }
+    bool m_bValid = false;
+    CQuorbaObjectIteratorImpl* m_pIterator = nullptr;
+  };
+
+  long Construct(UlmecProxy::IModelObjectCollectionProxy* collection);
+  void First() override;
+  long GetCount() override;
+  bool IsDone() override;
+  void Clone(ProxyPtr<UlmecProxy::IModelObjectIteratorProxy>& copy) override;
+  void Next() override;
+  const Context* GetCurrentContext() override;
+  ZQBase* GetCurrentObject();
+
+ private:
+  struct Pending {
+    ZQBase* object;
+    long distance;
+  };
+  // The walked model's stamp still stands; otherwise the walk is ended.
+  bool StillWalking();
+  void Expand(ZQBase* object, long distance);
+  void Advance();
+  bool Passes(ZQBase* object) const;
+  bool HasType(ZQBase* object) const;
+  long CountBelow(ZQBase* object, long level) const;
+  ZQBase* FindRoot() const;
+
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+  std::vector<Pending> m_stack;
+  ZQBase* m_pCurrent = nullptr;
+  ProxyPtr<CQuorbaModelObjectCollection> m_spCollection;
+  std::vector<long> m_typeCodes;
+  __Context m_context;
+  bool m_bStart = false;
+  long m_nDepth = -1;
+  std::uint64_t m_stamp = 0;
+};
+
+// One model object of a session's model: class, id and flags cached when
+// the id is set; name, validity and owner read anew on each call.
+class AUTOAPI_API CQuorbaModelObjectImpl : public UlmecProxy::IModelObjectProxy {
+ public:
+  long Construct(UlmecProxy::IModelObjectCollectionProxy* collection);
+  void SetObjectId(const PtUCObjectId& id);
+
+  PtUCObjectId GetObjectId() override { return m_objectId; }
+  PtUCClassId GetClassId() override { return m_classId; }
+  std::string GetClassName() override { return m_strClassName; }
+  std::string GetName() override;
+  long GetFlags() override { return m_nFlags; }
+  bool IsValid() override;
+  PtUCObjectId GetContext() override;
+  std::uint32_t GetSessionId() const;
+
+ private:
+  ZQBase* Find() const;
+
+  PtUCObjectId m_objectId;
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+  PtUCClassId m_classId;
+  std::string m_strClassName;
+  long m_nFlags = 0;
+};
+
+// --- Properties -----------------------------------------------------------------------------
+
+// The properties of one model object, by class list and flag masks.
+class AUTOAPI_API CQuorbaModelPropertyCollectionImpl
+    : public UlmecProxy::IModelPropertyCollectionProxy {
+ public:
+  long Construct(UlmecProxy::IModelObjectProxy* object);
+  void Init(const PtUCObjectId& objectId, std::vector<PtUCClassId> classIds, long mustBeOn,
+            long mustBeOff);
+
+  PtUCObjectId GetObjectId() override { return m_objectId; }
+  std::vector<PtUCClassId> GetClassIds() override { return m_classIds; }
+  long GetMustBeOn() override { return m_nMustBeOn; }
+  long GetMustBeOff() override { return m_nMustBeOff; }
+  bool HasProperty(const PtUCClassId& classId, long mustBeOn, long mustBeOff) override;
+  bool IsValidClass(const PtUCClassId& classId, long) override {
+    return IsApplicableClass(classId);
+  }
+  bool RemoveProperty(const PtUCClassId& classId) override;
+  PtUCClassId GetClassIdByName(const std::string& name) override;
+  std::string GetClassName(const PtUCClassId& classId) override;
+  bool IsApplicableClass(const PtUCClassId& classId) override;
+  bool RetrieveProperties(SAFEARRAY** properties) override;
+  bool PopulateProperties(SAFEARRAY*) override { return true; }
+
+  std::uint32_t GetSessionId() const;
+  ZQBase* Find() const;
+
+ private:
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+  PtUCObjectId m_objectId;
+  long m_nMustBeOn = 0;
+  long m_nMustBeOff = 0;
+  std::vector<PtUCClassId> m_classIds;
+};
+
+// A cursor over an object's property list, in list order, with the
+// collection's filter; the count is taken at construction.
+class AUTOAPI_API CQuorbaModelPropertyIteratorImpl
+    : public UlmecProxy::IModelPropertyIteratorProxy {
+ public:
+  using Context = UlmecProxy::IModelPropertyProxy::CModelPropertyProxyConstructorContext;
+  class __Context : public Context {
+   public:
+    __Context() : Context(PtUCObjectId(), PtUCClassId()) {}
+    std::unique_ptr<IProxyConstructorContext> Clone() const override {
+      return std::make_unique<Context>(m_objectId, m_propertyClassId);
+    }
+    bool m_bValid = false;
+    CQuorbaModelPropertyIteratorImpl* m_pIterator = nullptr;
+  };
+
+  long Construct(UlmecProxy::IModelPropertyCollectionProxy* collection);
+  void First() override;
+  long GetCount() override { return m_nCount; }
+  bool IsDone() override { return m_nCount == 0 || m_nPosition >= m_nCount; }
+  void Clone(ProxyPtr<UlmecProxy::IModelPropertyIteratorProxy>& copy) override;
+  void Next() override;
+  const Context* GetCurrentContext() override;
+
+ private:
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+  ProxyPtr<CQuorbaModelPropertyCollectionImpl> m_spCollection;
+  std::vector<long> m_propertyIds;
+  long m_nCount = 0;
+  long m_nPosition = 0;
+  __Context m_context;
+};
+
+// Ids, object lookup and value count shared by properties and values.
+class AUTOAPI_API CQuorbaModelProperty {
+ public:
+  virtual ~CQuorbaModelProperty() = default;
+  virtual bool IsValid() = 0;
+  virtual long GetCount();
+  virtual std::string GetClassName();
+  std::uint32_t GetSessionId() const { return m_spSession ? m_spSession->GetSessionId() : 0; }
+
+ protected:
+  ZQBase* Find() const;
+  long PropertyId() const;
+  bool Listed(ZQBase* object) const;
+
+  PtUCObjectId m_objectId;
+  PtUCClassId m_classId;
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+};
+
+// One property of one model object; its flags are fixed when it is made.
+class AUTOAPI_API CQuorbaModelPropertyImpl : public UlmecProxy::IModelPropertyProxy,
+                                             public CQuorbaModelProperty {
+ public:
+  long Construct(UlmecProxy::IModelPropertyCollectionProxy* collection);
+  void Init(const PtUCObjectId& objectId, const PtUCClassId& classId);
+
+  PtUCObjectId GetObjectId() override { return m_objectId; }
+  PtUCClassId GetClassId() override { return m_classId; }
+  std::string GetClassName() override { return CQuorbaModelProperty::GetClassName(); }
+  long GetFlags() override { return m_nFlags; }
+  long GetCount() override { return CQuorbaModelProperty::GetCount(); }
+  void GetValue(long valueType, const VARIANT& valueId, VARIANT* value) override;
+  bool SetValue(long valueType, const VARIANT& valueId, const VARIANT& value) override;
+  long GetDataType(const VARIANT& valueId) override;
+  std::string FormatAsString() override;
+  bool RemoveValue(const VARIANT& valueId) override;
+  bool RemoveAllValues() override;
+  bool IsValid() override { return Listed(Find()); }
+
+ private:
+  bool InTransaction() const;
+  long m_nFlags = 0;
+};
+
+// --- Property values --------------------------------------------------------------------------
+
+class AUTOAPI_API CQuorbaModelPropertyValueCollectionImpl
+    : public UlmecProxy::IModelPropertyValueCollectionProxy {
+ public:
+  long Construct(UlmecProxy::IModelPropertyProxy* property);
+  void Init(const PtUCObjectId& objectId, const PtUCClassId& classId);
+  PtUCObjectId GetObjectId() override { return m_objectId; }
+  PtUCClassId GetPropertyClassId() override { return m_classId; }
+  std::string GetPropertyClassName() override;
+  std::uint32_t GetSessionId() const { return m_spSession ? m_spSession->GetSessionId() : 0; }
+  ZQBase* Find() const;
+
+ private:
+  PtUCObjectId m_objectId;
+  PtUCClassId m_classId;
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+};
+
+// One value of a property, picked by its value id (its own copy).
+class AUTOAPI_API CQuorbaModelPropertyValueImpl : public UlmecProxy::IModelPropertyValueProxy,
+                                                  public CQuorbaModelProperty {
+ public:
+  long Construct(UlmecProxy::IModelPropertyValueCollectionProxy* collection);
+  void Init(const PtUCObjectId& objectId, const PtUCClassId& classId, const VARIANT& valueId);
+
+  PtUCObjectId GetObjectId() override { return m_objectId; }
+  PtUCClassId GetPropertyClassId() override { return m_classId; }
+  std::string GetPropertyClassName() override { return CQuorbaModelProperty::GetClassName(); }
+  void GetValueId(long valueType, VARIANT* valueId) override;
+  void GetValue(long valueType, VARIANT* value) override;
+  long GetValueType() override;
+  long GetValueIdType() override;
+  std::vector<long> GetSupportedValueTypes() override;
+  std::vector<long> GetSupportedValueIdTypes() override;
+  bool IsValid() override;
+
+ private:
+  pm::com::Variant m_valueId;
+};
+
+// Walks the value ids 0 to count-1 (count taken at construction).
+class AUTOAPI_API CQuorbaModelPropertyValueIteratorImpl
+    : public UlmecProxy::IModelPropertyValueIteratorProxy {
+ public:
+  using Context = UlmecProxy::IModelPropertyValueProxy::CModelPropertyValueProxyConstructorContext;
+  class __Context : public Context {
+   public:
+    std::unique_ptr<IProxyConstructorContext> Clone() const override {
+      return std::make_unique<Context>(m_objectId, m_propertyClassId, m_valueId);
+    }
+    bool m_bValid = false;
+    CQuorbaModelPropertyValueIteratorImpl* m_pIterator = nullptr;
+  };
+
+  long Construct(UlmecProxy::IModelPropertyValueCollectionProxy* collection);
+  void First() override;
+  long GetCount() override { return m_nCount; }
+  bool IsDone() override;
+  void Clone(ProxyPtr<UlmecProxy::IModelPropertyValueIteratorProxy>& copy) override;
+  void Next() override;
+  const Context* GetCurrentContext() override;
+
+ private:
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+  ProxyPtr<CQuorbaModelPropertyValueCollectionImpl> m_spCollection;
+  pm::com::Variant m_currentId;
+  long m_nCount = 0;
+  __Context m_context;
+};
+
+// Property flags pass the masks: must-be-on shares a bit when non-zero,
+// must-be-off (other than 1) shares none.
+AUTOAPI_API bool PropertyFlagsPass(long flags, long mustBeOn, long mustBeOff);
+// The read rule of properties and values: the value in its own form, or
+// its text for another requested type with a value id.
+AUTOAPI_API void ReadValue(ZQBase* object, long propertyId, long requested, const VARIANT& valueId,
+                           VARIANT* out);
+
+// Class ids of object types: the type code in the GUID's first word.
+AUTOAPI_API PtUCClassId TypeCodeToClassId(long code);
+AUTOAPI_API long ClassIdToTypeCode(const PtUCId& id);
+// The object's origin id, given one when it has none.
+AUTOAPI_API PtUCObjectId OriginIdOf(ZQBase* object);
 
 // Session level 1: the meta model instead of the model data.
 inline constexpr long kMetaLevel = 1;

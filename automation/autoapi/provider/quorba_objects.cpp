@@ -1,0 +1,420 @@
+// The provider's model object collections, the object walk and model
+// objects, and the object-type index of the meta model.
+#include <cstring>
+
+#include "automation/autoapi/apiobjects/message_text.h"
+#include "automation/autoapi/apiobjects/ulmec_codes.h"
+#include "automation/autoapi/provider/quorba_proxy.h"
+#include "platform/core/services.h"
+#include "procdata/objectapi/meta_model.h"
+#include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_tree.h"
+
+namespace QuorbaProxy {
+
+namespace {
+
+constexpr long kMofPersistenceUnit = 1;
+constexpr long kMofUserDefined = 2;
+constexpr long kMofRoot = 4;
+constexpr long kFirstTypeCode = 989;
+constexpr long kLastTypeCode = 1301;
+
+CQuorbaProxy& Root() { return CQuorbaProxy::Instance(); }
+
+CQuorbaSessionImpl* SessionOf(const ProxyPtr<UlmecProxy::ISessionProxy>& session) {
+  return dynamic_cast<CQuorbaSessionImpl*>(session.get());
+}
+
+// The session of a collection of this provider, by its id.
+CQuorbaSessionImpl* SessionOfCollection(UlmecProxy::IModelObjectCollectionProxy* parent) {
+  auto* collection = dynamic_cast<CQuorbaModelObjectCollectionImpl*>(parent);
+  return collection ? Root().FindSession(collection->GetSessionId()) : nullptr;
+}
+
+ZQBase* FindInSession(CQuorbaSessionImpl* session, const PtUCObjectId& id) {
+  return session ? Root().FindObject(session->GetUnitTag(), id) : nullptr;
+}
+
+void ShowNoTransaction() { ::AfxMessageBox(Ulmec::LoadModuleString(2027).c_str(), MB_OK); }
+
+}  // namespace
+
+PtUCClassId TypeCodeToClassId(long code) {
+  GUID guid{};
+  guid.Data1 = static_cast<std::uint32_t>(code);
+  return PtUCClassId(PtUCId(reinterpret_cast<const BYTE*>(&guid), 0));
+}
+
+long ClassIdToTypeCode(const PtUCId& id) { return static_cast<long>(id.GetGuid().Data1); }
+
+PtUCObjectId OriginIdOf(ZQBase* object) {
+  if (!object) return {};
+  VARIANT scratch;
+  VariantInit(&scratch);
+  object->GetZQID(scratch);
+  VariantClear(&scratch);
+  return object->GetOriginId() ? *object->GetOriginId() : PtUCObjectId();
+}
+
+long CQuorbaProxy::GetObjectFlags(ZQBase* object) {
+  if (!object) return 0;
+  switch (object->GetObjectType()) {
+    case 1013:
+    case 1014:
+    case 1015:
+    case 1018:
+      return kMofUserDefined;
+    case 1007:
+      return kMofPersistenceUnit | kMofRoot;
+    default:
+      return 0;
+  }
+}
+
+CObjectType* CQuorbaProxy::FindObjectType(long typeId) {
+  if (m_objectTypes.empty() && m_pMetaModel) {
+    CMetaClass** classes = m_pMetaModel->GetMetaClassList();
+    for (long c = 0; c < m_pMetaModel->GetNumMetaClass(); ++c) {
+      if (!classes[c]) continue;
+      CObjectType** types = classes[c]->GetObjectTypes();
+      for (long t = 0; t < classes[c]->GetNumObjectTypes(); ++t)
+        if (types[t]) m_objectTypes.emplace(types[t]->GetId(), types[t]);
+    }
+    for (long c = 0; c < m_pMetaModel->GetNumMetaClass(); ++c) {
+      if (!classes[c]) continue;
+      CObjectType** types = classes[c]->GetObjectTypes();
+      for (long t = 0; t < classes[c]->GetNumObjectTypes(); ++t) {
+        if (!types[t]) continue;
+        CObjectType** props = types[t]->GetPropertyList();
+        for (long p = 0; p < types[t]->GetNumProperties(); ++p)
+          if (props[p]) m_objectTypes.emplace(props[p]->GetId(), props[p]);
+      }
+    }
+  }
+  auto it = m_objectTypes.find(typeId);
+  return it == m_objectTypes.end() ? nullptr : it->second;
+}
+
+// --- Model object collection ------------------------------------------------------------
+
+long CQuorbaModelObjectCollection::Construct(UlmecProxy::IModelObjectCollectionProxy* parent) {
+  m_spSession = static_cast<UlmecProxy::ISessionProxy*>(SessionOfCollection(parent));
+  return 0;
+}
+
+void CQuorbaModelObjectCollection::Init(const PtUCObjectId& root, long depth,
+                                        std::vector<PtUCClassId> classIds, long mustBeOn,
+                                        long mustBeOff) {
+  m_rootId = root;
+  m_nDepth = depth;
+  m_classIds = std::move(classIds);
+  m_nMustBeOn = mustBeOn;
+  m_nMustBeOff = mustBeOff;
+}
+
+CQuorbaSessionImpl* CQuorbaModelObjectCollection::GetSession() const {
+  return SessionOf(m_spSession);
+}
+
+std::uint32_t CQuorbaModelObjectCollection::GetSessionId() {
+  return m_spSession ? m_spSession->GetSessionId() : 0;
+}
+
+ZQBase* CQuorbaModelObjectCollection::FindRoot() const {
+  return FindInSession(GetSession(), m_rootId);
+}
+
+std::string CQuorbaModelObjectCollection::GetClassName(const PtUCClassId& classId) {
+  const long code = ClassIdToTypeCode(classId);
+  if (code == 0 || !FindRoot()) return {};
+  const char* name = ZQBase::GetObjectClassName(code);
+  return name ? name : "";
+}
+
+bool CQuorbaModelObjectCollection::IsValidClass(const PtUCClassId& classId) {
+  return !GetClassName(classId).empty();
+}
+
+PtUCClassId CQuorbaModelObjectCollection::GetClassIdByName(const std::string& name) {
+  if (!FindRoot()) return {};
+  for (long code = kFirstTypeCode; code <= kLastTypeCode; ++code) {
+    const char* candidate = ZQBase::GetObjectClassName(code);
+    if (candidate && name == candidate) return TypeCodeToClassId(code);
+  }
+  return {};
+}
+
+PtUCObjectId CQuorbaModelObjectCollection::Collect(const std::string& name,
+                                                   const PtUCClassId& classId) {
+  if (!IsValidClass(classId)) return {};
+  if (!m_classIds.empty()) {
+    bool listed = false;
+    for (const PtUCClassId& id : m_classIds) listed = listed || id == classId;
+    if (!listed) return {};
+  }
+  ProxyPtr<CQuorbaModelObjectCollection> scope(MakeProxy<CQuorbaModelObjectCollection>(
+      static_cast<UlmecProxy::IModelObjectCollectionProxy*>(this)));
+  scope->Init(GetRoot(), GetDepth(), {classId}, GetMustBeOn(), GetMustBeOff());
+  ProxyPtr<CQuorbaObjectIteratorImpl> walk(MakeProxy<CQuorbaObjectIteratorImpl>(
+      static_cast<UlmecProxy::IModelObjectCollectionProxy*>(scope.get())));
+  for (walk->First(); !walk->IsDone(); walk->Next()) {
+    ZQBase* object = walk->GetCurrentObject();
+    if (object && CQuorbaProxy::ReadName(object) == name)
+      return walk->GetCurrentContext()->m_objectId;
+  }
+  return {};
+}
+
+PtUCObjectId CQuorbaModelObjectCollection::AddObject(const PtUCClassId& classId,
+                                                     const PtUCObjectId& requested) {
+  CQuorbaSessionImpl* session = GetSession();
+  if (!session || !session->IsInTransaction())
+    ThrowProxyError(UlmecProxy::ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
+  const long code = ClassIdToTypeCode(classId);
+  ZQBase* root = FindRoot();
+  if (root) {
+    const long rootCode = root->GetObjectType();
+    CObjectType* type = Root().FindObjectType(rootCode);
+    bool allowed = false;
+    if (type) {
+      const std::string idName = Ulmec::LoadModuleString(2135);
+      CObjectType** children = type->GetChildObjects();
+      for (long c = 0; c < type->GetNumChildren() && !allowed; ++c) {
+        if (!children[c]) continue;
+        CMetaProperty** metas = children[c]->GetMetaProperties();
+        for (long m = 0; m < children[c]->GetNumMetaProperties(); ++m) {
+          if (!metas[m] || metas[m]->GetPropertyName() != idName) continue;
+          uProp value{};
+          metas[m]->GetPropertyValue(value);
+          allowed = value.lVal == code;
+          break;
+        }
+      }
+    }
+    if (!allowed) {
+      const char* child = ZQBase::GetObjectClassName(code);
+      const char* parent = ZQBase::GetObjectClassName(rootCode);
+      const std::string text = Ulmec::FormatMessageText(Ulmec::LoadModuleString(2137),
+                                                        {child ? child : "", parent ? parent : ""});
+      ::AfxMessageBox(text.c_str(), MB_OK);
+      return {};
+    }
+  }
+  ZQBase* made = CreateZQObject(root, code, requested);
+  return made ? OriginIdOf(made) : PtUCObjectId();
+}
+
+bool CQuorbaModelObjectCollection::DeleteObject(const PtUCObjectId& id) {
+  CQuorbaSessionImpl* session = GetSession();
+  if (!session || !session->IsInTransaction()) {
+    ShowNoTransaction();
+    return false;
+  }
+  ZQBase* object = FindInSession(session, id);
+  return object && object->DeleteThisObject(TRUE);
+}
+
+// --- Object iterator --------------------------------------------------------------------
+
+long CQuorbaObjectIteratorImpl::Construct(UlmecProxy::IModelObjectCollectionProxy* collection) {
+  m_spCollection = dynamic_cast<CQuorbaModelObjectCollection*>(collection);
+  m_spSession = static_cast<UlmecProxy::ISessionProxy*>(SessionOfCollection(collection));
+  if (m_spCollection) {
+    m_nDepth = m_spCollection->GetDepth();
+    for (const PtUCClassId& id : m_spCollection->GetClassIds())
+      m_typeCodes.push_back(ClassIdToTypeCode(id));
+  }
+  m_context.m_pIterator = this;
+  return 0;
+}
+
+ZQBase* CQuorbaObjectIteratorImpl::FindRoot() const {
+  return m_spCollection ? FindInSession(SessionOf(m_spSession), m_spCollection->GetRoot())
+                        : nullptr;
+}
+
+bool CQuorbaObjectIteratorImpl::StillWalking() {
+  if (!m_pCurrent && m_stack.empty()) return false;
+  CQuorbaSessionImpl* session = SessionOf(m_spSession);
+  if (session && Root().GetModelStamp(session->GetUnitTag()) == m_stamp) return true;
+  // The tree the pending entries point into was replaced or freed.
+  m_stack.clear();
+  m_pCurrent = nullptr;
+  return false;
+}
+
+bool CQuorbaObjectIteratorImpl::HasType(ZQBase* object) const {
+  if (m_typeCodes.empty()) return true;
+  const long code = object->GetObjectType();
+  for (long c : m_typeCodes)
+    if (c == code) return true;
+  return false;
+}
+
+bool CQuorbaObjectIteratorImpl::Passes(ZQBase* object) const {
+  if (!HasType(object)) return false;
+  const long flags = CQuorbaProxy::GetObjectFlags(object);
+  const long on = m_spCollection->GetMustBeOn();
+  const long off = m_spCollection->GetMustBeOff();
+  if (on != 0 && (flags & on) == 0) return false;
+  if (off != 0 && (flags & off) != 0) return false;
+  return true;
+}
+
+void CQuorbaObjectIteratorImpl::Expand(ZQBase* object, long distance) {
+  auto* children = dynamic_cast<ZQChildren*>(object);
+  if (!children || (m_nDepth >= 0 && distance >= m_nDepth)) return;
+  std::vector<ZQBase*>& list = children->GetChildArray();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (!*it) continue;
+    OriginIdOf(*it);
+    m_stack.push_back({*it, distance + 1});
+  }
+}
+
+void CQuorbaObjectIteratorImpl::Advance() {
+  if (m_bStart) {
+    m_bStart = false;
+    CQuorbaSessionImpl* session = SessionOf(m_spSession);
+    m_stamp = session ? Root().GetModelStamp(session->GetUnitTag()) : 0;
+    // Depths below -1 walk nothing.
+    if (m_nDepth >= -1) Expand(FindRoot(), 0);
+  }
+  m_pCurrent = nullptr;
+  m_context.m_bValid = false;
+  while (!m_stack.empty()) {
+    const Pending top = m_stack.back();
+    m_stack.pop_back();
+    Expand(top.object, top.distance);
+    if (Passes(top.object)) {
+      m_pCurrent = top.object;
+      return;
+    }
+  }
+}
+
+void CQuorbaObjectIteratorImpl::First() {
+  m_stack.clear();
+  m_pCurrent = nullptr;
+  m_bStart = true;
+  if (!m_spCollection) return;
+  m_nDepth = m_spCollection->GetDepth();
+  Advance();
+}
+
+void CQuorbaObjectIteratorImpl::Next() {
+  if (StillWalking()) Advance();
+}
+
+bool CQuorbaObjectIteratorImpl::IsDone() { return !StillWalking() || !m_pCurrent; }
+
+ZQBase* CQuorbaObjectIteratorImpl::GetCurrentObject() {
+  return StillWalking() ? m_pCurrent : nullptr;
+}
+
+const CQuorbaObjectIteratorImpl::Context* CQuorbaObjectIteratorImpl::GetCurrentContext() {
+  if (StillWalking() && m_pCurrent && !m_context.m_bValid) {
+    m_context.m_objectId = OriginIdOf(m_pCurrent);
+    m_context.m_bValid = true;
+  }
+  return &m_context;
+}
+
+long CQuorbaObjectIteratorImpl::CountBelow(ZQBase* object, long level) const {
+  if (m_nDepth >= 0 && level > m_nDepth) return 0;
+  auto* children = dynamic_cast<ZQChildren*>(object);
+  if (!children) return 0;
+  long count = 0;
+  for (ZQBase* child : children->GetChildArray()) {
+    if (!child) continue;
+    if (HasType(child)) ++count;
+    count += CountBelow(child, level + 1);
+  }
+  return count;
+}
+
+long CQuorbaObjectIteratorImpl::GetCount() {
+  if (m_nDepth < -1) return 0;
+  return CountBelow(FindRoot(), 1);
+}
+
+void CQuorbaObjectIteratorImpl::Clone(ProxyPtr<UlmecProxy::IModelObjectIteratorProxy>& copy) {
+  if (copy.get() == this) return;
+  UlmecProxy::CreateModelObjectIteratorProxy(copy, m_spCollection.get());
+}
+
+// --- Model object -----------------------------------------------------------------------
+
+long CQuorbaModelObjectImpl::Construct(UlmecProxy::IModelObjectCollectionProxy* collection) {
+  m_spSession = static_cast<UlmecProxy::ISessionProxy*>(SessionOfCollection(collection));
+  return 0;
+}
+
+ZQBase* CQuorbaModelObjectImpl::Find() const {
+  return FindInSession(SessionOf(m_spSession), m_objectId);
+}
+
+void CQuorbaModelObjectImpl::SetObjectId(const PtUCObjectId& id) {
+  m_objectId = id;
+  m_classId = PtUCClassId();
+  m_strClassName.clear();
+  m_nFlags = 0;
+  if (ZQBase* object = Find()) {
+    const long code = object->GetObjectType();
+    m_nFlags = CQuorbaProxy::GetObjectFlags(object);
+    m_classId = TypeCodeToClassId(code);
+    const char* name = ZQBase::GetObjectClassName(code);
+    m_strClassName = name ? name : "";
+  }
+}
+
+std::string CQuorbaModelObjectImpl::GetName() {
+  ZQBase* object = Find();
+  return object ? CQuorbaProxy::ReadName(object) : std::string();
+}
+
+bool CQuorbaModelObjectImpl::IsValid() { return Find() != nullptr; }
+
+std::uint32_t CQuorbaModelObjectImpl::GetSessionId() const {
+  return m_spSession ? m_spSession->GetSessionId() : 0;
+}
+
+PtUCObjectId CQuorbaModelObjectImpl::GetContext() {
+  ZQBase* object = Find();
+  ZQBase* owner = object ? object->GetOwner() : nullptr;
+  return owner ? OriginIdOf(owner) : PtUCObjectId();
+}
+
+}  // namespace QuorbaProxy
+
+namespace UlmecProxy {
+
+void CreateModelObjectCollectionProxy(ProxyPtr<IModelObjectCollectionProxy>& out,
+                                      IModelObjectCollectionProxy* parent,
+                                      const IProxyConstructorContext* item) {
+  ProxyPtr<QuorbaProxy::CQuorbaModelObjectCollection> collection(
+      MakeProxy<QuorbaProxy::CQuorbaModelObjectCollection>(parent));
+  if (auto* c = dynamic_cast<
+          const IModelObjectCollectionProxy::CModelObjectCollectionProxyConstructorContext*>(item))
+    collection->Init(c->m_root, c->m_depth, c->m_classIds, c->m_mustBeOn, c->m_mustBeOff);
+  out = collection.get();
+}
+
+void CreateModelObjectIteratorProxy(ProxyPtr<IModelObjectIteratorProxy>& out,
+                                    IModelObjectCollectionProxy* collection) {
+  out = MakeProxy<QuorbaProxy::CQuorbaObjectIteratorImpl>(collection);
+}
+
+void CreateModelObjectProxy(ProxyPtr<IModelObjectProxy>& out,
+                            IModelObjectCollectionProxy* collection,
+                            const IProxyConstructorContext* item) {
+  ProxyPtr<QuorbaProxy::CQuorbaModelObjectImpl> object(
+      MakeProxy<QuorbaProxy::CQuorbaModelObjectImpl>(collection));
+  auto* c = dynamic_cast<const IModelObjectProxy::CModelObjectProxyConstructorContext*>(item);
+  object->SetObjectId(c ? c->m_objectId : PtUCObjectId());
+  out = object.get();
+}
+
+}  // namespace UlmecProxy

@@ -1,0 +1,286 @@
+// The provider's properties, property value collections, values and the
+// value iterator over one property of a model object.
+#include "automation/autoapi/provider/quorba_proxy.h"
+#include "platform/com/variant.h"
+#include "platform/core/services.h"
+#include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_model.h"
+
+namespace QuorbaProxy {
+
+namespace {
+
+constexpr long kUlvtNull = 0, kUlvtI2 = 1, kUlvtI4 = 2, kUlvtBstr = 11, kUlvtDefault = 17;
+constexpr long kMpfScalar = 4;
+
+CQuorbaProxy& Root() { return CQuorbaProxy::Instance(); }
+
+ZQBase* FindFor(const ProxyPtr<UlmecProxy::ISessionProxy>& session, const PtUCObjectId& id) {
+  auto* s = dynamic_cast<CQuorbaSessionImpl*>(session.get());
+  return s ? Root().FindObject(s->GetUnitTag(), id) : nullptr;
+}
+
+UlmecProxy::ISessionProxy* SessionById(std::uint32_t id) {
+  return static_cast<UlmecProxy::ISessionProxy*>(Root().FindSession(id));
+}
+
+}  // namespace
+
+// --- Shared base --------------------------------------------------------------------------
+
+ZQBase* CQuorbaModelProperty::Find() const { return FindFor(m_spSession, m_objectId); }
+
+long CQuorbaModelProperty::PropertyId() const { return ClassIdToTypeCode(m_classId); }
+
+bool CQuorbaModelProperty::Listed(ZQBase* object) const {
+  if (!object) return false;
+  const LONG* list = object->GetValidPropertyTypes();
+  for (LONG i = 0; list && i < object->GetValidPropertyCount(); ++i)
+    if (list[i] == PropertyId()) return true;
+  return false;
+}
+
+long CQuorbaModelProperty::GetCount() {
+  ZQBase* object = Find();
+  return object ? CQuorbaProxy::GetValueCount(object, PropertyId()) : 0;
+}
+
+std::string CQuorbaModelProperty::GetClassName() {
+  if (!Find()) return {};
+  const char* name = ZQBase::GetPropertyName(PropertyId());
+  return name ? name : "";
+}
+
+// --- Property -----------------------------------------------------------------------------
+
+long CQuorbaModelPropertyImpl::Construct(UlmecProxy::IModelPropertyCollectionProxy* collection) {
+  auto* c = dynamic_cast<CQuorbaModelPropertyCollectionImpl*>(collection);
+  m_spSession = c ? SessionById(c->GetSessionId()) : nullptr;
+  return 0;
+}
+
+void CQuorbaModelPropertyImpl::Init(const PtUCObjectId& objectId, const PtUCClassId& classId) {
+  m_objectId = objectId;
+  m_classId = classId;
+  m_nFlags = Find() ? CQuorbaProxy::GetPropertyFlags(ZQBase::GetPropertyDataType(PropertyId())) : 0;
+}
+
+void CQuorbaModelPropertyImpl::GetValue(long valueType, const VARIANT& valueId, VARIANT* value) {
+  ReadValue(Find(), PropertyId(), valueType, valueId, value);
+}
+
+long CQuorbaModelPropertyImpl::GetDataType(const VARIANT& valueId) {
+  if (!Find()) return kUlvtDefault;
+  return CQuorbaProxy::GetNativeValueType(ZQBase::GetPropertyDataType(PropertyId()), valueId);
+}
+
+std::string CQuorbaModelPropertyImpl::FormatAsString() {
+  ZQBase* object = Find();
+  std::string text;
+  if (!object || !object->GetPropertyAsText(PropertyId(), text)) return {};
+  return text;
+}
+
+bool CQuorbaModelPropertyImpl::InTransaction() const {
+  auto* session = dynamic_cast<CQuorbaSessionImpl*>(m_spSession.get());
+  if (session && session->IsInTransaction()) return true;
+  ::AfxMessageBox(Ulmec::LoadModuleString(2027).c_str(), MB_OK);
+  return false;
+}
+
+bool CQuorbaModelPropertyImpl::SetValue(long, const VARIANT&, const VARIANT&) {
+  if (!InTransaction()) return false;
+  ZQBase* object = Find();
+  if (!object || !Listed(object)) return false;
+  // Converting and writing the value belongs to the value writer, which
+  // this provider does not have yet: nothing is written.
+  return false;
+}
+
+bool CQuorbaModelPropertyImpl::RemoveAllValues() {
+  if (!InTransaction()) return false;
+  ZQBase* object = Find();
+  return object && object->RemoveProperty(PropertyId()) >= 0;
+}
+
+bool CQuorbaModelPropertyImpl::RemoveValue(const VARIANT& valueId) {
+  if (valueId.vt == VT_EMPTY || (m_nFlags & kMpfScalar) != 0) return RemoveAllValues();
+  if (!InTransaction()) return false;
+  // Removing one value of a vector belongs to the value writer (not built
+  // yet): nothing is removed.
+  return false;
+}
+
+// --- Value collection ---------------------------------------------------------------------
+
+long CQuorbaModelPropertyValueCollectionImpl::Construct(UlmecProxy::IModelPropertyProxy* property) {
+  auto* p = dynamic_cast<CQuorbaModelPropertyImpl*>(property);
+  m_spSession = p ? SessionById(p->GetSessionId()) : nullptr;
+  return 0;
+}
+
+void CQuorbaModelPropertyValueCollectionImpl::Init(const PtUCObjectId& objectId,
+                                                   const PtUCClassId& classId) {
+  m_objectId = objectId;
+  m_classId = classId;
+}
+
+ZQBase* CQuorbaModelPropertyValueCollectionImpl::Find() const {
+  return FindFor(m_spSession, m_objectId);
+}
+
+std::string CQuorbaModelPropertyValueCollectionImpl::GetPropertyClassName() {
+  if (!Find()) return {};
+  const char* name = ZQBase::GetPropertyName(ClassIdToTypeCode(m_classId));
+  return name ? name : "";
+}
+
+// --- Value --------------------------------------------------------------------------------
+
+long CQuorbaModelPropertyValueImpl::Construct(
+    UlmecProxy::IModelPropertyValueCollectionProxy* collection) {
+  auto* c = dynamic_cast<CQuorbaModelPropertyValueCollectionImpl*>(collection);
+  m_spSession = c ? SessionById(c->GetSessionId()) : nullptr;
+  return 0;
+}
+
+void CQuorbaModelPropertyValueImpl::Init(const PtUCObjectId& objectId, const PtUCClassId& classId,
+                                         const VARIANT& valueId) {
+  m_objectId = objectId;
+  m_classId = classId;
+  m_valueId = pm::com::Variant(valueId);  // a deep copy the object owns
+}
+
+void CQuorbaModelPropertyValueImpl::GetValueId(long valueType, VARIANT* valueId) {
+  VariantClear(valueId);
+  if (valueType != kUlvtDefault && valueType != kUlvtI2 && valueType != kUlvtI4 &&
+      valueType != kUlvtBstr)
+    return;
+  const long t = ZQBase::GetPropertyDataType(PropertyId());
+  if (!Find() || CQuorbaProxy::GetPropertyFlags(t) == kMpfScalar) return;
+  pm::com::Variant converted = CQuorbaProxy::ConvertValueId(t, m_valueId, valueType);
+  VariantCopy(valueId, &converted);
+}
+
+void CQuorbaModelPropertyValueImpl::GetValue(long valueType, VARIANT* value) {
+  ReadValue(Find(), PropertyId(), valueType, m_valueId, value);
+}
+
+long CQuorbaModelPropertyValueImpl::GetValueType() {
+  if (!Find()) return kUlvtDefault;
+  VARIANT none;
+  VariantInit(&none);
+  return CQuorbaProxy::GetNativeValueType(ZQBase::GetPropertyDataType(PropertyId()), none);
+}
+
+long CQuorbaModelPropertyValueImpl::GetValueIdType() {
+  if (!Find()) return kUlvtNull;
+  const long t = ZQBase::GetPropertyDataType(PropertyId());
+  if (t == DataType::DT_LPLOGFONT || t == DataType::DT_sDate || t == DataType::DT_POINT ||
+      t == DataType::DT_RECT)
+    return kUlvtBstr;
+  return GetCount() < 1 ? kUlvtNull : kUlvtI4;
+}
+
+std::vector<long> CQuorbaModelPropertyValueImpl::GetSupportedValueTypes() {
+  const long own = GetValueType();
+  if (own == kUlvtBstr) return {own};
+  return {own, kUlvtBstr};
+}
+
+std::vector<long> CQuorbaModelPropertyValueImpl::GetSupportedValueIdTypes() {
+  return {kUlvtI2, kUlvtI4, kUlvtBstr};
+}
+
+bool CQuorbaModelPropertyValueImpl::IsValid() {
+  return m_objectId != PtUCObjectId() && Listed(Find());
+}
+
+// --- Value iterator -----------------------------------------------------------------------
+
+long CQuorbaModelPropertyValueIteratorImpl::Construct(
+    UlmecProxy::IModelPropertyValueCollectionProxy* collection) {
+  m_spCollection = dynamic_cast<CQuorbaModelPropertyValueCollectionImpl*>(collection);
+  m_currentId.vt = VT_ERROR;
+  m_currentId.scode = 0;
+  if (m_spCollection) {
+    m_spSession = SessionById(m_spCollection->GetSessionId());
+    m_context.m_objectId = m_spCollection->GetObjectId();
+    m_context.m_propertyClassId = m_spCollection->GetPropertyClassId();
+    ZQBase* object = m_spCollection->Find();
+    m_nCount = object ? CQuorbaProxy::GetValueCount(
+                            object, ClassIdToTypeCode(m_spCollection->GetPropertyClassId()))
+                      : 0;
+  }
+  m_context.m_pIterator = this;
+  return 0;
+}
+
+void CQuorbaModelPropertyValueIteratorImpl::First() {
+  VariantClear(&m_currentId);
+  m_currentId.vt = VT_I4;
+  m_currentId.lVal = -1;
+  Next();
+}
+
+void CQuorbaModelPropertyValueIteratorImpl::Next() {
+  m_context.m_bValid = false;
+  if (m_currentId.vt == VT_I4) ++m_currentId.lVal;
+}
+
+bool CQuorbaModelPropertyValueIteratorImpl::IsDone() {
+  return m_currentId.vt != VT_I4 || m_currentId.lVal >= m_nCount;
+}
+
+const CQuorbaModelPropertyValueIteratorImpl::Context*
+CQuorbaModelPropertyValueIteratorImpl::GetCurrentContext() {
+  if (!IsDone() && !m_context.m_bValid) {
+    m_context.m_valueId = m_currentId;
+    m_context.m_bValid = true;
+  }
+  return &m_context;
+}
+
+void CQuorbaModelPropertyValueIteratorImpl::Clone(
+    ProxyPtr<UlmecProxy::IModelPropertyValueIteratorProxy>& copy) {
+  if (copy.get() == this) return;
+  UlmecProxy::CreateModelPropertyValueIteratorProxy(copy, m_spCollection.get());
+}
+
+}  // namespace QuorbaProxy
+
+namespace UlmecProxy {
+
+void CreateModelPropertyValueCollectionProxy(ProxyPtr<IModelPropertyValueCollectionProxy>& out,
+                                             IModelPropertyProxy* property,
+                                             const IProxyConstructorContext* item) {
+  ProxyPtr<QuorbaProxy::CQuorbaModelPropertyValueCollectionImpl> c(
+      MakeProxy<QuorbaProxy::CQuorbaModelPropertyValueCollectionImpl>(property));
+  if (auto* ctx = dynamic_cast<const IModelPropertyValueCollectionProxy::
+                                   CModelPropertyValueCollectionProxyConstructorContext*>(item))
+    c->Init(ctx->m_objectId, ctx->m_propertyClassId);
+  out = c.get();
+}
+
+void CreateModelPropertyValueIteratorProxy(ProxyPtr<IModelPropertyValueIteratorProxy>& out,
+                                           IModelPropertyValueCollectionProxy* collection) {
+  out = MakeProxy<QuorbaProxy::CQuorbaModelPropertyValueIteratorImpl>(collection);
+}
+
+void CreateModelPropertyValueProxy(ProxyPtr<IModelPropertyValueProxy>& out,
+                                   IModelPropertyValueCollectionProxy* collection,
+                                   const IProxyConstructorContext* item) {
+  ProxyPtr<QuorbaProxy::CQuorbaModelPropertyValueImpl> v(
+      MakeProxy<QuorbaProxy::CQuorbaModelPropertyValueImpl>(collection));
+  VARIANT none;
+  VariantInit(&none);
+  if (auto* ctx =
+          dynamic_cast<const IModelPropertyValueProxy::CModelPropertyValueProxyConstructorContext*>(
+              item))
+    v->Init(ctx->m_objectId, ctx->m_propertyClassId, ctx->m_valueId);
+  else
+    v->Init(PtUCObjectId(), PtUCClassId(), none);
+  out = v.get();
+}
+
+}  // namespace UlmecProxy
