@@ -1,0 +1,302 @@
+#include <cstring>
+#include <string>
+
+#include "modelstudio/diagramkinds/core/search_indexes.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/dictionaries/core/udp_table.h"
+#include "modelstudio/exchange/core/cost_centres.h"
+#include "modelstudio/reports/core/cell_texts/cell_texts.h"
+#include "modelstudio/reports/core/results/arrow_relations.h"
+#include "modelstudio/reports/core/results/result_builders.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/intl.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/geometry/segwalk.h"
+
+int g_report_output_type = 0;
+
+namespace pm::reports {
+
+namespace {
+
+using Cell = std::unique_ptr<CReportResultCell>;
+
+Cell Owned(char* text) {
+  Cell c = CReportResultCell::OwnedText(text);
+  farzfree(text);
+  return c;
+}
+Cell OwnedCopy(const char* text) { return CReportResultCell::OwnedText(text ? text : ""); }
+Cell Borrowed(const char* text) { return CReportResultCell::ModelText(text); }
+Cell Empty() { return std::make_unique<CReportResultCell>(); }
+
+const sActiv* Act(const sModel* m, int a) {
+  if (!m || !m->acts || a < 0 || a >= m->actslots) return nullptr;
+  return &m->acts[a];
+}
+const sIcom* Icom(const sModel* m, int i) {
+  if (!m || !m->icoms || i < 0 || i >= m->icomslots) return nullptr;
+  return &m->icoms[i];
+}
+
+int SegArrow(const sPage* p, int link) {
+  if (!p->links || link < 0 || link >= p->linkslots) return -1;
+  const int net = p->links[link].net;
+  if (!p->nets || net < 0 || net >= p->netslots) return -1;
+  return p->nets[net].icom;
+}
+
+const sDab* BoxAt(const sDiagr* d, int box) {
+  const sPage* p = d ? d->page : nullptr;
+  if (!p || !p->dabs || box < 0 || box >= p->dabslots || !p->dabs[box].inuse) return nullptr;
+  return &p->dabs[box];
+}
+
+void Add(const sDiagr* d, std::vector<int>* ids, int arrow) {
+  add_relation_arrow(d->model ? d->model : gp_cm, ids, arrow);
+}
+
+enum class Side { Input, Output, Control, Mechanism, Call };
+
+void Collect(const sDiagr* d, int box, std::vector<int>* ids, Side side) {
+  const sDab* b = BoxAt(d, box);
+  if (!b || !ids) return;
+  const sPage* p = d->page;
+  const int act = b->actid;
+  const bool idef0 = d->meth == kMethIdef0;
+  if (side == Side::Input || side == Side::Output) {
+    const bool in = side == Side::Input;
+    for (int i = 0; p->hsegs && i < p->nhsegs; ++i)
+      if ((in ? p->hsegs[i].snk_actid : p->hsegs[i].src_actid) == act)
+        Add(d, ids, SegArrow(p, p->hsegs[i].lnk));
+    if (!idef0)
+      for (int i = 0; p->vsegs && i < p->nvsegs; ++i)
+        if ((in ? p->vsegs[i].snk_actid : p->vsegs[i].src_actid) == act)
+          Add(d, ids, SegArrow(p, p->vsegs[i].lnk));
+    return;
+  }
+  if (!idef0) return;
+  const sModel* m = d->model ? d->model : gp_cm;
+  for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
+    const sVseg& s = p->vsegs[i];
+    bool take = false;
+    if (side == Side::Control) take = s.snk_actid == act && s.y2 == b->rect[1];
+    if (side == Side::Mechanism) take = s.snk_actid == act && s.y2 == b->rect[3];
+    if (side == Side::Call) take = s.src_actid == act && is_call_arrow(m, p, i);
+    if (take) Add(d, ids, SegArrow(p, s.lnk));
+  }
+}
+
+}  // namespace
+
+bool OutputIsText() { return g_report_output_type == kReportOutputText; }
+
+Results MakeResults(const CArdelTreeNode* node) {
+  return std::make_unique<CReportResultSet>(node ? node->GetData().m_strName.c_str() : "");
+}
+
+void AddResultColumn(CReportResultSet* results, int id, int kind) {
+  results->AddColumn(std::make_unique<CReportResultColumn>(std::to_string(id).c_str(), kind));
+}
+
+CArdelTreeNode* ChildWithId(const CArdelTreeNode* node, int id) {
+  for (std::size_t i = 0; node && i < node->GetChildCount(); ++i)
+    if (node->GetChild(i)->GetData().m_nId == id) return node->GetChild(i);
+  return nullptr;
+}
+
+void add_blank_row_for_text(bool added, CReportResultSet* results, const ColumnIds& ids) {
+  if (added || !OutputIsText() || !results) return;
+  auto row = std::make_unique<CReportResultRow>(results);
+  for (std::size_t i = 0; i < ids.size(); ++i) row->AddCell(Empty());
+  results->AddRow(std::move(row));
+}
+
+void collect_input_arrows(const sDiagr* d, int box, std::vector<int>* ids) {
+  Collect(d, box, ids, Side::Input);
+}
+void collect_output_arrows(const sDiagr* d, int box, std::vector<int>* ids) {
+  Collect(d, box, ids, Side::Output);
+}
+void collect_control_arrows(const sDiagr* d, int box, std::vector<int>* ids) {
+  Collect(d, box, ids, Side::Control);
+}
+void collect_mechanism_arrows(const sDiagr* d, int box, std::vector<int>* ids) {
+  Collect(d, box, ids, Side::Mechanism);
+}
+void collect_call_arrows(const sDiagr* d, int box, std::vector<int>* ids) {
+  Collect(d, box, ids, Side::Call);
+}
+
+Results build_activity_arrow_results(const CArdelTreeNode* g, const sDiagr* d, int /*activity*/,
+                                     int box, int groupId) {
+  sModel* m = gp_cm;
+  Results r = MakeResults(g);
+  std::vector<int> arrows;
+  arrows.reserve(32);
+  if (d) {
+    switch (groupId) {
+      case 112: collect_input_arrows(d, box, &arrows); break;
+      case 115: collect_output_arrows(d, box, &arrows); break;
+      case 118: collect_control_arrows(d, box, &arrows); break;
+      case 121: collect_mechanism_arrows(d, box, &arrows); break;
+      case 124: collect_call_arrows(d, box, &arrows); break;
+      default: break;
+    }
+  }
+  if (!OutputIsText() && arrows.empty()) return nullptr;
+  ColumnIds ids;
+  for (std::size_t i = 0; g && i < g->GetChildCount(); ++i) {
+    const STreeNodeInfo& c = g->GetChild(i)->GetData();
+    if (!c.m_bSelected || g->GetChild(i)->GetChildCount() > 0) continue;
+    const bool name = c.m_nId == groupId + 1;
+    AddResultColumn(r.get(), c.m_nId, name ? CReportResultColumn::kOwnedText
+                                           : CReportResultColumn::kModelText);
+    ids.push_back(c.m_nId);
+  }
+  bool added = false;
+  for (int a : arrows) {
+    if (ids.empty()) break;
+    auto row = std::make_unique<CReportResultRow>(r.get());
+    for (int id : ids) {
+      if (id == groupId + 1) {
+        row->AddCell(OwnedCopy(relation_arrow_name(m, a).c_str()));
+      } else {
+        // Arrow 0 is a real slot: its definition shows too.
+        const sIcom* ic = a >= 0 ? Icom(m, a) : nullptr;
+        row->AddCell(ic ? Borrowed(ic->defn) : Empty());
+      }
+    }
+    r->AddRow(std::move(row));
+    added = true;
+  }
+  add_blank_row_for_text(added, r.get(), ids);
+  return r;
+}
+
+Results build_activity_cost_center_results(const CArdelTreeNode* g, int activity,
+                                           CActidToDgridIdx* index) {
+  sModel* m = gp_cm;
+  int override = 0;
+  const double total = pm::exchange::calc_act_total_cost(m, activity, &override, index);
+  if (!OutputIsText() && total == 0) return nullptr;
+  Results r = MakeResults(g);
+  ColumnIds ids;
+  for (std::size_t i = 0; g && i < g->GetChildCount(); ++i) {
+    const STreeNodeInfo& c = g->GetChild(i)->GetData();
+    if (!c.m_bSelected || g->GetChild(i)->GetChildCount() > 0) continue;
+    if (c.m_nId != 501 && c.m_nId != 502 && c.m_nId != 503) continue;
+    AddResultColumn(r.get(), c.m_nId, c.m_nId == 503 ? CReportResultColumn::kOwnedText
+                                                     : CReportResultColumn::kModelText);
+    ids.push_back(c.m_nId);
+  }
+  if (!m || m->ncostctrs <= 0) return r;
+  bool added = false;
+  CsCcentIndex centres(m);
+  for (LONG cc = centres.GetFirstId(); cc != -1; cc = centres.GetNextId()) {
+    if (cc < 0 || cc >= m->costctrslots || !m->costctrs[cc].inuse) continue;
+    double duration = 0;
+    const double cost = pm::exchange::calc_act_cost(m, activity, cc, &duration, index);
+    if (cost == 0) continue;
+    auto row = std::make_unique<CReportResultRow>(r.get());
+    for (int id : ids) {
+      if (id == 501) row->AddCell(Borrowed(m->costctrs[cc].name));
+      if (id == 502) row->AddCell(Borrowed(m->costctrs[cc].defn));
+      if (id == 503) row->AddCell(Owned(double_to_str(static_cast<BYTE>(m->costdps & 0x0F), 0, cost)));
+    }
+    r->AddRow(std::move(row));
+    added = true;
+  }
+  add_blank_row_for_text(added, r.get(), ids);
+  return r;
+}
+
+Results build_udp_value_results(const CArdelTreeNode* g, int object, int ownerKind, int band) {
+  sModel* m = gp_cm;
+  const bool text = OutputIsText();
+  if (!text) {
+    if (ownerKind == 0) {
+      const sActiv* a = Act(m, object);
+      if (!a || a->nudis == 0 || !a->udis) return nullptr;
+    } else {
+      const sIcom* i = Icom(m, object);
+      if (!i || i->nudis == 0 || !i->udis) return nullptr;
+    }
+  }
+  const int keptActivity = g_activid, keptArrow = g_icomid;
+  if (ownerKind == 0) g_activid = object;
+  else g_icomid = object;
+  Results r = MakeResults(g);
+  ColumnIds ids;
+  for (std::size_t i = 0; g && i < g->GetChildCount(); ++i) {
+    const STreeNodeInfo& c = g->GetChild(i)->GetData();
+    if (!c.m_bSelected || g->GetChild(i)->GetChildCount() > 0) continue;
+    const int udf = c.m_nId - band - 20001;
+    const int value = ownerKind == 0 ? find_audf(m, object, udf) : find_iudf(m, object, udf);
+    if (!text && value < 0) continue;
+    AddResultColumn(r.get(), c.m_nId, CReportResultColumn::kOwnedText);
+    ids.push_back(c.m_nId);
+  }
+  if (text || !ids.empty()) {
+    auto row = std::make_unique<CReportResultRow>(r.get());
+    for (int id : ids) {
+      const int u = id - band;
+      char* value = nullptr;
+      if (u > 20000)
+        value = ownerKind == 0 ? activity_udp_value_text(m, object, u - 20001)
+                               : arrow_udp_value_text(m, object, u - 20001);
+      row->AddCell(value ? Owned(value) : Empty());
+    }
+    const bool added = row->GetCellCount() > 0;
+    r->AddRow(std::move(row));
+    add_blank_row_for_text(added, r.get(), ids);
+    g_activid = keptActivity;
+    g_icomid = keptArrow;
+    return r;
+  }
+  g_activid = keptActivity;
+  g_icomid = keptArrow;
+  return nullptr;
+}
+
+std::unique_ptr<CReportResultCell> activity_text_property(sModel* m, int p, int id) {
+  const sActiv* a = Act(m, id);
+  if (!a) return nullptr;
+  const sNotes* n = a->notes;
+  switch (p) {
+    case 101: return Owned(get_act_display_name(m, id));
+    case 103: return Borrowed(a->defn);
+    case 104: return Borrowed(get_act_status(m, id));
+    case 105: return n ? Borrowed(n->note) : nullptr;
+    case 106: return Borrowed(a->source);
+    case 107: return Borrowed(a->author ? a->author : m->author);
+    case 108: return n ? Borrowed(n->facts) : nullptr;
+    case 109: return n ? Borrowed(n->objects) : nullptr;
+    case 110: return n ? Borrowed(n->constraints) : nullptr;
+    case 111: return n ? Borrowed(n->descr) : nullptr;
+    default: return nullptr;
+  }
+}
+
+}  // namespace pm::reports
+
+char* activity_udp_value_text(sModel* m, int activity, int udf) {
+  const int value = find_audf(m, activity, udf);
+  if (value < 0) return nullptr;
+  const int kept = g_activid;
+  g_activid = activity;
+  char* text = udp_value_text_of_current(m, udf, value, 0);
+  g_activid = kept;
+  return text;
+}
+
+char* arrow_udp_value_text(sModel* m, int arrow, int udf) {
+  const int value = find_iudf(m, arrow, udf);
+  if (value < 0) return nullptr;
+  const int kept = g_icomid;
+  g_icomid = arrow;
+  char* text = udp_value_text_of_current(m, udf, value, 1);
+  g_icomid = kept;
+  return text;
+}
