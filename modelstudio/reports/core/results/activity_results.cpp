@@ -5,6 +5,9 @@
 #include "modelstudio/exchange/core/cost_centres.h"
 #include "modelstudio/reports/core/cell_texts/cell_texts.h"
 #include "modelstudio/reports/core/results/activity_results.h"
+#include "modelstudio/arrows/core/sort_keys.h"
+#include "modelstudio/reports/core/data_usage/usage_rows.h"
+#include "modelstudio/reports/core/results/usage_results.h"
 #include "modelstudio/shell/core/choice_labels.h"
 #include "procdata/core/activity_index.h"
 #include "procdata/core/activity_list.h"
@@ -114,6 +117,7 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
   Results r = MakeResults(root);
   ColumnIds ids;
   bool costSwitch = false, parentSwitch = false;
+  bool usageSwitch = false, entitySwitch = false, attributeSwitch = false;
   for (std::size_t i = 0; i < root->GetChildCount(); ++i) {
     const CArdelTreeNode* child = root->GetChild(i);
     const STreeNodeInfo& c = child->GetData();
@@ -126,6 +130,17 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
         case 131:
           take = m->ncostctrs > 0 || text;
           costSwitch = costSwitch || take;
+          break;
+        case 64:
+          take = text || m->ncruds > 0 || m->nirun > 0;
+          if (take) {
+            usageSwitch = true;
+            for (std::size_t k = 0; k < child->GetChildCount(); ++k) {
+              const STreeNodeInfo& u = child->GetChild(k)->GetData();
+              if (u.m_bSelected && u.m_nId == 1404) entitySwitch = true;
+              if (u.m_bSelected && u.m_nId == 1405) attributeSwitch = true;
+            }
+          }
           break;
         case 112: case 115: case 118: case 121: case 124: case 70: take = true; break;
         default: break;
@@ -150,6 +165,22 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
   const sDiagr* report = reportDiagram >= 0 && m->dgrs && reportDiagram < m->dgrslots
                              ? &m->dgrs[reportDiagram]
                              : nullptr;
+
+  // The usage rows, sorted by activity (and entity, attribute), with the
+  // flags of each activity's groups joined, and each activity's first row.
+  LONG usageCount = 0;
+  std::vector<LONG> firstUsage;
+  if (usageSwitch) {
+    usageCount = build_usage_rows();
+    reset_sort_keys();
+    push_sort_key(cmp_usage_activity_name);
+    if (entitySwitch) push_sort_key(cmp_usage_entity_name);
+    if (attributeSwitch) push_sort_key(cmp_usage_attribute_name);
+    sort_usage_rows();
+    merge_usage_flags(usageCount, true, false, false, entitySwitch, attributeSwitch);
+    firstUsage.assign(static_cast<std::size_t>(m->actslots > 0 ? m->actslots : 1), -1);
+    map_activity_to_usage_row(firstUsage.data());
+  }
 
   LONG id = -1;
   auto next = [&](bool first) -> LONG {
@@ -266,6 +297,11 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
         case 20000: nested = build_udp_value_results(g, id, 0, 0); break;
         case 131: nested = build_activity_cost_center_results(g, id, &dgrids); break;
         case 70: nested = build_activity_role_results(g, id, 0); break;
+        case 64:
+          if (firstUsage[static_cast<std::size_t>(id)] >= 0)
+            nested = build_activity_usage_results(g, firstUsage[static_cast<std::size_t>(id)],
+                                                  usageCount, entitySwitch, attributeSwitch);
+          break;
         default: break;
       }
       row->AddCell(nested ? CReportResultCell::NestedSet(std::move(nested)) : Empty());
@@ -273,6 +309,7 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
     (void)ended;
     r->AddRow(std::move(row));
   }
+  if (usageSwitch) free_usage_rows();
   return r;
 }
 
