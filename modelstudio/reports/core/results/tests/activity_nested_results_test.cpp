@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ class NestedResultsTest : public ScanPageTest {
   ~NestedResultsTest() override { g_report_output_type = 0; }
 
   CArdelTreeNode* Node(const char* name, int id, CArdelTreeNode* parent, bool ticked = true) {
-    return tree_.AddNode(STreeNodeInfo(name, id, 0, ticked ? 1 : 0), parent);
+    // A root starts a tree of its own.
+    if (!parent) trees_.push_back(std::make_unique<CArdelTree>());
+    return trees_.back()->AddNode(STreeNodeInfo(name, id, 0, ticked ? 1 : 0), parent);
   }
   static Table Read(const CReportResultSet* r) {
     Table t;
@@ -44,7 +47,7 @@ class NestedResultsTest : public ScanPageTest {
     return t;
   }
 
-  CArdelTree tree_;
+  std::vector<std::unique_ptr<CArdelTree>> trees_;
 };
 
 TEST_F(NestedResultsTest, ArrowGroupsOfABox) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ class ActivityResultsTest : public ScanPageTest {
   ActivityResultsTest() { g_report_output_type = 1; }
   ~ActivityResultsTest() override { g_report_output_type = 0; }
   CArdelTreeNode* Node(const char* name, int id, CArdelTreeNode* parent, bool ticked = true) {
-    return tree_.AddNode(STreeNodeInfo(name, id, 0, ticked ? 1 : 0), parent);
+    // A root starts a tree of its own.
+    if (!parent) trees_.push_back(std::make_unique<CArdelTree>());
+    return trees_.back()->AddNode(STreeNodeInfo(name, id, 0, ticked ? 1 : 0), parent);
   }
   static std::string Text(const CReportResultRow* row, int c) {
     const CReportResultCell* cell = row ? row->GetCell(c) : nullptr;
@@ -30,7 +33,7 @@ class ActivityResultsTest : public ScanPageTest {
     if (cell->GetSet()) return "<table>";
     return cell->GetText() ? cell->GetText() : "<null>";
   }
-  CArdelTree tree_;
+  std::vector<std::unique_ptr<CArdelTree>> trees_;
 };
 
 TEST_F(ActivityResultsTest, DepthFirstRowsWithLeavesAndGroups) {
@@ -97,6 +100,38 @@ TEST_F(ActivityResultsTest, DepthFirstRowsWithLeavesAndGroups) {
   EXPECT_EQ(r->GetRow(0)->GetCellCount(), 5);
   EXPECT_EQ(Text(r->GetRow(0), 4), "Plan\r\nDo");
   EXPECT_EQ(r->GetRow(1)->GetCellCount(), 7);
+}
+
+}  // namespace pm::test
+
+#include "modelstudio/reports/core/designer/designer_launch.h"
+#include "modelstudio/reports/core/results/report_results.h"
+
+namespace pm::test {
+
+TEST_F(ActivityResultsTest, TheDesignerCallbackDispatchesByTypeCode) {
+  TopActivity(m_, "Run");
+  MakeCurrent(m_, 0);
+  CArdelTreeNode* root = Node("Activity", 51, nullptr);
+  Node("Name", 101, root);
+  CArdelTreeNode* inputs = Node("Input Arrow", 112, root);
+  Node("Input Arrow Name", 113, inputs);
+  CArdelTreeNode* other = Node("Nothing", 99, nullptr);
+  g_jxr_output_type = []() { return 3; };
+  pm::reports::InstallReportResults();
+  std::unique_ptr<CReportResultSet> r(pm::reports::BuildReportResults(root));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(g_report_output_type, 3);
+  ASSERT_EQ(r->GetRowCount(), 1);
+  // TEXT: the box without input arrows gets a table of one empty row.
+  ASSERT_EQ(r->GetRow(0)->GetCellCount(), 2);
+  const CReportResultSet* in = r->GetRow(0)->GetCell(1)->GetSet();
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(in->GetRowCount(), 1);
+  EXPECT_FALSE(in->GetRow(0)->GetCell(0)->HasValue());
+  EXPECT_EQ(pm::reports::BuildReportResults(other), nullptr);
+  pm::reports::SetReportResultsBuilder(nullptr);
+  g_jxr_output_type = nullptr;
 }
 
 }  // namespace pm::test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ class UsageResultsTest : public UsageModelTest {
     g_jxr_dups = nullptr;
   }
   CArdelTreeNode* Node(const char* name, int id, CArdelTreeNode* parent, bool ticked = true) {
-    return tree_.AddNode(STreeNodeInfo(name, id, 0, ticked ? 1 : 0), parent);
+    // A root starts a tree of its own.
+    if (!parent) trees_.push_back(std::make_unique<CArdelTree>());
+    return trees_.back()->AddNode(STreeNodeInfo(name, id, 0, ticked ? 1 : 0), parent);
   }
   static Table Read(const CReportResultSet* r) {
     Table t;
@@ -46,7 +49,7 @@ class UsageResultsTest : public UsageModelTest {
     }
     return t;
   }
-  CArdelTree tree_;
+  std::vector<std::unique_ptr<CArdelTree>> trees_;
   char* kept_[10] = {};
 };
 
