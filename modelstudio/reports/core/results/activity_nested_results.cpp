@@ -244,8 +244,8 @@ Results build_udp_value_results(const CArdelTreeNode* g, int object, int ownerKi
       const int u = id - band;
       char* value = nullptr;
       if (u > 20000)
-        value = ownerKind == 0 ? activity_udp_value_text(m, object, u - 20001)
-                               : arrow_udp_value_text(m, object, u - 20001);
+        value = ownerKind == 0 ? activity_udp_text(m, object, u - 20001)
+                               : arrow_udp_text(m, object, u - 20001);
       row->AddCell(value ? Owned(value) : Empty());
     }
     const bool added = row->GetCellCount() > 0;
@@ -280,23 +280,3 @@ std::unique_ptr<CReportResultCell> activity_text_property(sModel* m, int p, int 
 }
 
 }  // namespace pm::reports
-
-char* activity_udp_value_text(sModel* m, int activity, int udf) {
-  const int value = find_audf(m, activity, udf);
-  if (value < 0) return nullptr;
-  const int kept = g_activid;
-  g_activid = activity;
-  char* text = udp_value_text_of_current(m, udf, value, 0);
-  g_activid = kept;
-  return text;
-}
-
-char* arrow_udp_value_text(sModel* m, int arrow, int udf) {
-  const int value = find_iudf(m, arrow, udf);
-  if (value < 0) return nullptr;
-  const int kept = g_icomid;
-  g_icomid = arrow;
-  char* text = udp_value_text_of_current(m, udf, value, 1);
-  g_icomid = kept;
-  return text;
-}

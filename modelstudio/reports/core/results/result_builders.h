@@ -3,7 +3,8 @@
 // shared mechanics of every builder (columns from the ticked children of a
 // tree node, one row per object, nested tables for ticked groups) and the
 // nested builders of activities (arrows of each ICOM side, cost centres,
-// UDP values), which the object builders share.
+// UDP values, whose texts are the cell texts' activity_udp_text and
+// arrow_udp_text), which the object builders share.
 #include <memory>
 #include <vector>
 
@@ -57,8 +58,3 @@ Results build_udp_value_results(const CArdelTreeNode* group, int object, int own
 std::unique_ptr<CReportResultCell> activity_text_property(sModel* model, int p, int activity);
 
 }  // namespace pm::reports
-
-// The value text of a UDP on one activity or arrow (a new text), null when
-// the object has no value of it.
-char* activity_udp_value_text(sModel* model, int activity, int udf);
-char* arrow_udp_value_text(sModel* model, int arrow, int udf);
