@@ -59,12 +59,40 @@ void Add(const sDiagr* d, std::vector<int>* ids, int arrow) {
 
 enum class Side { Input, Output, Control, Mechanism, Call };
 
-void Collect(const sDiagr* d, int box, std::vector<int>* ids, Side side) {
+void Collect(const sDiagr* d, int box, std::vector<int>* ids, Side side,
+             DiagramLookup* lookup = nullptr) {
   const sDab* b = BoxAt(d, box);
   if (!b || !ids) return;
   const sPage* p = d->page;
   const int act = b->actid;
   const bool idef0 = d->meth == kMethIdef0;
+  if (lookup) {
+    const DiagramLookup::Segments* s = lookup->SegmentsOf(d, act);
+    if (!s) return;
+    const sModel* m = d->model ? d->model : gp_cm;
+    switch (side) {
+      case Side::Input:
+      case Side::Output: {
+        const bool in = side == Side::Input;
+        for (int i : in ? s->hIn : s->hOut) Add(d, ids, SegArrow(p, p->hsegs[i].lnk));
+        if (!idef0)
+          for (int i : in ? s->vIn : s->vOut) Add(d, ids, SegArrow(p, p->vsegs[i].lnk));
+        return;
+      }
+      case Side::Control:
+      case Side::Mechanism:
+        if (!idef0) return;
+        for (int i : s->vIn)
+          if (p->vsegs[i].y2 == b->rect[side == Side::Control ? 1 : 3])
+            Add(d, ids, SegArrow(p, p->vsegs[i].lnk));
+        return;
+      case Side::Call:
+        if (!idef0) return;
+        for (int i : s->vOut)
+          if (is_call_arrow(m, p, i)) Add(d, ids, SegArrow(p, p->vsegs[i].lnk));
+        return;
+    }
+  }
   if (side == Side::Input || side == Side::Output) {
     const bool in = side == Side::Input;
     for (int i = 0; p->hsegs && i < p->nhsegs; ++i)
@@ -89,6 +117,37 @@ void Collect(const sDiagr* d, int box, std::vector<int>* ids, Side side) {
 }
 
 }  // namespace
+
+DiagramLookup::Entry& DiagramLookup::Of(const sDiagr* d) {
+  auto [it, added] = entries_.try_emplace(d);
+  if (added && d && d->page) {
+    const sPage* p = d->page;
+    for (int i = 0; p->dabs && i < p->dabslots; ++i)
+      if (p->dabs[i].inuse) it->second.boxes.try_emplace(p->dabs[i].actid, i);
+    auto& segs = it->second.segments;
+    for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
+      if (p->hsegs[i].snk_actid >= 0) segs[p->hsegs[i].snk_actid].hIn.push_back(i);
+      if (p->hsegs[i].src_actid >= 0) segs[p->hsegs[i].src_actid].hOut.push_back(i);
+    }
+    for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
+      if (p->vsegs[i].snk_actid >= 0) segs[p->vsegs[i].snk_actid].vIn.push_back(i);
+      if (p->vsegs[i].src_actid >= 0) segs[p->vsegs[i].src_actid].vOut.push_back(i);
+    }
+  }
+  return it->second;
+}
+
+int DiagramLookup::FirstBox(const sDiagr* d, int actid) {
+  const Entry& e = Of(d);
+  const auto it = e.boxes.find(actid);
+  return it == e.boxes.end() ? -1 : it->second;
+}
+
+const DiagramLookup::Segments* DiagramLookup::SegmentsOf(const sDiagr* d, int actid) {
+  const Entry& e = Of(d);
+  const auto it = e.segments.find(actid);
+  return it == e.segments.end() ? nullptr : &it->second;
+}
 
 bool OutputIsText() { return g_report_output_type == kReportOutputText; }
 
@@ -130,18 +189,18 @@ void collect_call_arrows(const sDiagr* d, int box, std::vector<int>* ids) {
 }
 
 Results build_activity_arrow_results(const CArdelTreeNode* g, const sDiagr* d, int /*activity*/,
-                                     int box, int groupId) {
+                                     int box, int groupId, DiagramLookup* lookup) {
   sModel* m = gp_cm;
   Results r = MakeResults(g);
   std::vector<int> arrows;
   arrows.reserve(32);
   if (d) {
     switch (groupId) {
-      case 112: collect_input_arrows(d, box, &arrows); break;
-      case 115: collect_output_arrows(d, box, &arrows); break;
-      case 118: collect_control_arrows(d, box, &arrows); break;
-      case 121: collect_mechanism_arrows(d, box, &arrows); break;
-      case 124: collect_call_arrows(d, box, &arrows); break;
+      case 112: Collect(d, box, &arrows, Side::Input, lookup); break;
+      case 115: Collect(d, box, &arrows, Side::Output, lookup); break;
+      case 118: Collect(d, box, &arrows, Side::Control, lookup); break;
+      case 121: Collect(d, box, &arrows, Side::Mechanism, lookup); break;
+      case 124: Collect(d, box, &arrows, Side::Call, lookup); break;
       default: break;
     }
   }

@@ -37,12 +37,6 @@ std::string Message(UINT id) {
   return text ? text : "";
 }
 
-int FirstBoxOf(const sDiagr& d, int actid) {
-  const sPage* p = d.page;
-  for (int i = 0; p && p->dabs && i < p->dabslots; ++i)
-    if (p->dabs[i].inuse && p->dabs[i].actid == actid) return i;
-  return -1;
-}
 
 std::string ImportanceText(long code) {
   std::string text;
@@ -160,6 +154,7 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
 
   CsActivIndex index(m);
   CActidToDgridIdx dgrids(m);
+  DiagramLookup lookup;
   std::unique_ptr<CActivityList> list;
   if (parentSwitch) list = std::make_unique<CActivityList>(m);
   const sDiagr* report = reportDiagram >= 0 && m->dgrs && reportDiagram < m->dgrslots
@@ -221,7 +216,7 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
           const LONG parentDiagram = dgrids.GetParentDgridFromActid(id);
           switch (entry) {
             case 102: {
-              const int box = parentDiagram >= 0 ? FirstBoxOf(m->dgrs[parentDiagram], id) : -1;
+              const int box = parentDiagram >= 0 ? lookup.FirstBox(&m->dgrs[parentDiagram], id) : -1;
               cell = box >= 0 ? Owned(mk_box_no(m, parentDiagram, box)) : Empty();
               break;
             }
@@ -282,7 +277,7 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
         box = dgrids.GetDabidFromActid(id);
       } else {
         diagram = report;
-        box = FirstBoxOf(*report, id);
+        box = lookup.FirstBox(report, id);
         if (box < 0) {
           ended = true;
           break;
@@ -292,7 +287,7 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
       Results nested;
       switch (groupId) {
         case 112: case 115: case 118: case 121: case 124:
-          nested = build_activity_arrow_results(g, diagram, id, box, groupId);
+          nested = build_activity_arrow_results(g, diagram, id, box, groupId, &lookup);
           break;
         case 20000: nested = build_udp_value_results(g, id, 0, 0); break;
         case 131: nested = build_activity_cost_center_results(g, id, &dgrids); break;

@@ -6,6 +6,7 @@
 // UDP values, whose texts are the cell texts' activity_udp_text and
 // arrow_udp_text), which the object builders share.
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "procdata/core/diagram.h"
@@ -44,9 +45,31 @@ void collect_control_arrows(const sDiagr* diagram, int box, std::vector<int>* id
 void collect_mechanism_arrows(const sDiagr* diagram, int box, std::vector<int>* ids);
 void collect_call_arrows(const sDiagr* diagram, int box, std::vector<int>* ids);
 
-// Group ids 112, 115, 118, 121, 124 of the activity tree.
+// Per diagram, built at first use within one results build: the first box
+// of each activity and the segments that meet each activity at their start
+// or end, so that a row finds its box and arrows without a scan.
+class DiagramLookup {
+ public:
+  struct Segments {
+    std::vector<int> hIn, hOut, vIn, vOut;  // segment indexes
+  };
+  int FirstBox(const sDiagr* diagram, int actid);
+  const Segments* SegmentsOf(const sDiagr* diagram, int actid);
+
+ private:
+  struct Entry {
+    std::unordered_map<int, int> boxes;
+    std::unordered_map<int, Segments> segments;
+  };
+  Entry& Of(const sDiagr* diagram);
+  std::unordered_map<const sDiagr*, Entry> entries_;
+};
+
+// Group ids 112, 115, 118, 121, 124 of the activity tree; the lookup may
+// be null (the diagram is then scanned).
 Results build_activity_arrow_results(const CArdelTreeNode* group, const sDiagr* diagram,
-                                     int activity, int box, int groupId);
+                                     int activity, int box, int groupId,
+                                     DiagramLookup* lookup = nullptr);
 Results build_activity_cost_center_results(const CArdelTreeNode* group, int activity,
                                            CActidToDgridIdx* index);
 // Owner kind 0 an activity, 1 an arrow; band the owner's id band.
