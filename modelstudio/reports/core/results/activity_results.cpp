@@ -224,9 +224,9 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
             case 128: {
               double duration = 0;
               if (m->ncostctrs <= 0) {
-                duration = pm::exchange::calc_act_duration(m, id, nullptr);
+                duration = pm::exchange::calc_act_duration(m, id, &dgrids);
               } else {
-                pm::exchange::calc_act_cost(m, id, 0, &duration, nullptr);
+                pm::exchange::calc_act_cost(m, id, 0, &duration, &dgrids);
               }
               cell = Owned(double_to_str(m->durdps, 0, duration));
               break;
