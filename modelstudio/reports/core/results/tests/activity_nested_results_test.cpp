@@ -160,3 +160,56 @@ TEST_F(NestedResultsTest, CostCentresAndUdpValues) {
 }
 
 }  // namespace pm::test
+
+#include "modelstudio/reports/core/results/activity_results.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/role_lists.h"
+
+namespace pm::test {
+
+TEST_F(NestedResultsTest, RoleRowsLeaveMissingRolesNull) {
+  const int top = TopActivity(m_, "Run");
+  const int idle = Act("Idle");
+  if (!m_->role_dict) m_->role_dict = new CRDRoleDictionary();
+  CRDRoleDictionary* dict = m_->role_dict;
+  long staff = -1, welder = -1, a1 = -1, a2 = -1;
+  ASSERT_TRUE(dict->GetRoleTypeList()->AddItem(CRDRoleTypeContext("Staff"), staff));
+  dict->GetRoleTypeList()->GetItemAt(staff)->SetName("Staff");
+  ASSERT_TRUE(dict->GetRoleList()->AddItem(CRDRoleContext("Welder", ""), welder));
+  dict->GetRoleList()->GetItemAt(welder)->SetName("Welder");
+  dict->GetRoleList()->GetItemAt(welder)->SetDescription("Joins steel");
+  CRDAssociationList* links = dict->GetAssociationList();
+  links->SetModel(m_);
+  ASSERT_TRUE(links->AddAssociation(welder, staff, -1));
+  a1 = links->FindAssociation(welder, staff, -1);
+  ASSERT_TRUE(links->AddAssociation(99, staff, -1));
+  a2 = links->FindAssociation(99, staff, -1);
+  ASSERT_GE(a1, 0);
+  ASSERT_GE(a2, 0);
+  sActiv& a = m_->acts[top];
+  a.extra = static_cast<DWORD*>(farzcalloc(3, sizeof(DWORD)));
+  a.nextra = 3;
+  a.extra[0] = static_cast<DWORD>(a1);
+  a.extra[1] = static_cast<DWORD>(a2);
+  a.extra[2] = 12345;  // names no association: no row
+
+  CArdelTreeNode* root = Node("Activity", 51, nullptr);
+  CArdelTreeNode* roles = Node("Role", 70, root);
+  Node("Role", 1701, roles);
+  Node("Definition", 1702, roles);
+  Node("Importance", 1703, roles);
+  Node("Group", 1704, roles);
+  Results r = pm::reports::build_activity_role_results(roles, top, 0);
+  const Table t = Read(r.get());
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[0], (std::vector<std::string>{"1701", "1702", "1703", "1704"}));
+  EXPECT_EQ(t[1][0], "Welder");
+  EXPECT_EQ(t[1][1], "Joins steel");
+  EXPECT_NE(t[1][2], "<null>");
+  EXPECT_EQ(t[1][3], "Staff");
+  EXPECT_EQ(t[2], (std::vector<std::string>{"<null>", "<null>", "<null>", "Staff"}));
+  // No associations: null outside TEXT.
+  EXPECT_FALSE(pm::reports::build_activity_role_results(roles, idle, 0));
+}
+
+}  // namespace pm::test
