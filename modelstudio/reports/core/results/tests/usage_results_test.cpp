@@ -104,3 +104,25 @@ TEST_F(UsageResultsTest, GroupsByTickedKeysAndJoinsTheLetters) {
 }
 
 }  // namespace pm::test
+
+namespace pm::test {
+
+TEST_F(UsageResultsTest, NumberWithoutNameSortsButDoesNotGroup) {
+  const int pack = Act("Pack"), ship = Act("Ship", 0, 300);
+  const int x = Arrow("Goods"), y = Arrow("Crate");
+  InputInto(0, x, pack, 120);
+  InputInto(0, y, ship, 140);
+  const int order = Ent("Order");
+  Crud(x, pack, order, 0x01, 'I');
+  Crud(y, ship, order, 0x08, 'I');
+  CArdelTreeNode* root = Node("Data Usage", 64, nullptr);
+  Node("Entity", 1404, root);
+  Node("CRUD", 1406, root);
+  Node("Number", 1408, root);
+  const Table t = Read(pm::reports::build_data_usage_results(root).get());
+  ASSERT_EQ(t.size(), 1u);  // a change of activity alone makes no row
+  EXPECT_EQ(t[0][0], "Order");
+  EXPECT_EQ(t[0][1], "C  D");  // the group is the entity: both letters joined
+}
+
+}  // namespace pm::test
