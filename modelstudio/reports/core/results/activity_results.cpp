@@ -295,7 +295,8 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
         case 64:
           if (firstUsage[static_cast<std::size_t>(id)] >= 0)
             nested = build_activity_usage_results(g, firstUsage[static_cast<std::size_t>(id)],
-                                                  usageCount, entitySwitch, attributeSwitch);
+                                                  usageCount, entitySwitch, attributeSwitch,
+                                                  &dgrids, &lookup);
           break;
         default: break;
       }

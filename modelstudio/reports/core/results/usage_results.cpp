@@ -1,5 +1,6 @@
 #include "modelstudio/reports/core/results/usage_results.h"
 
+#include <memory>
 #include <string>
 
 #include "modelstudio/arrows/core/sort_keys.h"
@@ -50,14 +51,8 @@ std::string Letters(BYTE flags, const int texts[4]) {
   return out;
 }
 
-int BoxOf(const sDiagr& d, int actid) {
-  const sPage* p = d.page;
-  for (int i = 0; p && p->dabs && i < p->dabslots; ++i)
-    if (p->dabs[i].inuse && p->dabs[i].actid == actid) return i;
-  return -1;
-}
-
-Cell KeyCell(sModel* m, int id, const UsageValues& v, CActidToDgridIdx* index) {
+Cell KeyCell(sModel* m, int id, const UsageValues& v, CActidToDgridIdx* index,
+             DiagramLookup* lookup) {
   switch (id) {
     case 1401: {
       const char* name = v.activity >= 0 && v.activity < m->actslots ? m->acts[v.activity].name
@@ -68,7 +63,8 @@ Cell KeyCell(sModel* m, int id, const UsageValues& v, CActidToDgridIdx* index) {
     case 1408: {
       if (v.activity < 0 || !index) return OwnedString("");
       const LONG dg = index->GetParentDgridFromActid(v.activity);
-      const int box = dg >= 0 ? BoxOf(m->dgrs[dg], v.activity) : -1;
+      DiagramLookup own;
+      const int box = dg >= 0 ? (lookup ? lookup : &own)->FirstBox(&m->dgrs[dg], v.activity) : -1;
       return box >= 0 ? Owned(mk_box_no(m, dg, box)) : OwnedString("");
     }
     case 1402:
@@ -101,7 +97,8 @@ Cell KeyCell(sModel* m, int id, const UsageValues& v, CActidToDgridIdx* index) {
 }  // namespace
 
 int emit_usage_row(CReportResultSet* r, const ColumnIds& ids, LONG position, UsageValues* prev,
-                   const UsageKeys& k, bool first, CActidToDgridIdx* index) {
+                   const UsageKeys& k, bool first, CActidToDgridIdx* index,
+                   DiagramLookup* lookup) {
   sModel* m = gp_cm;
   const UsageValues cur = Read(position);
   int level = 999;
@@ -132,7 +129,7 @@ int emit_usage_row(CReportResultSet* r, const ColumnIds& ids, LONG position, Usa
         default: row->AddCell(Empty()); continue;
       }
       const bool show = g_report_dups == 1 || changed || level < rank;
-      row->AddCell(show ? KeyCell(m, id, cur, index) : Empty());
+      row->AddCell(show ? KeyCell(m, id, cur, index, lookup) : Empty());
     }
     r->AddRow(std::move(row));
   }
@@ -252,10 +249,12 @@ Results build_data_usage_results(const CArdelTreeNode* root) {
   sort_usage_rows();
   {
     CActidToDgridIdx index(gp_cm);
+    DiagramLookup lookup;
     if (count > 0) {
       merge_usage_flags(count, name, arrow, arrowType, entity, attribute);
       UsageValues prev;
-      for (LONG i = 0; i < count; ++i) emit_usage_row(r.get(), ids, i, &prev, k, i == 0, &index);
+      for (LONG i = 0; i < count; ++i)
+        emit_usage_row(r.get(), ids, i, &prev, k, i == 0, &index, &lookup);
     }
   }
   if (objectSorts) free_activity_order();
@@ -264,7 +263,8 @@ Results build_data_usage_results(const CArdelTreeNode* root) {
 }
 
 Results build_activity_usage_results(const CArdelTreeNode* g, LONG firstRow, LONG rowCount,
-                                     bool entitySwitch, bool attributeSwitch) {
+                                     bool entitySwitch, bool attributeSwitch,
+                                     CActidToDgridIdx* index, DiagramLookup* lookup) {
   g_report_dups = OutputIsText() && g_jxr_dups ? g_jxr_dups() : 0;
   Results r = MakeResults(g);
   ColumnIds ids;
@@ -277,14 +277,19 @@ Results build_activity_usage_results(const CArdelTreeNode* g, LONG firstRow, LON
     ids.push_back(c.m_nId);
   }
   const UsageValues first = Read(firstRow);
-  CActidToDgridIdx index(gp_cm);
+  std::unique_ptr<CActidToDgridIdx> own;
+  if (!index) {
+    own = std::make_unique<CActidToDgridIdx>(gp_cm);
+    index = own.get();
+  }
   UsageKeys k;
   k.object = true, k.entity = entitySwitch, k.attribute = attributeSwitch;
   UsageValues prev;
   bool added = false;
   for (LONG i = firstRow; i < rowCount; ++i) {
     if (Read(i).activity != first.activity) break;
-    if (emit_usage_row(r.get(), ids, i, &prev, k, i == firstRow, &index) != 999) added = true;
+    if (emit_usage_row(r.get(), ids, i, &prev, k, i == firstRow, index, lookup) != 999)
+      added = true;
   }
   add_blank_row_for_text(added, r.get(), ids);
   return r;

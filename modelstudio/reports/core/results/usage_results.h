@@ -26,7 +26,7 @@ struct UsageKeys {
 // Appends at most one row; answers the level of the change, 999 for none.
 int emit_usage_row(CReportResultSet* results, const ColumnIds& ids, LONG position,
                    UsageValues* previous, const UsageKeys& keys, bool first,
-                   CActidToDgridIdx* index);
+                   CActidToDgridIdx* index, DiagramLookup* lookup = nullptr);
 
 // Joins the CRUD flags of each group of the sorted rows (same ticked keys
 // among object, arrow, arrow type, entity) into mark A of its first row,
@@ -35,8 +35,11 @@ int emit_usage_row(CReportResultSet* results, const ColumnIds& ids, LONG positio
 void merge_usage_flags(LONG count, bool object, bool arrow, bool arrowType, bool entity,
                        bool attribute);
 Results build_data_usage_results(const CArdelTreeNode* root);
-// The usage rows from firstRow on that belong to its activity.
+// The usage rows from firstRow on that belong to its activity; the
+// activity builder hands its own diagram indexes (null: made here).
 Results build_activity_usage_results(const CArdelTreeNode* group, LONG firstRow, LONG rowCount,
-                                     bool entitySwitch, bool attributeSwitch);
+                                     bool entitySwitch, bool attributeSwitch,
+                                     CActidToDgridIdx* index = nullptr,
+                                     DiagramLookup* lookup = nullptr);
 
 }  // namespace pm::reports
