@@ -196,12 +196,23 @@ Results build_activity_arrow_results(const CArdelTreeNode* g, const sDiagr* d, i
   arrows.reserve(32);
   if (d) {
     switch (groupId) {
-      case 112: Collect(d, box, &arrows, Side::Input, lookup); break;
-      case 115: Collect(d, box, &arrows, Side::Output, lookup); break;
-      case 118: Collect(d, box, &arrows, Side::Control, lookup); break;
-      case 121: Collect(d, box, &arrows, Side::Mechanism, lookup); break;
-      case 124: Collect(d, box, &arrows, Side::Call, lookup); break;
-      default: break;
+      case 112:
+        Collect(d, box, &arrows, Side::Input, lookup);
+        break;
+      case 115:
+        Collect(d, box, &arrows, Side::Output, lookup);
+        break;
+      case 118:
+        Collect(d, box, &arrows, Side::Control, lookup);
+        break;
+      case 121:
+        Collect(d, box, &arrows, Side::Mechanism, lookup);
+        break;
+      case 124:
+        Collect(d, box, &arrows, Side::Call, lookup);
+        break;
+      default:
+        break;
     }
   }
   if (!OutputIsText() && arrows.empty()) return nullptr;
@@ -210,8 +221,8 @@ Results build_activity_arrow_results(const CArdelTreeNode* g, const sDiagr* d, i
     const STreeNodeInfo& c = g->GetChild(i)->GetData();
     if (!c.m_bSelected || g->GetChild(i)->GetChildCount() > 0) continue;
     const bool name = c.m_nId == groupId + 1;
-    AddResultColumn(r.get(), c.m_nId, name ? CReportResultColumn::kOwnedText
-                                           : CReportResultColumn::kModelText);
+    AddResultColumn(r.get(), c.m_nId,
+                    name ? CReportResultColumn::kOwnedText : CReportResultColumn::kModelText);
     ids.push_back(c.m_nId);
   }
   bool added = false;
@@ -246,8 +257,9 @@ Results build_activity_cost_center_results(const CArdelTreeNode* g, int activity
     const STreeNodeInfo& c = g->GetChild(i)->GetData();
     if (!c.m_bSelected || g->GetChild(i)->GetChildCount() > 0) continue;
     if (c.m_nId != 501 && c.m_nId != 502 && c.m_nId != 503) continue;
-    AddResultColumn(r.get(), c.m_nId, c.m_nId == 503 ? CReportResultColumn::kOwnedText
-                                                     : CReportResultColumn::kModelText);
+    AddResultColumn(
+        r.get(), c.m_nId,
+        c.m_nId == 503 ? CReportResultColumn::kOwnedText : CReportResultColumn::kModelText);
     ids.push_back(c.m_nId);
   }
   if (!m || m->ncostctrs <= 0) return r;
@@ -262,7 +274,8 @@ Results build_activity_cost_center_results(const CArdelTreeNode* g, int activity
     for (int id : ids) {
       if (id == 501) row->AddCell(Borrowed(m->costctrs[cc].name));
       if (id == 502) row->AddCell(Borrowed(m->costctrs[cc].defn));
-      if (id == 503) row->AddCell(Owned(double_to_str(static_cast<BYTE>(m->costdps & 0x0F), 0, cost)));
+      if (id == 503)
+        row->AddCell(Owned(double_to_str(static_cast<BYTE>(m->costdps & 0x0F), 0, cost)));
     }
     r->AddRow(std::move(row));
     added = true;
@@ -284,8 +297,10 @@ Results build_udp_value_results(const CArdelTreeNode* g, int object, int ownerKi
     }
   }
   const int keptActivity = g_activid, keptArrow = g_icomid;
-  if (ownerKind == 0) g_activid = object;
-  else g_icomid = object;
+  if (ownerKind == 0)
+    g_activid = object;
+  else
+    g_icomid = object;
   Results r = MakeResults(g);
   ColumnIds ids;
   for (std::size_t i = 0; g && i < g->GetChildCount(); ++i) {
@@ -324,17 +339,28 @@ std::unique_ptr<CReportResultCell> activity_text_property(sModel* m, int p, int 
   if (!a) return nullptr;
   const sNotes* n = a->notes;
   switch (p) {
-    case 101: return Owned(get_act_display_name(m, id));
-    case 103: return Borrowed(a->defn);
-    case 104: return Borrowed(get_act_status(m, id));
-    case 105: return n ? Borrowed(n->note) : nullptr;
-    case 106: return Borrowed(a->source);
-    case 107: return Borrowed(a->author ? a->author : m->author);
-    case 108: return n ? Borrowed(n->facts) : nullptr;
-    case 109: return n ? Borrowed(n->objects) : nullptr;
-    case 110: return n ? Borrowed(n->constraints) : nullptr;
-    case 111: return n ? Borrowed(n->descr) : nullptr;
-    default: return nullptr;
+    case 101:
+      return Owned(get_act_display_name(m, id));
+    case 103:
+      return Borrowed(a->defn);
+    case 104:
+      return Borrowed(get_act_status(m, id));
+    case 105:
+      return n ? Borrowed(n->note) : nullptr;
+    case 106:
+      return Borrowed(a->source);
+    case 107:
+      return Borrowed(a->author ? a->author : m->author);
+    case 108:
+      return n ? Borrowed(n->facts) : nullptr;
+    case 109:
+      return n ? Borrowed(n->objects) : nullptr;
+    case 110:
+      return n ? Borrowed(n->constraints) : nullptr;
+    case 111:
+      return n ? Borrowed(n->descr) : nullptr;
+    default:
+      return nullptr;
   }
 }
 

@@ -1,12 +1,12 @@
 #include <string>
 
+#include "modelstudio/arrows/core/sort_keys.h"
 #include "modelstudio/diagramwin/core/report_callbacks.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/exchange/core/cost_centres.h"
 #include "modelstudio/reports/core/cell_texts/cell_texts.h"
-#include "modelstudio/reports/core/results/activity_results.h"
-#include "modelstudio/arrows/core/sort_keys.h"
 #include "modelstudio/reports/core/data_usage/usage_rows.h"
+#include "modelstudio/reports/core/results/activity_results.h"
 #include "modelstudio/reports/core/results/usage_results.h"
 #include "modelstudio/shell/core/choice_labels.h"
 #include "procdata/core/activity_index.h"
@@ -37,7 +37,6 @@ std::string Message(UINT id) {
   return text ? text : "";
 }
 
-
 std::string ImportanceText(long code) {
   std::string text;
   ImportanceToString(code, text);
@@ -48,8 +47,8 @@ std::string ImportanceText(long code) {
 
 Results build_activity_role_results(const CArdelTreeNode* g, int activity, int band) {
   sModel* m = gp_cm;
-  const sActiv* a = m && m->acts && activity >= 0 && activity < m->actslots ? &m->acts[activity]
-                                                                          : nullptr;
+  const sActiv* a =
+      m && m->acts && activity >= 0 && activity < m->actslots ? &m->acts[activity] : nullptr;
   const bool none = !a || a->nextra <= 0 || !a->extra;
   if (!OutputIsText() && none) return nullptr;
   Results r = MakeResults(g);
@@ -58,8 +57,9 @@ Results build_activity_role_results(const CArdelTreeNode* g, int activity, int b
     const STreeNodeInfo& c = g->GetChild(i)->GetData();
     if (!c.m_bSelected || g->GetChild(i)->GetChildCount() > 0) continue;
     const int id = c.m_nId - band;
-    AddResultColumn(r.get(), c.m_nId, id == 1703 || id == 1706 ? CReportResultColumn::kOwnedText
-                                                               : CReportResultColumn::kModelText);
+    AddResultColumn(r.get(), c.m_nId,
+                    id == 1703 || id == 1706 ? CReportResultColumn::kOwnedText
+                                             : CReportResultColumn::kModelText);
     ids.push_back(id);
   }
   CRDRoleDictionary* dict = m ? m->role_dict : nullptr;
@@ -79,17 +79,26 @@ Results build_activity_role_results(const CArdelTreeNode* g, int activity, int b
       std::string text;
       bool set = false;
       switch (p) {
-        case 1701: set = hasRole && roles->GetNameFromId(role, text); break;
-        case 1702: set = hasRole && roles->GetDescriptionFromId(role, text); break;
+        case 1701:
+          set = hasRole && roles->GetNameFromId(role, text);
+          break;
+        case 1702:
+          set = hasRole && roles->GetDescriptionFromId(role, text);
+          break;
         case 1703:
           if ((set = hasRole)) text = ImportanceText(roles->GetImportanceFromId(role));
           break;
-        case 1704: set = hasGroup && groups->GetNameFromId(group, text); break;
-        case 1705: set = hasGroup && groups->GetDescriptionFromId(group, text); break;
+        case 1704:
+          set = hasGroup && groups->GetNameFromId(group, text);
+          break;
+        case 1705:
+          set = hasGroup && groups->GetDescriptionFromId(group, text);
+          break;
         case 1706:
           if ((set = hasGroup)) text = ImportanceText(groups->GetImportanceFromId(group));
           break;
-        default: break;
+        default:
+          break;
       }
       // The dictionary hands out copies: the cell keeps its own.
       row->AddCell(set ? OwnedString(text) : Empty());
@@ -120,7 +129,9 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
     if (child->GetChildCount() > 0) {
       bool take = false;
       switch (id) {
-        case 20000: take = m->nudfs > 0 || text; break;
+        case 20000:
+          take = m->nudfs > 0 || text;
+          break;
         case 131:
           take = m->ncostctrs > 0 || text;
           costSwitch = costSwitch || take;
@@ -136,19 +147,27 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
             }
           }
           break;
-        case 112: case 115: case 118: case 121: case 124: case 70: take = true; break;
-        default: break;
+        case 112:
+        case 115:
+        case 118:
+        case 121:
+        case 124:
+        case 70:
+          take = true;
+          break;
+        default:
+          break;
       }
       if (!take) continue;
       AddResultColumn(r.get(), id, CReportResultColumn::kNestedSet);
       ids.push_back(-id);
       continue;
     }
-    const bool owned = id == 101 || id == 102 || id == 129 || id == 132 || id == 133 ||
-                       id == 127 || id == 128;
+    const bool owned =
+        id == 101 || id == 102 || id == 129 || id == 132 || id == 133 || id == 127 || id == 128;
     if (id == 132 || id == 133) parentSwitch = true;
-    AddResultColumn(r.get(), id, owned ? CReportResultColumn::kOwnedText
-                                       : CReportResultColumn::kModelText);
+    AddResultColumn(r.get(), id,
+                    owned ? CReportResultColumn::kOwnedText : CReportResultColumn::kModelText);
     ids.push_back(id);
   }
 
@@ -180,17 +199,21 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
   LONG id = -1;
   auto next = [&](bool first) -> LONG {
     switch (order) {
-      case 10003: return first ? index.GetFirstHierId() : index.GetNextHierId();
-      case 10004: return first ? index.GetFirstBreadthId() : index.GetNextBreadthId();
+      case 10003:
+        return first ? index.GetFirstHierId() : index.GetNextHierId();
+      case 10004:
+        return first ? index.GetFirstBreadthId() : index.GetNextBreadthId();
       default:
-        if (!report)
-          return first ? index.GetFirstUsedActivityId() : index.GetNextUsedActivityId();
+        if (!report) return first ? index.GetFirstUsedActivityId() : index.GetNextUsedActivityId();
         return first ? index.GetFirstActivityId() : index.GetNextActivityId();
     }
   };
-  if (order == 10003) index.CreateHierIndex(-1, -1);
-  else if (order == 10004) index.CreateBreadthIndex(-1, -1);
-  else index.CreateUsageFlags();
+  if (order == 10003)
+    index.CreateHierIndex(-1, -1);
+  else if (order == 10004)
+    index.CreateBreadthIndex(-1, -1);
+  else
+    index.CreateUsageFlags();
 
   for (id = next(true); id != -1; id = next(false)) {
     if (id < 0 || id >= m->actslots) continue;
@@ -216,11 +239,14 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
           const LONG parentDiagram = dgrids.GetParentDgridFromActid(id);
           switch (entry) {
             case 102: {
-              const int box = parentDiagram >= 0 ? lookup.FirstBox(&m->dgrs[parentDiagram], id) : -1;
+              const int box =
+                  parentDiagram >= 0 ? lookup.FirstBox(&m->dgrs[parentDiagram], id) : -1;
               cell = box >= 0 ? Owned(mk_box_no(m, parentDiagram, box)) : Empty();
               break;
             }
-            case 127: cell = Owned(double_to_str(m->freqdps, 0, a.aval1)); break;
+            case 127:
+              cell = Owned(double_to_str(m->freqdps, 0, a.aval1));
+              break;
             case 128: {
               double duration = 0;
               if (m->ncostctrs <= 0) {
@@ -235,8 +261,9 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
               cell = Owned(double_to_str(static_cast<BYTE>(m->costdps & 0x0F), 0, totalCost()));
               break;
             case 130:
-              cell = parentDiagram >= 0 ? CReportResultCell::ModelText(m->dgrs[parentDiagram].pageno)
-                                        : Empty();
+              cell = parentDiagram >= 0
+                         ? CReportResultCell::ModelText(m->dgrs[parentDiagram].pageno)
+                         : Empty();
               break;
             case 132: {
               const LONG parent = list ? list->GetParent(id) : -1;
@@ -261,7 +288,9 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
               cell = OwnedString(joined);
               break;
             }
-            default: cell = Empty(); break;
+            default:
+              cell = Empty();
+              break;
           }
         }
         row->AddCell(std::move(cell));
@@ -286,19 +315,30 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
       const CArdelTreeNode* g = ChildWithId(root, groupId);
       Results nested;
       switch (groupId) {
-        case 112: case 115: case 118: case 121: case 124:
+        case 112:
+        case 115:
+        case 118:
+        case 121:
+        case 124:
           nested = build_activity_arrow_results(g, diagram, id, box, groupId, &lookup);
           break;
-        case 20000: nested = build_udp_value_results(g, id, 0, 0); break;
-        case 131: nested = build_activity_cost_center_results(g, id, &dgrids); break;
-        case 70: nested = build_activity_role_results(g, id, 0); break;
+        case 20000:
+          nested = build_udp_value_results(g, id, 0, 0);
+          break;
+        case 131:
+          nested = build_activity_cost_center_results(g, id, &dgrids);
+          break;
+        case 70:
+          nested = build_activity_role_results(g, id, 0);
+          break;
         case 64:
           if (firstUsage[static_cast<std::size_t>(id)] >= 0)
             nested = build_activity_usage_results(g, firstUsage[static_cast<std::size_t>(id)],
                                                   usageCount, entitySwitch, attributeSwitch,
                                                   &dgrids, &lookup);
           break;
-        default: break;
+        default:
+          break;
       }
       row->AddCell(nested ? CReportResultCell::NestedSet(std::move(nested)) : Empty());
     }

@@ -29,16 +29,26 @@ std::string Formatted(UINT id, int value) {
 
 UINT FixedNameId(int object) {
   switch (object) {
-    case kRelMechanismTunnel: return 14500;
-    case kRelOutputTunnel: return 14499;
-    case kRelControlTunnel: return 14498;
-    case kRelInputTunnel: return 14497;
-    case kRelMechanismBorder: return 14496;
-    case kRelOutputBorder: return 14495;
-    case kRelControlBorder: return 14494;
-    case kRelInputBorder: return 14493;
-    case kRelUnnamedActivity: return 14492;
-    default: return 0;
+    case kRelMechanismTunnel:
+      return 14500;
+    case kRelOutputTunnel:
+      return 14499;
+    case kRelControlTunnel:
+      return 14498;
+    case kRelInputTunnel:
+      return 14497;
+    case kRelMechanismBorder:
+      return 14496;
+    case kRelOutputBorder:
+      return 14495;
+    case kRelControlBorder:
+      return 14494;
+    case kRelInputBorder:
+      return 14493;
+    case kRelUnnamedActivity:
+      return 14492;
+    default:
+      return 0;
   }
 }
 
@@ -128,8 +138,7 @@ void add_relation_destination(const sModel* m, sArrowRelations* r, int object, i
   if (r) AddEntry(m, &r->destinations, object, kind);
 }
 void add_relation_arrow(const sModel* m, std::vector<int>* list, int arrow) {
-  if (list)
-    InsertSorted(list, arrow, [m](int x, int y) { return compare_arrow_names(m, x, y); });
+  if (list) InsertSorted(list, arrow, [m](int x, int y) { return compare_arrow_names(m, x, y); });
 }
 
 namespace {
@@ -282,8 +291,10 @@ struct Collector {
         int kind = kRelKindInput;
         if (!horizontal && idef0) {
           if (const sDab* b = BoxOf(s.snk_actid)) {
-            if (s.end == b->rect[1]) kind = kRelKindControl;
-            else if (s.end == b->rect[3]) kind = kRelKindMechanism;
+            if (s.end == b->rect[1])
+              kind = kRelKindControl;
+            else if (s.end == b->rect[3])
+              kind = kRelKindMechanism;
           }
         }
         add_relation_destination(m, r, s.snk_actid, kind);
@@ -298,8 +309,8 @@ struct Collector {
         add_relation_destination(m, r, object, object);
       }
     } else if (s.snk_conn == kConnNode) {
-      PointRule(s, horizontal, index, a, horizontal ? s.end : s.fixed,
-                horizontal ? s.fixed : s.end, false);
+      PointRule(s, horizontal, index, a, horizontal ? s.end : s.fixed, horizontal ? s.fixed : s.end,
+                false);
     }
   }
 };

@@ -26,8 +26,12 @@ CReportResultSet* build_report_results(CArdelTreeNode* root) {
   Results r;
   const int type = root->GetData().m_nId;
   switch (type) {
-    case 51: r = build_activity_results(root, pm::diagramwin::CurrentReportEntry()); break;
-    case 64: r = build_data_usage_results(root); break;
+    case 51:
+      r = build_activity_results(root, pm::diagramwin::CurrentReportEntry());
+      break;
+    case 64:
+      r = build_data_usage_results(root);
+      break;
     default:
       if (g_objectBuilder) r = g_objectBuilder(root, type);
       break;

@@ -73,8 +73,7 @@ Results build_activity_arrow_results(const CArdelTreeNode* group, const sDiagr* 
 Results build_activity_cost_center_results(const CArdelTreeNode* group, int activity,
                                            CActidToDgridIdx* index);
 // Owner kind 0 an activity, 1 an arrow; band the owner's id band.
-Results build_udp_value_results(const CArdelTreeNode* group, int object, int ownerKind,
-                                int band);
+Results build_udp_value_results(const CArdelTreeNode* group, int object, int ownerKind, int band);
 
 // The cell of a standard activity property (relative id 101, 103 to 111),
 // null for any other id.

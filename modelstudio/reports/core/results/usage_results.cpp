@@ -55,8 +55,8 @@ Cell KeyCell(sModel* m, int id, const UsageValues& v, CActidToDgridIdx* index,
              DiagramLookup* lookup) {
   switch (id) {
     case 1401: {
-      const char* name = v.activity >= 0 && v.activity < m->actslots ? m->acts[v.activity].name
-                                                                    : nullptr;
+      const char* name =
+          v.activity >= 0 && v.activity < m->actslots ? m->acts[v.activity].name : nullptr;
       if (name && *name) return Owned(CopyStringStripCRs(name));
       return OwnedString(Message(10543));
     }
@@ -73,11 +73,16 @@ Cell KeyCell(sModel* m, int id, const UsageValues& v, CActidToDgridIdx* index,
                                                                           : "");
     case 1403:
       switch (v.side) {
-        case 'I': return OwnedString(ReportText(0));
-        case 'C': return OwnedString(ReportText(1));
-        case 'O': return OwnedString(ReportText(2));
-        case 'M': return OwnedString(ReportText(3));
-        default: return OwnedString("");
+        case 'I':
+          return OwnedString(ReportText(0));
+        case 'C':
+          return OwnedString(ReportText(1));
+        case 'O':
+          return OwnedString(ReportText(2));
+        case 'M':
+          return OwnedString(ReportText(3));
+        default:
+          return OwnedString("");
       }
     case 1404:
       if (v.entity < 0) return OwnedString(Message(10169));
@@ -90,15 +95,15 @@ Cell KeyCell(sModel* m, int id, const UsageValues& v, CActidToDgridIdx* index,
       const char* text = a ? (a->name ? a->name : a->parentname) : nullptr;
       return OwnedString(text ? text : "");
     }
-    default: return Empty();
+    default:
+      return Empty();
   }
 }
 
 }  // namespace
 
 int emit_usage_row(CReportResultSet* r, const ColumnIds& ids, LONG position, UsageValues* prev,
-                   const UsageKeys& k, bool first, CActidToDgridIdx* index,
-                   DiagramLookup* lookup) {
+                   const UsageKeys& k, bool first, CActidToDgridIdx* index, DiagramLookup* lookup) {
   sModel* m = gp_cm;
   const UsageValues cur = Read(position);
   int level = 999;
@@ -119,14 +124,36 @@ int emit_usage_row(CReportResultSet* r, const ColumnIds& ids, LONG position, Usa
       bool changed = false;
       int rank = 0;
       switch (id) {
-        case 1401: case 1408: changed = cur.activity != prev->activity; rank = k.rankObject; break;
-        case 1402: changed = cur.arrow != prev->arrow; rank = k.rankArrow; break;
-        case 1403: changed = cur.side != prev->side; rank = k.rankArrowType; break;
-        case 1404: changed = cur.entity != prev->entity; rank = k.rankEntity; break;
-        case 1405: changed = cur.attribute != prev->attribute; rank = k.rankAttribute; break;
-        case 1406: row->AddCell(OwnedString(Letters(usage_row_mark_a(position), crudTexts))); continue;
-        case 1407: row->AddCell(OwnedString(Letters(usage_row_mark_b(position), irunTexts))); continue;
-        default: row->AddCell(Empty()); continue;
+        case 1401:
+        case 1408:
+          changed = cur.activity != prev->activity;
+          rank = k.rankObject;
+          break;
+        case 1402:
+          changed = cur.arrow != prev->arrow;
+          rank = k.rankArrow;
+          break;
+        case 1403:
+          changed = cur.side != prev->side;
+          rank = k.rankArrowType;
+          break;
+        case 1404:
+          changed = cur.entity != prev->entity;
+          rank = k.rankEntity;
+          break;
+        case 1405:
+          changed = cur.attribute != prev->attribute;
+          rank = k.rankAttribute;
+          break;
+        case 1406:
+          row->AddCell(OwnedString(Letters(usage_row_mark_a(position), crudTexts)));
+          continue;
+        case 1407:
+          row->AddCell(OwnedString(Letters(usage_row_mark_b(position), irunTexts)));
+          continue;
+        default:
+          row->AddCell(Empty());
+          continue;
       }
       const bool show = g_report_dups == 1 || changed || level < rank;
       row->AddCell(show ? KeyCell(m, id, cur, index, lookup) : Empty());
@@ -137,7 +164,8 @@ int emit_usage_row(CReportResultSet* r, const ColumnIds& ids, LONG position, Usa
   return level;
 }
 
-void merge_usage_flags(LONG count, bool object, bool arrow, bool arrowType, bool entity, bool attribute) {
+void merge_usage_flags(LONG count, bool object, bool arrow, bool arrowType, bool entity,
+                       bool attribute) {
   if (count <= 0) return;
   LONG crudFirst = 0, irunFirst = 0;
   UsageValues before = Read(0);
@@ -148,10 +176,9 @@ void merge_usage_flags(LONG count, bool object, bool arrow, bool arrowType, bool
   }
   for (LONG i = 1; i < count; ++i) {
     const UsageValues v = Read(i);
-    const bool sameCrud = (!object || v.activity == before.activity) &&
-                          (!arrow || v.arrow == before.arrow) &&
-                          (!arrowType || v.side == before.side) &&
-                          (!entity || v.entity == before.entity);
+    const bool sameCrud =
+        (!object || v.activity == before.activity) && (!arrow || v.arrow == before.arrow) &&
+        (!arrowType || v.side == before.side) && (!entity || v.entity == before.entity);
     const bool sameIrun = sameCrud && (!attribute || v.attribute == before.attribute);
     if (!sameIrun) {
       set_usage_row_mark_b(irunFirst, irun);
@@ -185,8 +212,10 @@ Results build_data_usage_results(const CArdelTreeNode* root) {
       for (std::size_t j = 0; j < child->GetChildCount(); ++j)
         if (child->GetChild(j)->GetData().m_bSelected) {
           const int id = child->GetChild(j)->GetData().m_nId;
-          if (c.m_nId == 10001) order = id;
-          else mode = id - 10100;
+          if (c.m_nId == 10001)
+            order = id;
+          else
+            mode = id - 10100;
         }
       continue;
     }
@@ -194,13 +223,26 @@ Results build_data_usage_results(const CArdelTreeNode* root) {
     AddResultColumn(r.get(), c.m_nId, CReportResultColumn::kOwnedText);
     ids.push_back(c.m_nId);
     switch (c.m_nId) {
-      case 1401: name = true; break;
-      case 1408: number = true; break;
-      case 1402: arrow = true; break;
-      case 1403: arrowType = true; break;
-      case 1404: entity = true; break;
-      case 1405: attribute = true; break;
-      default: break;
+      case 1401:
+        name = true;
+        break;
+      case 1408:
+        number = true;
+        break;
+      case 1402:
+        arrow = true;
+        break;
+      case 1403:
+        arrowType = true;
+        break;
+      case 1404:
+        entity = true;
+        break;
+      case 1405:
+        attribute = true;
+        break;
+      default:
+        break;
     }
   }
   const LONG count = build_usage_rows();
@@ -210,14 +252,29 @@ Results build_data_usage_results(const CArdelTreeNode* root) {
   // Key letters: o object, a arrow, t arrow type, e entity, b attribute.
   const char* keys = "oateb";
   switch (order) {
-    case 10006: keys = "otaeb"; break;
-    case 10007: keys = "atoeb"; break;
-    case 10008: keys = "taoeb"; break;
-    case 10009: keys = "eboat"; break;
-    case 10010: keys = "ebota"; break;
-    case 10011: keys = "ebato"; break;
-    case 10012: keys = "ebtao"; break;
-    default: break;
+    case 10006:
+      keys = "otaeb";
+      break;
+    case 10007:
+      keys = "atoeb";
+      break;
+    case 10008:
+      keys = "taoeb";
+      break;
+    case 10009:
+      keys = "eboat";
+      break;
+    case 10010:
+      keys = "ebota";
+      break;
+    case 10011:
+      keys = "ebato";
+      break;
+    case 10012:
+      keys = "ebtao";
+      break;
+    default:
+      break;
   }
   UsageKeys k;
   k.object = name, k.arrow = arrow, k.arrowType = arrowType, k.entity = entity,
@@ -272,8 +329,9 @@ Results build_activity_usage_results(const CArdelTreeNode* g, LONG firstRow, LON
     const STreeNodeInfo& c = g->GetChild(i)->GetData();
     if (!c.m_bSelected || g->GetChild(i)->GetChildCount() > 0) continue;
     if (c.m_nId < 1404 || c.m_nId > 1407) continue;
-    AddResultColumn(r.get(), c.m_nId, c.m_nId >= 1406 ? CReportResultColumn::kOwnedText
-                                                      : CReportResultColumn::kModelText);
+    AddResultColumn(
+        r.get(), c.m_nId,
+        c.m_nId >= 1406 ? CReportResultColumn::kOwnedText : CReportResultColumn::kModelText);
     ids.push_back(c.m_nId);
   }
   const UsageValues first = Read(firstRow);

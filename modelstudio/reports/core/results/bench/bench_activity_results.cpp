@@ -42,8 +42,8 @@ sModel* ActivityModel(int n) {
   new_base_diag(m, kDiagContext, 0, kMethIdef0);
   sDiagr* d = &m->dgrs[0];
   sPage* p = d->page;
-  p->dabs = static_cast<sDab*>(
-      farzrecalloc(p->dabs, static_cast<DWORD>(p->dabslots), n, sizeof(sDab)));
+  p->dabs =
+      static_cast<sDab*>(farzrecalloc(p->dabs, static_cast<DWORD>(p->dabslots), n, sizeof(sDab)));
   p->dabslots = n;
   for (int i = 0; i < n; ++i) {
     const int a = new_activ(m);
@@ -76,8 +76,8 @@ void BM_ActivityResults(benchmark::State& state) {
   sModel* m = ActivityModel(n);
   CArdelTree tree;
   CArdelTreeNode* root = tree.AddNode(STreeNodeInfo("Activity", 51, 0, 1));
-  for (int id : {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 127, 128, 129, 130, 132,
-                 133})
+  for (int id :
+       {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 127, 128, 129, 130, 132, 133})
     tree.AddNode(STreeNodeInfo("Leaf", id, 0, 1), root);
   for (int group : {112, 115, 118, 121, 124}) {
     CArdelTreeNode* g = tree.AddNode(STreeNodeInfo("Group", group, 0, 1), root);
@@ -105,4 +105,3 @@ BENCHMARK(BM_ActivityResults)
     ->Complexity(benchmark::oNLogN);
 
 }  // namespace
-

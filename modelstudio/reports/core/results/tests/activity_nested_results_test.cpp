@@ -52,7 +52,7 @@ class NestedResultsTest : public ScanPageTest {
 
 TEST_F(NestedResultsTest, ArrowGroupsOfABox) {
   const int top = TopActivity(m_, "Run");  // box 0: 100,100 - 200,160
-  const int first = 0;  // arrow slot 0 is a real arrow
+  const int first = 0;                     // arrow slot 0 is a real arrow
   ASSERT_EQ(Arrow("paper"), first);
   m_->icoms[first].defn = pm::procdata::DupText("Sheets");
   const int upper = Arrow("PAPER"), ink = Arrow("Ink");
@@ -78,8 +78,10 @@ TEST_F(NestedResultsTest, ArrowGroupsOfABox) {
   EXPECT_EQ(r->GetName(), "Input Arrow");
   const std::string u5 = "Untitled Arrow " + std::to_string(five);
   const std::string u7 = "Untitled Arrow " + std::to_string(seven);
-  EXPECT_EQ(Read(r.get()), (Table{{"113", "114"}, {"Ink", "<null>"}, {"paper", "Sheets"},
-                                  {u5, "<null>"}, {u7, "<null>"}}));
+  EXPECT_EQ(
+      Read(r.get()),
+      (Table{
+          {"113", "114"}, {"Ink", "<null>"}, {"paper", "Sheets"}, {u5, "<null>"}, {u7, "<null>"}}));
   EXPECT_EQ(r->GetColumn(0)->GetType(), 2);
   EXPECT_EQ(r->GetColumn(1)->GetType(), 3);
 

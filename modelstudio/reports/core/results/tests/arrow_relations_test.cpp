@@ -150,8 +150,13 @@ TEST_F(ArrowRelationsTest, ListOrders) {
   add_relation_destination(m_, &r, -25, -25);
   add_relation_destination(m_, &r, -33, -33);
   add_relation_destination(m_, &r, apple, 3);  // again: not added
-  EXPECT_EQ(Of(r.destinations), (Entries{{-33, -33}, {-25, -25}, {apple, 3}, {apple, 4},
-                                         {standsForArrow, 3}, {unnamed, 3}, {first, 3}}));
+  EXPECT_EQ(Of(r.destinations), (Entries{{-33, -33},
+                                         {-25, -25},
+                                         {apple, 3},
+                                         {apple, 4},
+                                         {standsForArrow, 3},
+                                         {unnamed, 3},
+                                         {first, 3}}));
   // Arrows: names without case, each display name once.
   const int mail2 = Arrow("MAIL"), bill = Arrow("bill");
   add_relation_arrow(m_, &r.branchesInto, icom);
