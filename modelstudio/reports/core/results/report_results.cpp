@@ -3,6 +3,7 @@
 #include "modelstudio/diagramwin/core/report_callbacks.h"
 #include "modelstudio/reports/core/designer/designer_launch.h"
 #include "modelstudio/reports/core/results/activity_results.h"
+#include "modelstudio/reports/core/results/arrow_results.h"
 #include "modelstudio/reports/core/results/usage_results.h"
 #include "platform/core/resources.h"
 #include "procdata/core/message_strings.h"
@@ -28,6 +29,9 @@ CReportResultSet* build_report_results(CArdelTreeNode* root) {
   switch (type) {
     case 51:
       r = build_activity_results(root, pm::diagramwin::CurrentReportEntry());
+      break;
+    case 52:
+      r = build_arrow_results(root, pm::diagramwin::CurrentReportEntry());
       break;
     case 64:
       r = build_data_usage_results(root);

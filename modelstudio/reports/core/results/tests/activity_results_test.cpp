@@ -130,6 +130,11 @@ TEST_F(ActivityResultsTest, TheDesignerCallbackDispatchesByTypeCode) {
   EXPECT_EQ(in->GetRowCount(), 1);
   EXPECT_FALSE(in->GetRow(0)->GetCell(0)->HasValue());
   EXPECT_EQ(pm::reports::BuildReportResults(other), nullptr);
+  CArdelTreeNode* arrows = Node("Arrow", 52, nullptr);
+  Node("Name", 40201, arrows);
+  std::unique_ptr<CReportResultSet> a(pm::reports::BuildReportResults(arrows));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->GetColumnCount(), 1);
   pm::reports::SetReportResultsBuilder(nullptr);
   g_jxr_output_type = nullptr;
 }
