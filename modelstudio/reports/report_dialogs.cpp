@@ -8,6 +8,7 @@
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/drawing/core/diagram_printing.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
+#include "modelstudio/reports/core/results/report_results.h"
 #include "modelstudio/reports/core/data_usage/usage_report.h"
 #include "modelstudio/reports/core/designer/designer_launch.h"
 #include "modelstudio/reports/core/diagram_report.h"
@@ -304,6 +305,7 @@ void add_recent_reports_menu(CCmdUI* ui, UINT firstId) {
 
 void InstallReports() {
   pm::reports::InstallReportDesignerCore();
+  pm::reports::InstallReportResults();
   pm::shell::SetReportDesignerRun(&run_report_designer);
   pm::shell::SetReportRollOver(&add_recent_reports_menu);
   ReportCalls calls;

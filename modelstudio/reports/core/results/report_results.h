@@ -1,0 +1,21 @@
+#pragma once
+// BuildReportResults as the program answers it: the results of a report
+// object's ticked tree, by the object type code at its root.
+#include "modelstudio/reports/core/results/result_builders.h"
+
+namespace pm::reports {
+
+// The results of the tree (null for a type without builder); the caller
+// owns them. Reads the output type of the designer's run first.
+CReportResultSet* build_report_results(CArdelTreeNode* root);
+
+// The builders of the object types other than activities, arrows and data
+// usage (cost centres, box objects, entities, the model, UDPs, roles,
+// resources, diagrams). Default: none, so null.
+using ObjectResultsBuilder = Results (*)(const CArdelTreeNode* root, int typeCode);
+ObjectResultsBuilder SetObjectResultsBuilder(ObjectResultsBuilder builder);
+
+// Makes build_report_results the designer's results callback.
+void InstallReportResults();
+
+}  // namespace pm::reports
