@@ -40,8 +40,8 @@ inline constexpr int kFontUnderline = 4;
 // 1 with the face, the size in tenths of a point and the style flags; 0
 // when there is no '^' or the size is 0.
 BOOL ParseFontSpec(const char* spec, std::string& face, int& size, int& flags);
-// Replaces *font by the font of the specification for the context (the
-// screen when null); 0 and *font untouched for an invalid specification.
+// Replaces *font by the font the text describes for the context (the
+// screen when null); 0 and *font untouched for an invalid description.
 BOOL CreateFontFromSpec(HFONT* font, const char* spec, HDC dc);
 
 // Flag bits of QuoteCsvValue.
