@@ -216,3 +216,24 @@ void rpt_free_saved_options() {
   rptopt_free(g_abcrptopts);
   g_abcrptopts = nullptr;
 }
+
+bool rpt_put_group_cell(sRptTable* table, const sRptOpts* o, const sRptRow* templ, sRptRow*& row,
+                        int position, char* text) {
+  if (!text) return false;
+  bool copied = false;
+  if (!row) {
+    row = rpt_next_row(table, o);
+    if (row && templ) {
+      rpt_copy_row(table, templ, row);
+      copied = true;
+    }
+  }
+  if (!row) {
+    farzfree(text);
+    return false;
+  }
+  const sRptCell old = rpt_get_cell(position, row);
+  if (old.text) rpt_free_cell(table, position, old, row);
+  rpt_set_cell(row, position, RptText(text));
+  return copied;
+}

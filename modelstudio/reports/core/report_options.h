@@ -90,6 +90,11 @@ sRptTable* rpt_begin_table(sRptOpts* o);
 sRptRow* rpt_next_row(sRptTable* table, const sRptOpts* o);
 void rpt_rewind_group();
 void rpt_new_group();
+// Puts a value into the row of a group, taking the next row (a copy of templ
+// when given) at the group's first value; the text is taken over, freed when
+// no row can be had. True when a row was copied from the template.
+bool rpt_put_group_cell(sRptTable* table, const sRptOpts* o, const sRptRow* templ, sRptRow*& row,
+                        int position, char* text);
 
 // Frees the kept options of the diagram object and activity cost reports.
 void rpt_free_saved_options();

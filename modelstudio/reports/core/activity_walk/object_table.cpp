@@ -115,21 +115,7 @@ struct TableBuild {
 
   void Put(sRptRow*& row, int position, char* text) {
     if (text && tvrstr_is_empty(text)) text = static_cast<char*>(farzfree(text));
-    if (!text) return;
-    if (!row) {
-      row = rpt_next_row(t, o);
-      if (row && templ) {
-        rpt_copy_row(t, templ, row);
-        made = true;
-      }
-    }
-    if (!row) {
-      farzfree(text);
-      return;
-    }
-    const sRptCell old = rpt_get_cell(position, row);
-    if (old.text) rpt_free_cell(t, position, old, row);
-    rpt_set_cell(row, position, RptText(text));
+    if (rpt_put_group_cell(t, o, templ, row, position, text)) made = true;
   }
 
   void GroupRows(int group, const sRptRow* object) {

@@ -16,6 +16,7 @@
 #include "modelstudio/reports/core/report_calls.h"
 #include "modelstudio/reports/core/report_definitions.h"
 #include "modelstudio/reports/core/report_engine.h"
+#include "modelstudio/reports/core/report_options.h"
 #include "modelstudio/reports/core/report_output.h"
 #include "platform/core/rwadapters.h"
 #include "platform/core/services.h"
@@ -219,21 +220,7 @@ struct Emitter {
 
   // Puts a value into the row of a group, taking the row at the first value.
   void Put(sRptRow*& row, int position, char* text) {
-    if (!text) return;
-    if (!row) {
-      row = rpt_next_row(t, o);
-      if (row && templ) {
-        rpt_copy_row(t, templ, row);
-        written = true;
-      }
-    }
-    if (!row) {
-      farzfree(text);
-      return;
-    }
-    const sRptCell old = rpt_get_cell(position, row);
-    if (old.text) rpt_free_cell(t, position, old, row);
-    rpt_set_cell(row, position, RptText(text));
+    if (rpt_put_group_cell(t, o, templ, row, position, text)) written = true;
   }
 
   void GroupRows(int group, const sRptRow* listed) {
