@@ -126,10 +126,7 @@ void Run(sModel* m, const uint8_t* data, size_t size) {
   Commit(zq, m);
   Check(m);
   zq.RemovePropertiesRecurse();
-  const uint8_t marks = size ? data[size - 1] : 0;
-  ZQNewDeferredDeletes();
-  for (size_t i = 0; i < 8 && i < objects.size(); ++i)
-    if (marks & (1u << i)) objects[objects.size() - 1 - i]->DeleteThisObject(1);
+  DeleteMarked(objects, data, size);
   zq.CheckDeletes(m);
   ZQRunUdpValueRemovals(m);
   ZQRunDeferredDeletes(m);
@@ -141,13 +138,5 @@ void Run(sModel* m, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  pm::fuzz::PrepareProcdata();
-  new_base_model(0, 0, 0);
-  sModel* m = gp_cm;
-  if (!m) return 0;
-  Run(m, data, size);
-  pm::procdata::ResetObjectApi();
-  pm::procdata::UnlinkModel(m);
-  free_model(m);
-  return 0;
+  return pm::fuzz::zq::RunOnBaseModel(&Run, data, size);
 }

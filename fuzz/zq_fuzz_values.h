@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/procdata_fuzz.h"
+#include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
+#include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_model.h"
 
 namespace pm::fuzz::zq {
@@ -183,6 +189,29 @@ inline void ReadAll(ZQModel& zq) {
       std::string text;
       o->GetPropertyAsText(o->GetValidPropertyTypes()[i], text);
     }
+}
+
+// Starts the deferred deletes and deletes up to eight of the last objects,
+// those the bits of the input's last byte pick, as a script would.
+inline void DeleteMarked(const std::vector<ZQBase*>& objects, const uint8_t* data, size_t size) {
+  const uint8_t marks = size ? data[size - 1] : 0;
+  ZQNewDeferredDeletes();
+  for (size_t i = 0; i < 8 && i < objects.size(); ++i)
+    if (marks & (1u << i)) objects[objects.size() - 1 - i]->DeleteThisObject(1);
+}
+
+// Runs one input on a fresh base model and frees everything after it.
+inline int RunOnBaseModel(void (*run)(sModel*, const uint8_t*, size_t), const uint8_t* data,
+                          size_t size) {
+  pm::fuzz::PrepareProcdata();
+  new_base_model(0, 0, 0);
+  sModel* m = gp_cm;
+  if (!m) return 0;
+  run(m, data, size);
+  pm::procdata::ResetObjectApi();
+  pm::procdata::UnlinkModel(m);
+  free_model(m);
+  return 0;
 }
 
 }  // namespace pm::fuzz::zq
