@@ -90,8 +90,10 @@ std::string UdpTypeName(sModel* m, int u) {
   int type = Udf(m, u)->type;
   if ((type == 8 || type == 9 || type == 11 || type == 12 || type == 13) && is_multisel_udf(m, u))
     type = type == 8 ? 14 : type == 9 ? 15 : type + 5;
-  const char* name = type >= 0 && type <= 18 ? g_dtypestxt[type] : nullptr;
-  return name ? name : "";
+  if (type < 1 || type > 18) return {};
+  // The table is filled at start-up; before that the plain message.
+  const char* name = g_dtypestxt[type];
+  return name ? name : Message(static_cast<UINT>(10220 + type));
 }
 
 // A date text of the model's short format; empty for an unset date.
@@ -261,6 +263,8 @@ Results build_entity_attribute_results(const CArdelTreeNode* g, int entity) {
     r->AddRow(std::move(row));
     added = true;
   }
+  // No attribute: an empty cell, or for TEXT one row of empty cells.
+  if (!added && !OutputIsText()) return nullptr;
   add_blank_row_for_text(added, r.get(), ids);
   return r;
 }
