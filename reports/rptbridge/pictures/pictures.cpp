@@ -111,7 +111,8 @@ SPictureList* build_pictures(CJXRModelObjectInterface* model, CJXRModelObjectPro
     }
     int asked = 0;
     for (int n = 1; n <= count; ++n) {
-      if (!c.setDiagramToCurrent || !c.setDiagramToCurrent(n)) continue;
+      // The host answers the diagram's index, -1 when it cannot show it.
+      if (!c.setDiagramToCurrent || c.setDiagramToCurrent(n) < 0) continue;
       DiagInfo d;
       d.entry = n;
       d.name = WithoutAngles(c.currentDiagramName ? c.currentDiagramName() : std::string());

@@ -93,10 +93,11 @@ HENHMETAFILE HostMetafileFor(int entry, int* scale) {
   *scale = 75;
   return Drawn(entry * 100);
 }
+// Answers the diagram's index (entry 1 is diagram 0), -1 when refused.
 int HostSetCurrent(int entry) {
-  if (entry < 1 || entry > 3 || entry == g_failing) return 0;
+  if (entry < 1 || entry > 3 || entry == g_failing) return -1;
   g_current = entry;
-  return 1;
+  return entry - 1;
 }
 std::string HostName() { return g_current == 0 ? "<A0>" : "<A" + std::to_string(g_current) + ">"; }
 
