@@ -481,6 +481,8 @@ enum : std::uint32_t {
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr std::uint32_t kStockObjectBit = 0x80000000u;
 constexpr std::size_t kHeaderSize = 108;
+constexpr std::int32_t kHatchedStyle = 2;      // BS_HATCHED
+constexpr std::int32_t kBackDiagonalHatch = 3;  // HS_BDIAGONAL
 
 class EmfWriter {
  public:
@@ -581,10 +583,12 @@ std::vector<unsigned char> RecordingAsEmf(HDC hdc, const RECT& frame) {
                     d.pen.lopnWidth.y, static_cast<std::int32_t>(d.pen.lopnColor)});
           break;
         case Kind::Brush:
+          // A pattern brush (the box shadows' hatching) goes as a diagonal
+          // hatch in the pattern's ink; the file carries no bitmaps.
           w.Simple(kEmrCreateBrushIndirect,
-                   {slot, static_cast<std::int32_t>(d.pattern ? BS_SOLID : d.brush.lbStyle),
-                    static_cast<std::int32_t>(d.brush.lbColor),
-                    static_cast<std::int32_t>(d.brush.lbHatch)});
+                   {slot, static_cast<std::int32_t>(d.pattern ? kHatchedStyle : static_cast<std::int32_t>(d.brush.lbStyle)),
+                    static_cast<std::int32_t>(d.pattern ? RGB(0, 0, 0) : d.brush.lbColor),
+                    static_cast<std::int32_t>(d.pattern ? kBackDiagonalHatch : static_cast<std::int32_t>(d.brush.lbHatch))});
           break;
         case Kind::Font: {
           const std::size_t at = w.Begin(kEmrExtCreateFontIndirectW);
@@ -627,6 +631,9 @@ std::vector<unsigned char> RecordingAsEmf(HDC hdc, const RECT& frame) {
     w.Simple(type, values);
   };
   POINT pen{0, 0};
+  bool ownViewport = false;
+  for (const std::int32_t* q = r->ops.data(); q < r->ops.data() + r->ops.size(); q += 4 + q[1])
+    if (static_cast<Op>(q[0]) == Op::SetViewportExt) ownViewport = true;
   const std::int32_t* p = r->ops.data();
   const std::int32_t* end = p + r->ops.size();
   while (p < end) {
@@ -642,6 +649,10 @@ std::vector<unsigned char> RecordingAsEmf(HDC hdc, const RECT& frame) {
         break;
       case Op::SetWindowExt:
         w.Simple(kEmrSetWindowExtEx, {a[0], a[1]});
+        // A drawing that sets only the window extent is meant to be scaled
+        // by whoever plays it; in the file a logical unit is a device
+        // unit, as the header's bounds are.
+        if (!ownViewport) w.Simple(kEmrSetViewportExtEx, {a[0], a[1]});
         break;
       case Op::SetViewportExt:
         w.Simple(kEmrSetViewportExtEx, {a[0], a[1]});

@@ -66,6 +66,8 @@ TEST(MetaFile, RecordingBecomesAnEnhancedMetafileThatPlaysIntoARectangle) {
 TEST(MetaFile, EnhancedMetafileBitsHoldTheRecordsOfTheDrawing) {
   HDC dc = CreateMetaFile(nullptr);
   ASSERT_NE(dc, nullptr);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, 300, 200, nullptr);
   HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 255));
   HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
   LOGFONT lf{};
@@ -118,6 +120,12 @@ TEST(MetaFile, EnhancedMetafileBitsHoldTheRecordsOfTheDrawing) {
     if (r.type == 82) EXPECT_EQ(r.size, 104u);
   }
   EXPECT_EQ(f.list.back().type, 14u);
+  // Only a window extent recorded: the file maps a logical unit to a
+  // device unit, so that a player does not shrink the picture to nothing.
+  std::vector<std::uint32_t> mapping;
+  for (const pm::test::EmfRecord& r : f.list)
+    if (r.type == 17 || r.type == 9 || r.type == 11) mapping.push_back(r.type);
+  EXPECT_EQ(mapping, (std::vector<std::uint32_t>{17, 9, 11}));
   EXPECT_EQ(GetEnhMetaFileBits(nullptr, 0, nullptr), 0u);
   EXPECT_TRUE(DeleteEnhMetaFile(emf));
   DeleteObject(pen);

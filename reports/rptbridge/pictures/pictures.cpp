@@ -96,6 +96,9 @@ SPictureList* build_pictures(CJXRModelObjectInterface* model, CJXRModelObjectPro
   if (current && current->IsSelected()) {
     DiagInfo d;
     if (kind == 1) {
+      // The host gives no scale for the current diagram: the one a chosen
+      // diagram starts with, so that a page holds the picture.
+      d.scale = 60;
       d.metafile = c.currentDiagAsMetaFile ? c.currentDiagAsMetaFile() : nullptr;
     } else {
       d.bitmap = c.currentDiagAsBitmap ? c.currentDiagAsBitmap(folder.c_str(), 0) : 0;

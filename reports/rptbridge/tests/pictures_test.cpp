@@ -277,6 +277,13 @@ TEST_F(PicturesTest, MetafileBytesParseBackToTheDiagramsRecords) {
     EXPECT_TRUE(rectangle);
   }
   Free(list);
+  // The current diagram's metafile: the scale a chosen diagram starts with.
+  Choose(1);
+  list = mo_->BuildPictures(top_.get(), 1, folder_);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->nCount, 1u);
+  EXPECT_EQ(dynamic_cast<const SEMFPicture*>(list->ppPictures[0]->pPicture)->nScale, 60);
+  Free(list);
   EXPECT_EQ(pm::platform::gdi::LiveMetaFileCount(), 0u);  // each metafile deleted
 }
 
