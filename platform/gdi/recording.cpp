@@ -631,6 +631,7 @@ std::vector<unsigned char> RecordingAsEmf(HDC hdc, const RECT& frame) {
     w.Simple(type, values);
   };
   POINT pen{0, 0};
+  POINT windowExt{0, 0};
   bool ownViewport = false;
   for (const std::int32_t* q = r->ops.data(); q < r->ops.data() + r->ops.size(); q += 4 + q[1])
     if (static_cast<Op>(q[0]) == Op::SetViewportExt) ownViewport = true;
@@ -648,6 +649,7 @@ std::vector<unsigned char> RecordingAsEmf(HDC hdc, const RECT& frame) {
         w.Simple(kEmrSetMapMode, {a[0]});
         break;
       case Op::SetWindowExt:
+        windowExt = POINT{a[0], a[1]};
         w.Simple(kEmrSetWindowExtEx, {a[0], a[1]});
         // A drawing that sets only the window extent is meant to be scaled
         // by whoever plays it; in the file a logical unit is a device
@@ -820,10 +822,20 @@ std::vector<unsigned char> RecordingAsEmf(HDC hdc, const RECT& frame) {
   h.U16(static_cast<std::uint16_t>(std::min<std::size_t>(r->objects.size() + 1, 0xFFFF)));
   h.U16(0);
   h.U32(0), h.U32(0), h.U32(0);  // description, palette
+  // The reference device's size: at the recording's resolution, or, for a
+  // drawing whose window extent fills the given frame, at the resolution
+  // that makes the two agree, so that a player shows the frame whole.
+  long long umX = static_cast<long long>(devW) * 25400 / dpi;
+  long long umY = static_cast<long long>(devH) * 25400 / dpi;
+  if (frame.right > frame.left && frame.bottom > frame.top && windowExt.x > 0 &&
+      windowExt.y > 0 && !ownViewport) {
+    umX = static_cast<long long>(devW) * (frame.right - frame.left) * 10 / windowExt.x;
+    umY = static_cast<long long>(devH) * (frame.bottom - frame.top) * 10 / windowExt.y;
+  }
   h.I32(devW), h.I32(devH);
-  h.I32(devW * 254 / (dpi * 10)), h.I32(devH * 254 / (dpi * 10));
+  h.I32(static_cast<std::int32_t>(umX / 1000)), h.I32(static_cast<std::int32_t>(umY / 1000));
   h.U32(0), h.U32(0), h.U32(0);  // pixel format, OpenGL
-  h.I32(devW * 254000 / (dpi * 10)), h.I32(devH * 254000 / (dpi * 10));
+  h.I32(static_cast<std::int32_t>(umX)), h.I32(static_cast<std::int32_t>(umY));
   std::memcpy(body.data(), h.out.data(), kHeaderSize);
   return body;
 }
