@@ -90,7 +90,7 @@ class CLazyVector {
   const char* m_itemName;
   UlmecProxy::ProxyPtr<CollectionProxy> m_provider;
   UlmecProxy::ProxyPtr<IteratorProxy> m_iterator;
-  long m_highest = 0;
+  long m_highest = -1;
 };
 
 // IEnumVARIANT over a lazy container owned by a collection: it holds the
