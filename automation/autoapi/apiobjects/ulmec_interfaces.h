@@ -218,4 +218,80 @@ struct IULModelObjectCollection : IDispatch {
   ~IULModelObjectCollection() = default;
 };
 
+struct IULPropertyValue : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULPropertyValue; }
+  virtual HRESULT get_ValueId(VARIANT ValueType, VARIANT* ppVal) = 0;
+  virtual HRESULT get_PropertyClassId(BSTR* ppVal) = 0;
+  virtual HRESULT get_PropertyClassName(BSTR* ppVal) = 0;
+  virtual HRESULT get_Value(VARIANT ValueType, VARIANT* ppVal) = 0;
+  virtual HRESULT get_ValueType(LONG* ppVal) = 0;
+  virtual HRESULT get_ValueIdType(LONG* ppVal) = 0;
+  virtual HRESULT GetSupportedValueTypes(SAFEARRAY** ppVal) = 0;
+  virtual HRESULT GetSupportedValueIdTypes(SAFEARRAY** ppVal) = 0;
+
+ protected:
+  ~IULPropertyValue() = default;
+};
+
+struct IULPropertyValueCollection : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULPropertyValueCollection; }
+  virtual HRESULT get_Item(VARIANT ValueId, IULPropertyValue** ppVal) = 0;
+  virtual HRESULT get_Count(LONG* pVal) = 0;
+  virtual HRESULT get__NewEnum(IUnknown** ppVal) = 0;
+
+ protected:
+  ~IULPropertyValueCollection() = default;
+};
+
+struct IULModelProperty : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULModelProperty; }
+  virtual HRESULT get_ClassName(BSTR* ppVal) = 0;
+  virtual HRESULT get_ClassId(BSTR* ppVal) = 0;
+  virtual HRESULT get_Count(LONG* ppVal) = 0;
+  virtual HRESULT get_Flags(LONG* ppVal) = 0;
+  virtual HRESULT get_PropertyValues(IULPropertyValueCollection** ppVal) = 0;
+  virtual HRESULT get_Value(VARIANT ValueId, VARIANT ValueType, VARIANT* ppVal) = 0;
+  virtual HRESULT put_Value(VARIANT ValueId, VARIANT ValueType, VARIANT value) = 0;
+  virtual HRESULT get_DataType(VARIANT ValueId, LONG* pVal) = 0;
+  virtual HRESULT FormatAsString(BSTR* pVal) = 0;
+  virtual HRESULT RemoveValue(VARIANT ValueId, VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT RemoveAllValues(VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT IsValid(VARIANT_BOOL* pVal) = 0;
+
+ protected:
+  ~IULModelProperty() = default;
+};
+
+struct IULModelPropertyCollection : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULModelPropertyCollection; }
+  virtual HRESULT get_Item(VARIANT Class, IULModelProperty** ppVal) = 0;
+  virtual HRESULT get_Count(LONG* pVal) = 0;
+  virtual HRESULT get__NewEnum(IUnknown** ppVal) = 0;
+  virtual HRESULT get_ClassIds(SAFEARRAY** pVal) = 0;
+  virtual HRESULT get_ClassNames(SAFEARRAY** pVal) = 0;
+  virtual HRESULT get_MustBeOn(LONG* pVal) = 0;
+  virtual HRESULT get_MustBeOff(LONG* pVal) = 0;
+  virtual HRESULT HasProperty(VARIANT ClassId, VARIANT MustBeOn, VARIANT MustBeOff,
+                              VARIANT_BOOL* ppVal) = 0;
+  virtual HRESULT Add(VARIANT ClassId, IULModelProperty** ppVal) = 0;
+  virtual HRESULT Remove(VARIANT ClassId, VARIANT_BOOL* ppVal) = 0;
+
+ protected:
+  ~IULModelPropertyCollection() = default;
+};
+
+struct _IULModelPropertyCollectionEx : IUnknown {
+  using Base = IUnknown;
+  static const IID& Iid() { return IID__IULModelPropertyCollectionEx; }
+  virtual HRESULT RetrieveProperties(SAFEARRAY** ppVal) = 0;
+  virtual HRESULT PopulateProperties(SAFEARRAY** ppVal) = 0;
+
+ protected:
+  ~_IULModelPropertyCollectionEx() = default;
+};
+
 }  // namespace Ulmec

@@ -110,6 +110,14 @@ TEST_F(LazyCollectionTest, NextSkipResetAndCount) {
   EXPECT_EQ(vector.Count(), 2);
 }
 
+TEST_F(LazyCollectionTest, AnUnknownCountIsMinusOneUntilAWalkReachesAPosition) {
+  iterator->unknownCount = true;
+  EXPECT_EQ(vector.Count(), -1);
+  ComPtr<IEnumVARIANT> walk = NewEnum();
+  EXPECT_EQ(walk->Skip(5), S_FALSE);
+  EXPECT_EQ(vector.Count(), 2) << "three elements: positions 0 to 2";
+}
+
 TEST_F(LazyCollectionTest, CloneKeepsItsOwnCurrentItemAndTheOwnerLives) {
   ComPtr<IEnumVARIANT> walk = NewEnum();
   owner.Reset();  // the enumerator keeps its collection

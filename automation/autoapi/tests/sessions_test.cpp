@@ -278,3 +278,231 @@ TEST_F(SessionsTest, ASessionWithoutItsProviderSessionFailsEachMember) {
 
 }  // namespace
 }  // namespace Ulmec::test
+
+namespace Ulmec::test {
+namespace {
+
+using QuorbaProxy::OriginIdOf;
+using QuorbaProxy::TypeCodeToClassId;
+
+std::string Description() { return TakeError().description; }
+
+// The COM objects of model data made from their contexts over the sample.
+class ModelDataTest : public SessionsTest {
+ protected:
+  void SetUp() override {
+    SessionsTest::SetUp();
+    sessions_ = Sessions();
+    session_ = Add(sessions_.get());
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(session_->Open(Unit(), Variant(), Variant(), &ok), S_OK);
+    provider_ = QuorbaProxy::CQuorbaProxy::Instance().FindSession(
+        static_cast<std::uint32_t>(Bridge(session_.get())->GetRegistrationId()));
+    ASSERT_NE(provider_, nullptr);
+  }
+  void TearDown() override {
+    session_.Reset();
+    sessions_.Reset();
+    SessionsTest::TearDown();
+  }
+  static ComPtr<_IULCollectionBridge> Bridge(IULSession* s) {
+    ComPtr<_IULCollectionBridge> b;
+    s->QueryInterface(_IULCollectionBridge::Iid(), b.put_void());
+    return b;
+  }
+  UlmecProxy::IModelObjectCollectionProxy* Root() { return provider_->GetModelObjects(); }
+  ComPtr<IULModelObjectCollection> Objects(long depth) {
+    using C = UlmecProxy::IModelObjectCollectionProxy::CModelObjectCollectionProxyConstructorContext;
+    const C item(Root()->GetRoot(), depth, {}, 0, 0);
+    auto context = CProxyContext<UlmecProxy::IModelObjectCollectionProxy>::Make(Root(), &item);
+    ComPtr<IULModelObjectCollection> c;
+    EXPECT_EQ(CreateObject<ULModelObjectCollection>(IID_IULModelObjectCollection, c.put_void(),
+                                                    *context),
+              S_OK);
+    return c;
+  }
+  // The value collection of the first listed DT_POINT property (two values).
+  ComPtr<IULPropertyValueCollection> PointValues() {
+    std::vector<ZQBase*> all;
+    std::vector<ZQBase*> stack{QuorbaProxy::CQuorbaProxy::Instance().FindModel(tag_)};
+    ZQBase* owner = nullptr;
+    long property = 0;
+    while (!stack.empty() && !owner) {
+      ZQBase* o = stack.back();
+      stack.pop_back();
+      const LONG* list = o->GetValidPropertyTypes();
+      for (LONG i = 0; list && i < o->GetValidPropertyCount() && !owner; ++i)
+        if (ZQBase::GetPropertyDataType(list[i]) == DataType::DT_POINT) {
+          owner = o;
+          property = list[i];
+        }
+      if (auto* c = dynamic_cast<ZQChildren*>(o))
+        for (ZQBase* child : c->GetChildArray()) stack.push_back(child);
+    }
+    EXPECT_NE(owner, nullptr);
+    const PtUCObjectId id = OriginIdOf(owner);
+    const UlmecProxy::IModelObjectProxy::CModelObjectProxyConstructorContext oc(id);
+    auto octx = CProxyContext<UlmecProxy::IModelObjectCollectionProxy>::Make(Root(), &oc);
+    ComPtr<IULModelObject> object;
+    EXPECT_EQ(CreateObject<ULModelObject>(IID_IULModelObject, object.put_void(), *octx), S_OK);
+    auto* objectProvider = static_cast<ULModelObject*>(object.get())->Provider();
+    const UlmecProxy::IModelPropertyProxy::CModelPropertyProxyConstructorContext pc(
+        id, TypeCodeToClassId(property));
+    ProxyPtr<UlmecProxy::IModelPropertyCollectionProxy> properties;
+    const UlmecProxy::IModelPropertyCollectionProxy::CModelPropertyCollectionProxyConstructorContext
+        pcc(id, {}, 0, 1);
+    UlmecProxy::CreateModelPropertyCollectionProxy(properties, objectProvider, &pcc);
+    auto pctx =
+        CProxyContext<UlmecProxy::IModelPropertyCollectionProxy>::Make(properties.get(), &pc);
+    ComPtr<IULModelProperty> prop;
+    EXPECT_EQ(CreateObject<ULModelProperty>(IID_IULModelProperty, prop.put_void(), *pctx), S_OK);
+    const UlmecProxy::IModelPropertyValueCollectionProxy::
+        CModelPropertyValueCollectionProxyConstructorContext vc(id, TypeCodeToClassId(property));
+    auto vctx = CProxyContext<UlmecProxy::IModelPropertyProxy>::Make(
+        static_cast<ULModelProperty*>(prop.get())->Provider(), &vc);
+    ComPtr<IULPropertyValueCollection> values;
+    EXPECT_EQ(CreateObject<ULPropertyValueCollection>(IID_IULPropertyValueCollection,
+                                                      values.put_void(), *vctx),
+              S_OK);
+    return values;
+  }
+  template <class C>
+  static ComPtr<IEnumVARIANT> Enum(C* collection) {
+    ComPtr<IUnknown> unknown;
+    EXPECT_EQ(collection->get__NewEnum(unknown.put()), S_OK);
+    ComPtr<IEnumVARIANT> e;
+    unknown->QueryInterface(IID_IEnumVARIANT, e.put_void());
+    return e;
+  }
+  // The value id of the value a VARIANT holds.
+  static long IdOf(const VARIANT& v) {
+    if (v.vt != VT_DISPATCH || !v.pdispVal) return -100;
+    auto* value = static_cast<ULPropertyValue*>(static_cast<IULPropertyValue*>(v.pdispVal));
+    Variant id;
+    value->Provider()->GetValueId(17, &id);
+    return id.vt == VT_I4 ? id.lVal : -200;
+  }
+  static long NextId(IEnumVARIANT* e) {
+    Variant v;
+    ULONG n = 0;
+    if (e->Next(1, &v, &n) != S_OK) return -1;
+    return IdOf(v);
+  }
+
+  ComPtr<IULSessionCollection> sessions_;
+  ComPtr<IULSession> session_;
+  QuorbaProxy::CQuorbaSessionImpl* provider_ = nullptr;
+};
+
+TEST_F(ModelDataTest, CreationErrorsIdentityAndClassIds) {
+  using C = UlmecProxy::IModelObjectCollectionProxy::CModelObjectCollectionProxyConstructorContext;
+  const C item(Root()->GetRoot(), -1, {}, 0, 0);
+  auto context = CProxyContext<UlmecProxy::IModelObjectCollectionProxy>::Make(Root(), &item);
+  EXPECT_EQ(CreateObject<ULModelObjectCollection>(IID_IULModelObjectCollection, nullptr, *context),
+            static_cast<HRESULT>(0x800403EBu));
+  EXPECT_EQ(Description(),
+            "Model Objects Component ! Pointer to the return value of the CreateInstance call is "
+            "NULL. Can't return the value.");
+  EXPECT_EQ(ULModelObjectCollection::ReportError(static_cast<HRESULT>(0x8004FFF0u)),
+            static_cast<HRESULT>(0x8004FFF0u));
+  EXPECT_EQ(Description(), "Model Objects Component ! Failed to prepare an error message");
+  // A pending report stays with flag 1 and goes with flag 0.
+  ULModelObject::ReportError(ULMEC_E_SS_OPEN);
+  EXPECT_EQ(ULModelObjectCollection::ReportError(ULMEC_E_POINTER, 1, {"X"}), ULMEC_E_POINTER);
+  EXPECT_EQ(Description(),
+            "Model Object Component ! Attempt to re-open a session that was not closed");
+  ULModelObject::ReportError(ULMEC_E_SS_OPEN);
+  ULModelObjectCollection::ReportError(ULMEC_E_POINTER, 0, {"X"});
+  EXPECT_NE(Description().find("Model Objects Component ! Pointer"), std::string::npos);
+
+  auto objects = Objects(-1);
+  ComPtr<IUnknown> a, b, c;
+  objects->QueryInterface(IID_IUnknown, a.put_void());
+  ComPtr<IDispatch> dispatch;
+  objects->QueryInterface(IID_IDispatch, dispatch.put_void());
+  dispatch->QueryInterface(IID_IUnknown, b.put_void());
+  ComPtr<ISupportErrorInfo> support;
+  objects->QueryInterface(IID_ISupportErrorInfo, support.put_void());
+  support->QueryInterface(IID_IUnknown, c.put_void());
+  EXPECT_EQ(a.get(), b.get());
+  EXPECT_EQ(a.get(), c.get());
+
+  EXPECT_EQ(ULModelObjectCollection::ClassId(), CLSID_ModelObjects);
+  const GUID ids[] = {ULModelObjectCollection::ClassId(), ULModelObject::ClassId(),
+                      ULModelPropertyCollection::ClassId(), ULModelProperty::ClassId(),
+                      ULPropertyValueCollection::ClassId(), ULPropertyValue::ClassId()};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(ids[i].Data1, 0x490B97F6u + 2u * i) << i;
+  EXPECT_EQ(CLSID_Sessions.Data1, 0x490B97F2u);
+  EXPECT_EQ(CLSID_Session.Data1, 0x490B97F4u);
+
+  // A model object outlives the collection that made it.
+  ComPtr<IEnumVARIANT> walk = Enum(objects.get());
+  Variant first;
+  ASSERT_EQ(walk->Next(1, &first, nullptr), S_OK);
+  walk.Reset();
+  objects.Reset();
+  auto* kept = static_cast<ULModelObject*>(static_cast<IULModelObject*>(first.pdispVal));
+  EXPECT_TRUE(kept->Provider()->IsValid());
+  EXPECT_FALSE(kept->Provider()->GetClassName().empty());
+}
+
+TEST_F(ModelDataTest, EnumeratorsShareTheirCollectionsWalk) {
+  auto empty = Objects(0);
+  LONG count = -1;
+  ASSERT_EQ(empty->get_Count(&count), S_OK);
+  EXPECT_EQ(count, 0);
+  Variant none;
+  ULONG fetched = 9;
+  EXPECT_EQ(Enum(empty.get())->Next(1, &none, &fetched), S_FALSE);
+  EXPECT_EQ(fetched, 0u);
+
+  auto values = PointValues();
+  ASSERT_TRUE(values);
+  ASSERT_EQ(values->get_Count(&count), S_OK);
+  ASSERT_EQ(count, 2);
+  ComPtr<IEnumVARIANT> walk = Enum(values.get());
+  Variant three[3];
+  ASSERT_EQ(walk->Next(3, three, &fetched), S_FALSE);
+  EXPECT_EQ(fetched, 2u);
+  EXPECT_EQ(three[0].vt, VT_DISPATCH);
+  EXPECT_EQ(IdOf(three[1]), 1);
+  EXPECT_EQ(walk->Next(2, three, nullptr), E_POINTER);
+  EXPECT_EQ(walk->Reset(), S_OK);
+  EXPECT_EQ(walk->Skip(3), S_FALSE);
+  EXPECT_EQ(walk->Next(1, three, &fetched), S_FALSE);
+  EXPECT_EQ(fetched, 0u);
+  EXPECT_EQ(walk->Reset(), S_OK);
+  EXPECT_EQ(NextId(walk.get()), 0);
+
+  // Two enumerators of one collection both begin with the first value and
+  // then take the shared walk's next one in turn.
+  ComPtr<IEnumVARIANT> one = Enum(values.get());
+  ComPtr<IEnumVARIANT> two = Enum(values.get());
+  EXPECT_EQ(NextId(one.get()), 0);
+  EXPECT_EQ(NextId(two.get()), 0);
+  EXPECT_EQ(NextId(one.get()), 1);
+  EXPECT_EQ(NextId(two.get()), -1) << "each element once";
+
+  // A clone returns its source's next element; whoever advances first gets
+  // the following one.
+  ComPtr<IEnumVARIANT> source = Enum(values.get());
+  ComPtr<IEnumVARIANT> clone;
+  ASSERT_EQ(source->Clone(clone.put()), S_OK);
+  EXPECT_EQ(NextId(clone.get()), 0);
+  EXPECT_EQ(NextId(source.get()), 0);
+  EXPECT_EQ(NextId(clone.get()), 1);
+  EXPECT_EQ(NextId(source.get()), -1);
+
+  // The collection goes with its last enumerator; each walk makes new objects.
+  Variant a, b;
+  ComPtr<IEnumVARIANT> last = Enum(values.get());
+  ASSERT_EQ(last->Next(1, &a, nullptr), S_OK);
+  last->Reset();
+  ASSERT_EQ(last->Next(1, &b, nullptr), S_OK);
+  EXPECT_NE(a.pdispVal, b.pdispVal);
+  values.Reset();
+  EXPECT_EQ(NextId(last.get()), 1) << "the enumerator keeps its collection";
+}
+
+}  // namespace
+}  // namespace Ulmec::test
