@@ -506,3 +506,60 @@ TEST_F(ModelDataTest, EnumeratorsShareTheirCollectionsWalk) {
 
 }  // namespace
 }  // namespace Ulmec::test
+
+namespace Ulmec::test {
+namespace {
+
+// A script reaches sessions and their model objects through IDispatch.
+TEST_F(SessionsTest, AScriptAddsOpensAndWalksThroughIDispatch) {
+  auto sessions = Sessions();
+  ComPtr<IDispatch> collection;
+  ASSERT_EQ(sessions->QueryInterface(IID_IDispatch, collection.put_void()), S_OK);
+  Variant session;
+  ASSERT_EQ(pm::com::InvokeByName(collection.get(), "Add", DISPATCH_METHOD, {}, &session, nullptr),
+            S_OK);
+  ASSERT_EQ(session.vt, VT_DISPATCH);
+  Variant count;
+  ASSERT_EQ(pm::com::InvokeByName(collection.get(), "Count", DISPATCH_PROPERTYGET, {}, &count,
+                                  nullptr),
+            S_OK);
+  EXPECT_EQ(count.lVal, 1);
+  // The persistence unit object is not built yet: the script opens the
+  // meta level, which needs none.
+  Variant unit;
+  unit.vt = VT_DISPATCH;
+  unit.pdispVal = nullptr;
+  Variant opened;
+  ASSERT_EQ(pm::com::InvokeByName(session.pdispVal, "Open", DISPATCH_METHOD,
+                                  {unit, Variant(LONG{1})}, &opened, nullptr),
+            S_OK);
+  EXPECT_EQ(opened.boolVal, VARIANT_TRUE);
+  Variant level;
+  ASSERT_EQ(pm::com::InvokeByName(session.pdispVal, "Level", DISPATCH_PROPERTYGET, {}, &level,
+                                  nullptr),
+            S_OK);
+  EXPECT_EQ(level.lVal, 1);
+  Variant objects;
+  ASSERT_EQ(pm::com::InvokeByName(session.pdispVal, "ModelObjects", DISPATCH_PROPERTYGET, {},
+                                  &objects, nullptr),
+            S_OK);
+  ASSERT_EQ(objects.vt, VT_DISPATCH);
+  Variant n;
+  ASSERT_EQ(pm::com::InvokeByName(objects.pdispVal, "Count", DISPATCH_PROPERTYGET, {}, &n, nullptr),
+            S_OK);
+  EXPECT_GT(n.lVal, 1);
+  // An error reaches the script as exception information.
+  EXCEPINFO info{};
+  Variant again;
+  EXPECT_EQ(pm::com::InvokeByName(session.pdispVal, "Open", DISPATCH_METHOD, {unit}, &again, &info),
+            DISP_E_EXCEPTION);
+  EXPECT_EQ(pm::com::BstrToText(info.bstrDescription),
+            "Session Component ! Attempt to re-open a session that was not closed");
+  SysFreeString(info.bstrDescription);
+  SysFreeString(info.bstrSource);
+  SysFreeString(info.bstrHelpFile);
+  SetErrorInfo(0, nullptr);
+}
+
+}  // namespace
+}  // namespace Ulmec::test
