@@ -39,8 +39,10 @@ HRESULT ULModelObjectCollection::FinalConstruct() {
 
 HRESULT ULModelObjectCollection::get_Count(LONG* pVal) {
   if (!pVal) return E_POINTER;
-  *pVal = m_coll.Count();
-  return S_OK;
+  long count = 0;
+  const HRESULT hr = m_coll.Count(count);
+  *pVal = count;
+  return hr;
 }
 
 HRESULT ULModelObjectCollection::get__NewEnum(IUnknown** ppVal) {
@@ -138,8 +140,10 @@ HRESULT ULModelPropertyCollection::FinalConstruct() {
 
 HRESULT ULModelPropertyCollection::get_Count(LONG* pVal) {
   if (!pVal) return E_POINTER;
-  *pVal = m_coll.Count();
-  return S_OK;
+  long count = 0;
+  const HRESULT hr = m_coll.Count(count);
+  *pVal = count;
+  return hr;
 }
 
 HRESULT ULModelPropertyCollection::get__NewEnum(IUnknown** ppVal) {
@@ -165,8 +169,10 @@ HRESULT ULPropertyValueCollection::FinalConstruct() {
 
 HRESULT ULPropertyValueCollection::get_Count(LONG* pVal) {
   if (!pVal) return E_POINTER;
-  *pVal = m_coll.Count();
-  return S_OK;
+  long count = 0;
+  const HRESULT hr = m_coll.Count(count);
+  *pVal = count;
+  return hr;
 }
 
 HRESULT ULPropertyValueCollection::get__NewEnum(IUnknown** ppVal) {
