@@ -491,6 +491,8 @@ TEST_F(WritesTest, AWriteIsGoneAfterRollbackAndKeptByCommitSaveAndReopen) {
   // The committed model is built anew from the model's records.
   EXPECT_EQ(readAll(), written);
   EXPECT_EQ(session_->GetName(), "Written model");
+  ASSERT_NE(Root().FindModel(tag_)->GetXVModel(), nullptr);
+  EXPECT_STREQ(Root().FindModel(tag_)->GetXVModel()->name, "Written model") << "the model record";
   EXPECT_TRUE(units_->Save(tag_, 1, "tevro://" + path_, ""));
 
   session_->Close();
