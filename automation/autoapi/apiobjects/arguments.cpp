@@ -49,6 +49,13 @@ bool VariantToBSTR(const VARIANT& v, pm::com::Bstr& out) {
 }
 
 bool VariantToText(const VARIANT& v, std::string& out) {
+  // The whole text, zero characters included: a property bag must find by
+  // its Value a name that Add took whole.
+  if (v.vt == VT_BSTR || v.vt == (VT_BYREF | VT_BSTR)) {
+    BSTR s = v.vt == VT_BSTR ? v.bstrVal : (v.pbstrVal ? *v.pbstrVal : nullptr);
+    out = pm::com::BstrToText(s);
+    return true;
+  }
   pm::com::Bstr text;
   if (!VariantToBSTR(v, text)) return false;
   out = text.Text();

@@ -23,7 +23,8 @@ AUTOAPI_API bool VariantToBool(const VARIANT& v, bool& out);
 // kept up to its first zero character. False (out unchanged) when the
 // conversion fails.
 AUTOAPI_API bool VariantToBSTR(const VARIANT& v, pm::com::Bstr& out);
-// The same, as narrow (1252) text.
+// The same as narrow (1252) text, except that a text (also by reference)
+// is taken whole, zero characters included.
 AUTOAPI_API bool VariantToText(const VARIANT& v, std::string& out);
 // An object from a VARIANT: VT_DISPATCH or VT_UNKNOWN as they are (a null
 // pointer too), VT_EMPTY as a null object, anything else (by-reference
