@@ -27,58 +27,70 @@ bool VariantToBool(const VARIANT& v, bool& out) {
   return true;
 }
 
-bool VariantToString(const VARIANT& v, pm::com::Bstr& out) {
+bool VariantToBSTR(const VARIANT& v, pm::com::Bstr& out) {
+  BSTR taken = nullptr;
+  pm::com::Variant copy;
   if (v.vt == VT_BSTR) {
-    out.Attach(SysAllocStringLen(v.bstrVal, SysStringLen(v.bstrVal)));
-    return v.bstrVal == nullptr || out.get() != nullptr;
+    taken = v.bstrVal;
+  } else if (v.vt != VT_EMPTY) {
+    if (FAILED(VariantChangeType(&copy, &v, 0, VT_BSTR)) || copy.vt != VT_BSTR) return false;
+    taken = copy.bstrVal;
   }
-  if (v.vt == (VT_BYREF | VT_BSTR)) {
-    BSTR s = v.pbstrVal ? *v.pbstrVal : nullptr;
-    out.Attach(SysAllocStringLen(s, SysStringLen(s)));
-    return s == nullptr || out.get() != nullptr;
-  }
-  if (v.vt == VT_EMPTY) {
+  if (!taken) {
     out.Attach(nullptr);
     return true;
   }
-  pm::com::Variant copy;
-  if (FAILED(VariantChangeType(&copy, &v, 0, VT_BSTR)) || copy.vt != VT_BSTR) return false;
-  out.Attach(copy.bstrVal);
-  VariantInit(&copy);
+  UINT length = 0;
+  while (length < SysStringLen(taken) && taken[length] != 0) ++length;
+  BSTR text = SysAllocStringLen(taken, length);
+  if (!text) return false;
+  out.Attach(text);
   return true;
 }
 
 bool VariantToText(const VARIANT& v, std::string& out) {
+  // The whole text, zero characters included: a property bag must find by
+  // its Value a name that Add took whole.
+  if (v.vt == VT_BSTR || v.vt == (VT_BYREF | VT_BSTR)) {
+    BSTR s = v.vt == VT_BSTR ? v.bstrVal : (v.pbstrVal ? *v.pbstrVal : nullptr);
+    out = pm::com::BstrToText(s);
+    return true;
+  }
   pm::com::Bstr text;
-  if (!VariantToString(v, text)) return false;
+  if (!VariantToBSTR(v, text)) return false;
   out = text.Text();
   return true;
 }
 
 bool VariantToUnknown(const VARIANT& v, pm::com::ComPtr<IUnknown>& out) {
-  out.Reset();
-  IUnknown* found = nullptr;
-  bool direct = true;
-  switch (v.vt) {
-    case VT_DISPATCH: found = v.pdispVal; break;
-    case VT_UNKNOWN: found = v.punkVal; break;
-    case VT_BYREF | VT_DISPATCH: found = v.ppdispVal ? *v.ppdispVal : nullptr; break;
-    case VT_BYREF | VT_UNKNOWN: found = v.ppunkVal ? *v.ppunkVal : nullptr; break;
-    default: direct = false;
-  }
-  if (direct) {
-    out = found;
-    return found != nullptr;
-  }
+  IUnknown* taken = nullptr;
   pm::com::Variant copy;
-  HRESULT hr = VariantChangeType(&copy, &v, 0, VT_DISPATCH);
-  if (SUCCEEDED(hr) && copy.vt == VT_DISPATCH) {
-    out = copy.pdispVal;
-  } else if (hr == E_NOINTERFACE &&
-             SUCCEEDED(VariantChangeType(&copy, &v, 0, VT_UNKNOWN)) && copy.vt == VT_UNKNOWN) {
-    out = copy.punkVal;
+  switch (v.vt) {
+    case VT_DISPATCH:
+      taken = v.pdispVal;
+      break;
+    case VT_UNKNOWN:
+      taken = v.punkVal;
+      break;
+    case VT_EMPTY:
+      break;
+    default: {
+      HRESULT hr = VariantChangeType(&copy, &v, 0, VT_DISPATCH);
+      if (SUCCEEDED(hr) && copy.vt == VT_DISPATCH) {
+        taken = copy.pdispVal;
+      } else if (hr == E_NOINTERFACE &&
+                 SUCCEEDED(VariantChangeType(&copy, &v, 0, VT_UNKNOWN)) &&
+                 copy.vt == VT_UNKNOWN) {
+        taken = copy.punkVal;
+      } else {
+        return false;
+      }
+    }
   }
-  return static_cast<bool>(out);
+  pm::com::ComPtr<IUnknown> identity;
+  if (taken && FAILED(taken->QueryInterface(IID_IUnknown, identity.put_void()))) return false;
+  out = std::move(identity);
+  return true;
 }
 
 BSTR ObjectIdToText(const PtUCId& id) {

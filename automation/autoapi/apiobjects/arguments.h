@@ -18,15 +18,25 @@ AUTOAPI_API bool IsMissing(const VARIANT& v);
 // Converts a copy to VT_I4 or VT_BOOL; false when that fails.
 AUTOAPI_API bool VariantToLong(const VARIANT& v, LONG& out);
 AUTOAPI_API bool VariantToBool(const VARIANT& v, bool& out);
-// VT_BSTR (also by reference) as it is, VT_EMPTY as "", anything else
-// converted to VT_BSTR; false when that fails.
-AUTOAPI_API bool VariantToString(const VARIANT& v, pm::com::Bstr& out);
-// The same, as narrow (1252) text.
+// A string from a VARIANT: VT_BSTR as it is, VT_EMPTY as a null string,
+// anything else (by-reference values too) converted to VT_BSTR; the text is
+// kept up to its first zero character. False (out unchanged) when the
+// conversion fails.
+AUTOAPI_API bool VariantToBSTR(const VARIANT& v, pm::com::Bstr& out);
+// The same as narrow (1252) text, except that a text (also by reference)
+// is taken whole, zero characters included.
 AUTOAPI_API bool VariantToText(const VARIANT& v, std::string& out);
-// VT_DISPATCH or VT_UNKNOWN (also by reference) as it is, anything else
-// converted to VT_DISPATCH or, wanting that interface, to VT_UNKNOWN; the
-// object comes with one added reference. False when no object results.
+// An object from a VARIANT: VT_DISPATCH or VT_UNKNOWN as they are (a null
+// pointer too), VT_EMPTY as a null object, anything else (by-reference
+// values too) converted to VT_DISPATCH or, wanting that interface, to
+// VT_UNKNOWN; the object comes as IUnknown with one added reference. False
+// (out unchanged) when no conversion succeeds.
 AUTOAPI_API bool VariantToUnknown(const VARIANT& v, pm::com::ComPtr<IUnknown>& out);
+// What scripts pass for an omitted optional argument: VT_ERROR holding
+// DISP_E_PARAMNOTFOUND.
+inline pm::com::Variant MissingArgument() { return pm::com::MissingArgument(); }
+// The VARIANT holds an array, whatever its element type.
+inline bool IsArrayVariant(const VARIANT& v) { return (v.vt & VT_ARRAY) != 0; }
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}+0000002A"; null when out of memory.
 AUTOAPI_API BSTR ObjectIdToText(const PtUCId& id);

@@ -36,10 +36,19 @@ class CLazyVector {
   // The element count the iterator reports; when it reports all bits set
   // (unknown), the highest position a walk has reached.
   long Count() {
-    if (!m_iterator) return 0;
     long count = 0;
-    if (FAILED(ProxyCall<Reporter>([&] { count = m_iterator->GetCount(); }))) return 0;
-    return count == -1 ? m_highest : count;
+    return SUCCEEDED(Count(count)) ? count : 0;
+  }
+  // The same for a collection's Count: a provider failure is reported
+  // under the container's component and its code answered.
+  HRESULT Count(long& out) {
+    out = 0;
+    if (!m_iterator) return S_OK;
+    long count = 0;
+    HRESULT hr = ProxyCall<Reporter>([&] { count = m_iterator->GetCount(); });
+    if (FAILED(hr)) return hr;
+    out = count == -1 ? m_highest : count;
+    return S_OK;
   }
 
   // Restarts the iterator and makes the first item (none at the end).
@@ -90,7 +99,7 @@ class CLazyVector {
   const char* m_itemName;
   UlmecProxy::ProxyPtr<CollectionProxy> m_provider;
   UlmecProxy::ProxyPtr<IteratorProxy> m_iterator;
-  long m_highest = 0;
+  long m_highest = -1;
 };
 
 // IEnumVARIANT over a lazy container owned by a collection: it holds the

@@ -36,10 +36,10 @@ HRESULT ResolveRemoveSelector(const pm::com::ItemList<Item>& items, const VARIAN
   pm::com::ComPtr<IUnknown> object;
   bool holdsObject = base == VT_DISPATCH || base == VT_UNKNOWN;
   if (holdsObject) {
-    if (!VariantToUnknown(selector, object))
+    if (!VariantToUnknown(selector, object) || !object)
       return Reporter::ReportError(ULMEC_E_POINTERARG, 0, {argument});
   } else {
-    holdsObject = VariantToUnknown(selector, object);
+    holdsObject = VariantToUnknown(selector, object) && object;
   }
   if (holdsObject) {
     LONG member = 0;

@@ -99,4 +99,199 @@ struct IULModelDirectoryCollection : IDispatch {
   ~IULModelDirectoryCollection() = default;
 };
 
+struct IULPersistenceUnit : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULPersistenceUnit; }
+  virtual HRESULT get_Name(BSTR* pVal) = 0;
+  virtual HRESULT get_ObjectId(BSTR* pVal) = 0;
+  virtual HRESULT get_DirtyBit(VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT put_DirtyBit(VARIANT_BOOL newVal) = 0;
+  virtual HRESULT get_PropertyBag(VARIANT List, VARIANT AsString, IULPropertyBag** pVal) = 0;
+  virtual HRESULT put_PropertyBag(VARIANT List, VARIANT AsString, IULPropertyBag* newVal) = 0;
+  virtual HRESULT Save(VARIANT Locator, VARIANT Disposition, VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT HasSession(VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT IsValid(VARIANT_BOOL* pVal) = 0;
+
+ protected:
+  ~IULPersistenceUnit() = default;
+};
+
+// What a session asks of the unit it is opened on: the unit's tag as
+// object id text.
+struct _IULSessionBridge : IUnknown {
+  using Base = IUnknown;
+  static const IID& Iid() { return IID__IULSessionBridge; }
+  virtual HRESULT GetPersistenceUnitTag(BSTR* pVal) = 0;
+
+ protected:
+  ~_IULSessionBridge() = default;
+};
+
+struct IULModelObjectCollection;
+
+struct IULSession : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULSession; }
+  virtual HRESULT get_Name(BSTR* ppVal) = 0;
+  virtual HRESULT get_ModelObjects(IULModelObjectCollection** ppVal) = 0;
+  virtual HRESULT get_PersistenceUnit(IULPersistenceUnit** ppVal) = 0;
+  virtual HRESULT get_Level(LONG* ppVal) = 0;
+  virtual HRESULT get_Flags(LONG* ppVal) = 0;
+  virtual HRESULT Close(VARIANT_BOOL* ppVal) = 0;
+  virtual HRESULT Open(IULPersistenceUnit* Unit, VARIANT Level, VARIANT Flags,
+                       VARIANT_BOOL* ppVal) = 0;
+  virtual HRESULT IsOpen(VARIANT_BOOL* ppVal) = 0;
+  virtual HRESULT ChangeAccess(LONG Flags, VARIANT_BOOL* ppVal) = 0;
+  virtual HRESULT BeginTransaction(VARIANT* ppVal) = 0;
+  virtual HRESULT CommitTransaction(VARIANT TransactionId, VARIANT_BOOL* ppVal) = 0;
+  virtual HRESULT RollbackTransaction(VARIANT TransactionId, VARIANT_BOOL* ppVal) = 0;
+  virtual HRESULT IsValid(VARIANT_BOOL* ppVal) = 0;
+
+ protected:
+  ~IULSession() = default;
+};
+
+struct IULSessionTransactionErrors : IUnknown {
+  using Base = IUnknown;
+  static const IID& Iid() { return IID_IULSessionTransactionErrors; }
+  virtual HRESULT Count(LONG* pVal) = 0;
+  virtual HRESULT RetrieveErrors(SAFEARRAY** ppVal) = 0;
+  virtual HRESULT Clear(VARIANT_BOOL* pVal) = 0;
+
+ protected:
+  ~IULSessionTransactionErrors() = default;
+};
+
+struct IULSessionCollection : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULSessionCollection; }
+  virtual HRESULT get_Item(LONG nIndex, IULSession** ppVal) = 0;
+  virtual HRESULT get_Count(LONG* pVal) = 0;
+  virtual HRESULT get__NewEnum(IUnknown** ppVal) = 0;
+  virtual HRESULT Add(IULSession** pVal) = 0;
+  virtual HRESULT Remove(VARIANT SessionId, VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT Clear(VARIANT_BOOL* pVal) = 0;
+
+ protected:
+  ~IULSessionCollection() = default;
+};
+
+struct IULModelPropertyCollection;
+
+struct IULModelObject : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULModelObject; }
+  virtual HRESULT get_ClassName(BSTR* ppVal) = 0;
+  virtual HRESULT get_ObjectId(BSTR* ppVal) = 0;
+  virtual HRESULT get_Name(BSTR* ppVal) = 0;
+  virtual HRESULT get_ClassId(BSTR* ppVal) = 0;
+  virtual HRESULT get_Context(IULModelObject** ppVal) = 0;
+  virtual HRESULT get_Flags(LONG* ppVal) = 0;
+  virtual HRESULT get_Properties(IULModelPropertyCollection** ppVal) = 0;
+  virtual HRESULT CollectProperties(VARIANT ClassIds, VARIANT MustBeOn, VARIANT MustBeOff,
+                                    IULModelPropertyCollection** ppVal) = 0;
+  virtual HRESULT IsInstanceOf(VARIANT ClassId, VARIANT_BOOL* ppVal) = 0;
+  virtual HRESULT IsValid(VARIANT_BOOL* ppVal) = 0;
+
+ protected:
+  ~IULModelObject() = default;
+};
+
+struct IULModelObjectCollection : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULModelObjectCollection; }
+  virtual HRESULT get_Item(VARIANT nIndex, VARIANT Class, IULModelObject** ppVal) = 0;
+  virtual HRESULT get_Count(LONG* pVal) = 0;
+  virtual HRESULT get__NewEnum(IUnknown** ppVal) = 0;
+  virtual HRESULT get_Root(IULModelObject** pVal) = 0;
+  virtual HRESULT get_ClassIds(SAFEARRAY** pVal) = 0;
+  virtual HRESULT get_ClassNames(SAFEARRAY** pVal) = 0;
+  virtual HRESULT get_Depth(LONG* pVal) = 0;
+  virtual HRESULT get_MustBeOn(LONG* pVal) = 0;
+  virtual HRESULT get_MustBeOff(LONG* pVal) = 0;
+  virtual HRESULT Collect(VARIANT Root, VARIANT ClassId, VARIANT Depth, VARIANT MustBeOn,
+                          VARIANT MustBeOff, IULModelObjectCollection** pVal) = 0;
+  virtual HRESULT Add(VARIANT Class, VARIANT ObjectId, IULModelObject** pVal) = 0;
+  virtual HRESULT Remove(VARIANT Object, VARIANT_BOOL* pVal) = 0;
+
+ protected:
+  ~IULModelObjectCollection() = default;
+};
+
+struct IULPropertyValue : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULPropertyValue; }
+  virtual HRESULT get_ValueId(VARIANT ValueType, VARIANT* ppVal) = 0;
+  virtual HRESULT get_PropertyClassId(BSTR* ppVal) = 0;
+  virtual HRESULT get_PropertyClassName(BSTR* ppVal) = 0;
+  virtual HRESULT get_Value(VARIANT ValueType, VARIANT* ppVal) = 0;
+  virtual HRESULT get_ValueType(LONG* ppVal) = 0;
+  virtual HRESULT get_ValueIdType(LONG* ppVal) = 0;
+  virtual HRESULT GetSupportedValueTypes(SAFEARRAY** ppVal) = 0;
+  virtual HRESULT GetSupportedValueIdTypes(SAFEARRAY** ppVal) = 0;
+
+ protected:
+  ~IULPropertyValue() = default;
+};
+
+struct IULPropertyValueCollection : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULPropertyValueCollection; }
+  virtual HRESULT get_Item(VARIANT ValueId, IULPropertyValue** ppVal) = 0;
+  virtual HRESULT get_Count(LONG* pVal) = 0;
+  virtual HRESULT get__NewEnum(IUnknown** ppVal) = 0;
+
+ protected:
+  ~IULPropertyValueCollection() = default;
+};
+
+struct IULModelProperty : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULModelProperty; }
+  virtual HRESULT get_ClassName(BSTR* ppVal) = 0;
+  virtual HRESULT get_ClassId(BSTR* ppVal) = 0;
+  virtual HRESULT get_Count(LONG* ppVal) = 0;
+  virtual HRESULT get_Flags(LONG* ppVal) = 0;
+  virtual HRESULT get_PropertyValues(IULPropertyValueCollection** ppVal) = 0;
+  virtual HRESULT get_Value(VARIANT ValueId, VARIANT ValueType, VARIANT* ppVal) = 0;
+  virtual HRESULT put_Value(VARIANT ValueId, VARIANT ValueType, VARIANT value) = 0;
+  virtual HRESULT get_DataType(VARIANT ValueId, LONG* pVal) = 0;
+  virtual HRESULT FormatAsString(BSTR* pVal) = 0;
+  virtual HRESULT RemoveValue(VARIANT ValueId, VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT RemoveAllValues(VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT IsValid(VARIANT_BOOL* pVal) = 0;
+
+ protected:
+  ~IULModelProperty() = default;
+};
+
+struct IULModelPropertyCollection : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULModelPropertyCollection; }
+  virtual HRESULT get_Item(VARIANT Class, IULModelProperty** ppVal) = 0;
+  virtual HRESULT get_Count(LONG* pVal) = 0;
+  virtual HRESULT get__NewEnum(IUnknown** ppVal) = 0;
+  virtual HRESULT get_ClassIds(SAFEARRAY** pVal) = 0;
+  virtual HRESULT get_ClassNames(SAFEARRAY** pVal) = 0;
+  virtual HRESULT get_MustBeOn(LONG* pVal) = 0;
+  virtual HRESULT get_MustBeOff(LONG* pVal) = 0;
+  virtual HRESULT HasProperty(VARIANT ClassId, VARIANT MustBeOn, VARIANT MustBeOff,
+                              VARIANT_BOOL* ppVal) = 0;
+  virtual HRESULT Add(VARIANT ClassId, IULModelProperty** ppVal) = 0;
+  virtual HRESULT Remove(VARIANT ClassId, VARIANT_BOOL* ppVal) = 0;
+
+ protected:
+  ~IULModelPropertyCollection() = default;
+};
+
+struct _IULModelPropertyCollectionEx : IUnknown {
+  using Base = IUnknown;
+  static const IID& Iid() { return IID__IULModelPropertyCollectionEx; }
+  virtual HRESULT RetrieveProperties(SAFEARRAY** ppVal) = 0;
+  virtual HRESULT PopulateProperties(SAFEARRAY** ppVal) = 0;
+
+ protected:
+  ~_IULModelPropertyCollectionEx() = default;
+};
+
 }  // namespace Ulmec

@@ -73,30 +73,6 @@ long CQuorbaProxy::GetObjectFlags(ZQBase* object) {
   }
 }
 
-CObjectType* CQuorbaProxy::FindObjectType(long typeId) {
-  if (m_objectTypes.empty() && m_pMetaModel) {
-    CMetaClass** classes = m_pMetaModel->GetMetaClassList();
-    for (long c = 0; c < m_pMetaModel->GetNumMetaClass(); ++c) {
-      if (!classes[c]) continue;
-      CObjectType** types = classes[c]->GetObjectTypes();
-      for (long t = 0; t < classes[c]->GetNumObjectTypes(); ++t)
-        if (types[t]) m_objectTypes.emplace(types[t]->GetId(), types[t]);
-    }
-    for (long c = 0; c < m_pMetaModel->GetNumMetaClass(); ++c) {
-      if (!classes[c]) continue;
-      CObjectType** types = classes[c]->GetObjectTypes();
-      for (long t = 0; t < classes[c]->GetNumObjectTypes(); ++t) {
-        if (!types[t]) continue;
-        CObjectType** props = types[t]->GetPropertyList();
-        for (long p = 0; p < types[t]->GetNumProperties(); ++p)
-          if (props[p]) m_objectTypes.emplace(props[p]->GetId(), props[p]);
-      }
-    }
-  }
-  auto it = m_objectTypes.find(typeId);
-  return it == m_objectTypes.end() ? nullptr : it->second;
-}
-
 // --- Model object collection ------------------------------------------------------------
 
 long CQuorbaModelObjectCollection::Construct(UlmecProxy::IModelObjectCollectionProxy* parent) {
@@ -391,29 +367,62 @@ PtUCObjectId CQuorbaModelObjectImpl::GetContext() {
 
 namespace UlmecProxy {
 
+namespace {
+
+// The parent collection belongs to a session at the meta level.
+bool AtMetaLevel(IModelObjectCollectionProxy* parent) {
+  QuorbaProxy::CQuorbaSessionImpl* session =
+      parent ? QuorbaProxy::CQuorbaProxy::Instance().FindSession(parent->GetSessionId()) : nullptr;
+  return session && session->GetLevel() == QuorbaProxy::kMetaLevel;
+}
+
+}  // namespace
+
 void CreateModelObjectCollectionProxy(ProxyPtr<IModelObjectCollectionProxy>& out,
                                       IModelObjectCollectionProxy* parent,
                                       const IProxyConstructorContext* item) {
+  auto* c = dynamic_cast<
+      const IModelObjectCollectionProxy::CModelObjectCollectionProxyConstructorContext*>(item);
+  const IModelObjectCollectionProxy::CModelObjectCollectionProxyConstructorContext none;
+  if (!c) c = &none;
+  if (AtMetaLevel(parent)) {
+    ProxyPtr<QuorbaProxy::CQuorbaMetaCollectionImpl> collection(
+        MakeProxy<QuorbaProxy::CQuorbaMetaCollectionImpl>(parent));
+    if (item == c)
+      collection->Init(c->m_root, c->m_depth, c->m_classIds, c->m_mustBeOn, c->m_mustBeOff);
+    out = collection.get();
+    return;
+  }
   ProxyPtr<QuorbaProxy::CQuorbaModelObjectCollection> collection(
       MakeProxy<QuorbaProxy::CQuorbaModelObjectCollection>(parent));
-  if (auto* c = dynamic_cast<
-          const IModelObjectCollectionProxy::CModelObjectCollectionProxyConstructorContext*>(item))
+  if (item == c)
     collection->Init(c->m_root, c->m_depth, c->m_classIds, c->m_mustBeOn, c->m_mustBeOff);
   out = collection.get();
 }
 
 void CreateModelObjectIteratorProxy(ProxyPtr<IModelObjectIteratorProxy>& out,
                                     IModelObjectCollectionProxy* collection) {
-  out = MakeProxy<QuorbaProxy::CQuorbaObjectIteratorImpl>(collection);
+  if (AtMetaLevel(collection))
+    out = MakeProxy<QuorbaProxy::CQuorbaMetaIteratorImpl>(collection);
+  else
+    out = MakeProxy<QuorbaProxy::CQuorbaObjectIteratorImpl>(collection);
 }
 
 void CreateModelObjectProxy(ProxyPtr<IModelObjectProxy>& out,
                             IModelObjectCollectionProxy* collection,
                             const IProxyConstructorContext* item) {
+  auto* c = dynamic_cast<const IModelObjectProxy::CModelObjectProxyConstructorContext*>(item);
+  const PtUCObjectId id = c ? c->m_objectId : PtUCObjectId();
+  if (AtMetaLevel(collection)) {
+    ProxyPtr<QuorbaProxy::CQuorbaMetaObjectImpl> object(
+        MakeProxy<QuorbaProxy::CQuorbaMetaObjectImpl>(collection));
+    object->SetObjectId(id);
+    out = object.get();
+    return;
+  }
   ProxyPtr<QuorbaProxy::CQuorbaModelObjectImpl> object(
       MakeProxy<QuorbaProxy::CQuorbaModelObjectImpl>(collection));
-  auto* c = dynamic_cast<const IModelObjectProxy::CModelObjectProxyConstructorContext*>(item);
-  object->SetObjectId(c ? c->m_objectId : PtUCObjectId());
+  object->SetObjectId(id);
   out = object.get();
 }
 

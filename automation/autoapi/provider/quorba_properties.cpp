@@ -327,18 +327,28 @@ namespace UlmecProxy {
 void CreateModelPropertyCollectionProxy(ProxyPtr<IModelPropertyCollectionProxy>& out,
                                         IModelObjectProxy* object,
                                         const IProxyConstructorContext* item) {
+  auto* c =
+      dynamic_cast<const IModelPropertyCollectionProxy::CModelPropertyCollectionProxyConstructorContext*>(
+          item);
+  if (!dynamic_cast<QuorbaProxy::CQuorbaModelObjectImpl*>(object)) {
+    ProxyPtr<QuorbaProxy::CQuorbaMetaPropertyCollectionImpl> collection(
+        MakeProxy<QuorbaProxy::CQuorbaMetaPropertyCollectionImpl>(object));
+    if (c) collection->Init(c->m_objectId, c->m_classIds, c->m_mustBeOn, c->m_mustBeOff);
+    out = collection.get();
+    return;
+  }
   ProxyPtr<QuorbaProxy::CQuorbaModelPropertyCollectionImpl> collection(
       MakeProxy<QuorbaProxy::CQuorbaModelPropertyCollectionImpl>(object));
-  if (auto* c = dynamic_cast<
-          const IModelPropertyCollectionProxy::CModelPropertyCollectionProxyConstructorContext*>(
-          item))
-    collection->Init(c->m_objectId, c->m_classIds, c->m_mustBeOn, c->m_mustBeOff);
+  if (c) collection->Init(c->m_objectId, c->m_classIds, c->m_mustBeOn, c->m_mustBeOff);
   out = collection.get();
 }
 
 void CreateModelPropertyIteratorProxy(ProxyPtr<IModelPropertyIteratorProxy>& out,
                                       IModelPropertyCollectionProxy* collection) {
-  out = MakeProxy<QuorbaProxy::CQuorbaModelPropertyIteratorImpl>(collection);
+  if (dynamic_cast<QuorbaProxy::CQuorbaModelPropertyCollectionImpl*>(collection))
+    out = MakeProxy<QuorbaProxy::CQuorbaModelPropertyIteratorImpl>(collection);
+  else
+    out = MakeProxy<QuorbaProxy::CQuorbaMetaPropertyIteratorImpl>(collection);
 }
 
 }  // namespace UlmecProxy

@@ -1,6 +1,9 @@
 // The provider's properties, property value collections, values and the
 // value iterator over one property of a model object.
+#include "automation/autoapi/apiobjects/arguments.h"
+#include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
+#include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "platform/core/services.h"
 #include "procdata/objectapi/zq_base.h"
@@ -88,12 +91,24 @@ bool CQuorbaModelPropertyImpl::InTransaction() const {
   return false;
 }
 
-bool CQuorbaModelPropertyImpl::SetValue(long, const VARIANT&, const VARIANT&) {
-  if (!InTransaction()) return false;
+bool CQuorbaModelPropertyImpl::SetValue(long, const VARIANT& valueId, const VARIANT& value) {
+  // A refusal is recorded so that the caller can report why nothing was
+  // written.
+  if (!InTransaction()) {
+    UlmecProxy::SetProxyError(UlmecProxy::ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
+    return false;
+  }
   ZQBase* object = Find();
-  if (!object || !Listed(object)) return false;
-  // Converting and writing the value belongs to the value writer, which
-  // this provider does not have yet: nothing is written.
+  if (object && Listed(object) &&
+      CQuorbaProxy::WriteProperty(object, PropertyId(), valueId, value))
+    return true;
+  BSTR id = Ulmec::ObjectIdToText(m_objectId);
+  const char* name = ZQBase::GetPropertyName(PropertyId());
+  const char* className = object ? ZQBase::GetObjectClassName(object->GetObjectType()) : nullptr;
+  UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
+      2004, Ulmec::ULMEC_TEVRO_NOCONVERSION,
+      {name ? name : "", className ? className : "", pm::com::BstrToText(id)}));
+  SysFreeString(id);
   return false;
 }
 
@@ -106,9 +121,8 @@ bool CQuorbaModelPropertyImpl::RemoveAllValues() {
 bool CQuorbaModelPropertyImpl::RemoveValue(const VARIANT& valueId) {
   if (valueId.vt == VT_EMPTY || (m_nFlags & kMpfScalar) != 0) return RemoveAllValues();
   if (!InTransaction()) return false;
-  // Removing one value of a vector belongs to the value writer (not built
-  // yet): nothing is removed.
-  return false;
+  ZQBase* object = Find();
+  return object && CQuorbaProxy::RemovePropertyValue(object, PropertyId(), valueId);
 }
 
 // --- Value collection ---------------------------------------------------------------------
@@ -251,35 +265,72 @@ void CQuorbaModelPropertyValueIteratorImpl::Clone(
 
 namespace UlmecProxy {
 
+void CreateModelPropertyProxy(ProxyPtr<IModelPropertyProxy>& out,
+                              IModelPropertyCollectionProxy* collection,
+                              const IProxyConstructorContext* item) {
+  auto* ctx = dynamic_cast<const IModelPropertyProxy::CModelPropertyProxyConstructorContext*>(item);
+  const PtUCObjectId id = ctx ? ctx->m_objectId : PtUCObjectId();
+  const PtUCClassId classId = ctx ? ctx->m_propertyClassId : PtUCClassId();
+  if (!dynamic_cast<QuorbaProxy::CQuorbaModelPropertyCollectionImpl*>(collection)) {
+    ProxyPtr<QuorbaProxy::CQuorbaMetaPropertyImpl> p(
+        MakeProxy<QuorbaProxy::CQuorbaMetaPropertyImpl>(collection));
+    p->Init(id, classId);
+    out = p.get();
+    return;
+  }
+  ProxyPtr<QuorbaProxy::CQuorbaModelPropertyImpl> p(
+      MakeProxy<QuorbaProxy::CQuorbaModelPropertyImpl>(collection));
+  p->Init(id, classId);
+  out = p.get();
+}
+
 void CreateModelPropertyValueCollectionProxy(ProxyPtr<IModelPropertyValueCollectionProxy>& out,
                                              IModelPropertyProxy* property,
                                              const IProxyConstructorContext* item) {
+  auto* ctx = dynamic_cast<const IModelPropertyValueCollectionProxy::
+                               CModelPropertyValueCollectionProxyConstructorContext*>(item);
+  if (!dynamic_cast<QuorbaProxy::CQuorbaModelPropertyImpl*>(property)) {
+    ProxyPtr<QuorbaProxy::CQuorbaMetaPropertyValueCollectionImpl> c(
+        MakeProxy<QuorbaProxy::CQuorbaMetaPropertyValueCollectionImpl>(property));
+    if (ctx) c->Init(ctx->m_objectId, ctx->m_propertyClassId);
+    out = c.get();
+    return;
+  }
   ProxyPtr<QuorbaProxy::CQuorbaModelPropertyValueCollectionImpl> c(
       MakeProxy<QuorbaProxy::CQuorbaModelPropertyValueCollectionImpl>(property));
-  if (auto* ctx = dynamic_cast<const IModelPropertyValueCollectionProxy::
-                                   CModelPropertyValueCollectionProxyConstructorContext*>(item))
-    c->Init(ctx->m_objectId, ctx->m_propertyClassId);
+  if (ctx) c->Init(ctx->m_objectId, ctx->m_propertyClassId);
   out = c.get();
 }
 
 void CreateModelPropertyValueIteratorProxy(ProxyPtr<IModelPropertyValueIteratorProxy>& out,
                                            IModelPropertyValueCollectionProxy* collection) {
-  out = MakeProxy<QuorbaProxy::CQuorbaModelPropertyValueIteratorImpl>(collection);
+  if (dynamic_cast<QuorbaProxy::CQuorbaModelPropertyValueCollectionImpl*>(collection))
+    out = MakeProxy<QuorbaProxy::CQuorbaModelPropertyValueIteratorImpl>(collection);
+  else
+    out = MakeProxy<QuorbaProxy::CQuorbaMetaPropertyValueIteratorImpl>(collection);
 }
 
 void CreateModelPropertyValueProxy(ProxyPtr<IModelPropertyValueProxy>& out,
                                    IModelPropertyValueCollectionProxy* collection,
                                    const IProxyConstructorContext* item) {
-  ProxyPtr<QuorbaProxy::CQuorbaModelPropertyValueImpl> v(
-      MakeProxy<QuorbaProxy::CQuorbaModelPropertyValueImpl>(collection));
   VARIANT none;
   VariantInit(&none);
-  if (auto* ctx =
-          dynamic_cast<const IModelPropertyValueProxy::CModelPropertyValueProxyConstructorContext*>(
-              item))
-    v->Init(ctx->m_objectId, ctx->m_propertyClassId, ctx->m_valueId);
-  else
-    v->Init(PtUCObjectId(), PtUCClassId(), none);
+  auto* ctx =
+      dynamic_cast<const IModelPropertyValueProxy::CModelPropertyValueProxyConstructorContext*>(
+          item);
+  const PtUCObjectId id = ctx ? ctx->m_objectId : PtUCObjectId();
+  const PtUCClassId classId = ctx ? ctx->m_propertyClassId : PtUCClassId();
+  const VARIANT& valueId = ctx ? static_cast<const VARIANT&>(ctx->m_valueId) : none;
+  if (!dynamic_cast<QuorbaProxy::CQuorbaModelPropertyValueCollectionImpl*>(collection)) {
+    ProxyPtr<QuorbaProxy::CQuorbaMetaPropertyValueImpl> v(
+        MakeProxy<QuorbaProxy::CQuorbaMetaPropertyValueImpl>(collection));
+    v->Init(id, classId, valueId);
+    out = v.get();
+    return;
+  }
+  ProxyPtr<QuorbaProxy::CQuorbaModelPropertyValueImpl> v(
+      MakeProxy<QuorbaProxy::CQuorbaModelPropertyValueImpl>(collection));
+  v->Init(id, classId, valueId);
   out = v.get();
 }
 

@@ -135,10 +135,15 @@ class AUTOAPI_API CQuorbaProxy : public UlmecProxy::IApplicationProxy,
   void RemoveModel(const PtUCObjectId& tag) { m_models.Remove(tag); }
   ZQBase* FindObject(const PtUCObjectId& tag, const PtUCObjectId& id) const;
   std::uint64_t GetModelStamp(const PtUCObjectId& tag) const { return m_models.Stamp(tag); }
-  // The meta model's object type of a type id (object types of every meta
-  // class, then property types not entered yet); null when there is none.
+  // The meta model's object type of a type id; null when there is none.
   // The index is built on the first lookup after each start.
   CObjectType* FindObjectType(long typeId);
+  // The object type of a meta object id (the type id in the GUID's first
+  // word).
+  CObjectType* FindMetaObject(const PtUCObjectId& id);
+  // Enters every object type of every meta class, each followed by its
+  // property types, under its id; the first entered for an id stays.
+  void BuildObjectTypeIndex();
   // Model object flags of an object by its type code.
   static long GetObjectFlags(ZQBase* object);
   CModelMap::Position GetFirstModelPosition() const { return m_models.First(); }
@@ -176,6 +181,28 @@ class AUTOAPI_API CQuorbaProxy : public UlmecProxy::IApplicationProxy,
   static void ReleaseValue(uProp& value, long dataType);
   // The model's property 147 read as text; "" when it cannot be read.
   static std::string ReadName(ZQBase* object);
+
+  // Property values (writing). The new value is built from the VARIANT by
+  // the property's data type and stored with ZQBase::SetProperty; false when
+  // the value does not convert, the value id names nothing or the object
+  // refuses the value: the property then keeps its old value.
+  static bool WriteProperty(ZQBase* object, long propertyId, const VARIANT& valueId,
+                            const VARIANT& value);
+  // Takes one member or element out of a compound or vector value.
+  static bool RemovePropertyValue(ZQBase* object, long propertyId, const VARIANT& valueId);
+  // The next item of a list text ("(1, 2)", "'a,b', c"); rest keeps what
+  // follows. The empty item ends a list.
+  static std::string NextListItem(std::string& rest);
+  // The value of a data type that a write over `current` (which stays the
+  // caller's) makes; false refuses and leaves out zeroed. The object gives
+  // the model in which references are looked up.
+  static bool BuildValue(ZQBase* object, long dataType, const uProp& current,
+                         const VARIANT& valueId, const VARIANT& value, uProp& out);
+  static bool BuildRemoval(ZQBase* object, long dataType, const uProp& current,
+                           const VARIANT& valueId, uProp& out);
+  // Frees everything a built value holds (texts, arrays, font, text object,
+  // id) and zeroes it.
+  static void FreeValue(uProp& value, long dataType);
 
   // For tests: stops a started root, empties the session map, sets the count
   // to 0 and clears the use-blank-model flag.
@@ -645,6 +672,294 @@ class AUTOAPI_API CQuorbaModelPropertyValueIteratorImpl
   pm::com::Variant m_currentId;
   long m_nCount = 0;
   __Context m_context;
+};
+
+// --- The meta model ------------------------------------------------------------------------
+// What a session at level 1 shows in place of model data: the object types
+// of the meta model as objects, their meta properties as properties. All of
+// it is read only and raises no errors.
+
+// The meta object id of a type id: the id in the GUID's first word.
+AUTOAPI_API PtUCObjectId MetaObjectId(long typeId);
+
+class AUTOAPI_API CQuorbaMetaCollectionImpl : public CQuorbaModelObjectCollectionImpl {
+ public:
+  long Construct(UlmecProxy::IModelObjectCollectionProxy* parent);
+  void Init(const PtUCObjectId& root, long depth, std::vector<PtUCClassId> classIds, long mustBeOn,
+            long mustBeOff);
+
+  PtUCObjectId GetRoot() override { return m_rootId; }
+  long GetDepth() override { return m_nDepth; }
+  std::vector<PtUCClassId> GetClassIds() override { return m_classIds; }
+  long GetMustBeOn() override { return m_nMustBeOn; }
+  long GetMustBeOff() override { return m_nMustBeOff; }
+  // The first type of that meta class with that name, over the whole meta
+  // model.
+  PtUCObjectId Collect(const std::string& name, const PtUCClassId& classId) override;
+  PtUCClassId GetClassIdByName(const std::string& name) override;
+  std::string GetClassName(const PtUCClassId& classId) override;
+  bool IsValidClass(const PtUCClassId& classId) override { return !GetClassName(classId).empty(); }
+  PtUCObjectId AddObject(const PtUCClassId&, const PtUCObjectId&) override { return {}; }
+  bool DeleteObject(const PtUCObjectId&) override { return false; }
+  std::uint32_t GetSessionId() override;
+
+ private:
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+  PtUCObjectId m_rootId;
+  long m_nDepth = -1;
+  long m_nMustBeOn = 0;
+  long m_nMustBeOff = 0;
+  std::vector<PtUCClassId> m_classIds;
+};
+
+// Depth first over the child object types and property types below the
+// collection's root type, each type once per walk.
+class AUTOAPI_API CQuorbaMetaIteratorImpl : public UlmecProxy::IModelObjectIteratorProxy {
+ public:
+  using Context = UlmecProxy::IModelObjectProxy::CModelObjectProxyConstructorContext;
+  class __Context : public Context {
+   public:
+    std::unique_ptr<IProxyConstructorContext> Clone() const override {
+      return std::make_unique<Context>(m_objectId);
+    }
+    bool m_bValid = false;
+    CQuorbaMetaIteratorImpl* m_pIterator = nullptr;
+  };
+
+  long Construct(UlmecProxy::IModelObjectCollectionProxy* collection);
+  void First() override;
+  long GetCount() override;
+  bool IsDone() override { return m_pCurrent == nullptr; }
+  void Clone(ProxyPtr<UlmecProxy::IModelObjectIteratorProxy>& copy) override;
+  void Next() override { Advance(); }
+  const Context* GetCurrentContext() override;
+
+ private:
+  struct Pending {
+    CObjectType* type;
+    long level;
+  };
+  void Advance();
+  void Expand(CObjectType* type, long level);
+  bool Admits(CObjectType* type) const;
+  long CountEntries(CObjectType* type, long level, std::unordered_map<long, long>& visited,
+                    std::unordered_map<long, long>& descended) const;
+
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+  std::vector<Pending> m_stack;
+  std::unordered_map<long, long> m_visited;
+  CObjectType* m_pCurrent = nullptr;
+  ProxyPtr<UlmecProxy::IModelObjectCollectionProxy> m_spCollection;
+  std::vector<PtUCClassId> m_classIds;
+  __Context m_context;
+  bool m_bFirst = false;
+  long m_nDepth = -1;
+};
+
+// One object type seen as a model object; looked up anew on every call.
+class AUTOAPI_API CQuorbaMetaObjectImpl : public UlmecProxy::IModelObjectProxy {
+ public:
+  long Construct(UlmecProxy::IModelObjectCollectionProxy* collection);
+  void SetObjectId(const PtUCObjectId& id) { m_objectId = id; }
+
+  PtUCObjectId GetObjectId() override { return m_objectId; }
+  PtUCClassId GetClassId() override;
+  std::string GetClassName() override;
+  std::string GetName() override;
+  long GetFlags() override { return 0; }
+  bool IsValid() override;
+  PtUCObjectId GetContext() override { return m_contextId; }
+  std::uint32_t GetSessionId() const { return m_spSession ? m_spSession->GetSessionId() : 0; }
+
+ private:
+  PtUCObjectId m_objectId;
+  PtUCObjectId m_contextId;
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+};
+
+// Which meta property of which type, resolved once, and how its value is
+// counted and read; shared by meta properties and their values.
+class AUTOAPI_API CQuorbaMetaProperty {
+ public:
+  virtual ~CQuorbaMetaProperty() = default;
+  virtual bool IsValid() = 0;
+  virtual long GetCount();
+  virtual std::string GetName();
+  std::uint32_t GetSessionId() const { return m_spSession ? m_spSession->GetSessionId() : 0; }
+
+ protected:
+  void Resolve();
+  long GetValueType(const VARIANT& valueId) const;
+  void GetValue(long valueType, const VARIANT& valueId, VARIANT* out);
+  // The "Data Type" meta property stands for the data type it describes.
+  bool DescribesDataType() const;
+  // The data type that decides counts, flags and value ids.
+  long EffectiveDataType() const;
+  long OwnDataType() const;
+
+  PtUCObjectId m_objectId;
+  PtUCClassId m_classId;
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+  const CMetaProperty* m_pMetaProperty = nullptr;
+};
+
+class AUTOAPI_API CQuorbaMetaPropertyCollectionImpl
+    : public UlmecProxy::IModelPropertyCollectionProxy {
+ public:
+  long Construct(UlmecProxy::IModelObjectProxy* object);
+  void Init(const PtUCObjectId& objectId, std::vector<PtUCClassId> classIds, long mustBeOn,
+            long mustBeOff);
+
+  PtUCObjectId GetObjectId() override { return m_objectId; }
+  std::vector<PtUCClassId> GetClassIds() override { return m_classIds; }
+  long GetMustBeOn() override { return m_nMustBeOn; }
+  long GetMustBeOff() override { return m_nMustBeOff; }
+  bool HasProperty(const PtUCClassId& classId, long, long) override;
+  bool IsValidClass(const PtUCClassId&, long) override { return false; }
+  bool RemoveProperty(const PtUCClassId&) override { return false; }
+  PtUCClassId GetClassIdByName(const std::string& name) override;
+  std::string GetClassName(const PtUCClassId& classId) override;
+  bool IsApplicableClass(const PtUCClassId& classId) override {
+    return !GetClassName(classId).empty();
+  }
+  bool RetrieveProperties(SAFEARRAY**) override { return true; }
+  bool PopulateProperties(SAFEARRAY*) override { return true; }
+  std::uint32_t GetSessionId() const { return m_spSession ? m_spSession->GetSessionId() : 0; }
+
+ private:
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+  PtUCObjectId m_objectId;
+  long m_nMustBeOn = 0;
+  long m_nMustBeOff = 0;
+  std::vector<PtUCClassId> m_classIds;
+};
+
+class AUTOAPI_API CQuorbaMetaPropertyIteratorImpl
+    : public UlmecProxy::IModelPropertyIteratorProxy {
+ public:
+  using Context = UlmecProxy::IModelPropertyProxy::CModelPropertyProxyConstructorContext;
+  class __Context : public Context {
+   public:
+    __Context() : Context(PtUCObjectId(), PtUCClassId()) {}
+    std::unique_ptr<IProxyConstructorContext> Clone() const override {
+      return std::make_unique<Context>(m_objectId, m_propertyClassId);
+    }
+    bool m_bValid = false;
+    CQuorbaMetaPropertyIteratorImpl* m_pIterator = nullptr;
+  };
+
+  long Construct(UlmecProxy::IModelPropertyCollectionProxy* collection);
+  void First() override;
+  long GetCount() override { return m_nCount; }
+  bool IsDone() override { return m_nIndex >= m_nCount; }
+  void Clone(ProxyPtr<UlmecProxy::IModelPropertyIteratorProxy>& copy) override;
+  void Next() override;
+  const Context* GetCurrentContext() override;
+
+ private:
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+  ProxyPtr<CQuorbaMetaPropertyCollectionImpl> m_spCollection;
+  std::vector<long> m_metaIds;
+  long m_nCount = 0;
+  long m_nIndex = 0;
+  __Context m_context;
+};
+
+class AUTOAPI_API CQuorbaMetaPropertyImpl : public UlmecProxy::IModelPropertyProxy,
+                                            public CQuorbaMetaProperty {
+ public:
+  long Construct(UlmecProxy::IModelPropertyCollectionProxy* collection);
+  void Init(const PtUCObjectId& objectId, const PtUCClassId& classId);
+
+  PtUCObjectId GetObjectId() override { return m_objectId; }
+  PtUCClassId GetClassId() override { return m_classId; }
+  std::string GetClassName() override { return CQuorbaMetaProperty::GetName(); }
+  long GetFlags() override { return m_nFlags; }
+  long GetCount() override { return CQuorbaMetaProperty::GetCount(); }
+  void GetValue(long valueType, const VARIANT& valueId, VARIANT* value) override {
+    CQuorbaMetaProperty::GetValue(valueType, valueId, value);
+  }
+  bool SetValue(long, const VARIANT&, const VARIANT&) override { return false; }
+  long GetDataType(const VARIANT& valueId) override { return GetValueType(valueId); }
+  std::string FormatAsString() override;
+  bool RemoveValue(const VARIANT&) override { return false; }
+  bool RemoveAllValues() override { return false; }
+  bool IsValid() override { return m_pMetaProperty != nullptr; }
+
+ private:
+  long m_nFlags = 0;
+};
+
+class AUTOAPI_API CQuorbaMetaPropertyValueCollectionImpl
+    : public UlmecProxy::IModelPropertyValueCollectionProxy {
+ public:
+  long Construct(UlmecProxy::IModelPropertyProxy* property);
+  void Init(const PtUCObjectId& objectId, const PtUCClassId& classId) {
+    m_objectId = objectId;
+    m_classId = classId;
+  }
+  PtUCObjectId GetObjectId() override { return m_objectId; }
+  PtUCClassId GetPropertyClassId() override { return m_classId; }
+  std::string GetPropertyClassName() override;
+  std::uint32_t GetSessionId() const { return m_spSession ? m_spSession->GetSessionId() : 0; }
+
+ private:
+  PtUCObjectId m_objectId;
+  PtUCClassId m_classId;
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+};
+
+class AUTOAPI_API CQuorbaMetaPropertyValueIteratorImpl
+    : public UlmecProxy::IModelPropertyValueIteratorProxy {
+ public:
+  using Context = UlmecProxy::IModelPropertyValueProxy::CModelPropertyValueProxyConstructorContext;
+  class __Context : public Context {
+   public:
+    std::unique_ptr<IProxyConstructorContext> Clone() const override {
+      return std::make_unique<Context>(m_objectId, m_propertyClassId, m_valueId);
+    }
+    bool m_bValid = false;
+    CQuorbaMetaPropertyValueIteratorImpl* m_pIterator = nullptr;
+  };
+
+  long Construct(UlmecProxy::IModelPropertyValueCollectionProxy* collection);
+  void First() override;
+  long GetCount() override { return m_nCount; }
+  bool IsDone() override { return m_currentId.vt != VT_I4 || m_currentId.lVal >= m_nCount; }
+  void Clone(ProxyPtr<UlmecProxy::IModelPropertyValueIteratorProxy>& copy) override;
+  void Next() override;
+  const Context* GetCurrentContext() override;
+
+ private:
+  ProxyPtr<UlmecProxy::ISessionProxy> m_spSession;
+  ProxyPtr<CQuorbaMetaPropertyValueCollectionImpl> m_spCollection;
+  pm::com::Variant m_currentId;
+  long m_nCount = 0;
+  __Context m_context;
+};
+
+class AUTOAPI_API CQuorbaMetaPropertyValueImpl : public UlmecProxy::IModelPropertyValueProxy,
+                                                 public CQuorbaMetaProperty {
+ public:
+  long Construct(UlmecProxy::IModelPropertyValueCollectionProxy* collection);
+  void Init(const PtUCObjectId& objectId, const PtUCClassId& classId, const VARIANT& valueId);
+
+  PtUCObjectId GetObjectId() override { return m_objectId; }
+  PtUCClassId GetPropertyClassId() override { return m_classId; }
+  std::string GetPropertyClassName() override { return CQuorbaMetaProperty::GetName(); }
+  void GetValueId(long valueType, VARIANT* valueId) override;
+  void GetValue(long valueType, VARIANT* value) override {
+    CQuorbaMetaProperty::GetValue(valueType, m_valueId, value);
+  }
+  long GetValueType() override;
+  long GetValueIdType() override;
+  std::vector<long> GetSupportedValueTypes() override;
+  std::vector<long> GetSupportedValueIdTypes() override { return {1, 2, 11}; }
+  bool IsValid() override { return m_pMetaProperty != nullptr; }
+  long GetCount() override { return CQuorbaMetaProperty::GetCount(); }
+
+ private:
+  pm::com::Variant m_valueId;
 };
 
 // Property flags pass the masks: must-be-on shares a bit when non-zero,

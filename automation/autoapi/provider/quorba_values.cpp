@@ -9,6 +9,7 @@
 #include "automation/autoapi/apiobjects/arguments.h"
 #include "automation/autoapi/apiobjects/message_text.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
+#include "automation/autoapi/provider/quorba_value_types.h"
 #include "platform/com/bstr.h"
 #include "procdata/core/heap.h"
 #include "procdata/objectapi/meta_model.h"
@@ -16,25 +17,7 @@
 
 namespace QuorbaProxy {
 
-namespace {
-
-using DT = DataType::DataType_e;
-
-enum : long {
-  ULVT_NULL = 0,
-  ULVT_I2 = 1,
-  ULVT_I4 = 2,
-  ULVT_UI1 = 3,
-  ULVT_R8 = 5,
-  ULVT_BOOLEAN = 6,
-  ULVT_DATE = 10,
-  ULVT_BSTR = 11,
-  ULVT_OBJID = 15,
-  ULVT_BLOB = 16,
-  ULVT_DEFAULT = 17,
-  ULVT_RECT = 21,
-  ULVT_POINT = 22,
-};
+namespace values {
 
 bool IsCompound(long t) {
   return t == DataType::DT_LPLOGFONT || t == DataType::DT_sDate || t == DataType::DT_POINT ||
@@ -43,10 +26,6 @@ bool IsCompound(long t) {
 bool IsVector(long t) { return t >= DataType::DT_sSelList && t <= DataType::DT_sRefArray; }
 
 // Members of the compound types: names accepted, the name produced.
-struct Member {
-  const char* name;
-  const char* alias;
-};
 const Member kFontMembers[] = {
     {"lfHeight", nullptr},         {"lfWidth", nullptr},         {"lfEscapement", nullptr},
     {"lfOrientation", nullptr},    {"lfWeight", nullptr},        {"lfItalic", nullptr},
@@ -58,10 +37,6 @@ const Member kPointMembers[] = {{"x", nullptr}, {"y", nullptr}};
 const Member kRectMembers[] = {
     {"left", nullptr}, {"top", nullptr}, {"right", nullptr}, {"bottom", nullptr}};
 
-struct Members {
-  const Member* list;
-  long count;
-};
 Members MembersOf(long t) {
   switch (t) {
     case DataType::DT_LPLOGFONT:
@@ -151,6 +126,30 @@ const void* VectorData(long t, const uProp& v) {
       return nullptr;
   }
 }
+
+}  // namespace values
+
+namespace {
+
+using namespace values;
+
+using DT = DataType::DataType_e;
+
+enum : long {
+  ULVT_NULL = 0,
+  ULVT_I2 = 1,
+  ULVT_I4 = 2,
+  ULVT_UI1 = 3,
+  ULVT_R8 = 5,
+  ULVT_BOOLEAN = 6,
+  ULVT_DATE = 10,
+  ULVT_BSTR = 11,
+  ULVT_OBJID = 15,
+  ULVT_BLOB = 16,
+  ULVT_DEFAULT = 17,
+  ULVT_RECT = 21,
+  ULVT_POINT = 22,
+};
 
 void SetBstr(VARIANT* out, std::string_view text) {
   out->vt = VT_BSTR;

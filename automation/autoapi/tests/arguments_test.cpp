@@ -136,7 +136,9 @@ TEST_F(ArgumentTest, ConversionsReportSuccess) {
 
   pm::com::ComPtr<IUnknown> object;
   EXPECT_FALSE(VariantToUnknown(Variant(LONG{1}), object));
-  EXPECT_FALSE(VariantToUnknown(Variant(static_cast<IUnknown*>(nullptr)), object));
+  // A null object is an object argument that holds null.
+  EXPECT_TRUE(VariantToUnknown(Variant(static_cast<IUnknown*>(nullptr)), object));
+  EXPECT_FALSE(object);
 }
 
 }  // namespace

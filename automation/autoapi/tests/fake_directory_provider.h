@@ -49,11 +49,15 @@ class FakeIterator : public FakeProxy<IModelDirectoryIteratorProxy> {
     at_ = 0;
     ++firsts;
   }
-  long GetCount() override { return unknownCount ? -1 : static_cast<long>(elements_.size()); }
+  long GetCount() override {
+    if (failCount) ThrowProxyError(ProxyError("cannot count", ULMEC_TEVRO_NOOBJECT));
+    return unknownCount ? -1 : static_cast<long>(elements_.size());
+  }
   bool IsDone() override { return at_ >= elements_.size(); }
   void Clone(ProxyPtr<IIteratorProxy>& copy) override { copy = new FakeIterator(elements_); }
   void Next() override { ++at_; }
   bool unknownCount = false;
+  bool failCount = false;
   int firsts = 0;
 
   const IProxyConstructorContext* GetCurrentContext() override {

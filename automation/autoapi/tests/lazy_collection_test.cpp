@@ -110,6 +110,20 @@ TEST_F(LazyCollectionTest, NextSkipResetAndCount) {
   EXPECT_EQ(vector.Count(), 2);
 }
 
+TEST_F(LazyCollectionTest, AnUnknownCountIsMinusOneUntilAWalkReachesAPosition) {
+  iterator->unknownCount = true;
+  EXPECT_EQ(vector.Count(), -1);
+  ComPtr<IEnumVARIANT> walk = NewEnum();
+  EXPECT_EQ(walk->Skip(5), S_FALSE);
+  EXPECT_EQ(vector.Count(), 2) << "three elements: positions 0 to 2";
+  // A count that fails answers the provider's code with its report.
+  iterator->failCount = true;
+  long count = 5;
+  EXPECT_EQ(vector.Count(count), ULMEC_TEVRO_NOOBJECT);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(TakeError().description, "Model Directories Iterator ! cannot count");
+}
+
 TEST_F(LazyCollectionTest, CloneKeepsItsOwnCurrentItemAndTheOwnerLives) {
   ComPtr<IEnumVARIANT> walk = NewEnum();
   owner.Reset();  // the enumerator keeps its collection

@@ -1,0 +1,863 @@
+// Writing and removing property values: a VARIANT becomes a new value of
+// the property's data type, built on the model heap (the object frees it),
+// and is handed to ZQBase::SetProperty.
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "automation/autoapi/apiobjects/arguments.h"
+#include "automation/autoapi/provider/quorba_proxy.h"
+#include "automation/autoapi/provider/quorba_value_types.h"
+#include "platform/com/bstr.h"
+#include "procdata/core/heap.h"
+#include "procdata/objectapi/zq_base.h"
+#include "procdata/objectapi/zq_model.h"
+
+namespace QuorbaProxy {
+
+using namespace values;
+
+namespace {
+
+using DT = DataType::DataType_e;
+
+// --- Reading the VARIANT ---------------------------------------------------------
+
+bool Coerce(const VARIANT& value, VARTYPE vt, pm::com::Variant& out) {
+  out.Clear();
+  return SUCCEEDED(VariantChangeType(&out, &value, 0, vt)) && out.vt == vt;
+}
+
+// The value's text (coerced to VT_BSTR, single-byte); false when it has none.
+bool TextOf(const VARIANT& value, std::string& text) {
+  pm::com::Variant b;
+  if (!Coerce(value, VT_BSTR, b)) return false;
+  text = pm::com::BstrToText(b.bstrVal);
+  return true;
+}
+
+bool IsInteger(const VARIANT& v) { return v.vt == VT_I2 || v.vt == VT_I4; }
+long IntegerOf(const VARIANT& v) { return v.vt == VT_I2 ? v.iVal : v.lVal; }
+
+// The number at the start of a text: white space, a sign and digits; 0 when
+// there is none. Read as a 32-bit number.
+long DecimalLong(const std::string& text) {
+  const long long n = std::strtoll(text.c_str(), nullptr, 10);
+  return static_cast<long>(std::clamp<long long>(n, INT32_MIN, INT32_MAX));
+}
+
+// The same for floating point: digits, a fraction and an exponent only (no
+// hexadecimal forms, infinities or NaNs).
+double DecimalDouble(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  const std::size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i - from;
+  };
+  std::size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return 0.0;
+  std::size_t end = i;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() > 0) end = i;
+  }
+  return std::strtod(text.substr(start, end - start).c_str(), nullptr);
+}
+
+// Coerced to VT_I4, else VT_I2, else the decimal value of its text; false
+// when it has none of these.
+bool LongChain(const VARIANT& value, long& out) {
+  pm::com::Variant c;
+  if (Coerce(value, VT_I4, c)) return out = c.lVal, true;
+  if (Coerce(value, VT_I2, c)) return out = c.iVal, true;
+  std::string text;
+  if (!TextOf(value, text)) return false;
+  out = DecimalLong(text);
+  return true;
+}
+
+// For members and elements: the decimal value of the value's text, else a
+// VT_I2/VT_I4 value, else 0.
+long MemberNumber(const VARIANT& value) {
+  std::string text;
+  if (TextOf(value, text)) return DecimalLong(text);
+  return IsInteger(value) ? IntegerOf(value) : 0;
+}
+
+// The elements of a one-dimensional array (or all of a larger one, in
+// memory order) as numbers, read at the array's own element type.
+bool ArrayNumbers(const VARIANT& value, std::vector<double>& out) {
+  if (!(value.vt & VT_ARRAY) || !value.parray) return false;
+  const VARTYPE vt = value.vt & VT_TYPEMASK;
+  SAFEARRAY* a = value.parray;
+  std::size_t n = 1;
+  for (UINT d = 1; d <= SafeArrayGetDim(a); ++d) {
+    LONG lo = 0, hi = -1;
+    if (FAILED(SafeArrayGetLBound(a, d, &lo)) || FAILED(SafeArrayGetUBound(a, d, &hi))) return false;
+    n *= hi >= lo ? static_cast<std::size_t>(hi - lo + 1) : 0;
+  }
+  void* data = nullptr;
+  if (FAILED(SafeArrayAccessData(a, &data))) return false;
+  out.clear();
+  out.reserve(n);
+  for (std::size_t i = 0; i < n && data; ++i) {
+    switch (vt) {
+      case VT_I2:
+        out.push_back(static_cast<const SHORT*>(data)[i]);
+        break;
+      case VT_I4:
+        out.push_back(static_cast<const LONG*>(data)[i]);
+        break;
+      case VT_R8:
+        out.push_back(static_cast<const double*>(data)[i]);
+        break;
+      case VT_UI1:
+        out.push_back(static_cast<const BYTE*>(data)[i]);
+        break;
+      default:
+        break;
+    }
+  }
+  SafeArrayUnaccessData(a);
+  return true;
+}
+
+bool ArrayTexts(const VARIANT& value, std::vector<std::string>& out) {
+  if (value.vt != (VT_ARRAY | VT_BSTR) || !value.parray || SafeArrayGetDim(value.parray) != 1)
+    return false;
+  LONG lo = 0, hi = -1;
+  SafeArrayGetLBound(value.parray, 1, &lo);
+  SafeArrayGetUBound(value.parray, 1, &hi);
+  out.clear();
+  for (LONG i = lo; i <= hi; ++i) {
+    BSTR b = nullptr;
+    LONG at = i;
+    if (FAILED(SafeArrayGetElement(value.parray, &at, &b))) return false;
+    out.push_back(pm::com::BstrToText(b));
+    SysFreeString(b);
+  }
+  return true;
+}
+
+bool IsArrayOf(const VARIANT& value, std::initializer_list<VARTYPE> kinds) {
+  if (!(value.vt & VT_ARRAY) || (value.vt & VT_BYREF) || !value.parray) return false;
+  const VARTYPE vt = value.vt & VT_TYPEMASK;
+  return std::find(kinds.begin(), kinds.end(), vt) != kinds.end();
+}
+bool IsVectorArray(const VARIANT& value, std::initializer_list<VARTYPE> kinds) {
+  return IsArrayOf(value, kinds) && SafeArrayGetDim(value.parray) == 1;
+}
+
+// --- Model heap copies ---------------------------------------------------------------
+
+char* HeapText(const std::string& text) {
+  const std::size_t n = strnlen(text.c_str(), text.size());
+  auto* out = static_cast<char*>(farzmalloc(static_cast<DWORD>(n + 1)));
+  if (out) std::memcpy(out, text.c_str(), n);  // the heap zeroes the terminator
+  return out;
+}
+
+template <class T>
+bool HeapArray(ZQArray<T>& out, const std::vector<T>& items) {
+  out.count = static_cast<LONG>(items.size());
+  out.items = nullptr;
+  if (items.empty()) return true;
+  out.items = static_cast<T*>(farzmalloc(static_cast<DWORD>(items.size() * sizeof(T))));
+  if (!out.items) return false;
+  std::copy(items.begin(), items.end(), out.items);
+  return true;
+}
+
+// --- References ---------------------------------------------------------------------
+
+// The object a VARIANT names in the writer's model; false refuses.
+bool ReferenceRule(ZQBase* object, const VARIANT& value, ZQBase*& out) {
+  out = nullptr;
+  ZQModel* model = object ? object->GetModel() : nullptr;
+  if (!model) return false;
+  PtUCObjectId id;
+  if (value.vt == VT_BSTR) {
+    if (FAILED(Ulmec::ObjectIdFromText(value.bstrVal, id))) {
+      const std::string text = pm::com::BstrToText(value.bstrVal);
+      if (text != "0" && !text.empty()) return false;
+      id = PtUCObjectId();
+    }
+  } else if (value.vt == (VT_ARRAY | VT_UI1)) {
+    std::vector<double> bytes;
+    if (!ArrayNumbers(value, bytes) || bytes.size() < PtUCId::kByteSize) return false;
+    id = PtUCObjectId(PtUCId(value));
+  } else if (IsInteger(value)) {
+    id = PtUCObjectId();
+  } else {
+    return false;
+  }
+  if (id == PtUCObjectId() || !model->GetUnitTag()) return true;
+  out = CQuorbaProxy::Instance().FindObject(*model->GetUnitTag(), id);
+  return true;
+}
+
+// --- Compound values -------------------------------------------------------------------
+
+// A point: from an array of VT_I4/VT_I2, a list text (no value id) or one
+// member (value id); `pt` comes in as the current point.
+bool PointRule(const VARIANT& value, const VARIANT& valueId, POINT& pt) {
+  std::vector<double> numbers;
+  if (IsArrayOf(value, {VT_I4, VT_I2})) {
+    if (!ArrayNumbers(value, numbers) || numbers.empty()) return false;
+    pt.x = static_cast<LONG>(numbers[0]);
+    if (numbers.size() > 1) pt.y = static_cast<LONG>(numbers[1]);
+    return true;
+  }
+  std::string text;
+  if (valueId.vt == VT_EMPTY) {
+    if (!TextOf(value, text)) return false;
+    const std::string x = CQuorbaProxy::NextListItem(text);
+    const std::string y = x.empty() ? std::string() : CQuorbaProxy::NextListItem(text);
+    pt.x = DecimalLong(x);
+    pt.y = DecimalLong(y);
+    return true;
+  }
+  const long member = FindMember(DataType::DT_POINT, valueId);
+  if (member < 0) return false;
+  (member == 0 ? pt.x : pt.y) = MemberNumber(value);
+  return true;
+}
+
+bool RectRule(const VARIANT& value, const VARIANT& valueId, RECT& rc) {
+  if (IsArrayOf(value, {VT_I4, VT_I2})) {
+    std::vector<double> n;
+    // An array without all four sides is refused rather than leaving some
+    // sides unset.
+    if (!ArrayNumbers(value, n) || n.size() < 4) return false;
+    rc = {static_cast<LONG>(n[0]), static_cast<LONG>(n[1]), static_cast<LONG>(n[2]),
+          static_cast<LONG>(n[3])};
+    return true;
+  }
+  std::string text;
+  if (valueId.vt == VT_EMPTY) {
+    if (!TextOf(value, text)) return false;
+    LONG sides[4];
+    for (LONG& side : sides) {
+      const std::string item = CQuorbaProxy::NextListItem(text);
+      if (item.empty()) return false;
+      side = DecimalLong(item);
+    }
+    rc = {sides[0], sides[1], sides[2], sides[3]};
+    return true;
+  }
+  const long member = FindMember(DataType::DT_RECT, valueId);
+  if (member < 0) return false;
+  LONG* sides[4] = {&rc.left, &rc.top, &rc.right, &rc.bottom};
+  *sides[member] = MemberNumber(value);
+  return true;
+}
+
+bool DateRule(const VARIANT& value, const VARIANT& valueId, DWORD& date) {
+  if (value.vt == VT_DATE) {
+    int y, m, d, hh, mm, ss;
+    if (!pm::com::PartsFromDate(value.date, y, m, d, hh, mm, ss)) return false;
+    date = ZQPackDate(static_cast<WORD>(y), static_cast<BYTE>(m), static_cast<BYTE>(d));
+    return true;
+  }
+  if (valueId.vt == VT_EMPTY) return false;
+  const long member = FindMember(DataType::DT_sDate, valueId);
+  if (member < 0) return false;
+  // Year, month and day alike take an integer or a text only.
+  long n = 0;
+  if (IsInteger(value))
+    n = IntegerOf(value);
+  else if (value.vt == VT_BSTR)
+    n = DecimalLong(pm::com::BstrToText(value.bstrVal));
+  else
+    return false;
+  WORD year = ZQDateYear(date);
+  BYTE month = ZQDateMonth(date), day = ZQDateDay(date);
+  if (member == 0) {
+    if (n == -1) return false;
+    year = static_cast<WORD>(n);
+  } else if (member == 1) {
+    month = static_cast<BYTE>(n);
+  } else {
+    day = static_cast<BYTE>(n);
+  }
+  date = ZQPackDate(year, month, day);
+  return true;
+}
+
+bool FontRule(const VARIANT& value, const VARIANT& valueId, const LOGFONT* current,
+              LOGFONT*& out) {
+  if (valueId.vt == VT_EMPTY) return false;
+  long member = -1;
+  if (IsMemberId(valueId)) {
+    member = FindMember(DataType::DT_LPLOGFONT, valueId);
+    if (member < 0) return false;
+  }
+  LOGFONT font{};
+  if (current) font = *current;
+  if (member >= 0 && member < 13) {
+    long n = 0;
+    if (!LongChain(value, n)) return false;
+    LONG* longs[5] = {&font.lfHeight, &font.lfWidth, &font.lfEscapement, &font.lfOrientation,
+                      &font.lfWeight};
+    BYTE* bytes[8] = {&font.lfItalic,    &font.lfUnderline,     &font.lfStrikeOut,
+                      &font.lfCharSet,   &font.lfOutPrecision,  &font.lfClipPrecision,
+                      &font.lfQuality,   &font.lfPitchAndFamily};
+    if (member < 5)
+      *longs[member] = n;
+    else
+      *bytes[member - 5] = static_cast<BYTE>(n);
+  } else if (member == 13) {
+    std::string text;
+    if (!TextOf(value, text)) return false;
+    std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
+    std::memcpy(font.lfFaceName, text.c_str(), std::min<std::size_t>(text.size(), LF_FACESIZE - 1));
+  }
+  out = static_cast<LOGFONT*>(farzmalloc(sizeof(LOGFONT)));
+  if (!out) return false;
+  *out = font;
+  return true;
+}
+
+// --- Vectors -----------------------------------------------------------------------------
+
+// One element of any vector while a write is built.
+struct Element {
+  double number = 0;  // the numeric vectors and the character code
+  std::string text;   // DT_sStrArray
+  POINT pt{};         // DT_sPointArray
+  ZQBase* ref = nullptr;
+};
+
+
+std::vector<Element> ReadElements(long t, const uProp& v) {
+  const long n = VectorCount(t, v);
+  const void* data = VectorData(t, v);
+  std::vector<Element> out(n > 0 && data ? static_cast<std::size_t>(n) : 0);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    Element& e = out[i];
+    switch (t) {
+      case DT::DT_sSelList:
+      case DT::DT_sShortArray:
+        e.number = static_cast<const SHORT*>(data)[i];
+        break;
+      case DT::DT_sCharArray:
+        e.number = static_cast<const CHAR*>(data)[i];
+        break;
+      case DT::DT_sLongArray:
+        e.number = static_cast<const LONG*>(data)[i];
+        break;
+      case DT::DT_sDoubleArray:
+        e.number = static_cast<const double*>(data)[i];
+        break;
+      case DT::DT_sByteArray:
+        e.number = static_cast<const BYTE*>(data)[i];
+        break;
+      case DT::DT_sStrArray: {
+        const char* s = static_cast<char* const*>(data)[i];
+        e.text = s ? s : "";
+        break;
+      }
+      case DT::DT_sPointArray:
+        e.pt = static_cast<const POINT*>(data)[i];
+        break;
+      case DT::DT_sRefArray:
+        e.ref = static_cast<ZQBase* const*>(data)[i];
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+template <class T, class F>
+bool Store(ZQArray<T>& out, const std::vector<Element>& items, F f) {
+  std::vector<T> v;
+  v.reserve(items.size());
+  for (const Element& e : items) v.push_back(f(e));
+  return HeapArray(out, v);
+}
+
+// The new vector value; `middle` is the selection list's 16-bit field.
+bool StoreElements(long t, const std::vector<Element>& items, SHORT middle, uProp& out) {
+  out = ZQNullValue();
+  const auto longOf = [](const Element& e) { return static_cast<LONG>(e.number); };
+  switch (t) {
+    case DT::DT_sSelList: {
+      if (items.size() > SHRT_MAX) return false;
+      out.sel.count = static_cast<SHORT>(items.size());
+      out.sel.single = middle;
+      if (items.size() == 1) {
+        out.sel.single = static_cast<SHORT>(longOf(items[0]));
+        return true;
+      }
+      if (items.empty()) return true;
+      out.sel.items = static_cast<SHORT*>(farzmalloc(static_cast<DWORD>(items.size() * 2)));
+      if (!out.sel.items) return false;
+      for (std::size_t i = 0; i < items.size(); ++i)
+        out.sel.items[i] = static_cast<SHORT>(longOf(items[i]));
+      return true;
+    }
+    case DT::DT_sCharArray:
+      return Store(out.chars, items, [&](const Element& e) { return static_cast<CHAR>(longOf(e)); });
+    case DT::DT_sShortArray:
+      return Store(out.shorts, items,
+                   [&](const Element& e) { return static_cast<SHORT>(longOf(e)); });
+    case DT::DT_sLongArray:
+      return Store(out.longs, items, longOf);
+    case DT::DT_sDoubleArray:
+      return Store(out.doubles, items, [](const Element& e) { return e.number; });
+    case DT::DT_sByteArray:
+      return Store(out.bytes, items, [&](const Element& e) { return static_cast<BYTE>(longOf(e)); });
+    case DT::DT_sPointArray:
+      return Store(out.points, items, [](const Element& e) { return e.pt; });
+    case DT::DT_sRefArray:
+      return Store(out.refs, items, [](const Element& e) { return e.ref; });
+    case DT::DT_sStrArray: {
+      if (!Store(out.strs, items, [](const Element&) { return static_cast<char*>(nullptr); }))
+        return false;
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        out.strs.items[i] = HeapText(items[i].text);
+        if (!out.strs.items[i]) {
+          CQuorbaProxy::FreeValue(out, t);
+          return false;
+        }
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// An element from one text of a list or of a VT_BSTR array.
+bool ElementFromText(ZQBase* object, long t, const std::string& text, Element& e) {
+  switch (t) {
+    case DT::DT_sDoubleArray:
+      e.number = DecimalDouble(text);
+      return true;
+    case DT::DT_sCharArray:
+      e.number = text.empty() ? 0 : text[0];
+      return true;
+    case DT::DT_sStrArray:
+      e.text = text;
+      return true;
+    case DT::DT_sPointArray: {
+      pm::com::Variant v(std::string_view{text});
+      VARIANT none;
+      VariantInit(&none);
+      e.pt = {};
+      return PointRule(v, none, e.pt);
+    }
+    case DT::DT_sRefArray: {
+      pm::com::Variant v(std::string_view{text});
+      return ReferenceRule(object, v, e.ref);
+    }
+    default:
+      e.number = DecimalLong(text);
+      return true;
+  }
+}
+
+// The element of an element write; `e` comes in as the element replaced
+// (or empty for an append).
+bool ElementFromValue(ZQBase* object, long t, const VARIANT& value, bool replacing, Element& e) {
+  std::string text;
+  const bool hasText = TextOf(value, text);
+  switch (t) {
+    case DT::DT_sCharArray:
+      if (!hasText) return false;
+      e.number = text.empty() ? 0 : text[0];
+      return true;
+    case DT::DT_sStrArray:
+      // Without text a replaced element keeps its text, an appended one is
+      // the empty text.
+      if (hasText) e.text = text;
+      else if (!replacing) e.text.clear();
+      return true;
+    case DT::DT_sPointArray: {
+      VARIANT none;
+      VariantInit(&none);
+      return PointRule(value, none, e.pt);
+    }
+    case DT::DT_sRefArray:
+      return ReferenceRule(object, value, e.ref);
+    case DT::DT_sDoubleArray:
+      e.number = hasText ? DecimalDouble(text) : IsInteger(value) ? IntegerOf(value) : 0;
+      return true;
+    case DT::DT_sByteArray:
+      e.number = hasText                                      ? DecimalLong(text)
+                 : value.vt == VT_UI1                         ? value.bVal
+                 : value.vt == VT_I2                          ? value.iVal
+                                                              : 0;
+      return true;
+    default:
+      e.number = hasText ? DecimalLong(text) : IsInteger(value) ? IntegerOf(value) : 0;
+      return true;
+  }
+}
+
+SHORT MiddleOf(long t, const uProp& v) {
+  return t == DT::DT_sSelList && v.sel.count != 1 ? v.sel.single : 0;
+}
+
+// A whole-vector source (array of the element kind, array of texts, list
+// text without value id); `matched` tells whether the value is one.
+bool WholeVector(ZQBase* object, long t, const VARIANT& valueId, const VARIANT& value,
+                 bool& matched, std::vector<Element>& items) {
+  matched = true;
+  std::vector<double> numbers;
+  const bool numericArray =
+      (t == DT::DT_sSelList || t == DT::DT_sShortArray || t == DT::DT_sLongArray)
+          ? IsVectorArray(value, {VT_I2, VT_I4})
+      : t == DT::DT_sDoubleArray ? IsVectorArray(value, {VT_R8})
+      : t == DT::DT_sByteArray   ? IsVectorArray(value, {VT_UI1})
+                                 : false;
+  if (numericArray) {
+    if (!ArrayNumbers(value, numbers)) return false;
+    items.resize(numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) items[i].number = numbers[i];
+    return true;
+  }
+  if (t == DT::DT_sPointArray && valueId.vt == VT_EMPTY && IsArrayOf(value, {VT_I4}) &&
+      SafeArrayGetDim(value.parray) == 2) {
+    LONG lo0 = 0, hi0 = -1, lo1 = 0, hi1 = -1;
+    SafeArrayGetLBound(value.parray, 1, &lo0);
+    SafeArrayGetUBound(value.parray, 1, &hi0);
+    SafeArrayGetLBound(value.parray, 2, &lo1);
+    SafeArrayGetUBound(value.parray, 2, &hi1);
+    if (hi1 < lo1 + 1) return false;  // no room for y
+    for (LONG i = lo0; i <= hi0; ++i) {
+      Element e;
+      LONG at[2] = {i, lo1};
+      if (FAILED(SafeArrayGetElement(value.parray, at, &e.pt.x))) return false;
+      at[1] = lo1 + 1;
+      if (FAILED(SafeArrayGetElement(value.parray, at, &e.pt.y))) return false;
+      items.push_back(e);
+    }
+    return true;
+  }
+  std::vector<std::string> texts;
+  std::string list;
+  if (ArrayTexts(value, texts)) {
+  } else if (valueId.vt == VT_EMPTY && !(value.vt & VT_ARRAY) && TextOf(value, list)) {
+    for (std::string item = CQuorbaProxy::NextListItem(list); !item.empty();
+         item = CQuorbaProxy::NextListItem(list))
+      texts.push_back(item);
+  } else {
+    matched = false;
+    return false;
+  }
+  items.resize(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    if (!ElementFromText(object, t, texts[i], items[i])) return false;
+  return true;
+}
+
+bool VectorRule(ZQBase* object, long t, const uProp& current, const VARIANT& valueId,
+                const VARIANT& value, uProp& out) {
+  std::vector<Element> items;
+  bool matched = false;
+  const bool built = WholeVector(object, t, valueId, value, matched, items);
+  if (matched) {
+    // A selection list is written one element at a time.
+    if (!built || t == DT::DT_sSelList) return false;
+    return StoreElements(t, items, 0, out);
+  }
+  if (valueId.vt == VT_EMPTY) return false;
+  const long index = CQuorbaProxy::ValueIdToIndex(valueId);
+  if (index < 0) return false;
+  items = ReadElements(t, current);
+  if (static_cast<std::size_t>(index) > items.size()) return false;
+  const bool replacing = static_cast<std::size_t>(index) < items.size();
+  Element e = replacing ? items[index] : Element{};
+  if (!ElementFromValue(object, t, value, replacing, e)) return false;
+  if (replacing)
+    items[index] = e;
+  else
+    items.push_back(e);
+  return StoreElements(t, items, MiddleOf(t, current), out);
+}
+
+// --- Scalars -----------------------------------------------------------------------------
+
+bool ZqidRule(const uProp& current, const VARIANT& value, uProp& out) {
+  PtUCObjectId id;
+  bool set = false;
+  if (value.vt == VT_BSTR) {
+    set = SUCCEEDED(Ulmec::ObjectIdFromText(value.bstrVal, id)) && id != PtUCObjectId();
+  } else if (value.vt == (VT_ARRAY | VT_UI1)) {
+    std::vector<double> bytes;
+    if (!ArrayNumbers(value, bytes) || bytes.size() < PtUCId::kByteSize) return false;
+    id = PtUCObjectId(PtUCId(value));
+    set = true;
+  } else if (IsInteger(value)) {
+    if (IntegerOf(value) == 0) {
+      set = true;  // the null id
+    } else if (current.pId) {
+      id = *current.pId;  // unchanged
+      set = true;
+    }
+  } else {
+    return false;
+  }
+  if (!set) return true;  // cleared
+  out.pId = new (std::nothrow) PtUCObjectId(id);
+  return out.pId != nullptr;
+}
+
+bool ScalarRule(ZQBase* object, long t, const uProp& current, const VARIANT& value, uProp& out) {
+  std::string text;
+  pm::com::Variant c;
+  switch (t) {
+    case DT::DT_char:
+      if (!TextOf(value, text) || text.size() > 1) return false;
+      out.cVal = text.empty() ? 0 : text[0];
+      return true;
+    case DT::DT_short:
+      if (Coerce(value, VT_I2, c)) return out.sVal = c.iVal, true;
+      if (!TextOf(value, text)) return false;
+      out.sVal = static_cast<SHORT>(DecimalLong(text));
+      return true;
+    case DT::DT_long: {
+      long n = 0;
+      if (!LongChain(value, n)) return false;
+      out.lVal = n;
+      return true;
+    }
+    case DT::DT_double:
+      if (Coerce(value, VT_R8, c)) return out.dVal = c.dblVal, true;
+      if (Coerce(value, VT_I4, c)) return out.dVal = c.lVal, true;
+      if (Coerce(value, VT_I2, c)) return out.dVal = c.iVal, true;
+      if (!TextOf(value, text)) return false;
+      out.dVal = DecimalDouble(text);
+      return true;
+    case DT::DT_LPSTR:
+      if (!TextOf(value, text)) return false;
+      // The object stores an empty text as no text.
+      if (text.empty() || text[0] == '\0') return true;
+      return (out.pszVal = HeapText(text)) != nullptr;
+    case DT::DT_LPNewStr:
+      if (!TextOf(value, text)) return false;
+      return (out.pszVal = HeapText(text)) != nullptr;
+    case DT::DT_CString:
+    case DT::DT_NewCString:
+      if (!TextOf(value, text)) return false;
+      return (out.pStr = new (std::nothrow) std::string(text)) != nullptr;
+    case DT::DT_BOOL: {
+      if (Coerce(value, VT_BOOL, c)) return out.bVal = c.boolVal != VARIANT_FALSE ? 1 : 0, true;
+      if (Coerce(value, VT_I4, c)) return out.bVal = c.lVal, true;
+      if (Coerce(value, VT_I2, c)) return out.bVal = c.iVal, true;
+      if (!TextOf(value, text)) return false;
+      std::string lower = text;
+      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      out.bVal = lower == "t" || lower == "true"    ? 1
+                 : lower == "f" || lower == "false" ? 0
+                                                    : DecimalLong(text);
+      return true;
+    }
+    case DT::DT_Byte:
+      if (value.vt == VT_UI1) return out.byVal = value.bVal, true;
+      if (IsInteger(value)) return out.byVal = static_cast<BYTE>(IntegerOf(value)), true;
+      if (!TextOf(value, text)) return false;
+      out.byVal = static_cast<BYTE>(DecimalLong(text));
+      return true;
+    case DT::DT_ref:
+      return ReferenceRule(object, value, out.pRef);
+    case DT::DT_LPZQID:
+      return ZqidRule(current, value, out);
+    default:  // DT_Invalid, DT_enum and unknown numbers
+      return false;
+  }
+}
+
+// SetProperty takes the value; a refusal leaves it with the writer, which
+// frees it.
+bool StoreInObject(ZQBase* object, long propertyId, long t, uProp& value) {
+  if (object->SetProperty(propertyId, value) != -1) return true;
+  CQuorbaProxy::FreeValue(value, t);
+  return false;
+}
+
+// The current value (the caller releases it with ReleaseValue).
+uProp Current(ZQBase* object, long propertyId) {
+  uProp value = ZQNullValue();
+  DWORD flags = 0;
+  object->GetProperty(propertyId, value, flags);
+  return value;
+}
+
+}  // namespace
+
+std::string CQuorbaProxy::NextListItem(std::string& rest) {
+  const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  const auto trim = [&](std::string s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && isSpace(s[b])) ++b;
+    while (e > b && isSpace(s[e - 1])) --e;
+    return s.substr(b, e - b);
+  };
+  rest = trim(rest);
+  if (rest.empty()) return {};
+  const bool paren = rest[0] == '(';
+  const std::size_t open = paren ? 1 : 0;
+  std::size_t close = paren ? rest.rfind(')') : std::string::npos;
+  if (close == std::string::npos || close < open) close = rest.size();
+  // The quoted span: the first quote and the next one of the same kind.
+  const std::size_t q1 = rest.find_first_of("\"'", open);
+  const std::size_t q2 = q1 == std::string::npos ? q1 : rest.find(rest[q1], q1 + 1);
+  std::size_t comma = rest.find(',', open);
+  // A comma before the quoted span ends the item there; one inside the
+  // span belongs to the item.
+  if (q2 != std::string::npos && comma != std::string::npos && comma > q1)
+    comma = rest.find(',', q2 + 1);
+  std::string item;
+  if (comma != std::string::npos && comma < close) {
+    item = rest.substr(open, comma - open);
+    rest = (paren ? "(" : "") + rest.substr(comma + 1);
+  } else if (paren) {
+    item = rest.substr(open, close - open);
+    rest = "()";
+  } else {
+    item = rest;
+    rest.clear();
+  }
+  item = trim(item);
+  const auto isQuote = [](char c) { return c == '"' || c == '\''; };
+  if (!item.empty() && isQuote(item.front())) item.erase(0, 1);
+  if (!item.empty() && isQuote(item.back())) item.pop_back();
+  return item;
+}
+
+bool CQuorbaProxy::BuildValue(ZQBase* object, long t, const uProp& current,
+                              const VARIANT& valueId, const VARIANT& value, uProp& out) {
+  out = ZQNullValue();
+  bool ok = false;
+  switch (t) {
+    case DT::DT_LPLOGFONT:
+      ok = FontRule(value, valueId, current.pLogFont, out.pLogFont);
+      break;
+    case DT::DT_sDate:
+      out.date = current.date;
+      ok = DateRule(value, valueId, out.date);
+      break;
+    case DT::DT_POINT:
+      out.pt = current.pt;
+      ok = PointRule(value, valueId, out.pt);
+      break;
+    case DT::DT_RECT:
+      out.rc = current.rc;
+      ok = RectRule(value, valueId, out.rc);
+      break;
+    default:
+      ok = IsVector(t) ? VectorRule(object, t, current, valueId, value, out)
+                       : ScalarRule(object, t, current, value, out);
+      break;
+  }
+  if (!ok) FreeValue(out, t);
+  return ok;
+}
+
+bool CQuorbaProxy::BuildRemoval(ZQBase* object, long t, const uProp& current,
+                                const VARIANT& valueId, uProp& out) {
+  out = ZQNullValue();
+  if (valueId.vt == VT_EMPTY || GetPropertyFlags(t) == 4) return false;
+  if (t == DT::DT_LPLOGFONT || t == DT::DT_POINT) {
+    if (FindMember(t, valueId) < 0) return false;
+    const pm::com::Variant empty{std::string_view{}};
+    return BuildValue(object, t, current, valueId, empty, out);
+  }
+  if (t == DT::DT_sDate || t == DT::DT_RECT) {
+    const long member = FindMember(t, valueId);
+    if (member < 0) return false;
+    if (t == DT::DT_RECT) {
+      out.rc = current.rc;
+      LONG* sides[4] = {&out.rc.left, &out.rc.top, &out.rc.right, &out.rc.bottom};
+      *sides[member] = 0;
+    } else {
+      const WORD y = member == 0 ? 0 : ZQDateYear(current.date);
+      const BYTE m = member == 1 ? 0 : ZQDateMonth(current.date);
+      const BYTE d = member == 2 ? 0 : ZQDateDay(current.date);
+      out.date = ZQPackDate(y, m, d);
+    }
+    return true;
+  }
+  if (!IsVector(t)) return false;
+  const long index = ValueIdToIndex(valueId);
+  std::vector<Element> items = ReadElements(t, current);
+  if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return false;
+  items.erase(items.begin() + index);
+  if (!StoreElements(t, items, MiddleOf(t, current), out)) {
+    FreeValue(out, t);
+    return false;
+  }
+  return true;
+}
+
+bool CQuorbaProxy::WriteProperty(ZQBase* object, long propertyId, const VARIANT& valueId,
+                                 const VARIANT& value) {
+  if (!object) return false;
+  const long t = ZQBase::GetPropertyDataType(propertyId);
+  uProp current = Current(object, propertyId);
+  uProp built;
+  const bool ok = BuildValue(object, t, current, valueId, value, built);
+  ReleaseValue(current, t);
+  return ok && StoreInObject(object, propertyId, t, built);
+}
+
+bool CQuorbaProxy::RemovePropertyValue(ZQBase* object, long propertyId, const VARIANT& valueId) {
+  if (!object) return false;
+  const long t = ZQBase::GetPropertyDataType(propertyId);
+  uProp current = Current(object, propertyId);
+  uProp built;
+  const bool ok = BuildRemoval(object, t, current, valueId, built);
+  ReleaseValue(current, t);
+  return ok && StoreInObject(object, propertyId, t, built);
+}
+
+void CQuorbaProxy::FreeValue(uProp& v, long t) {
+  switch (t) {
+    case DT::DT_LPSTR:
+    case DT::DT_LPNewStr:
+      farzfree(v.pszVal);
+      break;
+    case DT::DT_CString:
+    case DT::DT_NewCString:
+      delete v.pStr;
+      break;
+    case DT::DT_LPLOGFONT:
+      farzfree(v.pLogFont);
+      break;
+    case DT::DT_LPZQID:
+      delete v.pId;
+      break;
+    case DT::DT_sSelList:
+      if (v.sel.count != 1) farzfree(v.sel.items);
+      break;
+    case DT::DT_sStrArray:
+      for (LONG i = 0; v.strs.items && i < v.strs.count; ++i) farzfree(v.strs.items[i]);
+      farzfree(v.strs.items);
+      break;
+    default:
+      if (IsVector(t)) farzfree(const_cast<void*>(VectorData(t, v)));
+      break;
+  }
+  v = ZQNullValue();
+}
+
+}  // namespace QuorbaProxy
