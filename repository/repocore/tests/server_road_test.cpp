@@ -5,6 +5,7 @@
 // deletion.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -680,6 +681,35 @@ TEST_P(ServerRoadTest, ARepositoryIsDeletedOnlyWithMasterInformationAndTheRight)
   EXPECT_EQ(repository->ServerDelete(), 0);
   ExpectBoxes(1);
   EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnUser"), -999) << "the table is gone";
+}
+
+TEST_P(ServerRoadTest, APostgreSqlRoleThatOwnsNothingMayNotDeleteTheRepository) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a second PostgreSQL role";
+  const std::string role = "pmother" + std::to_string(std::rand() % 100000);
+  ASSERT_TRUE(Run("CREATE ROLE " + role + " LOGIN PASSWORD 'other-pw'"));
+  ASSERT_TRUE(Run("GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + role));
+  auto other = std::make_unique<CQNServerProc>(ServerTypeOfKind(200));
+  ASSERT_EQ(other->Init(&ServerMessageHandler, &ServerErrorHandler), kTvrOk);
+  ASSERT_EQ(other->Connect(0, role.c_str(), "other-pw", db_.dataSource.c_str()), kTvrOk);
+  ASSERT_EQ(other->OpenDatabase("public"), kTvrOk);
+  RoadRepository* repository = Repository();
+  pm::repocore::MasterInfoCalls master;
+  master.loadedServerName = [] { return std::string("srv"); };
+  pm::repocore::SetMasterInfoCalls(master);
+  CQNObject::m_CurrentServer = other.get();
+  CMessage::ClearEventLog();
+  ExpectBoxes(1);
+  EXPECT_NE(repository->ServerDelete(), 0);
+  bool refused = false;
+  for (const std::string& text : Logged())
+    refused = refused || text.find("Refused: deleting the repository needs Manage Quillon") !=
+                             std::string::npos;
+  EXPECT_TRUE(refused);
+  other->Close();
+  CQNObject::m_CurrentServer = proc_.get();
+  EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnUser"), 1) << "nothing dropped";
+  Run("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM " + role);
+  Run("DROP ROLE " + role);
 }
 
 TEST_P(ServerRoadTest, ABackendGoneMidSessionFailsTheCallCleanly) {
