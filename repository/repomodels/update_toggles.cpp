@@ -9,6 +9,18 @@
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
+namespace {
+
+// A create of an object whose context is a library: automatic cancels of a
+// model's changes leave it alone.
+bool IsLibraryCreate(CQNUpdate* r) {
+  if (r->GetUpdateClass() != CQNRepository::m_nDoCreate || r->GetObjectA() == nullptr) return false;
+  CQNObject* context = r->GetObjectA()->GetContext();
+  return context != nullptr && context->GetClass() == CQNRepository::m_nLibraryClass;
+}
+
+}  // namespace
+
 // --- Walks ---
 
 CQNUpdateInspector::~CQNUpdateInspector() = default;
@@ -36,9 +48,7 @@ void CQNUpdateMigrator::StartAt(CQNUpdate* start, TVR_MIGRATION_SENSE sense,
 
 CQNUpdate* CQNUpdateMigrator::GetNext() {
   if (m_eSense != kMigrateToChildren && m_eSense != kMigrateToParents) {
-    CMessage message(21499u, 21499, kSeverityError);
-    message.Log();
-    message.Display(nullptr);
+    pm::repocore::ReportString(21499, 0, kSeverityError);
     return nullptr;
   }
   if (m_queue.IsEmpty()) return nullptr;
@@ -244,10 +254,7 @@ void CQNUpdate::AutoCancel() {
   std::vector<CQNUpdate*> visited;
   while (CQNUpdate* r = up->GetNext()) visited.push_back(r);
   for (CQNUpdate* r : visited) {
-    if (r->GetUpdateClass() == CQNRepository::m_nDoCreate && r->GetObjectA() != nullptr) {
-      CQNObject* context = r->GetObjectA()->GetContext();
-      if (context != nullptr && context->GetClass() == CQNRepository::m_nLibraryClass) continue;
-    }
+    if (IsLibraryCreate(r)) continue;
     if (CancelCausesParentCancel(r)) {
       r->SetInConflict();
       if (r->IsTopLevel()) r->CancelWithChildren(down, kUpdAutoCancel);
@@ -267,7 +274,8 @@ void CQNUpdate::CancelWithChildren(CQNUpdateMigrator* migrator, WORD bits) {
   for (CQNUpdate* r : visited) {
     r->SetStatusBits(bits);
     for (CQNUpdate* p : r->m_aParents)
-      if (!p->IsCancelled() && CancelCausesParentCancel(p)) p->PushChangesToParentAndRecur(bits);
+      if (!p->IsCancelled() && !IsLibraryCreate(p) && CancelCausesParentCancel(p))
+        p->PushChangesToParentAndRecur(bits);
   }
   delete own;
 }
@@ -281,7 +289,7 @@ void CQNUpdate::PushChangesToParentAndRecur(WORD bits) {
     r->SetStatusBits(bits);
     if (r->m_pConverse != nullptr) r->m_pConverse->ClearStatusBits(bits);
     for (auto it = r->m_aParents.rbegin(); it != r->m_aParents.rend(); ++it)
-      if (r->CancelCausesParentCancel(*it)) stack.push_back(*it);
+      if (!IsLibraryCreate(*it) && r->CancelCausesParentCancel(*it)) stack.push_back(*it);
     for (auto it = r->m_aChildren.rbegin(); it != r->m_aChildren.rend(); ++it)
       stack.push_back(*it);
   }
