@@ -1,9 +1,12 @@
 #include "repository/repocore/class_factory.h"
 
+#include "repository/repocore/phys_prop_handler.h"
+
 #include "repository/repocore/client_object.h"
 #include "repository/repocore/handle_map.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
+#include "repository/repocore/qn_user.h"
 
 // The creators of classes that later parts of the layer build answer null
 // until those classes exist (docs/SEAMS.md lists them).
@@ -39,7 +42,6 @@ CQNSubjectAreaIterator* CQNClassFactory::CreateSubjectAreaIterator(CQNSubjectAre
   return nullptr;
 }
 CQNListIterator* CQNClassFactory::CreateListIterator(CQNList*, WORD, LONG) { return nullptr; }
-CQNUser* CQNClassFactory::CreateUser(const char*, CQNObject*, DWORD) { return nullptr; }
 CQNPermProfile* CQNClassFactory::CreatePermProfile(const char*, CQNObject*, DWORD) {
   return nullptr;
 }
@@ -54,10 +56,19 @@ CQNPersistenceUnitObjectCallback* CQNClassFactory::CreatePersistenceUnitObjectCa
     CQNPersistenceUnit*) {
   return nullptr;
 }
-CQNPhysicalProperty* CQNClassFactory::CreateProperty(CQNPropFactoryContext*) { return nullptr; }
 
 // --- Built here (the scripts, records, display lines and the migrator in
 // repository/repomodels/update_factory.cpp) ---
+
+CQNUser* CQNClassFactory::CreateUser(const char* name, CQNObject* context, DWORD id) {
+  return new CQNUser(name, context, id);
+}
+
+CQNPhysicalProperty* CQNClassFactory::CreateProperty(CQNPropFactoryContext* context) {
+  auto* physical = dynamic_cast<CQNPhysPropFactCtx*>(context);
+  if (physical == nullptr || physical->m_pHandler == nullptr) return nullptr;
+  return new CQNPhysicalProperty(physical->m_pHandler, physical->m_nValue);
+}
 
 CQNClientObject* CQNClassFactory::CreateClientObject() { return new CQNClientObject(); }
 CQNHandleMap* CQNClassFactory::CreateHandleMap() { return new CQNHandleMap(); }
