@@ -623,9 +623,6 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   static CString GetPropertyName(unsigned short propertyId);
   // The record being executed or described.
   static CQNUpdate* m_pCurrentUpdate;
-  // The display list being produced; set, it puts records into describing
-  // mode.
-  static CPtrList* m_pDisplayUpdateScript;
 
  private:
   // Tests read the validity mark of a destroyed record through this.

@@ -3,6 +3,7 @@
 #include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repomodels/phys_prop_writers.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
@@ -71,26 +72,6 @@ void QNSemanticRegistry::Fire(CQNUpdate* update, CQNUpdateScript* script) {
 
 // --- The base update linker ---
 
-namespace pm::repomodels {
-
-namespace {
-
-LinkerCalls& Linker() {
-  static LinkerCalls calls;
-  return calls;
-}
-
-}  // namespace
-
-LinkerCalls SetLinkerCalls(LinkerCalls calls) {
-  LinkerCalls old = Linker();
-  Linker() = std::move(calls);
-  return old;
-}
-
-
-}  // namespace pm::repomodels
-
 void CQNUpdateLinkerBaseImpl::FindAndLinkRelatedUpdates(CQNUpdate* update,
                                                         CQNUpdateScript* script) {
   if (update == nullptr || script == nullptr || m_pObject == nullptr) return;
@@ -107,8 +88,8 @@ void CQNUpdateLinkerBaseImpl::FindAndLinkRelatedUpdates(CQNUpdate* update,
   if (kind == CQNRepository::m_nDoSetPhysicalProp) {
     CQNObject* target = update->GetTo() != nullptr ? update->GetTo() : m_pObject;
     if (CQNPhysicalProperty* property = target->FindProperty(update->GetPropertyId())) {
-      auto& calls = pm::repomodels::Linker();
-      if (calls.linkPhysicalProperty) calls.linkPhysicalProperty(property, update, script);
+      CQNPhysPropUpdate writer(update, script);
+      property->FindAndLinkRelatedUpdates(&writer);
       delete property;
     }
   }

@@ -4,7 +4,6 @@
 // linked (every record is offered to its object, whose base hands it here),
 // and the base update linker that links one object's records by fixed
 // rules.
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -89,16 +88,3 @@ class REPOOBJECTS_API CQNUpdateLinkerBaseImpl : public IQNUpdateLinker {
  private:
   CQNObject* m_pObject;
 };
-
-namespace pm::repomodels {
-
-// The physical-property step of the linker: the property found on the
-// target (the linker deletes it afterwards) links its related records.
-// Until the property writers install it, nothing is linked.
-struct LinkerCalls {
-  std::function<void(CQNPhysicalProperty* property, CQNUpdate* update, CQNUpdateScript* script)>
-      linkPhysicalProperty;
-};
-REPOOBJECTS_API LinkerCalls SetLinkerCalls(LinkerCalls calls);
-
-}  // namespace pm::repomodels

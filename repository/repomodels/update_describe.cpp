@@ -18,7 +18,6 @@
 using pm::repomodels::LayerString;
 
 CQNUpdate* CQNObject::m_pCurrentUpdate = nullptr;
-CPtrList* CQNObject::m_pDisplayUpdateScript = nullptr;
 
 namespace {
 

@@ -17,22 +17,6 @@ using pm::repocore::Handles;
 
 namespace pm::repomodels {
 
-namespace {
-
-RecordServerCalls& ServerCalls() {
-  static RecordServerCalls calls;
-  return calls;
-}
-
-}  // namespace
-
-RecordServerCalls SetRecordServerCalls(RecordServerCalls calls) {
-  RecordServerCalls old = ServerCalls();
-  ServerCalls() = std::move(calls);
-  return old;
-}
-
-
 CQNUpdateMigrator* NewMigrator() {
   CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
   CQNUpdateMigrator* migrator = factory != nullptr ? factory->CreateUpdateMigrator() : nullptr;
@@ -528,14 +512,9 @@ unsigned short CQNDoSetProfileAssign::GetUpdateClass() {
 }
 
 TVRRC CQNDoSetProfileAssign::ServerExecute() {
-  auto& calls = pm::repomodels::ServerCalls();
-  if (m_pTarget != nullptr)
-    return calls.setProfileAssignment ? calls.setProfileAssignment(m_pTarget, m_hUser, m_hProfile)
-                                      : pm::repocore::UnbuiltServerOperation(
-                                            "ServerSetProfileAssignment");
-  return calls.clearProfileAssignment
-             ? calls.clearProfileAssignment(GetObjectA(), m_hUser)
-             : pm::repocore::UnbuiltServerOperation("ServerClearProfileAssignment");
+  if (m_pTarget != nullptr) return m_pTarget->ServerSetProfileAssignment(m_hUser, m_hProfile);
+  return GetObjectA() != nullptr ? GetObjectA()->ServerClearProfileAssignment(m_hUser)
+                                 : kTvrFailure;
 }
 
 // --- Permission ---
@@ -552,11 +531,8 @@ CQNDoSetPermission::CQNDoSetPermission(CQNObject* object, CQNObject* target,
 unsigned short CQNDoSetPermission::GetUpdateClass() { return CQNRepository::m_nDoSetPermission; }
 
 TVRRC CQNDoSetPermission::ServerExecute() {
-  auto& calls = pm::repomodels::ServerCalls();
+  if (GetObjectA() == nullptr) return kTvrFailure;
   if (m_pTarget != nullptr)
-    return calls.setPermission
-               ? calls.setPermission(GetObjectA(), m_strPermission.c_str(), m_bGranted)
-               : pm::repocore::UnbuiltServerOperation("ServerSetPermission");
-  return calls.clearPermission ? calls.clearPermission(GetObjectA(), m_strPermission.c_str())
-                               : pm::repocore::UnbuiltServerOperation("ServerClearPermission");
+    return GetObjectA()->ServerSetPermission(m_strPermission.c_str(), m_bGranted);
+  return GetObjectA()->ServerClearPermission(m_strPermission.c_str());
 }

@@ -454,16 +454,6 @@ namespace pm::repomodels {
 // factory makes none; the caller deletes it.
 REPOOBJECTS_API CQNUpdateMigrator* NewMigrator();
 
-// Calls into the server operations of objects that later parts of the
-// layer build: the profile-assignment and permission writes of an object.
-// Until they are installed each answers 2 (failure) without a server call.
-struct RecordServerCalls {
-  std::function<TVRRC(CQNObject* target, DWORD user, DWORD profile)> setProfileAssignment;
-  std::function<TVRRC(CQNObject* object, DWORD user)> clearProfileAssignment;
-  std::function<TVRRC(CQNObject* object, const char* name, int granted)> setPermission;
-  std::function<TVRRC(CQNObject* object, const char* name)> clearPermission;
-};
-REPOOBJECTS_API RecordServerCalls SetRecordServerCalls(RecordServerCalls calls);
 
 }  // namespace pm::repomodels
 
@@ -471,7 +461,7 @@ namespace pm::repomodels {
 
 // Tests: the update side's process state back to its start (no current
 // record or display list, no emitters, an empty semantic registry, the
-// calls of later parts uninstalled).
+// calls of later parts uninstalled, describing mode's hand-over installed).
 REPOOBJECTS_API void ResetUpdateState();
 
 }  // namespace pm::repomodels
