@@ -5,6 +5,7 @@
 // through display lines and then carried out.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/collections.h"
 #include "platform/core/ptr_list.h"
@@ -189,6 +190,10 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   // The runs of equal keys in key order: an insertion finds its place
   // among them instead of walking the records.
   std::map<WORD, KeyRun> m_runs;
+  // Handles of the records a walk has marked visited since the marks were
+  // last cleared, so that a walk without inspector clears only those.
+  std::vector<DWORD> m_visited;
+  friend class CQNUpdateMigrator;
 };
 
 class REPOOBJECTS_API CQNSingleScript : public CQNUpdateScript {

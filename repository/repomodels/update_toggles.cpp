@@ -33,16 +33,25 @@ void CQNUpdateMigrator::StartAt(CQNUpdate* start, TVR_MIGRATION_SENSE sense,
   m_queue.RemoveAll();
   if (start == nullptr) return;
   if (CQNUpdateScript* script = start->GetScript()) {
-    for (POSITION pos = script->GetHeadPosition(); pos != nullptr;) {
-      CQNUpdate* record = script->GetNext(pos);
-      record->ClearStatusBits(kUpdVisited);
-      if (inspector != nullptr) inspector->OnWalkRecord(record);
+    if (inspector != nullptr) {
+      for (POSITION pos = script->GetHeadPosition(); pos != nullptr;) {
+        CQNUpdate* record = script->GetNext(pos);
+        record->ClearStatusBits(kUpdVisited);
+        inspector->OnWalkRecord(record);
+      }
+    } else {
+      // Only records a walk marked carry the mark: clearing those clears
+      // the script's marks without a pass over every record.
+      for (DWORD handle : script->m_visited)
+        if (CQNUpdate* record = CQNUpdate::FromHandle(handle)) record->ClearStatusBits(kUpdVisited);
     }
-  } else {
-    start->ClearStatusBits(kUpdVisited);
-    if (inspector != nullptr) inspector->OnWalkRecord(start);
+    script->m_visited.clear();
   }
-  if (inspector != nullptr) inspector->OnStart(start);
+  start->ClearStatusBits(kUpdVisited);
+  if (inspector != nullptr) {
+    if (start->GetScript() == nullptr) inspector->OnWalkRecord(start);
+    inspector->OnStart(start);
+  }
   m_queue.AddTail(start);
 }
 
@@ -53,6 +62,8 @@ CQNUpdate* CQNUpdateMigrator::GetNext() {
   }
   if (m_queue.IsEmpty()) return nullptr;
   auto* record = static_cast<CQNUpdate*>(m_queue.RemoveHead());
+  if (!record->IsVisited() && record->GetScript() != nullptr)
+    record->GetScript()->m_visited.push_back(record->GetHandle());
   record->SetStatusBits(kUpdVisited);
   const auto& next = m_eSense == kMigrateToChildren ? record->Children() : record->Parents();
   for (CQNUpdate* r : next) {

@@ -1,4 +1,5 @@
 // The semantic registry and the base update linker.
+#include "repository/repomodels/phys_prop_writers.h"
 #include "repository/repomodels/tests/update_fixture.h"
 
 namespace update_test {
@@ -124,6 +125,35 @@ TEST_F(RegistryTest, LinkerMakesTheCreateParentOfTopLevelChanges) {
   // The copy links for the same object.
   CQNUpdateLinkerBaseImpl copy(linker);
   copy.FindAndLinkRelatedUpdates(nullptr, &script);
+}
+
+}  // namespace
+}  // namespace update_test
+
+namespace update_test {
+namespace {
+
+// The physical-property writers reach the script through the calls the
+// update scripts install: a referenced object's delete in the script is
+// cancelled by the user, a create or delete of the referenced object in a
+// context of the same class becomes the parent of the writer's record.
+TEST_F(RegistryTest, PropertyWritersCancelAndLinkThroughTheScript) {
+  Obj box("box", 1, 20);
+  Obj owner("owner", 1, 10, &box);
+  Obj target("target", 1, 10, &box);
+  owner.SetPhysicalProp(30u, static_cast<CQNObject*>(&target), 0, 1, 1);
+  CQNUpdate* del = Delete(&target);
+  CQNUpdate* set = SetPhys(&owner, 30u);
+  CQNPhysicalProperty* property = owner.FindProperty(30u);
+  ASSERT_NE(property, nullptr);
+  CQNPhysPropUpdate writer(set, &script);
+  property->RemoveCancelledDeletes(&writer);
+  EXPECT_TRUE(del->IsCancelledByUser());
+  target.createDelete = del;
+  property->FindAndLinkRelatedUpdates(&writer);
+  EXPECT_EQ(set->Parents(), std::vector<CQNUpdate*>{del});
+  delete property;
+  owner.ClearPhysicalProps();
 }
 
 }  // namespace
