@@ -56,14 +56,15 @@ class DisplayTest : public UpdateTest {
     return static_cast<CQNUpdateDisplay*>(displays->GetAt(pos));
   }
   // A repository record made current for the test.
-  void UseRepository() {
+  repocore_test::TestRepository* UseRepository() {
     repository_ = new repocore_test::TestRepository();
     CQNObject::SetCurrentRepository(repository_);
+    return repository_;
   }
   CPtrList* displays = nullptr;
 
  private:
-  CQNRepository* repository_ = nullptr;
+  repocore_test::TestRepository* repository_ = nullptr;
 };
 
 TEST_F(DisplayTest, DescribingModeSendsOnlyWhatIsNotDescribed) {
@@ -329,6 +330,29 @@ TEST_F(DisplayTest, EmittersWordTheirClasses) {
   EXPECT_EQ(registry->String(QNOUpdateDescriptionEmitterRegistry::kBoldOff), "\\}");
   EXPECT_EQ(registry->String(static_cast<QNOUpdateDescriptionEmitterRegistry::StringIds_e>(40)),
             "...");
+}
+
+TEST_F(DisplayTest, ClassNameRegistrationTakesTheIdTheNameHasAtTheNextEmit) {
+  repocore_test::TestRepository* repository = UseRepository();
+  repository->SetClientId(3);
+  FixedEmitter named("named");
+  auto* registry = QNOUpdateDescriptionEmitterRegistry::Instance();
+  ASSERT_TRUE(registry->Register(3, CString("Later Class"), &named));
+  // The class becomes known only after the registration.
+  repository->UseClassTable(repocore_test::MakeClassTable({{55, "Later Class", 0, 0, 0, 0}}));
+  Obj o("o", 1, 55);
+  Obj other("x", 1, 56);
+  CQNDoCreate create(&o);
+  CQNDoCreate otherCreate(&other);
+  CPtrList list;
+  CQNUpdateDisplay line(&list, o.GetHandle(), 1, &create, TVR_UPDATE_STATUS{}, 0, nullptr);
+  CQNUpdateDisplay otherLine(&list, other.GetHandle(), 1, &otherCreate, TVR_UPDATE_STATUS{}, 0,
+                             nullptr);
+  EXPECT_EQ(Describe(&line), "named");
+  EXPECT_EQ(Describe(&otherLine), "Create x ");
+  repository->SetClientId(4);  // another client's lines are not this emitter's
+  EXPECT_EQ(Describe(&line), "Create o ");
+  EXPECT_EQ(named.calls, 1);
 }
 
 TEST_F(DisplayTest, PopupTables) {
