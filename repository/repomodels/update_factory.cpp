@@ -1,6 +1,7 @@
 // The class factory's creators of update scripts, records, display lines
 // and migrators. A record made for a script is inserted into it.
 #include "repository/repocore/base_object.h"
+#include "repository/repocore/application.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/server_road.h"
@@ -137,6 +138,12 @@ void InstallScriptCalls() {
     if (update != nullptr) update->UserCancel();
   };
   pm::repocore::SetPropUpdateScriptCalls(writers);
+
+  // The default toggle handler of the application callbacks runs the
+  // scripts' default toggle rule; the unit's own call is kept.
+  pm::repocore::AppCallbackUnitCalls unit = pm::repocore::SetAppCallbackUnitCalls({});
+  unit.toggle = &CQNUpdateScript::DefaultToggleCallback;
+  pm::repocore::SetAppCallbackUnitCalls(unit);
 }
 
 const bool kDescribingModeInstalled = (InstallScriptCalls(), true);

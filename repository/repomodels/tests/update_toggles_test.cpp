@@ -1,5 +1,6 @@
 // Cancelling, retaining, security and automatic cancels of records, and the
 // review's toggle callback.
+#include "repository/repocore/application.h"
 #include "repository/repomodels/tests/update_fixture.h"
 
 namespace update_test {
@@ -251,6 +252,19 @@ TEST_F(TogglesTest, ToggleCallbackDecidesEachRecordOncePerPass) {
   EXPECT_EQ(da.GetPropA(kColStatus), 1u);
   EXPECT_EQ(db.GetPropA(kColStatus), 0u);
   EXPECT_EQ(dc.GetPropA(kColStatus), 2u);
+  displays.RemoveAll();
+}
+
+TEST_F(TogglesTest, ApplicationCallbacksToggleThroughTheScriptRule) {
+  Obj o("o");
+  CQNUpdate* a = SetProp(&o, "a");
+  CPtrList displays;
+  CQNUpdateDisplay line(&displays, 0, 3, a, TVR_UPDATE_STATUS{}, 0, nullptr);
+  displays.AddTail(&line);
+  line.SetPropA(kColToggle, 1);
+  pm::repocore::DefaultToggleHandler(&displays, &script, nullptr, nullptr);
+  EXPECT_TRUE(a->IsCancelledByUser());
+  EXPECT_EQ(line.GetPropA(kColStatus), 1u);
   displays.RemoveAll();
 }
 
