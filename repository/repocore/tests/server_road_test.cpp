@@ -59,6 +59,16 @@ class RoadRepository : public TestRepository {
     if (m_hUsers != 0) rtm_delete(m_hUsers);
     m_hUsers = table;
   }
+  // A catalogue of one query.
+  void SetQuery(const char* name, const char* text) {
+    if (m_hQueryList != 0) rtm_delete(m_hQueryList);
+    m_hQueryList = rtm_create("Queries", 0, 2);
+    rtm_col_add(m_hQueryList, RTM_COL_STRING, "Name");
+    rtm_col_add(m_hQueryList, RTM_COL_STRING, "Text");
+    const HRTMROW row = rtm_row_add(m_hQueryList);
+    rtm_row_set(m_hQueryList, row, 0, RtmValue::Text(name));
+    rtm_row_set(m_hQueryList, row, 1, RtmValue::Text(text));
+  }
 };
 struct DropRoadRepository {
   void operator()(RoadRepository* r) const { r->Drop(); }
@@ -516,6 +526,27 @@ TEST_P(ServerRoadTest, UsersFillThemselvesFromTheTableAndTheServer) {
   EXPECT_EQ(bob->IsModified(alice), 1);
   EXPECT_EQ(bob->SetProperty("Is Administrator", 1, 4, &other_id), kTvrInvalidProperty)
       << "not a property this class sets";
+
+  // A users query that finds nobody leaves no table: 45.
+  repository->SetUsers(0);
+  repository->SetQuery("Repository Get Users",
+                       "SELECT UserId, ObjectName, ServerUserId, ServerName FROM qnUser WHERE "
+                       "UserId < 0");
+  auto* carol = static_cast<CQNUser*>(factory_->CreateUser("carol", nullptr, 0));
+  objects_.emplace_back(carol);
+  ExpectBoxes(1);
+  EXPECT_EQ(carol->PostAllocate(), 45);
+  EXPECT_EQ(LastBoxText(), "No Quillon Users exists; re-run INIT");
+}
+
+TEST_P(ServerRoadTest, ACatalogueQueryIsDeletedByName) {
+  ASSERT_TRUE(Run("INSERT INTO qnQuery (Name, Text) VALUES ('Keep', 'SELECT 1')"));
+  ASSERT_TRUE(Run("INSERT INTO qnQuery (Name, Text) VALUES ('Go''s', 'SELECT 2')"));
+  std::string name = "Go's";
+  EXPECT_EQ(CQNObject::ServerCall("qn_Query_Delete", nullptr, 1, 0x2, name.data(),
+                                  static_cast<int>(name.size() + 1)),
+            0);
+  EXPECT_EQ(Texts("SELECT Name FROM qnQuery"), (std::vector<std::string>{"Keep"}));
 }
 
 TEST_P(ServerRoadTest, TheStatusAndTheNewUserComeFromTheServersIdentity) {
