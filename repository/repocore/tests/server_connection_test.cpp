@@ -302,7 +302,8 @@ TEST_F(DecisionTest, DescribingModeSendsNothingButTheCheckTheRenameAndTheLink) {
   pm::repocore::UpdateDisplayCalls calls;
   calls.addToScript = [](CQNUpdate* u) {
     ++*counter;
-    return u;
+    delete u;  // the hand-over takes the record: the factory makes real ones
+    return static_cast<CQNUpdate*>(nullptr);
   };
   pm::repocore::SetUpdateDisplayCalls(calls);
   CQNBaseObject* o = Make("o", 7);
