@@ -51,22 +51,6 @@ bool Overflowed(const CReport* report) {
   return segments != 0 && rtm_get_nrows(segments) > g_lineLimit;
 }
 
-// Breaks a text at its line feeds; answers the widest line and the count.
-int WidestLine(HDC dc, const std::string& text, bool markup, int* lines) {
-  int widest = 0;
-  *lines = 0;
-  size_t start = 0;
-  while (true) {
-    const size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    widest = std::max(widest, markup ? MarkedWidth(dc, line) : Width(dc, line));
-    ++*lines;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return widest;
-}
 }  // namespace
 
 DWORD SetDisplayLineLimit(DWORD limit) {
@@ -190,9 +174,13 @@ bool LayoutColumns(CReport* report, CHeadingLayout& bar, HDC normal, HDC bold, i
           longest[i] = std::max<DWORD>(longest[i], static_cast<DWORD>(text.size()));
           int w = markup ? MarkedWidth(dc, text) : Width(dc, text);
           if (set->IsWrapColumn(c) && (w > m.threshold || text.find('\n') != std::string::npos)) {
-            int lines = 0;
-            w = WidestLine(dc, text, markup, &lines);
-            if (lines > 1) wraps[i] = true;
+            // Width 0: broken at line feeds, long lines at a blank after
+            // about 32 characters.
+            set->WrapText(c, text.c_str(), starts, lengths, 0, dc);
+            w = 0;
+            for (size_t k = 0; k < starts.size(); ++k)
+              w = std::max(w, Width(dc, text.data() + starts[k], lengths[k]));
+            if (starts.size() > 1) wraps[i] = true;
           }
           measured[i] = std::max(measured[i], w);
           break;
