@@ -338,10 +338,11 @@ void CQueryOutputList::OnLButtonDblClk(WPARAM keys, POINT point) {
   QWORD id = kNoLineId;
   LONG column = -1;
   if (!HitTest(point.x, point.y, &item, &x, &id, &column) || !IsDataLine(id)) return;
-  CReportRowCursor row(m_pReport, id);
-  // Each click of a double click on a tree button toggles the group.
-  if (row.IsCellMarked(column, report::kMarkRunEnd) && x < kTreeButtonWidth)
-    OnLButtonDown(keys, point);
+  // Each click of a double click on a tree button toggles the group, so the
+  // group ends as it was: the toolkit delivers the second press before the
+  // double click (the platform's list turned that press into the double
+  // click), so the second toggle has already happened here.
+  (void)keys;
 }
 
 void CQueryOutputList::OnRButtonDown(WPARAM, POINT point) {

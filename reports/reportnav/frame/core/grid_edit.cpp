@@ -33,16 +33,14 @@ SIZE CellTextBoxSize(int w, int h, int gap, bool wrapColumn, bool hasLineFeed, i
   const int n = w < 10 * h ? 1 : static_cast<int>(std::ceil(std::sqrt((3.0 * w) / (5.0 * h))));
   const int target = w / n + 2 * gap;
   const int width = hasLineFeed ? room : std::min(target, room);
-  // Wrap until the widest line stops growing.
+  // Wrap until the widest line stops growing (a word longer than the
+  // width widens it).
   int lines = 1;
   int widest = wrap(width, &lines);
   for (int i = 0; i < 8; ++i) {
     int again = 1;
-    const int next = wrap(std::max(widest, 1), &again);
-    if (next >= widest) {
-      lines = again;
-      break;
-    }
+    const int next = wrap(std::max(widest, width), &again);
+    if (next <= widest) break;
     widest = next;
     lines = again;
   }

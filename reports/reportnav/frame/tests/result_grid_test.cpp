@@ -8,8 +8,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "reports/reportnav/frame/core/grid_edit.h"
 #include "reports/reportnav/frame/query_output_view.h"
 #include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/report/core/tests/report_fixture.h"
@@ -172,6 +174,144 @@ TEST_F(OrdersTest, LaidOutResultIsGrabbedAndATreeButtonOpensItsGroup) {
   top_.GetWidget()->grab().save("/tmp/reportnav_result_grid.png");
   // Links were drawn: the row has links, hovering is on.
   EXPECT_TRUE(g.InteractionFlags() & kGridRowHasLinks);
+}
+
+// Clicks, keys and links as a user gives them, one case each.
+TEST_F(OrdersTest, MouseAndKeysSelectArmEditingFollowLinksAndToggleGroups) {
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
+  // The arm timer runs on a clock the test moves.
+  auto clock = std::make_shared<pm::platform::FakeClock>(1000);
+  auto loop = std::make_shared<pm::platform::HeadlessMessageLoop>(clock);
+  auto previousLoop = pm::platform::InstallMessageLoop(loop);
+  CReport* r = Make(30);
+  // Column 2 is editable; the report takes new rows.
+  static int operation = 0;
+  std::vector<std::pair<QWORD, LONG>> begun;
+  GridEditCalls edit;
+  edit.findOperation = [](CReport*, QWORD, LONG column) -> void* {
+    return column == 2 ? &operation : nullptr;
+  };
+  edit.begin = [&](void*, QWORD id, LONG column) {
+    begun.emplace_back(id, column);
+    return true;
+  };
+  const GridEditCalls saved = SetGridEditCalls(edit);
+  ReportPartCalls parts = ReportParts();
+  parts.editOperationKind = [](void*) -> WORD { return 2; };
+  SetReportPartCalls(parts);
+  r->AddEditOperation(&operation);
+  Show(r);
+  CQueryOutputList& g = view_.Grid();
+  CReportRowSet* set = r->RowSet();
+  const int alpha = ItemOfPosition(0);
+  ASSERT_GE(alpha, 0);
+  // Open Alpha (rows 0..9).
+  QTest::mouseClick(Grid(), Qt::LeftButton, Qt::NoModifier, CellPoint(alpha, 1, 4));
+  ASSERT_GE(ItemOfPosition(5), 0);
+
+  {  // A click on the single selected row arms editing; the editor opens a double-click time later.
+    const int item = ItemOfPosition(3);
+    QTest::mouseClick(Grid(), Qt::LeftButton, Qt::NoModifier, CellPoint(item, 2));
+    EXPECT_FALSE(g.IsEditArmed());
+    QTest::mouseClick(Grid(), Qt::LeftButton, Qt::NoModifier, CellPoint(item, 2));
+    EXPECT_TRUE(g.IsEditArmed());
+    EXPECT_TRUE(begun.empty());
+    loop->RunFor(static_cast<std::uint64_t>(QApplication::doubleClickInterval()) - 1);
+    EXPECT_TRUE(begun.empty());
+    loop->RunFor(1);
+    ASSERT_EQ(begun.size(), 1u);
+    EXPECT_EQ(static_cast<DWORD>(begun[0].first), 3u);
+    EXPECT_EQ(begun[0].second, 2);
+    EXPECT_EQ(g.ActiveEditor(), &operation);
+    g.EndEdit();
+    EXPECT_EQ(g.ActiveEditor(), nullptr);
+  }
+  {  // A double click on a tree button leaves the group as it was.
+    const int before = g.GetCount();
+    QTest::mouseDClick(Grid(), Qt::LeftButton, Qt::NoModifier, CellPoint(alpha, 1, 4));
+    EXPECT_EQ(g.GetCount(), before);
+  }
+  {  // Shift+click without an anchor selects like a click and sets no anchor.
+    set->ClearSelection();
+    set->SetAnchorRow(CReportRow());
+    const int item = ItemOfPosition(6);
+    QTest::mouseClick(Grid(), Qt::LeftButton, Qt::ShiftModifier, CellPoint(item, 0));
+    EXPECT_EQ(set->SelectedCount(), 1);
+    EXPECT_TRUE(g.IsLineSelected(item));
+    CReportRow anchor;
+    EXPECT_FALSE(set->GetAnchorRow(anchor) && anchor.IsValid());
+    // With an anchor, Shift+click selects the range.
+    QTest::mouseClick(Grid(), Qt::LeftButton, Qt::NoModifier, CellPoint(ItemOfPosition(4), 0));
+    QTest::mouseClick(Grid(), Qt::LeftButton, Qt::ShiftModifier, CellPoint(ItemOfPosition(6), 0));
+    EXPECT_EQ(set->SelectedCount(), 3);
+  }
+  {  // Down above the new-row line moves onto it; Down from it does nothing.
+    const int last = g.GetCount() - 3;  // the last row's item, new-row line, trailing item
+    ASSERT_EQ(g.GetLineId(last + 1), kNewRowLineId);
+    int first = last, count = 1;
+    g.GetRowLines(last, &first, &count);
+    g.SetTopIndex(std::max(0, first - 3));
+    QTest::mouseClick(Grid(), Qt::LeftButton, Qt::NoModifier, CellPoint(first, 0));
+    QTest::keyClick(Grid(), Qt::Key_Down);
+    EXPECT_EQ(set->SelectedCount(), 0);  // the new-row line is no row
+    const int top = g.GetTopIndex();
+    QTest::keyClick(Grid(), Qt::Key_Down);
+    EXPECT_EQ(set->SelectedCount(), 0);
+    EXPECT_EQ(g.GetTopIndex(), top);
+    // Up from a row moves to the row above.
+    g.SetTopIndex(0);
+    QTest::mouseClick(Grid(), Qt::LeftButton, Qt::NoModifier, CellPoint(ItemOfPosition(5), 0));
+    QTest::keyClick(Grid(), Qt::Key_Up);
+    EXPECT_TRUE(g.IsLineSelected(ItemOfPosition(4)));
+    EXPECT_FALSE(g.IsLineSelected(ItemOfPosition(5)));
+  }
+  {  // Links: past the row count nothing; into a collapsed group it opens and selects.
+    g.SetTopIndex(0);
+    QTest::mouseMove(Grid(), CellPoint(ItemOfPosition(1), 4, 4));
+    QTest::mouseMove(Grid(), CellPoint(ItemOfPosition(1), 4, 8));
+    ASSERT_FALSE(g.Hyperlinks().empty());
+    EXPECT_STREQ(g.Hyperlinks()[0].link, "row:999");
+    set->ClearSelection();
+    EXPECT_FALSE(g.FollowRowLink(0));
+    EXPECT_EQ(set->SelectedCount(), 0);
+    // Row 2's link goes to row 150 of a 30-row result: also nothing; row:25
+    // lies in the closed Gamma group.
+    rtm_row_set(set->Table(), set->GetTableRow(2), 4, RtmValue::Text("{\\hgo\\}{\\lrow:25\\}"));
+    QTest::mouseMove(Grid(), CellPoint(ItemOfPosition(2), 4, 4));
+    QTest::mouseMove(Grid(), CellPoint(ItemOfPosition(2), 4, 6));
+    ASSERT_FALSE(g.Hyperlinks().empty());
+    EXPECT_STREQ(g.Hyperlinks()[0].link, "row:25");
+    EXPECT_LT(ItemOfPosition(25), 0);
+    EXPECT_TRUE(g.FollowRowLink(0));
+    const int shown = ItemOfPosition(25);
+    ASSERT_GE(shown, 0);
+    EXPECT_TRUE(g.IsLineSelected(shown));
+  }
+  {  // A double click outside all columns beeps.
+    view_.HeadingBar().SetColumnWidth(5, 60, FALSE);
+    view_.HeadingBar().MutableLayout().Layout(800);
+    QTest::mouseDClick(Grid(), Qt::LeftButton, Qt::NoModifier, QPoint(880, 10));
+    EXPECT_EQ(box->Beeps().size(), 1u);
+  }
+  {  // The popup of a long single-line text in a wrap column: about 5 wide for 3 high.
+    set->ClearSelection();
+    CReportRow row;
+    set->GetRowAt(4, row);
+    const std::string longText(3000, 'x');
+    std::string spaced;
+    for (size_t i = 0; i < longText.size(); ++i) spaced += (i % 6 == 5) ? ' ' : 'x';
+    rtm_row_set(set->Table(), row.Handle(), 5, RtmValue::Text(spaced.c_str()));
+    row.Select(TRUE);
+    const SIZE box = g.CellTextSize(5);
+    ASSERT_GT(box.cy, 0);
+    const double ratio = static_cast<double>(box.cx) / box.cy;
+    EXPECT_GT(ratio, 1.2);
+    EXPECT_LT(ratio, 2.3);
+  }
+  r->DeleteEditOperations();
+  SetGridEditCalls(saved);
+  top_.GetWidget()->grab().save("/tmp/reportnav_result_interaction.png");
+  pm::platform::InstallMessageLoop(previousLoop);
 }
 
 }  // namespace
