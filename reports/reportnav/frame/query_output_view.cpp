@@ -272,7 +272,20 @@ void InstallResultGrid(CQueryOutputView* view) {
   parts.headingWidthNeeded = [view](void*, DWORD position) {
     return view->HeadingBar().CalcColumnWidth(static_cast<int>(position));
   };
-  parts.scrollBarWidth = [] { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); };
+  parts.scrollBarWidth = [] {
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  };
+  // Cell texts are measured with the grid's normal font on a memory context.
+  parts.measureContext = [] {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, report::Graphics().normal != nullptr
+                         ? static_cast<HGDIOBJ>(report::Graphics().normal)
+                         : GetStockObject(DEFAULT_GUI_FONT));
+    return dc;
+  };
+  parts.releaseContext = [](HDC dc) {
+    if (dc != nullptr) DeleteDC(dc);
+  };
   report::SetReportPartCalls(parts);
 }
 
