@@ -137,7 +137,7 @@ void DrawGridItem(GridDrawState& state, const DRAWITEMSTRUCT& d) {
     x += width;
   }
 
-  bool blanking = havePrevious && !newRow;
+  CRepeatBlanking blanking(cursor, previous, havePrevious && !newRow);
   const std::vector<DWORD>& order = report->ColumnsInOrder();
   int firstShown = -1, lastShown = -1;
   for (size_t p = 0; p < order.size(); ++p)
@@ -151,10 +151,8 @@ void DrawGridItem(GridDrawState& state, const DRAWITEMSTRUCT& d) {
   for (size_t pp = 0; pp < order.size() && item.left + x <= item.right; ++pp) {
     const int p = static_cast<int>(pp);
     const LONG c = static_cast<LONG>(order[pp]);
-    if (set->HasBarFlag(c)) {
-      blanking = havePrevious && !newRow;
-      chainStart = true;
-    }
+    if (set->HasBarFlag(c)) chainStart = true;
+    blanking.Restart(c);
     if (!lines->IsColumnShown(c)) continue;
     const int width = bar->DrawnWidth(p);
     const int start = x;
@@ -170,18 +168,10 @@ void DrawGridItem(GridDrawState& state, const DRAWITEMSTRUCT& d) {
       x = start + width;
       continue;
     }
-    bool compared = false, same = false;
-    if (blanking && !numberColumn) {
-      if (set->HasExclamationFlag(c)) {
-        blanking = false;
-      } else {
-        compared = true;
-        same = cursor.HasSameValue(c, previous) != 0;
-        blanking = same;
-      }
-    }
+    // The row-number column is not compared: the next shown column decides.
+    blanking.Step(c, !numberColumn);
     if (chainStart) {
-      topRule = firstLine && !blanking;
+      topRule = firstLine && !blanking.Active();
       chainStart = false;
     }
     RECT cell{item.left + x - gap + 1, item.top, item.left + x - gap + width, item.bottom};
@@ -214,14 +204,10 @@ void DrawGridItem(GridDrawState& state, const DRAWITEMSTRUCT& d) {
       buttonDrawn = true;
     }
     if (collapsed) x += kTreeButtonWidth;
-    bool blank = false;
-    if (!blanking && havePrevious && set->HasMinusFlag(c)) {
-      if (!compared) same = cursor.HasSameValue(c, previous) != 0;
-      blank = same;
-      if (blank && selected && static_cast<size_t>(c) < state.blanked.size())
-        state.blanked[static_cast<size_t>(c)] = 1;
-    }
-    if (!buttonBefore && !newRow && !blank && (!blanking || numberColumn)) {
+    const bool blank = blanking.MinusBlank(c);
+    if (blank && selected && static_cast<size_t>(c) < state.blanked.size())
+      state.blanked[static_cast<size_t>(c)] = 1;
+    if (!buttonBefore && !newRow && !blank && (!blanking.Active() || numberColumn)) {
       std::string text;
       LONG spanStart = 0, spanLength = 0;
       // Continuation lines show only the wrapped columns' parts.

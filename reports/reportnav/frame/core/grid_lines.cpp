@@ -247,6 +247,33 @@ int CGridLines::RevealRow(const CReportRow& row) {
   return FindRowLine(row);
 }
 
+void CRepeatBlanking::Restart(LONG column) {
+  const report::CReportRowSet* set = row_.Report() ? row_.Report()->RowSet() : nullptr;
+  if (set != nullptr && set->HasBarFlag(column)) active_ = havePrevious_;
+}
+
+void CRepeatBlanking::Step(LONG column, bool compare) {
+  compared_ = false;
+  same_ = false;
+  if (!active_ || !compare) return;
+  const report::CReportRowSet* set = row_.Report()->RowSet();
+  if (set->HasExclamationFlag(column)) {
+    active_ = false;
+    return;
+  }
+  compared_ = true;
+  same_ = row_.HasSameValue(column, previous_) != 0;
+  active_ = same_;
+}
+
+bool CRepeatBlanking::MinusBlank(LONG column) {
+  const report::CReportRowSet* set = row_.Report() ? row_.Report()->RowSet() : nullptr;
+  if (active_ || !havePrevious_ || set == nullptr || !set->HasMinusFlag(column)) return false;
+  if (!compared_) same_ = row_.HasSameValue(column, previous_) != 0;
+  compared_ = true;
+  return same_;
+}
+
 bool GetCellRect(const CGridLines& lines, const GridGeometry& g, QWORD id, LONG column,
                  RECT* rect) {
   if (!IsDataLine(id) && id != kNewRowLineId) return false;

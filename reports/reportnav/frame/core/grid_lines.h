@@ -82,6 +82,31 @@ class CGridLines : public report::CLineList {
   int trailing_ = 0;
 };
 
+// Repeat blanking along one line, column by column in display order: the
+// leading cells that repeat the row above stay empty; the '!' code ends the
+// chain, '|' starts a new one, '-' blanks a single column's repeats.
+class CRepeatBlanking {
+ public:
+  CRepeatBlanking(const CReportRow& row, const CReportRow& previous, bool havePrevious)
+      : row_(row), previous_(previous), havePrevious_(havePrevious), active_(havePrevious) {}
+  // A column with the '|' code starts a new chain.
+  void Restart(LONG column);
+  // Decides a shown column; without `compare` (the grid's row-number
+  // column) the chain goes on undecided.
+  void Step(LONG column, bool compare = true);
+  bool Active() const { return active_; }
+  // Once the chain has ended: a '-' column whose value repeats is blank.
+  bool MinusBlank(LONG column);
+
+ private:
+  const CReportRow& row_;
+  const CReportRow& previous_;
+  bool havePrevious_;
+  bool active_;
+  bool compared_ = false;
+  bool same_ = false;
+};
+
 // Row geometry on fixed line heights: the item under a client y, the
 // rectangle of a row's cell, the part of the client the rows fill.
 struct GridGeometry {

@@ -80,28 +80,14 @@ int GetLineTexts(const CGridLines& lines, std::vector<std::string>& texts, int i
   const int previousItem = lines.PreviousRowItem(item);
   CReportRowCursor previous(report, lines.GetLineId(previousItem));
   const bool havePrevious = previousItem >= 0 && previous.IsValid();
-  const report::CReportRowSet* set = report->RowSet();
-  bool blanking = havePrevious;
+  // Unlike the grid, the row-number column is compared like any other.
+  CRepeatBlanking blanking(cursor, previous, havePrevious);
   for (DWORD p = 0; p < report->ColumnsInOrder().size(); ++p) {
     const LONG c = static_cast<LONG>(report->ColumnAtPosition(p));
-    if (set->HasBarFlag(c)) blanking = havePrevious;
+    blanking.Restart(c);
     if (!lines.IsColumnShown(c)) continue;
-    bool blank = false;
-    bool compared = false, same = false;
-    if (blanking) {
-      if (set->HasExclamationFlag(c)) {
-        blanking = false;
-      } else {
-        compared = true;
-        same = cursor.HasSameValue(c, previous) != 0;
-        blanking = same;
-        blank = same;
-      }
-    }
-    if (!blanking && havePrevious && !blank && set->HasMinusFlag(c)) {
-      if (!compared) same = cursor.HasSameValue(c, previous) != 0;
-      blank = same;
-    }
+    blanking.Step(c);
+    const bool blank = blanking.Active() || blanking.MinusBlank(c);
     if (!blank) store(c);
   }
   return 1;

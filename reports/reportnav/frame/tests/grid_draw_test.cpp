@@ -13,6 +13,7 @@
 #include "platform/gdi/wingdi.h"
 #include "reports/reportnav/frame/core/grid_draw.h"
 #include "reports/reportnav/report/core/graphics.h"
+#include "reports/reportnav/frame/tests/host_font.h"
 #include "reports/reportnav/report/core/tests/report_fixture.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 
@@ -29,11 +30,7 @@ class GridDrawTest : public ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
-    LOGFONT& font = pm::reportnav::Browser().font;
-    font = LOGFONT{};
-    font.lfHeight = -12;
-    font.lfWeight = 400;
-    std::strcpy(font.lfFaceName, "Arial");
+    UseHostFont();
     InitReportGraphics(nullptr);
     screen_ = CreateCompatibleDC(nullptr);
     pm::platform::gdi::Pixmap pixels;

@@ -14,6 +14,7 @@
 #include "reports/reportnav/frame/core/grid_edit.h"
 #include "reports/reportnav/frame/query_output_view.h"
 #include "reports/reportnav/report/core/graphics.h"
+#include "reports/reportnav/frame/tests/host_font.h"
 #include "reports/reportnav/report/core/tests/report_fixture.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 
@@ -27,12 +28,7 @@ class ResultGridTest : public ReportTest {
   void SetUp() override {
     ReportTest::SetUp();
     pm::platform::JoinResourceChain(pm::reportnav::BrowserModule());
-    // The host's font, as the browser is started with one.
-    LOGFONT& font = pm::reportnav::Browser().font;
-    font = LOGFONT{};
-    font.lfHeight = -12;
-    font.lfWeight = 400;
-    std::strcpy(font.lfFaceName, "Arial");
+    UseHostFont();
     InitReportGraphics(nullptr);
     LoadIcons();
     ASSERT_TRUE(top_.Attach(new QWidget));
