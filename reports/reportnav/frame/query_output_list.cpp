@@ -1,6 +1,8 @@
 #include "reports/reportnav/frame/query_output_list.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -10,6 +12,8 @@
 
 #include "platform/core/services.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_menu.h"
+#include "reports/reportnav/resultedit/inplace_edit.h"
 #include "reports/reportnav/frame/core/grid_edit.h"
 #include "reports/reportnav/report/core/graphics.h"
 #include "uikits/uicontrols/kw_syscolors.h"
@@ -30,6 +34,7 @@ int Gap() { return report::Graphics().gap > 0 ? report::Graphics().gap : 3; }
 }  // namespace
 
 CQueryOutputList::~CQueryOutputList() {
+  DestroyCellText();
   EndEdit();
   m_clipboard.Discard();
 }
@@ -46,6 +51,7 @@ BOOL CQueryOutputList::Create(CWnd* parent, int id) {
     if (value == m_top) return;
     // Scrolling: the report remembers the top row, the popup goes.
     if (m_pReport != nullptr) m_pReport->SetCurrentRow(m_lines.GetLineId(value));
+    DestroyCellText();
     m_top = value;
     Invalidate(FALSE);
   });
@@ -286,6 +292,7 @@ int CQueryOutputList::SelectLine(int item, LONG column, BOOL clearFirst, BOOL mo
 
 void CQueryOutputList::OnLButtonDown(WPARAM keys, POINT point) {
   if (QWidget* w = GetWidget()) w->setFocus();
+  DestroyCellText();
   if (m_pReport == nullptr) return;
   report::CReportRowSet* set = m_pReport->RowSet();
   CReportRow anchor;
@@ -346,12 +353,34 @@ void CQueryOutputList::OnLButtonDblClk(WPARAM keys, POINT point) {
 }
 
 void CQueryOutputList::OnRButtonDown(WPARAM, POINT point) {
+  DestroyCellText();
+  m_popupCommands.clear();
   if (m_pReport == nullptr) return;
   int item = -1, x = 0;
   QWORD id = kNoLineId;
   LONG column = -1;
   if (!HitTest(point.x, point.y, &item, &x, &id, &column)) return;
+  const LONG n = static_cast<LONG>(m_pReport->GetColumnCount());
+  std::vector<LONG> popup;
+  for (LONG c = 0; c < n; ++c)
+    if (m_pReport->IsColumnPopup(c)) popup.push_back(c);
+  if (popup.empty()) return;
   SelectLine(item, -1, TRUE, TRUE);
+  CReportRowCursor row(m_pReport, id);
+  CMenu menu;
+  menu.CreatePopupMenu();
+  for (LONG c : popup) {
+    const std::string text = std::string(m_pReport->GetColumnTitle(c)) + "...";
+    const int command = 20000 + static_cast<int>(c);
+    menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(command), text.c_str());
+    std::string value;
+    const bool empty = !row.IsValid() || !row.GetText(c, value, TRUE) || value.empty();
+    m_popupCommands.push_back(empty ? -command : command);
+  }
+  POINT at = point;
+  ClientToScreen(&at);
+  // The owner (the frame, here the view) handles the commands.
+  menu.TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, GetParent() != nullptr ? GetParent() : this);
 }
 
 void CQueryOutputList::OnMouseMove(WPARAM keys, POINT point) {
@@ -577,7 +606,7 @@ void CQueryOutputList::UpdateHover(POINT point) {
   }
 }
 
-SIZE CQueryOutputList::CellTextSize(LONG column) const {
+SIZE CQueryOutputList::CellTextSize(LONG column, int x) const {
   if (m_pReport == nullptr) return SIZE{0, 0};
   CReportRow single;
   std::string text;
@@ -593,10 +622,11 @@ SIZE CQueryOutputList::CellTextSize(LONG column) const {
   GetTextMetrics(dc, &tm);
   const int h = tm.tmHeight > 0 ? tm.tmHeight : s.cy;
   const bool wraps = m_pReport->RowSet()->IsWrapColumn(column) != 0;
-  const int screen = QApplication::primaryScreen() ? 1920 : 1920;
+  QScreen* primary = QGuiApplication::primaryScreen();
+  const int screen = primary != nullptr ? primary->geometry().width() : 1024;
   std::vector<DWORD> starts, lengths;
   const SIZE box = CellTextBoxSize(
-      s.cx, h, Gap(), wraps, text.find('\n') != std::string::npos, std::max(screen / 4, screen),
+      s.cx, h, Gap(), wraps, text.find('\n') != std::string::npos, std::max(screen / 4, screen - x),
       [&](int width, int* lines) {
         m_pReport->RowSet()->WrapText(column, text.c_str(), starts, lengths, width, dc);
         int widest = 0;
@@ -622,12 +652,56 @@ const pm::platform::ui::MessageMap* CQueryOutputList::GetMessageMap() const {
        OnMessageEntry(WM_LBUTTONUP, &CQueryOutputList::Taken),
        OnMessageEntry(WM_RBUTTONDOWN, &CQueryOutputList::Taken),
        OnMessageEntry(WM_MOUSEMOVE, &CQueryOutputList::Taken),
-       OnMessageEntry(WM_KEYDOWN, &CQueryOutputList::Taken)}};
+       OnMessageEntry(WM_KEYDOWN, &CQueryOutputList::Taken),
+       OnMessageEntry(WM_KILLFOCUS, &CQueryOutputList::Taken)}};
   return &map;
+}
+
+void CQueryOutputList::DestroyCellText() { m_popup.reset(); }
+
+void CQueryOutputList::ShowCellText(LONG column, int x, int y) {
+  DestroyCellText();
+  const SIZE box = CellTextSize(column, x);
+  if (box.cx <= 0 || m_pReport == nullptr) return;
+  CReportRow single;
+  std::string text;
+  m_pReport->RowSet()->GetSingleSelectedRow(single);
+  single.GetText(column, text, TRUE);
+  QRect screen(0, 0, 1024, 768);
+  if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry();
+  // Kept on the screen: left of the point when it does not fit right of it,
+  // centred (not left of 0) when it fits neither; the same vertically.
+  auto place = [](int at, int size, int extent) {
+    if (at + size <= extent) return at;
+    if (at >= size) return at - size;
+    return std::max(0, (extent - size) / 2);
+  };
+  const int left = place(x, box.cx, screen.width());
+  const int top = place(y, box.cy, screen.height());
+  const bool wraps = m_pReport->RowSet()->IsWrapColumn(column) != 0;
+  m_popup = std::make_unique<resultedit::CInplaceEditBox>();
+  const WORD style = wraps ? 25 : 24;
+  if (!m_popup->Create(this, static_cast<UINT>(column + 1), RECT{0, 0, box.cx, box.cy},
+                       report::Graphics().normal, style, text.c_str())) {
+    m_popup.reset();
+    return;
+  }
+  // A box of the desktop, above every window.
+  QWidget* w = m_popup->GetWidget();
+  w->setParent(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  w->setGeometry(left, top, box.cx, box.cy);
+  w->show();
+  w->setFocus();
 }
 
 LRESULT CQueryOutputList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_KILLFOCUS:
+      // Losing the focus to any window but the popup ends the popup.
+      if (m_popup != nullptr && !m_popup->GetWidget()->hasFocus() &&
+          QApplication::focusWidget() != m_popup->GetWidget())
+        DestroyCellText();
+      break;
     case WM_LBUTTONDOWN:
       OnLButtonDown(wParam, PointOf(lParam));
       return 0;

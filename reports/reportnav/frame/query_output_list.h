@@ -6,6 +6,7 @@
 // have one fixed height, so the grid computes item places by arithmetic on
 // its top index and keeps no toolkit item per line: results of a hundred
 // thousand rows fill and paint at once.
+#include <memory>
 #include <vector>
 
 #include "platform/qt/qt_window.h"
@@ -13,6 +14,7 @@
 #include "reports/reportnav/frame/core/grid_draw.h"
 #include "reports/reportnav/frame/core/grid_lines.h"
 #include "reports/reportnav/frame/core/line_texts.h"
+#include "reports/reportnav/resultedit/inplace_edit.h"
 
 class QScrollBar;
 
@@ -86,9 +88,18 @@ class CQueryOutputList : public CWnd {
   WORD InteractionFlags() const { return m_draw.flags; }
   const std::vector<pm::reportnav::CHotSpot>& Hyperlinks() const { return m_links; }
 
-  // The popup box of a long cell text (screen coordinates of the point);
-  // the box's size in pixels, {0, 0} when there is no text to show.
-  SIZE CellTextSize(LONG column) const;
+  // The popup box of a long cell text: its size in pixels, {0, 0} when the
+  // single selected row has no text in the column; x is the screen x the
+  // box starts at (the room right of it, at least a quarter of the screen).
+  SIZE CellTextSize(LONG column, int x = 0) const;
+  // Shows that text whole in a box at the screen point, kept on the
+  // screen; any click, scroll or loss of focus to another window ends it.
+  void ShowCellText(LONG column, int x, int y);
+  void DestroyCellText();
+  resultedit::CInplaceEditBox* CellTextPopup() const { return m_popup.get(); }
+  // The commands of the last popup-column menu: 20000 + column, negated
+  // for a column whose text is empty in the row.
+  const std::vector<int>& PopupCommands() const { return m_popupCommands; }
 
   // Copying lines as text.
   CClipboardBuffer& ClipboardBuffer() { return m_clipboard; }
@@ -135,6 +146,8 @@ class CQueryOutputList : public CWnd {
   int m_hoverLink = -1;
   CClipboardBuffer m_clipboard;
   QScrollBar* m_pScrollBar = nullptr;
+  std::unique_ptr<resultedit::CInplaceEditBox> m_popup;
+  std::vector<int> m_popupCommands;
 };
 
 }  // namespace pm::reportnav::frame

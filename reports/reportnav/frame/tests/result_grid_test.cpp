@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWidget>
 
@@ -12,7 +14,9 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "reports/reportnav/frame/core/grid_edit.h"
+#include "platform/qt/qt_menu.h"
 #include "reports/reportnav/frame/query_output_view.h"
+#include "reports/reportnav/resultedit/inplace_edit.h"
 #include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/frame/tests/host_font.h"
 #include "reports/reportnav/report/core/tests/report_fixture.h"
@@ -303,6 +307,28 @@ TEST_F(OrdersTest, MouseAndKeysSelectArmEditingFollowLinksAndToggleGroups) {
     const double ratio = static_cast<double>(box.cx) / box.cy;
     EXPECT_GT(ratio, 1.2);
     EXPECT_LT(ratio, 2.3);
+    // Shown whole in a box of the desktop with the box's size; a click ends it.
+    g.ShowCellText(5, 10, 10);
+    ASSERT_NE(g.CellTextPopup(), nullptr);
+    EXPECT_EQ(g.CellTextPopup()->GetWidget()->width(), box.cx);
+    EXPECT_TRUE(g.CellTextPopup()->GetWidget()->isWindow());
+    EXPECT_EQ(g.CellTextPopup()->GetDlgCtrlID(), 6);
+    QTest::mouseClick(Grid(), Qt::LeftButton, Qt::NoModifier, CellPoint(ItemOfPosition(4), 0));
+    EXPECT_EQ(g.CellTextPopup(), nullptr);
+  }
+  {  // The popup-column menu: one entry per popup column, negated when empty.
+    r->SetColumnPopup(2, TRUE);
+    r->SetColumnPopup(5, TRUE);
+    rtm_set_null(set->Table(), set->GetTableRow(4), 5);
+    std::vector<std::string> entries;
+    auto previousMenu = pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
+      for (QAction* a : menu.Menu()->actions()) entries.push_back(a->text().toStdString());
+      return 0;
+    });
+    QTest::mouseClick(Grid(), Qt::RightButton, Qt::NoModifier, CellPoint(ItemOfPosition(4), 0));
+    pm::platform::ui::SetPopupMenuDriver(previousMenu);
+    EXPECT_EQ(entries, (std::vector<std::string>{"Name...", "Note..."}));
+    EXPECT_EQ(g.PopupCommands(), (std::vector<int>{20002, -20005}));
   }
   r->DeleteEditOperations();
   SetGridEditCalls(saved);
