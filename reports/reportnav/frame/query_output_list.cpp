@@ -533,6 +533,66 @@ void CQueryOutputList::EndEdit() {
   UpdateEditableCells();
 }
 
+void CQueryOutputList::CommitEdit() {
+  void* op = m_pActiveEditor;
+  if (op == nullptr) return;
+  if (!GridEdit().hasChanges(op)) {
+    MessageBeep(0);
+    return;
+  }
+  if (!GridEdit().commit(op)) {
+    OnEditorCancel();
+    return;
+  }
+  RefreshAfterEdit();
+  EndEdit();
+}
+
+void CQueryOutputList::RefreshAfterEdit() {
+  void* op = m_pActiveEditor;
+  if (op == nullptr || m_pReport == nullptr) return;
+  report::CReportRowSet* set = m_pReport->RowSet();
+  QWORD id = m_armedLine;
+  bool relayout = false;
+  bool stored = false;
+  if (id == kNewRowLineId) {
+    id = set->AddRow();
+    relayout = true;
+  }
+  CReportRowCursor row(m_pReport, id);
+  if (!row.IsValid()) return;
+  for (auto& [column, edited] : GridEdit().editedTexts(op)) {
+    std::string text = edited;
+    BOOL relaid = FALSE;
+    if (!row.SetText(column, text, &relaid)) continue;
+    stored = true;
+    if (relaid) relayout = true;
+    LONG linked = -1;
+    if (set->GetLinkedColumn(column, linked)) {
+      // Every other row of the same linked value takes the text too.
+      CReportRow other;
+      for (bool ok = set->GetFirstRow(other); ok; ok = other.GetNextRow(other)) {
+        if (other.Position() == row.Position() || !other.HasSameValue(linked, row)) continue;
+        std::string copy = edited;
+        BOOL again = FALSE;
+        other.SetText(column, copy, &again);
+        if (again) relayout = true;
+      }
+    }
+    const LONG width = m_pReport->CalcColumnWidth(column, m_pBar, nullptr, FALSE);
+    if (width != m_pReport->GetColumnPixelWidth(column) && m_pBar != nullptr) {
+      m_pBar->SetColumnWidth(static_cast<int>(m_pReport->PositionOfColumn(column)), width, TRUE);
+      m_pReport->SetColumnPixelWidth(column, width);
+      relayout = true;
+    }
+  }
+  if (relayout) {
+    FillList();
+  } else if (stored) {
+    RepaintRow(id);
+  }
+}
+
 void CQueryOutputList::UpdateEditableCells() {
   m_editable.clear();
   if (m_pActiveEditor != nullptr || m_pReport == nullptr || m_hWnd == nullptr) return;
@@ -726,8 +786,18 @@ LRESULT CQueryOutputList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
       }
       break;
+    case WM_GRID_COMMIT:
+      CommitEdit();
+      return 0;
     case WM_GRID_END_EDIT:
       EndEdit();
+      return 0;
+    case WM_GRID_NEXT_CELL:
+      if (m_pActiveEditor != nullptr) GridEdit().nextCell(m_pActiveEditor);
+      return 0;
+    case WM_GRID_EDIT_DIALOG:
+      if (m_pActiveEditor != nullptr)
+        GridEdit().editDialog(m_pActiveEditor, static_cast<LONG>(wParam));
       return 0;
     case WM_GRID_NONE:
       return 0;

@@ -81,6 +81,12 @@ class CQueryOutputList : public CWnd {
   BOOL BeginArmedEdit();
   int OnEditorCancel();
   void EndEdit();
+  // Message 10001: commits the active edit (a beep without changes; a
+  // failed commit goes back through OnEditorCancel).
+  void CommitEdit();
+  // After a successful commit: the edited texts into the row (and rows of
+  // the same linked value), new widths, a new row; refill or repaint.
+  void RefreshAfterEdit();
   void UpdateEditableCells();
   void UpdateHover(POINT point);
   void* ActiveEditor() const { return m_pActiveEditor; }

@@ -11,6 +11,12 @@ GridEditCalls WithDefaults(GridEditCalls calls) {
     calls.findOperation = [](CReport*, QWORD, LONG) -> void* { return nullptr; };
   if (!calls.begin) calls.begin = [](void*, QWORD, LONG) { return false; };
   if (!calls.end) calls.end = [](void*) {};
+  if (!calls.hasChanges) calls.hasChanges = [](void*) { return false; };
+  if (!calls.commit) calls.commit = [](void*) { return false; };
+  if (!calls.editedTexts)
+    calls.editedTexts = [](void*) { return std::vector<std::pair<LONG, std::string>>{}; };
+  if (!calls.nextCell) calls.nextCell = [](void*) {};
+  if (!calls.editDialog) calls.editDialog = [](void*, LONG) {};
   return calls;
 }
 GridEditCalls& Calls() {

@@ -3,6 +3,8 @@
 // size of the popup that shows a long cell text whole.
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "reports/reportnav/frame/core/grid_lines.h"
 
@@ -16,9 +18,19 @@ struct GridEditCalls {
   std::function<bool(void* operation, QWORD lineId, LONG column)> begin;
   // The active edit ends.
   std::function<void(void* operation)> end;
+  // Whether the editor holds changes, and its check and run of the
+  // operation (the stored procedure); false when it failed.
+  std::function<bool(void* operation)> hasChanges;
+  std::function<bool(void* operation)> commit;
+  // The columns the editor changed or flagged, with their edited texts.
+  std::function<std::vector<std::pair<LONG, std::string>>(void* operation)> editedTexts;
+  // The editor moves to its next editable cell; opens its edit dialog.
+  std::function<void(void* operation)> nextCell;
+  std::function<void(void* operation, LONG column)> editDialog;
 };
 // Installs the calls (missing ones get the defaults: no cell can be edited,
-// nothing begins, nothing to end) and answers the previous set.
+// nothing begins or ends, no changes, a commit fails, nothing edited, no
+// next cell, no dialog) and answers the previous set.
 GridEditCalls SetGridEditCalls(const GridEditCalls& calls);
 const GridEditCalls& GridEdit();
 

@@ -195,6 +195,12 @@ TEST_F(OrdersTest, MouseAndKeysSelectArmEditingFollowLinksAndToggleGroups) {
     begun.emplace_back(id, column);
     return true;
   };
+  bool changes = false;
+  edit.hasChanges = [&](void*) { return changes; };
+  edit.commit = [](void*) { return true; };
+  edit.editedTexts = [](void*) {
+    return std::vector<std::pair<LONG, std::string>>{{2, "Renamed order"}};
+  };
   const GridEditCalls saved = SetGridEditCalls(edit);
   ReportPartCalls parts = ReportParts();
   parts.editOperationKind = [](void*) -> WORD { return 2; };
@@ -223,8 +229,19 @@ TEST_F(OrdersTest, MouseAndKeysSelectArmEditingFollowLinksAndToggleGroups) {
     EXPECT_EQ(static_cast<DWORD>(begun[0].first), 3u);
     EXPECT_EQ(begun[0].second, 2);
     EXPECT_EQ(g.ActiveEditor(), &operation);
-    g.EndEdit();
+    // Commit (message 10001): without changes a beep and the edit stays;
+    // with them the edited text goes into the row and the edit ends.
+    g.SendMessage(WM_GRID_COMMIT);
+    EXPECT_EQ(box->Beeps().size(), 1u);
+    EXPECT_EQ(g.ActiveEditor(), &operation);
+    changes = true;
+    g.SendMessage(WM_GRID_COMMIT);
     EXPECT_EQ(g.ActiveEditor(), nullptr);
+    CReportRow edited;
+    set->GetRowAt(3, edited);
+    std::string text;
+    edited.GetText(2, text, TRUE);
+    EXPECT_EQ(text, "Renamed order");
   }
   {  // A double click on a tree button leaves the group as it was.
     const int before = g.GetCount();
@@ -291,7 +308,7 @@ TEST_F(OrdersTest, MouseAndKeysSelectArmEditingFollowLinksAndToggleGroups) {
     view_.HeadingBar().SetColumnWidth(5, 60, FALSE);
     view_.HeadingBar().MutableLayout().Layout(800);
     QTest::mouseDClick(Grid(), Qt::LeftButton, Qt::NoModifier, QPoint(880, 10));
-    EXPECT_EQ(box->Beeps().size(), 1u);
+    EXPECT_EQ(box->Beeps().size(), 2u);
   }
   {  // The popup of a long single-line text in a wrap column: about 5 wide for 3 high.
     set->ClearSelection();
