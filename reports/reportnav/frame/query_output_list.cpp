@@ -345,6 +345,9 @@ void CQueryOutputList::OnLButtonDblClk(WPARAM keys, POINT point) {
   QWORD id = kNoLineId;
   LONG column = -1;
   if (!HitTest(point.x, point.y, &item, &x, &id, &column) || !IsDataLine(id)) return;
+  CReportRowCursor row(m_pReport, id);
+  GridPeers().serverCellEvent(m_pReport, m_pReport->RowSet()->Table(),
+                              static_cast<DWORD>(row.Handle()), column);
   // Each click of a double click on a tree button toggles the group, so the
   // group ends as it was: the toolkit delivers the second press before the
   // double click (the platform's list turned that press into the double
@@ -386,8 +389,13 @@ void CQueryOutputList::OnRButtonDown(WPARAM, POINT point) {
 void CQueryOutputList::OnMouseMove(WPARAM keys, POINT point) {
   if (m_pressLine != kNoLineId && (keys & MK_LBUTTON) &&
       std::abs(point.x - m_pressPoint.x) + std::abs(point.y - m_pressPoint.y) > kDragDistance) {
-    // No drag-and-drop broker takes rows yet: the press is forgotten.
+    // The pressed row goes to the broker, the drag over its line.
+    CReportRowCursor row(m_pReport, m_pressLine);
     m_pressLine = kNoLineId;
+    const int h = LineHeight();
+    const int top = h > 0 ? m_pressPoint.y / h * h : 0;
+    const GridGeometry g = Geometry();
+    if (row.IsValid()) GridPeers().startRowDrag(m_pReport, row, RECT{0, top, g.clientWidth, top + h});
     return;
   }
   UpdateHover(point);
@@ -715,6 +723,23 @@ const pm::platform::ui::MessageMap* CQueryOutputList::GetMessageMap() const {
        OnMessageEntry(WM_KEYDOWN, &CQueryOutputList::Taken),
        OnMessageEntry(WM_KILLFOCUS, &CQueryOutputList::Taken)}};
   return &map;
+}
+
+BOOL CQueryOutputList::CanAcceptDrop() const {
+  const GridGeometry g = Geometry();
+  return g.clientHeight >= LineHeight() && g.clientWidth >= 5 * Gap() ? TRUE : FALSE;
+}
+
+BOOL CQueryOutputList::AddDropAreas(void* drag, void* item) {
+  if (!CanAcceptDrop() || m_pReport == nullptr) return FALSE;
+  // The listed lines: from the find margin to the content's right edge,
+  // down to the last item.
+  const GridGeometry g = Geometry();
+  const int margin = m_pReport->ShowsFindMarks() ? report::FindMarkColumnWidth() : 0;
+  RECT content{};
+  GetContentRect(&content);
+  const RECT lines{margin, 0, std::min<LONG>(g.clientWidth, margin + content.right), content.bottom};
+  return GridPeers().addDropAreas(drag, item, lines) ? TRUE : FALSE;
 }
 
 void CQueryOutputList::DestroyCellText() { m_popup.reset(); }

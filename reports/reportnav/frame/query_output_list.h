@@ -107,6 +107,11 @@ class CQueryOutputList : public CWnd {
   // for a column whose text is empty in the row.
   const std::vector<int>& PopupCommands() const { return m_popupCommands; }
 
+  // Drag and drop: drops need a client of one line and five gaps; the
+  // broker's item of kind 7 gets the listed lines as its area.
+  BOOL CanAcceptDrop() const;
+  BOOL AddDropAreas(void* drag, void* item);
+
   // Copying lines as text.
   CClipboardBuffer& ClipboardBuffer() { return m_clipboard; }
   const CGridLines& Lines() const { return m_lines; }

@@ -33,6 +33,28 @@ GridEditCalls SetGridEditCalls(const GridEditCalls& calls) {
 
 const GridEditCalls& GridEdit() { return Calls(); }
 
+namespace {
+GridPeerCalls PeersWithDefaults(GridPeerCalls calls) {
+  if (!calls.startRowDrag)
+    calls.startRowDrag = [](CReport*, const CReportRow&, const RECT&) { return false; };
+  if (!calls.addDropAreas) calls.addDropAreas = [](void*, void*, const RECT&) { return false; };
+  if (!calls.serverCellEvent) calls.serverCellEvent = [](CReport*, HRTM, DWORD, LONG) {};
+  return calls;
+}
+GridPeerCalls& Peers() {
+  static GridPeerCalls calls = PeersWithDefaults({});
+  return calls;
+}
+}  // namespace
+
+GridPeerCalls SetGridPeerCalls(const GridPeerCalls& calls) {
+  GridPeerCalls old = Peers();
+  Peers() = PeersWithDefaults(calls);
+  return old;
+}
+
+const GridPeerCalls& GridPeers() { return Peers(); }
+
 SIZE CellTextBoxSize(int w, int h, int gap, bool wrapColumn, bool hasLineFeed, int room,
                      const std::function<int(int width, int* lines)>& wrap) {
   if (!wrapColumn || h <= 0) return SIZE{w + 3 * gap, h + 2};

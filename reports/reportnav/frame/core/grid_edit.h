@@ -34,6 +34,25 @@ struct GridEditCalls {
 GridEditCalls SetGridEditCalls(const GridEditCalls& calls);
 const GridEditCalls& GridEdit();
 
+// The grid's peers that other parts give: the drag-and-drop broker, which
+// takes a pressed row and offers the grid's drop areas, and the report
+// servers, which hear of a double-clicked cell of their results.
+struct GridPeerCalls {
+  // Hands the pressed row and its row set to the broker and starts a drag
+  // over the line's area (client coordinates); false when none started.
+  std::function<bool(CReport* report, const CReportRow& row, const RECT& area)> startRowDrag;
+  // Drop areas of the grid for a dragged item (of the broker's kinds);
+  // false when none were offered.
+  std::function<bool(void* drag, void* item, const RECT& lines)> addDropAreas;
+  // Message 17 to the result's report server: the output table, the low
+  // 32 bits of the row's handle and the column.
+  std::function<void(CReport* report, HRTM table, DWORD row, LONG column)> serverCellEvent;
+};
+// Installs them (missing ones: no drag starts, no drop areas are offered,
+// no server hears) and answers the previous set.
+GridPeerCalls SetGridPeerCalls(const GridPeerCalls& calls);
+const GridPeerCalls& GridPeers();
+
 // The popup box of a cell text of width w in lines of height h. A wrap
 // column wraps the text to a box about five units wide for three high
 // (wrap(width) answers the widest line and the line count at that width);

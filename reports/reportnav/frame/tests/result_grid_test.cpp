@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -346,6 +347,38 @@ TEST_F(OrdersTest, MouseAndKeysSelectArmEditingFollowLinksAndToggleGroups) {
     pm::platform::ui::SetPopupMenuDriver(previousMenu);
     EXPECT_EQ(entries, (std::vector<std::string>{"Name...", "Note..."}));
     EXPECT_EQ(g.PopupCommands(), (std::vector<int>{20002, -20005}));
+  }
+  {  // A press moved more than 5 pixels hands the row to the broker; a double
+     // click on a cell tells the result's server.
+    std::vector<LONG> dragged, heard;
+    GridPeerCalls peers;
+    peers.startRowDrag = [&](CReport*, const CReportRow& row, const RECT& area) {
+      dragged.push_back(row.Position());
+      EXPECT_EQ(area.bottom - area.top, g.LineHeight());
+      return true;
+    };
+    peers.serverCellEvent = [&](CReport*, HRTM table, DWORD, LONG column) {
+      EXPECT_EQ(table, set->Table());
+      heard.push_back(column);
+    };
+    const GridPeerCalls savedPeers = SetGridPeerCalls(peers);
+    g.SetTopIndex(0);
+    const QPoint at = CellPoint(ItemOfPosition(6), 0);
+    QTest::mousePress(Grid(), Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(3, 1)), QPointF(Grid()->mapToGlobal(at)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Grid(), &move);
+    EXPECT_TRUE(dragged.empty());  // 4 pixels
+    QMouseEvent further(QEvent::MouseMove, QPointF(at + QPoint(4, 2)),
+                        QPointF(Grid()->mapToGlobal(at)), Qt::NoButton, Qt::LeftButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(Grid(), &further);
+    QTest::mouseRelease(Grid(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(dragged, (std::vector<LONG>{6}));
+    QTest::mouseDClick(Grid(), Qt::LeftButton, Qt::NoModifier, CellPoint(ItemOfPosition(6), 2));
+    EXPECT_EQ(heard, (std::vector<LONG>{2}));
+    EXPECT_TRUE(g.CanAcceptDrop());
+    SetGridPeerCalls(savedPeers);
   }
   r->DeleteEditOperations();
   SetGridEditCalls(saved);
