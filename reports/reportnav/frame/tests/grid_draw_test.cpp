@@ -208,5 +208,70 @@ TEST_F(GridDrawTest, CollapsedColumnReservesItsButtonAreaAndFindMarksShow) {
   r->ClearFindCriteria();
 }
 
+// The last dark pixel of a cell, from its left edge; -1 when none.
+int LastInk(HDC dc, int left, int right, int height) {
+  for (int x = right - 1; x >= left; --x)
+    for (int y = 1; y < height - 1; ++y) {
+      const COLORREF c = GetPixel(dc, x, y);
+      if (GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100) return x - left;
+    }
+  return -1;
+}
+
+TEST_F(GridDrawTest, RightAlignedTextEndsAlikeAndTheRowNumberOfARepeatPrints) {
+  {
+    // A collapsed and a plain column, both right-aligned, with the same value.
+    const HRTM t = MakeTable("T", {{RTM_COL_STRING, "Group"}, {RTM_COL_STRING, "Plain"}});
+    AddTextRow(t, {"x1", "x1"});
+    CReport* r = MakeReport(t);
+    static int criteria = 0;
+    ReportPartCalls parts = ReportParts();
+    parts.criteriaTest = [](void*, LONG column, WORD& flags, std::string&) {
+      flags = kFindHideUnmatched | kFindCollapse;
+      return column == 0;
+    };
+    parts.criteriaFlags = [](void*) -> WORD { return 0; };
+    parts.findTests = [](CReport*, std::vector<FindTest>& tests) {
+      tests = {{0, kFindHideUnmatched | kFindCollapse}};
+      return true;
+    };
+    SetReportPartCalls(parts);
+    r->SetFindCriteria(&criteria);
+    CReportRow row;
+    r->RowSet()->GetRowAt(0, row);
+    row.SetCellMark(0, kMarkFound, TRUE);
+    Bind(r);
+    bar_.SetColumnAlign(0, 1);
+    bar_.SetColumnAlign(1, 1);
+    Draw(0);
+    const int h = r->LineHeight();
+    const int a = LastInk(screen_, CellLeft(0), CellLeft(0) + kWidth - 2, h);
+    const int b = LastInk(screen_, CellLeft(1), CellLeft(1) + kWidth - 2, h);
+    ASSERT_GT(a, kTreeButtonWidth);
+    EXPECT_EQ(a, b);
+    r->ClearFindCriteria();
+    SetReportPartCalls({});
+  }
+  {
+    // A repeated row: its number prints, the next column decides the blanking.
+    const HRTM t = MakeTable("N", {{RTM_COL_LONG, "No"}, {RTM_COL_STRING, "Area"},
+                                   {RTM_COL_STRING, "Item"}});
+    for (int i = 1; i <= 2; ++i) {
+      const HRTMROW row = rtm_row_add(t);
+      rtm_row_set(t, row, 0, RtmValue::Number(i));
+      rtm_row_set(t, row, 1, RtmValue::Text("North"));
+      rtm_row_set(t, row, 2, RtmValue::Text(i == 1 ? "one" : "two"));
+    }
+    CReport* r = MakeReport(t);
+    r->RowSet()->SetColumnKeyword(0, "number");
+    ASSERT_TRUE(r->RowSet()->IsRowNumberColumn(0));
+    Bind(r);
+    Draw(1);
+    EXPECT_TRUE(Cell(0));   // the number prints
+    EXPECT_FALSE(Cell(1));  // "North" repeats: blank
+    EXPECT_TRUE(Cell(2));
+  }
+}
+
 }  // namespace
 }  // namespace report_test
