@@ -273,5 +273,26 @@ TEST_F(GridDrawTest, RightAlignedTextEndsAlikeAndTheRowNumberOfARepeatPrints) {
   }
 }
 
+TEST_F(GridDrawTest, AWrappedRowHasItsRuleAboveTheFirstLineOnly) {
+  const HRTM t = MakeTable("T", {{RTM_COL_STRING, "Key"}, {RTM_COL_STRING, "+Notes"}});
+  AddTextRow(t, {"k1", "aa bb cc"});
+  AddTextRow(t, {"k2", "dd"});
+  CReport* r = MakeReport(t);
+  CReportRow row;
+  r->RowSet()->GetRowAt(0, row);
+  row.SetCellLines(1, {0, 3, 6}, {2, 2, 2});
+  Bind(r);
+  ASSERT_EQ(lines_.Count(), 5);
+  const COLORREF rule = RGB(192, 192, 192);
+  const int x = CellLeft(0) + 20;
+  for (int item : {0, 1, 2, 3}) {
+    Draw(item);
+    const bool first = item == 0 || item == 3;
+    EXPECT_EQ(GetPixel(screen_, x, 0) == rule, first) << item;
+    // The last real line (item 3) also closes with a rule below it.
+    EXPECT_EQ(GetPixel(screen_, x, r->LineHeight() - 1) == rule, item == 3) << item;
+  }
+}
+
 }  // namespace
 }  // namespace report_test

@@ -14,6 +14,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "reports/reportnav/controls/core/control_messages.h"
 #include "reports/reportnav/frame/core/grid_edit.h"
 #include "platform/qt/qt_menu.h"
 #include "reports/reportnav/frame/query_output_view.h"
@@ -384,6 +385,57 @@ TEST_F(OrdersTest, MouseAndKeysSelectArmEditingFollowLinksAndToggleGroups) {
   SetGridEditCalls(saved);
   top_.GetWidget()->grab().save("/tmp/reportnav_result_interaction.png");
   pm::platform::InstallMessageLoop(previousLoop);
+}
+
+// The heading bar's messages reach the view: a sort click, a moved column,
+// the column menu and its Hide; an overflow while wrapping leaves the view
+// reset and empty.
+TEST_F(ResultGridTest, HeadingMessagesSortMoveAndHideAndAnOverflowResetsTheView) {
+  const HRTM t = MakeTable("T", {{RTM_COL_STRING, "A"},
+                                 {RTM_COL_STRING, "B"},
+                                 {RTM_COL_STRING, "C"},
+                                 {RTM_COL_STRING, "D"},
+                                 {RTM_COL_STRING, "+E"}});
+  for (const char* v : {"2", "1", "3"}) AddTextRow(t, {v, "b", "c", "d", "e"});
+  CReport* r = MakeReport(t);
+  Show(r);
+  pm::reportnav::controls::CHeadingBar& bar = view_.HeadingBar();
+  view_.SendMessage(pm::reportnav::controls::WM_HEADING_CLICKED, 0, 0);
+  EXPECT_TRUE(r->IsSortedBy(0, 1));
+  view_.SendMessage(pm::reportnav::controls::WM_HEADING_MOVED, 2, 4);
+  EXPECT_EQ(r->ColumnsInOrder(), (std::vector<DWORD>{0, 1, 3, 4, 2}));
+  EXPECT_EQ(bar.Layout().Heading(4), "C");
+  std::vector<std::string> entries;
+  auto previousMenu = pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
+    for (QAction* a : menu.Menu()->actions())
+      if (!a->isSeparator()) entries.push_back(a->text().toStdString());
+    return ID_COLUMN_HIDE;
+  });
+  view_.SendMessage(pm::reportnav::controls::WM_HEADING_RBUTTONDOWN, 1, MAKELPARAM(10, 5));
+  pm::platform::ui::SetPopupMenuDriver(previousMenu);
+  ASSERT_EQ(entries.size(), 6u);
+  EXPECT_EQ(entries[0], "&Hide");
+  EXPECT_EQ(entries[4], "Sort ascending");
+  // The chosen command comes back as WM_COMMAND, posted to the view.
+  QApplication::processEvents();
+  pm::platform::DispatchPostedMessages();
+  EXPECT_FALSE(r->IsColumnVisible(1));
+  EXPECT_TRUE(bar.IsColumnHidden(1));
+  EXPECT_EQ(view_.MenuColumn(), -1);
+
+  // Wrapping past the display-line limit: message 6438, the view empty.
+  const DWORD old = SetDisplayLineLimit(1);
+  r->SetLaidOut(FALSE);
+  std::string words;
+  for (int i = 0; i < 200; ++i) words += "word ";
+  rtm_row_set(t, rtm_nth_row(t, 0), 4, RtmValue::Text(words.c_str()));
+  Messages().clear();
+  EXPECT_FALSE(view_.LayoutColumns());
+  SetDisplayLineLimit(old);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_NE(Messages().back().find("maximum number of rows"), std::string::npos);
+  EXPECT_EQ(view_.Grid().GetCount(), 0);
+  EXPECT_EQ(bar.Layout().ColumnCount(), 0);
 }
 
 }  // namespace
