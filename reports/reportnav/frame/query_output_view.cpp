@@ -12,6 +12,7 @@
 #include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/browser_dialogs.h"
 
 namespace pm::reportnav::frame {
 
@@ -287,6 +288,14 @@ void InstallResultGrid(CQueryOutputView* view) {
     if (dc != nullptr) DeleteDC(dc);
   };
   report::SetReportPartCalls(parts);
+  // The copy dialog's copy: the current result's lines through the grid.
+  SetCopyRowsCall([view](int format, bool selectedOnly, bool hideDuplicates,
+                         CopyProgressFn progress, void* context) {
+    CQueryOutputList& grid = view->Grid();
+    if (view->Report() == nullptr) return 0;
+    return CopyLinesAsText(grid.Lines(), grid.ClipboardBuffer(), grid.GetSafeHwnd(), format,
+                           selectedOnly, hideDuplicates, progress, context);
+  });
 }
 
 }  // namespace pm::reportnav::frame

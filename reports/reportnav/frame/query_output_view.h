@@ -58,9 +58,10 @@ class CQueryOutputView : public CWnd {
   LONG m_menuColumn = -1;
 };
 
-// Fills the report part calls that the grid answers: repainting a line,
+// Fills the report part calls that the grid answers (repainting a line,
 // showing a row, a resized column, the width a heading needs, the scroll
-// bar's width and the measuring context, for the view's current result.
+// bar's width, the measuring context) and the copy dialog's copy of rows
+// as text, for the view's current result.
 void InstallResultGrid(CQueryOutputView* view);
 
 }  // namespace pm::reportnav::frame

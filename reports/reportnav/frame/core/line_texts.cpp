@@ -130,6 +130,30 @@ int FormatFixedLine(const CGridLines& lines, std::string& out, int item, bool bl
   return 1;
 }
 
+int CopyLinesAsText(const CGridLines& lines, CClipboardBuffer& buffer, HWND owner, int format,
+                    bool selectedOnly, bool blankRepeats,
+                    int (*progress)(LONG done, LONG total, void* context), void* context) {
+  using Formatter = int (*)(const CGridLines&, std::string&, int, bool);
+  const Formatter formatter = format == 2   ? &FormatCsvLine
+                              : format == 3 ? &FormatFixedLine
+                                            : &FormatTabLine;
+  const LONG total = static_cast<LONG>(lines.Count());
+  std::string text;
+  for (int item = kHeadingLine; item < lines.Count(); ++item) {
+    if (item >= 0 && selectedOnly && !lines.IsLineSelected(item)) continue;
+    if (!formatter(lines, text, item, blankRepeats)) break;  // the lines so far are copied
+    const bool blank = format == 3 ? text.find_first_not_of(" \t") == std::string::npos
+                                   : text.empty();
+    if (!blank && !buffer.Append(text.data(), text.size())) return 0;
+    if (progress != nullptr && !progress(item + 1, total, context)) {
+      buffer.Discard();
+      return 0;
+    }
+  }
+  buffer.Put(owner);
+  return 1;
+}
+
 bool CClipboardBuffer::Append(const char* text, size_t length) {
   const size_t grown = length_ + length + 2;
   if (block_ == nullptr || grown + 1 > capacity_) {

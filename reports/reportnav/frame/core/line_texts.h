@@ -50,4 +50,15 @@ class CClipboardBuffer {
   size_t capacity_ = 0;
 };
 
+// Copies the heading line and every item (or the items of selected rows)
+// in the format (1 tab, 2 comma, 3 fixed column) into the buffer: stops at
+// the first line that fails, skips empty lines (and blank ones in fixed
+// format), asks progress(done, total, context) after each line and drops
+// everything when it answers 0; at the end the lines reach the clipboard.
+// Answers 1 when the copy ran to the end (or stopped at a failing line),
+// 0 when it was cancelled or the buffer could not grow.
+int CopyLinesAsText(const CGridLines& lines, CClipboardBuffer& buffer, HWND owner, int format,
+                    bool selectedOnly, bool blankRepeats,
+                    int (*progress)(LONG done, LONG total, void* context), void* context);
+
 }  // namespace pm::reportnav::frame

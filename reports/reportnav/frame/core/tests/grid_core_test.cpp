@@ -290,5 +290,44 @@ TEST_F(GridCoreTest, HeadingMovesAndSortCommands) {
   EXPECT_FALSE(GetColumnCommandState(nullptr, 1, ID_COLUMN_SORT_DOWN).enabled);
 }
 
+int g_progress = 0;
+int g_stopAt = -1;
+int CountProgress(LONG, LONG, void*) { return ++g_progress == g_stopAt ? 0 : 1; }
+
+// The copy's calling order: heading, then the items (or the selected ones)
+// up to the first that cannot be formatted; a cancel drops everything.
+TEST_F(GridCoreTest, CopyStopsAtTheFirstFailingLineAndACancelCopiesNothing) {
+  const HRTM t = MakeTable("T", {{RTM_COL_STRING, "A"}, {RTM_COL_STRING, "B"}});
+  AddTextRow(t, {"1", "x"});
+  AddTextRow(t, {"2", "y"});
+  AddTextRow(t, {"3", "z"});
+  CReport* r = MakeReport(t);
+  r->SetColumnTextLength(0, 1);
+  r->SetColumnTextLength(1, 1);
+  Bind(r);
+  lines_.Fill();
+  pm::platform::ScopedService<pm::platform::HeadlessClipboard> clipboard;
+  CClipboardBuffer buffer;
+  g_progress = 0;
+  g_stopAt = -1;
+  // The trailing item cannot be formatted: the copy ends there, all lines in.
+  EXPECT_EQ(CopyLinesAsText(lines_, buffer, nullptr, 2, false, false, &CountProgress, nullptr), 1);
+  EXPECT_EQ(clipboard->GetText().value_or(""), "A,B\r\n1,x\r\n2,y\r\n3,z\r\n");
+  EXPECT_EQ(g_progress, 4);
+  // Selected rows only, fixed columns.
+  CReportRow row;
+  r->RowSet()->GetRowAt(1, row);
+  row.Select(TRUE);
+  EXPECT_EQ(CopyLinesAsText(lines_, buffer, nullptr, 3, true, false, nullptr, nullptr), 1);
+  EXPECT_EQ(clipboard->GetText().value_or(""), "A B \r\n2 y \r\n");
+  // Cancelled at the second report: nothing reaches the clipboard.
+  clipboard->Empty();
+  g_progress = 0;
+  g_stopAt = 2;
+  EXPECT_EQ(CopyLinesAsText(lines_, buffer, nullptr, 1, false, false, &CountProgress, nullptr), 0);
+  EXPECT_FALSE(clipboard->GetText().has_value());
+  EXPECT_EQ(buffer.Length(), 0u);
+}
+
 }  // namespace
 }  // namespace report_test
