@@ -23,6 +23,7 @@
 #include "reports/reportnav/frame/tests/host_font.h"
 #include "reports/reportnav/report/core/tests/report_fixture.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/browser_dialogs.h"
 
 namespace report_test {
 namespace {
@@ -436,6 +437,34 @@ TEST_F(ResultGridTest, HeadingMessagesSortMoveAndHideAndAnOverflowResetsTheView)
   EXPECT_NE(Messages().back().find("maximum number of rows"), std::string::npos);
   EXPECT_EQ(view_.Grid().GetCount(), 0);
   EXPECT_EQ(bar.Layout().ColumnCount(), 0);
+}
+
+// The calls the view answers once installed: a found row is shown and
+// selected; the copy dialog's copy goes through the grid to the clipboard.
+TEST_F(ResultGridTest, InstalledViewShowsFoundRowsAndCopiesRows) {
+  const HRTM t = MakeTable("T", {{RTM_COL_STRING, "A"}, {RTM_COL_STRING, "B"}});
+  for (int i = 0; i < 80; ++i) AddTextRow(t, {std::to_string(i).c_str(), "b"});
+  CReport* r = MakeReport(t);
+  Show(r);
+  InstallResultGrid(&view_);
+  CReportRow row;
+  r->RowSet()->GetRowAt(70, row);
+  QWORD id = 0;
+  row.GetLineId(id);
+  ReportParts().showRow(r, id);
+  EXPECT_TRUE(row.IsSelected());
+  EXPECT_GT(view_.Grid().GetTopIndex(), 0);
+  EXPECT_GT(ReportParts().scrollBarWidth(), 0);
+  HDC dc = ReportParts().measureContext();
+  ASSERT_NE(dc, nullptr);
+  ReportParts().releaseContext(dc);
+  pm::platform::ScopedService<pm::platform::HeadlessClipboard> clipboard;
+  const pm::reportnav::CopyRowsFn copy = pm::reportnav::SetCopyRowsCall(nullptr);
+  pm::reportnav::SetCopyRowsCall(copy);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy(pm::reportnav::kCopyTabbed, true, false, nullptr, nullptr), 1);
+  EXPECT_EQ(clipboard->GetText().value_or(""), "A\tB\r\n70\tb\r\n");
+  pm::reportnav::SetCopyRowsCall(nullptr);
 }
 
 }  // namespace
