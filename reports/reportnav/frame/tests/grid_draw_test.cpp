@@ -12,6 +12,7 @@
 #include "platform/gdi/gdi_device.h"
 #include "platform/gdi/wingdi.h"
 #include "reports/reportnav/frame/core/grid_draw.h"
+#include "reports/reportnav/frame/core/tests/find_tests_double.h"
 #include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/frame/tests/host_font.h"
 #include "reports/reportnav/report/core/tests/report_fixture.h"
@@ -159,20 +160,8 @@ TEST_F(GridDrawTest, CollapsedColumnReservesItsButtonAreaAndFindMarksShow) {
   AddTextRow(t, {"b", "two"});
   AddTextRow(t, {"b", "three"});
   CReport* r = MakeReport(t);
-  static int criteria = 0;
-  ReportPartCalls parts = ReportParts();
   // Column 0 collapses; column 1 has a plain find test that shows marks.
-  parts.criteriaTest = [](void*, LONG column, WORD& flags, std::string&) {
-    flags = column == 0 ? kFindHideUnmatched | kFindCollapse : 0;
-    return column <= 1;
-  };
-  parts.criteriaFlags = [](void*) -> WORD { return 0; };
-  parts.findTests = [](CReport*, std::vector<FindTest>& tests) {
-    tests = {{0, kFindHideUnmatched | kFindCollapse}, {1, 0}};
-    return true;
-  };
-  SetReportPartCalls(parts);
-  r->SetFindCriteria(&criteria);
+  UseFindTests(r, {{0, kFindHideUnmatched | kFindCollapse}, {1, 0}});
   CReportRow row;
   for (LONG p : {0, 1}) {
     r->RowSet()->GetRowAt(p, row);
@@ -224,19 +213,7 @@ TEST_F(GridDrawTest, RightAlignedTextEndsAlikeAndTheRowNumberOfARepeatPrints) {
     const HRTM t = MakeTable("T", {{RTM_COL_STRING, "Group"}, {RTM_COL_STRING, "Plain"}});
     AddTextRow(t, {"x1", "x1"});
     CReport* r = MakeReport(t);
-    static int criteria = 0;
-    ReportPartCalls parts = ReportParts();
-    parts.criteriaTest = [](void*, LONG column, WORD& flags, std::string&) {
-      flags = kFindHideUnmatched | kFindCollapse;
-      return column == 0;
-    };
-    parts.criteriaFlags = [](void*) -> WORD { return 0; };
-    parts.findTests = [](CReport*, std::vector<FindTest>& tests) {
-      tests = {{0, kFindHideUnmatched | kFindCollapse}};
-      return true;
-    };
-    SetReportPartCalls(parts);
-    r->SetFindCriteria(&criteria);
+    UseFindTests(r, {{0, kFindHideUnmatched | kFindCollapse}});
     CReportRow row;
     r->RowSet()->GetRowAt(0, row);
     row.SetCellMark(0, kMarkFound, TRUE);

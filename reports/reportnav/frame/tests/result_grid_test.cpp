@@ -16,6 +16,7 @@
 #include "platform/core/services.h"
 #include "reports/reportnav/controls/core/control_messages.h"
 #include "reports/reportnav/frame/core/grid_edit.h"
+#include "reports/reportnav/frame/core/tests/find_tests_double.h"
 #include "platform/qt/qt_menu.h"
 #include "reports/reportnav/frame/query_output_view.h"
 #include "reports/reportnav/resultedit/inplace_edit.h"
@@ -76,20 +77,8 @@ class ResultGridTest : public ReportTest {
 
 
 // Collapsing through a find test on column 1, as the find would set it.
-int g_criteria = 0;
 void CollapseColumnOne(CReport* r) {
-  ReportPartCalls parts = ReportParts();
-  parts.criteriaTest = [](void*, LONG column, WORD& flags, std::string&) {
-    flags = kFindHideUnmatched | kFindCollapse;
-    return column == 1;
-  };
-  parts.criteriaFlags = [](void*) -> WORD { return 0; };
-  parts.findTests = [](CReport*, std::vector<FindTest>& tests) {
-    tests = {{1, kFindHideUnmatched | kFindCollapse}};
-    return true;
-  };
-  SetReportPartCalls(parts);
-  r->SetFindCriteria(&g_criteria);
+  UseFindTests(r, {{1, kFindHideUnmatched | kFindCollapse}});
   CReportRow row, previous;
   for (bool ok = r->RowSet()->GetFirstRow(row); ok; ok = row.GetNextRow(row)) {
     if (!previous.IsValid() || !row.HasSameValue(1, previous)) row.SetCellMark(1, kMarkFound, TRUE);

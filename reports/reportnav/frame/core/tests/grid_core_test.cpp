@@ -7,6 +7,7 @@
 #include "reports/reportnav/frame/core/column_layout.h"
 #include "reports/reportnav/frame/core/grid_lines.h"
 #include "reports/reportnav/frame/core/line_texts.h"
+#include "reports/reportnav/frame/core/tests/find_tests_double.h"
 #include "reports/reportnav/report/core/tests/report_fixture.h"
 
 namespace report_test {
@@ -166,19 +167,7 @@ TEST_F(GridCoreTest, CollapsedColumnListsGroupHeadsAndExpandsThem) {
   const HRTM t = MakeTable("T", {{RTM_COL_STRING, "Group"}, {RTM_COL_STRING, "Item"}});
   for (const char* g : {"a", "a", "a", "b", "c", "c"}) AddTextRow(t, {g, "i"});
   CReport* r = MakeReport(t);
-  static int criteria = 0;
-  ReportPartCalls parts = ReportParts();
-  parts.criteriaTest = [](void*, LONG column, WORD& flags, std::string&) {
-    flags = kFindHideUnmatched | kFindCollapse;
-    return column == 0;
-  };
-  parts.criteriaFlags = [](void*) -> WORD { return 0; };
-  parts.findTests = [](CReport*, std::vector<FindTest>& tests) {
-    tests = {{0, kFindHideUnmatched | kFindCollapse}};
-    return true;
-  };
-  SetReportPartCalls(parts);
-  r->SetFindCriteria(&criteria);
+  UseFindTests(r, {{0, kFindHideUnmatched | kFindCollapse}});
   CReportRow row;
   const bool heads[] = {true, false, false, true, true, false};
   const bool runs[] = {true, false, false, false, true, false};
