@@ -318,16 +318,20 @@ namespace {
 // (MSGF_DIALOGBOX, the dialog) once, as the platform's modal loop sends it.
 // The notice is queued from the wait and goes out from the loop itself, so
 // the owner may run long work (and pump) from it; its own wake-up does not
-// count as an event, so an idle loop stays asleep.
+// count as an event, so an idle loop stays asleep. Only the innermost modal
+// loop tells its owner, as only that loop runs.
 class ModalIdleNotice : public QObject {
  public:
   ModalIdleNotice(HWND owner, HWND dialog) : owner_(owner), dialog_(dialog) {
+    Stack().push_back(this);
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
       connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] { OnAboutToBlock(); });
     QCoreApplication::instance()->installEventFilter(this);
   }
   ~ModalIdleNotice() override {
     if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+    std::vector<ModalIdleNotice*>& stack = Stack();
+    stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
   }
   bool eventFilter(QObject* target, QEvent*) override {
     if (target != this) handled_ = true;
@@ -335,14 +339,23 @@ class ModalIdleNotice : public QObject {
   }
 
  private:
+  static std::vector<ModalIdleNotice*>& Stack() {
+    static std::vector<ModalIdleNotice*> stack;
+    return stack;
+  }
   void OnAboutToBlock() {
-    if (!handled_ || queued_ || sending_) return;
+    if (!handled_ || queued_ || sending_ || Stack().back() != this) return;
     handled_ = false;
     queued_ = true;
     QMetaObject::invokeMethod(this, [this] { Send(); }, Qt::QueuedConnection);
   }
   void Send() {
     queued_ = false;
+    // A loop started meanwhile runs now: this one waits to be innermost again.
+    if (Stack().back() != this) {
+      handled_ = true;
+      return;
+    }
     if (!::IsWindow(owner_) || !::IsWindow(dialog_)) return;
     sending_ = true;
     ::SendMessage(owner_, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dialog_));

@@ -736,3 +736,46 @@ TEST_F(Dialog, ModalLoopTellsItsOwnerOncePerIdleSpell) {
   EXPECT_GE(owner.times.back() - owner.times[0], 50);
   owner.DestroyWindow();
 }
+
+namespace {
+// Counts the idle notices it hears; ends `ends` at the first.
+class NoticeCounter : public CDialog {
+ public:
+  NoticeCounter() : CDialog(IDD_SETTINGS) {}
+  int notices = 0;
+  CDialog* ends = nullptr;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_ENTERIDLE) return CDialog::WindowProc(message, wParam, lParam);
+    ++notices;
+    if (ends != nullptr) ends->EndDialog(IDOK);
+    return 0;
+  }
+};
+}  // namespace
+
+TEST_F(Dialog, OnlyTheInnermostModalLoopTellsItsOwner) {
+  NoticeCounter outerOwner, innerOwner;
+  ASSERT_TRUE(outerOwner.Create(IDD_SETTINGS));
+  ASSERT_TRUE(innerOwner.Create(IDD_SETTINGS));
+  CDialog outer(IDD_SETTINGS, &outerOwner);
+  CDialog inner(IDD_SETTINGS, &innerOwner);
+  innerOwner.ends = &inner;
+  int outerBeforeInner = -1, outerAfterInner = -1;
+  SetDialogDriver([&](QDialog& d) {
+    if (&d == outer.Dialog()) {
+      outerBeforeInner = outerOwner.notices;
+      inner.DoModal();  // runs until its owner's first notice ends it
+      outerAfterInner = outerOwner.notices;
+      outer.EndDialog(IDOK);
+      return;
+    }
+    QEventLoop loop;
+    QObject::connect(&d, &QDialog::finished, &loop, &QEventLoop::quit);
+    if (d.isVisible()) loop.exec();
+  });
+  EXPECT_EQ(outer.DoModal(), IDOK);
+  EXPECT_EQ(innerOwner.notices, 1);
+  EXPECT_EQ(outerAfterInner, outerBeforeInner);
+  outerOwner.DestroyWindow();
+  innerOwner.DestroyWindow();
+}
