@@ -110,10 +110,12 @@ DdeConversation ScriptedDde::Connect(const std::string& service, const std::stri
   for (size_t s = 0; s < servers_.size() && !failConnect_; ++s) {
     const Server& server = servers_[s];
     if (!server.running || !SameName(server.service, service)) continue;
-    for (const std::string& t : server.topics) {
-      if (SameName(t, topic)) {
-        open_.push_back({next_, s, t});
-        return next_++;
+    for (const auto* topics : {&server.topics, &server.unlisted}) {
+      for (const std::string& t : *topics) {
+        if (SameName(t, topic)) {
+          open_.push_back({next_, s, t});
+          return next_++;
+        }
       }
     }
   }

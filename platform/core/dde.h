@@ -96,6 +96,9 @@ class PLATFORM_CORE_API ScriptedDde : public DdeService {
     std::vector<std::pair<std::string, std::string>> items;  // item, answer
     std::string program;  // the command that starts it (when not running)
     bool running = true;
+    // Topics a connection by name reaches that the server does not list
+    // (the spreadsheet's sheets, which it names in its "Topics" item).
+    std::vector<std::string> unlisted;
   };
   struct Call {
     std::string op;  // "Initialize", "ConnectList", "Connect", "Execute", "Request",
