@@ -1,6 +1,7 @@
 #include "modelstudio/reports/choices_dialog.h"
 
 #include "modelstudio/dictionaries/dialog_helpers.h"
+#include "platform/core/services.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
