@@ -4,8 +4,6 @@
 #include "modelstudio/reports/core/report_writer/report_writer.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -175,21 +173,14 @@ TEST_F(ReportWriterTest, TheFileIsChosenWrittenAndItsOldCopyKeptWhenAWriteFails)
   const std::string first = pm::test::ReadFile(g_chosen.answer);
   EXPECT_EQ(first.substr(0, 4), "KPZN");
 
-  // A write that cannot complete (the file size limit) answers 0 and the
-  // file keeps its old bytes.
-  sRptTable* big = Table({{"A", 24, 9}}, {{std::string(5000, 'q').c_str()}});
-  rlimit kept{};
-  getrlimit(RLIMIT_FSIZE, &kept);
-  auto* previous = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = kept;
-  small.rlim_cur = 1000;
-  setrlimit(RLIMIT_FSIZE, &small);
-  std::snprintf(name, sizeof name, "XVACT003");
-  const int result = write_kwd_file(big, nullptr, name);
-  setrlimit(RLIMIT_FSIZE, &kept);
-  signal(SIGXFSZ, previous);
-  EXPECT_EQ(result, 0);
-  EXPECT_STREQ(name, "XVACT003");
+  // A write that cannot complete (a file size limit in a child) answers 0
+  // and the file keeps its old bytes; no temporary file stays.
+  setenv("PM_KWD_TARGET", g_chosen.answer.c_str(), 1);
+  std::string output;
+  const int code =
+      pm::test::RunTestInChild("ReportWriterTest.DISABLED_ChildWriteFails", 1000, &output);
+  unsetenv("PM_KWD_TARGET");
+  EXPECT_EQ(code, 0) << "the child's checks failed:\n" << output;
   EXPECT_EQ(pm::test::ReadFile(g_chosen.answer), first);
   std::vector<fs::path> left;
   for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename());
@@ -197,8 +188,20 @@ TEST_F(ReportWriterTest, TheFileIsChosenWrittenAndItsOldCopyKeptWhenAWriteFails)
 
   // Cancelled: nothing written.
   g_chosen.answer.clear();
-  EXPECT_EQ(write_kwd_file(big, nullptr, name), 0);
+  EXPECT_EQ(write_kwd_file(t, nullptr, name), 0);
   rpt_free_table(t);
+}
+
+// Run by the test above in a child whose files may not grow beyond 1000 bytes.
+TEST_F(ReportWriterTest, DISABLED_ChildWriteFails) {
+  const char* target = std::getenv("PM_KWD_TARGET");
+  ASSERT_NE(target, nullptr);
+  NewModel();
+  g_chosen.answer = target;
+  sRptTable* big = Table({{"A", 24, 9}}, {{std::string(5000, 'q').c_str()}});
+  char name[MAX_PATH] = "XVACT003";
+  EXPECT_EQ(write_kwd_file(big, nullptr, name), 0);
+  EXPECT_STREQ(name, "XVACT003");
   rpt_free_table(big);
 }
 
