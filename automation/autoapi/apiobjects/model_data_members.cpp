@@ -35,7 +35,8 @@ HRESULT TextOut(const std::string& text, BSTR* out) {
 }
 
 std::string IdText(const PtUCId& id) {
-  pm::com::Bstr text(ObjectIdToText(id));
+  pm::com::Bstr text;
+  text.Attach(ObjectIdToText(id));
   return text.Text();
 }
 
@@ -75,7 +76,8 @@ bool ClassPieces(const VARIANT& v, std::vector<std::string>& pieces) {
     for (LONG i = lo; i <= hi; ++i) {
       BSTR element = nullptr;
       if (FAILED(SafeArrayGetElement(array, &i, &element))) return false;
-      pm::com::Bstr owned(element);
+      pm::com::Bstr owned;
+      owned.Attach(element);
       pieces.push_back(owned.Text());
     }
     return true;
@@ -443,7 +445,7 @@ HRESULT ULModelObjectCollection::get_Item(VARIANT nIndex, VARIANT Class, IULMode
     hr = MakeChild<T, ULModelObjectCollection>(m_spProxy.get(), *item, &copy, "ModelObjects");
     if (FAILED(hr)) return hr;
     IDispatch* dispatch = copy;
-    *ppVal = static_cast<IULModelObject*>(dispatch);
+    *ppVal = reinterpret_cast<IULModelObject*>(dispatch);
     return S_OK;
   }
   std::string text;

@@ -277,7 +277,7 @@ HRESULT ULPersistenceUnitCollection::get_Item(VARIANT nIndex, IULPersistenceUnit
         IID_IULPersistenceUnitCollection, reinterpret_cast<void**>(&copy), *context);
     if (FAILED(hr) || !copy) return ReportError(ULMEC_E_CREATEFAILED, 1, {"Item"});
     IDispatch* dispatch = copy;
-    *ppVal = static_cast<IULPersistenceUnit*>(dispatch);
+    *ppVal = reinterpret_cast<IULPersistenceUnit*>(dispatch);
     return S_OK;
   }
   pm::com::ComPtr<IUnknown> object;
