@@ -616,14 +616,13 @@ TEST_F(ScriptObjectsTest, AValuePutTheProviderRefusesFailsWithItsCodeAndText) {
         Call(p.pdispVal, "Count").value.lVal == 1)
       integer = p.pdispVal;
   ASSERT_NE(integer, nullptr);
-  const std::string kept = pm::com::BstrToText(
-      Call(integer, "Value", {Variant(), Variant(LONG{11})}).value.bstrVal);
-  Result refused = Put(integer, "Value", {Text("not a number")});
+  const Variant kept = Call(integer, "Value").value;
+  ASSERT_EQ(kept.vt, VT_I4);
+  Result refused = Put(integer, "Value", {Array({"a", "b"}, VT_BSTR)});
   EXPECT_EQ(refused.hr, ULMEC_TEVRO_NOCONVERSION) << refused.error;
   EXPECT_NE(refused.error.find(TextOf(Call(integer, "ClassName"))), std::string::npos)
       << refused.error;
-  EXPECT_EQ(pm::com::BstrToText(Call(integer, "Value", {Variant(), Variant(LONG{11})}).value.bstrVal),
-            kept);
+  EXPECT_EQ(Call(integer, "Value").value.lVal, kept.lVal) << "left as it was";
   Variant before = Call(name.object(), "Value").value;
   EXPECT_EQ(Put(name.object(), "Value", {Text("Renamed")}).hr, S_OK);
   EXPECT_EQ(TextOf(Call(name.object(), "Value")), "Renamed");
