@@ -15,6 +15,7 @@
 #include "automation/autoapi/apiobjects/persistence_units.h"
 #include "automation/autoapi/apiobjects/sessions.h"
 #include "fuzz/procdata_fuzz.h"
+#include "platform/com/activation.h"
 #include "platform/com/variant.h"
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
@@ -102,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   LONG depth = -1;
   if (fields.size() > 2) {
-    Variant d(std::string_view(fields[2]));
+    const Variant d{std::string_view(fields[2])};
     if (!Ulmec::VariantToLong(d, depth)) depth = -1;
   }
   Ulmec::IULModelObjectCollection* collected = nullptr;

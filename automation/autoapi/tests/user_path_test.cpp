@@ -76,7 +76,9 @@ class UserPathTest : public ProviderTest {
     return exitCode;
   }
   // The file read with the library's reader into its object tree.
-  static std::vector<Canonical> Read(const std::vector<std::string>& paths) {
+  // Also gives each model's option word.
+  static std::vector<Canonical> Read(const std::vector<std::string>& paths,
+                                     std::vector<unsigned>* options = nullptr) {
     auto connection = QuorbaProxy::MakeApiConnection();
     std::vector<Canonical> all;
     EXPECT_TRUE(connection->ZQMemoryInit());
@@ -86,6 +88,7 @@ class UserPathTest : public ProviderTest {
       EXPECT_NE(model, nullptr) << path;
       if (model) {
         Collect(model, out);
+        if (options) options->push_back(model->GetXVModel()->mflags);
         connection->CloseZQModelNoApp(model);
       }
       all.push_back(std::move(out));
@@ -107,7 +110,11 @@ TEST_F(UserPathTest, AClientEditsACopyAndCreatesAModelThatTheReaderFinds) {
   ASSERT_EQ(CallEntry("DllUnregisterServer"), S_OK);
 
   ASSERT_TRUE(std::filesystem::exists(created)) << created;
-  const std::vector<Canonical> read = Read({original, copy});
+  std::vector<unsigned> options;
+  const std::vector<Canonical> read = Read({original, copy}, &options);
+  ASSERT_EQ(options.size(), 2u);
+  EXPECT_TRUE(options[1] & 0x400u) << "a commit through the API marks the model";
+  EXPECT_EQ(options[0] & ~0x400u, options[1] & ~0x400u) << "the other option bits stay";
   const Canonical& before = read[0];
   const Canonical& after = read[1];
   ASSERT_FALSE(before.empty());
