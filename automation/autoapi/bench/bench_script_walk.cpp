@@ -11,6 +11,7 @@
 #include "automation/autoapi/apiobjects/persistence_units.h"
 #include "automation/autoapi/apiobjects/sessions.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
+#include "platform/com/activation.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/variant.h"
 #include "platform/core/services.h"
