@@ -40,8 +40,6 @@ void FillExcepInfo(HRESULT hr, EXCEPINFO* info) {
     error->GetDescription(&info->bstrDescription);
     error->GetHelpFile(&info->bstrHelpFile);
     error->GetHelpContext(&info->dwHelpContext);
-    // The caller may still read it with GetErrorInfo.
-    SetErrorInfo(0, error.get());
     return;
   }
   std::string text = HResultText(hr);

@@ -29,11 +29,8 @@ struct Failed {
 
 Variant Call(int step, IDispatch* o, const char* name, std::vector<Variant> args = {}) {
   Variant out;
-  EXCEPINFO info{};
-  HRESULT hr = pm::com::InvokeByName(o, name, kGet, std::move(args), &out, &info);
-  SysFreeString(info.bstrDescription);
-  SysFreeString(info.bstrSource);
-  SysFreeString(info.bstrHelpFile);
+  // Without exception information the server's error stays for GetErrorInfo.
+  HRESULT hr = pm::com::InvokeByName(o, name, kGet, std::move(args), &out, nullptr);
   if (FAILED(hr)) {
     IErrorInfo* error = nullptr;
     if (GetErrorInfo(0, &error) == S_OK && error) {
@@ -90,12 +87,8 @@ void Edit(IDispatch* app, const std::string& path) {
   // An error reaches the client through GetErrorInfo.
   {
     Variant ignored;
-    EXCEPINFO info{};
     HRESULT hr = pm::com::InvokeByName(objects.pdispVal, "Collect", kGet,
-                                       {root, Variant(), Variant(LONG{0})}, &ignored, &info);
-    SysFreeString(info.bstrDescription);
-    SysFreeString(info.bstrSource);
-    SysFreeString(info.bstrHelpFile);
+                                       {root, Variant(), Variant(LONG{0})}, &ignored, nullptr);
     IErrorInfo* error = nullptr;
     if (SUCCEEDED(hr) || GetErrorInfo(0, &error) != S_OK || !error) throw Failed{33};
     BSTR text = nullptr;
