@@ -165,6 +165,8 @@ constexpr VARTYPE DefaultVt() {
     return VT_VARIANT;
   else if constexpr (kIsDispatchInterfacePtr<V>)
     return VT_DISPATCH;
+  else if constexpr (std::is_same_v<V, SAFEARRAY*>)
+    return VT_ARRAY | VT_VARIANT;  // Param.vt names another element type
   else
     static_assert(sizeof(V) == 0, "parameter type not known to the dispatch table");
 }
@@ -189,6 +191,8 @@ V ValueOf(const VARIANT& v) {
     return v.pdispVal;
   else if constexpr (std::is_same_v<V, IUnknown*>)
     return v.punkVal;
+  else if constexpr (std::is_same_v<V, SAFEARRAY*>)
+    return v.parray;
   else if constexpr (kIsDispatchInterfacePtr<V>) {
     V out = nullptr;
     if (v.pdispVal)
@@ -224,6 +228,8 @@ void PutValue(VARIANT& v, VARTYPE vt, V value) {
     v.pdispVal = value;
   else if constexpr (std::is_same_v<V, IUnknown*>)
     v.punkVal = value;
+  else if constexpr (std::is_same_v<V, SAFEARRAY*>)
+    v.parray = value;
   else if constexpr (kIsDispatchInterfacePtr<V>)
     v.pdispVal = value;
 }
@@ -332,7 +338,7 @@ class OutSlot {
       // The slot owns what it took out of the converted VARIANT (an
       // interface derived from IDispatch holds a reference of its own).
       if constexpr (std::is_same_v<V, BSTR> || std::is_same_v<V, IDispatch*> ||
-                    std::is_same_v<V, IUnknown*>)
+                    std::is_same_v<V, IUnknown*> || std::is_same_v<V, SAFEARRAY*>)
         VariantInit(&converted);
       if constexpr (kIsDispatchInterfacePtr<V>) {
         if (converted.pdispVal && !local_) return DISP_E_TYPEMISMATCH;
@@ -345,6 +351,9 @@ class OutSlot {
       VariantClear(&local_);
     } else if constexpr (std::is_same_v<V, BSTR>) {
       SysFreeString(local_);
+      local_ = nullptr;
+    } else if constexpr (std::is_same_v<V, SAFEARRAY*>) {
+      if (local_) SafeArrayDestroy(local_);
       local_ = nullptr;
     } else if constexpr (std::is_same_v<V, IDispatch*> || std::is_same_v<V, IUnknown*> ||
                          kIsDispatchInterfacePtr<V>) {

@@ -5,6 +5,8 @@
 namespace Ulmec {
 
 using UlmecProxy::IModelObjectCollectionProxy;
+using pm::com::kOptional;
+using pm::com::kRetVal;
 
 // --- ULModelObject --------------------------------------------------------------------------
 
@@ -74,31 +76,53 @@ HRESULT Attach(Vector& vector, Proxy* proxy, Factory factory) {
   return S_OK;
 }
 
-template <class T>
-const pm::com::DispatchTable<T>& CountAndEnum() {
+}  // namespace
+
+const pm::com::DispatchTable<ULModelObject>& ULModelObject::DispatchMembers() {
+  using T = ULModelObject;
   static const pm::com::DispatchTable<T> table = [] {
     pm::com::DispatchTable<T> t;
-    t.Get("Count", 0x60020001, &T::get_Count, {{"pVal", pm::com::kRetVal}})
-        .Get("_NewEnum", DISPID_NEWENUM, &T::get__NewEnum, {{"ppVal", pm::com::kRetVal}});
+    const pm::com::Param out{"ppVal", kRetVal};
+    const pm::com::Param boolOut{"ppVal", kRetVal, VT_BOOL};
+    t.Get("ClassName", 0, &T::get_ClassName, {out})
+        .Get("ObjectId", 0x60020001, &T::get_ObjectId, {out})
+        .Get("Name", 0x60020002, &T::get_Name, {out})
+        .Get("ClassId", 0x60020003, &T::get_ClassId, {out})
+        .Get("Context", 0x60020004, &T::get_Context, {out})
+        .Get("Flags", 0x60020005, &T::get_Flags, {out})
+        .Get("Properties", 0x60020006, &T::get_Properties, {out})
+        .Method("CollectProperties", 0x60020007, &T::CollectProperties,
+                {{"ClassIds", kOptional}, {"MustBeOn", kOptional}, {"MustBeOff", kOptional}, out})
+        .Method("IsInstanceOf", 0x60020008, &T::IsInstanceOf, {{"ClassId"}, boolOut})
+        .Method("IsValid", 0x60020009, &T::IsValid, {boolOut});
     return t;
   }();
   return table;
 }
 
-template <class T>
-const pm::com::DispatchTable<T>& NoMembers() {
-  static const pm::com::DispatchTable<T> table;
-  return table;
-}
-
-}  // namespace
-
-const pm::com::DispatchTable<ULModelObject>& ULModelObject::DispatchMembers() {
-  return NoMembers<ULModelObject>();
-}
-
 const pm::com::DispatchTable<ULModelObjectCollection>& ULModelObjectCollection::DispatchMembers() {
-  return CountAndEnum<ULModelObjectCollection>();
+  using T = ULModelObjectCollection;
+  static const pm::com::DispatchTable<T> table = [] {
+    pm::com::DispatchTable<T> t;
+    const pm::com::Param out{"pVal", kRetVal};
+    const pm::com::Param texts{"pVal", kRetVal, VT_ARRAY | VT_BSTR};
+    t.Get("Item", 0, &T::get_Item, {{"nIndex", kOptional}, {"Class", kOptional}, out})
+        .Get("Count", 0x60020001, &T::get_Count, {out})
+        .Get("_NewEnum", DISPID_NEWENUM, &T::get__NewEnum, {out})
+        .Get("Root", 0x60020002, &T::get_Root, {out})
+        .Get("ClassIds", 0x60020003, &T::get_ClassIds, {texts})
+        .Get("ClassNames", 0x60020004, &T::get_ClassNames, {texts})
+        .Get("Depth", 0x60020005, &T::get_Depth, {out})
+        .Get("MustBeOn", 0x60020006, &T::get_MustBeOn, {out})
+        .Get("MustBeOff", 0x60020007, &T::get_MustBeOff, {out})
+        .Method("Collect", 0x60020008, &T::Collect,
+                {{"Root"}, {"ClassId", kOptional}, {"Depth", kOptional}, {"MustBeOn", kOptional},
+                 {"MustBeOff", kOptional}, out})
+        .Method("Add", 0x60020009, &T::Add, {{"Class"}, {"ObjectId", kOptional}, out})
+        .Method("Remove", 0x6002000A, &T::Remove, {{"Object"}, {"pVal", kRetVal, VT_BOOL}});
+    return t;
+  }();
+  return table;
 }
 
 // --- Properties and values -------------------------------------------------------------------
@@ -111,7 +135,28 @@ HRESULT ULModelProperty::FinalConstruct() {
 }
 
 const pm::com::DispatchTable<ULModelProperty>& ULModelProperty::DispatchMembers() {
-  return NoMembers<ULModelProperty>();
+  using T = ULModelProperty;
+  static const pm::com::DispatchTable<T> table = [] {
+    pm::com::DispatchTable<T> t;
+    const pm::com::Param out{"ppVal", kRetVal};
+    const pm::com::Param boolOut{"pVal", kRetVal, VT_BOOL};
+    t.Get("ClassName", 0, &T::get_ClassName, {out})
+        .Get("ClassId", 0x60020001, &T::get_ClassId, {out})
+        .Get("Count", 0x60020002, &T::get_Count, {out})
+        .Get("Flags", 0x60020003, &T::get_Flags, {out})
+        .Get("PropertyValues", 0x60020004, &T::get_PropertyValues, {out})
+        .Get("Value", 0x60020005, &T::get_Value,
+             {{"ValueId", kOptional}, {"ValueType", kOptional}, out})
+        .Put("Value", 0x60020005, &T::put_Value,
+             {{"ValueId", kOptional}, {"ValueType", kOptional}, {"value"}})
+        .Get("DataType", 0x60020006, &T::get_DataType, {{"ValueId", kOptional}, out})
+        .Method("FormatAsString", 0x60020007, &T::FormatAsString, {out})
+        .Method("RemoveValue", 0x60020008, &T::RemoveValue, {{"ValueId", kOptional}, boolOut})
+        .Method("RemoveAllValues", 0x60020009, &T::RemoveAllValues, {boolOut})
+        .Method("IsValid", 0x6002000A, &T::IsValid, {boolOut});
+    return t;
+  }();
+  return table;
 }
 
 HRESULT ULPropertyValue::FinalConstruct() {
@@ -122,7 +167,22 @@ HRESULT ULPropertyValue::FinalConstruct() {
 }
 
 const pm::com::DispatchTable<ULPropertyValue>& ULPropertyValue::DispatchMembers() {
-  return NoMembers<ULPropertyValue>();
+  using T = ULPropertyValue;
+  static const pm::com::DispatchTable<T> table = [] {
+    pm::com::DispatchTable<T> t;
+    const pm::com::Param out{"ppVal", kRetVal};
+    const pm::com::Param numbers{"ppVal", kRetVal, VT_ARRAY | VT_I4};
+    t.Get("ValueId", 0, &T::get_ValueId, {{"ValueType", kOptional}, out})
+        .Get("PropertyClassId", 0x60020001, &T::get_PropertyClassId, {out})
+        .Get("PropertyClassName", 0x60020002, &T::get_PropertyClassName, {out})
+        .Get("Value", 0x60020003, &T::get_Value, {{"ValueType", kOptional}, out})
+        .Get("ValueType", 0x60020004, &T::get_ValueType, {out})
+        .Get("ValueIdType", 0x60020005, &T::get_ValueIdType, {out})
+        .Method("GetSupportedValueTypes", 0x60020006, &T::GetSupportedValueTypes, {numbers})
+        .Method("GetSupportedValueIdTypes", 0x60020007, &T::GetSupportedValueIdTypes, {numbers});
+    return t;
+  }();
+  return table;
 }
 
 HRESULT ULModelPropertyCollection::FinalConstruct() {
@@ -153,7 +213,26 @@ HRESULT ULModelPropertyCollection::get__NewEnum(IUnknown** ppVal) {
 
 const pm::com::DispatchTable<ULModelPropertyCollection>&
 ULModelPropertyCollection::DispatchMembers() {
-  return CountAndEnum<ULModelPropertyCollection>();
+  using T = ULModelPropertyCollection;
+  static const pm::com::DispatchTable<T> table = [] {
+    pm::com::DispatchTable<T> t;
+    const pm::com::Param out{"pVal", kRetVal};
+    const pm::com::Param boolOut{"ppVal", kRetVal, VT_BOOL};
+    const pm::com::Param texts{"pVal", kRetVal, VT_ARRAY | VT_BSTR};
+    t.Get("Item", 0, &T::get_Item, {{"Class"}, out})
+        .Get("Count", 0x60020001, &T::get_Count, {out})
+        .Get("_NewEnum", DISPID_NEWENUM, &T::get__NewEnum, {out})
+        .Get("ClassIds", 0x60020002, &T::get_ClassIds, {texts})
+        .Get("ClassNames", 0x60020003, &T::get_ClassNames, {texts})
+        .Get("MustBeOn", 0x60020004, &T::get_MustBeOn, {out})
+        .Get("MustBeOff", 0x60020005, &T::get_MustBeOff, {out})
+        .Method("HasProperty", 0x60020006, &T::HasProperty,
+                {{"ClassId"}, {"MustBeOn", kOptional}, {"MustBeOff", kOptional}, boolOut})
+        .Method("Add", 0x60020007, &T::Add, {{"ClassId"}, out})
+        .Method("Remove", 0x60020008, &T::Remove, {{"ClassId"}, boolOut});
+    return t;
+  }();
+  return table;
 }
 
 HRESULT ULPropertyValueCollection::FinalConstruct() {
@@ -182,7 +261,15 @@ HRESULT ULPropertyValueCollection::get__NewEnum(IUnknown** ppVal) {
 
 const pm::com::DispatchTable<ULPropertyValueCollection>&
 ULPropertyValueCollection::DispatchMembers() {
-  return CountAndEnum<ULPropertyValueCollection>();
+  using T = ULPropertyValueCollection;
+  static const pm::com::DispatchTable<T> table = [] {
+    pm::com::DispatchTable<T> t;
+    t.Get("Item", 0, &T::get_Item, {{"ValueId"}, {"ppVal", kRetVal}})
+        .Get("Count", 0x60020001, &T::get_Count, {{"pVal", kRetVal}})
+        .Get("_NewEnum", DISPID_NEWENUM, &T::get__NewEnum, {{"ppVal", kRetVal}});
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace Ulmec

@@ -2,8 +2,7 @@
 // The COM objects of model data made from construction contexts: model
 // objects, properties and values with their collections. A collection walks
 // its provider lazily: each step of an enumeration makes a new element
-// object. Beyond creation, binding, Count and the enumeration, the members
-// (lookups, names, ids, values) answer E_NOTIMPL here.
+// object. Every member asks the provider anew; no model data is kept here.
 #include "automation/autoapi/apiobjects/lazy_collection.h"
 #include "automation/autoapi/apiobjects/object_base.h"
 #include "automation/autoapi/apiobjects/ulmec_interfaces.h"
@@ -19,18 +18,16 @@ class AUTOAPI_API ULModelObject : public ApiObject<ULModelObject, IULModelObject
 
   HRESULT FinalConstruct();
 
-  HRESULT get_ClassName(BSTR*) override { return E_NOTIMPL; }
-  HRESULT get_ObjectId(BSTR*) override { return E_NOTIMPL; }
-  HRESULT get_Name(BSTR*) override { return E_NOTIMPL; }
-  HRESULT get_ClassId(BSTR*) override { return E_NOTIMPL; }
-  HRESULT get_Context(IULModelObject**) override { return E_NOTIMPL; }
-  HRESULT get_Flags(LONG*) override { return E_NOTIMPL; }
-  HRESULT get_Properties(IULModelPropertyCollection**) override { return E_NOTIMPL; }
-  HRESULT CollectProperties(VARIANT, VARIANT, VARIANT, IULModelPropertyCollection**) override {
-    return E_NOTIMPL;
-  }
-  HRESULT IsInstanceOf(VARIANT, VARIANT_BOOL*) override { return E_NOTIMPL; }
-  HRESULT IsValid(VARIANT_BOOL*) override { return E_NOTIMPL; }
+  HRESULT get_ClassName(BSTR*) override;
+  HRESULT get_ObjectId(BSTR*) override;
+  HRESULT get_Name(BSTR*) override;
+  HRESULT get_ClassId(BSTR*) override;
+  HRESULT get_Context(IULModelObject**) override;
+  HRESULT get_Flags(LONG*) override;
+  HRESULT get_Properties(IULModelPropertyCollection**) override;
+  HRESULT CollectProperties(VARIANT, VARIANT, VARIANT, IULModelPropertyCollection**) override;
+  HRESULT IsInstanceOf(VARIANT, VARIANT_BOOL*) override;
+  HRESULT IsValid(VARIANT_BOOL*) override;
 
   static const pm::com::DispatchTable<ULModelObject>& DispatchMembers();
   UlmecProxy::IModelObjectProxy* Provider() const { return m_spProxy.get(); }
@@ -61,23 +58,24 @@ class AUTOAPI_API ULModelObjectCollection
 
   HRESULT get_Count(LONG* pVal) override;
   HRESULT get__NewEnum(IUnknown** ppVal) override;
-  HRESULT get_Item(VARIANT, VARIANT, IULModelObject**) override { return E_NOTIMPL; }
-  HRESULT get_Root(IULModelObject**) override { return E_NOTIMPL; }
-  HRESULT get_ClassIds(SAFEARRAY**) override { return E_NOTIMPL; }
-  HRESULT get_ClassNames(SAFEARRAY**) override { return E_NOTIMPL; }
-  HRESULT get_Depth(LONG*) override { return E_NOTIMPL; }
-  HRESULT get_MustBeOn(LONG*) override { return E_NOTIMPL; }
-  HRESULT get_MustBeOff(LONG*) override { return E_NOTIMPL; }
+  HRESULT get_Item(VARIANT, VARIANT, IULModelObject**) override;
+  HRESULT get_Root(IULModelObject**) override;
+  HRESULT get_ClassIds(SAFEARRAY**) override;
+  HRESULT get_ClassNames(SAFEARRAY**) override;
+  HRESULT get_Depth(LONG*) override;
+  HRESULT get_MustBeOn(LONG*) override;
+  HRESULT get_MustBeOff(LONG*) override;
   HRESULT Collect(VARIANT, VARIANT, VARIANT, VARIANT, VARIANT,
-                  IULModelObjectCollection**) override {
-    return E_NOTIMPL;
-  }
-  HRESULT Add(VARIANT, VARIANT, IULModelObject**) override { return E_NOTIMPL; }
-  HRESULT Remove(VARIANT, VARIANT_BOOL*) override { return E_NOTIMPL; }
+                  IULModelObjectCollection**) override;
+  HRESULT Add(VARIANT, VARIANT, IULModelObject**) override;
+  HRESULT Remove(VARIANT, VARIANT_BOOL*) override;
 
   static const pm::com::DispatchTable<ULModelObjectCollection>& DispatchMembers();
 
  private:
+  // A new model object for id with this collection's provider as parent.
+  HRESULT MakeObject(const PtUCObjectId& id, IULModelObject** out);
+
   CModelObjectVector m_coll{"ModelObject"};
   UlmecProxy::ProxyPtr<UlmecProxy::IModelObjectCollectionProxy> m_spProxy;
 };
@@ -90,14 +88,14 @@ class AUTOAPI_API ULPropertyValue : public ApiObject<ULPropertyValue, IULPropert
 
   HRESULT FinalConstruct();
 
-  HRESULT get_ValueId(VARIANT, VARIANT*) override { return E_NOTIMPL; }
-  HRESULT get_PropertyClassId(BSTR*) override { return E_NOTIMPL; }
-  HRESULT get_PropertyClassName(BSTR*) override { return E_NOTIMPL; }
-  HRESULT get_Value(VARIANT, VARIANT*) override { return E_NOTIMPL; }
-  HRESULT get_ValueType(LONG*) override { return E_NOTIMPL; }
-  HRESULT get_ValueIdType(LONG*) override { return E_NOTIMPL; }
-  HRESULT GetSupportedValueTypes(SAFEARRAY**) override { return E_NOTIMPL; }
-  HRESULT GetSupportedValueIdTypes(SAFEARRAY**) override { return E_NOTIMPL; }
+  HRESULT get_ValueId(VARIANT, VARIANT*) override;
+  HRESULT get_PropertyClassId(BSTR*) override;
+  HRESULT get_PropertyClassName(BSTR*) override;
+  HRESULT get_Value(VARIANT, VARIANT*) override;
+  HRESULT get_ValueType(LONG*) override;
+  HRESULT get_ValueIdType(LONG*) override;
+  HRESULT GetSupportedValueTypes(SAFEARRAY**) override;
+  HRESULT GetSupportedValueIdTypes(SAFEARRAY**) override;
 
   static const pm::com::DispatchTable<ULPropertyValue>& DispatchMembers();
   UlmecProxy::IModelPropertyValueProxy* Provider() const { return m_spProxy.get(); }
@@ -125,7 +123,7 @@ class AUTOAPI_API ULPropertyValueCollection
 
   HRESULT FinalConstruct();
 
-  HRESULT get_Item(VARIANT, IULPropertyValue**) override { return E_NOTIMPL; }
+  HRESULT get_Item(VARIANT, IULPropertyValue**) override;
   HRESULT get_Count(LONG* pVal) override;
   HRESULT get__NewEnum(IUnknown** ppVal) override;
 
@@ -144,18 +142,18 @@ class AUTOAPI_API ULModelProperty : public ApiObject<ULModelProperty, IULModelPr
 
   HRESULT FinalConstruct();
 
-  HRESULT get_ClassName(BSTR*) override { return E_NOTIMPL; }
-  HRESULT get_ClassId(BSTR*) override { return E_NOTIMPL; }
-  HRESULT get_Count(LONG*) override { return E_NOTIMPL; }
-  HRESULT get_Flags(LONG*) override { return E_NOTIMPL; }
-  HRESULT get_PropertyValues(IULPropertyValueCollection**) override { return E_NOTIMPL; }
-  HRESULT get_Value(VARIANT, VARIANT, VARIANT*) override { return E_NOTIMPL; }
-  HRESULT put_Value(VARIANT, VARIANT, VARIANT) override { return E_NOTIMPL; }
-  HRESULT get_DataType(VARIANT, LONG*) override { return E_NOTIMPL; }
-  HRESULT FormatAsString(BSTR*) override { return E_NOTIMPL; }
-  HRESULT RemoveValue(VARIANT, VARIANT_BOOL*) override { return E_NOTIMPL; }
-  HRESULT RemoveAllValues(VARIANT_BOOL*) override { return E_NOTIMPL; }
-  HRESULT IsValid(VARIANT_BOOL*) override { return E_NOTIMPL; }
+  HRESULT get_ClassName(BSTR*) override;
+  HRESULT get_ClassId(BSTR*) override;
+  HRESULT get_Count(LONG*) override;
+  HRESULT get_Flags(LONG*) override;
+  HRESULT get_PropertyValues(IULPropertyValueCollection**) override;
+  HRESULT get_Value(VARIANT, VARIANT, VARIANT*) override;
+  HRESULT put_Value(VARIANT, VARIANT, VARIANT) override;
+  HRESULT get_DataType(VARIANT, LONG*) override;
+  HRESULT FormatAsString(BSTR*) override;
+  HRESULT RemoveValue(VARIANT, VARIANT_BOOL*) override;
+  HRESULT RemoveAllValues(VARIANT_BOOL*) override;
+  HRESULT IsValid(VARIANT_BOOL*) override;
 
   static const pm::com::DispatchTable<ULModelProperty>& DispatchMembers();
   UlmecProxy::IModelPropertyProxy* Provider() const { return m_spProxy.get(); }
@@ -183,22 +181,26 @@ class AUTOAPI_API ULModelPropertyCollection
 
   HRESULT FinalConstruct();
 
-  HRESULT get_Item(VARIANT, IULModelProperty**) override { return E_NOTIMPL; }
+  HRESULT get_Item(VARIANT, IULModelProperty**) override;
   HRESULT get_Count(LONG* pVal) override;
   HRESULT get__NewEnum(IUnknown** ppVal) override;
-  HRESULT get_ClassIds(SAFEARRAY**) override { return E_NOTIMPL; }
-  HRESULT get_ClassNames(SAFEARRAY**) override { return E_NOTIMPL; }
-  HRESULT get_MustBeOn(LONG*) override { return E_NOTIMPL; }
-  HRESULT get_MustBeOff(LONG*) override { return E_NOTIMPL; }
-  HRESULT HasProperty(VARIANT, VARIANT, VARIANT, VARIANT_BOOL*) override { return E_NOTIMPL; }
-  HRESULT Add(VARIANT, IULModelProperty**) override { return E_NOTIMPL; }
-  HRESULT Remove(VARIANT, VARIANT_BOOL*) override { return E_NOTIMPL; }
-  HRESULT RetrieveProperties(SAFEARRAY**) override { return E_NOTIMPL; }
-  HRESULT PopulateProperties(SAFEARRAY**) override { return E_NOTIMPL; }
+  HRESULT get_ClassIds(SAFEARRAY**) override;
+  HRESULT get_ClassNames(SAFEARRAY**) override;
+  HRESULT get_MustBeOn(LONG*) override;
+  HRESULT get_MustBeOff(LONG*) override;
+  HRESULT HasProperty(VARIANT, VARIANT, VARIANT, VARIANT_BOOL*) override;
+  HRESULT Add(VARIANT, IULModelProperty**) override;
+  HRESULT Remove(VARIANT, VARIANT_BOOL*) override;
+  HRESULT RetrieveProperties(SAFEARRAY**) override;
+  HRESULT PopulateProperties(SAFEARRAY**) override;
 
   static const pm::com::DispatchTable<ULModelPropertyCollection>& DispatchMembers();
 
  private:
+  // The property class argument (omitted: ULMEC_E_MISSINGARG "Class").
+  HRESULT ReadClass(const VARIANT& v, bool refuseEmpty, PtUCClassId& id);
+  HRESULT MakeProperty(const PtUCClassId& classId, IULModelProperty** out);
+
   CModelPropertyVector m_coll{"ModelProperty"};
   UlmecProxy::ProxyPtr<UlmecProxy::IModelPropertyCollectionProxy> m_spProxy;
   UlmecProxy::ProxyPtr<UlmecProxy::IModelObjectProxy> m_spObject;

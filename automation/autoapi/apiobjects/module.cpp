@@ -1,6 +1,7 @@
 // The server's four entry points: its class factories, whether it may be
 // unloaded, and its registration in the classes tree.
 #include "autoapi_export.h"
+#include "automation/autoapi/apiobjects/application.h"
 #include "automation/autoapi/apiobjects/property_bag.h"
 #include "automation/autoapi/apiobjects/type_library.h"
 #include "platform/com/activation.h"
@@ -42,7 +43,8 @@ ServerRegistration Registration(bool application) {
 extern "C" AUTOAPI_API HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
-  // The application class joins with its own factory once it is built.
+  if (rclsid == Ulmec::CLSID_Application)
+    return pm::com::CreateInstance<pm::com::ClassFactory<Ulmec::ULApplication>>(riid, ppv);
   if (rclsid == Ulmec::CLSID_PropertyBag)
     return pm::com::CreateInstance<pm::com::ClassFactory<Ulmec::ULPropertyBag>>(riid, ppv);
   return CLASS_E_CLASSNOTAVAILABLE;
@@ -50,7 +52,8 @@ extern "C" AUTOAPI_API HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, L
 
 extern "C" AUTOAPI_API HRESULT DllCanUnloadNow() {
   return Ulmec::ModuleLockCount() == 0 &&
-                 pm::com::ClassFactory<Ulmec::ULPropertyBag>::Locks() == 0
+                 pm::com::ClassFactory<Ulmec::ULPropertyBag>::Locks() == 0 &&
+                 pm::com::ClassFactory<Ulmec::ULApplication>::Locks() == 0
              ? S_OK
              : S_FALSE;
 }

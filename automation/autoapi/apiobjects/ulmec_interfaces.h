@@ -116,6 +116,22 @@ struct IULPersistenceUnit : IDispatch {
   ~IULPersistenceUnit() = default;
 };
 
+struct IULPersistenceUnitCollection : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULPersistenceUnitCollection; }
+  virtual HRESULT get_Item(VARIANT nIndex, IULPersistenceUnit** ppVal) = 0;
+  virtual HRESULT get_Count(LONG* pVal) = 0;
+  virtual HRESULT get__NewEnum(IUnknown** ppVal) = 0;
+  virtual HRESULT Add(VARIANT Locator, VARIANT Disposition, IULPersistenceUnit** pVal) = 0;
+  virtual HRESULT Remove(VARIANT Selector, VARIANT Save, VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT Clear(VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT Create(IULPropertyBag* PropertyBag, VARIANT ObjectId,
+                         IULPersistenceUnit** pVal) = 0;
+
+ protected:
+  ~IULPersistenceUnitCollection() = default;
+};
+
 // What a session asks of the unit it is opened on: the unit's tag as
 // object id text.
 struct _IULSessionBridge : IUnknown {
@@ -292,6 +308,41 @@ struct _IULModelPropertyCollectionEx : IUnknown {
 
  protected:
   ~_IULModelPropertyCollectionEx() = default;
+};
+
+struct IULApplicationEnvironment : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULApplicationEnvironment; }
+  virtual HRESULT get_PropertyBag(VARIANT Category, VARIANT Name, VARIANT AsString,
+                                  IULPropertyBag** pVal) = 0;
+
+ protected:
+  ~IULApplicationEnvironment() = default;
+};
+
+// The application's services; no class implements it.
+struct IULApplicationServiceCollection : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULApplicationServiceCollection; }
+
+ protected:
+  ~IULApplicationServiceCollection() = default;
+};
+
+struct IULApplication : IDispatch {
+  using Base = IDispatch;
+  static const IID& Iid() { return IID_IULApplication; }
+  virtual HRESULT get_Name(BSTR* pVal) = 0;
+  virtual HRESULT get_Version(BSTR* pVal) = 0;
+  virtual HRESULT get_ApiVersion(BSTR* pVal) = 0;
+  virtual HRESULT get_ApplicationEnvironment(IULApplicationEnvironment** pVal) = 0;
+  virtual HRESULT get_ApplicationServices(IULApplicationServiceCollection** pVal) = 0;
+  virtual HRESULT get_ModelDirectories(IULModelDirectoryCollection** pVal) = 0;
+  virtual HRESULT get_PersistenceUnits(IULPersistenceUnitCollection** pVal) = 0;
+  virtual HRESULT get_Sessions(IULSessionCollection** pVal) = 0;
+
+ protected:
+  ~IULApplication() = default;
 };
 
 }  // namespace Ulmec

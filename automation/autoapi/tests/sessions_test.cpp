@@ -6,6 +6,7 @@
 
 #include "automation/autoapi/apiobjects/arguments.h"
 #include "automation/autoapi/apiobjects/model_data.h"
+#include "automation/autoapi/apiobjects/persistence_units.h"
 #include "automation/autoapi/apiobjects/sessions.h"
 #include "automation/autoapi/tests/autoapi_test.h"
 #include "automation/autoapi/tests/provider_fixture.h"
@@ -18,32 +19,29 @@ using pm::com::Bstr;
 using pm::com::ComPtr;
 using pm::com::Variant;
 
-// What a session asks of its unit; the persistence unit object itself is
-// not built yet, so the test hands the session this bridge in its place.
-class UnitBridge : public pm::com::Object<_IULSessionBridge> {
- public:
-  explicit UnitBridge(PtUCObjectId tag) : tag_(tag) {}
-  HRESULT GetPersistenceUnitTag(BSTR* pVal) override {
-    *pVal = ObjectIdToText(tag_);
-    return S_OK;
-  }
-
- private:
-  PtUCObjectId tag_;
-};
-
 class SessionsTest : public ProviderTest {
  protected:
   void SetUp() override {
     ProviderTest::SetUp();
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     units_ = Units();
-    tag_ = TagOf(units_->Add(Sample(), ""));
-    unitObject_.Attach(new UnitBridge(tag_));
-    unitObject_->AddRef();
+    // The sessions open on a real persistence unit of a unit collection.
+    CProxyContext<UlmecProxy::IApplicationProxy> context(nullptr, nullptr);
+    ASSERT_EQ(CreateObject<ULPersistenceUnitCollection>(IID_IULPersistenceUnitCollection,
+                                                        unitCollection_.put_void(), context),
+              S_OK);
+    ASSERT_EQ(unitCollection_->Add(Variant(std::string_view(Sample())), Variant(),
+                                   unitObject_.put()),
+              S_OK);
+    ComPtr<_IULSessionBridge> bridge;
+    ASSERT_EQ(unitObject_->QueryInterface(_IULSessionBridge::Iid(), bridge.put_void()), S_OK);
+    Bstr tag;
+    ASSERT_EQ(bridge->GetPersistenceUnitTag(tag.put()), S_OK);
+    ASSERT_EQ(ObjectIdFromText(tag.get(), tag_), S_OK);
   }
   void TearDown() override {
     unitObject_.Reset();
+    unitCollection_.Reset();
     units_.Reset();
     SetErrorInfo(0, nullptr);
     ProviderTest::TearDown();
@@ -63,7 +61,7 @@ class SessionsTest : public ProviderTest {
     EXPECT_EQ(c->Add(s.put()), S_OK);
     return s;
   }
-  IULPersistenceUnit* Unit() { return reinterpret_cast<IULPersistenceUnit*>(unitObject_.get()); }
+  IULPersistenceUnit* Unit() { return unitObject_.get(); }
   static LONG Count(IULSessionCollection* c) {
     LONG n = -5;
     c->get_Count(&n);
@@ -82,7 +80,8 @@ class SessionsTest : public ProviderTest {
 
   ProxyPtr<UlmecProxy::IPUCollectionProxy> units_;
   PtUCObjectId tag_;
-  ComPtr<UnitBridge> unitObject_;
+  ComPtr<IULPersistenceUnitCollection> unitCollection_;
+  ComPtr<IULPersistenceUnit> unitObject_;
 };
 
 TEST_F(SessionsTest, CollectionsListWhatWasRegisteredAndRemoveByPositionTextOrObject) {
@@ -441,9 +440,61 @@ TEST_F(ModelDataTest, CreationErrorsIdentityAndClassIds) {
   ASSERT_EQ(walk->Next(1, &first, nullptr), S_OK);
   walk.Reset();
   objects.Reset();
-  auto* kept = static_cast<ULModelObject*>(static_cast<IULModelObject*>(first.pdispVal));
-  EXPECT_TRUE(kept->Provider()->IsValid());
-  EXPECT_FALSE(kept->Provider()->GetClassName().empty());
+  auto* kept = static_cast<IULModelObject*>(first.pdispVal);
+  VARIANT_BOOL valid = VARIANT_FALSE;
+  EXPECT_EQ(kept->IsValid(&valid), S_OK);
+  EXPECT_EQ(valid, VARIANT_TRUE);
+  Bstr className;
+  EXPECT_EQ(kept->get_ClassName(className.put()), S_OK);
+  EXPECT_FALSE(className.Text().empty());
+  // Its properties, made after the collection went, read the model.
+  ComPtr<IULModelPropertyCollection> properties;
+  ASSERT_EQ(kept->get_Properties(properties.put()), S_OK);
+  ComPtr<IEnumVARIANT> values = Enum(properties.get());
+  Variant property;
+  ASSERT_EQ(values->Next(1, &property, nullptr), S_OK);
+  Variant value;
+  EXPECT_EQ(static_cast<IULModelProperty*>(property.pdispVal)
+                ->get_Value(MissingArgument(), MissingArgument(), &value),
+            S_OK);
+}
+
+// A collection made by Collect walks on an iterator of its own: walking it
+// leaves the walk of the collection it was made from where it was.
+TEST_F(ModelDataTest, ACollectionMadeByCollectWalksOnItsOwnIterator) {
+  auto all = Objects(-1);
+  ComPtr<IEnumVARIANT> outer = Enum(all.get());
+  Variant root;
+  ASSERT_EQ(outer->Next(1, &root, nullptr), S_OK);
+  Variant second;
+  ASSERT_EQ(outer->Next(1, &second, nullptr), S_OK);
+  Bstr secondId;
+  static_cast<IULModelObject*>(second.pdispVal)->get_ObjectId(secondId.put());
+
+  ComPtr<IULModelObjectCollection> children;
+  ASSERT_EQ(all->Collect(root, MissingArgument(), Variant(LONG{1}), MissingArgument(),
+                         MissingArgument(), children.put()),
+            S_OK);
+  LONG walked = 0;
+  ComPtr<IEnumVARIANT> inner = Enum(children.get());
+  for (Variant v; inner->Next(1, &v, nullptr) == S_OK; v = Variant()) ++walked;
+  LONG count = -1;
+  ASSERT_EQ(children->get_Count(&count), S_OK);
+  EXPECT_EQ(walked, count);
+  EXPECT_GT(walked, 0);
+  LONG allCount = 0;
+  all->get_Count(&allCount);
+  EXPECT_LT(walked, allCount) << "depth 1 is not the whole tree";
+
+  // The outer walk goes on with its third element, not restarted.
+  Variant third;
+  ASSERT_EQ(outer->Next(1, &third, nullptr), S_OK);
+  Bstr thirdId;
+  static_cast<IULModelObject*>(third.pdispVal)->get_ObjectId(thirdId.put());
+  EXPECT_NE(thirdId.Text(), secondId.Text());
+  Bstr rootId;
+  static_cast<IULModelObject*>(root.pdispVal)->get_ObjectId(rootId.put());
+  EXPECT_NE(thirdId.Text(), rootId.Text());
 }
 
 TEST_F(ModelDataTest, EnumeratorsShareTheirCollectionsWalk) {

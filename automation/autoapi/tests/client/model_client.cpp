@@ -1,0 +1,176 @@
+// A scripting client that drives a model end to end, run by its tests in a
+// fresh process. It knows the server only by program id and reaches every
+// object late-bound by name, as a script does:
+//   model_client edit <model file>  renames an activity to "Renamed by
+//       script", adds an activity named "Added by script", commits, saves
+//       and removes the unit;
+//   model_client create <locator>   creates a model from a bag ("Name"
+//       "New", "ModelType" "DFD") and saves it by locator.
+// The exit status names the first step that failed (0: all passed).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/com/activation.h"
+#include "platform/com/dispatch.h"
+#include "platform/com/enumvariant.h"
+#include "platform/com/errorinfo.h"
+
+namespace {
+
+using pm::com::Variant;
+
+constexpr WORD kGet = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+
+// A failed step: its number and the error the server left.
+struct Failed {
+  int step;
+};
+
+Variant Call(int step, IDispatch* o, const char* name, std::vector<Variant> args = {}) {
+  Variant out;
+  // Without exception information the server's error stays for GetErrorInfo.
+  HRESULT hr = pm::com::InvokeByName(o, name, kGet, std::move(args), &out, nullptr);
+  if (FAILED(hr)) {
+    IErrorInfo* error = nullptr;
+    if (GetErrorInfo(0, &error) == S_OK && error) {
+      BSTR text = nullptr;
+      error->GetDescription(&text);
+      std::fprintf(stderr, "step %d (%s): %s\n", step, name, pm::com::BstrToText(text).c_str());
+      SysFreeString(text);
+      error->Release();
+    }
+    throw Failed{step};
+  }
+  return out;
+}
+
+void PutValue(int step, IDispatch* property, const Variant& value) {
+  Variant name(std::string_view("Value"));
+  pm::com::Bstr wide(std::string_view("Value"));
+  LPOLESTR names[] = {wide.get()};
+  DISPID id = DISPID_UNKNOWN;
+  if (FAILED(property->GetIDsOfNames(IID_NULL, names, 1, 0, &id))) throw Failed{step};
+  VARIANT arg = value;
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{&arg, &named, 1, 1};
+  if (property->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
+                       nullptr) != S_OK)
+    throw Failed{step};
+}
+
+IDispatch* Object(int step, const Variant& v) {
+  if (v.vt != VT_DISPATCH || !v.pdispVal) throw Failed{step};
+  return v.pdispVal;
+}
+
+Variant Text(const std::string& s) { return Variant(std::string_view(s)); }
+
+// The session open on unit, with a transaction begun.
+Variant OpenSession(IDispatch* app, const Variant& unit, Variant& transaction) {
+  Variant sessions = Call(20, app, "Sessions");
+  Variant session = Call(21, Object(21, sessions), "Add");
+  Variant opened = Call(22, Object(22, session), "Open", {unit});
+  if (opened.vt != VT_BOOL || opened.boolVal != VARIANT_TRUE) throw Failed{22};
+  transaction = Call(23, session.pdispVal, "BeginTransaction");
+  return session;
+}
+
+void Edit(IDispatch* app, const std::string& path) {
+  Variant units = Call(10, app, "PersistenceUnits");
+  Variant unit = Call(11, Object(10, units), "Add", {Text("tevro://" + path)});
+  Variant transaction;
+  Variant session = OpenSession(app, unit, transaction);
+  Variant objects = Call(30, session.pdispVal, "ModelObjects");
+  Variant root = Call(31, Object(30, objects), "Root");
+  Variant activities = Call(32, objects.pdispVal, "Collect", {root, Text("ZQActivity")});
+  // An error reaches the client through GetErrorInfo.
+  {
+    Variant ignored;
+    HRESULT hr = pm::com::InvokeByName(objects.pdispVal, "Collect", kGet,
+                                       {root, Variant(), Variant(LONG{0})}, &ignored, nullptr);
+    IErrorInfo* error = nullptr;
+    if (SUCCEEDED(hr) || GetErrorInfo(0, &error) != S_OK || !error) throw Failed{33};
+    BSTR text = nullptr;
+    error->GetDescription(&text);
+    const bool right =
+        pm::com::BstrToText(text) == "Model Objects Component ! Depth argument is out of range.";
+    SysFreeString(text);
+    error->Release();
+    if (!right) throw Failed{33};
+  }
+  // For Each activity: the first is renamed.
+  Variant walk = Call(34, Object(32, activities), "_NewEnum");
+  IEnumVARIANT* each = nullptr;
+  if (walk.vt != VT_UNKNOWN ||
+      FAILED(walk.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&each))))
+    throw Failed{34};
+  Variant first;
+  ULONG fetched = 0;
+  int count = 0;
+  for (Variant a; each->Next(1, &a, &fetched) == S_OK; a = Variant()) {
+    if (count++ == 0) first = a;
+  }
+  each->Release();
+  if (count == 0) throw Failed{35};
+  Variant properties = Call(36, Object(36, first), "Properties");
+  Variant name = Call(37, Object(37, properties), "Item", {Text("Name")});
+  PutValue(38, Object(38, name), Text("Renamed by script"));
+
+  Variant added = Call(40, objects.pdispVal, "Add", {Text("ZQActivity")});
+  Variant addedProperties = Call(41, Object(41, added), "Properties");
+  Variant addedName = Call(42, Object(42, addedProperties), "Item", {Text("Name")});
+  PutValue(43, Object(43, addedName), Text("Added by script"));
+
+  Variant committed = Call(50, session.pdispVal, "CommitTransaction", {transaction});
+  if (committed.boolVal != VARIANT_TRUE) throw Failed{50};
+  Call(51, session.pdispVal, "Close");
+  Variant saved = Call(52, unit.pdispVal, "Save");
+  if (saved.vt != VT_BOOL || saved.boolVal != VARIANT_TRUE) throw Failed{52};
+  Variant removed = Call(53, units.pdispVal, "Remove", {unit, Variant(false)});
+  if (removed.boolVal != VARIANT_TRUE) throw Failed{53};
+}
+
+void Create(IDispatch* app, const std::string& locator) {
+  pm::com::ComPtr<IDispatch> bag;
+  if (FAILED(pm::com::CreateInstanceByProgId("Quorba.Ulmec.PropertyBag", CLSCTX_INPROC_SERVER,
+                                             IID_IDispatch, bag.put_void())))
+    throw Failed{60};
+  Call(61, bag.get(), "Add", {Text("Name"), Text("New")});
+  Call(62, bag.get(), "Add", {Text("ModelType"), Text("DFD")});
+  Variant units = Call(63, app, "PersistenceUnits");
+  Variant bagArg(static_cast<IUnknown*>(bag.get()));
+  bagArg.ChangeType(VT_DISPATCH);
+  Variant unit = Call(64, Object(63, units), "Create", {bagArg});
+  Variant saved = Call(65, Object(64, unit), "Save", {Text(locator)});
+  if (saved.vt != VT_BOOL || saved.boolVal != VARIANT_TRUE) throw Failed{65};
+  Call(66, units.pdispVal, "Remove", {unit, Variant(false)});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 1;
+  if (FAILED(CoInitialize(nullptr))) return 2;
+  int status = 0;
+  try {
+    pm::com::ComPtr<IDispatch> app;
+    if (FAILED(pm::com::CreateInstanceByProgId("Quorba.Ulmec", CLSCTX_INPROC_SERVER,
+                                               IID_IDispatch, app.put_void())) ||
+        !app)
+      return 3;
+    Variant name = Call(4, app.get(), "Name");
+    if (name.vt != VT_BSTR || pm::com::BstrToText(name.bstrVal) != "Quorba") return 4;
+    const std::string mode = argv[1];
+    if (mode == "edit")
+      Edit(app.get(), argv[2]);
+    else if (mode == "create")
+      Create(app.get(), argv[2]);
+    else
+      status = 5;
+  } catch (const Failed& f) {
+    status = f.step;
+  }
+  CoUninitialize();
+  return status;
+}

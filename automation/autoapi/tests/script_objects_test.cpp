@@ -1,0 +1,634 @@
+// The application, persistence units, model objects, properties and values
+// as a script reaches them: late-bound by name through IDispatch, with
+// omitted optional arguments, over the real provider and the sample model;
+// errors read back as a script reads them.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "automation/autoapi/apiobjects/application.h"
+#include "automation/autoapi/apiobjects/arguments.h"
+#include "automation/autoapi/apiobjects/model_data.h"
+#include "automation/autoapi/apiobjects/property_bag.h"
+#include "automation/autoapi/provider/model_directory_factories.h"
+#include "automation/autoapi/tests/autoapi_test.h"
+#include "automation/autoapi/tests/provider_fixture.h"
+#include "platform/com/activation.h"
+#include "platform/core/services.h"
+
+namespace Ulmec::test {
+namespace {
+
+using pm::com::Bstr;
+using pm::com::ComPtr;
+using pm::com::Variant;
+
+constexpr WORD kGet = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+
+Variant Text(std::string_view s) { return Variant(s); }
+
+// What a late-bound call gave: the code a script sees, the value and the
+// error description.
+struct Result {
+  HRESULT hr = E_FAIL;
+  Variant value;
+  std::string error;
+  IDispatch* object() const { return value.vt == VT_DISPATCH ? value.pdispVal : nullptr; }
+};
+
+Result Call(IDispatch* o, std::string_view name, std::vector<Variant> args = {},
+            WORD flags = kGet) {
+  Result r;
+  EXCEPINFO info{};
+  r.hr = pm::com::InvokeByName(o, name, flags, std::move(args), &r.value, &info);
+  r.error = TakeError().description;
+  if (r.hr == DISP_E_EXCEPTION) {
+    r.hr = info.scode;
+    if (info.bstrDescription) r.error = pm::com::BstrToText(info.bstrDescription);
+  }
+  SysFreeString(info.bstrDescription);
+  SysFreeString(info.bstrSource);
+  SysFreeString(info.bstrHelpFile);
+  return r;
+}
+
+// A property put; the last argument is the new value.
+Result Put(IDispatch* o, std::string_view name, std::vector<Variant> args) {
+  Result r;
+  Bstr wide(name);
+  LPOLESTR names[] = {wide.get()};
+  DISPID id = DISPID_UNKNOWN;
+  r.hr = o->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+  if (FAILED(r.hr)) return r;
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{reversed.data(), &named, static_cast<UINT>(reversed.size()), 1};
+  EXCEPINFO info{};
+  r.hr = o->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, &info, nullptr);
+  r.error = TakeError().description;
+  if (r.hr == DISP_E_EXCEPTION) {
+    r.hr = info.scode;
+    if (info.bstrDescription) r.error = pm::com::BstrToText(info.bstrDescription);
+  }
+  SysFreeString(info.bstrDescription);
+  SysFreeString(info.bstrSource);
+  SysFreeString(info.bstrHelpFile);
+  return r;
+}
+
+std::string TextOf(const Result& r) {
+  return r.value.vt == VT_BSTR ? pm::com::BstrToText(r.value.bstrVal) : std::string();
+}
+
+// For Each over a collection through _NewEnum.
+std::vector<Variant> Each(IDispatch* collection) {
+  std::vector<Variant> out;
+  Result e = Call(collection, "_NewEnum");
+  if (e.value.vt != VT_UNKNOWN && e.value.vt != VT_DISPATCH) return out;
+  ComPtr<IEnumVARIANT> walk;
+  e.value.punkVal->QueryInterface(IID_IEnumVARIANT, walk.put_void());
+  if (!walk) return out;
+  for (;;) {
+    Variant v;
+    ULONG n = 0;
+    if (walk->Next(1, &v, &n) != S_OK) break;
+    out.push_back(std::move(v));
+  }
+  return out;
+}
+
+Variant Array(std::vector<std::string> texts, VARTYPE vt) {
+  Variant v;
+  v.vt = VT_ARRAY | vt;
+  v.parray = SafeArrayCreateVector(vt, 0, static_cast<ULONG>(texts.size()));
+  for (LONG i = 0; i < static_cast<LONG>(texts.size()); ++i) {
+    if (vt == VT_BSTR) {
+      Bstr b(texts[static_cast<size_t>(i)]);
+      SafeArrayPutElement(v.parray, &i, b.get());
+    } else {
+      Variant e(std::string_view(texts[static_cast<size_t>(i)]));
+      SafeArrayPutElement(v.parray, &i, &e);
+    }
+  }
+  return v;
+}
+
+std::vector<LONG> Longs(const Variant& v) {
+  std::vector<LONG> out;
+  if (!(v.vt & VT_ARRAY) || !v.parray) return out;
+  LONG lo = 0, hi = -1;
+  SafeArrayGetLBound(v.parray, 1, &lo);
+  SafeArrayGetUBound(v.parray, 1, &hi);
+  for (LONG i = lo; i <= hi; ++i) {
+    LONG x = 0;
+    SafeArrayGetElement(v.parray, &i, &x);
+    out.push_back(x);
+  }
+  return out;
+}
+
+class ScriptObjectsTest : public ProviderTest {
+ protected:
+  void SetUp() override {
+    ProviderTest::SetUp();
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    previousBoxes_ = pm::platform::InstallService(
+        std::static_pointer_cast<pm::platform::MessageBoxService>(boxes_));
+    ASSERT_EQ(pm::com::CreateInstance<ULApplication>(IID_IDispatch, app_.put_void()), S_OK);
+  }
+  void TearDown() override {
+    session_ = Variant();
+    unit_ = Variant();
+    units_ = Variant();
+    app_.Reset();
+    pm::platform::InstallService(previousBoxes_);
+    SetErrorInfo(0, nullptr);
+    ProviderTest::TearDown();
+    CoUninitialize();
+    pm::com::ResetComRuntime();
+    EXPECT_EQ(pm::com::LiveObjectCount(), 0) << "objects still alive";
+    EXPECT_EQ(pm::com::LiveStringCount(), 0) << "BSTRs still allocated";
+    EXPECT_EQ(pm::com::LiveArrayCount(), 0) << "SAFEARRAYs still allocated";
+    EXPECT_EQ(ModuleLockCount(), 0) << "module locks left";
+  }
+
+  IDispatch* Units() {
+    if (units_.vt != VT_DISPATCH) units_ = Call(app_.get(), "PersistenceUnits").value;
+    return units_.pdispVal;
+  }
+  // The sample opened as a unit and a session open on it at level 0.
+  void OpenSample(const std::string& name = "sample.xv1") {
+    path_ = Sample(name);
+    Result unit = Call(Units(), "Add", {Text("tevro://" + path_)});
+    ASSERT_EQ(unit.hr, S_OK) << unit.error;
+    unit_ = unit.value;
+    Result sessions = Call(app_.get(), "Sessions");
+    Result session = Call(sessions.object(), "Add");
+    ASSERT_EQ(session.hr, S_OK);
+    session_ = session.value;
+    Result opened = Call(Session(), "Open", {unit_});
+    ASSERT_EQ(opened.hr, S_OK) << opened.error;
+  }
+  IDispatch* Session() { return session_.pdispVal; }
+  Variant Begin() { return Call(Session(), "BeginTransaction").value; }
+  Variant Objects() { return Call(Session(), "ModelObjects").value; }
+  Variant Activities() {
+    Variant all = Objects();
+    Variant root = Call(all.pdispVal, "Root").value;
+    return Call(all.pdispVal, "Collect", {root, Text("ZQActivity")}).value;
+  }
+
+  ComPtr<IDispatch> app_;
+  Variant units_, unit_, session_;
+  std::string path_;
+  std::shared_ptr<pm::platform::MessageBoxService> previousBoxes_;
+  std::shared_ptr<pm::platform::HeadlessMessageBox> boxes_ =
+      std::make_shared<pm::platform::HeadlessMessageBox>();
+};
+
+// ------------------------------------------------------------------ application
+
+TEST_F(ScriptObjectsTest, TheApplicationNamesItselfAndHandsOutItsChildren) {
+  EXPECT_EQ(TextOf(Call(app_.get(), "Name")), "Quorba");
+  ProxyPtr<UlmecProxy::IApplicationProxy> provider;
+  UlmecProxy::CreateApplicationProxy(provider);
+  EXPECT_EQ(TextOf(Call(app_.get(), "Version")), provider->GetVersion());
+  EXPECT_EQ(TextOf(Call(app_.get(), "ApiVersion")), provider->GetApiVersion());
+  EXPECT_EQ(Call(app_.get(), "ApplicationServices").hr, E_NOTIMPL);
+  ComPtr<IULApplication> typed;
+  ASSERT_EQ(app_->QueryInterface(IID_IULApplication, typed.put_void()), S_OK);
+  IULApplicationServiceCollection* services = nullptr;
+  EXPECT_EQ(typed->get_ApplicationServices(&services), E_NOTIMPL);
+  EXPECT_FALSE(TakeError().present);
+  provider.Reset();
+
+  Result env = Call(app_.get(), "ApplicationEnvironment");
+  ASSERT_EQ(env.hr, S_OK);
+  Result bag = Call(env.object(), "PropertyBag");
+  ASSERT_EQ(bag.hr, S_OK);
+  EXPECT_EQ(Call(bag.object(), "Count").value.lVal, 0);
+  bag = Call(env.object(), "PropertyBag", {Text("UI"), Text("Visible"), Variant(true)});
+  ASSERT_EQ(bag.hr, S_OK);
+  EXPECT_EQ(Call(bag.object(), "Count").value.lVal, 0);
+  Result bad = Call(env.object(), "PropertyBag", {Array({"a"}, VT_BSTR)});
+  EXPECT_EQ(bad.hr, ULMEC_E_INVALIDARG);
+  EXPECT_NE(bad.error.find("Category"), std::string::npos) << bad.error;
+
+  // Two reads give two collections.
+  Variant a = Call(app_.get(), "PersistenceUnits").value;
+  Variant b = Call(app_.get(), "PersistenceUnits").value;
+  EXPECT_NE(a.pdispVal, b.pdispVal);
+
+  // A child whose construction meets a provider error: created failed, the
+  // provider's text kept.
+  UlmecProxy::ModelDirectoryFactories failing;
+  failing.collection = [](auto&, auto*, auto*) {
+    UlmecProxy::ThrowProxyError(
+        UlmecProxy::ProxyError("The directory service is down.", ULMEC_TEVRO_NOPROVIDER));
+  };
+  auto previous = UlmecProxy::InstallModelDirectoryFactories(failing);
+  Result dirs = Call(app_.get(), "ModelDirectories");
+  UlmecProxy::InstallModelDirectoryFactories(previous);
+  EXPECT_EQ(dirs.hr, ULMEC_E_CREATEFAILED);
+  EXPECT_EQ(dirs.error, "Model Directories Component ! The directory service is down.");
+}
+
+// ------------------------------------------------------------------------ units
+
+TEST_F(ScriptObjectsTest, UnitsAreFoundByPositionAndIdAndAddedByLocator) {
+  const std::string first = Sample("one.xv1");
+  const std::string second = Sample("two.xv1");
+  ASSERT_EQ(Call(Units(), "Add", {Text(first)}).hr, S_OK);
+  ASSERT_EQ(Call(Units(), "Add", {Text("tevro://" + second)}).hr, S_OK);
+  Variant fresh = Call(app_.get(), "PersistenceUnits").value;
+  ASSERT_EQ(Call(fresh.pdispVal, "Count").value.lVal, 2);
+
+  // Positions follow the provider's iteration order.
+  ProxyPtr<UlmecProxy::IPUCollectionProxy> provider = ProviderTest::Units();
+  ProxyPtr<UlmecProxy::IPUIteratorProxy> it;
+  UlmecProxy::CreatePUIteratorProxy(it, provider.get());
+  std::vector<std::string> order;
+  for (it->First(); !it->IsDone(); it->Next()) {
+    ProxyPtr<UlmecProxy::IPersistenceUnitProxy> u;
+    UlmecProxy::CreatePersistenceUnitProxy(u, provider.get(), it->GetCurrentContext());
+    Bstr id;
+    id.Attach(ObjectIdToText(u->GetObjectId()));
+    order.push_back(id.Text());
+  }
+  it.Reset();
+  ASSERT_EQ(order.size(), 2u);
+  for (LONG i : {0, 1}) {
+    Result unit = Call(fresh.pdispVal, "Item", {Variant(i)});
+    ASSERT_EQ(unit.hr, S_OK);
+    EXPECT_EQ(TextOf(Call(unit.object(), "ObjectId")), order[static_cast<size_t>(i)]);
+  }
+  for (LONG bad : {2, -1}) {
+    Result r = Call(fresh.pdispVal, "Item", {Variant(bad)});
+    EXPECT_EQ(r.hr, ULMEC_E_ARGRANGE) << bad;
+    EXPECT_NE(r.error.find("Index"), std::string::npos) << r.error;
+  }
+  EXPECT_EQ(TextOf(Call(Call(fresh.pdispVal, "Item", {Text(order[1])}).object(), "ObjectId")),
+            order[1]);
+  EXPECT_EQ(TextOf(Call(Call(fresh.pdispVal, "Item", {Text("1")}).object(), "ObjectId")),
+            order[1]);
+  const std::string unknown = "{12345678-1234-1234-1234-123456789ABC}+00000001";
+  Result missing = Call(fresh.pdispVal, "Item", {Text(unknown)});
+  EXPECT_EQ(missing.hr, ULMEC_E_UC_NOTINCOLLECTION);
+  EXPECT_NE(missing.error.find("<unknown>"), std::string::npos) << missing.error;
+  EXPECT_NE(missing.error.find(unknown), std::string::npos) << missing.error;
+  // Item without an argument: a new collection.
+  Result again = Call(fresh.pdispVal, "Item");
+  ASSERT_EQ(again.hr, S_OK);
+  EXPECT_EQ(Call(again.object(), "Count").value.lVal, 2);
+
+  // An open path again: listed twice, the same model.
+  Result twice = Call(fresh.pdispVal, "Add", {Text(first)});
+  ASSERT_EQ(twice.hr, S_OK);
+  EXPECT_EQ(Call(fresh.pdispVal, "Count").value.lVal, 3);
+  EXPECT_EQ(TextOf(Call(twice.object(), "ObjectId")),
+            TextOf(Call(Call(fresh.pdispVal, "Item", {Variant(LONG{2})}).object(), "ObjectId")));
+
+  EXPECT_EQ(Call(fresh.pdispVal, "Add", {Text("quillon://server/model")}).hr,
+            ULMEC_E_UC_ADDPERSISTENCEUNIT);
+  EXPECT_EQ(Call(fresh.pdispVal, "Add", {Text("abc://server/model")}).hr,
+            static_cast<HRESULT>(0x800407D5u));
+  Result byNumber = Call(fresh.pdispVal, "Remove", {Variant(LONG{1})});
+  EXPECT_EQ(byNumber.hr, ULMEC_E_INVALIDARG);
+  EXPECT_NE(byNumber.error.find("Selector"), std::string::npos) << byNumber.error;
+
+  // A bag without "Name" creates nothing.
+  ComPtr<IULPropertyBag> empty;
+  ASSERT_EQ(pm::com::CreateInstance<ULPropertyBag>(IID_IULPropertyBag, empty.put_void()), S_OK);
+  VARIANT_BOOL added = VARIANT_FALSE;
+  empty->Add(Bstr("ModelType").get(), Text("DFD"), &added);
+  Variant bagArg(static_cast<IUnknown*>(empty.get()));
+  bagArg.ChangeType(VT_DISPATCH);
+  EXPECT_EQ(Call(fresh.pdispVal, "Create", {bagArg}).hr, ULMEC_E_UC_CREATEPERSISTENCEUNIT);
+}
+
+TEST_F(ScriptObjectsTest, AUnitReportsItsBagDirtyBitAndValidity) {
+  OpenSample();
+  IDispatch* unit = unit_.pdispVal;
+  Result two = Call(unit, "PropertyBag", {Text("Locator;Active Model")});
+  ASSERT_EQ(two.hr, S_OK);
+  ASSERT_EQ(Call(two.object(), "Count").value.lVal, 2);
+  EXPECT_EQ(TextOf(Call(two.object(), "Name", {Variant(LONG{0})})), "Locator");
+  EXPECT_EQ(TextOf(Call(two.object(), "Name", {Variant(LONG{1})})), "Active Model");
+  Result one = Call(unit, "PropertyBag", {Text(";;Locator;")});
+  EXPECT_EQ(Call(one.object(), "Count").value.lVal, 1);
+  Result boolean = Call(unit, "PropertyBag", {Variant(true)});
+  EXPECT_EQ(boolean.hr, ULMEC_E_INVALIDARG);
+  EXPECT_NE(boolean.error.find("List"), std::string::npos) << boolean.error;
+  EXPECT_EQ(Call(Call(unit, "PropertyBag").object(), "Count").value.lVal, 0);
+
+  EXPECT_EQ(Put(unit, "DirtyBit", {Variant(LONG{1})}).hr, S_OK);
+  Result dirty = Call(unit, "DirtyBit");
+  EXPECT_EQ(dirty.value.vt, VT_BOOL);
+  EXPECT_EQ(dirty.value.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Call(unit, "HasSession").value.boolVal, VARIANT_TRUE);
+
+  // Removed without saving: closed, not written, invalid with an empty name.
+  Call(Session(), "Close");
+  const int saves = Calls("SaveZQModelNoApp");
+  Result removed = Call(Units(), "Remove", {unit_, Variant(false)});
+  ASSERT_EQ(removed.hr, S_OK) << removed.error;
+  EXPECT_EQ(removed.value.boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Calls("SaveZQModelNoApp"), saves);
+  EXPECT_EQ(Call(unit, "IsValid").value.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(TextOf(Call(unit, "Name")), "");
+  EXPECT_EQ(Call(Units(), "Count").value.lVal, 0);
+}
+
+TEST_F(ScriptObjectsTest, RemoveSavesFirstAndKeepsTheUnitWhenTheSaveFails) {
+  const std::string dir = (pm::test::TempDir() / "moved").string();
+  std::filesystem::create_directories(dir);
+  const std::string path = dir + "/m.xv1";
+  std::filesystem::copy_file(Sample(), path, std::filesystem::copy_options::overwrite_existing);
+  Result unit = Call(Units(), "Add", {Text(path)});
+  ASSERT_EQ(unit.hr, S_OK);
+  // The model's folder goes away: the save cannot be done.
+  std::filesystem::rename(dir, dir + "-gone");
+  Result failed = Call(Units(), "Remove", {unit.value});
+  EXPECT_EQ(failed.hr, ULMEC_TEVRO_FILE_SAVE);
+  EXPECT_EQ(Call(Units(), "Count").value.lVal, 1) << "still listed";
+  EXPECT_EQ(Call(unit.object(), "IsValid").value.boolVal, VARIANT_TRUE) << "still open";
+  std::filesystem::rename(dir + "-gone", dir);
+  const int saves = Calls("SaveZQModelNoApp");
+  Result removed = Call(Units(), "Remove", {unit.value});
+  ASSERT_EQ(removed.hr, S_OK) << removed.error;
+  EXPECT_EQ(Calls("SaveZQModelNoApp"), saves + 1) << "the unit alone is saved first";
+}
+
+// ---------------------------------------------------------------- model objects
+
+TEST_F(ScriptObjectsTest, CollectReadsItsArgumentsAsTheScriptGivesThem) {
+  OpenSample();
+  Variant all = Objects();
+  Variant root = Call(all.pdispVal, "Root").value;
+  ASSERT_EQ(root.vt, VT_DISPATCH);
+  EXPECT_EQ(Call(root.pdispVal, "Flags").value.lVal, 5);
+  Result context = Call(root.pdispVal, "Context");
+  EXPECT_EQ(context.hr, S_OK);
+  EXPECT_EQ(context.object(), nullptr);
+  EXPECT_EQ(Call(root.pdispVal, "IsInstanceOf", {Text("ZQModel")}).hr, E_NOTIMPL);
+  Result classIds = Call(all.pdispVal, "ClassIds");
+  EXPECT_EQ(classIds.hr, S_OK);
+  EXPECT_EQ(classIds.value.parray, nullptr);
+
+  for (LONG depth : {0, -2}) {
+    Result r = Call(all.pdispVal, "Collect", {root, Variant(), Variant(depth)});
+    EXPECT_EQ(r.hr, ULMEC_E_ARGRANGE);
+    EXPECT_EQ(r.error, "Model Objects Component ! Depth argument is out of range.");
+  }
+  Result two = Call(all.pdispVal, "Collect", {root, Text("ZQActivity;;ZQDiagram;")});
+  ASSERT_EQ(two.hr, S_OK);
+  Result ids = Call(two.object(), "ClassIds");
+  ASSERT_EQ(ids.value.vt, VT_ARRAY | VT_BSTR);
+  LONG hi = -1;
+  SafeArrayGetUBound(ids.value.parray, 1, &hi);
+  EXPECT_EQ(hi, 1) << "two class ids";
+  Result names = Call(two.object(), "ClassNames");
+  BSTR second = nullptr;
+  LONG one = 1;
+  SafeArrayGetElement(names.value.parray, &one, &second);
+  EXPECT_EQ(pm::com::BstrToText(second), "ZQDiagram");
+  SysFreeString(second);
+
+  Result variants = Call(all.pdispVal, "Collect", {root, Array({"ZQActivity"}, VT_VARIANT)});
+  EXPECT_EQ(variants.hr, ULMEC_E_INVALIDARG);
+  EXPECT_NE(variants.error.find("ClassIds"), std::string::npos);
+  Result strings = Call(all.pdispVal, "Collect", {root, Array({"ZQActivity"}, VT_BSTR)});
+  ASSERT_EQ(strings.hr, S_OK);
+  const LONG activities = Call(strings.object(), "Count").value.lVal;
+  EXPECT_GT(activities, 0);
+  Result wrongCase = Call(all.pdispVal, "Collect", {root, Text("zqactivity")});
+  ASSERT_EQ(wrongCase.hr, S_OK);
+  EXPECT_EQ(Call(wrongCase.object(), "Count").value.lVal, 0);
+
+  // A collection without a root.
+  Result rootless =
+      Call(all.pdispVal, "Collect", {Text("{00000000-0000-0000-0000-000000000000}")});
+  ASSERT_EQ(rootless.hr, S_OK);
+  Result none = Call(rootless.object(), "Root");
+  EXPECT_EQ(none.hr, S_OK);
+  EXPECT_EQ(none.object(), nullptr);
+
+  // Items by name need their class; numbers are names.
+  for (const Variant& index : {Text("Order handling"), Variant(LONG{3})}) {
+    Result r = Call(all.pdispVal, "Item", {index});
+    EXPECT_EQ(r.hr, ULMEC_E_MISSINGARG);
+    EXPECT_NE(r.error.find("Class"), std::string::npos) << r.error;
+  }
+  // Item without an index: a new collection a script can use.
+  Result copy = Call(strings.object(), "Item");
+  ASSERT_EQ(copy.hr, S_OK);
+  EXPECT_EQ(Call(copy.object(), "Count").value.lVal, activities);
+  // Every activity walked For Each is a model object of its class, flags 0.
+  for (const Variant& a : Each(strings.object())) {
+    EXPECT_EQ(TextOf(Call(a.pdispVal, "ClassName")), "ZQActivity");
+    EXPECT_EQ(Call(a.pdispVal, "Flags").value.lVal, 0);
+    Result owner = Call(a.pdispVal, "Context");
+    EXPECT_EQ(owner.hr, S_OK);
+    ASSERT_NE(owner.object(), nullptr);
+    const std::string name = TextOf(Call(a.pdispVal, "Name"));
+    Result byName = Call(all.pdispVal, "Item", {Text(name), Text("ZQActivity")});
+    ASSERT_EQ(byName.hr, S_OK) << name;
+    EXPECT_EQ(TextOf(Call(byName.object(), "Name")), name);
+  }
+}
+
+TEST_F(ScriptObjectsTest, AddAndRemoveNeedATransactionAndAValidClass) {
+  OpenSample();
+  Variant all = Objects();
+  Result noTx = Call(all.pdispVal, "Add", {Text("ZQActivity")});
+  EXPECT_EQ(noTx.hr, static_cast<HRESULT>(0x80040428u));
+  EXPECT_EQ(noTx.error,
+            "Model Objects Component ! There is no transaction activated to modify model data.");
+  Variant tx = Begin();
+  Result badId = Call(all.pdispVal, "Add", {Text("ZQActivity"), Text("abc")});
+  EXPECT_EQ(badId.hr, ULMEC_E_ARGRANGE);
+  EXPECT_EQ(badId.error, "Model Objects Component ! ObjectId = abc  argument is out of range.");
+  // A class the root does not take: nothing is made and nothing handed out.
+  Result refused = Call(all.pdispVal, "Add", {Text("ZQUDPValue")});
+  EXPECT_EQ(refused.hr, ULMEC_TEVRO_CLASS1);
+  EXPECT_EQ(refused.object(), nullptr);
+
+  Result made = Call(all.pdispVal, "Add", {Text("ZQActivity")});
+  ASSERT_EQ(made.hr, S_OK) << made.error;
+  EXPECT_EQ(Call(made.object(), "IsValid").value.boolVal, VARIANT_TRUE);
+  Result removed = Call(all.pdispVal, "Remove", {made.value});
+  EXPECT_EQ(removed.hr, S_OK);
+  EXPECT_EQ(removed.value.boolVal, VARIANT_TRUE);
+  Result badText = Call(all.pdispVal, "Remove", {Text("xyz")});
+  EXPECT_EQ(badText.hr, ULMEC_E_ARGRANGE);
+  ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
+  // Kept after its model object went: invalid with an empty name.
+  EXPECT_EQ(Call(made.object(), "IsValid").value.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(TextOf(Call(made.object(), "Name")), "");
+  EXPECT_EQ(TextOf(Call(made.object(), "ClassName")), "ZQActivity");
+}
+
+TEST_F(ScriptObjectsTest, UserDefinedPropertyObjectsCarryTheirFlag) {
+  path_ = (pm::test::TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  gp_cm = nullptr;
+  Result unit = Call(Units(), "Add", {Text(path_)});
+  ASSERT_EQ(unit.hr, S_OK);
+  Result session = Call(Call(app_.get(), "Sessions").object(), "Add");
+  session_ = session.value;
+  ASSERT_EQ(Call(Session(), "Open", {unit.value}).hr, S_OK);
+  Variant all = Objects();
+  int seen = 0;
+  for (const Variant& o : Each(all.pdispVal)) {
+    Bstr classId;
+    static_cast<IULModelObject*>(o.pdispVal)->get_ClassId(classId.put());
+    PtUCObjectId id;
+    ObjectIdFromText(classId.get(), id);
+    const DWORD type = id.GetGuid().Data1;
+    const LONG flags = Call(o.pdispVal, "Flags").value.lVal;
+    if (type == 1013 || type == 1014 || type == 1015 || type == 1018) {
+      EXPECT_EQ(flags, 2) << type;
+      ++seen;
+    } else if (type != 1007) {
+      EXPECT_EQ(flags, 0) << type;
+    }
+  }
+  EXPECT_GT(seen, 0);
+}
+
+// ------------------------------------------------------- properties and values
+
+TEST_F(ScriptObjectsTest, PropertiesListFilterAndReadValues) {
+  OpenSample();
+  std::vector<Variant> activities = Each(Activities().pdispVal);
+  ASSERT_FALSE(activities.empty());
+  IDispatch* activity = activities.front().pdispVal;
+  Result properties = Call(activity, "Properties");
+  ASSERT_EQ(properties.hr, S_OK);
+  const PtUCId classId = [&] {
+    Bstr id;
+    static_cast<IULModelObject*>(activity)->get_ClassId(id.put());
+    PtUCObjectId parsed;
+    ObjectIdFromText(id.get(), parsed);
+    return parsed;
+  }();
+  EXPECT_EQ(Call(properties.object(), "Count").value.lVal,
+            ZQBase::GetValidPropertyCount(static_cast<LONG>(classId.GetGuid().Data1)));
+
+  std::vector<Variant> all = Each(properties.object());
+  int scalars = 0;
+  IDispatch* integer = nullptr;
+  for (const Variant& p : all) {
+    const LONG flags = Call(p.pdispVal, "Flags").value.lVal;
+    if (flags & 4) ++scalars;
+    if (!integer && Call(p.pdispVal, "DataType").value.lVal == 2 &&
+        Call(p.pdispVal, "Count").value.lVal == 1)
+      integer = p.pdispVal;
+  }
+  Result multi = Call(activity, "CollectProperties", {Variant(), Variant(), Variant(LONG{4})});
+  ASSERT_EQ(multi.hr, S_OK);
+  // The walk filters; the provider's count is that of the class's list.
+  std::vector<Variant> multiValued = Each(multi.object());
+  EXPECT_EQ(static_cast<int>(multiValued.size()), static_cast<int>(all.size()) - scalars);
+  EXPECT_GT(scalars, 0);
+  for (const Variant& p : multiValued)
+    EXPECT_EQ(Call(p.pdispVal, "Flags").value.lVal & 4, 0);
+
+  // A property class of another object class: one the model has and the
+  // activity has not.
+  std::vector<std::string> own;
+  for (const Variant& p : all) own.push_back(TextOf(Call(p.pdispVal, "ClassName")));
+  Variant root = Call(Objects().pdispVal, "Root").value;
+  std::string other;
+  for (const Variant& p : Each(Call(root.pdispVal, "Properties").object())) {
+    const std::string n = TextOf(Call(p.pdispVal, "ClassName"));
+    if (std::find(own.begin(), own.end(), n) == own.end()) {
+      other = n;
+      break;
+    }
+  }
+  ASSERT_FALSE(other.empty());
+  Result foreign = Call(activity, "CollectProperties", {Text(other)});
+  EXPECT_EQ(foreign.hr, static_cast<HRESULT>(0x800404B0u));
+  EXPECT_NE(foreign.error.find(other), std::string::npos) << foreign.error;
+  Result foreignItem = Call(properties.object(), "Item", {Text(other)});
+  EXPECT_EQ(foreignItem.hr, static_cast<HRESULT>(0x800404B0u));
+  EXPECT_EQ(Call(properties.object(), "HasProperty", {Text("Nmae")}).value.boolVal,
+            VARIANT_FALSE);
+  EXPECT_EQ(Call(properties.object(), "HasProperty", {Text("Nmae")}).hr, S_OK);
+
+  // A property without a value has no values; Value gives the native one.
+  for (const Variant& p : all) {
+    if (Call(p.pdispVal, "Count").value.lVal != 0) continue;
+    Result item = Call(properties.object(), "Item", {Call(p.pdispVal, "ClassName").value});
+    ASSERT_EQ(item.hr, S_OK);
+    EXPECT_EQ(Call(item.object(), "Count").value.lVal, 0);
+    break;
+  }
+  Result name = Call(properties.object(), "Item", {Text("Name")});
+  ASSERT_EQ(name.hr, S_OK);
+  Result value = Call(name.object(), "Value");
+  EXPECT_EQ(value.value.vt, VT_BSTR);
+  Result badType = Call(name.object(), "Value", {Variant(), Text("abc")});
+  EXPECT_EQ(badType.hr, ULMEC_E_INVALIDARG);
+  EXPECT_NE(badType.error.find("Value Type"), std::string::npos);
+
+  ASSERT_NE(integer, nullptr) << "an activity has an integer property";
+  Result values = Call(integer, "PropertyValues");
+  std::vector<Variant> each = Each(values.object());
+  ASSERT_EQ(each.size(), 1u);
+  IDispatch* v = each.front().pdispVal;
+  EXPECT_EQ(Call(v, "ValueId", {Variant(LONG{5})}).value.vt, VT_EMPTY);
+  EXPECT_EQ(Longs(Call(v, "GetSupportedValueIdTypes").value), (std::vector<LONG>{1, 2, 11}));
+  EXPECT_EQ(Longs(Call(v, "GetSupportedValueTypes").value), (std::vector<LONG>{2, 11}));
+  EXPECT_EQ(Call(v, "Value").value.vt, VT_I4);
+
+  ComPtr<_IULModelPropertyCollectionEx> ex;
+  ASSERT_EQ(properties.object()->QueryInterface(_IULModelPropertyCollectionEx::Iid(),
+                                                ex.put_void()),
+            S_OK);
+  SAFEARRAY* nothing = nullptr;
+  EXPECT_EQ(ex->PopulateProperties(&nothing), ULMEC_E_POINTER);
+  EXPECT_EQ(TakeError().description,
+            "Model Properties Component ! Pointer to the return value of the Properties call is "
+            "NULL. Can't return the value.");
+}
+
+TEST_F(ScriptObjectsTest, AValuePutTheProviderRefusesFailsWithItsCodeAndText) {
+  OpenSample();
+  std::vector<Variant> activities = Each(Activities().pdispVal);
+  ASSERT_FALSE(activities.empty());
+  IDispatch* activity = activities.front().pdispVal;
+  Result name = Call(Call(activity, "Properties").object(), "Item", {Text("Name")});
+  Result noTx = Put(name.object(), "Value", {Text("Renamed")});
+  EXPECT_EQ(noTx.hr, ULMEC_E_SS_TRANSACTION);
+  EXPECT_NE(noTx.error.find("There is no transaction activated"), std::string::npos)
+      << noTx.error;
+  Variant tx = Begin();
+  // A value that does not convert to the integer of an integer property.
+  IDispatch* integer = nullptr;
+  std::vector<Variant> all = Each(Call(activity, "Properties").object());
+  for (const Variant& p : all)
+    if (!integer && Call(p.pdispVal, "DataType").value.lVal == 2 &&
+        Call(p.pdispVal, "Count").value.lVal == 1)
+      integer = p.pdispVal;
+  ASSERT_NE(integer, nullptr);
+  const Variant kept = Call(integer, "Value").value;
+  ASSERT_EQ(kept.vt, VT_I4);
+  Result refused = Put(integer, "Value", {Array({"a", "b"}, VT_BSTR)});
+  EXPECT_EQ(refused.hr, ULMEC_TEVRO_NOCONVERSION) << refused.error;
+  EXPECT_NE(refused.error.find(TextOf(Call(integer, "ClassName"))), std::string::npos)
+      << refused.error;
+  EXPECT_EQ(Call(integer, "Value").value.lVal, kept.lVal) << "left as it was";
+  Variant before = Call(name.object(), "Value").value;
+  EXPECT_EQ(Put(name.object(), "Value", {Text("Renamed")}).hr, S_OK);
+  EXPECT_EQ(TextOf(Call(name.object(), "Value")), "Renamed");
+  EXPECT_EQ(Call(Session(), "RollbackTransaction", {tx}).hr, S_OK);
+  EXPECT_EQ(TextOf(Call(name.object(), "Value")), pm::com::BstrToText(before.bstrVal));
+}
+
+}  // namespace
+}  // namespace Ulmec::test
