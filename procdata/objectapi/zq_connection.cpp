@@ -319,7 +319,10 @@ ZQModel* ZQAPIConnection::NewModelNoApp(BYTE kind, const char* name, int empty) 
     sActiv& a = m->acts[act];
     SetBoxType(&d, &a, 0);
     if (d.kind == kDiagContext && d.meth != 2 && d.meth != 3) {
-      a.orig = 0;
+      // The top activity has no decomposed parent, as in the main program's
+      // new model: parent 0 would be the activity itself, a circle that the
+      // model file reader refuses, so the saved model could not be opened.
+      a.orig = -1;
       d.actid = act;
     } else {
       a.orig = g_parentid;

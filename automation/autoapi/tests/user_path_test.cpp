@@ -1,7 +1,7 @@
 // A scripting client in a fresh process edits a copy of the sample and
 // creates a new model, knowing the server only through the registry store;
 // the files it leaves are then read with the library's reader and compared
-// with the original object by object.
+// object by object with the original and with the library's own new model.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -147,13 +147,48 @@ TEST_F(UserPathTest, AClientEditsACopyAndCreatesAModelThatTheReaderFinds) {
   ASSERT_EQ(onlyAfter.size(), 1u);
   EXPECT_EQ(onlyAfter[0].rfind("ZQActivity|Name=Added by script|", 0), 0u) << onlyAfter[0];
 
-  // The created model was written to its locator as a model file. (Reading
-  // it back is left out here: the library's reader refuses a new model
-  // saved this way, a fault of the new-model writer outside this server.)
+  // The created model was written to its locator as a model file, and the
+  // reader finds in it what the library's own new DFD model named "New"
+  // holds (made and saved here, in this process, without the server).
   std::ifstream file(created, std::ios::binary);
   char head[5] = {};
   file.read(head, 5);
   EXPECT_EQ(std::string(head, 5), "Ardel");
+  const std::string reference = (pm::test::TempDir() / "reference.xv1").string();
+  {
+    auto connection = QuorbaProxy::MakeApiConnection();
+    ASSERT_TRUE(connection->ZQMemoryInit());
+    ZQModel* model = connection->OpenNewZQModelNoApp(1, "New");
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(connection->SaveZQModelNoApp(model, reference), 0);
+    connection->CloseZQModelNoApp(model);
+    connection->ZQMemoryExit();
+  }
+  std::vector<unsigned> newOptions;
+  const std::vector<Canonical> made = Read({reference, created}, &newOptions);
+  ASSERT_EQ(newOptions.size(), 2u) << "the created model opens again";
+  EXPECT_EQ(newOptions[0] & ~0x400u, newOptions[1] & ~0x400u);
+  const Canonical& expected = made[0];
+  const Canonical& found = made[1];
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ(std::count_if(found.begin(), found.end(),
+                          [](const std::string& d) {
+                            return d.rfind("ZQModel|", 0) == 0 &&
+                                   d.find("|Name=New|") != std::string::npos;
+                          }),
+            1)
+      << "one model, named from the bag";
+  for (const char* kind : {"ZQDiagram|", "ZQActivity|"})
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(),
+                            [&](const std::string& d) { return d.rfind(kind, 0) == 0; }))
+        << "the context diagram and its activity: " << kind;
+  std::vector<std::string> onlyExpected, onlyFound;
+  std::set_difference(expected.begin(), expected.end(), found.begin(), found.end(),
+                      std::back_inserter(onlyExpected));
+  std::set_difference(found.begin(), found.end(), expected.begin(), expected.end(),
+                      std::back_inserter(onlyFound));
+  EXPECT_TRUE(onlyExpected.empty()) << "missing: " << (onlyExpected.empty() ? "" : onlyExpected[0]);
+  EXPECT_TRUE(onlyFound.empty()) << "more: " << (onlyFound.empty() ? "" : onlyFound[0]);
 }
 
 }  // namespace

@@ -262,6 +262,32 @@ TEST_F(ZQConnectionTest, RenameCommitSaveAndReadBack) {
   EXPECT_EQ(Canonical(back), expected);
 }
 
+// A new model of every kind, saved without the main program, opens again
+// with the same contents; the top activity of IDEF0 and DFD models starts
+// no chain of parents that returns to it.
+TEST_F(ZQConnectionTest, NewModelOfEveryKindSavesAndReadsBack) {
+  for (const BYTE kind : {BYTE{0}, BYTE{1}, BYTE{2}}) {
+    SCOPED_TRACE(int(kind));
+    ZQModel* zq = api.OpenNewZQModelNoApp(kind, "New");
+    ASSERT_NE(zq, nullptr);
+    sModel* m = zq->GetXVModel();
+    ASSERT_NE(m->dgrs[0].page, nullptr);
+    const int top = m->dgrs[0].page->dabs[0].actid;
+    ASSERT_GE(top, 0);
+    EXPECT_EQ(m->acts[top].orig, -1);
+    const std::string expected = Canonical(m);
+    const std::string saved = (TempDir() / ("new-" + std::to_string(kind) + ".xv1")).string();
+    ASSERT_NE(api.SaveZQModelNoApp(zq, saved.c_str()), 0);
+    api.CloseZQModelNoApp(zq);
+
+    sModel* const before = gp_cm;
+    ASSERT_EQ(xvpp_read_model(saved.c_str()), 1) << "the saved new model opens again";
+    sModel* back = gp_cm;
+    ASSERT_NE(back, before);
+    EXPECT_EQ(Canonical(back), expected);
+  }
+}
+
 TEST_F(ZQConnectionTest, StatusTexts) {
   EXPECT_EQ(api.GetUnknownStatusLength(), 7);
   EXPECT_EQ(api.GetPublicationStatusLength(), 11);
