@@ -141,8 +141,14 @@ CWebPage* CWebPage::LoadFromResource(const char* name, bool quiet) {
 const std::string& CWebPage::GetTitle() {
   title_.clear();
   CHtmlElement* title = FindElement(kTagTitle, 0);
-  if (title == nullptr || !title->GetDisplayText(title_) || title_.empty())
-    title_ = LoadBrowserString(6323);
+  // TITLE is not labelled by its content in the tag table, so its display
+  // text alone would leave every page untitled: its text run counts too.
+  if (title != nullptr && (!title->GetDisplayText(title_) || title_.empty()) &&
+      title->FirstChild() != nullptr && title->FirstChild()->TagId() == kTagText) {
+    CHtmlElementRun run(title->FirstChild());
+    run.GetText(title_);
+  }
+  if (title == nullptr || title_.empty()) title_ = LoadBrowserString(6323);
   return title_;
 }
 
