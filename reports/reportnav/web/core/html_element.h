@@ -53,10 +53,10 @@ class CHtmlElement {
   virtual CHtmlElement* Clone() const;
   virtual CHtmlElement* Instantiate(const ExportValues& target, CKwElement* component);
   virtual int GetKwxEvent() const;
-  virtual bool HandlesEvent(int event) const { return false; }
+  virtual bool HandlesEvent(int /*event*/) const { return false; }
   virtual bool IsKwxRepeat() const;
   virtual void GetLabel(std::string& out) const { out = name_; }
-  virtual int GetText(std::string& out) const { return 0; }
+  virtual int GetText(std::string& /*out*/) const { return 0; }
   virtual const std::string& GetTextPtr() const;
   virtual bool IsLinkText() const { return false; }
   virtual bool GetDisplayText(std::string& out) const;

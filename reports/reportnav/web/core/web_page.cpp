@@ -469,7 +469,7 @@ bool CWebPage::GetPropertyValue(int index, std::string& out) const {
 
 // ---- runs ----
 
-CHtmlElementRun::CHtmlElementRun(CHtmlElement* element, void* tree) : element_(element), tree_(tree) {
+CHtmlElementRun::CHtmlElementRun(CHtmlElement* element, void* /*tree*/) {
   if (element == nullptr) return;
   if (element->TagId() != kTagText) {
     elements_.push_back(element);

@@ -97,6 +97,7 @@ void ReportMissingElement(WORD tag);
 // alone.
 class CHtmlElementRun {
  public:
+  // The page tree (not used by these operations) may be null.
   explicit CHtmlElementRun(CHtmlElement* element, void* tree = nullptr);
   const std::vector<CHtmlElement*>& Elements() const { return elements_; }
   CHtmlElement* FirstBlock() const { return firstBlock_; }
@@ -108,9 +109,7 @@ class CHtmlElementRun {
   CHtmlElement* GetNext() const;
 
  private:
-  CHtmlElement* element_;
   CHtmlElement* firstBlock_ = nullptr;
-  void* tree_;
   std::vector<CHtmlElement*> elements_;
 };
 
