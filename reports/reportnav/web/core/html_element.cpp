@@ -1,4 +1,5 @@
 #include "reports/reportnav/web/core/html_element.h"
+#include "reports/reportnav/web/core/web_files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,11 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <pwd.h>
 
+#include "platform/core/liveness_lock.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/utilities.h"
 #include "reports/reportnav/web/core/web_page.h"
@@ -19,7 +17,7 @@ namespace pm::reportnav::web {
 
 const std::string* ExportValues::FindAttribute(const std::string& name) const {
   for (const auto& [n, v] : attributes)
-    if (strcasecmp(n.c_str(), name.c_str()) == 0) return &v;
+    if (CompareNoCase(n.c_str(), name.c_str()) == 0) return &v;
   return nullptr;
 }
 
@@ -357,7 +355,7 @@ CHtmlElement* CHtmlElement::CloneTree() const {
 int CHtmlElement::FindAttribute(const char* name) const {
   if (name == nullptr) return -1;
   for (size_t i = 0; i < names_.size(); ++i)
-    if (strcasecmp(names_[i].c_str(), name) == 0) return static_cast<int>(i);
+    if (CompareNoCase(names_[i].c_str(), name) == 0) return static_cast<int>(i);
   return -1;
 }
 
@@ -455,13 +453,10 @@ void CHtmlElement::StampTimeUser(const char* prefix) {
   char number[32];
   std::snprintf(number, sizeof number, "%ld", static_cast<long>(std::time(nullptr)));
   SetAttribute((p + "_TIME").c_str(), number);
-  char user[129] = {};
-  if (getlogin_r(user, sizeof user - 1) != 0 || user[0] == '\0') {
-    const passwd* pw = getpwuid(geteuid());
-    if (pw == nullptr || pw->pw_name == nullptr) return;
-    std::snprintf(user, sizeof user, "%s", pw->pw_name);
-  }
-  SetAttribute((p + "_USER").c_str(), user);
+  std::string user = pm::platform::ProcessUserName();
+  if (user.empty()) return;
+  if (user.size() > 128) user.resize(128);
+  SetAttribute((p + "_USER").c_str(), user.c_str());
 }
 
 // ---- links ----
@@ -527,8 +522,7 @@ bool CHtmlElement::ResolveLink(const CWebPage& page, const char* base, WORD& typ
   }
   if (!folder.empty() && !isSep(folder.back())) folder += '/';
   path = folder + file;
-  struct stat st{};
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+  if (IsFile(path)) return true;
   status |= 4;
   return false;
 }
@@ -660,7 +654,7 @@ CHtmlElement* CHtmlTextElement::Clone() const {
 
 std::string CHtmlTextElement::MarkerName() const {
   const std::string t = Trimmed(text_);
-  if (t.size() <= 4 || strncasecmp(t.c_str(), "KWX=", 4) != 0) return {};
+  if (t.size() <= 4 || !StartsNoCase(t.c_str(), "KWX=")) return {};
   return t.substr(4);
 }
 

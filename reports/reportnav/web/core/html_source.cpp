@@ -1,13 +1,13 @@
 #include "reports/reportnav/web/core/html_source.h"
+#include "reports/reportnav/web/core/web_files.h"
 
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
-#include <sys/stat.h>
 
 #include "platform/core/resources.h"
+#include "platform/core/winfile.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/utilities.h"
@@ -26,18 +26,13 @@ CHtmlFile::~CHtmlFile() {
 
 bool CHtmlFile::Open(const char* path) {
   if (path == nullptr || *path == '\0') return false;
-  char full[PATH_MAX];
-  std::string made;
-  if (path[0] == '/') {
-    made = path;
-  } else if (::realpath(".", full) != nullptr) {
-    made = std::string(full) + "/" + path;
-  } else {
-    made = path;
+  std::string made = path;
+  if (path[0] != '/') {
+    char current[4096];
+    const DWORD n = GetCurrentDirectory(sizeof current, current);
+    if (n > 0 && n < sizeof current) made = std::string(current) + "/" + path;
   }
-  if (made.size() > 4096) return false;
-  struct stat st{};
-  if (::stat(made.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (made.size() > 4096 || !IsFile(made)) return false;
   std::FILE* f = std::fopen(made.c_str(), "rb");
   if (f == nullptr) return false;
   if (file_ != nullptr) std::fclose(file_);
@@ -74,9 +69,8 @@ bool CHtmlFile::GetExtension(std::string& out) const {
 }
 
 std::time_t CHtmlFile::GetModifiedTime() const {
-  struct stat st{};
-  if (path_.empty() || ::stat(path_.c_str(), &st) != 0) return 0;
-  return st.st_mtime;
+  std::time_t modified = 0;
+  return FileStatus(path_, &modified, nullptr) ? modified : 0;
 }
 
 char* CHtmlFile::GetBuffer() {
@@ -243,14 +237,13 @@ bool ResolveStyleFile(const std::string& name, std::string& path) {
   path = folder;
   if (path.back() != '/') path += '/';
   path += relative;
-  struct stat st{};
-  if (::stat(path.c_str(), &st) == 0) return true;
+  if (IsFile(path)) return true;
   // A style the data folder lacks may come with the library's defaults.
   std::string shipped = DataDefaultsFolder();
   if (shipped.empty()) return true;
   if (shipped.back() != '/') shipped += '/';
   shipped += relative;
-  if (::stat(shipped.c_str(), &st) == 0) path = shipped;
+  if (IsFile(shipped)) path = shipped;
   return true;
 }
 }  // namespace
@@ -358,8 +351,8 @@ WORD ReadKwTag(HtmlReader reader, void* source, WORD& tagId, CHtmlElement*& elem
   }
   if (!reader(source, &text, -1, '\0', &len)) return kTokenSyntaxError;
   if (!reader(source, &text, 8, '\0', &len)) return kTokenElement;  // too short for a component
-  const bool start = strncasecmp(text, "<!--KW_", 7) == 0;
-  const bool end = strncasecmp(text, "<!--/KW_", 8) == 0;
+  const bool start = StartsNoCase(text, "<!--KW_");
+  const bool end = StartsNoCase(text, "<!--/KW_");
   if (!start && !end) {
     if (!reader(source, &text, -8, '\0', &len)) return kTokenSyntaxError;
     return kTokenElement;

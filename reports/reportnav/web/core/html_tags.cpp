@@ -1,7 +1,7 @@
 #include "reports/reportnav/web/core/html_tags.h"
+#include "reports/reportnav/web/core/web_files.h"
 
 #include <cstring>
-#include <strings.h>
 #include <unordered_map>
 
 #include "reports/reportnav/shell/core/browser_app.h"
@@ -96,7 +96,7 @@ const HtmlTagInfo* FindTagById(WORD id) {
 const HtmlTagInfo* FindTagByName(const char* name) {
   if (name == nullptr) return nullptr;
   for (const HtmlTagInfo& row : kTags)
-    if (strcasecmp(row.name, name) == 0) return &row;
+    if (CompareNoCase(row.name, name) == 0) return &row;
   return nullptr;
 }
 

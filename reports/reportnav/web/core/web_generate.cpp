@@ -1,10 +1,10 @@
 // Generation of a template's components: each export event advances a
 // component through its export style to the marker of that event and
 // copies the style elements on the way into the component's content.
-#include <strings.h>
 
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/web/core/html_element.h"
+#include "reports/reportnav/web/core/web_files.h"
 #include "reports/reportnav/web/core/web_page.h"
 
 namespace pm::reportnav::web {

@@ -1,15 +1,14 @@
 #include "reports/reportnav/web/core/web_page.h"
+#include "reports/reportnav/web/core/web_files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "platform/core/exclusive_file.h"
 #include "platform/core/process.h"
+#include "platform/core/winerror.h"
 #include "platform/core/winfile.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
@@ -69,7 +68,7 @@ void CWebPage::Clear() {
   delete root_;
   root_ = nullptr;
   if (!tempFile_.empty()) {
-    ::unlink(tempFile_.c_str());
+    DeleteFile(tempFile_.c_str());
     tempFile_.clear();
   }
   modified = 0;
@@ -192,7 +191,7 @@ bool AttributeMatches(const CHtmlElement& e, const char* attribute, const char* 
   std::string have;
   const bool present = e.GetAttribute(attribute, have);
   const bool noValue = value == nullptr || *value == '\0';
-  if (present && !have.empty()) return value != nullptr && strcasecmp(have.c_str(), value) == 0;
+  if (present && !have.empty()) return value != nullptr && CompareNoCase(have.c_str(), value) == 0;
   return noValue;
 }
 }  // namespace
@@ -303,13 +302,12 @@ bool CWebPage::MakeTempFile() {
   if (dir.back() != '/') dir += '/';
   for (int n = 0; n < kTempFileTries; ++n) {
     const std::string path = dir + "$$kw_" + std::to_string(n) + ".htm";
-    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::close(fd);
+    // Never through an existing file or link.
+    if (pm::platform::ExclusiveFile::Create(path) != nullptr) {
       tempFile_ = path;
       return true;
     }
-    if (errno != EEXIST) return false;
+    if (GetLastError() != ERROR_FILE_EXISTS) return false;
   }
   return false;
 }
@@ -370,7 +368,7 @@ void CWebPage::AddToHistory(const char* text) {
     return;
   }
   for (size_t i = 0; i < history_.size(); ++i) {
-    if (strcasecmp(history_[i].c_str(), text) != 0) continue;
+    if (CompareNoCase(history_[i].c_str(), text) != 0) continue;
     if (i + 1 == history_.size()) {
       currentHistory_ = static_cast<int>(i);
       return;
@@ -423,7 +421,8 @@ bool CWebPage::GetPropertyValue(int index, std::string& out) const {
   out.clear();
   if (index < 0 || index >= GetPropertyCount()) return false;
   const std::string file = FilePath();
-  struct stat st{};
+  std::time_t modified = 0;
+  std::uintmax_t size = 0;
   switch (GetPropertyIds()[index]) {
     case 6383:
       out = LoadBrowserString(IsExportedPage() ? 6380 : IsTemplate() ? 6381 : 6382);
@@ -432,12 +431,12 @@ bool CWebPage::GetPropertyValue(int index, std::string& out) const {
       out = file;
       return true;
     case 6390:
-      if (::stat(file.c_str(), &st) != 0) return false;
-      out = std::to_string(static_cast<long>(st.st_size));
+      if (!FileStatus(file, nullptr, &size)) return false;
+      out = std::to_string(static_cast<long>(size));
       return true;
     case 6387:
-      if (::stat(file.c_str(), &st) != 0) return false;
-      FormatFileTime(st.st_mtime, out);
+      if (!FileStatus(file, &modified, nullptr)) return false;
+      FormatFileTime(modified, out);
       return true;
     case 6385: {
       CHtmlElement* t = FindElement(kTagKwTemplate, 0);
@@ -458,8 +457,9 @@ bool CWebPage::GetPropertyValue(int index, std::string& out) const {
     case 6399: {
       CHtmlElement* t = FindElement(kTagKwTemplate, 0);
       if (t != nullptr) return t->GetAttributeTimeText("CREATE_TIME", out);
-      if (::stat(file.c_str(), &st) != 0) return false;
-      FormatFileTime(st.st_ctime, out);
+      // The file system keeps no creation time for us: the last write.
+      if (!FileStatus(file, &modified, nullptr)) return false;
+      FormatFileTime(modified, out);
       return true;
     }
     default:

@@ -1,10 +1,9 @@
 #include "reports/reportnav/web/core/web_site.h"
+#include "reports/reportnav/web/core/web_files.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <strings.h>
-#include <sys/stat.h>
 
 #include "platform/core/winfile.h"
 #include "reports/reportnav/shell/core/browser_app.h"
@@ -50,11 +49,9 @@ std::time_t Seconds(const RtmTime& time) {
   return t < 0 ? 0 : t;
 }
 
-std::time_t FileTime(const std::string& path, off_t* size = nullptr) {
-  struct stat st{};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return 0;
-  if (size != nullptr) *size = st.st_size;
-  return st.st_mtime;
+std::time_t FileTime(const std::string& path, std::uintmax_t* size = nullptr) {
+  std::time_t modified = 0;
+  return FileStatus(path, &modified, size) ? modified : 0;
 }
 
 const char* Text(HRTM table, const char* column, HRTMROW row) {
@@ -123,7 +120,7 @@ bool CSiteMember::Load(CWebSite* owner, const char* pagePath) {
   CSiteMember* templateMember = nullptr;
   if (flags & kMemberExported) {
     std::string templatePath;
-    off_t size = 0;
+    std::uintmax_t size = 0;
     const std::time_t changed = templ->GetAttribute("PATH", templatePath) ? FileTime(templatePath, &size) : 0;
     if (changed != 0 && size > 0) {
       flags |= kMemberTemplateFile;
@@ -262,7 +259,7 @@ int CWebSite::IndexOfPage(const CWebPage* page) const {
 CSiteMember* CWebSite::FindMemberByPath(const char* memberPath) const {
   if (memberPath == nullptr) return nullptr;
   for (CSiteMember* m : members_)
-    if (strcasecmp(m->path.c_str(), memberPath) == 0) return m;
+    if (CompareNoCase(m->path.c_str(), memberPath) == 0) return m;
   return nullptr;
 }
 
@@ -365,7 +362,7 @@ bool CWebSite::Load(const char* filePath) {
     return false;
   }
   HRTM table = 0;
-  off_t size = 0;
+  std::uintmax_t size = 0;
   FileTime(given, &size);
   if (size > 0 && !rtm_read(file, &table, 0, nullptr, nullptr)) table = 0;
   _lclose(file);

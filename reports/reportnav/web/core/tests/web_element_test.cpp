@@ -103,7 +103,7 @@ TEST_F(WebElement, References) {
 }
 
 TEST_F(WebElement, Links) {
-  const auto dir = std::filesystem::temp_directory_path() / ("web_links_" + std::to_string(getpid()));
+  const auto dir = pm::test::TempDir() / "web_links";
   std::filesystem::create_directories(dir / "img");
   std::ofstream(dir / "img" / "a.gif") << "x";
   auto page = ParseText(
@@ -128,7 +128,9 @@ TEST_F(WebElement, Links) {
     EXPECT_EQ(e->ResolveLink(*page, nullptr, type, status, path, anchor), expect[i].valid) << i;
     EXPECT_EQ(type, expect[i].type) << i;
     EXPECT_EQ(status, expect[i].status) << i;
-    if (i == 3) EXPECT_EQ(path, (dir / "img" / "a.gif").string());
+    if (i == 3) {
+      EXPECT_EQ(path, (dir / "img" / "a.gif").string());
+    }
   }
   std::string text;
   GetLinkStatusText(4, text);

@@ -130,7 +130,7 @@ TEST_F(WebGenerate, ExportedPagesReadByAStandardParser) {
   values.text = "a<b & 'c'  \"d\"";
   component_->Generate(kItemValue, values);
   component_->Generate(kEndGrid, values);
-  const auto path = std::filesystem::temp_directory_path() / ("web_gen_" + std::to_string(getpid()) + ".htm");
+  const auto path = pm::test::TempDir() / "web_gen.htm";
   ASSERT_TRUE(page_->SaveAs(path.c_str()));
   const std::string script =
       "import html.parser,sys\n"

@@ -3,8 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "reports/reportnav/shell/core/utilities.h"
 #include "reports/reportnav/web/core/tests/web_test_util.h"
@@ -17,7 +15,7 @@ class WebPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Unattended();
-    dir_ = std::filesystem::temp_directory_path() / ("web_page_" + std::to_string(getpid()));
+    dir_ = pm::test::TempDir() / "web_page";
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }

@@ -94,7 +94,7 @@ TEST_F(WebParse, ErrorsFailTheWholeSource) {
 }
 
 TEST_F(WebParse, FileWindow) {
-  const auto dir = std::filesystem::temp_directory_path() / ("web_window_" + std::to_string(getpid()));
+  const auto dir = pm::test::TempDir() / "web_window";
   std::filesystem::create_directories(dir);
   auto write = [&](const std::string& name, const std::string& text) {
     std::ofstream(dir / name, std::ios::binary) << text;

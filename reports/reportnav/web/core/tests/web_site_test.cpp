@@ -3,11 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <utime.h>
+#include <chrono>
+
+#include "platform/core/testing/test_env.h"
 
 #include "platform/core/winfile.h"
 #include "reports/reportnav/web/core/tests/web_test_util.h"
@@ -21,7 +19,7 @@ class WebSiteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Unattended();
-    dir_ = std::filesystem::temp_directory_path() / ("web_site_" + std::to_string(getpid()));
+    dir_ = pm::test::TempDir() / "web_site";
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -30,8 +28,8 @@ class WebSiteTest : public ::testing::Test {
     const auto path = dir_ / name;
     std::ofstream(path) << text;
     if (mtime != 0) {
-      utimbuf times{mtime, mtime};
-      utime(path.c_str(), &times);
+      const auto at = std::chrono::system_clock::from_time_t(mtime);
+      std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(at));
     }
     return path.string();
   }
@@ -180,22 +178,17 @@ TEST_F(WebSiteTest, FailuresLeaveTheOpenSite) {
   EXPECT_FALSE(lost.Save());
   ASSERT_FALSE(Messages().empty());
   EXPECT_EQ(Messages().back().rfind("Error opening site-map file '", 0), 0u);
-  // A write that fails half way (a file-size limit, in a child process).
+  // A write that fails half way: a file-size limit, in a child process.
+  std::string output;
+  EXPECT_EQ(pm::test::RunTestInChild("WebSiteTest.DISABLED_WriteFailureAlone", 16, &output), 0) << output;
+}
+
+// Run by the test above in a child whose files cannot grow beyond 16 bytes.
+TEST_F(WebSiteTest, DISABLED_WriteFailureAlone) {
   CWebSite full(dir_.string(), "full");
   full.modified = true;
-  const pid_t child = fork();
-  if (child == 0) {
-    rlimit limit{16, 16};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    signal(SIGXFSZ, SIG_IGN);
-    Messages().clear();
-    const bool saved = full.Save();
-    const bool told = !Messages().empty() &&
-                      Messages().back() == "Error writing site-map file '" + (dir_ / "full.bsm").string() + "'";
-    _exit(!saved && told && full.modified ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(full.Save());
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back(), "Error writing site-map file '" + (dir_ / "full.bsm").string() + "'");
   EXPECT_TRUE(full.modified);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/testing/test_env.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_types.h"
 #include "reports/reportnav/web/core/web_page.h"
