@@ -45,7 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     e->GetDisplayText(text);
   }
   auto again = FromString(once);
-  if (again == nullptr) Fail("written page does not read");
+  if (again == nullptr) {
+    std::fwrite(once.data(), 1, once.size(), stderr);
+    Fail("written page does not read");
+  }
   again->GetHtml(nullptr, twice);
   auto third = FromString(twice);
   if (third == nullptr) Fail("rewritten page does not read");

@@ -462,6 +462,8 @@ WORD ReadHtmlToken(HtmlReader reader, void* source, WORD& tagId, CHtmlElement*& 
   int left = static_cast<int>(tag.size()) - 1;
   std::string word;
   if (!NextHtmlWord(p, left, word)) return kTokenSyntaxError;
+  // "< !..." would be written as "<!...", which reads as no tag at all.
+  if (!endTag && word == "!") return kTokenSyntaxError;
   const std::string name = Upper(word);
   if (const HtmlTagInfo* row = LookupTagName(name)) tagId = row->id;
   if (endTag) return kTokenEndTag;

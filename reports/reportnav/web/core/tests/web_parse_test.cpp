@@ -246,3 +246,11 @@ TEST_F(WebParse, Tables) {
   EXPECT_EQ(FindEventByName("item_value"), 0);
   EXPECT_EQ(FindEventName(26), nullptr);
 }
+
+TEST_F(WebParse, NamesThatWouldNotReadBack) {
+  // "< !x>" would be written "<!x>", which is no tag: refused when read.
+  EXPECT_EQ(ParseText("< !x>a"), nullptr);
+  auto page = ParseText("< b>a</ b>");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(DumpPage(*page), "B(\"a\")");
+}
