@@ -157,3 +157,21 @@ TEST_F(WebGenerate, ExportedPagesReadByAStandardParser) {
       << parsed;
   EXPECT_NE(parsed.find("<td>| a<b & 'c'\xC2\xA0\xC2\xA0\"d\" |"), std::string::npos) << parsed;
 }
+
+TEST_F(WebGenerate, AMarkerCommentMovesTheStyleOn) {
+  UseStyle("<!--KWX=START_GRID--><B KWX=START_GRID_ROW>row</B>");
+  ExportValues values;
+  EXPECT_EQ(component_->Generate(kStartGrid, values), 0);
+  EXPECT_EQ(Content(), "");  // the comment wrote nothing
+  ASSERT_NE(component_->stylePosition, nullptr);
+  EXPECT_EQ(component_->stylePosition->TagId(), kTagComment);
+  // Past the comment, the row's marker is next (its text comes with a
+  // later event that passes it).
+  EXPECT_EQ(component_->Generate(kStartRow, values), 0);
+  EXPECT_EQ(Content(), "B");
+  // Without the first event, the comment's marker stands first and nothing comes.
+  component_->ResetGeneration();
+  component_->DeleteContent();
+  EXPECT_EQ(component_->Generate(kStartRow, values), 0);
+  EXPECT_EQ(Content(), "");
+}
