@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/process.h"
 #include "reports/reportnav/shell/core/utilities.h"
 #include "reports/reportnav/web/core/tests/web_test_util.h"
 
@@ -202,4 +203,41 @@ TEST_F(WebPageTest, WebPublishingFollowsTheKeptFlag) {
   EXPECT_FALSE(WebPublishingReachable());
   pm::reportnav::Browser().flags = KWBR_UNATTENDED;
   EXPECT_TRUE(WebPublishingReachable());
+}
+
+TEST_F(WebPageTest, ViewAndRanges) {
+  const std::string file = (dir_ / "view.htm").string();
+  std::ofstream(file) << "<P>before<TABLE><TR><TD>x</TABLE>after<UL><LI>y</UL>";
+  std::unique_ptr<CWebPage> page(CWebPage::LoadFromFile(file.c_str(), true));
+  ASSERT_NE(page, nullptr);
+  pm::platform::SetDocumentOpener("/bin/true");
+  EXPECT_TRUE(page->ViewInBrowser());
+  pm::platform::ResetDocumentOpener();
+  // One element's range: the element up to the next listed sibling (a
+  // text run is listed; text is no text-level sibling to take in before).
+  CHtmlElement* table = page->FindElement(kTagTable, 0);
+  std::string text;
+  ASSERT_TRUE(page->GetHtml(table, text));
+  EXPECT_EQ(text, "\r\n<TABLE>\r\n<TR>\r\n<TD>x</TD></TR>\r\n</TABLE>");
+  EXPECT_TRUE(table->HasFlags(kElemWritten));
+  EXPECT_FALSE(page->FindElement(kTagA, 0));
+  // Text-level siblings without children before the element come along.
+  auto inline_ = ParseText("<DIV><WBR><BR><TABLE></TABLE></DIV>");
+  ASSERT_TRUE(inline_->GetHtml(inline_->FindElement(kTagTable, 0), text));
+  EXPECT_EQ(text, "<BR>\r\n<TABLE>\r\n</TABLE>");
+}
+
+TEST_F(WebPageTest, ARunOfOneElementIsThatElement) {
+  auto page = ParseText("<DIV><TABLE></TABLE><HR></DIV><UL></UL>");
+  CHtmlElement* div = page->Root()->FirstChild();
+  CHtmlElement* table = div->FirstChild();
+  CHtmlElementRun run(table);
+  ASSERT_EQ(run.Elements().size(), 1u);
+  EXPECT_EQ(run.GetNext(), table->NextSibling());
+  EXPECT_EQ(run.GetPrevious(), div);
+  run.MoveTo(page->Root()->LastChild());  // behind the UL
+  EXPECT_EQ(DumpPage(*page), "DIV(HR) UL TABLE");
+  CHtmlElementRun again(table);
+  again.DeleteAll();
+  EXPECT_EQ(DumpPage(*page), "DIV(HR) UL");
 }
