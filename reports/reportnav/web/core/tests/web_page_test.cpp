@@ -224,7 +224,7 @@ TEST_F(WebPageTest, ViewAndRanges) {
   // Text-level siblings without children before the element come along.
   auto inline_ = ParseText("<DIV><WBR><BR><TABLE></TABLE></DIV>");
   ASSERT_TRUE(inline_->GetHtml(inline_->FindElement(kTagTable, 0), text));
-  EXPECT_EQ(text, "<BR>\r\n<TABLE>\r\n</TABLE>");
+  EXPECT_EQ(text, "\r\n<BR>\r\n<TABLE>\r\n</TABLE>");
 }
 
 TEST_F(WebPageTest, ARunOfOneElementIsThatElement) {
