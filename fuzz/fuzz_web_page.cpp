@@ -53,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto third = FromString(twice);
   if (third == nullptr) Fail("rewritten page does not read");
   third->GetHtml(nullptr, thrice);
-  if (thrice != twice) Fail("written text not stable");
+  if (thrice != twice) {
+    std::fwrite(twice.data(), 1, twice.size(), stderr);
+    std::fputs("\n----\n", stderr);
+    std::fwrite(thrice.data(), 1, thrice.size(), stderr);
+    Fail("written text not stable");
+  }
   return 0;
 }

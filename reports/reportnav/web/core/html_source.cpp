@@ -361,6 +361,7 @@ WORD ReadKwTag(HtmlReader reader, void* source, WORD& tagId, CHtmlElement*& elem
   if (!reader(source, &text, 0, '>', &len) || len <= 0) return kTokenSyntaxError;
   if (len < 4 || std::strncmp(text + len - 3, "-->", 3) != 0) return kTokenSyntaxError;
   std::string tagText(text, static_cast<size_t>(len - 3));
+  if (tagText.find('\0') != std::string::npos) return kTokenSyntaxError;
   const char* p = tagText.c_str();
   int left = static_cast<int>(tagText.size());
   std::string word;
@@ -438,6 +439,9 @@ WORD ReadHtmlToken(HtmlReader reader, void* source, WORD& tagId, CHtmlElement*& 
   }
   if (!reader(source, &text, 0, '>', &len) || len <= 0) return kTokenSyntaxError;
   std::string tag(text, static_cast<size_t>(len));  // with its '>'
+  // A NUL byte in a tag makes no name or attribute that could be written
+  // and read again: such a source is no HTML.
+  if (tag.find('\0') != std::string::npos) return kTokenSyntaxError;
   bool endTag = false;
   if (tag[0] == '/') {
     endTag = true;

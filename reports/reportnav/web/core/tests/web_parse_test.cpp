@@ -250,6 +250,9 @@ TEST_F(WebParse, Tables) {
 TEST_F(WebParse, NamesThatWouldNotReadBack) {
   // "< !x>" would be written "<!x>", which is no tag: refused when read.
   EXPECT_EQ(ParseText("< !x>a"), nullptr);
+  EXPECT_EQ(ParseText(std::string("<B a\0b=1>x", 11)), nullptr);
+  EXPECT_EQ(ParseText(std::string("<!--KW_PAGE A\0=1-->", 20)), nullptr);
+  ASSERT_NE(ParseText(std::string("<B>a\0b</B>", 11)), nullptr);  // text may hold one
   auto page = ParseText("< b>a</ b>");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(DumpPage(*page), "B(\"a\")");
