@@ -287,6 +287,15 @@ bool ParseHtmlAttribute(const char*& text, int& length, std::string& name, std::
   const char* start = text;
   const int startLength = length;
   if (!NextHtmlWord(text, length, name)) return false;
+  // An "=" where a name belongs would be written back as a name that
+  // reads as the "=" of its neighbour: the tag's syntax is wrong.
+  if (name == "=") {
+    std::string shown(start, static_cast<size_t>(startLength));
+    while (!shown.empty() && IsSpace(shown.front())) shown.erase(shown.begin());
+    ShowBrowserMessage(6341, kMessageWarning, shown.c_str());
+    name.clear();
+    return false;
+  }
   const char* mark = text;
   const int markLength = length;
   std::string word;

@@ -91,6 +91,13 @@ TEST_F(WebParse, ErrorsFailTheWholeSource) {
   ASSERT_FALSE(Messages().empty());
   EXPECT_EQ(Messages()[0], "Invalid tag syntax: 'SRC= '");
   EXPECT_EQ(DumpPage(*page), "IMG B(\"x\")");
+  // An "=" without a name before it ends the attributes the same way.
+  Messages().clear();
+  auto noName = ParseText("<IMG = B>");
+  ASSERT_NE(noName, nullptr);
+  EXPECT_EQ(noName->Root()->FirstChild()->AttributeCount(), 0);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages()[0], "Invalid tag syntax: '= B'");
 }
 
 TEST_F(WebParse, FileWindow) {
