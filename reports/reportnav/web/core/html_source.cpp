@@ -475,8 +475,9 @@ WORD ReadHtmlToken(HtmlReader reader, void* source, WORD& tagId, CHtmlElement*& 
   int left = static_cast<int>(tag.size()) - 1;
   std::string word;
   if (!NextHtmlWord(p, left, word)) return kTokenSyntaxError;
-  // "< !..." would be written as "<!...", which reads as no tag at all.
-  if (!endTag && word == "!") return kTokenSyntaxError;
+  // A name that is empty or begins with "!" or "/" (after a blank, or in
+  // quotes) would be written as no start tag at all.
+  if (!endTag && (word.empty() || word[0] == '!' || word[0] == '/')) return kTokenSyntaxError;
   const std::string name = Upper(word);
   if (const HtmlTagInfo* row = LookupTagName(name)) tagId = row->id;
   if (endTag) return kTokenEndTag;

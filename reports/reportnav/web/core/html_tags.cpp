@@ -94,7 +94,8 @@ const HtmlTagInfo* FindTagById(WORD id) {
 }
 
 const HtmlTagInfo* FindTagByName(const char* name) {
-  if (name == nullptr) return nullptr;
+  // The unnamed rows (text, comment) are found by id only.
+  if (name == nullptr || *name == '\0') return nullptr;
   for (const HtmlTagInfo& row : kTags)
     if (CompareNoCase(row.name, name) == 0) return &row;
   return nullptr;
