@@ -22,6 +22,12 @@ constexpr int kOut = static_cast<int>(0xFFFF8001u);
 struct Setup {
   std::unique_ptr<CQNServerProc> proc;
   bool ok = false;
+  // The connection goes at exit, before the leak check looks.
+  ~Setup() {
+    if (proc == nullptr) return;
+    if (CQNObject::m_CurrentServer == proc.get()) CQNObject::m_CurrentServer = nullptr;
+    proc->Close();
+  }
 };
 
 Setup& Database() {
