@@ -22,7 +22,10 @@ constexpr int kOut = static_cast<int>(0xFFFF8001u);
 struct Setup {
   std::unique_ptr<CQNServerProc> proc;
   bool ok = false;
-  // The connection goes at exit, before the leak check looks.
+  // Each benchmark opens its own connection and closes it when done.
+  Setup() = default;
+  Setup(const Setup&) = delete;
+  Setup& operator=(const Setup&) = delete;
   ~Setup() {
     if (proc == nullptr) return;
     if (CQNObject::m_CurrentServer == proc.get()) CQNObject::m_CurrentServer = nullptr;
@@ -30,14 +33,12 @@ struct Setup {
   }
 };
 
-Setup& Database() {
-  static Setup s;
-  if (s.proc != nullptr) return s;
+void Open(Setup& s) {
   pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
   pm::dbtest::UsePrivateOdbcConfiguration();
   pm::dbtest::FreshDatabase db;
   std::string why;
-  if (!pm::dbtest::MakeFreshDatabase(pm::dbtest::Backend::kSQLite, &db, &why)) return s;
+  if (!pm::dbtest::MakeFreshDatabase(pm::dbtest::Backend::kSQLite, &db, &why)) return;
   AppServerInfo* type = nullptr;
   for (WORD i = 0; i < ExtGetServerTypeCount(); ++i) {
     AppServerInfo* t = ExtFindServerTypeByNdx(i);
@@ -47,7 +48,7 @@ Setup& Database() {
   if (s.proc->Init(&ServerMessageHandler, &ServerErrorHandler) != 0 ||
       s.proc->Connect(0, db.user.c_str(), db.password.c_str(), db.dataSource.c_str()) != 0 ||
       s.proc->OpenDatabase("main") != 0) {
-    return s;
+    return;
   }
   for (const char* sql :
        {"CREATE TABLE qnProcedure (Name VARCHAR(128) PRIMARY KEY, Family VARCHAR(128), Params TEXT "
@@ -59,11 +60,12 @@ Setup& Database() {
   }
   CQNObject::m_CurrentServer = s.proc.get();
   s.ok = true;
-  return s;
+  return;
 }
 
 void BM_GateCalls(benchmark::State& state) {
-  Setup& s = Database();
+  Setup s;
+  Open(s);
   if (!s.ok) {
     state.SkipWithError("SQLite not reachable");
     return;
@@ -84,7 +86,8 @@ void BM_GateCalls(benchmark::State& state) {
 BENCHMARK(BM_GateCalls)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_HostDirect(benchmark::State& state) {
-  Setup& s = Database();
+  Setup s;
+  Open(s);
   if (!s.ok) {
     state.SkipWithError("SQLite not reachable");
     return;
