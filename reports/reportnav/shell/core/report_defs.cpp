@@ -347,12 +347,12 @@ void LoadReportDefs(LONG_PTR session) {
 
 // --- the views file --------------------------------------------------------------------
 
-bool WriteViewsFile(const std::string& path) {
+bool WriteTablesFile(const std::string& path, const std::vector<HRTM>& tables, const char* what) {
   const std::string temporary = path + ".new" + std::to_string(std::random_device{}());
-  auto failed = [&](const char* what) {
+  auto failed = [&](const char* step) {
     DeleteFile(temporary.c_str());
-    auto* message = new CMessage("The saved views were not written to '" + path + "' (" + what +
-                                     "): " + ErrorText(GetLastError()),
+    auto* message = new CMessage(std::string("The ") + what + " were not written to '" + path +
+                                     "' (" + step + "): " + ErrorText(GetLastError()),
                                  kMessageWarning, kStyleSilent);
     message->Log();
     return false;
@@ -360,9 +360,8 @@ bool WriteViewsFile(const std::string& path) {
   const HFILE file = _lcreat(temporary.c_str(), 0);
   if (file == HFILE_ERROR) return failed("create");
   bool ok = true;
-  for (CReportDef* def : List()) {
-    if (!def->IsView() || def->GetViewTable() == 0) continue;
-    if (!rtm_write(file, def->GetViewTable(), 0, -1, -1, nullptr, nullptr)) {
+  for (HRTM table : tables) {
+    if (!rtm_write(file, table, 0, -1, -1, nullptr, nullptr)) {
       ok = false;
       break;
     }
@@ -378,6 +377,14 @@ bool WriteViewsFile(const std::string& path) {
   if (!MoveFileEx(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
     return failed("rename");
   return true;
+}
+
+bool WriteViewsFile(const std::string& path) {
+  std::vector<HRTM> tables;
+  for (CReportDef* def : List()) {
+    if (def->IsView() && def->GetViewTable() != 0) tables.push_back(def->GetViewTable());
+  }
+  return WriteTablesFile(path, tables, "saved views");
 }
 
 std::vector<HRTM> ReadViewsFile(const std::string& path) {
