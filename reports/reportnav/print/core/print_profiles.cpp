@@ -99,6 +99,20 @@ void FillDefaultRow(HRTM table, HRTMROW row) {
   set(kProfileExportTarget, RtmValue::Text(kDefaultExportTarget));
 }
 
+// Every setting column holds texts where texts belong and numbers where
+// numbers do; a table that does not is no profile table.
+bool HasUsableColumns(HRTM table) {
+  for (const ProfileColumn& wanted : kProfileColumns) {
+    const int column = ProfileColumnIndex(table, wanted.name);
+    if (column < 0) continue;
+    const int type = rtm_col_type(table, column);
+    const bool text = type == RTM_COL_STRING;
+    const bool number = type == RTM_COL_SHORT || type == RTM_COL_LONG;
+    if (wanted.type == RTM_COL_STRING ? !text : !number) return false;
+  }
+  return true;
+}
+
 // Reads the profile file; the table read, or 0.
 HRTM ReadProfileFile() {
   std::string path;
@@ -138,25 +152,26 @@ bool CPrintJob::LoadProfile() {
   if (table == 0) {
     table = ReadProfileFile();
     if (table != 0) {
-      if (ProfileColumnIndex(table, kProfileName) < 0) {
+      if (ProfileColumnIndex(table, kProfileName) < 0 || !HasUsableColumns(table)) {
         rtm_rename(table, kUnusableTableName);
         return false;
       }
       // The file's table is the profile table whatever name it was stored under.
       rtm_rename(table, kPrintProfilesTable);
-      if (ProfileColumnIndex(table, kProfileExportTarget) < 0) {
-        const int column = rtm_col_add(table, RTM_COL_STRING, kProfileExportTarget);
-        if (column >= 0) {
-          rtm_col_init_null(table, column);
-          for (HRTMROW row = rtm_row_next(table, 0); row != 0; row = rtm_row_next(table, row))
-            rtm_set_null(table, row, column);
-        }
+      // Columns an older file lacks ("Export Target") join with null cells.
+      for (const ProfileColumn& wanted : kProfileColumns) {
+        if (ProfileColumnIndex(table, wanted.name) >= 0) continue;
+        const int column = rtm_col_add(table, wanted.type, wanted.name);
+        if (column < 0) continue;
+        rtm_col_init_null(table, column);
+        for (HRTMROW row = rtm_row_next(table, 0); row != 0; row = rtm_row_next(table, row))
+          rtm_set_null(table, row, column);
       }
     }
   }
   if (table == 0) return false;
   const int name = ProfileColumnIndex(table, kProfileName);
-  if (name < 0) {
+  if (name < 0 || !HasUsableColumns(table)) {
     rtm_rename(table, kUnusableTableName);
     return false;
   }

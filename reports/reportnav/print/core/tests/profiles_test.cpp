@@ -399,6 +399,41 @@ TEST_F(ProfileTest, TablesWithoutNameOrWithoutAUsableRowAreMendedNotLost) {
   }
 }
 
+TEST_F(ProfileTest, ATableWhoseSettingsHaveTheWrongKindIsPutAside) {
+  const HRTM odd = rtm_create(kPrintProfilesTable, 4, 2);
+  rtm_col_add(odd, RTM_COL_STRING, "Name");
+  rtm_col_add(odd, RTM_COL_STRING, "Border Pen");
+  const HRTMROW row = rtm_row_add(odd);
+  rtm_row_set(odd, row, 0, RtmValue::Text("$$$default$$$"));
+  rtm_row_set(odd, row, 1, RtmValue::Text("heavy"));
+  WriteFileTable(ProfilePath(), odd);
+  rtm_delete(odd);
+  CPrintJob job(MakeReport(MakeTable({"A"}, {{"x"}})), nullptr);
+  ASSERT_TRUE(job.CreateDeviceObjects());
+  const HRTM table = rtm_find(kPrintProfilesTable);
+  EXPECT_EQ(rtm_col_type(table, ProfileColumnIndex(table, kProfileBorderPen)), RTM_COL_SHORT);
+  EXPECT_EQ(job.LineWeight(0), kPenHeavy);
+  ASSERT_TRUE(job.SetProfileValue(kProfileBorderPen, RtmValue::Number(1)));
+  EXPECT_EQ(Text(table, job.CurrentProfileRow(), kProfileBorderPen), "1");
+}
+
+TEST_F(ProfileTest, AFileTableLackingSettingsGainsThemAndKeepsChoices) {
+  const HRTM thin = rtm_create("An old name", 4, 2);
+  rtm_col_add(thin, RTM_COL_STRING, "Name");
+  rtm_row_set(thin, rtm_row_add(thin), 0, RtmValue::Text("$$$default$$$"));
+  WriteFileTable(ProfilePath(), thin);
+  rtm_delete(thin);
+  CPrintJob job(MakeReport(MakeTable({"A"}, {{"x"}})), nullptr);
+  ASSERT_TRUE(job.CreateDeviceObjects());
+  const HRTM table = rtm_find(kPrintProfilesTable);
+  ASSERT_NE(table, 0u);
+  EXPECT_EQ(rtm_get_ncols(table), 24);
+  EXPECT_EQ(job.LineWeight(0), kPenHeavy);  // the job's own default
+  EXPECT_EQ(Text(table, job.CurrentProfileRow(), kProfileBorderPen), "-");
+  ASSERT_TRUE(job.SetProfileValue(kProfileBorderPen, RtmValue::Number(2)));
+  EXPECT_EQ(Text(table, job.CurrentProfileRow(), kProfileBorderPen), "2");
+}
+
 // Run in a child whose files may not grow past a few hundred bytes.
 TEST_F(ProfileTest, DISABLED_ChildSavesProfilesPastItsFileLimit) {
   pm::reportnav::BrowserApp().SetDataFolder(getenv("PROFILE_FOLDER"));
