@@ -214,7 +214,6 @@ bool CPrintJob::LayoutPages(DWORD option) {
   totalWidth_ = 0;
   std::vector<UNSIZED_COL> unsized;
   LONG unsizedMin = 0;
-  LONG unsizedMax = 0;
   const BOOL selectedOnly = (options_ & kOptSelectedOnly) != 0;
   const LONG margins = 2 * cellMargin_;
   for (LONG c = 0; c < count; ++c) {
@@ -252,7 +251,6 @@ bool CPrintJob::LayoutPages(DWORD option) {
         }
         unsized.push_back({c, minWidth, maxWidth});
         unsizedMin += minWidth;
-        unsizedMax += maxWidth;
         w = -1;
       }
     }

@@ -163,6 +163,28 @@ class CPrintJob {
   CExportTarget* GetExportTarget() const;
   KWBRRC SendTargetEvent(int code, LONG_PTR a, LONG_PTR b, LONG_PTR c);
 
+  // --- page templates ----------------------------------------------------------
+  // Replaces the fields of the template by their values; false (and an
+  // empty text) for an empty template. An unknown field ends the expansion:
+  // the rest comes out as written.
+  bool ExpandTemplate(const std::string& text, std::string& out);
+  // The value of field `code` (1 to 10); false for another code.
+  bool GetFieldValue(WORD code, std::string& out);
+  // Whether field `row` of the field table is offered ("%Object" only when
+  // the report's output names an object).
+  bool IsFieldAvailable(int row) const;
+  // The title template expanded (the print document's name); empty when
+  // the expansion fails.
+  std::string GetTitleText();
+  // The page number the templates show: a part of a spanned parent counts
+  // its own pages, every other job the root's.
+  int PageNumber() const;
+  void SetPageNumber(int page);
+  // The first and last row number on the current page (the root's; 0: none).
+  LONG FirstRowOnPage() const { return Root()->firstRowOnPage_; }
+  LONG LastRowOnPage() const { return Root()->lastRowOnPage_; }
+  void SetRowsOnPage(LONG first, LONG last);
+
   // --- layout ----------------------------------------------------------------
   bool LayoutPages(DWORD option);
   void PlaceReportArea();
@@ -279,6 +301,8 @@ class CPrintJob {
   WORD partNumber_ = 0;
   std::string titleTemplate_, expandedTitle_, headerTemplate_, footerTemplate_, pageNoTemplate_;
   int firstPage_ = 0, lastPage_ = 0, targetPage_ = 0;
+  int pageNumber_ = 0;
+  LONG firstRowOnPage_ = 0, lastRowOnPage_ = 0;
   LONG totalLines_ = 0;
   int copies_ = 1;
   std::map<HRTMROW, LONG> ordinals_;
@@ -313,6 +337,20 @@ int ProfileColumnIndex(HRTM table, const char* name);
 // 10 bits of the system default language): normal, title, heading and
 // header/footer specifications.
 std::vector<std::string> DefaultProfileFonts(int primaryLanguage);
+
+// A field of the page templates: its code, its name in a template and the
+// label of its entry in the field menu (command 20000 + its row).
+struct TemplateField {
+  WORD code;
+  const char* name;
+  const char* label;
+};
+inline constexpr int kTemplateFieldCount = 10;
+extern const TemplateField kTemplateFields[kTemplateFieldCount];
+inline constexpr UINT kFieldMenuFirstCommand = 20000;
+
+// Puts the text on the clipboard as plain text; nothing for an empty text.
+void CopyTextToClipboard(const std::string& text);
 
 // Segment call-backs of the column measuring: each word, each line of a text.
 bool NextWord(const char* text, int index, LONG& start, LONG& length);

@@ -102,7 +102,9 @@ TEST_F(PageLayoutTest, WrapColumnsAreSizedByTheirWidestLineAndWord) {
       EXPECT_LE(widths[i], c.high[i]) << i;
       const bool wrap = c.headings[i][0] == '+';
       ASSERT_EQ(job->LongStrings()[i] != nullptr, wrap) << i;
-      if (wrap) EXPECT_EQ(job->LongStrings()[i]->maxWidth, widths[i] - 40);
+      if (wrap) {
+        EXPECT_EQ(job->LongStrings()[i]->maxWidth, widths[i] - 40);
+      }
     }
     EXPECT_LE(job->TotalWidth(), 1000);
   }
