@@ -61,34 +61,48 @@ class VirtualPrinterDevice final : public gdi::Device {
   }
   gdi::TextEngine& Text() override { return *engine_; }
   bool IsVector() const override { return true; }
-  void Polyline(const POINT*, int, const gdi::PenInfo&, const gdi::DrawState&) override {}
+  void Polyline(const POINT* pts, int count, const gdi::PenInfo& pen,
+                const gdi::DrawState&) override {
+    for (int i = 0; i + 1 < count; ++i)
+      counts_.lines.push_back({counts_.pages + 1, pts[i], pts[i + 1], pen.width});
+  }
   void Shape(const gdi::ShapeDesc&, const gdi::PenInfo*, const gdi::BrushInfo*,
              const gdi::DrawState&) override {}
   void ArcStroke(const RECT&, double, double, const gdi::PenInfo&, const gdi::DrawState&) override {
   }
   void FillRegion(const gdi::Region&, const gdi::BrushInfo&, const gdi::DrawState&) override {}
-  void DrawText(const gdi::TextRun&, const gdi::DrawState&) override {}
+  void DrawText(const gdi::TextRun& run, const gdi::DrawState& st) override {
+    PrintedText text;
+    text.page = counts_.pages + 1;
+    text.x = run.x + run.offsetX;
+    text.y = run.y;
+    text.text.assign(run.text != nullptr ? run.text : "", run.text != nullptr ? run.count : 0);
+    if (st.clip != nullptr) text.clip = st.clip->Box();
+    counts_.texts.push_back(std::move(text));
+  }
   bool Blit(int, int, int, int, const gdi::Pixmap*, int, int, int, int, DWORD,
             const gdi::BrushInfo*, COLORREF, const gdi::DrawState&) override {
     return true;
   }
-  int StartDoc(const std::string&) override {
-    if (inDoc_) return SP_ERROR;
+  int StartDoc(const std::string& name) override {
+    if (inDoc_ || setup_.failStartDoc) return SP_ERROR;
     inDoc_ = true;
+    counts_.documentName = name;
     return ++counts_.documents;
   }
   int EndDoc() override {
-    if (!inDoc_) return SP_ERROR;
+    if (!inDoc_ || setup_.failEndDoc) return SP_ERROR;
     inDoc_ = false;
     return 1;
   }
   int AbortDoc() override {
+    if (inDoc_) ++counts_.aborted;
     inDoc_ = false;
     return 1;
   }
-  int StartPage() override { return inDoc_ ? 1 : SP_ERROR; }
+  int StartPage() override { return inDoc_ && !setup_.failStartPage ? 1 : SP_ERROR; }
   int EndPage() override {
-    if (!inDoc_) return SP_ERROR;
+    if (!inDoc_ || setup_.failEndPage) return SP_ERROR;
     ++counts_.pages;
     return 1;
   }

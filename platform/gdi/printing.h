@@ -7,6 +7,7 @@
 // resolution, paper, unprintable edge and failures are settable.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/wintypes.h"
 #include "platform/gdi/gdi_device.h"
@@ -65,6 +66,11 @@ struct VirtualPrinterSetup {
   bool hasDefault = true;          // false: GetDefaults answers false
   bool contextFails = false;       // true: CreatePrinterContext answers null
   bool refusesLandscape = false;   // true: ResetContext refuses landscape
+  // Device calls that fail (answer SP_ERROR), for tests of the error paths.
+  bool failStartDoc = false;
+  bool failEndDoc = false;
+  bool failStartPage = false;
+  bool failEndPage = false;
 };
 
 class PLATFORM_GDI_API VirtualPrinter : public PrintingService {
@@ -85,12 +91,29 @@ class PLATFORM_GDI_API VirtualPrinter : public PrintingService {
   int made_ = 0;
 };
 
-// Documents and pages a virtual printer context has seen; false for other
-// contexts.
+// What a virtual printer context was given: documents, pages (ended), and
+// the texts and lines drawn, each on the page it went to (counted from 1)
+// in device pixels; false for other contexts.
+struct PrintedText {
+  int page = 0;
+  int x = 0;  // where the text starts
+  int y = 0;  // the reference point's y
+  std::string text;
+  RECT clip{};  // the clip box, empty without one
+};
+struct PrintedLine {
+  int page = 0;
+  POINT from{}, to{};
+  int width = 0;
+};
 struct VirtualPrinterCounts {
   int documents = 0;
   int pages = 0;
+  int aborted = 0;
   bool landscape = false;
+  std::string documentName;
+  std::vector<PrintedText> texts;
+  std::vector<PrintedLine> lines;
 };
 PLATFORM_GDI_API bool VirtualPrinterCountsOf(HDC dc, VirtualPrinterCounts& out);
 

@@ -332,8 +332,7 @@ bool CPrintJob::Paginate() {
     return true;
   const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
   SetState(kStatePaginating | kStateOutputSuppressed | kStateCheckpoints, true);
-  const PrintPartCalls& parts = PrintParts();
-  int result = parts.runOutput(*this, nullptr);
+  bool result = RunOutput(nullptr);
   while (result != 0 && (state_ & kStatePaginating) && (state_ & kStateRerun)) {
     // Go on from the latest checkpoint the run has passed.
     auto best = checkpoints_.end();
@@ -345,12 +344,12 @@ bool CPrintJob::Paginate() {
     checkpoints_.clear();
     checkpoints_.push_back(std::move(kept));
     SetState(kStateRerun, false);
-    result = parts.runOutput(*this, checkpoints_.back().get());
+    result = RunOutput(checkpoints_.back().get());
   }
   SetState(kStatePaginating | kStateOutputSuppressed | kStateCheckpoints, false);
   SetState(kStatePaginated, true);
   SetCursor(previous);
-  return result != 0;
+  return result;
 }
 
 void CPrintJob::BeginPreview(HDC preview) {
@@ -389,6 +388,5 @@ void CPrintJob::SetPreviewPage(int page) {
   SetState(kStatePreviewPage, (state_ & kStateSinglePage) != 0);
 }
 
-int CPrintJob::StartOutput(int mode) { return PrintParts().startOutput(*this, mode); }
 
 }  // namespace pm::reportnav::print

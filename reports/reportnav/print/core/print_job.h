@@ -19,6 +19,7 @@ namespace pm::reportnav {
 class CExportTarget;
 namespace report {
 class CReport;
+class CReportRow;
 }
 }  // namespace pm::reportnav
 
@@ -78,7 +79,14 @@ inline constexpr DWORD kOptPresentations = 0x7200;
 inline constexpr DWORD kDefaultOptions = 0x403f;
 
 // State word bits the job's own operations set or test.
+inline constexpr DWORD kStatePageOpen = 0x1;
 inline constexpr DWORD kStateColumnSubset = 0x4;
+inline constexpr DWORD kStateLinePending = 0x10;
+inline constexpr DWORD kStateComplete = 0x20;
+inline constexpr DWORD kStateStop = 0x40;
+inline constexpr DWORD kStateCancelled = 0x200;
+inline constexpr DWORD kStateDividerPending = 0x10000;
+inline constexpr DWORD kStateNoDrawing = 0x20000;
 inline constexpr DWORD kStateOutputSuppressed = 0x8;
 inline constexpr DWORD kStateSpannedParent = 0x80;
 inline constexpr DWORD kStatePagePart = 0x100;
@@ -105,17 +113,46 @@ inline constexpr WORD kPenLight = 1;
 inline constexpr WORD kPenNormal = 2;
 inline constexpr WORD kPenHeavy = 3;
 
-// The record of a wrapping column's long text (filled by the output).
+// The record of a wrapping column's long text: the whole value, the chunk
+// of the current output line, the width available and where the next chunk
+// starts.
 struct LONG_STRING {
   std::string text;
+  std::string chunk;
   LONG maxWidth = 0;
   LONG offset = 0;
   int done = 1;
 };
 
-// A page checkpoint of the pagination pass; its contents belong to the output.
+// A block of lines that must stay on one page: it starts at total-lines
+// value `line` and holds `count` lines.
+struct BREAKPOINT {
+  LONG line = 0;
+  LONG count = 0;
+};
+
+class CPrintJob;
+
+// The whole output position of a job at the start of a page, so that the
+// pagination pass can run again from there.
 struct CPrintCheckpoint {
-  LONG totalLines = 0;
+  bool Capture(CPrintJob* job, CPrintCheckpoint* parent);
+  bool Restore();
+
+  CPrintJob* owner = nullptr;
+  HRTMROW current = 0, previous = 0;  // the rows (table rows) to go on with
+  LONG currentPosition = -1, previousPosition = -1;
+  DWORD state = 0;
+  int pageNumber = 0;
+  LONG totalLines = 0, linesOnPage = 0, rootLinesOnPage = 0, rowLinesOnPage = 0;
+  int firstPage = 0, lastPage = 0, targetPage = 0;
+  LONG rowsOutput = 0, firstRow = 0, lastRow = 0;
+  RECT body{}, line{};
+  LONG tableTop = 0;
+  HFONT font = nullptr;
+  int indentLevel = 0;
+  void* resumeNode = nullptr;
+  std::vector<std::unique_ptr<CPrintCheckpoint>> subJobs;
 };
 
 // A column the layout could not size yet.
@@ -149,8 +186,9 @@ class CPrintJob {
   // The presentation and other option bits; the option word is stored as
   // "General Options" whenever it changes.
   void SetOption(DWORD bits, bool on);
-  // Produces the output (the output engine); 0 until it is built.
-  int StartOutput(int mode);
+  // Produces a whole output: the document on the export target when one is
+  // bound, the run, the end of the document; 0 when the target refuses it.
+  int StartOutput(int interactive);
 
   // --- profiles --------------------------------------------------------------
   bool LoadProfile();
@@ -162,6 +200,74 @@ class CPrintJob {
   void SetExportTarget(CExportTarget* target);
   CExportTarget* GetExportTarget() const;
   KWBRRC SendTargetEvent(int code, LONG_PTR a, LONG_PTR b, LONG_PTR c);
+
+  // --- output --------------------------------------------------------------------
+  // One pass over the report from the start or from the checkpoint.
+  bool RunOutput(CPrintCheckpoint* resume);
+  // Whether any bit of the mask is set; the rule bits read as off for a
+  // spanned parent and under master-detail.
+  bool IsOptionSet(DWORD mask) const;
+  void SetCancelled(bool on) { SetState(kStateCancelled, on); }
+  LONG RowsToPrint() const;
+  bool StartPage(bool resume);
+  bool EndPage(bool resume);
+  bool NewLine(LONG height = 0);
+  bool EnsureLine();
+  void EndLine();
+  void NoteRow(const report::CReportRow& row);
+  bool ContinueAfterRow();
+  void SetRowDividerPending(bool on) { SetState(kStateDividerPending, on); }
+  void TakeOverPosition(CPrintJob& other);
+  // Presentations.
+  bool OutputTabular(CPrintCheckpoint* resume);
+  bool OutputItemPerLine();
+  bool OutputTableRow(const report::CReportRow& row, const report::CReportRow* previous);
+  bool PrintColumnHeadings();
+  bool IsRowEmpty(const report::CReportRow& row) const;
+  bool SendTableBegin(LONG rows, LONG columns);
+  bool SendPens();
+  bool NextChunk(LONG_STRING& text, bool markedUp);
+  LONG_STRING* ColumnLongString(LONG column) const;
+  bool IsColumnHidden(LONG column) const;
+  WORD ColumnAlignment(LONG column) const;
+  // Drawing: fonts, cells and rules.
+  void SelectFont(HFONT font);
+  bool DrawCell(const std::string& text, WORD code, LONG x, LONG width, LONG margin, bool markedUp);
+  bool DrawCellText(const std::string& text, WORD code, RECT rect, LONG margin, bool markedUp);
+  LONG RuleWidth(int kind) const;
+  void SelectRulePen(int kind);
+  void RequestRuleAbove(int kind, LONG column);
+  void RequestRuleBelow(int kind);
+  void RequestLeftBorder(int kind);
+  void RequestRightBorder(int kind);
+  void RequestColumnDividers(int kind);
+  void DrawLineRules();
+  void SetIndentLevel(int level) { indentLevel_ = level; }
+  LONG LeftMarginPixels() const;
+  LONG RightMarginPixels() const;
+  LONG TopMarginPixels() const;
+  LONG BottomMarginPixels() const;
+  // Templates on the page.
+  void PrintTitle();
+  void PrintPageTemplates();
+  // Keep-together marks, page-break lines and checkpoints.
+  void AddKeepTogether(LONG count);
+  bool IsPageBreakLine() const;
+  bool AddPageBreakLine(LONG line);
+  CPrintCheckpoint* AddCheckpoint(bool prepare);
+  void RemoveCheckpoint(CPrintCheckpoint* checkpoint);
+  int MapPageToPreview(int page) const;
+  int MapPreviewToPage(int index) const;
+  const std::vector<BREAKPOINT>& KeepTogetherMarks() const { return Root()->keepMarks_; }
+  const RECT& CurrentLine() const { return line_; }
+  const RECT& PageBody() const { return pageBody_; }
+  LONG TableTop() const { return tableTop_; }
+  HFONT CurrentFont() const { return currentFont_; }
+  LONG RowsOutput() const { return Root()->rowsOutput_; }
+  LONG LinesOnPage() const { return linesOnPage_; }
+  LONG RowLinesOnPage() const { return rowLinesOnPage_; }
+  void SetCopies(int copies) { copies_ = copies; }
+  std::map<int, RECT>& PageBodies() { return pageBodies_; }
 
   // --- page templates ----------------------------------------------------------
   // Replaces the fields of the template by their values; false (and an
@@ -203,7 +309,9 @@ class CPrintJob {
   const CPrintJob* Root() const { return parent_ ? parent_->Root() : this; }
   const std::vector<std::unique_ptr<CPrintJob>>& SubJobs() const { return subJobs_; }
   DWORD State() const { return state_; }
-  void SetState(DWORD bits, bool on) { state_ = on ? state_ | bits : state_ & ~bits; }
+  // Sets or clears bits; the run-wide ones (0x8, 0x20, 0x40, 0x200, 0x400,
+  // 0x2000, 0x10000, 0x40000, 0x80000, 0x200000) on every sub-job too.
+  void SetState(DWORD bits, bool on);
   DWORD Options() const { return options_; }
   HDC DeviceContext() const { return dc_; }
   HDC PrinterContext() const { return printerDC_; }
@@ -266,7 +374,14 @@ class CPrintJob {
   LONG& OrdinalCounter() { return ordinalCounter_; }
 
  private:
+  friend struct CPrintCheckpoint;
   bool IsDetailTableJob() const;
+  bool StartDocument();
+  bool EndDocument();
+  void ResetPageLayout();
+  int SendEvent(int code, LONG_PTR a = 0, LONG_PTR b = 0, LONG_PTR c = 0) {
+    return SendTargetEvent(code, a, b, c);
+  }
   void DestroySubJobs();
   void DeleteDeviceObjects();
   void ApplyFont(HFONT& font, const std::string& spec);
@@ -304,6 +419,19 @@ class CPrintJob {
   int pageNumber_ = 0;
   LONG firstRowOnPage_ = 0, lastRowOnPage_ = 0;
   LONG totalLines_ = 0;
+  LONG linesOnPage_ = 0, rootLinesOnPage_ = 0, rowLinesOnPage_ = 0;
+  LONG rowsOutput_ = 0;
+  std::vector<BREAKPOINT> keepMarks_;
+  std::map<int, RECT> pageBodies_;
+  RECT line_{};
+  LONG tableTop_ = 0;
+  LONG textHeight_ = 0, lineHeight_ = 0;
+  BYTE topRule_ = 0, bottomRule_ = 0, leftRule_ = 0, rightRule_ = 0, dividerRule_ = 0;
+  std::vector<WORD> topRuleColumns_;
+  int indentLevel_ = 0;
+  platform::PrinterMode workMode_;
+  bool docStarted_ = false;
+  bool refusedPages_ = false;  // the target answered 8 to event 7
   int copies_ = 1;
   std::map<HRTMROW, LONG> ordinals_;
   LONG ordinalCounter_ = 0;

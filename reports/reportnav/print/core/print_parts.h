@@ -28,12 +28,13 @@ struct PrintPartCalls {
   std::function<KWBRRC(CExportTarget* target, int code, LONG_PTR a, LONG_PTR b, LONG_PTR c)>
       targetEvent;
 
-  // --- output and pagination --------------------------------------------------
-  // One output run of the job from the checkpoint (none: from the start);
-  // nonzero on success (default 0).
-  std::function<int(CPrintJob& job, CPrintCheckpoint* from)> runOutput;
-  // Prints, previews or exports the laid-out job (default 0).
-  std::function<int(CPrintJob& job, int mode)> startOutput;
+  // --- presentations printed by blocks ------------------------------------------
+  // The master-detail output from the checkpoint (none: from the start),
+  // the indented output, and the run of a spanned parent's page-width
+  // parts; true on success (default false: nothing is printed).
+  std::function<bool(CPrintJob& job, CPrintCheckpoint* from)> runMasterDetail;
+  std::function<bool(CPrintJob& job)> runIndented;
+  std::function<bool(CPrintJob& job)> runParts;
 
   // --- browser frame ------------------------------------------------------------
   std::function<void(UINT context)> pushHelpContext;  // default nothing

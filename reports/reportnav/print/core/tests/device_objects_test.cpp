@@ -229,10 +229,14 @@ TEST_F(DeviceObjectsTest, PageRangesTargetPagesAndPreviewState) {
   job.EndPreview(true);
   EXPECT_EQ(job.DeviceContext(), job.PrinterContext());
   DeleteDC(preview);
-  // Pagination waits for the output engine.
-  EXPECT_FALSE(job.Paginate());
+  // Pagination measures pages and prints none.
+  EXPECT_TRUE(job.Paginate());
   EXPECT_NE(job.State() & kStatePaginated, 0u);
   EXPECT_TRUE(job.Paginate());
+  pm::platform::VirtualPrinterCounts counts;
+  ASSERT_TRUE(pm::platform::VirtualPrinterCountsOf(job.DeviceContext(), counts));
+  EXPECT_EQ(counts.documents, 0);
+  EXPECT_EQ(counts.pages, 0);
 }
 
 }  // namespace
