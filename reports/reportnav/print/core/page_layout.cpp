@@ -99,8 +99,12 @@ bool NextTextLine(const char* text, int index, LONG& start, LONG& length) {
 }
 
 LONG CPrintJob::ColumnWidth(LONG column) const {
-  // A page-width part prints with the widths its parent fitted.
-  const CPrintJob& owner = (state_ & kStatePagePart) && parent_ != nullptr ? *parent_ : *this;
+  // A page-width part prints its own columns with the widths its parent fitted.
+  const bool part = (state_ & kStatePagePart) && parent_ != nullptr;
+  if (part && (state_ & kStateColumnSubset) &&
+      !(column >= 0 && static_cast<size_t>(column) < subset_.size() && subset_[column] != 0))
+    return 0;
+  const CPrintJob& owner = part ? *parent_ : *this;
   if (column < 0 || static_cast<size_t>(column) >= owner.widths_.size()) return 0;
   return owner.widths_[column];
 }

@@ -20,6 +20,7 @@ class CExportTarget;
 namespace report {
 class CReport;
 class CReportRow;
+class CReportTreeNode;
 }
 }  // namespace pm::reportnav
 
@@ -227,6 +228,16 @@ class CPrintJob {
   bool SendTableBegin(LONG rows, LONG columns);
   bool SendPens();
   bool NextChunk(LONG_STRING& text, bool markedUp);
+  // Master-detail and indented output; the run of page-width parts.
+  bool OutputMasterDetail(CPrintCheckpoint* resume);
+  bool OutputIndented();
+  bool CollectStructureRows(report::CReportRow& cursor);
+  bool OutputMasterBlock(CPrintCheckpoint* slot, const report::CReportRow& cursor,
+                         report::CReportTreeNode* resumeNode);
+  bool OutputIndentedBlock();
+  bool OutputDetailTable(report::CReportTreeNode* node);
+  bool OutputStructureItem(report::CReportTreeNode* node);
+  bool RunParts();
   LONG_STRING* ColumnLongString(LONG column) const;
   bool IsColumnHidden(LONG column) const;
   WORD ColumnAlignment(LONG column) const;

@@ -116,13 +116,12 @@ bool CPrintJob::RunOutput(CPrintCheckpoint* resume) {
     SetState(kStateStop | kStateNoDrawing, false);
     if (StartPage(false)) {
       PrintTitle();
-      const PrintPartCalls& parts = PrintParts();
       if (state_ & kStateSpannedParent) {
-        result = parts.runParts(*this);
+        result = RunParts();
       } else if (options_ & kOptMasterDetail) {
-        result = parts.runMasterDetail(*this, resume);
+        result = OutputMasterDetail(resume);
       } else if (options_ & kOptIndented) {
-        result = parts.runIndented(*this);
+        result = OutputIndented();
       } else if (options_ & kOptItemPerLine) {
         result = OutputItemPerLine();
       } else {

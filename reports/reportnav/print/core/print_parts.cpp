@@ -13,9 +13,6 @@ PrintPartCalls WithDefaults(PrintPartCalls c) {
   Default(c.exportTargetName, [](CExportTarget*) { return std::string(); });
   Default(c.targetEvent,
           [](CExportTarget*, int, LONG_PTR, LONG_PTR, LONG_PTR) -> KWBRRC { return 3; });
-  Default(c.runMasterDetail, [](CPrintJob&, CPrintCheckpoint*) { return false; });
-  Default(c.runIndented, [](CPrintJob&) { return false; });
-  Default(c.runParts, [](CPrintJob&) { return false; });
   Default(c.pushHelpContext, [](UINT) {});
   Default(c.popHelpContext, [] {});
   Default(c.closePreview, [] {});

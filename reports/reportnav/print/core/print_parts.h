@@ -1,7 +1,7 @@
 #pragma once
 // The calls the print engine makes into parts of the browser built apart
-// from it: the export targets, the output and pagination run, and the
-// browser frame's preview and help contexts. One settable call set;
+// from it: the export targets and the browser frame's preview and help
+// contexts. One settable call set;
 // members left empty take the defaults noted on each.
 #include <functional>
 #include <string>
@@ -16,7 +16,6 @@ class CExportTarget;
 namespace pm::reportnav::print {
 
 class CPrintJob;
-struct CPrintCheckpoint;
 
 struct PrintPartCalls {
   // --- export targets ---------------------------------------------------------
@@ -27,14 +26,6 @@ struct PrintPartCalls {
   // The target's answer to an output event (default 3, failure).
   std::function<KWBRRC(CExportTarget* target, int code, LONG_PTR a, LONG_PTR b, LONG_PTR c)>
       targetEvent;
-
-  // --- presentations printed by blocks ------------------------------------------
-  // The master-detail output from the checkpoint (none: from the start),
-  // the indented output, and the run of a spanned parent's page-width
-  // parts; true on success (default false: nothing is printed).
-  std::function<bool(CPrintJob& job, CPrintCheckpoint* from)> runMasterDetail;
-  std::function<bool(CPrintJob& job)> runIndented;
-  std::function<bool(CPrintJob& job)> runParts;
 
   // --- browser frame ------------------------------------------------------------
   std::function<void(UINT context)> pushHelpContext;  // default nothing

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "reports/reportnav/print/core/print_job.h"
+#include "reports/reportnav/print/core/print_rows.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/shell/core/marked_text.h"
 
@@ -18,18 +19,6 @@ namespace {
 constexpr int kRuleRow = 1;
 constexpr int kRuleColumn = 2;
 constexpr int kRuleBorder = 3;
-
-bool Passes(const CReportRow& row, bool selectedOnly) {
-  return !row.HasUnmatchedTest() && (!selectedOnly || row.IsSelected());
-}
-
-bool First(CReportRowSet* set, CReportRow& row, bool selectedOnly) {
-  return selectedOnly ? set->GetFirstSelectedRow(row) != FALSE : set->GetFirstRow(row) != FALSE;
-}
-
-bool Next(CReportRow& row, bool selectedOnly) {
-  return selectedOnly ? row.GetNextSelectedRow(row) != FALSE : row.GetNextRow(row) != FALSE;
-}
 
 }  // namespace
 

@@ -1,0 +1,187 @@
+// Master-detail and indented output, and the runs of page-width parts, on
+// the virtual printer.
+#include <cstdio>
+
+#include "reports/reportnav/print/core/tests/print_fixture.h"
+
+namespace print_test {
+namespace {
+
+using pm::platform::PrintedText;
+using pm::platform::VirtualPrinterCounts;
+
+class BlocksTest : public PrintTest {
+ protected:
+  void SetUp() override {
+    PrintTest::SetUp();
+    Printer().Setup().dpi = 254;
+    Printer().Setup().unprintableEdge = 0;
+    Printer().Setup().metrics.height = 100;
+    Printer().Setup().metrics.ascent = 80;
+  }
+  std::unique_ptr<CPrintJob> Job(HRTM table, DWORD presentation) {
+    auto job = std::make_unique<CPrintJob>(MakeReport(table), nullptr);
+    EXPECT_TRUE(job->CreateDeviceObjects());
+    EXPECT_TRUE(job->LayoutPages(presentation));
+    return job;
+  }
+  static VirtualPrinterCounts Counts(const CPrintJob& job) {
+    VirtualPrinterCounts counts;
+    EXPECT_TRUE(pm::platform::VirtualPrinterCountsOf(job.PrinterContext(), counts));
+    return counts;
+  }
+  static std::vector<const PrintedText*> All(const VirtualPrinterCounts& counts,
+                                             const std::string& text) {
+    std::vector<const PrintedText*> found;
+    for (const PrintedText& t : counts.texts)
+      if (t.text == text) found.push_back(&t);
+    return found;
+  }
+};
+
+HRTM Orders() {
+  const HRTM table = rtm_create("Orders", 16, 3);
+  for (const char* name : {"Customer", "Order", "Item"})
+    rtm_col_init_null(table, rtm_col_add(table, RTM_COL_STRING, name));
+  const char* rows[][3] = {{"Ann", "1", "pen"}, {"Ann", "1", "ink"}, {"Ann", "2", "pad"},
+                           {"Bob", "3", "pen"}, {"Bob", "3", ""}};
+  for (auto& r : rows) {
+    const HRTMROW row = rtm_row_add(table);
+    for (int c = 0; c < 3; ++c) rtm_row_set(table, row, c, RtmValue::Text(r[c]));
+  }
+  return table;
+}
+
+TEST_F(BlocksTest, MasterBlocksPrintLabelledMastersAndDetailTablesOneEmptyLineApart) {
+  auto job = Job(Orders(), kOptMasterDetail);
+  ASSERT_EQ(job->StartOutput(1), 1);
+  EXPECT_NE(job->State() & kStateComplete, 0u);
+  const VirtualPrinterCounts counts = Counts(*job);
+  const auto ann = All(counts, "Ann");
+  const auto bob = All(counts, "Bob");
+  ASSERT_EQ(ann.size(), 1u);  // a master field prints once for its block
+  ASSERT_EQ(bob.size(), 1u);
+  const auto labels = All(counts, "Customer");
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[0]->y, ann[0]->y);
+  EXPECT_LT(labels[0]->x, ann[0]->x);
+  // The detail rows of Ann's block, under their heading.
+  const auto items = All(counts, "Item");
+  ASSERT_FALSE(items.empty());
+  const auto pad = All(counts, "pad");
+  ASSERT_EQ(pad.size(), 1u);
+  EXPECT_GT(pad[0]->y, items[0]->y);
+  // Bob's block starts after an empty line.
+  EXPECT_GE(bob[0]->y - pad[0]->y, 2 * 100);
+}
+
+TEST_F(BlocksTest, AReportWithoutStructureShowsItsMessage) {
+  const HRTM table = MakeTable({"A", "B"}, {{"a", "1"}, {"b", "2"}});
+  auto job = std::make_unique<CPrintJob>(MakeReport(table), nullptr);
+  ASSERT_TRUE(job->CreateDeviceObjects());
+  job->SetOption(kOptPresentations, false);
+  job->SetOption(kOptIndented, true);
+  ASSERT_TRUE(job->LayoutPages(0));
+  Box().Answer(IDOK);
+  ASSERT_EQ(job->StartOutput(1), 1);
+  EXPECT_EQ(Shown().back().rfind("No structure detected in report '", 0), 0u);
+  EXPECT_TRUE(All(Counts(*job), "a").empty());
+}
+
+TEST_F(BlocksTest, IndentedValuesMoveInByTheirLevel) {
+  auto job = Job(Orders(), kOptIndented);
+  ASSERT_EQ(job->StartOutput(1), 1);
+  const VirtualPrinterCounts counts = Counts(*job);
+  const auto ann = All(counts, "Customer");
+  const auto item = All(counts, "Item");
+  ASSERT_FALSE(ann.empty());
+  ASSERT_FALSE(item.empty());
+  EXPECT_EQ(item[0]->x - ann[0]->x, 2 * job->IndentStep());  // level 3
+  const auto pens = All(counts, "pen");
+  ASSERT_FALSE(pens.empty());
+  // Values of one chain start after its widest title.
+  EXPECT_GE(pens[0]->x, item[0]->x + 4 * 10);
+}
+
+// A table of ten columns, each 400 wide: three parts of two, two and... on
+// a page 1592 wide (three columns a part, the last part one column).
+HRTM Wide(int rows) {
+  const HRTM table = rtm_create("Wide", 16, 10);
+  for (int c = 0; c < 10; ++c) {
+    char name[8];
+    std::snprintf(name, sizeof name, "C%d", c);
+    rtm_col_init_null(table, rtm_col_add(table, RTM_COL_STRING, name));
+  }
+  for (int r = 0; r < rows; ++r) {
+    const HRTMROW row = rtm_row_add(table);
+    for (int c = 0; c < 10; ++c) {
+      char text[48];
+      std::snprintf(text, sizeof text, "c%d-row%03d-%s", c, r + 1, std::string(24, 'x').c_str());
+      rtm_row_set(table, row, c, RtmValue::Text(text));
+    }
+  }
+  return table;
+}
+
+TEST_F(BlocksTest, SpannedPartsPrintEachPageOnePartAfterTheOther) {
+  auto job = Job(Wide(50), kOptTabular);
+  const int parts = static_cast<int>(job->SubJobs().size());
+  ASSERT_GE(parts, 3);
+  ASSERT_EQ(job->StartOutput(1), 1);
+  const VirtualPrinterCounts counts = Counts(*job);
+  EXPECT_EQ(counts.documents, 1);
+  ASSERT_EQ(counts.pages % parts, 0);
+  // Physical page 2 is part 2 of page 1: it holds the first rows' second part.
+  const int secondPartColumn = [&] {
+    for (int c = 0; c < 10; ++c)
+      if (job->SubJobs()[1]->ColumnSubset()[c]) return c;
+    return -1;
+  }();
+  bool found = false;
+  for (const PrintedText& t : counts.texts)
+    if (t.page == 2 && t.text.rfind("c" + std::to_string(secondPartColumn) + "-row001", 0) == 0) found = true;
+  EXPECT_TRUE(found);
+
+  EXPECT_EQ(job->MapPageToPreview(2), parts + 1);
+  EXPECT_EQ(job->MapPreviewToPage(5), (5 - 1) / parts + 1);
+}
+
+TEST_F(BlocksTest, APreviewPageOfSpannedPartsShowsItsPart) {
+  auto job = Job(Wide(50), kOptTabular);
+  const int parts = static_cast<int>(job->SubJobs().size());
+  ASSERT_EQ(parts, 3);
+  job->SetPreviewPage(5);  // part 2 of page 2
+  ASSERT_TRUE(job->RunOutput(nullptr));
+  const VirtualPrinterCounts counts = Counts(*job);
+  ASSERT_EQ(counts.pages, 1);
+  const CPrintJob& part = *job->SubJobs()[1];
+  EXPECT_EQ(part.PartNumber(), 2);
+  for (const PrintedText& t : counts.texts) {
+    if (t.text.size() < 2 || t.text[0] != 'c') continue;
+    const int column = t.text[1] - '0';
+    EXPECT_EQ(part.ColumnSubset()[column], 1) << t.text;
+  }
+}
+
+TEST_F(BlocksTest, WrappedPartsShareThePageInBands) {
+  auto job = Job(Wide(60), kOptTabular);
+  job->SetOption(kOptWrapParts, true);
+  ASSERT_TRUE(job->LayoutPages(kOptTabular));
+  ASSERT_GE(job->SubJobs().size(), 2u);
+  ASSERT_EQ(job->StartOutput(1), 1);
+  CPrintJob& first = *job->SubJobs()[0];
+  CPrintJob& second = *job->SubJobs()[1];
+  ASSERT_TRUE(first.PageBodies().count(1));
+  ASSERT_TRUE(second.PageBodies().count(1));
+  const RECT a = first.PageBodies()[1];
+  const RECT b = second.PageBodies()[1];
+  const LONG parts = static_cast<LONG>(job->SubJobs().size());
+  EXPECT_LE(a.bottom - a.top, (job->ReportArea().bottom - a.top) / parts - job->LineHeight());
+  EXPECT_EQ(b.top, a.bottom + job->LineHeight());
+  const VirtualPrinterCounts counts = Counts(*job);
+  EXPECT_EQ(counts.documents, 1);
+  EXPECT_GE(counts.pages, 1);
+}
+
+}  // namespace
+}  // namespace print_test
