@@ -304,6 +304,66 @@ TEST_F(OutputTest, CellTextsAreAlignedWithinTheirMargin) {
   EXPECT_EQ(job->CurrentLine().bottom - before, job->PenWidth(kPenHeavy));
 }
 
+TEST_F(OutputTest, IntegersAreRightAlignedAndANewPageRepeatsValues) {
+  // 60 rows of one key: blanked on a page, printed again on the first line of the next.
+  std::vector<std::vector<const char*>> rows(60, std::vector<const char*>{"same", "7"});
+  HRTM table = rtm_create("Keys", 16, 2);
+  rtm_col_init_null(table, rtm_col_add(table, RTM_COL_STRING, "Key"));
+  rtm_col_init_null(table, rtm_col_add(table, RTM_COL_LONG, "Count"));
+  for (int i = 0; i < 60; ++i) {
+    const HRTMROW row = rtm_row_add(table);
+    rtm_row_set(table, row, 0, RtmValue::Text("same"));
+    rtm_row_set(table, row, 1, RtmValue::Number(i < 30 ? 7 : 1234));
+  }
+  auto job = Job(MakeReport(table));
+  ASSERT_EQ(job->StartOutput(1), 1);
+  const VirtualPrinterCounts counts = Counts(*job);
+  ASSERT_GE(counts.pages, 2);
+  std::map<int, int> keysOnPage;
+  for (const PrintedText& t : counts.texts)
+    if (t.text == "same") ++keysOnPage[t.page];
+  for (int page = 1; page <= counts.pages; ++page) EXPECT_EQ(keysOnPage[page], 1) << page;
+  // The integer column's heading and cells end at the same right edge.
+  const PrintedText* heading = Find(counts, "Count");
+  const PrintedText* seven = Find(counts, "7");
+  const PrintedText* big = Find(counts, "1234");
+  ASSERT_NE(heading, nullptr);
+  ASSERT_NE(seven, nullptr);
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(seven->x + 1 * 10, big->x + 4 * 10);
+  EXPECT_EQ(heading->x + 5 * 10, big->x + 4 * 10);
+}
+
+TEST_F(OutputTest, AColonColumnsDividerUsesTheBordersPen) {
+  HRTM table = MakeTable({"A", ":B"}, {{"a", "b"}});
+  auto job = Job(MakeReport(table));
+  job->SetProfileValue(kProfileVerticalPen, RtmValue::Number(kPenLight));
+  ASSERT_EQ(job->StartOutput(1), 1);
+  const VirtualPrinterCounts counts = Counts(*job);
+  const LONG dividerX = job->ReportArea().left + job->ColumnWidth(0);
+  bool found = false;
+  for (const PrintedLine& l : counts.lines) {
+    if (l.from.x == dividerX && l.to.x == dividerX && l.from.y != l.to.y) {
+      EXPECT_EQ(l.width, job->PenWidth(kPenHeavy));
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(OutputTest, WithAnExportTargetFontsLeaveTheLineHeight) {
+  PrintPartCalls parts;
+  parts.targetEvent = [](CExportTarget*, int, LONG_PTR, LONG_PTR, LONG_PTR) -> KWBRRC { return 0; };
+  SetPrintPartCalls(parts);
+  CPrintJob job(Rows(2), nullptr);
+  job.SetExportTarget(reinterpret_cast<CExportTarget*>(0x4000));
+  ASSERT_TRUE(job.CreateDeviceObjects());
+  const LONG height = job.CurrentLine().bottom - job.CurrentLine().top;
+  job.SelectFont(job.TitleFont());
+  EXPECT_EQ(job.CurrentLine().bottom - job.CurrentLine().top, height);
+  EXPECT_EQ(job.CurrentFont(), job.TitleFont());
+}
+
 struct Recorder {
   std::vector<int> codes;
   std::map<int, int> answers;          // code -> answer (else 0)
