@@ -103,6 +103,38 @@ TEST_F(BlocksTest, IndentedValuesMoveInByTheirLevel) {
   EXPECT_GE(pens[0]->x, item[0]->x + 4 * 10);
 }
 
+TEST_F(BlocksTest, EmptyDetailTablesPrintNothingAndLongOnesRepeatTheirHeadings) {
+  const HRTM table = rtm_create("Orders", 16, 3);
+  for (const char* name : {"Customer", "Order", "Item"})
+    rtm_col_init_null(table, rtm_col_add(table, RTM_COL_STRING, name));
+  auto add = [&](const char* customer, const char* order, const std::string& item) {
+    const HRTMROW row = rtm_row_add(table);
+    rtm_row_set(table, row, 0, RtmValue::Text(customer));
+    rtm_row_set(table, row, 1, RtmValue::Text(order));
+    rtm_row_set(table, row, 2, RtmValue::Text(item.c_str()));
+  };
+  for (int i = 0; i < 40; ++i) add("Ann", "1", "item" + std::to_string(i));
+  add("Bob", "3", "");
+  add("Bob", "4", "");
+  auto job = Job(table, kOptMasterDetail);
+  ASSERT_EQ(job->StartOutput(1), 1);
+  const VirtualPrinterCounts counts = Counts(*job);
+  ASSERT_GE(counts.pages, 2);
+  std::map<int, int> headings, masters;
+  for (const PrintedText& t : counts.texts) {
+    if (t.text == "Item") ++headings[t.page];
+    if (t.text == "Ann") ++masters[t.page];
+  }
+  EXPECT_EQ(headings[1], 1);
+  EXPECT_EQ(headings[2], 1);  // the table goes on under its headings
+  EXPECT_EQ(masters[1], 1);
+  EXPECT_EQ(masters[2], 0);   // the master fields are not repeated
+  EXPECT_EQ(All(counts, "Bob").size(), 1u);
+  int total = 0;
+  for (auto& [page, n] : headings) total += n;
+  EXPECT_EQ(total, 2);  // Bob's items are all empty: no table for them
+}
+
 // A table of ten columns, each 400 wide: three parts of two, two and... on
 // a page 1592 wide (three columns a part, the last part one column).
 HRTM Wide(int rows) {

@@ -265,6 +265,29 @@ TEST_F(OutputTest, ALongValueTakesTheLinesItsChunksNeed) {
   EXPECT_EQ(text.chunk.size(), 400u);  // more than 254 characters, whole
 }
 
+TEST_F(OutputTest, APageBreakBetweenChunksRepeatsTheHeadings) {
+  std::string words;
+  for (int i = 0; i < 120; ++i) words += (i ? " w" : "w") + std::to_string(i % 10);  // 600 characters
+  std::vector<std::vector<const char*>> rows(18, std::vector<const char*>{"s", "t"});
+  rows.push_back({"k", words.c_str()});
+  HRTM table = MakeTable({"Key", "+Text"}, rows);
+  auto job = Job(MakeReport(table));
+  ASSERT_NE(job->LongStrings()[1], nullptr);
+  job->LongStrings()[1]->maxWidth = 200;  // seven words a line
+  ASSERT_EQ(job->StartOutput(1), 1);
+  const VirtualPrinterCounts counts = Counts(*job);
+  ASSERT_GE(counts.pages, 2);
+  EXPECT_NE(Find(counts, "Text", 2), nullptr);
+  EXPECT_NE(Find(counts, "Key", 2), nullptr);
+  int keys = 0, chunksOnTwo = 0;
+  for (const PrintedText& t : counts.texts) {
+    keys += t.text == "k" ? 1 : 0;
+    chunksOnTwo += t.page == 2 && t.text.rfind("w", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(keys, 1);
+  EXPECT_GT(chunksOnTwo, 0);
+}
+
 TEST_F(OutputTest, ItemPerLinePrintsLabelledValuesWithoutHeadings) {
   HRTM table = MakeTable({"First", "Second", "Third"}, {{"a", "", "c"}});
   auto job = Job(MakeReport(table), kOptItemPerLine);
@@ -280,6 +303,21 @@ TEST_F(OutputTest, ItemPerLinePrintsLabelledValuesWithoutHeadings) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->y, first->y);
   EXPECT_GE(a->x, job->PrintableArea().left + job->ColumnWidth(0));
+
+  // Over several pages: every title has its value beside it, no heading line.
+  std::vector<std::vector<const char*>> many(40, std::vector<const char*>{"a", "b", "c"});
+  auto long_job = Job(MakeReport(MakeTable({"First", "Second", "Third"}, many)), kOptItemPerLine);
+  ASSERT_EQ(long_job->StartOutput(1), 1);
+  const VirtualPrinterCounts pages = Counts(*long_job);
+  ASSERT_GE(pages.pages, 2);
+  for (const PrintedText& t : pages.texts) {
+    if (t.text != "First" && t.text != "Second" && t.text != "Third") continue;
+    const std::string value = t.text == "First" ? "a" : t.text == "Second" ? "b" : "c";
+    bool beside = false;
+    for (const PrintedText& v : pages.texts)
+      if (v.page == t.page && v.y == t.y && v.text == value) beside = true;
+    EXPECT_TRUE(beside) << t.text << " on page " << t.page;
+  }
 }
 
 TEST_F(OutputTest, CellTextsAreAlignedWithinTheirMargin) {
