@@ -170,6 +170,8 @@ bool CPrintJob::OutputMasterBlock(CPrintCheckpoint* slot, const CReportRow& curs
   TakeOverPosition(*out);
   if (!ok) return false;
   if (resumePoint != nullptr) RemoveCheckpoint(resumePoint);
+  // A finished block keeps nothing together with what follows it.
+  Root()->keepMarks_.clear();
   NewLine(0);
   return true;
 }
@@ -225,6 +227,8 @@ bool CPrintJob::OutputDetailTable(CReportTreeNode* node) {
       Root()->SetRowDividerPending(true);
     }
   }
+  // The table is done: its mark must not hold the lines after it.
+  if (ok) Root()->keepMarks_.clear();
   state_ |= kStateNoDrawing;
   return ok;
 }

@@ -334,16 +334,22 @@ bool CPrintJob::Paginate() {
   SetState(kStatePaginating | kStateOutputSuppressed | kStateCheckpoints, true);
   bool result = RunOutput(nullptr);
   while (result != 0 && (state_ & kStatePaginating) && (state_ & kStateRerun)) {
-    // Go on from the latest checkpoint the run has passed.
+    // Go on from the latest checkpoint the run has passed; without one the
+    // pass starts again from the beginning (every re-run adds a later break
+    // line or fails, so the loop ends).
     auto best = checkpoints_.end();
     for (auto it = checkpoints_.begin(); it != checkpoints_.end(); ++it) {
       if ((*it)->totalLines <= totalLines_) best = it;
     }
-    if (best == checkpoints_.end()) break;
+    SetState(kStateRerun, false);
+    if (best == checkpoints_.end()) {
+      checkpoints_.clear();
+      result = RunOutput(nullptr);
+      continue;
+    }
     std::unique_ptr<CPrintCheckpoint> kept = std::move(*best);
     checkpoints_.clear();
     checkpoints_.push_back(std::move(kept));
-    SetState(kStateRerun, false);
     result = RunOutput(checkpoints_.back().get());
   }
   SetState(kStatePaginating | kStateOutputSuppressed | kStateCheckpoints, false);

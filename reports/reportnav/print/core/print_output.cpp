@@ -194,7 +194,9 @@ bool CPrintJob::StartPage(bool resume) {
   if (state_ & kStateStop) return false;
   if (parent_ != nullptr && !parent_->StartPage(true)) return false;
   if ((state_ & kStateSpannedParent) && resume) return true;
-  SetPageNumber(PageNumber() + 1);
+  // A sub-job that shares its parent's pages shares its page number too,
+  // which the parent's page start has counted already.
+  if (parent_ == nullptr || (parent_->state_ & kStateSpannedParent)) SetPageNumber(PageNumber() + 1);
   ResetPageLayout();
   state_ &= ~kStateOutputSuppressed;
   SetRowsOnPage(0, 0);

@@ -135,6 +135,53 @@ TEST_F(BlocksTest, EmptyDetailTablesPrintNothingAndLongOnesRepeatTheirHeadings) 
   EXPECT_EQ(total, 2);  // Bob's items are all empty: no table for them
 }
 
+TEST_F(BlocksTest, PaginationKeepsTheFirstLinesOfAMasterBlockTogether) {
+  const HRTM table = rtm_create("Orders", 16, 3);
+  for (const char* name : {"Customer", "Order", "Item"})
+    rtm_col_init_null(table, rtm_col_add(table, RTM_COL_STRING, name));
+  char text[16];
+  for (int b = 1; b <= 30; ++b) {
+    for (const char* item : {"a", "b"}) {
+      const HRTMROW row = rtm_row_add(table);
+      std::snprintf(text, sizeof text, "C%02d", b);
+      rtm_row_set(table, row, 0, RtmValue::Text(text));
+      rtm_row_set(table, row, 1, RtmValue::Text("1"));
+      std::snprintf(text, sizeof text, "%s%02d", item, b);
+      rtm_row_set(table, row, 2, RtmValue::Text(text));
+    }
+  }
+  // Blocks whose customer and first item land on different pages.
+  auto split = [&](const VirtualPrinterCounts& counts) {
+    int split = 0;
+    for (int b = 1; b <= 30; ++b) {
+      char customer[8], item[8];
+      std::snprintf(customer, sizeof customer, "C%02d", b);
+      std::snprintf(item, sizeof item, "a%02d", b);
+      const auto c = All(counts, customer);
+      const auto i = All(counts, item);
+      if (c.size() == 1 && i.size() == 1 && c[0]->page != i[0]->page) ++split;
+    }
+    return split;
+  };
+  int before = 0;
+  {
+    auto job = Job(table, kOptMasterDetail);
+    ASSERT_EQ(job->StartOutput(1), 1);
+    before = split(Counts(*job));
+  }
+  auto job = Job(table, kOptMasterDetail);
+  ASSERT_TRUE(job->Paginate());
+  EXPECT_FALSE(job->PageBreakLines().empty());
+  ASSERT_EQ(job->StartOutput(1), 1);
+  const VirtualPrinterCounts counts = Counts(*job);
+  EXPECT_GT(before, 0);
+  EXPECT_EQ(split(counts), 0);
+  for (int b = 1; b <= 30; ++b) {
+    std::snprintf(text, sizeof text, "b%02d", b);
+    EXPECT_EQ(All(counts, text).size(), 1u) << text;  // every row printed once
+  }
+}
+
 // A table of ten columns, each 400 wide: three parts of two, two and... on
 // a page 1592 wide (three columns a part, the last part one column).
 HRTM Wide(int rows) {
