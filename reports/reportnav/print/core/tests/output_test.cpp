@@ -497,6 +497,44 @@ TEST_F(OutputTest, CancelStopsAtTheNextRowAndAbortsTheDocument) {
   EXPECT_EQ(job->State() & kStateCancelled, 0u);
 }
 
+TEST_F(OutputTest, ACheckpointRestoresTheOutputPosition) {
+  auto job = Job(Rows(40));
+  job->SetPageNumber(3);
+  job->SetRowsOnPage(41, 60);
+  job->SetTotalLines(55);
+  CPrintCheckpoint* checkpoint = job->AddCheckpoint(true);
+  ASSERT_NE(checkpoint, nullptr);
+  EXPECT_EQ(job->Checkpoints().size(), 1u);
+  job->SetPageNumber(9);
+  job->SetRowsOnPage(1, 2);
+  job->SetTotalLines(99);
+  ASSERT_TRUE(checkpoint->Restore());
+  EXPECT_EQ(job->PageNumber(), 3);
+  EXPECT_EQ(job->FirstRowOnPage(), 41);
+  EXPECT_EQ(job->LastRowOnPage(), 60);
+  EXPECT_EQ(job->TotalLines(), 55);
+  // A second checkpoint kept beside it, then dropped.
+  CPrintCheckpoint* second = job->AddCheckpoint(false);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(job->Checkpoints().size(), 2u);
+  job->RemoveCheckpoint(second);
+  EXPECT_EQ(job->Checkpoints().size(), 1u);
+  // A complete job is not captured; a restore into a job whose parts changed fails.
+  job->SetState(kStateComplete, true);
+  EXPECT_EQ(job->AddCheckpoint(true), nullptr);
+  job->SetState(kStateComplete, false);
+  CPrintCheckpoint* before = job->AddCheckpoint(true);
+  ASSERT_NE(before, nullptr);
+  const std::string wide(150, 'w');
+  auto parts = Job(MakeReport(MakeTable({"A", "B", "C"}, {{wide.c_str(), wide.c_str(), wide.c_str()}})));
+  ASSERT_FALSE(parts->SubJobs().empty());
+  CPrintCheckpoint* withParts = parts->AddCheckpoint(true);
+  ASSERT_NE(withParts, nullptr);
+  EXPECT_EQ(withParts->subJobs.size(), parts->SubJobs().size());
+  ASSERT_TRUE(parts->LayoutPages(kOptItemPerLine));
+  EXPECT_FALSE(withParts->Restore());
+}
+
 TEST_F(OutputTest, ASecondPageBreakAtTheSameLineIsRefused) {
   auto job = Job(Rows(3));
   EXPECT_TRUE(job->AddPageBreakLine(30));
