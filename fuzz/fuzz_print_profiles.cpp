@@ -1,7 +1,7 @@
 // Arbitrary bytes as the Data Browser's print profile file: a print job
 // must load a usable profile table from it (or make the defaults), read and
-// change its settings, lay out a report, and write a table that reads back
-// with the same rows.
+// change its settings, lay out and print a report with them, and write a
+// table that reads back with the same rows.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -85,7 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string printer;
     job.GetPrinterName(printer);
     job.LayoutPages(kOptTabular);
+    job.StartOutput(1);  // every setting the file gives, on the pages
     job.LayoutPages(kOptItemPerLine);
+    job.StartOutput(1);
 
     const std::string copy = (pm::fuzz::ScratchDir() / "copy.xvp").string();
     if (!pm::reportnav::WriteTablesFile(copy, {table}, "print profiles")) Fail("not written");

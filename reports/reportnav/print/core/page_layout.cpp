@@ -124,9 +124,7 @@ bool CPrintJob::IsColumnPrinted(LONG column) const {
 LONG CPrintJob::AvailableWidth() const {
   if (printable_.right > printable_.left && printable_.bottom > printable_.top)
     return printable_.right - printable_.left;
-  const LONG left = static_cast<LONG>((static_cast<long long>(margins_[0]) * pxPerCmX_ + 500) / 1000);
-  const LONG right = static_cast<LONG>((static_cast<long long>(margins_[1]) * pxPerCmX_ + 500) / 1000);
-  return horzRes_ - left - right;
+  return horzRes_ - LeftMarginPixels() - RightMarginPixels();
 }
 
 bool CPrintJob::IsDetailTableJob() const {

@@ -13,16 +13,7 @@ namespace pm::reportnav::print {
 
 namespace {
 
-// a * b / c to the nearest integer, without overflow.
-LONG MulDivRound(LONG a, LONG b, LONG c) {
-  if (c == 0) return 0;
-  const long long product = static_cast<long long>(a) * b;
-  const long long half = (c > 0 ? c : -c) / 2;
-  return static_cast<LONG>(product >= 0 ? (product + half) / c : (product - half) / c);
-}
-
 constexpr int kRuleRow = 1;
-constexpr int kRuleColumn = 2;
 constexpr int kRuleBorder = 3;
 
 }  // namespace

@@ -20,15 +20,6 @@ constexpr UINT kStrNoPrinterInfo = 6154;
 constexpr UINT kStrNoLandscape = 6167;
 constexpr UINT kPreviewHelpContext = 32191;
 
-// a * b / c to the nearest integer.
-LONG MulDivRound(LONG a, LONG b, LONG c) {
-  if (c == 0) return 0;
-  const long long product = static_cast<long long>(a) * b;
-  const long long half = (c > 0 ? c : -c) / 2;
-  const long long q = product >= 0 ? (product + half) / c : (product - half) / c;
-  return static_cast<LONG>(q);
-}
-
 WORD ShowMessage(UINT id, int kind, int style, const char* argument = nullptr) {
   auto* message = argument != nullptr ? new CMessage(id, kind, style, argument)
                                       : new CMessage(id, kind, style);

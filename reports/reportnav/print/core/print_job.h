@@ -491,6 +491,14 @@ inline constexpr UINT kFieldMenuFirstCommand = 20000;
 // Puts the text on the clipboard as plain text; nothing for an empty text.
 void CopyTextToClipboard(const std::string& text);
 
+// a * b / c to the nearest integer, without overflow (0 for c = 0).
+inline LONG MulDivRound(LONG a, LONG b, LONG c) {
+  if (c == 0) return 0;
+  const long long product = static_cast<long long>(a) * b;
+  const long long half = (c > 0 ? c : -c) / 2;
+  return static_cast<LONG>(product >= 0 ? (product + half) / c : (product - half) / c);
+}
+
 // Segment call-backs of the column measuring: each word, each line of a text.
 bool NextWord(const char* text, int index, LONG& start, LONG& length);
 bool NextTextLine(const char* text, int index, LONG& start, LONG& length);
