@@ -182,6 +182,46 @@ TEST_F(BlocksTest, PaginationKeepsTheFirstLinesOfAMasterBlockTogether) {
   }
 }
 
+TEST_F(BlocksTest, PaginationStartsADetailTableOnTheNextPageWithItsFirstRows) {
+  const HRTM table = rtm_create("Orders", 16, 3);
+  for (const char* name : {"Customer", "Order", "Item"})
+    rtm_col_init_null(table, rtm_col_add(table, RTM_COL_STRING, name));
+  char text[16];
+  for (int b = 1; b <= 20; ++b) {
+    for (int k = 1; k <= 6; ++k) {
+      const HRTMROW row = rtm_row_add(table);
+      std::snprintf(text, sizeof text, "C%02d", b);
+      rtm_row_set(table, row, 0, RtmValue::Text(text));
+      rtm_row_set(table, row, 1, RtmValue::Text("1"));
+      std::snprintf(text, sizeof text, "i%02d-%d", b, k);
+      rtm_row_set(table, row, 2, RtmValue::Text(text));
+    }
+  }
+  // Tables whose headings are not on the page of their first three rows.
+  auto torn = [&](const VirtualPrinterCounts& counts) {
+    int torn = 0;
+    for (int b = 1; b <= 20; ++b) {
+      std::snprintf(text, sizeof text, "i%02d-1", b);
+      const auto first = All(counts, text);
+      std::snprintf(text, sizeof text, "i%02d-3", b);
+      const auto third = All(counts, text);
+      if (first.size() == 1 && third.size() == 1 && first[0]->page != third[0]->page) ++torn;
+    }
+    return torn;
+  };
+  int before = 0;
+  {
+    auto job = Job(table, kOptMasterDetail);
+    ASSERT_EQ(job->StartOutput(1), 1);
+    before = torn(Counts(*job));
+  }
+  auto job = Job(table, kOptMasterDetail);
+  ASSERT_TRUE(job->Paginate());
+  ASSERT_EQ(job->StartOutput(1), 1);
+  EXPECT_GT(before, 0);
+  EXPECT_EQ(torn(Counts(*job)), 0);
+}
+
 // A table of ten columns, each 400 wide: three parts of two, two and... on
 // a page 1592 wide (three columns a part, the last part one column).
 HRTM Wide(int rows) {
