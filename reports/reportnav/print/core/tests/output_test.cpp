@@ -290,10 +290,16 @@ TEST_F(OutputTest, APageBreakBetweenChunksRepeatsTheHeadings) {
 
 TEST_F(OutputTest, ItemPerLinePrintsLabelledValuesWithoutHeadings) {
   HRTM table = MakeTable({"First", "Second", "Third"}, {{"a", "", "c"}});
-  auto job = Job(MakeReport(table), kOptItemPerLine);
+  CReport* report = MakeReport(table);
+  report->SetTitle("Items");
+  auto job = Job(report, kOptItemPerLine);
   ASSERT_EQ(job->StartOutput(1), 1);
   const VirtualPrinterCounts counts = Counts(*job);
+  const PrintedText* title = Find(counts, "Items");
   const PrintedText* first = Find(counts, "First");
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(first, nullptr);
+  EXPECT_GE(first->y - title->y, 2 * 100);  // one empty line after the title
   const PrintedText* third = Find(counts, "Third");
   ASSERT_NE(first, nullptr);
   ASSERT_NE(third, nullptr);
