@@ -222,6 +222,47 @@ TEST_F(BlocksTest, PaginationStartsADetailTableOnTheNextPageWithItsFirstRows) {
   EXPECT_EQ(torn(Counts(*job)), 0);
 }
 
+TEST_F(BlocksTest, PaginationInsideOneLongBlockGoesOnFromWhereItStopped) {
+  // One customer with many orders: one block over several pages, whose
+  // pagination stops inside the block.
+  const HRTM table = rtm_create("Orders", 16, 3);
+  for (const char* name : {"Customer", "Order", "Item"})
+    rtm_col_init_null(table, rtm_col_add(table, RTM_COL_STRING, name));
+  char text[16];
+  for (int order = 1; order <= 12; ++order) {
+    for (int k = 1; k <= 5; ++k) {
+      const HRTMROW row = rtm_row_add(table);
+      rtm_row_set(table, row, 0, RtmValue::Text("Ann"));
+      std::snprintf(text, sizeof text, "o%02d", order);
+      rtm_row_set(table, row, 1, RtmValue::Text(text));
+      std::snprintf(text, sizeof text, "i%02d-%d", order, k);
+      rtm_row_set(table, row, 2, RtmValue::Text(text));
+    }
+  }
+  auto job = Job(table, kOptMasterDetail);
+  ASSERT_TRUE(job->Paginate());
+  EXPECT_FALSE(job->PageBreakLines().empty());
+  ASSERT_EQ(job->StartOutput(1), 1);
+  const VirtualPrinterCounts counts = Counts(*job);
+  ASSERT_GE(counts.pages, 3);
+  EXPECT_EQ(All(counts, "Ann").size(), 1u);
+  for (int order = 1; order <= 12; ++order) {
+    std::snprintf(text, sizeof text, "o%02d", order);
+    EXPECT_EQ(All(counts, text).size(), 1u) << text;
+    for (int k = 1; k <= 5; ++k) {
+      std::snprintf(text, sizeof text, "i%02d-%d", order, k);
+      EXPECT_EQ(All(counts, text).size(), 1u) << text;
+    }
+    std::snprintf(text, sizeof text, "i%02d-1", order);
+    const auto first = All(counts, text);
+    std::snprintf(text, sizeof text, "i%02d-3", order);
+    const auto third = All(counts, text);
+    if (first.size() == 1 && third.size() == 1) {
+      EXPECT_EQ(first[0]->page, third[0]->page) << order;
+    }
+  }
+}
+
 // A table of ten columns, each 400 wide: three parts of two, two and... on
 // a page 1592 wide (three columns a part, the last part one column).
 HRTM Wide(int rows) {
