@@ -140,8 +140,7 @@ bool VirtualPrinter::GetDefaults(PrinterDefaults& out) {
 HDC VirtualPrinter::CreatePrinterContext(const PrinterDefaults& printer) {
   if (setup_.contextFails) return nullptr;
   const bool landscape = (printer.mode.fields & DM_ORIENTATION) != 0 &&
-                         printer.mode.orientation == DMORIENT_LANDSCAPE &&
-                         !setup_.refusesLandscape;
+                         printer.mode.orientation == DMORIENT_LANDSCAPE && !setup_.refusesLandscape;
   HDC dc = gdi::CreateDeviceDC(std::make_unique<VirtualPrinterDevice>(setup_, landscape));
   if (dc != nullptr) {
     last_ = printer;

@@ -23,9 +23,9 @@ inline constexpr DWORD DM_ORIENTATION = 0x00000001;
 
 // The printer's device mode, as far as printing code reads or sets it.
 struct PrinterMode {
-  DWORD fields = 0;                    // DM_ORIENTATION: orientation is valid
+  DWORD fields = 0;  // DM_ORIENTATION: orientation is valid
   short orientation = DMORIENT_PORTRAIT;
-  int paperWidth = 2100;               // portrait paper, tenths of a millimetre
+  int paperWidth = 2100;  // portrait paper, tenths of a millimetre
   int paperLength = 2970;
   short copies = 1;
 };
@@ -59,13 +59,13 @@ struct VirtualPrinterSetup {
   std::string device = "Virtual Printer";
   std::string port = "none:";
   int dpi = 600;
-  int paperWidth = 21000;   // portrait paper, hundredths of a millimetre
+  int paperWidth = 21000;  // portrait paper, hundredths of a millimetre
   int paperLength = 29700;
   int unprintableEdge = 635;  // hundredths of a millimetre on every side
   gdi::FixedMetrics metrics{};
-  bool hasDefault = true;          // false: GetDefaults answers false
-  bool contextFails = false;       // true: CreatePrinterContext answers null
-  bool refusesLandscape = false;   // true: ResetContext refuses landscape
+  bool hasDefault = true;         // false: GetDefaults answers false
+  bool contextFails = false;      // true: CreatePrinterContext answers null
+  bool refusesLandscape = false;  // true: ResetContext refuses landscape
   // Device calls that fail (answer SP_ERROR), for tests of the error paths.
   bool failStartDoc = false;
   bool failEndDoc = false;

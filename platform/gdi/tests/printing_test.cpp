@@ -77,9 +77,12 @@ TEST(VirtualPrinterTest, StoredPrintersNeedTwoCaretsAndADevice) {
     bool ok;
     const char* device;
   };
-  const Case cases[] = {{"drv^Office^lpt1:", true, "Office"}, {"drv^Office^", true, "Office"},
-                        {"^Office^", true, "Office"},        {"drv^Office", false, ""},
-                        {"Office", false, ""},               {"drv^^lpt1:", false, ""},
+  const Case cases[] = {{"drv^Office^lpt1:", true, "Office"},
+                        {"drv^Office^", true, "Office"},
+                        {"^Office^", true, "Office"},
+                        {"drv^Office", false, ""},
+                        {"Office", false, ""},
+                        {"drv^^lpt1:", false, ""},
                         {"a^b^c^d", true, "b"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -336,7 +336,8 @@ bool CPrintJob::LayoutPages(DWORD option) {
         if (w == 0) continue;
         if (w < 0) {
           DestroySubJobs();
-          return ShowStop(kStrWrapRepeated, report_->GetColumnTitle(c) ? report_->GetColumnTitle(c) : "");
+          return ShowStop(kStrWrapRepeated,
+                          report_->GetColumnTitle(c) ? report_->GetColumnTitle(c) : "");
         }
         flags[c] = 1;
         used += w;

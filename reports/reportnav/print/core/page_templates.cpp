@@ -129,7 +129,8 @@ bool CPrintJob::GetFieldValue(WORD code, std::string& out) {
       return true;
     }
     case kFieldObject:
-      if (report_ != nullptr && report_->RowSet() != nullptr) out = report_->RowSet()->CaptionText();
+      if (report_ != nullptr && report_->RowSet() != nullptr)
+        out = report_->RowSet()->CaptionText();
       return true;
     case kFieldUser:
       out = platform::ProcessUserName();

@@ -181,7 +181,8 @@ bool CPrintJob::OutputDetailTable(CReportTreeNode* node) {
   linesOnPage_ = rowLinesOnPage_ = 0;
   std::vector<CReportTreeNode*> nodes{node};
   if (CReportTreeNode* parent = node->Parent()) {
-    for (int i = node->Index() + 1; i < parent->ChildCount(); ++i) nodes.push_back(parent->GetChild(i));
+    for (int i = node->Index() + 1; i < parent->ChildCount(); ++i)
+      nodes.push_back(parent->GetChild(i));
   }
   bool ok = true;
   if (GetExportTarget() != nullptr) {
@@ -321,8 +322,10 @@ bool CPrintJob::OutputIndentedBlock() {
   const CReportTreeNode* previous = nullptr;
   HRTMROW lastRow = 0;
   bool ok = true;
-  for (CReportTreeNode* node = tree->Root().GetNext(); node != nullptr && ok; node = node->GetNext()) {
-    if ((previous != nullptr && previous->Level() > node->Level() && previous->Previous() != nullptr) ||
+  for (CReportTreeNode* node = tree->Root().GetNext(); node != nullptr && ok;
+       node = node->GetNext()) {
+    if ((previous != nullptr && previous->Level() > node->Level() &&
+         previous->Previous() != nullptr) ||
         node->GetGroup() != lastGroup)
       Root()->SetRowDividerPending(true);
     if (node->Row().IsValid() && node->Row().Handle() != lastRow) {
@@ -363,7 +366,7 @@ bool CPrintJob::RunParts() {
     }
     return true;
   }
-  for (int page = PageNumber();; ) {
+  for (int page = PageNumber();;) {
     RECT band{};
     for (int i = 0; i < parts; ++i) {
       CPrintJob& part = *subJobs_[i];

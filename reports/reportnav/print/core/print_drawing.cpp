@@ -52,8 +52,8 @@ bool CPrintJob::DrawCellText(const std::string& text, WORD code, RECT rect, LONG
     LONG width = 0;
     if (markedUp) {
       width = DrawMarkedUpText(dc_, text.c_str(), text.c_str(), static_cast<int>(text.size()),
-                               nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               normalFont_, boldFont_, normalFont_);
+                               nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, normalFont_,
+                               boldFont_, normalFont_);
     } else {
       SIZE size{};
       GetTextExtentPoint32(dc_, text.c_str(), static_cast<int>(text.size()), &size);
@@ -199,8 +199,9 @@ void CPrintJob::PrintTitle() {
   expandedTitle_ = title;
   SelectFont(titleFont_);
   RECT rect{printable_.left, tableTop_, printable_.right, tableTop_ + lineHeight_};
-  const WORD code = (titlePos_ & kPosCentre) ? kPosCentre : (titlePos_ & kPosRight) ? kPosRight
-                                                                                       : kPosLeft;
+  const WORD code = (titlePos_ & kPosCentre)  ? kPosCentre
+                    : (titlePos_ & kPosRight) ? kPosRight
+                                              : kPosLeft;
   DrawCellText(title, code, rect, cellMargin_, false);
   NewLine(0);
   if (options_ & kOptTabular) {

@@ -21,15 +21,16 @@ constexpr UINT kStrNoLandscape = 6167;
 constexpr UINT kPreviewHelpContext = 32191;
 
 WORD ShowMessage(UINT id, int kind, int style, const char* argument = nullptr) {
-  auto* message = argument != nullptr ? new CMessage(id, kind, style, argument)
-                                      : new CMessage(id, kind, style);
+  auto* message =
+      argument != nullptr ? new CMessage(id, kind, style, argument) : new CMessage(id, kind, style);
   message->Log();
   return message->Display();
 }
 
 }  // namespace
 
-CPrintJob::CPrintJob(report::CReport* report, CPrintJob* parent) : report_(report), parent_(parent) {}
+CPrintJob::CPrintJob(report::CReport* report, CPrintJob* parent)
+    : report_(report), parent_(parent) {}
 
 CPrintJob::~CPrintJob() { Reset(); }
 
@@ -265,7 +266,8 @@ bool CPrintJob::CreateDeviceObjects() {
     ApplyDefault(kProfileTopMargin, RtmValue::Number(2540));
     ApplyDefault(kProfileBottomMargin, RtmValue::Number(2540));
     printable_.left += MulDivRound(margins_[0], pxPerCmX_, 1000) - offsetX_;
-    printable_.right -= MulDivRound(margins_[1], pxPerCmX_, 1000) - (physWidth_ - horzRes_ - offsetX_);
+    printable_.right -=
+        MulDivRound(margins_[1], pxPerCmX_, 1000) - (physWidth_ - horzRes_ - offsetX_);
     printable_.top += MulDivRound(margins_[2], pxPerCmY_, 1000) - offsetY_;
     printable_.bottom -=
         MulDivRound(margins_[3], pxPerCmY_, 1000) - (physHeight_ - vertRes_ - offsetY_);
@@ -295,8 +297,7 @@ void CPrintJob::SetColumnSubset(const std::vector<WORD>& flags) {
 }
 
 bool CPrintJob::GetColumnSpan(LONG column, int startX, int& left, int& right) const {
-  if (report_ == nullptr || column < 0 ||
-      static_cast<DWORD>(column) >= report_->GetColumnCount())
+  if (report_ == nullptr || column < 0 || static_cast<DWORD>(column) >= report_->GetColumnCount())
     return false;
   left = right = startX;
   const DWORD position = report_->PositionOfColumn(column);
@@ -384,6 +385,5 @@ void CPrintJob::SetPreviewPage(int page) {
   SetTargetPage(page);
   SetState(kStatePreviewPage, (state_ & kStateSinglePage) != 0);
 }
-
 
 }  // namespace pm::reportnav::print

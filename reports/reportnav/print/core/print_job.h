@@ -21,7 +21,7 @@ namespace report {
 class CReport;
 class CReportRow;
 class CReportTreeNode;
-}
+}  // namespace report
 }  // namespace pm::reportnav
 
 namespace pm::reportnav::print {
@@ -353,7 +353,7 @@ class CPrintJob {
   LONG UnprintableMargin(int side) const { return unprintable_[side]; }
   const RECT& PrintableArea() const { return printable_; }
   const RECT& ReportArea() const { return reportArea_; }
-  WORD LineWeight(int which) const { return weights_[which]; }  // 0 border, 1 rows, 2 columns
+  WORD LineWeight(int which) const { return weights_[which]; }       // 0 border, 1 rows, 2 columns
   int PenWidth(int weight) const { return penWidths_[weight - 1]; }  // light 1 .. heavy 3
   HPEN Pen(int weight) const { return pens_[weight - 1]; }
   HFONT NormalFont() const { return normalFont_; }

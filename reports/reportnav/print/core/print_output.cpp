@@ -22,8 +22,8 @@ constexpr UINT kStrStartPageFailed = 6157;
 constexpr UINT kStrEndPageFailed = 6158;
 constexpr UINT kStrPageBreakFailed = 6252;
 constexpr UINT kStrTitleDetails = 6222;
-constexpr DWORD kPropagatedStates = 0x8 | 0x20 | 0x40 | 0x200 | 0x400 | 0x2000 | 0x10000 |
-                                    0x40000 | 0x80000 | 0x200000;
+constexpr DWORD kPropagatedStates =
+    0x8 | 0x20 | 0x40 | 0x200 | 0x400 | 0x2000 | 0x10000 | 0x40000 | 0x80000 | 0x200000;
 
 void ShowError(UINT id, const char* argument = nullptr) {
   auto* message = argument != nullptr ? new CMessage(id, kMessageWarning, kStyleOk, argument)
@@ -69,7 +69,8 @@ int CPrintJob::StartOutput(int interactive) {
          {kProfileTitleFont, kProfileHeadingFont, kProfileHeaderFooterFont, kProfileNormalFont}) {
       RtmValue value;
       if (GetProfileValue(element, value))
-        SendEvent(3, reinterpret_cast<LONG_PTR>(element), reinterpret_cast<LONG_PTR>(value.AsText()));
+        SendEvent(3, reinterpret_cast<LONG_PTR>(element),
+                  reinterpret_cast<LONG_PTR>(value.AsText()));
     }
     const std::string titleText = GetTitleText();
     std::string details;
@@ -148,7 +149,8 @@ bool CPrintJob::RunOutput(CPrintCheckpoint* resume) {
 
 bool CPrintJob::StartDocument() {
   docStarted_ = false;
-  if (GetExportTarget() != nullptr || (state_ & (kStatePreview | kStatePaginating)) || dc_ == nullptr)
+  if (GetExportTarget() != nullptr || (state_ & (kStatePreview | kStatePaginating)) ||
+      dc_ == nullptr)
     return true;
   const std::string name = GetTitleText();
   DOCINFO info{sizeof(DOCINFO), name.c_str(), nullptr, nullptr, 0};
@@ -196,7 +198,8 @@ bool CPrintJob::StartPage(bool resume) {
   if ((state_ & kStateSpannedParent) && resume) return true;
   // A sub-job that shares its parent's pages shares its page number too,
   // which the parent's page start has counted already.
-  if (parent_ == nullptr || (parent_->state_ & kStateSpannedParent)) SetPageNumber(PageNumber() + 1);
+  if (parent_ == nullptr || (parent_->state_ & kStateSpannedParent))
+    SetPageNumber(PageNumber() + 1);
   ResetPageLayout();
   state_ &= ~kStateOutputSuppressed;
   SetRowsOnPage(0, 0);
@@ -228,9 +231,10 @@ bool CPrintJob::StartPage(bool resume) {
   if ((state_ & kStatePaginating) && !IsPageBreakLine() && top->rootLinesOnPage_ > 0) {
     // A block still open when the page breaks starts the page in later runs.
     std::vector<BREAKPOINT>& marks = top->keepMarks_;
-    marks.erase(std::remove_if(marks.begin(), marks.end(),
-                               [&](const BREAKPOINT& m) { return m.line + m.count < top->totalLines_; }),
-                marks.end());
+    marks.erase(
+        std::remove_if(marks.begin(), marks.end(),
+                       [&](const BREAKPOINT& m) { return m.line + m.count < top->totalLines_; }),
+        marks.end());
     if (!marks.empty()) {
       if (!AddPageBreakLine(marks.front().line)) {
         SetState(kStatePaginating | kStateRerun, false);
@@ -404,9 +408,10 @@ void CPrintJob::TakeOverPosition(CPrintJob& other) {
 void CPrintJob::AddKeepTogether(LONG count) {
   CPrintJob* root = Root();
   std::vector<BREAKPOINT>& marks = root->keepMarks_;
-  marks.erase(std::remove_if(marks.begin(), marks.end(),
-                             [&](const BREAKPOINT& m) { return m.line + m.count < root->totalLines_; }),
-              marks.end());
+  marks.erase(
+      std::remove_if(marks.begin(), marks.end(),
+                     [&](const BREAKPOINT& m) { return m.line + m.count < root->totalLines_; }),
+      marks.end());
   marks.push_back({root->totalLines_, count});
 }
 
@@ -435,6 +440,5 @@ bool CPrintJob::AddPageBreakLine(LONG line) {
   root->SetState(kStateRerun, true);
   return true;
 }
-
 
 }  // namespace pm::reportnav::print

@@ -17,18 +17,18 @@ namespace pm::reportnav::print {
 using report::CReport;
 
 const ProfileColumn kProfileColumns[kProfileColumnCount] = {
-    {kProfileName, RTM_COL_STRING},          {kProfilePrinter, RTM_COL_STRING},
-    {kProfileOptions, RTM_COL_LONG},         {kProfileReportPosition, RTM_COL_SHORT},
-    {kProfileNormalFont, RTM_COL_STRING},    {kProfileTitleFont, RTM_COL_STRING},
-    {kProfileHeadingFont, RTM_COL_STRING},   {kProfileLeftMargin, RTM_COL_LONG},
-    {kProfileRightMargin, RTM_COL_LONG},     {kProfileTopMargin, RTM_COL_LONG},
-    {kProfileBottomMargin, RTM_COL_LONG},    {kProfileTitlePosition, RTM_COL_SHORT},
-    {kProfileTitleTemplate, RTM_COL_STRING}, {kProfileHeaderPosition, RTM_COL_SHORT},
+    {kProfileName, RTM_COL_STRING},           {kProfilePrinter, RTM_COL_STRING},
+    {kProfileOptions, RTM_COL_LONG},          {kProfileReportPosition, RTM_COL_SHORT},
+    {kProfileNormalFont, RTM_COL_STRING},     {kProfileTitleFont, RTM_COL_STRING},
+    {kProfileHeadingFont, RTM_COL_STRING},    {kProfileLeftMargin, RTM_COL_LONG},
+    {kProfileRightMargin, RTM_COL_LONG},      {kProfileTopMargin, RTM_COL_LONG},
+    {kProfileBottomMargin, RTM_COL_LONG},     {kProfileTitlePosition, RTM_COL_SHORT},
+    {kProfileTitleTemplate, RTM_COL_STRING},  {kProfileHeaderPosition, RTM_COL_SHORT},
     {kProfileHeaderTemplate, RTM_COL_STRING}, {kProfileFooterPosition, RTM_COL_SHORT},
     {kProfileFooterTemplate, RTM_COL_STRING}, {kProfileHeaderFooterFont, RTM_COL_STRING},
-    {kProfilePageNoPosition, RTM_COL_SHORT}, {kProfilePageNoTemplate, RTM_COL_STRING},
-    {kProfileBorderPen, RTM_COL_SHORT},      {kProfileHorizontalPen, RTM_COL_SHORT},
-    {kProfileVerticalPen, RTM_COL_SHORT},    {kProfileExportTarget, RTM_COL_STRING},
+    {kProfilePageNoPosition, RTM_COL_SHORT},  {kProfilePageNoTemplate, RTM_COL_STRING},
+    {kProfileBorderPen, RTM_COL_SHORT},       {kProfileHorizontalPen, RTM_COL_SHORT},
+    {kProfileVerticalPen, RTM_COL_SHORT},     {kProfileExportTarget, RTM_COL_STRING},
 };
 
 namespace {
@@ -44,7 +44,8 @@ constexpr const char* kDefaultExportTarget = "HTML";
 constexpr const char* kUnusableTableName = "$$$kwbrowse print profiles$$$ unusable";
 
 // The faces of the default fonts, as the system's code pages hold them.
-constexpr const char* kJapaneseFace = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
+constexpr const char* kJapaneseFace =
+    "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
 constexpr const char* kKoreanFace = "\xb1\xc3\xbc\xad\xc3\xbc";
 
 std::string DefinitionKey(const CReportDef* def) {
@@ -259,8 +260,8 @@ bool CPrintJob::SetProfileValue(const char* column, RtmValue value) {
   bool changed = false;
   if (index >= 0 && currentRow_ != 0) {
     RtmValue effective;
-    changed = !GetProfileValue(column, effective) ||
-              !SameValue(profileTable_, index, effective, value);
+    changed =
+        !GetProfileValue(column, effective) || !SameValue(profileTable_, index, effective, value);
   }
   // A text read from the table may be the cell itself; keep a copy, since
   // the copy rule below may move the table's storage.
@@ -368,11 +369,14 @@ bool CPrintJob::ApplyProfileValue(const std::string& column, RtmValue value) {
   } else if (column == kProfileBorderPen || column == kProfileHorizontalPen ||
              column == kProfileVerticalPen) {
     const int which = column == kProfileBorderPen ? 0 : column == kProfileHorizontalPen ? 1 : 2;
-    const DWORD bit = which == 0 ? kOptBorder : which == 1 ? kOptHorizontalRules : kOptVerticalRules;
+    const DWORD bit = which == 0   ? kOptBorder
+                      : which == 1 ? kOptHorizontalRules
+                                   : kOptVerticalRules;
     if (number >= kPenOmit && number <= kPenHeavy) weights_[which] = static_cast<WORD>(number);
     SetOption(bit, weights_[which] != kPenOmit);
   } else {
-    auto* message = new CMessage(kStrUnsupportedProperty, kMessageWarning, kStyleOk, column.c_str());
+    auto* message =
+        new CMessage(kStrUnsupportedProperty, kMessageWarning, kStyleOk, column.c_str());
     message->Log();
     message->Display();
     return false;
@@ -403,8 +407,8 @@ bool CPrintJob::GetPrinterName(std::string& name) const {
   const size_t first = printer.find('^');
   if (first == std::string::npos) return false;
   const size_t second = printer.find('^', first + 1);
-  name = printer.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                : second - first - 1);
+  name = printer.substr(first + 1,
+                        second == std::string::npos ? std::string::npos : second - first - 1);
   return !name.empty();
 }
 

@@ -180,7 +180,8 @@ bool CPrintJob::OutputTableRow(const CReportRow& row, const CReportRow* previous
       }
       WORD number = 0;
       LONG parameterColumn = -1, referring = -1;
-      const bool reference = report_->GetColumnRefInfo(c, number, parameterColumn, referring) != FALSE;
+      const bool reference =
+          report_->GetColumnRefInfo(c, number, parameterColumn, referring) != FALSE;
       LONG a = 0, b = number;
       if (reference) {
         RtmValue value;

@@ -83,7 +83,8 @@ LONG CReportTreeNode::GetTitleWidth(HDC dc) {
   if (titleWidth_ == 0 && column_ >= 0 && tree_ != nullptr && dc != nullptr) {
     const char* title = tree_->Report()->GetColumnTitle(column_);
     SIZE size{};
-    if (title != nullptr && GetTextExtentPoint32(dc, title, static_cast<int>(std::strlen(title)), &size))
+    if (title != nullptr &&
+        GetTextExtentPoint32(dc, title, static_cast<int>(std::strlen(title)), &size))
       titleWidth_ = size.cx;
   }
   return titleWidth_;
@@ -241,7 +242,8 @@ BOOL CReportTree::AddRow(const CReportRow& row) {
       } else if (noted != nullptr) {
         current = noted;
       } else {
-        current = last->InsertAfter(std::make_unique<CReportTreeNode>(this, CReportRow(), -1, group));
+        current =
+            last->InsertAfter(std::make_unique<CReportTreeNode>(this, CReportRow(), -1, group));
       }
     }
 

@@ -43,8 +43,11 @@ HRTM Orders() {
   const HRTM table = rtm_create("Orders", 16, 3);
   for (const char* name : {"Customer", "Order", "Item"})
     rtm_col_init_null(table, rtm_col_add(table, RTM_COL_STRING, name));
-  const char* rows[][3] = {{"Ann", "1", "pen"}, {"Ann", "1", "ink"}, {"Ann", "2", "pad"},
-                           {"Bob", "3", "pen"}, {"Bob", "3", ""}};
+  const char* rows[][3] = {{"Ann", "1", "pen"},
+                           {"Ann", "1", "ink"},
+                           {"Ann", "2", "pad"},
+                           {"Bob", "3", "pen"},
+                           {"Bob", "3", ""}};
   for (auto& r : rows) {
     const HRTMROW row = rtm_row_add(table);
     for (int c = 0; c < 3; ++c) rtm_row_set(table, row, c, RtmValue::Text(r[c]));
@@ -128,7 +131,7 @@ TEST_F(BlocksTest, EmptyDetailTablesPrintNothingAndLongOnesRepeatTheirHeadings) 
   EXPECT_EQ(headings[1], 1);
   EXPECT_EQ(headings[2], 1);  // the table goes on under its headings
   EXPECT_EQ(masters[1], 1);
-  EXPECT_EQ(masters[2], 0);   // the master fields are not repeated
+  EXPECT_EQ(masters[2], 0);  // the master fields are not repeated
   EXPECT_EQ(All(counts, "Bob").size(), 1u);
   int total = 0;
   for (auto& [page, n] : headings) total += n;
@@ -299,7 +302,8 @@ TEST_F(BlocksTest, SpannedPartsPrintEachPageOnePartAfterTheOther) {
   }();
   bool found = false;
   for (const PrintedText& t : counts.texts)
-    if (t.page == 2 && t.text.rfind("c" + std::to_string(secondPartColumn) + "-row001", 0) == 0) found = true;
+    if (t.page == 2 && t.text.rfind("c" + std::to_string(secondPartColumn) + "-row001", 0) == 0)
+      found = true;
   EXPECT_TRUE(found);
 
   EXPECT_EQ(job->MapPageToPreview(2), parts + 1);

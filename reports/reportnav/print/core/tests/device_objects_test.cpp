@@ -82,7 +82,7 @@ TEST_F(DeviceObjectsTest, AJobBoundToAnExportTargetHasNoDeviceContextAndScreenFo
   EXPECT_STREQ(lf.lfFaceName, "Arial");
   EXPECT_NE(job.BoldFont(), nullptr);
   EXPECT_NE(job.TitleFont(), nullptr);
-  EXPECT_TRUE(job.LayoutPages(0));  // exports need no fitting
+  EXPECT_TRUE(job.LayoutPages(0));                // exports need no fitting
   EXPECT_EQ(job.SendTargetEvent(1, 0, 0, 0), 3);  // the targets' side is not there yet
 }
 
@@ -131,7 +131,8 @@ TEST_F(DeviceObjectsTest, ARefusedLandscapeAsksAndOkPrintsInPortrait) {
   pm::platform::VirtualPrinterCounts counts;
   ASSERT_TRUE(pm::platform::VirtualPrinterCountsOf(job.DeviceContext(), counts));
   EXPECT_FALSE(counts.landscape);
-  EXPECT_LT(GetDeviceCaps(job.DeviceContext(), HORZRES), GetDeviceCaps(job.DeviceContext(), VERTRES));
+  EXPECT_LT(GetDeviceCaps(job.DeviceContext(), HORZRES),
+            GetDeviceCaps(job.DeviceContext(), VERTRES));
   // Only the job prints in portrait: the profile still asks for landscape.
   RtmValue options;
   ASSERT_TRUE(job.GetProfileValue(kProfileOptions, options));

@@ -94,8 +94,8 @@ class OutputTest : public PrintTest {
                                  int page = 0) {
     for (const PrintedText& t : counts.texts)
       if (t.text == text && (page == 0 || t.page == page)) {
-      return &t;
-    }
+        return &t;
+      }
     return nullptr;
   }
 };
@@ -177,8 +177,8 @@ TEST_F(OutputTest, TemplatesAndTheTitleTakeTheirPlaces) {
   ASSERT_NE(two, nullptr);
   const RECT& area = job->PrintableArea();
   const int middle = (area.left + area.right) / 2;
-  EXPECT_GT(one->x, middle);  // inside: right on odd pages
-  EXPECT_LT(two->x, middle);  // left on even pages
+  EXPECT_GT(one->x, middle);       // inside: right on odd pages
+  EXPECT_LT(two->x, middle);       // left on even pages
   EXPECT_GE(one->y, area.bottom);  // in the bottom strip
   std::string caption;
   report->GetCaption(caption, 0);
@@ -255,8 +255,8 @@ TEST_F(OutputTest, ALongValueTakesTheLinesItsChunksNeed) {
   text.done = 0;
   std::vector<std::string> pieces;
   while (job->NextChunk(text, false)) pieces.push_back(text.chunk);
-  EXPECT_EQ(pieces, (std::vector<std::string>{"xxxxxxxxxx", "xxxxxxxxxx", "xxxxxxxxxx",
-                                              "next line"}));
+  EXPECT_EQ(pieces,
+            (std::vector<std::string>{"xxxxxxxxxx", "xxxxxxxxxx", "xxxxxxxxxx", "next line"}));
   text.text = std::string(400, 'y');
   text.maxWidth = 100000;
   text.offset = 0;
@@ -267,7 +267,8 @@ TEST_F(OutputTest, ALongValueTakesTheLinesItsChunksNeed) {
 
 TEST_F(OutputTest, APageBreakBetweenChunksRepeatsTheHeadings) {
   std::string words;
-  for (int i = 0; i < 120; ++i) words += (i ? " w" : "w") + std::to_string(i % 10);  // 600 characters
+  for (int i = 0; i < 120; ++i)
+    words += (i ? " w" : "w") + std::to_string(i % 10);  // 600 characters
   std::vector<std::vector<const char*>> rows(18, std::vector<const char*>{"s", "t"});
   rows.push_back({"k", words.c_str()});
   HRTM table = MakeTable({"Key", "+Text"}, rows);
@@ -410,7 +411,7 @@ TEST_F(OutputTest, WithAnExportTargetFontsLeaveTheLineHeight) {
 
 struct Recorder {
   std::vector<int> codes;
-  std::map<int, int> answers;          // code -> answer (else 0)
+  std::map<int, int> answers;  // code -> answer (else 0)
   CExportTarget* target = reinterpret_cast<CExportTarget*>(0x4000);
   std::string name = "Recording";
 };
@@ -532,7 +533,8 @@ TEST_F(OutputTest, ACheckpointRestoresTheOutputPosition) {
   CPrintCheckpoint* before = job->AddCheckpoint(true);
   ASSERT_NE(before, nullptr);
   const std::string wide(150, 'w');
-  auto parts = Job(MakeReport(MakeTable({"A", "B", "C"}, {{wide.c_str(), wide.c_str(), wide.c_str()}})));
+  auto parts =
+      Job(MakeReport(MakeTable({"A", "B", "C"}, {{wide.c_str(), wide.c_str(), wide.c_str()}})));
   ASSERT_FALSE(parts->SubJobs().empty());
   CPrintCheckpoint* withParts = parts->AddCheckpoint(true);
   ASSERT_NE(withParts, nullptr);
@@ -562,7 +564,8 @@ TEST_F(OutputTest, PaginationMovesAWrappedRowThatWouldStartOnAPagesLastLine) {
   // The same rows with the last one of page 1 wrapped over three lines.
   std::vector<std::vector<const char*>> rows;
   const std::string tall = "aaaaaaaaa bbbbbbbbb ccccccccc";
-  for (int i = 0; i < perPage + 5; ++i) rows.push_back({"r", i + 1 == perPage ? tall.c_str() : "s"});
+  for (int i = 0; i < perPage + 5; ++i)
+    rows.push_back({"r", i + 1 == perPage ? tall.c_str() : "s"});
   HRTM table = MakeTable({"Key", "+Text"}, rows);
   for (bool paginate : {false, true}) {
     SCOPED_TRACE(paginate ? "paginated" : "not paginated");
@@ -575,8 +578,7 @@ TEST_F(OutputTest, PaginationMovesAWrappedRowThatWouldStartOnAPagesLastLine) {
     ASSERT_EQ(job->StartOutput(1), 1);
     const std::vector<std::string> footers = Footers(Counts(*job));
     ASSERT_GE(footers.size(), 2u);
-    const std::string expected =
-        "Rows 1 to " + std::to_string(paginate ? perPage - 1 : perPage);
+    const std::string expected = "Rows 1 to " + std::to_string(paginate ? perPage - 1 : perPage);
     EXPECT_EQ(footers.front(), expected);
     if (paginate) {
       EXPECT_FALSE(job->PageBreakLines().empty());

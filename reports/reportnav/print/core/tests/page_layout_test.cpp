@@ -76,18 +76,30 @@ TEST_F(PageLayoutTest, WrapColumnsAreSizedByTheirWidestLineAndWord) {
     std::vector<LONG> low, high;  // widths expected within [low, high]
   };
   const std::string longWord = Repeat("w", 120);
-  const std::string pairs = Repeat("ab", 100, " ");  // words of 2, one line of 299
+  const std::string pairs = Repeat("ab", 100, " ");            // words of 2, one line of 299
   const std::string dozens = Repeat("abcdefghijkl", 30, " ");  // words of 12
-  const std::string plain = Repeat("p", 46);  // 500 wide
+  const std::string plain = Repeat("p", 46);                   // 500 wide
   const Case cases[] = {
-      {"a widest line under a third of the page keeps its width", {"+A", "B"}, {"ab cd", "x"},
-       {130, 50}, {130, 50}},
+      {"a widest line under a third of the page keeps its width",
+       {"+A", "B"},
+       {"ab cd", "x"},
+       {130, 50},
+       {130, 50}},
       {"a word wider than the page gets between half the page and the page",
-       {"+A", "B"}, {longWord, "x"}, {500, 50}, {1000 - 50, 50}},
+       {"+A", "B"},
+       {longWord, "x"},
+       {500, 50},
+       {1000 - 50, 50}},
       {"two unsized columns share what is left above their minimums",
-       {"+A", "+B", "C"}, {pairs, dozens, plain}, {200, 300, 500}, {200, 300, 500}},
-      {"the last column by number takes the rest directly", {"A", "+B"}, {plain, pairs},
-       {500, 500}, {500, 500}},
+       {"+A", "+B", "C"},
+       {pairs, dozens, plain},
+       {200, 300, 500},
+       {200, 300, 500}},
+      {"the last column by number takes the rest directly",
+       {"A", "+B"},
+       {plain, pairs},
+       {500, 500},
+       {500, 500}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -179,8 +191,9 @@ TEST_F(PageLayoutTest, MessagesOnTheirPaths) {
     job->SetRepeatColumns(1);
     Box().Answer(IDOK);
     EXPECT_FALSE(job->LayoutPages(kOptTabular));  // the profile keeps the presentation
-    EXPECT_EQ(Shown().back(),
-              "Column 'A' contains word-wrapped text and cannot be repeated on page-width overflow");
+    EXPECT_EQ(
+        Shown().back(),
+        "Column 'A' contains word-wrapped text and cannot be repeated on page-width overflow");
     EXPECT_TRUE(job->SubJobs().empty());
   }
   for (int answer : {IDOK, IDCANCEL}) {
@@ -196,8 +209,9 @@ TEST_F(PageLayoutTest, MessagesOnTheirPaths) {
 }
 
 TEST_F(PageLayoutTest, MasterDetailMakesOneDetailTableJobPerLine) {
-  auto job = Job({"Customer", "Order", "Item"},
-                 {{"Ann", "1", "pen"}, {"Ann", "1", "ink"}, {"Ann", "2", "pad"}, {"Bob", "3", "pen"}});
+  auto job =
+      Job({"Customer", "Order", "Item"},
+          {{"Ann", "1", "pen"}, {"Ann", "1", "ink"}, {"Ann", "2", "pad"}, {"Bob", "3", "pen"}});
   ASSERT_TRUE(job->LayoutPages(kOptMasterDetail));
   ASSERT_FALSE(job->SubJobs().empty());
   for (const auto& detail : job->SubJobs()) {

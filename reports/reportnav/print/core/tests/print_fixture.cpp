@@ -67,7 +67,8 @@ std::string PrintTest::ProfilePath() {
 HRTM PrintTest::MakeTable(const std::vector<const char*>& columns,
                           const std::vector<std::vector<const char*>>& rows) {
   const HRTM table = rtm_create("Output", 16, static_cast<int>(columns.size()));
-  for (const char* name : columns) rtm_col_init_null(table, rtm_col_add(table, RTM_COL_STRING, name));
+  for (const char* name : columns)
+    rtm_col_init_null(table, rtm_col_add(table, RTM_COL_STRING, name));
   for (const auto& cells : rows) {
     const HRTMROW row = rtm_row_add(table);
     for (size_t c = 0; c < cells.size(); ++c) {

@@ -60,8 +60,8 @@ TEST_F(PrintTreeTest, AHiddenColumnKeepsNoLineAndStaysOutOfTheTree) {
 }
 
 TEST_F(PrintTreeTest, RowsFillTheTreeOnceAndResetEmptiesIt) {
-  CReport* report = MakeReport(MakeTable(
-      {"Customer", "Order"}, {{"Ann", "1"}, {"Ann", "2"}, {"Ann", "2"}, {"Bob", "3"}}));
+  CReport* report = MakeReport(
+      MakeTable({"Customer", "Order"}, {{"Ann", "1"}, {"Ann", "2"}, {"Ann", "2"}, {"Bob", "3"}}));
   CReportTree* tree = report->GetPrintTree();
   ASSERT_NE(tree, nullptr);
   ASSERT_TRUE(tree->AddRow(Row(report, 0)));
@@ -92,8 +92,7 @@ TEST_F(PrintTreeTest, RowsFillTheTreeOnceAndResetEmptiesIt) {
 }
 
 TEST_F(PrintTreeTest, ColumnsOfOneLineFormAChainWhoseTitleWidthIsTheWidest) {
-  CReport* report =
-      MakeReport(MakeTable({"A", "B", "Longer"}, {{"a", "1", "x"}, {"a", "2", "x"}}));
+  CReport* report = MakeReport(MakeTable({"A", "B", "Longer"}, {{"a", "1", "x"}, {"a", "2", "x"}}));
   CReportTree* tree = report->GetPrintTree();
   ASSERT_NE(tree, nullptr);
   ASSERT_TRUE(tree->AddRow(Row(report, 0)));

@@ -21,7 +21,8 @@ using pm::reportnav::kPrintProfilesTable;
 std::vector<std::string> Cells(HRTM table) {
   std::vector<std::string> cells;
   for (int c = 0; c < rtm_get_ncols(table); ++c)
-    cells.push_back(std::string(rtm_col_name(table, c)) + ":" + std::to_string(rtm_col_type(table, c)));
+    cells.push_back(std::string(rtm_col_name(table, c)) + ":" +
+                    std::to_string(rtm_col_type(table, c)));
   for (HRTMROW row = rtm_row_next(table, 0); row != 0; row = rtm_row_next(table, row)) {
     for (int c = 0; c < rtm_get_ncols(table); ++c) {
       if (rtm_is_null(c, row)) {
@@ -69,7 +70,8 @@ HRTMROW AddRow(HRTM table, const char* name, const char* column = nullptr, LONG 
   const HRTMROW row = rtm_row_add(table);
   for (int c = 0; c < rtm_get_ncols(table); ++c) rtm_set_null(table, row, c);
   rtm_row_set(table, row, rtm_col_index(table, kProfileName), RtmValue::Text(name));
-  if (column != nullptr) rtm_row_set(table, row, rtm_col_index(table, column), RtmValue::Number(value));
+  if (column != nullptr)
+    rtm_row_set(table, row, rtm_col_index(table, column), RtmValue::Number(value));
   return row;
 }
 
@@ -92,15 +94,30 @@ TEST_F(ProfileTest, FirstJobMakesTheDefaultTableAndShutdownWritesItBackEqual) {
   ASSERT_FALSE(std::filesystem::exists(ProfilePath()));
   const HRTM table = FirstTable();
   ASSERT_NE(table, 0u);
-  const std::vector<std::pair<const char*, int>> columns = {
-      {"Name", 2},           {"Printer", 2},         {"General Options", 1},
-      {"Report Position", 0}, {"Normal Font", 2},    {"Title Font", 2},
-      {"Heading Font", 2},   {"Left Margin", 1},     {"Right Margin", 1},
-      {"Top Margin", 1},     {"Bottom Margin", 1},   {"Title Position", 0},
-      {"Title Template", 2}, {"Header Position", 0}, {"Header Template", 2},
-      {"Footer Position", 0}, {"Footer Template", 2}, {"Header/Footer Font", 2},
-      {"PageNo Position", 0}, {"PageNo Template", 2}, {"Border Pen", 0},
-      {"Horizontal Pen", 0}, {"Vertical Pen", 0},    {"Export Target", 2}};
+  const std::vector<std::pair<const char*, int>> columns = {{"Name", 2},
+                                                            {"Printer", 2},
+                                                            {"General Options", 1},
+                                                            {"Report Position", 0},
+                                                            {"Normal Font", 2},
+                                                            {"Title Font", 2},
+                                                            {"Heading Font", 2},
+                                                            {"Left Margin", 1},
+                                                            {"Right Margin", 1},
+                                                            {"Top Margin", 1},
+                                                            {"Bottom Margin", 1},
+                                                            {"Title Position", 0},
+                                                            {"Title Template", 2},
+                                                            {"Header Position", 0},
+                                                            {"Header Template", 2},
+                                                            {"Footer Position", 0},
+                                                            {"Footer Template", 2},
+                                                            {"Header/Footer Font", 2},
+                                                            {"PageNo Position", 0},
+                                                            {"PageNo Template", 2},
+                                                            {"Border Pen", 0},
+                                                            {"Horizontal Pen", 0},
+                                                            {"Vertical Pen", 0},
+                                                            {"Export Target", 2}};
   ASSERT_EQ(rtm_get_ncols(table), 24);
   for (int c = 0; c < 24; ++c) {
     EXPECT_STREQ(rtm_col_name(table, c), columns[c].first);
@@ -133,7 +150,8 @@ TEST_F(ProfileTest, FirstJobMakesTheDefaultTableAndShutdownWritesItBackEqual) {
       {"Horizontal Pen", "1"},
       {"Vertical Pen", "1"},
       {"Export Target", "HTML"}};
-  for (const auto& [column, expected] : values) EXPECT_EQ(Text(table, row, column), expected) << column;
+  for (const auto& [column, expected] : values)
+    EXPECT_EQ(Text(table, row, column), expected) << column;
 
   const std::vector<std::string> before = Cells(table);
   pm::reportnav::ResetBrowser();  // what KwBrowseClearDll runs
@@ -157,8 +175,12 @@ TEST_F(ProfileTest, DefaultFontsFollowThePrimaryLanguage) {
     std::vector<std::string> fonts;
   };
   const Case cases[] = {
-      {0x11, {japanese + "^100", japanese + "^100^Bold", japanese + "^100^Bold", japanese + "^90^Italic"}},
-      {0x0411, {japanese + "^100", japanese + "^100^Bold", japanese + "^100^Bold", japanese + "^90^Italic"}},
+      {0x11,
+       {japanese + "^100", japanese + "^100^Bold", japanese + "^100^Bold",
+        japanese + "^90^Italic"}},
+      {0x0411,
+       {japanese + "^100", japanese + "^100^Bold", japanese + "^100^Bold",
+        japanese + "^90^Italic"}},
       {0x12, {korean + "^80", korean + "^120^Bold", korean + "^80^Bold", korean + "^70^Italic"}},
       {0x04, {"Arial^80", "Arial^120^Bold", "Arial^80^Bold", "Arial^70^Italic"}},
       {0x09, {"Arial^80", "Arial^120^Bold", "Arial^80^Bold", "Arial^70^Italic"}},
@@ -277,8 +299,8 @@ TEST_F(ProfileTest, NameAndPrinterAreNoSettingsAndChangeNothing) {
   EXPECT_FALSE(job.SetProfileValue("No Such Column", RtmValue::Number(1)));
   EXPECT_EQ(Cells(table), before);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Unsupported print-job property 'Name'",
-                                              "Unsupported print-job property 'Printer'",
-                                              "Unsupported print-job property 'No Such Column'"}));
+                                               "Unsupported print-job property 'Printer'",
+                                               "Unsupported print-job property 'No Such Column'"}));
 }
 
 // A table as an older version wrote it: every column but "Export Target".
@@ -439,7 +461,8 @@ TEST_F(ProfileTest, DISABLED_ChildSavesProfilesPastItsFileLimit) {
   pm::reportnav::BrowserApp().SetDataFolder(getenv("PROFILE_FOLDER"));
   const HRTM table = FirstTable();
   for (int i = 0; i < 50; ++i)
-    AddRow(table, ("A profile with a long name " + std::to_string(i)).c_str(), kProfileBorderPen, 1);
+    AddRow(table, ("A profile with a long name " + std::to_string(i)).c_str(), kProfileBorderPen,
+           1);
   pm::reportnav::ResetBrowser();
   EXPECT_EQ(rtm_find(kPrintProfilesTable), 0u);
 }
@@ -450,12 +473,13 @@ TEST_F(ProfileTest, WithTheDiskFullTheOldProfileFileStaysWhole) {
   std::ofstream(path) << old;
   setenv("PROFILE_FOLDER", std::filesystem::path(path).parent_path().c_str(), 1);
   std::string output;
-  const int status =
-      pm::test::RunTestInChild("ProfileTest.DISABLED_ChildSavesProfilesPastItsFileLimit", 512, &output);
+  const int status = pm::test::RunTestInChild(
+      "ProfileTest.DISABLED_ChildSavesProfilesPastItsFileLimit", 512, &output);
   EXPECT_EQ(status, 0) << output;
   EXPECT_EQ(pm::test::ReadFile(path), old);
   std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
     left.push_back(entry.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{std::filesystem::path(path).filename().string()});
   unsetenv("PROFILE_FOLDER");

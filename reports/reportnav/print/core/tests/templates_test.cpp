@@ -89,8 +89,7 @@ TEST_F(TemplateTest, TheObjectFieldIsOfferedOnlyWithAnObjectName) {
   for (int row = 0; row < kTemplateFieldCount; ++row) {
     SCOPED_TRACE(kTemplateFields[row].name);
     const bool object = kTemplateFields[row].code == 9;
-    EXPECT_EQ(job.IsFieldAvailable(row),
-              !object || !job.Report()->RowSet()->CaptionText().empty());
+    EXPECT_EQ(job.IsFieldAvailable(row), !object || !job.Report()->RowSet()->CaptionText().empty());
   }
   EXPECT_FALSE(job.IsFieldAvailable(kTemplateFieldCount));
   EXPECT_FALSE(job.IsFieldAvailable(-1));
