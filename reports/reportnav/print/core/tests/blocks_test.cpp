@@ -268,16 +268,16 @@ TEST_F(BlocksTest, PaginationInsideOneLongBlockGoesOnFromWhereItStopped) {
 
 // A table of ten columns, each 400 wide: three parts of two, two and... on
 // a page 1592 wide (three columns a part, the last part one column).
-HRTM Wide(int rows) {
-  const HRTM table = rtm_create("Wide", 16, 10);
-  for (int c = 0; c < 10; ++c) {
-    char name[8];
+HRTM Wide(int rows, int columns = 10) {
+  const HRTM table = rtm_create("Wide", 16, columns);
+  for (int c = 0; c < columns; ++c) {
+    char name[16];
     std::snprintf(name, sizeof name, "C%d", c);
     rtm_col_init_null(table, rtm_col_add(table, RTM_COL_STRING, name));
   }
   for (int r = 0; r < rows; ++r) {
     const HRTMROW row = rtm_row_add(table);
-    for (int c = 0; c < 10; ++c) {
+    for (int c = 0; c < columns; ++c) {
       char text[48];
       std::snprintf(text, sizeof text, "c%d-row%03d-%s", c, r + 1, std::string(24, 'x').c_str());
       rtm_row_set(table, row, c, RtmValue::Text(text));
@@ -328,10 +328,10 @@ TEST_F(BlocksTest, APreviewPageOfSpannedPartsShowsItsPart) {
 }
 
 TEST_F(BlocksTest, WrappedPartsShareThePageInBands) {
-  auto job = Job(Wide(60), kOptTabular);
+  auto job = Job(Wide(60, 6), kOptTabular);  // four columns and two
   job->SetOption(kOptWrapParts, true);
   ASSERT_TRUE(job->LayoutPages(kOptTabular));
-  ASSERT_GE(job->SubJobs().size(), 2u);
+  ASSERT_EQ(job->SubJobs().size(), 2u);
   ASSERT_EQ(job->StartOutput(1), 1);
   CPrintJob& first = *job->SubJobs()[0];
   CPrintJob& second = *job->SubJobs()[1];
@@ -339,12 +339,23 @@ TEST_F(BlocksTest, WrappedPartsShareThePageInBands) {
   ASSERT_TRUE(second.PageBodies().count(1));
   const RECT a = first.PageBodies()[1];
   const RECT b = second.PageBodies()[1];
-  const LONG parts = static_cast<LONG>(job->SubJobs().size());
-  EXPECT_LE(a.bottom - a.top, (job->ReportArea().bottom - a.top) / parts - job->LineHeight());
+  // Part 1: the upper half of the body less one line; part 2 the band below it.
+  const LONG half = (job->ReportArea().bottom - a.top) / 2 - job->LineHeight();
+  EXPECT_LE(a.bottom - a.top, half);
+  EXPECT_GE(a.bottom - a.top, half - 2 * job->LineHeight());
   EXPECT_EQ(b.top, a.bottom + job->LineHeight());
+  EXPECT_LE(b.bottom, job->ReportArea().bottom);
   const VirtualPrinterCounts counts = Counts(*job);
   EXPECT_EQ(counts.documents, 1);
-  EXPECT_GE(counts.pages, 1);
+  // Both parts print on the same pages: page 1 holds part 1's and part 2's first rows.
+  bool firstPart = false, secondPart = false;
+  for (const PrintedText& t : counts.texts) {
+    if (t.page != 1) continue;
+    firstPart |= t.text.rfind("c0-row001", 0) == 0;
+    secondPart |= t.text.rfind("c4-row001", 0) == 0;
+  }
+  EXPECT_TRUE(firstPart);
+  EXPECT_TRUE(secondPart);
 }
 
 }  // namespace
