@@ -78,6 +78,7 @@ class VirtualPrinterDevice final : public gdi::Device {
     text.y = run.y;
     text.text.assign(run.text != nullptr ? run.text : "", run.text != nullptr ? run.count : 0);
     if (st.clip != nullptr) text.clip = st.clip->Box();
+    if (run.font != nullptr) text.weight = run.font->lf.lfWeight;
     counts_.texts.push_back(std::move(text));
   }
   bool Blit(int, int, int, int, const gdi::Pixmap*, int, int, int, int, DWORD,

@@ -99,7 +99,8 @@ struct PrintedText {
   int x = 0;  // where the text starts
   int y = 0;  // the reference point's y
   std::string text;
-  RECT clip{};  // the clip box, empty without one
+  RECT clip{};     // the clip box, empty without one
+  int weight = 0;  // the font's weight (FW_BOLD for bold text)
 };
 struct PrintedLine {
   int page = 0;

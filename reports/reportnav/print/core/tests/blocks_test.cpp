@@ -185,6 +185,47 @@ TEST_F(BlocksTest, PaginationKeepsTheFirstLinesOfAMasterBlockTogether) {
   }
 }
 
+TEST_F(BlocksTest, PaginationMovesAThreeLineIndentedBlockThatWouldStartOnAPagesLastLine) {
+  const HRTM table = rtm_create("Orders", 16, 3);
+  for (const char* name : {"Customer", "Order", "Item"})
+    rtm_col_init_null(table, rtm_col_add(table, RTM_COL_STRING, name));
+  char text[16];
+  for (int b = 1; b <= 40; ++b) {
+    for (int k = 1; k <= 2; ++k) {  // two rows a block, so the tree has its lines
+      const HRTMROW row = rtm_row_add(table);
+      std::snprintf(text, sizeof text, "C%02d", b);
+      rtm_row_set(table, row, 0, RtmValue::Text(text));
+      std::snprintf(text, sizeof text, "o%02d", b);
+      rtm_row_set(table, row, 1, RtmValue::Text(text));
+      std::snprintf(text, sizeof text, "i%02d-%d", b, k);
+      rtm_row_set(table, row, 2, RtmValue::Text(text));
+    }
+  }
+  // Blocks whose customer and first item are on different pages.
+  auto split = [&](const VirtualPrinterCounts& counts) {
+    int split = 0;
+    for (int b = 1; b <= 40; ++b) {
+      std::snprintf(text, sizeof text, "C%02d", b);
+      const auto customer = All(counts, text);
+      std::snprintf(text, sizeof text, "i%02d-1", b);
+      const auto item = All(counts, text);
+      if (customer.size() == 1 && item.size() == 1 && customer[0]->page != item[0]->page) ++split;
+    }
+    return split;
+  };
+  int before = 0;
+  {
+    auto job = Job(table, kOptIndented);
+    ASSERT_EQ(job->StartOutput(1), 1);
+    before = split(Counts(*job));
+  }
+  auto job = Job(table, kOptIndented);
+  ASSERT_TRUE(job->Paginate());
+  ASSERT_EQ(job->StartOutput(1), 1);
+  EXPECT_GT(before, 0);
+  EXPECT_EQ(split(Counts(*job)), 0);
+}
+
 TEST_F(BlocksTest, PaginationStartsADetailTableOnTheNextPageWithItsFirstRows) {
   const HRTM table = rtm_create("Orders", 16, 3);
   for (const char* name : {"Customer", "Order", "Item"})

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <set>
 
 #include "platform/core/messages.h"
 #include "reports/reportnav/print/core/print_parts.h"
@@ -309,6 +310,8 @@ TEST_F(OutputTest, ItemPerLinePrintsLabelledValuesWithoutHeadings) {
   const PrintedText* a = Find(counts, "a");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->y, first->y);
+  EXPECT_EQ(first->weight, FW_BOLD);  // the title in the heading font
+  EXPECT_NE(a->weight, FW_BOLD);      // the value in the normal font
   EXPECT_GE(a->x, job->PrintableArea().left + job->ColumnWidth(0));
 
   // Over several pages: every title has its value beside it, no heading line.
@@ -377,6 +380,29 @@ TEST_F(OutputTest, IntegersAreRightAlignedAndANewPageRepeatsValues) {
   ASSERT_NE(big, nullptr);
   EXPECT_EQ(seven->x + 1 * 10, big->x + 4 * 10);
   EXPECT_EQ(heading->x + 5 * 10, big->x + 4 * 10);
+}
+
+TEST_F(OutputTest, TheFirstRowOfAPageHasNoDividerAbove) {
+  std::vector<std::string> keys;
+  for (int i = 1; i <= 60; ++i) keys.push_back("k" + std::to_string(100 + i));
+  std::vector<std::vector<const char*>> rows;
+  for (const std::string& key : keys) rows.push_back({key.c_str(), "v"});
+  auto job = Job(MakeReport(MakeTable({"Key", "|Value"}, rows)));
+  ASSERT_EQ(job->StartOutput(1), 1);
+  const VirtualPrinterCounts counts = Counts(*job);
+  ASSERT_GE(counts.pages, 2);
+  for (int page = 1; page <= 2; ++page) {
+    SCOPED_TRACE(page);
+    int rowsOnPage = 0;
+    for (const PrintedText& t : counts.texts)
+      if (t.page == page && t.text.size() == 4 && t.text[0] == 'k') ++rowsOnPage;
+    std::set<int> dividers;  // the heights of the light rules between rows
+    for (const PrintedLine& l : counts.lines)
+      if (l.page == page && l.from.y == l.to.y && l.width == job->PenWidth(kPenLight))
+        dividers.insert(l.from.y);
+    ASSERT_GT(rowsOnPage, 1);
+    EXPECT_EQ(static_cast<int>(dividers.size()), rowsOnPage - 1);
+  }
 }
 
 TEST_F(OutputTest, AColonColumnsDividerUsesTheBordersPen) {
