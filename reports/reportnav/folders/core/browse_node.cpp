@@ -591,9 +591,9 @@ HRTM CBrowseNode::BuildParameterTable(const char* name, DWORD id) {
   std::snprintf(value, sizeof value, "%ld", static_cast<long>(id));
   rtm_row_set(table, row, 1, RtmValue::Text(value));
   rtm_row_set(table, row, 2, RtmValue::Number(0));
-  for (CBrowseNode* n = parent_; n != nullptr; n = n->parent_) {
-    const HRTM above = n->GetParameterTable();
-    if (above == 0) break;
+  // The parent's table already holds the ids of its own containers, so its
+  // rows follow and no id comes twice.
+  if (const HRTM above = parent_ != nullptr ? parent_->GetParameterTable() : 0) {
     for (DWORD i = 0; i < rtm_get_nrows(above); ++i) rtm_row_copy(table, above, rtm_nth_row(above, i));
   }
   return table;

@@ -63,9 +63,10 @@ TEST_F(TreeTest, NamesOrderAndModesFollowCategoryGroupAndName) {
   Folder(modes, "Last", kAttachLast);
   Folder(modes, "First", kAttachFirst);
   EXPECT_EQ(Children(modes), (std::vector<std::string>{"First", "B", "C", "Last"}));
-  // A sorted node stops at the first name not below its own.
+  // A sorted node stops at the first name not below its own, even one that a
+  // mode-3 attach put out of order.
   Folder(modes, "Bb");
-  EXPECT_EQ(Children(modes), (std::vector<std::string>{"First", "B", "Bb", "C", "Last"}));
+  EXPECT_EQ(Children(modes), (std::vector<std::string>{"Bb", "First", "B", "C", "Last"}));
 
   // "New Queries" (category 1) follows every child, also repository nodes.
   CBrowseNode* newQueries = EnsureNewQueriesFolder();
