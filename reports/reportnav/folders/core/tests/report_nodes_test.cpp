@@ -83,6 +83,7 @@ TEST_F(ReportNodeTest, RemovingAReportTakesItsViewsAndResultsFirst) {
   CReportBrowseNode* report = Local("Report");
   CReportBrowseNode* view = ViewOf(report, "View");
   ASSERT_EQ(report->Execute(), 1);
+  box_->Answer(IDOK);  // the view's table does not fit the result: 6089
   ASSERT_EQ(view->Execute(), 1);
   ASSERT_EQ(report::OpenReports().size(), 2u);
   // A result with a child of its own goes in a later pass.
