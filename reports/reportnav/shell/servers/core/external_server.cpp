@@ -604,6 +604,15 @@ KWBRRC ServerRequest(DWORD request, DWORD cookie, LONG_PTR a1, LONG_PTR, LONG_PT
   }
 }
 
+bool NotifyCellDoubleClick(report::CReport* result, DWORD row, LONG column) {
+  CBrowseNode* node = result != nullptr ? static_cast<CBrowseNode*>(result->Node()) : nullptr;
+  CExternalServer* server = node != nullptr ? OwnerOf(node->GetReportDef()) : nullptr;
+  if (server == nullptr || result->RowSet() == nullptr) return false;
+  server->SendMessage(KWBR_CELL_DOUBLE_CLICK, static_cast<LONG_PTR>(result->RowSet()->Table()),
+                      static_cast<LONG_PTR>(row), static_cast<LONG_PTR>(column));
+  return true;
+}
+
 void CloseExternalServers() {
   std::vector<CExternalServer*> servers;
   servers.swap(Servers());

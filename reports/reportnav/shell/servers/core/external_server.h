@@ -151,6 +151,10 @@ int RegisterReportServer(const char* name, LONG editing, const char* menu, LONG_
                          KWBRSERVERPROC callback);
 int UnregisterReportServer(const char* name, LONG_PTR data);
 KWBRRC ServerRequest(DWORD request, DWORD cookie, LONG_PTR a1, LONG_PTR a2, LONG_PTR a3);
+// A cell of a served result was double-clicked: message 17 (the result
+// table, the row, the column) to the result's server; false when the result
+// is no served one.
+bool NotifyCellDoubleClick(report::CReport* result, DWORD row, LONG column);
 // Message 11 to every server, then every server goes.
 void CloseExternalServers();
 // Installs the servers' side of the shell's and the folder tree's calls.

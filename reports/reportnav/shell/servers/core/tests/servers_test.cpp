@@ -184,6 +184,13 @@ TEST_F(ServerTest, RunsRequestsAndCookies) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Report 'Orders' was not found."}));
   EXPECT_EQ(server_.paths.back(), "1^Served^4^Orders");
 
+  // A served result's double-clicked cell goes to its server.
+  server_.answers.erase(KWBR_EXECUTE_REPORT);
+  ASSERT_EQ(At("Served/Orders")->Execute(), 1);
+  report::CReport* result = At("Served/Orders")->FirstChild()->GetReport();
+  EXPECT_TRUE(NotifyCellDoubleClick(result, 1, 0));
+  EXPECT_EQ(server_.messages.back(), KWBR_CELL_DOUBLE_CLICK);
+
   auto handler = reinterpret_cast<KWBRHANDLERPROC>(server_.handler);
   ASSERT_NE(handler, nullptr);
   // Request 1 re-lists; 2 stops the runs; others, and bad cookies, answer 3.
