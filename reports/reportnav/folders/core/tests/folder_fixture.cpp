@@ -130,7 +130,7 @@ HRTM FolderTest::QueryTable(const std::vector<std::pair<std::string, std::string
   return table;
 }
 
-HRTM FolderTest::ResultTable(int rows) {
+HRTM NumberedRows(int rows) {
   const HRTM table = rtm_create("Result", 8, 2);
   rtm_col_add(table, RTM_COL_LONG, "N");
   rtm_col_add(table, RTM_COL_STRING, "T");

@@ -50,6 +50,9 @@ struct FrameRecord {
   std::vector<std::string> recentPaths;
 };
 
+// A small result table "Result" with a number column "N" and a text column "T".
+HRTM NumberedRows(int rows);
+
 class FolderTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -63,8 +66,7 @@ class FolderTest : public ::testing::Test {
 
   // A definition table with rows (name, author).
   HRTM QueryTable(const std::vector<std::pair<std::string, std::string>>& rows);
-  // A small result table "Result" with a number column "N" and a text column "T".
-  static HRTM ResultTable(int rows);
+  static HRTM ResultTable(int rows) { return NumberedRows(rows); }
   // The names of a node's children in order.
   static std::vector<std::string> Children(CBrowseNode* node);
   // A node by path below the display folder ("General/Monthly/Sales").

@@ -135,5 +135,43 @@ TEST_F(ReportNodeTest, ARunUnderASubjectAreaGetsItsIdsInOrder) {
   EXPECT_EQ(FolderScript()->Operations()[0]->Code(), FOLDER_OP_RUN_REPORT);
 }
 
+TEST_F(ReportNodeTest, SavedViewsGetNodesAndTakeResultsOfSiblingViews) {
+  ASSERT_EQ(Open(), 1);
+  CReportBrowseNode* report = Local("Report");
+  CReportBrowseNode* other = Local("Other");
+  auto saveView = [&](const char* name) {
+    EXPECT_EQ(report->Execute(), 1);
+    CBrowseNode* output = report->FirstChild();
+    report::CReport* result = output->GetReport();
+    result->SetViewName(name);
+    EXPECT_TRUE(result->SaveView(name, "saved"));
+    return result;
+  };
+  report::CReport* first = saveView("View A");
+  CBrowseNode* viewA = report->FindChild("View A", kGroupView);
+  ASSERT_NE(viewA, nullptr);
+  EXPECT_EQ(first->Node(), viewA);
+  EXPECT_EQ(first->OutputNode() != nullptr ? static_cast<CBrowseNode*>(first->OutputNode())->Parent()
+                                           : nullptr,
+            viewA);
+  saveView("View B");
+  auto* viewB = static_cast<CReportBrowseNode*>(report->FindChild("View B", kGroupView));
+  ASSERT_NE(viewB, nullptr);
+
+  DragItem dragged;
+  ASSERT_EQ(static_cast<CBrowseNode*>(first->OutputNode())->CreateDragObject(dragged), 1);
+  EXPECT_EQ(dragged.kind, kDragOutput);
+  DropOffer offer;
+  EXPECT_EQ(viewB->OnDragDrop(offer, dragged), 1);
+  EXPECT_EQ(offer.zones, (std::vector<std::string>{"DropResultOnView"}));
+  DropOffer none;
+  EXPECT_EQ(viewA->OnDragDrop(none, dragged), 0);
+  EXPECT_EQ(other->OnDragDrop(none, dragged), 0);
+  EXPECT_TRUE(none.zones.empty());
+  ASSERT_TRUE(viewB->DropResultOnView(first));
+  EXPECT_EQ(first->Node(), viewB);
+  EXPECT_EQ(static_cast<CBrowseNode*>(first->OutputNode())->Parent(), viewB);
+}
+
 }  // namespace
 }  // namespace folders_test

@@ -302,13 +302,18 @@ int CExternalServer::RefreshReports(const char* select) {
     auto* output = new COutputBrowseNode(result);
     output->AttachToParent(node, kAttachLast);
     if (node == selectNode) selectOutput = output;
+    std::vector<std::pair<int, LONG>> sorts;
     for (int c = 0; c < rtm_get_ncols(copy); ++c) {
       LONG direction = 0;
       if (SendMessage(KWBR_REPORT_ITEM_INFO, static_cast<LONG_PTR>(listedTable), c,
                       reinterpret_cast<LONG_PTR>(&direction)) == KWBR_OK &&
           direction != 0)
-        result->SortByColumn(c, direction > 0 ? 1 : -1);
+        sorts.emplace_back(c, direction);
     }
+    // The first column the server named sorts first: each column sorted
+    // becomes the first key, so the last one named goes in first.
+    for (auto it = sorts.rbegin(); it != sorts.rend(); ++it)
+      result->SortByColumn(it->first, it->second > 0 ? 1 : 2);
     if (selectedRow >= 0 && !CellIsNull(row, selectedRow) && node == selectNode)
       selectRow = CellNumber(table, row, selectedRow);
   }

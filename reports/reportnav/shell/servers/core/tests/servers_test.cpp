@@ -18,6 +18,7 @@ struct ScriptedServer {
   std::vector<std::pair<std::string, std::string>> reports;
   bool listTable = true;
   bool dropColumn = false;
+  bool withResults = false;
   LONG_PTR handler = 0;
   DWORD cookie = 0;
   std::function<void()> onList;
@@ -31,16 +32,24 @@ HRTM ListOf(const ScriptedServer& s) {
   if (!s.dropColumn) rtm_col_add(table, RTM_COL_STRING, "Definition");
   rtm_col_add(table, RTM_COL_SHORT, "Can Edit Report");
   rtm_col_add(table, RTM_COL_SHORT, "Can Edit Object");
+  if (s.withResults) {
+    rtm_col_add(table, RTM_COL_RTM, "Results");
+    rtm_col_add(table, RTM_COL_LONG, "Selected Row");
+  }
   for (int c = 0; c < rtm_get_ncols(table); ++c) rtm_col_init_null(table, c);
   for (const auto& [name, path] : s.reports) {
     const HRTMROW row = rtm_row_add(table);
     rtm_row_set(table, row, 0, RtmValue::Text(name.c_str()));
     rtm_row_set(table, row, 1, RtmValue::Text(path.c_str()));
+    if (s.withResults && name != "Plain") {
+      rtm_row_set(table, row, 5, RtmValue::Table(NumberedRows(4)));
+      rtm_row_set(table, row, 6, RtmValue::Number(2));
+    }
   }
   return table;
 }
 
-KWBRRC Server(LONG_PTR, LONG_PTR, int message, LONG_PTR a1, LONG_PTR a2, LONG_PTR) {
+KWBRRC Server(LONG_PTR, LONG_PTR, int message, LONG_PTR a1, LONG_PTR a2, LONG_PTR a3) {
   ScriptedServer& s = *g_server;
   s.messages.push_back(message);
   if ((message == KWBR_QUERY_REPORT_SUPPORT || message == KWBR_EXECUTE_REPORT) && a1 != 0)
@@ -48,6 +57,10 @@ KWBRRC Server(LONG_PTR, LONG_PTR, int message, LONG_PTR a1, LONG_PTR a2, LONG_PT
   if (message == KWBR_SET_HANDLER) {
     s.handler = a1;
     s.cookie = static_cast<DWORD>(a2);
+  }
+  if (message == KWBR_REPORT_ITEM_INFO) {
+    // Column 1 sorts descending.
+    *reinterpret_cast<LONG*>(a3) = a2 == 1 ? -1 : 0;
   }
   if (message == KWBR_LIST_REPORTS) {
     if (s.onList) s.onList();
@@ -236,6 +249,22 @@ TEST_F(ServerTest, ServedNodesTellTheirServerAboutRenamesMovesAndDeletes) {
   server_.answers[KWBR_QUERY_REPORT_SUPPORT] = KWBR_OK;
   EXPECT_TRUE(node->CanDelete());
   EXPECT_EQ(node->Delete(), 1);
+}
+
+TEST_F(ServerTest, ListedResultsShowUnderTheirReports) {
+  ASSERT_EQ(Open(), 1);
+  server_.withResults = true;
+  server_.reports = {{"Orders", "1^Served^4^Orders"}, {"Plain", "1^Served^4^Plain"}};
+  ASSERT_EQ(Register("S"), 1);
+  EXPECT_EQ(server_.messages, (std::vector<int>{10, 14, 1, 15, 15}));
+  CBrowseNode* orders = At("Served/Orders");
+  ASSERT_NE(orders->FirstChild(), nullptr);
+  report::CReport* result = orders->FirstChild()->GetReport();
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->GetRowCount(), 4u);
+  EXPECT_TRUE(result->IsSortedBy(1, 2));  // descending
+  EXPECT_EQ(result->GetColumnSort(0), 0);
+  EXPECT_EQ(At("Served/Plain")->FirstChild(), nullptr) << "a null Results cell makes no result";
 }
 
 }  // namespace
