@@ -314,8 +314,12 @@ int CExternalServer::RefreshReports(const char* select) {
     // becomes the first key, so the last one named goes in first.
     for (auto it = sorts.rbegin(); it != sorts.rend(); ++it)
       result->SortByColumn(it->first, it->second > 0 ? 1 : 2);
-    if (selectedRow >= 0 && !CellIsNull(row, selectedRow) && node == selectNode)
-      selectRow = CellNumber(table, row, selectedRow);
+    if (selectedRow >= 0 && !CellIsNull(row, selectedRow)) {
+      const LONG number = CellNumber(table, row, selectedRow);
+      report::CReportRow listed;
+      if (result->RowSet()->GetRowAt(number, listed)) listed.Select(TRUE);
+      if (node == selectNode) selectRow = number;
+    }
   }
   rtm_delete(table);
   const FolderFrameCalls& frame = FolderFrame();
@@ -325,7 +329,7 @@ int CExternalServer::RefreshReports(const char* select) {
     selectOutput->Select(true);
     report::CReportRow row;
     if (selectRow >= 0 && selectOutput->GetReport()->RowSet()->GetRowAt(selectRow, row))
-      row.Select(TRUE);
+      selectOutput->GetReport()->RowSet()->SetFocusRow(row);
     report::ReportParts().refreshHistory();
   } else if (selectNode != nullptr) {
     selectNode->Select(true);

@@ -264,6 +264,7 @@ TEST_F(ServerTest, ListedResultsShowUnderTheirReports) {
   EXPECT_EQ(result->GetRowCount(), 4u);
   EXPECT_TRUE(result->IsSortedBy(1, 2));  // descending
   EXPECT_EQ(result->GetColumnSort(0), 0);
+  EXPECT_EQ(result->GetSelectedCount(), 1);
   EXPECT_EQ(At("Served/Plain")->FirstChild(), nullptr) << "a null Results cell makes no result";
 }
 
