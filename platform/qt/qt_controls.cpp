@@ -49,6 +49,8 @@ bool ComboDataOnly(DWORD style) {
 }
 }  // namespace
 
+constexpr const char* kExtentProperty = "pmHorizontalExtent";
+
 // Draws the lines of an owner-drawn list or combo box through its
 // DrawItem, each into a back buffer of the line's size that is then shown;
 // the heights come from its MeasureItem.
@@ -89,7 +91,10 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (!variable_ && fixedHeight_ > 0) return QSize(option.rect.width(), fixedHeight_);
+    // A list's horizontal extent widens its lines (the scroll range).
+    int width = option.rect.width();
+    if (QObject* owner = parent()) width = std::max(width, owner->property(kExtentProperty).toInt());
+    if (!variable_ && fixedHeight_ > 0) return QSize(width, fixedHeight_);
     MEASUREITEMSTRUCT item;
     item.CtlType = type_;
     item.CtlID = static_cast<UINT>(control_->GetDlgCtrlID());
@@ -100,7 +105,7 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
     measure_(&item);
     const int height = static_cast<int>(std::clamp<UINT>(item.itemHeight, 1, 255));
     if (!variable_) fixedHeight_ = height;
-    return QSize(option.rect.width(), height);
+    return QSize(width, height);
   }
 
  private:
@@ -599,6 +604,18 @@ void CListBox::ResetContent() {
     quiet_ = false;
   }
 }
+void CListBox::SetHorizontalExtent(int extent) {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  if (l == nullptr || l->property(kExtentProperty).toInt() == extent) return;
+  l->setProperty(kExtentProperty, std::max(0, extent));
+  l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  l->doItemsLayout();
+}
+int CListBox::GetHorizontalExtent() const {
+  auto* l = qobject_cast<QListWidget*>(GetWidget());
+  return l ? l->property(kExtentProperty).toInt() : 0;
+}
+
 int CListBox::GetCount() const {
   auto* l = qobject_cast<QListWidget*>(GetWidget());
   return l ? l->count() : LB_ERR;

@@ -315,6 +315,10 @@ class PLATFORM_UI_API CListBox : public CControlWnd {
   int SelItemRange(BOOL select, int first, int last);
   int GetTopIndex() const;
   int SetTopIndex(int index);
+  // The width in pixels the list scrolls over horizontally (owner-drawn
+  // lists; 0: the client width).
+  void SetHorizontalExtent(int extent);
+  int GetHorizontalExtent() const;
   int GetCaretIndex() const;
   int SetCaretIndex(int index);
 

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_dlgproc.h"
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFont>
@@ -310,6 +312,57 @@ bool CDialog::ReplaceControl(CControlWnd* old, CControlWnd* now) {
   return true;
 }
 
+namespace {
+// The owner's idle notice of a modal loop: each time the loop has handled
+// events and is about to wait for more, the owner gets WM_ENTERIDLE
+// (MSGF_DIALOGBOX, the dialog) once, as the platform's modal loop sends it.
+// The notice is queued from the wait and goes out from the loop itself, so
+// the owner may run long work (and pump) from it; its own wake-up does not
+// count as an event, so an idle loop stays asleep.
+class ModalIdleNotice : public QObject {
+ public:
+  ModalIdleNotice(HWND owner, HWND dialog) : owner_(owner), dialog_(dialog) {
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+      connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] { OnAboutToBlock(); });
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~ModalIdleNotice() override {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+  }
+  bool eventFilter(QObject* target, QEvent*) override {
+    if (target != this) handled_ = true;
+    return false;
+  }
+
+ private:
+  void OnAboutToBlock() {
+    if (!handled_ || queued_ || sending_) return;
+    handled_ = false;
+    queued_ = true;
+    QMetaObject::invokeMethod(this, [this] { Send(); }, Qt::QueuedConnection);
+  }
+  void Send() {
+    queued_ = false;
+    if (!::IsWindow(owner_) || !::IsWindow(dialog_)) return;
+    sending_ = true;
+    ::SendMessage(owner_, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dialog_));
+    sending_ = false;
+  }
+  HWND owner_;
+  HWND dialog_;
+  bool handled_ = true;
+  bool queued_ = false;
+  bool sending_ = false;
+};
+}  // namespace
+
+namespace pm::platform::ui {
+bool PumpWaitingMessages(int* exitCode) {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return pm::platform::PumpMessages(exitCode);
+}
+}  // namespace pm::platform::ui
+
 INT_PTR CDialog::DoModal() {
   QWidget* parentWidget = nullptr;
   if (parent_ != nullptr) parentWidget = parent_->GetWidget();
@@ -330,6 +383,10 @@ INT_PTR CDialog::DoModal() {
   if (!ended_) {
     if (auto* d = dynamic_cast<TemplateDialog*>(GetWidget())) {
       QPointer<TemplateDialog> guard(d);
+      // DS_NOIDLEMSG keeps the owner's idle notice off.
+      std::unique_ptr<ModalIdleNotice> idle;
+      if (parent_ != nullptr && parent_->m_hWnd != nullptr && !(style_ & 0x100))
+        idle = std::make_unique<ModalIdleNotice>(parent_->m_hWnd, m_hWnd);
       pm::platform::ui::RunDialog(*d);
       // The driver's cancel of an open dialog goes to OnCancel; a dialog
       // that refuses it still ends.

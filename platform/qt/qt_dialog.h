@@ -46,6 +46,10 @@ struct DialogUnits {
 PLATFORM_UI_API DialogUnits DialogBaseUnits(const pm::platform::DialogTemplate& dialog);
 // A dialog-unit rectangle in pixels.
 PLATFORM_UI_API RECT DialogUnitsToPixels(const DialogUnits& units, int x, int y, int cx, int cy);
+// For long work run from a modal dialog's idle notice: handles the window
+// events waiting now (a click on Cancel) and the posted messages and due
+// timers, without waiting. False when a quit message was taken.
+PLATFORM_UI_API bool PumpWaitingMessages(int* exitCode = nullptr);
 }  // namespace pm::platform::ui
 
 // The state of one exchange: direction and the control last prepared, which

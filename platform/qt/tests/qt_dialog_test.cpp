@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QTimer>
 #include <QLabel>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -675,4 +679,60 @@ TEST_F(Dialog, UpDownStepsItsBuddyWithinTheRangeAndTellsTheParent) {
   spin->Step(+1);  // at the end: no move, no message
   EXPECT_EQ(dlg.scrolls, (std::vector<WPARAM>{MAKEWPARAM(SB_THUMBPOSITION, 8)}));
   dlg.DestroyWindow();
+}
+
+namespace {
+// An owner that hears the modal loop's idle notices: the first starts a
+// timer (one event later), the second ends the dialog.
+class IdleOwner : public CDialog {
+ public:
+  IdleOwner() : CDialog(IDD_SETTINGS) {}
+  CDialog* modal = nullptr;
+  std::vector<LPARAM> notices;
+  std::vector<qint64> times;
+  QElapsedTimer clock;
+  bool fired = false;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_ENTERIDLE) return CDialog::WindowProc(message, wParam, lParam);
+    EXPECT_EQ(wParam, static_cast<WPARAM>(MSGF_DIALOGBOX));
+    notices.push_back(lParam);
+    times.push_back(clock.elapsed());
+    if (notices.size() == 1) {
+      // Long work lets waiting events through; the notice does not come again meanwhile.
+      for (int i = 0; i < 3; ++i) EXPECT_TRUE(PumpWaitingMessages());
+      QTimer::singleShot(60, [this] { fired = true; });
+    } else if (fired) {
+      modal->EndDialog(IDOK);
+    }
+    return 0;
+  }
+};
+}  // namespace
+
+TEST_F(Dialog, ModalLoopTellsItsOwnerOncePerIdleSpell) {
+  IdleOwner owner;
+  ASSERT_TRUE(owner.Create(IDD_SETTINGS));
+  CDialog modal(IDD_SETTINGS, &owner);
+  owner.modal = &modal;
+  owner.clock.start();
+  // A loop that never notices would block: a guard cancels it.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] { modal.EndDialog(IDCANCEL); });
+  guard.start(3000);
+  // The driver lets the dialog's loop run as a user's would.
+  HWND dialog = nullptr;
+  SetDialogDriver([&](QDialog& d) {
+    dialog = modal.m_hWnd;
+    QEventLoop loop;
+    QObject::connect(&d, &QDialog::finished, &loop, &QEventLoop::quit);
+    if (d.isVisible()) loop.exec();
+  });
+  EXPECT_EQ(modal.DoModal(), IDOK);
+  ASSERT_GE(owner.notices.size(), 2u);
+  EXPECT_EQ(owner.notices[0], reinterpret_cast<LPARAM>(dialog));
+  // Asleep while nothing happens: a few notices in 60 ms, not a spin.
+  EXPECT_LT(owner.notices.size(), 20u);
+  EXPECT_GE(owner.times.back() - owner.times[0], 50);
+  owner.DestroyWindow();
 }

@@ -49,6 +49,8 @@ class CHeadingBar : public CButton {
   int TrackLineX() const { return m_trackX; }
 
   const CHeadingLayout& Layout() const { return m_layout; }
+  // For the owner that lays its columns out itself (the output view).
+  CHeadingLayout& MutableLayout() { return m_layout; }
   void DrawItem(DRAWITEMSTRUCT* item) override;
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
 

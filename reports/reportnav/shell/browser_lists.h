@@ -1,5 +1,9 @@
 #pragma once
-// Sizing of the browser's list windows.
+// Sizing and item drawing of the browser's list windows.
+#include <string>
+
+#include "platform/core/wintypes.h"
+
 class CWnd;
 
 namespace pm::reportnav {
@@ -10,5 +14,14 @@ namespace pm::reportnav {
 // item height (the item height itself until the drawing resources give
 // one). The window keeps its place and width.
 void BrowserIntegralHeight(CWnd* wnd, int itemHeight);
+
+// An item of the browser's owner-drawn picture lists: the highlight colour
+// when selected, else the window colour; the bitmap drawn with magenta left
+// out at the left margin, one pixel down; the text `textGap` pixels after
+// the bitmap in the standard font. Answers the right edge of the text.
+int DrawPictureListItem(const DRAWITEMSTRUCT& item, HBITMAP bitmap, int textGap,
+                        const std::string& text);
+// The item height of those lists.
+int PictureListItemHeight();
 
 }  // namespace pm::reportnav

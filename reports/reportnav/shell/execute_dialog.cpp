@@ -6,6 +6,7 @@
 
 #include "platform/core/services.h"
 #include "platform/qt/qt_controls.h"
+#include "reports/reportnav/controls/control_metrics.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "uikits/uicontrols/kw_helpers.h"
 
@@ -26,9 +27,23 @@ CExecuteDlg::CExecuteDlg(const char* title, const char* text, CWnd* parent)
       m_title(TitleOrUnnamed(title)),
       m_run(m_title, text ? text : "") {}
 
+CExecuteDlg::CExecuteDlg(CReportDef* definition, const char* title, const std::string& nodeName,
+                         CWnd* parent)
+    : CDialog(IDD_EXECUTE, parent), m_run(definition, title ? title : "", nodeName) {
+  m_title = m_run.Title();
+}
+
+BOOL ExecuteDialogIdle(CExecuteDlg* dialog, LONG_PTR session, KWQUERYPARAMPROC callback) {
+  if (dialog == nullptr || !dialog->IsReady()) return FALSE;
+  dialog->Run(session, callback);
+  return TRUE;
+}
+
 BOOL CExecuteDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetDlgItemText(IDC_EXECUTE_TITLE, m_title.c_str());
+  if (CWnd* title = GetDlgItem(IDC_EXECUTE_TITLE)) title->SetFont(controls::BoldFont());
+  if (m_picture.SubclassDlgItem(IDC_BROWSER_PICTURE, this)) m_picture.SetBitmap(IDB_BROWSER_PICTURE);
   // A stored left and top move the dialog, keeping its size, when valid.
   std::vector<DWORD> values;
   KWIntArrayFromString(values, BrowserApp().GetProfileString(kPositionKey).c_str());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/qt/qt_dialog.h"
+#include "reports/reportnav/controls/picture.h"
 #include "reports/reportnav/shell/core/browser_dialogs.h"
 
 namespace pm::reportnav {
@@ -12,11 +13,17 @@ namespace pm::reportnav {
 inline constexpr UINT IDD_EXECUTE = 6057;
 inline constexpr int IDC_EXECUTE_TITLE = 1026;
 inline constexpr int IDC_EXECUTE_ROWS = 6059;
+inline constexpr int IDC_BROWSER_PICTURE = 6062;
+inline constexpr UINT IDB_BROWSER_PICTURE = 6118;
 
 class CExecuteDlg : public CDialog {
  public:
   // A query text run (the text-query form).
   CExecuteDlg(const char* title, const char* text, CWnd* parent = nullptr);
+  // A definition's run; an empty title becomes the definition's or the
+  // node's (nodeName) or "[unnamed]".
+  CExecuteDlg(CReportDef* definition, const char* title, const std::string& nodeName,
+              CWnd* parent = nullptr);
   BOOL OnInitDialog() override;
   void OnCancel() override;
   // The run: answers the table (also kept as the result).
@@ -32,9 +39,14 @@ class CExecuteDlg : public CDialog {
  private:
   std::string m_title;
   CExecuteRun m_run;
+  CPicture m_picture;
   HRTM m_table = 0;
   BOOL m_bReady = FALSE;
   BOOL m_bRunning = FALSE;
 };
+
+// The frame's idle step for a running execute dialog (its owner's
+// WM_ENTERIDLE): runs the dialog once while it is ready. TRUE when it ran.
+BOOL ExecuteDialogIdle(CExecuteDlg* dialog, LONG_PTR session, KWQUERYPARAMPROC callback);
 
 }  // namespace pm::reportnav

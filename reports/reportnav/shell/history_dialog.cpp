@@ -1,49 +1,51 @@
 #include "reports/reportnav/shell/history_dialog.h"
 
 #include "platform/core/services.h"
+#include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/wingdi.h"
+#include "reports/reportnav/shell/browser_lists.h"
+#include "reports/reportnav/shell/core/browser_dialogs.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "uikits/uicontrols/kw_helpers.h"
-#include "uikits/uicontrols/kw_syscolors.h"
 
 namespace pm::reportnav {
 
 namespace {
 constexpr const char* kPositionKey = "query history position";
+constexpr UINT kBmpPlainResult = 2027;
+constexpr UINT kBmpShownResult = 6101;
+constexpr WORD kCaptionFlags = 75;
 
 bool HasRows(const report::CReport* r) {
   return r && r->RowSet() && r->RowSet()->GetRowCount() > 0;
 }
-// The result's caption; its table's name until the caption is made.
 std::string Caption(const report::CReport* r) {
-  const std::string& caption = r->RowSet()->CaptionText();
-  if (!caption.empty()) return caption;
-  const char* name = rtm_name(r->RowSet()->Table());
-  return name ? name : "";
+  std::string caption;
+  r->GetCaption(caption, kCaptionFlags);
+  return caption;
+}
+RECT ClientRectOf(CWnd* child, CWnd* dialog) {
+  RECT r{};
+  child->GetWindowRect(&r);
+  dialog->ScreenToClient(&r);
+  return r;
 }
 }  // namespace
 
-void CReportList::MeasureItem(MEASUREITEMSTRUCT* item) { item->itemHeight = 18; }
+void CReportList::MeasureItem(MEASUREITEMSTRUCT* item) {
+  item->itemHeight = PictureListItemHeight();
+}
 
 void CReportList::DrawItem(DRAWITEMSTRUCT* d) {
   if (!results || d->itemID >= results->size()) return;
-  const bool selected = (d->itemState & ODS_SELECTED) != 0;
-  HBRUSH b =
-      CreateSolidBrush(pm::uicontrols::KWSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  FillRect(d->hDC, &d->rcItem, b);
-  DeleteObject(b);
-  SetBkMode(d->hDC, TRANSPARENT);
-  SetTextColor(d->hDC,
-               pm::uicontrols::KWSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  HGDIOBJ old = SelectObject(d->hDC, GetStockObject(DEFAULT_GUI_FONT));
   const report::CReport* r = (*results)[d->itemID];
-  const std::string text = Caption(r);
-  const int x = d->rcItem.left + 2 + 16 + 2;
-  TextOut(d->hDC, x, d->rcItem.top + 1, text.c_str(), static_cast<int>(text.size()));
-  SIZE s{};
-  GetTextExtentPoint32(d->hDC, text.c_str(), static_cast<int>(text.size()), &s);
-  if (x + s.cx > widest) widest = x + s.cx;
-  SelectObject(d->hDC, old);
+  const int right =
+      DrawPictureListItem(*d, r->OutputNode() != nullptr ? shown : plain, 2, Caption(r));
+  // The scroll extent follows the widest text drawn so far.
+  if (right > widest) {
+    widest = right;
+    SetHorizontalExtent(widest);
+  }
 }
 
 const pm::platform::ui::MessageMap* CQueryHistoryDlg::GetMessageMap() const {
@@ -52,6 +54,8 @@ const pm::platform::ui::MessageMap* CQueryHistoryDlg::GetMessageMap() const {
   static const pm::platform::ui::MessageMap map{
       CDialog::GetMessageMap(),
       {OnControlEntry(IDC_HISTORY_LIST, LBN_SELCHANGE, &CQueryHistoryDlg::OnSelChange),
+       OnControlEntry(IDC_HISTORY_LIST, LBN_DBLCLK, &CQueryHistoryDlg::OnDisplay),
+       OnCommandEntry(IDC_HISTORY_DISPLAY, &CQueryHistoryDlg::OnDisplay),
        OnCommandEntry(IDC_HISTORY_DELETE, &CQueryHistoryDlg::OnDelete)}};
   return &map;
 }
@@ -62,6 +66,20 @@ BOOL CQueryHistoryDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_list.SubclassDlgItem(IDC_HISTORY_LIST, this);
   m_list.results = &m_listed;
+  m_plain.Attach(LoadBitmap(BrowserModule(), MAKEINTRESOURCE(kBmpPlainResult)));
+  m_shown.Attach(LoadBitmap(BrowserModule(), MAKEINTRESOURCE(kBmpShownResult)));
+  m_list.plain = m_plain.Handle();
+  m_list.shown = m_shown.Handle();
+  RECT client{};
+  GetClientRect(&client);
+  if (CWnd* display = GetDlgItem(IDC_HISTORY_DISPLAY)) {
+    const RECT b = ClientRectOf(display, this);
+    const RECT l = ClientRectOf(&m_list, this);
+    m_rightMargin = client.right - b.right;
+    m_bottomMargin = client.bottom - l.bottom;
+    m_listToButtons = b.left - l.right;
+  }
+  m_bInitialised = TRUE;
   std::vector<DWORD> values;
   KWIntArrayFromString(values, BrowserApp().GetProfileString(kPositionKey).c_str());
   if (values.size() == 4) {
@@ -77,14 +95,19 @@ void CQueryHistoryDlg::FillList() {
   m_list.ResetContent();
   m_listed.clear();
   const std::vector<report::CReport*>& open = report::OpenReports();
-  for (auto it = open.rbegin(); it != open.rend(); ++it)
-    if (HasRows(*it)) m_listed.push_back(*it);
+  int current = -1;
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    if (!HasRows(*it)) continue;
+    if ((*it)->IsCurrentReport()) current = static_cast<int>(m_listed.size());
+    m_listed.push_back(*it);
+  }
   if (m_listed.empty()) {
     // Nothing left to show: the dialog closes.
     PostMessage(WM_CLOSE);
     return;
   }
   for (report::CReport* r : m_listed) m_list.AddString(Caption(r).c_str());
+  m_list.SetCurSel(current);
   UpdateButtons();
 }
 
@@ -101,6 +124,36 @@ void CQueryHistoryDlg::UpdateButtons() {
 }
 
 void CQueryHistoryDlg::OnSelChange() { UpdateButtons(); }
+
+void CQueryHistoryDlg::OnDisplay() {
+  const int sel = m_list.GetCurSel();
+  if (sel < 0 || sel >= static_cast<int>(m_listed.size())) return;
+  report::CReport* r = m_listed[static_cast<size_t>(sel)];
+  if (HasRows(r) && !r->IsCurrentReport()) ShowReportInFrame(r);
+}
+
+void CQueryHistoryDlg::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  if (!m_bInitialised) return;
+  CWnd* buttons[3] = {GetDlgItem(IDC_HISTORY_DISPLAY), GetDlgItem(IDC_HISTORY_DELETE),
+                      GetDlgItem(IDOK)};
+  for (CWnd* b : buttons)
+    if (b == nullptr) return;
+  const RECT d = ClientRectOf(buttons[0], this);
+  const RECT l = ClientRectOf(&m_list, this);
+  const int shift = (cx - m_rightMargin) - d.right;
+  const int listRight = d.left + shift - m_listToButtons;
+  const int listBottom = cy - m_bottomMargin;
+  // A size that leaves the list narrower or shorter than 3 pixels is ignored.
+  if (listRight - l.left < 3 || listBottom - l.top < 3) return;
+  for (CWnd* b : buttons) {
+    const RECT r = ClientRectOf(b, this);
+    b->MoveWindow(r.left + shift, r.top, r.right - r.left, r.bottom - r.top);
+  }
+  m_list.MoveWindow(l.left, l.top, listRight - l.left, listBottom - l.top);
+  KWIntegralHeight(&m_list, PictureListItemHeight());
+  m_list.InvalidateRect(nullptr);
+}
 
 void CQueryHistoryDlg::OnDelete() {
   const int sel = m_list.GetCurSel();

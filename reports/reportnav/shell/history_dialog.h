@@ -6,6 +6,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
 #include "reports/reportnav/report/core/report.h"
+#include "reports/reportnav/shell/core/trans_bitmap.h"
 
 namespace pm::reportnav {
 
@@ -20,6 +21,9 @@ class CReportList : public CListBox {
   void MeasureItem(MEASUREITEMSTRUCT* item) override;
   std::vector<report::CReport*>* results = nullptr;
   int widest = 0;
+  // A result without an output node, and one shown by an output node.
+  HBITMAP plain = nullptr;
+  HBITMAP shown = nullptr;
 };
 
 class CQueryHistoryDlg : public CDialog {
@@ -35,12 +39,21 @@ class CQueryHistoryDlg : public CDialog {
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
 
  private:
+  void OnSize(UINT type, int cx, int cy) override;
   void OnSelChange();
+  void OnDisplay();
   void OnDelete();
   void UpdateButtons();
   void Close();
   CReportList m_list;
   std::vector<report::CReport*> m_listed;
+  CTransBmp m_plain, m_shown;
+  // Measured at start in client coordinates: the client's right edge to the
+  // Display button's right edge, and the client's bottom to the list's.
+  int m_rightMargin = 0;
+  int m_bottomMargin = 0;
+  int m_listToButtons = 0;
+  BOOL m_bInitialised = FALSE;
 };
 
 }  // namespace pm::reportnav

@@ -1,30 +1,25 @@
 #include "reports/reportnav/shell/new_dialog.h"
 
 #include "platform/core/services.h"
+#include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/wingdi.h"
+#include "reports/reportnav/shell/browser_lists.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "uikits/uicontrols/kw_syscolors.h"
 
 namespace pm::reportnav {
 
-void CNewList::MeasureItem(MEASUREITEMSTRUCT* item) { item->itemHeight = 18; }
+namespace {
+constexpr UINT kBitmaps[3] = {118, 6107, 6023};  // folder, SQL query, server report
+}  // namespace
+
+void CNewList::MeasureItem(MEASUREITEMSTRUCT* item) { item->itemHeight = PictureListItemHeight(); }
 
 void CNewList::DrawItem(DRAWITEMSTRUCT* d) {
   if (!entries || d->itemID >= entries->size()) return;
-  const bool selected = (d->itemState & ODS_SELECTED) != 0;
-  HBRUSH b =
-      CreateSolidBrush(pm::uicontrols::KWSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  FillRect(d->hDC, &d->rcItem, b);
-  DeleteObject(b);
-  SetBkMode(d->hDC, TRANSPARENT);
-  SetTextColor(d->hDC,
-               pm::uicontrols::KWSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  HGDIOBJ old = SelectObject(d->hDC, GetStockObject(DEFAULT_GUI_FONT));
-  // The kind's bitmap (16 pixels) sits before the text.
-  const std::string& text = (*entries)[d->itemID].text;
-  TextOut(d->hDC, d->rcItem.left + 2 + 16 + 5, d->rcItem.top + 1, text.c_str(),
-          static_cast<int>(text.size()));
-  SelectObject(d->hDC, old);
+  const NewObjectEntry& e = (*entries)[d->itemID];
+  const HBITMAP bitmap = e.kind >= 1 && e.kind <= 3 ? bitmaps[e.kind - 1] : nullptr;
+  DrawPictureListItem(*d, bitmap, 5, e.text);
 }
 
 const pm::platform::ui::MessageMap* CNewDlg::GetMessageMap() const {
@@ -40,6 +35,10 @@ BOOL CNewDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_list.SubclassDlgItem(IDC_NEW_LIST, this);
   m_list.entries = &m_entries;
+  for (int i = 0; i < 3; ++i) {
+    m_bitmaps[i].Attach(LoadBitmap(BrowserModule(), MAKEINTRESOURCE(kBitmaps[i])));
+    m_list.bitmaps[i] = m_bitmaps[i].Handle();
+  }
   // "SQL Query" only while the session call-back gives a session.
   const bool session = RefreshSession() != 0 && Browser().session.session != 0;
   m_entries = NewObjectEntries(session);

@@ -5,6 +5,7 @@
 
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
+#include "reports/reportnav/shell/core/trans_bitmap.h"
 #include "reports/reportnav/shell/core/browser_dialogs.h"
 
 namespace pm::reportnav {
@@ -18,6 +19,8 @@ class CNewList : public CListBox {
   void DrawItem(DRAWITEMSTRUCT* item) override;
   void MeasureItem(MEASUREITEMSTRUCT* item) override;
   std::vector<NewObjectEntry>* entries = nullptr;
+  // The pictures of folders, SQL queries and server reports.
+  HBITMAP bitmaps[3] = {nullptr, nullptr, nullptr};
 };
 
 class CNewDlg : public CDialog {
@@ -37,6 +40,7 @@ class CNewDlg : public CDialog {
   void* m_pServer = nullptr;
   std::vector<NewObjectEntry> m_entries;
   CNewList m_list;
+  CTransBmp m_bitmaps[3];
 };
 
 }  // namespace pm::reportnav

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "reports/reportnav/folders/core/drops.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/folders/core/folder_script.h"
 #include "reports/reportnav/folders/core/repository_nodes.h"
@@ -315,18 +316,38 @@ bool CBrowseNode::BuildContextMenu(std::vector<NodeMenuItem>& menu) {
 }
 
 int CBrowseNode::OnDragDrop(DropOffer& offer, const DragItem& item) {
-  // A folder takes folder-tree nodes, reports and results.
-  if (GetSortGroup() != kGroupFolder) return 0;
+  // Plain folders and imported files; the display folder is the boundary:
+  // nodes of two top-level folders meet nowhere below it.
+  CBrowseNode* dragged = item.node;
+  if (dragged != nullptr && CommonAncestor(dragged, this) == Folders().display) return 0;
   switch (item.kind) {
     case kDragFolderNode:
+      if (dragged == nullptr || !dragged->CanMove() || dragged == this || IsBelow(dragged))
+        return 0;
+      offer.Offer("DropNodeOnFolder");
+      return 0;
     case kDragReportNode:
+      if (dragged == nullptr || dragged->Parent() == this) return 0;
+      offer.Offer("DropReportOnFolder");
+      offer.Offer("DropOutputOnFolder");
+      offer.Offer("DropArchiveOnFolder");
+      return 1;
     case kDragOutput:
+      offer.Offer("DropOutputOnFolder");
+      offer.Offer("DropArchiveOnFolder");
+      return 1;
     case kDragArchived:
-      offer.Offer("DropOnFolder");
+      offer.Offer("DropArchiveOnFolder");
       return 1;
     default:
       return 0;
   }
+}
+
+bool CBrowseNode::IsBelow(const CBrowseNode* other) const {
+  for (const CBrowseNode* n = parent_; n != nullptr; n = n->parent_)
+    if (n == other) return true;
+  return false;
 }
 
 int CBrowseNode::CreateDragObject(DragItem& out) {
@@ -560,6 +581,8 @@ void CBrowseNode::EnsureShown() {
 }
 
 void CBrowseNode::RemoveFromList() {
+  EndPress();
+  CancelMarks();
   for (CBrowseNode* c = firstChild_; c != nullptr; c = c->next_)
     if (c->IsShown()) c->RemoveFromList();
   if (!IsShown()) return;
@@ -575,6 +598,71 @@ void CBrowseNode::Select(bool exclusive) {
 
 void CBrowseNode::Redraw() {
   if (IsShown()) FolderFrame().rowRedraw(this);
+}
+
+// --- presses and in-place renaming ------------------------------------------------
+
+void CBrowseNode::BeginPress(LONG x, LONG y) {
+  flags_ |= kNodePressed;
+  Renaming().candidate = this;
+  Renaming().press = POINT{x, y};
+}
+
+void CBrowseNode::EndPress() {
+  if (!(flags_ & kNodePressed)) return;
+  flags_ = static_cast<WORD>(flags_ & ~kNodePressed);
+  if (!(flags_ & (kNodeLabelClicked | kNodeRenamePending | kNodeEditing)) &&
+      Renaming().candidate == this)
+    Renaming().candidate = nullptr;
+}
+
+void CBrowseNode::ArmRename() {
+  flags_ |= kNodeLabelClicked;
+  CBrowseNode* other = Renaming().candidate;
+  if (other != nullptr && other != this) other->CancelMarks();
+  Renaming().candidate = this;
+}
+
+int CBrowseNode::MarkRenamePending() {
+  if (!(flags_ & kNodeLabelClicked)) return 0;
+  flags_ = static_cast<WORD>((flags_ & ~kNodeLabelClicked) | kNodeRenamePending);
+  EndPress();
+  Redraw();
+  return 1;
+}
+
+void CBrowseNode::CancelMarks() {
+  const WORD marks = kNodeLabelClicked | kNodeRenamePending | kNodeEditing | kNodeCommitting;
+  if (!(flags_ & marks)) return;
+  flags_ = static_cast<WORD>(flags_ & ~marks);
+  if (!(flags_ & kNodePressed) && Renaming().candidate == this) Renaming().candidate = nullptr;
+  FolderFrame().endEdit(this);
+}
+
+int CBrowseNode::CommitRename(const std::string& text) {
+  if (!(flags_ & kNodeEditing) || (flags_ & kNodeCommitting)) return 1;
+  flags_ |= kNodeCommitting;
+  int answer = 1;
+  CBrowseNode* sibling = nullptr;
+  std::string siblingPath = parent_ != nullptr && level_ > 1 ? parent_->Path() : std::string();
+  AppendPathComponent(siblingPath, &text);
+  if (text.empty() || text == GetName() || FindByPath(siblingPath, sibling)) {
+    answer = 1;
+  } else {
+    DWORD flags = 0;
+    if (!OnRename(text, flags)) {
+      answer = 0;
+    } else {
+      const std::string before = path_;
+      SetName(text);
+      flags_ |= kNodeRenamed;
+      Select(true);
+      if (!(flags & 1) && FolderScript() != nullptr)
+        FolderScript()->RecordPaths(FOLDER_OP_RENAME, before, path_);
+    }
+  }
+  CancelMarks();
+  return answer;
 }
 
 // --- repository parameters and list queries -----------------------------------

@@ -204,6 +204,18 @@ class CBrowseNode {
   void Select(bool exclusive);
   void Redraw();
 
+  // --- presses and in-place renaming (the folder list's state in Renaming()) ---
+  void BeginPress(LONG x, LONG y);
+  void EndPress();
+  void ArmRename();
+  int MarkRenamePending();
+  void CancelMarks();
+  // The edit field's text committed: 1 when done or nothing to do (the same
+  // or an empty text, a sibling of the group has the name), 0 when refused.
+  int CommitRename(const std::string& text);
+  // Whether the node lies below the other.
+  bool IsBelow(const CBrowseNode* other) const;
+
   // --- repository parameters and list queries ---------------------------------
   HRTM BuildParameterTable(const char* name, DWORD id);
   HRTM RunListQuery(const char* query);

@@ -37,6 +37,7 @@ FolderFrameCalls WithDefaults(FolderFrameCalls c) {
   Default(c.rowRemoved, [](CBrowseNode*) {});
   Default(c.rowRedraw, [](CBrowseNode*) {});
   Default(c.selectNode, [](CBrowseNode*, bool) {});
+  Default(c.endEdit, [](CBrowseNode*) {});
   Default(c.deleteReportDialog, [](CBrowseNode*) { return false; });
   Default(c.print, [](CBrowseNode*) { return 0; });
   Default(c.preview, [](CBrowseNode*) { return 0; });

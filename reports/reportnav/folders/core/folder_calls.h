@@ -74,6 +74,8 @@ struct FolderFrameCalls {
   std::function<void(CBrowseNode* node)> rowRemoved;
   std::function<void(CBrowseNode* node)> rowRedraw;
   std::function<void(CBrowseNode* node, bool exclusive)> selectNode;
+  // The folder list closes its in-place edit field of the node (default nothing).
+  std::function<void(CBrowseNode* node)> endEdit;
 
   // --- dialogs and the print engine ------------------------------------------------
   // The "Delete Report" dialog for a node of a definition with more nodes:

@@ -5,6 +5,7 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
 #include "reports/reportnav/shell/core/message.h"
+#include "reports/reportnav/shell/core/report_defs.h"
 
 namespace pm::reportnav {
 
@@ -14,6 +15,7 @@ constexpr UINT kStrSqlQuery = 6137;
 constexpr UINT kStrReport = 6141;
 constexpr UINT kStrExecuting = 6120;
 constexpr UINT kStrRowsReturned = 6020;
+constexpr UINT kStrUnnamed = 6145;
 
 CopyRowsFn& CopyCall() {
   static CopyRowsFn* call = new CopyRowsFn;
@@ -113,6 +115,21 @@ std::string CExecuteRun::RowCountText(LONG rows) {
   return buffer;
 }
 
+CExecuteRun::CExecuteRun(CReportDef* definition, std::string title, const std::string& nodeName)
+    : title_(ExecuteTitle(definition, title, nodeName)), definition_(definition) {}
+
+std::string CExecuteRun::ExecuteTitle(const CReportDef* definition, const std::string& title,
+                                      const std::string& nodeName) {
+  if (!title.empty()) return title;
+  if (definition != nullptr) {
+    std::string t = definition->GetRowName();
+    if (t.empty()) t = definition->GetTitle();
+    if (!t.empty()) return t;
+  }
+  if (!nodeName.empty()) return nodeName;
+  return LoadBrowserString(kStrUnnamed);
+}
+
 HRTM CExecuteRun::Run(LONG_PTR session, KWQUERYPARAMPROC callback) {
   {
     // Kind 4, style 6: only the host's message call-back sees it.
@@ -121,9 +138,11 @@ HRTM CExecuteRun::Run(LONG_PTR session, KWQUERYPARAMPROC callback) {
   }
   const FlatRepositoryCalls& repo = Repository();
   const LONG serial = repo.nextMessageSerial ? repo.nextMessageSerial() : 0;
-  const HRTM table = repo.queryExecuteText
-                         ? repo.queryExecuteText(session, title_.c_str(), text_.c_str(), callback)
-                         : 0;
+  HRTM table = 0;
+  if (!textQuery_ && definition_ != nullptr)
+    table = definition_->Execute(session);
+  else if (repo.queryExecuteText)
+    table = repo.queryExecuteText(session, title_.c_str(), text_.c_str(), callback);
   if (!table && repo.nextMessageSerial && repo.messageText) {
     const LONG end = repo.nextMessageSerial();
     for (LONG s = serial; s < end; ++s) {
@@ -134,6 +153,23 @@ HRTM CExecuteRun::Run(LONG_PTR session, KWQUERYPARAMPROC callback) {
     }
   }
   return table;
+}
+
+namespace {
+ShowReportFn& ShowCall() {
+  static ShowReportFn call;
+  return call;
+}
+}  // namespace
+
+ShowReportFn SetShowReportCall(ShowReportFn show) {
+  ShowReportFn old = std::move(ShowCall());
+  ShowCall() = std::move(show);
+  return old;
+}
+
+void ShowReportInFrame(report::CReport* result) {
+  if (ShowCall()) ShowCall()(result);
 }
 
 DWORD ToolBarHelpContext(UINT command) {

@@ -8,6 +8,10 @@
 
 #include "reports/reportnav/shell/core/browser_types.h"
 
+namespace pm::reportnav::report {
+class CReport;
+}
+
 namespace pm::reportnav {
 
 // --- Copy Result Set ---------------------------------------------------------
@@ -82,16 +86,27 @@ NewReportServersFn SetNewReportServers(NewReportServersFn servers);
 std::vector<NewObjectEntry> NewObjectEntries(bool haveSession);
 
 // --- Query (execute) ------------------------------------------------------
-// One run of the execute dialog: the title, the query text, and the frame's
-// cancel request that the parameter call-back sees at its progress reports.
+class CReportDef;
+// One run of the execute dialog: the title, the query text or the report
+// definition, and the frame's cancel request that the parameter call-back
+// sees at its progress reports.
 class CExecuteRun {
  public:
+  // A query text run (the text-query form).
   CExecuteRun(std::string title, std::string text)
-      : title_(std::move(title)), text_(std::move(text)) {}
-  // Runs the query text on the session: message 6120 to the host, the run,
-  // the repository's messages as warnings when no table came back. Answers
-  // the table (the caller's) or 0.
+      : title_(std::move(title)), text_(std::move(text)), textQuery_(true) {}
+  // A definition's run; an empty title is the definition's (see ExecuteTitle).
+  CExecuteRun(CReportDef* definition, std::string title, const std::string& nodeName = {});
+  // The title a definition's run shows: the given one, else the row name,
+  // else the definition's title, else the node's name, else "[unnamed]".
+  static std::string ExecuteTitle(const CReportDef* definition, const std::string& title,
+                                  const std::string& nodeName);
+  // Runs on the session: message 6120 to the host, the run (the definition's
+  // Execute, or the query text), the repository's messages as warnings when
+  // no table came back. Answers the table (the caller's) or 0.
   HRTM Run(LONG_PTR session, KWQUERYPARAMPROC callback);
+  CReportDef* Definition() const { return definition_; }
+  bool IsTextQuery() const { return textQuery_; }
   // The text string 6020 shows for a row count.
   static std::string RowCountText(LONG rows);
   void ShowRowCount(LONG rows) { rowText_ = RowCountText(rows); }
@@ -104,9 +119,18 @@ class CExecuteRun {
 
  private:
   std::string title_, text_, rowText_;
+  CReportDef* definition_ = nullptr;
+  bool textQuery_ = false;
   bool cancelRequest_ = false;
   bool cancelled_ = false;
 };
+
+// --- Result Set History ----------------------------------------------------
+// The frame's showing of a listed result as its current one (Display).
+using ShowReportFn = std::function<void(report::CReport* result)>;
+// Installs it; answers the one it replaces. Default: nothing is shown.
+ShowReportFn SetShowReportCall(ShowReportFn show);
+void ShowReportInFrame(report::CReport* result);
 
 // --- Tool bar --------------------------------------------------------------
 // The help context of a tool bar button's command; 0 for a button without one.

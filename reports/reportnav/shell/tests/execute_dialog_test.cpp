@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
+#include <QPushButton>
 #include <QTest>
 
 #include "platform/core/resources.h"
@@ -11,6 +13,8 @@
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_controls.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/browser_parts.h"
+#include "reports/reportnav/shell/core/report_defs.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
 #include "reports/reportnav/shell/execute_dialog.h"
 
@@ -101,6 +105,96 @@ TEST_F(ExecuteDialogTest, IdleRunReturnsTheTableAndCancelStopsAtTheNextReport) {
     }
   }
   g_dialog = nullptr;
+}
+
+// The frame's side: its idle notice runs the dialog while it is ready.
+class IdleOwner : public CWnd {
+ public:
+  CExecuteDlg* dialog = nullptr;
+  int notices = 0;
+  int runs = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_ENTERIDLE) return CWnd::WindowProc(message, wParam, lParam);
+    ++notices;
+    if (ExecuteDialogIdle(dialog, 0, &Progress)) ++runs;
+    return 0;
+  }
+};
+
+int GoOn(void*, const char*, void*, int mode) { return mode == 2 ? 1 : 0; }
+
+// Progress that lets a queued click on Cancel through the pump, as the
+// frame's parameter call-back does.
+int PumpingProgress(void* context, const char* title, void* value, int mode) {
+  if (mode == 2 && g_reports == 2) {
+    auto* cancel = qobject_cast<QPushButton*>(g_dialog->GetDlgItem(IDCANCEL)->GetWidget());
+    QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);
+  }
+  if (mode == 2) pm::platform::ui::PumpWaitingMessages();
+  if (mode != 2) return 0;
+  ++g_reports;
+  if (g_dialog->CancelRequested()) {
+    g_dialog->MarkCancelled();
+    return 0;
+  }
+  return 1;
+}
+
+// The whole road: the modal loop's idle notice reaches the owner, which
+// starts the run once; a definition runs through its own Execute (here a
+// query text definition with the frame's parameter call-back), and a click
+// on Cancel let through by the pump stops it at the next report.
+TEST_F(ExecuteDialogTest, OwnersIdleNoticeRunsADefinitionOnceAndThePumpLetsCancelThrough) {
+  for (bool cancel : {false, true}) {
+    CReportDef definition(nullptr, "Numbers by definition", "SELECT n FROM numbers", "");
+    BrowserPartCalls parts = Parts();
+    const BrowserPartCalls savedParts = parts;
+    parts.queryParameterCallback = cancel ? &PumpingProgress : &GoOn;
+    SetBrowserPartCalls(parts);
+    IdleOwner owner;
+    ASSERT_TRUE(owner.Attach(new QWidget));
+    CExecuteDlg dlg(&definition, "", "", &owner);
+    owner.dialog = &dlg;
+    g_dialog = &dlg;
+    g_reports = 0;
+    auto previous = pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+      if (!cancel) d.grab().save("/tmp/reportnav_execute_definition.png");
+      QEventLoop loop;
+      QObject::connect(&d, &QDialog::finished, &loop, &QEventLoop::quit);
+      if (d.isVisible()) loop.exec();
+    });
+    const INT_PTR result = dlg.DoModal();
+    pm::platform::ui::SetDialogDriver(previous);
+    SetBrowserPartCalls(savedParts);
+    EXPECT_EQ(dlg.Title(), "Numbers by definition");
+    EXPECT_EQ(owner.runs, 1);
+    EXPECT_GE(owner.notices, 1);
+    if (cancel) {
+      EXPECT_EQ(result, IDCANCEL);
+      EXPECT_TRUE(dlg.IsCancelled());
+      EXPECT_EQ(g_reports, 3);
+      EXPECT_EQ(dlg.ResultTable(), 0u);
+    } else {
+      EXPECT_EQ(result, IDOK);
+      ASSERT_NE(dlg.ResultTable(), 0u);
+      EXPECT_EQ(rtm_get_nrows(dlg.ResultTable()), 1000u);
+      rtm_delete(dlg.ResultTable());
+    }
+    owner.DestroyWindow();
+  }
+  g_dialog = nullptr;
+}
+
+// Titles: the given one, the definition's row name or title, the node's
+// name, "[unnamed]".
+TEST_F(ExecuteDialogTest, TitleFallsBackToTheDefinitionThenTheNodeThenUnnamed) {
+  CReportDef titled(nullptr, "Report title", "SELECT 1", "");
+  CReportDef untitled(nullptr, "", "SELECT 1", "");
+  EXPECT_EQ(CExecuteRun::ExecuteTitle(&titled, "Given", "Node"), "Given");
+  EXPECT_EQ(CExecuteRun::ExecuteTitle(&titled, "", "Node"), "Report title");
+  EXPECT_EQ(CExecuteRun::ExecuteTitle(&untitled, "", "Node"), "Node");
+  EXPECT_EQ(CExecuteRun::ExecuteTitle(&untitled, "", ""), "[unnamed]");
+  EXPECT_EQ(CExecuteRun::ExecuteTitle(nullptr, "", ""), "[unnamed]");
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/browser_dialogs.h"
+#include "reports/reportnav/shell/browser_lists.h"
 #include "reports/reportnav/shell/history_dialog.h"
 
 namespace {
@@ -53,6 +56,77 @@ TEST(HistoryDialogTest, DeletingTheLastListedResultClosesTheDialog) {
   EXPECT_EQ(report::OpenReports(), (std::vector<report::CReport*>{empty}));
   EXPECT_FALSE(BrowserApp().GetProfileString("query history position").empty());
   delete empty;
+  pm::platform::LeaveResourceChain(BrowserModule());
+}
+
+RECT ChildRect(CWnd* child, CWnd* dialog) {
+  RECT r{};
+  child->GetWindowRect(&r);
+  dialog->ScreenToClient(&r);
+  return r;
+}
+
+// Display shows a listed result that is not the current one (button and
+// double click); the frame's current result is selected when listed; a
+// resize keeps the buttons at the right edge and the list a whole number
+// of lines high, and a size that would squeeze the list is ignored.
+TEST(HistoryDialogTest, DisplayShowsAnotherResultAndResizingKeepsTheLayout) {
+  pm::platform::JoinResourceChain(BrowserModule());
+  BrowserApp().InitInstance();
+  report::CReport* first = MakeResult("First", 2);
+  report::CReport* second = MakeResult("Second", 1);
+  second->SetOutputNode(first);  // shown by an output node: the other picture
+  report::ReportPartCalls parts = report::ReportParts();
+  const report::ReportPartCalls saved = parts;
+  parts.isCurrentReport = [&](const report::CReport* r) { return r == second; };
+  report::SetReportPartCalls(parts);
+  std::vector<report::CReport*> shown;
+  ShowReportFn previous = SetShowReportCall([&](report::CReport* r) { shown.push_back(r); });
+
+  CWnd owner;
+  ASSERT_TRUE(owner.Attach(new QWidget));
+  CQueryHistoryDlg dlg;
+  ASSERT_TRUE(dlg.Create(&owner));
+  dlg.GetWidget()->show();
+  auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(IDC_HISTORY_LIST)->GetWidget());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->currentRow(), 0);  // the current result
+  QTest::mouseClick(dlg.GetDlgItem(IDC_HISTORY_DISPLAY)->GetWidget(), Qt::LeftButton);
+  EXPECT_TRUE(shown.empty());  // already current
+  const QPoint line1 = list->visualItemRect(list->item(1)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, line1);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, line1);
+  QTest::mouseClick(dlg.GetDlgItem(IDC_HISTORY_DISPLAY)->GetWidget(), Qt::LeftButton);
+  EXPECT_EQ(shown, (std::vector<report::CReport*>{first, first}));
+
+  CWnd* display = dlg.GetDlgItem(IDC_HISTORY_DISPLAY);
+  RECT client{};
+  dlg.GetClientRect(&client);
+  const RECT before = ChildRect(display, &dlg);
+  const RECT listBefore = ChildRect(dlg.GetDlgItem(IDC_HISTORY_LIST), &dlg);
+  const int rightGap = client.right - before.right;
+  dlg.GetWidget()->resize(dlg.GetWidget()->width() + 60, dlg.GetWidget()->height() + 47);
+  QApplication::processEvents();
+  dlg.GetClientRect(&client);
+  const RECT after = ChildRect(display, &dlg);
+  EXPECT_EQ(client.right - after.right, rightGap);
+  EXPECT_EQ(after.top, before.top);
+  const RECT listAfter = ChildRect(dlg.GetDlgItem(IDC_HISTORY_LIST), &dlg);
+  EXPECT_EQ(listAfter.right - listBefore.right, after.right - before.right);
+  RECT listClient{};
+  dlg.GetDlgItem(IDC_HISTORY_LIST)->GetClientRect(&listClient);
+  EXPECT_EQ((listClient.bottom - listClient.top) % PictureListItemHeight(), 0);
+  dlg.GetWidget()->grab().save("/tmp/reportnav_history_resized.png");
+  // Too small for the list: nothing moves.
+  dlg.GetWidget()->resize(40, 30);
+  QApplication::processEvents();
+  EXPECT_EQ(ChildRect(display, &dlg).left, after.left);
+
+  dlg.DestroyWindow();
+  SetShowReportCall(previous);
+  report::SetReportPartCalls(saved);
+  delete first;
+  delete second;
   pm::platform::LeaveResourceChain(BrowserModule());
 }
 

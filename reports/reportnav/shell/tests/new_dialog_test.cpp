@@ -42,12 +42,43 @@ TEST(NewDialogTest, WithoutSessionFolderAndServerReportsDoubleClickChooses) {
   pm::platform::LeaveResourceChain(BrowserModule());
 }
 
+// The picture takes the bitmap's size around its old centre: the left and
+// top edges move by half the difference, truncated towards zero.
+TEST(PictureTest, ResizeKeepsTheCentre) {
+  struct Case {
+    RECT now;
+    SIZE size;
+    RECT want;
+  };
+  const Case cases[] = {
+      {{10, 10, 30, 30}, {32, 32}, {4, 4, 36, 36}},      // grows by 12
+      {{10, 10, 30, 30}, {17, 25}, {11, 8, 28, 33}},     // -3 and +5: odd halves
+      {{10, 10, 30, 30}, {20, 20}, {10, 10, 30, 30}},    // same size
+      {{0, 0, 40, 10}, {1, 1}, {19, 4, 20, 5}},          // shrinks
+  };
+  for (const Case& c : cases) {
+    const RECT r = PictureRectAround(c.now, c.size);
+    EXPECT_EQ(r.left, c.want.left);
+    EXPECT_EQ(r.top, c.want.top);
+    EXPECT_EQ(r.right, c.want.right);
+    EXPECT_EQ(r.bottom, c.want.bottom);
+  }
+}
+
 TEST(AboutDialogTest, OkClosesIt) {
   pm::platform::JoinResourceChain(BrowserModule());
   CAboutDlg dlg;
   std::string caption;
   auto previous = pm::platform::ui::SetDialogDriver([&](QDialog& d) {
     caption = d.windowTitle().toStdString();
+    // The picture control took bitmap 6118's size (32 by 32).
+    ASSERT_NE(dlg.Picture().GetBitmap(), nullptr);
+    RECT r{};
+    dlg.GetDlgItem(6062)->GetClientRect(&r);
+    EXPECT_EQ(r.right - r.left, 32);
+    EXPECT_EQ(r.bottom - r.top, 32);
+    d.grab().save("/tmp/reportnav_about_dialog.png");
+    EXPECT_FALSE(CPicture().SetBitmap(1));  // no such bitmap
     QTest::mouseClick(dlg.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);

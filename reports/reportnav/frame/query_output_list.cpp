@@ -1,0 +1,665 @@
+#include "reports/reportnav/frame/query_output_list.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core/services.h"
+#include "platform/gdi/wingdi.h"
+#include "reports/reportnav/frame/core/grid_edit.h"
+#include "reports/reportnav/report/core/graphics.h"
+#include "uikits/uicontrols/kw_syscolors.h"
+
+namespace pm::reportnav::frame {
+
+namespace {
+constexpr WORD kVkUp = 0x26, kVkDown = 0x28;
+constexpr int kVkShift = 0x10;
+constexpr int kDragDistance = 5;
+
+POINT PointOf(LPARAM l) {
+  return POINT{static_cast<short>(LOWORD(static_cast<DWORD>(l))),
+               static_cast<short>(HIWORD(static_cast<DWORD>(l)))};
+}
+
+int Gap() { return report::Graphics().gap > 0 ? report::Graphics().gap : 3; }
+}  // namespace
+
+CQueryOutputList::~CQueryOutputList() {
+  EndEdit();
+  m_clipboard.Discard();
+}
+
+BOOL CQueryOutputList::Create(CWnd* parent, int id) {
+  auto* widget = new QWidget(parent != nullptr ? parent->GetWidget() : nullptr);
+  widget->setFocusPolicy(Qt::StrongFocus);
+  widget->setMouseTracking(true);
+  if (!Attach(widget)) return FALSE;
+  SetDlgCtrlID(id);
+  m_pScrollBar = new QScrollBar(Qt::Vertical, widget);
+  m_pScrollBar->setFocusPolicy(Qt::NoFocus);
+  QObject::connect(m_pScrollBar, &QScrollBar::valueChanged, widget, [this](int value) {
+    if (value == m_top) return;
+    // Scrolling: the report remembers the top row, the popup goes.
+    if (m_pReport != nullptr) m_pReport->SetCurrentRow(m_lines.GetLineId(value));
+    m_top = value;
+    Invalidate(FALSE);
+  });
+  m_draw.sysColor = [](int index) { return pm::uicontrols::KWSysColor(index); };
+  m_draw.lines = &m_lines;
+  return TRUE;
+}
+
+int CQueryOutputList::LineHeight() const {
+  if (m_pReport != nullptr && m_pReport->LineHeight() > 0) return m_pReport->LineHeight();
+  return std::max(report::Graphics().minRowHeight, 16);
+}
+
+GridGeometry CQueryOutputList::Geometry() const {
+  GridGeometry g;
+  g.topIndex = m_top;
+  g.lineHeight = LineHeight();
+  RECT client{};
+  if (m_hWnd != nullptr) GetClientRect(&client);
+  g.clientWidth = client.right - (m_pScrollBar && m_pScrollBar->isVisible() ? m_pScrollBar->width() : 0);
+  g.clientHeight = client.bottom;
+  return g;
+}
+
+void CQueryOutputList::AttachHeadingBar() {
+  if (m_pBar == nullptr) return;
+  m_pBar->AttachList(this, [](CWnd* list, RECT* rect) -> BOOL {
+    static_cast<CQueryOutputList*>(list)->GetContentRect(rect);
+    return TRUE;
+  });
+  m_lines.Attach(m_pReport, &m_pBar->Layout());
+}
+
+void CQueryOutputList::ResetList() {
+  AttachHeadingBar();
+  m_lines.Reset();
+  m_editable.clear();
+  m_pressLine = kNoLineId;
+  m_draw.flags = 0;
+  m_top = 0;
+  SyncScrollBar();
+}
+
+void CQueryOutputList::FillList() {
+  ResetList();
+  if (m_pReport == nullptr) return;
+  if (m_pBar != nullptr) {
+    // The find-mark margin in front of the first heading.
+    m_pBar->SetFirstColumnOffset(m_pReport->ShowsFindMarks() ? report::FindMarkColumnWidth() : 0);
+    RECT client{};
+    GetClientRect(&client);
+    m_pBar->MutableLayout().Layout(client.right);
+  }
+  const QWORD editing = m_pActiveEditor != nullptr ? m_armedLine : kNoLineId;
+  const int noted = m_lines.Fill();
+  if (m_pActiveEditor != nullptr && editing != kNoLineId && m_lines.FindLine(editing) < 0) EndEdit();
+  m_top = noted >= 0 ? noted : 0;
+  SyncScrollBar();
+  Invalidate(FALSE);
+}
+
+void CQueryOutputList::SyncScrollBar() {
+  if (m_pScrollBar == nullptr) return;
+  const GridGeometry g = Geometry();
+  const int max = std::max(0, m_lines.Count() - std::max(1, g.VisibleCount()));
+  m_pScrollBar->blockSignals(true);
+  m_pScrollBar->setRange(0, max);
+  m_pScrollBar->setPageStep(std::max(1, g.VisibleCount()));
+  m_pScrollBar->setValue(std::clamp(m_top, 0, max));
+  m_pScrollBar->blockSignals(false);
+  m_pScrollBar->setVisible(max > 0);
+}
+
+void CQueryOutputList::SetTopIndex(int index) {
+  const int max = std::max(0, m_lines.Count() - 1);
+  m_top = std::clamp(index, 0, max);
+  SyncScrollBar();
+  Invalidate(FALSE);
+}
+
+void CQueryOutputList::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (m_pScrollBar != nullptr) {
+    const int w = m_pScrollBar->sizeHint().width();
+    m_pScrollBar->setGeometry(cx - w, 0, w, cy);
+  }
+  SyncScrollBar();
+}
+
+BOOL CQueryOutputList::GetRowLines(int item, int* first, int* count) const {
+  return m_lines.GetRowLines(item, first, count) ? TRUE : FALSE;
+}
+
+BOOL CQueryOutputList::GetRowRect(const CReportRow& row, RECT* rect, int* first,
+                                  int* visible) const {
+  if (m_hWnd == nullptr || !row.IsValid()) return FALSE;
+  const GridGeometry g = Geometry();
+  int found = -1, n = 0;
+  for (int i = m_top; i < m_lines.Count() && i - m_top <= g.VisibleCount(); ++i) {
+    const QWORD id = m_lines.GetLineId(i);
+    if (IsDataLine(id) && static_cast<LONG>(static_cast<DWORD>(id)) == row.Position()) {
+      if (found < 0) found = i;
+      ++n;
+    } else if (found >= 0) {
+      break;
+    }
+  }
+  if (found < 0) return FALSE;
+  *rect = RECT{0, (found - m_top) * g.lineHeight, g.clientWidth, (found - m_top + n) * g.lineHeight};
+  if (first) *first = found;
+  if (visible) *visible = n;
+  return TRUE;
+}
+
+BOOL CQueryOutputList::GetCellRect(QWORD id, LONG column, RECT* rect) const {
+  return frame::GetCellRect(m_lines, Geometry(), id, column, rect) ? TRUE : FALSE;
+}
+
+void CQueryOutputList::GetContentRect(RECT* rect) const {
+  *rect = frame::GetContentRect(m_lines, Geometry());
+}
+
+BYTE CQueryOutputList::IsCellBlanked(LONG column) const {
+  if (column < 0 || static_cast<size_t>(column) >= m_draw.blanked.size()) return 0;
+  return m_draw.blanked[static_cast<size_t>(column)];
+}
+
+void CQueryOutputList::ScrollHorizontally(int position) {
+  m_scroll = std::max(0, position);
+  if (m_pBar != nullptr) m_pBar->SetScrollOffset(m_scroll);
+  UpdateEditableCells();
+  Invalidate(FALSE);
+}
+
+void CQueryOutputList::DrawLine(HDC dc, int item, int top, int right, bool entire) {
+  DRAWITEMSTRUCT d{};
+  d.CtlType = 3;  // ODT_LISTBOX
+  d.CtlID = static_cast<UINT>(GetDlgCtrlID());
+  d.itemID = static_cast<UINT>(item);
+  d.itemAction = entire ? ODA_DRAWENTIRE : 0;
+  if (IsLineSelected(item)) d.itemState |= ODS_SELECTED;
+  d.hwndItem = m_hWnd;
+  d.hDC = dc;
+  d.rcItem = RECT{-m_scroll, top, right, top + LineHeight()};
+  m_draw.scroll = m_scroll;
+  m_draw.clientRight = right;
+  m_draw.editLine = m_pActiveEditor != nullptr ? m_armedLine : kNoLineId;
+  m_draw.editColumn = m_pActiveEditor != nullptr ? m_armedColumn : -1;
+  DrawGridItem(m_draw, d);
+}
+
+void CQueryOutputList::OnPaint() {
+  CPaintDC dc(this);
+  const GridGeometry g = Geometry();
+  if (m_pBar != nullptr) m_pBar->MutableLayout().Layout(g.clientWidth);
+  int y = 0;
+  for (int i = m_top; i < m_lines.Count() && y < g.clientHeight; ++i, y += g.lineHeight)
+    DrawLine(dc, i, y, g.clientWidth, true);
+  if (y < g.clientHeight) {
+    RECT rest{0, y, g.clientWidth, g.clientHeight};
+    HBRUSH b = CreateSolidBrush(pm::uicontrols::KWSysColor(kColourWindow));
+    FillRect(dc, &rest, b);
+    DeleteObject(b);
+  }
+}
+
+void CQueryOutputList::RepaintRow(QWORD id) {
+  RECT r{};
+  if (GetCellRect(id, -1, &r)) InvalidateRect(&r, FALSE);
+}
+
+BOOL CQueryOutputList::HitTest(int x, int y, int* item, int* xInColumn, QWORD* id,
+                               LONG* column) const {
+  return frame::HitTest(m_lines, Geometry(), x, y, item, xInColumn, id, column) ? TRUE : FALSE;
+}
+
+BOOL CQueryOutputList::IsPointerOnTreeButton(POINT point) const {
+  int item = -1, x = 0;
+  QWORD id = kNoLineId;
+  LONG column = -1;
+  if (!HitTest(point.x, point.y, &item, &x, &id, &column) || !IsDataLine(id)) return FALSE;
+  CReportRowCursor cursor(m_pReport, id);
+  int number = 0, count = 1;
+  const int kind = cursor.GetLineKind(number, count);
+  return cursor.IsCellMarked(column, report::kMarkRunEnd) && x < kTreeButtonWidth && kind != 2 &&
+         kind != 3;
+}
+
+int CQueryOutputList::SelectLine(int item, LONG column, BOOL clearFirst, BOOL moveFocus) {
+  report::CReportRowSet* set = m_pReport ? m_pReport->RowSet() : nullptr;
+  if (set == nullptr) return 1;
+  if (item < 0) {
+    set->ClearSelection();
+    Invalidate(FALSE);
+    return 1;
+  }
+  const QWORD id = m_lines.GetLineId(item);
+  if (column >= 0 && (m_draw.flags & kGridOverLink) && FollowRowLink(m_hoverLink)) return 1;
+  CReportRow single;
+  CReportRowCursor row(m_pReport, id);
+  if (set->GetSingleSelectedRow(single) && IsDataLine(id) && single.Position() == row.Position()) {
+    if (column < 0 || m_pActiveEditor != nullptr) return 1;
+    POINT cursor{};
+    if (QWidget* w = GetWidget()) {
+      const QPoint p = w->mapFromGlobal(QCursor::pos());
+      cursor = POINT{p.x(), p.y()};
+    }
+    if (void* op = GridEdit().findOperation(m_pReport, id, column)) {
+      if (!IsPointerOnTreeButton(cursor) && ArmEdit(op, id, column)) StartArmTimer();
+    }
+    return 1;
+  }
+  if (id == kNewRowLineId && column >= 0 && m_pActiveEditor == nullptr) {
+    // The new-row line: its insert operation arms on a click.
+    if (void* op = GridEdit().findOperation(m_pReport, id, column))
+      if (ArmEdit(op, id, column)) StartArmTimer();
+  }
+  if (m_pActiveEditor != nullptr) EndEdit();
+  // Into view.
+  int first = item, count = 1;
+  m_lines.GetRowLines(item, &first, &count);
+  const GridGeometry g = Geometry();
+  if (first < m_top) {
+    SetTopIndex(first);
+  } else {
+    const int down = first + count - m_top - g.VisibleCount();
+    if (down > 0) SetTopIndex(m_top + down);
+  }
+  if (clearFirst) set->ClearSelection();
+  if (IsDataLine(id)) {
+    row.Select(TRUE);
+    if (moveFocus) set->SetFocusRow(row);
+  }
+  UpdateEditableCells();
+  Invalidate(FALSE);
+  return 1;
+}
+
+void CQueryOutputList::OnLButtonDown(WPARAM keys, POINT point) {
+  if (QWidget* w = GetWidget()) w->setFocus();
+  if (m_pReport == nullptr) return;
+  report::CReportRowSet* set = m_pReport->RowSet();
+  CReportRow anchor;
+  const bool haveAnchor = set->GetAnchorRow(anchor) && anchor.IsValid();
+  int item = -1, x = 0;
+  QWORD id = kNoLineId;
+  LONG column = -1;
+  if (!HitTest(point.x, point.y, &item, &x, &id, &column)) return;
+  const bool shift = (keys & MK_SHIFT) != 0;
+  const bool control = (keys & MK_CONTROL) != 0;
+  SelectLine(item, column, control ? FALSE : TRUE, TRUE);
+  CReportRowCursor row(m_pReport, id);
+  if (IsDataLine(id)) set->SetFocusRow(row);
+  int first = item, count = 1;
+  m_lines.GetRowLines(item, &first, &count);
+  const bool continuation = item != first;
+  if (!shift) {
+    if (IsDataLine(id)) set->SetAnchorRow(row);
+  } else if (haveAnchor) {
+    const int from = m_lines.FindRowLine(anchor);
+    if (from >= 0) {
+      const int step = from <= item ? 1 : -1;
+      for (int i = from;; i += step) {
+        const QWORD other = m_lines.GetLineId(i);
+        if (IsDataLine(other)) CReportRowCursor(m_pReport, other).Select(TRUE);
+        if (i == item) break;
+      }
+    }
+  }
+  if (IsDataLine(id) && !continuation && x < kTreeButtonWidth &&
+      row.IsCellMarked(column, report::kMarkRunEnd)) {
+    if (row.IsCellMarked(column, report::kMarkExpanded))
+      CollapseGroup(item, column);
+    else
+      ExpandGroup(item, column);
+  }
+  m_pressLine = id;
+  m_pressPoint = point;
+  Invalidate(FALSE);
+}
+
+void CQueryOutputList::OnLButtonDblClk(WPARAM keys, POINT point) {
+  if (m_pReport == nullptr || m_pBar == nullptr) return;
+  int position = -1, offset = 0;
+  if (!m_pBar->HitTest(point.x, &position, &offset, nullptr)) {
+    MessageBeep(0);
+    return;
+  }
+  int item = -1, x = 0;
+  QWORD id = kNoLineId;
+  LONG column = -1;
+  if (!HitTest(point.x, point.y, &item, &x, &id, &column) || !IsDataLine(id)) return;
+  CReportRowCursor row(m_pReport, id);
+  // Each click of a double click on a tree button toggles the group.
+  if (row.IsCellMarked(column, report::kMarkRunEnd) && x < kTreeButtonWidth)
+    OnLButtonDown(keys, point);
+}
+
+void CQueryOutputList::OnRButtonDown(WPARAM, POINT point) {
+  if (m_pReport == nullptr) return;
+  int item = -1, x = 0;
+  QWORD id = kNoLineId;
+  LONG column = -1;
+  if (!HitTest(point.x, point.y, &item, &x, &id, &column)) return;
+  SelectLine(item, -1, TRUE, TRUE);
+}
+
+void CQueryOutputList::OnMouseMove(WPARAM keys, POINT point) {
+  if (m_pressLine != kNoLineId && (keys & MK_LBUTTON) &&
+      std::abs(point.x - m_pressPoint.x) + std::abs(point.y - m_pressPoint.y) > kDragDistance) {
+    // No drag-and-drop broker takes rows yet: the press is forgotten.
+    m_pressLine = kNoLineId;
+    return;
+  }
+  UpdateHover(point);
+}
+
+void CQueryOutputList::OnKeyDown(UINT key) {
+  if (m_pReport == nullptr || (key != kVkUp && key != kVkDown)) return;
+  report::CReportRowSet* set = m_pReport->RowSet();
+  CReportRow focus;
+  RECT r{};
+  int first = -1, visible = 0;
+  if (!set->GetFocusRow(focus) || !GetRowRect(focus, &r, &first, &visible)) return;
+  int target = -1;
+  if (key == kVkUp) {
+    if (first == 0) return;
+    target = first - 1;
+  } else {
+    target = first + visible;
+    if (target >= m_lines.Count() - m_lines.Trailing()) return;
+  }
+  BOOL clear = TRUE;
+  const bool shift = (::GetKeyState(kVkShift) & 0x8000) != 0;
+  CReportRow anchor;
+  if (shift && set->GetAnchorRow(anchor) && anchor.IsValid()) {
+    clear = FALSE;
+    const int anchorItem = m_lines.FindRowLine(anchor);
+    if ((anchorItem < first && key == kVkUp) || (anchorItem > first && key == kVkDown))
+      CReportRow(focus).Select(FALSE);
+  }
+  SelectLine(target, 0, clear, TRUE);
+}
+
+BOOL CQueryOutputList::ShowRow(const CReportRow& row) {
+  if (LineHeight() < 1) return FALSE;
+  int item = m_lines.FindRowLine(row);
+  if (item < 0) item = RevealRow(row);
+  if (item < 0) return FALSE;
+  const GridGeometry g = Geometry();
+  if (item - m_top > g.VisibleCount() || item < m_top)
+    SetTopIndex(item < g.VisibleCount() ? 0 : item - 2);
+  SelectLine(item, -1, TRUE, TRUE);
+  return TRUE;
+}
+
+int CQueryOutputList::RevealRow(const CReportRow& row) {
+  const int item = m_lines.RevealRow(row);
+  SyncScrollBar();
+  Invalidate(FALSE);
+  return item;
+}
+
+BOOL CQueryOutputList::FollowRowLink(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= m_links.size()) return FALSE;
+  const char* target = m_links[static_cast<size_t>(index)].link;
+  if (target[0] == '\0') return FALSE;
+  m_hoverLine = kNoLineId;
+  if (std::strlen(target) <= 4 || std::strncmp(target, "row:", 4) != 0) return FALSE;
+  char* end = nullptr;
+  const long n = std::strtol(target + 4, &end, 10);
+  if (m_pReport == nullptr || end == target + 4 || n < 0 ||
+      static_cast<DWORD>(n) >= m_pReport->RowSet()->GetRowCount())
+    return FALSE;
+  CReportRow row;
+  if (!m_pReport->RowSet()->GetRowAt(static_cast<LONG>(n), row)) return FALSE;
+  ShowRow(row);
+  return TRUE;
+}
+
+BOOL CQueryOutputList::ExpandGroup(int item, LONG column) {
+  const bool changed = m_lines.ExpandGroup(item, column);
+  if (changed) {
+    SyncScrollBar();
+    Invalidate(FALSE);
+  }
+  return changed ? TRUE : FALSE;
+}
+
+BOOL CQueryOutputList::CollapseGroup(int item, LONG column) {
+  const bool changed = m_lines.CollapseGroup(item, column);
+  if (changed) {
+    SyncScrollBar();
+    Invalidate(FALSE);
+  }
+  return changed ? TRUE : FALSE;
+}
+
+BOOL CQueryOutputList::ArmEdit(void* operation, QWORD id, LONG column) {
+  if (operation == nullptr || m_pActiveEditor != nullptr) return FALSE;
+  m_pArmedEditor = operation;
+  m_armedLine = id;
+  m_armedColumn = column;
+  m_draw.flags |= kGridEditArmed;
+  return TRUE;
+}
+
+void CQueryOutputList::StartArmTimer() {
+  StopArmTimer();
+  m_armTimer = SetTimer(kArmTimer, static_cast<UINT>(QApplication::doubleClickInterval()));
+}
+
+void CQueryOutputList::StopArmTimer() {
+  if (m_armTimer != 0) KillTimer(m_armTimer);
+  m_armTimer = 0;
+}
+
+void CQueryOutputList::OnArmTimer() {
+  StopArmTimer();
+  if (IsEditArmed()) BeginArmedEdit();
+}
+
+BOOL CQueryOutputList::BeginArmedEdit() {
+  void* op = m_pArmedEditor;
+  m_pArmedEditor = nullptr;
+  m_draw.flags &= static_cast<WORD>(~kGridEditArmed);
+  if (op == nullptr) return FALSE;
+  m_pActiveEditor = op;
+  if (!GridEdit().begin(op, m_armedLine, m_armedColumn)) {
+    m_pActiveEditor = nullptr;
+    return FALSE;
+  }
+  m_editable.clear();
+  RepaintRow(m_armedLine);
+  return TRUE;
+}
+
+int CQueryOutputList::OnEditorCancel() {
+  if (IsEditArmed()) {
+    StopArmTimer();
+    m_pArmedEditor = nullptr;
+    m_draw.flags &= static_cast<WORD>(~kGridEditArmed);
+  } else {
+    EndEdit();
+  }
+  return 1;
+}
+
+void CQueryOutputList::EndEdit() {
+  if (m_pActiveEditor != nullptr) {
+    GridEdit().end(m_pActiveEditor);
+    m_pActiveEditor = nullptr;
+    RepaintRow(m_armedLine);
+  }
+  UpdateEditableCells();
+}
+
+void CQueryOutputList::UpdateEditableCells() {
+  m_editable.clear();
+  if (m_pActiveEditor != nullptr || m_pReport == nullptr || m_hWnd == nullptr) return;
+  CReportRow single;
+  RECT r{};
+  int first = -1, visible = 0;
+  if (!m_pReport->RowSet()->GetSingleSelectedRow(single) ||
+      !GetRowRect(single, &r, &first, &visible))
+    return;
+  const QWORD id = m_lines.GetLineId(first);
+  if (!IsDataLine(id)) return;
+  const std::vector<DWORD>& order = m_pReport->ColumnsInOrder();
+  for (size_t p = 0; p < order.size(); ++p) {
+    if (!m_lines.IsPositionShown(static_cast<int>(p))) continue;
+    const LONG c = static_cast<LONG>(order[p]);
+    RECT cell{};
+    if (GridEdit().findOperation(m_pReport, id, c) && GetCellRect(id, c, &cell))
+      m_editable.push_back(cell);
+  }
+}
+
+void CQueryOutputList::UpdateHover(POINT point) {
+  bool inEditable = false;
+  for (const RECT& r : m_editable)
+    if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
+      inEditable = true;
+  if (inEditable && !(m_draw.flags & kGridOverEditable)) {
+    m_draw.flags |= kGridOverEditable;
+    m_draw.flags &= static_cast<WORD>(~kGridOverLink);
+    if (report::Graphics().editCursor) ::SetCursor(report::Graphics().editCursor);
+  } else if (!inEditable && (m_draw.flags & kGridOverEditable)) {
+    m_draw.flags &= static_cast<WORD>(~kGridOverEditable);
+  }
+  if (!(m_draw.flags & kGridRowHasLinks)) return;
+  const int item = Geometry().ItemAt(point.y);
+  const QWORD id = m_lines.GetLineId(item);
+  if (!IsDataLine(id)) {
+    m_links.clear();
+    m_hoverLine = kNoLineId;
+  } else if (!SameRow(id, m_hoverLine) || m_hoverLine == kNoLineId) {
+    // The row's links: its line drawn once more into a memory context.
+    HDC screen = GetDC();
+    HDC memory = CreateCompatibleDC(screen);
+    const GridGeometry g = Geometry();
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max(1, g.clientWidth), LineHeight());
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    DrawLine(memory, item, 0, g.clientWidth, false);
+    m_links = m_draw.links;
+    const int top = (item - m_top) * LineHeight();
+    for (pm::reportnav::CHotSpot& h : m_links) {
+      h.rect.top += top;
+      h.rect.bottom += top;
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(screen);
+    m_hoverLine = id;
+  }
+  m_hoverLink = -1;
+  for (size_t i = 0; i < m_links.size(); ++i) {
+    const RECT& r = m_links[i].rect;
+    if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
+      m_hoverLink = static_cast<int>(i);
+  }
+  if (m_hoverLink >= 0 && !(m_draw.flags & kGridOverLink)) {
+    m_draw.flags |= kGridOverLink;
+    if (report::Graphics().handCursor) ::SetCursor(report::Graphics().handCursor);
+  } else if (m_hoverLink < 0 && (m_draw.flags & kGridOverLink)) {
+    m_draw.flags &= static_cast<WORD>(~kGridOverLink);
+  }
+}
+
+SIZE CQueryOutputList::CellTextSize(LONG column) const {
+  if (m_pReport == nullptr) return SIZE{0, 0};
+  CReportRow single;
+  std::string text;
+  if (!m_pReport->RowSet()->GetSingleSelectedRow(single) || !single.GetText(column, text, TRUE) ||
+      text.empty())
+    return SIZE{0, 0};
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, report::Graphics().normal ? static_cast<HGDIOBJ>(report::Graphics().normal)
+                                                           : GetStockObject(DEFAULT_GUI_FONT));
+  SIZE s{};
+  GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &s);
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  const int h = tm.tmHeight > 0 ? tm.tmHeight : s.cy;
+  const bool wraps = m_pReport->RowSet()->IsWrapColumn(column) != 0;
+  const int screen = QApplication::primaryScreen() ? 1920 : 1920;
+  std::vector<DWORD> starts, lengths;
+  const SIZE box = CellTextBoxSize(
+      s.cx, h, Gap(), wraps, text.find('\n') != std::string::npos, std::max(screen / 4, screen),
+      [&](int width, int* lines) {
+        m_pReport->RowSet()->WrapText(column, text.c_str(), starts, lengths, width, dc);
+        int widest = 0;
+        for (size_t i = 0; i < starts.size(); ++i) {
+          SIZE l{};
+          GetTextExtentPoint32(dc, text.c_str() + starts[i], static_cast<int>(lengths[i]), &l);
+          widest = std::max(widest, static_cast<int>(l.cx));
+        }
+        *lines = static_cast<int>(starts.size());
+        return widest;
+      });
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return box;
+}
+
+const pm::platform::ui::MessageMap* CQueryOutputList::GetMessageMap() const {
+  using pm::platform::ui::OnMessageEntry;
+  static const pm::platform::ui::MessageMap map{
+      CWnd::GetMessageMap(),
+      {OnMessageEntry(WM_LBUTTONDOWN, &CQueryOutputList::Taken),
+       OnMessageEntry(WM_LBUTTONDBLCLK, &CQueryOutputList::Taken),
+       OnMessageEntry(WM_LBUTTONUP, &CQueryOutputList::Taken),
+       OnMessageEntry(WM_RBUTTONDOWN, &CQueryOutputList::Taken),
+       OnMessageEntry(WM_MOUSEMOVE, &CQueryOutputList::Taken),
+       OnMessageEntry(WM_KEYDOWN, &CQueryOutputList::Taken)}};
+  return &map;
+}
+
+LRESULT CQueryOutputList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      OnLButtonDown(wParam, PointOf(lParam));
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      OnLButtonDblClk(wParam, PointOf(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+      m_pressLine = kNoLineId;
+      return 0;
+    case WM_RBUTTONDOWN:
+      OnRButtonDown(wParam, PointOf(lParam));
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(wParam, PointOf(lParam));
+      return 0;
+    case WM_KEYDOWN:
+      OnKeyDown(static_cast<UINT>(wParam));
+      return 0;
+    case WM_TIMER:
+      if (wParam == kArmTimer) {
+        OnArmTimer();
+        return 0;
+      }
+      break;
+    case WM_GRID_END_EDIT:
+      EndEdit();
+      return 0;
+    case WM_GRID_NONE:
+      return 0;
+    default:
+      break;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace pm::reportnav::frame
