@@ -1,11 +1,13 @@
 #include "reports/reportnav/folders/core/browse_node.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "reports/reportnav/folders/core/drops.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
+#include "reports/reportnav/folders/core/folder_rows.h"
 #include "reports/reportnav/folders/core/folder_script.h"
 #include "reports/reportnav/folders/core/repository_nodes.h"
 #include "reports/reportnav/shell/core/browser_app.h"
@@ -56,9 +58,10 @@ CBrowseNode::~CBrowseNode() {
   for (CBrowseNode** ref : {&f.root, &f.display, &f.general, &f.globalReports, &f.diagramReports,
                             &f.otherReports, &f.repository, &f.newQueries, &f.logReports})
     if (*ref == this) *ref = nullptr;
-  if (flags_ & kNodeShown) FolderFrame().rowRemoved(this);
-  flags_ = static_cast<WORD>(flags_ & ~kNodeShown);
-  if (parent_ != nullptr) FolderFrame().rowRedraw(parent_);
+  if (flags_ & kNodeShown) RemoveFromList();
+  if (Renaming().candidate == this) Renaming().candidate = nullptr;
+  if (Rows().root == this) Rows().root = nullptr;
+  if (parent_ != nullptr) parent_->Redraw();
   ReleaseChildren();
   if (parent_ != nullptr) Unlink();
 }
@@ -551,11 +554,83 @@ bool CBrowseNode::CreateFolderPath(const std::string& path, CBrowseNode*& parent
 
 // --- rows ---------------------------------------------------------------------------
 
+FolderRows& Rows() {
+  static auto* rows = new FolderRows();
+  return *rows;
+}
+
+int FolderRows::FindRow(const CBrowseNode* node) const {
+  if (node == nullptr) return -1;
+  const LONG hint = node->listIndex;
+  if (hint >= 0 && static_cast<size_t>(hint) < rows.size() && rows[hint] == node) return hint;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i] == node) return static_cast<int>(i);
+  return -1;
+}
+
+bool FolderRows::IsSelected(const CBrowseNode* node) const {
+  for (const CBrowseNode* n : selected)
+    if (n == node) return true;
+  return false;
+}
+
+void FolderRows::Clear() {
+  while (!rows.empty()) rows.back()->RemoveFromList();
+  root = nullptr;
+  selected.clear();
+  top = 0;
+  pendingTop = -1;
+}
+
+namespace {
+
+// The node at the top of what the list shows: its children are the first rows.
+CBrowseNode* ListTop() {
+  return Rows().root != nullptr ? Rows().root->Parent() : Folders().display;
+}
+
+void ReindexFrom(size_t from) {
+  std::vector<CBrowseNode*>& rows = Rows().rows;
+  for (size_t i = from; i < rows.size(); ++i) rows[i]->listIndex = static_cast<LONG>(i);
+}
+
+}  // namespace
+
+int CBrowseNode::InsertIntoList(int index) {
+  FolderRows& list = Rows();
+  index = std::max(0, std::min(index, static_cast<int>(list.rows.size())));
+  list.rows.insert(list.rows.begin() + index, this);
+  ReindexFrom(static_cast<size_t>(index));
+  flags_ |= kNodeShown;
+  FolderFrame().rowAdded(this);
+  int last = index;
+  if (IsOpen()) last = ShowChildren(index, false);
+  return last;
+}
+
+int CBrowseNode::ShowChildren(int index, bool scroll) {
+  Redraw();
+  int last = index;
+  for (CBrowseNode* c = firstChild_; c != nullptr; c = c->next_) {
+    if (c->IsShown()) {
+      last = std::max(last, Rows().FindRow(c));
+      continue;
+    }
+    last = c->InsertIntoList(last + 1);
+  }
+  FolderRows& list = Rows();
+  if (scroll && last >= list.top + list.visibleRows)
+    list.pendingTop = std::max(0, last + 1 - list.visibleRows);
+  return last;
+}
+
 void CBrowseNode::Open() {
   if (IsOpen()) return;
   flags_ |= kNodeOpen;
-  if (IsShown() || this == Folders().display) {
-    for (CBrowseNode* c = firstChild_; c != nullptr; c = c->next_) c->EnsureShown();
+  if (IsShown()) {
+    ShowChildren(Rows().FindRow(this), true);
+  } else if (this == ListTop()) {
+    ShowChildren(-1, true);
   }
 }
 
@@ -563,37 +638,93 @@ void CBrowseNode::Close() {
   if (!IsOpen()) return;
   flags_ = static_cast<WORD>(flags_ & ~kNodeOpen);
   Redraw();
-  for (CBrowseNode* c = firstChild_; c != nullptr; c = c->next_)
-    if (c->IsShown()) c->RemoveFromList();
+  FolderRows& list = Rows();
+  const int row = list.FindRow(this);
+  if (row < 0) return;
+  while (static_cast<size_t>(row + 1) < list.rows.size() && list.rows[row + 1]->level_ > level_)
+    list.rows[row + 1]->RemoveFromList();
 }
 
-void CBrowseNode::EnsureShown() {
-  if (IsShown() || this == Folders().root || this == Folders().display) return;
-  CBrowseNode* parent = parent_;
-  if (parent == nullptr) return;
-  if (!parent->IsShown() && parent != Folders().display) {
-    if (!parent->IsPopulated()) parent->Populate();
-    parent->EnsureShown();
+int CBrowseNode::EnsureShown() {
+  FolderRows& list = Rows();
+  CBrowseNode* top = ListTop();
+  if (this == top || this == Folders().root || this == Folders().display) return -1;
+  // A node outside the displayed branch shows the branch of the common
+  // ancestor, or the whole tree when that is the display folder.
+  if (list.root != nullptr && this != list.root && !IsBelow(list.root)) {
+    CBrowseNode* common = CommonAncestor(list.root, this);
+    list.Clear();
+    list.root = common == nullptr || common == Folders().display || common == Folders().root
+                    ? nullptr
+                    : common;
+    CBrowseNode* shownTop = ListTop();
+    if (shownTop != nullptr) shownTop->ShowChildren(-1, false);
+    top = shownTop;
   }
-  parent->flags_ |= kNodeOpen;
-  flags_ |= kNodeShown;
-  FolderFrame().rowAdded(this);
+  if (IsShown()) return list.FindRow(this);
+  if (parent_ == nullptr) return -1;
+  for (CBrowseNode* later = next_; later != nullptr; later = later->next_) {
+    if (later->IsShown()) {
+      InsertIntoList(list.FindRow(later));
+      return list.FindRow(this);
+    }
+  }
+  for (CBrowseNode* earlier = prev_; earlier != nullptr; earlier = earlier->prev_) {
+    if (!earlier->IsShown()) continue;
+    int last = list.FindRow(earlier);
+    while (static_cast<size_t>(last + 1) < list.rows.size() &&
+           list.rows[last + 1]->level_ > earlier->level_)
+      ++last;
+    InsertIntoList(last + 1);
+    return list.FindRow(this);
+  }
+  CBrowseNode* ancestor = parent_;
+  while (ancestor != nullptr && !ancestor->IsShown() && ancestor != top &&
+         ancestor != Folders().display) {
+    if (!ancestor->IsPopulated()) ancestor->Populate();
+    ancestor->flags_ |= kNodeOpen;
+    ancestor = ancestor->parent_;
+  }
+  if (ancestor == nullptr) return -1;
+  ancestor->flags_ |= kNodeOpen;
+  ancestor->ShowChildren(ancestor->IsShown() ? list.FindRow(ancestor) : -1, true);
+  return list.FindRow(this);
 }
 
 void CBrowseNode::RemoveFromList() {
   EndPress();
   CancelMarks();
+  FolderRows& list = Rows();
+  // Rows of descendants never outlive their node's row.
   for (CBrowseNode* c = firstChild_; c != nullptr; c = c->next_)
     if (c->IsShown()) c->RemoveFromList();
-  if (!IsShown()) return;
-  flags_ = static_cast<WORD>(flags_ & ~kNodeShown);
+  if (IsShown()) {
+    const int row = list.FindRow(this);
+    if (row >= 0) {
+      list.rows.erase(list.rows.begin() + row);
+      ReindexFrom(static_cast<size_t>(row));
+    }
+    flags_ = static_cast<WORD>(flags_ & ~kNodeShown);
+    for (auto it = list.selected.begin(); it != list.selected.end(); ++it)
+      if (*it == this) {
+        list.selected.erase(it);
+        break;
+      }
+    FolderFrame().rowRemoved(this);
+  }
+  rowRect = RECT{};
   listIndex = -1;
-  FolderFrame().rowRemoved(this);
+  buttonX = bitmapX = labelX = -1;
+  buttonWidth = bitmapWidth = labelWidth = 0;
 }
 
 void CBrowseNode::Select(bool exclusive) {
+  FolderRows& list = Rows();
+  if (exclusive) list.selected.clear();
   EnsureShown();
+  if (!list.IsSelected(this)) list.selected.push_back(this);
   FolderFrame().selectNode(this, exclusive);
+  FolderFrame().showDescription(this);
 }
 
 void CBrowseNode::Redraw() {
@@ -772,6 +903,10 @@ void DestroySystemFolders() {
   void (*servers)() = f.createServerNodes;
   void (*closed)(CReportDef*, HRTM) = f.resultClosed;
   f = SystemFolders();
+  FolderRows& rows = Rows();
+  rows.selected.clear();
+  rows.top = 0;
+  rows.pendingTop = -1;
   f.createServerNodes = servers;
   f.resultClosed = closed;
   if (root != nullptr) root->Release();

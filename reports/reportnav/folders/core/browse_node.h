@@ -196,10 +196,14 @@ class CBrowseNode {
   static bool GetPathSortGroup(const std::string& path, WORD& out);
   static bool ParsePathComponent(WORD& group, std::string& name, const char*& cursor);
 
-  // --- rows (the folder list's side goes through the list calls) ------------
+  // --- rows of the folder list (Rows()); the window hears through the calls ---
+  // Inserts the node's row (and its children's when open); answers the last row.
+  int InsertIntoList(int index);
+  int ShowChildren(int index, bool scroll);
   void Open();
   void Close();
-  void EnsureShown();
+  // Shows the node, opening and populating closed ancestors; answers its row.
+  int EnsureShown();
   void RemoveFromList();
   void Select(bool exclusive);
   void Redraw();
