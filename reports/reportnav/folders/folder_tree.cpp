@@ -1,5 +1,9 @@
 #include "reports/reportnav/folders/folder_tree.h"
 
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <string>
@@ -12,6 +16,7 @@
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/folders/core/folder_rows.h"
 #include "reports/reportnav/report/core/graphics.h"
+#include "reports/reportnav/resultedit/inplace_edit.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/trans_bitmap.h"
 
@@ -26,6 +31,7 @@ CFolderTree*& Shown() {
 
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
+
 SIZE SizeOf(HBITMAP bitmap, SIZE fallback) {
   BITMAP info{};
   if (bitmap != nullptr && GetObject(bitmap, sizeof info, &info) != 0)
@@ -35,6 +41,24 @@ SIZE SizeOf(HBITMAP bitmap, SIZE fallback) {
 
 }  // namespace
 
+// A double click reaches the node as one (the list's own filter reads it as
+// a press).
+class FolderTreeDoubleClicks : public QObject {
+ public:
+  explicit FolderTreeDoubleClicks(CFolderTree* tree) : tree_(tree) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonDblClick) return false;
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (me->button() != Qt::LeftButton) return false;
+    const QPoint p = me->position().toPoint();
+    tree_->OnLButtonDblClk(0, POINT{p.x(), p.y()});
+    return true;
+  }
+
+ private:
+  CFolderTree* tree_;
+};
+
 void SetShownFolderTree(CFolderTree* tree) {
   Shown() = tree;
   FolderFrameCalls calls = FolderFrame();
@@ -42,9 +66,23 @@ void SetShownFolderTree(CFolderTree* tree) {
     calls.rowAdded = nullptr;
     calls.rowRemoved = nullptr;
     calls.rowRedraw = nullptr;
+    calls.endEdit = nullptr;
+    calls.selectNode = nullptr;
+    calls.startRenameTimer = nullptr;
+    calls.stopRenameTimer = nullptr;
     SetFolderFrameCalls(calls);
     return;
   }
+  calls.endEdit = [](CBrowseNode*) {
+    if (Shown() != nullptr) Shown()->EndEdit();
+  };
+  calls.selectNode = [](CBrowseNode*, bool) {
+    if (Shown() != nullptr) Shown()->SyncRows();
+  };
+  calls.startRenameTimer = [] {
+    if (Shown() != nullptr) Shown()->StartRenameTimer();
+  };
+  calls.stopRenameTimer = [] {};
   calls.rowAdded = [](CBrowseNode*) {
     if (Shown() != nullptr) Shown()->SyncRows();
   };
@@ -59,6 +97,8 @@ CFolderTree::CFolderTree() { lineBrush_ = CreateSolidBrush(RGB(128, 128, 128)); 
 
 CFolderTree::~CFolderTree() {
   if (Shown() == this) SetShownFolderTree(nullptr);
+  edit_.reset();
+  doubleClicks_.reset();
   for (auto& [id, bitmap] : bitmaps_)
     if (bitmap != nullptr) DeleteObject(bitmap);
   if (lineBrush_ != nullptr) DeleteObject(lineBrush_);
@@ -72,7 +112,25 @@ HBITMAP CFolderTree::Bitmap(UINT id) {
   return bitmap;
 }
 
+void CFolderTree::OnLButtonDblClk(UINT flags, POINT point) {
+  if (timer_ != nullptr) timer_->stop();
+  const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
+  const int row = GetTopIndex() + point.y / height;
+  if (CBrowseNode* node = NodeAt(row)) {
+    node->CancelMarks();
+    node->EndPress();
+    node->OnDoubleClick(row, flags, point.x, point.y);
+    SyncRows();
+  }
+}
+
 void CFolderTree::ComputeMetrics() {
+  if (doubleClicks_ == nullptr && GetWidget() != nullptr) {
+    if (auto* list = qobject_cast<QListWidget*>(GetWidget())) {
+      doubleClicks_ = std::make_unique<FolderTreeDoubleClicks>(this);
+      list->viewport()->installEventFilter(doubleClicks_.get());
+    }
+  }
   HDC dc = pm::platform::gdi::CreateMeasuringDC();
   HFONT font = report::Graphics().normal;
   HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
@@ -183,6 +241,16 @@ void CFolderTree::DrawItem(DRAWITEMSTRUCT* d) {
   SIZE text{};
   GetTextExtentPoint32(d->hDC, name.c_str(), static_cast<int>(name.size()), &text);
   RECT label{r.left + row.labelX, r.top, r.left + row.labelX + text.cx + 2 * m.halfChar, r.bottom};
+  if (node->Flags() & kNodeRenamePending) {
+    EndEdit();
+    node->ClearFlags(kNodeRenamePending);
+    node->SetFlags(kNodeEditing);
+    OpenEditBox(node, label);
+  }
+  if (node->Flags() & kNodeEditing) {
+    if (old != nullptr) SelectObject(d->hDC, old);
+    return;
+  }
   const bool selected = (d->itemState & ODS_SELECTED) != 0;
   if (selected) {
     HBRUSH highlight = CreateSolidBrush(RGB(0, 0, 128));
@@ -205,11 +273,67 @@ void CFolderTree::DrawItem(DRAWITEMSTRUCT* d) {
                    static_cast<WORD>(node->labelWidth), static_cast<WORD>(r.bottom - r.top));
 }
 
+void CFolderTree::OpenEditBox(CBrowseNode* node, const RECT& label) {
+  RECT at = label;
+  at.right += metrics_.halfChar;
+  edit_ = std::make_unique<resultedit::CInplaceEditBox>();
+  const std::string name = node->GetName();
+  if (!edit_->Create(this, 1, at, report::Graphics().normal, 2, name.c_str())) edit_.reset();
+}
+
+void CFolderTree::EndEdit() {
+  if (CBrowseNode* candidate = Renaming().candidate) candidate->ClearFlags(kNodeEditing);
+  if (edit_ != nullptr) {
+    resultedit::CInplaceEditBox* box = edit_.release();
+    box->DestroyWindow();
+    delete box;
+  }
+}
+
+void CFolderTree::StartRenameTimer() {
+  if (timer_ == nullptr) {
+    timer_ = std::make_unique<QTimer>();
+    timer_->setSingleShot(true);
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+      if (RenameTimerProc()) {
+        SyncRows();
+        if (GetWidget() != nullptr) GetWidget()->repaint();
+      }
+    });
+  }
+  timer_->start(QApplication::doubleClickInterval());
+}
+
+BOOL CFolderTree::CommitRename() {
+  CBrowseNode* candidate = Renaming().candidate;
+  if (candidate == nullptr) return FALSE;
+  std::string text;
+  if (edit_ != nullptr) edit_->GetText(text);
+  if (!(candidate->Flags() & kNodeEditing)) {
+    candidate->CancelMarks();
+    return TRUE;
+  }
+  candidate->CommitRename(text);
+  candidate->CancelMarks();
+  SyncRows();
+  return TRUE;
+}
+
 void CFolderTree::OnLButtonDown(UINT flags, POINT point) {
   const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
   const int row = GetTopIndex() + point.y / height;
   CBrowseNode* node = NodeAt(row);
   Renaming().rowWasSelected = node != nullptr && GetSel(row) > 0;
+  CBrowseNode* candidate = Renaming().candidate;
+  if (candidate != nullptr && candidate != node &&
+      (candidate->Flags() & (kNodeLabelClicked | kNodeRenamePending | kNodeEditing))) {
+    // A click elsewhere commits the rename and goes no further.
+    if (CommitRename()) {
+      candidate->EndPress();
+      Renaming().candidate = nullptr;
+      return;
+    }
+  }
   CListBoxWithTips::OnLButtonDown(flags, point);
   if (node == nullptr) return;
   if (node->ToggleOpen(row, flags, point.x, point.y) == 0) node->Select(true);
@@ -217,16 +341,17 @@ void CFolderTree::OnLButtonDown(UINT flags, POINT point) {
 }
 
 LRESULT CFolderTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_LBUTTONDBLCLK) {
-    const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
-    const POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-    const int row = GetTopIndex() + point.y / height;
-    if (CBrowseNode* node = NodeAt(row)) {
-      node->CancelMarks();
-      node->EndPress();
-      node->OnDoubleClick(row, static_cast<UINT>(wParam), point.x, point.y);
+  switch (message) {
+    case 0x2B11:  // the edit field's Enter
+    case 0x2B13:  // and its lost focus commit
+      CommitRename();
+      return 0;
+    case 0x2B12:  // Escape: no rename
+      if (Renaming().candidate != nullptr) Renaming().candidate->CancelMarks();
       SyncRows();
-    }
+      return 0;
+    default:
+      break;
   }
   return CListBoxWithTips::WindowProc(message, wParam, lParam);
 }

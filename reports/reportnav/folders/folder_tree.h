@@ -4,9 +4,20 @@
 // rows are the folder rows of the core; a press on a button opens or closes
 // the node, one on a label selects it.
 #include <map>
+#include <memory>
 
 #include "reports/reportnav/controls/list_box_with_tips.h"
 #include "reports/reportnav/folders/core/outline.h"
+
+class QTimer;
+
+namespace pm::reportnav {
+class FolderTreeDoubleClicks;
+}
+
+namespace pm::reportnav::resultedit {
+class CInplaceEditBox;
+}
 
 namespace pm::reportnav {
 
@@ -21,14 +32,27 @@ class CFolderTree : public controls::CListBoxWithTips {
   void SyncRows();
   const OutlineMetrics& Metrics() const { return metrics_; }
   CBrowseNode* NodeAt(int row) const;
+  // The rename candidate's edit field committed: TRUE when there was one.
+  BOOL CommitRename();
+  // The edit field goes; the candidate is no longer being edited.
+  void EndEdit();
+  // The one-shot timer of the double-click time that turns an armed label
+  // into a pending rename.
+  void StartRenameTimer();
+  resultedit::CInplaceEditBox* EditBox() const { return edit_.get(); }
 
   void DrawItem(DRAWITEMSTRUCT* item) override;
   void MeasureItem(MEASUREITEMSTRUCT* item) override;
   void OnLButtonDown(UINT flags, POINT point) override;
+  void OnLButtonDblClk(UINT flags, POINT point);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   HBITMAP Bitmap(UINT id);
+  void OpenEditBox(CBrowseNode* node, const RECT& label);
+  std::unique_ptr<resultedit::CInplaceEditBox> edit_;
+  std::unique_ptr<QTimer> timer_;
+  std::unique_ptr<FolderTreeDoubleClicks> doubleClicks_;
   std::map<UINT, HBITMAP> bitmaps_;
   OutlineMetrics metrics_;
   HBRUSH lineBrush_ = nullptr;

@@ -295,9 +295,18 @@ void CBrowseNode::Depopulate() { flags_ = static_cast<WORD>(flags_ & ~kNodePopul
 
 bool CBrowseNode::HasChildren() { return firstChild_ != nullptr; }
 
-int CBrowseNode::ToggleOpen(int, UINT, int x, int) {
+int CBrowseNode::ToggleOpen(int, UINT, int x, int y) {
   flags_ = static_cast<WORD>(flags_ & ~kNodePressed);
-  if (buttonX < 0 || x < buttonX || x > buttonX + buttonWidth) return 0;
+  if (buttonX < 0 || x < buttonX || x > buttonX + buttonWidth) {
+    if (labelX >= 0 && x >= labelX && x <= labelX + labelWidth && Renaming().rowWasSelected &&
+        CanRename()) {
+      ArmRename();
+      FolderFrame().startRenameTimer();
+    }
+    if (bitmapX >= 0 && x >= bitmapX && x <= labelX + labelWidth && (CanMove() || CanCopy()))
+      BeginPress(x, y);
+    return 0;
+  }
   if (IsOpen()) {
     Close();
     Depopulate();

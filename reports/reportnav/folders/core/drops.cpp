@@ -16,6 +16,12 @@ RenameState& Renaming() {
   return *state;
 }
 
+bool RenameTimerProc() {
+  FolderFrame().stopRenameTimer();
+  CBrowseNode* candidate = Renaming().candidate;
+  return candidate != nullptr && candidate->MarkRenamePending() != 0;
+}
+
 namespace {
 
 const DragItem* FirstOf(const std::vector<DragItem>& items, int kind) {

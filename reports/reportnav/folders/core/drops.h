@@ -37,5 +37,8 @@ struct RenameState {
   POINT press{};
 };
 RenameState& Renaming();
+// The rename timer fired: an armed label of the candidate becomes a pending
+// rename (the list then opens its edit field). Answers whether it did.
+bool RenameTimerProc();
 
 }  // namespace pm::reportnav

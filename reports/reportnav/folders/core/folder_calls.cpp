@@ -38,6 +38,8 @@ FolderFrameCalls WithDefaults(FolderFrameCalls c) {
   Default(c.rowRedraw, [](CBrowseNode*) {});
   Default(c.selectNode, [](CBrowseNode*, bool) {});
   Default(c.endEdit, [](CBrowseNode*) {});
+  Default(c.startRenameTimer, [] {});
+  Default(c.stopRenameTimer, [] {});
   Default(c.deleteReportDialog, [](CBrowseNode*) { return false; });
   Default(c.print, [](CBrowseNode*) { return 0; });
   Default(c.preview, [](CBrowseNode*) { return 0; });

@@ -76,6 +76,10 @@ struct FolderFrameCalls {
   std::function<void(CBrowseNode* node, bool exclusive)> selectNode;
   // The folder list closes its in-place edit field of the node (default nothing).
   std::function<void(CBrowseNode* node)> endEdit;
+  // The folder list's one-shot rename timer of the double-click time, which
+  // calls RenameTimerProc (default: none starts).
+  std::function<void()> startRenameTimer;
+  std::function<void()> stopRenameTimer;
 
   // --- dialogs and the print engine ------------------------------------------------
   // The "Delete Report" dialog for a node of a definition with more nodes:

@@ -6,6 +6,7 @@
 #include "reports/reportnav/folders/core/folder_rows.h"
 #include "reports/reportnav/folders/core/tests/folder_fixture.h"
 #include "reports/reportnav/folders/folder_tree.h"
+#include "reports/reportnav/resultedit/inplace_edit.h"
 
 namespace folders_test {
 namespace {
@@ -86,6 +87,59 @@ TEST_F(FolderTreeTest, AClickOnTheButtonOpensAndClosesAndOneOnTheLabelSelects) {
   viewport_->repaint();
   controls_test::Pump();
   controls_test::SaveGrab(parent_.GetWidget(), "folder_tree_closed");
+}
+
+}  // namespace
+}  // namespace folders_test
+
+namespace folders_test {
+namespace {
+
+class RenameTreeTest : public FolderTreeTest {};
+
+TEST_F(RenameTreeTest, ASlowSecondClickRenamesAndADoubleClickDoesNot) {
+  auto* mine = new CBrowseNode("Mine");
+  mine->AttachToParent(Folders().display, kAttachFirst);
+  mine->SetFlags(kNodeRenamable);
+  tree_.SyncRows();
+  viewport_->repaint();
+  controls_test::Pump();
+  const int row = Rows().FindRow(mine);
+  ASSERT_EQ(row, 0);
+  const QPoint label = RowPoint(row, mine->labelX + 6);
+  QTest::mouseClick(viewport_, Qt::LeftButton, {}, label);
+  controls_test::Pump();
+  ASSERT_TRUE(Rows().IsSelected(mine));
+  // A double click: no rename.
+  QTest::mouseClick(viewport_, Qt::LeftButton, {}, label);
+  QTest::mouseDClick(viewport_, Qt::LeftButton, {}, label);
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  controls_test::Pump();
+  EXPECT_EQ(tree_.EditBox(), nullptr);
+  EXPECT_FALSE(mine->Flags() & (kNodeRenamePending | kNodeEditing));
+  // A slow second click on the selected label opens the edit field.
+  QTest::mouseClick(viewport_, Qt::LeftButton, {}, label);
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  controls_test::Pump();
+  viewport_->repaint();
+  controls_test::Pump();
+  ASSERT_NE(tree_.EditBox(), nullptr);
+  EXPECT_TRUE(mine->Flags() & kNodeEditing);
+  QWidget* box = tree_.EditBox()->GetWidget();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(box, "Renamed");
+  controls_test::Pump();
+  controls_test::SaveGrab(parent_.GetWidget(), "folder_tree_renaming");
+  // A click on another row commits and does not click that row.
+  CBrowseNode* general = Folders().general;
+  const int generalRow = Rows().FindRow(general);
+  QTest::mouseClick(viewport_, Qt::LeftButton, {}, RowPoint(generalRow, general->buttonX + 4));
+  controls_test::Pump();
+  EXPECT_EQ(mine->GetName(), "Renamed");
+  EXPECT_FALSE(general->IsOpen()) << "the click only committed";
+  EXPECT_EQ(tree_.EditBox(), nullptr);
+  ASSERT_FALSE(FolderScript()->Operations().empty());
+  EXPECT_EQ(FolderScript()->Operations().back()->Code(), FOLDER_OP_RENAME);
 }
 
 }  // namespace
