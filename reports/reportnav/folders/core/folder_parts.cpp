@@ -1,5 +1,6 @@
 // The folder tree's side of the shell's and the results' part calls, and
 // the start-up of the tree when the frame opens.
+#include "reports/reportnav/controls/core/drag_broker.h"
 #include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/folders/core/folder_script.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
@@ -46,6 +47,7 @@ void InstallFolderParts() {
     COutputArchiveBrowseNode::SaveArchive(path);
   };
   parts.saveFolderScript = [](const std::string& path) { SaveAndDeleteFolderScript(path); };
+  parts.destroyBroker = [] { controls::DestroyBroker(); };
   parts.deleteNodeTree = [] {
     DestroySystemFolders();
     DeleteOutputArchiveTable();
