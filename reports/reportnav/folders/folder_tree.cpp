@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/messages.h"
@@ -47,12 +48,26 @@ class FolderTreeDoubleClicks : public QObject {
  public:
   explicit FolderTreeDoubleClicks(CFolderTree* tree) : tree_(tree) {}
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::MouseButtonDblClick) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
+      return false;
     auto* me = static_cast<QMouseEvent*>(event);
-    if (me->button() != Qt::LeftButton) return false;
     const QPoint p = me->position().toPoint();
-    tree_->OnLButtonDblClk(0, POINT{p.x(), p.y()});
-    return true;
+    const POINT point{p.x(), p.y()};
+    const UINT keys = ((me->modifiers() & Qt::ControlModifier) ? controls::kKeyCtrl : 0) |
+                      ((me->modifiers() & Qt::ShiftModifier) ? controls::kKeyShift : 0) |
+                      ((me->buttons() & Qt::LeftButton) ? 1u : 0u);
+    switch (type) {
+      case QEvent::MouseButtonDblClick:
+        if (me->button() != Qt::LeftButton) return false;
+        tree_->OnLButtonDblClk(0, point);
+        return true;
+      case QEvent::MouseMove:
+        return tree_->DragMove(keys, point);
+      default:
+        return me->button() == Qt::LeftButton && tree_->DragRelease(point);
+    }
   }
 
  private:
@@ -110,6 +125,62 @@ HBITMAP CFolderTree::Bitmap(UINT id) {
   HBITMAP bitmap = LoadBitmap(BrowserModule(), MAKEINTRESOURCE(id));
   bitmaps_[id] = bitmap;
   return bitmap;
+}
+
+POINT CFolderTree::ToScreen(POINT point) const {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  const QPoint global =
+      list != nullptr ? list->viewport()->mapToGlobal(QPoint(point.x, point.y)) : QPoint();
+  return POINT{global.x(), global.y()};
+}
+
+RECT CFolderTree::RowRect(int row) const {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
+  const int width = list != nullptr ? list->viewport()->width() : 0;
+  const POINT a = ToScreen(POINT{0, (row - GetTopIndex()) * height});
+  return RECT{a.x, a.y, a.x + width, a.y + height};
+}
+
+void CFolderTree::RegisterWithBroker(const char* name) {
+  controls::Broker().RegisterClient(m_hWnd, name, [this](controls::CDragDropClient& client,
+                                                        int code) -> BOOL {
+    if (code == controls::kClientBegin) {
+      auto* list = qobject_cast<QListWidget*>(GetWidget());
+      const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
+      const int visible = list != nullptr ? std::max(1, list->viewport()->height() / height) : 1;
+      return OfferFolderZones(client, GetTopIndex(), visible,
+                              [this](int row) { return RowRect(row); });
+    }
+    if (code == controls::kClientEnd) ClearDropHighlights();
+    return TRUE;
+  });
+}
+
+bool CFolderTree::DragMove(UINT keys, POINT point) {
+  controls::CDragDropBroker& broker = controls::Broker();
+  if (dragging_) {
+    broker.MouseMove(ToScreen(point), m_hWnd, keys);
+    return true;
+  }
+  CBrowseNode* candidate = Renaming().candidate;
+  if (candidate == nullptr || !(candidate->Flags() & kNodePressed) || !(keys & 1u)) return false;
+  const POINT press{Renaming().press.x, Renaming().press.y};
+  if (!DragStarts(press, point)) return false;
+  const int row = Rows().FindRow(candidate);
+  if (!candidate->BeginDrag(RowRect(row), m_hWnd)) return false;
+  dragging_ = broker.IsDragging();
+  if (dragging_) broker.MouseMove(ToScreen(point), m_hWnd, keys);
+  return true;
+}
+
+bool CFolderTree::DragRelease(POINT point) {
+  if (!dragging_) return false;
+  dragging_ = false;
+  controls::Broker().Release(ToScreen(point));
+  DraggedItems().clear();
+  SyncRows();
+  return true;
 }
 
 void CFolderTree::OnLButtonDblClk(UINT flags, POINT point) {

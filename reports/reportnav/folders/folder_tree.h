@@ -45,10 +45,20 @@ class CFolderTree : public controls::CListBoxWithTips {
   void MeasureItem(MEASUREITEMSTRUCT* item) override;
   void OnLButtonDown(UINT flags, POINT point) override;
   void OnLButtonDblClk(UINT flags, POINT point);
+  // The list takes drops as the broker's client of the name.
+  void RegisterWithBroker(const char* name);
+  // The pointer while a node may be dragged (keys: MK_ flags, 1 for the
+  // left button); true when the drag took it. The release of a drag.
+  bool DragMove(UINT keys, POINT point);
+  bool DragRelease(POINT point);
+  bool IsDragging() const { return dragging_; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   HBITMAP Bitmap(UINT id);
+  POINT ToScreen(POINT point) const;
+  RECT RowRect(int row) const;
+  bool dragging_ = false;
   void OpenEditBox(CBrowseNode* node, const RECT& label);
   std::unique_ptr<resultedit::CInplaceEditBox> edit_;
   std::unique_ptr<QTimer> timer_;

@@ -356,6 +356,31 @@ int CBrowseNode::OnDragDrop(DropOffer& offer, const DragItem& item) {
   }
 }
 
+bool CBrowseNode::BeginDrag(const RECT& source, HWND window) {
+  if (!(flags_ & kNodePressed)) return false;
+  const WORD marks = kNodeLabelClicked | kNodeRenamePending;
+  if (GetSortGroup() == kGroupServerReport) {
+    flags_ = static_cast<WORD>(flags_ & ~marks);
+    return true;
+  }
+  flags_ = static_cast<WORD>(flags_ & ~(kNodePressed | marks));
+  DragItem item;
+  CreateDragObject(item);
+  DraggedItems().push_back(item);
+  Renaming().candidate = nullptr;
+  controls::Broker().StartDrag(nullptr, source, window, 0);
+  return true;
+}
+
+void CBrowseNode::SetDropHighlight(bool on) {
+  if (!IsShown() || ((flags_ & kNodeDropHighlight) != 0) == on) return;
+  if (on)
+    flags_ |= kNodeDropHighlight;
+  else
+    flags_ = static_cast<WORD>(flags_ & ~kNodeDropHighlight);
+  Redraw();
+}
+
 bool CBrowseNode::IsBelow(const CBrowseNode* other) const {
   for (const CBrowseNode* n = parent_; n != nullptr; n = n->parent_)
     if (n == other) return true;

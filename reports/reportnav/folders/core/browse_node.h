@@ -217,6 +217,10 @@ class CBrowseNode {
   // The edit field's text committed: 1 when done or nothing to do (the same
   // or an empty text, a sibling of the group has the name), 0 when refused.
   int CommitRename(const std::string& text);
+  // A drag of the pressed node starts (the node's item joins the dragged
+  // items); false when it was not pressed. Served reports never drag.
+  bool BeginDrag(const RECT& source, HWND window);
+  void SetDropHighlight(bool on);
   // Whether the node lies below the other.
   bool IsBelow(const CBrowseNode* other) const;
 

@@ -1,6 +1,9 @@
 #include "reports/reportnav/folders/core/drops.h"
 
+#include <algorithm>
+
 #include "reports/reportnav/folders/core/folder_calls.h"
+#include "reports/reportnav/folders/core/folder_rows.h"
 #include "reports/reportnav/folders/core/folder_script.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/folders/core/report_node.h"
@@ -14,6 +17,55 @@ namespace pm::reportnav {
 RenameState& Renaming() {
   static auto* state = new RenameState();
   return *state;
+}
+
+std::vector<DragItem>& DraggedItems() {
+  static auto* items = new std::vector<DragItem>();
+  return *items;
+}
+
+UINT ZoneCursor(const std::string& zone, bool ctrl) {
+  using namespace controls;
+  if (zone == "DropNodeOnFolder") return ctrl ? kCurFolderCopy : kCurFolderMove;
+  if (zone == "DropReportOnFolder") return ctrl ? kCurReportCopy : kCurReportMove;
+  if (ctrl) return 0;
+  if (zone == "DropResultOnView") return kCurShow;
+  if (zone == "DropOutputOnFolder" || zone == "DropArchiveOnFolder") return kCurArchive;
+  if (zone == "DropRowOnRepository") return kCurLocate;
+  if (zone == "DropRowsOnReport") return kCurRun;
+  return kCurNoDrop;
+}
+
+BOOL OfferFolderZones(controls::CDragDropClient& client, int top, int visible,
+                      const std::function<RECT(int row)>& rowRect) {
+  const std::vector<DragItem>& items = DraggedItems();
+  if (items.empty()) return FALSE;
+  const std::vector<CBrowseNode*>& rows = Rows().rows;
+  BOOL offered = FALSE;
+  for (int row = std::max(0, top); row < static_cast<int>(rows.size()) && row < top + visible;
+       ++row) {
+    CBrowseNode* node = rows[static_cast<size_t>(row)];
+    DropOffer offer;
+    node->OnDragDrop(offer, items.front());
+    for (const std::string& zone : offer.zones) {
+      client.AddDropTarget(
+          [zone, node](controls::CDropTarget&, int code) -> WORD {
+            if (code == controls::kZoneEnter) node->SetDropHighlight(true);
+            if (code == controls::kZoneLeave) node->SetDropHighlight(false);
+            if (code != controls::kZoneDrop) return 0;
+            node->SetDropHighlight(false);
+            return static_cast<WORD>(
+                DropOnZone(zone, node, DraggedItems(), controls::Broker().CtrlHeld()));
+          },
+          rowRect(row), ZoneCursor(zone, false), ZoneCursor(zone, true), node, FALSE);
+      offered = TRUE;
+    }
+  }
+  return offered;
+}
+
+void ClearDropHighlights() {
+  for (CBrowseNode* node : Rows().rows) node->SetDropHighlight(false);
 }
 
 bool RenameTimerProc() {

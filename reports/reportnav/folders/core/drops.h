@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/reportnav/controls/core/drag_broker.h"
 #include "reports/reportnav/folders/core/browse_node.h"
 
 namespace pm::reportnav {
@@ -28,6 +29,20 @@ int DropRowOnRepository(CBrowseNode* target, const std::vector<DragItem>& items)
 // values of the report's matching parameters (an empty table when none
 // matches). Answers whether the run succeeded.
 bool RunReportForRow(CReportBrowseNode* node, const report::CReportRow& row);
+
+// The items of the drag in progress (made by the sources before the drag
+// starts, gone when it ends).
+std::vector<DragItem>& DraggedItems();
+// The broker's cursor and Ctrl cursor of a zone (0: none).
+UINT ZoneCursor(const std::string& zone, bool ctrl);
+// The folder list's offer when a drag starts: every row from the top row
+// over the rows that fit asks its node for zones for the first dragged item;
+// rowRect gives a row's rectangle in the broker's coordinates. Answers
+// whether any row offered.
+BOOL OfferFolderZones(controls::CDragDropClient& client, int top, int visible,
+                      const std::function<RECT(int row)>& rowRect);
+// The end of a drag for the folder list: no node keeps a drop highlight.
+void ClearDropHighlights();
 
 // The folder list's side of renaming: the node whose marks are armed, and
 // whether the pressed row was selected before the press.

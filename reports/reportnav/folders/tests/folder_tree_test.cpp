@@ -2,6 +2,7 @@
 // click on the button, selected by a click on the label; grabbed to PNGs.
 #include <QListWidget>
 
+#include "reports/reportnav/controls/core/drag_broker.h"
 #include "reports/reportnav/controls/tests/controls_fixture.h"
 #include "reports/reportnav/folders/core/folder_rows.h"
 #include "reports/reportnav/folders/core/tests/folder_fixture.h"
@@ -140,6 +141,71 @@ TEST_F(RenameTreeTest, ASlowSecondClickRenamesAndADoubleClickDoesNot) {
   EXPECT_EQ(tree_.EditBox(), nullptr);
   ASSERT_FALSE(FolderScript()->Operations().empty());
   EXPECT_EQ(FolderScript()->Operations().back()->Code(), FOLDER_OP_RENAME);
+}
+
+}  // namespace
+}  // namespace folders_test
+
+namespace folders_test {
+namespace {
+
+class DragTreeTest : public FolderTreeTest {
+ protected:
+  void SetUp() override {
+    FolderTreeTest::SetUp();
+    tree_.RegisterWithBroker("Folder Pane");
+    Folders().general->Open();
+    At("General/Other")->Open();
+    tree_.SyncRows();
+    viewport_->repaint();
+    controls_test::Pump();
+  }
+  void TearDown() override {
+    pm::reportnav::controls::DestroyBroker();
+    FolderTreeTest::TearDown();
+  }
+  // Presses the node's label, moves in steps onto the target row and releases.
+  void DragOnto(CBrowseNode* node, CBrowseNode* target, Qt::KeyboardModifiers keys) {
+    const int from = Rows().FindRow(node);
+    const QPoint start = RowPoint(from, node->labelX + 4);
+    QTest::mouseClick(viewport_, Qt::LeftButton, {}, start);  // selected first
+    controls_test::Pump();
+    QTest::mousePress(viewport_, Qt::LeftButton, keys, start);
+    controls_test::Pump();
+    const QPoint end = RowPoint(Rows().FindRow(target), target->labelX + 6);
+    for (int i = 1; i <= 4; ++i) {
+      const QPoint p = start + (end - start) * i / 4;
+      QMouseEvent move(QEvent::MouseMove, p, viewport_->mapToGlobal(p), Qt::NoButton,
+                       Qt::LeftButton, keys);
+      QApplication::sendEvent(viewport_, &move);
+      controls_test::Pump();
+    }
+    if (!grabbed_) {
+      viewport_->repaint();
+      controls_test::SaveGrab(parent_.GetWidget(), "folder_tree_dragging");
+      grabbed_ = true;
+    }
+    QTest::mouseRelease(viewport_, Qt::LeftButton, keys, end);
+    controls_test::Pump();
+  }
+  bool grabbed_ = false;
+};
+
+TEST_F(DragTreeTest, AReportDraggedOntoAFolderMovesOrWithCtrlCopies) {
+  CBrowseNode* costs = At("General/Other/Costs");
+  CBrowseNode* global = At("General/Global Reports");
+  ASSERT_NE(costs, nullptr);
+  ASSERT_TRUE(costs->IsShown());
+  DragOnto(costs, global, Qt::ControlModifier);
+  EXPECT_FALSE(tree_.IsDragging());
+  ASSERT_NE(global->FindChild("Costs"), nullptr) << "copied";
+  EXPECT_EQ(At("General/Other/Costs"), costs) << "the original stays";
+  DragOnto(costs, At("General/Diagram Reports"), {});
+  EXPECT_EQ(costs->Parent(), At("General/Diagram Reports")) << "moved";
+  EXPECT_EQ(At("General/Other")->FindChild("Costs"), nullptr);
+  std::vector<WORD> codes;
+  for (CFolderOp* op : FolderScript()->Operations()) codes.push_back(op->Code());
+  EXPECT_EQ(codes, (std::vector<WORD>{FOLDER_OP_COPY, FOLDER_OP_MOVE}));
 }
 
 }  // namespace
