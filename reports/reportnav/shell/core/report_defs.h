@@ -34,6 +34,7 @@ class CReportDef {
   virtual void SetDescription(const char* text);
 
   std::string GetTitle() const;
+  void SetTitle(const std::string& title) { title_ = title; }
   std::string GetRowName() const;
   std::string GetText() const;
   BOOL IsSystem() const;
