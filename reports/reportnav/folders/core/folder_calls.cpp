@@ -43,6 +43,7 @@ FolderFrameCalls WithDefaults(FolderFrameCalls c) {
   Default(c.deleteReportDialog, [](CBrowseNode*) { return false; });
   Default(c.print, [](CBrowseNode*) { return 0; });
   Default(c.preview, [](CBrowseNode*) { return 0; });
+  Default(c.deletePrintJob, [](void*) {});
   Default(c.displayOptions, [](report::CReport*, int) { return 2; });
   return c;
 }

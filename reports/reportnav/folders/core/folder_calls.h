@@ -89,6 +89,8 @@ struct FolderFrameCalls {
   // Printing and preview of an output node (default 0).
   std::function<int(CBrowseNode* node)> print;
   std::function<int(CBrowseNode* node)> preview;
+  // Deletes a print job an output node gives up (default nothing).
+  std::function<void(void* job)> deletePrintJob;
   // The display-options sheet on the tab: its end code (default 2, cancelled).
   std::function<int(report::CReport* report, int tab)> displayOptions;
 };

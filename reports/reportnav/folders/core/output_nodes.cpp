@@ -186,8 +186,10 @@ int COutputBrowseNode::SetPrintJob(void* job) {
 }
 
 void COutputBrowseNode::ReleasePrintJob() {
-  // The print engine owns the job's type; the node only forgets it here.
+  // The print engine owns the job's type and deletes it.
+  void* job = printJob_;
   printJob_ = nullptr;
+  if (job != nullptr) FolderFrame().deletePrintJob(job);
 }
 
 HRTM COutputBrowseNode::GetResultTable() {

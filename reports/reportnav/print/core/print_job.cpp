@@ -350,6 +350,8 @@ bool CPrintJob::Paginate() {
   return result;
 }
 
+bool CPrintJob::PreparePreview() { return Paginate(); }
+
 void CPrintJob::BeginPreview(HDC preview) {
   EndPreview(true);
   savedDC_ = dc_;

@@ -179,6 +179,9 @@ class CPrintJob {
   bool GetColumnSpan(LONG column, int startX, int& left, int& right) const;
   bool Paginate();
   void InvalidatePagination();
+  // Readies the job for the print preview: the preview maps its pages
+  // through the pagination.
+  bool PreparePreview();
   void BeginPreview(HDC preview);
   void EndPreview(bool close);
   void SetPageRange(int first, int last);

@@ -16,6 +16,7 @@ PrintPartCalls WithDefaults(PrintPartCalls c) {
   Default(c.pushHelpContext, [](UINT) {});
   Default(c.popHelpContext, [] {});
   Default(c.closePreview, [] {});
+  Default(c.showPreview, [](CPrintJob*) { return false; });
   return c;
 }
 

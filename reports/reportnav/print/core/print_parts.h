@@ -32,6 +32,9 @@ struct PrintPartCalls {
   std::function<void()> popHelpContext;               // default nothing
   // Closes the frame's print preview when it is the active view (default nothing).
   std::function<void()> closePreview;
+  // Shows the print preview of a prepared job; false when none is shown
+  // (default false).
+  std::function<bool(CPrintJob* job)> showPreview;
 };
 
 // Installs the calls and answers the set they replace.

@@ -7,6 +7,7 @@
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/folders/core/table_cells.h"
+#include "reports/reportnav/frame/core/grid_edit.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/shell/core/browser_app.h"
@@ -645,6 +646,12 @@ void InstallServerParts() {
   };
   parts.closeServers = &CloseExternalServers;
   SetBrowserPartCalls(parts);
+  // A double-clicked cell of a served result goes to its server.
+  frame::GridPeerCalls peers = frame::GridPeers();
+  peers.serverCellEvent = [](report::CReport* result, HRTM, DWORD row, LONG column) {
+    NotifyCellDoubleClick(result, row, column);
+  };
+  frame::SetGridPeerCalls(peers);
   SetNewReportServers([] {
     std::vector<NewReportServer> list;
     for (CExternalServer* s : Servers())

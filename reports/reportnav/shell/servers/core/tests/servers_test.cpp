@@ -4,6 +4,7 @@
 #include <map>
 
 #include "reports/reportnav/folders/core/tests/folder_fixture.h"
+#include "reports/reportnav/frame/core/grid_edit.h"
 #include "reports/reportnav/shell/servers/core/external_server.h"
 
 namespace folders_test {
@@ -21,6 +22,7 @@ struct ScriptedServer {
   bool withResults = false;
   LONG_PTR handler = 0;
   DWORD cookie = 0;
+  LONG_PTR cell[3] = {};  // the arguments of the last message 17
   std::function<void()> onList;
 };
 ScriptedServer* g_server = nullptr;
@@ -54,6 +56,11 @@ KWBRRC Server(LONG_PTR, LONG_PTR, int message, LONG_PTR a1, LONG_PTR a2, LONG_PT
   s.messages.push_back(message);
   if ((message == KWBR_QUERY_REPORT_SUPPORT || message == KWBR_EXECUTE_REPORT) && a1 != 0)
     s.paths.emplace_back(reinterpret_cast<const char*>(a1));
+  if (message == KWBR_CELL_DOUBLE_CLICK) {
+    s.cell[0] = a1;
+    s.cell[1] = a2;
+    s.cell[2] = a3;
+  }
   if (message == KWBR_SET_HANDLER) {
     s.handler = a1;
     s.cookie = static_cast<DWORD>(a2);
@@ -203,6 +210,14 @@ TEST_F(ServerTest, RunsRequestsAndCookies) {
   report::CReport* result = At("Served/Orders")->FirstChild()->GetReport();
   EXPECT_TRUE(NotifyCellDoubleClick(result, 1, 0));
   EXPECT_EQ(server_.messages.back(), KWBR_CELL_DOUBLE_CLICK);
+  // The grid's double click reaches the server through the installed peer
+  // call, with the result's own table, the row and the column.
+  server_.messages.clear();
+  pm::reportnav::frame::GridPeers().serverCellEvent(result, result->RowSet()->Table(), 7, 2);
+  ASSERT_EQ(server_.messages, (std::vector<int>{KWBR_CELL_DOUBLE_CLICK}));
+  EXPECT_EQ(server_.cell[0], static_cast<LONG_PTR>(result->RowSet()->Table()));
+  EXPECT_EQ(server_.cell[1], 7);
+  EXPECT_EQ(server_.cell[2], 2);
 
   auto handler = reinterpret_cast<KWBRHANDLERPROC>(server_.handler);
   ASSERT_NE(handler, nullptr);
