@@ -11,10 +11,14 @@
 #include "modelstudio/reports/core/results/report_results.h"
 #include "modelstudio/reports/core/data_usage/usage_report.h"
 #include "modelstudio/reports/core/designer/designer_launch.h"
+#include "modelstudio/reports/core/dde/dde_output.h"
+#include "modelstudio/reports/core/designer_help/designer_help.h"
+#include "modelstudio/reports/core/report_writer/report_writer.h"
 #include "modelstudio/reports/core/diagram_report.h"
 #include "modelstudio/reports/core/model_fonts.h"
 #include "modelstudio/reports/core/model_report.h"
 #include "modelstudio/reports/core/report_calls.h"
+#include "modelstudio/reports/choices_dialog.h"
 #include "modelstudio/reports/dialog_controls.h"
 #include "modelstudio/reports/font_dialog.h"
 #include "modelstudio/reports/usage_report_dialog.h"
@@ -168,9 +172,10 @@ int RunPreview(HWND parent, sRptPreview* request) {
   return 1;
 }
 
-bool ChooseSaveFile(const char* extension, const char* filter, const char* title,
-                    const std::string& folder, HWND parent, std::string* path) {
-  CXVFileSaveDialog dialog(extension, nullptr,
+bool ChooseSaveFileIn(const char* extension, const char* filter, const char* title,
+                      const char* name, const std::string& folder, HWND parent,
+                      std::string* path) {
+  CXVFileSaveDialog dialog(extension, name,
                            OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP |
                                OFN_PATHMUSTEXIST,
                            filter, nullptr, 0, 0, CWnd::FromHandle(parent));
@@ -180,6 +185,16 @@ bool ChooseSaveFile(const char* extension, const char* filter, const char* title
   if (dialog.DoModal() != IDOK) return false;
   *path = dialog.GetPathName();
   return !path->empty();
+}
+
+bool ChooseSaveFile(const char* extension, const char* filter, const char* title,
+                    const std::string& folder, HWND parent, std::string* path) {
+  return ChooseSaveFileIn(extension, filter, title, nullptr, folder, parent, path);
+}
+
+bool ChooseNamedSaveFile(const char* extension, const char* filter, const char* name,
+                         const std::string& folder, HWND parent, std::string* path) {
+  return ChooseSaveFileIn(extension, filter, nullptr, name, folder, parent, path);
 }
 
 // The data usage merge report's prepared text in the preview.
@@ -306,6 +321,10 @@ void add_recent_reports_menu(CCmdUI* ui, UINT firstId) {
 void InstallReports() {
   pm::reports::InstallReportDesignerCore();
   pm::reports::InstallReportResults();
+  pm::reports::InstallReportWriter();
+  pm::reports::InstallDdeOutput();
+  pm::reports::InstallDesignerHelp();
+  pm::reports::InstallChoicesDialog();
   pm::shell::SetReportDesignerRun(&run_report_designer);
   pm::shell::SetReportRollOver(&add_recent_reports_menu);
   ReportCalls calls;
@@ -313,6 +332,7 @@ void InstallReports() {
   calls.printString = &PrintString;
   calls.wrapString = &PrintWrapString;
   calls.chooseSaveFile = &ChooseSaveFile;
+  calls.chooseNamedSaveFile = &ChooseNamedSaveFile;
   calls.runPreview = &RunPreview;
   calls.help = [](DWORD context) {
     if (CArdel2App* app = ArdelApp()) app->WinHelp(context, 1);

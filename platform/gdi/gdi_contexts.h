@@ -4,6 +4,7 @@
 // recording context, which keeps every call in a display list that can be
 // replayed onto any other context (it also serves as the metafile).
 #include <cstddef>
+#include <vector>
 
 #include "platform/gdi/gdi_device.h"
 
@@ -31,5 +32,10 @@ PLATFORM_GDI_API BOOL ReplayRecording(HDC recording, HDC target);
 PLATFORM_GDI_API size_t RecordedOperationCount(HDC recording);
 // Forgets what was recorded (the context's state stays).
 PLATFORM_GDI_API void ClearRecording(HDC recording);
+// The recording as enhanced-metafile records: the header (frame in
+// hundredths of a millimetre; an empty frame is worked out from the
+// drawing's bounds at the recording's resolution), one record per drawing
+// operation and object, then the end record. Empty for other contexts.
+PLATFORM_GDI_API std::vector<unsigned char> RecordingAsEmf(HDC recording, const RECT& frame);
 
 }  // namespace pm::platform::gdi

@@ -1,5 +1,6 @@
 #include "platform/gdi/metafile.h"
 
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -97,6 +98,27 @@ BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) {
   if (!Find(metafile, true)) return FALSE;
   Pictures().erase(metafile);
   return TRUE;
+}
+
+UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE buffer) {
+  Picture* p = Find(metafile, true);
+  if (!p) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  // The frame is the picture's suggested size when it has one.
+  RECT frame{0, 0, 0, 0};
+  if (p->pict.xExt > 0 && p->pict.yExt > 0) frame = RECT{0, 0, p->pict.xExt, p->pict.yExt};
+  const std::vector<unsigned char> bytes = RecordingAsEmf(p->recording, frame);
+  if (bytes.size() > 0xFFFFFFFFu) return 0;
+  const UINT count = static_cast<UINT>(bytes.size());
+  if (!buffer) return count;
+  if (size < count) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::memcpy(buffer, bytes.data(), count);
+  return count;
 }
 
 BOOL PlayMetaFile(HDC dc, HMETAFILE metafile) {

@@ -32,6 +32,11 @@ PLATFORM_GDI_API BOOL DeleteMetaFile(HMETAFILE metafile);
 // over (its handle is no longer valid). Null for a null or unknown handle.
 PLATFORM_GDI_API HENHMETAFILE EnhMetaFileFromPicture(const METAFILEPICT* picture);
 PLATFORM_GDI_API BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
+// The enhanced metafile as its file bytes (header with the " EMF"
+// signature, the drawing's records, the end record). A null buffer asks
+// for the size; else the bytes are copied when size is enough and their
+// count answered, 0 otherwise (and for an unknown handle).
+PLATFORM_GDI_API UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE buffer);
 // Replays the picture so that its window extents fill the rectangle.
 PLATFORM_GDI_API BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
 PLATFORM_GDI_API BOOL PlayMetaFile(HDC dc, HMETAFILE metafile);

@@ -2,9 +2,12 @@
 // integer stream and one byte arena (no allocation per call once they have
 // grown), objects once per handle, and plays them back through the same GDI
 // calls on the target.
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
+#include "platform/core/codepage.h"
 #include "platform/core/winerror.h"
 #include "platform/gdi/gdi_contexts.h"
 #include "platform/gdi/gdi_objects.h"
@@ -430,6 +433,411 @@ BOOL ReplayRecording(HDC recording, HDC target) {
   }
   for (HRGN h : regions) DeleteObject(h);
   return TRUE;
+}
+
+}  // namespace pm::platform::gdi
+
+// --- Enhanced-metafile records ----------------------------------------------
+
+namespace pm::platform::gdi {
+namespace {
+
+// Record types of the enhanced-metafile format.
+enum : std::uint32_t {
+  kEmrHeader = 1,
+  kEmrPolygon = 3,
+  kEmrPolyline = 4,
+  kEmrSetWindowExtEx = 9,
+  kEmrSetWindowOrgEx = 10,
+  kEmrSetViewportExtEx = 11,
+  kEmrSetViewportOrgEx = 12,
+  kEmrSetBrushOrgEx = 13,
+  kEmrEof = 14,
+  kEmrSetPixelV = 15,
+  kEmrSetMapMode = 17,
+  kEmrSetBkMode = 18,
+  kEmrSetPolyFillMode = 19,
+  kEmrSetRop2 = 20,
+  kEmrSetStretchBltMode = 21,
+  kEmrSetTextAlign = 22,
+  kEmrSetTextColor = 24,
+  kEmrSetBkColor = 25,
+  kEmrMoveToEx = 27,
+  kEmrIntersectClipRect = 30,
+  kEmrSaveDC = 33,
+  kEmrRestoreDC = 34,
+  kEmrSelectObject = 37,
+  kEmrCreatePen = 38,
+  kEmrCreateBrushIndirect = 39,
+  kEmrDeleteObject = 40,
+  kEmrEllipse = 42,
+  kEmrRectangle = 43,
+  kEmrRoundRect = 44,
+  kEmrArc = 45,
+  kEmrLineTo = 54,
+  kEmrExtCreateFontIndirectW = 82,
+  kEmrExtTextOutW = 84,
+};
+constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
+constexpr std::uint32_t kStockObjectBit = 0x80000000u;
+constexpr std::size_t kHeaderSize = 108;
+constexpr std::int32_t kHatchedStyle = 2;      // BS_HATCHED
+constexpr std::int32_t kBackDiagonalHatch = 3;  // HS_BDIAGONAL
+
+class EmfWriter {
+ public:
+  std::vector<unsigned char> out;
+  std::uint32_t records = 0;
+  RECT bounds{0, 0, -1, -1};
+
+  std::size_t Begin(std::uint32_t type) {
+    const std::size_t start = out.size();
+    U32(type);
+    U32(0);  // size, set by End
+    return start;
+  }
+  void End(std::size_t start) {
+    while (out.size() % 4) out.push_back(0);
+    Put(start + 4, static_cast<std::uint32_t>(out.size() - start));
+    ++records;
+  }
+  void U32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  }
+  void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
+  void U16(std::uint16_t v) {
+    out.push_back(static_cast<unsigned char>(v));
+    out.push_back(static_cast<unsigned char>(v >> 8));
+  }
+  void F32(float f) {
+    std::uint32_t v;
+    std::memcpy(&v, &f, 4);
+    U32(v);
+  }
+  void Rect(const RECT& r) {
+    I32(r.left), I32(r.top), I32(r.right), I32(r.bottom);
+  }
+  void Put(std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  }
+  // A record of n 32-bit values.
+  void Simple(std::uint32_t type, std::initializer_list<std::int32_t> values) {
+    const std::size_t at = Begin(type);
+    for (std::int32_t v : values) I32(v);
+    End(at);
+  }
+  void Grow(const RECT& r) {
+    RECT n{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+           std::max(r.top, r.bottom)};
+    if (bounds.right < bounds.left) {
+      bounds = n;
+      return;
+    }
+    bounds.left = std::min(bounds.left, n.left);
+    bounds.top = std::min(bounds.top, n.top);
+    bounds.right = std::max(bounds.right, n.right);
+    bounds.bottom = std::max(bounds.bottom, n.bottom);
+  }
+};
+
+RECT PointBounds(const POINT* pts, int n) {
+  RECT r{0, 0, 0, 0};
+  for (int i = 0; i < n; ++i) {
+    if (i == 0) r = RECT{pts[i].x, pts[i].y, pts[i].x, pts[i].y};
+    r.left = std::min(r.left, pts[i].x), r.right = std::max(r.right, pts[i].x);
+    r.top = std::min(r.top, pts[i].y), r.bottom = std::max(r.bottom, pts[i].y);
+  }
+  return r;
+}
+
+}  // namespace
+
+std::vector<unsigned char> RecordingAsEmf(HDC hdc, const RECT& frame) {
+  Recording* r = RecordingOf(hdc);
+  if (!r) return {};
+  EmfWriter w;
+  w.out.resize(kHeaderSize, 0);
+  std::vector<bool> created(r->objects.size(), false);
+  int dpi = 96;
+  LONG devW = 1024, devH = 768;
+  if (Device* d = DeviceOf(hdc)) {
+    dpi = std::max(1, d->Caps(LOGPIXELSX));
+    devW = d->Caps(HORZRES);
+    devH = d->Caps(VERTRES);
+  }
+  // Objects are made in the metafile's table at their first selection;
+  // slot 0 is the metafile's own.
+  auto select = [&](int i) {
+    if (i < 0 || std::size_t(i) >= r->objects.size()) return;
+    const ObjDesc& d = r->objects[i];
+    if (d.stock >= 0) {
+      w.Simple(kEmrSelectObject, {static_cast<std::int32_t>(kStockObjectBit | d.stock)});
+      return;
+    }
+    const std::int32_t slot = i + 1;
+    if (!created[i]) {
+      switch (d.kind) {
+        case Kind::Pen:
+          w.Simple(kEmrCreatePen,
+                   {slot, static_cast<std::int32_t>(d.pen.lopnStyle), d.pen.lopnWidth.x,
+                    d.pen.lopnWidth.y, static_cast<std::int32_t>(d.pen.lopnColor)});
+          break;
+        case Kind::Brush:
+          // A pattern brush (the box shadows' hatching) goes as a diagonal
+          // hatch in the pattern's ink; the file carries no bitmaps.
+          w.Simple(kEmrCreateBrushIndirect,
+                   {slot, static_cast<std::int32_t>(d.pattern ? kHatchedStyle : static_cast<std::int32_t>(d.brush.lbStyle)),
+                    static_cast<std::int32_t>(d.pattern ? RGB(0, 0, 0) : d.brush.lbColor),
+                    static_cast<std::int32_t>(d.pattern ? kBackDiagonalHatch : static_cast<std::int32_t>(d.brush.lbHatch))});
+          break;
+        case Kind::Font: {
+          const std::size_t at = w.Begin(kEmrExtCreateFontIndirectW);
+          w.I32(slot);
+          const LOGFONT& f = d.font;
+          w.I32(f.lfHeight), w.I32(f.lfWidth), w.I32(f.lfEscapement), w.I32(f.lfOrientation);
+          w.I32(f.lfWeight);
+          for (BYTE b : {f.lfItalic, f.lfUnderline, f.lfStrikeOut, f.lfCharSet, f.lfOutPrecision,
+                         f.lfClipPrecision, f.lfQuality, f.lfPitchAndFamily})
+            w.out.push_back(b);
+          const std::u16string face =
+              pm::cp1252::ToUtf16(std::string_view(f.lfFaceName, strnlen(f.lfFaceName, LF_FACESIZE)));
+          for (int k = 0; k < LF_FACESIZE; ++k)
+            w.U16(k < static_cast<int>(face.size()) && k < LF_FACESIZE - 1 ? face[k] : 0);
+          w.End(at);
+          break;
+        }
+        default:
+          return;  // palettes and others are not carried
+      }
+      created[i] = true;
+    }
+    w.Simple(kEmrSelectObject, {slot});
+  };
+  auto polyline = [&](std::uint32_t type, const char* bytes, int n) {
+    if (n <= 0) return;
+    std::vector<POINT> pts(static_cast<std::size_t>(n));
+    std::memcpy(pts.data(), bytes, sizeof(POINT) * pts.size());
+    const RECT b = PointBounds(pts.data(), n);
+    w.Grow(b);
+    const std::size_t at = w.Begin(type);
+    w.Rect(b);
+    w.I32(n);
+    for (const POINT& p : pts) w.I32(p.x), w.I32(p.y);
+    w.End(at);
+  };
+  auto box = [&](std::uint32_t type, std::initializer_list<std::int32_t> values) {
+    const std::int32_t* v = values.begin();
+    w.Grow(RECT{v[0], v[1], v[2], v[3]});
+    w.Simple(type, values);
+  };
+  POINT pen{0, 0};
+  POINT windowExt{0, 0};
+  bool ownViewport = false;
+  for (const std::int32_t* q = r->ops.data(); q < r->ops.data() + r->ops.size(); q += 4 + q[1])
+    if (static_cast<Op>(q[0]) == Op::SetViewportExt) ownViewport = true;
+  const std::int32_t* p = r->ops.data();
+  const std::int32_t* end = p + r->ops.size();
+  while (p < end) {
+    const Op op = static_cast<Op>(p[0]);
+    const int n = p[1];
+    const int* a = p + 2;
+    const char* bytes = r->bytes.data() + a[n];
+    const std::size_t blen = static_cast<std::size_t>(a[n + 1]);
+    p += 4 + n;
+    switch (op) {
+      case Op::SetMapMode:
+        w.Simple(kEmrSetMapMode, {a[0]});
+        break;
+      case Op::SetWindowExt:
+        windowExt = POINT{a[0], a[1]};
+        w.Simple(kEmrSetWindowExtEx, {a[0], a[1]});
+        // A drawing that sets only the window extent is meant to be scaled
+        // by whoever plays it; in the file a logical unit is a device
+        // unit, as the header's bounds are.
+        if (!ownViewport) w.Simple(kEmrSetViewportExtEx, {a[0], a[1]});
+        break;
+      case Op::SetViewportExt:
+        w.Simple(kEmrSetViewportExtEx, {a[0], a[1]});
+        break;
+      case Op::SetWindowOrg:
+        w.Simple(kEmrSetWindowOrgEx, {a[0], a[1]});
+        break;
+      case Op::SetViewportOrg:
+        w.Simple(kEmrSetViewportOrgEx, {a[0], a[1]});
+        break;
+      case Op::SetROP2:
+        w.Simple(kEmrSetRop2, {a[0]});
+        break;
+      case Op::SetBkMode:
+        w.Simple(kEmrSetBkMode, {a[0]});
+        break;
+      case Op::SetBkColor:
+        w.Simple(kEmrSetBkColor, {a[0]});
+        break;
+      case Op::SetTextColor:
+        w.Simple(kEmrSetTextColor, {a[0]});
+        break;
+      case Op::SetTextAlign:
+        w.Simple(kEmrSetTextAlign, {a[0]});
+        break;
+      case Op::SetPolyFill:
+        w.Simple(kEmrSetPolyFillMode, {a[0]});
+        break;
+      case Op::SetStretch:
+        w.Simple(kEmrSetStretchBltMode, {a[0]});
+        break;
+      case Op::SetBrushOrg:
+        w.Simple(kEmrSetBrushOrgEx, {a[0], a[1]});
+        break;
+      case Op::MoveTo:
+        pen = POINT{a[0], a[1]};
+        w.Simple(kEmrMoveToEx, {a[0], a[1]});
+        break;
+      case Op::LineTo:
+        w.Grow(RECT{pen.x, pen.y, a[0], a[1]});
+        pen = POINT{a[0], a[1]};
+        w.Simple(kEmrLineTo, {a[0], a[1]});
+        break;
+      case Op::Polyline:
+        polyline(kEmrPolyline, bytes, a[0]);
+        break;
+      case Op::Polygon:
+        polyline(kEmrPolygon, bytes, a[0]);
+        break;
+      case Op::Rectangle:
+        box(kEmrRectangle, {a[0], a[1], a[2], a[3]});
+        break;
+      case Op::Ellipse:
+        box(kEmrEllipse, {a[0], a[1], a[2], a[3]});
+        break;
+      case Op::RoundRect:
+        box(kEmrRoundRect, {a[0], a[1], a[2], a[3], a[4], a[5]});
+        break;
+      case Op::Arc:
+        box(kEmrArc, {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]});
+        break;
+      case Op::FillRect:
+      case Op::FrameRect: {
+        // A filled rectangle with the brush and no pen; a frame as the four
+        // one-unit strips filled with the brush.
+        std::vector<RECT> parts;
+        const RECT rc{a[0], a[1], a[2], a[3]};
+        if (op == Op::FillRect) {
+          parts.push_back(rc);
+        } else {
+          parts.push_back(RECT{rc.left, rc.top, rc.right, rc.top + 1});
+          parts.push_back(RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom});
+          parts.push_back(RECT{rc.left, rc.top, rc.left + 1, rc.bottom});
+          parts.push_back(RECT{rc.right - 1, rc.top, rc.right, rc.bottom});
+        }
+        w.Simple(kEmrSaveDC, {});
+        select(a[4]);
+        w.Simple(kEmrSelectObject, {static_cast<std::int32_t>(kStockObjectBit | NULL_PEN)});
+        for (const RECT& part : parts) box(kEmrRectangle, {part.left, part.top, part.right + 1, part.bottom + 1});
+        w.Simple(kEmrRestoreDC, {-1});
+        break;
+      }
+      case Op::SelectObj:
+        select(a[0]);
+        break;
+      case Op::IntersectClip:
+        w.Simple(kEmrIntersectClipRect, {a[0], a[1], a[2], a[3]});
+        break;
+      case Op::ExtTextOut: {
+        const int count = std::max(0, a[8]);
+        if (blen < static_cast<std::size_t>(count)) break;
+        const std::u16string text = pm::cp1252::ToUtf16(std::string_view(bytes, static_cast<std::size_t>(count)));
+        std::vector<int> dx;
+        if (a[9] && blen >= std::size_t(count) * (1 + sizeof(int))) {
+          dx.resize(static_cast<std::size_t>(count));
+          std::memcpy(dx.data(), bytes + count, sizeof(int) * dx.size());
+        }
+        const RECT rc = a[3] ? RECT{a[4], a[5], a[6], a[7]} : RECT{0, 0, -1, -1};
+        RECT b{a[0], a[1], a[0], a[1]};
+        if (a[3]) b = rc;
+        w.Grow(b);
+        const std::size_t at = w.Begin(kEmrExtTextOutW);
+        w.Rect(b);
+        w.U32(1);  // GM_COMPATIBLE
+        w.F32(0), w.F32(0);
+        const std::uint32_t chars = static_cast<std::uint32_t>(text.size());
+        const std::uint32_t offString = 76;
+        const std::uint32_t stringBytes = (chars * 2 + 3) & ~3u;
+        w.I32(a[0]), w.I32(a[1]);
+        w.U32(chars);
+        w.U32(offString);
+        w.U32(static_cast<std::uint32_t>(a[2]));
+        w.Rect(a[3] ? rc : RECT{0, 0, -1, -1});
+        w.U32(dx.size() == chars && chars ? offString + stringBytes : 0);
+        for (char16_t c : text) w.U16(c);
+        while ((w.out.size() - at) % 4) w.out.push_back(0);
+        if (dx.size() == chars)
+          for (int d : dx) w.I32(d);
+        w.End(at);
+        break;
+      }
+      case Op::SetPixel:
+        w.Grow(RECT{a[0], a[1], a[0], a[1]});
+        w.Simple(kEmrSetPixelV, {a[0], a[1], a[2]});
+        break;
+      case Op::SaveDC:
+        w.Simple(kEmrSaveDC, {});
+        break;
+      case Op::RestoreDC:
+        w.Simple(kEmrRestoreDC, {a[0] < 0 ? a[0] : -1});
+        break;
+      default:
+        // Regions, inversions, pattern blits and pictures are not carried.
+        break;
+    }
+  }
+  // Release the table's objects: select the stock ones first.
+  w.Simple(kEmrSelectObject, {static_cast<std::int32_t>(kStockObjectBit | BLACK_PEN)});
+  w.Simple(kEmrSelectObject, {static_cast<std::int32_t>(kStockObjectBit | WHITE_BRUSH)});
+  w.Simple(kEmrSelectObject, {static_cast<std::int32_t>(kStockObjectBit | SYSTEM_FONT)});
+  for (std::size_t i = 0; i < created.size(); ++i)
+    if (created[i]) w.Simple(kEmrDeleteObject, {static_cast<std::int32_t>(i + 1)});
+  {
+    const std::size_t at = w.Begin(kEmrEof);
+    w.U32(0), w.U32(16), w.U32(20);  // no palette; offset; size again
+    w.End(at);
+  }
+  // The header.
+  RECT bounds = w.bounds.right < w.bounds.left ? RECT{0, 0, 0, 0} : w.bounds;
+  RECT fr = frame;
+  if (fr.right <= fr.left || fr.bottom <= fr.top) {
+    auto hmm = [dpi](LONG v) { return static_cast<LONG>((static_cast<long long>(v) * 2540) / dpi); };
+    fr = RECT{hmm(bounds.left), hmm(bounds.top), hmm(bounds.right), hmm(bounds.bottom)};
+  }
+  std::vector<unsigned char> body = std::move(w.out);
+  EmfWriter h;
+  h.U32(kEmrHeader);
+  h.U32(kHeaderSize);
+  h.Rect(bounds);
+  h.Rect(fr);
+  h.U32(kEmfSignature);
+  h.U32(0x10000);
+  h.U32(static_cast<std::uint32_t>(body.size()));
+  h.U32(w.records + 1);
+  h.U16(static_cast<std::uint16_t>(std::min<std::size_t>(r->objects.size() + 1, 0xFFFF)));
+  h.U16(0);
+  h.U32(0), h.U32(0), h.U32(0);  // description, palette
+  // The reference device's size: at the recording's resolution, or, for a
+  // drawing whose window extent fills the given frame, at the resolution
+  // that makes the two agree, so that a player shows the frame whole.
+  long long umX = static_cast<long long>(devW) * 25400 / dpi;
+  long long umY = static_cast<long long>(devH) * 25400 / dpi;
+  if (frame.right > frame.left && frame.bottom > frame.top && windowExt.x > 0 &&
+      windowExt.y > 0 && !ownViewport) {
+    umX = static_cast<long long>(devW) * (frame.right - frame.left) * 10 / windowExt.x;
+    umY = static_cast<long long>(devH) * (frame.bottom - frame.top) * 10 / windowExt.y;
+  }
+  h.I32(devW), h.I32(devH);
+  h.I32(static_cast<std::int32_t>(umX / 1000)), h.I32(static_cast<std::int32_t>(umY / 1000));
+  h.U32(0), h.U32(0), h.U32(0);  // pixel format, OpenGL
+  h.I32(static_cast<std::int32_t>(umX)), h.I32(static_cast<std::int32_t>(umY));
+  std::memcpy(body.data(), h.out.data(), kHeaderSize);
+  return body;
 }
 
 }  // namespace pm::platform::gdi

@@ -9,6 +9,7 @@
 #include "procdata/core/model.h"
 #include "procdata/geometry/report_history.h"
 #include "reports/rptbridge/bridge_icons.h"
+#include "reports/rptbridge/pictures/pictures.h"
 
 namespace pm::rptbridge {
 namespace {
@@ -269,7 +270,70 @@ CJXRTopPictModelObjectProperty::CJXRTopPictModelObjectProperty()
     : CJXRTopPictModelObjectProperty(NewPictureTree()) {}
 
 CJXRTopPictModelObjectProperty::CJXRTopPictModelObjectProperty(CArdelTree* tree)
-    : CJXRArdelModelObjectProperty(tree->GetRoot(), tree) {}
+    : CJXRArdelModelObjectProperty(tree->GetRoot(), tree) {
+  for (std::int32_t type : kPictureKinds) {
+    const ::ID_OBJECTLong id(type);
+    CArdelTree* kind = Table().createArdelMOP != nullptr ? Table().createArdelMOP(&id) : nullptr;
+    if (kind == nullptr || kind->GetRoot() == nullptr) {
+      // No tree from the host: the kind's root alone, so that the picture
+      // tree keeps its shape (and the kind has nothing to show).
+      delete kind;
+      kind = new CArdelTree();
+      kind->AddNode(STreeNodeInfo({}, type, 0, 0));
+    }
+    kind->GetRoot()->GetData().m_bSelected = 1;
+    m_kinds.push_back(std::make_unique<CJXRArdelModelObjectProperty>(kind->GetRoot(), kind));
+  }
+}
+
+CJXRTopPictModelObjectProperty::~CJXRTopPictModelObjectProperty() {
+  m_kinds.clear();
+  m_type.reset();
+}
+
+CJXRModelObjectProperty* CJXRTopPictModelObjectProperty::TypeNode() {
+  if (!m_type && GetNode()->GetChildCount() > 0)
+    m_type = std::make_unique<CJXRArdelModelObjectProperty>(GetNode()->GetChild(0), nullptr);
+  return m_type.get();
+}
+
+CJXRArdelModelObjectProperty* CJXRTopPictModelObjectProperty::KindNode(int k) {
+  return k >= 0 && k < static_cast<int>(m_kinds.size()) ? m_kinds[static_cast<std::size_t>(k)].get()
+                                                        : nullptr;
+}
+
+CJXRModelObjectProperty* CJXRTopPictModelObjectProperty::GetFirstChild() {
+  m_next = 0;
+  return GetNextChild();
+}
+
+CJXRModelObjectProperty* CJXRTopPictModelObjectProperty::GetNextChild() {
+  if (m_next < 0 || m_next > static_cast<int>(m_kinds.size())) return nullptr;
+  const int k = m_next++;
+  return k == 0 ? TypeNode() : m_kinds[static_cast<std::size_t>(k - 1)].get();
+}
+
+HICON CJXRTopPictModelObjectProperty::GetIcon() { return LoadChainIcon(kGraphicalCategoryIcon); }
+
+PictureCalls CurrentPictureCalls() {
+  PictureCalls c;
+  c.currentDiagAsMetaFile = Table().currentDiagAsMetaFile;
+  c.currentDiagAsBitmap = Table().currentDiagAsBitmap;
+  c.iterators[0] = Table().activityIter;
+  c.iterators[1] = Table().arrowIter;
+  c.iterators[2] = Table().dataStoreIter;
+  c.iterators[3] = Table().externalIter;
+  c.iterators[4] = Table().referentIter;
+  c.iterators[5] = Table().junctionIter;
+  c.iterators[6] = Table().roleIter;
+  c.getDgrSelList = Table().getDgrSelList;
+  c.freeDgrSelList = Table().freeDgrSelList;
+  c.bitmapForDiagram = Table().bitmapForDiagram;
+  c.enhMetaFileForDiagram = Table().enhMetaFileForDiagram;
+  c.setDiagramToCurrent = Table().setDiagramToCurrent;
+  c.currentDiagramName = Table().currentDiagramName;
+  return c;
+}
 
 // --- Record sets -------------------------------------------------------------
 
@@ -476,10 +540,9 @@ BOOL CJXRModelObjectInterfaceArdel::IsPicturePath(CArray<ID_OBJECT*>* path) {
   return choice == kCurrentDiagramId || choice == kRunTimeDiagramsId;
 }
 
-SPictureList* CJXRModelObjectInterfaceArdel::BuildPictures(CJXRModelObjectProperty*, int,
-                                                           CString&) {
-  // Diagram pictures are not built yet: no picture list.
-  return nullptr;
+SPictureList* CJXRModelObjectInterfaceArdel::BuildPictures(CJXRModelObjectProperty* pictureRoot,
+                                                           int pictureKind, CString& outputFolder) {
+  return build_pictures(this, pictureRoot, pictureKind, outputFolder, CurrentPictureCalls());
 }
 
 CString CJXRModelObjectInterfaceArdel::GetModelName() {

@@ -139,15 +139,37 @@ class RPTBRIDGE_API CJXRArdelModelObjectProperty : public CJXRModelObjectPropert
   std::unique_ptr<ID_OBJECTLong> m_id;
 };
 
-// The top of the picture tree: "Picture" (-1000) with its type node (-11)
-// and the choice of the current diagram (-12) or of diagrams chosen at run
-// time (-13).
+// The object kinds of the picture tree, in its order: their type codes.
+inline constexpr std::int32_t kPictureKinds[7] = {51, 52, 56, 58, 61, 59, 67};
+
+// The top of the picture tree: "Picture" (-1000), always selected, with
+// eight children: its type node (-11) with the choice of the current
+// diagram (-12) or of diagrams chosen at run time (-13), then one node per
+// object kind over the host's tree of that kind (root preset selected):
+// activity, arrow, data store, external reference, referent, junction,
+// diagram role.
 class RPTBRIDGE_API CJXRTopPictModelObjectProperty : public CJXRArdelModelObjectProperty {
  public:
   CJXRTopPictModelObjectProperty();
+  ~CJXRTopPictModelObjectProperty() override;
+  CJXRModelObjectProperty* GetFirstChild() override;
+  CJXRModelObjectProperty* GetNextChild() override;
+  HICON GetIcon() override;
+  void Select() override {}
+  void Deselect() override {}
+  BOOL IsLeaf() override { return FALSE; }
+  BOOL IsExclusiveOption() override { return FALSE; }
+  BOOL IsSelected() override { return TRUE; }
+
+  // The type node, and the node of kind k (0 to 6, the order above).
+  CJXRModelObjectProperty* TypeNode();
+  CJXRArdelModelObjectProperty* KindNode(int k);
 
  private:
   explicit CJXRTopPictModelObjectProperty(CArdelTree* tree);
+  std::unique_ptr<CJXRArdelModelObjectProperty> m_type;
+  std::vector<std::unique_ptr<CJXRArdelModelObjectProperty>> m_kinds;
+  int m_next = -1;
 };
 
 // Records are made lazily, one per row, and kept for the set's life.

@@ -206,6 +206,9 @@ struct RPTDESIGNER_CORE_API SJPEGPicture : SConcretePicture {
   CString sFileName;
 };
 
+// A diagram's picture with the record sets and category ids of its hot
+// spots' details (made with new, freed with the picture, as are the hot
+// spots' category ids).
 struct SDiagramPicture {
   int nKind = 0;  // 1 enhanced metafile, 2 JPEG
   SConcretePicture* pPicture = nullptr;

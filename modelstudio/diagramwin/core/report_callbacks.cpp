@@ -40,6 +40,7 @@ struct State {
   int* list = nullptr;
   _sCww* saved_gp_cww = nullptr;
   _sCww* saved_g_cww = nullptr;
+  bool saved = false;  // the windows above were saved by GetDgrSelList
   int entry = -1;
   int output_type = 3;
   int sort_mode = 0;
@@ -172,6 +173,7 @@ using namespace pm::diagramwin;
 int GetDgrSelList(int mode) {
   g_state.saved_gp_cww = gp_cww;
   g_state.saved_g_cww = g_cww;
+  g_state.saved = true;
   if (g_prjobmode > 2) g_prjobmode = 1;
   if (g_state.list) g_state.list = static_cast<int*>(farzfree(g_state.list));
   int* list = nullptr;
@@ -191,9 +193,15 @@ int GetDgrSelList(int mode) {
 
 void FreeDgrSelList(int flag) {
   if (flag) g_printing = 0;
-  gp_cww = g_state.saved_gp_cww;
-  if (gp_cww) pm::drawing::activate_cww();
-  g_cww = g_state.saved_g_cww;
+  // Only windows that GetDgrSelList saved are put back: a picture of the
+  // current diagram releases a list it never asked for, and must leave the
+  // current window as it is.
+  if (g_state.saved) {
+    gp_cww = g_state.saved_gp_cww;
+    if (gp_cww) pm::drawing::activate_cww();
+    g_cww = g_state.saved_g_cww;
+  }
+  if (flag) g_state.saved = false;
   if (flag && g_state.list) g_state.list = static_cast<int*>(farzfree(g_state.list));
   g_state.entry = -1;
 }

@@ -2,8 +2,8 @@
 // What the report core asks of the window part and of later parts of the
 // reports: the report printer, the wrapped print text, the save-file
 // dialog, the preview window and the DDE client. The window part fills
-// the first four at start-up (InstallReports); the DDE client is not built
-// yet, so a DDE table cannot be set up.
+// the first four at start-up (InstallReports), the DDE output (core/dde/)
+// the DDE client.
 #include <string>
 
 #include "platform/core/wintypes.h"
@@ -24,6 +24,9 @@ struct ReportCalls {
   // The library's save-file dialog: true and the path on OK.
   bool (*chooseSaveFile)(const char* extension, const char* filter, const char* title,
                          const std::string& folder, HWND parent, std::string* path) = nullptr;
+  // The same with a proposed file name (the report writer's data file).
+  bool (*chooseNamedSaveFile)(const char* extension, const char* filter, const char* name,
+                              const std::string& folder, HWND parent, std::string* path) = nullptr;
   // run_report_preview's window: runs the preview of the request.
   int (*runPreview)(HWND parent, sRptPreview* request) = nullptr;
   // The application's help operation for a context (command 1).
@@ -48,10 +51,11 @@ const ReportDdeCalls& CurrentReportDdeCalls();
 
 // The report writer (format 7): the report-writer data file of a table
 // (rpt_write_kwd_report: 1 when written; it takes over the table) and the
-// start of the outside report writer on it.
+// start of the outside report writer on it. The name is a buffer of
+// MAX_PATH bytes that holds the full path of the file once written.
 struct ReportWriterCalls {
   int (*writeKwdReport)(sRptOpts* options, sRptTable* table, int sort, HWND parent,
-                        const char* name) = nullptr;
+                        char* name) = nullptr;
   void (*startReportWriter)(HWND parent, const char* name) = nullptr;
 };
 void SetReportWriterCalls(const ReportWriterCalls& calls);

@@ -296,8 +296,11 @@ void rpt_report_writer_output(HWND parent, sRptOpts* o, sRptTable* (*build)(), c
     rpt_free_table(table);
     return;
   }
-  if (w.writeKwdReport(o, table, 0, parent, name) == 1 && w.startReportWriter)
-    w.startReportWriter(parent, name);
+  // The writer puts the full path of the file it wrote into the buffer.
+  char path[MAX_PATH];
+  std::snprintf(path, sizeof path, "%s", name ? name : "");
+  if (w.writeKwdReport(o, table, 0, parent, path) == 1 && w.startReportWriter)
+    w.startReportWriter(parent, path);
 }
 
 std::string rpt_report_writer_name(const char* prefix, int slot) {

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <cstring>
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "modelstudio/dictionaries/tests/dialog_driving.h"
+#include "modelstudio/reports/choices_dialog.h"
+#include "modelstudio/reports/core/dde/dde_output.h"
 #include "modelstudio/reports/core/diagram_report.h"
 #include "modelstudio/reports/core/report_calls.h"
 #include "modelstudio/reports/font_dialog.h"
@@ -217,6 +220,60 @@ TEST_F(ReportWindowsTest, FontDialogChoosesAFontAndTheReportFontListsFixedPitchO
   EXPECT_LE(faces.size(), screenFaces);
   for (const std::string& face : faces)
     EXPECT_TRUE(QFontDatabase::isFixedPitch(QString::fromStdString(face))) << face;
+}
+
+TEST_F(ReportWindowsTest, TheChoicesDialogListsTheServersAndAnswersTheChosenOne) {
+  sChoices request;
+  request.caption = "Ardel";
+  request.label = "DDE Servers";
+  request.hasPrompt = true;
+  request.prompt = "Unable to establish connection to a\nsupported server.  Would you like to\n"
+                   "start one of the following servers:\n";
+  request.cancel = -1;
+  const char* labels[] = {"MS Word", "Excel", "Ami Pro", "WordPerfect", "WordPerfect 6.0"};
+  for (LONG i = 0; i < 5; ++i) request.entries.push_back({labels[i], i});
+  std::vector<std::string> shown;
+  std::string caption;
+  int promptHeight = 0;
+  int labelTop = 0;
+  int promptBottom = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    caption = d.windowTitle().toStdString();
+    auto* list = qobject_cast<QListWidget*>(ItemOf(d, 15022).GetWidget());
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i) shown.push_back(list->item(i)->text().toStdString());
+    EXPECT_EQ(list->currentRow(), 0);
+    QWidget* prompt = ItemOf(d, 15023).GetWidget();
+    promptHeight = prompt->height();
+    promptBottom = prompt->geometry().bottom() + 1;
+    labelTop = ItemOf(d, 15024).GetWidget()->geometry().top();
+    EXPECT_EQ(pm::test::dialogs::TextOf(d, 15024), "DDE Servers");
+    list->setFocus();
+    Key(list, Qt::Key_Down);
+    Key(list, Qt::Key_Down);
+    Key(list, Qt::Key_Down);
+    Picture(d, "choices-dialog.png");
+    Click(d, IDOK);
+  });
+  EXPECT_EQ(choices_dialog(nullptr, request), 3);
+  EXPECT_EQ(caption, "Ardel");
+  EXPECT_EQ(shown, std::vector<std::string>(std::begin(labels), std::end(labels)));
+  EXPECT_GT(promptHeight, 0);
+  EXPECT_EQ(labelTop, promptBottom);
+
+  // Cancel, and OK on an empty list, answer the cancel result; a double
+  // click is OK.
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) { Click(d, IDCANCEL); });
+  EXPECT_EQ(choices_dialog(nullptr, request), -1);
+  sChoices empty = request;
+  empty.entries.clear();
+  empty.hasPrompt = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    EXPECT_EQ(ItemOf(d, 15024).GetWidget()->geometry().top(), 15);  // no room for a prompt
+    Click(d, IDOK);
+  });
+  EXPECT_EQ(choices_dialog(nullptr, empty), -1);
+  pm::platform::ui::SetDialogDriver({});
 }
 
 }  // namespace

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "platform/gdi/gdi_device.h"
+#include "platform/gdi/tests/emf_reader.h"
 #include "platform/gdi/wingdi.h"
 
 namespace {
@@ -52,6 +57,80 @@ TEST(MetaFile, RecordingBecomesAnEnhancedMetafileThatPlaysIntoARectangle) {
   EXPECT_TRUE(DeleteEnhMetaFile(emf));
   EXPECT_FALSE(DeleteEnhMetaFile(emf));
   EXPECT_EQ(LiveMetaFileCount(), before);
+}
+
+// The file bytes of an enhanced metafile: the header with its signature
+// at byte 40, frame and bounds, the records of pens, brushes, fonts, lines,
+// polylines, rectangles, ellipses, polygons and wide text in drawing
+// order, then the end record.
+TEST(MetaFile, EnhancedMetafileBitsHoldTheRecordsOfTheDrawing) {
+  HDC dc = CreateMetaFile(nullptr);
+  ASSERT_NE(dc, nullptr);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, 300, 200, nullptr);
+  HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 255));
+  HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+  LOGFONT lf{};
+  lf.lfHeight = -12;
+  std::strcpy(lf.lfFaceName, "Arial");
+  HFONT font = CreateFontIndirect(&lf);
+  SelectObject(dc, pen);
+  SelectObject(dc, brush);
+  SelectObject(dc, font);
+  MoveToEx(dc, 10, 10, nullptr);
+  LineTo(dc, 110, 10);
+  const POINT line[3] = {{10, 20}, {60, 40}, {110, 20}};
+  Polyline(dc, line, 3);
+  Rectangle(dc, 20, 50, 80, 90);
+  Ellipse(dc, 90, 50, 150, 90);
+  const POINT tri[3] = {{160, 50}, {200, 90}, {160, 90}};
+  Polygon(dc, tri, 3);
+  TextOut(dc, 30, 100, "Caf\xe9 A1", 7);
+  METAFILEPICT pict;
+  pict.mm = MM_ANISOTROPIC;
+  pict.xExt = 5292;
+  pict.yExt = 3175;
+  pict.hMF = CloseMetaFile(dc);
+  HENHMETAFILE emf = EnhMetaFileFromPicture(&pict);
+  ASSERT_NE(emf, nullptr);
+
+  const UINT size = GetEnhMetaFileBits(emf, 0, nullptr);
+  ASSERT_GT(size, 108u);
+  std::vector<unsigned char> bytes(size);
+  EXPECT_EQ(GetEnhMetaFileBits(emf, size - 1, bytes.data()), 0u);  // too small
+  ASSERT_EQ(GetEnhMetaFileBits(emf, size, bytes.data()), size);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()) + 40, 4), " EMF");
+  const pm::test::EmfFile f = pm::test::ReadEmf(bytes.data(), bytes.size());
+  ASSERT_TRUE(f.valid);
+  EXPECT_EQ(f.bytes, size);
+  EXPECT_EQ(std::vector<int>(f.frame, f.frame + 4), (std::vector<int>{0, 0, 5292, 3175}));
+  EXPECT_EQ(std::vector<int>(f.bounds, f.bounds + 4), (std::vector<int>{10, 10, 200, 100}));
+  // The drawing records in order, without the state records around them.
+  std::vector<std::uint32_t> drawing;
+  for (const pm::test::EmfRecord& r : f.list)
+    if (r.type == 38 || r.type == 39 || r.type == 82 || r.type == 27 || r.type == 54 ||
+        r.type == 4 || r.type == 43 || r.type == 42 || r.type == 3 || r.type == 84)
+      drawing.push_back(r.type);
+  EXPECT_EQ(drawing, (std::vector<std::uint32_t>{38, 39, 82, 27, 54, 4, 43, 42, 3, 84}));
+  for (const pm::test::EmfRecord& r : f.list) {
+    if (r.type == 38) EXPECT_EQ(r.values, (std::vector<int>{1, PS_SOLID, 2, 0, int(RGB(0, 0, 255))}));
+    if (r.type == 43) EXPECT_EQ(r.values, (std::vector<int>{20, 50, 80, 90}));
+    if (r.type == 4) EXPECT_EQ(r.values, (std::vector<int>{10, 20, 110, 40, 3, 10, 20, 60, 40, 110, 20}));
+    if (r.type == 84) EXPECT_EQ(r.text, u"Caf\u00e9 A1");
+    if (r.type == 82) EXPECT_EQ(r.size, 104u);
+  }
+  EXPECT_EQ(f.list.back().type, 14u);
+  // Only a window extent recorded: the file maps a logical unit to a
+  // device unit, so that a player does not shrink the picture to nothing.
+  std::vector<std::uint32_t> mapping;
+  for (const pm::test::EmfRecord& r : f.list)
+    if (r.type == 17 || r.type == 9 || r.type == 11) mapping.push_back(r.type);
+  EXPECT_EQ(mapping, (std::vector<std::uint32_t>{17, 9, 11}));
+  EXPECT_EQ(GetEnhMetaFileBits(nullptr, 0, nullptr), 0u);
+  EXPECT_TRUE(DeleteEnhMetaFile(emf));
+  DeleteObject(pen);
+  DeleteObject(brush);
+  DeleteObject(font);
 }
 
 }  // namespace

@@ -6,7 +6,18 @@ void FreePictureList(SPictureList* list) {
     for (DWORD i = 0; i < list->nCount; ++i) {
       SDiagramPicture* d = list->ppPictures[i];
       if (d == nullptr) continue;
+      // The hot spots' category ids, the diagram's record sets and category
+      // ids come with the picture and end with it.
+      if (d->pPicture != nullptr) {
+        for (SPictureDetails* spot : d->pPicture->m_details) {
+          if (spot != nullptr && spot->pCategoryId != nullptr) spot->pCategoryId->Release();
+        }
+      }
       delete d->pPicture;
+      for (CJXRRecordSet* set : d->recordSets) delete set;
+      for (ID_OBJECT* id : d->categoryIds) {
+        if (id != nullptr) id->Release();
+      }
       delete d;
     }
     delete[] list->ppPictures;

@@ -21,9 +21,9 @@ struct SGenDataType {
 
 // Frees a picture list as the interface hands it over (the list, its
 // pointer array and each diagram record made with new, as the interface
-// header says): each diagram's picture through its destructor, the diagram
-// records, the array and the list. The record sets and ids the diagrams
-// point to are not the list's.
+// header says): each diagram's picture through its destructor with the
+// category ids of its hot spots, the diagram's record sets and category
+// ids, the diagram records, the array and the list.
 RPTDESIGNER_CORE_API void FreePictureList(SPictureList* list);
 
 class RPTDESIGNER_CORE_API CGenData {

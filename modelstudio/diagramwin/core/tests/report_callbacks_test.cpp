@@ -192,5 +192,28 @@ TEST_F(ReportTest, CancelFreesTheStateAtOnceAndPutsTheWorkspacesBack) {
   EXPECT_EQ(pm::diagramwin::CurrentReportEntry(), -1);
 }
 
+// A picture of the current diagram releases a list that was never asked
+// for: the current windows stay as they are, then and after a real list.
+TEST_F(ReportTest, ReleasingWithoutAListKeepsTheCurrentWindows) {
+  _sCww other{};
+  other.model = &d_.model;
+  gp_cww = &other;
+  g_cww = &d_.ww;
+  FreeDgrSelList(0);
+  FreeDgrSelList(1);
+  EXPECT_EQ(gp_cww, &other);
+  EXPECT_EQ(g_cww, &d_.ww);
+  ASSERT_EQ(GetDgrSelList(1), 1);
+  g_cww = nullptr;
+  FreeDgrSelList(0);  // after each kind: the saved windows come back
+  EXPECT_EQ(g_cww, &d_.ww);
+  FreeDgrSelList(1);
+  EXPECT_EQ(g_cww, &d_.ww);
+  g_cww = &d_.ww;
+  FreeDgrSelList(1);  // released: nothing saved any more
+  EXPECT_EQ(g_cww, &d_.ww);
+  EXPECT_EQ(gp_cww, &other);
+}
+
 }  // namespace
 }  // namespace pm::test

@@ -9,12 +9,6 @@ namespace pm::reports {
 // owns them. Reads the output type of the designer's run first.
 CReportResultSet* build_report_results(CArdelTreeNode* root);
 
-// The builders of the object types other than activities, arrows and data
-// usage (cost centres, box objects, entities, the model, UDPs, roles,
-// resources, diagrams). Default: none, so null.
-using ObjectResultsBuilder = Results (*)(const CArdelTreeNode* root, int typeCode);
-ObjectResultsBuilder SetObjectResultsBuilder(ObjectResultsBuilder builder);
-
 // Makes build_report_results the designer's results callback.
 void InstallReportResults();
 

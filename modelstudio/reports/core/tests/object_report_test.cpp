@@ -43,7 +43,7 @@ class ObjectReportTest : public ScanPageTest {
     };
     SetReportCalls(calls);
     ReportWriterCalls writer;
-    writer.writeKwdReport = [](sRptOpts*, sRptTable* t, int, HWND, const char* name) {
+    writer.writeKwdReport = [](sRptOpts*, sRptTable* t, int, HWND, char* name) {
       g_written.emplace_back(name);
       rpt_free_table(t);
       return 0;

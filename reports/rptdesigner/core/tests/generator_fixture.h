@@ -63,7 +63,8 @@ class GeneratorTest : public RunTest {
     return set;
   }
 
-  // The category ids and record sets a picture points to stay the test's.
+  // The picture owns its category ids and record sets, as the designer's
+  // run frees them with the picture list.
   SDiagramPicture* Picture(int kind, const std::string& name,
                            std::vector<std::pair<std::string, std::int32_t>> spots) {
     auto* d = new SDiagramPicture;
@@ -81,17 +82,13 @@ class GeneratorTest : public RunTest {
     for (auto& [object, category] : spots) {
       auto* spot = new SPictureDetails;
       spot->sName = object;
-      ids_.push_back(std::make_unique<FakeId>(category));
-      spot->pCategoryId = ids_.back().get();
+      spot->pCategoryId = new FakeId(category);
       spot->rect = RECT{left, 20, left + 30, 40};
       left += 40;
       p->m_details.Add(spot);
     }
     d->pPicture = p;
-    for (std::int32_t category : {310, 320}) {
-      ids_.push_back(std::make_unique<FakeId>(category));
-      d->categoryIds.Add(ids_.back().get());
-    }
+    for (std::int32_t category : {310, 320}) d->categoryIds.Add(new FakeId(category));
     auto activities = std::make_unique<FakeRecordSet>(
         std::vector<int>{JXR_COLUMN_TEXT, JXR_COLUMN_INT},
         std::vector<FakeId>{FakeId(311), FakeId(312)});
@@ -100,10 +97,8 @@ class GeneratorTest : public RunTest {
     auto arrows = std::make_unique<FakeRecordSet>(std::vector<int>{JXR_COLUMN_TEXT},
                                                   std::vector<FakeId>{FakeId(321)});
     arrows->AddRow({Text("in")});
-    d->recordSets.Add(activities.get());
-    d->recordSets.Add(arrows.get());
-    sets_.push_back(std::move(activities));
-    sets_.push_back(std::move(arrows));
+    d->recordSets.Add(activities.release());
+    d->recordSets.Add(arrows.release());
     return d;
   }
   static SPictureList* List(std::vector<SDiagramPicture*> pictures) {
@@ -126,6 +121,4 @@ class GeneratorTest : public RunTest {
 
   std::vector<std::pair<UINT, std::string>> images_;
   pm::rptdesigner::ImageWriter previousWriter_;
-  std::vector<std::unique_ptr<FakeId>> ids_;
-  std::vector<std::unique_ptr<FakeRecordSet>> sets_;
 };

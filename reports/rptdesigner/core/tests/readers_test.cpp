@@ -174,13 +174,14 @@ TEST_F(ReadersTest, AnHtmlParserReadsEveryPageAndTheCellsAsTheValues) {
   {
     auto* list = data->GetPictures(2);
     list->ppPictures[0]->nKind = 2;
+    for (SPictureDetails* old : list->ppPictures[0]->pPicture->m_details)
+      old->pCategoryId->Release();
     delete list->ppPictures[0]->pPicture;
     auto* jpeg = new SJPEGPicture;
     jpeg->sFileName = "flow.jpg";
     auto* spot = new SPictureDetails;
     spot->sName = "A1 & co";
-    ids_.push_back(std::make_unique<FakeId>(310));
-    spot->pCategoryId = ids_.back().get();
+    spot->pCategoryId = new FakeId(310);
     spot->rect = RECT{1, 2, 3, 4};
     jpeg->m_details.Add(spot);
     list->ppPictures[0]->pPicture = jpeg;

@@ -188,6 +188,57 @@ TEST_F(ReportRunTest, APictureSectionWithoutPicturesEndsCollectionForHtmlAndRtfO
   EXPECT_EQ(seen_.titles, (std::vector<std::string>{"1. 'Activities' section", ""}));
 }
 
+// Ids and tables that count their frees.
+using pm::rptdesigner::testing::FakeId;
+using pm::rptdesigner::testing::FakeRecordSet;
+using pm::rptdesigner::testing::FakeValue;
+int g_freedIds = 0;
+int g_freedSets = 0;
+struct CountedId : FakeId {
+  explicit CountedId(std::int32_t value) : FakeId(value) {}
+  ~CountedId() override { ++g_freedIds; }
+};
+struct CountedSet : FakeRecordSet {
+  CountedSet() : FakeRecordSet({JXR_COLUMN_TEXT}, {FakeId(311)}) {
+    FakeValue v;
+    v.type = JXR_COLUMN_TEXT;
+    v.text = "A0";
+    AddRow({v});
+  }
+  ~CountedSet() override { ++g_freedSets; }
+};
+
+TEST_F(ReportRunTest, APictureRunFreesThePicturesTablesAndIds) {
+  model_.pictures[300] = [] {
+    SPictureList* list = Pictures({{"A0", true}, {"A1", true}});
+    for (DWORD i = 0; i < list->nCount; ++i) {
+      SDiagramPicture* d = list->ppPictures[i];
+      for (std::int32_t category : {51, 52}) {
+        auto* spot = new SPictureDetails;
+        spot->sName = "spot";
+        spot->pCategoryId = new CountedId(category);
+        d->pPicture->m_details.Add(spot);
+        d->categoryIds.Add(new CountedId(category));
+        d->recordSets.Add(new CountedSet);
+      }
+    }
+    return list;
+  };
+  t_->AddSection(FakeId(100), "Activities");
+  t_->AddSection(FakeId(300), "Diagrams");
+  for (int type : {JXR_OUTPUT_RTF, JXR_OUTPUT_HTML}) {
+    SCOPED_TRACE(type);
+    g_freedIds = g_freedSets = 0;
+    seen_ = {};
+    t_->SetOutputType(type);
+    EXPECT_EQ(GetJXRReportRunner()->Run(), 1);
+    EXPECT_EQ(seen_.kinds, (std::vector<int>{JXR_SECTION_RECORDSET, JXR_SECTION_PICTURES}));
+    // Two pictures, each with two hot-spot ids, two category ids and two tables.
+    EXPECT_EQ(g_freedIds, 8);
+    EXPECT_EQ(g_freedSets, 4);
+  }
+}
+
 TEST_F(ReportRunTest, AFailingFirstPictureSectionGeneratesNothing) {
   model_.pictures[300] = [] { return Pictures({{"A0", false}}); };
   t_->AddSection(FakeId(300), "Diagrams");

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "modelstudio/reports/core/data_usage/tests/usage_fixture.h"
+#include "modelstudio/reports/core/designer/designer_launch.h"
+#include "modelstudio/reports/core/designer/report_catalogue.h"
 #include "modelstudio/reports/core/results/activity_results.h"
+#include "modelstudio/reports/core/results/report_results.h"
+#include "modelstudio/reports/core/results/tests/results_table.h"
 #include "modelstudio/reports/core/results/arrow_relations.h"
 #include "modelstudio/reports/core/results/usage_results.h"
 #include "procdata/core/model_open.h"
@@ -103,6 +108,50 @@ TEST_F(RichResultsTest, EveryPropertyInEveryOrderAndOutputType) {
     if (!relations[i]->sources.empty() && !relations[i]->destinations.empty()) ++withEnds;
   EXPECT_GT(withEnds, 3);
   destroy_arrow_relations_array(relations, rich_->icomslots);
+}
+
+namespace {
+int g_output = 1;
+void TickAll(CArdelTreeNode* node) {
+  node->GetData().SetSelected(1);
+  for (std::size_t i = 0; i < node->GetChildCount(); ++i) TickAll(node->GetChild(i));
+}
+int CountNested(const CReportResultSet* r) {
+  int n = 0;
+  for (int i = 0; r && i < r->GetRowCount(); ++i)
+    for (int c = 0; c < r->GetRow(i)->GetCellCount(); ++c)
+      if (const CReportResultSet* set = r->GetRow(i)->GetCell(c)->GetSet()) n += 1 + CountNested(set);
+  return n;
+}
+}  // namespace
+
+// Every object type of the catalogue through the designer's callback, with
+// every property of its catalogue tree ticked, in the three output types.
+TEST_F(RichResultsTest, EveryCatalogueTypeThroughTheResultsCallback) {
+  int (*kept)() = g_jxr_output_type;
+  g_jxr_output_type = [] { return g_output; };
+  std::map<int, int> rows;
+  for (int output : {1, 2, 3}) {
+    g_output = output;
+    for (int type : {51, 52, 55, 56, 57, 58, 59, 61, 62, 63, 64, 65, 66, 67, 68, 69}) {
+      SCOPED_TRACE(type * 10 + output);
+      std::unique_ptr<CArdelTree> tree(pm::reports::build_report_tree(type));
+      ASSERT_TRUE(tree && tree->GetRoot());
+      TickAll(tree->GetRoot());
+      std::unique_ptr<CReportResultSet> r(pm::reports::build_report_results(tree->GetRoot()));
+      ASSERT_TRUE(r);
+      EXPECT_GT(r->GetColumnCount(), 0);
+      for (int i = 0; i < r->GetRowCount(); ++i)
+        EXPECT_EQ(r->GetRow(i)->GetCellCount(), r->GetColumnCount());
+      if (output == 1) rows[type] = r->GetRowCount();
+      (void)CountNested(r.get());
+    }
+  }
+  g_jxr_output_type = kept;
+  // The sample has objects of every type; the model gives a property row
+  // per property.
+  for (const auto& [type, n] : rows) EXPECT_GT(n, 0) << type;
+  EXPECT_EQ(rows[62], 12);
 }
 
 }  // namespace pm::test
