@@ -31,4 +31,11 @@ REPORTNAV_API int KwBrowseRegisterReportServer(const char* name, LONG editing, c
 REPORTNAV_API int KwBrowseUnregisterReportServer(const char* name, LONG_PTR data);
 REPORTNAV_API KWBRRC XComHandler(DWORD request, DWORD cookie, void* a1, void* a2, void* a3);
 
+// A host's export target served by its call-back (event, a, b, c): 0
+// without an open browser, 1 otherwise (a name already listed keeps its
+// first target).
+REPORTNAV_API int KwBrowseRegisterExportTarget(const char* name,
+                                               KWBRRC (*callback)(unsigned code, void* a, void* b,
+                                                                  void* c));
+
 }  // extern "C"

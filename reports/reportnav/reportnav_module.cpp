@@ -2,6 +2,7 @@
 // the class library's resource chain while it is loaded; when it leaves,
 // the browser is reset (its data files saved) and the drawing resources go.
 #include "platform/core/resources.h"
+#include "reports/reportnav/export/core/export_target.h"
 #include "reports/reportnav/reportnav.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/servers/core/external_server.h"
@@ -54,6 +55,11 @@ int KwBrowseRegisterReportServer(const char* name, LONG editing, const char* men
 
 int KwBrowseUnregisterReportServer(const char* name, LONG_PTR data) {
   return pm::reportnav::UnregisterReportServer(name, data);
+}
+
+int KwBrowseRegisterExportTarget(const char* name,
+                                 KWBRRC (*callback)(unsigned code, void* a, void* b, void* c)) {
+  return pm::reportnav::RegisterExportTarget(name, callback);
 }
 
 KWBRRC XComHandler(DWORD request, DWORD cookie, void* a1, void* a2, void* a3) {
