@@ -116,7 +116,8 @@ void CPrintJob::SetColumnWidth(LONG column, LONG width) {
 }
 
 bool CPrintJob::IsColumnPrinted(LONG column) const {
-  if (ColumnWidth(column) == 0) return false;
+  // An export is not laid out in widths: every column of the part goes out.
+  if (ColumnWidth(column) == 0 && (GetExportTarget() == nullptr || column < 0)) return false;
   if (!(state_ & kStateColumnSubset)) return true;
   return static_cast<size_t>(column) < subset_.size() && subset_[column] != 0;
 }
