@@ -78,11 +78,9 @@ void CExportDialogModel::TargetChanged() {
   c_.description = target->Description();
   if (const DWORD preferred = target->GetPreferredPresentation(job_); preferred != 0)
     presentation_ = preferred;
-  bool exportAllowed = true;
   const auto radio = [&](DWORD bit, bool& enabled, bool& checked) {
     enabled = Offers(target, bit);
     checked = enabled && presentation_ == bit;
-    if (presentation_ == bit && !enabled) exportAllowed = false;
   };
   bool tabularChecked = false;
   radio(kPresentTabular, c_.tabularEnabled, tabularChecked);
@@ -121,7 +119,6 @@ void CExportDialogModel::TargetChanged() {
   }
   if (c_.file && c_.clipboard) c_.clipboard = false;
   UpdateExportButton();
-  if (!exportAllowed) c_.exportEnabled = false;
 }
 
 void CExportDialogModel::ClickPresentation(DWORD bit, bool withDuplicates) {
@@ -196,6 +193,8 @@ bool ExportResult(CBrowseNode* node) {
   auto* job = static_cast<print::CPrintJob*>(node->GetPrintJob());
   if (job == nullptr) {
     auto made = std::make_unique<print::CPrintJob>(node->GetReport(), nullptr);
+    // The profile names the target; the device objects are made for it.
+    made->LoadProfile();
     if (!made->EnsureExportTarget() || !made->CreateDeviceObjects() ||
         !made->LayoutPages(kPresentTabular))
       return false;
