@@ -15,9 +15,9 @@ namespace {
 constexpr const char* kResultSetTable = "Browser Result Set Export";
 constexpr UINT kStrReadError = 6445;
 
-// An existing result-set file's table; false when the file holds none that
-// another record can be appended to.
-bool ReadResultSets(const std::string& path, HRTM& table) {
+}  // namespace
+
+bool ReadResultSetFile(const std::string& path, HRTM& table) {
   table = 0;
   const HFILE file = _lopen(path.c_str(), OF_READ | OF_SHARE_DENY_WRITE);
   if (file == HFILE_ERROR) return GetFileAttributes(path.c_str()) == INVALID_FILE_ATTRIBUTES;
@@ -39,8 +39,6 @@ bool ReadResultSets(const std::string& path, HRTM& table) {
   _lclose(file);
   return ok;
 }
-
-}  // namespace
 
 CBrsFileTarget::CBrsFileTarget() : CLocalExportTarget("BRS File") {
   defaultExt_ = LoadBrowserString(6444);
@@ -67,7 +65,7 @@ BOOL CBrsFileTarget::ExportDirect(CBrowseNode* node) {
     return TRUE;  // cancelled: the dialog closes, nothing is written
   const std::string path = WithExtension(chosen);
   HRTM table = 0;
-  if (!ReadResultSets(path, table)) {
+  if (!ReadResultSetFile(path, table)) {
     ShowBrowserMessage(kStrReadError, kMessageError, path.c_str());
     return FALSE;
   }

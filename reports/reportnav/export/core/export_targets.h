@@ -82,6 +82,11 @@ class CCsvTarget : public CLocalExportTarget {
   LONG columnIndex_ = 0;
 };
 
+// The table of an existing result-set file (0 for a missing or empty
+// file); false when the file holds no table that another record can be
+// appended to (not readable, or of another layout).
+bool ReadResultSetFile(const std::string& path, HRTM& table);
+
 class CBrsFileTarget : public CLocalExportTarget {
  public:
   CBrsFileTarget();

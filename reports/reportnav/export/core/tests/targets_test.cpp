@@ -332,5 +332,43 @@ TEST_F(TargetsTest, ResultSetFileAppendsAndNamesAndRefusesUnreadableFiles) {
   EXPECT_EQ(ReadFile(junk), "not a table");
 }
 
+// Run in a child whose files may not grow past 4 KB: each file export of a
+// large result fails and leaves the old file whole, with no temporary file.
+TEST_F(TargetsTest, DISABLED_ChildExportsPastItsFileLimit) {
+  std::vector<std::string> values;
+  std::vector<std::vector<const char*>> rows;
+  for (int i = 0; i < 800; ++i) values.push_back("value number " + std::to_string(i));
+  for (const auto& v : values) rows.push_back({v.c_str(), v.c_str()});
+  CReport* report = MakeReport(MakeTable({"A", "B"}, rows));
+  CCsvTarget csv;
+  CHtmlTarget html;
+  CFextelTarget fextel;
+  for (CLocalExportTarget* target : std::initializer_list<CLocalExportTarget*>{&csv, &html, &fextel}) {
+    nextPath_ = getenv("EXPORT_FILE");
+    target->SetToFile();
+    print::CPrintJob job(report, nullptr);
+    job.SetExportTarget(target);
+    ASSERT_TRUE(job.CreateDeviceObjects());
+    ASSERT_TRUE(job.LayoutPages(kPresentTabular));
+    job.StartOutput(1);
+    EXPECT_EQ(ReadFile(nextPath_), "old export") << target->Name();
+  }
+}
+
+TEST_F(TargetsTest, WithTheDiskFullAnExistingFileStaysWhole) {
+  const fs::path file = fs::path(pm::test::TempDir()) / "old.out";
+  std::ofstream(file) << "old export";
+  setenv("EXPORT_FILE", file.c_str(), 1);
+  std::string output;
+  const int status =
+      pm::test::RunTestInChild("TargetsTest.DISABLED_ChildExportsPastItsFileLimit", 4096, &output);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(ReadFile(file), "old export");
+  for (const auto& entry : fs::directory_iterator(pm::test::TempDir()))
+    EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos)
+        << "no temporary file is left";
+  unsetenv("EXPORT_FILE");
+}
+
 }  // namespace
 }  // namespace export_test
