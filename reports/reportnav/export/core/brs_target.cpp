@@ -27,10 +27,14 @@ bool ReadResultSetFile(const std::string& path, HRTM& table) {
   if (size > 0) {
     ok = rtm_read(file, &table, 0, nullptr, nullptr) != 0 && table != 0;
     // Records go after the ones there only in a table of their own layout.
-    if (ok && (std::strcmp(rtm_name(table), kResultSetTable) != 0 || rtm_get_ncols(table) != 11 ||
-               rtm_col_type(table, 4) != RTM_COL_RTM)) {
+    if (ok && (std::strcmp(rtm_name(table), kResultSetTable) != 0 || rtm_get_ncols(table) != 11))
       ok = false;
-    }
+    // The record's cells go in by their kinds: every column must be of its own.
+    static const int kKinds[11] = {RTM_COL_STRING, RTM_COL_STRING, RTM_COL_STRING, RTM_COL_STRING,
+                                   RTM_COL_RTM,    RTM_COL_RTM,    RTM_COL_RTM,    RTM_COL_STRING,
+                                   RTM_COL_STRING, RTM_COL_STRING, RTM_COL_TIME};
+    for (int c = 0; ok && c < 11; ++c)
+      if (rtm_col_type(table, c) != kKinds[c]) ok = false;
     if (!ok && table != 0) {
       rtm_delete(table);
       table = 0;

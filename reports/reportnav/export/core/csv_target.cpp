@@ -14,6 +14,14 @@ CCsvTarget::CCsvTarget() : CLocalExportTarget("CSV") {
 }
 
 std::string CCsvTarget::Field(const std::string& text) {
+  bool plain = true;
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == ',' || c == '"') {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) return text;
   std::string field = text;
   QuoteCsvValue(field, kCsvBlankControls | kCsvKeepLineFeeds | kCsvQuoteComma | kCsvQuoteQuote |
                            kCsvQuoteLineFeed);

@@ -306,7 +306,12 @@ KWBRRC CLocalExportTarget::HandleEvent(int code, LONG_PTR a, LONG_PTR b, LONG_PT
     case 13: PopState(kInHeadings); return EndHeadings();
     case 14: PushState(kInRow); return BeginRow();
     case 15: PopState(kInRow); return EndRow();
-    case 16: PushState(kInLine); return BeginLine();
+    case 16:
+      // The engine never ends a line (17): a new line ends the one before,
+      // else the stack grew by one entry a line.
+      DropLineState();
+      PushState(kInLine);
+      return BeginLine();
     case 17: PopState(kInLine); return EndLine();
     case 18: {
       const KWBRRC result =
@@ -355,6 +360,12 @@ void CLocalExportTarget::PopState(WORD state) {
     return;
   }
   states_.erase(std::prev(top.base()), states_.end());
+}
+
+void CLocalExportTarget::DropLineState() {
+  // Only the line's own entry goes: states opened after it stay open.
+  const auto line = std::find(states_.rbegin(), states_.rend(), kInLine);
+  if (line != states_.rend()) states_.erase(std::prev(line.base()));
 }
 
 bool CLocalExportTarget::IsInState(WORD state) const {

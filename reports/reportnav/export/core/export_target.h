@@ -239,6 +239,7 @@ class CLocalExportTarget : public CExportTarget {
 
  private:
   bool FlushFile();
+  void DropLineState();
 
   std::vector<char> clip_;
   size_t clipUsed_ = 0;
