@@ -98,11 +98,17 @@ void CHtmlTarget::SetFont(const char* property) {
 }
 
 void CHtmlTarget::EndFont() {
-  for (const TAG_STACK_ENTRY& entry : tags_) {
-    if (entry.tag == kTagFont) {
+  // Only a font opened inside the innermost element ends: a label's font
+  // is closed with its cell, and ending the font around the table then
+  // closed the table and its row too.
+  for (auto it = tags_.rbegin(); it != tags_.rend(); ++it) {
+    if (it->tag == kTagFont) {
       CloseTag(kTagFont, kPopWriteLine);
       return;
     }
+    if (it->tag == kTagTable || it->tag == kTagTr || it->tag == kTagTd || it->tag == kTagTh ||
+        it->tag == kTagH1 || it->tag == kTagBody)
+      return;
   }
 }
 

@@ -104,6 +104,41 @@ TEST_F(ExportDialogTest, TargetsSetThePresentationsAndMedia) {
   EXPECT_TRUE(clipboard);
 }
 
+KWBRRC HostTarget(unsigned, void*, void*, void*) { return KWBR_OK; }
+
+TEST_F(ExportDialogTest, AHostTargetIsSelectableButNotExportedAndTheResultSetFileEndsTheDialog) {
+  CReport* report = MakeReport(MakeTable({"Name"}, {{"a"}}));
+  auto node = std::make_unique<COutputBrowseNode>(report);
+  print::CPrintJob job(report, nullptr);
+  ASSERT_TRUE(job.CreateDeviceObjects());
+  ASSERT_TRUE(job.LayoutPages(kPresentTabular));
+  Browser().frame = true;
+  ASSERT_EQ(RegisterExportTarget("Host Page", &HostTarget), 1);
+  Browser().frame = false;
+  ExportCalls calls = Exports();
+  int saves = 0;
+  calls.chooseSaveFile = [&](const std::string&, const std::string&, const std::string&,
+                             std::string&) {
+    ++saves;
+    return false;  // cancelled: the dialog closes, nothing written
+  };
+  const ExportCalls previous = SetExportCalls(calls);
+  CExportDlg dlg(node.get(), &job);
+  auto driver = pm::platform::ui::SetDialogDriver([&](QDialog&) {
+    Choose(dlg, 5);
+    EXPECT_FALSE(Enabled(dlg, IDOK));
+    Choose(dlg, 4);
+    ASSERT_TRUE(Enabled(dlg, IDOK));
+    QTest::mouseClick(dlg.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  pm::platform::ui::SetDialogDriver(driver);
+  EXPECT_FALSE(dlg.RunFollows());
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(job.GetExportTarget(), nullptr);
+  SetExportCalls(previous);
+}
+
 TEST_F(ExportDialogTest, TheCommandPreparesTheJobAndAProfileWithoutItsTargetDoesNothing) {
   CReport* report = MakeReport(MakeTable({"Name"}, {{"a"}}));
   auto node = std::make_unique<COutputBrowseNode>(report);

@@ -125,6 +125,18 @@ TEST_F(TargetsTest, HtmlPageOpensWithItsHeadAndHeadingsCarryTheirAttributes) {
   const std::string text(title.ClipboardBlock().data(), title.ClipboardUsed());
   EXPECT_NE(text.find("<H1  ALIGN=\"CENTER\">Sales</H1>"), std::string::npos) << text;
   EXPECT_EQ(CHtmlTarget::HtmlText("a   b"), "a &nbsp;&nbsp;b");
+
+  // Item per line: each field a row of two cells, the label in the heading font.
+  CHtmlTarget items;
+  const std::string itemPage = ToFile(items, report, "items.htm", kPresentItemPerLine);
+  EXPECT_NE(itemPage.find("<P><TR>\r\n<TD NOWRAP><FONT FACE=\"Arial\" SIZE=\"4\"><B>\r\n"
+                          "Name</B>\r\n</FONT>\r\n</TD>\r\n<TD>one</TD>\r\n</TR>\r\n"),
+            std::string::npos)
+      << itemPage;
+  EXPECT_EQ(items.OpenTags(), 0u);
+  // The table stays open to the end of the document.
+  EXPECT_EQ(itemPage.find("</TABLE>"), itemPage.rfind("</TABLE>"));
+  EXPECT_LT(itemPage.rfind("<TD>6</TD>"), itemPage.find("</TABLE>"));
 }
 
 TEST_F(TargetsTest, HtmlCellsReadBackExactlyAndClipboardEqualsFile) {
