@@ -26,6 +26,7 @@
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_overwrite_dialog.h"
+#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_window_internal.h"
 #include "platform/qt/qt_window_scroll.h"
 
@@ -259,6 +260,7 @@ void InstallQtServices() {
   // Whatever was posted before the loop came is delivered by it.
   loop->Wake();
   InstallQtFontCatalogue();
+  InstallQtPrinting();
 }
 
 }  // namespace pm::platform::ui

@@ -3,6 +3,7 @@
 // printer, PDF and SVG backends, window back buffers and image files.
 #include <QFont>
 #include <QImage>
+#include <memory>
 #include <string>
 
 #include "platform/core/wintypes.h"
@@ -35,6 +36,11 @@ PLATFORM_UI_API HDC CreatePdfDC(const std::string& path, double widthMm, double 
                                 int dpi = 300);
 // Over a printer set up by the caller (it must outlive the context).
 PLATFORM_UI_API HDC CreatePrinterDC(QPrinter* printer);
+// The same over a printer the context keeps until it is deleted.
+PLATFORM_UI_API HDC CreateOwnedPrinterDC(std::unique_ptr<QPrinter> printer);
+// Turns the context's printer to landscape or portrait and takes over its
+// new page; false when the printer refuses or a document is running.
+PLATFORM_UI_API bool ResetPrinterDC(HDC dc, bool landscape);
 // An SVG picture of width by height pixels at dpi; written when the context
 // is deleted.
 PLATFORM_UI_API HDC CreateSvgDC(const std::string& path, int width, int height, int dpi = 96);

@@ -48,6 +48,23 @@ class VectorDevice final : public Device {
     Setup();
   }
   void SetPrinter(QPrinter* p) { printer_ = p; }
+  // A printer that lives as long as the context.
+  void OwnPrinter(std::unique_ptr<QPrinter> p) {
+    ownedPrinter_ = std::move(p);
+    printer_ = ownedPrinter_.get();
+  }
+  // Takes over the printer's page after its orientation changed; only
+  // between documents, while nothing is painted.
+  bool ReadPrinterPage() {
+    if (!printer_ || painter_.isActive()) return false;
+    const QRect paper = printer_->paperRect(QPrinter::DevicePixel).toRect();
+    const QRect pageRect = printer_->pageRect(QPrinter::DevicePixel).toRect();
+    page_ = paper.size();
+    margins_ = QMargins(pageRect.left() - paper.left(), pageRect.top() - paper.top(),
+                        paper.right() - pageRect.right(), paper.bottom() - pageRect.bottom());
+    return true;
+  }
+  QPrinter* Printer() const { return printer_; }
   // A PDF file, written directly or by a printer printing to a file: a
   // second document would start the file again, so documents append.
   bool WritesPdfFile() const {
@@ -351,6 +368,7 @@ class VectorDevice final : public Device {
   std::unique_ptr<QPdfWriter> pdf_;
   bool docEnded_ = false;  // a PDF document ended, its file still open for the next
   std::unique_ptr<QSvgGenerator> svg_;
+  std::unique_ptr<QPrinter> ownedPrinter_;
   QPrinter* printer_ = nullptr;
   std::string path_;
   int pages_ = 0;
@@ -384,6 +402,23 @@ HDC CreatePrinterDC(QPrinter* printer) {
       std::make_unique<VectorDevice>(VectorDevice::Kind::Printer, printer, dpi, paper.size(), m);
   dev->SetPrinter(printer);
   return CreateDeviceDC(std::move(dev));
+}
+
+HDC CreateOwnedPrinterDC(std::unique_ptr<QPrinter> printer) {
+  if (!printer) return nullptr;
+  QPrinter* raw = printer.get();
+  HDC dc = CreatePrinterDC(raw);
+  if (auto* dev = dynamic_cast<VectorDevice*>(DeviceOf(dc))) dev->OwnPrinter(std::move(printer));
+  return dc;
+}
+
+bool ResetPrinterDC(HDC dc, bool landscape) {
+  auto* dev = dynamic_cast<VectorDevice*>(DeviceOf(dc));
+  if (!dev || !dev->Printer()) return false;
+  const QPageLayout::Orientation wanted = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+  if (!dev->Printer()->setPageOrientation(wanted)) return false;
+  if (dev->Printer()->pageLayout().orientation() != wanted) return false;
+  return dev->ReadPrinterPage();
 }
 
 HDC CreateSvgDC(const std::string& path, int width, int height, int dpi) {

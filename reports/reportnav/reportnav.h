@@ -22,4 +22,20 @@ REPORTNAV_API void KwBrowseActivateWindow();
 REPORTNAV_API int KwBrowseFilterMsg(void* message);
 REPORTNAV_API int KwBrowseProcessIdle();
 
+// Report servers: 1 registered (or its record updated), 0 without an open
+// browser; 1 removed, 0 no server of that name and data; a server's request
+// with the cookie of message 14 (3 for no frame, a zero, unknown or stale
+// cookie, or an unknown request).
+REPORTNAV_API int KwBrowseRegisterReportServer(const char* name, LONG editing, const char* menu,
+                                               LONG_PTR data, KWBRSERVERPROC callback);
+REPORTNAV_API int KwBrowseUnregisterReportServer(const char* name, LONG_PTR data);
+REPORTNAV_API KWBRRC XComHandler(DWORD request, DWORD cookie, void* a1, void* a2, void* a3);
+
+// A host's export target served by its call-back (event, a, b, c): 0
+// without an open browser, 1 otherwise (a name already listed keeps its
+// first target).
+REPORTNAV_API int KwBrowseRegisterExportTarget(const char* name,
+                                               KWBRRC (*callback)(unsigned code, void* a, void* b,
+                                                                  void* c));
+
 }  // extern "C"

@@ -2,8 +2,10 @@
 // the class library's resource chain while it is loaded; when it leaves,
 // the browser is reset (its data files saved) and the drawing resources go.
 #include "platform/core/resources.h"
+#include "reports/reportnav/export/core/export_target.h"
 #include "reports/reportnav/reportnav.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/servers/core/external_server.h"
 
 namespace {
 
@@ -12,6 +14,7 @@ struct BrowserLibrary {
   BrowserLibrary() : handle(pm::reportnav::BrowserModule()) {
     pm::platform::JoinResourceChain(handle);
     pm::reportnav::LoadBrowser();
+    pm::reportnav::SetServerHandler(&XComHandler);
   }
   ~BrowserLibrary() {
     pm::reportnav::UnloadBrowser();
@@ -43,6 +46,26 @@ int KwBrowseFilterMsg(void* message) { return pm::reportnav::FilterBrowserMessag
 int KwBrowseProcessIdle() {
   pm::reportnav::BrowserIdle();
   return 0;
+}
+
+int KwBrowseRegisterReportServer(const char* name, LONG editing, const char* menu, LONG_PTR data,
+                                 KWBRSERVERPROC callback) {
+  return pm::reportnav::RegisterReportServer(name, editing, menu, data, callback);
+}
+
+int KwBrowseUnregisterReportServer(const char* name, LONG_PTR data) {
+  return pm::reportnav::UnregisterReportServer(name, data);
+}
+
+int KwBrowseRegisterExportTarget(const char* name,
+                                 KWBRRC (*callback)(unsigned code, void* a, void* b, void* c)) {
+  return pm::reportnav::RegisterExportTarget(name, callback);
+}
+
+KWBRRC XComHandler(DWORD request, DWORD cookie, void* a1, void* a2, void* a3) {
+  return pm::reportnav::ServerRequest(request, cookie, reinterpret_cast<LONG_PTR>(a1),
+                                      reinterpret_cast<LONG_PTR>(a2),
+                                      reinterpret_cast<LONG_PTR>(a3));
 }
 
 }  // extern "C"

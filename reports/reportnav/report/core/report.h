@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,7 @@ namespace pm::reportnav::report {
 class CReport;
 class CReportRowSet;
 class CHotSpot;
+class CReportTree;
 
 // Line ids: position in the low half, Segments row in the high half.
 inline constexpr QWORD kNoLineId = 0x0000FFFFFFFFFFFFull;
@@ -540,6 +542,11 @@ class CReport {
   QWORD CurrentRow() const { return currentRow_; }
   void SetCurrentRow(QWORD id);
 
+  // The master-detail print layout, made on first use and kept until the
+  // columns or rows change (FreePrintTree); none without structure.
+  CReportTree* GetPrintTree();
+  void FreePrintTree();
+
  private:
   void LookUpColumns();
 
@@ -584,6 +591,8 @@ class CReport {
   std::map<LONG, HRTM> iconValueMaps_;
   LONG maxIconWidth_ = 0;
   LONG maxIconHeight_ = 0;
+  std::shared_ptr<CReportTree> printTree_;
+  bool printTreeMade_ = false;
 };
 
 // The name of a view table of the session's user for the path.

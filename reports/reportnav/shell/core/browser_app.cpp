@@ -268,11 +268,7 @@ void ResetBrowser() {
   // 5. The print profiles.
   if (const HRTM profiles = rtm_find(kPrintProfilesTable)) {
     BuildDataFilePath(kProfilesExtension, path);
-    const HFILE file = _lcreat(path.c_str(), 0);
-    if (file != HFILE_ERROR) {
-      rtm_write(file, profiles, 0, -1, -1, nullptr, nullptr);
-      _lclose(file);
-    }
+    WriteTablesFile(path, {profiles}, "print profiles");
     rtm_delete(profiles);
   }
   // 6-8. The broker, the folder script, the folder tree.

@@ -1,5 +1,7 @@
 #include "reports/reportnav/shell/core/browser_parts.h"
 
+#include "platform/gdi/printing.h"
+
 namespace pm::reportnav {
 namespace {
 
@@ -42,7 +44,10 @@ BrowserPartCalls WithDefaults(BrowserPartCalls c) {
   if (c.logFilterCallback == nullptr) c.logFilterCallback = &PassEveryLogEntry;
   Default(c.createExportTargets, [](DWORD) {});
   Default(c.deleteExportTargets, [] {});
-  Default(c.hasDefaultPrinter, [] { return false; });
+  Default(c.hasDefaultPrinter, [] {
+    platform::PrinterDefaults printer;
+    return platform::CurrentPrintingService()->GetDefaults(printer);
+  });
   return c;
 }
 

@@ -79,7 +79,8 @@ struct BrowserPartCalls {
   std::function<void()> deleteExportTargets;  // default nothing
 
   // --- printer ---------------------------------------------------------------------
-  // Whether the platform has default printer settings (default false).
+  // Whether the platform has default printer settings (default: asks the
+  // printing service).
   std::function<bool()> hasDefaultPrinter;
 };
 

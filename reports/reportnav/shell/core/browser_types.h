@@ -50,3 +50,8 @@ inline constexpr KWBRRC KWBR_NOT_SUPPORTED = 8;
 // Report-server messages the shell sends.
 inline constexpr int KWBR_BROWSER_CLOSED = 11;
 inline constexpr int KWBR_FRAME_CLOSING = 13;
+
+// A report server's call-back: (session handle, server data, message, three
+// arguments); arguments that carry addresses are pointer-sized.
+using KWBRSERVERPROC = KWBRRC (*)(LONG_PTR session, LONG_PTR data, int message, LONG_PTR a1,
+                                  LONG_PTR a2, LONG_PTR a3);

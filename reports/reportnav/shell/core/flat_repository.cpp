@@ -69,6 +69,9 @@ HRTM RunQueryTextOnCurrentConnection(const char* title, const char* text) {
     server->FlushResults();
     return 0;
   }
+  // Rows beyond the fetch and the end of the results are read off, so that
+  // the connection takes the next text.
+  server->FlushResults();
   return table;
 }
 

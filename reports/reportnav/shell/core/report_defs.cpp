@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <random>
 
 #include "platform/core/lfile.h"
 #include "platform/core/winerror.h"
@@ -12,6 +11,7 @@
 #include "reports/reportnav/shell/core/browser_parts.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
 #include "reports/reportnav/shell/core/message.h"
+#include "reports/reportnav/shell/core/safe_file.h"
 #include "reports/reportnav/shell/core/utilities.h"
 
 namespace pm::reportnav {
@@ -347,37 +347,30 @@ void LoadReportDefs(LONG_PTR session) {
 
 // --- the views file --------------------------------------------------------------------
 
-bool WriteViewsFile(const std::string& path) {
-  const std::string temporary = path + ".new" + std::to_string(std::random_device{}());
-  auto failed = [&](const char* what) {
-    DeleteFile(temporary.c_str());
-    auto* message = new CMessage("The saved views were not written to '" + path + "' (" + what +
-                                     "): " + ErrorText(GetLastError()),
-                                 kMessageWarning, kStyleSilent);
-    message->Log();
-    return false;
-  };
-  const HFILE file = _lcreat(temporary.c_str(), 0);
-  if (file == HFILE_ERROR) return failed("create");
-  bool ok = true;
-  for (CReportDef* def : List()) {
-    if (!def->IsView() || def->GetViewTable() == 0) continue;
-    if (!rtm_write(file, def->GetViewTable(), 0, -1, -1, nullptr, nullptr)) {
-      ok = false;
-      break;
+bool WriteTablesFile(const std::string& path, const std::vector<HRTM>& tables, const char* what) {
+  const SafeWriteResult written = WriteFileSafely(path, [&](HFILE file) {
+    for (HRTM table : tables) {
+      if (!rtm_write(file, table, 0, -1, -1, nullptr, nullptr)) return false;
     }
+    return true;
+  });
+  if (written == SafeWriteResult::kWritten) return true;
+  const DWORD error = GetLastError();
+  auto* message = new CMessage(
+      std::string("The ") + what + " were not written to '" + path + "' (" +
+          (written == SafeWriteResult::kCannotCreate ? "create" : "write") + "): " +
+          ErrorText(error),
+      kMessageWarning, kStyleSilent);
+  message->Log();
+  return false;
+}
+
+bool WriteViewsFile(const std::string& path) {
+  std::vector<HRTM> tables;
+  for (CReportDef* def : List()) {
+    if (def->IsView() && def->GetViewTable() != 0) tables.push_back(def->GetViewTable());
   }
-  if (_lclose(file) == HFILE_ERROR) ok = false;
-  if (!ok) return failed("write");
-  HANDLE sync = CreateFile(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-  if (sync == INVALID_HANDLE_VALUE) return failed("sync");
-  const BOOL flushed = FlushFileBuffers(sync);
-  CloseHandle(sync);
-  if (!flushed) return failed("sync");
-  if (!MoveFileEx(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
-    return failed("rename");
-  return true;
+  return WriteTablesFile(path, tables, "saved views");
 }
 
 std::vector<HRTM> ReadViewsFile(const std::string& path) {

@@ -34,6 +34,7 @@ class CReportDef {
   virtual void SetDescription(const char* text);
 
   std::string GetTitle() const;
+  void SetTitle(const std::string& title) { title_ = title; }
   std::string GetRowName() const;
   std::string GetText() const;
   BOOL IsSystem() const;
@@ -126,6 +127,10 @@ void LoadReportDefs(LONG_PTR session);
 // to a new file that replaces the old one only when complete; answers
 // whether it was written (a failure logs a silent message).
 bool WriteViewsFile(const std::string& path);
+// The tables one after the other into a temporary file beside path, synced
+// and renamed over it, so a failed write leaves the old file whole; a
+// failure logs a silent message naming `what` ("saved views").
+bool WriteTablesFile(const std::string& path, const std::vector<HRTM>& tables, const char* what);
 // The tables of the file in order (read until it ends or a table fails).
 std::vector<HRTM> ReadViewsFile(const std::string& path);
 

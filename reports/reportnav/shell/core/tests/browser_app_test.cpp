@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "platform/core/profile.h"
+#include "platform/gdi/printing.h"
 #include "reports/reportnav/shell/core/tests/shell_fixture.h"
 #include "reports/reportnav/shell/core/utilities.h"
 
@@ -246,12 +247,23 @@ TEST_F(BrowserAppTest, SettingsLiveInSectionObjectManagerOfTheBrowsersProfile) {
 }
 
 TEST_F(BrowserAppTest, WithoutPrinterDefaultsTheWarningIsShownNotLogged) {
+  pm::platform::VirtualPrinterSetup none;
+  none.hasDefault = false;
+  pm::platform::ScopedService<pm::platform::PrintingService> printing(
+      std::make_shared<pm::platform::VirtualPrinter>(none));
   box_->Answer(IDOK);
   EXPECT_FALSE(BrowserApp().CheckDefaultPrinter());
   ASSERT_EQ(box_->Calls().size(), 1u);
   EXPECT_EQ(box_->Calls()[0].text, "No printer selected");
   EXPECT_EQ(box_->Calls()[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
   EXPECT_TRUE(CMessage::Ring().empty() || CMessage::Ring()[0] == nullptr);
+}
+
+TEST_F(BrowserAppTest, ThePrintingServicesDefaultPrinterIsFoundQuietly) {
+  pm::platform::ScopedService<pm::platform::PrintingService> printing(
+      std::make_shared<pm::platform::VirtualPrinter>());
+  EXPECT_TRUE(BrowserApp().CheckDefaultPrinter());
+  EXPECT_TRUE(box_->Calls().empty());
 }
 
 TEST_F(BrowserAppTest, TheArchiveKeepsRowsWithOutputAndEveryNestedRow) {

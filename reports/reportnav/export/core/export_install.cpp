@@ -1,0 +1,43 @@
+// The export targets take their places in the print engine and the
+// browser's start and reset when the library loads.
+#include "reports/reportnav/export/core/export_targets.h"
+#include "reports/reportnav/print/core/print_parts.h"
+#include "reports/reportnav/shell/core/browser_parts.h"
+
+namespace pm::reportnav {
+
+void CreateExportTargets(DWORD) {
+  if (!ExportTargets().empty()) return;
+  // The list owns each target from its construction.
+  new CHtmlTarget();
+  new CDdeTarget();
+  new CCsvTarget();
+  new CFextelTarget();
+  new CBrsFileTarget();
+}
+
+void InstallExportTargets() {
+  print::PrintPartCalls print = print::PrintParts();
+  print.findExportTarget = [](const std::string& name) { return FindExportTarget(name); };
+  print.exportTargetName = [](CExportTarget* target) {
+    return target != nullptr ? target->Name() : std::string();
+  };
+  print.targetEvent = [](CExportTarget* target, int code, LONG_PTR a, LONG_PTR b,
+                         LONG_PTR c) -> KWBRRC {
+    return target != nullptr ? target->SendEvent(code, a, b, c) : KWBR_FAILED;
+  };
+  print::SetPrintPartCalls(print);
+  BrowserPartCalls parts = Parts();
+  parts.createExportTargets = &CreateExportTargets;
+  parts.deleteExportTargets = &DeleteExportTargets;
+  SetBrowserPartCalls(parts);
+}
+
+namespace {
+struct ExportPart {
+  ExportPart() { InstallExportTargets(); }
+};
+[[maybe_unused]] const ExportPart g_exportPart;
+}  // namespace
+
+}  // namespace pm::reportnav

@@ -1,0 +1,44 @@
+#pragma once
+// The calls the print engine makes into parts of the browser built apart
+// from it: the export targets and the browser frame's preview and help
+// contexts. One settable call set;
+// members left empty take the defaults noted on each.
+#include <functional>
+#include <string>
+
+#include "platform/core/wintypes.h"
+#include "reports/reportnav/shell/core/browser_types.h"
+
+namespace pm::reportnav {
+class CExportTarget;
+}
+
+namespace pm::reportnav::print {
+
+class CPrintJob;
+
+struct PrintPartCalls {
+  // --- export targets ---------------------------------------------------------
+  // The first registered target of the name (default none).
+  std::function<CExportTarget*(const std::string& name)> findExportTarget;
+  // A target's name (default empty).
+  std::function<std::string(CExportTarget* target)> exportTargetName;
+  // The target's answer to an output event (default 3, failure).
+  std::function<KWBRRC(CExportTarget* target, int code, LONG_PTR a, LONG_PTR b, LONG_PTR c)>
+      targetEvent;
+
+  // --- browser frame ------------------------------------------------------------
+  std::function<void(UINT context)> pushHelpContext;  // default nothing
+  std::function<void()> popHelpContext;               // default nothing
+  // Closes the frame's print preview when it is the active view (default nothing).
+  std::function<void()> closePreview;
+  // Shows the print preview of a prepared job; false when none is shown
+  // (default false).
+  std::function<bool(CPrintJob* job)> showPreview;
+};
+
+// Installs the calls and answers the set they replace.
+PrintPartCalls SetPrintPartCalls(const PrintPartCalls& calls);
+const PrintPartCalls& PrintParts();
+
+}  // namespace pm::reportnav::print
