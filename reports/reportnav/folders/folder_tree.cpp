@@ -345,8 +345,10 @@ void CFolderTree::DrawItem(DRAWITEMSTRUCT* d) {
 }
 
 void CFolderTree::OpenEditBox(CBrowseNode* node, const RECT& label) {
-  RECT at = label;
-  at.right += metrics_.halfChar;
+  // The item is drawn in its own rectangle; the box goes over the row in the list.
+  const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
+  const int top = (Rows().FindRow(node) - GetTopIndex()) * height;
+  RECT at{label.left, top, label.right + metrics_.halfChar, top + height};
   edit_ = std::make_unique<resultedit::CInplaceEditBox>();
   const std::string name = node->GetName();
   if (!edit_->Create(this, 1, at, report::Graphics().normal, 2, name.c_str())) edit_.reset();
