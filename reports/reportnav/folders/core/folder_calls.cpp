@@ -43,6 +43,8 @@ FolderFrameCalls WithDefaults(FolderFrameCalls c) {
   Default(c.deleteReportDialog, [](CBrowseNode*) { return false; });
   Default(c.print, [](CBrowseNode*) { return 0; });
   Default(c.preview, [](CBrowseNode*) { return 0; });
+  Default(c.availableReportsDialog,
+          [](report::CReport*, const report::CReportRow&, CBrowseNode*) {});
   Default(c.displayOptions, [](report::CReport*, int) { return 2; });
   return c;
 }

@@ -17,6 +17,7 @@ namespace pm::reportnav {
 class CBrowseNode;
 namespace report {
 class CReport;
+class CReportRow;
 }
 
 struct FolderFrameCalls {
@@ -89,6 +90,9 @@ struct FolderFrameCalls {
   // Printing and preview of an output node (default 0).
   std::function<int(CBrowseNode* node)> print;
   std::function<int(CBrowseNode* node)> preview;
+  // The Available Reports dialog over the temporary root (default nothing).
+  std::function<void(report::CReport* result, const report::CReportRow& row, CBrowseNode* root)>
+      availableReportsDialog;
   // The display-options sheet on the tab: its end code (default 2, cancelled).
   std::function<int(report::CReport* report, int tab)> displayOptions;
 };
