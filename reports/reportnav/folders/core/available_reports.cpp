@@ -67,8 +67,12 @@ CBrowseNode* BuildAvailableReports(const report::CReportRow& row, int& placed) {
     auto* node = static_cast<CReportBrowseNode*>(n);
     CReportDef* definition = node->GetReportDef();
     if (definition == nullptr) continue;
+    // A view runs its base report's query, so it takes that query's parameters.
+    CReportDef* query = definition->IsView() && definition->GetBaseDef() != nullptr
+                            ? definition->GetBaseDef()
+                            : definition;
     std::string parameter;
-    for (int i = 0; definition->GetParameter(i, parameter); ++i) {
+    for (int i = 0; query->GetParameter(i, parameter); ++i) {
       if (node->IsParameterBound(parameter.c_str())) continue;
       for (auto& [folder, name] : folders) {
         if (name != parameter || Holds(folder, definition)) continue;

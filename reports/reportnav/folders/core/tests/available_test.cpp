@@ -54,6 +54,27 @@ TEST_F(AvailableTest, TwoColumnsOfOneClassMakeTwoFoldersWithTheSameReports) {
   EXPECT_EQ(placed, 4);
   root->Release();
 
+  // A report whose two parameters name the class is placed once per folder;
+  // a view goes only under its report's copy in the same folder.
+  auto* twice = new CReportDef("Lib^Twice", "Twice",
+                               "select 1 where a = %Library_Id or b = %Library_Id_2", "");
+  CreateReportNodes(twice);
+  CBrowseNode* byLibrary = Folders().general->FindChild("By Library", kGroupReport);
+  HRTM viewTable = rtm_create("V", 1, 1);
+  rtm_col_add(viewTable, RTM_COL_STRING, "Name");
+  rtm_row_set(viewTable, rtm_row_add(viewTable), 0, RtmValue::Text("Wide"));
+  auto* view = new CViewDef(byLibrary->GetReportDef(), viewTable);
+  CreateViewNodes(view);
+  ASSERT_NE(byLibrary->FindChild("Wide"), nullptr);
+  root = BuildAvailableReports(row, placed);
+  ASSERT_NE(root, nullptr);
+  for (CBrowseNode* folder = root->FirstChild(); folder != nullptr; folder = folder->NextSibling()) {
+    EXPECT_EQ(Children(folder), (std::vector<std::string>{"Both", "By Library", "Twice"}));
+    EXPECT_EQ(Children(folder->FindChild("By Library")), (std::vector<std::string>{"Wide"}));
+    EXPECT_TRUE(Children(folder->FindChild("Both")).empty());
+  }
+  root->Release();
+
   // No column of a class: nothing is built; no report for the class: 6071.
   int none = 0;
   EXPECT_EQ(BuildAvailableReports(RowOf({"Text"}), none), nullptr);
