@@ -63,6 +63,14 @@ BOOL NewFolderCommand() {
   return TRUE;
 }
 
+bool DeleteOffered() {
+  const std::vector<CBrowseNode*> selected = Selection();
+  if (selected.empty()) return false;
+  for (CBrowseNode* n : selected)
+    if (!n->CanDelete()) return false;
+  return true;
+}
+
 void DeleteCommand() {
   std::vector<CBrowseNode*> nodes;
   for (CBrowseNode* n : Selection())

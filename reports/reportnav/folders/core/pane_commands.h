@@ -17,6 +17,8 @@ inline constexpr UINT kStrReportDescription = 6211;
 // A new folder, renamed in place at once; FALSE (with 6074, 6075 or 6076)
 // when the selection gives no parent folder.
 BOOL NewFolderCommand();
+// Whether the delete command is offered: a selection whose every node can go.
+bool DeleteOffered();
 // Deletes the selected nodes that can go, in row order, until one refuses.
 void DeleteCommand();
 // "Edit properties": the report's query when the node edits it, else the

@@ -104,5 +104,23 @@ TEST_F(PaneTest, DescriptionsAndEditProperties) {
   EXPECT_EQ(tabs, 1);
 }
 
+TEST_F(PaneTest, UnderFlag80NoSelectionWithAReportNodeOffersDelete) {
+  ResetBrowser();
+  ASSERT_EQ(Open(KWBR_NO_REPORT_DELETE), 1);
+  Folders().display->ShowChildren(-1, false);
+  Folders().general->Open();
+  At("General/Other")->Open();
+  auto* empty = new CBrowseNode("Empty");
+  empty->AttachToParent(Folders().general, kAttachSorted);
+  Rows().selected = {empty};
+  EXPECT_TRUE(DeleteOffered());
+  Rows().selected = {empty, At("General/Other/Costs")};
+  EXPECT_FALSE(DeleteOffered());
+  Rows().selected = {At("General/Other/Costs")};
+  EXPECT_FALSE(DeleteOffered());
+  Rows().selected.clear();
+  EXPECT_FALSE(DeleteOffered());
+}
+
 }  // namespace
 }  // namespace folders_test
