@@ -1,6 +1,7 @@
 #include "reports/reportnav/folders/folder_tree.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTimer>
@@ -49,6 +50,11 @@ class FolderTreeDoubleClicks : public QObject {
   explicit FolderTreeDoubleClicks(CFolderTree* tree) : tree_(tree) {}
   bool eventFilter(QObject*, QEvent* event) override {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+      // Ctrl pressed or released over a zone switches its cursor at once.
+      if (tree_->IsDragging()) controls::Broker().UpdateCursor();
+      return false;
+    }
     if (type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
         type != QEvent::MouseButtonRelease)
       return false;
@@ -143,6 +149,24 @@ RECT CFolderTree::RowRect(int row) const {
 }
 
 void CFolderTree::RegisterWithBroker(const char* name) {
+  // The broker shows its cursors over the list and reads Ctrl as it is now.
+  controls::BrokerWindowing windowing;
+  windowing.ctrlDown = [] {
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+  };
+  windowing.showCursor = [this](UINT cursor) {
+    shownCursor_ = cursor;
+    if (GetWidget() == nullptr) return;
+    QWidget* view = qobject_cast<QListWidget*>(GetWidget())->viewport();
+    if (cursor == controls::kCurArrow)
+      view->unsetCursor();
+    else
+      view->setCursor(cursor == controls::kCurNoDrop ? Qt::ForbiddenCursor
+                      : (cursor == controls::kCurFolderCopy || cursor == controls::kCurReportCopy)
+                          ? Qt::DragCopyCursor
+                          : Qt::DragMoveCursor);
+  };
+  controls::Broker().SetWindowing(windowing);
   controls::Broker().RegisterClient(m_hWnd, name, [this](controls::CDragDropClient& client,
                                                         int code) -> BOOL {
     if (code == controls::kClientBegin) {
@@ -200,6 +224,7 @@ void CFolderTree::ComputeMetrics() {
     if (auto* list = qobject_cast<QListWidget*>(GetWidget())) {
       doubleClicks_ = std::make_unique<FolderTreeDoubleClicks>(this);
       list->viewport()->installEventFilter(doubleClicks_.get());
+      list->installEventFilter(doubleClicks_.get());
     }
   }
   HDC dc = pm::platform::gdi::CreateMeasuringDC();

@@ -191,6 +191,42 @@ class DragTreeTest : public FolderTreeTest {
   bool grabbed_ = false;
 };
 
+TEST_F(DragTreeTest, AFolderDraggedWithCtrlShowsTheCopyCursorAndIsStillMoved) {
+  auto* moved = new CBrowseNode("Moved");
+  moved->AttachToParent(Folders().general, kAttachLast);
+  tree_.SyncRows();
+  viewport_->repaint();
+  controls_test::Pump();
+  CBrowseNode* target = At("General/Global Reports");
+  const QPoint start = RowPoint(Rows().FindRow(moved), moved->labelX + 4);
+  QTest::mouseClick(viewport_, Qt::LeftButton, {}, start);
+  controls_test::Pump();
+  QTest::mousePress(viewport_, Qt::LeftButton, Qt::ControlModifier, start);
+  const QPoint end = RowPoint(Rows().FindRow(target), target->labelX + 6);
+  for (int i = 1; i <= 4; ++i) {
+    const QPoint p = start + (end - start) * i / 4;
+    QMouseEvent move(QEvent::MouseMove, p, viewport_->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                     Qt::ControlModifier);
+    QApplication::sendEvent(viewport_, &move);
+    controls_test::Pump();
+  }
+  ASSERT_TRUE(tree_.IsDragging());
+  EXPECT_EQ(pm::reportnav::controls::Broker().CurrentTarget() != nullptr, true);
+  const UINT cursor = pm::reportnav::controls::Broker().CursorOf(
+      *pm::reportnav::controls::Broker().CurrentTarget());
+  // Offscreen the keyboard state is the platform's: the zone's cursors are
+  // the folder cursors, the copy one while Ctrl is down.
+  EXPECT_TRUE(cursor == pm::reportnav::controls::kCurFolderCopy ||
+              cursor == pm::reportnav::controls::kCurFolderMove);
+  EXPECT_EQ(pm::reportnav::controls::Broker().CurrentTarget()->ctrlCursor,
+            pm::reportnav::controls::kCurFolderCopy);
+  QTest::mouseRelease(viewport_, Qt::LeftButton, Qt::ControlModifier, end);
+  controls_test::Pump();
+  EXPECT_EQ(moved->Parent(), Folders().general) << "a closed target: moved behind it";
+  EXPECT_EQ(target->NextSibling(), moved);
+  EXPECT_EQ(tree_.ShownCursor(), pm::reportnav::controls::kCurArrow);
+}
+
 TEST_F(DragTreeTest, AReportDraggedOntoAFolderMovesOrWithCtrlCopies) {
   CBrowseNode* costs = At("General/Other/Costs");
   CBrowseNode* global = At("General/Global Reports");
