@@ -259,11 +259,9 @@ void CFolderTree::SyncRows() {
   HDC dc = pm::platform::gdi::CreateMeasuringDC();
   HFONT font = report::Graphics().normal;
   HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
-  static HDC measuring = nullptr;
-  measuring = dc;
-  SetHorizontalExtent(OutlineExtent(rows.rows, metrics_, rows.BaseLevel(), [](const std::string& t) {
+  SetHorizontalExtent(OutlineExtent(rows.rows, metrics_, rows.BaseLevel(), [dc](const std::string& t) {
     SIZE size{};
-    GetTextExtentPoint32(measuring, t.c_str(), static_cast<int>(t.size()), &size);
+    GetTextExtentPoint32(dc, t.c_str(), static_cast<int>(t.size()), &size);
     return static_cast<int>(size.cx);
   }));
   if (old != nullptr) SelectObject(dc, old);

@@ -69,12 +69,12 @@ bool DragStarts(POINT press, POINT now) {
 }
 
 int OutlineExtent(const std::vector<CBrowseNode*>& rows, const OutlineMetrics& m,
-                  DWORD baseLevel, int (*measure)(const std::string& text)) {
+                  DWORD baseLevel, const std::function<int(const std::string& text)>& measure) {
   int extent = 0;
   for (CBrowseNode* node : rows) {
     const int depth = static_cast<int>(node->Level()) - static_cast<int>(baseLevel);
     const int width = m.charWidth + 2 * m.halfChar + depth * m.indent + m.textX +
-                      (measure != nullptr ? measure(node->GetName()) : 0);
+                      (measure ? measure(node->GetName()) : 0);
     extent = std::max(extent, width);
   }
   return extent;
