@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/core/resources.h"
+
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/folders/core/folder_rows.h"
 #include "reports/reportnav/folders/core/pane_commands.h"
@@ -183,6 +185,8 @@ BOOL CFolderPane::CreatePane(CWnd* parent, const RECT& rect) {
   static const UINT kButtons[] = {ID_FOLDER_COLLAPSE, ID_FOLDER_ROOT_SELECTED,
                                   ID_FOLDER_ROOT_PARENT, ID_SEPARATOR,
                                   ID_FOLDER_EDIT_PROPERTIES, ID_FOLDER_DELETE};
+  // The buttons' pictures and texts are the library's own resources.
+  const pm::platform::ScopedResourceHandle resources(BrowserModule());
   if (toolbar_.Create(this)) {
     toolbar_.LoadBitmap(kFolderPaneBitmap);
     toolbar_.SetButtons(kButtons, 6);

@@ -1,5 +1,6 @@
 // The folder pane in a test frame: its two rows, the stored root and sizes,
 // the root commands and the description view; grabbed to PNGs.
+#include <QAction>
 #include <QListWidget>
 
 #include "reports/reportnav/controls/core/drag_broker.h"
@@ -55,6 +56,16 @@ TEST_F(FolderPaneTest, FirstStartGivesTheFolderViewThreeQuartersAndAllReports) {
   EXPECT_GT(Rows().rows.size(), 0u);
   EXPECT_TRUE(memory_.shown);
   EXPECT_EQ(memory_.folderHeight, folder);
+  // The toolbar: six entries with one separator, at the pane's bottom.
+  ASSERT_EQ(pane_->ToolBar().GetCount(), 6);
+  EXPECT_EQ(pane_->ToolBar().GetItemID(0), ID_FOLDER_COLLAPSE);
+  EXPECT_EQ(pane_->ToolBar().GetItemID(3), ID_SEPARATOR);
+  EXPECT_EQ(pane_->ToolBar().GetItemID(5), ID_FOLDER_DELETE);
+  EXPECT_GE(pane_->ToolBar().GetWidget()->y(), folder + description);
+  ASSERT_NE(pane_->ToolBar().ButtonAction(0), nullptr);
+  EXPECT_FALSE(pane_->ToolBar().ButtonAction(0)->icon().isNull()) << "bitmap 6019";
+  EXPECT_EQ(pane_->ToolBar().ButtonAction(5)->toolTip().toStdString(),
+            "Delete folder or folder item");
   controls_test::SaveGrab(pane_->GetWidget(), "folder_pane_all_reports");
 }
 
