@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -371,7 +372,16 @@ void CFolderTree::OpenEditBox(CBrowseNode* node, const RECT& label) {
   // The item is drawn in its own rectangle; the box goes over the row in the list.
   const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
   const int top = (Rows().FindRow(node) - GetTopIndex()) * height;
-  RECT at{label.left, top, label.right + metrics_.halfChar, top + height};
+  // A label past the right edge is scrolled into view; the box follows the
+  // list's horizontal position.
+  int scroll = 0;
+  if (auto* list = qobject_cast<QListWidget*>(GetWidget())) {
+    QScrollBar* bar = list->horizontalScrollBar();
+    const int to = EditBoxScroll(label.left, label.right, bar->value(), list->viewport()->width());
+    if (to >= 0) bar->setValue(std::min(to, bar->maximum()));
+    scroll = bar->value();
+  }
+  RECT at{label.left - scroll, top, label.right + metrics_.halfChar - scroll, top + height};
   edit_ = std::make_unique<resultedit::CInplaceEditBox>();
   const std::string name = node->GetName();
   if (!edit_->Create(this, 1, at, report::Graphics().normal, 2, name.c_str())) edit_.reset();

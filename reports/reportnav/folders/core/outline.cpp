@@ -80,4 +80,10 @@ int OutlineExtent(const std::vector<CBrowseNode*>& rows, const OutlineMetrics& m
   return extent;
 }
 
+int EditBoxScroll(int labelLeft, int labelRight, int scroll, int clientWidth) {
+  if (labelRight - scroll <= clientWidth) return -1;
+  if (labelRight - labelLeft > clientWidth) return labelLeft;
+  return labelRight - clientWidth;
+}
+
 }  // namespace pm::reportnav

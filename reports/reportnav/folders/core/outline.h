@@ -42,4 +42,11 @@ bool DragStarts(POINT press, POINT now);
 int OutlineExtent(const std::vector<CBrowseNode*>& rows, const OutlineMetrics& metrics,
                   DWORD baseLevel, const std::function<int(const std::string& text)>& measure);
 
+// Where the list scrolls when an edit box opens over a label (its edges in
+// the rows' own coordinates, scroll the current position): a label that
+// ends past the client's right edge brings its left edge to the client's
+// left when it is wider than the client, else its right edge to the right.
+// -1: the list stays where it is.
+int EditBoxScroll(int labelLeft, int labelRight, int scroll, int clientWidth);
+
 }  // namespace pm::reportnav
