@@ -115,6 +115,8 @@ void SetShownFolderTree(CFolderTree* tree) {
   SetFolderFrameCalls(calls);
 }
 
+CFolderTree* ShownFolderTree() { return Shown(); }
+
 CFolderTree::CFolderTree() { lineBrush_ = CreateSolidBrush(RGB(128, 128, 128)); }
 
 CFolderTree::~CFolderTree() {
@@ -255,7 +257,8 @@ void CFolderTree::SyncRows() {
   for (CBrowseNode* node : rows.rows)
     AddString(reinterpret_cast<LPCSTR>(node));
   for (size_t i = 0; i < rows.rows.size(); ++i)
-    if (rows.IsSelected(rows.rows[i])) SetSel(static_cast<int>(i), TRUE);
+    if (rows.IsSelected(rows.rows[i]) && SetSel(static_cast<int>(i), TRUE) == LB_ERR)
+      SetCurSel(static_cast<int>(i));  // a list of single selection
   SetTopIndex(rows.pendingTop >= 0 ? rows.pendingTop : top);
   HDC dc = pm::platform::gdi::CreateMeasuringDC();
   HFONT font = report::Graphics().normal;

@@ -75,5 +75,6 @@ class CFolderTree : public controls::CListBoxWithTips {
 // The folder list that shows the rows (the core's row calls go to it); null
 // for none.
 void SetShownFolderTree(CFolderTree* tree);
+CFolderTree* ShownFolderTree();
 
 }  // namespace pm::reportnav
