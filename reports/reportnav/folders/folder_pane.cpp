@@ -180,6 +180,9 @@ BOOL CFolderPane::CreatePane(CWnd* parent, const RECT& rect) {
   createRect_ = rect;
   createParent_ = parent;
   if (!LoadFrame(0, WS_CHILD | WS_VISIBLE, parent)) return FALSE;
+  // A frame is a window of its own; the pane lives inside its parent.
+  if (QWidget* w = GetWidget(); w != nullptr && parent != nullptr && parent->GetWidget() != nullptr)
+    w->setParent(parent->GetWidget(), Qt::Widget);
   MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
   if (folderView_ == nullptr || descriptionView_ == nullptr) return FALSE;
   static const UINT kButtons[] = {ID_FOLDER_COLLAPSE, ID_FOLDER_ROOT_SELECTED,

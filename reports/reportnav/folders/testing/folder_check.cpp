@@ -1,8 +1,10 @@
-// The folder list under a real X server with a window manager: the program
-// shows a folder list and drives itself with xdotool: a report dragged onto
+// The folder pane under a real X server with a window manager: the program
+// shows the pane in a test frame and drives its folder list itself with xdotool: a report dragged onto
 // a folder with Ctrl held (copied) and without (moved), and a label given a
 // slow second click and renamed. It saves the screen and answers 0 when all
 // held. Run by x_check.sh on a display of Xvfb and openbox.
+#include <memory>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -22,6 +24,7 @@
 #include "reports/reportnav/folders/core/folder_rows.h"
 #include "reports/reportnav/folders/core/folder_script.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
+#include "reports/reportnav/folders/folder_pane.h"
 #include "reports/reportnav/folders/folder_tree.h"
 #include "reports/reportnav/resultedit/inplace_edit.h"
 #include "reports/reportnav/shell/core/browser_app.h"
@@ -120,20 +123,16 @@ int main(int argc, char** argv) {
   SetBrowserPartCalls(parts);
   if (OpenBrowser(nullptr, &Session, nullptr, nullptr, 0, 0, dataFolder.c_str()) != 1) return 2;
 
+  // The folder pane in a test frame, as the browser frame will host it.
   CWnd parent;
   parent.Attach(new QWidget);
-  parent.GetWidget()->setWindowTitle("Folder list check");
-  parent.GetWidget()->resize(320, 300);
+  parent.GetWidget()->setWindowTitle("Folder pane check");
+  parent.GetWidget()->resize(320, 420);
   parent.GetWidget()->move(60, 60);
   parent.GetWidget()->show();
-  CFolderTree tree;
-  if (!tree.Create("", WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_EXTENDEDSEL, RECT{0, 0, 320, 300},
-                   &parent, 101))
-    return 2;
-  tree.ComputeMetrics();
-  SetShownFolderTree(&tree);
-  tree.RegisterWithBroker("Folder Pane");
-  Folders().display->ShowChildren(-1, false);
+  auto pane = std::make_unique<CFolderPane>();
+  if (!pane->CreatePane(&parent, RECT{0, 0, 320, 420})) return 2;
+  CFolderTree& tree = pane->FolderView()->Tree();
   Folders().general->Open();
   At("General/Other")->Open();
   auto* mine = new CBrowseNode("Mine");
@@ -186,16 +185,16 @@ int main(int argc, char** argv) {
   Wait(300);
   Check(tree.EditBox() != nullptr, "a slow second click opens the edit field");
   Xdotool({"key", "ctrl+a", "type", "Renamed"});
-  QApplication::primaryScreen()->grabWindow(0).copy(0, 0, 440, 420).save(
+  QApplication::primaryScreen()->grabWindow(0).copy(0, 0, 440, 540).save(
       QString::fromStdString(data + "/folder_tree_xserver_editing.png"));
   Xdotool({"key", "Return"});
   Wait(300);
   Check(mine->GetName() == "Renamed", "Enter renames the folder");
   viewport->repaint();
   Wait(300);
-  QApplication::primaryScreen()->grabWindow(0).copy(0, 0, 440, 420).save(
+  QApplication::primaryScreen()->grabWindow(0).copy(0, 0, 440, 540).save(
       QString::fromStdString(data + "/folder_tree_xserver.png"));
-  SetShownFolderTree(nullptr);
+  pane.reset();
   controls::DestroyBroker();
   ResetBrowser();
   std::printf("%d failed\n", g_failures);

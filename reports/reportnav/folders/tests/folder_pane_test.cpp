@@ -55,6 +55,8 @@ TEST_F(FolderPaneTest, FirstStartGivesTheFolderViewThreeQuartersAndAllReports) {
   EXPECT_EQ(pane_->FolderView()->Tree().GetCount(), static_cast<int>(Rows().rows.size()));
   EXPECT_GT(Rows().rows.size(), 0u);
   EXPECT_TRUE(memory_.shown);
+  EXPECT_FALSE(pane_->GetWidget()->isWindow()) << "the pane lives inside its frame";
+  EXPECT_EQ(pane_->GetWidget()->parentWidget(), frame_.GetWidget());
   EXPECT_EQ(memory_.folderHeight, folder);
   // The toolbar: six entries with one separator, at the pane's bottom.
   ASSERT_EQ(pane_->ToolBar().GetCount(), 6);
