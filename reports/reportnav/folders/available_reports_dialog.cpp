@@ -24,8 +24,7 @@ bool IsReportOrView(CBrowseNode* node) {
 
 }  // namespace
 
-CAvailableReportsDlg::CAvailableReportsDlg(CWnd* parent)
-    : CDialog(IDD_AVAILABLE_REPORTS, parent) {}
+CAvailableReportsDlg::CAvailableReportsDlg(CWnd* parent) : CDialog(IDD_AVAILABLE_REPORTS, parent) {}
 
 CAvailableReportsDlg::~CAvailableReportsDlg() { GiveRowsBack(); }
 

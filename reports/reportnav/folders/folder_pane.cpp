@@ -185,8 +185,8 @@ BOOL CFolderPane::CreatePane(CWnd* parent, const RECT& rect) {
     w->setParent(parent->GetWidget(), Qt::Widget);
   MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
   if (folderView_ == nullptr || descriptionView_ == nullptr) return FALSE;
-  static const UINT kButtons[] = {ID_FOLDER_COLLAPSE, ID_FOLDER_ROOT_SELECTED,
-                                  ID_FOLDER_ROOT_PARENT, ID_SEPARATOR,
+  static const UINT kButtons[] = {ID_FOLDER_COLLAPSE,        ID_FOLDER_ROOT_SELECTED,
+                                  ID_FOLDER_ROOT_PARENT,     ID_SEPARATOR,
                                   ID_FOLDER_EDIT_PROPERTIES, ID_FOLDER_DELETE};
   // The buttons' pictures and texts are the library's own resources.
   const pm::platform::ScopedResourceHandle resources(BrowserModule());
@@ -196,20 +196,18 @@ BOOL CFolderPane::CreatePane(CWnd* parent, const RECT& rect) {
     DockControlBar(&toolbar_, CBRS_ALIGN_BOTTOM);
   }
   // The rows' sizes as remembered, else three quarters for the folder view.
-  const int height = rect.bottom - rect.top - (toolbar_.GetWidget() != nullptr
-                                                   ? toolbar_.GetWidget()->sizeHint().height()
-                                                   : 0);
+  const int height =
+      rect.bottom - rect.top -
+      (toolbar_.GetWidget() != nullptr ? toolbar_.GetWidget()->sizeHint().height() : 0);
   const int folderHeight = memory_->folderHeight >= 0 ? memory_->folderHeight : height * 3 / 4;
   splitter_.SetRowInfo(0, folderHeight, 0);
-  splitter_.SetRowInfo(1, memory_->descriptionHeight >= 0 ? memory_->descriptionHeight
-                                                          : height - folderHeight,
-                       0);
+  splitter_.SetRowInfo(
+      1, memory_->descriptionHeight >= 0 ? memory_->descriptionHeight : height - folderHeight, 0);
   if (QWidget* w = GetWidget()) {
     w->show();
     w->resize(rect.right - rect.left, rect.bottom - rect.top);
   }
-  if (QWidget* s = splitter_.GetWidget())
-    s->resize(rect.right - rect.left, std::max(height, 0));
+  if (QWidget* s = splitter_.GetWidget()) s->resize(rect.right - rect.left, std::max(height, 0));
   splitter_.RecalcLayout();
   folderView_->OnInitialUpdate();
   descriptionView_->OnInitialUpdate();
@@ -284,21 +282,28 @@ bool CFolderPane::Enabled(UINT id) const {
   switch (id) {
     case ID_FOLDER_EDIT_PROPERTIES:
       return node != nullptr && (node->CanEditReport() || node->CanShowOptions());
-    case ID_FOLDER_EDIT_FORMAT: return node != nullptr && node->CanShowOptions();
-    case ID_FOLDER_EXECUTE: return node != nullptr && node->CanExecute();
-    case ID_FOLDER_RENAME: return node != nullptr && node->CanRename();
-    case ID_FOLDER_DELETE: return DeleteOffered();
+    case ID_FOLDER_EDIT_FORMAT:
+      return node != nullptr && node->CanShowOptions();
+    case ID_FOLDER_EXECUTE:
+      return node != nullptr && node->CanExecute();
+    case ID_FOLDER_RENAME:
+      return node != nullptr && node->CanRename();
+    case ID_FOLDER_DELETE:
+      return DeleteOffered();
     case ID_FOLDER_COLLAPSE: {
       CBrowseNode* display = Folders().display;
       if (display == nullptr) return false;
-      for (CBrowseNode* n = display->GetNextNode();
-           n != nullptr && n->Level() > display->Level(); n = n->GetNextNode())
+      for (CBrowseNode* n = display->GetNextNode(); n != nullptr && n->Level() > display->Level();
+           n = n->GetNextNode())
         if (n->IsPopulated()) return true;
       return false;
     }
-    case ID_FOLDER_ROOT_SELECTED: return IsFolder(node) && node != root_;
-    case ID_FOLDER_ROOT_PARENT: return root_ != nullptr;
-    default: return false;
+    case ID_FOLDER_ROOT_SELECTED:
+      return IsFolder(node) && node != root_;
+    case ID_FOLDER_ROOT_PARENT:
+      return root_ != nullptr;
+    default:
+      return false;
   }
 }
 
@@ -310,7 +315,9 @@ bool CFolderPane::Run(UINT id) {
     return nullptr;
   };
   switch (id) {
-    case ID_FOLDER_EDIT_PROPERTIES: EditPropertiesCommand(); return true;
+    case ID_FOLDER_EDIT_PROPERTIES:
+      EditPropertiesCommand();
+      return true;
     case ID_FOLDER_EDIT_FORMAT:
       if (CBrowseNode* n = firstThat(&CBrowseNode::CanShowOptions)) n->ShowOptions();
       return true;
@@ -323,21 +330,33 @@ bool CFolderPane::Run(UINT id) {
         n->MarkRenamePending();
       }
       return true;
-    case ID_FOLDER_DELETE: OnDelete(); return true;
-    case ID_FOLDER_COLLAPSE: OnCollapseTree(); return true;
+    case ID_FOLDER_DELETE:
+      OnDelete();
+      return true;
+    case ID_FOLDER_COLLAPSE:
+      OnCollapseTree();
+      return true;
     case ID_FOLDER_ROOT_SELECTED:
       if (CBrowseNode* n = GetSelectedNode(); IsFolder(n) && n != root_) SetRoot(n);
       return true;
-    case ID_FOLDER_ROOT_PARENT: OnParentRoot(); return true;
-    default: return false;
+    case ID_FOLDER_ROOT_PARENT:
+      OnParentRoot();
+      return true;
+    default:
+      return false;
   }
 }
 
 BOOL CFolderPane::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
   switch (id) {
-    case ID_FOLDER_EDIT_PROPERTIES: case ID_FOLDER_EDIT_FORMAT: case ID_FOLDER_EXECUTE:
-    case ID_FOLDER_RENAME: case ID_FOLDER_DELETE: case ID_FOLDER_COLLAPSE:
-    case ID_FOLDER_ROOT_SELECTED: case ID_FOLDER_ROOT_PARENT:
+    case ID_FOLDER_EDIT_PROPERTIES:
+    case ID_FOLDER_EDIT_FORMAT:
+    case ID_FOLDER_EXECUTE:
+    case ID_FOLDER_RENAME:
+    case ID_FOLDER_DELETE:
+    case ID_FOLDER_COLLAPSE:
+    case ID_FOLDER_ROOT_SELECTED:
+    case ID_FOLDER_ROOT_PARENT:
       if (code == CN_UPDATE_COMMAND_UI) {
         if (ui != nullptr) ui->Enable(Enabled(id));
         return TRUE;
@@ -345,7 +364,8 @@ BOOL CFolderPane::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
       if (code == CN_COMMAND) return Run(id) ? TRUE : FALSE;
       if (code == CN_COMMAND_PROBE) return TRUE;
       break;
-    default: break;
+    default:
+      break;
   }
   return CFrameWnd::OnCmdMsg(id, code, ui);
 }

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,7 +33,6 @@ CFolderTree*& Shown() {
 }
 
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
-
 
 SIZE SizeOf(HBITMAP bitmap, SIZE fallback) {
   BITMAP info{};
@@ -170,18 +169,19 @@ void CFolderTree::RegisterWithBroker(const char* name) {
                           : Qt::DragMoveCursor);
   };
   controls::Broker().SetWindowing(windowing);
-  controls::Broker().RegisterClient(m_hWnd, name, [this](controls::CDragDropClient& client,
-                                                        int code) -> BOOL {
-    if (code == controls::kClientBegin) {
-      auto* list = qobject_cast<QListWidget*>(GetWidget());
-      const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
-      const int visible = list != nullptr ? std::max(1, list->viewport()->height() / height) : 1;
-      return OfferFolderZones(client, GetTopIndex(), visible,
-                              [this](int row) { return RowRect(row); });
-    }
-    if (code == controls::kClientEnd) ClearDropHighlights();
-    return TRUE;
-  });
+  controls::Broker().RegisterClient(
+      m_hWnd, name, [this](controls::CDragDropClient& client, int code) -> BOOL {
+        if (code == controls::kClientBegin) {
+          auto* list = qobject_cast<QListWidget*>(GetWidget());
+          const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
+          const int visible =
+              list != nullptr ? std::max(1, list->viewport()->height() / height) : 1;
+          return OfferFolderZones(client, GetTopIndex(), visible,
+                                  [this](int row) { return RowRect(row); });
+        }
+        if (code == controls::kClientEnd) ClearDropHighlights();
+        return TRUE;
+      });
 }
 
 bool CFolderTree::DragMove(UINT keys, POINT point) {
@@ -254,8 +254,7 @@ void CFolderTree::SyncRows() {
   const int top = GetTopIndex();
   ResetContent();
   const FolderRows& rows = Rows();
-  for (CBrowseNode* node : rows.rows)
-    AddString(reinterpret_cast<LPCSTR>(node));
+  for (CBrowseNode* node : rows.rows) AddString(reinterpret_cast<LPCSTR>(node));
   for (size_t i = 0; i < rows.rows.size(); ++i)
     if (rows.IsSelected(rows.rows[i]) && SetSel(static_cast<int>(i), TRUE) == LB_ERR)
       SetCurSel(static_cast<int>(i));  // a list of single selection
@@ -263,11 +262,12 @@ void CFolderTree::SyncRows() {
   HDC dc = pm::platform::gdi::CreateMeasuringDC();
   HFONT font = report::Graphics().normal;
   HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
-  SetHorizontalExtent(OutlineExtent(rows.rows, metrics_, rows.BaseLevel(), [dc](const std::string& t) {
-    SIZE size{};
-    GetTextExtentPoint32(dc, t.c_str(), static_cast<int>(t.size()), &size);
-    return static_cast<int>(size.cx);
-  }));
+  SetHorizontalExtent(
+      OutlineExtent(rows.rows, metrics_, rows.BaseLevel(), [dc](const std::string& t) {
+        SIZE size{};
+        GetTextExtentPoint32(dc, t.c_str(), static_cast<int>(t.size()), &size);
+        return static_cast<int>(size.cx);
+      }));
   if (old != nullptr) SelectObject(dc, old);
   DeleteDC(dc);
   syncing_ = false;

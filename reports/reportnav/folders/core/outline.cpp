@@ -68,8 +68,8 @@ bool DragStarts(POINT press, POINT now) {
   return std::abs(now.x - press.x) + std::abs(now.y - press.y) > 5;
 }
 
-int OutlineExtent(const std::vector<CBrowseNode*>& rows, const OutlineMetrics& m,
-                  DWORD baseLevel, const std::function<int(const std::string& text)>& measure) {
+int OutlineExtent(const std::vector<CBrowseNode*>& rows, const OutlineMetrics& m, DWORD baseLevel,
+                  const std::function<int(const std::string& text)>& measure) {
   int extent = 0;
   for (CBrowseNode* node : rows) {
     const int depth = static_cast<int>(node->Level()) - static_cast<int>(baseLevel);

@@ -1,8 +1,8 @@
 // The folder pane under a real X server with a window manager: the program
-// shows the pane in a test frame and drives its folder list itself with xdotool: a report dragged onto
-// a folder with Ctrl held (copied) and without (moved), and a label given a
-// slow second click and renamed. It saves the screen and answers 0 when all
-// held. Run by x_check.sh on a display of Xvfb and openbox.
+// shows the pane in a test frame and drives its folder list with xdotool: a
+// report dragged onto a folder with Ctrl held (copied) and without (moved),
+// and a label given a slow second click and renamed. It saves the screen and
+// answers 0 when all held. Run by x_check.sh on a display of Xvfb and openbox.
 #include <memory>
 
 #include <QApplication>
@@ -43,7 +43,8 @@ void Check(bool ok, const char* what) {
 
 HRTM Queries() {
   const HRTM table = rtm_create("Queries", 4, 5);
-  for (const char* c : {"Name", "Text", "Description", "Author"}) rtm_col_add(table, RTM_COL_STRING, c);
+  for (const char* c : {"Name", "Text", "Description", "Author"})
+    rtm_col_add(table, RTM_COL_STRING, c);
   rtm_col_add(table, RTM_COL_LONG, "IsSystem");
   for (int c = 0; c < 5; ++c) rtm_col_init_null(table, c);
   for (const char* name : {"Costs", "Sales by Month"}) {
@@ -97,7 +98,9 @@ CBrowseNode* At(const std::string& names) {
   return node;
 }
 
-QStringList Move(const QPoint& p) { return {"mousemove", QString::number(p.x()), QString::number(p.y())}; }
+QStringList Move(const QPoint& p) {
+  return {"mousemove", QString::number(p.x()), QString::number(p.y())};
+}
 
 }  // namespace
 
@@ -142,7 +145,8 @@ int main(int argc, char** argv) {
   QWidget* viewport = qobject_cast<QListWidget*>(tree.GetWidget())->viewport();
   // The window manager maps the window in its own time.
   CBrowseNode* first = At("General/Other/Costs");
-  for (int i = 0; i < 100 && (first == nullptr || first->labelX < 0 || !viewport->isVisible()); ++i) {
+  for (int i = 0; i < 100 && (first == nullptr || first->labelX < 0 || !viewport->isVisible());
+       ++i) {
     viewport->repaint();
     Wait(100);
   }
@@ -157,12 +161,25 @@ int main(int argc, char** argv) {
     const QPoint a = screen(node, 4);
     const QPoint b = screen(target, 6);
     QStringList args = Move(a);
-    args << "click" << "1" << "sleep" << "0.7";
-    if (ctrl) args << "keydown" << "ctrl";
-    args << "mousedown" << "1";
-    for (int i = 1; i <= 5; ++i) args << "sleep" << "0.05" << Move(a + (b - a) * i / 5);
-    args << "sleep" << "0.2" << "mouseup" << "1";
-    if (ctrl) args << "keyup" << "ctrl";
+    args << "click"
+         << "1"
+         << "sleep"
+         << "0.7";
+    if (ctrl)
+      args << "keydown"
+           << "ctrl";
+    args << "mousedown"
+         << "1";
+    for (int i = 1; i <= 5; ++i)
+      args << "sleep"
+           << "0.05" << Move(a + (b - a) * i / 5);
+    args << "sleep"
+         << "0.2"
+         << "mouseup"
+         << "1";
+    if (ctrl)
+      args << "keyup"
+           << "ctrl";
     Xdotool(args);
     tree.SyncRows();
     viewport->repaint();
@@ -173,27 +190,36 @@ int main(int argc, char** argv) {
   Check(costs != nullptr && costs->labelX >= 0, "the report's row is drawn");
   if (costs == nullptr) return 1;
   drag(costs, At("General/Global Reports"), true);
-  Check(At("General/Global Reports")->FindChild("Costs") != nullptr, "Ctrl held: the report is copied");
+  Check(At("General/Global Reports")->FindChild("Costs") != nullptr,
+        "Ctrl held: the report is copied");
   Check(At("General/Other/Costs") == costs, "Ctrl held: the original stays");
   drag(costs, At("General/Diagram Reports"), false);
   Check(costs->Parent() == At("General/Diagram Reports"), "no Ctrl: the report is moved");
 
   const QPoint label = screen(mine, 6);
   const QString pause = QString::number((QApplication::doubleClickInterval() + 300) / 1000.0);
-  Xdotool(Move(label) << "click" << "1" << "sleep" << pause << "click" << "1" << "sleep" << pause);
+  Xdotool(Move(label) << "click"
+                      << "1"
+                      << "sleep" << pause << "click"
+                      << "1"
+                      << "sleep" << pause);
   viewport->repaint();
   Wait(300);
   Check(tree.EditBox() != nullptr, "a slow second click opens the edit field");
   Xdotool({"key", "ctrl+a", "type", "Renamed"});
-  QApplication::primaryScreen()->grabWindow(0).copy(0, 0, 440, 540).save(
-      QString::fromStdString(data + "/folder_tree_xserver_editing.png"));
+  QApplication::primaryScreen()
+      ->grabWindow(0)
+      .copy(0, 0, 440, 540)
+      .save(QString::fromStdString(data + "/folder_tree_xserver_editing.png"));
   Xdotool({"key", "Return"});
   Wait(300);
   Check(mine->GetName() == "Renamed", "Enter renames the folder");
   viewport->repaint();
   Wait(300);
-  QApplication::primaryScreen()->grabWindow(0).copy(0, 0, 440, 540).save(
-      QString::fromStdString(data + "/folder_tree_xserver.png"));
+  QApplication::primaryScreen()
+      ->grabWindow(0)
+      .copy(0, 0, 440, 540)
+      .save(QString::fromStdString(data + "/folder_tree_xserver.png"));
   pane.reset();
   controls::DestroyBroker();
   ResetBrowser();
