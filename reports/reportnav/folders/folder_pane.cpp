@@ -5,10 +5,12 @@
 
 #include "platform/core/resources.h"
 
+#include "reports/reportnav/folders/core/available_reports.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/folders/core/folder_rows.h"
 #include "reports/reportnav/folders/core/pane_commands.h"
 #include "reports/reportnav/report/core/graphics.h"
+#include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 
 namespace pm::reportnav {
@@ -277,6 +279,23 @@ void CFolderPane::OnCollapseTree() {
   if (folderView_ != nullptr) folderView_->Tree().SetTopIndex(0);
 }
 
+bool CFolderPane::FindReportsOffered() const {
+  if (Browser().flags & KWBR_NO_AVAILABLE_REPORTS) return false;
+  report::CReportRow row;
+  if (!FolderFrame().currentRow(row) || !row.IsValid()) return false;
+  const report::CReport* result = row.Report();
+  const LONG columns = result != nullptr ? static_cast<LONG>(result->GetColumnCount()) : 0;
+  for (LONG c = 0; c < columns; ++c)
+    if (row.GetReferencedValue(c) != 0) return true;
+  return false;
+}
+
+void CFolderPane::OnFindReportsForRow() {
+  report::CReportRow row;
+  if (!FolderFrame().currentRow(row) || !row.IsValid()) return;
+  FindReportsForRow(row);
+}
+
 bool CFolderPane::Enabled(UINT id) const {
   CBrowseNode* node = GetSelectedNode();
   switch (id) {
@@ -302,6 +321,8 @@ bool CFolderPane::Enabled(UINT id) const {
       return IsFolder(node) && node != root_;
     case ID_FOLDER_ROOT_PARENT:
       return root_ != nullptr;
+    case ID_FIND_REPORTS_FOR_ROW:
+      return FindReportsOffered();
     default:
       return false;
   }
@@ -342,6 +363,9 @@ bool CFolderPane::Run(UINT id) {
     case ID_FOLDER_ROOT_PARENT:
       OnParentRoot();
       return true;
+    case ID_FIND_REPORTS_FOR_ROW:
+      OnFindReportsForRow();
+      return true;
     default:
       return false;
   }
@@ -357,6 +381,7 @@ BOOL CFolderPane::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
     case ID_FOLDER_COLLAPSE:
     case ID_FOLDER_ROOT_SELECTED:
     case ID_FOLDER_ROOT_PARENT:
+    case ID_FIND_REPORTS_FOR_ROW:
       if (code == CN_UPDATE_COMMAND_UI) {
         if (ui != nullptr) ui->Enable(Enabled(id));
         return TRUE;

@@ -23,6 +23,7 @@ inline constexpr UINT ID_FOLDER_DELETE = 6010;
 inline constexpr UINT ID_FOLDER_COLLAPSE = 6013;
 inline constexpr UINT ID_FOLDER_ROOT_SELECTED = 6068;
 inline constexpr UINT ID_FOLDER_ROOT_PARENT = 6069;
+inline constexpr UINT ID_FIND_REPORTS_FOR_ROW = 6014;
 inline constexpr UINT kFolderPaneBitmap = 6019;
 inline constexpr UINT kStrAllReports = 6070;
 inline constexpr UINT kFolderListId = 1011;
@@ -102,6 +103,11 @@ class CFolderPane : public CFrameWnd {
   void OnDelete();
   void OnCollapseTree();
   void OnParentRoot();
+  // "Find reports for selected row" over the frame's current result row;
+  // offered while the browser allows it and a column of the row refers to
+  // an object.
+  void OnFindReportsForRow();
+  bool FindReportsOffered() const;
   // Writes the displayed root's path to the profile (empty: none).
   void SaveRoot() const;
 

@@ -46,6 +46,7 @@ FolderFrameCalls WithDefaults(FolderFrameCalls c) {
   Default(c.availableReportsDialog,
           [](report::CReport*, const report::CReportRow&, CBrowseNode*) {});
   Default(c.displayOptions, [](report::CReport*, int) { return 2; });
+  Default(c.currentRow, [](report::CReportRow&) { return false; });
   return c;
 }
 

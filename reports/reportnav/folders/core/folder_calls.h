@@ -18,7 +18,7 @@ class CBrowseNode;
 namespace report {
 class CReport;
 class CReportRow;
-}
+}  // namespace report
 
 struct FolderFrameCalls {
   // --- browser frame ---------------------------------------------------------
@@ -95,6 +95,8 @@ struct FolderFrameCalls {
       availableReportsDialog;
   // The display-options sheet on the tab: its end code (default 2, cancelled).
   std::function<int(report::CReport* report, int tab)> displayOptions;
+  // The frame's current result row, read into `row`; false without one (default).
+  std::function<bool(report::CReportRow& row)> currentRow;
 };
 
 // Installs the calls and answers the set they replace.

@@ -152,3 +152,53 @@ TEST_F(FolderPaneTest, SelectingAReportShowsItsDescriptionAndTheCommandsFollowTh
 
 }  // namespace
 }  // namespace folders_test
+
+namespace folders_test {
+namespace {
+
+TEST_F(FolderPaneTest, FindReportsForRowIsOfferedForARowThatRefersToAnObject) {
+  BrowserApp().WriteProfileString("folder tree root node", "");
+  auto* def = new CReportDef("Lib^By Library", "By Library", "select 1 where a = %Library_Id", "");
+  CreateReportNodes(def);
+  MakePane();
+  const HRTM t = rtm_create("Rows", 2, 2);
+  rtm_col_add(t, RTM_COL_STRING, "#2Lib A");
+  rtm_col_add(t, RTM_COL_STRING, "Text");
+  const HRTMROW r = rtm_row_add(t);
+  rtm_row_set(t, r, 0, RtmValue::Text("7"));
+  rtm_row_set(t, r, 1, RtmValue::Text("x"));
+  auto* result = new report::CReport(nullptr, new report::CReportRowSet(t));
+  report::OpenReports().push_back(result);
+  bool haveRow = false;
+  FolderFrameCalls calls = FolderFrame();
+  calls.currentRow = [&](report::CReportRow& row) {
+    return haveRow && result->RowSet()->GetRowAt(0, row);
+  };
+  int shown = 0;
+  calls.availableReportsDialog = [&](report::CReport*, const report::CReportRow&,
+                                     CBrowseNode* root) {
+    shown = root != nullptr ? root->ChildCount() : -1;
+  };
+  SetFolderFrameCalls(calls);
+  struct Probe : CCmdUI {
+    BOOL on = -1;
+    void Enable(BOOL b) override { on = b; }
+  } probe;
+  const DWORD flags = Browser().flags;
+  Browser().flags &= ~KWBR_NO_AVAILABLE_REPORTS;
+  pane_->OnCmdMsg(ID_FIND_REPORTS_FOR_ROW, CN_UPDATE_COMMAND_UI, &probe);
+  EXPECT_FALSE(probe.on) << "no current row";
+  haveRow = true;
+  pane_->OnCmdMsg(ID_FIND_REPORTS_FOR_ROW, CN_UPDATE_COMMAND_UI, &probe);
+  EXPECT_TRUE(probe.on);
+  pane_->OnCmdMsg(ID_FIND_REPORTS_FOR_ROW, CN_COMMAND, nullptr);
+  EXPECT_EQ(shown, 1) << "one class folder";
+  // The browser's flag withdraws the command.
+  Browser().flags |= KWBR_NO_AVAILABLE_REPORTS;
+  pane_->OnCmdMsg(ID_FIND_REPORTS_FOR_ROW, CN_UPDATE_COMMAND_UI, &probe);
+  EXPECT_FALSE(probe.on);
+  Browser().flags = flags;
+}
+
+}  // namespace
+}  // namespace folders_test
