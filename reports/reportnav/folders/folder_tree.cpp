@@ -1,8 +1,10 @@
 #include "reports/reportnav/folders/folder_tree.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -32,7 +34,6 @@ CFolderTree*& Shown() {
 
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
-
 SIZE SizeOf(HBITMAP bitmap, SIZE fallback) {
   BITMAP info{};
   if (bitmap != nullptr && GetObject(bitmap, sizeof info, &info) != 0)
@@ -49,6 +50,11 @@ class FolderTreeDoubleClicks : public QObject {
   explicit FolderTreeDoubleClicks(CFolderTree* tree) : tree_(tree) {}
   bool eventFilter(QObject*, QEvent* event) override {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+      // Ctrl pressed or released over a zone switches its cursor at once.
+      if (tree_->IsDragging()) controls::Broker().UpdateCursor();
+      return false;
+    }
     if (type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
         type != QEvent::MouseButtonRelease)
       return false;
@@ -108,6 +114,8 @@ void SetShownFolderTree(CFolderTree* tree) {
   SetFolderFrameCalls(calls);
 }
 
+CFolderTree* ShownFolderTree() { return Shown(); }
+
 CFolderTree::CFolderTree() { lineBrush_ = CreateSolidBrush(RGB(128, 128, 128)); }
 
 CFolderTree::~CFolderTree() {
@@ -143,18 +151,37 @@ RECT CFolderTree::RowRect(int row) const {
 }
 
 void CFolderTree::RegisterWithBroker(const char* name) {
-  controls::Broker().RegisterClient(m_hWnd, name, [this](controls::CDragDropClient& client,
-                                                        int code) -> BOOL {
-    if (code == controls::kClientBegin) {
-      auto* list = qobject_cast<QListWidget*>(GetWidget());
-      const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
-      const int visible = list != nullptr ? std::max(1, list->viewport()->height() / height) : 1;
-      return OfferFolderZones(client, GetTopIndex(), visible,
-                              [this](int row) { return RowRect(row); });
-    }
-    if (code == controls::kClientEnd) ClearDropHighlights();
-    return TRUE;
-  });
+  // The broker shows its cursors over the list and reads Ctrl as it is now.
+  controls::BrokerWindowing windowing;
+  windowing.ctrlDown = [] {
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+  };
+  windowing.showCursor = [this](UINT cursor) {
+    shownCursor_ = cursor;
+    if (GetWidget() == nullptr) return;
+    QWidget* view = qobject_cast<QListWidget*>(GetWidget())->viewport();
+    if (cursor == controls::kCurArrow)
+      view->unsetCursor();
+    else
+      view->setCursor(cursor == controls::kCurNoDrop ? Qt::ForbiddenCursor
+                      : (cursor == controls::kCurFolderCopy || cursor == controls::kCurReportCopy)
+                          ? Qt::DragCopyCursor
+                          : Qt::DragMoveCursor);
+  };
+  controls::Broker().SetWindowing(windowing);
+  controls::Broker().RegisterClient(
+      m_hWnd, name, [this](controls::CDragDropClient& client, int code) -> BOOL {
+        if (code == controls::kClientBegin) {
+          auto* list = qobject_cast<QListWidget*>(GetWidget());
+          const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
+          const int visible =
+              list != nullptr ? std::max(1, list->viewport()->height() / height) : 1;
+          return OfferFolderZones(client, GetTopIndex(), visible,
+                                  [this](int row) { return RowRect(row); });
+        }
+        if (code == controls::kClientEnd) ClearDropHighlights();
+        return TRUE;
+      });
 }
 
 bool CFolderTree::DragMove(UINT keys, POINT point) {
@@ -200,6 +227,7 @@ void CFolderTree::ComputeMetrics() {
     if (auto* list = qobject_cast<QListWidget*>(GetWidget())) {
       doubleClicks_ = std::make_unique<FolderTreeDoubleClicks>(this);
       list->viewport()->installEventFilter(doubleClicks_.get());
+      list->installEventFilter(doubleClicks_.get());
     }
   }
   HDC dc = pm::platform::gdi::CreateMeasuringDC();
@@ -226,21 +254,20 @@ void CFolderTree::SyncRows() {
   const int top = GetTopIndex();
   ResetContent();
   const FolderRows& rows = Rows();
-  for (CBrowseNode* node : rows.rows)
-    AddString(reinterpret_cast<LPCSTR>(node));
+  for (CBrowseNode* node : rows.rows) AddString(reinterpret_cast<LPCSTR>(node));
   for (size_t i = 0; i < rows.rows.size(); ++i)
-    if (rows.IsSelected(rows.rows[i])) SetSel(static_cast<int>(i), TRUE);
+    if (rows.IsSelected(rows.rows[i]) && SetSel(static_cast<int>(i), TRUE) == LB_ERR)
+      SetCurSel(static_cast<int>(i));  // a list of single selection
   SetTopIndex(rows.pendingTop >= 0 ? rows.pendingTop : top);
   HDC dc = pm::platform::gdi::CreateMeasuringDC();
   HFONT font = report::Graphics().normal;
   HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
-  static HDC measuring = nullptr;
-  measuring = dc;
-  SetHorizontalExtent(OutlineExtent(rows.rows, metrics_, rows.BaseLevel(), [](const std::string& t) {
-    SIZE size{};
-    GetTextExtentPoint32(measuring, t.c_str(), static_cast<int>(t.size()), &size);
-    return static_cast<int>(size.cx);
-  }));
+  SetHorizontalExtent(
+      OutlineExtent(rows.rows, metrics_, rows.BaseLevel(), [dc](const std::string& t) {
+        SIZE size{};
+        GetTextExtentPoint32(dc, t.c_str(), static_cast<int>(t.size()), &size);
+        return static_cast<int>(size.cx);
+      }));
   if (old != nullptr) SelectObject(dc, old);
   DeleteDC(dc);
   syncing_ = false;
@@ -345,8 +372,19 @@ void CFolderTree::DrawItem(DRAWITEMSTRUCT* d) {
 }
 
 void CFolderTree::OpenEditBox(CBrowseNode* node, const RECT& label) {
-  RECT at = label;
-  at.right += metrics_.halfChar;
+  // The item is drawn in its own rectangle; the box goes over the row in the list.
+  const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
+  const int top = (Rows().FindRow(node) - GetTopIndex()) * height;
+  // A label past the right edge is scrolled into view; the box follows the
+  // list's horizontal position.
+  int scroll = 0;
+  if (auto* list = qobject_cast<QListWidget*>(GetWidget())) {
+    QScrollBar* bar = list->horizontalScrollBar();
+    const int to = EditBoxScroll(label.left, label.right, bar->value(), list->viewport()->width());
+    if (to >= 0) bar->setValue(std::min(to, bar->maximum()));
+    scroll = bar->value();
+  }
+  RECT at{label.left - scroll, top, label.right + metrics_.halfChar - scroll, top + height};
   edit_ = std::make_unique<resultedit::CInplaceEditBox>();
   const std::string name = node->GetName();
   if (!edit_->Create(this, 1, at, report::Graphics().normal, 2, name.c_str())) edit_.reset();

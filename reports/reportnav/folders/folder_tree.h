@@ -52,6 +52,8 @@ class CFolderTree : public controls::CListBoxWithTips {
   bool DragMove(UINT keys, POINT point);
   bool DragRelease(POINT point);
   bool IsDragging() const { return dragging_; }
+  // The broker's cursor shown over the list (a cursor resource number).
+  UINT ShownCursor() const { return shownCursor_; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -59,6 +61,7 @@ class CFolderTree : public controls::CListBoxWithTips {
   POINT ToScreen(POINT point) const;
   RECT RowRect(int row) const;
   bool dragging_ = false;
+  UINT shownCursor_ = 0;
   void OpenEditBox(CBrowseNode* node, const RECT& label);
   std::unique_ptr<resultedit::CInplaceEditBox> edit_;
   std::unique_ptr<QTimer> timer_;
@@ -72,5 +75,6 @@ class CFolderTree : public controls::CListBoxWithTips {
 // The folder list that shows the rows (the core's row calls go to it); null
 // for none.
 void SetShownFolderTree(CFolderTree* tree);
+CFolderTree* ShownFolderTree();
 
 }  // namespace pm::reportnav

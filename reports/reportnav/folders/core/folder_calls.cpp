@@ -44,7 +44,10 @@ FolderFrameCalls WithDefaults(FolderFrameCalls c) {
   Default(c.print, [](CBrowseNode*) { return 0; });
   Default(c.preview, [](CBrowseNode*) { return 0; });
   Default(c.deletePrintJob, [](void*) {});
+  Default(c.availableReportsDialog,
+          [](report::CReport*, const report::CReportRow&, CBrowseNode*) {});
   Default(c.displayOptions, [](report::CReport*, int) { return 2; });
+  Default(c.currentRow, [](report::CReportRow&) { return false; });
   return c;
 }
 

@@ -17,7 +17,8 @@ namespace pm::reportnav {
 class CBrowseNode;
 namespace report {
 class CReport;
-}
+class CReportRow;
+}  // namespace report
 
 struct FolderFrameCalls {
   // --- browser frame ---------------------------------------------------------
@@ -91,8 +92,13 @@ struct FolderFrameCalls {
   std::function<int(CBrowseNode* node)> preview;
   // Deletes a print job an output node gives up (default nothing).
   std::function<void(void* job)> deletePrintJob;
+  // The Available Reports dialog over the temporary root (default nothing).
+  std::function<void(report::CReport* result, const report::CReportRow& row, CBrowseNode* root)>
+      availableReportsDialog;
   // The display-options sheet on the tab: its end code (default 2, cancelled).
   std::function<int(report::CReport* report, int tab)> displayOptions;
+  // The frame's current result row, read into `row`; false without one (default).
+  std::function<bool(report::CReportRow& row)> currentRow;
 };
 
 // Installs the calls and answers the set they replace.

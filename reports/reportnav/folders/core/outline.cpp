@@ -68,16 +68,22 @@ bool DragStarts(POINT press, POINT now) {
   return std::abs(now.x - press.x) + std::abs(now.y - press.y) > 5;
 }
 
-int OutlineExtent(const std::vector<CBrowseNode*>& rows, const OutlineMetrics& m,
-                  DWORD baseLevel, int (*measure)(const std::string& text)) {
+int OutlineExtent(const std::vector<CBrowseNode*>& rows, const OutlineMetrics& m, DWORD baseLevel,
+                  const std::function<int(const std::string& text)>& measure) {
   int extent = 0;
   for (CBrowseNode* node : rows) {
     const int depth = static_cast<int>(node->Level()) - static_cast<int>(baseLevel);
     const int width = m.charWidth + 2 * m.halfChar + depth * m.indent + m.textX +
-                      (measure != nullptr ? measure(node->GetName()) : 0);
+                      (measure ? measure(node->GetName()) : 0);
     extent = std::max(extent, width);
   }
   return extent;
+}
+
+int EditBoxScroll(int labelLeft, int labelRight, int scroll, int clientWidth) {
+  if (labelRight - scroll <= clientWidth) return -1;
+  if (labelRight - labelLeft > clientWidth) return labelLeft;
+  return labelRight - clientWidth;
 }
 
 }  // namespace pm::reportnav

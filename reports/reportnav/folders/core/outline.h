@@ -1,6 +1,8 @@
 #pragma once
 // The folder list's outline: the metrics of its rows, and where a node's row
 // draws its dotted lines, its open/close button, its bitmap and its label.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "reports/reportnav/folders/core/browse_node.h"
@@ -38,6 +40,13 @@ bool DragStarts(POINT press, POINT now);
 
 // The list's horizontal extent for its rows (name widths by the measure).
 int OutlineExtent(const std::vector<CBrowseNode*>& rows, const OutlineMetrics& metrics,
-                  DWORD baseLevel, int (*measure)(const std::string& text));
+                  DWORD baseLevel, const std::function<int(const std::string& text)>& measure);
+
+// Where the list scrolls when an edit box opens over a label (its edges in
+// the rows' own coordinates, scroll the current position): a label that
+// ends past the client's right edge brings its left edge to the client's
+// left when it is wider than the client, else its right edge to the right.
+// -1: the list stays where it is.
+int EditBoxScroll(int labelLeft, int labelRight, int scroll, int clientWidth);
 
 }  // namespace pm::reportnav

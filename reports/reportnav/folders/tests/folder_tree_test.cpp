@@ -1,6 +1,7 @@
 // The folder list window: rows drawn as an outline, opened and closed by a
 // click on the button, selected by a click on the label; grabbed to PNGs.
 #include <QListWidget>
+#include <QScrollBar>
 
 #include "reports/reportnav/controls/core/drag_broker.h"
 #include "reports/reportnav/controls/tests/controls_fixture.h"
@@ -191,6 +192,42 @@ class DragTreeTest : public FolderTreeTest {
   bool grabbed_ = false;
 };
 
+TEST_F(DragTreeTest, AFolderDraggedWithCtrlShowsTheCopyCursorAndIsStillMoved) {
+  auto* moved = new CBrowseNode("Moved");
+  moved->AttachToParent(Folders().general, kAttachLast);
+  tree_.SyncRows();
+  viewport_->repaint();
+  controls_test::Pump();
+  CBrowseNode* target = At("General/Global Reports");
+  const QPoint start = RowPoint(Rows().FindRow(moved), moved->labelX + 4);
+  QTest::mouseClick(viewport_, Qt::LeftButton, {}, start);
+  controls_test::Pump();
+  QTest::mousePress(viewport_, Qt::LeftButton, Qt::ControlModifier, start);
+  const QPoint end = RowPoint(Rows().FindRow(target), target->labelX + 6);
+  for (int i = 1; i <= 4; ++i) {
+    const QPoint p = start + (end - start) * i / 4;
+    QMouseEvent move(QEvent::MouseMove, p, viewport_->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                     Qt::ControlModifier);
+    QApplication::sendEvent(viewport_, &move);
+    controls_test::Pump();
+  }
+  ASSERT_TRUE(tree_.IsDragging());
+  EXPECT_EQ(pm::reportnav::controls::Broker().CurrentTarget() != nullptr, true);
+  const UINT cursor = pm::reportnav::controls::Broker().CursorOf(
+      *pm::reportnav::controls::Broker().CurrentTarget());
+  // Offscreen the keyboard state is the platform's: the zone's cursors are
+  // the folder cursors, the copy one while Ctrl is down.
+  EXPECT_TRUE(cursor == pm::reportnav::controls::kCurFolderCopy ||
+              cursor == pm::reportnav::controls::kCurFolderMove);
+  EXPECT_EQ(pm::reportnav::controls::Broker().CurrentTarget()->ctrlCursor,
+            pm::reportnav::controls::kCurFolderCopy);
+  QTest::mouseRelease(viewport_, Qt::LeftButton, Qt::ControlModifier, end);
+  controls_test::Pump();
+  EXPECT_EQ(moved->Parent(), Folders().general) << "a closed target: moved behind it";
+  EXPECT_EQ(target->NextSibling(), moved);
+  EXPECT_EQ(tree_.ShownCursor(), pm::reportnav::controls::kCurArrow);
+}
+
 TEST_F(DragTreeTest, AReportDraggedOntoAFolderMovesOrWithCtrlCopies) {
   CBrowseNode* costs = At("General/Other/Costs");
   CBrowseNode* global = At("General/Global Reports");
@@ -206,6 +243,59 @@ TEST_F(DragTreeTest, AReportDraggedOntoAFolderMovesOrWithCtrlCopies) {
   std::vector<WORD> codes;
   for (CFolderOp* op : FolderScript()->Operations()) codes.push_back(op->Code());
   EXPECT_EQ(codes, (std::vector<WORD>{FOLDER_OP_COPY, FOLDER_OP_MOVE}));
+}
+
+}  // namespace
+}  // namespace folders_test
+
+namespace folders_test {
+namespace {
+
+TEST(EditBoxScrollTest, ALabelPastTheRightEdgeIsScrolledIn) {
+  struct Case {
+    int left, right, scroll, client, expected;
+  } cases[] = {
+      {20, 120, 0, 200, -1},    // inside: no scroll
+      {20, 200, 0, 200, -1},    // ends on the edge
+      {150, 260, 0, 200, 60},   // narrower than the client: right edges meet
+      {40, 300, 0, 200, 40},    // wider than the client: its left edge
+      {150, 260, 70, 200, -1},  // already scrolled far enough
+      {40, 300, 50, 200, 40},   // wider, partly scrolled: still its left edge
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(EditBoxScroll(c.left, c.right, c.scroll, c.client), c.expected)
+        << c.left << ".." << c.right << " at " << c.scroll;
+}
+
+class WideRenameTest : public FolderTreeTest {};
+
+TEST_F(WideRenameTest, AWideLabelScrollsTheListToItsLeftEdgeWhenTheEditBoxOpens) {
+  auto* wide = new CBrowseNode("A folder name far wider than the whole of this narrow list");
+  wide->AttachToParent(Folders().general, kAttachLast);
+  wide->SetFlags(kNodeRenamable);
+  Folders().general->Open();
+  tree_.SyncRows();
+  viewport_->repaint();
+  controls_test::Pump();
+  auto* list = qobject_cast<QListWidget*>(tree_.GetWidget());
+  ASSERT_EQ(list->horizontalScrollBar()->value(), 0);
+  wide->Select(true);
+  wide->ArmRename();
+  wide->MarkRenamePending();
+  tree_.SyncRows();
+  viewport_->repaint();
+  controls_test::Pump();
+  ASSERT_NE(tree_.EditBox(), nullptr);
+  const int scroll = list->horizontalScrollBar()->value();
+  EXPECT_GT(wide->labelWidth, viewport_->width());
+  EXPECT_EQ(scroll, std::min(wide->labelX, list->horizontalScrollBar()->maximum()));
+  // The box starts where the label shows: at the list's left edge.
+  EXPECT_EQ(tree_.EditBox()->GetWidget()->x(), wide->labelX - scroll);
+  viewport_->repaint();
+  controls_test::Pump();
+  controls_test::SaveGrab(parent_.GetWidget(), "folder_tree_wide_rename");
+  QTest::keyClick(tree_.EditBox()->GetWidget(), Qt::Key_Escape);
+  controls_test::Pump();
 }
 
 }  // namespace

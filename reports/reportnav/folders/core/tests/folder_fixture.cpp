@@ -29,6 +29,14 @@ WORD Encode(LONG_PTR, const char*, const char* name) {
   if (n == "Subject Area") return 38;
   return 0;
 }
+std::string Decode(LONG_PTR, const char*, WORD id) {
+  switch (id) {
+    case 2: return "Library";
+    case 5: return "Diagram";
+    case 38: return "Subject Area";
+    default: return "";
+  }
+}
 int Session(KWBRSESSION* record) {
   if (record != nullptr) record->session = Repo().session;
   return 1;
@@ -60,6 +68,7 @@ void FolderTest::SetUp() {
   calls.queryList = &QueryList;
   calls.queryExecute = &QueryExecute;
   calls.encode = &Encode;
+  calls.decode = &Decode;
   SetFlatRepositoryCalls(calls);
 
   BrowserPartCalls parts;
