@@ -10,6 +10,7 @@
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/factory_context.h"
 #include "repository/repocore/handle_table.h"
+#include "repository/repocore/iterator.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/qn_repository.h"
@@ -238,21 +239,11 @@ void CQNObject::ClearReferences() {
 
 namespace {
 
-pm::repocore::ObjectWalkCalls& Walk() {
-  static pm::repocore::ObjectWalkCalls calls;
-  return calls;
-}
-
-CQNObject* IterFirst(CQNIterator* it, SHORT classId) {
-  return Walk().getFirst ? Walk().getFirst(it, classId) : nullptr;
-}
-CQNObject* IterNext(CQNIterator* it) { return Walk().getNext ? Walk().getNext(it) : nullptr; }
-void IterDestroy(CQNIterator* it) {
-  if (Walk().destroy) Walk().destroy(it);
-}
+CQNObject* IterFirst(CQNIterator* it, SHORT classId) { return it->GetFirst(classId); }
+CQNObject* IterNext(CQNIterator* it) { return it->GetNext(); }
+void IterDestroy(CQNIterator* it) { delete it; }
 DWORD LookUpById(const char* className, DWORD id, CQNObject* context) {
-  return Walk().objectFromId ? Walk().objectFromId(className, id, context)
-                             : CQNObject::ObjectFromId(className, id, context);
+  return CQNObject::ObjectFromId(className, id, context);
 }
 
 }  // namespace
@@ -267,12 +258,6 @@ CQNObject* IteratorNext(CQNIterator* iterator) {
 }
 void DestroyIterator(CQNIterator* iterator) {
   if (iterator != nullptr) IterDestroy(iterator);
-}
-
-ObjectWalkCalls SetObjectWalkCalls(ObjectWalkCalls calls) {
-  ObjectWalkCalls previous = Walk();
-  Walk() = std::move(calls);
-  return previous;
 }
 
 }  // namespace pm::repocore
@@ -762,7 +747,6 @@ namespace pm::repocore {
 TVRRC UnbuiltServerOperation(const char*) { return kTvrFailure; }
 
 void ResetRepositoryCore() {
-  SetObjectWalkCalls({});
   SetServerOperationCalls({});
   SetRepositorySessionCalls({});
   SetObjectNamingCalls({});

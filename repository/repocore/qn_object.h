@@ -559,24 +559,6 @@ REPOOBJECTS_API void ResetRepositoryCore();
 // (query_execution.cpp).
 REPOOBJECTS_API void ResetQueryState();
 
-// Calls into the iterator family and the object lookup, which later parts
-// of the layer build. Until they are installed no iterator yields anything
-// (no object has one: GetIterator answers null) and no object is found.
-struct ObjectWalkCalls {
-  // The first object an iterator yields for the class (0: every class), then
-  // the next ones; null at the end.
-  std::function<CQNObject*(CQNIterator*, SHORT)> getFirst;
-  std::function<CQNObject*(CQNIterator*)> getNext;
-  // Deletes an iterator that GetIterator made.
-  std::function<void(CQNIterator*)> destroy;
-  // CQNObject::ObjectFromId (class name or null, id, context): the handle of
-  // the object, or 0.
-  std::function<DWORD(const char*, DWORD, CQNObject*)> objectFromId;
-};
-// Installs the calls (empty members keep their defaults) and answers the
-// ones it replaces.
-REPOOBJECTS_API ObjectWalkCalls SetObjectWalkCalls(ObjectWalkCalls calls);
-
 // The server operations of an object before the server road exists:
 // answers 2 (failure) for the operation named.
 REPOOBJECTS_API TVRRC UnbuiltServerOperation(const char* operation);
@@ -614,9 +596,9 @@ struct RepositorySessionCalls {
 REPOOBJECTS_API RepositorySessionCalls SetRepositorySessionCalls(RepositorySessionCalls calls);
 REPOOBJECTS_API DWORD CurrentSessionId();
 
-// The iterator calls of ObjectWalkCalls for the rest of the layer: the
-// first object (of the class; 0 every class), the next one, and the delete
-// of the iterator (null: nothing).
+// The walks of the layer over an iterator that GetIterator made (null: the
+// object has none and nothing is yielded): the first object (of the class;
+// 0 every class), the next one, and the delete of the iterator.
 REPOOBJECTS_API CQNObject* IteratorFirst(CQNIterator* iterator, SHORT classId);
 REPOOBJECTS_API CQNObject* IteratorNext(CQNIterator* iterator);
 REPOOBJECTS_API void DestroyIterator(CQNIterator* iterator);

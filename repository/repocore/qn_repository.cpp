@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "repository/repocore/application.h"
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/iterator.h"
 #include "repository/repocore/message.h"
 
 // --- Statics ----------------------------------------------------------------
@@ -219,6 +221,11 @@ CQNObject** CQNRepository::GetContextChainAnchor(SHORT classId) {
     if (classId == m_nPermProfileClass) return &m_pProfileChain;
   }
   return CQNBaseObject::GetContextChainAnchor(classId);
+}
+
+CQNIterator* CQNRepository::GetIterator(unsigned short order, long depth) {
+  CQNClassFactory* factory = GetCurrentClassFactory();
+  return factory != nullptr ? factory->CreateRepositoryIterator(this, order, depth) : nullptr;
 }
 
 TVRRC CQNRepository::ServerCreate() {

@@ -105,6 +105,9 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   void DropReference(CQNObject*, CQNObject*) override {}
   // The user, library and permission-profile chains; else the object's.
   CQNObject** GetContextChainAnchor(SHORT classId) override;
+  // A repository iterator over this repository from the class factory (null
+  // without one).
+  CQNIterator* GetIterator(unsigned short order, long depth) override;
   // The repository's query parameters; the rest go to CQNObject's.
   int Eval(int parameter, CString& text, unsigned long argument) override;
   using CQNBaseObject::ServerCreate;

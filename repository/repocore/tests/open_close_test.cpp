@@ -30,7 +30,6 @@ class OpenCloseTest : public RepoCoreTest {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
-    pm::repocore::SetObjectWalkCalls(WalkCalls(&destroyed));
     pm::repocore::ServerOperationCalls ops;
     ops.call = [this](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& ps) {
       RecordedCall call{procedure, ps, {}};
@@ -54,6 +53,7 @@ class OpenCloseTest : public RepoCoreTest {
   }
 
   int destroyed = 0;
+  CountDeletedIterators counting{&destroyed};
   std::vector<RecordedCall> calls;
   std::int32_t version = 0;
   TVRRC answer = 0;
