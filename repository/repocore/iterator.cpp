@@ -316,8 +316,7 @@ CQNObject* CQNLibraryIterator::Get() {
       candidate = nullptr;
       break;
     }
-    if (Filter(candidate) == 0 &&
-        ((m_nOrder & kIterSkipped) != 0 || !candidate->IsSkipped()))
+    if (Filter(candidate) == 0 && ((m_nOrder & kIterSkipped) != 0 || !candidate->IsSkipped()))
       break;
   }
   m_pCurrent = candidate;
@@ -403,9 +402,7 @@ CQNObject* CQNListIterator::Get() {
 
 CQNObject* CQNListIterator::NextInKeyOrder(int key) {
   CQNObject* list = m_pObject;
-  auto keyOf = [key](CQNObject* o) {
-    return OrEmpty(key == 1 ? o->GetName() : o->GetClassName());
-  };
+  auto keyOf = [key](CQNObject* o) { return OrEmpty(key == 1 ? o->GetName() : o->GetClassName()); };
   auto compare = [key](const char* a, const char* b) {
     return key == 1 ? _mbsicmp(reinterpret_cast<const unsigned char*>(a),
                                reinterpret_cast<const unsigned char*>(b))

@@ -25,10 +25,11 @@ class CQNList;
 class CQNSubjectArea;
 
 // Order bits.
-inline constexpr WORD kIterSortKey = 0x0007;       // list iterator: 0 list, 1 name, 2 class name
-inline constexpr WORD kIterSkipped = 0x0008;       // yield skipped objects too
-inline constexpr WORD kIterNothing = 0x0010;       // a list iterator yields nothing
-inline constexpr WORD kIterNoLibraries = 0x0060;   // (either bit) the repository leaves its libraries out
+inline constexpr WORD kIterSortKey = 0x0007;  // list iterator: 0 list, 1 name, 2 class name
+inline constexpr WORD kIterSkipped = 0x0008;  // yield skipped objects too
+inline constexpr WORD kIterNothing = 0x0010;  // a list iterator yields nothing
+inline constexpr WORD kIterNoLibraries =
+    0x0060;  // (either bit) the repository leaves its libraries out
 inline constexpr WORD kIterContainerFirst = 0x0080;  // GetFirst answers the container itself
 
 // State bits.

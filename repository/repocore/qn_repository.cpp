@@ -210,7 +210,7 @@ void CQNRepository::FreeCachedTables() {
   m_ClassNameMap.RemoveAll();
   m_PhysPropIdMap.RemoveAll();
   m_PhysPropNameMap.RemoveAll();
-  m_PropertyRowsByName.clear();
+  m_PropertyIdsByName.Clear();
   m_nStateFlags &= static_cast<WORD>(~kRepSystemTablesLoaded);
 }
 

@@ -457,8 +457,11 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   HRTM m_hMetaActions = 0;
   HRTM m_hReportDefinitions = 0;
   CString m_strLoggedUserName;
-  // Property name -> rows of that name in table order (GetPropertyId).
-  std::unordered_map<std::string, std::vector<HRTMROW>> m_PropertyRowsByName;
+  // Property name -> GetPropertyId's answers, taken from the rows of that
+  // name in table order: the first row's id (low 16 bits) and the first id
+  // other than 781 (high 16 bits; 781 when every row has it), which the
+  // library's "Description" answers.
+  CQNTextIndex m_PropertyIdsByName;
   QNDiagnoseCallback m_pDiagnoseCallback = nullptr;
   WORD m_nStateFlags = 0;
   CQNObject* m_pUserChain = nullptr;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "repository/repocore/qn_repository.h"
 #include "repository/repocore/iterator.h"
+#include "repository/repocore/qn_repository.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
 
@@ -190,12 +190,11 @@ TEST_F(ContentsWalkTest, ReferenceImageIsTheObjectItsImageOrTheOtherSidesObject)
   EXPECT_EQ(referenced->GetReferenceImage(a, b), other) << "the image before the lookup";
   EXPECT_EQ(right->made, 2);
 
-  for (CQNObject* o :
-       {static_cast<CQNObject*>(found), static_cast<CQNObject*>(other),
-        static_cast<CQNObject*>(referenced), static_cast<CQNObject*>(b),
-        static_cast<CQNObject*>(a2), static_cast<CQNObject*>(a), static_cast<CQNObject*>(modelB),
-        static_cast<CQNObject*>(modelA), static_cast<CQNObject*>(right),
-        static_cast<CQNObject*>(left)})
+  for (CQNObject* o : {static_cast<CQNObject*>(found), static_cast<CQNObject*>(other),
+                       static_cast<CQNObject*>(referenced), static_cast<CQNObject*>(b),
+                       static_cast<CQNObject*>(a2), static_cast<CQNObject*>(a),
+                       static_cast<CQNObject*>(modelB), static_cast<CQNObject*>(modelA),
+                       static_cast<CQNObject*>(right), static_cast<CQNObject*>(left)})
     o->Drop();
 }
 

@@ -47,8 +47,8 @@ class ObjectLookupTest : public RepoCoreTest {
   void SetUp() override {
     RepoCoreTest::SetUp();
     repo_ = MakeRepository();
-    repo_->UseClassTable(MakeClassTable({{2, "Library", 1, 1, 1, 1}, {3, "User", 1, 0, 0, 0},
-                                         {9, "Entity", 2, 0, 0, 0}}));
+    repo_->UseClassTable(MakeClassTable(
+        {{2, "Library", 1, 1, 1, 1}, {3, "User", 1, 0, 0, 0}, {9, "Entity", 2, 0, 0, 0}}));
     CQNRepository::m_nLibraryClass = 2;
     CQNRepository::m_nUserClass = 3;
     CQNObject::SetCurrentRepository(repo_.get());
@@ -91,8 +91,7 @@ TEST_F(ObjectLookupTest, TheRepositorysUserChainIsSearchedByClassName) {
   bob->SetMasterId(500);
   EXPECT_EQ(CQNObject::FindMasterObject(3, 500, nullptr), bob->GetHandle());
   EXPECT_EQ(CQNObject::FindObject(3, 11, nullptr), ann->GetHandle());
-  EXPECT_EQ(CQNObject::FindObject(static_cast<unsigned short>(3), 11, DWORD{0}),
-            ann->GetHandle());
+  EXPECT_EQ(CQNObject::FindObject(static_cast<unsigned short>(3), 11, DWORD{0}), ann->GetHandle());
 }
 
 TEST_F(ObjectLookupTest, AWalkFindsAnyClassAndGivesEveryMatchInOrder) {
@@ -143,8 +142,7 @@ TEST_F(ObjectLookupTest, WithoutRepositoryAndContextNothingIsFound) {
   CQNObject::SetCurrentRepository(nullptr);
   ExpectBoxes(1);
   EXPECT_EQ(CQNObject::ObjectFromId("User", 1, nullptr), 0u);
-  EXPECT_NE(LastBoxText().find("Missing class name or context in ObjectFromId"),
-            std::string::npos);
+  EXPECT_NE(LastBoxText().find("Missing class name or context in ObjectFromId"), std::string::npos);
   EXPECT_TRUE(CQNObject::ObjectsFromClassId(3, nullptr).empty());
   EXPECT_EQ(CQNObject::FindObject(3, 1, nullptr), 0u);
   EXPECT_EQ(CQNObject::ObjectFromName("User", nullptr, nullptr), 0u);  // no message
