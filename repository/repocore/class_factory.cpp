@@ -1,10 +1,13 @@
 #include "repository/repocore/class_factory.h"
 
+#include "repository/repocore/phys_prop_handler.h"
+
 #include "repository/repocore/client_object.h"
 #include "repository/repocore/handle_map.h"
 #include "repository/repocore/iterator.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
+#include "repository/repocore/qn_user.h"
 
 // The creators of classes that later parts of the layer build answer null
 // until those classes exist (docs/SEAMS.md lists them).
@@ -47,7 +50,6 @@ CQNSubjectAreaIterator* CQNClassFactory::CreateSubjectAreaIterator(CQNSubjectAre
 CQNListIterator* CQNClassFactory::CreateListIterator(CQNList* list, WORD order, LONG depth) {
   return new CQNListIterator(list, order, depth);
 }
-CQNUser* CQNClassFactory::CreateUser(const char*, CQNObject*, DWORD) { return nullptr; }
 CQNPermProfile* CQNClassFactory::CreatePermProfile(const char*, CQNObject*, DWORD) {
   return nullptr;
 }
@@ -113,9 +115,18 @@ CQNPersistenceUnitObjectCallback* CQNClassFactory::CreatePersistenceUnitObjectCa
     CQNPersistenceUnit*) {
   return nullptr;
 }
-CQNPhysicalProperty* CQNClassFactory::CreateProperty(CQNPropFactoryContext*) { return nullptr; }
 
 // --- Built here ---
+
+CQNUser* CQNClassFactory::CreateUser(const char* name, CQNObject* context, DWORD id) {
+  return new CQNUser(name, context, id);
+}
+
+CQNPhysicalProperty* CQNClassFactory::CreateProperty(CQNPropFactoryContext* context) {
+  auto* physical = dynamic_cast<CQNPhysPropFactCtx*>(context);
+  if (physical == nullptr || physical->m_pHandler == nullptr) return nullptr;
+  return new CQNPhysicalProperty(physical->m_pHandler, physical->m_nValue);
+}
 
 CQNClientObject* CQNClassFactory::CreateClientObject() { return new CQNClientObject(); }
 CQNHandleMap* CQNClassFactory::CreateHandleMap() { return new CQNHandleMap(); }

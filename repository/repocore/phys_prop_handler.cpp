@@ -122,12 +122,17 @@ unsigned CQNPhysicalProperty::GetValueCount() {
   return m_pHandler->GetPhysicalPropValueCount(m_nNumber);
 }
 
-int CQNPhysicalProperty::IsNull() { return GetValueCount() == 0 ? 1 : 0; }
+int CQNPhysicalProperty::IsNull() {
+  const unsigned count = GetValueCount();
+  if (count == 0) return 1;
+  if (count > 1 || GetType(0) != PHYSPROP_TEXT) return 0;
+  const char* text = static_cast<const char*>(GetValue(0).ptr);
+  return text == nullptr || *text == '\0' ? 1 : 0;
+}
 
 int CQNPhysicalProperty::CompareValue(CQNProperty* other) {
   auto* theirs = dynamic_cast<CQNPhysicalProperty*>(other);
   if (theirs == nullptr) return 1;
-  if (GetPropId() != theirs->GetPropId()) return 1;
   const unsigned count = GetValueCount();
   if (count != theirs->GetValueCount()) return 1;
   for (unsigned i = 0; i < count; ++i) {
@@ -139,17 +144,135 @@ int CQNPhysicalProperty::CompareValue(CQNProperty* other) {
       case PHYSPROP_INTEGER:
         if (a.low != b.low) return 1;
         break;
-      case PHYSPROP_TEXT:
-        if (std::strcmp(a.AsText(), b.AsText()) != 0) return 1;
+      case PHYSPROP_TEXT: {
+        const auto* x = static_cast<const char*>(a.ptr);
+        const auto* y = static_cast<const char*>(b.ptr);
+        if (x == nullptr && y == nullptr) break;
+        if (x == nullptr || y == nullptr || std::strcmp(x, y) != 0) return 1;
         break;
-      case PHYSPROP_OBJECT:
-        if (a.ptr != b.ptr) return 1;
+      }
+      case PHYSPROP_OBJECT: {
+        auto* x = static_cast<CQNObject*>(const_cast<void*>(a.ptr));
+        auto* y = static_cast<CQNObject*>(const_cast<void*>(b.ptr));
+        if (x == y) break;
+        if (x == nullptr || y == nullptr) return 1;
+        CQNFactoryContext identity(y);
+        if (x->CompareIdentity(&identity) != kTvrCompSame) return 1;
         break;
+      }
       default:
         break;
     }
   }
   return 0;
+}
+
+int CQNPhysicalProperty::CompareIdentity(CQNProperty* other) {
+  auto* theirs = dynamic_cast<CQNPhysicalProperty*>(other);
+  return theirs == nullptr || theirs->GetPropId() != GetPropId() ? 1 : 0;
+}
+
+TVRRC CQNPhysicalProperty::Save(CQNPropUpdate* writer) {
+  if (writer == nullptr) return 0;
+  CQNObject* owner = m_pHandler->GetPhysPropOwner();
+  const unsigned id = GetPropId();
+  const unsigned count = GetValueCount();
+  for (unsigned i = 0; i < count; ++i) {
+    TVRRC rc = 0;
+    const RTM_VAL v = GetValue(i);
+    switch (GetType(i)) {
+      case PHYSPROP_INTEGER:
+        rc = writer->SaveLong(owner, id, static_cast<unsigned long>(v.low), static_cast<int>(i));
+        break;
+      case PHYSPROP_TEXT:
+        rc = writer->SaveString(owner, id, static_cast<const char*>(v.ptr), static_cast<int>(i));
+        break;
+      case PHYSPROP_OBJECT:
+        rc = writer->SaveReference(owner, id, static_cast<CQNObject*>(const_cast<void*>(v.ptr)),
+                                   static_cast<int>(i));
+        break;
+      default:
+        break;
+    }
+    if (rc != 0) return rc;
+  }
+  return 0;
+}
+
+TVRRC CQNPhysicalProperty::CopyTo(CQNObject* target) {
+  if (target == nullptr) return 0;
+  CQNObject* owner = m_pHandler->GetPhysPropOwner();
+  const unsigned id = GetPropId();
+  const unsigned count = GetValueCount();
+  for (unsigned i = 0; i < count; ++i) {
+    const RTM_VAL v = GetValue(i);
+    switch (GetType(i)) {
+      case PHYSPROP_INTEGER:
+        target->SetPhysicalProp(id, static_cast<DWORD>(v.low), static_cast<int>(i), 1);
+        break;
+      case PHYSPROP_TEXT:
+        target->SetPhysicalProp(id, static_cast<const char*>(v.ptr), static_cast<int>(i), 1);
+        break;
+      case PHYSPROP_OBJECT: {
+        auto* referenced = static_cast<CQNObject*>(const_cast<void*>(v.ptr));
+        if (referenced == nullptr) {
+          target->SetPhysicalProp(id, static_cast<CQNObject*>(nullptr), static_cast<int>(i), 1, 0);
+          break;
+        }
+        CQNObject* mapped = referenced->GetReferenceImage(owner, target);
+        if (mapped == nullptr) {
+          CQNRepository* repository = CQNObject::GetCurrentRepository();
+          const char* name = repository != nullptr ? repository->GetPhysicalPropName(id) : nullptr;
+          CString targetName, valueName;
+          pm::repocore::ScriptNameOf(target, targetName, 0, 1);
+          pm::repocore::ScriptNameOf(referenced, valueName, 0, 1);
+          auto* message = new CMessage(21504, kTvrFailure, kSeverityError,
+                                       name != nullptr ? name : "", targetName.c_str(),
+                                       valueName.c_str());
+          message->Display(CQNObject::m_hWndClient);
+          message->Log();
+          break;
+        }
+        target->SetPhysicalProp(id, mapped, static_cast<int>(i), 1, 0);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return 0;
+}
+
+void CQNPhysicalProperty::GetValueString(CString& text, int valueIndex) {
+  m_pHandler->GetPhysicalPropString(m_nNumber, text, valueIndex);
+}
+
+int CQNPhysicalProperty::HasPermission(unsigned short permission) {
+  const unsigned count = GetValueCount();
+  for (unsigned i = 0; i < count; ++i) {
+    CQNObject* referenced = GetValueObject(i);
+    if (referenced != nullptr && referenced->HasPermission(permission, nullptr) == 0) return 0;
+  }
+  return 1;
+}
+
+void CQNPhysicalProperty::FindAndLinkRelatedUpdates(CQNPropUpdate* writer) {
+  if (writer == nullptr) return;
+  CQNObject* owner = m_pHandler->GetPhysPropOwner();
+  const unsigned count = GetValueCount();
+  for (unsigned i = 0; i < count; ++i) {
+    if (GetType(i) == PHYSPROP_OBJECT)
+      writer->LinkRefUpdate(owner, GetPropId(), GetValueObject(i), static_cast<int>(i));
+  }
+}
+
+void CQNPhysicalProperty::RemoveCancelledDeletes(CQNPropUpdate* writer) {
+  if (writer == nullptr) return;
+  CQNObject* owner = m_pHandler->GetPhysPropOwner();
+  const unsigned count = GetValueCount();
+  for (unsigned i = 0; i < count; ++i) {
+    if (GetType(i) == PHYSPROP_OBJECT) writer->RemoveCancelledDeletes(owner, GetValueObject(i));
+  }
 }
 
 bool CQNPhysPropIter::Advance() {

@@ -56,6 +56,7 @@ struct PHYSICAL_PROP {
 };
 
 class CQNDefaultPhysPropHandler;
+class CQNPropUpdate;
 
 // Base of property records.
 class REPOOBJECTS_API CQNProperty {
@@ -68,6 +69,8 @@ class REPOOBJECTS_API CQNProperty {
   }
   virtual ~CQNProperty();
 
+  // Writes the values through the writer; the first failing code ends it.
+  virtual TVRRC Save(CQNPropUpdate*) { return 0; }
   virtual RTM_VAL GetValue(unsigned) { return RTM_VAL{}; }
   virtual PHYSPROP_TYPE GetType(unsigned) { return PHYSPROP_NONE; }
   virtual CQNObject* GetValueObject(unsigned) { return nullptr; }
@@ -98,14 +101,28 @@ class REPOOBJECTS_API CQNPhysicalProperty : public CQNProperty {
     return *this;
   }
 
+  // Each value in index order to the writer's save of its type.
+  TVRRC Save(CQNPropUpdate* writer) override;
   RTM_VAL GetValue(unsigned valueIndex) override;
   PHYSPROP_TYPE GetType(unsigned valueIndex) override;
   CQNObject* GetValueObject(unsigned valueIndex) override;
-  // No value at all.
+  CQNObject* GetValueObject() { return GetValueObject(0); }
+  // No value, or one value that is a missing or empty text.
   int IsNull() override;
-  // Different ids, counts, types or values (texts compared exactly,
-  // objects by identity).
+  // Different counts, types or values (texts compared exactly, references
+  // the same object or identical by CompareIdentity).
   int CompareValue(CQNProperty* other) override;
+  // Nonzero when the property ids differ.
+  virtual int CompareIdentity(CQNProperty* other);
+  // Appends every value to the target with the same id and index; a
+  // reference is mapped to the target's side (21504 when it cannot be).
+  virtual TVRRC CopyTo(CQNObject* target);
+  virtual void GetValueString(CString& text, int valueIndex);
+  // 1 unless a referenced object refuses the permission.
+  virtual int HasPermission(unsigned short permission);
+  virtual void FindAndLinkRelatedUpdates(CQNPropUpdate* writer);
+  virtual void RemoveCancelledDeletes(CQNPropUpdate* writer);
+  virtual void Clear() {}
 
   unsigned GetPropId();
   unsigned GetValueCount();
@@ -150,9 +167,18 @@ class REPOOBJECTS_API CQNPhysPropIter : public CQNPropIter {
   bool m_bStarted = false;
 };
 
-// Base of the property-saving helpers.
+// The writer of property values: one save per value, the links of a
+// value's update with the updates it depends on, and the user-cancel of a
+// referenced object's delete. The bases do nothing (0).
 class REPOOBJECTS_API CQNPropUpdate {
  public:
+  virtual TVRRC SaveLong(CQNObject*, unsigned, unsigned long, int) { return 0; }
+  virtual TVRRC SaveString(CQNObject*, unsigned, const char*, int) { return 0; }
+  virtual TVRRC SaveReference(CQNObject*, unsigned, CQNObject*, int) { return 0; }
+  virtual void LinkLongUpdate(CQNObject*, unsigned, unsigned long, int) {}
+  virtual void LinkStringUpdate(CQNObject*, unsigned, const char*, int) {}
+  virtual void LinkRefUpdate(CQNObject*, unsigned, CQNObject*, int) {}
+  virtual void RemoveCancelledDeletes(CQNObject*, CQNObject*) {}
   virtual ~CQNPropUpdate();
 };
 

@@ -1,4 +1,5 @@
 #include "repository/repocore/qn_object.h"
+#include "repository/repocore/server_road.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -603,12 +604,24 @@ TVRRC CQNObject::ServerCall(const char* procedure, int* result, WORD count, ...)
     p.length = va_arg(args, int);
   }
   va_end(args);
-  if (!ServerOps().call) return pm::repocore::UnbuiltServerOperation("ServerCall");
-  return ServerOps().call(procedure, result, params);
+  if (ServerOps().call) return ServerOps().call(procedure, result, params);
+  return pm::repocore::GateCall(procedure, params);
 }
 TVRRC CQNObject::ServerOpen(WORD flags) {
-  if (!ServerOps().open) return pm::repocore::UnbuiltServerOperation("ServerOpen");
-  return ServerOps().open(this, flags);
+  if (ServerOps().open) return ServerOps().open(this, flags);
+  if (IsOpen()) return 0;
+  DWORD version = m_nVersion;
+  SHORT modified = 0;
+  LONG id = static_cast<LONG>(m_nId);
+  const TVRRC rc = ServerCall("qn_Object_GetVersion", nullptr, 3, pm::repocore::kParamInteger,
+                              static_cast<void*>(&id), 4,
+                              pm::repocore::kParamInteger | pm::repocore::kParamOutput,
+                              static_cast<void*>(&version), 4,
+                              pm::repocore::kParamInteger | pm::repocore::kParamOutput,
+                              static_cast<void*>(&modified), 2);
+  if ((flags & 0x8) == 0) m_nVersion = version;
+  MarkOpen(flags);
+  return rc;
 }
 
 // --- Open, close and versions ---
@@ -726,28 +739,13 @@ TVRCOMP CQNObject::ComparePhysicalProps(CQNObject* other) {
   return result;
 }
 TVRRC CQNObject::ServerClose(WORD) { return MarkClosed(); }
-TVRRC CQNObject::ServerCreate(int) { return pm::repocore::UnbuiltServerOperation("ServerCreate"); }
-TVRRC CQNObject::ServerCreate() { return pm::repocore::UnbuiltServerOperation("ServerCreate"); }
-TVRRC CQNObject::ServerDelete() { return pm::repocore::UnbuiltServerOperation("ServerDelete"); }
-TVRRC CQNObject::ServerSetProperty(const char*) {
-  return pm::repocore::UnbuiltServerOperation("ServerSetProperty");
-}
-TVRRC CQNObject::ServerSetPhysicalProp(unsigned, unsigned) {
-  return pm::repocore::UnbuiltServerOperation("ServerSetPhysicalProp");
-}
-TVRRC CQNObject::ServerClearPhysicalProp(unsigned) {
-  return pm::repocore::UnbuiltServerOperation("ServerClearPhysicalProp");
-}
-TVRRC CQNObject::ServerSetPermissions() {
-  return pm::repocore::UnbuiltServerOperation("ServerSetPermissions");
-}
 
 namespace pm::repocore {
 
-TVRRC UnbuiltServerOperation(const char*) { return kTvrFailure; }
-
 void ResetRepositoryCore() {
   SetServerOperationCalls({});
+  SetUpdateDisplayCalls({});
+  SetMasterInfoCalls({});
   SetRepositorySessionCalls({});
   SetObjectNamingCalls({});
   SetApplicationBindingCalls({});
@@ -765,6 +763,13 @@ void ResetRepositoryCore() {
   CMessage::m_hWnd = nullptr;
   CQNObject::m_pCurrentRepository = nullptr;
   CQNObject::m_CurrentServer = nullptr;
+  CQNObject::m_QueryServer = nullptr;
+  delete CQNObject::m_pstrBatch;
+  CQNObject::m_pstrBatch = nullptr;
+  CQNObject::m_pDisplayUpdateScript = nullptr;
+  CQNObject::m_nLoginId = -1;
+  CQNObject::m_bIsDBO = 0;
+  CQNObject::m_strUJMMasterDB.clear();
   CQNObject::m_pClassFactory = nullptr;
   CQNObject::m_nObjectMemory = 0;
   CQNObject::m_nHighObjectMemory = 0;

@@ -23,6 +23,8 @@ class CQNFactoryContext;
 class CQNIterator;
 class CQNPhysicalProperty;
 class CQNPhysPropIter;
+class CQNProperty;
+class CPtrList;
 class CQNRepository;
 class CQNServerProc;
 class CQNUpdate;
@@ -413,14 +415,66 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   static bool IsApiActive() { return m_bApiActive; }
   static void SetApiActive(bool on) { m_bApiActive = on; }
 
-  // The stored-procedure gate: after the count, three values per parameter,
-  // (int kind, void* address, int length in bytes). Answers 2 until the
-  // server road is installed (SetServerOperationCalls).
+  // The stored-procedure gate (server_gate.cpp): after the count, three
+  // values per argument, (DWORD flags, void* address, int size in bytes);
+  // `result` is reserved (never read). Answers 0 or 19 (one 21475 logged).
   static TVRRC ServerCall(const char* procedure, int* result, WORD count, ...);
+  // The result-table form: one argument a row of the table (columns
+  // "Flags", "Type", "Is Return", "Strings", "Numbers"), 0 for none; the
+  // outputs are written back into "Numbers" and "Strings".
+  static TVRRC ServerCall(const char* procedure, HRTM arguments);
+  // Runs the pending batch text (m_pstrBatch) and frees it: 0, 19 or 69.
+  static TVRRC ServerExecuteBatch();
+  // The batch file of a base name in the query folder: the server type's
+  // variant when it exists, else the ".SQL" path; whether the file exists.
+  static bool GetBatchFileName(const CString& base, CString& path);
+  // Runs a batch script statement by statement with "%1" to "%9" ("&1" on
+  // Oracle) replaced by the texts given; 75 when no file exists.
+  static TVRRC ServerExecuteBatchFile(const char* script, const char* arg1 = nullptr,
+                                      const char* arg2 = nullptr, const char* arg3 = nullptr,
+                                      const char* arg4 = nullptr, const char* arg5 = nullptr,
+                                      const char* arg6 = nullptr, const char* arg7 = nullptr,
+                                      const char* arg8 = nullptr, const char* arg9 = nullptr);
+  static void SuppressDropError();
+  static void UnsuppressDropError();
+
+  // The connection (server_connection.cpp). The master-database callback
+  // gets a 32-byte buffer and answers nonzero when it wrote a name there.
+  using MasterDbProc = int (*)(char* buffer);
+  static TVRRC ServerInit(DisplayStatusProc status, const char* server, bool windowsAuth,
+                          const char* user, const char* password, const char* masterDb,
+                          void* serverType, MasterDbProc masterDbCallback);
+  static void SetUJMMasterDB(const char* name);
+  static const char* GetUJMMasterDB();
+  static TVRRC ServerExit();
+
+  // --- Operations of one object on the server (server_objects.cpp) ---
   TVRRC ServerOpen(WORD flags);
   // Marks the object closed and answers 0; no server call.
   TVRRC ServerClose(WORD flags);
   TVRRC ServerSetPermissions();
+  TVRRC ServerIsModified(int* modified);
+  TVRRC ServerSetReferenceProp(CQNObject* target, const char* propertyName);
+  TVRRC ServerRename(const char* name);
+  TVRRC ServerSetPhysicalProp(CQNProperty* property);
+  TVRRC ServerSetPhysicalProps();
+  TVRRC ServerClearPhysicalProp(CQNProperty* property);
+  TVRRC ServerSetProfileAssignments();
+  TVRRC ServerSetProfileAssignment(unsigned long userHandle, unsigned long profileHandle);
+  TVRRC ServerClearProfileAssignment(unsigned long userHandle);
+  TVRRC ServerSetPermission(const char* permissionType, int granted);
+  TVRRC ServerClearPermission(const char* permissionType);
+  // 0 when granted, 1 when not, 19 when the check failed.
+  TVRRC ServerHasPermission(unsigned short action, unsigned short classId);
+  TVRRC SecureServerCreate(int withPhysicalProps, int checkOnly);
+  TVRRC SecureServerDelete(int checkOnly);
+  TVRRC SecureServerRename(const char* name, int checkOnly);
+  TVRRC ServerSetChild();
+  // The class hooks around ServerCreate (nothing in this layer).
+  virtual void PreServerCreate() {}
+  virtual void PostServerCreate() {}
+  // The link kind of ServerSetChild: 1 for library archives, else 0.
+  virtual WORD GetLinkKind() { return IsArchive() ? 1 : 0; }
   HRTMROW FindPermission(const char* permissionTypeName, int* granted);
 
   // --- Query parameters and query execution (query_params.cpp,
@@ -507,6 +561,15 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   static bool m_bInstalling;
   static DisplayStatusProc m_DisplayStatus;
   static HWND m_hWndClient;
+  // The statement of the batch being run (null outside one).
+  static CString* m_pstrBatch;
+  // Set while an update script builds its display records: the writing
+  // operations describe instead of sending.
+  static CPtrList* m_pDisplayUpdateScript;
+  // The server's id of the logged-on user (-1 while not connected) and
+  // whether the user owns the database.
+  static LONG m_nLoginId;
+  static int m_bIsDBO;
 
  private:
   // Tests read the validity mark of a destroyed record through this.
@@ -559,9 +622,6 @@ REPOOBJECTS_API void ResetRepositoryCore();
 // (query_execution.cpp).
 REPOOBJECTS_API void ResetQueryState();
 
-// The server operations of an object before the server road exists:
-// answers 2 (failure) for the operation named.
-REPOOBJECTS_API TVRRC UnbuiltServerOperation(const char* operation);
 
 // One parameter of a stored-procedure call: its kind bits (0x0001 integer,
 // 0x0002 text, 0x0004 date and time, 0x0040 binary, 0x8000 output), the
@@ -574,11 +634,11 @@ struct ServerCallParam {
 inline constexpr int kParamInteger = 0x0001;
 inline constexpr int kParamOutput = 0x8000;
 
-// The server road's side of an object's server operations: the stored
-// procedure gate behind CQNObject::ServerCall, the object's open on the
-// server (ServerOpen) and the load of its physical properties that Open
-// makes. Until it is installed the calls answer 2, the open answers 2 and
-// nothing is loaded (0).
+// Replacements of an object's server operations and the load of its
+// physical properties that Open makes: an installed `call` stands in for
+// the stored-procedure gate and `open` for ServerOpen (tests record
+// through them); empty, the built ones run. The load, which the object
+// loading of the repository models supplies, loads nothing (0) until then.
 struct ServerOperationCalls {
   std::function<TVRRC(const char*, int*, std::vector<ServerCallParam>&)> call;
   std::function<TVRRC(CQNObject*, WORD)> open;

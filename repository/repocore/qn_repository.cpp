@@ -232,10 +232,6 @@ TVRRC CQNRepository::ServerCreate() {
   return pm::repocore::UnbuiltRepositoryOperation("ServerCreate");
 }
 
-TVRRC CQNRepository::ServerDelete() {
-  return pm::repocore::UnbuiltRepositoryOperation("ServerDelete");
-}
-
 // --- Added operations -------------------------------------------------------
 
 TVRRC CQNRepository::ServerPopulateMetadata(bool, bool) {

@@ -13,6 +13,7 @@
 // GetSystemDatatypes, GetBuiltinTemplateList, GetPhysPropList,
 // GetAppServerCmd, GetApplicationName, Open.
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -271,6 +272,19 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   unsigned short GetPropertyIdByNameOnly(const char* name);
   HRTM GetPropertyTable() const { return m_hProperties; }
   HRTM GetLockTypes() const { return m_hLockTypes; }
+
+  // --- The server's view of the connection (server_connection.cpp) ---
+  // "qn_Repository_Status" (the older schema's "tvr_repository_status"
+  // without a current master row): user id, login id, login name and user
+  // name (32 bytes each), a time, a count and a second time. Every output
+  // is cleared first.
+  static TVRRC GetRepositoryStatus(LONG* userId, LONG* loginId, char* loginName, char* userName,
+                                   std::tm* first, LONG* count, std::tm* second);
+  // Adds the logged-on user to the repository ("qn_User_New").
+  TVRRC ServerAddCurrentUser();
+  // The tablespace of the repository's indexes (built-in command 12); the
+  // repository's name when the server names none.
+  TVRRC ServerSetIndexTablespace();
 
   // --- Accessors ---
   HRTM ClassRTM() const { return m_hClassRTM; }

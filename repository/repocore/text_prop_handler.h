@@ -48,6 +48,8 @@ class REPOOBJECTS_API CQNTextPropHandler {
   // there is no text.
   int DisplayTextProp(const char* propertyName, CString& text);
   void ClearTextProps();
+  // Text properties travel with their object: nothing is sent (0).
+  TVRRC ServerSetTextProp(WORD propertyId);
 
   WORD GetTextPropIdArray(int index) const { return m_Ids[static_cast<std::size_t>(index)]; }
   int GetTextPropIdArraySize() const { return static_cast<int>(m_Ids.size()); }

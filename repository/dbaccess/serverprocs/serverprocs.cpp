@@ -110,59 +110,115 @@ bool SameNoCase(const char* a, const char* b) {
 }  // namespace
 
 std::string ShortenInformixName(const std::string& name) {
-  constexpr int kMax = 18;
-  if (name.size() <= static_cast<std::size_t>(kMax)) return name;
+  char buffer[64] = {};
+  if (name.size() <= 18) return name;
+  return ShortenName(name.c_str(), buffer, 18, '_', 2);
+}
+
+namespace {
+
+bool IsVowel(char c) { return c != '\0' && std::strchr("aeiouyAEIOUY", c) != nullptr; }
+
+// The last `count` characters of a text (all of it when shorter).
+std::string LastOf(const std::string& text, std::size_t count) {
+  return count >= text.size() ? text : text.substr(text.size() - count);
+}
+
+ServerProcRecorder*& RecorderForNew() {
+  static ServerProcRecorder* recorder = nullptr;
+  return recorder;
+}
+
+}  // namespace
+
+char* ShortenName(const char* source, char* target, int limit, char separator, unsigned mode) {
+  if (target == nullptr) return nullptr;
+  const std::string src = source != nullptr ? source : "";
+  if (limit < 0) limit = 0;
+  if (src.size() <= static_cast<std::size_t>(limit)) {
+    std::memcpy(target, src.c_str(), src.size() + 1);
+    return target;
+  }
+  std::memset(target, 0, static_cast<std::size_t>(limit) + 1);
+  auto isBreak = [&](char c) { return c == separator || (c == '_' && (mode & 4u) == 0); };
   struct Word {
     std::size_t start, length;
   };
   std::vector<Word> words;
   std::size_t at = 0;
-  for (;;) {
-    std::size_t end = name.find('_', at);
-    words.push_back({at, (end == std::string::npos ? name.size() : end) - at});
-    if (end == std::string::npos) break;
-    at = end + 1;
+  for (std::size_t i = 0; i <= src.size(); ++i) {
+    if (i == src.size() || isBreak(src[i])) {
+      words.push_back({at, i - at});
+      at = i + 1;
+    }
   }
   std::string out;
-  int room = kMax;
-  int left = static_cast<int>(words.size());
-  for (const Word& w : words) {
-    if (room <= 0) break;
-    int length = static_cast<int>(w.length);
-    int share = std::min(std::max(room / left, 1), length);
-    int head = (share + 1) / 2;
-    int tail = share - head;
-    out += name.substr(w.start, static_cast<std::size_t>(head));
-    std::size_t tailStart = w.start + static_cast<std::size_t>(length - tail);
-    std::string rest = name.substr(tailStart);
-    int afterHead = room - head;
-    if (static_cast<int>(rest.size()) <= afterHead) {
-      int fill = afterHead - static_cast<int>(rest.size());
-      int available = length - tail - head;
-      out += name.substr(w.start + static_cast<std::size_t>(head),
-                         static_cast<std::size_t>(std::min(fill, available)));
+  int budget = limit;
+  const int count = static_cast<int>(words.size());
+  for (int w = 0; w < count; ++w) {
+    const Word& word = words[static_cast<std::size_t>(w)];
+    std::string text = src.substr(word.start, word.length);
+    const std::string after = src.substr(word.start + word.length);  // from the break on
+    if ((mode & 1u) != 0) {
+      // Vowels after the first letter go, one at a time, until the rest fits.
+      for (std::size_t i = 1; i < text.size() &&
+                              static_cast<int>(text.size() + after.size()) > budget;) {
+        if (IsVowel(text[i])) {
+          text.erase(i, 1);
+        } else {
+          ++i;
+        }
+      }
+    }
+    const int length = static_cast<int>(text.size());
+    const int share = std::max(budget / (count - w), 1);
+    const int take = std::min(share, length);
+    if ((mode & 2u) != 0) {
+      const int head = (take + 1) / 2;
+      const int tail = take - head;
+      const std::string fromTail = text.substr(static_cast<std::size_t>(length - tail)) + after;
+      if (head + static_cast<int>(fromTail.size()) <= budget) {
+        out += text.substr(0, static_cast<std::size_t>(head));
+        out += LastOf(text.substr(static_cast<std::size_t>(head)) + after,
+                      static_cast<std::size_t>(budget - head));
+        break;
+      }
+      out += text.substr(0, static_cast<std::size_t>(head));
+      out += text.substr(static_cast<std::size_t>(length - tail));
+    } else {
+      if (take + static_cast<int>(after.size()) <= budget) {
+        out += text.substr(0, static_cast<std::size_t>(
+                                  std::min(length, budget - static_cast<int>(after.size()))));
+        out += after;
+        break;
+      }
+      out += text.substr(0, static_cast<std::size_t>(take));
+    }
+    budget -= take;
+    const bool more = w + 1 < count;
+    if (more && budget > 0 && (mode & 8u) == 0) {
+      out += separator;
+      --budget;
+    }
+    const std::string rest = after.empty() ? std::string() : after.substr(1);
+    if (more && static_cast<int>(rest.size()) <= budget) {
       out += rest;
       break;
     }
-    out += name.substr(tailStart, static_cast<std::size_t>(tail));
-    room -= share;
-    --left;
-    if (left > 0 && room > 0) {
-      out += '_';
-      --room;
-    }
-    std::size_t next = w.start + w.length + 1;
-    if (left > 0 && next <= name.size() && static_cast<int>(name.size() - next) <= room) {
-      out += name.substr(next);
-      break;
-    }
+    if (budget <= 0 && !more) break;
   }
-  if (out.size() > static_cast<std::size_t>(kMax)) out.resize(kMax);
-  return out;
+  if (out.size() > static_cast<std::size_t>(limit)) out.resize(static_cast<std::size_t>(limit));
+  std::memcpy(target, out.c_str(), out.size() + 1);
+  return target;
+}
+
+void CQNServerProc::SetRecorderForNewConnections(ServerProcRecorder* recorder) {
+  RecorderForNew() = recorder;
 }
 
 CQNServerProc::CQNServerProc(AppServerInfo* type) {
   m_pServerType = FindServerTypeByPtr(type) ? type : FindServerTypeByNdx(0);
+  m_pRecorder = RecorderForNew();
   m_lLastRet = 0;
   m_SuppressArray.clear();
   m_SuppressArrayLeavingErrorCode.clear();
@@ -179,11 +235,13 @@ CQNServerProc::~CQNServerProc() {
 TVRRC CQNServerProc::Init(SqlErrorProc messageProc, SqlErrorProc errorProc) {
   Suppress(266, 0);
   Suppress(3903, 0);
+  if (m_pRecorder) return m_pRecorder->Init(this, messageProc, errorProc);
   return InitAppServer(&m_pConnection, m_pServerType, messageProc, errorProc) == 0 ? kTvrOk
                                                                                    : kTvrInitFailed;
 }
 
 void CQNServerProc::Close() {
+  if (m_pRecorder) m_pRecorder->Step(this, "Close", "");
   if (m_pConnection) CloseAppServer(m_pConnection);
   m_pConnection = nullptr;
   // The password served reconnects only.
@@ -201,6 +259,10 @@ TVRRC CQNServerProc::Connect(BYTE windowsAuth, const char* user, const char* pas
   if (server) m_strServerName = server;
   m_nLastServerError = 0;
   if (m_strServerName.empty()) return kTvrInitFailed;
+  if (m_pRecorder) {
+    TVRRC recorded = m_pRecorder->Step(this, "Connect", m_strUserName + "@" + m_strServerName);
+    return recorded != 0 || m_nLastServerError ? kTvrInitFailed : kTvrOk;
+  }
   int rc = ConnectAppServer(m_pConnection, m_bWindowsAuth, m_strUserName.c_str(),
                             m_strPassword.c_str(), m_strServerName.c_str());
   Suppress(-255, 0);
@@ -209,10 +271,14 @@ TVRRC CQNServerProc::Connect(BYTE windowsAuth, const char* user, const char* pas
 
 TVRRC CQNServerProc::OpenDatabase(const char* name) {
   if (!IsConnected() || !name) return kTvrNoDatabase;
+  if (m_pRecorder) return m_pRecorder->Step(this, "OpenDatabase", name) == 0 ? kTvrOk : kTvrNoDatabase;
   return OpenAppServerDatabase(m_pConnection, name) == 0 ? kTvrOk : kTvrNoDatabase;
 }
 
-int CQNServerProc::IsConnected() const { return IsAppServerConnected(m_pConnection); }
+int CQNServerProc::IsConnected() const {
+  if (m_pRecorder) return m_pRecorder->IsConnected(const_cast<CQNServerProc*>(this));
+  return IsAppServerConnected(m_pConnection);
+}
 const char* CQNServerProc::GetDatabase() const { return AppServerGetDatabase(m_pConnection); }
 SHORT CQNServerProc::GetDbmsType() const {
   return static_cast<SHORT>(GetAppServerDBMS(m_pServerType));
@@ -224,7 +290,10 @@ SHORT CQNServerProc::GetDbmsFrmt() const {
   return static_cast<SHORT>(GetAppServerFormat(m_pServerType));
 }
 const char* CQNServerProc::GetBatExt() const { return GetAppServerBatExt(m_pServerType); }
-const char* CQNServerProc::GetOdbcDefaultDB() const { return GetAppOdbcDefaultDB(m_pConnection); }
+const char* CQNServerProc::GetOdbcDefaultDB() const {
+  if (m_pRecorder) return m_pRecorder->DefaultDatabase(const_cast<CQNServerProc*>(this));
+  return GetAppOdbcDefaultDB(m_pConnection);
+}
 const char* CQNServerProc::PackageName(const char* procedure) const {
   return GetPackageName(m_pServerType, procedure);
 }
@@ -236,6 +305,10 @@ std::string CQNServerProc::ObjectFullName(const char* owner, const char* name) c
 }
 
 TVRRC CQNServerProc::ExecuteCommand(const char* sql, SHORT, SHORT flag2) {
+  if (m_pRecorder) {
+    TVRRC recorded = m_pRecorder->Step(this, "ExecuteCommand", sql ? sql : "");
+    return recorded == 0 ? kTvrOk : (m_nLastServerError ? kTvrCallFailed : recorded);
+  }
   switch (ExecuteAppServerCommand(m_pConnection, sql, flag2)) {
     case 0:
       return kTvrOk;
@@ -259,6 +332,7 @@ TVRRC CQNServerProc::ExecuteCommand(int number, std::initializer_list<const char
 }
 
 TVRRC CQNServerProc::GetResults() {
+  if (m_pRecorder) return m_pRecorder->Step(this, "GetResults", "");
   switch (AppServerGetResult(m_pConnection)) {
     case 0:
       return kTvrOk;
@@ -270,14 +344,23 @@ TVRRC CQNServerProc::GetResults() {
 }
 
 TVRRC CQNServerProc::FetchRow() {
+  if (m_pRecorder) {
+    TVRRC recorded = m_pRecorder->Step(this, "FetchRow", "");
+    if (m_nLastServerError) return kTvrFetchError;
+    return recorded;
+  }
   int rc = AppServerFetchRow(m_pConnection);
   if (m_nLastServerError) return kTvrFetchError;
   return rc == 0 ? kTvrOk : kTvrNoMore;
 }
 
-TVRRC CQNServerProc::FlushResults() { return AppServerFlushResults(m_pConnection); }
+TVRRC CQNServerProc::FlushResults() {
+  if (m_pRecorder) return m_pRecorder->Step(this, "FlushResults", "");
+  return AppServerFlushResults(m_pConnection);
+}
 
 TVRRC CQNServerProc::BindString(int column, char* buffer, int length) {
+  if (m_pRecorder) return m_pRecorder->Step(this, "BindString", std::to_string(column));
   static SqlIndicator indicator;
   return AppServerBind(m_pConnection, column, buffer, length, kParamText, &indicator) == 0
              ? kTvrOk
@@ -285,16 +368,21 @@ TVRRC CQNServerProc::BindString(int column, char* buffer, int length) {
 }
 
 TVRRC CQNServerProc::BindDigit(int column, void* buffer, int length) {
+  if (m_pRecorder) return m_pRecorder->Step(this, "BindDigit", std::to_string(column));
   static SqlIndicator indicator;
   return AppServerBind(m_pConnection, column, buffer, length, kParamInteger, &indicator) == 0
              ? kTvrOk
              : kTvrCallFailed;
 }
 
-TVRRC CQNServerProc::RowBind(int rows) { return AppServerRowBind(m_pConnection, rows); }
+TVRRC CQNServerProc::RowBind(int rows) {
+  if (m_pRecorder) return m_pRecorder->Step(this, "RowBind", std::to_string(rows));
+  return AppServerRowBind(m_pConnection, rows);
+}
 
 TVRRC CQNServerProc::ResetColmCount() {
   m_nOutputParams = 0;
+  if (m_pRecorder) return kTvrOk;
   return AppResetColmCount(m_pConnection);
 }
 
@@ -323,6 +411,7 @@ TVRRC CQNServerProc::CallRetrieveRTM(HRTM* handle, const char* name, const char*
   if (!handle) return kTvrOk;
   if (*handle) rtm_delete(*handle);
   *handle = 0;
+  if (m_pRecorder) return m_pRecorder->RetrieveTable(this, handle, secondName ? secondName : name);
   if (expectedParts > 0) Accumulator().reserve(255u * static_cast<std::size_t>(expectedParts));
   if (statistics) {
     for (std::size_t i = 0; i < statistics->size() && i < 2; ++i) (*statistics)[i] = 0;
@@ -401,10 +490,15 @@ TVRRC CQNServerProc::CallRetrieveRTM(HRTM* handle, const char* name, const char*
 }
 
 TVRRC CQNServerProc::CallInit(const char* procedure) {
+  if (m_pRecorder) return m_pRecorder->Step(this, "CallInit", procedure ? procedure : "");
   return AppServerInitCall(m_pConnection, procedure) == 0 ? kTvrOk : kTvrCallFailed;
 }
 
 TVRRC CQNServerProc::CallSetParam(int index, DWORD flags, void* value, LONG length) {
+  if (m_pRecorder) {
+    if (flags > 0x7FFF) ++m_nOutputParams;
+    return m_pRecorder->SetParam(this, index, flags, value, length);
+  }
   if (AppServerSetParam(m_pConnection, index, flags, value, length, &m_lLastRet) != 0)
     return kTvrCallFailed;
   if (flags > 0x7FFF) ++m_nOutputParams;
@@ -412,16 +506,19 @@ TVRRC CQNServerProc::CallSetParam(int index, DWORD flags, void* value, LONG leng
 }
 
 TVRRC CQNServerProc::CallExecute() {
+  if (m_pRecorder) return m_pRecorder->Step(this, "CallExecute", "");
   return AppServerCallExecute(m_pConnection) == 0 ? kTvrOk : kTvrCallFailed;
 }
 
 TVRRC CQNServerProc::CallRetrieveValue(int index, DWORD flags, void* buffer, LONG length) {
   if (flags <= 0x7FFF) return kTvrOk;
+  if (m_pRecorder) return m_pRecorder->RetrieveValue(this, index, flags, buffer, length);
   return AppServerSPReturn(m_pConnection, index, flags, buffer, length) == 0 ? kTvrOk
                                                                             : kTvrCallFailed;
 }
 
 TVRRC CQNServerProc::CallEnd() {
+  if (m_pRecorder) return m_pRecorder->Step(this, "CallEnd", "");
   AppServerCallEnd(m_pConnection);
   return kTvrOk;
 }
@@ -493,6 +590,7 @@ LONG CQNServerProc::BulkCopyBatch() {
 }
 
 TVRRC CQNServerProc::BeginTransaction() {
+  if (m_pRecorder) return m_pRecorder->Step(this, "BeginTransaction", "");
   return AppServerBeginTransaction(m_pConnection) == 0 ? kTvrOk : kTvrCallFailed;
 }
 
@@ -503,11 +601,13 @@ TVRRC CQNServerProc::StartTransaction() {
 
 TVRRC CQNServerProc::Commit() {
   m_bInTransaction = 0;
+  if (m_pRecorder) return m_pRecorder->Step(this, "Commit", "");
   return AppServerCommit(m_pConnection) == 0 ? kTvrOk : kTvrCallFailed;
 }
 
 TVRRC CQNServerProc::Rollback() {
   m_bInTransaction = 0;
+  if (m_pRecorder) return m_pRecorder->Step(this, "Rollback", "");
   return AppServerRollback(m_pConnection) == 0 ? kTvrOk : kTvrCallFailed;
 }
 

@@ -38,6 +38,31 @@ class SERVERPROCS_API CKWAbstractQueryCallback {
 // Progress of CallRetrieveRTM: (0, 0, 0, rows added); 0 cancels.
 using ServerProcProgress = int (*)(int, int, int, int);
 
+class CQNServerProc;
+
+// A connection answered by a script instead of a client library: while an
+// object holds one, its connection, command, call, result and transaction
+// steps go to it (the bulk copy does not). Tests record what the
+// repository layer sends through it for the servers they cannot run.
+class SERVERPROCS_API ServerProcRecorder {
+ public:
+  virtual ~ServerProcRecorder() = default;
+  // A step by name ("Connect", "ExecuteCommand", "GetResults", "FetchRow",
+  // "FlushResults", "RowBind", "CallInit", "CallExecute", "CallEnd",
+  // "BeginTransaction", "Commit", "Rollback", "OpenDatabase", "Close") with
+  // its text argument; answers the step's code.
+  virtual TVRRC Step(CQNServerProc* proc, const char* name, const std::string& argument) = 0;
+  virtual TVRRC Init(CQNServerProc* proc, SqlErrorProc messageProc, SqlErrorProc errorProc) = 0;
+  virtual TVRRC SetParam(CQNServerProc* proc, int index, DWORD flags, void* value,
+                         LONG length) = 0;
+  virtual TVRRC RetrieveValue(CQNServerProc* proc, int index, DWORD flags, void* buffer,
+                              LONG length) = 0;
+  // The rows of the pending result as a new table (0 rows: none).
+  virtual TVRRC RetrieveTable(CQNServerProc* proc, HRTM* table, const char* name) = 0;
+  virtual const char* DefaultDatabase(CQNServerProc* proc) = 0;
+  virtual int IsConnected(CQNServerProc* proc) = 0;
+};
+
 class SERVERPROCS_API CQNServerProc {
  public:
   explicit CQNServerProc(AppServerInfo* type = nullptr);
@@ -106,6 +131,12 @@ class SERVERPROCS_API CQNServerProc {
   LONG isTransaction() const { return m_bInTransaction; }
   TVRRC SetIsolationForRead();
 
+  // The recorder that answers this object's steps (null: the client
+  // library); objects made afterwards start with the one for new objects.
+  void SetRecorder(ServerProcRecorder* recorder) { m_pRecorder = recorder; }
+  ServerProcRecorder* GetRecorder() const { return m_pRecorder; }
+  static void SetRecorderForNewConnections(ServerProcRecorder* recorder);
+
   static void Suppress(LONG number, int kind);
   static void Unsuppress(LONG number);
   static bool IsSuppressed(LONG number, int kind);
@@ -119,6 +150,7 @@ class SERVERPROCS_API CQNServerProc {
   AppServerInfo* m_pServerType = nullptr;
   LONG m_bInTransaction = 0;
   LONG m_nNotUsingArrays = 0;
+  ServerProcRecorder* m_pRecorder = nullptr;
 
   static LONG m_nLastServerError;
   static LONG m_lLastRet;
@@ -131,8 +163,16 @@ class SERVERPROCS_API CQNServerProc {
 };
 
 // An Informix name of at most 18 characters (shorter names stay as they
-// are).
+// are): ShortenName with separator "_" and mode 2.
 SERVERPROCS_API std::string ShortenInformixName(const std::string& name);
+
+// Shortens a name to at most `limit` characters into `target` (room for
+// limit + 1 bytes), word by word: words end at the separator and at "_"
+// (not with mode 4); each word gets its share of what is left. Mode 2 keeps
+// a word's head and tail, mode 1 first drops vowels after a word's first
+// letter, mode 8 joins the words without separators. Answers the target.
+SERVERPROCS_API char* ShortenName(const char* source, char* target, int limit, char separator,
+                                  unsigned mode);
 
 extern "C" {
 SERVERPROCS_API WORD ExtGetServerTypeCount();

@@ -193,6 +193,8 @@ TEST_F(ObjectRecordTest, ScalarTextPropertyGoesToThePhysicalProperty) {
   object->Drop();
 }
 
+// Without a connection every call fails as a stored-procedure failure (19);
+// an object that is not on the server (id 0) is deleted without a call.
 TEST_F(ObjectRecordTest, ServerCloseMarksClosedAndOtherServerOperationsFail) {
   auto* object = new TestObject(5, "srv");
   object->MarkOpen(0x11);
@@ -201,11 +203,13 @@ TEST_F(ObjectRecordTest, ServerCloseMarksClosedAndOtherServerOperationsFail) {
   EXPECT_EQ(object->ServerClose(0), 0);
   EXPECT_FALSE(object->IsOpen());
   EXPECT_EQ(object->GetUseCount(), 1u);
-  EXPECT_EQ(object->ServerOpen(1), 2);
-  EXPECT_EQ(object->ServerCreate(), 2);
-  EXPECT_EQ(object->ServerDelete(), 2);
-  EXPECT_EQ(object->ServerSetProperty("Name"), 2);
-  EXPECT_EQ(CQNObject::ServerCall("qn_Object_GetId", nullptr, 0), 2);
+  EXPECT_EQ(object->ServerOpen(1), 19);
+  EXPECT_TRUE(object->IsOpen()) << "marked open whatever the call answered";
+  object->ServerClose(0);
+  EXPECT_EQ(object->ServerCreate(), 19);
+  EXPECT_EQ(object->ServerDelete(), 0);
+  EXPECT_EQ(object->ServerSetProperty("Name"), 19);
+  EXPECT_EQ(CQNObject::ServerCall("qn_Object_GetId", nullptr, 0), 19);
   object->Drop();
 }
 

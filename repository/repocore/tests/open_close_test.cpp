@@ -214,15 +214,16 @@ TEST_F(OpenCloseTest, ClearObjectIdsForgetsTheIdsOfTheContents) {
   Release(container);
 }
 
-TEST_F(OpenCloseTest, WithoutTheServerRoadTheCallsFail) {
+TEST_F(OpenCloseTest, WithoutAConnectionTheCallsFail) {
   pm::repocore::SetServerOperationCalls({});
   auto* object = new CQNBaseObject(5, "o", nullptr, 812);
   object->SetVersion(3);
-  EXPECT_EQ(object->UpdateVersion(), 2);
+  EXPECT_EQ(object->UpdateVersion(), 19);
   EXPECT_EQ(object->GetVersion(), 3u);
-  EXPECT_EQ(object->IncrementVersion(nullptr), 2);
-  EXPECT_EQ(object->Open(1), 2);
-  EXPECT_FALSE(object->IsOpen());
+  EXPECT_EQ(object->IncrementVersion(nullptr), 19);
+  EXPECT_EQ(object->Open(1), 19);
+  EXPECT_EQ(object->GetVersion(), 3u);
+  object->Close(0);
   Release(object);
 }
 

@@ -254,7 +254,7 @@ TEST_F(RepositoryRecordTest, TheHooksAndUnbuiltOperationsGiveTheirBaseAnswers) {
   EXPECT_EQ(repository->Open(0, false, "u", "p", nullptr, "s", nullptr), 2);
   EXPECT_EQ(repository->ServerPopulateMetadata(true, true), 2);
   EXPECT_EQ(repository->ServerCreate(), 2);
-  EXPECT_EQ(repository->ServerDelete(), 2);
+  EXPECT_EQ(repository->ServerDelete(), 19) << "no connection";
 }
 
 TEST_F(RepositoryRecordTest, UsersLibrariesAndProfilesHaveChainsOfTheirOwn) {

@@ -1,0 +1,411 @@
+// The layer's one connection to the repository server: opening it with the
+// profile's settings, who the user is, the master database, the profile
+// check; the two handlers that decide which server messages reach the user
+// and keep the last server error; closing; the repository status, adding
+// the current user and the index tablespace.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/core/registry.h"
+#include "platform/core/services.h"
+#include "repository/dbaccess/dbclient/call_set_internal.h"
+#include "repository/dbaccess/serverprocs/serverprocs.h"
+#include "repository/repocore/application_profile.h"
+#include "repository/repocore/message.h"
+#include "repository/repocore/qn_object.h"
+#include "repository/repocore/qn_repository.h"
+#include "repository/repocore/query_file.h"
+#include "repository/repocore/server_road.h"
+
+LONG CQNObject::m_nLoginId = -1;
+int CQNObject::m_bIsDBO = 0;
+
+namespace {
+
+constexpr const char* kSection = "ujm";
+
+std::string Trim(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::string();
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+std::string ProfileText(const char* entry) {
+  const pm::platform::AppProfile* profile = pm::repocore::ApplicationProfile();
+  return profile != nullptr ? profile->GetProfileString(kSection, entry, "") : std::string();
+}
+
+void ProfileWrite(const char* entry, const char* value) {
+  if (const pm::platform::AppProfile* profile = pm::repocore::ApplicationProfile())
+    profile->WriteProfileString(kSection, entry, value);
+}
+
+void ShowAndLog(CMessage* message) {
+  message->Display(CQNObject::m_hWndClient);
+  message->Log();
+}
+
+// A message whose text is the server's, taken literally.
+CMessage* LiteralMessage(const std::string& text, LONG number, LONG severity) {
+  return new CMessage("%s", static_cast<DWORD>(number), static_cast<UINT>(severity), text.c_str());
+}
+
+CQNServerProc* Connection() { return CQNObject::GetServerProc(); }
+
+std::string ServerNameOf(CQNServerProc* conn) {
+  return conn != nullptr ? conn->GetServerName() : std::string();
+}
+
+bool IsBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+}
+
+// The database name as a quoted identifier of the DBMS (delimiters doubled).
+std::string QuotedIdentifier(const std::string& name, WORD dbms) {
+  const char open = dbms == kDbmsSqlServer ? '[' : '"';
+  const char close = dbms == kDbmsSqlServer ? ']' : '"';
+  std::string out(1, open);
+  for (char c : name) {
+    out += c;
+    if (c == close) out += c;
+  }
+  out += close;
+  return out;
+}
+
+}  // namespace
+
+// --- The handlers ---
+
+int ServerMessageHandler(SqlStruct*, const char* text, LONG number, const char* severityText) {
+  CQNServerProc* conn = Connection();
+  const WORD dbms = conn != nullptr ? static_cast<WORD>(conn->GetDbmsType()) : 0;
+  const WORD format = conn != nullptr ? static_cast<WORD>(conn->GetDbmsFrmt()) : 0;
+  const std::string message = text != nullptr ? text : "";
+  const bool odbc = format == 19;
+  // The ODBC-based client's fourth value is the SQL state, not a severity.
+  const std::string state = odbc && severityText != nullptr ? severityText : "";
+  LONG severity = odbc ? -1 : (severityText != nullptr ? std::atol(severityText) : 0);
+  if (!message.empty() && message[0] == '!')
+    ShowAndLog(LiteralMessage(message, number, severity < 0 ? 0 : severity));
+  if (number == 4806 && dbms == kDbmsSqlServer) {
+    CMessage box(kIdsSelectIntoOff, static_cast<DWORD>(number), kSeverityWarning);
+    box.Display(CQNObject::m_hWndClient);
+    return 0;
+  }
+  if (number == 5701 || CQNServerProc::IsSuppressed(number, 0) ||
+      (number == 1405 && severity == 1405))
+    return 0;
+  if (dbms == kDbmsOracle) severity = 16;
+  if (number != 0) CQNServerProc::m_nLastServerError = number;
+  if (CQNServerProc::IsSuppressed(number, 1)) return 0;
+  const bool sybase7415 = dbms == kDbmsSybase && number == 7415;
+  if ((severity == 0 || severity == 10) && !sybase7415) {
+    if (number != 0) LiteralMessage(message, number, severity)->Log();
+    if (severity == 0) CQNServerProc::m_nLastServerError = 0;
+    return 0;
+  }
+  const AppServerInfo* type = conn != nullptr ? conn->GetDbmsSql() : nullptr;
+  if (type != nullptr && ExtisUjmSqlError(type, number) != 0) {
+    std::string own = message;
+    LONG ownNumber = number;
+    if (dbms == kDbmsOracle) {
+      own = own.size() > 10 ? own.substr(10) : std::string();
+      const std::size_t stack = own.find("ORA-06512: ");
+      if (stack != std::string::npos && stack > 0) own = own.substr(0, stack);
+    } else if (dbms == kDbmsInformix) {
+      const std::size_t bracket = message.rfind(']');
+      std::size_t at = bracket == std::string::npos ? 0 : bracket + 1;
+      while (at < message.size() && message[at] == ' ') ++at;
+      ownNumber = std::atol(message.c_str() + at);
+      own = at + 5 <= message.size() ? message.substr(at + 5) : std::string();
+    }
+    static const std::string kProgress = "Internal message: total progress: ";
+    if (own.compare(0, kProgress.size(), kProgress) == 0) {
+      LiteralMessage(own.substr(kProgress.size()), 0, 0)->Log();
+      CQNServerProc::m_nLastServerError = 0;
+      return 0;
+    }
+    if (!IsBlank(own)) ShowAndLog(LiteralMessage(own, ownNumber, kSeverityError));
+    CQNServerProc::m_nLastServerError = ownNumber;
+    return 0;
+  }
+  CMessage* built;
+  const std::string server = ServerNameOf(conn);
+  if (odbc) {
+    const std::size_t bracket = message.rfind(']');
+    const std::string after = bracket == std::string::npos ? message : message.substr(bracket + 1);
+    severity = state.compare(0, 2, "01") == 0 ? 0 : 16;
+    built = new CMessage(kIdsOdbcServerError, static_cast<DWORD>(number),
+                         static_cast<UINT>(severity), server.c_str(), static_cast<long>(number),
+                         state.c_str(), after.c_str());
+  } else {
+    built = new CMessage(kIdsServerError, static_cast<DWORD>(number), static_cast<UINT>(severity),
+                         server.c_str(), static_cast<long>(number), static_cast<long>(severity),
+                         message.c_str());
+  }
+  if (severity > 10 || sybase7415) built->Display(CQNObject::m_hWndClient);
+  if (number != 0 && !sybase7415) CQNServerProc::m_nLastServerError = number;
+  built->Log();
+  if (severity == 0) CQNServerProc::m_nLastServerError = 0;
+  return 0;
+}
+
+int ServerErrorHandler(SqlStruct* sql, const char* text, LONG number, const char* severityText) {
+  CQNServerProc* conn = Connection();
+  // The ODBC-based client reports server messages here too.
+  if (conn != nullptr && conn->GetDbmsFrmt() == 19)
+    return ServerMessageHandler(sql, text, number, severityText);
+  const LONG severity = severityText != nullptr ? std::atol(severityText) : 0;
+  if (number == 10007 || number == 20018 || (number == 1068 && severity == 4) ||
+      (number == 0 && severity == 0))
+    return 0;
+  const std::string server = ServerNameOf(conn);
+  ShowAndLog(new CMessage(kIdsServerError, static_cast<DWORD>(number), static_cast<UINT>(severity),
+                          server.c_str(), static_cast<long>(number), static_cast<long>(severity),
+                          text != nullptr ? text : ""));
+  CQNServerProc::m_nLastServerError = number;
+  return 0;
+}
+
+// --- Opening and closing ---
+
+void CQNObject::SetUJMMasterDB(const char* name) {
+  m_strUJMMasterDB = name != nullptr ? Trim(name) : std::string();
+}
+
+const char* CQNObject::GetUJMMasterDB() {
+  return m_strUJMMasterDB.empty() ? nullptr : m_strUJMMasterDB.c_str();
+}
+
+TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool windowsAuth,
+                            const char* user, const char* password, const char* masterDb,
+                            void* serverType, MasterDbProc masterDbCallback) {
+  const pm::repocore::MasterInfoCalls& master = pm::repocore::CurrentMasterInfoCalls();
+  bool created = false;
+  std::string serverName = server != nullptr ? server : "";
+  std::string userName = user != nullptr ? user : "";
+  const char* pass = password;
+  auto fail = [&](TVRRC rc) {
+    if (created && m_CurrentServer != nullptr) {
+      m_CurrentServer->Close();
+      delete m_CurrentServer;
+      m_CurrentServer = nullptr;
+    }
+    return rc;
+  };
+  if (serverName.empty()) serverName = ProfileText("server");
+  if (!windowsAuth && user == nullptr) {
+    userName = ProfileText("user");
+    pass = "";
+  }
+  if (windowsAuth) userName.clear();
+  if (m_CurrentServer == nullptr) {
+    m_DisplayStatus = status;
+    if (serverName.empty()) {
+      ShowAndLog(new CMessage(kIdsNoServer, kTvrNoServerName, kSeverityError));
+      return kTvrNoServerName;
+    }
+    auto* type = static_cast<AppServerInfo*>(serverType);
+    if (type == nullptr) {
+      const std::string typeName = ProfileText("servertype");
+      type = ExtFindServerTypeByName(typeName.c_str());
+      if (type == nullptr) type = ExtFindServerTypeByNdx(0);
+    }
+    m_CurrentServer = new CQNServerProc(type);
+    created = true;
+    CQNServerProc::m_nLastServerError = 0;
+    const TVRRC rc = m_CurrentServer->Init(&ServerMessageHandler, &ServerErrorHandler);
+    if (rc != 0) {
+      ShowAndLog(new CMessage(kIdsConnectError, static_cast<DWORD>(rc), kSeverityError,
+                              static_cast<int>(CQNServerProc::m_nLastServerError)));
+      return fail(rc);
+    }
+  }
+  CQNServerProc* conn = m_CurrentServer;
+  { CMessage connecting(kIdsConnectingToServer, 0, 0, serverName.c_str()); }
+  CQNServerProc::m_nLastServerError = 0;
+  if (conn->Connect(windowsAuth ? 1 : 0, userName.c_str(), pass != nullptr ? pass : "",
+                    serverName.c_str()) != 0) {
+    ShowAndLog(new CMessage(kIdsLogonFailed, kTvrLogonFailed, kSeverityError,
+                            static_cast<int>(CQNServerProc::m_nLastServerError)));
+    return fail(kTvrLogonFailed);
+  }
+  const AppServerInfo* type = conn->GetDbmsSql();
+  const WORD dbms = static_cast<WORD>(conn->GetDbmsType());
+  const WORD format = static_cast<WORD>(conn->GetDbmsFrmt());
+  {
+    HRTM table = 0;
+    const char* command = ExtGetAppServerCommand(type, 0);
+    if (command != nullptr && *command != '\0' &&
+        ServerExecuteQueryText(command, nullptr, &table, 1, nullptr, nullptr, nullptr, 0) == 0 &&
+        table != 0 && rtm_get_nrows(table) > 0) {
+      const HRTMROW row = rtm_nth_row(table, 0);
+      if (rtm_get_ncols(table) > 0 && !rtm_is_null(0, row))
+        m_nLoginId = rtm_row_val(0, row).AsLong();
+      if (rtm_get_ncols(table) > 1 && !rtm_is_null(1, row))
+        m_bIsDBO = rtm_row_val(1, row).AsLong() != 0 ? 1 : 0;
+    }
+    if (table != 0) rtm_delete(table);
+  }
+  std::string defaultDb;
+  if (format == 19 && dbms == kDbmsInformix) {
+    const char* odbcDefault = conn->GetOdbcDefaultDB();
+    defaultDb = odbcDefault != nullptr ? odbcDefault : "";
+    const std::size_t at = defaultDb.find('@');
+    if (at != std::string::npos) defaultDb.resize(at);
+    if (defaultDb.size() > 31) defaultDb.resize(31);
+  }
+  const std::string given = masterDb != nullptr ? masterDb : "";
+  SetUJMMasterDB(!given.empty() ? given.c_str() : defaultDb.c_str());
+  const bool sqlServerKind = dbms == kDbmsSqlServer || dbms == kDbmsSybase;
+  if (m_bInstalling && sqlServerKind) {
+    const char* named = GetUJMMasterDB();
+    const bool exists = named != nullptr && (!master.findDB || master.findDB(named));
+    if (!exists) {
+      char buffer[32] = {};
+      std::strncpy(buffer, defaultDb.c_str(), sizeof buffer - 1);
+      if (masterDbCallback == nullptr || masterDbCallback(buffer) == 0) {
+        buffer[sizeof buffer - 1] = '\0';
+        if (given.empty()) {
+          ShowAndLog(new CMessage(kIdsNoMasterDatabase, kTvrNoInstallMaster, kSeverityError));
+        } else {
+          ShowAndLog(new CMessage(kIdsDatabaseMissing, kTvrNoInstallMaster, kSeverityError,
+                                  given.c_str(), conn->GetServerName().c_str()));
+        }
+        return fail(kTvrNoInstallMaster);
+      }
+      buffer[sizeof buffer - 1] = '\0';
+      SetUJMMasterDB(buffer);
+    }
+  }
+  if (!m_bInstalling && sqlServerKind) {
+    const char* named = GetUJMMasterDB();
+    if (named == nullptr) {
+      MessageBox(m_hWndClient, "Please, enter Database Name", CMessage::m_pMessageCaption,
+                 MB_OK | MB_ICONSTOP);
+      return fail(kTvrLogonFailed);
+    }
+    CQNServerProc::m_nLastServerError = 0;
+    const std::string use = "USE " + QuotedIdentifier(named, dbms);
+    conn->ExecuteCommand(use.c_str(), 0, 0);
+    conn->FlushResults();
+    if (CQNServerProc::m_nLastServerError != 0) return fail(kTvrLogonFailed);
+    if (master.readClientBuildNumber) master.readClientBuildNumber();
+  }
+  if (!m_bInstalling) {
+    SHORT hasProfile = 0;
+    const TVRRC rc = ServerCall("qn_User_HasProfile2", nullptr, 2, 0x2,
+                                const_cast<char*>(userName.c_str()),
+                                static_cast<int>(userName.size()), static_cast<int>(0xFFFF8001u),
+                                static_cast<void*>(&hasProfile), 2);
+    if (rc != 0 || hasProfile == 0) {
+      CMessage box(kIdsNoProfile, kTvrNoProfile, kSeverityInfo);
+      MessageBox(m_hWndClient, box.GetMessageText().c_str(), CMessage::m_pMessageCaption,
+                 MB_OK | MB_ICONINFORMATION);
+      if (master.forgetServerName) master.forgetServerName();
+      return fail(kTvrNoProfile);
+    }
+  }
+  conn->m_nOutputParams = 0;
+  conn->ResetColmCount();
+  CQNServerProc::m_nLastServerError = 0;
+  ProfileWrite("windows auth", windowsAuth ? "1" : "0");
+  ProfileWrite("user", user != nullptr && *user != '\0' ? user : nullptr);
+  return 0;
+}
+
+TVRRC CQNObject::ServerExit() {
+  if (m_CurrentServer != nullptr) {
+    m_CurrentServer->Close();
+    delete m_CurrentServer;
+  }
+  if (m_QueryServer != nullptr && m_QueryServer != m_CurrentServer) {
+    m_QueryServer->Close();
+    delete m_QueryServer;
+  }
+  m_CurrentServer = nullptr;
+  m_QueryServer = nullptr;
+  m_strClientBuildNumber.clear();
+  m_DisplayStatus = nullptr;
+  m_nLoginId = -1;
+  m_bIsDBO = 0;
+  const pm::repocore::MasterInfoCalls& master = pm::repocore::CurrentMasterInfoCalls();
+  if (master.clear) master.clear();
+  return 0;
+}
+
+// --- The repository's side ---
+
+TVRRC CQNRepository::GetRepositoryStatus(LONG* userId, LONG* loginId, char* loginName,
+                                         char* userName, std::tm* first, LONG* count,
+                                         std::tm* second) {
+  LONG user = 0, login = 0, number = 0;
+  char names[2][32] = {};
+  std::tm times[2] = {};
+  if (userId != nullptr) *userId = 0;
+  if (loginId != nullptr) *loginId = 0;
+  if (loginName != nullptr) std::memset(loginName, 0, 32);
+  if (userName != nullptr) std::memset(userName, 0, 32);
+  if (first != nullptr) std::memset(first, 0, 36);
+  if (count != nullptr) *count = 0;
+  if (second != nullptr) std::memset(second, 0, 36);
+  const pm::repocore::MasterInfoCalls& master = pm::repocore::CurrentMasterInfoCalls();
+  const bool older = master.hasCurrentMasterRow && !master.hasCurrentMasterRow();
+  const int out = static_cast<int>(0xFFFF8000u);
+  const TVRRC rc = ServerCall(older ? "tvr_repository_status" : "qn_Repository_Status", nullptr, 7,
+                              out | 0x1, static_cast<void*>(&user), 4, out | 0x1,
+                              static_cast<void*>(&login), 4, out | 0x2,
+                              static_cast<void*>(names[0]), 32, out | 0x2,
+                              static_cast<void*>(names[1]), 32, out | 0x4,
+                              static_cast<void*>(&times[0]), 36, out | 0x1,
+                              static_cast<void*>(&number), 4, out | 0x4,
+                              static_cast<void*>(&times[1]), 36);
+  names[0][31] = names[1][31] = '\0';
+  if (userId != nullptr) *userId = user;
+  if (loginId != nullptr) *loginId = login;
+  if (loginName != nullptr) std::memcpy(loginName, names[0], 32);
+  if (userName != nullptr) std::memcpy(userName, names[1], 32);
+  if (first != nullptr) std::memcpy(first, &times[0], 36);
+  if (count != nullptr) *count = number;
+  if (second != nullptr) std::memcpy(second, &times[1], 36);
+  return rc;
+}
+
+TVRRC CQNRepository::ServerAddCurrentUser() {
+  LONG userId = 0, loginId = 0, count = 0;
+  char loginName[32] = {}, userName[32] = {};
+  std::tm first{}, second{};
+  TVRRC rc = GetRepositoryStatus(&userId, &loginId, loginName, userName, &first, &count, &second);
+  if (rc != 0) return rc;
+  LONG zero = 0;
+  return ServerCall("qn_User_New", nullptr, 4, 0x1, static_cast<void*>(&zero), 4, 0x1,
+                    static_cast<void*>(&loginId), 4, 0x2, static_cast<void*>(loginName),
+                    static_cast<int>(std::strlen(loginName)), static_cast<int>(0xFFFF8001u),
+                    static_cast<void*>(&userId), 4);
+}
+
+TVRRC CQNRepository::ServerSetIndexTablespace() {
+  CQNServerProc* conn = GetServerProc();
+  if (conn == nullptr) return kTvrProcFailed;
+  conn->ResetColmCount();
+  char buffer[256] = {};
+  TVRRC rc = conn->ExecuteCommand(12);
+  if (rc == 0) rc = conn->GetResults();
+  if (rc == 0) {
+    conn->BindString(1, buffer, 255);
+    while ((rc = conn->FetchRow()) == 0) {
+    }
+  }
+  conn->FlushResults();
+  m_strIndexTablespace = buffer[0] != '\0' ? CString(buffer) : CString(GetName());
+  if (rc == kTvrNoMore) rc = 0;
+  conn->ResetColmCount();
+  return rc;
+}

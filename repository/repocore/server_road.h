@@ -1,0 +1,106 @@
+#pragma once
+// The server road of the repository layer: the stored-procedure gate
+// behind CQNObject::ServerCall, the batch runner, the connection's message
+// handlers, and the calls into parts of the layer that come later (the
+// describing mode's update records, the server's master information).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "repoobjects_export.h"
+#include "repository/dbaccess/dbclient/dbclient.h"
+#include "repository/repocore/qn_object.h"
+
+class CQNUpdate;
+
+// String numbers of the server road.
+inline constexpr UINT kIdsDeletingRepository = 21225;
+inline constexpr UINT kIdsNoMasterDatabase = 21307;
+inline constexpr UINT kIdsUserTwoIds = 21467;
+inline constexpr UINT kIdsUserBadType = 21468;
+inline constexpr UINT kIdsUserBufferTooSmall = 21469;
+inline constexpr UINT kIdsUserBadSetType = 21470;
+inline constexpr UINT kIdsServerError = 21471;
+inline constexpr UINT kIdsConnectingToServer = 21473;
+inline constexpr UINT kIdsInvalidScalarProperty = 21474;
+inline constexpr UINT kIdsStoredProcedureFailed = 21475;
+inline constexpr UINT kIdsPhysPropNotMapped = 21504;
+inline constexpr UINT kIdsMayNotCreate = 21507;
+inline constexpr UINT kIdsDatabaseMissing = 21514;
+inline constexpr UINT kIdsMayNotDelete = 21515;
+inline constexpr UINT kIdsMayNotRename = 21516;
+inline constexpr UINT kIdsOdbcServerError = 21557;
+inline constexpr UINT kIdsBatchFileMissing = 21560;
+inline constexpr UINT kIdsNoServer = 21758;
+inline constexpr UINT kIdsConnectError = 21759;
+inline constexpr UINT kIdsLogonFailed = 21760;
+inline constexpr UINT kIdsSelectIntoOff = 21772;
+inline constexpr UINT kIdsNoProfile = 21775;
+// Our own: a batch argument or procedure name that is not a plain name.
+inline constexpr UINT kIdsRefusedName = 33803;
+// Our own: a repository deletion without master information.
+inline constexpr UINT kIdsDeleteWithoutMaster = 33804;
+
+// Result codes of the server road.
+inline constexpr TVRRC kTvrNoServerName = 6;
+inline constexpr TVRRC kTvrLogonFailed = 7;
+inline constexpr TVRRC kTvrProcFailed = 19;
+inline constexpr TVRRC kTvrInvalidProperty = 27;
+inline constexpr TVRRC kTvrBadDataType = 28;
+inline constexpr TVRRC kTvrBufferTooSmall = 29;
+inline constexpr TVRRC kTvrBulkStartFailed = 39;
+inline constexpr TVRRC kTvrNoProfile = 45;
+inline constexpr TVRRC kTvrPermissionRefused = 47;
+inline constexpr TVRRC kTvrNoInstallMaster = 63;
+inline constexpr TVRRC kTvrBatchFileMissing = 75;
+
+// The connection's two handlers (server_connection.cpp).
+REPOOBJECTS_API int ServerMessageHandler(SqlStruct* conn, const char* text, LONG number,
+                                         const char* severity);
+REPOOBJECTS_API int ServerErrorHandler(SqlStruct* conn, const char* text, LONG number,
+                                       const char* severity);
+
+namespace pm::repocore {
+
+// The two forms of the gate (server_gate.cpp).
+REPOOBJECTS_API TVRRC GateCall(const char* procedure, std::vector<ServerCallParam>& params);
+REPOOBJECTS_API TVRRC GateCallTable(const char* procedure, HRTM arguments);
+
+// Replaces "%1" to "%9" (the placeholder character given) in a statement
+// with the texts; a placeholder not followed by a digit, or followed by 0
+// or a digit without a text, stays as it stands.
+REPOOBJECTS_API std::string SubstituteBatchArguments(const std::string& statement, char placeholder,
+                                                     const std::vector<const char*>& args);
+
+// The describing mode's hand-over of an update record to the display list
+// being built (CQNObject::AddToScript), which the update scripts supply.
+// Until then a record is not kept and the answer is null.
+struct UpdateDisplayCalls {
+  std::function<CQNUpdate*(CQNUpdate*)> addToScript;
+};
+REPOOBJECTS_API UpdateDisplayCalls SetUpdateDisplayCalls(UpdateDisplayCalls calls);
+REPOOBJECTS_API CQNUpdate* AddToScript(CQNUpdate* update);
+
+// The server's master information (the master table of the repository
+// server), which the master-information part of the layer supplies. Until
+// then there is no master row and every named database exists.
+struct MasterInfoCalls {
+  // Whether the database exists on the server.
+  std::function<bool(const char*)> findDB;
+  // Whether the master information holds a row of the current generation.
+  std::function<bool()> hasCurrentMasterRow;
+  // The server name the cached master information was loaded for ("" when
+  // none is loaded), and the second column of the master row.
+  std::function<std::string()> loadedServerName;
+  std::function<std::string()> masterRowValue;
+  // Empties the cached server name (loaded afresh next time).
+  std::function<void()> forgetServerName;
+  // Discards the cached master information.
+  std::function<void()> clear;
+  // Records the installation's build number for the master database.
+  std::function<void()> readClientBuildNumber;
+};
+REPOOBJECTS_API MasterInfoCalls SetMasterInfoCalls(MasterInfoCalls calls);
+REPOOBJECTS_API const MasterInfoCalls& CurrentMasterInfoCalls();
+
+}  // namespace pm::repocore
