@@ -337,9 +337,12 @@ void CQNObject::SetParent(DWORD parentId, WORD relationId) {
   m_nParentRelId = relationId;
 }
 
+// The open bit itself, not the virtual IsOpen: a repository's IsOpen asks
+// the server about its session, which has nothing to do with the use that
+// being open holds.
 TVRRC CQNObject::MarkOpen(WORD flags) {
   m_nOpenFlags = flags;
-  if (!IsOpen()) {
+  if ((m_nObjectFlags & kQNFlagOpen) == 0) {
     m_nObjectFlags |= kQNFlagOpen;
     Use();
   }
@@ -347,7 +350,7 @@ TVRRC CQNObject::MarkOpen(WORD flags) {
 }
 
 TVRRC CQNObject::MarkClosed() {
-  if (IsOpen()) {
+  if ((m_nObjectFlags & kQNFlagOpen) != 0) {
     m_nObjectFlags &= static_cast<WORD>(~kQNFlagOpen);
     Drop();
   }
@@ -563,11 +566,6 @@ pm::repocore::ServerOperationCalls& ServerOps() {
   return calls;
 }
 
-pm::repocore::RepositorySessionCalls& Sessions() {
-  static pm::repocore::RepositorySessionCalls calls;
-  return calls;
-}
-
 }  // namespace
 
 namespace pm::repocore {
@@ -578,16 +576,9 @@ ServerOperationCalls SetServerOperationCalls(ServerOperationCalls calls) {
   return previous;
 }
 
-RepositorySessionCalls SetRepositorySessionCalls(RepositorySessionCalls calls) {
-  RepositorySessionCalls previous = Sessions();
-  Sessions() = std::move(calls);
-  return previous;
-}
-
 DWORD CurrentSessionId() {
   CQNRepository* repository = CQNObject::GetCurrentRepository();
-  if (repository == nullptr || !Sessions().sessionId) return 0;
-  return Sessions().sessionId(repository);
+  return repository != nullptr ? repository->GetSessionId() : 0;
 }
 
 }  // namespace pm::repocore
@@ -679,8 +670,7 @@ TVRRC CQNObject::IncrementVersion(CQNObject*) {
 
 DWORD CQNObject::LockedBy(char* buffer) {
   CQNRepository* repository = GetCurrentRepository();
-  if (repository == nullptr || !Sessions().lockedBy) return 0;
-  return Sessions().lockedBy(repository, m_nId, buffer);
+  return repository != nullptr ? repository->LockedBy(m_nId, buffer) : 0;
 }
 
 int CQNObject::ShouldBeArchived() {
@@ -746,7 +736,6 @@ void ResetRepositoryCore() {
   SetServerOperationCalls({});
   SetUpdateDisplayCalls({});
   SetMasterInfoCalls({});
-  SetRepositorySessionCalls({});
   SetObjectNamingCalls({});
   SetApplicationBindingCalls({});
   SetAppCallbackUnitCalls({});

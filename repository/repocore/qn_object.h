@@ -646,14 +646,7 @@ struct ServerOperationCalls {
 };
 REPOOBJECTS_API ServerOperationCalls SetServerOperationCalls(ServerOperationCalls calls);
 
-// The current repository's session id (0 without a repository) and the
-// session that locks an object (repository, object id, text buffer), which
-// the repository's sessions supply; until then 0.
-struct RepositorySessionCalls {
-  std::function<DWORD(CQNRepository*)> sessionId;
-  std::function<DWORD(CQNRepository*, DWORD, char*)> lockedBy;
-};
-REPOOBJECTS_API RepositorySessionCalls SetRepositorySessionCalls(RepositorySessionCalls calls);
+// The current repository's session id (0 without a repository).
 REPOOBJECTS_API DWORD CurrentSessionId();
 
 // The walks of the layer over an iterator that GetIterator made (null: the

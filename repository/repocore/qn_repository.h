@@ -141,6 +141,31 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
                      const char* password, void* serverType, const char* server,
                      const char* masterDatabase);
 
+  // --- Sessions (repository_sessions.cpp) ---
+  // Opens the repository for a new session (access mode 2); its id, or 0.
+  DWORD StartSession();
+  // Opens the repository on the session given: a live own session is taken
+  // over, else Open registers a new one. What Open answers.
+  TVRRC ResumeSession(DWORD sessionId);
+  // The own session closes the repository; another is closed on the server
+  // ("qn_Session_Close"). 0 for session 0, without a call.
+  TVRRC EndSession(DWORD sessionId);
+  // Closes every session of the user for this application
+  // ("qn_Session_CloseAllForApp").
+  TVRRC EndAllSessions(DWORD userId);
+  // Whether the server still knows the session ("qn_Session_GetStatus");
+  // sets the session-active (0x08) and user-open (0x10) flags as the server
+  // says. Without a session 0, without a call; a session the server no
+  // longer knows is forgotten by an open repository.
+  int IsOpen() override;
+  // The session that holds the update lock ("U") of the object, 0 for none;
+  // its user name (at most 30 characters) goes into the buffer when one is
+  // given (emptied first).
+  DWORD LockedBy(DWORD objectId, char* userName);
+  // The user name of a session ("Retrieve Session Information"), empty
+  // when it is not known.
+  CString GetSessionUserName(DWORD sessionId);
+
   // --- The narrow interface ---
   short ClientId() const override { return m_nClientId; }
   // True exactly when "QN_DEV_INIT" is "TRUE" (case-sensitive).
@@ -294,6 +319,7 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   // The repository's side of CQNApplication::BindRepository (null: none).
   void SetApplication(CQNApplication* application) { m_pApplication = application; }
   DWORD GetSessionId() const { return m_nSessionId; }
+  void SetSessionId(DWORD sessionId) { m_nSessionId = sessionId; }
   CQNUser* GetLoggedInUser() const { return m_pLoggedInUser; }
   const CString& GetIndexTablespace() const { return m_strIndexTablespace; }
   const CString& GetRoleName() const { return m_strRoleName; }

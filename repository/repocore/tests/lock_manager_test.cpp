@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/base_object.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
@@ -22,12 +23,13 @@ using pm::dbtest::Backend;
 class SessionRepository : public TestRepository {
  public:
   void SetSessionId(DWORD id) { m_nSessionId = id; }
-  // A catalogue of one query.
+  // Adds a query to the catalogue (made on first use).
   void UseQuery(const char* name, const std::string& text) {
-    if (m_hQueryList != 0) rtm_delete(m_hQueryList);
-    m_hQueryList = rtm_create("Query List", 0, 2);
-    rtm_col_add(m_hQueryList, RTM_COL_STRING, "Name");
-    rtm_col_add(m_hQueryList, RTM_COL_STRING, "Text");
+    if (m_hQueryList == 0) {
+      m_hQueryList = rtm_create("Query List", 0, 2);
+      rtm_col_add(m_hQueryList, RTM_COL_STRING, "Name");
+      rtm_col_add(m_hQueryList, RTM_COL_STRING, "Text");
+    }
     const HRTMROW row = rtm_row_add(m_hQueryList);
     rtm_row_set(m_hQueryList, row, 0, RtmValue::Text(name));
     rtm_row_set(m_hQueryList, row, 1, RtmValue::Text(text.c_str()));
@@ -323,6 +325,41 @@ TEST_P(LockListingTest, GetLocksListsEverySessionsLocksAndUnlockObjectOnlyOurs) 
   calls.clear();
   EXPECT_TRUE(Manager().UnlockObject(7)) << "nothing to release";
   EXPECT_TRUE(calls.empty());
+}
+
+TEST_P(LockListingTest, LockedByNamesTheUpdateLocksSessionAndItsUser) {
+  ASSERT_TRUE(Run("CREATE TABLE qnSession (SessionId INTEGER, UserName VARCHAR(60))"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnSession VALUES (41, 'a user name of more than thirty characters')"));
+  ASSERT_TRUE(Run("INSERT INTO qnSession VALUES (42, 'Bob')"));
+  ASSERT_TRUE(Run("INSERT INTO qnSession VALUES (42, 'Bob again')"));
+  ASSERT_TRUE(Run("INSERT INTO qnSession VALUES (43, NULL)"));
+  ASSERT_TRUE(Run("INSERT INTO qnLock VALUES (9, 43, 6, 'U', 'C')"));
+  ASSERT_TRUE(Run("INSERT INTO qnLock VALUES (10, 42, 7, 'U', 'C')"));
+  repo_->UseQuery("Retrieve Session Information",
+                  "SELECT SessionId AS \"Id\", UserName AS \"UserName\" FROM qnSession "
+                  "WHERE SessionId = %SessionId");
+  char name[64] = "old";
+  EXPECT_EQ(repo_->LockedBy(7, name), 41u) << "the first U lock, not the S before it";
+  EXPECT_STREQ(name, "a user name of more than thirt");
+  EXPECT_EQ(std::strlen(name), 30u);
+  EXPECT_EQ(repo_->LockedBy(7, nullptr), 41u);
+  std::strcpy(name, "old");
+  EXPECT_EQ(repo_->LockedBy(8, name), 0u) << "only an X lock";
+  EXPECT_STREQ(name, "");
+  EXPECT_EQ(repo_->LockedBy(9, name), 43u);
+  EXPECT_STREQ(name, "") << "a null user name";
+  EXPECT_EQ(repo_->LockedBy(10, name), 42u);
+  EXPECT_STREQ(name, "") << "two rows: not known";
+  // The object's own question goes to the current repository.
+  auto* object = new CQNBaseObject(5, "o", nullptr, 7);
+  EXPECT_EQ(object->LockedBy(name), 41u);
+  object->Drop();
+  EXPECT_EQ(repo_->GetSessionUserName(41), "a user name of more than thirty characters");
+  EXPECT_EQ(repo_->GetSessionUserName(44), "");
+  CQNObject::SetCurrentRepository(nullptr);
+  EXPECT_EQ(repo_->GetSessionUserName(41), "") << "no current repository";
+  CQNObject::SetCurrentRepository(repo_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LockListingTest,
