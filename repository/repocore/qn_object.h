@@ -104,6 +104,11 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   ~CQNObject() override;
   virtual void Clear();
   virtual TVRRC PostAllocate() { return 0; }
+  // Another object through the current repository's Allocate (no hint);
+  // null on any failure (already reported).
+  virtual CQNObject* AllocateSimilar(unsigned short classId, unsigned short subClassId,
+                                     const char* name, CQNObject* context, DWORD id,
+                                     DWORD* pointer, int editFlag);
   // ServerOpen, then (unless flag 0x4) the physical properties are loaded.
   virtual TVRRC Open(WORD flags);
   // Closes the contents first (a failing member leaves this object open),

@@ -238,17 +238,6 @@ TVRRC CQNRepository::ServerPopulateMetadata(bool, bool) {
   return pm::repocore::UnbuiltRepositoryOperation("ServerPopulateMetadata");
 }
 
-TVRRC CQNRepository::Allocate(unsigned short, unsigned short, const char*, CQNObject*, DWORD,
-                              DWORD*, int, CQNObject*& object, void*) {
-  object = nullptr;
-  return pm::repocore::UnbuiltRepositoryOperation("Allocate");
-}
-
-TVRRC CQNRepository::Allocate(DWORD, CQNObject*, CQNObject*& object, void*) {
-  object = nullptr;
-  return pm::repocore::UnbuiltRepositoryOperation("Allocate");
-}
-
 const char* CQNRepository::GetDefaultExtension() {
   return pm::repocore::DefaultExtensionOf(m_pApplication);
 }

@@ -13,6 +13,7 @@
 // GetSystemDatatypes, GetBuiltinTemplateList, GetPhysPropList,
 // GetAppServerCmd, GetApplicationName, Open.
 #include <cstdint>
+#include <functional>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "repository/repocore/sys_row_maps.h"
 
 class CQNApplication;
+class CQNPersistenceUnit;
 class CQNServerProc;
 class CQNUser;
 
@@ -123,10 +125,18 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   virtual bool PopulatePermissions() { return true; }
   virtual TVRRC ServerPopulateMetadata(bool schema, bool client);
   virtual void LoadVersionInfo(int) {}
+  // Makes an object of the class through the class factory in the context
+  // (the second class value and the pointer are not read here; an edit flag
+  // makes a subject area an edit subject area); what its PostAllocate
+  // answers, or 2 (reported) when no factory operation makes the class.
   virtual TVRRC Allocate(unsigned short classId, unsigned short subClassId, const char* name,
-                         CQNObject* context, DWORD id, DWORD* ids, int idCount,
-                         CQNObject*& object, void* clientHandle);
-  virtual TVRRC Allocate(DWORD id, CQNObject* context, CQNObject*& object, void* extra);
+                         CQNObject* context, DWORD id, DWORD* pointer, int editFlag,
+                         CQNObject*& object, void* hint);
+  // Makes the object of that id as the server describes it
+  // ("qn_Object_Info"), with the server's origin id; an id the server does
+  // not know answers 15 (reported) and leaves the result as it was. For a
+  // library the hint's words get 0 and the server's access value.
+  virtual TVRRC Allocate(DWORD id, CQNObject* context, CQNObject*& object, void* hint);
   // The bound application's default extension, else "".
   virtual const char* GetDefaultExtension();
   virtual void GetSystemDatatypes(int, int) {}
@@ -532,6 +542,15 @@ struct CatalogueSection {
 // 1 when the header is sound, 0 for a header error (a "|" or "]" missing,
 // a "|" after the "]", an empty name), -1 when there is no "[".
 REPOOBJECTS_API int ParseCatalogueSection(const std::string& section, CatalogueSection& out);
+
+// The model object of a persistence unit that the class factory made for an
+// allocation (CQNPersistenceUnit::GetObjectA), which the persistence units
+// of the repository models supply; until then none, so a unit's class
+// allocates nothing (2, reported).
+struct AllocationCalls {
+  std::function<CQNObject*(CQNPersistenceUnit*)> unitObject;
+};
+REPOOBJECTS_API AllocationCalls SetAllocationCalls(AllocationCalls calls);
 
 // The repository operations that later parts of the layer build (open,
 // allocation, the repository's own metadata population, creation and
