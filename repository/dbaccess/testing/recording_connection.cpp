@@ -19,8 +19,11 @@ std::string ValueText(DWORD flags, const void* value, LONG length) {
     if (length == 4) v = *static_cast<const int*>(value);
     return std::to_string(v);
   }
-  if ((flags & 0xFF) == 0x2 || (flags & 0xFF) == 0x20)
-    return std::string(static_cast<const char*>(value));
+  if ((flags & 0xFFFF8000u) != 0) return "OUT";
+  if ((flags & 0xFF) == 0x2 || (flags & 0xFF) == 0x20) {
+    const auto* text = static_cast<const char*>(value);
+    return std::string(text, strnlen(text, length > 0 ? static_cast<std::size_t>(length) : 4096));
+  }
   return "?";
 }
 
@@ -39,16 +42,21 @@ TVRRC RecordingConnection::Step(CQNServerProc* proc, const char* name,
       if (handler != nullptr) handler(proc->m_pConnection, m.text.c_str(), m.number, detail.c_str());
     }
   }
-  auto it = answers.find(name);
-  if (it != answers.end() && !it->second.empty()) {
-    TVRRC rc = it->second.front();
-    it->second.pop_front();
-    return rc;
-  }
   const std::string step = name;
-  if (step == "FetchRow") return kTvrNoMore;
-  if (step == "GetResults" && it != answers.end()) return kTvrNoMore;
-  return kTvrOk;
+  auto it = answers.find(name);
+  TVRRC rc = kTvrOk;
+  if (it != answers.end() && !it->second.empty()) {
+    rc = it->second.front();
+    it->second.pop_front();
+  } else if (step == "FetchRow") {
+    rc = kTvrNoMore;
+  } else if (step == "GetResults") {
+    // One result set after each execution, then no more.
+    rc = pendingResults > 0 ? kTvrOk : kTvrNoMore;
+  }
+  if (step == "GetResults" && pendingResults > 0) --pendingResults;
+  if ((step == "CallExecute" || step == "ExecuteCommand") && rc == kTvrOk) pendingResults = 1;
+  return rc;
 }
 
 TVRRC RecordingConnection::Init(CQNServerProc* proc, SqlErrorProc message, SqlErrorProc error) {

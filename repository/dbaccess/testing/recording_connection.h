@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "repository/dbaccess/serverprocs/serverprocs.h"
@@ -16,6 +17,9 @@ namespace pm::dbtest {
 // A server message the script raises at a step, through the handler the
 // connection was initialised with (message handler unless `toErrorHandler`).
 struct RecordedMessage {
+  RecordedMessage() = default;
+  RecordedMessage(std::string t, LONG n, LONG s, std::string st = std::string())
+      : text(std::move(t)), number(n), severity(s), state(std::move(st)) {}
   std::string text;
   LONG number = 0;
   LONG severity = 0;
@@ -32,7 +36,8 @@ struct RecordedCell {
 
 struct RecordingConnection : ServerProcRecorder {
   // Answers per step name, used in order; a step without one answers 0,
-  // except GetResults after its answers run out and FetchRow (71).
+  // except FetchRow (71) and GetResults, which finds one result set after
+  // each execution and then none (71).
   std::map<std::string, std::deque<TVRRC>> answers;
   // Messages raised when a step of that name runs (each once).
   std::map<std::string, std::vector<RecordedMessage>> messages;
@@ -48,6 +53,7 @@ struct RecordingConnection : ServerProcRecorder {
   // What was done: "Step:argument", "SetParam:index,flags,length,value"
   // (value as text: a number in decimal, a text, "NULL"; else "?").
   std::vector<std::string> calls;
+  int pendingResults = 0;
   SqlErrorProc messageProc = nullptr;
   SqlErrorProc errorProc = nullptr;
 

@@ -1,0 +1,233 @@
+-- The definitions of the repository's stored procedures for the procedure
+-- host (SQLite and PostgreSQL): one row of qnProcedure each, replaced
+-- whole when the script runs again.
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_GetVersion'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_GetVersion', NULL,
+'object int4
+version int4 out
+modified int2 out',
+'SELECT CASE WHEN o.Version = CAST(:version AS INTEGER) THEN 0 ELSE 1 END, o.Version
+ INTO :modified, :version FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_New'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_New', 'qnObject',
+'session int4
+container int4
+classid int2
+name text
+context int4
+origin longid
+id int4 out
+version int4 out',
+'SELECT CASE WHEN CAST(:id AS INTEGER) IS NULL OR CAST(:id AS INTEGER) = 0
+  THEN (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) ELSE CAST(:id AS INTEGER) END, 1
+ INTO :id, :version;
+INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version, CreatedBy)
+ VALUES (:id, :classid, :name, :container, :context, :origin, :version, :$login)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_Delete'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Delete', 'qnObject',
+'session int4
+object int4
+withcontents int4',
+'DELETE FROM qnObjectProperty WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
+  SELECT CAST(:object AS INTEGER)
+  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
+ SELECT Id FROM c);
+DELETE FROM qnPermission WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
+  SELECT CAST(:object AS INTEGER)
+  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
+ SELECT Id FROM c);
+DELETE FROM qnProfileAssignment WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
+  SELECT CAST(:object AS INTEGER)
+  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
+ SELECT Id FROM c);
+DELETE FROM qnObject WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
+  SELECT CAST(:object AS INTEGER)
+  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
+ SELECT Id FROM c)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Property_New'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Property_New', NULL,
+'session int4
+object int4
+propertyid int4
+sequence int4
+piece int2
+valueobject int4
+intvalue int4
+stringvalue text',
+'UPDATE qnObject SET ObjectName = :stringvalue
+ WHERE ObjectId = CAST(:object AS INTEGER) AND CAST(:propertyid AS INTEGER) = 1
+ AND CAST(:sequence AS INTEGER) = 0 AND CAST(:stringvalue AS VARCHAR(250)) IS NOT NULL;
+DELETE FROM qnObjectProperty WHERE ObjectId = CAST(:object AS INTEGER)
+ AND PropertyId = CAST(:propertyid AS INTEGER) AND SequenceNumber = CAST(:sequence AS INTEGER)
+ AND (CAST(:piece AS INTEGER) = 0 OR ValueSequenceCount = CAST(:piece AS INTEGER));
+INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount,
+  ValueObjectId, StringValue, IntValue)
+ VALUES (:object, :propertyid, :sequence, :piece, :valueobject, :stringvalue, :intvalue)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Property_Delete'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Property_Delete', NULL,
+'session int4
+object int4
+propertyid int4',
+'DELETE FROM qnObjectProperty WHERE ObjectId = CAST(:object AS INTEGER)
+ AND PropertyId = CAST(:propertyid AS INTEGER)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_ProfileAssignment_Update'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_ProfileAssignment_Update', NULL,
+'object int4
+userid int4
+profileid int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Set Profile Assignment''
+ WHERE NOT (EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login AND u.IsDBO = 1)
+ OR EXISTS (SELECT 1 FROM qnProfileAssignment a
+  JOIN qnUser u ON u.UserId = a.UserId
+  JOIN qnPermission p ON p.ObjectId = a.ProfileId AND p.Granted = 1
+  WHERE u.ServerName = :$login AND p.PermissionTypeName = ''Set Profile Assignment''
+  AND (a.ObjectId = CAST(:object AS INTEGER)
+   OR a.ObjectId IN (SELECT ContextId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)))));
+DELETE FROM qnProfileAssignment WHERE ObjectId = CAST(:object AS INTEGER)
+ AND UserId = CAST(:userid AS INTEGER);
+INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (:object, :userid, :profileid)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_ProfileAssignment_Clear'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_ProfileAssignment_Clear', NULL,
+'object int4
+userid int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Set Profile Assignment''
+ WHERE NOT (EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login AND u.IsDBO = 1)
+ OR EXISTS (SELECT 1 FROM qnProfileAssignment a
+  JOIN qnUser u ON u.UserId = a.UserId
+  JOIN qnPermission p ON p.ObjectId = a.ProfileId AND p.Granted = 1
+  WHERE u.ServerName = :$login AND p.PermissionTypeName = ''Set Profile Assignment''
+  AND (a.ObjectId = CAST(:object AS INTEGER)
+   OR a.ObjectId IN (SELECT ContextId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)))));
+DELETE FROM qnProfileAssignment WHERE ObjectId = CAST(:object AS INTEGER)
+ AND UserId = CAST(:userid AS INTEGER)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Permission_Update'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Permission_Update', NULL,
+'session int4
+object int4
+permissiontype text
+granted int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Set Permission''
+ WHERE NOT (EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login AND u.IsDBO = 1)
+ OR EXISTS (SELECT 1 FROM qnProfileAssignment a
+  JOIN qnUser u ON u.UserId = a.UserId
+  JOIN qnPermission p ON p.ObjectId = a.ProfileId AND p.Granted = 1
+  WHERE u.ServerName = :$login AND p.PermissionTypeName = ''Set Permission''
+  AND (a.ObjectId = CAST(:object AS INTEGER)
+   OR a.ObjectId IN (SELECT ContextId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)))));
+DELETE FROM qnPermission WHERE ObjectId = CAST(:object AS INTEGER)
+ AND PermissionTypeName = CAST(:permissiontype AS VARCHAR(128));
+INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) VALUES (:object, :permissiontype, :granted)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Permission_Clear'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Permission_Clear', NULL,
+'session int4
+object int4
+permissiontype text',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Set Permission''
+ WHERE NOT (EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login AND u.IsDBO = 1)
+ OR EXISTS (SELECT 1 FROM qnProfileAssignment a
+  JOIN qnUser u ON u.UserId = a.UserId
+  JOIN qnPermission p ON p.ObjectId = a.ProfileId AND p.Granted = 1
+  WHERE u.ServerName = :$login AND p.PermissionTypeName = ''Set Permission''
+  AND (a.ObjectId = CAST(:object AS INTEGER)
+   OR a.ObjectId IN (SELECT ContextId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)))));
+DELETE FROM qnPermission WHERE ObjectId = CAST(:object AS INTEGER)
+ AND PermissionTypeName = CAST(:permissiontype AS VARCHAR(128))')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Permission_Check'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Permission_Check', NULL,
+'zero int4
+object int4
+action int2
+classid int2
+granted int4 out',
+'SELECT CASE WHEN EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login AND u.IsDBO = 1)
+ OR EXISTS (SELECT 1 FROM qnProfileAssignment a
+  JOIN qnUser u ON u.UserId = a.UserId
+  JOIN qnPermission p ON p.ObjectId = a.ProfileId AND p.Granted = 1
+  JOIN qnPermissionType t ON t.PermissionTypeName = p.PermissionTypeName
+  WHERE u.ServerName = :$login
+  AND t.ActionId = CAST(:action AS INTEGER) AND t.ClassId = CAST(:classid AS INTEGER)
+  AND (a.ObjectId = CAST(:object AS INTEGER)
+   OR a.ObjectId IN (SELECT ContextId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER))))
+ THEN 1 ELSE 0 END INTO :granted')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Link_ParentChild'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Link_ParentChild', NULL,
+'zero int4
+parentid int4
+relation int2
+linkkind int2
+version int4',
+'INSERT INTO qnLink (ParentId, ParentRelId, LinkKind, Version)
+ VALUES (:parentid, :relation, :linkkind, :version)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_User_HasProfile2'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_User_HasProfile2', NULL,
+'username text
+hasprofile int2 out',
+'SELECT CASE WHEN EXISTS (SELECT 1 FROM qnProfileAssignment a
+  JOIN qnUser u ON u.UserId = a.UserId WHERE u.ServerName = :$login)
+ THEN 1 ELSE 0 END INTO :hasprofile')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Repository_Status'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Status', NULL,
+'userid int4 out
+loginid int4 out
+loginname text out
+username text out
+first datetime out
+objects int4 out
+second datetime out',
+'SELECT u.UserId, u.ServerUserId, u.ObjectName INTO :userid, :loginid, :username
+ FROM qnUser u WHERE u.ServerName = :$login;
+SELECT CAST(:$login AS VARCHAR(128)), CURRENT_TIMESTAMP, CURRENT_TIMESTAMP,
+  (SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject)
+ INTO :loginname, :first, :second, :objects')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_User_New'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_User_New', 'qnUser',
+'zero int4
+loginid int4
+loginname text
+userid int4 out',
+'SELECT CASE WHEN CAST(:userid AS INTEGER) IS NULL OR CAST(:userid AS INTEGER) = 0
+  THEN (SELECT COALESCE(MAX(UserId), 0) + 1 FROM qnUser) ELSE CAST(:userid AS INTEGER) END
+ INTO :userid;
+INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, IsAdministrator, IsNavigator)
+ SELECT CAST(:userid AS INTEGER), CAST(:$login AS VARCHAR(128)), CAST(:loginid AS INTEGER),
+  CAST(:$login AS VARCHAR(128)), 0, 0, 0
+ WHERE NOT EXISTS (SELECT 1 FROM qnUser WHERE ServerName = :$login);
+SELECT UserId INTO :userid FROM qnUser WHERE ServerName = :$login')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_User_GetType'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_User_GetType', NULL,
+'userid int4
+isdbo int1 out
+isadmin int1 out
+isnavigator int1 out',
+'SELECT IsDBO, IsAdministrator, IsNavigator INTO :isdbo, :isadmin, :isnavigator
+ FROM qnUser WHERE UserId = CAST(:userid AS INTEGER)')
+go
