@@ -245,12 +245,16 @@ TEST_F(RepositoryRecordTest, TheHooksAndUnbuiltOperationsGiveTheirBaseAnswers) {
   EXPECT_EQ(repository->GetPhysPropList(1), 0);
   EXPECT_EQ(repository->GetReferenceCount(repository.get()), 0);
   EXPECT_EQ(repository->CreateConsistencyChecker(false), nullptr);
+  // Without a class factory nothing is allocated; without a connection the
+  // server cannot say what an id is (the result stays as it was).
   CQNObject* made = repository.get();
+  ExpectBoxes(2);
   EXPECT_EQ(repository->Allocate(3, 0, "L", repository.get(), 1, nullptr, 0, made, nullptr), 2);
   EXPECT_EQ(made, nullptr);
   made = repository.get();
-  EXPECT_EQ(repository->Allocate(1, repository.get(), made, nullptr), 2);
-  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(repository->Allocate(1, repository.get(), made, nullptr), 19);
+  EXPECT_EQ(made, repository.get());
+  EXPECT_EQ(LastBoxText(), "Error locating object 1");
   EXPECT_EQ(repository->Open(0, false, "u", "p", nullptr, "s", nullptr), 2);
   EXPECT_EQ(repository->ServerPopulateMetadata(true, true), 2);
   EXPECT_EQ(repository->ServerCreate(), 2);
