@@ -21,6 +21,7 @@
 class CQNClassFactory;
 class CQNFactoryContext;
 class CQNIterator;
+class CQNMasterInfo;
 class CQNPhysicalProperty;
 class CQNPhysPropIter;
 class CQNProperty;
@@ -452,6 +453,19 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   static void SetUJMMasterDB(const char* name);
   static const char* GetUJMMasterDB();
   static TVRRC ServerExit();
+
+  // The master information of the server (master_info.cpp): the cached
+  // instance, made and loaded on first use (a name given later is ignored
+  // while one is cached; none given: the master database setting).
+  static CQNMasterInfo* ServerGetMasterInfo(const char* masterDatabase);
+  static void ServerClearMasterInfo();
+  // Converts a repository of the previous schema generation (install type
+  // exactly 3; else a message box and 0) by the server type's conversion
+  // scripts; a failing script's code ends it.
+  static TVRRC ServerConvertObsolete(bool option, bool diagnostics);
+  // Drops the previous generation's tables ("QuillonDeleteObsolete").
+  static TVRRC ServerRemoveObsoleteTables(const char* name);
+  static CQNMasterInfo* m_info;
 
   // --- Operations of one object on the server (server_objects.cpp) ---
   TVRRC ServerOpen(WORD flags);
