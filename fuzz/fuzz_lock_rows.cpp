@@ -1,12 +1,17 @@
-// The rows of a lock listing read back as locks: tables whose columns, kinds,
-// row counts and texts come from the input (named or not as the listing
-// names them, numbers in text columns, texts in number columns, nulls). No
-// crash; one lock per row; only known codes give a lock type or level.
+// Result tables of any columns, kinds, row counts and texts (named or not as
+// a lock listing names them, nulls included) read back as locks, and their
+// cells stored into outputs of any kinds as the master information reads
+// its rows. No crash; one lock per row; only known codes give a lock type
+// or level; nothing is written past a byte output.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include <ctime>
+#include <vector>
+
 #include "repository/repocore/lock_manager.h"
+#include "repository/repocore/master_info.h"
 
 namespace {
 
@@ -28,8 +33,8 @@ class Input {
   std::size_t pos_ = 0;
 };
 
-const char* const kNames[] = {"Locked Object Id", "Session Id", "Lock Group", "Lock Type",
-                              "Isolation Level",  "Other"};
+const char* const kNames[] = {"Locked Object Id", "Session Id",      "Lock Group",
+                              "Lock Type",        "Isolation Level", "Other"};
 const int kKinds[] = {RTM_COL_SHORT, RTM_COL_LONG, RTM_COL_STRING, RTM_COL_TIME, RTM_COL_BYTES};
 
 }  // namespace
@@ -63,9 +68,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (columns > 0 && locks.size() != rows) __builtin_trap();
   for (const QNLockInfo& lock : locks) {
     if (lock.lockType < kLockNone || lock.lockType > kLockX) __builtin_trap();
-    if (lock.isolationLevel < kIsolationNone || lock.isolationLevel > kIsolationC)
-      __builtin_trap();
+    if (lock.isolationLevel < kIsolationNone || lock.isolationLevel > kIsolationC) __builtin_trap();
   }
+  // The same cells into outputs of kinds taken from the input.
+  LONG numbers[8] = {};
+  std::string texts[8];
+  std::time_t times[8] = {};
+  BYTE bytes[8][6] = {};
+  std::vector<CQNMasterInfo::Output> outputs;
+  const int count = in.Byte() % 9;
+  for (int i = 0; i < count; ++i) {
+    switch (in.Byte() % 4) {
+      case 0:
+        outputs.push_back({CQNMasterInfo::Output::kLong, &numbers[i]});
+        break;
+      case 1:
+        outputs.push_back({CQNMasterInfo::Output::kText, &texts[i]});
+        break;
+      case 2:
+        outputs.push_back({CQNMasterInfo::Output::kTime, &times[i]});
+        break;
+      default:
+        outputs.push_back({CQNMasterInfo::Output::kBytes, bytes[i], 4});
+        break;
+    }
+  }
+  CQNMasterInfo::ProceedRTM(table, outputs);
+  for (auto& b : bytes)
+    if (b[4] != 0 || b[5] != 0) __builtin_trap();
   rtm_delete(table);
   return 0;
 }
