@@ -186,17 +186,6 @@ void CQNRepository::ClearRetrievalStats() {
 
 // --- Overrides --------------------------------------------------------------
 
-TVRRC CQNRepository::Close(WORD flags) {
-  const TVRRC rc = CQNBaseObject::Close(flags);
-  if (rc != 0) return rc;
-  m_pLoggedInUser = nullptr;
-  m_nStateFlags &= static_cast<WORD>(~(kRepSessionActive | kRepUserOpen));
-  FreeCachedTables();
-  m_pQueryServer.reset();
-  if (m_pCurrentRepository == this) m_pCurrentRepository = nullptr;
-  return 0;
-}
-
 void CQNRepository::FreeCachedTables() {
   for (HRTM* table :
        {&m_hClassRTM, &m_hPhysicalProps, &m_hUsers, &m_hPermObjects, &m_hPermProfiles,
@@ -244,11 +233,6 @@ const char* CQNRepository::GetDefaultExtension() {
 
 CString CQNRepository::GetApplicationName() {
   return pm::repocore::ApplicationNameOf(m_pApplication);
-}
-
-TVRRC CQNRepository::Open(unsigned short, bool, const char*, const char*, void*, const char*,
-                          const char*) {
-  return pm::repocore::UnbuiltRepositoryOperation("Open");
 }
 
 bool CQNRepository::MetamodelDump() const {

@@ -100,8 +100,10 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   ~CQNRepository() override;
 
   // --- Overrides of CQNObject ---
-  // Closes the object, frees the tables this record caches, clears the
-  // session state and stops being the current repository.
+  // Refuses while a library is open (21447, 35); closes the logged-in user,
+  // the object and the session ("qn_Repository_Close"), frees the tables
+  // this record caches, the query connection, and stops being the current
+  // repository.
   TVRRC Close(WORD flags) override;
   int GetReferenceCount(CQNObject*) override { return 0; }
   void SetReference(CQNObject*, CQNObject*) override {}
@@ -150,6 +152,30 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   virtual TVRRC Open(unsigned short mode, bool integratedLogin, const char* user,
                      const char* password, void* serverType, const char* server,
                      const char* masterDatabase);
+
+  // --- The query connection and the server's names (repository_open.cpp) ---
+  // Opens the second connection for queries on the repository database
+  // (refused with 9 when flag 0x02 is set or it cannot be opened).
+  TVRRC ConnectForQuery();
+  // Closes and forgets the query connection; whether it was connected.
+  int DisconnectForQuery();
+  // Switches the active connection to the repository database; always 0.
+  TVRRC UseDB();
+  // The schema of the repository (Oracle: from the master row), else the
+  // repository's name.
+  CString ServerGetSchemaName();
+  // The server's login of the connection, whatever name was typed.
+  CString ServerGetLoggedUserName();
+  void SetNoQueryConnection(bool on) {
+    if (on) {
+      m_nStateFlags |= kRepNoQueryConnection;
+    } else {
+      m_nStateFlags &= static_cast<WORD>(~kRepNoQueryConnection);
+    }
+  }
+  // Whether the name parts (name, index tablespace, grantee) can stand in
+  // SQL: letters, digits, "_" and "$" each (the tablespace may be empty).
+  bool HasValidNameParts() const;
 
   // --- Sessions (repository_sessions.cpp) ---
   // Opens the repository for a new session (access mode 2); its id, or 0.

@@ -263,6 +263,8 @@ class LockListingTest : public LockTest, public ::testing::WithParamInterface<Ba
     proc_ = ConnectBackend(GetParam(), db_);
     ASSERT_NE(proc_, nullptr);
     CQNObject::m_CurrentServer = proc_.get();
+    // The listings run on the main connection here.
+    repo_->SetNoQueryConnection(true);
     ASSERT_TRUE(
         Run("CREATE TABLE qnLock (ObjectId INTEGER, SessionId INTEGER, "
             "LockGroup INTEGER, LockType CHAR(1), IsolationLevel CHAR(1))"));

@@ -255,7 +255,9 @@ TEST_F(RepositoryRecordTest, TheHooksAndUnbuiltOperationsGiveTheirBaseAnswers) {
   EXPECT_EQ(repository->Allocate(1, repository.get(), made, nullptr), 19);
   EXPECT_EQ(made, repository.get());
   EXPECT_EQ(LastBoxText(), "Error locating object 1");
-  EXPECT_EQ(repository->Open(0, false, "u", "p", nullptr, "s", nullptr), 2);
+  // Without a server type there is no client to connect with.
+  ExpectBoxes(2);
+  EXPECT_EQ(repository->Open(0, false, "u", "p", nullptr, "s", nullptr), 70);
   EXPECT_EQ(repository->ServerPopulateMetadata(true, true), 2);
   EXPECT_EQ(repository->ServerCreate(), 2);
   EXPECT_EQ(repository->ServerDelete(), 19) << "no connection";

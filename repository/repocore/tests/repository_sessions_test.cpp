@@ -92,9 +92,12 @@ TEST_F(SessionTest, EndingSessionsCallsTheServerOnlyForOtherSessions) {
   repo_->MarkOpen(0);
   repo_->SetSessionId(0);  // the close's own status check makes no call
   repo_->SetSessionId(5);
-  ExpectBoxes(1);  // the tables cannot be loaded again without a connection
-  repo_->EndSession(5);
+  EXPECT_EQ(repo_->EndSession(5), 0);
   for (const GateCall& c : calls) EXPECT_NE(c.procedure, "qn_Session_Close");
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().procedure, "qn_Repository_Close");
+  EXPECT_EQ(calls.back().inputs, std::vector<std::string>{"5"});
+  EXPECT_EQ(repo_->GetSessionId(), 0u);
   EXPECT_EQ(CQNObject::GetCurrentRepository(), nullptr) << "the repository closed";
 }
 
