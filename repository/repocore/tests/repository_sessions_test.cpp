@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "repository/repocore/library.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
 
@@ -131,6 +132,91 @@ TEST_F(SessionTest, IsOpenAsksTheServerAndMirrorsItsAnswer) {
   answer = 69;
   EXPECT_EQ(repo_->IsOpen(), 0);
   EXPECT_EQ(repo_->GetSessionId(), 8u);
+}
+
+TEST_F(SessionTest, CloseRefusesWhileALibraryIsOpenAndEndsTheSessionOtherwise) {
+  CQNRepository::m_nLibraryClass = 2;
+  repo_->SetSessionId(5);
+  auto* library = new CQNLibrary("Lib", repo_, 3);
+  library->MarkOpen(0);
+  ExpectBoxes(1);
+  EXPECT_EQ(repo_->Close(0), 35);
+  EXPECT_EQ(LastBoxText(), "Attempt to close repository Rep while libraries remain open");
+  EXPECT_EQ(repo_->GetSessionId(), 5u) << "the session stays";
+  EXPECT_EQ(CQNObject::GetCurrentRepository(), repo_);
+  EXPECT_TRUE(calls.empty());
+  library->MarkClosed();
+  calls.clear();
+  EXPECT_EQ(repo_->Close(0), 0);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().procedure, "qn_Repository_Close");
+  EXPECT_EQ(calls.back().inputs, std::vector<std::string>{"5"});
+  EXPECT_EQ(repo_->GetSessionId(), 0u);
+  EXPECT_EQ(CQNObject::GetCurrentRepository(), nullptr);
+  library->DropFromContextChain();
+  CQNRepository::m_nLibraryClass = 0;
+}
+
+TEST_F(SessionTest, OpenShortCutsALiveSessionAndRefusesNamesThatCannotStandInSql) {
+  // Flag 0x08 and a session the server still knows: open at once.
+  repo_->SetSessionId(9);
+  repo_->MarkOpen(0);
+  status = 1;
+  aliveDay = 3;
+  repo_->IsOpen();
+  calls.clear();
+  EXPECT_EQ(repo_->Open(2, false, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].procedure, "qn_Session_GetStatus");
+  repo_->MarkClosed();
+
+  // The name's parts go into SQL: a part that is no plain name is refused
+  // before anything is sent.
+  struct Case {
+    const char* name;
+    const char* object;
+    const char* tablespace;
+    const char* grantee;
+    bool valid;
+  };
+  for (const Case& c : std::vector<Case>{{"Rep;IDX;ROLE", "Rep", "IDX", "ROLE", true},
+                                         {"Rep;IDX", "Rep", "IDX", "PUBLIC", true},
+                                         {"Rep", "Rep", "", "PUBLIC", true},
+                                         {"Re'p", "Re'p", "", "PUBLIC", false},
+                                         {"Rep;I--X", "Rep", "I--X", "PUBLIC", false},
+                                         {"Rep;IDX;R/*", "Rep", "IDX", "R/*", false},
+                                         {"Rep;IDX;a;b", "Rep", "IDX", "a;b", false},
+                                         {"Re\np", "Re\np", "", "PUBLIC", false}}) {
+    std::string name = c.name;
+    for (std::size_t at; (at = name.find("\\n")) != std::string::npos;) name.replace(at, 2, "\n");
+    std::string object = c.object;
+    for (std::size_t at; (at = object.find("\\n")) != std::string::npos;)
+      object.replace(at, 2, "\n");
+    auto* r = new CQNRepository(name.c_str(), nullptr);
+    EXPECT_EQ(std::string(r->GetName()), object);
+    EXPECT_EQ(r->GetIndexTablespace(), c.tablespace);
+    EXPECT_EQ(r->GetRoleName(), c.grantee);
+    EXPECT_EQ(r->HasValidNameParts(), c.valid) << c.name;
+    if (!c.valid) {
+      calls.clear();
+      ExpectBoxes(1);
+      EXPECT_EQ(r->Open(2, false, "u", "p", nullptr, "s", nullptr), 8);
+      EXPECT_TRUE(calls.empty());
+    }
+    r->Drop();
+  }
+  CQNObject::SetCurrentRepository(repo_);
+}
+
+TEST_F(SessionTest, AQueryConnectionIsRefusedWithFlag2OrWithoutAConnection) {
+  repo_->SetNoQueryConnection(true);
+  EXPECT_EQ(repo_->ConnectForQuery(), 9);
+  EXPECT_EQ(repo_->GetQueryServer(), nullptr) << "none is made";
+  repo_->SetNoQueryConnection(false);
+  ExpectBoxes(1);
+  EXPECT_EQ(repo_->ConnectForQuery(), 9) << "no main connection to copy";
+  EXPECT_EQ(LastBoxText(), "Unable to open query connection to repository Rep");
+  EXPECT_EQ(repo_->DisconnectForQuery(), 0);
 }
 
 }  // namespace
