@@ -125,6 +125,13 @@ TVRRC CQNObject::ServerExecuteBatch() {
     } else {
       conn->ResetColmCount();
       CQNServerProc::m_nLastServerError = 0;
+      const WORD dbms = static_cast<WORD>(conn->GetDbmsType());
+      // The ODBC connections of the two local servers leave auto-commit with
+      // their first transaction: outside a caller's transaction each
+      // statement is committed (or, failing, rolled back) on its own, as a
+      // server that commits every batch does.
+      const bool ownCommit =
+          (dbms == kDbmsPostgreSql || dbms == kDbmsSqlite) && conn->isTransaction() == 0;
       rc = conn->ExecuteCommand(m_pstrBatch->c_str(), 0, 0);
       if (rc == 0) {
         conn->FlushResults();
@@ -135,7 +142,15 @@ TVRRC CQNObject::ServerExecuteBatch() {
         rc = kTvrProcFailed;
       }
       if (rc != kTvrProcFailed && rc != kTvrCallFailed) rc = 0;
+      if (rc != 0) conn->FlushResults();
       conn->CallEnd();
+      if (ownCommit) {
+        if (rc == 0) {
+          conn->Commit();
+        } else {
+          conn->Rollback();
+        }
+      }
     }
   }
   FreeBatch();

@@ -61,7 +61,7 @@ piece int2
 valueobject int4
 intvalue int4
 stringvalue text',
-'UPDATE qnObject SET ObjectName = :stringvalue
+'UPDATE qnObject SET ObjectName = SUBSTR(CAST(:stringvalue AS VARCHAR(250)), 1, 128)
  WHERE ObjectId = CAST(:object AS INTEGER) AND CAST(:propertyid AS INTEGER) = 1
  AND CAST(:sequence AS INTEGER) = 0 AND CAST(:stringvalue AS VARCHAR(250)) IS NOT NULL;
 DELETE FROM qnObjectProperty WHERE ObjectId = CAST(:object AS INTEGER)
