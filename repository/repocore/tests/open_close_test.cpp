@@ -186,7 +186,7 @@ TEST_F(OpenCloseTest, LockedByAsksTheCurrentRepositoryForTheObjectsId) {
   EXPECT_EQ(object->LockedBy(text), 0u) << "no repository";
   auto* repository = new BareRepository();
   CQNObject::SetCurrentRepository(repository);
-  ExpectBoxes(1);  // no catalogue to list the locks with
+  ExpectBoxes(2);  // no query connection, then no catalogue to list the locks with
   EXPECT_EQ(object->LockedBy(text), 0u);
   EXPECT_STREQ(text, "");
   CQNObject::SetCurrentRepository(nullptr);
