@@ -54,69 +54,19 @@ CQNPermProfile* CQNClassFactory::CreatePermProfile(const char*, CQNObject*, DWOR
   return nullptr;
 }
 CQNClientUpdateScript* CQNClassFactory::CreateClientUpdateScript() { return nullptr; }
-CQNUpdateScript* CQNClassFactory::CreateUpdateScript(CQNObject*) { return nullptr; }
-CQNParallelScript* CQNClassFactory::CreateParallelScript(CQNObject*) { return nullptr; }
-CQNSingleScript* CQNClassFactory::CreateSingleScript(CQNObject*) { return nullptr; }
-CQN2WayMergeScript* CQNClassFactory::Create2WayMergeScript(CQNObject*) { return nullptr; }
-CQNSynchScript* CQNClassFactory::CreateSynchScript(CQNObject*) { return nullptr; }
-CQNUpdateDisplay* CQNClassFactory::CreateUpdateDisplay(CPtrList*, DWORD, WORD, CQNUpdate*,
-                                                       TVR_UPDATE_STATUS, WORD, CQNUpdate*) {
-  return nullptr;
-}
 CQNSubjectAreaList* CQNClassFactory::CreateSubjectAreaList(const char*, const char*, CQNObject*) {
   return nullptr;
 }
 CQNSubjectAreaList* CQNClassFactory::CreateSubjectAreaList(const char*, CQNObject*) {
   return nullptr;
 }
-CQNUpdate* CQNClassFactory::CreateUpdate(CQNObject*, CQNUpdateScript*) { return nullptr; }
-CQNDoCreate* CQNClassFactory::CreateDoCreate(CQNObject*, CQNUpdateScript*) { return nullptr; }
-CQNDBMSDoCreate* CQNClassFactory::CreateDBMSDoCreate(CQNObject*, CQNUpdateScript*) {
-  return nullptr;
-}
-CQNDoDelete* CQNClassFactory::CreateDoDelete(CQNObject*, CQNUpdateScript*) { return nullptr; }
-CQNDBMSDoDelete* CQNClassFactory::CreateDBMSDoDelete(CQNObject*, CQNUpdateScript*) {
-  return nullptr;
-}
-CQNMemberUpdate* CQNClassFactory::CreateMemberUpdate(CQNBaseObject*, CQNBaseObject*,
-                                                     CQNUpdateScript*) {
-  return nullptr;
-}
-CQNDoAddMember* CQNClassFactory::CreateDoAddMember(CQNBaseObject*, CQNBaseObject*,
-                                                   CQNUpdateScript*) {
-  return nullptr;
-}
-CQNDoRemoveMember* CQNClassFactory::CreateDoRemoveMember(CQNBaseObject*, CQNBaseObject*,
-                                                         CQNUpdateScript*) {
-  return nullptr;
-}
-CQNDoSetProperty* CQNClassFactory::CreateDoSetProperty(CQNObject*, CQNObject*, const char*,
-                                                       CQNUpdateScript*) {
-  return nullptr;
-}
-CQNDoSetPhysicalProp* CQNClassFactory::CreateDoSetPhysicalProp(CQNObject*, CQNObject*, unsigned,
-                                                               int, int, CQNUpdateScript*) {
-  return nullptr;
-}
-CQNDoSetPhysicalProp* CQNClassFactory::CreateDoSetPhysicalProp(CQNObject*, CQNObject*, unsigned,
-                                                               CQNUpdateScript*) {
-  return nullptr;
-}
-CQNDoSetProfileAssign* CQNClassFactory::CreateDoSetProfileAssign(CQNObject*, CQNObject*, DWORD,
-                                                                 DWORD, CQNUpdateScript*) {
-  return nullptr;
-}
-CQNDoSetPermission* CQNClassFactory::CreateDoSetPermission(CQNObject*, CQNObject*, const char*, int,
-                                                           CQNUpdateScript*) {
-  return nullptr;
-}
-CQNUpdateMigrator* CQNClassFactory::CreateUpdateMigrator() { return nullptr; }
 CQNPersistenceUnitObjectCallback* CQNClassFactory::CreatePersistenceUnitObjectCallback(
     CQNPersistenceUnit*) {
   return nullptr;
 }
 
-// --- Built here ---
+// --- Built here (the scripts, records, display lines and the migrator in
+// repository/repomodels/update_factory.cpp) ---
 
 CQNUser* CQNClassFactory::CreateUser(const char* name, CQNObject* context, DWORD id) {
   return new CQNUser(name, context, id);

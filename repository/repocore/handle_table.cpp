@@ -8,7 +8,19 @@ HandleTable& Handles() {
 }
 
 DWORD HandleTable::Add(CQNObject* object, SHORT classId) {
-  if (exhausted_ || object == nullptr) return 0;
+  if (object == nullptr) return 0;
+  const DWORD handle = Take(Entry{0, classId, object, nullptr, 0});
+  if (handle != 0) byObject_[object] = handle;
+  return handle;
+}
+
+DWORD HandleTable::AddItem(void* item, BYTE kind) {
+  if (item == nullptr || kind == 0) return 0;
+  return Take(Entry{0, 0, nullptr, item, kind});
+}
+
+DWORD HandleTable::Take(Entry entry) {
+  if (exhausted_) return 0;
   const DWORD handle = next_;
   if (next_ == 0xFFFFFFFFu) {
     exhausted_ = true;
@@ -18,10 +30,10 @@ DWORD HandleTable::Add(CQNObject* object, SHORT classId) {
   const std::size_t page = handle >> kPageBits;
   if (page >= pages_.size()) pages_.resize(page + 1);
   if (pages_[page] == nullptr) pages_[page] = std::make_unique<Page>();
-  pages_[page]->entries[handle & kPageMask] = Entry{handle, classId, object};
+  entry.handle = handle;
+  pages_[page]->entries[handle & kPageMask] = entry;
   ++pages_[page]->live;
   ++count_;
-  byObject_[object] = handle;
   return handle;
 }
 
@@ -29,8 +41,8 @@ void HandleTable::Retire(DWORD handle) {
   const std::size_t page = handle >> kPageBits;
   if (handle == 0 || page >= pages_.size() || pages_[page] == nullptr) return;
   Entry& e = pages_[page]->entries[handle & kPageMask];
-  if (e.object == nullptr) return;
-  byObject_.erase(e.object);
+  if (e.object == nullptr && e.item == nullptr) return;
+  if (e.object != nullptr) byObject_.erase(e.object);
   e = Entry{};
   --count_;
   // A page whose handles are all given out and retired is never used again.

@@ -9,6 +9,10 @@
 // directory of pages of 256 entries, a page freed once all its handles are
 // given out and retired. A lookup is two indexed reads, and a walk over
 // objects made one after another reads the table in order.
+//
+// Update records and their display lines take handles from the same
+// numbering (AddItem), so a handle of one kind is never taken for another:
+// Find answers objects only, FindItem the items of the kind asked for.
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
@@ -27,10 +31,23 @@ class REPOOBJECTS_API HandleTable {
     DWORD handle = 0;  // 0: free slot
     SHORT classId = 0;
     CQNObject* object = nullptr;
+    void* item = nullptr;  // an update record or display line
+    BYTE kind = 0;         // 0: object; else the item kind
   };
+  static constexpr BYTE kRecordItem = 1;
+  static constexpr BYTE kDisplayItem = 2;
 
   // A new handle for the object; 0 once all 2^32 - 1 handles are used.
   DWORD Add(CQNObject* object, SHORT classId);
+  // A new handle for an item of a kind (not 0); 0 when none is left.
+  DWORD AddItem(void* item, BYTE kind);
+  // The live item of the handle when it is of that kind, else null.
+  void* FindItem(DWORD handle, BYTE kind) const {
+    const std::size_t page = handle >> kPageBits;
+    if (page >= pages_.size() || pages_[page] == nullptr) return nullptr;
+    const Entry& e = pages_[page]->entries[handle & kPageMask];
+    return e.item != nullptr && e.kind == kind ? e.item : nullptr;
+  }
   void Retire(DWORD handle);
   // The live entry of a handle, or null (also for 0 and retired handles).
   const Entry* Find(DWORD handle) const {
@@ -45,6 +62,7 @@ class REPOOBJECTS_API HandleTable {
   std::size_t Count() const { return count_; }
 
  private:
+  DWORD Take(Entry entry);
   static constexpr int kPageBits = 8;
   static constexpr DWORD kPageMask = (1u << kPageBits) - 1;
   struct Page {

@@ -17,6 +17,7 @@
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
 #include "repository/repomodels/persistence_unit_map.h"
+#include "repository/repomodels/update_records.h"
 
 unsigned CQNObject::m_nObjects = 0;
 unsigned CQNObject::m_nCreated = 0;
@@ -743,6 +744,7 @@ void ResetRepositoryCore() {
   SetDebugDumpCalls({});
   SetApplicationProfile(nullptr);
   DestroyPersistenceUnitMap();
+  pm::repomodels::ResetUpdateState();
   CMessage::ClipboardEnd();
   CMessage::ClearEventLog();
   CMessage::m_EventLog.clear();

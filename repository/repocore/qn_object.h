@@ -29,6 +29,9 @@ class CPtrList;
 class CQNRepository;
 class CQNServerProc;
 class CQNUpdate;
+class CQNUpdateDisplay;
+class CQNUpdateScript;
+class CPtrList;
 
 // The keyword resolver and progress report of a query execution: (repository
 // handle, keyword with its "%", buffer, buffer size) answers nonzero after
@@ -261,8 +264,10 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   virtual int IsIncompleteForCreate() { return 0; }
   virtual void SetIncomplete(CQNObject*) {}
   virtual int GetCurrentMergeOption() { return 0; }
-  virtual int DescribeAction() { return 0; }
-  virtual int ModifyUpdateProperty() { return 0; }
+  // The action text of a record into the buffer (update_describe.cpp);
+  // 0 in the base.
+  virtual int DescribeAction(CQNUpdate*, char*, int) { return 0; }
+  virtual int ModifyUpdateProperty(CQNUpdate*, RtmValue) { return 0; }
   virtual void* GetTextPropHandler() { return nullptr; }
   virtual int GetFeatureCount() { return 0; }
   virtual void* GetClientHandle() { return nullptr; }
@@ -589,6 +594,54 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   // whether the user owns the database.
   static LONG m_nLoginId;
   static int m_bIsDBO;
+
+  // --- Update records and their descriptions (repository/repomodels) ---
+  // The object's record chain, which an update script builds and clears.
+  void SetFirstUpdate(CQNUpdate* update) { m_pFirstUpdate = m_pLastUpdate = update; }
+  void ClearFirstUpdate() { m_pFirstUpdate = m_pLastUpdate = nullptr; }
+  // Appends the record to the chain (its next-of-object link is cleared).
+  void AddToObjectUpdateChain(CQNUpdate* update);
+  // The chain loses its head.
+  void RemoveFirstUpdate();
+  // Links the record to related records of the script; the base fires the
+  // semantic registry.
+  virtual void FindAndLinkRelatedUpdates(CQNUpdate* update, CQNUpdateScript* script);
+  // The object's create or delete record in the script (null in the base).
+  virtual CQNUpdate* FindCreateDeleteUpdate(CQNUpdateScript*) { return nullptr; }
+  virtual bool IsUpstream() { return false; }
+  virtual bool IsDownstream() { return false; }
+  // 1 for no object or another class, 3 for the same object, the same
+  // non-zero id or equal origin ids, 1 for different origin ids; else an
+  // owned object is 1 when the contexts differ, and undecided (0).
+  virtual TVRCOMP CompareIdentity(CQNObject* other);
+  // Whether the object differs from the other in name or physical
+  // properties.
+  virtual int IsModified(CQNObject* other);
+  // 3 when the other's image is this object, else CompareIdentity, where 3
+  // becomes 2 with properties compared and found modified.
+  TVRCOMP Compare(CQNObject* other, int withProperties);
+  // Describing mode: the line of a describing record in the display list
+  // being produced (null without one). The record is taken over.
+  CQNUpdateDisplay* AddToScript(CQNUpdate* update);
+  // Whether the display list being produced has a line of this object with
+  // the operation.
+  int FindInScript(int operation);
+  // The line's text into the shared buffer, then into the caller's.
+  int DescribeUpdate(CQNUpdate* update, char* buffer, int size);
+  // The wording of the "Type" and "Cardinality" codes of entities and
+  // relationships; other values unchanged.
+  CString GetTevroTypeInfo(unsigned short propertyId, const CString& value);
+  virtual int GetUpdatePopupInfo(CQNUpdate* update, HRTM& table);
+  // A new popup table: "property", "value" (texts) and "editable".
+  static HRTM CreatePopupRtm();
+  // The shared buffer's text into the caller's, cut with "..." to fit.
+  static int ReturnUpdateInfo(char* buffer, int size);
+  // A property's value as text (text properties through the handler).
+  static int DisplayProperty(CQNObject* object, const char* propertyName, CString& text);
+  // The catalogue's name of a property id ("" when unknown).
+  static CString GetPropertyName(unsigned short propertyId);
+  // The record being executed or described.
+  static CQNUpdate* m_pCurrentUpdate;
 
  private:
   // Tests read the validity mark of a destroyed record through this.

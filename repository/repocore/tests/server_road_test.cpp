@@ -539,6 +539,16 @@ TEST_P(ServerRoadTest, UsersFillThemselvesFromTheTableAndTheServer) {
   EXPECT_EQ(LastBoxText(), "No Quillon Users exists; re-run INIT");
 }
 
+TEST_P(ServerRoadTest, ACatalogueQueryIsDeletedByName) {
+  ASSERT_TRUE(Run("INSERT INTO qnQuery (Name, Text) VALUES ('Keep', 'SELECT 1')"));
+  ASSERT_TRUE(Run("INSERT INTO qnQuery (Name, Text) VALUES ('Go''s', 'SELECT 2')"));
+  std::string name = "Go's";
+  EXPECT_EQ(CQNObject::ServerCall("qn_Query_Delete", nullptr, 1, 0x2, name.data(),
+                                  static_cast<int>(name.size() + 1)),
+            0);
+  EXPECT_EQ(Texts("SELECT Name FROM qnQuery"), (std::vector<std::string>{"Keep"}));
+}
+
 TEST_P(ServerRoadTest, TheStatusAndTheNewUserComeFromTheServersIdentity) {
   LONG user = 0, login = 0, count = -1;
   char loginName[32], userName[32];

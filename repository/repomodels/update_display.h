@@ -1,0 +1,143 @@
+#pragma once
+// Display lines of a script review: one line per action that carrying out
+// the script would do, with fourteen 32-bit cells, the line's texts, a
+// popup table of details and the editing of a new value; and the registry
+// of description emitters through which client programs word the lines of
+// their own classes.
+//
+// Cells 0, 2, 8 and 10 hold handles of the layer's handle table (the
+// object, the record, the paired line, the describing record); the typed
+// accessors turn them back.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/core/collections.h"
+#include "platform/core/ptr_list.h"
+#include "repoobjects_export.h"
+#include "repository/repomodels/update_script.h"
+
+class REPOOBJECTS_API QNOChangeRecordDisplayI {
+ public:
+  virtual QNOChangeRecordDisplayI* Converse() = 0;
+  virtual bool IsTopLevel() = 0;
+  virtual QNOChangeRecordI* Record() = 0;
+  virtual ~QNOChangeRecordDisplayI();
+};
+
+class REPOOBJECTS_API CQNUpdateDisplay : public QNOChangeRecordDisplayI {
+ public:
+  // With an internal (describing) record the line is a nested line under
+  // the line of its record found in the list.
+  CQNUpdateDisplay(CPtrList* list, DWORD key, WORD operation, CQNUpdate* record,
+                   TVR_UPDATE_STATUS status, WORD flags, CQNUpdate* internal);
+  CQNUpdateDisplay(const CQNUpdateDisplay&) = delete;
+  CQNUpdateDisplay& operator=(const CQNUpdateDisplay&) = delete;
+  // Deletes the describing record; the record forgets this line.
+  ~CQNUpdateDisplay() override;
+
+  QNOChangeRecordDisplayI* Converse() override { return GetConverseDisplay(); }
+  bool IsTopLevel() override { return m_aCells[kColTopLevel] != 0; }
+  QNOChangeRecordI* Record() override { return GetUpdate(); }
+
+  // Plain cell access. Cell 13 is the modified value: GetPropA answers 1
+  // while a text is stored, SetPropA with 0 removes it (the text itself
+  // goes through Get/SetModifiedValue).
+  DWORD GetPropA(TVR_UPDATE_COLUMN column) const;
+  void SetPropA(TVR_UPDATE_COLUMN column, DWORD value);
+  const char* GetModifiedValue() const { return m_pModified ? m_pModified->c_str() : nullptr; }
+  // Null removes the stored text.
+  void SetModifiedValue(const char* text);
+
+  int GetDescription(char* buffer, int size);
+  int GetObjectProperty(char* buffer, int size);
+  int GetObjectAction(char* buffer, int size);
+  // The popup table (the caller owns it), 0 when there is nothing to show.
+  HRTM GetPopupInfo();
+  int ModifyProperty(RtmValue value);
+  // Lines as handles (0: none).
+  DWORD GetParent(CPtrList* list, int i);
+  DWORD GetChild(CPtrList* list, int i);
+  static CQNUpdateDisplay* Find(CPtrList* list, CQNUpdate* record);
+
+  CQNUpdate* GetUpdate() const;
+  CQNUpdate* GetInternalUpdate() const { return m_pInternal; }
+  // The describing record when there is one, else the record.
+  CQNUpdate* EffectiveUpdate() const;
+  void SetConverseDisplay(CQNUpdateDisplay* display);
+  CQNUpdateDisplay* GetConverseDisplay() const;
+  // The handles of the nested lines in the order they were attached.
+  const std::vector<DWORD>& NestedLines() const { return m_aNested; }
+  DWORD GetHandle() const { return m_nHandle; }
+  static CQNUpdateDisplay* FromHandle(DWORD handle);
+
+ private:
+  DWORD m_aCells[kUpdateColumnCount] = {};
+  std::unique_ptr<CString> m_pModified;
+  std::vector<DWORD> m_aNested;
+  CQNUpdate* m_pInternal = nullptr;
+  DWORD m_nHandle = 0;
+};
+
+class REPOOBJECTS_API QNOUpdateDescriptionEmitterI {
+ public:
+  virtual bool Emit(CQNUpdateDisplay* display, CString& text) = 0;
+  virtual ~QNOUpdateDescriptionEmitterI();
+};
+
+class REPOOBJECTS_API QNOUpdateDescriptionEmitterRegistry {
+ public:
+  enum StringIds_e : int {
+    kEllipsis = 1, kFactCreate = 2, kCreate = 3, kFactDelete = 4, kDelete = 5, kFactPhysValue = 6,
+    kSetPhys = 7, kFactNoPhysValue = 8, kClearPhys = 9, kBoldOn = 10, kBoldOff = 11, kPid = 12,
+  };
+
+  // Made on first use, never destroyed.
+  static QNOUpdateDescriptionEmitterRegistry* Instance();
+
+  // False for a null emitter; else sets or replaces the emitter of the key.
+  bool Register(short clientId, short classId, QNOUpdateDescriptionEmitterI* emitter);
+  // Registers at the next Emit, under the id the name has then.
+  bool Register(short clientId, const CString& className, QNOUpdateDescriptionEmitterI* emitter);
+  bool Emit(CQNUpdateDisplay* display, CString& text);
+  void GetPropertyClassName(unsigned short propertyId, CString& text, CQNUpdate* record);
+  bool PropertyValue(CQNObject* object, unsigned short propertyId, CString& text);
+  // Longer than 150 characters: 150 and "..."; true when cut.
+  bool TruncatePropertyValue(CString& text);
+  const CString& String(StringIds_e id);
+
+  // Tests: forgets every emitter and waiting registration.
+  void Clear();
+
+ private:
+  QNOUpdateDescriptionEmitterRegistry();
+  struct DelayedRegistration {
+    short clientId;
+    CString className;
+    QNOUpdateDescriptionEmitterI* emitter;
+  };
+  std::vector<DelayedRegistration> m_delayed;
+  std::map<LONG, QNOUpdateDescriptionEmitterI*> m_emitters;
+  CString m_texts[13];
+};
+
+namespace pm::repomodels {
+
+// The text of a string of the layer's table ("" when it has none).
+REPOOBJECTS_API CString LayerString(UINT id);
+
+// Calls of the descriptions into catalogue lookups that later parts of the
+// layer build: the name of a property id (CQNObject::GetPropertyName) and
+// a non-text property of an object shown as text (the object's GetProperty
+// with a text buffer of 150 characters; answers whether a value was read).
+// Until installed no property name is known ("") and no such value is read.
+struct DescriptionCalls {
+  std::function<CString(unsigned short propertyId)> propertyName;
+  std::function<bool(CQNObject* object, const char* propertyName, CString& text)> propertyText;
+};
+REPOOBJECTS_API DescriptionCalls SetDescriptionCalls(DescriptionCalls calls);
+
+// The text of a physical property's values (all values, joined).
+REPOOBJECTS_API CString PhysicalValueText(CQNPhysicalProperty* property);
+
+}  // namespace pm::repomodels

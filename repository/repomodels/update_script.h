@@ -1,0 +1,221 @@
+#pragma once
+// Update scripts: the change set between the stored image of a model and
+// the one a client holds, as records kept in ascending order key (equal
+// keys in insertion order), linked into a dependency graph, reviewed
+// through display lines and then carried out.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/collections.h"
+#include "platform/core/ptr_list.h"
+#include "repoobjects_export.h"
+#include "repository/repomodels/update_records.h"
+
+class CQNClientUpdateScript;
+class CQNUpdateDisplay;
+
+// Column of a display line.
+enum TVR_UPDATE_COLUMN : int {
+  kColObject = 0,
+  kColOperation = 1,
+  kColRecord = 2,
+  kColParentCount = 3,
+  kColChildCount = 4,
+  kColTopLevel = 5,
+  kColStatus = 6,
+  kColToggle = 7,
+  kColConverse = 8,
+  kColFree9 = 9,
+  kColInternal = 10,
+  kColFree11 = 11,
+  kColFree12 = 12,
+  kColModifiedValue = 13,
+};
+inline constexpr int kUpdateColumnCount = 14;
+
+// The script as client programs walk it.
+class REPOOBJECTS_API QNOChangeScriptI {
+ public:
+  virtual void Next(POSITION& pos) = 0;
+  virtual POSITION Reset() = 0;
+  virtual QNOChangeRecordI* ValueAt(POSITION pos) = 0;
+  virtual ~QNOChangeScriptI();
+};
+
+// The toggle rule of a review: a function of (displays1, script1,
+// displays2, script2).
+using QNToggleCallback = void (*)(void*, void*, void*, void*);
+
+class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
+ public:
+  enum ToggleConstraints_e : int { kNoToggleConstraint = 0 };
+
+  explicit CQNUpdateScript(CQNObject* object);
+  CQNUpdateScript(const CQNUpdateScript&) = delete;
+  CQNUpdateScript& operator=(const CQNUpdateScript&) = delete;
+  // Deletes every record.
+  ~CQNUpdateScript() override;
+
+  // --- The client interface ---
+  void Next(POSITION& pos) override {
+    if (pos != nullptr) m_pUpdates->GetNext(pos);
+  }
+  POSITION Reset() override { return m_pUpdates->GetHeadPosition(); }
+  QNOChangeRecordI* ValueAt(POSITION pos) override { return GetAt(pos); }
+
+  // --- Added operations, in their order ---
+  // Building from two images is not part of this layer's build yet.
+  virtual TVRRC Build(CQNObject*, CQNObject*, int) { return kTvrNotSupported; }
+  virtual void ApplyMergeOptions() {}
+  virtual bool IsToBeDisplayed(CQNUpdate* record, int abbreviated);
+  // Adds the record in key order; the record's script becomes this one.
+  virtual void Insert(CQNUpdate* record);
+  virtual TVRRC ServerExecute() { return kTvrNotSupported; }
+  virtual TVRRC WindowExecute(HWND, int) { return kTvrNotSupported; }
+  virtual bool IsRefreshSubjectAreas() { return true; }
+  virtual void SetObjectVersions() {}
+  virtual bool IsAbbreviatedDisplayNeeded() { return IsLarge(); }
+  virtual bool IsAbbreviateDisplay() { return m_bAbbreviateDisplay != 0; }
+
+  // --- The record list ---
+  POSITION GetHeadPosition() const { return m_pUpdates->GetHeadPosition(); }
+  POSITION GetTailPosition() const { return m_pUpdates->GetTailPosition(); }
+  CQNUpdate* GetNext(POSITION& pos) const {
+    return static_cast<CQNUpdate*>(m_pUpdates->GetNext(pos));
+  }
+  CQNUpdate* GetPrev(POSITION& pos) const {
+    return static_cast<CQNUpdate*>(m_pUpdates->GetPrev(pos));
+  }
+  CQNUpdate* GetAt(POSITION pos) const { return static_cast<CQNUpdate*>(m_pUpdates->GetAt(pos)); }
+  // Removes the node only (the record is not deleted); the key run and the
+  // hundreds index forget the position.
+  void RemoveAt(POSITION pos);
+  int GetCount() const { return m_pUpdates->GetCount(); }
+  bool IsEmpty() const { return m_pUpdates->IsEmpty(); }
+  bool HasDeletes();
+  DWORD GetExecuteCount() const { return m_nExecuteCount; }
+  POSITION GetCurrentPos() const { return m_posCurrent; }
+  bool IsLarge() const { return GetCount() >= 1000; }
+  // The hundreds index: the first record of keys i * 100 to i * 100 + 99.
+  POSITION GetOrderIndex(int i) const {
+    return i >= 0 && i < kOrderIndexSize ? m_aOrderIndex[i] : nullptr;
+  }
+
+  // --- Searches ---
+  // Class m_nDoNothing: any class; a given object matches itself and the
+  // object whose image it is.
+  CQNUpdate* Find(unsigned short updateClass, CQNObject* object);
+  CQNUpdate* FindPropUpdate(CQNObject* object, const char* propertyName);
+  static CQNUpdateDisplay* FindInDisplay(CPtrList* displays, TVR_UPDATE_COLUMN column,
+                                         DWORD value);
+
+  // --- Links ---
+  void LinkParentChild(CQNUpdate* parent, CQNUpdate* child);
+  void MakeSibling(CQNUpdate* a, CQNUpdate* b);
+  void LinkUpdates();
+
+  // --- Pruning ---
+  TVRRC Filter();
+  void RemoveSASDChanges();
+  void RemoveLibraryDoSetProperty();
+
+  // --- Review ---
+  CPtrList* GetEnglish();
+  static void DeleteDisplay(CPtrList* displays);
+  static void SetScriptFlags(CPtrList* displays);
+  void AcceptModifiedValues(HWND window, int applyToWindow);
+  DWORD GetCancelCount();
+  CString UDPName(unsigned short id) const;
+  // The review's toggle rule (update_script.cpp).
+  static void DefaultToggleCallback(void* displays1, void* script1, void* displays2,
+                                    void* script2);
+
+  // --- Fields ---
+  CQNClientUpdateScript* GetQNClientUpdateScript() const { return m_pClientUpdateScript; }
+  void SetQNClientUpdateScript(CQNClientUpdateScript* script) { m_pClientUpdateScript = script; }
+  CQNObject* GetObject() const { return m_pObject; }
+  CQNObject* GetPreImage() const { return m_pPreImage; }
+  void SetPreImage(CQNObject* image) { m_pPreImage = image; }
+  CQNObject* GetPostImage() const { return m_pPostImage; }
+  void SetPostImage(CQNObject* image) { m_pPostImage = image; }
+  int IsHistorical() const { return m_bHistorical; }
+  void SetHistorical(int on) { m_bHistorical = on; }
+  int IsFacts() const { return m_bFacts; }
+  void SetFacts(int on) { m_bFacts = on; }
+  int Is2WayConflicts() const { return m_b2WayConflicts; }
+  void AbbreviateDisplay(int on) { m_bAbbreviateDisplay = on; }
+  const CString& GetTitle() const { return m_strTitle; }
+  void SetTitle(const CString& title) { m_strTitle = title; }
+  void SetBatch(const CString& name, const CString& text) { m_mapBatch.SetAt(name, text); }
+  bool GetBatch(const CString& name, CString& text) const { return m_mapBatch.Lookup(name, text); }
+  void SetUDPNameMap(const std::map<unsigned short, CString>* map) { m_pUDPNameMap = map; }
+  ToggleConstraints_e ToggleConstraints() const { return m_eToggleConstraints; }
+  void SetToggleConstraints(ToggleConstraints_e c) { m_eToggleConstraints = c; }
+  const CString& ToggleConstraintsText() const { return m_strToggleConstraintsText; }
+  void SetToggleConstraintsText(const CString& text) { m_strToggleConstraintsText = text; }
+
+  static constexpr int kOrderIndexSize = 1000;
+
+ private:
+  // Removes the record from the list, unlinks and deletes it.
+  void Discard(POSITION pos);
+
+  // The positions of the first and last record of one key.
+  struct KeyRun {
+    POSITION first = nullptr;
+    POSITION last = nullptr;
+    int count = 0;
+  };
+  void SetRunEnd(const KeyRun& run);
+
+  CQNClientUpdateScript* m_pClientUpdateScript = nullptr;
+  CQNObject* m_pObject;
+  CQNObject* m_pPreImage = nullptr;
+  CQNObject* m_pPostImage = nullptr;
+  CPtrList* m_pUpdates;
+  POSITION m_aOrderIndex[kOrderIndexSize] = {};
+  DWORD m_nExecuteCount = 0;
+  int m_bHistorical = 0;
+  int m_bFacts = 0;
+  LONG m_nLegacyScriptId = 0;
+  int m_b2WayConflicts = 0;
+  int m_bAbbreviateDisplay = 0;
+  CString m_strTitle;
+  CMapStringToString m_mapBatch;
+  POSITION m_posCurrent = nullptr;
+  const std::map<unsigned short, CString>* m_pUDPNameMap = nullptr;
+  ToggleConstraints_e m_eToggleConstraints = kNoToggleConstraint;
+  CString m_strToggleConstraintsText;
+  // The runs of equal keys in key order: an insertion finds its place
+  // among them instead of walking the records.
+  std::map<WORD, KeyRun> m_runs;
+  // Handles of the records a walk has marked visited since the marks were
+  // last cleared, so that a walk without inspector clears only those.
+  std::vector<DWORD> m_visited;
+  friend class CQNUpdateMigrator;
+};
+
+class REPOOBJECTS_API CQNSingleScript : public CQNUpdateScript {
+ public:
+  using CQNUpdateScript::CQNUpdateScript;
+  bool IsToBeDisplayed(CQNUpdate* record, int abbreviated) override;
+};
+
+class REPOOBJECTS_API CQNParallelScript : public CQNUpdateScript {
+ public:
+  using CQNUpdateScript::CQNUpdateScript;
+  bool IsToBeDisplayed(CQNUpdate* record, int abbreviated) override;
+};
+
+class REPOOBJECTS_API CQN2WayMergeScript : public CQNParallelScript {
+ public:
+  using CQNParallelScript::CQNParallelScript;
+};
+
+class REPOOBJECTS_API CQNSynchScript : public CQNUpdateScript {
+ public:
+  using CQNUpdateScript::CQNUpdateScript;
+  bool IsRefreshSubjectAreas() override { return false; }
+  bool IsAbbreviateDisplay() override { return false; }
+};
