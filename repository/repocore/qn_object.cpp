@@ -738,6 +738,7 @@ void ResetRepositoryCore() {
   SetUpdateDisplayCalls({});
   SetMasterInfoCalls({});
   SetObjectNamingCalls({});
+  CDefect::ResetPublished();
   SetApplicationBindingCalls({});
   SetAppCallbackUnitCalls({});
   QNClassNames::ResetIds();
