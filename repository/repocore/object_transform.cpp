@@ -328,7 +328,9 @@ void CQNObject::AssignTo(CQNObject* target) {
        o = pm::repocore::IteratorNext(it))
     if (o->GetContext() == this) children.push_back(o);
   pm::repocore::DestroyIterator(it);
-  for (CQNObject* o : children) o->SetContext(target);
+  // Off this object's chain and onto the target's: setting the context
+  // field alone would leave the object on a chain it no longer belongs to.
+  for (CQNObject* o : children) o->SwitchContext(target);
 }
 
 void CQNObject::CopyPhysicalPropsFrom(CQNObject* source) {
