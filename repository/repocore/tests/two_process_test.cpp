@@ -4,11 +4,6 @@
 // neither its locks nor what it had not committed.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,14 +13,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/testing/child_process.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
-
-extern char** environ;
 
 namespace repocore_test {
 namespace {
@@ -35,40 +29,18 @@ using pm::dbtest::Backend;
 // repo_peer on two pipes.
 class Peer {
  public:
-  Peer(const std::vector<std::string>& args) {
-    int toPeer[2], fromPeer[2];
-    if (pipe(toPeer) != 0 || pipe(fromPeer) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toPeer[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, fromPeer[1], 1);
-    posix_spawn_file_actions_addclose(&actions, toPeer[1]);
-    posix_spawn_file_actions_addclose(&actions, fromPeer[0]);
-    std::vector<char*> argv;
-    std::string path = PM_REPO_PEER_PATH;
-    argv.push_back(path.data());
-    std::vector<std::string> copies = args;
-    for (auto& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(toPeer[0]);
-    close(fromPeer[1]);
-    in_ = fdopen(toPeer[1], "w");
-    out_ = fdopen(fromPeer[0], "r");
+  explicit Peer(const std::vector<std::string>& args) {
+    pid_ = pm::test::SpawnWithPipes(PM_REPO_PEER_PATH, args, &in_, &out_);
   }
   ~Peer() {
-    if (in_ != nullptr) fclose(in_);
-    if (out_ != nullptr) fclose(out_);
-    if (pid_ != 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    if (in_ != nullptr) std::fclose(in_);
+    if (out_ != nullptr) std::fclose(out_);
+    if (pid_ > 0) pm::test::KillChild(pid_);
   }
   Peer(const Peer&) = delete;
   Peer& operator=(const Peer&) = delete;
 
-  bool Started() const { return pid_ != 0 && in_ != nullptr && out_ != nullptr; }
+  bool Started() const { return pid_ > 0 && in_ != nullptr && out_ != nullptr; }
   // Sends a command and answers the peer's reply line ("" when it is gone).
   std::string Ask(const std::string& command) {
     std::fprintf(in_, "%s\n", command.c_str());
@@ -86,13 +58,12 @@ class Peer {
     return blank == std::string::npos ? -1 : std::atol(reply.c_str() + blank + 1);
   }
   void Kill() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    pm::test::KillChild(pid_);
     pid_ = 0;
   }
 
  private:
-  pid_t pid_ = 0;
+  int pid_ = 0;
   FILE* in_ = nullptr;
   FILE* out_ = nullptr;
 };
