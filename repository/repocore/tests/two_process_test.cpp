@@ -43,8 +43,14 @@ class Peer {
   bool Started() const { return pid_ > 0 && in_ != nullptr && out_ != nullptr; }
   // Sends a command and answers the peer's reply line ("" when it is gone).
   std::string Ask(const std::string& command) {
+    Send(command);
+    return Reply();
+  }
+  void Send(const std::string& command) {
     std::fprintf(in_, "%s\n", command.c_str());
     std::fflush(in_);
+  }
+  std::string Reply() {
     char line[256] = {};
     if (std::fgets(line, sizeof line, out_) == nullptr) return {};
     std::string s = line;
@@ -217,6 +223,27 @@ TEST_P(TwoProcessTest, AKilledPeersLocksGoAndItsUncommittedRowsAreLost) {
             1);
   EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnPeerRows"), 10)
       << "what B committed, none of the rest";
+}
+
+TEST_P(TwoProcessTest, TwoHundredCyclesEachOnOneObjectGrantExclusively) {
+  // B cycles while A does; each of A's grants must be the only lock.
+  peer_->Send("cycles 40 200");
+  const int logged = CMessage::EventCount();
+  int shared = 0, failed = 0;
+  for (int i = 0; i < 200; ++i) {
+    DWORD id = 0;
+    for (int tries = 0; id == 0 && tries < 100000; ++tries) id = Lock(40, kLockX);
+    if (id == 0) {
+      ++failed;
+      continue;
+    }
+    if (Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE ObjectId = 40") != 1) ++shared;
+    if (!repo_->GetLockManager().Unlock(id)) ++failed;
+  }
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(shared, 0) << "a grant that was not exclusive";
+  EXPECT_EQ(CMessage::EventCount(), logged) << "no server error (busy or other)";
+  EXPECT_EQ(peer_->Reply(), "cycles 0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TwoProcessTest,

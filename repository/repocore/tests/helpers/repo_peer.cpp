@@ -7,6 +7,9 @@
 //   session                   -> "session <id>"
 //   begin | commit            -> "begin <rc>" / "commit <rc>" (a transaction)
 //   rows <table> <n>          -> "rows <rc>": n rows into the table
+//   cycles <object> <n>       -> "cycles <errors>": n times an exclusive lock
+//                                (asked until granted) and its release; errors
+//                                counts failed releases and messages logged
 //   quit                      -> ends
 // Arguments: DBMS kind (200, 201), data source, user, password, master.
 #include <cstdio>
@@ -94,6 +97,19 @@ int main(int argc, char** argv) {
         proc.FlushResults();
       }
       std::cout << "rows " << rc << std::endl;
+    } else if (command == "cycles") {
+      DWORD object = 0;
+      int n = 0;
+      in >> object >> n;
+      const int logged = CMessage::EventCount();
+      int errors = 0;
+      for (int i = 0; i < n; ++i) {
+        DWORD id = 0;
+        for (int tries = 0; id == 0 && tries < 100000; ++tries)
+          id = repository->GetLockManager().Lock(object, kLockX, kIsolationC).lockId;
+        if (id == 0 || !repository->GetLockManager().Unlock(id)) ++errors;
+      }
+      std::cout << "cycles " << errors + (CMessage::EventCount() - logged) << std::endl;
     } else if (command == "quit") {
       break;
     } else {
