@@ -68,6 +68,17 @@ CREATE TABLE IF NOT EXISTS qnPermissionType (
   ClassId SMALLINT NOT NULL
 )
 go
+-- The query catalogue.
+CREATE TABLE IF NOT EXISTS qnQuery (
+  Name VARCHAR(128) NOT NULL,
+  Text TEXT,
+  Description TEXT,
+  ClassId SMALLINT,
+  OutputClassId SMALLINT,
+  IsSystem SMALLINT,
+  Author VARCHAR(128)
+)
+go
 -- A refused procedure writes a reason here; the check makes the statement,
 -- and with it the whole call, fail.
 CREATE TABLE IF NOT EXISTS qnRefusal (

@@ -231,3 +231,9 @@ isnavigator int1 out',
 'SELECT IsDBO, IsAdministrator, IsNavigator INTO :isdbo, :isadmin, :isnavigator
  FROM qnUser WHERE UserId = CAST(:userid AS INTEGER)')
 go
+DELETE FROM qnProcedure WHERE Name = 'qn_Query_Delete'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Query_Delete', NULL,
+'name text',
+'DELETE FROM qnQuery WHERE Name = CAST(:name AS VARCHAR(128))')
+go

@@ -28,6 +28,8 @@
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repomodels/phys_prop_writers.h"
+#include "reportdata/labelmap/labelmap.h"
 
 namespace repocore_test {
 namespace {
@@ -393,6 +395,83 @@ TEST_F(DecisionTest, TheTableGrowsByThreeUntilFiftyThenTriples) {
   expected.push_back(153);
   EXPECT_EQ(capacities, expected);
   o->ClearPhysicalProps();
+}
+
+}  // namespace
+}  // namespace repocore_test
+
+namespace repocore_test {
+namespace {
+
+TEST_F(DecisionTest, ABulkSaveThatCannotStartAnswers39ForEverySave) {
+  CQNObject::m_CurrentServer = nullptr;
+  CQNBaseObject* o = Make("o", 3);
+  TVRRC result = -1;
+  {
+    CQNPhysPropBulkSave save(o, &result);
+    EXPECT_EQ(result, 39);
+    EXPECT_EQ(save.SaveLong(o, 1, 5, 0), 39);
+    EXPECT_EQ(save.SaveString(o, 1, "text", 0), 39);
+    EXPECT_EQ(save.SaveReference(o, 1, o, 0), 39);
+  }
+  EXPECT_EQ(result, 39);
+}
+
+TEST_F(DecisionTest, TheCheckedMessagesUseTheLabelForCreateAndTheNameOtherwise) {
+  repository_.reset(new NamedRepository());
+  CQNObject::SetCurrentRepository(repository_.get());
+  auto* o = new TestObject(5, "victim", nullptr, 7, "Thing");
+  objects_.push_back(o);
+  rec_.outputs[0] = RecordingConnection::Number(0, 4);
+  const char* label = KWGetLabelFromName("Thing");
+  ExpectBoxes(2);
+  EXPECT_EQ(o->SecureServerCreate(1, 1), 47);
+  EXPECT_NE(LastBoxText().find(std::string("create ") + (label != nullptr ? label : "Thing") +
+                               " 'victim'"),
+            std::string::npos)
+      << LastBoxText();
+  EXPECT_EQ(o->SecureServerDelete(0), 47);
+  EXPECT_NE(LastBoxText().find("delete Thing 'victim'"), std::string::npos) << LastBoxText();
+}
+
+// ServerInit on recording connections: the master database of the servers
+// that switch to one, and Informix's default from its ODBC source.
+class RecordedInitTest : public RepoCoreTest {
+ protected:
+  void SetUp() override {
+    RepoCoreTest::SetUp();
+    CQNServerProc::SetRecorderForNewConnections(&rec_);
+  }
+  void TearDown() override {
+    CQNObject::ServerExit();
+    CQNServerProc::SetRecorderForNewConnections(nullptr);
+    RepoCoreTest::TearDown();
+  }
+  TVRRC Init(int dbms, const char* master) {
+    return CQNObject::ServerInit(nullptr, "srv", false, "u", "p", master, ServerTypeOfKind(dbms),
+                                 nullptr);
+  }
+  RecordingConnection rec_;
+};
+
+TEST_F(RecordedInitTest, SqlServerSwitchesToTheMasterDatabaseAsAQuotedName) {
+  rec_.outputs[0] = RecordingConnection::Number(1, 2);  // the user has a profile
+  EXPECT_EQ(Init(kDbmsSqlServer, " my]db "), 0);
+  EXPECT_EQ(rec_.Count("ExecuteCommand:USE [my]]db]"), 1);
+  EXPECT_STREQ(CQNObject::GetUJMMasterDB(), "my]db");
+  CQNObject::ServerExit();
+  ExpectBoxes(1);
+  EXPECT_EQ(Init(kDbmsSqlServer, nullptr), 7);
+  EXPECT_EQ(LastBoxText(), "Please, enter Database Name");
+  EXPECT_EQ(CQNObject::m_CurrentServer, nullptr);
+}
+
+TEST_F(RecordedInitTest, InformixTakesTheDatabasePartOfItsOdbcDefault) {
+  rec_.defaultDatabase = "repodb@informixserver";
+  rec_.tableRow = {{RTM_COL_LONG, std::string("1")}};  // the profile check's output
+  EXPECT_EQ(Init(kDbmsInformix, nullptr), 0);
+  EXPECT_STREQ(CQNObject::GetUJMMasterDB(), "repodb");
+  EXPECT_EQ(rec_.Starting("CallInit:qn_User_Ha").size(), 1u) << "shortened to 18 characters";
 }
 
 }  // namespace
