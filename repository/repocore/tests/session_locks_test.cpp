@@ -21,21 +21,6 @@ namespace {
 
 using pm::dbtest::Backend;
 
-class LockRepository : public TestRepository {
- public:
-  LockRepository() : TestRepository("Rep") {}
-  void UseQuery(const char* name, const std::string& text) {
-    if (m_hQueryList == 0) {
-      m_hQueryList = rtm_create("Query List", 0, 2);
-      rtm_col_add(m_hQueryList, RTM_COL_STRING, "Name");
-      rtm_col_add(m_hQueryList, RTM_COL_STRING, "Text");
-    }
-    const HRTMROW row = rtm_row_add(m_hQueryList);
-    rtm_row_set(m_hQueryList, row, 0, RtmValue::Text(name));
-    rtm_row_set(m_hQueryList, row, 1, RtmValue::Text(text.c_str()));
-  }
-};
-
 class SessionLocksTest : public RepoCoreTest, public ::testing::WithParamInterface<Backend> {
  protected:
   void SetUp() override {
@@ -57,7 +42,7 @@ class SessionLocksTest : public RepoCoreTest, public ::testing::WithParamInterfa
     ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonSchema"), 0);
     ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonStoredProc"), 0);
     ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonStoredProc1"), 0);
-    repo_ = new LockRepository();
+    repo_ = new TestRepository("Rep");
     repo_->SetNoQueryConnection(true);
     repo_->UseQuery(
         "Object Get All Locks",
@@ -133,7 +118,7 @@ class SessionLocksTest : public RepoCoreTest, public ::testing::WithParamInterfa
   pm::dbtest::FreshDatabase db_;
   std::unique_ptr<ScopedQueryFolder> folder_;
   std::unique_ptr<CQNServerProc> a_, b_;
-  LockRepository* repo_ = nullptr;
+  TestRepository* repo_ = nullptr;
   DWORD sessionA_ = 0, sessionB_ = 0;
 };
 

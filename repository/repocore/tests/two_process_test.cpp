@@ -74,21 +74,6 @@ class Peer {
   FILE* out_ = nullptr;
 };
 
-class PeerRepository : public TestRepository {
- public:
-  PeerRepository() : TestRepository("Rep") {}
-  void UseQuery(const char* name, const std::string& text) {
-    if (m_hQueryList == 0) {
-      m_hQueryList = rtm_create("Query List", 0, 2);
-      rtm_col_add(m_hQueryList, RTM_COL_STRING, "Name");
-      rtm_col_add(m_hQueryList, RTM_COL_STRING, "Text");
-    }
-    const HRTMROW row = rtm_row_add(m_hQueryList);
-    rtm_row_set(m_hQueryList, row, 0, RtmValue::Text(name));
-    rtm_row_set(m_hQueryList, row, 1, RtmValue::Text(text.c_str()));
-  }
-};
-
 class TwoProcessTest : public RepoCoreTest, public ::testing::WithParamInterface<Backend> {
  protected:
   void SetUp() override {
@@ -111,7 +96,7 @@ class TwoProcessTest : public RepoCoreTest, public ::testing::WithParamInterface
     ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonSchema"), 0);
     ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonStoredProc"), 0);
     ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonStoredProc1"), 0);
-    repo_ = new PeerRepository();
+    repo_ = new TestRepository("Rep");
     repo_->SetNoQueryConnection(true);
     repo_->UseQuery("Retrieve Session Information",
                     "SELECT SessionId AS \"Id\", Login AS \"UserName\" FROM qnSession WHERE "
@@ -173,7 +158,7 @@ class TwoProcessTest : public RepoCoreTest, public ::testing::WithParamInterface
   pm::dbtest::FreshDatabase db_;
   std::unique_ptr<ScopedQueryFolder> folder_;
   std::unique_ptr<CQNServerProc> proc_;
-  PeerRepository* repo_ = nullptr;
+  TestRepository* repo_ = nullptr;
   std::unique_ptr<Peer> peer_;
   long peerSession_ = 0;
 };
