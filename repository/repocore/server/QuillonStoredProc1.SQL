@@ -1,6 +1,7 @@
 -- Sessions and object locks: their tables and the procedures of the
 -- procedure host that open, check and close sessions and grant and release
--- locks. Every statement may run again: a table that exists stays, each
+-- locks; and what an object id is ("qn_Object_Info"). A session is seen and
+-- ended only by its own login. Every statement may run again: a table that exists stays, each
 -- definition is replaced whole.
 CREATE TABLE IF NOT EXISTS qnSession (
   SessionId INTEGER NOT NULL PRIMARY KEY,
@@ -63,7 +64,7 @@ third int2 out',
 'SELECT 1, SessionStart, CASE WHEN SessionEnd IS NULL THEN CURRENT_TIMESTAMP ELSE NULL END, 0,
   CASE WHEN SessionEnd IS NULL THEN 1 ELSE 0 END, 0
  INTO :status, :started, :alive, :first, :useropen, :third
- FROM qnSession WHERE SessionId = CAST(:session AS INTEGER)')
+ FROM qnSession WHERE SessionId = CAST(:session AS INTEGER) AND Login = :$login')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Lock'
 go
@@ -99,4 +100,30 @@ status int2 out',
 'DELETE FROM qnLock WHERE LockGroup = CAST(:lockid AS INTEGER)
  AND SessionId IN (SELECT SessionId FROM qnSession WHERE Login = :$login);
 SELECT 1 INTO :status')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Session_CloseAllForApp'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Session_CloseAllForApp', 'qnLock',
+'userid int4
+application text',
+'DELETE FROM qnLock WHERE SessionId IN (SELECT SessionId FROM qnSession
+  WHERE UserId = CAST(:userid AS INTEGER) AND Application = CAST(:application AS VARCHAR(250))
+  AND SessionEnd IS NULL AND Login = :$login);
+UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
+ WHERE UserId = CAST(:userid AS INTEGER) AND Application = CAST(:application AS VARCHAR(250))
+ AND SessionEnd IS NULL AND Login = :$login')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_Info'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Info', NULL,
+'object int4
+name text out
+classid int2 out
+subclass int2 out
+unused int4 out
+access int2 out
+origin longid out',
+'SELECT ObjectName, ClassId, 0, 0, 0, OriginId
+ INTO :name, :classid, :subclass, :unused, :access, :origin
+ FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)')
 go

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/factory_context.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/query_test_support.h"
@@ -186,6 +188,62 @@ TEST_P(SessionLocksTest, ClosingTheRepositoryEndsItsSessionAndLocks) {
             1)
       << "B stays";
   EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionEnd IS NULL"), 1);
+}
+
+// Objects of class 9 as the tests' client layer makes them.
+class InfoFactory : public CQNClassFactory {
+ public:
+  CQNObject* CreateObject(SHORT classId, CQNObject* context, CQNFactoryContext* fc) override {
+    return new TestObject(static_cast<unsigned short>(classId), fc->m_strName.c_str(), context,
+                          fc->m_nId);
+  }
+};
+
+TEST_P(SessionLocksTest, AnObjectIsAllocatedAsTheServerDescribesIt) {
+  InfoFactory factory;
+  CQNObject::SetCurrentClassFactory(&factory);
+  As('A');
+  ASSERT_EQ(Number("SELECT 0"), 0);
+  CQNObject::m_CurrentServer = a_.get();
+  ASSERT_EQ(a_->ExecuteCommand("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version, "
+                               "OriginId) VALUES (61, 9, 'Sixty-one', 1, "
+                               "'0102030405060708090a0b0c0d0e0f101112131400')",
+                               0, 0),
+            0);
+  a_->FlushResults();
+  CQNObject* made = nullptr;
+  ASSERT_EQ(repo_->Allocate(DWORD{61}, nullptr, made, nullptr), 0);
+  ASSERT_NE(made, nullptr);
+  EXPECT_STREQ(made->GetName(), "Sixty-one");
+  EXPECT_EQ(made->GetClass(), 9);
+  EXPECT_EQ(made->GetId(), 61u);
+  EXPECT_EQ(made->GetOriginIdPtr()[0], 1);
+  EXPECT_EQ(made->GetOriginIdPtr()[19], 20);
+  made->Drop();
+  CQNObject* untouched = repo_;
+  ExpectBoxes(1);
+  EXPECT_EQ(repo_->Allocate(DWORD{62}, nullptr, untouched, nullptr), 15);
+  EXPECT_EQ(untouched, repo_);
+  EXPECT_EQ(LastBoxText(), "Error locating object 62");
+  CQNObject::SetCurrentClassFactory(nullptr);
+}
+
+TEST_P(SessionLocksTest, AllSessionsOfAUserForTheApplicationEndWithTheirLocks) {
+  ASSERT_NE(Lock('A', 70, kLockS), 0u);
+  ASSERT_NE(Lock('B', 71, kLockX), 0u);
+  CQNObject::m_CurrentServer = a_.get();
+  ASSERT_EQ(a_->ExecuteCommand("UPDATE qnSession SET UserId = 5", 0, 0), 0);
+  a_->FlushResults();
+  As('A');
+  EXPECT_EQ(repo_->EndAllSessions(5), 0);
+  EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock"), 0);
+  EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionEnd IS NULL"), 0);
+  // The server no longer knows the session as open.
+  repo_->SetSessionId(sessionA_);
+  repo_->MarkOpen(0);
+  EXPECT_EQ(repo_->IsOpen(), 1) << "the row is still there";
+  EXPECT_EQ(repo_->GetStateFlags() & 0x18, 0) << "but ended: no alive time, no user open";
+  repo_->MarkClosed();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SessionLocksTest,
