@@ -20,22 +20,6 @@ namespace {
 
 using pm::dbtest::Backend;
 
-class SessionRepository : public TestRepository {
- public:
-  void SetSessionId(DWORD id) { m_nSessionId = id; }
-  // Adds a query to the catalogue (made on first use).
-  void UseQuery(const char* name, const std::string& text) {
-    if (m_hQueryList == 0) {
-      m_hQueryList = rtm_create("Query List", 0, 2);
-      rtm_col_add(m_hQueryList, RTM_COL_STRING, "Name");
-      rtm_col_add(m_hQueryList, RTM_COL_STRING, "Text");
-    }
-    const HRTMROW row = rtm_row_add(m_hQueryList);
-    rtm_row_set(m_hQueryList, row, 0, RtmValue::Text(name));
-    rtm_row_set(m_hQueryList, row, 1, RtmValue::Text(text.c_str()));
-  }
-};
-
 // One call through the gate: the procedure, its input values (numbers, or
 // the text of a text input) and the kinds of its parameters.
 struct GateCall {
@@ -48,7 +32,7 @@ class LockTest : public RepoCoreTest {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
-    repo_ = new SessionRepository();
+    repo_ = new TestRepository();
     repo_->SetSessionId(41);
     CQNObject::SetCurrentRepository(repo_);
     pm::repocore::ServerOperationCalls ops;
@@ -91,7 +75,7 @@ class LockTest : public RepoCoreTest {
   }
   QNLockManager& Manager() { return repo_->GetLockManager(); }
 
-  SessionRepository* repo_ = nullptr;
+  TestRepository* repo_ = nullptr;
   std::vector<GateCall> calls;
   bool grant = true;
   TVRRC answer = 0;

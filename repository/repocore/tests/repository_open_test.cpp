@@ -22,21 +22,6 @@ namespace {
 
 using pm::dbtest::Backend;
 
-class OpenRepository : public TestRepository {
- public:
-  OpenRepository() : TestRepository("Rep") {}
-  void UseQuery(const char* name, const std::string& text) {
-    if (m_hQueryList == 0) {
-      m_hQueryList = rtm_create("Query List", 0, 2);
-      rtm_col_add(m_hQueryList, RTM_COL_STRING, "Name");
-      rtm_col_add(m_hQueryList, RTM_COL_STRING, "Text");
-    }
-    const HRTMROW row = rtm_row_add(m_hQueryList);
-    rtm_row_set(m_hQueryList, row, 0, RtmValue::Text(name));
-    rtm_row_set(m_hQueryList, row, 1, RtmValue::Text(text.c_str()));
-  }
-};
-
 class OpenTest : public RepoCoreTest, public ::testing::WithParamInterface<Backend> {
  protected:
   void SetUp() override {
@@ -53,7 +38,7 @@ class OpenTest : public RepoCoreTest, public ::testing::WithParamInterface<Backe
         Run("CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName "
             "VARCHAR(128), Version INTEGER, Generation INTEGER, ClientBuild INTEGER)"));
     ASSERT_TRUE(Run("INSERT INTO qnMaster VALUES ('Rep', 'rep', 400, 4415, 1207)"));
-    repo_ = new OpenRepository();
+    repo_ = new TestRepository("Rep");
     repo_->SetNoQueryConnection(true);
     repo_->UseQuery("Repository Get Users",
                     "SELECT 'ann' AS \"ObjectName\", 7 AS \"UserId\", 70 AS \"ServerUserId\", "
@@ -115,7 +100,7 @@ class OpenTest : public RepoCoreTest, public ::testing::WithParamInterface<Backe
   pm::dbtest::FreshDatabase db_;
   std::unique_ptr<CQNServerProc> proc_;
   CQNClassFactory factory_;
-  OpenRepository* repo_ = nullptr;
+  TestRepository* repo_ = nullptr;
   std::vector<std::string> calls;
   bool lockGranted = true;
 };

@@ -5,6 +5,7 @@
 // deletion.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -682,6 +683,35 @@ TEST_P(ServerRoadTest, ARepositoryIsDeletedOnlyWithMasterInformationAndTheRight)
   EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnUser"), -999) << "the table is gone";
 }
 
+TEST_P(ServerRoadTest, APostgreSqlRoleThatOwnsNothingMayNotDeleteTheRepository) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a second PostgreSQL role";
+  const std::string role = "pmother" + std::to_string(std::rand() % 100000);
+  ASSERT_TRUE(Run("CREATE ROLE " + role + " LOGIN PASSWORD 'other-pw'"));
+  ASSERT_TRUE(Run("GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + role));
+  auto other = std::make_unique<CQNServerProc>(ServerTypeOfKind(200));
+  ASSERT_EQ(other->Init(&ServerMessageHandler, &ServerErrorHandler), kTvrOk);
+  ASSERT_EQ(other->Connect(0, role.c_str(), "other-pw", db_.dataSource.c_str()), kTvrOk);
+  ASSERT_EQ(other->OpenDatabase("public"), kTvrOk);
+  RoadRepository* repository = Repository();
+  pm::repocore::MasterInfoCalls master;
+  master.loadedServerName = [] { return std::string("srv"); };
+  pm::repocore::SetMasterInfoCalls(master);
+  CQNObject::m_CurrentServer = other.get();
+  CMessage::ClearEventLog();
+  ExpectBoxes(1);
+  EXPECT_NE(repository->ServerDelete(), 0);
+  bool refused = false;
+  for (const std::string& text : Logged())
+    refused = refused || text.find("Refused: deleting the repository needs Manage Quillon") !=
+                             std::string::npos;
+  EXPECT_TRUE(refused);
+  other->Close();
+  CQNObject::m_CurrentServer = proc_.get();
+  EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnUser"), 1) << "nothing dropped";
+  Run("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM " + role);
+  Run("DROP ROLE " + role);
+}
+
 TEST_P(ServerRoadTest, ABackendGoneMidSessionFailsTheCallCleanly) {
   if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a PostgreSQL backend is terminated";
   const LONG pid = Number("SELECT pg_backend_pid()");
@@ -701,6 +731,106 @@ TEST_P(ServerRoadTest, ABackendGoneMidSessionFailsTheCallCleanly) {
   const std::vector<std::string> logged = Logged();
   ASSERT_FALSE(logged.empty());
   EXPECT_EQ(logged.back(), "Error executing stored procedure 'qn_Object_GetVersion'");
+}
+
+// One argument of a conformance case: flags, and a number or a text.
+struct Arg {
+  LONG flags;
+  LONG number;
+  const char* text;
+};
+constexpr LONG kOutNumber = static_cast<LONG>(0xFFFF8001u);
+constexpr LONG kOutText = static_cast<LONG>(0xFFFF8002u);
+
+// Every procedure of the server side, called through the result-table form
+// on both backends: its outputs, and what a query then finds.
+TEST_P(ServerRoadTest, TheProceduresConformOnBothBackends) {
+  const LONG user = Number("SELECT UserId FROM qnUser");
+  const std::string u = std::to_string(user);
+  struct Case {
+    const char* procedure;
+    std::vector<std::string> setup;
+    std::vector<Arg> args;
+    std::vector<std::string> outputs;  // the output rows' values, in order
+    std::string check;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"qn_Object_GetVersion",
+       {"INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) VALUES (50, 5, 'o', 3)"},
+       {{1, 50, ""}, {kOutNumber, 3, ""}, {kOutNumber, 0, ""}},
+       {"3", "0"}, "", {}},
+      {"qn_Object_GetVersion", {}, {{1, 50, ""}, {kOutNumber, 2, ""}, {kOutNumber, 0, ""}},
+       {"3", "1"}, "", {}},
+      {"qn_Property_New", {},
+       {{1, 0, ""}, {1, 50, ""}, {1, 1, ""}, {1, 0, ""}, {1, 0, ""}, {1, 0, ""}, {1, 7, ""},
+        {2, 0, "new name"}},
+       {}, "SELECT ObjectName FROM qnObject WHERE ObjectId = 50", {"new name"}},
+      {"qn_Property_New", {},
+       {{1, 0, ""}, {1, 50, ""}, {1, 9, ""}, {1, 2, ""}, {1, 0, ""}, {1, 51, ""}, {1, 8, ""},
+        {2, 0, "v"}},
+       {}, "SELECT PropertyId, SequenceNumber, ValueObjectId, IntValue, StringValue FROM "
+           "qnObjectProperty WHERE PropertyId = 9",
+       {"9|2|51|8|v"}},
+      {"qn_Property_Delete", {}, {{1, 0, ""}, {1, 50, ""}, {1, 9, ""}}, {},
+       "SELECT PropertyId FROM qnObjectProperty WHERE PropertyId = 9", {}},
+      {"qn_ProfileAssignment_Update", {}, {{1, 50, ""}, {1, user, ""}, {1, 600, ""}}, {},
+       "SELECT ObjectId, ProfileId FROM qnProfileAssignment", {"50|600"}},
+      {"qn_ProfileAssignment_Update", {}, {{1, 50, ""}, {1, user, ""}, {1, 601, ""}}, {},
+       "SELECT ObjectId, ProfileId FROM qnProfileAssignment", {"50|601"}},
+      {"qn_User_HasProfile2", {}, {{2, 0, "typed"}, {kOutNumber, 0, ""}}, {"1"}, "", {}},
+      {"qn_ProfileAssignment_Clear", {}, {{1, 50, ""}, {1, user, ""}}, {},
+       "SELECT ObjectId FROM qnProfileAssignment", {}},
+      {"qn_User_HasProfile2", {}, {{2, 0, "typed"}, {kOutNumber, 9, ""}}, {"0"}, "", {}},
+      {"qn_Permission_Update", {}, {{1, 0, ""}, {1, 601, ""}, {2, 0, "Edit"}, {1, 1, ""}}, {},
+       "SELECT ObjectId, PermissionTypeName, Granted FROM qnPermission", {"601|Edit|1"}},
+      {"qn_Permission_Check", {}, {{1, 0, ""}, {1, 50, ""}, {1, 3, ""}, {1, 5, ""}, {kOutNumber, 0, ""}},
+       {"1"}, "", {}},
+      {"qn_Permission_Clear", {}, {{1, 0, ""}, {1, 601, ""}, {2, 0, "Edit"}}, {},
+       "SELECT Granted FROM qnPermission", {}},
+      {"qn_Link_ParentChild", {}, {{1, 0, ""}, {1, 50, ""}, {1, 2, ""}, {1, 1, ""}, {1, 4, ""}}, {},
+       "SELECT ParentId, ParentRelId, LinkKind, Version FROM qnLink", {"50|2|1|4"}},
+      {"qn_User_GetType", {"UPDATE qnUser SET IsAdministrator = 1"},
+       {{1, user, ""}, {static_cast<LONG>(0xFFFF8001u), 0, ""}, {kOutNumber, 0, ""},
+        {kOutNumber, 0, ""}},
+       {"1", "1", "0"}, "", {}},
+      {"qn_User_New", {}, {{1, 0, ""}, {1, 42, ""}, {2, 0, "typed"}, {kOutNumber, 0, ""}},
+       {u}, "SELECT CAST(COUNT(*) AS INTEGER) FROM qnUser", {"1"}},
+      {"qn_Query_Delete", {"INSERT INTO qnQuery (Name) VALUES ('q')"}, {{2, 0, "q"}}, {},
+       "SELECT Name FROM qnQuery", {}},
+      {"qn_Object_Delete",
+       {"INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContextId, Version) VALUES (52, 5, "
+        "'c', 50, 1)",
+        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContextId, Version) VALUES (53, 5, "
+        "'d', 52, 1)"},
+       {{1, 0, ""}, {1, 50, ""}, {1, 1, ""}}, {}, "SELECT ObjectId FROM qnObject", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.procedure);
+    for (const std::string& sql : c.setup) ASSERT_TRUE(Run(sql)) << sql;
+    HRTM t = rtm_create("Arguments", 8, 3);
+    rtm_col_add(t, RTM_COL_LONG, "Flags");
+    rtm_col_add(t, RTM_COL_STRING, "Strings");
+    rtm_col_add(t, RTM_COL_LONG, "Numbers");
+    for (const Arg& a : c.args) {
+      const HRTMROW row = rtm_row_add(t);
+      rtm_row_set(t, row, 0, RtmValue::Number(a.flags));
+      rtm_row_set(t, row, 1, RtmValue::Text(a.text));
+      rtm_row_set(t, row, 2, RtmValue::Number(a.number));
+    }
+    EXPECT_EQ(CQNObject::ServerCall(c.procedure, t), 0) << (Logged().empty() ? "" : Logged().back());
+    std::vector<std::string> outputs;
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      if ((static_cast<DWORD>(c.args[i].flags) & 0xFFFF8000u) == 0) continue;
+      const HRTMROW row = rtm_nth_row(t, static_cast<DWORD>(i));
+      outputs.push_back((c.args[i].flags & 0xFF) == 2 ? std::string(rtm_row_val(1, row).AsText())
+                                                       : std::to_string(rtm_row_val(2, row).AsLong()));
+    }
+    EXPECT_EQ(outputs, c.outputs);
+    if (!c.check.empty()) {
+      EXPECT_EQ(Texts(c.check), c.rows);
+    }
+    rtm_delete(t);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServerRoadTest,
