@@ -677,6 +677,37 @@ TEST_F(ImageTest, RelationsOfAnEntity) {
   repocore_test::Release(model);
 }
 
+TEST_F(ImageTest, NameBasedMembersUnderTheCatalogue) {
+  Obj o("o", 1, kThing);
+  o.SetPhysicalProp(kPhysicalName, "CUST_T", 0, 1);
+  o.SetPhysicalProp(kWidth, DWORD{3}, 0, 1);
+  EXPECT_EQ(o.FindPhysicalProp("Physical Name", 0), o.FindPhysicalProp(kPhysicalName));
+  EXPECT_GE(o.FindPhysicalProp("Width", 0), 0);
+  EXPECT_EQ(o.FindPhysicalProp("Type", 0), -1);
+  EXPECT_STREQ(o.GetPhysicalProp("Physical Name", 0), "CUST_T");
+  EXPECT_EQ(o.GetPhysicalProp("Width", 0), nullptr);  // not a text
+  std::unique_ptr<CQNPhysicalProperty> p(o.FindProperty("Width"));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetPropId(), kWidth);
+  EXPECT_FALSE(o.HasTextProp("Description"));
+  SetText(&o, kDescription, "d");
+  EXPECT_TRUE(o.HasTextProp("Description"));
+  EXPECT_FALSE(o.HasTextProp("Comment"));
+  // By class name only the chain of that class is searched.
+  auto* model = new repocore_test::BaseContainer(kThing, "m");
+  {
+    Obj entity("E", 1, kEntity, model, 3);
+    Obj thing("T", 1, kThing, model, 4);
+    int handle = 0;
+    entity.SetClientHandle(&handle);
+    thing.SetClientHandle(&handle);
+    EXPECT_EQ(CQNBaseObject::ObjectFromClientHandle("Entity", &handle, model), entity.GetHandle());
+    EXPECT_EQ(CQNBaseObject::ObjectFromClientHandle("Thing", &handle, model), thing.GetHandle());
+    EXPECT_EQ(CQNBaseObject::ObjectFromClientHandle("040 Relationship", &handle, model), 0u);
+  }
+  repocore_test::Release(model);
+}
+
 // --- Utilities ---
 
 TEST_F(ImageTest, HexTextAndBack) {
