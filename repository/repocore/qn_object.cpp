@@ -736,6 +736,7 @@ void ResetRepositoryCore() {
   SetServerOperationCalls({});
   SetUpdateDisplayCalls({});
   SetMasterInfoCalls({});
+  CQNObject::ServerClearMasterInfo();
   SetObjectNamingCalls({});
   SetApplicationBindingCalls({});
   SetAppCallbackUnitCalls({});
