@@ -737,6 +737,7 @@ void ResetRepositoryCore() {
   SetServerOperationCalls({});
   SetUpdateDisplayCalls({});
   SetMasterInfoCalls({});
+  CQNObject::ServerClearMasterInfo();
   SetObjectNamingCalls({});
   CDefect::ResetPublished();
   SetApplicationBindingCalls({});

@@ -11,6 +11,7 @@
 
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/master_info.h"
+#include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 
@@ -151,6 +152,49 @@ TEST_P(MasterInfoTest, InstallTypesFollowTheMasterTablesPresent) {
   // Refresh rereads in place.
   CurrentMaster();
   EXPECT_EQ(CQNObject::ServerGetMasterInfo(nullptr)->Refresh(), 3u);
+}
+
+// What the connection, the status call and the repository's deletion ask of
+// the master information, answered by the cached instance.
+TEST_P(MasterInfoTest, TheConnectionsQuestionsAreAnsweredByTheCachedInformation) {
+  const pm::repocore::MasterInfoCalls& calls = pm::repocore::CurrentMasterInfoCalls();
+  CQNObject::SetClientBuildNumber("stale");
+  CQNObject::SetUJMMasterDB(master_.c_str());
+  EXPECT_EQ(calls.loadedServerName(), "") << "nothing loaded: a deletion is refused";
+  EXPECT_TRUE(calls.hasCurrentMasterRow()) << "nothing loaded: the current procedures";
+  calls.readClientBuildNumber();
+  EXPECT_EQ(CQNObject::GetClientBuildNumber(), "") << "no master row";
+  calls.clear();
+  EXPECT_EQ(CQNObject::m_info, nullptr);
+
+  CurrentMaster();
+  calls.readClientBuildNumber();
+  EXPECT_EQ(CQNObject::GetClientBuildNumber(), "1207");
+  EXPECT_EQ(calls.loadedServerName(), master_);
+  EXPECT_EQ(calls.masterRowValue(), "rep");
+  EXPECT_TRUE(calls.hasCurrentMasterRow());
+  if (GetParam() == Backend::kPostgreSQL) {
+    EXPECT_TRUE(calls.findDB(" Public"));
+  }
+  EXPECT_FALSE(calls.findDB("nowhere"));
+  calls.forgetServerName();
+  EXPECT_EQ(calls.loadedServerName(), "");
+
+  // Only the previous generation: its procedures and its build number.
+  ASSERT_TRUE(Run("DROP TABLE qnMaster"));
+  PreviousMaster();
+  calls.clear();
+  calls.readClientBuildNumber();
+  EXPECT_EQ(CQNObject::GetClientBuildNumber(), "88");
+  EXPECT_FALSE(calls.hasCurrentMasterRow());
+  // A test's own answer replaces one member; the others stay the real ones.
+  pm::repocore::MasterInfoCalls mine;
+  mine.loadedServerName = [] { return std::string("elsewhere"); };
+  pm::repocore::SetMasterInfoCalls(mine);
+  EXPECT_EQ(pm::repocore::CurrentMasterInfoCalls().loadedServerName(), "elsewhere");
+  EXPECT_FALSE(pm::repocore::CurrentMasterInfoCalls().hasCurrentMasterRow());
+  pm::repocore::SetMasterInfoCalls({});
+  CQNObject::SetUJMMasterDB(nullptr);
 }
 
 TEST_P(MasterInfoTest, ANameThatCannotStandInSqlRunsNothing) {
