@@ -159,17 +159,12 @@ int CQNRepository::IsPhysicalPropChanged(const char* name, int clientId, int isS
 
 unsigned short CQNRepository::GetPropertyId(unsigned short classId, const char* name) {
   if (name == nullptr || c_nColPropertyId < 0) return 0;
-  const auto found = m_PropertyRowsByName.find(name);
-  if (found == m_PropertyRowsByName.end()) return 0;
+  const CQNTextIndex::Value* answers = m_PropertyIdsByName.Find(name);
+  if (answers == nullptr) return 0;
   // The library's "Description" passes over an id of 781 to a later row.
   const bool libraryDescription = classId == static_cast<unsigned short>(m_nLibraryClass) &&
                                   std::strcmp(name, "Description") == 0;
-  unsigned short result = 0;
-  for (const HRTMROW row : found->second) {
-    result = static_cast<unsigned short>(RowNumber(c_nColPropertyId, row));
-    if (!(libraryDescription && result == 781)) break;
-  }
-  return result;
+  return static_cast<unsigned short>(libraryDescription ? *answers >> 16 : *answers & 0xFFFFu);
 }
 
 unsigned short CQNRepository::GetPropertyIdByNameOnly(const char* name) {

@@ -4,6 +4,7 @@
 
 #include "repository/repocore/client_object.h"
 #include "repository/repocore/handle_map.h"
+#include "repository/repocore/iterator.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/qn_user.h"
@@ -27,21 +28,28 @@ CQNEditSubjectArea* CQNClassFactory::CreateEditSubjectArea(const char*, CQNObjec
 }
 CQNList* CQNClassFactory::CreateList(const char*, const char*, CQNObject*) { return nullptr; }
 CQNList* CQNClassFactory::CreateList(const char*, CQNObject*) { return nullptr; }
-CQNIterator* CQNClassFactory::CreateIterator(CQNObject*, WORD, LONG) { return nullptr; }
+CQNIterator* CQNClassFactory::CreateIterator(CQNObject* object, WORD order, LONG depth) {
+  return new CQNIterator(object, order, depth);
+}
 CQNPhysPropIter* CQNClassFactory::CreatePropertyIterator(CQNPropFactoryContext*, CQNObject*,
                                                          DWORD) {
   return nullptr;
 }
-CQNRepositoryIterator* CQNClassFactory::CreateRepositoryIterator(CQNRepository*, WORD, LONG) {
-  return nullptr;
+CQNRepositoryIterator* CQNClassFactory::CreateRepositoryIterator(CQNRepository* repository,
+                                                                 WORD order, LONG depth) {
+  return new CQNRepositoryIterator(repository, order, depth);
 }
-CQNLibraryIterator* CQNClassFactory::CreateLibraryIterator(CQNLibrary*, WORD, LONG) {
-  return nullptr;
+CQNLibraryIterator* CQNClassFactory::CreateLibraryIterator(CQNLibrary* library, WORD order,
+                                                           LONG depth) {
+  return new CQNLibraryIterator(library, order, depth);
 }
-CQNSubjectAreaIterator* CQNClassFactory::CreateSubjectAreaIterator(CQNSubjectArea*, WORD, LONG) {
-  return nullptr;
+CQNSubjectAreaIterator* CQNClassFactory::CreateSubjectAreaIterator(CQNSubjectArea* area,
+                                                                   WORD order, LONG depth) {
+  return new CQNSubjectAreaIterator(area, order, depth);
 }
-CQNListIterator* CQNClassFactory::CreateListIterator(CQNList*, WORD, LONG) { return nullptr; }
+CQNListIterator* CQNClassFactory::CreateListIterator(CQNList* list, WORD order, LONG depth) {
+  return new CQNListIterator(list, order, depth);
+}
 CQNPermProfile* CQNClassFactory::CreatePermProfile(const char*, CQNObject*, DWORD) {
   return nullptr;
 }

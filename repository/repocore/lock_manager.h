@@ -1,12 +1,15 @@
 #pragma once
-// The lock manager of a repository session: the repository it works for,
-// the locks of its last listing and the answer of its last lock request.
-// Each repository owns one from its construction on. The lock requests and
-// listings on the server are built with the repository's sessions.
+// Object locks of a repository session. The lock itself lives in the
+// repository database: "qn_Object_Lock" grants or refuses one,
+// "qn_Object_Unlock" releases one and the named query "Object Get All
+// Locks" lists every lock held on an object. QNLockManager, which each
+// repository owns, is the client side of that protocol; QNLock is a lock
+// held by a piece of client code for as long as the QNLock lives.
 #include <vector>
 
 #include "platform/core/wintypes.h"
 #include "repoobjects_export.h"
+#include "reportdata/resulttable/resulttable.h"
 
 class CQNRepository;
 
@@ -29,10 +32,61 @@ class REPOOBJECTS_API QNLockManager {
   QNLockManager& operator=(const QNLockManager&) = default;
   ~QNLockManager();
 
+  // Asks the server for the lock in the repository's session; all zero
+  // when it is refused or the arguments are out of range (then no call).
+  QNLockInfo Lock(DWORD objectId, LockType_e type, IsolationLevel_e level);
+  // True when the lock is released, or for lock id 0 (no call).
+  bool Unlock(DWORD lockId);
+  // Releases every lock of this session on the object; false at the first
+  // release that fails.
+  bool UnlockObject(DWORD objectId);
+  // The locks every session holds on the object (valid until the next
+  // call); empty when the listing fails.
+  const std::vector<QNLockInfo>& GetLocks(DWORD objectId);
+
   const CQNRepository* GetRepository() const { return m_pRepository; }
+  const QNLockInfo& GetLastLock() const { return m_LastLock; }
+
+  // The rows of an "Object Get All Locks" table as locks, in table order
+  // (a missing column reads as 0 or an empty code).
+  static std::vector<QNLockInfo> ReadLockRows(HRTM table);
 
  private:
+  static char ConvertLockTypeToChar(LockType_e type);
+  static LockType_e ConvertCharToLockType(char code);
+  static char ConvertIsolationLevelToChar(IsolationLevel_e level);
+  static IsolationLevel_e ConvertCharToIsolationLevel(char code);
+
   const CQNRepository* m_pRepository = nullptr;
   std::vector<QNLockInfo> m_Locks;
   QNLockInfo m_LastLock;
+};
+
+// A lock held while the object lives; the destructor releases it.
+class REPOOBJECTS_API QNLock {
+ public:
+  QNLock() = default;
+  QNLock(DWORD objectId, LockType_e type, IsolationLevel_e level);
+  QNLock(const QNLock&) = delete;
+  QNLock& operator=(const QNLock&) = delete;
+  virtual ~QNLock();
+
+  // Releases what this lock holds, then asks the current repository's lock
+  // manager for the new lock (nothing is asked when the release fails);
+  // true when the lock is held afterwards.
+  bool Lock(DWORD objectId, LockType_e type, IsolationLevel_e level);
+  bool IsLocked() const { return m_Info.lockId != 0; }
+  LockType_e GetLockType() const { return m_Info.lockType; }
+  IsolationLevel_e GetIsolationLevel() const { return m_Info.isolationLevel; }
+  DWORD GetLockId() const { return m_Info.lockId; }
+  DWORD GetObjectId() const { return m_Info.objectId; }
+  DWORD GetSessionId() const { return m_Info.sessionId; }
+
+ protected:
+  // True when nothing is held or the release worked (lock id and session id
+  // then cleared); false keeps the lock.
+  bool Unlock();
+
+ private:
+  QNLockInfo m_Info;
 };

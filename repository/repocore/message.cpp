@@ -288,6 +288,29 @@ void CDefect::AddRepair(unsigned code, CQNObject* object, const char* descriptio
   SetAtGrow(m_RepairParameters, index, parameter);
 }
 
+namespace {
+
+CDefect& LastDefect() {
+  static CDefect defect;
+  return defect;
+}
+int g_publishedDefects = 0;
+
+}  // namespace
+
+int CDefect::Publish() {
+  LastDefect() = *this;
+  ++g_publishedDefects;
+  return 0;
+}
+
+const CDefect& CDefect::LastPublished() { return LastDefect(); }
+int CDefect::PublishedCount() { return g_publishedDefects; }
+void CDefect::ResetPublished() {
+  LastDefect().Discard();
+  g_publishedDefects = 0;
+}
+
 void CDefect::Discard() {
   m_pObject = nullptr;
   m_nCode = 0;

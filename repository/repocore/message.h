@@ -119,7 +119,13 @@ class REPOOBJECTS_API CDefect {
   void AddAccessoryObject(CQNObject* object, const char* caption);
   void AddRepair(unsigned code, CQNObject* object, const char* description, DWORD parameter);
   void Discard();
-  int Publish() { return 0; }
+  // Hands the defect on (0); the record is unchanged. The process keeps a
+  // copy of the last defect published and their count, which diagnosis
+  // reports and tests read.
+  int Publish();
+  static const CDefect& LastPublished();
+  static int PublishedCount();
+  static void ResetPublished();
 
   void SetShortDescription(const std::string& text) { m_strShortDescription = text; }
   void SetLongDescription(const std::string& text) { m_strLongDescription = text; }

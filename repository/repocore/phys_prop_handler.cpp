@@ -86,13 +86,13 @@ void ScriptNameOf(CQNObject* object, CString& text, int bold, int withClass) {
     Naming().scriptName(object, text, bold, withClass);
     return;
   }
-  const char* name = object->GetName();
-  text = name != nullptr ? name : "";
+  object->GetScriptName(text, bold, withClass);
 }
 
 unsigned short PropertyIdOf(CQNObject* object, const char* propertyName) {
-  if (object == nullptr || propertyName == nullptr || !Naming().propertyId) return 0;
-  return Naming().propertyId(object, propertyName);
+  if (object == nullptr || propertyName == nullptr) return 0;
+  if (Naming().propertyId) return Naming().propertyId(object, propertyName);
+  return object->GetPropertyId(propertyName);
 }
 
 }  // namespace pm::repocore

@@ -253,9 +253,8 @@ class REPOOBJECTS_API CQNDefaultPhysPropHandler {
 namespace pm::repocore {
 
 // The object's name as update scripts show it (GetScriptName (text, 0, 1))
-// and the catalogue's id of a property name within the object's class,
-// which later parts of the layer supply. Until then an object is shown by
-// its name and no property name is known (0).
+// and the catalogue's id of a property name within the object's class
+// (GetPropertyId). Tests may put their own answers in.
 struct ObjectNamingCalls {
   std::function<void(CQNObject*, CString&, int, int)> scriptName;
   std::function<unsigned short(CQNObject*, const char*)> propertyId;

@@ -11,6 +11,7 @@
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/factory_context.h"
 #include "repository/repocore/handle_table.h"
+#include "repository/repocore/iterator.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/qn_repository.h"
@@ -240,21 +241,11 @@ void CQNObject::ClearReferences() {
 
 namespace {
 
-pm::repocore::ObjectWalkCalls& Walk() {
-  static pm::repocore::ObjectWalkCalls calls;
-  return calls;
-}
-
-CQNObject* IterFirst(CQNIterator* it, SHORT classId) {
-  return Walk().getFirst ? Walk().getFirst(it, classId) : nullptr;
-}
-CQNObject* IterNext(CQNIterator* it) { return Walk().getNext ? Walk().getNext(it) : nullptr; }
-void IterDestroy(CQNIterator* it) {
-  if (Walk().destroy) Walk().destroy(it);
-}
+CQNObject* IterFirst(CQNIterator* it, SHORT classId) { return it->GetFirst(classId); }
+CQNObject* IterNext(CQNIterator* it) { return it->GetNext(); }
+void IterDestroy(CQNIterator* it) { delete it; }
 DWORD LookUpById(const char* className, DWORD id, CQNObject* context) {
-  return Walk().objectFromId ? Walk().objectFromId(className, id, context)
-                             : CQNObject::ObjectFromId(className, id, context);
+  return CQNObject::ObjectFromId(className, id, context);
 }
 
 }  // namespace
@@ -269,12 +260,6 @@ CQNObject* IteratorNext(CQNIterator* iterator) {
 }
 void DestroyIterator(CQNIterator* iterator) {
   if (iterator != nullptr) IterDestroy(iterator);
-}
-
-ObjectWalkCalls SetObjectWalkCalls(ObjectWalkCalls calls) {
-  ObjectWalkCalls previous = Walk();
-  Walk() = std::move(calls);
-  return previous;
 }
 
 }  // namespace pm::repocore
@@ -353,9 +338,12 @@ void CQNObject::SetParent(DWORD parentId, WORD relationId) {
   m_nParentRelId = relationId;
 }
 
+// The open bit itself, not the virtual IsOpen: a repository's IsOpen asks
+// the server about its session, which has nothing to do with the use that
+// being open holds.
 TVRRC CQNObject::MarkOpen(WORD flags) {
   m_nOpenFlags = flags;
-  if (!IsOpen()) {
+  if ((m_nObjectFlags & kQNFlagOpen) == 0) {
     m_nObjectFlags |= kQNFlagOpen;
     Use();
   }
@@ -363,7 +351,7 @@ TVRRC CQNObject::MarkOpen(WORD flags) {
 }
 
 TVRRC CQNObject::MarkClosed() {
-  if (IsOpen()) {
+  if ((m_nObjectFlags & kQNFlagOpen) != 0) {
     m_nObjectFlags &= static_cast<WORD>(~kQNFlagOpen);
     Drop();
   }
@@ -579,11 +567,6 @@ pm::repocore::ServerOperationCalls& ServerOps() {
   return calls;
 }
 
-pm::repocore::RepositorySessionCalls& Sessions() {
-  static pm::repocore::RepositorySessionCalls calls;
-  return calls;
-}
-
 }  // namespace
 
 namespace pm::repocore {
@@ -594,16 +577,9 @@ ServerOperationCalls SetServerOperationCalls(ServerOperationCalls calls) {
   return previous;
 }
 
-RepositorySessionCalls SetRepositorySessionCalls(RepositorySessionCalls calls) {
-  RepositorySessionCalls previous = Sessions();
-  Sessions() = std::move(calls);
-  return previous;
-}
-
 DWORD CurrentSessionId() {
   CQNRepository* repository = CQNObject::GetCurrentRepository();
-  if (repository == nullptr || !Sessions().sessionId) return 0;
-  return Sessions().sessionId(repository);
+  return repository != nullptr ? repository->GetSessionId() : 0;
 }
 
 }  // namespace pm::repocore
@@ -695,8 +671,7 @@ TVRRC CQNObject::IncrementVersion(CQNObject*) {
 
 DWORD CQNObject::LockedBy(char* buffer) {
   CQNRepository* repository = GetCurrentRepository();
-  if (repository == nullptr || !Sessions().lockedBy) return 0;
-  return Sessions().lockedBy(repository, m_nId, buffer);
+  return repository != nullptr ? repository->LockedBy(m_nId, buffer) : 0;
 }
 
 int CQNObject::ShouldBeArchived() {
@@ -759,12 +734,12 @@ TVRRC CQNObject::ServerClose(WORD) { return MarkClosed(); }
 namespace pm::repocore {
 
 void ResetRepositoryCore() {
-  SetObjectWalkCalls({});
   SetServerOperationCalls({});
   SetUpdateDisplayCalls({});
   SetMasterInfoCalls({});
-  SetRepositorySessionCalls({});
+  CQNObject::ServerClearMasterInfo();
   SetObjectNamingCalls({});
+  CDefect::ResetPublished();
   SetApplicationBindingCalls({});
   SetAppCallbackUnitCalls({});
   QNClassNames::ResetIds();

@@ -21,6 +21,7 @@
 class CQNClassFactory;
 class CQNFactoryContext;
 class CQNIterator;
+class CQNMasterInfo;
 class CQNPhysicalProperty;
 class CQNPhysPropIter;
 class CQNProperty;
@@ -41,6 +42,10 @@ using QNQueryCallback = int (*)(DWORD, const char*, char*, int);
 // Validity marks of an object record.
 inline constexpr SHORT kQNObjectValid = 2748;      // 0x0ABC
 inline constexpr SHORT kQNObjectDestroyed = 2987;  // 0x0BAB
+
+// Copy flags: 0x1 list members in list order, 0x4 no contents.
+inline constexpr DWORD kQNCopyListOrder = 0x1;
+inline constexpr DWORD kQNCopyNoContents = 0x4;
 
 // Object flags.
 inline constexpr WORD kQNFlagOpen = 0x0001;
@@ -107,6 +112,11 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   ~CQNObject() override;
   virtual void Clear();
   virtual TVRRC PostAllocate() { return 0; }
+  // Another object through the current repository's Allocate (no hint);
+  // null on any failure (already reported).
+  virtual CQNObject* AllocateSimilar(unsigned short classId, unsigned short subClassId,
+                                     const char* name, CQNObject* context, DWORD id,
+                                     DWORD* pointer, int editFlag);
   // ServerOpen, then (unless flag 0x4) the physical properties are loaded.
   virtual TVRRC Open(WORD flags);
   // Closes the contents first (a failing member leaves this object open),
@@ -453,6 +463,19 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   static const char* GetUJMMasterDB();
   static TVRRC ServerExit();
 
+  // The master information of the server (master_info.cpp): the cached
+  // instance, made and loaded on first use (a name given later is ignored
+  // while one is cached; none given: the master database setting).
+  static CQNMasterInfo* ServerGetMasterInfo(const char* masterDatabase);
+  static void ServerClearMasterInfo();
+  // Converts a repository of the previous schema generation (install type
+  // exactly 3; else a message box and 0) by the server type's conversion
+  // scripts; a failing script's code ends it.
+  static TVRRC ServerConvertObsolete(bool option, bool diagnostics);
+  // Drops the previous generation's tables ("QuillonDeleteObsolete").
+  static TVRRC ServerRemoveObsoleteTables(const char* name);
+  static CQNMasterInfo* m_info;
+
   // --- Operations of one object on the server (server_objects.cpp) ---
   TVRRC ServerOpen(WORD flags);
   // Marks the object closed and answers 0; no server call.
@@ -624,6 +647,81 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   // The record being executed or described.
   static CQNUpdate* m_pCurrentUpdate;
 
+  // --- Properties by name (object_properties.cpp) ---
+  // Text properties of the class, "Name" and, for reading, "Access Mode";
+  // subclasses answer their own names first. 27 for other names (a set of
+  // a name without an id is refused silently), 28 and 29 for types and
+  // buffers that do not fit; a failed read clears the buffer.
+  virtual TVRRC SetProperty(const char* name, int type, WORD length, const void* value);
+  virtual TVRRC GetProperty(const char* name, int type, WORD length, void* buffer);
+  // The property's value for display (at most 150 characters of a value
+  // that is no text property); 1 when the text holds it.
+  int DisplayProperty(const char* name, CString& text);
+
+  // --- Names in scripts, classes and info lists (object_properties.cpp) ---
+  // The name with bold markup and class word as update scripts show it.
+  virtual void GetScriptName(CString& out, int bold, int withClass);
+  // The script name without bold and class word.
+  CString GetInfoName();
+  static const char* GetClassNameByID(unsigned short classId);
+  static unsigned short GetClassId(const char* className);
+  // "%03i %s" of the id and the name.
+  static CString FormatClassName(int classId, const CString& name);
+  unsigned short GetPropertyId(const char* propertyName);
+  virtual const char* GetMacroRelationshipName(unsigned short relationshipId);
+  virtual bool IsPhysicalOnly();
+  // The "object info" (with the object's own row) or "prop list" table, and
+  // an empty "object list" table; the caller owns them.
+  virtual HRTM GetInfoList(int withObject);
+  static HRTM GetObjectList();
+
+  // --- Matching and diagnosis (object_transform.cpp) ---
+  // The member of the container that matches this object (never itself).
+  virtual CQNObject* FindMatch(CQNObject* container);
+  // Publishes a defect for the first missing object value of each
+  // object-valued physical property.
+  virtual void Diagnose();
+
+  // --- Transformation, copy and assignment (object_transform.cpp) ---
+  // The records that make this object equal to the other (script given),
+  // or the changes made directly (no script).
+  virtual TVRRC TransformTo(CQNObject* other, const char* propertyName, CQNUpdateScript* script);
+  // Shows and logs "... rejected on ..." numbered with the code; the code.
+  TVRRC RejectOperation(const char* operation, TVRRC code);
+  // A new object of the class, name and id in the context with the
+  // contents of this one; null when the contents did not transfer.
+  virtual CQNObject* Copy(CQNObject* context, DWORD flags);
+  CQNObject* PostCopy(CQNObject* copy, DWORD flags);
+  // Hands the text properties and the children over to the target.
+  virtual void AssignTo(CQNObject* target);
+  void CopyPhysicalPropsFrom(CQNObject* source);
+
+  // --- Physical property values by name, relations (object_properties.cpp) ---
+  TVRRC GetPhysPropValInfo(const char* propertyName, const char* extra, unsigned short& clientId,
+                           unsigned& propertyId, int& isNumber, int& isString, int& isObject,
+                           unsigned short& valueClassId);
+  // 2 for an unknown name; a value of another kind than the property's sets
+  // nothing (0).
+  TVRRC SetPhysPropVal(const char* propertyName, CQNObject* value, const char* extra);
+  TVRRC SetPhysPropVal(const char* propertyName, const char* value, const char* extra,
+                       int index = -1);
+  TVRRC SetPhysPropVal(const char* propertyName, long value, const char* extra);
+  // Handles of the relationships in the context whose child (parent) is
+  // this object, in iteration order.
+  virtual std::vector<unsigned long> GetChildRelations();
+  virtual std::vector<unsigned long> GetParentRelations();
+
+  // --- Utilities (object_properties.cpp) ---
+  // The number in the last 4 bytes of a default object's origin id; 0 for
+  // any other object.
+  DWORD IsDefaultObject();
+  // The master id of the logged-in user; 0 without one.
+  static DWORD GetCurrentUserId();
+  // The first record of the script of that class, operation and property
+  // on this object; null when none.
+  CQNUpdate* FindUpdateForObject(unsigned short updateClass, int operation,
+                                 const char* propertyName, CQNUpdateScript* script);
+
  private:
   // Tests read the validity mark of a destroyed record through this.
   friend struct CQNObjectTestAccess;
@@ -663,7 +761,17 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   DWORD m_nHandle = 0;
 };
 
+// The integer buffers of typed values: PutIntValue stores the value as an
+// integer of 1, 2 or 4 bytes (type 1) or as decimal text (type 2) into a
+// buffer it clears first: 2 without buffer or length, 29 when the text does
+// not fit, 28 for other types. GetIntValue reads an integer of the length
+// (type 1) or a decimal text (type 2); 0 otherwise.
 namespace pm::repocore {
+
+// Whether both objects assign the same profiles to the same users.
+REPOOBJECTS_API bool SameProfileAssignments(CQNObject* a, CQNObject* b);
+REPOOBJECTS_API TVRRC PutIntValue(long value, int type, WORD length, void* buffer);
+REPOOBJECTS_API long GetIntValue(int type, WORD length, const void* buffer);
 
 // Tests: empties the event log and puts the layer's process-wide state back
 // to its start (no repository, no factory, no connection, no debug-dump
@@ -675,23 +783,6 @@ REPOOBJECTS_API void ResetRepositoryCore();
 // (query_execution.cpp).
 REPOOBJECTS_API void ResetQueryState();
 
-// Calls into the iterator family and the object lookup, which later parts
-// of the layer build. Until they are installed no iterator yields anything
-// (no object has one: GetIterator answers null) and no object is found.
-struct ObjectWalkCalls {
-  // The first object an iterator yields for the class (0: every class), then
-  // the next ones; null at the end.
-  std::function<CQNObject*(CQNIterator*, SHORT)> getFirst;
-  std::function<CQNObject*(CQNIterator*)> getNext;
-  // Deletes an iterator that GetIterator made.
-  std::function<void(CQNIterator*)> destroy;
-  // CQNObject::ObjectFromId (class name or null, id, context): the handle of
-  // the object, or 0.
-  std::function<DWORD(const char*, DWORD, CQNObject*)> objectFromId;
-};
-// Installs the calls (empty members keep their defaults) and answers the
-// ones it replaces.
-REPOOBJECTS_API ObjectWalkCalls SetObjectWalkCalls(ObjectWalkCalls calls);
 
 // One parameter of a stored-procedure call: its kind bits (0x0001 integer,
 // 0x0002 text, 0x0004 date and time, 0x0040 binary, 0x8000 output), the
@@ -716,19 +807,12 @@ struct ServerOperationCalls {
 };
 REPOOBJECTS_API ServerOperationCalls SetServerOperationCalls(ServerOperationCalls calls);
 
-// The current repository's session id (0 without a repository) and the
-// session that locks an object (repository, object id, text buffer), which
-// the repository's sessions supply; until then 0.
-struct RepositorySessionCalls {
-  std::function<DWORD(CQNRepository*)> sessionId;
-  std::function<DWORD(CQNRepository*, DWORD, char*)> lockedBy;
-};
-REPOOBJECTS_API RepositorySessionCalls SetRepositorySessionCalls(RepositorySessionCalls calls);
+// The current repository's session id (0 without a repository).
 REPOOBJECTS_API DWORD CurrentSessionId();
 
-// The iterator calls of ObjectWalkCalls for the rest of the layer: the
-// first object (of the class; 0 every class), the next one, and the delete
-// of the iterator (null: nothing).
+// The walks of the layer over an iterator that GetIterator made (null: the
+// object has none and nothing is yielded): the first object (of the class;
+// 0 every class), the next one, and the delete of the iterator.
 REPOOBJECTS_API CQNObject* IteratorFirst(CQNIterator* iterator, SHORT classId);
 REPOOBJECTS_API CQNObject* IteratorNext(CQNIterator* iterator);
 REPOOBJECTS_API void DestroyIterator(CQNIterator* iterator);

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "repository/repocore/application.h"
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/iterator.h"
 #include "repository/repocore/message.h"
 
 // --- Statics ----------------------------------------------------------------
@@ -184,17 +186,6 @@ void CQNRepository::ClearRetrievalStats() {
 
 // --- Overrides --------------------------------------------------------------
 
-TVRRC CQNRepository::Close(WORD flags) {
-  const TVRRC rc = CQNBaseObject::Close(flags);
-  if (rc != 0) return rc;
-  m_pLoggedInUser = nullptr;
-  m_nStateFlags &= static_cast<WORD>(~(kRepSessionActive | kRepUserOpen));
-  FreeCachedTables();
-  m_pQueryServer.reset();
-  if (m_pCurrentRepository == this) m_pCurrentRepository = nullptr;
-  return 0;
-}
-
 void CQNRepository::FreeCachedTables() {
   for (HRTM* table :
        {&m_hClassRTM, &m_hPhysicalProps, &m_hUsers, &m_hPermObjects, &m_hPermProfiles,
@@ -208,7 +199,7 @@ void CQNRepository::FreeCachedTables() {
   m_ClassNameMap.RemoveAll();
   m_PhysPropIdMap.RemoveAll();
   m_PhysPropNameMap.RemoveAll();
-  m_PropertyRowsByName.clear();
+  m_PropertyIdsByName.Clear();
   m_nStateFlags &= static_cast<WORD>(~kRepSystemTablesLoaded);
 }
 
@@ -221,6 +212,11 @@ CQNObject** CQNRepository::GetContextChainAnchor(SHORT classId) {
   return CQNBaseObject::GetContextChainAnchor(classId);
 }
 
+CQNIterator* CQNRepository::GetIterator(unsigned short order, long depth) {
+  CQNClassFactory* factory = GetCurrentClassFactory();
+  return factory != nullptr ? factory->CreateRepositoryIterator(this, order, depth) : nullptr;
+}
+
 TVRRC CQNRepository::ServerCreate() {
   return pm::repocore::UnbuiltRepositoryOperation("ServerCreate");
 }
@@ -231,28 +227,12 @@ TVRRC CQNRepository::ServerPopulateMetadata(bool, bool) {
   return pm::repocore::UnbuiltRepositoryOperation("ServerPopulateMetadata");
 }
 
-TVRRC CQNRepository::Allocate(unsigned short, unsigned short, const char*, CQNObject*, DWORD,
-                              DWORD*, int, CQNObject*& object, void*) {
-  object = nullptr;
-  return pm::repocore::UnbuiltRepositoryOperation("Allocate");
-}
-
-TVRRC CQNRepository::Allocate(DWORD, CQNObject*, CQNObject*& object, void*) {
-  object = nullptr;
-  return pm::repocore::UnbuiltRepositoryOperation("Allocate");
-}
-
 const char* CQNRepository::GetDefaultExtension() {
   return pm::repocore::DefaultExtensionOf(m_pApplication);
 }
 
 CString CQNRepository::GetApplicationName() {
   return pm::repocore::ApplicationNameOf(m_pApplication);
-}
-
-TVRRC CQNRepository::Open(unsigned short, bool, const char*, const char*, void*, const char*,
-                          const char*) {
-  return pm::repocore::UnbuiltRepositoryOperation("Open");
 }
 
 bool CQNRepository::MetamodelDump() const {

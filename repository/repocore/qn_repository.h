@@ -13,6 +13,7 @@
 // GetSystemDatatypes, GetBuiltinTemplateList, GetPhysPropList,
 // GetAppServerCmd, GetApplicationName, Open.
 #include <cstdint>
+#include <functional>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "repository/repocore/sys_row_maps.h"
 
 class CQNApplication;
+class CQNPersistenceUnit;
 class CQNServerProc;
 class CQNUser;
 
@@ -98,14 +100,19 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   ~CQNRepository() override;
 
   // --- Overrides of CQNObject ---
-  // Closes the object, frees the tables this record caches, clears the
-  // session state and stops being the current repository.
+  // Refuses while a library is open (21447, 35); closes the logged-in user,
+  // the object and the session ("qn_Repository_Close"), frees the tables
+  // this record caches, the query connection, and stops being the current
+  // repository.
   TVRRC Close(WORD flags) override;
   int GetReferenceCount(CQNObject*) override { return 0; }
   void SetReference(CQNObject*, CQNObject*) override {}
   void DropReference(CQNObject*, CQNObject*) override {}
   // The user, library and permission-profile chains; else the object's.
   CQNObject** GetContextChainAnchor(SHORT classId) override;
+  // A repository iterator over this repository from the class factory (null
+  // without one).
+  CQNIterator* GetIterator(unsigned short order, long depth) override;
   // The repository's query parameters; the rest go to CQNObject's.
   int Eval(int parameter, CString& text, unsigned long argument) override;
   using CQNBaseObject::ServerCreate;
@@ -120,10 +127,18 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   virtual bool PopulatePermissions() { return true; }
   virtual TVRRC ServerPopulateMetadata(bool schema, bool client);
   virtual void LoadVersionInfo(int) {}
+  // Makes an object of the class through the class factory in the context
+  // (the second class value and the pointer are not read here; an edit flag
+  // makes a subject area an edit subject area); what its PostAllocate
+  // answers, or 2 (reported) when no factory operation makes the class.
   virtual TVRRC Allocate(unsigned short classId, unsigned short subClassId, const char* name,
-                         CQNObject* context, DWORD id, DWORD* ids, int idCount,
-                         CQNObject*& object, void* clientHandle);
-  virtual TVRRC Allocate(DWORD id, CQNObject* context, CQNObject*& object, void* extra);
+                         CQNObject* context, DWORD id, DWORD* pointer, int editFlag,
+                         CQNObject*& object, void* hint);
+  // Makes the object of that id as the server describes it
+  // ("qn_Object_Info"), with the server's origin id; an id the server does
+  // not know answers 15 (reported) and leaves the result as it was. For a
+  // library the hint's words get 0 and the server's access value.
+  virtual TVRRC Allocate(DWORD id, CQNObject* context, CQNObject*& object, void* hint);
   // The bound application's default extension, else "".
   virtual const char* GetDefaultExtension();
   virtual void GetSystemDatatypes(int, int) {}
@@ -137,6 +152,55 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   virtual TVRRC Open(unsigned short mode, bool integratedLogin, const char* user,
                      const char* password, void* serverType, const char* server,
                      const char* masterDatabase);
+
+  // --- The query connection and the server's names (repository_open.cpp) ---
+  // Opens the second connection for queries on the repository database
+  // (refused with 9 when flag 0x02 is set or it cannot be opened).
+  TVRRC ConnectForQuery();
+  // Closes and forgets the query connection; whether it was connected.
+  int DisconnectForQuery();
+  // Switches the active connection to the repository database; always 0.
+  TVRRC UseDB();
+  // The schema of the repository (Oracle: from the master row), else the
+  // repository's name.
+  CString ServerGetSchemaName();
+  // The server's login of the connection, whatever name was typed.
+  CString ServerGetLoggedUserName();
+  void SetNoQueryConnection(bool on) {
+    if (on) {
+      m_nStateFlags |= kRepNoQueryConnection;
+    } else {
+      m_nStateFlags &= static_cast<WORD>(~kRepNoQueryConnection);
+    }
+  }
+  // Whether the name parts (name, index tablespace, grantee) can stand in
+  // SQL: letters, digits, "_" and "$" each (the tablespace may be empty).
+  bool HasValidNameParts() const;
+
+  // --- Sessions (repository_sessions.cpp) ---
+  // Opens the repository for a new session (access mode 2); its id, or 0.
+  DWORD StartSession();
+  // Opens the repository on the session given: a live own session is taken
+  // over, else Open registers a new one. What Open answers.
+  TVRRC ResumeSession(DWORD sessionId);
+  // The own session closes the repository; another is closed on the server
+  // ("qn_Session_Close"). 0 for session 0, without a call.
+  TVRRC EndSession(DWORD sessionId);
+  // Closes every session of the user for this application
+  // ("qn_Session_CloseAllForApp").
+  TVRRC EndAllSessions(DWORD userId);
+  // Whether the server still knows the session ("qn_Session_GetStatus");
+  // sets the session-active (0x08) and user-open (0x10) flags as the server
+  // says. Without a session 0, without a call; a session the server no
+  // longer knows is forgotten by an open repository.
+  int IsOpen() override;
+  // The session that holds the update lock ("U") of the object, 0 for none;
+  // its user name (at most 30 characters) goes into the buffer when one is
+  // given (emptied first).
+  DWORD LockedBy(DWORD objectId, char* userName);
+  // The user name of a session ("Retrieve Session Information"), empty
+  // when it is not known.
+  CString GetSessionUserName(DWORD sessionId);
 
   // --- The narrow interface ---
   short ClientId() const override { return m_nClientId; }
@@ -291,6 +355,7 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   // The repository's side of CQNApplication::BindRepository (null: none).
   void SetApplication(CQNApplication* application) { m_pApplication = application; }
   DWORD GetSessionId() const { return m_nSessionId; }
+  void SetSessionId(DWORD sessionId) { m_nSessionId = sessionId; }
   CQNUser* GetLoggedInUser() const { return m_pLoggedInUser; }
   const CString& GetIndexTablespace() const { return m_strIndexTablespace; }
   const CString& GetRoleName() const { return m_strRoleName; }
@@ -468,8 +533,11 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   HRTM m_hMetaActions = 0;
   HRTM m_hReportDefinitions = 0;
   CString m_strLoggedUserName;
-  // Property name -> rows of that name in table order (GetPropertyId).
-  std::unordered_map<std::string, std::vector<HRTMROW>> m_PropertyRowsByName;
+  // Property name -> GetPropertyId's answers, taken from the rows of that
+  // name in table order: the first row's id (low 16 bits) and the first id
+  // other than 781 (high 16 bits; 781 when every row has it), which the
+  // library's "Description" answers.
+  CQNTextIndex m_PropertyIdsByName;
   QNDiagnoseCallback m_pDiagnoseCallback = nullptr;
   WORD m_nStateFlags = 0;
   CQNObject* m_pUserChain = nullptr;
@@ -500,6 +568,15 @@ struct CatalogueSection {
 // 1 when the header is sound, 0 for a header error (a "|" or "]" missing,
 // a "|" after the "]", an empty name), -1 when there is no "[".
 REPOOBJECTS_API int ParseCatalogueSection(const std::string& section, CatalogueSection& out);
+
+// The model object of a persistence unit that the class factory made for an
+// allocation (CQNPersistenceUnit::GetObjectA), which the persistence units
+// of the repository models supply; until then none, so a unit's class
+// allocates nothing (2, reported).
+struct AllocationCalls {
+  std::function<CQNObject*(CQNPersistenceUnit*)> unitObject;
+};
+REPOOBJECTS_API AllocationCalls SetAllocationCalls(AllocationCalls calls);
 
 // The repository operations that later parts of the layer build (open,
 // allocation, the repository's own metadata population, creation and

@@ -148,7 +148,7 @@ TVRRC CQNUser::GetProperty(const char* name, TVR_DATATYPE type, WORD size, void*
   } else if (property == "Is Navigator") {
     number = m_bNavigator;
   } else {
-    return kTvrInvalidProperty;
+    return CQNBaseObject::GetProperty(name, type, size, value);
   }
   if (value == nullptr || type != (text ? 2 : 1)) {
     ShowAndLog(new CMessage(kIdsUserBadType, kTvrBadDataType, kSeverityError, property.c_str(),
@@ -172,7 +172,8 @@ TVRRC CQNUser::GetProperty(const char* name, TVR_DATATYPE type, WORD size, void*
 
 TVRRC CQNUser::SetProperty(const char* name, TVR_DATATYPE type, WORD size, const void* value) {
   const std::string property = name != nullptr ? name : "";
-  if (property != "Server Id" && property != "Server Name") return kTvrInvalidProperty;
+  if (property != "Server Id" && property != "Server Name")
+    return CQNBaseObject::SetProperty(name, type, size, value);
   const bool text = property == "Server Name";
   if (value == nullptr || type != (text ? 2 : 1)) {
     ShowAndLog(new CMessage(kIdsUserBadSetType, kTvrBadDataType, kSeverityError, property.c_str()));

@@ -23,7 +23,7 @@ class REPOOBJECTS_API CQNUser : public CQNBaseObject {
   TVRRC PostAllocate() override;
   // Copies the server name, id, owner and administrator flags (not the
   // navigator flag) when no script is given.
-  virtual TVRRC TransformTo(CQNObject* target, const char* name, CQNUpdateScript* script);
+  TVRRC TransformTo(CQNObject* target, const char* name, CQNUpdateScript* script) override;
   unsigned Use() override;
   // Modified against another user: other server names, or two known
   // server ids that differ.
@@ -31,10 +31,10 @@ class REPOOBJECTS_API CQNUser : public CQNBaseObject {
   using CQNObject::IsModified;
   // "Server Id", "Server Name", "Is DBO", "Is Administrator", "Is
   // Navigator"; other names are not properties of this class (27).
-  virtual TVRRC GetProperty(const char* name, TVR_DATATYPE type, WORD size, void* value);
+  TVRRC GetProperty(const char* name, TVR_DATATYPE type, WORD size, void* value) override;
   // "Server Id" (type 1) and "Server Name" (type 2); others are not
   // properties of this class (27).
-  virtual TVRRC SetProperty(const char* name, TVR_DATATYPE type, WORD size, const void* value);
+  TVRRC SetProperty(const char* name, TVR_DATATYPE type, WORD size, const void* value) override;
   // Reloads the users table and opens the user afresh.
   TVRRC Refresh(HWND window, QNUpdateCallbackProc callback, int flags) override;
 

@@ -22,7 +22,7 @@ TVRRC NoRetrieveFunction(unsigned, unsigned long, CQNRepository*, HRTM* table, Q
 
 QueryPartnerCalls Defaults() {
   QueryPartnerCalls d;
-  d.connectForQuery = [](CQNRepository*) { return kTvrNoQueryConnection; };
+  d.connectForQuery = [](CQNRepository* repository) { return repository->ConnectForQuery(); };
   d.loadSystemTables = [](CQNRepository* r) { return r->LoadSystemTables(0, 0); };
   d.serverLogReport = NoRetrieveFunction;
   d.logArchiveReport = NoRetrieveFunction;

@@ -29,8 +29,8 @@ inline constexpr TVRRC kTvrSystemTableLoad = 26;
 namespace pm::repocore {
 
 struct QueryPartnerCalls {
-  // The query connection of a repository that is not the current one
-  // (ConnectForQuery); until built 9.
+  // The query connection of a repository that is not the current one: the
+  // repository's ConnectForQuery.
   std::function<TVRRC(CQNRepository*)> connectForQuery;
   // LoadSystemTables (0, 0) when the repository's catalogue is absent;
   // until built 26.

@@ -9,6 +9,7 @@
 
 #include "repository/dbaccess/dbclient/call_set_internal.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
+#include "repository/repocore/master_info.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/query_file.h"
@@ -245,12 +246,62 @@ CQNUpdate* AddToScript(CQNUpdate* update) {
   return nullptr;
 }
 
+namespace {
+
+// The master information's own answers, for every member a caller leaves
+// empty. Only the cached instance is read where none may be loaded yet
+// (status, deletion), so those calls send nothing to the server.
+MasterInfoCalls WithMasterInfo(MasterInfoCalls calls) {
+  if (!calls.findDB)
+    calls.findDB = [](const char* name) {
+      return CQNObject::ServerGetMasterInfo(nullptr)->FindDB(name);
+    };
+  if (!calls.hasCurrentMasterRow)
+    calls.hasCurrentMasterRow = [] {
+      const CQNMasterInfo* info = CQNObject::m_info;
+      return info == nullptr || info->IsCurrentMasterPresent() ||
+             (info->GetInstallType() & kInstallPreviousTables) == 0;
+    };
+  if (!calls.loadedServerName)
+    calls.loadedServerName = [] {
+      const CQNMasterInfo* info = CQNObject::m_info;
+      return info != nullptr ? info->GetMasterDatabase() : std::string();
+    };
+  if (!calls.masterRowValue)
+    calls.masterRowValue = [] {
+      const CQNMasterInfo* info = CQNObject::m_info;
+      return info != nullptr ? info->GetSecondValue() : std::string();
+    };
+  if (!calls.forgetServerName)
+    calls.forgetServerName = [] {
+      if (CQNObject::m_info != nullptr) CQNObject::m_info->ForgetMasterDatabase();
+    };
+  if (!calls.clear) calls.clear = [] { CQNObject::ServerClearMasterInfo(); };
+  if (!calls.readClientBuildNumber)
+    calls.readClientBuildNumber = [] {
+      const CQNMasterInfo* info = CQNObject::ServerGetMasterInfo(CQNObject::GetUJMMasterDB());
+      LONG build = 0;
+      if ((info->GetInstallType() & kInstallCurrentRow) != 0) {
+        build = info->GetFifthValue();
+      } else if ((info->GetInstallType() & kInstallPreviousTables) != 0) {
+        build = info->GetPreviousFifthValue();
+      }
+      CQNObject::SetClientBuildNumber(build != 0 ? std::to_string(build) : std::string());
+    };
+  return calls;
+}
+
+}  // namespace
+
 MasterInfoCalls SetMasterInfoCalls(MasterInfoCalls calls) {
   MasterInfoCalls previous = MasterCalls();
-  MasterCalls() = std::move(calls);
+  MasterCalls() = WithMasterInfo(std::move(calls));
   return previous;
 }
 
-const MasterInfoCalls& CurrentMasterInfoCalls() { return MasterCalls(); }
+const MasterInfoCalls& CurrentMasterInfoCalls() {
+  if (!MasterCalls().clear) MasterCalls() = WithMasterInfo(std::move(MasterCalls()));
+  return MasterCalls();
+}
 
 }  // namespace pm::repocore

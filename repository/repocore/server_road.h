@@ -82,12 +82,13 @@ REPOOBJECTS_API UpdateDisplayCalls SetUpdateDisplayCalls(UpdateDisplayCalls call
 REPOOBJECTS_API CQNUpdate* AddToScript(CQNUpdate* update);
 
 // The server's master information (the master table of the repository
-// server), which the master-information part of the layer supplies. Until
-// then there is no master row and every named database exists.
+// server) as the connection and the repository's deletion read it. Members
+// left empty are answered by the cached CQNMasterInfo (tests replace some).
 struct MasterInfoCalls {
   // Whether the database exists on the server.
   std::function<bool(const char*)> findDB;
-  // Whether the master information holds a row of the current generation.
+  // Whether the current generation's procedures apply: false only when the
+  // master information holds the previous generation without a current row.
   std::function<bool()> hasCurrentMasterRow;
   // The server name the cached master information was loaded for ("" when
   // none is loaded), and the second column of the master row.

@@ -14,6 +14,8 @@ bool CQNObject::m_bInstalling = false;
 namespace {
 
 constexpr UINT kIdsSystemTableLoadError = 21449;
+// The property id that the library's "Description" passes over.
+constexpr DWORD kLibraryDescriptionSkipped = 781;
 
 void DeleteTable(HRTM& table) {
   if (table != 0) rtm_delete(table);
@@ -62,7 +64,7 @@ void CQNRepository::DeleteSystemTables() {
   m_ClassNameMap.RemoveAll();
   m_PhysPropIdMap.RemoveAll();
   m_PhysPropNameMap.RemoveAll();
-  m_PropertyRowsByName.clear();
+  m_PropertyIdsByName.Clear();
 }
 
 TVRRC CQNRepository::SystemTablesLoadError() {
@@ -147,13 +149,22 @@ void CQNRepository::BuildLookups() {
                       -1, 211);
   BuildNameSysLookups(m_hProperties, m_PhysPropIdMap, m_PhysPropNameMap, c_nColPropertyId,
                       c_nColPropertyName, c_nColClientId, 1201);
-  // Rows of each property name in table order, for GetPropertyId.
-  m_PropertyRowsByName.clear();
+  // GetPropertyId's answers of each property name, from its rows in table
+  // order.
+  m_PropertyIdsByName.Clear();
   if (m_hProperties != 0 && c_nColPropertyName >= 0) {
+    m_PropertyIdsByName.Reserve(rtm_get_nrows(m_hProperties));
     for (HRTMROW row = rtm_nth_row(m_hProperties, 0); row != 0;
          row = rtm_row_next(m_hProperties, row)) {
       const char* name = RowText(c_nColPropertyName, row);
-      if (name != nullptr) m_PropertyRowsByName[name].push_back(row);
+      if (name == nullptr) continue;
+      const CQNTextIndex::Value id = static_cast<WORD>(RowNumber(c_nColPropertyId, row));
+      if (CQNTextIndex::Value* answers = m_PropertyIdsByName.Find(name)) {
+        if ((*answers >> 16) == kLibraryDescriptionSkipped)
+          *answers = (*answers & 0xFFFFu) | (id << 16);
+      } else {
+        m_PropertyIdsByName.Set(name, id | (id << 16));
+      }
     }
   }
   CacheClassIds();

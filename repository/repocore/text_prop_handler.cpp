@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "repository/repocore/phys_prop_handler.h"
+#include "repository/repocore/class_factory.h"
 #include "repository/repocore/qn_object.h"
+#include "repository/repocore/qn_repository.h"
 
 namespace {
 
@@ -190,4 +192,73 @@ int CQNTextPropHandler::DisplayTextProp(const char* propertyName, CString& out) 
 void CQNTextPropHandler::ClearTextProps() {
   m_Ids.clear();
   m_Values.clear();
+}
+
+unsigned CQNTextPropHandler::GetTextPropId(int index) const {
+  return index >= 0 && index < GetTextPropCount() ? m_Ids[static_cast<std::size_t>(index)] : 0;
+}
+
+const char* CQNTextPropHandler::GetTextPropName(int index) {
+  const unsigned id = GetTextPropId(index);
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  if (id == 0 || GetTextPropOwner() == nullptr || repository == nullptr) return nullptr;
+  return repository->GetPhysicalPropName(id);
+}
+
+const char* CQNTextPropHandler::GetTextPropValue(int index) const {
+  if (index < 0 || index >= GetTextPropValueArraySize()) return nullptr;
+  return m_Values[static_cast<std::size_t>(index)]->c_str();
+}
+
+TVRCOMP CQNTextPropHandler::CompareTextProps(CQNObject* other) {
+  auto* handler =
+      other != nullptr ? static_cast<CQNTextPropHandler*>(other->GetTextPropHandler()) : nullptr;
+  if (handler == nullptr) return kTvrCompDifferent;
+  if (handler->m_Ids.size() != m_Ids.size()) return kTvrCompChanged;
+  for (std::size_t i = 0; i < m_Ids.size(); ++i) {
+    const int at = handler->Find(m_Ids[i]);
+    if (at < 0 || *handler->m_Values[static_cast<std::size_t>(at)] != *m_Values[i])
+      return kTvrCompChanged;
+  }
+  return kTvrCompSame;
+}
+
+TVRRC CQNTextPropHandler::TransformTextProps(CQNTextPropHandler* other, const char* propertyName,
+                                             CQNUpdateScript* script) {
+  if (other == nullptr) return 0;
+  if (script == nullptr) {
+    ClearTextProps();
+    for (std::size_t i = 0; i < other->m_Ids.size(); ++i) {
+      m_Ids.push_back(other->m_Ids[i]);
+      m_Values.push_back(std::make_unique<CString>(*other->m_Values[i]));
+    }
+    return 0;
+  }
+  CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
+  CQNObject* me = GetTextPropOwner();
+  CQNObject* them = other->GetTextPropOwner();
+  auto passes = [&](const char* name) {
+    return propertyName == nullptr || (name != nullptr && std::strcmp(name, propertyName) == 0);
+  };
+  for (int i = 0; i < GetTextPropCount(); ++i) {
+    const char* name = GetTextPropName(i);
+    if (!passes(name) || name == nullptr) continue;
+    if (CompareTextProp(them, name) != kTvrCompSame && factory != nullptr)
+      factory->CreateDoSetProperty(me, them, name, script);
+  }
+  for (int i = 0; i < other->GetTextPropCount(); ++i) {
+    const char* name = other->GetTextPropName(i);
+    if (!passes(name) || name == nullptr) continue;
+    if (Find(other->m_Ids[static_cast<std::size_t>(i)]) < 0 && factory != nullptr)
+      factory->CreateDoSetProperty(me, them, name, script);
+  }
+  return 0;
+}
+
+void CQNTextPropHandler::AssignTextProps(CQNTextPropHandler* target) {
+  if (target == nullptr || target == this) return;
+  target->ClearTextProps();
+  target->m_Ids = std::move(m_Ids);
+  target->m_Values = std::move(m_Values);
+  ClearTextProps();
 }

@@ -15,6 +15,7 @@
 #include "repository/repocore/qn_types.h"
 
 class CQNObject;
+class CQNUpdateScript;
 
 using TVR_DATATYPE = int;
 inline constexpr TVR_DATATYPE kTvrTypeInteger = 1;
@@ -50,6 +51,23 @@ class REPOOBJECTS_API CQNTextPropHandler {
   void ClearTextProps();
   // Text properties travel with their object: nothing is sent (0).
   TVRRC ServerSetTextProp(WORD propertyId);
+
+  int GetTextPropCount() const { return static_cast<int>(m_Ids.size()); }
+  // 0 (null) outside 0..count-1; the name is the catalogue's (null for id
+  // 0 or without owner).
+  unsigned GetTextPropId(int index) const;
+  const char* GetTextPropName(int index);
+  const char* GetTextPropValue(int index) const;
+  // 1 when the other has no handler, 2 when the counts differ or a value
+  // differs (case-sensitive) or is missing, else 3 (order does not count).
+  TVRCOMP CompareTextProps(CQNObject* other);
+  // With a script: a set-property record for each property (by the name
+  // filter) that differs or that only the other has; without one this
+  // handler takes all of the other's properties.
+  TVRRC TransformTextProps(CQNTextPropHandler* other, const char* propertyName,
+                           CQNUpdateScript* script);
+  // The target's properties are replaced by these, which this loses.
+  void AssignTextProps(CQNTextPropHandler* target);
 
   WORD GetTextPropIdArray(int index) const { return m_Ids[static_cast<std::size_t>(index)]; }
   int GetTextPropIdArraySize() const { return static_cast<int>(m_Ids.size()); }

@@ -50,7 +50,10 @@ CString PhysicalValueText(CQNPhysicalProperty* property) {
 
 CString CQNObject::GetPropertyName(unsigned short propertyId) {
   auto& calls = pm::repomodels::Calls();
-  return calls.propertyName ? calls.propertyName(propertyId) : CString();
+  if (calls.propertyName) return calls.propertyName(propertyId);
+  CQNRepository* repository = GetCurrentRepository();
+  const char* name = repository != nullptr ? repository->GetPhysicalPropName(propertyId) : nullptr;
+  return name != nullptr ? CString(name) : CString();
 }
 
 int CQNObject::DisplayProperty(CQNObject* object, const char* propertyName, CString& text) {
@@ -64,7 +67,8 @@ int CQNObject::DisplayProperty(CQNObject* object, const char* propertyName, CStr
     return handler != nullptr && handler->DisplayTextProp(propertyName, text) != 0 ? 1 : 0;
   }
   auto& calls = pm::repomodels::Calls();
-  if (!calls.propertyText || !calls.propertyText(object, propertyName, text)) {
+  if (!calls.propertyText) return object->DisplayProperty(propertyName, text);
+  if (!calls.propertyText(object, propertyName, text)) {
     text.clear();
     return 0;
   }

@@ -126,11 +126,10 @@ namespace pm::repomodels {
 // The text of a string of the layer's table ("" when it has none).
 REPOOBJECTS_API CString LayerString(UINT id);
 
-// Calls of the descriptions into catalogue lookups that later parts of the
-// layer build: the name of a property id (CQNObject::GetPropertyName) and
-// a non-text property of an object shown as text (the object's GetProperty
-// with a text buffer of 150 characters; answers whether a value was read).
-// Until installed no property name is known ("") and no such value is read.
+// The name of a property id and a non-text property of an object shown as
+// text, for the descriptions: without calls of their own the catalogue's
+// name (CQNObject::GetPropertyName) and the object's DisplayProperty; tests
+// may put their own answers in.
 struct DescriptionCalls {
   std::function<CString(unsigned short propertyId)> propertyName;
   std::function<bool(CQNObject* object, const char* propertyName, CString& text)> propertyText;

@@ -55,7 +55,7 @@ TVRCOMP CQNObject::CompareIdentity(CQNObject* other) {
     return std::equal(m_OriginId, m_OriginId + 20, other->m_OriginId) ? kTvrCompSame
                                                                       : kTvrCompDifferent;
   if (IsOwned() && GetContext() != nullptr) {
-    TVRCOMP contexts = GetContext()->CompareIdentity(other->GetContext());
+    TVRCOMP contexts = GetContext()->Compare(other->GetContext(), 0);
     if (contexts == kTvrCompDifferent) return kTvrCompDifferent;
   }
   return kTvrCompUndetermined;
@@ -66,7 +66,10 @@ int CQNObject::IsModified(CQNObject* other) {
   const char* a = GetName();
   const char* b = other->GetName();
   if (CString(a != nullptr ? a : "") != CString(b != nullptr ? b : "")) return 1;
-  return ComparePhysicalProps(other) != kTvrCompSame;
+  if (ComparePhysicalProps(other) != kTvrCompSame) return 1;
+  auto* text = static_cast<CQNTextPropHandler*>(GetTextPropHandler());
+  if (text != nullptr && text->CompareTextProps(other) != kTvrCompSame) return 1;
+  return pm::repocore::SameProfileAssignments(this, other) ? 0 : 1;
 }
 
 TVRCOMP CQNObject::Compare(CQNObject* other, int withProperties) {

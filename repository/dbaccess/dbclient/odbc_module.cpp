@@ -86,6 +86,9 @@ struct OdbcModule {
   // the current statement goes; all are freed when the connection closes.
   std::unordered_map<std::string, SQLHSTMT> kept;
   bool statementKept = false;
+  // The module's own transaction statements (SQLite), kept the same way;
+  // never the current statement.
+  std::unordered_map<std::string, SQLHSTMT> ownKept;
 };
 
 OdbcModule* State(SqlStruct* conn) {
@@ -116,8 +119,10 @@ void FreeKeptStatements(OdbcModule* m) {
   }
   if (m->e.SQLFreeStmt) {
     for (auto& [text, stmt] : m->kept) m->e.SQLFreeStmt(stmt, 1);
+    for (auto& [text, stmt] : m->ownKept) m->e.SQLFreeStmt(stmt, 1);
   }
   m->kept.clear();
+  m->ownKept.clear();
 }
 
 template <typename F>
@@ -227,6 +232,35 @@ bool RunOwnStatement(SqlStruct* conn, OdbcModule* m, const std::string& sql) {
   bool ok = rc == kSuccess || rc == kSuccessWithInfo || rc == kNoData;
   if (!ok) Report(conn, m);
   m->e.SQLFreeStmt(stmt, 1);
+  m->statement = saved;
+  return ok;
+}
+
+// The same for the statements that begin and end every transaction on
+// SQLite: prepared once on the connection, freed with the host's.
+bool RunKeptOwnStatement(SqlStruct* conn, OdbcModule* m, const std::string& sql) {
+  auto found = m->ownKept.find(sql);
+  if (found == m->ownKept.end()) {
+    SQLHSTMT stmt = nullptr;
+    if (m->e.SQLAllocStmt(m->connection, &stmt) != kSuccess) return false;
+    SQLRETURN rc =
+        m->e.SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), kNts);
+    if (rc != kSuccess && rc != kSuccessWithInfo) {
+      SQLHSTMT saved = m->statement;
+      m->statement = stmt;
+      Report(conn, m);
+      m->statement = saved;
+      m->e.SQLFreeStmt(stmt, 1);
+      return false;
+    }
+    found = m->ownKept.emplace(sql, stmt).first;
+  }
+  SQLHSTMT saved = m->statement;
+  m->statement = found->second;
+  SQLRETURN rc = m->e.SQLExecute(found->second);
+  bool ok = rc == kSuccess || rc == kSuccessWithInfo || rc == kNoData;
+  if (!ok) Report(conn, m);
+  m->e.SQLFreeStmt(found->second, 0);
   m->statement = saved;
   return ok;
 }
@@ -777,7 +811,7 @@ int Begin(SqlStruct* conn) {
   // A query batch alone needs none there (reads run in auto-commit).
   if (m && m->connection && m->connected && conn->DbmsKind == 201) {
     if (!conn->InTransaction) return 0;
-    return RunOwnStatement(conn, m, "BEGIN IMMEDIATE") ? 0 : 2;
+    return RunKeptOwnStatement(conn, m, "BEGIN IMMEDIATE") ? 0 : 2;
   }
   if (!m || !m->connection || !m->e.SQLSetConnectOption) return 0;
   if (m->e.SQLSetConnectOption(m->connection, 102, 0) != kSuccess) {
@@ -794,7 +828,7 @@ int Transact(SqlStruct* conn, int rollback) {
     // Only a transaction of BEGIN IMMEDIATE is ended; without one there is
     // nothing to do (the driver runs in auto-commit).
     if (conn->InTransaction) {
-      return RunOwnStatement(conn, m, rollback ? "ROLLBACK" : "COMMIT") ? 0 : 2;
+      return RunKeptOwnStatement(conn, m, rollback ? "ROLLBACK" : "COMMIT") ? 0 : 2;
     }
     return 0;
   }

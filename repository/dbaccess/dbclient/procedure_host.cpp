@@ -395,7 +395,8 @@ std::string CurrentLogin(SqlStruct* conn) {
   const char* sql = conn->DbmsKind == 200 ? "SELECT CAST(current_user AS VARCHAR(128))"
                                           : "SELECT Login FROM temp.qnConnLogin";
   std::string login;
-  if (serverCommand(conn, sql, 0) == 0 && serverExec(conn) == 0 && serverFetchRow(conn) == 0) {
+  // Asked at every call that names the login: kept prepared.
+  if (odbc::CommandKept(conn, sql) == 0 && serverExec(conn) == 0 && serverFetchRow(conn) == 0) {
     bool isNull = false;
     odbc::GetCellText(conn, 1, &login, &isNull);
   }
@@ -471,8 +472,13 @@ int Sweep(SqlStruct* conn, const std::vector<std::string>& names) {
   std::vector<std::string> tokens;
   std::string select = "SELECT " + names[1] + " FROM " + names[0] + " WHERE " + names[2] +
                        " IS NULL AND " + names[1] + " IS NOT NULL";
-  int rc = Run(conn, select);
-  if (rc != 0) return rc;
+  // The sweep runs before every lock: its query is kept prepared.
+  int rc = odbc::CommandKept(conn, select);
+  if (rc == 0) rc = serverExec(conn);
+  if (rc != 0) {
+    odbc::ForgetKept(conn, select);
+    return rc;
+  }
   while (serverFetchRow(conn) == 0) {
     std::string t;
     bool isNull = false;
@@ -480,6 +486,8 @@ int Sweep(SqlStruct* conn, const std::vector<std::string>& names) {
   }
   odbc::FreeStatement(conn);
   for (std::string& t : tokens) {
+    // This connection's own sessions are alive while it runs.
+    if (!conn->HostToken.empty() && t == conn->HostToken) continue;
     if (AppServerTokenAlive(conn, t.c_str()) != 0) continue;
     std::string end = "UPDATE " + names[0] + " SET " + names[2] + " = CURRENT_TIMESTAMP WHERE " +
                       names[1] + " = ?";

@@ -81,6 +81,8 @@ class SERVERPROCS_API CQNServerProc {
   const std::string& GetPassword() const { return m_strPassword; }
   BYTE GetWindowsAuth() const { return m_bWindowsAuth; }
   const char* GetDatabase() const;
+  // The connection record (null before Init).
+  HSQL GetConnection() const { return m_pConnection; }
   SHORT GetDbmsType() const;
   SHORT GetDbmsVers() const;
   SHORT GetDbmsFrmt() const;

@@ -1,6 +1,6 @@
 #pragma once
 // Base objects of the tests: a container whose iterator walks the members
-// of its chains, the iterator calls that walk it, a recording double of the
+// of its chains, a recording double of the
 // stored-procedure gate, and a class factory that makes property records.
 #include <map>
 #include <string>
@@ -8,14 +8,33 @@
 
 #include "repository/repocore/base_object.h"
 #include "repository/repocore/class_factory.h"
+#include "repository/repocore/iterator.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 
 namespace repocore_test {
 
-// What the test iterators walk: a snapshot of objects.
-struct WalkIterator {
-  std::vector<CQNObject*> objects;
-  std::size_t at = 0;
+// Counts the ChainIterators deleted (null: not counted).
+inline int* g_deletedIterators = nullptr;
+
+// A client layer's iterator over a snapshot of objects: what a container
+// of the tests yields.
+class ChainIterator : public CQNIterator {
+ public:
+  ChainIterator(CQNObject* container, unsigned short order, std::vector<CQNObject*> objects)
+      : CQNIterator(container, order, -1), objects_(std::move(objects)) {}
+  ~ChainIterator() override {
+    if (g_deletedIterators != nullptr) ++*g_deletedIterators;
+  }
+  void Initialize(int select) override {
+    CQNIterator::Initialize(select);
+    at_ = 0;
+  }
+  using CQNIterator::Get;
+  CQNObject* Get() override { return at_ < objects_.size() ? objects_[at_++] : nullptr; }
+
+ private:
+  std::vector<CQNObject*> objects_;
+  std::size_t at_ = 0;
 };
 
 // A base object with one chain per class; its iterator yields the members
@@ -26,13 +45,13 @@ class BaseContainer : public CQNBaseObject {
                 bool iterates = true)
       : CQNBaseObject(classId, name, context, 0), iterates_(iterates) {}
   CQNObject** GetContextChainAnchor(SHORT classId) override { return &heads_[classId]; }
-  CQNIterator* GetIterator(unsigned short, long) override {
+  CQNIterator* GetIterator(unsigned short order, long) override {
     if (!iterates_) return nullptr;
-    auto* it = new WalkIterator;
+    std::vector<CQNObject*> objects;
     for (auto& [id, head] : heads_)
-      for (CQNObject* o = head; o != nullptr; o = o->GetNextInContext()) it->objects.push_back(o);
+      for (CQNObject* o = head; o != nullptr; o = o->GetNextInContext()) objects.push_back(o);
     ++iterators;
-    return reinterpret_cast<CQNIterator*>(it);
+    return new ChainIterator(this, order, std::move(objects));
   }
   int iterators = 0;
 
@@ -41,30 +60,13 @@ class BaseContainer : public CQNBaseObject {
   std::map<SHORT, CQNObject*> heads_;
 };
 
-// The iterator calls over WalkIterator (a class given to GetFirst selects).
-inline pm::repocore::ObjectWalkCalls WalkCalls(int* destroyed = nullptr) {
-  pm::repocore::ObjectWalkCalls calls;
-  calls.getFirst = [](CQNIterator* it, SHORT classId) -> CQNObject* {
-    auto* w = reinterpret_cast<WalkIterator*>(it);
-    if (classId != 0) {
-      std::vector<CQNObject*> kept;
-      for (CQNObject* o : w->objects)
-        if (o->GetClass() == classId) kept.push_back(o);
-      w->objects = kept;
-    }
-    w->at = 0;
-    return w->at < w->objects.size() ? w->objects[w->at++] : nullptr;
-  };
-  calls.getNext = [](CQNIterator* it) -> CQNObject* {
-    auto* w = reinterpret_cast<WalkIterator*>(it);
-    return w->at < w->objects.size() ? w->objects[w->at++] : nullptr;
-  };
-  calls.destroy = [destroyed](CQNIterator* it) {
-    if (destroyed != nullptr) ++*destroyed;
-    delete reinterpret_cast<WalkIterator*>(it);
-  };
-  return calls;
-}
+// Counts the iterators deleted into the counter for the object's life.
+struct CountDeletedIterators {
+  explicit CountDeletedIterators(int* counter) { g_deletedIterators = counter; }
+  ~CountDeletedIterators() { g_deletedIterators = nullptr; }
+  CountDeletedIterators(const CountDeletedIterators&) = delete;
+  CountDeletedIterators& operator=(const CountDeletedIterators&) = delete;
+};
 
 // One recorded stored-procedure call, with the values its inputs held.
 struct RecordedCall {

@@ -14,11 +14,8 @@ namespace {
 
 class BaseObjectTest : public RepoCoreTest {
  protected:
-  void SetUp() override {
-    RepoCoreTest::SetUp();
-    pm::repocore::SetObjectWalkCalls(WalkCalls(&destroyed));
-  }
   int destroyed = 0;
+  CountDeletedIterators counting{&destroyed};
 };
 
 TEST_F(BaseObjectTest, NamesAreCutTo128Characters) {

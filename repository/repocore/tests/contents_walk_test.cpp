@@ -1,79 +1,78 @@
-// The walks over an object's contents and the lookups by id, through the
-// iterator and lookup calls (a list iterator of the test's own here).
+// The walks over an object's contents through a client layer's iterator,
+// and the lookups by id that parents and references make.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "repository/repocore/iterator.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/tests/repocore_fixture.h"
+#include "repository/repocore/tests/repository_test_support.h"
 
 namespace repocore_test {
 namespace {
 
-// What the test's iterators walk: a snapshot of objects.
-struct FakeIterator {
-  std::vector<CQNObject*> objects;
-  std::size_t at = 0;
-  int order = 0;
+// A client layer's iterator over a snapshot of objects that reports, when
+// deleted, the order it was made with and the class its walk selected.
+class RecordingIterator : public CQNIterator {
+ public:
+  RecordingIterator(CQNObject* container, unsigned short order, std::vector<CQNObject*> objects,
+                    std::vector<int>* orders, std::vector<int>* selects)
+      : CQNIterator(container, order, -1),
+        objects_(std::move(objects)),
+        orders_(orders),
+        selects_(selects) {}
+  ~RecordingIterator() override {
+    orders_->push_back(GetOrder());
+    selects_->push_back(GetSelect());
+  }
+  void Initialize(int select) override {
+    CQNIterator::Initialize(select);
+    at_ = 0;
+  }
+  using CQNIterator::Get;
+  CQNObject* Get() override { return at_ < objects_.size() ? objects_[at_++] : nullptr; }
+
+ private:
+  std::vector<CQNObject*> objects_;
+  std::size_t at_ = 0;
+  std::vector<int>* orders_;
+  std::vector<int>* selects_;
 };
 
 // A container whose iterator yields the members of its chain for class 5.
 class WalkedContainer : public TestContainer {
  public:
-  using TestContainer::TestContainer;
+  WalkedContainer(unsigned short classId, const char* name, std::vector<int>* orders,
+                  std::vector<int>* selects, CQNObject* context = nullptr)
+      : TestContainer(classId, name, context), orders_(orders), selects_(selects) {}
   CQNIterator* GetIterator(unsigned short order, long) override {
-    auto* it = new FakeIterator;
-    it->order = order;
-    for (CQNObject* o = Head(5); o != nullptr; o = o->GetNextInContext()) it->objects.push_back(o);
+    std::vector<CQNObject*> objects;
+    for (CQNObject* o = Head(5); o != nullptr; o = o->GetNextInContext()) objects.push_back(o);
     ++made;
-    return reinterpret_cast<CQNIterator*>(it);
+    return new RecordingIterator(this, order, std::move(objects), orders_, selects_);
   }
   int made = 0;
-};
 
-struct Lookup {
-  std::string className;
-  DWORD id = 0;
-  CQNObject* context = nullptr;
-  bool classGiven = false;
+ private:
+  std::vector<int>* orders_;
+  std::vector<int>* selects_;
 };
 
 class ContentsWalkTest : public RepoCoreTest {
  protected:
-  void SetUp() override {
-    RepoCoreTest::SetUp();
-    pm::repocore::ObjectWalkCalls calls;
-    calls.getFirst = [this](CQNIterator* it, SHORT classId) -> CQNObject* {
-      auto* f = reinterpret_cast<FakeIterator*>(it);
-      firstClasses.push_back(classId);
-      f->at = 0;
-      return f->at < f->objects.size() ? f->objects[f->at++] : nullptr;
-    };
-    calls.getNext = [](CQNIterator* it) -> CQNObject* {
-      auto* f = reinterpret_cast<FakeIterator*>(it);
-      return f->at < f->objects.size() ? f->objects[f->at++] : nullptr;
-    };
-    calls.destroy = [this](CQNIterator* it) {
-      orders.push_back(reinterpret_cast<FakeIterator*>(it)->order);
-      delete reinterpret_cast<FakeIterator*>(it);
-    };
-    calls.objectFromId = [this](const char* className, DWORD id, CQNObject* context) -> DWORD {
-      lookups.push_back({className != nullptr ? className : "", id, context, className != nullptr});
-      return answer;
-    };
-    pm::repocore::SetObjectWalkCalls(calls);
+  WalkedContainer* Walked(const char* name, CQNObject* context = nullptr) {
+    return new WalkedContainer(9, name, &orders, &selects, context);
   }
 
-  std::vector<SHORT> firstClasses;
+  std::vector<int> selects;
   std::vector<int> orders;
-  std::vector<Lookup> lookups;
-  DWORD answer = 0;
 };
 
 TEST_F(ContentsWalkTest, UnchainTakesTheContentsOffTheirChains) {
   auto* library = new TestContainer(7, "library");
-  auto* model = new WalkedContainer(9, "model", library);
+  auto* model = Walked("model", library);
   auto* a = new TestObject(5, "a", model);
   auto* b = new TestObject(5, "b", model);
   b->Use();  // held elsewhere: survives leaving its chain
@@ -88,7 +87,7 @@ TEST_F(ContentsWalkTest, UnchainTakesTheContentsOffTheirChains) {
   EXPECT_EQ(b->GetUseCount(), 1u);
   EXPECT_EQ(model->made, 1);
   EXPECT_EQ(orders, std::vector<int>{0x10});
-  EXPECT_EQ(firstClasses, std::vector<SHORT>{0});
+  EXPECT_EQ(selects, std::vector<int>{0});
   EXPECT_EQ(model->GetUseCount(), 1u);
   b->Drop();
   model->Drop();
@@ -96,7 +95,7 @@ TEST_F(ContentsWalkTest, UnchainTakesTheContentsOffTheirChains) {
 }
 
 TEST_F(ContentsWalkTest, DropContentsCollectsTheIds) {
-  auto* model = new WalkedContainer(9, "model");
+  auto* model = Walked("model");
   new TestObject(5, "a", model, 11);
   new TestObject(5, "b", model, 12);
   std::map<DWORD, void*> ids;
@@ -113,7 +112,7 @@ TEST_F(ContentsWalkTest, DropContentsCollectsTheIds) {
 
 TEST_F(ContentsWalkTest, MakeParentTakesTheNameAndGivesParentIdsAsIds) {
   auto* parent = new TestObject(9, "the parent");
-  auto* model = new WalkedContainer(9, "model");
+  auto* model = Walked("model");
   auto* a = new TestObject(5, "a", model, 11);
   auto* b = new TestObject(5, "b", model, 12);
   a->SetParentId(40);
@@ -131,62 +130,71 @@ TEST_F(ContentsWalkTest, MakeParentTakesTheNameAndGivesParentIdsAsIds) {
 }
 
 TEST_F(ContentsWalkTest, ParentAndReferencesAreLookedUpById) {
-  CQNRepository::m_nLibraryClass = 7;
-  auto* library = new TestContainer(7, "library");
-  auto* inside = new TestObject(5, "inside", library);
+  // The parent is looked up in the current repository's chain of the
+  // object's class, references in the object's library by its walk.
+  RepositoryPtr repo = MakeRepository();
+  repo->UseClassTable(MakeClassTable({{3, "User", 1, 0, 0, 0}, {9, "Library", 1, 1, 1, 1}}));
+  CQNRepository::m_nUserClass = 3;
+  CQNRepository::m_nLibraryClass = 9;
+  auto* ann = new TestObject(3, "Ann", repo.get(), 77, "User");
+  auto* child = new TestObject(3, "child", nullptr, 78, "User");
+  auto* library = Walked("library");
+  auto* inside = new TestObject(5, "inside", library, 4);
+  auto* target = new TestObject(5, "target", library, 5);
   auto* outside = new TestObject(5, "outside");
 
-  EXPECT_EQ(inside->GetParent(), 0u);
-  EXPECT_TRUE(lookups.empty());
-  inside->SetParentId(77);
-  answer = 1234;
-  EXPECT_EQ(inside->GetParent(), 1234u);
-  ASSERT_EQ(lookups.size(), 1u);
-  EXPECT_EQ(lookups[0].className, "Thing");
-  EXPECT_EQ(lookups[0].id, 77u);
-  EXPECT_EQ(lookups[0].context, nullptr);  // no current repository
+  EXPECT_EQ(child->GetParent(), 0u) << "no parent id";
+  child->SetParentId(77);
+  ExpectBoxes(1);
+  EXPECT_EQ(child->GetParent(), 0u) << "no current repository";
+  EXPECT_EQ(LastBoxText(), "Internal Error. Missing class name or context in ObjectFromId ");
+  CQNObject::SetCurrentRepository(repo.get());
+  EXPECT_EQ(child->GetParent(), ann->GetHandle());
+  child->SetParentId(79);
+  EXPECT_EQ(child->GetParent(), 0u);
 
-  EXPECT_EQ(outside->ReferenceObjFromId(5), 0u);
-  EXPECT_EQ(lookups.size(), 1u) << "no library: no lookup";
-  EXPECT_EQ(inside->ReferenceObjFromId(5), 1234u);
-  ASSERT_EQ(lookups.size(), 2u);
-  EXPECT_FALSE(lookups[1].classGiven);
-  EXPECT_EQ(lookups[1].context, library);
+  EXPECT_EQ(outside->ReferenceObjFromId(5), 0u) << "no library";
+  EXPECT_TRUE(orders.empty()) << "no library: no walk";
+  EXPECT_EQ(inside->ReferenceObjFromId(5), target->GetHandle());
+  EXPECT_EQ(inside->ReferenceObjFromId(6), 0u);
+  EXPECT_EQ(orders, (std::vector<int>{0x20, 0x20}));
+  EXPECT_EQ(selects, (std::vector<int>{0, 0})) << "any class";
 
-  inside->Drop();
-  outside->Drop();
-  library->Drop();
+  for (CQNObject* o : {static_cast<CQNObject*>(outside), static_cast<CQNObject*>(target),
+                       static_cast<CQNObject*>(inside), static_cast<CQNObject*>(library),
+                       static_cast<CQNObject*>(child), static_cast<CQNObject*>(ann)})
+    o->Drop();
+  CQNObject::SetCurrentRepository(nullptr);
 }
 
 TEST_F(ContentsWalkTest, ReferenceImageIsTheObjectItsImageOrTheOtherSidesObject) {
-  CQNRepository::m_nLibraryClass = 7;
-  auto* left = new TestContainer(7, "left");
-  auto* right = new TestContainer(7, "right");
-  auto* modelA = new TestContainer(9, "model a", left);
-  auto* modelB = new TestContainer(9, "model b", right);
+  CQNRepository::m_nLibraryClass = 9;
+  auto* left = Walked("left");
+  auto* right = Walked("right");
+  auto* modelA = new TestContainer(8, "model a", left);
+  auto* modelB = new TestContainer(8, "model b", right);
   auto* a = new TestObject(5, "a", modelA);
   auto* a2 = new TestObject(5, "a2", modelA);
   auto* b = new TestObject(5, "b", modelB, 0);
   auto* referenced = new TestObject(5, "r", modelA, 66);
-  auto* found = new TestObject(5, "found", modelB, 66);
+  auto* other = new TestObject(5, "other", right, 65);
 
   EXPECT_EQ(referenced->GetReferenceImage(a, a2), referenced);
-  // Across models with no image: b's library is asked for the id.
-  answer = found->GetHandle();
-  EXPECT_EQ(referenced->GetReferenceImage(a, b), found);
-  ASSERT_FALSE(lookups.empty());
-  EXPECT_EQ(lookups.back().id, 66u);
-  EXPECT_EQ(lookups.back().context, right);
-  answer = 0;
+  // Across models with no image: b's library is walked for the id.
   EXPECT_EQ(referenced->GetReferenceImage(a, b), nullptr);
-  referenced->SetImage(found);
+  EXPECT_EQ(right->made, 1);
+  EXPECT_EQ(left->made, 0);
+  auto* found = new TestObject(5, "found", right, 66);
   EXPECT_EQ(referenced->GetReferenceImage(a, b), found);
+  referenced->SetImage(other);
+  EXPECT_EQ(referenced->GetReferenceImage(a, b), other) << "the image before the lookup";
+  EXPECT_EQ(right->made, 2);
 
-  for (CQNObject* o :
-       {static_cast<CQNObject*>(found), static_cast<CQNObject*>(referenced),
-        static_cast<CQNObject*>(b), static_cast<CQNObject*>(a2), static_cast<CQNObject*>(a),
-        static_cast<CQNObject*>(modelB), static_cast<CQNObject*>(modelA),
-        static_cast<CQNObject*>(right), static_cast<CQNObject*>(left)})
+  for (CQNObject* o : {static_cast<CQNObject*>(found), static_cast<CQNObject*>(other),
+                       static_cast<CQNObject*>(referenced), static_cast<CQNObject*>(b),
+                       static_cast<CQNObject*>(a2), static_cast<CQNObject*>(a),
+                       static_cast<CQNObject*>(modelB), static_cast<CQNObject*>(modelA),
+                       static_cast<CQNObject*>(right), static_cast<CQNObject*>(left)})
     o->Drop();
 }
 

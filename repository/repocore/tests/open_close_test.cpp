@@ -30,7 +30,6 @@ class OpenCloseTest : public RepoCoreTest {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
-    pm::repocore::SetObjectWalkCalls(WalkCalls(&destroyed));
     pm::repocore::ServerOperationCalls ops;
     ops.call = [this](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& ps) {
       RecordedCall call{procedure, ps, {}};
@@ -54,6 +53,7 @@ class OpenCloseTest : public RepoCoreTest {
   }
 
   int destroyed = 0;
+  CountDeletedIterators counting{&destroyed};
   std::vector<RecordedCall> calls;
   std::int32_t version = 0;
   TVRRC answer = 0;
@@ -169,9 +169,7 @@ TEST_F(OpenCloseTest, IncrementVersionPassesTheSessionTheIdAndZero) {
 
   auto* repository = new BareRepository();
   CQNObject::SetCurrentRepository(repository);
-  pm::repocore::RepositorySessionCalls sessions;
-  sessions.sessionId = [](CQNRepository*) -> DWORD { return 77; };
-  pm::repocore::SetRepositorySessionCalls(sessions);
+  repository->SetSessionId(77);
   answer = 15;
   EXPECT_EQ(object->IncrementVersion(object), 15);
   EXPECT_EQ(calls[1].inputs, (std::vector<long>{77, 812, 0}));
@@ -181,19 +179,16 @@ TEST_F(OpenCloseTest, IncrementVersionPassesTheSessionTheIdAndZero) {
 }
 
 TEST_F(OpenCloseTest, LockedByAsksTheCurrentRepositoryForTheObjectsId) {
+  // The repository's answer from the server's lock listing is tested with
+  // the sessions; without a listing nobody holds the object.
   auto* object = new CQNBaseObject(5, "o", nullptr, 812);
-  char text[32] = "";
+  char text[32] = "old";
   EXPECT_EQ(object->LockedBy(text), 0u) << "no repository";
   auto* repository = new BareRepository();
   CQNObject::SetCurrentRepository(repository);
-  pm::repocore::RepositorySessionCalls sessions;
-  sessions.lockedBy = [](CQNRepository*, DWORD id, char* buffer) -> DWORD {
-    std::strcpy(buffer, "holder");
-    return id + 1;
-  };
-  pm::repocore::SetRepositorySessionCalls(sessions);
-  EXPECT_EQ(object->LockedBy(text), 813u);
-  EXPECT_STREQ(text, "holder");
+  ExpectBoxes(2);  // no query connection, then no catalogue to list the locks with
+  EXPECT_EQ(object->LockedBy(text), 0u);
+  EXPECT_STREQ(text, "");
   CQNObject::SetCurrentRepository(nullptr);
   repository->Drop();
   Release(object);

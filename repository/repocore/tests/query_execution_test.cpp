@@ -409,11 +409,14 @@ class QueryPartnersTest : public RepoCoreTest {
 
 TEST_F(QueryPartnersTest, TheSeamsAnswerTheirDefaultsAndTheInstalledCallsAreUsed) {
   HRTM table = 7;
-  // Another repository than the current one needs its query connection.
+  // Another repository than the current one needs its query connection
+  // (none can be opened here: 9 with 21448).
+  ExpectBoxes(1);
   EXPECT_EQ(CQNObject::ServerExecuteQuery("Q", nullptr, &table, 0, 0, other_.get(), nullptr,
                                           nullptr, nullptr, 0),
             9);
   EXPECT_EQ(table, 0u);
+  EXPECT_EQ(LastBoxText(), "Unable to open query connection to repository Repo");
   // Without a catalogue the system tables are loaded first.
   // (no connection here: the load fails with 21449)
   ExpectBoxes(1);

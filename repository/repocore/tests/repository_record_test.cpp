@@ -245,13 +245,19 @@ TEST_F(RepositoryRecordTest, TheHooksAndUnbuiltOperationsGiveTheirBaseAnswers) {
   EXPECT_EQ(repository->GetPhysPropList(1), 0);
   EXPECT_EQ(repository->GetReferenceCount(repository.get()), 0);
   EXPECT_EQ(repository->CreateConsistencyChecker(false), nullptr);
+  // Without a class factory nothing is allocated; without a connection the
+  // server cannot say what an id is (the result stays as it was).
   CQNObject* made = repository.get();
+  ExpectBoxes(2);
   EXPECT_EQ(repository->Allocate(3, 0, "L", repository.get(), 1, nullptr, 0, made, nullptr), 2);
   EXPECT_EQ(made, nullptr);
   made = repository.get();
-  EXPECT_EQ(repository->Allocate(1, repository.get(), made, nullptr), 2);
-  EXPECT_EQ(made, nullptr);
-  EXPECT_EQ(repository->Open(0, false, "u", "p", nullptr, "s", nullptr), 2);
+  EXPECT_EQ(repository->Allocate(1, repository.get(), made, nullptr), 19);
+  EXPECT_EQ(made, repository.get());
+  EXPECT_EQ(LastBoxText(), "Error locating object 1");
+  // Without a server type there is no client to connect with.
+  ExpectBoxes(2);
+  EXPECT_EQ(repository->Open(0, false, "u", "p", nullptr, "s", nullptr), 70);
   EXPECT_EQ(repository->ServerPopulateMetadata(true, true), 2);
   EXPECT_EQ(repository->ServerCreate(), 2);
   EXPECT_EQ(repository->ServerDelete(), 19) << "no connection";
@@ -339,6 +345,57 @@ TEST(RepositoryRowMaps, NameKeysAreTheDecimalClientIdFollowedByTheName) {
   map.RemoveAll();
   EXPECT_EQ(map.GetRowCount(), 0);
   EXPECT_FALSE(map.LookupRow(-1, "Library", row));
+}
+
+TEST(RepositoryRowMaps, ANameKeepsARowPerClientIdAndTheLaterRowOfEach) {
+  CMapStringToRtmRow map;
+  const std::string longName(40, 'x');
+  map.AddRow(1, "2Name", 1);
+  map.AddRow(12, "Name", 2);
+  map.AddRow(0, "Shared", 3);
+  map.AddRow(5, "Shared", 4);
+  map.AddRow(7, "Shared", 5);
+  map.AddRow(5, "Shared", 6);  // takes client 5 over
+  map.AddRow(2, longName.c_str(), 7);
+  map.AddRow(2, (longName + "y").c_str(), 8);
+  struct Case {
+    short client;
+    std::string name;
+    HRTMROW row;  // 0: absent
+  };
+  for (const Case& c : std::vector<Case>{{1, "2Name", 1},
+                                         {12, "Name", 2},
+                                         {1, "Name", 0},
+                                         {-1, "Shared", 3},
+                                         {5, "Shared", 6},
+                                         {7, "Shared", 5},
+                                         {6, "Shared", 0},
+                                         {2, longName, 7},
+                                         {2, longName + "y", 8},
+                                         {2, std::string(39, 'x') + "y", 0},
+                                         {2, "", 0}}) {
+    HRTMROW row = 77;
+    EXPECT_EQ(map.LookupRow(c.client, c.name.c_str(), row), c.row != 0 ? 1 : 0) << c.name;
+    EXPECT_EQ(row, c.row) << c.client << " " << c.name;
+  }
+  EXPECT_EQ(map.GetCount(), 7);
+  EXPECT_EQ(map.GetRowCount(), 8);
+
+  // Many names: the index grows and every row stays found.
+  CMapStringToRtmRow big;
+  big.InitHashTable(10);
+  for (int i = 0; i < 5000; ++i)
+    big.AddRow(static_cast<short>(i % 3), ("Property number " + std::to_string(i)).c_str(),
+               static_cast<HRTMROW>(i + 1));
+  int found = 0;
+  for (int i = 0; i < 5000; ++i) {
+    HRTMROW row = 0;
+    const std::string name = "Property number " + std::to_string(i);
+    found += big.LookupRow(static_cast<short>(i % 3), name.c_str(), row) != 0 &&
+             row == static_cast<HRTMROW>(i + 1);
+    EXPECT_EQ(big.LookupRow(static_cast<short>(i % 3 + 1), name.c_str(), row), 0);
+  }
+  EXPECT_EQ(found, 5000);
 }
 
 TEST_F(RepositoryRecordTest, MetamodelDumpIsOnOnlyForExactlyTRUE) {

@@ -30,6 +30,18 @@ class TestRepository : public CQNRepository {
   HRTM& Users() { return m_hUsers; }
   HRTM& ReportDefinitions() { return m_hReportDefinitions; }
 
+  // Adds a named query to the catalogue (made on first use).
+  void UseQuery(const char* name, const std::string& text) {
+    if (m_hQueryList == 0) {
+      m_hQueryList = rtm_create("Query List", 0, 2);
+      rtm_col_add(m_hQueryList, RTM_COL_STRING, "Name");
+      rtm_col_add(m_hQueryList, RTM_COL_STRING, "Text");
+    }
+    const HRTMROW row = rtm_row_add(m_hQueryList);
+    rtm_row_set(m_hQueryList, row, 0, RtmValue::Text(name));
+    rtm_row_set(m_hQueryList, row, 1, RtmValue::Text(text.c_str()));
+  }
+
   // Takes the class table and maps its rows by "ClassId", setting the
   // column numbers the predicates read.
   void UseClassTable(HRTM table) {
@@ -94,8 +106,8 @@ inline HRTM MakeClassTable(const std::vector<ClassRowSpec>& rows) {
 }
 
 // A table of a number and a text column with `rows` rows of "<prefix><n>".
-inline HRTM MakeNamedTable(const char* name, const char* idColumn, const char* nameColumn,
-                           int rows, const std::string& prefix) {
+inline HRTM MakeNamedTable(const char* name, const char* idColumn, const char* nameColumn, int rows,
+                           const std::string& prefix) {
   HRTM t = rtm_create(name, 0, 2);
   rtm_col_add(t, RTM_COL_LONG, idColumn);
   rtm_col_add(t, RTM_COL_STRING, nameColumn);

@@ -20,6 +20,7 @@
 #include "repository/dbaccess/testing/recording_connection.h"
 #include "repository/repocore/application_profile.h"
 #include "repository/repocore/base_object.h"
+#include "repository/repomodels/update_records.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"

@@ -36,6 +36,10 @@ class DisplayTest : public UpdateTest {
       const std::string n(name);
       return n == "Name" ? 1 : n == "Type" ? 2 : n == "Cardinality" ? 3 : n == "Comment" ? 4 : 0;
     };
+    // The wordings are checked with objects shown by their plain names.
+    naming.scriptName = [](CQNObject* o, CString& text, int, int) {
+      text = o->GetName() != nullptr ? o->GetName() : "";
+    };
     pm::repocore::SetObjectNamingCalls(naming);
   }
   void TearDown() override {

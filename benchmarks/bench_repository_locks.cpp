@@ -1,0 +1,116 @@
+// An exclusive lock and its release through the procedure host
+// ("qn_Object_Lock", "qn_Object_Unlock", each one host transaction) against
+// inserting and deleting the same row with two statements prepared once on
+// the same connection; on a SQLite repository.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/dynlib.h"
+#include "platform/core/module.h"
+#include "platform/core/odbc.h"
+#include "platform/core/services.h"
+#include "repository/dbaccess/dbclient/dbclient_internal.h"
+#include "repository/dbaccess/serverprocs/serverprocs.h"
+#include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/lock_manager.h"
+#include "repository/repocore/qn_repository.h"
+#include "repository/repocore/query_file.h"
+#include "repository/repocore/server_road.h"
+
+namespace {
+
+using namespace pm::odbc;
+using pm::dbtest::Backend;
+
+struct Setup {
+  std::unique_ptr<CQNServerProc> proc;
+  CQNRepository* repository = nullptr;
+  bool ok = false;
+};
+
+AppServerInfo* TypeOfKind(int kind) {
+  for (WORD i = 0; i < ExtGetServerTypeCount(); ++i) {
+    AppServerInfo* t = ExtFindServerTypeByNdx(i);
+    if (t != nullptr && t->DbmsKind == kind) return t;
+  }
+  return nullptr;
+}
+
+Setup& Open() {
+  static Setup s;
+  if (s.proc != nullptr) return s;
+  pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
+  pm::dbtest::UsePrivateOdbcConfiguration();
+  pm::dbtest::FreshDatabase db;
+  std::string why;
+  s.proc = std::make_unique<CQNServerProc>(TypeOfKind(pm::dbtest::DbmsKindOf(Backend::kSQLite)));
+  if (!pm::dbtest::MakeFreshDatabase(Backend::kSQLite, &db, &why)) return s;
+  if (s.proc->Init(&ServerMessageHandler, &ServerErrorHandler) != 0 ||
+      s.proc->Connect(0, db.user.c_str(), db.password.c_str(), db.dataSource.c_str()) != 0 ||
+      s.proc->OpenDatabase("main") != 0)
+    return s;
+  // The scripts lie beside the library: its folder is the query folder.
+  QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
+  CQNObject::m_CurrentServer = s.proc.get();
+  for (const char* script : {"QuillonSchema", "QuillonStoredProc", "QuillonStoredProc1"})
+    if (CQNObject::ServerExecuteBatchFile(script) != 0) return s;
+  s.repository = new CQNRepository("Rep", nullptr);
+  CQNObject::SetCurrentRepository(s.repository);
+  char application[] = "Quillon";
+  LONG session = 0;
+  if (CQNObject::ServerCall("qn_Repository_Open", nullptr, 2, 0x2, static_cast<void*>(application),
+                            7, 0x8001, static_cast<void*>(&session), 4) != 0)
+    return s;
+  s.repository->SetSessionId(static_cast<DWORD>(session));
+  s.ok = s.proc->ExecuteCommand("CREATE TABLE benchrow (id INTEGER)", 0, 0) == 0;
+  s.proc->FlushResults();
+  return s;
+}
+
+void HostLockAndRelease(benchmark::State& state) {
+  Setup& s = Open();
+  if (!s.ok) {
+    state.SkipWithError("no repository");
+    return;
+  }
+  QNLockManager& locks = s.repository->GetLockManager();
+  for (auto _ : state) {
+    const QNLockInfo lock = locks.Lock(7, kLockX, kIsolationC);
+    if (lock.lockId == 0 || !locks.Unlock(lock.lockId)) state.SkipWithError("refused");
+  }
+}
+
+void PreparedInsertAndDelete(benchmark::State& state) {
+  Setup& s = Open();
+  if (!s.ok) {
+    state.SkipWithError("no repository");
+    return;
+  }
+  HMODULE lib = LoadLibrary("ODBC32.DLL");
+  auto allocStmt = reinterpret_cast<PFN_SQLAllocStmt>(GetProcAddress(lib, "SQLAllocStmt"));
+  auto prepare = reinterpret_cast<PFN_SQLPrepare>(GetProcAddress(lib, "SQLPrepare"));
+  auto execute = reinterpret_cast<PFN_SQLExecute>(GetProcAddress(lib, "SQLExecute"));
+  auto freeStmt = reinterpret_cast<PFN_SQLFreeStmt>(GetProcAddress(lib, "SQLFreeStmt"));
+  auto* dbc =
+      static_cast<SQLHDBC>(pm::dbclient::OdbcConnectionHandleForTests(s.proc->GetConnection()));
+  SQLHSTMT insert = nullptr, remove = nullptr;
+  allocStmt(dbc, &insert);
+  allocStmt(dbc, &remove);
+  prepare(insert, reinterpret_cast<SQLCHAR*>(const_cast<char*>("INSERT INTO benchrow VALUES (7)")),
+          kNts);
+  prepare(remove,
+          reinterpret_cast<SQLCHAR*>(const_cast<char*>("DELETE FROM benchrow WHERE id = 7")), kNts);
+  for (auto _ : state) {
+    execute(insert);
+    execute(remove);
+  }
+  freeStmt(insert, 1);
+  freeStmt(remove, 1);
+}
+
+BENCHMARK(HostLockAndRelease)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PreparedInsertAndDelete)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The other process of the two-process repository tests: it connects to the
+// data source given, opens a session on the repository and obeys one
+// command per line on standard input, answering one line each on standard
+// output:
+//   lock <object> <E|S|U|X>   -> "lock <lock id>" (0: refused)
+//   unlock <lock id>          -> "unlock <1|0>"
+//   session                   -> "session <id>"
+//   begin | commit            -> "begin <rc>" / "commit <rc>" (a transaction)
+//   rows <table> <n>          -> "rows <rc>": n rows into the table
+//   cycles <object> <n>       -> "cycles <errors>": n times an exclusive lock
+//                                (asked until granted) and its release; errors
+//                                counts failed releases and messages logged
+//   quit                      -> ends
+// Arguments: DBMS kind (200, 201), data source, user, password, master.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "repository/dbaccess/serverprocs/serverprocs.h"
+#include "repository/repocore/lock_manager.h"
+#include "repository/repocore/master_info.h"
+#include "repository/repocore/message.h"
+#include "repository/repocore/qn_repository.h"
+#include "repository/repocore/server_road.h"
+
+namespace {
+
+AppServerInfo* TypeOfKind(int kind) {
+  for (WORD i = 0; i < ExtGetServerTypeCount(); ++i) {
+    AppServerInfo* t = ExtFindServerTypeByNdx(i);
+    if (t != nullptr && t->DbmsKind == kind) return t;
+  }
+  return nullptr;
+}
+
+LockType_e TypeOf(const std::string& code) {
+  if (code == "E") return kLockE;
+  if (code == "S") return kLockS;
+  if (code == "U") return kLockU;
+  if (code == "X") return kLockX;
+  return kLockNone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 6) return 2;
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  CQNServerProc proc(TypeOfKind(std::atoi(argv[1])));
+  if (proc.Init(&ServerMessageHandler, &ServerErrorHandler) != 0 ||
+      proc.Connect(0, argv[3], argv[4], argv[2]) != 0 || proc.OpenDatabase(argv[5]) != 0) {
+    std::cout << "error connect" << std::endl;
+    return 3;
+  }
+  CQNObject::m_CurrentServer = &proc;
+  auto* repository = new CQNRepository("Rep", nullptr);
+  CQNObject::SetCurrentRepository(repository);
+  char application[] = "Quillon";
+  LONG session = 0;
+  if (CQNObject::ServerCall("qn_Repository_Open", nullptr, 2, 0x2, static_cast<void*>(application),
+                            7, 0x8001, static_cast<void*>(&session), 4) != 0) {
+    std::cout << "error session" << std::endl;
+    return 4;
+  }
+  repository->SetSessionId(static_cast<DWORD>(session));
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::istringstream in(line);
+    std::string command;
+    in >> command;
+    if (command == "lock") {
+      DWORD object = 0;
+      std::string type;
+      in >> object >> type;
+      const QNLockInfo info = repository->GetLockManager().Lock(object, TypeOf(type), kIsolationC);
+      std::cout << "lock " << info.lockId << std::endl;
+    } else if (command == "unlock") {
+      DWORD id = 0;
+      in >> id;
+      std::cout << "unlock " << (repository->GetLockManager().Unlock(id) ? 1 : 0) << std::endl;
+    } else if (command == "session") {
+      std::cout << "session " << session << std::endl;
+    } else if (command == "begin") {
+      std::cout << "begin " << proc.BeginTransaction() << std::endl;
+    } else if (command == "commit") {
+      std::cout << "commit " << proc.Commit() << std::endl;
+    } else if (command == "rows") {
+      std::string table;
+      int n = 0;
+      in >> table >> n;
+      TVRRC rc = CQNMasterInfo::IsValidName(table) ? 0 : 2;
+      for (int i = 0; i < n && rc == 0; ++i) {
+        const std::string sql = "INSERT INTO " + table + " VALUES (" + std::to_string(i) + ")";
+        rc = proc.ExecuteCommand(sql.c_str(), 0, 0);
+        proc.FlushResults();
+      }
+      std::cout << "rows " << rc << std::endl;
+    } else if (command == "cycles") {
+      DWORD object = 0;
+      int n = 0;
+      in >> object >> n;
+      const int logged = CMessage::EventCount();
+      int errors = 0;
+      for (int i = 0; i < n; ++i) {
+        DWORD id = 0;
+        for (int tries = 0; id == 0 && tries < 100000; ++tries)
+          id = repository->GetLockManager().Lock(object, kLockX, kIsolationC).lockId;
+        if (id == 0 || !repository->GetLockManager().Unlock(id)) ++errors;
+      }
+      std::cout << "cycles " << errors + (CMessage::EventCount() - logged) << std::endl;
+    } else if (command == "quit") {
+      break;
+    } else {
+      std::cout << "unknown" << std::endl;
+    }
+  }
+  CQNObject::SetCurrentRepository(nullptr);
+  repository->SetSessionId(0);
+  repository->Drop();
+  CQNObject::m_CurrentServer = nullptr;
+  proc.Close();
+  return 0;
+}
