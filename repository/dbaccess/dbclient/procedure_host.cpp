@@ -461,12 +461,6 @@ void BindText(SqlStruct* conn, std::string& text, int position, SqlIndicator* in
   serverBindStringParam(conn, text.data(), static_cast<int>(text.size() + 1), position, ind);
 }
 
-int Run(SqlStruct* conn, const std::string& sql) {
-  int rc = serverCommand(conn, sql.c_str(), 0);
-  if (rc == 0) rc = serverExec(conn);
-  return rc;
-}
-
 // Ends the sessions whose connection is gone and drops their locks.
 int Sweep(SqlStruct* conn, const std::vector<std::string>& names) {
   std::vector<std::string> tokens;

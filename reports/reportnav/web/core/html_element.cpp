@@ -12,6 +12,7 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/utilities.h"
 #include "reports/reportnav/web/core/web_page.h"
+#include "reports/reportnav/web/core/web_site.h"
 
 namespace pm::reportnav::web {
 
@@ -429,19 +430,8 @@ bool CHtmlElement::GetAttributeTimeText(const char* name, std::string& out) cons
   out.clear();
   const long seconds = GetAttributeNumber(name);
   if (seconds == 0) return false;
-  const std::time_t t = seconds;
-  std::tm local{};
-  if (localtime_r(&t, &local) == nullptr) return false;
   RtmTime time{};
-  time.tm_sec = local.tm_sec;
-  time.tm_min = local.tm_min;
-  time.tm_hour = local.tm_hour;
-  time.tm_mday = local.tm_mday;
-  time.tm_mon = local.tm_mon;
-  time.tm_year = local.tm_year;
-  time.tm_wday = local.tm_wday;
-  time.tm_yday = local.tm_yday;
-  time.tm_isdst = local.tm_isdst;
+  if (!LocalRtmTime(seconds, time)) return false;
   char buffer[129];
   FormatLongDateTime(buffer, sizeof buffer, time);
   out = buffer;

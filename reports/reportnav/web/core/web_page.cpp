@@ -34,17 +34,8 @@ constexpr UINT kPlainProps[] = {6383, 6384, 6390, 6399, 6400};
 constexpr int kTempFileTries = 1000;
 
 void FormatFileTime(std::time_t t, std::string& out) {
-  std::tm local{};
-  if (localtime_r(&t, &local) == nullptr) return;
   RtmTime time{};
-  time.tm_sec = local.tm_sec;
-  time.tm_min = local.tm_min;
-  time.tm_hour = local.tm_hour;
-  time.tm_mday = local.tm_mday;
-  time.tm_mon = local.tm_mon;
-  time.tm_year = local.tm_year;
-  time.tm_wday = local.tm_wday;
-  time.tm_yday = local.tm_yday;
+  if (!LocalRtmTime(t, time)) return;
   char buffer[48];
   FormatLongDateTime(buffer, sizeof buffer, time);
   out = buffer;

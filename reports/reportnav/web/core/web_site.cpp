@@ -21,18 +21,8 @@ void Warn(UINT id, const char* argument) {
 }
 
 RtmTime LocalTime(std::time_t t) {
-  std::tm local{};
-  localtime_r(&t, &local);
-  RtmTime time;
-  time.tm_sec = local.tm_sec;
-  time.tm_min = local.tm_min;
-  time.tm_hour = local.tm_hour;
-  time.tm_mday = local.tm_mday;
-  time.tm_mon = local.tm_mon;
-  time.tm_year = local.tm_year;
-  time.tm_wday = local.tm_wday;
-  time.tm_yday = local.tm_yday;
-  time.tm_isdst = local.tm_isdst;
+  RtmTime time{};
+  LocalRtmTime(t, time);
   return time;
 }
 
@@ -464,6 +454,21 @@ bool CWebSite::SetPropertyValue(int index, const char* text) {
   if (index != 2) return false;
   description = text != nullptr ? text : "";
   modified = true;
+  return true;
+}
+
+bool LocalRtmTime(std::time_t t, RtmTime& out) {
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr) return false;
+  out.tm_sec = local.tm_sec;
+  out.tm_min = local.tm_min;
+  out.tm_hour = local.tm_hour;
+  out.tm_mday = local.tm_mday;
+  out.tm_mon = local.tm_mon;
+  out.tm_year = local.tm_year;
+  out.tm_wday = local.tm_wday;
+  out.tm_yday = local.tm_yday;
+  out.tm_isdst = local.tm_isdst;
   return true;
 }
 

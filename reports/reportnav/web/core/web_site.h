@@ -11,6 +11,10 @@
 
 namespace pm::reportnav::web {
 
+// A time in seconds as the local calendar time of result tables; false when
+// the system cannot convert it.
+bool LocalRtmTime(std::time_t t, RtmTime& out);
+
 class CWebPage;
 class CWebSite;
 
