@@ -38,8 +38,13 @@ AppServerInfo* TypeOfKind(int kind) {
   return nullptr;
 }
 
-Setup& Open() {
+Setup& State() {
   static Setup s;
+  return s;
+}
+
+Setup& Open() {
+  Setup& s = State();
   if (s.proc != nullptr) return s;
   pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
   pm::dbtest::UsePrivateOdbcConfiguration();
@@ -113,4 +118,29 @@ void PreparedInsertAndDelete(benchmark::State& state) {
 BENCHMARK(HostLockAndRelease)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PreparedInsertAndDelete)->Unit(benchmark::kMicrosecond);
 
+// Closes the repository session and the connection made for the runs, so
+// the leak check at exit sees nothing left over.
+void TearDown() {
+  Setup& s = State();
+  if (s.repository != nullptr) {
+    CQNObject::SetCurrentRepository(nullptr);
+    s.repository->Drop();
+    s.repository = nullptr;
+  }
+  if (s.proc != nullptr) {
+    CQNObject::m_CurrentServer = nullptr;
+    s.proc->Close();
+    s.proc.reset();
+  }
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  TearDown();
+  return 0;
+}
