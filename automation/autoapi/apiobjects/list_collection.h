@@ -72,4 +72,17 @@ HRESULT ResolveRemoveSelector(const pm::com::ItemList<Item>& items, const VARIAN
   return S_OK;
 }
 
+// The first element of a list collection that its bridge still counts as a
+// member (what Clear removes next), or null when none is left.
+template <class Items>
+auto FirstCollectionMember(const Items& items) -> decltype(items.begin()->get()) {
+  for (const auto& item : items) {
+    pm::com::ComPtr<_IULCollectionBridge> bridge;
+    if (item && SUCCEEDED(item->QueryInterface(_IULCollectionBridge::Iid(), bridge.put_void())) &&
+        bridge && bridge->IsMember())
+      return item.get();
+  }
+  return nullptr;
+}
+
 }  // namespace Ulmec

@@ -489,15 +489,7 @@ HRESULT ULModelDirectoryCollection::Clear(VARIANT_BOOL* pVal) {
   if (!pVal) return ReportError(ULMEC_E_POINTER, 0, {"Clear"});
   *pVal = VARIANT_FALSE;
   for (;;) {
-    IULModelDirectory* member = nullptr;
-    for (const auto& item : m_items.items()) {
-      pm::com::ComPtr<_IULCollectionBridge> bridge;
-      if (item && SUCCEEDED(item->QueryInterface(_IULCollectionBridge::Iid(), bridge.put_void())) &&
-          bridge && bridge->IsMember()) {
-        member = item.get();
-        break;
-      }
-    }
+    IULModelDirectory* member = FirstCollectionMember(m_items.items());
     if (!member) break;
     pm::com::Variant selector(static_cast<IUnknown*>(member));
     selector.ChangeType(VT_DISPATCH);

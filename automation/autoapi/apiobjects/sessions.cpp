@@ -366,15 +366,7 @@ HRESULT ULSessionCollection::Clear(VARIANT_BOOL* pVal) {
   if (!pVal) return ReportError(ULMEC_E_POINTER, 0, {"Clear"});
   *pVal = VARIANT_FALSE;
   for (;;) {
-    IULSession* member = nullptr;
-    for (const auto& item : m_coll.items()) {
-      pm::com::ComPtr<_IULCollectionBridge> bridge;
-      if (item && SUCCEEDED(item->QueryInterface(_IULCollectionBridge::Iid(), bridge.put_void())) &&
-          bridge && bridge->IsMember()) {
-        member = item.get();
-        break;
-      }
-    }
+    IULSession* member = FirstCollectionMember(m_coll.items());
     if (!member) break;
     pm::com::Variant selector(static_cast<IUnknown*>(member));
     selector.ChangeType(VT_DISPATCH);
