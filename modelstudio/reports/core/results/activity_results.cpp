@@ -37,13 +37,37 @@ std::string Message(UINT id) {
   return text ? text : "";
 }
 
+}  // namespace
+
 std::string ImportanceText(long code) {
   std::string text;
   ImportanceToString(code, text);
   return text;
 }
 
-}  // namespace
+bool role_group_cell_text(int id, CRDRoleList* roles, long role, CRDRoleTypeList* groups,
+                          long group, std::string& text) {
+  const bool hasRole = role >= 0 && roles->IsValidIndex(role);
+  const bool hasGroup = group >= 0 && groups->IsValidIndex(group);
+  switch (id) {
+    case 1701:
+      return hasRole && roles->GetNameFromId(role, text);
+    case 1702:
+      return hasRole && roles->GetDescriptionFromId(role, text);
+    case 1703:
+      if (hasRole) text = ImportanceText(roles->GetImportanceFromId(role));
+      return hasRole;
+    case 1704:
+      return hasGroup && groups->GetNameFromId(group, text);
+    case 1705:
+      return hasGroup && groups->GetDescriptionFromId(group, text);
+    case 1706:
+      if (hasGroup) text = ImportanceText(groups->GetImportanceFromId(group));
+      return hasGroup;
+    default:
+      return false;
+  }
+}
 
 Results build_activity_role_results(const CArdelTreeNode* g, int activity, int band) {
   sModel* m = gp_cm;
@@ -72,34 +96,10 @@ Results build_activity_role_results(const CArdelTreeNode* g, int activity, int b
     if (!associations->IsValidIndex(id)) continue;
     const CRDAssociation* assoc = associations->GetItemAt(id);
     const long role = assoc->GetRoleID(), group = assoc->GetRoleGroupID();
-    const bool hasRole = role >= 0 && roles->IsValidIndex(role);
-    const bool hasGroup = group >= 0 && groups->IsValidIndex(group);
     auto row = std::make_unique<CReportResultRow>(r.get());
     for (int p : ids) {
       std::string text;
-      bool set = false;
-      switch (p) {
-        case 1701:
-          set = hasRole && roles->GetNameFromId(role, text);
-          break;
-        case 1702:
-          set = hasRole && roles->GetDescriptionFromId(role, text);
-          break;
-        case 1703:
-          if ((set = hasRole)) text = ImportanceText(roles->GetImportanceFromId(role));
-          break;
-        case 1704:
-          set = hasGroup && groups->GetNameFromId(group, text);
-          break;
-        case 1705:
-          set = hasGroup && groups->GetDescriptionFromId(group, text);
-          break;
-        case 1706:
-          if ((set = hasGroup)) text = ImportanceText(groups->GetImportanceFromId(group));
-          break;
-        default:
-          break;
-      }
+      const bool set = role_group_cell_text(p, roles, role, groups, group, text);
       // The dictionary hands out copies: the cell keeps its own.
       row->AddCell(set ? OwnedString(text) : Empty());
     }

@@ -45,12 +45,6 @@ std::string Message(UINT id) {
   return text ? text : "";
 }
 
-std::string ImportanceText(long code) {
-  std::string text;
-  ImportanceToString(code, text);
-  return text;
-}
-
 // Columns of the ticked leaves; `owned` says which ids hold new texts.
 template <typename Owned>
 ColumnIds LeafColumns(CReportResultSet* r, const CArdelTreeNode* node, Owned owned) {
@@ -382,8 +376,6 @@ Results build_diagram_role_results(const CArdelTreeNode* root) {
     const CRDAssociation* assoc = associations->GetItemAt(id);
     const long role = assoc->GetRoleID(), group = assoc->GetRoleGroupID();
     const long resource = assoc->GetResourceID();
-    const bool hasRole = role >= 0 && roles->IsValidIndex(role);
-    const bool hasGroup = group >= 0 && groups->IsValidIndex(group);
     const bool hasResource = resource >= 0 && resources->IsValidIndex(resource);
     auto row = std::make_unique<CReportResultRow>(r.get());
     for (int c : ids) {
@@ -394,28 +386,11 @@ Results build_diagram_role_results(const CArdelTreeNode* root) {
           text = std::to_string(id);
           set = true;
           break;
-        case 1701:
-          set = hasRole && roles->GetNameFromId(role, text);
-          break;
-        case 1702:
-          set = hasRole && roles->GetDescriptionFromId(role, text);
-          break;
-        case 1703:
-          if ((set = hasRole)) text = ImportanceText(roles->GetImportanceFromId(role));
-          break;
-        case 1704:
-          set = hasGroup && groups->GetNameFromId(group, text);
-          break;
-        case 1705:
-          set = hasGroup && groups->GetDescriptionFromId(group, text);
-          break;
-        case 1706:
-          if ((set = hasGroup)) text = ImportanceText(groups->GetImportanceFromId(group));
-          break;
         case 1707:
           if ((set = hasResource)) resources->GetItemAt(resource)->GetName(text);
           break;
         default:
+          set = role_group_cell_text(c, roles, role, groups, group, text);
           break;
       }
       row->AddCell(set ? OwnedString(text) : Empty());

@@ -6,6 +6,7 @@
 // UDP values, whose texts are the cell texts' activity_udp_text and
 // arrow_udp_text), which the object builders share.
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "procdata/core/report_tree.h"
 
 class CActidToDgridIdx;
+class CRDRoleList;
+class CRDRoleTypeList;
 
 // The designer's output type of the run (1 HTML, 2 RTF, 3 TEXT).
 extern int g_report_output_type;
@@ -74,6 +77,14 @@ Results build_activity_cost_center_results(const CArdelTreeNode* group, int acti
                                            CActidToDgridIdx* index);
 // Owner kind 0 an activity, 1 an arrow; band the owner's id band.
 Results build_udp_value_results(const CArdelTreeNode* group, int object, int ownerKind, int band);
+
+// The text of an importance code as the role dictionaries show it.
+std::string ImportanceText(long code);
+// The text of a role association's role or group column (1701 name, 1702
+// description, 1703 importance of the role; 1704 to 1706 the same of the
+// group); false for other ids or when that role or group is not valid.
+bool role_group_cell_text(int id, CRDRoleList* roles, long role, CRDRoleTypeList* groups,
+                          long group, std::string& text);
 
 // The cell of a standard activity property (relative id 101, 103 to 111),
 // null for any other id.
