@@ -215,9 +215,27 @@ bool PrepareHostStatement(const std::string& text, const HostDefinition& def, Ho
       if (e > w) words.push_back(rest.substr(w, e - w));
       w = e;
     }
+    // A trailing "FOR column :parameter" (after the locks table) sweeps only
+    // the sessions holding a lock whose column has the parameter's value.
+    if (words.size() == 8 && Lower(words[5]) == "for" && words[7].size() > 1 &&
+        words[7][0] == ':') {
+      const int index = find(Lower(words[7].substr(1)));
+      if (index < 0) {
+        *why = "HOST SWEEP FOR '" + words[7] + "' is not a parameter";
+        return false;
+      }
+      out->sweepForParam = index;
+      out->sweepForColumn = words[6];
+      words.resize(5);
+      if (!IsPlainIdentifier(out->sweepForColumn.c_str())) {
+        *why = "HOST SWEEP name '" + out->sweepForColumn + "' is not a plain identifier";
+        return false;
+      }
+    }
     if (words.size() != 3 && words.size() != 5) {
-      *why = "HOST SWEEP takes a sessions table, its token and end columns, and optionally a "
-             "locks table and its token column";
+      *why = "HOST SWEEP takes a sessions table, its token and end columns, optionally a "
+             "locks table and its token column, and optionally FOR, a lock column and a "
+             "parameter";
       return false;
     }
     for (const std::string& word : words) {
@@ -462,12 +480,23 @@ void BindText(SqlStruct* conn, std::string& text, int position, SqlIndicator* in
 }
 
 // Ends the sessions whose connection is gone and drops their locks.
-int Sweep(SqlStruct* conn, const std::vector<std::string>& names) {
+int Sweep(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& st) {
+  const std::vector<std::string>& names = st.sweepNames;
   std::vector<std::string> tokens;
   std::string select = "SELECT " + names[1] + " FROM " + names[0] + " WHERE " + names[2] +
                        " IS NULL AND " + names[1] + " IS NOT NULL";
+  LONG forValue = 0;
+  SqlIndicator forInd = 0;
+  const bool restricted = st.sweepForParam >= 0;
+  if (restricted) {
+    select += " AND " + names[1] + " IN (SELECT " + names[4] + " FROM " + names[3] + " WHERE " +
+              st.sweepForColumn + " = ?)";
+    const HostValue& v = call->values[static_cast<std::size_t>(st.sweepForParam)];
+    forValue = v.isNull ? 0 : v.number;
+  }
   // The sweep runs before every lock: its query is kept prepared.
   int rc = odbc::CommandKept(conn, select);
+  if (rc == 0 && restricted) rc = serverBindIntParam(conn, &forValue, 1, &forInd);
   if (rc == 0) rc = serverExec(conn);
   if (rc != 0) {
     odbc::ForgetKept(conn, select);
@@ -525,7 +554,7 @@ bool DecodeHex(const std::string& text, BYTE* out, std::size_t room) {
 // targets take the first row's columns (null when there is none).
 int RunStatement(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& st,
                  bool keepResult) {
-  if (st.sweep) return Sweep(conn, st.sweepNames);
+  if (st.sweep) return Sweep(conn, call, st);
   // The built-in values are read first: reading them uses the statement.
   std::vector<SqlIndicator> indicators(st.markers.size(), 0);
   std::vector<std::string> texts(st.markers.size());

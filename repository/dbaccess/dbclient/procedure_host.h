@@ -21,6 +21,9 @@ struct HostStatement {
   bool plainSelect = false;
   bool sweep = false;
   std::vector<std::string> sweepNames;
+  // FOR: the lock column and the parameter whose value it must hold.
+  std::string sweepForColumn;
+  int sweepForParam = -1;
 };
 
 // A definition read from qnProcedure: its parameters in slot order and its

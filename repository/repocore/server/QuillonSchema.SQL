@@ -16,7 +16,10 @@ CREATE TABLE IF NOT EXISTS qnObject (
   ContextId INTEGER,
   OriginId CHAR(42),
   Version INTEGER NOT NULL,
-  CreatedBy VARCHAR(128)
+  CreatedBy VARCHAR(128),
+  StartVersion INTEGER,
+  EndVersion INTEGER,
+  MasterId INTEGER
 )
 go
 CREATE TABLE IF NOT EXISTS qnObjectProperty (
@@ -65,7 +68,8 @@ go
 CREATE TABLE IF NOT EXISTS qnPermissionType (
   PermissionTypeName VARCHAR(128) NOT NULL,
   ActionId SMALLINT NOT NULL,
-  ClassId SMALLINT NOT NULL
+  ClassId SMALLINT NOT NULL,
+  ContextClassId SMALLINT
 )
 go
 -- The query catalogue.
@@ -83,5 +87,81 @@ go
 -- and with it the whole call, fail.
 CREATE TABLE IF NOT EXISTS qnRefusal (
   Reason VARCHAR(128) CHECK (Reason IS NULL)
+)
+go
+-- The metadata: classes, physical properties, actions and their groupings,
+-- lock types and trace events. QuillonMetaData fills the rows of client 0;
+-- docs/repository_schema.md fixes their ids.
+CREATE TABLE IF NOT EXISTS qnClass (
+  ClassId SMALLINT NOT NULL PRIMARY KEY,
+  ClientId SMALLINT NOT NULL,
+  ClassName VARCHAR(128) NOT NULL,
+  ClassLabel VARCHAR(128),
+  ContainerClassId SMALLINT NOT NULL,
+  IsPersistenceUnit SMALLINT NOT NULL,
+  IsContainer SMALLINT NOT NULL,
+  IsLockable SMALLINT NOT NULL,
+  IsPhysical SMALLINT NOT NULL,
+  IsCountable SMALLINT NOT NULL,
+  IsIgnoreDefault SMALLINT NOT NULL
+)
+go
+CREATE TABLE IF NOT EXISTS qnProperty (
+  PropertyId INTEGER NOT NULL PRIMARY KEY,
+  ClientId SMALLINT NOT NULL,
+  PropertyName VARCHAR(128) NOT NULL,
+  IsString SMALLINT NOT NULL,
+  IsNumber SMALLINT NOT NULL,
+  IsObject SMALLINT NOT NULL,
+  IsList SMALLINT NOT NULL,
+  ValueObjectClassId SMALLINT NOT NULL
+)
+go
+CREATE TABLE IF NOT EXISTS qnAction (
+  ActionId SMALLINT NOT NULL PRIMARY KEY,
+  ActionName VARCHAR(128) NOT NULL
+)
+go
+CREATE TABLE IF NOT EXISTS qnActionGrouping (
+  MetaActionId SMALLINT NOT NULL,
+  ActionId SMALLINT NOT NULL
+)
+go
+CREATE TABLE IF NOT EXISTS qnLockType (
+  LockTypeId SMALLINT NOT NULL PRIMARY KEY,
+  LockTypeName VARCHAR(1) NOT NULL
+)
+go
+CREATE TABLE IF NOT EXISTS qnTraceEvent (
+  EventId SMALLINT NOT NULL PRIMARY KEY,
+  EventName VARCHAR(128) NOT NULL
+)
+go
+-- The log of what sessions did, numbered by a rising sequence.
+CREATE TABLE IF NOT EXISTS qnTrace (
+  Sequence INTEGER NOT NULL PRIMARY KEY,
+  TraceTime TIMESTAMP NOT NULL,
+  EventId SMALLINT NOT NULL,
+  SessionId INTEGER,
+  UserId INTEGER,
+  ObjectId INTEGER
+)
+go
+-- The next id of each numbering ("object": qn_Object_GetId's blocks).
+CREATE TABLE IF NOT EXISTS qnNextId (
+  Kind VARCHAR(128) NOT NULL PRIMARY KEY,
+  NextId INTEGER NOT NULL
+)
+go
+-- What the repository records about itself and each client that
+-- initialised it (qn_Quillon_InitStatus, qn_Quillon_SetInitInfo), and when
+-- its metadata last changed.
+CREATE TABLE IF NOT EXISTS qnClientInfo (
+  ClientId SMALLINT NOT NULL PRIMARY KEY,
+  DisplayName VARCHAR(128),
+  ApplicationName VARCHAR(128),
+  SchemaGeneration INTEGER NOT NULL,
+  ClientBuild INTEGER NOT NULL,
+  MetaDataChanged TIMESTAMP
 )
 go

@@ -22,10 +22,16 @@ origin longid
 id int4 out
 version int4 out',
 'SELECT CASE WHEN CAST(:id AS INTEGER) IS NULL OR CAST(:id AS INTEGER) = 0
-  THEN (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) ELSE CAST(:id AS INTEGER) END, 1
+  THEN (SELECT CASE WHEN COALESCE((SELECT MAX(NextId) FROM qnNextId WHERE Kind = ''object''), 0)
+    > COALESCE(MAX(ObjectId), 0) THEN (SELECT MAX(NextId) FROM qnNextId WHERE Kind = ''object'')
+    ELSE COALESCE(MAX(ObjectId), 0) + 1 END FROM qnObject)
+  ELSE CAST(:id AS INTEGER) END, 1
  INTO :id, :version;
-INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version, CreatedBy)
- VALUES (:id, :classid, :name, :container, :context, :origin, :version, :$login)')
+UPDATE qnNextId SET NextId = CAST(:id AS INTEGER) + 1
+ WHERE Kind = ''object'' AND NextId <= CAST(:id AS INTEGER);
+INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version, CreatedBy,
+  StartVersion, MasterId)
+ VALUES (:id, :classid, :name, :container, :context, :origin, :version, :$login, :version, :id)')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Delete'
 go
@@ -201,7 +207,8 @@ objects int4 out
 second datetime out',
 'SELECT u.UserId, u.ServerUserId, u.ObjectName INTO :userid, :loginid, :username
  FROM qnUser u WHERE u.ServerName = :$login;
-SELECT CAST(:$login AS VARCHAR(128)), CURRENT_TIMESTAMP, CURRENT_TIMESTAMP,
+SELECT CAST(:$login AS VARCHAR(128)), CURRENT_TIMESTAMP,
+  COALESCE((SELECT MAX(MetaDataChanged) FROM qnClientInfo), CURRENT_TIMESTAMP),
   (SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject)
  INTO :loginname, :first, :second, :objects')
 go

@@ -1,8 +1,10 @@
 -- Sessions and object locks: their tables and the procedures of the
 -- procedure host that open, check and close sessions and grant and release
 -- locks; and what an object id is ("qn_Object_Info"). A session is seen and
--- ended only by its own login. Every statement may run again: a table that exists stays, each
--- definition is replaced whole.
+-- ended only by its own login, or by a login that holds Manage on the
+-- repository (action 12 on class 1) or owns the database. Every statement
+-- may run again: a table that exists stays, each definition is replaced
+-- whole.
 CREATE TABLE IF NOT EXISTS qnSession (
   SessionId INTEGER NOT NULL PRIMARY KEY,
   UserId INTEGER,
@@ -31,7 +33,10 @@ session int4 out',
 INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, Token)
  VALUES (CAST(:session AS INTEGER), (SELECT UserId FROM qnUser WHERE ServerName = :$login),
   CAST(:$login AS VARCHAR(128)), CAST(:application AS VARCHAR(250)), CURRENT_TIMESTAMP,
-  CAST(:$token AS VARCHAR(250)))')
+  CAST(:$token AS VARCHAR(250)));
+INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
+ SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, 1, CAST(:session AS INTEGER),
+  (SELECT UserId FROM qnUser WHERE ServerName = :$login), NULL FROM qnTrace')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Repository_Close'
 go
@@ -47,9 +52,19 @@ go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Session_Close', 'qnLock',
 'session int4',
 'DELETE FROM qnLock WHERE SessionId = CAST(:session AS INTEGER)
- AND SessionId IN (SELECT SessionId FROM qnSession WHERE Login = :$login);
+ AND (SessionId IN (SELECT SessionId FROM qnSession WHERE Login = :$login)
+  OR EXISTS (SELECT 1 FROM qnUser mu WHERE mu.ServerName = :$login AND mu.IsDBO = 1)
+  OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
+   JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
+   JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE mu.ServerName = :$login AND mt.ActionId = 12 AND mt.ClassId = 1));
 UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
- WHERE SessionId = CAST(:session AS INTEGER) AND Login = :$login AND SessionEnd IS NULL')
+ WHERE SessionId = CAST(:session AS INTEGER) AND SessionEnd IS NULL
+ AND (Login = :$login OR EXISTS (SELECT 1 FROM qnUser mu WHERE mu.ServerName = :$login AND mu.IsDBO = 1)
+  OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
+   JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
+   JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE mu.ServerName = :$login AND mt.ActionId = 12 AND mt.ClassId = 1))')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Session_GetStatus'
 go
@@ -64,7 +79,12 @@ third int2 out',
 'SELECT 1, SessionStart, CASE WHEN SessionEnd IS NULL THEN CURRENT_TIMESTAMP ELSE NULL END, 0,
   CASE WHEN SessionEnd IS NULL THEN 1 ELSE 0 END, 0
  INTO :status, :started, :alive, :first, :useropen, :third
- FROM qnSession WHERE SessionId = CAST(:session AS INTEGER) AND Login = :$login')
+ FROM qnSession WHERE SessionId = CAST(:session AS INTEGER)
+ AND (Login = :$login OR EXISTS (SELECT 1 FROM qnUser mu WHERE mu.ServerName = :$login AND mu.IsDBO = 1)
+  OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
+   JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
+   JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE mu.ServerName = :$login AND mt.ActionId = 12 AND mt.ClassId = 1))')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Lock'
 go
@@ -76,7 +96,7 @@ isolation text
 status int2 out
 lockid int4 out
 lockedobject int4 out',
-'HOST SWEEP qnSession Token SessionEnd qnLock Token;
+'HOST SWEEP qnSession Token SessionEnd qnLock Token FOR ObjectId :object;
 SELECT CASE WHEN EXISTS (SELECT 1 FROM qnLock l WHERE l.ObjectId = CAST(:object AS INTEGER)
    AND l.SessionId <> CAST(:session AS INTEGER)
    AND (l.LockType = ''X'' OR CAST(:locktype AS VARCHAR(1)) = ''X''
@@ -98,7 +118,12 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Unlock',
 'lockid int4
 status int2 out',
 'DELETE FROM qnLock WHERE LockGroup = CAST(:lockid AS INTEGER)
- AND SessionId IN (SELECT SessionId FROM qnSession WHERE Login = :$login);
+ AND (SessionId IN (SELECT SessionId FROM qnSession WHERE Login = :$login)
+  OR EXISTS (SELECT 1 FROM qnUser mu WHERE mu.ServerName = :$login AND mu.IsDBO = 1)
+  OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
+   JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
+   JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE mu.ServerName = :$login AND mt.ActionId = 12 AND mt.ClassId = 1));
 SELECT 1 INTO :status')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Session_CloseAllForApp'
@@ -126,4 +151,69 @@ origin longid out',
 'SELECT ObjectName, ClassId, 0, 0, 0, OriginId
  INTO :name, :classid, :subclass, :unused, :access, :origin
  FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_GetId'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_GetId', 'qnObject',
+'count int4
+first int4 out',
+'INSERT INTO qnRefusal (Reason) SELECT ''a negative number of ids'' WHERE CAST(:count AS INTEGER) < 0;
+INSERT INTO qnNextId (Kind, NextId) SELECT ''object'', 1
+ WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = ''object'');
+SELECT CASE WHEN n.NextId > COALESCE((SELECT MAX(ObjectId) FROM qnObject), 0) THEN n.NextId
+  ELSE COALESCE((SELECT MAX(ObjectId) FROM qnObject), 0) + 1 END
+ INTO :first FROM qnNextId n WHERE n.Kind = ''object'';
+UPDATE qnNextId SET NextId = CAST(:first AS INTEGER) + CAST(:count AS INTEGER) WHERE Kind = ''object''')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_PU_IncrementVersion'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_PU_IncrementVersion', 'qnObject',
+'session int4
+object int4
+zero int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''no such object''
+ WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER));
+UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = CAST(:object AS INTEGER);
+INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
+ SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, 6, CAST(:session AS INTEGER),
+  (SELECT UserId FROM qnUser WHERE ServerName = :$login), CAST(:object AS INTEGER) FROM qnTrace')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Quillon_InitStatus'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Quillon_InitStatus', NULL,
+'clientid int2
+displayname text out
+applicationname text out
+generation int4 out
+build int4 out',
+'SELECT DisplayName, ApplicationName, SchemaGeneration, ClientBuild
+ INTO :displayname, :applicationname, :generation, :build
+ FROM (SELECT DisplayName, ApplicationName, SchemaGeneration, ClientBuild FROM qnClientInfo
+  WHERE ClientId = CAST(:clientid AS INTEGER)
+  UNION ALL SELECT '''', '''', 0, 0
+  WHERE NOT EXISTS (SELECT 1 FROM qnClientInfo WHERE ClientId = CAST(:clientid AS INTEGER))) s')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Quillon_SetInitInfo'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Quillon_SetInitInfo', 'qnClientInfo',
+'clientid int4
+generation int4
+build int4',
+'INSERT INTO qnClientInfo (ClientId, DisplayName, ApplicationName, SchemaGeneration, ClientBuild)
+ SELECT CAST(:clientid AS INTEGER), NULL, NULL, 0, 0
+ WHERE NOT EXISTS (SELECT 1 FROM qnClientInfo WHERE ClientId = CAST(:clientid AS INTEGER));
+UPDATE qnClientInfo SET
+  SchemaGeneration = CASE WHEN CAST(:generation AS INTEGER) <> 0 THEN CAST(:generation AS INTEGER)
+   ELSE SchemaGeneration END,
+  ClientBuild = CASE WHEN CAST(:build AS INTEGER) <> 0 THEN CAST(:build AS INTEGER)
+   ELSE ClientBuild END,
+  MetaDataChanged = CURRENT_TIMESTAMP
+ WHERE ClientId = CAST(:clientid AS INTEGER)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Quillon_ClearForUpdate'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Quillon_ClearForUpdate', 'qnClientInfo',
+'clientid int4',
+'DELETE FROM qnProperty WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0;
+DELETE FROM qnClass WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0')
 go

@@ -1,0 +1,529 @@
+// The repository's server side as it ships: a repository made by the script
+// series (tables, metadata, procedures) with the catalogue file loaded,
+// then every procedure and every catalogue query run as one case table on
+// SQLite and on PostgreSQL. Both backends must give the same outputs, the
+// same result columns and the same column types.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/calendar.h"
+#include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/qn_user.h"
+#include "repository/repocore/server_road.h"
+#include "repository/repocore/tests/query_test_support.h"
+#include "repository/repocore/tests/repocore_fixture.h"
+#include "repository/repocore/tests/repository_test_support.h"
+
+namespace repocore_test {
+namespace {
+
+using pm::dbtest::Backend;
+
+constexpr const char* kScripts[] = {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc1",
+                                    "QuillonStoredProc"};
+
+// One argument of a call: its kind ('i' 4-byte and 'h' 2-byte integer, 't'
+// text, 'd' date and time, 'l' long id), whether it is an output, and its
+// input value.
+struct P {
+  char kind;
+  bool out = false;
+  LONG number = 0;
+  std::string text;
+};
+P In(LONG n) { return {'i', false, n, ""}; }
+P In16(LONG n) { return {'h', false, n, ""}; }
+P InText(const std::string& t) { return {'t', false, 0, t}; }
+P OutN() { return {'i', true, 0, ""}; }
+P OutN16() { return {'h', true, 0, ""}; }
+P OutText() { return {'t', true, 0, ""}; }
+P OutTime() { return {'d', true, 0, ""}; }
+P LongId() { return {'l', false, 0, ""}; }
+P OutLongId() { return {'l', true, 0, ""}; }
+
+// A repository made on one backend by the shipped scripts and catalogue.
+class ShippedRepository {
+ public:
+  // Empty when the backend cannot be reached (the reason in *why).
+  bool Make(Backend backend, std::string* why) {
+    backend_ = backend;
+    if (!pm::dbtest::MakeFreshDatabase(backend, &db_, why)) return false;
+    proc_ = ConnectBackend(backend, db_);
+    if (proc_ == nullptr) {
+      *why = "no connection";
+      return false;
+    }
+    CQNObject::m_CurrentServer = proc_.get();
+    if (!Run("CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName VARCHAR(128), "
+             "Version INTEGER, Generation INTEGER, ClientBuild INTEGER)") ||
+        !Run("INSERT INTO qnMaster VALUES ('Rep', 'rep', 400, 4415, 1207)")) {
+      *why = "no master table";
+      return false;
+    }
+    if (backend == Backend::kPostgreSQL) {
+      if (!Run("CREATE SCHEMA Rep") || proc_->OpenDatabase("Rep") != 0) {
+        *why = "no repository schema";
+        return false;
+      }
+    }
+    for (const char* script : kScripts) {
+      if (CQNObject::ServerExecuteBatchFile(script) != 0) {
+        *why = std::string("script ") + script + " failed";
+        return false;
+      }
+    }
+    repo_ = new TestRepository("Rep");
+    repo_->SetNoQueryConnection(true);
+    const TVRRC loaded = repo_->ServerLoadQueries("QuillonQuery");
+    if (loaded != 0) {
+      *why = "the catalogue did not load: " + std::to_string(loaded);
+      return false;
+    }
+    login_ = Text("SELECT " + std::string(backend == Backend::kSQLite
+                                              ? "Login FROM temp.qnConnLogin"
+                                              : "CAST(current_user AS VARCHAR(128))"));
+    return true;
+  }
+  ~ShippedRepository() {
+    CQNObject::m_CurrentServer = proc_.get();
+    if (repo_ != nullptr) {
+      if (CQNObject::GetCurrentRepository() == repo_) repo_->Close(0);
+      CQNObject::SetCurrentRepository(nullptr);
+      repo_->SetSessionId(0);
+      repo_->Drop();
+    }
+    if (proc_ != nullptr) proc_->Close();
+    CQNObject::m_CurrentServer = nullptr;
+  }
+
+  bool Run(const std::string& sql) {
+    const TVRRC rc = proc_->ExecuteCommand(sql.c_str(), 0, 0);
+    proc_->FlushResults();
+    return rc == kTvrOk;
+  }
+  std::string Text(const std::string& sql) {
+    HRTM t = 0;
+    std::string value = "<none>";
+    if (CQNObject::ServerExecuteQueryText(sql.c_str(), "v", &t, 1, nullptr, nullptr, nullptr, 0) ==
+            0 &&
+        t != 0 && rtm_get_nrows(t) > 0) {
+      value = Cell(t, 0, rtm_nth_row(t, 0));
+    }
+    if (t != 0) rtm_delete(t);
+    return value;
+  }
+
+  // A cell as text: numbers in decimal, times as "time", nulls as "null".
+  static std::string Cell(HRTM t, int c, HRTMROW row) {
+    if (rtm_is_null(c, row)) return "null";
+    switch (rtm_col_type(t, c)) {
+      case RTM_COL_STRING: return rtm_row_val(c, row).AsText();
+      case RTM_COL_TIME: {
+        const RtmTime* time = rtm_row_val(c, row).AsTime();
+        return time != nullptr && time->tm_year != 0 ? "time" : "zerotime";
+      }
+      case RTM_COL_SHORT:
+      case RTM_COL_LONG: return std::to_string(rtm_row_val(c, row).AsLong());
+      default: return "type" + std::to_string(rtm_col_type(t, c));
+    }
+  }
+
+  // A call through the procedure gate: "rc" and then each output.
+  std::string Call(const char* procedure, std::vector<P> args) {
+    std::vector<pm::repocore::ServerCallParam> params(args.size());
+    std::vector<std::int32_t> n32(args.size());
+    std::vector<std::int16_t> n16(args.size());
+    std::vector<std::vector<char>> texts(args.size());
+    std::vector<pm::platform::CalendarTime> times(args.size());
+    std::vector<std::vector<BYTE>> ids(args.size(), std::vector<BYTE>(21, 0));
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const P& a = args[i];
+      pm::repocore::ServerCallParam& p = params[i];
+      const int out = a.out ? pm::repocore::kParamOutput : 0;
+      switch (a.kind) {
+        case 'i':
+          n32[i] = a.number;
+          p = {pm::repocore::kParamInteger | out, &n32[i], 4};
+          break;
+        case 'h':
+          n16[i] = static_cast<std::int16_t>(a.number);
+          p = {pm::repocore::kParamInteger | out, &n16[i], 2};
+          break;
+        case 't':
+          texts[i].assign(a.text.begin(), a.text.end());
+          texts[i].resize(a.out ? 256 : a.text.size() + 1, '\0');
+          p = {0x2 | out, texts[i].data(), a.out ? 256 : static_cast<int>(a.text.size())};
+          break;
+        case 'd': p = {0x4 | out, &times[i], static_cast<int>(sizeof times[i])}; break;
+        case 'l': p = {0x40 | out, ids[i].data(), 21}; break;
+      }
+    }
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+    const TVRRC rc = pm::repocore::GateCall(procedure, params);
+    std::string line = std::string(procedure) + " " + std::to_string(rc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      if (!args[i].out) continue;
+      switch (args[i].kind) {
+        case 'i': line += " " + std::to_string(n32[i]); break;
+        case 'h': line += " " + std::to_string(n16[i]); break;
+        case 't': line += " '" + Masked(texts[i].data()) + "'"; break;
+        case 'd': line += times[i].tm_year != 0 ? " time" : " notime"; break;
+        case 'l': {
+          bool zero = true;
+          for (BYTE b : ids[i]) zero = zero && b == 0;
+          line += zero ? " zeros" : " id";
+          break;
+        }
+      }
+    }
+    return line;
+  }
+
+  // A catalogue query by name, its keywords replaced: the header (column
+  // names and types) and then each row.
+  std::string Query(const char* name, const std::map<std::string, std::string>& keywords = {}) {
+    std::string text = Text(std::string("SELECT Text FROM qnQuery WHERE Name = '") + name + "'");
+    if (text == "<none>") return std::string(name) + " missing";
+    for (const auto& [keyword, value] : keywords) {
+      for (std::size_t at; (at = text.find(keyword)) != std::string::npos;)
+        text.replace(at, keyword.size(), value);
+    }
+    HRTM t = 0;
+    const TVRRC rc =
+        CQNObject::ServerExecuteQueryText(text.c_str(), name, &t, 0, nullptr, nullptr, nullptr, 0);
+    std::string out = std::string(name) + " " + std::to_string(rc) + ":";
+    if (t == 0) return out + " no table";
+    for (int c = 0; c < rtm_get_ncols(t); ++c)
+      out += std::string(" ") + rtm_col_name(t, c) + "/" + std::to_string(rtm_col_type(t, c));
+    for (DWORD r = 0; r < rtm_get_nrows(t); ++r) {
+      out += "\n ";
+      for (int c = 0; c < rtm_get_ncols(t); ++c)
+        out += (c != 0 ? "|" : "") + Masked(Cell(t, c, rtm_nth_row(t, r)));
+    }
+    rtm_delete(t);
+    return out;
+  }
+
+  // The server login differs between the backends: it reads as "<login>".
+  std::string Masked(std::string text) const {
+    if (login_.empty()) return text;
+    for (std::size_t at; (at = text.find(login_)) != std::string::npos;)
+      text.replace(at, login_.size(), "<login>");
+    return text;
+  }
+
+  Backend backend_ = Backend::kSQLite;
+  pm::dbtest::FreshDatabase db_;
+  std::unique_ptr<CQNServerProc> proc_;
+  TestRepository* repo_ = nullptr;
+  std::string login_;
+};
+
+class ConformanceTest : public RepoCoreTest {
+ protected:
+  void SetUp() override {
+    RepoCoreTest::SetUp();
+    const std::filesystem::path shipped =
+        std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
+    pm::dbtest::UsePrivateOdbcConfiguration();
+    folder_ = std::make_unique<ScopedQueryFolder>();
+    for (const char* name :
+         {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
+          "QuillonStoredProc1.SQL", "QuillonQuery.SQ3", "QuillonQuery.PGS"})
+      std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
+    CQNObject::SetCurrentClassFactory(&factory_);
+  }
+  void TearDown() override {
+    folder_.reset();
+    CQNObject::ServerClearMasterInfo();
+    CQNRepository::ResetStatics();
+    RepoCoreTest::TearDown();
+  }
+
+  // The case table, run on one backend: one line per case.
+  std::vector<std::string> Transcript(ShippedRepository& r) {
+    std::vector<std::string> lines;
+    auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
+    const std::map<std::string, std::string> object1 = {{"%ObjectId", "1"}};
+    add(r.Call("qn_User_New", {In(0), In(70), InText("typed"), OutN()}));
+    add(r.Call("qn_Repository_Status",
+               {OutN(), OutN(), OutText(), OutText(), OutTime(), OutN(), OutTime()}));
+    add(r.Call("qn_User_GetType", {In(1), OutN(), OutN(), OutN()}));
+    add(r.Call("qn_Repository_Open", {InText("Conf"), OutN()}));
+    add(r.Call("qn_Session_GetStatus",
+               {In(1), OutN16(), OutTime(), OutTime(), OutN16(), OutN16(), OutN16()}));
+    add(r.Call("qn_Session_GetStatus",
+               {In(99), OutN16(), OutTime(), OutTime(), OutN16(), OutN16(), OutN16()}));
+    add(r.Call("qn_Object_New",
+               {In(1), In(0), In16(2), InText("Lib"), In(0), LongId(), OutN(), OutN()}));
+    add(r.Call("qn_Object_GetId", {In(3), OutN()}));
+    add(r.Call("qn_Object_New",
+               {In(1), In(1), In16(6), InText("Model"), In(1), LongId(), OutN(), OutN()}));
+    add(r.Call("qn_Object_GetId", {In(0), OutN()}));
+    add(r.Call("qn_Object_GetId", {In(-1), OutN()}));
+    add(r.Call("qn_PU_IncrementVersion", {In(1), In(5), In(0)}));
+    add(r.Call("qn_Object_GetVersion", {In(5), OutN(), OutN16()}));
+    add(r.Call("qn_PU_IncrementVersion", {In(1), In(999), In(0)}));
+    add(r.Call("qn_Object_Info",
+               {In(5), OutText(), OutN16(), OutN16(), OutN(), OutN16(), OutLongId()}));
+    add(r.Call("qn_Object_Info",
+               {In(77), OutText(), OutN16(), OutN16(), OutN(), OutN16(), OutLongId()}));
+    add(r.Call("qn_Object_Lock",
+               {In(1), In(5), InText("U"), InText("C"), OutN16(), OutN(), OutN()}));
+    add(r.Query("Object Get All Locks", {{"%ObjectId", "5"}}));
+    add(r.Query("Retrieve Session Information", {{"%SessionId", "1"}}));
+    add(r.Call("qn_Object_Unlock", {In(1), OutN16()}));
+    add(r.Query("Object Get All Locks", {{"%ObjectId", "5"}}));
+    add(r.Call("qn_Quillon_InitStatus", {In16(0), OutText(), OutText(), OutN(), OutN()}));
+    add(r.Call("qn_Quillon_SetInitInfo", {In16(0), In(4415), In(1207)}));
+    add(r.Call("qn_Quillon_SetInitInfo", {In(0), In(0), In(1300)}));
+    add(r.Call("qn_Quillon_InitStatus", {In16(0), OutText(), OutText(), OutN(), OutN()}));
+    add(r.Call("qn_Quillon_InitStatus", {In16(9), OutText(), OutText(), OutN(), OutN()}));
+    r.Run("INSERT INTO qnClass VALUES (900, 9, 'Client Class', 'C', 1, 0, 0, 0, 0, 0, 0)");
+    add(r.Query("Class List"));
+    add(r.Call("qn_Quillon_ClearForUpdate", {In16(9)}));
+    add(r.Call("qn_Quillon_ClearForUpdate", {In16(0)}));
+    add(r.Query("Class List"));
+    for (const char* name : {"Permission Type List", "Physical Property List", "Trace Event List",
+                             "Lock Type List", "Action List", "Action Grouping",
+                             "Repository Get Users", "Repository Get Current User",
+                             "Repository Get Sessions", "Repository Get Default Permissions"})
+      add(r.Query(name));
+    r.Run("UPDATE qnUser SET IsDBO = 1");
+    add(r.Query("Repository Get Default Permissions"));
+    r.Run("UPDATE qnUser SET IsDBO = 0");
+    // A profile granting "Edit Library" assigned to the login's user on the
+    // library; a report definition of two pieces.
+    r.Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+          "VALUES (20, 4, 'Editors', 0, 0, 1)");
+    r.Run("INSERT INTO qnPermission VALUES (20, 'Edit Library', 1)");
+    r.Run("INSERT INTO qnProfileAssignment VALUES (1, 1, 20)");
+    r.Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+          "VALUES (21, 5, 'Report', 0, 0, 1)");
+    r.Run("INSERT INTO qnObjectProperty VALUES (21, 4, 2, 1, NULL, 'second', NULL)");
+    r.Run("INSERT INTO qnObjectProperty VALUES (21, 4, 1, 1, NULL, 'first ', NULL)");
+    r.Run("INSERT INTO qnObjectProperty VALUES (1, 1, 1, 1, NULL, 'Lib', NULL)");
+    r.Run("INSERT INTO qnObjectProperty VALUES (5, 1, 1, 1, NULL, 'Model', NULL)");
+    add(r.Query("Object Has Permissions", object1));
+    add(r.Query("Object Get Permissions", object1));
+    add(r.Query("Object Has Permissions", {{"%ObjectId", "5"}}));
+    add(r.Query("Server Get Permission Profiles", {{"%PermProfileClass", "4"}}));
+    add(r.Query("Server Get Permission Objects"));
+    add(r.Query("Get Report Definitions", {{"%ReportDefClass", "5"}}));
+    add(r.Query("Repository Get Libraries"));
+    add(r.Query("Library List Diagrams", {{"%LibraryId", "1"}}));
+    add(r.Query("Object Get Info", {{"%ObjectId", "5"}}));
+    add(r.Query("Repository Map To Real Subject Areas"));
+    add(r.Call("qn_Session_CloseAllForApp", {In(1), InText("Conf")}));
+    add(r.Call("qn_Session_GetStatus",
+               {In(1), OutN16(), OutTime(), OutTime(), OutN16(), OutN16(), OutN16()}));
+    add(r.Call("qn_Repository_Open", {InText("Conf"), OutN()}));
+    add(r.Call("qn_Session_Close", {In(2)}));
+    add(r.Query("Repository Get Sessions"));
+    add(r.Call("qn_Repository_Close", {In(2)}));
+    add(r.Call("qn_Query_Delete", {InText("Action List")}));
+    add(r.Query("Action List"));
+    return lines;
+  }
+
+  std::unique_ptr<ScopedQueryFolder> folder_;
+  CQNClassFactory factory_;
+};
+
+TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
+  std::map<Backend, std::vector<std::string>> transcripts;
+  for (Backend backend : {Backend::kSQLite, Backend::kPostgreSQL}) {
+    SCOPED_TRACE(pm::dbtest::NameOf(backend));
+    ShippedRepository r;
+    std::string why;
+    if (!r.Make(backend, &why)) {
+      if (backend == Backend::kPostgreSQL && why.find("script") == std::string::npos &&
+          why.find("catalogue") == std::string::npos)
+        GTEST_SKIP() << why;
+      FAIL() << why;
+    }
+    transcripts[backend] = Transcript(r);
+  }
+  const std::vector<std::string>& lite = transcripts[Backend::kSQLite];
+  const std::vector<std::string>& pg = transcripts[Backend::kPostgreSQL];
+  ASSERT_EQ(lite.size(), pg.size());
+  for (std::size_t i = 0; i < lite.size(); ++i) EXPECT_EQ(lite[i], pg[i]) << "case " << i;
+
+  // What the cases must answer (the same on both, as just compared).
+  const std::vector<std::string> expected = {
+      "qn_User_New 0 1",
+      "qn_Repository_Status 0 1 70 '<login>' '<login>' time 0 time",
+      "qn_User_GetType 0 0 0 0",
+      "qn_Repository_Open 0 1",
+      "qn_Session_GetStatus 0 1 time time 0 1 0",
+      "qn_Session_GetStatus 0 0 notime notime 0 0 0",
+      "qn_Object_New 0 1 1",
+      "qn_Object_GetId 0 2",
+      "qn_Object_New 0 5 1",
+      "qn_Object_GetId 0 6",
+      "qn_Object_GetId 19 0",
+      "qn_PU_IncrementVersion 0",
+      "qn_Object_GetVersion 0 2 1",
+      "qn_PU_IncrementVersion 19",
+      "qn_Object_Info 0 'Model' 6 0 0 0 zeros",
+      "qn_Object_Info 0 '' 0 0 0 0 zeros",
+      "qn_Object_Lock 0 1 1 5",
+      "Object Get All Locks 0: Locked Object Id/1 Session Id/1 Lock Group/1 Lock "
+       "Type/2 Isolation Level/2\n"
+       " 5|1|1|U|C",
+      "Retrieve Session Information 0: Id/1 UserName/2 UserId/1 Application/2 "
+       "SessionStart/3 SessionEnd/3\n"
+       " 1|<login>|1|Conf|time|zerotime",
+      "qn_Object_Unlock 0 1",
+      "Object Get All Locks 0: no table",
+      "qn_Quillon_InitStatus 0 'Quillon' 'Quillon' 0 0",
+      "qn_Quillon_SetInitInfo 0",
+      "qn_Quillon_SetInitInfo 0",
+      "qn_Quillon_InitStatus 0 'Quillon' 'Quillon' 4415 1300",
+      "qn_Quillon_InitStatus 0 '' '' 0 0",
+      "Class List 0: ClassId/0 ClientId/0 ClassName/2 ClassLabel/2 ContainerClassId/0 "
+       "IsPersistenceUnit/0 IsContainer/0 IsLockable/0 IsPhysical/0 IsCountable/0 "
+       "IsIgnoreDefault/0\n"
+       " 1|0|Quillon|Quillon|0|0|1|1|0|0|0\n"
+       " 2|0|Library|Library|1|1|1|1|0|1|0\n"
+       " 3|0|User|User|1|0|0|1|0|1|0\n"
+       " 4|0|Permission Profile|Permission Profile|1|0|0|1|0|1|0\n"
+       " 5|0|Report Definition|Report Definition|1|0|0|1|0|1|0\n"
+       " 6|0|002 Model|Model|2|1|1|1|0|1|0\n"
+       " 7|0|038 Subject Area|Subject Area|6|0|1|0|0|1|0\n"
+       " 900|9|Client Class|C|1|0|0|0|0|0|0",
+      "qn_Quillon_ClearForUpdate 0",
+      "qn_Quillon_ClearForUpdate 0",
+      "Class List 0: ClassId/0 ClientId/0 ClassName/2 ClassLabel/2 ContainerClassId/0 "
+       "IsPersistenceUnit/0 IsContainer/0 IsLockable/0 IsPhysical/0 IsCountable/0 "
+       "IsIgnoreDefault/0\n"
+       " 1|0|Quillon|Quillon|0|0|1|1|0|0|0\n"
+       " 2|0|Library|Library|1|1|1|1|0|1|0\n"
+       " 3|0|User|User|1|0|0|1|0|1|0\n"
+       " 4|0|Permission Profile|Permission Profile|1|0|0|1|0|1|0\n"
+       " 5|0|Report Definition|Report Definition|1|0|0|1|0|1|0\n"
+       " 6|0|002 Model|Model|2|1|1|1|0|1|0\n"
+       " 7|0|038 Subject Area|Subject Area|6|0|1|0|0|1|0",
+      "Permission Type List 0: PermissionTypeName/2 ActionId/0 ActionName/2 "
+       "ContextClassId/0 ContextClassName/2 TargetClassId/0 TargetClassName/2\n"
+       " Create Library|2|Create|1|Quillon|2|Library\n"
+       " Create Model|2|Create|2|Library|6|002 Model\n"
+       " Delete Library|3|Delete|1|Quillon|2|Library\n"
+       " Delete Model|3|Delete|2|Library|6|002 Model\n"
+       " Edit Library|6|Set Property|2|Library|2|Library\n"
+       " Edit Model|6|Set Property|2|Library|6|002 Model\n"
+       " Manage Library|12|Manage|2|Library|2|Library\n"
+       " Manage Quillon|12|Manage|1|Quillon|1|Quillon\n"
+       " Set Permission|9|Set Permission|1|Quillon|4|Permission Profile\n"
+       " Set Profile Assignment|10|Set Profile Assignment|1|Quillon|3|User",
+      "Physical Property List 0: PropertyId/1 ClientId/0 PropertyName/2 IsString/0 "
+       "IsNumber/0 IsObject/0 IsList/0 ValueObjectClassId/0\n"
+       " 1|0|Name|1|0|0|0|0\n"
+       " 2|0|Description|1|0|0|0|0\n"
+       " 3|0|Type|0|1|0|0|0\n"
+       " 4|0|Definition|1|0|0|0|0",
+      "Trace Event List 0: EventId/0 EventName/2\n"
+       " 1|Open Repository\n"
+       " 2|Close Repository\n"
+       " 3|Close Session\n"
+       " 4|Create Object\n"
+       " 5|Delete Object\n"
+       " 6|New Version",
+      "Lock Type List 0: LockTypeId/0 LockTypeName/2\n"
+       " 1|E\n"
+       " 2|S\n"
+       " 3|U\n"
+       " 4|X",
+      "Action List 0: ActionId/0 ActionName/2\n"
+       " 1|Nothing\n"
+       " 2|Create\n"
+       " 3|Delete\n"
+       " 4|Add Member\n"
+       " 5|Remove Member\n"
+       " 6|Set Property\n"
+       " 7|Set Physical Property\n"
+       " 8|Set Feature\n"
+       " 9|Set Permission\n"
+       " 10|Set Profile Assignment\n"
+       " 11|Update\n"
+       " 12|Manage",
+      "Action Grouping 0: MetaActionId/0 ActionId/0\n"
+       " 11|2\n"
+       " 11|3\n"
+       " 11|4\n"
+       " 11|5\n"
+       " 11|6\n"
+       " 11|7\n"
+       " 11|8\n"
+       " 12|9\n"
+       " 12|10",
+      "Repository Get Users 0: UserId/1 ObjectName/2 ServerUserId/1 ServerName/2 "
+       "IsDBO/0 IsAdministrator/0 IsNavigator/0\n"
+       " 1|<login>|70|<login>|0|0|0",
+      "Repository Get Current User 0: UserId/1 ObjectName/2 ServerUserId/1 "
+       "ServerName/2 IsDBO/0 IsAdministrator/0 IsNavigator/0\n"
+       " 1|<login>|70|<login>|0|0|0",
+      "Repository Get Sessions 0: Id/1 UserId/1 UserName/2 Application/2 "
+       "SessionStart/3 SessionEnd/3\n"
+       " 1|1|<login>|Conf|time|zerotime",
+      "Repository Get Default Permissions 0: no table",
+      "Repository Get Default Permissions 0: ActionId/0 ContextClassId/0 "
+       "TargetClassId/0 Granted/1 ActionName/2 PermissionTypeName/2 ContextClassName/2 "
+       "TargetClassName/2\n"
+       " 2|1|2|1|Create|Create Library|Quillon|Library\n"
+       " 2|2|6|1|Create|Create Model|Library|002 Model\n"
+       " 3|1|2|1|Delete|Delete Library|Quillon|Library\n"
+       " 3|2|6|1|Delete|Delete Model|Library|002 Model\n"
+       " 6|2|2|1|Set Property|Edit Library|Library|Library\n"
+       " 6|2|6|1|Set Property|Edit Model|Library|002 Model\n"
+       " 12|2|2|1|Manage|Manage Library|Library|Library\n"
+       " 12|1|1|1|Manage|Manage Quillon|Quillon|Quillon\n"
+       " 9|1|4|1|Set Permission|Set Permission|Quillon|Permission Profile\n"
+       " 10|1|3|1|Set Profile Assignment|Set Profile Assignment|Quillon|User",
+      "Object Has Permissions 0: Count/1\n"
+       " 1",
+      "Object Get Permissions 0: ActionId/0 ContextClassId/0 TargetClassId/0 Granted/1 "
+       "ActionName/2 PermissionTypeName/2 ContextClassName/2 TargetClassName/2\n"
+       " 6|2|2|1|Set Property|Edit Library|Library|Library",
+      "Object Has Permissions 0: Count/1\n"
+       " 0",
+      "Server Get Permission Profiles 0: ObjectId/1 ObjectName/2\n"
+       " 20|Editors",
+      "Server Get Permission Objects 0: ObjectId/1 ClassId/0 ObjectName/2\n"
+       " 1|2|Lib",
+      "Get Report Definitions 0: ObjectId/1 ObjectName/2 +Value/2\n"
+       " 21|Report|first second",
+      "Repository Get Libraries 0: Id/1 Name/2\n"
+       " 1|Lib",
+      "Library List Diagrams 0: Id/1 Name/2\n"
+       " 5|Model",
+      "Object Get Info 0: Id/1 Class Id/0 Container/1\n"
+       " 5|6|1",
+      "Repository Map To Real Subject Areas 0: Id/1 Name/2 Class Id/0 Container/1\n"
+       " 1|Lib|2|0\n"
+       " 5|Model|6|1",
+      "qn_Session_CloseAllForApp 0",
+      "qn_Session_GetStatus 0 1 time notime 0 0 0",
+      "qn_Repository_Open 0 2",
+      "qn_Session_Close 0",
+      "Repository Get Sessions 0: Id/1 UserId/1 UserName/2 Application/2 "
+       "SessionStart/3 SessionEnd/3\n"
+       " 1|1|<login>|Conf|time|time\n"
+       " 2|1|<login>|Conf|time|time",
+      "qn_Repository_Close 0",
+      "qn_Query_Delete 0",
+      "Action List missing",
+  };
+  ASSERT_EQ(lite.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lite[i], expected[i]) << "case " << i;
+}
+
+}  // namespace
+}  // namespace repocore_test
