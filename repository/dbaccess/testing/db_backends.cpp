@@ -95,6 +95,12 @@ void AppendDsn(const std::string& section, const std::vector<std::string>& lines
   ini << "\n";
 }
 
+// The server's options: its private socket folder only, no durability.
+std::string ServerOptions(const Cluster& c) {
+  return "-k " + (c.root / "sock").string() + " -c listen_addresses= -p " + kPort +
+         " -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
+}
+
 void CleanUpAtExit() {
   StopCluster();
   std::error_code ec;
@@ -165,8 +171,7 @@ bool StartCluster(std::string* why) {
     if (why) *why = c.why;
     return false;
   }
-  std::string options = "-k " + (c.root / "sock").string() + " -c listen_addresses= -p " + kPort +
-                        " -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
+  const std::string options = ServerOptions(c);
   if (!RunPg("pg_ctl",
              {"-D", data, "-o", options, "-l", (c.root / "log").string(), "-w", "-s", "start"})) {
     c.why = "the server did not start";
@@ -199,6 +204,26 @@ void StopCluster() {
   }
   // A later test of the process starts a new cluster.
   c.tried = false;
+}
+
+bool HaltCluster() {
+  Cluster& c = C();
+  if (!c.running) return false;
+  // A fast stop ends every session but keeps what was committed (the
+  // cluster runs without synchronous commits).
+  if (!RunPg("pg_ctl", {"-D", (c.root / "data").string(), "-m", "fast", "-s", "-w", "stop"}))
+    return false;
+  c.running = false;
+  return true;
+}
+
+bool ResumeCluster() {
+  Cluster& c = C();
+  if (c.running || c.root.empty()) return c.running;
+  const std::string options = ServerOptions(c);
+  c.running = RunPg("pg_ctl", {"-D", (c.root / "data").string(), "-o", options, "-l",
+                               (c.root / "log").string(), "-w", "-s", "start"});
+  return c.running;
 }
 
 bool ClusterRunning() { return C().running; }

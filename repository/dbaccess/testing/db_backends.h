@@ -38,6 +38,10 @@ bool MakeFreshDatabase(Backend backend, FreshDatabase* out, std::string* why);
 bool StartCluster(std::string* why);  // idempotent; the first call starts it
 void StopCluster();                   // also run at exit
 bool ClusterRunning();
+// Stops the running cluster, ending every session but keeping its data, and
+// starts it again on the same socket (a server that goes away mid-session).
+bool HaltCluster();
+bool ResumeCluster();
 // Milliseconds the start took (for the fixture's own check).
 long ClusterStartMillis();
 

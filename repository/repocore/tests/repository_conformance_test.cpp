@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -217,6 +218,19 @@ class ShippedRepository {
     for (std::size_t at; (at = text.find(login_)) != std::string::npos;)
       text.replace(at, login_.size(), "<login>");
     return text;
+  }
+
+  const char* Master() const { return backend_ == Backend::kSQLite ? "main" : "public"; }
+  LONG Number(const std::string& sql) {
+    const std::string text = Text(sql);
+    return text == "<none>" || text == "null" ? -999 : std::atol(text.c_str());
+  }
+  // Another connection to the same repository.
+  std::unique_ptr<CQNServerProc> Connect() {
+    std::unique_ptr<CQNServerProc> other = ConnectBackend(backend_, db_);
+    if (other != nullptr && backend_ == Backend::kPostgreSQL && other->OpenDatabase("Rep") != 0)
+      other.reset();
+    return other;
   }
 
   Backend backend_ = Backend::kSQLite;
@@ -524,6 +538,267 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
   ASSERT_EQ(lite.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lite[i], expected[i]) << "case " << i;
 }
+
+
+// The shipped repository on one backend, its login's user made.
+class ShippedRepositoryTest : public RepoCoreTest, public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    RepoCoreTest::SetUp();
+    const std::filesystem::path shipped =
+        std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
+    pm::dbtest::UsePrivateOdbcConfiguration();
+    folder_ = std::make_unique<ScopedQueryFolder>();
+    for (const char* name :
+         {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
+          "QuillonStoredProc1.SQL", "QuillonQuery.SQ3", "QuillonQuery.PGS"})
+      std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
+    CQNObject::SetCurrentClassFactory(&factory_);
+    r_ = std::make_unique<ShippedRepository>();
+    std::string why;
+    if (!r_->Make(GetParam(), &why)) {
+      if (GetParam() == Backend::kPostgreSQL && !pm::dbtest::ClusterRunning()) GTEST_SKIP() << why;
+      FAIL() << why;
+    }
+    ASSERT_EQ(r_->Call("qn_User_New", {In(0), In(70), InText("typed"), OutN()}), "qn_User_New 0 1");
+  }
+  void TearDown() override {
+    r_.reset();
+    folder_.reset();
+    CQNObject::ServerClearMasterInfo();
+    CQNRepository::ResetStatics();
+    RepoCoreTest::TearDown();
+  }
+  TestRepository& Repo() { return *r_->repo_; }
+  TVRRC Open() { return Repo().Open(2, false, nullptr, nullptr, nullptr, nullptr, r_->Master()); }
+  std::string Sessions() { return r_->Query("Repository Get Sessions"); }
+
+  std::unique_ptr<ScopedQueryFolder> folder_;
+  CQNClassFactory factory_;
+  std::unique_ptr<ShippedRepository> r_;
+};
+
+TEST_P(ShippedRepositoryTest, OpenReadsTheMetadataAndQueriesTheServerHolds) {
+  ASSERT_EQ(Open(), 0);
+  EXPECT_EQ(CQNRepository::m_nRepositoryClass, 1);
+  EXPECT_EQ(CQNRepository::m_nLibraryClass, 2);
+  EXPECT_EQ(CQNRepository::m_nUserClass, 3);
+  EXPECT_EQ(CQNRepository::m_nPermProfileClass, 4);
+  EXPECT_EQ(CQNRepository::m_nReportDefClass, 5);
+  EXPECT_EQ(CQNRepository::m_nDiagram_Class, 6);
+  EXPECT_EQ(CQNRepository::m_nSubjectAreaClass, 7);
+  EXPECT_EQ(Repo().GetActionId("Manage"), 12);
+  EXPECT_EQ(CQNRepository::m_nDoSetProfileAssignment, 10);
+  EXPECT_STREQ(Repo().GetLockTypeName(4), "X");
+  EXPECT_STREQ(Repo().GetTraceEventName(1), "Open Repository");
+  EXPECT_TRUE(Repo().IsPermissionContextClass(2));
+  EXPECT_NE(Repo().FindPermissionType(6, 2), 0u) << "Create Model";
+  ASSERT_NE(Repo().GetLoggedInUser(), nullptr);
+  EXPECT_EQ(Repo().GetLoggedInUser()->GetId(), 1u);
+  EXPECT_EQ(std::string(Repo().ServerGetLoggedUserName()), r_->login_);
+  EXPECT_NE(Repo().GetPermissions(), 0u);
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnTrace WHERE EventId = 1"), 1)
+      << "the open is logged";
+  // The session's lock list comes from the catalogue's query.
+  CQNObject::SetCurrentRepository(&Repo());
+  ASSERT_NE(Repo().GetLockManager().Lock(1, kLockU, kIsolationC).lockId, 0u);
+  char holder[64] = {};
+  EXPECT_EQ(Repo().LockedBy(1, holder), Repo().GetSessionId());
+  EXPECT_EQ(std::string(holder), r_->login_.substr(0, 30));
+  EXPECT_EQ(Repo().Close(0), 0);
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock"), 0);
+}
+
+TEST_P(ShippedRepositoryTest, ATypedUserNameNeverBecomesTheLogin) {
+  if (GetParam() != Backend::kSQLite) GTEST_SKIP() << "a PostgreSQL login needs its password";
+  // SQLite takes any user name: the login is still the system account.
+  // Another name ends the connection (the layer frees it) and makes a new
+  // one, which the test then owns.
+  // The server checks that the login's user holds a profile.
+  ASSERT_TRUE(r_->Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) "
+                      "VALUES (30, 4, 'Users', 1)"));
+  ASSERT_TRUE(r_->Run("INSERT INTO qnProfileAssignment VALUES (0, 1, 30)"));
+  CQNServerProc* given = r_->proc_.release();
+  const TVRRC rc = Repo().Open(2, false, "somebody-else", "", given->GetDbmsSql(),
+                               r_->db_.dataSource.c_str(), r_->Master());
+  EXPECT_NE(CQNObject::m_CurrentServer, given);
+  r_->proc_.reset(CQNObject::m_CurrentServer);
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(std::string(Repo().ServerGetLoggedUserName()), r_->login_);
+  ASSERT_NE(Repo().GetLoggedInUser(), nullptr);
+  EXPECT_EQ(std::string(Repo().GetLoggedInUser()->GetName()), r_->login_);
+  EXPECT_NE(Sessions().find("|1|<login>|"), std::string::npos) << Sessions();
+}
+
+TEST_P(ShippedRepositoryTest, AnIdBlockReachesTheCallerAsConsecutiveIds) {
+  LONG count = 4;
+  LONG ids[4] = {};
+  ASSERT_EQ(CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1001, static_cast<void*>(&count),
+                                  4, static_cast<int>(0xFFFFA001u), static_cast<void*>(ids), 4),
+            0);
+  EXPECT_EQ(ids[0], 1);
+  EXPECT_EQ(ids[3], 4);
+  LONG first = 0;
+  count = 2;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, pm::repocore::kParamInteger,
+                                  static_cast<void*>(&count), 4,
+                                  pm::repocore::kParamInteger | pm::repocore::kParamOutput,
+                                  static_cast<void*>(&first), 4),
+            0);
+  EXPECT_EQ(first, 5) << "blocks never overlap";
+  // An object made without an id takes none of the reserved ones.
+  EXPECT_EQ(r_->Call("qn_Object_New",
+                     {In(0), In(0), In16(2), InText("L"), In(0), LongId(), OutN(), OutN()}),
+            "qn_Object_New 0 7 1");
+}
+
+TEST_P(ShippedRepositoryTest, AnotherLoginsSessionAnswersOnlyToManage) {
+  ASSERT_TRUE(r_->Run("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
+                      "VALUES (50, 9, 'other', 'App', CURRENT_TIMESTAMP)"));
+  ASSERT_TRUE(r_->Run("INSERT INTO qnLock VALUES (500, 9, 50, 'X', 'C', NULL)"));
+  const auto status = [this] {
+    return r_->Call("qn_Session_GetStatus",
+                    {In(50), OutN16(), OutTime(), OutTime(), OutN16(), OutN16(), OutN16()});
+  };
+  EXPECT_EQ(status(), "qn_Session_GetStatus 0 0 notime notime 0 0 0") << "unknown to this login";
+  EXPECT_EQ(r_->Call("qn_Object_Unlock", {In(500), OutN16()}), "qn_Object_Unlock 0 1");
+  EXPECT_EQ(r_->Call("qn_Session_Close", {In(50)}), "qn_Session_Close 0");
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE LockGroup = 500"), 1);
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionId = 50 "
+                       "AND SessionEnd IS NULL"),
+            1);
+  // A profile granting "Manage Quillon" to the login's user.
+  ASSERT_TRUE(r_->Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) "
+                      "VALUES (30, 4, 'Admins', 1)"));
+  ASSERT_TRUE(r_->Run("INSERT INTO qnPermission VALUES (30, 'Manage Quillon', 1)"));
+  ASSERT_TRUE(r_->Run("INSERT INTO qnProfileAssignment VALUES (0, 1, 30)"));
+  EXPECT_EQ(status(), "qn_Session_GetStatus 0 1 time time 0 1 0");
+  EXPECT_EQ(r_->Call("qn_Object_Unlock", {In(500), OutN16()}), "qn_Object_Unlock 0 1");
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE LockGroup = 500"), 0);
+  EXPECT_EQ(r_->Call("qn_Session_Close", {In(50)}), "qn_Session_Close 0");
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionId = 50 "
+                       "AND SessionEnd IS NULL"),
+            0);
+}
+
+TEST_P(ShippedRepositoryTest, AnOwnDeadSessionStaysUntilItsLockIsInTheWay) {
+  std::unique_ptr<CQNServerProc> b = r_->Connect();
+  ASSERT_NE(b, nullptr);
+  CQNObject::m_CurrentServer = b.get();
+  ASSERT_EQ(r_->Call("qn_Repository_Open", {InText("Peer"), OutN()}), "qn_Repository_Open 0 1");
+  ASSERT_EQ(r_->Call("qn_Object_Lock",
+                     {In(1), In(5), InText("X"), InText("C"), OutN16(), OutN(), OutN()}),
+            "qn_Object_Lock 0 1 1 5");
+  b->Close();
+  b.reset();
+  CQNObject::m_CurrentServer = r_->proc_.get();
+  ASSERT_EQ(r_->Call("qn_Repository_Open", {InText("App"), OutN()}), "qn_Repository_Open 0 2");
+  EXPECT_EQ(r_->Call("qn_Object_Lock",
+                     {In(2), In(6), InText("X"), InText("C"), OutN16(), OutN(), OutN()}),
+            "qn_Object_Lock 0 1 2 6");
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionId = 1 "
+                       "AND SessionEnd IS NULL"),
+            1)
+      << "the dead session stays for its user to resume";
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE SessionId = 1"), 1);
+  EXPECT_EQ(r_->Call("qn_Object_Lock",
+                     {In(2), In(5), InText("S"), InText("C"), OutN16(), OutN(), OutN()}),
+            "qn_Object_Lock 0 1 3 5")
+      << "its lock stood in the way: the session is ended";
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionId = 1 "
+                       "AND SessionEnd IS NULL"),
+            0);
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE SessionId = 1"), 0);
+}
+
+TEST_P(ShippedRepositoryTest, AStoppedServerFailsTheCallsAndARestartedOneOpensAgain) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a PostgreSQL server is stopped";
+  ASSERT_EQ(Open(), 0);
+  ASSERT_TRUE(pm::dbtest::HaltCluster());
+  CMessage::ClearEventLog();
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  // A procedure call on the connection fails with 69, the server's
+  // message reaching the connection's error callback.
+  ASSERT_EQ(r_->proc_->CallInit("qn_Session_GetStatus"), 0);
+  EXPECT_EQ(r_->proc_->CallExecute(), 69);
+  r_->proc_->CallEnd();
+  EXPECT_EQ(Repo().IsOpen(), 0) << "the server answers no status";
+  ASSERT_TRUE(pm::dbtest::ResumeCluster());
+  // After the restart the connection logs on again and the repository
+  // opens in a new session.
+  Repo().Close(0);
+  r_->proc_->Close();
+  ASSERT_EQ(r_->proc_->Init(&QuietServerMessage, &QuietServerMessage), kTvrOk);
+  ASSERT_EQ(r_->proc_->Connect(0, r_->db_.user.c_str(), r_->db_.password.c_str(),
+                               r_->db_.dataSource.c_str()),
+            kTvrOk);
+  ASSERT_EQ(r_->proc_->OpenDatabase("Rep"), kTvrOk);
+  CMessage::ClearEventLog();
+  const TVRRC opened = Open();
+  for (CMessage* m : CMessage::m_EventLog)
+    if (opened != 0 && m != nullptr) ADD_FAILURE() << m->GetMessageText();
+  ASSERT_EQ(opened, 0);
+  EXPECT_NE(Repo().IsOpen(), 0);
+  EXPECT_EQ(Repo().GetSessionId(), 2u);
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionEnd IS NULL"),
+            2)
+      << "the session the stop cut off stays for its user to resume; " << Sessions();
+}
+
+TEST_P(ShippedRepositoryTest, ARepositoryMadeForAGranteeOpensForThatRole) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a second PostgreSQL role";
+  const std::string role = "pmgrantee" + std::to_string(std::rand() % 100000);
+  ASSERT_TRUE(r_->Run("CREATE ROLE " + role + " LOGIN PASSWORD 'grantee-pw'"));
+  // The master row is readable to it; the schema script runs again, for
+  // that grantee.
+  ASSERT_TRUE(r_->Run("GRANT SELECT ON public.qnMaster TO " + role));
+  ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonSchema", "Rep", "", role.c_str()), 0);
+  auto other = std::make_unique<CQNServerProc>(ServerTypeOfKind(200));
+  struct CloseAtEnd {
+    CQNServerProc* proc;
+    ~CloseAtEnd() { proc->Close(); }
+  } closer{other.get()};
+  ASSERT_EQ(other->Init(&QuietServerMessage, &QuietServerMessage), kTvrOk);
+  ASSERT_EQ(other->Connect(0, role.c_str(), "grantee-pw", r_->db_.dataSource.c_str()), kTvrOk);
+  ASSERT_EQ(other->OpenDatabase("public"), kTvrOk);
+  CQNObject::m_CurrentServer = other.get();
+  char typed[] = "ignored";
+  LONG zero = 0, loginId = 71, userId = 0;
+  ASSERT_EQ(CQNObject::ServerCall("qn_User_New", nullptr, 4, pm::repocore::kParamInteger,
+                                  static_cast<void*>(&zero), 4, pm::repocore::kParamInteger,
+                                  static_cast<void*>(&loginId), 4, 0x2, static_cast<void*>(typed),
+                                  7, pm::repocore::kParamInteger | pm::repocore::kParamOutput,
+                                  static_cast<void*>(&userId), 4),
+            19)
+      << "the search path is still the master's";
+  ASSERT_EQ(other->OpenDatabase("Rep"), kTvrOk);
+  ASSERT_EQ(CQNObject::ServerCall("qn_User_New", nullptr, 4, pm::repocore::kParamInteger,
+                                  static_cast<void*>(&zero), 4, pm::repocore::kParamInteger,
+                                  static_cast<void*>(&loginId), 4, 0x2, static_cast<void*>(typed),
+                                  7, pm::repocore::kParamInteger | pm::repocore::kParamOutput,
+                                  static_cast<void*>(&userId), 4),
+            0);
+  EXPECT_EQ(userId, 2);
+  CQNObject::ServerClearMasterInfo();
+  CMessage::ClearEventLog();
+  const TVRRC opened = Open();
+  for (CMessage* m : CMessage::m_EventLog)
+    if (opened != 0 && m != nullptr) ADD_FAILURE() << m->GetMessageText();
+  ASSERT_EQ(opened, 0);
+  EXPECT_EQ(std::string(Repo().ServerGetLoggedUserName()), role);
+  ASSERT_NE(Repo().GetLoggedInUser(), nullptr);
+  EXPECT_EQ(Repo().GetLoggedInUser()->GetId(), 2u);
+  EXPECT_EQ(Repo().Close(0), 0);
+  CQNObject::m_CurrentServer = r_->proc_.get();
+  r_->Run("REVOKE ALL ON ALL TABLES IN SCHEMA Rep FROM " + role);
+  r_->Run("REVOKE ALL ON SCHEMA Rep FROM " + role);
+  r_->Run("REVOKE ALL ON public.qnMaster FROM " + role);
+  r_->Run("DROP ROLE " + role);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ShippedRepositoryTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
 }  // namespace
 }  // namespace repocore_test
