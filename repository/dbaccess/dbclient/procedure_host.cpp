@@ -203,6 +203,17 @@ bool PrepareHostStatement(const std::string& text, const HostDefinition& def, Ho
     return kHostUnknown;
   };
   std::string lowered = Lower(text);
+  if (lowered.rfind("host schema", 0) == 0) {
+    // HOST SCHEMA :parameter: the schema of that name (a plain name).
+    const std::string rest = Trim(text.substr(11));
+    const int index = rest.size() > 1 && rest[0] == ':' ? find(Lower(rest.substr(1))) : -1;
+    if (index < 0) {
+      *why = "HOST SCHEMA takes one parameter";
+      return false;
+    }
+    out->schemaParam = index;
+    return true;
+  }
   if (lowered.rfind("host sweep", 0) == 0) {
     out->sweep = true;
     std::string rest = text.substr(10);
@@ -366,6 +377,41 @@ int KeptCommand(SqlStruct* conn, const std::string& sql) {
   TraceStamp("After command -- ");
   LogCommand(conn, sql.c_str());
   return result;
+}
+
+// "qn_RepositoryCreate" registers a repository in the master: the master
+// has no procedure table yet, so the host knows this definition itself. It
+// makes the master table when it is missing (in the schema the call names)
+// and the repository's row once; on PostgreSQL also the repository's
+// schema.
+bool BuiltInDefinition(const std::string& procedure, std::string* paramsText, std::string* body,
+                       std::string* family) {
+  std::string schema;
+  std::string name = procedure;
+  const std::size_t dot = procedure.find('.');
+  if (dot != std::string::npos) {
+    schema = procedure.substr(0, dot);
+    name = procedure.substr(dot + 1);
+  }
+  if (Lower(name) != "qn_repositorycreate") return false;
+  if (!schema.empty() && !IsPlainIdentifier(schema.c_str())) return false;
+  const std::string master = schema.empty() ? "qnMaster" : schema + ".qnMaster";
+  *paramsText = "name text\nversion int4\ngeneration int4\n";
+  *body = "HOST SCHEMA :name;\n"
+          "CREATE TABLE IF NOT EXISTS " + master +
+          " (RepositoryName VARCHAR(128) NOT NULL, SchemaName VARCHAR(128), Version INTEGER, "
+          "Generation INTEGER, ClientBuild INTEGER);\n"
+          "INSERT INTO " + master +
+          " (RepositoryName, SchemaName, Version, Generation, ClientBuild)"
+          " SELECT CAST(:name AS VARCHAR(128)), LOWER(CAST(:name AS VARCHAR(128))),"
+          " CAST(:version AS INTEGER), CAST(:generation AS INTEGER), 0"
+          " WHERE NOT EXISTS (SELECT 1 FROM " + master +
+          " WHERE RepositoryName = CAST(:name AS VARCHAR(128)));\n"
+          "UPDATE " + master +
+          " SET Version = CAST(:version AS INTEGER), Generation = CAST(:generation AS INTEGER)"
+          " WHERE RepositoryName = CAST(:name AS VARCHAR(128))";
+  *family = "qnMaster";
+  return true;
 }
 
 bool ReadDefinition(SqlStruct* conn, const std::string& procedure, std::string* paramsText,
@@ -534,6 +580,21 @@ int Sweep(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& st) {
   return 0;
 }
 
+// The schema a repository lives in on PostgreSQL; SQLite keeps the
+// repository in the file itself. The name enters the statement: only a
+// plain name may.
+int MakeSchema(SqlStruct* conn, const HostValue& name) {
+  if (name.isNull || !IsPlainIdentifier(name.text.c_str())) {
+    return HostFail(conn, "The repository name '" + (name.isNull ? std::string() : name.text) +
+                              "' is not a plain name.");
+  }
+  if (conn->DbmsKind != 200) return 0;
+  return serverCommand(conn, ("CREATE SCHEMA IF NOT EXISTS " + name.text).c_str(), 0) == 0 &&
+                 serverExec(conn) == 0
+             ? 0
+             : 2;
+}
+
 bool DecodeHex(const std::string& text, BYTE* out, std::size_t room) {
   auto digit = [](char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -555,6 +616,7 @@ bool DecodeHex(const std::string& text, BYTE* out, std::size_t room) {
 int RunStatement(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& st,
                  bool keepResult) {
   if (st.sweep) return Sweep(conn, call, st);
+  if (st.schemaParam >= 0) return MakeSchema(conn, call->values[static_cast<std::size_t>(st.schemaParam)]);
   // The built-in values are read first: reading them uses the statement.
   std::vector<SqlIndicator> indicators(st.markers.size(), 0);
   std::vector<std::string> texts(st.markers.size());
@@ -652,7 +714,9 @@ int HostExecute(SqlStruct* conn) {
   };
   std::string paramsText, body, family;
   bool found = false;
-  if (!ReadDefinition(conn, procedure, &paramsText, &body, &family, &found)) {
+  if (BuiltInDefinition(procedure, &paramsText, &body, &family)) {
+    found = true;
+  } else if (!ReadDefinition(conn, procedure, &paramsText, &body, &family, &found)) {
     return fail("The procedure definitions could not be read for '" + procedure + "'.");
   }
   if (!found) return fail("Unknown procedure '" + procedure + "'.");

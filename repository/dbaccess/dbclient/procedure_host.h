@@ -24,6 +24,7 @@ struct HostStatement {
   // FOR: the lock column and the parameter whose value it must hold.
   std::string sweepForColumn;
   int sweepForParam = -1;
+  int schemaParam = -1;  // HOST SCHEMA: the parameter naming the schema
 };
 
 // A definition read from qnProcedure: its parameters in slot order and its

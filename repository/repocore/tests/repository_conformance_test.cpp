@@ -796,6 +796,37 @@ TEST_P(ShippedRepositoryTest, ARepositoryMadeForAGranteeOpensForThatRole) {
   r_->Run("DROP ROLE " + role);
 }
 
+TEST_P(ShippedRepositoryTest, TheHostsOwnDefinitionRegistersARepositoryInTheMaster) {
+  const std::string procedure = std::string(r_->Master()) + ".qn_RepositoryCreate";
+  auto create = [&](const char* name) {
+    char text[64] = {};
+    std::strncpy(text, name, sizeof text - 1);
+    LONG version = 400, generation = 4415;
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+    return CQNObject::ServerCall(procedure.c_str(), nullptr, 3, 0x2, static_cast<void*>(text),
+                                 static_cast<int>(std::strlen(text)),
+                                 pm::repocore::kParamInteger, static_cast<void*>(&version), 4,
+                                 pm::repocore::kParamInteger, static_cast<void*>(&generation), 4);
+  };
+  const std::string master = std::string(r_->Master()) + ".qnMaster";
+  ASSERT_EQ(create("Second"), 0);
+  ASSERT_EQ(create("Second"), 0) << "a second call makes no second row";
+  EXPECT_EQ(r_->Text("SELECT RepositoryName || '|' || SchemaName || '|' || CAST(Version AS "
+                     "VARCHAR(10)) || '|' || CAST(Generation AS VARCHAR(10)) || '|' || "
+                     "CAST(ClientBuild AS VARCHAR(10)) FROM " + master +
+                     " WHERE RepositoryName = 'Second'"),
+            "Second|second|400|4415|0");
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM " + master), 2);
+  EXPECT_EQ(create("bad'name"), 19) << "only a plain name";
+  EXPECT_EQ(create("a;b"), 19);
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM " + master), 2);
+  if (GetParam() == Backend::kPostgreSQL) {
+    EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM information_schema.schemata "
+                         "WHERE schema_name = 'second'"),
+              1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ShippedRepositoryTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
