@@ -827,6 +827,41 @@ TEST_P(ShippedRepositoryTest, TheHostsOwnDefinitionRegistersARepositoryInTheMast
   }
 }
 
+TEST_P(ShippedRepositoryTest, AFullDatabaseFailsTheBulkCopyAndKeepsWhatWasCommitted) {
+  if (GetParam() != Backend::kSQLite) GTEST_SKIP() << "a SQLite file is capped";
+  ASSERT_TRUE(r_->Run("INSERT INTO qnObjectProperty VALUES (1, 1, 1, 1, NULL, 'kept', NULL)"));
+  const LONG pages = r_->Number("SELECT CAST(page_count AS INTEGER) FROM pragma_page_count()");
+  ASSERT_GT(pages, 0);
+  ASSERT_TRUE(r_->Run("PRAGMA max_page_count = " + std::to_string(pages + 400)));
+  CQNObject::SetCurrentRepository(&Repo());
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  Repo().StartBulkCopy(0);
+  ASSERT_EQ(r_->proc_->BulkCopyInit("qnObjectProperty"), 0);
+  LONG object = 0, property = 1;
+  SHORT sequence = 1, count = 1;
+  std::string piece(249, 'v');
+  ASSERT_EQ(r_->proc_->BulkCopyBind(&object, 0, "ObjectId", 1, 0x1, 4), 0);
+  ASSERT_EQ(r_->proc_->BulkCopyBind(&property, 0, "PropertyId", 2, 0x1, 4), 0);
+  ASSERT_EQ(r_->proc_->BulkCopyBind(&sequence, 0, "SequenceNumber", 3, 0x1, 2), 0);
+  ASSERT_EQ(r_->proc_->BulkCopyBind(&count, 0, "ValueSequenceCount", 4, 0x1, 2), 0);
+  ASSERT_EQ(r_->proc_->BulkCopyBind(piece.data(), 1, "StringValue", 5, 0x2,
+                                    static_cast<LONG>(piece.size() + 1)),
+            0);
+  TVRRC rc = 0;
+  for (object = 100; object < 20100 && rc == 0; ++object) rc = Repo().BulkCopySendRow();
+  const TVRRC ended = Repo().EndBulkCopy();
+  if (rc == 0) rc = ended;
+  EXPECT_TRUE(rc == 41 || rc == 69) << rc;
+  CQNObject::SetCurrentRepository(nullptr);
+  ASSERT_TRUE(r_->Run("PRAGMA max_page_count = 1000000"));
+  EXPECT_EQ(r_->Text("SELECT integrity_check FROM pragma_integrity_check()"), "ok");
+  EXPECT_EQ(r_->Text("SELECT StringValue FROM qnObjectProperty WHERE ObjectId = 1"), "kept");
+  const LONG rows = r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty");
+  EXPECT_GT(rows, 1) << "batches before the full page were committed";
+  EXPECT_LT(rows, 20001) << "the copy stopped";
+  EXPECT_EQ((rows - 1) % 3000, 0) << "only whole committed batches stay: " << rows;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ShippedRepositoryTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
