@@ -1,0 +1,156 @@
+// Opening and closing a SQLite repository made by the shipped scripts and
+// catalogue, grown to 2,000 physical properties and 200 more named
+// queries: the session, the system tables, the user under its lock and the
+// permissions, then the close.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/module.h"
+#include "platform/core/services.h"
+#include "repository/dbaccess/serverprocs/serverprocs.h"
+#include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/qn_repository.h"
+#include "repository/repocore/query_file.h"
+#include "repository/repocore/server_road.h"
+
+namespace {
+
+using pm::dbtest::Backend;
+
+struct Setup {
+  std::unique_ptr<CQNServerProc> proc;
+  CQNRepository* repository = nullptr;
+  CQNClassFactory factory;
+  bool ok = false;
+};
+
+AppServerInfo* TypeOfKind(int kind) {
+  for (WORD i = 0; i < ExtGetServerTypeCount(); ++i) {
+    AppServerInfo* t = ExtFindServerTypeByNdx(i);
+    if (t != nullptr && t->DbmsKind == kind) return t;
+  }
+  return nullptr;
+}
+
+Setup& State() {
+  static Setup s;
+  return s;
+}
+
+bool Run(CQNServerProc* proc, const std::string& sql) {
+  const bool ok = proc->ExecuteCommand(sql.c_str(), 0, 0) == 0;
+  proc->FlushResults();
+  return ok;
+}
+
+Setup& Make() {
+  Setup& s = State();
+  if (s.proc != nullptr) return s;
+  pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
+  pm::dbtest::UsePrivateOdbcConfiguration();
+  pm::dbtest::FreshDatabase db;
+  std::string why;
+  s.proc = std::make_unique<CQNServerProc>(TypeOfKind(pm::dbtest::DbmsKindOf(Backend::kSQLite)));
+  if (!pm::dbtest::MakeFreshDatabase(Backend::kSQLite, &db, &why)) return s;
+  if (s.proc->Init(&ServerMessageHandler, &ServerErrorHandler) != 0 ||
+      s.proc->Connect(0, db.user.c_str(), db.password.c_str(), db.dataSource.c_str()) != 0 ||
+      s.proc->OpenDatabase("main") != 0)
+    return s;
+  // The scripts and the catalogue lie beside the library.
+  QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
+  CQNObject::m_CurrentServer = s.proc.get();
+  CQNObject::SetCurrentClassFactory(&s.factory);
+  if (!Run(s.proc.get(),
+           "CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName VARCHAR(128), "
+           "Version INTEGER, Generation INTEGER, ClientBuild INTEGER)") ||
+      !Run(s.proc.get(), "INSERT INTO qnMaster VALUES ('Rep', 'rep', 400, 4415, 1207)"))
+    return s;
+  for (const char* script :
+       {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc1", "QuillonStoredProc"})
+    if (CQNObject::ServerExecuteBatchFile(script) != 0) return s;
+  s.repository = new CQNRepository("Rep", nullptr);
+  if (s.repository->ServerLoadQueries("QuillonQuery") != 0) return s;
+  // A client's 2,000 properties and 200 queries more, in one transaction.
+  if (!Run(s.proc.get(), "BEGIN")) return s;
+  for (int i = 0; i < 2000; ++i) {
+    if (!Run(s.proc.get(), "INSERT INTO qnProperty VALUES (" + std::to_string(100 + i) +
+                               ", 1, 'Property " + std::to_string(i) + "', 1, 0, 0, 0, 0)"))
+      return s;
+  }
+  for (int i = 0; i < 200; ++i) {
+    if (!Run(s.proc.get(), "INSERT INTO qnQuery (Name, Text, Description, ClassId, OutputClassId, "
+                           "IsSystem, Author) VALUES ('Client Query " +
+                               std::to_string(i) +
+                               "', 'SELECT ObjectId AS \"Id\" FROM qnObject WHERE ClassId = " +
+                               std::to_string(i) + "', 'A client query', 0, 0, 0, 'Client')"))
+      return s;
+  }
+  if (!Run(s.proc.get(), "COMMIT")) return s;
+  LONG zero = 0, loginId = 70, userId = 0;
+  char typed[] = "ignored";
+  s.ok = CQNObject::ServerCall("qn_User_New", nullptr, 4, pm::repocore::kParamInteger,
+                               static_cast<void*>(&zero), 4, pm::repocore::kParamInteger,
+                               static_cast<void*>(&loginId), 4, 0x2, static_cast<void*>(typed),
+                               7, pm::repocore::kParamInteger | pm::repocore::kParamOutput,
+                               static_cast<void*>(&userId), 4) == 0 &&
+         userId > 0;
+  return s;
+}
+
+void OpenAndClose(benchmark::State& state) {
+  Setup& s = Make();
+  if (!s.ok) {
+    state.SkipWithError("no repository");
+    return;
+  }
+  // One open first: the tables it loads hold what the runs load.
+  if (s.repository->Open(2, false, nullptr, nullptr, nullptr, nullptr, "main") != 0 ||
+      rtm_get_nrows(s.repository->GetPropertyTable()) < 2000 ||
+      rtm_get_nrows(s.repository->GetQueryList()) < 200 || s.repository->Close(0) != 0) {
+    state.SkipWithError("the repository does not hold its properties and queries");
+    return;
+  }
+  for (auto _ : state) {
+    if (s.repository->Open(2, false, nullptr, nullptr, nullptr, nullptr, "main") != 0) {
+      state.SkipWithError("the open failed");
+      break;
+    }
+    if (s.repository->Close(0) != 0) {
+      state.SkipWithError("the close failed");
+      break;
+    }
+  }
+}
+
+BENCHMARK(OpenAndClose)->Unit(benchmark::kMillisecond);
+
+// Ends the repository and the connection made for the runs, so the leak
+// check at exit sees nothing left over.
+void TearDown() {
+  Setup& s = State();
+  if (s.repository != nullptr) {
+    CQNObject::SetCurrentRepository(nullptr);
+    s.repository->Drop();
+    s.repository = nullptr;
+  }
+  CQNObject::SetCurrentClassFactory(nullptr);
+  if (s.proc != nullptr) {
+    CQNObject::m_CurrentServer = nullptr;
+    s.proc->Close();
+    s.proc.reset();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  TearDown();
+  return 0;
+}
