@@ -44,6 +44,10 @@ struct HostDefinitionCache {
 
 struct ProcedureHostCall {
   bool resultPending = false;  // a final SELECT is on the statement
+  // The connection's login, read once per call (every ":$login" of the
+  // body stands for it).
+  bool loginRead = false;
+  std::string login;
   std::vector<HostDefinition::Param> params;
   std::vector<HostValue> values;  // one per parameter
 };
@@ -535,8 +539,10 @@ int Sweep(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& st) {
   SqlIndicator forInd = 0;
   const bool restricted = st.sweepForParam >= 0;
   if (restricted) {
-    select += " AND " + names[1] + " IN (SELECT " + names[4] + " FROM " + names[3] + " WHERE " +
-              st.sweepForColumn + " = ?)";
+    // The tokens of the locks on the object: their sessions are the only
+    // ones that may stand in the way.
+    select = "SELECT DISTINCT " + names[4] + " FROM " + names[3] + " WHERE " + st.sweepForColumn +
+             " = ? AND " + names[4] + " IS NOT NULL";
     const HostValue& v = call->values[static_cast<std::size_t>(st.sweepForParam)];
     forValue = v.isNull ? 0 : v.number;
   }
@@ -559,7 +565,7 @@ int Sweep(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& st) {
     if (!conn->HostToken.empty() && t == conn->HostToken) continue;
     if (AppServerTokenAlive(conn, t.c_str()) != 0) continue;
     std::string end = "UPDATE " + names[0] + " SET " + names[2] + " = CURRENT_TIMESTAMP WHERE " +
-                      names[1] + " = ?";
+                      names[1] + " = ? AND " + names[2] + " IS NULL";
     SqlIndicator ind = 0;
     rc = serverCommand(conn, end.c_str(), 0);
     if (rc == 0) {
@@ -621,7 +627,13 @@ int RunStatement(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& 
   std::vector<SqlIndicator> indicators(st.markers.size(), 0);
   std::vector<std::string> texts(st.markers.size());
   for (std::size_t i = 0; i < st.markers.size(); ++i) {
-    if (st.markers[i] == kHostLogin) texts[i] = CurrentLogin(conn);
+    if (st.markers[i] == kHostLogin) {
+      if (!call->loginRead) {
+        call->login = CurrentLogin(conn);
+        call->loginRead = true;
+      }
+      texts[i] = call->login;
+    }
     if (st.markers[i] == kHostToken) texts[i] = Token(conn);
   }
   int rc = KeptCommand(conn, st.sql);

@@ -1,8 +1,9 @@
 -- Sessions and object locks: their tables and the procedures of the
 -- procedure host that open, check and close sessions and grant and release
 -- locks; and what an object id is ("qn_Object_Info"). A session is seen and
--- ended only by its own login, or by a login that holds Manage on the
--- repository (action 12 on class 1) or owns the database. Every statement
+-- ended only by its own login, or by a login with an open session that
+-- may manage: its user owned the database or held Manage on the repository
+-- (action 12 on class 1) when the session opened. Every statement
 -- may run again: a table that exists stays, each definition is replaced
 -- whole.
 CREATE TABLE IF NOT EXISTS qnSession (
@@ -12,7 +13,8 @@ CREATE TABLE IF NOT EXISTS qnSession (
   Application VARCHAR(250),
   SessionStart TIMESTAMP,
   SessionEnd TIMESTAMP,
-  Token VARCHAR(250)
+  Token VARCHAR(250),
+  CanManage SMALLINT
 )
 go
 CREATE TABLE IF NOT EXISTS qnLock (
@@ -30,10 +32,15 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Open
 'application text
 session int4 out',
 'SELECT COALESCE(MAX(SessionId), 0) + 1 INTO :session FROM qnSession;
-INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, Token)
+INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, Token, CanManage)
  VALUES (CAST(:session AS INTEGER), (SELECT UserId FROM qnUser WHERE ServerName = :$login),
   CAST(:$login AS VARCHAR(128)), CAST(:application AS VARCHAR(250)), CURRENT_TIMESTAMP,
-  CAST(:$token AS VARCHAR(250)));
+  CAST(:$token AS VARCHAR(250)),
+  CASE WHEN EXISTS (SELECT 1 FROM qnUser mu WHERE mu.ServerName = :$login AND mu.IsDBO = 1)
+  OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
+   JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
+   JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
+   WHERE mu.ServerName = :$login AND mt.ActionId = 12 AND mt.ClassId = 1) THEN 1 ELSE 0 END);
 INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
  SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, 1, CAST(:session AS INTEGER),
   (SELECT UserId FROM qnUser WHERE ServerName = :$login), NULL FROM qnTrace')
@@ -53,18 +60,13 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Session_Close',
 'session int4',
 'DELETE FROM qnLock WHERE SessionId = CAST(:session AS INTEGER)
  AND (SessionId IN (SELECT SessionId FROM qnSession WHERE Login = :$login)
-  OR EXISTS (SELECT 1 FROM qnUser mu WHERE mu.ServerName = :$login AND mu.IsDBO = 1)
-  OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
-   JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
-   JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
-   WHERE mu.ServerName = :$login AND mt.ActionId = 12 AND mt.ClassId = 1));
+  OR EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = :$login AND ms.CanManage = 1
+   AND ms.SessionEnd IS NULL));
 UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
  WHERE SessionId = CAST(:session AS INTEGER) AND SessionEnd IS NULL
- AND (Login = :$login OR EXISTS (SELECT 1 FROM qnUser mu WHERE mu.ServerName = :$login AND mu.IsDBO = 1)
-  OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
-   JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
-   JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
-   WHERE mu.ServerName = :$login AND mt.ActionId = 12 AND mt.ClassId = 1))')
+ AND (Login = :$login
+  OR EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = :$login AND ms.CanManage = 1
+   AND ms.SessionEnd IS NULL))')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Session_GetStatus'
 go
@@ -80,11 +82,9 @@ third int2 out',
   CASE WHEN SessionEnd IS NULL THEN 1 ELSE 0 END, 0
  INTO :status, :started, :alive, :first, :useropen, :third
  FROM qnSession WHERE SessionId = CAST(:session AS INTEGER)
- AND (Login = :$login OR EXISTS (SELECT 1 FROM qnUser mu WHERE mu.ServerName = :$login AND mu.IsDBO = 1)
-  OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
-   JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
-   JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
-   WHERE mu.ServerName = :$login AND mt.ActionId = 12 AND mt.ClassId = 1))')
+ AND (Login = :$login
+  OR EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = :$login AND ms.CanManage = 1
+   AND ms.SessionEnd IS NULL))')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Lock'
 go
@@ -97,20 +97,19 @@ status int2 out
 lockid int4 out
 lockedobject int4 out',
 'HOST SWEEP qnSession Token SessionEnd qnLock Token FOR ObjectId :object;
-SELECT CASE WHEN EXISTS (SELECT 1 FROM qnLock l WHERE l.ObjectId = CAST(:object AS INTEGER)
+SELECT c.Granted, CASE WHEN c.Granted = 1 THEN (SELECT COALESCE(MAX(LockGroup), 0) + 1 FROM qnLock)
+   ELSE 0 END, CAST(:object AS INTEGER)
+ INTO :status, :lockid, :lockedobject
+ FROM (SELECT CASE WHEN EXISTS (SELECT 1 FROM qnLock l WHERE l.ObjectId = CAST(:object AS INTEGER)
    AND l.SessionId <> CAST(:session AS INTEGER)
    AND (l.LockType = ''X'' OR CAST(:locktype AS VARCHAR(1)) = ''X''
     OR (l.LockType = ''U'' AND CAST(:locktype AS VARCHAR(1)) = ''U'')))
-  THEN 0 ELSE 1 END,
-  (SELECT COALESCE(MAX(LockGroup), 0) + 1 FROM qnLock), CAST(:object AS INTEGER)
- INTO :status, :lockid, :lockedobject;
+  THEN 0 ELSE 1 END AS Granted) c;
 INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel, Token)
  SELECT CAST(:lockid AS INTEGER), CAST(:object AS INTEGER), CAST(:session AS INTEGER),
   CAST(:locktype AS VARCHAR(1)), CAST(:isolation AS VARCHAR(1)),
   (SELECT Token FROM qnSession WHERE SessionId = CAST(:session AS INTEGER))
- WHERE CAST(:status AS INTEGER) = 1;
-SELECT CASE WHEN CAST(:status AS INTEGER) = 1 THEN CAST(:lockid AS INTEGER) ELSE 0 END
- INTO :lockid')
+ WHERE CAST(:status AS INTEGER) = 1')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Unlock'
 go
@@ -118,12 +117,8 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Unlock',
 'lockid int4
 status int2 out',
 'DELETE FROM qnLock WHERE LockGroup = CAST(:lockid AS INTEGER)
- AND (SessionId IN (SELECT SessionId FROM qnSession WHERE Login = :$login)
-  OR EXISTS (SELECT 1 FROM qnUser mu WHERE mu.ServerName = :$login AND mu.IsDBO = 1)
-  OR EXISTS (SELECT 1 FROM qnProfileAssignment ma JOIN qnUser mu ON mu.UserId = ma.UserId
-   JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
-   JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
-   WHERE mu.ServerName = :$login AND mt.ActionId = 12 AND mt.ClassId = 1));
+ AND EXISTS (SELECT 1 FROM qnSession s WHERE s.Login = :$login
+  AND (s.SessionId = qnLock.SessionId OR (s.CanManage = 1 AND s.SessionEnd IS NULL)));
 SELECT 1 INTO :status')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Session_CloseAllForApp'

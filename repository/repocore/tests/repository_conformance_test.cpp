@@ -667,11 +667,17 @@ TEST_P(ShippedRepositoryTest, AnotherLoginsSessionAnswersOnlyToManage) {
   EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionId = 50 "
                        "AND SessionEnd IS NULL"),
             1);
-  // A profile granting "Manage Quillon" to the login's user.
+  // A session of its own opened before the grant manages nothing either.
+  ASSERT_EQ(r_->Call("qn_Repository_Open", {InText("App"), OutN()}), "qn_Repository_Open 0 51");
+  EXPECT_EQ(status(), "qn_Session_GetStatus 0 0 notime notime 0 0 0");
+  // A profile granting "Manage Quillon" to the login's user: the next
+  // session may manage.
   ASSERT_TRUE(r_->Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) "
                       "VALUES (30, 4, 'Admins', 1)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnPermission VALUES (30, 'Manage Quillon', 1)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnProfileAssignment VALUES (0, 1, 30)"));
+  EXPECT_EQ(status(), "qn_Session_GetStatus 0 0 notime notime 0 0 0");
+  ASSERT_EQ(r_->Call("qn_Repository_Open", {InText("App"), OutN()}), "qn_Repository_Open 0 52");
   EXPECT_EQ(status(), "qn_Session_GetStatus 0 1 time time 0 1 0");
   EXPECT_EQ(r_->Call("qn_Object_Unlock", {In(500), OutN16()}), "qn_Object_Unlock 0 1");
   EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE LockGroup = 500"), 0);
