@@ -97,6 +97,9 @@ struct SqlStruct {
   // the companion file whose byte-range lock proves it alive.
   std::string HostToken;
   int HostLockFd = -1;
+  // Procedure host, SQLite: the login kept at connect, read once (it never
+  // changes while the connection lives).
+  std::string HostLogin;
 };
 
 namespace pm::dbclient {

@@ -460,6 +460,7 @@ bool ReadDefinition(SqlStruct* conn, const std::string& procedure, std::string* 
 }
 
 std::string CurrentLogin(SqlStruct* conn) {
+  if (conn->DbmsKind == 201 && !conn->HostLogin.empty()) return conn->HostLogin;
   const char* sql = conn->DbmsKind == 200 ? "SELECT CAST(current_user AS VARCHAR(128))"
                                           : "SELECT Login FROM temp.qnConnLogin";
   std::string login;
@@ -469,6 +470,7 @@ std::string CurrentLogin(SqlStruct* conn) {
     odbc::GetCellText(conn, 1, &login, &isNull);
   }
   odbc::FreeStatement(conn);
+  if (conn->DbmsKind == 201) conn->HostLogin = login;
   return login;
 }
 
@@ -887,6 +889,7 @@ void ReleaseHostState(SqlStruct* conn) {
   if (conn->HostLockFd >= 0) pm::platform::ReleaseLivenessSlot(conn->HostLockFd);
   conn->HostLockFd = -1;
   conn->HostToken.clear();
+  conn->HostLogin.clear();
 }
 
 }  // namespace pm::dbclient
