@@ -47,6 +47,12 @@ class AllocationFactory : public CQNClassFactory {
   CQNSubjectArea* CreateSubjectArea(const char* name, CQNObject* context, DWORD id) override {
     return new CQNSubjectArea(name, context, id);
   }
+  // The edit subject area class is a client layer's: the request is
+  // recorded and nothing is made.
+  CQNEditSubjectArea* CreateEditSubjectArea(const char* name, CQNObject*, DWORD id) override {
+    editAreas.push_back({kArea, name, id});
+    return nullptr;
+  }
   bool OwnsClass(SHORT classId) override { return classId == kUnit; }
   struct Made {
     SHORT classId;
@@ -54,6 +60,7 @@ class AllocationFactory : public CQNClassFactory {
     DWORD id;
   };
   std::vector<Made> contexts;
+  std::vector<Made> editAreas;
   TVRRC post = 0;
 };
 
@@ -178,6 +185,22 @@ TEST_F(AllocationTest, AClassNothingMakesIsRefusedWith2) {
     EXPECT_EQ(CMessage::LastEvent()->GetMessageNo(), 2u);
     EXPECT_EQ(CMessage::LastEvent()->GetSeverity(), 16u);
   }
+}
+
+TEST_F(AllocationTest, AnEditFlagAsksTheFactoryForAnEditSubjectArea) {
+  CQNObject* area = nullptr;
+  ExpectBoxes(1);
+  EXPECT_EQ(repo_->Allocate(kArea, 0, "Edited", nullptr, 8, nullptr, 1, area, nullptr), 2)
+      << "this factory makes no edit subject area";
+  EXPECT_EQ(area, nullptr);
+  ASSERT_EQ(factory_.editAreas.size(), 1u);
+  EXPECT_EQ(factory_.editAreas[0].name, "Edited");
+  EXPECT_EQ(factory_.editAreas[0].id, 8u);
+  // Without the flag the plain subject area is made, and no edit one.
+  area = repo_->AllocateSimilar(kArea, 0, "Plain", nullptr, 9, nullptr, 0);
+  ASSERT_NE(dynamic_cast<CQNSubjectArea*>(area), nullptr);
+  made_.push_back(area);
+  EXPECT_EQ(factory_.editAreas.size(), 1u);
 }
 
 TEST_F(AllocationTest, ByIdTheServersDescriptionAndOriginIdAreTaken) {
