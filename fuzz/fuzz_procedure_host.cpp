@@ -34,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     if (st.markers.size() > 40) std::abort();
+    // The sweep's FOR and the schema step name declared parameters.
+    if (st.sweepForParam >= count || st.schemaParam >= count) std::abort();
+    if (st.sweepForParam >= 0 && st.sweepNames.size() != 5) std::abort();
   }
   return 0;
 }
