@@ -16,6 +16,7 @@
 #include "platform/core/calendar.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/class_factory.h"
+#include "repository/repocore/master_info.h"
 #include "repository/repocore/qn_user.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/query_test_support.h"
@@ -869,6 +870,45 @@ TEST_P(ShippedRepositoryTest, AFullDatabaseFailsTheBulkCopyAndKeepsWhatWasCommit
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ShippedRepositoryTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+
+// A master that has nothing yet: the host's own definition makes its table
+// and the row that the master information then reads.
+class FreshMasterTest : public RepoCoreTest, public ::testing::WithParamInterface<Backend> {};
+
+TEST_P(FreshMasterTest, ACreatedRepositoryGivesTheMasterInformationItsFiveValues) {
+  pm::dbtest::UsePrivateOdbcConfiguration();
+  pm::dbtest::FreshDatabase db;
+  std::string why;
+  if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db, &why)) GTEST_SKIP() << why;
+  std::unique_ptr<CQNServerProc> proc = ConnectBackend(GetParam(), db);
+  ASSERT_NE(proc, nullptr);
+  CQNObject::m_CurrentServer = proc.get();
+  const char* master = GetParam() == Backend::kSQLite ? "main" : "public";
+  EXPECT_EQ(CQNObject::ServerGetMasterInfo(master)->GetInstallType(), 0) << "a fresh server";
+  CQNObject::ServerClearMasterInfo();
+  char name[] = "Rep";
+  LONG version = 400, generation = 4415;
+  const std::string procedure = std::string(master) + ".qn_RepositoryCreate";
+  EXPECT_EQ(CQNObject::ServerCall(procedure.c_str(), nullptr, 3, 0x2, static_cast<void*>(name), 3,
+                                  pm::repocore::kParamInteger, static_cast<void*>(&version), 4,
+                                  pm::repocore::kParamInteger, static_cast<void*>(&generation), 4),
+            0);
+  CQNMasterInfo* info = CQNObject::ServerGetMasterInfo(master);
+  EXPECT_EQ(info->GetInstallType(), kInstallCurrentRow);
+  EXPECT_EQ(info->GetRepositoryName(), "Rep");
+  EXPECT_EQ(info->GetSecondValue(), "rep");
+  EXPECT_EQ(info->GetThirdValue(), 400);
+  EXPECT_EQ(info->GetFourthValue(), 4415);
+  EXPECT_EQ(info->GetFifthValue(), 0);
+  CQNObject::ServerClearMasterInfo();
+  CQNObject::m_CurrentServer = nullptr;
+  proc->Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, FreshMasterTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
