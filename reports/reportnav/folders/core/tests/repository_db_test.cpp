@@ -146,7 +146,11 @@ class RepositoryDbTest : public FolderTest,
 RepositoryDbTest* RepositoryDbTest::g_test = nullptr;
 
 TEST_P(RepositoryDbTest, TheBranchLoadsFromTheRepositorysQueries) {
-  EXPECT_EQ(queries_.size(), 5u);
+  // The repository's catalogue holds the branch's five queries among others.
+  for (const char* name : {"Repository Get Libraries", "Library List Diagrams",
+                           "Diagram List Subject Areas", "Object Get Info",
+                           "Repository Map To Real Subject Areas"})
+    EXPECT_EQ(queries_.count(name), 1u) << name;
   ASSERT_EQ(Open(), 1);
   CBrowseNode* root = Folders().repository;
   ASSERT_NE(root, nullptr);
