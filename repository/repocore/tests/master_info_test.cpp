@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "repository/dbaccess/testing/db_backends.h"
+#include "repository/dbaccess/testing/recording_connection.h"
 #include "repository/repocore/master_info.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/query_test_support.h"
@@ -239,6 +240,88 @@ TEST_P(MasterInfoTest, TheServersDatabasesAndDataFiles) {
 INSTANTIATE_TEST_SUITE_P(Backends, MasterInfoTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+
+// Oracle and Informix, on a recording connection: the commands each sends
+// for the master information, and the row it reads. The one scripted row
+// answers both the master-table question and the master row.
+class RecordedMasterTest : public RepoCoreTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    RepoCoreTest::SetUp();
+    proc_ = std::make_unique<CQNServerProc>(ServerTypeOfKind(GetParam()));
+    proc_->SetRecorder(&rec_);
+    ASSERT_EQ(proc_->Init(&QuietServerMessage, &QuietServerMessage), kTvrOk);
+    CQNObject::m_CurrentServer = proc_.get();
+    rec_.tableColumns = {"name", "SchemaName", "Version", "Generation", "ClientBuild"};
+    rec_.tableRow = {{RTM_COL_STRING, "QNMASTER"},
+                     {RTM_COL_STRING, "REP"},
+                     {RTM_COL_LONG, "400"},
+                     {RTM_COL_LONG, "4415"},
+                     {RTM_COL_LONG, "1207"}};
+    rec_.calls.clear();
+  }
+  void TearDown() override {
+    CQNObject::m_CurrentServer = nullptr;
+    proc_.reset();
+    RepoCoreTest::TearDown();
+  }
+  // The statements sent, in order.
+  std::vector<std::string> Sent() const {
+    std::vector<std::string> out;
+    for (const std::string& c : rec_.calls) {
+      const std::size_t colon = c.find(':');
+      if (colon != std::string::npos && c.compare(0, colon, "ExecuteCommand") == 0)
+        out.push_back(c.substr(colon + 1));
+    }
+    return out;
+  }
+  pm::dbtest::RecordingConnection rec_;
+  std::unique_ptr<CQNServerProc> proc_;
+};
+
+TEST_P(RecordedMasterTest, TheMasterIsReadWithTheServersOwnCommands) {
+  const bool oracle = GetParam() == kDbmsOracle;
+  // Oracle reads the master of the login's schema: no master name needed.
+  CQNMasterInfo info(oracle ? nullptr : "qnmaster1", GetParam());
+  EXPECT_EQ(info.GetInstallType(), kInstallCurrentRow);
+  EXPECT_EQ(info.GetRepositoryName(), "QNMASTER");
+  EXPECT_EQ(info.GetSecondValue(), "REP");
+  EXPECT_EQ(info.GetThirdValue(), 400);
+  EXPECT_EQ(info.GetFourthValue(), 4415);
+  EXPECT_EQ(info.GetFifthValue(), 1207);
+  const std::vector<std::string> sent = Sent();
+  // The master tables, the master row, the conversion's table.
+  ASSERT_EQ(sent.size(), 3u) << ::testing::PrintToString(rec_.calls);
+  if (oracle) {
+    EXPECT_NE(sent[0].find("ALL_OBJECTS O1"), std::string::npos) << sent[0];
+    EXPECT_EQ(sent[1], "SELECT * from qnMaster");
+    EXPECT_NE(sent[2].find("'QNZCONVERTOBJECT'"), std::string::npos) << sent[2];
+  } else {
+    // Informix statements come as the connection rewrites them.
+    EXPECT_NE(sent[0].find("FROM qnmaster1:systables"), std::string::npos) << sent[0];
+    EXPECT_EQ(sent[1], "SELECT * FROM qnmaster1:qnMaster");
+    EXPECT_NE(sent[2].find("FROM qnmaster1:systables where tabname = 'qnzConvertObject'"),
+              std::string::npos)
+        << sent[2];
+  }
+  // Every database exists there: no question is asked.
+  rec_.calls.clear();
+  EXPECT_TRUE(info.FindDB("anything"));
+  EXPECT_TRUE(Sent().empty());
+}
+
+TEST_P(RecordedMasterTest, AMasterNameThatCannotStandInSqlSendsNothing) {
+  if (GetParam() == kDbmsOracle) GTEST_SKIP() << "Oracle's commands name no master";
+  CQNMasterInfo info("a;b", GetParam());
+  EXPECT_EQ(info.GetInstallType(), 0);
+  EXPECT_TRUE(Sent().empty()) << ::testing::PrintToString(rec_.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RecordedMasterTest, ::testing::Values(kDbmsOracle, kDbmsInformix),
+                         [](const auto& info) {
+                           return std::string(info.param == kDbmsOracle ? "Oracle" : "Informix");
+                         });
 
 }  // namespace
 }  // namespace repocore_test
