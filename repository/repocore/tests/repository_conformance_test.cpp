@@ -552,7 +552,8 @@ class ShippedRepositoryTest : public RepoCoreTest, public ::testing::WithParamIn
     folder_ = std::make_unique<ScopedQueryFolder>();
     for (const char* name :
          {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
-          "QuillonStoredProc1.SQL", "QuillonQuery.SQ3", "QuillonQuery.PGS"})
+          "QuillonStoredProc1.SQL", "QuillonQuery.SQ3", "QuillonQuery.PGS",
+          "QuillonDeleteObsolete.SQL"})
       std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
     CQNObject::SetCurrentClassFactory(&factory_);
     r_ = std::make_unique<ShippedRepository>();
@@ -867,6 +868,18 @@ TEST_P(ShippedRepositoryTest, AFullDatabaseFailsTheBulkCopyAndKeepsWhatWasCommit
   EXPECT_GT(rows, 1) << "batches before the full page were committed";
   EXPECT_LT(rows, 20001) << "the copy stopped";
   EXPECT_EQ((rows - 1) % 3000, 0) << "only whole committed batches stay: " << rows;
+}
+
+TEST_P(ShippedRepositoryTest, TheObsoleteTablesGoAndTheRepositoryStays) {
+  for (const char* table : {"tvr_Object", "tvr_Object_Feature", "tvr_Control", "tvr_Query"})
+    ASSERT_TRUE(r_->Run(std::string("CREATE TABLE ") + table + " (Object_Id INTEGER)"));
+  CQNObject::ServerClearMasterInfo();
+  CQNObject::ServerGetMasterInfo(r_->Master());
+  EXPECT_EQ(CQNObject::ServerRemoveObsoleteTables("Rep"), 0);
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM tvr_Object"), -999) << "gone";
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM tvr_Control"), -999);
+  EXPECT_EQ(CQNObject::ServerRemoveObsoleteTables("Rep"), 0) << "a second run finds nothing";
+  EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnClass"), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ShippedRepositoryTest,
