@@ -300,7 +300,7 @@ TEST_P(PopulationBackendTest, ObjectRowsCarryContextVersionAndOriginIdBoundPerRo
 TEST_P(PopulationBackendTest, TenThousandObjectsWithFivePropertiesEachReadBackEqual) {
   for (int i = 0; i < 10000; ++i) {
     CQNBaseObject* o = Add(("o" + std::to_string(i)).c_str());
-    for (unsigned p = 1; p <= 4; ++p) o->SetPhysicalProp(p, DWORD{i * 10 + p}, 0, 1);
+    for (unsigned p = 1; p <= 4; ++p) o->SetPhysicalProp(p, static_cast<DWORD>(i * 10) + p, 0, 1);
     o->SetPhysicalProp(5, ("text " + std::to_string(i)).c_str(), 0, 1);
   }
   container_->SetPhysicalProp(9, "model", 0, 1);
