@@ -107,34 +107,8 @@ class SecurityBackendTest : public RepoCoreTest, public ::testing::WithParamInte
     proc_->FlushResults();
     return rc == kTvrOk;
   }
-  std::vector<std::string> Rows(const std::string& sql) {
-    HRTM table = 0;
-    std::vector<std::string> out;
-    if (CQNObject::ServerExecuteQueryText(sql.c_str(), "rows", &table, 10, nullptr, nullptr,
-                                          nullptr, 0) != 0)
-      out.push_back("failed");
-    for (DWORD r = 0; table != 0 && r < rtm_get_nrows(table); ++r) {
-      const HRTMROW row = rtm_nth_row(table, r);
-      std::string line;
-      for (int c = 0; c < rtm_get_ncols(table); ++c) {
-        if (c != 0) line += "|";
-        if (rtm_is_null(c, row)) {
-          line += "-";
-        } else if (rtm_col_type(table, c) == RTM_COL_STRING) {
-          line += rtm_row_val(c, row).AsText();
-        } else {
-          line += std::to_string(rtm_row_val(c, row).AsLong());
-        }
-      }
-      out.push_back(line);
-    }
-    if (table != 0) rtm_delete(table);
-    return out;
-  }
-  LONG Count(const std::string& from) {
-    const auto rows = Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM " + from);
-    return rows.size() == 1 && rows[0] != "failed" ? std::stol(rows[0]) : -1;
-  }
+  std::vector<std::string> Rows(const std::string& sql) { return QueryRows(sql); }
+  LONG Count(const std::string& from) { return QueryCount(from); }
   std::vector<DWORD> InitIds() {
     std::vector<DWORD> ids;
     for (const auto& p : CQNRepository::m_InitProfiles) ids.push_back(p.profileId);
