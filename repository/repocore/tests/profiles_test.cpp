@@ -372,5 +372,28 @@ TEST_F(ProfileTest, UpdatingHandlesFindsUsersAndProfilesInTheOtherImage) {
   other.release()->Drop();
 }
 
+TEST_F(ProfileTest, TheServerGetsTheAssignmentsThatExistByTheirObjects) {
+  CQNUser* ann = User("Ann", 1, 11);
+  CQNUser* bob = User("Bob", 2, 12);
+  CQNPermProfile* viewer = Profile("Viewer");
+  viewer->SetId(31);
+  CQNObject* library = Profile("lib");
+  library->SetId(100);
+  library->SetProfileAssignment(ann->GetHandle(), viewer->GetHandle());
+  library->SetProfileAssignment(bob->GetHandle(), viewer->GetHandle());
+  library->SetProfileAssignment(bob->GetHandle(), 0);
+  std::vector<std::vector<LONG>> sent;
+  pm::repocore::ServerOperationCalls calls;
+  calls.call = [&sent](const char* name, int*, std::vector<pm::repocore::ServerCallParam>& p) {
+    if (std::string(name) == "qn_ProfileAssignment_Update")
+      sent.push_back({*static_cast<LONG*>(p[0].address), *static_cast<LONG*>(p[1].address),
+                      *static_cast<LONG*>(p[2].address)});
+    return TVRRC{0};
+  };
+  pm::repocore::SetServerOperationCalls(calls);
+  EXPECT_EQ(library->ServerSetProfileAssignments(), 0);
+  EXPECT_EQ(sent, (std::vector<std::vector<LONG>>{{100, 1, 31}})) << "object, user, profile";
+}
+
 }  // namespace
 }  // namespace repocore_test
