@@ -345,6 +345,21 @@ TEST_P(PopulationBackendTest, SubjectAreasAndTheirMembersAreWritten) {
   EXPECT_EQ(Rows("SELECT SubjectAreaId, MemberId FROM tvr_Subject_Area_Member ORDER BY MemberId"),
             (std::vector<std::string>{s + "|" + std::to_string(a->GetId()),
                                       s + "|" + std::to_string(b->GetId())}));
+
+  // The members cannot be written: the subject areas do not stay either.
+  // (The test's own changes are committed first: after a transaction the
+  // connection no longer commits each statement by itself.)
+  ASSERT_EQ(proc_->StartTransaction(), kTvrOk);
+  ASSERT_TRUE(proc_->ExecuteCommand("DELETE FROM qnSubjectArea", 0, 0) == 0);
+  proc_->FlushResults();
+  ASSERT_TRUE(proc_->ExecuteCommand("DROP TABLE tvr_Subject_Area_Member", 0, 0) == 0);
+  proc_->FlushResults();
+  ASSERT_EQ(proc_->Commit(), kTvrOk);
+  repository_->StartBulkCopy(0);
+  ExpectBoxes(1);
+  EXPECT_NE(CQNSubjectArea::ServerPopulate(it.get()), 0);
+  repository_->EndBulkCopy();
+  EXPECT_EQ(Count("qnSubjectArea"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PopulationBackendTest,
