@@ -15,10 +15,10 @@ CREATE TABLE IF NOT EXISTS qnObject (
   ContainerId INTEGER,
   ContextId INTEGER,
   OriginId CHAR(42),
-  Version INTEGER NOT NULL,
+  Version INTEGER NOT NULL DEFAULT 1,
   CreatedBy VARCHAR(128),
-  StartVersion INTEGER,
-  EndVersion INTEGER,
+  StartVersion INTEGER DEFAULT 1,
+  EndVersion INTEGER DEFAULT NULL,
   MasterId INTEGER
 )
 go
@@ -57,11 +57,17 @@ CREATE TABLE IF NOT EXISTS qnProfileAssignment (
   ProfileId INTEGER NOT NULL
 )
 go
--- The permission types a profile object grants or denies.
+-- The permission types a profile object grants or denies: by name
+-- (ObjectId, PermissionTypeName), or, as a new repository's default
+-- permissions are written, by profile, action and classes.
 CREATE TABLE IF NOT EXISTS qnPermission (
-  ObjectId INTEGER NOT NULL,
-  PermissionTypeName VARCHAR(128) NOT NULL,
-  Granted SMALLINT NOT NULL
+  ObjectId INTEGER,
+  PermissionTypeName VARCHAR(128),
+  Granted SMALLINT NOT NULL,
+  ProfileId INTEGER,
+  ActionId SMALLINT,
+  ContextClassId SMALLINT,
+  TargetClassId SMALLINT
 )
 go
 -- Which permission type allows an action on objects of a class.
@@ -152,6 +158,9 @@ CREATE TABLE IF NOT EXISTS qnNextId (
   Kind VARCHAR(128) NOT NULL PRIMARY KEY,
   NextId INTEGER NOT NULL
 )
+go
+INSERT INTO qnNextId (Kind, NextId) SELECT 'object', 1
+ WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = 'object')
 go
 -- What the repository records about itself and each client that
 -- initialised it (qn_Quillon_InitStatus, qn_Quillon_SetInitInfo), and when

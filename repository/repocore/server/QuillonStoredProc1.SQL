@@ -155,10 +155,11 @@ first int4 out',
 'INSERT INTO qnRefusal (Reason) SELECT ''a negative number of ids'' WHERE CAST(:count AS INTEGER) < 0;
 INSERT INTO qnNextId (Kind, NextId) SELECT ''object'', 1
  WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = ''object'');
-SELECT CASE WHEN n.NextId > COALESCE((SELECT MAX(ObjectId) FROM qnObject), 0) THEN n.NextId
-  ELSE COALESCE((SELECT MAX(ObjectId) FROM qnObject), 0) + 1 END
- INTO :first FROM qnNextId n WHERE n.Kind = ''object'';
-UPDATE qnNextId SET NextId = CAST(:first AS INTEGER) + CAST(:count AS INTEGER) WHERE Kind = ''object''')
+UPDATE qnNextId SET NextId = CASE
+  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
+  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END + CAST(:count AS INTEGER)
+ WHERE Kind = ''object'';
+SELECT NextId - CAST(:count AS INTEGER) INTO :first FROM qnNextId WHERE Kind = ''object''')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_PU_IncrementVersion'
 go

@@ -3,21 +3,26 @@
 // library seen through a link in the test's temporary folder, so the query
 // files of each test lie in a folder of its own.
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/dynlib.h"
 #include "platform/core/module.h"
 #include "platform/core/testing/test_env.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/qn_object.h"
 #include "repository/repocore/query_file.h"
 
 namespace repocore_test {
 
 class ScopedQueryFolder {
  public:
-  ScopedQueryFolder() : folder_(pm::test::TempDir() / "queries") {
+  ScopedQueryFolder()
+      : folder_(pm::test::TempDir() / "queries"),
+        shipped_(std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path()) {
     std::filesystem::create_directories(folder_);
     const std::string library = pm::platform::LibraryFile("repoobjects");
     std::filesystem::create_symlink(library, folder_ / "librepoobjects.so");
@@ -32,6 +37,10 @@ class ScopedQueryFolder {
   ScopedQueryFolder& operator=(const ScopedQueryFolder&) = delete;
 
   const std::filesystem::path& Folder() const { return folder_; }
+  // Copies shipped server files (beside the library) into the folder.
+  void CopyShipped(std::initializer_list<const char*> names) const {
+    for (const char* name : names) std::filesystem::copy_file(shipped_ / name, folder_ / name);
+  }
   // Writes a file into the folder (bytes as given) and answers its name.
   std::string Write(const std::string& name, const std::string& bytes) const {
     pm::test::WriteTempFile("queries/" + name, bytes);
@@ -40,6 +49,7 @@ class ScopedQueryFolder {
 
  private:
   std::filesystem::path folder_;
+  std::filesystem::path shipped_;
 };
 
 // The server type of a DBMS kind.
@@ -64,6 +74,39 @@ inline std::unique_ptr<CQNServerProc> ConnectBackend(pm::dbtest::Backend backend
     return nullptr;
   }
   return proc;
+}
+
+// The rows of a query on the active connection as "a|b|..." lines (a null
+// cell as `null`); a failing query gives the one line "failed".
+inline std::vector<std::string> QueryRows(const std::string& sql, const char* null = "-") {
+  HRTM table = 0;
+  std::vector<std::string> out;
+  if (CQNObject::ServerExecuteQueryText(sql.c_str(), "rows", &table, 10, nullptr, nullptr, nullptr,
+                                        0) != 0)
+    out.push_back("failed");
+  for (DWORD r = 0; table != 0 && r < rtm_get_nrows(table); ++r) {
+    const HRTMROW row = rtm_nth_row(table, r);
+    std::string line;
+    for (int c = 0; c < rtm_get_ncols(table); ++c) {
+      if (c != 0) line += "|";
+      if (rtm_is_null(c, row)) {
+        line += null;
+      } else if (rtm_col_type(table, c) == RTM_COL_STRING) {
+        line += rtm_row_val(c, row).AsText();
+      } else {
+        line += std::to_string(rtm_row_val(c, row).AsLong());
+      }
+    }
+    out.push_back(line);
+  }
+  if (table != 0) rtm_delete(table);
+  return out;
+}
+
+// The count of rows of a table (or a FROM clause); -1 when the query fails.
+inline LONG QueryCount(const std::string& from) {
+  const std::vector<std::string> rows = QueryRows("SELECT CAST(COUNT(*) AS INTEGER) FROM " + from);
+  return rows.size() == 1 && rows[0] != "failed" ? std::stol(rows[0]) : -1;
 }
 
 }  // namespace repocore_test

@@ -1,0 +1,84 @@
+-- The repository's permission profiles and subject areas: the tables that a
+-- new repository's built-in profiles and a model's first save write by bulk
+-- copy, and the procedures that create and delete profiles (their ids come
+-- from the object numbering of qnNextId, as qn_Object_GetId's blocks do).
+-- Every statement may run again: a table that exists stays, each definition
+-- is replaced whole.
+CREATE TABLE IF NOT EXISTS qnPermissionProfile (
+  ProfileId INTEGER NOT NULL PRIMARY KEY,
+  ProfileName VARCHAR(128) NOT NULL,
+  ProfileDescription VARCHAR(250),
+  ParentProfileId INTEGER DEFAULT 0
+)
+go
+CREATE TABLE IF NOT EXISTS qnSubjectArea (
+  SubjectAreaId INTEGER NOT NULL PRIMARY KEY
+)
+go
+CREATE TABLE IF NOT EXISTS tvr_Subject_Area_Member (
+  SubjectAreaId INTEGER NOT NULL,
+  MemberId INTEGER NOT NULL
+)
+go
+CREATE INDEX IF NOT EXISTS tvr_Subject_Area_MemberByArea ON tvr_Subject_Area_Member (SubjectAreaId)
+go
+-- A new permission profile: its object row (of the class and container of
+-- the built-in profiles) and its profile row, under a new id. Refused unless the caller owns the
+-- database or holds "Manage" on the repository.
+DELETE FROM qnProcedure WHERE Name = 'qn_Profile_New'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Profile_New', 'qnObject',
+'session int4
+name text
+description text
+parent int4
+id int4 out',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Manage''
+ WHERE NOT (EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login AND u.IsDBO = 1)
+ OR EXISTS (SELECT 1 FROM qnProfileAssignment a
+  JOIN qnUser u ON u.UserId = a.UserId
+  JOIN qnPermission p ON p.ObjectId = a.ProfileId AND p.Granted = 1
+  WHERE u.ServerName = :$login AND p.PermissionTypeName = ''Manage''));
+INSERT INTO qnRefusal (Reason) SELECT ''Refused: the profile exists''
+ WHERE EXISTS (SELECT 1 FROM qnPermissionProfile WHERE ProfileName = CAST(:name AS VARCHAR(128)));
+INSERT INTO qnNextId (Kind, NextId) SELECT ''object'', 1
+ WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = ''object'');
+UPDATE qnNextId SET NextId = CASE
+  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
+  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END + 1
+ WHERE Kind = ''object'';
+SELECT NextId - 1 INTO :id FROM qnNextId WHERE Kind = ''object'';
+INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, Version, CreatedBy, MasterId,
+  StartVersion)
+ VALUES (CAST(:id AS INTEGER),
+  (SELECT MIN(o.ClassId) FROM qnObject o JOIN qnPermissionProfile p ON p.ProfileId = o.ObjectId),
+  CAST(:name AS VARCHAR(128)),
+  (SELECT MIN(o.ContainerId) FROM qnObject o JOIN qnPermissionProfile p ON p.ProfileId = o.ObjectId),
+  1, :$login, CAST(:id AS INTEGER), 1);
+INSERT INTO qnPermissionProfile (ProfileId, ProfileName, ProfileDescription, ParentProfileId)
+ VALUES (CAST(:id AS INTEGER), CAST(:name AS VARCHAR(128)), CAST(:description AS VARCHAR(250)),
+  CAST(:parent AS INTEGER))')
+go
+-- Deletes a profile with its permissions and assignments; the built-in
+-- profiles Administrator and Guest cannot be edited and are refused, as is
+-- a caller who neither owns the database nor holds "Manage".
+DELETE FROM qnProcedure WHERE Name = 'qn_Profile_Delete'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Profile_Delete', NULL,
+'profile int4
+name text',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Manage''
+ WHERE NOT (EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login AND u.IsDBO = 1)
+ OR EXISTS (SELECT 1 FROM qnProfileAssignment a
+  JOIN qnUser u ON u.UserId = a.UserId
+  JOIN qnPermission p ON p.ObjectId = a.ProfileId AND p.Granted = 1
+  WHERE u.ServerName = :$login AND p.PermissionTypeName = ''Manage''));
+INSERT INTO qnRefusal (Reason) SELECT ''Refused: this profile cannot be edited''
+ WHERE EXISTS (SELECT 1 FROM qnPermissionProfile WHERE ProfileId = CAST(:profile AS INTEGER)
+  AND ProfileName IN (''Administrator'', ''Guest''));
+DELETE FROM qnPermission WHERE ObjectId = CAST(:profile AS INTEGER);
+DELETE FROM qnPermission WHERE ProfileId = CAST(:profile AS INTEGER);
+DELETE FROM qnProfileAssignment WHERE ProfileId = CAST(:profile AS INTEGER);
+DELETE FROM qnPermissionProfile WHERE ProfileId = CAST(:profile AS INTEGER);
+DELETE FROM qnObject WHERE ObjectId = CAST(:profile AS INTEGER)')
+go
