@@ -29,7 +29,7 @@ namespace {
 using pm::dbtest::Backend;
 
 constexpr const char* kScripts[] = {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc1",
-                                    "QuillonStoredProc"};
+                                    "QuillonStoredProc", "QuillonSecurity"};
 
 // One argument of a call: its kind ('i' 4-byte and 'h' 2-byte integer, 't'
 // text, 'd' date and time, 'l' long id), whether it is an output, and its
@@ -251,7 +251,7 @@ class ConformanceTest : public RepoCoreTest {
     folder_ = std::make_unique<ScopedQueryFolder>();
     for (const char* name :
          {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
-          "QuillonStoredProc1.SQL", "QuillonQuery.SQ3", "QuillonQuery.PGS"})
+          "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonQuery.SQ3", "QuillonQuery.PGS"})
       std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
     CQNObject::SetCurrentClassFactory(&factory_);
   }
@@ -318,7 +318,9 @@ class ConformanceTest : public RepoCoreTest {
     // library; a report definition of two pieces.
     r.Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
           "VALUES (20, 4, 'Editors', 0, 0, 1)");
-    r.Run("INSERT INTO qnPermission VALUES (20, 'Edit Library', 1)");
+    r.Run("INSERT INTO qnPermissionProfile (ProfileId, ProfileName) VALUES (20, 'Editors')");
+    r.Run("INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) "
+          "VALUES (20, 'Edit Library', 1)");
     r.Run("INSERT INTO qnProfileAssignment VALUES (1, 1, 20)");
     r.Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
           "VALUES (21, 5, 'Report', 0, 0, 1)");
@@ -329,7 +331,7 @@ class ConformanceTest : public RepoCoreTest {
     add(r.Query("Object Has Permissions", object1));
     add(r.Query("Object Get Permissions", object1));
     add(r.Query("Object Has Permissions", {{"%ObjectId", "5"}}));
-    add(r.Query("Server Get Permission Profiles", {{"%PermProfileClass", "4"}}));
+    add(r.Query("Server Get Permission Profiles"));
     add(r.Query("Server Get Permission Objects"));
     add(r.Query("Get Report Definitions", {{"%ReportDefClass", "5"}}));
     add(r.Query("Repository Get Libraries"));
@@ -509,8 +511,9 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
        " 6|2|2|1|Set Property|Edit Library|Library|Library",
       "Object Has Permissions 0: Count/1\n"
        " 0",
-      "Server Get Permission Profiles 0: ObjectId/1 ObjectName/2\n"
-       " 20|Editors",
+      "Server Get Permission Profiles 0: ProfileId/1 ProfileName/2 ProfileDescription/2 "
+      "ParentProfileId/1\n"
+       " 20|Editors|null|0",
       "Server Get Permission Objects 0: ObjectId/1 ClassId/0 ObjectName/2\n"
        " 1|2|Lib",
       "Get Report Definitions 0: ObjectId/1 ObjectName/2 +Value/2\n"
@@ -552,7 +555,7 @@ class ShippedRepositoryTest : public RepoCoreTest, public ::testing::WithParamIn
     folder_ = std::make_unique<ScopedQueryFolder>();
     for (const char* name :
          {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
-          "QuillonStoredProc1.SQL", "QuillonQuery.SQ3", "QuillonQuery.PGS",
+          "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonQuery.SQ3", "QuillonQuery.PGS",
           "QuillonDeleteObsolete.SQL"})
       std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
     CQNObject::SetCurrentClassFactory(&factory_);
@@ -676,7 +679,8 @@ TEST_P(ShippedRepositoryTest, AnotherLoginsSessionAnswersOnlyToManage) {
   // session may manage.
   ASSERT_TRUE(r_->Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) "
                       "VALUES (30, 4, 'Admins', 1)"));
-  ASSERT_TRUE(r_->Run("INSERT INTO qnPermission VALUES (30, 'Manage Quillon', 1)"));
+  ASSERT_TRUE(r_->Run("INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) "
+                      "VALUES (30, 'Manage Quillon', 1)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnProfileAssignment VALUES (0, 1, 30)"));
   EXPECT_EQ(status(), "qn_Session_GetStatus 0 0 notime notime 0 0 0");
   ASSERT_EQ(r_->Call("qn_Repository_Open", {InText("App"), OutN()}), "qn_Repository_Open 0 52");

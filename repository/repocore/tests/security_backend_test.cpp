@@ -355,9 +355,9 @@ TEST_P(SecurityBackendTest, AssignmentsDescriptionsAndTheClientBuildAreReadFromT
   EXPECT_EQ(rtm_row_val(rtm_col_index(table, "UserId"), rtm_nth_row(table, 0)).AsLong(), 5);
   EXPECT_EQ(rtm_row_val(rtm_col_index(table, "ProfileId"), rtm_nth_row(table, 0)).AsLong(), 32);
 
-  ASSERT_TRUE(Run("CREATE TABLE IF NOT EXISTS qnProperty (PropertyId INTEGER, PropertyName "
-                  "VARCHAR(128))"));
-  ASSERT_TRUE(Run("INSERT INTO qnProperty (PropertyId, PropertyName) VALUES (77, 'Description')"));
+  ASSERT_TRUE(Run("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, "
+                  "IsNumber, IsObject, IsList, ValueObjectClassId) "
+                  "VALUES (77, 0, 'Description', 1, 0, 0, 0, 0)"));
   const std::string piece(250, 'a');
   ASSERT_TRUE(Run("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
                   "ValueSequenceCount, StringValue) VALUES (100, 77, 0, 1, 'tail')"));
