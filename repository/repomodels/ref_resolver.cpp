@@ -1,0 +1,108 @@
+// Reference resolution of loaded objects.
+#include "repository/repomodels/ref_resolver.h"
+
+#include <algorithm>
+
+#include "repository/repocore/qn_object.h"
+
+void CQNQuickIterator::Add(CQNObject* context, CQNObject* object) {
+  auto& entry = m_Map[context];
+  if (!entry) {
+    entry = std::make_unique<std::vector<CQNObject*>>();
+    entry->reserve(10);
+  }
+  entry->push_back(object);
+}
+
+std::vector<CQNObject*>* CQNQuickIterator::Find(CQNObject* context) {
+  const auto found = m_Map.find(context);
+  return found != m_Map.end() ? found->second.get() : nullptr;
+}
+
+CQNRefResolver::CQNRefResolver(CQNObject* root)
+    : m_pContextMap(std::make_unique<CQNQuickIterator>(root)) {
+  m_Refs.reserve(kReserved);
+}
+
+CQNRefResolver::~CQNRefResolver() = default;
+
+void CQNRefResolver::SetRefInfo(DWORD id, DWORD contextId, CQNObject* object) {
+  if (object == nullptr) return;
+  m_Refs.push_back(std::make_unique<CQNRef>(id, contextId, object));
+  if (id != object->GetId())
+    m_Refs.push_back(std::make_unique<CQNRef>(object->GetId(), contextId, object));
+  const auto at = static_cast<std::size_t>(m_nPosition);
+  if (at < m_Objects.size()) {
+    m_Objects[at] = object;
+  } else {
+    m_Objects.push_back(object);
+  }
+  ++m_nPosition;
+}
+
+int CQNRefResolver::LookupObject(DWORD id, CQNObject*& out) const {
+  const auto found = std::lower_bound(
+      m_Refs.begin(), m_Refs.end(), id,
+      [](const std::unique_ptr<CQNRef>& ref, DWORD value) { return ref->m_nId < value; });
+  if (found != m_Refs.end() && (*found)->m_nId == id) {
+    out = (*found)->m_pObject;
+    return 1;
+  }
+  out = nullptr;
+  return 0;
+}
+
+// A merge of the registrations in id order with the same registrations in
+// context-id order: the scan of the id order only moves forward, so the
+// pass costs two sorts and one linear walk. An object whose context id is
+// carried by no registration (also one above every id) joins the root's
+// chain, so that it stays in the unit's tree; the root itself is never
+// linked, nor is an object into itself.
+void CQNRefResolver::ResolveContexts(CQNObject* root) {
+  const std::size_t n = m_Refs.size();
+  std::vector<CQNRef*> byContext;
+  byContext.reserve(n);
+  for (const auto& ref : m_Refs) byContext.push_back(ref.get());
+  std::stable_sort(m_Refs.begin(), m_Refs.end(),
+                   [](const std::unique_ptr<CQNRef>& a, const std::unique_ptr<CQNRef>& b) {
+                     return a->m_nId < b->m_nId;
+                   });
+  std::stable_sort(byContext.begin(), byContext.end(), [](const CQNRef* a, const CQNRef* b) {
+    return a->m_nContextId < b->m_nContextId;
+  });
+  const DWORD rootId = root != nullptr ? root->GetId() : 0;
+  std::size_t j = 0;
+  for (CQNRef* ref : byContext) {
+    CQNObject* obj = ref->m_pObject;
+    if (obj == nullptr || ref->m_nId != obj->GetId()) continue;
+    const DWORD c = ref->m_nContextId;
+    while (j < n && m_Refs[j]->m_nId < c) ++j;
+    CQNObject* context = j < n && m_Refs[j]->m_nId == c ? m_Refs[j]->m_pObject : nullptr;
+    if (obj != root && obj->GetContext() == nullptr) {
+      if (context != nullptr && context != obj) {
+        context->AddToContextChain(obj);
+        obj->SetParent(rootId, 0);
+      } else if (root != nullptr) {
+        root->AddToContextChain(obj);
+        obj->SetParent(rootId, 0);
+      }
+    }
+    if (context == nullptr && obj->GetContext() != nullptr)
+      ref->m_nContextId = obj->GetContext()->GetId();
+    if (obj->GetContext() != nullptr) m_pContextMap->Add(obj->GetContext(), obj);
+  }
+}
+
+CQNObject* CQNRefResolver::GetFirstObject() {
+  m_nPosition = 0;
+  return GetNextObject();
+}
+
+CQNObject* CQNRefResolver::GetNextObject() {
+  if (static_cast<std::size_t>(m_nPosition) >= m_Objects.size()) return nullptr;
+  return m_Objects[static_cast<std::size_t>(m_nPosition++)];
+}
+
+std::vector<CQNObject*>* CQNRefResolver::GetObjectChildren(CQNObject* context) {
+  return m_pContextMap->Find(context);
+}
