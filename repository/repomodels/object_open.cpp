@@ -90,7 +90,9 @@ int CQNPhysicalPropCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKAREA* area) 
     area->table = rtm_get_hrtm(row);
     bool missing = false;
     for (int i = 0; i < 6; ++i) {
-      area->column[i] = rtm_col_index(area->table, kColumnNames[i]);
+      area->column[i] = rtm_col_exists(area->table, kColumnNames[i]) != 0
+                            ? rtm_col_index(area->table, kColumnNames[i])
+                            : -1;
       missing = missing || area->column[i] < 0;
     }
     if (missing) {

@@ -506,7 +506,10 @@ int CQNPersistenceUnitObjectCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKARE
   if (area->table == 0) {
     area->table = rtm_get_hrtm(row);
     area->lastObjectId = 0;
-    for (int i = 0; i < 7; ++i) area->column[i] = rtm_col_index(area->table, kColumns[i]);
+    for (int i = 0; i < 7; ++i)
+      area->column[i] = rtm_col_exists(area->table, kColumns[i]) != 0
+                            ? rtm_col_index(area->table, kColumns[i])
+                            : -1;
     for (int i = 0; i < 5; ++i) {
       if (area->column[i] < 0) {
         area->columnsMissing = 1;
