@@ -256,7 +256,7 @@ TVRRC CQNObject::QueryPhysicalProps(OBJECT_OPEN_WORKAREA* area, const char* obje
   CQNTimer timer(1, 10);
   const bool isLibrary = GetClass() == CQNRepository::m_nLibraryClass;
   const TVRRC rc =
-      ServerExecuteQuery(objectQuery, nullptr, nullptr, 0, reinterpret_cast<unsigned long>(this),
+      ServerExecuteQuery(objectQuery, nullptr, nullptr, 0, GetHandle(),
                          repository, nullptr, &callback, area, 0);
   if (area->modeFlag == 0 && repository != nullptr)
     repository->ShowTiming(timer, this, PhysPropsLap().c_str(),

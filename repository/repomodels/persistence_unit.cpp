@@ -220,6 +220,8 @@ TVRRC CQNPersistenceUnit::Create() {
     DWORD next = static_cast<DWORD>(firstId);
     for (CQNObject* o = m_pResolver->GetFirstObject(); o != nullptr;
          o = m_pResolver->GetNextObject()) {
+      // A new object is stored with its id as master id: the image says so too.
+      if (o->GetMasterId() == 0) o->SetMasterId(next);
       o->SetId(next++);
       const SHORT classId = o->GetClass();
       if (repository != nullptr && repository->IsClassFlagSet(classId, 0x200, 1) &&
@@ -293,7 +295,7 @@ TVRRC CQNPersistenceUnit::InitialSave() {
   CQNRepository* repository = CQNObject::GetCurrentRepository();
   CQNTimer timer(1, 10);
   CQNIterator* iterator = unitObject->GetIterator(32, -1);
-  rc = SaveCalls().populate ? SaveCalls().populate(iterator) : kTvrFailure;
+  rc = SaveCalls().populate ? SaveCalls().populate(iterator) : CQNObject::ServerPopulate(iterator);
   if (rc != 0) {
     const UINT text = rc == kTvrBulkFailed               ? kIdsPopulateBulkFailed
                       : rc == kTvrFurtherStoreFailure ? kIdsPopulateFurtherFailure
@@ -449,7 +451,7 @@ TVRRC CQNPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int,
     const char* query = (openFlags & 0x1000) != 0 ? "Persistence Unit Get Objects Syncer"
                                                   : "Delta-Archive Punit Get Objects";
     rc = CQNObject::ServerExecuteQuery(query, nullptr, nullptr, 0,
-                                       reinterpret_cast<unsigned long>(unitObject), repository,
+                                       unitObject->GetHandle(), repository,
                                        nullptr, callback, &area, 0);
     ShowLap(timer, unitObject, kIdsRetrieveLap, 1, 0, 1);
     delete callback;
@@ -469,7 +471,7 @@ TVRRC CQNPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int,
                           static_cast<void*>(&pieces), 4);
     pieces = pieces > 0 ? pieces + 1 : 1;
     rc = CQNObject::ServerExecuteQuery("Object Get Physical Properties Using Plus", nullptr,
-                                       nullptr, 0, reinterpret_cast<unsigned long>(unitObject),
+                                       nullptr, 0, unitObject->GetHandle(),
                                        repository, nullptr, &properties, &area,
                                        static_cast<DWORD>(pieces));
     if (repository != nullptr)

@@ -123,9 +123,9 @@ class REPOOBJECTS_API CQNPersistenceUnitObjectCallback : public CKWAbstractQuery
 
 namespace pm::repomodels {
 
-// The storing of a unit's objects that InitialSave runs
-// (CQNObject::ServerPopulate over the iterator), which the id assignment
-// and object population of the repository core supply; until then 2.
+// The storing of a unit's objects that InitialSave runs: empty, the
+// repository core's CQNObject::ServerPopulate over the iterator (tests put
+// their own in).
 struct UnitSaveCalls {
   std::function<TVRRC(CQNIterator*)> populate;
 };

@@ -1,0 +1,282 @@
+// A model of the test client stored for real: created, first saved and
+// retrieved into a new unit on SQLite and PostgreSQL, then compared object
+// by object.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/long_id.h"
+#include "repository/repocore/message.h"
+#include "repository/repocore/tests/query_test_support.h"
+#include "repository/repocore/tests/repocore_fixture.h"
+#include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repomodels/tests/unit_client.h"
+
+namespace pm::test {
+extern const char* const kTestDataDir;
+}
+
+namespace {
+
+using pm::dbtest::Backend;
+using unit_client::ClientFactory;
+using unit_client::ClientObject;
+using unit_client::ClientUnit;
+using unit_client::kFolderClass;
+using unit_client::kItemClass;
+using unit_client::kLibraryClass;
+using unit_client::kUnitClass;
+
+constexpr unsigned kNote = 60;
+constexpr unsigned kCount = 61;
+constexpr unsigned kTarget = 62;
+
+// A repository whose class, property and query tables the test gives.
+class UnitRepository : public repocore_test::TestRepository {
+ public:
+  HRTM& Classes() { return m_hClassRTM; }
+  HRTM& Properties() { return m_hProperties; }
+  HRTM& Queries() { return m_hQueryList; }
+};
+
+HRTM Table(const std::vector<std::string>& columns,
+           const std::vector<std::vector<std::string>>& rows) {
+  const HRTM t = rtm_create("table", 0, static_cast<int>(columns.size()));
+  for (const std::string& c : columns)
+    rtm_col_add(t, c[0] == '#' ? RTM_COL_LONG : RTM_COL_STRING,
+                c[0] == '#' ? c.c_str() + 1 : c.c_str());
+  for (const auto& values : rows) {
+    const HRTMROW row = rtm_row_add(t);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const int col = static_cast<int>(i);
+      if (columns[i][0] == '#') {
+        rtm_row_set(t, row, col, RtmValue::Number(std::stol(values[i])));
+      } else {
+        rtm_row_set(t, row, col, RtmValue::Text(values[i].c_str()));
+      }
+    }
+  }
+  return t;
+}
+
+// The catalogue: the shipped query file of the backend and the permission
+// question the test answers with "none".
+HRTM Catalogue(Backend backend) {
+  const std::filesystem::path file =
+      (std::filesystem::path(pm::test::kTestDataDir) / ".." / ".." / "queries" /
+       (backend == Backend::kSQLite ? "QuillonQuery.SQ3" : "QuillonQuery.PGS"))
+          .lexically_normal();
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  const std::string text = s.str();
+  std::vector<std::vector<std::string>> rows = {
+      {"Object Has Permissions", "SELECT CAST(0 AS INTEGER) AS \"Count\""}};
+  std::size_t at = text.find("\n[");
+  while (at != std::string::npos) {
+    const std::size_t next = text.find("\n[", at + 1);
+    const std::string section =
+        text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+    pm::repocore::CatalogueSection parsed;
+    if (pm::repocore::ParseCatalogueSection(section, parsed) == 1)
+      rows.push_back({parsed.name, parsed.text});
+    at = next;
+  }
+  return Table({"Name", "Text"}, rows);
+}
+
+class RoundTripTest : public repocore_test::RepoCoreTest,
+                      public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    RepoCoreTest::SetUp();
+    CQNObject::SetCurrentClassFactory(&factory);
+    pm::dbtest::UsePrivateOdbcConfiguration();
+    std::string why;
+    if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db, &why)) GTEST_SKIP() << why;
+    const std::filesystem::path shipped =
+        std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
+    folder = std::make_unique<repocore_test::ScopedQueryFolder>();
+    for (const char* name :
+         {"QuillonSchema.SQL", "QuillonStoredProc.SQL", "QuillonSecurity.SQL", "QuillonUnits.SQL"})
+      std::filesystem::copy_file(shipped / name, folder->Folder() / name);
+    proc = repocore_test::ConnectBackend(GetParam(), db);
+    ASSERT_NE(proc, nullptr);
+    CQNObject::m_CurrentServer = proc.get();
+    for (const char* script : {"QuillonSchema", "QuillonStoredProc", "QuillonSecurity",
+                               "QuillonUnits"})
+      ASSERT_EQ(CQNObject::ServerExecuteBatchFile(script), 0) << script;
+    // The login owns the repository: it may create what it likes.
+    LONG zero = 0;
+    LONG userId = 0;
+    char login[] = "owner";
+    ASSERT_EQ(CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x0001, static_cast<void*>(&zero),
+                                    4, 0x0001, static_cast<void*>(&zero), 4, 0x0002,
+                                    static_cast<void*>(login), 5, 0x8001,
+                                    static_cast<void*>(&userId), 4),
+              0);
+    ASSERT_EQ(proc->ExecuteCommand("UPDATE qnUser SET IsDBO = 1"), 0);
+    proc->FlushResults();
+    repo = new UnitRepository();
+    repo->Classes() = Table(
+        {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
+         "#IsPhysical", "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
+        {{"40", "Library", "1", "1", "0", "0", "Library", "0", "0", "0"},
+         {"60", "Process Model", "40", "0", "0", "0", "Model", "1", "0", "0"},
+         {"61", "Folder", "60", "1", "0", "0", "Folder", "0", "0", "0"},
+         {"62", "Item", "60", "0", "0", "0", "Item", "0", "0", "0"}});
+    repo->Properties() = Table(
+        {"#PropertyId", "#ClientId", "PropertyName", "#IsString", "#IsNumber", "#IsObject",
+         "#IsList", "#ValueObjectClassId"},
+        {{"60", "0", "Note", "0", "0", "0", "0", "0"},
+         {"61", "0", "Count", "0", "1", "0", "0", "0"},
+         {"62", "0", "Target", "0", "0", "1", "0", "62"}});
+    repo->Queries() = Catalogue(GetParam());
+    repo->BuildLookups();
+    CQNRepository::m_nLibraryClass = kLibraryClass;
+    CQNRepository::m_nDoCreate = 1;
+    CQNObject::SetCurrentRepository(repo);
+    CQNObject::m_bIsDBO = 1;
+    library = new ClientObject(kLibraryClass, nullptr, "Lib", nullptr, 7);
+  }
+  void TearDown() override {
+    for (ClientUnit* unit : units) {
+      unit->MarkClosed();
+      unit->DropContents(nullptr);
+    }
+    if (library != nullptr) {
+      library->DropContents(nullptr);
+      library->Drop();
+    }
+    CQNObject::SetCurrentRepository(nullptr);
+    if (repo != nullptr) repo->Drop();
+    CQNRepository::ResetStatics();
+    CQNObject::m_CurrentServer = nullptr;
+    if (proc != nullptr) proc->Close();
+    proc.reset();
+    folder.reset();
+    RepoCoreTest::TearDown();
+  }
+
+  ClientUnit* NewUnit(const char* name, DWORD id) {
+    CQNFactoryContext made(kUnitClass, name, id);
+    made.SetMasterId(id);
+    auto* unit = static_cast<ClientUnit*>(factory.CreatePersistenceUnit(kUnitClass, &made, library));
+    units.push_back(unit);
+    return unit;
+  }
+
+  // 1,000 objects: 10 folders, 5 folders in each, 940 items spread over
+  // them, with texts (every tenth of 700 characters), numbers, references
+  // and origin ids.
+  static std::vector<unit_client::ModelObject> Model() {
+    std::vector<unit_client::ModelObject> model;
+    for (int i = 0; i < 10; ++i) model.push_back({kFolderClass, "F" + std::to_string(i), -1, {}, {}, {}});
+    for (int i = 0; i < 50; ++i)
+      model.push_back({kFolderClass, "G" + std::to_string(i), i / 5, {}, {}, {}});
+    for (int i = 0; i < 940; ++i) {
+      unit_client::ModelObject m{kItemClass, "I" + std::to_string(i), 10 + i % 50, {}, {}, {}};
+      std::string text = "note " + std::to_string(i);
+      if (i % 10 == 0) {
+        text.clear();
+        for (int k = 0; text.size() < 700; ++k) text += static_cast<char>('a' + (i + k) % 26);
+      }
+      m.texts = {{kNote, text}};
+      m.numbers = {{kCount, static_cast<DWORD>(i * 3)}, {kCount, static_cast<DWORD>(i)}};
+      if (i > 0) m.references = {{kTarget, 60 + (i * 7) % i}};
+      model.push_back(m);
+    }
+    return model;
+  }
+
+  static std::string Values(CQNObject* o) {
+    auto* handler = dynamic_cast<CQNDefaultPhysPropHandler*>(o);
+    std::string out;
+    for (unsigned id : {kNote, kCount, kTarget}) {
+      const int number = handler->FindPhysicalProp(id);
+      if (number < 0) continue;
+      out += std::to_string(id) + ":";
+      const unsigned n = handler->GetPhysicalPropValueCount(number);
+      for (unsigned v = 0; v < n; ++v) {
+        const RTM_VAL value = handler->GetPhysicalPropValue(number, static_cast<WORD>(v));
+        if (id == kTarget) {
+          CQNObject* target = static_cast<CQNObject*>(const_cast<void*>(value.ptr));
+          out += "#" + std::to_string(target != nullptr ? target->GetId() : 0) + ",";
+        } else {
+          CString text;
+          handler->GetPhysicalPropString(number, text, static_cast<int>(v));
+          out += text + ",";
+        }
+      }
+      out += ";";
+    }
+    return out;
+  }
+
+  ClientFactory factory;
+  pm::dbtest::FreshDatabase db;
+  std::unique_ptr<repocore_test::ScopedQueryFolder> folder;
+  std::unique_ptr<CQNServerProc> proc;
+  UnitRepository* repo = nullptr;
+  ClientObject* library = nullptr;
+  std::vector<ClientUnit*> units;
+};
+
+TEST_P(RoundTripTest, AThousandObjectsComeBackEqual) {
+  ClientUnit* saved = NewUnit("Order model", 0);
+  saved->model = Model();
+  saved->RetrieveFromClient();
+  CQNRefResolver* r = saved->GetResolver();
+  ASSERT_EQ(r->GetObjectCount(), 1000u);
+  BYTE origin[20];
+  int n = 0;
+  for (CQNObject* o = r->GetFirstObject(); o != nullptr; o = r->GetNextObject(), ++n) {
+    if (n % 3 != 0) continue;
+    for (int b = 0; b < 20; ++b) origin[b] = static_cast<BYTE>(n + b + 1);
+    o->SetOriginId(origin);
+  }
+  ASSERT_EQ(saved->Create(), 0) << LastLogged();
+  saved->CQNPersistenceUnit::SetMasterId(saved->GetId());
+  ASSERT_EQ(saved->InitialSave(), 0) << LastLogged();
+  repo->EndBulkCopy();
+  EXPECT_EQ(saved->AccessMode(), 6);
+
+  ClientUnit* loaded = NewUnit("Order model", saved->GetId());
+  CQNFactoryContext made(kUnitClass, "Order model", saved->GetId());
+  made.SetMasterId(saved->GetId());
+  ASSERT_EQ(loaded->RetrieveFromServer(0, 0, &made), 0) << LastLogged();
+  EXPECT_EQ(loaded->postObjectLoads, 1);
+  EXPECT_EQ(loaded->postRetrieves, 1);
+  CQNRefResolver* back = loaded->GetResolver();
+  EXPECT_EQ(back->GetObjectCount(), 1002u) << "the unit twice, then the objects";
+  int compared = 0;
+  for (CQNObject* o = r->GetFirstObject(); o != nullptr; o = r->GetNextObject()) {
+    CQNObject* other = nullptr;
+    ASSERT_EQ(back->LookupObject(o->GetId(), other), 1) << o->GetId();
+    ASSERT_NE(other, o);
+    EXPECT_EQ(other->GetMasterId(), o->GetMasterId());
+    EXPECT_EQ(other->GetVersion(), o->GetVersion());
+    EXPECT_EQ(std::memcmp(other->GetOriginIdPtr(), o->GetOriginIdPtr(), 20), 0) << o->GetId();
+    const DWORD context = o->GetContext() == saved ? loaded->GetId() : o->GetContext()->GetId();
+    ASSERT_NE(other->GetContext(), nullptr);
+    EXPECT_EQ(other->GetContext()->GetId(), context);
+    EXPECT_EQ(Values(other), Values(o)) << o->GetId();
+    ++compared;
+  }
+  EXPECT_EQ(compared, 1000);
+  EXPECT_TRUE(loaded->IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RoundTripTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+}  // namespace
