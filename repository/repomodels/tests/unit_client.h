@@ -57,6 +57,7 @@ class ClientUnit : public ClientObject, public CQNPersistenceUnit {
   ~ClientUnit() override = default;
 
   CQNObject* GetObjectA() override { return this; }
+  bool FilterContainer(CQNObject*) override { return filterContainers; }
   int PostObjectLoad() override { return ++postObjectLoads; }
   void PostRetrieveFromServer(CQNFactoryContext*) override { ++postRetrieves; }
   void NotifySaveAsPending() override {}
@@ -81,6 +82,7 @@ class ClientUnit : public ClientObject, public CQNPersistenceUnit {
   }
 
   std::vector<ModelObject> model;
+  bool filterContainers = false;
   int postObjectLoads = 0;
   int postRetrieves = 0;
 };

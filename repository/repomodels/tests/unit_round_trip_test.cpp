@@ -3,6 +3,7 @@
 // by object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/errlog.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/long_id.h"
 #include "repository/repocore/message.h"
@@ -69,7 +71,7 @@ HRTM Table(const std::vector<std::string>& columns,
 
 // The catalogue: the shipped query file of the backend and the permission
 // question the test answers with "none".
-HRTM Catalogue(Backend backend) {
+HRTM QueryCatalogue(Backend backend) {
   const std::filesystem::path file =
       (std::filesystem::path(pm::test::kTestDataDir) / ".." / ".." / "queries" /
        (backend == Backend::kSQLite ? "QuillonQuery.SQ3" : "QuillonQuery.PGS"))
@@ -139,13 +141,15 @@ class RoundTripTest : public repocore_test::RepoCoreTest,
         {{"60", "0", "Note", "0", "0", "0", "0", "0"},
          {"61", "0", "Count", "0", "1", "0", "0", "0"},
          {"62", "0", "Target", "0", "0", "1", "0", "62"}});
-    repo->Queries() = Catalogue(GetParam());
+    repo->Queries() = QueryCatalogue(GetParam());
     repo->BuildLookups();
     CQNRepository::m_nLibraryClass = kLibraryClass;
     CQNRepository::m_nDoCreate = 1;
     CQNObject::SetCurrentRepository(repo);
     CQNObject::m_bIsDBO = 1;
     library = new ClientObject(kLibraryClass, nullptr, "Lib", nullptr, 7);
+    logDir = (std::filesystem::path(folder->Folder()) / "logs").string();
+    pm::platform::SetErrorLogFolder(logDir);
   }
   void TearDown() override {
     for (ClientUnit* unit : units) {
@@ -163,6 +167,7 @@ class RoundTripTest : public repocore_test::RepoCoreTest,
     if (proc != nullptr) proc->Close();
     proc.reset();
     folder.reset();
+    pm::platform::ResetErrorLog();
     RepoCoreTest::TearDown();
   }
 
@@ -221,7 +226,38 @@ class RoundTripTest : public repocore_test::RepoCoreTest,
     return out;
   }
 
+  // The rows of a query as "a|b|..." lines (null as "-").
+  std::vector<std::string> Rows(const std::string& sql) {
+    HRTM table = 0;
+    std::vector<std::string> out;
+    if (CQNObject::ServerExecuteQueryText(sql.c_str(), "rows", &table, 10, nullptr, nullptr,
+                                          nullptr, 0) != 0)
+      out.push_back("failed");
+    for (DWORD r = 0; table != 0 && r < rtm_get_nrows(table); ++r) {
+      const HRTMROW row = rtm_nth_row(table, r);
+      std::string line;
+      for (int c = 0; c < rtm_get_ncols(table); ++c) {
+        if (c != 0) line += "|";
+        if (rtm_is_null(c, row)) {
+          line += "-";
+        } else if (rtm_col_type(table, c) == RTM_COL_STRING) {
+          line += rtm_row_val(c, row).AsText();
+        } else {
+          line += std::to_string(rtm_row_val(c, row).AsLong());
+        }
+      }
+      out.push_back(line);
+    }
+    if (table != 0) rtm_delete(table);
+    return out;
+  }
+  std::vector<std::string> Catalogue() {
+    return Rows("SELECT ObjectId, ObjectName, ObjectCount, SpecialObjectCount, PropertyCount, "
+                "CreatedBy, IsArchive FROM qnLibrary ORDER BY ObjectId");
+  }
+
   ClientFactory factory;
+  std::string logDir;
   pm::dbtest::FreshDatabase db;
   std::unique_ptr<repocore_test::ScopedQueryFolder> folder;
   std::unique_ptr<CQNServerProc> proc;
@@ -249,6 +285,27 @@ TEST_P(RoundTripTest, AThousandObjectsComeBackEqual) {
   repo->EndBulkCopy();
   EXPECT_EQ(saved->AccessMode(), 6);
 
+  const std::vector<std::string> catalogue = Catalogue();
+  ASSERT_EQ(catalogue.size(), 61u) << "the unit and its 60 folders";
+  const std::string id = std::to_string(saved->GetId());
+  const std::string user = proc->GetUserName();
+  long properties = 0;
+  for (CQNObject* o = r->GetFirstObject(); o != nullptr; o = r->GetNextObject())
+    properties += o->GetPhysicalPropCount();
+  EXPECT_NE(std::find(catalogue.begin(), catalogue.end(),
+                      id + "|Order model|1000|0|" + std::to_string(properties) + "|" + user + "|0"),
+            catalogue.end())
+      << catalogue.back();
+  EXPECT_NE(std::find(catalogue.begin(), catalogue.end(),
+                      std::to_string(r->GetFirstObject()->GetId()) + "|F0|0|0|0|" + user + "|0"),
+            catalogue.end());
+  LONG master = static_cast<LONG>(saved->GetId());
+  LONG pieces = -1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_MaxSeqCnt", nullptr, 2, 0x0001, static_cast<void*>(&master),
+                                  4, 0x8001, static_cast<void*>(&pieces), 4),
+            0);
+  EXPECT_EQ(pieces, 3) << "700 characters in pieces of 250";
+
   ClientUnit* loaded = NewUnit("Order model", saved->GetId());
   CQNFactoryContext made(kUnitClass, "Order model", saved->GetId());
   made.SetMasterId(saved->GetId());
@@ -273,6 +330,36 @@ TEST_P(RoundTripTest, AThousandObjectsComeBackEqual) {
   }
   EXPECT_EQ(compared, 1000);
   EXPECT_TRUE(loaded->IsOpen());
+  std::ifstream log(pm::platform::ErrorLogPath());
+  std::string head;
+  std::getline(log, head);
+  EXPECT_NE(head.find(std::string("Error Log for ") + ExtGetAppServerName(proc->GetDbmsSql()) +
+                      "\\" + proc->GetServerName() + "\\Lib\\Order model"),
+            std::string::npos)
+      << head;
+}
+
+TEST_P(RoundTripTest, CreateWritesTheUnitsRowAndOnlyTheContainersItKeeps) {
+  ClientUnit* empty = NewUnit(std::string(200, 'u').c_str(), 0);
+  empty->SetResolver(new CQNRefResolver(empty));
+  ASSERT_EQ(empty->Create(), 0) << LastLogged();
+  repo->EndBulkCopy();
+  std::vector<std::string> rows = Catalogue();
+  ASSERT_EQ(rows.size(), 1u) << "no objects: one row, and 0 ids asked for";
+  // A plug-in object's name is at most 127 characters long already.
+  EXPECT_NE(rows[0].find("|" + std::string(127, 'u') + "|0|0|0|"), std::string::npos) << rows[0];
+
+  ClientUnit* filtered = NewUnit("filtered", 0);
+  filtered->model = {{kFolderClass, "kept out", -1, {}, {}, {}}, {kItemClass, "i", 0, {}, {}, {}}};
+  filtered->RetrieveFromClient();
+  filtered->filterContainers = true;
+  filtered->MakeArchive();
+  ASSERT_EQ(filtered->Create(), 0) << LastLogged();
+  repo->EndBulkCopy();
+  rows = Catalogue();
+  ASSERT_EQ(rows.size(), 2u) << "the folder is left out";
+  EXPECT_NE(rows[1].find("|filtered|2|0|0|"), std::string::npos) << rows[1];
+  EXPECT_EQ(rows[1].back(), '1') << "the archive flag";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RoundTripTest,
