@@ -7,6 +7,7 @@
 #include "repository/repocore/iterator.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
+#include "repository/repocore/perm_profile.h"
 #include "repository/repocore/qn_user.h"
 
 // The creators of classes that later parts of the layer build answer null
@@ -50,9 +51,6 @@ CQNSubjectAreaIterator* CQNClassFactory::CreateSubjectAreaIterator(CQNSubjectAre
 CQNListIterator* CQNClassFactory::CreateListIterator(CQNList* list, WORD order, LONG depth) {
   return new CQNListIterator(list, order, depth);
 }
-CQNPermProfile* CQNClassFactory::CreatePermProfile(const char*, CQNObject*, DWORD) {
-  return nullptr;
-}
 CQNClientUpdateScript* CQNClassFactory::CreateClientUpdateScript() { return nullptr; }
 CQNSubjectAreaList* CQNClassFactory::CreateSubjectAreaList(const char*, const char*, CQNObject*) {
   return nullptr;
@@ -66,6 +64,10 @@ CQNSubjectAreaList* CQNClassFactory::CreateSubjectAreaList(const char*, CQNObjec
 
 CQNUser* CQNClassFactory::CreateUser(const char* name, CQNObject* context, DWORD id) {
   return new CQNUser(name, context, id);
+}
+
+CQNPermProfile* CQNClassFactory::CreatePermProfile(const char* name, CQNObject* context, DWORD id) {
+  return new CQNPermProfile(name, context, id);
 }
 
 CQNPhysicalProperty* CQNClassFactory::CreateProperty(CQNPropFactoryContext* context) {

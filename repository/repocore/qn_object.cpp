@@ -1,3 +1,4 @@
+#include "repository/repocore/permission_set.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/server_road.h"
 
@@ -743,6 +744,7 @@ void ResetRepositoryCore() {
   SetApplicationBindingCalls({});
   SetAppCallbackUnitCalls({});
   QNClassNames::ResetIds();
+  QNOQuillon::ForgetMetadata();
   SetDebugDumpCalls({});
   SetApplicationProfile(nullptr);
   DestroyPersistenceUnitMap();
