@@ -5,6 +5,8 @@
 // go to the error log only; every object built is given back.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -90,9 +92,11 @@ HRTM MakeTable(Input& in) {
         const std::string text = in.Text(60);
         rtm_row_set(table, row, c, RtmValue::Text(text.c_str()));
       } else if (kinds[c] == RTM_COL_BYTES) {
+        // The table takes over a block from the standard heap.
         const std::string bytes = in.Text(24);
-        rtm_row_set(table, row, c,
-                    RtmValue::Bytes(bytes.data(), static_cast<DWORD>(bytes.size())));
+        void* block = std::malloc(bytes.size() + 1);
+        std::memcpy(block, bytes.data(), bytes.size());
+        rtm_row_set(table, row, c, RtmValue::Bytes(block, static_cast<DWORD>(bytes.size())));
       } else {
         rtm_row_set(table, row, c, RtmValue::Number(static_cast<LONG>(in.Word() % 64)));
       }
@@ -102,6 +106,7 @@ HRTM MakeTable(Input& in) {
 }
 
 void Feed(CKWAbstractQueryCallback& callback, HRTM table, OBJECT_OPEN_WORKAREA& area) {
+  if (rtm_get_nrows(table) == 0) return;
   for (HRTMROW row = rtm_nth_row(table, 0); row != 0; row = rtm_row_next(table, row))
     callback.Filter(static_cast<DWORD>(row), static_cast<DWORD>(row >> 32), &area);
   callback.Filter(0, 0, &area);

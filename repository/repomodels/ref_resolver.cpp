@@ -5,6 +5,19 @@
 
 #include "repository/repocore/qn_object.h"
 
+namespace {
+
+// Whether the object is the context or one of the context's own contexts:
+// linking it there would close a loop of contexts that no walk from the
+// root reaches and whose objects keep each other alive.
+bool Encloses(const CQNObject* object, CQNObject* context) {
+  for (CQNObject* c = context; c != nullptr; c = c->GetContext())
+    if (c == object) return true;
+  return false;
+}
+
+}  // namespace
+
 void CQNQuickIterator::Add(CQNObject* context, CQNObject* object) {
   auto& entry = m_Map[context];
   if (!entry) {
@@ -56,8 +69,8 @@ int CQNRefResolver::LookupObject(DWORD id, CQNObject*& out) const {
 // context-id order: the scan of the id order only moves forward, so the
 // pass costs two sorts and one linear walk. An object whose context id is
 // carried by no registration (also one above every id) joins the root's
-// chain, so that it stays in the unit's tree; the root itself is never
-// linked, nor is an object into itself.
+// chain, so that it stays in the unit's tree, and so does one whose link
+// would close a loop of contexts; the root itself is never linked.
 void CQNRefResolver::ResolveContexts(CQNObject* root) {
   const std::size_t n = m_Refs.size();
   std::vector<CQNRef*> byContext;
@@ -78,8 +91,9 @@ void CQNRefResolver::ResolveContexts(CQNObject* root) {
     const DWORD c = ref->m_nContextId;
     while (j < n && m_Refs[j]->m_nId < c) ++j;
     CQNObject* context = j < n && m_Refs[j]->m_nId == c ? m_Refs[j]->m_pObject : nullptr;
+    if (context != nullptr && Encloses(obj, context)) context = nullptr;
     if (obj != root && obj->GetContext() == nullptr) {
-      if (context != nullptr && context != obj) {
+      if (context != nullptr) {
         context->AddToContextChain(obj);
         obj->SetParent(rootId, 0);
       } else if (root != nullptr) {

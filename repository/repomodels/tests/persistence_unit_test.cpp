@@ -216,6 +216,33 @@ TEST_F(UnitTest, ResolverFindsByMasterAndOwnIdAndLinksOnce) {
   root->Drop();
 }
 
+TEST_F(UnitTest, ResolverNeverLinksALoopOfContexts) {
+  ClientObject* root = NewObject("root", nullptr, 1);
+  ClientObject* a = NewObject("a", nullptr, 2);
+  ClientObject* b = NewObject("b", nullptr, 3);
+  ClientObject* self = NewObject("self", nullptr, 4);
+  CQNRefResolver resolver(root);
+  resolver.SetRefInfo(1, 0, root);
+  resolver.SetRefInfo(2, 3, a);
+  resolver.SetRefInfo(3, 2, b);
+  resolver.SetRefInfo(4, 4, self);
+  resolver.ResolveContexts(root);
+  EXPECT_EQ(self->GetContext(), root);
+  // One of the two joins the root, the other stays inside it.
+  EXPECT_TRUE((a->GetContext() == root && b->GetContext() == a) ||
+              (b->GetContext() == root && a->GetContext() == b));
+  CQNIterator* it = root->GetIterator(0, -1);
+  int reached = 0;
+  for (CQNObject* o = it->GetFirst(0); o != nullptr; o = it->GetNext()) ++reached;
+  pm::repocore::DestroyIterator(it);
+  EXPECT_EQ(reached, 3) << "every object is in the root's tree";
+  root->DropContents(nullptr);
+  a->Drop();
+  b->Drop();
+  self->Drop();
+  root->Drop();
+}
+
 // --- The object rows ---
 
 class ObjectRowsTest : public UnitTest {
@@ -552,6 +579,31 @@ TEST_F(SaveTest, SuccessReportsTheObjectsAndSetsAccessMode6) {
   openAnswer = 19;
   unit->MarkClosed();
   EXPECT_EQ(unit->InitialSave(), 19) << "a failed open returns at once";
+}
+
+TEST_F(SaveTest, CreateAsksForTheIdsThenFailsWithoutABulkCopy) {
+  std::vector<LONG> counts;
+  pm::repocore::ServerOperationCalls ops = pm::repocore::SetServerOperationCalls({});
+  ops.call = [&](const char* name, int*, std::vector<pm::repocore::ServerCallParam>& p) {
+    calls.push_back(name);
+    if (std::string(name) == "qn_Object_GetId") {
+      counts.push_back(*static_cast<LONG*>(p[0].address));
+      *static_cast<LONG*>(p[1].address) = 700;
+    }
+    if (std::string(name) == "qn_Permission_Check")
+      *static_cast<LONG*>(p.back().address) = 1;
+    return TVRRC{0};
+  };
+  pm::repocore::SetServerOperationCalls(ops);
+  EXPECT_EQ(unit->Create(), 39) << "no connection: the bulk copy cannot start";
+  ASSERT_EQ(counts, (std::vector<LONG>{2}));
+  EXPECT_EQ(calls.front(), "qn_Object_GetId");
+  CQNRefResolver* r = unit->GetResolver();
+  EXPECT_EQ(r->GetFirstObject()->GetId(), 700u);
+  EXPECT_EQ(r->GetNextObject()->GetId(), 701u);
+  unit->SetResolver(new CQNRefResolver(unit));
+  EXPECT_EQ(unit->Create(), 39);
+  EXPECT_EQ(counts.back(), 0) << "an empty resolver asks for 0 ids";
 }
 
 TEST_F(SaveTest, RetrievalWithFlag0x20Only_OpensAndReadsNothing) {

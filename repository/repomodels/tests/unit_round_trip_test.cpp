@@ -20,6 +20,7 @@
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repomodels/persistence_unit_map.h"
 #include "repository/repomodels/tests/unit_client.h"
 
 namespace pm::test {
@@ -330,6 +331,25 @@ TEST_P(RoundTripTest, AThousandObjectsComeBackEqual) {
   }
   EXPECT_EQ(compared, 1000);
   EXPECT_TRUE(loaded->IsOpen());
+
+  // The syncer's query brings the same objects.
+  ClientUnit* synced = NewUnit("Order model", saved->GetId());
+  ASSERT_EQ(synced->RetrieveFromServer(0x1000, 0, &made), 0) << LastLogged();
+  EXPECT_EQ(synced->GetResolver()->GetObjectCount(), 1002u);
+
+  // A named version is a unit of its own; the working unit stays as it was.
+  const DWORD id0 = saved->GetId();
+  const DWORD version0 = saved->GetVersion();
+  unsigned long out = 99;
+  ASSERT_EQ(saved->SaveVersion("Order model v2", "second", out), 0) << LastLogged();
+  repo->EndBulkCopy();
+  EXPECT_EQ(out, 0u);
+  EXPECT_EQ(saved->GetId(), id0);
+  EXPECT_EQ(saved->GetVersion(), version0);
+  EXPECT_STREQ(saved->GetName(), "Order model");
+  const std::vector<std::string> versions =
+      Rows("SELECT ObjectName FROM qnLibrary WHERE ObjectCount = 1000 ORDER BY ObjectId");
+  EXPECT_EQ(versions, (std::vector<std::string>{"Order model", "Order model v2"}));
   std::ifstream log(pm::platform::ErrorLogPath());
   std::string head;
   std::getline(log, head);
@@ -360,6 +380,51 @@ TEST_P(RoundTripTest, CreateWritesTheUnitsRowAndOnlyTheContainersItKeeps) {
   ASSERT_EQ(rows.size(), 2u) << "the folder is left out";
   EXPECT_NE(rows[1].find("|filtered|2|0|0|"), std::string::npos) << rows[1];
   EXPECT_EQ(rows[1].back(), '1') << "the archive flag";
+}
+
+// Ends the connection's server process (from a second connection) when the
+// first object of a retrieval is made.
+class KillingFactory : public ClientFactory {
+ public:
+  CQNObject* CreateObject(SHORT classId, CQNObject* owner, CQNFactoryContext* made) override {
+    if (killer != nullptr) {
+      killer->ExecuteCommand(("SELECT pg_terminate_backend(" + pid + ")").c_str());
+      killer->FlushResults();
+      killer = nullptr;
+    }
+    return ClientFactory::CreateObject(classId, owner, made);
+  }
+  CQNServerProc* killer = nullptr;
+  std::string pid;
+};
+
+TEST_P(RoundTripTest, ABackendEndedDuringTheObjectQueryFailsTheRetrieval) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a server process to end";
+  ClientUnit* saved = NewUnit("Order model", 0);
+  saved->model = {{kFolderClass, "f", -1, {}, {}, {}}, {kItemClass, "i", 0, {{kNote, "x"}}, {}, {}}};
+  saved->RetrieveFromClient();
+  ASSERT_EQ(saved->Create(), 0) << LastLogged();
+  saved->CQNPersistenceUnit::SetMasterId(saved->GetId());
+  ASSERT_EQ(saved->InitialSave(), 0) << LastLogged();
+  repo->EndBulkCopy();
+  const std::vector<std::string> pid = Rows("SELECT CAST(pg_backend_pid() AS INTEGER)");
+  ASSERT_EQ(pid.size(), 1u);
+  std::unique_ptr<CQNServerProc> killer = repocore_test::ConnectBackend(GetParam(), db);
+  ASSERT_NE(killer, nullptr);
+  KillingFactory killing;
+  killing.killer = killer.get();
+  killing.pid = pid[0];
+  CQNObject::SetCurrentClassFactory(&killing);
+  ClientUnit* loaded = NewUnit("Order model", saved->GetId());
+  CQNFactoryContext made(kUnitClass, "Order model", saved->GetId());
+  made.SetMasterId(saved->GetId());
+  pm::platform::ScopedService<pm::platform::HeadlessMessageBox> quiet;  // the failure is reported
+  EXPECT_NE(loaded->RetrieveFromServer(0, 0, &made), 0);
+  EXPECT_EQ(killing.killer, nullptr) << "the server process was ended";
+  EXPECT_FALSE(loaded->IsOpen());
+  EXPECT_EQ(PersistenceUnitMap()->Lookup(loaded), nullptr);
+  CQNObject::SetCurrentClassFactory(&factory);
+  killer->Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RoundTripTest,
