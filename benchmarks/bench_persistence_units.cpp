@@ -346,7 +346,14 @@ void ResolverLink(benchmark::State& state) {
     state.ResumeTiming();
     resolver->ResolveContexts(root);
     state.PauseTiming();
-    for (ClientObject* o : objects) o->DropFromContextChain();
+    // Each chain given up from its head (the last linked), so that no
+    // removal searches its chain.
+    auto unlink = [&resolver](CQNObject* context) {
+      if (auto* kids = resolver->GetObjectChildren(context))
+        for (auto k = kids->rbegin(); k != kids->rend(); ++k) (*k)->DropFromContextChain();
+    };
+    unlink(root);
+    for (ClientObject* o : objects) unlink(o);
     for (ClientObject* o : objects) o->Drop();
     root->Drop();
     state.ResumeTiming();
@@ -358,6 +365,7 @@ BENCHMARK(ResolverLink)
     ->RangeMultiplier(10)
     ->Range(10000, 100000)
     ->Arg(30000)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 
