@@ -328,6 +328,7 @@ BENCHMARK(RawBulkCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Linking n registrations (one object each, its context an earlier one).
 void ResolverLink(benchmark::State& state) {
+  CQNRepository* previous = CQNObject::GetCurrentRepository();
   CQNObject::SetCurrentRepository(nullptr);
   const auto n = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -359,7 +360,7 @@ void ResolverLink(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetComplexityN(n);
-  if (Setup* s = &Open(); s->ok) CQNObject::SetCurrentRepository(s->repository);
+  CQNObject::SetCurrentRepository(previous);
 }
 BENCHMARK(ResolverLink)
     ->RangeMultiplier(10)

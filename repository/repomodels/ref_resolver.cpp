@@ -55,10 +55,10 @@ void CQNRefResolver::SetRefInfo(DWORD id, DWORD contextId, CQNObject* object) {
 
 int CQNRefResolver::LookupObject(DWORD id, CQNObject*& out) const {
   const auto found = std::lower_bound(
-      m_Refs.begin(), m_Refs.end(), id,
-      [](const std::unique_ptr<CQNRef>& ref, DWORD value) { return ref->m_nId < value; });
-  if (found != m_Refs.end() && (*found)->m_nId == id) {
-    out = (*found)->m_pObject;
+      m_Index.begin(), m_Index.end(), id,
+      [](const std::pair<DWORD, CQNObject*>& entry, DWORD value) { return entry.first < value; });
+  if (found != m_Index.end() && found->first == id) {
+    out = found->second;
     return 1;
   }
   out = nullptr;
@@ -73,24 +73,35 @@ int CQNRefResolver::LookupObject(DWORD id, CQNObject*& out) const {
 // would close a loop of contexts; the root itself is never linked.
 void CQNRefResolver::ResolveContexts(CQNObject* root) {
   const std::size_t n = m_Refs.size();
-  std::vector<CQNRef*> byContext;
-  byContext.reserve(n);
-  for (const auto& ref : m_Refs) byContext.push_back(ref.get());
-  std::stable_sort(m_Refs.begin(), m_Refs.end(),
-                   [](const std::unique_ptr<CQNRef>& a, const std::unique_ptr<CQNRef>& b) {
-                     return a->m_nId < b->m_nId;
-                   });
-  std::stable_sort(byContext.begin(), byContext.end(), [](const CQNRef* a, const CQNRef* b) {
-    return a->m_nContextId < b->m_nContextId;
-  });
+  // Both orders sort keys held by value (no pointer chased per comparison).
+  struct Key {
+    DWORD key;
+    CQNRef* ref;
+  };
+  std::vector<Key> byId(n);
+  std::vector<Key> byContext(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    byId[i] = {m_Refs[i]->m_nId, m_Refs[i].get()};
+    byContext[i] = {m_Refs[i]->m_nContextId, m_Refs[i].get()};
+  }
+  const auto less = [](const Key& a, const Key& b) { return a.key < b.key; };
+  std::sort(byId.begin(), byId.end(), less);
+  std::stable_sort(byContext.begin(), byContext.end(), less);
+  // The registrations themselves go into id order.
+  for (auto& ref : m_Refs) ref.release();
+  for (std::size_t i = 0; i < n; ++i) m_Refs[i].reset(byId[i].ref);
+  m_Index.resize(n);
+  for (std::size_t i = 0; i < n; ++i) m_Index[i] = {byId[i].key, byId[i].ref->m_pObject};
+
   const DWORD rootId = root != nullptr ? root->GetId() : 0;
   std::size_t j = 0;
-  for (CQNRef* ref : byContext) {
+  for (const Key& entry : byContext) {
+    CQNRef* ref = entry.ref;
     CQNObject* obj = ref->m_pObject;
     if (obj == nullptr || ref->m_nId != obj->GetId()) continue;
-    const DWORD c = ref->m_nContextId;
-    while (j < n && m_Refs[j]->m_nId < c) ++j;
-    CQNObject* context = j < n && m_Refs[j]->m_nId == c ? m_Refs[j]->m_pObject : nullptr;
+    const DWORD c = entry.key;
+    while (j < n && byId[j].key < c) ++j;
+    CQNObject* context = j < n && byId[j].key == c ? byId[j].ref->m_pObject : nullptr;
     if (context != nullptr && Encloses(obj, context)) context = nullptr;
     if (obj != root && obj->GetContext() == nullptr) {
       if (context != nullptr) {

@@ -6,6 +6,7 @@
 // objects stay in registration order for id assignment and teardown, and a
 // map from each context to the objects it holds is kept.
 #include <memory>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -72,6 +73,9 @@ class REPOOBJECTS_API CQNRefResolver {
 
  private:
   std::vector<std::unique_ptr<CQNRef>> m_Refs;
+  // The registrations' ids with their objects in id order, made by
+  // ResolveContexts: what lookups search.
+  std::vector<std::pair<DWORD, CQNObject*>> m_Index;
   std::vector<CQNObject*> m_Objects;
   std::unique_ptr<CQNQuickIterator> m_pContextMap;
   long m_nPosition = 0;
