@@ -58,10 +58,6 @@ CQNSubjectAreaList* CQNClassFactory::CreateSubjectAreaList(const char*, const ch
 CQNSubjectAreaList* CQNClassFactory::CreateSubjectAreaList(const char*, CQNObject*) {
   return nullptr;
 }
-CQNPersistenceUnitObjectCallback* CQNClassFactory::CreatePersistenceUnitObjectCallback(
-    CQNPersistenceUnit*) {
-  return nullptr;
-}
 
 // --- Built here (the scripts, records, display lines and the migrator in
 // repository/repomodels/update_factory.cpp) ---

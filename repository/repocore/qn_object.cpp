@@ -621,9 +621,9 @@ TVRRC CQNObject::ServerOpen(WORD flags) {
 
 TVRRC CQNObject::Open(WORD flags) {
   TVRRC rc = ServerOpen(flags);
-  if (rc == 0 && (flags & 0x4) == 0 && ServerOps().loadPhysicalProps)
-    rc = ServerOps().loadPhysicalProps(this);
-  return rc;
+  if (rc != 0 || (flags & 0x4) != 0) return rc;
+  if (ServerOps().loadPhysicalProps) return ServerOps().loadPhysicalProps(this);
+  return LoadPhysicalProps(nullptr, 0);
 }
 
 TVRRC CQNObject::Close(WORD flags) {

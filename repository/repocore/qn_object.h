@@ -32,6 +32,7 @@ class CQNUpdate;
 class CQNUpdateDisplay;
 class CQNUpdateScript;
 class CPtrList;
+struct OBJECT_OPEN_WORKAREA;
 
 // The keyword resolver and progress report of a query execution: (repository
 // handle, keyword with its "%", buffer, buffer size) answers nonzero after
@@ -119,6 +120,16 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
                                      DWORD* pointer, int editFlag);
   // ServerOpen, then (unless flag 0x4) the physical properties are loaded.
   virtual TVRRC Open(WORD flags);
+  // The physical properties through QueryPhysicalProps on a zeroed work
+  // area of this object and the map (repository/repomodels/object_open.cpp).
+  TVRRC LoadPhysicalProps(std::map<DWORD, CQNObject*>* objectMap, int unused);
+  // The property query pair chosen by the work area's mode flag.
+  virtual TVRRC QueryPhysicalProps(OBJECT_OPEN_WORKAREA* area);
+  virtual TVRRC QueryPhysicalProps(OBJECT_OPEN_WORKAREA* area, const char* objectQuery,
+                                   const char* memberQuery);
+  // The object of the id as the running retrieval knows it: the work
+  // area's resolver, else its map, else the object's repository; null.
+  CQNObject* ResolveReference(DWORD id, OBJECT_OPEN_WORKAREA* area);
   // Closes the contents first (a failing member leaves this object open),
   // then the object on the server, takes the contents off their chains and
   // marks the object closed.
@@ -859,9 +870,9 @@ inline constexpr int kParamOutput = 0x8000;
 
 // Replacements of an object's server operations and the load of its
 // physical properties that Open makes: an installed `call` stands in for
-// the stored-procedure gate and `open` for ServerOpen (tests record
-// through them); empty, the built ones run. The load, which the object
-// loading of the repository models supplies, loads nothing (0) until then.
+// the stored-procedure gate, `open` for ServerOpen and `loadPhysicalProps`
+// for LoadPhysicalProps (tests record through them); empty, the built ones
+// run.
 struct ServerOperationCalls {
   std::function<TVRRC(const char*, int*, std::vector<ServerCallParam>&)> call;
   std::function<TVRRC(CQNObject*, WORD)> open;

@@ -5,6 +5,7 @@
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/server_road.h"
+#include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/phys_prop_writers.h"
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_records.h"
@@ -154,6 +155,7 @@ void ResetUpdateState() {
   CQNObject::m_pCurrentUpdate = nullptr;
   CQNObject::m_pDisplayUpdateScript = nullptr;
   InstallScriptCalls();
+  InstallPersistenceUnitCalls();
   SetDescriptionCalls({});
   QNOUpdateDescriptionEmitterRegistry::Instance()->Clear();
   QNSemanticRegistry::Terminate();

@@ -21,10 +21,14 @@ context int4
 origin longid
 id int4 out
 version int4 out',
-'SELECT CASE WHEN CAST(:id AS INTEGER) IS NULL OR CAST(:id AS INTEGER) = 0
-  THEN (SELECT CASE WHEN COALESCE((SELECT MAX(NextId) FROM qnNextId WHERE Kind = ''object''), 0)
-    > COALESCE(MAX(ObjectId), 0) THEN (SELECT MAX(NextId) FROM qnNextId WHERE Kind = ''object'')
-    ELSE COALESCE(MAX(ObjectId), 0) + 1 END FROM qnObject)
+'UPDATE qnNextId SET NextId = CASE
+  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
+  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END
+  + CASE WHEN CAST(:id AS INTEGER) IS NULL OR CAST(:id AS INTEGER) = 0 THEN 1 ELSE 0 END
+ WHERE Kind = ''object'';
+SELECT CASE WHEN CAST(:id AS INTEGER) IS NULL OR CAST(:id AS INTEGER) = 0
+  THEN COALESCE((SELECT NextId - 1 FROM qnNextId WHERE Kind = ''object''),
+    (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject))
   ELSE CAST(:id AS INTEGER) END, 1
  INTO :id, :version;
 UPDATE qnNextId SET NextId = CAST(:id AS INTEGER) + 1

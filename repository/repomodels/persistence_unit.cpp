@@ -1,0 +1,558 @@
+// Persistence units: catalogue rows, first save, versions, binding, and the
+// retrieval of a unit's objects and physical properties from the server.
+#include "repository/repomodels/persistence_unit.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/errlog.h"
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/class_names.h"
+#include "repository/repocore/iterator.h"
+#include "repository/repocore/phys_prop_handler.h"
+#include "repository/repocore/message.h"
+#include "repository/repocore/qn_object.h"
+#include "repository/repocore/qn_repository.h"
+#include "repository/repocore/qn_timer.h"
+#include "repository/repocore/qn_user.h"
+#include "repository/repomodels/persistence_unit_map.h"
+
+namespace {
+
+constexpr TVRRC kTvrBulkFailed = 39;
+constexpr TVRRC kTvrFurtherStoreFailure = 40;
+constexpr DWORD kMissingColumns = 42;
+constexpr UINT kIdsSaveModel = 21318;
+constexpr UINT kIdsObjectColumnsMissing = 21434;
+constexpr UINT kIdsRetrieveLap = 21435;
+constexpr UINT kIdsRetrieveFinish = 21437;
+constexpr UINT kIdsRetrieveWhole = 21438;
+constexpr UINT kIdsUnitSaved = 21439;
+constexpr UINT kIdsPopulateFailed = 33800;
+constexpr UINT kIdsPopulateBulkFailed = 33806;
+constexpr UINT kIdsPopulateFurtherFailure = 33807;
+constexpr std::size_t kCatalogueNameChars = 128;
+const CString kSaveTimingKey = "Save Timing";
+
+pm::repomodels::UnitSaveCalls& SaveCalls() {
+  static pm::repomodels::UnitSaveCalls calls;
+  return calls;
+}
+
+std::string Str(UINT id) {
+  std::string text;
+  pm::repocore::LoadLayerString(id, text);
+  return text;
+}
+
+const char* NameOf(CQNObject* object) {
+  const char* name = object != nullptr ? object->GetName() : nullptr;
+  return name != nullptr ? name : "";
+}
+
+// The connection the unit's queries use: the query server when one is
+// set, else the current one.
+CQNServerProc* UnitServer() {
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  if (repository != nullptr && repository->GetQueryServer() != nullptr)
+    return repository->GetQueryServer();
+  return CQNObject::GetServerProc();
+}
+
+void ShowLap(CQNTimer& timer, CQNObject* object, UINT text, int useInterval, int a, int b) {
+  if (CQNRepository* repository = CQNObject::GetCurrentRepository())
+    repository->ShowTiming(timer, object, Str(text).c_str(), useInterval, a, b);
+}
+
+// An origin id cell: 20 bytes, or 40 hexadecimal digits (a "0x" before
+// them allowed); false for anything else.
+bool ReadOriginId(HRTM table, int column, HRTMROW row, BYTE out[20]) {
+  if (column < 0 || rtm_is_null(column, row) != 0) return false;
+  const RtmValue value = rtm_row_val(column, row);
+  const int type = rtm_col_type(table, column);
+  if (type == RTM_COL_BYTES) {
+    if (value.AsBytes() == nullptr || value.low < 20) return false;
+    std::memcpy(out, value.AsBytes(), 20);
+    return true;
+  }
+  if (type != RTM_COL_STRING || value.AsText() == nullptr) return false;
+  std::string text = value.AsText();
+  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.erase(0, 2);
+  if (text.size() < 40) return false;
+  for (int i = 0; i < 20; ++i) {
+    int byte = 0;
+    for (int k = 0; k < 2; ++k) {
+      const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[2 * i + k])));
+      int digit = 0;
+      if (c >= '0' && c <= '9') {
+        digit = c - '0';
+      } else if (c >= 'a' && c <= 'f') {
+        digit = c - 'a' + 10;
+      } else {
+        return false;
+      }
+      byte = byte * 16 + digit;
+    }
+    out[i] = static_cast<BYTE>(byte);
+  }
+  return true;
+}
+
+std::string CurrentUserName() {
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  if (repository != nullptr && repository->GetLoggedInUser() != nullptr)
+    return NameOf(repository->GetLoggedInUser());
+  if (CQNServerProc* server = CQNObject::GetServerProc()) return server->GetUserName();
+  return {};
+}
+
+void CopyCut(char* buffer, const char* text) {
+  std::strncpy(buffer, text != nullptr ? text : "", kCatalogueNameChars);
+  buffer[kCatalogueNameChars] = '\0';
+}
+
+}  // namespace
+
+namespace pm::repomodels {
+
+UnitSaveCalls SetUnitSaveCalls(UnitSaveCalls calls) {
+  UnitSaveCalls old = SaveCalls();
+  SaveCalls() = std::move(calls);
+  return old;
+}
+
+void InstallPersistenceUnitCalls() {
+  pm::repocore::AppCallbackUnitCalls unit = pm::repocore::SetAppCallbackUnitCalls({});
+  unit.clearUnitCallback = [](CQNPersistenceUnit* u) {
+    if (u != nullptr) u->ForgetCallback();
+  };
+  pm::repocore::SetAppCallbackUnitCalls(unit);
+  pm::repocore::AllocationCalls allocation;
+  allocation.unitObject = [](CQNPersistenceUnit* u) -> CQNObject* {
+    return u != nullptr ? u->GetObjectA() : nullptr;
+  };
+  pm::repocore::SetAllocationCalls(allocation);
+}
+
+namespace {
+const bool kUnitCallsInstalled = (InstallPersistenceUnitCalls(), true);
+}  // namespace
+
+}  // namespace pm::repomodels
+
+// --- Construction and destruction ---
+
+CQNPersistenceUnit::CQNPersistenceUnit(CQNFactoryContext* context)
+    : m_bArchive(context != nullptr ? context->m_bArchive : 0) {}
+
+CQNPersistenceUnit::~CQNPersistenceUnit() {
+  if (m_pResolver) {
+    const SHORT model = QNClassNames::_ModelId();
+    for (CQNObject* o = m_pResolver->GetFirstObject(); o != nullptr;
+         o = m_pResolver->GetNextObject()) {
+      if (CQNObject::IsValidObject(o) && o->GetClass() != model) o->Drop();
+    }
+    m_pResolver.reset();
+  }
+  DisconnectCallback();
+  PersistenceUnitMap()->RemoveUnit(this);
+  m_pUDPNameMap.reset();
+}
+
+// --- Binding ---
+
+void CQNPersistenceUnit::BindApplication(CQNAbstractAppCallback* callback) {
+  DisconnectCallback();
+  ConnectCallback(callback);
+}
+
+void CQNPersistenceUnit::ConnectCallback(CQNAbstractAppCallback* callback) {
+  if (callback == nullptr) return;
+  m_pCallback = callback;
+  callback->SetPersistenceUnit(this);
+  callback->Connect(this);
+}
+
+void CQNPersistenceUnit::DisconnectCallback() {
+  if (m_pCallback == nullptr) return;
+  CQNAbstractAppCallback* callback = m_pCallback;
+  callback->SetPersistenceUnit(nullptr);
+  callback->Disconnect(this);
+  m_pCallback = nullptr;
+}
+
+void CQNPersistenceUnit::Display() {
+  if (m_pCallback != nullptr) m_pCallback->Display(this);
+}
+
+void CQNPersistenceUnit::Clear() {
+  if (m_pCallback != nullptr) m_pCallback->Clear(this);
+}
+
+void CQNPersistenceUnit::SetMasterId(DWORD id) {
+  m_nMasterId = id;
+  if (CQNObject* object = GetObjectA()) object->SetMasterId(id);
+}
+
+void CQNPersistenceUnit::InitializeReferenceResolver() {
+  if (!m_pResolver) m_pResolver = std::make_unique<CQNRefResolver>(GetObjectA());
+}
+
+// --- Catalogue rows ---
+
+TVRRC CQNPersistenceUnit::Create() {
+  CQNObject* unitObject = GetObjectA();
+  if (unitObject == nullptr) return kTvrFailure;
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  LONG count = m_pResolver ? static_cast<LONG>(m_pResolver->GetObjectCount()) : 0;
+  LONG firstId = 0;
+  TVRRC rc = CQNObject::ServerCall(
+      "qn_Object_GetId", nullptr, 2, pm::repocore::kParamInteger, static_cast<void*>(&count), 4,
+      pm::repocore::kParamInteger | pm::repocore::kParamOutput, static_cast<void*>(&firstId), 4);
+  if (rc != 0) return rc;
+
+  LONG special = 0;
+  LONG properties = 0;
+  std::vector<CQNObject*> containers;
+  if (m_pResolver) {
+    DWORD next = static_cast<DWORD>(firstId);
+    for (CQNObject* o = m_pResolver->GetFirstObject(); o != nullptr;
+         o = m_pResolver->GetNextObject()) {
+      // A new object is stored with its id as master id: the image says so too.
+      if (o->GetMasterId() == 0) o->SetMasterId(next);
+      o->SetId(next++);
+      const SHORT classId = o->GetClass();
+      if (repository != nullptr && repository->IsClassFlagSet(classId, 0x200, 1) &&
+          classId == CQNRepository::m_nEntity_Class)
+        ++special;
+      properties += o->GetPhysicalPropCount();
+      if (repository != nullptr && !repository->IsClassFlagSet(classId, 0x1) &&
+          repository->IsClassFlagSet(classId, 0x2) && !FilterContainer(o))
+        containers.push_back(o);
+    }
+  }
+
+  rc = unitObject->SecureServerCreate(0, 0);
+  if (rc != 0) return rc;
+
+  if (repository != nullptr) repository->StartBulkCopy(static_cast<DWORD>(containers.size()));
+  CQNServerProc* server = UnitServer();
+  if (server == nullptr || server->BulkCopyInit("qnLibrary") != 0) return kTvrBulkFailed;
+  LONG objectId = static_cast<LONG>(unitObject->GetId());
+  LONG archive = m_bArchive;
+  char createdBy[kCatalogueNameChars + 1];
+  char objectName[kCatalogueNameChars + 1];
+  CopyCut(createdBy, CurrentUserName().c_str());
+  CopyCut(objectName, NameOf(unitObject));
+  const auto textLength = [](const char* text) { return static_cast<LONG>(std::strlen(text) + 1); };
+  const bool bound =
+      server->BulkCopyBind(&objectId, 0, "ObjectId", 1, 0x1, 4) == 0 &&
+      server->BulkCopyBind(&count, 0, "ObjectCount", 3, 0x1, 4) == 0 &&
+      server->BulkCopyBind(&special, 0, "SpecialObjectCount", 4, 0x1, 4) == 0 &&
+      server->BulkCopyBind(&properties, 0, "PropertyCount", 5, 0x1, 4) == 0 &&
+      server->BulkCopyBind(createdBy, 1, "CreatedBy", 6, 0x2, textLength(createdBy)) == 0 &&
+      server->BulkCopyBind(&archive, 0, "IsArchive", 10, 0x1, 4) == 0 &&
+      server->BulkCopyBind(objectName, 1, "ObjectName", 2, 0x2, textLength(objectName)) == 0;
+  if (!bound) {
+    server->BulkCopyDone();
+    return kTvrBulkFailed;
+  }
+  server->BulkCopySetNull(6, 0);
+  server->BulkCopySetNull(2, 0);
+  const auto send = [&]() {
+    if (repository != nullptr) {
+      repository->BulkCopySendRow();
+    } else {
+      server->BulkCopySend();
+    }
+  };
+  send();
+  count = special = properties = 0;
+  for (CQNObject* container : containers) {
+    objectId = static_cast<LONG>(container->GetId());
+    CopyCut(objectName, NameOf(container));
+    if (server->BulkCopyBind(objectName, 1, "ObjectName", 2, 0x2, textLength(objectName)) != 0) {
+      server->BulkCopyDone();
+      return kTvrBulkFailed;
+    }
+    send();
+  }
+  if (repository != nullptr) return repository->FlushBulkCopy();
+  return server->BulkCopyDone() == static_cast<LONG>(containers.size() + 1) ? 0 : 40;
+}
+
+// --- First save ---
+
+TVRRC CQNPersistenceUnit::InitialSave() {
+  QNOStackTimer scope(QNOStackTimer::kStandalone, kSaveTimingKey,
+                      "CQNPersistenceUnit::InitialSave()", true, false);
+  CQNObject* unitObject = GetObjectA();
+  if (unitObject == nullptr) return kTvrFailure;
+  TVRRC rc = unitObject->ServerOpen(6);
+  if (rc != 0) return rc;
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  CQNTimer timer(1, 10);
+  CQNIterator* iterator = unitObject->GetIterator(32, -1);
+  rc = SaveCalls().populate ? SaveCalls().populate(iterator) : CQNObject::ServerPopulate(iterator);
+  if (rc != 0) {
+    const UINT text = rc == kTvrBulkFailed               ? kIdsPopulateBulkFailed
+                      : rc == kTvrFurtherStoreFailure ? kIdsPopulateFurtherFailure
+                                                      : kIdsPopulateFailed;
+    pm::repocore::ReportString(text, static_cast<DWORD>(rc), kSeverityError, NameOf(unitObject));
+    CQNServerProc* server = CQNObject::GetServerProc();
+    if (server != nullptr && server->GetDbmsType() != 174) {
+      server->m_bInTransaction = 0;
+      server->Rollback();
+    }
+  } else {
+    rc = unitObject->UpdateVersion();
+  }
+  if (rc != 0 && rc != kTvrBulkFailed && repository != nullptr) repository->EndBulkCopy();
+  if (rc == 0) {
+    long objects = 0;
+    if (iterator != nullptr)
+      for (CQNObject* o = iterator->GetFirst(0); o != nullptr; o = iterator->GetNext()) ++objects;
+    CMessage status(kIdsUnitSaved, 0, kSeverityInfo, unitObject->GetClassName(),
+                    NameOf(unitObject), NameOf(unitObject->GetContext()), objects, 0L);
+  }
+  pm::repocore::DestroyIterator(iterator);
+  if (repository != nullptr) ShowLap(timer, unitObject, kIdsSaveModel, 0, 1, 1);
+  if (rc == 0) m_nAccessMode = 6;
+  return rc;
+}
+
+// --- Versions and access information ---
+
+TVRRC CQNPersistenceUnit::SaveVersion(const char* name, const char* description,
+                                      unsigned long& out) {
+  out = 0;
+  CQNObject* object = GetObjectA();
+  if (object == nullptr) return kTvrFailure;
+  object->MakeParent(nullptr);
+  CQNPersistenceUnit* scratch = nullptr;
+  CQNObject* scratchObject = nullptr;
+  if (CQNClassFactory* factory = CQNObject::GetCurrentClassFactory()) {
+    CQNFactoryContext made(object);
+    scratch = factory->CreatePersistenceUnit(object->GetClass(), &made, object->GetContext());
+    scratchObject = scratch != nullptr ? scratch->GetObjectA() : nullptr;
+    if (scratchObject == nullptr) scratch = nullptr;
+  }
+  if (scratch != nullptr) {
+    scratch->CopyAccessInfo(this);
+    scratchObject->SetVersion(object->GetVersion());
+  }
+  object->SetName(name);
+  if (description != nullptr) {
+    const unsigned short id = pm::repocore::PropertyIdOf(object, "Description");
+    if (id != 0) {
+      auto* handler = dynamic_cast<CQNDefaultPhysPropHandler*>(object);
+      const char* old = handler != nullptr ? handler->GetPhysicalProp("Description", 0) : nullptr;
+      if (scratch != nullptr && old != nullptr) {
+        const std::string kept = old;
+        scratchObject->SetPhysicalProp(id, kept.c_str(), -1, 1);
+      }
+      object->SetPhysicalProp(id, description, -1, 1);
+    }
+  }
+  if (CQNIterator* it = object->GetIterator(32, -1)) {
+    for (CQNObject* o = it->GetFirst(0); o != nullptr; o = it->GetNext()) {
+      o->SetParentId(o->GetId());
+      o->SetId(0);
+    }
+    pm::repocore::DestroyIterator(it);
+  }
+  const TVRRC rc = Create();
+  if (scratch != nullptr) {
+    object->ServerClose(0);
+    CopyAccessInfo(scratch);
+    object->SetVersion(scratchObject->GetVersion());
+    object->SetId(scratchObject->GetId());
+    object->SetName(scratchObject->GetName());
+    scratchObject->Close(1);
+    scratchObject->Drop();
+  }
+  return rc;
+}
+
+void CQNPersistenceUnit::CopyAccessInfo(CQNPersistenceUnit* source) {
+  if (source == nullptr) return;
+  CQNObject* to = GetObjectA();
+  CQNObject* from = source->GetObjectA();
+  if (to == nullptr || from == nullptr) return;
+  to->SetAccessMode(from->GetAccessMode());
+  to->SetId(from->GetId());
+  to->SetOriginId(from->GetOriginIdPtr());
+  to->SetVersion(from->GetVersion());
+  to->MarkOpen(from->GetOpenFlags());
+  to->SetObjectFlags(from->GetObjectFlags());
+  to->CopyPermissions(from);
+}
+
+void CQNPersistenceUnit::DestroyUnattachedObjects() {
+  CQNObject* object = GetObjectA();
+  if (object == nullptr) return;
+  CQNIterator* it = object->GetIterator(16, -1);
+  if (it == nullptr) return;
+  for (CQNObject* o = it->GetFirst(0); o != nullptr; o = it->GetNext())
+    if (!o->IsClientObjectAttached()) o->DropFromContextChain();
+  pm::repocore::DestroyIterator(it);
+}
+
+// --- Retrieval ---
+
+CQNPersistenceUnitObjectCallback* CQNClassFactory::CreatePersistenceUnitObjectCallback(
+    CQNPersistenceUnit* unit) {
+  return new CQNPersistenceUnitObjectCallback(unit);
+}
+
+TVRRC CQNPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int,
+                                             CQNFactoryContext* context) {
+  CQNObject* unitObject = GetObjectA();
+  if (unitObject == nullptr) return kTvrFailure;
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  const auto flags = static_cast<WORD>(openFlags);
+  {
+    CQNServerProc* server = UnitServer();
+    std::string logName = "Error Log for ";
+    if (server != nullptr) {
+      const char* type = ExtGetAppServerName(server->GetDbmsSql());
+      logName += type != nullptr ? type : "";
+      logName += "\\" + server->GetServerName();
+    } else {
+      logName += "\\";
+    }
+    logName += "\\";
+    logName += NameOf(unitObject->GetContext());
+    logName += "\\";
+    logName += NameOf(unitObject);
+    INIT_ERROR_LOG(logName.c_str());
+  }
+  QNOStackTimer scope(QNOStackTimer::kAccumulating, kSaveTimingKey,
+                      "CQNPersistenceUnit::RetrieveFromServer()", false, false);
+  m_pResolver = std::make_unique<CQNRefResolver>(unitObject);
+  CQNTimer timer(1, 10);
+  if ((openFlags & 0x20) != 0 && (openFlags & 0x40) == 0) return unitObject->ServerOpen(flags);
+
+  TVRRC rc = 0;
+  if (CQNObject* library = unitObject->GetContext()) rc = library->LoadPermissions();
+  if (rc == 0) rc = unitObject->LoadPermissions();
+  if (rc == 0) {
+    CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
+    CQNPersistenceUnitObjectCallback* callback =
+        factory != nullptr ? factory->CreatePersistenceUnitObjectCallback(this)
+                           : new CQNPersistenceUnitObjectCallback(this);
+    const DWORD contextId =
+        unitObject->GetContext() != nullptr ? unitObject->GetContext()->GetId() : 0;
+    m_pResolver->SetRefInfo(unitObject->GetId(), contextId, unitObject);
+    OBJECT_OPEN_WORKAREA area;
+    area.resolver = m_pResolver.get();
+    const char* query = (openFlags & 0x1000) != 0 ? "Persistence Unit Get Objects Syncer"
+                                                  : "Delta-Archive Punit Get Objects";
+    rc = CQNObject::ServerExecuteQuery(query, nullptr, nullptr, 0,
+                                       unitObject->GetHandle(), repository,
+                                       nullptr, callback, &area, 0);
+    ShowLap(timer, unitObject, kIdsRetrieveLap, 1, 0, 1);
+    delete callback;
+  }
+  if (rc == 0) {
+    m_pResolver->ResolveContexts(unitObject);
+    PostObjectLoad();
+    CQNPhysicalPropCallback properties;
+    OBJECT_OPEN_WORKAREA area;
+    area.object = unitObject;
+    area.resolver = m_pResolver.get();
+    LONG masterId = context != nullptr ? static_cast<LONG>(context->MasterId()) : 0;
+    LONG pieces = 0;
+    CQNObject::ServerCall("qn_MaxSeqCnt", nullptr, 2, pm::repocore::kParamInteger,
+                          static_cast<void*>(&masterId), 4,
+                          pm::repocore::kParamInteger | pm::repocore::kParamOutput,
+                          static_cast<void*>(&pieces), 4);
+    pieces = pieces > 0 ? pieces + 1 : 1;
+    rc = CQNObject::ServerExecuteQuery("Object Get Physical Properties Using Plus", nullptr,
+                                       nullptr, 0, unitObject->GetHandle(),
+                                       repository, nullptr, &properties, &area,
+                                       static_cast<DWORD>(pieces));
+    if (repository != nullptr)
+      repository->ShowTiming(timer, unitObject, "RetrieveFromServer Props: ", 1, 0, 1);
+    if (rc == 0) unitObject->MarkOpen(flags);
+  }
+  if ((openFlags & 0x2000) == 0) {
+    PostRetrieveFromServer(context);
+  } else if ((openFlags & 0x4000) != 0) {
+    DoBuildInclSubModelSet(context);
+  }
+  ShowLap(timer, unitObject, kIdsRetrieveFinish, 1, 0, 1);
+  ShowLap(timer, unitObject, kIdsRetrieveWhole, 0, 1, 1);
+  if (rc != 0) unitObject->Close(0);
+  return rc;
+}
+
+// --- The object rows ---
+
+LONG CQNPersistenceUnitObjectCallback::Filter(DWORD rowLow, DWORD rowHigh, void* context) {
+  const HRTMROW row = (static_cast<HRTMROW>(rowHigh) << 32) | rowLow;
+  m_pCreated = nullptr;
+  if (row == 0 || context == nullptr) return 0;
+  return FilterRow(row, static_cast<OBJECT_OPEN_WORKAREA*>(context));
+}
+
+int CQNPersistenceUnitObjectCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKAREA* area) {
+  static const char* const kColumns[] = {"ObjectId",  "ClassId",  "MasterId",  "StartVersion",
+                                         "ContextId", "OriginId", "EndVersion"};
+  m_pCreated = nullptr;
+  if (area->columnsMissing != 0 || m_pUnit == nullptr) return 0;
+  CQNObject* unitObject = m_pUnit->GetObjectA();
+  if (unitObject == nullptr) return 0;
+  if (area->table == 0) {
+    area->table = rtm_get_hrtm(row);
+    area->lastObjectId = 0;
+    for (int i = 0; i < 7; ++i)
+      area->column[i] = rtm_col_exists(area->table, kColumns[i]) != 0
+                            ? rtm_col_index(area->table, kColumns[i])
+                            : -1;
+    for (int i = 0; i < 5; ++i) {
+      if (area->column[i] < 0) {
+        area->columnsMissing = 1;
+        pm::repocore::ReportString(kIdsObjectColumnsMissing, kMissingColumns, kSeverityError,
+                                   NameOf(unitObject));
+        return 0;
+      }
+    }
+  }
+  const int* col = area->column;
+  auto number = [row](int column) -> DWORD {
+    return rtm_is_null(column, row) != 0 ? 0 : rtm_row_val(column, row).low;
+  };
+  const DWORD objectId = number(col[0]);
+  const auto classId = static_cast<SHORT>(number(col[1]) & 0xFFFF);
+  const DWORD masterId = number(col[2]);
+  const DWORD version = number(col[3]);
+  const DWORD contextId = number(col[4]);
+  BYTE origin[20] = {};
+  const bool hasOrigin = ReadOriginId(area->table, col[5], row, origin);
+
+  CQNFactoryContext made(static_cast<unsigned short>(classId), nullptr, objectId);
+  if (objectId == area->lastObjectId && area->lastObjectId != 0) return 0;
+  CQNRefResolver* resolver = area->resolver;
+  if (objectId == unitObject->GetId()) {
+    if (resolver != nullptr) {
+      const DWORD unitContext =
+          unitObject->GetContext() != nullptr ? unitObject->GetContext()->GetId() : 0;
+      resolver->SetRefInfo(unitObject->GetId(), unitContext, unitObject);
+    }
+    return 0;
+  }
+  area->lastObjectId = objectId;
+  CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
+  m_pCreated = factory != nullptr ? factory->CreateObject(classId, area->object, &made) : nullptr;
+  if (m_pCreated != nullptr) {
+    m_pCreated->SetId(objectId);
+    m_pCreated->SetVersion(version);
+    m_pCreated->SetMasterId(masterId);
+    if (hasOrigin) m_pCreated->SetOriginId(origin);
+    if (resolver != nullptr) resolver->SetRefInfo(masterId, contextId, m_pCreated);
+  }
+  return 0;
+}

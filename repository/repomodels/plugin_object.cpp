@@ -1,0 +1,71 @@
+// Plug-in objects and their pre-order iterator.
+#include "repository/repomodels/plugin_object.h"
+
+namespace {
+constexpr std::size_t kPluginNameChars = 127;
+}
+
+CQNPluginObject::CQNPluginObject(unsigned short classId, CQNFactoryContext* context,
+                                 const char* name, CQNObject* contextObject, DWORD id)
+    : CQNBaseObject(classId, name, contextObject, id) {
+  if (context != nullptr)
+    SetParent(contextObject != nullptr ? contextObject->GetId() : 0, 0);
+  AddObject(this, sizeof(CQNPluginObject));
+}
+
+CQNPluginObject::~CQNPluginObject() { DeleteObject(this, sizeof(CQNPluginObject)); }
+
+CQNIterator* CQNPluginObject::GetIterator(unsigned short classId, long flags) {
+  return new CQNPluginIterator(this, classId, flags);
+}
+
+const char* CQNPluginObject::GetName() {
+  m_strNameCache = GetPluginName();
+  if (m_strNameCache.size() > kPluginNameChars) m_strNameCache.resize(kPluginNameChars);
+  return m_strNameCache.c_str();
+}
+
+CQNPluginIterator::CQNPluginIterator(CQNObject* owner, unsigned short classId, long flags)
+    : CQNIterator(owner, classId, flags) {
+  AddObject(this, sizeof(CQNPluginIterator));
+}
+
+CQNPluginIterator::~CQNPluginIterator() {
+  DeleteNested();
+  DeleteObject(this, sizeof(CQNPluginIterator));
+}
+
+void CQNPluginIterator::DeleteNested() {
+  pm::repocore::DestroyIterator(m_pNestedWalk);
+  m_pNestedWalk = nullptr;
+}
+
+void CQNPluginIterator::Initialize(int mode) {
+  CQNIterator::Initialize(mode);
+  m_nWalkState = 0;
+  m_pNext = nullptr;
+  DeleteNested();
+}
+
+CQNObject* CQNPluginIterator::Get() {
+  if (m_pNestedWalk != nullptr) {
+    if (CQNObject* next = m_pNestedWalk->GetNext()) return next;
+    DeleteNested();
+  }
+  CQNObject* owner = GetObject();
+  if ((m_nWalkState & kWalkStarted) == 0) {
+    m_nWalkState |= kWalkStarted;
+    CQNObject** anchor = owner != nullptr ? owner->GetContextChainAnchor(0) : nullptr;
+    m_pNext = anchor != nullptr ? *anchor : nullptr;
+  }
+  if (m_pNext == nullptr) {
+    m_nWalkState = 0;
+    m_pCurrent = nullptr;
+    return nullptr;
+  }
+  m_pCurrent = m_pNext;
+  m_pNext = m_pCurrent->GetNextInContext();
+  m_pNestedWalk = m_pCurrent->GetIterator(static_cast<unsigned short>(GetOrder() & ~0x80u), -1);
+  if (m_pNestedWalk != nullptr) m_pNestedWalk->Initialize(GetSelect());
+  return m_pCurrent;
+}

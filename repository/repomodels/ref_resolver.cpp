@@ -1,0 +1,133 @@
+// Reference resolution of loaded objects.
+#include "repository/repomodels/ref_resolver.h"
+
+#include <algorithm>
+
+#include "repository/repocore/qn_object.h"
+
+namespace {
+
+// Whether the object is the context or one of the context's own contexts:
+// linking it there would close a loop of contexts that no walk from the
+// root reaches and whose objects keep each other alive.
+bool Encloses(const CQNObject* object, CQNObject* context) {
+  for (CQNObject* c = context; c != nullptr; c = c->GetContext())
+    if (c == object) return true;
+  return false;
+}
+
+}  // namespace
+
+void CQNQuickIterator::Add(CQNObject* context, CQNObject* object) {
+  auto& entry = m_Map[context];
+  if (!entry) {
+    entry = std::make_unique<std::vector<CQNObject*>>();
+    entry->reserve(10);
+  }
+  entry->push_back(object);
+}
+
+std::vector<CQNObject*>* CQNQuickIterator::Find(CQNObject* context) {
+  const auto found = m_Map.find(context);
+  return found != m_Map.end() ? found->second.get() : nullptr;
+}
+
+CQNRefResolver::CQNRefResolver(CQNObject* root)
+    : m_pContextMap(std::make_unique<CQNQuickIterator>(root)) {
+  m_Refs.reserve(kReserved);
+}
+
+CQNRefResolver::~CQNRefResolver() = default;
+
+void CQNRefResolver::SetRefInfo(DWORD id, DWORD contextId, CQNObject* object) {
+  if (object == nullptr) return;
+  m_Refs.push_back(std::make_unique<CQNRef>(id, contextId, object));
+  if (id != object->GetId())
+    m_Refs.push_back(std::make_unique<CQNRef>(object->GetId(), contextId, object));
+  const auto at = static_cast<std::size_t>(m_nPosition);
+  if (at < m_Objects.size()) {
+    m_Objects[at] = object;
+  } else {
+    m_Objects.push_back(object);
+  }
+  ++m_nPosition;
+}
+
+int CQNRefResolver::LookupObject(DWORD id, CQNObject*& out) const {
+  const auto found = std::lower_bound(
+      m_Index.begin(), m_Index.end(), id,
+      [](const std::pair<DWORD, CQNObject*>& entry, DWORD value) { return entry.first < value; });
+  if (found != m_Index.end() && found->first == id) {
+    out = found->second;
+    return 1;
+  }
+  out = nullptr;
+  return 0;
+}
+
+// A merge of the registrations in id order with the same registrations in
+// context-id order: the scan of the id order only moves forward, so the
+// pass costs two sorts and one linear walk. An object whose context id is
+// carried by no registration (also one above every id) joins the root's
+// chain, so that it stays in the unit's tree, and so does one whose link
+// would close a loop of contexts; the root itself is never linked.
+void CQNRefResolver::ResolveContexts(CQNObject* root) {
+  const std::size_t n = m_Refs.size();
+  // Both orders sort keys held by value (no pointer chased per comparison).
+  struct Key {
+    DWORD key;
+    CQNRef* ref;
+  };
+  std::vector<Key> byId(n);
+  std::vector<Key> byContext(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    byId[i] = {m_Refs[i]->m_nId, m_Refs[i].get()};
+    byContext[i] = {m_Refs[i]->m_nContextId, m_Refs[i].get()};
+  }
+  const auto less = [](const Key& a, const Key& b) { return a.key < b.key; };
+  std::sort(byId.begin(), byId.end(), less);
+  std::stable_sort(byContext.begin(), byContext.end(), less);
+  // The registrations themselves go into id order.
+  for (auto& ref : m_Refs) ref.release();
+  for (std::size_t i = 0; i < n; ++i) m_Refs[i].reset(byId[i].ref);
+  m_Index.resize(n);
+  for (std::size_t i = 0; i < n; ++i) m_Index[i] = {byId[i].key, byId[i].ref->m_pObject};
+
+  const DWORD rootId = root != nullptr ? root->GetId() : 0;
+  std::size_t j = 0;
+  for (const Key& entry : byContext) {
+    CQNRef* ref = entry.ref;
+    CQNObject* obj = ref->m_pObject;
+    if (obj == nullptr || ref->m_nId != obj->GetId()) continue;
+    const DWORD c = entry.key;
+    while (j < n && byId[j].key < c) ++j;
+    CQNObject* context = j < n && byId[j].key == c ? byId[j].ref->m_pObject : nullptr;
+    if (context != nullptr && Encloses(obj, context)) context = nullptr;
+    if (obj != root && obj->GetContext() == nullptr) {
+      if (context != nullptr) {
+        context->AddToContextChain(obj);
+        obj->SetParent(rootId, 0);
+      } else if (root != nullptr) {
+        root->AddToContextChain(obj);
+        obj->SetParent(rootId, 0);
+      }
+    }
+    if (context == nullptr && obj->GetContext() != nullptr)
+      ref->m_nContextId = obj->GetContext()->GetId();
+    if (obj->GetContext() != nullptr) m_pContextMap->Add(obj->GetContext(), obj);
+  }
+}
+
+CQNObject* CQNRefResolver::GetFirstObject() {
+  m_nPosition = 0;
+  return GetNextObject();
+}
+
+CQNObject* CQNRefResolver::GetNextObject() {
+  if (static_cast<std::size_t>(m_nPosition) >= m_Objects.size()) return nullptr;
+  return m_Objects[static_cast<std::size_t>(m_nPosition++)];
+}
+
+std::vector<CQNObject*>* CQNRefResolver::GetObjectChildren(CQNObject* context) {
+  return m_pContextMap->Find(context);
+}

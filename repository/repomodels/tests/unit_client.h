@@ -1,0 +1,114 @@
+#pragma once
+// A small client application of the repository layer: a class factory that
+// owns one persistence-unit class and a few object classes, all plug-in
+// objects, and whose unit builds its objects from an in-memory model
+// (texts, numbers, references, containers three levels deep).
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/phys_prop_handler.h"
+#include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/plugin_object.h"
+
+namespace unit_client {
+
+// Class ids of the client's catalogue.
+inline constexpr SHORT kLibraryClass = 40;
+inline constexpr SHORT kUnitClass = 60;
+inline constexpr SHORT kFolderClass = 61;  // a container
+inline constexpr SHORT kItemClass = 62;
+
+// An object of the client: its name is its own plug-in name.
+class ClientObject : public CQNPluginObject {
+ public:
+  ClientObject(unsigned short classId, CQNFactoryContext* context, const char* name,
+               CQNObject* contextObject, DWORD id)
+      : CQNPluginObject(classId, context, name, contextObject, id) {}
+  CQNObject* Clone() override { return nullptr; }
+  std::string GetPluginName() override { return CQNBaseObject::GetName(); }
+  const char* GetClassName() override {
+    switch (GetClass()) {
+      case kUnitClass: return "Process Model";
+      case kFolderClass: return "Folder";
+      case kItemClass: return "Item";
+      default: return className.c_str();
+    }
+  }
+  std::string className = "Thing";
+};
+
+// One object of the in-memory model.
+struct ModelObject {
+  SHORT classId = kItemClass;
+  std::string name;
+  int parent = -1;  // index of the containing object; -1: the unit
+  std::vector<std::pair<unsigned, std::string>> texts;
+  std::vector<std::pair<unsigned, DWORD>> numbers;
+  std::vector<std::pair<unsigned, int>> references;  // property, index of the target
+};
+
+class ClientUnit : public ClientObject, public CQNPersistenceUnit {
+ public:
+  ClientUnit(CQNFactoryContext* context, const char* name, CQNObject* contextObject, DWORD id)
+      : ClientObject(kUnitClass, context, name, contextObject, id), CQNPersistenceUnit(context) {}
+  ~ClientUnit() override = default;
+
+  CQNObject* GetObjectA() override { return this; }
+  bool FilterContainer(CQNObject*) override { return filterContainers; }
+  int PostObjectLoad() override { return ++postObjectLoads; }
+  void PostRetrieveFromServer(CQNFactoryContext*) override { ++postRetrieves; }
+  void NotifySaveAsPending() override {}
+  // Builds the model's objects in a fresh resolver.
+  int RetrieveFromClient() override {
+    SetResolver(new CQNRefResolver(this));
+    std::vector<CQNObject*> made;
+    for (const ModelObject& m : model) {
+      CQNObject* context = m.parent < 0 ? static_cast<CQNObject*>(this) : made[m.parent];
+      CQNFactoryContext fc(static_cast<unsigned short>(m.classId), m.name.c_str(), 0);
+      auto* o = new ClientObject(static_cast<unsigned short>(m.classId), &fc, m.name.c_str(),
+                                 context, 0);
+      made.push_back(o);
+      for (const auto& [id, text] : m.texts) o->SetPhysicalProp(id, text.c_str(), -1, 1);
+      for (const auto& [id, value] : m.numbers) o->SetPhysicalProp(id, value, -1, 1);
+      GetResolver()->SetRefInfo(0, context->GetId(), o);
+    }
+    for (std::size_t i = 0; i < model.size(); ++i)
+      for (const auto& [id, target] : model[i].references)
+        made[i]->SetPhysicalProp(id, made[static_cast<std::size_t>(target)], -1, 1, 0);
+    return 1;
+  }
+
+  std::vector<ModelObject> model;
+  bool filterContainers = false;
+  int postObjectLoads = 0;
+  int postRetrieves = 0;
+};
+
+class ClientFactory : public CQNClassFactory {
+ public:
+  bool OwnsClass(SHORT classId) override { return classId >= kUnitClass && classId <= kItemClass; }
+  // Loaded objects are made on no chain: the resolver links them, and the
+  // unit gives back the use of their making when it goes.
+  CQNObject* CreateObject(SHORT classId, CQNObject*, CQNFactoryContext* made) override {
+    return new ClientObject(static_cast<unsigned short>(classId), nullptr,
+                            made != nullptr ? made->m_strName.c_str() : "", nullptr,
+                            made != nullptr ? made->m_nId : 0);
+  }
+  CQNPersistenceUnit* CreatePersistenceUnit(SHORT, CQNFactoryContext* made,
+                                            CQNObject* context) override {
+    auto* unit = new ClientUnit(made, made != nullptr ? made->m_strName.c_str() : "", context,
+                                made != nullptr ? made->m_nId : 0);
+    ++unitsMade;
+    return unit;
+  }
+  CQNPhysicalProperty* CreateProperty(CQNPropFactoryContext* context) override {
+    auto* c = dynamic_cast<CQNPhysPropFactCtx*>(context);
+    return c != nullptr ? new CQNPhysicalProperty(c->m_pHandler, c->m_nValue) : nullptr;
+  }
+  int unitsMade = 0;
+};
+
+}  // namespace unit_client
