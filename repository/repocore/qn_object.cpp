@@ -9,6 +9,7 @@
 #include "repository/repocore/application.h"
 #include "repository/repocore/application_profile.h"
 #include "repository/repocore/class_names.h"
+#include "repository/repocore/debug_dump.h"
 #include "repository/repocore/factory_context.h"
 #include "repository/repocore/handle_table.h"
 #include "repository/repocore/iterator.h"
@@ -744,6 +745,7 @@ void ResetRepositoryCore() {
   SetAppCallbackUnitCalls({});
   QNClassNames::ResetIds();
   SetDebugDumpCalls({});
+  ResetDebugDump();
   SetApplicationProfile(nullptr);
   DestroyPersistenceUnitMap();
   pm::repomodels::ResetUpdateState();
