@@ -476,6 +476,24 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   static TVRRC ServerRemoveObsoleteTables(const char* name);
   static CQNMasterInfo* m_info;
 
+  // --- Id assignment and object population (object_population.cpp) ---
+  // Reserves one id ("qn_Object_GetId") and gives it to the object.
+  static TVRRC ServerAssignId(CQNObject* object);
+  // Reserves ids in blocks of at most 1024 for every object the iterator
+  // yields, given out in iteration order; 2 (shown) when the server hands
+  // out id 0.
+  static TVRRC ServerAssignIds(CQNIterator* iterator);
+  // The rows that writing the iterator's objects makes: per object its row,
+  // features, physical properties and text rows; the container's features,
+  // physical properties and text rows.
+  static long ServerCountObjectIds(CQNIterator* iterator);
+  // Writes the object rows ("qnObject") and the physical properties of the
+  // container and of every object the iterator yields, by bulk copy inside
+  // a bracket of its own. On SQLite and PostgreSQL outside a caller's
+  // transaction the whole population is one transaction: a failure leaves
+  // nothing written.
+  static TVRRC ServerPopulate(CQNIterator* iterator);
+
   // --- Operations of one object on the server (server_objects.cpp) ---
   TVRRC ServerOpen(WORD flags);
   // Marks the object closed and answers 0; no server call.

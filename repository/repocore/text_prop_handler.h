@@ -53,6 +53,9 @@ class REPOOBJECTS_API CQNTextPropHandler {
   TVRRC ServerSetTextProp(WORD propertyId);
 
   int GetTextPropCount() const { return static_cast<int>(m_Ids.size()); }
+  // The rows of 250 characters that the values occupy on the server (a
+  // started row counts whole; an empty value none).
+  unsigned long GetTextPropRows() const;
   // 0 (null) outside 0..count-1; the name is the catalogue's (null for id
   // 0 or without owner).
   unsigned GetTextPropId(int index) const;

@@ -127,6 +127,10 @@ CQNPhysPropBulkSave::~CQNPhysPropBulkSave() {
   if (m_pResult != nullptr) *m_pResult = m_nResult != 0 ? m_nResult : rc;
 }
 
+LONG CQNPhysPropBulkSave::RowObjectId(CQNObject* owner) const {
+  return owner != nullptr ? static_cast<LONG>(owner->GetId()) : m_nObjectId;
+}
+
 TVRRC CQNPhysPropBulkSave::Send(bool objectNull, bool textNull, bool intNull) {
   CQNServerProc* conn = CQNObject::GetServerProc();
   CQNRepository* repository = CQNObject::GetCurrentRepository();
@@ -144,10 +148,10 @@ TVRRC CQNPhysPropBulkSave::Send(bool objectNull, bool textNull, bool intNull) {
   return rc;
 }
 
-TVRRC CQNPhysPropBulkSave::SaveLong(CQNObject*, unsigned propertyId, unsigned long value,
+TVRRC CQNPhysPropBulkSave::SaveLong(CQNObject* owner, unsigned propertyId, unsigned long value,
                                     int index) {
   if (m_nResult != 0) return m_nResult;
-  m_Row.objectId = m_nObjectId;
+  m_Row.objectId = RowObjectId(owner);
   m_Row.propertyId = static_cast<LONG>(propertyId);
   m_Row.sequence = static_cast<SHORT>(index);
   m_Row.piece = 0;
@@ -157,10 +161,10 @@ TVRRC CQNPhysPropBulkSave::SaveLong(CQNObject*, unsigned propertyId, unsigned lo
   return Send(true, true, false);
 }
 
-TVRRC CQNPhysPropBulkSave::SaveReference(CQNObject*, unsigned propertyId, CQNObject* referenced,
+TVRRC CQNPhysPropBulkSave::SaveReference(CQNObject* owner, unsigned propertyId, CQNObject* referenced,
                                          int index) {
   if (m_nResult != 0) return m_nResult;
-  m_Row.objectId = m_nObjectId;
+  m_Row.objectId = RowObjectId(owner);
   m_Row.propertyId = static_cast<LONG>(propertyId);
   m_Row.sequence = static_cast<SHORT>(index);
   m_Row.piece = 0;
@@ -173,10 +177,10 @@ TVRRC CQNPhysPropBulkSave::SaveReference(CQNObject*, unsigned propertyId, CQNObj
   return Send(false, true, true);
 }
 
-TVRRC CQNPhysPropBulkSave::SaveString(CQNObject*, unsigned propertyId, const char* text,
+TVRRC CQNPhysPropBulkSave::SaveString(CQNObject* owner, unsigned propertyId, const char* text,
                                       int index) {
   if (m_nResult != 0) return m_nResult;
-  m_Row.objectId = m_nObjectId;
+  m_Row.objectId = RowObjectId(owner);
   m_Row.propertyId = static_cast<LONG>(propertyId);
   m_Row.sequence = static_cast<SHORT>(index);
   m_Row.valueObjectId = 0;

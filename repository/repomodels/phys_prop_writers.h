@@ -43,6 +43,9 @@ class REPOOBJECTS_API CQNPhysPropBulkSave : public CQNPropUpdate {
     char text[kPieceLength + 1] = {};
     LONG intValue = 0;
   };
+  // The row's object: the property's owner, else this saver's object (one
+  // saver writes the values of a whole population).
+  LONG RowObjectId(CQNObject* owner) const;
   // Sends the row with the nulls of its kind (column numbers from 1).
   TVRRC Send(bool objectNull, bool textNull, bool intNull);
 

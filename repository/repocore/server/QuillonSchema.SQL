@@ -15,8 +15,11 @@ CREATE TABLE IF NOT EXISTS qnObject (
   ContainerId INTEGER,
   ContextId INTEGER,
   OriginId CHAR(42),
-  Version INTEGER NOT NULL,
-  CreatedBy VARCHAR(128)
+  Version INTEGER NOT NULL DEFAULT 1,
+  CreatedBy VARCHAR(128),
+  MasterId INTEGER,
+  StartVersion INTEGER DEFAULT 1,
+  EndVersion INTEGER DEFAULT NULL
 )
 go
 CREATE TABLE IF NOT EXISTS qnObjectProperty (
@@ -54,11 +57,17 @@ CREATE TABLE IF NOT EXISTS qnProfileAssignment (
   ProfileId INTEGER NOT NULL
 )
 go
--- The permission types a profile object grants or denies.
+-- The permission types a profile object grants or denies: by name
+-- (ObjectId, PermissionTypeName), or, as a new repository's default
+-- permissions are written, by profile, action and classes.
 CREATE TABLE IF NOT EXISTS qnPermission (
-  ObjectId INTEGER NOT NULL,
-  PermissionTypeName VARCHAR(128) NOT NULL,
-  Granted SMALLINT NOT NULL
+  ObjectId INTEGER,
+  PermissionTypeName VARCHAR(128),
+  Granted SMALLINT NOT NULL,
+  ProfileId INTEGER,
+  ActionId SMALLINT,
+  ContextClassId SMALLINT,
+  TargetClassId SMALLINT
 )
 go
 -- Which permission type allows an action on objects of a class.
