@@ -264,7 +264,6 @@ TVRRC CQNObject::TransformTo(CQNObject* other, const char* propertyName, CQNUpda
       const HRTM old = GetProfileAssignments();
       SetProfileAssignments(
           AssignmentTable(old != 0 ? old : other->GetProfileAssignments(), result));
-      if (old != 0) rtm_delete(old);
     }
   }
   // 3. Text properties.

@@ -1,3 +1,4 @@
+#include "repository/repocore/permission_set.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/server_road.h"
 
@@ -744,6 +745,7 @@ void ResetRepositoryCore() {
   SetApplicationBindingCalls({});
   SetAppCallbackUnitCalls({});
   QNClassNames::ResetIds();
+  QNOQuillon::ForgetMetadata();
   SetDebugDumpCalls({});
   ResetDebugDump();
   SetApplicationProfile(nullptr);

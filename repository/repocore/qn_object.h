@@ -350,7 +350,47 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   void SetWord(DWORD word) { m_nWord = word; }
 
   HRTM GetProfileAssignments() const { return m_hProfileAssignments; }
-  void SetProfileAssignments(HRTM table) { m_hProfileAssignments = table; }
+  // Frees the present table (unless it is the one given) and keeps this.
+  void SetProfileAssignments(HRTM table);
+
+  // --- Profile assignments (profile_assignments.cpp): one row per user of
+  // "ProfileId", "UserId" (null: deleted), "ProfileHandle", "UserHandle" ---
+  static HRTM GetRtmProfileAssignments();
+  // Sets the user's profile (profile 0 deletes the assignment); the row.
+  HRTMROW SetProfileAssignment(DWORD userHandle, DWORD profileHandle);
+  void SetProfileAssignment(HRTMROW& row, DWORD userHandle, DWORD profileHandle);
+  static void SetProfileAssignment(HRTM& table, HRTMROW& row, DWORD userHandle,
+                                   DWORD profileHandle);
+  // The index of the user's row (same object id and login id), -1 when
+  // none; its row through `row` (0 for none).
+  int FindProfileAssignment(DWORD userHandle, HRTMROW* row);
+  // The user's profile handle, 0 without an assignment.
+  DWORD GetProfileAssignment(DWORD userHandle);
+  // Whether the row holds an assignment; its handles go to the outputs.
+  int GetProfileAssignment(HRTMROW row, DWORD& userHandle, DWORD& profileHandle);
+  // Rows of the table, deleted ones included.
+  int GetProfileAssignmentCount();
+  // 3 when both assign the same profiles to the same users, else 2 (only
+  // one of them with a table: 2).
+  TVRCOMP CompareProfileAssignments(CQNObject* other);
+  TVRCOMP CompareProfileAssignment(CQNObject* other, DWORD userHandle);
+  // Finds the rows' profiles and users anew in the two contexts (by id, or
+  // by name for objects not yet on the server); a row whose profile or
+  // user is not found no longer holds an assignment.
+  void ProfAssignmentUpdateHandles(CQNObject* profileContext, CQNObject* userContext);
+
+  // --- Users and profiles on the server (server_users.cpp) ---
+  // The object's assignments from the server ("Server Get Profile
+  // Assignments").
+  TVRRC RetrieveProfileAssignments();
+  // Rows of the user get "UserHandle" 0 (rows are kept).
+  void RemoveUserFromProfAssignments(DWORD userHandle);
+  // The description ("Object Get Description"), its rows joined and cut
+  // to the buffer; null when the query fails.
+  char* ServerGetDescription(char* buffer, int size);
+  static short ServerGetCompatibleClientVersion(const char* masterDatabase);
+  // The client build of the master information as decimal text ("" for 0).
+  static void ServerGetClientBuildNumber(const char* masterDatabase);
   HRTM GetPermissions() const { return m_hPermissions; }
   void SetPermissions(HRTM table) { m_hPermissions = table; }
   bool HasPermissions() const { return m_hPermissions != 0 || HasProfile(); }
@@ -751,6 +791,10 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
     }
   }
   void FreeTables();
+  int GetProfileAssignment(int index, HRTMROW& row, DWORD& userHandle, DWORD& profileHandle);
+  int ProfileAssignmentExists(HRTMROW row);
+  static void DeleteProfileAssignment(HRTM table, HRTMROW row);
+  void DeleteProfileAssignment(HRTMROW row);
 
   SHORT m_nValid = 0;
   SHORT m_nClass = 0;

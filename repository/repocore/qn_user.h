@@ -35,6 +35,14 @@ class REPOOBJECTS_API CQNUser : public CQNBaseObject {
   // "Server Id" (type 1) and "Server Name" (type 2); others are not
   // properties of this class (27).
   TVRRC SetProperty(const char* name, TVR_DATATYPE type, WORD size, const void* value) override;
+  // "qn_User_New" (session, login id, name): the id is the server's, the
+  // version 1, the user open with mode 2; while a display script is
+  // collected, a create record instead of the call.
+  using CQNBaseObject::ServerCreate;
+  TVRRC ServerCreate() override;
+  TVRRC ServerSetProperty(const char* propertyName) override;
+  // Users are not deleted through this layer: nothing is sent, 5.
+  TVRRC ServerDelete() override { return kTvrNotSupported; }
   // Reloads the users table and opens the user afresh.
   TVRRC Refresh(HWND window, QNUpdateCallbackProc callback, int flags) override;
 
