@@ -100,9 +100,8 @@ TVRRC CQNLibrary::Open(WORD flags) {
 
 TVRRC CQNLibrary::Close(WORD flags) {
   std::vector<CQNObject*> models;
-  CQNClassFactory* factory = GetCurrentClassFactory();
   for (CQNObject* o = m_pChain; o != nullptr; o = o->GetNextInContext()) {
-    if (!o->IsOpen() || factory == nullptr || !factory->IsPersistenceUnit(o)) continue;
+    if (!o->IsOpen()) continue;
     if (CQNObject* model = pm::repocore::UnitCalls().unitModelObject(o)) models.push_back(model);
   }
   for (CQNObject* model : models) {

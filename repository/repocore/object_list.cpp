@@ -229,9 +229,13 @@ CQNObject* CQNList::Copy(CQNObject* target, DWORD flags) {
   CQNList* copy = factory->CreateList(m_strKind.c_str(), GetName(), target);
   if (copy == nullptr) return nullptr;
   if (CopyTo(copy, flags) != 0) {
+    // The half-made list goes (with the chain's use, or its own).
     copy->SetEmpty();
-    copy->DropFromContextChain();
-    if (copy->GetContext() == nullptr) copy->Drop();
+    if (copy->GetContext() != nullptr) {
+      copy->DropFromContextChain();
+    } else {
+      copy->Drop();
+    }
     return nullptr;
   }
   return copy;
