@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/library.h"
 #include "repository/repocore/long_id.h"
+#include "repository/repocore/library_tree.h"
+#include "repository/repocore/trace_archive.h"
+#include "platform/core/testing/test_env.h"
 #include "repository/repocore/object_list.h"
 #include "repository/repocore/qn_user.h"
 #include "repository/repocore/tests/base_fixture.h"
@@ -479,6 +483,73 @@ TEST_P(LibraryServerTest, ARepositoryListNeedsANameInTheMasterInformation) {
   EXPECT_EQ(list->Open(0), 73);
   EXPECT_EQ(list->GetSize(), 0);
   Release(list);
+}
+
+// The catalogue's own queries: a library created and locked appears in the
+// library tree with its access, and the trace log its creation and
+// deletion wrote is archived run by run.
+TEST_P(LibraryServerTest, TheCataloguesQueriesBuildTheTreeAndArchiveTheTraceLog) {
+  // The source's query folder, beside the tests' data folder.
+  const std::string file =
+      (pm::test::DataFile("x").parent_path().parent_path().parent_path() / "queries" /
+       (GetParam() == Backend::kSQLite ? "QuillonQuery.SQ3" : "QuillonQuery.PGS"))
+          .string();
+  std::ifstream in(file);
+  ASSERT_TRUE(in) << file;
+  std::vector<std::string> sections;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] == '[') sections.emplace_back();
+    if (!sections.empty()) sections.back() += line + "\n";
+  }
+  for (const std::string& section : sections) {
+    pm::repocore::CatalogueSection parsed;
+    ASSERT_EQ(pm::repocore::ParseCatalogueSection(section, parsed), 1) << section;
+    repository_->UseQuery(parsed.name.c_str(), parsed.text);
+  }
+  auto* library = factory.CreateLibrary("Models", repository_.get(), 0);
+  ASSERT_EQ(library->ServerCreate(), 0);
+  const std::string id = std::to_string(library->GetId());
+  ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId) "
+                  "VALUES (" + std::to_string(library->GetId() + 1) + ", 3, 'model', " + id +
+                  ", 0)"));
+  ASSERT_TRUE(Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) VALUES (1, " + id +
+                  ", 7, 'X')"));
+  HRTM tree = 0;
+  ASSERT_EQ(LibraryTreesBuild("Repository Map To Diagrams", repository_.get(), &tree), 0);
+  ASSERT_EQ(rtm_get_nrows(tree), 3u);
+  const HRTMROW row = rtm_nth_row(tree, 1);
+  EXPECT_STREQ(rtm_row_val(rtm_col_index(tree, "Name"), row).AsText(), "Models");
+  EXPECT_STREQ(rtm_row_val(rtm_col_index(tree, "Class"), row).AsText(), "Library");
+  EXPECT_EQ(rtm_row_val(rtm_col_index(tree, "Accesses"), row).AsLong(), 1);
+  EXPECT_EQ(rtm_row_val(rtm_col_index(tree, "Locked By"), row).AsLong(), 7);
+  EXPECT_EQ(rtm_row_val(rtm_col_index(tree, "Level"), rtm_nth_row(tree, 2)).AsLong(), 2);
+  rtm_delete(tree);
+
+  // The trace log: the creation now, the deletion in a second run.
+  repository_->Users() = MakeNamedTable("Users", "UserId", "ObjectName", 1, "u");
+  repository_->SystemTable(2) = MakeNamedTable("Properties", "PropertyId", "PropertyName", 1, "p");
+  repository_->SystemTable(4) = MakeNamedTable("Trace Events", "EventId", "EventName", 2, "e");
+  ASSERT_TRUE(Run("INSERT INTO qnSession (SessionId, Login) VALUES (7, 'me')"));
+  const std::string archive = (pm::test::TempDir() / "log.arc").string();
+  ASSERT_TRUE(pm::repocore::CreateTraceArchive(archive.c_str(), "Repo"));
+  EXPECT_EQ(repository_->TraceArchive(archive.c_str()), 1u);
+  library->SetMasterId(library->GetId());
+  ASSERT_EQ(library->ServerDelete(), 0);
+  EXPECT_EQ(repository_->TraceArchive(archive.c_str()), 1u);
+  EXPECT_EQ(repository_->TraceArchive(archive.c_str()), 0u);
+  ARCHIVE_HEADER header;
+  std::vector<pm::repocore::ArchiveSegment> segments;
+  ASSERT_EQ(pm::repocore::ReadTraceArchive(archive.c_str(), header, segments), 0);
+  ASSERT_EQ(segments.size(), 2u);
+  EXPECT_EQ(header.count, 2u);
+  EXPECT_EQ(header.firstSequence, 1u);
+  EXPECT_EQ(header.lastSequence, 2u);
+  EXPECT_EQ(rtm_get_nrows(segments[0].tables[5]), 1u) << "the library among the trace objects";
+  EXPECT_EQ(rtm_get_nrows(segments[0].tables[2]), 1u) << "the session";
+  const int event = rtm_col_index(segments[1].tables[7], "EventId");
+  EXPECT_EQ(rtm_row_val(event, rtm_nth_row(segments[1].tables[7], 0)).AsLong(), 2);
+  pm::repocore::FreeArchiveSegments(segments);
+  Release(library);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LibraryServerTest,
