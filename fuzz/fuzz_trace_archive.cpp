@@ -2,8 +2,6 @@
 // within the recorded length read back with the result-table reader. No
 // crash; every segment read has its eight tables; a header read is written
 // back to the same 289 bytes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +18,7 @@ std::string FileName() {
   static const std::string name = [] {
     const char* dir = std::getenv("TMPDIR");
     return std::string(dir != nullptr ? dir : "/tmp") + "/fuzz_trace_archive." +
-           std::to_string(getpid()) + ".arc";
+           std::to_string(reinterpret_cast<std::uintptr_t>(&dir)) + ".arc";
   }();
   return name;
 }

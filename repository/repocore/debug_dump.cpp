@@ -1,9 +1,5 @@
 #include "repository/repocore/debug_dump.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -72,23 +68,6 @@ CString LongIdLine(CQNObject* object) {
 
 namespace pm::repocore {
 
-FILE* OpenDiagnosticsStream(const CString& name, const char* mode) {
-  if (name.empty() || name.find('/') != CString::npos || mode == nullptr) return nullptr;
-  bool append = mode[0] == 'a';
-  if (!append && mode[0] != 'w') return nullptr;
-  std::string folder = pm::platform::DiagnosticsFolder();
-  if (folder.empty()) return nullptr;
-  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-  int fd = open((folder + name).c_str(), flags, 0600);
-  if (fd < 0) return nullptr;
-  struct stat st {};
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
-  if (ok && (st.st_mode & 077) != 0) ok = fchmod(fd, 0600) == 0;
-  FILE* file = ok ? fdopen(fd, append ? "a" : "w") : nullptr;
-  if (file == nullptr) close(fd);
-  return file;
-}
-
 void ResetDebugDump() {
   std::memcpy(g_Switches, kStartSwitches, sizeof g_Switches);
   g_DumpName.clear();
@@ -147,7 +126,7 @@ bool QNODebugDumpController::RestartChannel(const CString& key) {
     std::fflush(channel->file);
     std::fclose(channel->file);
   }
-  channel->file = pm::repocore::OpenDiagnosticsStream(key, "w");
+  channel->file = pm::platform::OpenDiagnosticsStream(key, "w");
   return true;
 }
 
@@ -188,7 +167,7 @@ void QNODebugDumpController::SetChannel(const CString& key, bool open, bool over
   }
   if (!open) return;
   auto channel = std::make_unique<Channel>();
-  channel->file = pm::repocore::OpenDiagnosticsStream(key, overwrite ? "w" : "a");
+  channel->file = pm::platform::OpenDiagnosticsStream(key, overwrite ? "w" : "a");
   WriteAll(channel->file, "\n**** FILE OPENED ****\n");
   channel->level = 0;
   channel->mark = Now();
@@ -351,7 +330,7 @@ void QNODebugDumpController::OutdentDump() {
 CString QNODebugDumpController::DumpFileName() const { return "QNDbg" + g_DumpName + ".txt"; }
 
 void QNODebugDumpController::AppendDump(const CString& text) {
-  FILE* file = pm::repocore::OpenDiagnosticsStream(DumpFileName(), "ab");
+  FILE* file = pm::platform::OpenDiagnosticsStream(DumpFileName(), "ab");
   if (file == nullptr) return;
   std::fwrite(text.data(), 1, text.size(), file);
   std::fclose(file);
@@ -385,7 +364,7 @@ void QNODebugDumpController::DumpValue(const char* text) {
 void QNODebugDumpController::StartDump(const char* name, bool load) {
   if (!Transit()) return;
   SetDumpName(name, load);
-  FILE* file = pm::repocore::OpenDiagnosticsStream(DumpFileName(), "wb");
+  FILE* file = pm::platform::OpenDiagnosticsStream(DumpFileName(), "wb");
   if (file == nullptr) return;
   CString line = Printf("\n%s\n", name != nullptr ? name : "");
   std::fwrite(line.data(), 1, line.size(), file);

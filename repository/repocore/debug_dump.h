@@ -144,10 +144,6 @@ REPOOBJECTS_API const CString& DDCSaveTimingKey();
 REPOOBJECTS_API const CString& DDCUpdateRecordKey();
 
 namespace pm::repocore {
-// Opens a file of the private diagnostics folder owner-only, never through
-// a link: "w"/"wb" empties it, "a"/"ab" appends. Null when the name holds
-// a '/', or the folder or the file cannot be opened.
-REPOOBJECTS_API FILE* OpenDiagnosticsStream(const CString& name, const char* mode);
 // The switches, the dump name and indent at their start values, and every
 // channel of the process's controller closed.
 REPOOBJECTS_API void ResetDebugDump();

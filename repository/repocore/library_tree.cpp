@@ -63,6 +63,9 @@ struct TreeContext {
   HRTM out = 0;
   bool rebuild = false;
   int in[kColumnCount] = {};
+  int inType[kColumnCount] = {};
+  // Per input row: its object id (0 for null) and class.
+  std::vector<LONG> ids, classes;
   // Accesses per object id: the count and the session of the first row of
   // a positive lock type.
   struct Access {
@@ -98,7 +101,7 @@ void SetNumber(HRTM out, HRTMROW row, int col, LONG value) {
 bool CopyCell(const TreeContext& c, HRTMROW from, HRTMROW to, int col) {
   const int src = c.in[col];
   if (src < 0 || rtm_is_null(src, from)) return false;
-  const int srcType = rtm_col_type(c.input, src);
+  const int srcType = c.inType[col];
   const int type = kColumns[col].type;
   if (IsNumberType(type)) {
     if (!IsNumberType(srcType)) return false;
@@ -124,11 +127,20 @@ const char* ClassNameOf(CQNRepository* repository, LONG classId) {
 }
 
 void FindInputColumns(TreeContext& c) {
+  const DWORD rows = rtm_get_nrows(c.input);
   for (int col = 0; col < kColumnCount; ++col) {
     const char* name = c.rebuild ? kColumns[col].name : kColumns[col].inputName;
-    const bool wanted = c.rebuild || name != nullptr;
     // A missing column is reported by the column lookup.
-    c.in[col] = wanted && name != nullptr ? rtm_col_index(c.input, name) : -1;
+    c.in[col] = name != nullptr ? rtm_col_index(c.input, name) : -1;
+    c.inType[col] = c.in[col] >= 0 ? rtm_col_type(c.input, c.in[col]) : -1;
+    // A column without a value copies nothing: one pass in row order
+    // spares a lookup per placed row.
+    if (c.in[col] < 0 || col == kId || col == kClassId || col == kContainerId ||
+        col == kContextId)
+      continue;
+    bool any = false;
+    for (DWORD i = 0; i < rows && !any; ++i) any = !rtm_is_null(c.in[col], rtm_nth_row(c.input, i));
+    if (!any) c.in[col] = -1;
   }
 }
 
@@ -159,12 +171,16 @@ void ReadAccesses(TreeContext& c, HRTM accesses) {
 void IndexChildren(TreeContext& c) {
   const DWORD rows = rtm_get_nrows(c.input);
   const LONG libraryClass = CQNRepository::m_nLibraryClass;
+  c.ids.assign(rows, 0);
+  c.classes.assign(rows, 0);
   for (DWORD i = c.rebuild ? 1 : 0; i < rows; ++i) {
     const HRTMROW row = rtm_nth_row(c.input, i);
     LONG id = 0;
     if (!Number(c.input, c.in[kId], row, id)) continue;
     const LONG context = NumberOr(c.input, c.in[kContextId], row, 0);
     const LONG classId = NumberOr(c.input, c.in[kClassId], row, 0);
+    c.ids[i] = id;
+    c.classes[i] = classId;
     if (context != 0 && classId != libraryClass) {
       c.children[context].push_back(i);
     } else {
@@ -177,8 +193,8 @@ void IndexChildren(TreeContext& c) {
 HRTMROW AddRow(TreeContext& c, DWORD i, HRTMROW parent, LONG level) {
   const HRTMROW from = rtm_nth_row(c.input, i);
   const HRTMROW to = rtm_row_add(c.out);
-  const LONG id = NumberOr(c.input, c.in[kId], from, 0);
-  const LONG classId = NumberOr(c.input, c.in[kClassId], from, 0);
+  const LONG id = c.ids[i];
+  const LONG classId = c.classes[i];
   SetNumber(c.out, to, kId, id);
   CopyCell(c, from, to, kName);
   SetNumber(c.out, to, kClassId, classId);
@@ -242,9 +258,8 @@ void AddChildren(TreeContext& c, HRTMROW root) {
       continue;
     }
     const DWORD i = (*top.children)[top.next++];
-    const HRTMROW from = rtm_nth_row(c.input, i);
-    const LONG id = NumberOr(c.input, c.in[kId], from, 0);
-    const LONG classId = NumberOr(c.input, c.in[kClassId], from, 0);
+    const LONG id = c.ids[i];
+    const LONG classId = c.classes[i];
     const bool descends = id != 0 || classId == repositoryClass;
     if (descends && onPath.count(id) != 0) continue;
     const HRTMROW row = AddRow(c, i, top.row, top.level + 1);

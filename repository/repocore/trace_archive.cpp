@@ -5,12 +5,11 @@
 // starts at the recorded end, so later segments never follow garbage.
 #include "repository/repocore/trace_archive.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 
+#include "platform/core/diagnostics_folder.h"
 #include "platform/core/lfile.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/message.h"
@@ -249,7 +248,7 @@ unsigned long CQNRepository::TraceArchive(const char* fileName) {
   const LONG actual = FileLength(file);
   const LONG recorded = std::max<LONG>(static_cast<LONG>(header.length), ARCHIVE_HEADER::kSize);
   const LONG start = std::min(actual, recorded);
-  if (actual > start && ::truncate(fileName, start) != 0) {
+  if (actual > start && !pm::platform::TruncateFile(fileName, start)) {
     _lclose(file);
     return 0;
   }
@@ -311,7 +310,7 @@ unsigned long CQNRepository::TraceArchive(const char* fileName) {
   if (!ok) {
     // The partial segment goes; the header was not changed. (Should the
     // cut fail, the next run cuts it before it appends.)
-    if (::truncate(fileName, start) != 0) {
+    if (!pm::platform::TruncateFile(fileName, start)) {
     }
     return 0;
   }

@@ -2,7 +2,6 @@
 // clocks, the API-transit dump and the update-record dump, all written into
 // the private diagnostics folder.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -96,11 +95,9 @@ TEST_F(DebugDumpTest, TransitDumpWritesOnlyWhileSwitchedOn) {
   EXPECT_EQ(Read(name), "\nC:\\models/a*b?\"c\"<d>|e\ncall Open(3) null <" + std::string(50, 'v') +
                             "...> <50lf> ");
   // Owner-only file in an owner-only folder.
-  struct stat st {};
-  ASSERT_EQ(stat(File(name).c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-  ASSERT_EQ(stat((state_ / "modelstudio").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(fs::status(File(name)).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(state_ / "modelstudio").permissions() & fs::perms::all, fs::perms::owner_all);
 
   ddc->SetDumpName("x/y:z", false);
   EXPECT_EQ(static_cast<QNODebugDumpController*>(ddc)->DumpFileName(), "QNDbgSAVE-x]y;z.txt");

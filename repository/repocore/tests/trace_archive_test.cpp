@@ -1,7 +1,6 @@
 // The trace archive file: its header, the checks of an opened archive, and
 // archive runs on SQLite read back with the result-table reader.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
