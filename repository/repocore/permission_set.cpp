@@ -14,9 +14,15 @@ LONG Number(HRTMROW row, int col) {
   return rtm_is_null(col, row) ? 0 : rtm_row_val(col, row).AsLong();
 }
 
+// The columns each table is read by, in position.
+constexpr int kContextColumns = 2;
+constexpr int kTypeColumns = 2;
+constexpr int kPermissionColumns = 4;
+
 // Runs a query of the current repository into the table (freed first); a
-// table without rows is freed. Answers the rows kept.
-DWORD Load(const char* name, HRTM& table, unsigned long argument) {
+// table without rows, or with fewer columns than are read, is freed.
+// Answers the rows kept.
+DWORD Load(const char* name, HRTM& table, unsigned long argument, int columns) {
   if (table != 0) rtm_delete(table);
   table = 0;
   CQNRepository* repository = CQNObject::GetCurrentRepository();
@@ -27,7 +33,7 @@ DWORD Load(const char* name, HRTM& table, unsigned long argument) {
     table = 0;
     return 0;
   }
-  const DWORD rows = table != 0 ? rtm_get_nrows(table) : 0;
+  const DWORD rows = table != 0 && rtm_get_ncols(table) >= columns ? rtm_get_nrows(table) : 0;
   if (rows == 0 && table != 0) {
     rtm_delete(table);
     table = 0;
@@ -78,6 +84,25 @@ KeptMetadata& Kept() {
 
 QNOPermissionSet::QNOPermissionSet(unsigned long user) : m_nUser(user) { Refresh(); }
 
+QNOPermissionSet::QNOPermissionSet(unsigned long user, HRTM containerContexts,
+                                   HRTM permissionTypes, HRTM permissions)
+    : m_nUser(user) {
+  m_nContainerContextRows = Keep(m_hContainerContexts, containerContexts, kContextColumns);
+  m_nPermissionTypeRows = Keep(m_hPermissionTypes, permissionTypes, kTypeColumns);
+  m_nPermissionRows = Keep(m_hPermissions, permissions, kPermissionColumns);
+}
+
+DWORD QNOPermissionSet::Keep(HRTM& field, HRTM table, int columns) {
+  field = 0;
+  const DWORD rows = table != 0 && rtm_get_ncols(table) >= columns ? rtm_get_nrows(table) : 0;
+  if (rows == 0) {
+    if (table != 0) rtm_delete(table);
+    return 0;
+  }
+  field = table;
+  return rows;
+}
+
 QNOPermissionSet::~QNOPermissionSet() { Free(); }
 
 void QNOPermissionSet::Free() {
@@ -93,12 +118,13 @@ void QNOPermissionSet::RemoveReference() {
 }
 
 void QNOPermissionSet::Refresh() {
-  m_nContainerContextRows = Load("Object Get Container Contexts", m_hContainerContexts, 0);
-  m_nPermissionTypeRows = Load("Permission Get Type List", m_hPermissionTypes, 0);
+  m_nContainerContextRows =
+      Load("Object Get Container Contexts", m_hContainerContexts, 0, kContextColumns);
+  m_nPermissionTypeRows = Load("Permission Get Type List", m_hPermissionTypes, 0, kTypeColumns);
   CArray<CString> parameters;
   parameters.push_back(std::to_string(static_cast<int>(m_nUser)));
   m_nPermissionRows = Load("Object Get All Permissions", m_hPermissions,
-                           reinterpret_cast<unsigned long>(&parameters));
+                           reinterpret_cast<unsigned long>(&parameters), kPermissionColumns);
 }
 
 bool QNOPermissionSet::IsPermissionTarget(unsigned short classId) const {

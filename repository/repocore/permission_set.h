@@ -26,6 +26,10 @@ class REPOOBJECTS_API QNOPermissionSet : public QNOPermissionSetI {
  public:
   // Reference count 1; the tables are loaded at once.
   explicit QNOPermissionSet(unsigned long user);
+  // A set over the three tables given (taken over; one without rows or
+  // with fewer columns than are read is freed at once), loading nothing.
+  QNOPermissionSet(unsigned long user, HRTM containerContexts, HRTM permissionTypes,
+                   HRTM permissions);
   ~QNOPermissionSet() override;
   QNOPermissionSet(const QNOPermissionSet&) = delete;
   QNOPermissionSet& operator=(const QNOPermissionSet&) = delete;
@@ -41,7 +45,8 @@ class REPOOBJECTS_API QNOPermissionSet : public QNOPermissionSetI {
   bool IsPermissible(Action action, unsigned long objectId, unsigned short classId) const override;
   // Reloads the three tables ("Object Get Container Contexts", "Permission
   // Get Type List", "Object Get All Permissions" for the user); a failed
-  // or empty query leaves its table absent.
+  // or empty query, or one with fewer columns than are read, leaves its
+  // table absent.
   void Refresh() override;
   unsigned long User() const override { return m_nUser; }
 
@@ -50,6 +55,9 @@ class REPOOBJECTS_API QNOPermissionSet : public QNOPermissionSetI {
  private:
   bool IsPermissionTarget(unsigned short classId) const;
   void Free();
+  // Keeps the table when it has rows and the columns read (else frees
+  // it); its row count.
+  static DWORD Keep(HRTM& field, HRTM table, int columns);
 
   unsigned long m_nUser;
   HRTM m_hContainerContexts = 0;

@@ -223,10 +223,6 @@ TVRRC CQNRepository::ServerCreate() {
 
 // --- Added operations -------------------------------------------------------
 
-TVRRC CQNRepository::ServerPopulateMetadata(bool, bool) {
-  return pm::repocore::UnbuiltRepositoryOperation("ServerPopulateMetadata");
-}
-
 const char* CQNRepository::GetDefaultExtension() {
   return pm::repocore::DefaultExtensionOf(m_pApplication);
 }

@@ -387,6 +387,28 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   // The repository's own connection for queries (null: none).
   CQNServerProc* GetQueryServer() const { return m_pQueryServer.get(); }
 
+  // --- A new repository's built-in profiles and default permissions
+  // (metadata_population.cpp) ---
+  // One default permission: the built-in profile (index into
+  // m_InitProfiles) or the profile id, the action and the two classes.
+  struct INITPERMSTRUCT {
+    WORD ProfileIndex;
+    LONG ProfileId;
+    WORD ActionId;
+    WORD ContextClassId;
+    WORD TargetClassId;
+    BYTE Granted;
+  };
+  // Writes the permission rows ("qnPermission") by bulk copy: each row's
+  // profile is the built-in profile's id (useProfileIds 0) or its own id;
+  // rows of profile 0 are passed over. 57 (shown) for a failing bulk copy,
+  // 2 (shown) for more than 65535 rows. On SQLite and PostgreSQL outside a
+  // caller's transaction a failure leaves nothing written.
+  TVRRC ServerPopulateDefaultPermissions(INITPERMSTRUCT* rows, int count, int useProfileIds);
+  // Fills the map (profile name -> id) with the repository's profiles
+  // (string 21319's query).
+  TVRRC LoadProfileMap(std::map<CString, DWORD>& profiles);
+
   // --- Bulk copy (repository_bulk_copy.cpp) ---
   // Opens the bracket around a whole save of about that many rows (0: no
   // progress is posted).

@@ -208,12 +208,12 @@ TVRRC CQNObject::ServerSetProfileAssignments() {
   const HRTM table = m_hProfileAssignments;
   if (table == 0) return 0;
   TVRRC rc = 0;
+  // The assignments that exist, by their handles (a deleted one keeps its
+  // row with a null "UserId").
   for (DWORD r = 0; r < rtm_get_nrows(table) && rc == 0; ++r) {
-    const HRTMROW row = rtm_nth_row(table, r);
-    const DWORD user = rtm_is_null(0, row) ? 0 : static_cast<DWORD>(rtm_row_val(0, row).AsLong());
-    const DWORD profile =
-        rtm_is_null(1, row) ? 0 : static_cast<DWORD>(rtm_row_val(1, row).AsLong());
-    rc = ServerSetProfileAssignment(user, profile);
+    DWORD user = 0, profile = 0;
+    if (GetProfileAssignment(rtm_nth_row(table, r), user, profile))
+      rc = ServerSetProfileAssignment(user, profile);
   }
   return rc;
 }

@@ -304,23 +304,24 @@ int v_bcp_init(DbProcess, const char* table, const char* file, const char* error
   Record(std::string("bcp_init:") + (table ? table : "") + "," + (file ? file : "null") + "," +
          (errors ? errors : "null") + "," + std::to_string(direction));
   s.sentRows = 0;
-  return kSucceed;
+  return g != nullptr && g->bcpFails == "bcp_init" ? kFail : kSucceed;
 }
 int v_bcp_bind(DbProcess, const BYTE*, int prefix, LONG length, const BYTE* terminator,
                int terminatorLength, int type, int column) {
   Record("bcp_bind:" + std::to_string(column) + "," + std::to_string(type) + "," +
          std::to_string(length) + "," + std::to_string(prefix) + "," +
          std::to_string(terminatorLength) + (terminator ? "," + std::to_string(*terminator) : ""));
-  return kSucceed;
+  return g != nullptr && g->bcpFails == "bcp_bind" ? kFail : kSucceed;
 }
 int v_bcp_sendrow(DbProcess) {
   Record("bcp_sendrow");
+  if (g != nullptr && g->bcpFails == "bcp_sendrow") return kFail;
   ++s.sentRows;
   return kSucceed;
 }
 LONG v_bcp_done(DbProcess) {
   Record("bcp_done");
-  LONG n = s.sentRows;
+  LONG n = s.sentRows - (g != nullptr ? g->doneShortfall : 0);
   s.sentRows = 0;
   return n;
 }

@@ -351,6 +351,27 @@ class LibraryServerTest : public LibraryListTest, public ::testing::WithParamInt
     return value;
   }
 
+  // The named queries of the backend's catalogue file (the source's query
+  // folder, beside the tests' data folder).
+  void LoadCatalogue() {
+    const std::string file =
+        (pm::test::DataFile("x").parent_path().parent_path().parent_path() / "queries" /
+         (GetParam() == Backend::kSQLite ? "QuillonQuery.SQ3" : "QuillonQuery.PGS"))
+            .string();
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << file;
+    std::vector<std::string> sections;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line[0] == '[') sections.emplace_back();
+      if (!sections.empty()) sections.back() += line + "\n";
+    }
+    for (const std::string& section : sections) {
+      pm::repocore::CatalogueSection parsed;
+      ASSERT_EQ(pm::repocore::ParseCatalogueSection(section, parsed), 1) << section;
+      repository_->UseQuery(parsed.name.c_str(), parsed.text);
+    }
+  }
+
   pm::dbtest::FreshDatabase db_;
   std::unique_ptr<ScopedQueryFolder> folder_;
   std::unique_ptr<CQNServerProc> proc_;
@@ -446,11 +467,8 @@ TEST_P(LibraryServerTest, UserListsListEveryUserOnlyWhenNamedUsers) {
 }
 
 TEST_P(LibraryServerTest, AProfileListLoadsEveryProfileWithItsPermissions) {
-  repository_->UseQuery("Server Get Permission Profiles",
-                        "SELECT ProfileId, ProfileName FROM qnPermissionProfile ORDER BY ProfileId");
-  repository_->UseQuery("Server Get Profile Permissions",
-                        "SELECT PermissionTypeName, Granted FROM qnPermission WHERE ProfileId = "
-                        "%ObjectId ORDER BY PermissionTypeName");
+  // The catalogue's own profile queries.
+  ASSERT_NO_FATAL_FAILURE(LoadCatalogue());
   ASSERT_TRUE(Run("INSERT INTO qnPermissionProfile (ProfileId, ProfileName) VALUES (21, 'Readers')"));
   ASSERT_TRUE(Run("INSERT INTO qnPermissionProfile (ProfileId, ProfileName) VALUES (22, 'Writers')"));
   for (int id : {21, 22})
@@ -489,23 +507,7 @@ TEST_P(LibraryServerTest, ARepositoryListNeedsANameInTheMasterInformation) {
 // library tree with its access, and the trace log its creation and
 // deletion wrote is archived run by run.
 TEST_P(LibraryServerTest, TheCataloguesQueriesBuildTheTreeAndArchiveTheTraceLog) {
-  // The source's query folder, beside the tests' data folder.
-  const std::string file =
-      (pm::test::DataFile("x").parent_path().parent_path().parent_path() / "queries" /
-       (GetParam() == Backend::kSQLite ? "QuillonQuery.SQ3" : "QuillonQuery.PGS"))
-          .string();
-  std::ifstream in(file);
-  ASSERT_TRUE(in) << file;
-  std::vector<std::string> sections;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line[0] == '[') sections.emplace_back();
-    if (!sections.empty()) sections.back() += line + "\n";
-  }
-  for (const std::string& section : sections) {
-    pm::repocore::CatalogueSection parsed;
-    ASSERT_EQ(pm::repocore::ParseCatalogueSection(section, parsed), 1) << section;
-    repository_->UseQuery(parsed.name.c_str(), parsed.text);
-  }
+  ASSERT_NO_FATAL_FAILURE(LoadCatalogue());
   auto* library = factory.CreateLibrary("Models", repository_.get(), 0);
   ASSERT_EQ(library->ServerCreate(), 0);
   const std::string id = std::to_string(library->GetId());

@@ -239,36 +239,8 @@ class PopulationBackendTest : public PopulationTest, public ::testing::WithParam
     folder_.reset();
     PopulationTest::TearDown();
   }
-  // The rows of a query as "a|b|..." lines (null as "-").
-  std::vector<std::string> Rows(const std::string& sql) {
-    HRTM table = 0;
-    std::vector<std::string> out;
-    if (CQNObject::ServerExecuteQueryText(sql.c_str(), "rows", &table, 10, nullptr, nullptr,
-                                          nullptr, 0) != 0) {
-      out.push_back("failed");
-    }
-    for (DWORD r = 0; table != 0 && r < rtm_get_nrows(table); ++r) {
-      const HRTMROW row = rtm_nth_row(table, r);
-      std::string line;
-      for (int c = 0; c < rtm_get_ncols(table); ++c) {
-        if (c != 0) line += "|";
-        if (rtm_is_null(c, row)) {
-          line += "-";
-        } else if (rtm_col_type(table, c) == RTM_COL_STRING) {
-          line += rtm_row_val(c, row).AsText();
-        } else {
-          line += std::to_string(rtm_row_val(c, row).AsLong());
-        }
-      }
-      out.push_back(line);
-    }
-    if (table != 0) rtm_delete(table);
-    return out;
-  }
-  LONG Count(const std::string& table) {
-    const std::vector<std::string> rows = Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM " + table);
-    return rows.size() == 1 ? std::stol(rows[0]) : -1;
-  }
+  std::vector<std::string> Rows(const std::string& sql) { return QueryRows(sql); }
+  LONG Count(const std::string& from) { return QueryCount(from); }
 
   pm::dbtest::FreshDatabase db_;
   std::unique_ptr<ScopedQueryFolder> folder_;
@@ -300,7 +272,7 @@ TEST_P(PopulationBackendTest, ObjectRowsCarryContextVersionAndOriginIdBoundPerRo
 TEST_P(PopulationBackendTest, TenThousandObjectsWithFivePropertiesEachReadBackEqual) {
   for (int i = 0; i < 10000; ++i) {
     CQNBaseObject* o = Add(("o" + std::to_string(i)).c_str());
-    for (unsigned p = 1; p <= 4; ++p) o->SetPhysicalProp(p, DWORD{i * 10 + p}, 0, 1);
+    for (unsigned p = 1; p <= 4; ++p) o->SetPhysicalProp(p, static_cast<DWORD>(i * 10) + p, 0, 1);
     o->SetPhysicalProp(5, ("text " + std::to_string(i)).c_str(), 0, 1);
   }
   container_->SetPhysicalProp(9, "model", 0, 1);

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/dynlib.h"
 #include "platform/core/module.h"
 #include "platform/core/testing/test_env.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/qn_object.h"
 #include "repository/repocore/query_file.h"
 
 namespace repocore_test {
@@ -64,6 +66,39 @@ inline std::unique_ptr<CQNServerProc> ConnectBackend(pm::dbtest::Backend backend
     return nullptr;
   }
   return proc;
+}
+
+// The rows of a query on the active connection as "a|b|..." lines (a null
+// cell as `null`); a failing query gives the one line "failed".
+inline std::vector<std::string> QueryRows(const std::string& sql, const char* null = "-") {
+  HRTM table = 0;
+  std::vector<std::string> out;
+  if (CQNObject::ServerExecuteQueryText(sql.c_str(), "rows", &table, 10, nullptr, nullptr, nullptr,
+                                        0) != 0)
+    out.push_back("failed");
+  for (DWORD r = 0; table != 0 && r < rtm_get_nrows(table); ++r) {
+    const HRTMROW row = rtm_nth_row(table, r);
+    std::string line;
+    for (int c = 0; c < rtm_get_ncols(table); ++c) {
+      if (c != 0) line += "|";
+      if (rtm_is_null(c, row)) {
+        line += null;
+      } else if (rtm_col_type(table, c) == RTM_COL_STRING) {
+        line += rtm_row_val(c, row).AsText();
+      } else {
+        line += std::to_string(rtm_row_val(c, row).AsLong());
+      }
+    }
+    out.push_back(line);
+  }
+  if (table != 0) rtm_delete(table);
+  return out;
+}
+
+// The count of rows of a table (or a FROM clause); -1 when the query fails.
+inline LONG QueryCount(const std::string& from) {
+  const std::vector<std::string> rows = QueryRows("SELECT CAST(COUNT(*) AS INTEGER) FROM " + from);
+  return rows.size() == 1 && rows[0] != "failed" ? std::stol(rows[0]) : -1;
 }
 
 }  // namespace repocore_test

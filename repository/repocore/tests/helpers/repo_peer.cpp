@@ -10,6 +10,9 @@
 //   cycles <object> <n>       -> "cycles <errors>": n times an exclusive lock
 //                                (asked until granted) and its release; errors
 //                                counts failed releases and messages logged
+//   ids <table> <n>           -> "ids <rc>": n ids reserved one at a time
+//                                ("qn_Object_GetId"), each written into the
+//                                table
 //   quit                      -> ends
 // Arguments: DBMS kind (200, 201), data source, user, password, master.
 #include <cstdio>
@@ -110,6 +113,23 @@ int main(int argc, char** argv) {
         if (id == 0 || !repository->GetLockManager().Unlock(id)) ++errors;
       }
       std::cout << "cycles " << errors + (CMessage::EventCount() - logged) << std::endl;
+    } else if (command == "ids") {
+      std::string table;
+      int n = 0;
+      in >> table >> n;
+      TVRRC rc = CQNMasterInfo::IsValidName(table) ? 0 : 2;
+      for (int i = 0; i < n && rc == 0; ++i) {
+        LONG count = 1, id = 0;
+        rc = CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1001,
+                                   static_cast<void*>(&count), 4, 0xA001, static_cast<void*>(&id),
+                                   4);
+        if (rc == 0 && id == 0) rc = 2;
+        if (rc != 0) break;
+        const std::string sql = "INSERT INTO " + table + " VALUES (" + std::to_string(id) + ")";
+        rc = proc.ExecuteCommand(sql.c_str(), 0, 0);
+        proc.FlushResults();
+      }
+      std::cout << "ids " << rc << std::endl;
     } else if (command == "quit") {
       break;
     } else {
