@@ -1,6 +1,7 @@
 // Catalogue tables of any shape as library-tree input: ids, containers and
-// contexts from a small range (so that cycles and objects that are their
-// own ancestors occur), classes including the library and repository
+// contexts from a small range (so that cycles, objects that are their own
+// ancestors and repeated ids occur; repeated ids repeat whole subtrees, so
+// the rows are kept to 120), classes including the library and repository
 // classes, nulls, columns of other kinds, and an accesses table. The tree
 // is built, then rebuilt from itself. No crash; every row below the root
 // has a parent row before it whose level is one less, in the tree and in
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int lock = rtm_col_add(accesses, RTM_COL_LONG, "LockTypeId");
   rtm_col_init_null(accesses, lock);
   int rows = 0;
-  while (in.More() && rows < 300) {
+  while (in.More() && rows < 120) {
     const std::uint8_t kind = in.Byte();
     if (kind % 5 == 0) {
       const HRTMROW a = rtm_row_add(accesses);
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (rtm_col_type(input, c) == RTM_COL_STRING) {
         rtm_row_set(input, row, c, RtmValue::Text("x"));
       } else {
-        rtm_row_set(input, row, c, RtmValue::Number(c == 2 ? v % 4 : v % 16));
+        rtm_row_set(input, row, c, RtmValue::Number(c == 2 ? v % 4 : v % 40));
       }
     }
     if (rtm_col_type(input, 1) == RTM_COL_STRING)

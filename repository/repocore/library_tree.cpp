@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "repository/repocore/qn_object.h"
@@ -75,8 +74,13 @@ struct TreeContext {
   };
   bool hasAccesses = false;
   std::unordered_map<LONG, Access> accesses;
-  // The input rows below each parent id, in table order.
-  std::unordered_map<LONG, std::vector<DWORD>> children;
+  // The input rows below each parent id, in table order, and how often the
+  // id stands on the path being filled.
+  struct Children {
+    std::vector<DWORD> rows;
+    int onPath = 0;
+  };
+  std::unordered_map<LONG, Children> children;
 };
 
 // The cell as a number; false for a null cell, a missing column or one of
@@ -173,6 +177,7 @@ void IndexChildren(TreeContext& c) {
   const LONG libraryClass = CQNRepository::m_nLibraryClass;
   c.ids.assign(rows, 0);
   c.classes.assign(rows, 0);
+  c.children.reserve(rows);
   for (DWORD i = c.rebuild ? 1 : 0; i < rows; ++i) {
     const HRTMROW row = rtm_nth_row(c.input, i);
     LONG id = 0;
@@ -182,9 +187,9 @@ void IndexChildren(TreeContext& c) {
     c.ids[i] = id;
     c.classes[i] = classId;
     if (context != 0 && classId != libraryClass) {
-      c.children[context].push_back(i);
+      c.children[context].rows.push_back(i);
     } else {
-      c.children[NumberOr(c.input, c.in[kContainerId], row, 0)].push_back(i);
+      c.children[NumberOr(c.input, c.in[kContainerId], row, 0)].rows.push_back(i);
     }
   }
 }
@@ -235,38 +240,38 @@ HRTMROW AddRow(TreeContext& c, DWORD i, HRTMROW parent, LONG level) {
 void AddChildren(TreeContext& c, HRTMROW root) {
   struct Frame {
     HRTMROW row;
-    LONG id;
     LONG level;
-    const std::vector<DWORD>* children;
+    TreeContext::Children* node;  // null: no children
     size_t next;
   };
-  static const std::vector<DWORD> kNone;
-  auto childrenOf = [&](LONG id) -> const std::vector<DWORD>* {
+  auto nodeOf = [&](LONG id) -> TreeContext::Children* {
     auto it = c.children.find(id);
-    return it == c.children.end() ? &kNone : &it->second;
+    return it == c.children.end() ? nullptr : &it->second;
   };
   const LONG rootId = rtm_is_null(kId, root) ? 0 : rtm_row_val(kId, root).AsLong();
   const LONG rootLevel = rtm_is_null(kLevel, root) ? 0 : rtm_row_val(kLevel, root).AsLong();
-  std::unordered_multiset<LONG> onPath{rootId};
-  std::vector<Frame> stack{{root, rootId, rootLevel, childrenOf(rootId), 0}};
+  std::vector<Frame> stack{{root, rootLevel, nodeOf(rootId), 0}};
+  if (stack.back().node != nullptr) ++stack.back().node->onPath;
   const LONG repositoryClass = CQNRepository::m_nRepositoryClass;
   while (!stack.empty()) {
     Frame& top = stack.back();
-    if (top.next >= top.children->size()) {
-      onPath.erase(onPath.find(top.id));
+    if (top.node == nullptr || top.next >= top.node->rows.size()) {
+      if (top.node != nullptr) --top.node->onPath;
       stack.pop_back();
       continue;
     }
-    const DWORD i = (*top.children)[top.next++];
+    const DWORD i = top.node->rows[top.next++];
     const LONG id = c.ids[i];
-    const LONG classId = c.classes[i];
-    const bool descends = id != 0 || classId == repositoryClass;
-    if (descends && onPath.count(id) != 0) continue;
-    const HRTMROW row = AddRow(c, i, top.row, top.level + 1);
-    if (descends) {
-      const LONG level = top.level + 1;
-      onPath.insert(id);
-      stack.push_back({row, id, level, childrenOf(id), 0});
+    const bool descends = id != 0 || c.classes[i] == repositoryClass;
+    // Only an id with children can stand on the path (the next one on it
+    // is its child), so an id without children is never its own ancestor.
+    TreeContext::Children* node = descends ? nodeOf(id) : nullptr;
+    if (node != nullptr && node->onPath > 0) continue;
+    const LONG level = top.level + 1;
+    const HRTMROW row = AddRow(c, i, top.row, level);
+    if (node != nullptr) {
+      ++node->onPath;
+      stack.push_back({row, level, node, 0});
     }
   }
 }
