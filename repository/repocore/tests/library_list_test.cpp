@@ -497,10 +497,25 @@ TEST_P(LibraryServerTest, AProfileListLoadsEveryProfileWithItsPermissions) {
 
 TEST_P(LibraryServerTest, ARepositoryListNeedsANameInTheMasterInformation) {
   CMessage::m_nMessageFlags = kMsgNeverDisplay;
+  CQNObject::ServerClearMasterInfo();
   CQNList* list = factory.CreateList("Quillon", "Repositories", nullptr);
   EXPECT_EQ(list->Open(0), 73);
   EXPECT_EQ(list->GetSize(), 0);
+  EXPECT_FALSE(list->IsOpen());
+  // The master's repository.
+  ASSERT_TRUE(Run("CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName VARCHAR(128), "
+                  "Version INTEGER, Generation INTEGER, ClientBuild INTEGER)"));
+  ASSERT_TRUE(Run("INSERT INTO qnMaster VALUES ('Rep', 'rep', 400, 4415, 1207)"));
+  CQNObject::ServerClearMasterInfo();
+  const char* master = GetParam() == Backend::kSQLite ? "main" : "public";
+  ASSERT_NE(CQNObject::ServerGetMasterInfo(master), nullptr);
+  ASSERT_EQ(list->Open(0), 0);
+  ASSERT_EQ(list->GetSize(), 1);
+  EXPECT_STREQ(list->GetAt(0)->GetName(), "Rep");
+  EXPECT_NE(dynamic_cast<CQNRepository*>(list->GetAt(0)), nullptr);
+  list->Close(0);
   Release(list);
+  CQNObject::ServerClearMasterInfo();
 }
 
 // The catalogue's own queries: a library created and locked appears in the
