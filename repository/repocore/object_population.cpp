@@ -279,11 +279,24 @@ bool CQNSubjectArea::ContainsObject(const CQNObject* member) const {
   return false;
 }
 
+namespace {
+
+TVRRC WriteSubjectAreas(CQNIterator* iterator, CQNRepository* repository, CQNServerProc* proc);
+
+}  // namespace
+
 TVRRC CQNSubjectArea::ServerPopulate(CQNIterator* iterator) {
   CQNRepository* repository = m_pCurrentRepository;
   CQNServerProc* proc = GetServerProc();
   if (iterator == nullptr) return 0;
   if (repository == nullptr || proc == nullptr) return kTvrCopyStart;
+  pm::repocore::PopulationTransaction transaction;
+  return transaction.End(WriteSubjectAreas(iterator, repository, proc));
+}
+
+namespace {
+
+TVRRC WriteSubjectAreas(CQNIterator* iterator, CQNRepository* repository, CQNServerProc* proc) {
   const SHORT areaClass = CQNRepository::m_nSubjectAreaClass;
   CQNObject* container = iterator->GetObject();
   CQNTimer timer(1, 10);
@@ -332,3 +345,5 @@ TVRRC CQNSubjectArea::ServerPopulate(CQNIterator* iterator) {
                            1);
   return rc;
 }
+
+}  // namespace

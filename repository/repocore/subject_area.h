@@ -28,7 +28,8 @@ class REPOOBJECTS_API CQNSubjectArea : public CQNBaseObject {
   // Writes the subject areas among the iterator's objects ("qnSubjectArea")
   // and their members ("tvr_Subject_Area_Member") inside the caller's bulk
   // copy: 39 when a copy cannot start, 40 when a column cannot be bound,
-  // else the code of the sends and flushes.
+  // else the code of the sends and flushes. On SQLite and PostgreSQL
+  // outside a caller's transaction a failure leaves nothing written.
   static TVRRC ServerPopulate(CQNIterator* iterator);
 
  private:

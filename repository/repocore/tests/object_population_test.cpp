@@ -224,11 +224,8 @@ class PopulationBackendTest : public PopulationTest, public ::testing::WithParam
     pm::dbtest::UsePrivateOdbcConfiguration();
     std::string why;
     if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db_, &why)) GTEST_SKIP() << why;
-    const std::filesystem::path shipped =
-        std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
     folder_ = std::make_unique<ScopedQueryFolder>();
-    for (const char* name : {"QuillonSchema.SQL", "QuillonSecurity.SQL"})
-      std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
+    folder_->CopyShipped({"QuillonSchema.SQL", "QuillonSecurity.SQL"});
     proc_ = ConnectBackend(GetParam(), db_);
     ASSERT_NE(proc_, nullptr);
     CQNObject::m_CurrentServer = proc_.get();
@@ -312,7 +309,7 @@ TEST_P(PopulationBackendTest, TenThousandObjectsWithFivePropertiesEachReadBackEq
 TEST_P(PopulationBackendTest, AFailedPopulationLeavesNothingWritten) {
   for (int i = 0; i < 4000; ++i) {
     CQNBaseObject* o = Add(("o" + std::to_string(i)).c_str());
-    o->SetPhysicalProp(1, DWORD{i}, 0, 1);
+    o->SetPhysicalProp(1, static_cast<DWORD>(i), 0, 1);
   }
   auto it = Iterator();
   ASSERT_EQ(CQNObject::ServerAssignIds(it.get()), 0);
@@ -348,6 +345,21 @@ TEST_P(PopulationBackendTest, SubjectAreasAndTheirMembersAreWritten) {
   EXPECT_EQ(Rows("SELECT SubjectAreaId, MemberId FROM tvr_Subject_Area_Member ORDER BY MemberId"),
             (std::vector<std::string>{s + "|" + std::to_string(a->GetId()),
                                       s + "|" + std::to_string(b->GetId())}));
+
+  // The members cannot be written: the subject areas do not stay either.
+  // (The test's own changes are committed first: after a transaction the
+  // connection no longer commits each statement by itself.)
+  ASSERT_EQ(proc_->StartTransaction(), kTvrOk);
+  ASSERT_TRUE(proc_->ExecuteCommand("DELETE FROM qnSubjectArea", 0, 0) == 0);
+  proc_->FlushResults();
+  ASSERT_TRUE(proc_->ExecuteCommand("DROP TABLE tvr_Subject_Area_Member", 0, 0) == 0);
+  proc_->FlushResults();
+  ASSERT_EQ(proc_->Commit(), kTvrOk);
+  repository_->StartBulkCopy(0);
+  ExpectBoxes(1);
+  EXPECT_NE(CQNSubjectArea::ServerPopulate(it.get()), 0);
+  repository_->EndBulkCopy();
+  EXPECT_EQ(Count("qnSubjectArea"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PopulationBackendTest,

@@ -3,6 +3,7 @@
 // library seen through a link in the test's temporary folder, so the query
 // files of each test lie in a folder of its own.
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@ namespace repocore_test {
 
 class ScopedQueryFolder {
  public:
-  ScopedQueryFolder() : folder_(pm::test::TempDir() / "queries") {
+  ScopedQueryFolder()
+      : folder_(pm::test::TempDir() / "queries"),
+        shipped_(std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path()) {
     std::filesystem::create_directories(folder_);
     const std::string library = pm::platform::LibraryFile("repoobjects");
     std::filesystem::create_symlink(library, folder_ / "librepoobjects.so");
@@ -34,6 +37,10 @@ class ScopedQueryFolder {
   ScopedQueryFolder& operator=(const ScopedQueryFolder&) = delete;
 
   const std::filesystem::path& Folder() const { return folder_; }
+  // Copies shipped server files (beside the library) into the folder.
+  void CopyShipped(std::initializer_list<const char*> names) const {
+    for (const char* name : names) std::filesystem::copy_file(shipped_ / name, folder_ / name);
+  }
   // Writes a file into the folder (bytes as given) and answers its name.
   std::string Write(const std::string& name, const std::string& bytes) const {
     pm::test::WriteTempFile("queries/" + name, bytes);
@@ -42,6 +49,7 @@ class ScopedQueryFolder {
 
  private:
   std::filesystem::path folder_;
+  std::filesystem::path shipped_;
 };
 
 // The server type of a DBMS kind.

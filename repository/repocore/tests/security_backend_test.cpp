@@ -19,6 +19,7 @@
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/perm_profile.h"
 #include "repository/repocore/permission_set.h"
+#include "repository/repocore/tests/peer_process.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
@@ -52,12 +53,9 @@ class SecurityBackendTest : public RepoCoreTest, public ::testing::WithParamInte
     pm::dbtest::UsePrivateOdbcConfiguration();
     std::string why;
     if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db_, &why)) GTEST_SKIP() << why;
-    const std::filesystem::path shipped =
-        std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
     folder_ = std::make_unique<ScopedQueryFolder>();
-    for (const char* name : {"QuillonSchema.SQL", "QuillonStoredProc.SQL", "QuillonStoredProc1.SQL",
-                             "QuillonSecurity.SQL"})
-      std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
+    folder_->CopyShipped({"QuillonSchema.SQL", "QuillonStoredProc.SQL", "QuillonStoredProc1.SQL",
+                          "QuillonSecurity.SQL"});
     proc_ = ConnectBackend(GetParam(), db_);
     ASSERT_NE(proc_, nullptr);
     CQNObject::m_CurrentServer = proc_.get();
@@ -137,7 +135,9 @@ TEST_P(SecurityBackendTest, ANewRepositoryGetsFiveProfilesAndTheGuestAssignmentO
   const std::vector<DWORD> ids = InitIds();
   for (std::size_t i = 0; i < ids.size(); ++i) {
     ASSERT_GT(ids[i], 0u) << i;
-    if (i > 0) EXPECT_EQ(ids[i], ids[i - 1] + 1) << "one block of five";
+    if (i > 0) {
+      EXPECT_EQ(ids[i], ids[i - 1] + 1) << "one block of five";
+    }
   }
   EXPECT_EQ(Rows("SELECT ProfileName, ProfileDescription, ParentProfileId FROM "
                  "qnPermissionProfile ORDER BY ProfileId"),
@@ -379,42 +379,10 @@ TEST_P(SecurityBackendTest, AssignmentsDescriptionsAndTheClientBuildAreReadFromT
   EXPECT_EQ(CQNObject::ServerGetCompatibleClientVersion(nullptr), 0);
 }
 
-// repo_peer on two pipes.
-class IdPeer {
- public:
-  explicit IdPeer(const std::vector<std::string>& args) {
-    pid_ = pm::test::SpawnWithPipes(PM_REPO_PEER_PATH, args, &in_, &out_);
-  }
-  ~IdPeer() {
-    if (in_ != nullptr) std::fclose(in_);
-    if (out_ != nullptr) std::fclose(out_);
-    if (pid_ > 0) pm::test::KillChild(pid_);
-  }
-  IdPeer(const IdPeer&) = delete;
-  IdPeer& operator=(const IdPeer&) = delete;
-  bool Started() const { return pid_ > 0 && in_ != nullptr && out_ != nullptr; }
-  void Send(const std::string& command) {
-    std::fprintf(in_, "%s\n", command.c_str());
-    std::fflush(in_);
-  }
-  std::string Reply() {
-    char line[256] = {};
-    if (std::fgets(line, sizeof line, out_) == nullptr) return {};
-    std::string s = line;
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    return s;
-  }
-
- private:
-  int pid_ = 0;
-  FILE* in_ = nullptr;
-  FILE* out_ = nullptr;
-};
-
 TEST_P(SecurityBackendTest, TwoProcessesReservingIdsAtOnceGetDisjointIds) {
   ASSERT_TRUE(Run("CREATE TABLE qnPeerIds (Id INTEGER)"));
   ASSERT_TRUE(Run("CREATE TABLE qnOwnIds (Id INTEGER)"));
-  IdPeer peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource, db_.user,
+  PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource, db_.user,
                db_.password, GetParam() == Backend::kSQLite ? "main" : "public"});
   ASSERT_TRUE(peer.Started());
   peer.Send("ids qnPeerIds 5000");

@@ -17,6 +17,7 @@
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repocore/server_road.h"
+#include "repository/repocore/tests/peer_process.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
@@ -26,53 +27,7 @@ namespace {
 
 using pm::dbtest::Backend;
 
-// repo_peer on two pipes.
-class Peer {
- public:
-  explicit Peer(const std::vector<std::string>& args) {
-    pid_ = pm::test::SpawnWithPipes(PM_REPO_PEER_PATH, args, &in_, &out_);
-  }
-  ~Peer() {
-    if (in_ != nullptr) std::fclose(in_);
-    if (out_ != nullptr) std::fclose(out_);
-    if (pid_ > 0) pm::test::KillChild(pid_);
-  }
-  Peer(const Peer&) = delete;
-  Peer& operator=(const Peer&) = delete;
-
-  bool Started() const { return pid_ > 0 && in_ != nullptr && out_ != nullptr; }
-  // Sends a command and answers the peer's reply line ("" when it is gone).
-  std::string Ask(const std::string& command) {
-    Send(command);
-    return Reply();
-  }
-  void Send(const std::string& command) {
-    std::fprintf(in_, "%s\n", command.c_str());
-    std::fflush(in_);
-  }
-  std::string Reply() {
-    char line[256] = {};
-    if (std::fgets(line, sizeof line, out_) == nullptr) return {};
-    std::string s = line;
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    return s;
-  }
-  // The number after the reply's word.
-  long Value(const std::string& command) {
-    const std::string reply = Ask(command);
-    const std::size_t blank = reply.find(' ');
-    return blank == std::string::npos ? -1 : std::atol(reply.c_str() + blank + 1);
-  }
-  void Kill() {
-    pm::test::KillChild(pid_);
-    pid_ = 0;
-  }
-
- private:
-  int pid_ = 0;
-  FILE* in_ = nullptr;
-  FILE* out_ = nullptr;
-};
+using Peer = PeerProcess;
 
 class TwoProcessTest : public RepoCoreTest, public ::testing::WithParamInterface<Backend> {
  protected:
