@@ -67,4 +67,25 @@ bool AppendDiagnosticsFile(const std::string& name, const char* data, std::size_
   return true;
 }
 
+FILE* OpenDiagnosticsStream(const std::string& name, const char* mode) {
+  if (name.empty() || name.find('/') != std::string::npos || mode == nullptr) return nullptr;
+  const bool append = mode[0] == 'a';
+  if (!append && mode[0] != 'w') return nullptr;
+  const std::string folder = DiagnosticsFolder();
+  if (folder.empty()) return nullptr;
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  const int fd = open((folder + name).c_str(), flags, 0600);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+  if (ok && (st.st_mode & 077) != 0) ok = fchmod(fd, 0600) == 0;
+  FILE* file = ok ? fdopen(fd, append ? "a" : "w") : nullptr;
+  if (file == nullptr) close(fd);
+  return file;
+}
+
+bool TruncateFile(const std::string& path, long length) {
+  return length >= 0 && truncate(path.c_str(), static_cast<off_t>(length)) == 0;
+}
+
 }  // namespace pm::platform

@@ -5,6 +5,8 @@
 #include "repository/repocore/client_object.h"
 #include "repository/repocore/handle_map.h"
 #include "repository/repocore/iterator.h"
+#include "repository/repocore/library.h"
+#include "repository/repocore/object_list.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/perm_profile.h"
@@ -16,9 +18,12 @@
 CQNClassFactory::~CQNClassFactory() = default;
 
 CQNObject* CQNClassFactory::CreateQNObject(CQNClassFactoryContext*) { return nullptr; }
-CQNLibrary* CQNClassFactory::CreateLibrary(const char*, CQNObject*, DWORD) { return nullptr; }
-CQNLibraryArchive* CQNClassFactory::CreateLibraryArchive(const char*, CQNObject*, DWORD) {
-  return nullptr;
+CQNLibrary* CQNClassFactory::CreateLibrary(const char* name, CQNObject* context, DWORD id) {
+  return new CQNLibrary(name, context, id);
+}
+CQNLibraryArchive* CQNClassFactory::CreateLibraryArchive(const char* name, CQNObject* context,
+                                                         DWORD id) {
+  return new CQNLibraryArchive(name, context, id);
 }
 CQNSubjectArea* CQNClassFactory::CreateSubjectArea(const char*, CQNObject*, DWORD) {
   return nullptr;
@@ -27,8 +32,13 @@ CQNReportDef* CQNClassFactory::CreateReportDef(const char*, CQNObject*, DWORD) {
 CQNEditSubjectArea* CQNClassFactory::CreateEditSubjectArea(const char*, CQNObject*, DWORD) {
   return nullptr;
 }
-CQNList* CQNClassFactory::CreateList(const char*, const char*, CQNObject*) { return nullptr; }
-CQNList* CQNClassFactory::CreateList(const char*, CQNObject*) { return nullptr; }
+// A list of the kind (first) with a name (second).
+CQNList* CQNClassFactory::CreateList(const char* kind, const char* name, CQNObject* context) {
+  return new CQNList(kind, name, context);
+}
+CQNList* CQNClassFactory::CreateList(const char* kind, CQNObject* context) {
+  return new CQNList(kind, context);
+}
 CQNIterator* CQNClassFactory::CreateIterator(CQNObject* object, WORD order, LONG depth) {
   return new CQNIterator(object, order, depth);
 }
@@ -52,11 +62,12 @@ CQNListIterator* CQNClassFactory::CreateListIterator(CQNList* list, WORD order, 
   return new CQNListIterator(list, order, depth);
 }
 CQNClientUpdateScript* CQNClassFactory::CreateClientUpdateScript() { return nullptr; }
-CQNSubjectAreaList* CQNClassFactory::CreateSubjectAreaList(const char*, const char*, CQNObject*) {
-  return nullptr;
+CQNSubjectAreaList* CQNClassFactory::CreateSubjectAreaList(const char* kind, const char* name,
+                                                           CQNObject* context) {
+  return new CQNSubjectAreaList(kind, name, context);
 }
-CQNSubjectAreaList* CQNClassFactory::CreateSubjectAreaList(const char*, CQNObject*) {
-  return nullptr;
+CQNSubjectAreaList* CQNClassFactory::CreateSubjectAreaList(const char* kind, CQNObject* context) {
+  return new CQNSubjectAreaList(kind, context);
 }
 
 // --- Built here (the scripts, records, display lines and the migrator in

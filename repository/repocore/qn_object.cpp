@@ -10,6 +10,7 @@
 #include "repository/repocore/application.h"
 #include "repository/repocore/application_profile.h"
 #include "repository/repocore/class_names.h"
+#include "repository/repocore/debug_dump.h"
 #include "repository/repocore/factory_context.h"
 #include "repository/repocore/handle_table.h"
 #include "repository/repocore/iterator.h"
@@ -746,6 +747,7 @@ void ResetRepositoryCore() {
   QNClassNames::ResetIds();
   QNOQuillon::ForgetMetadata();
   SetDebugDumpCalls({});
+  ResetDebugDump();
   SetApplicationProfile(nullptr);
   DestroyPersistenceUnitMap();
   pm::repomodels::ResetUpdateState();

@@ -31,6 +31,8 @@
 #include "repository/repocore/reference_counted.h"
 #include "repository/repocore/sys_row_maps.h"
 
+struct ARCHIVE_HEADER;
+
 class CQNApplication;
 class CQNPersistenceUnit;
 class CQNServerProc;
@@ -347,8 +349,22 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   // repository's name when the server names none.
   TVRRC ServerSetIndexTablespace();
 
+  // --- The trace archive file (trace_archive.cpp) ---
+  // Appends every entry of the server's trace log that the archive file
+  // does not hold yet, with the tables needed to read it; answers the
+  // number of entries archived (0 when none or on failure).
+  unsigned long TraceArchive(const char* fileName);
+  // Opens an existing archive for reading and writing and reads its
+  // header: 64 when it does not open, else as ArchiveReadHeader (the file
+  // is closed again on failure).
+  TVRRC ArchiveOpen(const char* fileName, HFILE& file, ARCHIVE_HEADER& header);
+  // 0; 66 (after 21407) for a short file or another magic; 65 (after 21406)
+  // for the archive of another repository.
+  TVRRC ArchiveReadHeader(const char* fileName, HFILE file, ARCHIVE_HEADER& header);
+
   // --- Accessors ---
   HRTM ClassRTM() const { return m_hClassRTM; }
+  HRTM GetTraceEvents() const { return m_hTraceEvents; }
   QNORepositoryCreationInfo* CreationInfo() const { return m_pCreationInfo; }
   void SetCreationInfo(QNORepositoryCreationInfo* info) { m_pCreationInfo = info; }
   CQNApplication* GetApplication() const { return m_pApplication; }

@@ -6,23 +6,41 @@
 
 #include "platform/core/services.h"
 #include "platform/core/wsprintf.h"
+#include "repository/repocore/debug_dump.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
 
 namespace pm::repocore {
 namespace {
 
+// The process's debug-dump controller: a stack timer is active while its
+// channel is open.
 DebugDumpCalls DefaultDebugDumpCalls() {
   DebugDumpCalls c;
-  c.isChannelOpen = [](const CString&) { return false; };
-  c.isItemEnabled = [](const CString&, const CString&) { return false; };
-  c.enableItem = [](const CString&, const CString&, bool) {};
-  c.indentation = [](const CString&) -> short { return -1; };
-  c.setIndentation = [](const CString&, short) {};
-  c.writeText = [](const CString&, const CString&, short) {};
-  c.addElapsed = [](const CString&, const CString&, long, long) {};
-  c.resetClock = [](const CString&, bool) {};
-  c.writeElapsed = [](const CString&, const CString&, long, long, short) {};
+  c.isChannelOpen = [](const CString& key) { return DebugDumpController()->HasChannel(key); };
+  c.isItemEnabled = [](const CString& key, const CString& item) {
+    return DebugDumpController()->HasAccumulator(key, item);
+  };
+  c.enableItem = [](const CString& key, const CString& item, bool enable) {
+    DebugDumpController()->SetAccumulator(key, item, enable);
+  };
+  c.indentation = [](const CString& key) { return DebugDumpController()->GetChannelIndent(key); };
+  c.setIndentation = [](const CString& key, short level) {
+    DebugDumpController()->SetChannelIndent(key, level);
+  };
+  c.writeText = [](const CString& key, const CString& text, short indent) {
+    DebugDumpController()->WriteText(key, text, indent);
+  };
+  c.addElapsed = [](const CString& key, const CString& item, long seconds, long millis) {
+    DebugDumpController()->AddToAccumulator(key, item, seconds, millis);
+  };
+  c.resetClock = [](const CString& key, bool writeLine) {
+    DebugDumpController()->ResetChannelTimer(key, writeLine);
+  };
+  c.writeElapsed = [](const CString& key, const CString& text, long seconds, long millis,
+                      short indent) {
+    DebugDumpController()->WriteElapsed(key, text, seconds, millis, indent);
+  };
   return c;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "repository/dbaccess/dbclient/dbclient.h"
+#include "repository/repocore/library_tree.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
@@ -26,7 +27,14 @@ QueryPartnerCalls Defaults() {
   d.loadSystemTables = [](CQNRepository* r) { return r->LoadSystemTables(0, 0); };
   d.serverLogReport = NoRetrieveFunction;
   d.logArchiveReport = NoRetrieveFunction;
-  d.libraryTrees = NoRetrieveFunction;
+  // The library trees of the row's server query ("Repository Map To Diagrams").
+  d.libraryTrees = [](unsigned row, unsigned long, CQNRepository* repository, HRTM* table,
+                      QNQueryCallback, int, void*) -> TVRRC {
+    if (row >= CQNObject::m_nRetrieveFunctionCount) return NoRetrieveFunction(0, 0, nullptr, table,
+                                                                              nullptr, 0, nullptr);
+    return LibraryTreesBuild(CQNObject::m_RetrieveFunctionTable[row].serverQuery, repository,
+                             table);
+  };
   d.macroRelationshipId = [](CQNRepository* r, const char* name) -> unsigned short {
     return r->GetMacroRelationshipId(name);
   };

@@ -150,7 +150,11 @@ CREATE TABLE IF NOT EXISTS qnTrace (
   EventId SMALLINT NOT NULL,
   SessionId INTEGER,
   UserId INTEGER,
-  ObjectId INTEGER
+  ObjectId INTEGER,
+  ClassId SMALLINT,
+  ContainerId INTEGER,
+  ObjectName VARCHAR(128),
+  Login VARCHAR(128)
 )
 go
 -- The next id of each numbering ("object": qn_Object_GetId's blocks).

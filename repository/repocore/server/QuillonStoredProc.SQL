@@ -43,7 +43,12 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Delete',
 'session int4
 object int4
 withcontents int4',
-'DELETE FROM qnObjectProperty WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
+'INSERT INTO qnTrace (Sequence, TraceTime, SessionId, EventId, ObjectId, ClassId, ContainerId,
+  ObjectName, Login)
+ SELECT (SELECT COALESCE(MAX(Sequence), 0) + 1 FROM qnTrace), CURRENT_TIMESTAMP,
+  CAST(:session AS INTEGER), 2, o.ObjectId, o.ClassId, o.ContainerId, o.ObjectName, :$login
+ FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER);
+DELETE FROM qnObjectProperty WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   SELECT CAST(:object AS INTEGER)
   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
  SELECT Id FROM c);
@@ -52,6 +57,10 @@ DELETE FROM qnPermission WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
  SELECT Id FROM c);
 DELETE FROM qnProfileAssignment WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
+  SELECT CAST(:object AS INTEGER)
+  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
+ SELECT Id FROM c);
+DELETE FROM qnLock WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   SELECT CAST(:object AS INTEGER)
   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
  SELECT Id FROM c);

@@ -424,10 +424,14 @@ TEST_F(QueryPartnersTest, TheSeamsAnswerTheirDefaultsAndTheInstalledCallsAreUsed
                                           nullptr, 0),
             26);
   // A catalogue row without text is a retrieve function, found by its exact name.
+  // The built library trees run the row's server query, which this
+  // catalogue does not hold.
   current_->SetCatalogue({{"Library Trees", nullptr}, {"library trees", nullptr}});
+  ExpectBoxes(1);
   EXPECT_EQ(CQNObject::ServerExecuteQuery("Library Trees", nullptr, &table, 0, 0, nullptr, nullptr,
                                           nullptr, nullptr, 0),
-            2);
+            20);
+  EXPECT_NE(LastBoxText().find("Repository Map To Diagrams"), std::string::npos) << LastBoxText();
   unsigned seenRow = 99;
   pm::repocore::QueryPartnerCalls calls;
   calls.libraryTrees = [&](unsigned row, unsigned long, CQNRepository*, HRTM* target,
