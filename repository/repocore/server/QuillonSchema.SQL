@@ -143,6 +143,27 @@ CREATE TABLE IF NOT EXISTS qnTraceEvent (
   EventName VARCHAR(128) NOT NULL
 )
 go
+-- Sessions and the object locks they hold.
+CREATE TABLE IF NOT EXISTS qnSession (
+  SessionId INTEGER NOT NULL PRIMARY KEY,
+  UserId INTEGER,
+  Login VARCHAR(128),
+  Application VARCHAR(250),
+  SessionStart TIMESTAMP,
+  SessionEnd TIMESTAMP,
+  Token VARCHAR(250),
+  CanManage SMALLINT
+)
+go
+CREATE TABLE IF NOT EXISTS qnLock (
+  LockGroup INTEGER NOT NULL PRIMARY KEY,
+  ObjectId INTEGER NOT NULL,
+  SessionId INTEGER NOT NULL,
+  LockType VARCHAR(1) NOT NULL,
+  IsolationLevel VARCHAR(1),
+  Token VARCHAR(250)
+)
+go
 -- The log of what sessions did, numbered by a rising sequence.
 CREATE TABLE IF NOT EXISTS qnTrace (
   Sequence INTEGER NOT NULL PRIMARY KEY,

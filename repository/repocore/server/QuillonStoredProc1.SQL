@@ -1,31 +1,10 @@
--- Sessions and object locks: their tables and the procedures of the
--- procedure host that open, check and close sessions and grant and release
--- locks; and what an object id is ("qn_Object_Info"). A session is seen and
--- ended only by its own login, or by a login with an open session that
--- may manage: its user owned the database or held Manage on the repository
+-- Sessions and object locks (their tables are QuillonSchema's): the
+-- procedures of the procedure host that open, check and close sessions and
+-- grant and release locks; and what an object id is ("qn_Object_Info"). A
+-- session is seen and ended only by its own login, or by a login with an
+-- open session that may manage: its user owned the database or held Manage on the repository
 -- (action 12 on class 1) when the session opened. Every statement
--- may run again: a table that exists stays, each definition is replaced
--- whole.
-CREATE TABLE IF NOT EXISTS qnSession (
-  SessionId INTEGER NOT NULL PRIMARY KEY,
-  UserId INTEGER,
-  Login VARCHAR(128),
-  Application VARCHAR(250),
-  SessionStart TIMESTAMP,
-  SessionEnd TIMESTAMP,
-  Token VARCHAR(250),
-  CanManage SMALLINT
-)
-go
-CREATE TABLE IF NOT EXISTS qnLock (
-  LockGroup INTEGER NOT NULL PRIMARY KEY,
-  ObjectId INTEGER NOT NULL,
-  SessionId INTEGER NOT NULL,
-  LockType VARCHAR(1) NOT NULL,
-  IsolationLevel VARCHAR(1),
-  Token VARCHAR(250)
-)
-go
+-- may run again: each definition is replaced whole.
 DELETE FROM qnProcedure WHERE Name = 'qn_Repository_Open'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Open', 'qnSession',
