@@ -917,6 +917,7 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
           view->ApplyColumnHeadings();
           view->LayoutColumns();
         }
+        UpdateResultTitle();
         RefreshHistory();
         done = true;
       }
