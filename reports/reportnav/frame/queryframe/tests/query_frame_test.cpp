@@ -18,7 +18,6 @@
 #include <QToolBar>
 
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <functional>
@@ -77,7 +76,7 @@ const pm::dbtest::FreshDatabase* Seeded(Backend backend, std::string* why) {
     // The file outlives each test's own folder.
     static const std::filesystem::path file =
         std::filesystem::path("/tmp") /
-        ("reportnav-frame-" + std::to_string(::getpid()) + ".db");
+        ("reportnav-frame-" + std::to_string(QCoreApplication::applicationPid()) + ".db");
     std::filesystem::remove(file);
     std::atexit([] { std::filesystem::remove(file); });
     db.dataSource = file.string();
