@@ -23,6 +23,7 @@
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/folders/core/report_node.h"
 #include "reports/reportnav/folders/folder_tree.h"
+#include "reports/reportnav/frame/core/line_texts.h"
 #include "reports/reportnav/frame/queryframe/core/query_callback.h"
 #include "reports/reportnav/frame/queryframe/core/report_intake.h"
 #include "reports/reportnav/print/core/print_parts.h"
@@ -947,13 +948,16 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
 }
 
 BOOL CQueryFrame::CopyRowsAsText(int format, BOOL selectedOnly, BOOL suppressRepeats,
-                                 int (*progress)(void*, LONG, LONG), void* context) {
-  (void)format;
-  (void)selectedOnly;
-  (void)suppressRepeats;
-  (void)progress;
-  (void)context;
-  return current_ != nullptr;
+                                 int (*progress)(LONG, LONG, void*), void* context) {
+  frame::CQueryOutputView* view = OutputView();
+  if (current_ == nullptr || view == nullptr) return FALSE;
+  if (progress == nullptr) QApplication::setOverrideCursor(Qt::WaitCursor);
+  frame::CQueryOutputList& grid = view->Grid();
+  const int done = frame::CopyLinesAsText(grid.Lines(), grid.ClipboardBuffer(), grid.GetSafeHwnd(),
+                                          format, selectedOnly != FALSE, suppressRepeats != FALSE,
+                                          progress, context);
+  if (progress == nullptr) QApplication::restoreOverrideCursor();
+  return done != 0 ? TRUE : FALSE;
 }
 
 // --- installation --------------------------------------------------------------------
