@@ -250,8 +250,6 @@ CQueryFrame::CQueryFrame() { FramePointer() = this; }
 CQueryFrame::~CQueryFrame() {
   printView_.reset();
   ClearPendingParameters();
-  if (listParameters_ != 0) rtm_delete(listParameters_);
-  listParameters_ = 0;
   history_.reset();
   CallbackState().exists = false;
   CallbackState().tables.clear();
@@ -762,7 +760,11 @@ void CQueryFrame::RefreshHistory() {
   }
 }
 
-void CQueryFrame::CloseTransientWindows() {}
+void CQueryFrame::CloseTransientWindows() {
+  // The icons dialog, the cell's popup box and the output view's edit
+  // operation are the editing windows' (not in this frame yet); the cell
+  // popup of the grid closes with the grid's own input.
+}
 
 // --- results -----------------------------------------------------------------------
 
@@ -854,7 +856,6 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
   CallbackFrame& callback = CallbackState();
   callback.cancelRequested = false;
   callback.tables.clear();
-  if (listParameters_ != 0) callback.tables.push_back(listParameters_);
   if (pending_ != 0) callback.tables.push_back(pending_);
   CExecuteDlg* running = dialog.get();
   callback.showCount = [running](long rows) { running->ShowRowCount(rows); };

@@ -144,7 +144,6 @@ class CQueryFrame : public CFrameWnd {
 
   CReport* current_ = nullptr;
   HRTM pending_ = 0;
-  HRTM listParameters_ = 0;
   bool executing_ = false;
   bool cancelRequested_ = false;
   bool paneVisible_ = true;
