@@ -456,3 +456,13 @@ void InstallFindCriteria() {
 }
 
 }  // namespace pm::reportnav::resultedit
+
+namespace pm::reportnav::resultedit {
+namespace {
+// The library's find is this one.
+struct FindPart {
+  FindPart() { InstallFindCriteria(); }
+};
+[[maybe_unused]] const FindPart g_findPart;
+}  // namespace
+}  // namespace pm::reportnav::resultedit
