@@ -1,0 +1,71 @@
+// The frame's find and import commands: "&Find..." opens Find in Result
+// Set on the current result, Find Next and Find Previous continue its
+// search, "&Import..." opens the import dialog.
+#include <QObject>
+
+#include "reports/reportnav/frame/queryframe/core/frame_rules.h"
+#include "reports/reportnav/frame/queryframe/part_commands.h"
+#include "reports/reportnav/frame/queryframe/query_frame.h"
+#include "reports/reportnav/resultedit/import_dialog.h"
+
+namespace pm::reportnav::resultedit {
+namespace {
+
+using queryframe::CQueryFrame;
+using report::CReport;
+
+bool HasResult(CQueryFrame* frame) { return frame->CurrentReport() != nullptr; }
+
+void Find(CQueryFrame* frame) {
+  CReport* report = frame->CurrentReport();
+  if (report == nullptr) return;
+  frame->CloseTransientWindows();
+  const int result = report->RunGlobalFind(-1, frame->m_hWnd);
+  frame::CQueryOutputView* view = frame->OutputView();
+  if (view == nullptr) return;
+  if (result == 1) {
+    view->LayoutColumns();
+  } else if (result == 2) {
+    view->UpdateFindMargin();
+    view->Grid().Invalidate(FALSE);
+  }
+}
+
+void Import(CQueryFrame* frame) {
+  CImportDlg dialog(frame, [frame](CBrowseNode* child, bool csv) {
+    CReport* report = child->GetReport();
+    if (report == nullptr) return;
+    if (!csv) {
+      frame->ShowReport(report);
+      return;
+    }
+    frame->SetCurrentReport(report);
+    child->EnsureShown();
+    child->Select(true);
+    if (frame::CQueryOutputView* view = frame->OutputView()) {
+      view->ApplyColumnHeadings();
+      view->LayoutColumns();
+    }
+  });
+  dialog.DoModal();
+}
+
+struct FrameCommands {
+  FrameCommands() {
+    queryframe::RegisterPartCommand({queryframe::ID_FIND, &HasResult, &Find});
+    queryframe::RegisterPartCommand(
+        {queryframe::ID_FIND_NEXT, &HasResult, [](CQueryFrame* frame) {
+           if (CReport* report = frame->CurrentReport()) report->FindNext();
+         }});
+    queryframe::RegisterPartCommand(
+        {queryframe::ID_FIND_PREVIOUS, &HasResult, [](CQueryFrame* frame) {
+           if (CReport* report = frame->CurrentReport()) report->FindPrevious();
+         }});
+    queryframe::RegisterPartCommand(
+        {queryframe::ID_IMPORT, [](CQueryFrame*) { return true; }, &Import});
+  }
+};
+[[maybe_unused]] const FrameCommands g_frameCommands;
+
+}  // namespace
+}  // namespace pm::reportnav::resultedit
