@@ -39,7 +39,8 @@ void Import(CQueryFrame* frame) {
       frame->ShowReport(report);
       return;
     }
-    frame->SetCurrentReport(report);
+    // The frame makes it current and hands it to the output view.
+    frame->ShowReport(report);
     child->EnsureShown();
     child->Select(true);
     if (frame::CQueryOutputView* view = frame->OutputView()) {
