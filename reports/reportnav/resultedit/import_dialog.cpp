@@ -1,9 +1,8 @@
 #include "reports/reportnav/resultedit/import_dialog.h"
 
-#include <strings.h>
-#include <sys/stat.h>
-
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <ctime>
 
 #include "platform/core/lfile.h"
@@ -64,8 +63,9 @@ HRTM ReadImportFile(int source, const std::string& path) {
     Show(6453, path);
     return 0;
   }
-  struct stat st {};
-  if (fstat(fileno(file), &st) != 0 || st.st_size == 0) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size == 0) {
     std::fclose(file);
     return 0;
   }
@@ -73,7 +73,9 @@ HRTM ReadImportFile(int source, const std::string& path) {
   if (source == 1) {
     const size_t dot = path.rfind('.');
     HRTM table = 0;
-    if (dot != std::string::npos && strcasecmp(path.c_str() + dot, ".brs") == 0) {
+    std::string extension = dot != std::string::npos ? path.substr(dot) : std::string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == LoadBrowserString(6444)) {
       const HFILE handle = _lopen(path.c_str(), OF_READ);
       if (handle != HFILE_ERROR) {
         if (!rtm_read(handle, &table, 0, nullptr, nullptr)) table = 0;

@@ -1,7 +1,6 @@
 #include "reports/reportnav/resultedit/core/csv_import.h"
 
-#include <strings.h>
-
+#include <cctype>
 #include <cstring>
 #include <limits>
 
@@ -222,11 +221,18 @@ bool SecondPass(const CsvRead& read, HRTM table) {
   return scanned && rows > 0;
 }
 
+bool EqualsNoCase(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b)
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+      return false;
+  return *a == *b;
+}
+
 bool HasCsvExtension(const std::string& path) {
   const size_t dot = path.rfind('.');
   const size_t slash = path.find_last_of("/\\");
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  return strcasecmp(path.c_str() + dot + 1, "csv") == 0;
+  return EqualsNoCase(path.c_str() + dot + 1, "csv");
 }
 
 }  // namespace
