@@ -1,12 +1,15 @@
-// The frame's find and import commands: "&Find..." opens Find in Result
-// Set on the current result, Find Next and Find Previous continue its
-// search, "&Import..." opens the import dialog.
+// The frame's find, import and Save Changes commands: "&Find..." opens
+// Find in Result Set on the current result, Find Next and Find Previous
+// continue its search, "&Import..." opens the import dialog, "&Save
+// Changes" commits the grid's edit.
 #include <QObject>
 
 #include "reports/reportnav/frame/queryframe/core/frame_rules.h"
 #include "reports/reportnav/frame/queryframe/part_commands.h"
 #include "reports/reportnav/frame/queryframe/query_frame.h"
+#include "reports/reportnav/frame/core/grid_edit.h"
 #include "reports/reportnav/resultedit/import_dialog.h"
+#include "reports/reportnav/shell/core/browser_app.h"
 
 namespace pm::reportnav::resultedit {
 namespace {
@@ -51,6 +54,20 @@ void Import(CQueryFrame* frame) {
   dialog.DoModal();
 }
 
+// "&Save Changes": the output view's edit operation with changes.
+void* ActiveEdit(CQueryFrame* frame) {
+  frame::CQueryOutputView* view = frame->OutputView();
+  return view != nullptr ? view->Grid().ActiveEditor() : nullptr;
+}
+bool CanSaveChanges(CQueryFrame* frame) {
+  if (Browser().flags & (KWBR_NO_SAVE_CHANGES | KWBR_READ_ONLY_RESULTS)) return false;
+  void* op = ActiveEdit(frame);
+  return op != nullptr && frame::GridEdit().hasChanges(op);
+}
+void SaveChanges(CQueryFrame* frame) {
+  if (ActiveEdit(frame) != nullptr) frame->OutputView()->Grid().CommitEdit();
+}
+
 struct FrameCommands {
   FrameCommands() {
     queryframe::RegisterPartCommand({queryframe::ID_FIND, &HasResult, &Find});
@@ -62,6 +79,7 @@ struct FrameCommands {
         {queryframe::ID_FIND_PREVIOUS, &HasResult, [](CQueryFrame* frame) {
            if (CReport* report = frame->CurrentReport()) report->FindPrevious();
          }});
+    queryframe::RegisterPartCommand({queryframe::ID_SAVE_CHANGES, &CanSaveChanges, &SaveChanges});
     queryframe::RegisterPartCommand(
         {queryframe::ID_IMPORT, [](CQueryFrame*) { return true; }, &Import});
   }
