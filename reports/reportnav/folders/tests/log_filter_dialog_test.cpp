@@ -14,6 +14,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
+#include "reports/reportnav/controls/core/control_messages.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 
 namespace pm::reportnav {
@@ -90,6 +91,28 @@ TEST_F(LogSelectTest, OneUserChosenKeepsOnlyThatUsersEntries) {
   EXPECT_EQ(kept, 2);
   EXPECT_EQ(LogFilterCallback(nullptr, "Filter", &block_, 1), FALSE);
   EXPECT_EQ(block_.selection, nullptr) << "the second call frees the selection";
+}
+
+TEST_F(LogSelectTest, AChangedStartTimeClearsThePeriodAndOkStoresNone) {
+  int afterChoice = -1, afterChange = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& widget) {
+    auto* dlg = dynamic_cast<CLogFilterDlg*>(CWnd::FromWidget(&widget));
+    auto* combo = static_cast<CComboBox*>(dlg->GetDlgItem(IDC_LOG_PERIOD));
+    combo->Choose(0);  // "Last month"
+    afterChoice = combo->GetCurSel();
+    EXPECT_NE(dlg->StartBox().GetTime(), static_cast<LONG>(block_.earliest));
+    dlg->StartBox().SetTime(dlg->StartBox().GetTime() + 3600);
+    dlg->SendMessage(controls::WM_TIMEBOX_CHANGED, IDC_LOG_START, 0);
+    afterChange = combo->GetCurSel();
+    QTest::mouseClick(dlg->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(LogFilterCallback(nullptr, "Filter", &block_, 0), TRUE);
+  EXPECT_EQ(afterChoice, 0);
+  EXPECT_EQ(afterChange, -1);
+  ASSERT_NE(block_.selection, nullptr) << "a start of its own narrows the log";
+  const HRTM remembered = FindRememberedLogChoices();
+  ASSERT_NE(remembered, 0u);
+  EXPECT_TRUE(rtm_is_null(rtm_col_index(remembered, "Period"), rtm_nth_row(remembered, 0)));
 }
 
 TEST_F(LogSelectTest, OkWithNothingChosenPassesNoSelectionCancelAndOtherNames) {
