@@ -152,5 +152,34 @@ TEST_F(FindDialogTest, CancelLeavesTheStoredFindAsItWas) {
   rtm_delete(stored);
 }
 
+TEST_F(FindDialogTest, FindInColumnShowsItsHeadingAndCloseRemovesTheStoredFind) {
+  CReport* report = Orders();
+  std::string heading, clear;
+  pm::platform::ui::SetDialogDriver([&](QDialog& widget) {
+    auto* dlg = dynamic_cast<CColumnFindDlg*>(CWnd::FromWidget(&widget));
+    ASSERT_NE(dlg, nullptr);
+    heading = dlg->GetDlgItemText(IDC_FIND_HEADING);
+    clear = dlg->GetDlgItemText(IDC_FIND_CLEAR);
+    Type(*dlg, "B%");
+    EXPECT_EQ(dlg->GetDlgItemText(IDC_FIND_CLEAR), "Cl&ear");
+    widget.grab().save("/tmp/reportnav_column_find.png");
+    Click(*dlg, IDC_FIND_FIRST);
+  });
+  report->FindInColumn(0, nullptr);
+  EXPECT_EQ(heading, "Customer");
+  EXPECT_EQ(clear, "C&lose") << "nothing stored: the button closes";
+  EXPECT_EQ(Marked(report, 0), (std::vector<LONG>{1})) << "Find First marks Bob";
+  // Clear empties the column; then the button reads C&lose and ends with 12.
+  pm::platform::ui::SetDialogDriver([&](QDialog& widget) {
+    auto* dlg = dynamic_cast<CColumnFindDlg*>(CWnd::FromWidget(&widget));
+    Click(*dlg, IDC_FIND_CLEAR);
+    EXPECT_EQ(dlg->GetDlgItemText(IDC_FIND_CLEAR), "C&lose");
+    Click(*dlg, IDC_FIND_CLEAR);
+  });
+  report->FindInColumn(0, nullptr);
+  EXPECT_EQ(report->FindCriteria(), nullptr);
+  EXPECT_FALSE(report->HasColumnFind(0));
+}
+
 }  // namespace
 }  // namespace pm::reportnav::resultedit
