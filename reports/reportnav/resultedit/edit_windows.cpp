@@ -5,13 +5,14 @@
 #include <QObject>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "reports/reportnav/controls/core/control_messages.h"
 #include "reports/reportnav/frame/query_output_list.h"
-#include "reports/reportnav/frame/queryframe/query_frame.h"
 #include "reports/reportnav/report/core/graphics.h"
+#include "reports/reportnav/resultedit/edit_windows.h"
 #include "reports/reportnav/resultedit/core/edit_operation.h"
 #include "reports/reportnav/resultedit/edit_dialog.h"
 #include "reports/reportnav/resultedit/inplace_edit.h"
@@ -20,9 +21,19 @@
 namespace pm::reportnav::resultedit {
 namespace {
 
+frame::CQueryOutputView*& GivenView() {
+  static frame::CQueryOutputView* view = nullptr;
+  return view;
+}
+
+std::function<frame::CQueryOutputView*()>& Finder() {
+  static std::function<frame::CQueryOutputView*()> finder;
+  return finder;
+}
+
 frame::CQueryOutputView* View() {
-  queryframe::CQueryFrame* frame = queryframe::BrowserFrame();
-  return frame != nullptr ? frame->OutputView() : nullptr;
+  if (GivenView() != nullptr) return GivenView();
+  return Finder() ? Finder()() : nullptr;
 }
 
 // Hands the editors' messages to the grid as its own edit messages.
@@ -110,8 +121,14 @@ bool Open(CEditItem* item, bool choiceList, bool multiLine) {
   return true;
 }
 
-struct EditWindows {
-  EditWindows() {
+}  // namespace
+
+void SetEditView(frame::CQueryOutputView* view) { GivenView() = view; }
+void SetEditViewFinder(std::function<frame::CQueryOutputView*()> finder) {
+  Finder() = std::move(finder);
+}
+
+void InstallEditWindows() {
     EditorHost host;
     host.open = &Open;
     host.close = [](CEditItem* item) { State().open.erase(item); };
@@ -150,7 +167,8 @@ struct EditWindows {
       if (frame::CQueryOutputView* view = View()) view->HeadingBar().SetActive(active);
     };
     host.confirm = [](CEditOperation* op) {
-      return AskAndApply(op, queryframe::BrowserFrame());
+      frame::CQueryOutputView* view = View();
+      return AskAndApply(op, view != nullptr ? view->GetParent() : nullptr);
     };
     host.editInDialog = [](CEditItem* item) {
       frame::CQueryOutputView* view = View();
@@ -166,9 +184,13 @@ struct EditWindows {
     };
     host.closeDialog = [](CEditOperation* op) { State().dialogs.erase(op); };
     SetEditorHost(host);
-  }
+}
+
+namespace {
+struct EditWindows {
+  EditWindows() { InstallEditWindows(); }
 };
 [[maybe_unused]] const EditWindows g_editWindows;
-
 }  // namespace
+
 }  // namespace pm::reportnav::resultedit

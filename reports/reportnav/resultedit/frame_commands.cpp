@@ -8,6 +8,7 @@
 #include "reports/reportnav/frame/queryframe/part_commands.h"
 #include "reports/reportnav/frame/queryframe/query_frame.h"
 #include "reports/reportnav/frame/core/grid_edit.h"
+#include "reports/reportnav/resultedit/edit_windows.h"
 #include "reports/reportnav/resultedit/import_dialog.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 
@@ -70,6 +71,10 @@ void SaveChanges(CQueryFrame* frame) {
 
 struct FrameCommands {
   FrameCommands() {
+    SetEditViewFinder([]() -> frame::CQueryOutputView* {
+      CQueryFrame* frame = queryframe::BrowserFrame();
+      return frame != nullptr ? frame->OutputView() : nullptr;
+    });
     queryframe::RegisterPartCommand({queryframe::ID_FIND, &HasResult, &Find});
     queryframe::RegisterPartCommand(
         {queryframe::ID_FIND_NEXT, &HasResult, [](CQueryFrame* frame) {
