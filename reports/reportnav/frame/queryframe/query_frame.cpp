@@ -39,6 +39,7 @@
 #include "reports/reportnav/shell/core/report_defs.h"
 #include "reports/reportnav/shell/execute_dialog.h"
 #include "reports/reportnav/shell/history_dialog.h"
+#include "reports/reportnav/frame/queryframe/part_commands.h"
 #include "reports/reportnav/shell/new_dialog.h"
 #include "reports/reportnav/shell/parameter_dialog.h"
 #include "reports/reportnav/shell/servers/core/external_server.h"
@@ -558,6 +559,7 @@ BOOL CQueryFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
 }
 
 bool CQueryFrame::IsCommandEnabled(UINT id) {
+  if (const PartCommand* part = FindPartCommand(id)) return part->enabled(this);
   if (IsLaterCommand(id)) return false;
   const int count = static_cast<int>(report::OpenReports().size());
   const int index = CurrentResultIndex();
@@ -618,6 +620,10 @@ bool CQueryFrame::IsCommandChecked(UINT id) {
 }
 
 bool CQueryFrame::RunCommand(UINT id) {
+  if (const PartCommand* part = FindPartCommand(id)) {
+    part->run(this);
+    return true;
+  }
   const std::vector<CReport*>& list = report::OpenReports();
   const int count = static_cast<int>(list.size());
   switch (id) {

@@ -219,7 +219,7 @@ void CReport::FindFirst() {
   if (!parts.criteriaFindNext(findCriteria_, wrapped)) {
     parts.setCriteriaFlags(findCriteria_,
                            static_cast<WORD>(parts.criteriaFlags(findCriteria_) | kViewNotFound));
-    auto* message = new CMessage(6038, kMessageWarning, kStyleOk);
+    auto* message = new CMessage(6038, kMessageNotice, kStyleOk);
     message->Log();
     message->Display();
     return;

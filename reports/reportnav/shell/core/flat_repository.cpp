@@ -21,6 +21,9 @@ WORD NoEncode(LONG_PTR, const char*, const char*) { return 0; }
 std::string NoDecode(LONG_PTR, const char*, WORD) { return std::string(); }
 std::string NoUserName(LONG_PTR) { return std::string(); }
 HRTM NoClassList(LONG_PTR) { return 0; }
+LONG NoSession(LONG_PTR) { return 0; }
+int NoSessionEnd(LONG_PTR, LONG) { return 0; }
+int NoRefresh(LONG_PTR, const char*) { return 0; }
 
 FlatRepositoryCalls WithDefaults(FlatRepositoryCalls c) {
   if (c.login == nullptr) c.login = &NoLogin;
@@ -36,6 +39,10 @@ FlatRepositoryCalls WithDefaults(FlatRepositoryCalls c) {
   if (c.decode == nullptr) c.decode = &NoDecode;
   if (c.sessionUserName == nullptr) c.sessionUserName = &NoUserName;
   if (c.classList == nullptr) c.classList = &NoClassList;
+  if (c.sessionId == nullptr) c.sessionId = &NoSession;
+  if (c.sessionStart == nullptr) c.sessionStart = &NoSession;
+  if (c.sessionEnd == nullptr) c.sessionEnd = &NoSessionEnd;
+  if (c.refreshSystemTable == nullptr) c.refreshSystemTable = &NoRefresh;
   return c;
 }
 

@@ -35,11 +35,18 @@ struct FlatRepositoryCalls {
   std::string (*sessionUserName)(LONG_PTR session) = nullptr;
   // The repository's class list (a new table with a "ClassName" column), 0 when none.
   HRTM (*classList)(LONG_PTR session) = nullptr;
+  // The session id of the handle (0 none), a new session of the handle (0
+  // failed), its end, and the reload of a cached system table ("Property").
+  LONG (*sessionId)(LONG_PTR session) = nullptr;
+  LONG (*sessionStart)(LONG_PTR session) = nullptr;
+  int (*sessionEnd)(LONG_PTR session, LONG id) = nullptr;
+  int (*refreshSystemTable)(LONG_PTR session, const char* table) = nullptr;
 };
 
 // Installs the calls (members left null take the defaults) and answers the
 // set it replaces. The defaults: no login (0), no object name, no named
-// queries, named queries fail, server calls fail; a query text runs on the
+// queries, named queries fail, server calls fail, no session id and no
+// session can be started, ending and refreshing do nothing; a query text runs on the
 // repository layer's current connection (below), 0 without one.
 FlatRepositoryCalls SetFlatRepositoryCalls(const FlatRepositoryCalls& calls);
 const FlatRepositoryCalls& Repository();
