@@ -37,6 +37,15 @@ void SetAge(const fs::path& path, int secondsAgo) {
   fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
 }
 
+// With PM_WEB_TABLE_SEEDS set, a table file becomes a seed of the tables'
+// fuzz target (its first byte chooses the reader).
+void KeepAsSeed(const std::string& path, char kind) {
+  const char* folder = std::getenv("PM_WEB_TABLE_SEEDS");
+  if (folder == nullptr) return;
+  std::ofstream out(fs::path(folder) / (kind == 0 ? "history" : "styles"), std::ios::binary);
+  out << kind << ReadFile(path);
+}
+
 const char* kResultSetStyle =
     "<!--KW_STYLE_TEMPLATE LABEL=\"Result set\" COMPONENT=\"KW_RESULT_SET_TABLE\" "
     "EXPORT_ITEM=\"RESULT_SET_TABLE\" DESCRIPTION=\"rows\"-->\r\n"
@@ -294,6 +303,7 @@ TEST_F(WebTargetTest, StyleTableIsReadAgainOnlyForChangedStyleFiles) {
   std::string wxs;
   BuildDataFilePath(kStylesExtension, wxs);
   ASSERT_TRUE(fs::exists(wxs));
+  KeepAsSeed(wxs, 1);
 
   // Both files older than the table file; then b changes and a changes
   // behind the table's back (its time put back).
@@ -366,6 +376,7 @@ TEST_F(WebTargetTest, HistoryFileAndPreferredPresentation) {
                   RtmValue::Number(presentation));
     }
     EXPECT_TRUE(target.SaveExportHistory());
+    KeepAsSeed(path, 0);
   }
   CWebTarget target;
   EXPECT_EQ(rtm_get_nrows(target.GetExportHistory()), 3u);
