@@ -8,7 +8,7 @@
 #include "reports/reportnav/shell/core/report_defs.h"
 #include "reports/reportnav/web/core/html_source.h"
 #include "reports/reportnav/web/core/web_page.h"
-#include "reports/reportnav/web/dialogs/core/component_choices.h"
+#include "reports/reportnav/web/components/core/component_choices.h"
 #include "reports/reportnav/web/target/core/web_target.h"
 
 namespace {

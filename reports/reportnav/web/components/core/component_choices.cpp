@@ -1,4 +1,4 @@
-#include "reports/reportnav/web/dialogs/core/component_choices.h"
+#include "reports/reportnav/web/components/core/component_choices.h"
 
 #include <algorithm>
 
