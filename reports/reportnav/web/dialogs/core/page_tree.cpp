@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/web/core/web_files.h"
 #include "reports/reportnav/web/core/web_page.h"
 
 namespace pm::reportnav::web {
@@ -15,6 +16,8 @@ constexpr UINT kStrInsertComponent = 6309;
 constexpr UINT kStrEditComponent = 6333;
 constexpr size_t kTextCut = 48;
 constexpr size_t kTextLimit = 60;
+constexpr UINT kStrAnyText = 6332;
+constexpr const char* kSaveFolderKey = "web-page save folder";
 
 }  // namespace
 
@@ -208,6 +211,47 @@ CHtmlElement* CWebPageTreeRows::Drop(CHtmlElement* dragged, CHtmlElement* target
   ShowElement(shown);
   if (page_ != nullptr) page_->modified = 1;
   return shown;
+}
+
+CHtmlElement* FindNextInPage(CWebPage& page, WORD kind, const std::string& text) {
+  const bool any = text.empty() || CompareNoCase(text.c_str(), LoadBrowserString(kStrAnyText).c_str()) == 0;
+  page.AddToHistory(any ? nullptr : text.c_str());
+  const char* current = page.GetCurrentHistoryItem();
+  const std::string search = any || current == nullptr ? std::string() : current;
+  CHtmlElement* from = page.searchPosition;
+  for (CHtmlElement* hit = page.FindText(kind, search, from); hit != nullptr;
+       hit = page.FindText(kind, search, hit)) {
+    if (CHtmlElement* listed = hit->FindListed()) {
+      page.foundElement = listed;
+      page.searchPosition = hit;
+      return listed;
+    }
+  }
+  page.searchPosition = nullptr;
+  page.foundElement = nullptr;
+  return nullptr;
+}
+
+bool AsksForTemplate(const CWebPage& page) { return page.HasComponents() && !page.IsTemplate(); }
+
+PageFinish FinishPageEdit(CWebPage& page,
+                          const std::function<bool(const std::string& proposed, std::string& chosen)>& saveAs) {
+  if (!page.modified) return PageFinish::kClose;
+  std::string folder = page.folder;
+  if (folder.empty()) folder = BrowserApp().GetProfileString(kSaveFolderKey);
+  const std::string proposed = folder.empty() ? page.fileTitle : folder + "/" + page.fileTitle;
+  std::string chosen;
+  if (!saveAs || !saveAs(proposed, chosen) || chosen.empty()) return PageFinish::kStayOpen;
+  const size_t slash = chosen.find_last_of("/\\");
+  if (chosen.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) chosen += ".htm";
+  const int links = page.CheckLinks();
+  if (links == 2) return PageFinish::kCancelled;
+  // A page that could not be written stays open, unsaved changes and all.
+  if (!page.SaveAs(chosen.c_str())) return PageFinish::kStayOpen;
+  page.modified = 0;
+  if (slash != std::string::npos)
+    BrowserApp().WriteProfileString(kSaveFolderKey, chosen.substr(0, slash).c_str());
+  return PageFinish::kClose;
 }
 
 }  // namespace pm::reportnav::web

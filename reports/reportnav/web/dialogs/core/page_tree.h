@@ -2,6 +2,7 @@
 // The rows of the Web Page dialog's element tree and the rules of its
 // edits: which elements are shown, a row's text, what may be deleted and
 // where a dragged element may go, and the deletion and the drop themselves.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,5 +59,28 @@ class CWebPageTreeRows {
   CWebPage* page_ = nullptr;
   std::vector<CHtmlElement*> rows_;
 };
+
+// Find Next of the Find in Web Page dialog: the text ("[any]" or empty:
+// none) joins the page's history; the next hit of the kind (0: any) and
+// text from the page's search position, as its listed element. Null (the
+// search position reset) when there is none.
+CHtmlElement* FindNextInPage(CWebPage& page, WORD kind, const std::string& text);
+
+// What OK of the Web Page dialog does once the template question (for a
+// page with components and no template) is settled.
+enum class PageFinish {
+  kClose,      // end with OK
+  kStayOpen,   // the Save As dialog was cancelled, or writing failed
+  kCancelled,  // the link check was cancelled: end with Cancel, unwritten
+};
+// An unmodified page closes unasked; a modified one is saved through the
+// dialog (proposed path in, chosen path out), ".htm" added to a name
+// without a dot, its links checked, then written; the folder is
+// remembered as "web-page save folder".
+PageFinish FinishPageEdit(CWebPage& page,
+                          const std::function<bool(const std::string& proposed, std::string& chosen)>& saveAs);
+// Whether OK asks to make the page a template (it has components and no
+// KW_TEMPLATE element).
+bool AsksForTemplate(const CWebPage& page);
 
 }  // namespace pm::reportnav::web

@@ -1,7 +1,12 @@
 // The Web Page dialog's tree rows and its edit rules on parsed pages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+
+#include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
+#include "reports/reportnav/shell/core/browser_app.h"
 
 #include "reports/reportnav/web/core/html_source.h"
 #include "reports/reportnav/web/core/web_page.h"
@@ -117,6 +122,64 @@ TEST(PageTreeTest, RowTextsCutLongComments) {
   EXPECT_NE(texts[0].find("one two"), std::string::npos) << texts[0];
   EXPECT_EQ(texts[1].find("..."), std::string::npos) << texts[1];
   EXPECT_NE(texts[2].find("anchor"), std::string::npos) << texts[2];
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageTreeTest, FindNextByKindAndFinishingTheEdit) {
+  pm::reportnav::BrowserApp().InitInstance();
+  pm::reportnav::BrowserApp().SetDataFolder(pm::test::TempDir().string());
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
+  auto page = Page(kPage);
+  ASSERT_NE(page, nullptr);
+  // "[any]" with a kind: the next element of that kind, then none.
+  CHtmlElement* first = FindNextInPage(*page, kTagTable, "[any]");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, FindNamed(*page, "table"));
+  EXPECT_EQ(FindNextInPage(*page, kTagTable, "[any]"), nullptr);
+  EXPECT_EQ(page->searchPosition, nullptr);
+  EXPECT_EQ(FindNextInPage(*page, kTagTable, ""), first);  // from the top again
+
+  // Unmodified: closes without a question or a dialog.
+  int dialogs = 0;
+  const auto cancel = [&](const std::string&, std::string&) {
+    ++dialogs;
+    return false;
+  };
+  EXPECT_EQ(FinishPageEdit(*page, cancel), PageFinish::kClose);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_FALSE(AsksForTemplate(*page));
+  // Modified: Cancel in the Save As dialog keeps the editor open.
+  page->modified = 1;
+  EXPECT_EQ(FinishPageEdit(*page, cancel), PageFinish::kStayOpen);
+  EXPECT_EQ(dialogs, 1);
+  // A path that cannot be written keeps it open too (after 6311).
+  const std::string bad = (pm::test::TempDir() / "no" / "such" / "p.htm").string();
+  box->Answer(IDOK);
+  EXPECT_EQ(FinishPageEdit(*page, [&](const std::string&, std::string& out) {
+              out = bad;
+              return true;
+            }),
+            PageFinish::kStayOpen);
+  EXPECT_EQ(page->modified, 1);
+  // A name without a dot gets ".htm" and the folder is remembered.
+  const std::string good = (pm::test::TempDir() / "saved").string();
+  EXPECT_EQ(FinishPageEdit(*page, [&](const std::string&, std::string& out) {
+              out = good;
+              return true;
+            }),
+            PageFinish::kClose);
+  EXPECT_TRUE(std::filesystem::exists(good + ".htm"));
+  EXPECT_EQ(page->modified, 0);
+  EXPECT_EQ(pm::reportnav::BrowserApp().GetProfileString("web-page save folder"),
+            pm::test::TempDir().string());
+  EXPECT_TRUE(box->Errors().empty());
+  // A page with a component and no template asks to become one.
+  auto components = Page("<BODY><!--KW_REPORT_LINES--><!--/KW_REPORT_LINES--></BODY>");
+  ASSERT_NE(components, nullptr);
+  EXPECT_TRUE(AsksForTemplate(*components));
 }
 
 }  // namespace
