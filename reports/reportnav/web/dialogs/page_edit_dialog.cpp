@@ -1,15 +1,21 @@
 #include "reports/reportnav/web/dialogs/page_edit_dialog.h"
 
+#include <QListWidget>
+#include <QMouseEvent>
 #include <memory>
 
 #include "platform/core/process.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_menu.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/web/core/web_page.h"
 #include "reports/reportnav/web/core/web_seams.h"
+#include "reports/reportnav/resultedit/edit_dialog.h"
+#include "reports/reportnav/web/core/html_source.h"
+#include "reports/reportnav/web/dialogs/component_dialog.h"
 #include "reports/reportnav/web/dialogs/links_dialog.h"
 
 namespace pm::reportnav::web {
@@ -19,6 +25,7 @@ constexpr WORD kVkDelete = 0x2E, kVkUp = 0x26, kVkDown = 0x28;
 constexpr UINT kStrMakeTemplate = 6345;
 constexpr UINT kStrWebPageFilter = 6271;
 constexpr const char* kEditFolderKey = "web-page edit folder";
+constexpr UINT kStrEditHtmlCaption = 6307;
 
 CControlWnd* Control(CDialog& d, int id) { return static_cast<CControlWnd*>(d.GetDlgItem(id)); }
 
@@ -40,9 +47,39 @@ bool SaveAsDialog(CWnd* owner, const std::string& proposed, std::string& chosen)
 const pm::platform::ui::MessageMap* CWebPageTreeList::GetMessageMap() const {
   using pm::platform::ui::OnMessageEntry;
   static const pm::platform::ui::MessageMap map{
-      CListBox::GetMessageMap(), {OnMessageEntry(WM_KEYDOWN, &CWebPageTreeList::OnKeyDown)}};
+      CListBox::GetMessageMap(),
+      {OnMessageEntry(WM_KEYDOWN, &CWebPageTreeList::OnKeyDown)}};
   return &map;
 }
+
+namespace {
+// The rows' area takes the right clicks of the list.
+class RightClicks : public QObject {
+ public:
+  RightClicks(QListWidget* list, CWebPageTreeList* owner) : QObject(list), list_(list), owner_(owner) {
+    list->viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (me->button() != Qt::RightButton || !owner_->onContextMenu) return false;
+    const QPoint at = me->position().toPoint();
+    const QModelIndex index = list_->indexAt(at);
+    const QPoint global = list_->viewport()->mapToGlobal(at);
+    owner_->onContextMenu(index.isValid() ? index.row() : -1, POINT{global.x(), global.y()});
+    return true;
+  }
+
+ private:
+  QListWidget* list_;
+  CWebPageTreeList* owner_;
+};
+}  // namespace
+
+void CWebPageTreeList::TakeRightClicks() {
+  if (auto* list = qobject_cast<QListWidget*>(GetWidget())) new RightClicks(list, this);
+}
+
 
 LRESULT CWebPageTreeList::OnKeyDown(WPARAM key, LPARAM) {
   const int count = GetCount();
@@ -84,6 +121,8 @@ BOOL CWebPageEditDlg::OnInitDialog() {
   SetWindowText((page_.folder + "/" + page_.fileTitle).c_str());
   SetDlgItemText(IDC_PAGE_TITLE, page_.GetTitle().c_str());
   tree_.SubclassDlgItem(IDC_PAGE_TREE, this);
+  tree_.onContextMenu = [this](int row, POINT screen) { ContextMenu(row, screen); };
+  tree_.TakeRightClicks();
   rows_.SetPage(&page_);
   if (select_ != nullptr) rows_.ShowElement(select_);
   ShowRows(select_);
@@ -119,6 +158,128 @@ LRESULT CWebPageEditDlg::OnDeleteElement(WPARAM, LPARAM) {
   CHtmlElement* next = rows_.DeleteElement(element);
   ShowRows(next);
   return 0;
+}
+
+void CWebPageEditDlg::ContextMenu(int row, POINT screen) {
+  if (row < 0 || row >= static_cast<int>(rows_.Rows().size())) return;
+  CHtmlElement* element = rows_.Rows()[static_cast<size_t>(row)];
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  for (const TreeMenuItem& item : CWebPageTreeRows::MenuItems(*element))
+    menu.AppendMenu(MF_STRING, item.command, item.text.c_str());
+  const UINT command = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD, screen.x, screen.y, this));
+  tree_.SetCurSel(row);
+  if (command != 0) RunCommand(command, element);
+}
+
+void CWebPageEditDlg::RunCommand(UINT command, CHtmlElement* element) {
+  if (element == nullptr) return;
+  switch (command) {
+    case kCmdDelete:
+      if (CWebPageTreeRows::CanDelete(*element)) ShowRows(rows_.DeleteElement(element));
+      return;
+    case kCmdEditHtml:
+      EditHtml(element);
+      return;
+    case kCmdInsertComponent:
+      EditComponent(element);
+      return;
+    default:
+      return;
+  }
+}
+
+void CWebPageEditDlg::EditHtml(CHtmlElement* element) {
+  // The range: up through text-level parents that list nothing else.
+  CHtmlElement* start = element;
+  for (CHtmlElement* parent = start->Parent(); parent != nullptr && parent->Parent() != nullptr;
+       parent = start->Parent()) {
+    if (parent->TagRow() != nullptr && !parent->RowHas(kTagTextLevel)) break;
+    bool other = false;
+    const int depth = parent->GetDepth();
+    for (CHtmlElement* e = parent; e != nullptr && (e == parent || e->GetDepth() > depth); e = e->GetNext())
+      if (e != element && e->IsListed()) other = true;
+    if (other) break;
+    start = parent;
+  }
+  for (CHtmlElement* e = page_.Root(); e != nullptr; e = e->GetNext()) e->SetFlags(kElemWritten, false);
+  std::string text;
+  page_.GetHtml(start, text);
+  resultedit::CModalEditDlg dialog(this);
+  dialog.SetCaption(LoadBrowserString(kStrEditHtmlCaption).c_str());
+  dialog.SetText(text.c_str());
+  if (start->IsComponent()) dialog.SetEditable(FALSE);
+  if (dialog.DoModal() != IDOK) return;
+  std::string edited;
+  dialog.GetText(edited);
+  CHtmlString source(edited);
+  std::unique_ptr<CWebPage> parsed(CWebPage::Parse("Edit HTML", ReadHtmlSource, &source, false));
+  if (parsed == nullptr || parsed->Root() == nullptr || parsed->Root()->FirstChild() == nullptr) return;
+  CHtmlElement* chain = parsed->Root()->FirstChild();
+  // Take the new elements out of the temporary page.
+  std::vector<CHtmlElement*> fresh;
+  for (CHtmlElement* c = chain; c != nullptr; c = c->NextSibling()) fresh.push_back(c);
+  for (CHtmlElement* c : fresh) c->Unlink();
+  CHtmlElement* parent = start->Parent();
+  CHtmlElement* before = start->PrevSibling();
+  while (before != nullptr && before->HasFlags(kElemWritten)) before = before->PrevSibling();
+  // The covered elements go, one at a time, from the last.
+  std::vector<CHtmlElement*> covered;
+  for (CHtmlElement* e = page_.Root(); e != nullptr; e = e->GetNext())
+    if (e->HasFlags(kElemWritten) && e->Parent() == parent) covered.push_back(e);
+  for (CHtmlElement* e : covered) rows_.HideElement(e);
+  for (auto it = covered.rbegin(); it != covered.rend(); ++it) {
+    (*it)->Unlink();
+    delete *it;
+  }
+  for (CHtmlElement* e = page_.Root(); e != nullptr; e = e->GetNext()) e->SetFlags(kElemWritten, false);
+  CHtmlElement* after = before;
+  for (CHtmlElement* c : fresh) {
+    c->Unlink();
+    if (after != nullptr)
+      c->InsertAfter(after);
+    else if (parent != nullptr)
+      parent->InsertChildren(c, false);
+    after = c;
+  }
+  rows_.Resync();
+  for (CHtmlElement* c : fresh) rows_.ShowElement(c);
+  SetDlgItemText(IDC_PAGE_TITLE, page_.GetTitle().c_str());
+  page_.modified = 1;
+  ShowRows(fresh.front());
+}
+
+void CWebPageEditDlg::EditComponent(CHtmlElement* element) {
+  if (element->TagId() == kTagKwTemplate) {
+    CTemplateDlg dialog(element, this);
+    if (dialog.DoModal() == IDOK && dialog.Choices().changed) {
+      dialog.Choices().GetTemplateElement();
+      page_.modified = 1;
+      ShowRows(element);
+    }
+    return;
+  }
+  CExportReportElementDlg dialog(&page_, element, this);
+  if (dialog.DoModal() != IDOK) return;
+  const CReportComponentChoices& c = dialog.Choices();
+  if (c.kind == nullptr) return;
+  CKwElement* component = c.Existing() ? static_cast<CKwElement*>(element) : new CKwElement(c.kind->tag);
+  component->SetKind(c.kind);
+  component->exportStyleName = c.label;
+  if (c.reportName.empty())
+    component->RemoveAttribute("REPORT");
+  else
+    component->SetAttribute("REPORT", c.reportName.c_str());
+  if (c.description.empty())
+    component->RemoveAttribute("DESCRIPTION");
+  else
+    component->SetAttribute("DESCRIPTION", c.description.c_str());
+  if (!c.Existing()) {
+    element->InsertBehind(component);
+    rows_.ShowElement(component);
+  }
+  page_.modified = 1;
+  ShowRows(component);
 }
 
 void CWebPageEditDlg::OnFind() { page_.ShowFindDialog(this); }

@@ -2,6 +2,8 @@
 // "Web Page": one page as a tree of its elements, with Delete, Links, View
 // and the save on OK; and "Web Page Template", the name and description of
 // the page's template element.
+#include <functional>
+
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
 #include "reports/reportnav/web/components/core/component_choices.h"
@@ -28,6 +30,10 @@ inline constexpr int IDC_TEMPLATE_DESCRIPTION = 1221;
 class CWebPageTreeList : public CListBox {
  public:
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
+  // A right click on a row (the row, the screen point).
+  std::function<void(int row, POINT screen)> onContextMenu;
+  // Right clicks on the rows reach onContextMenu (after subclassing).
+  void TakeRightClicks();
 
  private:
   LRESULT OnKeyDown(WPARAM key, LPARAM);
@@ -41,6 +47,9 @@ class CWebPageEditDlg : public CDialog {
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
   CWebPageTreeRows& Tree() { return rows_; }
   CHtmlElement* SelectedElement();
+  // A command of a row's context menu on the element: 6304 Delete, 6306
+  // Edit HTML, 6308 the template or Report Component dialog.
+  void RunCommand(UINT command, CHtmlElement* element);
   // The Save As dialog of OK (tests put their own in).
   void SetSaveDialog(std::function<bool(const std::string&, std::string&)> dialog) {
     saveAs_ = std::move(dialog);
@@ -48,6 +57,9 @@ class CWebPageEditDlg : public CDialog {
 
  private:
   void ShowRows(CHtmlElement* select);
+  void ContextMenu(int row, POINT screen);
+  void EditHtml(CHtmlElement* element);
+  void EditComponent(CHtmlElement* element);
   LRESULT OnDeleteElement(WPARAM, LPARAM);
   void OnFind();
   void OnLinks();

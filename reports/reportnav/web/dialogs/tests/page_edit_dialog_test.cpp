@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,11 @@
 #include "platform/qt/qt_commondlg.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/web/core/web_page.h"
+#include "platform/qt/qt_menu.h"
+#include "reports/reportnav/resultedit/edit_dialog.h"
+#include "reports/reportnav/web/dialogs/component_dialog.h"
 #include "reports/reportnav/web/dialogs/page_edit_dialog.h"
+#include "reports/reportnav/web/target/core/web_target.h"
 
 namespace {
 
@@ -129,6 +134,82 @@ TEST_F(PageEditDialogTest, DeleteBeepsOnStructuralRowsAndOkSavesOnlyAChangedPage
   std::unique_ptr<CHtmlElement> made(templ.Choices().GetTemplateElement());
   EXPECT_STREQ(made->GetAttributeText("NAME"), "Mine");
   EXPECT_GE(made->FindAttribute("DESCRIPTION"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageEditDialogTest, EditHtmlReplacesTheRangeAndTheMenuInsertsAComponent) {
+  const fs::path data = pm::test::TempDir() / "styles";
+  fs::create_directories(data);
+  BrowserApp().SetDataFolder(data.string());
+  std::ofstream(data / "rows.etm")
+      << "<!--KW_STYLE_TEMPLATE LABEL=\"Rows\" COMPONENT=\"KW_REPORT_LINES\" EXPORT_ITEM=\"GRID\"-->";
+  CHtmlElement* heading = nullptr;
+  for (CHtmlElement* e = page_->Root(); e != nullptr; e = e->GetNext())
+    if (e->Name() == "H1") heading = e;
+  ASSERT_NE(heading, nullptr);
+  CWebPageEditDlg dlg(*page_, heading);
+  std::vector<std::string> menu;
+  auto previousMenu = pm::platform::ui::SetPopupMenuDriver([&](CMenu& m) -> UINT {
+    for (int i = 0; i < m.GetMenuItemCount(); ++i) {
+      std::string text;
+      m.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+      menu.push_back(text);
+    }
+    return kCmdInsertComponent;
+  });
+  int step = 0;
+  auto previous = pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    ++step;
+    if (step == 1) {  // the Web Page dialog
+      // Edit HTML of the heading: the text replaces it.
+      dlg.RunCommand(kCmdEditHtml, heading);
+      bool found = false;
+      for (CHtmlElement* e = page_->Root(); e != nullptr; e = e->GetNext())
+        if (e->Name() == "H2") found = true;
+      EXPECT_TRUE(found);
+      EXPECT_EQ(page_->modified, 1);
+      // A right click on a row: the menu inserts a component behind it.
+      auto* list = static_cast<CListBox*>(dlg.GetDlgItem(IDC_PAGE_TREE));
+      QListWidget* widget = qobject_cast<QListWidget*>(list->GetWidget());
+      int table = -1;
+      for (size_t i = 0; i < dlg.Tree().Rows().size(); ++i)
+        if (dlg.Tree().Rows()[i]->Name() == "TABLE") table = static_cast<int>(i);
+      ASSERT_GE(table, 0);
+      const QRect row = widget->visualItemRect(widget->item(table));
+      QTest::mouseClick(widget->viewport(), Qt::RightButton, {}, row.center());
+      dlg.GetWidget()->grab().save("/tmp/web_page_edit_dialog_component.png");
+      QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+    } else if (step == 2) {  // Edit HTML
+      CWnd* d = CWnd::FromWidget(&q);
+      ASSERT_NE(d, nullptr);
+      auto* edit = dynamic_cast<CControlWnd*>(d->GetDlgItem(resultedit::IDC_EDIT_FIELD_TEXT));
+      ASSERT_NE(edit, nullptr);
+      EXPECT_NE(edit->GetText().find("Heading"), std::string::npos) << edit->GetText();
+      QWidget* field = edit->GetWidget();
+      field->setFocus();
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(field, "<H2>New heading</H2>");
+      QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    } else {  // Report Component: a new result-lines component
+      CWnd* d = CWnd::FromWidget(&q);
+      auto* kinds = static_cast<CComboBox*>(d->GetDlgItem(IDC_COMPONENT_KIND));
+      kinds->Choose(kinds->FindStringExact(-1, "Result lines"));
+      QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    }
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  pm::platform::ui::SetDialogDriver(previous);
+  pm::platform::ui::SetPopupMenuDriver(previousMenu);
+  EXPECT_EQ(step, 3);
+  ASSERT_EQ(menu.size(), 3u);
+  EXPECT_EQ(menu[0], "Insert Halvane Report Component...");
+  CHtmlElement* component = page_->FindComponent(kTagKwReportLines, nullptr, nullptr, 0);
+  ASSERT_NE(component, nullptr);
+  EXPECT_EQ(static_cast<CKwElement*>(component)->exportStyleName, "Rows");
+  FreeExportStyleTable();
 }
 
 }  // namespace
