@@ -16,6 +16,7 @@
 #include "reports/reportnav/resultedit/edit_dialog.h"
 #include "reports/reportnav/web/core/html_source.h"
 #include "reports/reportnav/web/dialogs/component_dialog.h"
+#include "reports/reportnav/web/dialogs/find_dialog.h"
 #include "reports/reportnav/web/dialogs/links_dialog.h"
 
 namespace pm::reportnav::web {
@@ -109,6 +110,7 @@ const pm::platform::ui::MessageMap* CWebPageEditDlg::GetMessageMap() const {
   static const pm::platform::ui::MessageMap map{
       CDialog::GetMessageMap(),
       {OnMessageEntry(WM_WEBPAGE_DELETEELEMENT, &CWebPageEditDlg::OnDeleteElement),
+       OnMessageEntry(WM_WEBPAGE_SHOWFOUND, &CWebPageEditDlg::OnShowFound),
        OnControlEntry(IDC_PAGE_FIND, BN_CLICKED, &CWebPageEditDlg::OnFind),
        OnControlEntry(IDC_PAGE_LINKS, BN_CLICKED, &CWebPageEditDlg::OnLinks),
        OnControlEntry(IDC_PAGE_VIEW, BN_CLICKED, &CWebPageEditDlg::OnView),
@@ -280,6 +282,13 @@ void CWebPageEditDlg::EditComponent(CHtmlElement* element) {
   }
   page_.modified = 1;
   ShowRows(component);
+}
+
+LRESULT CWebPageEditDlg::OnShowFound(WPARAM, LPARAM) {
+  if (page_.foundElement == nullptr) return 0;
+  rows_.ShowElement(page_.foundElement);
+  ShowRows(page_.foundElement);
+  return 0;
 }
 
 void CWebPageEditDlg::OnFind() { page_.ShowFindDialog(this); }

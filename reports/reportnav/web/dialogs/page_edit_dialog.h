@@ -61,6 +61,7 @@ class CWebPageEditDlg : public CDialog {
   void EditHtml(CHtmlElement* element);
   void EditComponent(CHtmlElement* element);
   LRESULT OnDeleteElement(WPARAM, LPARAM);
+  LRESULT OnShowFound(WPARAM, LPARAM);
   void OnFind();
   void OnLinks();
   void OnView();

@@ -20,6 +20,7 @@
 #include "platform/qt/qt_menu.h"
 #include "reports/reportnav/resultedit/edit_dialog.h"
 #include "reports/reportnav/web/dialogs/component_dialog.h"
+#include "reports/reportnav/web/dialogs/find_dialog.h"
 #include "reports/reportnav/web/dialogs/page_edit_dialog.h"
 #include "reports/reportnav/web/target/core/web_target.h"
 
@@ -210,6 +211,44 @@ TEST_F(PageEditDialogTest, EditHtmlReplacesTheRangeAndTheMenuInsertsAComponent) 
   ASSERT_NE(component, nullptr);
   EXPECT_EQ(static_cast<CKwElement*>(component)->exportStyleName, "Rows");
   FreeExportStyleTable();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageEditDialogTest, FindNextOfAKindSelectsItsRow) {
+  InstallFindDialog();
+  CWebPageEditDlg dlg(*page_, nullptr);
+  bool checked = false;
+  auto previous = pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    if (CWnd::FromWidget(&q) != &dlg) return;  // the modeless Find dialog
+    QTest::mouseClick(dlg.GetDlgItem(IDC_PAGE_FIND)->GetWidget(), Qt::LeftButton);
+    auto* find = static_cast<CFindHtmlDlg*>(page_->findDialog);
+    ASSERT_NE(find, nullptr);
+    QTest::mouseClick(dlg.GetDlgItem(IDC_PAGE_FIND)->GetWidget(), Qt::LeftButton);
+    EXPECT_EQ(page_->findDialog, find) << "one Find dialog per page";
+    auto* kinds = static_cast<CComboBox*>(find->GetDlgItem(IDC_FIND_KIND));
+    EXPECT_EQ(kinds->GetText(), "[any]");
+    kinds->Choose(kinds->FindStringExact(-1, "TABLE"));
+    EXPECT_EQ(page_->findKind, kTagTable);
+    QTest::mouseClick(find->GetDlgItem(IDC_FIND_NEXT)->GetWidget(), Qt::LeftButton);
+    CHtmlElement* selected = dlg.SelectedElement();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->Name(), "TABLE");
+    find->GetWidget()->grab().save("/tmp/web_find_dialog.png");
+    QTest::mouseClick(find->GetDlgItem(IDC_FIND_NEXT)->GetWidget(), Qt::LeftButton);
+    EXPECT_EQ(box_->Beeps().size(), 1u) << "nothing more of that kind";
+    QTest::mouseClick(find->GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+    for (int i = 0; i < 5; ++i) pm::platform::ui::PumpWaitingMessages();
+    EXPECT_EQ(page_->findDialog, nullptr);
+    checked = true;
+    QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  pm::platform::ui::SetDialogDriver(previous);
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(BrowserApp().GetProfileString(kFindDialogPositionKey).empty());
 }
 
 }  // namespace
