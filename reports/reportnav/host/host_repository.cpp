@@ -269,6 +269,7 @@ bool Connect(const Connection& connection, std::string* why) {
       *why = "Cannot connect to '" + connection.dataSource + "'";
       if (!s.messages.empty()) *why += ": " + s.messages.back();
     }
+    s.proc->Close();
     s.proc.reset();
     return false;
   }

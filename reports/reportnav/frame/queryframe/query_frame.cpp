@@ -11,6 +11,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
@@ -341,7 +342,8 @@ int CQueryFrame::CreateBrowser(HWND parent) {
       window->show();
     // The columns take their widths once the window has its own.
     const int width = window->width();
-    const int paneWidth = paneVisible_ ? (memory_.paneWidth > 0 ? memory_.paneWidth : width / 2) : 0;
+    const int paneWidth = paneVisible_ ? (opened_.paneWidth > 0 ? opened_.paneWidth : width / 2) : 0;
+    memory_.paneWidth = opened_.paneWidth;
     splitter_.SetColumnInfo(0, paneWidth, 0);
     splitter_.SetColumnInfo(1, std::max(width - paneWidth, 1), 0);
     splitter_.RecalcLayout();
@@ -427,7 +429,7 @@ BOOL CQueryFrame::PreTranslateMessage(MSG* msg) {
   if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == 0x09 &&
       GetKeyState(0x11) < 0 && GetKeyState(0x10) >= 0 && GetKeyState(0x12) >= 0) {
     // Ctrl+Tab is the cycle-back key before any control takes the tab.
-    ::SendMessage(m_hWnd, WM_COMMAND, ID_CYCLE_BACK, 0);
+    OnCmdMsg(ID_CYCLE_BACK, CN_COMMAND, nullptr);
     return TRUE;
   }
   return CFrameWnd::PreTranslateMessage(msg);
@@ -542,6 +544,7 @@ BOOL CQueryFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
       return TRUE;
     }
     if (code == CN_COMMAND) {
+      lastCommand_ = id;
       if (IsCommandEnabled(id)) RunCommand(id);
       return TRUE;
     }
@@ -641,6 +644,7 @@ bool CQueryFrame::RunCommand(UINT id) {
     case ID_NEW_FOLDER:
       if (!paneVisible_ || folderPane_ == nullptr) {
         auto* message = new CMessage(kStrNewFolderNeedsPane, kMessageWarning, kStyleOk);
+        message->Log();
         message->Display();
         return true;
       }
@@ -878,6 +882,11 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
       node = reportNode;
     }
     const bool empty = table == 0 || rtm_get_nrows(table) == 0;
+    if (empty && table == 0 && !cancelled && KeepsEmptyResult(definition->GetText())) {
+      // The repository gives no table for no rows: the kept result is an
+      // empty table of the run's name.
+      table = rtm_create(title.c_str(), 1, 0);
+    }
     if (empty && !KeepsEmptyResult(definition->GetText())) {
       // 5. No rows.
       if (!cancelled) {
@@ -908,6 +917,7 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
           view->ApplyColumnHeadings();
           view->LayoutColumns();
         }
+        UpdateResultTitle();
         RefreshHistory();
         done = true;
       }

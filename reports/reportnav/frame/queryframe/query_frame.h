@@ -107,6 +107,9 @@ class CQueryFrame : public CFrameWnd {
   void CloseTransientWindows();
   void RefreshHistory();
   CExecuteDlg* ExecuteDialog() const { return executeDialog_; }
+  // The last command routed to the frame (0 after a reset).
+  UINT LastCommand() const { return lastCommand_; }
+  void ResetLastCommand() { lastCommand_ = 0; }
 
   // Folders.
   void ToggleFolders();
@@ -159,6 +162,7 @@ class CQueryFrame : public CFrameWnd {
   RECT normalRect_{};
   Placement opened_;
   bool closing_ = false;
+  UINT lastCommand_ = 0;
 };
 
 // The browser's one frame (null when none).

@@ -148,6 +148,10 @@ TEST_P(HostRepositoryTest, NamedQueriesListAndRunWithTheirValues) {
   EXPECT_EQ(Column(t, "Name"), (std::vector<std::string>{"Acme Library", "Globex Library"}));
   rtm_delete(t);
   EXPECT_EQ(repo.queryExecute(host::kHostSession, "No Such Query", nullptr, &Answer, 100), 0u);
+  // A run without rows gives no table.
+  EXPECT_EQ(repo.queryExecuteText(host::kHostSession, "None",
+                                  "SELECT OrderId FROM Orders WHERE OrderId < 0", &Answer),
+            0u);
 }
 
 TEST_P(HostRepositoryTest, TheBrowsersCallBackAnswersFromItsTables) {

@@ -15,7 +15,7 @@ constexpr const char* kStatements[] = {
     "StartVersion INTEGER, EndVersion INTEGER, ObjectId INTEGER, MasterId INTEGER)",
     "CREATE TABLE qnObjectProperty (ObjectId INTEGER, PropertyId INTEGER, "
     "SequenceNumber INTEGER, StringValue VARCHAR(255))",
-    "CREATE TABLE Orders (OrderId INTEGER, Customer VARCHAR(60), Amount DOUBLE PRECISION, "
+    "CREATE TABLE Orders (OrderId INTEGER, Customer VARCHAR(60), Amount INTEGER, "
     "OrderTime TIMESTAMP, LibraryId INTEGER)",
     "INSERT INTO qnClass VALUES (2, 'Library')",
     "INSERT INTO qnClass VALUES (5, 'Diagram')",
@@ -28,8 +28,8 @@ constexpr const char* kStatements[] = {
     "INSERT INTO qnObjectProperty VALUES (110, 20, 1, 'Globex Library')",
     "INSERT INTO qnObject VALUES (110, 0, 5, 1, NULL, 210, 210)",
     "INSERT INTO qnObjectProperty VALUES (210, 20, 1, 'Billing Model')",
-    "INSERT INTO Orders VALUES (1, 'ACME', 120.5, '2026-03-01 09:30:00', 100)",
-    "INSERT INTO Orders VALUES (2, 'ACME', 80.25, '2026-03-04 14:00:00', 100)",
+    "INSERT INTO Orders VALUES (1, 'ACME', 120, '2026-03-01 09:30:00', 100)",
+    "INSERT INTO Orders VALUES (2, 'ACME', 80, '2026-03-04 14:00:00', 100)",
     "INSERT INTO Orders VALUES (3, 'Initech', 300, '2026-03-05 11:15:00', 100)",
     "INSERT INTO Orders VALUES (4, 'Globex', 45, '2026-03-06 16:45:00', 110)",
     "INSERT INTO Orders VALUES (5, 'ACME', 999, '2026-03-07 08:00:00', 110)",

@@ -146,17 +146,28 @@ ResultHistory& BrowserResultHistory() {
 }
 
 std::string FormatHistoryEntry(const std::string& path) {
-  std::vector<std::string> parts;
+  // The names of the path; the sort-group number before each name is no
+  // component of its own.
+  std::vector<std::string> names;
   size_t start = 0;
+  bool numberNext = true;
   for (;;) {
     const size_t caret = path.find('^', start);
-    parts.push_back(path.substr(start, caret == std::string::npos ? std::string::npos : caret - start));
-    if (caret == std::string::npos) break;
+    const bool last = caret == std::string::npos;
+    std::string token = path.substr(start, last ? std::string::npos : caret - start);
+    const bool digits = !token.empty() && token.find_first_not_of("0123456789") == std::string::npos;
+    if (numberNext && digits && !last) {
+      numberNext = false;
+    } else {
+      names.push_back(std::move(token));
+      numberNext = true;
+    }
+    if (last) break;
     start = caret + 1;
   }
-  const std::string& last = parts.back();
-  const std::string first = parts.size() >= 4 ? parts[parts.size() - 4] : parts.front();
-  return first + " : " + last;
+  const std::string& end = names.back();
+  const std::string& first = names.size() >= 3 ? names[names.size() - 3] : names.front();
+  return first + " : " + end;
 }
 
 int& CurrentResultIndex() {

@@ -108,6 +108,8 @@ TEST(HistoryTest, TwentyDistinctPathsAtMostAndARepeatMovesToTheTop) {
   EXPECT_EQ(std::count(h.Paths().begin(), h.Paths().end(), "p5"), 1);
   EXPECT_EQ(h.RemovePath("p5"), 0);
   EXPECT_EQ(h.RemovePath("p5"), -1);
+  EXPECT_EQ(FormatHistoryEntry("1^Display^1^General^1^Reports^4^By Customer"),
+            "General : By Customer");
   EXPECT_EQ(FormatHistoryEntry("1^General^2^Reports^By Customer"), "General : By Customer");
   EXPECT_EQ(FormatHistoryEntry("Alone"), "Alone : Alone");
 }

@@ -1,0 +1,575 @@
+// The browser frame offscreen on the sample repository (a SQLite file made
+// once per binary, and a database of the binary's PostgreSQL cluster):
+// menus and tool bar, commands and keys, runs with their prompts and
+// messages, the results combo, placement, help; grabbed to PNGs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cstring>
+#include <unistd.h>
+#include <filesystem>
+#include <map>
+#include <functional>
+
+#include "platform/core/messages.h"
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_dialog.h"
+#include "reports/reportnav/folders/core/browse_node.h"
+#include "reports/reportnav/folders/core/output_nodes.h"
+#include "reports/reportnav/folders/core/report_node.h"
+#include "reports/reportnav/frame/queryframe/core/query_callback.h"
+#include "reports/reportnav/frame/queryframe/query_frame.h"
+#include "reports/reportnav/host/host_repository.h"
+#include "reports/reportnav/host/tests/seed.h"
+#include "reports/reportnav/report/core/report.h"
+#include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/browser_parts.h"
+#include "reports/reportnav/shell/core/flat_repository.h"
+#include "reports/reportnav/shell/core/message.h"
+#include "reports/reportnav/shell/core/report_defs.h"
+#include "reports/reportnav/shell/execute_dialog.h"
+#include "reports/reportnav/shell/parameter_dialog.h"
+#include "reports/reportnav/shell/servers/core/external_server.h"
+#include "repository/dbaccess/serverprocs/serverprocs.h"
+#include "repository/dbaccess/testing/db_backends.h"
+
+namespace {
+
+using namespace pm::reportnav;
+using namespace pm::reportnav::queryframe;
+using pm::dbtest::Backend;
+
+int Quiet(SqlStruct*, const char*, LONG, const char*) { return 0; }
+
+AppServerInfo* TypeOfKind(int kind) {
+  for (WORD i = 0; i < ExtGetServerTypeCount(); ++i) {
+    AppServerInfo* t = ExtFindServerTypeByNdx(i);
+    if (t != nullptr && t->DbmsKind == kind) return t;
+  }
+  return nullptr;
+}
+
+// One seeded database per backend and binary.
+const pm::dbtest::FreshDatabase* Seeded(Backend backend, std::string* why) {
+  static std::map<Backend, pm::dbtest::FreshDatabase> made;
+  if (auto it = made.find(backend); it != made.end()) return &it->second;
+  pm::dbtest::UsePrivateOdbcConfiguration();
+  pm::dbtest::FreshDatabase db;
+  if (!pm::dbtest::MakeFreshDatabase(backend, &db, why)) return nullptr;
+  if (backend == Backend::kSQLite) {
+    // The file outlives each test's own folder.
+    static const std::filesystem::path file =
+        std::filesystem::path("/tmp") /
+        ("reportnav-frame-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    std::atexit([] { std::filesystem::remove(file); });
+    db.dataSource = file.string();
+  }
+  CQNServerProc seed(TypeOfKind(pm::dbtest::DbmsKindOf(backend)));
+  if (seed.Init(&Quiet, &Quiet) != kTvrOk ||
+      seed.Connect(0, db.user.c_str(), db.password.c_str(), db.dataSource.c_str()) != kTvrOk ||
+      !host::SeedRepository(&seed, why)) {
+    return nullptr;
+  }
+  seed.Close();
+  return &(made[backend] = db);
+}
+
+std::vector<std::string> g_status;
+void Status(const char* text) { g_status.push_back(text != nullptr ? text : ""); }
+bool g_sessionClosed = false;
+int Session(KWBRSESSION* record) {
+  if (record == nullptr) {
+    g_sessionClosed = true;
+    return 1;
+  }
+  record->session = host::IsConnected() ? host::kHostSession : 0;
+  return record->session != 0 ? 1 : 0;
+}
+
+void Pump(int ms = 30) {
+  QElapsedTimer t;
+  t.start();
+  do {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    pm::platform::DispatchPostedMessages();
+  } while (t.elapsed() < ms);
+}
+
+// Every dialog but the execute dialog (which runs its query) takes the
+// next scripted step; without one it is cancelled.
+class DialogScript {
+ public:
+  DialogScript() {
+    previous_ = pm::platform::ui::SetDialogDriver([this](QDialog& dialog) {
+      if (dynamic_cast<CExecuteDlg*>(CWnd::FromOwnWidget(&dialog)) != nullptr) {
+        // The frame starts the run when the dialog's loop goes idle.
+        if (CQueryFrame* frame = BrowserFrame())
+          ::SendMessage(frame->m_hWnd, WM_ENTERIDLE, 0, 0);
+        return;
+      }
+      titles.push_back(dialog.windowTitle().toStdString());
+      if (steps_.empty()) {
+        dialog.reject();
+        return;
+      }
+      auto step = std::move(steps_.front());
+      steps_.erase(steps_.begin());
+      step(&dialog);
+    });
+  }
+  ~DialogScript() { pm::platform::ui::SetDialogDriver(previous_); }
+  void Then(std::function<void(QWidget*)> step) { steps_.push_back(std::move(step)); }
+  size_t Left() const { return steps_.size(); }
+  std::vector<std::string> titles;
+
+ private:
+  pm::platform::ui::DialogDriver previous_;
+  std::vector<std::function<void(QWidget*)>> steps_;
+};
+
+// The parameter prompt: a value typed and Enter.
+std::function<void(QWidget*)> Type(const std::string& value) {
+  return [value](QWidget* dialog) {
+    QWidget* edit = dialog->findChild<QLineEdit*>();
+    if (edit == nullptr) {
+      auto* combo = dialog->findChild<QComboBox*>();
+      if (combo == nullptr) {
+        std::string kids;
+        for (QObject* o : dialog->findChildren<QObject*>()) kids += std::string(o->metaObject()->className()) + " ";
+        ADD_FAILURE() << dialog->windowTitle().toStdString() << ": " << kids;
+      }
+      ASSERT_NE(combo, nullptr);
+      edit = combo->lineEdit() != nullptr ? static_cast<QWidget*>(combo->lineEdit()) : combo;
+    }
+    dialog->activateWindow();
+    edit->setFocus();
+    QTest::keyClicks(edit, QString::fromStdString(value));
+    auto* owner = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(dialog));
+    ASSERT_NE(owner, nullptr);
+    ASSERT_NE(owner->GetDlgItem(IDOK), nullptr);
+    if (!owner->GetDlgItem(IDOK)->IsWindowEnabled())
+      ADD_FAILURE() << "OK disabled; text '" << owner->GetDlgItemText(IDC_PARAMETER_VALUE) << "' edit "
+                    << edit->metaObject()->className();
+    QTest::mouseClick(owner->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  };
+}
+
+class QueryFrameTest : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    static const bool joined = [] {
+      pm::platform::JoinResourceChain(BrowserModule());
+      // Keys reach the frame's tables through the application's filter.
+      static CWinApp* app = new CWinApp("reportnav_frame_test");
+      app->InitApplication();
+      return true;
+    }();
+    (void)joined;
+    box_ = std::make_unique<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>>();
+    std::string why;
+    const pm::dbtest::FreshDatabase* db = Seeded(GetParam(), &why);
+    if (db == nullptr) GTEST_SKIP() << why;
+    CMessage::DeleteAll();
+    DeleteAllReportDefs();
+    ResetBrowserStateForTests();
+    host::Connection c;
+    c.backend = GetParam() == Backend::kSQLite ? host::Backend::kSQLite : host::Backend::kPostgreSQL;
+    c.dataSource = db->dataSource;
+    c.user = db->user;
+    c.password = db->password;
+    c.name = "sample";
+    c.queryFolder = PM_QUERY_FOLDER;
+    ASSERT_TRUE(host::Connect(c, &why)) << why;
+    host::InstallHostRepository();
+    data_ = pm::test::TempDir() / ("frame-data-" + std::string(pm::dbtest::NameOf(GetParam())));
+    std::filesystem::remove_all(data_);
+    std::filesystem::create_directories(data_);
+    g_status.clear();
+    g_sessionClosed = false;
+  }
+  void TearDown() override {
+    ResetBrowser();
+    DeleteBrowserParameterTable();
+    BrowserResultHistory().Clear();
+    host::Disconnect();
+    SetFlatRepositoryCalls({});
+    ResetBrowserStateForTests();
+    box_.reset();
+  }
+  CQueryFrame* Open(DWORD flags = 0x10) {
+    if (OpenBrowser(nullptr, &Session, &Status, nullptr, 0, flags, data_.string().c_str()) != 1)
+      return nullptr;
+    CQueryFrame* frame = BrowserFrame();
+    if (frame != nullptr) frame->MainWindow()->resize(900, 600);
+    Pump(60);
+    return frame;
+  }
+  static CBrowseNode* Node(const std::vector<std::string>& names) {
+    CBrowseNode* node = Folders().display;
+    for (const std::string& name : names) {
+      if (node == nullptr) return nullptr;
+      node->Populate();
+      node = node->FindChild(name);
+    }
+    return node;
+  }
+  static std::vector<std::string> GridColumn(CQueryFrame* frame, const char* heading) {
+    std::vector<std::string> out;
+    report::CReport* r = frame->CurrentReport();
+    if (r == nullptr) return out;
+    const HRTM table = r->RowSet()->Table();
+    int column = -1;
+    for (int c = 0; c < rtm_get_ncols(table); ++c)
+      if (QString(rtm_col_name(table, c)).compare(heading, Qt::CaseInsensitive) == 0) column = c;
+    for (DWORD i = 0; column >= 0 && i < rtm_get_nrows(table); ++i) {
+      const HRTMROW row = rtm_nth_row(table, i);
+      const RtmValue v = rtm_row_val(column, row);
+      out.push_back(rtm_col_type(table, column) == RTM_COL_STRING ? std::string(v.AsText())
+                                                                 : std::to_string(v.AsLong()));
+    }
+    return out;
+  }
+  void Grab(CQueryFrame* frame, const std::string& name) {
+    Pump(50);
+    frame->MainWindow()->grab().save(QString::fromStdString("/tmp/reportnav_frame_" + name + ".png"));
+  }
+  // Made after the application object, whose start installs the real box.
+  std::unique_ptr<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> box_;
+  std::filesystem::path data_;
+};
+
+TEST_P(QueryFrameTest, MenusToolBarHelpStackAndPanes) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->MainWindow()->windowTitle().toStdString(), "Data Browser");
+  // 0x10 with the always-added 0x04 and 0x40: 6014 and 6051 (with one separator) go.
+  std::vector<UINT> ids;
+  for (int i = 0; i < frame->ToolBar().GetCount(); ++i) ids.push_back(frame->ToolBar().GetItemID(i));
+  EXPECT_EQ(ids.size(), 20u);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), ID_AVAILABLE_REPORTS), 0);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), ID_SAVE_CHANGES), 0);
+  ASSERT_NE(frame->ResultCombo().Combo(), nullptr);
+  EXPECT_EQ(frame->ResultCombo().Combo()->GetWidget()->objectName(), "QueryList");
+  QMenu* file = frame->MenuBar()->actions().first()->menu();
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->actions().first()->text().toStdString(), "New S&QL Query...");
+  EXPECT_EQ(file->actions().first()->data().toUInt(), ID_NEW_SQL_QUERY);
+  EXPECT_EQ(frame->FindMenuItem(ID_SAVE_CHANGES), nullptr);
+  EXPECT_EQ(frame->FindMenuItem(ID_AVAILABLE_REPORTS), nullptr);
+  EXPECT_EQ(frame->FindMenuItem(ID_WEB_SITE), nullptr);
+  EXPECT_NE(frame->FindMenuItem(ID_BY_CATEGORY), nullptr);
+  EXPECT_EQ(frame->HelpStack().Ids(), std::vector<DWORD>{kHelpBrowser});
+  // The accelerators of table 2086.
+  std::vector<UINT> keys;
+  for (const auto& a : frame->Accelerators()) keys.push_back(a.cmd);
+  EXPECT_NE(std::find(keys.begin(), keys.end(), ID_EDIT_QUERY), keys.end());
+  EXPECT_NE(std::find(keys.begin(), keys.end(), ID_CONTEXT_HELP), keys.end());
+  EXPECT_GT(frame->FolderPane()->GetWidget()->width(), 0);
+  EXPECT_GT(frame->ReportPane()->GetWidget()->width(), 0)
+      << frame->Splitter().GetWidget()->width() << " pane "
+      << frame->FolderPane()->GetWidget()->width() << " min "
+      << frame->FolderPane()->GetWidget()->minimumSizeHint().width() << " report visible "
+      << frame->ReportPane()->GetWidget()->isVisible() << " parent ok "
+      << (frame->ReportPane()->GetWidget()->parentWidget() == frame->Splitter().GetWidget());
+  Grab(frame, std::string("open_") + pm::dbtest::NameOf(GetParam()));
+}
+
+TEST_P(QueryFrameTest, APromptedRunShowsItsRowsAndAnInjectedValueNone) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CBrowseNode* node = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(node, nullptr);
+  DialogScript script;
+  script.Then(Type("ACME"));
+  ASSERT_EQ(node->Execute(), 1);
+  EXPECT_EQ(script.Left(), 0u);
+  ASSERT_NE(frame->CurrentReport(), nullptr);
+  EXPECT_EQ(GridColumn(frame, "Order"), (std::vector<std::string>{"1", "2", "5"}));
+  // 6124 on the status line, the count first.
+  EXPECT_NE(std::find(g_status.begin(), g_status.end(), "3 rows returned by report 'By Customer' "),
+            g_status.end());
+  EXPECT_EQ(FormatHistoryEntry(BrowserResultHistory().Paths().front()), "General : By Customer")
+      << BrowserResultHistory().Paths().front();
+  EXPECT_EQ(frame->ResultCombo().EditText(), "General : By Customer");
+  Grab(frame, std::string("by_customer_") + pm::dbtest::NameOf(GetParam()));
+  // The same run again asks nothing: the value is remembered.
+  ASSERT_EQ(node->Execute(), 1);
+  EXPECT_EQ(script.titles.size(), 1u);
+  EXPECT_EQ(report::OpenReports().size(), 2u);
+  // A value meant to widen the filter is one odd name: no rows, 6123.
+  DeleteBrowserParameterTable();
+  script.Then(Type("x' or '1'='1"));
+  EXPECT_EQ(node->Execute(), 0);
+  EXPECT_EQ(report::OpenReports().size(), 2u);
+  ASSERT_FALSE((*box_)->Calls().empty());
+  EXPECT_EQ((*box_)->Calls().back().text, "Report 'By Customer' returned no rows");
+}
+
+TEST_P(QueryFrameTest, TheLibrarysReportRunsWithoutAPromptOnItsLibrary) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CBrowseNode* root = Folders().repository;
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetName(), "Quillon sample");
+  CBrowseNode* library = Node({"Quillon sample", "Acme Library"});
+  ASSERT_NE(library, nullptr);
+  EXPECT_NE(Node({"Quillon sample", "Acme Library", "Order Model"}), nullptr);
+  CBrowseNode* report = Node({"Quillon sample", "Acme Library", "Open Orders"});
+  ASSERT_NE(report, nullptr);
+  DialogScript script;
+  ASSERT_EQ(report->Execute(), 1);
+  EXPECT_TRUE(script.titles.empty());
+  EXPECT_EQ(GridColumn(frame, "Customer"), (std::vector<std::string>{"ACME", "ACME", "Initech"}));
+  CBrowseNode* other = Node({"Quillon sample", "Globex Library", "Open Orders"});
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(other->Execute(), 1);
+  EXPECT_EQ(GridColumn(frame, "Customer"), (std::vector<std::string>{"Globex", "ACME"}));
+}
+
+TEST_P(QueryFrameTest, AdHocRunsEmptyResultsAndWalkingTheResults) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  // The first ad hoc run makes "New Queries", the second goes into it.
+  ASSERT_TRUE(frame->ExecuteQueryText("All", "SELECT OrderId AS \"Order\" FROM Orders", ""));
+  ASSERT_NE(Folders().newQueries, nullptr);
+  CBrowseNode* folder = Folders().newQueries;
+  ASSERT_TRUE(frame->ExecuteQueryText("Big", "SELECT OrderId AS \"Order\" FROM Orders WHERE Amount > 100", ""));
+  EXPECT_EQ(Folders().newQueries, folder);
+  EXPECT_NE(folder->FindChild("All"), nullptr);
+  EXPECT_NE(folder->FindChild("Big"), nullptr);
+  // Empty: 6123, unless the text holds "^i".
+  const size_t shown = (*box_)->Calls().size();
+  EXPECT_FALSE(frame->ExecuteQueryText("None", "SELECT OrderId FROM Orders WHERE OrderId < 0", ""));
+  ASSERT_EQ((*box_)->Calls().size(), shown + 1);
+  EXPECT_EQ((*box_)->Calls().back().text, "Report 'None' returned no rows");
+  EXPECT_NE(folder->FindChild("None"), nullptr);  // its node stays
+  ASSERT_TRUE(frame->ExecuteQueryText("Kept", "SELECT OrderId FROM Orders WHERE OrderId < 0 -- ^i", ""));
+  EXPECT_EQ(frame->CurrentReport()->GetRowCount(), 0u);
+  ASSERT_EQ(report::OpenReports().size(), 3u);
+  // Ctrl+Tab: from the last back one, from the first round to the last.
+  frame->ShowReport(report::OpenReports()[0]);
+  QWidget* grid = frame->OutputView()->Grid().GetWidget();
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+  Pump();
+  EXPECT_EQ(frame->CurrentReport(), report::OpenReports()[2]);
+  QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+  Pump();
+  EXPECT_EQ(frame->CurrentReport(), report::OpenReports()[1]);
+  // Previous after the current result is deleted steps down from the old index.
+  frame->ShowReport(report::OpenReports()[2]);
+  EXPECT_EQ(CurrentResultIndex(), 2);
+  COutputBrowseNode* output = nullptr;
+  for (CBrowseNode* c = folder->FindChild("Kept")->FirstChild(); c != nullptr; c = c->NextSibling())
+    output = dynamic_cast<COutputBrowseNode*>(c);
+  ASSERT_NE(output, nullptr);
+  output->Remove();
+  EXPECT_EQ(frame->CurrentReport(), nullptr);
+  EXPECT_EQ(report::OpenReports().size(), 2u);
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_NEXT_REPORT));
+  ASSERT_TRUE(frame->IsCommandEnabled(ID_PREVIOUS_REPORT));
+  frame->RunCommand(ID_PREVIOUS_REPORT);
+  EXPECT_EQ(frame->CurrentReport(), report::OpenReports()[1]);
+}
+
+TEST_P(QueryFrameTest, ExecuteDuringARunCancelsItAndKeysReachTheirCommands) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CBrowseNode* node = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(node, nullptr);
+  frame->ResultCombo().AddNode(node);
+  ASSERT_TRUE(frame->IsCommandEnabled(ID_EXECUTE));
+  DialogScript script;
+  bool executing = false, checked = false;
+  script.Then([&](QWidget* prompt) {
+    executing = frame->IsExecuting();
+    checked = frame->IsCommandChecked(ID_EXECUTE);
+    // Execute while the run waits for its value: a cancel request.
+    ::SendMessage(frame->m_hWnd, WM_COMMAND, ID_EXECUTE, 0);
+    Type("ACME")(prompt);
+  });
+  frame->RunCommand(ID_EXECUTE);
+  EXPECT_TRUE(executing);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(frame->CurrentReport(), nullptr);
+  EXPECT_TRUE(report::OpenReports().empty());
+  EXPECT_NE(std::find(g_status.begin(), g_status.end(), "\"Query cancelled\""), g_status.end());
+  for (const auto& call : (*box_)->Calls()) EXPECT_EQ(call.text.find("returned no rows"), std::string::npos);
+  EXPECT_FALSE(frame->IsExecuting());
+  // Rename and Delete are off while the folder pane is hidden.
+  Folders().general->Select(true);
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_FOLDERS));
+  frame->RunCommand(ID_FOLDERS);
+  EXPECT_FALSE(frame->FolderPaneVisible());
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_RENAME));
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_DELETE));
+  frame->RunCommand(ID_NEW_FOLDER);
+  EXPECT_NE((*box_)->Calls().back().text.find("You must display the folder tree"), std::string::npos);
+  frame->RunCommand(ID_FOLDERS);
+  EXPECT_TRUE(frame->FolderPaneVisible());
+  // Keys: Shift+F1 and Ctrl+Tab reach their commands through the frame's
+  // tables; Ctrl+Shift+E is 1144's key (table 2086), sent only while the
+  // command is enabled, which it is not without the query editor.
+  QWidget* grid = frame->OutputView()->Grid().GetWidget();
+  grid->setFocus();
+  frame->ResetLastCommand();
+  QTest::keyClick(grid, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  Pump();
+  EXPECT_EQ(frame->LastCommand(), 0u);
+  QTest::keyClick(grid, Qt::Key_F1, Qt::ShiftModifier);
+  Pump();
+  EXPECT_EQ(frame->LastCommand(), ID_CONTEXT_HELP);
+  QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+  Pump();
+  EXPECT_EQ(frame->LastCommand(), ID_CYCLE_BACK);
+  bool ctrlShiftE = false;
+  for (const auto& a : frame->Accelerators())
+    if (a.cmd == ID_EDIT_QUERY && a.key == 'E' && (a.fVirt & FCONTROL) && (a.fVirt & FSHIFT))
+      ctrlShiftE = true;
+  EXPECT_TRUE(ctrlShiftE);
+}
+
+KWBRRC ServerProc(LONG_PTR, LONG_PTR, int message, LONG_PTR a1, LONG_PTR a2, LONG_PTR a3) {
+  if (message == 12) {
+    // (command offset, help file out, context out)
+    (void)a1;
+    std::strcpy(reinterpret_cast<char*>(a2), "server.hlp");
+    *reinterpret_cast<DWORD*>(a3) = 777;
+    return KWBR_OK;
+  }
+  return KWBR_OK;
+}
+
+TEST_P(QueryFrameTest, HelpOfAHighlightedCommandAndTheHelpStack) {
+  InitBrowser("browser.hlp");
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  pm::platform::ScopedService<pm::platform::ScriptedHelp> help;
+  frame->ShowHelp();
+  ASSERT_EQ(help->Calls().size(), 1u);
+  EXPECT_EQ(help->Calls().back().data, kHelpBrowser);
+  frame->SetHighlightedCommand(ID_PREVIEW);
+  frame->ShowHelp();
+  EXPECT_EQ(help->Calls().back().data, 32191u);
+  frame->SetHighlightedCommand(ID_NEW);  // no help of its own
+  frame->ShowHelp();
+  EXPECT_EQ(help->Calls().size(), 2u);
+  // A server's menu command: the server's help file and context (message 12).
+  ASSERT_EQ(RegisterReportServer("Stock Server", 0, "Stock\nCount", 5, &ServerProc), 1);
+  ASSERT_FALSE(ExternalServers().empty());
+  CExternalServer* server = ExternalServers().back();
+  ASSERT_GT(server->CommandCount(), 0u);
+  frame->SetHighlightedCommand(server->FirstCommand());
+  frame->ShowHelp();
+  ASSERT_EQ(help->Calls().size(), 3u);
+  EXPECT_EQ(help->Calls().back().file, "server.hlp");
+  EXPECT_EQ(help->Calls().back().data, 777u);
+  frame->SetHighlightedCommand(0);
+}
+
+TEST_P(QueryFrameTest, ClosingWritesThePlacementAndReopeningRestoresIt) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  frame->MainWindow()->setGeometry(40, 50, 700, 500);
+  Pump(50);
+  frame->RunCommand(ID_FOLDERS);  // hidden
+  frame->CloseBrowser();
+  EXPECT_TRUE(g_sessionClosed);
+  const std::string stored = BrowserApp().GetProfileString(kPlacementKey);
+  const std::vector<long> v = ParseIntList(stored);
+  ASSERT_EQ(v.size(), 10u) << stored;
+  EXPECT_EQ(v[2] - v[0], 700);
+  EXPECT_EQ(v[8], 0);  // the pane was hidden
+  ResetBrowser();
+  // Reopening in the process keeps the definitions: the ninth value applies.
+  // (A fresh library, as reportbrowser starts, always shows the pane.)
+  frame = Open();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->FolderPaneVisible());
+  EXPECT_EQ(frame->OpenedPlacement().rect.right - frame->OpenedPlacement().rect.left, 700);
+  // A stored rectangle far wider than the screen gives the default.
+  ResetBrowser();
+  BrowserApp().WriteProfileString(kPlacementKey, "0,0,20000,500,-1,-1,0,100,1,0");
+  frame = Open();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->OpenedPlacement().rect.left, 32);
+}
+
+TEST_P(QueryFrameTest, TheComboMovesAShownResultUpAndClearsAShownNodeThatGoes) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CQueryList& combo = frame->ResultCombo();
+  for (int i = 0; i < 21; ++i) combo.AddPath("1^General^2^R^Result " + std::to_string(i));
+  EXPECT_EQ(combo.Combo()->GetCount(), 20);
+  EXPECT_EQ(BrowserResultHistory().FindPath("1^General^2^R^Result 0"), -1);
+  combo.AddPath("1^General^2^R^Result 5");
+  EXPECT_EQ(combo.Combo()->GetCount(), 20);
+  std::string top;
+  combo.Combo()->GetLBText(0, top);
+  EXPECT_EQ(top, "General : Result 5");
+  CBrowseNode* node = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(node, nullptr);
+  combo.SetShownNode(node);
+  EXPECT_EQ(combo.EditText(), "General : By Customer");
+  combo.RemovePath(node->Path());
+  EXPECT_EQ(combo.ShownNode(), nullptr);
+  EXPECT_EQ(combo.EditText(), "General : Result 5");
+}
+
+TEST_P(QueryFrameTest, AServerKilledDuringARunEndsItWithTheRepositorysMessage) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a server process to kill";
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CBrowseNode* node = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(node, nullptr);
+  std::string why;
+  const pm::dbtest::FreshDatabase* db = Seeded(GetParam(), &why);
+  DialogScript script;
+  script.Then([&](QWidget* prompt) {
+    // Another session ends the run's server process while it waits.
+    CQNServerProc killer(TypeOfKind(200));
+    killer.Init(&Quiet, &Quiet);
+    killer.Connect(0, db->user.c_str(), db->password.c_str(), db->dataSource.c_str());
+    killer.ExecuteCommand(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
+        "AND datname = current_database()");
+    killer.FlushResults();
+    killer.Close();
+    Type("ACME")(prompt);
+  });
+  const size_t before = (*box_)->Calls().size();
+  EXPECT_EQ(node->Execute(), 0);
+  EXPECT_EQ(frame->CurrentReport(), nullptr);
+  EXPECT_TRUE(report::OpenReports().empty());
+  ASSERT_GT((*box_)->Calls().size(), before);
+  EXPECT_FALSE((*box_)->Calls().back().text.empty());
+  EXPECT_FALSE(frame->IsExecuting());
+  // The frame stays usable.
+  frame->RunCommand(ID_FOLDERS);
+  EXPECT_FALSE(frame->FolderPaneVisible());
+  frame->RunCommand(ID_FOLDERS);
+  EXPECT_TRUE(frame->CanExecute());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, QueryFrameTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return std::string(pm::dbtest::NameOf(info.param)); });
+
+}  // namespace

@@ -1,0 +1,68 @@
+#!/bin/bash
+# The Data Browser as a user reaches it: reportbrowser on a fresh sample
+# repository under an X server with openbox, driven by xdotool.
+#   user_path.sh BUILD_BIN_DIR DISPLAY OUT_DIR
+# The window is placed at 60,40 and sized 1100x760 first; the points below
+# are screen points of its rows (20 pixels high). Screens go to OUT_DIR.
+set -u
+bin=$1
+export DISPLAY=$2
+out=$3
+work=$(mktemp -d)
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/share
+mkdir -p "$out"
+"$bin/reportbrowser_seed" "$work/sample.db" || exit 1
+fail=0
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi; }
+
+start() {
+  "$bin/reportbrowser" --sqlite "$work/sample.db" >>"$work/browser.log" 2>&1 &
+  pid=$!
+  win=
+  for _ in $(seq 50); do
+    win=$(xdotool search --onlyvisible --name "^Data Browser$" 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.2
+  done
+  [ -n "$win" ] || { echo "FAILED: no Data Browser window"; exit 1; }
+  sleep 1.5
+}
+shot() { sleep 0.8; import -window root "$out/user-$1.png"; }
+click() { xdotool mousemove "$1" "$2" click 1; sleep 0.8; }
+double() { xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1; sleep 1.5; }
+close() {
+  xdotool windowactivate --sync "$win"
+  xdotool key alt+F4
+  for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+}
+
+start
+xdotool windowmove "$win" 60 40 windowsize "$win" 1100 760
+sleep 1
+shot 1-open
+click 73 118                 # General opens
+click 91 218                 # its Reports opens
+double 165 237               # "By Customer" runs and asks for %Customer
+shot 2-prompt
+xdotool type --delay 60 "ACME"
+xdotool key Return
+sleep 2
+shot 3-by-customer
+click 73 278                 # "Quillon sample" opens to its libraries
+click 91 298                 # "Acme Library" opens to its report and model
+double 176 317               # its "Open Orders" runs without a prompt
+shot 4-open-orders
+close
+ini=$XDG_CONFIG_HOME/processmodeller/windows/tevro40.ini
+check "the frame closed" "! kill -0 $pid 2>/dev/null"
+check "the placement was written" "grep -q '^query output position=60,40,1160,800,' '$ini'"
+check "the folder script was written" "test -s '$XDG_DATA_HOME/reportbrowser/sample.efs'"
+check "the saved views were written" "test -e '$XDG_DATA_HOME/reportbrowser/sample.eqo'"
+start
+eval "$(xdotool getwindowgeometry --shell "$win")"
+check "the placement came back" "[ $WIDTH = 1100 ] && [ $HEIGHT = 760 ]"
+click 470 74                 # the results combo drops its history
+shot 5-reopened
+xdotool key Escape
+close
+exit $fail
