@@ -136,11 +136,12 @@ struct CPreviewView::Buttons {
   QLabel* page = nullptr;
 };
 
-CPreviewView* CPreviewView::Open(CView* view) {
+CPreviewView* CPreviewView::Open(CView* view, BOOL pageByPage) {
   if (view == nullptr || view->GetWidget() == nullptr) return nullptr;
   if (view->preview_) view->preview_->OnClosePreview();
   std::unique_ptr<CPreviewView> preview(new CPreviewView);
   preview->view_ = view;
+  preview->pageByPage_ = pageByPage;
   preview->frame_ = view->GetParentFrame();
   if (!preview->Record()) return nullptr;
   QWidget* host = view->GetWidget();
@@ -177,10 +178,65 @@ CPreviewView* CPreviewView::Open(CView* view) {
 }
 
 CPreviewView::~CPreviewView() {
+  EndPrinting();
   for (HDC dc : pages_) DeleteDC(dc);
 }
 
+UINT CPreviewView::GetPageCount() const {
+  if (!pageByPage_ || ended_ || info_ == nullptr) return static_cast<UINT>(pages_.size());
+  const UINT first = info_->GetMinPage();
+  const UINT last = std::min(info_->GetMaxPage(), first + kMaxPreviewPages - 1);
+  return std::max(static_cast<UINT>(pages_.size()), last >= first ? last - first + 1 : 0);
+}
+
+BOOL CPreviewView::RecordNextPage() {
+  if (ended_ || info_ == nullptr || view_ == nullptr || surfaces_ == nullptr) return FALSE;
+  const UINT page = info_->GetMinPage() + static_cast<UINT>(pages_.size());
+  if (pages_.size() >= kMaxPreviewPages || page > info_->GetMaxPage()) {
+    ended_ = TRUE;
+    return FALSE;
+  }
+  info_->m_nCurPage = page;
+  HDC dc = pm::platform::gdi::CreateRecordingDC(surfaces_->reference->DC());
+  if (dc == nullptr) {
+    ended_ = TRUE;
+    return FALSE;
+  }
+  view_->OnPrepareDC(dc, info_.get());
+  if (info_->m_bContinuePrinting) view_->OnPrint(dc, info_.get());
+  if (!info_->m_bContinuePrinting) {
+    DeleteDC(dc);
+    ended_ = TRUE;
+    return FALSE;
+  }
+  pages_.push_back(dc);
+  // A view that lowered its last page to this one is done.
+  if (info_->GetMaxPage() <= page) ended_ = TRUE;
+  return TRUE;
+}
+
+void CPreviewView::EndPrinting() {
+  if (job_ == nullptr) return;
+  if (view_ != nullptr && info_ != nullptr) view_->OnEndPrinting(job_, info_.get());
+  DeleteDC(job_);
+  job_ = nullptr;
+}
+
 BOOL CPreviewView::Record() {
+  if (pageByPage_) {
+    info_ = std::make_unique<CPrintInfo>();
+    info_->m_bPreview = TRUE;
+    if (!view_->OnPreparePrinting(info_.get())) return FALSE;
+    page_ = PrintablePixels(CurrentPrinterSettings());
+    surfaces_ = std::make_unique<Surfaces>();
+    surfaces_->reference = std::make_unique<pm::platform::ui::BackBuffer>(page_.cx, page_.cy);
+    job_ = pm::platform::gdi::CreateRecordingDC(surfaces_->reference->DC());
+    if (job_ == nullptr) return FALSE;
+    view_->OnBeginPrinting(job_, info_.get());
+    RecordNextPage();
+    current_ = 1;
+    return TRUE;
+  }
   CPrintInfo info;
   info.m_bPreview = TRUE;
   if (!view_->OnPreparePrinting(&info)) return FALSE;
@@ -215,7 +271,12 @@ HDC CPreviewView::GetPageRecording(UINT page) const {
 }
 
 void CPreviewView::SetCurrentPage(UINT page) {
-  if (page < 1 || page > pages_.size() || page == current_) return;
+  while (pageByPage_ && page > pages_.size() && page <= GetPageCount() && RecordNextPage()) {
+  }
+  if (page < 1 || page > pages_.size() || page == current_) {
+    UpdateButtons();
+    return;
+  }
   current_ = page;
   UpdateButtons();
   Invalidate();
@@ -224,10 +285,10 @@ void CPreviewView::SetCurrentPage(UINT page) {
 void CPreviewView::UpdateButtons() {
   if (!buttons_) return;
   buttons_->prev->setEnabled(current_ > 1);
-  buttons_->next->setEnabled(current_ < pages_.size());
+  buttons_->next->setEnabled(current_ < GetPageCount());
   buttons_->page->setText(pages_.empty()
                               ? QStringLiteral("No pages")
-                              : QStringLiteral("Page %1 of %2").arg(current_).arg(pages_.size()));
+                              : QStringLiteral("Page %1 of %2").arg(current_).arg(GetPageCount()));
 }
 
 void CPreviewView::OnSize(UINT type, int cx, int cy) {
@@ -273,6 +334,7 @@ void CPreviewView::OnDraw(HDC dc) {
 void CPreviewView::OnClosePreview() {
   if (!open_) return;
   open_ = FALSE;
+  EndPrinting();
   if (CFrameWnd* frame = GetParentFrame(); frame != nullptr && view_ != nullptr) {
     if (frame->GetActiveView() == this) frame->SetActiveView(view_);
   }

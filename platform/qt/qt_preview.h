@@ -18,11 +18,18 @@ class PLATFORM_UI_API CPreviewView : public CView {
 
   // Records the view's pages and shows them over it; null when the view has
   // no window or refuses to print. A preview already open is closed first.
-  static CPreviewView* Open(CView* view);
+  static CPreviewView* Open(CView* view) { return Open(view, FALSE); }
+  // pageByPage: the view is asked for one page at a time, when the page is
+  // first shown, and the page count is the highest page the view offers
+  // (which it may lower while it prints, up to 1000 pages) until a page
+  // ends the printing; the view ends printing when the preview closes.
+  static CPreviewView* Open(CView* view, BOOL pageByPage);
   ~CPreviewView() override;
 
   CView* GetPrintView() const { return view_; }
-  UINT GetPageCount() const { return static_cast<UINT>(pages_.size()); }
+  UINT GetPageCount() const;
+  // The pages recorded so far.
+  UINT GetRecordedCount() const { return static_cast<UINT>(pages_.size()); }
   // The page shown, from 1.
   UINT GetCurrentPage() const { return current_; }
   void SetCurrentPage(UINT page);
@@ -46,6 +53,9 @@ class PLATFORM_UI_API CPreviewView : public CView {
  private:
   CPreviewView() = default;
   BOOL Record();
+  // Records the next page; FALSE when the view ended printing before it.
+  BOOL RecordNextPage();
+  void EndPrinting();
   void UpdateButtons();
   CView* view_ = nullptr;
   std::vector<HDC> pages_;
@@ -54,6 +64,10 @@ class PLATFORM_UI_API CPreviewView : public CView {
   SIZE page_{};
   UINT current_ = 1;
   BOOL open_ = FALSE;
+  BOOL pageByPage_ = FALSE;
+  BOOL ended_ = FALSE;
+  std::unique_ptr<CPrintInfo> info_;
+  HDC job_ = nullptr;
   struct Buttons;
   std::unique_ptr<Buttons> buttons_;
 };

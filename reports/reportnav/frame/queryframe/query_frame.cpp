@@ -247,6 +247,7 @@ void CQueryList::Clear() {
 CQueryFrame::CQueryFrame() { FramePointer() = this; }
 
 CQueryFrame::~CQueryFrame() {
+  printView_.reset();
   ClearPendingParameters();
   if (listParameters_ != 0) rtm_delete(listParameters_);
   listParameters_ = 0;
@@ -324,6 +325,9 @@ int CQueryFrame::CreateBrowser(HWND parent) {
     }
   }
   HookMenus();
+  // 10. The print view (the broker's clients register with the panes).
+  printView_ = std::make_unique<CPrintView>();
+  if (!printView_->Create(reportPane_.get())) printView_.reset();
   // 12. The combo from the history when the script existed already.
   combo_.FillHistory();
   if (combo_.Combo() != nullptr) combo_.Combo()->SetCurSel(-1);
@@ -442,7 +446,8 @@ void CQueryFrame::CloseBrowser() {
   closing_ = true;
   // 1. The report servers hear that the frame closes.
   for (CExternalServer* server : ExternalServers()) server->SendMessage(KWBR_FRAME_CLOSING);
-  // 2. The output view forgets its result; combo and grid are emptied.
+  // 2. The print view ends its job; the output view forgets its result.
+  if (printView_ != nullptr) printView_->EndJob(true);
   if (frame::CQueryOutputView* view = OutputView()) {
     view->SetReport(nullptr);
     view->OnReportChanged();
@@ -780,6 +785,7 @@ void CQueryFrame::ShowReport(CReport* report) {
 }
 
 void CQueryFrame::OnCurrentReportDeleted() {
+  if (printView_ != nullptr) printView_->EndJob(true);
   if (frame::CQueryOutputView* view = OutputView()) {
     view->SetReport(nullptr);
     view->OnReportChanged();

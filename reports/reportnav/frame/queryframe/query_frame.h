@@ -13,6 +13,7 @@
 #include "reports/reportnav/folders/folder_pane.h"
 #include "reports/reportnav/frame/query_output_view.h"
 #include "reports/reportnav/frame/queryframe/core/frame_rules.h"
+#include "reports/reportnav/frame/queryframe/print_view.h"
 #include "reports/reportnav/shell/browser_toolbar.h"
 
 namespace pm::reportnav {
@@ -122,6 +123,7 @@ class CQueryFrame : public CFrameWnd {
     return reportPane_ != nullptr ? reportPane_->OutputView() : nullptr;
   }
   CQueryList& ResultCombo() { return combo_; }
+  CPrintView* PrintView() const { return printView_.get(); }
   CBrowserToolBar& ToolBar() { return toolbar_; }
   CSplitterWnd& Splitter() { return splitter_; }
   FolderPaneMemory& PaneMemory() { return memory_; }
@@ -151,6 +153,7 @@ class CQueryFrame : public CFrameWnd {
   CFolderPane* folderPane_ = nullptr;
   std::unique_ptr<CFolderPane> ownedPane_;
   std::unique_ptr<CReportPane> reportPane_;
+  std::unique_ptr<CPrintView> printView_;
   CSplitterWnd splitter_;
   CBrowserToolBar toolbar_;
   CStatusBar status_;

@@ -18,7 +18,6 @@
 #include <QToolBar>
 
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <functional>
@@ -30,6 +29,7 @@
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_preview.h"
 #include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/folders/core/report_node.h"
@@ -76,7 +76,7 @@ const pm::dbtest::FreshDatabase* Seeded(Backend backend, std::string* why) {
     // The file outlives each test's own folder.
     static const std::filesystem::path file =
         std::filesystem::path("/tmp") /
-        ("reportnav-frame-" + std::to_string(::getpid()) + ".db");
+        ("reportnav-frame-" + std::to_string(QCoreApplication::applicationPid()) + ".db");
     std::filesystem::remove(file);
     std::atexit([] { std::filesystem::remove(file); });
     db.dataSource = file.string();
@@ -566,6 +566,73 @@ TEST_P(QueryFrameTest, AServerKilledDuringARunEndsItWithTheRepositorysMessage) {
   EXPECT_FALSE(frame->FolderPaneVisible());
   frame->RunCommand(ID_FOLDERS);
   EXPECT_TRUE(frame->CanExecute());
+}
+
+
+// A job that records what the preview asks and ends after `pages` pages.
+struct RecordingJob : PreviewJob {
+  std::vector<std::string>* calls;
+  UINT pages;
+  UINT first = 0, last = 0;
+  UINT page = 0;
+  RecordingJob(std::vector<std::string>* c, UINT n) : calls(c), pages(n) {}
+  bool HasDeviceObjects() const override { return false; }
+  bool CreateDeviceObjects() override {
+    calls->push_back("objects");
+    return true;
+  }
+  bool LayoutPages() override {
+    calls->push_back("layout");
+    return true;
+  }
+  void BeginPreview(HDC) override { calls->push_back("begin"); }
+  UINT FirstPage() const override { return first; }
+  UINT LastPage() const override { return last; }
+  UINT MapPageToPreview(UINT p) const override { return p; }
+  void SetPreviewPage(UINT p) override { page = p; }
+  bool PrintPage() override {
+    calls->push_back("page " + std::to_string(page));
+    return page >= pages;
+  }
+  void EndPreview(bool close) override { calls->push_back(close ? "end close" : "end"); }
+};
+
+TEST_P(QueryFrameTest, ThePreviewAsksForOnePageAtATimeUntilTheJobEnds) {
+  if (GetParam() != Backend::kSQLite) GTEST_SKIP() << "no repository in it";
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->PrintView(), nullptr);
+  EXPECT_EQ(frame->PrintView()->GetDlgCtrlID(), static_cast<int>(kPrintViewId));
+  std::vector<std::string> calls;
+  ASSERT_TRUE(frame->PrintView()->Preview(std::make_unique<RecordingJob>(&calls, 3)));
+  CPreviewView* preview = frame->PrintView()->PreviewWindow();
+  ASSERT_NE(preview, nullptr);
+  // Without a page range: up to 1000 pages while the job goes on.
+  EXPECT_EQ(calls, (std::vector<std::string>{"objects", "layout", "begin", "page 1"}));
+  EXPECT_EQ(preview->GetPageCount(), 1000u);
+  preview->OnNextPage();
+  EXPECT_EQ(preview->GetCurrentPage(), 2u);
+  EXPECT_EQ(preview->GetPageCount(), 1000u);
+  preview->OnNextPage();  // the third page is the job's last
+  EXPECT_EQ(preview->GetPageCount(), 3u);
+  preview->OnNextPage();
+  EXPECT_EQ(preview->GetCurrentPage(), 3u);
+  EXPECT_EQ(calls.back(), "page 3");
+  Pump();
+  frame->PrintView()->EndJob(true);
+  EXPECT_EQ(calls.back(), "end close");
+  EXPECT_EQ(frame->PrintView()->Job(), nullptr);
+  // A page range gives the exact count at once.
+  calls.clear();
+  auto ranged = std::make_unique<RecordingJob>(&calls, 100);
+  ranged->first = 2;
+  ranged->last = 4;
+  ASSERT_TRUE(frame->PrintView()->Preview(std::move(ranged)));
+  EXPECT_EQ(frame->PrintView()->PreviewWindow()->GetPageCount(), 3u);
+  EXPECT_EQ(calls.back(), "page 2");
+  Pump();
+  frame->CloseBrowser();
+  EXPECT_EQ(calls.back(), "end close");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryFrameTest,
