@@ -148,6 +148,7 @@ void CWebTarget::Reset() {
   // output states to the next one.
   CLocalExportTarget::Reset();
   open_.clear();
+  components_.clear();
   page_.reset();
   FreeExportStyleTable();
   templatePath_.clear();
@@ -169,11 +170,17 @@ KWBRRC CWebTarget::BeginExport(print::CPrintJob* job, DWORD options, const char*
   std::string folder = choice.folder;
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   htmlPath_ = folder.empty() ? choice.file : folder + "/" + choice.file;
+  // The template's components, in document order: the events open them
+  // from this list, not by walking the page, which grows with every row.
   for (CHtmlElement* e = page_->Root(); e != nullptr; e = e->GetNext())
     if (e->IsComponent()) static_cast<CKwElement*>(e)->DeleteContent();
+  components_.clear();
+  for (CHtmlElement* e = page_->Root(); e != nullptr; e = e->GetNext())
+    if (e->IsComponent()) components_.push_back(static_cast<CKwElement*>(e));
   if (!choice.title.empty()) SetPageTitle(*page_, choice.title);
   if (!CanWritePage(htmlPath_)) {
     ShowBrowserMessage(kStrErrorOpening, kMessageError, htmlPath_.c_str());
+    components_.clear();
     page_.reset();
     htmlPath_.clear();
     return KWBR_FAILED;
@@ -266,18 +273,17 @@ void CWebTarget::OpenFor(int event) {
   bool opened = false;
   std::string title;
   if (DefinitionTitle(title)) {
-    for (CHtmlElement* e = page_->Root(); e != nullptr; e = e->GetNext()) {
+    for (CKwElement* e : components_) {
       std::string report;
-      if (e->IsComponent() && e->HandlesEvent(event) && e->GetAttribute("REPORT", report) &&
-          report == title) {
+      if (e->HandlesEvent(event) && e->GetAttribute("REPORT", report) && report == title) {
         open(e);
         opened = true;
       }
     }
   }
   if (opened) return;
-  for (CHtmlElement* e = page_->Root(); e != nullptr; e = e->GetNext())
-    if (e->IsComponent() && e->HandlesEvent(event)) open(e);
+  for (CKwElement* e : components_)
+    if (e->HandlesEvent(event)) open(e);
 }
 
 void CWebTarget::GenerateFor(int event) {

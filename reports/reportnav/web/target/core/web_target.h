@@ -145,6 +145,7 @@ class CWebTarget : public CLocalExportTarget {
   std::string templatePath_;
   std::string htmlPath_;
   std::vector<CKwElement*> open_;
+  std::vector<CKwElement*> components_;
   HRTM history_ = 0;
 };
 

@@ -207,6 +207,23 @@ TEST_F(WebTargetTest, TheDefaultTemplateHoldsEveryCellAndTheViewQuestionDecidesT
   EXPECT_EQ(ReadFile(marker), (out_ / "again.htm").string() + "\n");
 }
 
+TEST_F(WebTargetTest, ExportTimeGrowsLinearlyWithTheRows) {
+  // Opening components must not walk the page, which grows with every row.
+  const auto seconds = [&](int rows) {
+    std::vector<std::vector<const char*>> cells(static_cast<size_t>(rows), {"cell", "value"});
+    CReport* report = Report(MakeTable({"A", "B"}, cells), "Big");
+    CWebTarget target;
+    target.SetShowRepeatedValues(true);
+    Box().Answer(IDNO);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Export(target, report, "big.htm"), KWBR_OK);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  const double small = seconds(500);
+  const double large = seconds(4000);
+  EXPECT_LT(large, small * 8 * 3) << small << " s for 500 rows, " << large << " s for 4000";
+}
+
 TEST_F(WebTargetTest, FailuresLeaveTheOldPageAsItWas) {
   CReport* report = Report(MakeTable({"Name"}, {{"a"}}), "R");
   const fs::path page = out_ / "page.htm";
