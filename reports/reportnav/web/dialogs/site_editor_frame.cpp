@@ -6,6 +6,7 @@
 #include "platform/qt/qt_command.h"
 #include "platform/qt/qt_commondlg.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/web_commands.h"
 #include "reports/reportnav/web/core/web_page.h"
 #include "reports/reportnav/web/dialogs/new_site_dialog.h"
 #include "reports/reportnav/web/dialogs/page_edit_dialog.h"
@@ -261,6 +262,15 @@ BOOL CWebSiteFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
   return TRUE;
 }
 
+void CWebSiteFrame::PostNcDestroy() {
+  CFrameWnd::PostNcDestroy();
+  // The editor made by ShowWebSiteEditor goes with its window.
+  if (TheEditor() == this) {
+    TheEditor() = nullptr;
+    delete this;
+  }
+}
+
 void CWebSiteFrame::OnClose() {
   editor_.CloseWindow();
   CFrameWnd::OnClose();
@@ -279,5 +289,20 @@ CWebSiteFrame* ShowWebSiteEditor(CWnd* owner) {
   TheEditor()->BringWindowToTop();
   return TheEditor();
 }
+
+void InstallWebCommands() {
+  WebCommandCalls calls;
+  calls.showSiteEditor = [](HWND owner) { ShowWebSiteEditor(CWnd::FromHandle(owner)); };
+  calls.siteEditorOpen = [] { return TheEditor() != nullptr; };
+  calls.editWebPage = [](HWND owner) { EditWebPageFromFile(CWnd::FromHandle(owner)); };
+  SetWebCommandCalls(calls);
+}
+
+namespace {
+struct WebCommandsPart {
+  WebCommandsPart() { InstallWebCommands(); }
+};
+[[maybe_unused]] const WebCommandsPart g_webCommands;
+}  // namespace
 
 }  // namespace pm::reportnav::web

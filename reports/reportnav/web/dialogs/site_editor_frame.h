@@ -53,6 +53,7 @@ class CWebSiteFrame : public CFrameWnd {
 
  protected:
   QWidget* CreateClient() override;
+  void PostNcDestroy() override;
 
  private:
   void ShowDetails(CSiteMember* member);
@@ -66,5 +67,8 @@ class CWebSiteFrame : public CFrameWnd {
 // Edit > Web Site... of the browser frame: makes the editor on first use
 // and brings it to the top.
 CWebSiteFrame* ShowWebSiteEditor(CWnd* owner);
+// Puts the editor and Edit > Web Page... in the browser's web commands
+// (done when the library loads).
+void InstallWebCommands();
 
 }  // namespace pm::reportnav::web

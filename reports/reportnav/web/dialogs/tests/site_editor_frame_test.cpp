@@ -12,6 +12,7 @@
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/web_commands.h"
 #include "reports/reportnav/web/dialogs/site_editor_frame.h"
 
 namespace {
@@ -46,8 +47,12 @@ TEST(SiteEditorFrameTest, TreeDetailsSaveAndClose) {
     ASSERT_TRUE(site.Save());
     path = site.path;
   }
+  InstallWebCommands();
+  EXPECT_FALSE(WebCommands().siteEditorOpen());
+  WebCommands().showSiteEditor(nullptr);  // the frame's Edit > Web Site...
   CWebSiteFrame* frame = ShowWebSiteEditor(nullptr);
   ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(WebCommands().siteEditorOpen());
   EXPECT_EQ(ShowWebSiteEditor(nullptr), frame) << "one editor";
   frame->GetWidget()->resize(700, 400);
   ASSERT_TRUE(frame->OpenSite(path));
@@ -85,6 +90,7 @@ TEST(SiteEditorFrameTest, TreeDetailsSaveAndClose) {
   ASSERT_EQ(box->Calls().size(), 1u);
   EXPECT_EQ(box->Calls().back().type & 0xF, static_cast<UINT>(MB_YESNO));
   EXPECT_EQ(BrowserApp().GetProfileString("web site 1"), "Frames^" + path);
+  EXPECT_FALSE(WebCommands().siteEditorOpen()) << "the editor went with its window";
   EXPECT_TRUE(box->Errors().empty());
   pm::platform::LeaveResourceChain(BrowserModule());
 }
