@@ -36,6 +36,7 @@
 #include "reports/reportnav/shell/core/flat_repository.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/report_defs.h"
+#include "reports/reportnav/shell/core/web_commands.h"
 #include "reports/reportnav/shell/execute_dialog.h"
 #include "reports/reportnav/shell/history_dialog.h"
 #include "reports/reportnav/shell/new_dialog.h"
@@ -69,8 +70,6 @@ bool IsLaterCommand(UINT id) {
     case ID_PRINT_NODE:
     case ID_FILE_PRINT:
     case ID_PREVIEW:
-    case ID_WEB_SITE:
-    case ID_WEB_PAGE:
     case ID_PASTE:
       return true;
     default:
@@ -102,6 +101,8 @@ bool IsFrameCommand(UINT id) {
     case ID_HELP:
     case ID_CONTEXT_HELP:
     case ID_ABOUT:
+    case ID_WEB_SITE:
+    case ID_WEB_PAGE:
       return true;
     default:
       return IsLaterCommand(id);
@@ -613,6 +614,8 @@ bool CQueryFrame::IsCommandChecked(UINT id) {
              Folders().repository != nullptr;
     case ID_HISTORY:
       return history_ != nullptr;
+    case ID_WEB_SITE:
+      return WebCommands().siteEditorOpen();
     default:
       return false;
   }
@@ -622,6 +625,12 @@ bool CQueryFrame::RunCommand(UINT id) {
   const std::vector<CReport*>& list = report::OpenReports();
   const int count = static_cast<int>(list.size());
   switch (id) {
+    case ID_WEB_SITE:
+      WebCommands().showSiteEditor(GetSafeHwnd());
+      return true;
+    case ID_WEB_PAGE:
+      WebCommands().editWebPage(GetSafeHwnd());
+      return true;
     case ID_NEW: {
       CNewDlg dialog(this);
       if (dialog.DoModal() != IDOK) return true;
