@@ -404,14 +404,18 @@ bool CLocalExportTarget::GetAttribute(const std::string& name, std::string& valu
 
 // --- output ---------------------------------------------------------------------------
 
+std::string ExportDirectoryKey(const std::string& targetName) {
+  std::string key = LoadBrowserString(kStrExportDirectory);
+  const size_t mark = key.find("%1");
+  if (mark != std::string::npos) key.replace(mark, 2, targetName);
+  if (key.size() > 255) key.resize(255);
+  return key;
+}
+
 bool CLocalExportTarget::OpenOutputFile() {
   if (ToClipboard()) return true;
-  char key[256];
-  const std::string format = LoadBrowserString(kStrExportDirectory);
-  std::string keyText = format;
-  const size_t mark = keyText.find("%1");
-  if (mark != std::string::npos) keyText.replace(mark, 2, name_);
-  std::snprintf(key, sizeof key, "%s", keyText.c_str());
+  const std::string keyText = ExportDirectoryKey(name_);
+  const char* key = keyText.c_str();
   const std::string folder = BrowserApp().GetProfileString(key);
   std::string proposed = folder;
   if (!proposed.empty()) proposed += '\\';

@@ -106,6 +106,9 @@ int RegisterExportTarget(const char* name, KWBREXPORTPROC callback);
 // Makes the built-in targets when none exist: HTML, DDE, CSV, the report
 // writer's, the result-set file's.
 void CreateExportTargets(DWORD flags);
+// A target made right after HTML (the web page target, which decides from
+// the flags whether it is made); installed when the library loads.
+void SetTargetAfterHtml(std::function<void(DWORD flags)> make);
 // Deletes every target.
 void DeleteExportTargets();
 
@@ -131,6 +134,9 @@ const ExportCalls& Exports();
 // The file-name base of a title: letters, digits, '_' and characters
 // outside 7-bit ASCII kept, everything else '_'.
 std::string FileNameBase(const std::string& title);
+// The profile key under which a target remembers its export folder
+// (string 6248 with the target's name).
+std::string ExportDirectoryKey(const std::string& targetName);
 
 class CLocalExportTarget : public CExportTarget {
  public:

@@ -37,6 +37,7 @@
 #include "reports/reportnav/shell/core/flat_repository.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/report_defs.h"
+#include "reports/reportnav/shell/core/web_commands.h"
 #include "reports/reportnav/shell/execute_dialog.h"
 #include "reports/reportnav/shell/history_dialog.h"
 #include "reports/reportnav/frame/queryframe/part_commands.h"
@@ -71,8 +72,6 @@ bool IsLaterCommand(UINT id) {
     case ID_PRINT_NODE:
     case ID_FILE_PRINT:
     case ID_PREVIEW:
-    case ID_WEB_SITE:
-    case ID_WEB_PAGE:
     case ID_PASTE:
       return true;
     default:
@@ -104,6 +103,8 @@ bool IsFrameCommand(UINT id) {
     case ID_HELP:
     case ID_CONTEXT_HELP:
     case ID_ABOUT:
+    case ID_WEB_SITE:
+    case ID_WEB_PAGE:
       return true;
     default:
       return IsLaterCommand(id);
@@ -614,6 +615,8 @@ bool CQueryFrame::IsCommandChecked(UINT id) {
              Folders().repository != nullptr;
     case ID_HISTORY:
       return history_ != nullptr;
+    case ID_WEB_SITE:
+      return WebCommands().siteEditorOpen();
     default:
       return false;
   }
@@ -627,6 +630,12 @@ bool CQueryFrame::RunCommand(UINT id) {
   const std::vector<CReport*>& list = report::OpenReports();
   const int count = static_cast<int>(list.size());
   switch (id) {
+    case ID_WEB_SITE:
+      WebCommands().showSiteEditor(GetSafeHwnd());
+      return true;
+    case ID_WEB_PAGE:
+      WebCommands().editWebPage(GetSafeHwnd());
+      return true;
     case ID_NEW: {
       CNewDlg dialog(this);
       if (dialog.DoModal() != IDOK) return true;

@@ -1,0 +1,407 @@
+#include "reports/reportnav/web/dialogs/page_edit_dialog.h"
+
+#include <QListWidget>
+#include <QMouseEvent>
+#include <memory>
+
+#include "platform/core/process.h"
+#include "platform/core/services.h"
+#include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_menu.h"
+#include "reports/reportnav/folders/core/folder_calls.h"
+#include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/message.h"
+#include "reports/reportnav/web/core/web_page.h"
+#include "reports/reportnav/web/core/web_seams.h"
+#include "reports/reportnav/resultedit/edit_dialog.h"
+#include "reports/reportnav/web/core/html_source.h"
+#include "reports/reportnav/web/dialogs/component_dialog.h"
+#include "reports/reportnav/web/dialogs/find_dialog.h"
+#include "reports/reportnav/web/dialogs/links_dialog.h"
+
+namespace pm::reportnav::web {
+namespace {
+
+constexpr WORD kVkDelete = 0x2E, kVkUp = 0x26, kVkDown = 0x28;
+constexpr UINT kStrMakeTemplate = 6345;
+constexpr UINT kStrWebPageFilter = 6271;
+constexpr const char* kEditFolderKey = "web-page edit folder";
+constexpr UINT kStrEditHtmlCaption = 6307;
+
+CControlWnd* Control(CDialog& d, int id) { return static_cast<CControlWnd*>(d.GetDlgItem(id)); }
+
+bool SaveAsDialog(CWnd* owner, const std::string& proposed, std::string& chosen) {
+  const size_t slash = proposed.find_last_of('/');
+  CFileDialog dialog(FALSE, "htm", proposed.substr(slash == std::string::npos ? 0 : slash + 1).c_str(),
+                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     LoadBrowserString(kStrWebPageFilter).c_str(), owner);
+  if (slash != std::string::npos) dialog.m_ofn.initialDir = proposed.substr(0, slash);
+  if (dialog.DoModal() != IDOK) return false;
+  chosen = dialog.GetPathName();
+  return !chosen.empty();
+}
+
+}  // namespace
+
+// ---- the tree list ----
+
+const pm::platform::ui::MessageMap* CWebPageTreeList::GetMessageMap() const {
+  using pm::platform::ui::OnMessageEntry;
+  static const pm::platform::ui::MessageMap map{
+      CListBox::GetMessageMap(),
+      {OnMessageEntry(WM_KEYDOWN, &CWebPageTreeList::OnKeyDown)}};
+  return &map;
+}
+
+namespace {
+// The rows' area takes the right clicks of the list.
+class RightClicks : public QObject {
+ public:
+  RightClicks(QListWidget* list, CWebPageTreeList* owner) : QObject(list), list_(list), owner_(owner) {
+    list->viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (me->button() != Qt::RightButton || !owner_->onContextMenu) return false;
+    const QPoint at = me->position().toPoint();
+    const QModelIndex index = list_->indexAt(at);
+    const QPoint global = list_->viewport()->mapToGlobal(at);
+    owner_->onContextMenu(index.isValid() ? index.row() : -1, POINT{global.x(), global.y()});
+    return true;
+  }
+
+ private:
+  QListWidget* list_;
+  CWebPageTreeList* owner_;
+};
+}  // namespace
+
+void CWebPageTreeList::TakeRightClicks() {
+  if (auto* list = qobject_cast<QListWidget*>(GetWidget())) new RightClicks(list, this);
+}
+
+
+LRESULT CWebPageTreeList::OnKeyDown(WPARAM key, LPARAM) {
+  const int count = GetCount();
+  const int at = GetCurSel();
+  if (key == kVkDelete) {
+    if (HWND parent = ::GetParent(m_hWnd)) ::PostMessage(parent, WM_WEBPAGE_DELETEELEMENT, 0, 0);
+  } else if (key == kVkUp && at > 0) {
+    Choose(at - 1);
+  } else if (key == kVkDown && at + 1 < count) {
+    Choose(at + 1);
+  }
+  return 0;
+}
+
+// ---- the Web Page dialog ----
+
+CWebPageEditDlg::CWebPageEditDlg(CWebPage& page, CHtmlElement* select, CWnd* parent)
+    : CDialog(IDD_WEB_PAGE_EDIT, parent), page_(page), select_(select) {
+  saveAs_ = [this](const std::string& proposed, std::string& chosen) {
+    return SaveAsDialog(this, proposed, chosen);
+  };
+}
+
+const pm::platform::ui::MessageMap* CWebPageEditDlg::GetMessageMap() const {
+  using pm::platform::ui::OnControlEntry;
+  using pm::platform::ui::OnMessageEntry;
+  static const pm::platform::ui::MessageMap map{
+      CDialog::GetMessageMap(),
+      {OnMessageEntry(WM_WEBPAGE_DELETEELEMENT, &CWebPageEditDlg::OnDeleteElement),
+       OnMessageEntry(WM_WEBPAGE_SHOWFOUND, &CWebPageEditDlg::OnShowFound),
+       OnControlEntry(IDC_PAGE_FIND, BN_CLICKED, &CWebPageEditDlg::OnFind),
+       OnControlEntry(IDC_PAGE_LINKS, BN_CLICKED, &CWebPageEditDlg::OnLinks),
+       OnControlEntry(IDC_PAGE_VIEW, BN_CLICKED, &CWebPageEditDlg::OnView),
+       OnControlEntry(IDC_PAGE_SAVE, BN_CLICKED, &CWebPageEditDlg::OnSave)}};
+  return &map;
+}
+
+BOOL CWebPageEditDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText((page_.folder + "/" + page_.fileTitle).c_str());
+  SetDlgItemText(IDC_PAGE_TITLE, page_.GetTitle().c_str());
+  tree_.SubclassDlgItem(IDC_PAGE_TREE, this);
+  tree_.onContextMenu = [this](int row, POINT screen) { ContextMenu(row, screen); };
+  tree_.TakeRightClicks();
+  rows_.SetPage(&page_);
+  if (select_ != nullptr) rows_.ShowElement(select_);
+  ShowRows(select_);
+  return TRUE;
+}
+
+void CWebPageEditDlg::ShowRows(CHtmlElement* select) {
+  tree_.ResetContent();
+  for (CHtmlElement* e : rows_.Rows()) {
+    // Indented by level; the expand mark for an element with children.
+    const int indent = std::max(0, e->GetIndent());
+    std::string text(static_cast<size_t>(indent) * 4, ' ');
+    text += e->HasNonTextChildren() ? (e->HasFlags(kElemExpanded) ? "- " : "+ ") : "  ";
+    text += CWebPageTreeRows::RowText(*e);
+    tree_.AddString(text.c_str());
+  }
+  const int at = rows_.IndexOfElement(select);
+  if (at >= 0) tree_.SetCurSel(at);
+}
+
+CHtmlElement* CWebPageEditDlg::SelectedElement() {
+  const int at = tree_.GetCurSel();
+  if (at < 0 || at >= static_cast<int>(rows_.Rows().size())) return nullptr;
+  return rows_.Rows()[static_cast<size_t>(at)];
+}
+
+LRESULT CWebPageEditDlg::OnDeleteElement(WPARAM, LPARAM) {
+  CHtmlElement* element = SelectedElement();
+  if (element == nullptr || !CWebPageTreeRows::CanDelete(*element)) {
+    MessageBeep(0);
+    return 0;
+  }
+  CHtmlElement* next = rows_.DeleteElement(element);
+  ShowRows(next);
+  return 0;
+}
+
+void CWebPageEditDlg::ContextMenu(int row, POINT screen) {
+  if (row < 0 || row >= static_cast<int>(rows_.Rows().size())) return;
+  CHtmlElement* element = rows_.Rows()[static_cast<size_t>(row)];
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  for (const TreeMenuItem& item : CWebPageTreeRows::MenuItems(*element))
+    menu.AppendMenu(MF_STRING, item.command, item.text.c_str());
+  const UINT command = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD, screen.x, screen.y, this));
+  tree_.SetCurSel(row);
+  if (command != 0) RunCommand(command, element);
+}
+
+void CWebPageEditDlg::RunCommand(UINT command, CHtmlElement* element) {
+  if (element == nullptr) return;
+  switch (command) {
+    case kCmdDelete:
+      if (CWebPageTreeRows::CanDelete(*element)) ShowRows(rows_.DeleteElement(element));
+      return;
+    case kCmdEditHtml:
+      EditHtml(element);
+      return;
+    case kCmdInsertComponent:
+      EditComponent(element);
+      return;
+    default:
+      return;
+  }
+}
+
+void CWebPageEditDlg::EditHtml(CHtmlElement* element) {
+  // The range: up through text-level parents that list nothing else.
+  CHtmlElement* start = element;
+  for (CHtmlElement* parent = start->Parent(); parent != nullptr && parent->Parent() != nullptr;
+       parent = start->Parent()) {
+    if (parent->TagRow() != nullptr && !parent->RowHas(kTagTextLevel)) break;
+    bool other = false;
+    const int depth = parent->GetDepth();
+    for (CHtmlElement* e = parent; e != nullptr && (e == parent || e->GetDepth() > depth); e = e->GetNext())
+      if (e != element && e->IsListed()) other = true;
+    if (other) break;
+    start = parent;
+  }
+  for (CHtmlElement* e = page_.Root(); e != nullptr; e = e->GetNext()) e->SetFlags(kElemWritten, false);
+  std::string text;
+  page_.GetHtml(start, text);
+  resultedit::CModalEditDlg dialog(this);
+  dialog.SetCaption(LoadBrowserString(kStrEditHtmlCaption).c_str());
+  dialog.SetText(text.c_str());
+  if (start->IsComponent()) dialog.SetEditable(FALSE);
+  if (dialog.DoModal() != IDOK) return;
+  std::string edited;
+  dialog.GetText(edited);
+  CHtmlString source(edited);
+  std::unique_ptr<CWebPage> parsed(CWebPage::Parse("Edit HTML", ReadHtmlSource, &source, false));
+  if (parsed == nullptr || parsed->Root() == nullptr || parsed->Root()->FirstChild() == nullptr) return;
+  CHtmlElement* chain = parsed->Root()->FirstChild();
+  // Take the new elements out of the temporary page.
+  std::vector<CHtmlElement*> fresh;
+  for (CHtmlElement* c = chain; c != nullptr; c = c->NextSibling()) fresh.push_back(c);
+  for (CHtmlElement* c : fresh) c->Unlink();
+  CHtmlElement* parent = start->Parent();
+  CHtmlElement* before = start->PrevSibling();
+  while (before != nullptr && before->HasFlags(kElemWritten)) before = before->PrevSibling();
+  // The covered elements go, one at a time, from the last.
+  std::vector<CHtmlElement*> covered;
+  for (CHtmlElement* e = page_.Root(); e != nullptr; e = e->GetNext())
+    if (e->HasFlags(kElemWritten) && e->Parent() == parent) covered.push_back(e);
+  for (CHtmlElement* e : covered) rows_.HideElement(e);
+  for (auto it = covered.rbegin(); it != covered.rend(); ++it) {
+    (*it)->Unlink();
+    delete *it;
+  }
+  for (CHtmlElement* e = page_.Root(); e != nullptr; e = e->GetNext()) e->SetFlags(kElemWritten, false);
+  CHtmlElement* after = before;
+  for (CHtmlElement* c : fresh) {
+    c->Unlink();
+    if (after != nullptr)
+      c->InsertAfter(after);
+    else if (parent != nullptr)
+      parent->InsertChildren(c, false);
+    after = c;
+  }
+  rows_.Resync();
+  for (CHtmlElement* c : fresh) rows_.ShowElement(c);
+  SetDlgItemText(IDC_PAGE_TITLE, page_.GetTitle().c_str());
+  page_.modified = 1;
+  ShowRows(fresh.front());
+}
+
+void CWebPageEditDlg::EditComponent(CHtmlElement* element) {
+  if (element->TagId() == kTagKwTemplate) {
+    CTemplateDlg dialog(element, this);
+    if (dialog.DoModal() == IDOK && dialog.Choices().changed) {
+      dialog.Choices().GetTemplateElement();
+      page_.modified = 1;
+      ShowRows(element);
+    }
+    return;
+  }
+  CExportReportElementDlg dialog(&page_, element, this);
+  if (dialog.DoModal() != IDOK) return;
+  const CReportComponentChoices& c = dialog.Choices();
+  if (c.kind == nullptr) return;
+  CKwElement* component = c.Existing() ? static_cast<CKwElement*>(element) : new CKwElement(c.kind->tag);
+  component->SetKind(c.kind);
+  component->exportStyleName = c.label;
+  if (c.reportName.empty())
+    component->RemoveAttribute("REPORT");
+  else
+    component->SetAttribute("REPORT", c.reportName.c_str());
+  if (c.description.empty())
+    component->RemoveAttribute("DESCRIPTION");
+  else
+    component->SetAttribute("DESCRIPTION", c.description.c_str());
+  if (!c.Existing()) {
+    element->InsertBehind(component);
+    rows_.ShowElement(component);
+  }
+  page_.modified = 1;
+  ShowRows(component);
+}
+
+LRESULT CWebPageEditDlg::OnShowFound(WPARAM, LPARAM) {
+  if (page_.foundElement == nullptr) return 0;
+  rows_.ShowElement(page_.foundElement);
+  ShowRows(page_.foundElement);
+  return 0;
+}
+
+void CWebPageEditDlg::OnFind() { page_.ShowFindDialog(this); }
+
+void CWebPageEditDlg::OnLinks() {
+  CLinkResolveDlg links(page_, this);
+  links.EnableEditPage(false);
+  links.DoModal();
+}
+
+void CWebPageEditDlg::OnView() {
+  if (page_.modified || page_.folder.empty()) {
+    if (!page_.MakeTempFile() || !page_.SaveAs(page_.TempFile().c_str())) return;
+    ShellExecute(GetSafeHwnd(), "open", page_.TempFile().c_str(), nullptr, nullptr, 1);
+    return;
+  }
+  page_.ViewInBrowser();
+}
+
+void CWebPageEditDlg::OnOK() {
+  if (AsksForTemplate(page_)) {
+    auto* question = new CMessage(kStrMakeTemplate, kMessageQuestion, kStyleYesNo);
+    question->Log();
+    if (question->Display() == 1) {
+      CTemplateDlg dialog(nullptr, this);
+      if (dialog.DoModal() == IDOK) {
+        CHtmlElement* element = dialog.Choices().GetTemplateElement();
+        CHtmlElement* html = page_.FindElement(kTagHtml, 0);
+        (html != nullptr ? html : page_.Root())->InsertChildren(element, false);
+        page_.modified = 1;
+      }
+    }
+  } else if (CHtmlElement* templ = page_.FindElement(kTagKwTemplate, 0)) {
+    templ->StampTimeUser("UPDATE");
+  }
+  switch (FinishPageEdit(page_, saveAs_)) {
+    case PageFinish::kStayOpen:
+      return;
+    case PageFinish::kCancelled:
+      EndDialog(IDCANCEL);
+      return;
+    case PageFinish::kClose:
+      EndDialog(IDOK);
+      return;
+  }
+}
+
+// ---- the template dialog ----
+
+const pm::platform::ui::MessageMap* CTemplateDlg::GetMessageMap() const {
+  using pm::platform::ui::OnControlEntry;
+  static const pm::platform::ui::MessageMap map{
+      CDialog::GetMessageMap(),
+      {OnControlEntry(IDC_TEMPLATE_NAME, EN_CHANGE, &CTemplateDlg::OnTyped),
+       OnControlEntry(IDC_TEMPLATE_DESCRIPTION, EN_CHANGE, &CTemplateDlg::OnTyped)}};
+  return &map;
+}
+
+BOOL CTemplateDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  showing_ = true;
+  SetDlgItemText(IDC_TEMPLATE_NAME, choices_.name.c_str());
+  SetDlgItemText(IDC_TEMPLATE_HISTORY, choices_.History().c_str());
+  SetDlgItemText(IDC_TEMPLATE_DESCRIPTION, choices_.description.c_str());
+  showing_ = false;
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(choices_.OkEnabled() ? TRUE : FALSE);
+  return TRUE;
+}
+
+void CTemplateDlg::OnTyped() {
+  if (showing_) return;
+  choices_.Typed();
+  choices_.name = Control(*this, IDC_TEMPLATE_NAME)->GetText();
+  choices_.description = Control(*this, IDC_TEMPLATE_DESCRIPTION)->GetText();
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(choices_.OkEnabled() ? TRUE : FALSE);
+}
+
+void CTemplateDlg::OnOK() {
+  choices_.name = Control(*this, IDC_TEMPLATE_NAME)->GetText();
+  choices_.description = Control(*this, IDC_TEMPLATE_DESCRIPTION)->GetText();
+  if (choices_.OkEnabled()) EndDialog(IDOK);
+}
+
+// ---- installation ----
+
+void InstallPageEditDialog() {
+  WebDialogCalls calls;
+  calls.editPage = [](CWebPage& page, CHtmlElement* selected) {
+    CWebPageEditDlg dialog(page, selected, CWnd::FromHandle(FolderFrame().frameWindow()));
+    return dialog.DoModal() == IDOK;
+  };
+  SetWebDialogCalls(calls);
+}
+
+void EditWebPageFromFile(CWnd* owner) {
+  const std::string folder = BrowserApp().GetProfileString(kEditFolderKey);
+  CFileDialog dialog(TRUE, "htm", nullptr, OFN_HIDEREADONLY, LoadBrowserString(kStrWebPageFilter).c_str(),
+                     owner);
+  if (!folder.empty()) dialog.m_ofn.initialDir = folder;
+  if (dialog.DoModal() != IDOK) return;
+  const std::string path = dialog.GetPathName();
+  const size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos)
+    BrowserApp().WriteProfileString(kEditFolderKey, path.substr(0, slash).c_str());
+  std::unique_ptr<CWebPage> page(CWebPage::LoadFromFile(path.c_str(), false));
+  if (page != nullptr) page->Edit(nullptr);
+}
+
+namespace {
+struct PageEditPart {
+  PageEditPart() { InstallPageEditDialog(); }
+};
+[[maybe_unused]] const PageEditPart g_pageEdit;
+}  // namespace
+
+}  // namespace pm::reportnav::web

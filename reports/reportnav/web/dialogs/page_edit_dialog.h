@@ -1,0 +1,97 @@
+#pragma once
+// "Web Page": one page as a tree of its elements, with Delete, Links, View
+// and the save on OK; and "Web Page Template", the name and description of
+// the page's template element.
+#include <functional>
+
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_dialog.h"
+#include "reports/reportnav/web/components/core/component_choices.h"
+#include "reports/reportnav/web/dialogs/core/page_tree.h"
+
+namespace pm::reportnav::web {
+
+inline constexpr UINT IDD_WEB_PAGE_EDIT = 6272;
+inline constexpr int IDC_PAGE_TITLE = 1209;
+inline constexpr int IDC_PAGE_TREE = 1181;
+inline constexpr int IDC_PAGE_FIND = 1207;
+inline constexpr int IDC_PAGE_LINKS = 1208;
+inline constexpr int IDC_PAGE_VIEW = 1216;
+inline constexpr int IDC_PAGE_SAVE = 1217;
+inline constexpr UINT WM_WEBPAGE_DELETEELEMENT = 0x0400 + 12000;
+
+inline constexpr UINT IDD_WEB_TEMPLATE = 6280;
+inline constexpr int IDC_TEMPLATE_NAME = 1182;
+inline constexpr int IDC_TEMPLATE_HISTORY = 1222;
+inline constexpr int IDC_TEMPLATE_DESCRIPTION = 1221;
+
+// The element tree's list: Delete asks the dialog to delete the selected
+// element; the arrows move the selection.
+class CWebPageTreeList : public CListBox {
+ public:
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
+  // A right click on a row (the row, the screen point).
+  std::function<void(int row, POINT screen)> onContextMenu;
+  // Right clicks on the rows reach onContextMenu (after subclassing).
+  void TakeRightClicks();
+
+ private:
+  LRESULT OnKeyDown(WPARAM key, LPARAM);
+};
+
+class CWebPageEditDlg : public CDialog {
+ public:
+  CWebPageEditDlg(CWebPage& page, CHtmlElement* select, CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
+  CWebPageTreeRows& Tree() { return rows_; }
+  CHtmlElement* SelectedElement();
+  // A command of a row's context menu on the element: 6304 Delete, 6306
+  // Edit HTML, 6308 the template or Report Component dialog.
+  void RunCommand(UINT command, CHtmlElement* element);
+  // The Save As dialog of OK (tests put their own in).
+  void SetSaveDialog(std::function<bool(const std::string&, std::string&)> dialog) {
+    saveAs_ = std::move(dialog);
+  }
+
+ private:
+  void ShowRows(CHtmlElement* select);
+  void ContextMenu(int row, POINT screen);
+  void EditHtml(CHtmlElement* element);
+  void EditComponent(CHtmlElement* element);
+  LRESULT OnDeleteElement(WPARAM, LPARAM);
+  LRESULT OnShowFound(WPARAM, LPARAM);
+  void OnFind();
+  void OnLinks();
+  void OnView();
+  void OnSave() {}
+
+  CWebPage& page_;
+  CHtmlElement* select_;
+  CWebPageTreeRows rows_;
+  CWebPageTreeList tree_;
+  std::function<bool(const std::string&, std::string&)> saveAs_;
+};
+
+class CTemplateDlg : public CDialog {
+ public:
+  explicit CTemplateDlg(CHtmlElement* element, CWnd* parent = nullptr)
+      : CDialog(IDD_WEB_TEMPLATE, parent), choices_(element) {}
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
+  CTemplateChoices& Choices() { return choices_; }
+
+ private:
+  void OnTyped();
+  CTemplateChoices choices_;
+  bool showing_ = false;
+};
+
+// Puts the dialog in the page's Edit call (done when the library loads).
+void InstallPageEditDialog();
+// Edit > Web Page... of the browser frame: a page chosen, edited, dropped.
+void EditWebPageFromFile(CWnd* owner);
+
+}  // namespace pm::reportnav::web

@@ -1,0 +1,308 @@
+#include "reports/reportnav/web/dialogs/site_editor_frame.h"
+
+#include <QListWidget>
+
+#include "platform/core/services.h"
+#include "platform/qt/qt_command.h"
+#include "platform/qt/qt_commondlg.h"
+#include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/web_commands.h"
+#include "reports/reportnav/web/core/web_page.h"
+#include "reports/reportnav/web/dialogs/new_site_dialog.h"
+#include "reports/reportnav/web/dialogs/page_edit_dialog.h"
+
+namespace pm::reportnav::web {
+namespace {
+
+constexpr UINT kStrEditorTitle = 6260;
+constexpr UINT kStrDetails = 6267;
+constexpr UINT kStrSiteFilter = 6286;
+constexpr UINT kStrPageFilter = 6271;
+constexpr const char* kPageFolderKey = "web-page folder";
+constexpr const char* kSiteFolderKey = "web-site folder";
+
+CWebSiteFrame*& TheEditor() {
+  static CWebSiteFrame* editor = nullptr;
+  return editor;
+}
+
+void EditDetail(WORD id, const char* value, void* context) {
+  auto* frame = static_cast<CWebSiteFrame*>(context);
+  CWebSite* site = frame->Editor().Site();
+  if (site == nullptr) return;
+  if (CSiteMember* member = site->GetSelected())
+    member->SetPropertyValue(id, value);
+  else
+    site->SetPropertyValue(id, value);
+  frame->SelectItem(frame->Tree().GetCurSel());
+}
+
+}  // namespace
+
+CWebSiteFrame::~CWebSiteFrame() {
+  if (TheEditor() == this) TheEditor() = nullptr;
+}
+
+BOOL CWebSiteFrame::CreateEditor(CWnd* owner) {
+  openDialog = [this](const std::string& filter, std::string& chosen) {
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, filter.c_str(), this);
+    if (dialog.DoModal() != IDOK) return false;
+    chosen = dialog.GetPathName();
+    return !chosen.empty();
+  };
+  if (!LoadFrame(IDR_WEB_SITE_EDITOR, WS_OVERLAPPEDWINDOW, owner)) return FALSE;
+  SetWindowText(LoadBrowserString(kStrEditorTitle).c_str());
+  editor_.Recent().Load();
+  return TRUE;
+}
+
+QWidget* CWebSiteFrame::CreateClient() {
+  if (!splitter_.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return nullptr;
+  if (!tree_.Create("", WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{0, 0, 200, 300}, &splitter_,
+                    IDC_SITE_TREE))
+    return nullptr;
+  // The details list and its heading share one pane.
+  if (!detailsPane_.Create("", WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 300}, &splitter_, 0))
+    return nullptr;
+  if (!details_.Create("", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED, RECT{0, 0, 300, 300},
+                       &detailsPane_, IDC_SITE_DETAILS))
+    return nullptr;
+  details_.Initialize("Page Details", LoadBrowserString(kStrDetails).c_str(), &detailsPane_, &EditDetail,
+                      this);
+  splitter_.SetPane(0, 0, &tree_, SIZE{300, 300});
+  splitter_.SetPane(0, 1, &detailsPane_, SIZE{300, 300});
+  splitter_.SetColumnInfo(0, 300, 0);
+  splitter_.SetColumnInfo(1, 300, 0);
+  splitter_.RecalcLayout();
+  if (auto* list = qobject_cast<QListWidget*>(tree_.GetWidget())) {
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [this](int row) { SelectItem(row); });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                     [this, list](QListWidgetItem* item) { ToggleItem(list->row(item)); });
+  }
+  return splitter_.GetWidget();
+}
+
+void CWebSiteFrame::OnSize(UINT type, int cx, int cy) {
+  CFrameWnd::OnSize(type, cx, cy);
+  if (splitter_.GetWidget() == nullptr || cx <= 0) return;
+  int current = 0, minimum = 0;
+  splitter_.GetColumnInfo(1, current, minimum);
+  if (current < 10) {
+    // The page pane takes half of the window until the user moves the bar.
+    splitter_.SetColumnInfo(0, cx / 2, 0);
+    splitter_.SetColumnInfo(1, cx - cx / 2, 0);
+    splitter_.RecalcLayout();
+  }
+  RECT r{};
+  detailsPane_.GetClientRect(&r);
+  details_.MoveWindow(0, 0, r.right, r.bottom);
+  details_.Layout();
+}
+
+void CWebSiteFrame::ShowSite() {
+  CWebSite* site = editor_.Site();
+  std::string title = LoadBrowserString(kStrEditorTitle);
+  if (site != nullptr) title += " - " + site->name;
+  SetWindowText(title.c_str());
+  tree_.ResetContent();
+  if (site == nullptr) {
+    details_.Clear();
+    return;
+  }
+  const std::vector<int> items = editor_.TreeItems();
+  int selected = -1;
+  for (size_t i = 0; i < items.size(); ++i) {
+    CSiteMember* m = site->GetAt(items[i]);
+    std::string text(static_cast<size_t>(m->level) * 4, ' ');
+    if (m->GetFirstChild() != nullptr)
+      text += (m->GetFirstChild()->flags & kMemberShown) ? "- " : "+ ";
+    else
+      text += "  ";
+    std::string name;
+    m->GetTitle(name);
+    tree_.AddString((text + name).c_str());
+    if (items[i] == site->selected) selected = static_cast<int>(i);
+  }
+  if (selected >= 0) tree_.SetCurSel(selected);
+  ShowDetails(site->GetSelected());
+}
+
+void CWebSiteFrame::ShowDetails(CSiteMember* member) {
+  details_.Clear();
+  CWebSite* site = editor_.Site();
+  if (site == nullptr) return;
+  if (member != nullptr) {
+    std::string title;
+    member->GetTitle(title);
+    details_.SetTitle(title.c_str());
+    for (int i = 0; i < member->GetPropertyCount(); ++i) {
+      std::string name, value;
+      if (!member->GetPropertyName(i, name)) continue;
+      member->GetPropertyValue(i, value);
+      details_.AddProperty(static_cast<WORD>(i), name.c_str(), value.c_str(),
+                           member->IsPropertyMultiLine(i) ? TRUE : FALSE,
+                           member->IsPropertyEditable(i) ? TRUE : FALSE, 0);
+    }
+    return;
+  }
+  details_.SetTitle(site->name.c_str());
+  for (int i = 0;; ++i) {
+    std::string name, value;
+    if (!site->GetPropertyName(i, name)) break;
+    if (name.empty()) continue;
+    site->GetPropertyValue(i, value);
+    const bool editable = site->IsPropertyEditable(i);
+    details_.AddProperty(static_cast<WORD>(i), name.c_str(), value.c_str(), editable ? TRUE : FALSE,
+                         editable ? TRUE : FALSE, 0);
+  }
+}
+
+bool CWebSiteFrame::OpenSite(const std::string& path) {
+  const bool ok = editor_.OpenSite(path);
+  ShowSite();
+  return ok;
+}
+
+void CWebSiteFrame::SelectItem(int item) { ShowDetails(editor_.Select(item)); }
+
+void CWebSiteFrame::ToggleItem(int item) {
+  const std::vector<int> items = editor_.TreeItems();
+  if (item < 0 || item >= static_cast<int>(items.size())) return;
+  editor_.Toggle(items[static_cast<size_t>(item)]);
+  ShowSite();
+}
+
+bool CWebSiteFrame::IsCommandEnabled(UINT id) const {
+  CWebSite* site = editor_.Site();
+  switch (id) {
+    case ID_SITE_NEW:
+    case ID_SITE_OPEN:
+    case ID_SITE_EDIT_PAGE:
+      return true;
+    case ID_SITE_SAVE:
+      return editor_.SaveEnabled();
+    case ID_SITE_CLOSE:
+    case ID_SITE_INSERT_PAGE:
+      return site != nullptr;
+    case ID_SITE_REMOVE_PAGE:
+      return site != nullptr && site->GetSelected() != nullptr;
+    default:
+      return id >= kCmdFirstRecentSite && id < kCmdFirstRecentSite + kRecentSiteCount;
+  }
+}
+
+void CWebSiteFrame::RunCommand(UINT id) {
+  CWebSite* site = editor_.Site();
+  switch (id) {
+    case ID_SITE_NEW: {
+      CNewWebSiteDlg dialog(this);
+      if (dialog.DoModal() != IDOK) return;
+      if (editor_.NewSite(dialog.folder, dialog.name, dialog.description)) ShowSite();
+      return;
+    }
+    case ID_SITE_OPEN: {
+      std::string path;
+      if (!openDialog || !openDialog(LoadBrowserString(kStrSiteFilter), path)) return;
+      const size_t slash = path.find_last_of('/');
+      if (slash != std::string::npos)
+        BrowserApp().WriteProfileString(kSiteFolderKey, path.substr(0, slash).c_str());
+      OpenSite(path);
+      return;
+    }
+    case ID_SITE_SAVE:
+      if (site != nullptr) site->Save();
+      ShowSite();
+      return;
+    case ID_SITE_CLOSE:
+      editor_.CloseSite();
+      ShowSite();
+      return;
+    case ID_SITE_INSERT_PAGE: {
+      std::string path;
+      if (site == nullptr || !openDialog || !openDialog(LoadBrowserString(kStrPageFilter), path)) return;
+      auto* member = new CSiteMember();
+      if (!member->Load(site, path.c_str())) {
+        delete member;
+        return;
+      }
+      site->modified = true;
+      site->selected = site->IndexOf(member);
+      member->flags |= kMemberShown;
+      const size_t slash = path.find_last_of('/');
+      if (slash != std::string::npos)
+        BrowserApp().WriteProfileString(kPageFolderKey, path.substr(0, slash).c_str());
+      ShowSite();
+      return;
+    }
+    case ID_SITE_REMOVE_PAGE:
+      if (site != nullptr && site->RemoveMember(site->GetSelected())) ShowSite();
+      return;
+    case ID_SITE_EDIT_PAGE:
+      EditWebPageFromFile(this);
+      return;
+    default:
+      if (id >= kCmdFirstRecentSite && id < kCmdFirstRecentSite + kRecentSiteCount) {
+        editor_.OpenRecent(id - kCmdFirstRecentSite);
+        ShowSite();
+      }
+      return;
+  }
+}
+
+BOOL CWebSiteFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+  const bool ours = IsCommandEnabled(id) || id == ID_SITE_SAVE || id == ID_SITE_CLOSE ||
+                    id == ID_SITE_INSERT_PAGE || id == ID_SITE_REMOVE_PAGE || id == ID_SITE_REBUILD ||
+                    id == ID_SITE_DELETE || id == ID_SITE_EXIT;
+  if (!ours) return CFrameWnd::OnCmdMsg(id, code, ui);
+  if (code == CN_UPDATE_COMMAND_UI) {
+    if (ui != nullptr) ui->Enable(IsCommandEnabled(id) ? TRUE : FALSE);
+    return TRUE;
+  }
+  if (code == CN_COMMAND && IsCommandEnabled(id)) RunCommand(id);
+  return TRUE;
+}
+
+void CWebSiteFrame::PostNcDestroy() {
+  CFrameWnd::PostNcDestroy();
+  // The editor made by ShowWebSiteEditor goes with its window.
+  if (TheEditor() == this) {
+    TheEditor() = nullptr;
+    delete this;
+  }
+}
+
+void CWebSiteFrame::OnClose() {
+  editor_.CloseWindow();
+  CFrameWnd::OnClose();
+}
+
+CWebSiteFrame* ShowWebSiteEditor(CWnd* owner) {
+  if (TheEditor() == nullptr) {
+    auto* frame = new CWebSiteFrame();
+    if (!frame->CreateEditor(owner)) {
+      delete frame;
+      return nullptr;
+    }
+    TheEditor() = frame;
+    frame->ShowWindow(SW_SHOWNORMAL);
+  }
+  TheEditor()->BringWindowToTop();
+  return TheEditor();
+}
+
+void InstallWebCommands() {
+  WebCommandCalls calls;
+  calls.showSiteEditor = [](HWND owner) { ShowWebSiteEditor(CWnd::FromHandle(owner)); };
+  calls.siteEditorOpen = [] { return TheEditor() != nullptr; };
+  calls.editWebPage = [](HWND owner) { EditWebPageFromFile(CWnd::FromHandle(owner)); };
+  SetWebCommandCalls(calls);
+}
+
+namespace {
+struct WebCommandsPart {
+  WebCommandsPart() { InstallWebCommands(); }
+};
+[[maybe_unused]] const WebCommandsPart g_webCommands;
+}  // namespace
+
+}  // namespace pm::reportnav::web

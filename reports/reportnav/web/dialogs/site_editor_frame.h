@@ -1,0 +1,74 @@
+#pragma once
+// "Web Site Editor": the window in which one web site at a time is made,
+// opened, saved and closed, pages are inserted and removed, and the site's
+// and pages' properties are shown.
+#include <memory>
+
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_frame.h"
+#include "platform/qt/qt_splitter.h"
+#include "reports/reportnav/controls/prop_value_box.h"
+#include "reports/reportnav/web/dialogs/core/site_editor.h"
+
+namespace pm::reportnav::web {
+
+inline constexpr UINT IDR_WEB_SITE_EDITOR = 6123;
+inline constexpr UINT ID_SITE_NEW = 6265;
+inline constexpr UINT ID_SITE_OPEN = 6259;
+inline constexpr UINT ID_SITE_SAVE = 6282;
+inline constexpr UINT ID_SITE_REBUILD = 6261;
+inline constexpr UINT ID_SITE_CLOSE = 6289;
+inline constexpr UINT ID_SITE_DELETE = 6263;
+inline constexpr UINT ID_SITE_INSERT_PAGE = 6262;
+inline constexpr UINT ID_SITE_REMOVE_PAGE = 6264;
+inline constexpr UINT ID_SITE_EXIT = 6260;
+inline constexpr UINT ID_SITE_EDIT_PAGE = 6328;
+inline constexpr int IDC_SITE_TREE = 1012;
+inline constexpr int IDC_SITE_DETAILS = 1013;
+
+class CWebSiteFrame : public CFrameWnd {
+ public:
+  CWebSiteFrame() = default;
+  ~CWebSiteFrame() override;
+  // Makes the window, owned by the browser frame.
+  BOOL CreateEditor(CWnd* owner);
+  BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
+  void OnClose() override;
+  void OnSize(UINT type, int cx, int cy) override;
+
+  CSiteEditor& Editor() { return editor_; }
+  CListBox& Tree() { return tree_; }
+  controls::CPropValueBox& Details() { return details_; }
+  // Shows the open site (tree and details); Open/Close/New go through it.
+  void ShowSite();
+  bool OpenSite(const std::string& path);
+  // The tree's selection changed (item, -1 for none) or an item's expand
+  // mark was pressed.
+  void SelectItem(int item);
+  void ToggleItem(int item);
+  bool IsCommandEnabled(UINT id) const;
+  void RunCommand(UINT id);
+  // The file dialogs of Open, Insert Page (tests put their own in).
+  std::function<bool(const std::string& filter, std::string& chosen)> openDialog;
+
+ protected:
+  QWidget* CreateClient() override;
+  void PostNcDestroy() override;
+
+ private:
+  void ShowDetails(CSiteMember* member);
+  CSiteEditor editor_;
+  CSplitterWnd splitter_;
+  CListBox tree_;
+  CStatic detailsPane_;
+  controls::CPropValueBox details_;
+};
+
+// Edit > Web Site... of the browser frame: makes the editor on first use
+// and brings it to the top.
+CWebSiteFrame* ShowWebSiteEditor(CWnd* owner);
+// Puts the editor and Edit > Web Page... in the browser's web commands
+// (done when the library loads).
+void InstallWebCommands();
+
+}  // namespace pm::reportnav::web

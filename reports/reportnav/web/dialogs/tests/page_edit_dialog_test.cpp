@@ -1,0 +1,254 @@
+// The Web Page dialog run by a user: Delete on structural and ordinary
+// rows, OK on an unchanged page and on a changed one whose save is
+// cancelled; the template dialog's OK.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_commondlg.h"
+#include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/web/core/web_page.h"
+#include "platform/qt/qt_menu.h"
+#include "reports/reportnav/resultedit/edit_dialog.h"
+#include "reports/reportnav/web/dialogs/component_dialog.h"
+#include "reports/reportnav/web/dialogs/find_dialog.h"
+#include "reports/reportnav/web/dialogs/page_edit_dialog.h"
+#include "reports/reportnav/web/target/core/web_target.h"
+
+namespace {
+
+using namespace pm::reportnav;
+using namespace pm::reportnav::web;
+namespace fs = std::filesystem;
+
+class PageEditDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pm::platform::JoinResourceChain(BrowserModule());
+    BrowserApp().InitInstance();
+    BrowserApp().SetDataFolder(pm::test::TempDir().string());
+    const fs::path path = pm::test::TempDir() / "edit.htm";
+    std::ofstream(path, std::ios::binary)
+        << "<HTML><HEAD><TITLE>Edited page</TITLE></HEAD><BODY><DIV><H1 ID=\"h\">Heading</H1>"
+           "<TABLE><TR><TD>cell</TD></TR></TABLE></DIV><!-- a comment that is rather longer than "
+           "forty-eight characters in all --></BODY></HTML>";
+    page_.reset(CWebPage::LoadFromFile(path.c_str(), true));
+    ASSERT_NE(page_, nullptr);
+  }
+  void TearDown() override {
+    page_.reset();
+    pm::platform::LeaveResourceChain(BrowserModule());
+  }
+  static void Pump() {
+    for (int i = 0; i < 5; ++i) pm::platform::ui::PumpWaitingMessages();
+  }
+  static int RowOf(CWebPageEditDlg& d, const char* name) {
+    const auto& rows = d.Tree().Rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i]->Name() == name) return static_cast<int>(i);
+    return -1;
+  }
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box_;
+  std::unique_ptr<CWebPage> page_;
+};
+
+TEST_F(PageEditDialogTest, DeleteBeepsOnStructuralRowsAndOkSavesOnlyAChangedPage) {
+  CHtmlElement* heading = nullptr;
+  for (CHtmlElement* e = page_->Root(); e != nullptr; e = e->GetNext())
+    if (e->Name() == "H1") heading = e;
+  ASSERT_NE(heading, nullptr);
+  CWebPageEditDlg dlg(*page_, heading);
+  int saves = 0;
+  dlg.SetSaveDialog([&](const std::string&, std::string&) {
+    ++saves;
+    return false;
+  });
+  bool stayed = false;
+  auto previous = pm::platform::ui::SetDialogDriver([&](QDialog&) {
+    auto* list = static_cast<CListBox*>(dlg.GetDlgItem(IDC_PAGE_TREE));
+    QWidget* widget = list->GetWidget();
+    widget->setFocus();
+    const int body = RowOf(dlg, "BODY");
+    ASSERT_GE(body, 0);
+    list->Choose(0);
+    QTest::keyClick(widget, Qt::Key_Down);
+    EXPECT_EQ(list->GetCurSel(), 1) << "arrows move the selection";
+    list->Choose(body);
+    QTest::keyClick(widget, Qt::Key_Delete);
+    Pump();
+    EXPECT_EQ(box_->Beeps().size(), 1u);
+    EXPECT_GE(RowOf(dlg, "BODY"), 0);
+    dlg.GetWidget()->grab().save("/tmp/web_page_edit_dialog.png");
+    // A DIV goes; its heading stays and shows.
+    const int div = RowOf(dlg, "DIV");
+    ASSERT_GE(div, 0) << list->GetCount();
+    list->Choose(div);
+    QTest::keyClick(widget, Qt::Key_Delete);
+    Pump();
+    EXPECT_EQ(RowOf(dlg, "DIV"), -1);
+    EXPECT_GE(RowOf(dlg, "H1"), 0);
+    EXPECT_EQ(page_->modified, 1);
+    dlg.GetWidget()->grab().save("/tmp/web_page_edit_dialog_deleted.png");
+    // OK on the changed page asks for a file; Cancel there keeps the dialog.
+    QTest::mouseClick(dlg.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    stayed = dlg.GetWidget()->isVisible();
+    QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(saves, 1);
+
+  // An unchanged page without components: OK closes unasked.
+  page_->modified = 0;
+  CWebPageEditDlg again(*page_, nullptr);
+  again.SetSaveDialog([&](const std::string&, std::string&) {
+    ++saves;
+    return false;
+  });
+  pm::platform::ui::SetDialogDriver([&](QDialog&) {
+    QTest::mouseClick(again.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(again.DoModal(), IDOK);
+  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(box_->Calls().empty());
+
+  // The template dialog: OK only with a name; typing marks the change.
+  CTemplateDlg templ(nullptr);
+  pm::platform::ui::SetDialogDriver([&](QDialog&) {
+    EXPECT_FALSE(templ.GetDlgItem(IDOK)->IsWindowEnabled());
+    QTest::keyClicks(templ.GetDlgItem(IDC_TEMPLATE_NAME)->GetWidget(), "Mine");
+    EXPECT_TRUE(templ.GetDlgItem(IDOK)->IsWindowEnabled());
+    templ.GetWidget()->grab().save("/tmp/web_template_dialog.png");
+    QTest::mouseClick(templ.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(templ.DoModal(), IDOK);
+  pm::platform::ui::SetDialogDriver(previous);
+  std::unique_ptr<CHtmlElement> made(templ.Choices().GetTemplateElement());
+  EXPECT_STREQ(made->GetAttributeText("NAME"), "Mine");
+  EXPECT_GE(made->FindAttribute("DESCRIPTION"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageEditDialogTest, EditHtmlReplacesTheRangeAndTheMenuInsertsAComponent) {
+  const fs::path data = pm::test::TempDir() / "styles";
+  fs::create_directories(data);
+  BrowserApp().SetDataFolder(data.string());
+  std::ofstream(data / "rows.etm")
+      << "<!--KW_STYLE_TEMPLATE LABEL=\"Rows\" COMPONENT=\"KW_REPORT_LINES\" EXPORT_ITEM=\"GRID\"-->";
+  CHtmlElement* heading = nullptr;
+  for (CHtmlElement* e = page_->Root(); e != nullptr; e = e->GetNext())
+    if (e->Name() == "H1") heading = e;
+  ASSERT_NE(heading, nullptr);
+  CWebPageEditDlg dlg(*page_, heading);
+  std::vector<std::string> menu;
+  auto previousMenu = pm::platform::ui::SetPopupMenuDriver([&](CMenu& m) -> UINT {
+    for (int i = 0; i < m.GetMenuItemCount(); ++i) {
+      std::string text;
+      m.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+      menu.push_back(text);
+    }
+    return kCmdInsertComponent;
+  });
+  int step = 0;
+  auto previous = pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    ++step;
+    if (step == 1) {  // the Web Page dialog
+      // Edit HTML of the heading: the text replaces it.
+      dlg.RunCommand(kCmdEditHtml, heading);
+      bool found = false;
+      for (CHtmlElement* e = page_->Root(); e != nullptr; e = e->GetNext())
+        if (e->Name() == "H2") found = true;
+      EXPECT_TRUE(found);
+      EXPECT_EQ(page_->modified, 1);
+      // A right click on a row: the menu inserts a component behind it.
+      auto* list = static_cast<CListBox*>(dlg.GetDlgItem(IDC_PAGE_TREE));
+      QListWidget* widget = qobject_cast<QListWidget*>(list->GetWidget());
+      int table = -1;
+      for (size_t i = 0; i < dlg.Tree().Rows().size(); ++i)
+        if (dlg.Tree().Rows()[i]->Name() == "TABLE") table = static_cast<int>(i);
+      ASSERT_GE(table, 0);
+      const QRect row = widget->visualItemRect(widget->item(table));
+      QTest::mouseClick(widget->viewport(), Qt::RightButton, {}, row.center());
+      dlg.GetWidget()->grab().save("/tmp/web_page_edit_dialog_component.png");
+      QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+    } else if (step == 2) {  // Edit HTML
+      CWnd* d = CWnd::FromWidget(&q);
+      ASSERT_NE(d, nullptr);
+      auto* edit = dynamic_cast<CControlWnd*>(d->GetDlgItem(resultedit::IDC_EDIT_FIELD_TEXT));
+      ASSERT_NE(edit, nullptr);
+      EXPECT_NE(edit->GetText().find("Heading"), std::string::npos) << edit->GetText();
+      QWidget* field = edit->GetWidget();
+      field->setFocus();
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(field, "<H2>New heading</H2>");
+      QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    } else {  // Report Component: a new result-lines component
+      CWnd* d = CWnd::FromWidget(&q);
+      auto* kinds = static_cast<CComboBox*>(d->GetDlgItem(IDC_COMPONENT_KIND));
+      kinds->Choose(kinds->FindStringExact(-1, "Result lines"));
+      QTest::mouseClick(d->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    }
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  pm::platform::ui::SetDialogDriver(previous);
+  pm::platform::ui::SetPopupMenuDriver(previousMenu);
+  EXPECT_EQ(step, 3);
+  ASSERT_EQ(menu.size(), 3u);
+  EXPECT_EQ(menu[0], "Insert Halvane Report Component...");
+  CHtmlElement* component = page_->FindComponent(kTagKwReportLines, nullptr, nullptr, 0);
+  ASSERT_NE(component, nullptr);
+  EXPECT_EQ(static_cast<CKwElement*>(component)->exportStyleName, "Rows");
+  FreeExportStyleTable();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageEditDialogTest, FindNextOfAKindSelectsItsRow) {
+  InstallFindDialog();
+  CWebPageEditDlg dlg(*page_, nullptr);
+  bool checked = false;
+  auto previous = pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    if (CWnd::FromWidget(&q) != &dlg) return;  // the modeless Find dialog
+    QTest::mouseClick(dlg.GetDlgItem(IDC_PAGE_FIND)->GetWidget(), Qt::LeftButton);
+    auto* find = static_cast<CFindHtmlDlg*>(page_->findDialog);
+    ASSERT_NE(find, nullptr);
+    QTest::mouseClick(dlg.GetDlgItem(IDC_PAGE_FIND)->GetWidget(), Qt::LeftButton);
+    EXPECT_EQ(page_->findDialog, find) << "one Find dialog per page";
+    auto* kinds = static_cast<CComboBox*>(find->GetDlgItem(IDC_FIND_KIND));
+    EXPECT_EQ(kinds->GetText(), "[any]");
+    kinds->Choose(kinds->FindStringExact(-1, "TABLE"));
+    EXPECT_EQ(page_->findKind, kTagTable);
+    QTest::mouseClick(find->GetDlgItem(IDC_FIND_NEXT)->GetWidget(), Qt::LeftButton);
+    CHtmlElement* selected = dlg.SelectedElement();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->Name(), "TABLE");
+    find->GetWidget()->grab().save("/tmp/web_find_dialog.png");
+    QTest::mouseClick(find->GetDlgItem(IDC_FIND_NEXT)->GetWidget(), Qt::LeftButton);
+    EXPECT_EQ(box_->Beeps().size(), 1u) << "nothing more of that kind";
+    QTest::mouseClick(find->GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+    for (int i = 0; i < 5; ++i) pm::platform::ui::PumpWaitingMessages();
+    EXPECT_EQ(page_->findDialog, nullptr);
+    checked = true;
+    QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  pm::platform::ui::SetDialogDriver(previous);
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(BrowserApp().GetProfileString(kFindDialogPositionKey).empty());
+}
+
+}  // namespace

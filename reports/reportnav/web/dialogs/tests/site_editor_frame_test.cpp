@@ -1,0 +1,98 @@
+// The web-site editor window: a site opened, a template collapsed and the
+// page below it chosen, Save offered after a page is inserted, closing
+// with changes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
+#include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/web_commands.h"
+#include "reports/reportnav/web/dialogs/site_editor_frame.h"
+
+namespace {
+
+using namespace pm::reportnav;
+using namespace pm::reportnav::web;
+namespace fs = std::filesystem;
+
+TEST(SiteEditorFrameTest, TreeDetailsSaveAndClose) {
+  pm::platform::JoinResourceChain(BrowserModule());
+  BrowserApp().InitInstance();
+  const fs::path dir = pm::test::TempDir() / "siteframe";
+  fs::create_directories(dir);
+  BrowserApp().SetDataFolder(dir.string());
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
+  const fs::path templ = dir / "t.htm";
+  std::ofstream(templ) << "<TITLE>Tpl</TITLE><!--KW_TEMPLATE NAME=\"Tpl\"-->";
+  std::string path;
+  {
+    CWebSite site(dir.string(), "Frames");
+    for (const char* name : {"e1", "e2"}) {
+      const fs::path page = dir / (std::string(name) + ".htm");
+      std::ofstream(page) << "<TITLE>" << name << "</TITLE><!--KW_TEMPLATE NAME=\"Tpl\" PATH=\""
+                          << templ.string() << "\"--><!--KW_PAGE EXPORT_TIME=\"5\"-->";
+      auto* m = new CSiteMember();
+      ASSERT_TRUE(m->Load(&site, page.c_str()));
+    }
+    std::ofstream(dir / "z.htm") << "<TITLE>zz</TITLE>";
+    auto* plain = new CSiteMember();
+    ASSERT_TRUE(plain->Load(&site, (dir / "z.htm").c_str()));
+    for (int i = 0; i < site.GetSize(); ++i) site.GetAt(i)->flags |= kMemberShown;
+    ASSERT_TRUE(site.Save());
+    path = site.path;
+  }
+  InstallWebCommands();
+  EXPECT_FALSE(WebCommands().siteEditorOpen());
+  WebCommands().showSiteEditor(nullptr);  // the frame's Edit > Web Site...
+  CWebSiteFrame* frame = ShowWebSiteEditor(nullptr);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(WebCommands().siteEditorOpen());
+  EXPECT_EQ(ShowWebSiteEditor(nullptr), frame) << "one editor";
+  frame->GetWidget()->resize(700, 400);
+  ASSERT_TRUE(frame->OpenSite(path));
+  EXPECT_EQ(frame->GetWindowText(), "Web Site Editor - Frames");
+  // A read site shows its template collapsed: the template and the plain page.
+  EXPECT_EQ(frame->Tree().GetCount(), 2);
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_SITE_SAVE));
+  frame->ToggleItem(0);
+  EXPECT_EQ(frame->Tree().GetCount(), 4);
+  frame->ToggleItem(0);
+  ASSERT_EQ(frame->Tree().GetCount(), 2);
+  // The row below the collapsed template is the plain page.
+  frame->Tree().Choose(1);
+  CSiteMember* selected = frame->Editor().Site()->GetSelected();
+  ASSERT_NE(selected, nullptr);
+  std::string title;
+  selected->GetTitle(title);
+  EXPECT_EQ(title, "zz");
+  EXPECT_GT(frame->Details().Properties().Size(), 0u);
+  frame->RecalcLayout();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  frame->GetWidget()->grab().save("/tmp/web_site_editor.png");
+  // A page inserted: Save is offered.
+  std::ofstream(dir / "new.htm") << "<TITLE>new</TITLE>";
+  frame->openDialog = [&](const std::string&, std::string& chosen) {
+    chosen = (dir / "new.htm").string();
+    return true;
+  };
+  frame->RunCommand(ID_SITE_INSERT_PAGE);
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_SITE_SAVE));
+  // Closing with changes asks Yes/No and closes the site either way.
+  box->Answer(IDNO);
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_EQ(box->Calls().size(), 1u);
+  EXPECT_EQ(box->Calls().back().type & 0xF, static_cast<UINT>(MB_YESNO));
+  EXPECT_EQ(BrowserApp().GetProfileString("web site 1"), "Frames^" + path);
+  EXPECT_FALSE(WebCommands().siteEditorOpen()) << "the editor went with its window";
+  EXPECT_TRUE(box->Errors().empty());
+  pm::platform::LeaveResourceChain(BrowserModule());
+}
+
+}  // namespace
