@@ -146,8 +146,10 @@ TVRRC Store(Setup& s, ClientUnit* unit, bool timedSaveOnly, benchmark::State* st
   return rc;
 }
 
+Setup g_setup;
+
 Setup& Open() {
-  static Setup s;
+  Setup& s = g_setup;
   if (s.proc != nullptr) return s;
   pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
   pm::dbtest::UsePrivateOdbcConfiguration();
@@ -372,4 +374,35 @@ BENCHMARK(ResolverLink)
 
 }  // namespace
 
+namespace {
 
+// The shared repository and its connection are given up before exit, while
+// the modules they came from are still loaded.
+void TearDown() {
+  Setup& s = g_setup;
+  if (s.library != nullptr) {
+    s.library->Drop();
+    s.library = nullptr;
+  }
+  if (s.repository != nullptr) {
+    CQNObject::SetCurrentRepository(nullptr);
+    s.repository->Drop();
+    s.repository = nullptr;
+  }
+  if (s.proc != nullptr) {
+    CQNObject::m_CurrentServer = nullptr;
+    s.proc->Close();
+    s.proc.reset();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  TearDown();
+  return 0;
+}
