@@ -20,12 +20,14 @@ TEST(ReportNavLibraryTest, TheSevenExportsHaveTheirPlainNames) {
   }
 }
 
-TEST(ReportNavLibraryTest, WithoutAFrameKwBrowseAnswersZero) {
+TEST(ReportNavLibraryTest, KwBrowseOpensTheFrameAndClearDllClosesIt) {
   KwBrowseInitDll(nullptr);
-  EXPECT_EQ(KwBrowse(nullptr, nullptr, nullptr, nullptr, 0, 0x10, "."), 0);
-  EXPECT_EQ(KwBrowseExecuteReport("x"), 0);
+  // The library's own frame opens (no repository: the default session).
+  EXPECT_EQ(KwBrowse(nullptr, nullptr, nullptr, nullptr, 0, 0x10, "."), 1);
+  EXPECT_EQ(KwBrowseExecuteReport("x"), 0);  // no report of that path
   EXPECT_EQ(KwBrowseFilterMsg(nullptr), 0);
   KwBrowseClearDll();
+  EXPECT_EQ(KwBrowseExecuteReport("x"), 0);
 }
 
 }  // namespace

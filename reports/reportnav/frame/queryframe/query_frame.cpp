@@ -23,6 +23,7 @@
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/folders/core/report_node.h"
 #include "reports/reportnav/folders/folder_tree.h"
+#include "reports/reportnav/frame/core/line_texts.h"
 #include "reports/reportnav/frame/queryframe/core/query_callback.h"
 #include "reports/reportnav/frame/queryframe/core/report_intake.h"
 #include "reports/reportnav/print/core/print_parts.h"
@@ -249,8 +250,6 @@ CQueryFrame::CQueryFrame() { FramePointer() = this; }
 CQueryFrame::~CQueryFrame() {
   printView_.reset();
   ClearPendingParameters();
-  if (listParameters_ != 0) rtm_delete(listParameters_);
-  listParameters_ = 0;
   history_.reset();
   CallbackState().exists = false;
   CallbackState().tables.clear();
@@ -761,7 +760,11 @@ void CQueryFrame::RefreshHistory() {
   }
 }
 
-void CQueryFrame::CloseTransientWindows() {}
+void CQueryFrame::CloseTransientWindows() {
+  // The icons dialog, the cell's popup box and the output view's edit
+  // operation are the editing windows' (not in this frame yet); the cell
+  // popup of the grid closes with the grid's own input.
+}
 
 // --- results -----------------------------------------------------------------------
 
@@ -853,7 +856,6 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
   CallbackFrame& callback = CallbackState();
   callback.cancelRequested = false;
   callback.tables.clear();
-  if (listParameters_ != 0) callback.tables.push_back(listParameters_);
   if (pending_ != 0) callback.tables.push_back(pending_);
   CExecuteDlg* running = dialog.get();
   callback.showCount = [running](long rows) { running->ShowRowCount(rows); };
@@ -947,13 +949,16 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
 }
 
 BOOL CQueryFrame::CopyRowsAsText(int format, BOOL selectedOnly, BOOL suppressRepeats,
-                                 int (*progress)(void*, LONG, LONG), void* context) {
-  (void)format;
-  (void)selectedOnly;
-  (void)suppressRepeats;
-  (void)progress;
-  (void)context;
-  return current_ != nullptr;
+                                 int (*progress)(LONG, LONG, void*), void* context) {
+  frame::CQueryOutputView* view = OutputView();
+  if (current_ == nullptr || view == nullptr) return FALSE;
+  if (progress == nullptr) QApplication::setOverrideCursor(Qt::WaitCursor);
+  frame::CQueryOutputList& grid = view->Grid();
+  const int done = frame::CopyLinesAsText(grid.Lines(), grid.ClipboardBuffer(), grid.GetSafeHwnd(),
+                                          format, selectedOnly != FALSE, suppressRepeats != FALSE,
+                                          progress, context);
+  if (progress == nullptr) QApplication::restoreOverrideCursor();
+  return done != 0 ? TRUE : FALSE;
 }
 
 // --- installation --------------------------------------------------------------------

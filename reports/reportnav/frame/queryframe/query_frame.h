@@ -104,7 +104,7 @@ class CQueryFrame : public CFrameWnd {
   HRTM PendingParameters() const { return pending_; }
   // Copies the grid's lines as text (1 tab, 2 comma, 3 fixed columns).
   BOOL CopyRowsAsText(int format, BOOL selectedOnly, BOOL suppressRepeats,
-                      int (*progress)(void*, LONG, LONG), void* context);
+                      int (*progress)(LONG done, LONG total, void* context), void* context);
   void CloseTransientWindows();
   void RefreshHistory();
   CExecuteDlg* ExecuteDialog() const { return executeDialog_; }
@@ -144,7 +144,6 @@ class CQueryFrame : public CFrameWnd {
 
   CReport* current_ = nullptr;
   HRTM pending_ = 0;
-  HRTM listParameters_ = 0;
   bool executing_ = false;
   bool cancelRequested_ = false;
   bool paneVisible_ = true;

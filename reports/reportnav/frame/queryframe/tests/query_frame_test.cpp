@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -360,33 +361,44 @@ TEST_P(QueryFrameTest, AdHocRunsEmptyResultsAndWalkingTheResults) {
   ASSERT_EQ((*box_)->Calls().size(), shown + 1);
   EXPECT_EQ((*box_)->Calls().back().text, "Report 'None' returned no rows");
   EXPECT_NE(folder->FindChild("None"), nullptr);  // its node stays
+  // Fixed columns leave out the rows whose text is blank (a blank name).
+  ASSERT_TRUE(frame->ExecuteQueryText(
+      "Names", "SELECT Customer FROM Orders WHERE OrderId < 3 UNION ALL SELECT '   '", ""));
+  ASSERT_TRUE(frame->CopyRowsAsText(3, FALSE, FALSE, nullptr, nullptr));
+  const std::string copied =
+      QApplication::clipboard()->text().toStdString();
+  size_t lines = 0;
+  for (size_t at = copied.find("\r\n"); at != std::string::npos; at = copied.find("\r\n", at + 2))
+    ++lines;
+  EXPECT_EQ(lines, 3u) << copied;  // the heading and the two names
+  EXPECT_NE(copied.find("ACME"), std::string::npos) << copied;
   ASSERT_TRUE(frame->ExecuteQueryText("Kept", "SELECT OrderId FROM Orders WHERE OrderId < 0 -- ^i", ""));
   EXPECT_EQ(frame->CurrentReport()->GetRowCount(), 0u);
-  ASSERT_EQ(report::OpenReports().size(), 3u);
+  ASSERT_EQ(report::OpenReports().size(), 4u);
   // Ctrl+Tab: from the last back one, from the first round to the last.
   frame->ShowReport(report::OpenReports()[0]);
   QWidget* grid = frame->OutputView()->Grid().GetWidget();
   grid->setFocus();
   QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
   Pump();
-  EXPECT_EQ(frame->CurrentReport(), report::OpenReports()[2]);
+  EXPECT_EQ(frame->CurrentReport(), report::OpenReports()[3]);
   QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
   Pump();
-  EXPECT_EQ(frame->CurrentReport(), report::OpenReports()[1]);
+  EXPECT_EQ(frame->CurrentReport(), report::OpenReports()[2]);
   // Previous after the current result is deleted steps down from the old index.
-  frame->ShowReport(report::OpenReports()[2]);
-  EXPECT_EQ(CurrentResultIndex(), 2);
+  frame->ShowReport(report::OpenReports()[3]);
+  EXPECT_EQ(CurrentResultIndex(), 3);
   COutputBrowseNode* output = nullptr;
   for (CBrowseNode* c = folder->FindChild("Kept")->FirstChild(); c != nullptr; c = c->NextSibling())
     output = dynamic_cast<COutputBrowseNode*>(c);
   ASSERT_NE(output, nullptr);
   output->Remove();
   EXPECT_EQ(frame->CurrentReport(), nullptr);
-  EXPECT_EQ(report::OpenReports().size(), 2u);
+  EXPECT_EQ(report::OpenReports().size(), 3u);
   EXPECT_FALSE(frame->IsCommandEnabled(ID_NEXT_REPORT));
   ASSERT_TRUE(frame->IsCommandEnabled(ID_PREVIOUS_REPORT));
   frame->RunCommand(ID_PREVIOUS_REPORT);
-  EXPECT_EQ(frame->CurrentReport(), report::OpenReports()[1]);
+  EXPECT_EQ(frame->CurrentReport(), report::OpenReports()[2]);
 }
 
 TEST_P(QueryFrameTest, ExecuteDuringARunCancelsItAndKeysReachTheirCommands) {
