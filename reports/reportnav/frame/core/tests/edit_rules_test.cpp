@@ -3,13 +3,10 @@
 // check and the icons dialog's drops with their restore.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/core/testing/test_env.h"
 
 #include "reports/reportnav/frame/core/edit_rules.h"
 #include "reports/reportnav/report/core/graphics.h"
@@ -35,12 +32,7 @@ struct ScriptedAsk {
   }
 };
 
-std::string TempDir() {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("edit_rules_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
+std::string TempDir() { return pm::test::TempDir().string(); }
 
 TEST(QueryEditorRules, TitlesFromTextAndPath) {
   // 51 characters, no blank or punctuation at 38..47: cut at 47.
@@ -90,21 +82,29 @@ TEST(QueryEditorRules, LocalFilesAreReadWholeAndSavedSafely) {
   EXPECT_EQ(text, "select 2");
   for (const auto& e : std::filesystem::directory_iterator(dir))
     EXPECT_EQ(e.path().string().find(".~"), std::string::npos) << "no temporary file left";
+}
 
-  // A full disk (the file size limit): the old file stays whole.
-  struct rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto* before = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool saved = SaveQueryFile(path, std::string(100000, 'z'));
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, before);
-  EXPECT_FALSE(saved);
+// Run in a child whose files may not grow beyond 4096 bytes: a save that
+// runs out of room fails and leaves the old file whole.
+TEST(QueryEditorRules, DISABLED_SaveThatRunsOutOfRoom) {
+  const std::string path = TempDir() + "/full.sql";
+  ASSERT_TRUE(SaveQueryFile(path, "select 2"));
+  EXPECT_FALSE(SaveQueryFile(path, std::string(100000, 'z')));
+  std::string text;
   ASSERT_TRUE(ReadQueryFile(path, text));
   EXPECT_EQ(text, "select 2");
-  std::filesystem::remove_all(dir);
+  for (const auto& e : std::filesystem::directory_iterator(TempDir()))
+    EXPECT_EQ(e.path().filename().string().find("full.sql.~"), std::string::npos)
+        << "no temporary file left";
+}
+
+TEST(QueryEditorRules, AFullDiskLeavesTheOldFileWhole) {
+  std::string output;
+  EXPECT_EQ(pm::test::RunTestInChild("QueryEditorRules.DISABLED_SaveThatRunsOutOfRoom", 4096,
+                                     &output),
+            0)
+      << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 TEST(QueryEditorRules, QuerySaveQuestions) {
