@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "platform/core/binio.h"
 #include "reports/reportnav/shell/core/message.h"
@@ -318,28 +317,6 @@ bool HeadingFromEdit(CReport* report, LONG column, const std::string& prefix,
     return false;
   heading = edit;
   return true;
-}
-
-std::vector<int> IntsFromText(const std::string& text) {
-  std::vector<int> out;
-  std::stringstream in(text);
-  std::string item;
-  while (std::getline(in, item, ',')) {
-    char* end = nullptr;
-    const long v = std::strtol(item.c_str(), &end, 10);
-    if (end == item.c_str()) break;
-    out.push_back(static_cast<int>(v));
-  }
-  return out;
-}
-
-std::string IntsToText(const std::vector<int>& values) {
-  std::string out;
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i) out += ',';
-    out += std::to_string(values[i]);
-  }
-  return out;
 }
 
 // ---- Save-view dialog ------------------------------------------------------

@@ -143,10 +143,6 @@ class CDisplayOptionsEdit {
 bool HeadingFromEdit(CReport* report, LONG column, const std::string& prefix,
                      const std::string& edit, bool showCodes, std::string& heading);
 
-// Profile numbers ("a,b,c") and back.
-std::vector<int> IntsFromText(const std::string& text);
-std::string IntsToText(const std::vector<int>& values);
-
 // ---- Save-view dialog ------------------------------------------------------
 
 enum class SaveViewTarget { kSame, kReplace, kNew };

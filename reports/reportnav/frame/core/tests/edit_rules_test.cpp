@@ -229,9 +229,6 @@ TEST_F(DisplayOptionsTest, MovingTheLastColumnUpTwiceAndHeadings) {
   EXPECT_EQ(out, "~Name");
   EXPECT_TRUE(HeadingFromEdit(r, 0, "", "~Name", true, out));
   EXPECT_EQ(out, "~Name");
-  EXPECT_EQ(IntsToText({10, -20, 1}), "10,-20,1");
-  EXPECT_EQ(IntsFromText("10,-20,1"), (std::vector<int>{10, -20, 1}));
-  EXPECT_TRUE(IntsFromText("").empty());
 }
 
 TEST_F(DisplayOptionsTest, SortListKeepsPriorityAndDirection) {
