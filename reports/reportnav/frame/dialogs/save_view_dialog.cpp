@@ -139,8 +139,12 @@ void CQuerySaveViewDlg::OnOK() {
   if (m_report->IsView() && m_report->ReportDef() != nullptr)
     ownTitle = m_report->ReportDef()->GetTitle();
   int index = -1;
-  if (FindSaveViewTarget(m_report->IsView() != FALSE, ownTitle, names, name, index) ==
-      SaveViewTarget::kReplace) {
+  std::string saveAs = name;
+  const SaveViewTarget target =
+      FindSaveViewTarget(m_report->IsView() != FALSE, ownTitle, names, name, index);
+  // Its own view in other letter case: saved over that view, under its title.
+  if (target == SaveViewTarget::kSame) saveAs = ownTitle;
+  if (target == SaveViewTarget::kReplace) {
     CBrowseNode* view = NodeOf(combo, index);
     const bool hasResults = view != nullptr && view->FirstChild() != nullptr;
     if (!ConfirmViewReplace(names[index], hasResults, &Ask)) return;
@@ -152,7 +156,7 @@ void CQuerySaveViewDlg::OnOK() {
     for (DWORD i = 0; i < m_report->GetParameterCount(); ++i)
       m_report->SetViewParameter(i, m_params->GetItemState(static_cast<int>(i), controls::CHECK_COLUMN_CHECKED) == 1);
   }
-  m_report->SaveView(name.c_str(), description.c_str());
+  m_report->SaveView(saveAs.c_str(), description.c_str());
   EndDialog(IDOK);
 }
 
