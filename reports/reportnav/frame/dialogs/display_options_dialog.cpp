@@ -6,7 +6,9 @@
 #include "platform/core/services.h"
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/wingdi.h"
+#include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/frame/dialogs/heading_dialog.h"
+#include "reports/reportnav/frame/dialogs/save_view_dialog.h"
 #include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/trans_bitmap.h"
@@ -312,8 +314,15 @@ BOOL CQueryDisplayOptionsDlg::OnInitDialog() {
 }
 
 BOOL CQueryDisplayOptionsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  // "&Save..." in the place of Apply: the save-view dialog (not wired yet).
-  if (LOWORD(wParam) == ID_APPLY_NOW) return TRUE;
+  // "&Save..." in the place of Apply: the save-view dialog on the result as
+  // it is; its OK writes the pending settings first.
+  if (LOWORD(wParam) == ID_APPLY_NOW) {
+    CQuerySaveViewDlg dialog(this);
+    dialog.m_report = Report();
+    dialog.m_sheet = &m_edit;
+    if (dialog.DoModal() == IDOK) SetWindowText((LoadBrowserString(6080) + Report()->GetTitle()).c_str());
+    return TRUE;
+  }
   if (LOWORD(wParam) == IDOK) m_closedPage = GetActiveIndex();
   return CPropertySheet::OnCommand(wParam, lParam);
 }
@@ -324,5 +333,22 @@ INT_PTR CQueryDisplayOptionsDlg::DoModal() {
   BrowserApp().WriteProfileString(kTabKey, std::to_string(m_closedPage).c_str());
   return code;
 }
+
+void InstallDisplayOptionsSheet() {
+  FolderFrameCalls calls = FolderFrame();
+  calls.displayOptions = [](report::CReport* report, int tab) -> int {
+    if (report == nullptr) return kSheetCancelled;
+    CQueryDisplayOptionsDlg sheet(nullptr, report, static_cast<UINT>(tab < 0 ? 0 : tab));
+    return static_cast<int>(sheet.DoModal());
+  };
+  SetFolderFrameCalls(calls);
+}
+
+namespace {
+struct DisplayOptionsPart {
+  DisplayOptionsPart() { InstallDisplayOptionsSheet(); }
+};
+[[maybe_unused]] const DisplayOptionsPart g_displayOptionsPart;
+}  // namespace
 
 }  // namespace pm::reportnav::frame

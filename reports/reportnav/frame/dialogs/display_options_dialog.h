@@ -106,4 +106,7 @@ class CQueryDisplayOptionsDlg : public CPropertySheet {
   int m_closedPage = 0;
 };
 
+// Makes the display-options command of an output node run the sheet.
+void InstallDisplayOptionsSheet();
+
 }  // namespace pm::reportnav::frame
