@@ -6,6 +6,7 @@
 #include "platform/core/services.h"
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/wingdi.h"
+#include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/frame/dialogs/heading_dialog.h"
 #include "reports/reportnav/frame/dialogs/save_view_dialog.h"
@@ -20,6 +21,12 @@ namespace {
 constexpr const char* kTabKey = "options dialog tab";
 constexpr UINT kBmpAscending = 6012;
 constexpr UINT kBmpDescending = 6011;
+
+// "Report Format:  " and the result's output node name, or its title.
+std::string SheetCaption(report::CReport* report) {
+  auto* output = static_cast<CBrowseNode*>(report->OutputNode());
+  return LoadBrowserString(6080) + (output != nullptr ? output->GetName() : report->GetTitle());
+}
 
 UINT OptionText(UINT option) {
   switch (option) {
@@ -307,9 +314,7 @@ BOOL CQueryDisplayOptionsDlg::OnInitDialog() {
     apply->SetWindowText(LoadBrowserString(2289).c_str());
     apply->EnableWindow(Report()->ReportDef() != nullptr && !Report()->IsArchived());
   }
-  std::string caption = LoadBrowserString(6080);
-  caption += Report()->GetTitle();
-  SetWindowText(caption.c_str());
+  SetWindowText(SheetCaption(Report()).c_str());
   return result;
 }
 
@@ -320,7 +325,7 @@ BOOL CQueryDisplayOptionsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     CQuerySaveViewDlg dialog(this);
     dialog.m_report = Report();
     dialog.m_sheet = &m_edit;
-    if (dialog.DoModal() == IDOK) SetWindowText((LoadBrowserString(6080) + Report()->GetTitle()).c_str());
+    if (dialog.DoModal() == IDOK) SetWindowText(SheetCaption(Report()).c_str());
     return TRUE;
   }
   if (LOWORD(wParam) == IDOK) m_closedPage = GetActiveIndex();
