@@ -24,7 +24,12 @@
 namespace {
 
 using pm::dbtest::Backend;
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build only proves the benchmarks run (its smoke test).
+constexpr int kObjects = 5000;
+#else
 constexpr int kObjects = 100000;
+#endif
 constexpr int kProperties = 5;
 
 AppServerInfo* TypeOfKind(int kind) {

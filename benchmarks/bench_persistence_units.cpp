@@ -34,7 +34,12 @@ using unit_client::kItemClass;
 using unit_client::kLibraryClass;
 using unit_client::kUnitClass;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build only proves the benchmarks run (its smoke test).
+constexpr int kObjects = 2000;
+#else
 constexpr int kObjects = 10000;
+#endif
 constexpr int kFolders = 100;
 
 class BenchRepository : public CQNRepository {
@@ -240,7 +245,7 @@ void QueriesIntoTables(benchmark::State& state) {
                                   0, unit->GetHandle(), s.repository, nullptr, nullptr, nullptr,
                                   1);
     state.PauseTiming();
-    if (rtm_get_nrows(objects) != kObjects + 1 || rtm_get_nrows(values) < 50000)
+    if (rtm_get_nrows(objects) != kObjects + 1 || rtm_get_nrows(values) < 5u * kObjects)
       state.SkipWithError("rows");
     rtm_delete(objects);
     rtm_delete(values);
