@@ -74,9 +74,10 @@ struct Setup {
   bool ok = false;
 };
 
+Setup g_setups[2];
+
 Setup& Open(Backend backend) {
-  static Setup setups[2];
-  Setup& s = setups[backend == Backend::kSQLite ? 0 : 1];
+  Setup& s = g_setups[backend == Backend::kSQLite ? 0 : 1];
   if (s.proc != nullptr) {
     CQNObject::m_CurrentServer = s.proc.get();
     CQNObject::SetCurrentRepository(s.repository);
@@ -219,3 +220,33 @@ BENCHMARK_CAPTURE(Populate, PostgreSQL, Backend::kPostgreSQL)
 BENCHMARK_CAPTURE(StraightBulkCopy, PostgreSQL, Backend::kPostgreSQL)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+namespace {
+
+// Each backend's connection is closed before exit, while the modules it came
+// from are still loaded.
+void TearDown() {
+  CQNObject::SetCurrentRepository(nullptr);
+  CQNObject::m_CurrentServer = nullptr;
+  for (Setup& s : g_setups) {
+    if (s.repository != nullptr) {
+      s.repository->Drop();
+      s.repository = nullptr;
+    }
+    if (s.proc != nullptr) {
+      s.proc->Close();
+      s.proc.reset();
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  TearDown();
+  return 0;
+}
