@@ -5,7 +5,6 @@
 // row-by-row scan the tree order is defined by (every output row scans all
 // input rows for its children), row for row.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,25 +14,6 @@
 #include "repository/repocore/qn_repository.h"
 
 namespace {
-
-// Minor page faults and system time of the process so far: a build that
-// gets fresh pages from the system pays their zeroing in the kernel, which
-// the counters show apart from the table code's own time.
-struct KernelShare {
-  long faults;
-  double systemMs;
-};
-KernelShare Kernel() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return {u.ru_minflt, u.ru_stime.tv_sec * 1e3 + u.ru_stime.tv_usec / 1e3};
-}
-void ReportKernel(benchmark::State& state, const KernelShare& before) {
-  const KernelShare after = Kernel();
-  const double n = static_cast<double>(state.iterations());
-  state.counters["faults"] = static_cast<double>(after.faults - before.faults) / n;
-  state.counters["sys_ms"] = (after.systemMs - before.systemMs) / n;
-}
 
 constexpr LONG kLib = 2, kModel = 3, kDiagram = 4;
 
@@ -123,7 +103,6 @@ void BM_LibraryTree(benchmark::State& state) {
   const HRTM first = pm::repocore::BuildLibraryTree(nullptr, input, 0);
   CheckAgainstScan(rows, first);
   rtm_delete(first);
-  const KernelShare before = Kernel();
   for (auto _ : state) {
     const HRTM tree = pm::repocore::BuildLibraryTree(nullptr, input, 0);
     benchmark::DoNotOptimize(tree);
@@ -132,7 +111,6 @@ void BM_LibraryTree(benchmark::State& state) {
     rtm_delete(tree);
     state.ResumeTiming();
   }
-  ReportKernel(state, before);
   rtm_delete(input);
 }
 
@@ -140,7 +118,6 @@ void BM_LibraryTree(benchmark::State& state) {
 // alone, without reading any input.
 void BM_TreeTableAppend(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const KernelShare before = Kernel();
   for (auto _ : state) {
     const HRTM t = pm::repocore::CreateLibraryTreeTable(false);
     for (int i = 0; i <= n; ++i) {
@@ -153,7 +130,6 @@ void BM_TreeTableAppend(benchmark::State& state) {
     rtm_delete(t);
     state.ResumeTiming();
   }
-  ReportKernel(state, before);
 }
 
 }  // namespace
