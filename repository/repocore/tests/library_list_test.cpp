@@ -16,6 +16,7 @@
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/library.h"
+#include "repository/repocore/master_info.h"
 #include "repository/repocore/long_id.h"
 #include "repository/repocore/library_tree.h"
 #include "repository/repocore/trace_archive.h"
@@ -515,6 +516,26 @@ TEST_P(LibraryServerTest, ARepositoryListNeedsANameInTheMasterInformation) {
   EXPECT_NE(dynamic_cast<CQNRepository*>(list->GetAt(0)), nullptr);
   list->Close(0);
   Release(list);
+  CQNObject::ServerClearMasterInfo();
+}
+
+// Master information loaded while the master has no "qnMaster" table yet
+// answers the repository once the table is made and the information is
+// refreshed; without a master database name nothing is read on a server
+// whose master query names its schema.
+TEST_P(LibraryServerTest, MasterInformationSeesTheMasterTableAfterRefresh) {
+  CMessage::m_nMessageFlags = kMsgNeverDisplay;
+  const char* master = GetParam() == Backend::kSQLite ? "main" : "public";
+  CQNObject::ServerClearMasterInfo();
+  CQNMasterInfo* info = CQNObject::ServerGetMasterInfo(master);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetInstallType() & 1, 0);
+  EXPECT_TRUE(info->GetRepositoryName().empty());
+  ASSERT_TRUE(Run("CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName VARCHAR(128), "
+                  "Version INTEGER, Generation INTEGER, ClientBuild INTEGER)"));
+  ASSERT_TRUE(Run("INSERT INTO qnMaster VALUES ('Rep', 'rep', 400, 4415, 1207)"));
+  info->Refresh();
+  EXPECT_EQ(info->GetRepositoryName(), "Rep") << "install type " << info->GetInstallType();
   CQNObject::ServerClearMasterInfo();
 }
 
