@@ -15,6 +15,7 @@
 #include "platform/core/module.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/class_factory.h"
+#include "repository/repocore/client_object.h"
 #include "repository/repocore/library.h"
 #include "repository/repocore/master_info.h"
 #include "repository/repocore/long_id.h"
@@ -135,6 +136,33 @@ TEST_F(LibraryListTest, EvalGivesTheLibrarysIdAndAccessZeroAndArchivesNegateIds)
   EXPECT_EQ(library->GetReferenceId(child), 7u);
   child->DropFromContextChain();
   Release(archive);
+  Release(library);
+}
+
+// The edited version of a library is what its client object's window
+// answers for the flag; a library without a client object has none.
+class EditedVersionClient : public CQNClientObject {
+ public:
+  void* WindowGetUdpHandle(HWND window, int flag) override {
+    asked.push_back({window, flag});
+    return flag == 2 ? &answer : nullptr;
+  }
+  std::vector<std::pair<HWND, int>> asked;
+  int answer = 0;
+};
+
+TEST_F(LibraryListTest, GetEditedVersionAsksTheClientObjectsWindow) {
+  auto* library = factory.CreateLibrary("L", nullptr, 30);
+  const HWND window = reinterpret_cast<HWND>(0x40);
+  EXPECT_EQ(library->GetEditedVersion(window, "text", 2), nullptr) << "no client object";
+  EditedVersionClient client;
+  library->SetClientObject(&client);
+  EXPECT_EQ(library->GetEditedVersion(window, "text", 2), &client.answer);
+  EXPECT_EQ(library->GetEditedVersion(window, nullptr, 1), nullptr);
+  ASSERT_EQ(client.asked.size(), 2u);
+  EXPECT_EQ(client.asked[0], (std::pair<HWND, int>{window, 2}));
+  EXPECT_EQ(client.asked[1], (std::pair<HWND, int>{window, 1}));
+  library->SetClientObject(nullptr);
   Release(library);
 }
 
