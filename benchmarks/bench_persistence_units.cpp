@@ -349,7 +349,11 @@ void ResolverLink(benchmark::State& state) {
       const DWORD id = static_cast<DWORD>(2 + (static_cast<long long>(i) * 7919) % n);
       auto* o = new ClientObject(kItemClass, nullptr, "", nullptr, id);
       objects.push_back(o);
-      resolver->SetRefInfo(id, id > 2 ? 2 + (id * 31) % (id - 2) : 1, o);
+      // Scattered contexts, or (second argument 1) one deep chain, each
+      // object in the context of the one before it.
+      const DWORD context =
+          state.range(1) != 0 ? id - 1 : (id > 2 ? 2 + (id * 31) % (id - 2) : 1);
+      resolver->SetRefInfo(id, context, o);
     }
     state.ResumeTiming();
     resolver->ResolveContexts(root);
@@ -370,9 +374,12 @@ void ResolverLink(benchmark::State& state) {
   CQNObject::SetCurrentRepository(previous);
 }
 BENCHMARK(ResolverLink)
-    ->RangeMultiplier(10)
-    ->Range(10000, 100000)
-    ->Arg(30000)
+    ->ArgsProduct({{10000, 30000, 100000}, {0}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(ResolverLink)
+    ->ArgsProduct({{10000, 30000, 100000}, {1}})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);

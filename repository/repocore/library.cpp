@@ -300,6 +300,13 @@ TVRRC CQNLibrary::ServerSetProperty(const char* propertyName) {
 
 // --- The archive ---
 
+CQNObject* CQNLibraryArchive::AllocateSimilar(unsigned short classId, unsigned short subClassId,
+                                              const char* name, CQNObject* context, DWORD id,
+                                              DWORD* pointer, int editFlag) {
+  WORD hint[3] = {GetParentRelId(), 1, 0};
+  return AllocateSimilarWithHint(classId, subClassId, name, context, id, pointer, editFlag, hint);
+}
+
 DWORD CQNLibraryArchive::GetReferenceId(CQNObject* object) {
   if (object == nullptr) return 0;
   const DWORD parent = object->GetParentId();

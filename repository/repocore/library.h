@@ -148,6 +148,9 @@ class REPOOBJECTS_API CQNLibraryArchive : public CQNLibrary {
   int IsArchive() override { return 1; }
   // The negated parent id of the object, or its negated id without parent.
   DWORD GetReferenceId(CQNObject* object) override;
+  // As every object's, with the archive's hint: its parent relation id, 1, 0.
+  CQNObject* AllocateSimilar(unsigned short classId, unsigned short subClassId, const char* name,
+                             CQNObject* context, DWORD id, DWORD* pointer, int editFlag) override;
 };
 
 namespace pm::repocore {

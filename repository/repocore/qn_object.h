@@ -118,6 +118,10 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   virtual CQNObject* AllocateSimilar(unsigned short classId, unsigned short subClassId,
                                      const char* name, CQNObject* context, DWORD id,
                                      DWORD* pointer, int editFlag);
+  // The same with an allocation hint handed to the repository's Allocate.
+  CQNObject* AllocateSimilarWithHint(unsigned short classId, unsigned short subClassId,
+                                     const char* name, CQNObject* context, DWORD id,
+                                     DWORD* pointer, int editFlag, void* hint);
   // ServerOpen, then (unless flag 0x4) the physical properties are loaded.
   virtual TVRRC Open(WORD flags);
   // The physical properties through QueryPhysicalProps on a zeroed work

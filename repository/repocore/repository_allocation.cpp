@@ -41,11 +41,18 @@ AllocationCalls SetAllocationCalls(AllocationCalls calls) {
 CQNObject* CQNObject::AllocateSimilar(unsigned short classId, unsigned short subClassId,
                                       const char* name, CQNObject* context, DWORD id,
                                       DWORD* pointer, int editFlag) {
+  return AllocateSimilarWithHint(classId, subClassId, name, context, id, pointer, editFlag,
+                                 nullptr);
+}
+
+CQNObject* CQNObject::AllocateSimilarWithHint(unsigned short classId, unsigned short subClassId,
+                                              const char* name, CQNObject* context, DWORD id,
+                                              DWORD* pointer, int editFlag, void* hint) {
   CQNRepository* repository = GetCurrentRepository();
   if (repository == nullptr) return nullptr;
   CQNObject* made = nullptr;
   const TVRRC rc = repository->Allocate(classId, subClassId, name, context, id, pointer, editFlag,
-                                        made, nullptr);
+                                        made, hint);
   if (rc == 0) return made;
   // Made but refused by its PostAllocate: nobody gets it, so an object that
   // no context holds would be lost.

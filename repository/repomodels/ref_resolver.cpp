@@ -2,6 +2,8 @@
 #include "repository/repomodels/ref_resolver.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "repository/repocore/qn_object.h"
 
@@ -15,6 +17,43 @@ bool Encloses(const CQNObject* object, CQNObject* context) {
     if (c == object) return true;
   return false;
 }
+
+// The top of each object's tree of contexts. Only objects without a context
+// are linked, so a link closes a loop exactly when the object is the top of
+// its new context's tree; asking the top instead of walking every chain keeps
+// a deep chain of contexts from costing its depth at every link. An entry
+// names an object higher up in the same tree (paths are shortened as they
+// are walked); an object without one goes up by its context. Links made
+// later only add objects above a top, so an entry never goes stale.
+class ContextTops {
+ public:
+  // Whether linking the object (which has no context) under the context
+  // would close a loop. A short chain is walked as it is.
+  bool Encloses(const CQNObject* object, CQNObject* context) {
+    CQNObject* c = context;
+    for (int steps = 0; c != nullptr && steps < kWalked; ++steps, c = c->GetContext())
+      if (c == object) return true;
+    return c != nullptr && Of(c) == object;
+  }
+
+ private:
+  static constexpr int kWalked = 16;
+  CQNObject* Of(CQNObject* object) {
+    m_Path.clear();
+    for (;;) {
+      const auto found = m_Higher.find(object);
+      CQNObject* up = found != m_Higher.end() ? found->second : object->GetContext();
+      if (up == nullptr) break;
+      m_Path.push_back(object);
+      object = up;
+    }
+    for (CQNObject* below : m_Path) m_Higher.insert_or_assign(below, object);
+    return object;
+  }
+
+  std::unordered_map<CQNObject*, CQNObject*> m_Higher;
+  std::vector<CQNObject*> m_Path;
+};
 
 }  // namespace
 
@@ -94,6 +133,7 @@ void CQNRefResolver::ResolveContexts(CQNObject* root) {
   for (std::size_t i = 0; i < n; ++i) m_Index[i] = {byId[i].key, byId[i].ref->m_pObject};
 
   const DWORD rootId = root != nullptr ? root->GetId() : 0;
+  ContextTops tops;
   std::size_t j = 0;
   for (const Key& entry : byContext) {
     CQNRef* ref = entry.ref;
@@ -102,7 +142,10 @@ void CQNRefResolver::ResolveContexts(CQNObject* root) {
     const DWORD c = entry.key;
     while (j < n && byId[j].key < c) ++j;
     CQNObject* context = j < n && byId[j].key == c ? byId[j].ref->m_pObject : nullptr;
-    if (context != nullptr && Encloses(obj, context)) context = nullptr;
+    if (context != nullptr && (obj->GetContext() == nullptr ? tops.Encloses(obj, context)
+                                                             : obj->GetContext() != context &&
+                                                                   Encloses(obj, context)))
+      context = nullptr;
     if (obj != root && obj->GetContext() == nullptr) {
       if (context != nullptr) {
         context->AddToContextChain(obj);

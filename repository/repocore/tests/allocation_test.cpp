@@ -242,5 +242,53 @@ TEST_F(AllocationTest, ByIdTheServersDescriptionAndOriginIdAreTaken) {
   EXPECT_EQ(CMessage::LastEvent()->GetMessageNo(), 69u);
 }
 
+// A repository that notes the hint its Allocate by class is handed.
+class HintRepository : public TestRepository {
+ public:
+  using TestRepository::Allocate;
+  TVRRC Allocate(unsigned short classId, unsigned short subClassId, const char* name,
+                 CQNObject* context, DWORD id, DWORD* pointer, int editFlag, CQNObject*& object,
+                 void* hint) override {
+    const auto* words = static_cast<const WORD*>(hint);
+    hints.push_back(words != nullptr ? std::vector<WORD>{words[0], words[1], words[2]}
+                                     : std::vector<WORD>{});
+    return TestRepository::Allocate(classId, subClassId, name, context, id, pointer, editFlag,
+                                    object, hint);
+  }
+  std::vector<std::vector<WORD>> hints;
+};
+
+TEST_F(AllocationTest, ALibraryArchiveAllocatesWithItsHint) {
+  auto* hints = new HintRepository;
+  RepositoryPtr owner(hints);
+  HintRepository& hinted = *hints;
+  hinted.UseClassTable(MakeClassTable({{kLibrary, "Library", 1, 1, 1, 1},
+                                       {kEntity, "Entity", kLibrary, 0, 0, 0}}));
+  CQNObject::SetCurrentRepository(&hinted);
+  std::vector<CQNObject*> made;
+  CQNLibraryArchive* archive = factory_.CreateLibraryArchive("Archive", nullptr, 60);
+  made.push_back(archive);
+  archive->SetParent(40, 7);
+  CQNObject* entity = archive->AllocateSimilar(kEntity, 0, "E5", archive, 61, nullptr, 0);
+  ASSERT_NE(entity, nullptr);
+  made.push_back(entity);
+  EXPECT_STREQ(entity->GetName(), "E5");
+  EXPECT_EQ(entity->GetId(), 61u);
+  // A plain library, and a refused allocation, hand no hint / still the hint.
+  CQNLibrary* library = factory_.CreateLibrary("Plain", nullptr, 62);
+  made.push_back(library);
+  CQNObject* other = library->AllocateSimilar(kEntity, 0, "E6", library, 63, nullptr, 0);
+  ASSERT_NE(other, nullptr);
+  made.push_back(other);
+  factory_.post = 21;
+  EXPECT_EQ(archive->AllocateSimilar(kEntity, 0, "E7", nullptr, 64, nullptr, 0), nullptr);
+  ASSERT_EQ(hinted.hints.size(), 3u);
+  EXPECT_EQ(hinted.hints[0], (std::vector<WORD>{7, 1, 0})) << "parent relation id, 1, 0";
+  EXPECT_TRUE(hinted.hints[1].empty());
+  EXPECT_EQ(hinted.hints[2], (std::vector<WORD>{7, 1, 0}));
+  for (auto o = made.rbegin(); o != made.rend(); ++o) (*o)->Drop();
+  CQNObject::SetCurrentRepository(repo_.get());
+}
+
 }  // namespace
 }  // namespace repocore_test

@@ -15,7 +15,9 @@
 #include "platform/core/module.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/class_factory.h"
+#include "repository/repocore/client_object.h"
 #include "repository/repocore/library.h"
+#include "repository/repocore/master_info.h"
 #include "repository/repocore/long_id.h"
 #include "repository/repocore/library_tree.h"
 #include "repository/repocore/trace_archive.h"
@@ -134,6 +136,33 @@ TEST_F(LibraryListTest, EvalGivesTheLibrarysIdAndAccessZeroAndArchivesNegateIds)
   EXPECT_EQ(library->GetReferenceId(child), 7u);
   child->DropFromContextChain();
   Release(archive);
+  Release(library);
+}
+
+// The edited version of a library is what its client object's window
+// answers for the flag; a library without a client object has none.
+class EditedVersionClient : public CQNClientObject {
+ public:
+  void* WindowGetUdpHandle(HWND window, int flag) override {
+    asked.push_back({window, flag});
+    return flag == 2 ? &answer : nullptr;
+  }
+  std::vector<std::pair<HWND, int>> asked;
+  int answer = 0;
+};
+
+TEST_F(LibraryListTest, GetEditedVersionAsksTheClientObjectsWindow) {
+  auto* library = factory.CreateLibrary("L", nullptr, 30);
+  const HWND window = reinterpret_cast<HWND>(0x40);
+  EXPECT_EQ(library->GetEditedVersion(window, "text", 2), nullptr) << "no client object";
+  EditedVersionClient client;
+  library->SetClientObject(&client);
+  EXPECT_EQ(library->GetEditedVersion(window, "text", 2), &client.answer);
+  EXPECT_EQ(library->GetEditedVersion(window, nullptr, 1), nullptr);
+  ASSERT_EQ(client.asked.size(), 2u);
+  EXPECT_EQ(client.asked[0], (std::pair<HWND, int>{window, 2}));
+  EXPECT_EQ(client.asked[1], (std::pair<HWND, int>{window, 1}));
+  library->SetClientObject(nullptr);
   Release(library);
 }
 
@@ -515,6 +544,26 @@ TEST_P(LibraryServerTest, ARepositoryListNeedsANameInTheMasterInformation) {
   EXPECT_NE(dynamic_cast<CQNRepository*>(list->GetAt(0)), nullptr);
   list->Close(0);
   Release(list);
+  CQNObject::ServerClearMasterInfo();
+}
+
+// Master information loaded while the master has no "qnMaster" table yet
+// answers the repository once the table is made and the information is
+// refreshed; without a master database name nothing is read on a server
+// whose master query names its schema.
+TEST_P(LibraryServerTest, MasterInformationSeesTheMasterTableAfterRefresh) {
+  CMessage::m_nMessageFlags = kMsgNeverDisplay;
+  const char* master = GetParam() == Backend::kSQLite ? "main" : "public";
+  CQNObject::ServerClearMasterInfo();
+  CQNMasterInfo* info = CQNObject::ServerGetMasterInfo(master);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetInstallType() & 1, 0);
+  EXPECT_TRUE(info->GetRepositoryName().empty());
+  ASSERT_TRUE(Run("CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName VARCHAR(128), "
+                  "Version INTEGER, Generation INTEGER, ClientBuild INTEGER)"));
+  ASSERT_TRUE(Run("INSERT INTO qnMaster VALUES ('Rep', 'rep', 400, 4415, 1207)"));
+  info->Refresh();
+  EXPECT_EQ(info->GetRepositoryName(), "Rep") << "install type " << info->GetInstallType();
   CQNObject::ServerClearMasterInfo();
 }
 

@@ -243,6 +243,59 @@ TEST_F(UnitTest, ResolverNeverLinksALoopOfContexts) {
   root->Drop();
 }
 
+// Loops longer than the resolver walks step by step, and a deep chain whose
+// links must all be kept: each object of the loop but one keeps the object
+// it names, the other joins the root, and every object is in the root's tree.
+TEST_F(UnitTest, ResolverRefusesLongLoopsAndKeepsDeepChains) {
+  struct Case {
+    int loop;   // objects closing a loop of contexts (0: none)
+    int chain;  // objects of a plain chain below the first one
+  };
+  for (const Case c : {Case{2, 0}, Case{16, 3}, Case{17, 0}, Case{40, 30}, Case{0, 3000}}) {
+    SCOPED_TRACE("loop " + std::to_string(c.loop) + " chain " + std::to_string(c.chain));
+    ClientObject* root = NewObject("root", nullptr, 1);
+    std::vector<ClientObject*> objects;
+    CQNRefResolver resolver(root);
+    resolver.SetRefInfo(1, 0, root);
+    const int total = c.loop + c.chain;
+    for (int i = 0; i < total; ++i) {
+      const DWORD id = static_cast<DWORD>(2 + i);
+      objects.push_back(NewObject("o", nullptr, id));
+      // The loop: each names the next, the last the first. The chain: each
+      // names the one before it, the first the root (or the loop's first).
+      DWORD context;
+      if (i < c.loop)
+        context = i + 1 < c.loop ? id + 1 : 2;
+      else
+        context = i == c.loop ? (c.loop > 0 ? 2 : 1) : id - 1;
+      resolver.SetRefInfo(id, context, objects.back());
+    }
+    resolver.ResolveContexts(root);
+    int atRoot = 0;
+    for (int i = 0; i < c.loop; ++i) {
+      CQNObject* expected = objects[static_cast<std::size_t>((i + 1) % c.loop)];
+      if (objects[static_cast<std::size_t>(i)]->GetContext() == root)
+        ++atRoot;
+      else
+        EXPECT_EQ(objects[static_cast<std::size_t>(i)]->GetContext(), expected) << i;
+    }
+    EXPECT_EQ(atRoot, c.loop > 0 ? 1 : 0);
+    for (int i = c.loop; i < total; ++i) {
+      CQNObject* expected = i == c.loop ? (c.loop > 0 ? objects[0] : root)
+                                        : objects[static_cast<std::size_t>(i - 1)];
+      ASSERT_EQ(objects[static_cast<std::size_t>(i)]->GetContext(), expected) << i;
+    }
+    CQNIterator* it = root->GetIterator(0, -1);
+    int reached = 0;
+    for (CQNObject* o = it->GetFirst(0); o != nullptr; o = it->GetNext()) ++reached;
+    pm::repocore::DestroyIterator(it);
+    EXPECT_EQ(reached, total);
+    root->DropContents(nullptr);
+    for (ClientObject* o : objects) o->Drop();
+    root->Drop();
+  }
+}
+
 // --- The object rows ---
 
 class ObjectRowsTest : public UnitTest {

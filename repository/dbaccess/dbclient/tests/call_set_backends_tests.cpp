@@ -267,6 +267,29 @@ TEST_P(CallSetBackend, AFailingBodyLeavesNoneOfItsWritesTheCallersRollbackTakesT
   EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnItem"), 3);
 }
 
+// A body whose statement fails keeps no statement of it: each failure frees
+// the handle (the next call prepares again), so failures never pile up
+// handles, and the connection serves the next call.
+TEST_P(CallSetBackend, AFailingStatementIsFreedAndPreparedAgainAtTheNextCall) {
+  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnItem (Id INTEGER PRIMARY KEY)"));
+  ASSERT_TRUE(Define(conn_, "qn_Bad", "id int4", "INSERT INTO qnMissing (Id) VALUES (:id)"));
+  ASSERT_TRUE(Define(conn_, "qn_Good", "id int4", "INSERT INTO qnItem (Id) VALUES (:id)"));
+  auto call = [&](const char* name, LONG id) {
+    AppServerInitCall(conn_, name);
+    AppServerSetParam(conn_, -1, kParamInteger, &id, 4, nullptr);
+    int rc = AppServerCallExecute(conn_);
+    AppServerCallEnd(conn_);
+    return rc;
+  };
+  EXPECT_EQ(call("qn_Good", 1), 0);
+  const std::size_t kept = pm::dbclient::odbc::KeptCount(conn_);
+  for (LONG i = 2; i < 6; ++i) EXPECT_EQ(call("qn_Bad", i), 2);
+  EXPECT_EQ(pm::dbclient::odbc::KeptCount(conn_), kept) << "the failed statement is not kept";
+  EXPECT_EQ(call("qn_Good", 7), 0);
+  EXPECT_EQ(pm::dbclient::odbc::KeptCount(conn_), kept);
+  EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnItem"), 2);
+}
+
 // Each connection keeps its own parsed definitions and prepared statements;
 // a definition changed by another connection is the one the next call runs.
 TEST_P(CallSetBackend, AChangedDefinitionRunsAtTheNextCallAndConnectionsKeepTheirOwnStatements) {
