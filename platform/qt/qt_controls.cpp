@@ -1234,6 +1234,9 @@ QWidget* CStatic::MakeWidget(const std::string& text, QWidget* parent) {
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   if (type == 1) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   if (type == 2) l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  // Left, centred and right text breaks its lines at words to fit the
+  // control's width; the simple and no-wrap kinds stay on one line.
+  l->setWordWrap(type == 0 || type == 1 || type == 2);
   return l;
 }
 

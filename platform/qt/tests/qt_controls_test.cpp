@@ -449,3 +449,24 @@ TEST_F(ControlsTest, CheckBoxesAndRadioButtonsTakeAClickAnywhereInTheirRectangle
   EXPECT_EQ(check.GetCheck(), BST_CHECKED);
   EXPECT_EQ(parent_.commands.size(), 3u);
 }
+
+TEST_F(ControlsTest, StaticTextWrapsAtWordsUnlessItIsOfTheNoWrapKind) {
+  const char* text = "one two three four five six seven eight nine ten";
+  CStatic wrapped, single;
+  ASSERT_TRUE(wrapped.Create(text, kVisible, RECT{0, 0, 90, 80}, &parent_, 93));
+  constexpr DWORD kLeftNoWordWrap = 0x000C;
+  ASSERT_TRUE(single.Create(text, kVisible | kLeftNoWordWrap, RECT{0, 100, 90, 180}, &parent_, 94));
+  parent_.GetWidget()->show();
+  // Ink below the first line's height: only the wrapping label has some.
+  const auto inkBelow = [](CWnd& w) {
+    const QImage shot = w.GetWidget()->grab().toImage();
+    const int line = w.GetWidget()->fontMetrics().height();
+    int dark = 0;
+    for (int y = (line + 2) * shot.devicePixelRatio(); y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (qGray(shot.pixel(x, y)) < 100) ++dark;
+    return dark;
+  };
+  EXPECT_GT(inkBelow(wrapped), 0);
+  EXPECT_EQ(inkBelow(single), 0);
+}
