@@ -3,6 +3,7 @@
 // indented outline (dotted lines, open/close buttons, bitmaps, labels). Its
 // rows are the folder rows of the core; a press on a button opens or closes
 // the node, one on a label selects it.
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -54,6 +55,12 @@ class CFolderTree : public controls::CListBoxWithTips {
   bool IsDragging() const { return dragging_; }
   // The broker's cursor shown over the list (a cursor resource number).
   UINT ShownCursor() const { return shownCursor_; }
+  // When set, a selection change of the folder view calls it with the node
+  // and an empty text instead of updating the description view; a window it
+  // answers gets that text.
+  using DescriptionHook = std::function<HWND(CBrowseNode* node, const char* text)>;
+  void SetDescriptionHook(DescriptionHook hook) { descriptionHook_ = std::move(hook); }
+  const DescriptionHook& GetDescriptionHook() const { return descriptionHook_; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -70,6 +77,7 @@ class CFolderTree : public controls::CListBoxWithTips {
   OutlineMetrics metrics_;
   HBRUSH lineBrush_ = nullptr;
   bool syncing_ = false;
+  DescriptionHook descriptionHook_;
 };
 
 // The folder list that shows the rows (the core's row calls go to it); null
