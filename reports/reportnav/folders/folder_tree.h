@@ -52,9 +52,9 @@ class CFolderTree : public controls::CListBoxWithTips {
   // left button); true when the drag took it. The release of a drag.
   bool DragMove(UINT keys, POINT point);
   bool DragRelease(POINT point);
-  bool IsDragging() const { return dragging_; }
-  // The broker's cursor shown over the list (a cursor resource number).
-  UINT ShownCursor() const { return shownCursor_; }
+  bool IsDragging() const;
+  // The broker's cursor shown (a cursor resource number).
+  UINT ShownCursor() const;
   // When set, a selection change of the folder view calls it with the node
   // and an empty text instead of updating the description view; a window it
   // answers gets that text.
@@ -67,8 +67,9 @@ class CFolderTree : public controls::CListBoxWithTips {
   HBITMAP Bitmap(UINT id);
   POINT ToScreen(POINT point) const;
   RECT RowRect(int row) const;
+  // The drag this list started ended (the broker told the source).
+  void EndOfDrag();
   bool dragging_ = false;
-  UINT shownCursor_ = 0;
   void OpenEditBox(CBrowseNode* node, const RECT& label);
   std::unique_ptr<resultedit::CInplaceEditBox> edit_;
   std::unique_ptr<QTimer> timer_;
