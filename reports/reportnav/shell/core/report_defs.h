@@ -37,6 +37,7 @@ class CReportDef {
   void SetTitle(const std::string& title) { title_ = title; }
   std::string GetRowName() const;
   std::string GetText() const;
+  void SetText(const std::string& text) { text_ = text; }
   BOOL IsSystem() const;
   int GetCategoryCount() const;
   BOOL GetCategory(int index, std::string& out) const;

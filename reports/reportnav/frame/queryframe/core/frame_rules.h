@@ -1,0 +1,175 @@
+#pragma once
+// The browser frame's rules that need no window: the tool bar's buttons
+// after the browser flags, the help-context stack, the stored placement,
+// the history of shown results, walking the list of results, the texts of
+// a run's end and the help contexts of highlighted commands.
+#include <string>
+#include <vector>
+
+#include "platform/core/wintypes.h"
+
+namespace pm::reportnav::queryframe {
+
+// Command ids of the frame (menu 6063, tool bar, accelerators 2086).
+inline constexpr UINT ID_NEW = 6097;
+inline constexpr UINT ID_NEW_SQL_QUERY = 6083;
+inline constexpr UINT ID_EDIT_QUERY = 1144;
+inline constexpr UINT ID_EDIT_FORMAT = 6102;
+inline constexpr UINT ID_EXECUTE_NODE = 6103;
+inline constexpr UINT ID_EXECUTE = 1145;
+inline constexpr UINT ID_SAVE_CHANGES = 6051;
+inline constexpr UINT ID_NEW_FOLDER = 6072;
+inline constexpr UINT ID_SAVE_VIEW = 2204;
+inline constexpr UINT ID_PRINT = 1150;
+inline constexpr UINT ID_PRINT_NODE = 6099;
+inline constexpr UINT ID_FILE_PRINT = 57607;
+inline constexpr UINT ID_PREVIEW = 6174;
+inline constexpr UINT ID_EXPORT = 6204;
+inline constexpr UINT ID_IMPORT = 6441;
+inline constexpr UINT ID_EXIT = 6064;
+inline constexpr UINT ID_REPORT_FORMAT = 1154;
+inline constexpr UINT ID_WEB_SITE = 6258;
+inline constexpr UINT ID_WEB_PAGE = 6328;
+inline constexpr UINT ID_ICONS = 6078;
+inline constexpr UINT ID_COPY = 1151;
+inline constexpr UINT ID_PASTE = 6147;
+inline constexpr UINT ID_DELETE = 6010;
+inline constexpr UINT ID_RENAME = 6096;
+inline constexpr UINT ID_FIND = 1155;
+inline constexpr UINT ID_FIND_NEXT = 1157;
+inline constexpr UINT ID_FIND_PREVIOUS = 1158;
+inline constexpr UINT ID_AVAILABLE_REPORTS = 6014;
+inline constexpr UINT ID_FOLDERS = 6008;
+inline constexpr UINT ID_BY_CATEGORY = 6065;
+inline constexpr UINT ID_BY_OBJECT = 6066;
+inline constexpr UINT ID_HISTORY = 1149;
+inline constexpr UINT ID_PREVIOUS_REPORT = 6439;
+inline constexpr UINT ID_NEXT_REPORT = 6440;
+inline constexpr UINT ID_CYCLE_BACK = 1162;
+inline constexpr UINT ID_HELP_CONTENTS = 6352;
+inline constexpr UINT ID_HELP = 57670;
+inline constexpr UINT ID_CONTEXT_HELP = 57669;
+inline constexpr UINT ID_ABOUT = 6146;
+inline constexpr UINT ID_RESULT_COMBO = 3125;
+inline constexpr UINT kSeparator = 0;
+
+// Resources of the frame.
+inline constexpr UINT IDR_BROWSER_MENU = 6063;
+inline constexpr UINT IDR_BROWSER_ACCELERATORS = 2086;
+inline constexpr UINT IDB_BROWSER_TOOLBAR = 2006;
+inline constexpr UINT IDI_BROWSER = 6092;
+inline constexpr UINT kStrNewSqlQuery = 6084;
+inline constexpr UINT kStrNoRows = 6123;
+inline constexpr UINT kStrRowsReturned = 6124;
+inline constexpr UINT kStrParameterOverflow = 6125;
+inline constexpr UINT kStrQueryCancelled = 6405;
+inline constexpr UINT kStrRowCount = 6406;
+inline constexpr UINT kStrNewFolderNeedsPane = 6073;
+inline constexpr UINT kStrResultSet = 6210;
+inline constexpr UINT kHelpBrowser = 30582;
+inline constexpr const char* kPlacementKey = "query output position";
+inline constexpr const char* kOptionsTabKey = "options dialog tab";
+inline constexpr const char* kWindowTitle = "Quillon Data Browser";
+// The text whose width sizes the results combo.
+inline constexpr const char* kComboSizingText = "[sys] Repository Get Modified Dependency Relationships";
+
+// The tool bar's 23 entries (kSeparator for a separator) in order.
+const std::vector<UINT>& DefaultToolbarButtons();
+// The button of the command leaves the list; when the entries before and
+// after it were both separators, the separator before it goes too.
+void RemoveToolbarCommand(std::vector<UINT>& buttons, UINT id);
+// A command the flags remove, with the index of its menu (0 File ... 3 View).
+struct RemovedCommand {
+  UINT id;
+  int menu;
+};
+// The removals of the flags in the order the frame applies them.
+std::vector<RemovedCommand> CommandsRemovedBy(DWORD flags);
+// The tool bar after the flags.
+std::vector<UINT> ToolbarButtons(DWORD flags);
+
+// The help-context stack: 30582 at the bottom from the start.
+class HelpContextStack {
+ public:
+  HelpContextStack() : ids_{kHelpBrowser} {}
+  void Push(DWORD id) { ids_.push_back(id); }
+  // The topmost entry equal to the id goes with every entry above it.
+  void Pop(DWORD id);
+  DWORD Top() const { return ids_.empty() ? 0 : ids_.back(); }
+  void SetTop(DWORD id) {
+    if (!ids_.empty()) ids_.back() = id;
+  }
+  const std::vector<DWORD>& Ids() const { return ids_; }
+
+ private:
+  std::vector<DWORD> ids_;
+};
+
+// The stored placement "query output position".
+struct Placement {
+  RECT rect{};
+  int folderHeight = -1;
+  int descriptionHeight = -1;
+  bool maximized = false;
+  int paneWidth = 0;
+  bool paneShown = true;
+  bool minimized = false;
+};
+// Valid: left < right, top < bottom, right >= 0, bottom >= 0, and at most
+// 100 pixels wider and higher than the full-screen client area.
+bool IsValidPlacementRect(const RECT& rect, SIZE screen);
+// The placement of a frame being opened: the stored text's values (the
+// ninth only when `reopening`, the tenth never), else the default over
+// the screen with the system icon width.
+Placement ReadPlacement(const std::string& text, bool reopening, SIZE screen, int iconWidth);
+std::string PlacementText(const Placement& placement);
+
+// The history of shown results: paths of browse nodes, most recent first,
+// never one twice, at most 20.
+inline constexpr size_t kResultHistorySize = 20;
+class ResultHistory {
+ public:
+  // Where the path was (-1: new) and whether the last one was dropped for it.
+  struct Change {
+    int removedAt = -1;
+    bool droppedLast = false;
+  };
+  Change AddPath(const std::string& path);
+  // Index of the removed path, -1 when not listed.
+  int RemovePath(const std::string& path);
+  int FindPath(const std::string& path) const;
+  const std::vector<std::string>& Paths() const { return paths_; }
+  void Clear() { paths_.clear(); }
+
+ private:
+  std::vector<std::string> paths_;
+};
+// The browser-wide history every results combo shares.
+ResultHistory& BrowserResultHistory();
+// The combo's text of a path: the component three places before the end,
+// " : ", the last component ('^' separates components).
+std::string FormatHistoryEntry(const std::string& path);
+
+// The browser-wide index of the current result (-1 at load).
+int& CurrentResultIndex();
+// Walking the list of results (count entries, current index): the index to
+// show, or -1 for none.
+int PreviousResultIndex(int count, int current);
+int NextResultIndex(int count, int current);
+// Cycle back: `position` is the current result's place, -1 when there is no
+// current result, -2 when it is not in the list.
+int CycleBackIndex(int count, int position);
+
+// A result with no rows is kept only when the SQL text holds "^i".
+bool KeepsEmptyResult(const std::string& sql);
+// Message 6124's inserts in order: the count first, the name first under
+// the primary languages 0x04, 0x11 and 0x12.
+std::vector<std::string> RowsReturnedInserts(long rows, const std::string& name, int language);
+
+// The help context of a highlighted command (0: none).
+DWORD CommandHelpContext(UINT command);
+
+// Comma-separated decimal integers (a bad or missing value stops the list).
+std::vector<long> ParseIntList(const std::string& text);
+
+}  // namespace pm::reportnav::queryframe

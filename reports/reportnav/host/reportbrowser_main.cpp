@@ -1,0 +1,170 @@
+// reportbrowser: the Data Browser on its own, over a SQLite repository file
+// or a PostgreSQL data source named on the command line.
+//
+//   reportbrowser [--flags N] [--data FOLDER] [--name TEXT] [--queries FOLDER]
+//                 (--sqlite FILE | --postgres DATASOURCE [--user NAME])
+//
+// A PostgreSQL password is asked in a dialog; it is never read from the
+// command line, shown or logged. The browser's data files live in
+// FOLDER, by default "reportbrowser" under the user's data folder.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/qt/qt_app.h"
+#include "reports/reportnav/host/host_repository.h"
+#include "reports/reportnav/reportnav.h"
+
+#ifndef PM_QUERY_FOLDER
+#define PM_QUERY_FOLDER ""
+#endif
+
+using namespace pm::reportnav;
+
+namespace {
+
+// The product's hosts pass 0x10.
+constexpr DWORD kDefaultFlags = 0x10;
+
+bool g_closing = false;
+
+int Session(KWBRSESSION* record) {
+  if (record == nullptr) {
+    // The frame closes: the browser's state goes once the frame's own
+    // handler has returned.
+    if (!g_closing) {
+      g_closing = true;
+      QTimer::singleShot(0, [] {
+        KwBrowseClearDll();
+        QApplication::quit();
+      });
+    }
+    return 1;
+  }
+  record->session = host::IsConnected() ? host::kHostSession : 0;
+  record->connection = nullptr;
+  return record->session != 0 ? 1 : 0;
+}
+
+void Message(const char* text) {
+  if (text != nullptr && *text != '\0') std::fprintf(stderr, "%s\n", text);
+}
+
+// Event 2 hands the folder tree table: the browser frees it.
+int Hook(int, LONG_PTR, LONG_PTR, LONG_PTR) { return 0; }
+
+class HostApp : public CWinApp {
+ public:
+  HostApp() : CWinApp("reportbrowser") {}
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (KwBrowseFilterMsg(msg) != 0) return TRUE;
+    return CWinApp::PreTranslateMessage(msg);
+  }
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: reportbrowser [--flags N] [--data FOLDER] [--name TEXT] [--queries FOLDER]\n"
+               "                     (--sqlite FILE | --postgres DATASOURCE [--user NAME])\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::Connection connection;
+  connection.queryFolder = PM_QUERY_FOLDER;
+  DWORD flags = kDefaultFlags;
+  std::string data;
+  bool named = false;
+  bool haveSource = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool more = i + 1 < argc;
+    if (arg == "--sqlite" && more) {
+      connection.backend = host::Backend::kSQLite;
+      connection.dataSource = argv[++i];
+      haveSource = true;
+    } else if (arg == "--postgres" && more) {
+      connection.backend = host::Backend::kPostgreSQL;
+      connection.dataSource = argv[++i];
+      haveSource = true;
+    } else if (arg == "--user" && more) {
+      connection.user = argv[++i];
+    } else if (arg == "--flags" && more) {
+      flags = static_cast<DWORD>(std::strtoul(argv[++i], nullptr, 0));
+    } else if (arg == "--data" && more) {
+      data = argv[++i];
+    } else if (arg == "--name" && more) {
+      connection.name = argv[++i];
+      named = true;
+    } else if (arg == "--queries" && more) {
+      connection.queryFolder = argv[++i];
+    } else {
+      return Usage();
+    }
+  }
+  if (!haveSource) return Usage();
+
+  HostApp app;
+  if (!app.InitApplication(argc, argv)) return 1;
+  if (!named) {
+    connection.name = connection.backend == host::Backend::kSQLite
+                          ? QFileInfo(QString::fromStdString(connection.dataSource))
+                                .completeBaseName()
+                                .toStdString()
+                          : connection.dataSource;
+  }
+  if (connection.backend == host::Backend::kPostgreSQL) {
+    bool ok = false;
+    const QString password = QInputDialog::getText(
+        nullptr, "Repository Login",
+        QString("Password of %1 on %2:")
+            .arg(QString::fromStdString(connection.user.empty() ? std::string("the default user")
+                                                                 : connection.user),
+                 QString::fromStdString(connection.dataSource)),
+        QLineEdit::Password, QString(), &ok);
+    if (!ok) return 1;
+    connection.password = password.toStdString();
+  }
+  std::string why;
+  const bool connected = host::Connect(connection, &why);
+  std::fill(connection.password.begin(), connection.password.end(), '\0');
+  if (!connected) {
+    std::fprintf(stderr, "reportbrowser: %s\n", why.c_str());
+    return 1;
+  }
+  host::InstallHostRepository();
+
+  if (data.empty()) {
+    data = (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+            "/reportbrowser")
+               .toStdString();
+  }
+  QDir().mkpath(QString::fromStdString(data));
+
+  KwBrowseInitDll("");
+  if (KwBrowse(nullptr, &Session, &Message, &Hook, 0, flags, data.c_str()) != 1) {
+    std::fprintf(stderr, "reportbrowser: the browser did not open\n");
+    KwBrowseClearDll();
+    host::Disconnect();
+    return 1;
+  }
+  QTimer idle;
+  QObject::connect(&idle, &QTimer::timeout, [] { KwBrowseProcessIdle(); });
+  idle.start(100);
+  const int code = QApplication::exec();
+  idle.stop();
+  if (!g_closing) KwBrowseClearDll();
+  host::Disconnect();
+  return code;
+}
