@@ -189,6 +189,18 @@ class OwnerDrawButton : public QPushButton {
   bool wasDown_ = false;
 };
 
+// Check boxes and radio buttons take a click anywhere in their rectangle,
+// as the dialog's controls do, not only on the mark and the label's text:
+// a control sized wider than its text ignored clicks on its right half.
+template <class Button>
+class WholeRectButton : public Button {
+ public:
+  WholeRectButton(const QString& text, QWidget* parent) : Button(text, parent) {}
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 }  // namespace pm::platform::ui
 
 void CControlWnd::SetText(const std::string& text) {
@@ -966,7 +978,7 @@ QWidget* CButton::MakeWidget(const std::string& label, QWidget* parent) {
   const DWORD type = style_ & BS_TYPEMASK;
   if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
       type == BS_AUTO3STATE) {
-    auto* c = new QCheckBox(text, parent);
+    auto* c = new pm::platform::ui::WholeRectButton<QCheckBox>(text, parent);
     c->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
     const bool automatic = type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE;
     QObject::connect(c, &QAbstractButton::clicked, c, [this, c, automatic](bool) {
@@ -981,7 +993,7 @@ QWidget* CButton::MakeWidget(const std::string& label, QWidget* parent) {
     return c;
   }
   if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
-    auto* r = new QRadioButton(text, parent);
+    auto* r = new pm::platform::ui::WholeRectButton<QRadioButton>(text, parent);
     r->setAutoExclusive(false);  // the dialog groups them by WS_GROUP
     const bool automatic = type == BS_AUTORADIOBUTTON;
     QObject::connect(r, &QAbstractButton::clicked, r, [this, r, automatic](bool) {
@@ -1222,6 +1234,9 @@ QWidget* CStatic::MakeWidget(const std::string& text, QWidget* parent) {
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   if (type == 1) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   if (type == 2) l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  // Left, centred and right text breaks its lines at words to fit the
+  // control's width; the simple and no-wrap kinds stay on one line.
+  l->setWordWrap(type == 0 || type == 1 || type == 2);
   return l;
 }
 

@@ -1204,6 +1204,78 @@ HANDLE RemoveProp(HWND hwnd, LPCSTR name) {
   return data;
 }
 
+namespace pm::platform::ui {
+namespace {
+
+// The capture of a window the toolkit shows nowhere (a hidden listener, such
+// as a drag broker): the toolkit grabs the mouse only for shown widgets, so
+// while such a window holds the capture every mouse event of the program
+// goes to it as a message, whichever window is under the pointer, in its
+// client coordinates. The key state follows the events meanwhile, so that
+// GetKeyState tells Ctrl and Shift as they are.
+class HiddenCapture : public QObject {
+ public:
+  static HiddenCapture& Get() {
+    static auto* capture = new HiddenCapture();  // used until the process ends
+    return *capture;
+  }
+  void Start() {
+    if (running_ || qApp == nullptr) return;
+    qApp->installEventFilter(this);
+    running_ = true;
+  }
+  void Stop() {
+    if (!running_) return;
+    if (qApp != nullptr) qApp->removeEventFilter(this);
+    running_ = false;
+  }
+  bool eventFilter(QObject* object, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+      auto* ke = static_cast<QKeyEvent*>(event);
+      Qt::KeyboardModifiers mods = ke->modifiers();
+      const bool down = type == QEvent::KeyPress;
+      if (ke->key() == Qt::Key_Control) mods.setFlag(Qt::ControlModifier, down);
+      if (ke->key() == Qt::Key_Shift) mods.setFlag(Qt::ShiftModifier, down);
+      SetKeyModifiers(mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
+                      mods & Qt::AltModifier);
+      return false;
+    }
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+      return false;
+    if (!object->isWidgetType()) return false;
+    CWnd* wnd = CWnd::FromHandle(g_capture);
+    QWidget* target = wnd != nullptr ? wnd->GetWidget() : nullptr;
+    if (target == nullptr || target->isVisible()) {
+      Stop();
+      return false;
+    }
+    auto* me = static_cast<QMouseEvent*>(event);
+    const Qt::KeyboardModifiers mods = me->modifiers();
+    SetKeyModifiers(mods & Qt::ShiftModifier, mods & Qt::ControlModifier, mods & Qt::AltModifier);
+    UINT msg = WM_MOUSEMOVE;
+    if (type != QEvent::MouseMove) {
+      const bool up = type == QEvent::MouseButtonRelease;
+      if (me->button() == Qt::LeftButton)
+        msg = up ? WM_LBUTTONUP : WM_LBUTTONDOWN;
+      else if (me->button() == Qt::RightButton)
+        msg = up ? WM_RBUTTONUP : WM_RBUTTONDOWN;
+      else
+        return true;  // the capture keeps it
+    }
+    const QPoint at = target->mapFromGlobal(me->globalPosition().toPoint());
+    wnd->WindowProc(msg, MouseKeys(me), PointParam(QPointF(at)));
+    return true;
+  }
+
+ private:
+  bool running_ = false;
+};
+
+}  // namespace
+}  // namespace pm::platform::ui
+
 HWND SetCapture(HWND hwnd) {
   const HWND previous = GetCapture();
   CWnd* wnd = CWnd::FromHandle(hwnd);
@@ -1212,7 +1284,13 @@ HWND SetCapture(HWND hwnd) {
     if (QWidget* w = old->GetWidget()) w->releaseMouse();
   }
   pm::platform::ui::g_capture = hwnd;
-  if (QWidget* w = wnd->GetWidget(); w != nullptr && w->isVisible()) w->grabMouse();
+  QWidget* w = wnd->GetWidget();
+  if (w != nullptr && w->isVisible()) {
+    pm::platform::ui::HiddenCapture::Get().Stop();
+    w->grabMouse();
+  } else if (w != nullptr) {
+    pm::platform::ui::HiddenCapture::Get().Start();
+  }
   return previous;
 }
 
@@ -1221,6 +1299,7 @@ BOOL ReleaseCapture() {
     if (QWidget* w = wnd->GetWidget()) w->releaseMouse();
   }
   pm::platform::ui::g_capture = nullptr;
+  pm::platform::ui::HiddenCapture::Get().Stop();
   return TRUE;
 }
 

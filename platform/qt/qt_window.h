@@ -318,6 +318,9 @@ PLATFORM_UI_API BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data);
 PLATFORM_UI_API HANDLE GetProp(HWND hwnd, LPCSTR name);
 PLATFORM_UI_API HANDLE RemoveProp(HWND hwnd, LPCSTR name);
 
+// The mouse goes to the window until ReleaseCapture. A window that is not
+// shown (a hidden listener) gets every mouse event of the program as
+// messages in its client coordinates, whichever window is under the pointer.
 PLATFORM_UI_API HWND SetCapture(HWND hwnd);
 PLATFORM_UI_API BOOL ReleaseCapture();
 PLATFORM_UI_API HWND GetCapture();

@@ -412,3 +412,61 @@ TEST_F(ControlsTest, DateTimePickerKeepsValidTimesInItsRangeAndTellsUserChanges)
 }
 
 }  // namespace
+
+namespace {
+
+// A left click (press and release) at a point of the widget.
+void ClickAt(QWidget* w, QPoint at) {
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+}  // namespace
+
+TEST_F(ControlsTest, CheckBoxesAndRadioButtonsTakeAClickAnywhereInTheirRectangle) {
+  // Short labels in wide controls: a click right of the label's text counts.
+  CButton radio, check, plainRadio;
+  ASSERT_TRUE(radio.Create("A", kVisible | BS_AUTORADIOBUTTON, RECT{0, 0, 240, 20}, &parent_, 90));
+  ASSERT_TRUE(check.Create("B", kVisible | BS_AUTOCHECKBOX, RECT{0, 30, 240, 50}, &parent_, 91));
+  ASSERT_TRUE(
+      plainRadio.Create("C", kVisible | BS_RADIOBUTTON, RECT{0, 60, 240, 80}, &parent_, 92));
+  parent_.GetWidget()->show();
+  ClickAt(radio.GetWidget(), QPoint(220, 10));
+  ClickAt(check.GetWidget(), QPoint(220, 10));
+  ClickAt(plainRadio.GetWidget(), QPoint(220, 10));
+  EXPECT_EQ(radio.GetCheck(), BST_CHECKED);
+  EXPECT_EQ(check.GetCheck(), BST_CHECKED);
+  EXPECT_EQ(plainRadio.GetCheck(), BST_UNCHECKED);  // changes only by the program
+  const std::vector<std::pair<UINT, WORD>> clicked{{90, BN_CLICKED}, {91, BN_CLICKED},
+                                                   {92, BN_CLICKED}};
+  EXPECT_EQ(parent_.commands, clicked);
+  // Outside the rectangle nothing is clicked.
+  ClickAt(check.GetWidget(), QPoint(250, 10));
+  EXPECT_EQ(check.GetCheck(), BST_CHECKED);
+  EXPECT_EQ(parent_.commands.size(), 3u);
+}
+
+TEST_F(ControlsTest, StaticTextWrapsAtWordsUnlessItIsOfTheNoWrapKind) {
+  const char* text = "one two three four five six seven eight nine ten";
+  CStatic wrapped, single;
+  ASSERT_TRUE(wrapped.Create(text, kVisible, RECT{0, 0, 90, 80}, &parent_, 93));
+  constexpr DWORD kLeftNoWordWrap = 0x000C;
+  ASSERT_TRUE(single.Create(text, kVisible | kLeftNoWordWrap, RECT{0, 100, 90, 180}, &parent_, 94));
+  parent_.GetWidget()->show();
+  // Ink below the first line's height: only the wrapping label has some.
+  const auto inkBelow = [](CWnd& w) {
+    const QImage shot = w.GetWidget()->grab().toImage();
+    const int line = w.GetWidget()->fontMetrics().height();
+    int dark = 0;
+    for (int y = (line + 2) * shot.devicePixelRatio(); y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (qGray(shot.pixel(x, y)) < 100) ++dark;
+    return dark;
+  };
+  EXPECT_GT(inkBelow(wrapped), 0);
+  EXPECT_EQ(inkBelow(single), 0);
+}

@@ -70,6 +70,8 @@ BOOL CAvailableReportsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (root_ == nullptr || !tree_.SubclassDlgItem(IDC_AVAILABLE_TREE, this)) return FALSE;
   tree_.ComputeMetrics();
+  // The dialog shows descriptions itself: the hook gives no window.
+  tree_.SetDescriptionHook([](CBrowseNode*, const char*) -> HWND { return nullptr; });
   if (CWnd* text = GetDlgItem(IDC_AVAILABLE_TEXT); text != nullptr && report::Graphics().normal)
     text->SetFont(report::Graphics().normal);
   std::vector<DWORD> place;

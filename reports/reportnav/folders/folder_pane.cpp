@@ -159,6 +159,10 @@ void CFolderView::OnSelChange() {
     node->BuildPath();
     if (FolderFrame().selectRunPath) FolderFrame().selectRunPath(node->Path());
   }
+  if (const CFolderTree::DescriptionHook& hook = tree_.GetDescriptionHook()) {
+    if (const HWND window = hook(node, "")) ::SetWindowText(window, "");
+    return;
+  }
   if (CDescriptionView* description = pane_->DescriptionView()) description->ShowNode(node);
   tree_.ShowTipForSelection();
 }

@@ -15,6 +15,7 @@
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/gdi_contexts.h"
 #include "platform/gdi/wingdi.h"
+#include "reports/reportnav/controls/drag_broker_window.h"
 #include "reports/reportnav/folders/core/drops.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/folders/core/folder_rows.h"
@@ -151,24 +152,11 @@ RECT CFolderTree::RowRect(int row) const {
 }
 
 void CFolderTree::RegisterWithBroker(const char* name) {
-  // The broker shows its cursors over the list and reads Ctrl as it is now.
-  controls::BrokerWindowing windowing;
-  windowing.ctrlDown = [] {
-    return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
-  };
-  windowing.showCursor = [this](UINT cursor) {
-    shownCursor_ = cursor;
-    if (GetWidget() == nullptr) return;
-    QWidget* view = qobject_cast<QListWidget*>(GetWidget())->viewport();
-    if (cursor == controls::kCurArrow)
-      view->unsetCursor();
-    else
-      view->setCursor(cursor == controls::kCurNoDrop ? Qt::ForbiddenCursor
-                      : (cursor == controls::kCurFolderCopy || cursor == controls::kCurReportCopy)
-                          ? Qt::DragCopyCursor
-                          : Qt::DragMoveCursor);
-  };
-  controls::Broker().SetWindowing(windowing);
+  // The broker's window holds the capture through a drag and shows its
+  // cursors; the main frame makes it, else it is made here under the list's
+  // top-level window.
+  if (controls::BrokerWindow() == nullptr && GetWidget() != nullptr)
+    controls::CreateBrokerWindow(CWnd::FromWidget(GetWidget()->window()));
   controls::Broker().RegisterClient(
       m_hWnd, name, [this](controls::CDragDropClient& client, int code) -> BOOL {
         if (code == controls::kClientBegin) {
@@ -179,15 +167,25 @@ void CFolderTree::RegisterWithBroker(const char* name) {
           return OfferFolderZones(client, GetTopIndex(), visible,
                                   [this](int row) { return RowRect(row); });
         }
-        if (code == controls::kClientEnd) ClearDropHighlights();
+        if (code == controls::kClientEnd) {
+          // After the drop: no highlight stays, the lines follow the rows.
+          ClearDropHighlights();
+          SyncRows();
+        }
         return TRUE;
       });
 }
 
+bool CFolderTree::IsDragging() const { return dragging_ && controls::Broker().IsDragging(); }
+
+UINT CFolderTree::ShownCursor() const { return controls::Broker().ShownCursor(); }
+
 bool CFolderTree::DragMove(UINT keys, POINT point) {
   controls::CDragDropBroker& broker = controls::Broker();
   if (dragging_) {
-    broker.MouseMove(ToScreen(point), m_hWnd, keys);
+    // The broker's window takes the moves once the drag runs; without it
+    // (no capture) the list hands them on itself.
+    if (broker.IsDragging()) broker.MouseMove(ToScreen(point), m_hWnd, keys);
     return true;
   }
   CBrowseNode* candidate = Renaming().candidate;
@@ -203,11 +201,14 @@ bool CFolderTree::DragMove(UINT keys, POINT point) {
 
 bool CFolderTree::DragRelease(POINT point) {
   if (!dragging_) return false;
-  dragging_ = false;
-  controls::Broker().Release(ToScreen(point));
-  DraggedItems().clear();
-  SyncRows();
+  if (controls::Broker().IsDragging()) controls::Broker().Release(ToScreen(point));
+  EndOfDrag();
   return true;
+}
+
+void CFolderTree::EndOfDrag() {
+  dragging_ = false;
+  SyncRows();
 }
 
 void CFolderTree::OnLButtonDblClk(UINT flags, POINT point) {
@@ -455,6 +456,13 @@ LRESULT CFolderTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case 0x2B13:  // and its lost focus commit
       CommitRename();
       return 0;
+    case WM_LBUTTONUP:
+      // The broker's release of a drag this list started: the press ends.
+      if (dragging_) {
+        dragging_ = false;
+        return 0;
+      }
+      break;
     case 0x2B12:  // Escape: no rename
       if (Renaming().candidate != nullptr) Renaming().candidate->CancelMarks();
       SyncRows();

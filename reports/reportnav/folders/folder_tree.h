@@ -3,6 +3,7 @@
 // indented outline (dotted lines, open/close buttons, bitmaps, labels). Its
 // rows are the folder rows of the core; a press on a button opens or closes
 // the node, one on a label selects it.
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -51,17 +52,24 @@ class CFolderTree : public controls::CListBoxWithTips {
   // left button); true when the drag took it. The release of a drag.
   bool DragMove(UINT keys, POINT point);
   bool DragRelease(POINT point);
-  bool IsDragging() const { return dragging_; }
-  // The broker's cursor shown over the list (a cursor resource number).
-  UINT ShownCursor() const { return shownCursor_; }
+  bool IsDragging() const;
+  // The broker's cursor shown (a cursor resource number).
+  UINT ShownCursor() const;
+  // When set, a selection change of the folder view calls it with the node
+  // and an empty text instead of updating the description view; a window it
+  // answers gets that text.
+  using DescriptionHook = std::function<HWND(CBrowseNode* node, const char* text)>;
+  void SetDescriptionHook(DescriptionHook hook) { descriptionHook_ = std::move(hook); }
+  const DescriptionHook& GetDescriptionHook() const { return descriptionHook_; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   HBITMAP Bitmap(UINT id);
   POINT ToScreen(POINT point) const;
   RECT RowRect(int row) const;
+  // The drag this list started ended (the broker told the source).
+  void EndOfDrag();
   bool dragging_ = false;
-  UINT shownCursor_ = 0;
   void OpenEditBox(CBrowseNode* node, const RECT& label);
   std::unique_ptr<resultedit::CInplaceEditBox> edit_;
   std::unique_ptr<QTimer> timer_;
@@ -70,6 +78,7 @@ class CFolderTree : public controls::CListBoxWithTips {
   OutlineMetrics metrics_;
   HBRUSH lineBrush_ = nullptr;
   bool syncing_ = false;
+  DescriptionHook descriptionHook_;
 };
 
 // The folder list that shows the rows (the core's row calls go to it); null

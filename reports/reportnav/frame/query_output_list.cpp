@@ -395,7 +395,8 @@ void CQueryOutputList::OnMouseMove(WPARAM keys, POINT point) {
     const int h = LineHeight();
     const int top = h > 0 ? m_pressPoint.y / h * h : 0;
     const GridGeometry g = Geometry();
-    if (row.IsValid()) GridPeers().startRowDrag(m_pReport, row, RECT{0, top, g.clientWidth, top + h});
+    if (row.IsValid())
+      GridPeers().startRowDrag(m_pReport, row, RECT{0, top, g.clientWidth, top + h}, m_hWnd);
     return;
   }
   UpdateHover(point);

@@ -1,5 +1,7 @@
 #include "reports/reportnav/controls/core/drag_broker.h"
 
+#include <utility>
+
 namespace pm::reportnav::controls {
 
 namespace {
@@ -88,7 +90,9 @@ void CDragDropBroker::RemoveAll() {
   target_ = nullptr;
   area_ = nullptr;
   clients_.clear();
+  if (IsDragging() && windowing_.capture) windowing_.capture(false);
   state_ = 0;
+  if (itemsReset_) std::exchange(itemsReset_, nullptr)();
 }
 
 bool CDragDropBroker::HitTest(const CDropArea& area, POINT screen, HWND under) const {
@@ -120,6 +124,7 @@ void CDragDropBroker::StartDrag(SourceCallback source, const RECT& sourceRect, H
   target_ = nullptr;
   state_ = kBrokerDragging | ((keyFlags & kKeyShift) ? kBrokerShift : 0) |
            ((keyFlags & kKeyCtrl) ? kBrokerCtrl : 0);
+  if (windowing_.capture) windowing_.capture(true);
   for (const auto& client : clients_) client->BeginDrag();
 }
 
@@ -142,9 +147,13 @@ void CDragDropBroker::MouseMove(POINT screen, HWND under, UINT keyFlags) {
   if (Inside(sourceArea_.rect, screen)) area_ = &sourceArea_;
 }
 
-WORD CDragDropBroker::Release(POINT screen) {
+WORD CDragDropBroker::Release(POINT screen, UINT keyFlags) {
   if (!IsDragging()) return 0;
+  if (windowing_.capture) windowing_.capture(false);
   Show(kCurArrow);
+  // The source ends its own press handling.
+  if (windowing_.sourceButtonUp && sourceArea_.window != nullptr)
+    windowing_.sourceButtonUp(sourceArea_.window, screen, keyFlags);
   WORD result = 0;
   if (target_ != nullptr) {
     target_->dropPoint = screen;
@@ -157,6 +166,7 @@ WORD CDragDropBroker::Release(POINT screen) {
   area_ = nullptr;
   target_ = nullptr;
   state_ = 0;
+  if (itemsReset_) std::exchange(itemsReset_, nullptr)();
   return result;
 }
 

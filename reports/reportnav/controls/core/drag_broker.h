@@ -24,6 +24,8 @@ inline constexpr UINT kCurArchive = 6056;
 inline constexpr UINT kCurLocate = 6041;
 inline constexpr UINT kCurRun = 6040;
 inline constexpr UINT kCurIcon = 6080;
+inline constexpr UINT kCurElementMove = 6094;
+inline constexpr UINT kCurElementCopy = 6096;
 inline constexpr UINT kCurArrow = 0;  // the system arrow
 
 // Handler and client codes.
@@ -91,11 +93,15 @@ class CDragDropClient {
 };
 
 // The windowing the broker asks: the child of a window at a screen point,
-// whether Ctrl is down now, and the cursor to show (set by the window part).
+// whether Ctrl is down now, the cursor to show, the mouse capture taken at
+// the start of a drag and given back at its release, and the release told
+// to the source window (set by the broker's window).
 struct BrokerWindowing {
   std::function<HWND(HWND window, POINT screen)> childAt;  // default: none
   std::function<bool()> ctrlDown;                          // default: the state bit
   std::function<void(UINT cursor)> showCursor;             // default nothing
+  std::function<void(bool on)> capture;                    // default nothing
+  std::function<void(HWND source, POINT screen, UINT keyFlags)> sourceButtonUp;  // default nothing
 };
 
 class CDragDropBroker {
@@ -103,6 +109,7 @@ class CDragDropBroker {
   using SourceCallback = std::function<void(CDropTarget* zone, WORD result)>;
 
   void SetWindowing(BrokerWindowing windowing) { windowing_ = std::move(windowing); }
+  bool HasWindowing() const { return static_cast<bool>(windowing_.capture); }
   void RegisterClient(HWND window, const std::string& name, CDragDropClient::Callback callback);
   void UnregisterClient(const std::string& name);
   int FindClient(const std::string& name) const;
@@ -113,7 +120,10 @@ class CDragDropBroker {
   void StartDrag(SourceCallback source, const RECT& sourceRect, HWND sourceWindow, UINT keyFlags);
   void MouseMove(POINT screen, HWND under, UINT keyFlags);
   // Answers the drop's result (0 without a zone under the pointer).
-  WORD Release(POINT screen);
+  WORD Release(POINT screen, UINT keyFlags = 0);
+  // What the sources made for the drag goes when it ends (the items are
+  // theirs); the hook runs once per drag, after every client ended it.
+  void SetItemsReset(std::function<void()> reset) { itemsReset_ = std::move(reset); }
   void UpdateCursor();
   void NotifySource(CDropTarget* zone, WORD result);
 
@@ -129,6 +139,7 @@ class CDragDropBroker {
 
  private:
   BrokerWindowing windowing_;
+  std::function<void()> itemsReset_;
   std::vector<std::unique_ptr<CDragDropClient>> clients_;
   SourceCallback source_;
   CDropArea sourceArea_;

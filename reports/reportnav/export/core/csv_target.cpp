@@ -13,15 +13,14 @@ CCsvTarget::CCsvTarget() : CLocalExportTarget("CSV") {
   Reset();
 }
 
+bool CCsvTarget::NeedsQuotes(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == ',' || c == '"') return true;
+  return false;
+}
+
 std::string CCsvTarget::Field(const std::string& text) {
-  bool plain = true;
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == ',' || c == '"') {
-      plain = false;
-      break;
-    }
-  }
-  if (plain) return text;
+  if (!NeedsQuotes(text)) return text;
   std::string field = text;
   QuoteCsvValue(field, kCsvBlankControls | kCsvKeepLineFeeds | kCsvQuoteComma | kCsvQuoteQuote |
                            kCsvQuoteLineFeed);
@@ -78,7 +77,10 @@ KWBRRC CCsvTarget::WriteCellText(const char* text) {
 }
 
 KWBRRC CCsvTarget::EndCell() {
-  WriteText(Field(cell_));
+  if (NeedsQuotes(cell_))
+    WriteText(Field(cell_));
+  else
+    WriteText(cell_);
   ++columnIndex_;
   if (columnIndex_ >= columnCount_)
     columnIndex_ = 0;

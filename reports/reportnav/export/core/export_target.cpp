@@ -143,11 +143,13 @@ void CLocalExportTarget::Reset() {
   border_ = horizontal_ = vertical_ = 0;
   attrNames_.clear();
   attrValues_.clear();
+  ++attrChanges_;
   clip_.clear();
   clip_.shrink_to_fit();
   clipUsed_ = 0;
   clipPieces_ = 0;
   states_.clear();
+  stateCounts_.fill(0);
   fileBase_ = "*";
   alignment_ = 16;
   atLineStart_ = true;
@@ -239,14 +241,19 @@ bool CLocalExportTarget::IsTextColumn(LONG column) const {
 }
 
 void CLocalExportTarget::SetCellAttributes(DWORD flags, LONG column) {
+  const bool wraps = (flags & 2) && IsTextColumn(column);
+  const int key = ((flags & 1) ? 1 : 0) | (wraps ? 0 : 2);
+  if (key == cellAttrKey_ && attrChanges_ == cellAttrChanges_) return;
   if (flags & 1)
     SetAttribute("ALIGN", "RIGHT");
   else
     RemoveAttribute("ALIGN");
-  if (IsTextColumn(column) && (flags & 2))
+  if (wraps)
     RemoveAttribute("NOWRAP");
   else
     SetAttribute("NOWRAP", nullptr);
+  cellAttrKey_ = key;
+  cellAttrChanges_ = attrChanges_;
 }
 
 KWBRRC CLocalExportTarget::BeginCell(DWORD flags, LONG, LONG column) {
@@ -353,49 +360,63 @@ KWBRRC CLocalExportTarget::HandleEvent(int code, LONG_PTR a, LONG_PTR b, LONG_PT
 
 // --- states and attributes ----------------------------------------------------------
 
+void CLocalExportTarget::ForgetStates(std::vector<WORD>::iterator first,
+                                      std::vector<WORD>::iterator last) {
+  for (auto it = first; it != last; ++it)
+    if (*it < kStateKinds) --stateCounts_[*it];
+  states_.erase(first, last);
+}
+
 void CLocalExportTarget::PopState(WORD state) {
   const auto top = std::find(states_.rbegin(), states_.rend(), state);
   if (top == states_.rend()) {
     states_.clear();
+    stateCounts_.fill(0);
     return;
   }
-  states_.erase(std::prev(top.base()), states_.end());
+  ForgetStates(std::prev(top.base()), states_.end());
 }
 
 void CLocalExportTarget::DropLineState() {
   // Only the line's own entry goes: states opened after it stay open.
   const auto line = std::find(states_.rbegin(), states_.rend(), kInLine);
-  if (line != states_.rend()) states_.erase(std::prev(line.base()));
+  if (line != states_.rend()) ForgetStates(std::prev(line.base()), line.base());
 }
 
 bool CLocalExportTarget::IsInState(WORD state) const {
+  if (state < kStateKinds) return stateCounts_[state] > 0;
   return std::find(states_.begin(), states_.end(), state) != states_.end();
 }
 
-int CLocalExportTarget::FindAttribute(const std::string& name) const {
+int CLocalExportTarget::FindAttribute(std::string_view name) const {
   for (size_t i = 0; i < attrNames_.size(); ++i)
     if (attrNames_[i] == name) return static_cast<int>(i);
   return -1;
 }
 
-void CLocalExportTarget::SetAttribute(const std::string& name, const char* value) {
+void CLocalExportTarget::SetAttribute(std::string_view name, const char* value) {
   const int i = FindAttribute(name);
   if (i >= 0) {
-    if (value != nullptr) attrValues_[i] = value;
+    if (value != nullptr && attrValues_[i] != value) {
+      attrValues_[i] = value;
+      ++attrChanges_;
+    }
     return;
   }
-  attrNames_.push_back(name);
+  ++attrChanges_;
+  attrNames_.emplace_back(name);
   attrValues_.emplace_back(value != nullptr ? value : "");
 }
 
-void CLocalExportTarget::RemoveAttribute(const std::string& name) {
+void CLocalExportTarget::RemoveAttribute(std::string_view name) {
   const int i = FindAttribute(name);
   if (i < 0) return;
+  ++attrChanges_;
   attrNames_.erase(attrNames_.begin() + i);
   attrValues_.erase(attrValues_.begin() + i);
 }
 
-bool CLocalExportTarget::GetAttribute(const std::string& name, std::string& value) const {
+bool CLocalExportTarget::GetAttribute(std::string_view name, std::string& value) const {
   const int i = FindAttribute(name);
   if (i < 0) return false;
   value = attrValues_[i];
@@ -450,14 +471,14 @@ void CLocalExportTarget::AppendClipboard(const char* bytes, size_t n) {
   clipUsed_ += n;
 }
 
-bool CLocalExportTarget::WriteRaw(const std::string& bytes) {
+bool CLocalExportTarget::WriteRaw(std::string_view bytes) {
   if (file_ == HFILE_ERROR) return false;
   fileBuffer_ += bytes;
   if (fileBuffer_.size() >= kFileChunk) return FlushFile();
   return true;
 }
 
-int CLocalExportTarget::WriteText(const std::string& text) {
+int CLocalExportTarget::WriteText(std::string_view text) {
   if (ToClipboard()) {
     if (clipboardCommas_ && clipPieces_ > 0) AppendClipboard(",", 1);
     AppendClipboard(text.data(), text.size());
@@ -466,7 +487,7 @@ int CLocalExportTarget::WriteText(const std::string& text) {
   }
   if (file_ == HFILE_ERROR) return 1;
   if (atLineStart_) {
-    for (int i = 0; i < indent_; ++i) fileBuffer_ += "   ";
+    for (int i = 0; i < indent_; ++i) fileBuffer_.append("   ", 3);
   }
   WriteRaw(text);
   atLineStart_ = false;

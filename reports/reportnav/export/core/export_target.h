@@ -9,7 +9,9 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/lfile.h"
@@ -191,15 +193,18 @@ class CLocalExportTarget : public CExportTarget {
   // clipboard or a file is open. The file is written beside the chosen
   // path and takes its place only when the export ends well.
   bool OpenOutputFile();
-  int WriteText(const std::string& text);
+  int WriteText(std::string_view text);
   void NewLine();
-  void PushState(WORD state) { states_.push_back(state); }
+  void PushState(WORD state) {
+    states_.push_back(state);
+    if (state < kStateKinds) ++stateCounts_[state];
+  }
   void PopState(WORD state);
   bool IsInState(WORD state) const;
-  void SetAttribute(const std::string& name, const char* value);
-  void RemoveAttribute(const std::string& name);
-  bool GetAttribute(const std::string& name, std::string& value) const;
-  int FindAttribute(const std::string& name) const;
+  void SetAttribute(std::string_view name, const char* value);
+  void RemoveAttribute(std::string_view name);
+  bool GetAttribute(std::string_view name, std::string& value) const;
+  int FindAttribute(std::string_view name) const;
 
   // What an export has built so far.
   const std::vector<char>& ClipboardBlock() const { return clip_; }
@@ -235,7 +240,7 @@ class CLocalExportTarget : public CExportTarget {
   void AppendClipboard(const char* bytes, size_t n);
   void SetCellAttributes(DWORD flags, LONG column);
   // Bytes straight to the file, after the line's indent.
-  bool WriteRaw(const std::string& bytes);
+  bool WriteRaw(std::string_view bytes);
 
   std::string defaultExt_;
   std::string filter_;
@@ -251,6 +256,10 @@ class CLocalExportTarget : public CExportTarget {
   size_t clipUsed_ = 0;
   int clipPieces_ = 0;
   std::vector<WORD> states_;
+  // How often each of the built-in states is on the stack: asked per cell.
+  static constexpr WORD kStateKinds = 16;
+  std::array<int, kStateKinds> stateCounts_{};
+  void ForgetStates(std::vector<WORD>::iterator first, std::vector<WORD>::iterator last);
   print::CPrintJob* job_ = nullptr;
   DWORD options_ = 0;
   LONG rows_ = 0, columns_ = 0;
@@ -268,6 +277,11 @@ class CLocalExportTarget : public CExportTarget {
   int indent_ = 0;
   WORD border_ = 0, horizontal_ = 0, vertical_ = 0;
   std::vector<std::string> attrNames_, attrValues_;
+  // Changes of the attributes, and the change and key (bit 0 right, bit 1
+  // no wrap) of the cell attributes set last: a cell like the one before
+  // leaves them as they are.
+  unsigned attrChanges_ = 0, cellAttrChanges_ = 0;
+  int cellAttrKey_ = -1;
   std::int64_t value_ = 0;
 };
 

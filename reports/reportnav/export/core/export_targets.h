@@ -75,6 +75,8 @@ class CCsvTarget : public CLocalExportTarget {
   // A field as written: quoted when it holds a comma, a quote or a line
   // feed, quotes doubled, carriage returns dropped, other controls blank.
   static std::string Field(const std::string& text);
+  // Whether a field must be quoted (a control character, a comma or a quote).
+  static bool NeedsQuotes(std::string_view text);
 
  private:
   std::string cell_;

@@ -76,8 +76,10 @@ TEST_F(ExportDialogTest, TargetsSetThePresentationsAndMedia) {
     EXPECT_TRUE(Enabled(dlg, IDOK));
     // HTML on the clipboard, item per line.
     Choose(dlg, 0);
-    static_cast<CButton*>(dlg.GetDlgItem(IDC_EXPORT_CLIPBOARD))->Click();
-    static_cast<CButton*>(dlg.GetDlgItem(IDC_EXPORT_ITEM_PER_LINE))->Click();
+    QTest::mouseClick(dlg.GetDlgItem(IDC_EXPORT_CLIPBOARD)->GetWidget(), Qt::LeftButton);
+    QTest::mouseClick(dlg.GetDlgItem(IDC_EXPORT_ITEM_PER_LINE)->GetWidget(), Qt::LeftButton);
+    EXPECT_TRUE(dlg.IsDlgButtonChecked(IDC_EXPORT_CLIPBOARD));
+    EXPECT_TRUE(dlg.IsDlgButtonChecked(IDC_EXPORT_ITEM_PER_LINE));
     EXPECT_FALSE(Enabled(dlg, IDC_EXPORT_HEADINGS));
     dlg.GetWidget()->grab().save("/tmp/reportnav_export_dialog_html.png");
     QTest::mouseClick(dlg.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);

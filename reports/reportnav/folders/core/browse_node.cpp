@@ -368,6 +368,7 @@ bool CBrowseNode::BeginDrag(const RECT& source, HWND window) {
   CreateDragObject(item);
   DraggedItems().push_back(item);
   Renaming().candidate = nullptr;
+  controls::Broker().SetItemsReset([] { DraggedItems().clear(); });
   controls::Broker().StartDrag(nullptr, source, window, 0);
   return true;
 }

@@ -21,6 +21,7 @@
 #include "platform/qt/qt_gdi.h"
 #include "reportdata/resulttable/resulttable.h"
 #include "reports/reportnav/controls/core/drag_broker.h"
+#include "reports/reportnav/controls/drag_broker_window.h"
 #include "reports/reportnav/folders/core/folder_rows.h"
 #include "reports/reportnav/folders/core/folder_script.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
@@ -130,11 +131,33 @@ int main(int argc, char** argv) {
   CWnd parent;
   parent.Attach(new QWidget);
   parent.GetWidget()->setWindowTitle("Folder pane check");
-  parent.GetWidget()->resize(320, 420);
+  parent.GetWidget()->resize(440, 420);
   parent.GetWidget()->move(60, 60);
   parent.GetWidget()->show();
+  controls::InitializeBroker(&parent);
   auto pane = std::make_unique<CFolderPane>();
   if (!pane->CreatePane(&parent, RECT{0, 0, 320, 420})) return 2;
+  // Beside the pane another client of the broker, one zone over all of it:
+  // a drag out of the list ends there although the press was in the list.
+  CWnd side;
+  side.Attach(new QWidget(parent.GetWidget()));
+  side.GetWidget()->setGeometry(320, 0, 120, 420);
+  side.GetWidget()->setStyleSheet("background: #d8e8d8");
+  side.GetWidget()->setAutoFillBackground(true);
+  side.GetWidget()->show();
+  int sideDrops = 0;
+  controls::Broker().RegisterClient(
+      side.m_hWnd, "Side", [&](controls::CDragDropClient& client, int code) -> BOOL {
+        if (code != controls::kClientBegin) return TRUE;
+        RECT all{0, 0, 120, 420};
+        side.ClientToScreen(&all);
+        return client.AddDropTarget(
+            [&](controls::CDropTarget&, int zoneCode) -> WORD {
+              if (zoneCode == controls::kZoneDrop) ++sideDrops;
+              return zoneCode == controls::kZoneDrop ? 2 : 0;
+            },
+            all, controls::kCurShow, 0, nullptr, TRUE);
+      });
   CFolderTree& tree = pane->FolderView()->Tree();
   Folders().general->Open();
   At("General/Other")->Open();
@@ -196,6 +219,20 @@ int main(int argc, char** argv) {
   drag(costs, At("General/Diagram Reports"), false);
   Check(costs->Parent() == At("General/Diagram Reports"), "no Ctrl: the report is moved");
 
+  // Out of the list into the window beside it.
+  {
+    const QPoint a = screen(At("General/Global Reports"), 4);
+    const QPoint b = side.GetWidget()->mapToGlobal(QPoint(60, 200));
+    QStringList args = Move(a);
+    args << "click" << "1" << "sleep" << "0.7" << "mousedown" << "1";
+    for (int i = 1; i <= 6; ++i) args << "sleep" << "0.05" << Move(a + (b - a) * i / 6);
+    args << "sleep" << "0.2" << "mouseup" << "1";
+    Xdotool(args);
+    Check(sideDrops == 1, "a folder dragged out of the list drops on the window beside it");
+    Check(!controls::Broker().IsDragging() && GetCapture() == nullptr,
+          "the release ends the drag and gives the capture back");
+  }
+
   const QPoint label = screen(mine, 6);
   const QString pause = QString::number((QApplication::doubleClickInterval() + 300) / 1000.0);
   Xdotool(Move(label) << "click"
@@ -209,7 +246,7 @@ int main(int argc, char** argv) {
   Xdotool({"key", "ctrl+a", "type", "Renamed"});
   QApplication::primaryScreen()
       ->grabWindow(0)
-      .copy(0, 0, 440, 540)
+      .copy(0, 0, 560, 540)
       .save(QString::fromStdString(data + "/folder_tree_xserver_editing.png"));
   Xdotool({"key", "Return"});
   Wait(300);
@@ -218,10 +255,11 @@ int main(int argc, char** argv) {
   Wait(300);
   QApplication::primaryScreen()
       ->grabWindow(0)
-      .copy(0, 0, 440, 540)
+      .copy(0, 0, 560, 540)
       .save(QString::fromStdString(data + "/folder_tree_xserver.png"));
   pane.reset();
   controls::DestroyBroker();
+  controls::DestroyBrokerWindow();
   ResetBrowser();
   std::printf("%d failed\n", g_failures);
   return g_failures == 0 ? 0 : 1;

@@ -150,6 +150,43 @@ TEST_F(FolderPaneTest, SelectingAReportShowsItsDescriptionAndTheCommandsFollowTh
   EXPECT_EQ(pane_->DisplayedRoot(), general);
 }
 
+TEST_F(FolderPaneTest, ADescriptionHookTakesTheSelectionInsteadOfTheDescriptionView) {
+  BrowserApp().WriteProfileString("folder tree root node", "");
+  MakePane();
+  CBrowseNode* costs = At("General/Other/Costs");
+  CBrowseNode* monthly = At("General/Monthly/Customers");
+  ASSERT_NE(costs, nullptr);
+  ASSERT_NE(monthly, nullptr);
+  costs->EnsureShown();
+  costs->Select(true);
+  pane_->FolderView()->OnSelChange();
+  std::string before;
+  pane_->DescriptionView()->Heading().GetTitle(before);
+  // The hook hears the node with an empty text; the window it gives gets it.
+  std::vector<std::pair<CBrowseNode*, std::string>> heard;
+  CEdit& text = pane_->DescriptionView()->Text();
+  HWND answer = nullptr;
+  ::SetWindowText(text.m_hWnd, "kept");
+  pane_->FolderView()->Tree().SetDescriptionHook([&](CBrowseNode* node, const char* t) {
+    heard.emplace_back(node, t);
+    return answer;
+  });
+  monthly->EnsureShown();
+  monthly->Select(true);
+  pane_->FolderView()->OnSelChange();  // no window: nothing changes
+  std::string heading;
+  pane_->DescriptionView()->Heading().GetTitle(heading);
+  EXPECT_EQ(heading, before);
+  EXPECT_EQ(text.GetText(), "kept");
+  answer = text.m_hWnd;
+  pane_->FolderView()->OnSelChange();
+  EXPECT_EQ(text.GetText(), "");
+  pane_->DescriptionView()->Heading().GetTitle(heading);
+  EXPECT_EQ(heading, before);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0], std::make_pair(monthly, std::string()));
+}
+
 }  // namespace
 }  // namespace folders_test
 

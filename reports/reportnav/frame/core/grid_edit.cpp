@@ -36,7 +36,7 @@ const GridEditCalls& GridEdit() { return Calls(); }
 namespace {
 GridPeerCalls PeersWithDefaults(GridPeerCalls calls) {
   if (!calls.startRowDrag)
-    calls.startRowDrag = [](CReport*, const CReportRow&, const RECT&) { return false; };
+    calls.startRowDrag = [](CReport*, const CReportRow&, const RECT&, HWND) { return false; };
   if (!calls.addDropAreas) calls.addDropAreas = [](void*, void*, const RECT&) { return false; };
   if (!calls.serverCellEvent) calls.serverCellEvent = [](CReport*, HRTM, DWORD, LONG) {};
   return calls;

@@ -39,8 +39,10 @@ const GridEditCalls& GridEdit();
 // servers, which hear of a double-clicked cell of their results.
 struct GridPeerCalls {
   // Hands the pressed row and its row set to the broker and starts a drag
-  // over the line's area (client coordinates); false when none started.
-  std::function<bool(CReport* report, const CReportRow& row, const RECT& area)> startRowDrag;
+  // over the line's area (client coordinates of the grid's window); false
+  // when none started.
+  std::function<bool(CReport* report, const CReportRow& row, const RECT& area, HWND window)>
+      startRowDrag;
   // Drop areas of the grid for a dragged item (of the broker's kinds);
   // false when none were offered.
   std::function<bool(void* drag, void* item, const RECT& lines)> addDropAreas;

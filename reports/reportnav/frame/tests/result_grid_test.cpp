@@ -343,7 +343,8 @@ TEST_F(OrdersTest, MouseAndKeysSelectArmEditingFollowLinksAndToggleGroups) {
      // click on a cell tells the result's server.
     std::vector<LONG> dragged, heard;
     GridPeerCalls peers;
-    peers.startRowDrag = [&](CReport*, const CReportRow& row, const RECT& area) {
+    peers.startRowDrag = [&](CReport*, const CReportRow& row, const RECT& area, HWND window) {
+      EXPECT_EQ(window, g.m_hWnd);
       dragged.push_back(row.Position());
       EXPECT_EQ(area.bottom - area.top, g.LineHeight());
       return true;

@@ -164,6 +164,8 @@ bool CPrintJob::LayoutPages(DWORD option) {
   DestroySubJobs();
   ordinals_.clear();
   ordinalCounter_ = 0;
+  exportColumnsReady_ = false;
+  lastExportedRow_ = 0;
   if (option != 0) {
     SetOption(kOptPresentations, false);
     SetOption(option, true);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/wintypes.h"
@@ -226,6 +227,8 @@ class CPrintJob {
   bool OutputTabular(CPrintCheckpoint* resume);
   bool OutputItemPerLine();
   bool OutputTableRow(const report::CReportRow& row, const report::CReportRow* previous);
+  bool ExportTableRow(const report::CReportRow& row, const report::CReportRow* previous);
+  void PrepareExportColumns();
   bool PrintColumnHeadings();
   bool IsRowEmpty(const report::CReportRow& row) const;
   bool SendTableBegin(LONG rows, LONG columns);
@@ -384,7 +387,7 @@ class CPrintJob {
   void SetTotalLines(LONG lines) { totalLines_ = lines; }
   int Copies() const { return copies_; }
   // Output ordinals of rows (the output fills them).
-  std::map<HRTMROW, LONG>& RowOrdinals() { return ordinals_; }
+  std::unordered_map<HRTMROW, LONG>& RowOrdinals() { return ordinals_; }
   LONG& OrdinalCounter() { return ordinalCounter_; }
 
  private:
@@ -447,7 +450,24 @@ class CPrintJob {
   bool docStarted_ = false;
   bool refusedPages_ = false;  // the target answered 8 to event 7
   int copies_ = 1;
-  std::map<HRTMROW, LONG> ordinals_;
+  std::unordered_map<HRTMROW, LONG> ordinals_;
+  // What an export sends for each printed column, worked out once a run,
+  // and the values of the row sent last, which a repeat is compared with.
+  struct ExportColumn {
+    LONG column = 0;
+    int type = 0;
+    bool rightAligned = false;
+    bool comparesRepeats = false;  // no "!" flag and no row-number column
+    bool plainText = false;        // a text column without markup: its value is its text
+    bool reference = false;
+    WORD number = 0;
+    LONG parameterColumn = -1, referring = -1;
+  };
+  std::vector<ExportColumn> exportColumns_;
+  bool exportColumnsReady_ = false;
+  HRTMROW lastExportedRow_ = 0;
+  std::vector<RtmValue> lastExportedValues_;
+  std::vector<char> lastExportedNulls_;
   LONG ordinalCounter_ = 0;
   std::vector<LONG> pageBreaks_;
   WORD keepTable_ = 3, keepBlock_ = 4, keepWrapped_ = 2;

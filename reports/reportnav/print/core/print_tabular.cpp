@@ -157,50 +157,109 @@ bool CPrintJob::PrintColumnHeadings() {
   return true;
 }
 
+void CPrintJob::PrepareExportColumns() {
+  exportColumns_.clear();
+  CReportRowSet* set = report_->RowSet();
+  const LONG count = static_cast<LONG>(report_->GetColumnCount());
+  for (LONG p = 0; p < count; ++p) {
+    const LONG c = static_cast<LONG>(report_->ColumnAtPosition(p));
+    if (!IsColumnPrinted(c) || IsColumnHidden(c)) continue;
+    ExportColumn column;
+    column.column = c;
+    column.type = report_->GetColumnType(c);
+    column.rightAligned = ColumnAlignment(c) == kPosRight;
+    const bool rowNumber = set->IsRowNumberColumn(c) != FALSE;
+    column.comparesRepeats = !set->HasExclamationFlag(c) && !rowNumber;
+    column.plainText = column.type == RTM_COL_STRING && !rowNumber && !set->IsMarkupColumn(c);
+    column.reference =
+        report_->GetColumnRefInfo(c, column.number, column.parameterColumn, column.referring) !=
+        FALSE;
+    exportColumns_.push_back(column);
+  }
+  const size_t width = static_cast<size_t>(std::max<LONG>(count, 0));
+  lastExportedValues_.assign(width, RtmValue{});
+  lastExportedNulls_.assign(width, 0);
+  lastExportedRow_ = 0;
+  exportColumnsReady_ = true;
+}
+
+// One row as export events: 14, per printed column 24 (a reference), 20
+// with its flags, 22 with the value, 23 with the text unless it is empty,
+// 21 and 25; then 15. The columns are worked out once a run; a repeat is
+// found against the values kept from the row sent before, so a cell costs
+// one look at the table.
+bool CPrintJob::ExportTableRow(const CReportRow& row, const CReportRow* previous) {
+  if (row.HasUnmatchedTest()) return true;
+  if (!NewLine(0)) return false;
+  if (!exportColumnsReady_) PrepareExportColumns();
+  NoteRow(row);
+  if (SendEvent(14) != 0) return false;
+  const HRTMROW handle = row.Handle();
+  const LONG index = static_cast<LONG>(rtm_get_nrow(handle));
+  // The kept values are the previous row's only when it was the row sent last.
+  const bool kept = previous != nullptr && previous->IsValid() && lastExportedRow_ != 0 &&
+                    previous->Handle() == lastExportedRow_;
+  std::string text;
+  for (const ExportColumn& column : exportColumns_) {
+    const LONG c = column.column;
+    const bool isNull = row.IsNull(c) != FALSE;
+    RtmValue value;
+    row.GetValue(c, value);
+    LONG flags = 0;
+    if (isNull) {
+      flags = 0x4;
+    } else {
+      if (column.rightAligned) flags |= 0x1;
+      if (previous != nullptr && column.comparesRepeats) {
+        bool same;
+        if (kept && (column.plainText || column.type == RTM_COL_SHORT ||
+                     column.type == RTM_COL_LONG)) {
+          const RtmValue& before = lastExportedValues_[c];
+          if (lastExportedNulls_[c]) {
+            same = false;
+          } else if (column.plainText) {
+            const char* x = value.AsText() != nullptr ? value.AsText() : "";
+            const char* y = before.AsText() != nullptr ? before.AsText() : "";
+            same = x == y || std::strcmp(x, y) == 0;
+          } else {
+            same = value.low == before.low;
+          }
+        } else {
+          same = row.HasSameValue(c, *previous) != FALSE;
+        }
+        if (same) flags |= 0x2;
+      }
+    }
+    lastExportedValues_[c] = value;
+    lastExportedNulls_[c] = isNull ? 1 : 0;
+    LONG a = 0, b = column.number;
+    if (column.reference) {
+      RtmValue linked;
+      if (row.GetValue(column.referring, linked)) a = static_cast<LONG>(linked.low);
+      if (column.parameterColumn >= 0 && row.GetValue(column.parameterColumn, linked))
+        b = linked.low & 0xFFFF;
+      if (SendEvent(24, a, b) != 0) return false;
+    }
+    if (SendEvent(20, flags, index, c) != 0) return false;
+    SendEvent(22, reinterpret_cast<LONG_PTR>(&value));
+    if (column.plainText) {
+      if (!isNull && value.AsText() != nullptr && *value.AsText() != '\0')
+        SendEvent(23, reinterpret_cast<LONG_PTR>(value.AsText()));
+    } else {
+      row.GetText(c, text, TRUE);
+      if (!text.empty()) SendEvent(23, reinterpret_cast<LONG_PTR>(text.c_str()));
+    }
+    SendEvent(21);
+    if (column.reference) SendEvent(25, a, b);
+  }
+  lastExportedRow_ = handle;
+  return SendEvent(15) == 0;
+}
+
 bool CPrintJob::OutputTableRow(const CReportRow& row, const CReportRow* previous) {
   CReportRowSet* set = report_->RowSet();
   const LONG count = static_cast<LONG>(report_->GetColumnCount());
-  if (GetExportTarget() != nullptr) {
-    if (row.HasUnmatchedTest()) return true;
-    if (!NewLine(0)) return false;
-    NoteRow(row);
-    if (SendEvent(14) != 0) return false;
-    const LONG index = static_cast<LONG>(rtm_get_nrow(row.Handle()));
-    for (LONG p = 0; p < count; ++p) {
-      const LONG c = static_cast<LONG>(report_->ColumnAtPosition(p));
-      if (!IsColumnPrinted(c) || IsColumnHidden(c)) continue;
-      LONG flags = 0;
-      if (row.IsNull(c)) {
-        flags = 0x4;
-      } else {
-        if (ColumnAlignment(c) == kPosRight) flags |= 0x1;
-        if (previous != nullptr && !set->HasExclamationFlag(c) && row.HasSameValue(c, *previous) &&
-            !set->IsRowNumberColumn(c))
-          flags |= 0x2;
-      }
-      WORD number = 0;
-      LONG parameterColumn = -1, referring = -1;
-      const bool reference =
-          report_->GetColumnRefInfo(c, number, parameterColumn, referring) != FALSE;
-      LONG a = 0, b = number;
-      if (reference) {
-        RtmValue value;
-        if (row.GetValue(referring, value)) a = static_cast<LONG>(value.low);
-        if (parameterColumn >= 0 && row.GetValue(parameterColumn, value)) b = value.low & 0xFFFF;
-        if (SendEvent(24, a, b) != 0) return false;
-      }
-      if (SendEvent(20, flags, index, c) != 0) return false;
-      RtmValue value;
-      row.GetValue(c, value);
-      SendEvent(22, reinterpret_cast<LONG_PTR>(&value));
-      std::string text;
-      row.GetText(c, text, TRUE);
-      if (!text.empty()) SendEvent(23, reinterpret_cast<LONG_PTR>(text.c_str()));
-      SendEvent(21);
-      if (reference) SendEvent(25, a, b);
-    }
-    return SendEvent(15) == 0;
-  }
+  if (GetExportTarget() != nullptr) return ExportTableRow(row, previous);
 
   // The row is numbered once its first line is placed, so that it counts on
   // the page it starts on, not on the page its line broke.

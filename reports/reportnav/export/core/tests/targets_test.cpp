@@ -199,9 +199,12 @@ TEST_F(TargetsTest, CsvQuotesCellsAndHeadingsAndPythonReadsThemBack) {
             "['Name', 'Note, with comma']\n['a&b', 'x,\"y\"\\nz']\n['&lt;', '<']\n"
             "[\"'\", '\\xe9']\n['   ', '']\n");
   // Under suppression a value equal to the one above leaves its field empty.
-  CReport* repeats = MakeReport(MakeTable({"K", "V"}, {{"a", "1"}, {"a", "2"}}));
+  // A null cell repeats a null above it only; a value after a null is no repeat.
+  CReport* repeats = MakeReport(MakeTable(
+      {"K", "V"}, {{"a", "1"}, {"a", "2"}, {nullptr, "2"}, {nullptr, "3"}, {"a", "3"}, {"b", "3"}}));
   CCsvTarget suppressed;
-  EXPECT_EQ(ToFile(suppressed, repeats, "repeats.csv"), "a,1\r\n,2\r\n");
+  EXPECT_EQ(ToFile(suppressed, repeats, "repeats.csv"),
+            "a,1\r\n,2\r\n,\r\n,3\r\na,\r\nb,\r\n");
 }
 
 TEST_F(TargetsTest, ReportWriterFileBytesAndLimits) {

@@ -1,0 +1,114 @@
+#include "reports/reportnav/folders/report_pane_drops.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "reports/reportnav/controls/drag_broker_window.h"
+#include "reports/reportnav/folders/core/drops.h"
+#include "reports/reportnav/folders/core/folder_calls.h"
+#include "reports/reportnav/frame/core/grid_edit.h"
+#include "reports/reportnav/frame/query_output_list.h"
+#include "reports/reportnav/report/core/report.h"
+#include "reports/reportnav/shell/core/report_defs.h"
+
+namespace pm::reportnav {
+
+namespace {
+
+// The rows of the drag in progress that the items point to.
+std::vector<std::unique_ptr<report::CReportRow>>& DraggedRows() {
+  static auto* rows = new std::vector<std::unique_ptr<report::CReportRow>>();  // process-long
+  return *rows;
+}
+
+frame::CQueryOutputList* GridOf(HWND window) {
+  return dynamic_cast<frame::CQueryOutputList*>(CWnd::FromHandle(window));
+}
+
+// Whether the node is another view of the result's report: another
+// definition over the same base definition.
+bool IsOtherView(CBrowseNode* node, report::CReport* result) {
+  if (node == nullptr || result == nullptr) return false;
+  CReportDef* dragged = node->GetReportDef();
+  auto* shownNode = static_cast<CBrowseNode*>(result->Node());
+  CReportDef* shown = shownNode != nullptr ? shownNode->GetReportDef() : result->ReportDef();
+  return dragged != nullptr && shown != nullptr && dragged != shown &&
+         dragged->GetBaseDef() == shown->GetBaseDef();
+}
+
+bool StartRowDrag(report::CReport* result, const report::CReportRow& row, const RECT& area,
+                  HWND window) {
+  controls::CDragDropBroker& broker = controls::Broker();
+  if (broker.IsDragging() || result == nullptr || !row.IsValid()) return false;
+  DraggedItems().clear();
+  DraggedRows().clear();
+  DraggedRows().push_back(std::make_unique<report::CReportRow>(row));
+  DragItem item;
+  item.kind = kDragResultRow;
+  item.report = result;
+  item.row = DraggedRows().back().get();
+  DraggedItems().push_back(item);
+  RECT screen = area;
+  if (CWnd* source = CWnd::FromHandle(window)) source->ClientToScreen(&screen);
+  broker.SetItemsReset([] {
+    DraggedItems().clear();
+    DraggedRows().clear();
+  });
+  broker.StartDrag(nullptr, screen, window, 0);
+  return true;
+}
+
+bool AddDropAreas(void* drag, void* dragged, const RECT&) {
+  auto* client = static_cast<controls::CDragDropClient*>(drag);
+  auto* item = static_cast<DragItem*>(dragged);
+  if (client == nullptr || item == nullptr) return false;
+  frame::CQueryOutputList* grid = GridOf(client->Window());
+  if (grid == nullptr) return false;
+  // A view of the shown result's report: the whole client area. (Icons of
+  // the icon value map are the icon dialog's.)
+  if (item->kind != kDragReportNode || !IsOtherView(item->node, grid->Report())) return false;
+  RECT area{};
+  grid->GetClientRect(&area);
+  grid->ClientToScreen(&area);
+  return client->AddDropTarget(DropViewOnReportPane, area, controls::kCurShow, 0, item->node,
+                               FALSE) != FALSE;
+}
+
+}  // namespace
+
+WORD DropViewOnReportPane(controls::CDropTarget& zone, int code) {
+  if (code != controls::kZoneDrop || zone.client == nullptr) return 0;
+  frame::CQueryOutputList* grid = GridOf(zone.client->Window());
+  report::CReport* shown = grid != nullptr ? grid->Report() : nullptr;
+  if (shown == nullptr || zone.target == nullptr) return 0;
+  if (!shown->ApplyViewNode(zone.target)) return 0;
+  FolderFrame().showReport(shown);
+  return 6;
+}
+
+void InstallReportPaneDrops() {
+  frame::GridPeerCalls peers = frame::GridPeers();
+  peers.startRowDrag = StartRowDrag;
+  peers.addDropAreas = AddDropAreas;
+  frame::SetGridPeerCalls(peers);
+}
+
+void RegisterReportPane(frame::CQueryOutputList& grid) {
+  InstallReportPaneDrops();
+  if (controls::BrokerWindow() == nullptr && grid.GetWidget() != nullptr)
+    controls::CreateBrokerWindow(CWnd::FromWidget(grid.GetWidget()->window()));
+  frame::CQueryOutputList* list = &grid;
+  controls::Broker().RegisterClient(
+      grid.m_hWnd, "Report Pane", [list](controls::CDragDropClient& client, int code) -> BOOL {
+        if (code != controls::kClientBegin) return TRUE;
+        if (!list->CanAcceptDrop() || list->Report() == nullptr) return FALSE;
+        BOOL offered = FALSE;
+        for (DragItem& item : DraggedItems())
+          if (list->AddDropAreas(&client, &item)) offered = TRUE;
+        return offered;
+      });
+}
+
+}  // namespace pm::reportnav
