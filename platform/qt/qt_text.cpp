@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "platform/core/codepage.h"
+#include "platform/core/leak_suppressions.h"
 #include "platform/qt/qt_gdi_internal.h"
 
 namespace pm::platform::ui {
@@ -306,11 +307,10 @@ void InstallQtGdi() {
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
 #if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
-// Fontconfig keeps its pattern caches, and GLib and CUPS (under Qt) their
-// per-thread data, until the process ends; they are not ours to free, so
-// sanitizer builds of programs on this layer ignore them.
+// Sanitizer builds of programs on this layer ignore what the system's
+// libraries keep to the end of the process.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libcups.so\n";
+  return pm::platform::kLeakSuppressions;
 }
 #endif
 #endif

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/core/leak_suppressions.h"
 #include "platform/core/process.h"
 #include "platform/core/testing/system_user.h"
 
@@ -260,11 +261,9 @@ bool MakeFreshDatabase(Backend backend, FreshDatabase* out, std::string* why) {
 }  // namespace pm::dbtest
 
 // The system's driver manager and drivers keep allocations of their own
-// to the end of the process; they are not this system's leaks (the
-// PostgreSQL driver, for one, keeps 336 bytes of every failed execute).
-// The leak checker finds the list by its dynamic symbol, so it is exported
-// from the test program even where symbols are hidden by default.
+// to the end of the process. The leak checker finds the list by its dynamic
+// symbol, so it is exported from the test program even where symbols are
+// hidden by default.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libodbc.so\nleak:libodbcinst.so\nleak:libsqlite3odbc\nleak:psqlodbc\n"
-         "leak:libpq.so\nleak:libsqlite3.so\nleak:libcrypto.so\nleak:libssl.so\n";
+  return pm::platform::kLeakSuppressions;
 }

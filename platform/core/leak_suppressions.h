@@ -1,0 +1,17 @@
+#pragma once
+
+// Libraries that keep allocations of their own until the process ends and
+// are not this system's to free: fontconfig's pattern caches, the per-thread
+// data of GLib and CUPS (under Qt), and the database driver manager and
+// drivers (the PostgreSQL driver keeps 336 bytes of every failed execute).
+// Sanitizer builds hand the list to the leak checker through
+// `__lsan_default_suppressions`; every program defining that symbol returns
+// this whole list, since the checker sees only one definition per process.
+namespace pm::platform {
+
+inline constexpr const char kLeakSuppressions[] =
+    "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libcups.so\n"
+    "leak:libodbc.so\nleak:libodbcinst.so\nleak:libsqlite3odbc\nleak:psqlodbc\n"
+    "leak:libpq.so\nleak:libsqlite3.so\nleak:libcrypto.so\nleak:libssl.so\n";
+
+}  // namespace pm::platform
