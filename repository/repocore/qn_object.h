@@ -679,8 +679,27 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   // Links the record to related records of the script; the base fires the
   // semantic registry.
   virtual void FindAndLinkRelatedUpdates(CQNUpdate* update, CQNUpdateScript* script);
-  // The object's create or delete record in the script (null in the base).
-  virtual CQNUpdate* FindCreateDeleteUpdate(CQNUpdateScript*) { return nullptr; }
+  // The first create or delete record of the object's chain (the image's
+  // when the object has none); null when there is none (update_build.cpp).
+  virtual CQNUpdate* FindCreateDeleteUpdate(CQNUpdateScript* script);
+  // The first record of the chain whose operation compares as the same (3).
+  CQNUpdate* FindUpdate(CQNUpdate* update);
+  // The first set-property record of the chain for the property (name:
+  // byte-wise; id: the record's property id).
+  CQNUpdate* FindPropUpdate(const char* propertyName);
+  CQNUpdate* FindPropUpdate(unsigned short propertyId);
+  // The first set-physical-property record of the chain for the property
+  // (name: looked up in the current repository; null when unknown).
+  CQNUpdate* FindPhysPropUpdate(unsigned propertyId);
+  CQNUpdate* FindPhysPropUpdate(const char* propertyName);
+  // Links the deletes and creates of siblings of no higher sequence as
+  // parents of a "Sequence Number" record of this object.
+  void FindAndLinkSequenceUpdates(CQNUpdate* update, CQNUpdateScript* script);
+  virtual bool UpdateIsUnmergeable(CQNUpdate*) { return false; }
+  // A new create record of this object (the script is not used).
+  virtual CQNUpdate* CreateCreateOp(CQNUpdateScript* script);
+  // Takes the other's access mode, id, origin id, open state and flags.
+  virtual void CopyAccessInfo(CQNObject* other);
   virtual bool IsUpstream() { return false; }
   virtual bool IsDownstream() { return false; }
   // 1 for no object or another class, 3 for the same object, the same

@@ -65,8 +65,13 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   QNOChangeRecordI* ValueAt(POSITION pos) override { return GetAt(pos); }
 
   // --- Added operations, in their order ---
-  // Building from two images is not part of this layer's build yet.
-  virtual TVRRC Build(CQNObject*, CQNObject*, int) { return kTvrNotSupported; }
+  // The records that make the pre-image into the post-image (see
+  // update_build.cpp): 0, or 2 for a persistence unit without resolver.
+  // Flags 2 and 3 ask for the submodel test; an info-copy of 0 gives each
+  // matched post-image object its partner's access information.
+  virtual TVRRC Build(CQNObject* preImage, CQNObject* postImage, int noDeletes = 0,
+                      int historical = 0, int resetNewIds = 0, DWORD flags = 0,
+                      int infoCopy = 0);
   virtual void ApplyMergeOptions() {}
   virtual bool IsToBeDisplayed(CQNUpdate* record, int abbreviated);
   // Adds the record in key order; the record's script becomes this one.
