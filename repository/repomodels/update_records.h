@@ -228,6 +228,9 @@ class REPOOBJECTS_API CQNDoCreate : public CQNUpdate {
   unsigned short GetUpdateClass() override;
   int IsInternal() override;
   int GetPopupInfo(HRTM& table) override;
+  // Kept without permission when the container's own create record is a
+  // parent and is not cancelled.
+  bool WillAHackOverrideTheCancel() override;
 
  protected:
   bool ToggleIncludesParents(bool cancel) override { return !cancel; }
@@ -346,6 +349,9 @@ class REPOOBJECTS_API CQNDoSetPhysicalProp : public CQNUpdate {
   // or a subtype symbol's change.
   int CancelCausesParentCancel(CQNUpdate* parent) override;
   int GetPopupInfo(HRTM& table) override;
+  // Kept without permission when read-only, maintained by the client or
+  // not a property of the object's class (see PhysPropMetadataCalls).
+  bool WillAHackOverrideTheCancel() override;
   void SetReadOnly(bool on) { m_bReadOnly = on; }
   int GetClearArg() const { return m_nClearArg; }
   int GetSetArg() const { return m_nSetArg; }
@@ -463,5 +469,21 @@ namespace pm::repomodels {
 // record or display list, no emitters, an empty semantic registry, the
 // calls of later parts uninstalled, describing mode's hand-over installed).
 REPOOBJECTS_API void ResetUpdateState();
+
+}  // namespace pm::repomodels
+
+namespace pm::repomodels {
+
+// What the permission check of a physical-property record asks of the
+// repository's metadata: the flag of the client property row of (class,
+// property, client id) (false when there is no row) and whether the
+// property-class map lists the class for the property. Without installed
+// calls there is no metadata: only a read-only record is kept.
+struct PhysPropMetadataCalls {
+  std::function<bool(unsigned short classId, unsigned propertyId, int clientId, int& flag)>
+      clientPropertyFlag;
+  std::function<bool(unsigned propertyId, unsigned short classId)> classListed;
+};
+REPOOBJECTS_API PhysPropMetadataCalls SetPhysPropMetadataCalls(PhysPropMetadataCalls calls);
 
 }  // namespace pm::repomodels

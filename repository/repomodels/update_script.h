@@ -125,6 +125,17 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   void RemoveSASDChanges();
   void RemoveLibraryDoSetProperty();
 
+  // --- Permission and consistency checks (update_checks.cpp) ---
+  // Cancels for security every record the user may not make: 0x1 a create
+  // was cancelled, 0x2 a delete, 0x4 another record.
+  WORD EnforcePermissions();
+  // 1 when a delete record found dependent objects (cancelled unless it
+  // was already).
+  int CheckDependentObjects();
+  // 1 when a create record found a duplicate name (likewise).
+  int CheckForDuplicateName();
+  void PermissionCancel(CQNUpdate* record);
+
   // --- Review ---
   CPtrList* GetEnglish();
   static void DeleteDisplay(CPtrList* displays);
