@@ -354,6 +354,9 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   CQNObject* GetImage() const { return m_pImage; }
   CQNObject* GetUnmatchedImage() const { return m_pUnmatchedImage; }
   void SetUnmatchedImage(CQNObject* image) { m_pUnmatchedImage = image; }
+  // The merge option applied to the object by a two-way merge (0: none).
+  WORD GetAppliedMergeOption() const { return m_nAppliedMergeOption; }
+  void SetAppliedMergeOption(WORD option) { m_nAppliedMergeOption = option; }
   // The head of the update chain; the image's when the object has none.
   CQNUpdate* GetFirstUpdate() const;
   CQNUpdate* GetLastUpdate() const { return m_pLastUpdate; }
@@ -700,6 +703,16 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   virtual CQNUpdate* CreateCreateOp(CQNUpdateScript* script);
   // Takes the other's access mode, id, origin id, open state and flags.
   virtual void CopyAccessInfo(CQNObject* other);
+  // Cuts the object (and its contents) from its image, keeping the former
+  // image and the option; the id is cleared (update_merge.cpp).
+  virtual void Unmatch(WORD option);
+  // Makes the name unique: "_n" for a physical object, "/n" otherwise.
+  virtual void Rename();
+  // start plus the objects of the class in the context (and the image's)
+  // whose names agree with this one's in the first n characters.
+  int GetDupCount(int start, int n);
+  // The object and its contents lose their images.
+  void ClearImage();
   virtual bool IsUpstream() { return false; }
   virtual bool IsDownstream() { return false; }
   // 1 for no object or another class, 3 for the same object, the same
@@ -842,6 +855,7 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   BYTE m_OriginId[20] = {};
   CQNObject* m_pImage = nullptr;
   CQNObject* m_pUnmatchedImage = nullptr;
+  WORD m_nAppliedMergeOption = 0;
   CQNUpdate* m_pFirstUpdate = nullptr;
   CQNUpdate* m_pLastUpdate = nullptr;
   DWORD m_nWord = 0;

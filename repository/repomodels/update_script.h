@@ -5,6 +5,7 @@
 // through display lines and then carried out.
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/collections.h"
@@ -125,6 +126,35 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   void RemoveSASDChanges();
   void RemoveLibraryDoSetProperty();
 
+  // --- Between two scripts (update_merge.cpp) ---
+  // Pairs each record with the first record of the other script it
+  // conflicts with (progress 0 to 50 percent).
+  void FindConflicts(CQNUpdateScript* other);
+  // Set by the first conflict found in the process (the application's
+  // conflicts-found flag); stays set.
+  static bool ConflictsFound() { return m_bConflictsFound; }
+  static void ClearConflictsFound() { m_bConflictsFound = false; }
+  // Auto-cancels one record of every pair: this script's non-historical
+  // side first, the historical side first under a toggle constraint.
+  void Reconcile(CQNUpdateScript* other);
+  void ResolveConflict(CQNUpdateScript* other, CQNUpdate* a, CQNUpdate* b, bool prefer);
+  void ForceServerCancel(CQNUpdateScript* other);
+  void ReverseReconciler();
+  void CancelUnmergeableUpdates();
+  // This script becomes the converse of the other, each pair resolved.
+  void Build2WayConflicts(CQNUpdateScript* other);
+  // Pairs the display lines of the two scripts (progress 50 to 100).
+  void MakeParallel(CQNUpdateScript* other, CPtrList* displays, CPtrList* otherDisplays);
+  void MarkUndos(CQNUpdateScript* other);
+  void RemoveUndos(CQNUpdateScript* other);
+  // Moves the other script's deletes of library members to this script's
+  // head.
+  void MoveDeletes(CQNUpdateScript* other);
+  // The refusal toggle callbacks of a rollback review (21239, 21240, 21241).
+  static void AlreadyOpenToggleCallback(void*, void* script, void*, void*);
+  static void SnapshotToggleCallback(void*, void* script, void*, void*);
+  static void LockedToggleCallback(void*, void* script, void*, void*);
+
   // --- Permission and consistency checks (update_checks.cpp) ---
   // Cancels for security every record the user may not make: 0x1 a create
   // was cancelled, 0x2 a delete, 0x4 another record.
@@ -174,8 +204,14 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   static constexpr int kOrderIndexSize = 1000;
 
  private:
+  static bool m_bConflictsFound;
+
+ private:
   // Removes the record from the list, unlinks and deletes it.
   void Discard(POSITION pos);
+  // Puts the record at the head of the list outside key order; the key
+  // runs and the hundreds index stay valid.
+  void AddHead(CQNUpdate* record);
 
   // The positions of the first and last record of one key.
   struct KeyRun {
@@ -206,6 +242,8 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   // The runs of equal keys in key order: an insertion finds its place
   // among them instead of walking the records.
   std::map<WORD, KeyRun> m_runs;
+  // Records put at the head outside key order (MoveDeletes): in no run.
+  std::unordered_set<CQNUpdate*> m_outOfOrder;
   // Handles of the records a walk has marked visited since the marks were
   // last cleared, so that a walk without inspector clears only those.
   std::vector<DWORD> m_visited;
@@ -227,6 +265,9 @@ class REPOOBJECTS_API CQNParallelScript : public CQNUpdateScript {
 class REPOOBJECTS_API CQN2WayMergeScript : public CQNParallelScript {
  public:
   using CQNParallelScript::CQNParallelScript;
+  // Renames, ignores or links every paired post-image object by its
+  // current merge option.
+  void ApplyMergeOptions() override;
 };
 
 class REPOOBJECTS_API CQNSynchScript : public CQNUpdateScript {

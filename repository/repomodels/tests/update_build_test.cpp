@@ -40,6 +40,10 @@ class Probe : public ClientObject {
   }
   using ClientObject::CompareIdentity;
   int IsAutoDelete() override { return autoDelete; }
+  int IsPhysical() override { return physical; }
+  int GetCurrentMergeOption() override { return option; }
+  int physical = 0;
+  int option = 0;
   int GetSequence() override { return sequence; }
   int compared = 0;
   int autoDelete = 0;
@@ -430,6 +434,51 @@ TEST_F(BuildTest, CopyAccessInfoTakesTheOthersState) {
   EXPECT_EQ(std::memcmp(objs[1]->GetOriginIdPtr(), objs[0]->GetOriginIdPtr(), 20), 0);
   objs[0]->MarkClosed();
   objs[1]->MarkClosed();
+}
+
+TEST_F(BuildTest, MergeOptionsLinkRenameOrIgnore) {
+  std::vector<Probe*> pre = Image({{"L", 1}, {"R", 2}, {"I", 3}});
+  std::vector<Probe*> post = Image({{"L", 1}, {"R", 2}, {"I", 3}});
+  post[0]->option = CQNRepository::m_nLink;
+  post[1]->option = CQNRepository::m_nRename;
+  post[2]->option = CQNRepository::m_nIgnore;
+  post[1]->SetClientHandle(reinterpret_cast<void*>(0x5));
+  auto merge = std::make_unique<CQN2WayMergeScript>(nullptr);
+  ASSERT_EQ(merge->Build(Root(0), Root(1)), 0);
+  // Link: the pair stays and the option is recorded.
+  EXPECT_EQ(post[0]->GetImage(), pre[0]);
+  EXPECT_EQ(post[0]->GetAppliedMergeOption(), CQNRepository::m_nLink);
+  // Rename: a new name, unmatched; create and delete follow.
+  // Nothing else starts with "R" besides the object and its image.
+  EXPECT_EQ(std::string(post[1]->GetName()), "R/2");
+  EXPECT_EQ(post[1]->GetImage(), nullptr);
+  EXPECT_EQ(post[1]->GetUnmatchedImage(), pre[1]);
+  EXPECT_EQ(post[1]->GetAppliedMergeOption(), CQNRepository::m_nRename);
+  EXPECT_EQ(post[1]->GetId(), 0u);
+  EXPECT_EQ(pre[1]->GetClientHandle(), nullptr) << "the shared client handle goes";
+  // Ignore: unmatched under its own name.
+  EXPECT_EQ(post[2]->GetImage(), nullptr);
+  EXPECT_EQ(post[2]->GetAppliedMergeOption(), CQNRepository::m_nIgnore);
+  std::vector<std::string> lines;
+  char buffer[400];
+  for (POSITION p = merge->GetHeadPosition(); p != nullptr;) {
+    CQNUpdate* r = merge->GetNext(p);
+    buffer[0] = '\0';
+    r->GetObjectA()->DescribeUpdate(r, buffer, sizeof buffer);
+    lines.push_back(buffer);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"Delete I", "Delete R", "Create I ", "Create R/2 "}));
+}
+
+TEST_F(BuildTest, RenameCountsTheNamesSharingTheStart) {
+  std::vector<Probe*> objs = Image({{"A", 1}, {"A", 2}, {"AB", 3}, {"B", 4}});
+  EXPECT_EQ(objs[0]->GetDupCount(2, 1), 4);
+  objs[0]->Rename();
+  EXPECT_EQ(std::string(objs[0]->GetName()), "A/4");
+  objs[1]->physical = 1;
+  objs[1]->Rename();
+  // "A/4" and "AB" share the first character.
+  EXPECT_EQ(std::string(objs[1]->GetName()), "A_4");
 }
 
 }  // namespace
