@@ -239,12 +239,14 @@ class REPOOBJECTS_API CQNDoCreate : public CQNUpdate {
 class REPOOBJECTS_API CQNDBMSDoCreate : public CQNDoCreate {
  public:
   using CQNDoCreate::CQNDoCreate;
+  TVRRC WindowExecute(HWND window, int flag) override;
 };
 
 class REPOOBJECTS_API CQNDoDelete : public CQNUpdate {
  public:
   explicit CQNDoDelete(CQNObject* object);
   TVRRC ServerExecute() override;
+  TVRRC WindowExecute(HWND window, int flag) override;
   int IsUndo(CQNUpdateScript* script) override;
   CQNUpdate* AllocateConverse() override;
   TVRUPDATE GetOperation() override { return kTvrUpdateDelete; }
@@ -263,6 +265,7 @@ class REPOOBJECTS_API CQNDoDelete : public CQNUpdate {
 class REPOOBJECTS_API CQNDBMSDoDelete : public CQNDoDelete {
  public:
   using CQNDoDelete::CQNDoDelete;
+  TVRRC WindowExecute(HWND window, int flag) override;
 };
 
 class REPOOBJECTS_API CQNMemberUpdate : public CQNUpdate {
@@ -281,6 +284,7 @@ class REPOOBJECTS_API CQNDoAddMember : public CQNMemberUpdate {
  public:
   CQNDoAddMember(CQNBaseObject* container, CQNBaseObject* member);
   TVRRC ServerExecute() override;
+  TVRRC WindowExecute(HWND window, int flag) override;
   TVRCOMP ConflictsWith(CQNUpdate* other) override;
   int IsUndo(CQNUpdateScript* script) override;
   TVRUPDATE GetOperation() override { return kTvrUpdateOther; }
@@ -292,6 +296,7 @@ class REPOOBJECTS_API CQNDoRemoveMember : public CQNMemberUpdate {
  public:
   CQNDoRemoveMember(CQNBaseObject* container, CQNBaseObject* member);
   TVRRC ServerExecute() override;
+  TVRRC WindowExecute(HWND window, int flag) override;
   TVRCOMP ConflictsWith(CQNUpdate* other) override;
   int IsUndo(CQNUpdateScript* script) override;
   CQNUpdate* AllocateConverse() override;
@@ -305,6 +310,9 @@ class REPOOBJECTS_API CQNDoSetProperty : public CQNUpdate {
   // The name is copied (at most 128 characters).
   CQNDoSetProperty(CQNObject* object, CQNObject* to, const char* propertyName);
   TVRRC ServerExecute() override;
+  TVRRC WindowExecute(HWND window, int flag) override;
+  // Resets the image's name to the object's (the property is not read).
+  TVRRC InverseExecute() override;
   TVRCOMP CompareOperation(CQNUpdate* other) override;
   int IsUndo(CQNUpdateScript* script) override;
   CQNUpdate* AllocateConverse() override;
@@ -333,6 +341,9 @@ class REPOOBJECTS_API CQNDoSetPhysicalProp : public CQNUpdate {
   bool ReadOnly() override { return m_bReadOnly; }
   IQNObject* TargetObject() override { return GetTo(); }
   TVRRC ServerExecute() override;
+  TVRRC WindowExecute(HWND window, int flag) override;
+  // Takes the change back out of the client side's object.
+  TVRRC InverseExecute() override;
   TVRCOMP CompareOperation(CQNUpdate* other) override;
   int IsUndo(CQNUpdateScript* script) override;
   CQNUpdate* AllocateConverse() override;

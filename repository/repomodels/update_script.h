@@ -14,7 +14,31 @@
 #include "repository/repomodels/update_records.h"
 
 class CQNClientUpdateScript;
+class CQNConsistencyChecker;
 class CQNUpdateDisplay;
+
+// What a client application offers for taking cancelled changes back out
+// of its model itself (CQNObject::CreateIncrementalUpdateInterface).
+class REPOOBJECTS_API QNOIncrementalUpdateI {
+ public:
+  virtual void BeginUpdate() = 0;
+  virtual void RecreateObject(const BYTE* originId, CQNObject* object,
+                              const CString& className) = 0;
+  virtual void RemoveObject(const BYTE* originId) = 0;
+  virtual void EndUpdate() = 0;
+  virtual void RestoreProperty(const BYTE* originId, CQNObject* object, DWORD propertyId) = 0;
+  virtual ~QNOIncrementalUpdateI();
+};
+
+// The repository user interface's hook.
+class REPOOBJECTS_API QNOUserInterfaceI {
+ public:
+  virtual void ShowConsistencyResults(CQNConsistencyChecker* checker) = 0;
+  virtual ~QNOUserInterfaceI();
+};
+// Stores (not owned) and answers the hook; null until set.
+REPOOBJECTS_API void SetUserInterface(QNOUserInterfaceI* ui);
+REPOOBJECTS_API QNOUserInterfaceI* UserInterface();
 
 // Column of a display line.
 enum TVR_UPDATE_COLUMN : int {
@@ -78,7 +102,10 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   // Adds the record in key order; the record's script becomes this one.
   virtual void Insert(CQNUpdate* record);
   virtual TVRRC ServerExecute() { return kTvrNotSupported; }
-  virtual TVRRC WindowExecute(HWND, int) { return kTvrNotSupported; }
+  // Carries the records out in the client window (update_execute.cpp):
+  // 0, 79 left from a record the client refused, or the first other
+  // failure.
+  virtual TVRRC WindowExecute(HWND window, int flag);
   virtual bool IsRefreshSubjectAreas() { return true; }
   virtual void SetObjectVersions() {}
   virtual bool IsAbbreviatedDisplayNeeded() { return IsLarge(); }
@@ -154,6 +181,16 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   static void AlreadyOpenToggleCallback(void*, void* script, void*, void*);
   static void SnapshotToggleCallback(void*, void* script, void*, void*);
   static void LockedToggleCallback(void*, void* script, void*, void*);
+
+  // --- Around execution (update_execute.cpp) ---
+  // Takes the cancelled changes back out of the client model: 0 when
+  // nothing was cancelled or the client's incremental interface took them,
+  // 76 after a reversal, else the first failed reversal's result.
+  TVRRC InverseExecute();
+  // Brings the pre-image to what is now stored.
+  TVRRC UpdatePreImage();
+  TVRRC LockUpdatedObjects() { return 0; }
+  TVRRC UnlockUpdatedObjects();
 
   // --- Permission and consistency checks (update_checks.cpp) ---
   // Cancels for security every record the user may not make: 0x1 a create
