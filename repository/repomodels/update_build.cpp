@@ -6,9 +6,8 @@
 // use hash references, by origin id through one map lookup per object.
 // Unpaired post-image objects get create records, unpaired pre-image
 // objects delete records, modified pairs the records of TransformTo.
-#include <array>
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 #include "repository/repocore/base_object.h"
 #include "repository/repocore/class_factory.h"
@@ -40,22 +39,48 @@ class Stage {
   QNOStackTimer m_Timer;
 };
 
-using OriginKey = std::array<BYTE, kOriginIdBytes>;
-
-struct OriginHash {
-  std::size_t operator()(const OriginKey& key) const noexcept {
-    // Origin ids are mostly unique in their leading bytes; fold all of them.
-    std::size_t h = 1469598103934665603ull;
-    for (BYTE b : key) h = (h ^ b) * 1099511628211ull;
-    return h;
-  }
-};
-
-OriginKey KeyOf(CQNObject* object) {
-  OriginKey key{};
-  std::memcpy(key.data(), object->GetOriginIdPtr(), kOriginIdBytes);
-  return key;
+std::size_t HashOf(const BYTE* key) {
+  std::size_t h = 1469598103934665603ull;
+  for (std::size_t i = 0; i < kOriginIdBytes; ++i) h = (h ^ key[i]) * 1099511628211ull;
+  return h;
 }
+
+// The origin-id map of one build: open addressing in one block (no
+// allocation per object; a slot holds the hash and the object, whose own
+// origin id is the key), a later object replacing an earlier one with the
+// same origin id.
+class OriginMap {
+ public:
+  explicit OriginMap(std::size_t n) {
+    std::size_t size = 16;
+    while (size < 2 * n) size <<= 1;
+    m_Slots.resize(size);
+  }
+  void Put(CQNObject* object) {
+    const BYTE* key = object->GetOriginIdPtr();
+    const std::size_t h = HashOf(key);
+    Slot& s = Find(key, h);
+    s.hash = h;
+    s.object = object;
+  }
+  CQNObject* Get(const BYTE* key) { return Find(key, HashOf(key)).object; }
+
+ private:
+  struct Slot {
+    std::size_t hash = 0;
+    CQNObject* object = nullptr;
+  };
+  Slot& Find(const BYTE* key, std::size_t h) {
+    const std::size_t mask = m_Slots.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+      Slot& s = m_Slots[i];
+      if (s.object == nullptr ||
+          (s.hash == h && std::memcmp(s.object->GetOriginIdPtr(), key, kOriginIdBytes) == 0))
+        return s;
+    }
+  }
+  std::vector<Slot> m_Slots;
+};
 
 // Calls fn for every object an iterator of the object yields (class 0:
 // every class).
@@ -250,17 +275,16 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
 
   if (postUnit != nullptr && postUnit->UsesHashRefs()) {
     // Path B: pairs by origin id.
-    std::unordered_map<OriginKey, CQNObject*, OriginHash> byOrigin;
+    CQNRefResolver* resolver = postUnit->GetResolver();
+    if (resolver == nullptr) return NoResolver();
+    OriginMap byOrigin(resolver->GetObjectCount());
     {
       Stage s("CQNUpdateScript::Build() - building origin id maps");
       Stage t("Time to build maps");
-      CQNRefResolver* resolver = postUnit->GetResolver();
-      if (resolver == nullptr) return NoResolver();
-      byOrigin.reserve(resolver->GetObjectCount());
       for (CQNObject* o = resolver->GetFirstObject(); o != nullptr;
            o = resolver->GetNextObject()) {
         o->PrepareForDiff();
-        if (!o->IsOriginIdNull()) byOrigin[KeyOf(o)] = o;
+        if (!o->IsOriginIdNull()) byOrigin.Put(o);
       }
     }
     CQNPersistenceUnit* preUnit = UnitOf(preImage);
@@ -270,11 +294,7 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
       Stage s("CQNUpdateScript::Build() - matching and comparing objects");
       for (CQNObject* o = preResolver->GetFirstObject(); o != nullptr;
            o = preResolver->GetNextObject()) {
-        CQNObject* m = nullptr;
-        if (!o->IsOriginIdNull()) {
-          auto found = byOrigin.find(KeyOf(o));
-          if (found != byOrigin.end()) m = found->second;
-        }
+        CQNObject* m = o->IsOriginIdNull() ? nullptr : byOrigin.Get(o->GetOriginIdPtr());
         o->SetImage(m);
         if (m == nullptr) continue;
         const TVRCOMP r = m->Compare(o, 1);
