@@ -12,6 +12,7 @@
 #include "repository/repocore/iterator.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repocore/sys_row_maps.h"
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
@@ -306,6 +307,23 @@ void CQN2WayMergeScript::ApplyMergeOptions() {
       o->SetAppliedMergeOption(CQNRepository::m_nLink);
     }
   }
+}
+
+unsigned short CQNRepository::GetMergeOptionId(const char* name) {
+  const int names = OptionalColumn(m_hMergeOptions, "MergeOptionName");
+  const int ids = OptionalColumn(m_hMergeOptions, "MergeOptionId");
+  if (names < 0 || ids < 0 || name == nullptr) return 0;
+  const HRTMROW row = rtm_find_row(m_hMergeOptions, names, RtmValue::Text(name));
+  return row != 0 ? static_cast<unsigned short>(rtm_row_val(ids, row).AsLong()) : 0;
+}
+
+const char* CQNRepository::GetMergeOptionName(unsigned short id) {
+  const int names = OptionalColumn(m_hMergeOptions, "MergeOptionName");
+  const int ids = OptionalColumn(m_hMergeOptions, "MergeOptionId");
+  if (names < 0 || ids < 0) return nullptr;
+  const HRTMROW row =
+      rtm_find_row(m_hMergeOptions, ids, RtmValue::Number(id == 0 ? m_nLink : id));
+  return row != 0 && !rtm_is_null(names, row) ? rtm_row_val(names, row).AsText() : nullptr;
 }
 
 // --- Refusals of a rollback review ---

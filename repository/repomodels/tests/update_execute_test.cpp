@@ -283,5 +283,29 @@ TEST_F(ExecuteTest, UnlockLeavesKeptDeletesAlone) {
   EXPECT_EQ(undone.GetUseCount(), before);
 }
 
+// A set-property record whose reversal answers what the test sets.
+class Reversal : public CQNDoSetProperty {
+ public:
+  Reversal(CQNObject* o, TVRRC rc) : CQNDoSetProperty(o, o, "Comment"), rc_(rc) {}
+  TVRRC InverseExecute() override { return rc_; }
+
+ private:
+  TVRRC rc_;
+};
+
+TEST_F(ExecuteTest, ALaterReversalDoesNotHideAnEarlierFailure) {
+  Client made("made"), a("a"), b("b");
+  Create(&made)->SetStatusBits(kUpdUserCancel);
+  // Visited from the tail: the failing one first, then a success.
+  auto* succeeds = new Reversal(&a, 0);
+  auto* fails = new Reversal(&b, 19);
+  script.Insert(succeeds);
+  script.Insert(fails);
+  succeeds->SetStatusBits(kUpdUserCancel);
+  fails->SetStatusBits(kUpdUserCancel);
+  EXPECT_EQ(script.InverseExecute(), 19);
+  EXPECT_TRUE(Calls().empty()) << "created objects stay in the client after a failure";
+}
+
 }  // namespace
 }  // namespace update_test

@@ -233,5 +233,33 @@ TEST_F(MergeTest, RefusalCallbacksNameTheImage) {
   }
 }
 
+class OptionsRepository : public CQNRepository {
+ public:
+  OptionsRepository() : CQNRepository("Rep", nullptr) {}
+  HRTM& Options() { return m_hMergeOptions; }
+};
+
+TEST_F(MergeTest, MergeOptionNamesAndIds) {
+  auto* repo = new OptionsRepository;
+  EXPECT_EQ(repo->GetMergeOptionName(0), nullptr) << "no table";
+  EXPECT_EQ(repo->GetMergeOptionId("Link"), 0);
+  const HRTM t = rtm_create("options", 0, 2);
+  rtm_col_add(t, RTM_COL_LONG, "MergeOptionId");
+  rtm_col_add(t, RTM_COL_STRING, "MergeOptionName");
+  const char* names[] = {"Link", "Rename", "Ignore"};
+  for (int i = 0; i < 3; ++i) {
+    const HRTMROW row = rtm_row_add(t);
+    rtm_row_set(t, row, 0, RtmValue::Number(i + 1));
+    rtm_row_set(t, row, 1, RtmValue::Text(names[i]));
+  }
+  repo->Options() = t;
+  EXPECT_STREQ(repo->GetMergeOptionName(0), "Link") << "0 is the Link option";
+  EXPECT_STREQ(repo->GetMergeOptionName(CQNRepository::m_nIgnore), "Ignore");
+  EXPECT_EQ(repo->GetMergeOptionName(9), nullptr);
+  EXPECT_EQ(repo->GetMergeOptionId("Rename"), CQNRepository::m_nRename);
+  EXPECT_EQ(repo->GetMergeOptionId("rename"), 0);
+  repo->Drop();
+}
+
 }  // namespace
 }  // namespace update_test
