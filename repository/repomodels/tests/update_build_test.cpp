@@ -42,8 +42,14 @@ class Probe : public ClientObject {
   int IsAutoDelete() override { return autoDelete; }
   int IsPhysical() override { return physical; }
   int GetCurrentMergeOption() override { return option; }
+  // The client's copy: a like object in the container.
+  CQNObject* Copy(CQNObject* container, DWORD flags) override {
+    copyFlags = flags;
+    return new Probe(static_cast<unsigned short>(GetClass()), GetName(), container, GetId());
+  }
   int physical = 0;
   int option = 0;
+  DWORD copyFlags = 0;
   int GetSequence() override { return sequence; }
   int compared = 0;
   int autoDelete = 0;
@@ -479,6 +485,30 @@ TEST_F(BuildTest, RenameCountsTheNamesSharingTheStart) {
   objs[1]->Rename();
   // "A/4" and "AB" share the first character.
   EXPECT_EQ(std::string(objs[1]->GetName()), "A_4");
+}
+
+TEST_F(BuildTest, UpdatePreImageCopiesCreatesAndDropsDeletes) {
+  std::vector<Probe*> pre = Image({{"Kept", 1}, {"Gone", 2}});
+  std::vector<Probe*> post = Image({{"Kept", 1}, {"New", 0}});
+  post[1]->SetClientHandle(reinterpret_cast<void*>(0x9));
+  pre[1]->Use();  // the delete's Drop gives this use back
+  ASSERT_EQ(Build(Root(0), Root(1)), 0);
+  const unsigned uses = pre[1]->GetUseCount();
+  EXPECT_EQ(script->UpdatePreImage(), 0);
+  EXPECT_EQ(pre[1]->GetUseCount(), uses - 1) << "the deleted object is closed and dropped";
+  std::vector<std::string> names;
+  CQNObject* copy = nullptr;
+  CQNIterator* it = Root(0)->GetIterator(0, -1);
+  for (CQNObject* o = pm::repocore::IteratorFirst(it, 0); o != nullptr;
+       o = pm::repocore::IteratorNext(it)) {
+    names.push_back(o->GetName());
+    if (std::string(o->GetName()) == "New") copy = o;
+  }
+  pm::repocore::DestroyIterator(it);
+  ASSERT_NE(copy, nullptr) << "the created object has its copy in the pre-image";
+  EXPECT_EQ(copy->GetImage(), nullptr) << "the copy's link is cleared at the end";
+  EXPECT_EQ(copy->GetClientHandle(), reinterpret_cast<void*>(0x9));
+  EXPECT_EQ(post[1]->copyFlags, 4u);
 }
 
 }  // namespace
