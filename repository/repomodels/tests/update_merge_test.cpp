@@ -261,5 +261,47 @@ TEST_F(MergeTest, MergeOptionNamesAndIds) {
   repo->Drop();
 }
 
+// An object that declares every record of its own unmergeable.
+class Unmergeable : public Obj {
+ public:
+  using Obj::Obj;
+  bool UpdateIsUnmergeable(CQNUpdate*) override { return true; }
+};
+
+TEST_F(MergeTest, ForcedCancelsTurnIntoUserToggles) {
+  Rec* u = Add(script, 1);
+  Rec* below = Add(script, 2);
+  script.LinkParentChild(u, below);
+  Rec* v = Add(other, 1);
+  Rec* fixed = Add(other, 3);
+  Rec* w = Add(script, 3);
+  fixed->cancellable = 0;
+  script.FindConflicts(&other);
+  // The partner that can be cancelled gets the mark; the other does not.
+  script.ForceServerCancel(&other);
+  EXPECT_NE(v->GetStatus() & kUpdAutoCancel, 0);
+  EXPECT_EQ(fixed->GetConverse(), w);
+  EXPECT_EQ(fixed->GetStatus() & kUpdAutoCancel, 0);
+  EXPECT_EQ(u->GetStatus() & kUpdAutoCancel, 0);
+  // The marked top record is retained by the user and its partner cancelled.
+  other.ReverseReconciler();
+  EXPECT_TRUE(v->IsRetained());
+  EXPECT_TRUE(u->IsCancelledByUser());
+  (void)below;
+  // Unpaired records of an unmergeable object are cancelled for security.
+  Unmergeable odd("odd");
+  CQNUpdateScript lone(nullptr);
+  auto* r = new Rec(&odd, 9);
+  lone.Insert(r);
+  auto* paired = new Rec(&odd, 1);
+  lone.Insert(paired);
+  lone.FindConflicts(&other);
+  lone.CancelUnmergeableUpdates();
+  EXPECT_TRUE(r->IsCancelledBySecurity());
+  EXPECT_FALSE(paired->IsCancelled()) << "a paired record stays";
+  lone.FindConflicts(&script);  // hand the partners back before the scripts go
+  script.FindConflicts(&other);
+}
+
 }  // namespace
 }  // namespace update_test
