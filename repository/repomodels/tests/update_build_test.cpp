@@ -17,6 +17,8 @@
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repomodels/match_semantic_registry.h"
+#include "repository/repomodels/phys_prop_writers.h"
+#include "repository/repomodels/semantic_registry.h"
 #include "repository/repomodels/tests/unit_client.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
@@ -509,6 +511,38 @@ TEST_F(BuildTest, UpdatePreImageCopiesCreatesAndDropsDeletes) {
   EXPECT_EQ(copy->GetImage(), nullptr) << "the copy's link is cleared at the end";
   EXPECT_EQ(copy->GetClientHandle(), reinterpret_cast<void*>(0x9));
   EXPECT_EQ(post[1]->copyFlags, 4u);
+}
+
+TEST_F(BuildTest, ThePhysicalPropertyStepLinksTheReferencedObjectsCreate) {
+  // Two folders of one class, an item in each: the first item's reference
+  // property names the second item, which is created in the script.
+  std::vector<Probe*> objs = Image({{"F1", 1, -1, kFolderClass},
+                                    {"F2", 2, -1, kFolderClass},
+                                    {"Refers", 3, 0},
+                                    {"Made", 0, 1}});
+  objs[2]->SetPhysicalProp(62u, static_cast<CQNObject*>(objs[3]), -1, 1, 0);
+  script = std::make_unique<CQNUpdateScript>(nullptr);
+  CQNUpdate* create = factory.CreateDoCreate(objs[3], script.get());
+  CQNUpdate* set = factory.CreateDoSetPhysicalProp(objs[2], objs[2], 62u, script.get());
+  objs[3]->AddToObjectUpdateChain(create);
+  // The writer alone.
+  CQNPhysPropUpdate writer(set, script.get());
+  writer.LinkRefUpdate(objs[2], 62u, objs[3], 0);
+  ASSERT_EQ(set->GetParentCount(), 1);
+  EXPECT_EQ(set->GetParent(0), create);
+  // The base linker's physical-property step finds the same through the
+  // property's values (the link is made once).
+  CQNUpdateLinkerBaseImpl linker(objs[2]);
+  linker.FindAndLinkRelatedUpdates(set, script.get());
+  EXPECT_EQ(set->GetParentCount(), 1);
+  // A referenced object whose container is of another class is not linked.
+  Probe* loose = Image({{"Holder", 5, -1, kItemClass}, {"Loose", 0, 0}})[1];
+  CQNUpdate* looseCreate = factory.CreateDoCreate(loose, script.get());
+  loose->AddToObjectUpdateChain(looseCreate);
+  writer.LinkRefUpdate(objs[2], 62u, loose, 0);
+  EXPECT_EQ(set->GetParentCount(), 1);
+  objs[3]->ClearFirstUpdate();
+  loose->ClearFirstUpdate();
 }
 
 }  // namespace
