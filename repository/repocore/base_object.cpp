@@ -86,6 +86,18 @@ int CQNBaseObject::IsBuiltin() {
   return m_pClientObject != nullptr ? m_pClientObject->IsBuiltin() : 0;
 }
 
+void* CQNBaseObject::GetClientHandle() {
+  if (!IsValid()) return nullptr;
+  if (m_pClientHandle != nullptr) return m_pClientHandle;
+  auto* image = dynamic_cast<CQNBaseObject*>(GetImage());
+  return image != nullptr && image != this ? image->m_pClientHandle : nullptr;
+}
+
+void CQNBaseObject::SetClientHandle(void* handle) {
+  m_pClientHandle = handle;
+  if (auto* image = dynamic_cast<CQNBaseObject*>(GetImage())) image->m_pClientHandle = handle;
+}
+
 void CQNBaseObject::ResetClientHandles() { SetClientHandle(nullptr); }
 
 void CQNBaseObject::ClearClientHandles() {
@@ -112,7 +124,8 @@ TVRRC CQNBaseObject::WindowSetPhysicalProps(HWND window) {
     const unsigned values = GetPhysicalPropValueCount(n);
     for (unsigned i = 0; i < values; ++i) {
       const TVRRC rc = m_pClientObject->WindowSetPhysicalProp(window, id, static_cast<int>(i), n);
-      if (rc != 0) return rc;
+      // 79: the client did not take this value; the others still go.
+      if (rc != 0 && rc != 79) return rc;
     }
   }
   return 0;

@@ -68,8 +68,11 @@ class REPOOBJECTS_API CQNBaseObject : public CQNObject,
   // What the client object says; 0 without one.
   int IsBuiltin() override;
   void* GetTextPropHandler() override { return static_cast<CQNTextPropHandler*>(this); }
-  void* GetClientHandle() override { return m_pClientHandle; }
-  void SetClientHandle(void* handle) override { m_pClientHandle = handle; }
+  // 0 for an object that is no longer valid; else its own handle, or its
+  // image's when it has none.
+  void* GetClientHandle() override;
+  // Stores the handle on the object and on its image.
+  void SetClientHandle(void* handle) override;
   // The object forgets its client handle.
   void ResetClientHandles() override;
 

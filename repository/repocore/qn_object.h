@@ -358,6 +358,9 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   CQNObject* GetImage() const { return m_pImage; }
   CQNObject* GetUnmatchedImage() const { return m_pUnmatchedImage; }
   void SetUnmatchedImage(CQNObject* image) { m_pUnmatchedImage = image; }
+  // The merge option applied to the object by a two-way merge (0: none).
+  WORD GetAppliedMergeOption() const { return m_nAppliedMergeOption; }
+  void SetAppliedMergeOption(WORD option) { m_nAppliedMergeOption = option; }
   // The head of the update chain; the image's when the object has none.
   CQNUpdate* GetFirstUpdate() const;
   CQNUpdate* GetLastUpdate() const { return m_pLastUpdate; }
@@ -683,8 +686,37 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   // Links the record to related records of the script; the base fires the
   // semantic registry.
   virtual void FindAndLinkRelatedUpdates(CQNUpdate* update, CQNUpdateScript* script);
-  // The object's create or delete record in the script (null in the base).
-  virtual CQNUpdate* FindCreateDeleteUpdate(CQNUpdateScript*) { return nullptr; }
+  // The first create or delete record of the object's chain (the image's
+  // when the object has none); null when there is none (update_build.cpp).
+  virtual CQNUpdate* FindCreateDeleteUpdate(CQNUpdateScript* script);
+  // The first record of the chain whose operation compares as the same (3).
+  CQNUpdate* FindUpdate(CQNUpdate* update);
+  // The first set-property record of the chain for the property (name:
+  // byte-wise; id: the record's property id).
+  CQNUpdate* FindPropUpdate(const char* propertyName);
+  CQNUpdate* FindPropUpdate(unsigned short propertyId);
+  // The first set-physical-property record of the chain for the property
+  // (name: looked up in the current repository; null when unknown).
+  CQNUpdate* FindPhysPropUpdate(unsigned propertyId);
+  CQNUpdate* FindPhysPropUpdate(const char* propertyName);
+  // Links the deletes and creates of siblings of no higher sequence as
+  // parents of a "Sequence Number" record of this object.
+  void FindAndLinkSequenceUpdates(CQNUpdate* update, CQNUpdateScript* script);
+  virtual bool UpdateIsUnmergeable(CQNUpdate*) { return false; }
+  // A new create record of this object (the script is not used).
+  virtual CQNUpdate* CreateCreateOp(CQNUpdateScript* script);
+  // Takes the other's access mode, id, origin id, open state and flags.
+  virtual void CopyAccessInfo(CQNObject* other);
+  // Cuts the object (and its contents) from its image, keeping the former
+  // image and the option; the id is cleared (update_merge.cpp).
+  virtual void Unmatch(WORD option);
+  // Makes the name unique: "_n" for a physical object, "/n" otherwise.
+  virtual void Rename();
+  // start plus the objects of the class in the context (and the image's)
+  // whose names agree with this one's in the first n characters.
+  int GetDupCount(int start, int n);
+  // The object and its contents lose their images.
+  void ClearImage();
   virtual bool IsUpstream() { return false; }
   virtual bool IsDownstream() { return false; }
   // 1 for no object or another class, 3 for the same object, the same
@@ -827,6 +859,7 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   BYTE m_OriginId[20] = {};
   CQNObject* m_pImage = nullptr;
   CQNObject* m_pUnmatchedImage = nullptr;
+  WORD m_nAppliedMergeOption = 0;
   CQNUpdate* m_pFirstUpdate = nullptr;
   CQNUpdate* m_pLastUpdate = nullptr;
   DWORD m_nWord = 0;

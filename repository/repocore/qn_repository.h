@@ -481,6 +481,10 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   static const unsigned short m_nLink;
   static const unsigned short m_nRename;
   static const unsigned short m_nIgnore;
+  // The merge-options table's id of the name (0 without table or row) and
+  // name of the id (0 means Link; null without table or row).
+  unsigned short GetMergeOptionId(const char* name);
+  const char* GetMergeOptionName(unsigned short id);
 
   // Columns of the cached class and property tables.
   static int c_nColClassId;

@@ -228,6 +228,9 @@ class REPOOBJECTS_API CQNDoCreate : public CQNUpdate {
   unsigned short GetUpdateClass() override;
   int IsInternal() override;
   int GetPopupInfo(HRTM& table) override;
+  // Kept without permission when the container's own create record is a
+  // parent and is not cancelled.
+  bool WillAHackOverrideTheCancel() override;
 
  protected:
   bool ToggleIncludesParents(bool cancel) override { return !cancel; }
@@ -236,12 +239,14 @@ class REPOOBJECTS_API CQNDoCreate : public CQNUpdate {
 class REPOOBJECTS_API CQNDBMSDoCreate : public CQNDoCreate {
  public:
   using CQNDoCreate::CQNDoCreate;
+  TVRRC WindowExecute(HWND window, int flag) override;
 };
 
 class REPOOBJECTS_API CQNDoDelete : public CQNUpdate {
  public:
   explicit CQNDoDelete(CQNObject* object);
   TVRRC ServerExecute() override;
+  TVRRC WindowExecute(HWND window, int flag) override;
   int IsUndo(CQNUpdateScript* script) override;
   CQNUpdate* AllocateConverse() override;
   TVRUPDATE GetOperation() override { return kTvrUpdateDelete; }
@@ -260,6 +265,7 @@ class REPOOBJECTS_API CQNDoDelete : public CQNUpdate {
 class REPOOBJECTS_API CQNDBMSDoDelete : public CQNDoDelete {
  public:
   using CQNDoDelete::CQNDoDelete;
+  TVRRC WindowExecute(HWND window, int flag) override;
 };
 
 class REPOOBJECTS_API CQNMemberUpdate : public CQNUpdate {
@@ -278,6 +284,7 @@ class REPOOBJECTS_API CQNDoAddMember : public CQNMemberUpdate {
  public:
   CQNDoAddMember(CQNBaseObject* container, CQNBaseObject* member);
   TVRRC ServerExecute() override;
+  TVRRC WindowExecute(HWND window, int flag) override;
   TVRCOMP ConflictsWith(CQNUpdate* other) override;
   int IsUndo(CQNUpdateScript* script) override;
   TVRUPDATE GetOperation() override { return kTvrUpdateOther; }
@@ -289,6 +296,7 @@ class REPOOBJECTS_API CQNDoRemoveMember : public CQNMemberUpdate {
  public:
   CQNDoRemoveMember(CQNBaseObject* container, CQNBaseObject* member);
   TVRRC ServerExecute() override;
+  TVRRC WindowExecute(HWND window, int flag) override;
   TVRCOMP ConflictsWith(CQNUpdate* other) override;
   int IsUndo(CQNUpdateScript* script) override;
   CQNUpdate* AllocateConverse() override;
@@ -302,6 +310,9 @@ class REPOOBJECTS_API CQNDoSetProperty : public CQNUpdate {
   // The name is copied (at most 128 characters).
   CQNDoSetProperty(CQNObject* object, CQNObject* to, const char* propertyName);
   TVRRC ServerExecute() override;
+  TVRRC WindowExecute(HWND window, int flag) override;
+  // Resets the image's name to the object's (the property is not read).
+  TVRRC InverseExecute() override;
   TVRCOMP CompareOperation(CQNUpdate* other) override;
   int IsUndo(CQNUpdateScript* script) override;
   CQNUpdate* AllocateConverse() override;
@@ -330,6 +341,9 @@ class REPOOBJECTS_API CQNDoSetPhysicalProp : public CQNUpdate {
   bool ReadOnly() override { return m_bReadOnly; }
   IQNObject* TargetObject() override { return GetTo(); }
   TVRRC ServerExecute() override;
+  TVRRC WindowExecute(HWND window, int flag) override;
+  // Takes the change back out of the client side's object.
+  TVRRC InverseExecute() override;
   TVRCOMP CompareOperation(CQNUpdate* other) override;
   int IsUndo(CQNUpdateScript* script) override;
   CQNUpdate* AllocateConverse() override;
@@ -346,6 +360,9 @@ class REPOOBJECTS_API CQNDoSetPhysicalProp : public CQNUpdate {
   // or a subtype symbol's change.
   int CancelCausesParentCancel(CQNUpdate* parent) override;
   int GetPopupInfo(HRTM& table) override;
+  // Kept without permission when read-only, maintained by the client or
+  // not a property of the object's class (see PhysPropMetadataCalls).
+  bool WillAHackOverrideTheCancel() override;
   void SetReadOnly(bool on) { m_bReadOnly = on; }
   int GetClearArg() const { return m_nClearArg; }
   int GetSetArg() const { return m_nSetArg; }
@@ -463,5 +480,21 @@ namespace pm::repomodels {
 // record or display list, no emitters, an empty semantic registry, the
 // calls of later parts uninstalled, describing mode's hand-over installed).
 REPOOBJECTS_API void ResetUpdateState();
+
+}  // namespace pm::repomodels
+
+namespace pm::repomodels {
+
+// What the permission check of a physical-property record asks of the
+// repository's metadata: the flag of the client property row of (class,
+// property, client id) (false when there is no row) and whether the
+// property-class map lists the class for the property. Without installed
+// calls there is no metadata: only a read-only record is kept.
+struct PhysPropMetadataCalls {
+  std::function<bool(unsigned short classId, unsigned propertyId, int clientId, int& flag)>
+      clientPropertyFlag;
+  std::function<bool(unsigned propertyId, unsigned short classId)> classListed;
+};
+REPOOBJECTS_API PhysPropMetadataCalls SetPhysPropMetadataCalls(PhysPropMetadataCalls calls);
 
 }  // namespace pm::repomodels

@@ -13,6 +13,23 @@ CQNUpdateScript::CQNUpdateScript(CQNObject* object)
     : m_pObject(object), m_pUpdates(new CPtrList(10)) {}
 
 CQNUpdateScript::~CQNUpdateScript() {
+  // Conflict pairs may be one-sided (two records pointing at one partner
+  // that points back at the later): records of the partners' scripts that
+  // point into this script forget those partners first.
+  std::unordered_set<CQNUpdate*> mine;
+  std::unordered_set<CQNUpdateScript*> partners;
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    CQNUpdate* r = GetNext(pos);
+    mine.insert(r);
+    if (r->m_pConverse != nullptr && r->m_pConverse->GetScript() != this &&
+        r->m_pConverse->GetScript() != nullptr)
+      partners.insert(r->m_pConverse->GetScript());
+  }
+  for (CQNUpdateScript* other : partners)
+    for (POSITION pos = other->GetHeadPosition(); pos != nullptr;) {
+      CQNUpdate* r = other->GetNext(pos);
+      if (mine.count(r->m_pConverse) != 0) r->m_pConverse = nullptr;
+    }
   // Records are deleted from the tail so that no record outlives a record
   // it was linked to by more than this loop.
   while (!m_pUpdates->IsEmpty()) {
@@ -73,10 +90,18 @@ void CQNUpdateScript::Insert(CQNUpdate* record) {
   if (entry == nullptr || key % 100 < GetAt(entry)->GetOrder() % 100) entry = pos;
 }
 
+void CQNUpdateScript::AddHead(CQNUpdate* record) {
+  if (record == nullptr) return;
+  record->LinkScript(this);
+  record->m_posRunEnd = nullptr;
+  m_pUpdates->AddHead(record);
+  m_outOfOrder.insert(record);
+}
+
 void CQNUpdateScript::RemoveAt(POSITION pos) {
   CQNUpdate* record = GetAt(pos);
   const WORD key = record->GetOrder();
-  auto run = m_runs.find(key);
+  auto run = m_outOfOrder.erase(record) != 0 ? m_runs.end() : m_runs.find(key);
   if (run != m_runs.end()) {
     KeyRun& r = run->second;
     record->m_posRunEnd = nullptr;

@@ -5,6 +5,7 @@
 // through display lines and then carried out.
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/collections.h"
@@ -13,7 +14,31 @@
 #include "repository/repomodels/update_records.h"
 
 class CQNClientUpdateScript;
+class CQNConsistencyChecker;
 class CQNUpdateDisplay;
+
+// What a client application offers for taking cancelled changes back out
+// of its model itself (CQNObject::CreateIncrementalUpdateInterface).
+class REPOOBJECTS_API QNOIncrementalUpdateI {
+ public:
+  virtual void BeginUpdate() = 0;
+  virtual void RecreateObject(const BYTE* originId, CQNObject* object,
+                              const CString& className) = 0;
+  virtual void RemoveObject(const BYTE* originId) = 0;
+  virtual void EndUpdate() = 0;
+  virtual void RestoreProperty(const BYTE* originId, CQNObject* object, DWORD propertyId) = 0;
+  virtual ~QNOIncrementalUpdateI();
+};
+
+// The repository user interface's hook.
+class REPOOBJECTS_API QNOUserInterfaceI {
+ public:
+  virtual void ShowConsistencyResults(CQNConsistencyChecker* checker) = 0;
+  virtual ~QNOUserInterfaceI();
+};
+// Stores (not owned) and answers the hook; null until set.
+REPOOBJECTS_API void SetUserInterface(QNOUserInterfaceI* ui);
+REPOOBJECTS_API QNOUserInterfaceI* UserInterface();
 
 // Column of a display line.
 enum TVR_UPDATE_COLUMN : int {
@@ -65,14 +90,22 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   QNOChangeRecordI* ValueAt(POSITION pos) override { return GetAt(pos); }
 
   // --- Added operations, in their order ---
-  // Building from two images is not part of this layer's build yet.
-  virtual TVRRC Build(CQNObject*, CQNObject*, int) { return kTvrNotSupported; }
+  // The records that make the pre-image into the post-image (see
+  // update_build.cpp): 0, or 2 for a persistence unit without resolver.
+  // Flags 2 and 3 ask for the submodel test; an info-copy of 0 gives each
+  // matched post-image object its partner's access information.
+  virtual TVRRC Build(CQNObject* preImage, CQNObject* postImage, int noDeletes = 0,
+                      int historical = 0, int resetNewIds = 0, DWORD flags = 0,
+                      int infoCopy = 0);
   virtual void ApplyMergeOptions() {}
   virtual bool IsToBeDisplayed(CQNUpdate* record, int abbreviated);
   // Adds the record in key order; the record's script becomes this one.
   virtual void Insert(CQNUpdate* record);
   virtual TVRRC ServerExecute() { return kTvrNotSupported; }
-  virtual TVRRC WindowExecute(HWND, int) { return kTvrNotSupported; }
+  // Carries the records out in the client window (update_execute.cpp):
+  // 0, 79 left from a record the client refused, or the first other
+  // failure.
+  virtual TVRRC WindowExecute(HWND window, int flag);
   virtual bool IsRefreshSubjectAreas() { return true; }
   virtual void SetObjectVersions() {}
   virtual bool IsAbbreviatedDisplayNeeded() { return IsLarge(); }
@@ -120,6 +153,56 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   void RemoveSASDChanges();
   void RemoveLibraryDoSetProperty();
 
+  // --- Between two scripts (update_merge.cpp) ---
+  // Pairs each record with the first record of the other script it
+  // conflicts with (progress 0 to 50 percent).
+  void FindConflicts(CQNUpdateScript* other);
+  // Set by the first conflict found in the process (the application's
+  // conflicts-found flag); stays set.
+  static bool ConflictsFound() { return m_bConflictsFound; }
+  static void ClearConflictsFound() { m_bConflictsFound = false; }
+  // Auto-cancels one record of every pair: this script's non-historical
+  // side first, the historical side first under a toggle constraint.
+  void Reconcile(CQNUpdateScript* other);
+  void ResolveConflict(CQNUpdateScript* other, CQNUpdate* a, CQNUpdate* b, bool prefer);
+  void ForceServerCancel(CQNUpdateScript* other);
+  void ReverseReconciler();
+  void CancelUnmergeableUpdates();
+  // This script becomes the converse of the other, each pair resolved.
+  void Build2WayConflicts(CQNUpdateScript* other);
+  // Pairs the display lines of the two scripts (progress 50 to 100).
+  void MakeParallel(CQNUpdateScript* other, CPtrList* displays, CPtrList* otherDisplays);
+  void MarkUndos(CQNUpdateScript* other);
+  void RemoveUndos(CQNUpdateScript* other);
+  // Moves the other script's deletes of library members to this script's
+  // head.
+  void MoveDeletes(CQNUpdateScript* other);
+  // The refusal toggle callbacks of a rollback review (21239, 21240, 21241).
+  static void AlreadyOpenToggleCallback(void*, void* script, void*, void*);
+  static void SnapshotToggleCallback(void*, void* script, void*, void*);
+  static void LockedToggleCallback(void*, void* script, void*, void*);
+
+  // --- Around execution (update_execute.cpp) ---
+  // Takes the cancelled changes back out of the client model: 0 when
+  // nothing was cancelled or the client's incremental interface took them,
+  // 76 after a reversal, else the first failed reversal's result.
+  TVRRC InverseExecute();
+  // Brings the pre-image to what is now stored.
+  TVRRC UpdatePreImage();
+  TVRRC LockUpdatedObjects() { return 0; }
+  TVRRC UnlockUpdatedObjects();
+
+  // --- Permission and consistency checks (update_checks.cpp) ---
+  // Cancels for security every record the user may not make: 0x1 a create
+  // was cancelled, 0x2 a delete, 0x4 another record.
+  WORD EnforcePermissions();
+  // 1 when a delete record found dependent objects (cancelled unless it
+  // was already).
+  int CheckDependentObjects();
+  // 1 when a create record found a duplicate name (likewise).
+  int CheckForDuplicateName();
+  void PermissionCancel(CQNUpdate* record);
+
   // --- Review ---
   CPtrList* GetEnglish();
   static void DeleteDisplay(CPtrList* displays);
@@ -158,8 +241,14 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   static constexpr int kOrderIndexSize = 1000;
 
  private:
+  static bool m_bConflictsFound;
+
+ private:
   // Removes the record from the list, unlinks and deletes it.
   void Discard(POSITION pos);
+  // Puts the record at the head of the list outside key order; the key
+  // runs and the hundreds index stay valid.
+  void AddHead(CQNUpdate* record);
 
   // The positions of the first and last record of one key.
   struct KeyRun {
@@ -190,6 +279,8 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   // The runs of equal keys in key order: an insertion finds its place
   // among them instead of walking the records.
   std::map<WORD, KeyRun> m_runs;
+  // Records put at the head outside key order (MoveDeletes): in no run.
+  std::unordered_set<CQNUpdate*> m_outOfOrder;
   // Handles of the records a walk has marked visited since the marks were
   // last cleared, so that a walk without inspector clears only those.
   std::vector<DWORD> m_visited;
@@ -211,6 +302,9 @@ class REPOOBJECTS_API CQNParallelScript : public CQNUpdateScript {
 class REPOOBJECTS_API CQN2WayMergeScript : public CQNParallelScript {
  public:
   using CQNParallelScript::CQNParallelScript;
+  // Renames, ignores or links every paired post-image object by its
+  // current merge option.
+  void ApplyMergeOptions() override;
 };
 
 class REPOOBJECTS_API CQNSynchScript : public CQNUpdateScript {

@@ -1,0 +1,436 @@
+// Building an update script from two images of a model, and the object-side
+// searches of an object's record chain that the linking rules use.
+//
+// Pairs are made either by identity (a walk over the pre-image that tries
+// the post-image objects of the same class) or, for persistence units that
+// use hash references, by origin id through one map lookup per object.
+// Unpaired post-image objects get create records, unpaired pre-image
+// objects delete records, modified pairs the records of TransformTo.
+#include <cstring>
+#include <vector>
+
+#include "repository/repocore/base_object.h"
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/class_names.h"
+#include "repository/repocore/iterator.h"
+#include "repository/repocore/message.h"
+#include "repository/repocore/qn_repository.h"
+#include "repository/repocore/qn_timer.h"
+#include "repository/repocore/text_prop_handler.h"
+#include "repository/repomodels/match_semantic_registry.h"
+#include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/ref_resolver.h"
+#include "repository/repomodels/update_records.h"
+#include "repository/repomodels/update_script.h"
+
+namespace {
+
+constexpr UINT kIdsNoResolver = 21774;
+constexpr std::size_t kOriginIdBytes = 20;
+const CString kBuildTimingKey = "Save Timing";
+
+// A scope timed under the stage's text.
+class Stage {
+ public:
+  explicit Stage(const char* name)
+      : m_Timer(QNOStackTimer::kAccumulating, kBuildTimingKey, name, false, false) {}
+
+ private:
+  QNOStackTimer m_Timer;
+};
+
+std::size_t HashOf(const BYTE* key) {
+  std::size_t h = 1469598103934665603ull;
+  for (std::size_t i = 0; i < kOriginIdBytes; ++i) h = (h ^ key[i]) * 1099511628211ull;
+  return h;
+}
+
+// The origin-id map of one build: open addressing in one block (no
+// allocation per object; a slot holds the hash and the object, whose own
+// origin id is the key), a later object replacing an earlier one with the
+// same origin id.
+class OriginMap {
+ public:
+  explicit OriginMap(std::size_t n) {
+    std::size_t size = 16;
+    while (size < 2 * n) size <<= 1;
+    m_Slots.resize(size);
+  }
+  void Put(CQNObject* object) {
+    const BYTE* key = object->GetOriginIdPtr();
+    const std::size_t h = HashOf(key);
+    Slot& s = Find(key, h);
+    s.hash = h;
+    s.object = object;
+  }
+  CQNObject* Get(const BYTE* key) { return Find(key, HashOf(key)).object; }
+
+ private:
+  struct Slot {
+    std::size_t hash = 0;
+    CQNObject* object = nullptr;
+  };
+  Slot& Find(const BYTE* key, std::size_t h) {
+    const std::size_t mask = m_Slots.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+      Slot& s = m_Slots[i];
+      if (s.object == nullptr ||
+          (s.hash == h && std::memcmp(s.object->GetOriginIdPtr(), key, kOriginIdBytes) == 0))
+        return s;
+    }
+  }
+  std::vector<Slot> m_Slots;
+};
+
+// Calls fn for every object an iterator of the object yields (class 0:
+// every class).
+template <typename Fn>
+void ForEach(CQNObject* owner, unsigned short order, SHORT classId, Fn fn) {
+  if (owner == nullptr) return;
+  CQNIterator* it = owner->GetIterator(order, -1);
+  for (CQNObject* o = pm::repocore::IteratorFirst(it, classId); o != nullptr;
+       o = pm::repocore::IteratorNext(it))
+    if (!fn(o)) break;
+  pm::repocore::DestroyIterator(it);
+}
+
+bool IsCreateOrDelete(CQNUpdate* r) {
+  const TVRUPDATE op = r->GetOperation();
+  return op == kTvrUpdateCreate || op == kTvrUpdateDelete;
+}
+
+// The identity data of a matched pair: ids and versions fill each other's
+// gaps, the client handle and permissions go to the old object / new one.
+void ExchangeIdentity(CQNObject* oldObject, CQNObject* newObject) {
+  if (oldObject->GetId() != 0 && newObject->GetId() == 0) newObject->SetId(oldObject->GetId());
+  else if (oldObject->GetId() == 0 && newObject->GetId() != 0)
+    oldObject->SetId(newObject->GetId());
+  if (oldObject->GetVersion() != 0 && newObject->GetVersion() == 0)
+    newObject->SetVersion(oldObject->GetVersion());
+  else if (oldObject->GetVersion() == 0 && newObject->GetVersion() != 0)
+    oldObject->SetVersion(newObject->GetVersion());
+  if (newObject->GetClientHandle() != nullptr)
+    oldObject->SetClientHandle(newObject->GetClientHandle());
+  if (newObject->CopyPermissionsOnUpdate()) newObject->CopyPermissions(oldObject);
+}
+
+void MakeCreate(CQNObject* object, CQNUpdateScript* script, int resetNewIds) {
+  if (resetNewIds) object->SetId(0);
+  CQNObject::m_pClassFactory->CreateDoCreate(object, script);
+}
+
+// Whether an unpaired pre-image object gets a delete record.
+bool WantsDelete(CQNObject* o, int noDeletes) {
+  if (noDeletes) return false;
+  if (o->IsAutoDelete() && (o->GetContext() == nullptr || o->GetContext()->GetImage() == nullptr))
+    return false;
+  if ((o->GetObjectFlags() & 0x400) != 0) return false;
+  return o->IsBuiltin() == 0;
+}
+
+bool HasDefaultObjectOnChain(CQNObject* object) {
+  for (CQNObject* c = object; c != nullptr; c = c->GetContext())
+    if (c->IsDefaultObject() != 0) return true;
+  return false;
+}
+
+CQNPersistenceUnit* UnitOf(CQNObject* object) { return dynamic_cast<CQNPersistenceUnit*>(object); }
+
+// The records that make the stored object i into the new object c. The
+// object transformation covers properties only: a changed name gets its
+// "Name" record here unless the transformation made one.
+void Transform(CQNObject* i, CQNObject* c, CQNUpdateScript* script) {
+  i->TransformTo(c, nullptr, script);
+  const char* a = i->GetName();
+  const char* b = c->GetName();
+  if (CString(a != nullptr ? a : "") == CString(b != nullptr ? b : "")) return;
+  auto hasNameProp = [](CQNObject* o) {
+    auto* text = static_cast<CQNTextPropHandler*>(o->GetTextPropHandler());
+    if (text == nullptr) return false;
+    for (int n = 0; n < text->GetTextPropCount(); ++n) {
+      const char* name = text->GetTextPropName(n);
+      if (name != nullptr && std::strcmp(name, "Name") == 0) return true;
+    }
+    return false;
+  };
+  if (!hasNameProp(i) && !hasNameProp(c))
+    CQNObject::m_pClassFactory->CreateDoSetProperty(i, c, "Name", script);
+}
+
+TVRRC NoResolver() {
+  pm::repocore::ReportString(kIdsNoResolver, kIdsNoResolver, kSeverityWarning);
+  return 2;
+}
+
+}  // namespace
+
+// --- The object's record chain ---
+
+CQNUpdate* CQNObject::FindCreateDeleteUpdate(CQNUpdateScript*) {
+  for (CQNUpdate* r = GetFirstUpdate(); r != nullptr; r = r->GetNextInObjectUpdateChain())
+    if (IsCreateOrDelete(r)) return r;
+  return nullptr;
+}
+
+CQNUpdate* CQNObject::FindUpdate(CQNUpdate* update) {
+  for (CQNUpdate* r = GetFirstUpdate(); r != nullptr; r = r->GetNextInObjectUpdateChain())
+    if (r->CompareOperation(update) == kTvrCompSame) return r;
+  return nullptr;
+}
+
+CQNUpdate* CQNObject::FindPropUpdate(const char* propertyName) {
+  if (propertyName == nullptr) return nullptr;
+  for (CQNUpdate* r = GetFirstUpdate(); r != nullptr; r = r->GetNextInObjectUpdateChain()) {
+    if (dynamic_cast<CQNDoSetProperty*>(r) == nullptr) continue;
+    CString name;
+    r->GetPropertyName(name);
+    if (std::strcmp(name.c_str(), propertyName) == 0) return r;
+  }
+  return nullptr;
+}
+
+CQNUpdate* CQNObject::FindPropUpdate(unsigned short propertyId) {
+  for (CQNUpdate* r = GetFirstUpdate(); r != nullptr; r = r->GetNextInObjectUpdateChain())
+    if (dynamic_cast<CQNDoSetProperty*>(r) != nullptr && r->GetPropertyId() == propertyId)
+      return r;
+  return nullptr;
+}
+
+CQNUpdate* CQNObject::FindPhysPropUpdate(unsigned propertyId) {
+  for (CQNUpdate* r = GetFirstUpdate(); r != nullptr; r = r->GetNextInObjectUpdateChain())
+    if (dynamic_cast<CQNDoSetPhysicalProp*>(r) != nullptr && r->GetPropertyId() == propertyId)
+      return r;
+  return nullptr;
+}
+
+CQNUpdate* CQNObject::FindPhysPropUpdate(const char* propertyName) {
+  if (propertyName == nullptr || m_pCurrentRepository == nullptr) return nullptr;
+  const unsigned id = m_pCurrentRepository->GetPhysicalPropId(propertyName, -1);
+  return id == 0 ? nullptr : FindPhysPropUpdate(id);
+}
+
+void CQNObject::FindAndLinkSequenceUpdates(CQNUpdate* update, CQNUpdateScript* script) {
+  if (update == nullptr || script == nullptr || dynamic_cast<CQNDoSetProperty*>(update) == nullptr)
+    return;
+  CString name;
+  update->GetPropertyName(name);
+  if (name != "Sequence Number") return;
+  auto sequenceOf = [](CQNObject* o) {
+    auto* b = dynamic_cast<CQNBaseObject*>(o);
+    return b != nullptr ? b->GetSequence() : -1;
+  };
+  CQNObject* self = GetImage() != nullptr ? GetImage() : this;
+  const int own = sequenceOf(self);
+  CQNObject* context = GetContext();
+  if (context == nullptr) return;
+  ForEach(context, 0x10, GetClass(), [&](CQNObject* x) {
+    if (x == this) return true;
+    CQNUpdate* del = nullptr;
+    for (CQNUpdate* r = x->GetFirstUpdate(); r != nullptr; r = r->GetNextInObjectUpdateChain())
+      if (r->GetOperation() == kTvrUpdateDelete) {
+        del = r;
+        break;
+      }
+    if (del == nullptr) return true;
+    CQNObject* seen = x->GetImage() != nullptr ? x->GetImage() : x;
+    if (sequenceOf(seen) <= own) script->LinkParentChild(del, update);
+    return true;
+  });
+  if (context->GetImage() == nullptr) return;
+  ForEach(context->GetImage(), 0x10, GetClass(), [&](CQNObject* x) {
+    if (x == this || x == GetImage()) return true;
+    CQNUpdate* r = x->FindCreateDeleteUpdate(script);
+    if (r == nullptr) return true;
+    if (sequenceOf(x) <= own) script->LinkParentChild(r, update);
+    return false;
+  });
+}
+
+CQNUpdate* CQNObject::CreateCreateOp(CQNUpdateScript*) { return new CQNDoCreate(this); }
+
+void CQNObject::CopyAccessInfo(CQNObject* other) {
+  if (other == nullptr || other == this) return;
+  SetAccessMode(other->GetAccessMode());
+  SetId(other->GetId());
+  SetOriginId(other->GetOriginIdPtr());
+  // The open bit carries a use of its own: it follows the other's state
+  // through MarkOpen/MarkClosed, the other flags are copied.
+  const WORD open = kQNFlagOpen;
+  const WORD flags = static_cast<WORD>(other->GetObjectFlags() & ~open);
+  if (other->IsOpen()) MarkOpen(other->GetOpenFlags());
+  else MarkClosed();
+  SetObjectFlags(static_cast<WORD>(flags | (GetObjectFlags() & open)));
+}
+
+// --- Building ---
+
+TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDeletes,
+                             int historical, int resetNewIds, DWORD flags, int infoCopy) {
+  Stage whole("CQNUpdateScript::Build()");
+  m_pPreImage = preImage;
+  m_pPostImage = postImage;
+  m_bHistorical = historical;
+  if (preImage == nullptr || postImage == nullptr) return 0;
+  CQNPersistenceUnit* postUnit = UnitOf(postImage);
+
+  if (postUnit != nullptr && postUnit->UsesHashRefs()) {
+    // Path B: pairs by origin id.
+    CQNRefResolver* resolver = postUnit->GetResolver();
+    if (resolver == nullptr) return NoResolver();
+    OriginMap byOrigin(resolver->GetObjectCount());
+    {
+      Stage s("CQNUpdateScript::Build() - building origin id maps");
+      Stage t("Time to build maps");
+      for (CQNObject* o = resolver->GetFirstObject(); o != nullptr;
+           o = resolver->GetNextObject()) {
+        o->PrepareForDiff();
+        if (!o->IsOriginIdNull()) byOrigin.Put(o);
+      }
+    }
+    CQNPersistenceUnit* preUnit = UnitOf(preImage);
+    if (preUnit == nullptr || preUnit->GetResolver() == nullptr) return NoResolver();
+    CQNRefResolver* preResolver = preUnit->GetResolver();
+    {
+      Stage s("CQNUpdateScript::Build() - matching and comparing objects");
+      for (CQNObject* o = preResolver->GetFirstObject(); o != nullptr;
+           o = preResolver->GetNextObject()) {
+        CQNObject* m = o->IsOriginIdNull() ? nullptr : byOrigin.Get(o->GetOriginIdPtr());
+        o->SetImage(m);
+        if (m == nullptr) continue;
+        const TVRCOMP r = m->Compare(o, 1);
+        if (infoCopy == 0 && (r == kTvrCompChanged || r == kTvrCompSame))
+          m->CopyAccessInfo(o);
+        m->SetCompState(r);
+        o->SetCompState(r);
+        ExchangeIdentity(o, m);
+      }
+    }
+    {
+      Stage s("CQNUpdateScript::Build() - applying merge options");
+      ApplyMergeOptions();
+    }
+    bool submodeling = false;
+    {
+      Stage s("CQNUpdateScript::Build() - determining if submodeling");
+      CQNObject* preOwn = preUnit->GetObjectA();
+      CQNObject* postOwn = postUnit->GetObjectA();
+      submodeling = (flags == 2 || flags == 3) && preOwn != nullptr && postOwn != nullptr &&
+                    std::memcmp(preOwn->GetOriginIdPtr(), postOwn->GetOriginIdPtr(),
+                                kOriginIdBytes) != 0 &&
+                    preUnit->IsFilteredBySubmodel(preOwn);
+    }
+    CQNRefResolver* postResolver = postUnit->GetResolver();
+    {
+      Stage s("CQNUpdateScript::Build() - building creation records");
+      const SHORT modelClass = submodeling ? QNClassNames::_ModelId() : 0;
+      for (CQNObject* c = postResolver->GetFirstObject(); c != nullptr;
+           c = postResolver->GetNextObject()) {
+        if (c->GetImage() != nullptr) continue;
+        if (resetNewIds) c->SetId(0);
+        if (submodeling && ((modelClass != 0 && c->GetClass() == modelClass) ||
+                            HasDefaultObjectOnChain(c)))
+          continue;
+        MakeCreate(c, this, 0);
+      }
+    }
+    {
+      Stage s("CQNUpdateScript::Build() - building update records");
+      for (CQNObject* c = postResolver->GetFirstObject(); c != nullptr;
+           c = postResolver->GetNextObject()) {
+        CQNObject* i = c->GetImage();
+        if (i != nullptr && i->IsModified(c)) Transform(i, c, this);
+      }
+    }
+    {
+      Stage s("CQNUpdateScript::Build() - building delete records");
+      for (CQNObject* o = preResolver->GetFirstObject(); o != nullptr;
+           o = preResolver->GetNextObject()) {
+        if (o->GetImage() != nullptr || !WantsDelete(o, noDeletes)) continue;
+        if (submodeling && preUnit->IsFilteredBySubmodel(o)) continue;
+        CQNObject::m_pClassFactory->CreateDoDelete(o, this);
+      }
+    }
+    {
+      Stage s("CQNUpdateScript::Build() - filtering records");
+      Filter();
+    }
+    Stage s("CQNUpdateScript::Build() - linking records");
+    LinkUpdates();
+    return 0;
+  }
+
+  // Path A: pairs by identity, class by class.
+  ForEach(postImage, 0x40, 0, [](CQNObject* c) {
+    c->PrepareForDiff();
+    return true;
+  });
+  {
+    Stage s("In CQNUpdateScript::Build(), starting identity matching");
+    QNMatchSemanticRegistry* semantics = QNMatchSemanticRegistry::Instance();
+    ForEach(preImage, 0x40, 0, [&](CQNObject* o) {
+      o->SetImage(nullptr);
+      CQNObject* context = o->GetContext();
+      CQNObject* pool = context != nullptr && context->GetImage() != nullptr ? context->GetImage()
+                                                                             : postImage;
+      const unsigned short order = pool == postImage ? 0x40 : 0;
+      CQNObject* taken = nullptr;
+      TVRCOMP r = kTvrCompDifferent;
+      ForEach(pool, order, static_cast<SHORT>(o->GetClass()), [&](CQNObject* c) {
+        if (c->GetImage() != nullptr) return true;
+        r = c->Compare(o, 1);
+        if (r == kTvrCompChanged || r == kTvrCompSame) r = c->PostCompareVerify(o, r);
+        if (r == kTvrCompChanged || r == kTvrCompSame) {
+          taken = c;
+          return false;
+        }
+        return true;
+      });
+      if (taken == nullptr && r == kTvrCompDifferent &&
+          semantics->HasSemantics(CString(o->GetClassName()))) {
+        ForEach(pool, order, static_cast<SHORT>(o->GetClass()), [&](CQNObject* c) {
+          if (!semantics->Test(o, c)) return true;
+          taken = c;
+          r = kTvrCompSame;
+          return false;
+        });
+      }
+      if (taken != nullptr) {
+        if (infoCopy == 0) taken->CopyAccessInfo(o);
+        o->SetImage(taken);
+        o->SetCompState(r);
+        taken->SetCompState(r);
+        ExchangeIdentity(o, taken);
+      }
+      return true;
+    });
+  }
+  ApplyMergeOptions();
+  {
+    Stage s("In CQNUpdateScript::Build(), handling new objects");
+    ForEach(postImage, 0x40, 0, [&](CQNObject* c) {
+      if (c->GetImage() == nullptr && !c->IsIncompleteForCreate()) MakeCreate(c, this, resetNewIds);
+      return true;
+    });
+  }
+  {
+    Stage s("In CQNUpdateScript::Build(), handling deleted objects");
+    ForEach(preImage, 0x40, 0, [&](CQNObject* o) {
+      if (o->GetImage() == nullptr && WantsDelete(o, noDeletes))
+        CQNObject::m_pClassFactory->CreateDoDelete(o, this);
+      return true;
+    });
+  }
+  {
+    Stage s("In CQNUpdateScript::Build(), handling updated objects");
+    if (preImage->Compare(postImage, 1) == kTvrCompChanged) Transform(preImage, postImage, this);
+    ForEach(postImage, 0x40, 0, [&](CQNObject* c) {
+      CQNObject* i = c->GetImage();
+      if (i != nullptr && i->IsModified(c)) Transform(i, c, this);
+      return true;
+    });
+  }
+  Filter();
+  Stage s("In CQNUpdateScript::Build(), linking updates");
+  LinkUpdates();
+  return 0;
+}

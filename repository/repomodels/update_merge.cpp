@@ -1,0 +1,397 @@
+// Operations between two update scripts: pairing conflicting records,
+// deciding which side of a pair is cancelled, the converse script of a
+// two-way comparison, the side-by-side review, undo marks, moving deletes,
+// the merge options of a two-way merge and the refusal toggle callbacks.
+// Also the object operations that cut pairs apart and make names unique.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "repository/repocore/class_names.h"
+#include "repository/repocore/iterator.h"
+#include "repository/repocore/message.h"
+#include "repository/repocore/qn_repository.h"
+#include "repository/repocore/sys_row_maps.h"
+#include "repository/repomodels/update_display.h"
+#include "repository/repomodels/update_records.h"
+#include "repository/repomodels/update_script.h"
+
+namespace {
+
+constexpr UINT kIdsAlreadyOpen = 21239;
+constexpr UINT kIdsSnapshot = 21240;
+constexpr UINT kIdsLockedByUser = 21241;
+
+// A status-line progress message "%<percent>".
+void Progress(long percent) { CMessage progress("%%%d", 0, kSeverityInfo, percent); }
+
+long Step(int n) { return std::max(1, n / 20); }
+
+template <typename Fn>
+void ForEachIn(CQNObject* owner, unsigned short order, SHORT classId, Fn fn) {
+  if (owner == nullptr) return;
+  CQNIterator* it = owner->GetIterator(order, -1);
+  for (CQNObject* o = pm::repocore::IteratorFirst(it, classId); o != nullptr;
+       o = pm::repocore::IteratorNext(it))
+    fn(o);
+  pm::repocore::DestroyIterator(it);
+}
+
+// Every record of a downward walk from the record (the record first).
+std::vector<CQNUpdate*> Below(CQNUpdate* start) {
+  std::vector<CQNUpdate*> out;
+  CQNUpdateMigrator* migrator = pm::repomodels::NewMigrator();
+  migrator->StartAt(start, kMigrateToChildren, nullptr);
+  while (CQNUpdate* r = migrator->GetNext())
+    if (std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
+  delete migrator;
+  return out;
+}
+
+bool IsCreateOrDelete(CQNUpdate* r) {
+  const TVRUPDATE op = r->GetOperation();
+  return op == kTvrUpdateCreate || op == kTvrUpdateDelete;
+}
+
+void RefuseToggle(UINT text, void* script, bool withLocker) {
+  auto* s = static_cast<CQNUpdateScript*>(script);
+  CQNObject* image = s != nullptr ? s->GetPostImage() : nullptr;
+  const char* className = image != nullptr ? image->GetClassName() : "";
+  const char* name = image != nullptr && image->GetName() != nullptr ? image->GetName() : "";
+  if (withLocker) {
+    char locker[256] = "";
+    if (image != nullptr) image->LockedBy(locker);
+    pm::repocore::ReportString(text, text, kSeverityError, className, name, locker);
+  } else {
+    pm::repocore::ReportString(text, text, kSeverityError, className, name);
+  }
+}
+
+}  // namespace
+
+// --- Pairs ---
+
+bool CQNUpdateScript::m_bConflictsFound = false;
+
+void CQNUpdateScript::FindConflicts(CQNUpdateScript* other) {
+  if (other == nullptr) return;
+  for (POSITION p = GetHeadPosition(); p != nullptr;) GetNext(p)->m_pConverse = nullptr;
+  for (POSITION p = other->GetHeadPosition(); p != nullptr;) other->GetNext(p)->m_pConverse = nullptr;
+  const int n = GetCount();
+  const long step = Step(n);
+  int done = 0;
+  for (POSITION p = GetHeadPosition(); p != nullptr;) {
+    CQNUpdate* u = GetNext(p);
+    for (POSITION q = other->GetHeadPosition(); q != nullptr;) {
+      CQNUpdate* v = other->GetNext(q);
+      if (u->ConflictsWith(v) != kTvrCompSame) continue;
+      // Both point at each other; a later record of this script conflicting
+      // with v takes v's pointer, the earlier one keeps pointing at v.
+      u->m_pConverse = v;
+      v->m_pConverse = u;
+      m_bConflictsFound = true;
+      break;
+    }
+    ++done;
+    if (done % step == 0) Progress(static_cast<long>(done) * 50 / n);
+  }
+}
+
+void CQNUpdateScript::ResolveConflict(CQNUpdateScript*, CQNUpdate* a, CQNUpdate* b, bool prefer) {
+  if (a == nullptr || b == nullptr) return;
+  CQNUpdate* first = prefer ? b : a;
+  CQNUpdate* second = prefer ? a : b;
+  if (first->CanBeCancelled()) first->AutoCancel();
+  else if (second->CanBeCancelled()) second->AutoCancel();
+}
+
+void CQNUpdateScript::Reconcile(CQNUpdateScript* other) {
+  for (POSITION p = GetHeadPosition(); p != nullptr;) GetNext(p)->ClearStatusBits(kUpdAutoCancel);
+  if (other != nullptr)
+    for (POSITION p = other->GetHeadPosition(); p != nullptr;)
+      other->GetNext(p)->ClearStatusBits(kUpdAutoCancel);
+  const bool prefer = m_eToggleConstraints != kNoToggleConstraint;
+  for (POSITION p = GetHeadPosition(); p != nullptr;) {
+    CQNUpdate* u = GetNext(p);
+    CQNUpdate* partner = u->GetConverse();
+    if (partner == nullptr) continue;
+    if (m_bHistorical) ResolveConflict(other, partner, u, prefer);
+    else ResolveConflict(other, u, partner, prefer);
+  }
+}
+
+void CQNUpdateScript::ForceServerCancel(CQNUpdateScript*) {
+  for (POSITION p = GetHeadPosition(); p != nullptr;) {
+    CQNUpdate* u = GetNext(p);
+    CQNUpdate* partner = u->GetConverse();
+    if (partner != nullptr && !u->IsCancelled() && !partner->IsCancelled() &&
+        partner->CanBeCancelled())
+      partner->SetStatusBits(kUpdAutoCancel);
+  }
+}
+
+void CQNUpdateScript::ReverseReconciler() {
+  CQNUpdateMigrator* migrator = pm::repomodels::NewMigrator();
+  CQNDescentUpdateToggleInspector inspector;
+  std::vector<CQNUpdate*> starts;
+  for (POSITION p = GetHeadPosition(); p != nullptr;) {
+    CQNUpdate* r = GetNext(p);
+    if (r->GetParentCount() == 0 && (r->GetStatus() & kUpdAutoCancel) != 0) starts.push_back(r);
+  }
+  for (CQNUpdate* start : starts) {
+    migrator->StartAt(start, kMigrateToChildren, &inspector);
+    std::vector<CQNUpdate*> marked;
+    while (CQNUpdate* r = migrator->GetNext())
+      if ((r->GetStatus() & kUpdAutoCancel) != 0) marked.push_back(r);
+    for (CQNUpdate* r : marked) {
+      r->UserRetain();
+      if (r->GetConverse() != nullptr) r->GetConverse()->UserCancel();
+    }
+  }
+  delete migrator;
+}
+
+void CQNUpdateScript::CancelUnmergeableUpdates() {
+  for (POSITION p = GetHeadPosition(); p != nullptr;) {
+    CQNUpdate* r = GetNext(p);
+    if (r->IsCancelled() || r->GetConverse() != nullptr || r->GetObjectA() == nullptr) continue;
+    if (r->GetObjectA()->UpdateIsUnmergeable(r)) PermissionCancel(r);
+  }
+}
+
+void CQNUpdateScript::Build2WayConflicts(CQNUpdateScript* other) {
+  if (other == nullptr) return;
+  m_pPreImage = other->GetPreImage();
+  m_pPostImage = other->GetPostImage();
+  m_bHistorical = 1;
+  m_bFacts = 1;
+  m_b2WayConflicts = 1;
+  for (POSITION p = other->GetHeadPosition(); p != nullptr;) {
+    CQNUpdate* u = other->GetNext(p);
+    CQNUpdate* c = u->AllocateConverse();
+    if (c == nullptr) continue;
+    Insert(c);
+    u->m_pConverse = c;
+    c->m_pConverse = u;
+  }
+  LinkUpdates();
+  for (POSITION p = other->GetHeadPosition(); p != nullptr;) {
+    CQNUpdate* u = other->GetNext(p);
+    if (u->GetConverse() != nullptr) ResolveConflict(other, u, u->GetConverse(), false);
+  }
+}
+
+void CQNUpdateScript::MakeParallel(CQNUpdateScript* other, CPtrList* displays,
+                                   CPtrList* otherDisplays) {
+  const int n = GetCount();
+  const long step = Step(n);
+  int done = 0;
+  for (POSITION p = GetHeadPosition(); p != nullptr;) {
+    CQNUpdate* u = GetNext(p);
+    ++done;
+    if (done % step == 0) Progress(50 + static_cast<long>(done) * 50 / std::max(1, n));
+    CQNUpdateDisplay* match = nullptr;
+    if (u->GetConverse() == nullptr && !IsCreateOrDelete(u)) {
+      if (otherDisplays == nullptr) continue;
+      for (POSITION q = otherDisplays->GetHeadPosition(); q != nullptr;) {
+        auto* d = static_cast<CQNUpdateDisplay*>(otherDisplays->GetNext(q));
+        CQNUpdate* second = d->GetInternalUpdate();
+        if (d->GetPropA(kColConverse) != 0 || second == nullptr) continue;
+        if (u->ConflictsWith(second) != kTvrCompSame) continue;
+        match = d;
+        // The record pairs with the line's record; the nested line's
+        // describing record points back at it.
+        u->m_pConverse = d->GetUpdate();
+        second->m_pConverse = u;
+        if (!u->IsCancelled()) u->AutoCancel();
+        break;
+      }
+      if (match == nullptr) continue;
+    } else if (u->GetConverse() == nullptr) {
+      continue;
+    }
+    CQNUpdateDisplay* mine = u->GetDisplay();
+    CQNUpdateDisplay* theirs =
+        match != nullptr ? match
+                         : (u->GetConverse() != nullptr ? u->GetConverse()->GetDisplay() : nullptr);
+    if (mine == nullptr) continue;
+    if (theirs != nullptr && displays != nullptr &&
+        CQNUpdateScript::FindInDisplay(displays, kColConverse, theirs->GetHandle()) != nullptr)
+      continue;
+    mine->SetConverseDisplay(theirs);
+    if (theirs != nullptr) theirs->SetConverseDisplay(mine);
+  }
+  Progress(0);
+  DefaultToggleCallback(displays, this, otherDisplays, other);
+}
+
+// --- Undo marks ---
+
+void CQNUpdateScript::MarkUndos(CQNUpdateScript* other) {
+  if (m_bHistorical) return;
+  for (POSITION p = GetTailPosition(); p != nullptr;) {
+    CQNUpdate* u = GetPrev(p);
+    if (u->GetConverse() == nullptr || !u->IsCancelled() || u->GetParentCount() != 0) continue;
+    bool undo = true;
+    if (u->GetOperation() == kTvrUpdateDelete) {
+      undo = u->IsUndo(other) != 0;
+    } else {
+      for (CQNUpdate* r : Below(u))
+        if (!r->IsUndo(other)) {
+          undo = false;
+          break;
+        }
+    }
+    if (undo)
+      for (CQNUpdate* r : Below(u)) r->SetStatusBits(kUpdKilled);
+  }
+  for (POSITION p = GetTailPosition(); p != nullptr;) {
+    CQNUpdate* r = GetPrev(p);
+    if (r->GetParentCount() <= 1 || (r->GetStatus() & kUpdKilled) == 0) continue;
+    bool all = true;
+    for (CQNUpdate* parent : r->Parents())
+      if ((parent->GetStatus() & kUpdKilled) == 0) all = false;
+    if (!all)
+      for (CQNUpdate* below : Below(r)) below->ClearStatusBits(kUpdKilled);
+  }
+}
+
+void CQNUpdateScript::RemoveUndos(CQNUpdateScript* other) {
+  if (m_bHistorical) return;
+  MarkUndos(other);
+  for (POSITION p = GetTailPosition(); p != nullptr;) {
+    POSITION here = p;
+    CQNUpdate* r = GetPrev(p);
+    if ((r->GetStatus() & kUpdKilled) != 0) Discard(here);
+  }
+}
+
+void CQNUpdateScript::MoveDeletes(CQNUpdateScript* other) {
+  if (other == nullptr || other == this) return;
+  const SHORT library = CQNRepository::m_nLibraryClass;
+  std::vector<CQNUpdate*> moved;
+  for (POSITION p = other->GetTailPosition(); p != nullptr;) {
+    POSITION here = p;
+    CQNUpdate* r = other->GetPrev(p);
+    CQNObject* o = r->GetObjectA();
+    if (r->GetOperation() != kTvrUpdateDelete || o == nullptr || o->GetContext() == nullptr ||
+        o->GetContext()->GetClass() != library)
+      continue;
+    other->RemoveAt(here);
+    moved.push_back(r);
+  }
+  // Walked from the tail: adding each at the head keeps their order.
+  for (CQNUpdate* r : moved) AddHead(r);
+}
+
+// --- Merge options ---
+
+void CQN2WayMergeScript::ApplyMergeOptions() {
+  CQNObject* post = GetPostImage();
+  std::vector<CQNObject*> objects;
+  ForEachIn(post, 0, 0, [&](CQNObject* o) { objects.push_back(o); });
+  for (CQNObject* o : objects) {
+    o->SetUnmatchedImage(nullptr);
+    o->SetAppliedMergeOption(0);
+  }
+  for (CQNObject* o : objects) {
+    if (o->GetImage() == nullptr) continue;
+    const auto option = static_cast<WORD>(o->GetCurrentMergeOption());
+    if (option == CQNRepository::m_nRename) {
+      o->Rename();
+      o->Unmatch(option);
+    } else if (option == CQNRepository::m_nIgnore) {
+      o->Unmatch(option);
+    } else {
+      o->SetAppliedMergeOption(CQNRepository::m_nLink);
+    }
+  }
+}
+
+unsigned short CQNRepository::GetMergeOptionId(const char* name) {
+  const int names = OptionalColumn(m_hMergeOptions, "MergeOptionName");
+  const int ids = OptionalColumn(m_hMergeOptions, "MergeOptionId");
+  if (names < 0 || ids < 0 || name == nullptr) return 0;
+  const HRTMROW row = rtm_find_row(m_hMergeOptions, names, RtmValue::Text(name));
+  return row != 0 ? static_cast<unsigned short>(rtm_row_val(ids, row).AsLong()) : 0;
+}
+
+const char* CQNRepository::GetMergeOptionName(unsigned short id) {
+  const int names = OptionalColumn(m_hMergeOptions, "MergeOptionName");
+  const int ids = OptionalColumn(m_hMergeOptions, "MergeOptionId");
+  if (names < 0 || ids < 0) return nullptr;
+  const HRTMROW row =
+      rtm_find_row(m_hMergeOptions, ids, RtmValue::Number(id == 0 ? m_nLink : id));
+  return row != 0 && !rtm_is_null(names, row) ? rtm_row_val(names, row).AsText() : nullptr;
+}
+
+// --- Refusals of a rollback review ---
+
+void CQNUpdateScript::AlreadyOpenToggleCallback(void*, void* script, void*, void*) {
+  RefuseToggle(kIdsAlreadyOpen, script, false);
+}
+void CQNUpdateScript::SnapshotToggleCallback(void*, void* script, void*, void*) {
+  RefuseToggle(kIdsSnapshot, script, false);
+}
+void CQNUpdateScript::LockedToggleCallback(void*, void* script, void*, void*) {
+  RefuseToggle(kIdsLockedByUser, script, true);
+}
+
+// --- Objects cut from their pairs ---
+
+void CQNObject::Unmatch(WORD option) {
+  std::vector<CQNObject*> work{this};
+  std::vector<CQNObject*> seen;
+  while (!work.empty()) {
+    CQNObject* o = work.back();
+    work.pop_back();
+    if (std::find(seen.begin(), seen.end(), o) != seen.end()) continue;
+    seen.push_back(o);
+    CQNObject* m = o->GetImage();
+    if (m != nullptr) {
+      o->SetUnmatchedImage(m);
+      o->SetAppliedMergeOption(option);
+      o->SetImage(nullptr);
+      o->SetId(0);
+      if (m->GetClientHandle() != nullptr && m->GetClientHandle() == o->GetClientHandle())
+        m->SetClientHandle(nullptr);
+      if (!o->IsPhysical() && o->GetTwin() != nullptr) work.push_back(o->GetTwin());
+    }
+    if (o == this)
+      ForEachIn(o, 0x10, 0, [&](CQNObject* c) {
+        if (c->GetImage() != nullptr) work.push_back(c);
+      });
+  }
+}
+
+int CQNObject::GetDupCount(int start, int n) {
+  const char* mine = GetName() != nullptr ? GetName() : "";
+  const std::string own(mine);
+  const std::size_t length = static_cast<std::size_t>(std::max(0, n));
+  int count = start;
+  auto countIn = [&](CQNObject* context, CQNObject* excluded) {
+    ForEachIn(context, 0x10, static_cast<SHORT>(GetClass()), [&](CQNObject* o) {
+      if (o == excluded || o->GetClass() != GetClass() || o->GetContext() != context) return;
+      const char* theirs = o->GetName() != nullptr ? o->GetName() : "";
+      if (std::strncmp(theirs, own.c_str(), length) == 0) ++count;
+    });
+  };
+  countIn(GetContext(), this);
+  if (GetImage() != nullptr) countIn(GetImage()->GetContext(), GetImage());
+  return count;
+}
+
+void CQNObject::Rename() {
+  const std::string name = GetName() != nullptr ? GetName() : "";
+  const int number = GetDupCount(2, static_cast<int>(name.size()));
+  const std::string renamed = name + (IsPhysical() ? "_" : "/") + std::to_string(number);
+  SetName(renamed.c_str());
+}
+
+void CQNObject::ClearImage() {
+  std::vector<CQNObject*> contents;
+  ForEachIn(this, 0x20, 0, [&](CQNObject* o) { contents.push_back(o); });
+  for (CQNObject* o : contents) o->SetImage(nullptr);
+  SetImage(nullptr);
+}
