@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,6 +35,9 @@
 #include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/folders/core/report_node.h"
+#include "reports/reportnav/frame/dialogs/display_options_dialog.h"
+#include "reports/reportnav/frame/dialogs/icons_dialog.h"
+#include "reports/reportnav/frame/dialogs/save_view_dialog.h"
 #include "reports/reportnav/frame/queryframe/core/query_callback.h"
 #include "reports/reportnav/frame/queryframe/query_frame.h"
 #include "reports/reportnav/host/host_repository.h"
@@ -645,6 +649,94 @@ TEST_P(QueryFrameTest, ThePreviewAsksForOnePageAtATimeUntilTheJobEnds) {
   Pump();
   frame->CloseBrowser();
   EXPECT_EQ(calls.back(), "end close");
+}
+
+// Report Format, Save View and Icons reached from the menus as a user does,
+// on a prompted result.
+TEST_P(QueryFrameTest, ReportFormatSaveViewAndIconsFromTheMenus) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_REPORT_FORMAT));
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_SAVE_VIEW));
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_ICONS));
+  CBrowseNode* node = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(node, nullptr);
+  DialogScript script;
+  script.Then(Type("ACME"));
+  ASSERT_EQ(node->Execute(), 1);
+  report::CReport* r = frame->CurrentReport();
+  ASSERT_NE(r, nullptr);
+  const LONG columns = static_cast<LONG>(r->ColumnsInOrder().size());
+  ASSERT_GE(columns, 3);
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_REPORT_FORMAT));
+  // Neither a view nor parameter values kept on the result yet.
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_SAVE_VIEW));
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_ICONS));
+  // Edit > Report Format...: the first column hidden, the last moved up.
+  std::string hidden;
+  script.Then([&](QWidget* dialog) {
+    auto* sheet = dynamic_cast<frame::CQueryDisplayOptionsDlg*>(CWnd::FromOwnWidget(dialog));
+    ASSERT_NE(sheet, nullptr);
+    frame::CQueryColDisplayPage& page = sheet->ColumnPage();
+    auto* combo = dynamic_cast<CComboBox*>(page.GetDlgItem(frame::IDC_OPTION_COMBO));
+    ASSERT_NE(combo, nullptr);
+    combo->Choose(0);  // Visible
+    RECT check{};
+    ASSERT_TRUE(page.List()->GetCheckRect(&check, 0));
+    auto* list = qobject_cast<QListWidget*>(page.List()->GetWidget());
+    QWidget* target = list != nullptr ? list->viewport() : page.List()->GetWidget();
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier,
+                      QPoint((check.left + check.right) / 2, (check.top + check.bottom) / 2));
+    page.List()->Choose(static_cast<int>(columns - 1));
+    QTest::mouseClick(page.GetDlgItem(frame::IDC_COLUMN_UP)->GetWidget(), Qt::LeftButton);
+    dialog->grab().save("/tmp/reportnav_frame_report_format.png");
+    QTest::mouseClick(sheet->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  });
+  const DWORD first = r->ColumnsInOrder().front();
+  const DWORD last = r->ColumnsInOrder().back();
+  frame->FindMenuItem(ID_REPORT_FORMAT)->trigger();
+  Pump();
+  EXPECT_EQ(script.Left(), 0u);
+  EXPECT_FALSE(r->IsColumnVisible(static_cast<LONG>(first)));
+  EXPECT_EQ(r->ColumnsInOrder()[static_cast<size_t>(columns - 2)], last);
+  EXPECT_EQ(frame->CurrentReport(), r);
+  Grab(frame, std::string("formatted_") + pm::dbtest::NameOf(GetParam()));
+  // The changed settings are the result's own view now.
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_SAVE_VIEW));
+  // File > Save View...: "Compact" typed and OK; the view is under the report.
+  script.Then([&](QWidget* dialog) {
+    auto* owner = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(dialog));
+    ASSERT_NE(owner, nullptr);
+    auto* name = dynamic_cast<CComboBox*>(owner->GetDlgItem(frame::IDC_SAVE_VIEW_NAME));
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(owner->GetDlgItem(IDOK)->IsWindowEnabled());
+    QWidget* edit = name->GetWidget();
+    if (auto* box = qobject_cast<QComboBox*>(edit); box != nullptr && box->lineEdit() != nullptr)
+      edit = box->lineEdit();
+    dialog->activateWindow();
+    edit->setFocus();
+    QTest::keyClicks(edit, "Compact");
+    EXPECT_TRUE(owner->GetDlgItem(IDOK)->IsWindowEnabled());
+    dialog->grab().save("/tmp/reportnav_frame_save_view.png");
+    QTest::mouseClick(owner->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  });
+  frame->FindMenuItem(ID_SAVE_VIEW)->trigger();
+  Pump();
+  EXPECT_EQ(script.Left(), 0u);
+  node->Populate();
+  CBrowseNode* view = node->FindChild("Compact");
+  ASSERT_NE(view, nullptr);
+  // Edit > Icons...: one modeless dialog, brought up again by a second use.
+  frame->FindMenuItem(ID_ICONS)->trigger();
+  Pump();
+  frame::CIconsDlg* icons = frame::OpenIconsDialog();
+  ASSERT_NE(icons, nullptr);
+  EXPECT_EQ(icons->Report(), r);
+  frame->FindMenuItem(ID_ICONS)->trigger();
+  EXPECT_EQ(frame::OpenIconsDialog(), icons);
+  icons->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  Pump();
+  EXPECT_EQ(frame::OpenIconsDialog(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryFrameTest,
