@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <functional>
 
@@ -38,6 +39,7 @@
 #include "reports/reportnav/frame/dialogs/display_options_dialog.h"
 #include "reports/reportnav/frame/dialogs/icons_dialog.h"
 #include "reports/reportnav/frame/dialogs/save_view_dialog.h"
+#include "reports/reportnav/frame/editors/query_editor.h"
 #include "reports/reportnav/frame/queryframe/core/query_callback.h"
 #include "reports/reportnav/frame/queryframe/query_frame.h"
 #include "reports/reportnav/host/host_repository.h"
@@ -737,6 +739,119 @@ TEST_P(QueryFrameTest, ReportFormatSaveViewAndIconsFromTheMenus) {
   icons->SendMessage(WM_COMMAND, IDCANCEL, 0);
   Pump();
   EXPECT_EQ(frame::OpenIconsDialog(), nullptr);
+}
+
+// A stand-in for the repository's named-query update: a row of the
+// browser's own named-query table.
+HRTMROW g_updatedRow = 0;
+std::vector<std::string> g_updates;
+HRTMROW RecordQueryUpdate(LONG_PTR, HRTMROW row, const char* name, const char* sql,
+                          const char* description, const char* author) {
+  g_updates.push_back(std::string(name) + "|" + sql + "|" + description + "|" + author);
+  if (row != 0) return row;
+  const HRTM table = rtm_create("qnQuery", 4, 4);
+  rtm_col_add(table, RTM_COL_STRING, "QueryName");
+  rtm_col_add(table, RTM_COL_STRING, "QueryText");
+  const HRTMROW added = rtm_row_add(table);
+  rtm_row_set(table, added, 0, RtmValue::Text(name));
+  rtm_row_set(table, added, 1, RtmValue::Text(sql));
+  g_updatedRow = added;
+  return added;
+}
+
+size_t ButtonIndex(CToolBar& bar, UINT id) {
+  for (int i = 0; i < bar.GetCount(); ++i)
+    if (bar.GetItemID(i) == id) return static_cast<size_t>(i);
+  return static_cast<size_t>(-1);
+}
+
+// File > New SQL Query..., typing a select, Execute on the tool bar: its
+// rows are the current result; a local file and the repository keep it.
+TEST_P(QueryFrameTest, TheQueryEditorRunsSavesAndStoresTypedSql) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->IsCommandEnabled(ID_NEW_SQL_QUERY));
+  frame->FindMenuItem(ID_NEW_SQL_QUERY)->trigger();
+  Pump();
+  frame::CQueryEditFrame* editor = frame::QueryEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->MainWindow()->resize(600, 400);
+  EXPECT_EQ(editor->MainWindow()->windowTitle().toStdString(), "New SQL Query");
+  // No Save changes button under 0x08 only; here it is there.
+  EXPECT_NE(ButtonIndex(editor->ToolBar(), frame::ID_QUERY_SAVE), static_cast<size_t>(-1));
+  EXPECT_FALSE(editor->IsCommandEnabled(frame::ID_QUERY_EXECUTE)) << "no text yet";
+  QWidget* sql = editor->SqlPane().Edit().GetWidget();
+  editor->MainWindow()->activateWindow();
+  sql->setFocus();
+  QTest::keyClicks(sql, "select OrderId, Customer, Amount from Orders where Amount > 100");
+  Pump();
+  ASSERT_TRUE(editor->IsCommandEnabled(frame::ID_QUERY_EXECUTE));
+  DialogScript script;
+  const size_t execute = ButtonIndex(editor->ToolBar(), frame::ID_QUERY_EXECUTE);
+  ASSERT_NE(execute, static_cast<size_t>(-1));
+  editor->ToolBar().ButtonAction(static_cast<int>(execute))->trigger();
+  Pump();
+  report::CReport* r = frame->CurrentReport();
+  ASSERT_NE(r, nullptr);
+  EXPECT_GT(r->RowSet()->GetRowCount(), 0u);
+  editor->MainWindow()->grab().save("/tmp/reportnav_query_editor.png");
+  Grab(frame, std::string("ad_hoc_editor_") + pm::dbtest::NameOf(GetParam()));
+  // A local file: written whole, then read back into a new editor text.
+  const std::filesystem::path file = data_ / "big.sql";
+  ASSERT_TRUE(editor->SaveFile(file.string()));
+  EXPECT_EQ(editor->MainWindow()->windowTitle().toStdString(), file.string());
+  editor->RunCommand(frame::ID_QUERY_NEW);
+  EXPECT_TRUE(editor->SqlPane().GetText().empty());
+  ASSERT_TRUE(editor->LoadFile(file.string()));
+  EXPECT_EQ(editor->SqlPane().GetText(),
+            "select OrderId, Customer, Amount from Orders where Amount > 100");
+  // An empty file is ignored without a message.
+  { std::ofstream(data_ / "empty.sql"); }
+  const size_t boxes = (*box_)->Calls().size();
+  EXPECT_FALSE(editor->LoadFile((data_ / "empty.sql").string()));
+  EXPECT_EQ(editor->SqlPane().GetText(),
+            "select OrderId, Customer, Amount from Orders where Amount > 100");
+  EXPECT_EQ((*box_)->Calls().size(), boxes);
+  // "Query Save" as "Big orders" in a new folder "Mine": 6128 asked (Yes).
+  FlatRepositoryCalls calls = Repository();
+  calls.queryListUpdate = &RecordQueryUpdate;
+  SetFlatRepositoryCalls(calls);
+  g_updates.clear();
+  (*box_)->Answer(IDYES);
+  script.Then([&](QWidget* dialog) {
+    auto* owner = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(dialog));
+    ASSERT_NE(owner, nullptr);
+    EXPECT_FALSE(owner->GetDlgItem(IDOK)->IsWindowEnabled());
+    for (int id : {frame::IDC_QUERY_SAVE_FOLDER, frame::IDC_QUERY_SAVE_QUERY}) {
+      QWidget* edit = owner->GetDlgItem(id)->GetWidget();
+      if (auto* box = qobject_cast<QComboBox*>(edit); box != nullptr && box->lineEdit() != nullptr)
+        edit = box->lineEdit();
+      dialog->activateWindow();
+      edit->setFocus();
+      QTest::keyClicks(edit, id == frame::IDC_QUERY_SAVE_FOLDER ? "Mine" : "Big orders");
+    }
+    EXPECT_TRUE(owner->GetDlgItem(IDOK)->IsWindowEnabled());
+    dialog->grab().save("/tmp/reportnav_query_save.png");
+    QTest::mouseClick(owner->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  });
+  editor->RunCommand(frame::ID_QUERY_SAVE);
+  Pump();
+  EXPECT_EQ(script.Left(), 0u);
+  ASSERT_FALSE((*box_)->Calls().empty());
+  EXPECT_EQ((*box_)->Calls().back().text, "Create new folder 'Mine'?");
+  ASSERT_EQ(g_updates.size(), 1u);
+  EXPECT_EQ(g_updates[0],
+            "Big orders|select OrderId, Customer, Amount from Orders where Amount > 100||Mine");
+  CBrowseNode* mine = Node({"General", "Mine"});
+  ASSERT_NE(mine, nullptr);
+  CBrowseNode* big = mine->FindChild("Big orders");
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(editor->Node(), big);
+  Grab(frame, std::string("saved_query_") + pm::dbtest::NameOf(GetParam()));
+  if (g_updatedRow != 0) rtm_delete(rtm_get_hrtm(g_updatedRow));
+  frame::CloseQueryEditor();
+  EXPECT_EQ(frame::QueryEditor(), nullptr);
+  EXPECT_FALSE(pm::reportnav::BrowserApp().GetProfileString("query edit position").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryFrameTest,
