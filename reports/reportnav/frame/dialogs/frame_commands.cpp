@@ -39,7 +39,14 @@ void ReportFormat(CQueryFrame* frame) {
   if (end == kSheetRepaint) {
     if (CQueryOutputView* view = frame->OutputView()) view->Grid().Invalidate(FALSE);
   } else if (end == kSheetRelayout) {
+    // Shown again: the view is emptied, then its headings and lines are
+    // made over the new settings.
     frame->ShowReport(report);
+    if (CQueryOutputView* view = frame->OutputView()) {
+      view->ApplyColumnHeadings();
+      view->LayoutColumns();
+    }
+    frame->UpdateResultTitle();
   }
 }
 

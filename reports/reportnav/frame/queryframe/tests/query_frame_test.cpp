@@ -702,6 +702,7 @@ TEST_P(QueryFrameTest, ReportFormatSaveViewAndIconsFromTheMenus) {
   EXPECT_FALSE(r->IsColumnVisible(static_cast<LONG>(first)));
   EXPECT_EQ(r->ColumnsInOrder()[static_cast<size_t>(columns - 2)], last);
   EXPECT_EQ(frame->CurrentReport(), r);
+  EXPECT_GE(frame->OutputView()->Grid().Lines().Count(), 3) << "the rows shown again";
   Grab(frame, std::string("formatted_") + pm::dbtest::NameOf(GetParam()));
   // The changed settings are the result's own view now.
   EXPECT_TRUE(frame->IsCommandEnabled(ID_SAVE_VIEW));
