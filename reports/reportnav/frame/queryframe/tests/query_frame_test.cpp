@@ -742,24 +742,6 @@ TEST_P(QueryFrameTest, ReportFormatSaveViewAndIconsFromTheMenus) {
   EXPECT_EQ(frame::OpenIconsDialog(), nullptr);
 }
 
-// A stand-in for the repository's named-query update: a row of the
-// browser's own named-query table.
-HRTMROW g_updatedRow = 0;
-std::vector<std::string> g_updates;
-HRTMROW RecordQueryUpdate(LONG_PTR, HRTMROW row, const char* name, const char* sql,
-                          const char* description, const char* author) {
-  g_updates.push_back(std::string(name) + "|" + sql + "|" + description + "|" + author);
-  if (row != 0) return row;
-  const HRTM table = rtm_create("qnQuery", 4, 4);
-  rtm_col_add(table, RTM_COL_STRING, "QueryName");
-  rtm_col_add(table, RTM_COL_STRING, "QueryText");
-  const HRTMROW added = rtm_row_add(table);
-  rtm_row_set(table, added, 0, RtmValue::Text(name));
-  rtm_row_set(table, added, 1, RtmValue::Text(sql));
-  g_updatedRow = added;
-  return added;
-}
-
 size_t ButtonIndex(CToolBar& bar, UINT id) {
   for (int i = 0; i < bar.GetCount(); ++i)
     if (bar.GetItemID(i) == id) return static_cast<size_t>(i);
@@ -814,10 +796,6 @@ TEST_P(QueryFrameTest, TheQueryEditorRunsSavesAndStoresTypedSql) {
             "select OrderId, Customer, Amount from Orders where Amount > 100");
   EXPECT_EQ((*box_)->Calls().size(), boxes);
   // "Query Save" as "Big orders" in a new folder "Mine": 6128 asked (Yes).
-  FlatRepositoryCalls calls = Repository();
-  calls.queryListUpdate = &RecordQueryUpdate;
-  SetFlatRepositoryCalls(calls);
-  g_updates.clear();
   (*box_)->Answer(IDYES);
   script.Then([&](QWidget* dialog) {
     auto* owner = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(dialog));
@@ -840,16 +818,25 @@ TEST_P(QueryFrameTest, TheQueryEditorRunsSavesAndStoresTypedSql) {
   EXPECT_EQ(script.Left(), 0u);
   ASSERT_FALSE((*box_)->Calls().empty());
   EXPECT_EQ((*box_)->Calls().back().text, "Create new folder 'Mine'?");
-  ASSERT_EQ(g_updates.size(), 1u);
-  EXPECT_EQ(g_updates[0],
-            "Big orders|select OrderId, Customer, Amount from Orders where Amount > 100||Mine");
+  // Stored in the repository's named queries, the folder as the author.
+  const HRTM stored = RunQueryTextOnCurrentConnection(
+      "Stored", "SELECT Text, Author FROM qnQuery WHERE Name = 'Big orders'");
+  ASSERT_NE(stored, 0);
+  ASSERT_EQ(rtm_get_nrows(stored), 1u);
+  EXPECT_STREQ(rtm_row_val(0, rtm_nth_row(stored, 0)).AsText(),
+               "select OrderId, Customer, Amount from Orders where Amount > 100");
+  EXPECT_STREQ(rtm_row_val(1, rtm_nth_row(stored, 0)).AsText(), "Mine");
+  rtm_delete(stored);
   CBrowseNode* mine = Node({"General", "Mine"});
   ASSERT_NE(mine, nullptr);
   CBrowseNode* big = mine->FindChild("Big orders");
   ASSERT_NE(big, nullptr);
   EXPECT_EQ(editor->Node(), big);
   Grab(frame, std::string("saved_query_") + pm::dbtest::NameOf(GetParam()));
-  if (g_updatedRow != 0) rtm_delete(rtm_get_hrtm(g_updatedRow));
+  // The shared sample database keeps its queries for the other tests.
+  if (const HRTM gone = RunQueryTextOnCurrentConnection(
+          "Gone", "DELETE FROM qnQuery WHERE Name = 'Big orders'"))
+    rtm_delete(gone);
   frame::CloseQueryEditor();
   EXPECT_EQ(frame::QueryEditor(), nullptr);
   EXPECT_FALSE(pm::reportnav::BrowserApp().GetProfileString("query edit position").empty());
