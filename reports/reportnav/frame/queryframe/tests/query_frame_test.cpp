@@ -443,14 +443,14 @@ TEST_P(QueryFrameTest, ExecuteDuringARunCancelsItAndKeysReachTheirCommands) {
   frame->RunCommand(ID_FOLDERS);
   EXPECT_TRUE(frame->FolderPaneVisible());
   // Keys: Shift+F1 and Ctrl+Tab reach their commands through the frame's
-  // tables; Ctrl+Shift+E is 1144's key (table 2086), sent only while the
-  // command is enabled, which it is not without the query editor.
+  // tables; Ctrl+Shift+E is 1144's key (table 2086), sent while the
+  // command is enabled (a session exists; the query editor's Edit Query).
   QWidget* grid = frame->OutputView()->Grid().GetWidget();
   grid->setFocus();
   frame->ResetLastCommand();
   QTest::keyClick(grid, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   Pump();
-  EXPECT_EQ(frame->LastCommand(), 0u);
+  EXPECT_EQ(frame->LastCommand(), ID_EDIT_QUERY);
   QTest::keyClick(grid, Qt::Key_F1, Qt::ShiftModifier);
   Pump();
   EXPECT_EQ(frame->LastCommand(), ID_CONTEXT_HELP);
