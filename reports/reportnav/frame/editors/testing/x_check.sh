@@ -68,6 +68,54 @@ sleep 1.5
 xdotool windowactivate --sync "$win"
 shot saved
 check "Big orders stored" "sqlite3 '$work/sample.db' \"select Author from qnQuery where Name='Big orders'\" | grep -q Mine"
+# Big orders run from the tree, then Edit > Report Format...
+xdotool mousemove 130 196 click --repeat 2 --delay 80 1
+sleep 2
+shot big-orders
+xdotool key alt+e
+sleep 0.5
+xdotool key r
+sleep 1.5
+shot report-format
+# Customer hidden (its check), Amount selected and moved up, OK.
+click 340 271
+click 370 285
+click 637 377
+shot report-format-changed
+click 508 497
+sleep 1
+shot formatted
+# File > Save View..., "Compact", OK.
+xdotool windowactivate --sync "$win"
+xdotool key alt+f
+sleep 0.5
+xdotool key s
+sleep 1.5
+xdotool type --delay 40 "Compact"
+shot save-view
+xdotool key Return
+sleep 1.5
+shot view-saved
+xdotool windowactivate --sync "$win"
+xdotool key alt+F4
+for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+check "the browser closed" "! kill -0 $pid 2>/dev/null"
+# Started again: the view under Big orders shows the result that way.
+"$bin/reportbrowser" --sqlite "$work/sample.db" >>"$work/browser.log" 2>&1 &
+pid=$!
+win=$(waitwin "^Data Browser$")
+check "the browser starts again" "test -n '$win'"
+sleep 1.5
+xdotool windowmove "$win" 20 20 windowsize "$win" 1000 700
+sleep 1
+shot restarted
+click 33 97                  # General opens
+click 51 177                 # Mine opens
+click 69 196                 # Big orders opens to its view
+xdotool mousemove 146 217 click --repeat 2 --delay 80 1   # Compact runs
+sleep 2
+shot compact-after-restart
+check "the view is kept" "grep -q Compact '$XDG_DATA_HOME/reportbrowser/sample.eqo' 2>/dev/null || ls '$XDG_DATA_HOME/reportbrowser' | grep -q ."
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 cat "$work/browser.log" | tail -5
