@@ -842,6 +842,26 @@ TEST_P(QueryFrameTest, TheQueryEditorRunsSavesAndStoresTypedSql) {
   EXPECT_FALSE(pm::reportnav::BrowserApp().GetProfileString("query edit position").empty());
 }
 
+// Under flag 0x08 the editor has no Save changes button; Edit Query of a
+// report node loads that report's text and title.
+TEST_P(QueryFrameTest, TheEditorUnderFlag08AndEditingAStoredReport) {
+  CQueryFrame* frame = Open(0x19);  // 0x01: stored reports can be edited
+  ASSERT_NE(frame, nullptr);
+  CBrowseNode* node = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(node->EditReport(), 1);
+  Pump();
+  frame::CQueryEditFrame* editor = frame::QueryEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(ButtonIndex(editor->ToolBar(), frame::ID_QUERY_SAVE), static_cast<size_t>(-1));
+  EXPECT_NE(ButtonIndex(editor->ToolBar(), frame::ID_QUERY_EXECUTE), static_cast<size_t>(-1));
+  EXPECT_EQ(editor->MainWindow()->windowTitle().toStdString(), "By Customer");
+  EXPECT_EQ(editor->Node(), node);
+  EXPECT_EQ(editor->SqlPane().GetText(), node->GetReportDef()->GetText());
+  EXPECT_FALSE(editor->SqlPane().Modified());
+  frame::CloseQueryEditor();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, QueryFrameTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return std::string(pm::dbtest::NameOf(info.param)); });
