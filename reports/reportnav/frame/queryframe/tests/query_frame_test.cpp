@@ -859,6 +859,22 @@ TEST_P(QueryFrameTest, TheEditorUnderFlag08AndEditingAStoredReport) {
   EXPECT_EQ(editor->Node(), node);
   EXPECT_EQ(editor->SqlPane().GetText(), node->GetReportDef()->GetText());
   EXPECT_FALSE(editor->SqlPane().Modified());
+  // Edited, then Execute: ad hoc SQL; the stored report stays as it was.
+  const std::string stored = node->GetReportDef()->GetText();
+  QWidget* sql = editor->SqlPane().Edit().GetWidget();
+  editor->MainWindow()->activateWindow();
+  sql->setFocus();
+  QTest::keyClick(sql, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(sql, " ");
+  EXPECT_TRUE(editor->SqlPane().Modified());
+  DialogScript script;
+  script.Then(Type("ACME"));
+  editor->RunCommand(frame::ID_QUERY_EXECUTE);
+  Pump();
+  ASSERT_NE(frame->CurrentReport(), nullptr);
+  EXPECT_NE(frame->CurrentReport()->Node(), node) << "run as a new query, not the stored one";
+  EXPECT_EQ(node->GetReportDef()->GetText(), stored);
+  EXPECT_EQ(GridColumn(frame, "Order"), (std::vector<std::string>{"1", "2", "5"}));
   frame::CloseQueryEditor();
 }
 
