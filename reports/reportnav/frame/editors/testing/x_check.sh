@@ -50,7 +50,7 @@ shot editor-typed
 click 374 215
 sleep 2
 shot executed
-check "the run is the frame's current result" "grep -q . '$work/browser.log' || true"
+check "Execute runs the typed select" "grep -q \"3 rows returned by report 'select OrderId\" '$work/browser.log'"
 # The fifth button: Save changes ("Query Save").
 xdotool windowactivate --sync "$editor"
 click 431 215
@@ -115,7 +115,8 @@ click 69 196                 # Big orders opens to its view
 xdotool mousemove 146 217 click --repeat 2 --delay 80 1   # Compact runs
 sleep 2
 shot compact-after-restart
-check "the view is kept" "grep -q Compact '$XDG_DATA_HOME/reportbrowser/sample.eqo' 2>/dev/null || ls '$XDG_DATA_HOME/reportbrowser' | grep -q ."
+check "the view is kept in the views file" "grep -q Compact '$XDG_DATA_HOME/reportbrowser/sample.eqo'"
+check "the view runs after the restart" "test \$(grep -c \"returned by report 'Big orders'\" '$work/browser.log') -eq 2"
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 cat "$work/browser.log" | tail -5
