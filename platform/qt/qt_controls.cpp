@@ -1072,6 +1072,9 @@ QWidget* CComboBox::MakeWidget(const std::string& text, QWidget* parent) {
         c));
   }
   c->setEditable((style_ & CBS_TYPEMASK) != CBS_DROPDOWNLIST);
+  // Return in the edit field leaves the list as it is (the box does not
+  // add the typed text as an item).
+  c->setInsertPolicy(QComboBox::NoInsert);
   if (c->isEditable()) c->setEditText(ToQString(text));
   QObject::connect(c, &QComboBox::activated, c, [this](int) { Notify(CBN_SELCHANGE); });
   if (c->isEditable()) {

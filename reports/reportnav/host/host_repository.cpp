@@ -135,6 +135,46 @@ HRTM QueryList(LONG_PTR) {
   return s.queries;
 }
 
+// A text as an SQL literal: apostrophes doubled, so that the value never
+// ends the literal.
+std::string Literal(const char* text) {
+  std::string out = "'";
+  for (const char* c = text != nullptr ? text : ""; *c != '\0'; ++c) {
+    if (*c == '\'') out += '\'';
+    out += *c;
+  }
+  return out + "'";
+}
+
+// Stores a named query (replacing the one of that name) and keeps the list
+// in step: the row of the list after the update, 0 when the store failed.
+HRTMROW QueryListUpdate(LONG_PTR, HRTMROW row, const char* name, const char* sql,
+                        const char* description, const char* author) {
+  CQNServerProc* server = S().proc.get();
+  if (server == nullptr || !server->IsConnected() || name == nullptr || *name == '\0') return 0;
+  const std::string remove = "DELETE FROM qnQuery WHERE Name = " + Literal(name);
+  const std::string insert =
+      "INSERT INTO qnQuery (Name, Text, Description, IsSystem, Author) VALUES (" + Literal(name) +
+      ", " + Literal(sql) + ", " + Literal(description) + ", 0, " + Literal(author) + ")";
+  for (const std::string& command : {remove, insert}) {
+    const bool ok = server->ExecuteCommand(command.c_str()) == kTvrOk;
+    server->FlushResults();
+    if (!ok) return 0;
+  }
+  const HRTM list = QueryList(kHostSession);
+  if (list == 0) return 0;
+  if (row == 0) row = rtm_row_add(list);
+  for (int c = 0; c < rtm_get_ncols(list); ++c) {
+    const std::string column = rtm_col_name(list, c);
+    if (column == "Name") rtm_row_set(list, row, c, RtmValue::Text(name));
+    if (column == "Text") rtm_row_set(list, row, c, RtmValue::Text(sql != nullptr ? sql : ""));
+    if (column == "Description")
+      rtm_row_set(list, row, c, RtmValue::Text(description != nullptr ? description : ""));
+    if (column == "Author") rtm_row_set(list, row, c, RtmValue::Text(author != nullptr ? author : ""));
+  }
+  return row;
+}
+
 bool QueryText(const std::string& name, std::string& text) {
   State& s = S();
   if (const HRTM list = QueryList(kHostSession)) {
@@ -300,6 +340,7 @@ void InstallHostRepository() {
   calls.logout = &Logout;
   calls.objectName = &ObjectName;
   calls.queryList = &QueryList;
+  calls.queryListUpdate = &QueryListUpdate;
   calls.queryExecute = &QueryExecute;
   calls.queryExecuteText = &QueryExecuteText;
   calls.nextMessageSerial = &NextMessageSerial;

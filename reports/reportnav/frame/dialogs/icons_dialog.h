@@ -85,4 +85,7 @@ class CIconsDlg : public CDialog {
   int m_style = 1;
 };
 
+// The icons dialog the frame's Icons command opened, or null.
+CIconsDlg* OpenIconsDialog();
+
 }  // namespace pm::reportnav::frame

@@ -24,6 +24,9 @@ HRTM NoClassList(LONG_PTR) { return 0; }
 LONG NoSession(LONG_PTR) { return 0; }
 int NoSessionEnd(LONG_PTR, LONG) { return 0; }
 int NoRefresh(LONG_PTR, const char*) { return 0; }
+HRTMROW NoQueryUpdate(LONG_PTR, HRTMROW, const char*, const char*, const char*, const char*) {
+  return 0;
+}
 
 FlatRepositoryCalls WithDefaults(FlatRepositoryCalls c) {
   if (c.login == nullptr) c.login = &NoLogin;
@@ -43,6 +46,7 @@ FlatRepositoryCalls WithDefaults(FlatRepositoryCalls c) {
   if (c.sessionStart == nullptr) c.sessionStart = &NoSession;
   if (c.sessionEnd == nullptr) c.sessionEnd = &NoSessionEnd;
   if (c.refreshSystemTable == nullptr) c.refreshSystemTable = &NoRefresh;
+  if (c.queryListUpdate == nullptr) c.queryListUpdate = &NoQueryUpdate;
   return c;
 }
 

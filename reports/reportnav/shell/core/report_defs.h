@@ -54,6 +54,7 @@ class CReportDef {
   void SetPath(const std::string& path) { path_ = path; }
   const std::vector<std::string>& Parameters() const { return parameters_; }
   HRTMROW Row() const { return row_; }
+  void SetRow(HRTMROW row) { row_ = row; }
   void* OwnerServer() const { return ownerServer_; }
   void SetOwnerServer(void* server) { ownerServer_ = server; }
   BOOL IsEditable() const { return editable_; }

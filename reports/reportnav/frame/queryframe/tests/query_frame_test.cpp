@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +21,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <functional>
 
@@ -34,6 +36,10 @@
 #include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/folders/core/report_node.h"
+#include "reports/reportnav/frame/dialogs/display_options_dialog.h"
+#include "reports/reportnav/frame/dialogs/icons_dialog.h"
+#include "reports/reportnav/frame/dialogs/save_view_dialog.h"
+#include "reports/reportnav/frame/editors/query_editor.h"
 #include "reports/reportnav/frame/queryframe/core/query_callback.h"
 #include "reports/reportnav/frame/queryframe/query_frame.h"
 #include "reports/reportnav/host/host_repository.h"
@@ -437,14 +443,14 @@ TEST_P(QueryFrameTest, ExecuteDuringARunCancelsItAndKeysReachTheirCommands) {
   frame->RunCommand(ID_FOLDERS);
   EXPECT_TRUE(frame->FolderPaneVisible());
   // Keys: Shift+F1 and Ctrl+Tab reach their commands through the frame's
-  // tables; Ctrl+Shift+E is 1144's key (table 2086), sent only while the
-  // command is enabled, which it is not without the query editor.
+  // tables; Ctrl+Shift+E is 1144's key (table 2086), sent while the
+  // command is enabled (a session exists; the query editor's Edit Query).
   QWidget* grid = frame->OutputView()->Grid().GetWidget();
   grid->setFocus();
   frame->ResetLastCommand();
   QTest::keyClick(grid, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   Pump();
-  EXPECT_EQ(frame->LastCommand(), 0u);
+  EXPECT_EQ(frame->LastCommand(), ID_EDIT_QUERY);
   QTest::keyClick(grid, Qt::Key_F1, Qt::ShiftModifier);
   Pump();
   EXPECT_EQ(frame->LastCommand(), ID_CONTEXT_HELP);
@@ -645,6 +651,231 @@ TEST_P(QueryFrameTest, ThePreviewAsksForOnePageAtATimeUntilTheJobEnds) {
   Pump();
   frame->CloseBrowser();
   EXPECT_EQ(calls.back(), "end close");
+}
+
+// Report Format, Save View and Icons reached from the menus as a user does,
+// on a prompted result.
+TEST_P(QueryFrameTest, ReportFormatSaveViewAndIconsFromTheMenus) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_REPORT_FORMAT));
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_SAVE_VIEW));
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_ICONS));
+  CBrowseNode* node = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(node, nullptr);
+  DialogScript script;
+  script.Then(Type("ACME"));
+  ASSERT_EQ(node->Execute(), 1);
+  report::CReport* r = frame->CurrentReport();
+  ASSERT_NE(r, nullptr);
+  const LONG columns = static_cast<LONG>(r->ColumnsInOrder().size());
+  ASSERT_GE(columns, 3);
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_REPORT_FORMAT));
+  // Neither a view nor parameter values kept on the result yet.
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_SAVE_VIEW));
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_ICONS));
+  // Edit > Report Format...: the first column hidden, the last moved up.
+  std::string hidden;
+  script.Then([&](QWidget* dialog) {
+    auto* sheet = dynamic_cast<frame::CQueryDisplayOptionsDlg*>(CWnd::FromOwnWidget(dialog));
+    ASSERT_NE(sheet, nullptr);
+    frame::CQueryColDisplayPage& page = sheet->ColumnPage();
+    auto* combo = dynamic_cast<CComboBox*>(page.GetDlgItem(frame::IDC_OPTION_COMBO));
+    ASSERT_NE(combo, nullptr);
+    combo->Choose(0);  // Visible
+    RECT check{};
+    ASSERT_TRUE(page.List()->GetCheckRect(&check, 0));
+    auto* list = qobject_cast<QListWidget*>(page.List()->GetWidget());
+    QWidget* target = list != nullptr ? list->viewport() : page.List()->GetWidget();
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier,
+                      QPoint((check.left + check.right) / 2, (check.top + check.bottom) / 2));
+    page.List()->Choose(static_cast<int>(columns - 1));
+    QTest::mouseClick(page.GetDlgItem(frame::IDC_COLUMN_UP)->GetWidget(), Qt::LeftButton);
+    dialog->grab().save("/tmp/reportnav_frame_report_format.png");
+    QTest::mouseClick(sheet->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  });
+  const DWORD first = r->ColumnsInOrder().front();
+  const DWORD last = r->ColumnsInOrder().back();
+  frame->FindMenuItem(ID_REPORT_FORMAT)->trigger();
+  Pump();
+  EXPECT_EQ(script.Left(), 0u);
+  EXPECT_FALSE(r->IsColumnVisible(static_cast<LONG>(first)));
+  EXPECT_EQ(r->ColumnsInOrder()[static_cast<size_t>(columns - 2)], last);
+  EXPECT_EQ(frame->CurrentReport(), r);
+  EXPECT_GE(frame->OutputView()->Grid().Lines().Count(), 3) << "the rows shown again";
+  Grab(frame, std::string("formatted_") + pm::dbtest::NameOf(GetParam()));
+  // The changed settings are the result's own view now.
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_SAVE_VIEW));
+  // File > Save View...: "Compact" typed and OK; the view is under the report.
+  script.Then([&](QWidget* dialog) {
+    auto* owner = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(dialog));
+    ASSERT_NE(owner, nullptr);
+    auto* name = dynamic_cast<CComboBox*>(owner->GetDlgItem(frame::IDC_SAVE_VIEW_NAME));
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(owner->GetDlgItem(IDOK)->IsWindowEnabled());
+    QWidget* edit = name->GetWidget();
+    if (auto* box = qobject_cast<QComboBox*>(edit); box != nullptr && box->lineEdit() != nullptr)
+      edit = box->lineEdit();
+    dialog->activateWindow();
+    edit->setFocus();
+    QTest::keyClicks(edit, "Compact");
+    EXPECT_TRUE(owner->GetDlgItem(IDOK)->IsWindowEnabled());
+    dialog->grab().save("/tmp/reportnav_frame_save_view.png");
+    QTest::mouseClick(owner->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  });
+  frame->FindMenuItem(ID_SAVE_VIEW)->trigger();
+  Pump();
+  EXPECT_EQ(script.Left(), 0u);
+  node->Populate();
+  CBrowseNode* view = node->FindChild("Compact");
+  ASSERT_NE(view, nullptr);
+  // Edit > Icons...: one modeless dialog, brought up again by a second use.
+  frame->FindMenuItem(ID_ICONS)->trigger();
+  Pump();
+  frame::CIconsDlg* icons = frame::OpenIconsDialog();
+  ASSERT_NE(icons, nullptr);
+  EXPECT_EQ(icons->Report(), r);
+  frame->FindMenuItem(ID_ICONS)->trigger();
+  EXPECT_EQ(frame::OpenIconsDialog(), icons);
+  icons->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  Pump();
+  EXPECT_EQ(frame::OpenIconsDialog(), nullptr);
+}
+
+size_t ButtonIndex(CToolBar& bar, UINT id) {
+  for (int i = 0; i < bar.GetCount(); ++i)
+    if (bar.GetItemID(i) == id) return static_cast<size_t>(i);
+  return static_cast<size_t>(-1);
+}
+
+// File > New SQL Query..., typing a select, Execute on the tool bar: its
+// rows are the current result; a local file and the repository keep it.
+TEST_P(QueryFrameTest, TheQueryEditorRunsSavesAndStoresTypedSql) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->IsCommandEnabled(ID_NEW_SQL_QUERY));
+  frame->FindMenuItem(ID_NEW_SQL_QUERY)->trigger();
+  Pump();
+  frame::CQueryEditFrame* editor = frame::QueryEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->MainWindow()->resize(600, 400);
+  EXPECT_EQ(editor->MainWindow()->windowTitle().toStdString(), "New SQL Query");
+  // No Save changes button under 0x08 only; here it is there.
+  EXPECT_NE(ButtonIndex(editor->ToolBar(), frame::ID_QUERY_SAVE), static_cast<size_t>(-1));
+  EXPECT_FALSE(editor->IsCommandEnabled(frame::ID_QUERY_EXECUTE)) << "no text yet";
+  QWidget* sql = editor->SqlPane().Edit().GetWidget();
+  editor->MainWindow()->activateWindow();
+  sql->setFocus();
+  QTest::keyClicks(sql, "select OrderId, Customer, Amount from Orders where Amount > 100");
+  Pump();
+  ASSERT_TRUE(editor->IsCommandEnabled(frame::ID_QUERY_EXECUTE));
+  DialogScript script;
+  const size_t execute = ButtonIndex(editor->ToolBar(), frame::ID_QUERY_EXECUTE);
+  ASSERT_NE(execute, static_cast<size_t>(-1));
+  editor->ToolBar().ButtonAction(static_cast<int>(execute))->trigger();
+  Pump();
+  report::CReport* r = frame->CurrentReport();
+  ASSERT_NE(r, nullptr);
+  EXPECT_GT(r->RowSet()->GetRowCount(), 0u);
+  editor->MainWindow()->grab().save("/tmp/reportnav_query_editor.png");
+  Grab(frame, std::string("ad_hoc_editor_") + pm::dbtest::NameOf(GetParam()));
+  // A local file: written whole, then read back into a new editor text.
+  const std::filesystem::path file = data_ / "big.sql";
+  ASSERT_TRUE(editor->SaveFile(file.string()));
+  EXPECT_EQ(editor->MainWindow()->windowTitle().toStdString(), file.string());
+  editor->RunCommand(frame::ID_QUERY_NEW);
+  EXPECT_TRUE(editor->SqlPane().GetText().empty());
+  ASSERT_TRUE(editor->LoadFile(file.string()));
+  EXPECT_EQ(editor->SqlPane().GetText(),
+            "select OrderId, Customer, Amount from Orders where Amount > 100");
+  // An empty file is ignored without a message.
+  { std::ofstream(data_ / "empty.sql"); }
+  const size_t boxes = (*box_)->Calls().size();
+  EXPECT_FALSE(editor->LoadFile((data_ / "empty.sql").string()));
+  EXPECT_EQ(editor->SqlPane().GetText(),
+            "select OrderId, Customer, Amount from Orders where Amount > 100");
+  EXPECT_EQ((*box_)->Calls().size(), boxes);
+  // "Query Save" as "Big orders" in a new folder "Mine": 6128 asked (Yes).
+  (*box_)->Answer(IDYES);
+  script.Then([&](QWidget* dialog) {
+    auto* owner = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(dialog));
+    ASSERT_NE(owner, nullptr);
+    EXPECT_FALSE(owner->GetDlgItem(IDOK)->IsWindowEnabled());
+    for (int id : {frame::IDC_QUERY_SAVE_FOLDER, frame::IDC_QUERY_SAVE_QUERY}) {
+      QWidget* edit = owner->GetDlgItem(id)->GetWidget();
+      if (auto* box = qobject_cast<QComboBox*>(edit); box != nullptr && box->lineEdit() != nullptr)
+        edit = box->lineEdit();
+      dialog->activateWindow();
+      edit->setFocus();
+      QTest::keyClicks(edit, id == frame::IDC_QUERY_SAVE_FOLDER ? "Mine" : "Big orders");
+    }
+    EXPECT_TRUE(owner->GetDlgItem(IDOK)->IsWindowEnabled());
+    dialog->grab().save("/tmp/reportnav_query_save.png");
+    QTest::mouseClick(owner->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  });
+  editor->RunCommand(frame::ID_QUERY_SAVE);
+  Pump();
+  EXPECT_EQ(script.Left(), 0u);
+  ASSERT_FALSE((*box_)->Calls().empty());
+  EXPECT_EQ((*box_)->Calls().back().text, "Create new folder 'Mine'?");
+  // Stored in the repository's named queries, the folder as the author.
+  const HRTM stored = RunQueryTextOnCurrentConnection(
+      "Stored", "SELECT Text, Author FROM qnQuery WHERE Name = 'Big orders'");
+  ASSERT_NE(stored, 0);
+  ASSERT_EQ(rtm_get_nrows(stored), 1u);
+  EXPECT_STREQ(rtm_row_val(0, rtm_nth_row(stored, 0)).AsText(),
+               "select OrderId, Customer, Amount from Orders where Amount > 100");
+  EXPECT_STREQ(rtm_row_val(1, rtm_nth_row(stored, 0)).AsText(), "Mine");
+  rtm_delete(stored);
+  CBrowseNode* mine = Node({"General", "Mine"});
+  ASSERT_NE(mine, nullptr);
+  CBrowseNode* big = mine->FindChild("Big orders");
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(editor->Node(), big);
+  Grab(frame, std::string("saved_query_") + pm::dbtest::NameOf(GetParam()));
+  // The shared sample database keeps its queries for the other tests.
+  if (const HRTM gone = RunQueryTextOnCurrentConnection(
+          "Gone", "DELETE FROM qnQuery WHERE Name = 'Big orders'"))
+    rtm_delete(gone);
+  frame::CloseQueryEditor();
+  EXPECT_EQ(frame::QueryEditor(), nullptr);
+  EXPECT_FALSE(pm::reportnav::BrowserApp().GetProfileString("query edit position").empty());
+}
+
+// Under flag 0x08 the editor has no Save changes button; Edit Query of a
+// report node loads that report's text and title.
+TEST_P(QueryFrameTest, TheEditorUnderFlag08AndEditingAStoredReport) {
+  CQueryFrame* frame = Open(0x19);  // 0x01: stored reports can be edited
+  ASSERT_NE(frame, nullptr);
+  CBrowseNode* node = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(node->EditReport(), 1);
+  Pump();
+  frame::CQueryEditFrame* editor = frame::QueryEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(ButtonIndex(editor->ToolBar(), frame::ID_QUERY_SAVE), static_cast<size_t>(-1));
+  EXPECT_NE(ButtonIndex(editor->ToolBar(), frame::ID_QUERY_EXECUTE), static_cast<size_t>(-1));
+  EXPECT_EQ(editor->MainWindow()->windowTitle().toStdString(), "By Customer");
+  EXPECT_EQ(editor->Node(), node);
+  EXPECT_EQ(editor->SqlPane().GetText(), node->GetReportDef()->GetText());
+  EXPECT_FALSE(editor->SqlPane().Modified());
+  // Edited, then Execute: ad hoc SQL; the stored report stays as it was.
+  const std::string stored = node->GetReportDef()->GetText();
+  QWidget* sql = editor->SqlPane().Edit().GetWidget();
+  editor->MainWindow()->activateWindow();
+  sql->setFocus();
+  QTest::keyClick(sql, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(sql, " ");
+  EXPECT_TRUE(editor->SqlPane().Modified());
+  DialogScript script;
+  script.Then(Type("ACME"));
+  editor->RunCommand(frame::ID_QUERY_EXECUTE);
+  Pump();
+  ASSERT_NE(frame->CurrentReport(), nullptr);
+  EXPECT_NE(frame->CurrentReport()->Node(), node) << "run as a new query, not the stored one";
+  EXPECT_EQ(node->GetReportDef()->GetText(), stored);
+  EXPECT_EQ(GridColumn(frame, "Order"), (std::vector<std::string>{"1", "2", "5"}));
+  frame::CloseQueryEditor();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryFrameTest,

@@ -1,0 +1,122 @@
+// The frame's Report Format, Save View and Icons commands: each works on
+// the frame's current result and redraws what it changed.
+#include <QObject>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/core/services.h"
+#include "reports/reportnav/folders/core/browse_node.h"
+#include "reports/reportnav/frame/dialogs/display_options_dialog.h"
+#include "reports/reportnav/frame/dialogs/icons_dialog.h"
+#include "reports/reportnav/frame/dialogs/save_view_dialog.h"
+#include "reports/reportnav/frame/query_output_view.h"
+#include "reports/reportnav/frame/queryframe/core/frame_rules.h"
+#include "reports/reportnav/frame/queryframe/part_commands.h"
+#include "reports/reportnav/frame/queryframe/query_frame.h"
+#include "reports/reportnav/shell/core/browser_app.h"
+
+namespace pm::reportnav::frame {
+namespace {
+
+using queryframe::CQueryFrame;
+using report::CReport;
+
+bool HasResult(CQueryFrame* frame) { return frame->CurrentReport() != nullptr; }
+
+// "&Report Format...": the display options sheet at the page last closed
+// with OK; the result's node is redrawn, then the grid repainted (3) or
+// the result shown again (4).
+void ReportFormat(CQueryFrame* frame) {
+  CReport* report = frame->CurrentReport();
+  if (report == nullptr) return;
+  frame->CloseTransientWindows();
+  const int tab = std::atoi(BrowserApp().GetProfileString("options dialog tab", "0").c_str());
+  CQueryDisplayOptionsDlg sheet(frame, report, static_cast<UINT>(tab < 0 ? 0 : tab));
+  const INT_PTR end = sheet.DoModal();
+  if (end == kSheetCancelled) return;
+  if (auto* node = static_cast<CBrowseNode*>(report->Node())) node->Redraw();
+  if (end == kSheetRepaint) {
+    if (CQueryOutputView* view = frame->OutputView()) view->Grid().Invalidate(FALSE);
+  } else if (end == kSheetRelayout) {
+    // Shown again: the view is emptied, then its headings and lines are
+    // made over the new settings.
+    frame->ShowReport(report);
+    if (CQueryOutputView* view = frame->OutputView()) {
+      view->ApplyColumnHeadings();
+      view->LayoutColumns();
+    }
+    frame->UpdateResultTitle();
+  }
+}
+
+// "&Save View...": a result of a report, not read from an archive, with a
+// view or parameter values.
+bool CanSaveView(CQueryFrame* frame) {
+  CReport* report = frame->CurrentReport();
+  return report != nullptr && report->ReportDef() != nullptr && !report->IsArchived() &&
+         (report->ViewTable() != 0 || report->GetParameterCount() > 0);
+}
+void SaveView(CQueryFrame* frame) {
+  if (!CanSaveView(frame)) return;
+  CQuerySaveViewDlg dialog(frame);
+  dialog.m_report = frame->CurrentReport();
+  if (dialog.DoModal() == IDOK) frame->UpdateResultTitle();
+}
+
+// "&Icons...": one modeless dialog, for the result it was opened on.
+std::unique_ptr<CIconsDlg>& IconsDialog() {
+  static std::unique_ptr<CIconsDlg> dialog;
+  return dialog;
+}
+void Icons(CQueryFrame* frame) {
+  CReport* report = frame->CurrentReport();
+  if (report == nullptr) return;
+  frame->CloseTransientWindows();
+  std::unique_ptr<CIconsDlg>& dialog = IconsDialog();
+  if (dialog != nullptr && dialog->GetSafeHwnd() != nullptr && dialog->Report() == report) {
+    dialog->BringWindowToTop();
+    return;
+  }
+  if (dialog != nullptr && dialog->GetSafeHwnd() != nullptr) dialog->DestroyWindow();
+  dialog = std::make_unique<CIconsDlg>(report, [frame](CReport* r, LONG column) -> LONG {
+    CQueryOutputView* view = frame->OutputView();
+    if (view == nullptr || view->Report() != r) return 0;
+    return view->HeadingBar().CalcColumnWidth(static_cast<int>(r->PositionOfColumn(column)));
+  });
+  dialog->refill = [frame, report] {
+    CQueryOutputView* view = frame->OutputView();
+    if (view != nullptr && view->Report() == report) view->Grid().FillList();
+  };
+  dialog->widthChanged = [frame, report](LONG column, LONG width) {
+    CQueryOutputView* view = frame->OutputView();
+    if (view != nullptr && view->Report() == report)
+      view->HeadingBar().SetColumnWidth(static_cast<int>(report->PositionOfColumn(column)), width,
+                                        TRUE);
+  };
+  if (!dialog->Create(IDD_ICONS, frame)) {
+    dialog.reset();
+    return;
+  }
+  dialog->ShowWindow(SW_SHOW);
+}
+
+struct FrameCommands {
+  FrameCommands() {
+    queryframe::RegisterPartCommand({queryframe::ID_REPORT_FORMAT, &HasResult, &ReportFormat});
+    queryframe::RegisterPartCommand({queryframe::ID_SAVE_VIEW, &CanSaveView, &SaveView});
+    queryframe::RegisterPartCommand({queryframe::ID_ICONS, &HasResult, &Icons});
+  }
+};
+[[maybe_unused]] const FrameCommands g_frameCommands;
+
+}  // namespace
+
+// The icons dialog the Icons command opened, or null (tests, the frame's
+// drag and drop).
+CIconsDlg* OpenIconsDialog() {
+  CIconsDlg* dialog = IconsDialog().get();
+  return dialog != nullptr && dialog->GetSafeHwnd() != nullptr ? dialog : nullptr;
+}
+
+}  // namespace pm::reportnav::frame
