@@ -41,6 +41,7 @@
 #include "reports/reportnav/shell/execute_dialog.h"
 #include "reports/reportnav/shell/history_dialog.h"
 #include "reports/reportnav/frame/queryframe/part_commands.h"
+#include "reports/reportnav/export/core/export_command.h"
 #include "reports/reportnav/shell/new_dialog.h"
 #include "reports/reportnav/shell/parameter_dialog.h"
 #include "reports/reportnav/shell/servers/core/external_server.h"
@@ -67,7 +68,6 @@ bool IsLaterCommand(UINT id) {
     case ID_FIND_NEXT:
     case ID_FIND_PREVIOUS:
     case ID_IMPORT:
-    case ID_EXPORT:
     case ID_PRINT:
     case ID_PRINT_NODE:
     case ID_FILE_PRINT:
@@ -89,6 +89,7 @@ bool IsFrameCommand(UINT id) {
     case ID_NEW_FOLDER:
     case ID_EXIT:
     case ID_COPY:
+    case ID_EXPORT:
     case ID_DELETE:
     case ID_RENAME:
     case ID_AVAILABLE_REPORTS:
@@ -573,6 +574,8 @@ bool CQueryFrame::IsCommandEnabled(UINT id) {
       return false;  // the output view has no edit operation yet
     case ID_COPY:
       return current_ != nullptr;
+    case ID_EXPORT:
+      return current_ != nullptr && current_->OutputNode() != nullptr;
     case ID_DELETE:
     case ID_RENAME:
     case ID_AVAILABLE_REPORTS:
@@ -679,6 +682,13 @@ bool CQueryFrame::RunCommand(UINT id) {
       dialog.DoModal();
       return true;
     }
+    case ID_EXPORT:
+      // The shown result's node: the export dialog, then the output.
+      if (current_ != nullptr && current_->OutputNode() != nullptr) {
+        CloseTransientWindows();
+        ExportResult(static_cast<CBrowseNode*>(current_->OutputNode()));
+      }
+      return true;
     case ID_DELETE:
     case ID_RENAME:
     case ID_AVAILABLE_REPORTS:
