@@ -153,13 +153,14 @@ er=${ER:-18}
 mark() { click $((X + 17 + 16 * $1)) $((Y + er + 13 * $2)); }
 row() { click $((X + 120)) $((Y + er + 13 * $1)); }
 mark 1 3                     # BODY opens
-mark 2 4                     # its FONT opens
+mark 2 6                     # its result lines open
+mark 3 7                     # their TABLE opens
 shot 8-opened
-row 6                        # the template's description under KW_TEMPLATE
+row 9                        # the TR of the first data row
 shot 9-selected
 keys Delete
 shot 10-deleted
-keys Return                  # OK: the changed page asks for its file name
+click $((X + 467)) $((Y + 285))   # OK: the changed page asks for its file name
 sleep 1
 shot 11-save-as
 keys Return                  # the proposed name: the page's own file
@@ -189,7 +190,8 @@ class Page(HTMLParser):
 def read(path):
     p = Page(); p.feed(open(path, encoding="cp1252", errors="replace").read()); return p
 before, after, other = (read(a) for a in sys.argv[1:4])
-want = ["Order", "Customer", "Amount", "Ordered", "1", "ACME", "120", "2", "ACME", "80", "3", "Initech", "300"]
+# "Tabular" leaves a value repeated from the row above blank.
+want = ["Order", "Customer", "Amount", "Ordered", "1", "ACME", "120", "2", "", "80", "3", "Initech", "300"]
 fail = 0
 def check(name, ok):
     global fail
@@ -200,8 +202,9 @@ check("the default template's page holds the result's cells " + repr(before.cell
 if got != want: print("cells:", before.cells)
 check("the template file's page holds them under its heading",
       other.cells == before.cells and "Orders" in other.texts)
-check("the saved page lost the deleted text and kept the cells",
-      len(after.texts) < len(before.texts) and after.cells == before.cells)
+# A TR does not own its content: its cells stay, at the table's level.
+check("the saved page lost the deleted TR and kept every cell",
+      after.tags.count("tr") == before.tags.count("tr") - 1 and after.cells == before.cells)
 check("the saved page still has its template and page components",
       any(c.startswith("KW_TEMPLATE") for c in after.comments) and
       any(c.startswith("KW_PAGE") for c in after.comments))

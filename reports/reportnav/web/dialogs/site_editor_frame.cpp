@@ -104,8 +104,12 @@ void CWebSiteFrame::ShowSite() {
   std::string title = LoadBrowserString(kStrEditorTitle);
   if (site != nullptr) title += " - " + site->name;
   SetWindowText(title.c_str());
+  // Refilling the list moves its current row: the site's selection stays.
+  const int wanted = site != nullptr ? site->selected : -1;
+  refilling_ = true;
   tree_.ResetContent();
   if (site == nullptr) {
+    refilling_ = false;
     details_.Clear();
     return;
   }
@@ -121,9 +125,11 @@ void CWebSiteFrame::ShowSite() {
     std::string name;
     m->GetTitle(name);
     tree_.AddString((text + name).c_str());
-    if (items[i] == site->selected) selected = static_cast<int>(i);
+    if (items[i] == wanted) selected = static_cast<int>(i);
   }
+  site->selected = wanted;
   if (selected >= 0) tree_.SetCurSel(selected);
+  refilling_ = false;
   ShowDetails(site->GetSelected());
 }
 
@@ -163,7 +169,9 @@ bool CWebSiteFrame::OpenSite(const std::string& path) {
   return ok;
 }
 
-void CWebSiteFrame::SelectItem(int item) { ShowDetails(editor_.Select(item)); }
+void CWebSiteFrame::SelectItem(int item) {
+  if (!refilling_) ShowDetails(editor_.Select(item));
+}
 
 void CWebSiteFrame::ToggleItem(int item) {
   const std::vector<int> items = editor_.TreeItems();
@@ -228,6 +236,16 @@ void CWebSiteFrame::RunCommand(UINT id) {
       site->modified = true;
       site->selected = site->IndexOf(member);
       member->flags |= kMemberShown;
+      // A page under its template: the template row shows too (a template
+      // loaded for the page comes in unshown), and so do its other pages.
+      if (member->level > 0) {
+        const int at = site->IndexOf(member);
+        int parent = at - 1;
+        while (parent >= 0 && site->GetAt(parent)->level >= member->level) --parent;
+        if (parent >= 0) site->GetAt(parent)->flags |= kMemberShown;
+        for (int i = parent + 1; i < site->GetSize() && site->GetAt(i)->level >= member->level; ++i)
+          if (site->GetAt(i)->level == member->level) site->GetAt(i)->flags |= kMemberShown;
+      }
       const size_t slash = path.find_last_of('/');
       if (slash != std::string::npos)
         BrowserApp().WriteProfileString(kPageFolderKey, path.substr(0, slash).c_str());

@@ -58,6 +58,7 @@ class CWebSiteFrame : public CFrameWnd {
  private:
   void ShowDetails(CSiteMember* member);
   CSiteEditor editor_;
+  bool refilling_ = false;
   CSplitterWnd splitter_;
   CListBox tree_;
   CStatic detailsPane_;
