@@ -83,6 +83,30 @@ TEST(SiteEditorFrameTest, TreeDetailsSaveAndClose) {
   };
   frame->RunCommand(ID_SITE_INSERT_PAGE);
   EXPECT_TRUE(frame->IsCommandEnabled(ID_SITE_SAVE));
+  // A page exported from a template the site does not hold yet: the
+  // template comes in with it, and both rows show, the page selected.
+  const fs::path other = dir / "t2.htm";
+  std::ofstream(other) << "<TITLE>Other</TITLE><!--KW_TEMPLATE NAME=\"Other\"-->";
+  std::ofstream(dir / "e3.htm") << "<TITLE>e3</TITLE><!--KW_TEMPLATE NAME=\"Other\" PATH=\""
+                                << other.string() << "\"--><!--KW_PAGE EXPORT_TIME=\"5\"-->";
+  const int rowsBefore = frame->Tree().GetCount();
+  frame->openDialog = [&](const std::string&, std::string& chosen) {
+    chosen = (dir / "e3.htm").string();
+    return true;
+  };
+  frame->RunCommand(ID_SITE_INSERT_PAGE);
+  ASSERT_EQ(frame->Tree().GetCount(), rowsBefore + 2);
+  const int at = frame->Tree().GetCurSel();
+  ASSERT_GE(at, 1);
+  std::string row, above;
+  frame->Tree().GetText(at, row);
+  frame->Tree().GetText(at - 1, above);
+  EXPECT_NE(row.find("e3"), std::string::npos) << row;
+  EXPECT_NE(above.find("- Other"), std::string::npos) << above;
+  selected = frame->Editor().Site()->GetSelected();
+  ASSERT_NE(selected, nullptr);
+  selected->GetTitle(title);
+  EXPECT_EQ(title, "e3") << "the inserted page stays selected";
   // Closing with changes asks Yes/No and closes the site either way.
   box->Answer(IDNO);
   frame->SendMessage(WM_CLOSE, 0, 0);
