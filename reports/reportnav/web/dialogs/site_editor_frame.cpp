@@ -1,5 +1,7 @@
 #include "reports/reportnav/web/dialogs/site_editor_frame.h"
 
+#include <cstdio>
+
 #include <QListWidget>
 
 #include "platform/core/services.h"
@@ -20,6 +22,7 @@ constexpr UINT kStrSiteFilter = 6286;
 constexpr UINT kStrPageFilter = 6271;
 constexpr const char* kPageFolderKey = "web-page folder";
 constexpr const char* kSiteFolderKey = "web-site folder";
+constexpr const char* kEditorPositionKey = "web-site editor position";
 
 CWebSiteFrame*& TheEditor() {
   static CWebSiteFrame* editor = nullptr;
@@ -53,7 +56,41 @@ BOOL CWebSiteFrame::CreateEditor(CWnd* owner) {
   if (!LoadFrame(IDR_WEB_SITE_EDITOR, WS_OVERLAPPEDWINDOW, owner)) return FALSE;
   SetWindowText(LoadBrowserString(kStrEditorTitle).c_str());
   editor_.Recent().Load();
+  RestorePosition();
   return TRUE;
+}
+
+// "left,top,right,bottom,page pane width,tree height,maximised,minimised".
+void CWebSiteFrame::RestorePosition() {
+  long v[8] = {};
+  const int n = std::sscanf(BrowserApp().GetProfileString(kEditorPositionKey).c_str(),
+                            "%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                            &v[6], &v[7]);
+  if (n < 4 || v[2] - v[0] < 100 || v[3] - v[1] < 60 || v[2] - v[0] > 20000 || v[3] - v[1] > 20000) return;
+  MoveWindow(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2] - v[0]),
+             static_cast<int>(v[3] - v[1]));
+  if (n >= 5 && v[4] > 0 && v[4] < v[2] - v[0]) {
+    // The page pane's width: the tree takes the rest.
+    const int width = static_cast<int>(v[2] - v[0]);
+    splitter_.SetColumnInfo(0, width - static_cast<int>(v[4]), 0);
+    splitter_.SetColumnInfo(1, static_cast<int>(v[4]), 0);
+    splitter_.RecalcLayout();
+  }
+  maximiseOnShow_ = n >= 7 && v[6] != 0;
+}
+
+void CWebSiteFrame::StorePosition() {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return;
+  const QRect r = w->isMaximized() || w->isMinimized() ? w->normalGeometry() : w->geometry();
+  RECT pane{}, tree{};
+  detailsPane_.GetClientRect(&pane);
+  tree_.GetClientRect(&tree);
+  char text[160];
+  std::snprintf(text, sizeof text, "%d,%d,%d,%d,%ld,%ld,%d,%d", r.left(), r.top(), r.right() + 1,
+                r.bottom() + 1, static_cast<long>(pane.right), static_cast<long>(tree.bottom),
+                w->isMaximized() ? 1 : 0, w->isMinimized() ? 1 : 0);
+  BrowserApp().WriteProfileString(kEditorPositionKey, text);
 }
 
 QWidget* CWebSiteFrame::CreateClient() {
@@ -290,6 +327,7 @@ void CWebSiteFrame::PostNcDestroy() {
 }
 
 void CWebSiteFrame::OnClose() {
+  StorePosition();
   editor_.CloseWindow();
   CFrameWnd::OnClose();
 }
@@ -302,7 +340,7 @@ CWebSiteFrame* ShowWebSiteEditor(CWnd* owner) {
       return nullptr;
     }
     TheEditor() = frame;
-    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->ShowWindow(frame->maximiseOnShow_ ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   }
   TheEditor()->BringWindowToTop();
   return TheEditor();

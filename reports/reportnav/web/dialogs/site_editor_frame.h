@@ -59,6 +59,12 @@ class CWebSiteFrame : public CFrameWnd {
   void ShowDetails(CSiteMember* member);
   CSiteEditor editor_;
   bool refilling_ = false;
+  // The stored "web-site editor position": read when the window is made,
+  // written when it closes.
+  void RestorePosition();
+  void StorePosition();
+  bool maximiseOnShow_ = false;
+  friend CWebSiteFrame* ShowWebSiteEditor(CWnd* owner);
   CSplitterWnd splitter_;
   CListBox tree_;
   CStatic detailsPane_;

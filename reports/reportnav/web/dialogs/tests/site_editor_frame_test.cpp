@@ -3,6 +3,8 @@
 // with changes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QListWidget>
 #include <filesystem>
@@ -115,6 +117,19 @@ TEST(SiteEditorFrameTest, TreeDetailsSaveAndClose) {
   EXPECT_EQ(box->Calls().back().type & 0xF, static_cast<UINT>(MB_YESNO));
   EXPECT_EQ(BrowserApp().GetProfileString("web site 1"), "Frames^" + path);
   EXPECT_FALSE(WebCommands().siteEditorOpen()) << "the editor went with its window";
+  // The window's place and size came back with the next editor.
+  int l = 0, t = 0, r = 0, b = 0;
+  ASSERT_EQ(std::sscanf(BrowserApp().GetProfileString("web-site editor position").c_str(),
+                        "%d,%d,%d,%d", &l, &t, &r, &b), 4)
+      << BrowserApp().GetProfileString("web-site editor position");
+  EXPECT_EQ(r - l, 700);
+  EXPECT_EQ(b - t, 400);
+  CWebSiteFrame* again = ShowWebSiteEditor(nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetWidget()->width(), 700);
+  EXPECT_EQ(again->GetWidget()->height(), 400);
+  again->SendMessage(WM_CLOSE, 0, 0);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
   EXPECT_TRUE(box->Errors().empty());
   pm::platform::LeaveResourceChain(BrowserModule());
 }
