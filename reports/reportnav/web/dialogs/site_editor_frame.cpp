@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 
 #include "platform/core/services.h"
 #include "platform/qt/qt_command.h"
@@ -56,8 +58,48 @@ BOOL CWebSiteFrame::CreateEditor(CWnd* owner) {
   if (!LoadFrame(IDR_WEB_SITE_EDITOR, WS_OVERLAPPEDWINDOW, owner)) return FALSE;
   SetWindowText(LoadBrowserString(kStrEditorTitle).c_str());
   editor_.Recent().Load();
+  UpdateRecentMenu();
   RestorePosition();
   return TRUE;
+}
+
+// The recent sites stand in File between a separator of their own and the
+// separator before Exit, as commands 7000 and up.
+void CWebSiteFrame::UpdateRecentMenu() {
+  QMenuBar* bar = MenuBar();
+  QAction* first = bar != nullptr && !bar->actions().isEmpty() ? bar->actions().first() : nullptr;
+  QMenu* file = first != nullptr ? first->menu() : nullptr;
+  if (file == nullptr) return;
+  const std::vector<std::string>& entries = editor_.Recent().Entries();
+  if (recentSeparator_ == nullptr && entries.empty()) return;
+  for (QAction* a : file->actions()) {
+    const UINT id = a->data().toUInt();
+    if (!a->isSeparator() && id >= kCmdFirstRecentSite && id < kCmdFirstRecentSite + kRecentSiteCount) {
+      file->removeAction(a);
+      a->deleteLater();
+    }
+  }
+  if (entries.empty()) {
+    file->removeAction(recentSeparator_);
+    recentSeparator_->deleteLater();
+    recentSeparator_ = nullptr;
+    return;
+  }
+  const QList<QAction*> items = file->actions();
+  if (recentSeparator_ == nullptr) {
+    QAction* before = items.size() >= 2 ? items[items.size() - 2] : nullptr;
+    recentSeparator_ = file->insertSeparator(before);
+  }
+  const int at = static_cast<int>(file->actions().indexOf(recentSeparator_));
+  QAction* next = at + 1 < file->actions().size() ? file->actions()[at + 1] : nullptr;
+  for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(kRecentSiteCount); ++i) {
+    const UINT id = kCmdFirstRecentSite + static_cast<UINT>(i);
+    auto* action = new QAction(QString::fromStdString(CRecentSites::NameOf(entries[i])), file);
+    action->setData(id);
+    QObject::connect(action, &QAction::triggered, action,
+                     [this, id] { ::SendMessage(m_hWnd, WM_COMMAND, id, 0); });
+    file->insertAction(next, action);
+  }
 }
 
 // "left,top,right,bottom,page pane width,tree height,maximised,minimised".
@@ -148,6 +190,7 @@ void CWebSiteFrame::ShowSite() {
   if (site == nullptr) {
     refilling_ = false;
     details_.Clear();
+    UpdateRecentMenu();
     return;
   }
   const std::vector<int> items = editor_.TreeItems();
@@ -167,6 +210,7 @@ void CWebSiteFrame::ShowSite() {
   site->selected = wanted;
   if (selected >= 0) tree_.SetCurSel(selected);
   refilling_ = false;
+  UpdateRecentMenu();
   ShowDetails(site->GetSelected());
 }
 

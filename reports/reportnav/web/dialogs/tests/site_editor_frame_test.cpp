@@ -3,6 +3,8 @@
 // with changes.
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QMenuBar>
 #include <cstdio>
 
 #include <QApplication>
@@ -128,6 +130,17 @@ TEST(SiteEditorFrameTest, TreeDetailsSaveAndClose) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->GetWidget()->width(), 700);
   EXPECT_EQ(again->GetWidget()->height(), 400);
+  // File lists the recent site as command 7000, between two separators
+  // before Exit.
+  QMenu* file = again->MenuBar()->actions().first()->menu();
+  ASSERT_NE(file, nullptr);
+  const QList<QAction*> items = file->actions();
+  ASSERT_GE(items.size(), 4);
+  const QAction* recent = items[items.size() - 3];
+  EXPECT_EQ(recent->text(), "Frames");
+  EXPECT_EQ(recent->data().toUInt(), 7000u);
+  EXPECT_TRUE(items[items.size() - 4]->isSeparator());
+  EXPECT_TRUE(items[items.size() - 2]->isSeparator());
   again->SendMessage(WM_CLOSE, 0, 0);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   EXPECT_TRUE(box->Errors().empty());
