@@ -23,6 +23,9 @@
 #include "platform/qt/qt_app.h"
 #include "reports/reportnav/host/host_repository.h"
 #include "reports/reportnav/reportnav.h"
+#ifdef PM_WEB_TEST_HOST
+#include "reports/reportnav/shell/core/browser_app.h"
+#endif
 
 #ifndef PM_QUERY_FOLDER
 #define PM_QUERY_FOLDER ""
@@ -153,6 +156,10 @@ int main(int argc, char** argv) {
   QDir().mkpath(QString::fromStdString(data));
 
   KwBrowseInitDll("");
+#ifdef PM_WEB_TEST_HOST
+  // The test host keeps web publishing, which the library's hosts never reach.
+  KeepWebPublishingForTests(true);
+#endif
   if (KwBrowse(nullptr, &Session, &Message, &Hook, 0, flags, data.c_str()) != 1) {
     std::fprintf(stderr, "reportbrowser: the browser did not open\n");
     KwBrowseClearDll();

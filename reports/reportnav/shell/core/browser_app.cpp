@@ -195,6 +195,12 @@ int IsArchiveRowKept(HRTMROW row, void* archiveTable) {
   return rtm_is_null(rtm_col_index(table, "Output Rtm"), row) ? 0 : 1;
 }
 
+namespace {
+bool g_keepWebPublishing = false;
+}  // namespace
+
+void KeepWebPublishingForTests(bool keep) { g_keepWebPublishing = keep; }
+
 // --- exports -----------------------------------------------------------------
 
 void InitBrowser(const char* helpFile) {
@@ -216,7 +222,7 @@ int OpenBrowser(HWND parent, KWBRSESSIONPROC session, KWBRMESSAGEPROC message, K
   InitBrowserResources();
   KwFilterInit();
   if ((flags & KWBR_UNATTENDED) && (browser.flags & KWBR_UNATTENDED)) return 1;
-  browser.flags = flags | KWBR_NO_WEB | KWBR_NO_AVAILABLE_REPORTS;
+  browser.flags = flags | (g_keepWebPublishing ? 0 : KWBR_NO_WEB) | KWBR_NO_AVAILABLE_REPORTS;
   browser.sessionProc = session != nullptr ? session : &DefaultSession;
   browser.messageProc = message != nullptr ? message : &DefaultMessage;
   browser.hook = hook;

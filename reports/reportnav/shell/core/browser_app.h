@@ -117,4 +117,8 @@ void UnloadBrowser();
 // (the message serials keep counting).
 void ResetBrowserStateForTests();
 
+// Test hosts only: the browser opens with web publishing reachable (0x40 is
+// not added to the flags).
+void KeepWebPublishingForTests(bool keep);
+
 }  // namespace pm::reportnav

@@ -61,8 +61,23 @@ class RightClicks : public QObject {
     list->viewport()->installEventFilter(this);
   }
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::MouseButtonPress) return false;
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (!press && event->type() != QEvent::MouseButtonDblClick) return false;
     auto* me = static_cast<QMouseEvent*>(event);
+    if (me->button() == Qt::LeftButton) {
+      // A double click acts as a press; the selection still follows.
+      const QPoint at = me->position().toPoint();
+      QListWidgetItem* item = list_->itemAt(at);
+      if (item != nullptr && owner_->onToggle && OnExpandMark(item, at.x())) {
+        // After the list has handled the press: the rows are made anew.
+        const int row = list_->row(item);
+        CWebPageTreeList* owner = owner_;
+        QMetaObject::invokeMethod(list_, [owner, row] { if (owner->onToggle) owner->onToggle(row); },
+                                  Qt::QueuedConnection);
+      }
+      return false;
+    }
+    if (!press) return false;
     if (me->button() != Qt::RightButton || !owner_->onContextMenu) return false;
     const QPoint at = me->position().toPoint();
     const QModelIndex index = list_->indexAt(at);
@@ -72,6 +87,19 @@ class RightClicks : public QObject {
   }
 
  private:
+  // The row's text is its indentation, "+ " or "- " and the label: the
+  // mark is the two characters after the indentation.
+  bool OnExpandMark(QListWidgetItem* item, int x) const {
+    const QString text = item->text();
+    int blanks = 0;
+    while (blanks < text.size() && text[blanks] == ' ') ++blanks;
+    if (blanks + 1 >= text.size() || (text[blanks] != '+' && text[blanks] != '-')) return false;
+    const QFontMetrics metrics(list_->font());
+    const int left = list_->visualItemRect(item).left() + 2;
+    const int from = left + metrics.horizontalAdvance(text.left(blanks));
+    const int to = left + metrics.horizontalAdvance(text.left(blanks + 2));
+    return x >= from - 3 && x <= to + 3;
+  }
   QListWidget* list_;
   CWebPageTreeList* owner_;
 };
@@ -124,6 +152,12 @@ BOOL CWebPageEditDlg::OnInitDialog() {
   SetDlgItemText(IDC_PAGE_TITLE, page_.GetTitle().c_str());
   tree_.SubclassDlgItem(IDC_PAGE_TREE, this);
   tree_.onContextMenu = [this](int row, POINT screen) { ContextMenu(row, screen); };
+  tree_.onToggle = [this](int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.Rows().size())) return;
+    CHtmlElement* element = rows_.Rows()[static_cast<size_t>(row)];
+    rows_.Toggle(element);
+    ShowRows(element);
+  };
   tree_.TakeRightClicks();
   rows_.SetPage(&page_);
   if (select_ != nullptr) rows_.ShowElement(select_);

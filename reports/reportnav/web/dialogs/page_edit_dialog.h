@@ -32,7 +32,10 @@ class CWebPageTreeList : public CListBox {
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
   // A right click on a row (the row, the screen point).
   std::function<void(int row, POINT screen)> onContextMenu;
-  // Right clicks on the rows reach onContextMenu (after subclassing).
+  // A left press (or double click) on a row's expand mark.
+  std::function<void(int row)> onToggle;
+  // Right clicks on the rows reach onContextMenu, presses on the expand
+  // marks onToggle (after subclassing).
   void TakeRightClicks();
 
  private:

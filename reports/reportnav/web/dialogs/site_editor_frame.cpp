@@ -1,6 +1,10 @@
 #include "reports/reportnav/web/dialogs/site_editor_frame.h"
 
+#include <cstdio>
+
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 
 #include "platform/core/services.h"
 #include "platform/qt/qt_command.h"
@@ -20,6 +24,7 @@ constexpr UINT kStrSiteFilter = 6286;
 constexpr UINT kStrPageFilter = 6271;
 constexpr const char* kPageFolderKey = "web-page folder";
 constexpr const char* kSiteFolderKey = "web-site folder";
+constexpr const char* kEditorPositionKey = "web-site editor position";
 
 CWebSiteFrame*& TheEditor() {
   static CWebSiteFrame* editor = nullptr;
@@ -53,7 +58,81 @@ BOOL CWebSiteFrame::CreateEditor(CWnd* owner) {
   if (!LoadFrame(IDR_WEB_SITE_EDITOR, WS_OVERLAPPEDWINDOW, owner)) return FALSE;
   SetWindowText(LoadBrowserString(kStrEditorTitle).c_str());
   editor_.Recent().Load();
+  UpdateRecentMenu();
+  RestorePosition();
   return TRUE;
+}
+
+// The recent sites stand in File between a separator of their own and the
+// separator before Exit, as commands 7000 and up.
+void CWebSiteFrame::UpdateRecentMenu() {
+  QMenuBar* bar = MenuBar();
+  QAction* first = bar != nullptr && !bar->actions().isEmpty() ? bar->actions().first() : nullptr;
+  QMenu* file = first != nullptr ? first->menu() : nullptr;
+  if (file == nullptr) return;
+  const std::vector<std::string>& entries = editor_.Recent().Entries();
+  if (recentSeparator_ == nullptr && entries.empty()) return;
+  for (QAction* a : file->actions()) {
+    const UINT id = a->data().toUInt();
+    if (!a->isSeparator() && id >= kCmdFirstRecentSite && id < kCmdFirstRecentSite + kRecentSiteCount) {
+      file->removeAction(a);
+      a->deleteLater();
+    }
+  }
+  if (entries.empty()) {
+    file->removeAction(recentSeparator_);
+    recentSeparator_->deleteLater();
+    recentSeparator_ = nullptr;
+    return;
+  }
+  const QList<QAction*> items = file->actions();
+  if (recentSeparator_ == nullptr) {
+    QAction* before = items.size() >= 2 ? items[items.size() - 2] : nullptr;
+    recentSeparator_ = file->insertSeparator(before);
+  }
+  const int at = static_cast<int>(file->actions().indexOf(recentSeparator_));
+  QAction* next = at + 1 < file->actions().size() ? file->actions()[at + 1] : nullptr;
+  for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(kRecentSiteCount); ++i) {
+    const UINT id = kCmdFirstRecentSite + static_cast<UINT>(i);
+    auto* action = new QAction(QString::fromStdString(CRecentSites::NameOf(entries[i])), file);
+    action->setData(id);
+    QObject::connect(action, &QAction::triggered, action,
+                     [this, id] { ::SendMessage(m_hWnd, WM_COMMAND, id, 0); });
+    file->insertAction(next, action);
+  }
+}
+
+// "left,top,right,bottom,page pane width,tree height,maximised,minimised".
+void CWebSiteFrame::RestorePosition() {
+  long v[8] = {};
+  const int n = std::sscanf(BrowserApp().GetProfileString(kEditorPositionKey).c_str(),
+                            "%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                            &v[6], &v[7]);
+  if (n < 4 || v[2] - v[0] < 100 || v[3] - v[1] < 60 || v[2] - v[0] > 20000 || v[3] - v[1] > 20000) return;
+  MoveWindow(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2] - v[0]),
+             static_cast<int>(v[3] - v[1]));
+  if (n >= 5 && v[4] > 0 && v[4] < v[2] - v[0]) {
+    // The page pane's width: the tree takes the rest.
+    const int width = static_cast<int>(v[2] - v[0]);
+    splitter_.SetColumnInfo(0, width - static_cast<int>(v[4]), 0);
+    splitter_.SetColumnInfo(1, static_cast<int>(v[4]), 0);
+    splitter_.RecalcLayout();
+  }
+  maximiseOnShow_ = n >= 7 && v[6] != 0;
+}
+
+void CWebSiteFrame::StorePosition() {
+  QWidget* w = GetWidget();
+  if (w == nullptr) return;
+  const QRect r = w->isMaximized() || w->isMinimized() ? w->normalGeometry() : w->geometry();
+  RECT pane{}, tree{};
+  detailsPane_.GetClientRect(&pane);
+  tree_.GetClientRect(&tree);
+  char text[160];
+  std::snprintf(text, sizeof text, "%d,%d,%d,%d,%ld,%ld,%d,%d", r.left(), r.top(), r.right() + 1,
+                r.bottom() + 1, static_cast<long>(pane.right), static_cast<long>(tree.bottom),
+                w->isMaximized() ? 1 : 0, w->isMinimized() ? 1 : 0);
+  BrowserApp().WriteProfileString(kEditorPositionKey, text);
 }
 
 QWidget* CWebSiteFrame::CreateClient() {
@@ -104,9 +183,14 @@ void CWebSiteFrame::ShowSite() {
   std::string title = LoadBrowserString(kStrEditorTitle);
   if (site != nullptr) title += " - " + site->name;
   SetWindowText(title.c_str());
+  // Refilling the list moves its current row: the site's selection stays.
+  const int wanted = site != nullptr ? site->selected : -1;
+  refilling_ = true;
   tree_.ResetContent();
   if (site == nullptr) {
+    refilling_ = false;
     details_.Clear();
+    UpdateRecentMenu();
     return;
   }
   const std::vector<int> items = editor_.TreeItems();
@@ -121,9 +205,12 @@ void CWebSiteFrame::ShowSite() {
     std::string name;
     m->GetTitle(name);
     tree_.AddString((text + name).c_str());
-    if (items[i] == site->selected) selected = static_cast<int>(i);
+    if (items[i] == wanted) selected = static_cast<int>(i);
   }
+  site->selected = wanted;
   if (selected >= 0) tree_.SetCurSel(selected);
+  refilling_ = false;
+  UpdateRecentMenu();
   ShowDetails(site->GetSelected());
 }
 
@@ -163,7 +250,9 @@ bool CWebSiteFrame::OpenSite(const std::string& path) {
   return ok;
 }
 
-void CWebSiteFrame::SelectItem(int item) { ShowDetails(editor_.Select(item)); }
+void CWebSiteFrame::SelectItem(int item) {
+  if (!refilling_) ShowDetails(editor_.Select(item));
+}
 
 void CWebSiteFrame::ToggleItem(int item) {
   const std::vector<int> items = editor_.TreeItems();
@@ -228,6 +317,16 @@ void CWebSiteFrame::RunCommand(UINT id) {
       site->modified = true;
       site->selected = site->IndexOf(member);
       member->flags |= kMemberShown;
+      // A page under its template: the template row shows too (a template
+      // loaded for the page comes in unshown), and so do its other pages.
+      if (member->level > 0) {
+        const int at = site->IndexOf(member);
+        int parent = at - 1;
+        while (parent >= 0 && site->GetAt(parent)->level >= member->level) --parent;
+        if (parent >= 0) site->GetAt(parent)->flags |= kMemberShown;
+        for (int i = parent + 1; i < site->GetSize() && site->GetAt(i)->level >= member->level; ++i)
+          if (site->GetAt(i)->level == member->level) site->GetAt(i)->flags |= kMemberShown;
+      }
       const size_t slash = path.find_last_of('/');
       if (slash != std::string::npos)
         BrowserApp().WriteProfileString(kPageFolderKey, path.substr(0, slash).c_str());
@@ -272,6 +371,7 @@ void CWebSiteFrame::PostNcDestroy() {
 }
 
 void CWebSiteFrame::OnClose() {
+  StorePosition();
   editor_.CloseWindow();
   CFrameWnd::OnClose();
 }
@@ -284,7 +384,7 @@ CWebSiteFrame* ShowWebSiteEditor(CWnd* owner) {
       return nullptr;
     }
     TheEditor() = frame;
-    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->ShowWindow(frame->maximiseOnShow_ ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   }
   TheEditor()->BringWindowToTop();
   return TheEditor();

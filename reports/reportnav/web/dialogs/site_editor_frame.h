@@ -10,6 +10,8 @@
 #include "reports/reportnav/controls/prop_value_box.h"
 #include "reports/reportnav/web/dialogs/core/site_editor.h"
 
+class QAction;
+
 namespace pm::reportnav::web {
 
 inline constexpr UINT IDR_WEB_SITE_EDITOR = 6123;
@@ -58,6 +60,16 @@ class CWebSiteFrame : public CFrameWnd {
  private:
   void ShowDetails(CSiteMember* member);
   CSiteEditor editor_;
+  bool refilling_ = false;
+  // The stored "web-site editor position": read when the window is made,
+  // written when it closes.
+  void RestorePosition();
+  // The File menu's recent-site items, rebuilt from the list.
+  void UpdateRecentMenu();
+  QAction* recentSeparator_ = nullptr;
+  void StorePosition();
+  bool maximiseOnShow_ = false;
+  friend CWebSiteFrame* ShowWebSiteEditor(CWnd* owner);
   CSplitterWnd splitter_;
   CListBox tree_;
   CStatic detailsPane_;

@@ -61,6 +61,46 @@ class PageEditDialogTest : public ::testing::Test {
   std::unique_ptr<CWebPage> page_;
 };
 
+// A press on a row's "+"/"-" opens or closes it; a press on its label
+// only selects it.
+TEST_F(PageEditDialogTest, APressOnTheExpandMarkTogglesTheRow) {
+  CWebPageEditDlg dlg(*page_, nullptr);
+  auto previous = pm::platform::ui::SetDialogDriver([&](QDialog&) {
+    auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(IDC_PAGE_TREE)->GetWidget());
+    ASSERT_NE(list, nullptr);
+    const auto press = [&](int row, int x) {
+      QListWidgetItem* item = list->item(row);
+      const QRect r = list->visualItemRect(item);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + x, r.center().y()));
+      Pump();
+    };
+    const auto markX = [&](int row) {
+      const QString text = list->item(row)->text();
+      int blanks = 0;
+      while (text[blanks] == ' ') ++blanks;
+      return 2 + QFontMetrics(list->font()).horizontalAdvance(text.left(blanks)) + 3;
+    };
+    int body = RowOf(dlg, "BODY");
+    ASSERT_GE(body, 0);
+    ASSERT_TRUE(list->item(body)->text().contains("+ BODY"));
+    EXPECT_EQ(RowOf(dlg, "DIV"), -1);
+    press(body, markX(body) + 60);  // on the label: selected, still closed
+    EXPECT_EQ(list->currentRow(), body);
+    EXPECT_EQ(RowOf(dlg, "DIV"), -1);
+    press(body, markX(body));
+    EXPECT_GE(RowOf(dlg, "DIV"), 0) << "the mark opens BODY";
+    body = RowOf(dlg, "BODY");
+    EXPECT_TRUE(list->item(body)->text().contains("- BODY"));
+    EXPECT_EQ(list->currentRow(), body) << "the pressed row stays selected";
+    dlg.GetWidget()->grab().save("/tmp/web_page_edit_dialog_opened.png");
+    press(body, markX(body));
+    EXPECT_EQ(RowOf(dlg, "DIV"), -1) << "and closes it";
+    QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  pm::platform::ui::SetDialogDriver(previous);
+}
+
 TEST_F(PageEditDialogTest, DeleteBeepsOnStructuralRowsAndOkSavesOnlyAChangedPage) {
   CHtmlElement* heading = nullptr;
   for (CHtmlElement* e = page_->Root(); e != nullptr; e = e->GetNext())

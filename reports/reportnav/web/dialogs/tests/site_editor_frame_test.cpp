@@ -3,6 +3,10 @@
 // with changes.
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QMenuBar>
+#include <cstdio>
+
 #include <QApplication>
 #include <QListWidget>
 #include <filesystem>
@@ -83,6 +87,30 @@ TEST(SiteEditorFrameTest, TreeDetailsSaveAndClose) {
   };
   frame->RunCommand(ID_SITE_INSERT_PAGE);
   EXPECT_TRUE(frame->IsCommandEnabled(ID_SITE_SAVE));
+  // A page exported from a template the site does not hold yet: the
+  // template comes in with it, and both rows show, the page selected.
+  const fs::path other = dir / "t2.htm";
+  std::ofstream(other) << "<TITLE>Other</TITLE><!--KW_TEMPLATE NAME=\"Other\"-->";
+  std::ofstream(dir / "e3.htm") << "<TITLE>e3</TITLE><!--KW_TEMPLATE NAME=\"Other\" PATH=\""
+                                << other.string() << "\"--><!--KW_PAGE EXPORT_TIME=\"5\"-->";
+  const int rowsBefore = frame->Tree().GetCount();
+  frame->openDialog = [&](const std::string&, std::string& chosen) {
+    chosen = (dir / "e3.htm").string();
+    return true;
+  };
+  frame->RunCommand(ID_SITE_INSERT_PAGE);
+  ASSERT_EQ(frame->Tree().GetCount(), rowsBefore + 2);
+  const int at = frame->Tree().GetCurSel();
+  ASSERT_GE(at, 1);
+  std::string row, above;
+  frame->Tree().GetText(at, row);
+  frame->Tree().GetText(at - 1, above);
+  EXPECT_NE(row.find("e3"), std::string::npos) << row;
+  EXPECT_NE(above.find("- Other"), std::string::npos) << above;
+  selected = frame->Editor().Site()->GetSelected();
+  ASSERT_NE(selected, nullptr);
+  selected->GetTitle(title);
+  EXPECT_EQ(title, "e3") << "the inserted page stays selected";
   // Closing with changes asks Yes/No and closes the site either way.
   box->Answer(IDNO);
   frame->SendMessage(WM_CLOSE, 0, 0);
@@ -91,6 +119,30 @@ TEST(SiteEditorFrameTest, TreeDetailsSaveAndClose) {
   EXPECT_EQ(box->Calls().back().type & 0xF, static_cast<UINT>(MB_YESNO));
   EXPECT_EQ(BrowserApp().GetProfileString("web site 1"), "Frames^" + path);
   EXPECT_FALSE(WebCommands().siteEditorOpen()) << "the editor went with its window";
+  // The window's place and size came back with the next editor.
+  int l = 0, t = 0, r = 0, b = 0;
+  ASSERT_EQ(std::sscanf(BrowserApp().GetProfileString("web-site editor position").c_str(),
+                        "%d,%d,%d,%d", &l, &t, &r, &b), 4)
+      << BrowserApp().GetProfileString("web-site editor position");
+  EXPECT_EQ(r - l, 700);
+  EXPECT_EQ(b - t, 400);
+  CWebSiteFrame* again = ShowWebSiteEditor(nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetWidget()->width(), 700);
+  EXPECT_EQ(again->GetWidget()->height(), 400);
+  // File lists the recent site as command 7000, between two separators
+  // before Exit.
+  QMenu* file = again->MenuBar()->actions().first()->menu();
+  ASSERT_NE(file, nullptr);
+  const QList<QAction*> items = file->actions();
+  ASSERT_GE(items.size(), 4);
+  const QAction* recent = items[items.size() - 3];
+  EXPECT_EQ(recent->text(), "Frames");
+  EXPECT_EQ(recent->data().toUInt(), 7000u);
+  EXPECT_TRUE(items[items.size() - 4]->isSeparator());
+  EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+  again->SendMessage(WM_CLOSE, 0, 0);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
   EXPECT_TRUE(box->Errors().empty());
   pm::platform::LeaveResourceChain(BrowserModule());
 }
