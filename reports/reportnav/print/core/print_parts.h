@@ -39,6 +39,9 @@ struct PrintPartCalls {
   std::function<bool(CPrintJob* job)> showPreview;
 
   // --- print dialogs --------------------------------------------------------------
+  // Runs an interactive output inside the progress dialog, which the job
+  // reports its pages and rows to (default: the run alone).
+  std::function<void(CPrintJob* job, const std::function<void()>& run)> runWithProgress;
   // The page set-up sheet of a job: 1 OK, 2 Cancel, 3 Print, 4 Print
   // Preview (default 2, nothing changed).
   std::function<int(CWnd* owner, CPrintJob* job)> pageSetup;

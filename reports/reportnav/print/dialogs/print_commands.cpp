@@ -13,6 +13,7 @@
 #include "reports/reportnav/print/core/print_job.h"
 #include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/print/dialogs/print_dialog.h"
+#include "reports/reportnav/print/dialogs/progress_dialog.h"
 #include "reports/reportnav/report/core/report.h"
 
 namespace pm::reportnav::print {
@@ -87,6 +88,10 @@ void InstallPrintCommands() {
   calls.closePreview = [] {
     CQueryFrame* frame = queryframe::BrowserFrame();
     if (frame != nullptr && frame->PrintView() != nullptr) frame->PrintView()->EndJob(true);
+  };
+  calls.runWithProgress = [](CPrintJob* job, const std::function<void()>& run) {
+    CExecutePrintDlg dialog(queryframe::BrowserFrame(), job, run);
+    dialog.DoModal();
   };
   SetPrintPartCalls(calls);
 }

@@ -3,9 +3,15 @@
 // handed to the node.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_controls.h"
@@ -13,6 +19,7 @@
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/print/core/node_printing.h"
 #include "reports/reportnav/print/core/tests/print_fixture.h"
+#include "reports/reportnav/print/dialogs/print_commands.h"
 #include "reports/reportnav/print/dialogs/print_dialog.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 
@@ -178,6 +185,71 @@ TEST_F(PrintDialogTest, MasterDetailWithWrapStoresNoWrapAndPreviewIsRequested) {
     Click(again, IDOK);
   });
   EXPECT_EQ(job->Copies(), 1);
+}
+
+// The output's pumps deliver the window system's events, as in the program.
+struct QtPump : pm::platform::MessageLoop {
+  std::uint64_t Now() override { return previous->Now(); }
+  void Wake() override { previous->Wake(); }
+  bool Pump(int* exitCode) override {
+    QApplication::processEvents();
+    return previous->Pump(exitCode);
+  }
+  std::shared_ptr<pm::platform::MessageLoop> previous;
+};
+
+TEST_F(PrintDialogTest, ProgressNamesThePrinterCountsPagesAndCancelStopsTheRun) {
+  COutputBrowseNode* node = Output("Long", 3000);
+  InstallPrintCommands();
+  std::vector<std::string> texts;
+  std::string caption;
+  bool cancelled = false;
+  auto pump = std::make_shared<QtPump>();
+  pump->previous = pm::platform::CurrentMessageLoop();
+  pm::platform::InstallMessageLoop(pump);
+  // Watches the run from its own message pumps; Cancel once page 2 shows.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QDialog* d = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QDialog*>(w); dialog != nullptr && dialog->isVisible())
+        d = dialog;
+    if (d == nullptr || cancelled) return;
+    std::vector<std::string> now;
+    // Static texts show as rich text that keeps their blanks.
+    for (QLabel* label : d->findChildren<QLabel*>())
+      now.push_back(label->text().remove(QRegularExpression("<[^>]*>")).toStdString());
+    if (std::find(now.begin(), now.end(), "2") == now.end()) return;
+    texts = now;
+    caption = d->windowTitle().toStdString();
+    d->grab().save("/tmp/print_progress.png");
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+      if (b->text() == "Cancel") QTest::mouseClick(b, Qt::LeftButton);
+    cancelled = true;
+  });
+  watch.start(0);
+  // No driver: the dialog runs as in the program, the watch clicks.
+  auto driver = pm::platform::ui::SetDialogDriver(nullptr);
+  EXPECT_EQ(PrintNode(node), 1);
+  pm::platform::ui::SetDialogDriver(driver);
+  watch.stop();
+  pm::platform::InstallMessageLoop(pump->previous);
+  ASSERT_TRUE(cancelled);
+  EXPECT_EQ(caption, "Printing");
+  for (const char* expected : {"Printing:", "Printer:", "Virtual Printer", "Page:", "2"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+  auto* job = static_cast<CPrintJob*>(node->GetPrintJob());
+  ASSERT_NE(job, nullptr);
+  EXPECT_LT(job->RowsOutput(), 3000);
+  // The cancelled document is aborted, not ended.
+  pm::platform::VirtualPrinterCounts counts;
+  ASSERT_TRUE(pm::platform::VirtualPrinterCountsOf(job->PrinterContext(), counts));
+  EXPECT_EQ(counts.aborted, 1);
+}
+
+TEST(PrintProgressText, PartsShowUnderSpanOnly) {
+  EXPECT_EQ(ProgressPageText(2, 3, kOptTabular), "2.3");
+  EXPECT_EQ(ProgressPageText(2, 3, kOptTabular | kOptWrapParts), "2");
 }
 
 }  // namespace
