@@ -20,8 +20,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/gdi/printing.h"
 #include "platform/qt/qt_app.h"
 #include "reports/reportnav/host/host_repository.h"
+#include "reports/reportnav/print/pdf_printer.h"
 #include "reports/reportnav/reportnav.h"
 
 #ifndef PM_QUERY_FOLDER
@@ -151,6 +153,12 @@ int main(int argc, char** argv) {
                .toStdString();
   }
   QDir().mkpath(QString::fromStdString(data));
+  // Without a system printer the default printer is a PDF file in the data folder.
+  if (pm::platform::PrinterDefaults printer;
+      !pm::platform::CurrentPrintingService()->GetDefaults(printer)) {
+    pm::platform::InstallService(std::shared_ptr<pm::platform::PrintingService>(
+        std::make_shared<pm::reportnav::print::PdfPrinter>(data + "/print.pdf")));
+  }
 
   KwBrowseInitDll("");
   if (KwBrowse(nullptr, &Session, &Message, &Hook, 0, flags, data.c_str()) != 1) {

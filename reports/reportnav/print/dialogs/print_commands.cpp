@@ -45,10 +45,7 @@ class JobPreview : public queryframe::PreviewJob {
   CPrintJob* job_;
 };
 
-CBrowseNode* CurrentNode(CQueryFrame* frame) {
-  report::CReport* current = frame->CurrentReport();
-  return current != nullptr ? static_cast<CBrowseNode*>(current->Node()) : nullptr;
-}
+CBrowseNode* CurrentNode(CQueryFrame* frame) { return FindResultNode(frame->CurrentReport()); }
 
 bool HasResult(CQueryFrame* frame) { return CurrentNode(frame) != nullptr; }
 

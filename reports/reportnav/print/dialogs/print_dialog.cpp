@@ -43,6 +43,18 @@ report::CReport* CurrentResult() {
 
 }  // namespace
 
+CBrowseNode* FindResultNode(report::CReport* result) {
+  CBrowseNode* root = Folders().root;
+  if (result == nullptr || root == nullptr) return nullptr;
+  for (CBrowseNode* node = root->FirstChild(); node != nullptr && node->Level() > root->Level();
+       node = node->GetNextNode()) {
+    const WORD group = node->GetSortGroup();
+    if ((group == kGroupOutput || group == kGroupArchived) && node->GetReport() == result)
+      return node;
+  }
+  return nullptr;
+}
+
 bool CPrintList::Fill(CBrowseNode* start) {
   if (box_ == nullptr) return false;
   box_->ResetContent();
@@ -55,6 +67,7 @@ bool CPrintList::Fill(CBrowseNode* start) {
     const int i = box_->AddString(node->GetName().c_str());
     box_->SetItemData(i, reinterpret_cast<DWORD_PTR>(node));
   }
+  box_->SetCurSel(-1);
   if (start == nullptr) return false;
   for (int i = 0; i < box_->GetCount(); ++i) {
     if (reinterpret_cast<CBrowseNode*>(box_->GetItemData(i)) == start) {

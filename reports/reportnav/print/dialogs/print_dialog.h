@@ -12,6 +12,9 @@
 
 namespace pm::reportnav {
 class CBrowseNode;
+namespace report {
+class CReport;
+}
 }
 
 namespace pm::reportnav::print {
@@ -56,6 +59,9 @@ class CPrintList {
  private:
   CComboBox* box_ = nullptr;
 };
+
+// The executed or archived result node that holds the result, or null.
+CBrowseNode* FindResultNode(report::CReport* result);
 
 class CPrintDlg : public CDialog {
  public:
