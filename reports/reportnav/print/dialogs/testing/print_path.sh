@@ -53,6 +53,7 @@ for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 pdf=$XDG_DATA_HOME/reportbrowser/print.pdf
 check "the browser closed" "! kill -0 $pid 2>/dev/null"
 check "a PDF file was printed" "test -s '$pdf'"
-check "its page holds the rows" "pdftotext '$pdf' - | grep -q Initech"
-check "its page is numbered" "pdftotext '$pdf' - | grep -q 'Page 1'"
+pdftotext "$pdf" "$out/print.txt" 2>/dev/null
+check "its page holds the rows" "grep -q Initech '$out/print.txt'"
+check "its page is numbered" "[ "$(grep -v '^\s*$' '$out/print.txt' | tail -1)" = 1 ]"
 exit $fail
