@@ -55,5 +55,6 @@ check "the browser closed" "! kill -0 $pid 2>/dev/null"
 check "a PDF file was printed" "test -s '$pdf'"
 pdftotext "$pdf" "$out/print.txt" 2>/dev/null
 check "its page holds the rows" "grep -q Initech '$out/print.txt'"
-check "its page is numbered" "[ "$(grep -v '^\s*$' '$out/print.txt' | tail -1)" = 1 ]"
+last=$(grep -v '^[[:space:]]*$' "$out/print.txt" | tail -1)
+check "its page is numbered" "[ '$last' = 1 ]"
 exit $fail
