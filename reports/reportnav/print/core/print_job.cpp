@@ -361,6 +361,12 @@ void CPrintJob::BeginPreview(HDC preview) {
   if (parent_ == nullptr) PrintParts().pushHelpContext(kPreviewHelpContext);
 }
 
+void CPrintJob::SetPreviewContext(HDC page) {
+  if (!(state_ & kStatePreview) || page == nullptr) return;
+  dc_ = page;
+  for (auto& sub : subJobs_) sub->SetPreviewContext(page);
+}
+
 void CPrintJob::EndPreview(bool close) {
   if (!(state_ & kStatePreview)) return;
   if (close && parent_ == nullptr) PrintParts().closePreview();

@@ -191,6 +191,8 @@ class CPrintJob {
   // through the pagination.
   bool PreparePreview();
   void BeginPreview(HDC preview);
+  // The preview draws each page into its own context.
+  void SetPreviewContext(HDC page);
   void EndPreview(bool close);
   void SetPageRange(int first, int last);
   void SetTargetPage(int page);

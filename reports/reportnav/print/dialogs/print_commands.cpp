@@ -35,6 +35,7 @@ class JobPreview : public queryframe::PreviewJob {
     return static_cast<UINT>(job_->MapPageToPreview(static_cast<int>(page)));
   }
   void SetPreviewPage(UINT page) override { job_->SetPreviewPage(static_cast<int>(page)); }
+  void UsePageContext(HDC dc) override { job_->SetPreviewContext(dc); }
   bool PrintPage() override {
     job_->RunOutput(nullptr);
     return (job_->State() & kStateComplete) != 0;
