@@ -1,4 +1,5 @@
 #include "reports/reportnav/print/dialogs/print_commands.h"
+#include "reports/reportnav/print/dialogs/page_setup.h"
 
 #include <QObject>
 
@@ -92,6 +93,7 @@ void InstallPrintCommands() {
     dialog.DoModal();
   };
   SetPrintPartCalls(calls);
+  InstallPageSetup();
 }
 
 namespace {
