@@ -193,6 +193,10 @@ class CPrintJob {
   void BeginPreview(HDC preview);
   // The preview draws each page into its own context.
   void SetPreviewContext(HDC page);
+  // The page's mapping: printer pixels as they are when printing; in a
+  // preview, the job's printer-pixel page mapped onto the preview context's
+  // page (a 96-dpi picture of the printable area).
+  void ApplyPageMapping();
   void EndPreview(bool close);
   void SetPageRange(int first, int last);
   void SetTargetPage(int page);

@@ -118,7 +118,7 @@ bool CPrintJob::RunOutput(CPrintCheckpoint* resume) {
     // nothing started: nothing to end
   } else {
     if (dc_ != nullptr) {
-      SetMapMode(dc_, MM_TEXT);
+      ApplyPageMapping();
       SetBkMode(dc_, TRANSPARENT);
       SetTextAlign(dc_, TA_LEFT | TA_TOP);
     }
@@ -269,7 +269,7 @@ bool CPrintJob::StartPage(bool resume) {
   if (dc_ != nullptr) {
     platform::PrinterMode mode = workMode_;
     mode.fields &= ~platform::DM_ORIENTATION;
-    SetMapMode(dc_, MM_TEXT);
+    ApplyPageMapping();
     bool changed = false;
     if (options_ & kOptLandscape) {
       mode.fields |= platform::DM_ORIENTATION;
