@@ -5,6 +5,9 @@
 #include "platform/core/services.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_frame.h"
+#include "platform/qt/qt_menu.h"
+#include "reportdata/labelmap/labelmap.h"
+#include "reports/reportnav/shell/core/utilities.h"
 #include "reports/reportnav/print/core/print_job.h"
 #include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/print/dialogs/print_dialog.h"
@@ -506,12 +509,286 @@ LRESULT CLayoutPage::OnMarginChanged(WPARAM id, LPARAM) {
   return 0;
 }
 
+// --- text page ---
+
+namespace {
+constexpr UINT kTextHelp = 32190;
+struct ElementRow {
+  UINT name;
+  const char* templateColumn;
+  const char* positionColumn;
+  DWORD highlight;
+};
+constexpr ElementRow kElements[4] = {
+    {6189, kProfileTitleTemplate, kProfileTitlePosition, schematic::kTitle},
+    {6193, kProfileHeaderTemplate, kProfileHeaderPosition, schematic::kHeader},
+    {6194, kProfileFooterTemplate, kProfileFooterPosition, schematic::kFooter},
+    {6195, kProfilePageNoTemplate, kProfilePageNoPosition, schematic::kPageNo}};
+constexpr std::pair<UINT, WORD> kAlignments[5] = {
+    {6197, 0x04}, {6198, 0x10}, {6199, 0x08}, {6200, 0x20}, {6201, 0x40}};
+}  // namespace
+
+const pm::platform::ui::MessageMap* CMenuButton::GetMessageMap() const {
+  using pm::platform::ui::OnMessageEntry;
+  static const pm::platform::ui::MessageMap map{
+      CStatic::GetMessageMap(), {OnMessageEntry(WM_LBUTTONDOWN, &CMenuButton::OnLButtonDown)}};
+  return &map;
+}
+
+LRESULT CMenuButton::OnLButtonDown(WPARAM, LPARAM) {
+  if (owner_ != nullptr) owner_->SendMessage(WM_FIELD_MENU, 0, 0);
+  return 0;
+}
+
+void CMenuButton::OnPaint() {
+  CPaintDC dc(this);
+  RECT r{};
+  GetClientRect(&r);
+  Fill(dc, r, kButtonFace);
+  const int w = r.right, h = r.bottom;
+  Line(dc, RGB(0, 0, 0), 1, w - 1, 0, w - 1, h);
+  Line(dc, RGB(0, 0, 0), 1, 0, h - 1, w, h - 1);
+  Line(dc, kButtonShadow, 1, w - 2, 1, w - 2, h - 1);
+  Line(dc, kButtonShadow, 1, 1, h - 2, w - 1, h - 2);
+  Line(dc, RGB(255, 255, 255), 1, 0, 0, w - 1, 0);
+  Line(dc, RGB(255, 255, 255), 1, 0, 0, 0, h - 1);
+  for (int i = 0; i < 4; ++i) {
+    const int x = (w + 4) / 2 - i, y = h / 2 - i;
+    Line(dc, RGB(0, 0, 0), 1, x, y, x, y + 2 * i + 1);
+  }
+}
+
+void CTextSample::OnPaint() {
+  CPaintDC dc(this);
+  RECT r{};
+  GetClientRect(&r);
+  Fill(dc, r, RGB(255, 255, 255));
+  Line(dc, RGB(0, 0, 0), 1, 0, 0, r.right - 1, 0);
+  Line(dc, RGB(0, 0, 0), 1, r.right - 1, 0, r.right - 1, r.bottom - 1);
+  Line(dc, RGB(0, 0, 0), 1, r.right - 1, r.bottom - 1, 0, r.bottom - 1);
+  Line(dc, RGB(0, 0, 0), 1, 0, r.bottom - 1, 0, 0);
+  if (page_ == nullptr || page_->Current() < 0 || page_->Job() == nullptr) return;
+  std::string text;
+  if (!page_->Job()->ExpandTemplate(page_->ElementAt(page_->Current()).text, text)) return;
+  HGDIOBJ old = page_->SampleFont() != nullptr ? SelectObject(dc, page_->SampleFont()) : nullptr;
+  SIZE size{};
+  GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  const int x = std::max<int>(0, (r.right - size.cx) / 2);
+  const int y = std::max<int>(0, (r.bottom - size.cy) / 2);
+  const RECT clip{1, 1, r.right - 1, r.bottom - 1};
+  SetBkMode(dc, TRANSPARENT);
+  ExtTextOut(dc, x, y, ETO_CLIPPED, &clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+  if (old != nullptr) SelectObject(dc, old);
+}
+
+CTextPage::CTextPage() : CPageSetupPage(IDD_PAGE_TEXT, kTextHelp) {}
+
+CTextPage::~CTextPage() {
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+const pm::platform::ui::MessageMap* CTextPage::GetMessageMap() const {
+  using pm::platform::ui::OnControlEntry;
+  using pm::platform::ui::OnMessageEntry;
+  static const pm::platform::ui::MessageMap map{
+      CPageSetupPage::GetMessageMap(),
+      {OnControlEntry(IDC_TEXT_ELEMENT, CBN_SELCHANGE, &CTextPage::OnElement),
+       OnControlEntry(IDC_TEXT_ALIGNMENT, CBN_SELCHANGE, &CTextPage::OnAlignment),
+       OnControlEntry(IDC_TEXT_TOP, BN_CLICKED, &CTextPage::OnTopBottom),
+       OnControlEntry(IDC_TEXT_BOTTOM, BN_CLICKED, &CTextPage::OnTopBottom),
+       OnControlEntry(IDC_TEXT_TEMPLATE, EN_CHANGE, &CTextPage::OnTemplateChange),
+       OnMessageEntry(WM_FIELD_MENU, &CTextPage::OnFieldMenu)}};
+  return &map;
+}
+
+void CTextPage::LoadSettings() {
+  for (int i = 0; i < 4; ++i) {
+    RtmValue v;
+    elements_[i].text = job_ != nullptr && job_->GetProfileValue(kElements[i].templateColumn, v) &&
+                                v.AsText() != nullptr
+                            ? v.AsText()
+                            : std::string();
+    elements_[i].position =
+        job_ != nullptr && job_->GetProfileValue(kElements[i].positionColumn, v)
+            ? static_cast<WORD>(v.AsLong())
+            : 0x10;
+  }
+  MarkModified(false);
+}
+
+void CTextPage::ShowSettings() {
+  if (GetSafeHwnd() != nullptr) SelectElement();
+}
+
+bool CTextPage::GetProperty(const char* column, RtmValue& value) const {
+  if (!modified_) return false;
+  const std::string c = column;
+  for (int i = 0; i < 4; ++i) {
+    if (c == kElements[i].templateColumn) {
+      value = RtmValue::Text(elements_[i].text.c_str());
+      return true;
+    }
+    if (c == kElements[i].positionColumn) {
+      value = RtmValue::Number(elements_[i].position);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CTextPage::SaveSettings() {
+  if (!modified_ || job_ == nullptr) return true;
+  bool all = true;
+  for (int i = 0; i < 4; ++i) {
+    all = job_->SetProfileValue(kElements[i].templateColumn,
+                                RtmValue::Text(elements_[i].text.c_str())) && all;
+    all = job_->SetProfileValue(kElements[i].positionColumn,
+                                RtmValue::Number(elements_[i].position)) && all;
+  }
+  if (!all) return false;
+  MarkModified(false);
+  return true;
+}
+
+BOOL CTextPage::OnInitDialog() {
+  CPageSetupPage::OnInitDialog();
+  if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_TEXT_ELEMENT))) {
+    list->ResetContent();
+    for (int i = 0; i < 4; ++i) list->SetItemData(list->AddString(String(kElements[i].name).c_str()), i);
+    list->SetCurSel(0);
+  }
+  if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_TEXT_ALIGNMENT))) {
+    list->ResetContent();
+    for (const auto& [name, bits] : kAlignments)
+      list->SetItemData(list->AddString(String(name).c_str()), bits);
+  }
+  menu_.SubclassDlgItem(IDC_TEXT_MENU, this);
+  menu_.SetOwnerPage(this);
+  sample_.SubclassDlgItem(IDC_TEXT_SAMPLE, this);
+  sample_.SetPage(this);
+  LoadSettings();
+  SelectElement();
+  return TRUE;
+}
+
+void CTextPage::SelectElement() {
+  auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_TEXT_ELEMENT));
+  const int i = list != nullptr ? list->GetCurSel() : -1;
+  if (i < 0) return;
+  current_ = static_cast<int>(list->GetItemData(i));
+  const Element& e = elements_[current_];
+  if (auto* align = static_cast<CComboBox*>(GetDlgItem(IDC_TEXT_ALIGNMENT))) {
+    int chosen = -1;
+    for (int k = 0; k < align->GetCount(); ++k)
+      if (align->GetItemData(k) == static_cast<DWORD_PTR>(e.position & ~3)) chosen = k;
+    align->SetCurSel(chosen);
+  }
+  const bool pageNo = current_ == 3;
+  const bool top = pageNo ? (e.position & 1) != 0 : current_ < 2;
+  const bool bottom = pageNo ? (e.position & 2) != 0 : current_ == 2;
+  CheckDlgButton(IDC_TEXT_TOP, top ? 1 : 0);
+  CheckDlgButton(IDC_TEXT_BOTTOM, bottom ? 1 : 0);
+  for (int id : {IDC_TEXT_TOP, IDC_TEXT_BOTTOM})
+    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(pageNo ? TRUE : FALSE);
+  if (font_ != nullptr) DeleteObject(font_);
+  font_ = nullptr;
+  const std::string spec = Text(sheet_, current_ == 0 ? kProfileTitleFont : kProfileHeaderFooterFont);
+  if (!spec.empty()) {
+    HDC dc = sample_.GetDC();
+    CreateFontFromSpec(&font_, spec.c_str(), dc);
+    sample_.ReleaseDC(dc);
+  }
+  SetDlgItemText(IDC_TEXT_TEMPLATE, e.text.c_str());
+  sample_.InvalidateRect(nullptr);
+  Highlight();
+}
+
+void CTextPage::Highlight() {
+  if (current_ >= 0) CPageSetupPage::Highlight(kElements[current_].highlight);
+}
+
+void CTextPage::OnElement() { SelectElement(); }
+
+void CTextPage::OnAlignment() {
+  auto* align = static_cast<CComboBox*>(GetDlgItem(IDC_TEXT_ALIGNMENT));
+  const int k = align != nullptr ? align->GetCurSel() : -1;
+  if (current_ < 0 || k < 0) return;
+  Element& e = elements_[current_];
+  e.position = static_cast<WORD>(align->GetItemData(k) | (e.position & 3));
+  MarkModified(true);
+  sample_.InvalidateRect(nullptr);
+  Highlight();
+}
+
+void CTextPage::OnTopBottom() {
+  if (current_ < 0) return;
+  Element& e = elements_[current_];
+  e.position = IsDlgButtonChecked(IDC_TEXT_TOP) ? static_cast<WORD>((e.position | 1) & ~2)
+                                                : static_cast<WORD>((e.position | 2) & ~1);
+  MarkModified(true);
+  Highlight();
+}
+
+void CTextPage::OnTemplateChange() {
+  if (current_ < 0) return;
+  const std::string text = GetDlgItemText(IDC_TEXT_TEMPLATE);
+  if (text == elements_[current_].text) return;
+  elements_[current_].text = text;
+  sample_.InvalidateRect(nullptr);
+  MarkModified(true);
+  Highlight();
+}
+
+std::vector<CTextPage::Field> CTextPage::FieldMenu() const {
+  std::vector<Field> fields;
+  const std::string text = GetDlgItemText(IDC_TEXT_TEMPLATE);
+  for (int i = 0; i < kTemplateFieldCount; ++i) {
+    if (job_ == nullptr || !job_->IsFieldAvailable(i)) continue;
+    const char* label = KWGetLabelFromName(kTemplateFields[i].label);
+    fields.push_back({kFieldMenuFirstCommand + static_cast<UINT>(i),
+                      label != nullptr ? label : kTemplateFields[i].label,
+                      FindTemplateField(text, i) != std::string::npos});
+  }
+  return fields;
+}
+
+LRESULT CTextPage::OnFieldMenu(WPARAM, LPARAM) {
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return 0;
+  for (const Field& f : FieldMenu())
+    menu.AppendMenu(MF_STRING | (f.checked ? MF_CHECKED : 0), f.command, f.label.c_str());
+  RECT r{};
+  menu_.GetWindowRect(&r);
+  menu.TrackPopupMenu(TPM_LEFTALIGN, (r.left + r.right) / 2, (r.top + r.bottom) / 2, this);
+  return 0;
+}
+
+BOOL CTextPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (id >= kFieldMenuFirstCommand && id < kFieldMenuFirstCommand + kTemplateFieldCount &&
+      lParam == 0) {
+    const int row = static_cast<int>(id - kFieldMenuFirstCommand);
+    std::string text = GetDlgItemText(IDC_TEXT_TEMPLATE);
+    auto* edit = static_cast<CEdit*>(GetDlgItem(IDC_TEXT_TEMPLATE));
+    if (RemoveTemplateField(text, row)) {
+      SetDlgItemText(IDC_TEXT_TEMPLATE, text.c_str());
+    } else if (edit != nullptr) {
+      CopyTextToClipboard(kTemplateFields[row].name);
+      edit->ReplaceSel(kTemplateFields[row].name);
+    }
+    OnTemplateChange();
+    return TRUE;
+  }
+  return CPageSetupPage::OnCommand(wParam, lParam);
+}
+
 // --- sheet ---
 
 CPageSetupSheet::CPageSetupSheet(CPrintDlg* owner, CPrintJob* job, UINT startPage)
     : CPropertySheet(kStrPageSetup, owner, startPage), owner_(owner), job_(job) {
   SetNoApplyButton(TRUE);
   AddSetupPage(&layout_);
+  AddSetupPage(&text_);
 }
 
 CPageSetupSheet::~CPageSetupSheet() { SetHelpContext(0); }
@@ -537,7 +814,7 @@ INT_PTR CPageSetupSheet::DoModal() {
 }
 
 bool CPageSetupSheet::GetProperty(const char* column, RtmValue& value) const {
-  if (layout_.GetProperty(column, value)) return true;
+  if (layout_.GetProperty(column, value) || text_.GetProperty(column, value)) return true;
   if (owner_ != nullptr && owner_->GetProperty(column, value)) return true;
   return job_ != nullptr && job_->GetProfileValue(column, value);
 }
@@ -545,13 +822,14 @@ bool CPageSetupSheet::GetProperty(const char* column, RtmValue& value) const {
 void CPageSetupSheet::UpdateButtons() {
   if (!buttonsMade_) return;
   layout_.UpdateState();
+  text_.UpdateState();
   for (CButton& b : buttons_) b.EnableWindow(TRUE);
   const auto* page = static_cast<const CPageSetupPage*>(GetActivePage());
   buttons_[2].EnableWindow(page != nullptr && page->Modified() ? TRUE : FALSE);
 }
 
 bool CPageSetupSheet::ApplyAll() {
-  if (!layout_.SaveSettings()) return false;
+  if (!layout_.SaveSettings() || !text_.SaveSettings()) return false;
   if (job_ != nullptr) job_->InvalidatePagination();
   return true;
 }

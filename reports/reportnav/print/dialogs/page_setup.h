@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_propsheet.h"
@@ -168,6 +169,90 @@ class CLayoutPage : public CPageSetupPage {
   WORD position_ = 0x10;
 };
 
+inline constexpr UINT IDD_PAGE_TEXT = 6116;
+inline constexpr int IDC_TEXT_ELEMENT = 1107;
+inline constexpr int IDC_TEXT_ALIGNMENT = 1129;
+inline constexpr int IDC_TEXT_TOP = 1130;
+inline constexpr int IDC_TEXT_BOTTOM = 1131;
+inline constexpr int IDC_TEXT_TEMPLATE = 1127;
+inline constexpr int IDC_TEXT_MENU = 1128;
+inline constexpr int IDC_TEXT_SAMPLE = 1106;
+inline constexpr UINT WM_FIELD_MENU = WM_USER + 10200;
+
+// The small button that opens the field menu: a press only tells the owner.
+class CMenuButton : public CStatic {
+ public:
+  void SetOwnerPage(CWnd* owner) { owner_ = owner; }
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
+
+ protected:
+  void OnPaint() override;
+  bool PaintsItself() const override { return true; }
+
+ private:
+  LRESULT OnLButtonDown(WPARAM, LPARAM);
+  CWnd* owner_ = nullptr;
+};
+
+class CTextPage;
+// The current element's template expanded for the job in its print font.
+class CTextSample : public CStatic {
+ public:
+  void SetPage(CTextPage* page) { page_ = page; }
+
+ protected:
+  void OnPaint() override;
+  bool PaintsItself() const override { return true; }
+
+ private:
+  CTextPage* page_ = nullptr;
+};
+
+class CTextPage : public CPageSetupPage {
+ public:
+  CTextPage();
+  ~CTextPage() override;
+  void LoadSettings() override;
+  void ShowSettings() override;
+  bool SaveSettings() override;
+  bool GetProperty(const char* column, RtmValue& value) const override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
+
+  struct Element {
+    std::string text;
+    WORD position = 0x10;
+  };
+  int Current() const { return current_; }
+  const Element& ElementAt(int i) const { return elements_[i]; }
+  HFONT SampleFont() const { return font_; }
+  CPrintJob* Job() const { return job_; }
+  // The field menu's entries for the template: (command, label, checked).
+  struct Field {
+    UINT command;
+    std::string label;
+    bool checked;
+  };
+  std::vector<Field> FieldMenu() const;
+
+ protected:
+  BOOL OnInitDialog() override;
+
+ private:
+  void SelectElement();
+  void OnElement();
+  void OnAlignment();
+  void OnTopBottom();
+  void OnTemplateChange();
+  LRESULT OnFieldMenu(WPARAM, LPARAM);
+  void Highlight();
+  std::array<Element, 4> elements_{};
+  int current_ = -1;
+  HFONT font_ = nullptr;
+  CMenuButton menu_;
+  CTextSample sample_;
+};
+
 class CPageSetupSheet : public CPropertySheet {
  public:
   CPageSetupSheet(CPrintDlg* owner, CPrintJob* job, UINT startPage = 0);
@@ -180,6 +265,7 @@ class CPageSetupSheet : public CPropertySheet {
   void SetHelpContext(UINT id);
   CPageSchematic& Schematic() { return schematic_; }
   CLayoutPage& Layout() { return layout_; }
+  CTextPage& Text() { return text_; }
   CPrintJob* Job() const { return job_; }
   // The sheet whose DoModal runs (innermost), for drivers.
   static CPageSetupSheet* Running();
@@ -194,6 +280,7 @@ class CPageSetupSheet : public CPropertySheet {
   CPrintDlg* owner_ = nullptr;
   CPrintJob* job_ = nullptr;
   CLayoutPage layout_;
+  CTextPage text_;
   CPageSchematic schematic_;
   std::array<CButton, 5> buttons_;
   bool buttonsMade_ = false;

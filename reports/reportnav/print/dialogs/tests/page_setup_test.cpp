@@ -191,4 +191,53 @@ TEST_F(PageSetupTest, IndentedHasNoColumnDividersAndPrintEndsTheDialog) {
   EXPECT_EQ(Profile(job, kProfileBorderPen), 2);
 }
 
+TEST_F(PageSetupTest, TextPageFieldMenuPositionsAndStore) {
+  COutputBrowseNode* node = Output("Orders", 10);
+  RunSheet(node, [&](CPageSetupSheet& sheet) {
+    // The Text tab, reached as a user does (the sheet's tab bar).
+    ASSERT_TRUE(sheet.SetActivePage(&sheet.Text()));
+    CTextPage& page = sheet.Text();
+    auto* element = static_cast<CComboBox*>(page.GetDlgItem(IDC_TEXT_ELEMENT));
+    ASSERT_EQ(element->GetCount(), 4);
+    EXPECT_FALSE(Enabled(page.GetDlgItem(IDC_TEXT_TOP)));
+    // Header: "%TitleDetails" checks its own entry and not the shorter one.
+    element->Choose(1);
+    EXPECT_EQ(sheet.Schematic().Highlight(), schematic::kHeader);
+    page.SetDlgItemText(IDC_TEXT_TEMPLATE, "%TitleDetails ");
+    int title = -1, details = -1;
+    for (int i = 0; i < kTemplateFieldCount; ++i) {
+      if (std::string(kTemplateFields[i].name) == "%Title") title = i;
+      if (std::string(kTemplateFields[i].name) == "%TitleDetails") details = i;
+    }
+    ASSERT_GE(title, 0);
+    ASSERT_GE(details, 0);
+    for (const CTextPage::Field& f : page.FieldMenu()) {
+      if (f.command == kFieldMenuFirstCommand + static_cast<UINT>(title)) EXPECT_FALSE(f.checked);
+      if (f.command == kFieldMenuFirstCommand + static_cast<UINT>(details)) EXPECT_TRUE(f.checked);
+    }
+    // "&Title" inserts at the caret (the end); the checked field is removed.
+    auto* edit = static_cast<CEdit*>(page.GetDlgItem(IDC_TEXT_TEMPLATE));
+    edit->SetSel(14, 14);
+    page.SendMessage(WM_COMMAND, kFieldMenuFirstCommand + title, 0);
+    EXPECT_EQ(page.GetDlgItemText(IDC_TEXT_TEMPLATE), "%TitleDetails %Title");
+    page.SendMessage(WM_COMMAND, kFieldMenuFirstCommand + details, 0);
+    EXPECT_EQ(page.GetDlgItemText(IDC_TEXT_TEMPLATE), " %Title");
+    EXPECT_TRUE(Enabled(sheet.GetDlgItem(IDC_SETUP_RESTORE)));
+    // The page number takes top or bottom.
+    element->Choose(3);
+    EXPECT_TRUE(Enabled(page.GetDlgItem(IDC_TEXT_TOP)));
+    Click(page.GetDlgItem(IDC_TEXT_TOP));
+    auto* align = static_cast<CComboBox*>(page.GetDlgItem(IDC_TEXT_ALIGNMENT));
+    align->Choose(2);  // "Right"
+    sheet.GetWidget()->grab().save("/tmp/page_setup_text.png");
+    Click(sheet.GetDlgItem(IDC_SETUP_OK), QPoint(10, 5));
+  }, [&](CPrintJob* job) {
+    ASSERT_NE(job, nullptr);
+    RtmValue v;
+    ASSERT_TRUE(job->GetProfileValue(kProfileHeaderTemplate, v));
+    EXPECT_STREQ(v.AsText(), " %Title");
+    EXPECT_EQ(Profile(job, kProfilePageNoPosition), 0x08 | 1);
+  });
+}
+
 }  // namespace
