@@ -1,11 +1,14 @@
 #include "reports/reportnav/print/dialogs/page_setup.h"
 
+#include <strings.h>
+
 #include <algorithm>
 
 #include "platform/core/services.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_menu.h"
+#include "platform/gdi/font_enum.h"
 #include "reportdata/labelmap/labelmap.h"
 #include "reports/reportnav/shell/core/utilities.h"
 #include "reports/reportnav/print/core/print_job.h"
@@ -509,6 +512,246 @@ LRESULT CLayoutPage::OnMarginChanged(WPARAM id, LPARAM) {
   return 0;
 }
 
+// --- fonts page ---
+
+namespace {
+constexpr UINT kFontsHelp = 32189;
+struct FontRow {
+  UINT name;
+  const char* column;
+  DWORD highlight;
+};
+constexpr FontRow kFontRows[4] = {
+    {6189, kProfileTitleFont, schematic::kTitle},
+    {6190, kProfileHeadingFont, schematic::kHeadings},
+    {6191, kProfileHeaderFooterFont, schematic::kHeader | schematic::kFooter | schematic::kPageNo},
+    {6192, kProfileNormalFont, schematic::kValues}};
+
+int CollectFamily(const ENUMLOGFONTEX* font, const NEWTEXTMETRICEX* metrics, DWORD type,
+                  LPARAM data) {
+  auto* families = reinterpret_cast<std::vector<CFontPage::Family>*>(data);
+  if (!(type & (RASTER_FONTTYPE | TRUETYPE_FONTTYPE))) return 1;
+  const std::string face = font->elfLogFont.lfFaceName;
+  auto same = [&](const CFontPage::Family& f) { return strcasecmp(f.face.c_str(), face.c_str()) == 0; };
+  auto it = std::find_if(families->begin(), families->end(), same);
+  if (it == families->end()) {
+    families->push_back({face, type, {}});
+    it = families->end() - 1;
+  }
+  if (!(type & TRUETYPE_FONTTYPE)) {
+    // The printer's height in points (the metrics are in its pixels).
+    const int height = metrics != nullptr ? metrics->ntmTm.tm.tmHeight - metrics->ntmTm.tm.tmInternalLeading : 0;
+    it->heights.push_back(height);
+  }
+  return 1;
+}
+}  // namespace
+
+void CFontSample::OnPaint() {
+  CPaintDC dc(this);
+  RECT r{};
+  GetClientRect(&r);
+  Fill(dc, r, RGB(255, 255, 255));
+  Line(dc, RGB(0, 0, 0), 1, 0, 0, r.right - 1, 0);
+  Line(dc, RGB(0, 0, 0), 1, r.right - 1, 0, r.right - 1, r.bottom - 1);
+  Line(dc, RGB(0, 0, 0), 1, r.right - 1, r.bottom - 1, 0, r.bottom - 1);
+  Line(dc, RGB(0, 0, 0), 1, 0, r.bottom - 1, 0, 0);
+  if (page_ == nullptr || page_->SampleFont() == nullptr || page_->CurrentIndex() < 0) return;
+  const std::string text = String(kFontRows[page_->CurrentIndex()].name);
+  HGDIOBJ old = SelectObject(dc, page_->SampleFont());
+  SIZE size{};
+  GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  const RECT clip{1, 1, r.right - 1, r.bottom - 1};
+  SetBkMode(dc, TRANSPARENT);
+  ExtTextOut(dc, std::max<int>(0, (r.right - size.cx) / 2), std::max<int>(0, (r.bottom - size.cy) / 2),
+             ETO_CLIPPED, &clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+  SelectObject(dc, old);
+}
+
+CFontPage::CFontPage() : CPageSetupPage(IDD_PAGE_FONTS, kFontsHelp) {}
+
+CFontPage::~CFontPage() {
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+const pm::platform::ui::MessageMap* CFontPage::GetMessageMap() const {
+  using pm::platform::ui::OnControlEntry;
+  static const pm::platform::ui::MessageMap map{
+      CPageSetupPage::GetMessageMap(),
+      {OnControlEntry(IDC_FONT_ELEMENT, CBN_SELCHANGE, &CFontPage::SelectElement),
+       OnControlEntry(IDC_FONT_FACE, CBN_SELCHANGE, &CFontPage::OnFace),
+       OnControlEntry(IDC_FONT_SIZE, CBN_SELCHANGE, &CFontPage::Store),
+       OnControlEntry(IDC_FONT_BOLD, BN_CLICKED, &CFontPage::Store),
+       OnControlEntry(IDC_FONT_ITALIC, BN_CLICKED, &CFontPage::Store),
+       OnControlEntry(IDC_FONT_UNDERLINE, BN_CLICKED, &CFontPage::Store)}};
+  return &map;
+}
+
+void CFontPage::LoadSettings() {
+  auto* faces = GetSafeHwnd() != nullptr ? static_cast<CComboBox*>(GetDlgItem(IDC_FONT_FACE)) : nullptr;
+  for (int i = 0; i < 4; ++i) {
+    Record& r = records_[i];
+    RtmValue v;
+    r.spec = job_ != nullptr && job_->GetProfileValue(kFontRows[i].column, v) && v.AsText() != nullptr
+                 ? v.AsText()
+                 : std::string();
+    std::string face;
+    r.size = r.flags = 0;
+    ParseFontSpec(r.spec.c_str(), face, r.size, r.flags);
+    r.face = -1;
+    if (faces != nullptr)
+      for (int k = 0; k < faces->GetCount(); ++k)
+        if (std::string name; faces->GetLBText(k, name) >= 0 &&
+                              strcasecmp(name.c_str(), face.c_str()) == 0)
+          r.face = k;
+  }
+  MarkModified(false);
+}
+
+void CFontPage::ShowSettings() {
+  if (GetSafeHwnd() != nullptr) SelectElement();
+}
+
+bool CFontPage::GetProperty(const char* column, RtmValue& value) const {
+  if (!modified_) return false;
+  for (int i = 0; i < 4; ++i)
+    if (std::string(column) == kFontRows[i].column) {
+      value = RtmValue::Text(records_[i].spec.c_str());
+      return true;
+    }
+  return false;
+}
+
+bool CFontPage::SaveSettings() {
+  if (!modified_ || job_ == nullptr) return true;
+  for (int i = 0; i < 4; ++i)
+    if (!job_->SetProfileValue(kFontRows[i].column, RtmValue::Text(records_[i].spec.c_str())))
+      return false;
+  MarkModified(false);
+  return true;
+}
+
+BOOL CFontPage::OnInitDialog() {
+  CPageSetupPage::OnInitDialog();
+  sample_.SubclassDlgItem(IDC_FONT_SAMPLE, this);
+  sample_.SetPage(this);
+  if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_FONT_ELEMENT))) {
+    list->ResetContent();
+    for (int i = 0; i < 4; ++i) list->SetItemData(list->AddString(String(kFontRows[i].name).c_str()), i);
+    list->SetCurSel(0);
+  }
+  families_.clear();
+  if (job_ != nullptr && job_->DeviceContext() != nullptr) {
+    LOGFONT all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesEx(job_->DeviceContext(), &all, &CollectFamily,
+                       reinterpret_cast<LPARAM>(&families_), 0);
+  }
+  if (auto* faces = static_cast<CComboBox*>(GetDlgItem(IDC_FONT_FACE))) {
+    faces->ResetContent();
+    for (size_t i = 0; i < families_.size(); ++i)
+      faces->SetItemData(faces->AddString(families_[i].face.c_str()), i);
+  }
+  LoadSettings();
+  SelectElement();
+  return TRUE;
+}
+
+void CFontPage::SelectElement() {
+  auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_FONT_ELEMENT));
+  const int i = list != nullptr ? list->GetCurSel() : -1;
+  if (i < 0) return;
+  current_ = static_cast<int>(list->GetItemData(i));
+  const Record& r = records_[current_];
+  CheckDlgButton(IDC_FONT_BOLD, (r.flags & kFontBold) ? 1 : 0);
+  CheckDlgButton(IDC_FONT_ITALIC, (r.flags & kFontItalic) ? 1 : 0);
+  CheckDlgButton(IDC_FONT_UNDERLINE, (r.flags & kFontUnderline) ? 1 : 0);
+  auto* faces = static_cast<CComboBox*>(GetDlgItem(IDC_FONT_FACE));
+  if (r.face >= 0 && faces != nullptr) {
+    faces->SetCurSel(r.face);
+    faceIndex_ = r.face;
+    FillSizes(r.size / 10);
+  } else {
+    if (faces != nullptr) faces->SetCurSel(-1);
+    if (auto* sizes = static_cast<CComboBox*>(GetDlgItem(IDC_FONT_SIZE))) sizes->ResetContent();
+    faceIndex_ = sizeIndex_ = -1;
+  }
+  UpdateSample();
+  Highlight(kFontRows[current_].highlight);
+}
+
+void CFontPage::FillSizes(int wantedPoints) {
+  auto* sizes = static_cast<CComboBox*>(GetDlgItem(IDC_FONT_SIZE));
+  auto* faces = static_cast<CComboBox*>(GetDlgItem(IDC_FONT_FACE));
+  if (sizes == nullptr || faces == nullptr) return;
+  sizes->ResetContent();
+  sizeIndex_ = -1;
+  const int face = faces->GetCurSel();
+  if (face < 0) return;
+  const Family& family = families_[faces->GetItemData(face)];
+  std::vector<int> numbers;
+  if (family.type & TRUETYPE_FONTTYPE) numbers.assign(std::begin(kTrueTypeSizes), std::end(kTrueTypeSizes));
+  else numbers = family.heights;
+  for (int n : numbers) sizes->SetItemData(sizes->AddString(std::to_string(n).c_str()), n);
+  if (wantedPoints > 0) {
+    sizeIndex_ = NearestSizeIndex(numbers, wantedPoints);
+    sizes->SetCurSel(sizeIndex_);
+  }
+}
+
+void CFontPage::OnFace() {
+  auto* faces = static_cast<CComboBox*>(GetDlgItem(IDC_FONT_FACE));
+  auto* sizes = static_cast<CComboBox*>(GetDlgItem(IDC_FONT_SIZE));
+  const int face = faces != nullptr ? faces->GetCurSel() : -1;
+  if (face < 0 || face == faceIndex_) return;
+  faceIndex_ = face;
+  const int wanted = sizes != nullptr && sizeIndex_ >= 0 && sizeIndex_ < sizes->GetCount()
+                         ? static_cast<int>(sizes->GetItemData(sizeIndex_))
+                         : 10;
+  FillSizes(wanted);
+  Store();
+}
+
+void CFontPage::Store() {
+  if (current_ < 0) return;
+  auto* faces = static_cast<CComboBox*>(GetDlgItem(IDC_FONT_FACE));
+  auto* sizes = static_cast<CComboBox*>(GetDlgItem(IDC_FONT_SIZE));
+  Record& r = records_[current_];
+  const int face = faces != nullptr ? faces->GetCurSel() : -1;
+  const int size = sizes != nullptr ? sizes->GetCurSel() : -1;
+  sizeIndex_ = size;
+  if (face >= 0) {
+    r.face = face;
+    if (size >= 0) {
+      r.size = static_cast<int>(sizes->GetItemData(size)) * 10;
+      r.flags = (IsDlgButtonChecked(IDC_FONT_BOLD) ? kFontBold : 0) |
+                (IsDlgButtonChecked(IDC_FONT_ITALIC) ? kFontItalic : 0) |
+                (IsDlgButtonChecked(IDC_FONT_UNDERLINE) ? kFontUnderline : 0);
+      std::string name;
+      faces->GetLBText(face, name);
+      r.spec = MakeFontSpec(name, r.size, r.flags);
+      MarkModified(true);
+    }
+  }
+  UpdateSample();
+  Highlight(kFontRows[current_].highlight);
+}
+
+void CFontPage::UpdateSample() {
+  if (current_ < 0) return;
+  const Record& r = records_[current_];
+  std::string face;
+  int size = 0, flags = 0;
+  ParseFontSpec(r.spec.c_str(), face, size, flags);
+  SetDlgItemText(IDC_FONT_DESCRIPTION, DescribeFont(face, size, flags).c_str());
+  if (font_ != nullptr) DeleteObject(font_);
+  font_ = nullptr;
+  HDC dc = sample_.GetDC();
+  if (!CreateFontFromSpec(&font_, r.spec.c_str(), dc)) font_ = nullptr;
+  sample_.ReleaseDC(dc);
+  sample_.InvalidateRect(nullptr);
+}
+
 // --- text page ---
 
 namespace {
@@ -788,6 +1031,7 @@ CPageSetupSheet::CPageSetupSheet(CPrintDlg* owner, CPrintJob* job, UINT startPag
     : CPropertySheet(kStrPageSetup, owner, startPage), owner_(owner), job_(job) {
   SetNoApplyButton(TRUE);
   AddSetupPage(&layout_);
+  AddSetupPage(&fonts_);
   AddSetupPage(&text_);
 }
 
@@ -814,7 +1058,9 @@ INT_PTR CPageSetupSheet::DoModal() {
 }
 
 bool CPageSetupSheet::GetProperty(const char* column, RtmValue& value) const {
-  if (layout_.GetProperty(column, value) || text_.GetProperty(column, value)) return true;
+  if (layout_.GetProperty(column, value) || fonts_.GetProperty(column, value) ||
+      text_.GetProperty(column, value))
+    return true;
   if (owner_ != nullptr && owner_->GetProperty(column, value)) return true;
   return job_ != nullptr && job_->GetProfileValue(column, value);
 }
@@ -829,7 +1075,7 @@ void CPageSetupSheet::UpdateButtons() {
 }
 
 bool CPageSetupSheet::ApplyAll() {
-  if (!layout_.SaveSettings() || !text_.SaveSettings()) return false;
+  if (!layout_.SaveSettings() || !fonts_.SaveSettings() || !text_.SaveSettings()) return false;
   if (job_ != nullptr) job_->InvalidatePagination();
   return true;
 }

@@ -169,6 +169,74 @@ class CLayoutPage : public CPageSetupPage {
   WORD position_ = 0x10;
 };
 
+inline constexpr UINT IDD_PAGE_FONTS = 6115;
+inline constexpr int IDC_FONT_ELEMENT = 1107;
+inline constexpr int IDC_FONT_FACE = 1104;
+inline constexpr int IDC_FONT_SIZE = 1110;
+inline constexpr int IDC_FONT_BOLD = 1111;
+inline constexpr int IDC_FONT_ITALIC = 1112;
+inline constexpr int IDC_FONT_UNDERLINE = 1113;
+inline constexpr int IDC_FONT_DESCRIPTION = 1108;
+inline constexpr int IDC_FONT_SAMPLE = 1106;
+
+class CFontPage;
+// The current element's name in the chosen font.
+class CFontSample : public CStatic {
+ public:
+  void SetPage(CFontPage* page) { page_ = page; }
+
+ protected:
+  void OnPaint() override;
+  bool PaintsItself() const override { return true; }
+
+ private:
+  CFontPage* page_ = nullptr;
+};
+
+// The four print fonts from the fonts the printer offers.
+class CFontPage : public CPageSetupPage {
+ public:
+  CFontPage();
+  ~CFontPage() override;
+  void LoadSettings() override;
+  void ShowSettings() override;
+  bool SaveSettings() override;
+  bool GetProperty(const char* column, RtmValue& value) const override;
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
+
+  struct Record {
+    std::string spec;
+    int face = -1;  // index into the families, -1 when the printer lacks it
+    int size = 0;   // tenths of a point
+    int flags = 0;
+  };
+  struct Family {
+    std::string face;
+    DWORD type = 0;
+    std::vector<int> heights;  // raster faces: the sizes the printer gives
+  };
+  const Record& Current() const { return records_[current_ < 0 ? 0 : current_]; }
+  int CurrentIndex() const { return current_; }
+  HFONT SampleFont() const { return font_; }
+  const std::vector<Family>& Families() const { return families_; }
+
+ protected:
+  BOOL OnInitDialog() override;
+
+ private:
+  void SelectElement();
+  void FillSizes(int wantedPoints);
+  void OnFace();
+  void Store();
+  void UpdateSample();
+  std::array<Record, 4> records_{};
+  std::vector<Family> families_;
+  int current_ = -1;
+  int faceIndex_ = -1, sizeIndex_ = -1;
+  HFONT font_ = nullptr;
+  CFontSample sample_;
+};
+
 inline constexpr UINT IDD_PAGE_TEXT = 6116;
 inline constexpr int IDC_TEXT_ELEMENT = 1107;
 inline constexpr int IDC_TEXT_ALIGNMENT = 1129;
@@ -266,6 +334,7 @@ class CPageSetupSheet : public CPropertySheet {
   CPageSchematic& Schematic() { return schematic_; }
   CLayoutPage& Layout() { return layout_; }
   CTextPage& Text() { return text_; }
+  CFontPage& Fonts() { return fonts_; }
   CPrintJob* Job() const { return job_; }
   // The sheet whose DoModal runs (innermost), for drivers.
   static CPageSetupSheet* Running();
@@ -280,6 +349,7 @@ class CPageSetupSheet : public CPropertySheet {
   CPrintDlg* owner_ = nullptr;
   CPrintJob* job_ = nullptr;
   CLayoutPage layout_;
+  CFontPage fonts_;
   CTextPage text_;
   CPageSchematic schematic_;
   std::array<CButton, 5> buttons_;

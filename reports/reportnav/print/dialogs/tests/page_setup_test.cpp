@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "platform/core/resources.h"
+#include "platform/gdi/font_enum.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_controls.h"
 #include "reports/reportnav/folders/core/browse_node.h"
@@ -238,6 +239,61 @@ TEST_F(PageSetupTest, TextPageFieldMenuPositionsAndStore) {
     EXPECT_STREQ(v.AsText(), " %Title");
     EXPECT_EQ(Profile(job, kProfilePageNoPosition), 0x08 | 1);
   });
+}
+
+TEST_F(PageSetupTest, FontsPageStoresTheSpecAndTheSheetAnswersItAtOnce) {
+  using pm::platform::gdi::CatalogueFont;
+  CatalogueFont arial, system;
+  arial.face = "Arial";
+  system.face = "System";
+  system.type = RASTER_FONTTYPE;
+  auto previousFonts = pm::platform::gdi::SetFontCatalogue(
+      std::make_shared<pm::platform::gdi::FixedFontCatalogue>(
+          std::vector<CatalogueFont>{arial, system}));
+  COutputBrowseNode* node = Output("Orders", 10);
+  std::string stored;
+  RunSheet(node, [&](CPageSetupSheet& sheet) {
+    ASSERT_TRUE(sheet.SetActivePage(&sheet.Fonts()));
+    CFontPage& page = sheet.Fonts();
+    auto* element = static_cast<CComboBox*>(page.GetDlgItem(IDC_FONT_ELEMENT));
+    ASSERT_EQ(element->GetCount(), 4);
+    element->Choose(2);  // headers and footers light together
+    EXPECT_EQ(sheet.Schematic().Highlight(),
+              schematic::kHeader | schematic::kFooter | schematic::kPageNo);
+    element->Choose(0);
+    auto* faces = static_cast<CComboBox*>(page.GetDlgItem(IDC_FONT_FACE));
+    int trueType = -1;
+    for (int i = 0; i < faces->GetCount() && trueType < 0; ++i)
+      if (page.Families()[faces->GetItemData(i)].type & TRUETYPE_FONTTYPE) trueType = i;
+    ASSERT_GE(trueType, 0) << "the printer lists no TrueType face";
+    faces->Choose(trueType);
+    auto* sizes = static_cast<CComboBox*>(page.GetDlgItem(IDC_FONT_SIZE));
+    ASSERT_EQ(sizes->GetCount(), 16);
+    int twelve = -1;
+    for (int i = 0; i < sizes->GetCount(); ++i)
+      if (sizes->GetItemData(i) == 12) twelve = i;
+    sizes->Choose(twelve);
+    // Bold and italic on (the stored title may be bold already).
+    for (int id : {IDC_FONT_BOLD, IDC_FONT_ITALIC})
+      if (!page.IsDlgButtonChecked(id)) Click(page.GetDlgItem(id));
+    EXPECT_TRUE(page.IsDlgButtonChecked(IDC_FONT_BOLD) && page.IsDlgButtonChecked(IDC_FONT_ITALIC));
+    std::string face;
+    faces->GetLBText(trueType, face);
+    stored = face + "^120^Bold^Italic";
+    EXPECT_EQ(page.Current().spec, stored);
+    RtmValue v;
+    ASSERT_TRUE(sheet.GetProperty(kProfileTitleFont, v));
+    EXPECT_EQ(std::string(v.AsText()), stored);
+    EXPECT_NE(page.SampleFont(), nullptr);
+    sheet.GetWidget()->grab().save("/tmp/page_setup_fonts.png");
+    Click(sheet.GetDlgItem(IDC_SETUP_OK), QPoint(10, 5));
+  }, [&](CPrintJob* job) {
+    ASSERT_NE(job, nullptr);
+    RtmValue v;
+    ASSERT_TRUE(job->GetProfileValue(kProfileTitleFont, v));
+    EXPECT_EQ(std::string(v.AsText()), stored);
+  });
+  pm::platform::gdi::SetFontCatalogue(previousFonts);
 }
 
 }  // namespace
