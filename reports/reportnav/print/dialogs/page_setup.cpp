@@ -1,8 +1,7 @@
 #include "reports/reportnav/print/dialogs/page_setup.h"
 
-#include <strings.h>
-
 #include <algorithm>
+#include <cctype>
 
 #include "platform/core/services.h"
 #include "platform/gdi/wingdi.h"
@@ -71,6 +70,34 @@ LONG Number(const CPageSetupSheet* sheet, const char* column, LONG fallback = 0)
 std::string Text(const CPageSetupSheet* sheet, const char* column) {
   RtmValue v;
   return sheet->GetProperty(column, v) && v.AsText() != nullptr ? v.AsText() : std::string();
+}
+
+bool SameFace(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// A sample: white, framed black, the text centred (never left of or above
+// the corner) in the font, clipped inside the frame.
+void PaintSample(CWnd* window, HFONT font, const std::string* text) {
+  CPaintDC dc(window);
+  RECT r{};
+  window->GetClientRect(&r);
+  Fill(dc, r, RGB(255, 255, 255));
+  Line(dc, RGB(0, 0, 0), 1, 0, 0, r.right - 1, 0);
+  Line(dc, RGB(0, 0, 0), 1, r.right - 1, 0, r.right - 1, r.bottom - 1);
+  Line(dc, RGB(0, 0, 0), 1, r.right - 1, r.bottom - 1, 0, r.bottom - 1);
+  Line(dc, RGB(0, 0, 0), 1, 0, r.bottom - 1, 0, 0);
+  if (text == nullptr) return;
+  HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+  SIZE size{};
+  GetTextExtentPoint32(dc, text->c_str(), static_cast<int>(text->size()), &size);
+  const RECT clip{1, 1, r.right - 1, r.bottom - 1};
+  SetBkMode(dc, TRANSPARENT);
+  ExtTextOut(dc, std::max<int>(0, (r.right - size.cx) / 2), std::max<int>(0, (r.bottom - size.cy) / 2),
+             ETO_CLIPPED, &clip, text->c_str(), static_cast<UINT>(text->size()), nullptr);
+  if (old != nullptr) SelectObject(dc, old);
 }
 
 // a * b / c rounded to nearest.
@@ -532,7 +559,7 @@ int CollectFamily(const ENUMLOGFONTEX* font, const NEWTEXTMETRICEX* metrics, DWO
   auto* families = reinterpret_cast<std::vector<CFontPage::Family>*>(data);
   if (!(type & (RASTER_FONTTYPE | TRUETYPE_FONTTYPE))) return 1;
   const std::string face = font->elfLogFont.lfFaceName;
-  auto same = [&](const CFontPage::Family& f) { return strcasecmp(f.face.c_str(), face.c_str()) == 0; };
+  auto same = [&](const CFontPage::Family& f) { return SameFace(f.face, face); };
   auto it = std::find_if(families->begin(), families->end(), same);
   if (it == families->end()) {
     families->push_back({face, type, {}});
@@ -548,24 +575,12 @@ int CollectFamily(const ENUMLOGFONTEX* font, const NEWTEXTMETRICEX* metrics, DWO
 }  // namespace
 
 void CFontSample::OnPaint() {
-  CPaintDC dc(this);
-  RECT r{};
-  GetClientRect(&r);
-  Fill(dc, r, RGB(255, 255, 255));
-  Line(dc, RGB(0, 0, 0), 1, 0, 0, r.right - 1, 0);
-  Line(dc, RGB(0, 0, 0), 1, r.right - 1, 0, r.right - 1, r.bottom - 1);
-  Line(dc, RGB(0, 0, 0), 1, r.right - 1, r.bottom - 1, 0, r.bottom - 1);
-  Line(dc, RGB(0, 0, 0), 1, 0, r.bottom - 1, 0, 0);
-  if (page_ == nullptr || page_->SampleFont() == nullptr || page_->CurrentIndex() < 0) return;
+  if (page_ == nullptr || page_->SampleFont() == nullptr || page_->CurrentIndex() < 0) {
+    PaintSample(this, nullptr, nullptr);
+    return;
+  }
   const std::string text = String(kFontRows[page_->CurrentIndex()].name);
-  HGDIOBJ old = SelectObject(dc, page_->SampleFont());
-  SIZE size{};
-  GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  const RECT clip{1, 1, r.right - 1, r.bottom - 1};
-  SetBkMode(dc, TRANSPARENT);
-  ExtTextOut(dc, std::max<int>(0, (r.right - size.cx) / 2), std::max<int>(0, (r.bottom - size.cy) / 2),
-             ETO_CLIPPED, &clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
-  SelectObject(dc, old);
+  PaintSample(this, page_->SampleFont(), &text);
 }
 
 CFontPage::CFontPage() : CPageSetupPage(IDD_PAGE_FONTS, kFontsHelp) {}
@@ -601,8 +616,7 @@ void CFontPage::LoadSettings() {
     r.face = -1;
     if (faces != nullptr)
       for (int k = 0; k < faces->GetCount(); ++k)
-        if (std::string name; faces->GetLBText(k, name) >= 0 &&
-                              strcasecmp(name.c_str(), face.c_str()) == 0)
+        if (std::string name; faces->GetLBText(k, name) >= 0 && SameFace(name, face))
           r.face = k;
   }
   MarkModified(false);
@@ -802,26 +816,10 @@ void CMenuButton::OnPaint() {
 }
 
 void CTextSample::OnPaint() {
-  CPaintDC dc(this);
-  RECT r{};
-  GetClientRect(&r);
-  Fill(dc, r, RGB(255, 255, 255));
-  Line(dc, RGB(0, 0, 0), 1, 0, 0, r.right - 1, 0);
-  Line(dc, RGB(0, 0, 0), 1, r.right - 1, 0, r.right - 1, r.bottom - 1);
-  Line(dc, RGB(0, 0, 0), 1, r.right - 1, r.bottom - 1, 0, r.bottom - 1);
-  Line(dc, RGB(0, 0, 0), 1, 0, r.bottom - 1, 0, 0);
-  if (page_ == nullptr || page_->Current() < 0 || page_->Job() == nullptr) return;
   std::string text;
-  if (!page_->Job()->ExpandTemplate(page_->ElementAt(page_->Current()).text, text)) return;
-  HGDIOBJ old = page_->SampleFont() != nullptr ? SelectObject(dc, page_->SampleFont()) : nullptr;
-  SIZE size{};
-  GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  const int x = std::max<int>(0, (r.right - size.cx) / 2);
-  const int y = std::max<int>(0, (r.bottom - size.cy) / 2);
-  const RECT clip{1, 1, r.right - 1, r.bottom - 1};
-  SetBkMode(dc, TRANSPARENT);
-  ExtTextOut(dc, x, y, ETO_CLIPPED, &clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
-  if (old != nullptr) SelectObject(dc, old);
+  const bool shown = page_ != nullptr && page_->Current() >= 0 && page_->Job() != nullptr &&
+                     page_->Job()->ExpandTemplate(page_->ElementAt(page_->Current()).text, text);
+  PaintSample(this, page_ != nullptr ? page_->SampleFont() : nullptr, shown ? &text : nullptr);
 }
 
 CTextPage::CTextPage() : CPageSetupPage(IDD_PAGE_TEXT, kTextHelp) {}
