@@ -20,8 +20,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/gdi/printing.h"
 #include "platform/qt/qt_app.h"
 #include "reports/reportnav/host/host_repository.h"
+#include "reports/reportnav/print/pdf_printer.h"
 #include "reports/reportnav/reportnav.h"
 #ifdef PM_WEB_TEST_HOST
 #include "reports/reportnav/shell/core/browser_app.h"
@@ -154,6 +156,12 @@ int main(int argc, char** argv) {
                .toStdString();
   }
   QDir().mkpath(QString::fromStdString(data));
+  // Without a system printer the default printer is a PDF file in the data folder.
+  if (pm::platform::PrinterDefaults printer;
+      !pm::platform::CurrentPrintingService()->GetDefaults(printer)) {
+    pm::platform::InstallService(std::shared_ptr<pm::platform::PrintingService>(
+        std::make_shared<pm::reportnav::print::PdfPrinter>(data + "/print.pdf")));
+  }
 
   KwBrowseInitDll("");
 #ifdef PM_WEB_TEST_HOST

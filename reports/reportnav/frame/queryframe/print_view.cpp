@@ -72,10 +72,11 @@ void CPrintView::OnBeginPrinting(HDC dc, CPrintInfo* info) {
 
 void CPrintView::OnPrepareDC(HDC, CPrintInfo*) {}
 
-void CPrintView::OnPrint(HDC, CPrintInfo* info) {
+void CPrintView::OnPrint(HDC dc, CPrintInfo* info) {
   if (job_ == nullptr || info == nullptr || !ready_) return;
   const UINT first = job_->FirstPage() != 0 ? job_->FirstPage() : 1;
   job_->SetPreviewPage(job_->MapPageToPreview(first) - 1 + info->m_nCurPage);
+  job_->UsePageContext(dc);
   if (job_->PrintPage()) info->SetMaxPage(info->m_nCurPage);
 }
 

@@ -27,6 +27,8 @@ class PreviewJob {
   virtual UINT LastPage() const = 0;
   virtual UINT MapPageToPreview(UINT page) const = 0;
   virtual void SetPreviewPage(UINT page) = 0;
+  // The context of the page about to be printed (each preview page has its own).
+  virtual void UsePageContext(HDC) {}
   // Prints the page set; true when the output reached its end with it.
   virtual bool PrintPage() = 0;
   // The job gives its printer context back (close: the preview closes).

@@ -361,6 +361,25 @@ void CPrintJob::BeginPreview(HDC preview) {
   if (parent_ == nullptr) PrintParts().pushHelpContext(kPreviewHelpContext);
 }
 
+void CPrintJob::SetPreviewContext(HDC page) {
+  if (!(state_ & kStatePreview) || page == nullptr) return;
+  dc_ = page;
+  if (parent_ == nullptr) ApplyPageMapping();
+  for (auto& sub : subJobs_) sub->SetPreviewContext(page);
+}
+
+void CPrintJob::ApplyPageMapping() {
+  if (dc_ == nullptr) return;
+  SetMapMode(dc_, MM_TEXT);
+  if (!(state_ & kStatePreview) || horzRes_ <= 0 || vertRes_ <= 0) return;
+  const int width = GetDeviceCaps(dc_, HORZRES);
+  const int height = GetDeviceCaps(dc_, VERTRES);
+  if (width <= 0 || height <= 0 || (width == horzRes_ && height == vertRes_)) return;
+  SetMapMode(dc_, MM_ANISOTROPIC);
+  SetWindowExtEx(dc_, horzRes_, vertRes_, nullptr);
+  SetViewportExtEx(dc_, width, height, nullptr);
+}
+
 void CPrintJob::EndPreview(bool close) {
   if (!(state_ & kStatePreview)) return;
   if (close && parent_ == nullptr) PrintParts().closePreview();

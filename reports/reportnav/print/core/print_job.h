@@ -164,6 +164,14 @@ struct UNSIZED_COL {
   LONG maxWidth = 0;
 };
 
+// What the progress dialog shows while a job prints or exports.
+class PrintProgress {
+ public:
+  virtual ~PrintProgress() = default;
+  virtual void ShowPage(int page, int part) = 0;
+  virtual void ShowRows(LONG count) = 0;
+};
+
 class CPrintJob {
  public:
   CPrintJob(report::CReport* report, CPrintJob* parent);
@@ -184,6 +192,12 @@ class CPrintJob {
   // through the pagination.
   bool PreparePreview();
   void BeginPreview(HDC preview);
+  // The preview draws each page into its own context.
+  void SetPreviewContext(HDC page);
+  // The page's mapping: printer pixels as they are when printing; in a
+  // preview, the job's printer-pixel page mapped onto the preview context's
+  // page (a 96-dpi picture of the printable area).
+  void ApplyPageMapping();
   void EndPreview(bool close);
   void SetPageRange(int first, int last);
   void SetTargetPage(int page);
@@ -325,6 +339,8 @@ class CPrintJob {
   CPrintJob* Root() { return parent_ ? parent_->Root() : this; }
   const CPrintJob* Root() const { return parent_ ? parent_->Root() : this; }
   const std::vector<std::unique_ptr<CPrintJob>>& SubJobs() const { return subJobs_; }
+  // The progress dialog of the run (the root job's).
+  void SetProgress(PrintProgress* progress) { progress_ = progress; }
   DWORD State() const { return state_; }
   // Sets or clears bits; the run-wide ones (0x8, 0x20, 0x40, 0x200, 0x400,
   // 0x2000, 0x10000, 0x40000, 0x80000, 0x200000) on every sub-job too.
@@ -427,6 +443,7 @@ class CPrintJob {
   CExportTarget* exportTarget_ = nullptr;
   std::string exportTargetName_;
   int progressInterval_ = 10;
+  PrintProgress* progress_ = nullptr;  // of the root job, while its dialog runs
   DWORD state_ = 0;
   DWORD options_ = 0;
   WORD reportPos_ = 0, titlePos_ = 0, pageNoPos_ = 0, headerPos_ = 0, footerPos_ = 0;
@@ -510,6 +527,8 @@ struct TemplateField {
 inline constexpr int kTemplateFieldCount = 10;
 extern const TemplateField kTemplateFields[kTemplateFieldCount];
 inline constexpr UINT kFieldMenuFirstCommand = 20000;
+// "Printing '%s'", told to the host as a print starts.
+inline constexpr UINT kMsgPrinting = 6171;
 
 // Puts the text on the clipboard as plain text; nothing for an empty text.
 void CopyTextToClipboard(const std::string& text);

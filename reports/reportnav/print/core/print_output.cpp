@@ -55,7 +55,6 @@ LONG CPrintJob::RowsToPrint() const {
 // --- the run ---------------------------------------------------------------------
 
 int CPrintJob::StartOutput(int interactive) {
-  (void)interactive;  // the progress dialog that runs it interactively comes with the frame
   SetCancelled(false);
   if (GetExportTarget() != nullptr) {
     std::string title;
@@ -79,7 +78,16 @@ int CPrintJob::StartOutput(int interactive) {
               reinterpret_cast<LONG_PTR>(details.c_str()));
     SendEvent(5);
   }
-  RunOutput(nullptr);
+  if (interactive != 0 && parent_ == nullptr) {
+    PrintParts().runWithProgress(this, [this] {
+      // The host hears of the print; no box is shown.
+      CMessage message(kMsgPrinting, kMessageNotice, kStyleHostOnly, GetTitleText().c_str());
+      message.Display();
+      RunOutput(nullptr);
+    });
+  } else {
+    RunOutput(nullptr);
+  }
   if (GetExportTarget() != nullptr) {
     SendEvent(2);
     SetExportTarget(nullptr);
@@ -110,7 +118,7 @@ bool CPrintJob::RunOutput(CPrintCheckpoint* resume) {
     // nothing started: nothing to end
   } else {
     if (dc_ != nullptr) {
-      SetMapMode(dc_, MM_TEXT);
+      ApplyPageMapping();
       SetBkMode(dc_, TRANSPARENT);
       SetTextAlign(dc_, TA_LEFT | TA_TOP);
     }
@@ -221,6 +229,16 @@ bool CPrintJob::StartPage(bool resume) {
   state_ &= ~kStateLinePending;
   if (state_ & kStateStop) SetState(kStateStop, true);
 
+  if (CPrintJob* top = Root(); top->progress_ != nullptr && !(state_ & kStatePaginating) &&
+                                !suppress) {
+    // A page-width part counts from 1 under its spanned parent.
+    int part = 0;
+    if (parent_ != nullptr && (parent_->state_ & kStateSpannedParent)) {
+      for (size_t i = 0; i < parent_->subJobs_.size(); ++i)
+        if (parent_->subJobs_[i].get() == this) part = static_cast<int>(i) + 1;
+    }
+    top->progress_->ShowPage(page, part);
+  }
   if (state_ & kStateNoOwnPages) return true;
   if (GetExportTarget() != nullptr) {
     CPrintJob* top = Root();
@@ -251,7 +269,7 @@ bool CPrintJob::StartPage(bool resume) {
   if (dc_ != nullptr) {
     platform::PrinterMode mode = workMode_;
     mode.fields &= ~platform::DM_ORIENTATION;
-    SetMapMode(dc_, MM_TEXT);
+    ApplyPageMapping();
     bool changed = false;
     if (options_ & kOptLandscape) {
       mode.fields |= platform::DM_ORIENTATION;
@@ -383,6 +401,7 @@ bool CPrintJob::ContinueAfterRow() {
   if (state_ & kStateCancelled) return false;
   CPrintJob* root = Root();
   if (progressInterval_ > 0 && root->rowsOutput_ % progressInterval_ == 0) {
+    if (root->progress_ != nullptr) root->progress_->ShowRows(root->rowsOutput_);
     // Pending window messages are delivered here, so a Cancel is seen.
     platform::PumpMessages();
     if (state_ & kStateCancelled) return false;

@@ -17,6 +17,8 @@ PrintPartCalls WithDefaults(PrintPartCalls c) {
   Default(c.popHelpContext, [] {});
   Default(c.closePreview, [] {});
   Default(c.showPreview, [](CPrintJob*) { return false; });
+  Default(c.runWithProgress, [](CPrintJob*, const std::function<void()>& run) { run(); });
+  Default(c.pageSetup, [](CWnd*, CPrintJob*) { return 2; });
   return c;
 }
 

@@ -9,6 +9,8 @@
 #include "platform/core/wintypes.h"
 #include "reports/reportnav/shell/core/browser_types.h"
 
+class CWnd;
+
 namespace pm::reportnav {
 class CExportTarget;
 }
@@ -35,6 +37,14 @@ struct PrintPartCalls {
   // Shows the print preview of a prepared job; false when none is shown
   // (default false).
   std::function<bool(CPrintJob* job)> showPreview;
+
+  // --- print dialogs --------------------------------------------------------------
+  // Runs an interactive output inside the progress dialog, which the job
+  // reports its pages and rows to (default: the run alone).
+  std::function<void(CPrintJob* job, const std::function<void()>& run)> runWithProgress;
+  // The page set-up sheet of a job: 1 OK, 2 Cancel, 3 Print, 4 Print
+  // Preview (default 2, nothing changed).
+  std::function<int(CWnd* owner, CPrintJob* job)> pageSetup;
 };
 
 // Installs the calls and answers the set they replace.

@@ -2,6 +2,7 @@
 // the virtual printer.
 #include <cstdio>
 
+#include "reports/reportnav/print/core/print_dialog_rules.h"
 #include "reports/reportnav/print/core/tests/print_fixture.h"
 
 namespace print_test {
@@ -349,6 +350,41 @@ TEST_F(BlocksTest, SpannedPartsPrintEachPageOnePartAfterTheOther) {
 
   EXPECT_EQ(job->MapPageToPreview(2), parts + 1);
   EXPECT_EQ(job->MapPreviewToPage(5), (5 - 1) / parts + 1);
+}
+
+// The progress dialog hears each page with its part under span, and the
+// rows as they are done.
+struct RecordedProgress : PrintProgress {
+  std::vector<std::string> pages;
+  LONG rows = 0;
+  DWORD options = 0;
+  void ShowPage(int page, int part) override {
+    pages.push_back(ProgressPageText(page, part, options));
+  }
+  void ShowRows(LONG count) override { rows = count; }
+};
+
+TEST_F(BlocksTest, TheProgressSeesEachPagePartUnderSpanAndPagesUnderWrap) {
+  auto job = Job(Wide(120), kOptTabular);
+  const int parts = static_cast<int>(job->SubJobs().size());
+  ASSERT_GE(parts, 3);
+  RecordedProgress progress;
+  progress.options = job->Options();
+  job->SetProgress(&progress);
+  ASSERT_EQ(job->StartOutput(0), 1);
+  job->SetProgress(nullptr);
+  EXPECT_NE(std::find(progress.pages.begin(), progress.pages.end(), "2.3"), progress.pages.end());
+  EXPECT_NE(std::find(progress.pages.begin(), progress.pages.end(), "1.1"), progress.pages.end());
+  EXPECT_GT(progress.rows, 0);
+
+  auto wrapped = Job(Wide(120), kOptTabular | kOptWrapParts);
+  RecordedProgress pages;
+  pages.options = wrapped->Options();
+  wrapped->SetProgress(&pages);
+  ASSERT_EQ(wrapped->StartOutput(0), 1);
+  wrapped->SetProgress(nullptr);
+  EXPECT_NE(std::find(pages.pages.begin(), pages.pages.end(), "2"), pages.pages.end());
+  for (const std::string& text : pages.pages) EXPECT_EQ(text.find('.'), std::string::npos) << text;
 }
 
 TEST_F(BlocksTest, APreviewPageOfSpannedPartsShowsItsPart) {

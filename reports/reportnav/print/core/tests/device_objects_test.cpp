@@ -240,5 +240,31 @@ TEST_F(DeviceObjectsTest, PageRangesTargetPagesAndPreviewState) {
   EXPECT_EQ(counts.pages, 0);
 }
 
+// A preview page is a picture of the printable area at screen resolution:
+// the job's printer-pixel page is mapped onto it whole, and printing keeps
+// plain printer pixels.
+TEST_F(DeviceObjectsTest, PreviewPagesMapThePrinterPageOntoThePreviewPage) {
+  CPrintJob job(Report(), nullptr);
+  ASSERT_TRUE(job.CreateDeviceObjects());
+  const POINT printer{GetDeviceCaps(job.PrinterContext(), HORZRES),
+                      GetDeviceCaps(job.PrinterContext(), VERTRES)};
+  HDC page = pm::platform::gdi::CreateRecordingDC(nullptr);
+  ASSERT_NE(page, nullptr);
+  const int width = GetDeviceCaps(page, HORZRES), height = GetDeviceCaps(page, VERTRES);
+  ASSERT_NE(width, printer.x);
+  job.BeginPreview(page);
+  job.SetPreviewContext(page);
+  EXPECT_EQ(GetMapMode(page), MM_ANISOTROPIC);
+  POINT corner = printer;
+  LPtoDP(page, &corner, 1);
+  EXPECT_NEAR(corner.x, width, 1);
+  EXPECT_NEAR(corner.y, height, 1);
+  job.EndPreview(false);
+  EXPECT_EQ(job.DeviceContext(), job.PrinterContext());
+  job.ApplyPageMapping();
+  EXPECT_EQ(GetMapMode(job.DeviceContext()), MM_TEXT);
+  DeleteDC(page);
+}
+
 }  // namespace
 }  // namespace print_test
