@@ -160,7 +160,11 @@ void BM_FindConflicts(benchmark::State& state) {
   for (ClientObject* o : objects) o->SetImage(nullptr);
   mine.reset();
   theirs.reset();
-  for (ClientObject* o : objects) o->Drop();
+  // Once for the benchmark's Use, once for the object's own first use.
+  for (ClientObject* o : objects) {
+    o->Drop();
+    o->Drop();
+  }
 }
 BENCHMARK(BM_FindConflicts)->Arg(2000)->Unit(benchmark::kMillisecond);
 
