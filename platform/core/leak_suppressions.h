@@ -2,7 +2,7 @@
 
 // Libraries that keep allocations of their own until the process ends and
 // are not this system's to free: fontconfig's pattern caches, the per-thread
-// data of GLib and CUPS (under Qt), and the database driver manager and
+// data of GLib and CUPS and the session-bus connection of D-Bus (under Qt), and the database driver manager and
 // drivers (the PostgreSQL driver keeps 336 bytes of every failed execute).
 // Sanitizer builds hand the list to the leak checker through
 // `__lsan_default_suppressions`; every program defining that symbol returns
@@ -10,7 +10,7 @@
 namespace pm::platform {
 
 inline constexpr const char kLeakSuppressions[] =
-    "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libcups.so\n"
+    "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libcups.so\nleak:libdbus-1.so\n"
     "leak:libodbc.so\nleak:libodbcinst.so\nleak:libsqlite3odbc\nleak:psqlodbc\n"
     "leak:libpq.so\nleak:libsqlite3.so\nleak:libcrypto.so\nleak:libssl.so\n";
 
