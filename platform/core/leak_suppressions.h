@@ -2,8 +2,9 @@
 
 // Libraries that keep allocations of their own until the process ends and
 // are not this system's to free: fontconfig's pattern caches, the per-thread
-// data of GLib and CUPS and the session-bus connection of D-Bus (under Qt), and the database driver manager and
-// drivers (the PostgreSQL driver keeps 336 bytes of every failed execute).
+// data of GLib and CUPS and the session-bus connection of D-Bus (under Qt),
+// and the database driver manager and drivers (the PostgreSQL driver keeps
+// 336 bytes of every failed execute).
 // Sanitizer builds hand the list to the leak checker through
 // `__lsan_default_suppressions`; every program defining that symbol returns
 // this whole list, since the checker sees only one definition per process.
