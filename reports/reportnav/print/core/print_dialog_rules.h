@@ -68,7 +68,7 @@ inline bool MarginInRange(LONG value, LONG minimum, LONG maximum) {
 // first of equals; -1 for an empty list).
 extern const int kTrueTypeSizes[16];
 int NearestSizeIndex(const std::vector<int>& sizes, int wanted);
-// The specification a font record stores: face^tenths[^Bold][^Italic][^Underline].
+// The text a font record stores: face^tenths[^Bold][^Italic][^Underline].
 std::string MakeFontSpec(const std::string& face, int tenths, int flags);
 // The description line: "face N pt[ Bold][ Italic][ Underline]".
 std::string DescribeFont(const std::string& face, int tenths, int flags);
