@@ -20,6 +20,7 @@
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/query_file.h"
 #include "repository/repocore/server_road.h"
+#include "benchmarks/repository_bench.h"
 
 namespace {
 
@@ -31,14 +32,6 @@ constexpr int kObjects = 5000;
 constexpr int kObjects = 100000;
 #endif
 constexpr int kProperties = 5;
-
-AppServerInfo* TypeOfKind(int kind) {
-  for (WORD i = 0; i < ExtGetServerTypeCount(); ++i) {
-    AppServerInfo* t = ExtFindServerTypeByNdx(i);
-    if (t != nullptr && t->DbmsKind == kind) return t;
-  }
-  return nullptr;
-}
 
 class Model : public CQNBaseObject {
  public:
@@ -90,14 +83,8 @@ Setup& Open(Backend backend) {
     QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
     once = true;
   }
-  pm::dbtest::FreshDatabase db;
-  std::string why;
-  s.proc = std::make_unique<CQNServerProc>(TypeOfKind(pm::dbtest::DbmsKindOf(backend)));
-  if (!pm::dbtest::MakeFreshDatabase(backend, &db, &why)) return s;
-  if (s.proc->Init(&ServerMessageHandler, &ServerErrorHandler) != 0 ||
-      s.proc->Connect(0, db.user.c_str(), db.password.c_str(), db.dataSource.c_str()) != 0 ||
-      s.proc->OpenDatabase(backend == Backend::kSQLite ? "main" : "public") != 0)
-    return s;
+  s.proc = pm::bench::ConnectFreshDatabase(backend);
+  if (s.proc == nullptr) return s;
   CQNObject::m_CurrentServer = s.proc.get();
   for (const char* script : {"QuillonSchema", "QuillonStoredProc1", "QuillonSecurity"})
     if (CQNObject::ServerExecuteBatchFile(script) != 0) return s;
@@ -242,11 +229,4 @@ void TearDown() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  TearDown();
-  return 0;
-}
+int main(int argc, char** argv) { return pm::bench::RunBenchmarksThen(argc, argv, &TearDown); }

@@ -22,6 +22,7 @@
 #include "repository/repocore/query_file.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repomodels/tests/unit_client.h"
+#include "benchmarks/repository_bench.h"
 
 namespace {
 
@@ -116,14 +117,6 @@ struct Setup {
   bool ok = false;
 };
 
-AppServerInfo* TypeOfKind(int kind) {
-  for (WORD i = 0; i < ExtGetServerTypeCount(); ++i) {
-    AppServerInfo* t = ExtFindServerTypeByNdx(i);
-    if (t != nullptr && t->DbmsKind == kind) return t;
-  }
-  return nullptr;
-}
-
 ClientUnit* NewUnit(Setup& s, const char* name, DWORD id) {
   CQNFactoryContext made(kUnitClass, name, id);
   made.SetMasterId(id);
@@ -158,14 +151,8 @@ Setup& Open() {
   if (s.proc != nullptr) return s;
   pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
   pm::dbtest::UsePrivateOdbcConfiguration();
-  pm::dbtest::FreshDatabase db;
-  std::string why;
-  s.proc = std::make_unique<CQNServerProc>(TypeOfKind(pm::dbtest::DbmsKindOf(Backend::kSQLite)));
-  if (!pm::dbtest::MakeFreshDatabase(Backend::kSQLite, &db, &why)) return s;
-  if (s.proc->Init(&ServerMessageHandler, &ServerErrorHandler) != 0 ||
-      s.proc->Connect(0, db.user.c_str(), db.password.c_str(), db.dataSource.c_str()) != 0 ||
-      s.proc->OpenDatabase("main") != 0)
-    return s;
+  s.proc = pm::bench::ConnectFreshDatabase(Backend::kSQLite);
+  if (s.proc == nullptr) return s;
   QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
   CQNObject::m_CurrentServer = s.proc.get();
   for (const char* script : {"QuillonSchema", "QuillonStoredProc", "QuillonStoredProc1",
@@ -410,11 +397,4 @@ void TearDown() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  TearDown();
-  return 0;
-}
+int main(int argc, char** argv) { return pm::bench::RunBenchmarksThen(argc, argv, &TearDown); }

@@ -1,0 +1,48 @@
+#pragma once
+
+// What the repository benchmarks share: a server-procedure object connected
+// to a fresh database of a backend with the repository layer's own message
+// handlers, and a main that gives up the benchmarks' shared state while the
+// modules it came from are still loaded.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "repository/dbaccess/serverprocs/serverprocs.h"
+#include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/server_road.h"
+
+namespace pm::bench {
+
+inline AppServerInfo* ServerTypeOfKind(int kind) {
+  for (WORD i = 0; i < ExtGetServerTypeCount(); ++i) {
+    AppServerInfo* t = ExtFindServerTypeByNdx(i);
+    if (t != nullptr && t->DbmsKind == kind) return t;
+  }
+  return nullptr;
+}
+
+// Null when the database or the connection cannot be made.
+inline std::unique_ptr<CQNServerProc> ConnectFreshDatabase(pm::dbtest::Backend backend) {
+  pm::dbtest::FreshDatabase db;
+  std::string why;
+  auto proc = std::make_unique<CQNServerProc>(ServerTypeOfKind(pm::dbtest::DbmsKindOf(backend)));
+  if (!pm::dbtest::MakeFreshDatabase(backend, &db, &why)) return nullptr;
+  if (proc->Init(&ServerMessageHandler, &ServerErrorHandler) != 0 ||
+      proc->Connect(0, db.user.c_str(), db.password.c_str(), db.dataSource.c_str()) != 0 ||
+      proc->OpenDatabase(backend == pm::dbtest::Backend::kSQLite ? "main" : "public") != 0)
+    return nullptr;
+  return proc;
+}
+
+// Runs the benchmarks the command line names, then `tearDown`.
+inline int RunBenchmarksThen(int argc, char** argv, void (*tearDown)()) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  tearDown();
+  return 0;
+}
+
+}  // namespace pm::bench
