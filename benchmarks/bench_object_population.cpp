@@ -213,18 +213,7 @@ namespace {
 // Each backend's connection is closed before exit, while the modules it came
 // from are still loaded.
 void TearDown() {
-  CQNObject::SetCurrentRepository(nullptr);
-  CQNObject::m_CurrentServer = nullptr;
-  for (Setup& s : g_setups) {
-    if (s.repository != nullptr) {
-      s.repository->Drop();
-      s.repository = nullptr;
-    }
-    if (s.proc != nullptr) {
-      s.proc->Close();
-      s.proc.reset();
-    }
-  }
+  for (Setup& s : g_setups) pm::bench::ReleaseRepository(s.repository, s.proc);
 }
 
 }  // namespace

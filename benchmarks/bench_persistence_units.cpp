@@ -383,16 +383,7 @@ void TearDown() {
     s.library->Drop();
     s.library = nullptr;
   }
-  if (s.repository != nullptr) {
-    CQNObject::SetCurrentRepository(nullptr);
-    s.repository->Drop();
-    s.repository = nullptr;
-  }
-  if (s.proc != nullptr) {
-    CQNObject::m_CurrentServer = nullptr;
-    s.proc->Close();
-    s.proc.reset();
-  }
+  pm::bench::ReleaseRepository(s.repository, s.proc);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/query_execution.h"
 #include "repository/repocore/query_file.h"
+#include "benchmarks/repository_bench.h"
 
 namespace {
 
@@ -247,25 +248,9 @@ BENCHMARK(BM_ReadLines_Schema)->Unit(benchmark::kMillisecond);
 // the leak check at exit sees nothing left over.
 void TearDown() {
   Setup& s = State();
-  if (s.repository != nullptr) {
-    CQNObject::SetCurrentRepository(nullptr);
-    s.repository->Drop();
-    s.repository = nullptr;
-  }
-  if (s.proc != nullptr) {
-    CQNObject::m_CurrentServer = nullptr;
-    s.proc->Close();
-    s.proc.reset();
-  }
+  pm::bench::ReleaseRepository(s.repository, s.proc);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  TearDown();
-  return 0;
-}
+int main(int argc, char** argv) { return pm::bench::RunBenchmarksThen(argc, argv, &TearDown); }

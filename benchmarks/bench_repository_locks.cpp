@@ -109,16 +109,7 @@ BENCHMARK(PreparedInsertAndDelete)->Unit(benchmark::kMicrosecond);
 // the leak check at exit sees nothing left over.
 void TearDown() {
   Setup& s = State();
-  if (s.repository != nullptr) {
-    CQNObject::SetCurrentRepository(nullptr);
-    s.repository->Drop();
-    s.repository = nullptr;
-  }
-  if (s.proc != nullptr) {
-    CQNObject::m_CurrentServer = nullptr;
-    s.proc->Close();
-    s.proc.reset();
-  }
+  pm::bench::ReleaseRepository(s.repository, s.proc);
 }
 
 }  // namespace

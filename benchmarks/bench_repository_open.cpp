@@ -118,17 +118,8 @@ BENCHMARK(OpenAndClose)->Unit(benchmark::kMillisecond);
 // check at exit sees nothing left over.
 void TearDown() {
   Setup& s = State();
-  if (s.repository != nullptr) {
-    CQNObject::SetCurrentRepository(nullptr);
-    s.repository->Drop();
-    s.repository = nullptr;
-  }
+  pm::bench::ReleaseRepository(s.repository, s.proc);
   CQNObject::SetCurrentClassFactory(nullptr);
-  if (s.proc != nullptr) {
-    CQNObject::m_CurrentServer = nullptr;
-    s.proc->Close();
-    s.proc.reset();
-  }
 }
 
 }  // namespace

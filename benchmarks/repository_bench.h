@@ -10,6 +10,7 @@
 
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/qn_repository.h"
 #include "repository/repocore/server_road.h"
 
 namespace pm::bench {
@@ -33,6 +34,21 @@ inline std::unique_ptr<CQNServerProc> ConnectFreshDatabase(pm::dbtest::Backend b
       proc->OpenDatabase(backend == pm::dbtest::Backend::kSQLite ? "main" : "public") != 0)
     return nullptr;
   return proc;
+}
+
+// Gives back the repository made for the runs and closes their connection,
+// so that the leak check at exit sees nothing left over.
+inline void ReleaseRepository(CQNRepository*& repository, std::unique_ptr<CQNServerProc>& proc) {
+  if (repository != nullptr) {
+    CQNObject::SetCurrentRepository(nullptr);
+    repository->Drop();
+    repository = nullptr;
+  }
+  if (proc != nullptr) {
+    CQNObject::m_CurrentServer = nullptr;
+    proc->Close();
+    proc.reset();
+  }
 }
 
 // Runs the benchmarks the command line names, then `tearDown`.
