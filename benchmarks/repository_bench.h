@@ -38,7 +38,8 @@ inline std::unique_ptr<CQNServerProc> ConnectFreshDatabase(pm::dbtest::Backend b
 
 // Gives back the repository made for the runs and closes their connection,
 // so that the leak check at exit sees nothing left over.
-inline void ReleaseRepository(CQNRepository*& repository, std::unique_ptr<CQNServerProc>& proc) {
+template <class Repository>
+void ReleaseRepository(Repository*& repository, std::unique_ptr<CQNServerProc>& proc) {
   if (repository != nullptr) {
     CQNObject::SetCurrentRepository(nullptr);
     repository->Drop();
