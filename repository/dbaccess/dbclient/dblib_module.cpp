@@ -563,8 +563,10 @@ int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {
       break;
     }
     case 45: {
+      // An empty value stores nothing: with size 0 the table would take the
+      // client library's own buffer as its block.
       LONG length = std::max<LONG>(CALL(m, dbdatlen)(m->process, column + 1), 0);
-      if (rtm_col_type(table, column) == RTM_COL_BYTES)
+      if (length > 0 && rtm_col_type(table, column) == RTM_COL_BYTES)
         rtm_row_set_size(table, row, column, RtmValue::Bytes(data, static_cast<DWORD>(length)),
                          static_cast<DWORD>(length));
       break;

@@ -379,6 +379,26 @@ TEST_F(Dblib, ValuesIntoAResultTableByColumnType) {
   ::tzset();
 }
 
+// An empty binary value leaves the cell as it was; the table never takes the
+// client library's buffer (deleting it would free memory it does not own).
+TEST_F(Dblib, AnEmptyBinaryValueStoresNothing) {
+  lib_.sets = {{{{"b", 45}, {"c", 45}}, {{std::string(), std::string("\x07", 1)}}}};
+  Install();
+  HSQL conn = Connect();
+  ASSERT_EQ(ExecuteAppServerCommand(conn, "select", 0), 0);
+  ASSERT_EQ(AppServerGetResult(conn), 0);
+  ASSERT_EQ(AppServerFetchRow(conn), 0);
+  HRTM table = rtm_create("dblib empty bytes", 1, 2);
+  rtm_col_add(table, RTM_COL_BYTES, "b");
+  rtm_col_add(table, RTM_COL_BYTES, "c");
+  HRTMROW row = rtm_row_add(table);
+  EXPECT_EQ(AppServerGetRtmVal(conn, 0, table, row), 0);
+  EXPECT_EQ(AppServerGetRtmVal(conn, 1, table, row), 0);
+  EXPECT_EQ(rtm_row_val(0, row).ptr, nullptr);
+  EXPECT_EQ(rtm_row_val(1, row).low, 1u);
+  rtm_delete(table);
+}
+
 TEST_F(Dblib, SybaseDateRecordsAreCountedAsTheCalendarCounts) {
   lib_.sets = {{{{"d8", 61}}, {{pm::dbtest::DblibLongDate(36524 + 59, 0)}}}};  // 29 February 2000
   lib_.sybaseDateRecords = true;
