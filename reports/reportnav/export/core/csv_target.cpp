@@ -1,4 +1,5 @@
 #include "reports/reportnav/export/core/export_targets.h"
+#include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/utilities.h"
 
@@ -87,6 +88,51 @@ KWBRRC CCsvTarget::EndCell() {
   else if (ToFile())
     WriteText(",");
   cell_.clear();
+  return KWBR_OK;
+}
+
+KWBRRC CCsvTarget::SendRow(const print::ExportCell* cells, size_t count) {
+  // Links, values and row and cell states leave nothing in a comma-separated
+  // file; outside a table (items) the events take their own way.
+  if (HasCallback() || !IsInState(kInTable) || !cell_.empty())
+    return CLocalExportTarget::SendRow(cells, count);
+  columnIndex_ = 0;
+  // To a file the row's fields go out as one piece (the line's indent
+  // comes before the first); on the clipboard each field is a piece.
+  const bool toFile = !ToClipboard();
+  row_.clear();
+  for (size_t i = 0; i < count; ++i) {
+    const print::ExportCell& cell = cells[i];
+    SetCellAttributes(static_cast<DWORD>(cell.flags), cell.column);
+    const bool suppressed = (cell.flags & 2) && !ShowsRepeatedValues();
+    const char* text = suppressed || cell.text == nullptr ? "" : cell.text;
+    // One pass finds the end and whether the field wants quotes.
+    bool quoted = false;
+    const char* end = text;
+    for (; *end != '\0'; ++end) {
+      const char c = *end;
+      if (static_cast<unsigned char>(c) < 0x20 || c == ',' || c == '"') quoted = true;
+    }
+    const std::string_view field(text, static_cast<size_t>(end - text));
+    if (toFile) {
+      if (quoted)
+        row_ += Field(std::string(field));
+      else
+        row_ += field;
+    } else if (quoted) {
+      WriteText(Field(std::string(field)));
+    } else {
+      WriteText(field);
+    }
+    ++columnIndex_;
+    if (columnIndex_ >= columnCount_)
+      columnIndex_ = 0;
+    else if (toFile && ToFile())
+      row_ += ',';
+  }
+  if (toFile && count > 0) WriteText(row_);
+  if (count > 0) SetValue(&cells[count - 1].value);
+  NewLine();
   return KWBR_OK;
 }
 
