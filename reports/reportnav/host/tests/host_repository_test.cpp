@@ -4,8 +4,14 @@
 // statement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <memory>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "reports/reportnav/folders/core/table_cells.h"
 #include "reports/reportnav/frame/queryframe/core/query_callback.h"
@@ -94,6 +100,7 @@ class HostRepositoryTest : public ::testing::TestWithParam<pm::dbtest::Backend> 
     c.password = db_.password;
     c.name = "Sample";
     c.queryFolder = PM_QUERY_FOLDER;
+    connection_ = c;
     ASSERT_TRUE(host::Connect(c, &why)) << why;
     host::InstallHostRepository();
     g_asked = 0;
@@ -110,6 +117,7 @@ class HostRepositoryTest : public ::testing::TestWithParam<pm::dbtest::Backend> 
     return out;
   }
   pm::dbtest::FreshDatabase db_;
+  host::Connection connection_;
 };
 
 TEST_P(HostRepositoryTest, NamedQueriesListAndRunWithTheirValues) {
@@ -176,6 +184,75 @@ TEST_P(HostRepositoryTest, TheBrowsersCallBackAnswersFromItsTables) {
   EXPECT_EQ(prompts, 1);
   queryframe::DeleteBrowserParameterTable();
   frame = saved;
+}
+
+// Two browsers on one repository, each a process with its own connection,
+// store queries at the same moment: every query of either remains, one
+// name saved by both is one row, and a browser started afterwards lists
+// them all.
+TEST_P(HostRepositoryTest, QueriesSavedByTwoProcessesAtOnceAllRemain) {
+  if (GetParam() != pm::dbtest::Backend::kPostgreSQL)
+    GTEST_SKIP() << "one writer at a time on a SQLite file";
+  constexpr int kSaves = 40;
+  host::Disconnect();  // the children must not share this connection
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  std::vector<pid_t> children;
+  for (const char* who : {"A", "B"}) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      alarm(60);
+      close(start[1]);
+      std::string why;
+      if (!host::Connect(connection_, &why)) _exit(2);
+      host::InstallHostRepository();
+      char go = 0;
+      if (read(start[0], &go, 1) != 1) _exit(3);
+      const FlatRepositoryCalls& repo = Repository();
+      int failed = 0;
+      for (int i = 0; i < kSaves; ++i) {
+        const std::string name = std::string(who) + std::to_string(i);
+        const std::string sql = "SELECT " + std::to_string(i) + " AS \"N\"";
+        if (repo.queryListUpdate(host::kHostSession, 0, name.c_str(), sql.c_str(), "", who) == 0)
+          ++failed;
+        if (repo.queryListUpdate(host::kHostSession, 0, "Both", sql.c_str(), who, who) == 0)
+          ++failed;
+        // Whatever the other one is doing, "Both" is there once.
+        const HRTM count = repo.queryExecuteText(
+            host::kHostSession, "Count",
+            "SELECT CAST(COUNT(*) AS INTEGER) AS \"N\" FROM qnQuery WHERE Name = 'Both'", &Answer);
+        if (count == 0 || rtm_get_nrows(count) != 1 ||
+            CellText(count, rtm_nth_row(count, 0), 0) != "1")
+          ++failed;
+        if (count != 0) rtm_delete(count);
+      }
+      host::Disconnect();
+      _exit(failed == 0 ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  close(start[0]);
+  const char go[2] = {'g', 'g'};
+  ASSERT_EQ(write(start[1], go, 2), 2);
+  close(start[1]);
+  for (const pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  }
+  std::string why;
+  ASSERT_TRUE(host::Connect(connection_, &why)) << why;
+  host::InstallHostRepository();
+  const std::vector<std::string> names = Column(Repository().queryList(host::kHostSession), "Name");
+  for (const char* who : {"A", "B"})
+    for (int i = 0; i < kSaves; ++i) {
+      const std::string name = std::string(who) + std::to_string(i);
+      EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+    }
+  EXPECT_EQ(std::count(names.begin(), names.end(), std::string("Both")), 1);
+  EXPECT_EQ(names.size(), 2u + 2 * kSaves + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HostRepositoryTest,
