@@ -72,13 +72,14 @@ std::unique_ptr<CIconsDlg>& IconsDialog() {
 void Icons(CQueryFrame* frame) {
   CReport* report = frame->CurrentReport();
   if (report == nullptr) return;
-  frame->CloseTransientWindows();
   std::unique_ptr<CIconsDlg>& dialog = IconsDialog();
+  // The open dialog of this result is only brought up; else the frame's
+  // transient windows close (an icons dialog of another result with them).
   if (dialog != nullptr && dialog->GetSafeHwnd() != nullptr && dialog->Report() == report) {
     dialog->BringWindowToTop();
     return;
   }
-  if (dialog != nullptr && dialog->GetSafeHwnd() != nullptr) dialog->DestroyWindow();
+  frame->CloseTransientWindows();
   dialog = std::make_unique<CIconsDlg>(report, [frame](CReport* r, LONG column) -> LONG {
     CQueryOutputView* view = frame->OutputView();
     if (view == nullptr || view->Report() != r) return 0;
@@ -106,6 +107,11 @@ struct FrameCommands {
     queryframe::RegisterPartCommand({queryframe::ID_REPORT_FORMAT, &HasResult, &ReportFormat});
     queryframe::RegisterPartCommand({queryframe::ID_SAVE_VIEW, &CanSaveView, &SaveView});
     queryframe::RegisterPartCommand({queryframe::ID_ICONS, &HasResult, &Icons});
+    queryframe::RegisterPartWindow(queryframe::PartWindow::kIconsDialog, [] {
+      std::unique_ptr<CIconsDlg>& dialog = IconsDialog();
+      if (dialog != nullptr && dialog->GetSafeHwnd() != nullptr) dialog->DestroyWindow();
+      dialog.reset();
+    });
   }
 };
 [[maybe_unused]] const FrameCommands g_frameCommands;

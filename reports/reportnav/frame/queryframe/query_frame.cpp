@@ -255,6 +255,9 @@ CQueryFrame::CQueryFrame() { FramePointer() = this; }
 CQueryFrame::~CQueryFrame() {
   printView_.reset();
   ClearPendingParameters();
+  // The windows of other parts still open go with the frame.
+  ClosePartWindow(PartWindow::kQueryEditor);
+  ClosePartWindow(PartWindow::kIconsDialog);
   history_.reset();
   CallbackState().exists = false;
   CallbackState().tables.clear();
@@ -491,9 +494,10 @@ void CQueryFrame::CloseBrowser() {
   p.paneShown = paneVisible_;
   p.minimized = MainWindow() != nullptr && MainWindow()->isMinimized();
   BrowserApp().WriteProfileString(kPlacementKey, PlacementText(p).c_str());
-  // 5. The transient windows.
+  // 5. The transient windows: history, icons, the query editor.
   history_.reset();
   CloseTransientWindows();
+  ClosePartWindow(PartWindow::kQueryEditor);
   // 6. The tree's root, the window, the host's session.
   if (folderPane_ != nullptr) folderPane_->SaveRoot();
   combo_.Clear();
@@ -791,9 +795,9 @@ void CQueryFrame::RefreshHistory() {
 }
 
 void CQueryFrame::CloseTransientWindows() {
-  // The icons dialog, the cell's popup box and the output view's edit
-  // operation are the editing windows' (not in this frame yet); the cell
-  // popup of the grid closes with the grid's own input.
+  // The icons dialog is the editing windows' part; the cell popup of the
+  // grid closes with the grid's own input.
+  ClosePartWindow(PartWindow::kIconsDialog);
 }
 
 // --- results -----------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -876,6 +877,120 @@ TEST_P(QueryFrameTest, TheEditorUnderFlag08AndEditingAStoredReport) {
   EXPECT_EQ(node->GetReportDef()->GetText(), stored);
   EXPECT_EQ(GridColumn(frame, "Order"), (std::vector<std::string>{"1", "2", "5"}));
   frame::CloseQueryEditor();
+}
+
+// The save dialog's questions through the window: a system query's name
+// gives 6126 and the dialog stays; once saved, another query's name asks
+// 6127 and No keeps the dialog. Execute from the editor during its run
+// cancels it. The editor closes with the frame when the window manager
+// closes the browser.
+TEST_P(QueryFrameTest, TheEditorsQuestionsItsCancelAndItsCloseWithTheFrame) {
+  if (const HRTM added = RunQueryTextOnCurrentConnection(
+          "Add", "INSERT INTO qnQuery (Name, Text, Description, IsSystem, Author) VALUES "
+                 "('Sys Query', 'SELECT 1', '', 1, 'Reports')"))
+    rtm_delete(added);
+  struct Cleanup {
+    ~Cleanup() {
+      if (const HRTM gone = RunQueryTextOnCurrentConnection(
+              "Gone", "DELETE FROM qnQuery WHERE Name IN ('Sys Query', 'Mine 1')"))
+        rtm_delete(gone);
+    }
+  } cleanup;
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  frame->FindMenuItem(ID_NEW_SQL_QUERY)->trigger();
+  Pump();
+  frame::CQueryEditFrame* editor = frame::QueryEditor();
+  ASSERT_NE(editor, nullptr);
+  QWidget* sql = editor->SqlPane().Edit().GetWidget();
+  editor->MainWindow()->activateWindow();
+  sql->setFocus();
+  QTest::keyClicks(sql, "select OrderId from Orders where Customer = '%Customer'");
+  Pump();
+  DialogScript script;
+  const auto typeInto = [](QWidget* dialog, int id, const char* text) {
+    auto* owner = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(dialog));
+    ASSERT_NE(owner, nullptr);
+    QWidget* edit = owner->GetDlgItem(id)->GetWidget();
+    if (auto* box = qobject_cast<QComboBox*>(edit); box != nullptr && box->lineEdit() != nullptr)
+      edit = box->lineEdit();
+    dialog->activateWindow();
+    edit->setFocus();
+    QTest::keySequence(edit, QKeySequence::SelectAll);
+    QTest::keyClicks(edit, text);
+  };
+  const auto clickOk = [](QWidget* dialog) {
+    auto* owner = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(dialog));
+    ASSERT_NE(owner, nullptr);
+    QTest::mouseClick(owner->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  };
+  // 6126 for the system query; the dialog stays and takes another name.
+  (*box_)->Answer(IDOK);
+  bool stayed = false;
+  script.Then([&](QWidget* dialog) {
+    typeInto(dialog, frame::IDC_QUERY_SAVE_FOLDER, "Reports");
+    typeInto(dialog, frame::IDC_QUERY_SAVE_QUERY, "Sys Query");
+    clickOk(dialog);
+    stayed = dialog->isVisible();
+    typeInto(dialog, frame::IDC_QUERY_SAVE_QUERY, "Mine 1");
+    clickOk(dialog);
+  });
+  editor->RunCommand(frame::ID_QUERY_SAVE);
+  Pump();
+  EXPECT_EQ(script.Left(), 0u);
+  EXPECT_TRUE(stayed);
+  ASSERT_FALSE((*box_)->Calls().empty());
+  EXPECT_EQ((*box_)->Calls().back().text,
+            "Query 'Sys Query' is a Quillon system query and may not be modified");
+  ASSERT_NE(editor->Node(), nullptr);
+  EXPECT_EQ(editor->Node()->GetName(), "Mine 1");
+  // Saved once, another query's name asks 6127: No keeps the dialog open.
+  (*box_)->Answer(IDNO);
+  stayed = false;
+  script.Then([&](QWidget* dialog) {
+    typeInto(dialog, frame::IDC_QUERY_SAVE_QUERY, "By Customer");
+    clickOk(dialog);
+    stayed = dialog->isVisible();
+    dialog->grab().save("/tmp/reportnav_query_save_6127.png");
+    dialog->close();
+  });
+  const size_t asked = (*box_)->Calls().size();
+  editor->RunCommand(frame::ID_QUERY_SAVE);
+  Pump();
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ((*box_)->Calls().size(), asked + 1);
+  EXPECT_EQ((*box_)->Calls().back().text, "Query 'By Customer' already exists. Do you want to replace it?");
+  const HRTM kept = RunQueryTextOnCurrentConnection(
+      "Kept", "SELECT Author FROM qnQuery WHERE Name = 'By Customer'");
+  ASSERT_NE(kept, 0);
+  EXPECT_STREQ(rtm_row_val(0, rtm_nth_row(kept, 0)).AsText(), "Reports");
+  rtm_delete(kept);
+  // Execute from the editor's tool bar while its run waits for a value.
+  const size_t execute = ButtonIndex(editor->ToolBar(), frame::ID_QUERY_EXECUTE);
+  ASSERT_NE(execute, static_cast<size_t>(-1));
+  bool executing = false;
+  script.Then([&](QWidget* prompt) {
+    executing = frame->IsExecuting();
+    editor->ToolBar().ButtonAction(static_cast<int>(execute))->trigger();
+    Type("ACME")(prompt);
+  });
+  g_status.clear();
+  editor->ToolBar().ButtonAction(static_cast<int>(execute))->trigger();
+  Pump();
+  EXPECT_TRUE(executing);
+  EXPECT_EQ(frame->CurrentReport(), nullptr);
+  EXPECT_NE(std::find(g_status.begin(), g_status.end(), "\"Query cancelled\""), g_status.end());
+  EXPECT_FALSE(frame->IsExecuting());
+  // The window manager closes the browser: the editor goes with it and
+  // keeps its place.
+  BrowserApp().WriteProfileString("query edit position", "");
+  QPointer<QMainWindow> editorWindow = editor->MainWindow();
+  frame->MainWindow()->close();
+  Pump(100);
+  EXPECT_TRUE(g_sessionClosed);
+  EXPECT_EQ(frame::QueryEditor(), nullptr);
+  EXPECT_TRUE(editorWindow.isNull() || !editorWindow->isVisible());
+  EXPECT_FALSE(BrowserApp().GetProfileString("query edit position").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryFrameTest,
