@@ -237,8 +237,15 @@ void CQuerySortPage::FillSortList(int select) {
   UpdateButtons();
 }
 
+BOOL CQueryColDisplayPage::OnSetActive() {
+  const BOOL result = CPropertyPage::OnSetActive();
+  ReplaceDialogHelp(kColumnPageHelp);
+  return result;
+}
+
 BOOL CQuerySortPage::OnSetActive() {
   const BOOL result = CPropertyPage::OnSetActive();
+  ReplaceDialogHelp(kSortPageHelp);
   if (!m_initialised) return result;
   CDisplayOptionsEdit& edit = m_sheet->Edit();
   edit.LoadSortFromReport();
@@ -304,9 +311,15 @@ CQueryDisplayOptionsDlg::CQueryDisplayOptionsDlg(CWnd* parent, report::CReport* 
       m_sortPage(this) {
   AddPage(&m_columnPage);
   AddPage(&m_sortPage);
+  // The sheet's help context while it exists; each page names its own.
+  PushDialogHelp(0);
 }
 
-CQueryDisplayOptionsDlg::~CQueryDisplayOptionsDlg() = default;
+CQueryDisplayOptionsDlg::~CQueryDisplayOptionsDlg() {
+  // The page shown last replaced the sheet's help context by its own.
+  PopDialogHelp(kColumnPageHelp);
+  PopDialogHelp(kSortPageHelp);
+}
 
 BOOL CQueryDisplayOptionsDlg::OnInitDialog() {
   const BOOL result = CPropertySheet::OnInitDialog();

@@ -24,6 +24,9 @@ inline constexpr int IDC_SORT_UP = 1008;
 inline constexpr int IDC_SORT_DOWN = 1009;
 inline constexpr int IDC_SORT_ASCENDING = 1069;
 inline constexpr int IDC_SORT_DESCENDING = 1070;
+// The pages' help contexts.
+inline constexpr DWORD kColumnPageHelp = 30573;
+inline constexpr DWORD kSortPageHelp = 30574;
 
 class CQueryDisplayOptionsDlg;
 
@@ -42,6 +45,7 @@ class CQueryColDisplayPage : public CPropertyPage {
  public:
   explicit CQueryColDisplayPage(CQueryDisplayOptionsDlg* sheet);
   BOOL OnInitDialog() override;
+  BOOL OnSetActive() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   CNotifyingCheckList* List() const { return m_list.get(); }
   UINT m_option = kOptionVisible;

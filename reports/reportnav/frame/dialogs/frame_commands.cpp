@@ -8,6 +8,7 @@
 #include "platform/core/services.h"
 #include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/frame/dialogs/display_options_dialog.h"
+#include "reports/reportnav/frame/dialogs/heading_dialog.h"
 #include "reports/reportnav/frame/dialogs/icons_dialog.h"
 #include "reports/reportnav/frame/dialogs/save_view_dialog.h"
 #include "reports/reportnav/frame/query_output_view.h"
@@ -107,6 +108,16 @@ struct FrameCommands {
     queryframe::RegisterPartCommand({queryframe::ID_REPORT_FORMAT, &HasResult, &ReportFormat});
     queryframe::RegisterPartCommand({queryframe::ID_SAVE_VIEW, &CanSaveView, &SaveView});
     queryframe::RegisterPartCommand({queryframe::ID_ICONS, &HasResult, &Icons});
+    // The sheets and the heading dialog keep their help on the frame's stack.
+    DialogHelp().push = [](DWORD context) {
+      if (CQueryFrame* frame = queryframe::BrowserFrame()) frame->PushHelpContext(context);
+    };
+    DialogHelp().pop = [](DWORD context) {
+      if (CQueryFrame* frame = queryframe::BrowserFrame()) frame->PopHelpContext(context);
+    };
+    DialogHelp().replaceTop = [](DWORD context) {
+      if (CQueryFrame* frame = queryframe::BrowserFrame()) frame->SetHelpContext(context);
+    };
     queryframe::RegisterPartWindow(queryframe::PartWindow::kIconsDialog, [] {
       std::unique_ptr<CIconsDlg>& dialog = IconsDialog();
       if (dialog != nullptr && dialog->GetSafeHwnd() != nullptr) dialog->DestroyWindow();

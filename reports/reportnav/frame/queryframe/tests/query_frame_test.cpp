@@ -677,9 +677,16 @@ TEST_P(QueryFrameTest, ReportFormatSaveViewAndIconsFromTheMenus) {
   EXPECT_TRUE(frame->IsCommandEnabled(ID_ICONS));
   // Edit > Report Format...: the first column hidden, the last moved up.
   std::string hidden;
+  // Each page gives the frame its help context while the sheet is open.
+  const DWORD helpBefore = frame->GetHelpContext();
+  DWORD columnHelp = 0, sortHelp = 0;
   script.Then([&](QWidget* dialog) {
     auto* sheet = dynamic_cast<frame::CQueryDisplayOptionsDlg*>(CWnd::FromOwnWidget(dialog));
     ASSERT_NE(sheet, nullptr);
+    columnHelp = frame->GetHelpContext();
+    sheet->SetActivePage(1);
+    sortHelp = frame->GetHelpContext();
+    sheet->SetActivePage(0);
     frame::CQueryColDisplayPage& page = sheet->ColumnPage();
     auto* combo = dynamic_cast<CComboBox*>(page.GetDlgItem(frame::IDC_OPTION_COMBO));
     ASSERT_NE(combo, nullptr);
@@ -698,6 +705,9 @@ TEST_P(QueryFrameTest, ReportFormatSaveViewAndIconsFromTheMenus) {
   const DWORD first = r->ColumnsInOrder().front();
   const DWORD last = r->ColumnsInOrder().back();
   frame->FindMenuItem(ID_REPORT_FORMAT)->trigger();
+  EXPECT_EQ(columnHelp, frame::kColumnPageHelp);
+  EXPECT_EQ(sortHelp, frame::kSortPageHelp);
+  EXPECT_EQ(frame->GetHelpContext(), helpBefore);
   Pump();
   EXPECT_EQ(script.Left(), 0u);
   EXPECT_FALSE(r->IsColumnVisible(static_cast<LONG>(first)));
