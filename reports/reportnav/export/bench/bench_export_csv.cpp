@@ -7,8 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
+#include "platform/core/binio.h"
 #include "platform/core/services.h"
 #include "platform/gdi/printing.h"
 #include "reports/reportnav/export/core/export_targets.h"
@@ -102,15 +101,7 @@ void BM_WriteSameBytesSafely(benchmark::State& state) {
   std::ifstream in(s.path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string copy = (s.folder / "direct.csv").string();
-  const std::string beside = copy + ".new";
-  for (auto _ : state) {
-    std::FILE* f = std::fopen(beside.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fflush(f);
-    ::fsync(::fileno(f));
-    std::fclose(f);
-    std::rename(beside.c_str(), copy.c_str());
-  }
+  for (auto _ : state) pm::platform::AtomicWriteFile(copy, bytes.data(), bytes.size());
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_WriteSameBytesSafely)->Unit(benchmark::kMillisecond);

@@ -119,6 +119,10 @@ class CBrowseNode {
   virtual bool HasChildren();
   virtual int ToggleOpen(int row, UINT keys, int x, int y);
   virtual int OnDoubleClick(int row, UINT keys, int x, int y);
+  // The right button on the node's row (the tree has committed an edit in
+  // progress): the press ends, the node alone is selected and its menu,
+  // when it has items, is shown at the point. Answers 1.
+  virtual int ShowContextMenu(int row, UINT keys, int x, int y);
   virtual bool BuildContextMenu(std::vector<NodeMenuItem>& menu);
   virtual int OnDragDrop(DropOffer& offer, const DragItem& item);
   virtual int CreateDragObject(DragItem& out);

@@ -540,6 +540,12 @@ CBrowseNode* CQueryFrame::SelectedNode() const {
   return folderPane_ != nullptr ? folderPane_->GetSelectedNode() : nullptr;
 }
 
+CBrowseNode* CQueryFrame::ExportNode() const {
+  if (CBrowseNode* node = SelectedNode(); node != nullptr && node->IsOutputNode() && node->CanPrint())
+    return node;
+  return current_ != nullptr ? static_cast<CBrowseNode*>(current_->OutputNode()) : nullptr;
+}
+
 BOOL CQueryFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
   // Report servers' commands first.
   for (CExternalServer* server : ExternalServers()) {
@@ -584,7 +590,7 @@ bool CQueryFrame::IsCommandEnabled(UINT id) {
     case ID_COPY:
       return current_ != nullptr;
     case ID_EXPORT:
-      return current_ != nullptr && current_->OutputNode() != nullptr;
+      return ExportNode() != nullptr;
     case ID_DELETE:
     case ID_RENAME:
     case ID_AVAILABLE_REPORTS:
@@ -692,10 +698,10 @@ bool CQueryFrame::RunCommand(UINT id) {
       return true;
     }
     case ID_EXPORT:
-      // The shown result's node: the export dialog, then the output.
-      if (current_ != nullptr && current_->OutputNode() != nullptr) {
+      // The selected or shown result's node: the export dialog, then the output.
+      if (CBrowseNode* node = ExportNode()) {
         CloseTransientWindows();
-        ExportResult(static_cast<CBrowseNode*>(current_->OutputNode()));
+        ExportResult(node);
       }
       return true;
     case ID_DELETE:

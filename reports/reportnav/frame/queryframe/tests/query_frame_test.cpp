@@ -33,8 +33,12 @@
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_menu.h"
 #include "platform/qt/qt_preview.h"
+#include "reports/reportnav/export/core/export_targets.h"
 #include "reports/reportnav/folders/core/browse_node.h"
+#include "reports/reportnav/folders/folder_pane.h"
+#include "reports/reportnav/folders/folder_tree.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/folders/core/report_node.h"
 #include "reports/reportnav/frame/dialogs/display_options_dialog.h"
@@ -1001,6 +1005,74 @@ TEST_P(QueryFrameTest, TheEditorsQuestionsItsCancelAndItsCloseWithTheFrame) {
   EXPECT_EQ(frame::QueryEditor(), nullptr);
   EXPECT_TRUE(editorWindow.isNull() || !editorWindow->isVisible());
   EXPECT_FALSE(BrowserApp().GetProfileString("query edit position").empty());
+}
+
+// The right button on a node of the folder pane: its context menu, whose
+// commands reach the frame and act on that node (an older result exported,
+// not the one shown; a report node executed).
+TEST_P(QueryFrameTest, ANodesContextMenuRunsItsCommandsOnThatNode) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CBrowseNode* report = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(report, nullptr);
+  DialogScript script;
+  script.Then(Type("ACME"));
+  ASSERT_EQ(report->Execute(), 1);
+  report::CReport* first = frame->CurrentReport();
+  ASSERT_NE(first, nullptr);
+  // The second run takes the value kept from the first.
+  ASSERT_EQ(report->Execute(), 1);
+  ASSERT_NE(frame->CurrentReport(), first);
+  auto* older = static_cast<CBrowseNode*>(first->OutputNode());
+  ASSERT_NE(older, nullptr);
+  older->EnsureShown();
+  Pump();
+  CFolderTree& tree = frame->FolderPane()->FolderView()->Tree();
+  auto* list = qobject_cast<QListWidget*>(tree.GetWidget());
+  ASSERT_NE(list, nullptr);
+  const auto rightClick = [&](CBrowseNode* node) {
+    const QRect row = list->visualItemRect(list->item(static_cast<int>(node->listIndex)));
+    QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier,
+                      QPoint(row.left() + 60, row.center().y()));
+    Pump();
+  };
+  // The export targets, as the library's start makes them.
+  InstallExportTargets();
+  CreateExportTargets(Browser().flags);
+  CBrowseNode* exported = nullptr;
+  ExportCalls calls = Exports();
+  calls.exportDialog = [&](CBrowseNode* node, print::CPrintJob*, bool* run) {
+    exported = node;
+    *run = false;
+    return false;
+  };
+  const ExportCalls previousExport = SetExportCalls(calls);
+  std::vector<std::string> entries;
+  UINT choose = ID_EXPORT;
+  auto previousMenu = pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
+    entries.clear();
+    for (QAction* a : menu.Menu()->actions())
+      entries.push_back(a->text().toStdString() + (a->isEnabled() ? "" : " (off)"));
+    return choose;
+  });
+  rightClick(older);
+  const std::string name = older->GetName();
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(entries[0], "Edit report format for '" + name + "'...");
+  EXPECT_EQ(entries[2], "Export result set  '" + name + "'...");
+  EXPECT_EQ(entries[3].rfind("Preview result set '" + name + "'", 0), 0u);
+  EXPECT_EQ(frame->SelectedNode(), older) << "the node alone is selected";
+  EXPECT_EQ(exported, older) << "the export took the node of the menu";
+  // A report node's menu executes that report.
+  choose = ID_EXECUTE_NODE;
+  const size_t results = report::OpenReports().size();
+  rightClick(report);
+  EXPECT_EQ(entries.front(), "Execute report 'By Customer'...");
+  EXPECT_EQ(frame->LastCommand(), ID_EXECUTE_NODE);
+  EXPECT_EQ(report::OpenReports().size(), results + 1);
+  pm::platform::ui::SetPopupMenuDriver(previousMenu);
+  SetExportCalls(previousExport);
+  DeleteExportTargets();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryFrameTest,
