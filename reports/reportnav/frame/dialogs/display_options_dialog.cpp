@@ -352,12 +352,22 @@ INT_PTR CQueryDisplayOptionsDlg::DoModal() {
   return code;
 }
 
+std::function<void(report::CReport* report, int end)>& DisplayOptionsEnded() {
+  static std::function<void(report::CReport*, int)> ended;
+  return ended;
+}
+
 void InstallDisplayOptionsSheet() {
   FolderFrameCalls calls = FolderFrame();
   calls.displayOptions = [](report::CReport* report, int tab) -> int {
     if (report == nullptr) return kSheetCancelled;
-    CQueryDisplayOptionsDlg sheet(nullptr, report, static_cast<UINT>(tab < 0 ? 0 : tab));
-    return static_cast<int>(sheet.DoModal());
+    int end = kSheetCancelled;
+    {
+      CQueryDisplayOptionsDlg sheet(nullptr, report, static_cast<UINT>(tab < 0 ? 0 : tab));
+      end = static_cast<int>(sheet.DoModal());
+    }
+    if (end != kSheetCancelled && DisplayOptionsEnded()) DisplayOptionsEnded()(report, end);
+    return end;
   };
   SetFolderFrameCalls(calls);
 }

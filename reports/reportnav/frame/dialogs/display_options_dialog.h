@@ -1,6 +1,7 @@
 #pragma once
 // "Report Format": the display options of a result in two pages, "Column
 // Options" and "Sort", over a copy of its settings that OK writes into it.
+#include <functional>
 #include <memory>
 
 #include "platform/qt/qt_propsheet.h"
@@ -111,6 +112,9 @@ class CQueryDisplayOptionsDlg : public CPropertySheet {
 };
 
 // Makes the display-options command of an output node run the sheet.
+// What the frame does after a sheet an output node opened ended (its grid
+// repainted or laid out again); the frame's commands of this part fill it.
+std::function<void(report::CReport* report, int end)>& DisplayOptionsEnded();
 void InstallDisplayOptionsSheet();
 
 }  // namespace pm::reportnav::frame

@@ -28,15 +28,27 @@ bool HasResult(CQueryFrame* frame) { return frame->CurrentReport() != nullptr; }
 // "&Report Format...": the display options sheet at the page last closed
 // with OK; the result's node is redrawn, then the grid repainted (3) or
 // the result shown again (4).
+void ShowFormatted(CQueryFrame* frame, CReport* report, INT_PTR end);
+
 void ReportFormat(CQueryFrame* frame) {
   CReport* report = frame->CurrentReport();
   if (report == nullptr) return;
   frame->CloseTransientWindows();
   const int tab = std::atoi(BrowserApp().GetProfileString("options dialog tab", "0").c_str());
-  CQueryDisplayOptionsDlg sheet(frame, report, static_cast<UINT>(tab < 0 ? 0 : tab));
-  const INT_PTR end = sheet.DoModal();
+  INT_PTR end = kSheetCancelled;
+  {
+    CQueryDisplayOptionsDlg sheet(frame, report, static_cast<UINT>(tab < 0 ? 0 : tab));
+    end = sheet.DoModal();
+  }
+  ShowFormatted(frame, report, end);
+}
+
+// After the sheet: the result's node redrawn; when the result is the one
+// shown, its grid repainted (3) or the result shown again (4).
+void ShowFormatted(CQueryFrame* frame, CReport* report, INT_PTR end) {
   if (end == kSheetCancelled) return;
   if (auto* node = static_cast<CBrowseNode*>(report->Node())) node->Redraw();
+  if (frame->CurrentReport() != report) return;
   if (end == kSheetRepaint) {
     if (CQueryOutputView* view = frame->OutputView()) view->Grid().Invalidate(FALSE);
   } else if (end == kSheetRelayout) {
@@ -108,6 +120,10 @@ struct FrameCommands {
     queryframe::RegisterPartCommand({queryframe::ID_REPORT_FORMAT, &HasResult, &ReportFormat});
     queryframe::RegisterPartCommand({queryframe::ID_SAVE_VIEW, &CanSaveView, &SaveView});
     queryframe::RegisterPartCommand({queryframe::ID_ICONS, &HasResult, &Icons});
+    // A sheet an output node's menu opened: the shown result follows it.
+    DisplayOptionsEnded() = [](CReport* report, int end) {
+      if (CQueryFrame* frame = queryframe::BrowserFrame()) ShowFormatted(frame, report, end);
+    };
     // The sheets and the heading dialog keep their help on the frame's stack.
     DialogHelp().push = [](DWORD context) {
       if (CQueryFrame* frame = queryframe::BrowserFrame()) frame->PushHelpContext(context);
