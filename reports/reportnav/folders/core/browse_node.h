@@ -3,6 +3,7 @@
 // links and reference count, the order of siblings, node paths and path
 // lookup, placement paths, copying, moving and deletion, the parameter
 // tables of repository nodes, and the fixed system folders.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,12 +93,16 @@ inline constexpr int kDragReportNode = 3;
 inline constexpr int kDragOutput = 4;
 inline constexpr int kDragArchived = 5;
 inline constexpr int kDragResultRow = 6;
+inline constexpr int kDragIcon = 7;  // an icon of the icons dialog
 class CBrowseNode;
 struct DragItem {
   int kind = 0;
   CBrowseNode* node = nullptr;
   report::CReport* report = nullptr;
   const report::CReportRow* row = nullptr;
+  // An icon (kind 7): places it on the grid's cell of the line id and
+  // column of the report; true when placed.
+  std::function<bool(QWORD lineId, LONG column)> placeIcon;
 };
 // The drop zones a node offers for a dragged item, by name.
 struct DropOffer {

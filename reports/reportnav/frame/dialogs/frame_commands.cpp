@@ -6,7 +6,10 @@
 #include <memory>
 
 #include "platform/core/services.h"
+#include "reports/reportnav/controls/core/drag_broker.h"
+#include "reports/reportnav/controls/drag_broker_window.h"
 #include "reports/reportnav/folders/core/browse_node.h"
+#include "reports/reportnav/folders/core/drops.h"
 #include "reports/reportnav/frame/dialogs/display_options_dialog.h"
 #include "reports/reportnav/frame/dialogs/heading_dialog.h"
 #include "reports/reportnav/frame/dialogs/icons_dialog.h"
@@ -82,6 +85,26 @@ std::unique_ptr<CIconsDlg>& IconsDialog() {
   static std::unique_ptr<CIconsDlg> dialog;
   return dialog;
 }
+// An icon pressed and moved in the dialog's list goes to the broker; the
+// grid of the dialog's result offers its cells for it.
+void StartIconDrag(CIconsDlg* dialog, const RECT& itemRect) {
+  controls::CDragDropBroker& broker = controls::Broker();
+  CIconList* list = dialog->List();
+  if (broker.IsDragging() || list == nullptr || list->m_hWnd == nullptr) return;
+  DraggedItems().clear();
+  DragItem item;
+  item.kind = kDragIcon;
+  item.report = dialog->Report();
+  item.placeIcon = [dialog](QWORD lineId, LONG column) {
+    return OpenIconsDialog() == dialog && dialog->DropIcon(lineId, column);
+  };
+  DraggedItems().push_back(item);
+  RECT screen = itemRect;
+  list->ClientToScreen(&screen);
+  broker.SetItemsReset([] { DraggedItems().clear(); });
+  broker.StartDrag(nullptr, screen, list->m_hWnd, 0);
+}
+
 void Icons(CQueryFrame* frame) {
   CReport* report = frame->CurrentReport();
   if (report == nullptr) return;
@@ -108,6 +131,7 @@ void Icons(CQueryFrame* frame) {
       view->HeadingBar().SetColumnWidth(static_cast<int>(report->PositionOfColumn(column)), width,
                                         TRUE);
   };
+  dialog->startDrag = &StartIconDrag;
   if (!dialog->Create(IDD_ICONS, frame)) {
     dialog.reset();
     return;

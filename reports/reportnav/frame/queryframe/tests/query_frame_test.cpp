@@ -35,6 +35,7 @@
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_menu.h"
 #include "platform/qt/qt_preview.h"
+#include "reports/reportnav/controls/core/drag_broker.h"
 #include "reports/reportnav/export/core/export_targets.h"
 #include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/folders/folder_pane.h"
@@ -1073,6 +1074,67 @@ TEST_P(QueryFrameTest, ANodesContextMenuRunsItsCommandsOnThatNode) {
   pm::platform::ui::SetPopupMenuDriver(previousMenu);
   SetExportCalls(previousExport);
   DeleteExportTargets();
+}
+
+// An icon pressed in the icons dialog and moved 6 pixels goes to the
+// broker; released over a cell of the result grid it lands on that cell's
+// value; released off the grid nothing changes.
+TEST_P(QueryFrameTest, AnIconDraggedFromTheIconsDialogLandsOnTheCellItIsDroppedOn) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CBrowseNode* node = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(node, nullptr);
+  DialogScript script;
+  script.Then(Type("ACME"));
+  ASSERT_EQ(node->Execute(), 1);
+  report::CReport* r = frame->CurrentReport();
+  ASSERT_NE(r, nullptr);
+  frame->FindMenuItem(ID_ICONS)->trigger();
+  Pump();
+  frame::CIconsDlg* icons = frame::OpenIconsDialog();
+  ASSERT_NE(icons, nullptr);
+  auto* listWidget = qobject_cast<QListWidget*>(icons->List()->GetWidget());
+  ASSERT_NE(listWidget, nullptr);
+  ASSERT_GE(listWidget->count(), 2);
+  QWidget* source = listWidget->viewport();
+  const QPoint press = listWidget->visualItemRect(listWidget->item(1)).center();
+  const auto moveTo = [&](QPoint global) {
+    const QPoint at = source->mapFromGlobal(global);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(global), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(source, &move);
+    Pump();
+  };
+  const auto releaseAt = [&](QPoint global) {
+    const QPoint at = source->mapFromGlobal(global);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(global), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(source, &up);
+    Pump();
+  };
+  frame::CQueryOutputList& grid = frame->OutputView()->Grid();
+  LONG customer = -1;
+  for (LONG c = 0; c < static_cast<LONG>(r->GetColumnCount()); ++c)
+    if (QString(r->GetColumnTitle(c)).compare("Customer", Qt::CaseInsensitive) == 0) customer = c;
+  ASSERT_GE(customer, 0);
+  RECT cell{};
+  ASSERT_TRUE(grid.GetCellRect(grid.GetLineId(0), customer, &cell));
+  POINT centre{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  grid.ClientToScreen(&centre);
+  // A move of 5 pixels starts nothing; 6 (horizontal plus vertical) does.
+  QTest::mousePress(source, Qt::LeftButton, Qt::NoModifier, press);
+  moveTo(source->mapToGlobal(press + QPoint(3, 2)));
+  EXPECT_FALSE(controls::Broker().IsDragging());
+  moveTo(source->mapToGlobal(press + QPoint(3, 3)));
+  ASSERT_TRUE(controls::Broker().IsDragging());
+  moveTo(QPoint(centre.x, centre.y));
+  releaseAt(QPoint(centre.x, centre.y));
+  EXPECT_FALSE(controls::Broker().IsDragging());
+  EXPECT_NE(r->GetColumnIconInfo(customer), 0u) << "the column got its icon";
+  EXPECT_TRUE(r->HasIconForValue(customer, RtmValue::Text("ACME")));
+  icons->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  Pump();
+  EXPECT_EQ(r->GetColumnIconInfoIfAny(customer), 0u) << "Cancel took the new map away";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryFrameTest,
