@@ -1,9 +1,23 @@
 #include "reports/reportnav/export/core/export_targets.h"
+
+#include <array>
+
 #include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/utilities.h"
 
 namespace pm::reportnav {
+
+namespace {
+// The bytes that make a field quoted: controls, the comma and the quote.
+constexpr std::array<unsigned char, 256> kQuoted = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = 1; c < 0x20; ++c) t[static_cast<size_t>(c)] = 1;
+  t[static_cast<unsigned char>(',')] = 1;
+  t[static_cast<unsigned char>('"')] = 1;
+  return t;
+}();
+}  // namespace
 
 CCsvTarget::CCsvTarget() : CLocalExportTarget("CSV") {
   defaultExt_ = LoadBrowserString(6249);
@@ -92,8 +106,9 @@ KWBRRC CCsvTarget::EndCell() {
 }
 
 KWBRRC CCsvTarget::SendRow(const print::ExportCell* cells, size_t count) {
-  // Links, values and row and cell states leave nothing in a comma-separated
-  // file; outside a table (items) the events take their own way.
+  // Links, values, cell attributes and row and cell states leave nothing in
+  // a comma-separated file; outside a table (items) the events take their
+  // own way.
   if (HasCallback() || !IsInState(kInTable) || !cell_.empty())
     return CLocalExportTarget::SendRow(cells, count);
   columnIndex_ = 0;
@@ -103,17 +118,14 @@ KWBRRC CCsvTarget::SendRow(const print::ExportCell* cells, size_t count) {
   row_.clear();
   for (size_t i = 0; i < count; ++i) {
     const print::ExportCell& cell = cells[i];
-    SetCellAttributes(static_cast<DWORD>(cell.flags), cell.column);
     const bool suppressed = (cell.flags & 2) && !ShowsRepeatedValues();
     const char* text = suppressed || cell.text == nullptr ? "" : cell.text;
     // One pass finds the end and whether the field wants quotes.
-    bool quoted = false;
-    const char* end = text;
-    for (; *end != '\0'; ++end) {
-      const char c = *end;
-      if (static_cast<unsigned char>(c) < 0x20 || c == ',' || c == '"') quoted = true;
-    }
-    const std::string_view field(text, static_cast<size_t>(end - text));
+    unsigned char special = 0;
+    const auto* end = reinterpret_cast<const unsigned char*>(text);
+    for (; *end != 0; ++end) special |= kQuoted[*end];
+    const bool quoted = special != 0;
+    const std::string_view field(text, static_cast<size_t>(reinterpret_cast<const char*>(end) - text));
     if (toFile) {
       if (quoted)
         row_ += Field(std::string(field));
