@@ -50,6 +50,7 @@
 #include "reports/reportnav/frame/queryframe/query_frame.h"
 #include "reports/reportnav/host/host_repository.h"
 #include "reports/reportnav/host/tests/seed.h"
+#include "reports/reportnav/print/core/node_printing.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
@@ -1037,8 +1038,10 @@ TEST_P(QueryFrameTest, ANodesContextMenuRunsItsCommandsOnThatNode) {
                       QPoint(row.left() + 60, row.center().y()));
     Pump();
   };
-  // The export targets, as the library's start makes them.
+  // The export targets and the output nodes' print jobs, as the library's
+  // start installs them.
   InstallExportTargets();
+  print::InstallNodePrinting();
   CreateExportTargets(Browser().flags);
   CBrowseNode* exported = nullptr;
   ExportCalls calls = Exports();
