@@ -52,7 +52,7 @@ class CListBoxWithTips : public CListBox {
   virtual void OnMouseMove(UINT flags, POINT point);
   virtual void OnLButtonDown(UINT flags, POINT point);
   void OnLButtonUp(UINT flags, POINT point);
-  void OnRButtonDown(UINT flags, POINT point);
+  virtual void OnRButtonDown(UINT flags, POINT point);
   void OnKillFocus(CWnd* gaining);
   void OnVScroll();
 

@@ -15,6 +15,7 @@
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/gdi_contexts.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_menu.h"
 #include "reports/reportnav/controls/drag_broker_window.h"
 #include "reports/reportnav/folders/core/drops.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
@@ -92,6 +93,7 @@ void SetShownFolderTree(CFolderTree* tree) {
     calls.selectNode = nullptr;
     calls.startRenameTimer = nullptr;
     calls.stopRenameTimer = nullptr;
+    calls.showContextMenu = nullptr;
     SetFolderFrameCalls(calls);
     return;
   }
@@ -105,6 +107,9 @@ void SetShownFolderTree(CFolderTree* tree) {
     if (Shown() != nullptr) Shown()->StartRenameTimer();
   };
   calls.stopRenameTimer = [] {};
+  calls.showContextMenu = [](CBrowseNode*, const std::vector<NodeMenuItem>& menu, int x, int y) {
+    if (Shown() != nullptr) Shown()->ShowNodeMenu(menu, x, y);
+  };
   calls.rowAdded = [](CBrowseNode*) {
     if (Shown() != nullptr) Shown()->SyncRows();
   };
@@ -448,6 +453,31 @@ void CFolderTree::OnLButtonDown(UINT flags, POINT point) {
   if (node == nullptr) return;
   if (node->ToggleOpen(row, flags, point.x, point.y) == 0) node->Select(true);
   SyncRows();
+}
+
+void CFolderTree::OnRButtonDown(UINT flags, POINT point) {
+  CListBoxWithTips::OnRButtonDown(flags, point);
+  const int height = metrics_.rowHeight > 0 ? metrics_.rowHeight : 18;
+  const int row = GetTopIndex() + point.y / height;
+  CBrowseNode* node = NodeAt(row);
+  if (node == nullptr) return;
+  CBrowseNode* candidate = Renaming().candidate;
+  if (candidate != nullptr && (candidate->Flags() & (kNodeLabelClicked | kNodeRenamePending | kNodeEditing))) {
+    CommitRename();
+    Renaming().candidate = nullptr;
+  }
+  node->ShowContextMenu(row, flags, point.x, point.y);
+  SyncRows();
+}
+
+void CFolderTree::ShowNodeMenu(const std::vector<NodeMenuItem>& items, int x, int y) {
+  CWnd* frame = CWnd::FromHandle(FolderFrame().frameWindow());
+  if (frame == nullptr || frame->m_hWnd == nullptr) return;
+  CMenu menu;
+  menu.CreatePopupMenu();
+  for (const NodeMenuItem& item : items) menu.AppendMenu(MF_STRING, item.command, item.text.c_str());
+  const POINT at = ToScreen(POINT{x, y});
+  menu.TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, frame);
 }
 
 LRESULT CFolderTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -46,6 +46,11 @@ class CFolderTree : public controls::CListBoxWithTips {
   void MeasureItem(MEASUREITEMSTRUCT* item) override;
   void OnLButtonDown(UINT flags, POINT point) override;
   void OnLButtonDblClk(UINT flags, POINT point);
+  // The right button: a rename in progress is committed, then the node's
+  // context menu.
+  void OnRButtonDown(UINT flags, POINT point) override;
+  // Shows a node's menu at a list point; the frame gets the command.
+  void ShowNodeMenu(const std::vector<NodeMenuItem>& menu, int x, int y);
   // The list takes drops as the broker's client of the name.
   void RegisterWithBroker(const char* name);
   // The pointer while a node may be dragged (keys: MK_ flags, 1 for the

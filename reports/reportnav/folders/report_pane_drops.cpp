@@ -60,14 +60,22 @@ bool StartRowDrag(report::CReport* result, const report::CReportRow& row, const 
   return true;
 }
 
-bool AddDropAreas(void* drag, void* dragged, const RECT&) {
+bool AddDropAreas(void* drag, void* dragged, const RECT& lines) {
   auto* client = static_cast<controls::CDragDropClient*>(drag);
   auto* item = static_cast<DragItem*>(dragged);
   if (client == nullptr || item == nullptr) return false;
   frame::CQueryOutputList* grid = GridOf(client->Window());
   if (grid == nullptr) return false;
-  // A view of the shown result's report: the whole client area. (Icons of
-  // the icon value map are the icon dialog's.)
+  // An icon of the shown result's icons dialog: the listed lines, each
+  // cell a place for it.
+  if (item->kind == kDragIcon) {
+    if (!item->placeIcon || item->report == nullptr || item->report != grid->Report()) return false;
+    RECT area = lines;
+    grid->ClientToScreen(&area);
+    return client->AddDropTarget(DropIconOnReportPane, area, controls::kCurIcon, 0, item, FALSE) !=
+           FALSE;
+  }
+  // A view of the shown result's report: the whole client area.
   if (item->kind != kDragReportNode || !IsOtherView(item->node, grid->Report())) return false;
   RECT area{};
   grid->GetClientRect(&area);
@@ -86,6 +94,20 @@ WORD DropViewOnReportPane(controls::CDropTarget& zone, int code) {
   if (!shown->ApplyViewNode(zone.target)) return 0;
   FolderFrame().showReport(shown);
   return 6;
+}
+
+WORD DropIconOnReportPane(controls::CDropTarget& zone, int code) {
+  if (code != controls::kZoneDrop || zone.client == nullptr || zone.target == nullptr) return 0;
+  frame::CQueryOutputList* grid = GridOf(zone.client->Window());
+  auto* item = static_cast<DragItem*>(zone.target);
+  if (grid == nullptr || !item->placeIcon) return 0;
+  POINT at = zone.dropPoint;
+  grid->ScreenToClient(&at);
+  int line = -1, xInColumn = 0;
+  QWORD id = 0;
+  LONG column = -1;
+  if (!grid->HitTest(at.x, at.y, &line, &xInColumn, &id, &column) || column < 0) return 0;
+  return item->placeIcon(id, column) ? 1 : 0;
 }
 
 void InstallReportPaneDrops() {

@@ -23,5 +23,9 @@ void InstallReportPaneDrops();
 // The zone over the grid for a dragged view: the shown result takes the
 // view and is shown again (6); 0 when no result is shown or it refuses.
 WORD DropViewOnReportPane(controls::CDropTarget& zone, int code);
+// The zone over the grid's lines for an icon of the icons dialog: dropped
+// on a cell, the dialog places it there (1); 0 when no cell is there or the
+// dialog refuses (a null cell).
+WORD DropIconOnReportPane(controls::CDropTarget& zone, int code);
 
 }  // namespace pm::reportnav

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "reports/reportnav/shell/core/flat_repository.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
@@ -156,10 +157,27 @@ HRTMROW QueryListUpdate(LONG_PTR, HRTMROW row, const char* name, const char* sql
   const std::string insert =
       "INSERT INTO qnQuery (Name, Text, Description, IsSystem, Author) VALUES (" + Literal(name) +
       ", " + Literal(sql) + ", " + Literal(description) + ", 0, " + Literal(author) + ")";
-  for (const std::string& command : {remove, insert}) {
+  // The replace is one transaction: another browser on the repository sees
+  // the old text or the new one, and a failed insert keeps the old query.
+  // On PostgreSQL saves also wait for each other (a lock that readers pass),
+  // so two saves of one name at once leave one row, the later one.
+  std::vector<std::string> commands;
+  if (S().connection.backend == Backend::kPostgreSQL)
+    commands.emplace_back("LOCK TABLE qnQuery IN SHARE ROW EXCLUSIVE MODE");
+  commands.push_back(remove);
+  commands.push_back(insert);
+  if (server->StartTransaction() != kTvrOk) return 0;
+  for (const std::string& command : commands) {
     const bool ok = server->ExecuteCommand(command.c_str()) == kTvrOk;
     server->FlushResults();
-    if (!ok) return 0;
+    if (!ok) {
+      server->Rollback();
+      return 0;
+    }
+  }
+  if (server->Commit() != kTvrOk) {
+    server->Rollback();
+    return 0;
   }
   const HRTM list = QueryList(kHostSession);
   if (list == 0) return 0;

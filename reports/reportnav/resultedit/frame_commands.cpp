@@ -39,18 +39,18 @@ void Import(CQueryFrame* frame) {
   CImportDlg dialog(frame, [frame](CBrowseNode* child, bool csv) {
     CReport* report = child->GetReport();
     if (report == nullptr) return;
-    if (!csv) {
-      frame->ShowReport(report);
-      return;
-    }
-    // The frame makes it current and hands it to the output view.
+    // The frame makes it current and hands it to the output view, which
+    // lays out its headings and lines (showing alone leaves the view empty).
     frame->ShowReport(report);
-    child->EnsureShown();
-    child->Select(true);
+    if (csv) {
+      child->EnsureShown();
+      child->Select(true);
+    }
     if (frame::CQueryOutputView* view = frame->OutputView()) {
       view->ApplyColumnHeadings();
       view->LayoutColumns();
     }
+    frame->UpdateResultTitle();
   });
   dialog.DoModal();
 }

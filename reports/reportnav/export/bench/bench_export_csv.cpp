@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/binio.h"
 #include "platform/core/services.h"
 #include "platform/gdi/printing.h"
 #include "reports/reportnav/export/core/export_targets.h"
@@ -92,5 +93,17 @@ void BM_WriteSameBytes(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond);
+
+// The same bytes saved as the export saves them: a file beside the target,
+// synced, then renamed over it.
+void BM_WriteSameBytesSafely(benchmark::State& state) {
+  Setup& s = Bench();
+  std::ifstream in(s.path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string copy = (s.folder / "direct.csv").string();
+  for (auto _ : state) pm::platform::AtomicWriteFile(copy, bytes.data(), bytes.size());
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_WriteSameBytesSafely)->Unit(benchmark::kMillisecond);
 
 }  // namespace

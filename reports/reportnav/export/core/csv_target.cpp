@@ -1,8 +1,23 @@
 #include "reports/reportnav/export/core/export_targets.h"
+
+#include <array>
+
+#include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/utilities.h"
 
 namespace pm::reportnav {
+
+namespace {
+// The bytes that make a field quoted: controls, the comma and the quote.
+constexpr std::array<unsigned char, 256> kQuoted = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = 1; c < 0x20; ++c) t[static_cast<size_t>(c)] = 1;
+  t[static_cast<unsigned char>(',')] = 1;
+  t[static_cast<unsigned char>('"')] = 1;
+  return t;
+}();
+}  // namespace
 
 CCsvTarget::CCsvTarget() : CLocalExportTarget("CSV") {
   defaultExt_ = LoadBrowserString(6249);
@@ -87,6 +102,49 @@ KWBRRC CCsvTarget::EndCell() {
   else if (ToFile())
     WriteText(",");
   cell_.clear();
+  return KWBR_OK;
+}
+
+KWBRRC CCsvTarget::SendRow(const print::ExportCell* cells, size_t count) {
+  // Links, values, cell attributes and row and cell states leave nothing in
+  // a comma-separated file; outside a table (items) the events take their
+  // own way.
+  if (HasCallback() || !IsInState(kInTable) || !cell_.empty())
+    return CLocalExportTarget::SendRow(cells, count);
+  columnIndex_ = 0;
+  // To a file the row's fields go out as one piece (the line's indent
+  // comes before the first); on the clipboard each field is a piece.
+  const bool toFile = !ToClipboard();
+  row_.clear();
+  for (size_t i = 0; i < count; ++i) {
+    const print::ExportCell& cell = cells[i];
+    const bool suppressed = (cell.flags & 2) && !ShowsRepeatedValues();
+    const char* text = suppressed || cell.text == nullptr ? "" : cell.text;
+    // One pass finds the end and whether the field wants quotes.
+    unsigned char special = 0;
+    const auto* end = reinterpret_cast<const unsigned char*>(text);
+    for (; *end != 0; ++end) special |= kQuoted[*end];
+    const bool quoted = special != 0;
+    const std::string_view field(text, static_cast<size_t>(reinterpret_cast<const char*>(end) - text));
+    if (toFile) {
+      if (quoted)
+        row_ += Field(std::string(field));
+      else
+        row_ += field;
+    } else if (quoted) {
+      WriteText(Field(std::string(field)));
+    } else {
+      WriteText(field);
+    }
+    ++columnIndex_;
+    if (columnIndex_ >= columnCount_)
+      columnIndex_ = 0;
+    else if (toFile && ToFile())
+      row_ += ',';
+  }
+  if (toFile && count > 0) WriteText(row_);
+  if (count > 0) SetValue(&cells[count - 1].value);
+  NewLine();
   return KWBR_OK;
 }
 

@@ -36,6 +36,10 @@ void InstallExportTargets() {
                          LONG_PTR c) -> KWBRRC {
     return target != nullptr ? target->SendEvent(code, a, b, c) : KWBR_FAILED;
   };
+  print.targetRow = [](CExportTarget* target, const print::ExportCell* cells,
+                       size_t count) -> KWBRRC {
+    return target != nullptr ? target->SendRow(cells, count) : KWBR_FAILED;
+  };
   print::SetPrintPartCalls(print);
   BrowserPartCalls parts = Parts();
   parts.createExportTargets = &CreateExportTargets;

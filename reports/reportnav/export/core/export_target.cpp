@@ -8,6 +8,7 @@
 #include "platform/core/winfile.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/print/core/print_job.h"
+#include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
@@ -77,6 +78,12 @@ KWBRRC CExportTarget::SendEvent(int code, LONG_PTR a, LONG_PTR b, LONG_PTR c) {
           : HandleEvent(code, a, b, c);
   if (result == KWBR_NOT_SUPPORTED) unsupported_.insert(static_cast<WORD>(code));
   return result;
+}
+
+KWBRRC CExportTarget::SendRow(const print::ExportCell* cells, size_t count) {
+  return print::SendRowEvents(
+      [this](int code, LONG_PTR a, LONG_PTR b, LONG_PTR c) { return SendEvent(code, a, b, c); },
+      cells, count);
 }
 
 const std::vector<CExportTarget*>& ExportTargets() { return List(); }
@@ -356,6 +363,33 @@ KWBRRC CLocalExportTarget::HandleEvent(int code, LONG_PTR a, LONG_PTR b, LONG_PT
     case 39: PopState(kInItemTable); return EndItemTable();
     default: return KWBR_NOT_SUPPORTED;  // 7, 8, 19 and codes outside 1-39
   }
+}
+
+KWBRRC CLocalExportTarget::SendRow(const print::ExportCell* cells, size_t count) {
+  if (HasCallback()) return CExportTarget::SendRow(cells, count);
+  PushState(kInRow);
+  if (const KWBRRC r = Noted(14, BeginRow()); r != KWBR_OK) return r;
+  for (size_t i = 0; i < count; ++i) {
+    const print::ExportCell& cell = cells[i];
+    const WORD number = static_cast<WORD>(cell.linkNumber);
+    if (cell.linked) {
+      if (const KWBRRC r = Noted(24, BeginLink(cell.linkObject, number)); r != KWBR_OK) return r;
+    }
+    PushState(kInCell);
+    if (cell.flags & 2) PushState(kInRepeatedCell);
+    const DWORD flags = static_cast<DWORD>(cell.flags);
+    const KWBRRC begun = Noted(20, IsInState(kInTable) ? BeginCell(flags, cell.row, cell.column)
+                                                       : BeginItem(flags, cell.row, cell.column));
+    if (begun != KWBR_OK) return begun;
+    Noted(22, SetValue(&cell.value));
+    if (cell.text != nullptr && *cell.text != '\0')
+      Noted(23, IsInState(kInTable) ? WriteCellText(cell.text) : WriteItemText(cell.text));
+    PopState(kInCell);
+    Noted(21, IsInState(kInTable) ? EndCell() : EndItem());
+    if (cell.linked) Noted(25, EndLink(cell.linkObject, number));
+  }
+  PopState(kInRow);
+  return Noted(15, EndRow());
 }
 
 // --- states and attributes ----------------------------------------------------------

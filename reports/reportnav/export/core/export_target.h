@@ -23,6 +23,7 @@ namespace pm::reportnav {
 class CBrowseNode;
 namespace print {
 class CPrintJob;
+struct ExportCell;
 }
 
 // A host's target call-back: (event, a, b, c) -> result.
@@ -65,6 +66,9 @@ class CExportTarget {
 
   // The call-back when set, else HandleEvent; an answer 8 records the code.
   KWBRRC SendEvent(int code, LONG_PTR a, LONG_PTR b, LONG_PTR c);
+  // A table row: its events (14, the cells', 15) one by one through
+  // SendEvent, so a host's target hears each.
+  virtual KWBRRC SendRow(const print::ExportCell* cells, size_t count);
   bool IsEventSupported(int code) const { return unsupported_.count(WORD(code)) == 0; }
   void SetToFile() { medium_ = kMediumFile; }
   void SetToClipboard() { medium_ = kMediumClipboard; }
@@ -145,6 +149,8 @@ class CLocalExportTarget : public CExportTarget {
   explicit CLocalExportTarget(const std::string& name);
   ~CLocalExportTarget() override;
   KWBRRC HandleEvent(int code, LONG_PTR a, LONG_PTR b, LONG_PTR c) override;
+  // The row's operations called directly, in the order its events give.
+  KWBRRC SendRow(const print::ExportCell* cells, size_t count) override;
 
   virtual void Reset();
   virtual KWBRRC BeginExport(print::CPrintJob* job, DWORD options, const char* title);
@@ -241,6 +247,14 @@ class CLocalExportTarget : public CExportTarget {
   void SetCellAttributes(DWORD flags, LONG column);
   // Bytes straight to the file, after the line's indent.
   bool WriteRaw(std::string_view bytes);
+  // Whether a call-back takes the events (a host's target): then cells go
+  // event by event.
+  bool HasCallback() const { return callback_ != nullptr; }
+  // Records an operation's answer 8 as SendEvent does.
+  KWBRRC Noted(int code, KWBRRC result) {
+    if (result == KWBR_NOT_SUPPORTED) unsupported_.insert(static_cast<WORD>(code));
+    return result;
+  }
 
   std::string defaultExt_;
   std::string filter_;

@@ -72,6 +72,9 @@ class CCsvTarget : public CLocalExportTarget {
   KWBRRC WriteCellText(const char* text) override;
   KWBRRC EndCell() override;
   KWBRRC WriteItemText(const char* text) override;
+  // A table row written straight as a line of fields (what its events
+  // would write).
+  KWBRRC SendRow(const print::ExportCell* cells, size_t count) override;
   // A field as written: quoted when it holds a comma, a quote or a line
   // feed, quotes doubled, carriage returns dropped, other controls blank.
   static std::string Field(const std::string& text);
@@ -80,6 +83,7 @@ class CCsvTarget : public CLocalExportTarget {
 
  private:
   std::string cell_;
+  std::string row_;
   LONG columnCount_ = 0;
   LONG columnIndex_ = 0;
 };

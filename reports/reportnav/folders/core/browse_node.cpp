@@ -322,6 +322,14 @@ int CBrowseNode::OnDoubleClick(int row, UINT keys, int x, int y) {
   return 0;
 }
 
+int CBrowseNode::ShowContextMenu(int, UINT, int x, int y) {
+  EndPress();
+  Select(true);
+  std::vector<NodeMenuItem> menu;
+  if (BuildContextMenu(menu)) FolderFrame().showContextMenu(this, menu, x, y);
+  return 1;
+}
+
 bool CBrowseNode::BuildContextMenu(std::vector<NodeMenuItem>& menu) {
   if (CanRename()) menu.push_back({kCmdRenameNode, NodeMenuText(kStrRenameNode, GetName())});
   return !menu.empty();

@@ -3,6 +3,7 @@
 // links and reference count, the order of siblings, node paths and path
 // lookup, placement paths, copying, moving and deletion, the parameter
 // tables of repository nodes, and the fixed system folders.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,12 +93,16 @@ inline constexpr int kDragReportNode = 3;
 inline constexpr int kDragOutput = 4;
 inline constexpr int kDragArchived = 5;
 inline constexpr int kDragResultRow = 6;
+inline constexpr int kDragIcon = 7;  // an icon of the icons dialog
 class CBrowseNode;
 struct DragItem {
   int kind = 0;
   CBrowseNode* node = nullptr;
   report::CReport* report = nullptr;
   const report::CReportRow* row = nullptr;
+  // An icon (kind 7): places it on the grid's cell of the line id and
+  // column of the report; true when placed.
+  std::function<bool(QWORD lineId, LONG column)> placeIcon;
 };
 // The drop zones a node offers for a dragged item, by name.
 struct DropOffer {
@@ -119,6 +124,10 @@ class CBrowseNode {
   virtual bool HasChildren();
   virtual int ToggleOpen(int row, UINT keys, int x, int y);
   virtual int OnDoubleClick(int row, UINT keys, int x, int y);
+  // The right button on the node's row (the tree has committed an edit in
+  // progress): the press ends, the node alone is selected and its menu,
+  // when it has items, is shown at the point. Answers 1.
+  virtual int ShowContextMenu(int row, UINT keys, int x, int y);
   virtual bool BuildContextMenu(std::vector<NodeMenuItem>& menu);
   virtual int OnDragDrop(DropOffer& offer, const DragItem& item);
   virtual int CreateDragObject(DragItem& out);

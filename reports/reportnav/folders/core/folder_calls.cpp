@@ -38,6 +38,7 @@ FolderFrameCalls WithDefaults(FolderFrameCalls c) {
   Default(c.rowRedraw, [](CBrowseNode*) {});
   Default(c.selectNode, [](CBrowseNode*, bool) {});
   Default(c.endEdit, [](CBrowseNode*) {});
+  Default(c.showContextMenu, [](CBrowseNode*, const std::vector<NodeMenuItem>&, int, int) {});
   Default(c.startRenameTimer, [] {});
   Default(c.stopRenameTimer, [] {});
   Default(c.deleteReportDialog, [](CBrowseNode*) { return false; });

@@ -15,6 +15,7 @@
 namespace pm::reportnav {
 
 class CBrowseNode;
+struct NodeMenuItem;
 namespace report {
 class CReport;
 class CReportRow;
@@ -81,6 +82,11 @@ struct FolderFrameCalls {
   // calls RenameTimerProc (default: none starts).
   std::function<void()> startRenameTimer;
   std::function<void()> stopRenameTimer;
+  // The folder list shows a node's context menu at its point (list
+  // coordinates); the chosen command goes to the browser frame. Default:
+  // no menu.
+  std::function<void(CBrowseNode* node, const std::vector<NodeMenuItem>& menu, int x, int y)>
+      showContextMenu;
 
   // --- dialogs and the print engine ------------------------------------------------
   // The "Delete Report" dialog for a node of a definition with more nodes:

@@ -237,8 +237,15 @@ void CQuerySortPage::FillSortList(int select) {
   UpdateButtons();
 }
 
+BOOL CQueryColDisplayPage::OnSetActive() {
+  const BOOL result = CPropertyPage::OnSetActive();
+  ReplaceDialogHelp(kColumnPageHelp);
+  return result;
+}
+
 BOOL CQuerySortPage::OnSetActive() {
   const BOOL result = CPropertyPage::OnSetActive();
+  ReplaceDialogHelp(kSortPageHelp);
   if (!m_initialised) return result;
   CDisplayOptionsEdit& edit = m_sheet->Edit();
   edit.LoadSortFromReport();
@@ -304,9 +311,15 @@ CQueryDisplayOptionsDlg::CQueryDisplayOptionsDlg(CWnd* parent, report::CReport* 
       m_sortPage(this) {
   AddPage(&m_columnPage);
   AddPage(&m_sortPage);
+  // The sheet's help context while it exists; each page names its own.
+  PushDialogHelp(0);
 }
 
-CQueryDisplayOptionsDlg::~CQueryDisplayOptionsDlg() = default;
+CQueryDisplayOptionsDlg::~CQueryDisplayOptionsDlg() {
+  // The page shown last replaced the sheet's help context by its own.
+  PopDialogHelp(kColumnPageHelp);
+  PopDialogHelp(kSortPageHelp);
+}
 
 BOOL CQueryDisplayOptionsDlg::OnInitDialog() {
   const BOOL result = CPropertySheet::OnInitDialog();
@@ -339,12 +352,22 @@ INT_PTR CQueryDisplayOptionsDlg::DoModal() {
   return code;
 }
 
+std::function<void(report::CReport* report, int end)>& DisplayOptionsEnded() {
+  static std::function<void(report::CReport*, int)> ended;
+  return ended;
+}
+
 void InstallDisplayOptionsSheet() {
   FolderFrameCalls calls = FolderFrame();
   calls.displayOptions = [](report::CReport* report, int tab) -> int {
     if (report == nullptr) return kSheetCancelled;
-    CQueryDisplayOptionsDlg sheet(nullptr, report, static_cast<UINT>(tab < 0 ? 0 : tab));
-    return static_cast<int>(sheet.DoModal());
+    int end = kSheetCancelled;
+    {
+      CQueryDisplayOptionsDlg sheet(nullptr, report, static_cast<UINT>(tab < 0 ? 0 : tab));
+      end = static_cast<int>(sheet.DoModal());
+    }
+    if (end != kSheetCancelled && DisplayOptionsEnded()) DisplayOptionsEnded()(report, end);
+    return end;
   };
   SetFolderFrameCalls(calls);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Report Format": the display options of a result in two pages, "Column
 // Options" and "Sort", over a copy of its settings that OK writes into it.
+#include <functional>
 #include <memory>
 
 #include "platform/qt/qt_propsheet.h"
@@ -24,6 +25,9 @@ inline constexpr int IDC_SORT_UP = 1008;
 inline constexpr int IDC_SORT_DOWN = 1009;
 inline constexpr int IDC_SORT_ASCENDING = 1069;
 inline constexpr int IDC_SORT_DESCENDING = 1070;
+// The pages' help contexts.
+inline constexpr DWORD kColumnPageHelp = 30573;
+inline constexpr DWORD kSortPageHelp = 30574;
 
 class CQueryDisplayOptionsDlg;
 
@@ -42,6 +46,7 @@ class CQueryColDisplayPage : public CPropertyPage {
  public:
   explicit CQueryColDisplayPage(CQueryDisplayOptionsDlg* sheet);
   BOOL OnInitDialog() override;
+  BOOL OnSetActive() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   CNotifyingCheckList* List() const { return m_list.get(); }
   UINT m_option = kOptionVisible;
@@ -107,6 +112,9 @@ class CQueryDisplayOptionsDlg : public CPropertySheet {
 };
 
 // Makes the display-options command of an output node run the sheet.
+// What the frame does after a sheet an output node opened ended (its grid
+// repainted or laid out again); the frame's commands of this part fill it.
+std::function<void(report::CReport* report, int end)>& DisplayOptionsEnded();
 void InstallDisplayOptionsSheet();
 
 }  // namespace pm::reportnav::frame

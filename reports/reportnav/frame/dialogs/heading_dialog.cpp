@@ -15,7 +15,25 @@ namespace {
 constexpr const char* kPositionKey = "column heading dialog position";
 }  // namespace
 
-CQueryEditHeadingDlg::CQueryEditHeadingDlg(CWnd* parent) : CDialog(IDD_COLUMN_HEADING, parent) {}
+DialogHelpCalls& DialogHelp() {
+  static DialogHelpCalls calls;
+  return calls;
+}
+void PushDialogHelp(DWORD context) {
+  if (DialogHelp().push) DialogHelp().push(context);
+}
+void PopDialogHelp(DWORD context) {
+  if (DialogHelp().pop) DialogHelp().pop(context);
+}
+void ReplaceDialogHelp(DWORD context) {
+  if (DialogHelp().replaceTop) DialogHelp().replaceTop(context);
+}
+
+CQueryEditHeadingDlg::CQueryEditHeadingDlg(CWnd* parent) : CDialog(IDD_COLUMN_HEADING, parent) {
+  PushDialogHelp(0);
+}
+
+CQueryEditHeadingDlg::~CQueryEditHeadingDlg() { PopDialogHelp(0); }
 
 std::string CQueryEditHeadingDlg::TitleOf(const std::string& heading) {
   if (m_report == nullptr) return heading;

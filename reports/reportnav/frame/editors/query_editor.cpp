@@ -552,6 +552,7 @@ struct EditorCommands {
     queryframe::RegisterPartCommand(
         {queryframe::ID_NEW_SQL_QUERY, [](CQueryFrame*) { return RefreshSession() != 0; },
          [](CQueryFrame* frame) { OpenQueryEditor(frame, nullptr); }});
+    queryframe::RegisterPartWindow(queryframe::PartWindow::kQueryEditor, &CloseQueryEditor);
     queryframe::RegisterPartCommand(
         {queryframe::ID_EDIT_QUERY, [](CQueryFrame*) { return RefreshSession() != 0; },
          [](CQueryFrame* frame) {

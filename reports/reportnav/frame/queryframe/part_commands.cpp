@@ -1,5 +1,6 @@
 #include "reports/reportnav/frame/queryframe/part_commands.h"
 
+#include <map>
 #include <vector>
 
 namespace pm::reportnav::queryframe {
@@ -10,7 +11,21 @@ std::vector<PartCommand>& Commands() {
   return commands;
 }
 
+std::map<PartWindow, std::function<void()>>& Windows() {
+  static std::map<PartWindow, std::function<void()>> windows;
+  return windows;
+}
+
 }  // namespace
+
+void RegisterPartWindow(PartWindow window, std::function<void()> close) {
+  Windows()[window] = std::move(close);
+}
+
+void ClosePartWindow(PartWindow window) {
+  const auto it = Windows().find(window);
+  if (it != Windows().end() && it->second) it->second();
+}
 
 void RegisterPartCommand(const PartCommand& command) {
   for (PartCommand& c : Commands()) {

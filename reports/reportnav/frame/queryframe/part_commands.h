@@ -18,4 +18,11 @@ void RegisterPartCommand(const PartCommand& command);
 // The registered command of the id, or null.
 const PartCommand* FindPartCommand(UINT id);
 
+// Windows of other parts that the frame owns: the icons dialog goes with
+// the frame's transient windows, the query editor when the browser closes.
+enum class PartWindow { kIconsDialog, kQueryEditor };
+// The part's call that destroys its window when it is open.
+void RegisterPartWindow(PartWindow window, std::function<void()> close);
+void ClosePartWindow(PartWindow window);
+
 }  // namespace pm::reportnav::queryframe

@@ -255,6 +255,9 @@ CQueryFrame::CQueryFrame() { FramePointer() = this; }
 CQueryFrame::~CQueryFrame() {
   printView_.reset();
   ClearPendingParameters();
+  // The windows of other parts still open go with the frame.
+  ClosePartWindow(PartWindow::kQueryEditor);
+  ClosePartWindow(PartWindow::kIconsDialog);
   history_.reset();
   CallbackState().exists = false;
   CallbackState().tables.clear();
@@ -491,9 +494,10 @@ void CQueryFrame::CloseBrowser() {
   p.paneShown = paneVisible_;
   p.minimized = MainWindow() != nullptr && MainWindow()->isMinimized();
   BrowserApp().WriteProfileString(kPlacementKey, PlacementText(p).c_str());
-  // 5. The transient windows.
+  // 5. The transient windows: history, icons, the query editor.
   history_.reset();
   CloseTransientWindows();
+  ClosePartWindow(PartWindow::kQueryEditor);
   // 6. The tree's root, the window, the host's session.
   if (folderPane_ != nullptr) folderPane_->SaveRoot();
   combo_.Clear();
@@ -534,6 +538,12 @@ void CQueryFrame::ShowHelp() {
 
 CBrowseNode* CQueryFrame::SelectedNode() const {
   return folderPane_ != nullptr ? folderPane_->GetSelectedNode() : nullptr;
+}
+
+CBrowseNode* CQueryFrame::ExportNode() const {
+  if (CBrowseNode* node = SelectedNode(); node != nullptr && node->IsOutputNode() && node->CanPrint())
+    return node;
+  return current_ != nullptr ? static_cast<CBrowseNode*>(current_->OutputNode()) : nullptr;
 }
 
 BOOL CQueryFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
@@ -580,7 +590,7 @@ bool CQueryFrame::IsCommandEnabled(UINT id) {
     case ID_COPY:
       return current_ != nullptr;
     case ID_EXPORT:
-      return current_ != nullptr && current_->OutputNode() != nullptr;
+      return ExportNode() != nullptr;
     case ID_DELETE:
     case ID_RENAME:
     case ID_AVAILABLE_REPORTS:
@@ -688,10 +698,10 @@ bool CQueryFrame::RunCommand(UINT id) {
       return true;
     }
     case ID_EXPORT:
-      // The shown result's node: the export dialog, then the output.
-      if (current_ != nullptr && current_->OutputNode() != nullptr) {
+      // The selected or shown result's node: the export dialog, then the output.
+      if (CBrowseNode* node = ExportNode()) {
         CloseTransientWindows();
-        ExportResult(static_cast<CBrowseNode*>(current_->OutputNode()));
+        ExportResult(node);
       }
       return true;
     case ID_DELETE:
@@ -791,9 +801,9 @@ void CQueryFrame::RefreshHistory() {
 }
 
 void CQueryFrame::CloseTransientWindows() {
-  // The icons dialog, the cell's popup box and the output view's edit
-  // operation are the editing windows' (not in this frame yet); the cell
-  // popup of the grid closes with the grid's own input.
+  // The icons dialog is the editing windows' part; the cell popup of the
+  // grid closes with the grid's own input.
+  ClosePartWindow(PartWindow::kIconsDialog);
 }
 
 // --- results -----------------------------------------------------------------------

@@ -116,6 +116,9 @@ class CQueryFrame : public CFrameWnd {
   void ToggleFolders();
   bool FolderPaneVisible() const { return paneVisible_; }
   CBrowseNode* SelectedNode() const;
+  // The result the export command takes: the selected output node of the
+  // folder pane (its context menu selects it), else the shown result's.
+  CBrowseNode* ExportNode() const;
 
   CFolderPane* FolderPane() const { return folderPane_; }
   CReportPane* ReportPane() const { return reportPane_.get(); }

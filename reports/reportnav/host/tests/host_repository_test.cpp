@@ -4,9 +4,17 @@
 // statement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <thread>
 
+#include "platform/core/process.h"
+#include "platform/core/testing/test_env.h"
 #include "reports/reportnav/folders/core/table_cells.h"
 #include "reports/reportnav/frame/queryframe/core/query_callback.h"
 #include "reports/reportnav/host/host_repository.h"
@@ -94,6 +102,7 @@ class HostRepositoryTest : public ::testing::TestWithParam<pm::dbtest::Backend> 
     c.password = db_.password;
     c.name = "Sample";
     c.queryFolder = PM_QUERY_FOLDER;
+    connection_ = c;
     ASSERT_TRUE(host::Connect(c, &why)) << why;
     host::InstallHostRepository();
     g_asked = 0;
@@ -110,6 +119,7 @@ class HostRepositoryTest : public ::testing::TestWithParam<pm::dbtest::Backend> 
     return out;
   }
   pm::dbtest::FreshDatabase db_;
+  host::Connection connection_;
 };
 
 TEST_P(HostRepositoryTest, NamedQueriesListAndRunWithTheirValues) {
@@ -177,6 +187,105 @@ TEST_P(HostRepositoryTest, TheBrowsersCallBackAnswersFromItsTables) {
   queryframe::DeleteBrowserParameterTable();
   frame = saved;
 }
+
+// Two browsers on one repository, each a process with its own connection
+// (this program again, running one of the two savers below), store queries
+// at the same moment: every query of either remains, one name saved by
+// both is there once at every moment, and a browser started afterwards
+// lists them all.
+constexpr int kSaves = 40;
+constexpr const char* kSaverFolder = "PM_TWO_BROWSERS_FOLDER";
+
+TEST_P(HostRepositoryTest, QueriesSavedByTwoProcessesAtOnceAllRemain) {
+  if (GetParam() != pm::dbtest::Backend::kPostgreSQL)
+    GTEST_SKIP() << "one writer at a time on a SQLite file";
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(pm::test::TempDir()) / "two-browsers";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "connection") << db_.dataSource << "\n" << db_.user << "\n" << db_.password << "\n";
+  setenv(kSaverFolder, folder.c_str(), 1);
+  char self[4096] = {};
+  ASSERT_GT(GetModuleFileName(nullptr, self, sizeof self), 0u);
+  DWORD codes[2] = {99, 99};
+  std::vector<std::thread> savers;
+  for (int i = 0; i < 2; ++i) {
+    const std::string filter = std::string("--gtest_filter=TwoBrowsers.DISABLED_Saver") + (i == 0 ? "A" : "B");
+    savers.emplace_back([&, i, filter] {
+      pm::platform::SpawnProgram(self, {filter, "--gtest_also_run_disabled_tests"}, true, &codes[i]);
+    });
+  }
+  // Both savers connected: they start together.
+  for (int wait = 0; wait < 600 && !(fs::exists(folder / "ready-A") && fs::exists(folder / "ready-B"));
+       ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::ofstream(folder / "go").flush();
+  for (std::thread& t : savers) t.join();
+  unsetenv(kSaverFolder);
+  EXPECT_EQ(codes[0], 0u);
+  EXPECT_EQ(codes[1], 0u);
+  std::ifstream failures(folder / "failures");
+  for (std::string line; std::getline(failures, line);) ADD_FAILURE() << line;
+  // A browser started afterwards lists every query once.
+  host::Disconnect();
+  std::string why;
+  ASSERT_TRUE(host::Connect(connection_, &why)) << why;
+  host::InstallHostRepository();
+  const std::vector<std::string> names = Column(Repository().queryList(host::kHostSession), "Name");
+  for (const char* who : {"A", "B"})
+    for (int i = 0; i < kSaves; ++i) {
+      const std::string name = std::string(who) + std::to_string(i);
+      EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+    }
+  EXPECT_EQ(std::count(names.begin(), names.end(), std::string("Both")), 1);
+  EXPECT_EQ(names.size(), 2u + 2 * kSaves + 1);
+}
+
+// One saver: run by the test above as a process of its own.
+void RunSaver(const char* who) {
+  namespace fs = std::filesystem;
+  const char* place = std::getenv(kSaverFolder);
+  if (place == nullptr) GTEST_SKIP() << "started by QueriesSavedByTwoProcessesAtOnceAllRemain";
+  const fs::path folder = place;
+  host::Connection c;
+  c.backend = host::Backend::kPostgreSQL;
+  std::ifstream in(folder / "connection");
+  std::getline(in, c.dataSource);
+  std::getline(in, c.user);
+  std::getline(in, c.password);
+  c.name = "Sample";
+  std::string why;
+  ASSERT_TRUE(host::Connect(c, &why)) << why;
+  host::InstallHostRepository();
+  std::ofstream(folder / (std::string("ready-") + who)).flush();
+  for (int wait = 0; wait < 600 && !fs::exists(folder / "go"); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const FlatRepositoryCalls& repo = Repository();
+  std::vector<std::string> failed;
+  for (int i = 0; i < kSaves; ++i) {
+    const std::string name = std::string(who) + std::to_string(i);
+    const std::string sql = "SELECT " + std::to_string(i) + " AS \"N\"";
+    if (repo.queryListUpdate(host::kHostSession, 0, name.c_str(), sql.c_str(), "", who) == 0)
+      failed.push_back(name + " not stored");
+    if (repo.queryListUpdate(host::kHostSession, 0, "Both", sql.c_str(), who, who) == 0)
+      failed.push_back(std::string("Both not stored by ") + who);
+    // Whatever the other one is doing, "Both" is there once.
+    const HRTM count = repo.queryExecuteText(
+        host::kHostSession, "Count",
+        "SELECT CAST(COUNT(*) AS INTEGER) AS \"N\" FROM qnQuery WHERE Name = 'Both'", &Answer);
+    const std::string seen = count != 0 && rtm_get_nrows(count) == 1
+                                 ? CellText(count, rtm_nth_row(count, 0), 0)
+                                 : std::string("no answer");
+    if (seen != "1") failed.push_back(std::string(who) + " saw " + seen + " rows named Both");
+    if (count != 0) rtm_delete(count);
+  }
+  host::Disconnect();
+  std::ofstream out(folder / "failures", std::ios::app);
+  for (const std::string& line : failed) out << line << "\n";
+  EXPECT_TRUE(failed.empty());
+}
+TEST(TwoBrowsers, DISABLED_SaverA) { RunSaver("A"); }
+TEST(TwoBrowsers, DISABLED_SaverB) { RunSaver("B"); }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HostRepositoryTest,
                          ::testing::Values(pm::dbtest::Backend::kSQLite,

@@ -14,6 +14,7 @@
 #include "platform/gdi/printing.h"
 #include "platform/gdi/wingdi.h"
 #include "reportdata/resulttable/resulttable.h"
+#include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/shell/core/browser_types.h"
 
 namespace pm::reportnav {
@@ -219,6 +220,8 @@ class CPrintJob {
   void SetExportTarget(CExportTarget* target);
   CExportTarget* GetExportTarget() const;
   KWBRRC SendTargetEvent(int code, LONG_PTR a, LONG_PTR b, LONG_PTR c);
+  // A table row (14, its cells, 15) to the export target in one call.
+  KWBRRC SendTargetRow(const ExportCell* cells, size_t count);
 
   // --- output --------------------------------------------------------------------
   // One pass over the report from the start or from the checkpoint.
@@ -485,6 +488,9 @@ class CPrintJob {
   HRTMROW lastExportedRow_ = 0;
   std::vector<RtmValue> lastExportedValues_;
   std::vector<char> lastExportedNulls_;
+  // The row being sent: its cells and the texts of cells not plain text.
+  std::vector<ExportCell> exportCells_;
+  std::vector<std::string> exportTexts_;
   LONG ordinalCounter_ = 0;
   std::vector<LONG> pageBreaks_;
   WORD keepTable_ = 3, keepBlock_ = 4, keepWrapped_ = 2;

@@ -8,6 +8,7 @@
 
 #include "platform/core/wintypes.h"
 #include "reports/reportnav/shell/core/browser_types.h"
+#include "reportdata/resulttable/resulttable.h"
 
 class CWnd;
 
@@ -19,6 +20,24 @@ namespace pm::reportnav::print {
 
 class CPrintJob;
 
+// One cell of an exported row: what events 24 (when linked), 20, 22, 23
+// (when the text is not empty), 21 and 25 carry.
+struct ExportCell {
+  LONG flags = 0;
+  LONG row = 0;
+  LONG column = 0;
+  RtmValue value;
+  const char* text = nullptr;
+  bool linked = false;
+  LONG linkObject = 0, linkNumber = 0;
+};
+
+// The events of a table row, one after the other through a target's event
+// call: 14, the cells' events, 15. A failing answer to 14, or to a cell's
+// 24 or 20, ends the row with that answer; else the answer to 15.
+KWBRRC SendRowEvents(const std::function<KWBRRC(int code, LONG_PTR a, LONG_PTR b, LONG_PTR c)>& send,
+                      const ExportCell* cells, size_t count);
+
 struct PrintPartCalls {
   // --- export targets ---------------------------------------------------------
   // The first registered target of the name (default none).
@@ -28,6 +47,9 @@ struct PrintPartCalls {
   // The target's answer to an output event (default 3, failure).
   std::function<KWBRRC(CExportTarget* target, int code, LONG_PTR a, LONG_PTR b, LONG_PTR c)>
       targetEvent;
+  // One table row as its events (default: SendRowEvents over targetEvent);
+  // a target may take it in one call.
+  std::function<KWBRRC(CExportTarget* target, const ExportCell* cells, size_t count)> targetRow;
 
   // --- browser frame ------------------------------------------------------------
   std::function<void(UINT context)> pushHelpContext;  // default nothing

@@ -440,4 +440,10 @@ KWBRRC CPrintJob::SendTargetEvent(int code, LONG_PTR a, LONG_PTR b, LONG_PTR c) 
   return PrintParts().targetEvent(target, code, a, b, c);
 }
 
+KWBRRC CPrintJob::SendTargetRow(const ExportCell* cells, size_t count) {
+  CExportTarget* target = GetExportTarget();
+  if (target == nullptr) return KWBR_FAILED;
+  return PrintParts().targetRow(target, cells, count);
+}
+
 }  // namespace pm::reportnav::print

@@ -187,24 +187,34 @@ void CPrintJob::PrepareExportColumns() {
 // with its flags, 22 with the value, 23 with the text unless it is empty,
 // 21 and 25; then 15. The columns are worked out once a run; a repeat is
 // found against the values kept from the row sent before, so a cell costs
-// one look at the table.
+// one look at the table. The row goes to the target in one call, which a
+// built-in target takes without a call per event.
 bool CPrintJob::ExportTableRow(const CReportRow& row, const CReportRow* previous) {
   if (row.HasUnmatchedTest()) return true;
   if (!NewLine(0)) return false;
   if (!exportColumnsReady_) PrepareExportColumns();
   NoteRow(row);
-  if (SendEvent(14) != 0) return false;
   const HRTMROW handle = row.Handle();
+  const bool valid = row.IsValid() != FALSE;
   const LONG index = static_cast<LONG>(rtm_get_nrow(handle));
   // The kept values are the previous row's only when it was the row sent last.
   const bool kept = previous != nullptr && previous->IsValid() && lastExportedRow_ != 0 &&
                     previous->Handle() == lastExportedRow_;
-  std::string text;
-  for (const ExportColumn& column : exportColumns_) {
+  const size_t count = exportColumns_.size();
+  exportCells_.resize(count);
+  if (exportTexts_.size() < count) exportTexts_.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const ExportColumn& column = exportColumns_[i];
+    ExportCell& cell = exportCells_[i];
     const LONG c = column.column;
-    const bool isNull = row.IsNull(c) != FALSE;
-    RtmValue value;
-    row.GetValue(c, value);
+    // A plain text column is no row-number column: its value is the table's.
+    const bool isNull = valid && rtm_is_null(c, handle) != 0;
+    RtmValue& value = cell.value;
+    value = RtmValue{};
+    if (column.plainText && valid)
+      value = rtm_row_val(c, handle);
+    else
+      row.GetValue(c, value);
     LONG flags = 0;
     if (isNull) {
       flags = 0x4;
@@ -220,7 +230,11 @@ bool CPrintJob::ExportTableRow(const CReportRow& row, const CReportRow* previous
           } else if (column.plainText) {
             const char* x = value.AsText() != nullptr ? value.AsText() : "";
             const char* y = before.AsText() != nullptr ? before.AsText() : "";
-            same = x == y || std::strcmp(x, y) == 0;
+            // Cells are short: a loop here beats a library call per cell.
+            if (x != y) {
+              while (*x != '\0' && *x == *y) ++x, ++y;
+            }
+            same = *x == *y;
           } else {
             same = value.low == before.low;
           }
@@ -232,28 +246,29 @@ bool CPrintJob::ExportTableRow(const CReportRow& row, const CReportRow* previous
     }
     lastExportedValues_[c] = value;
     lastExportedNulls_[c] = isNull ? 1 : 0;
-    LONG a = 0, b = column.number;
+    cell.flags = flags;
+    cell.row = index;
+    cell.column = c;
+    cell.linked = column.reference;
+    cell.linkObject = 0;
+    cell.linkNumber = column.number;
     if (column.reference) {
       RtmValue linked;
-      if (row.GetValue(column.referring, linked)) a = static_cast<LONG>(linked.low);
+      if (row.GetValue(column.referring, linked)) cell.linkObject = static_cast<LONG>(linked.low);
       if (column.parameterColumn >= 0 && row.GetValue(column.parameterColumn, linked))
-        b = linked.low & 0xFFFF;
-      if (SendEvent(24, a, b) != 0) return false;
+        cell.linkNumber = linked.low & 0xFFFF;
     }
-    if (SendEvent(20, flags, index, c) != 0) return false;
-    SendEvent(22, reinterpret_cast<LONG_PTR>(&value));
     if (column.plainText) {
-      if (!isNull && value.AsText() != nullptr && *value.AsText() != '\0')
-        SendEvent(23, reinterpret_cast<LONG_PTR>(value.AsText()));
+      cell.text = isNull ? nullptr : value.AsText();
     } else {
+      std::string& text = exportTexts_[i];
       row.GetText(c, text, TRUE);
-      if (!text.empty()) SendEvent(23, reinterpret_cast<LONG_PTR>(text.c_str()));
+      cell.text = text.c_str();
     }
-    SendEvent(21);
-    if (column.reference) SendEvent(25, a, b);
   }
+  if (SendTargetRow(exportCells_.data(), count) != 0) return false;
   lastExportedRow_ = handle;
-  return SendEvent(15) == 0;
+  return true;
 }
 
 bool CPrintJob::OutputTableRow(const CReportRow& row, const CReportRow* previous) {
@@ -355,6 +370,7 @@ bool CPrintJob::OutputTabular(CPrintCheckpoint* resume) {
       for (LONG c = 0; c < static_cast<LONG>(report_->GetColumnCount()); ++c)
         if (IsColumnPrinted(c) && !IsColumnHidden(c)) ++columns;
       SendTableBegin(rows, columns);
+      Root()->ordinals_.reserve(Root()->ordinals_.size() + static_cast<size_t>(rows));
     }
     progressInterval_ = 10;
     if (Root()->rootLinesOnPage_ > 0) AddKeepTogether(keepTable_);

@@ -47,7 +47,14 @@ class JobPreview : public queryframe::PreviewJob {
   CPrintJob* job_;
 };
 
-CBrowseNode* CurrentNode(CQueryFrame* frame) { return FindResultNode(frame->CurrentReport()); }
+// The selected output node of the folder pane (its context menu selects
+// it), else the node of the shown result.
+CBrowseNode* CurrentNode(CQueryFrame* frame) {
+  if (CBrowseNode* node = frame->SelectedNode();
+      node != nullptr && node->IsOutputNode() && node->CanPrint())
+    return node;
+  return FindResultNode(frame->CurrentReport());
+}
 
 bool HasResult(CQueryFrame* frame) { return CurrentNode(frame) != nullptr; }
 
@@ -78,6 +85,10 @@ void InstallPrintCommands() {
   for (UINT id : {queryframe::ID_PRINT, queryframe::ID_FILE_PRINT})
     queryframe::RegisterPartCommand({id, &HasResult, &RunPrintCommand});
   queryframe::RegisterPartCommand({queryframe::ID_PREVIEW, &HasResult, &Preview});
+  // "Print result set": the node printed at once, without the dialog.
+  queryframe::RegisterPartCommand({queryframe::ID_PRINT_NODE, &HasResult, [](CQueryFrame* frame) {
+                                     if (CBrowseNode* node = CurrentNode(frame)) PrintNode(node);
+                                   }});
   PrintPartCalls calls = PrintParts();
   calls.showPreview = [](CPrintJob* job) {
     CQueryFrame* frame = queryframe::BrowserFrame();

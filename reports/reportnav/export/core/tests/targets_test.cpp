@@ -1,6 +1,7 @@
 // The built-in targets fed by the print engine: HTML, CSV, the report
 // writer's file, the result-set file and DDE on a recording service.
 // Pages and CSV files are read back by Python's own readers.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -205,6 +206,61 @@ TEST_F(TargetsTest, CsvQuotesCellsAndHeadingsAndPythonReadsThemBack) {
   CCsvTarget suppressed;
   EXPECT_EQ(ToFile(suppressed, repeats, "repeats.csv"),
             "a,1\r\n,2\r\n,\r\n,3\r\na,\r\nb,\r\n");
+}
+
+// A host's target hears every event of a row; here it hands them to a CSV
+// target, which then writes as the events dictate. The built-in targets
+// take a row in one call: their files must be the same to the byte.
+CExportTarget* g_relayTo = nullptr;
+std::vector<unsigned> g_relayed;
+KWBRRC Relay(unsigned code, void* a, void* b, void* c) {
+  g_relayed.push_back(code);
+  return g_relayTo->HandleEvent(static_cast<int>(code), reinterpret_cast<LONG_PTR>(a),
+                                reinterpret_cast<LONG_PTR>(b), reinterpret_cast<LONG_PTR>(c));
+}
+
+TEST_F(TargetsTest, ARowInOneCallWritesWhatItsEventsWrite) {
+  CReport* repeats = MakeReport(MakeTable(
+      {"K", "V, W"},
+      {{"a", "1"}, {"a", "x,\"y\""}, {nullptr, "x,\"y\""}, {nullptr, "3"}, {"a", ""}, {"b", "3"}}));
+  for (const bool repeated : {false, true}) {
+    SCOPED_TRACE(repeated ? "repeated values shown" : "repeated values left out");
+    CCsvTarget direct;
+    direct.SetExportHeadings(true);
+    direct.SetShowRepeatedValues(repeated);
+    const std::string fast = ToFile(direct, repeats, "direct.csv");
+    CCsvTarget relayed;
+    relayed.SetExportHeadings(true);
+    relayed.SetShowRepeatedValues(repeated);
+    relayed.SetToFile();
+    g_relayTo = &relayed;
+    g_relayed.clear();
+    CExportTarget host("Relay", &Relay);
+    host.SetExportHeadings(true);
+    host.SetShowRepeatedValues(repeated);
+    host.SetToFile();
+    const std::string slow = ToFile(host, repeats, "relayed.csv");
+    EXPECT_EQ(fast, slow);
+    EXPECT_EQ(fast.rfind("K,\"V, W\"\r\na,1\r\n", 0), 0u) << fast;
+    // The host heard each cell's events: 14, then 20 22 [23] 21 per cell, 15.
+    const auto row = std::find(g_relayed.begin(), g_relayed.end(), 14u);
+    ASSERT_NE(row, g_relayed.end());
+    const std::vector<unsigned> first(row, row + 10);
+    EXPECT_EQ(first, (std::vector<unsigned>{14, 20, 22, 23, 21, 20, 22, 23, 21, 15}));
+    EXPECT_EQ(std::count(g_relayed.begin(), g_relayed.end(), 14u), 6);
+    EXPECT_EQ(std::count(g_relayed.begin(), g_relayed.end(), 21u), 12);
+  }
+  // HTML takes its rows through the base class's direct calls: the same
+  // page as through its events.
+  CHtmlTarget html;
+  const std::string page = ToFile(html, repeats, "direct.htm");
+  CHtmlTarget relayedHtml;
+  relayedHtml.SetToFile();
+  g_relayTo = &relayedHtml;
+  CExportTarget host("Relay", &Relay);
+  host.SetToFile();
+  EXPECT_EQ(ToFile(host, repeats, "relayed.htm"), page);
+  g_relayTo = nullptr;
 }
 
 TEST_F(TargetsTest, ReportWriterFileBytesAndLimits) {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -32,8 +33,13 @@
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_menu.h"
 #include "platform/qt/qt_preview.h"
+#include "reports/reportnav/controls/core/drag_broker.h"
+#include "reports/reportnav/export/core/export_targets.h"
 #include "reports/reportnav/folders/core/browse_node.h"
+#include "reports/reportnav/folders/folder_pane.h"
+#include "reports/reportnav/folders/folder_tree.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/folders/core/report_node.h"
 #include "reports/reportnav/frame/dialogs/display_options_dialog.h"
@@ -44,6 +50,7 @@
 #include "reports/reportnav/frame/queryframe/query_frame.h"
 #include "reports/reportnav/host/host_repository.h"
 #include "reports/reportnav/host/tests/seed.h"
+#include "reports/reportnav/print/core/node_printing.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
@@ -676,9 +683,16 @@ TEST_P(QueryFrameTest, ReportFormatSaveViewAndIconsFromTheMenus) {
   EXPECT_TRUE(frame->IsCommandEnabled(ID_ICONS));
   // Edit > Report Format...: the first column hidden, the last moved up.
   std::string hidden;
+  // Each page gives the frame its help context while the sheet is open.
+  const DWORD helpBefore = frame->GetHelpContext();
+  DWORD columnHelp = 0, sortHelp = 0;
   script.Then([&](QWidget* dialog) {
     auto* sheet = dynamic_cast<frame::CQueryDisplayOptionsDlg*>(CWnd::FromOwnWidget(dialog));
     ASSERT_NE(sheet, nullptr);
+    columnHelp = frame->GetHelpContext();
+    sheet->SetActivePage(1);
+    sortHelp = frame->GetHelpContext();
+    sheet->SetActivePage(0);
     frame::CQueryColDisplayPage& page = sheet->ColumnPage();
     auto* combo = dynamic_cast<CComboBox*>(page.GetDlgItem(frame::IDC_OPTION_COMBO));
     ASSERT_NE(combo, nullptr);
@@ -697,6 +711,9 @@ TEST_P(QueryFrameTest, ReportFormatSaveViewAndIconsFromTheMenus) {
   const DWORD first = r->ColumnsInOrder().front();
   const DWORD last = r->ColumnsInOrder().back();
   frame->FindMenuItem(ID_REPORT_FORMAT)->trigger();
+  EXPECT_EQ(columnHelp, frame::kColumnPageHelp);
+  EXPECT_EQ(sortHelp, frame::kSortPageHelp);
+  EXPECT_EQ(frame->GetHelpContext(), helpBefore);
   Pump();
   EXPECT_EQ(script.Left(), 0u);
   EXPECT_FALSE(r->IsColumnVisible(static_cast<LONG>(first)));
@@ -876,6 +893,251 @@ TEST_P(QueryFrameTest, TheEditorUnderFlag08AndEditingAStoredReport) {
   EXPECT_EQ(node->GetReportDef()->GetText(), stored);
   EXPECT_EQ(GridColumn(frame, "Order"), (std::vector<std::string>{"1", "2", "5"}));
   frame::CloseQueryEditor();
+}
+
+// The save dialog's questions through the window: a system query's name
+// gives 6126 and the dialog stays; once saved, another query's name asks
+// 6127 and No keeps the dialog. Execute from the editor during its run
+// cancels it. The editor closes with the frame when the window manager
+// closes the browser.
+TEST_P(QueryFrameTest, TheEditorsQuestionsItsCancelAndItsCloseWithTheFrame) {
+  if (const HRTM added = RunQueryTextOnCurrentConnection(
+          "Add", "INSERT INTO qnQuery (Name, Text, Description, IsSystem, Author) VALUES "
+                 "('Sys Query', 'SELECT 1', '', 1, 'Reports')"))
+    rtm_delete(added);
+  struct Cleanup {
+    ~Cleanup() {
+      if (const HRTM gone = RunQueryTextOnCurrentConnection(
+              "Gone", "DELETE FROM qnQuery WHERE Name IN ('Sys Query', 'Mine 1')"))
+        rtm_delete(gone);
+    }
+  } cleanup;
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  frame->FindMenuItem(ID_NEW_SQL_QUERY)->trigger();
+  Pump();
+  frame::CQueryEditFrame* editor = frame::QueryEditor();
+  ASSERT_NE(editor, nullptr);
+  QWidget* sql = editor->SqlPane().Edit().GetWidget();
+  editor->MainWindow()->activateWindow();
+  sql->setFocus();
+  QTest::keyClicks(sql, "select OrderId from Orders where Customer = '%Customer'");
+  Pump();
+  DialogScript script;
+  const auto typeInto = [](QWidget* dialog, int id, const char* text) {
+    auto* owner = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(dialog));
+    ASSERT_NE(owner, nullptr);
+    QWidget* edit = owner->GetDlgItem(id)->GetWidget();
+    if (auto* box = qobject_cast<QComboBox*>(edit); box != nullptr && box->lineEdit() != nullptr)
+      edit = box->lineEdit();
+    dialog->activateWindow();
+    edit->setFocus();
+    QTest::keySequence(edit, QKeySequence::SelectAll);
+    QTest::keyClicks(edit, text);
+  };
+  const auto clickOk = [](QWidget* dialog) {
+    auto* owner = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(dialog));
+    ASSERT_NE(owner, nullptr);
+    QTest::mouseClick(owner->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  };
+  // 6126 for the system query; the dialog stays and takes another name.
+  (*box_)->Answer(IDOK);
+  bool stayed = false;
+  script.Then([&](QWidget* dialog) {
+    typeInto(dialog, frame::IDC_QUERY_SAVE_FOLDER, "Reports");
+    typeInto(dialog, frame::IDC_QUERY_SAVE_QUERY, "Sys Query");
+    clickOk(dialog);
+    stayed = dialog->isVisible();
+    typeInto(dialog, frame::IDC_QUERY_SAVE_QUERY, "Mine 1");
+    clickOk(dialog);
+  });
+  editor->RunCommand(frame::ID_QUERY_SAVE);
+  Pump();
+  EXPECT_EQ(script.Left(), 0u);
+  EXPECT_TRUE(stayed);
+  ASSERT_FALSE((*box_)->Calls().empty());
+  EXPECT_EQ((*box_)->Calls().back().text,
+            "Query 'Sys Query' is a Quillon system query and may not be modified");
+  ASSERT_NE(editor->Node(), nullptr);
+  EXPECT_EQ(editor->Node()->GetName(), "Mine 1");
+  // Saved once, another query's name asks 6127: No keeps the dialog open.
+  (*box_)->Answer(IDNO);
+  stayed = false;
+  script.Then([&](QWidget* dialog) {
+    typeInto(dialog, frame::IDC_QUERY_SAVE_QUERY, "By Customer");
+    clickOk(dialog);
+    stayed = dialog->isVisible();
+    dialog->grab().save("/tmp/reportnav_query_save_6127.png");
+    dialog->close();
+  });
+  const size_t asked = (*box_)->Calls().size();
+  editor->RunCommand(frame::ID_QUERY_SAVE);
+  Pump();
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ((*box_)->Calls().size(), asked + 1);
+  EXPECT_EQ((*box_)->Calls().back().text, "Query 'By Customer' already exists. Do you want to replace it?");
+  const HRTM kept = RunQueryTextOnCurrentConnection(
+      "Kept", "SELECT Author FROM qnQuery WHERE Name = 'By Customer'");
+  ASSERT_NE(kept, 0);
+  EXPECT_STREQ(rtm_row_val(0, rtm_nth_row(kept, 0)).AsText(), "Reports");
+  rtm_delete(kept);
+  // Execute from the editor's tool bar while its run waits for a value.
+  const size_t execute = ButtonIndex(editor->ToolBar(), frame::ID_QUERY_EXECUTE);
+  ASSERT_NE(execute, static_cast<size_t>(-1));
+  bool executing = false;
+  script.Then([&](QWidget* prompt) {
+    executing = frame->IsExecuting();
+    editor->ToolBar().ButtonAction(static_cast<int>(execute))->trigger();
+    Type("ACME")(prompt);
+  });
+  g_status.clear();
+  editor->ToolBar().ButtonAction(static_cast<int>(execute))->trigger();
+  Pump();
+  EXPECT_TRUE(executing);
+  EXPECT_EQ(frame->CurrentReport(), nullptr);
+  EXPECT_NE(std::find(g_status.begin(), g_status.end(), "\"Query cancelled\""), g_status.end());
+  EXPECT_FALSE(frame->IsExecuting());
+  // The window manager closes the browser: the editor goes with it and
+  // keeps its place.
+  BrowserApp().WriteProfileString("query edit position", "");
+  QPointer<QMainWindow> editorWindow = editor->MainWindow();
+  frame->MainWindow()->close();
+  Pump(100);
+  EXPECT_TRUE(g_sessionClosed);
+  EXPECT_EQ(frame::QueryEditor(), nullptr);
+  EXPECT_TRUE(editorWindow.isNull() || !editorWindow->isVisible());
+  EXPECT_FALSE(BrowserApp().GetProfileString("query edit position").empty());
+}
+
+// The right button on a node of the folder pane: its context menu, whose
+// commands reach the frame and act on that node (an older result exported,
+// not the one shown; a report node executed).
+TEST_P(QueryFrameTest, ANodesContextMenuRunsItsCommandsOnThatNode) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CBrowseNode* report = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(report, nullptr);
+  DialogScript script;
+  script.Then(Type("ACME"));
+  ASSERT_EQ(report->Execute(), 1);
+  report::CReport* first = frame->CurrentReport();
+  ASSERT_NE(first, nullptr);
+  // The second run takes the value kept from the first.
+  ASSERT_EQ(report->Execute(), 1);
+  ASSERT_NE(frame->CurrentReport(), first);
+  auto* older = static_cast<CBrowseNode*>(first->OutputNode());
+  ASSERT_NE(older, nullptr);
+  older->EnsureShown();
+  Pump();
+  CFolderTree& tree = frame->FolderPane()->FolderView()->Tree();
+  auto* list = qobject_cast<QListWidget*>(tree.GetWidget());
+  ASSERT_NE(list, nullptr);
+  const auto rightClick = [&](CBrowseNode* node) {
+    const QRect row = list->visualItemRect(list->item(static_cast<int>(node->listIndex)));
+    QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier,
+                      QPoint(row.left() + 60, row.center().y()));
+    Pump();
+  };
+  // The export targets and the output nodes' print jobs, as the library's
+  // start installs them.
+  InstallExportTargets();
+  print::InstallNodePrinting();
+  CreateExportTargets(Browser().flags);
+  CBrowseNode* exported = nullptr;
+  ExportCalls calls = Exports();
+  calls.exportDialog = [&](CBrowseNode* node, print::CPrintJob*, bool* run) {
+    exported = node;
+    *run = false;
+    return false;
+  };
+  const ExportCalls previousExport = SetExportCalls(calls);
+  std::vector<std::string> entries;
+  UINT choose = ID_EXPORT;
+  auto previousMenu = pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
+    entries.clear();
+    for (QAction* a : menu.Menu()->actions())
+      entries.push_back(a->text().toStdString() + (a->isEnabled() ? "" : " (off)"));
+    return choose;
+  });
+  rightClick(older);
+  const std::string name = older->GetName();
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(entries[0], "Edit report format for '" + name + "'...");
+  EXPECT_EQ(entries[2], "Export result set  '" + name + "'...");
+  EXPECT_EQ(entries[3].rfind("Preview result set '" + name + "'", 0), 0u);
+  EXPECT_EQ(frame->SelectedNode(), older) << "the node alone is selected";
+  EXPECT_EQ(exported, older) << "the export took the node of the menu";
+  // A report node's menu executes that report.
+  choose = ID_EXECUTE_NODE;
+  const size_t results = report::OpenReports().size();
+  rightClick(report);
+  EXPECT_EQ(entries.front(), "Execute report 'By Customer'...");
+  EXPECT_EQ(frame->LastCommand(), ID_EXECUTE_NODE);
+  EXPECT_EQ(report::OpenReports().size(), results + 1);
+  pm::platform::ui::SetPopupMenuDriver(previousMenu);
+  SetExportCalls(previousExport);
+  DeleteExportTargets();
+}
+
+// An icon pressed in the icons dialog and moved 6 pixels goes to the
+// broker; released over a cell of the result grid it lands on that cell's
+// value; released off the grid nothing changes.
+TEST_P(QueryFrameTest, AnIconDraggedFromTheIconsDialogLandsOnTheCellItIsDroppedOn) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CBrowseNode* node = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(node, nullptr);
+  DialogScript script;
+  script.Then(Type("ACME"));
+  ASSERT_EQ(node->Execute(), 1);
+  report::CReport* r = frame->CurrentReport();
+  ASSERT_NE(r, nullptr);
+  frame->FindMenuItem(ID_ICONS)->trigger();
+  Pump();
+  frame::CIconsDlg* icons = frame::OpenIconsDialog();
+  ASSERT_NE(icons, nullptr);
+  auto* listWidget = qobject_cast<QListWidget*>(icons->List()->GetWidget());
+  ASSERT_NE(listWidget, nullptr);
+  ASSERT_GE(listWidget->count(), 2);
+  QWidget* source = listWidget->viewport();
+  const QPoint press = listWidget->visualItemRect(listWidget->item(1)).center();
+  const auto moveTo = [&](QPoint global) {
+    const QPoint at = source->mapFromGlobal(global);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(global), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(source, &move);
+    Pump();
+  };
+  const auto releaseAt = [&](QPoint global) {
+    const QPoint at = source->mapFromGlobal(global);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(global), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(source, &up);
+    Pump();
+  };
+  frame::CQueryOutputList& grid = frame->OutputView()->Grid();
+  LONG customer = -1;
+  for (LONG c = 0; c < static_cast<LONG>(r->GetColumnCount()); ++c)
+    if (QString(r->GetColumnTitle(c)).compare("Customer", Qt::CaseInsensitive) == 0) customer = c;
+  ASSERT_GE(customer, 0);
+  RECT cell{};
+  ASSERT_TRUE(grid.GetCellRect(grid.GetLineId(0), customer, &cell));
+  POINT centre{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  grid.ClientToScreen(&centre);
+  // A move of 5 pixels starts nothing; 6 (horizontal plus vertical) does.
+  QTest::mousePress(source, Qt::LeftButton, Qt::NoModifier, press);
+  moveTo(source->mapToGlobal(press + QPoint(3, 2)));
+  EXPECT_FALSE(controls::Broker().IsDragging());
+  moveTo(source->mapToGlobal(press + QPoint(3, 3)));
+  ASSERT_TRUE(controls::Broker().IsDragging());
+  moveTo(QPoint(centre.x, centre.y));
+  releaseAt(QPoint(centre.x, centre.y));
+  EXPECT_FALSE(controls::Broker().IsDragging());
+  EXPECT_NE(r->GetColumnIconInfo(customer), 0u) << "the column got its icon";
+  EXPECT_TRUE(r->HasIconForValue(customer, RtmValue::Text("ACME")));
+  icons->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  Pump();
+  EXPECT_EQ(r->GetColumnIconInfoIfAny(customer), 0u) << "Cancel took the new map away";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryFrameTest,

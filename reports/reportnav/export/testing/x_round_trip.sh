@@ -1,0 +1,150 @@
+#!/bin/bash
+# Export and import as a user reaches them: reportbrowser on a fresh sample
+# repository under an X server with openbox, driven by xdotool. A result
+# gets a column hidden through its node's context menu, goes out as CSV
+# (from that menu), HTML and a result-set file (File > Export...), comes
+# back through File > Import..., and the imported result exported as CSV
+# and HTML again must give the same files. Python's csv and html.parser
+# read the files back.
+#   x_round_trip.sh BUILD_BIN_DIR DISPLAY OUT_DIR
+# The browser is placed at 60,40 and sized 1100x760 first (the folder rows
+# are the ones user_path.sh uses). Screens go to OUT_DIR.
+set -u
+bin=$1
+export DISPLAY=$2
+out=$3
+work=$(mktemp -d)
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/share
+mkdir -p "$out"
+"$bin/reportbrowser_seed" "$work/sample.db" || exit 1
+fail=0
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi; }
+shot() { sleep 0.8; import -window root "$out/round-trip-$1.png"; }
+click() { xdotool mousemove "$1" "$2" click 1; sleep 0.8; }
+right() { xdotool mousemove "$1" "$2" click 3; sleep 0.8; }
+double() { xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1; sleep 1.5; }
+keys() { xdotool key --delay 150 "$@"; sleep 0.8; }
+typed() { xdotool type --delay 40 "$1"; sleep 0.4; }
+waitwin() {  # waitwin NAME: the id of the visible window of that title
+  local w=
+  for _ in $(seq 40); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1)
+    [ -n "$w" ] && break
+    sleep 0.25
+  done
+  echo "$w"
+}
+# The file dialog has its name field focused: the whole path, then Return.
+choose_file() {
+  local d
+  d=$(waitwin "$1")
+  [ -n "$d" ] || { echo "FAILED: no file dialog '$1'"; fail=1; return; }
+  xdotool windowactivate --sync "$d"
+  keys ctrl+a
+  typed "$2"
+  keys Return
+  sleep 1
+}
+# export LETTER FILE: the export dialog is open; the format whose name
+# starts with LETTER, Export..., the file.
+export_to() {
+  local d
+  d=$(waitwin "^Export from Data Browser$")
+  [ -n "$d" ] || { echo "FAILED: no export dialog"; fail=1; return; }
+  typed "$1"
+  [ -n "${3:-}" ] && shot "$3"
+  keys Return
+  choose_file "^Save As$" "$2"
+}
+file_export() {
+  xdotool windowactivate --sync "$win"
+  keys alt+f o
+  export_to "$@"
+}
+
+"$bin/reportbrowser" --sqlite "$work/sample.db" >>"$work/browser.log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null' EXIT
+win=$(waitwin "^Data Browser$")
+[ -n "$win" ] || { echo "FAILED: no Data Browser window"; exit 1; }
+sleep 1.5
+xdotool windowmove "$win" 60 40 windowsize "$win" 1100 760
+sleep 1
+click 73 118                 # General opens
+click 91 218                 # its Reports opens
+double 165 237               # "By Customer" runs and asks for %Customer
+typed ACME
+keys Return
+sleep 1.5
+shot 1-result
+# The result's node: its menu, Edit report format..., Customer hidden.
+right 240 257
+shot 2-node-menu
+click 400 267
+sheet=$(waitwin "^Report Format")
+check "the node's menu opens Report Format" "[ -n '$sheet' ]"
+click 459 351                # Customer's check
+shot 3-sheet
+click 627 577                # OK
+sleep 1
+shot 4-formatted
+# Export result set... from the node's menu: CSV.
+right 240 257
+click 400 311
+export_to C "$work/orig.csv" 5-export-dialog
+check "CSV written from the node's menu" "test -s '$work/orig.csv'"
+file_export H "$work/orig.htm"
+check "HTML written" "test -s '$work/orig.htm'"
+file_export B "$work/result.brs"
+check "result-set file written" "test -s '$work/result.brs'"
+# File > Import...: the result-set file comes back as the current result.
+xdotool windowactivate --sync "$win"
+keys alt+f i
+d=$(waitwin "^Import to Data Browser$")
+check "File > Import... opens" "[ -n '$d' ]"
+typed B                      # the source combo: "BRS file"
+shot 6-import-dialog
+keys Return
+choose_file "^Open$" "$work/result.brs"
+sleep 1.5
+shot 7-imported
+file_export C "$work/imported.csv"
+file_export H "$work/imported.htm"
+read_csv='import sys, csv
+for row in csv.reader(open(sys.argv[1], newline="", encoding="cp1252")): print(row)'
+python3 -c "$read_csv" "$work/orig.csv" >"$work/orig.rows" 2>&1
+python3 -c "$read_csv" "$work/imported.csv" >"$work/imported.rows" 2>&1
+cat "$work/orig.rows"
+check "the CSV file reads back as the result without Customer" \
+  "head -1 '$work/orig.rows' | grep -q \"\\['Order', 'Amount', 'Ordered'\" && [ \$(wc -l <'$work/orig.rows') -eq 4 ]"
+check "the imported result exports the same rows and columns" "cmp -s '$work/orig.csv' '$work/imported.csv'"
+read_html='import sys, html.parser
+class P(html.parser.HTMLParser):
+  def __init__(s):
+    super().__init__(); s.cell=None; s.rows=[]; s.title=""; s.intitle=False
+  def handle_starttag(s, t, a):
+    if t=="tr": s.rows.append([])
+    if t in ("td","th"): s.cell=""
+    if t=="title": s.intitle=True
+  def handle_endtag(s, t):
+    if t in ("td","th") and s.rows: s.rows[-1].append(s.cell.replace("\xa0"," ").strip()); s.cell=None
+    if t=="title": s.intitle=False
+  def handle_data(s, d):
+    if s.cell is not None: s.cell+=d
+    if s.intitle: s.title+=d
+p=P(); p.feed(open(sys.argv[1], encoding="cp1252").read())
+print(" ".join(p.title.split()))
+for r in p.rows: print(r)'
+python3 -c "$read_html" "$work/orig.htm" >"$work/orig.cells" 2>&1
+python3 -c "$read_html" "$work/imported.htm" >"$work/imported.cells" 2>&1
+cat "$work/orig.cells"
+check "the HTML page holds the rows" "grep -q \"'999'\" '$work/orig.cells'"
+check "the imported result's page has the same title and cells" \
+  "diff <(sed 1s/.*//p '$work/orig.cells') <(sed 1s/.*//p '$work/imported.cells') >/dev/null && [ \"\$(head -1 '$work/orig.cells')\" = \"\$(head -1 '$work/imported.cells')\" ]"
+# The window manager closes the browser.
+xdotool windowactivate --sync "$win"
+xdotool key alt+F4
+for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+check "the browser closed" "! kill -0 $pid 2>/dev/null"
+tail -5 "$work/browser.log"
+exit $fail
