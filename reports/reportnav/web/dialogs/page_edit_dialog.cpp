@@ -1,5 +1,7 @@
 #include "reports/reportnav/web/dialogs/page_edit_dialog.h"
 
+#include "uikits/uicontrols/kw_helpers.h"
+
 #include <QListWidget>
 #include <QMouseEvent>
 #include <memory>
@@ -162,7 +164,57 @@ BOOL CWebPageEditDlg::OnInitDialog() {
   rows_.SetPage(&page_);
   if (select_ != nullptr) rows_.ShowElement(select_);
   ShowRows(select_);
+  if (CWnd* ok = GetDlgItem(IDOK)) {
+    RECT client{}, okRect{}, treeRect{};
+    GetClientRect(&client);
+    ok->GetWindowRect(&okRect);
+    ScreenToClient(&okRect);
+    tree_.GetWindowRect(&treeRect);
+    ScreenToClient(&treeRect);
+    rightGap_ = client.right - okRect.right;
+    bottomGap_ = client.bottom - treeRect.bottom;
+  }
   return TRUE;
+}
+
+void CWebPageEditDlg::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  CWnd* ok = GetDlgItem(IDOK);
+  if (rightGap_ < 0 || ok == nullptr || tree_.m_hWnd == nullptr) return;
+  const auto rectOf = [this](CWnd* w) {
+    RECT r{};
+    w->GetWindowRect(&r);
+    ScreenToClient(&r);
+    return r;
+  };
+  const RECT okRect = rectOf(ok), treeRect = rectOf(&tree_);
+  const int dx = cx - (okRect.right + rightGap_);
+  const int dy = cy - (treeRect.bottom + bottomGap_);
+  if (dx == 0 && dy == 0) return;
+  // A size that leaves the tree 3 pixels or less wide or high is ignored.
+  if (treeRect.right - treeRect.left + dx <= 3 || treeRect.bottom - treeRect.top + dy <= 3) return;
+  if (CWnd* title = GetDlgItem(IDC_PAGE_TITLE)) {
+    const RECT r = rectOf(title);
+    title->MoveWindow(r.left, r.top, r.right - r.left + dx, r.bottom - r.top, TRUE);
+  }
+  for (int id : {IDC_PAGE_FIND, IDC_PAGE_LINKS, IDC_PAGE_VIEW, IDC_PAGE_SAVE, IDOK, IDCANCEL}) {
+    CWnd* button = GetDlgItem(id);
+    if (button == nullptr) continue;
+    const RECT r = rectOf(button);
+    button->MoveWindow(r.left + dx, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  }
+  tree_.MoveWindow(treeRect.left, treeRect.top, treeRect.right - treeRect.left + dx,
+                   treeRect.bottom - treeRect.top + dy, TRUE);
+  // Whole rows only.
+  auto* list = qobject_cast<QListWidget*>(tree_.GetWidget());
+  const int rowHeight = list != nullptr && list->count() > 0 ? list->sizeHintForRow(0) : 0;
+  if (rowHeight > 0) {
+    KWIntegralHeight(&tree_, rowHeight);
+    // Rounded up past the dialog's edge: a row less.
+    const RECT now = rectOf(&tree_);
+    if (now.bottom > cy && now.bottom - now.top > rowHeight)
+      tree_.MoveWindow(now.left, now.top, now.right - now.left, now.bottom - now.top - rowHeight, TRUE);
+  }
 }
 
 void CWebPageEditDlg::ShowRows(CHtmlElement* select) {

@@ -47,8 +47,11 @@ class CWebPageEditDlg : public CDialog {
   CWebPageEditDlg(CWebPage& page, CHtmlElement* select, CWnd* parent = nullptr);
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // Buttons follow the right edge, the tree grows with the dialog.
+  void OnSize(UINT type, int cx, int cy) override;
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
   CWebPageTreeRows& Tree() { return rows_; }
+  CListBox& TreeList() { return tree_; }
   CHtmlElement* SelectedElement();
   // A command of a row's context menu on the element: 6304 Delete, 6306
   // Edit HTML, 6308 the template or Report Component dialog.
@@ -75,6 +78,9 @@ class CWebPageEditDlg : public CDialog {
   CWebPageTreeRows rows_;
   CWebPageTreeList tree_;
   std::function<bool(const std::string&, std::string&)> saveAs_;
+  // The dialog's right edge less OK's, and its bottom less the tree's, as
+  // the dialog opened; -1 before.
+  int rightGap_ = -1, bottomGap_ = -1;
 };
 
 class CTemplateDlg : public CDialog {

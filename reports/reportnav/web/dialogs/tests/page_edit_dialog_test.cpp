@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,44 @@ TEST_F(PageEditDialogTest, APressOnTheExpandMarkTogglesTheRow) {
     dlg.GetWidget()->grab().save("/tmp/web_page_edit_dialog_opened.png");
     press(body, markX(body));
     EXPECT_EQ(RowOf(dlg, "DIV"), -1) << "and closes it";
+    QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  pm::platform::ui::SetDialogDriver(previous);
+}
+
+// Resizing the dialog keeps the buttons at the right edge and grows the
+// tree with it, in whole rows; a size that would leave no tree is ignored.
+TEST_F(PageEditDialogTest, ResizingMovesTheButtonsAndGrowsTheTree) {
+  CWebPageEditDlg dlg(*page_, nullptr);
+  auto previous = pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    QWidget* tree = dlg.GetDlgItem(IDC_PAGE_TREE)->GetWidget();
+    QWidget* ok = dlg.GetDlgItem(IDOK)->GetWidget();
+    QWidget* find = dlg.GetDlgItem(IDC_PAGE_FIND)->GetWidget();
+    QWidget* title = dlg.GetDlgItem(IDC_PAGE_TITLE)->GetWidget();
+    const int rightGap = q.width() - ok->geometry().right();
+    const QRect tree0 = tree->geometry();
+    const int title0 = title->width();
+    q.resize(q.width() + 120, q.height() + 90);
+    Pump();
+    EXPECT_EQ(q.width() - ok->geometry().right(), rightGap);
+    EXPECT_EQ(find->geometry().right(), ok->geometry().right()) << "the buttons move together";
+    EXPECT_EQ(tree->width(), tree0.width() + 120);
+    EXPECT_EQ(title->width(), title0 + 120);
+    auto* list = qobject_cast<QListWidget*>(tree);
+    const int row = list->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    // Grown by the dialog's growth, then to whole rows (up or down by less
+    // than a row).
+    EXPECT_LT(std::abs(tree->height() - (tree0.height() + 90)), row);
+    RECT client{};
+    dlg.GetDlgItem(IDC_PAGE_TREE)->GetClientRect(&client);
+    EXPECT_EQ(client.bottom % row, 0) << "whole rows: " << client.bottom << " " << row;
+    dlg.GetWidget()->grab().save("/tmp/web_page_edit_dialog_resized.png");
+    const QRect before = tree->geometry();
+    q.resize(q.width() - tree->width() + 2, q.height());  // no room for the tree
+    Pump();
+    EXPECT_EQ(tree->geometry(), before);
     QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
