@@ -1,15 +1,16 @@
 #include "reports/reportnav/web/dialogs/page_edit_dialog.h"
 
-#include "uikits/uicontrols/kw_helpers.h"
-
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/core/process.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_menu.h"
+#include "reports/reportnav/controls/drag_broker_window.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
@@ -20,9 +21,12 @@
 #include "reports/reportnav/web/dialogs/component_dialog.h"
 #include "reports/reportnav/web/dialogs/find_dialog.h"
 #include "reports/reportnav/web/dialogs/links_dialog.h"
+#include "uikits/uicontrols/kw_helpers.h"
 
 namespace pm::reportnav::web {
 namespace {
+
+constexpr const char* kTreeClient = "Web-Page Tree";
 
 constexpr WORD kVkDelete = 0x2E, kVkUp = 0x26, kVkDown = 0x28;
 constexpr UINT kStrMakeTemplate = 6345;
@@ -63,9 +67,19 @@ class RightClicks : public QObject {
     list->viewport()->installEventFilter(this);
   }
   bool eventFilter(QObject*, QEvent* event) override {
-    const bool press = event->type() == QEvent::MouseButtonPress;
-    if (!press && event->type() != QEvent::MouseButtonDblClick) return false;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseMove) return Moved(static_cast<QMouseEvent*>(event));
+    if (type == QEvent::MouseButtonRelease) return Released(static_cast<QMouseEvent*>(event));
+    if (type == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key != Qt::Key_Shift && key != Qt::Key_Control) armed_ = -1;
+      return false;
+    }
+    const bool press = type == QEvent::MouseButtonPress;
+    if (!press && type != QEvent::MouseButtonDblClick) return false;
     auto* me = static_cast<QMouseEvent*>(event);
+    armed_ = -1;
+    dragging_ = dragging_ && controls::Broker().IsDragging();
     if (me->button() == Qt::LeftButton) {
       // A double click acts as a press; the selection still follows.
       const QPoint at = me->position().toPoint();
@@ -76,6 +90,11 @@ class RightClicks : public QObject {
         CWebPageTreeList* owner = owner_;
         QMetaObject::invokeMethod(list_, [owner, row] { if (owner->onToggle) owner->onToggle(row); },
                                   Qt::QueuedConnection);
+      } else if (item != nullptr && OnLabel(item, at.x()) && owner_->canDrag &&
+                 owner_->canDrag(list_->row(item))) {
+        // A press on the label arms a drag of its element.
+        armed_ = list_->row(item);
+        pressAt_ = at;
       }
       return false;
     }
@@ -102,8 +121,65 @@ class RightClicks : public QObject {
     const int to = left + metrics.horizontalAdvance(text.left(blanks + 2));
     return x >= from - 3 && x <= to + 3;
   }
+  // The label follows the indentation and the mark.
+  bool OnLabel(QListWidgetItem* item, int x) const {
+    const QString text = item->text();
+    int lead = 0;
+    while (lead < text.size() && text[lead] == ' ') ++lead;
+    if (lead + 1 < text.size() && (text[lead] == '+' || text[lead] == '-') && text[lead + 1] == ' ')
+      lead += 2;
+    const QFontMetrics metrics(list_->font());
+    const int left = list_->visualItemRect(item).left() + 2;
+    const int from = left + metrics.horizontalAdvance(text.left(lead));
+    return x >= from && x < left + metrics.horizontalAdvance(text);
+  }
+  static UINT Keys(const QMouseEvent* me) {
+    UINT keys = 0;
+    if (me->modifiers() & Qt::ControlModifier) keys |= controls::kKeyCtrl;
+    if (me->modifiers() & Qt::ShiftModifier) keys |= controls::kKeyShift;
+    return keys;
+  }
+  static POINT Screen(const QMouseEvent* me) {
+    const QPoint g = me->globalPosition().toPoint();
+    return POINT{g.x(), g.y()};
+  }
+  bool Moved(QMouseEvent* me) {
+    controls::CDragDropBroker& broker = controls::Broker();
+    if (dragging_) {
+        // Without the broker window's capture the list hands the moves on.
+      if (broker.IsDragging())
+        broker.MouseMove(Screen(me), owner_->m_hWnd, Keys(me));
+      else
+        dragging_ = false;
+      return false;
+    }
+    if (armed_ < 0 || !(me->buttons() & Qt::LeftButton)) return false;
+    const QPoint d = me->position().toPoint() - pressAt_;
+    if (std::abs(d.x()) + std::abs(d.y()) < 6) return false;
+    const int row = armed_;
+    armed_ = -1;
+    QListWidgetItem* item = list_->item(row);
+    if (item == nullptr || !owner_->onDragStart) return false;
+    const QRect r = list_->visualItemRect(item);
+    const QPoint a = list_->viewport()->mapToGlobal(QPoint(0, r.top()));
+    const RECT source{a.x(), a.y(), a.x() + list_->viewport()->width(), a.y() + r.height()};
+    if (!owner_->onDragStart(row, source, Keys(me))) return false;
+    dragging_ = broker.IsDragging();
+    if (dragging_) broker.MouseMove(Screen(me), owner_->m_hWnd, Keys(me));
+    return true;
+  }
+  bool Released(QMouseEvent* me) {
+    armed_ = -1;
+    if (!dragging_) return false;
+    dragging_ = false;
+    if (controls::Broker().IsDragging()) controls::Broker().Release(Screen(me), Keys(me));
+    return true;
+  }
   QListWidget* list_;
   CWebPageTreeList* owner_;
+  int armed_ = -1;
+  QPoint pressAt_;
+  bool dragging_ = false;
 };
 }  // namespace
 
@@ -160,7 +236,20 @@ BOOL CWebPageEditDlg::OnInitDialog() {
     rows_.Toggle(element);
     ShowRows(element);
   };
+  tree_.canDrag = [this](int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.Rows().size())) return false;
+    const HtmlTagInfo* tag = rows_.Rows()[static_cast<size_t>(row)]->TagRow();
+    return tag != nullptr && !(tag->flags & kTagFixed);
+  };
+  tree_.onDragStart = [this](int row, const RECT& source, UINT keys) {
+    if (row < 0 || row >= static_cast<int>(rows_.Rows().size())) return false;
+    dragged_ = rows_.Rows()[static_cast<size_t>(row)];
+    controls::Broker().SetItemsReset([this] { dragged_ = nullptr; });
+    controls::Broker().StartDrag(nullptr, source, tree_.m_hWnd, keys);
+    return true;
+  };
   tree_.TakeRightClicks();
+  RegisterDrops();
   rows_.SetPage(&page_);
   if (select_ != nullptr) rows_.ShowElement(select_);
   ShowRows(select_);
@@ -175,6 +264,76 @@ BOOL CWebPageEditDlg::OnInitDialog() {
     bottomGap_ = client.bottom - treeRect.bottom;
   }
   return TRUE;
+}
+
+CWebPageEditDlg::~CWebPageEditDlg() {
+  if (registered_) controls::Broker().UnregisterClient(kTreeClient);
+}
+
+void CWebPageEditDlg::OnDestroy() {
+  if (registered_) controls::Broker().UnregisterClient(kTreeClient);
+  registered_ = false;
+  CDialog::OnDestroy();
+}
+
+void CWebPageEditDlg::RegisterDrops() {
+  // The broker's window holds the capture through a drag and shows its
+  // cursors; the browser frame makes it, else it is made under this dialog.
+  if (controls::BrokerWindow() == nullptr && tree_.GetWidget() != nullptr)
+    controls::CreateBrokerWindow(CWnd::FromWidget(tree_.GetWidget()->window()));
+  controls::Broker().UnregisterClient(kTreeClient);
+  controls::Broker().RegisterClient(tree_.m_hWnd, kTreeClient,
+                                    [this](controls::CDragDropClient& client, int code) -> BOOL {
+                                      if (code == controls::kClientBegin) return OfferDropRows(client);
+                                      if (code == controls::kClientEnd)
+                                        for (int i = 0; i < tree_.GetCount(); ++i) MarkDropRow(i, false);
+                                      return TRUE;
+                                    });
+  registered_ = true;
+}
+
+BOOL CWebPageEditDlg::OfferDropRows(controls::CDragDropClient& client) {
+  auto* list = qobject_cast<QListWidget*>(tree_.GetWidget());
+  if (dragged_ == nullptr || list == nullptr) return FALSE;
+  BOOL offered = FALSE;
+  const std::vector<CHtmlElement*>& rows = rows_.Rows();
+  for (int row = 0; row < static_cast<int>(rows.size()) && row < list->count(); ++row) {
+    const QRect r = list->visualItemRect(list->item(row));
+    if (!r.intersects(list->viewport()->rect())) continue;  // rows on screen only
+    CHtmlElement* target = rows[static_cast<size_t>(row)];
+    // Copying may drop an element on itself; moving may not (checked at the drop).
+    if (!CWebPageTreeRows::CanDrop(*dragged_, *target, true)) continue;
+    const QPoint a = list->viewport()->mapToGlobal(QPoint(0, r.top()));
+    const RECT zone{a.x(), a.y(), a.x() + list->viewport()->width(), a.y() + r.height()};
+    client.AddDropTarget(
+        [this, row, target](controls::CDropTarget&, int code) -> WORD {
+          if (code == controls::kZoneEnter) MarkDropRow(row, true);
+          if (code == controls::kZoneLeave) MarkDropRow(row, false);
+          if (code != controls::kZoneDrop) return 0;
+          MarkDropRow(row, false);
+          const bool copying = controls::Broker().CtrlHeld();
+          if (dragged_ == nullptr || !CWebPageTreeRows::CanDrop(*dragged_, *target, copying)) return 0;
+          CHtmlElement* shown = rows_.Drop(dragged_, target, copying);
+          // The rows are made anew once the broker is done with this zone.
+          QMetaObject::invokeMethod(tree_.GetWidget(), [this, shown] { ShowRows(shown); },
+                                    Qt::QueuedConnection);
+          return 1;
+        },
+        zone, controls::kCurElementMove, controls::kCurElementCopy, target, FALSE);
+    offered = TRUE;
+  }
+  return offered;
+}
+
+// Feedback over a drop row: a bar along its bottom edge.
+void CWebPageEditDlg::MarkDropRow(int row, bool on) {
+  auto* list = qobject_cast<QListWidget*>(tree_.GetWidget());
+  QListWidgetItem* item = list != nullptr ? list->item(row) : nullptr;
+  if (item == nullptr) return;
+  item->setData(Qt::UserRole + 7, on);
+  QFont font = item->font();
+  font.setUnderline(on);
+  item->setFont(font);
 }
 
 void CWebPageEditDlg::OnSize(UINT type, int cx, int cy) {

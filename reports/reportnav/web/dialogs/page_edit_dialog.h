@@ -6,6 +6,7 @@
 
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
+#include "reports/reportnav/controls/core/drag_broker.h"
 #include "reports/reportnav/web/components/core/component_choices.h"
 #include "reports/reportnav/web/dialogs/core/page_tree.h"
 
@@ -34,8 +35,15 @@ class CWebPageTreeList : public CListBox {
   std::function<void(int row, POINT screen)> onContextMenu;
   // A left press (or double click) on a row's expand mark.
   std::function<void(int row)> onToggle;
+  // A drag of a row's element starts: the row and its rectangle across the
+  // list (screen coordinates), the key flags; false when the row's element
+  // may not be dragged.
+  std::function<bool(int row, const RECT& screen, UINT keys)> onDragStart;
+  // Whether the row's element may be dragged (its tag is not fixed).
+  std::function<bool(int row)> canDrag;
   // Right clicks on the rows reach onContextMenu, presses on the expand
-  // marks onToggle (after subclassing).
+  // marks onToggle, a press on a label moved by 6 pixels onDragStart
+  // (after subclassing).
   void TakeRightClicks();
 
  private:
@@ -45,7 +53,11 @@ class CWebPageTreeList : public CListBox {
 class CWebPageEditDlg : public CDialog {
  public:
   CWebPageEditDlg(CWebPage& page, CHtmlElement* select, CWnd* parent = nullptr);
+  ~CWebPageEditDlg() override;
   BOOL OnInitDialog() override;
+  void OnDestroy() override;
+  // The element being dragged from the tree (null outside a drag).
+  CHtmlElement* DraggedElement() const { return dragged_; }
   void OnOK() override;
   // Buttons follow the right edge, the tree grows with the dialog.
   void OnSize(UINT type, int cx, int cy) override;
@@ -78,6 +90,13 @@ class CWebPageEditDlg : public CDialog {
   CWebPageTreeRows rows_;
   CWebPageTreeList tree_;
   std::function<bool(const std::string&, std::string&)> saveAs_;
+  // The tree as the broker's client "Web-Page Tree": each row on screen
+  // that may take the dragged element is offered as a drop zone.
+  void RegisterDrops();
+  BOOL OfferDropRows(controls::CDragDropClient& client);
+  void MarkDropRow(int row, bool on);
+  CHtmlElement* dragged_ = nullptr;
+  bool registered_ = false;
   // The dialog's right edge less OK's, and its bottom less the tree's, as
   // the dialog opened; -1 before.
   int rightGap_ = -1, bottomGap_ = -1;

@@ -3,9 +3,12 @@
 // cancelled; the template dialog's OK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <filesystem>
@@ -96,6 +99,83 @@ TEST_F(PageEditDialogTest, APressOnTheExpandMarkTogglesTheRow) {
     dlg.GetWidget()->grab().save("/tmp/web_page_edit_dialog_opened.png");
     press(body, markX(body));
     EXPECT_EQ(RowOf(dlg, "DIV"), -1) << "and closes it";
+    QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  pm::platform::ui::SetDialogDriver(previous);
+}
+
+// Drag and drop through the broker, with the mouse: an element of the HEAD
+// is refused over the BODY; a TABLE dropped on the open BODY becomes its
+// first child; moving DIV onto itself is refused, copying it there puts a
+// copy right after it when it is closed.
+TEST_F(PageEditDialogTest, DragAndDropMovesAndCopiesThroughTheBroker) {
+  CWebPageEditDlg dlg(*page_, nullptr);
+  auto previous = pm::platform::ui::SetDialogDriver([&](QDialog&) {
+    auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(IDC_PAGE_TREE)->GetWidget());
+    ASSERT_NE(list, nullptr);
+    QWidget* viewport = list->viewport();
+    const auto lead = [&](int row) {
+      const QString text = list->item(row)->text();
+      int blanks = 0;
+      while (text[blanks] == ' ') ++blanks;
+      return 2 + QFontMetrics(list->font()).horizontalAdvance(text.left(blanks));
+    };
+    const auto y = [&](int row) { return list->visualItemRect(list->item(row)).center().y(); };
+    const auto open = [&](const char* name) {
+      const int row = RowOf(dlg, name);
+      ASSERT_GE(row, 0) << name;
+      QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(lead(row) + 3, y(row)));
+      Pump();
+    };
+    for (const char* name : {"HEAD", "BODY", "DIV"}) open(name);
+    const auto drag = [&](const char* from, const char* to, Qt::KeyboardModifiers keys) {
+      const int a = RowOf(dlg, from), b = RowOf(dlg, to);
+      ASSERT_GE(a, 0) << from;
+      ASSERT_GE(b, 0) << to;
+      // On the label, clear of the mark.
+      const int x = lead(a) + QFontMetrics(list->font()).horizontalAdvance("- ") + 16;
+      // Each drag starts as a press of its own, not a double click.
+      QTest::qWait(QApplication::doubleClickInterval() + 50);
+      // Moves with the left button held and the keys down.
+      const auto move = [&](QPoint p) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(p), viewport->mapToGlobal(QPointF(p)), Qt::NoButton,
+                          Qt::LeftButton, keys);
+        QApplication::sendEvent(viewport, &event);
+      };
+      QTest::mousePress(viewport, Qt::LeftButton, keys, QPoint(x, y(a)));
+      move(QPoint(x + 8, y(a)));
+      move(QPoint(x + 8, y(b)));
+      move(QPoint(x + 10, y(b)));
+      QTest::mouseRelease(viewport, Qt::LeftButton, keys, QPoint(x + 10, y(b)));
+      Pump();
+    };
+    ASSERT_GE(RowOf(dlg, "TITLE"), 0);
+    ASSERT_GE(RowOf(dlg, "TABLE"), 0);
+    const size_t rows = dlg.Tree().Rows().size();
+    drag("TITLE", "DIV", {});
+    EXPECT_EQ(page_->modified, 0) << "a HEAD element is refused over the BODY";
+    EXPECT_EQ(dlg.Tree().Rows().size(), rows);
+    EXPECT_EQ(dlg.DraggedElement(), nullptr) << "the drag ended";
+    drag("TABLE", "BODY", {});
+    EXPECT_NE(page_->modified, 0);
+    EXPECT_EQ(RowOf(dlg, "TABLE"), RowOf(dlg, "BODY") + 1) << "first among the open BODY's children";
+    CHtmlElement* table = dlg.Tree().Rows()[static_cast<size_t>(RowOf(dlg, "TABLE"))];
+    ASSERT_NE(table->Parent(), nullptr);
+    EXPECT_EQ(table->Parent()->Name(), "BODY");
+    page_->modified = 0;
+    // DIV closed, then dragged onto itself: moving is refused, copying is not.
+    open("DIV");
+    const int divs = static_cast<int>(std::count_if(dlg.Tree().Rows().begin(), dlg.Tree().Rows().end(),
+                                                    [](CHtmlElement* e) { return e->Name() == "DIV"; }));
+    drag("DIV", "DIV", {});
+    EXPECT_EQ(page_->modified, 0) << "moving onto itself is refused";
+    drag("DIV", "DIV", Qt::ControlModifier);
+    EXPECT_NE(page_->modified, 0) << "copying onto itself is taken";
+    EXPECT_EQ(std::count_if(dlg.Tree().Rows().begin(), dlg.Tree().Rows().end(),
+                            [](CHtmlElement* e) { return e->Name() == "DIV"; }),
+              divs + 1);
+    dlg.GetWidget()->grab().save("/tmp/web_page_edit_dialog_dropped.png");
     QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
