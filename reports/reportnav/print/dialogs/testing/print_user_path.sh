@@ -61,8 +61,9 @@ double 176 177 4             # its "Open Orders" runs: 200 rows
 click 80 48                  # File
 click 112 161                # Print...
 xdotool key alt+g            # Page(s)
-retype 452 355 2             # From
-retype 544 355 3             # To
+mnemonic() { xdotool key "alt+$1"; sleep 0.4; xdotool type -- "$2"; sleep 0.4; }
+mnemonic f 2                 # From
+mnemonic t 3                 # To
 shot 3-pages
 xdotool key alt+u            # Page Setup..., on its Layout page
 sleep 1.5
