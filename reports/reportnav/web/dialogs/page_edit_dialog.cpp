@@ -11,6 +11,9 @@
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_menu.h"
 #include "reports/reportnav/controls/drag_broker_window.h"
+#include "platform/gdi/bmp_codec.h"
+#include "reports/reportnav/shell/core/trans_bitmap.h"
+#include "reports/reportnav/controls/control_metrics.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
@@ -27,6 +30,10 @@ namespace pm::reportnav::web {
 namespace {
 
 constexpr const char* kTreeClient = "Web-Page Tree";
+constexpr UINT kGlyphClosed = 2082;
+constexpr UINT kGlyphOpen = 2083;
+constexpr UINT kIconTable = 6277;
+constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
 constexpr WORD kVkDelete = 0x2E, kVkUp = 0x26, kVkDown = 0x28;
 constexpr UINT kStrMakeTemplate = 6345;
@@ -108,30 +115,15 @@ class RightClicks : public QObject {
   }
 
  private:
-  // The row's text is its indentation, "+ " or "- " and the label: the
-  // mark is the two characters after the indentation.
+  // The row's expand glyph, with a pixel to spare on each side.
   bool OnExpandMark(QListWidgetItem* item, int x) const {
-    const QString text = item->text();
-    int blanks = 0;
-    while (blanks < text.size() && text[blanks] == ' ') ++blanks;
-    if (blanks + 1 >= text.size() || (text[blanks] != '+' && text[blanks] != '-')) return false;
-    const QFontMetrics metrics(list_->font());
-    const int left = list_->visualItemRect(item).left() + 2;
-    const int from = left + metrics.horizontalAdvance(text.left(blanks));
-    const int to = left + metrics.horizontalAdvance(text.left(blanks + 2));
-    return x >= from - 3 && x <= to + 3;
+    const RECT mark = owner_->MarkRect(list_->row(item));
+    const int left = list_->visualItemRect(item).left();
+    return mark.right > mark.left && x >= left + mark.left - 1 && x < left + mark.right + 1;
   }
-  // The label follows the indentation and the mark.
+  // The label and its text take the rest of the row.
   bool OnLabel(QListWidgetItem* item, int x) const {
-    const QString text = item->text();
-    int lead = 0;
-    while (lead < text.size() && text[lead] == ' ') ++lead;
-    if (lead + 1 < text.size() && (text[lead] == '+' || text[lead] == '-') && text[lead + 1] == ' ')
-      lead += 2;
-    const QFontMetrics metrics(list_->font());
-    const int left = list_->visualItemRect(item).left() + 2;
-    const int from = left + metrics.horizontalAdvance(text.left(lead));
-    return x >= from && x < left + metrics.horizontalAdvance(text);
+    return x >= list_->visualItemRect(item).left() + owner_->LabelLeft(list_->row(item));
   }
   static UINT Keys(const QMouseEvent* me) {
     UINT keys = 0;
@@ -182,6 +174,88 @@ class RightClicks : public QObject {
   bool dragging_ = false;
 };
 }  // namespace
+
+CWebPageTreeList::~CWebPageTreeList() {
+  for (auto& [id, bitmap] : bitmaps_)
+    if (bitmap != nullptr) DeleteObject(bitmap);
+}
+
+HBITMAP CWebPageTreeList::Bitmap(UINT id) {
+  for (const auto& [have, bitmap] : bitmaps_)
+    if (have == id) return bitmap;
+  HBITMAP loaded = id != 0 ? ::LoadBitmap(BrowserModule(), MAKEINTRESOURCE(id)) : nullptr;
+  bitmaps_.emplace_back(id, loaded);
+  return loaded;
+}
+
+void CWebPageTreeList::Measure() {
+  BITMAP info{};
+  if (HBITMAP table = Bitmap(kIconTable); table != nullptr && GetObject(table, sizeof info, &info)) {
+    rowHeight_ = info.bmHeight + 4;
+    iconWidth_ = info.bmWidth;
+  }
+  if (HBITMAP glyph = Bitmap(kGlyphOpen); glyph != nullptr && GetObject(glyph, sizeof info, &info)) {
+    glyphWidth_ = info.bmWidth;
+    glyphHeight_ = info.bmHeight;
+  }
+}
+
+void CWebPageTreeList::MeasureItem(MEASUREITEMSTRUCT* item) {
+  Measure();
+  item->itemHeight = static_cast<UINT>(rowHeight_);
+}
+
+RECT CWebPageTreeList::MarkRect(int row) const {
+  CHtmlElement* e = elementAt ? elementAt(row) : nullptr;
+  if (e == nullptr || !e->HasNonTextChildren()) return RECT{};
+  const int indent = 2 * glyphWidth_ + 2;
+  const int x = 2 + std::max(0, e->GetIndent()) * indent + (indent - glyphWidth_) / 2;
+  const int y = (rowHeight_ - glyphHeight_) / 2;
+  return RECT{x, y, x + glyphWidth_, y + glyphHeight_};
+}
+
+int CWebPageTreeList::LabelLeft(int row) const {
+  CHtmlElement* e = elementAt ? elementAt(row) : nullptr;
+  const int indent = 2 * glyphWidth_ + 2;
+  return 2 + (e != nullptr ? std::max(0, e->GetIndent()) : 0) * indent + indent + iconWidth_ + 3;
+}
+
+void CWebPageTreeList::DrawItem(DRAWITEMSTRUCT* d) {
+  const RECT& r = d->rcItem;
+  if (r.right <= r.left) return;
+  const int row = static_cast<int>(d->itemID);
+  CHtmlElement* e = elementAt ? elementAt(row) : nullptr;
+  const bool selected = (d->itemState & ODS_SELECTED) != 0;
+  HBRUSH back = CreateSolidBrush(selected ? RGB(0, 0, 128) : RGB(255, 255, 255));
+  FillRect(d->hDC, &r, back);
+  DeleteObject(back);
+  if (e == nullptr) return;
+  const RECT mark = MarkRect(row);
+  if (mark.right > mark.left) {
+    if (HBITMAP glyph = Bitmap(e->HasFlags(kElemExpanded) ? kGlyphOpen : kGlyphClosed))
+      DrawTransparentBitmap(d->hDC, glyph, POINT{r.left + mark.left, r.top + mark.top}, kTransparent);
+  }
+  const int label = LabelLeft(row);
+  if (HBITMAP icon = Bitmap(e->GetIconId()))
+    DrawTransparentBitmap(d->hDC, icon, POINT{r.left + label - 3 - iconWidth_, r.top + 2}, kTransparent);
+  const std::string text = CWebPageTreeRows::RowText(*e);
+  HGDIOBJ old = SelectObject(d->hDC, controls::StandardFont());
+  SetBkMode(d->hDC, TRANSPARENT);
+  std::string name;
+  e->GetLabel(name);
+  // A row without a label shows its text alone, in grey.
+  SetTextColor(d->hDC, selected ? RGB(255, 255, 255) : name.empty() ? RGB(128, 128, 128) : RGB(0, 0, 0));
+  SIZE extent{};
+  GetTextExtentPoint32(d->hDC, text.c_str(), static_cast<int>(text.size()), &extent);
+  const RECT box{r.left + label, r.top, r.right, r.bottom};
+  ExtTextOut(d->hDC, box.left, r.top + std::max<int>(0, (rowHeight_ - extent.cy) / 2), ETO_CLIPPED, &box,
+             text.c_str(), static_cast<UINT>(text.size()), nullptr);
+  SelectObject(d->hDC, old);
+  if ((d->itemState & ODS_FOCUS) != 0) {
+    RECT focus{r.left + label - 1, r.top, std::min<LONG>(r.right, r.left + label + extent.cx + 2), r.bottom};
+    DrawFocusRect(d->hDC, &focus);
+  }
+}
 
 void CWebPageTreeList::TakeRightClicks() {
   if (auto* list = qobject_cast<QListWidget*>(GetWidget())) new RightClicks(list, this);
@@ -235,6 +309,10 @@ BOOL CWebPageEditDlg::OnInitDialog() {
     CHtmlElement* element = rows_.Rows()[static_cast<size_t>(row)];
     rows_.Toggle(element);
     ShowRows(element);
+  };
+  tree_.elementAt = [this](int row) -> CHtmlElement* {
+    if (row < 0 || row >= static_cast<int>(rows_.Rows().size())) return nullptr;
+    return rows_.Rows()[static_cast<size_t>(row)];
   };
   tree_.canDrag = [this](int row) {
     if (row < 0 || row >= static_cast<int>(rows_.Rows().size())) return false;

@@ -3,6 +3,8 @@
 // and the save on OK; and "Web Page Template", the name and description of
 // the page's template element.
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
@@ -30,7 +32,19 @@ inline constexpr int IDC_TEMPLATE_DESCRIPTION = 1221;
 // element; the arrows move the selection.
 class CWebPageTreeList : public CListBox {
  public:
+  ~CWebPageTreeList() override;
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
+  // Rows are drawn: indentation, the expand glyph (bitmap 2083 open, 2082
+  // closed), the element's icon and its text; the row is the height of
+  // bitmap 6277 and 4 pixels.
+  void DrawItem(DRAWITEMSTRUCT* item) override;
+  void MeasureItem(MEASUREITEMSTRUCT* item) override;
+  // The element of a row (the dialog's rows).
+  std::function<CHtmlElement*(int row)> elementAt;
+  // Within the row: the expand glyph's box (empty without one) and where
+  // the label starts, in the row's coordinates.
+  RECT MarkRect(int row) const;
+  int LabelLeft(int row) const;
   // A right click on a row (the row, the screen point).
   std::function<void(int row, POINT screen)> onContextMenu;
   // A left press (or double click) on a row's expand mark.
@@ -48,6 +62,10 @@ class CWebPageTreeList : public CListBox {
 
  private:
   LRESULT OnKeyDown(WPARAM key, LPARAM);
+  HBITMAP Bitmap(UINT id);
+  void Measure();
+  std::vector<std::pair<UINT, HBITMAP>> bitmaps_;
+  int rowHeight_ = 20, glyphWidth_ = 9, glyphHeight_ = 9, iconWidth_ = 16;
 };
 
 class CWebPageEditDlg : public CDialog {
@@ -63,7 +81,7 @@ class CWebPageEditDlg : public CDialog {
   void OnSize(UINT type, int cx, int cy) override;
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
   CWebPageTreeRows& Tree() { return rows_; }
-  CListBox& TreeList() { return tree_; }
+  CWebPageTreeList& TreeList() { return tree_; }
   CHtmlElement* SelectedElement();
   // A command of a row's context menu on the element: 6304 Delete, 6306
   // Edit HTML, 6308 the template or Report Component dialog.

@@ -78,15 +78,16 @@ TEST_F(PageEditDialogTest, APressOnTheExpandMarkTogglesTheRow) {
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + x, r.center().y()));
       Pump();
     };
+    // The drawn glyph's middle.
     const auto markX = [&](int row) {
-      const QString text = list->item(row)->text();
-      int blanks = 0;
-      while (text[blanks] == ' ') ++blanks;
-      return 2 + QFontMetrics(list->font()).horizontalAdvance(text.left(blanks)) + 3;
+      const RECT mark = dlg.TreeList().MarkRect(row);
+      EXPECT_GT(mark.right, mark.left) << "row " << row << " has a glyph";
+      return static_cast<int>((mark.left + mark.right) / 2);
     };
     int body = RowOf(dlg, "BODY");
     ASSERT_GE(body, 0);
     ASSERT_TRUE(list->item(body)->text().contains("+ BODY"));
+    EXPECT_EQ(list->sizeHintForRow(body), 20) << "the table icon's height and 4";
     EXPECT_EQ(RowOf(dlg, "DIV"), -1);
     press(body, markX(body) + 60);  // on the label: selected, still closed
     EXPECT_EQ(list->currentRow(), body);
@@ -115,17 +116,12 @@ TEST_F(PageEditDialogTest, DragAndDropMovesAndCopiesThroughTheBroker) {
     auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(IDC_PAGE_TREE)->GetWidget());
     ASSERT_NE(list, nullptr);
     QWidget* viewport = list->viewport();
-    const auto lead = [&](int row) {
-      const QString text = list->item(row)->text();
-      int blanks = 0;
-      while (text[blanks] == ' ') ++blanks;
-      return 2 + QFontMetrics(list->font()).horizontalAdvance(text.left(blanks));
-    };
     const auto y = [&](int row) { return list->visualItemRect(list->item(row)).center().y(); };
     const auto open = [&](const char* name) {
       const int row = RowOf(dlg, name);
       ASSERT_GE(row, 0) << name;
-      QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(lead(row) + 3, y(row)));
+      const RECT mark = dlg.TreeList().MarkRect(row);
+      QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint((mark.left + mark.right) / 2, y(row)));
       Pump();
     };
     for (const char* name : {"HEAD", "BODY", "DIV"}) open(name);
@@ -133,8 +129,8 @@ TEST_F(PageEditDialogTest, DragAndDropMovesAndCopiesThroughTheBroker) {
       const int a = RowOf(dlg, from), b = RowOf(dlg, to);
       ASSERT_GE(a, 0) << from;
       ASSERT_GE(b, 0) << to;
-      // On the label, clear of the mark.
-      const int x = lead(a) + QFontMetrics(list->font()).horizontalAdvance("- ") + 16;
+      // On the label.
+      const int x = dlg.TreeList().LabelLeft(a) + 6;
       // Each drag starts as a press of its own, not a double click.
       QTest::qWait(QApplication::doubleClickInterval() + 50);
       // Moves with the left button held and the keys down.
