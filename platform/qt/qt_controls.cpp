@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
@@ -1053,6 +1055,8 @@ QWidget* CEdit::MakeWidget(const std::string& text, QWidget* parent) {
   }
   auto* e = new QLineEdit(ToQString(text), parent);
   if (style_ & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
+  if (style_ & ES_NUMBER)
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
   e->setReadOnly((style_ & ES_READONLY) != 0);
   QObject::connect(e, &QLineEdit::textChanged, e, [this](const QString&) {
     Notify(EN_UPDATE);

@@ -7,14 +7,17 @@
 #include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "platform/core/services.h"
 #include "platform/qt/qt_app.h"
@@ -145,6 +148,60 @@ void GroupRadios(const std::vector<CControlWnd*>& order) {
     }
   }
   close();
+}
+
+// The mnemonic of a text: the character after a single "&", upper case;
+// 0 for none.
+QChar MnemonicOf(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return QChar(text[i + 1]).toUpper();
+  }
+  return QChar();
+}
+
+// A label's mnemonic (Alt and its marked character) moves the focus to the
+// control after the label, as the dialog's tab order has it; labels that
+// share a character take turns from the one after the focus.
+void AddLabelMnemonics(const std::vector<CControlWnd*>& order, QWidget* dialog) {
+  std::map<QChar, std::vector<CControlWnd*>> targets;
+  for (size_t i = 0; i < order.size(); ++i) {
+    auto* label = dynamic_cast<CStatic*>(order[i]);
+    if (label == nullptr || (label->GetStyle() & SS_NOPREFIX) != 0) continue;
+    const DWORD type = label->GetStyle() & SS_TYPEMASK;
+    if (type == SS_BITMAP || type == SS_ICON) continue;
+    const QChar key = MnemonicOf(label->GetText());
+    if (key.isNull() || !key.isLetterOrNumber()) continue;
+    for (size_t j = i + 1; j < order.size(); ++j) {
+      if (dynamic_cast<CStatic*>(order[j]) != nullptr) continue;
+      auto* button = dynamic_cast<CButton*>(order[j]);
+      if (button != nullptr && button->GetButtonStyle() == BS_GROUPBOX) continue;
+      targets[key].push_back(order[j]);
+      break;
+    }
+  }
+  for (auto& [key, controls] : targets) {
+    auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key.unicode()))),
+                                   dialog);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, dialog, [controls = controls] {
+      // The first enabled one after the one that has the focus.
+      size_t start = 0;
+      for (size_t i = 0; i < controls.size(); ++i)
+        if (controls[i]->GetWidget() != nullptr && controls[i]->GetWidget()->hasFocus()) start = i + 1;
+      for (size_t n = 0; n < controls.size(); ++n) {
+        QWidget* w = controls[(start + n) % controls.size()]->GetWidget();
+        if (w == nullptr || !w->isEnabled() || !w->isVisible()) continue;
+        w->setFocus(Qt::ShortcutFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+        return;
+      }
+    });
+  }
 }
 
 CControlWnd* ControlOf(CDataExchange* dx, int id) {
@@ -298,6 +355,7 @@ BOOL CDialog::CreateFromTemplate(QWidget* parentWidget, bool asChild) {
     owned_.push_back(std::move(control));
   }
   GroupRadios(order_);
+  AddLabelMnemonics(order_, widget);
   return TRUE;
 }
 

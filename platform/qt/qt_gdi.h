@@ -41,6 +41,10 @@ PLATFORM_UI_API HDC CreateOwnedPrinterDC(std::unique_ptr<QPrinter> printer);
 // Turns the context's printer to landscape or portrait and takes over its
 // new page; false when the printer refuses or a document is running.
 PLATFORM_UI_API bool ResetPrinterDC(HDC dc, bool landscape);
+// Turns the pages of a PDF context to landscape or portrait (the paper's
+// sides swapped); taken for the next page, so only before a document or
+// between two of them. True when the pages already have that orientation.
+PLATFORM_UI_API bool ResetPdfDC(HDC dc, bool landscape);
 // An SVG picture of width by height pixels at dpi; written when the context
 // is deleted.
 PLATFORM_UI_API HDC CreateSvgDC(const std::string& path, int width, int height, int dpi = 96);

@@ -65,6 +65,19 @@ class VectorDevice final : public Device {
     return true;
   }
   QPrinter* Printer() const { return printer_; }
+  // A PDF writer's page turned; the writer takes it at its next page, so
+  // not inside a document.
+  bool TurnPdfPage(bool landscape) {
+    if (!pdf_) return false;
+    if ((page_.width() > page_.height()) == landscape) return true;
+    if (painter_.isActive() && !docEnded_) return false;
+    const QSizeF mm = pdf_->pageLayout().pageSize().size(QPageSize::Millimeter);
+    if (!pdf_->setPageSize(QPageSize(mm.transposed(), QPageSize::Millimeter, QString(),
+                                           QPageSize::ExactMatch)))
+      return false;
+    page_ = page_.transposed();
+    return true;
+  }
   // A PDF file, written directly or by a printer printing to a file: a
   // second document would start the file again, so documents append.
   bool WritesPdfFile() const {
@@ -419,6 +432,11 @@ bool ResetPrinterDC(HDC dc, bool landscape) {
   if (!dev->Printer()->setPageOrientation(wanted)) return false;
   if (dev->Printer()->pageLayout().orientation() != wanted) return false;
   return dev->ReadPrinterPage();
+}
+
+bool ResetPdfDC(HDC dc, bool landscape) {
+  auto* dev = dynamic_cast<VectorDevice*>(DeviceOf(dc));
+  return dev != nullptr && dev->TurnPdfPage(landscape);
 }
 
 HDC CreateSvgDC(const std::string& path, int width, int height, int dpi) {

@@ -156,6 +156,21 @@ TEST_F(ControlsTest, EditTextSetByTheProgramTellsEnChangeOnlyForOneLineEdits) {
   }
 }
 
+// A number edit takes typed digits only; the program may still set any text.
+TEST_F(ControlsTest, NumberEditRefusesTypedLetters) {
+  CEdit edit;
+  ASSERT_TRUE(edit.Create("", kVisible | ES_NUMBER, RECT{0, 0, 80, 20}, &parent_, 38006));
+  for (const auto& [key, text] : {std::pair{Qt::Key_1, "1"}, std::pair{Qt::Key_F, "f"},
+                                  std::pair{Qt::Key_2, "2"}, std::pair{Qt::Key_Minus, "-"}}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(edit.GetWidget(), &press);
+  }
+  EXPECT_EQ(edit.GetWindowText(), "12");
+  edit.SetText("x");
+  EXPECT_EQ(edit.GetWindowText(), "x");
+  edit.DestroyWindow();
+}
+
 // A control reached through a plain window pointer takes and answers its
 // text through the text messages: a static and an edit show it.
 TEST_F(ControlsTest, WindowTextThroughAPlainWindowPointerReachesTheControl) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTest>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -144,6 +147,35 @@ TEST_F(Dialog, ModalRunShowsTheValuesAndOkReadsBackWhatTheDriverSet) {
   EXPECT_EQ(dlg.colour, "Blue");
   EXPECT_TRUE(box->Calls().empty());
   EXPECT_EQ(dlg.m_hWnd, nullptr);  // the window is gone after the run
+}
+
+// A label's mnemonic moves the focus to the control after it (statics
+// between are passed over) and selects an edit's text; Alt of a letter no
+// label marks does nothing.
+TEST_F(Dialog, LabelMnemonicsFocusTheControlAfterTheLabel) {
+  CDialog dlg(341);
+  std::vector<int> focused;
+  SetDialogDriver([&](QDialog& d) {
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    Item<CEdit>(d, 1152).SetWindowText("name.txt");
+    const auto focus = [&](Qt::Key key) {
+      QTest::keyClick(&d, key, Qt::AltModifier);
+      QApplication::processEvents();
+      QWidget* w = QApplication::focusWidget();
+      CWnd* wnd = w != nullptr ? CWnd::FromOwnWidget(w) : nullptr;
+      focused.push_back(wnd != nullptr ? wnd->GetDlgCtrlID() : -1);
+    };
+    focus(Qt::Key_T);  // "List files of &type:" -> its combo
+    focus(Qt::Key_F);  // "&Folders:" -> the folder list, past the empty static
+    focus(Qt::Key_N);  // "File &name:" -> the name edit, its text selected
+    auto* edit = qobject_cast<QLineEdit*>(Item<CEdit>(d, 1152).GetWidget());
+    EXPECT_TRUE(edit != nullptr && edit->selectedText() == "name.txt");
+    focus(Qt::Key_Q);  // no label: the focus stays
+    Item<CButton>(d, IDCANCEL).Click();
+  });
+  dlg.DoModal();
+  EXPECT_EQ(focused, (std::vector<int>{1136, 1121, 1152, 1152}));
 }
 
 TEST_F(Dialog, CancelAndTheCloseBoxEndWithoutTakingTheValues) {

@@ -33,9 +33,8 @@ HDC PdfPrinter::CreatePrinterContext(const platform::PrinterDefaults& printer) {
 }
 
 bool PdfPrinter::ResetContext(HDC dc, const platform::PrinterMode& mode) {
-  (void)dc;
-  return (mode.fields & platform::DM_ORIENTATION) == 0 ||
-         mode.orientation != platform::DMORIENT_LANDSCAPE;
+  if ((mode.fields & platform::DM_ORIENTATION) == 0) return true;
+  return platform::ui::ResetPdfDC(dc, mode.orientation == platform::DMORIENT_LANDSCAPE);
 }
 
 }  // namespace pm::reportnav::print

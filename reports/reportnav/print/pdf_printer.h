@@ -17,8 +17,8 @@ class PdfPrinter : public platform::PrintingService {
                       int paperLength = 29700);
   bool GetDefaults(platform::PrinterDefaults& out) override;
   HDC CreatePrinterContext(const platform::PrinterDefaults& printer) override;
-  // The orientation of a PDF context is fixed when it is made; a reset
-  // keeps portrait and refuses landscape.
+  // A reset turns the pages of the context before or between documents;
+  // inside one it is refused.
   bool ResetContext(HDC dc, const platform::PrinterMode& mode) override;
   const std::string& Path() const { return path_; }
 

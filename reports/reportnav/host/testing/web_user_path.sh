@@ -147,11 +147,11 @@ cp "$work/pages/Open_Orders.htm" "$work/before.htm"
 X=0 Y=0
 [ -n "$pe" ] && eval "$(xdotool getwindowgeometry --shell "$pe")"
 echo "page editor at $X,$Y" >"$out/web-page-editor-at.txt"
-# Rows are 13 pixels high from ER below the window's top; the marks stand
-# 4 characters further in per level.
-er=${ER:-18}
-mark() { click $((X + 17 + 16 * $1)) $((Y + er + 13 * $2)); }
-row() { click $((X + 120)) $((Y + er + 13 * $1)); }
+# Rows are 20 pixels high (the table icon's height and 4) from ER below the
+# window's top; the expand glyphs stand 20 pixels further in per level.
+er=${ER:-22}
+mark() { click $((X + 22 + 20 * $1)) $((Y + er + 20 * $2)); }
+row() { click $((X + 120)) $((Y + er + 20 * $1)); }
 mark 1 3                     # BODY opens
 mark 2 6                     # its result lines open
 mark 3 7                     # their TABLE opens

@@ -214,7 +214,7 @@ void CMarginBox::Init(int id, CPageSetupPage* owner, LONG value, LONG minimum, L
     const RECT spinRect{client.right - side, client.top, client.right, client.bottom};
     edit_.Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, editRect, this,
                  IDC_MARGIN_EDIT);
-    spin_.Create("", WS_CHILD | WS_VISIBLE, spinRect, this, IDC_MARGIN_SPIN);
+    spin_.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, spinRect, this, IDC_MARGIN_SPIN);
     spin_.SetBuddy(this);
   }
   value_ = value;

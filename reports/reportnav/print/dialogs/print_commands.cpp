@@ -2,8 +2,12 @@
 #include "reports/reportnav/print/dialogs/page_setup.h"
 
 #include <QObject>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/core/services.h"
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_commondlg.h"
 #include "reports/reportnav/export/core/export_command.h"
 #include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/frame/queryframe/core/frame_rules.h"
@@ -64,6 +68,27 @@ void Preview(CQueryFrame* frame) {
 
 }  // namespace
 
+// The preview's pages take the paper and printable area of the job's printer
+// (turned to landscape with the job), so a page is shown in its own shape.
+void SetPreviewPaper(pm::platform::ui::PrinterSettings& settings, HDC printer) {
+  if (printer == nullptr) return;
+  const int dpiX = GetDeviceCaps(printer, LOGPIXELSX), dpiY = GetDeviceCaps(printer, LOGPIXELSY);
+  const int width = GetDeviceCaps(printer, PHYSICALWIDTH);
+  const int height = GetDeviceCaps(printer, PHYSICALHEIGHT);
+  if (dpiX <= 0 || dpiY <= 0 || width <= 0 || height <= 0) return;
+  const auto mm = [](int pixels, int dpi) { return static_cast<int>(std::lround(pixels * 25.4 / dpi)); };
+  const int left = GetDeviceCaps(printer, PHYSICALOFFSETX);
+  const int top = GetDeviceCaps(printer, PHYSICALOFFSETY);
+  settings.landscape = width > height;
+  // The preview turns the paper itself: its sides are given as portrait.
+  settings.paperWidthMm = mm(std::min(width, height), settings.landscape ? dpiY : dpiX);
+  settings.paperHeightMm = mm(std::max(width, height), settings.landscape ? dpiX : dpiY);
+  settings.marginLeftMm = mm(left, dpiX);
+  settings.marginTopMm = mm(top, dpiY);
+  settings.marginRightMm = mm(width - GetDeviceCaps(printer, HORZRES) - left, dpiX);
+  settings.marginBottomMm = mm(height - GetDeviceCaps(printer, VERTRES) - top, dpiY);
+}
+
 std::unique_ptr<queryframe::PreviewJob> MakePreviewJob(CPrintJob* job) {
   return std::make_unique<JobPreview>(job);
 }
@@ -93,7 +118,15 @@ void InstallPrintCommands() {
   calls.showPreview = [](CPrintJob* job) {
     CQueryFrame* frame = queryframe::BrowserFrame();
     if (frame == nullptr || frame->PrintView() == nullptr) return false;
-    return frame->PrintView()->Preview(MakePreviewJob(job));
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) return frame->PrintView()->Preview(MakePreviewJob(job));
+    // The pages are made when the preview starts; the program's own printer
+    // settings come back after it.
+    const pm::platform::ui::PrinterSettings kept = app->m_printerSettings;
+    SetPreviewPaper(app->m_printerSettings, job->PrinterContext());
+    const bool shown = frame->PrintView()->Preview(MakePreviewJob(job));
+    app->m_printerSettings = kept;
+    return shown;
   };
   calls.closePreview = [] {
     CQueryFrame* frame = queryframe::BrowserFrame();

@@ -392,7 +392,9 @@ void CPrintDlg::OnChoosePrinter() {
   if (!pm::platform::ui::PrintSetupDialog(GetSafeHwnd(), settings, &printer, &dc)) return;
   if (dc != nullptr) DeleteDC(dc);
   platform::PrinterDefaults chosen = job_->Printer();
-  chosen.device = settings.printerName;
+  // Without printers of the system the dialog names none: the job's printer
+  // (the default one) stays, with what was chosen for it.
+  if (!settings.printerName.empty()) chosen.device = settings.printerName;
   chosen.mode.fields |= platform::DM_ORIENTATION;
   chosen.mode.orientation =
       settings.landscape ? platform::DMORIENT_LANDSCAPE : platform::DMORIENT_PORTRAIT;

@@ -5,6 +5,7 @@
 
 #include "platform/core/services.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_dialog.h"
 #include "reports/reportnav/print/core/print_dialog_rules.h"
 #include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/shell/core/browser_app.h"
@@ -98,8 +99,9 @@ int CExecutePrintDlg::Run() {
 }
 
 void CExecutePrintDlg::ShowPage(int page, int part) {
-  if (showRows_) return;
-  SetDlgItemText(IDC_PROGRESS_COUNT, ProgressPageText(page, part, job_->Options()).c_str());
+  if (!showRows_)
+    SetDlgItemText(IDC_PROGRESS_COUNT, ProgressPageText(page, part, job_->Options()).c_str());
+  HandleWaitingEvents();
 }
 
 void CExecutePrintDlg::ShowRows(LONG count) {
@@ -109,6 +111,16 @@ void CExecutePrintDlg::ShowRows(LONG count) {
       bar->SetPos(static_cast<int>(std::min<LONG>(count, 0xFFFF)));
     shown_ = count;
   }
+  HandleWaitingEvents();
+}
+
+void CExecutePrintDlg::HandleWaitingEvents() {
+  // The run holds the modal loop: the dialog is painted and a click on
+  // Cancel is seen only when the window events are handled here.
+  if (!running_ || pumping_) return;
+  pumping_ = true;
+  pm::platform::ui::PumpWaitingMessages();
+  pumping_ = false;
 }
 
 void CExecutePrintDlg::OnCancel() {

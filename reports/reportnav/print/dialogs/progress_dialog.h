@@ -35,6 +35,7 @@ class CExecutePrintDlg : public CDialog, public PrintProgress {
   void ShowRows(LONG count) override;
 
  private:
+  void HandleWaitingEvents();
   CPrintJob* job_;
   std::function<void()> run_;
   CPicture picture_;
@@ -43,6 +44,7 @@ class CExecutePrintDlg : public CDialog, public PrintProgress {
   bool ready_ = false;
   bool showRows_ = false;
   bool running_ = false;
+  bool pumping_ = false;
 };
 
 }  // namespace pm::reportnav::print

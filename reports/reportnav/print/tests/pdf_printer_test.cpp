@@ -83,4 +83,58 @@ TEST(PdfPrinterTest, TemplatesAndRowsAreOnTheirPagesOfThePdfFile) {
   pm::resulttable::ResetForTests();
 }
 
+QString PageSize(const std::string& pdf) {
+  QProcess tool;
+  tool.start("pdfinfo", {QString::fromStdString(pdf)});
+  if (!tool.waitForFinished(20000)) return QString();
+  const QString info = QString::fromLocal8Bit(tool.readAllStandardOutput());
+  const auto match = QRegularExpression("Page size:\\s+([0-9.]+ x [0-9.]+)").match(info);
+  return match.hasMatch() ? match.captured(1) : info;
+}
+
+// A landscape run turns the PDF file's pages: no "Unable to set page
+// orientation" question, and the page is wider than high with more columns'
+// room and fewer rows.
+TEST(PdfPrinterTest, ALandscapeRunPrintsLandscapePages) {
+  pm::platform::ui::InstallQtGdi();
+  pm::resulttable::ResetForTests();
+  pm::reportnav::ResetBrowserStateForTests();
+  const auto folder = pm::test::TempDir() / "data";
+  std::filesystem::create_directories(folder);
+  pm::reportnav::BrowserApp().SetDataFolder(folder.string());
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
+  box->Answer(IDCANCEL);
+  const HRTM table = rtm_create("Orders", 16, 1);
+  rtm_col_add(table, RTM_COL_STRING, "Name");
+  for (int i = 1; i <= 80; ++i) {
+    const std::string name = "row" + std::to_string(i);
+    rtm_row_set(table, rtm_row_add(table), 0, RtmValue::Text(name.c_str()));
+  }
+  auto* report = new CReport(nullptr, new CReportRowSet(table));
+  report->SetTitle("Open orders");
+  const auto print = [&](const std::string& pdf, bool landscape) {
+    pm::platform::ScopedService<pm::platform::PrintingService> printing(
+        std::make_shared<PdfPrinter>(pdf, 150));
+    CPrintJob job(report, nullptr);
+    if (!job.CreateDeviceObjects()) return -1;
+    job.SetOption(kOptLandscape, landscape);
+    if (!job.CreateDeviceObjects() || !job.LayoutPages(kOptTabular) || !job.Paginate()) return -1;
+    if (job.StartOutput(1) != 1) return -1;
+    return job.PageNumber();
+  };
+  const std::string portrait = (pm::test::TempDir() / "portrait.pdf").string();
+  const std::string landscape = (pm::test::TempDir() / "landscape.pdf").string();
+  const int portraitPages = print(portrait, false);
+  const int landscapePages = print(landscape, true);
+  EXPECT_TRUE(box->Calls().empty());
+  EXPECT_EQ(PageSize(portrait), "595 x 842");
+  EXPECT_EQ(PageSize(landscape), "842 x 595");
+  EXPECT_GT(landscapePages, portraitPages);
+  EXPECT_TRUE(PageText(landscape, 2).contains("row"));
+  delete report;
+  pm::reportnav::CMessage::ResetRingForTests();
+  pm::reportnav::ResetBrowserStateForTests();
+  pm::resulttable::ResetForTests();
+}
+
 }  // namespace

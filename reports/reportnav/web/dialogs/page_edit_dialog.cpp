@@ -1,13 +1,19 @@
 #include "reports/reportnav/web/dialogs/page_edit_dialog.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/core/process.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_menu.h"
+#include "reports/reportnav/controls/drag_broker_window.h"
+#include "platform/gdi/bmp_codec.h"
+#include "reports/reportnav/shell/core/trans_bitmap.h"
+#include "reports/reportnav/controls/control_metrics.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
@@ -18,9 +24,16 @@
 #include "reports/reportnav/web/dialogs/component_dialog.h"
 #include "reports/reportnav/web/dialogs/find_dialog.h"
 #include "reports/reportnav/web/dialogs/links_dialog.h"
+#include "uikits/uicontrols/kw_helpers.h"
 
 namespace pm::reportnav::web {
 namespace {
+
+constexpr const char* kTreeClient = "Web-Page Tree";
+constexpr UINT kGlyphClosed = 2082;
+constexpr UINT kGlyphOpen = 2083;
+constexpr UINT kIconTable = 6277;
+constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
 constexpr WORD kVkDelete = 0x2E, kVkUp = 0x26, kVkDown = 0x28;
 constexpr UINT kStrMakeTemplate = 6345;
@@ -61,9 +74,19 @@ class RightClicks : public QObject {
     list->viewport()->installEventFilter(this);
   }
   bool eventFilter(QObject*, QEvent* event) override {
-    const bool press = event->type() == QEvent::MouseButtonPress;
-    if (!press && event->type() != QEvent::MouseButtonDblClick) return false;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseMove) return Moved(static_cast<QMouseEvent*>(event));
+    if (type == QEvent::MouseButtonRelease) return Released(static_cast<QMouseEvent*>(event));
+    if (type == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key != Qt::Key_Shift && key != Qt::Key_Control) armed_ = -1;
+      return false;
+    }
+    const bool press = type == QEvent::MouseButtonPress;
+    if (!press && type != QEvent::MouseButtonDblClick) return false;
     auto* me = static_cast<QMouseEvent*>(event);
+    armed_ = -1;
+    dragging_ = dragging_ && controls::Broker().IsDragging();
     if (me->button() == Qt::LeftButton) {
       // A double click acts as a press; the selection still follows.
       const QPoint at = me->position().toPoint();
@@ -74,6 +97,11 @@ class RightClicks : public QObject {
         CWebPageTreeList* owner = owner_;
         QMetaObject::invokeMethod(list_, [owner, row] { if (owner->onToggle) owner->onToggle(row); },
                                   Qt::QueuedConnection);
+      } else if (item != nullptr && OnLabel(item, at.x()) && owner_->canDrag &&
+                 owner_->canDrag(list_->row(item))) {
+        // A press on the label arms a drag of its element.
+        armed_ = list_->row(item);
+        pressAt_ = at;
       }
       return false;
     }
@@ -87,23 +115,147 @@ class RightClicks : public QObject {
   }
 
  private:
-  // The row's text is its indentation, "+ " or "- " and the label: the
-  // mark is the two characters after the indentation.
+  // The row's expand glyph, with a pixel to spare on each side.
   bool OnExpandMark(QListWidgetItem* item, int x) const {
-    const QString text = item->text();
-    int blanks = 0;
-    while (blanks < text.size() && text[blanks] == ' ') ++blanks;
-    if (blanks + 1 >= text.size() || (text[blanks] != '+' && text[blanks] != '-')) return false;
-    const QFontMetrics metrics(list_->font());
-    const int left = list_->visualItemRect(item).left() + 2;
-    const int from = left + metrics.horizontalAdvance(text.left(blanks));
-    const int to = left + metrics.horizontalAdvance(text.left(blanks + 2));
-    return x >= from - 3 && x <= to + 3;
+    const RECT mark = owner_->MarkRect(list_->row(item));
+    const int left = list_->visualItemRect(item).left();
+    return mark.right > mark.left && x >= left + mark.left - 1 && x < left + mark.right + 1;
+  }
+  // The label and its text take the rest of the row.
+  bool OnLabel(QListWidgetItem* item, int x) const {
+    return x >= list_->visualItemRect(item).left() + owner_->LabelLeft(list_->row(item));
+  }
+  static UINT Keys(const QMouseEvent* me) {
+    UINT keys = 0;
+    if (me->modifiers() & Qt::ControlModifier) keys |= controls::kKeyCtrl;
+    if (me->modifiers() & Qt::ShiftModifier) keys |= controls::kKeyShift;
+    return keys;
+  }
+  static POINT Screen(const QMouseEvent* me) {
+    const QPoint g = me->globalPosition().toPoint();
+    return POINT{g.x(), g.y()};
+  }
+  bool Moved(QMouseEvent* me) {
+    controls::CDragDropBroker& broker = controls::Broker();
+    if (dragging_) {
+        // Without the broker window's capture the list hands the moves on.
+      if (broker.IsDragging())
+        broker.MouseMove(Screen(me), owner_->m_hWnd, Keys(me));
+      else
+        dragging_ = false;
+      return false;
+    }
+    if (armed_ < 0 || !(me->buttons() & Qt::LeftButton)) return false;
+    const QPoint d = me->position().toPoint() - pressAt_;
+    if (std::abs(d.x()) + std::abs(d.y()) < 6) return false;
+    const int row = armed_;
+    armed_ = -1;
+    QListWidgetItem* item = list_->item(row);
+    if (item == nullptr || !owner_->onDragStart) return false;
+    const QRect r = list_->visualItemRect(item);
+    const QPoint a = list_->viewport()->mapToGlobal(QPoint(0, r.top()));
+    const RECT source{a.x(), a.y(), a.x() + list_->viewport()->width(), a.y() + r.height()};
+    if (!owner_->onDragStart(row, source, Keys(me))) return false;
+    dragging_ = broker.IsDragging();
+    if (dragging_) broker.MouseMove(Screen(me), owner_->m_hWnd, Keys(me));
+    return true;
+  }
+  bool Released(QMouseEvent* me) {
+    armed_ = -1;
+    if (!dragging_) return false;
+    dragging_ = false;
+    if (controls::Broker().IsDragging()) controls::Broker().Release(Screen(me), Keys(me));
+    return true;
   }
   QListWidget* list_;
   CWebPageTreeList* owner_;
+  int armed_ = -1;
+  QPoint pressAt_;
+  bool dragging_ = false;
 };
 }  // namespace
+
+CWebPageTreeList::~CWebPageTreeList() {
+  for (auto& [id, bitmap] : bitmaps_)
+    if (bitmap != nullptr) DeleteObject(bitmap);
+}
+
+HBITMAP CWebPageTreeList::Bitmap(UINT id) {
+  for (const auto& [have, bitmap] : bitmaps_)
+    if (have == id) return bitmap;
+  HBITMAP loaded = id != 0 ? ::LoadBitmap(BrowserModule(), MAKEINTRESOURCE(id)) : nullptr;
+  bitmaps_.emplace_back(id, loaded);
+  return loaded;
+}
+
+void CWebPageTreeList::Measure() {
+  BITMAP info{};
+  if (HBITMAP table = Bitmap(kIconTable); table != nullptr && GetObject(table, sizeof info, &info)) {
+    rowHeight_ = info.bmHeight + 4;
+    iconWidth_ = info.bmWidth;
+  }
+  if (HBITMAP glyph = Bitmap(kGlyphOpen); glyph != nullptr && GetObject(glyph, sizeof info, &info)) {
+    glyphWidth_ = info.bmWidth;
+    glyphHeight_ = info.bmHeight;
+  }
+}
+
+void CWebPageTreeList::MeasureItem(MEASUREITEMSTRUCT* item) {
+  Measure();
+  item->itemHeight = static_cast<UINT>(rowHeight_);
+}
+
+RECT CWebPageTreeList::MarkRect(int row) const {
+  CHtmlElement* e = elementAt ? elementAt(row) : nullptr;
+  if (e == nullptr || !e->HasNonTextChildren()) return RECT{};
+  const int indent = 2 * glyphWidth_ + 2;
+  const int x = 2 + std::max(0, e->GetIndent()) * indent + (indent - glyphWidth_) / 2;
+  const int y = (rowHeight_ - glyphHeight_) / 2;
+  return RECT{x, y, x + glyphWidth_, y + glyphHeight_};
+}
+
+int CWebPageTreeList::LabelLeft(int row) const {
+  CHtmlElement* e = elementAt ? elementAt(row) : nullptr;
+  const int indent = 2 * glyphWidth_ + 2;
+  return 2 + (e != nullptr ? std::max(0, e->GetIndent()) : 0) * indent + indent + iconWidth_ + 3;
+}
+
+void CWebPageTreeList::DrawItem(DRAWITEMSTRUCT* d) {
+  const RECT& r = d->rcItem;
+  if (r.right <= r.left) return;
+  const int row = static_cast<int>(d->itemID);
+  CHtmlElement* e = elementAt ? elementAt(row) : nullptr;
+  const bool selected = (d->itemState & ODS_SELECTED) != 0;
+  HBRUSH back = CreateSolidBrush(selected ? RGB(0, 0, 128) : RGB(255, 255, 255));
+  FillRect(d->hDC, &r, back);
+  DeleteObject(back);
+  if (e == nullptr) return;
+  const RECT mark = MarkRect(row);
+  if (mark.right > mark.left) {
+    if (HBITMAP glyph = Bitmap(e->HasFlags(kElemExpanded) ? kGlyphOpen : kGlyphClosed))
+      DrawTransparentBitmap(d->hDC, glyph, POINT{r.left + mark.left, r.top + mark.top}, kTransparent);
+  }
+  const int label = LabelLeft(row);
+  if (HBITMAP icon = Bitmap(e->GetIconId()))
+    DrawTransparentBitmap(d->hDC, icon, POINT{r.left + label - 3 - iconWidth_, r.top + 2}, kTransparent);
+  const std::string text = CWebPageTreeRows::RowText(*e);
+  HGDIOBJ old = SelectObject(d->hDC, controls::StandardFont());
+  SetBkMode(d->hDC, TRANSPARENT);
+  std::string name;
+  e->GetLabel(name);
+  // A row without a label shows its text alone, in grey.
+  SetTextColor(d->hDC, selected ? RGB(255, 255, 255) : name.empty() ? RGB(128, 128, 128) : RGB(0, 0, 0));
+  SIZE extent{};
+  GetTextExtentPoint32(d->hDC, text.c_str(), static_cast<int>(text.size()), &extent);
+  const RECT box{r.left + label, r.top, r.right, r.bottom};
+  ExtTextOut(d->hDC, box.left, r.top + std::max<int>(0, (rowHeight_ - extent.cy) / 2), ETO_CLIPPED, &box,
+             text.c_str(), static_cast<UINT>(text.size()), nullptr);
+  SelectObject(d->hDC, old);
+  if ((d->itemState & ODS_FOCUS) != 0) {
+    RECT focus{r.left + label - 1, r.top, std::min<LONG>(r.right, r.left + label + extent.cx + 2), r.bottom};
+    DrawFocusRect(d->hDC, &focus);
+  }
+}
 
 void CWebPageTreeList::TakeRightClicks() {
   if (auto* list = qobject_cast<QListWidget*>(GetWidget())) new RightClicks(list, this);
@@ -158,11 +310,148 @@ BOOL CWebPageEditDlg::OnInitDialog() {
     rows_.Toggle(element);
     ShowRows(element);
   };
+  tree_.elementAt = [this](int row) -> CHtmlElement* {
+    if (row < 0 || row >= static_cast<int>(rows_.Rows().size())) return nullptr;
+    return rows_.Rows()[static_cast<size_t>(row)];
+  };
+  tree_.canDrag = [this](int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.Rows().size())) return false;
+    const HtmlTagInfo* tag = rows_.Rows()[static_cast<size_t>(row)]->TagRow();
+    return tag != nullptr && !(tag->flags & kTagFixed);
+  };
+  tree_.onDragStart = [this](int row, const RECT& source, UINT keys) {
+    if (row < 0 || row >= static_cast<int>(rows_.Rows().size())) return false;
+    dragged_ = rows_.Rows()[static_cast<size_t>(row)];
+    controls::Broker().SetItemsReset([this] { dragged_ = nullptr; });
+    controls::Broker().StartDrag(nullptr, source, tree_.m_hWnd, keys);
+    return true;
+  };
   tree_.TakeRightClicks();
+  RegisterDrops();
   rows_.SetPage(&page_);
   if (select_ != nullptr) rows_.ShowElement(select_);
   ShowRows(select_);
+  if (CWnd* ok = GetDlgItem(IDOK)) {
+    RECT client{}, okRect{}, treeRect{};
+    GetClientRect(&client);
+    ok->GetWindowRect(&okRect);
+    ScreenToClient(&okRect);
+    tree_.GetWindowRect(&treeRect);
+    ScreenToClient(&treeRect);
+    rightGap_ = client.right - okRect.right;
+    bottomGap_ = client.bottom - treeRect.bottom;
+  }
   return TRUE;
+}
+
+CWebPageEditDlg::~CWebPageEditDlg() {
+  if (registered_) controls::Broker().UnregisterClient(kTreeClient);
+}
+
+void CWebPageEditDlg::OnDestroy() {
+  if (registered_) controls::Broker().UnregisterClient(kTreeClient);
+  registered_ = false;
+  CDialog::OnDestroy();
+}
+
+void CWebPageEditDlg::RegisterDrops() {
+  // The broker's window holds the capture through a drag and shows its
+  // cursors; the browser frame makes it, else it is made under this dialog.
+  if (controls::BrokerWindow() == nullptr && tree_.GetWidget() != nullptr)
+    controls::CreateBrokerWindow(CWnd::FromWidget(tree_.GetWidget()->window()));
+  controls::Broker().UnregisterClient(kTreeClient);
+  controls::Broker().RegisterClient(tree_.m_hWnd, kTreeClient,
+                                    [this](controls::CDragDropClient& client, int code) -> BOOL {
+                                      if (code == controls::kClientBegin) return OfferDropRows(client);
+                                      if (code == controls::kClientEnd)
+                                        for (int i = 0; i < tree_.GetCount(); ++i) MarkDropRow(i, false);
+                                      return TRUE;
+                                    });
+  registered_ = true;
+}
+
+BOOL CWebPageEditDlg::OfferDropRows(controls::CDragDropClient& client) {
+  auto* list = qobject_cast<QListWidget*>(tree_.GetWidget());
+  if (dragged_ == nullptr || list == nullptr) return FALSE;
+  BOOL offered = FALSE;
+  const std::vector<CHtmlElement*>& rows = rows_.Rows();
+  for (int row = 0; row < static_cast<int>(rows.size()) && row < list->count(); ++row) {
+    const QRect r = list->visualItemRect(list->item(row));
+    if (!r.intersects(list->viewport()->rect())) continue;  // rows on screen only
+    CHtmlElement* target = rows[static_cast<size_t>(row)];
+    // Copying may drop an element on itself; moving may not (checked at the drop).
+    if (!CWebPageTreeRows::CanDrop(*dragged_, *target, true)) continue;
+    const QPoint a = list->viewport()->mapToGlobal(QPoint(0, r.top()));
+    const RECT zone{a.x(), a.y(), a.x() + list->viewport()->width(), a.y() + r.height()};
+    client.AddDropTarget(
+        [this, row, target](controls::CDropTarget&, int code) -> WORD {
+          if (code == controls::kZoneEnter) MarkDropRow(row, true);
+          if (code == controls::kZoneLeave) MarkDropRow(row, false);
+          if (code != controls::kZoneDrop) return 0;
+          MarkDropRow(row, false);
+          const bool copying = controls::Broker().CtrlHeld();
+          if (dragged_ == nullptr || !CWebPageTreeRows::CanDrop(*dragged_, *target, copying)) return 0;
+          CHtmlElement* shown = rows_.Drop(dragged_, target, copying);
+          // The rows are made anew once the broker is done with this zone.
+          QMetaObject::invokeMethod(tree_.GetWidget(), [this, shown] { ShowRows(shown); },
+                                    Qt::QueuedConnection);
+          return 1;
+        },
+        zone, controls::kCurElementMove, controls::kCurElementCopy, target, FALSE);
+    offered = TRUE;
+  }
+  return offered;
+}
+
+// Feedback over a drop row: a bar along its bottom edge.
+void CWebPageEditDlg::MarkDropRow(int row, bool on) {
+  auto* list = qobject_cast<QListWidget*>(tree_.GetWidget());
+  QListWidgetItem* item = list != nullptr ? list->item(row) : nullptr;
+  if (item == nullptr) return;
+  item->setData(Qt::UserRole + 7, on);
+  QFont font = item->font();
+  font.setUnderline(on);
+  item->setFont(font);
+}
+
+void CWebPageEditDlg::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  CWnd* ok = GetDlgItem(IDOK);
+  if (rightGap_ < 0 || ok == nullptr || tree_.m_hWnd == nullptr) return;
+  const auto rectOf = [this](CWnd* w) {
+    RECT r{};
+    w->GetWindowRect(&r);
+    ScreenToClient(&r);
+    return r;
+  };
+  const RECT okRect = rectOf(ok), treeRect = rectOf(&tree_);
+  const int dx = cx - (okRect.right + rightGap_);
+  const int dy = cy - (treeRect.bottom + bottomGap_);
+  if (dx == 0 && dy == 0) return;
+  // A size that leaves the tree 3 pixels or less wide or high is ignored.
+  if (treeRect.right - treeRect.left + dx <= 3 || treeRect.bottom - treeRect.top + dy <= 3) return;
+  if (CWnd* title = GetDlgItem(IDC_PAGE_TITLE)) {
+    const RECT r = rectOf(title);
+    title->MoveWindow(r.left, r.top, r.right - r.left + dx, r.bottom - r.top, TRUE);
+  }
+  for (int id : {IDC_PAGE_FIND, IDC_PAGE_LINKS, IDC_PAGE_VIEW, IDC_PAGE_SAVE, IDOK, IDCANCEL}) {
+    CWnd* button = GetDlgItem(id);
+    if (button == nullptr) continue;
+    const RECT r = rectOf(button);
+    button->MoveWindow(r.left + dx, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  }
+  tree_.MoveWindow(treeRect.left, treeRect.top, treeRect.right - treeRect.left + dx,
+                   treeRect.bottom - treeRect.top + dy, TRUE);
+  // Whole rows only.
+  auto* list = qobject_cast<QListWidget*>(tree_.GetWidget());
+  const int rowHeight = list != nullptr && list->count() > 0 ? list->sizeHintForRow(0) : 0;
+  if (rowHeight > 0) {
+    KWIntegralHeight(&tree_, rowHeight);
+    // Rounded up past the dialog's edge: a row less.
+    const RECT now = rectOf(&tree_);
+    if (now.bottom > cy && now.bottom - now.top > rowHeight)
+      tree_.MoveWindow(now.left, now.top, now.right - now.left, now.bottom - now.top - rowHeight, TRUE);
+  }
 }
 
 void CWebPageEditDlg::ShowRows(CHtmlElement* select) {

@@ -3,9 +3,12 @@
 // and the save on OK; and "Web Page Template", the name and description of
 // the page's template element.
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
+#include "reports/reportnav/controls/core/drag_broker.h"
 #include "reports/reportnav/web/components/core/component_choices.h"
 #include "reports/reportnav/web/dialogs/core/page_tree.h"
 
@@ -29,26 +32,56 @@ inline constexpr int IDC_TEMPLATE_DESCRIPTION = 1221;
 // element; the arrows move the selection.
 class CWebPageTreeList : public CListBox {
  public:
+  ~CWebPageTreeList() override;
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
+  // Rows are drawn: indentation, the expand glyph (bitmap 2083 open, 2082
+  // closed), the element's icon and its text; the row is the height of
+  // bitmap 6277 and 4 pixels.
+  void DrawItem(DRAWITEMSTRUCT* item) override;
+  void MeasureItem(MEASUREITEMSTRUCT* item) override;
+  // The element of a row (the dialog's rows).
+  std::function<CHtmlElement*(int row)> elementAt;
+  // Within the row: the expand glyph's box (empty without one) and where
+  // the label starts, in the row's coordinates.
+  RECT MarkRect(int row) const;
+  int LabelLeft(int row) const;
   // A right click on a row (the row, the screen point).
   std::function<void(int row, POINT screen)> onContextMenu;
   // A left press (or double click) on a row's expand mark.
   std::function<void(int row)> onToggle;
+  // A drag of a row's element starts: the row and its rectangle across the
+  // list (screen coordinates), the key flags; false when the row's element
+  // may not be dragged.
+  std::function<bool(int row, const RECT& screen, UINT keys)> onDragStart;
+  // Whether the row's element may be dragged (its tag is not fixed).
+  std::function<bool(int row)> canDrag;
   // Right clicks on the rows reach onContextMenu, presses on the expand
-  // marks onToggle (after subclassing).
+  // marks onToggle, a press on a label moved by 6 pixels onDragStart
+  // (after subclassing).
   void TakeRightClicks();
 
  private:
   LRESULT OnKeyDown(WPARAM key, LPARAM);
+  HBITMAP Bitmap(UINT id);
+  void Measure();
+  std::vector<std::pair<UINT, HBITMAP>> bitmaps_;
+  int rowHeight_ = 20, glyphWidth_ = 9, glyphHeight_ = 9, iconWidth_ = 16;
 };
 
 class CWebPageEditDlg : public CDialog {
  public:
   CWebPageEditDlg(CWebPage& page, CHtmlElement* select, CWnd* parent = nullptr);
+  ~CWebPageEditDlg() override;
   BOOL OnInitDialog() override;
+  void OnDestroy() override;
+  // The element being dragged from the tree (null outside a drag).
+  CHtmlElement* DraggedElement() const { return dragged_; }
   void OnOK() override;
+  // Buttons follow the right edge, the tree grows with the dialog.
+  void OnSize(UINT type, int cx, int cy) override;
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
   CWebPageTreeRows& Tree() { return rows_; }
+  CWebPageTreeList& TreeList() { return tree_; }
   CHtmlElement* SelectedElement();
   // A command of a row's context menu on the element: 6304 Delete, 6306
   // Edit HTML, 6308 the template or Report Component dialog.
@@ -75,6 +108,16 @@ class CWebPageEditDlg : public CDialog {
   CWebPageTreeRows rows_;
   CWebPageTreeList tree_;
   std::function<bool(const std::string&, std::string&)> saveAs_;
+  // The tree as the broker's client "Web-Page Tree": each row on screen
+  // that may take the dragged element is offered as a drop zone.
+  void RegisterDrops();
+  BOOL OfferDropRows(controls::CDragDropClient& client);
+  void MarkDropRow(int row, bool on);
+  CHtmlElement* dragged_ = nullptr;
+  bool registered_ = false;
+  // The dialog's right edge less OK's, and its bottom less the tree's, as
+  // the dialog opened; -1 before.
+  int rightGap_ = -1, bottomGap_ = -1;
 };
 
 class CTemplateDlg : public CDialog {

@@ -5,6 +5,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+
+#include "platform/gdi/bmp_codec.h"
+#include "reports/reportnav/controls/control_metrics.h"
+#include "reports/reportnav/shell/core/trans_bitmap.h"
 
 #include "platform/core/services.h"
 #include "platform/qt/qt_command.h"
@@ -19,7 +24,15 @@ namespace pm::reportnav::web {
 namespace {
 
 constexpr UINT kStrEditorTitle = 6260;
+constexpr UINT kStrWebPages = 6266;
 constexpr UINT kStrDetails = 6267;
+constexpr UINT kStrLinks = 6268;
+constexpr UINT kBitmapCollapsed = 2082;
+constexpr UINT kBitmapExpanded = 2083;
+constexpr UINT kBitmapExportedPage = 6267;
+constexpr COLORREF kTransparent = RGB(255, 0, 255);
+constexpr UINT kToolbarButtons[] = {ID_SITE_NEW,    ID_SITE_OPEN,        ID_SITE_SAVE, ID_SITE_REBUILD,
+                                    ID_SEPARATOR,   ID_SITE_INSERT_PAGE, ID_SITE_REMOVE_PAGE};
 constexpr UINT kStrSiteFilter = 6286;
 constexpr UINT kStrPageFilter = 6271;
 constexpr const char* kPageFolderKey = "web-page folder";
@@ -42,7 +55,178 @@ void EditDetail(WORD id, const char* value, void* context) {
   frame->SelectItem(frame->Tree().GetCurSel());
 }
 
+// A left press on a row's expand button opens or closes the row, once the
+// list has handled the press (its rows are made anew).
+class ExpandPresses : public QObject {
+ public:
+  ExpandPresses(QListWidget* list, CWebSiteFrame* frame) : QObject(list), list_(list), frame_(frame) {
+    list->viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (me->button() != Qt::LeftButton) return false;
+    const QPoint at = me->position().toPoint();
+    QListWidgetItem* item = list_->itemAt(at);
+    if (item == nullptr) return false;
+    const int row = list_->row(item);
+    if (!frame_->Tree().OnExpandButton(row, at.x())) return false;
+    CWebSiteFrame* frame = frame_;
+    QMetaObject::invokeMethod(list_, [frame, row] { frame->ToggleItem(row); }, Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  QListWidget* list_;
+  CWebSiteFrame* frame_;
+};
+
+void Line(HDC dc, HBRUSH brush, int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) return;
+  const RECT r{left, top, right, bottom};
+  FillRect(dc, &r, brush);
+}
+
 }  // namespace
+
+// ---- a heading above a list ----
+
+BOOL CHeadedPane::Create(CWnd* parent, const char* headingName) {
+  if (!Attach(new QWidget(parent != nullptr ? parent->GetWidget() : nullptr))) return FALSE;
+  heading_.Create(headingName, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, 0, 0}, this, 0xFFFF);
+  heading_.SetLayoutParent(this);
+  return TRUE;
+}
+
+void CHeadedPane::SetList(CWnd* list) {
+  list_ = list;
+  heading_.AttachList(list, nullptr);
+  RECT client{};
+  GetClientRect(&client);
+  OnSize(0, client.right, client.bottom);
+}
+
+void CHeadedPane::OnSize(UINT, int, int) {
+  if (heading_.m_hWnd == nullptr) return;
+  heading_.RecalcLayout(this);
+  if (list_ == nullptr || list_->m_hWnd == nullptr) return;
+  RECT client{};
+  GetClientRect(&client);
+  const int top = heading_.CalcHeight(FALSE);
+  list_->MoveWindow(0, top, client.right, std::max<int>(client.bottom - top, 0), TRUE);
+}
+
+// ---- the page tree ----
+
+CPageTree::~CPageTree() {
+  for (auto& [id, bitmap] : bitmaps_)
+    if (bitmap != nullptr) DeleteObject(bitmap);
+}
+
+HBITMAP CPageTree::Bitmap(UINT id) {
+  for (const auto& [have, bitmap] : bitmaps_)
+    if (have == id) return bitmap;
+  HBITMAP loaded = ::LoadBitmap(BrowserModule(), MAKEINTRESOURCE(id));
+  bitmaps_.emplace_back(id, loaded);
+  return loaded;
+}
+
+void CPageTree::Measure() {
+  BITMAP info{};
+  if (HBITMAP page = Bitmap(kBitmapExportedPage); page != nullptr && GetObject(page, sizeof info, &info))
+    itemHeight_ = info.bmHeight + 4;
+  if (HBITMAP button = Bitmap(kBitmapExpanded); button != nullptr && GetObject(button, sizeof info, &info)) {
+    buttonWidth_ = info.bmWidth;
+    buttonHeight_ = info.bmHeight;
+  }
+  indent_ = 2 * buttonWidth_ + 2;
+}
+
+void CPageTree::MeasureItem(MEASUREITEMSTRUCT* item) {
+  Measure();
+  item->itemHeight = static_cast<UINT>(itemHeight_);
+}
+
+CSiteMember* CPageTree::MemberAt(int row) const {
+  if (site_ == nullptr || row < 0 || row >= GetCount()) return nullptr;
+  return site_->GetAt(static_cast<int>(GetItemData(row)));
+}
+
+bool CPageTree::OnExpandButton(int row, int x) const {
+  CSiteMember* m = MemberAt(row);
+  if (m == nullptr || m->GetFirstChild() == nullptr) return false;
+  const int left = margin_ + m->level * indent_ + (indent_ - buttonWidth_) / 2;
+  return x >= left && x < left + buttonWidth_;
+}
+
+void CPageTree::DrawItem(DRAWITEMSTRUCT* d) {
+  const RECT& r = d->rcItem;
+  CSiteMember* m = site_ != nullptr ? site_->GetAt(static_cast<int>(d->itemData)) : nullptr;
+  if (m == nullptr || r.right <= r.left) return;
+  HDC dc = d->hDC;
+  HBRUSH window = CreateSolidBrush(RGB(255, 255, 255));
+  FillRect(dc, &r, window);
+  DeleteObject(window);
+  const int x0 = r.left + margin_ + m->level * indent_;
+  const int half = indent_ / 2;
+  const int lineY = r.top + (itemHeight_ - buttonHeight_) / 2 + buttonHeight_ / 2;
+  HBRUSH lines = CreateSolidBrush(RGB(128, 128, 128));
+  // The member's own column: up to its line, on down to a later sibling.
+  const bool shownBefore = m->level > 0 || (m->GetPrevSibling() != nullptr &&
+                                            (m->GetPrevSibling()->flags & kMemberShown));
+  CSiteMember* next = m->GetNextSibling();
+  const bool shownAfter = next != nullptr && (next->flags & kMemberShown);
+  if (shownBefore) Line(dc, lines, x0 + half, r.top, x0 + half + 1, lineY);
+  if (shownAfter) Line(dc, lines, x0 + half, lineY, x0 + half + 1, r.bottom);
+  Line(dc, lines, x0 + half, lineY, x0 + indent_, lineY + 1);
+  CSiteMember* child = m->GetFirstChild();
+  if (child != nullptr && (child->flags & kMemberShown))
+    Line(dc, lines, x0 + indent_ + half, lineY, x0 + indent_ + half + 1, r.bottom);
+  // Each ancestor with a later sibling shown keeps its column's line going.
+  for (CSiteMember* a = m->GetParent(); a != nullptr; a = a->GetParent()) {
+    CSiteMember* after = a->GetNextSibling();
+    if (after != nullptr && (after->flags & kMemberShown)) {
+      const int x = r.left + margin_ + a->level * indent_ + half;
+      Line(dc, lines, x, r.top, x + 1, r.bottom);
+    }
+  }
+  DeleteObject(lines);
+  if (child != nullptr) {
+    HBITMAP button = Bitmap((child->flags & kMemberShown) ? kBitmapExpanded : kBitmapCollapsed);
+    if (button != nullptr)
+      DrawTransparentBitmap(dc, button,
+                            POINT{x0 + (indent_ - buttonWidth_) / 2, r.top + (itemHeight_ - buttonHeight_) / 2},
+                            kTransparent);
+  }
+  int iconRight = x0 + indent_;
+  if (HBITMAP icon = Bitmap(m->GetBitmap())) {
+    DrawTransparentBitmap(dc, icon, POINT{x0 + indent_, r.top + 1}, kTransparent);
+    BITMAP info{};
+    if (GetObject(icon, sizeof info, &info)) iconRight += info.bmWidth;
+  }
+  std::string title;
+  m->GetTitle(title);
+  HGDIOBJ oldFont = SelectObject(dc, controls::StandardFont());
+  const int gap = controls::TextGap(dc);
+  SIZE extent{};
+  GetTextExtentPoint32(dc, title.c_str(), static_cast<int>(title.size()), &extent);
+  RECT box{iconRight + 5, r.top, iconRight + 5 + extent.cx + 2 * gap, r.bottom};
+  const bool selected = (d->itemState & ODS_SELECTED) != 0;
+  if (selected) {
+    HBRUSH highlight = CreateSolidBrush(RGB(0, 0, 128));
+    FillRect(dc, &box, highlight);
+    DeleteObject(highlight);
+  }
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, selected ? RGB(255, 255, 255) : RGB(0, 0, 0));
+  const int textTop = std::max<int>(r.top, r.top + (itemHeight_ - extent.cy) / 2);
+  ExtTextOut(dc, box.left + gap, textTop, ETO_CLIPPED, &box, title.c_str(),
+             static_cast<UINT>(title.size()), nullptr);
+  if ((d->itemState & ODS_FOCUS) != 0) DrawFocusRect(dc, &box);
+  SelectObject(dc, oldFont);
+}
+
+// ---- the editor ----
 
 CWebSiteFrame::~CWebSiteFrame() {
   if (TheEditor() == this) TheEditor() = nullptr;
@@ -56,6 +240,11 @@ BOOL CWebSiteFrame::CreateEditor(CWnd* owner) {
     return !chosen.empty();
   };
   if (!LoadFrame(IDR_WEB_SITE_EDITOR, WS_OVERLAPPEDWINDOW, owner)) return FALSE;
+  if (toolbar_.Create(this)) {
+    toolbar_.LoadBitmap(IDB_SITE_TOOLBAR);
+    toolbar_.SetButtons(kToolbarButtons, static_cast<int>(std::size(kToolbarButtons)));
+    DockControlBar(&toolbar_, CBRS_ALIGN_TOP);
+  }
   SetWindowText(LoadBrowserString(kStrEditorTitle).c_str());
   editor_.Recent().Load();
   UpdateRecentMenu();
@@ -112,12 +301,13 @@ void CWebSiteFrame::RestorePosition() {
   MoveWindow(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2] - v[0]),
              static_cast<int>(v[3] - v[1]));
   if (n >= 5 && v[4] > 0 && v[4] < v[2] - v[0]) {
-    // The page pane's width: the tree takes the rest.
+    // The page pane's width: the hyperlinks pane takes the rest.
     const int width = static_cast<int>(v[2] - v[0]);
-    splitter_.SetColumnInfo(0, width - static_cast<int>(v[4]), 0);
-    splitter_.SetColumnInfo(1, static_cast<int>(v[4]), 0);
+    splitter_.SetColumnInfo(0, static_cast<int>(v[4]), 0);
+    splitter_.SetColumnInfo(1, width - static_cast<int>(v[4]), 0);
     splitter_.RecalcLayout();
   }
+  if (n >= 6 && v[5] > 0) treeHeight_ = static_cast<int>(v[5]);
   maximiseOnShow_ = n >= 7 && v[6] != 0;
 }
 
@@ -126,8 +316,8 @@ void CWebSiteFrame::StorePosition() {
   if (w == nullptr) return;
   const QRect r = w->isMaximized() || w->isMinimized() ? w->normalGeometry() : w->geometry();
   RECT pane{}, tree{};
-  detailsPane_.GetClientRect(&pane);
-  tree_.GetClientRect(&tree);
+  pagePane_.GetClientRect(&pane);
+  treePane_.GetClientRect(&tree);
   char text[160];
   std::snprintf(text, sizeof text, "%d,%d,%d,%d,%ld,%ld,%d,%d", r.left(), r.top(), r.right() + 1,
                 r.bottom() + 1, static_cast<long>(pane.right), static_cast<long>(tree.bottom),
@@ -137,26 +327,40 @@ void CWebSiteFrame::StorePosition() {
 
 QWidget* CWebSiteFrame::CreateClient() {
   if (!splitter_.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return nullptr;
-  if (!tree_.Create("", WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{0, 0, 200, 300}, &splitter_,
-                    IDC_SITE_TREE))
+  if (!pagePane_.CreateStatic(&splitter_, 2, 1, WS_CHILD | WS_VISIBLE, 0)) return nullptr;
+  // The page tree under its heading.
+  if (!treePane_.Create(&pagePane_, "PageTreeHeading")) return nullptr;
+  tree_.SetSite(editor_.Site());
+  if (!tree_.Create("PageTree", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
+                    RECT{0, 0, 200, 300}, &treePane_, IDC_SITE_TREE))
     return nullptr;
+  treePane_.SetList(&tree_);
+  treePane_.Heading().SetTitle(LoadBrowserString(kStrWebPages).c_str());
   // The details list and its heading share one pane.
-  if (!detailsPane_.Create("", WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 300}, &splitter_, 0))
+  if (!detailsPane_.Create("", WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 300}, &pagePane_, 0))
     return nullptr;
   if (!details_.Create("", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED, RECT{0, 0, 300, 300},
                        &detailsPane_, IDC_SITE_DETAILS))
     return nullptr;
   details_.Initialize("Page Details", LoadBrowserString(kStrDetails).c_str(), &detailsPane_, &EditDetail,
                       this);
-  splitter_.SetPane(0, 0, &tree_, SIZE{300, 300});
-  splitter_.SetPane(0, 1, &detailsPane_, SIZE{300, 300});
+  // The hyperlinks pane: its heading and an empty list.
+  if (!linksPane_.Create(&splitter_, "HyperlinkHeading")) return nullptr;
+  if (!links_.Create("HyperlinkList", WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{0, 0, 200, 300}, &linksPane_,
+                     IDC_SITE_LINKS))
+    return nullptr;
+  linksPane_.SetList(&links_);
+  linksPane_.Heading().SetTitle(LoadBrowserString(kStrLinks).c_str());
+  pagePane_.SetPane(0, 0, &treePane_, SIZE{300, 225});
+  pagePane_.SetPane(1, 0, &detailsPane_, SIZE{300, 75});
+  splitter_.SetPane(0, 0, &pagePane_, SIZE{300, 300});
+  splitter_.SetPane(0, 1, &linksPane_, SIZE{300, 300});
   splitter_.SetColumnInfo(0, 300, 0);
   splitter_.SetColumnInfo(1, 300, 0);
   splitter_.RecalcLayout();
   if (auto* list = qobject_cast<QListWidget*>(tree_.GetWidget())) {
     QObject::connect(list, &QListWidget::currentRowChanged, list, [this](int row) { SelectItem(row); });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, list,
-                     [this, list](QListWidgetItem* item) { ToggleItem(list->row(item)); });
+    new ExpandPresses(list, this);
   }
   return splitter_.GetWidget();
 }
@@ -172,6 +376,21 @@ void CWebSiteFrame::OnSize(UINT type, int cx, int cy) {
     splitter_.SetColumnInfo(1, cx - cx / 2, 0);
     splitter_.RecalcLayout();
   }
+  pagePane_.GetRowInfo(1, current, minimum);
+  if (current < 10 && cy > 0) {
+    // The tree takes its stored height, else three quarters of the pane.
+    RECT pane{};
+    pagePane_.GetClientRect(&pane);
+    const int height = pane.bottom > 0 ? pane.bottom : cy;
+    const int tree = treeHeight_ > 0 && treeHeight_ < height ? treeHeight_ : height * 3 / 4;
+    pagePane_.SetRowInfo(0, tree, 0);
+    pagePane_.SetRowInfo(1, height - tree, 0);
+    pagePane_.RecalcLayout();
+  }
+  LayOutDetails();
+}
+
+void CWebSiteFrame::LayOutDetails() {
   RECT r{};
   detailsPane_.GetClientRect(&r);
   details_.MoveWindow(0, 0, r.right, r.bottom);
@@ -186,7 +405,10 @@ void CWebSiteFrame::ShowSite() {
   // Refilling the list moves its current row: the site's selection stays.
   const int wanted = site != nullptr ? site->selected : -1;
   refilling_ = true;
+  tree_.SetSite(site);
   tree_.ResetContent();
+  treePane_.Heading().SetTitle(
+      ((site != nullptr ? site->name + " - " : std::string()) + LoadBrowserString(kStrWebPages)).c_str());
   if (site == nullptr) {
     refilling_ = false;
     details_.Clear();
@@ -204,7 +426,9 @@ void CWebSiteFrame::ShowSite() {
       text += "  ";
     std::string name;
     m->GetTitle(name);
-    tree_.AddString((text + name).c_str());
+    // The text keeps the outline for readers of the list; the row is drawn.
+    const int row = tree_.AddString((text + name).c_str());
+    tree_.SetItemData(row, static_cast<DWORD_PTR>(items[i]));
     if (items[i] == wanted) selected = static_cast<int>(i);
   }
   site->selected = wanted;

@@ -7,6 +7,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_splitter.h"
+#include "reports/reportnav/controls/heading_bar.h"
 #include "reports/reportnav/controls/prop_value_box.h"
 #include "reports/reportnav/web/dialogs/core/site_editor.h"
 
@@ -27,6 +28,47 @@ inline constexpr UINT ID_SITE_EXIT = 6260;
 inline constexpr UINT ID_SITE_EDIT_PAGE = 6328;
 inline constexpr int IDC_SITE_TREE = 1012;
 inline constexpr int IDC_SITE_DETAILS = 1013;
+inline constexpr int IDC_SITE_LINKS = 1015;
+inline constexpr UINT IDB_SITE_TOOLBAR = 6124;
+
+// A pane of the editor: a heading bar (title row only) above a list that
+// takes the rest of the pane.
+class CHeadedPane : public CWnd {
+ public:
+  CHeadedPane() : heading_(TRUE, FALSE, nullptr, nullptr) {}
+  BOOL Create(CWnd* parent, const char* headingName);
+  void SetList(CWnd* list);
+  void OnSize(UINT type, int cx, int cy) override;
+  controls::CHeadingBar& Heading() { return heading_; }
+
+ private:
+  controls::CHeadingBar heading_;
+  CWnd* list_ = nullptr;
+};
+
+// The site's page tree: one row per shown member, its data the member's
+// index, drawn with the connecting lines, the expand button (bitmap 2083
+// when the first child shows, 2082 when not) and the member's icon.
+class CPageTree : public CListBox {
+ public:
+  ~CPageTree() override;
+  void SetSite(CWebSite* site) { site_ = site; }
+  void DrawItem(DRAWITEMSTRUCT* item) override;
+  void MeasureItem(MEASUREITEMSTRUCT* item) override;
+  // The member of a row; null for none.
+  CSiteMember* MemberAt(int row) const;
+  // True when x (list client coordinates) lies on the row's expand button.
+  bool OnExpandButton(int row, int x) const;
+  int ItemHeight() const { return itemHeight_; }
+  int Indent() const { return indent_; }
+
+ private:
+  void Measure();
+  HBITMAP Bitmap(UINT id);
+  CWebSite* site_ = nullptr;
+  std::vector<std::pair<UINT, HBITMAP>> bitmaps_;
+  int itemHeight_ = 20, indent_ = 20, buttonWidth_ = 9, buttonHeight_ = 9, margin_ = 2;
+};
 
 class CWebSiteFrame : public CFrameWnd {
  public:
@@ -39,7 +81,11 @@ class CWebSiteFrame : public CFrameWnd {
   void OnSize(UINT type, int cx, int cy) override;
 
   CSiteEditor& Editor() { return editor_; }
-  CListBox& Tree() { return tree_; }
+  CPageTree& Tree() { return tree_; }
+  CListBox& Links() { return links_; }
+  CToolBar& ToolBar() { return toolbar_; }
+  CHeadedPane& TreePane() { return treePane_; }
+  CHeadedPane& LinksPane() { return linksPane_; }
   controls::CPropValueBox& Details() { return details_; }
   // Shows the open site (tree and details); Open/Close/New go through it.
   void ShowSite();
@@ -59,7 +105,9 @@ class CWebSiteFrame : public CFrameWnd {
 
  private:
   void ShowDetails(CSiteMember* member);
+  void LayOutDetails();
   CSiteEditor editor_;
+  int treeHeight_ = 0;
   bool refilling_ = false;
   // The stored "web-site editor position": read when the window is made,
   // written when it closes.
@@ -70,8 +118,15 @@ class CWebSiteFrame : public CFrameWnd {
   void StorePosition();
   bool maximiseOnShow_ = false;
   friend CWebSiteFrame* ShowWebSiteEditor(CWnd* owner);
+  CToolBar toolbar_;
+  // One row of two columns: the page pane (the tree above the details) and
+  // the hyperlinks pane.
   CSplitterWnd splitter_;
-  CListBox tree_;
+  CSplitterWnd pagePane_;
+  CHeadedPane treePane_;
+  CPageTree tree_;
+  CHeadedPane linksPane_;
+  CListBox links_;
   CStatic detailsPane_;
   controls::CPropValueBox details_;
 };

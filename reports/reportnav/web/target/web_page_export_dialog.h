@@ -3,6 +3,7 @@
 // folder, file, template, web site, description), with the choices of
 // earlier exports of the report.
 #include "platform/qt/qt_dialog.h"
+#include "reports/reportnav/controls/picture.h"
 #include "reports/reportnav/web/target/core/web_export_choices.h"
 #include "reports/reportnav/web/target/core/web_target.h"
 
@@ -37,6 +38,8 @@ class CNewWebPageDlg : public CDialog {
   }
   // What the target takes after OK.
   WebExportChoice Result() const;
+  // The pictures beside the folder, HTML file, template and web site.
+  const CPicture& Picture(int i) const { return pictures_[i]; }
 
  private:
   void Show();
@@ -58,6 +61,7 @@ class CNewWebPageDlg : public CDialog {
   CWebExportChoices::FileDialog fileDialog_;
   std::function<std::string(const std::string& start)> folderPicker_;
   bool showing_ = false;
+  CPicture pictures_[4];
 };
 
 // Puts the dialog in the web target's calls (done when the library loads).

@@ -296,4 +296,56 @@ TEST_F(PageSetupTest, FontsPageStoresTheSpecAndTheSheetAnswersItAtOnce) {
   pm::platform::gdi::SetFontCatalogue(previousFonts);
 }
 
+// A stored face the printer does not list selects no face and no size, but
+// the description still names the stored face and size; a raster face lists
+// only the heights the printer enumerates (cell height less internal
+// leading), and a face change keeps the nearest of them.
+TEST_F(PageSetupTest, FontsPageUnlistedStoredFaceAndRasterHeights) {
+  using pm::platform::gdi::CatalogueFont;
+  CatalogueFont arial, system;
+  arial.face = "Arial";
+  system.face = "System";
+  system.type = RASTER_FONTTYPE;
+  auto previousFonts = pm::platform::gdi::SetFontCatalogue(
+      std::make_shared<pm::platform::gdi::FixedFontCatalogue>(
+          std::vector<CatalogueFont>{arial, system}));
+  COutputBrowseNode* node = Output("Orders", 10);
+  RunSheet(node, [&](CPageSetupSheet& sheet) {
+    ASSERT_NE(sheet.Job(), nullptr);
+    ASSERT_TRUE(sheet.Job()->SetProfileValue(kProfileTitleFont,
+                                             RtmValue::Text("Nowhere Sans^140^Bold")));
+    ASSERT_TRUE(sheet.SetActivePage(&sheet.Fonts()));
+    CFontPage& page = sheet.Fonts();
+    page.LoadSettings();
+    page.ShowSettings();
+    auto* element = static_cast<CComboBox*>(page.GetDlgItem(IDC_FONT_ELEMENT));
+    element->Choose(0);
+    auto* faces = static_cast<CComboBox*>(page.GetDlgItem(IDC_FONT_FACE));
+    auto* sizes = static_cast<CComboBox*>(page.GetDlgItem(IDC_FONT_SIZE));
+    EXPECT_EQ(faces->GetCurSel(), -1);
+    EXPECT_EQ(sizes->GetCount(), 0);
+    EXPECT_EQ(page.GetDlgItem(IDC_FONT_DESCRIPTION)->GetWindowText(), "Nowhere Sans 14 pt Bold");
+    sheet.GetWidget()->grab().save("/tmp/page_setup_fonts_unlisted.png");
+    // The raster face: its enumerated heights only.
+    int raster = -1;
+    for (int i = 0; i < faces->GetCount() && raster < 0; ++i)
+      if (!(page.Families()[faces->GetItemData(i)].type & TRUETYPE_FONTTYPE)) raster = i;
+    ASSERT_GE(raster, 0);
+    faces->Choose(raster);
+    const auto& heights = page.Families()[faces->GetItemData(raster)].heights;
+    ASSERT_FALSE(heights.empty());
+    ASSERT_EQ(sizes->GetCount(), static_cast<int>(heights.size()));
+    for (int i = 0; i < sizes->GetCount(); ++i)
+      EXPECT_EQ(static_cast<int>(sizes->GetItemData(i)), heights[static_cast<size_t>(i)]);
+    // No size was selected before (the face was not listed): the nearest
+    // to the default 10 points is chosen and stored.
+    EXPECT_GE(sizes->GetCurSel(), 0);
+    std::string face;
+    faces->GetLBText(raster, face);
+    EXPECT_EQ(page.Current().spec.rfind(face + "^", 0), 0u) << page.Current().spec;
+    Click(sheet.GetDlgItem(IDC_SETUP_CANCEL), QPoint(10, 5));
+  }, [&](CPrintJob*) {});
+  pm::platform::gdi::SetFontCatalogue(previousFonts);
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QPrinter>
+#include <QPrintDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -185,6 +187,49 @@ TEST_F(PrintDialogTest, MasterDetailWithWrapStoresNoWrapAndPreviewIsRequested) {
     Click(again, IDOK);
   });
   EXPECT_EQ(job->Copies(), 1);
+}
+
+// "&Printer..." runs the platform's printer set-up dialog; what it chose
+// (here landscape) becomes the job's printer, and OK prints on it.
+TEST_F(PrintDialogTest, ThePrinterChosenWithPrinterButtonPrintsTheJob) {
+  COutputBrowseNode* node = Output("Orders", 20);
+  CPrintDlg dlg(nullptr, node);
+  int depth = 0;
+  bool setupShown = false;
+  auto previous = pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    if (depth++ > 0) {
+      // The platform's set-up dialog: landscape chosen, then OK.
+      auto* setup = qobject_cast<QPrintDialog*>(&d);
+      ASSERT_NE(setup, nullptr);
+      setupShown = true;
+      setup->printer()->setPageOrientation(QPageLayout::Landscape);
+      setup->accept();
+      return;
+    }
+    Click(dlg, IDC_PRINT_CHOOSE_PRINTER);
+    auto* job = dlg.Job();
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->Printer().mode.orientation, pm::platform::DMORIENT_LANDSCAPE);
+    EXPECT_NE(job->Options() & kOptLandscape, 0u);
+    pm::platform::VirtualPrinterCounts counts;
+    ASSERT_TRUE(pm::platform::VirtualPrinterCountsOf(job->DeviceContext(), counts));
+    EXPECT_TRUE(counts.landscape);
+    EXPECT_FALSE(dlg.GetDlgItemText(IDC_PRINT_PRINTER).empty());
+    Click(dlg, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  pm::platform::ui::SetDialogDriver(previous);
+  for (const std::string& text : Shown()) ADD_FAILURE() << "box: " << text;
+  EXPECT_TRUE(setupShown);
+  ASSERT_NE(dlg.CurrentNode(), nullptr);
+  PrintNode(dlg.CurrentNode());
+  auto* job = static_cast<CPrintJob*>(node->GetPrintJob());
+  ASSERT_NE(job, nullptr);
+  pm::platform::VirtualPrinterCounts counts;
+  ASSERT_TRUE(pm::platform::VirtualPrinterCountsOf(job->DeviceContext(), counts));
+  EXPECT_EQ(counts.documents, 1);
+  EXPECT_GE(counts.pages, 1);
+  EXPECT_TRUE(counts.landscape) << "printed on the printer as chosen";
 }
 
 // The output's pumps deliver the window system's events, as in the program.

@@ -3,9 +3,13 @@
 // cancelled; the template dialog's OK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -74,15 +78,16 @@ TEST_F(PageEditDialogTest, APressOnTheExpandMarkTogglesTheRow) {
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + x, r.center().y()));
       Pump();
     };
+    // The drawn glyph's middle.
     const auto markX = [&](int row) {
-      const QString text = list->item(row)->text();
-      int blanks = 0;
-      while (text[blanks] == ' ') ++blanks;
-      return 2 + QFontMetrics(list->font()).horizontalAdvance(text.left(blanks)) + 3;
+      const RECT mark = dlg.TreeList().MarkRect(row);
+      EXPECT_GT(mark.right, mark.left) << "row " << row << " has a glyph";
+      return static_cast<int>((mark.left + mark.right) / 2);
     };
     int body = RowOf(dlg, "BODY");
     ASSERT_GE(body, 0);
     ASSERT_TRUE(list->item(body)->text().contains("+ BODY"));
+    EXPECT_EQ(list->sizeHintForRow(body), 20) << "the table icon's height and 4";
     EXPECT_EQ(RowOf(dlg, "DIV"), -1);
     press(body, markX(body) + 60);  // on the label: selected, still closed
     EXPECT_EQ(list->currentRow(), body);
@@ -95,6 +100,116 @@ TEST_F(PageEditDialogTest, APressOnTheExpandMarkTogglesTheRow) {
     dlg.GetWidget()->grab().save("/tmp/web_page_edit_dialog_opened.png");
     press(body, markX(body));
     EXPECT_EQ(RowOf(dlg, "DIV"), -1) << "and closes it";
+    QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  pm::platform::ui::SetDialogDriver(previous);
+}
+
+// Drag and drop through the broker, with the mouse: an element of the HEAD
+// is refused over the BODY; a TABLE dropped on the open BODY becomes its
+// first child; moving DIV onto itself is refused, copying it there puts a
+// copy right after it when it is closed.
+TEST_F(PageEditDialogTest, DragAndDropMovesAndCopiesThroughTheBroker) {
+  CWebPageEditDlg dlg(*page_, nullptr);
+  auto previous = pm::platform::ui::SetDialogDriver([&](QDialog&) {
+    auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(IDC_PAGE_TREE)->GetWidget());
+    ASSERT_NE(list, nullptr);
+    QWidget* viewport = list->viewport();
+    const auto y = [&](int row) { return list->visualItemRect(list->item(row)).center().y(); };
+    const auto open = [&](const char* name) {
+      const int row = RowOf(dlg, name);
+      ASSERT_GE(row, 0) << name;
+      const RECT mark = dlg.TreeList().MarkRect(row);
+      QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint((mark.left + mark.right) / 2, y(row)));
+      Pump();
+    };
+    for (const char* name : {"HEAD", "BODY", "DIV"}) open(name);
+    const auto drag = [&](const char* from, const char* to, Qt::KeyboardModifiers keys) {
+      const int a = RowOf(dlg, from), b = RowOf(dlg, to);
+      ASSERT_GE(a, 0) << from;
+      ASSERT_GE(b, 0) << to;
+      // On the label.
+      const int x = dlg.TreeList().LabelLeft(a) + 6;
+      // Each drag starts as a press of its own, not a double click.
+      QTest::qWait(QApplication::doubleClickInterval() + 50);
+      // Moves with the left button held and the keys down.
+      const auto move = [&](QPoint p) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(p), viewport->mapToGlobal(QPointF(p)), Qt::NoButton,
+                          Qt::LeftButton, keys);
+        QApplication::sendEvent(viewport, &event);
+      };
+      QTest::mousePress(viewport, Qt::LeftButton, keys, QPoint(x, y(a)));
+      move(QPoint(x + 8, y(a)));
+      move(QPoint(x + 8, y(b)));
+      move(QPoint(x + 10, y(b)));
+      QTest::mouseRelease(viewport, Qt::LeftButton, keys, QPoint(x + 10, y(b)));
+      Pump();
+    };
+    ASSERT_GE(RowOf(dlg, "TITLE"), 0);
+    ASSERT_GE(RowOf(dlg, "TABLE"), 0);
+    const size_t rows = dlg.Tree().Rows().size();
+    drag("TITLE", "DIV", {});
+    EXPECT_EQ(page_->modified, 0) << "a HEAD element is refused over the BODY";
+    EXPECT_EQ(dlg.Tree().Rows().size(), rows);
+    EXPECT_EQ(dlg.DraggedElement(), nullptr) << "the drag ended";
+    drag("TABLE", "BODY", {});
+    EXPECT_NE(page_->modified, 0);
+    EXPECT_EQ(RowOf(dlg, "TABLE"), RowOf(dlg, "BODY") + 1) << "first among the open BODY's children";
+    CHtmlElement* table = dlg.Tree().Rows()[static_cast<size_t>(RowOf(dlg, "TABLE"))];
+    ASSERT_NE(table->Parent(), nullptr);
+    EXPECT_EQ(table->Parent()->Name(), "BODY");
+    page_->modified = 0;
+    // DIV closed, then dragged onto itself: moving is refused, copying is not.
+    open("DIV");
+    const int divs = static_cast<int>(std::count_if(dlg.Tree().Rows().begin(), dlg.Tree().Rows().end(),
+                                                    [](CHtmlElement* e) { return e->Name() == "DIV"; }));
+    drag("DIV", "DIV", {});
+    EXPECT_EQ(page_->modified, 0) << "moving onto itself is refused";
+    drag("DIV", "DIV", Qt::ControlModifier);
+    EXPECT_NE(page_->modified, 0) << "copying onto itself is taken";
+    EXPECT_EQ(std::count_if(dlg.Tree().Rows().begin(), dlg.Tree().Rows().end(),
+                            [](CHtmlElement* e) { return e->Name() == "DIV"; }),
+              divs + 1);
+    dlg.GetWidget()->grab().save("/tmp/web_page_edit_dialog_dropped.png");
+    QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  pm::platform::ui::SetDialogDriver(previous);
+}
+
+// Resizing the dialog keeps the buttons at the right edge and grows the
+// tree with it, in whole rows; a size that would leave no tree is ignored.
+TEST_F(PageEditDialogTest, ResizingMovesTheButtonsAndGrowsTheTree) {
+  CWebPageEditDlg dlg(*page_, nullptr);
+  auto previous = pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    QWidget* tree = dlg.GetDlgItem(IDC_PAGE_TREE)->GetWidget();
+    QWidget* ok = dlg.GetDlgItem(IDOK)->GetWidget();
+    QWidget* find = dlg.GetDlgItem(IDC_PAGE_FIND)->GetWidget();
+    QWidget* title = dlg.GetDlgItem(IDC_PAGE_TITLE)->GetWidget();
+    const int rightGap = q.width() - ok->geometry().right();
+    const QRect tree0 = tree->geometry();
+    const int title0 = title->width();
+    q.resize(q.width() + 120, q.height() + 90);
+    Pump();
+    EXPECT_EQ(q.width() - ok->geometry().right(), rightGap);
+    EXPECT_EQ(find->geometry().right(), ok->geometry().right()) << "the buttons move together";
+    EXPECT_EQ(tree->width(), tree0.width() + 120);
+    EXPECT_EQ(title->width(), title0 + 120);
+    auto* list = qobject_cast<QListWidget*>(tree);
+    const int row = list->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    // Grown by the dialog's growth, then to whole rows (up or down by less
+    // than a row).
+    EXPECT_LT(std::abs(tree->height() - (tree0.height() + 90)), row);
+    RECT client{};
+    dlg.GetDlgItem(IDC_PAGE_TREE)->GetClientRect(&client);
+    EXPECT_EQ(client.bottom % row, 0) << "whole rows: " << client.bottom << " " << row;
+    dlg.GetWidget()->grab().save("/tmp/web_page_edit_dialog_resized.png");
+    const QRect before = tree->geometry();
+    q.resize(q.width() - tree->width() + 2, q.height());  // no room for the tree
+    Pump();
+    EXPECT_EQ(tree->geometry(), before);
     QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);

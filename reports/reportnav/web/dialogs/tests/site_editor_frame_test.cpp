@@ -1,6 +1,6 @@
 // The web-site editor window: a site opened, a template collapsed and the
-// page below it chosen, Save offered after a page is inserted, closing
-// with changes.
+// page below it chosen, the tool bar, the panes' places, the drawn expand
+// buttons, Save offered after a page is inserted, closing with changes.
 #include <gtest/gtest.h>
 
 #include <QMenu>
@@ -8,7 +8,9 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QAction>
 #include <QListWidget>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -79,6 +81,59 @@ TEST(SiteEditorFrameTest, TreeDetailsSaveAndClose) {
   frame->RecalcLayout();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   frame->GetWidget()->grab().save("/tmp/web_site_editor.png");
+  // The tool bar: New, Open, Save, Rebuild, a separator, Insert and Remove
+  // Page; Save and Rebuild are off while the site is unchanged.
+  CToolBar& bar = frame->ToolBar();
+  ASSERT_EQ(bar.GetCount(), 7);
+  const UINT buttons[] = {ID_SITE_NEW, ID_SITE_OPEN, ID_SITE_SAVE, ID_SITE_REBUILD,
+                          ID_SEPARATOR, ID_SITE_INSERT_PAGE, ID_SITE_REMOVE_PAGE};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(bar.GetItemID(i), buttons[i]) << i;
+  bar.OnUpdateCmdUI(frame, TRUE);
+  EXPECT_FALSE(bar.ButtonAction(bar.CommandToIndex(ID_SITE_SAVE))->isEnabled());
+  EXPECT_FALSE(bar.ButtonAction(bar.CommandToIndex(ID_SITE_REBUILD))->isEnabled());
+  EXPECT_TRUE(bar.ButtonAction(bar.CommandToIndex(ID_SITE_REMOVE_PAGE))->isEnabled());
+  EXPECT_FALSE(bar.ButtonAction(bar.CommandToIndex(ID_SITE_OPEN))->icon().isNull());
+  // The page pane holds the tree above the details; the hyperlinks pane
+  // stands right of it with its heading and an empty list.
+  std::string heading;
+  ASSERT_TRUE(frame->TreePane().Heading().GetTitle(heading));
+  EXPECT_EQ(heading, "Frames - Web pages");
+  ASSERT_TRUE(frame->LinksPane().Heading().GetTitle(heading));
+  EXPECT_EQ(heading, "Links");
+  EXPECT_EQ(frame->Links().GetCount(), 0);
+  QWidget* top = frame->GetWidget();
+  const QRect tree = QRect(frame->TreePane().GetWidget()->mapTo(top, QPoint(0, 0)),
+                           frame->TreePane().GetWidget()->size());
+  const QRect details = QRect(frame->Details().GetWidget()->mapTo(top, QPoint(0, 0)),
+                              frame->Details().GetWidget()->size());
+  const QRect links = QRect(frame->LinksPane().GetWidget()->mapTo(top, QPoint(0, 0)),
+                            frame->LinksPane().GetWidget()->size());
+  EXPECT_EQ(details.left(), tree.left());
+  EXPECT_GE(details.top(), tree.bottom());
+  EXPECT_GT(tree.height(), details.height()) << "three quarters for the tree";
+  EXPECT_GT(links.left(), tree.right());
+  EXPECT_GE(links.height(), tree.height() + details.height());
+  // A press on the template's drawn expand button opens it, a second one
+  // closes it; a press on the title only selects.
+  auto* list = qobject_cast<QListWidget*>(frame->Tree().GetWidget());
+  ASSERT_NE(list, nullptr);
+  const QRect row0 = list->visualItemRect(list->item(0));
+  int buttonX = -1;
+  for (int x = 0; x < 60 && buttonX < 0; ++x)
+    if (frame->Tree().OnExpandButton(0, x)) buttonX = x + 2;
+  ASSERT_GE(buttonX, 0);
+  EXPECT_FALSE(frame->Tree().OnExpandButton(1, buttonX)) << "a page without children has no button";
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(buttonX, row0.center().y()));
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(frame->Tree().GetCount(), 4);
+  frame->GetWidget()->grab().save("/tmp/web_site_editor_open.png");
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(buttonX, row0.center().y()));
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(frame->Tree().GetCount(), 2);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(buttonX + 40, row0.center().y()));
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(frame->Tree().GetCount(), 2);
+  frame->Tree().Choose(1);
   // A page inserted: Save is offered.
   std::ofstream(dir / "new.htm") << "<TITLE>new</TITLE>";
   frame->openDialog = [&](const std::string&, std::string& chosen) {

@@ -85,6 +85,14 @@ TEST_F(WebPageDialogTest, AFirstExportThroughTheDialogWritesTheTypedFile) {
       EXPECT_EQ(Text(dialog, IDC_WEB_FILE), "Sales.htm");
       EXPECT_EQ(Text(dialog, IDC_WEB_TEMPLATE), "[default]");
       EXPECT_TRUE(Enabled(dialog, IDOK));
+      // The four pictures beside folder, file, template and site, each its
+      // own bitmap at the height of its row.
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_NE(dialog.Picture(i).GetBitmap(), nullptr) << i;
+        EXPECT_TRUE(dialog.Picture(i).GetWidget()->isVisible()) << i;
+      }
+      EXPECT_LT(dialog.Picture(0).GetWidget()->y(), dialog.GetDlgItem(IDC_WEB_FOLDER)->GetWidget()->geometry().bottom());
+      EXPECT_GT(dialog.Picture(3).GetWidget()->geometry().bottom(), dialog.GetDlgItem(IDC_WEB_FOLDER)->GetWidget()->y());
       Grab(dialog, "web_page_dialog_first.png");
       // Emptying the title disables OK; typing it back enables it.
       QWidget* title = dialog.GetDlgItem(IDC_WEB_TITLE)->GetWidget();
