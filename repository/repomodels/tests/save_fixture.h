@@ -201,6 +201,8 @@ class SaveTest : public repocore_test::RepoCoreTest {
   void TearDown() override {
     unit_client::g_clientTakesReversals = false;
     for (ClientUnit* unit : factory.made_) {
+      // A failed first save drops its unit.
+      if (!CQNObject::IsValidObject(static_cast<CQNObject*>(unit))) continue;
       unit->MarkClosed();
       unit->DropContents(nullptr);
     }
