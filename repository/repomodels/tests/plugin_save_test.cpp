@@ -5,6 +5,11 @@
 // guard.
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -246,6 +251,113 @@ TEST_P(BackendSaveTest, ARefreshOfAnUnchangedUnitSaysSoAndSavesNothing) {
             "There have been no Changes to Quillon Process Model 'Model' since checkout. ");
   EXPECT_EQ(boxes->Calls()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
   EXPECT_EQ(Snapshot(), snapshot);
+}
+
+// --- Two processes ---
+
+// Runs `body` in a child process on a connection of its own (its own
+// session), bounded by an alarm and ended with its parent; answers the
+// child's pid. The child ends with _exit and the body's code.
+template <typename Body>
+pid_t Child(Body body) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  alarm(60);
+  _exit(body());
+}
+
+int Wait(pid_t pid, int* signal) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (signal != nullptr) *signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_P(BackendSaveTest, InTwoProcessesTheStaleSaveFailsInTheVersionIncrement) {
+  const DWORD id = FirstSave("Model", Model(6));
+  ASSERT_NE(id, 0u);
+  int toChild[2];
+  int toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
+  const pid_t pid = Child([&]() -> int {
+    std::unique_ptr<CQNServerProc> own = repocore_test::ConnectBackend(GetParam(), db);
+    if (own == nullptr) return 90;
+    CQNObject::m_CurrentServer = own.get();
+    repo->SetSessionId(OpenSession(own.get()));
+    std::vector<unit_client::ModelObject> model = Model(6);
+    model[3].texts = {{kNote, "b"}};
+    Pair b = Open(id, model);  // B opens the unit
+    char c = 'o';
+    if (write(toParent[1], &c, 1) != 1 || read(toChild[0], &c, 1) != 1) return 91;
+    // A has saved; B goes past its modified check.
+    if (b.client->RetrieveFromClient() != 1) return 92;
+    CQNUpdateScript script(b.stored->GetObjectA());
+    if (script.Build(b.stored->GetObjectA(), b.client->GetObjectA()) != 0) return 93;
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+    CQNPersistenceUnit* saved = nullptr;
+    const TVRRC rc = repo->ApplyFullScript(&script, b.stored, b.client, saved);
+    // The refusal is the version increment's.
+    for (CMessage* m : CMessage::m_EventLog)
+      if (m != nullptr && m->GetMessageText().find("qn_PU_IncrementVersion") != std::string::npos)
+        return rc;
+    return 94;
+  });
+  ASSERT_GT(pid, 0);
+  char c = 0;
+  ASSERT_EQ(read(toParent[0], &c, 1), 1);
+  std::vector<unit_client::ModelObject> model = Model(6);
+  model[4].texts = {{kNote, "a"}};
+  Pair a = Open(id, model);
+  ASSERT_EQ(Save(a), 0) << LastLogged();
+  const std::vector<std::string> afterA = Snapshot();
+  c = 'g';
+  ASSERT_EQ(write(toChild[1], &c, 1), 1);
+  EXPECT_EQ(Wait(pid, nullptr), 19);
+  EXPECT_EQ(Snapshot(), afterA);
+  EXPECT_EQ(Note("I2"), "a");
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+}
+
+TEST_P(BackendSaveTest, AClientKilledInsideItsSaveLeavesTheUnitForTheNextSave) {
+  const DWORD id = FirstSave("Model", Model(10));
+  ASSERT_NE(id, 0u);
+  const std::vector<std::string> snapshot = Snapshot();
+  const std::string version = Version(id);
+  const pid_t pid = Child([&]() -> int {
+    std::unique_ptr<CQNServerProc> own = repocore_test::ConnectBackend(GetParam(), db);
+    if (own == nullptr) return 90;
+    CQNObject::m_CurrentServer = own.get();
+    repo->SetSessionId(OpenSession(own.get()));
+    std::vector<unit_client::ModelObject> model = Model(10);
+    for (int i = 2; i < 12; ++i) model[static_cast<std::size_t>(i)].texts = {{kNote, "killed"}};
+    Pair p = Open(id, model);
+    int writes = 0;
+    pm::repocore::ServerOperationCalls ops;
+    ops.call = [&](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& params) {
+      const std::string name = procedure;
+      if ((name == "qn_Property_New" || name == "qn_Property_Delete") && ++writes == 3)
+        raise(SIGKILL);  // between the second and the third record
+      return pm::repocore::GateCall(procedure, params);
+    };
+    pm::repocore::SetServerOperationCalls(ops);
+    return Save(p);
+  });
+  ASSERT_GT(pid, 0);
+  int signal = 0;
+  Wait(pid, &signal);
+  EXPECT_EQ(signal, SIGKILL);
+  EXPECT_EQ(Snapshot(), snapshot);
+  EXPECT_EQ(Version(id), version);
+  // This client saves the unit next.
+  std::vector<unit_client::ModelObject> model = Model(10);
+  model[5].texts = {{kNote, "after"}};
+  Pair p = Open(id, model);
+  ASSERT_EQ(Save(p), 0) << LastLogged();
+  EXPECT_EQ(Note("I3"), "after");
+  EXPECT_EQ(Note("I4"), "note 4");
+  EXPECT_EQ(Version(id), std::to_string(std::stoi(version) + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BackendSaveTest,
