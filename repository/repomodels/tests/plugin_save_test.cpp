@@ -107,8 +107,17 @@ TEST_P(BackendSaveTest, ASecondSaveWritesOnlyTheChangesAndTheirVersion) {
   EXPECT_EQ(Note("I3"), "changed");
   EXPECT_EQ(Note("I5"), "note 5");
   EXPECT_EQ(Note("New"), "fresh");
-  // The client image became the stored one and carries the new version.
+  // The client image became the stored one; it, the changed object and that
+  // object's image carry the new version.
   EXPECT_EQ(std::to_string(p.client->GetObjectA()->GetVersion()), Version(id));
+  CQNObject* changedObject = nullptr;
+  for (CQNObject* o = p.client->GetResolver()->GetFirstObject(); o != nullptr;
+       o = p.client->GetResolver()->GetNextObject())
+    if (std::string(o->GetName()) == "I3") changedObject = o;
+  ASSERT_NE(changedObject, nullptr);
+  EXPECT_EQ(std::to_string(changedObject->GetVersion()), Version(id));
+  ASSERT_NE(changedObject->GetImage(), nullptr);
+  EXPECT_EQ(std::to_string(changedObject->GetImage()->GetVersion()), Version(id));
 }
 
 TEST_P(BackendSaveTest, AnAbandonedReviewWritesNothing) {
@@ -250,6 +259,77 @@ TEST_P(BackendSaveTest, ARefreshOfAnUnchangedUnitSaysSoAndSavesNothing) {
   EXPECT_EQ(boxes->Calls()[0].text,
             "There have been no Changes to Quillon Process Model 'Model' since checkout. ");
   EXPECT_EQ(boxes->Calls()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+  EXPECT_EQ(Snapshot(), snapshot);
+}
+
+TEST_P(BackendSaveTest, AFailedBuildEndsTheSaveWithItsCodeAndKeepsTheStoredUnit) {
+  const DWORD id = FirstSave("Model", Model(4));
+  const std::vector<std::string> snapshot = Snapshot();
+  std::vector<unit_client::ModelObject> changed = Model(4);
+  changed[2].texts = {{kNote, "x"}};
+  Pair p = Open(id, changed);
+  ASSERT_EQ(p.client->RetrieveFromClient(), 1);
+  // Paired by origin id, a unit without resolver cannot be compared.
+  static_cast<ClientUnit*>(p.client)->hashRefs = true;
+  p.client->SetResolver(nullptr);
+  CQNPersistenceUnit* saved = nullptr;
+  CQNPersistenceUnit* clientResult = nullptr;
+  EXPECT_EQ(repo->PerformStraightSave(p.stored, p.client, 0, 1, saved, clientResult, nullptr,
+                                      nullptr),
+            kTvrFailure);
+  EXPECT_EQ(saved, p.stored);
+  EXPECT_EQ(Snapshot(), snapshot);
+}
+
+TEST_P(BackendSaveTest, AnotherSessionsUpdateOrExclusiveLockRefusesTheSave) {
+  const DWORD id = FirstSave("Model", Model(4));
+  for (const char* type : {"U", "X"}) {
+    SCOPED_TRACE(type);
+    ASSERT_EQ(proc->ExecuteCommand(("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
+                                    "VALUES (900, " + std::to_string(id) + ", 777, '" + type + "')")
+                                       .c_str()),
+              0);
+    proc->FlushResults();
+    const std::vector<std::string> snapshot = Snapshot();
+    std::vector<unit_client::ModelObject> changed = Model(4);
+    changed[2].texts = {{kNote, type}};
+    Pair p = Open(id, changed);
+    pm::platform::ScopedService<pm::platform::HeadlessMessageBox> quiet;
+    EXPECT_EQ(Save(p), 19);
+    EXPECT_EQ(Snapshot(), snapshot);
+    ASSERT_EQ(proc->ExecuteCommand("DELETE FROM qnLock"), 0);
+    proc->FlushResults();
+  }
+  // A shared lock of another session does not stand in the way.
+  ASSERT_EQ(proc->ExecuteCommand(("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
+                                  "VALUES (901, " + std::to_string(id) + ", 777, 'S')")
+                                     .c_str()),
+            0);
+  proc->FlushResults();
+  std::vector<unit_client::ModelObject> changed = Model(4);
+  changed[2].texts = {{kNote, "shared"}};
+  Pair p = Open(id, changed);
+  EXPECT_EQ(Save(p), 0) << LastLogged();
+}
+
+TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothing) {
+  const DWORD id = FirstSave("Model", Model(3));
+  const std::vector<std::string> snapshot = Snapshot();
+  ClientUnit* client = NewUnit("Model", id);
+  client->model = Model(3);
+  client->model.push_back({kItemClass, "Extra", 0, {}, {}, {}});
+  CQNFactoryContext stale(kUnitClass, "Model", id);
+  // Without the open of snapshots, and with an open that fails.
+  EXPECT_EQ(repo->UpdateUsingSnapshot(&stale, client, 0, 0, nullptr), kTvrNotSupported);
+  pm::repomodels::PluginSaveCalls calls;
+  calls.openSnapshot = [](CQNFactoryContext*, CQNPersistenceUnit*& unit) {
+    unit = nullptr;
+    return 34;
+  };
+  const pm::repomodels::PluginSaveCalls old = pm::repomodels::SetPluginSaveCalls(calls);
+  CQNFactoryContext none(kUnitClass, "Model", 0);
+  EXPECT_EQ(repo->UpdateUsingSnapshot(&none, client, 0, 0, nullptr), 34);
+  pm::repomodels::SetPluginSaveCalls(old);
   EXPECT_EQ(Snapshot(), snapshot);
 }
 
