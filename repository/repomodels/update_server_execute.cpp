@@ -40,8 +40,8 @@ TVRRC CallWithSession(const char* procedure) {
 TVRRC CallLegacy(const char* procedure, LONG object, LONG scriptId) {
   LONG zero = 0;
   return CQNObject::ServerCall(procedure, nullptr, 3, kIn, static_cast<void*>(&zero), 4, kIn,
-                               static_cast<void*>(&object), 4, kIn,
-                               static_cast<void*>(&scriptId), 4);
+                               static_cast<void*>(&object), 4, kIn, static_cast<void*>(&scriptId),
+                               4);
 }
 
 }  // namespace
@@ -132,10 +132,10 @@ TVRRC CQNUpdateScript::ServerExecute() {
   }
 
   CQNRepository* repository = CQNObject::GetCurrentRepository();
-  const bool legacy = m_pObject != nullptr &&
-                      m_pObject->GetClass() == static_cast<unsigned short>(
-                                                   CQNRepository::m_nLibraryClass) &&
-                      repository != nullptr && repository->IsFastLibraryCreates();
+  const bool legacy =
+      m_pObject != nullptr &&
+      m_pObject->GetClass() == static_cast<unsigned short>(CQNRepository::m_nLibraryClass) &&
+      repository != nullptr && repository->IsFastLibraryCreates();
   const LONG scriptObject = m_pObject != nullptr ? static_cast<LONG>(m_pObject->GetId()) : 0;
   CQNServerProc* proc = CQNObject::GetServerProc();
   TVRRC rc = 0;
@@ -149,10 +149,9 @@ TVRRC CQNUpdateScript::ServerExecute() {
       LONG object = scriptObject;
       LONG scriptId = 0;
       LONG second = 0;
-      CQNObject::ServerCall("tvr4_start_script", nullptr, 4, kIn, static_cast<void*>(&zero), 4,
-                            kIn, static_cast<void*>(&object), 4, kOut,
-                            static_cast<void*>(&scriptId), 4, kOut, static_cast<void*>(&second),
-                            4);
+      CQNObject::ServerCall("tvr4_start_script", nullptr, 4, kIn, static_cast<void*>(&zero), 4, kIn,
+                            static_cast<void*>(&object), 4, kOut, static_cast<void*>(&scriptId), 4,
+                            kOut, static_cast<void*>(&second), 4);
       m_nLegacyScriptId = scriptId;
     } else {
       CallWithSession("qn_Script_Start");
