@@ -156,8 +156,9 @@ struct PluginSaveCalls {
   std::function<TVRRC(CQNPluginRepository*, CQNPersistenceUnit*, CQNPersistenceUnit*, int, int,
                       CQNPersistenceUnit*&, CQNPersistenceUnit*&, QNOScriptConfiguration*)>
       conflictResolution;
-  // Opens the stored image a snapshot context names (unit & set on success).
-  std::function<TVRRC(CQNFactoryContext*, CQNPersistenceUnit*&)> openSnapshot;
+  // OpenPersistenceUnit of a snapshot image: (library, context, open flags,
+  // unit & set on success).
+  std::function<TVRRC(CQNObject*, CQNFactoryContext*, WORD, CQNPersistenceUnit*&)> openSnapshot;
   // The repository's inserts of permission types and permissions (rows,
   // second argument).
   std::function<void(CQNRepository*, const CQNPluginRepository::PermissionRows&, int)>

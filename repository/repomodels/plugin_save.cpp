@@ -566,15 +566,34 @@ TVRRC CQNPluginRepository::ApplyPartialScript(CQNUpdateScript* script, CQNPersis
 TVRRC CQNPluginRepository::UpdateUsingSnapshot(CQNFactoryContext* snapshot,
                                                CQNPersistenceUnit* client, int review, int refresh,
                                                CQNAbstractAppCallback* callback) {
-  if (client == nullptr || client->GetObjectA() == nullptr) return kTvrFailure;
-  CQNFactoryContext built(client->GetObjectA());
-  CQNFactoryContext* context = snapshot != nullptr && snapshot->m_nId != 0 ? snapshot : &built;
-  CQNPersistenceUnit* stored = nullptr;
-  TVRRC rc = Calls().openSnapshot ? Calls().openSnapshot(context, stored) : kTvrNotSupported;
+  CQNObject* clientRoot = client != nullptr ? client->GetObjectA() : nullptr;
+  if (clientRoot == nullptr) return kTvrFailure;
+  CQNFactoryContext built(clientRoot);
+  const bool hasId = snapshot != nullptr && snapshot->m_nId != 0;
+  CQNFactoryContext* context = hasId ? snapshot : &built;
+  CQNPersistenceUnit* image = nullptr;
+  TVRRC rc = Calls().openSnapshot
+                 ? Calls().openSnapshot(clientRoot->GetContext(), context, 2, image)
+                 : kTvrNotSupported;
   // An image that cannot be opened ends the save: the client unit is never
   // saved as a new unit in its place.
   if (rc != 0) return rc;
+  CQNObject* imageRoot = image != nullptr ? image->GetObjectA() : nullptr;
+  if (hasId && imageRoot != nullptr) {
+    const DWORD version = imageRoot->GetVersion();
+    imageRoot->ServerClose(0);
+    imageRoot->MakeParent(clientRoot);
+    imageRoot->SetId(snapshot->m_nParentId);
+    imageRoot->SetVersion(0);
+    imageRoot->ServerOpen(2);
+    imageRoot->SetVersion(version);
+  }
   CQNPersistenceUnit* result = nullptr;
   CQNPersistenceUnit* clientUnit = client;
-  return Update(stored, clientUnit, review, refresh, callback, result, 1, nullptr);
+  rc = Update(image, clientUnit, review, refresh, callback, result, 1, nullptr);
+  if (rc != 0 && imageRoot != nullptr) {
+    imageRoot->Close(0);
+    imageRoot->Drop();
+  }
+  return rc;
 }

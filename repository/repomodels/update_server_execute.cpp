@@ -102,6 +102,7 @@ TVRRC CQNUpdateScript::ServerExecute() {
     for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
       CQNUpdate* r = GetNext(pos);
       CQNObject* o = r->GetObjectA();
+      if (o == nullptr) continue;
       const TVRUPDATE op = r->GetOperation();
       if (op == kTvrUpdateCreate || op == kTvrUpdateDelete) {
         createdOrDeleted.insert(o);

@@ -319,7 +319,7 @@ TEST_P(BackendSaveTest, AnotherSessionsUpdateOrExclusiveLockRefusesTheSave) {
   EXPECT_EQ(Save(p), 0) << LastLogged();
 }
 
-TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothing) {
+TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothingOneThatOpensIsSavedAgainst) {
   const DWORD id = FirstSave("Model", Model(3));
   const std::vector<std::string> snapshot = Snapshot();
   ClientUnit* client = NewUnit("Model", id);
@@ -329,7 +329,8 @@ TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothing) {
   // Without the open of snapshots, and with an open that fails.
   EXPECT_EQ(repo->UpdateUsingSnapshot(&stale, client, 0, 0, nullptr), kTvrNotSupported);
   pm::repomodels::PluginSaveCalls calls;
-  calls.openSnapshot = [](CQNFactoryContext*, CQNPersistenceUnit*& unit) {
+  calls.openSnapshot = [](CQNObject*, CQNFactoryContext*, WORD flags, CQNPersistenceUnit*& unit) {
+    EXPECT_EQ(flags, 2);
     unit = nullptr;
     return 34;
   };
@@ -338,6 +339,20 @@ TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothing) {
   EXPECT_EQ(repo->UpdateUsingSnapshot(&none, client, 0, 0, nullptr), 34);
   pm::repomodels::SetPluginSaveCalls(old);
   EXPECT_EQ(Snapshot(), snapshot);
+  // An image that opens is saved against: the client's changes go in.
+  pm::repomodels::PluginSaveCalls opens;
+  opens.openSnapshot = [&](CQNObject* library, CQNFactoryContext* context, WORD,
+                           CQNPersistenceUnit*& unit) {
+    EXPECT_EQ(library, this->library);
+    EXPECT_EQ(context->m_nId, id) << "the context built from the client's root";
+    unit = Retrieve("Model", id);
+    return 0;
+  };
+  const pm::repomodels::PluginSaveCalls before = pm::repomodels::SetPluginSaveCalls(opens);
+  client->originIds = true;
+  EXPECT_EQ(repo->UpdateUsingSnapshot(&none, client, 0, 0, nullptr), 0) << LastLogged();
+  pm::repomodels::SetPluginSaveCalls(before);
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Extra'"), "1");
 }
 
 TEST_P(BackendSaveTest, AStoredUnitChangedOnTheServerIsNotSavedWithoutConflictResolution) {
