@@ -220,30 +220,7 @@ class SaveTest : public repocore_test::RepoCoreTest {
   }
 
   // The rows of a query as "a|b|..." lines (null as "-").
-  std::vector<std::string> Rows(const std::string& sql) {
-    HRTM table = 0;
-    std::vector<std::string> out;
-    if (CQNObject::ServerExecuteQueryText(sql.c_str(), "rows", &table, 10, nullptr, nullptr,
-                                          nullptr, 0) != 0)
-      out.push_back("failed");
-    for (DWORD r = 0; table != 0 && r < rtm_get_nrows(table); ++r) {
-      const HRTMROW row = rtm_nth_row(table, r);
-      std::string line;
-      for (int c = 0; c < rtm_get_ncols(table); ++c) {
-        if (c != 0) line += "|";
-        if (rtm_is_null(c, row)) {
-          line += "-";
-        } else if (rtm_col_type(table, c) == RTM_COL_STRING) {
-          line += rtm_row_val(c, row).AsText();
-        } else {
-          line += std::to_string(rtm_row_val(c, row).AsLong());
-        }
-      }
-      out.push_back(line);
-    }
-    if (table != 0) rtm_delete(table);
-    return out;
-  }
+  std::vector<std::string> Rows(const std::string& sql) { return repocore_test::QueryRows(sql); }
   // Every table a save writes, row by row.
   std::vector<std::string> Snapshot() {
     std::vector<std::string> all;
