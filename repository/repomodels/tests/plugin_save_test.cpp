@@ -371,6 +371,30 @@ TEST_P(BackendSaveTest, AStoredUnitChangedOnTheServerIsNotSavedWithoutConflictRe
   EXPECT_EQ(Snapshot(), snapshot);
 }
 
+// The client's application callback: which units it is told to clear and
+// to show.
+class RecordingApp : public CQNAbstractAppCallback {
+ public:
+  void Connect(CQNPersistenceUnit*) override {}
+  void Disconnect(CQNPersistenceUnit*) override {}
+  void Clear(CQNPersistenceUnit* unit) override { calls.push_back({"Clear", unit}); }
+  void Display(CQNPersistenceUnit* unit) override { calls.push_back({"Display", unit}); }
+  std::vector<std::pair<std::string, CQNPersistenceUnit*>> calls;
+};
+
+TEST_P(BackendSaveTest, AfterASaveTheApplicationClearsTheClientUnitAndShowsTheSavedOne) {
+  const DWORD id = FirstSave("Model", Model(3));
+  std::vector<unit_client::ModelObject> changed = Model(3);
+  changed[2].texts = {{kNote, "shown"}};
+  Pair p = Open(id, changed);
+  RecordingApp app;
+  CQNPersistenceUnit* client = p.client;
+  CQNPersistenceUnit* result = nullptr;
+  ASSERT_EQ(repo->Update(p.stored, p.client, 0, 0, &app, result, 0, nullptr), 0);
+  using Call = std::pair<std::string, CQNPersistenceUnit*>;
+  EXPECT_EQ(app.calls, (std::vector<Call>{{"Clear", client}, {"Display", client}}));
+}
+
 // --- Two processes ---
 
 // Runs `body` in a forked child process (the body opens its own connection
