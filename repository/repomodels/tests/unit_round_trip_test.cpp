@@ -21,6 +21,7 @@
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repomodels/persistence_unit_map.h"
+#include "repository/repomodels/tests/unit_backend.h"
 #include "repository/repomodels/tests/unit_client.h"
 #include "repository/repomodels/tests/unit_tables.h"
 
@@ -75,27 +76,7 @@ class RoundTripTest : public repocore_test::RepoCoreTest,
     const std::filesystem::path shipped =
         std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
     folder = std::make_unique<repocore_test::ScopedQueryFolder>();
-    for (const char* name :
-         {"QuillonSchema.SQL", "QuillonStoredProc.SQL", "QuillonStoredProc1.SQL",
-          "QuillonSecurity.SQL", "QuillonUnits.SQL"})
-      std::filesystem::copy_file(shipped / name, folder->Folder() / name);
-    proc = repocore_test::ConnectBackend(GetParam(), db);
-    ASSERT_NE(proc, nullptr);
-    CQNObject::m_CurrentServer = proc.get();
-    for (const char* script : {"QuillonSchema", "QuillonStoredProc", "QuillonStoredProc1",
-                               "QuillonSecurity", "QuillonUnits"})
-      ASSERT_EQ(CQNObject::ServerExecuteBatchFile(script), 0) << script;
-    // The login owns the repository: it may create what it likes.
-    LONG zero = 0;
-    LONG userId = 0;
-    char login[] = "owner";
-    ASSERT_EQ(CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x0001, static_cast<void*>(&zero),
-                                    4, 0x0001, static_cast<void*>(&zero), 4, 0x0002,
-                                    static_cast<void*>(login), 5, 0x8001,
-                                    static_cast<void*>(&userId), 4),
-              0);
-    ASSERT_EQ(proc->ExecuteCommand("UPDATE qnUser SET IsDBO = 1"), 0);
-    proc->FlushResults();
+    ASSERT_EQ(unit_backend::MakeUnitRepository(GetParam(), db, shipped, *folder, proc), "");
     repo = new UnitRepository();
     repo->Classes() = Table(
         {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
