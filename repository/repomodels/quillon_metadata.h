@@ -58,6 +58,11 @@ class REPOOBJECTS_API QNOMetadata : public QNOMetadataI {
   DWORD RepositoryHandle() const { return m_nRepository; }
   DWORD ClassRows() const { return m_nClassRows; }
   DWORD AssociationRows() const { return m_nAssociationRows; }
+  // The number of values the bypass set holds for a key.
+  std::size_t BypassCount(unsigned short key) const {
+    const auto it = m_Bypass.find(key);
+    return it != m_Bypass.end() ? it->second.size() : 0;
+  }
 
  private:
   // Reads both queries again when the repository reloaded its class table
