@@ -11,6 +11,7 @@
 #include "repository/repocore/library.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/plugin_repository.h"
 #include "repository/repomodels/unit_opening.h"
 
 namespace {
@@ -369,14 +370,79 @@ QNOPermissionSetI* QNOQuillon::Permissions(unsigned long user) {
   return new QNOPermissionSet(user);
 }
 
-CQNPersistenceUnit* QNOQuillon::SavePersistenceUnit(CQNLibrary*, const char*, unsigned short,
-                                                    CQNAbstractAppCallback*, unsigned char*,
-                                                    CQNPersistenceUnit*, unsigned long) {
-  return nullptr;
+CQNPersistenceUnit* QNOQuillon::SavePersistenceUnit(CQNLibrary* library, const char* name,
+                                                    unsigned short subKind,
+                                                    CQNAbstractAppCallback* callback,
+                                                    unsigned char* originId,
+                                                    CQNPersistenceUnit* existing,
+                                                    unsigned long flags) {
+  auto* repository = dynamic_cast<CQNPluginRepository*>(CQNObject::GetCurrentRepository());
+  CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
+  if (library == nullptr || name == nullptr || repository == nullptr || factory == nullptr)
+    return nullptr;
+  std::unique_ptr<CQNFactoryContext> context;
+  DWORD master = 0;
+  if (existing == nullptr) {
+    context = std::make_unique<CQNFactoryContext>(
+        static_cast<unsigned short>(repository->GetClassId(QNClassNames::_Model().c_str())), name,
+        0);
+    context->m_nParentId = library->GetId();
+  } else if (CQNObject* object = existing->GetObjectA()) {
+    context = std::make_unique<CQNFactoryContext>(object);
+    master = existing->MasterId();
+  }
+  if (context == nullptr) return nullptr;
+  context->m_nWord = subKind;
+  if (originId != nullptr) context->SetOriginId(originId);
+  CQNPersistenceUnit* created = factory->CreatePersistenceUnit(context->m_nClass, context.get(),
+                                                               library);
+  context.reset();
+  if (created == nullptr || created->GetObjectA() == nullptr) return nullptr;
+  CQNPersistenceUnit* unit = created;
+  CQNObject* createdRoot = created->GetObjectA();
+  CQNPersistenceUnit* result = nullptr;
+  const TVRRC rc = repository->Update(existing, unit, (flags & 0x1) != 0 ? 1 : 0,
+                                      (flags & 0x2) != 0 ? 1 : 0, callback, result, 1, nullptr);
+  if (rc != 0) {
+    // A failed save leaves nothing open: what the save did not release goes.
+    if (CQNObject::IsValidObject(createdRoot)) CloseAndDrop(createdRoot, 0);
+    return nullptr;
+  }
+  if (existing != nullptr) {
+    if (result != nullptr && result != unit) {
+      CloseAndDrop(unit->GetObjectA(), 1);
+      unit = result;
+    }
+    unit->SetMasterId(master);
+  } else if (unit == nullptr) {
+    return nullptr;
+  }
+  CQNObject* object = unit->GetObjectA();
+  if (object->Open(6) != 0) {
+    CloseAndDrop(object, 0);
+    return nullptr;
+  }
+  return unit;
 }
 
-CQNPersistenceUnit* QNOQuillon::SavePersistenceUnit(unsigned long, const char*, unsigned short,
-                                                    CQNAbstractAppCallback*, unsigned char*,
-                                                    CQNPersistenceUnit*, unsigned long) {
-  return nullptr;
+CQNPersistenceUnit* QNOQuillon::SavePersistenceUnit(unsigned long libraryId, const char* name,
+                                                    unsigned short subKind,
+                                                    CQNAbstractAppCallback* callback,
+                                                    unsigned char* originId,
+                                                    CQNPersistenceUnit* existing,
+                                                    unsigned long flags) {
+  if (libraryId == 0 || name == nullptr || CQNObject::GetCurrentRepository() == nullptr)
+    return nullptr;
+  QNOQuillonObjectInfo info;
+  if (!GetObjectInfo(libraryId, info)) return nullptr;
+  CQNLibrary* library = MakeLibrary(info.m_strName.c_str(), libraryId);
+  if (library == nullptr) return nullptr;
+  BYTE origin[QNOLongId::kValueBytes];
+  info.m_OriginId.GetValue(origin);
+  library->SetOriginId(origin);
+  CQNPersistenceUnit* unit = nullptr;
+  if (library->Open(0x42) == 0)
+    unit = SavePersistenceUnit(library, name, subKind, callback, originId, existing, flags);
+  if (unit == nullptr) CloseAndDrop(library, 0);
+  return unit;
 }
