@@ -16,6 +16,8 @@
 #include "repository/repomodels/quillon.h"
 #include "repository/repomodels/tests/save_fixture.h"
 #include "repository/repomodels/unit_opening.h"
+#include "repository/repomodels/update_records.h"
+#include "repository/repomodels/update_script.h"
 
 namespace {
 
@@ -226,6 +228,201 @@ TEST_P(OpeningTest, TheNarrowInterfaceSavesANewModelAndAFailedSaveLeavesNothingO
   lib->DropContents(nullptr);
   lib->Drop();
 }
+
+// --- Two users: A saves first, then B ---
+
+// What each review saw: its title, the eighth argument, the records of the
+// client's script and how many of them are paired and cancelled.
+struct Seen {
+  std::string title;
+  int single = 0;
+  int records = 0;
+  int paired = 0;
+  std::vector<std::string> cancelled;  // "object name" of cancelled records
+  std::vector<std::string> otherCancelled;
+};
+std::vector<Seen>& Seens() {
+  static std::vector<Seen> seen;
+  return seen;
+}
+void Collect(void* script, std::vector<std::string>& cancelled, int* paired, int* records) {
+  auto* s = static_cast<CQNUpdateScript*>(script);
+  if (s == nullptr) return;
+  for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
+    CQNUpdate* r = s->GetNext(pos);
+    if (records != nullptr) ++*records;
+    if (paired != nullptr && r->GetConverse() != nullptr) ++*paired;
+    if (r->IsCancelled() && r->GetObjectA() != nullptr && r->GetObjectA()->GetName() != nullptr)
+      cancelled.push_back(r->GetObjectA()->GetName());
+  }
+}
+TVRURC SeeReview(DWORD, void*, void*, void* s1, void* s2, void*, const char* title, int single,
+                 WORD, int, int, void (*)(void*, void*, void*, void*, void*), void*) {
+  Seen seen;
+  seen.title = title != nullptr ? title : "";
+  seen.single = single;
+  Collect(s1, seen.cancelled, &seen.paired, &seen.records);
+  Collect(s2, seen.otherCancelled, nullptr, nullptr);
+  Seens().push_back(seen);
+  return ReviewAnswer();
+}
+
+// The application side that hears which unit it now shows.
+class ShownUnit : public CQNAbstractAppCallback {
+ public:
+  void Connect(CQNPersistenceUnit* unit) override { connected = unit; }
+  void Disconnect(CQNPersistenceUnit*) override {}
+  void Clear(CQNPersistenceUnit*) override {}
+  void Display(CQNPersistenceUnit*) override {}
+  CQNPersistenceUnit* connected = nullptr;
+};
+
+class TwoUserTest : public OpeningTest {
+ protected:
+  void SetUp() override {
+    OpeningTest::SetUp();
+    if (repo == nullptr || HasFatalFailure()) return;
+    Seens().clear();
+    id_ = FirstSave("Model", Model(6));
+    ASSERT_NE(id_, 0u);
+    other_ = repocore_test::ConnectBackend(GetParam(), db);
+    ASSERT_NE(other_, nullptr);
+    otherSession_ = OpenSession(other_.get());
+  }
+  void TearDown() override {
+    unit_client::RestorePropertyHook() = nullptr;
+    CQNObject::m_CurrentServer = proc.get();
+    if (repo != nullptr) repo->SetSessionId(session);
+    if (other_ != nullptr) other_->Close();
+    OpeningTest::TearDown();
+  }
+  struct Images {
+    ClientUnit* stored;
+    ClientUnit* client;
+  };
+  Images OpenAs(std::vector<unit_client::ModelObject> model) {
+    ClientUnit* stored = Retrieve("Model", id_);
+    ClientUnit* client = NewUnit("Model", id_);
+    client->model = std::move(model);
+    client->originIds = true;
+    return {stored, client};
+  }
+  // User A: opens and saves on the other connection.
+  void SaveAsA(std::vector<unit_client::ModelObject> model) {
+    CQNObject::m_CurrentServer = other_.get();
+    repo->SetSessionId(otherSession_);
+    Images a = OpenAs(std::move(model));
+    CQNPersistenceUnit* client = a.client;
+    CQNPersistenceUnit* result = nullptr;
+    EXPECT_EQ(repo->Update(a.stored, client, 0, 0, nullptr, result, 0, nullptr), 0)
+        << LastLogged();
+    CQNObject::m_CurrentServer = proc.get();
+    repo->SetSessionId(session);
+  }
+  static std::vector<unit_client::ModelObject> With(int item, const std::string& note) {
+    std::vector<unit_client::ModelObject> model = Model(6);
+    model[static_cast<std::size_t>(item) + 2].texts = {{kNote, note}};
+    return model;
+  }
+  TVRRC SaveAsB(Images& b, int refresh = 0, CQNAbstractAppCallback* callback = nullptr) {
+    factory.SetUpdateCallback(&SeeReview);
+    // B's client takes the reversals into its model: a restored text
+    // becomes the model's.
+    unit_client::g_clientTakesReversals = true;
+    ClientUnit* mine = b.client;
+    unit_client::RestorePropertyHook() = [mine](CQNObject* object, DWORD property) {
+      auto* handler = dynamic_cast<CQNDefaultPhysPropHandler*>(object);
+      const int number = handler != nullptr ? handler->FindPhysicalProp(property) : -1;
+      CString text;
+      if (number >= 0) handler->GetPhysicalPropString(number, text, 0);
+      for (unit_client::ModelObject& m : mine->model)
+        if (object->GetName() != nullptr && m.name == object->GetName())
+          m.texts = {{static_cast<unsigned>(property), text}};
+    };
+    CQNPersistenceUnit* client = b.client;
+    CQNPersistenceUnit* result = nullptr;
+    return repo->Update(b.stored, client, 0, refresh, callback, result, 0, nullptr);
+  }
+
+  DWORD id_ = 0;
+  std::unique_ptr<CQNServerProc> other_;
+  DWORD otherSession_ = 0;
+};
+
+TEST_P(TwoUserTest, ChangesToTwoObjectsMeetInOneParallelReviewAndBothAreStored) {
+  Images b = OpenAs(With(3, "by B"));
+  SaveAsA(With(2, "by A"));
+  ASSERT_EQ(Note("I2"), "by A");
+  EXPECT_EQ(SaveAsB(b), 0) << LastLogged();
+  ASSERT_EQ(Seens().size(), 1u);
+  EXPECT_EQ(Seens()[0].title, "Quillon Change Control Manager - Conflict Resolution");
+  EXPECT_EQ(Seens()[0].single, 1);
+  // No conflict: the one pair is B's undoing of A's change, cancelled.
+  EXPECT_EQ(Seens()[0].records, 2);
+  EXPECT_EQ(Seens()[0].paired, 1);
+  EXPECT_EQ(Seens()[0].cancelled, std::vector<std::string>{"I2"});
+  EXPECT_EQ(Note("I2"), "by A");
+  EXPECT_EQ(Note("I3"), "by B");
+}
+
+TEST_P(TwoUserTest, AChangeAndItsReversalLeaveNoConflictScriptAndOneReview) {
+  Images b = OpenAs(With(3, "by B"));
+  SaveAsA(With(2, "by A"));
+  SaveAsA(Model(6));
+  ASSERT_EQ(Note("I2"), "note 2");
+  EXPECT_EQ(SaveAsB(b), 0) << LastLogged();
+  ASSERT_EQ(Seens().size(), 1u);
+  EXPECT_EQ(Seens()[0].title, "Quillon Change Control Manager - Review Changes");
+  EXPECT_EQ(Seens()[0].single, 0) << "argument 8";
+  EXPECT_EQ(Note("I3"), "by B");
+}
+
+TEST_P(TwoUserTest, OnePropertyChangedByBothShowsThePairWithBsRecordCancelled) {
+  Images b = OpenAs(With(2, "by B"));
+  SaveAsA(With(2, "by A"));
+  EXPECT_EQ(SaveAsB(b), 0) << LastLogged();
+  ASSERT_EQ(Seens().size(), 1u);
+  EXPECT_EQ(Seens()[0].title, "Quillon Change Control Manager - Conflict Resolution");
+  EXPECT_GE(Seens()[0].paired, 1);
+  EXPECT_FALSE(Seens()[0].cancelled.empty()) << "B's record is cancelled";
+  EXPECT_TRUE(Seens()[0].otherCancelled.empty()) << "A's is kept";
+  EXPECT_EQ(Note("I2"), "by A");
+}
+
+TEST_P(TwoUserTest, AnsweringTwoInTheConflictReviewAppliesNothing) {
+  Images b = OpenAs(With(3, "by B"));
+  SaveAsA(With(2, "by A"));
+  const std::vector<std::string> before = Snapshot();
+  ReviewAnswer() = 2;
+  EXPECT_EQ(SaveAsB(b), 1);
+  EXPECT_EQ(Seens().size(), 1u);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(CQNObject::IsValidObject(static_cast<CQNObject*>(b.stored))) << "no image closed";
+  EXPECT_TRUE(CQNObject::IsValidObject(static_cast<CQNObject*>(b.client)));
+}
+
+TEST_P(TwoUserTest, ARefreshBringsAsChangesIntoBsClientAndLeavesBOnTheCurrentVersion) {
+  Images b = OpenAs(Model(6));
+  SaveAsA(With(2, "by A"));
+  const std::vector<std::string> before = Snapshot();
+  ShownUnit shown;
+  EXPECT_EQ(SaveAsB(b, 1, &shown), 0) << LastLogged();
+  EXPECT_EQ(Snapshot(), before) << "a refresh writes nothing";
+  ASSERT_NE(shown.connected, nullptr) << "B works on the current version now";
+  EXPECT_EQ(shown.connected->GetObjectA()->GetId(), id_);
+  EXPECT_EQ(std::to_string(shown.connected->GetObjectA()->GetVersion()), Version(id_));
+  // B's client holds A's note.
+  EXPECT_EQ(b.client->model[4].texts, (std::vector<std::pair<unsigned, std::string>>{{kNote, "by A"}}));
+  // The caller adopts the current version: it releases it.
+  if (shown.connected != nullptr) {
+    shown.connected->UnbindApplication();
+    pm::repomodels::ReleaseUnitObject(shown.connected, true);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TwoUserTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Backends, OpeningTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
