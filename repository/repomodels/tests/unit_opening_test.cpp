@@ -35,6 +35,8 @@ class OpeningTest : public SaveTest, public ::testing::WithParamInterface<Backen
     Reviews().clear();
     ReviewAnswer() = 0;
     CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+    // Queries run on the test's connection.
+    repo->SetNoQueryConnection(true);
     // The unit class is the repository's model class, and the library has
     // its row.
     rtm_delete(repo->Classes());
@@ -419,6 +421,219 @@ TEST_P(TwoUserTest, ARefreshBringsAsChangesIntoBsClientAndLeavesBOnTheCurrentVer
     pm::repomodels::ReleaseUnitObject(shown.connected, true);
   }
 }
+
+// The repository's client id, which a client repository sets itself.
+struct ClientIdOf : CQNRepository {
+  static void Set(CQNRepository* r, short id) { r->*Member() = id; }
+  static short CQNRepository::*Member() { return &ClientIdOf::m_nClientId; }
+};
+
+// Cancels every record of the client's script in the review.
+TVRURC CancelAll(DWORD d, void* d1, void* d2, void* s1, void* s2, void* c, const char* title,
+                 int single, WORD w, int t, int e, void (*toggle)(void*, void*, void*, void*, void*),
+                 void* config) {
+  if (auto* script = static_cast<CQNUpdateScript*>(s1))
+    for (POSITION pos = script->GetHeadPosition(); pos != nullptr;) script->GetNext(pos)->UserCancel();
+  return SeeReview(d, d1, d2, s1, s2, c, title, single, w, t, e, toggle, config);
+}
+
+// Tries one toggle through the review's toggle callback.
+TVRURC TryToggle(DWORD d, void* d1, void* d2, void* s1, void* s2, void* c, const char* title,
+                 int single, WORD w, int t, int e, void (*toggle)(void*, void*, void*, void*, void*),
+                 void* config) {
+  if (toggle != nullptr) reinterpret_cast<QNToggleCallback>(toggle)(d1, s1, d2, s2);
+  return SeeReview(d, d1, d2, s1, s2, c, title, single, w, t, e, toggle, config);
+}
+
+class ChangeControlTest : public TwoUserTest {
+ protected:
+  void SetUp() override {
+    TwoUserTest::SetUp();
+    if (repo == nullptr || HasFatalFailure()) return;
+    lib_ = new CQNLibrary("Lib", repo, kLibraryId);
+    model_ = new ClientObject(kUnitClass, nullptr, "Model", nullptr, id_);
+  }
+  void TearDown() override {
+    if (model_ != nullptr) model_->Drop();
+    if (lib_ != nullptr) {
+      lib_->MarkClosed();
+      lib_->DropContents(nullptr);
+      lib_->Drop();
+    }
+    TwoUserTest::TearDown();
+  }
+  TVRRC Control(CQNPluginRepository::ChangeControlMode mode, QNOModelImagePackage& images,
+            std::vector<unit_client::ModelObject> model) {
+    unit_client::NextModel() = std::move(model);
+    return repo->ChangeControl(model_, lib_, images, nullptr, mode);
+  }
+  CQNLibrary* lib_ = nullptr;
+  ClientObject* model_ = nullptr;
+};
+
+TEST_P(ChangeControlTest, AnUnknownModeSaysSoAndAnswersTwo) {
+  QNOModelImagePackage images;
+  images.m_pBaseImage = Retrieve("Model", id_);
+  ExpectBoxes(1);
+  EXPECT_EQ(Control(CQNPluginRepository::kInvalid, images, Model(6)), 2);
+  EXPECT_EQ(LastBoxText(), "A call was made to Change Control with an unknown mode.  Please contact "
+                           "Technical Support.");
+  EXPECT_EQ(box->Calls().back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+}
+
+TEST_P(ChangeControlTest, ARefreshOfAnUnchangedCurrentUnitAnswers81AndReleasesItsImage) {
+  QNOModelImagePackage images;
+  images.m_pBaseImage = Retrieve("Model", id_);
+  factory.SetUpdateCallback(&SeeReview);
+  const unsigned objects = CQNObject::m_nObjects;
+  EXPECT_EQ(Control(CQNPluginRepository::kRefreshClient, images, Model(6)), 81);
+  EXPECT_TRUE(Seens().empty()) << "no review";
+  EXPECT_EQ(CQNObject::m_nObjects, objects) << "the image built for the call is gone";
+  EXPECT_EQ(images.m_pCurrentUnit, nullptr);
+}
+
+TEST_P(ChangeControlTest, AReviewWithoutCancelsAnswers81OrOneForClientTwoWithChanges) {
+  factory.SetUpdateCallback(&SeeReview);
+  const std::vector<std::string> before = Snapshot();
+  for (const auto& [clientId, expected] : std::vector<std::pair<short, TVRRC>>{{0, 81}, {2, 1}}) {
+    ClientIdOf::Set(repo, clientId);
+    QNOModelImagePackage images;
+    images.m_pBaseImage = Retrieve("Model", id_);
+    Seens().clear();
+    EXPECT_EQ(Control(CQNPluginRepository::kReviewChanges, images, With(2, "mine")), expected);
+    ASSERT_EQ(Seens().size(), 1u);
+    EXPECT_EQ(Seens()[0].title, "Quillon Change Control Manager - Review Changes");
+    EXPECT_EQ(Seens()[0].records, 1);
+  }
+  // Client 2 without changes: 81.
+  QNOModelImagePackage images;
+  images.m_pBaseImage = Retrieve("Model", id_);
+  EXPECT_EQ(Control(CQNPluginRepository::kReviewChanges, images, Model(6)), 81);
+  ClientIdOf::Set(repo, 0);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_P(ChangeControlTest, ACancelInAReviewIsUndoneInTheClientAndNothingReachesTheServer) {
+  factory.SetUpdateCallback(&CancelAll);
+  unit_client::g_clientTakesReversals = true;
+  QNOModelImagePackage images;
+  images.m_pBaseImage = Retrieve("Model", id_);
+  ClientUnit* client = NewUnit("Model", id_);
+  client->model = With(2, "mine");
+  client->originIds = true;
+  images.m_pClientImage = client;
+  unit_client::RestorePropertyHook() = [client](CQNObject* object, DWORD property) {
+    auto* handler = dynamic_cast<CQNDefaultPhysPropHandler*>(object);
+    const int number = handler != nullptr ? handler->FindPhysicalProp(property) : -1;
+    CString text;
+    if (number >= 0) handler->GetPhysicalPropString(number, text, 0);
+    for (unit_client::ModelObject& m : client->model)
+      if (object->GetName() != nullptr && m.name == object->GetName())
+        m.texts = {{static_cast<unsigned>(property), text}};
+  };
+  const std::vector<std::string> before = Snapshot();
+  EXPECT_EQ(repo->ChangeControl(model_, lib_, images, nullptr, CQNPluginRepository::kReviewChanges),
+            0)
+      << LastLogged();
+  ASSERT_EQ(Seens().size(), 1u);
+  EXPECT_EQ(client->model[4].texts,
+            (std::vector<std::pair<unsigned, std::string>>{{kNote, "note 2"}}));
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(images.m_pSavedUnit, nullptr);
+}
+
+TEST_P(ChangeControlTest, ARefreshAfterAnotherUsersSaveLeavesTheClientOnTheCurrentVersion) {
+  QNOModelImagePackage images;
+  images.m_pBaseImage = Retrieve("Model", id_);
+  SaveAsA(With(2, "by A"));
+  factory.SetUpdateCallback(&SeeReview);
+  unit_client::g_clientTakesReversals = true;
+  EXPECT_EQ(Control(CQNPluginRepository::kRefreshClient, images, Model(6)), 0) << LastLogged();
+  ASSERT_EQ(Seens().size(), 1u);
+  EXPECT_EQ(Seens()[0].title, "Quillon Change Control Manager - Refresh Client");
+  ASSERT_NE(images.m_pCurrentUnit, nullptr);
+  EXPECT_EQ(std::to_string(images.m_pCurrentUnit->GetObjectA()->GetVersion()), Version(id_));
+  pm::repomodels::ReleaseUnitObject(images.m_pCurrentUnit, false);
+}
+
+TEST_P(ChangeControlTest, TheCurrentVersionOfAnImage) {
+  ClientUnit* image = Retrieve("Model", id_);
+  CQNPersistenceUnit* current = reinterpret_cast<CQNPersistenceUnit*>(this);
+  // Current and not kept: nothing.
+  EXPECT_TRUE(repo->LoadCurrentVersion(image, nullptr, false, 0, current));
+  EXPECT_EQ(current, nullptr);
+  // A master that cannot be loaded: nothing, the image untouched.
+  image->CQNPersistenceUnit::SetMasterId(999);
+  image->GetObjectA()->SetId(998);
+  EXPECT_TRUE(repo->LoadCurrentVersion(image, nullptr, false, 0, current));
+  EXPECT_EQ(current, nullptr);
+  EXPECT_TRUE(CQNObject::IsValidObject(static_cast<CQNObject*>(image)));
+  EXPECT_EQ(image->GetObjectA()->GetId(), 998u);
+  image->GetObjectA()->SetId(id_);
+  image->CQNPersistenceUnit::SetMasterId(id_);
+  // Kept version: the loaded root takes the master's id and name, and so
+  // does the client's.
+  ASSERT_TRUE(Run("UPDATE qnObject SET ObjectName = 'Master name' WHERE ObjectId = " +
+                  std::to_string(id_)));
+  ClientUnit* client = NewUnit("Client", id_);
+  EXPECT_TRUE(repo->LoadCurrentVersion(image, client, true, 0, current));
+  ASSERT_NE(current, nullptr) << LastLogged();
+  EXPECT_EQ(current->GetObjectA()->GetId(), id_);
+  EXPECT_STREQ(current->GetObjectA()->GetName(), "Master name");
+  EXPECT_STREQ(client->GetName(), "Master name");
+  EXPECT_FALSE(CQNObject::IsValidObject(static_cast<CQNObject*>(image))) << "the image is released";
+  pm::repomodels::ReleaseUnitObject(current, true);
+}
+
+TEST_P(ChangeControlTest, ComparingAUnitWithItselfSaysTheyAreIdentical) {
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  factory.SetUpdateCallback(&SeeReview);
+  CQNFactoryContext lib(kLibraryClass, "Lib", kLibraryId);
+  CQNFactoryContext unit(kUnitClass, "Model", id_);
+  unit.SetMasterId(id_);
+  ExpectBoxes(1);
+  EXPECT_EQ(repo->Diff(&lib, &lib, &unit, &unit, nullptr, nullptr), 0) << LastLogged();
+  EXPECT_TRUE(Seens().empty()) << "no review";
+  EXPECT_EQ(LastBoxText(), "Quillon Process Models Model and Model are identical");
+}
+
+TEST_P(ChangeControlTest, DifferencesOfAUnitOpenOrLockedElsewhereRefuseEveryToggle) {
+  const DWORD second = FirstSave("Second", With(2, "other"));
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  factory.SetUpdateCallback(&TryToggle);
+  CQNFactoryContext lib(kLibraryClass, "Lib", kLibraryId);
+  CQNFactoryContext a(kUnitClass, "Model", id_);
+  a.SetMasterId(id_);
+  CQNFactoryContext b(kUnitClass, "Second", second);
+  b.SetMasterId(second);
+  // Locked by the other session's user.
+  ASSERT_TRUE(Run("INSERT INTO qnLock VALUES (5, " + std::to_string(second) + ", " +
+                  std::to_string(otherSession_) + ", 'U', 'C', NULL)"));
+  ExpectBoxes(1);
+  EXPECT_EQ(repo->Diff(&lib, &lib, &a, &b, nullptr, nullptr), 0) << LastLogged();
+  ASSERT_EQ(Seens().size(), 1u);
+  EXPECT_EQ(Seens()[0].title, "Quillon Change Control Manager - Version Differences");
+  EXPECT_GT(Seens()[0].records, 0) << "the differences are shown";
+  EXPECT_EQ(LastBoxText().rfind("Changes to Quillon Process Model Second cannot be rolled back at "
+                                "this time because it is currently locked by user ",
+                                0),
+            0u)
+      << LastBoxText();
+  ASSERT_TRUE(Run("DELETE FROM qnLock"));
+  // Open in this session.
+  CQNPersistenceUnit* open = nullptr;
+  ASSERT_EQ(repo->OpenPersistenceUnit(&lib, &b, 6, open, 0), 0);
+  Seens().clear();
+  ExpectBoxes(1);
+  EXPECT_EQ(repo->Diff(&lib, &lib, &a, &b, nullptr, nullptr), 0);
+  EXPECT_EQ(LastBoxText(), "Quillon Process Model Second is already open in this session.\n\n"
+                           "If you want to rollback changes, please close it first.");
+  pm::repomodels::ReleaseUnitObject(open, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ChangeControlTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Backends, TwoUserTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
