@@ -13,6 +13,7 @@
 
 #include "platform/core/diagnostics_folder.h"
 #include "platform/core/services.h"
+#include "repository/dbaccess/testing/recording_connection.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repomodels/tests/save_fixture.h"
 
@@ -364,6 +365,80 @@ TEST_F(NestedSaveTest, TheBuiltInPermissionRowsGoToTheTwoFirstProfiles) {
                                                        "Delete Library", "Update Library"}));
   EXPECT_EQ(byProfile["1"],
             (std::vector<std::string>{"Create Library", "Delete Library", "Update Library"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A unit that notes whether its rows are written inside a transaction.
+class TransactionUnit : public ClientUnit {
+ public:
+  using ClientUnit::ClientUnit;
+  TVRRC Create() override {
+    inTransaction = CQNObject::GetServerProc()->isTransaction() != 0;
+    return 0;
+  }
+  TVRRC InitialSave() override {
+    inTransactionAtSave = CQNObject::GetServerProc()->isTransaction() != 0;
+    return 0;
+  }
+  bool inTransaction = false;
+  bool inTransactionAtSave = false;
+};
+
+TEST_F(NestedSaveTest, ANewUnitIsSavedInAnExplicitTransactionWhereTheServerTakesOne) {
+  struct Case {
+    WORD kind;
+    WORD version;  // 0: the type's own
+    bool explicitTransaction;
+  };
+  const std::vector<Case> cases = {{kDbmsSqlServer, 7, false}, {kDbmsSybase, 0, false},
+                                   {kDbmsInformix, 0, false},  {kDbmsSqlServer, 8, true},
+                                   {kDbmsOracle, 0, true},     {kDbmsPostgreSql, 0, true},
+                                   {kDbmsSqlite, 0, true}};
+  CQNServerProc* real = CQNObject::m_CurrentServer;
+  // The permission check answers through the gate of each kind.
+  pm::repocore::ServerOperationCalls ops;
+  ops.call = [](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& params) {
+    if (std::string(procedure) == "qn_Permission_Check" && params.size() == 5) {
+      *static_cast<LONG*>(params[4].address) = 1;
+      return 0;
+    }
+    return pm::repocore::GateCall(procedure, params);
+  };
+  const pm::repocore::ServerOperationCalls old = pm::repocore::SetServerOperationCalls(ops);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.kind) + " version " + std::to_string(k.version));
+    AppServerInfo* type = nullptr;
+    for (WORD i = 0; i < ExtGetServerTypeCount() && type == nullptr; ++i) {
+      AppServerInfo* t = ExtFindServerTypeByNdx(i);
+      if (t != nullptr && t->DbmsKind == k.kind && (k.version == 0 || t->DbmsVersion == k.version))
+        type = t;
+    }
+    ASSERT_NE(type, nullptr);
+    pm::dbtest::RecordingConnection rec;
+    CQNServerProc recorded(type);
+    recorded.SetRecorder(&rec);
+    ASSERT_EQ(recorded.Init(&ServerMessageHandler, &ServerErrorHandler), kTvrOk);
+    CQNObject::m_CurrentServer = &recorded;
+    CQNFactoryContext made(kUnitClass, "Model", 0);
+    auto* client = new TransactionUnit(&made, "Model", library, 0);
+    client->model = Model(2);
+    CQNPersistenceUnit* unit = client;
+    CQNPersistenceUnit* result = nullptr;
+    ASSERT_EQ(repo->Update(nullptr, unit, 0, 0, nullptr, result, 0, nullptr), 0) << LastLogged();
+    EXPECT_EQ(client->inTransaction, k.explicitTransaction);
+    EXPECT_EQ(client->inTransactionAtSave, k.explicitTransaction);
+    EXPECT_EQ(recorded.isTransaction(), 0);
+    if (k.explicitTransaction) EXPECT_GE(rec.Count("Commit"), 1);
+    CQNObject::m_CurrentServer = real;
+    if (library->IsOpen()) library->MarkClosed();
+    client->MarkClosed();
+    client->DropContents(nullptr);
+    client->Drop();
+  }
+  pm::repocore::SetServerOperationCalls(old);
 }
 
 }  // namespace
