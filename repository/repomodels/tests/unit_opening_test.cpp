@@ -40,7 +40,7 @@ class OpeningTest : public SaveTest, public ::testing::WithParamInterface<Backen
     // The unit class is the repository's model class, and the library has
     // its row.
     rtm_delete(repo->Classes());
-    repo->Classes() = Table(
+    repo->Classes() = unit_tables::Table(
         {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
          "#IsPhysical", "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
         {{"40", "Library", "1", "1", "0", "0", "Library", "0", "0", "0"},
@@ -441,7 +441,9 @@ TVRURC CancelAll(DWORD d, void* d1, void* d2, void* s1, void* s2, void* c, const
 TVRURC TryToggle(DWORD d, void* d1, void* d2, void* s1, void* s2, void* c, const char* title,
                  int single, WORD w, int t, int e, void (*toggle)(void*, void*, void*, void*, void*),
                  void* config) {
-  if (toggle != nullptr) reinterpret_cast<QNToggleCallback>(toggle)(d1, s1, d2, s2);
+  // The review hands the four-argument toggle callback on as it came.
+  if (toggle != nullptr)
+    reinterpret_cast<QNToggleCallback>(reinterpret_cast<void (*)()>(toggle))(d1, s1, d2, s2);
   return SeeReview(d, d1, d2, s1, s2, c, title, single, w, t, e, toggle, config);
 }
 
@@ -638,6 +640,51 @@ INSTANTIATE_TEST_SUITE_P(Backends, ChangeControlTest,
 INSTANTIATE_TEST_SUITE_P(Backends, TwoUserTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+// A number table of hand-made rows.
+HRTM Numbers(const std::vector<std::vector<long>>& rows, int columns) {
+  const HRTM t = rtm_create("numbers", 0, columns);
+  for (int c = 0; c < columns; ++c) rtm_col_add(t, RTM_COL_LONG, ("c" + std::to_string(c)).c_str());
+  for (const auto& values : rows) {
+    const HRTMROW row = rtm_row_add(t);
+    for (std::size_t i = 0; i < values.size(); ++i)
+      rtm_row_set(t, row, static_cast<int>(i), RtmValue::Number(values[i]));
+  }
+  return t;
+}
+
+TEST_P(OpeningTest, TheMetadataFollowsTheRepositorysTablesAndTheirReload) {
+  for (const char* row : {"(60, 0, '002 Model', 'Model', 40, 1, 0, 0, 0, 0, 0)",
+                          "(61, 0, 'Folder', 'Folder', 60, 0, 1, 0, 0, 0, 0)",
+                          "(62, 0, 'Item', 'Item', 60, 0, 0, 0, 0, 0, 0)"})
+    ASSERT_TRUE(Run(std::string("INSERT INTO qnClass VALUES ") + row));
+  ASSERT_TRUE(Run("INSERT INTO qnClassHierarchy VALUES (61, 60)"));
+  ASSERT_TRUE(Run("INSERT INTO qnClassHierarchy VALUES (62, 61)"));
+  ASSERT_TRUE(Run("INSERT INTO qnPropertyAssociation VALUES (62, 60, 0, 1)"));
+  ASSERT_TRUE(Run("INSERT INTO qnPropertyAssociation VALUES (61, 60, 0, 0)"));
+  QNOMetadataI* metadata = Quillon()->Metadata(repo);
+  ASSERT_NE(metadata, nullptr);
+  EXPECT_EQ(metadata->SuperClassId(62), 61);
+  EXPECT_EQ(metadata->SuperClassId(61), 60);
+  EXPECT_EQ(metadata->SuperClassId(60), 0) << "no superclass row";
+  EXPECT_EQ(metadata->ClassIdFromName("Folder"), 61);
+  EXPECT_EQ(metadata->ClassIdFromName("folder"), 0) << "exact case";
+  EXPECT_TRUE(metadata->IsClientMaintained(62, 60, 0));
+  EXPECT_FALSE(metadata->IsClientMaintained(61, 60, 0));
+  EXPECT_FALSE(metadata->IsClientMaintained(62, 60, 1));
+  // A permission set climbs from the item to the model class, which takes
+  // permissions, and asks with action 5 there.
+  auto* set = new QNOPermissionSet(1, Numbers({{50, 7}}, 2), Numbers({{5, 60}}, 2),
+                                   Numbers({{7, 5, 60, 1}}, 4));
+  EXPECT_TRUE(set->IsPermissible(static_cast<QNOPermissionSetI::Action>(2), 50, 62));
+  set->RemoveReference();
+  // A class added meanwhile resolves once the class table is read again.
+  ASSERT_TRUE(Run("INSERT INTO qnClass VALUES (63, 0, 'Added', 'Added', 60, 0, 0, 0, 0, 0, 0)"));
+  EXPECT_EQ(metadata->ClassIdFromName("Added"), 0);
+  repo->BuildLookups();
+  EXPECT_EQ(Quillon()->Metadata(repo), metadata) << "the same object, its tables rebuilt";
+  EXPECT_EQ(metadata->ClassIdFromName("Added"), 63);
+}
 
 INSTANTIATE_TEST_SUITE_P(Backends, OpeningTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
