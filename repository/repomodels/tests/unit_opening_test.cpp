@@ -107,9 +107,10 @@ TEST_P(OpeningTest, AccessModeSixOpensWithItsFlagsAndOnesTheSessionAccessedAddTh
   CQNFactoryContext unit(kUnitClass, "Model", id);
   unit.SetMasterId(id);
   for (const bool accessed : {false, true}) {
-    if (accessed)
+    if (accessed) {
       ASSERT_TRUE(Run("INSERT INTO qnLock VALUES (1, " + std::to_string(id) + ", " +
                       std::to_string(session) + ", 'S', 'C', NULL)"));
+    }
     CQNPersistenceUnit* opened = nullptr;
     ASSERT_EQ(repo->OpenPersistenceUnit(&lib, &unit, 6, opened, 1), 0) << LastLogged();
     ASSERT_NE(opened, nullptr);
