@@ -77,12 +77,16 @@ struct Setup {
 };
 Setup g_setup;
 
-ClientUnit* NewUnit(Setup& s, DWORD id) {
+// Argument 0 of the runs: 1 pairs the images by origin id (the script's
+// hashed path), 0 by identity (the test client's images pair whole only
+// by identity: its unit object has no origin id once read back).
+ClientUnit* NewUnit(Setup& s, DWORD id, bool hashRefs = false) {
   CQNFactoryContext made(kUnitClass, "Model", id);
   made.SetMasterId(id);
   auto* unit =
       static_cast<ClientUnit*>(s.factory.CreatePersistenceUnit(kUnitClass, &made, s.library));
   unit->originIds = true;
+  unit->hashRefs = hashRefs;
   return unit;
 }
 
@@ -92,8 +96,8 @@ void Release(ClientUnit* unit) {
   unit->DropFromContextChain();
 }
 
-ClientUnit* Retrieve(Setup& s) {
-  ClientUnit* unit = NewUnit(s, s.unitId);
+ClientUnit* Retrieve(Setup& s, bool hashRefs) {
+  ClientUnit* unit = NewUnit(s, s.unitId, hashRefs);
   CQNFactoryContext made(kUnitClass, "Model", s.unitId);
   made.SetMasterId(s.unitId);
   if (unit->RetrieveFromServer(0, 0, &made) != 0) return nullptr;
@@ -157,8 +161,9 @@ void StraightSave(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    ClientUnit* stored = Retrieve(s);
-    ClientUnit* client = NewUnit(s, s.unitId);
+    const bool hashRefs = state.range(0) != 0;
+    ClientUnit* stored = Retrieve(s, hashRefs);
+    ClientUnit* client = NewUnit(s, s.unitId, hashRefs);
     client->model = Model(++s.round);
     client->CQNPersistenceUnit::CopyAccessInfo(stored);
     client->RetrieveFromClient();
@@ -174,7 +179,7 @@ void StraightSave(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(StraightSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StraightSave)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The whole Update of the client: the version check and the client's
 // hand-over of its image included.
@@ -186,8 +191,9 @@ void UpdateWhole(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    ClientUnit* stored = Retrieve(s);
-    ClientUnit* client = NewUnit(s, s.unitId);
+    const bool hashRefs = state.range(0) != 0;
+    ClientUnit* stored = Retrieve(s, hashRefs);
+    ClientUnit* client = NewUnit(s, s.unitId, hashRefs);
     client->model = Model(++s.round);
     CQNPersistenceUnit* unit = client;
     CQNPersistenceUnit* result = nullptr;
@@ -201,7 +207,7 @@ void UpdateWhole(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(UpdateWhole)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(UpdateWhole)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The yardstick: the same script's Build, then 100 bare calls of the
 // procedure that writes a value, each on its own.
@@ -213,8 +219,9 @@ void BuildAndBareCalls(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    ClientUnit* stored = Retrieve(s);
-    ClientUnit* client = NewUnit(s, s.unitId);
+    const bool hashRefs = state.range(0) != 0;
+    ClientUnit* stored = Retrieve(s, hashRefs);
+    ClientUnit* client = NewUnit(s, s.unitId, hashRefs);
     client->model = Model(s.round + 1);
     client->CQNPersistenceUnit::CopyAccessInfo(stored);
     client->RetrieveFromClient();
@@ -241,7 +248,7 @@ void BuildAndBareCalls(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BuildAndBareCalls)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BuildAndBareCalls)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The 100 bare calls alone (a part of the yardstick).
 void BareCalls(benchmark::State& state) {
