@@ -5,6 +5,7 @@
 // metadata the repository's tables give, and the comparison of two units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -421,6 +422,66 @@ TEST_P(TwoUserTest, ARefreshBringsAsChangesIntoBsClientAndLeavesBOnTheCurrentVer
     shown.connected->UnbindApplication();
     pm::repomodels::ReleaseUnitObject(shown.connected, true);
   }
+}
+
+// A consistency checker that reports something and counts its releases,
+// and the user interface that is shown its results.
+struct Checker : QNOChangeConsistencyCheckerI {
+  explicit Checker(bool f, std::vector<std::string>* log) : first(f), log(log) {}
+  bool Check(CQNUpdateScript*, CQNUpdateScript* conflicts) override {
+    log->push_back(std::string(first ? "first" : "second") + " checks" +
+                   (conflicts != nullptr ? " both" : ""));
+    return true;
+  }
+  void Release() override {
+    log->push_back(std::string(first ? "first" : "second") + " released");
+    delete this;
+  }
+  bool first;
+  std::vector<std::string>* log;
+};
+struct Shown : QNOUserInterfaceI {
+  void ShowConsistencyResults(QNOChangeConsistencyCheckerI* checker) override {
+    log->push_back(std::string("shown ") + (static_cast<Checker*>(checker)->first ? "first" : "second"));
+  }
+  std::vector<std::string>* log = nullptr;
+};
+// The review notes whether a checker travels in the configuration.
+TVRURC NoteChecker(DWORD d, void* d1, void* d2, void* s1, void* s2, void* c, const char* title,
+                   int single, WORD w, int t, int e, void (*toggle)(void*, void*, void*, void*, void*),
+                   void* config) {
+  auto* configuration = static_cast<QNOScriptConfiguration*>(config);
+  Seens().push_back({});
+  Seens().back().title = configuration != nullptr && configuration->m_pConsistencyChecker != nullptr
+                             ? "with checker"
+                             : "without checker";
+  (void)d; (void)d1; (void)d2; (void)s1; (void)s2; (void)c; (void)title; (void)single; (void)w;
+  (void)t; (void)e; (void)toggle;
+  return ReviewAnswer();
+}
+
+TEST_P(TwoUserTest, TheConflictReviewCarriesTheFirstCheckerAndShowsTheSecond) {
+  std::vector<std::string> log;
+  repo->checkers = [&log](bool first) { return new Checker(first, &log); };
+  Shown ui;
+  ui.log = &log;
+  SetUserInterface(&ui);
+  Images b = OpenAs(With(3, "by B"));
+  SaveAsA(With(2, "by A"));
+  factory.SetUpdateCallback(&NoteChecker);
+  unit_client::g_clientTakesReversals = true;
+  CQNPersistenceUnit* client = b.client;
+  CQNPersistenceUnit* result = nullptr;
+  EXPECT_EQ(repo->Update(b.stored, client, 0, 0, nullptr, result, 0, nullptr), 0) << LastLogged();
+  SetUserInterface(nullptr);
+  repo->checkers = nullptr;
+  ASSERT_GE(Seens().size(), 1u);
+  EXPECT_EQ(Seens()[0].title, "with checker");
+  ASSERT_GE(log.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 4),
+            (std::vector<std::string>{"first checks both", "first released", "second checks both",
+                                      "shown second"}));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "second released"), 1) << "released once";
 }
 
 // The repository's client id, which a client repository sets itself.
