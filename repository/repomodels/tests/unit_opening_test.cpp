@@ -695,6 +695,64 @@ TEST_P(ChangeControlTest, DifferencesOfAUnitOpenOrLockedElsewhereRefuseEveryTogg
   pm::repomodels::ReleaseUnitObject(open, true);
 }
 
+// B's client model in the rollback test.
+std::vector<unit_client::ModelObject>& RollbackModel() {
+  static std::vector<unit_client::ModelObject> model;
+  return model;
+}
+
+// The user toggles every difference in the comparison's review; B's client
+// model (the loaded B) is the model, and it takes the rolled-back values.
+// Nested reviews the configuration says never to show answer 0 at once.
+TVRURC RollBackAll(DWORD d, void* d1, void* d2, void* s1, void* s2, void* c, const char* title,
+                   int single, WORD w, int t, int e, void (*toggle)(void*, void*, void*, void*, void*),
+                   void* config) {
+  auto* configuration = static_cast<QNOScriptConfiguration*>(config);
+  if (configuration != nullptr &&
+      configuration->m_nReviewDisplayMode == QNOScriptConfiguration::kNeverShow)
+    return 0;
+  auto* script = static_cast<CQNUpdateScript*>(s1);
+  if (auto* b = dynamic_cast<ClientUnit*>(script->GetPostImage())) {
+    b->model = RollbackModel();
+    b->originIds = true;
+    unit_client::RestorePropertyHook() = [b](CQNObject* object, DWORD property) {
+      auto* handler = dynamic_cast<CQNDefaultPhysPropHandler*>(object);
+      const int number = handler != nullptr ? handler->FindPhysicalProp(property) : -1;
+      CString text;
+      if (number >= 0) handler->GetPhysicalPropString(number, text, 0);
+      for (unit_client::ModelObject& m : b->model)
+        if (object->GetName() != nullptr && m.name == object->GetName())
+          m.texts = {{static_cast<unsigned>(property), text}};
+    };
+  }
+  return CancelAll(d, d1, d2, s1, s2, c, title, single, w, t, e, toggle, config);
+}
+
+TEST_P(ChangeControlTest, ToggledDifferencesAreRolledBackInTheSecondUnitAndSaved) {
+  const DWORD first = FirstSave("Older", With(2, "older"));
+  factory.SetUpdateCallback(&RollBackAll);
+  unit_client::g_clientTakesReversals = true;
+  RollbackModel() = Model(6);
+  CQNFactoryContext lib(kLibraryClass, "Lib", kLibraryId);
+  CQNFactoryContext a(kUnitClass, "Older", first);
+  a.SetMasterId(first);
+  CQNFactoryContext b(kUnitClass, "Model", id_);
+  b.SetMasterId(id_);
+  const std::string version = Version(id_);
+  EXPECT_EQ(repo->Diff(&lib, &lib, &a, &b, nullptr, nullptr), 0) << LastLogged();
+  ASSERT_EQ(Seens().size(), 1u);
+  EXPECT_EQ(Seens()[0].title, "Quillon Change Control Manager - Version Differences");
+  EXPECT_EQ(Seens()[0].records, 1) << "one difference: the note of I2";
+  EXPECT_EQ(One("SELECT p.StringValue FROM qnObjectProperty p JOIN qnObject o ON o.ObjectId = "
+                "p.ObjectId WHERE p.PropertyId = 60 AND o.ContainerId = " +
+                std::to_string(id_) + " AND p.ObjectId IN (SELECT ObjectId FROM qnObjectProperty "
+                "WHERE PropertyId = 59 AND StringValue = 'I2')"),
+            "older")
+      << "B now holds A's value";
+  EXPECT_NE(Version(id_), version) << "B was saved";
+  EXPECT_EQ(Version(first), "1") << "A is untouched";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ChangeControlTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
