@@ -693,6 +693,21 @@ TEST_P(ChangeControlTest, DifferencesOfAUnitOpenOrLockedElsewhereRefuseEveryTogg
   EXPECT_EQ(LastBoxText(), "Quillon Process Model Second is already open in this session.\n\n"
                            "If you want to rollback changes, please close it first.");
   pm::repomodels::ReleaseUnitObject(open, true);
+  // A snapshot: its root has a parent relation.
+  pm::repocore::ServerOperationCalls calls;
+  calls.open = [second](CQNObject* o, WORD flags) {
+    if (o->GetClass() == kUnitClass && o->GetId() == second) o->SetParent(o->GetId() + 1, 1);
+    o->MarkOpen(flags);
+    return TVRRC{0};
+  };
+  pm::repocore::SetServerOperationCalls(calls);
+  Seens().clear();
+  ExpectBoxes(1);
+  EXPECT_EQ(repo->Diff(&lib, &lib, &a, &b, nullptr, nullptr), 0);
+  pm::repocore::SetServerOperationCalls({});
+  EXPECT_EQ(Seens().size(), 1u);
+  EXPECT_EQ(LastBoxText(),
+            "Changes to Quillon Process Model Second cannot be rolled back because it is a snapshot.");
 }
 
 // B's client model in the rollback test.
