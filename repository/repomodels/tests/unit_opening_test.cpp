@@ -393,6 +393,36 @@ TEST_P(TwoUserTest, OnePropertyChangedByBothShowsThePairWithBsRecordCancelled) {
   EXPECT_EQ(Note("I2"), "by A");
 }
 
+// A client that asks for its own side to win conflicts.
+class ConstrainedUnit : public ClientUnit {
+ public:
+  using ClientUnit::ClientUnit;
+  void GetToggleConstraints(CQNPersistenceUnit*, CQNPersistenceUnit*, CQNUpdateScript* s,
+                            CQNUpdateScript* k, bool) override {
+    const auto constraint = static_cast<CQNUpdateScript::ToggleConstraints_e>(1);
+    if (s != nullptr) s->SetToggleConstraints(constraint);
+    if (k != nullptr) k->SetToggleConstraints(constraint);
+  }
+};
+
+TEST_P(TwoUserTest, AToggleConstraintSwapsWhichSideOfThePairIsCancelled) {
+  Images b = OpenAs(With(2, "by B"));
+  CQNFactoryContext made(kUnitClass, "Model", id_);
+  made.SetMasterId(id_);
+  auto* constrained = new ConstrainedUnit(&made, "Model", library, id_);
+  factory.made_.push_back(constrained);
+  constrained->model = With(2, "by B");
+  constrained->originIds = true;
+  b.client = constrained;
+  SaveAsA(With(2, "by A"));
+  EXPECT_EQ(SaveAsB(b), 0) << LastLogged();
+  ASSERT_EQ(Seens().size(), 1u);
+  EXPECT_GE(Seens()[0].paired, 1);
+  EXPECT_TRUE(Seens()[0].cancelled.empty()) << "B's record is kept";
+  EXPECT_FALSE(Seens()[0].otherCancelled.empty()) << "A's is cancelled";
+  EXPECT_EQ(Note("I2"), "by B");
+}
+
 TEST_P(TwoUserTest, AnsweringTwoInTheConflictReviewAppliesNothing) {
   Images b = OpenAs(With(3, "by B"));
   SaveAsA(With(2, "by A"));
