@@ -5,12 +5,11 @@
 // guard.
 #include <gtest/gtest.h>
 
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "platform/core/diagnostics_folder.h"
 #include "platform/core/services.h"
+#include "platform/core/testing/child_process.h"
 #include "repository/dbaccess/testing/recording_connection.h"
 #include "repository/repocore/library.h"
 #include "repository/repocore/server_road.h"
@@ -343,69 +343,63 @@ TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothing) {
 
 // --- Two processes ---
 
-// Runs `body` in a child process on a connection of its own (its own
-// session), bounded by an alarm and ended with its parent; answers the
-// child's pid. The child ends with _exit and the body's code.
-template <typename Body>
-pid_t Child(Body body) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  alarm(60);
-  _exit(body());
+// Runs `body` in a forked child process (the body opens its own connection
+// and session); answers the child's id. The child ends with the body's code.
+int Child(std::function<int()>& body) {
+  return pm::test::ForkChild([](void* data) { return (*static_cast<std::function<int()>*>(data))(); },
+                             &body);
 }
 
-int Wait(pid_t pid, int* signal) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (signal != nullptr) *signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The two processes meet through marker files: each wait is bounded.
+bool AwaitFile(const std::filesystem::path& file) {
+  for (int i = 0; i < 600; ++i) {
+    if (std::filesystem::exists(file)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
+void Mark(const std::filesystem::path& file) { std::ofstream(file) << "1"; }
 
 TEST_P(BackendSaveTest, InTwoProcessesTheStaleSaveFailsInTheVersionIncrement) {
   const DWORD id = FirstSave("Model", Model(6));
   ASSERT_NE(id, 0u);
-  int toChild[2];
-  int toParent[2];
-  ASSERT_EQ(pipe(toChild), 0);
-  ASSERT_EQ(pipe(toParent), 0);
-  const pid_t pid = Child([&]() -> int {
+  const std::filesystem::path opened = folder->Folder() / "b-opened";
+  const std::filesystem::path saved = folder->Folder() / "a-saved";
+  std::function<int()> b = [&]() -> int {
     std::unique_ptr<CQNServerProc> own = repocore_test::ConnectBackend(GetParam(), db);
     if (own == nullptr) return 90;
     CQNObject::m_CurrentServer = own.get();
     repo->SetSessionId(OpenSession(own.get()));
     std::vector<unit_client::ModelObject> model = Model(6);
     model[3].texts = {{kNote, "b"}};
-    Pair b = Open(id, model);  // B opens the unit
-    char c = 'o';
-    if (write(toParent[1], &c, 1) != 1 || read(toChild[0], &c, 1) != 1) return 91;
+    Pair mine = Open(id, model);  // B opens the unit
+    Mark(opened);
+    if (!AwaitFile(saved)) return 91;
     // A has saved; B goes past its modified check.
-    if (b.client->RetrieveFromClient() != 1) return 92;
-    CQNUpdateScript script(b.stored->GetObjectA());
-    if (script.Build(b.stored->GetObjectA(), b.client->GetObjectA()) != 0) return 93;
+    if (mine.client->RetrieveFromClient() != 1) return 92;
+    CQNUpdateScript script(mine.stored->GetObjectA());
+    if (script.Build(mine.stored->GetObjectA(), mine.client->GetObjectA()) != 0) return 93;
     CMessage::m_nMessageFlags |= kMsgNeverDisplay;
-    CQNPersistenceUnit* saved = nullptr;
-    const TVRRC rc = repo->ApplyFullScript(&script, b.stored, b.client, saved);
+    CQNPersistenceUnit* result = nullptr;
+    const TVRRC rc = repo->ApplyFullScript(&script, mine.stored, mine.client, result);
     // The refusal is the version increment's.
     for (CMessage* m : CMessage::m_EventLog)
       if (m != nullptr && m->GetMessageText().find("qn_PU_IncrementVersion") != std::string::npos)
         return rc;
     return 94;
-  });
+  };
+  const int pid = Child(b);
   ASSERT_GT(pid, 0);
-  char c = 0;
-  ASSERT_EQ(read(toParent[0], &c, 1), 1);
+  ASSERT_TRUE(AwaitFile(opened));
   std::vector<unit_client::ModelObject> model = Model(6);
   model[4].texts = {{kNote, "a"}};
   Pair a = Open(id, model);
   ASSERT_EQ(Save(a), 0) << LastLogged();
   const std::vector<std::string> afterA = Snapshot();
-  c = 'g';
-  ASSERT_EQ(write(toChild[1], &c, 1), 1);
-  EXPECT_EQ(Wait(pid, nullptr), 19);
+  Mark(saved);
+  EXPECT_EQ(pm::test::WaitChild(pid), 19);
   EXPECT_EQ(Snapshot(), afterA);
   EXPECT_EQ(Note("I2"), "a");
-  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
 TEST_P(BackendSaveTest, AClientKilledInsideItsSaveLeavesTheUnitForTheNextSave) {
@@ -413,7 +407,8 @@ TEST_P(BackendSaveTest, AClientKilledInsideItsSaveLeavesTheUnitForTheNextSave) {
   ASSERT_NE(id, 0u);
   const std::vector<std::string> snapshot = Snapshot();
   const std::string version = Version(id);
-  const pid_t pid = Child([&]() -> int {
+  const std::filesystem::path between = folder->Folder() / "between-records";
+  std::function<int()> killed = [&]() -> int {
     std::unique_ptr<CQNServerProc> own = repocore_test::ConnectBackend(GetParam(), db);
     if (own == nullptr) return 90;
     CQNObject::m_CurrentServer = own.get();
@@ -425,17 +420,21 @@ TEST_P(BackendSaveTest, AClientKilledInsideItsSaveLeavesTheUnitForTheNextSave) {
     pm::repocore::ServerOperationCalls ops;
     ops.call = [&](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& params) {
       const std::string name = procedure;
-      if ((name == "qn_Property_New" || name == "qn_Property_Delete") && ++writes == 3)
-        raise(SIGKILL);  // between the second and the third record
+      if ((name == "qn_Property_New" || name == "qn_Property_Delete") && ++writes == 3) {
+        // Between the second and the third record: the parent kills it here.
+        Mark(between);
+        for (int i = 0; i < 600; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return 95;
+      }
       return pm::repocore::GateCall(procedure, params);
     };
     pm::repocore::SetServerOperationCalls(ops);
     return Save(p);
-  });
+  };
+  const int pid = Child(killed);
   ASSERT_GT(pid, 0);
-  int signal = 0;
-  Wait(pid, &signal);
-  EXPECT_EQ(signal, SIGKILL);
+  ASSERT_TRUE(AwaitFile(between));
+  pm::test::KillChild(pid);  // SIGKILL
   EXPECT_EQ(Snapshot(), snapshot);
   EXPECT_EQ(Version(id), version);
   // This client saves the unit next.
