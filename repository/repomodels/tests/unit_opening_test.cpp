@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/services.h"
+#include "platform/core/testing/child_process.h"
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/library.h"
 #include "repository/repocore/qn_object.h"
@@ -365,6 +367,33 @@ TEST_P(TwoUserTest, ChangesToTwoObjectsMeetInOneParallelReviewAndBothAreStored) 
   EXPECT_EQ(Seens()[0].records, 2);
   EXPECT_EQ(Seens()[0].paired, 1);
   EXPECT_EQ(Seens()[0].cancelled, std::vector<std::string>{"I2"});
+  EXPECT_EQ(Note("I2"), "by A");
+  EXPECT_EQ(Note("I3"), "by B");
+}
+
+// User A in a process of its own: opens the unit, saves its change, ends
+// with the save's code.
+TEST_P(TwoUserTest, InTwoProcessesBsSaveAfterAsKeepsBothChanges) {
+  Images b = OpenAs(With(3, "by B"));
+  std::function<int()> userA = [this]() -> int {
+    std::unique_ptr<CQNServerProc> own = repocore_test::ConnectBackend(GetParam(), db);
+    if (own == nullptr) return 90;
+    CQNObject::m_CurrentServer = own.get();
+    repo->SetSessionId(OpenSession(own.get()));
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+    Images a = OpenAs(With(2, "by A"));
+    CQNPersistenceUnit* client = a.client;
+    CQNPersistenceUnit* result = nullptr;
+    return static_cast<int>(repo->Update(a.stored, client, 0, 0, nullptr, result, 0, nullptr));
+  };
+  const int pid = pm::test::ForkChild(
+      [](void* data) { return (*static_cast<std::function<int()>*>(data))(); }, &userA);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(pm::test::WaitChild(pid), 0);
+  ASSERT_EQ(Note("I2"), "by A");
+  EXPECT_EQ(SaveAsB(b), 0) << LastLogged();
+  ASSERT_EQ(Seens().size(), 1u);
+  EXPECT_EQ(Seens()[0].title, "Quillon Change Control Manager - Conflict Resolution");
   EXPECT_EQ(Note("I2"), "by A");
   EXPECT_EQ(Note("I3"), "by B");
 }
