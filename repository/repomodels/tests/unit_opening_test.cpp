@@ -452,6 +452,40 @@ TEST_P(TwoUserTest, AToggleConstraintSwapsWhichSideOfThePairIsCancelled) {
   EXPECT_EQ(Note("I2"), "by B");
 }
 
+// A client image the script cannot be built against: it pairs by origin
+// id but hands over its model without a resolver.
+class UnbuildableUnit : public ClientUnit {
+ public:
+  using ClientUnit::ClientUnit;
+  int UsesHashRefs() override { return 1; }
+  int RetrieveFromClient() override {
+    const int rc = ClientUnit::RetrieveFromClient();
+    SetResolver(nullptr);
+    return rc;
+  }
+};
+
+TEST_P(TwoUserTest, ASaveScriptThatCannotBeBuiltEndsTheConflictResolutionWithItsCode) {
+  Images b = OpenAs(With(3, "by B"));
+  CQNFactoryContext made(kUnitClass, "Model", id_);
+  made.SetMasterId(id_);
+  auto* unbuildable = new UnbuildableUnit(&made, "Model", library, id_);
+  factory.made_.push_back(unbuildable);
+  unbuildable->model = With(3, "by B");
+  unbuildable->originIds = true;
+  b.client = unbuildable;
+  SaveAsA(With(2, "by A"));
+  const std::vector<std::string> before = Snapshot();
+  const unsigned objects = CQNObject::m_nObjects;
+  ExpectBoxes(1);  // the save could not be carried out
+  EXPECT_EQ(SaveAsB(b), 2);
+  EXPECT_TRUE(Seens().empty()) << "no review";
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(CQNObject::IsValidObject(static_cast<CQNObject*>(b.stored))) << "the stored image stays";
+  EXPECT_FALSE(CQNObject::IsValidObject(static_cast<CQNObject*>(unbuildable)));
+  EXPECT_LT(CQNObject::m_nObjects, objects) << "the client and the current version are released";
+}
+
 TEST_P(TwoUserTest, AnsweringTwoInTheConflictReviewAppliesNothing) {
   Images b = OpenAs(With(3, "by B"));
   SaveAsA(With(2, "by A"));
