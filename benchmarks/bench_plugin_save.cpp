@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/repository_bench.h"
 #include "platform/core/dynlib.h"
 #include "platform/core/module.h"
 #include "platform/core/services.h"
@@ -18,7 +19,6 @@
 #include "repository/repomodels/plugin_repository.h"
 #include "repository/repomodels/tests/unit_client.h"
 #include "repository/repomodels/tests/unit_tables.h"
-#include "benchmarks/repository_bench.h"
 
 namespace {
 
@@ -60,8 +60,12 @@ std::vector<unit_client::ModelObject> Model(int round) {
     model.push_back({kFolderClass, "F" + std::to_string(i), -1, {}, {}, {}});
   for (int i = kFolders; i < kObjects; ++i) {
     const bool changed = round > 0 && i % ((kObjects - kFolders) / kChanged) == 0;
-    model.push_back({kItemClass, "I" + std::to_string(i), i % kFolders,
-                     {{kNote, changed ? "round " + std::to_string(round) : "note"}}, {}, {}});
+    model.push_back({kItemClass,
+                     "I" + std::to_string(i),
+                     i % kFolders,
+                     {{kNote, changed ? "round " + std::to_string(round) : "note"}},
+                     {},
+                     {}});
   }
   return model;
 }
@@ -121,8 +125,8 @@ Setup& Open() {
   LONG user = 0;
   char login[] = "owner";
   CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x0001, static_cast<void*>(&zero), 4, 0x0001,
-                        static_cast<void*>(&zero), 4, 0x0002, static_cast<void*>(login), 5,
-                        0x8001, static_cast<void*>(&user), 4);
+                        static_cast<void*>(&zero), 4, 0x0002, static_cast<void*>(login), 5, 0x8001,
+                        static_cast<void*>(&user), 4);
   s.proc->ExecuteCommand("UPDATE qnUser SET IsDBO = 1");
   s.proc->FlushResults();
   CQNObject::SetCurrentClassFactory(&s.factory);
@@ -198,8 +202,7 @@ void UpdateWhole(benchmark::State& state) {
     CQNPersistenceUnit* unit = client;
     CQNPersistenceUnit* result = nullptr;
     state.ResumeTiming();
-    const TVRRC rc =
-        s.repository->Update(stored, unit, 0, 0, nullptr, result, 0, nullptr);
+    const TVRRC rc = s.repository->Update(stored, unit, 0, 0, nullptr, result, 0, nullptr);
     state.PauseTiming();
     state.counters["rc"] = rc;
     Release(stored);

@@ -110,11 +110,11 @@ class SaveTest : public repocore_test::RepoCoreTest {
     LONG zero = 0;
     LONG userId = 0;
     char login[] = "owner";
-    ASSERT_EQ(CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x0001, static_cast<void*>(&zero),
-                                    4, 0x0001, static_cast<void*>(&zero), 4, 0x0002,
-                                    static_cast<void*>(login), 5, 0x8001,
-                                    static_cast<void*>(&userId), 4),
-              0);
+    ASSERT_EQ(
+        CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x0001, static_cast<void*>(&zero), 4,
+                              0x0001, static_cast<void*>(&zero), 4, 0x0002,
+                              static_cast<void*>(login), 5, 0x8001, static_cast<void*>(&userId), 4),
+        0);
     ASSERT_EQ(proc->ExecuteCommand("UPDATE qnUser SET IsDBO = 1"), 0);
     proc->FlushResults();
     repo = new SaveRepository();
@@ -151,7 +151,8 @@ class SaveTest : public repocore_test::RepoCoreTest {
     // The token is the connection's own: the procedures read it as :$token.
     LONG sessionId = static_cast<LONG>(id);
     const char* token = AppServerHostToken(connection->GetConnection());
-    const std::string sql = "UPDATE qnSession SET Token = '" + std::string(token != nullptr ? token : "") +
+    const std::string sql = "UPDATE qnSession SET Token = '" +
+                            std::string(token != nullptr ? token : "") +
                             "' WHERE SessionId = " + std::to_string(sessionId);
     connection->ExecuteCommand(sql.c_str());
     connection->FlushResults();
@@ -204,8 +205,12 @@ class SaveTest : public repocore_test::RepoCoreTest {
     model.push_back({kFolderClass, "F0", -1, {}, {}, {}});
     model.push_back({kFolderClass, "F1", -1, {}, {}, {}});
     for (int i = 0; i < n; ++i)
-      model.push_back(
-          {kItemClass, "I" + std::to_string(i), i % 2, {{kNote, "note " + std::to_string(i)}}, {}, {}});
+      model.push_back({kItemClass,
+                       "I" + std::to_string(i),
+                       i % 2,
+                       {{kNote, "note " + std::to_string(i)}},
+                       {},
+                       {}});
     return model;
   }
   // A unit saved for the first time; its id.
@@ -270,9 +275,10 @@ class SaveTest : public repocore_test::RepoCoreTest {
   }
   // The note stored for the object of the name.
   std::string Note(const std::string& name) {
-    return One("SELECT StringValue FROM qnObjectProperty WHERE PropertyId = 60 AND ObjectId IN "
-               "(SELECT ObjectId FROM qnObjectProperty WHERE PropertyId = 59 AND StringValue = '" +
-               name + "')");
+    return One(
+        "SELECT StringValue FROM qnObjectProperty WHERE PropertyId = 60 AND ObjectId IN "
+        "(SELECT ObjectId FROM qnObjectProperty WHERE PropertyId = 59 AND StringValue = '" +
+        name + "')");
   }
 
   SaveFactory factory;
@@ -314,10 +320,20 @@ inline int& ReviewAnswer() {
 }
 inline TVRURC RecordReview(DWORD repository, void* d1, void* d2, void* s1, void* s2, void* ctx,
                            const char* title, int single, WORD cancelled, int tenth, int eleventh,
-                           void (*toggle)(void*, void*, void*, void*, void*),
-                           void* configuration) {
-  Review r{repository, d1, d2, s1, s2, ctx, title != nullptr ? title : "", single, cancelled,
-           tenth, eleventh, reinterpret_cast<void*>(toggle), configuration};
+                           void (*toggle)(void*, void*, void*, void*, void*), void* configuration) {
+  Review r{repository,
+           d1,
+           d2,
+           s1,
+           s2,
+           ctx,
+           title != nullptr ? title : "",
+           single,
+           cancelled,
+           tenth,
+           eleventh,
+           reinterpret_cast<void*>(toggle),
+           configuration};
   if (auto* script = static_cast<CQNUpdateScript*>(s1)) {
     r.records = script->GetCount();
   }
