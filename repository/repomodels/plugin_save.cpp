@@ -12,6 +12,7 @@
 #include "platform/core/diagnostics_folder.h"
 #include "platform/core/services.h"
 #include "repository/repocore/class_factory.h"
+#include "repository/repocore/library.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/query_file.h"
@@ -237,13 +238,10 @@ TVRRC CQNPluginRepository::Update(CQNPersistenceUnit* stored, CQNPersistenceUnit
         CMessage shown("%s", 0, kSeverityError, text.c_str());
         AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP);
         releaseClient = true;
-      } else if (Calls().conflictResolution) {
-        rc = Calls().conflictResolution(this, stored, client, review, refresh, saved, resolved,
-                                        configuration);
-        if (rc == 0 && saved != nullptr) result = saved;
       } else {
-        // Conflict resolution is not offered: nothing is written.
-        rc = 1;
+        rc = ConflictResolution(stored, client, review, refresh, saved, &resolved,
+                                configuration);
+        if (rc == 0 && saved != nullptr) result = saved;
       }
     }
   }
@@ -564,22 +562,22 @@ TVRRC CQNPluginRepository::ApplyPartialScript(CQNUpdateScript* script, CQNPersis
 // --- Saving against a snapshot ---
 
 TVRRC CQNPluginRepository::UpdateUsingSnapshot(CQNFactoryContext* snapshot,
-                                               CQNPersistenceUnit* client, int review, int refresh,
-                                               CQNAbstractAppCallback* callback) {
+                                               CQNPersistenceUnit* client, int review,
+                                               int refresh, CQNAbstractAppCallback* callback) {
   CQNObject* clientRoot = client != nullptr ? client->GetObjectA() : nullptr;
   if (clientRoot == nullptr) return kTvrFailure;
   CQNFactoryContext built(clientRoot);
-  const bool hasId = snapshot != nullptr && snapshot->m_nId != 0;
-  CQNFactoryContext* context = hasId ? snapshot : &built;
+  const bool withId = snapshot != nullptr && snapshot->m_nId != 0;
+  CQNFactoryContext* context = withId ? snapshot : &built;
+  auto* library = dynamic_cast<CQNLibrary*>(clientRoot->GetContext());
   CQNPersistenceUnit* image = nullptr;
-  TVRRC rc = Calls().openSnapshot
-                 ? Calls().openSnapshot(clientRoot->GetContext(), context, 2, image)
-                 : kTvrNotSupported;
+  TVRRC rc = library != nullptr ? OpenPersistenceUnit(library, context, 2, image) : kTvrFailure;
   // An image that cannot be opened ends the save: the client unit is never
   // saved as a new unit in its place.
-  if (rc != 0) return rc;
-  CQNObject* imageRoot = image != nullptr ? image->GetObjectA() : nullptr;
-  if (hasId && imageRoot != nullptr) {
+  if (rc != 0 || image == nullptr) return rc != 0 ? rc : kTvrFailure;
+  CQNObject* imageRoot = image->GetObjectA();
+  if (withId) {
+    // The image stands for the unit the snapshot was taken from.
     const DWORD version = imageRoot->GetVersion();
     imageRoot->ServerClose(0);
     imageRoot->MakeParent(clientRoot);
@@ -591,9 +589,6 @@ TVRRC CQNPluginRepository::UpdateUsingSnapshot(CQNFactoryContext* snapshot,
   CQNPersistenceUnit* result = nullptr;
   CQNPersistenceUnit* clientUnit = client;
   rc = Update(image, clientUnit, review, refresh, callback, result, 1, nullptr);
-  if (rc != 0 && imageRoot != nullptr) {
-    imageRoot->Close(0);
-    imageRoot->Drop();
-  }
+  if (rc != 0) Release(image);
   return rc;
 }

@@ -19,6 +19,7 @@
 #include "platform/core/services.h"
 #include "platform/core/testing/child_process.h"
 #include "repository/dbaccess/testing/recording_connection.h"
+#include "repository/repocore/library.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repomodels/tests/save_fixture.h"
 
@@ -325,33 +326,35 @@ TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothingOneThatOpensIsSav
   ClientUnit* client = NewUnit("Model", id);
   client->model = Model(3);
   client->model.push_back({kItemClass, "Extra", 0, {}, {}, {}});
-  CQNFactoryContext stale(kUnitClass, "Model", id);
-  // Without the open of snapshots, and with an open that fails.
-  EXPECT_EQ(repo->UpdateUsingSnapshot(&stale, client, 0, 0, nullptr), kTvrNotSupported);
-  pm::repomodels::PluginSaveCalls calls;
-  calls.openSnapshot = [](CQNObject*, CQNFactoryContext*, WORD flags, CQNPersistenceUnit*& unit) {
-    EXPECT_EQ(flags, 2);
-    unit = nullptr;
-    return 34;
+  // The image's open fails on the server: the save ends with its code,
+  // with a snapshot context of its own and with the one built from the
+  // client.
+  pm::repocore::ServerOperationCalls calls;
+  calls.open = [](CQNObject* o, WORD flags) {
+    if (o->GetClass() == kUnitClass) return TVRRC{34};
+    o->MarkOpen(flags);
+    return TVRRC{0};
   };
-  const pm::repomodels::PluginSaveCalls old = pm::repomodels::SetPluginSaveCalls(calls);
+  pm::repocore::SetServerOperationCalls(calls);
+  auto* lib = new CQNLibrary("Lib", repo, 7);
+  client->SetContext(lib);
+  CQNFactoryContext stale(kUnitClass, "Model", id);
+  EXPECT_EQ(repo->UpdateUsingSnapshot(&stale, client, 0, 0, nullptr), 34);
   CQNFactoryContext none(kUnitClass, "Model", 0);
   EXPECT_EQ(repo->UpdateUsingSnapshot(&none, client, 0, 0, nullptr), 34);
-  pm::repomodels::SetPluginSaveCalls(old);
+  pm::repocore::SetServerOperationCalls({});
   EXPECT_EQ(Snapshot(), snapshot);
   // An image that opens is saved against: the client's changes go in.
-  pm::repomodels::PluginSaveCalls opens;
-  opens.openSnapshot = [&](CQNObject* library, CQNFactoryContext* context, WORD,
-                           CQNPersistenceUnit*& unit) {
-    EXPECT_EQ(library, this->library);
-    EXPECT_EQ(context->m_nId, id) << "the context built from the client's root";
-    unit = Retrieve("Model", id);
-    return 0;
-  };
-  const pm::repomodels::PluginSaveCalls before = pm::repomodels::SetPluginSaveCalls(opens);
   client->originIds = true;
   EXPECT_EQ(repo->UpdateUsingSnapshot(&none, client, 0, 0, nullptr), 0) << LastLogged();
-  pm::repomodels::SetPluginSaveCalls(before);
+  client->SetContext(library);
+  // The save released the image it opened.
+  std::erase_if(factory.made_, [](ClientUnit* u) {
+    return !CQNObject::IsValidObject(static_cast<CQNObject*>(u));
+  });
+  lib->MarkClosed();
+  lib->DropContents(nullptr);
+  lib->Drop();
   EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Extra'"), "1");
 }
 
