@@ -192,3 +192,11 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Quillon_ClearFo
 'DELETE FROM qnProperty WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0;
 DELETE FROM qnClass WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0')
 go
+DELETE FROM qnProcedure WHERE Name = 'qn_Quillon_ClearForUpdate2'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Quillon_ClearForUpdate2', 'qnClientInfo',
+'clientid int4',
+'DELETE FROM qnPropertyAssociation WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0;
+DELETE FROM qnPermission WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0;
+DELETE FROM qnPermissionType WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0')
+go
