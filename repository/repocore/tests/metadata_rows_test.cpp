@@ -222,11 +222,9 @@ TEST_P(MetadataRowsTest, AMarkedClientIsClearedRecordedAndLoadedFromItsFiles) {
 
 TEST_P(MetadataRowsTest, ARefusedPermissionRowStopsThePopulationAndLeavesNoneOfItsRows) {
   // The server refuses the client's permission type.
-  repo_->adjust = [this](pm::repomodels::ClientMetadataCalls& calls) {
-    calls.clientPermissionTypes = [this] {
-      const char* rows[] = {"2", "Library", "TC Model", "Refused Later", nullptr};
-      return repo_->InsertPermissionTypes(rows, -1);
-    };
+  repo_->clientPermissionTypes = [this] {
+    const char* rows[] = {"2", "Library", "TC Model", "Refused Later", nullptr};
+    return repo_->InsertPermissionTypes(rows, -1);
   };
   if (GetParam() == Backend::kSQLite) {
     ASSERT_TRUE(Run("CREATE TRIGGER qnRefuseAll BEFORE INSERT ON qnPermissionType "

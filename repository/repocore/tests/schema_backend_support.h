@@ -21,6 +21,7 @@
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repomodels/client_metadata.h"
+#include "repository/repomodels/plugin_repository.h"
 
 namespace repocore_test {
 
@@ -33,49 +34,44 @@ inline void RecordStatus(const char* text) {
 
 // The test client: two classes under a model unit, three properties, one
 // association and a permission of each kind.
-class ClientRepository : public TestRepository {
+class ClientRepository : public CQNPluginRepository {
  public:
-  explicit ClientRepository(const char* name) : TestRepository(name) {}
+  explicit ClientRepository(const char* name) : CQNPluginRepository(name, nullptr) {}
   using CQNRepository::InsertPermissions;
   using CQNRepository::InsertPermissionTypes;
+  void SetClientId(short id) { m_nClientId = id; }
 
+  void PopulateClientPropertyTypes(HRTM t) override {
+    Property(t, 1001, "TC Colour", 1, 0);
+    Property(t, 1002, "TC Weight", 0, 1);
+    Property(t, 1003, "TC Notes  ", 1, 0);
+  }
+  void PopulateClientObjectTypes(HRTM t) override {
+    CQNRepository::AddClassToClassRTM(t, "TC Model", 0, 1, 1, "Model");
+    CQNRepository::AddClassToClassRTM(t, "TC Box", 0, 0, 0, "Box");
+  }
+  void PopulateClientPropertyUsages() override {}
+  CString GetClientInfoText() override { return "Test Client"; }
+  CString GetAppDataDirectory() override { return ""; }
+  void FillMetaPropertyAssociationRTM(HRTM t) override {
+    const HRTMROW row = rtm_row_add(t);
+    rtm_row_set(t, row, 0, RtmValue::Number(GetClassId("TC Box")));
+    rtm_row_set(t, row, 1, RtmValue::Number(1001));
+    rtm_row_set(t, row, 2, RtmValue::Number(1));
+    rtm_row_set(t, row, 3, RtmValue::Number(0));
+  }
+  bool PopulatePermissionTypes() override {
+    if (clientPermissionTypes) return clientPermissionTypes();
+    const char* rows[] = {"2", "Library", "TC Model", "Create TC Model", nullptr};
+    return InsertPermissionTypes(rows, -1);
+  }
+  bool PopulatePermissions() override {
+    const char* rows[] = {"1", "2", "Library", "TC Model", "1", nullptr};
+    return InsertPermissions(rows, -1);
+  }
   TVRRC ServerPopulateMetadata(bool schema, bool client) override {
-    pm::repomodels::ClientMetadataCalls calls;
-    calls.repositoryPopulation = [this](bool s, bool c) {
-      return CQNRepository::ServerPopulateMetadata(s, c);
-    };
-    calls.propertyTypes = [](HRTM t) {
-      Property(t, 1001, "TC Colour", 1, 0);
-      Property(t, 1002, "TC Weight", 0, 1);
-      Property(t, 1003, "TC Notes  ", 1, 0);
-    };
-    calls.objectTypes = [](HRTM t) {
-      CQNRepository::AddClassToClassRTM(t, "TC Model", 0, 1, 1, "Model");
-      CQNRepository::AddClassToClassRTM(t, "TC Box", 0, 0, 0, "Box");
-    };
-    calls.associations = [this](HRTM t) {
-      const HRTMROW row = rtm_row_add(t);
-      rtm_row_set(t, row, 0, RtmValue::Number(GetClassId("TC Box")));
-      rtm_row_set(t, row, 1, RtmValue::Number(1001));
-      rtm_row_set(t, row, 2, RtmValue::Number(1));
-      rtm_row_set(t, row, 3, RtmValue::Number(0));
-    };
-    calls.clientPermissionTypes = [this] {
-      const char* rows[] = {"2", "Library", "TC Model", "Create TC Model", nullptr};
-      return InsertPermissionTypes(rows, -1);
-    };
-    calls.clientPermissions = [this] {
-      const char* rows[] = {"1", "2", "Library", "TC Model", "1", nullptr};
-      return InsertPermissions(rows, -1);
-    };
-    calls.insertPermissionTypes = [this](const char** r, short c) {
-      return InsertPermissionTypes(r, c);
-    };
-    calls.insertPermissions = [this](const char** r, short c) { return InsertPermissions(r, c); };
-    calls.loadVersionInfo = [](int id) { pm::repomodels::LoadVersionInfo(id); };
-    if (adjust) adjust(calls);
     ++populations;
-    return pm::repomodels::PopulateClientMetadata(*this, schema, client, calls);
+    return CQNPluginRepository::ServerPopulateMetadata(schema, client);
   }
 
   static void Property(HRTM t, LONG id, const char* name, LONG isString, LONG isNumber) {
@@ -88,8 +84,8 @@ class ClientRepository : public TestRepository {
   }
 
   int populations = 0;
-  // Changes a test makes to the client's operations.
-  std::function<void(pm::repomodels::ClientMetadataCalls&)> adjust;
+  // The client's own permission types, when a test replaces them.
+  std::function<bool()> clientPermissionTypes;
 };
 
 class SchemaBackendTest : public RepoCoreTest, public ::testing::WithParamInterface<Backend> {

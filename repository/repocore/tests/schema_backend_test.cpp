@@ -50,6 +50,17 @@ TEST_P(SchemaBackendTest, ACreatedRepositoryHoldsTheClientsMetadataAndOpens) {
   const std::string profile = std::to_string(CQNRepository::m_InitProfiles[1].profileId);
   EXPECT_EQ(Rows("SELECT ProfileId, Granted, ClientId FROM qnPermission WHERE TargetClassId = 8"),
             std::vector<std::string>{profile + "|1|1"});
+  // The plug-in repository's built-in permissions: four on the first
+  // profile, the three library ones on the second.
+  for (int index : {0, 1}) {
+    const std::string id = std::to_string(CQNRepository::m_InitProfiles[index].profileId);
+    EXPECT_EQ(Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnPermission WHERE ClientId = 0 AND "
+                   "ProfileId = " + id),
+              std::vector<std::string>{index == 0 ? "4" : "3"})
+        << index;
+  }
+  EXPECT_EQ(Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnPermissionType WHERE ClientId = 0"),
+            std::vector<std::string>{"4"});
   // The dynamic permission types of the client's unit class.
   repo_->LoadSystemTables(0, 0);
   ASSERT_EQ(repo_->PopulateDynamicClassPermissions(), 0);
