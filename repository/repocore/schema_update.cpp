@@ -103,10 +103,11 @@ TVRRC CQNRepository::ServerCreate() {
   }
   CMessage progress(kIdsControlEntry, 0, kSeverityInfo, name.c_str());
   CQNServerProc* proc = GetServerProc();
-  const std::string procedure =
-      proc != nullptr && master != nullptr && *master != '\0'
-          ? proc->ObjectFullName(master, "qn_RepositoryCreate")
-          : std::string("qn_RepositoryCreate");
+  std::string procedure = "qn_RepositoryCreate";
+  if (proc != nullptr && master != nullptr && *master != '\0') {
+    procedure = proc->ObjectFullName(master, "qn_RepositoryCreate");
+    if (procedure.empty()) procedure = std::string(master) + ".qn_RepositoryCreate";
+  }
   std::string text = name;
   LONG version = kRepositoryVersion, generation = kSchemaGeneration;
   // The registration must stand before any script runs.
