@@ -19,6 +19,7 @@
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
 #include "repository/repomodels/persistence_unit_map.h"
+#include "repository/repomodels/quillon.h"
 #include "repository/repomodels/update_records.h"
 
 unsigned CQNObject::m_nObjects = 0;
@@ -745,7 +746,7 @@ void ResetRepositoryCore() {
   SetApplicationBindingCalls({});
   SetAppCallbackUnitCalls({});
   QNClassNames::ResetIds();
-  QNOQuillon::ForgetMetadata();
+  QNOQuillon::Terminate();
   SetDebugDumpCalls({});
   ResetDebugDump();
   SetApplicationProfile(nullptr);

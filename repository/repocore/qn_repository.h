@@ -236,6 +236,9 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   void CacheScriptActions();
   // Steps after a load: column numbers, row maps, class and action ids.
   void BuildLookups();
+  // Counts the builds of the lookups: it changes whenever the class table
+  // is read again (the narrow interface's metadata rereads then).
+  DWORD ClassTableGeneration() const { return m_nClassTableGeneration; }
   // Fills both maps from the table (client id column -1: none).
   static void BuildNameSysLookups(HRTM& table, CQNMapSysIdToRow& idMap,
                                   CMapStringToRtmRow& nameMap, int idColumn, int nameColumn,
@@ -623,6 +626,7 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   CString m_strRoleName;
   CQNUser* m_pLoggedInUser = nullptr;
   DWORD m_nSessionId = 0;
+  DWORD m_nClassTableGeneration = 0;
   int m_bTiming = 0;
   int m_bMergeToTarget = 0;
   std::unique_ptr<CQNServerProc> m_pQueryServer;
@@ -691,9 +695,9 @@ struct AllocationCalls {
 };
 REPOOBJECTS_API AllocationCalls SetAllocationCalls(AllocationCalls calls);
 
-// The metadata interface's class-id lookup by name, which the permission
-// inserts turn class names with (0 for an unknown name). Until the metadata
-// interface supplies it: the repository's own class table.
+// The class-id lookup by name that the permission inserts turn class names
+// with (0 for an unknown name): without one of its own the metadata
+// interface's (QNOQuillon::Metadata, ClassIdFromName); tests put doubles in.
 struct MetadataLookupCalls {
   std::function<unsigned short(CQNRepository*, const char*)> classId;
 };

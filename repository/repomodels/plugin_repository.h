@@ -20,6 +20,7 @@
 
 class CQNAbstractAppCallback;
 class CQNFactoryContext;
+class CQNLibrary;
 class CQNPersistenceUnit;
 class CQNUpdateScript;
 
@@ -48,6 +49,20 @@ struct REPOOBJECTS_API QNOScriptConfiguration {
   // Taken over (released, then cleared) by whoever uses it.
   QNOChangeConsistencyCheckerI* m_pConsistencyChecker = nullptr;
   DWORD m_nLastWord = 0;
+};
+
+// The images of one client model that change control works with; the
+// caller owns the package and the units in it.
+struct REPOOBJECTS_API QNOModelImagePackage {
+  // The unit as the client opened it from the server (must be set).
+  CQNPersistenceUnit* m_pBaseImage = nullptr;
+  // The unit filled from the client's model (built for the call when none).
+  CQNPersistenceUnit* m_pClientImage = nullptr;
+  CQNPersistenceUnit* m_pThird = nullptr;
+  // The current version a refresh leaves the client working on.
+  CQNPersistenceUnit* m_pCurrentUnit = nullptr;
+  CQNPersistenceUnit* m_pClientResult = nullptr;
+  CQNPersistenceUnit* m_pSavedUnit = nullptr;
 };
 
 // Nesting of straight saves and partial applications: one more than the
@@ -125,6 +140,26 @@ class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
   TVRRC UpdateUsingSnapshot(CQNFactoryContext* snapshot, CQNPersistenceUnit* client, int review,
                             int refresh, CQNAbstractAppCallback* callback);
 
+  // --- Opening, comparing and current versions (plugin_open.cpp) ---
+  TVRRC OpenPersistenceUnit(CQNFactoryContext* library, CQNFactoryContext* unit,
+                            unsigned short accessMode, CQNPersistenceUnit*& result,
+                            int checkAccessed);
+  TVRRC OpenPersistenceUnitWithOpenFlags(CQNFactoryContext* library, CQNFactoryContext* unit,
+                                         unsigned long openFlags, CQNPersistenceUnit*& result);
+  TVRRC OpenPersistenceUnit(CQNLibrary* library, CQNFactoryContext* unit, unsigned long openFlags,
+                            CQNPersistenceUnit*& result);
+  // Shows the differences between two stored units (A older, B the side
+  // whose toggled differences are rolled back and saved).
+  TVRRC Diff(CQNFactoryContext* libraryA, CQNFactoryContext* libraryB, CQNFactoryContext* unitA,
+             CQNFactoryContext* unitB, CQNAbstractAppCallback* callback, void* context);
+  bool LoadCurrentVersion(CQNPersistenceUnit* image, CQNPersistenceUnit* client, bool keepVersion,
+                          unsigned short namePropertyId, CQNPersistenceUnit*& current);
+
+  // --- Change control (plugin_change_control.cpp) ---
+  enum ChangeControlMode : int { kInvalid = 0, kDisplayOnly = 1, kReviewChanges = 2, kRefreshClient = 3 };
+  TVRRC ChangeControl(CQNObject* clientModel, CQNLibrary* library, QNOModelImagePackage& images,
+                      CQNAbstractAppCallback* callback, ChangeControlMode mode);
+
   // The built-in permission types and permissions (profile index first).
   static const PermissionRows& BuiltinPermissionTypeRows();
   static const PermissionRows& BuiltinPermissionRows();
@@ -143,6 +178,22 @@ class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
   }
 
  protected:
+  // The save of a client whose stored unit changed on the server: the other
+  // users' changes beside the client's in one review, then the client's on
+  // top of the current version (or, with refresh, the others' into the
+  // client).
+  TVRRC ConflictResolution(CQNPersistenceUnit* stored, CQNPersistenceUnit* client, int review,
+                           int refresh, CQNPersistenceUnit*& saved,
+                           CQNPersistenceUnit** resolved, QNOScriptConfiguration* configuration);
+  TVRRC ExecuteChangeControl(ChangeControlMode mode, CQNObject* clientModel, CQNLibrary* library,
+                             QNOModelImagePackage& images, bool showReview,
+                             CQNAbstractAppCallback* callback,
+                             QNOScriptConfiguration* configuration);
+  CQNPersistenceUnit* ConstructPersistenceUnitImage(CQNObject* client, CQNLibrary* library);
+  TVRRC Diff(CQNPersistenceUnit* a, CQNPersistenceUnit* b, int bAlreadyOpen, void* context,
+             CQNFactoryContext* libraryB, CQNFactoryContext* unitB,
+             CQNAbstractAppCallback* callback);
+
   virtual TVRRC ApplyFullScript(CQNUpdateScript* script, CQNPersistenceUnit* stored,
                                 CQNPersistenceUnit* client, CQNPersistenceUnit*& saved);
   virtual TVRRC ApplyPartialScript(CQNUpdateScript* script, CQNPersistenceUnit* stored,
@@ -183,13 +234,6 @@ namespace pm::repomodels {
 
 // What the save family calls of parts built elsewhere.
 struct PluginSaveCalls {
-  // Conflict resolution of a save whose stored unit changed on the server
-  // (stored, client, review, refresh, saved &, resolved &, configuration).
-  std::function<TVRRC(CQNPluginRepository*, CQNPersistenceUnit*, CQNPersistenceUnit*, int, int,
-                      CQNPersistenceUnit*&, CQNPersistenceUnit*&, QNOScriptConfiguration*)>
-      conflictResolution;
-  // Opens the stored image a snapshot context names (unit & set on success).
-  std::function<TVRRC(CQNFactoryContext*, CQNPersistenceUnit*&)> openSnapshot;
   // The repository's inserts of permission types and permissions (rows,
   // second argument).
   std::function<void(CQNRepository*, const CQNPluginRepository::PermissionRows&, int)>

@@ -14,7 +14,7 @@
 #include "repository/repomodels/update_records.h"
 
 class CQNClientUpdateScript;
-class CQNConsistencyChecker;
+class QNOChangeConsistencyCheckerI;
 class CQNUpdateDisplay;
 
 // What a client application offers for taking cancelled changes back out
@@ -33,7 +33,7 @@ class REPOOBJECTS_API QNOIncrementalUpdateI {
 // The repository user interface's hook.
 class REPOOBJECTS_API QNOUserInterfaceI {
  public:
-  virtual void ShowConsistencyResults(CQNConsistencyChecker* checker) = 0;
+  virtual void ShowConsistencyResults(QNOChangeConsistencyCheckerI* checker) = 0;
   virtual ~QNOUserInterfaceI();
 };
 // Stores (not owned) and answers the hook; null until set.
