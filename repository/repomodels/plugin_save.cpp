@@ -106,9 +106,10 @@ namespace pm::repomodels {
 
 PluginSaveCalls SetPluginSaveCalls(PluginSaveCalls calls) {
   PluginSaveCalls old = Calls();
-  if (calls.insertPermissionTypes)
-    Calls().insertPermissionTypes = std::move(calls.insertPermissionTypes);
-  if (calls.insertPermissions) Calls().insertPermissions = std::move(calls.insertPermissions);
+  // Without inserts of their own the built-in rows go to the repository's
+  // inserts: an empty member puts that back.
+  Calls().insertPermissionTypes = std::move(calls.insertPermissionTypes);
+  Calls().insertPermissions = std::move(calls.insertPermissions);
   return old;
 }
 
