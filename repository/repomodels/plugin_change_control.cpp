@@ -172,8 +172,8 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
       }
       ReleaseChecker(configuration->m_pConsistencyChecker);
       checker = ReportingChecker(this, false, s, k);
-      if (checker != nullptr)
-        if (QNOUserInterfaceI* ui = UserInterface()) ui->ShowConsistencyResults(checker);
+      QNOUserInterfaceI* ui = checker != nullptr ? UserInterface() : nullptr;
+      if (ui != nullptr) ui->ShowConsistencyResults(checker);
       configuration->m_pConsistencyChecker = checker;
       checker = nullptr;
     }
@@ -363,8 +363,8 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
     ReleaseChecker(first);
     if (answer == 0) {
       QNOChangeConsistencyCheckerI* second = ReportingChecker(this, false, s, k);
-      if (second != nullptr)
-        if (QNOUserInterfaceI* ui = UserInterface()) ui->ShowConsistencyResults(second);
+      QNOUserInterfaceI* ui = second != nullptr ? UserInterface() : nullptr;
+      if (ui != nullptr) ui->ShowConsistencyResults(second);
       if (configuration != nullptr) {
         configuration->m_pConsistencyChecker = second;
       } else {

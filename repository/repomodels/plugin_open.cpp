@@ -26,10 +26,10 @@ std::string LayerText(UINT id) {
 
 const char* Text(const char* text) { return text != nullptr ? text : ""; }
 
-// Whether a unit the context names is in memory under the repository.
+// Whether a library of the repository holds the unit the context names in
+// memory (the context's identity comparison answers "the same").
 bool AlreadyOpen(CQNRepository* repository, CQNFactoryContext* unit) {
-  return unit != nullptr && unit->m_nId != 0 &&
-         CQNObject::FindObject(unit->m_nClass, unit->m_nId, repository) != 0;
+  return repository != nullptr && repository->IsPersistenceUnitAlreadyOpen(unit) != 0;
 }
 
 }  // namespace

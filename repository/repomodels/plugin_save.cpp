@@ -105,11 +105,8 @@ using FiveToggle = void (*)(void*, void*, void*, void*, void*);
 namespace pm::repomodels {
 
 PluginSaveCalls SetPluginSaveCalls(PluginSaveCalls calls) {
-  PluginSaveCalls old = Calls();
-  // Without inserts of their own the built-in rows go to the repository's
-  // inserts: an empty member puts that back.
-  Calls().insertPermissionTypes = std::move(calls.insertPermissionTypes);
-  Calls().insertPermissions = std::move(calls.insertPermissions);
+  PluginSaveCalls old = std::move(Calls());
+  Calls() = std::move(calls);
   return old;
 }
 

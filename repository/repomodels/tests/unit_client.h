@@ -39,13 +39,22 @@ inline std::vector<ModelObject>& NextModel() {
 }
 inline bool g_failNextRetrieve = false;
 
+// What the client does with a restored property when it takes reversals
+// (none: nothing).
+inline std::function<void(CQNObject*, DWORD)>& RestorePropertyHook() {
+  static std::function<void(CQNObject*, DWORD)> hook;
+  return hook;
+}
+
 class NullIncremental : public QNOIncrementalUpdateI {
  public:
   void BeginUpdate() override {}
   void RecreateObject(const BYTE*, CQNObject*, const CString&) override {}
   void RemoveObject(const BYTE*) override {}
   void EndUpdate() override {}
-  void RestoreProperty(const BYTE*, CQNObject*, DWORD) override {}
+  void RestoreProperty(const BYTE*, CQNObject* object, DWORD property) override {
+    if (RestorePropertyHook()) RestorePropertyHook()(object, property);
+  }
 };
 
 // An object of the client: its name is its own plug-in name. The user may
@@ -109,6 +118,7 @@ class ClientUnit : public ClientObject, public CQNPersistenceUnit {
   void CopyState(CQNPersistenceUnit* other) override {
     if (auto* unit = dynamic_cast<ClientUnit*>(other)) {
       model = unit->model;
+      hashRefs = unit->hashRefs;
       sideEffects = unit->sideEffects;
       originIds = unit->originIds;
     }
@@ -152,8 +162,12 @@ class ClientUnit : public ClientObject, public CQNPersistenceUnit {
     return 1;
   }
 
+  int UsesHashRefs() override { return hashRefs ? 1 : 0; }
+
   std::vector<ModelObject> model;
   bool originIds = false;
+  // Pair the images by origin id (the script's hashed path).
+  bool hashRefs = false;
   int* sideEffects = nullptr;
   bool filterContainers = false;
   int postObjectLoads = 0;
