@@ -290,3 +290,11 @@ name text out',
  WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:master AS INTEGER));
 SELECT ObjectName INTO :name FROM qnObject WHERE ObjectId = CAST(:master AS INTEGER)')
 go
+DELETE FROM qnProcedure WHERE Name = 'qn_Quillon_ClearForUpdate2'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Quillon_ClearForUpdate2', 'qnClientInfo',
+'clientid int4',
+'DELETE FROM qnPropertyAssociation WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0;
+DELETE FROM qnPermission WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0;
+DELETE FROM qnPermissionType WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0')
+go
