@@ -14,6 +14,7 @@
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/server_road.h"
+#include "repository/repocore/tests/record_kinds.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repomodels/match_semantic_registry.h"
@@ -112,16 +113,7 @@ class BuildTest : public repocore_test::RepoCoreTest {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
-    CQNRepository::m_nDoNothing = 0;
-    CQNRepository::m_nDoCreate = 1;
-    CQNRepository::m_nDoDelete = 2;
-    CQNRepository::m_nDoAddMember = 3;
-    CQNRepository::m_nDoRemoveMember = 4;
-    CQNRepository::m_nDoSetProperty = 5;
-    CQNRepository::m_nDoSetPhysicalProp = 6;
-    CQNRepository::m_nDoSetPermission = 7;
-    CQNRepository::m_nDoSetProfileAssignment = 8;
-    CQNRepository::m_nDoSetFeature = 9;
+    repocore_test::NumberRecordKinds();
     CQNObject::SetCurrentClassFactory(&factory);
     pm::repocore::ObjectNamingCalls naming;
     naming.propertyId = [](CQNObject*, const char* name) -> unsigned short {
