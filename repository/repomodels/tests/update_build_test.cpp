@@ -359,6 +359,37 @@ TEST_F(BuildTest, SubmodelingMakesNoCreateUnderADefaultObject) {
   }
 }
 
+TEST_F(BuildTest, SubmodelingMakesNoCreateForModelClassObjects) {
+  // The repository names the folder class "002 Model": folders are model
+  // objects. Only the model object itself is passed over; what it holds is
+  // created (it is no default object).
+  repocore_test::RepositoryPtr repository = repocore_test::MakeRepository();
+  repository->UseClassTable(
+      repocore_test::MakeClassTable({{kFolderClass, "002 Model", 0, 1, 0, 0}}));
+  CQNObject::SetCurrentRepository(repository.get());
+  QNClassNames::ResetIds();
+  ASSERT_EQ(QNClassNames::_ModelId(), kFolderClass);
+  CQNObject::SetCurrentRepository(nullptr);
+  for (DWORD flags : {0u, 2u, 3u}) {
+    SCOPED_TRACE(flags);
+    HashUnit* pre = Unit({{"Old", 10, -1, kItemClass, 1}}, 90);
+    pre->filtered = true;
+    HashUnit* post = Unit({{"Plain", 0, -1, kItemClass, 3},
+                           {"Sub", 0, -1, kFolderClass, 5},
+                           {"Inside", 0, 1, kItemClass, 6}},
+                          91);
+    ASSERT_EQ(Build(pre, post, 0, 0, flags), 0);
+    const std::vector<std::string> expected =
+        flags == 0 ? std::vector<std::string>{"Delete Old", "Create Plain ", "Create Sub ",
+                                              "Create Inside "}
+                   : std::vector<std::string>{"Delete Old", "Create Plain ", "Create Inside "};
+    EXPECT_EQ(Lines(), expected);
+  }
+  QNClassNames::ResetIds();
+  CQNRepository::ResetStatics();
+  repocore_test::NumberRecordKinds();
+}
+
 TEST_F(BuildTest, AUnitWithoutResolverAnswers2WithNoRecord) {
   HashUnit* post = Unit({{"A", 0}});
   // The pre-image is no unit at all.
@@ -503,6 +534,23 @@ TEST_F(BuildTest, UpdatePreImageCopiesCreatesAndDropsDeletes) {
   EXPECT_EQ(copy->GetImage(), nullptr) << "the copy's link is cleared at the end";
   EXPECT_EQ(copy->GetClientHandle(), reinterpret_cast<void*>(0x9));
   EXPECT_EQ(post[1]->copyFlags, 4u);
+}
+
+TEST_F(BuildTest, UpdatePreImageTakesAKeptRenameOnly) {
+  for (const bool cancelled : {false, true}) {
+    SCOPED_TRACE(cancelled);
+    std::vector<Probe*> pre = Image({{"Old", 1}});
+    std::vector<Probe*> post = Image({{"New", 1}});
+    ASSERT_EQ(Build(Root(roots.size() - 2), Root(roots.size() - 1)), 0);
+    ASSERT_EQ(Lines(), (std::vector<std::string>{"Change Old name to {\\bNew\\}"}));
+    if (cancelled) Records()[0]->CancelWithChildren(nullptr, kUpdUserCancel);
+    EXPECT_EQ(script->UpdatePreImage(), 0);
+    // The pre-image holds what is stored now: the new name after the
+    // rename ran (the transformation without a script takes the name), the
+    // old one when the rename was cancelled.
+    EXPECT_STREQ(pre[0]->GetName(), cancelled ? "Old" : "New");
+    EXPECT_STREQ(post[0]->GetName(), "New");
+  }
 }
 
 TEST_F(BuildTest, ThePhysicalPropertyStepLinksTheReferencedObjectsCreate) {
