@@ -291,6 +291,8 @@ HRTM CreateLibraryTreeTable(bool rebuild) {
 
 HRTM BuildLibraryTree(CQNRepository* repository, HRTM input, HRTM accesses) {
   const HRTM out = CreateLibraryTreeTable(false);
+  // Mostly one row per input row and the root: the columns are made once.
+  if (input != 0) rtm_reserve_rows(out, rtm_get_nrows(input) + 1);
   const short repositoryClass =
       repository != nullptr ? static_cast<short>(repository->GetClassId("Quillon")) : 0;
   const HRTMROW root = rtm_row_add(out);
@@ -351,6 +353,7 @@ TVRRC LibraryTreesUpdate(unsigned long repositoryHandle, HRTM oldTable, HRTM* ou
                             : nullptr);
   const HRTM tree = pm::repocore::CreateLibraryTreeTable(true);
   if (oldTable != 0 && rtm_get_nrows(oldTable) > 0) {
+    rtm_reserve_rows(tree, rtm_get_nrows(oldTable));
     TreeContext c;
     c.repository = repository;
     c.input = oldTable;
