@@ -691,9 +691,9 @@ TEST_P(LibraryServerTest, AnObjectListHangsEachObjectBelowItsContainer) {
     if (i != list->GetSize() - 1) EXPECT_TRUE(o->IsOpen()) << o->GetName();
   }
   const char* root = GetParam() == Backend::kSQLite ? "main" : "public";
-  EXPECT_EQ(tree, (std::vector<std::string>{std::string(root) + " 0 d0 p0 a0", "Models 100 d1 p0 a3",
-                                            "model 102 d2 p100 a1", "inner 103 d3 p102 a4",
-                                            "Other 101 d1 p0 a2"}));
+  EXPECT_EQ(tree, (std::vector<std::string>{std::string(root) + " 0 d0 p0 a0",
+                                            "Models 100 d1 p0 a3", "model 102 d2 p100 a1",
+                                            "inner 103 d3 p102 a4", "Other 101 d1 p0 a2"}));
   CQNObject* first = list->GetAt(list->GetSize() - 1);
   EXPECT_NE(dynamic_cast<CQNRepository*>(first), nullptr) << "a repository object of its own";
   EXPECT_NE(first, repository_.get());
