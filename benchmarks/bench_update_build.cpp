@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "repository/repocore/qn_repository.h"
+#include "repository/repocore/tests/record_kinds.h"
 #include "repository/repomodels/tests/unit_client.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
@@ -28,16 +29,7 @@ class HashUnit : public ClientUnit {
 };
 
 void SetUp(ClientFactory& factory) {
-  CQNRepository::m_nDoNothing = 0;
-  CQNRepository::m_nDoCreate = 1;
-  CQNRepository::m_nDoDelete = 2;
-  CQNRepository::m_nDoAddMember = 3;
-  CQNRepository::m_nDoRemoveMember = 4;
-  CQNRepository::m_nDoSetProperty = 5;
-  CQNRepository::m_nDoSetPhysicalProp = 6;
-  CQNRepository::m_nDoSetPermission = 7;
-  CQNRepository::m_nDoSetProfileAssignment = 8;
-  CQNRepository::m_nDoSetFeature = 9;
+  repocore_test::NumberRecordKinds();
   CQNObject::SetCurrentClassFactory(&factory);
 }
 

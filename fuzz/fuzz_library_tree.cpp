@@ -1,11 +1,11 @@
 // Catalogue tables of any shape as library-tree input: ids, containers and
 // contexts from a small range (so that cycles, objects that are their own
-// ancestors and repeated ids occur; repeated ids repeat whole subtrees, so
-// the rows are kept to 120), classes including the library and repository
-// classes, nulls, columns of other kinds, and an accesses table. The tree
-// is built, then rebuilt from itself. No crash; every row below the root
-// has a parent row before it whose level is one less, in the tree and in
-// its rebuild.
+// ancestors and repeated ids occur; rows kept to 120), classes including
+// the library and repository classes, nulls, columns of other kinds, and an
+// accesses table. The tree is built, then rebuilt from itself. No crash;
+// every row below the root has a parent row before it whose level is one
+// less, in the tree and in its rebuild; neither holds more rows than its
+// input and a root (repeated ids repeat no subtree).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -99,9 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const HRTM tree = pm::repocore::BuildLibraryTree(nullptr, input, in.Byte() % 2 ? accesses : 0);
   Check(tree);
+  if (rtm_get_nrows(tree) > rtm_get_nrows(input) + 1) std::abort();
   HRTM rebuilt = 0;
   LibraryTreesUpdate(0, tree, &rebuilt);
   Check(rebuilt);
+  if (rtm_get_nrows(rebuilt) > rtm_get_nrows(tree)) std::abort();
   for (HRTM t : {input, accesses, tree, rebuilt}) rtm_delete(t);
   return 0;
 }

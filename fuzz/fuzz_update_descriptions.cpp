@@ -14,6 +14,7 @@
 #include "repository/repocore/base_object.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repocore/tests/record_kinds.h"
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
@@ -35,14 +36,7 @@ class Emitter : public QNOUpdateDescriptionEmitterI {
 
 struct Setup {
   Setup() {
-    CQNRepository::m_nDoCreate = 1;
-    CQNRepository::m_nDoDelete = 2;
-    CQNRepository::m_nDoAddMember = 3;
-    CQNRepository::m_nDoRemoveMember = 4;
-    CQNRepository::m_nDoSetProperty = 5;
-    CQNRepository::m_nDoSetPhysicalProp = 6;
-    CQNRepository::m_nDoSetPermission = 7;
-    CQNRepository::m_nDoSetProfileAssignment = 8;
+    repocore_test::NumberRecordKinds();
     CQNObject::SetCurrentClassFactory(&factory);
     QNOUpdateDescriptionEmitterRegistry::Instance()->Register(0, 77, &emitter);
   }

@@ -102,6 +102,10 @@ RESULTTABLE_API int rtm_get_ncols(HRTM table);
 RESULTTABLE_API DWORD rtm_get_nrows(HRTM table);
 RESULTTABLE_API void rtm_set_empty(HRTM table);
 RESULTTABLE_API void rtm_truncate(HRTM table, DWORD rows);
+// Makes room in every column for `rows` rows (a hint: nothing changes that
+// a caller can read; a table that is to be filled with a known number of
+// rows is then filled without moving its columns).
+RESULTTABLE_API void rtm_reserve_rows(HRTM table, DWORD rows);
 RESULTTABLE_API int rtm_is_overflow(HRTM table);
 
 // Columns.

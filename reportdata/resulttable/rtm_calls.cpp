@@ -162,6 +162,12 @@ void rtm_truncate(HRTM table, DWORD rows) {
   if (CRtm* t = Table(table)) t->Truncate(rows);
 }
 
+void rtm_reserve_rows(HRTM table, DWORD rows) {
+  pm::resulttable::Guarded([&] {
+    if (CRtm* t = Table(table)) t->ReserveRows(rows);
+  });
+}
+
 int rtm_is_overflow(HRTM) { return 0; }
 
 // ---- columns ---------------------------------------------------------------

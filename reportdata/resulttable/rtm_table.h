@@ -137,6 +137,8 @@ class CRtmCol {
   virtual void Shrink(DWORD rows);
   // Lays the column out in a new row cache.
   virtual void StartCache();
+  // Room for `rows` rows, so that filling them moves nothing.
+  virtual void Reserve(size_t rows) { cellFlags.reserve(rows); }
 
   CRtm& table;
   std::string name;
@@ -187,6 +189,11 @@ class CRtmNumberCol final : public CRtmCol {
     return v;
   }
 
+  void Reserve(size_t rows) override {
+    CRtmCol::Reserve(rows);
+    values.reserve(rows);
+  }
+
  private:
   LONG KeyOf(DWORD row, LONG stored) const {
     return type == RTM_COL_SHORT && !IsCached(row) ? static_cast<int16_t>(stored & 0xFFFF) : stored;
@@ -230,6 +237,11 @@ class CRtmStringCol final : public CRtmCol {
     return cells[row].length;
   }
 
+  void Reserve(size_t rows) override {
+    CRtmCol::Reserve(rows);
+    cells.reserve(rows);
+  }
+
  private:
   struct Cell {
     char* text = nullptr;
@@ -259,6 +271,11 @@ class CRtmTimeCol final : public CRtmCol {
   void Shrink(DWORD rows) override;
   const RtmTime* Record(DWORD row) const { return row < records.size() ? &records[row] : nullptr; }
 
+  void Reserve(size_t rows) override {
+    CRtmCol::Reserve(rows);
+    records.reserve(rows);
+  }
+
  private:
   std::vector<RtmTime> records;  // size is the record capacity
 };
@@ -276,6 +293,11 @@ class CRtmBytesCol final : public CRtmCol {
   int ComparePrefix(DWORD row, const RtmValue& value, DWORD n) const override;
   size_t MemoryEstimate() const override;
   void Shrink(DWORD rows) override;
+
+  void Reserve(size_t rows) override {
+    CRtmCol::Reserve(rows);
+    blocks.reserve(rows);
+  }
 
  private:
   struct Block {
@@ -303,6 +325,11 @@ class CRtmRtmCol final : public CRtmCol {
   void DeleteNested();
   HRTM Handle(DWORD row) const { return HasValue(row) && row < handles.size() ? handles[row] : 0; }
 
+  void Reserve(size_t rows) override {
+    CRtmCol::Reserve(rows);
+    handles.reserve(rows);
+  }
+
  private:
   std::vector<HRTM> handles;  // by row
 };
@@ -319,6 +346,11 @@ class CRtmRowCol final : public CRtmCol {
   int SortCompare(DWORD a, DWORD b) const override;
   size_t MemoryEstimate() const override;
   void Shrink(DWORD rows) override;
+
+  void Reserve(size_t rows) override {
+    CRtmCol::Reserve(rows);
+    rows_.reserve(rows);
+  }
 
  private:
   std::vector<HRTMROW> rows_;  // by row
@@ -369,6 +401,9 @@ class CRtm {
   int ColumnCount() const { return static_cast<int>(columns.size()); }
   int AddColumn(int type, const char* name);
   DWORD AddRow();
+  void ReserveRows(DWORD rows) {
+    for (auto& c : columns) c->Reserve(rows);
+  }
   void Truncate(DWORD rows);
   void SetEmpty();
   size_t MemoryEstimate() const;

@@ -79,6 +79,7 @@ struct TreeContext {
   struct Children {
     std::vector<DWORD> rows;
     int onPath = 0;
+    bool placed = false;  // listed below one row of the id already
   };
   std::unordered_map<LONG, Children> children;
 };
@@ -236,7 +237,9 @@ HRTMROW AddRow(TreeContext& c, DWORD i, HRTMROW parent, LONG level) {
 
 // Depth-first, pre-order, siblings in input order, with a stack of its own
 // (trees of any depth). An object already on the path to the row is not
-// placed below itself again.
+// placed below itself again. An id listed more than once gets its children
+// below its first row only: repeated ids would otherwise repeat whole
+// subtrees, a tree growing exponentially with the rows.
 void AddChildren(TreeContext& c, HRTMROW root) {
   struct Frame {
     HRTMROW row;
@@ -251,7 +254,10 @@ void AddChildren(TreeContext& c, HRTMROW root) {
   const LONG rootId = rtm_is_null(kId, root) ? 0 : rtm_row_val(kId, root).AsLong();
   const LONG rootLevel = rtm_is_null(kLevel, root) ? 0 : rtm_row_val(kLevel, root).AsLong();
   std::vector<Frame> stack{{root, rootLevel, nodeOf(rootId), 0}};
-  if (stack.back().node != nullptr) ++stack.back().node->onPath;
+  if (stack.back().node != nullptr) {
+    ++stack.back().node->onPath;
+    stack.back().node->placed = true;
+  }
   const LONG repositoryClass = CQNRepository::m_nRepositoryClass;
   while (!stack.empty()) {
     Frame& top = stack.back();
@@ -269,8 +275,9 @@ void AddChildren(TreeContext& c, HRTMROW root) {
     if (node != nullptr && node->onPath > 0) continue;
     const LONG level = top.level + 1;
     const HRTMROW row = AddRow(c, i, top.row, level);
-    if (node != nullptr) {
+    if (node != nullptr && !node->placed) {
       ++node->onPath;
+      node->placed = true;
       stack.push_back({row, level, node, 0});
     }
   }
@@ -291,6 +298,8 @@ HRTM CreateLibraryTreeTable(bool rebuild) {
 
 HRTM BuildLibraryTree(CQNRepository* repository, HRTM input, HRTM accesses) {
   const HRTM out = CreateLibraryTreeTable(false);
+  // At most one row per input row and the root: the columns are made once.
+  if (input != 0) rtm_reserve_rows(out, rtm_get_nrows(input) + 1);
   const short repositoryClass =
       repository != nullptr ? static_cast<short>(repository->GetClassId("Quillon")) : 0;
   const HRTMROW root = rtm_row_add(out);
@@ -351,6 +360,7 @@ TVRRC LibraryTreesUpdate(unsigned long repositoryHandle, HRTM oldTable, HRTM* ou
                             : nullptr);
   const HRTM tree = pm::repocore::CreateLibraryTreeTable(true);
   if (oldTable != 0 && rtm_get_nrows(oldTable) > 0) {
+    rtm_reserve_rows(tree, rtm_get_nrows(oldTable));
     TreeContext c;
     c.repository = repository;
     c.input = oldTable;

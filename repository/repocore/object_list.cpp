@@ -99,8 +99,11 @@ TVRRC CQNList::Close(WORD) {
 void CQNList::SetEmpty() {
   std::vector<CQNObject*> members;
   for (CQNObject* o = m_pMembers; o != nullptr; o = o->GetNextInContext()) members.push_back(o);
+  // A member marked open holds a use for it even where its IsOpen answers
+  // something else (a repository object asks the server for its session):
+  // it is closed too, or it would outlive the list with its connection.
   for (CQNObject* member : members) {
-    if (member->IsOpen()) member->Close(0);
+    if (member->IsOpen() || (member->GetObjectFlags() & kQNFlagOpen) != 0) member->Close(0);
   }
   // Taking a member off the chain may end it; the chain is read afresh.
   while (m_pMembers != nullptr) {
@@ -311,7 +314,12 @@ TVRRC CQNList::AddObjectChildren(Walk& walk, CQNObject* parent) {
     object->SetAccessMode(access);
     object->SetWord(static_cast<DWORD>(walk.depth));
     object->SetParent(walk.attachId, walk.relationId);
+    // The children's rows set the attach id too: the rows after this one
+    // go on from this row's, as they would without children (a later
+    // library row would otherwise take the last descendant's container).
+    const DWORD attachId = walk.attachId;
     rc = AddObjectChildren(walk, object);
+    walk.attachId = attachId;
   }
   walk.path.pop_back();
   --walk.depth;

@@ -49,6 +49,13 @@ std::size_t HashOf(const BYTE* key) {
 // allocation per object; a slot holds the hash and the object, whose own
 // origin id is the key), a later object replacing an earlier one with the
 // same origin id.
+//
+// The objects of a large image lie scattered over far more memory than the
+// caches hold, and each probe of the map lands on a line of its own: the
+// passes below therefore ask for the lines of the objects and slots a few
+// steps ahead of their use (a hint only; nothing is read early).
+constexpr std::size_t kAhead = 16;
+
 class OriginMap {
  public:
   explicit OriginMap(std::size_t n) {
@@ -56,14 +63,13 @@ class OriginMap {
     while (size < 2 * n) size <<= 1;
     m_Slots.resize(size);
   }
-  void Put(CQNObject* object) {
-    const BYTE* key = object->GetOriginIdPtr();
-    const std::size_t h = HashOf(key);
-    Slot& s = Find(key, h);
+  void Put(CQNObject* object, std::size_t h) {
+    Slot& s = Find(object->GetOriginIdPtr(), h);
     s.hash = h;
     s.object = object;
   }
-  CQNObject* Get(const BYTE* key) { return Find(key, HashOf(key)).object; }
+  CQNObject* Get(const BYTE* key, std::size_t h) { return Find(key, h).object; }
+  void Prefetch(std::size_t h) const { __builtin_prefetch(&m_Slots[h & (m_Slots.size() - 1)]); }
 
  private:
   struct Slot {
@@ -81,6 +87,40 @@ class OriginMap {
   }
   std::vector<Slot> m_Slots;
 };
+
+// An object with the hash of its origin id (null when it has none).
+struct Keyed {
+  CQNObject* object;
+  std::size_t hash;
+};
+
+// The lines of the object's head and of its origin id and image (the
+// image pointer follows the origin id).
+void PrefetchObject(CQNObject* o) {
+  const BYTE* id = o->GetOriginIdPtr();
+  __builtin_prefetch(o);
+  __builtin_prefetch(id);
+  __builtin_prefetch(id + kOriginIdBytes + sizeof(void*) - 1);
+}
+
+// The resolver's objects in its order.
+std::vector<CQNObject*> ObjectsOf(CQNRefResolver* resolver) {
+  std::vector<CQNObject*> out;
+  out.reserve(resolver->GetObjectCount());
+  for (CQNObject* o = resolver->GetFirstObject(); o != nullptr; o = resolver->GetNextObject())
+    out.push_back(o);
+  return out;
+}
+
+// Calls fn for each object in order.
+template <typename Fn>
+void Visit(const std::vector<CQNObject*>& objects, Fn fn) {
+  const std::size_t n = objects.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k + kAhead < n) PrefetchObject(objects[k + kAhead]);
+    fn(objects[k]);
+  }
+}
 
 // Calls fn for every object an iterator of the object yields (class 0:
 // every class).
@@ -278,23 +318,42 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
     CQNRefResolver* resolver = postUnit->GetResolver();
     if (resolver == nullptr) return NoResolver();
     OriginMap byOrigin(resolver->GetObjectCount());
+    const std::vector<CQNObject*> postObjects = ObjectsOf(resolver);
     {
       Stage s("CQNUpdateScript::Build() - building origin id maps");
       Stage t("Time to build maps");
-      for (CQNObject* o = resolver->GetFirstObject(); o != nullptr;
-           o = resolver->GetNextObject()) {
+      std::vector<Keyed> keyed;
+      keyed.reserve(postObjects.size());
+      Visit(postObjects, [&](CQNObject* o) {
         o->PrepareForDiff();
-        if (!o->IsOriginIdNull()) byOrigin.Put(o);
+        if (!o->IsOriginIdNull()) keyed.push_back({o, HashOf(o->GetOriginIdPtr())});
+      });
+      for (std::size_t k = 0; k < keyed.size(); ++k) {
+        if (k + kAhead < keyed.size()) byOrigin.Prefetch(keyed[k + kAhead].hash);
+        byOrigin.Put(keyed[k].object, keyed[k].hash);
       }
     }
     CQNPersistenceUnit* preUnit = UnitOf(preImage);
     if (preUnit == nullptr || preUnit->GetResolver() == nullptr) return NoResolver();
     CQNRefResolver* preResolver = preUnit->GetResolver();
+    const std::vector<CQNObject*> preObjects = ObjectsOf(preResolver);
     {
       Stage s("CQNUpdateScript::Build() - matching and comparing objects");
-      for (CQNObject* o = preResolver->GetFirstObject(); o != nullptr;
-           o = preResolver->GetNextObject()) {
-        CQNObject* m = o->IsOriginIdNull() ? nullptr : byOrigin.Get(o->GetOriginIdPtr());
+      // The pre-image objects' keys first (nothing below changes them),
+      // so the map's slots can be asked for ahead of the lookups.
+      std::vector<Keyed> keyed;
+      keyed.reserve(preObjects.size());
+      Visit(preObjects, [&](CQNObject* o) {
+        keyed.push_back({o, o->IsOriginIdNull() ? 0 : HashOf(o->GetOriginIdPtr())});
+      });
+      for (std::size_t k = 0; k < keyed.size(); ++k) {
+        if (k + kAhead < keyed.size()) {
+          byOrigin.Prefetch(keyed[k + kAhead].hash);
+          PrefetchObject(keyed[k + kAhead].object);
+        }
+        CQNObject* o = keyed[k].object;
+        CQNObject* m =
+            o->IsOriginIdNull() ? nullptr : byOrigin.Get(o->GetOriginIdPtr(), keyed[k].hash);
         o->SetImage(m);
         if (m == nullptr) continue;
         const TVRCOMP r = m->Compare(o, 1);
@@ -319,36 +378,32 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
                                 kOriginIdBytes) != 0 &&
                     preUnit->IsFilteredBySubmodel(preOwn);
     }
-    CQNRefResolver* postResolver = postUnit->GetResolver();
     {
       Stage s("CQNUpdateScript::Build() - building creation records");
       const SHORT modelClass = submodeling ? QNClassNames::_ModelId() : 0;
-      for (CQNObject* c = postResolver->GetFirstObject(); c != nullptr;
-           c = postResolver->GetNextObject()) {
-        if (c->GetImage() != nullptr) continue;
+      Visit(postObjects, [&](CQNObject* c) {
+        if (c->GetImage() != nullptr) return;
         if (resetNewIds) c->SetId(0);
         if (submodeling && ((modelClass != 0 && c->GetClass() == modelClass) ||
                             HasDefaultObjectOnChain(c)))
-          continue;
+          return;
         MakeCreate(c, this, 0);
-      }
+      });
     }
     {
       Stage s("CQNUpdateScript::Build() - building update records");
-      for (CQNObject* c = postResolver->GetFirstObject(); c != nullptr;
-           c = postResolver->GetNextObject()) {
+      Visit(postObjects, [&](CQNObject* c) {
         CQNObject* i = c->GetImage();
         if (i != nullptr && i->IsModified(c)) Transform(i, c, this);
-      }
+      });
     }
     {
       Stage s("CQNUpdateScript::Build() - building delete records");
-      for (CQNObject* o = preResolver->GetFirstObject(); o != nullptr;
-           o = preResolver->GetNextObject()) {
-        if (o->GetImage() != nullptr || !WantsDelete(o, noDeletes)) continue;
-        if (submodeling && preUnit->IsFilteredBySubmodel(o)) continue;
+      Visit(preObjects, [&](CQNObject* o) {
+        if (o->GetImage() != nullptr || !WantsDelete(o, noDeletes)) return;
+        if (submodeling && preUnit->IsFilteredBySubmodel(o)) return;
         CQNObject::m_pClassFactory->CreateDoDelete(o, this);
-      }
+      });
     }
     {
       Stage s("CQNUpdateScript::Build() - filtering records");

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "reportdata/resulttable/tests/rtm_test_util.h"
 
@@ -303,6 +304,53 @@ TEST_F(Core, TruncateRemovesLastRowsAndLeavesNothingForNewRows) {
   EXPECT_EQ(rtm_get_nrow(r), 0u);
   EXPECT_EQ(rtm_is_null(0, r), 0);
   EXPECT_EQ(Text(1, r), "");
+}
+
+TEST_F(Core, ReservedRowsReadAsRowsFilledWithoutReserving) {
+  // Two like tables (a row cache, a column that starts null, numbers,
+  // texts and times), one reserved before its first row and again past
+  // its rows; filled alike, every cell reads alike.
+  auto make = [](bool reserve) {
+    HRTM t = rtm_create(reserve ? "reserved" : "plain", 4, 4);
+    rtm_col_add(t, RTM_COL_LONG, "N");
+    rtm_col_add(t, RTM_COL_STRING, "S");
+    rtm_col_init_null(t, rtm_col_add(t, RTM_COL_SHORT, "Null"));
+    rtm_col_add(t, RTM_COL_TIME, "T");
+    if (reserve) rtm_reserve_rows(t, 3);
+    for (int i = 0; i < 40; ++i) {
+      if (reserve && i == 20) rtm_reserve_rows(t, 1000);
+      const HRTMROW r = rtm_row_add(t);
+      rtm_row_set(t, r, 0, RtmValue::Number(i * 7));
+      if (i % 3 != 0) rtm_row_set(t, r, 1, RtmValue::Text(std::string(i, 'x').c_str()));
+      if (i % 5 == 0) rtm_row_set(t, r, 2, RtmValue::Number(i));
+      if (i % 4 == 0) {
+        RtmTime when{};
+        when.tm_year = 100 + i;
+        rtm_row_set(t, r, 3, RtmValue::Time(&when));
+      }
+    }
+    return t;
+  };
+  const HRTM plain = make(false);
+  const HRTM reserved = make(true);
+  ASSERT_EQ(rtm_get_nrows(reserved), 40u);
+  for (DWORD i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_EQ(rtm_is_null(c, Row(reserved, i)), rtm_is_null(c, Row(plain, i))) << c;
+      EXPECT_EQ(rtm_row_val_size(c, Row(reserved, i)), rtm_row_val_size(c, Row(plain, i))) << c;
+    }
+    EXPECT_EQ(Num(0, Row(reserved, i)), Num(0, Row(plain, i)));
+    EXPECT_EQ(Text(1, Row(reserved, i)), Text(1, Row(plain, i)));
+    EXPECT_EQ(Num(2, Row(reserved, i)), Num(2, Row(plain, i)));
+    const RtmTime* a = rtm_row_val(3, Row(reserved, i)).AsTime();
+    const RtmTime* b = rtm_row_val(3, Row(plain, i)).AsTime();
+    EXPECT_EQ(a != nullptr ? a->tm_year : -1, b != nullptr ? b->tm_year : -1);
+  }
+  // No table: nothing happens.
+  rtm_reserve_rows(0, 10);
+  rtm_reserve_rows(77, 10);
+  EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(Core, RowPrevAndNextStopAtTheEnds) {

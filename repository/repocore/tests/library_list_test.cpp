@@ -321,8 +321,8 @@ class LibraryServerTest : public LibraryListTest, public ::testing::WithParamInt
  protected:
   void SetUp() override {
     LibraryListTest::SetUp();
-    const std::filesystem::path shipped =
-        std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
+    shipped_ = std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
+    const std::filesystem::path& shipped = shipped_;
     pm::dbtest::UsePrivateOdbcConfiguration();
     std::string why;
     if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db_, &why)) GTEST_SKIP() << why;
@@ -353,6 +353,9 @@ class LibraryServerTest : public LibraryListTest, public ::testing::WithParamInt
   void TearDown() override {
     CQNObject::SetCurrentRepository(nullptr);
     repository_.reset();
+    // A repository object that loaded the server's system tables set the
+    // class and action numbers of the process.
+    CQNRepository::ResetStatics();
     CQNObject::m_CurrentServer = nullptr;
     CQNObject::m_QueryServer = nullptr;
     if (proc_ != nullptr) proc_->Close();
@@ -401,6 +404,8 @@ class LibraryServerTest : public LibraryListTest, public ::testing::WithParamInt
     }
   }
 
+  // The folder of the library's server scripts and query files.
+  std::filesystem::path shipped_;
   pm::dbtest::FreshDatabase db_;
   std::unique_ptr<ScopedQueryFolder> folder_;
   std::unique_ptr<CQNServerProc> proc_;
@@ -616,6 +621,89 @@ TEST_P(LibraryServerTest, TheCataloguesQueriesBuildTheTreeAndArchiveTheTraceLog)
   EXPECT_EQ(rtm_row_val(event, rtm_nth_row(segments[1].tables[7], 0)).AsLong(), 2);
   pm::repocore::FreeArchiveSegments(segments);
   Release(library);
+}
+
+// Objects of the classes the base factory leaves to the client, made as
+// plain objects; current while it lives.
+class ModelFactory : public CQNClassFactory {
+ public:
+  ModelFactory() { CQNObject::SetCurrentClassFactory(this); }
+  ~ModelFactory() override { CQNObject::SetCurrentClassFactory(nullptr); }
+  CQNObject* CreateObject(SHORT classId, CQNObject* context, CQNFactoryContext* made) override {
+    return new CQNBaseObject(static_cast<unsigned short>(classId), made->m_strName.c_str(),
+                             context, made->m_nId);
+  }
+};
+
+// An object list of a table: a repository object of its own at the root,
+// then every object below its container, each with its depth, container
+// and access. The root is a second repository object: it opens
+// the repository's database over a query connection of its own and loads
+// its system tables from the server, so the server needs the installed
+// metadata and query catalogue, and the repository the name of its
+// database.
+TEST_P(LibraryServerTest, AnObjectListHangsEachObjectBelowItsContainer) {
+  const std::string queries =
+      std::string("QuillonQuery") + (GetParam() == Backend::kSQLite ? ".SQ3" : ".PGS");
+  for (const std::string& name : {std::string("QuillonMetaData.SQL"), queries})
+    std::filesystem::copy_file(shipped_ / name, folder_->Folder() / name);
+  ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonMetaData"), 0);
+  ASSERT_EQ(repository_->ServerLoadQueries("QuillonQuery"), 0) << LastLogged();
+  ASSERT_NO_FATAL_FAILURE(LoadCatalogue());
+  repository_->SetName(GetParam() == Backend::kSQLite ? "main" : "public");
+  ModelFactory models;
+  // The installed metadata's classes: 2 libraries, 6 models.
+  for (const char* row : {"100, 2, 'Models', 0", "101, 2, 'Other', 0", "102, 6, 'model', 100",
+                          "103, 6, 'inner', 102"})
+    ASSERT_TRUE(Run(std::string("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, "
+                                "ContainerId) VALUES (") + row + ")"));
+  HRTM table = rtm_create("Objects", 0, 5);
+  for (const char* column : {"ClassId", "ObjectId", "ContainerId"})
+    rtm_col_add(table, RTM_COL_LONG, column);
+  rtm_col_add(table, RTM_COL_STRING, "ObjectName");
+  rtm_col_add(table, RTM_COL_LONG, "AccessMode");
+  // The libraries first, as the catalogue's map queries give them (a
+  // library row keeps an attach id already set); 104 names a container
+  // that is not listed.
+  for (const std::vector<LONG>& r : std::vector<std::vector<LONG>>{{2, 100, 0, 3},
+                                                                   {2, 101, 0, 2},
+                                                                   {6, 102, 100, 1},
+                                                                   {6, 103, 102, 4},
+                                                                   {6, 104, 99, 1}}) {
+    const HRTMROW row = rtm_row_add(table);
+    rtm_row_set(table, row, 0, RtmValue::Number(r[0]));
+    rtm_row_set(table, row, 1, RtmValue::Number(r[1]));
+    rtm_row_set(table, row, 2, RtmValue::Number(r[2]));
+    rtm_row_set(table, row, 3, RtmValue::Text("x"));
+    rtm_row_set(table, row, 4, RtmValue::Number(r[3]));
+  }
+  CQNList* list = factory.CreateList("Object", "Objects", nullptr);
+  ASSERT_EQ(list->ListObjects(table, 0), 0) << LastLogged();
+  rtm_delete(table);
+  // Members in the order made (the chain holds the last one first): the
+  // root, then depth first; each with its depth, container and access.
+  std::vector<std::string> tree;
+  for (int i = list->GetSize() - 1; i >= 0; --i) {
+    CQNObject* o = list->GetAt(i);
+    tree.push_back(std::string(o->GetName()) + " " + std::to_string(o->GetId()) + " d" +
+                   std::to_string(o->GetWord()) + " p" + std::to_string(o->GetParentId()) + " a" +
+                   std::to_string(o->GetAccessMode()));
+    if (i != list->GetSize() - 1) EXPECT_TRUE(o->IsOpen()) << o->GetName();
+  }
+  const char* root = GetParam() == Backend::kSQLite ? "main" : "public";
+  EXPECT_EQ(tree, (std::vector<std::string>{std::string(root) + " 0 d0 p0 a0",
+                                            "Models 100 d1 p0 a3", "model 102 d2 p100 a1",
+                                            "inner 103 d3 p102 a4", "Other 101 d1 p0 a2"}));
+  CQNObject* first = list->GetAt(list->GetSize() - 1);
+  EXPECT_NE(dynamic_cast<CQNRepository*>(first), nullptr) << "a repository object of its own";
+  EXPECT_NE(first, repository_.get());
+  // Closing the list ends the root too (it is marked open, though it has no
+  // session of its own), with its query connection.
+  const DWORD rootHandle = first->GetHandle();
+  list->Close(0);
+  EXPECT_FALSE(CQNObject::IsValidObject(rootHandle));
+  EXPECT_EQ(list->GetSize(), 0);
+  Release(list);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LibraryServerTest,

@@ -173,6 +173,30 @@ TEST_F(LibraryTreeTest, ObjectsFollowTheirParentsWithAccessesAndLibrariesGoByThe
   EXPECT_EQ(Rows(plain)[2], "M1/2/1/0/-");
 }
 
+TEST_F(LibraryTreeTest, ARepeatedIdHasItsChildrenBelowItsFirstRowOnly) {
+  HRTM input = Keep(Input({{10, "L1", kLib, 0, 0},
+                           {20, "M", kModel, 10, 0},
+                           {20, "M-again", kModel, 10, 0},
+                           {30, "D", kDiagram, 20, 0}}));
+  HRTM tree = Keep(pm::repocore::BuildLibraryTree(repository.get(), input, 0));
+  EXPECT_EQ(Rows(tree), (std::vector<std::string>{"Models/0/-/0/-", "L1/1/0/0/-", "M/2/1/0/-",
+                                                  "D/3/2/0/-", "M-again/2/1/0/-"}));
+  // Twelve levels of two rows of one id, each level's below the id above:
+  // the subtrees are not repeated (8,191 rows otherwise, doubling with each
+  // level), one row per input row.
+  std::vector<Obj> chain;
+  for (LONG level = 0; level < 12; ++level)
+    for (int copy = 0; copy < 2; ++copy)
+      chain.push_back({100 + level, copy == 0 ? "a" : "b", kModel, level == 0 ? 0 : 99 + level, 0});
+  HRTM deep = Keep(pm::repocore::BuildLibraryTree(repository.get(), Keep(Input(chain)), 0));
+  EXPECT_EQ(rtm_get_nrows(deep), 25u);
+  // A rebuild reads the tree's repeated rows alike.
+  HRTM rebuilt = 0;
+  ASSERT_EQ(LibraryTreesUpdate(repository->GetHandle(), tree, &rebuilt), 0);
+  Keep(rebuilt);
+  EXPECT_EQ(Rows(rebuilt), Rows(tree));
+}
+
 TEST_F(LibraryTreeTest, CellsAreCopiedOnlyWhenNotNullAndUpdatedGoesWithItsUser) {
   HRTM input = Keep(Input({{10, "L1", kLib, 0, 0}, {20, "M1", kModel, 10, 0}}));
   HRTMROW m1 = rtm_nth_row(input, 1);

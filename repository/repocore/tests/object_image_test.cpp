@@ -13,6 +13,7 @@
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/tests/base_fixture.h"
+#include "repository/repocore/tests/record_kinds.h"
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repomodels/tests/update_fixture.h"
 
@@ -131,9 +132,7 @@ class ImageTest : public update_test::UpdateTest {
     // string properties are kept out of it and read as texts here.
     repo->BuildLookups();
     CQNRepository::m_nEntity_Class = kEntity;
-    CQNRepository::m_nDoSetProperty = 5;
-    CQNRepository::m_nDoSetPhysicalProp = 6;
-    CQNRepository::m_nDoSetProfileAssignment = 8;
+    repocore_test::NumberRecordKinds();
     CQNObject::SetCurrentRepository(repo);
   }
   void TearDown() override {

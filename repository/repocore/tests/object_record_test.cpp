@@ -6,11 +6,8 @@
 #include <new>
 
 #include "repository/repocore/qn_repository.h"
+#include "repository/repocore/tests/object_test_access.h"
 #include "repository/repocore/tests/repocore_fixture.h"
-
-struct CQNObjectTestAccess {
-  static const SHORT* Mark(const CQNObject& o) { return &o.m_nValid; }
-};
 
 namespace repocore_test {
 namespace {

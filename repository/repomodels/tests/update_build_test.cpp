@@ -14,6 +14,7 @@
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/server_road.h"
+#include "repository/repocore/tests/record_kinds.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repomodels/match_semantic_registry.h"
@@ -112,16 +113,7 @@ class BuildTest : public repocore_test::RepoCoreTest {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
-    CQNRepository::m_nDoNothing = 0;
-    CQNRepository::m_nDoCreate = 1;
-    CQNRepository::m_nDoDelete = 2;
-    CQNRepository::m_nDoAddMember = 3;
-    CQNRepository::m_nDoRemoveMember = 4;
-    CQNRepository::m_nDoSetProperty = 5;
-    CQNRepository::m_nDoSetPhysicalProp = 6;
-    CQNRepository::m_nDoSetPermission = 7;
-    CQNRepository::m_nDoSetProfileAssignment = 8;
-    CQNRepository::m_nDoSetFeature = 9;
+    repocore_test::NumberRecordKinds();
     CQNObject::SetCurrentClassFactory(&factory);
     pm::repocore::ObjectNamingCalls naming;
     naming.propertyId = [](CQNObject*, const char* name) -> unsigned short {
@@ -367,6 +359,37 @@ TEST_F(BuildTest, SubmodelingMakesNoCreateUnderADefaultObject) {
   }
 }
 
+TEST_F(BuildTest, SubmodelingMakesNoCreateForModelClassObjects) {
+  // The repository names the folder class "002 Model": folders are model
+  // objects. Only the model object itself is passed over; what it holds is
+  // created (it is no default object).
+  repocore_test::RepositoryPtr repository = repocore_test::MakeRepository();
+  repository->UseClassTable(
+      repocore_test::MakeClassTable({{kFolderClass, "002 Model", 0, 1, 0, 0}}));
+  CQNObject::SetCurrentRepository(repository.get());
+  QNClassNames::ResetIds();
+  ASSERT_EQ(QNClassNames::_ModelId(), kFolderClass);
+  CQNObject::SetCurrentRepository(nullptr);
+  for (DWORD flags : {0u, 2u, 3u}) {
+    SCOPED_TRACE(flags);
+    HashUnit* pre = Unit({{"Old", 10, -1, kItemClass, 1}}, 90);
+    pre->filtered = true;
+    HashUnit* post = Unit({{"Plain", 0, -1, kItemClass, 3},
+                           {"Sub", 0, -1, kFolderClass, 5},
+                           {"Inside", 0, 1, kItemClass, 6}},
+                          91);
+    ASSERT_EQ(Build(pre, post, 0, 0, flags), 0);
+    const std::vector<std::string> expected =
+        flags == 0 ? std::vector<std::string>{"Delete Old", "Create Plain ", "Create Sub ",
+                                              "Create Inside "}
+                   : std::vector<std::string>{"Delete Old", "Create Plain ", "Create Inside "};
+    EXPECT_EQ(Lines(), expected);
+  }
+  QNClassNames::ResetIds();
+  CQNRepository::ResetStatics();
+  repocore_test::NumberRecordKinds();
+}
+
 TEST_F(BuildTest, AUnitWithoutResolverAnswers2WithNoRecord) {
   HashUnit* post = Unit({{"A", 0}});
   // The pre-image is no unit at all.
@@ -511,6 +534,23 @@ TEST_F(BuildTest, UpdatePreImageCopiesCreatesAndDropsDeletes) {
   EXPECT_EQ(copy->GetImage(), nullptr) << "the copy's link is cleared at the end";
   EXPECT_EQ(copy->GetClientHandle(), reinterpret_cast<void*>(0x9));
   EXPECT_EQ(post[1]->copyFlags, 4u);
+}
+
+TEST_F(BuildTest, UpdatePreImageTakesAKeptRenameOnly) {
+  for (const bool cancelled : {false, true}) {
+    SCOPED_TRACE(cancelled);
+    std::vector<Probe*> pre = Image({{"Old", 1}});
+    std::vector<Probe*> post = Image({{"New", 1}});
+    ASSERT_EQ(Build(Root(roots.size() - 2), Root(roots.size() - 1)), 0);
+    ASSERT_EQ(Lines(), (std::vector<std::string>{"Change Old name to {\\bNew\\}"}));
+    if (cancelled) Records()[0]->CancelWithChildren(nullptr, kUpdUserCancel);
+    EXPECT_EQ(script->UpdatePreImage(), 0);
+    // The pre-image holds what is stored now: the new name after the
+    // rename ran (the transformation without a script takes the name), the
+    // old one when the rename was cancelled.
+    EXPECT_STREQ(pre[0]->GetName(), cancelled ? "Old" : "New");
+    EXPECT_STREQ(post[0]->GetName(), "New");
+  }
 }
 
 TEST_F(BuildTest, ThePhysicalPropertyStepLinksTheReferencedObjectsCreate) {

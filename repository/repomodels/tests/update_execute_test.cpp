@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "repository/repocore/client_object.h"
+#include "repository/repocore/tests/object_test_access.h"
 #include "repository/repomodels/tests/update_fixture.h"
 
 namespace update_test {
@@ -187,6 +188,17 @@ TEST_F(ExecuteTest, ClientHandlesAndTheInterfaceHook) {
   Obj fresh("fresh");
   fresh.SetImage(&b);
   EXPECT_EQ(fresh.GetClientHandle(), reinterpret_cast<void*>(0x20)) << "the image's answers";
+  // Without the live object's mark no handle is answered, neither its own
+  // stored one nor its image's.
+  Obj marked("marked");
+  marked.SetClientHandle(reinterpret_cast<void*>(0x30));
+  for (Obj* o : {&marked, &fresh}) {
+    CQNObjectTestAccess::SetMark(*o, kQNObjectDestroyed);
+    EXPECT_EQ(o->GetClientHandle(), nullptr) << o->GetName();
+    CQNObjectTestAccess::SetMark(*o, kQNObjectValid);
+  }
+  EXPECT_EQ(marked.GetClientHandle(), reinterpret_cast<void*>(0x30));
+  EXPECT_EQ(fresh.GetClientHandle(), reinterpret_cast<void*>(0x20));
   // WindowSetPhysicalProps goes on past a value the client refuses.
   Client c("c");
   c.SetPhysicalProp(12u, "x", 0, 1);

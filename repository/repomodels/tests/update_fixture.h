@@ -11,6 +11,7 @@
 #include "repository/repocore/base_object.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/phys_prop_handler.h"
+#include "repository/repocore/tests/record_kinds.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repomodels/semantic_registry.h"
 #include "repository/repomodels/update_display.h"
@@ -66,16 +67,7 @@ class UpdateTest : public repocore_test::RepoCoreTest {
  public:
   void SetUp() override {
     RepoCoreTest::SetUp();
-    CQNRepository::m_nDoNothing = 0;
-    CQNRepository::m_nDoCreate = 1;
-    CQNRepository::m_nDoDelete = 2;
-    CQNRepository::m_nDoAddMember = 3;
-    CQNRepository::m_nDoRemoveMember = 4;
-    CQNRepository::m_nDoSetProperty = 5;
-    CQNRepository::m_nDoSetPhysicalProp = 6;
-    CQNRepository::m_nDoSetPermission = 7;
-    CQNRepository::m_nDoSetProfileAssignment = 8;
-    CQNRepository::m_nDoSetFeature = 9;
+    repocore_test::NumberRecordKinds();
     CQNRepository::m_nLibraryClass = 40;
     CQNObject::SetCurrentClassFactory(&factory);
   }
