@@ -42,8 +42,8 @@ constexpr unsigned kNote = 60;
 class BenchRepository : public CQNPluginRepository {
  public:
   BenchRepository() : CQNPluginRepository("Rep", nullptr) {}
-  void PopulateClientPropertyTypes() override {}
-  void PopulateClientObjectTypes() override {}
+  void PopulateClientPropertyTypes(HRTM) override {}
+  void PopulateClientObjectTypes(HRTM) override {}
   void PopulateClientPropertyUsages() override {}
   CString GetClientInfoText() override { return ""; }
   CString GetAppDataDirectory() override { return ""; }
