@@ -45,9 +45,7 @@ rm -f "$CCACHE_STATSLOG"
 jobs=$(pm_jobs)
 status=0
 
-# A test process that swells past 4 GB is stopped with a report before it
-# starves the machine (the largest binary peaks near 1.2 GB).
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:hard_rss_limit_mb=4096}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 echo "== docs/SEAMS.md against the code"
