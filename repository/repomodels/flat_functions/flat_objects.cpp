@@ -781,8 +781,18 @@ HRTM QNQueryExecute(DWORD repository, const char* name, CArray<CString>* paramet
     CQNRepository* r = Repo(repository);
     if (r == nullptr) return 0;
     HRTM table = 0;
-    CQNObject::ServerExecuteQuery(name, nullptr, &table, rowsPerBlock,
-                                  reinterpret_cast<unsigned long>(parameters), r, callback,
+    // The archive reports take their parameter as the archive's file name:
+    // they get the first text of the list.
+    unsigned long object = reinterpret_cast<unsigned long>(parameters);
+    for (unsigned short i = 3; name != nullptr && i <= 5 && i < CQNObject::m_nRetrieveFunctionCount;
+         ++i) {
+      if (std::strcmp(CQNObject::m_RetrieveFunctionTable[i].name, name) == 0) {
+        object = parameters != nullptr && !parameters->empty()
+                     ? reinterpret_cast<unsigned long>((*parameters)[0].c_str())
+                     : 0;
+      }
+    }
+    CQNObject::ServerExecuteQuery(name, nullptr, &table, rowsPerBlock, object, r, callback,
                                   nullptr, nullptr, 0);
     return table;
   });
