@@ -26,7 +26,6 @@ class CQNUpdateDisplay;
 class CQNUpdateScript;
 struct AppServerInfo;
 struct ARCHIVE_HEADER;
-class CKWAbstractQueryCallback;
 
 // The build of this repository layer that the build check compares.
 inline constexpr DWORD kQNLayerBuild = 4415;
@@ -44,6 +43,13 @@ using QNStatusProc = void (*)(const char*);
 using QNMasterDbProc = int (*)(char*);
 // The application's update callback handed to QNObjectUpdate.
 using QNObjectUpdateProc = void*;
+
+// The query callback of the export: it writes each row of a table into the
+// export file (a section begun at the first row) and keeps none.
+class REPOOBJECTS_API CQNImporExportCallback : public CKWAbstractQueryCallback {
+ public:
+  LONG Filter(DWORD rowLow, DWORD rowHigh, void* data) override;
+};
 
 extern "C" {
 
@@ -371,9 +377,10 @@ REPOOBJECTS_API int QNLockGroupUnlock(DWORD lockId);
 REPOOBJECTS_API void QNLockFailAddMessage(DWORD objectId, CString* message);
 
 // --- Model-object listing ---
-REPOOBJECTS_API HRTM QNCllbckGetModelObjects(DWORD first, CString* path, CString* stamp);
-REPOOBJECTS_API TVRRC QNCllbckGetModelObjectsFiltered(DWORD first, CString* path,
-                                                      CString* stamp,
+// The path is taken by value; the stamp is the caller's text of its last
+// successful call, compared and updated here.
+REPOOBJECTS_API HRTM QNCllbckGetModelObjects(DWORD first, CString path, CString& stamp);
+REPOOBJECTS_API TVRRC QNCllbckGetModelObjectsFiltered(DWORD first, CString path, CString& stamp,
                                                       CKWAbstractQueryCallback* filter,
                                                       void* data);
 
@@ -415,6 +422,13 @@ REPOOBJECTS_API FlatPartnerCalls SetFlatPartnerCalls(FlatPartnerCalls calls);
 // The merge option pair QNSetCurrentMergeOption stores for the inverse
 // execution.
 REPOOBJECTS_API extern WORD g_currentMergeOption[2];
+
+// The tables of the older schema generation that the export writes, in
+// file order; the import takes no other.
+inline constexpr int kExportTableCount = 26;
+REPOOBJECTS_API extern const char* const kExportTables[kExportTableCount];
+// The index of the name in the list (exact), -1 for another name.
+REPOOBJECTS_API int ExportTableIndex(const char* name);
 
 // Tests: the flat set's own state back to its start (partner defaults, the
 // merge-result destination, the export file).
