@@ -26,14 +26,8 @@ CQNLibraryArchive* CQNClassFactory::CreateLibraryArchive(const char* name, CQNOb
                                                          DWORD id) {
   return new CQNLibraryArchive(name, context, id);
 }
-CQNSubjectArea* CQNClassFactory::CreateSubjectArea(const char*, CQNObject*, DWORD) {
-  return nullptr;
-}
 CQNReportDef* CQNClassFactory::CreateReportDef(const char* name, CQNObject* context, DWORD id) {
   return new CQNReportDef(name, context, id);
-}
-CQNEditSubjectArea* CQNClassFactory::CreateEditSubjectArea(const char*, CQNObject*, DWORD) {
-  return nullptr;
 }
 // A list of the kind (first) with a name (second).
 CQNList* CQNClassFactory::CreateList(const char* kind, const char* name, CQNObject* context) {
@@ -64,7 +58,6 @@ CQNSubjectAreaIterator* CQNClassFactory::CreateSubjectAreaIterator(CQNSubjectAre
 CQNListIterator* CQNClassFactory::CreateListIterator(CQNList* list, WORD order, LONG depth) {
   return new CQNListIterator(list, order, depth);
 }
-CQNClientUpdateScript* CQNClassFactory::CreateClientUpdateScript() { return nullptr; }
 CQNSubjectAreaList* CQNClassFactory::CreateSubjectAreaList(const char* kind, const char* name,
                                                            CQNObject* context) {
   return new CQNSubjectAreaList(kind, name, context);

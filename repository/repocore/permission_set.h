@@ -3,7 +3,9 @@
 // for one user whether an action on an object of a class is permitted,
 // from three tables it loads once (the objects' container contexts, the
 // permission types and all the user's permissions), without loading any
-// object. QNOQuillon hands sets out and keeps the class metadata.
+// object. QNOQuillon (repository/repomodels/quillon.h) hands sets out and
+// keeps the class metadata they climb. Copies of a set share its tables;
+// the last holder frees them.
 #include <memory>
 
 #include "repoobjects_export.h"
@@ -31,8 +33,10 @@ class REPOOBJECTS_API QNOPermissionSet : public QNOPermissionSetI {
   QNOPermissionSet(unsigned long user, HRTM containerContexts, HRTM permissionTypes,
                    HRTM permissions);
   ~QNOPermissionSet() override;
-  QNOPermissionSet(const QNOPermissionSet&) = delete;
-  QNOPermissionSet& operator=(const QNOPermissionSet&) = delete;
+  // The user, the (shared) tables, the reference count, the counts and the
+  // flag as they are.
+  QNOPermissionSet(const QNOPermissionSet& other);
+  QNOPermissionSet& operator=(const QNOPermissionSet& other);
 
   void AddReference() override { ++m_nReferences; }
   // The set deletes itself with its last reference.
@@ -55,35 +59,29 @@ class REPOOBJECTS_API QNOPermissionSet : public QNOPermissionSetI {
  private:
   bool IsPermissionTarget(unsigned short classId) const;
   void Free();
+  // One loaded table, freed with its last holder.
+  struct Table {
+    explicit Table(HRTM table) : handle(table) {}
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+    HRTM handle;
+  };
+  using SharedTable = std::shared_ptr<const Table>;
+  static HRTM Handle(const SharedTable& table) { return table != nullptr ? table->handle : 0; }
   // Keeps the table when it has rows and the columns read (else frees
   // it); its row count.
-  static DWORD Keep(HRTM& field, HRTM table, int columns);
+  static DWORD Keep(SharedTable& field, HRTM table, int columns);
+  // Runs a query of the current repository into the field.
+  static DWORD Load(const char* name, SharedTable& field, unsigned long argument, int columns);
 
   unsigned long m_nUser;
-  HRTM m_hContainerContexts = 0;
-  HRTM m_hPermissionTypes = 0;
-  HRTM m_hPermissions = 0;
+  SharedTable m_hContainerContexts;
+  SharedTable m_hPermissionTypes;
+  SharedTable m_hPermissions;
   long m_nReferences = 1;
   DWORD m_nContainerContextRows = 0;
   DWORD m_nPermissionTypeRows = 0;
   DWORD m_nPermissionRows = 0;
-};
-
-// The repository's class metadata as the narrow interface sees it.
-class REPOOBJECTS_API QNOMetadataI : public QNReferenceCountedI {
- public:
-  // The parent class of a class (0 when it is not listed).
-  virtual unsigned short ParentClassId(unsigned short classId) const = 0;
-};
-
-class REPOOBJECTS_API QNOQuillon {
- public:
-  // A new set for the user, reference count 1 (the caller releases it).
-  static QNOPermissionSetI* Permissions(unsigned long user);
-  // The metadata of the repository ("Get Metadata": class id, parent class
-  // id), loaded on first use and kept while the repository lives; the
-  // current repository's for null. Null without a repository.
-  static QNOMetadataI* Metadata(CQNRepository* repository);
-  // Forgets the kept metadata (the next call loads it again).
-  static void ForgetMetadata();
+  BYTE m_nFlag = 0;
 };

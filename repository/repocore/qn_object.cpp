@@ -20,6 +20,7 @@
 #include "repository/repocore/qn_timer.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit_map.h"
+#include "repository/repomodels/quillon.h"
 #include "repository/repomodels/update_records.h"
 
 unsigned CQNObject::m_nObjects = 0;
@@ -746,7 +747,7 @@ void ResetRepositoryCore() {
   SetApplicationBindingCalls({});
   SetAppCallbackUnitCalls({});
   QNClassNames::ResetIds();
-  QNOQuillon::ForgetMetadata();
+  QNOQuillon::Terminate();
   SetDebugDumpCalls({});
   ResetDebugDump();
   SetApplicationProfile(nullptr);

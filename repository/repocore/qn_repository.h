@@ -235,6 +235,9 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   void CacheScriptActions();
   // Steps after a load: column numbers, row maps, class and action ids.
   void BuildLookups();
+  // Counts the builds of the lookups: it changes whenever the class table
+  // is read again (the narrow interface's metadata rereads then).
+  DWORD ClassTableGeneration() const { return m_nClassTableGeneration; }
   // Fills both maps from the table (client id column -1: none).
   static void BuildNameSysLookups(HRTM& table, CQNMapSysIdToRow& idMap,
                                   CMapStringToRtmRow& nameMap, int idColumn, int nameColumn,
@@ -559,6 +562,7 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   CString m_strRoleName;
   CQNUser* m_pLoggedInUser = nullptr;
   DWORD m_nSessionId = 0;
+  DWORD m_nClassTableGeneration = 0;
   int m_bTiming = 0;
   int m_bMergeToTarget = 0;
   std::unique_ptr<CQNServerProc> m_pQueryServer;

@@ -143,6 +143,7 @@ TVRRC CQNRepository::LoadSystemTables(int, int fromFileOnly) {
 }
 
 void CQNRepository::BuildLookups() {
+  ++m_nClassTableGeneration;
   CacheClassMetaData();
   CachePropertyMetaData();
   BuildNameSysLookups(m_hClassRTM, m_ClassIdMap, m_ClassNameMap, c_nColClassId, c_nColClassName,

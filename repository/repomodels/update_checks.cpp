@@ -3,6 +3,7 @@
 // duplicate names are cancelled for security (they stay in the script,
 // shown as such, and are not carried out).
 #include "repository/repocore/qn_repository.h"
+#include "repository/repomodels/quillon.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
@@ -47,11 +48,22 @@ bool CQNDoSetPhysicalProp::WillAHackOverrideTheCancel() {
   const pm::repomodels::PhysPropMetadataCalls& calls = MetadataCalls();
   CQNRepository* repository = CQNObject::GetCurrentRepository();
   const int clientId = repository != nullptr ? repository->ClientId() : 0;
-  int flag = 0;
-  if (calls.clientPropertyFlag && calls.clientPropertyFlag(classId, m_nPropId, clientId, flag) &&
-      flag != 0)
+  if (calls.clientPropertyFlag || calls.classListed) {
+    int flag = 0;
+    if (calls.clientPropertyFlag && calls.clientPropertyFlag(classId, m_nPropId, clientId, flag) &&
+        flag != 0)
+      return true;
+    return calls.classListed && calls.classListed(m_nPropId, classId);
+  }
+  // The repository's metadata: a property the client maintains for the
+  // class, or a property-class pair of the bypass set, escapes the check.
+  QNOMetadataI* metadata =
+      repository != nullptr ? QNOQuillon::Instance()->Metadata(repository) : nullptr;
+  if (metadata == nullptr) return false;
+  if (metadata->IsClientMaintained(classId, static_cast<unsigned short>(m_nPropId),
+                                   static_cast<unsigned short>(clientId)))
     return true;
-  return calls.classListed && calls.classListed(m_nPropId, classId);
+  return !metadata->IsNotBypassed(classId, static_cast<unsigned short>(m_nPropId));
 }
 
 void CQNUpdateScript::PermissionCancel(CQNUpdate* record) {

@@ -489,7 +489,8 @@ namespace pm::repomodels {
 // repository's metadata: the flag of the client property row of (class,
 // property, client id) (false when there is no row) and whether the
 // property-class map lists the class for the property. Without installed
-// calls there is no metadata: only a read-only record is kept.
+// calls the current repository's metadata answers (QNOQuillon::Metadata:
+// its client-maintained associations and its bypass set).
 struct PhysPropMetadataCalls {
   std::function<bool(unsigned short classId, unsigned propertyId, int clientId, int& flag)>
       clientPropertyFlag;

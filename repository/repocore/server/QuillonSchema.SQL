@@ -199,6 +199,21 @@ CREATE TABLE IF NOT EXISTS qnClientInfo (
   MetaDataChanged TIMESTAMP
 )
 go
+-- The superclass of each class that has one ("Get Metadata" reads it; a
+-- class without a row has none) and the client-maintained flag of each
+-- association of a property with a class ("Get MetaProperty Associations").
+CREATE TABLE IF NOT EXISTS qnClassHierarchy (
+  ClassId SMALLINT NOT NULL PRIMARY KEY,
+  SuperClassId SMALLINT NOT NULL
+)
+go
+CREATE TABLE IF NOT EXISTS qnPropertyAssociation (
+  ClassId INTEGER NOT NULL,
+  PropertyId INTEGER NOT NULL,
+  ClientId SMALLINT NOT NULL,
+  IsClientMaintained SMALLINT NOT NULL
+)
+go
 -- On PostgreSQL the repository's schema and tables are granted to the
 -- grantee (%3, the role part of the repository name; PUBLIC when there is
 -- none): what the client reads and writes, nothing more.

@@ -192,3 +192,101 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Quillon_ClearFo
 'DELETE FROM qnProperty WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0;
 DELETE FROM qnClass WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0')
 go
+-- What the narrow interface asks of an object: its container (a unit's
+-- library), its context, class, sub-kind, version, start version, master id,
+-- name and origin id, whether it is the current version, whether a session
+-- holds an update or exclusive lock on it, and whether it is a version of a
+-- master other than itself. An unknown id is refused.
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_Info2'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Info2', NULL,
+'object int4
+container int4 out
+context int4 out
+classid int2 out
+subkind int2 out
+version int4 out
+startversion int4 out
+master int4 out
+name text out
+origin longid out
+current int2 out
+locked int2 out
+versioned int2 out',
+'INSERT INTO qnRefusal (Reason) SELECT ''no such object''
+ WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER));
+SELECT COALESCE(o.ContainerId, 0), COALESCE(o.ContextId, 0), o.ClassId, 0, o.Version,
+  COALESCE(o.StartVersion, 1), COALESCE(o.MasterId, o.ObjectId), o.ObjectName, o.OriginId,
+  CASE WHEN o.EndVersion IS NULL THEN 1 ELSE 0 END,
+  CASE WHEN EXISTS (SELECT 1 FROM qnLock l WHERE l.ObjectId = o.ObjectId
+   AND l.LockType IN (''U'', ''X'')) THEN 1 ELSE 0 END,
+  CASE WHEN o.MasterId IS NOT NULL AND o.MasterId <> o.ObjectId THEN 1 ELSE 0 END
+ INTO :container, :context, :classid, :subkind, :version, :startversion, :master, :name,
+  :origin, :current, :locked, :versioned
+ FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER)')
+go
+-- The object of an origin id (its current row first), 0 when none.
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_Find'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Find', NULL,
+'origin longid
+object int4 out',
+'SELECT COALESCE((SELECT o.ObjectId FROM qnObject o WHERE o.OriginId = :origin
+  ORDER BY CASE WHEN o.EndVersion IS NULL THEN 0 ELSE 1 END,
+   CASE WHEN o.MasterId IS NULL OR o.MasterId = o.ObjectId THEN 0 ELSE 1 END, o.ObjectId
+  LIMIT 1), 0)
+ INTO :object')
+go
+-- The object that holds a version of a unit: the row of the unit's master
+-- (the unit itself or the master it is a version of) with that version
+-- number, 0 when the master has no such version.
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_GetIdFromVersion'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_GetIdFromVersion', NULL,
+'object int4
+version int4
+id int4 out',
+'SELECT COALESCE((SELECT MIN(v.ObjectId) FROM qnObject v
+  WHERE v.Version = CAST(:version AS INTEGER)
+   AND COALESCE(v.MasterId, v.ObjectId) = (SELECT COALESCE(o.MasterId, o.ObjectId) FROM qnObject o
+    WHERE o.ObjectId = CAST(:object AS INTEGER))), 0)
+ INTO :id')
+go
+-- A current library by name (the second argument is the container, 0 for
+-- the repository), 0 when none.
+DELETE FROM qnProcedure WHERE Name = 'qn_Library_Find_ByName'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Library_Find_ByName', NULL,
+'name text
+container int4
+id int4 out',
+'SELECT COALESCE((SELECT MIN(o.ObjectId) FROM qnObject o
+  WHERE o.ObjectName = CAST(:name AS VARCHAR(128)) AND o.ClassId = 2
+   AND COALESCE(o.ContainerId, 0) = CAST(:container AS INTEGER) AND o.EndVersion IS NULL
+   AND (o.MasterId IS NULL OR o.MasterId = o.ObjectId)), 0)
+ INTO :id')
+go
+-- A current model of a class by name in a library, 0 when none.
+DELETE FROM qnProcedure WHERE Name = 'qn_Diagram_Find_ByName'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Diagram_Find_ByName', NULL,
+'name text
+library int4
+classid int2
+id int4 out',
+'SELECT COALESCE((SELECT MIN(o.ObjectId) FROM qnObject o
+  WHERE o.ObjectName = CAST(:name AS VARCHAR(128)) AND o.ContainerId = CAST(:library AS INTEGER)
+   AND o.ClassId = CAST(:classid AS INTEGER) AND o.EndVersion IS NULL
+   AND (o.MasterId IS NULL OR o.MasterId = o.ObjectId)), 0)
+ INTO :id')
+go
+-- The name of a unit's master object. An unknown id is refused.
+DELETE FROM qnProcedure WHERE Name = 'qn_PU_GetMasterName'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_PU_GetMasterName', NULL,
+'master int4
+name text out',
+'INSERT INTO qnRefusal (Reason) SELECT ''no such master''
+ WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:master AS INTEGER));
+SELECT ObjectName INTO :name FROM qnObject WHERE ObjectId = CAST(:master AS INTEGER)')
+go

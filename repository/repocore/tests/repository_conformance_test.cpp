@@ -49,6 +49,7 @@ P OutText() { return {'t', true, 0, ""}; }
 P OutTime() { return {'d', true, 0, ""}; }
 P LongId() { return {'l', false, 0, ""}; }
 P OutLongId() { return {'l', true, 0, ""}; }
+P LongIdOf(const std::string& hex) { return {'l', false, 0, hex}; }
 
 // A repository made on one backend by the shipped scripts and catalogue.
 class ShippedRepository {
@@ -164,7 +165,12 @@ class ShippedRepository {
           p = {0x2 | out, texts[i].data(), a.out ? 256 : static_cast<int>(a.text.size())};
           break;
         case 'd': p = {0x4 | out, &times[i], static_cast<int>(sizeof times[i])}; break;
-        case 'l': p = {0x40 | out, ids[i].data(), 21}; break;
+        case 'l':
+          // An input id given as hexadecimal digits (else zeros).
+          for (std::size_t b = 0; b < 21 && 2 * b + 1 < a.text.size(); ++b)
+            ids[i][b] = static_cast<BYTE>(std::stoi(a.text.substr(2 * b, 2), nullptr, 16));
+          p = {0x40 | out, ids[i].data(), 21};
+          break;
       }
     }
     CMessage::m_nMessageFlags |= kMsgNeverDisplay;
@@ -884,6 +890,87 @@ TEST_P(ShippedRepositoryTest, TheObsoleteTablesGoAndTheRepositoryStays) {
   EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM tvr_Control"), -999);
   EXPECT_EQ(CQNObject::ServerRemoveObsoleteTables("Rep"), 0) << "a second run finds nothing";
   EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnClass"), 7);
+}
+
+// The procedures and queries the narrow interface and the model opening
+// use, over a library, a model with an older version and a lock.
+TEST_P(ShippedRepositoryTest, TheNarrowInterfaceProceduresAndQueriesAnswerAlike) {
+  const std::string lib(40, 'a'), model = std::string(38, 'b') + "01";
+  for (const std::string& row :
+       {"(40, 2, 'Lib', 0, 0, '" + lib + "ff', 1, 1, NULL, 40)",
+        "(41, 6, 'Model', 40, 0, '" + model + "ff', 3, 1, NULL, 41)",
+        "(42, 6, 'Model', 40, 0, '" + model + "ff', 2, 1, 2, 41)",
+        "(43, 6, 'Model', 40, 0, '" + model + "ff', 1, 1, 1, 41)",
+        std::string("(44, 6, 'Other', 40, 0, NULL, 1, 1, NULL, 44)")})
+    ASSERT_TRUE(r_->Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, "
+                        "ContextId, OriginId, Version, StartVersion, EndVersion, MasterId) "
+                        "VALUES " + row));
+  ASSERT_TRUE(r_->Run("INSERT INTO qnLock VALUES (1, 44, 7, 'U', 'C', NULL)"));
+  ASSERT_TRUE(r_->Run("INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, ObjectId) "
+                      "VALUES (90, CURRENT_TIMESTAMP, 6, 7, 41)"));
+  ASSERT_TRUE(r_->Run("INSERT INTO qnClassHierarchy VALUES (6, 2)"));
+  ASSERT_TRUE(r_->Run("INSERT INTO qnPropertyAssociation VALUES (6, 1, 0, 1)"));
+  ASSERT_TRUE(r_->Run("INSERT INTO qnPropertyAssociation VALUES (2, 1, 0, 0)"));
+  std::vector<std::string> lines;
+  auto info = [&](LONG id) {
+    return r_->Call("qn_Object_Info2", {In(id), OutN(), OutN(), OutN16(), OutN16(), OutN(), OutN(),
+                                        OutN(), OutText(), OutLongId(), OutN16(), OutN16(),
+                                        OutN16()});
+  };
+  for (LONG id : {41, 42, 44, 99}) lines.push_back(info(id));
+  for (const std::string& id : {lib, model, std::string(40, 'c')})
+    lines.push_back(r_->Call("qn_Object_Find", {LongIdOf(id + "ff"), OutN()}));
+  for (LONG version : {1, 2, 3, 9})
+    lines.push_back(r_->Call("qn_Object_GetIdFromVersion", {In(43), In(version), OutN()}));
+  for (const char* name : {"Lib", "Nothing", "Model"})
+    lines.push_back(r_->Call("qn_Library_Find_ByName", {InText(name), In(0), OutN()}));
+  for (const char* name : {"Model", "Other", "Lib"})
+    lines.push_back(r_->Call("qn_Diagram_Find_ByName", {InText(name), In(40), In16(6), OutN()}));
+  lines.push_back(r_->Call("qn_Diagram_Find_ByName", {InText("Model"), In(40), In16(7), OutN()}));
+  lines.push_back(r_->Call("qn_PU_GetMasterName", {In(41), OutText()}));
+  lines.push_back(r_->Call("qn_PU_GetMasterName", {In(99), OutText()}));
+  lines.push_back(r_->Query("Session Get Accessed", {{"%SessionId", "7"}}));
+  lines.push_back(r_->Query("Session Get Accessed", {{"%SessionId", "8"}}));
+  lines.push_back(r_->Query("Get MetaProperty Associations"));
+  const std::string metadata = r_->Query("Get Metadata");
+  // Read by position as numbers: SQLite types the superclass as a long.
+  EXPECT_EQ(metadata.rfind("Get Metadata 0: ClassId/" + std::to_string(RTM_COL_SHORT) +
+                               " SuperClassId/", 0),
+            0u)
+      << metadata;
+  EXPECT_NE(metadata.find(" ClassName/" + std::to_string(RTM_COL_STRING) + "\n"),
+            std::string::npos);
+  EXPECT_NE(metadata.find("\n 6|2|"), std::string::npos) << metadata;
+  EXPECT_NE(metadata.find("\n 2|0|Library"), std::string::npos) << metadata;
+  const std::vector<std::string> expected = {
+      "qn_Object_Info2 0 40 0 6 0 3 1 41 'Model' id 1 0 0",
+      "qn_Object_Info2 0 40 0 6 0 2 1 41 'Model' id 0 0 1",
+      "qn_Object_Info2 0 40 0 6 0 1 1 44 'Other' zeros 1 1 0",
+      "qn_Object_Info2 19 0 0 0 0 0 0 0 '' zeros 0 0 0",
+      "qn_Object_Find 0 40",
+      "qn_Object_Find 0 41",
+      "qn_Object_Find 0 0",
+      "qn_Object_GetIdFromVersion 0 43",
+      "qn_Object_GetIdFromVersion 0 42",
+      "qn_Object_GetIdFromVersion 0 41",
+      "qn_Object_GetIdFromVersion 0 0",
+      "qn_Library_Find_ByName 0 40",
+      "qn_Library_Find_ByName 0 0",
+      "qn_Library_Find_ByName 0 0",
+      "qn_Diagram_Find_ByName 0 41",
+      "qn_Diagram_Find_ByName 0 44",
+      "qn_Diagram_Find_ByName 0 0",
+      "qn_Diagram_Find_ByName 0 0",
+      "qn_PU_GetMasterName 0 'Model'",
+      "qn_PU_GetMasterName 19 ''",
+      "Session Get Accessed 0: Id/" + std::to_string(RTM_COL_LONG) + "\n 41\n 44",
+      "Session Get Accessed 0: no table",
+      "Get MetaProperty Associations 0: ClassId/" + std::to_string(RTM_COL_LONG) +
+          " PropertyId/" + std::to_string(RTM_COL_LONG) + " ClientId/" +
+          std::to_string(RTM_COL_SHORT) + " IsClientMaintained/" + std::to_string(RTM_COL_SHORT) +
+          "\n 2|1|0|0\n 6|1|0|1",
+  };
+  EXPECT_EQ(lines, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ShippedRepositoryTest,

@@ -37,7 +37,12 @@ class TestRepository : public CQNRepository {
       rtm_col_add(m_hQueryList, RTM_COL_STRING, "Name");
       rtm_col_add(m_hQueryList, RTM_COL_STRING, "Text");
     }
-    const HRTMROW row = rtm_row_add(m_hQueryList);
+    // A query of that name already held is replaced.
+    HRTMROW row = 0;
+    for (HRTMROW r = rtm_nth_row(m_hQueryList, 0); r != 0 && row == 0;
+         r = rtm_row_next(m_hQueryList, r))
+      if (!rtm_is_null(0, r) && std::string(rtm_row_val(0, r).AsText()) == name) row = r;
+    if (row == 0) row = rtm_row_add(m_hQueryList);
     rtm_row_set(m_hQueryList, row, 0, RtmValue::Text(name));
     rtm_row_set(m_hQueryList, row, 1, RtmValue::Text(text.c_str()));
   }

@@ -19,6 +19,7 @@
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/perm_profile.h"
 #include "repository/repocore/permission_set.h"
+#include "repository/repomodels/quillon.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
@@ -306,7 +307,7 @@ TEST_P(SecurityBackendTest, PermissionSetsDecideFromTheThreeTables) {
   ASSERT_TRUE(Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES "
                   "(200, 5, 32)"));
   using A = QNOPermissionSetI::Action;
-  QNOPermissionSetI* set = QNOQuillon::Permissions(5);
+  QNOPermissionSetI* set = QNOQuillon::Instance()->Permissions(5);
   EXPECT_EQ(set->User(), 5u);
   struct Case {
     unsigned short action;
@@ -328,7 +329,7 @@ TEST_P(SecurityBackendTest, PermissionSetsDecideFromTheThreeTables) {
         << c.action << " " << c.object << " " << c.classId;
   set->RemoveReference();
   // A user without permissions is refused everything.
-  QNOPermissionSetI* nobody = QNOQuillon::Permissions(6);
+  QNOPermissionSetI* nobody = QNOQuillon::Instance()->Permissions(6);
   for (const Case& c : cases)
     EXPECT_FALSE(nobody->IsPermissible(static_cast<A>(c.action), c.object, c.classId));
   nobody->RemoveReference();

@@ -195,7 +195,7 @@ TEST_F(ExecuteTest, ClientHandlesAndTheInterfaceHook) {
   EXPECT_EQ(c.WindowSetPhysicalProps(nullptr), 0);
   EXPECT_EQ(Calls().size(), 2u);
   class Ui : public QNOUserInterfaceI {
-    void ShowConsistencyResults(CQNConsistencyChecker*) override {}
+    void ShowConsistencyResults(QNOChangeConsistencyCheckerI*) override {}
   } ui;
   EXPECT_EQ(UserInterface(), nullptr);
   SetUserInterface(&ui);

@@ -1,0 +1,396 @@
+// Conflict resolution (the save of a client whose stored unit moved on
+// since checkout) and change control (reviewing or refreshing a client
+// model without saving).
+#include <memory>
+#include <string>
+
+#include "platform/core/services.h"
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/library.h"
+#include "repository/repocore/message.h"
+#include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/plugin_repository.h"
+#include "repository/repomodels/quillon.h"
+#include "repository/repomodels/ref_resolver.h"
+#include "repository/repomodels/unit_opening.h"
+#include "repository/repomodels/update_script.h"
+
+namespace {
+
+constexpr UINT kIdsRefreshTitle = 21099;
+constexpr UINT kIdsReviewTitle = 21100;
+constexpr UINT kIdsConflictTitle = 21101;
+constexpr UINT kIdsUnknownMode = 21771;
+constexpr TVRRC kTvrNothingToActOn = 81;
+constexpr TVRURC kReviewEndsAtOnce = 2;
+
+std::string LayerText(UINT id) {
+  std::string text;
+  pm::repocore::LoadLayerString(id, text);
+  return text;
+}
+
+void CloseAndDrop(CQNPersistenceUnit* unit) {
+  CQNObject* root = unit != nullptr ? unit->GetObjectA() : nullptr;
+  if (root == nullptr) return;
+  root->Close(0);
+  root->Drop();
+}
+
+void ReleaseChecker(QNOChangeConsistencyCheckerI*& checker) {
+  if (checker != nullptr) checker->Release();
+  checker = nullptr;
+}
+
+CQNUpdateScript* NewScript(bool parallel, CQNObject* root) {
+  CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
+  if (parallel)
+    return factory != nullptr ? factory->CreateParallelScript(root) : new CQNParallelScript(root);
+  return factory != nullptr ? factory->CreateSingleScript(root) : new CQNSingleScript(root);
+}
+
+bool Reviewed() {
+  CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
+  return factory != nullptr && factory->GetUpdateCallback() != nullptr;
+}
+
+// The conflicts between the other users' changes (K) and the client's (S)
+// marked and reconciled.
+void MarkConflicts(CQNUpdateScript* s, CQNUpdateScript* k) {
+  if (k == nullptr) return;
+  s->FindConflicts(k);
+  k->Reconcile(s);
+  s->Reconcile(k);
+  s->MarkUndos(k);
+}
+
+// A checker of the repository that has something to show for the scripts;
+// one that has not is released.
+QNOChangeConsistencyCheckerI* ReportingChecker(CQNRepository* repository, bool first,
+                                               CQNUpdateScript* s, CQNUpdateScript* k) {
+  QNOChangeConsistencyCheckerI* checker = repository->CreateConsistencyChecker(first);
+  if (checker != nullptr && !checker->Check(s, k)) ReleaseChecker(checker);
+  return checker;
+}
+
+}  // namespace
+
+TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
+                                              CQNPersistenceUnit* client, int review,
+                                              int refresh, CQNPersistenceUnit*& saved,
+                                              CQNPersistenceUnit** resolved,
+                                              QNOScriptConfiguration* configuration) {
+  pm::platform::WaitCursor wait;
+  CQNObject* storedRoot = stored != nullptr ? stored->GetObjectA() : nullptr;
+  CQNObject* clientRoot = client != nullptr ? client->GetObjectA() : nullptr;
+  saved = stored;
+  if (storedRoot == nullptr || clientRoot == nullptr) return kTvrFailure;
+  const DWORD master =
+      storedRoot->GetMasterId() != 0 ? storedRoot->GetMasterId() : stored->MasterId();
+  CQNPersistenceUnit* current = QNOQuillon::Instance()->LoadPersistenceUnit(
+      master, pm::repomodels::kOpenCurrentForMerge,
+      dynamic_cast<CQNLibrary*>(storedRoot->GetContext()), 0, 0, false);
+  CQNObject* currentRoot = current != nullptr ? current->GetObjectA() : nullptr;
+  if (currentRoot == nullptr) return 1;
+  client->CopyAccessInfo(current);
+
+  // K: what the others changed (stored -> current); none when nothing.
+  CQNUpdateScript* k = NewScript(true, storedRoot);
+  TVRRC rc = k->Build(storedRoot, currentRoot, 0, 1, 0, 0, 1);
+  if (rc == 0 && k->IsEmpty()) {
+    delete k;
+    k = nullptr;
+  }
+  CQNUpdateScript* s = nullptr;
+  if (rc == 0) {
+    // S: what the client changed (current -> client).
+    s = NewScript(k != nullptr, currentRoot);
+    client->SetResolver(new CQNRefResolver(clientRoot));
+    client->RetrieveFromClient();
+    wait.Restore();
+    s->SetUDPNameMap(client->GetUDPNameMap());
+    if (k != nullptr) k->SetUDPNameMap(client->GetUDPNameMap());
+    rc = s->Build(currentRoot, clientRoot, 0, 0, 0, 0, 0);
+  }
+  if (rc != 0) {
+    // A script that cannot be built ends the save as every failure does.
+    delete s;
+    delete k;
+    CloseAndDrop(client);
+    CloseAndDrop(current);
+    saved = stored;
+    return rc;
+  }
+  client->GetToggleConstraints(stored, current, s, k, false);
+  MarkConflicts(s, k);
+  const WORD cancelled = s->EnforcePermissions();
+  client->GetToggleConstraints(stored, current, s, k, cancelled != 0);
+
+  std::unique_ptr<QNOScriptConfiguration> owned;
+  QNOChangeConsistencyCheckerI* checker = nullptr;
+  TVRURC answer = 0;
+  if (Reviewed()) {
+    CPtrList* displays = s->GetEnglish();
+    CPtrList* others = k != nullptr ? k->GetEnglish() : nullptr;
+    if (k == nullptr) {
+      const std::string title = LayerText(kIdsReviewTitle);
+      answer = PluginReview(GetHandle(), displays, nullptr, s, nullptr, nullptr, title.c_str(), 0,
+                            cancelled, &CQNUpdateScript::DefaultToggleCallback, configuration);
+    } else {
+      s->MakeParallel(k, displays, others);
+      const std::string title = LayerText(kIdsConflictTitle);
+      if (configuration == nullptr) {
+        owned = std::make_unique<QNOScriptConfiguration>();
+        configuration = owned.get();
+      }
+      configuration->m_pConsistencyChecker = ReportingChecker(this, true, s, k);
+      answer = PluginReview(GetHandle(), displays, others, s, k, nullptr, title.c_str(), 1,
+                            cancelled, &CQNUpdateScript::DefaultToggleCallback, configuration);
+      if (answer == kReviewEndsAtOnce) {
+        ReleaseChecker(configuration->m_pConsistencyChecker);
+        CQNUpdateScript::DeleteDisplay(displays);
+        CQNUpdateScript::DeleteDisplay(others);
+        delete s;
+        delete k;
+        // The current version was loaded here: it goes; the caller's images
+        // stay as they are.
+        CloseAndDrop(current);
+        return 1;
+      }
+      ReleaseChecker(configuration->m_pConsistencyChecker);
+      checker = ReportingChecker(this, false, s, k);
+      if (checker != nullptr)
+        if (QNOUserInterfaceI* ui = UserInterface()) ui->ShowConsistencyResults(checker);
+      configuration->m_pConsistencyChecker = checker;
+      checker = nullptr;
+    }
+    CQNUpdateScript::DeleteDisplay(displays);
+    CQNUpdateScript::DeleteDisplay(others);
+  }
+  if (answer != 0) {
+    rc = 1;
+  } else if (s->GetCancelCount() == 0 && refresh == 0) {
+    rc = ApplyFullScript(s, current, client, saved);
+  } else {
+    CQNPersistenceUnit* clientResult = nullptr;
+    rc = ApplyPartialScript(s, current, client, review, refresh, saved, clientResult,
+                            configuration, nullptr);
+    if (configuration != nullptr) {
+      checker = configuration->m_pConsistencyChecker;
+      configuration->m_pConsistencyChecker = nullptr;
+    }
+    if (resolved != nullptr) *resolved = rc == 0 ? current : stored;
+  }
+  if (owned != nullptr) ReleaseChecker(owned->m_pConsistencyChecker);
+  owned.reset();
+  ReleaseChecker(checker);
+  delete k;
+  delete s;
+  if (rc == 0) {
+    CloseAndDrop(stored);
+    // After a save the client image is the stored image.
+    if (refresh == 0) CloseAndDrop(current);
+  } else {
+    if (resolved != nullptr && *resolved == current) *resolved = stored;
+    CloseAndDrop(client);
+    CloseAndDrop(current);
+    saved = stored;
+  }
+  return rc;
+}
+
+TVRRC CQNPluginRepository::ChangeControl(CQNObject* clientModel, CQNLibrary* library,
+                                         QNOModelImagePackage& images,
+                                         CQNAbstractAppCallback* callback,
+                                         ChangeControlMode mode) {
+  QNOScriptConfiguration configuration;
+  return ExecuteChangeControl(mode, clientModel, library, images, true, callback, &configuration);
+}
+
+TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObject* clientModel,
+                                                CQNLibrary* library,
+                                                QNOModelImagePackage& images, bool showReview,
+                                                CQNAbstractAppCallback*,
+                                                QNOScriptConfiguration* configuration) {
+  if (mode != kDisplayOnly && mode != kReviewChanges && mode != kRefreshClient) {
+    const std::string text = LayerText(kIdsUnknownMode);
+    (new CMessage("%s", kIdsUnknownMode, kSeverityError, text.c_str()))->Log();
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return kTvrFailure;
+  }
+  CQNPersistenceUnit* base = images.m_pBaseImage;
+  CQNObject* baseRoot = base != nullptr ? base->GetObjectA() : nullptr;
+  if (baseRoot == nullptr) return kTvrFailure;
+  if (base->MasterId() == 0) {
+    QNOQuillonObjectInfo info;
+    QNOQuillon::Instance()->GetObjectInfo(baseRoot->GetId(), info);
+    base->SetMasterId(info.m_nMasterId);
+  }
+  const DWORD sub = baseRoot->GetSubObjectId();
+  if (mode == kRefreshClient && sub != 0) base->RemoveHFM();
+
+  pm::platform::WaitCursor wait;
+  CQNPersistenceUnit* client = images.m_pClientImage;
+  bool built = false;
+  if (client == nullptr) {
+    client = ConstructPersistenceUnitImage(clientModel, library);
+    if (client == nullptr || client->GetObjectA() == nullptr) return kTvrFailure;
+    client->SetMasterId(base->MasterId());
+    built = true;
+    if ((mode == kReviewChanges || mode == kRefreshClient) && sub != 0) {
+      client->CopyState(base);
+      client->IgnoreAlternateId();
+    }
+  }
+  CQNObject* clientRoot = client->GetObjectA();
+  auto releaseBuilt = [&] {
+    if (built) CloseAndDrop(client);
+  };
+  images.m_pSavedUnit = nullptr;
+  images.m_pClientResult = nullptr;
+  client->CopyAccessInfo(base);
+  client->SetResolver(new CQNRefResolver(clientRoot));
+  if (client->RetrieveFromClient() == 0) {
+    releaseBuilt();
+    return kTvrFailure;
+  }
+  int modified = 0;
+  if (mode == kDisplayOnly || mode == kRefreshClient) {
+    if (baseRoot->ServerIsModified(&modified) != 0) modified = 0;
+  }
+  const bool older = base->MasterId() != 0 && baseRoot->GetId() != base->MasterId();
+  if (mode == kRefreshClient && modified == 0 && !older) {
+    releaseBuilt();
+    return kTvrNothingToActOn;
+  }
+
+  CQNPersistenceUnit* current = nullptr;
+  CQNUpdateScript* k = nullptr;
+  CQNUpdateScript* s = nullptr;
+  TVRRC rc = 0;
+  if (modified == 0 && !older) {
+    s = NewScript(false, baseRoot);
+    s->SetUDPNameMap(client->GetUDPNameMap());
+    rc = s->Build(baseRoot, clientRoot, 0, 0, 0, static_cast<DWORD>(mode), 0);
+  } else {
+    if (base->MasterId() != 0)
+      current = QNOQuillon::Instance()->LoadPersistenceUnit(
+          base->MasterId(), pm::repomodels::kOpenCurrentForMerge, library, 0, 0, false);
+    if (current == nullptr || current->GetObjectA() == nullptr) {
+      releaseBuilt();
+      return kTvrFailure;
+    }
+    CQNObject* currentRoot = current->GetObjectA();
+    if (sub != 0) {
+      current->MakeSubModelIclObjSet(sub);
+      current->CopyState(base);
+      current->IgnoreAlternateId();
+    }
+    k = NewScript(true, baseRoot);
+    k->SetUDPNameMap(client->GetUDPNameMap());
+    rc = k->Build(baseRoot, currentRoot, 0, 1, 0, static_cast<DWORD>(mode), 1);
+    if (rc == 0 && k->IsEmpty()) {
+      delete k;
+      k = nullptr;
+    }
+    if (rc == 0) {
+      s = NewScript(k != nullptr, currentRoot);
+      s->SetUDPNameMap(client->GetUDPNameMap());
+      rc = s->Build(currentRoot, clientRoot, 0, 0, 0, static_cast<DWORD>(mode), 0);
+    }
+    if (rc == 0) {
+      client->GetToggleConstraints(base, current, s, k, false);
+      MarkConflicts(s, k);
+    }
+  }
+  if (rc != 0) {
+    // A script that cannot be built ends the call: what was made goes.
+    delete s;
+    delete k;
+    CloseAndDrop(current);
+    releaseBuilt();
+    return rc;
+  }
+  const WORD cancelled = s->EnforcePermissions();
+  client->GetToggleConstraints(base, current, s, k, cancelled != 0);
+
+  // An owned configuration lives to the end of the call (the partial
+  // application reads it).
+  std::unique_ptr<QNOScriptConfiguration> owned;
+  if ((showReview || cancelled != 0) && Reviewed()) {
+    CPtrList* displays = s->GetEnglish();
+    CPtrList* others = k != nullptr ? k->GetEnglish() : nullptr;
+    if (k != nullptr) s->MakeParallel(k, displays, others);
+    QNToggleCallback toggle = &CQNUpdateScript::DefaultToggleCallback;
+    if (configuration != nullptr && configuration->m_bTogglingAllowed == 0) toggle = nullptr;
+    const std::string title = mode == kReviewChanges   ? LayerText(kIdsReviewTitle)
+                              : mode == kRefreshClient ? LayerText(kIdsRefreshTitle)
+                                                       : std::string();
+    if (mode == kReviewChanges || mode == kRefreshClient) {
+      if (configuration == nullptr) {
+        owned = std::make_unique<QNOScriptConfiguration>();
+        configuration = owned.get();
+      }
+      configuration->m_nReviewDisplayMode = QNOScriptConfiguration::kAlwaysShow;
+    }
+    // The first checker travels in the configuration while the review runs.
+    QNOChangeConsistencyCheckerI* first = ReportingChecker(this, true, s, k);
+    if (configuration != nullptr) {
+      configuration->m_pConsistencyChecker = first;
+      first = nullptr;
+    }
+    client->GetToggleConstraints(base, current, s, k, cancelled != 0);
+    const TVRURC answer = PluginReview(GetHandle(), displays, others, s, k, nullptr,
+                                       title.c_str(), 1, cancelled, toggle, configuration);
+    if (configuration != nullptr) {
+      first = configuration->m_pConsistencyChecker;
+      configuration->m_pConsistencyChecker = nullptr;
+    }
+    ReleaseChecker(first);
+    if (answer == 0) {
+      QNOChangeConsistencyCheckerI* second = ReportingChecker(this, false, s, k);
+      if (second != nullptr)
+        if (QNOUserInterfaceI* ui = UserInterface()) ui->ShowConsistencyResults(second);
+      if (configuration != nullptr) {
+        configuration->m_pConsistencyChecker = second;
+      } else {
+        ReleaseChecker(second);
+      }
+    }
+    CQNUpdateScript::DeleteDisplay(displays);
+    CQNUpdateScript::DeleteDisplay(others);
+    if (answer == 0) {
+      CQNPersistenceUnit* target = mode == kRefreshClient ? current : base;
+      const bool partial =
+          mode == kRefreshClient || (mode == kReviewChanges && s->GetCancelCount() != 0);
+      if (partial && target != nullptr) {
+        rc = ApplyPartialScript(s, target, client, showReview ? 1 : 0, 1, images.m_pSavedUnit,
+                                images.m_pClientResult, configuration, nullptr);
+      } else if (mode == kReviewChanges) {
+        rc = ClientId() == 2 && (!s->IsEmpty() || (k != nullptr && !k->IsEmpty()))
+                 ? 1
+                 : kTvrNothingToActOn;
+      }
+    } else {
+      rc = 1;
+    }
+  }
+  // The checker left in the configuration belongs to this call.
+  QNOChangeConsistencyCheckerI* checker = nullptr;
+  if (configuration != nullptr) {
+    checker = configuration->m_pConsistencyChecker;
+    configuration->m_pConsistencyChecker = nullptr;
+  }
+  ReleaseChecker(checker);
+  delete s;
+  delete k;
+  if (current != nullptr) {
+    if (mode == kRefreshClient && rc == 0) {
+      images.m_pCurrentUnit = current;
+    } else {
+      CloseAndDrop(current);
+    }
+  }
+  releaseBuilt();
+  return rc;
+}
