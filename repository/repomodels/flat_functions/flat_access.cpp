@@ -23,6 +23,9 @@
 #include "repository/repocore/report_def.h"
 #include "repository/repomodels/flat_functions/flat_support.h"
 #include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/plugin_repository.h"
+#include "repository/repomodels/quillon.h"
+#include "repository/repomodels/unit_opening.h"
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
@@ -35,24 +38,50 @@ namespace {
 
 FlatPartnerCalls Defaults() {
   FlatPartnerCalls d;
-  d.openPersistenceUnitFromContext = [](CQNRepository*, CQNFactoryContext*, CQNFactoryContext*,
-                                        WORD, CQNPersistenceUnit** unit, int) -> TVRRC {
-    if (unit != nullptr) *unit = nullptr;
-    return kTvrNotSupported;
+  d.openPersistenceUnitFromContext = [](CQNRepository* repository, CQNFactoryContext* unit,
+                                        CQNFactoryContext* library, WORD mode,
+                                        CQNPersistenceUnit** out, int checkAccessed) -> TVRRC {
+    CQNPersistenceUnit* opened = nullptr;
+    const TVRRC rc =
+        OpenPersistenceUnit(repository, library, unit, mode, opened, checkAccessed);
+    if (out != nullptr) *out = opened;
+    return rc;
   };
-  d.openPersistenceUnit = [](CQNRepository*, CQNObject*, CQNFactoryContext*, WORD,
-                             CQNPersistenceUnit** unit) -> TVRRC {
-    if (unit != nullptr) *unit = nullptr;
-    return kTvrNotSupported;
-  };
-  d.updatePersistenceUnit = [](CQNRepository*, CQNPersistenceUnit*, CQNPersistenceUnit*, int, int,
-                               CQNAbstractAppCallback*, CQNPersistenceUnit** out) -> TVRRC {
+  d.openPersistenceUnit = [](CQNRepository*, CQNObject* library, CQNFactoryContext* unit,
+                             WORD mode, CQNPersistenceUnit** out) -> TVRRC {
     if (out != nullptr) *out = nullptr;
-    return kTvrNotSupported;
+    auto* l = dynamic_cast<CQNLibrary*>(library);
+    if (l == nullptr) return kTvrFailure;
+    CQNPersistenceUnit* opened = nullptr;
+    const TVRRC rc = OpenPersistenceUnit(l, unit, mode, opened);
+    if (out != nullptr) *out = opened;
+    return rc;
+  };
+  d.updatePersistenceUnit = [](CQNRepository* repository, CQNPersistenceUnit* stored,
+                               CQNPersistenceUnit* client, int review, int refresh,
+                               CQNAbstractAppCallback* callback,
+                               CQNPersistenceUnit** out) -> TVRRC {
+    if (out != nullptr) *out = nullptr;
+    auto* plugin = dynamic_cast<CQNPluginRepository*>(repository);
+    if (plugin == nullptr) return kTvrNotSupported;
+    CQNPersistenceUnit* local = client;
+    CQNPersistenceUnit* made = nullptr;
+    const TVRRC rc = plugin->Update(stored, local, review, refresh, callback, made, 1, nullptr);
+    if (out != nullptr) *out = made;
+    return rc;
   };
   d.isPersistenceUnitAlreadyOpen = [](CQNRepository*, CQNFactoryContext*) { return 0; };
   d.serverUpdate = [](CQNRepository*) -> TVRRC { return kTvrNotSupported; };
-  d.objectInfo = [](DWORD, CString&, SHORT&, bool&) { return false; };
+  d.objectInfo = [](DWORD id, CString& name, SHORT& classId, bool& modelLock) {
+    QNOQuillon* narrow = Quillon();
+    QNOQuillonObjectInfo info;
+    info.Clear();
+    if (narrow == nullptr || !narrow->GetObjectInfo(id, info)) return false;
+    name = info.m_strName;
+    classId = static_cast<SHORT>(info.m_nClassId);
+    modelLock = info.m_bFlag2 && info.m_bFlag3;
+    return true;
+  };
   d.isInSubjectArea = [](CQNObject*, CQNObject*) { return 0; };
   return d;
 }
