@@ -103,6 +103,10 @@ class REPOOBJECTS_API CQNLibrary : public CQNBaseObject {
   TVRRC DeletesToProcess() { return 0; }
   TVRRC SearchPhysicalObjects() { return 0; }
 
+  // 1 when a persistence unit on the library's chain is the one the context
+  // names (its CompareIdentity answers 3), else 0.
+  int IsPersistenceUnitAlreadyOpen(CQNFactoryContext* context);
+
   CQNHandleMap& GetHandleMap() { return m_HandleMap; }
   const std::string& GetFileName() const { return m_strFileName; }
   void SetFileName(const char* name) { m_strFileName = name != nullptr ? name : ""; }

@@ -9,82 +9,30 @@
 
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/message.h"
+#include "repository/repocore/metadata_copy.h"
 #include "repository/repocore/population.h"
 #include "repository/repocore/qn_repository.h"
 
 namespace {
 
-constexpr TVRRC kTvrMetadataSave = 57;
+using pm::repocore::BulkTable;
+using pm::repocore::kProduct;
+using pm::repocore::Progress;
+using pm::repocore::Status;
+
 constexpr UINT kIdsPermissionProfilesQuery = 21319;
 constexpr UINT kIdsCreatingObjects = 21320;
 constexpr UINT kIdsCreatingProfiles = 21321;
 constexpr UINT kIdsCreatingPermissions = 21322;
 constexpr UINT kIdsCreatingAssignment = 21323;
-constexpr UINT kIdsCopyInit = 21324;
-constexpr UINT kIdsCopyBind = 21325;
-constexpr UINT kIdsCopySend = 21326;
-constexpr UINT kIdsCopyIncomplete = 21327;
 constexpr int kGuest = 4;
 constexpr int kMaxPermissionRows = 65535;
-constexpr const char* kProduct = "Quillon";
 
 std::string LayerText(UINT id) {
   std::string text;
   pm::repocore::LoadLayerString(id, text);
   return text;
 }
-
-void Status(UINT id, const char* repository) { CMessage status(id, 0, kSeverityInfo, repository); }
-
-void Progress(long percent) { CMessage progress("%%%ld", 0, kSeverityInfo, percent); }
-
-// One table's bulk copy on the active connection; every failure ends the
-// copy (BulkCopyDone) and is shown as 57 with the repository's name.
-class BulkTable {
- public:
-  BulkTable(CQNServerProc* proc, const char* repository) : m_pProc(proc), m_pName(repository) {}
-  ~BulkTable() {
-    if (m_bOpen) m_pProc->BulkCopyDone();
-  }
-  BulkTable(const BulkTable&) = delete;
-  BulkTable& operator=(const BulkTable&) = delete;
-
-  TVRRC Init(const char* table) {
-    if (m_pProc->BulkCopyInit(table) != kTvrOk) return Fail(kIdsCopyInit, false);
-    m_bOpen = true;
-    return 0;
-  }
-  TVRRC Bind(void* value, const char* column, int index, DWORD type, LONG length) {
-    if (m_pProc->BulkCopyBind(value, 0, column, index, type, length) != kTvrOk)
-      return Fail(kIdsCopyBind, true);
-    return 0;
-  }
-  TVRRC Send() {
-    if (m_pProc->BulkCopySend() != kTvrOk) return Fail(kIdsCopySend, true);
-    ++m_nSent;
-    return 0;
-  }
-  // Ends the copy: 57 when the server took fewer rows than were sent.
-  TVRRC Done() {
-    m_bOpen = false;
-    const LONG taken = m_pProc->BulkCopyDone();
-    if (taken < m_nSent) return Fail(kIdsCopyIncomplete, false);
-    return 0;
-  }
-
- private:
-  TVRRC Fail(UINT id, bool done) {
-    if (done && m_bOpen) m_pProc->BulkCopyDone();
-    m_bOpen = false;
-    pm::repocore::ReportString(id, kTvrMetadataSave, kSeverityError, kProduct, m_pName);
-    return kTvrMetadataSave;
-  }
-
-  CQNServerProc* m_pProc;
-  const char* m_pName;
-  bool m_bOpen = false;
-  LONG m_nSent = 0;
-};
 
 }  // namespace
 

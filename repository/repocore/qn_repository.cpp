@@ -132,12 +132,6 @@ void BindApplication(CQNRepository* repository, CQNApplication* application) {
 
 }  // namespace
 
-namespace pm::repocore {
-
-TVRRC UnbuiltRepositoryOperation(const char*) { return kTvrFailure; }
-
-}  // namespace pm::repocore
-
 // --- Construction and destruction -------------------------------------------
 
 CQNRepository::CQNRepository(const char* name, CQNObject* context)
@@ -215,10 +209,6 @@ CQNObject** CQNRepository::GetContextChainAnchor(SHORT classId) {
 CQNIterator* CQNRepository::GetIterator(unsigned short order, long depth) {
   CQNClassFactory* factory = GetCurrentClassFactory();
   return factory != nullptr ? factory->CreateRepositoryIterator(this, order, depth) : nullptr;
-}
-
-TVRRC CQNRepository::ServerCreate() {
-  return pm::repocore::UnbuiltRepositoryOperation("ServerCreate");
 }
 
 // --- Added operations -------------------------------------------------------

@@ -34,6 +34,7 @@
 struct ARCHIVE_HEADER;
 
 class CQNApplication;
+class CQNFactoryContext;
 class CQNPersistenceUnit;
 class CQNServerProc;
 class CQNUser;
@@ -369,7 +370,19 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   HRTM ClassRTM() const { return m_hClassRTM; }
   HRTM GetTraceEvents() const { return m_hTraceEvents; }
   QNORepositoryCreationInfo* CreationInfo() const { return m_pCreationInfo; }
-  void SetCreationInfo(QNORepositoryCreationInfo* info) { m_pCreationInfo = info; }
+  // The array and its number of entries (the caller keeps it alive while
+  // the repository is created or upgraded; no entry is read past count).
+  void SetCreationInfo(QNORepositoryCreationInfo* info, int count = 0) {
+    m_pCreationInfo = info;
+    m_nCreationInfoCount = info != nullptr ? count : 0;
+  }
+  int CreationInfoCount() const { return m_nCreationInfoCount; }
+  // Whether the creation info marks the client (its byte is 1 and it is not
+  // the repository's own client).
+  bool IsMarkedClient(int clientId) const {
+    return m_pCreationInfo != nullptr && clientId >= 1 && clientId <= m_nCreationInfoCount &&
+           clientId != m_nClientId && m_pCreationInfo[clientId - 1] == 1;
+  }
   CQNApplication* GetApplication() const { return m_pApplication; }
   // The repository's side of CQNApplication::BindRepository (null: none).
   void SetApplication(CQNApplication* application) { m_pApplication = application; }
@@ -418,6 +431,43 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   // Fills the map (profile name -> id) with the repository's profiles
   // (string 21319's query).
   TVRRC LoadProfileMap(std::map<CString, DWORD>& profiles);
+
+  // --- A client's classes and meta-properties (class_population.cpp) ---
+  // Writes the classes the repository does not know into "qnClass": new ids
+  // from the highest id + 1 in table order, a persistence-unit class under
+  // "Library" and the container of the following classes of container 0;
+  // every row of the table gets its repository class id. Client id -1: the
+  // repository's own. 81 for a table without rows; 57 (shown) for a failing
+  // bulk copy or fewer rows taken than sent.
+  TVRRC PopulateClasses(HRTM table, int clientId);
+  // Writes the properties the repository does not have for that name
+  // (trailing blanks cut) and client into "qnProperty"; a PropertyId of 0
+  // is passed over. 0 for an empty table.
+  TVRRC PopulateMetaProperties(HRTM table, int clientId);
+  // "Create", "Update" and "Delete" with the class name for every
+  // persistence-unit class that has no such permission type yet.
+  TVRRC PopulateDynamicClassPermissions();
+  TVRRC PopulateDynamicClassPerm(char* name, unsigned short action, SHORT classId, LONG& counter);
+  // Appends a row (class id 0, not lockable, not physical).
+  static void AddClassToClassRTM(HRTM table, const char* name, unsigned short container,
+                                 int isContainer, int isUnit, const char* label);
+  // 1 when a library of the repository holds the unit the context names.
+  int IsPersistenceUnitAlreadyOpen(CQNFactoryContext* context);
+
+  // --- Property associations and permission seeding (permission_seeding.cpp) ---
+  // A new, empty "MetaPropertyAssociation" table (ClassId, PropertyId,
+  // ClientId, IsClientMaintained); the caller deletes it.
+  static HRTM CreateMetaPropertyAssociationRTM();
+  // Writes the rows into "qnPropertyAssociation" (client id -1: each row's
+  // own). 81 without a table, 0 for an empty one (no copy), 57 (shown) for a
+  // failing copy or a shortfall.
+  TVRRC PopulateMetaPropertyAssociations(HRTM table, int clientId);
+
+  // --- Creating and upgrading the schema (schema_update.cpp) ---
+  // The repository's registration in the master, then the schema series.
+  // Upgrades by the numbered scripts between what the repository records and
+  // this client: 1 when nothing is to do, 76 when the repository is newer.
+  TVRRC ServerUpdate();
 
   // --- Bulk copy (repository_bulk_copy.cpp) ---
   // Opens the bracket around a whole save of about that many rows (0: no
@@ -525,6 +575,26 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   static void ResetStatics();
 
  protected:
+  // Permission-type rows (four texts each: action id, context class, target
+  // class, name) and permission rows (five: initial-profile index 0 to 4,
+  // action id, context class, target class, granted), ended by a null; a
+  // partial last row is dropped. Client id -1: the repository's own. False
+  // (21324 shown and logged) when the copy cannot start, and (21327) when
+  // the server took fewer rows than were sent. A bad profile index is logged
+  // and its row skipped. With the dump switch on the texts also go to the
+  // client's _PT or _PE file.
+  bool InsertPermissionTypes(const char** rows, short clientId);
+  bool InsertPermissions(const char** rows, short clientId);
+  // What the repository records for the client ("qn_Quillon_InitStatus"),
+  // and whether it is newer than this client (true: shown as 21770).
+  bool IsInitNeeded(short clientId, CString& displayName, CString& applicationName,
+                    LONG& generation, LONG& build, bool& schemaNeeded, bool& clientNeeded);
+  // Loads the system tables and fills the new repository's metadata
+  // (ServerPopulateMetadata) inside one bulk-copy bracket.
+  TVRRC ServerLoadSystemObjects(bool schema, bool client);
+  // The worker of ServerCreate (create) and ServerUpdate.
+  TVRRC UpdateQuillon(bool create);
+
   // The system-table cache file. The name is taken from the connection and
   // the repository; the stamp is the repository's system-table time.
   int GetSystemTableFileName(CString& fileName);
@@ -558,6 +628,7 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
 
   HRTM m_hClassRTM = 0;
   QNORepositoryCreationInfo* m_pCreationInfo = nullptr;
+  int m_nCreationInfoCount = 0;
   CString m_strServerUserName;
   CString m_strRoleName;
   CQNUser* m_pLoggedInUser = nullptr;
@@ -632,10 +703,14 @@ struct AllocationCalls {
 };
 REPOOBJECTS_API AllocationCalls SetAllocationCalls(AllocationCalls calls);
 
-// The repository operations that later parts of the layer build (open,
-// allocation, the repository's own metadata population, creation and
-// deletion on the server): answers 2 (failure) for the operation named.
-REPOOBJECTS_API TVRRC UnbuiltRepositoryOperation(const char* operation);
+// The metadata interface's class-id lookup by name, which the permission
+// inserts turn class names with (0 for an unknown name). Until the metadata
+// interface supplies it: the repository's own class table.
+struct MetadataLookupCalls {
+  std::function<unsigned short(CQNRepository*, const char*)> classId;
+};
+REPOOBJECTS_API MetadataLookupCalls SetMetadataLookupCalls(MetadataLookupCalls calls);
+
 
 // The name of the repository's cache file in the folder: a hash of the
 // server type, the server, the database and the whole repository name,

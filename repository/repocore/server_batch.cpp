@@ -103,6 +103,20 @@ void CQNObject::UnsuppressDropError() {
   for (LONG n : DropErrorsOf(CurrentDbms()).lifted) CQNServerProc::Unsuppress(n);
 }
 
+namespace {
+
+// The program's own words that schema scripts receive as arguments.
+bool IsScriptKeyword(const char* argument) {
+  static const char* const kWords[] = {"@@FETCH_STATUS", "@@fetch_status", "@@SQLSTATUS",
+                                       "@@sqlstatus",    "DEALLOCATE",     "deallocate",
+                                       "DEALLOCATE CURSOR", "deallocate cursor", "GETDATE()"};
+  for (const char* word : kWords)
+    if (std::strcmp(argument, word) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
 bool CQNObject::GetBatchFileName(const CString& base, CString& path) {
   CString full = base;
   CQueryFile::BuildFullPath(full);
@@ -172,9 +186,11 @@ TVRRC CQNObject::ServerExecuteBatchFile(const char* script, const char* arg1, co
   if (conn == nullptr) return kTvrProcFailed;
   const std::vector<const char*> args = {arg1, arg2, arg3, arg4, arg5, arg6, arg7, arg8, arg9};
   // Arguments become part of the statements: each must be a plain name
-  // (letters, digits, "_", "$") before anything runs.
+  // (letters, digits, "_", "$") or one of the fixed words the schema
+  // scripts take on SQL Server and Sybase, before anything runs.
   for (const char* a : args) {
-    if (a != nullptr && *a != '\0' && !pm::dbclient::IsPlainIdentifier(a)) {
+    if (a != nullptr && *a != '\0' && !pm::dbclient::IsPlainIdentifier(a) &&
+        !IsScriptKeyword(a)) {
       (new CMessage(kIdsRefusedName, kTvrProcFailed, kSeverityError, a,
                     script != nullptr ? script : ""))
           ->Log();

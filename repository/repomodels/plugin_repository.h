@@ -111,15 +111,21 @@ class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
   ~CQNPluginRepository() override;
 
   // --- Added operations, in their order ---
-  virtual void PopulateClientPropertyTypes() = 0;
-  virtual void PopulateClientObjectTypes() = 0;
+  // Fill the empty table given: a meta-property table
+  // (CreateNewMetaPropertyRTM) and a class table (CreateClassRTM).
+  virtual void PopulateClientPropertyTypes(HRTM table) = 0;
+  virtual void PopulateClientObjectTypes(HRTM table) = 0;
   virtual void PopulateClientPropertyUsages() = 0;
   virtual CString GetClientInfoText() = 0;
   // A folder of the client application (may be empty).
   virtual CString GetAppDataDirectory() = 0;
-  virtual void FillMetaPropertyAssociationRTM() {}
+  // Fills an association table (CreateMetaPropertyAssociationRTM).
+  virtual void FillMetaPropertyAssociationRTM(HRTM) {}
   virtual bool ValidateMerge(CQNObject*) { return true; }
-  virtual TVRRC SetupPersistenceUnitsProperties(int) { return 0; }
+  // A "Description" property (id class id x 100) for every container class
+  // of the class table but the library that has none; 57 (shown) for a
+  // failing copy.
+  virtual TVRRC SetupPersistenceUnitsProperties(int classTable);
   virtual TVRRC SetupPersistenceUnitsPermissionTypes(int) { return 0; }
   virtual TVRRC SetupPersistenceUnitDefaultPermissions(int) { return 0; }
 
@@ -158,6 +164,19 @@ class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
   static const PermissionRows& BuiltinPermissionTypeRows();
   static const PermissionRows& BuiltinPermissionRows();
 
+  // --- The client's metadata (plugin_metadata.cpp) ---
+  // The repository's own population, then the running client's metadata and
+  // that of every client the creation info marks (from their files).
+  TVRRC ServerPopulateMetadata(bool schema, bool client) override;
+  // "%PersistenceUnitClasses" and "%ContainerClasses"; the rest go to the
+  // repository's.
+  int Eval(int parameter, CString& text, unsigned long argument) override;
+  // The client's _A file recorded in the repository.
+  void LoadVersionInfo(int clientId) override;
+  int IsPersistenceUnitAlreadyOpen(CQNFactoryContext* context) {
+    return CQNRepository::IsPersistenceUnitAlreadyOpen(context);
+  }
+
  protected:
   // The save of a client whose stored unit changed on the server: the other
   // users' changes beside the client's in one review, then the client's on
@@ -183,9 +202,22 @@ class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
                                    QNOScriptConfiguration* configuration,
                                    QNODebugRecursionCounter* parent);
 
-  // Hand the built-in rows to the repository's insert operations.
-  void _PopulatePermissionTypes();
-  void _PopulatePermissions();
+  // Hand the built-in rows to the repository's insert operations; false
+  // when the server did not take them all.
+  bool _PopulatePermissionTypes();
+  bool _PopulatePermissions();
+  // Rows of texts as the inserts take them, with client id 0.
+  bool InsertPermissionRows(const PermissionRows& rows, bool types);
+
+  // The client metadata files of the repository's own client (Dump) and of
+  // another client (Load).
+  void DumpMetaObjects(int table);
+  void DumpMetaProperties(int table);
+  void DumpMetaPropertyAssociations(int table);
+  void LoadMetaObjects(int table, int clientId);
+  void LoadMetaProperties(int table, int clientId);
+  void LoadMetaPropertyAssociations(int table, int clientId);
+  void LoadPermissionData(int clientId);
 
   TVRRC InitialSave(CQNPersistenceUnit*& client, CQNPersistenceUnit*& result);
   TVRRC StraightSave(CQNPersistenceUnit* stored, CQNPersistenceUnit* client, int review,

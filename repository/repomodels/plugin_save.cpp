@@ -194,12 +194,20 @@ const CQNPluginRepository::PermissionRows& CQNPluginRepository::BuiltinPermissio
   return rows;
 }
 
-void CQNPluginRepository::_PopulatePermissionTypes() {
-  if (Calls().insertPermissionTypes) Calls().insertPermissionTypes(this, BuiltinPermissionTypeRows(), 0);
+bool CQNPluginRepository::_PopulatePermissionTypes() {
+  if (Calls().insertPermissionTypes) {
+    Calls().insertPermissionTypes(this, BuiltinPermissionTypeRows(), 0);
+    return true;
+  }
+  return InsertPermissionRows(BuiltinPermissionTypeRows(), true);
 }
 
-void CQNPluginRepository::_PopulatePermissions() {
-  if (Calls().insertPermissions) Calls().insertPermissions(this, BuiltinPermissionRows(), 0);
+bool CQNPluginRepository::_PopulatePermissions() {
+  if (Calls().insertPermissions) {
+    Calls().insertPermissions(this, BuiltinPermissionRows(), 0);
+    return true;
+  }
+  return InsertPermissionRows(BuiltinPermissionRows(), false);
 }
 
 // --- Update ---

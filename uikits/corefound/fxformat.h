@@ -1,5 +1,6 @@
 #pragma once
-// Text helpers of corefound: FormatMessage-style expansion of inserts, printf
+// Text helpers of corefound: FormatMessage-style expansion of inserts (the
+// platform's, platform/core/format_message.h), printf
 // into a string, and HTML escaping for the trace log.
 #include <cstdarg>
 #include <string>

@@ -67,15 +67,52 @@ CREATE TABLE IF NOT EXISTS qnPermission (
   ProfileId INTEGER,
   ActionId SMALLINT,
   ContextClassId SMALLINT,
-  TargetClassId SMALLINT
+  TargetClassId SMALLINT,
+  ClientId SMALLINT
 )
 go
--- Which permission type allows an action on objects of a class.
+-- Which permission type allows an action on objects of a class (ClassId and
+-- TargetClassId both name the target class: a row written with one gets the
+-- other), and the client that brought it.
 CREATE TABLE IF NOT EXISTS qnPermissionType (
   PermissionTypeName VARCHAR(128) NOT NULL,
   ActionId SMALLINT NOT NULL,
-  ClassId SMALLINT NOT NULL,
-  ContextClassId SMALLINT
+  ClassId SMALLINT,
+  ContextClassId SMALLINT,
+  TargetClassId SMALLINT,
+  ClientId SMALLINT
+)
+go
+#IF DBMS == SQLITE
+CREATE TRIGGER IF NOT EXISTS qnPermissionTypeTarget AFTER INSERT ON qnPermissionType
+BEGIN
+  UPDATE qnPermissionType SET ClassId = COALESCE(ClassId, TargetClassId),
+    TargetClassId = COALESCE(TargetClassId, ClassId)
+   WHERE rowid = NEW.rowid;
+END
+go
+#ENDIF
+#IF DBMS == POSTGRESQL
+CREATE OR REPLACE FUNCTION qnPermissionTypeTarget() RETURNS trigger AS $$
+BEGIN
+  NEW.ClassId := COALESCE(NEW.ClassId, NEW.TargetClassId);
+  NEW.TargetClassId := COALESCE(NEW.TargetClassId, NEW.ClassId);
+  RETURN NEW;
+END
+$$ LANGUAGE plpgsql
+go
+DROP TRIGGER IF EXISTS qnPermissionTypeTarget ON qnPermissionType
+go
+CREATE TRIGGER qnPermissionTypeTarget BEFORE INSERT ON qnPermissionType
+ FOR EACH ROW EXECUTE FUNCTION qnPermissionTypeTarget()
+go
+#ENDIF
+-- Which properties belong to which classes, by client.
+CREATE TABLE IF NOT EXISTS qnPropertyAssociation (
+  ClassId INTEGER NOT NULL,
+  PropertyId INTEGER NOT NULL,
+  ClientId SMALLINT NOT NULL,
+  IsClientMaintained SMALLINT NOT NULL
 )
 go
 -- The query catalogue.
@@ -101,26 +138,27 @@ go
 CREATE TABLE IF NOT EXISTS qnClass (
   ClassId SMALLINT NOT NULL PRIMARY KEY,
   ClientId SMALLINT NOT NULL,
-  ClassName VARCHAR(128) NOT NULL,
-  ClassLabel VARCHAR(128),
+  ClassName VARCHAR(255) NOT NULL,
+  ClassLabel VARCHAR(255),
   ContainerClassId SMALLINT NOT NULL,
   IsPersistenceUnit SMALLINT NOT NULL,
   IsContainer SMALLINT NOT NULL,
   IsLockable SMALLINT NOT NULL,
   IsPhysical SMALLINT NOT NULL,
   IsCountable SMALLINT NOT NULL,
-  IsIgnoreDefault SMALLINT NOT NULL
+  IsIgnoreDefault SMALLINT NOT NULL,
+  OrderId INTEGER
 )
 go
 CREATE TABLE IF NOT EXISTS qnProperty (
   PropertyId INTEGER NOT NULL PRIMARY KEY,
   ClientId SMALLINT NOT NULL,
-  PropertyName VARCHAR(128) NOT NULL,
+  PropertyName VARCHAR(255) NOT NULL,
   IsString SMALLINT NOT NULL,
   IsNumber SMALLINT NOT NULL,
   IsObject SMALLINT NOT NULL,
   IsList SMALLINT NOT NULL,
-  ValueObjectClassId SMALLINT NOT NULL
+  ValueObjectClassId SMALLINT NOT NULL DEFAULT 0
 )
 go
 CREATE TABLE IF NOT EXISTS qnAction (

@@ -289,4 +289,11 @@ name text out',
 'INSERT INTO qnRefusal (Reason) SELECT ''no such master''
  WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:master AS INTEGER));
 SELECT ObjectName INTO :name FROM qnObject WHERE ObjectId = CAST(:master AS INTEGER)')
+DELETE FROM qnProcedure WHERE Name = 'qn_Quillon_ClearForUpdate2'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Quillon_ClearForUpdate2', 'qnClientInfo',
+'clientid int4',
+'DELETE FROM qnPropertyAssociation WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0;
+DELETE FROM qnPermission WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0;
+DELETE FROM qnPermissionType WHERE ClientId = CAST(:clientid AS INTEGER) AND ClientId <> 0')
 go

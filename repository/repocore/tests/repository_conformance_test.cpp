@@ -307,7 +307,7 @@ class ConformanceTest : public RepoCoreTest {
     add(r.Call("qn_Quillon_SetInitInfo", {In(0), In(0), In(1300)}));
     add(r.Call("qn_Quillon_InitStatus", {In16(0), OutText(), OutText(), OutN(), OutN()}));
     add(r.Call("qn_Quillon_InitStatus", {In16(9), OutText(), OutText(), OutN(), OutN()}));
-    r.Run("INSERT INTO qnClass VALUES (900, 9, 'Client Class', 'C', 1, 0, 0, 0, 0, 0, 0)");
+    r.Run("INSERT INTO qnClass VALUES (900, 9, 'Client Class', 'C', 1, 0, 0, 0, 0, 0, 0, NULL)");
     add(r.Query("Class List"));
     add(r.Call("qn_Quillon_ClearForUpdate", {In16(9)}));
     add(r.Call("qn_Quillon_ClearForUpdate", {In16(0)}));
@@ -353,6 +353,38 @@ class ConformanceTest : public RepoCoreTest {
     add(r.Call("qn_Repository_Close", {In(2)}));
     add(r.Call("qn_Query_Delete", {InText("Action List")}));
     add(r.Query("Action List"));
+    // The columns the metadata bulk copies name, and the clearing of a
+    // client's associations, permission types and permissions.
+    r.Run("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
+          "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault, "
+          "OrderId) VALUES (901, 9, 'C9', 'C9', 2, 1, 1, 1, 0, 1, 0, 3)");
+    r.Run("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, IsNumber, "
+          "IsObject, IsList) VALUES (9001, 9, 'P9', 2, 1, 0, 0)");
+    r.Run("INSERT INTO qnPropertyAssociation (ClassId, PropertyId, ClientId, IsClientMaintained) "
+          "VALUES (901, 9001, 9, 1)");
+    r.Run("INSERT INTO qnPermissionType (ActionId, ContextClassId, TargetClassId, "
+          "PermissionTypeName, ClientId) VALUES (2, 2, 901, 'Create C9', 9)");
+    r.Run("INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, TargetClassId, Granted, "
+          "ClientId) VALUES (1, 2, 2, 901, 1, 9)");
+    auto counts = [&r] {
+      return "counts " +
+             r.Text("SELECT CAST((SELECT COUNT(*) FROM qnPropertyAssociation) AS VARCHAR(10)) || '|' "
+                    "|| CAST((SELECT COUNT(*) FROM qnPermissionType WHERE ClientId = 9) AS "
+                    "VARCHAR(10)) || '|' || CAST((SELECT COUNT(*) FROM qnPermission WHERE "
+                    "ClientId = 9) AS VARCHAR(10)) || '|' || (SELECT CAST(ClassId AS VARCHAR(10)) "
+                    "FROM qnPermissionType WHERE ClientId = 9) || '|' || (SELECT "
+                    "CAST(ValueObjectClassId AS VARCHAR(10)) FROM qnProperty WHERE PropertyId = "
+                    "9001)");
+    };
+    lines.push_back(counts());
+    add(r.Call("qn_Quillon_ClearForUpdate2", {In(0)}));
+    lines.push_back(counts());
+    add(r.Call("qn_Quillon_ClearForUpdate2", {In(9)}));
+    r.Run("DELETE FROM qnProperty WHERE ClientId = 9");
+    lines.push_back(r.Text("SELECT CAST((SELECT COUNT(*) FROM qnPropertyAssociation) AS "
+                           "VARCHAR(10)) || '|' || CAST((SELECT COUNT(*) FROM qnPermissionType "
+                           "WHERE ClientId = 9) AS VARCHAR(10)) || '|' || CAST((SELECT COUNT(*) "
+                           "FROM qnPermission WHERE ClientId = 9) AS VARCHAR(10))"));
     return lines;
   }
 
@@ -544,6 +576,11 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
       "qn_Repository_Close 0",
       "qn_Query_Delete 0",
       "Action List missing",
+      "counts 1|1|1|901|0",
+      "qn_Quillon_ClearForUpdate2 0",
+      "counts 1|1|1|901|0",
+      "qn_Quillon_ClearForUpdate2 0",
+      "0|0|0",
   };
   ASSERT_EQ(lite.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lite[i], expected[i]) << "case " << i;

@@ -259,7 +259,7 @@ TEST_F(RepositoryRecordTest, TheHooksAndUnbuiltOperationsGiveTheirBaseAnswers) {
   ExpectBoxes(2);
   EXPECT_EQ(repository->Open(0, false, "u", "p", nullptr, "s", nullptr), 70);
   EXPECT_NE(repository->ServerPopulateMetadata(true, true), 0) << "no connection";
-  EXPECT_EQ(repository->ServerCreate(), 2);
+  EXPECT_EQ(repository->ServerCreate(), 19) << "no connection";
   EXPECT_EQ(repository->ServerDelete(), 19) << "no connection";
 }
 

@@ -70,8 +70,10 @@ FlatPartnerCalls Defaults() {
     if (out != nullptr) *out = made;
     return rc;
   };
-  d.isPersistenceUnitAlreadyOpen = [](CQNRepository*, CQNFactoryContext*) { return 0; };
-  d.serverUpdate = [](CQNRepository*) -> TVRRC { return kTvrNotSupported; };
+  d.isPersistenceUnitAlreadyOpen = [](CQNRepository* repository, CQNFactoryContext* context) {
+    return context != nullptr ? repository->IsPersistenceUnitAlreadyOpen(context) : 0;
+  };
+  d.serverUpdate = [](CQNRepository* repository) -> TVRRC { return repository->ServerUpdate(); };
   d.objectInfo = [](DWORD id, CString& name, SHORT& classId, bool& modelLock) {
     QNOQuillon* narrow = Quillon();
     QNOQuillonObjectInfo info;
