@@ -44,8 +44,8 @@ inline constexpr unsigned kNote = 60;
 class SaveRepository : public CQNPluginRepository {
  public:
   SaveRepository() : CQNPluginRepository("Repo", nullptr) {}
-  void PopulateClientPropertyTypes() override {}
-  void PopulateClientObjectTypes() override {}
+  void PopulateClientPropertyTypes(HRTM) override {}
+  void PopulateClientObjectTypes(HRTM) override {}
   void PopulateClientPropertyUsages() override {}
   CString GetClientInfoText() override { return "test client"; }
   CString GetAppDataDirectory() override { return ""; }
