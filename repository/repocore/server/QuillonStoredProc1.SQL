@@ -289,6 +289,7 @@ name text out',
 'INSERT INTO qnRefusal (Reason) SELECT ''no such master''
  WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:master AS INTEGER));
 SELECT ObjectName INTO :name FROM qnObject WHERE ObjectId = CAST(:master AS INTEGER)')
+go
 DELETE FROM qnProcedure WHERE Name = 'qn_Quillon_ClearForUpdate2'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Quillon_ClearForUpdate2', 'qnClientInfo',

@@ -25,6 +25,8 @@
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/log_reports.h"
+#include "repository/repomodels/tests/unit_client.h"
+#include "repository/repocore/lock_manager.h"
 
 namespace repocore_test {
 namespace {
@@ -115,9 +117,12 @@ class FlatBackendTest : public RepoCoreTest, public ::testing::WithParamInterfac
     }
     // The built-in rows: a name without text runs the retrieve function.
     for (unsigned short i = 0; i < 6; ++i) {
-      repository_->UseQuery(CQNObject::m_RetrieveFunctionTable[i].name, "");
+      const char* name = CQNObject::m_RetrieveFunctionTable[i].name;
+      repository_->UseQuery(name, "");
       const HRTM list = repository_->GetQueryList();
-      rtm_set_null(list, rtm_nth_row(list, rtm_get_nrows(list) - 1), 1);
+      for (HRTMROW r = rtm_nth_row(list, 0); r != 0; r = rtm_row_next(list, r)) {
+        if (std::strcmp(rtm_row_val(0, r).AsText(), name) == 0) rtm_set_null(list, r, 1);
+      }
     }
   }
   DWORD Repo() const { return repository_->GetHandle(); }
@@ -431,6 +436,90 @@ TEST_P(FlatBackendTest, TheServerLogIsReportedWholeWithoutACallbackAndNotWhenEmp
               2);
     EXPECT_EQ(none, 0u);
   }
+}
+
+TEST_P(FlatBackendTest, LocksAreReleasedByTypeOrWholeAndTheFailureMessageNamesTheHolder) {
+  // The connection's login, as the server records it.
+  ASSERT_EQ(QNSyncUsers(Repo()), 0);
+  const std::vector<std::string> login = QueryRows("SELECT ServerName FROM qnUser");
+  ASSERT_EQ(login.size(), 1u);
+  repository_->SetSessionId(41);
+  repository_->SetNoQueryConnection(true);  // the listings on the main connection
+  ASSERT_TRUE(Run("INSERT INTO qnSession (SessionId, Login) VALUES (41, '" + login[0] +
+                  "'), (42, 'bob')"));
+  ASSERT_TRUE(Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
+                  "VALUES (1, 7, 41, 'S', 'C'), (2, 7, 42, 'S', 'L'), (3, 7, 41, 'U', 'C'), "
+                  "(4, 8, 41, 'X', 'L'), (5, 7, 41, 'S', 'L')"));
+  EXPECT_EQ(QNObjIsLockedInCurSession(7, 0, 0), 1);
+  EXPECT_EQ(QNObjIsLockedInCurSession(7, kLockX, 0), 0);
+  EXPECT_EQ(QNObjIsLockedInCurSession(8, kLockX, kIsolationL), 1);
+  DWORD other = 0;
+  EXPECT_EQ(QNObjIsLockedInOtherSession(7, &other, 0, 0), 1);
+  EXPECT_EQ(other, 42u);
+  EXPECT_EQ(QNObjIsLockedInOtherSession(8, &other, 0, 0), 0);
+  EXPECT_EQ(other, 0u);
+
+  // The failure message: the holder of the update lock and the class name
+  // without its leading digits; without a holder it stays as it was.
+  pm::repomodels::FlatPartnerCalls info;
+  info.objectInfo = [](DWORD id, CString& name, SHORT& classId, bool& model) {
+    name = id == 7 ? "Plan" : "Other";
+    classId = 6;
+    model = false;
+    return true;
+  };
+  pm::repomodels::SetFlatPartnerCalls(info);
+  CString message = "Cannot save.";
+  QNLockFailAddMessage(7, &message);
+  EXPECT_EQ(message, "Cannot save.\nThe Model object 'Plan' has been locked by user '" + login[0] + "'.");
+  CString untouched = "Cannot save.";
+  QNLockFailAddMessage(8, &untouched);
+  EXPECT_EQ(untouched, "Cannot save.") << "no update lock: no holder's name";
+
+  // With a type: the session's locks of that type one by one.
+  EXPECT_EQ(QNObjectUnlock(7, kLockS, 0), 1);
+  EXPECT_EQ(QueryRows("SELECT LockGroup FROM qnLock WHERE ObjectId = 7 ORDER BY LockGroup"),
+            (std::vector<std::string>{"2", "3"}));
+  // Type and level 0: every lock of the session on the object.
+  EXPECT_EQ(QNObjectUnlock(7, 0, 0), 1);
+  EXPECT_EQ(QueryRows("SELECT LockGroup FROM qnLock WHERE ObjectId = 7"), std::vector<std::string>{"2"});
+  EXPECT_EQ(QNObjectUnlockAll(8), 1);
+  EXPECT_EQ(Count("qnLock WHERE ObjectId = 8"), 0);
+  CQNObject::SetCurrentRepository(nullptr);
+  EXPECT_EQ(QNObjectUnlock(7, 0, 0), 0) << "no current repository";
+  EXPECT_EQ(QNObjIsLockedInCurSession(7, 0, 0), 0);
+  CQNObject::SetCurrentRepository(repository_.get());
+}
+
+TEST_P(FlatBackendTest, UnitsOpenWithTheirAccessModeAndSaveThroughThePluginRepository) {
+  // A repository that is no plug-in repository cannot save.
+  CQNPersistenceUnit* out = nullptr;
+  EXPECT_EQ(QNUpdatePersistenceUnit(Repo(), nullptr, nullptr, 0, 0, nullptr, &out), kTvrNotSupported);
+  EXPECT_EQ(out, nullptr);
+  // The open's unit carries the mode it was opened with.
+  unit_client::ClientFactory clients;
+  CQNFactoryContext context(unit_client::kUnitClass, "Unit", 0);
+  auto* unit = static_cast<unit_client::ClientUnit*>(clients.CreatePersistenceUnit(
+      unit_client::kUnitClass, &context, repository_.get()));
+  pm::repomodels::FlatPartnerCalls calls;
+  int opened = 0;
+  calls.openPersistenceUnitFromContext = [&](CQNRepository*, CQNFactoryContext*,
+                                             CQNFactoryContext*, WORD, CQNPersistenceUnit** u,
+                                             int checkAccessed) -> TVRRC {
+    ++opened;
+    EXPECT_EQ(checkAccessed, 1);
+    *u = unit;
+    return 0;
+  };
+  pm::repomodels::SetFlatPartnerCalls(calls);
+  CQNPersistenceUnit* result = nullptr;
+  ASSERT_EQ(QNOpenPersistenceUnitFromContext(Repo(), &context, nullptr, 0x0012, &result), 0);
+  EXPECT_EQ(result, unit);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(unit->GetAccessMode(), 0x0012);
+  EXPECT_EQ(QNPersistenceUnitGetObjectHandle(unit), unit->GetHandle());
+  pm::repomodels::SetFlatPartnerCalls({});
+  unit->Drop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FlatBackendTest,
