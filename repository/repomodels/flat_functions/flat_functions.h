@@ -10,6 +10,8 @@
 // records, scripts, display records, units and factory contexts are passed
 // as plain pointers.
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/core/collections.h"
 #include "repoobjects_export.h"
@@ -429,6 +431,11 @@ inline constexpr int kExportTableCount = 26;
 REPOOBJECTS_API extern const char* const kExportTables[kExportTableCount];
 // The index of the name in the list (exact), -1 for another name.
 REPOOBJECTS_API int ExportTableIndex(const char* name);
+
+// Reads a whole export file: each section's table with its index in the
+// list, in file order. False (reported, nothing kept) for a file that does
+// not open, a section that does not read whole or a table outside the list.
+REPOOBJECTS_API bool ReadImportFile(const char* fileName, std::vector<std::pair<int, HRTM>>& tables);
 
 // Tests: the flat set's own state back to its start (partner defaults, the
 // merge-result destination, the export file).

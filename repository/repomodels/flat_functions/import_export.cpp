@@ -82,9 +82,13 @@ void FreeSections(std::vector<Section>& sections) {
   sections.clear();
 }
 
-// Reads every section; false (nothing kept) for a section that does not
-// read whole or names a table outside the list.
-bool ReadSections(const char* fileName, std::vector<Section>& sections) {
+}  // namespace
+
+namespace pm::repomodels {
+
+bool ReadImportFile(const char* fileName, std::vector<std::pair<int, HRTM>>& tables) {
+  tables.clear();
+  if (fileName == nullptr) return false;
   HFILE file = _lopen(fileName, OF_READ);
   if (file == HFILE_ERROR) {
     ReportMessage("The import file %s cannot be opened", 2, kSeverityError, fileName);
@@ -111,11 +115,25 @@ bool ReadSections(const char* fileName, std::vector<Section>& sections) {
       ok = false;
       break;
     }
-    sections.push_back({index, table});
+    tables.emplace_back(index, table);
   }
   _lclose(file);
-  if (!ok) FreeSections(sections);
+  if (!ok) {
+    for (auto& t : tables) rtm_delete(t.second);
+    tables.clear();
+  }
   return ok;
+}
+
+}  // namespace pm::repomodels
+
+namespace {
+
+bool ReadSections(const char* fileName, std::vector<Section>& sections) {
+  std::vector<std::pair<int, HRTM>> tables;
+  if (!pm::repomodels::ReadImportFile(fileName, tables)) return false;
+  for (const auto& t : tables) sections.push_back({t.first, t.second});
+  return true;
 }
 
 // Empties the table and copies the section's rows into it.
