@@ -12,6 +12,7 @@
 
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repocore/trace_archive.h"
 #include "repository/repomodels/log_reports.h"
 
 namespace {

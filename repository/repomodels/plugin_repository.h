@@ -241,7 +241,8 @@ struct PluginSaveCalls {
   std::function<void(CQNRepository*, const CQNPluginRepository::PermissionRows&, int)>
       insertPermissions;
 };
-// Installs the calls (a missing one keeps its default); answers the old set.
+// Installs the calls (an empty one is the repository's own insert); answers
+// the old set.
 REPOOBJECTS_API PluginSaveCalls SetPluginSaveCalls(PluginSaveCalls calls);
 REPOOBJECTS_API const PluginSaveCalls& CurrentPluginSaveCalls();
 

@@ -105,10 +105,11 @@ using FiveToggle = void (*)(void*, void*, void*, void*, void*);
 namespace pm::repomodels {
 
 PluginSaveCalls SetPluginSaveCalls(PluginSaveCalls calls) {
+  // An empty member is the repository's own insert, so the set a caller
+  // got back puts the defaults back.
   PluginSaveCalls old = Calls();
-  if (calls.insertPermissionTypes)
-    Calls().insertPermissionTypes = std::move(calls.insertPermissionTypes);
-  if (calls.insertPermissions) Calls().insertPermissions = std::move(calls.insertPermissions);
+  Calls().insertPermissionTypes = std::move(calls.insertPermissionTypes);
+  Calls().insertPermissions = std::move(calls.insertPermissions);
   return old;
 }
 
