@@ -80,6 +80,13 @@ void BM_ImportObject(benchmark::State& state) {
     return;
   }
   for (auto _ : state) QNImportObject(0, g_file.c_str());
+  // The rows are all there after the runs.
+  HRTM count = 0;
+  CQNObject::ServerExecuteQueryText("SELECT CAST(COUNT(*) AS INTEGER) FROM tvr_User", nullptr,
+                                    &count, 1, nullptr, nullptr, nullptr, 0);
+  const LONG rows = count != 0 ? rtm_row_val(0, rtm_nth_row(count, 0)).AsLong() : -1;
+  if (count != 0) rtm_delete(count);
+  if (rows != kRows) state.SkipWithError("the import lost rows");
   state.SetItemsProcessed(state.iterations() * 26 * kRows);
 }
 BENCHMARK(BM_ImportObject)->Unit(benchmark::kMillisecond)->Iterations(3);
