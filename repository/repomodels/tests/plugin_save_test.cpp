@@ -5,7 +5,11 @@
 // guard.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,6 +17,8 @@
 
 #include "platform/core/diagnostics_folder.h"
 #include "platform/core/services.h"
+#include "platform/core/testing/child_process.h"
+#include "repository/dbaccess/testing/recording_connection.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repomodels/tests/save_fixture.h"
 
@@ -101,8 +107,17 @@ TEST_P(BackendSaveTest, ASecondSaveWritesOnlyTheChangesAndTheirVersion) {
   EXPECT_EQ(Note("I3"), "changed");
   EXPECT_EQ(Note("I5"), "note 5");
   EXPECT_EQ(Note("New"), "fresh");
-  // The client image became the stored one and carries the new version.
+  // The client image became the stored one; it, the changed object and that
+  // object's image carry the new version.
   EXPECT_EQ(std::to_string(p.client->GetObjectA()->GetVersion()), Version(id));
+  CQNObject* changedObject = nullptr;
+  for (CQNObject* o = p.client->GetResolver()->GetFirstObject(); o != nullptr;
+       o = p.client->GetResolver()->GetNextObject())
+    if (std::string(o->GetName()) == "I3") changedObject = o;
+  ASSERT_NE(changedObject, nullptr);
+  EXPECT_EQ(std::to_string(changedObject->GetVersion()), Version(id));
+  ASSERT_NE(changedObject->GetImage(), nullptr);
+  EXPECT_EQ(std::to_string(changedObject->GetImage()->GetVersion()), Version(id));
 }
 
 TEST_P(BackendSaveTest, AnAbandonedReviewWritesNothing) {
@@ -247,6 +262,183 @@ TEST_P(BackendSaveTest, ARefreshOfAnUnchangedUnitSaysSoAndSavesNothing) {
   EXPECT_EQ(Snapshot(), snapshot);
 }
 
+TEST_P(BackendSaveTest, AFailedBuildEndsTheSaveWithItsCodeAndKeepsTheStoredUnit) {
+  const DWORD id = FirstSave("Model", Model(4));
+  const std::vector<std::string> snapshot = Snapshot();
+  std::vector<unit_client::ModelObject> changed = Model(4);
+  changed[2].texts = {{kNote, "x"}};
+  Pair p = Open(id, changed);
+  ASSERT_EQ(p.client->RetrieveFromClient(), 1);
+  // Paired by origin id, a unit without resolver cannot be compared.
+  static_cast<ClientUnit*>(p.client)->hashRefs = true;
+  p.client->SetResolver(nullptr);
+  CQNPersistenceUnit* saved = nullptr;
+  CQNPersistenceUnit* clientResult = nullptr;
+  EXPECT_EQ(repo->PerformStraightSave(p.stored, p.client, 0, 1, saved, clientResult, nullptr,
+                                      nullptr),
+            kTvrFailure);
+  EXPECT_EQ(saved, p.stored);
+  EXPECT_EQ(Snapshot(), snapshot);
+}
+
+TEST_P(BackendSaveTest, AnotherSessionsUpdateOrExclusiveLockRefusesTheSave) {
+  const DWORD id = FirstSave("Model", Model(4));
+  for (const char* type : {"U", "X"}) {
+    SCOPED_TRACE(type);
+    ASSERT_EQ(proc->ExecuteCommand(("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
+                                    "VALUES (900, " + std::to_string(id) + ", 777, '" + type + "')")
+                                       .c_str()),
+              0);
+    proc->FlushResults();
+    const std::vector<std::string> snapshot = Snapshot();
+    std::vector<unit_client::ModelObject> changed = Model(4);
+    changed[2].texts = {{kNote, type}};
+    Pair p = Open(id, changed);
+    pm::platform::ScopedService<pm::platform::HeadlessMessageBox> quiet;
+    EXPECT_EQ(Save(p), 19);
+    EXPECT_EQ(Snapshot(), snapshot);
+    ASSERT_EQ(proc->ExecuteCommand("DELETE FROM qnLock"), 0);
+    proc->FlushResults();
+  }
+  // A shared lock of another session does not stand in the way.
+  ASSERT_EQ(proc->ExecuteCommand(("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
+                                  "VALUES (901, " + std::to_string(id) + ", 777, 'S')")
+                                     .c_str()),
+            0);
+  proc->FlushResults();
+  std::vector<unit_client::ModelObject> changed = Model(4);
+  changed[2].texts = {{kNote, "shared"}};
+  Pair p = Open(id, changed);
+  EXPECT_EQ(Save(p), 0) << LastLogged();
+}
+
+TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothing) {
+  const DWORD id = FirstSave("Model", Model(3));
+  const std::vector<std::string> snapshot = Snapshot();
+  ClientUnit* client = NewUnit("Model", id);
+  client->model = Model(3);
+  client->model.push_back({kItemClass, "Extra", 0, {}, {}, {}});
+  CQNFactoryContext stale(kUnitClass, "Model", id);
+  // Without the open of snapshots, and with an open that fails.
+  EXPECT_EQ(repo->UpdateUsingSnapshot(&stale, client, 0, 0, nullptr), kTvrNotSupported);
+  pm::repomodels::PluginSaveCalls calls;
+  calls.openSnapshot = [](CQNFactoryContext*, CQNPersistenceUnit*& unit) {
+    unit = nullptr;
+    return 34;
+  };
+  const pm::repomodels::PluginSaveCalls old = pm::repomodels::SetPluginSaveCalls(calls);
+  CQNFactoryContext none(kUnitClass, "Model", 0);
+  EXPECT_EQ(repo->UpdateUsingSnapshot(&none, client, 0, 0, nullptr), 34);
+  pm::repomodels::SetPluginSaveCalls(old);
+  EXPECT_EQ(Snapshot(), snapshot);
+}
+
+// --- Two processes ---
+
+// Runs `body` in a forked child process (the body opens its own connection
+// and session); answers the child's id. The child ends with the body's code.
+int Child(std::function<int()>& body) {
+  return pm::test::ForkChild([](void* data) { return (*static_cast<std::function<int()>*>(data))(); },
+                             &body);
+}
+
+// The two processes meet through marker files: each wait is bounded.
+bool AwaitFile(const std::filesystem::path& file) {
+  for (int i = 0; i < 600; ++i) {
+    if (std::filesystem::exists(file)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+void Mark(const std::filesystem::path& file) { std::ofstream(file) << "1"; }
+
+TEST_P(BackendSaveTest, InTwoProcessesTheStaleSaveFailsInTheVersionIncrement) {
+  const DWORD id = FirstSave("Model", Model(6));
+  ASSERT_NE(id, 0u);
+  const std::filesystem::path opened = folder->Folder() / "b-opened";
+  const std::filesystem::path saved = folder->Folder() / "a-saved";
+  std::function<int()> b = [&]() -> int {
+    std::unique_ptr<CQNServerProc> own = repocore_test::ConnectBackend(GetParam(), db);
+    if (own == nullptr) return 90;
+    CQNObject::m_CurrentServer = own.get();
+    repo->SetSessionId(OpenSession(own.get()));
+    std::vector<unit_client::ModelObject> model = Model(6);
+    model[3].texts = {{kNote, "b"}};
+    Pair mine = Open(id, model);  // B opens the unit
+    Mark(opened);
+    if (!AwaitFile(saved)) return 91;
+    // A has saved; B goes past its modified check.
+    if (mine.client->RetrieveFromClient() != 1) return 92;
+    CQNUpdateScript script(mine.stored->GetObjectA());
+    if (script.Build(mine.stored->GetObjectA(), mine.client->GetObjectA()) != 0) return 93;
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+    CQNPersistenceUnit* result = nullptr;
+    const TVRRC rc = repo->ApplyFullScript(&script, mine.stored, mine.client, result);
+    // The refusal is the version increment's.
+    for (CMessage* m : CMessage::m_EventLog)
+      if (m != nullptr && m->GetMessageText().find("qn_PU_IncrementVersion") != std::string::npos)
+        return rc;
+    return 94;
+  };
+  const int pid = Child(b);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(AwaitFile(opened));
+  std::vector<unit_client::ModelObject> model = Model(6);
+  model[4].texts = {{kNote, "a"}};
+  Pair a = Open(id, model);
+  ASSERT_EQ(Save(a), 0) << LastLogged();
+  const std::vector<std::string> afterA = Snapshot();
+  Mark(saved);
+  EXPECT_EQ(pm::test::WaitChild(pid), 19);
+  EXPECT_EQ(Snapshot(), afterA);
+  EXPECT_EQ(Note("I2"), "a");
+}
+
+TEST_P(BackendSaveTest, AClientKilledInsideItsSaveLeavesTheUnitForTheNextSave) {
+  const DWORD id = FirstSave("Model", Model(10));
+  ASSERT_NE(id, 0u);
+  const std::vector<std::string> snapshot = Snapshot();
+  const std::string version = Version(id);
+  const std::filesystem::path between = folder->Folder() / "between-records";
+  std::function<int()> killed = [&]() -> int {
+    std::unique_ptr<CQNServerProc> own = repocore_test::ConnectBackend(GetParam(), db);
+    if (own == nullptr) return 90;
+    CQNObject::m_CurrentServer = own.get();
+    repo->SetSessionId(OpenSession(own.get()));
+    std::vector<unit_client::ModelObject> model = Model(10);
+    for (int i = 2; i < 12; ++i) model[static_cast<std::size_t>(i)].texts = {{kNote, "killed"}};
+    Pair p = Open(id, model);
+    int writes = 0;
+    pm::repocore::ServerOperationCalls ops;
+    ops.call = [&](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& params) {
+      const std::string name = procedure;
+      if ((name == "qn_Property_New" || name == "qn_Property_Delete") && ++writes == 3) {
+        // Between the second and the third record: the parent kills it here.
+        Mark(between);
+        for (int i = 0; i < 600; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return 95;
+      }
+      return pm::repocore::GateCall(procedure, params);
+    };
+    pm::repocore::SetServerOperationCalls(ops);
+    return Save(p);
+  };
+  const int pid = Child(killed);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(AwaitFile(between));
+  pm::test::KillChild(pid);  // SIGKILL
+  EXPECT_EQ(Snapshot(), snapshot);
+  EXPECT_EQ(Version(id), version);
+  // This client saves the unit next.
+  std::vector<unit_client::ModelObject> model = Model(10);
+  model[5].texts = {{kNote, "after"}};
+  Pair p = Open(id, model);
+  ASSERT_EQ(Save(p), 0) << LastLogged();
+  EXPECT_EQ(Note("I3"), "after");
+  EXPECT_EQ(Note("I4"), "note 4");
+  EXPECT_EQ(Version(id), std::to_string(std::stoi(version) + 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BackendSaveTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
@@ -364,6 +556,80 @@ TEST_F(NestedSaveTest, TheBuiltInPermissionRowsGoToTheTwoFirstProfiles) {
                                                        "Delete Library", "Update Library"}));
   EXPECT_EQ(byProfile["1"],
             (std::vector<std::string>{"Create Library", "Delete Library", "Update Library"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A unit that notes whether its rows are written inside a transaction.
+class TransactionUnit : public ClientUnit {
+ public:
+  using ClientUnit::ClientUnit;
+  TVRRC Create() override {
+    inTransaction = CQNObject::GetServerProc()->isTransaction() != 0;
+    return 0;
+  }
+  TVRRC InitialSave() override {
+    inTransactionAtSave = CQNObject::GetServerProc()->isTransaction() != 0;
+    return 0;
+  }
+  bool inTransaction = false;
+  bool inTransactionAtSave = false;
+};
+
+TEST_F(NestedSaveTest, ANewUnitIsSavedInAnExplicitTransactionWhereTheServerTakesOne) {
+  struct Case {
+    WORD kind;
+    WORD version;  // 0: the type's own
+    bool explicitTransaction;
+  };
+  const std::vector<Case> cases = {{kDbmsSqlServer, 7, false}, {kDbmsSybase, 0, false},
+                                   {kDbmsInformix, 0, false},  {kDbmsSqlServer, 8, true},
+                                   {kDbmsOracle, 0, true},     {kDbmsPostgreSql, 0, true},
+                                   {kDbmsSqlite, 0, true}};
+  CQNServerProc* real = CQNObject::m_CurrentServer;
+  // The permission check answers through the gate of each kind.
+  pm::repocore::ServerOperationCalls ops;
+  ops.call = [](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& params) {
+    if (std::string(procedure) == "qn_Permission_Check" && params.size() == 5) {
+      *static_cast<LONG*>(params[4].address) = 1;
+      return 0;
+    }
+    return pm::repocore::GateCall(procedure, params);
+  };
+  const pm::repocore::ServerOperationCalls old = pm::repocore::SetServerOperationCalls(ops);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.kind) + " version " + std::to_string(k.version));
+    AppServerInfo* type = nullptr;
+    for (WORD i = 0; i < ExtGetServerTypeCount() && type == nullptr; ++i) {
+      AppServerInfo* t = ExtFindServerTypeByNdx(i);
+      if (t != nullptr && t->DbmsKind == k.kind && (k.version == 0 || t->DbmsVersion == k.version))
+        type = t;
+    }
+    ASSERT_NE(type, nullptr);
+    pm::dbtest::RecordingConnection rec;
+    CQNServerProc recorded(type);
+    recorded.SetRecorder(&rec);
+    ASSERT_EQ(recorded.Init(&ServerMessageHandler, &ServerErrorHandler), kTvrOk);
+    CQNObject::m_CurrentServer = &recorded;
+    CQNFactoryContext made(kUnitClass, "Model", 0);
+    auto* client = new TransactionUnit(&made, "Model", library, 0);
+    client->model = Model(2);
+    CQNPersistenceUnit* unit = client;
+    CQNPersistenceUnit* result = nullptr;
+    ASSERT_EQ(repo->Update(nullptr, unit, 0, 0, nullptr, result, 0, nullptr), 0) << LastLogged();
+    EXPECT_EQ(client->inTransaction, k.explicitTransaction);
+    EXPECT_EQ(client->inTransactionAtSave, k.explicitTransaction);
+    EXPECT_EQ(recorded.isTransaction(), 0);
+    if (k.explicitTransaction) EXPECT_GE(rec.Count("Commit"), 1);
+    CQNObject::m_CurrentServer = real;
+    if (library->IsOpen()) library->MarkClosed();
+    client->MarkClosed();
+    client->DropContents(nullptr);
+    client->Drop();
+  }
+  pm::repocore::SetServerOperationCalls(old);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repomodels/plugin_repository.h"
 #include "repository/repomodels/tests/unit_client.h"
+#include "repository/repomodels/tests/unit_tables.h"
 
 namespace pm::test {
 extern const char* const kTestDataDir;
@@ -58,50 +59,13 @@ class SaveRepository : public CQNPluginRepository {
   using CQNPluginRepository::PerformStraightSave;
 };
 
-inline HRTM Table(const std::vector<std::string>& columns,
-                  const std::vector<std::vector<std::string>>& rows) {
-  const HRTM t = rtm_create("table", 0, static_cast<int>(columns.size()));
-  for (const std::string& c : columns)
-    rtm_col_add(t, c[0] == '#' ? RTM_COL_LONG : RTM_COL_STRING,
-                c[0] == '#' ? c.c_str() + 1 : c.c_str());
-  for (const auto& values : rows) {
-    const HRTMROW row = rtm_row_add(t);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const int col = static_cast<int>(i);
-      if (columns[i][0] == '#') {
-        rtm_row_set(t, row, col, RtmValue::Number(std::stol(values[i])));
-      } else {
-        rtm_row_set(t, row, col, RtmValue::Text(values[i].c_str()));
-      }
-    }
-  }
-  return t;
-}
-
-// The shipped query file of the backend, and the permission question
-// answered with "none".
+// The shipped query file of the backend.
 inline HRTM QueryCatalogue(Backend backend) {
   const std::filesystem::path file =
       (std::filesystem::path(pm::test::kTestDataDir) / ".." / ".." / "queries" /
        (backend == Backend::kSQLite ? "QuillonQuery.SQ3" : "QuillonQuery.PGS"))
           .lexically_normal();
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string text = s.str();
-  std::vector<std::vector<std::string>> rows = {
-      {"Object Has Permissions", "SELECT CAST(0 AS INTEGER) AS \"Count\""}};
-  std::size_t at = text.find("\n[");
-  while (at != std::string::npos) {
-    const std::size_t next = text.find("\n[", at + 1);
-    const std::string section =
-        text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
-    pm::repocore::CatalogueSection parsed;
-    if (pm::repocore::ParseCatalogueSection(section, parsed) == 1)
-      rows.push_back({parsed.name, parsed.text});
-    at = next;
-  }
-  return Table({"Name", "Text"}, rows);
+  return unit_tables::QueryCatalogueOf(file.string());
 }
 
 // The factory of the test client that keeps every unit it makes.
@@ -148,18 +112,8 @@ class SaveTest : public repocore_test::RepoCoreTest {
     ASSERT_EQ(proc->ExecuteCommand("UPDATE qnUser SET IsDBO = 1"), 0);
     proc->FlushResults();
     repo = new SaveRepository();
-    repo->Classes() = Table(
-        {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
-         "#IsPhysical", "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
-        {{"40", "Library", "1", "1", "0", "0", "Library", "0", "0", "0"},
-         {"60", "Process Model", "40", "0", "0", "0", "Model", "1", "0", "0"},
-         {"61", "Folder", "60", "1", "0", "0", "Folder", "0", "0", "0"},
-         {"62", "Item", "60", "0", "0", "0", "Item", "0", "0", "0"}});
-    repo->Properties() = Table(
-        {"#PropertyId", "#ClientId", "PropertyName", "#IsString", "#IsNumber", "#IsObject",
-         "#IsList", "#ValueObjectClassId"},
-        {{"59", "0", "Label", "0", "0", "0", "0", "0"},
-         {"60", "0", "Note", "0", "0", "0", "0", "0"}});
+    repo->Classes() = unit_tables::ClientClasses();
+    repo->Properties() = unit_tables::ClientProperties();
     repo->Queries() = QueryCatalogue(backend);
     repo->BuildLookups();
     CQNRepository::m_nLibraryClass = kLibraryClass;
@@ -201,6 +155,8 @@ class SaveTest : public repocore_test::RepoCoreTest {
   void TearDown() override {
     unit_client::g_clientTakesReversals = false;
     for (ClientUnit* unit : factory.made_) {
+      // A failed first save drops its unit.
+      if (!CQNObject::IsValidObject(static_cast<CQNObject*>(unit))) continue;
       unit->MarkClosed();
       unit->DropContents(nullptr);
     }

@@ -101,6 +101,7 @@ class ClientUnit : public ClientObject, public CQNPersistenceUnit {
   void CopyState(CQNPersistenceUnit* other) override {
     if (auto* unit = dynamic_cast<ClientUnit*>(other)) {
       model = unit->model;
+      hashRefs = unit->hashRefs;
       sideEffects = unit->sideEffects;
       originIds = unit->originIds;
     }
@@ -140,8 +141,12 @@ class ClientUnit : public ClientObject, public CQNPersistenceUnit {
     return 1;
   }
 
+  int UsesHashRefs() override { return hashRefs ? 1 : 0; }
+
   std::vector<ModelObject> model;
   bool originIds = false;
+  // Pair the images by origin id (the script's hashed path).
+  bool hashRefs = false;
   int* sideEffects = nullptr;
   bool filterContainers = false;
   int postObjectLoads = 0;
