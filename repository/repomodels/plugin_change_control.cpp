@@ -37,6 +37,19 @@ void CloseAndDrop(CQNPersistenceUnit* unit) {
   root->Drop();
 }
 
+// Closes and drops a loaded unit's root object and the library object the
+// load made for it (not the one it was given).
+void ReleaseLoaded(CQNPersistenceUnit* unit, CQNObject* given) {
+  CQNObject* root = unit != nullptr ? unit->GetObjectA() : nullptr;
+  if (root == nullptr) return;
+  CQNObject* library = root->GetContext();
+  CloseAndDrop(unit);
+  if (library != nullptr && library != given && library != CQNObject::GetCurrentRepository()) {
+    library->Close(0);
+    library->Drop();
+  }
+}
+
 void ReleaseChecker(QNOChangeConsistencyCheckerI*& checker) {
   if (checker != nullptr) checker->Release();
   checker = nullptr;
@@ -117,7 +130,7 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
     delete s;
     delete k;
     CloseAndDrop(client);
-    CloseAndDrop(current);
+    ReleaseLoaded(current, storedRoot->GetContext());
     saved = stored;
     return rc;
   }
@@ -154,13 +167,13 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
         delete k;
         // The current version was loaded here: it goes; the caller's images
         // stay as they are.
-        CloseAndDrop(current);
+        ReleaseLoaded(current, storedRoot->GetContext());
         return 1;
       }
       ReleaseChecker(configuration->m_pConsistencyChecker);
       checker = ReportingChecker(this, false, s, k);
-      if (checker != nullptr)
-        if (QNOUserInterfaceI* ui = UserInterface()) ui->ShowConsistencyResults(checker);
+      QNOUserInterfaceI* ui = checker != nullptr ? UserInterface() : nullptr;
+      if (ui != nullptr) ui->ShowConsistencyResults(checker);
       configuration->m_pConsistencyChecker = checker;
       checker = nullptr;
     }
@@ -186,14 +199,15 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
   ReleaseChecker(checker);
   delete k;
   delete s;
+  CQNObject* library = storedRoot->GetContext();
   if (rc == 0) {
     CloseAndDrop(stored);
     // After a save the client image is the stored image.
-    if (refresh == 0) CloseAndDrop(current);
+    if (refresh == 0) ReleaseLoaded(current, library);
   } else {
     if (resolved != nullptr && *resolved == current) *resolved = stored;
     CloseAndDrop(client);
-    CloseAndDrop(current);
+    ReleaseLoaded(current, library);
     saved = stored;
   }
   return rc;
@@ -307,7 +321,7 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
     // A script that cannot be built ends the call: what was made goes.
     delete s;
     delete k;
-    CloseAndDrop(current);
+    ReleaseLoaded(current, library);
     releaseBuilt();
     return rc;
   }
@@ -349,8 +363,8 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
     ReleaseChecker(first);
     if (answer == 0) {
       QNOChangeConsistencyCheckerI* second = ReportingChecker(this, false, s, k);
-      if (second != nullptr)
-        if (QNOUserInterfaceI* ui = UserInterface()) ui->ShowConsistencyResults(second);
+      QNOUserInterfaceI* ui = second != nullptr ? UserInterface() : nullptr;
+      if (ui != nullptr) ui->ShowConsistencyResults(second);
       if (configuration != nullptr) {
         configuration->m_pConsistencyChecker = second;
       } else {
@@ -388,7 +402,7 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
     if (mode == kRefreshClient && rc == 0) {
       images.m_pCurrentUnit = current;
     } else {
-      CloseAndDrop(current);
+      ReleaseLoaded(current, library);
     }
   }
   releaseBuilt();

@@ -26,10 +26,18 @@ std::string LayerText(UINT id) {
 
 const char* Text(const char* text) { return text != nullptr ? text : ""; }
 
-// Whether a unit the context names is in memory under the repository.
+// Whether a library of the repository holds the unit the context names in
+// memory (the context's identity comparison answers "the same").
 bool AlreadyOpen(CQNRepository* repository, CQNFactoryContext* unit) {
-  return unit != nullptr && unit->m_nId != 0 &&
-         CQNObject::FindObject(unit->m_nClass, unit->m_nId, repository) != 0;
+  if (repository == nullptr || unit == nullptr) return false;
+  CQNObject** libraries = repository->GetContextChainAnchor(CQNRepository::m_nLibraryClass);
+  for (CQNObject* library = libraries != nullptr ? *libraries : nullptr; library != nullptr;
+       library = library->GetNextInContext()) {
+    CQNObject** units = library->GetContextChainAnchor(unit->m_nClass);
+    for (CQNObject* o = units != nullptr ? *units : nullptr; o != nullptr; o = o->GetNextInContext())
+      if (unit->CompareIdentity(o) == 3) return true;
+  }
+  return false;
 }
 
 }  // namespace

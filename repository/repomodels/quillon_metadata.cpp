@@ -61,7 +61,8 @@ void QNOMetadata::Load(CQNRepository* repository) {
     m_nClassRows = rtm_get_nrows(classes);
     const bool names = rtm_get_ncols(classes) >= 3;
     m_SuperClasses.reserve(m_nClassRows);
-    for (HRTMROW row = rtm_nth_row(classes, 0); row != 0; row = rtm_row_next(classes, row)) {
+    for (DWORD r = 0; r < m_nClassRows; ++r) {
+      const HRTMROW row = rtm_nth_row(classes, r);
       const auto id = static_cast<unsigned short>(Number(row, 0));
       m_SuperClasses.emplace(id, static_cast<unsigned short>(Number(row, 1)));
       if (names && !rtm_is_null(2, row)) m_ClassIds.emplace(rtm_row_val(2, row).AsText(), id);
@@ -72,8 +73,8 @@ void QNOMetadata::Load(CQNRepository* repository) {
   if (HRTM associations = Query("Get MetaProperty Associations", repository, 4)) {
     m_nAssociationRows = rtm_get_nrows(associations);
     m_ClientMaintained.reserve(m_nAssociationRows);
-    for (HRTMROW row = rtm_nth_row(associations, 0); row != 0;
-         row = rtm_row_next(associations, row)) {
+    for (DWORD r = 0; r < m_nAssociationRows; ++r) {
+      const HRTMROW row = rtm_nth_row(associations, r);
       m_ClientMaintained.emplace(
           AssociationKey(static_cast<unsigned long>(Number(row, 0)),
                          static_cast<unsigned short>(Number(row, 1)),

@@ -30,10 +30,11 @@ bool AccessedInSession(CQNRepository* repository, DWORD objectId) {
   if (rc == 0 && table != 0) {
     const int column = rtm_col_index(table, "Id");
     if (column >= 0) {
-      for (HRTMROW row = rtm_nth_row(table, 0); row != 0 && !found;
-           row = rtm_row_next(table, row))
+      for (DWORD r = 0; r < rtm_get_nrows(table) && !found; ++r) {
+        const HRTMROW row = rtm_nth_row(table, r);
         found = !rtm_is_null(column, row) &&
                 static_cast<DWORD>(rtm_row_val(column, row).AsLong()) == objectId;
+      }
     }
   }
   if (table != 0) rtm_delete(table);

@@ -39,10 +39,10 @@ class TestRepository : public CQNRepository {
     }
     // A query of that name already held is replaced.
     HRTMROW row = 0;
-    for (HRTMROW r = rtm_get_nrows(m_hQueryList) > 0 ? rtm_nth_row(m_hQueryList, 0) : 0;
-         r != 0 && row == 0;
-         r = rtm_row_next(m_hQueryList, r))
+    for (DWORD i = 0; i < rtm_get_nrows(m_hQueryList) && row == 0; ++i) {
+      const HRTMROW r = rtm_nth_row(m_hQueryList, i);
       if (!rtm_is_null(0, r) && std::string(rtm_row_val(0, r).AsText()) == name) row = r;
+    }
     if (row == 0) row = rtm_row_add(m_hQueryList);
     rtm_row_set(m_hQueryList, row, 0, RtmValue::Text(name));
     rtm_row_set(m_hQueryList, row, 1, RtmValue::Text(text.c_str()));

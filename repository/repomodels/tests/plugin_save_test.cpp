@@ -19,6 +19,7 @@
 #include "platform/core/services.h"
 #include "platform/core/testing/child_process.h"
 #include "repository/dbaccess/testing/recording_connection.h"
+#include "repository/repocore/library.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repomodels/tests/save_fixture.h"
 
@@ -318,18 +319,25 @@ TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothing) {
   ClientUnit* client = NewUnit("Model", id);
   client->model = Model(3);
   client->model.push_back({kItemClass, "Extra", 0, {}, {}, {}});
-  CQNFactoryContext stale(kUnitClass, "Model", id);
-  // Without the open of snapshots, and with an open that fails.
-  EXPECT_EQ(repo->UpdateUsingSnapshot(&stale, client, 0, 0, nullptr), kTvrNotSupported);
-  pm::repomodels::PluginSaveCalls calls;
-  calls.openSnapshot = [](CQNFactoryContext*, CQNPersistenceUnit*& unit) {
-    unit = nullptr;
-    return 34;
+  // The image's open fails on the server: the save ends with its code,
+  // with a snapshot context of its own and with the one built from the
+  // client.
+  pm::repocore::ServerOperationCalls calls;
+  calls.open = [](CQNObject* o, WORD flags) {
+    if (o->GetClass() == kUnitClass) return TVRRC{34};
+    o->MarkOpen(flags);
+    return TVRRC{0};
   };
-  const pm::repomodels::PluginSaveCalls old = pm::repomodels::SetPluginSaveCalls(calls);
+  pm::repocore::SetServerOperationCalls(calls);
+  auto* lib = new CQNLibrary("Lib", repo, 7);
+  client->SetContext(lib);
+  CQNFactoryContext stale(kUnitClass, "Model", id);
+  EXPECT_EQ(repo->UpdateUsingSnapshot(&stale, client, 0, 0, nullptr), 34);
   CQNFactoryContext none(kUnitClass, "Model", 0);
   EXPECT_EQ(repo->UpdateUsingSnapshot(&none, client, 0, 0, nullptr), 34);
-  pm::repomodels::SetPluginSaveCalls(old);
+  pm::repocore::SetServerOperationCalls({});
+  client->SetContext(library);
+  lib->Drop();
   EXPECT_EQ(Snapshot(), snapshot);
 }
 

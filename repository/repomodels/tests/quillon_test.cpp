@@ -245,4 +245,37 @@ TEST_F(QuillonTest, TheAccessModeKeepsFourBitsAndAnUnknownObjectClearsTheRecord)
   owned->Drop();
 }
 
+// A unit that is the submodel of a subject area (its sub-object id).
+class SubmodelUnit : public unit_client::ClientUnit {
+ public:
+  using ClientUnit::ClientUnit;
+  DWORD GetSubObjectId() override { return 55; }
+  using ClientUnit::GetSubObjectId;
+};
+
+TEST_F(QuillonTest, TheSubmodelOfASubjectAreaCarriesOneSubmodelId) {
+  auto* library = new unit_client::ClientObject(40, nullptr, "Lib", nullptr, 7);
+  BYTE libraryOrigin[20];
+  for (int b = 0; b < 20; ++b) libraryOrigin[b] = static_cast<BYTE>(0xa0 + b);
+  library->SetOriginId(libraryOrigin);
+  CQNFactoryContext made(unit_client::kUnitClass, "Model", 9);
+  auto* unit = new SubmodelUnit(&made, "Model", library, 9);
+  unit->SetVersion(4);
+  auto* area = new unit_client::ClientObject(70, nullptr, "Area", unit, 56);
+  area->SetMasterId(55);
+  BYTE areaOrigin[20];
+  for (int b = 0; b < 20; ++b) areaOrigin[b] = static_cast<BYTE>(b + 1);
+  area->SetOriginId(areaOrigin);
+  const CString path = Quillon()->PersistenceUnitPath(unit);
+  EXPECT_NE(path.find("/Lib/Model"), std::string::npos) << path;
+  EXPECT_NE(path.find("lid=" + QNOPath::GetHexStr(libraryOrigin)), std::string::npos) << path;
+  EXPECT_NE(path.find("smid=" + QNOPath::GetHexStr(areaOrigin)), std::string::npos) << path;
+  EXPECT_EQ(path.find("smid="), path.rfind("smid=")) << "one submodel";
+  EXPECT_EQ(path.find(','), std::string::npos) << path;
+  EXPECT_NE(path.find("ver=4"), std::string::npos) << path;
+  area->Drop();
+  unit->Drop();
+  library->Drop();
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -53,6 +54,11 @@ class SaveRepository : public CQNPluginRepository {
   HRTM& Classes() { return m_hClassRTM; }
   HRTM& Properties() { return m_hProperties; }
   HRTM& Queries() { return m_hQueryList; }
+  // The consistency checkers the repository hands out (none by default).
+  std::function<QNOChangeConsistencyCheckerI*(bool)> checkers;
+  QNOChangeConsistencyCheckerI* CreateConsistencyChecker(bool first) override {
+    return checkers ? checkers(first) : nullptr;
+  }
   using CQNPluginRepository::_PopulatePermissions;
   using CQNPluginRepository::_PopulatePermissionTypes;
   using CQNPluginRepository::ApplyFullScript;

@@ -30,6 +30,21 @@ inline constexpr unsigned kLabelProperty = 59;
 // takes the reversal itself (an incremental interface that changes
 // nothing), so that the layer builds a fresh unit from its model.
 inline bool g_clientTakesReversals = false;
+struct ModelObject;
+// The model the next unit the factory makes takes (then emptied), and a
+// client that cannot hand its model over once.
+inline std::vector<ModelObject>& NextModel() {
+  static std::vector<ModelObject> model;
+  return model;
+}
+inline bool g_failNextRetrieve = false;
+
+// What the client does with a restored property when it takes reversals
+// (none: nothing).
+inline std::function<void(CQNObject*, DWORD)>& RestorePropertyHook() {
+  static std::function<void(CQNObject*, DWORD)> hook;
+  return hook;
+}
 
 class NullIncremental : public QNOIncrementalUpdateI {
  public:
@@ -37,7 +52,9 @@ class NullIncremental : public QNOIncrementalUpdateI {
   void RecreateObject(const BYTE*, CQNObject*, const CString&) override {}
   void RemoveObject(const BYTE*) override {}
   void EndUpdate() override {}
-  void RestoreProperty(const BYTE*, CQNObject*, DWORD) override {}
+  void RestoreProperty(const BYTE*, CQNObject* object, DWORD property) override {
+    if (RestorePropertyHook()) RestorePropertyHook()(object, property);
+  }
 };
 
 // An object of the client: its name is its own plug-in name. The user may
@@ -110,6 +127,10 @@ class ClientUnit : public ClientObject, public CQNPersistenceUnit {
   // object gets one made from its name. With side effects every build adds
   // one more object (a client reporting changes it was not asked for).
   int RetrieveFromClient() override {
+    if (g_failNextRetrieve) {
+      g_failNextRetrieve = false;
+      return 0;
+    }
     if (sideEffects != nullptr) {
       ModelObject side;
       side.name = "Side" + std::to_string((*sideEffects)++);
@@ -167,6 +188,11 @@ class ClientFactory : public CQNClassFactory {
                                             CQNObject* context) override {
     auto* unit = new ClientUnit(made, made != nullptr ? made->m_strName.c_str() : "", context,
                                 made != nullptr ? made->m_nId : 0);
+    if (!NextModel().empty()) {
+      unit->model.swap(NextModel());
+      NextModel().clear();
+      unit->originIds = true;
+    }
     ++unitsMade;
     return unit;
   }
