@@ -15,6 +15,7 @@
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repocore/query_file.h"
 
 namespace {
 

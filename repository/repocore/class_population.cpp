@@ -289,12 +289,9 @@ int CQNRepository::IsPersistenceUnitAlreadyOpen(CQNFactoryContext* context) {
 
 int CQNLibrary::IsPersistenceUnitAlreadyOpen(CQNFactoryContext* context) {
   if (context == nullptr) return 0;
-  CQNObject** anchor = GetContextChainAnchor(0);
-  CQNRepository* repository = GetCurrentRepository();
+  CQNObject** anchor = GetContextChainAnchor(context->m_nClass);
   for (CQNObject* unit = anchor != nullptr ? *anchor : nullptr; unit != nullptr;
        unit = unit->GetNextInContext()) {
-    if (repository != nullptr && !repository->IsPersistenceUnit(unit->GetClass()))
-      continue;
     if (context->CompareIdentity(unit) == 3) return 1;
   }
   return 0;

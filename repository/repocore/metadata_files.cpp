@@ -6,7 +6,7 @@
 #include <iterator>
 #include <limits>
 
-#include "platform/core/process.h"
+#include "repository/repomodels/quillon_metadata.h"
 
 namespace pm::repocore {
 namespace {
@@ -44,15 +44,6 @@ Layout LayoutOf(MetadataFile kind) {
 MetadataFolders& Folders() {
   static MetadataFolders folders;
   return folders;
-}
-
-std::string ProgramFolder() {
-  char path[4096] = {};
-  const DWORD n = GetModuleFileName(nullptr, path, sizeof path);
-  if (n == 0 || n >= sizeof path) return std::string();
-  std::string full(path, n);
-  const std::size_t slash = full.find_last_of("/\\");
-  return slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) {
@@ -126,8 +117,8 @@ std::string MetadataWritePath(MetadataFile kind, int clientId) {
 }
 
 std::string MetadataReadPath(MetadataFile kind, int clientId) {
-  const std::string folder = Folders().read.empty() ? ProgramFolder() : Folders().read;
-  return InFolder(folder, MetadataFileName(kind, clientId));
+  if (Folders().read.empty()) return QNOMetadataFileQualifier().Qualify(MetadataFileName(kind, clientId));
+  return InFolder(Folders().read, MetadataFileName(kind, clientId));
 }
 
 void AppendMetadataText(std::string& out, const std::string& text) {

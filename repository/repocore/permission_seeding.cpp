@@ -10,6 +10,8 @@
 #include "repository/repocore/metadata_files.h"
 #include "repository/repocore/population.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repomodels/quillon.h"
+#include "repository/repomodels/quillon_metadata.h"
 
 namespace {
 
@@ -25,10 +27,12 @@ pm::repocore::MetadataLookupCalls& Lookups() {
   return calls;
 }
 
+// The metadata interface's class id of the name (0 when unknown).
 unsigned short ClassIdOf(CQNRepository* repository, const char* name) {
   if (name == nullptr) return 0;
   if (Lookups().classId) return Lookups().classId(repository, name);
-  return repository->GetClassId(name);
+  QNOMetadataI* metadata = Quillon()->Metadata(repository);
+  return metadata != nullptr ? metadata->ClassIdFromName(name) : 0;
 }
 
 SHORT Decimal(const char* text) {

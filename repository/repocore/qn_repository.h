@@ -703,9 +703,9 @@ struct AllocationCalls {
 };
 REPOOBJECTS_API AllocationCalls SetAllocationCalls(AllocationCalls calls);
 
-// The metadata interface's class-id lookup by name, which the permission
-// inserts turn class names with (0 for an unknown name). Until the metadata
-// interface supplies it: the repository's own class table.
+// The class-id lookup by name that the permission inserts turn class names
+// with (0 for an unknown name): without one of its own the metadata
+// interface's (QNOQuillon::Metadata, ClassIdFromName); tests put doubles in.
 struct MetadataLookupCalls {
   std::function<unsigned short(CQNRepository*, const char*)> classId;
 };

@@ -112,12 +112,15 @@ void LoadVersionInfo(int clientId) {
 TVRRC PopulateClientMetadata(CQNRepository& repository, bool schema, bool client,
                              const ClientMetadataCalls& calls) {
   pm::repocore::PopulationTransaction transaction;
+  auto load = [&repository, &calls] {
+    return calls.loadSystemTables ? calls.loadSystemTables() : repository.LoadSystemTables(0, 0);
+  };
   // 1. The repository's own.
   TVRRC rc = calls.repositoryPopulation ? calls.repositoryPopulation(schema, client) : 0;
   if (rc != 0) return transaction.End(rc);
   // 2.
   CommitOnOracle();
-  if ((rc = repository.LoadSystemTables(0, 0)) != 0) return transaction.End(rc);
+  if ((rc = load()) != 0) return transaction.End(rc);
   // 3. The marked clients' rows go before they are written again.
   std::vector<int> marked;
   for (int id = 1; id <= repository.CreationInfoCount(); ++id)
@@ -161,7 +164,7 @@ TVRRC PopulateClientMetadata(CQNRepository& repository, bool schema, bool client
   if (rc != 0) return transaction.End(rc);
   // 5b. The new classes are needed for the associations.
   CommitOnOracle();
-  if ((rc = repository.LoadSystemTables(0, 0)) != 0) return transaction.End(rc);
+  if ((rc = load()) != 0) return transaction.End(rc);
   // 5c. Property associations.
   HRTM lastAssociations = 0;
   {

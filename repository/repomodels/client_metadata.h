@@ -55,6 +55,9 @@ struct ClientMetadataCalls {
   std::function<void(int)> loadVersionInfo;
   std::function<TVRRC(HRTM)> setupPermissionTypes;
   std::function<TVRRC(HRTM)> setupDefaultPermissions;
+  // The load of the system tables between the phases; without it the
+  // repository's LoadSystemTables (0, 0).
+  std::function<TVRRC()> loadSystemTables;
 };
 // Writes the running client's meta-properties, classes, property
 // associations, permission types and permissions, and those of every client

@@ -29,15 +29,7 @@ const char* Text(const char* text) { return text != nullptr ? text : ""; }
 // Whether a library of the repository holds the unit the context names in
 // memory (the context's identity comparison answers "the same").
 bool AlreadyOpen(CQNRepository* repository, CQNFactoryContext* unit) {
-  if (repository == nullptr || unit == nullptr) return false;
-  CQNObject** libraries = repository->GetContextChainAnchor(CQNRepository::m_nLibraryClass);
-  for (CQNObject* library = libraries != nullptr ? *libraries : nullptr; library != nullptr;
-       library = library->GetNextInContext()) {
-    CQNObject** units = library->GetContextChainAnchor(unit->m_nClass);
-    for (CQNObject* o = units != nullptr ? *units : nullptr; o != nullptr; o = o->GetNextInContext())
-      if (unit->CompareIdentity(o) == 3) return true;
-  }
-  return false;
+  return repository != nullptr && repository->IsPersistenceUnitAlreadyOpen(unit) != 0;
 }
 
 }  // namespace

@@ -107,14 +107,6 @@ CREATE TRIGGER qnPermissionTypeTarget BEFORE INSERT ON qnPermissionType
  FOR EACH ROW EXECUTE FUNCTION qnPermissionTypeTarget()
 go
 #ENDIF
--- Which properties belong to which classes, by client.
-CREATE TABLE IF NOT EXISTS qnPropertyAssociation (
-  ClassId INTEGER NOT NULL,
-  PropertyId INTEGER NOT NULL,
-  ClientId SMALLINT NOT NULL,
-  IsClientMaintained SMALLINT NOT NULL
-)
-go
 -- The query catalogue.
 CREATE TABLE IF NOT EXISTS qnQuery (
   Name VARCHAR(128) NOT NULL,

@@ -242,6 +242,29 @@ TEST_P(MetadataRowsTest, ARefusedPermissionRowStopsThePopulationAndLeavesNoneOfI
       << "the population's rows went with it";
 }
 
+TEST_P(MetadataRowsTest, ContainerClassesWithoutADescriptionGetOne) {
+  ASSERT_TRUE(Run("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, IsNumber, "
+                  "IsObject, IsList, ValueObjectClassId) VALUES (1300, 13, 'Description', 2, 1, 0, "
+                  "0, 0)"));
+  ASSERT_EQ(repo_->LoadSystemTables(0, 0), 0);
+  const HRTM t = CQNRepository::CreateClassRTM();
+  for (const auto& [id, container] : {std::pair<LONG, LONG>{12, 1}, {2, 1}, {13, 1}, {14, 0}}) {
+    const HRTMROW row = rtm_row_add(t);
+    rtm_row_set(t, row, rtm_col_index(t, "ClassId"), RtmValue::Number(id));
+    rtm_row_set(t, row, rtm_col_index(t, "IsContainer"), RtmValue::Number(container));
+  }
+  ASSERT_EQ(repo_->SetupPersistenceUnitsProperties(static_cast<int>(t)), 0);
+  rtm_delete(t);
+  EXPECT_EQ(Column("SELECT PropertyId || ':' || ClientId || ':' || PropertyName || ':' || IsString "
+                   "|| ':' || IsNumber || ':' || IsObject || ':' || IsList FROM qnProperty WHERE "
+                   "PropertyName = 'Description' AND ClientId > 0 ORDER BY PropertyId"),
+            "1200:12:Description:2:1:0:0,1300:13:Description:2:1:0:0");
+  // The plug-in repository's query parameter over the repository's classes.
+  CString text;
+  EXPECT_EQ(repo_->Eval(CQNObject::ContainerClasses, text, 0), 1);
+  EXPECT_EQ(text, "1,2,6,7,8");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, MetadataRowsTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });

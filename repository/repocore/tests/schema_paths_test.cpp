@@ -17,6 +17,7 @@
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repomodels/client_metadata.h"
 
 namespace repocore_test {
 namespace {
@@ -207,6 +208,38 @@ TEST_F(SchemaPathsTest, OracleSetsTheIndexTablespaceBeforeAnUpgradeButNotBeforeA
   EXPECT_EQ(Trim(ran[1]), "QuillonMetaData");
   EXPECT_EQ(Trim(ran[2]), "QuillonStoredProc1 ROLE1");
   EXPECT_EQ(Trim(ran[3]), "QuillonStoredProc master") << "no maintenance on Oracle";
+}
+
+TEST_F(SchemaPathsTest, OracleCommitsFourTimesInAPopulationAndOtherKindsNever) {
+  for (int kind : {kDbmsOracle, kDbmsSqlServer, kDbmsInformix}) {
+    rec_ = RecordingConnection();
+    ASSERT_NO_FATAL_FAILURE(Connect(kind));
+    pm::repomodels::ClientMetadataCalls calls;
+    std::vector<std::string> steps;
+    calls.repositoryPopulation = [&steps](bool, bool) {
+      steps.push_back("own");
+      return TVRRC{0};
+    };
+    calls.loadSystemTables = [&steps, this] {
+      steps.push_back("load after " + std::to_string(rec_.Count("Commit")));
+      return TVRRC{0};
+    };
+    calls.builtinPermissions = [&steps, this] {
+      steps.push_back("built-in after " + std::to_string(rec_.Count("Commit")));
+      return true;
+    };
+    EXPECT_EQ(pm::repomodels::PopulateClientMetadata(*repo_, true, true, calls), 0) << kind;
+    const bool oracle = kind == kDbmsOracle;
+    EXPECT_EQ(rec_.Count("Commit"), oracle ? 4 : 0) << kind;
+    EXPECT_EQ(steps, (std::vector<std::string>{"own", oracle ? "load after 1" : "load after 0",
+                                               oracle ? "load after 3" : "load after 0",
+                                               oracle ? "built-in after 4" : "built-in after 0"}))
+        << kind;
+    repo_->Drop();
+    repo_ = nullptr;
+    CQNObject::m_CurrentServer = nullptr;
+    proc_.reset();
+  }
 }
 
 TEST_F(SchemaPathsTest, APermissionCopyThatCannotStartOrComesUpShortAnswersFalse) {
