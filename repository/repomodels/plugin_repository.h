@@ -20,6 +20,7 @@
 
 class CQNAbstractAppCallback;
 class CQNFactoryContext;
+class CQNLibrary;
 class CQNPersistenceUnit;
 class CQNUpdateScript;
 
@@ -48,6 +49,20 @@ struct REPOOBJECTS_API QNOScriptConfiguration {
   // Taken over (released, then cleared) by whoever uses it.
   QNOChangeConsistencyCheckerI* m_pConsistencyChecker = nullptr;
   DWORD m_nLastWord = 0;
+};
+
+// The images of one client model that change control works with; the
+// caller owns the package and the units in it.
+struct REPOOBJECTS_API QNOModelImagePackage {
+  // The unit as the client opened it from the server (must be set).
+  CQNPersistenceUnit* m_pBaseImage = nullptr;
+  // The unit filled from the client's model (built for the call when none).
+  CQNPersistenceUnit* m_pClientImage = nullptr;
+  CQNPersistenceUnit* m_pThird = nullptr;
+  // The current version a refresh leaves the client working on.
+  CQNPersistenceUnit* m_pCurrentUnit = nullptr;
+  CQNPersistenceUnit* m_pClientResult = nullptr;
+  CQNPersistenceUnit* m_pSavedUnit = nullptr;
 };
 
 // Nesting of straight saves and partial applications: one more than the
@@ -96,15 +111,21 @@ class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
   ~CQNPluginRepository() override;
 
   // --- Added operations, in their order ---
-  virtual void PopulateClientPropertyTypes() = 0;
-  virtual void PopulateClientObjectTypes() = 0;
+  // Fill the empty table given: a meta-property table
+  // (CreateNewMetaPropertyRTM) and a class table (CreateClassRTM).
+  virtual void PopulateClientPropertyTypes(HRTM table) = 0;
+  virtual void PopulateClientObjectTypes(HRTM table) = 0;
   virtual void PopulateClientPropertyUsages() = 0;
   virtual CString GetClientInfoText() = 0;
   // A folder of the client application (may be empty).
   virtual CString GetAppDataDirectory() = 0;
-  virtual void FillMetaPropertyAssociationRTM() {}
+  // Fills an association table (CreateMetaPropertyAssociationRTM).
+  virtual void FillMetaPropertyAssociationRTM(HRTM) {}
   virtual bool ValidateMerge(CQNObject*) { return true; }
-  virtual TVRRC SetupPersistenceUnitsProperties(int) { return 0; }
+  // A "Description" property (id class id x 100) for every container class
+  // of the class table but the library that has none; 57 (shown) for a
+  // failing copy.
+  virtual TVRRC SetupPersistenceUnitsProperties(int classTable);
   virtual TVRRC SetupPersistenceUnitsPermissionTypes(int) { return 0; }
   virtual TVRRC SetupPersistenceUnitDefaultPermissions(int) { return 0; }
 
@@ -119,11 +140,60 @@ class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
   TVRRC UpdateUsingSnapshot(CQNFactoryContext* snapshot, CQNPersistenceUnit* client, int review,
                             int refresh, CQNAbstractAppCallback* callback);
 
+  // --- Opening, comparing and current versions (plugin_open.cpp) ---
+  TVRRC OpenPersistenceUnit(CQNFactoryContext* library, CQNFactoryContext* unit,
+                            unsigned short accessMode, CQNPersistenceUnit*& result,
+                            int checkAccessed);
+  TVRRC OpenPersistenceUnitWithOpenFlags(CQNFactoryContext* library, CQNFactoryContext* unit,
+                                         unsigned long openFlags, CQNPersistenceUnit*& result);
+  TVRRC OpenPersistenceUnit(CQNLibrary* library, CQNFactoryContext* unit, unsigned long openFlags,
+                            CQNPersistenceUnit*& result);
+  // Shows the differences between two stored units (A older, B the side
+  // whose toggled differences are rolled back and saved).
+  TVRRC Diff(CQNFactoryContext* libraryA, CQNFactoryContext* libraryB, CQNFactoryContext* unitA,
+             CQNFactoryContext* unitB, CQNAbstractAppCallback* callback, void* context);
+  bool LoadCurrentVersion(CQNPersistenceUnit* image, CQNPersistenceUnit* client, bool keepVersion,
+                          unsigned short namePropertyId, CQNPersistenceUnit*& current);
+
+  // --- Change control (plugin_change_control.cpp) ---
+  enum ChangeControlMode : int { kInvalid = 0, kDisplayOnly = 1, kReviewChanges = 2, kRefreshClient = 3 };
+  TVRRC ChangeControl(CQNObject* clientModel, CQNLibrary* library, QNOModelImagePackage& images,
+                      CQNAbstractAppCallback* callback, ChangeControlMode mode);
+
   // The built-in permission types and permissions (profile index first).
   static const PermissionRows& BuiltinPermissionTypeRows();
   static const PermissionRows& BuiltinPermissionRows();
 
+  // --- The client's metadata (plugin_metadata.cpp) ---
+  // The repository's own population, then the running client's metadata and
+  // that of every client the creation info marks (from their files).
+  TVRRC ServerPopulateMetadata(bool schema, bool client) override;
+  // "%PersistenceUnitClasses" and "%ContainerClasses"; the rest go to the
+  // repository's.
+  int Eval(int parameter, CString& text, unsigned long argument) override;
+  // The client's _A file recorded in the repository.
+  void LoadVersionInfo(int clientId) override;
+  int IsPersistenceUnitAlreadyOpen(CQNFactoryContext* context) {
+    return CQNRepository::IsPersistenceUnitAlreadyOpen(context);
+  }
+
  protected:
+  // The save of a client whose stored unit changed on the server: the other
+  // users' changes beside the client's in one review, then the client's on
+  // top of the current version (or, with refresh, the others' into the
+  // client).
+  TVRRC ConflictResolution(CQNPersistenceUnit* stored, CQNPersistenceUnit* client, int review,
+                           int refresh, CQNPersistenceUnit*& saved,
+                           CQNPersistenceUnit** resolved, QNOScriptConfiguration* configuration);
+  TVRRC ExecuteChangeControl(ChangeControlMode mode, CQNObject* clientModel, CQNLibrary* library,
+                             QNOModelImagePackage& images, bool showReview,
+                             CQNAbstractAppCallback* callback,
+                             QNOScriptConfiguration* configuration);
+  CQNPersistenceUnit* ConstructPersistenceUnitImage(CQNObject* client, CQNLibrary* library);
+  TVRRC Diff(CQNPersistenceUnit* a, CQNPersistenceUnit* b, int bAlreadyOpen, void* context,
+             CQNFactoryContext* libraryB, CQNFactoryContext* unitB,
+             CQNAbstractAppCallback* callback);
+
   virtual TVRRC ApplyFullScript(CQNUpdateScript* script, CQNPersistenceUnit* stored,
                                 CQNPersistenceUnit* client, CQNPersistenceUnit*& saved);
   virtual TVRRC ApplyPartialScript(CQNUpdateScript* script, CQNPersistenceUnit* stored,
@@ -132,9 +202,22 @@ class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
                                    QNOScriptConfiguration* configuration,
                                    QNODebugRecursionCounter* parent);
 
-  // Hand the built-in rows to the repository's insert operations.
-  void _PopulatePermissionTypes();
-  void _PopulatePermissions();
+  // Hand the built-in rows to the repository's insert operations; false
+  // when the server did not take them all.
+  bool _PopulatePermissionTypes();
+  bool _PopulatePermissions();
+  // Rows of texts as the inserts take them, with client id 0.
+  bool InsertPermissionRows(const PermissionRows& rows, bool types);
+
+  // The client metadata files of the repository's own client (Dump) and of
+  // another client (Load).
+  void DumpMetaObjects(int table);
+  void DumpMetaProperties(int table);
+  void DumpMetaPropertyAssociations(int table);
+  void LoadMetaObjects(int table, int clientId);
+  void LoadMetaProperties(int table, int clientId);
+  void LoadMetaPropertyAssociations(int table, int clientId);
+  void LoadPermissionData(int clientId);
 
   TVRRC InitialSave(CQNPersistenceUnit*& client, CQNPersistenceUnit*& result);
   TVRRC StraightSave(CQNPersistenceUnit* stored, CQNPersistenceUnit* client, int review,
@@ -151,13 +234,6 @@ namespace pm::repomodels {
 
 // What the save family calls of parts built elsewhere.
 struct PluginSaveCalls {
-  // Conflict resolution of a save whose stored unit changed on the server
-  // (stored, client, review, refresh, saved &, resolved &, configuration).
-  std::function<TVRRC(CQNPluginRepository*, CQNPersistenceUnit*, CQNPersistenceUnit*, int, int,
-                      CQNPersistenceUnit*&, CQNPersistenceUnit*&, QNOScriptConfiguration*)>
-      conflictResolution;
-  // Opens the stored image a snapshot context names (unit & set on success).
-  std::function<TVRRC(CQNFactoryContext*, CQNPersistenceUnit*&)> openSnapshot;
   // The repository's inserts of permission types and permissions (rows,
   // second argument).
   std::function<void(CQNRepository*, const CQNPluginRepository::PermissionRows&, int)>
@@ -165,8 +241,8 @@ struct PluginSaveCalls {
   std::function<void(CQNRepository*, const CQNPluginRepository::PermissionRows&, int)>
       insertPermissions;
 };
-// Installs the set (an empty call keeps its default behaviour); answers the
-// old set. An installer reads the current set and changes only its members.
+// Installs the calls (an empty one is the repository's own insert); answers
+// the old set.
 REPOOBJECTS_API PluginSaveCalls SetPluginSaveCalls(PluginSaveCalls calls);
 REPOOBJECTS_API const PluginSaveCalls& CurrentPluginSaveCalls();
 

@@ -12,6 +12,7 @@
 #include "platform/core/diagnostics_folder.h"
 #include "platform/core/services.h"
 #include "repository/repocore/class_factory.h"
+#include "repository/repocore/library.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/query_file.h"
@@ -104,8 +105,11 @@ using FiveToggle = void (*)(void*, void*, void*, void*, void*);
 namespace pm::repomodels {
 
 PluginSaveCalls SetPluginSaveCalls(PluginSaveCalls calls) {
-  PluginSaveCalls old = std::move(Calls());
-  Calls() = std::move(calls);
+  // An empty member is the repository's own insert, so the set a caller
+  // got back puts the defaults back.
+  PluginSaveCalls old = Calls();
+  Calls().insertPermissionTypes = std::move(calls.insertPermissionTypes);
+  Calls().insertPermissions = std::move(calls.insertPermissions);
   return old;
 }
 
@@ -191,12 +195,20 @@ const CQNPluginRepository::PermissionRows& CQNPluginRepository::BuiltinPermissio
   return rows;
 }
 
-void CQNPluginRepository::_PopulatePermissionTypes() {
-  if (Calls().insertPermissionTypes) Calls().insertPermissionTypes(this, BuiltinPermissionTypeRows(), 0);
+bool CQNPluginRepository::_PopulatePermissionTypes() {
+  if (Calls().insertPermissionTypes) {
+    Calls().insertPermissionTypes(this, BuiltinPermissionTypeRows(), 0);
+    return true;
+  }
+  return InsertPermissionRows(BuiltinPermissionTypeRows(), true);
 }
 
-void CQNPluginRepository::_PopulatePermissions() {
-  if (Calls().insertPermissions) Calls().insertPermissions(this, BuiltinPermissionRows(), 0);
+bool CQNPluginRepository::_PopulatePermissions() {
+  if (Calls().insertPermissions) {
+    Calls().insertPermissions(this, BuiltinPermissionRows(), 0);
+    return true;
+  }
+  return InsertPermissionRows(BuiltinPermissionRows(), false);
 }
 
 // --- Update ---
@@ -236,13 +248,10 @@ TVRRC CQNPluginRepository::Update(CQNPersistenceUnit* stored, CQNPersistenceUnit
         CMessage shown("%s", 0, kSeverityError, text.c_str());
         AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP);
         releaseClient = true;
-      } else if (Calls().conflictResolution) {
-        rc = Calls().conflictResolution(this, stored, client, review, refresh, saved, resolved,
-                                        configuration);
-        if (rc == 0 && saved != nullptr) result = saved;
       } else {
-        // Conflict resolution is not offered: nothing is written.
-        rc = 1;
+        rc = ConflictResolution(stored, client, review, refresh, saved, &resolved,
+                                configuration);
+        if (rc == 0 && saved != nullptr) result = saved;
       }
     }
   }
@@ -567,15 +576,31 @@ TVRRC CQNPluginRepository::ApplyPartialScript(CQNUpdateScript* script,
 TVRRC CQNPluginRepository::UpdateUsingSnapshot(CQNFactoryContext* snapshot,
                                                CQNPersistenceUnit* client, int review,
                                                int refresh, CQNAbstractAppCallback* callback) {
-  if (client == nullptr || client->GetObjectA() == nullptr) return kTvrFailure;
-  CQNFactoryContext built(client->GetObjectA());
-  CQNFactoryContext* context = snapshot != nullptr && snapshot->m_nId != 0 ? snapshot : &built;
-  CQNPersistenceUnit* stored = nullptr;
-  TVRRC rc = Calls().openSnapshot ? Calls().openSnapshot(context, stored) : kTvrNotSupported;
+  CQNObject* clientRoot = client != nullptr ? client->GetObjectA() : nullptr;
+  if (clientRoot == nullptr) return kTvrFailure;
+  CQNFactoryContext built(clientRoot);
+  const bool withId = snapshot != nullptr && snapshot->m_nId != 0;
+  CQNFactoryContext* context = withId ? snapshot : &built;
+  auto* library = dynamic_cast<CQNLibrary*>(clientRoot->GetContext());
+  CQNPersistenceUnit* image = nullptr;
+  TVRRC rc = library != nullptr ? OpenPersistenceUnit(library, context, 2, image) : kTvrFailure;
   // An image that cannot be opened ends the save: the client unit is never
   // saved as a new unit in its place.
-  if (rc != 0) return rc;
+  if (rc != 0 || image == nullptr) return rc != 0 ? rc : kTvrFailure;
+  CQNObject* imageRoot = image->GetObjectA();
+  if (withId) {
+    // The image stands for the unit the snapshot was taken from.
+    const DWORD version = imageRoot->GetVersion();
+    imageRoot->ServerClose(0);
+    imageRoot->MakeParent(clientRoot);
+    imageRoot->SetId(snapshot->m_nParentId);
+    imageRoot->SetVersion(0);
+    imageRoot->ServerOpen(2);
+    imageRoot->SetVersion(version);
+  }
   CQNPersistenceUnit* result = nullptr;
   CQNPersistenceUnit* clientUnit = client;
-  return Update(stored, clientUnit, review, refresh, callback, result, 1, nullptr);
+  rc = Update(image, clientUnit, review, refresh, callback, result, 1, nullptr);
+  if (rc != 0) Release(image);
+  return rc;
 }
