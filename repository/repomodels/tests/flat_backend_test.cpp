@@ -231,6 +231,12 @@ TEST_P(FlatBackendTest, ConnectionValuesAndUsers) {
   EXPECT_EQ(QNSyncUsers(Repo()), 0);
   EXPECT_EQ(QNSyncUsers(Repo()), 0);
   EXPECT_EQ(Count("qnUser"), 1) << "the login once";
+  // Without a repository the text runs on the connection.
+  const HRTM direct = QNQueryExecuteText(0, "Direct", "SELECT ObjectName FROM qnUser", nullptr);
+  ASSERT_NE(direct, 0u);
+  EXPECT_EQ(rtm_get_nrows(direct), 1u);
+  rtm_delete(direct);
+  EXPECT_EQ(QNQueryExecuteText(0, "None", "SELECT ObjectName FROM qnUser WHERE 1 = 0", nullptr), 0u);
   CQNObject::m_CurrentServer = nullptr;
   EXPECT_EQ(QNGetDBMSType(), 0);
   EXPECT_STREQ(QNGetCurrentWinAuth(), "0");
