@@ -879,7 +879,7 @@ DWORD QNCreateLibrary(const char* name, DWORD repository, DWORD id) {
   return Guard("QNCreateLibrary", DWORD{0}, [&]() -> DWORD {
     CQNClassFactory* f = CQNObject::GetCurrentClassFactory();
     if (f == nullptr) return 0;
-    return HandleOf(reinterpret_cast<CQNObject*>(f->CreateLibrary(name, ObjOrNone(repository), id)));
+    return HandleOf(static_cast<CQNObject*>(f->CreateLibrary(name, ObjOrNone(repository), id)));
   });
 }
 

@@ -12,6 +12,7 @@
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/iterator.h"
+#include "repository/repocore/library.h"
 #include "repository/repocore/object_list.h"
 #include "repository/repocore/qn_user.h"
 #include "repository/repocore/query_file.h"
@@ -175,7 +176,7 @@ DWORD QNSessionUser(DWORD repository) {
     CQNRepository* r = repository != 0 ? dynamic_cast<CQNRepository*>(Obj(repository))
                                        : CQNObject::GetCurrentRepository();
     if (r == nullptr) return 0;
-    return HandleOf(reinterpret_cast<CQNObject*>(r->GetLoggedInUser()));
+    return HandleOf(static_cast<CQNObject*>(r->GetLoggedInUser()));
   });
 }
 
@@ -243,7 +244,7 @@ TVRRC QNObjectCreate(const char* name, const char* className, DWORD context, DWO
       if (r != nullptr) r->SetCreationInfo(info);
       made = r;
     } else if (factory != nullptr && cls == QNClassNames::_Library()) {
-      made = reinterpret_cast<CQNObject*>(factory->CreateLibrary(name, owner, 0));
+      made = static_cast<CQNObject*>(factory->CreateLibrary(name, owner, 0));
     } else {
       ReportMessage("Invalid Quillon Object Class %s", 3, kSeverityError, cls.c_str());
       return 3;
@@ -311,9 +312,9 @@ TVRRC QNListObjectAllocate(const char* memberClass, const char* listName, DWORD*
     CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
     CQNObject* made = nullptr;
     if (factory != nullptr && QNClassNames::_SubjectArea() == memberClass) {
-      made = reinterpret_cast<CQNObject*>(factory->CreateSubjectAreaList(memberClass, name, nullptr));
+      made = static_cast<CQNObject*>(factory->CreateSubjectAreaList(memberClass, name, nullptr));
     } else if (factory != nullptr) {
-      made = reinterpret_cast<CQNObject*>(factory->CreateList(memberClass, name, nullptr));
+      made = static_cast<CQNObject*>(factory->CreateList(memberClass, name, nullptr));
     }
     if (list != nullptr) *list = HandleOf(made);
     return 0;
