@@ -114,8 +114,8 @@ TVRRC CQNReportDef::ServerDelete() {
 }
 
 TVRRC CQNReportDef::SetProperty(const char* name, int type, WORD length, const void* value) {
-  if (name != nullptr && (std::strcmp(name, "MiscDefinition") == 0 ||
-                          std::strcmp(name, "MiscName") == 0)) {
+  if (name != nullptr &&
+      (std::strcmp(name, "MiscDefinition") == 0 || std::strcmp(name, "MiscName") == 0)) {
     if (type != 2) return 28;
     const char* text = static_cast<const char*>(value);
     std::string taken = text != nullptr ? std::string(text, strnlen(text, length)) : std::string();
@@ -131,8 +131,8 @@ TVRRC CQNReportDef::SetProperty(const char* name, int type, WORD length, const v
 }
 
 TVRRC CQNReportDef::GetProperty(const char* name, int type, WORD length, void* buffer) {
-  if (name != nullptr && (std::strcmp(name, "MiscDefinition") == 0 ||
-                          std::strcmp(name, "MiscName") == 0)) {
+  if (name != nullptr &&
+      (std::strcmp(name, "MiscDefinition") == 0 || std::strcmp(name, "MiscName") == 0)) {
     if (type != 2) return 28;
     const std::string text = std::strcmp(name, "MiscName") == 0
                                  ? std::string(GetName() != nullptr ? GetName() : "")

@@ -28,7 +28,8 @@ int Col(HRTM table, const char* name) {
     const char* a = c;
     const char* b = name;
     while (*a != '\0' && *b != '\0' &&
-           std::tolower(static_cast<unsigned char>(*a)) == std::tolower(static_cast<unsigned char>(*b))) {
+           std::tolower(static_cast<unsigned char>(*a)) ==
+               std::tolower(static_cast<unsigned char>(*b))) {
       ++a;
       ++b;
     }
@@ -169,23 +170,39 @@ struct LogColumn {
 };
 constexpr int kN = RTM_COL_LONG, kS = RTM_COL_SHORT, kT = RTM_COL_STRING, kD = RTM_COL_TIME;
 
-const LogColumn kOrder0[18] = {
-    {"TraceTime", kD},      {"User", kT},           {"Session", kN},
-    {"Event", kT},          {"Description", kT},    {"Object Class", kT},
-    {"~Object Name", kT},   {"Log Name", kT},       {"~Tag 1", kN},
-    {"~Tag 2", kN},         {"~Value", kT},         {"Container Class", kT},
-    {"Container Name", kT}, {"~Container Class Id", kS}, {"~#-1Container Id", kN},
-    {"~Object Class Id", kS}, {"~#-1Object Id", kN}, {"~User Id", kN}};
-const char* const kOrder1[18] = {"User", "Session", "TraceTime", "Event", "Description",
-                                 "Object Class", "~Object Name", "Log Name", "~Tag 1", "~Tag 2",
-                                 "~Value", "~Container Class Id", "~#-1Container Id",
-                                 "Container Class", "Container Name", "~Object Class Id",
-                                 "~#-1Object Id", "~User Id"};
-const char* const kOrder2[18] = {"Object Class", "~Object Name", "Log Name", "Container Class",
-                                 "Container Name", "~Container Class Id", "~#-1Container Id",
-                                 "TraceTime", "Event", "Description", "~Tag 1", "~Tag 2",
-                                 "~Value", "User", "Session", "~Object Class Id",
-                                 "~#-1Object Id", "~User Id"};
+const LogColumn kOrder0[18] = {{"TraceTime", kD},        {"User", kT},
+                               {"Session", kN},          {"Event", kT},
+                               {"Description", kT},      {"Object Class", kT},
+                               {"~Object Name", kT},     {"Log Name", kT},
+                               {"~Tag 1", kN},           {"~Tag 2", kN},
+                               {"~Value", kT},           {"Container Class", kT},
+                               {"Container Name", kT},   {"~Container Class Id", kS},
+                               {"~#-1Container Id", kN}, {"~Object Class Id", kS},
+                               {"~#-1Object Id", kN},    {"~User Id", kN}};
+const char* const kOrder1[18] = {"User",
+                                 "Session",
+                                 "TraceTime",
+                                 "Event",
+                                 "Description",
+                                 "Object Class",
+                                 "~Object Name",
+                                 "Log Name",
+                                 "~Tag 1",
+                                 "~Tag 2",
+                                 "~Value",
+                                 "~Container Class Id",
+                                 "~#-1Container Id",
+                                 "Container Class",
+                                 "Container Name",
+                                 "~Object Class Id",
+                                 "~#-1Object Id",
+                                 "~User Id"};
+const char* const kOrder2[18] = {"Object Class",     "~Object Name",   "Log Name",
+                                 "Container Class",  "Container Name", "~Container Class Id",
+                                 "~#-1Container Id", "TraceTime",      "Event",
+                                 "Description",      "~Tag 1",         "~Tag 2",
+                                 "~Value",           "User",           "Session",
+                                 "~Object Class Id", "~#-1Object Id",  "~User Id"};
 
 int TypeOf(const char* name) {
   for (const LogColumn& c : kOrder0) {
@@ -196,9 +213,8 @@ int TypeOf(const char* name) {
 
 // Column numbers of the log table, by meaning.
 struct LogCols {
-  int time, user, session, event, description, objectClass, objectName, logName, tag1, tag2,
-      value, containerClass, containerName, containerClassId, containerId, objectClassId,
-      objectId, userId;
+  int time, user, session, event, description, objectClass, objectName, logName, tag1, tag2, value,
+      containerClass, containerName, containerClassId, containerId, objectClassId, objectId, userId;
   explicit LogCols(HRTM log)
       : time(rtm_col_index(log, "TraceTime")),
         user(rtm_col_index(log, "User")),
@@ -296,10 +312,9 @@ void AppendEntry(HRTM log, const LogCols& lc, HRTMROW entry, const EntryCols& ec
       SetText(log, row, lc.objectName, name);
       SetText(log, row, lc.logName, name);
       const LONG containerId = Number(ec.container, entry);
-      const HRTMROW container =
-          containerId != 0 && record->traceContainers != 0
-              ? FindByNumber(record->traceContainers, "ObjectId", containerId)
-              : 0;
+      const HRTMROW container = containerId != 0 && record->traceContainers != 0
+                                    ? FindByNumber(record->traceContainers, "ObjectId", containerId)
+                                    : 0;
       if (container != 0) {
         const HRTM containers = record->traceContainers;
         const LONG containerClass = Number(Col(containers, "ClassId"), container);
@@ -320,8 +335,11 @@ void AppendEntry(HRTM log, const LogCols& lc, HRTMROW entry, const EntryCols& ec
       const char* name = p != 0 ? Text(Col(record->properties, "PropertyName"), p) : nullptr;
       if (name != nullptr) {
         const LONG type = Number(Col(record->properties, "Data_Type"), p);
-        if (type == 1) description = Format(kIdsPropertySetNumber, name, static_cast<long>(Number(ec.tag2, entry)));
-        if (type == 2) description = Format(kIdsPropertySetText, name, value != nullptr ? value : "");
+        if (type == 1)
+          description =
+              Format(kIdsPropertySetNumber, name, static_cast<long>(Number(ec.tag2, entry)));
+        if (type == 2)
+          description = Format(kIdsPropertySetText, name, value != nullptr ? value : "");
       }
     } else if (std::strcmp(eventName, "Update physical property") == 0 &&
                record->physicalProperties != 0) {
@@ -330,14 +348,16 @@ void AppendEntry(HRTM log, const LogCols& lc, HRTMROW entry, const EntryCols& ec
           p != 0 ? Text(Col(record->physicalProperties, "PropertyName"), p) : nullptr;
       if (name != nullptr) {
         if (hasTag2) {
-          description = Format(kIdsPhysPropSetNumber, name, static_cast<long>(Number(ec.tag2, entry)));
+          description =
+              Format(kIdsPhysPropSetNumber, name, static_cast<long>(Number(ec.tag2, entry)));
         } else if (value != nullptr) {
           description = Format(kIdsPhysPropSetText, name, value);
         } else {
           description = Format(kIdsPhysPropCleared, name);
         }
       }
-    } else if (std::strcmp(eventName, "Server message") == 0 || std::strcmp(eventName, "Note") == 0) {
+    } else if (std::strcmp(eventName, "Server message") == 0 ||
+               std::strcmp(eventName, "Note") == 0) {
       if (value != nullptr) description = value;
     }
   }
@@ -437,7 +457,8 @@ int FilterTraceRow(HRTMROW row, TRACE_FILTER* record) {
     if (when < c->fromTime) return 0;
     if (c->toTime > 0 && when > c->toTime) return 0;
   }
-  if (c->userCount > 0 && (!Present(ec.user, row) || !Listed(c->userCount, c->users, Number(ec.user, row))))
+  if (c->userCount > 0 &&
+      (!Present(ec.user, row) || !Listed(c->userCount, c->users, Number(ec.user, row))))
     return 0;
   if (c->sessionCount > 0 &&
       (!Present(ec.session, row) || !Listed(c->sessionCount, c->sessions, Number(ec.session, row))))
@@ -563,8 +584,8 @@ TVRRC RetrieveTraceArchive(unsigned row, unsigned long parameter, CQNRepository*
     // The choices of every block merged: classes, users, sessions, events,
     // objects and containers.
     static const int kTables[6] = {0, 1, 2, 4, 5, 6};
-    static const char* const kKeys[6] = {"ClassId", "UserId", "Id", "EventId", "ObjectId",
-                                         "ObjectId"};
+    static const char* const kKeys[6] = {"ClassId", "UserId",   "Id",
+                                         "EventId", "ObjectId", "ObjectId"};
     HRTM merged[6] = {};
     for (const auto& segment : segments) {
       for (int i = 0; i < 6; ++i) {

@@ -42,13 +42,12 @@ FlatPartnerCalls Defaults() {
                                         CQNFactoryContext* library, WORD mode,
                                         CQNPersistenceUnit** out, int checkAccessed) -> TVRRC {
     CQNPersistenceUnit* opened = nullptr;
-    const TVRRC rc =
-        OpenPersistenceUnit(repository, library, unit, mode, opened, checkAccessed);
+    const TVRRC rc = OpenPersistenceUnit(repository, library, unit, mode, opened, checkAccessed);
     if (out != nullptr) *out = opened;
     return rc;
   };
-  d.openPersistenceUnit = [](CQNRepository*, CQNObject* library, CQNFactoryContext* unit,
-                             WORD mode, CQNPersistenceUnit** out) -> TVRRC {
+  d.openPersistenceUnit = [](CQNRepository*, CQNObject* library, CQNFactoryContext* unit, WORD mode,
+                             CQNPersistenceUnit** out) -> TVRRC {
     if (out != nullptr) *out = nullptr;
     auto* l = dynamic_cast<CQNLibrary*>(library);
     if (l == nullptr) return kTvrFailure;
@@ -373,9 +372,9 @@ int QNIsLibraryFilteringEnabled(DWORD repository) {
 HRTM QNGetContentsClassList(DWORD object) {
   return Guard("QNGetContentsClassList", HRTM{0}, [&]() -> HRTM {
     CQNObject* o = ObjOrNone(object);
-    return o != nullptr ? static_cast<HRTM>(reinterpret_cast<std::uintptr_t>(
-                              o->GetContentsClassList()))
-                        : 0;
+    return o != nullptr
+               ? static_cast<HRTM>(reinterpret_cast<std::uintptr_t>(o->GetContentsClassList()))
+               : 0;
   });
 }
 
@@ -417,7 +416,8 @@ HRTM QNGetClassRtm(DWORD repository) {
 // --- Update records, scripts and display records -------------------------------------------
 
 int QNUpdateIsInternal(CQNUpdate* update) {
-  return Guard("QNUpdateIsInternal", 0, [&] { return update != nullptr ? update->IsInternal() : 0; });
+  return Guard("QNUpdateIsInternal", 0,
+               [&] { return update != nullptr ? update->IsInternal() : 0; });
 }
 
 int QNUpdateIsInConflict(CQNUpdate* update) {
@@ -482,7 +482,8 @@ int QNUpdateScriptGetPrePostImage(CQNUpdateScript* script, DWORD* pre, DWORD* po
 void QN2WayMergeReport() {}
 
 void QNSetMergeResultDestination(int destination) {
-  if (CQNRepository* r = CQNObject::GetCurrentRepository()) r->SetMergeResultDestination(destination);
+  if (CQNRepository* r = CQNObject::GetCurrentRepository())
+    r->SetMergeResultDestination(destination);
 }
 
 int QNGetMergeResultDestination() {
@@ -516,21 +517,18 @@ void QNUpdateDisplaySetProp(CQNUpdateDisplay* display, int column, DWORD value) 
 }
 
 int QNUpdateDisplayGetDescription(CQNUpdateDisplay* display, char* buffer, int length) {
-  return Guard("QNUpdateDisplayGetDescription", 0, [&] {
-    return display != nullptr ? display->GetDescription(buffer, length) : 0;
-  });
+  return Guard("QNUpdateDisplayGetDescription", 0,
+               [&] { return display != nullptr ? display->GetDescription(buffer, length) : 0; });
 }
 
 int QNUpdateDisplayGetObjectProperty(CQNUpdateDisplay* display, char* buffer, int length) {
-  return Guard("QNUpdateDisplayGetObjectProperty", 0, [&] {
-    return display != nullptr ? display->GetObjectProperty(buffer, length) : 0;
-  });
+  return Guard("QNUpdateDisplayGetObjectProperty", 0,
+               [&] { return display != nullptr ? display->GetObjectProperty(buffer, length) : 0; });
 }
 
 int QNUpdateDisplayGetObjectAction(CQNUpdateDisplay* display, char* buffer, int length) {
-  return Guard("QNUpdateDisplayGetObjectAction", 0, [&] {
-    return display != nullptr ? display->GetObjectAction(buffer, length) : 0;
-  });
+  return Guard("QNUpdateDisplayGetObjectAction", 0,
+               [&] { return display != nullptr ? display->GetObjectAction(buffer, length) : 0; });
 }
 
 HRTM QNUpdateDisplayGetPopupInfo(CQNUpdateDisplay* display) {
@@ -608,7 +606,8 @@ int QNReportDefCreate(const char* name, const BYTE* data, DWORD length) {
     // The definition travels with a 16-bit length of its hexadecimal text.
     if (length > 32767) {
       ReportMessage("The report definition %s is too large to be stored (%lu bytes, at most 32767)",
-                    2, kSeverityError, name != nullptr ? name : "", static_cast<unsigned long>(length));
+                    2, kSeverityError, name != nullptr ? name : "",
+                    static_cast<unsigned long>(length));
       return 0;
     }
     std::string text(2 * static_cast<std::size_t>(length) + 1, '\0');
@@ -616,10 +615,11 @@ int QNReportDefCreate(const char* name, const BYTE* data, DWORD length) {
     CQNReportDef* definition = AllocateReportDef(name);
     if (definition == nullptr) return 0;
     const char* own = name != nullptr ? name : "";
-    int ok = definition->SetProperty("MiscDefinition", 2, static_cast<WORD>(2 * length),
-                                     text.c_str()) == 0 &&
-             definition->SetProperty("MiscName", 2, static_cast<WORD>(std::strlen(own)), own) == 0 &&
-             definition->ServerCreate() == 0;
+    int ok =
+        definition->SetProperty("MiscDefinition", 2, static_cast<WORD>(2 * length), text.c_str()) ==
+            0 &&
+        definition->SetProperty("MiscName", 2, static_cast<WORD>(std::strlen(own)), own) == 0 &&
+        definition->ServerCreate() == 0;
     CloseAndDrop(definition);
     return ok ? 1 : 0;
   });
@@ -658,7 +658,8 @@ int QNReportDefUpdate(const char* name, const BYTE* data, DWORD length) {
       CArray<CString> parameters{name != nullptr ? name : ""};
       CQNObject::ServerExecuteQuery("Report Definition Get Id", nullptr, &table, 1,
                                     reinterpret_cast<unsigned long>(&parameters),
-                                    CQNObject::GetCurrentRepository(), nullptr, nullptr, nullptr, 0);
+                                    CQNObject::GetCurrentRepository(), nullptr, nullptr, nullptr,
+                                    0);
       const bool exists = table != 0 && rtm_get_nrows(table) > 0;
       if (table != 0) rtm_delete(table);
       CloseAndDrop(probe);
@@ -943,13 +944,15 @@ TVRRC QNUpdatePersistenceUnit(DWORD repository, CQNPersistenceUnit* unit,
     if (r == nullptr) return kTvrNoRepository;
     CQNPersistenceUnit* local = second;
     CQNPersistenceUnit* made = nullptr;
-    const TVRRC rc = Partners().updatePersistenceUnit(r, unit, local, first, other, callback, &made);
+    const TVRRC rc =
+        Partners().updatePersistenceUnit(r, unit, local, first, other, callback, &made);
     if (made != nullptr && out != nullptr) *out = made;
     return rc;
   });
 }
 
-void QNBindPersistenceUnitToApplication(CQNPersistenceUnit* unit, CQNAbstractAppCallback* callback) {
+void QNBindPersistenceUnitToApplication(CQNPersistenceUnit* unit,
+                                        CQNAbstractAppCallback* callback) {
   GuardVoid("QNBindPersistenceUnitToApplication", [&] {
     if (unit != nullptr) unit->BindApplication(callback);
   });
@@ -1003,7 +1006,8 @@ DWORD QNFilterLibrary() { return 0; }
 DWORD QNSynchFromRtm() { return 0; }
 DWORD QNSynchToRtm() { return 0; }
 
-// --- Factory contexts and callbacks ------------------------------------------------------------------
+// --- Factory contexts and callbacks
+// ------------------------------------------------------------------
 
 CQNFactoryContext* QNNewFactoryContext() { return new CQNFactoryContext(); }
 
@@ -1060,7 +1064,9 @@ CQNFactoryContext* QNFactoryContextSetArchive(CQNFactoryContext* c, DWORD value)
   if (c != nullptr) c->m_bArchive = static_cast<int>(value);
   return c;
 }
-DWORD QNFactoryContextGetParentId(CQNFactoryContext* c) { return c != nullptr ? c->m_nParentId : 0; }
+DWORD QNFactoryContextGetParentId(CQNFactoryContext* c) {
+  return c != nullptr ? c->m_nParentId : 0;
+}
 CQNFactoryContext* QNFactoryContextSetParentId(CQNFactoryContext* c, DWORD value) {
   if (c != nullptr) c->m_nParentId = value;
   return c;
@@ -1073,7 +1079,8 @@ CQNFactoryContext* QNFactoryContextSetParentRel(CQNFactoryContext* c, WORD value
   return c;
 }
 
-// --- Build check and locks ----------------------------------------------------------------------------
+// --- Build check and locks
+// ----------------------------------------------------------------------------
 
 TVRRC QNValidateBuildNumber(SHORT applicationCode, DWORD applicationBuild) {
   return Guard("QNValidateBuildNumber", TVRRC{0}, [&]() -> TVRRC {

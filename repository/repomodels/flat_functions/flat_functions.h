@@ -98,8 +98,7 @@ REPOOBJECTS_API TVRRC QNUseRepositoryDB(DWORD repository);
 
 // --- Creating, allocating and finding objects ---
 REPOOBJECTS_API TVRRC QNObjectCreate(const char* name, const char* className, DWORD context,
-                                     DWORD ignored, DWORD* object,
-                                     QNORepositoryCreationInfo* info);
+                                     DWORD ignored, DWORD* object, QNORepositoryCreationInfo* info);
 REPOOBJECTS_API TVRRC QNObjectAllocate(const char* name, const char* className, DWORD context,
                                        DWORD* object);
 REPOOBJECTS_API TVRRC QNObjectAllocateWithId(DWORD id, const char* name, const char* className,
@@ -188,9 +187,8 @@ REPOOBJECTS_API HRTM QNQueryList(DWORD repository);
 REPOOBJECTS_API TVRRC QNQueryListUpdate(DWORD repository, HRTMROW* row, const char* name,
                                         const char* text, const char* description,
                                         const char* author);
-REPOOBJECTS_API HRTM QNQueryExecute(DWORD repository, const char* name,
-                                    CArray<CString>* parameters, QNQueryCallback callback,
-                                    DWORD rowsPerBlock);
+REPOOBJECTS_API HRTM QNQueryExecute(DWORD repository, const char* name, CArray<CString>* parameters,
+                                    QNQueryCallback callback, DWORD rowsPerBlock);
 REPOOBJECTS_API HRTM QNQueryExecuteText(DWORD repository, const char* tableName, const char* text,
                                         QNQueryCallback callback);
 REPOOBJECTS_API TVRRC QNExecuteScript1(const char* fileName, const char* argument);
@@ -236,8 +234,7 @@ REPOOBJECTS_API int QNUpdateScriptIsFacts(CQNUpdateScript* script);
 REPOOBJECTS_API int QNAbbreviateDisplay(CQNUpdateScript* script);
 REPOOBJECTS_API DWORD QNUpdateScriptPreImage(CQNUpdateScript* script);
 REPOOBJECTS_API DWORD QNUpdateScriptPostImage(CQNUpdateScript* script);
-REPOOBJECTS_API int QNUpdateScriptGetPrePostImage(CQNUpdateScript* script, DWORD* pre,
-                                                  DWORD* post);
+REPOOBJECTS_API int QNUpdateScriptGetPrePostImage(CQNUpdateScript* script, DWORD* pre, DWORD* post);
 REPOOBJECTS_API void QN2WayMergeReport();
 REPOOBJECTS_API void QNSetMergeResultDestination(int destination);
 REPOOBJECTS_API int QNGetMergeResultDestination();
@@ -256,8 +253,7 @@ REPOOBJECTS_API int QNUpdateDisplayGetObjectAction(CQNUpdateDisplay* display, ch
 REPOOBJECTS_API HRTM QNUpdateDisplayGetPopupInfo(CQNUpdateDisplay* display);
 REPOOBJECTS_API DWORD QNUpdateDisplayGetParent(CPtrList* list, CQNUpdateDisplay* display,
                                                int index);
-REPOOBJECTS_API DWORD QNUpdateDisplayGetChild(CPtrList* list, CQNUpdateDisplay* display,
-                                              int index);
+REPOOBJECTS_API DWORD QNUpdateDisplayGetChild(CPtrList* list, CQNUpdateDisplay* display, int index);
 REPOOBJECTS_API DWORD UpdateDisplayGetProp(CQNUpdateDisplay* display, int column);
 REPOOBJECTS_API void UpdateDisplayGetDescription(CQNUpdateDisplay* display, CString* text);
 
@@ -271,8 +267,8 @@ REPOOBJECTS_API int QNReportDefDelete(const char* name);
 REPOOBJECTS_API int QNReportDefRename(const char* oldName, const char* newName);
 REPOOBJECTS_API int QNReportDefUpdate(const char* name, const BYTE* data, DWORD length);
 REPOOBJECTS_API HRTMROW QNReportDefGetFirst(DWORD repository, HRTMROW* position);
-REPOOBJECTS_API void QNReportDefGetNext(DWORD repository, char* name, BYTE** data,
-                                        DWORD* length, HRTMROW* position);
+REPOOBJECTS_API void QNReportDefGetNext(DWORD repository, char* name, BYTE** data, DWORD* length,
+                                        HRTMROW* position);
 REPOOBJECTS_API void SetQuillonRoleName(DWORD repository, const char* roleName);
 REPOOBJECTS_API void GetQuillonOwner(DWORD repository, char* buffer);
 REPOOBJECTS_API void GetCurrentLoggedUser(DWORD repository, char* buffer);
@@ -314,8 +310,8 @@ REPOOBJECTS_API CQNPersistenceUnit* QNCreatePersistenceUnit(SHORT classId,
                                                             DWORD contextObject);
 REPOOBJECTS_API TVRRC QNOpenPersistenceUnitFromContext(DWORD repository,
                                                        CQNFactoryContext* unitContext,
-                                                       CQNFactoryContext* libraryContext,
-                                                       WORD mode, CQNPersistenceUnit** unit);
+                                                       CQNFactoryContext* libraryContext, WORD mode,
+                                                       CQNPersistenceUnit** unit);
 REPOOBJECTS_API TVRRC QNOpenPersistenceUnit(DWORD repository, DWORD library,
                                             CQNFactoryContext* context, WORD mode,
                                             CQNPersistenceUnit** unit);
@@ -383,8 +379,7 @@ REPOOBJECTS_API void QNLockFailAddMessage(DWORD objectId, CString* message);
 // successful call, compared and updated here.
 REPOOBJECTS_API HRTM QNCllbckGetModelObjects(DWORD first, CString path, CString& stamp);
 REPOOBJECTS_API TVRRC QNCllbckGetModelObjectsFiltered(DWORD first, CString path, CString& stamp,
-                                                      CKWAbstractQueryCallback* filter,
-                                                      void* data);
+                                                      CKWAbstractQueryCallback* filter, void* data);
 
 // --- Object import and export, typed buffers ---
 REPOOBJECTS_API void QNExportObject(DWORD ignored, DWORD repository, const char* fileName);
@@ -406,8 +401,7 @@ struct FlatPartnerCalls {
   std::function<TVRRC(CQNRepository*, CQNFactoryContext*, CQNFactoryContext*, WORD,
                       CQNPersistenceUnit**, int)>
       openPersistenceUnitFromContext;
-  std::function<TVRRC(CQNRepository*, CQNObject*, CQNFactoryContext*, WORD,
-                      CQNPersistenceUnit**)>
+  std::function<TVRRC(CQNRepository*, CQNObject*, CQNFactoryContext*, WORD, CQNPersistenceUnit**)>
       openPersistenceUnit;
   std::function<TVRRC(CQNRepository*, CQNPersistenceUnit*, CQNPersistenceUnit*, int, int,
                       CQNAbstractAppCallback*, CQNPersistenceUnit**)>
@@ -435,7 +429,8 @@ REPOOBJECTS_API int ExportTableIndex(const char* name);
 // Reads a whole export file: each section's table with its index in the
 // list, in file order. False (reported, nothing kept) for a file that does
 // not open, a section that does not read whole or a table outside the list.
-REPOOBJECTS_API bool ReadImportFile(const char* fileName, std::vector<std::pair<int, HRTM>>& tables);
+REPOOBJECTS_API bool ReadImportFile(const char* fileName,
+                                    std::vector<std::pair<int, HRTM>>& tables);
 
 // Tests: the flat set's own state back to its start (partner defaults, the
 // merge-result destination, the export file).

@@ -41,7 +41,8 @@ enum : int { kSlotDecode = 1, kSlotUserName, kSlotFirstFree };
 bool SameNoCase(const char* a, const char* b) {
   if (a == nullptr || b == nullptr) return false;
   for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+    if (std::tolower(static_cast<unsigned char>(*a)) !=
+        std::tolower(static_cast<unsigned char>(*b)))
       return false;
   }
   return *a == *b;
@@ -92,7 +93,9 @@ TVRRC QNStartup(HWND parent, QNStatusProc status, const char* server, bool windo
   });
 }
 
-TVRRC QNShutdown() { return Guard("QNShutdown", kTvrFailure, [] { return CQNObject::ServerExit(); }); }
+TVRRC QNShutdown() {
+  return Guard("QNShutdown", kTvrFailure, [] { return CQNObject::ServerExit(); });
+}
 
 HWND QNSetMessageBoxParent(HWND window) {
   CQNObject::m_hWndClient = window;
@@ -231,8 +234,8 @@ TVRRC QNUseRepositoryDB(DWORD repository) {
 
 // --- Creating, allocating and finding objects --------------------------------------------
 
-TVRRC QNObjectCreate(const char* name, const char* className, DWORD context, DWORD,
-                     DWORD* object, QNORepositoryCreationInfo* info) {
+TVRRC QNObjectCreate(const char* name, const char* className, DWORD context, DWORD, DWORD* object,
+                     QNORepositoryCreationInfo* info) {
   return Guard("QNObjectCreate", kTvrFailure, [&]() -> TVRRC {
     if (object != nullptr) *object = 0;
     CQNObject* owner = ObjOrNone(context);
@@ -537,7 +540,8 @@ const char* QNObjectClass(DWORD object) {
 }
 
 SHORT QNObjectClassId(DWORD object) {
-  CQNObject* o = Guard("QNObjectClassId", static_cast<CQNObject*>(nullptr), [&] { return ObjOrNone(object); });
+  CQNObject* o =
+      Guard("QNObjectClassId", static_cast<CQNObject*>(nullptr), [&] { return ObjOrNone(object); });
   return o != nullptr ? o->GetClass() : 0;
 }
 
@@ -793,8 +797,8 @@ HRTM QNQueryExecute(DWORD repository, const char* name, CArray<CString>* paramet
                      : 0;
       }
     }
-    CQNObject::ServerExecuteQuery(name, nullptr, &table, rowsPerBlock, object, r, callback,
-                                  nullptr, nullptr, 0);
+    CQNObject::ServerExecuteQuery(name, nullptr, &table, rowsPerBlock, object, r, callback, nullptr,
+                                  nullptr, 0);
     return table;
   });
 }
@@ -806,11 +810,10 @@ HRTM QNQueryExecuteText(DWORD repository, const char* tableName, const char* tex
     if (repository != 0) {
       CQNRepository* r = Repo(repository);
       if (r == nullptr) return 0;
-      CQNObject::ServerExecuteQuery(tableName, text, &table, 100, 0, r, callback, nullptr,
-                                    nullptr, 0);
+      CQNObject::ServerExecuteQuery(tableName, text, &table, 100, 0, r, callback, nullptr, nullptr,
+                                    0);
     } else {
-      CQNObject::ServerExecuteQueryText(text, tableName, &table, 100, nullptr, nullptr, nullptr,
-                                        0);
+      CQNObject::ServerExecuteQueryText(text, tableName, &table, 100, nullptr, nullptr, nullptr, 0);
     }
     return table;
   });

@@ -44,7 +44,9 @@ inline CQNObject* Obj(DWORD handle) { return CQNObject::Deref(handle, kAnyClass)
 // The same without the report for handle 0.
 inline CQNObject* ObjOrNone(DWORD handle) { return handle == 0 ? nullptr : Obj(handle); }
 inline CQNRepository* Repo(DWORD handle) { return dynamic_cast<CQNRepository*>(ObjOrNone(handle)); }
-inline DWORD HandleOf(const CQNObject* object) { return object != nullptr ? object->GetHandle() : 0; }
+inline DWORD HandleOf(const CQNObject* object) {
+  return object != nullptr ? object->GetHandle() : 0;
+}
 // The text of an entry that has none to give.
 inline const char* Empty() { return ""; }
 // Text stored for callers until the next call of the same entry.

@@ -17,16 +17,32 @@ using pm::repocore::ReportMessage;
 
 namespace pm::repomodels {
 
-const char* const kExportTables[kExportTableCount] = {
-    "tvr_Master",          "tvr_Access",           "tvr_Action",
-    "tvr_Action_Grouping", "tvr_Class",            "tvr_Class_Merge_Option",
-    "tvr_Control",         "tvr_Deleted",          "tvr_Library",
-    "tvr_Lock",            "tvr_Lock_Type",        "tvr_Macro_Relationship",
-    "tvr_Merge_Option",    "tvr_Object",           "tvr_Permission",
-    "tvr_Permission_Profile", "tvr_Permission_Type", "tvr_Profile_Assignment",
-    "tvr_Query",           "tvr_Session",          "tvr_Stored_Display",
-    "tvr_Subject_Area",    "tvr_Subject_Area_Member", "tvr_Trace",
-    "tvr_Trace_Event",     "tvr_User"};
+const char* const kExportTables[kExportTableCount] = {"tvr_Master",
+                                                      "tvr_Access",
+                                                      "tvr_Action",
+                                                      "tvr_Action_Grouping",
+                                                      "tvr_Class",
+                                                      "tvr_Class_Merge_Option",
+                                                      "tvr_Control",
+                                                      "tvr_Deleted",
+                                                      "tvr_Library",
+                                                      "tvr_Lock",
+                                                      "tvr_Lock_Type",
+                                                      "tvr_Macro_Relationship",
+                                                      "tvr_Merge_Option",
+                                                      "tvr_Object",
+                                                      "tvr_Permission",
+                                                      "tvr_Permission_Profile",
+                                                      "tvr_Permission_Type",
+                                                      "tvr_Profile_Assignment",
+                                                      "tvr_Query",
+                                                      "tvr_Session",
+                                                      "tvr_Stored_Display",
+                                                      "tvr_Subject_Area",
+                                                      "tvr_Subject_Area_Member",
+                                                      "tvr_Trace",
+                                                      "tvr_Trace_Event",
+                                                      "tvr_User"};
 
 namespace {
 // The export's layer-wide state: the open file and the first-row flag.
@@ -108,9 +124,10 @@ bool ReadImportFile(const char* fileName, std::vector<std::pair<int, HRTM>>& tab
     }
     const int index = pm::repomodels::ExportTableIndex(rtm_name(table));
     if (index < 0) {
-      ReportMessage("The import file %s holds the table '%s', which is not imported; nothing was "
-                    "imported",
-                    2, kSeverityError, fileName, rtm_name(table) != nullptr ? rtm_name(table) : "");
+      ReportMessage(
+          "The import file %s holds the table '%s', which is not imported; nothing was "
+          "imported",
+          2, kSeverityError, fileName, rtm_name(table) != nullptr ? rtm_name(table) : "");
       rtm_delete(table);
       ok = false;
       break;

@@ -17,16 +17,16 @@
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/library.h"
+#include "repository/repocore/lock_manager.h"
 #include "repository/repocore/query_file.h"
 #include "repository/repocore/report_def.h"
-#include "repository/repocore/trace_archive.h"
 #include "repository/repocore/tests/base_fixture.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repocore/trace_archive.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/log_reports.h"
 #include "repository/repomodels/tests/unit_client.h"
-#include "repository/repocore/lock_manager.h"
 
 namespace repocore_test {
 namespace {
@@ -52,9 +52,9 @@ class FlatBackendTest : public RepoCoreTest, public ::testing::WithParamInterfac
     std::string why;
     if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db_, &why)) GTEST_SKIP() << why;
     folder_ = std::make_unique<ScopedQueryFolder>();
-    const char* scripts[] = {"QuillonSchema", "QuillonSecurity", "QuillonStoredProc",
-                             "QuillonStoredProc1", "QuillonLibrary", "QuillonMetaData",
-                             "QuillonUnits", "QuillonReports"};
+    const char* scripts[] = {"QuillonSchema",      "QuillonSecurity", "QuillonStoredProc",
+                             "QuillonStoredProc1", "QuillonLibrary",  "QuillonMetaData",
+                             "QuillonUnits",       "QuillonReports"};
     for (const char* name : scripts) {
       std::filesystem::copy_file(shipped / (std::string(name) + ".SQL"),
                                  folder_->Folder() / (std::string(name) + ".SQL"));
@@ -62,7 +62,8 @@ class FlatBackendTest : public RepoCoreTest, public ::testing::WithParamInterfac
     proc_ = ConnectBackend(GetParam(), db_);
     ASSERT_NE(proc_, nullptr);
     CQNObject::m_CurrentServer = proc_.get();
-    for (const char* script : scripts) ASSERT_EQ(CQNObject::ServerExecuteBatchFile(script), 0) << script;
+    for (const char* script : scripts)
+      ASSERT_EQ(CQNObject::ServerExecuteBatchFile(script), 0) << script;
     repository_.reset(new FlatRepository());
     CQNObject::SetCurrentRepository(repository_.get());
     repository_->UseClassTable(MakeClassTable({{1, "Quillon", 0, 1, 0, 0},
@@ -212,8 +213,9 @@ TEST_P(FlatBackendTest, TheBuildCheckShowsEachTextAndAnswers95) {
   EXPECT_NE(LastBoxText().find("and requires at least Modeller Build 10 (Quillon Build 5000)"),
             std::string::npos);
   EXPECT_EQ(QNValidateBuildNumber(3, 11), 95);
-  EXPECT_NE(LastBoxText().find("initialized with Modeller Build 10 (Quillon Build 4000)\n\nContact"),
-            std::string::npos);
+  EXPECT_NE(
+      LastBoxText().find("initialized with Modeller Build 10 (Quillon Build 4000)\n\nContact"),
+      std::string::npos);
   // A newer repository that this build may still use.
   EXPECT_EQ(QNValidateBuildNumber(4, 20), 0);
   setenv("QN_DEV_CONFIG", "2", 1);
@@ -236,7 +238,8 @@ TEST_P(FlatBackendTest, ConnectionValuesAndUsers) {
   ASSERT_NE(direct, 0u);
   EXPECT_EQ(rtm_get_nrows(direct), 1u);
   rtm_delete(direct);
-  EXPECT_EQ(QNQueryExecuteText(0, "None", "SELECT ObjectName FROM qnUser WHERE 1 = 0", nullptr), 0u);
+  EXPECT_EQ(QNQueryExecuteText(0, "None", "SELECT ObjectName FROM qnUser WHERE 1 = 0", nullptr),
+            0u);
   CQNObject::m_CurrentServer = nullptr;
   EXPECT_EQ(QNGetDBMSType(), 0);
   EXPECT_STREQ(QNGetCurrentWinAuth(), "0");
@@ -246,12 +249,14 @@ TEST_P(FlatBackendTest, ConnectionValuesAndUsers) {
 }
 
 TEST_P(FlatBackendTest, AModelIsListedByPathAndSkippedWhileUnchanged) {
-  ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, Version, "
-                  "StartVersion) VALUES (100, 2, 'Lib', 0, 1, 1), (101, 6, 'M', 100, 1, 1), "
-                  "(102, 2, 'Other', 0, 1, 1), (103, 6, 'M', 102, 1, 1), (104, 6, 'Lib', 100, 1, 1), "
-                  "(105, 7, 'Area', 101, 1, 1)"));
-  ASSERT_TRUE(Run("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
-                  "ValueSequenceCount, StringValue) VALUES (105, 2, 0, 0, 'text')"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, Version, "
+          "StartVersion) VALUES (100, 2, 'Lib', 0, 1, 1), (101, 6, 'M', 100, 1, 1), "
+          "(102, 2, 'Other', 0, 1, 1), (103, 6, 'M', 102, 1, 1), (104, 6, 'Lib', 100, 1, 1), "
+          "(105, 7, 'Area', 101, 1, 1)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
+          "ValueSequenceCount, StringValue) VALUES (105, 2, 0, 0, 'text')"));
   const CString path = "quillon://server/Lib/M";
   CString stamp;
   HRTM table = QNCllbckGetModelObjects(0, path, stamp);
@@ -259,7 +264,8 @@ TEST_P(FlatBackendTest, AModelIsListedByPathAndSkippedWhileUnchanged) {
   EXPECT_EQ(stamp, "Version 1") << "no Updated: the Created text";
   std::vector<LONG> ids;
   const int idCol = rtm_col_index(table, "Object Id");
-  for (DWORD i = 0; i < rtm_get_nrows(table); ++i) ids.push_back(rtm_row_val(idCol, rtm_nth_row(table, i)).AsLong());
+  for (DWORD i = 0; i < rtm_get_nrows(table); ++i)
+    ids.push_back(rtm_row_val(idCol, rtm_nth_row(table, i)).AsLong());
   rtm_delete(table);
   EXPECT_EQ(ids, (std::vector<LONG>{101, 105})) << "the model of Lib, not of Other";
 
@@ -269,14 +275,17 @@ TEST_P(FlatBackendTest, AModelIsListedByPathAndSkippedWhileUnchanged) {
   EXPECT_EQ(upper, "VERSION 1");
 
   CString foreign = "kept";
-  EXPECT_EQ(QNCllbckGetModelObjectsFiltered(0, "http://server/Lib/M", foreign, nullptr, nullptr), 36);
+  EXPECT_EQ(QNCllbckGetModelObjectsFiltered(0, "http://server/Lib/M", foreign, nullptr, nullptr),
+            36);
   EXPECT_EQ(foreign, "kept");
   CString missing = "x";
-  EXPECT_EQ(QNCllbckGetModelObjectsFiltered(0, "quillon://server/Lib/m", missing, nullptr, nullptr), 34)
+  EXPECT_EQ(QNCllbckGetModelObjectsFiltered(0, "quillon://server/Lib/m", missing, nullptr, nullptr),
+            34)
       << "names compare with case";
   EXPECT_EQ(missing, "--------------");
   CString other = "x";
-  EXPECT_EQ(QNCllbckGetModelObjectsFiltered(0, "quillon://server/Nope/M", other, nullptr, nullptr), 34);
+  EXPECT_EQ(QNCllbckGetModelObjectsFiltered(0, "quillon://server/Nope/M", other, nullptr, nullptr),
+            34);
   EXPECT_EQ(other, "--------------");
 
   // A saved model gets a new stamp, and every row reaches the filter.
@@ -342,7 +351,8 @@ TEST_P(FlatBackendTest, ExportedTablesImportIntoAnEmptyDatabaseAndBadFilesChange
     _lclose(f);
     EXPECT_EQ(names, (std::vector<std::string>{"tvr_Master", "tvr_Object", "tvr_User"}));
   }
-  const std::vector<std::string> before = QueryRows("SELECT Id, Name, Amount FROM tvr_Object ORDER BY Id");
+  const std::vector<std::string> before =
+      QueryRows("SELECT Id, Name, Amount FROM tvr_Object ORDER BY Id");
   ASSERT_EQ(before.size(), 2u);
 
   ASSERT_TRUE(Run("DELETE FROM tvr_Object"));
@@ -386,11 +396,12 @@ TEST_P(FlatBackendTest, TheServerLogIsReportedWholeWithoutACallbackAndNotWhenEmp
                                           repository_.get(), nullptr, nullptr, nullptr, 0),
             0);
   EXPECT_EQ(table, 0u) << "Count 0: no table";
-  ASSERT_TRUE(Run("INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId, "
-                  "ClassId, ContainerId, ObjectName) VALUES "
-                  "(1, '2026-01-01 10:00:00', 1, 1, 2, NULL, NULL, NULL, NULL), "
-                  "(2, '2026-01-01 10:00:05', 1, 1, 1, NULL, NULL, NULL, NULL), "
-                  "(3, '2026-01-01 10:00:09', 1, 1, NULL, NULL, NULL, NULL, NULL)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId, "
+          "ClassId, ContainerId, ObjectName) VALUES "
+          "(1, '2026-01-01 10:00:00', 1, 1, 2, NULL, NULL, NULL, NULL), "
+          "(2, '2026-01-01 10:00:05', 1, 1, 1, NULL, NULL, NULL, NULL), "
+          "(3, '2026-01-01 10:00:09', 1, 1, NULL, NULL, NULL, NULL, NULL)"));
   ASSERT_EQ(CQNObject::ServerExecuteQuery("Log Entries Chronological", nullptr, &table, 1, Repo(),
                                           repository_.get(), nullptr, nullptr, nullptr, 0),
             0);
@@ -437,9 +448,10 @@ TEST_P(FlatBackendTest, TheServerLogIsReportedWholeWithoutACallbackAndNotWhenEmp
   {
     // The header still counts the entries the cut block held.
     HRTM none = 0;
-    EXPECT_EQ(pm::repomodels::RetrieveTraceArchive(3, reinterpret_cast<unsigned long>(archive.c_str()),
-                                                   repository_.get(), &none, nullptr, 0, nullptr),
-              2);
+    EXPECT_EQ(
+        pm::repomodels::RetrieveTraceArchive(3, reinterpret_cast<unsigned long>(archive.c_str()),
+                                             repository_.get(), &none, nullptr, 0, nullptr),
+        2);
     EXPECT_EQ(none, 0u);
   }
 }
@@ -451,11 +463,12 @@ TEST_P(FlatBackendTest, LocksAreReleasedByTypeOrWholeAndTheFailureMessageNamesTh
   ASSERT_EQ(login.size(), 1u);
   repository_->SetSessionId(41);
   repository_->SetNoQueryConnection(true);  // the listings on the main connection
-  ASSERT_TRUE(Run("INSERT INTO qnSession (SessionId, Login) VALUES (41, '" + login[0] +
-                  "'), (42, 'bob')"));
-  ASSERT_TRUE(Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
-                  "VALUES (1, 7, 41, 'S', 'C'), (2, 7, 42, 'S', 'L'), (3, 7, 41, 'U', 'C'), "
-                  "(4, 8, 41, 'X', 'L'), (5, 7, 41, 'S', 'L')"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnSession (SessionId, Login) VALUES (41, '" + login[0] + "'), (42, 'bob')"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
+          "VALUES (1, 7, 41, 'S', 'C'), (2, 7, 42, 'S', 'L'), (3, 7, 41, 'U', 'C'), "
+          "(4, 8, 41, 'X', 'L'), (5, 7, 41, 'S', 'L')"));
   EXPECT_EQ(QNObjIsLockedInCurSession(7, 0, 0), 1);
   EXPECT_EQ(QNObjIsLockedInCurSession(7, kLockX, 0), 0);
   EXPECT_EQ(QNObjIsLockedInCurSession(8, kLockX, kIsolationL), 1);
@@ -477,7 +490,8 @@ TEST_P(FlatBackendTest, LocksAreReleasedByTypeOrWholeAndTheFailureMessageNamesTh
   pm::repomodels::SetFlatPartnerCalls(info);
   CString message = "Cannot save.";
   QNLockFailAddMessage(7, &message);
-  EXPECT_EQ(message, "Cannot save.\nThe Model object 'Plan' has been locked by user '" + login[0] + "'.");
+  EXPECT_EQ(message,
+            "Cannot save.\nThe Model object 'Plan' has been locked by user '" + login[0] + "'.");
   CString untouched = "Cannot save.";
   QNLockFailAddMessage(8, &untouched);
   EXPECT_EQ(untouched, "Cannot save.") << "no update lock: no holder's name";
@@ -488,7 +502,8 @@ TEST_P(FlatBackendTest, LocksAreReleasedByTypeOrWholeAndTheFailureMessageNamesTh
             (std::vector<std::string>{"2", "3"}));
   // Type and level 0: every lock of the session on the object.
   EXPECT_EQ(QNObjectUnlock(7, 0, 0), 1);
-  EXPECT_EQ(QueryRows("SELECT LockGroup FROM qnLock WHERE ObjectId = 7"), std::vector<std::string>{"2"});
+  EXPECT_EQ(QueryRows("SELECT LockGroup FROM qnLock WHERE ObjectId = 7"),
+            std::vector<std::string>{"2"});
   EXPECT_EQ(QNObjectUnlockAll(8), 1);
   EXPECT_EQ(Count("qnLock WHERE ObjectId = 8"), 0);
   CQNObject::SetCurrentRepository(nullptr);
@@ -500,17 +515,18 @@ TEST_P(FlatBackendTest, LocksAreReleasedByTypeOrWholeAndTheFailureMessageNamesTh
 TEST_P(FlatBackendTest, UnitsOpenWithTheirAccessModeAndSaveThroughThePluginRepository) {
   // A repository that is no plug-in repository cannot save.
   CQNPersistenceUnit* out = nullptr;
-  EXPECT_EQ(QNUpdatePersistenceUnit(Repo(), nullptr, nullptr, 0, 0, nullptr, &out), kTvrNotSupported);
+  EXPECT_EQ(QNUpdatePersistenceUnit(Repo(), nullptr, nullptr, 0, 0, nullptr, &out),
+            kTvrNotSupported);
   EXPECT_EQ(out, nullptr);
   // The open's unit carries the mode it was opened with.
   unit_client::ClientFactory clients;
   CQNFactoryContext context(unit_client::kUnitClass, "Unit", 0);
-  auto* unit = static_cast<unit_client::ClientUnit*>(clients.CreatePersistenceUnit(
-      unit_client::kUnitClass, &context, repository_.get()));
+  auto* unit = static_cast<unit_client::ClientUnit*>(
+      clients.CreatePersistenceUnit(unit_client::kUnitClass, &context, repository_.get()));
   pm::repomodels::FlatPartnerCalls calls;
   int opened = 0;
-  calls.openPersistenceUnitFromContext = [&](CQNRepository*, CQNFactoryContext*,
-                                             CQNFactoryContext*, WORD, CQNPersistenceUnit** u,
+  calls.openPersistenceUnitFromContext = [&](CQNRepository*, CQNFactoryContext*, CQNFactoryContext*,
+                                             WORD, CQNPersistenceUnit** u,
                                              int checkAccessed) -> TVRRC {
     ++opened;
     EXPECT_EQ(checkAccessed, 1);

@@ -154,8 +154,8 @@ TEST_F(FlatFunctionsTest, TypedBuffersFollowTypeLengthAndRoom) {
     const char* text;  // for type 2
   };
   const Case cases[] = {
-      {12345, 2, 5, 29, ""},      {12345, 2, 6, 0, "12345"}, {-7, 2, 3, 0, "-7"},
-      {12345, 1, 3, 0, nullptr},  {258, 1, 2, 0, nullptr},   {9, 6, 4, 28, nullptr},
+      {12345, 2, 5, 29, ""},     {12345, 2, 6, 0, "12345"}, {-7, 2, 3, 0, "-7"},
+      {12345, 1, 3, 0, nullptr}, {258, 1, 2, 0, nullptr},   {9, 6, 4, 28, nullptr},
       {1, 1, 0, 2, nullptr},
   };
   for (const Case& c : cases) {
@@ -234,7 +234,8 @@ TEST_F(FlatFunctionsTest, TheDefinitionIsSentPieceByPieceThroughTheGate) {
   auto* made = new CQNReportDef("Def", nullptr, 0);
   CQNReportDef& definition = *made;
   const std::string text = std::string(251, 'x');
-  ASSERT_EQ(definition.SetProperty("MiscDefinition", 2, static_cast<WORD>(text.size()), text.c_str()), 0);
+  ASSERT_EQ(
+      definition.SetProperty("MiscDefinition", 2, static_cast<WORD>(text.size()), text.c_str()), 0);
   ASSERT_EQ(definition.ServerCreate(), 0);
   EXPECT_EQ(definition.GetId(), 41u);
   EXPECT_EQ(calls, (std::vector<std::string>{"qn_ReportDef_New", "qn_ReportProp_New",
@@ -348,11 +349,11 @@ TEST_F(FlatFunctionsTest, EntriesAreDescribedAndLookedUp) {
   rtm_row_set(objects, o, 3, RtmValue::Number(0));
 
   HRTM entries = EntryTable();
-  AddEntry(entries, {1, 0, 1, 500, 1, 2, -1, nullptr});      // cleared
-  AddEntry(entries, {2, 1, 1, 500, 2, 1, 77, nullptr});      // set to 77
-  AddEntry(entries, {3, 2, 1, 500, 1, 1, -1, "blue"});       // set to 'blue'
-  AddEntry(entries, {4, 3, 2, 0, 1, -1, -1, "A note"});      // note
-  AddEntry(entries, {5, 4, 3, 999, 1});                       // unknown object
+  AddEntry(entries, {1, 0, 1, 500, 1, 2, -1, nullptr});  // cleared
+  AddEntry(entries, {2, 1, 1, 500, 2, 1, 77, nullptr});  // set to 77
+  AddEntry(entries, {3, 2, 1, 500, 1, 1, -1, "blue"});   // set to 'blue'
+  AddEntry(entries, {4, 3, 2, 0, 1, -1, -1, "A note"});  // note
+  AddEntry(entries, {5, 4, 3, 999, 1});                  // unknown object
 
   TRACE_FILTER record;
   record.classes = classes;

@@ -19,7 +19,8 @@ class FlatSaveTest : public SaveTest, public ::testing::WithParamInterface<Backe
 
 TEST_P(FlatSaveTest, AClientUnitIsSavedThroughThePluginRepository) {
   CQNFactoryContext made(kUnitClass, "Model", 0);
-  auto* client = static_cast<ClientUnit*>(factory.CreatePersistenceUnit(kUnitClass, &made, library));
+  auto* client =
+      static_cast<ClientUnit*>(factory.CreatePersistenceUnit(kUnitClass, &made, library));
   client->model = Model(3);
   client->originIds = true;
   CQNPersistenceUnit* out = nullptr;

@@ -20,8 +20,8 @@ HRTM QueryExecute(LONG_PTR session, const char* name, const char* argument, KWQU
                   int fetch) {
   CArray<CString> parameters;
   if (argument != nullptr) parameters.push_back(argument);
-  return QNQueryExecute(Handle(session), name, argument != nullptr ? &parameters : nullptr,
-                        nullptr, fetch > 0 ? static_cast<DWORD>(fetch) : 100);
+  return QNQueryExecute(Handle(session), name, argument != nullptr ? &parameters : nullptr, nullptr,
+                        fetch > 0 ? static_cast<DWORD>(fetch) : 100);
 }
 HRTM QueryExecuteText(LONG_PTR session, const char* title, const char* text, KWQUERYPARAMPROC) {
   return QNQueryExecuteText(Handle(session), title, text, nullptr);

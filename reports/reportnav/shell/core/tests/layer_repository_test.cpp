@@ -16,8 +16,8 @@ TEST(LayerRepositoryTest, TheBrowserReachesTheLayersRepositoryByItsHandle) {
   EXPECT_EQ(calls.login(0, nullptr, nullptr), 0) << "no session without a connection";
 
   auto repository = repocore_test::MakeRepository("Models");
-  repository->UseClassTable(repocore_test::MakeClassTable({{1, "Quillon", 0, 1, 0, 0},
-                                                           {2, "Library", 1, 1, 1, 0}}));
+  repository->UseClassTable(
+      repocore_test::MakeClassTable({{1, "Quillon", 0, 1, 0, 0}, {2, "Library", 1, 1, 1, 0}}));
   const LONG_PTR session = static_cast<LONG_PTR>(repository->GetHandle());
   EXPECT_EQ(calls.objectName(session), "Models");
   EXPECT_EQ(calls.encode(session, "class", "Library"), 2);
