@@ -22,6 +22,7 @@
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/report_def.h"
 #include "repository/repomodels/flat_functions/flat_support.h"
+#include "repository/repomodels/match_semantic_registry.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/plugin_repository.h"
 #include "repository/repomodels/quillon.h"
@@ -123,6 +124,8 @@ void ResetFlatFunctions() {
   Partners() = Defaults();
   ResetExportState();
   g_currentMergeOption[0] = g_currentMergeOption[1] = 0;
+  ForgetRecordedUpdateKeys();
+  QNMatchSemanticRegistry::Terminate();
 }
 
 }  // namespace pm::repomodels

@@ -432,8 +432,12 @@ REPOOBJECTS_API int ExportTableIndex(const char* name);
 REPOOBJECTS_API bool ReadImportFile(const char* fileName,
                                     std::vector<std::pair<int, HRTM>>& tables);
 
+// Tests: the save guard's recorded update keys are forgotten
+// (plugin_save.cpp).
+REPOOBJECTS_API void ForgetRecordedUpdateKeys();
+
 // Tests: the flat set's own state back to its start (partner defaults, the
-// merge-result destination, the export file).
+// merge option, the export file) and the save guard's recorded keys.
 REPOOBJECTS_API void ResetFlatFunctions();
 
 }  // namespace pm::repomodels
