@@ -98,9 +98,9 @@ class REPOOBJECTS_API CQNPluginUpdateScript_Mixin : public CQNClientUpdateScript
 // The review: calls the registered update callback with its thirteen
 // arguments; -1 when no callback is registered.
 REPOOBJECTS_API TVRURC PluginReview(DWORD repository, void* displays1, void* displays2,
-                                    void* script1, void* script2, void* context,
-                                    const char* title, int single, WORD cancelled,
-                                    QNToggleCallback toggle, void* configuration);
+                                    void* script1, void* script2, void* context, const char* title,
+                                    int single, WORD cancelled, QNToggleCallback toggle,
+                                    void* configuration);
 
 class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
  public:

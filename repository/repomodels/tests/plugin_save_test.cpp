@@ -8,11 +8,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <thread>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/diagnostics_folder.h"
@@ -33,6 +33,7 @@ class OrderUnit : public ClientUnit {
   using ClientUnit::ClientUnit;
   TVRRC Create() override {
     steps.push_back("Create");
+    waitCursor = pm::platform::WaitCursorCount() > 0;
     return ClientUnit::Create();
   }
   TVRRC InitialSave() override {
@@ -40,6 +41,7 @@ class OrderUnit : public ClientUnit {
     return ClientUnit::InitialSave();
   }
   std::vector<std::string> steps;
+  bool waitCursor = false;
 };
 
 class BackendSaveTest : public SaveTest, public ::testing::WithParamInterface<Backend> {
@@ -82,9 +84,11 @@ TEST_P(BackendSaveTest, AFirstSaveCreatesSetsTheMasterAndSavesInThatOrder) {
   CQNPersistenceUnit* result = nullptr;
   ASSERT_EQ(repo->Update(nullptr, unit, 0, 0, nullptr, result, 0, nullptr), 0) << LastLogged();
   EXPECT_EQ(client->steps, (std::vector<std::string>{"Create", "InitialSave master 1"}));
-  EXPECT_EQ(One("SELECT MasterId FROM qnObject WHERE ObjectId = " +
-                std::to_string(client->GetId())),
-            std::to_string(client->GetId()));
+  EXPECT_TRUE(client->waitCursor);
+  EXPECT_EQ(pm::platform::WaitCursorCount(), 0);
+  EXPECT_EQ(
+      One("SELECT MasterId FROM qnObject WHERE ObjectId = " + std::to_string(client->GetId())),
+      std::to_string(client->GetId()));
   EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject"), "6");
   client->MarkClosed();
   client->DropContents(nullptr);
@@ -175,7 +179,8 @@ TEST_P(BackendSaveTest, WithoutACallbackTheFullScriptIsAppliedAlsoAfterSecurityC
   Pair p = Open(id, changed);
   EXPECT_EQ(Save(p, 1), 0) << LastLogged();
   EXPECT_EQ(Note("Denied one"), "none");
-  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Denied one'"), "0");
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Denied one'"),
+            "0");
   EXPECT_EQ(Note("I0"), "allowed");
 }
 
@@ -275,9 +280,9 @@ TEST_P(BackendSaveTest, AFailedBuildEndsTheSaveWithItsCodeAndKeepsTheStoredUnit)
   p.client->SetResolver(nullptr);
   CQNPersistenceUnit* saved = nullptr;
   CQNPersistenceUnit* clientResult = nullptr;
-  EXPECT_EQ(repo->PerformStraightSave(p.stored, p.client, 0, 1, saved, clientResult, nullptr,
-                                      nullptr),
-            kTvrFailure);
+  EXPECT_EQ(
+      repo->PerformStraightSave(p.stored, p.client, 0, 1, saved, clientResult, nullptr, nullptr),
+      kTvrFailure);
   EXPECT_EQ(saved, p.stored);
   EXPECT_EQ(Snapshot(), snapshot);
 }
@@ -287,7 +292,8 @@ TEST_P(BackendSaveTest, AnotherSessionsUpdateOrExclusiveLockRefusesTheSave) {
   for (const char* type : {"U", "X"}) {
     SCOPED_TRACE(type);
     ASSERT_EQ(proc->ExecuteCommand(("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
-                                    "VALUES (900, " + std::to_string(id) + ", 777, '" + type + "')")
+                                    "VALUES (900, " +
+                                    std::to_string(id) + ", 777, '" + type + "')")
                                        .c_str()),
               0);
     proc->FlushResults();
@@ -303,7 +309,8 @@ TEST_P(BackendSaveTest, AnotherSessionsUpdateOrExclusiveLockRefusesTheSave) {
   }
   // A shared lock of another session does not stand in the way.
   ASSERT_EQ(proc->ExecuteCommand(("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
-                                  "VALUES (901, " + std::to_string(id) + ", 777, 'S')")
+                                  "VALUES (901, " +
+                                  std::to_string(id) + ", 777, 'S')")
                                      .c_str()),
             0);
   proc->FlushResults();
@@ -313,7 +320,7 @@ TEST_P(BackendSaveTest, AnotherSessionsUpdateOrExclusiveLockRefusesTheSave) {
   EXPECT_EQ(Save(p), 0) << LastLogged();
 }
 
-TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothing) {
+TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothingOneThatOpensIsSavedAgainst) {
   const DWORD id = FirstSave("Model", Model(3));
   const std::vector<std::string> snapshot = Snapshot();
   ClientUnit* client = NewUnit("Model", id);
@@ -336,8 +343,34 @@ TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothing) {
   CQNFactoryContext none(kUnitClass, "Model", 0);
   EXPECT_EQ(repo->UpdateUsingSnapshot(&none, client, 0, 0, nullptr), 34);
   pm::repocore::SetServerOperationCalls({});
+  EXPECT_EQ(Snapshot(), snapshot);
+  // An image that opens is saved against: the client's changes go in.
+  client->originIds = true;
+  EXPECT_EQ(repo->UpdateUsingSnapshot(&none, client, 0, 0, nullptr), 0) << LastLogged();
   client->SetContext(library);
+  // The save released the image it opened.
+  std::erase_if(factory.made_, [](ClientUnit* u) {
+    return !CQNObject::IsValidObject(static_cast<CQNObject*>(u));
+  });
+  lib->MarkClosed();
+  lib->DropContents(nullptr);
   lib->Drop();
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Extra'"), "1");
+}
+
+TEST_P(BackendSaveTest, AStoredUnitChangedOnTheServerIsNotSavedWithoutConflictResolution) {
+  const DWORD id = FirstSave("Model", Model(3));
+  std::vector<unit_client::ModelObject> changed = Model(3);
+  changed[2].texts = {{kNote, "x"}};
+  Pair p = Open(id, changed);
+  ASSERT_EQ(proc->ExecuteCommand(
+                ("UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = " + std::to_string(id))
+                    .c_str()),
+            0);
+  proc->FlushResults();
+  if (GetParam() == Backend::kPostgreSQL) proc->Commit();
+  const std::vector<std::string> snapshot = Snapshot();
+  EXPECT_EQ(Save(p), 1);
   EXPECT_EQ(Snapshot(), snapshot);
 }
 
@@ -346,8 +379,8 @@ TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothing) {
 // Runs `body` in a forked child process (the body opens its own connection
 // and session); answers the child's id. The child ends with the body's code.
 int Child(std::function<int()>& body) {
-  return pm::test::ForkChild([](void* data) { return (*static_cast<std::function<int()>*>(data))(); },
-                             &body);
+  return pm::test::ForkChild(
+      [](void* data) { return (*static_cast<std::function<int()>*>(data))(); }, &body);
 }
 
 // The two processes meet through marker files: each wait is bounded.
@@ -418,7 +451,8 @@ TEST_P(BackendSaveTest, AClientKilledInsideItsSaveLeavesTheUnitForTheNextSave) {
     Pair p = Open(id, model);
     int writes = 0;
     pm::repocore::ServerOperationCalls ops;
-    ops.call = [&](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& params) {
+    ops.call = [&](const char* procedure, int*,
+                   std::vector<pm::repocore::ServerCallParam>& params) {
       const std::string name = procedure;
       if ((name == "qn_Property_New" || name == "qn_Property_Delete") && ++writes == 3) {
         // Between the second and the third record: the parent kills it here.
@@ -561,7 +595,7 @@ TEST_F(NestedSaveTest, TheBuiltInPermissionRowsGoToTheTwoFirstProfiles) {
     byProfile[p[0]].push_back(names[p[1]]);
   }
   EXPECT_EQ(byProfile["0"], (std::vector<std::string>{"Manage Quillon", "Create Library",
-                                                       "Delete Library", "Update Library"}));
+                                                      "Delete Library", "Update Library"}));
   EXPECT_EQ(byProfile["1"],
             (std::vector<std::string>{"Create Library", "Delete Library", "Update Library"}));
 }
