@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/services.h"
+#include "platform/core/testing/child_process.h"
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/library.h"
 #include "repository/repocore/qn_object.h"
@@ -369,6 +371,33 @@ TEST_P(TwoUserTest, ChangesToTwoObjectsMeetInOneParallelReviewAndBothAreStored) 
   EXPECT_EQ(Note("I3"), "by B");
 }
 
+// User A in a process of its own: opens the unit, saves its change, ends
+// with the save's code.
+TEST_P(TwoUserTest, InTwoProcessesBsSaveAfterAsKeepsBothChanges) {
+  Images b = OpenAs(With(3, "by B"));
+  std::function<int()> userA = [this]() -> int {
+    std::unique_ptr<CQNServerProc> own = repocore_test::ConnectBackend(GetParam(), db);
+    if (own == nullptr) return 90;
+    CQNObject::m_CurrentServer = own.get();
+    repo->SetSessionId(OpenSession(own.get()));
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+    Images a = OpenAs(With(2, "by A"));
+    CQNPersistenceUnit* client = a.client;
+    CQNPersistenceUnit* result = nullptr;
+    return static_cast<int>(repo->Update(a.stored, client, 0, 0, nullptr, result, 0, nullptr));
+  };
+  const int pid = pm::test::ForkChild(
+      [](void* data) { return (*static_cast<std::function<int()>*>(data))(); }, &userA);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(pm::test::WaitChild(pid), 0);
+  ASSERT_EQ(Note("I2"), "by A");
+  EXPECT_EQ(SaveAsB(b), 0) << LastLogged();
+  ASSERT_EQ(Seens().size(), 1u);
+  EXPECT_EQ(Seens()[0].title, "Quillon Change Control Manager - Conflict Resolution");
+  EXPECT_EQ(Note("I2"), "by A");
+  EXPECT_EQ(Note("I3"), "by B");
+}
+
 TEST_P(TwoUserTest, AChangeAndItsReversalLeaveNoConflictScriptAndOneReview) {
   Images b = OpenAs(With(3, "by B"));
   SaveAsA(With(2, "by A"));
@@ -391,6 +420,70 @@ TEST_P(TwoUserTest, OnePropertyChangedByBothShowsThePairWithBsRecordCancelled) {
   EXPECT_FALSE(Seens()[0].cancelled.empty()) << "B's record is cancelled";
   EXPECT_TRUE(Seens()[0].otherCancelled.empty()) << "A's is kept";
   EXPECT_EQ(Note("I2"), "by A");
+}
+
+// A client that asks for its own side to win conflicts.
+class ConstrainedUnit : public ClientUnit {
+ public:
+  using ClientUnit::ClientUnit;
+  void GetToggleConstraints(CQNPersistenceUnit*, CQNPersistenceUnit*, CQNUpdateScript* s,
+                            CQNUpdateScript* k, bool) override {
+    const auto constraint = static_cast<CQNUpdateScript::ToggleConstraints_e>(1);
+    if (s != nullptr) s->SetToggleConstraints(constraint);
+    if (k != nullptr) k->SetToggleConstraints(constraint);
+  }
+};
+
+TEST_P(TwoUserTest, AToggleConstraintSwapsWhichSideOfThePairIsCancelled) {
+  Images b = OpenAs(With(2, "by B"));
+  CQNFactoryContext made(kUnitClass, "Model", id_);
+  made.SetMasterId(id_);
+  auto* constrained = new ConstrainedUnit(&made, "Model", library, id_);
+  factory.made_.push_back(constrained);
+  constrained->model = With(2, "by B");
+  constrained->originIds = true;
+  b.client = constrained;
+  SaveAsA(With(2, "by A"));
+  EXPECT_EQ(SaveAsB(b), 0) << LastLogged();
+  ASSERT_EQ(Seens().size(), 1u);
+  EXPECT_GE(Seens()[0].paired, 1);
+  EXPECT_TRUE(Seens()[0].cancelled.empty()) << "B's record is kept";
+  EXPECT_FALSE(Seens()[0].otherCancelled.empty()) << "A's is cancelled";
+  EXPECT_EQ(Note("I2"), "by B");
+}
+
+// A client image the script cannot be built against: it pairs by origin
+// id but hands over its model without a resolver.
+class UnbuildableUnit : public ClientUnit {
+ public:
+  using ClientUnit::ClientUnit;
+  int UsesHashRefs() override { return 1; }
+  int RetrieveFromClient() override {
+    const int rc = ClientUnit::RetrieveFromClient();
+    SetResolver(nullptr);
+    return rc;
+  }
+};
+
+TEST_P(TwoUserTest, ASaveScriptThatCannotBeBuiltEndsTheConflictResolutionWithItsCode) {
+  Images b = OpenAs(With(3, "by B"));
+  CQNFactoryContext made(kUnitClass, "Model", id_);
+  made.SetMasterId(id_);
+  auto* unbuildable = new UnbuildableUnit(&made, "Model", library, id_);
+  factory.made_.push_back(unbuildable);
+  unbuildable->model = With(3, "by B");
+  unbuildable->originIds = true;
+  b.client = unbuildable;
+  SaveAsA(With(2, "by A"));
+  const std::vector<std::string> before = Snapshot();
+  const unsigned objects = CQNObject::m_nObjects;
+  ExpectBoxes(1);  // the save could not be carried out
+  EXPECT_EQ(SaveAsB(b), 2);
+  EXPECT_TRUE(Seens().empty()) << "no review";
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(CQNObject::IsValidObject(static_cast<CQNObject*>(b.stored))) << "the stored image stays";
+  EXPECT_FALSE(CQNObject::IsValidObject(static_cast<CQNObject*>(unbuildable)));
+  EXPECT_LT(CQNObject::m_nObjects, objects) << "the client and the current version are released";
 }
 
 TEST_P(TwoUserTest, AnsweringTwoInTheConflictReviewAppliesNothing) {
@@ -693,6 +786,79 @@ TEST_P(ChangeControlTest, DifferencesOfAUnitOpenOrLockedElsewhereRefuseEveryTogg
   EXPECT_EQ(LastBoxText(), "Quillon Process Model Second is already open in this session.\n\n"
                            "If you want to rollback changes, please close it first.");
   pm::repomodels::ReleaseUnitObject(open, true);
+  // A snapshot: its root has a parent relation.
+  pm::repocore::ServerOperationCalls calls;
+  calls.open = [second](CQNObject* o, WORD flags) {
+    if (o->GetClass() == kUnitClass && o->GetId() == second) o->SetParent(o->GetId() + 1, 1);
+    o->MarkOpen(flags);
+    return TVRRC{0};
+  };
+  pm::repocore::SetServerOperationCalls(calls);
+  Seens().clear();
+  ExpectBoxes(1);
+  EXPECT_EQ(repo->Diff(&lib, &lib, &a, &b, nullptr, nullptr), 0);
+  pm::repocore::SetServerOperationCalls({});
+  EXPECT_EQ(Seens().size(), 1u);
+  EXPECT_EQ(LastBoxText(),
+            "Changes to Quillon Process Model Second cannot be rolled back because it is a snapshot.");
+}
+
+// B's client model in the rollback test.
+std::vector<unit_client::ModelObject>& RollbackModel() {
+  static std::vector<unit_client::ModelObject> model;
+  return model;
+}
+
+// The user toggles every difference in the comparison's review; B's client
+// model (the loaded B) is the model, and it takes the rolled-back values.
+// Nested reviews the configuration says never to show answer 0 at once.
+TVRURC RollBackAll(DWORD d, void* d1, void* d2, void* s1, void* s2, void* c, const char* title,
+                   int single, WORD w, int t, int e, void (*toggle)(void*, void*, void*, void*, void*),
+                   void* config) {
+  auto* configuration = static_cast<QNOScriptConfiguration*>(config);
+  if (configuration != nullptr &&
+      configuration->m_nReviewDisplayMode == QNOScriptConfiguration::kNeverShow)
+    return 0;
+  auto* script = static_cast<CQNUpdateScript*>(s1);
+  if (auto* b = dynamic_cast<ClientUnit*>(script->GetPostImage())) {
+    b->model = RollbackModel();
+    b->originIds = true;
+    unit_client::RestorePropertyHook() = [b](CQNObject* object, DWORD property) {
+      auto* handler = dynamic_cast<CQNDefaultPhysPropHandler*>(object);
+      const int number = handler != nullptr ? handler->FindPhysicalProp(property) : -1;
+      CString text;
+      if (number >= 0) handler->GetPhysicalPropString(number, text, 0);
+      for (unit_client::ModelObject& m : b->model)
+        if (object->GetName() != nullptr && m.name == object->GetName())
+          m.texts = {{static_cast<unsigned>(property), text}};
+    };
+  }
+  return CancelAll(d, d1, d2, s1, s2, c, title, single, w, t, e, toggle, config);
+}
+
+TEST_P(ChangeControlTest, ToggledDifferencesAreRolledBackInTheSecondUnitAndSaved) {
+  const DWORD first = FirstSave("Older", With(2, "older"));
+  factory.SetUpdateCallback(&RollBackAll);
+  unit_client::g_clientTakesReversals = true;
+  RollbackModel() = Model(6);
+  CQNFactoryContext lib(kLibraryClass, "Lib", kLibraryId);
+  CQNFactoryContext a(kUnitClass, "Older", first);
+  a.SetMasterId(first);
+  CQNFactoryContext b(kUnitClass, "Model", id_);
+  b.SetMasterId(id_);
+  const std::string version = Version(id_);
+  EXPECT_EQ(repo->Diff(&lib, &lib, &a, &b, nullptr, nullptr), 0) << LastLogged();
+  ASSERT_EQ(Seens().size(), 1u);
+  EXPECT_EQ(Seens()[0].title, "Quillon Change Control Manager - Version Differences");
+  EXPECT_EQ(Seens()[0].records, 1) << "one difference: the note of I2";
+  EXPECT_EQ(One("SELECT p.StringValue FROM qnObjectProperty p JOIN qnObject o ON o.ObjectId = "
+                "p.ObjectId WHERE p.PropertyId = 60 AND o.ContainerId = " +
+                std::to_string(id_) + " AND p.ObjectId IN (SELECT ObjectId FROM qnObjectProperty "
+                "WHERE PropertyId = 59 AND StringValue = 'I2')"),
+            "older")
+      << "B now holds A's value";
+  EXPECT_NE(Version(id_), version) << "B was saved";
+  EXPECT_EQ(Version(first), "1") << "A is untouched";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ChangeControlTest,
