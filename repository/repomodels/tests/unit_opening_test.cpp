@@ -882,13 +882,10 @@ HRTM Numbers(const std::vector<std::vector<long>>& rows, int columns) {
 }
 
 TEST_P(OpeningTest, TheMetadataFollowsTheRepositorysTablesAndTheirReload) {
-  for (const char* row : {"(60, 0, '002 Model', 'Model', 40, 1, 0, 0, 0, 0, 0)",
-                          "(61, 0, 'Folder', 'Folder', 60, 0, 1, 0, 0, 0, 0)",
-                          "(62, 0, 'Item', 'Item', 60, 0, 0, 0, 0, 0, 0)"})
-    ASSERT_TRUE(Run(std::string("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, "
-                                "ContainerClassId, IsPersistenceUnit, IsContainer, IsLockable, "
-                                "IsPhysical, IsCountable, IsIgnoreDefault) VALUES ") +
-                    row));
+  for (const char* row : {"(60, 0, '002 Model', 'Model', 40, 1, 0, 0, 0, 0, 0, NULL)",
+                          "(61, 0, 'Folder', 'Folder', 60, 0, 1, 0, 0, 0, 0, NULL)",
+                          "(62, 0, 'Item', 'Item', 60, 0, 0, 0, 0, 0, 0, NULL)"})
+    ASSERT_TRUE(Run(std::string("INSERT INTO qnClass VALUES ") + row));
   ASSERT_TRUE(Run("INSERT INTO qnClassHierarchy VALUES (61, 60)"));
   ASSERT_TRUE(Run("INSERT INTO qnClassHierarchy VALUES (62, 61)"));
   ASSERT_TRUE(Run("INSERT INTO qnPropertyAssociation VALUES (62, 60, 0, 1)"));
@@ -910,9 +907,7 @@ TEST_P(OpeningTest, TheMetadataFollowsTheRepositorysTablesAndTheirReload) {
   EXPECT_TRUE(set->IsPermissible(static_cast<QNOPermissionSetI::Action>(2), 50, 62));
   set->RemoveReference();
   // A class added meanwhile resolves once the class table is read again.
-  ASSERT_TRUE(Run("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
-                  "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, "
-                  "IsIgnoreDefault) VALUES (63, 0, 'Added', 'Added', 60, 0, 0, 0, 0, 0, 0)"));
+  ASSERT_TRUE(Run("INSERT INTO qnClass VALUES (63, 0, 'Added', 'Added', 60, 0, 0, 0, 0, 0, 0, NULL)"));
   EXPECT_EQ(metadata->ClassIdFromName("Added"), 0);
   repo->BuildLookups();
   EXPECT_EQ(Quillon()->Metadata(repo), metadata) << "the same object, its tables rebuilt";
