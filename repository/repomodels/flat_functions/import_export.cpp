@@ -4,6 +4,7 @@
 // The import accepts only the tables of the list, reads and checks the
 // whole file before it touches the database, and then empties and fills
 // the tables in one transaction, so a refused or cut file changes nothing.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -163,47 +164,72 @@ TVRRC CopySection(CQNServerProc* proc, const Section& s) {
   const DWORD rows = rtm_get_nrows(s.table);
   if (rows == 0) return 0;
   if (proc->BulkCopyInit(name) != 0) return 39;
+  // The connection keeps the addresses it was bound to for the following
+  // rows, so every column has a buffer of its own, sized once to its
+  // longest value, into which each row's value is copied.
   const int columns = rtm_get_ncols(s.table);
-  std::vector<LONG> numbers(static_cast<std::size_t>(columns));
-  static char zero = '\0';
+  struct Slot {
+    LONG number = 0;
+    RtmTime time;
+    std::vector<char> bytes;
+  };
+  std::vector<Slot> slots(static_cast<std::size_t>(columns));
+  for (int c = 0; c < columns; ++c) {
+    const int type = rtm_col_type(s.table, c);
+    if (type != RTM_COL_STRING && type != RTM_COL_BYTES) continue;
+    std::size_t longest = 0;
+    for (HRTMROW row = rtm_nth_row(s.table, 0); row != 0; row = rtm_row_next(s.table, row)) {
+      if (rtm_is_null(c, row)) continue;
+      const RtmValue v = rtm_row_val(c, row);
+      const std::size_t n = type == RTM_COL_BYTES
+                                ? (v.ptr != nullptr ? v.low : 0)
+                                : (v.AsText() != nullptr ? std::strlen(v.AsText()) : 0);
+      longest = std::max(longest, n);
+    }
+    slots[static_cast<std::size_t>(c)].bytes.assign(longest + 1, '\0');
+  }
   for (HRTMROW row = rtm_nth_row(s.table, 0); row != 0; row = rtm_row_next(s.table, row)) {
     for (int c = 0; c < columns; ++c) {
+      Slot& slot = slots[static_cast<std::size_t>(c)];
       const char* column = rtm_col_name(s.table, c);
       const int type = rtm_col_type(s.table, c);
       const RtmValue v = rtm_row_val(c, row);
       const bool isNull = rtm_is_null(c, row) != 0;
-      void* value = &zero;
+      void* value = nullptr;
       DWORD kind = 2;
       LONG length = 0;
       switch (type) {
         case RTM_COL_SHORT:
         case RTM_COL_LONG:
-          numbers[static_cast<std::size_t>(c)] =
-              type == RTM_COL_SHORT ? static_cast<SHORT>(v.low & 0xFFFF) : v.AsLong();
-          value = &numbers[static_cast<std::size_t>(c)];
+          slot.number =
+              isNull ? 0
+                     : (type == RTM_COL_SHORT ? static_cast<SHORT>(v.low & 0xFFFF) : v.AsLong());
+          value = &slot.number;
           kind = 1;
           length = 4;
           break;
         case RTM_COL_TIME:
-          value = const_cast<void*>(v.ptr != nullptr ? v.ptr : static_cast<const void*>(&zero));
+          slot.time = !isNull && v.AsTime() != nullptr ? *v.AsTime() : RtmTime{};
+          value = &slot.time;
           kind = 4;
           length = 36;
           break;
-        case RTM_COL_BYTES:
-          value = const_cast<void*>(v.ptr != nullptr ? v.ptr : static_cast<const void*>(&zero));
+        case RTM_COL_BYTES: {
+          const std::size_t n = !isNull && v.ptr != nullptr ? v.low : 0;
+          if (n > 0) std::memcpy(slot.bytes.data(), v.ptr, n);
+          value = slot.bytes.data();
           kind = 8;
-          length = static_cast<LONG>(v.ptr != nullptr ? v.low : 0);
+          length = static_cast<LONG>(n);
           break;
-        default:
-          if (!isNull && v.AsText() != nullptr) {
-            value = const_cast<char*>(v.AsText());
-            length = static_cast<LONG>(std::strlen(v.AsText()));
-          }
+        }
+        default: {
+          const char* text = !isNull && v.AsText() != nullptr ? v.AsText() : "";
+          const std::size_t n = std::min(std::strlen(text), slot.bytes.size() - 1);
+          std::memcpy(slot.bytes.data(), text, n);
+          slot.bytes[n] = '\0';
+          value = slot.bytes.data();
           break;
-      }
-      if (isNull) {
-        value = &zero;
-        length = 0;
+        }
       }
       if (proc->BulkCopyBind(value, 0, column, c + 1, kind, length) != 0) {
         proc->BulkCopyDone();

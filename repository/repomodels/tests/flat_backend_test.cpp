@@ -388,6 +388,34 @@ TEST_P(FlatBackendTest, ExportedTablesImportIntoAnEmptyDatabaseAndBadFilesChange
   QNImportObject(0, foreign.c_str());
   EXPECT_EQ(Count("qnUser"), users);
   EXPECT_EQ(Count("tvr_Object"), 3);
+
+  // Every table with rows: 26 sections in the list's order, and an import
+  // into the emptied tables gives each its rows back.
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < pm::repomodels::kExportTableCount; ++i) {
+    const std::string name = pm::repomodels::kExportTables[i];
+    ASSERT_TRUE(Run("INSERT INTO " + name + " VALUES (" + std::to_string(100 + i) + ", '" + name +
+                    "', " + std::to_string(i) + ")"));
+    rows.push_back(QueryRows("SELECT Id, Name, Amount FROM " + name + " ORDER BY Id"));
+  }
+  const std::string all = (folder_->Folder() / "all.exp").string();
+  QNExportObject(0, Repo(), all.c_str());
+  std::vector<std::pair<int, HRTM>> sections;
+  ASSERT_TRUE(pm::repomodels::ReadImportFile(all.c_str(), sections));
+  ASSERT_EQ(sections.size(), 26u);
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    EXPECT_EQ(sections[i].first, static_cast<int>(i));
+    rtm_delete(sections[i].second);
+  }
+  for (const char* name : pm::repomodels::kExportTables)
+    ASSERT_TRUE(Run(std::string("DELETE FROM ") + name));
+  QNImportObject(0, all.c_str());
+  for (int i = 0; i < pm::repomodels::kExportTableCount; ++i) {
+    const std::string name = pm::repomodels::kExportTables[i];
+    EXPECT_EQ(QueryRows("SELECT Id, Name, Amount FROM " + name + " ORDER BY Id"),
+              rows[static_cast<std::size_t>(i)])
+        << name;
+  }
 }
 
 TEST_P(FlatBackendTest, TheServerLogIsReportedWholeWithoutACallbackAndNotWhenEmpty) {
