@@ -87,6 +87,12 @@ void BM_ImportObject(benchmark::State& state) {
   const LONG rows = count != 0 ? rtm_row_val(0, rtm_nth_row(count, 0)).AsLong() : -1;
   if (count != 0) rtm_delete(count);
   if (rows != kRows) state.SkipWithError("the import lost rows");
+  HRTM last = 0;
+  CQNObject::ServerExecuteQueryText("SELECT Name FROM tvr_User WHERE Id = 9", nullptr, &last, 1,
+                                    nullptr, nullptr, nullptr, 0);
+  const std::string name = last != 0 ? rtm_row_val(0, rtm_nth_row(last, 0)).AsText() : "";
+  if (last != 0) rtm_delete(last);
+  if (name != "row 9 of tvr_User") state.SkipWithError("the import changed a text");
   state.SetItemsProcessed(state.iterations() * 26 * kRows);
 }
 BENCHMARK(BM_ImportObject)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -104,15 +110,15 @@ void BM_RawBulkCopy(benchmark::State& state) {
       const char* name = pm::repomodels::kExportTables[index];
       Run(std::string("delete from ") + name);
       LONG id = 0, amount = 0;
+      char text[40] = {};
       g_proc->BulkCopyInit(name);
       g_proc->BulkCopyBind(&id, 0, "Id", 1, 1, 4);
+      g_proc->BulkCopyBind(text, 0, "Name", 2, 2, 0);
       g_proc->BulkCopyBind(&amount, 0, "Amount", 3, 1, 4);
       for (HRTMROW row = rtm_nth_row(table, 0); row != 0; row = rtm_row_next(table, row)) {
         id = rtm_row_val(0, row).AsLong();
         amount = rtm_row_val(2, row).AsLong();
-        const char* text = rtm_row_val(1, row).AsText();
-        g_proc->BulkCopyBind(const_cast<char*>(text), 0, "Name", 2, 2,
-                             static_cast<LONG>(std::strlen(text)));
+        std::snprintf(text, sizeof text, "%s", rtm_row_val(1, row).AsText());
         g_proc->BulkCopySend();
       }
       g_proc->BulkCopyDone();
