@@ -11,6 +11,7 @@
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/perm_profile.h"
 #include "repository/repocore/qn_user.h"
+#include "repository/repocore/report_def.h"
 
 // The creators of classes that later parts of the layer build answer null
 // until those classes exist (docs/SEAMS.md lists them).
@@ -25,7 +26,9 @@ CQNLibraryArchive* CQNClassFactory::CreateLibraryArchive(const char* name, CQNOb
                                                          DWORD id) {
   return new CQNLibraryArchive(name, context, id);
 }
-CQNReportDef* CQNClassFactory::CreateReportDef(const char*, CQNObject*, DWORD) { return nullptr; }
+CQNReportDef* CQNClassFactory::CreateReportDef(const char* name, CQNObject* context, DWORD id) {
+  return new CQNReportDef(name, context, id);
+}
 // A list of the kind (first) with a name (second).
 CQNList* CQNClassFactory::CreateList(const char* kind, const char* name, CQNObject* context) {
   return new CQNList(kind, name, context);

@@ -18,6 +18,7 @@
 #include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit_map.h"
 #include "repository/repomodels/quillon.h"
 #include "repository/repomodels/update_records.h"
@@ -752,6 +753,7 @@ void ResetRepositoryCore() {
   SetApplicationProfile(nullptr);
   DestroyPersistenceUnitMap();
   pm::repomodels::ResetUpdateState();
+  pm::repomodels::ResetFlatFunctions();
   CMessage::ClipboardEnd();
   CMessage::ClearEventLog();
   CMessage::m_EventLog.clear();

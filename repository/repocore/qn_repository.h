@@ -391,6 +391,13 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   CQNUser* GetLoggedInUser() const { return m_pLoggedInUser; }
   const CString& GetIndexTablespace() const { return m_strIndexTablespace; }
   const CString& GetRoleName() const { return m_strRoleName; }
+  void SetRoleName(const char* name) { m_strRoleName = name != nullptr ? name : ""; }
+  QNDiagnoseCallback GetDiagnoseCallback() const { return m_pDiagnoseCallback; }
+  void SetDiagnoseCallback(QNDiagnoseCallback callback) { m_pDiagnoseCallback = callback; }
+  void SetStateFlags(WORD flags) { m_nStateFlags = flags; }
+  // Where a merge puts its result (the flat set stores and reads it).
+  int GetMergeResultDestination() const { return m_nMergeResultDestination; }
+  void SetMergeResultDestination(int destination) { m_nMergeResultDestination = destination; }
   WORD GetStateFlags() const { return m_nStateFlags; }
   int IsTiming() const { return m_bTiming; }
   bool IsFastLibraryCreates() const { return (m_nStateFlags & kRepFastLibraryCreates) != 0; }
@@ -673,6 +680,7 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   CQNTimer m_Timer{1, 10};
   DWORD m_RetrievalStats[kRetrievalStatCount] = {};
   std::unique_ptr<QNLockManager> m_pLockManager;
+  int m_nMergeResultDestination = 0;
 };
 
 namespace pm::repocore {

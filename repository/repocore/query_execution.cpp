@@ -11,6 +11,7 @@
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/query_file.h"
+#include "repository/repomodels/log_reports.h"
 
 namespace pm::repocore {
 namespace {
@@ -25,8 +26,8 @@ QueryPartnerCalls Defaults() {
   QueryPartnerCalls d;
   d.connectForQuery = [](CQNRepository* repository) { return repository->ConnectForQuery(); };
   d.loadSystemTables = [](CQNRepository* r) { return r->LoadSystemTables(0, 0); };
-  d.serverLogReport = NoRetrieveFunction;
-  d.logArchiveReport = NoRetrieveFunction;
+  d.serverLogReport = pm::repomodels::RetrieveTraceLog;
+  d.logArchiveReport = pm::repomodels::RetrieveTraceArchive;
   // The library trees of the row's server query ("Repository Map To Diagrams").
   d.libraryTrees = [](unsigned row, unsigned long, CQNRepository* repository, HRTM* table,
                       QNQueryCallback, int, void*) -> TVRRC {

@@ -38,7 +38,7 @@ struct QueryPartnerCalls {
   // The retrieve functions: the server-log report (rows 0 to 2), the
   // log-archive report (rows 3 to 5) and the library trees (row 6), called
   // as (row, object, repository, table target, callback, 0, filter
-  // context); until built 2 with no table.
+  // context); tests put doubles in.
   std::function<TVRRC(unsigned, unsigned long, CQNRepository*, HRTM*, QNQueryCallback, int, void*)>
       serverLogReport;
   std::function<TVRRC(unsigned, unsigned long, CQNRepository*, HRTM*, QNQueryCallback, int, void*)>

@@ -599,3 +599,10 @@ TVRRC CQNPluginRepository::UpdateUsingSnapshot(CQNFactoryContext* snapshot,
   if (rc != 0) Release(image);
   return rc;
 }
+
+namespace pm::repomodels {
+
+// Tests: the security-cancel guard's recorded update keys are forgotten.
+void ForgetRecordedUpdateKeys() { RecordedKeys().clear(); }
+
+}  // namespace pm::repomodels

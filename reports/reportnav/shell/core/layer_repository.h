@@ -1,0 +1,12 @@
+#pragma once
+// The browser's flat repository calls served by the repository layer of
+// this process (its flat function set): for a program that has started the
+// layer and made its current repository. The session handle is the
+// repository's object handle.
+namespace pm::reportnav {
+
+// Installs the layer's calls (SetFlatRepositoryCalls) and answers whether
+// the layer is connected now.
+bool InstallLayerRepository();
+
+}  // namespace pm::reportnav
