@@ -31,9 +31,12 @@ PLATFORM_UI_API QFont FontFromLogFont(const LOGFONT& lf);
 
 // Printer backends. Pages are `widthMm` by `heightMm`; drawing happens at
 // `dpi` dots per inch. The context owns the writer; StartDoc / StartPage /
-// EndPage / EndDoc / AbortDoc run the job.
+// EndPage / EndDoc / AbortDoc run the job. With `appendDocuments` the
+// documents printed on the context follow one another in the file, which is
+// finished when the context goes; without it each EndDoc finishes the file
+// and the next document starts it again (a printer the user prints to).
 PLATFORM_UI_API HDC CreatePdfDC(const std::string& path, double widthMm, double heightMm,
-                                int dpi = 300);
+                                int dpi = 300, bool appendDocuments = true);
 // Over a printer set up by the caller (it must outlive the context).
 PLATFORM_UI_API HDC CreatePrinterDC(QPrinter* printer);
 // The same over a printer the context keeps until it is deleted.

@@ -38,9 +38,10 @@ class VectorDevice final : public Device {
     if (painter_.isActive()) painter_.end();
   }
 
-  void OwnPdf(std::unique_ptr<QPdfWriter> w, const std::string& path) {
+  void OwnPdf(std::unique_ptr<QPdfWriter> w, const std::string& path, bool appendDocuments) {
     pdf_ = std::move(w);
     path_ = path;
+    appendDocuments_ = appendDocuments;
   }
   void OwnSvg(std::unique_ptr<QSvgGenerator> g) {
     svg_ = std::move(g);
@@ -83,6 +84,7 @@ class VectorDevice final : public Device {
   bool WritesPdfFile() const {
     return pdf_ || (printer_ && printer_->outputFormat() == QPrinter::PdfFormat);
   }
+  bool AppendsDocuments() const { return appendDocuments_ && WritesPdfFile(); }
 
   int Caps(int index) const override {
     const int w = page_.width() - margins_.left() - margins_.right();
@@ -267,7 +269,7 @@ class VectorDevice final : public Device {
     if (kind_ == Kind::Svg) return SP_ERROR;
     // A PDF file holds one document: the documents of one context follow
     // one another in it (a job printed per diagram), their pages appended.
-    if (WritesPdfFile() && painter_.isActive() && docEnded_) {
+    if (AppendsDocuments() && painter_.isActive() && docEnded_) {
       docEnded_ = false;
       return 1;
     }
@@ -291,7 +293,7 @@ class VectorDevice final : public Device {
   int EndPage() override { return painter_.isActive() ? 1 : SP_ERROR; }
   int EndDoc() override {
     if (!painter_.isActive() || kind_ == Kind::Svg || docEnded_) return SP_ERROR;
-    if (WritesPdfFile()) {
+    if (AppendsDocuments()) {
       // The file is finished when the context goes.
       docEnded_ = true;
       return 1;
@@ -379,6 +381,7 @@ class VectorDevice final : public Device {
   QMargins margins_;
   QPainter painter_;
   std::unique_ptr<QPdfWriter> pdf_;
+  bool appendDocuments_ = true;
   bool docEnded_ = false;  // a PDF document ended, its file still open for the next
   std::unique_ptr<QSvgGenerator> svg_;
   std::unique_ptr<QPrinter> ownedPrinter_;
@@ -391,7 +394,8 @@ class VectorDevice final : public Device {
 
 }  // namespace
 
-HDC CreatePdfDC(const std::string& path, double widthMm, double heightMm, int dpi) {
+HDC CreatePdfDC(const std::string& path, double widthMm, double heightMm, int dpi,
+                bool appendDocuments) {
   if (widthMm <= 0 || heightMm <= 0 || dpi <= 0) return nullptr;
   auto writer = std::make_unique<QPdfWriter>(QString::fromStdString(path));
   writer->setResolution(dpi);
@@ -400,7 +404,7 @@ HDC CreatePdfDC(const std::string& path, double widthMm, double heightMm, int dp
   QSize page(int(std::lround(widthMm / 25.4 * dpi)), int(std::lround(heightMm / 25.4 * dpi)));
   auto dev =
       std::make_unique<VectorDevice>(VectorDevice::Kind::Pdf, writer.get(), dpi, page, QMargins());
-  dev->OwnPdf(std::move(writer), path);
+  dev->OwnPdf(std::move(writer), path, appendDocuments);
   return CreateDeviceDC(std::move(dev));
 }
 

@@ -28,8 +28,9 @@ HDC PdfPrinter::CreatePrinterContext(const platform::PrinterDefaults& printer) {
   const bool landscape = (printer.mode.fields & platform::DM_ORIENTATION) != 0 &&
                          printer.mode.orientation == platform::DMORIENT_LANDSCAPE;
   const double width = paperWidth_ / 100.0, length = paperLength_ / 100.0;
+  // Each print is a file of its own, finished when its document ends.
   return platform::ui::CreatePdfDC(path_, landscape ? length : width, landscape ? width : length,
-                                   dpi_);
+                                   dpi_, false);
 }
 
 bool PdfPrinter::ResetContext(HDC dc, const platform::PrinterMode& mode) {

@@ -137,4 +137,43 @@ TEST(PdfPrinterTest, ALandscapeRunPrintsLandscapePages) {
   pm::resulttable::ResetForTests();
 }
 
+// A print is a finished file as soon as its document ends, while the job
+// (kept by the frame for the next print) still holds its context; the next
+// print of the same job makes the file again.
+TEST(PdfPrinterTest, EachPrintIsAFinishedFileWhileTheJobLives) {
+  pm::platform::ui::InstallQtGdi();
+  pm::resulttable::ResetForTests();
+  pm::reportnav::ResetBrowserStateForTests();
+  const auto folder = pm::test::TempDir() / "data";
+  std::filesystem::create_directories(folder);
+  pm::reportnav::BrowserApp().SetDataFolder(folder.string());
+  const std::string pdf = (pm::test::TempDir() / "kept.pdf").string();
+  pm::platform::ScopedService<pm::platform::PrintingService> printing(
+      std::make_shared<PdfPrinter>(pdf, 150));
+  const HRTM table = rtm_create("Orders", 16, 1);
+  rtm_col_add(table, RTM_COL_STRING, "Name");
+  rtm_row_set(table, rtm_row_add(table), 0, RtmValue::Text("first"));
+  auto* report = new CReport(nullptr, new CReportRowSet(table));
+  report->SetTitle("Open orders");
+  {
+    CPrintJob job(report, nullptr);
+    ASSERT_TRUE(job.CreateDeviceObjects());
+    ASSERT_TRUE(job.LayoutPages(kOptTabular));
+    ASSERT_TRUE(job.Paginate());
+    ASSERT_EQ(job.StartOutput(1), 1);
+    EXPECT_TRUE(PageText(pdf, 1).contains("first")) << "the file is written at the end of the print";
+    rtm_row_set(table, rtm_row_add(table), 0, RtmValue::Text("second"));
+    ASSERT_TRUE(job.LayoutPages(kOptTabular));
+    ASSERT_TRUE(job.Paginate());
+    ASSERT_EQ(job.StartOutput(1), 1);
+    const QString again = PageText(pdf, 1);
+    EXPECT_TRUE(again.contains("second")) << again.toStdString();
+    EXPECT_EQ(again.count("Open orders"), 1) << "one print per file, not appended";
+  }
+  delete report;
+  pm::reportnav::CMessage::ResetRingForTests();
+  pm::reportnav::ResetBrowserStateForTests();
+  pm::resulttable::ResetForTests();
+}
+
 }  // namespace
