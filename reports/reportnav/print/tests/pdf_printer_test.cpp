@@ -168,7 +168,7 @@ TEST(PdfPrinterTest, EachPrintIsAFinishedFileWhileTheJobLives) {
     ASSERT_EQ(job.StartOutput(1), 1);
     const QString again = PageText(pdf, 1);
     EXPECT_TRUE(again.contains("second")) << again.toStdString();
-    EXPECT_EQ(again.count("Open orders"), 1) << "one print per file, not appended";
+    EXPECT_TRUE(PageText(pdf, 2).trimmed().isEmpty()) << "one print per file, not appended";
   }
   delete report;
   pm::reportnav::CMessage::ResetRingForTests();
