@@ -368,7 +368,6 @@ TEST_P(BackendSaveTest, AStoredUnitChangedOnTheServerIsNotSavedWithoutConflictRe
                     .c_str()),
             0);
   proc->FlushResults();
-  if (GetParam() == Backend::kPostgreSQL) proc->Commit();
   const std::vector<std::string> snapshot = Snapshot();
   EXPECT_EQ(Save(p), 1);
   EXPECT_EQ(Snapshot(), snapshot);
