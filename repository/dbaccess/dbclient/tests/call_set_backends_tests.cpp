@@ -110,6 +110,22 @@ class CallSetBackend : public ::testing::TestWithParam<Backend> {
     pm::platform::ResetServices();
   }
   bool Sqlite() const { return GetParam() == Backend::kSQLite; }
+  // The table qnItem holding 1, and qn_Two, which inserts id + 100 and then
+  // id: it fails on a taken id, after its first write.
+  void MakeItemsAndTwo() {
+    ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnItem (Id INTEGER PRIMARY KEY)"));
+    ASSERT_TRUE(Define(conn_, "qn_Two", "id int4",
+                       "INSERT INTO qnItem (Id) VALUES (:id + 100);\n"
+                       "INSERT INTO qnItem (Id) VALUES (:id)"));
+    ASSERT_TRUE(RunSql(conn_, "INSERT INTO qnItem (Id) VALUES (1)"));
+  }
+  int CallTwo(LONG id) {
+    AppServerInitCall(conn_, "qn_Two");
+    AppServerSetParam(conn_, -1, kParamInteger, &id, 4, nullptr);
+    int rc = AppServerCallExecute(conn_);
+    AppServerCallEnd(conn_);
+    return rc;
+  }
   pm::dbtest::FreshDatabase db_;
   Errors errors_;
   HSQL conn_ = nullptr;
@@ -241,18 +257,8 @@ TEST_P(CallSetBackend, FinalSelectIsTheCallsResultSet) {
 }
 
 TEST_P(CallSetBackend, AFailingBodyLeavesNoneOfItsWritesTheCallersRollbackTakesThem) {
-  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnItem (Id INTEGER PRIMARY KEY)"));
-  ASSERT_TRUE(Define(conn_, "qn_Two", "id int4",
-                     "INSERT INTO qnItem (Id) VALUES (:id + 100);\n"
-                     "INSERT INTO qnItem (Id) VALUES (:id)"));
-  ASSERT_TRUE(RunSql(conn_, "INSERT INTO qnItem (Id) VALUES (1)"));
-  auto call = [&](LONG id) {
-    AppServerInitCall(conn_, "qn_Two");
-    AppServerSetParam(conn_, -1, kParamInteger, &id, 4, nullptr);
-    int rc = AppServerCallExecute(conn_);
-    AppServerCallEnd(conn_);
-    return rc;
-  };
+  ASSERT_NO_FATAL_FAILURE(MakeItemsAndTwo());
+  auto call = [&](LONG id) { return CallTwo(id); };
   errors_.texts.clear();
   EXPECT_EQ(call(1), 2);  // the second insert breaks the key
   EXPECT_FALSE(errors_.texts.empty());
@@ -272,18 +278,8 @@ TEST_P(CallSetBackend, AFailingBodyLeavesNoneOfItsWritesTheCallersRollbackTakesT
 // whatever ran before it on the connection: another connection sees it at
 // once, and a later failing call does not take it with its own rollback.
 TEST_P(CallSetBackend, APlainStatementAfterATransactionCommitsOnItsOwn) {
-  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnItem (Id INTEGER PRIMARY KEY)"));
-  ASSERT_TRUE(Define(conn_, "qn_Two", "id int4",
-                     "INSERT INTO qnItem (Id) VALUES (:id + 100);\n"
-                     "INSERT INTO qnItem (Id) VALUES (:id)"));
-  ASSERT_TRUE(RunSql(conn_, "INSERT INTO qnItem (Id) VALUES (1)"));
-  auto call = [&](LONG id) {
-    AppServerInitCall(conn_, "qn_Two");
-    AppServerSetParam(conn_, -1, kParamInteger, &id, 4, nullptr);
-    int rc = AppServerCallExecute(conn_);
-    AppServerCallEnd(conn_);
-    return rc;
-  };
+  ASSERT_NO_FATAL_FAILURE(MakeItemsAndTwo());
+  auto call = [&](LONG id) { return CallTwo(id); };
   HSQL other = ConnectTo(GetParam(), db_);
   ASSERT_NE(other, nullptr);
   struct Case {
