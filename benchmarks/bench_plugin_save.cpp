@@ -82,8 +82,8 @@ struct Setup {
 Setup g_setup;
 
 // Argument 0 of the runs: 1 pairs the images by origin id (the script's
-// hashed path), 0 by identity (the test client's images pair whole only
-// by identity: its unit object has no origin id once read back).
+// hashed path), 0 by identity. Every image of the unit carries the unit's
+// own origin id (the stored one reads it back from the unit's row).
 ClientUnit* NewUnit(Setup& s, DWORD id, bool hashRefs = false) {
   CQNFactoryContext made(kUnitClass, "Model", id);
   made.SetMasterId(id);
@@ -91,6 +91,9 @@ ClientUnit* NewUnit(Setup& s, DWORD id, bool hashRefs = false) {
       static_cast<ClientUnit*>(s.factory.CreatePersistenceUnit(kUnitClass, &made, s.library));
   unit->originIds = true;
   unit->hashRefs = hashRefs;
+  BYTE own[20];
+  for (int b = 0; b < 20; ++b) own[b] = static_cast<BYTE>(0xA0 + b);
+  unit->SetOriginId(own);
   return unit;
 }
 
@@ -220,7 +223,13 @@ void StraightSave(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(StraightSave)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StraightSave)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The yardstick: the same script's Build, then 100 bare calls of the
 // procedure that writes a value, each on its own.
@@ -244,7 +253,7 @@ void BuildAndBareCalls(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BuildAndBareCalls)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BuildAndBareCalls)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The 100 bare calls alone (a part of the yardstick).
 void BareCalls(benchmark::State& state) {

@@ -27,6 +27,8 @@ struct OBJECT_OPEN_WORKAREA {
   int furtherColumn[3] = {-1, -1, -1};
   DWORD resolvedForId = 0;
   DWORD lastObjectId = 0;
+  // Set once the object callback has read the unit's own row.
+  bool unitRowRead = false;
   // Set when the first row lacked a required column: every later row is
   // dropped unread.
   int columnsMissing = 0;

@@ -537,6 +537,11 @@ int CQNPersistenceUnitObjectCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKARE
   if (objectId == area->lastObjectId && area->lastObjectId != 0) return 0;
   CQNRefResolver* resolver = area->resolver;
   if (objectId == unitObject->GetId()) {
+    // The unit's own row: the first (the newest version) gives the unit
+    // its stored origin id, which pairs it by origin id with the client's
+    // image.
+    if (!area->unitRowRead && hasOrigin) unitObject->SetOriginId(origin);
+    area->unitRowRead = true;
     if (resolver != nullptr) {
       const DWORD unitContext =
           unitObject->GetContext() != nullptr ? unitObject->GetContext()->GetId() : 0;

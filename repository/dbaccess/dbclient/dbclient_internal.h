@@ -256,6 +256,9 @@ int BindTimeParam(SqlStruct* conn, int position, const pm::platform::CalendarTim
                   SqlIndicator* indicator);
 int Begin(SqlStruct* conn);
 int Transact(SqlStruct* conn, int rollback);
+// Lets go the batch's statement; outside a transaction ends the batch's
+// own and returns to auto-commit.
+int EndQueryBatch(SqlStruct* conn);
 int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row);
 int IsConnected(SqlStruct* conn);
 // Call-set entries: columns of the current result, the cancel, and the

@@ -493,8 +493,8 @@ DWORD serverStartQueryBatch(HSQL conn) {
 int serverEndQueryBatch(HSQL conn) {
   if (!conn) return 2;
   int result = 0;
-  if (IsOdbc(conn)) result = odbc::FreeStatement(conn);
   conn->InQueryBatch = 0;
+  if (IsOdbc(conn)) result = odbc::EndQueryBatch(conn);
   LogCall(conn, "serverEndQueryBatch", nullptr, result);
   return result;
 }

@@ -821,6 +821,18 @@ int Begin(SqlStruct* conn) {
   return 0;
 }
 
+// Back to auto-commit once a transaction or query batch has ended: with
+// manual commit left on, the driver opens a transaction at the next
+// statement, which then waits for a commit and goes with the next rollback.
+int ResumeAutoCommit(SqlStruct* conn, OdbcModule* m) {
+  if (!m->e.SQLSetConnectOption) return 0;
+  if (m->e.SQLSetConnectOption(m->connection, 102, 1) != kSuccess) {
+    Report(conn, m);
+    return 2;
+  }
+  return 0;
+}
+
 int Transact(SqlStruct* conn, int rollback) {
   OdbcModule* m = State(conn);
   if (!m || !m->connection) return 0;
@@ -832,11 +844,28 @@ int Transact(SqlStruct* conn, int rollback) {
     }
     return 0;
   }
+  int result = 0;
   if (m->e.SQLTransact(m->environment, m->connection, rollback ? 1 : 0) != kSuccess) {
     Report(conn, m);
-    return 2;
+    result = 2;
   }
-  return 0;
+  // A query batch still open keeps its manual commit; it ends it itself.
+  if (!conn->InQueryBatch && ResumeAutoCommit(conn, m) != 0) result = 2;
+  return result;
+}
+
+int EndQueryBatch(SqlStruct* conn) {
+  OdbcModule* m = State(conn);
+  int result = FreeStatement(conn);
+  if (!m || !m->connection || conn->InTransaction) return result;
+  if (m->connected && conn->DbmsKind == 201) return result;
+  // The batch's reads ran in a transaction of their own: ended here.
+  if (m->e.SQLTransact(m->environment, m->connection, 0) != kSuccess) {
+    Report(conn, m);
+    result = 2;
+  }
+  if (ResumeAutoCommit(conn, m) != 0) result = 2;
+  return result;
 }
 
 int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) {

@@ -1068,13 +1068,6 @@ class SaveConformanceTest : public ConformanceTest {
   std::vector<std::string> SaveTranscript(ShippedRepository& r) {
     std::vector<std::string> lines;
     auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
-    // Set-up statements are committed at once (on PostgreSQL a plain
-    // statement after a transaction waits for the next commit, and a failing
-    // call would roll it back with its own).
-    auto run = [&r](const std::string& sql) {
-      r.Run(sql);
-      if (r.backend_ == Backend::kPostgreSQL) r.proc_->Commit();
-    };
     auto count = [&r](const std::string& sql) {
       return r.Text("SELECT CAST(COUNT(*) AS INTEGER) " + sql);
     };
@@ -1107,25 +1100,27 @@ class SaveConformanceTest : public ConformanceTest {
     add(r.Text("SELECT Version FROM qnSessionRead WHERE SessionId = 1 AND ObjectId = 2"));
     add(r.Call("qn_PU_IncrementVersion", {In(1), In(2), In(0)}));
     add(r.Text("SELECT Version FROM qnSessionRead WHERE SessionId = 1 AND ObjectId = 2"));
-    run("UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = 2");
+    r.Run("UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = 2");
     add(r.Call("qn_PU_IncrementVersion", {In(1), In(2), In(0)}));
     add(r.Call("qn_Object_GetVersion", {In(2), OutN(), OutN16()}));
     add(r.Call("qn_PU_IncrementVersion", {In(1), In(2), In(0)}));
-    run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) VALUES (50, 2, 9, 'U')");
+    r.Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) VALUES (50, 2, 9, 'U')");
     add(r.Call("qn_PU_IncrementVersion", {In(1), In(2), In(0)}));
-    run("UPDATE qnLock SET LockType = 'X' WHERE LockGroup = 50");
+    r.Run("UPDATE qnLock SET LockType = 'X' WHERE LockGroup = 50");
     add(r.Call("qn_PU_IncrementVersion", {In(1), In(2), In(0)}));
-    run("UPDATE qnLock SET LockType = 'S' WHERE LockGroup = 50");
+    r.Run("UPDATE qnLock SET LockType = 'S' WHERE LockGroup = 50");
     add(r.Call("qn_PU_IncrementVersion", {In(1), In(2), In(0)}));
-    run("UPDATE qnLock SET SessionId = 1, LockType = 'X' WHERE LockGroup = 50");
+    r.Run("UPDATE qnLock SET SessionId = 1, LockType = 'X' WHERE LockGroup = 50");
     add(r.Call("qn_PU_IncrementVersion", {In(1), In(2), In(0)}));
     add(r.Text("SELECT Version FROM qnObject WHERE ObjectId = 2"));
     // Subject areas: area 10 in the model, member 11.
-    run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
-          "VALUES (10, 7, 'Area', 2, 2, 1)");
-    run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
-          "VALUES (11, 6, 'Member', 2, 2, 1)");
-    run("INSERT INTO qnSubjectArea (SubjectAreaId) VALUES (10)");
+    r.Run(
+        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+        "VALUES (10, 7, 'Area', 2, 2, 1)");
+    r.Run(
+        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+        "VALUES (11, 6, 'Member', 2, 2, 1)");
+    r.Run("INSERT INTO qnSubjectArea (SubjectAreaId) VALUES (10)");
     add(r.Call("tvr_subject_area_is_duplicate", {InText("Area"), In(2), OutN16()}));
     add(r.Call("tvr_subject_area_is_duplicate", {InText("Other"), In(2), OutN16()}));
     add(r.Call("tvr_subject_area_enroll", {In(0), In(10), In(11), In(0)}));

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,8 @@
 #include "repository/repocore/library.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repomodels/tests/save_fixture.h"
+#include "repository/repomodels/update_records.h"
+#include "repository/repomodels/update_script.h"
 
 namespace {
 
@@ -268,6 +271,42 @@ TEST_P(BackendSaveTest, ARefreshOfAnUnchangedUnitSaysSoAndSavesNothing) {
   EXPECT_EQ(Snapshot(), snapshot);
 }
 
+// Paired by origin id, the retrieved unit carries the origin id stored with
+// its own row: built against an unchanged client image, nothing is recorded.
+TEST_P(BackendSaveTest, AnUnchangedUnitPairedByOriginIdBuildsAnEmptyScript) {
+  BYTE own[20];
+  for (int b = 0; b < 20; ++b) own[b] = static_cast<BYTE>(0xA0 + b);
+  ClientUnit* first = NewUnit("Model", 0);
+  first->model = Model(4);
+  first->originIds = true;
+  first->SetOriginId(own);
+  CQNPersistenceUnit* unit = first;
+  CQNPersistenceUnit* result = nullptr;
+  ASSERT_EQ(repo->Update(nullptr, unit, 0, 0, nullptr, result, 0, nullptr), 0) << LastLogged();
+  repo->EndBulkCopy();
+  const DWORD id = first->GetId();
+  ASSERT_NE(id, 0u);
+  ASSERT_NE(One("SELECT OriginId FROM qnObject WHERE ObjectId = " + std::to_string(id)), "-");
+
+  Pair p = Open(id, Model(4));
+  ASSERT_FALSE(p.stored->IsOriginIdNull());
+  EXPECT_EQ(std::memcmp(p.stored->GetOriginIdPtr(), own, 20), 0);
+  auto* client = static_cast<ClientUnit*>(p.client);
+  client->SetOriginId(own);
+  client->hashRefs = true;
+  ASSERT_EQ(client->RetrieveFromClient(), 1);
+  CQNUpdateScript script(nullptr);
+  ASSERT_EQ(script.Build(p.stored, client, 0, 0, 0, 0, 0), 0);
+  std::vector<std::string> records;
+  for (POSITION at = script.GetHeadPosition(); at != nullptr;) {
+    CQNUpdate* r = script.GetNext(at);
+    records.push_back(std::to_string(r->GetOperation()) + " " +
+                      (r->GetObjectA() != nullptr ? r->GetObjectA()->GetName() : "-"));
+  }
+  EXPECT_TRUE(script.IsEmpty());
+  EXPECT_EQ(records, std::vector<std::string>{});
+}
+
 TEST_P(BackendSaveTest, AFailedBuildEndsTheSaveWithItsCodeAndKeepsTheStoredUnit) {
   const DWORD id = FirstSave("Model", Model(4));
   const std::vector<std::string> snapshot = Snapshot();
@@ -368,7 +407,6 @@ TEST_P(BackendSaveTest, AStoredUnitChangedOnTheServerIsNotSavedWithoutConflictRe
                     .c_str()),
             0);
   proc->FlushResults();
-  if (GetParam() == Backend::kPostgreSQL) proc->Commit();
   const std::vector<std::string> snapshot = Snapshot();
   EXPECT_EQ(Save(p), 1);
   EXPECT_EQ(Snapshot(), snapshot);

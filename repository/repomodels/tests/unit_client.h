@@ -138,6 +138,10 @@ class ClientUnit : public ClientObject, public CQNPersistenceUnit {
       model.push_back(side);
     }
     SetResolver(new CQNRefResolver(this));
+    // Paired by origin id, the image lists the unit's own object too, as
+    // the stored image does.
+    if (hashRefs)
+      GetResolver()->SetRefInfo(GetId(), GetContext() != nullptr ? GetContext()->GetId() : 0, this);
     std::vector<CQNObject*> made;
     for (const ModelObject& m : model) {
       CQNObject* context = m.parent < 0 ? static_cast<CQNObject*>(this) : made[m.parent];

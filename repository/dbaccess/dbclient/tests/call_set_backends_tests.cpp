@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -109,6 +110,22 @@ class CallSetBackend : public ::testing::TestWithParam<Backend> {
     pm::platform::ResetServices();
   }
   bool Sqlite() const { return GetParam() == Backend::kSQLite; }
+  // The table qnItem holding 1, and qn_Two, which inserts id + 100 and then
+  // id: it fails on a taken id, after its first write.
+  void MakeItemsAndTwo() {
+    ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnItem (Id INTEGER PRIMARY KEY)"));
+    ASSERT_TRUE(Define(conn_, "qn_Two", "id int4",
+                       "INSERT INTO qnItem (Id) VALUES (:id + 100);\n"
+                       "INSERT INTO qnItem (Id) VALUES (:id)"));
+    ASSERT_TRUE(RunSql(conn_, "INSERT INTO qnItem (Id) VALUES (1)"));
+  }
+  int CallTwo(LONG id) {
+    AppServerInitCall(conn_, "qn_Two");
+    AppServerSetParam(conn_, -1, kParamInteger, &id, 4, nullptr);
+    int rc = AppServerCallExecute(conn_);
+    AppServerCallEnd(conn_);
+    return rc;
+  }
   pm::dbtest::FreshDatabase db_;
   Errors errors_;
   HSQL conn_ = nullptr;
@@ -240,18 +257,8 @@ TEST_P(CallSetBackend, FinalSelectIsTheCallsResultSet) {
 }
 
 TEST_P(CallSetBackend, AFailingBodyLeavesNoneOfItsWritesTheCallersRollbackTakesThem) {
-  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnItem (Id INTEGER PRIMARY KEY)"));
-  ASSERT_TRUE(Define(conn_, "qn_Two", "id int4",
-                     "INSERT INTO qnItem (Id) VALUES (:id + 100);\n"
-                     "INSERT INTO qnItem (Id) VALUES (:id)"));
-  ASSERT_TRUE(RunSql(conn_, "INSERT INTO qnItem (Id) VALUES (1)"));
-  auto call = [&](LONG id) {
-    AppServerInitCall(conn_, "qn_Two");
-    AppServerSetParam(conn_, -1, kParamInteger, &id, 4, nullptr);
-    int rc = AppServerCallExecute(conn_);
-    AppServerCallEnd(conn_);
-    return rc;
-  };
+  ASSERT_NO_FATAL_FAILURE(MakeItemsAndTwo());
+  auto call = [&](LONG id) { return CallTwo(id); };
   errors_.texts.clear();
   EXPECT_EQ(call(1), 2);  // the second insert breaks the key
   EXPECT_FALSE(errors_.texts.empty());
@@ -265,6 +272,59 @@ TEST_P(CallSetBackend, AFailingBodyLeavesNoneOfItsWritesTheCallersRollbackTakesT
   EXPECT_EQ(call(6), 0);
   EXPECT_EQ(AppServerCommit(conn_), 0);
   EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnItem"), 3);
+}
+
+// Outside an explicit transaction a plain statement commits on its own,
+// whatever ran before it on the connection: another connection sees it at
+// once, and a later failing call does not take it with its own rollback.
+TEST_P(CallSetBackend, APlainStatementAfterATransactionCommitsOnItsOwn) {
+  ASSERT_NO_FATAL_FAILURE(MakeItemsAndTwo());
+  auto call = [&](LONG id) { return CallTwo(id); };
+  HSQL other = ConnectTo(GetParam(), db_);
+  ASSERT_NE(other, nullptr);
+  struct Case {
+    const char* before;
+    std::function<void()> run;
+  } cases[] = {
+      {"nothing", [] {}},
+      {"a committed transaction",
+       [&] {
+         ASSERT_EQ(AppServerBeginTransaction(conn_), 0);
+         ASSERT_EQ(AppServerCommit(conn_), 0);
+       }},
+      {"a rolled back transaction",
+       [&] {
+         ASSERT_EQ(AppServerBeginTransaction(conn_), 0);
+         ASSERT_EQ(AppServerRollback(conn_), 0);
+       }},
+      {"a call in its own transaction", [&] { ASSERT_EQ(call(20), 0); }},
+      {"a failed call", [&] { ASSERT_EQ(call(1), 2); }},
+      {"a query batch",
+       [&] {
+         serverStartQueryBatch(conn_);
+         ASSERT_GE(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnItem"), 1);
+         ASSERT_EQ(serverEndQueryBatch(conn_), 0);
+       }},
+  };
+  LONG id = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    c.run();
+    const std::string row = std::to_string(++id);
+    const std::string count = "SELECT CAST(count(*) AS INTEGER) FROM qnItem WHERE Id = " + row;
+    // The way a server procedure object runs a command: executed, its
+    // results let go, no end of command.
+    ASSERT_EQ(
+        ExecuteAppServerCommand(conn_, ("INSERT INTO qnItem (Id) VALUES (" + row + ")").c_str(), 0),
+        0);
+    ASSERT_EQ(AppServerFlushResults(conn_), 0);
+    EXPECT_EQ(Count(other, count), 1) << "seen by another connection";
+    errors_.texts.clear();
+    EXPECT_EQ(call(1), 2);
+    EXPECT_EQ(Count(conn_, count), 1) << "kept after a failing call";
+    EXPECT_EQ(Count(other, count), 1);
+  }
+  CloseAppServer(other);
 }
 
 // A body whose statement fails keeps no statement of it: each failure frees
