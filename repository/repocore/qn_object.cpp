@@ -1,6 +1,7 @@
 #include "repository/repocore/permission_set.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/server_road.h"
+#include "repository/repocore/subject_area.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -236,6 +237,13 @@ void CQNObject::DropReferencesBy(CQNObject* by) {
 }
 void CQNObject::DropReferencesTo(CQNObject* to) {
   if (m_pContext != nullptr) m_pContext->DropReferencesTo(to);
+}
+
+int CQNObject::IsInSubjectArea(CQNObject* subjectArea) {
+  const auto* area = dynamic_cast<const CQNSubjectArea*>(subjectArea);
+  if (area == nullptr) return 0;
+  if (area->ContainsObject(this)) return 1;
+  return m_pContext != nullptr ? m_pContext->IsInSubjectArea(subjectArea) : 0;
 }
 
 void CQNObject::ClearReferences() {

@@ -158,6 +158,10 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   virtual void DropReference(CQNObject* referenced, CQNObject* by);
   virtual void DropReferencesBy(CQNObject* by);
   virtual void DropReferencesTo(CQNObject* to);
+  // Whether the object lies in the subject area: the subject area holds it
+  // as a member, or its context lies in it (the repository at the top
+  // answers 0). 0 for an object that is no subject area.
+  virtual int IsInSubjectArea(CQNObject* subjectArea);
   virtual void* GetContentsClassList() { return nullptr; }
   virtual int ApiSemanticDrop() { return 0; }
   virtual void Unchain();

@@ -353,3 +353,8 @@ CQNEditSubjectArea* CQNClassFactory::CreateEditSubjectArea(const char* name, CQN
                                                            DWORD id) {
   return new CQNEditSubjectArea(name, context, id);
 }
+
+int CQNSubjectArea::IsInSubjectArea(CQNObject* subjectArea) {
+  if (subjectArea != nullptr && (subjectArea == this || subjectArea == GetImage())) return 1;
+  return CQNObject::IsInSubjectArea(subjectArea);
+}

@@ -43,6 +43,8 @@ class REPOOBJECTS_API CQNSubjectArea : public CQNBaseObject {
   using CQNObject::ServerCreate;
   TVRRC ServerDelete() override;
   int IsOmitted() override { return 1; }
+  // True for the subject area itself and for the one recorded as its image.
+  int IsInSubjectArea(CQNObject* subjectArea) override;
   // "Add %s" / "Remove %s" of a member record; 0 for other records.
   int DescribeAction(CQNUpdate* update, char* buffer, int size) override;
   // 32 (shown) before the subject area or the member exists on the server.

@@ -84,7 +84,9 @@ FlatPartnerCalls Defaults() {
     modelLock = info.m_bFlag2 && info.m_bFlag3;
     return true;
   };
-  d.isInSubjectArea = [](CQNObject*, CQNObject*) { return 0; };
+  d.isInSubjectArea = [](CQNObject* object, CQNObject* subjectArea) {
+    return object->IsInSubjectArea(subjectArea);
+  };
   return d;
 }
 

@@ -12,6 +12,7 @@
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/subject_area.h"
 #include "repository/repocore/tests/query_test_support.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/subject_area_rows.h"
 #include "repository/repomodels/tests/save_fixture.h"
 #include "repository/repomodels/tests/update_fixture.h"
@@ -70,6 +71,32 @@ TEST_F(SubjectAreaTest, OneMoreMemberOnEitherSideIsAModification) {
   EXPECT_EQ(a->GetMemberByNumber(0), &x);
   EXPECT_EQ(a->GetMemberByNumber(9), &y);
   EXPECT_EQ(a->GetMemberByNumber(-1), nullptr);
+}
+
+// An object lies in a subject area that holds it or one of its contexts; a
+// subject area lies in itself and in its image; the flat functions answer
+// the same through handles.
+TEST_F(SubjectAreaTest, AnObjectLiesInTheSubjectAreaThatHoldsItOrItsContext) {
+  Obj model("Model", 1, 62, nullptr, 11);
+  Obj diagram("Diagram", 1, 63, &model, 12);
+  Obj other("Other", 1, 62, nullptr, 13);
+  AreaPtr area = Area("Area");
+  AreaPtr image = Area("Area");
+  area->AddMember(&model);
+  area->SetImage(image.get());
+  EXPECT_EQ(model.IsInSubjectArea(area.get()), 1);
+  EXPECT_EQ(diagram.IsInSubjectArea(area.get()), 1) << "through its context";
+  EXPECT_EQ(other.IsInSubjectArea(area.get()), 0);
+  EXPECT_EQ(model.IsInSubjectArea(&other), 0) << "no subject area";
+  EXPECT_EQ(model.IsInSubjectArea(nullptr), 0);
+  EXPECT_EQ(area->IsInSubjectArea(area.get()), 1);
+  EXPECT_EQ(area->IsInSubjectArea(image.get()), 1);
+  EXPECT_EQ(image->IsInSubjectArea(area.get()), 1) << "images pair both ways";
+  EXPECT_EQ(QNObjectIsInSubjectArea(diagram.GetHandle(), area->GetHandle()), 1);
+  EXPECT_EQ(QNObjectIsInSubjectArea(other.GetHandle(), area->GetHandle()), 0);
+  EXPECT_EQ(QNObjectIsInSubjectArea(0, area->GetHandle()), 0);
+  area->SetImage(nullptr);
+  area->ClearMembers();
 }
 
 TEST_F(SubjectAreaTest, WithoutIdsTheNamesDecideTheIdentity) {
