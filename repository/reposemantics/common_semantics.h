@@ -15,8 +15,8 @@
 // delayed registration at load, which the registry completes at its first
 // Fire. The record kinds are the repository's run-time codes, read at each
 // comparison.
-#include "repository/repomodels/semantic_registry.h"
 #include "reposemantics_export.h"
+#include "repository/repomodels/semantic_registry.h"
 
 class REPOSEMANTICS_API QNCommonSemantics {
  public:

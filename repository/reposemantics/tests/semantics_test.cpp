@@ -69,7 +69,7 @@ class Scene {
     return n;
   }
 
-  CQNUpdate* Create(Node* o) { return Made(factory_->CreateDoCreate(o, script.get()), "+" , o); }
+  CQNUpdate* Create(Node* o) { return Made(factory_->CreateDoCreate(o, script.get()), "+", o); }
   CQNUpdate* Delete(Node* o) { return Made(factory_->CreateDoDelete(o, script.get()), "-", o); }
   CQNUpdate* Add(Node* group, Node* member) {
     return Made(factory_->CreateDoAddMember(group, member, script.get()), "add", group, member);
