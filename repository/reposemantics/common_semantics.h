@@ -26,29 +26,33 @@ class REPOSEMANTICS_API QNCommonSemantics {
   QNCommonSemantics& operator=(const QNCommonSemantics&) = default;
 };
 
+namespace pm::reposemantics {
+
 // The semantics are static objects: their reference operations do nothing.
-class REPOSEMANTICS_API QNStaticSemantic : public QNSemanticI {
+class REPOSEMANTICS_API StaticSemantic : public QNSemanticI {
  public:
   void AddReference() override {}
   void RemoveReference() override {}
 };
 
-class REPOSEMANTICS_API QNCSemantic_ContextCD : public QNStaticSemantic {
+}  // namespace pm::reposemantics
+
+class REPOSEMANTICS_API QNCSemantic_ContextCD : public pm::reposemantics::StaticSemantic {
  public:
   void Fire(CQNUpdate* update, CQNUpdateScript* script) override;
 };
 
-class REPOSEMANTICS_API QNSemantic_Membership : public QNStaticSemantic {
+class REPOSEMANTICS_API QNSemantic_Membership : public pm::reposemantics::StaticSemantic {
  public:
   void Fire(CQNUpdate* update, CQNUpdateScript* script) override;
 };
 
-class REPOSEMANTICS_API QNSemantic_SetProperty : public QNStaticSemantic {
+class REPOSEMANTICS_API QNSemantic_SetProperty : public pm::reposemantics::StaticSemantic {
  public:
   void Fire(CQNUpdate* update, CQNUpdateScript* script) override;
 };
 
-class REPOSEMANTICS_API QNCSemantic_UsersAndPermissions : public QNStaticSemantic,
+class REPOSEMANTICS_API QNCSemantic_UsersAndPermissions : public pm::reposemantics::StaticSemantic,
                                                           public QNDelayedSemanticRegistrationI {
  public:
   // Files the delayed registration with the registry (made if need be).
