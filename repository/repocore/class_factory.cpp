@@ -25,13 +25,7 @@ CQNLibraryArchive* CQNClassFactory::CreateLibraryArchive(const char* name, CQNOb
                                                          DWORD id) {
   return new CQNLibraryArchive(name, context, id);
 }
-CQNSubjectArea* CQNClassFactory::CreateSubjectArea(const char*, CQNObject*, DWORD) {
-  return nullptr;
-}
 CQNReportDef* CQNClassFactory::CreateReportDef(const char*, CQNObject*, DWORD) { return nullptr; }
-CQNEditSubjectArea* CQNClassFactory::CreateEditSubjectArea(const char*, CQNObject*, DWORD) {
-  return nullptr;
-}
 // A list of the kind (first) with a name (second).
 CQNList* CQNClassFactory::CreateList(const char* kind, const char* name, CQNObject* context) {
   return new CQNList(kind, name, context);
@@ -61,7 +55,6 @@ CQNSubjectAreaIterator* CQNClassFactory::CreateSubjectAreaIterator(CQNSubjectAre
 CQNListIterator* CQNClassFactory::CreateListIterator(CQNList* list, WORD order, LONG depth) {
   return new CQNListIterator(list, order, depth);
 }
-CQNClientUpdateScript* CQNClassFactory::CreateClientUpdateScript() { return nullptr; }
 CQNSubjectAreaList* CQNClassFactory::CreateSubjectAreaList(const char* kind, const char* name,
                                                            CQNObject* context) {
   return new CQNSubjectAreaList(kind, name, context);

@@ -58,6 +58,11 @@ class REPOOBJECTS_API CQNList : public CQNBaseObject {
   // A list is no object of the server.
   using CQNBaseObject::ServerCreate;
   TVRRC ServerCreate() override { return kTvrNotSupported; }
+  // Saves the list through a one-list script built against the target
+  // object (handle): reviewed when a callback is given (non-zero: 1,
+  // nothing sent), then executed when it holds records.
+  TVRRC Update(HWND window, DWORD target, QNUpdateCallbackProc callback, int, int, int, int,
+               DWORD) override;
   TVRRC ServerDelete() override { return kTvrNotSupported; }
   TVRRC IncrementVersion(CQNObject*) override { return 0; }
   int IsServerObject() override { return 0; }

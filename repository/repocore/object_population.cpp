@@ -264,19 +264,17 @@ TVRRC CQNObject::ServerPopulate(CQNIterator* iterator) {
 // --- Subject areas ---
 
 void CQNSubjectArea::AddMember(CQNObject* member) {
-  if (member != nullptr && !ContainsObject(member)) m_Members.push_back(member);
+  if (member != nullptr && m_MemberSet.insert(member).second) m_Members.push_back(member);
 }
 
 void CQNSubjectArea::RemoveMemberAt(int index) {
   if (index < 0 || index >= GetMemberCount()) return;
+  m_MemberSet.erase(m_Members[static_cast<std::size_t>(index)]);
   m_Members.erase(m_Members.begin() + index);
 }
 
 bool CQNSubjectArea::ContainsObject(const CQNObject* member) const {
-  for (const CQNObject* m : m_Members) {
-    if (m == member) return true;
-  }
-  return false;
+  return m_MemberSet.count(member) != 0;
 }
 
 namespace {

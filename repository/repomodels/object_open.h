@@ -12,6 +12,7 @@
 #include "repository/repocore/qn_object.h"
 
 class CQNRefResolver;
+class CQNSubjectArea;
 
 // The work area of one object retrieval, zeroed before each query.
 struct OBJECT_OPEN_WORKAREA {
@@ -29,7 +30,11 @@ struct OBJECT_OPEN_WORKAREA {
   // Set when the first row lacked a required column: every later row is
   // dropped unread.
   int columnsMissing = 0;
+  // The subject-area rows' state (the current id is resolvedForId): the
+  // version read last and the container of the subject area being built.
   int subjectAreaState[4] = {};
+  CQNSubjectArea* newSubjectArea = nullptr;
+  CQNSubjectArea* existingSubjectArea = nullptr;
   int modeFlag = 0;
   CQNRefResolver* resolver = nullptr;
 };

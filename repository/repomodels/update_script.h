@@ -101,13 +101,18 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   virtual bool IsToBeDisplayed(CQNUpdate* record, int abbreviated);
   // Adds the record in key order; the record's script becomes this one.
   virtual void Insert(CQNUpdate* record);
-  virtual TVRRC ServerExecute() { return kTvrNotSupported; }
+  // Writes the records that are not cancelled in one transaction
+  // (update_server_execute.cpp): 0, 69 for a refused begin or commit, else
+  // the failing step's code; every failure is rolled back.
+  virtual TVRRC ServerExecute();
   // Carries the records out in the client window (update_execute.cpp):
   // 0, 79 left from a record the client refused, or the first other
   // failure.
   virtual TVRRC WindowExecute(HWND window, int flag);
   virtual bool IsRefreshSubjectAreas() { return true; }
-  virtual void SetObjectVersions() {}
+  // The script object re-reads its version; the objects of the records
+  // (and their images) take it. Always 0.
+  virtual TVRRC SetObjectVersions();
   virtual bool IsAbbreviatedDisplayNeeded() { return IsLarge(); }
   virtual bool IsAbbreviateDisplay() { return m_bAbbreviateDisplay != 0; }
 
@@ -128,6 +133,9 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   bool IsEmpty() const { return m_pUpdates->IsEmpty(); }
   bool HasDeletes();
   DWORD GetExecuteCount() const { return m_nExecuteCount; }
+  LONG GetLegacyScriptId() const { return m_nLegacyScriptId; }
+  // The progress message after one executed record.
+  void ShowExecutionProgress();
   POSITION GetCurrentPos() const { return m_posCurrent; }
   bool IsLarge() const { return GetCount() >= 1000; }
   // The hundreds index: the first record of keys i * 100 to i * 100 + 99.
@@ -215,7 +223,8 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
                                     void* script2);
 
   // --- Fields ---
-  CQNClientUpdateScript* GetQNClientUpdateScript() const { return m_pClientUpdateScript; }
+  // The linked companion; without one this script itself when it is one.
+  CQNClientUpdateScript* GetQNClientUpdateScript();
   void SetQNClientUpdateScript(CQNClientUpdateScript* script) { m_pClientUpdateScript = script; }
   CQNObject* GetObject() const { return m_pObject; }
   CQNObject* GetPreImage() const { return m_pPreImage; }

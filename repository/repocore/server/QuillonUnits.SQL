@@ -27,3 +27,197 @@ count int4 out',
  FROM qnObjectProperty p JOIN qnObject o ON o.ObjectId = p.ObjectId
  WHERE o.ContainerId = CAST(:master AS INTEGER) OR o.ObjectId = CAST(:master AS INTEGER)')
 go
+-- Saving a unit through an update script. qnScriptRun: the script a session
+-- is running (qn_Script_Start until qn_Script_Close); qnCachedId: the
+-- objects a running script changes (qn_InitCachedId until qn_ClearCachedId);
+-- qnLegacyScript: the library scripts of fast library creates (tvr4_*);
+-- qnSessionRead: the version of each object a session last read (its open
+-- or modified check), which qn_PU_IncrementVersion holds against the stored
+-- one so that a save never overwrites a version its session did not see.
+CREATE TABLE IF NOT EXISTS qnScriptRun (
+  SessionId INTEGER NOT NULL PRIMARY KEY,
+  StartTime TIMESTAMP
+)
+go
+CREATE TABLE IF NOT EXISTS qnCachedId (
+  SessionId INTEGER NOT NULL PRIMARY KEY,
+  ObjectCount INTEGER NOT NULL
+)
+go
+CREATE TABLE IF NOT EXISTS qnLegacyScript (
+  ScriptId INTEGER NOT NULL PRIMARY KEY,
+  ObjectId INTEGER NOT NULL,
+  State VARCHAR(1) NOT NULL,
+  StartTime TIMESTAMP
+)
+go
+CREATE TABLE IF NOT EXISTS qnSessionRead (
+  SessionId INTEGER NOT NULL,
+  ObjectId INTEGER NOT NULL,
+  Version INTEGER NOT NULL,
+  PRIMARY KEY (SessionId, ObjectId)
+)
+go
+INSERT INTO qnNextId (Kind, NextId) SELECT 'script', 1
+ WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = 'script')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_InitCachedId'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_InitCachedId', NULL,
+'session int4
+count int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''a negative number of objects'' WHERE CAST(:count AS INTEGER) < 0;
+DELETE FROM qnCachedId WHERE SessionId = CAST(:session AS INTEGER);
+INSERT INTO qnCachedId (SessionId, ObjectCount) VALUES (CAST(:session AS INTEGER), CAST(:count AS INTEGER))')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_ClearCachedId'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_ClearCachedId', NULL,
+'session int4',
+'DELETE FROM qnCachedId WHERE SessionId = CAST(:session AS INTEGER)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Script_Start'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Script_Start', NULL,
+'session int4',
+'DELETE FROM qnScriptRun WHERE SessionId = CAST(:session AS INTEGER);
+INSERT INTO qnScriptRun (SessionId, StartTime) VALUES (CAST(:session AS INTEGER), CURRENT_TIMESTAMP)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Script_Close'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Script_Close', NULL,
+'session int4',
+'DELETE FROM qnScriptRun WHERE SessionId = CAST(:session AS INTEGER)')
+go
+DELETE FROM qnProcedure WHERE Name = 'tvr4_start_script'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('tvr4_start_script', 'qnLegacyScript',
+'zero int4
+object int4
+script int4 out
+second int4 out',
+'INSERT INTO qnNextId (Kind, NextId) SELECT ''script'', 1
+ WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = ''script'');
+SELECT NextId, 0 INTO :script, :second FROM qnNextId WHERE Kind = ''script'';
+UPDATE qnNextId SET NextId = NextId + 1 WHERE Kind = ''script'';
+INSERT INTO qnLegacyScript (ScriptId, ObjectId, State, StartTime)
+ VALUES (CAST(:script AS INTEGER), CAST(:object AS INTEGER), ''R'', CURRENT_TIMESTAMP)')
+go
+DELETE FROM qnProcedure WHERE Name = 'tvr4_commit_script'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('tvr4_commit_script', 'qnLegacyScript',
+'zero int4
+object int4
+script int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''no such running script'' WHERE NOT EXISTS
+ (SELECT 1 FROM qnLegacyScript WHERE ScriptId = CAST(:script AS INTEGER)
+   AND ObjectId = CAST(:object AS INTEGER) AND State = ''R'');
+UPDATE qnLegacyScript SET State = ''C'' WHERE ScriptId = CAST(:script AS INTEGER)')
+go
+DELETE FROM qnProcedure WHERE Name = 'tvr4_rollback_script'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('tvr4_rollback_script', 'qnLegacyScript',
+'zero int4
+object int4
+script int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''no such running script'' WHERE NOT EXISTS
+ (SELECT 1 FROM qnLegacyScript WHERE ScriptId = CAST(:script AS INTEGER)
+   AND ObjectId = CAST(:object AS INTEGER) AND State = ''R'');
+UPDATE qnLegacyScript SET State = ''A'' WHERE ScriptId = CAST(:script AS INTEGER)')
+go
+-- The version check records, for the session of the connection, the
+-- version its image is based on: the one it holds when it holds one no
+-- newer than the stored one, else the stored one; a record never goes down.
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_GetVersion'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_GetVersion', NULL,
+'object int4
+version int4 out
+modified int2 out',
+'INSERT INTO qnSessionRead (SessionId, ObjectId, Version)
+ SELECT s.SessionId, o.ObjectId, 0 FROM qnObject o, qnSession s
+ WHERE o.ObjectId = CAST(:object AS INTEGER) AND s.Token = :$token AND s.SessionEnd IS NULL
+  AND NOT EXISTS (SELECT 1 FROM qnSessionRead r WHERE r.SessionId = s.SessionId AND r.ObjectId = o.ObjectId);
+UPDATE qnSessionRead SET Version = (SELECT CASE
+   WHEN COALESCE(CAST(:version AS INTEGER), 0) = 0 OR CAST(:version AS INTEGER) > o.Version THEN o.Version
+   ELSE CAST(:version AS INTEGER) END FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER))
+ WHERE ObjectId = CAST(:object AS INTEGER)
+  AND SessionId IN (SELECT s.SessionId FROM qnSession s WHERE s.Token = :$token AND s.SessionEnd IS NULL)
+  AND Version < (SELECT CASE
+   WHEN COALESCE(CAST(:version AS INTEGER), 0) = 0 OR CAST(:version AS INTEGER) > o.Version THEN o.Version
+   ELSE CAST(:version AS INTEGER) END FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER));
+SELECT CASE WHEN o.Version = CAST(:version AS INTEGER) THEN 0 ELSE 1 END, o.Version
+ INTO :modified, :version FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER)')
+go
+-- Refused when the stored version is newer than the one the session last
+-- read, or when another session holds an update or exclusive lock on it.
+DELETE FROM qnProcedure WHERE Name = 'qn_PU_IncrementVersion'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_PU_IncrementVersion', 'qnObject',
+'session int4
+object int4
+zero int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''no such object''
+ WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER));
+INSERT INTO qnRefusal (Reason) SELECT ''the unit was saved by another session since this session read it''
+ WHERE EXISTS (SELECT 1 FROM qnSessionRead r, qnObject o WHERE o.ObjectId = r.ObjectId
+  AND r.SessionId = CAST(:session AS INTEGER) AND r.ObjectId = CAST(:object AS INTEGER) AND o.Version > r.Version);
+INSERT INTO qnRefusal (Reason) SELECT ''another session holds an update or exclusive lock on the unit''
+ WHERE EXISTS (SELECT 1 FROM qnLock l WHERE l.ObjectId = CAST(:object AS INTEGER)
+  AND l.LockType IN (''X'', ''U'') AND l.SessionId <> CAST(:session AS INTEGER));
+UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = CAST(:object AS INTEGER);
+UPDATE qnSessionRead SET Version = (SELECT Version FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER))
+ WHERE SessionId = CAST(:session AS INTEGER) AND ObjectId = CAST(:object AS INTEGER);
+INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
+ SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, 6, CAST(:session AS INTEGER),
+  (SELECT UserId FROM qnUser WHERE ServerName = :$login), CAST(:object AS INTEGER) FROM qnTrace')
+go
+-- Subject areas: the duplicate-name test, deletion, enrolment and removal
+-- of members. The first argument of the last three is always 0.
+DELETE FROM qnProcedure WHERE Name = 'tvr_subject_area_is_duplicate'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('tvr_subject_area_is_duplicate', NULL,
+'name text
+context int4
+count int2 out',
+'SELECT COUNT(*) INTO :count FROM qnObject o, qnSubjectArea a
+ WHERE a.SubjectAreaId = o.ObjectId AND o.ObjectName = :name AND o.ContextId = CAST(:context AS INTEGER)')
+go
+DELETE FROM qnProcedure WHERE Name = 'tvr_subject_area_delete'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('tvr_subject_area_delete', 'qnObject',
+'zero int4
+area int4
+edit int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''no such subject area''
+ WHERE NOT EXISTS (SELECT 1 FROM qnSubjectArea WHERE SubjectAreaId = CAST(:area AS INTEGER));
+DELETE FROM tvr_Subject_Area_Member WHERE SubjectAreaId = CAST(:area AS INTEGER);
+DELETE FROM qnSubjectArea WHERE SubjectAreaId = CAST(:area AS INTEGER);
+DELETE FROM qnObjectProperty WHERE ObjectId = CAST(:area AS INTEGER);
+DELETE FROM qnObject WHERE ObjectId = CAST(:area AS INTEGER)')
+go
+DELETE FROM qnProcedure WHERE Name = 'tvr_subject_area_enroll'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('tvr_subject_area_enroll', 'qnObject',
+'zero int4
+area int4
+member int4
+flag int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''no such subject area''
+ WHERE NOT EXISTS (SELECT 1 FROM qnSubjectArea WHERE SubjectAreaId = CAST(:area AS INTEGER));
+INSERT INTO qnRefusal (Reason) SELECT ''no such member''
+ WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:member AS INTEGER));
+INSERT INTO tvr_Subject_Area_Member (SubjectAreaId, MemberId)
+ SELECT CAST(:area AS INTEGER), CAST(:member AS INTEGER)
+ WHERE NOT EXISTS (SELECT 1 FROM tvr_Subject_Area_Member WHERE SubjectAreaId = CAST(:area AS INTEGER)
+  AND MemberId = CAST(:member AS INTEGER))')
+go
+DELETE FROM qnProcedure WHERE Name = 'tvr_subject_area_remove'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('tvr_subject_area_remove', 'qnObject',
+'zero int4
+area int4
+member int4',
+'DELETE FROM tvr_Subject_Area_Member WHERE SubjectAreaId = CAST(:area AS INTEGER)
+  AND MemberId = CAST(:member AS INTEGER)')
+go

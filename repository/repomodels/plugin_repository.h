@@ -1,0 +1,176 @@
+#pragma once
+// CQNPluginRepository: the repository class through which a client
+// application keeps its models as persistence units. The client derives its
+// own repository from it and fills the five pure operations; the save family
+// (plugin_save.cpp) builds a script from the stored and the client image,
+// cancels what the user may not do, shows it through the update callback and
+// executes it in one transaction.
+//
+// QNOScriptConfiguration travels from the caller of a save down to every
+// review; the update callback (CQNClassFactory::SetUpdateCallback) gets the
+// thirteen arguments of PluginReview.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "repoobjects_export.h"
+#include "repository/repocore/qn_repository.h"
+#include "repository/repomodels/client_update_script.h"
+#include "repository/repomodels/update_script.h"
+
+class CQNAbstractAppCallback;
+class CQNFactoryContext;
+class CQNPersistenceUnit;
+class CQNUpdateScript;
+
+// A checker of the consistency of a change, handed by a repository
+// (CreateConsistencyChecker) to the review of a conflict resolution.
+class REPOOBJECTS_API QNOChangeConsistencyCheckerI {
+ public:
+  // True when it has something to show about the two scripts.
+  virtual bool Check(CQNUpdateScript* script, CQNUpdateScript* conflicts) = 0;
+  // Gives the checker back; the caller forgets it.
+  virtual void Release() = 0;
+
+ protected:
+  virtual ~QNOChangeConsistencyCheckerI();
+};
+
+// What a caller hands down to a review; the caller owns it.
+struct REPOOBJECTS_API QNOScriptConfiguration {
+  // Review display modes.
+  enum : DWORD { kClientDecides = 0, kAlwaysShow = 1, kNeverShow = 2 };
+  DWORD m_nFirstFlag = 1;
+  // 0: the review gets no toggle callback (the user cannot toggle changes).
+  DWORD m_bTogglingAllowed = 1;
+  DWORD m_nReviewDisplayMode = kClientDecides;
+  BYTE m_bFourthFlag = 1;
+  // Taken over (released, then cleared) by whoever uses it.
+  QNOChangeConsistencyCheckerI* m_pConsistencyChecker = nullptr;
+  DWORD m_nLastWord = 0;
+};
+
+// Nesting of straight saves and partial applications: one more than the
+// parent's count, 0 without a parent.
+class REPOOBJECTS_API QNODebugRecursionCounter {
+ public:
+  explicit QNODebugRecursionCounter(const QNODebugRecursionCounter* parent)
+      : m_nCount(parent != nullptr ? parent->m_nCount + 1 : 0) {}
+  ~QNODebugRecursionCounter() {
+    if (m_nCount != 0) --m_nCount;
+  }
+  QNODebugRecursionCounter(const QNODebugRecursionCounter&) = delete;
+  QNODebugRecursionCounter& operator=(const QNODebugRecursionCounter&) = delete;
+  unsigned Count() const { return m_nCount; }
+
+ private:
+  unsigned m_nCount;
+};
+
+// The companion of a script while it runs on the server: it hands out the
+// server ids of the objects the script creates.
+class REPOOBJECTS_API CQNPluginUpdateScript_Mixin : public CQNClientUpdateScript {
+ public:
+  // Links mixin and script both ways.
+  explicit CQNPluginUpdateScript_Mixin(CQNUpdateScript* script);
+  // Clears the script's link when it still names this mixin.
+  ~CQNPluginUpdateScript_Mixin() override;
+  // One "qn_Object_GetId" per 1024 creates; the ids go to the created
+  // objects in script order. The first failing call's code ends it.
+  TVRRC PreServerExecute() override;
+};
+
+// The review: calls the registered update callback with its thirteen
+// arguments; -1 when no callback is registered.
+REPOOBJECTS_API TVRURC PluginReview(DWORD repository, void* displays1, void* displays2,
+                                    void* script1, void* script2, void* context,
+                                    const char* title, int single, WORD cancelled,
+                                    QNToggleCallback toggle, void* configuration);
+
+class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
+ public:
+  // A built-in permission row as the repository's insert operations read it.
+  using PermissionRows = std::vector<std::vector<std::string>>;
+
+  CQNPluginRepository(const char* name, CQNObject* context);
+  ~CQNPluginRepository() override;
+
+  // --- Added operations, in their order ---
+  virtual void PopulateClientPropertyTypes() = 0;
+  virtual void PopulateClientObjectTypes() = 0;
+  virtual void PopulateClientPropertyUsages() = 0;
+  virtual CString GetClientInfoText() = 0;
+  // A folder of the client application (may be empty).
+  virtual CString GetAppDataDirectory() = 0;
+  virtual void FillMetaPropertyAssociationRTM() {}
+  virtual bool ValidateMerge(CQNObject*) { return true; }
+  virtual TVRRC SetupPersistenceUnitsProperties(int) { return 0; }
+  virtual TVRRC SetupPersistenceUnitsPermissionTypes(int) { return 0; }
+  virtual TVRRC SetupPersistenceUnitDefaultPermissions(int) { return 0; }
+
+  // --- Saving ---
+  // The one entry of a client's save. Without a stored unit the client unit
+  // is saved for the first time; else a straight save when nobody changed
+  // the stored unit, conflict resolution when someone did.
+  TVRRC Update(CQNPersistenceUnit* stored, CQNPersistenceUnit*& client, int review, int refresh,
+               CQNAbstractAppCallback* callback, CQNPersistenceUnit*& result, int releaseImages,
+               QNOScriptConfiguration* configuration);
+  // A save against an older snapshot image of the client's model.
+  TVRRC UpdateUsingSnapshot(CQNFactoryContext* snapshot, CQNPersistenceUnit* client, int review,
+                            int refresh, CQNAbstractAppCallback* callback);
+
+  // The built-in permission types and permissions (profile index first).
+  static const PermissionRows& BuiltinPermissionTypeRows();
+  static const PermissionRows& BuiltinPermissionRows();
+
+ protected:
+  virtual TVRRC ApplyFullScript(CQNUpdateScript* script, CQNPersistenceUnit* stored,
+                                CQNPersistenceUnit* client, CQNPersistenceUnit*& saved);
+  virtual TVRRC ApplyPartialScript(CQNUpdateScript* script, CQNPersistenceUnit* stored,
+                                   CQNPersistenceUnit* client, int review, int refresh,
+                                   CQNPersistenceUnit*& saved, CQNPersistenceUnit*& clientResult,
+                                   QNOScriptConfiguration* configuration,
+                                   QNODebugRecursionCounter* parent);
+
+  // Hand the built-in rows to the repository's insert operations.
+  void _PopulatePermissionTypes();
+  void _PopulatePermissions();
+
+  TVRRC InitialSave(CQNPersistenceUnit*& client, CQNPersistenceUnit*& result);
+  TVRRC StraightSave(CQNPersistenceUnit* stored, CQNPersistenceUnit* client, int review,
+                     CQNPersistenceUnit*& saved, CQNPersistenceUnit*& clientResult,
+                     int releaseImages, QNOScriptConfiguration* configuration);
+  TVRRC PerformStraightSave(CQNPersistenceUnit* stored, CQNPersistenceUnit* client, int review,
+                            int unused, CQNPersistenceUnit*& saved,
+                            CQNPersistenceUnit*& clientResult,
+                            QNOScriptConfiguration* configuration,
+                            QNODebugRecursionCounter* parent);
+};
+
+namespace pm::repomodels {
+
+// What the save family calls of parts built elsewhere.
+struct PluginSaveCalls {
+  // Conflict resolution of a save whose stored unit changed on the server
+  // (stored, client, review, refresh, saved &, resolved &, configuration).
+  std::function<TVRRC(CQNPluginRepository*, CQNPersistenceUnit*, CQNPersistenceUnit*, int, int,
+                      CQNPersistenceUnit*&, CQNPersistenceUnit*&, QNOScriptConfiguration*)>
+      conflictResolution;
+  // Opens the stored image a snapshot context names (unit & set on success).
+  std::function<TVRRC(CQNFactoryContext*, CQNPersistenceUnit*&)> openSnapshot;
+  // The repository's inserts of permission types and permissions (rows,
+  // second argument).
+  std::function<void(CQNRepository*, const CQNPluginRepository::PermissionRows&, int)>
+      insertPermissionTypes;
+  std::function<void(CQNRepository*, const CQNPluginRepository::PermissionRows&, int)>
+      insertPermissions;
+};
+// Installs the calls (a missing one keeps its default); answers the old set.
+REPOOBJECTS_API PluginSaveCalls SetPluginSaveCalls(PluginSaveCalls calls);
+REPOOBJECTS_API const PluginSaveCalls& CurrentPluginSaveCalls();
+
+// The file of unexpected updates of the security-cancel guard, in the
+// private state folder.
+inline constexpr const char* kSecurityCancelLogName = "QNSecCanLog.txt";
+
+}  // namespace pm::repomodels
