@@ -1,16 +1,18 @@
 // The common semantics end to end, on SQLite and PostgreSQL: a repository
 // made by the shipped scripts and opened (so the record codes are the
 // server's), scripts built from two images, linked by the semantics and
-// executed on the server.
+// executed on the server in one transaction, records in list order.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/core/testing/test_env.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/library.h"
@@ -83,17 +85,11 @@ struct Image {
   }
 };
 
-// The SQLite repository made once per binary; each test copies the file.
-struct SQLiteTemplate {
-  std::string file;
-  ~SQLiteTemplate() {
-    std::error_code ec;
-    if (!file.empty()) std::filesystem::remove(file, ec);
-  }
-};
-SQLiteTemplate& Template() {
-  static SQLiteTemplate t;
-  return t;
+// The SQLite repository made once per binary, kept as its file's bytes
+// (each test's folder goes with the test); each test writes a copy.
+std::string& TemplateBytes() {
+  static std::string bytes;
+  return bytes;
 }
 
 class SemanticsBackendTest : public repocore_test::RepoCoreTest,
@@ -144,22 +140,32 @@ class SemanticsBackendTest : public repocore_test::RepoCoreTest,
   }
 
   // The master row, the repository's tables and procedures, the login's
-  // user (the owner) and one profile; on SQLite copied from the file made
+  // user (the owner), the repository's own object (whose version a script
+  // on it increments) and one profile; on SQLite copied from the file made
   // at the first test.
   bool MakeRepository(std::string* why) {
     if (GetParam() == Backend::kSQLite) {
-      if (Template().file.empty()) {
-        pm::dbtest::FreshDatabase first;
-        if (!pm::dbtest::MakeFreshDatabase(Backend::kSQLite, &first, why)) return false;
-        db_ = first;
-        if (!Install(why)) return false;
+      if (TemplateBytes().empty()) {
+        if (!pm::dbtest::MakeFreshDatabase(Backend::kSQLite, &db_, why) || !Install(why))
+          return false;
         proc_->Close();
         proc_.reset();
         CQNObject::m_CurrentServer = nullptr;
-        Template().file = first.dataSource;
+        TemplateBytes() = pm::test::ReadFile(db_.dataSource);
+        if (TemplateBytes().empty()) {
+          *why = "the repository file could not be read";
+          return false;
+        }
+        std::filesystem::remove(db_.dataSource);
       }
       if (!pm::dbtest::MakeFreshDatabase(Backend::kSQLite, &db_, why)) return false;
-      std::filesystem::copy_file(Template().file, db_.dataSource);
+      std::ofstream copy(db_.dataSource, std::ios::binary);
+      copy.write(TemplateBytes().data(), static_cast<std::streamsize>(TemplateBytes().size()));
+      copy.close();
+      if (!copy) {
+        *why = "the repository file could not be copied";
+        return false;
+      }
       return Connect(why);
     }
     return pm::dbtest::MakeFreshDatabase(Backend::kPostgreSQL, &db_, why) && Install(why);
@@ -210,8 +216,9 @@ class SemanticsBackendTest : public repocore_test::RepoCoreTest,
                               static_cast<void*>(&user), 4) != 0 ||
         !Run("UPDATE qnUser SET IsDBO = 1") ||
         !Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) VALUES (" +
-             std::to_string(kProfileId) + ", 4, 'Editors', 1)")) {
-      *why = "no owner or profile";
+             std::to_string(kRepositoryId) + ", 1, 'Rep', 1), (" + std::to_string(kProfileId) +
+             ", 4, 'Editors', 1)")) {
+      *why = "no owner, repository object or profile";
       return false;
     }
     return true;
@@ -232,16 +239,6 @@ class SemanticsBackendTest : public repocore_test::RepoCoreTest,
     image.profile =
         new Item(kProfileClass, "Editors", image.root, kProfileId, "Permission Profile");
     return image;
-  }
-
-  // Runs the records in list order, the order the server takes them in;
-  // answers the name of the first object whose record failed, else "".
-  std::string Execute() {
-    for (POSITION p = script_->GetHeadPosition(); p != nullptr;) {
-      CQNUpdate* r = script_->GetNext(p);
-      if (r->ServerExecute() != 0) return r->GetObjectA()->GetName();
-    }
-    return "";
   }
 
   // The records of the script with their links, as "parent > child" of
@@ -291,7 +288,10 @@ TEST_P(SemanticsBackendTest, AFirstSaveOfALibraryWithItsModelsAndAUserRunsInTheS
   EXPECT_EQ(script_->GetCount(), 5);
   EXPECT_EQ(Links(),
             (std::set<std::string>{"+ Lib > + M1", "+ Lib > + M2", "+ newcomer > assign Rep"}));
-  ASSERT_EQ(Execute(), "");
+  ASSERT_EQ(script_->ServerExecute(), 0);
+  EXPECT_EQ(Rows("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(kRepositoryId)),
+            (std::vector<std::string>{"2"}))
+      << "one run on the repository's object";
 
   const std::string lib = std::to_string(library->GetId());
   ASSERT_NE(library->GetId(), 0u);
@@ -328,13 +328,43 @@ TEST_P(SemanticsBackendTest, AFirstSaveOfALibraryWithItsModelsAndAUserRunsInTheS
   script_ = std::make_unique<CQNUpdateScript>(nullptr);
   ASSERT_EQ(script_->Build(stored_.root, client_.root), 0);
   EXPECT_EQ(Links(), (std::set<std::string>{"- Lib > - M1", "- Lib > - M2"}));
-  ASSERT_EQ(Execute(), "");
+  ASSERT_EQ(script_->ServerExecute(), 0);
+  EXPECT_EQ(Rows("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(kRepositoryId)),
+            (std::vector<std::string>{"3"}));
   EXPECT_EQ(Rows("SELECT ObjectId FROM qnObject WHERE ObjectId IN (" + lib + ", " + modelIds[0] +
                  ", " + modelIds[1] + ")"),
             std::vector<std::string>{});
   EXPECT_EQ(Rows("SELECT CAST(COUNT(*) AS INTEGER) FROM qnUser WHERE UserId = " + userId),
             (std::vector<std::string>{"1"}))
       << "the user stays";
+}
+
+TEST_P(SemanticsBackendTest, CancellingTheLibrarysCreateLeavesNoOrphanModelsOrAssignment) {
+  // The links carry a user's cancel: the library's create takes its model's
+  // create with it, the user's create its assignment (without the semantics
+  // the model is stored without its library).
+  stored_ = NewImage();
+  client_ = NewImage();
+  auto* library = new ImageLibrary("Lib", client_.root, 0);
+  client_.containers.push_back(library);
+  new Item(kModelClass, "M1", library, 0, "002 Model");
+  auto* user = new CQNUser("newcomer", client_.root, 0);
+  client_.root->SetProfileAssignment(user->GetHandle(), client_.profile->GetHandle());
+  script_ = std::make_unique<CQNUpdateScript>(nullptr);
+  ASSERT_EQ(script_->Build(stored_.root, client_.root), 0);
+  for (CQNObject* created : {static_cast<CQNObject*>(library), static_cast<CQNObject*>(user)}) {
+    CQNUpdate* create = script_->Find(CQNRepository::m_nDoCreate, created);
+    ASSERT_NE(create, nullptr);
+    create->UserCancel();
+  }
+  for (POSITION p = script_->GetHeadPosition(); p != nullptr;) {
+    CQNUpdate* r = script_->GetNext(p);
+    EXPECT_TRUE(r->IsCancelled()) << r->GetObjectA()->GetName();
+  }
+  ASSERT_EQ(script_->ServerExecute(), 0);
+  EXPECT_EQ(Rows("SELECT ObjectName FROM qnObject WHERE ClassId IN (2, 6)"),
+            std::vector<std::string>{});
+  EXPECT_EQ(Rows("SELECT UserId FROM qnProfileAssignment"), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SemanticsBackendTest,
