@@ -1,8 +1,10 @@
 // Result tables of any columns (the names the object and property loaders
 // look for, and others), kinds, nulls and ids through the object row
 // callback of a persistence unit and the physical-property row callback,
-// first on a unit's resolver, then on an object map. No crash; data errors
-// go to the error log only; every object built is given back.
+// first on a unit's resolver, then on an object map; then the subject-area
+// row callback on that map, plain or refreshing a subject area already in
+// it. No crash; data errors go to the error log only; every object built is
+// given back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,9 +17,11 @@
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/message.h"
+#include "repository/repocore/subject_area.h"
 #include "repository/repomodels/object_open.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/plugin_object.h"
+#include "repository/repomodels/subject_area_rows.h"
 
 namespace {
 
@@ -65,6 +69,13 @@ class Unit : public Item, public CQNPersistenceUnit {
 
 class Factory : public CQNClassFactory {
  public:
+  // The subject areas made, by handle (the callback drops some itself).
+  CQNSubjectArea* CreateSubjectArea(const char* name, CQNObject* context, DWORD id) override {
+    CQNSubjectArea* area = CQNClassFactory::CreateSubjectArea(name, context, id);
+    areas.push_back(area->GetHandle());
+    return area;
+  }
+  std::vector<DWORD> areas;
   CQNObject* CreateObject(SHORT classId, CQNObject*, CQNFactoryContext* made) override {
     return new Item(static_cast<unsigned short>(classId), "", made != nullptr ? made->m_nId : 0);
   }
@@ -73,16 +84,23 @@ class Factory : public CQNClassFactory {
 const char* const kNames[] = {"ObjectId",      "ClassId",        "MasterId",     "StartVersion",
                               "ContextId",     "OriginId",       "EndVersion",   "PropertyId",
                               "IntValue",      "+StringValue",   "ValueObjectId", "SequenceNumber",
-                              "Other"};
-const int kKinds[] = {RTM_COL_SHORT, RTM_COL_LONG, RTM_COL_STRING, RTM_COL_BYTES};
+                              "Other",         "SubjectAreaId",  "Version",      "ObjectName",
+                              "MemberId",      "ContainerId",    "Created",      "Updated"};
+constexpr int kNameCount = 20;
+const int kKinds[] = {RTM_COL_SHORT, RTM_COL_LONG, RTM_COL_STRING, RTM_COL_BYTES, RTM_COL_TIME};
+
+// Time cells point at records that live as long as the table is read.
+std::vector<RtmTime> g_times;
 
 HRTM MakeTable(Input& in) {
+  g_times.clear();
+  g_times.reserve(400);
   const int columns = in.Byte() % 9;
   const HRTM table = rtm_create("rows", 4, columns);
   int kinds[9] = {};
   for (int c = 0; c < columns; ++c) {
-    kinds[c] = kKinds[in.Byte() % 4];
-    rtm_col_add(table, kinds[c], kNames[in.Byte() % 13]);
+    kinds[c] = kKinds[in.Byte() % 5];
+    rtm_col_add(table, kinds[c], kNames[in.Byte() % kNameCount]);
   }
   for (int rows = in.Byte() % 40; rows > 0 && in.More(); --rows) {
     const HRTMROW row = rtm_row_add(table);
@@ -97,6 +115,13 @@ HRTM MakeTable(Input& in) {
         void* block = std::malloc(bytes.size() + 1);
         std::memcpy(block, bytes.data(), bytes.size());
         rtm_row_set(table, row, c, RtmValue::Bytes(block, static_cast<DWORD>(bytes.size())));
+      } else if (kinds[c] == RTM_COL_TIME) {
+        RtmTime t;
+        t.tm_year = static_cast<LONG>(in.Byte() % 4 == 0 ? 0 : 70 + in.Byte());
+        t.tm_mon = static_cast<LONG>(in.Byte() % 12);
+        t.tm_mday = static_cast<LONG>(1 + in.Byte() % 28);
+        g_times.push_back(t);
+        rtm_row_set(table, row, c, RtmValue::Time(&g_times.back()));
       } else {
         rtm_row_set(table, row, c, RtmValue::Number(static_cast<LONG>(in.Word() % 64)));
       }
@@ -156,6 +181,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const HRTM table = MakeTable(in);
     Feed(properties, table, area);
     rtm_delete(table);
+
+    // Subject areas over the same map, one of them perhaps already there.
+    CQNSubjectArea* existing = nullptr;
+    const bool refresh = in.Byte() % 2 != 0;
+    if (refresh) {
+      existing = new CQNSubjectArea("old", nullptr, in.Word() % 64);
+      map[existing->GetId()] = existing;
+    }
+    factory.areas.clear();
+    OBJECT_OPEN_WORKAREA areas;
+    areas.object = unit;
+    areas.objectMap = &map;
+    areas.modeFlag = refresh ? 1 : 0;
+    CQNSubjectAreaCallback rows;
+    const HRTM areaTable = MakeTable(in);
+    Feed(rows, areaTable, areas);
+    rtm_delete(areaTable);
+    for (DWORD handle : factory.areas) {
+      if (!CQNObject::IsValidObject(handle)) continue;
+      CQNObject* made = CQNObject::Deref(handle, kAnyClass);
+      if (made->GetContext() != nullptr) {
+        made->DropFromContextChain();
+      } else {
+        made->Drop();
+      }
+    }
+    if (existing != nullptr) existing->Drop();
   }
   // The unit gives back every object it built but those of the model class
   // (0 without a catalogue): those go here.

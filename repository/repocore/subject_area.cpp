@@ -214,8 +214,10 @@ TVRRC CQNSubjectArea::ServerCreate() {
   }
   if (rc == 0 && HasTextProp("Definition")) rc = ServerSetProperty("Definition");
   if (rc == 0 && HasTextProp("Author")) rc = ServerSetProperty("Author");
-  if (rc == 0) rc = ServerSetProperty("Flag");
-  if (rc == 0) rc = ServerSetProperty("Ardel Index");
+  // Only properties the subject area has: the scalar property write
+  // refuses every name it does not know.
+  if (rc == 0 && HasTextProp("Flag")) rc = ServerSetProperty("Flag");
+  if (rc == 0 && HasTextProp("Ardel Index")) rc = ServerSetProperty("Ardel Index");
   EndServerCreate();
   return rc;
 }

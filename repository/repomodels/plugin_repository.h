@@ -165,7 +165,8 @@ struct PluginSaveCalls {
   std::function<void(CQNRepository*, const CQNPluginRepository::PermissionRows&, int)>
       insertPermissions;
 };
-// Installs the calls (a missing one keeps its default); answers the old set.
+// Installs the set (an empty call keeps its default behaviour); answers the
+// old set. An installer reads the current set and changes only its members.
 REPOOBJECTS_API PluginSaveCalls SetPluginSaveCalls(PluginSaveCalls calls);
 REPOOBJECTS_API const PluginSaveCalls& CurrentPluginSaveCalls();
 

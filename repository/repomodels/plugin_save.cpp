@@ -104,12 +104,8 @@ using FiveToggle = void (*)(void*, void*, void*, void*, void*);
 namespace pm::repomodels {
 
 PluginSaveCalls SetPluginSaveCalls(PluginSaveCalls calls) {
-  PluginSaveCalls old = Calls();
-  if (calls.conflictResolution) Calls().conflictResolution = std::move(calls.conflictResolution);
-  if (calls.openSnapshot) Calls().openSnapshot = std::move(calls.openSnapshot);
-  if (calls.insertPermissionTypes)
-    Calls().insertPermissionTypes = std::move(calls.insertPermissionTypes);
-  if (calls.insertPermissions) Calls().insertPermissions = std::move(calls.insertPermissions);
+  PluginSaveCalls old = std::move(Calls());
+  Calls() = std::move(calls);
   return old;
 }
 

@@ -929,5 +929,166 @@ INSTANTIATE_TEST_SUITE_P(Backends, FreshMasterTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
+// The procedures of saving (QuillonUnits): script bookkeeping, the library
+// scripts, the version guard and the subject areas, as one case table on
+// both backends.
+class SaveConformanceTest : public ConformanceTest {
+ protected:
+  void SetUp() override {
+    // The shipped folder, before the scoped query folder stands in for it.
+    const std::filesystem::path shipped =
+        std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
+    ConformanceTest::SetUp();
+    std::filesystem::copy_file(shipped / "QuillonUnits.SQL", folder_->Folder() / "QuillonUnits.SQL");
+  }
+  std::vector<std::string> SaveTranscript(ShippedRepository& r) {
+    std::vector<std::string> lines;
+    auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
+    // Set-up statements are committed at once (on PostgreSQL a plain
+    // statement after a transaction waits for the next commit, and a failing
+    // call would roll it back with its own).
+    auto run = [&r](const std::string& sql) {
+      r.Run(sql);
+      if (r.backend_ == Backend::kPostgreSQL) r.proc_->Commit();
+    };
+    auto count = [&r](const std::string& sql) {
+      return r.Text("SELECT CAST(COUNT(*) AS INTEGER) " + sql);
+    };
+    add(r.Call("qn_User_New", {In(0), In(70), InText("typed"), OutN()}));
+    add(r.Call("qn_Repository_Open", {InText("Conf"), OutN()}));
+    add(r.Call("qn_Object_New",
+               {In(1), In(0), In16(2), InText("Lib"), In(0), LongId(), OutN(), OutN()}));
+    add(r.Call("qn_Object_New",
+               {In(1), In(1), In16(6), InText("Model"), In(1), LongId(), OutN(), OutN()}));
+    add(r.Call("qn_InitCachedId", {In(1), In(3)}));
+    add(count("FROM qnCachedId WHERE SessionId = 1 AND ObjectCount = 3"));
+    add(r.Call("qn_InitCachedId", {In(1), In(-1)}));
+    add(r.Call("qn_ClearCachedId", {In(1)}));
+    add(count("FROM qnCachedId"));
+    add(r.Call("qn_Script_Start", {In(1)}));
+    add(count("FROM qnScriptRun WHERE SessionId = 1"));
+    add(r.Call("qn_Script_Close", {In(1)}));
+    add(count("FROM qnScriptRun"));
+    add(r.Call("tvr4_start_script", {In(0), In(1), OutN(), OutN()}));
+    add(r.Call("tvr4_commit_script", {In(0), In(1), In(1)}));
+    add(r.Call("tvr4_commit_script", {In(0), In(1), In(1)}));
+    add(r.Call("tvr4_start_script", {In(0), In(1), OutN(), OutN()}));
+    add(r.Call("tvr4_rollback_script", {In(0), In(1), In(2)}));
+    add(r.Call("tvr4_rollback_script", {In(0), In(2), In(2)}));
+    add(r.Text("SELECT State FROM qnLegacyScript WHERE ScriptId = 1") +
+        r.Text("SELECT State FROM qnLegacyScript WHERE ScriptId = 2"));
+    // The guard: this session read version 1, saves, reads again; another
+    // save behind its back, then update and exclusive locks of others.
+    add(r.Call("qn_Object_GetVersion", {In(2), OutN(), OutN16()}));
+    add(r.Text("SELECT Version FROM qnSessionRead WHERE SessionId = 1 AND ObjectId = 2"));
+    add(r.Call("qn_PU_IncrementVersion", {In(1), In(2), In(0)}));
+    add(r.Text("SELECT Version FROM qnSessionRead WHERE SessionId = 1 AND ObjectId = 2"));
+    run("UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = 2");
+    add(r.Call("qn_PU_IncrementVersion", {In(1), In(2), In(0)}));
+    add(r.Call("qn_Object_GetVersion", {In(2), OutN(), OutN16()}));
+    add(r.Call("qn_PU_IncrementVersion", {In(1), In(2), In(0)}));
+    run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) VALUES (50, 2, 9, 'U')");
+    add(r.Call("qn_PU_IncrementVersion", {In(1), In(2), In(0)}));
+    run("UPDATE qnLock SET LockType = 'X' WHERE LockGroup = 50");
+    add(r.Call("qn_PU_IncrementVersion", {In(1), In(2), In(0)}));
+    run("UPDATE qnLock SET LockType = 'S' WHERE LockGroup = 50");
+    add(r.Call("qn_PU_IncrementVersion", {In(1), In(2), In(0)}));
+    run("UPDATE qnLock SET SessionId = 1, LockType = 'X' WHERE LockGroup = 50");
+    add(r.Call("qn_PU_IncrementVersion", {In(1), In(2), In(0)}));
+    add(r.Text("SELECT Version FROM qnObject WHERE ObjectId = 2"));
+    // Subject areas: area 10 in the model, member 11.
+    run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+          "VALUES (10, 7, 'Area', 2, 2, 1)");
+    run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+          "VALUES (11, 6, 'Member', 2, 2, 1)");
+    run("INSERT INTO qnSubjectArea (SubjectAreaId) VALUES (10)");
+    add(r.Call("tvr_subject_area_is_duplicate", {InText("Area"), In(2), OutN16()}));
+    add(r.Call("tvr_subject_area_is_duplicate", {InText("Other"), In(2), OutN16()}));
+    add(r.Call("tvr_subject_area_enroll", {In(0), In(10), In(11), In(0)}));
+    add(r.Call("tvr_subject_area_enroll", {In(0), In(10), In(11), In(1)}));
+    add(count("FROM tvr_Subject_Area_Member WHERE SubjectAreaId = 10"));
+    add(r.Call("tvr_subject_area_enroll", {In(0), In(10), In(99), In(0)}));
+    add(r.Call("tvr_subject_area_enroll", {In(0), In(98), In(11), In(0)}));
+    add(r.Call("tvr_subject_area_remove", {In(0), In(10), In(11)}));
+    add(count("FROM tvr_Subject_Area_Member"));
+    add(r.Call("tvr_subject_area_enroll", {In(0), In(10), In(11), In(0)}));
+    add(r.Call("tvr_subject_area_delete", {In(0), In(10), In(0)}));
+    add(count("FROM tvr_Subject_Area_Member") + count("FROM qnSubjectArea") +
+        count("FROM qnObject WHERE ObjectId = 10"));
+    add(r.Call("tvr_subject_area_delete", {In(0), In(10), In(1)}));
+    return lines;
+  }
+};
+
+TEST_F(SaveConformanceTest, TheSaveProceduresAnswerAlikeOnBothBackends) {
+  std::map<Backend, std::vector<std::string>> transcripts;
+  for (Backend backend : {Backend::kSQLite, Backend::kPostgreSQL}) {
+    SCOPED_TRACE(pm::dbtest::NameOf(backend));
+    ShippedRepository r;
+    std::string why;
+    if (!r.Make(backend, &why)) {
+      if (backend == Backend::kPostgreSQL && why.find("script") == std::string::npos &&
+          why.find("catalogue") == std::string::npos)
+        GTEST_SKIP() << why;
+      FAIL() << why;
+    }
+    ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonUnits"), 0);
+    transcripts[backend] = SaveTranscript(r);
+  }
+  const std::vector<std::string>& lite = transcripts[Backend::kSQLite];
+  const std::vector<std::string>& pg = transcripts[Backend::kPostgreSQL];
+  ASSERT_EQ(lite.size(), pg.size());
+  for (std::size_t i = 0; i < lite.size(); ++i) EXPECT_EQ(lite[i], pg[i]) << "case " << i;
+  const std::vector<std::string> expected = {
+      "qn_User_New 0 1",
+      "qn_Repository_Open 0 1",
+      "qn_Object_New 0 1 1",
+      "qn_Object_New 0 2 1",
+      "qn_InitCachedId 0",
+      "1",
+      "qn_InitCachedId 19",
+      "qn_ClearCachedId 0",
+      "0",
+      "qn_Script_Start 0",
+      "1",
+      "qn_Script_Close 0",
+      "0",
+      "tvr4_start_script 0 1 0",
+      "tvr4_commit_script 0",
+      "tvr4_commit_script 19",
+      "tvr4_start_script 0 2 0",
+      "tvr4_rollback_script 0",
+      "tvr4_rollback_script 19",
+      "CA",
+      "qn_Object_GetVersion 0 1 1",
+      "1",
+      "qn_PU_IncrementVersion 0",
+      "2",
+      "qn_PU_IncrementVersion 19",
+      "qn_Object_GetVersion 0 3 1",
+      "qn_PU_IncrementVersion 0",
+      "qn_PU_IncrementVersion 19",
+      "qn_PU_IncrementVersion 19",
+      "qn_PU_IncrementVersion 0",
+      "qn_PU_IncrementVersion 0",
+      "6",
+      "tvr_subject_area_is_duplicate 0 1",
+      "tvr_subject_area_is_duplicate 0 0",
+      "tvr_subject_area_enroll 0",
+      "tvr_subject_area_enroll 0",
+      "1",
+      "tvr_subject_area_enroll 19",
+      "tvr_subject_area_enroll 19",
+      "tvr_subject_area_remove 0",
+      "0",
+      "tvr_subject_area_enroll 0",
+      "tvr_subject_area_delete 0",
+      "000",
+      "tvr_subject_area_delete 19",
+  };
+  ASSERT_EQ(lite.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lite[i], expected[i]) << "case " << i;
+}
+
 }  // namespace
 }  // namespace repocore_test

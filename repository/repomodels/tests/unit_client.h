@@ -3,6 +3,7 @@
 // owns one persistence-unit class and a few object classes, all plug-in
 // objects, and whose unit builds its objects from an in-memory model
 // (texts, numbers, references, containers three levels deep).
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "repository/repocore/phys_prop_handler.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/plugin_object.h"
+#include "repository/repomodels/update_script.h"
 
 namespace unit_client {
 
@@ -20,8 +22,27 @@ inline constexpr SHORT kLibraryClass = 40;
 inline constexpr SHORT kUnitClass = 60;
 inline constexpr SHORT kFolderClass = 61;  // a container
 inline constexpr SHORT kItemClass = 62;
+// The text property that carries an object's name through the server (set
+// by a client unit that gives its objects origin ids).
+inline constexpr unsigned kLabelProperty = 59;
 
-// An object of the client: its name is its own plug-in name.
+// What the client does with changes the repository cancels: when set, it
+// takes the reversal itself (an incremental interface that changes
+// nothing), so that the layer builds a fresh unit from its model.
+inline bool g_clientTakesReversals = false;
+
+class NullIncremental : public QNOIncrementalUpdateI {
+ public:
+  void BeginUpdate() override {}
+  void RecreateObject(const BYTE*, CQNObject*, const CString&) override {}
+  void RemoveObject(const BYTE*) override {}
+  void EndUpdate() override {}
+  void RestoreProperty(const BYTE*, CQNObject*, DWORD) override {}
+};
+
+// An object of the client: its name is its own plug-in name. The user may
+// do anything but create, change or delete objects whose names begin with
+// "Denied".
 class ClientObject : public CQNPluginObject {
  public:
   ClientObject(unsigned short classId, CQNFactoryContext* context, const char* name,
@@ -29,6 +50,21 @@ class ClientObject : public CQNPluginObject {
       : CQNPluginObject(classId, context, name, contextObject, id) {}
   CQNObject* Clone() override { return nullptr; }
   std::string GetPluginName() override { return CQNBaseObject::GetName(); }
+  int HasPermission(unsigned short, CQNUpdate*) override {
+    const char* name = CQNBaseObject::GetName();
+    return name != nullptr && std::string(name).rfind("Denied", 0) == 0 ? 0 : 1;
+  }
+  using CQNPluginObject::HasPermission;
+  // A loaded label names the object.
+  TVRRC SetPhysicalProp(unsigned id, const char* value, int index, int append) override {
+    const TVRRC rc = CQNPluginObject::SetPhysicalProp(id, value, index, append);
+    if (id == kLabelProperty && value != nullptr) SetName(value);
+    return rc;
+  }
+  using CQNPluginObject::SetPhysicalProp;
+  void* CreateIncrementalUpdateInterface() override {
+    return g_clientTakesReversals ? new NullIncremental() : nullptr;
+  }
   const char* GetClassName() override {
     switch (GetClass()) {
       case kUnitClass: return "Process Model";
@@ -61,8 +97,25 @@ class ClientUnit : public ClientObject, public CQNPersistenceUnit {
   int PostObjectLoad() override { return ++postObjectLoads; }
   void PostRetrieveFromServer(CQNFactoryContext*) override { ++postRetrieves; }
   void NotifySaveAsPending() override {}
-  // Builds the model's objects in a fresh resolver.
+  // The copy the layer makes after a partial save takes the model.
+  void CopyState(CQNPersistenceUnit* other) override {
+    if (auto* unit = dynamic_cast<ClientUnit*>(other)) {
+      model = unit->model;
+      hashRefs = unit->hashRefs;
+      sideEffects = unit->sideEffects;
+      originIds = unit->originIds;
+    }
+  }
+  // Builds the model's objects in a fresh resolver; with origin ids each
+  // object gets one made from its name. With side effects every build adds
+  // one more object (a client reporting changes it was not asked for).
   int RetrieveFromClient() override {
+    if (sideEffects != nullptr) {
+      ModelObject side;
+      side.name = "Side" + std::to_string((*sideEffects)++);
+      side.parent = model.empty() ? -1 : 0;
+      model.push_back(side);
+    }
     SetResolver(new CQNRefResolver(this));
     std::vector<CQNObject*> made;
     for (const ModelObject& m : model) {
@@ -71,6 +124,13 @@ class ClientUnit : public ClientObject, public CQNPersistenceUnit {
       auto* o = new ClientObject(static_cast<unsigned short>(m.classId), &fc, m.name.c_str(),
                                  context, 0);
       made.push_back(o);
+      if (originIds) {
+        BYTE origin[20] = {};
+        std::size_t h = std::hash<std::string>()(m.name);
+        for (int b = 0; b < 20; ++b) origin[b] = static_cast<BYTE>((h >> ((b % 8) * 8)) + b + 1);
+        o->SetOriginId(origin);
+        o->SetPhysicalProp(kLabelProperty, m.name.c_str(), -1, 1);
+      }
       for (const auto& [id, text] : m.texts) o->SetPhysicalProp(id, text.c_str(), -1, 1);
       for (const auto& [id, value] : m.numbers) o->SetPhysicalProp(id, value, -1, 1);
       GetResolver()->SetRefInfo(0, context->GetId(), o);
@@ -81,7 +141,13 @@ class ClientUnit : public ClientObject, public CQNPersistenceUnit {
     return 1;
   }
 
+  int UsesHashRefs() override { return hashRefs ? 1 : 0; }
+
   std::vector<ModelObject> model;
+  bool originIds = false;
+  // Pair the images by origin id (the script's hashed path).
+  bool hashRefs = false;
+  int* sideEffects = nullptr;
   bool filterContainers = false;
   int postObjectLoads = 0;
   int postRetrieves = 0;

@@ -1,0 +1,635 @@
+// Saving models with the test client on SQLite and PostgreSQL: the first
+// save, straight saves with and without review, a failing record inside the
+// transaction, the transaction seen from a second connection, the save
+// guard of a stale image, refresh, nested reviews and the security-cancel
+// guard.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/diagnostics_folder.h"
+#include "platform/core/services.h"
+#include "platform/core/testing/child_process.h"
+#include "repository/dbaccess/testing/recording_connection.h"
+#include "repository/repocore/server_road.h"
+#include "repository/repomodels/tests/save_fixture.h"
+
+namespace {
+
+using namespace save_test;
+
+// A unit of the client that records the order of its save steps.
+class OrderUnit : public ClientUnit {
+ public:
+  using ClientUnit::ClientUnit;
+  TVRRC Create() override {
+    steps.push_back("Create");
+    return ClientUnit::Create();
+  }
+  TVRRC InitialSave() override {
+    steps.push_back("InitialSave master " + std::to_string(MasterId() == GetId() ? 1 : 0));
+    return ClientUnit::InitialSave();
+  }
+  std::vector<std::string> steps;
+};
+
+class BackendSaveTest : public SaveTest, public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    SaveTest::SetUp();
+    Start(GetParam());
+    Reviews().clear();
+    ReviewAnswer() = 0;
+  }
+  void TearDown() override {
+    CQNObject::GetCurrentClassFactory()->SetUpdateCallback(nullptr);
+    pm::repocore::SetServerOperationCalls({});
+    SaveTest::TearDown();
+  }
+  // The stored image and a client image of the same unit with the model.
+  struct Pair {
+    ClientUnit* stored;
+    CQNPersistenceUnit* client;
+  };
+  Pair Open(DWORD id, std::vector<unit_client::ModelObject> model) {
+    ClientUnit* stored = Retrieve("Model", id);
+    ClientUnit* client = NewUnit("Model", id);
+    client->model = std::move(model);
+    client->originIds = true;
+    return {stored, client};
+  }
+  TVRRC Save(Pair& p, int review = 0, QNOScriptConfiguration* configuration = nullptr) {
+    CQNPersistenceUnit* result = nullptr;
+    return repo->Update(p.stored, p.client, review, 0, nullptr, result, 0, configuration);
+  }
+};
+
+TEST_P(BackendSaveTest, AFirstSaveCreatesSetsTheMasterAndSavesInThatOrder) {
+  CQNFactoryContext made(kUnitClass, "Model", 0);
+  auto* client = new OrderUnit(&made, "Model", library, 0);
+  client->model = Model(3);
+  client->originIds = true;
+  CQNPersistenceUnit* unit = client;
+  CQNPersistenceUnit* result = nullptr;
+  ASSERT_EQ(repo->Update(nullptr, unit, 0, 0, nullptr, result, 0, nullptr), 0) << LastLogged();
+  EXPECT_EQ(client->steps, (std::vector<std::string>{"Create", "InitialSave master 1"}));
+  EXPECT_EQ(One("SELECT MasterId FROM qnObject WHERE ObjectId = " +
+                std::to_string(client->GetId())),
+            std::to_string(client->GetId()));
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject"), "6");
+  client->MarkClosed();
+  client->DropContents(nullptr);
+}
+
+TEST_P(BackendSaveTest, ASecondSaveWritesOnlyTheChangesAndTheirVersion) {
+  const DWORD id = FirstSave("Model", Model(20));
+  ASSERT_NE(id, 0u);
+  const std::string before = Version(id);
+  std::vector<unit_client::ModelObject> changed = Model(20);
+  changed[5].texts = {{kNote, "changed"}};
+  changed.push_back({kItemClass, "New", 0, {{kNote, "fresh"}}, {}, {}});
+  Pair p = Open(id, changed);
+  factory.SetUpdateCallback(&RecordReview);
+  ASSERT_EQ(Save(p, 1), 0) << LastLogged();
+  ASSERT_EQ(Reviews().size(), 1u);
+  // Two records: the changed note and the new item (its values go with it).
+  EXPECT_EQ(Reviews()[0].records, 2);
+  EXPECT_EQ(Version(id), std::to_string(std::stoi(before) + 1));
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'New'"), "1");
+  EXPECT_EQ(Note("I3"), "changed");
+  EXPECT_EQ(Note("I5"), "note 5");
+  EXPECT_EQ(Note("New"), "fresh");
+  // The client image became the stored one; it, the changed object and that
+  // object's image carry the new version.
+  EXPECT_EQ(std::to_string(p.client->GetObjectA()->GetVersion()), Version(id));
+  CQNObject* changedObject = nullptr;
+  for (CQNObject* o = p.client->GetResolver()->GetFirstObject(); o != nullptr;
+       o = p.client->GetResolver()->GetNextObject())
+    if (std::string(o->GetName()) == "I3") changedObject = o;
+  ASSERT_NE(changedObject, nullptr);
+  EXPECT_EQ(std::to_string(changedObject->GetVersion()), Version(id));
+  ASSERT_NE(changedObject->GetImage(), nullptr);
+  EXPECT_EQ(std::to_string(changedObject->GetImage()->GetVersion()), Version(id));
+}
+
+TEST_P(BackendSaveTest, AnAbandonedReviewWritesNothing) {
+  const DWORD id = FirstSave("Model", Model(10));
+  const std::vector<std::string> snapshot = Snapshot();
+  std::vector<unit_client::ModelObject> changed = Model(10);
+  changed[3].texts = {{kNote, "changed"}};
+  Pair p = Open(id, changed);
+  factory.SetUpdateCallback(&RecordReview);
+  ReviewAnswer() = 1;
+  EXPECT_EQ(Save(p, 1), 1);
+  EXPECT_EQ(Snapshot(), snapshot);
+  ASSERT_EQ(Reviews().size(), 1u);
+  const Review& r = Reviews()[0];
+  EXPECT_EQ(r.repository, repo->GetHandle());
+  EXPECT_NE(r.displays1, nullptr);
+  EXPECT_EQ(r.displays2, nullptr);
+  EXPECT_NE(r.script1, nullptr);
+  EXPECT_EQ(r.script2, nullptr);
+  EXPECT_EQ(r.title, "Quillon Change Control Manager - Review Changes");
+  EXPECT_EQ(r.single, 1);
+  EXPECT_EQ(r.cancelled, 0);
+  EXPECT_EQ(r.tenth, 0);
+  EXPECT_EQ(r.eleventh, 0);
+  EXPECT_NE(r.toggle, nullptr);
+  EXPECT_EQ(r.configuration, nullptr);
+}
+
+TEST_P(BackendSaveTest, TogglingNotAllowedGivesTheReviewNoToggleCallback) {
+  const DWORD id = FirstSave("Model", Model(4));
+  std::vector<unit_client::ModelObject> changed = Model(4);
+  changed[2].texts = {{kNote, "x"}};
+  Pair p = Open(id, changed);
+  factory.SetUpdateCallback(&RecordReview);
+  QNOScriptConfiguration configuration;
+  EXPECT_EQ(configuration.m_nFirstFlag, 1u);
+  EXPECT_EQ(configuration.m_bTogglingAllowed, 1u);
+  EXPECT_EQ(configuration.m_nReviewDisplayMode, 0u);
+  EXPECT_EQ(configuration.m_bFourthFlag, 1);
+  EXPECT_EQ(configuration.m_pConsistencyChecker, nullptr);
+  EXPECT_EQ(configuration.m_nLastWord, 0u);
+  configuration.m_bTogglingAllowed = 0;
+  ASSERT_EQ(Save(p, 1, &configuration), 0) << LastLogged();
+  ASSERT_EQ(Reviews().size(), 1u);
+  EXPECT_EQ(Reviews()[0].toggle, nullptr);
+  EXPECT_EQ(Reviews()[0].configuration, &configuration);
+}
+
+TEST_P(BackendSaveTest, WithoutACallbackTheFullScriptIsAppliedAlsoAfterSecurityCancels) {
+  const DWORD id = FirstSave("Model", Model(4));
+  std::vector<unit_client::ModelObject> changed = Model(4);
+  changed[2].texts = {{kNote, "allowed"}};
+  changed.push_back({kItemClass, "Denied one", 0, {}, {}, {}});
+  Pair p = Open(id, changed);
+  EXPECT_EQ(Save(p, 1), 0) << LastLogged();
+  EXPECT_EQ(Note("Denied one"), "none");
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Denied one'"), "0");
+  EXPECT_EQ(Note("I0"), "allowed");
+}
+
+TEST_P(BackendSaveTest, AFailingRecordLeavesEveryTableAndTheVersionAsTheyWere) {
+  const DWORD id = FirstSave("Model", Model(10));
+  const std::vector<std::string> snapshot = Snapshot();
+  const std::string version = Version(id);
+  std::vector<unit_client::ModelObject> changed = Model(10);
+  for (int i = 2; i < 10; ++i) changed[static_cast<std::size_t>(i)].texts = {{kNote, "c"}};
+  changed.push_back({kItemClass, "New", 0, {}, {}, {}});
+  Pair p = Open(id, changed);
+  // The fourth record's call fails; while the records run, a second
+  // connection sees nothing of them.
+  std::unique_ptr<CQNServerProc> other = repocore_test::ConnectBackend(GetParam(), db);
+  ASSERT_NE(other, nullptr);
+  int records = 0;
+  std::vector<std::string> seen;
+  pm::repocore::ServerOperationCalls ops;
+  ops.call = [&](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& params) {
+    const std::string name = procedure;
+    if (name == "qn_Property_New" || name == "qn_Property_Delete" || name == "qn_Object_New") {
+      if (++records == 2) {
+        CQNServerProc* mine = CQNObject::m_CurrentServer;
+        CQNObject::m_CurrentServer = other.get();
+        seen.push_back(Version(id));
+        CQNObject::m_CurrentServer = mine;
+      }
+      if (records == 4) return 19;
+    }
+    return pm::repocore::GateCall(procedure, params);
+  };
+  pm::repocore::SetServerOperationCalls(ops);
+  EXPECT_EQ(Save(p), 19);
+  pm::repocore::SetServerOperationCalls({});
+  EXPECT_EQ(seen, (std::vector<std::string>{version}));
+  EXPECT_EQ(Snapshot(), snapshot);
+  EXPECT_EQ(Version(id), version);
+  EXPECT_EQ(proc->isTransaction(), 0);
+  other->Close();
+}
+
+TEST_P(BackendSaveTest, ASaveOfAStaleImageFailsInTheVersionIncrement) {
+  const DWORD id = FirstSave("Model", Model(6));
+  std::vector<unit_client::ModelObject> mineModel = Model(6);
+  mineModel[2].texts = {{kNote, "mine"}};
+  Pair mine = Open(id, mineModel);
+  // Another session saves the unit first.
+  std::unique_ptr<CQNServerProc> other = repocore_test::ConnectBackend(GetParam(), db);
+  ASSERT_NE(other, nullptr);
+  const DWORD otherSession = OpenSession(other.get());
+  CQNServerProc* own = CQNObject::m_CurrentServer;
+  CQNObject::m_CurrentServer = other.get();
+  repo->SetSessionId(otherSession);
+  std::vector<unit_client::ModelObject> theirsModel = Model(6);
+  theirsModel[3].texts = {{kNote, "theirs"}};
+  Pair theirs = Open(id, theirsModel);
+  ASSERT_EQ(Save(theirs), 0) << LastLogged();
+  const std::vector<std::string> afterTheirs = Snapshot();
+  CQNObject::m_CurrentServer = own;
+  repo->SetSessionId(session);
+  // This session's save, past its modified check, is refused by the server.
+  ASSERT_EQ(mine.client->RetrieveFromClient(), 1);
+  CQNUpdateScript script(mine.stored->GetObjectA());
+  ASSERT_EQ(script.Build(mine.stored->GetObjectA(), mine.client->GetObjectA()), 0);
+  CQNPersistenceUnit* saved = nullptr;
+  pm::platform::ScopedService<pm::platform::HeadlessMessageBox> quiet;
+  EXPECT_EQ(repo->ApplyFullScript(&script, mine.stored, mine.client, saved), 19);
+  EXPECT_EQ(saved, mine.stored);
+  EXPECT_EQ(Snapshot(), afterTheirs);
+  other->Close();
+}
+
+TEST_P(BackendSaveTest, ARefreshOfAnUnchangedUnitSaysSoAndSavesNothing) {
+  const DWORD id = FirstSave("Model", Model(3));
+  const std::vector<std::string> snapshot = Snapshot();
+  Pair p = Open(id, Model(3));
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
+  boxes->Answer(IDOK);
+  CQNPersistenceUnit* result = nullptr;
+  EXPECT_EQ(repo->Update(p.stored, p.client, 0, 1, nullptr, result, 0, nullptr), 0);
+  ASSERT_EQ(boxes->Calls().size(), 1u);
+  EXPECT_EQ(boxes->Calls()[0].text,
+            "There have been no Changes to Quillon Process Model 'Model' since checkout. ");
+  EXPECT_EQ(boxes->Calls()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+  EXPECT_EQ(Snapshot(), snapshot);
+}
+
+TEST_P(BackendSaveTest, AFailedBuildEndsTheSaveWithItsCodeAndKeepsTheStoredUnit) {
+  const DWORD id = FirstSave("Model", Model(4));
+  const std::vector<std::string> snapshot = Snapshot();
+  std::vector<unit_client::ModelObject> changed = Model(4);
+  changed[2].texts = {{kNote, "x"}};
+  Pair p = Open(id, changed);
+  ASSERT_EQ(p.client->RetrieveFromClient(), 1);
+  // Paired by origin id, a unit without resolver cannot be compared.
+  static_cast<ClientUnit*>(p.client)->hashRefs = true;
+  p.client->SetResolver(nullptr);
+  CQNPersistenceUnit* saved = nullptr;
+  CQNPersistenceUnit* clientResult = nullptr;
+  EXPECT_EQ(repo->PerformStraightSave(p.stored, p.client, 0, 1, saved, clientResult, nullptr,
+                                      nullptr),
+            kTvrFailure);
+  EXPECT_EQ(saved, p.stored);
+  EXPECT_EQ(Snapshot(), snapshot);
+}
+
+TEST_P(BackendSaveTest, AnotherSessionsUpdateOrExclusiveLockRefusesTheSave) {
+  const DWORD id = FirstSave("Model", Model(4));
+  for (const char* type : {"U", "X"}) {
+    SCOPED_TRACE(type);
+    ASSERT_EQ(proc->ExecuteCommand(("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
+                                    "VALUES (900, " + std::to_string(id) + ", 777, '" + type + "')")
+                                       .c_str()),
+              0);
+    proc->FlushResults();
+    const std::vector<std::string> snapshot = Snapshot();
+    std::vector<unit_client::ModelObject> changed = Model(4);
+    changed[2].texts = {{kNote, type}};
+    Pair p = Open(id, changed);
+    pm::platform::ScopedService<pm::platform::HeadlessMessageBox> quiet;
+    EXPECT_EQ(Save(p), 19);
+    EXPECT_EQ(Snapshot(), snapshot);
+    ASSERT_EQ(proc->ExecuteCommand("DELETE FROM qnLock"), 0);
+    proc->FlushResults();
+  }
+  // A shared lock of another session does not stand in the way.
+  ASSERT_EQ(proc->ExecuteCommand(("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
+                                  "VALUES (901, " + std::to_string(id) + ", 777, 'S')")
+                                     .c_str()),
+            0);
+  proc->FlushResults();
+  std::vector<unit_client::ModelObject> changed = Model(4);
+  changed[2].texts = {{kNote, "shared"}};
+  Pair p = Open(id, changed);
+  EXPECT_EQ(Save(p), 0) << LastLogged();
+}
+
+TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothing) {
+  const DWORD id = FirstSave("Model", Model(3));
+  const std::vector<std::string> snapshot = Snapshot();
+  ClientUnit* client = NewUnit("Model", id);
+  client->model = Model(3);
+  client->model.push_back({kItemClass, "Extra", 0, {}, {}, {}});
+  CQNFactoryContext stale(kUnitClass, "Model", id);
+  // Without the open of snapshots, and with an open that fails.
+  EXPECT_EQ(repo->UpdateUsingSnapshot(&stale, client, 0, 0, nullptr), kTvrNotSupported);
+  pm::repomodels::PluginSaveCalls calls;
+  calls.openSnapshot = [](CQNFactoryContext*, CQNPersistenceUnit*& unit) {
+    unit = nullptr;
+    return 34;
+  };
+  const pm::repomodels::PluginSaveCalls old = pm::repomodels::SetPluginSaveCalls(calls);
+  CQNFactoryContext none(kUnitClass, "Model", 0);
+  EXPECT_EQ(repo->UpdateUsingSnapshot(&none, client, 0, 0, nullptr), 34);
+  pm::repomodels::SetPluginSaveCalls(old);
+  EXPECT_EQ(Snapshot(), snapshot);
+}
+
+// --- Two processes ---
+
+// Runs `body` in a forked child process (the body opens its own connection
+// and session); answers the child's id. The child ends with the body's code.
+int Child(std::function<int()>& body) {
+  return pm::test::ForkChild([](void* data) { return (*static_cast<std::function<int()>*>(data))(); },
+                             &body);
+}
+
+// The two processes meet through marker files: each wait is bounded.
+bool AwaitFile(const std::filesystem::path& file) {
+  for (int i = 0; i < 600; ++i) {
+    if (std::filesystem::exists(file)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+void Mark(const std::filesystem::path& file) { std::ofstream(file) << "1"; }
+
+TEST_P(BackendSaveTest, InTwoProcessesTheStaleSaveFailsInTheVersionIncrement) {
+  const DWORD id = FirstSave("Model", Model(6));
+  ASSERT_NE(id, 0u);
+  const std::filesystem::path opened = folder->Folder() / "b-opened";
+  const std::filesystem::path saved = folder->Folder() / "a-saved";
+  std::function<int()> b = [&]() -> int {
+    std::unique_ptr<CQNServerProc> own = repocore_test::ConnectBackend(GetParam(), db);
+    if (own == nullptr) return 90;
+    CQNObject::m_CurrentServer = own.get();
+    repo->SetSessionId(OpenSession(own.get()));
+    std::vector<unit_client::ModelObject> model = Model(6);
+    model[3].texts = {{kNote, "b"}};
+    Pair mine = Open(id, model);  // B opens the unit
+    Mark(opened);
+    if (!AwaitFile(saved)) return 91;
+    // A has saved; B goes past its modified check.
+    if (mine.client->RetrieveFromClient() != 1) return 92;
+    CQNUpdateScript script(mine.stored->GetObjectA());
+    if (script.Build(mine.stored->GetObjectA(), mine.client->GetObjectA()) != 0) return 93;
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+    CQNPersistenceUnit* result = nullptr;
+    const TVRRC rc = repo->ApplyFullScript(&script, mine.stored, mine.client, result);
+    // The refusal is the version increment's.
+    for (CMessage* m : CMessage::m_EventLog)
+      if (m != nullptr && m->GetMessageText().find("qn_PU_IncrementVersion") != std::string::npos)
+        return rc;
+    return 94;
+  };
+  const int pid = Child(b);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(AwaitFile(opened));
+  std::vector<unit_client::ModelObject> model = Model(6);
+  model[4].texts = {{kNote, "a"}};
+  Pair a = Open(id, model);
+  ASSERT_EQ(Save(a), 0) << LastLogged();
+  const std::vector<std::string> afterA = Snapshot();
+  Mark(saved);
+  EXPECT_EQ(pm::test::WaitChild(pid), 19);
+  EXPECT_EQ(Snapshot(), afterA);
+  EXPECT_EQ(Note("I2"), "a");
+}
+
+TEST_P(BackendSaveTest, AClientKilledInsideItsSaveLeavesTheUnitForTheNextSave) {
+  const DWORD id = FirstSave("Model", Model(10));
+  ASSERT_NE(id, 0u);
+  const std::vector<std::string> snapshot = Snapshot();
+  const std::string version = Version(id);
+  const std::filesystem::path between = folder->Folder() / "between-records";
+  std::function<int()> killed = [&]() -> int {
+    std::unique_ptr<CQNServerProc> own = repocore_test::ConnectBackend(GetParam(), db);
+    if (own == nullptr) return 90;
+    CQNObject::m_CurrentServer = own.get();
+    repo->SetSessionId(OpenSession(own.get()));
+    std::vector<unit_client::ModelObject> model = Model(10);
+    for (int i = 2; i < 12; ++i) model[static_cast<std::size_t>(i)].texts = {{kNote, "killed"}};
+    Pair p = Open(id, model);
+    int writes = 0;
+    pm::repocore::ServerOperationCalls ops;
+    ops.call = [&](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& params) {
+      const std::string name = procedure;
+      if ((name == "qn_Property_New" || name == "qn_Property_Delete") && ++writes == 3) {
+        // Between the second and the third record: the parent kills it here.
+        Mark(between);
+        for (int i = 0; i < 600; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return 95;
+      }
+      return pm::repocore::GateCall(procedure, params);
+    };
+    pm::repocore::SetServerOperationCalls(ops);
+    return Save(p);
+  };
+  const int pid = Child(killed);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(AwaitFile(between));
+  pm::test::KillChild(pid);  // SIGKILL
+  EXPECT_EQ(Snapshot(), snapshot);
+  EXPECT_EQ(Version(id), version);
+  // This client saves the unit next.
+  std::vector<unit_client::ModelObject> model = Model(10);
+  model[5].texts = {{kNote, "after"}};
+  Pair p = Open(id, model);
+  ASSERT_EQ(Save(p), 0) << LastLogged();
+  EXPECT_EQ(Note("I3"), "after");
+  EXPECT_EQ(Note("I4"), "note 4");
+  EXPECT_EQ(Version(id), std::to_string(std::stoi(version) + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BackendSaveTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+// --- Nested saves on SQLite ---
+
+class NestedSaveTest : public SaveTest {
+ protected:
+  void SetUp() override {
+    SaveTest::SetUp();
+    Start(Backend::kSQLite);
+    Reviews().clear();
+    ReviewAnswer() = 0;
+    factory.SetUpdateCallback(&RecordReview);
+  }
+  void TearDown() override {
+    factory.SetUpdateCallback(nullptr);
+    unsetenv("QN_DEV_TOOLS");
+    SaveTest::TearDown();
+  }
+};
+
+TEST_F(NestedSaveTest, DevToolsDecideWhetherNestedReviewsShow) {
+  struct Case {
+    const char* value;  // null: unset
+    DWORD mode;
+  };
+  const std::vector<Case> cases = {{"2", 1}, {"3", 1}, {"1", 2}, {"", 2}, {nullptr, 2}};
+  const DWORD id = FirstSave("Model", Model(3));
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.value != nullptr ? k.value : "unset");
+    if (k.value != nullptr) {
+      setenv("QN_DEV_TOOLS", k.value, 1);
+    } else {
+      unsetenv("QN_DEV_TOOLS");
+    }
+    Reviews().clear();
+    unit_client::g_clientTakesReversals = true;
+    ClientUnit* stored = Retrieve("Model", id);
+    ClientUnit* client = NewUnit("Model", id);
+    client->model = Model(3);
+    client->model.push_back({kItemClass, "Denied", 0, {}, {}, {}});
+    client->originIds = true;
+    CQNPersistenceUnit* unit = client;
+    CQNPersistenceUnit* result = nullptr;
+    QNOScriptConfiguration configuration;
+    EXPECT_EQ(repo->Update(stored, unit, 0, 0, nullptr, result, 0, &configuration), 1);
+    // The first review is the user's own; the nested ones take the mode.
+    ASSERT_GE(Reviews().size(), 2u);
+    EXPECT_EQ(Reviews()[0].displayMode, 0u);
+    EXPECT_EQ(Reviews()[1].displayMode, k.mode);
+    EXPECT_EQ(Reviews()[1].cancelled, 0x1);
+    EXPECT_EQ(configuration.m_nReviewDisplayMode, 0u) << "the caller's mode is put back";
+  }
+}
+
+TEST_F(NestedSaveTest, TheSeventhStraightSaveOfAChainStopsAndLogsTheUnexpectedUpdates) {
+  const DWORD id = FirstSave("Model", Model(3));
+  const std::vector<std::string> snapshot = Snapshot();
+  unit_client::g_clientTakesReversals = true;
+  int sideEffects = 0;
+  ClientUnit* stored = Retrieve("Model", id);
+  ClientUnit* client = NewUnit("Model", id);
+  client->model = Model(3);
+  client->model.push_back({kItemClass, "Denied", 0, {}, {}, {}});
+  client->originIds = true;
+  client->sideEffects = &sideEffects;
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
+  boxes->Answer(IDOK);
+  CQNPersistenceUnit* unit = client;
+  CQNPersistenceUnit* result = nullptr;
+  EXPECT_EQ(repo->Update(stored, unit, 0, 0, nullptr, result, 0, nullptr), 1);
+  // Straight saves at counters 0, 2, ..., 12: seven reviews.
+  EXPECT_EQ(Reviews().size(), 7u);
+  ASSERT_EQ(boxes->Calls().size(), 1u);
+  const std::string& text = boxes->Calls()[0].text;
+  EXPECT_EQ(text.substr(text.size() - 11), "Error: 2155");
+  EXPECT_EQ(boxes->Calls()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+  // The file is in the private state folder and names the object the
+  // client added since the sixth save.
+  std::ifstream log(pm::platform::DiagnosticsFolder() + pm::repomodels::kSecurityCancelLogName);
+  std::stringstream s;
+  s << log.rdbuf();
+  EXPECT_NE(s.str().find("Side6"), std::string::npos) << s.str();
+  EXPECT_EQ(s.str().find("Side5"), std::string::npos) << s.str();
+  EXPECT_EQ(Snapshot(), snapshot);
+}
+
+TEST_F(NestedSaveTest, TheBuiltInPermissionRowsGoToTheTwoFirstProfiles) {
+  std::vector<std::vector<std::string>> types;
+  std::vector<std::vector<std::string>> permissions;
+  pm::repomodels::PluginSaveCalls calls;
+  calls.insertPermissionTypes = [&](CQNRepository*, const auto& rows, int second) {
+    EXPECT_EQ(second, 0);
+    types = rows;
+  };
+  calls.insertPermissions = [&](CQNRepository*, const auto& rows, int second) {
+    EXPECT_EQ(second, 0);
+    permissions = rows;
+  };
+  const pm::repomodels::PluginSaveCalls old = pm::repomodels::SetPluginSaveCalls(calls);
+  repo->_PopulatePermissionTypes();
+  repo->_PopulatePermissions();
+  pm::repomodels::SetPluginSaveCalls(old);
+  ASSERT_EQ(types.size(), 4u);
+  std::map<std::string, std::string> names;
+  for (const auto& t : types) names[t[0]] = t[3];
+  std::map<std::string, std::vector<std::string>> byProfile;
+  for (const auto& p : permissions) {
+    ASSERT_EQ(p.size(), 5u);
+    EXPECT_EQ(p[4], "1");
+    byProfile[p[0]].push_back(names[p[1]]);
+  }
+  EXPECT_EQ(byProfile["0"], (std::vector<std::string>{"Manage Quillon", "Create Library",
+                                                       "Delete Library", "Update Library"}));
+  EXPECT_EQ(byProfile["1"],
+            (std::vector<std::string>{"Create Library", "Delete Library", "Update Library"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A unit that notes whether its rows are written inside a transaction.
+class TransactionUnit : public ClientUnit {
+ public:
+  using ClientUnit::ClientUnit;
+  TVRRC Create() override {
+    inTransaction = CQNObject::GetServerProc()->isTransaction() != 0;
+    return 0;
+  }
+  TVRRC InitialSave() override {
+    inTransactionAtSave = CQNObject::GetServerProc()->isTransaction() != 0;
+    return 0;
+  }
+  bool inTransaction = false;
+  bool inTransactionAtSave = false;
+};
+
+TEST_F(NestedSaveTest, ANewUnitIsSavedInAnExplicitTransactionWhereTheServerTakesOne) {
+  struct Case {
+    WORD kind;
+    WORD version;  // 0: the type's own
+    bool explicitTransaction;
+  };
+  const std::vector<Case> cases = {{kDbmsSqlServer, 7, false}, {kDbmsSybase, 0, false},
+                                   {kDbmsInformix, 0, false},  {kDbmsSqlServer, 8, true},
+                                   {kDbmsOracle, 0, true},     {kDbmsPostgreSql, 0, true},
+                                   {kDbmsSqlite, 0, true}};
+  CQNServerProc* real = CQNObject::m_CurrentServer;
+  // The permission check answers through the gate of each kind.
+  pm::repocore::ServerOperationCalls ops;
+  ops.call = [](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& params) {
+    if (std::string(procedure) == "qn_Permission_Check" && params.size() == 5) {
+      *static_cast<LONG*>(params[4].address) = 1;
+      return 0;
+    }
+    return pm::repocore::GateCall(procedure, params);
+  };
+  const pm::repocore::ServerOperationCalls old = pm::repocore::SetServerOperationCalls(ops);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.kind) + " version " + std::to_string(k.version));
+    AppServerInfo* type = nullptr;
+    for (WORD i = 0; i < ExtGetServerTypeCount() && type == nullptr; ++i) {
+      AppServerInfo* t = ExtFindServerTypeByNdx(i);
+      if (t != nullptr && t->DbmsKind == k.kind && (k.version == 0 || t->DbmsVersion == k.version))
+        type = t;
+    }
+    ASSERT_NE(type, nullptr);
+    pm::dbtest::RecordingConnection rec;
+    CQNServerProc recorded(type);
+    recorded.SetRecorder(&rec);
+    ASSERT_EQ(recorded.Init(&ServerMessageHandler, &ServerErrorHandler), kTvrOk);
+    CQNObject::m_CurrentServer = &recorded;
+    CQNFactoryContext made(kUnitClass, "Model", 0);
+    auto* client = new TransactionUnit(&made, "Model", library, 0);
+    client->model = Model(2);
+    CQNPersistenceUnit* unit = client;
+    CQNPersistenceUnit* result = nullptr;
+    ASSERT_EQ(repo->Update(nullptr, unit, 0, 0, nullptr, result, 0, nullptr), 0) << LastLogged();
+    EXPECT_EQ(client->inTransaction, k.explicitTransaction);
+    EXPECT_EQ(client->inTransactionAtSave, k.explicitTransaction);
+    EXPECT_EQ(recorded.isTransaction(), 0);
+    if (k.explicitTransaction) EXPECT_GE(rec.Count("Commit"), 1);
+    CQNObject::m_CurrentServer = real;
+    if (library->IsOpen()) library->MarkClosed();
+    client->MarkClosed();
+    client->DropContents(nullptr);
+    client->Drop();
+  }
+  pm::repocore::SetServerOperationCalls(old);
+}
+
+}  // namespace
