@@ -22,6 +22,7 @@
 #include "repository/repocore/query_file.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repomodels/tests/unit_client.h"
+#include "repository/repomodels/tests/unit_tables.h"
 #include "benchmarks/repository_bench.h"
 
 namespace {
@@ -51,44 +52,10 @@ class BenchRepository : public CQNRepository {
   HRTM& Queries() { return m_hQueryList; }
 };
 
-HRTM Table(const std::vector<std::string>& columns,
-           const std::vector<std::vector<std::string>>& rows) {
-  const HRTM t = rtm_create("table", 0, static_cast<int>(columns.size()));
-  for (const std::string& c : columns)
-    rtm_col_add(t, c[0] == '#' ? RTM_COL_LONG : RTM_COL_STRING,
-                c[0] == '#' ? c.c_str() + 1 : c.c_str());
-  for (const auto& values : rows) {
-    const HRTMROW row = rtm_row_add(t);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (columns[i][0] == '#') {
-        rtm_row_set(t, row, static_cast<int>(i), RtmValue::Number(std::stol(values[i])));
-      } else {
-        rtm_row_set(t, row, static_cast<int>(i), RtmValue::Text(values[i].c_str()));
-      }
-    }
-  }
-  return t;
-}
+using unit_tables::Table;
 
 // The shipped SQLite query file's sections, and "none" for permissions.
-HRTM QueryCatalogue(const std::string& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string text = s.str();
-  std::vector<std::vector<std::string>> rows = {
-      {"Object Has Permissions", "SELECT CAST(0 AS INTEGER) AS \"Count\""}};
-  for (std::size_t at = text.find("\n["); at != std::string::npos;) {
-    const std::size_t next = text.find("\n[", at + 1);
-    pm::repocore::CatalogueSection parsed;
-    if (pm::repocore::ParseCatalogueSection(
-            text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1),
-            parsed) == 1)
-      rows.push_back({parsed.name, parsed.text});
-    at = next;
-  }
-  return Table({"Name", "Text"}, rows);
-}
+HRTM QueryCatalogue(const std::string& file) { return unit_tables::QueryCatalogueOf(file); }
 
 std::vector<unit_client::ModelObject> Model() {
   std::vector<unit_client::ModelObject> model;

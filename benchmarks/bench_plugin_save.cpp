@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/repository_bench.h"
 #include "platform/core/dynlib.h"
 #include "platform/core/module.h"
 #include "platform/core/services.h"
@@ -18,7 +19,6 @@
 #include "repository/repomodels/plugin_repository.h"
 #include "repository/repomodels/tests/unit_client.h"
 #include "repository/repomodels/tests/unit_tables.h"
-#include "benchmarks/repository_bench.h"
 
 namespace {
 
@@ -60,8 +60,12 @@ std::vector<unit_client::ModelObject> Model(int round) {
     model.push_back({kFolderClass, "F" + std::to_string(i), -1, {}, {}, {}});
   for (int i = kFolders; i < kObjects; ++i) {
     const bool changed = round > 0 && i % ((kObjects - kFolders) / kChanged) == 0;
-    model.push_back({kItemClass, "I" + std::to_string(i), i % kFolders,
-                     {{kNote, changed ? "round " + std::to_string(round) : "note"}}, {}, {}});
+    model.push_back({kItemClass,
+                     "I" + std::to_string(i),
+                     i % kFolders,
+                     {{kNote, changed ? "round " + std::to_string(round) : "note"}},
+                     {},
+                     {}});
   }
   return model;
 }
@@ -121,8 +125,8 @@ Setup& Open() {
   LONG user = 0;
   char login[] = "owner";
   CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x0001, static_cast<void*>(&zero), 4, 0x0001,
-                        static_cast<void*>(&zero), 4, 0x0002, static_cast<void*>(login), 5,
-                        0x8001, static_cast<void*>(&user), 4);
+                        static_cast<void*>(&zero), 4, 0x0002, static_cast<void*>(login), 5, 0x8001,
+                        static_cast<void*>(&user), 4);
   s.proc->ExecuteCommand("UPDATE qnUser SET IsDBO = 1");
   s.proc->FlushResults();
   CQNObject::SetCurrentClassFactory(&s.factory);
@@ -151,63 +155,72 @@ Setup& Open() {
   return s;
 }
 
-// The save proper: the client's image is in hand, the script is built,
-// checked, given its ids and executed.
+// The stored image read back and a client unit of the next round's model
+// (its image handed over when asked); both go after the timed part.
+struct Images {
+  ClientUnit* stored = nullptr;
+  ClientUnit* client = nullptr;
+};
+Images Prepare(Setup& s, bool hashRefs, int round, bool handOver) {
+  Images i;
+  i.stored = Retrieve(s, hashRefs);
+  i.client = NewUnit(s, s.unitId, hashRefs);
+  i.client->model = Model(round);
+  if (handOver) {
+    i.client->CQNPersistenceUnit::CopyAccessInfo(i.stored);
+    i.client->RetrieveFromClient();
+  }
+  return i;
+}
+void Release(Images& i) {
+  Release(i.stored);
+  Release(i.client);
+}
+
+// The 100 bare calls of the procedure that writes a value.
+void BareWrites(Setup& s) {
+  LONG session = 0;
+  LONG object = static_cast<LONG>(s.unitId);
+  SHORT property = 58;
+  LONG zero = 0;
+  SHORT piece = 0;
+  char text[] = "bare";
+  for (int i = 0; i < kChanged; ++i)
+    CQNObject::ServerCall("qn_Property_New", nullptr, 8, 0x0001, static_cast<void*>(&session), 4,
+                          0x0001, static_cast<void*>(&object), 4, 0x0001,
+                          static_cast<void*>(&property), 2, 0x0001, static_cast<void*>(&zero), 4,
+                          0x0001, static_cast<void*>(&piece), 2, 0x0001, nullptr, 0, 0x0001,
+                          nullptr, 0, 0x0002, static_cast<void*>(text), 4);
+}
+
+// Argument 1: 0 the save proper (the client's image is in hand; the script
+// is built, checked, given its ids and executed), 1 the whole Update of the
+// client (its version check and the hand-over of its image included).
 void StraightSave(benchmark::State& state) {
   Setup& s = Open();
   if (!s.ok) {
     state.SkipWithError("no repository");
     return;
   }
+  const bool whole = state.range(1) != 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const bool hashRefs = state.range(0) != 0;
-    ClientUnit* stored = Retrieve(s, hashRefs);
-    ClientUnit* client = NewUnit(s, s.unitId, hashRefs);
-    client->model = Model(++s.round);
-    client->CQNPersistenceUnit::CopyAccessInfo(stored);
-    client->RetrieveFromClient();
+    Images i = Prepare(s, state.range(0) != 0, ++s.round, !whole);
+    CQNPersistenceUnit* client = i.client;
     CQNPersistenceUnit* saved = nullptr;
     CQNPersistenceUnit* clientResult = nullptr;
     state.ResumeTiming();
-    const TVRRC rc = s.repository->PerformStraightSave(stored, client, 0, 1, saved, clientResult,
-                                                       nullptr, nullptr);
+    const TVRRC rc = whole
+                         ? s.repository->Update(i.stored, client, 0, 0, nullptr, saved, 0, nullptr)
+                         : s.repository->PerformStraightSave(i.stored, client, 0, 1, saved,
+                                                             clientResult, nullptr, nullptr);
     state.PauseTiming();
     state.counters["rc"] = rc;
-    Release(stored);
-    Release(client);
+    Release(i);
     state.ResumeTiming();
   }
 }
-BENCHMARK(StraightSave)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The whole Update of the client: the version check and the client's
-// hand-over of its image included.
-void UpdateWhole(benchmark::State& state) {
-  Setup& s = Open();
-  if (!s.ok) {
-    state.SkipWithError("no repository");
-    return;
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    const bool hashRefs = state.range(0) != 0;
-    ClientUnit* stored = Retrieve(s, hashRefs);
-    ClientUnit* client = NewUnit(s, s.unitId, hashRefs);
-    client->model = Model(++s.round);
-    CQNPersistenceUnit* unit = client;
-    CQNPersistenceUnit* result = nullptr;
-    state.ResumeTiming();
-    const TVRRC rc =
-        s.repository->Update(stored, unit, 0, 0, nullptr, result, 0, nullptr);
-    state.PauseTiming();
-    state.counters["rc"] = rc;
-    Release(stored);
-    Release(client);
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(UpdateWhole)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StraightSave)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The yardstick: the same script's Build, then 100 bare calls of the
 // procedure that writes a value, each on its own.
@@ -219,32 +232,15 @@ void BuildAndBareCalls(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    const bool hashRefs = state.range(0) != 0;
-    ClientUnit* stored = Retrieve(s, hashRefs);
-    ClientUnit* client = NewUnit(s, s.unitId, hashRefs);
-    client->model = Model(s.round + 1);
-    client->CQNPersistenceUnit::CopyAccessInfo(stored);
-    client->RetrieveFromClient();
+    Images i = Prepare(s, state.range(0) != 0, s.round + 1, true);
     state.ResumeTiming();
-    CQNSingleScript script(stored->GetObjectA());
-    const TVRRC rc = script.Build(stored->GetObjectA(), client->GetObjectA());
-    LONG session = 0;
-    LONG object = static_cast<LONG>(s.unitId);
-    SHORT property = 58;
-    LONG zero = 0;
-    SHORT piece = 0;
-    char text[] = "bare";
-    for (int i = 0; i < kChanged; ++i)
-      CQNObject::ServerCall("qn_Property_New", nullptr, 8, 0x0001, static_cast<void*>(&session), 4,
-                            0x0001, static_cast<void*>(&object), 4, 0x0001,
-                            static_cast<void*>(&property), 2, 0x0001, static_cast<void*>(&zero), 4,
-                            0x0001, static_cast<void*>(&piece), 2, 0x0001, nullptr, 0, 0x0001,
-                            nullptr, 0, 0x0002, static_cast<void*>(text), 4);
+    CQNSingleScript script(i.stored->GetObjectA());
+    const TVRRC rc = script.Build(i.stored->GetObjectA(), i.client->GetObjectA());
+    BareWrites(s);
     state.PauseTiming();
     state.counters["records"] = script.GetCount();
     state.counters["build"] = rc;
-    Release(stored);
-    Release(client);
+    Release(i);
     state.ResumeTiming();
   }
 }
@@ -257,20 +253,7 @@ void BareCalls(benchmark::State& state) {
     state.SkipWithError("no repository");
     return;
   }
-  for (auto _ : state) {
-    LONG session = 0;
-    LONG object = static_cast<LONG>(s.unitId);
-    SHORT property = 58;
-    LONG zero = 0;
-    SHORT piece = 0;
-    char text[] = "bare";
-    for (int i = 0; i < kChanged; ++i)
-      CQNObject::ServerCall("qn_Property_New", nullptr, 8, 0x0001, static_cast<void*>(&session), 4,
-                            0x0001, static_cast<void*>(&object), 4, 0x0001,
-                            static_cast<void*>(&property), 2, 0x0001, static_cast<void*>(&zero), 4,
-                            0x0001, static_cast<void*>(&piece), 2, 0x0001, nullptr, 0, 0x0001,
-                            nullptr, 0, 0x0002, static_cast<void*>(text), 4);
-  }
+  for (auto _ : state) BareWrites(s);
 }
 BENCHMARK(BareCalls)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -134,11 +134,10 @@ TVRRC CQNSubjectArea::CheckForDuplicateName() {
   CString name = NameOf(this);
   LONG context = GetContext() != nullptr ? static_cast<LONG>(GetContext()->GetId()) : 0;
   SHORT count = 0;
-  const TVRRC rc = ServerCall("tvr_subject_area_is_duplicate", nullptr, 3, 0x0002,
-                              static_cast<void*>(name.data()), static_cast<int>(name.size()), kIn,
-                              static_cast<void*>(&context), 4,
-                              pm::repocore::kParamInteger | pm::repocore::kParamOutput,
-                              static_cast<void*>(&count), 2);
+  const TVRRC rc = ServerCall(
+      "tvr_subject_area_is_duplicate", nullptr, 3, 0x0002, static_cast<void*>(name.data()),
+      static_cast<int>(name.size()), kIn, static_cast<void*>(&context), 4,
+      pm::repocore::kParamInteger | pm::repocore::kParamOutput, static_cast<void*>(&count), 2);
   return rc == 0 && count > 0 ? 1 : 0;
 }
 
@@ -176,7 +175,8 @@ TVRRC CQNSubjectArea::TransformTo(CQNObject* target, const char* propertyName,
       }
       if (found || x->GetId() == 0 || x->GetImage() == nullptr) continue;
       if (script != nullptr) {
-        if (factory != nullptr) factory->CreateDoAddMember(this, dynamic_cast<CQNBaseObject*>(x), script);
+        if (factory != nullptr)
+          factory->CreateDoAddMember(this, dynamic_cast<CQNBaseObject*>(x), script);
         continue;
       }
       CQNObject* inDiagram = nullptr;
@@ -241,7 +241,7 @@ int CQNSubjectArea::DescribeAction(CQNUpdate* update, char* buffer, int size) {
   const unsigned short cls = update->GetUpdateClass();
   const char* format = cls == CQNRepository::m_nDoAddMember      ? "Add %s"
                        : cls == CQNRepository::m_nDoRemoveMember ? "Remove %s"
-                                                                  : nullptr;
+                                                                 : nullptr;
   if (format == nullptr) return 0;
   CString name;
   if (member->GetMember() != nullptr) member->GetMember()->GetScriptName(name, 1, 1);
@@ -265,7 +265,8 @@ TVRRC CQNSubjectArea::ServerAddMember(CQNObject* member) {
   LONG id = static_cast<LONG>(GetId());
   LONG memberId = static_cast<LONG>(member->GetId());
   CQNObject* context = member->GetContext();
-  LONG flag = (context != nullptr && context->GetClass() == -1) || EnrolsAsListMember() != 0 ? 1 : 0;
+  LONG flag =
+      (context != nullptr && context->GetClass() == -1) || EnrolsAsListMember() != 0 ? 1 : 0;
   return ServerCall("tvr_subject_area_enroll", nullptr, 4, kIn, static_cast<void*>(&zero), 4, kIn,
                     static_cast<void*>(&id), 4, kIn, static_cast<void*>(&memberId), 4, kIn,
                     static_cast<void*>(&flag), 4);
@@ -308,8 +309,8 @@ TVRRC CQNEditSubjectArea::LoadPermissions() {
   }
   SetHasProfile(0);
   CQNRepository* repository = GetCurrentRepository();
-  SetIsPermissionClass(repository != nullptr &&
-                       repository->IsPermissionContextClass(static_cast<unsigned short>(GetClass())));
+  SetIsPermissionClass(repository != nullptr && repository->IsPermissionContextClass(
+                                                    static_cast<unsigned short>(GetClass())));
   LONG count = 0;
   TVRRC rc = ServerExecuteIntegerQuery("Object Has Permissions", nullptr, &count, GetHandle(),
                                        repository, nullptr);
@@ -344,8 +345,7 @@ TVRRC CQNEditSubjectArea::ServerDelete() {
 
 // --- The factory's creators ---
 
-CQNSubjectArea* CQNClassFactory::CreateSubjectArea(const char* name, CQNObject* context,
-                                                   DWORD id) {
+CQNSubjectArea* CQNClassFactory::CreateSubjectArea(const char* name, CQNObject* context, DWORD id) {
   return new CQNSubjectArea(name, context, id);
 }
 

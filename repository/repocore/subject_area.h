@@ -25,8 +25,7 @@ class REPOOBJECTS_API CQNSubjectArea : public CQNBaseObject {
   // records are added (remove, then add), without one the members change
   // (2, shown, when a member to add is not in the diagram); then the
   // properties.
-  TVRRC TransformTo(CQNObject* target, const char* propertyName,
-                    CQNUpdateScript* script) override;
+  TVRRC TransformTo(CQNObject* target, const char* propertyName, CQNUpdateScript* script) override;
   // The base verdict; when it cannot decide, the names (case-sensitive).
   TVRCOMP CompareIdentity(CQNObject* other) override;
   using CQNObject::CompareIdentity;

@@ -23,9 +23,9 @@ TVRRC CQNList::Update(HWND, DWORD target, QNUpdateCallbackProc callback, int, in
     std::string title;
     pm::repocore::LoadLayerString(kIdsReviewTitle, title);
     QNToggleCallback toggle = &CQNUpdateScript::DefaultToggleCallback;
-    const TVRURC answer = callback(GetHandle(), displays, nullptr, script, nullptr, nullptr,
-                                   title.c_str(), 0, 0, 0, 0,
-                                   reinterpret_cast<FiveToggle>(toggle), nullptr);
+    const TVRURC answer =
+        callback(GetHandle(), displays, nullptr, script, nullptr, nullptr, title.c_str(), 0, 0, 0,
+                 0, reinterpret_cast<FiveToggle>(toggle), nullptr);
     CQNUpdateScript::DeleteDisplay(displays);
     if (answer != 0) rc = 1;
   }

@@ -83,9 +83,9 @@ class REPOOBJECTS_API CQNPluginUpdateScript_Mixin : public CQNClientUpdateScript
 // The review: calls the registered update callback with its thirteen
 // arguments; -1 when no callback is registered.
 REPOOBJECTS_API TVRURC PluginReview(DWORD repository, void* displays1, void* displays2,
-                                    void* script1, void* script2, void* context,
-                                    const char* title, int single, WORD cancelled,
-                                    QNToggleCallback toggle, void* configuration);
+                                    void* script1, void* script2, void* context, const char* title,
+                                    int single, WORD cancelled, QNToggleCallback toggle,
+                                    void* configuration);
 
 class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
  public:
@@ -156,8 +156,9 @@ struct PluginSaveCalls {
   std::function<TVRRC(CQNPluginRepository*, CQNPersistenceUnit*, CQNPersistenceUnit*, int, int,
                       CQNPersistenceUnit*&, CQNPersistenceUnit*&, QNOScriptConfiguration*)>
       conflictResolution;
-  // Opens the stored image a snapshot context names (unit & set on success).
-  std::function<TVRRC(CQNFactoryContext*, CQNPersistenceUnit*&)> openSnapshot;
+  // OpenPersistenceUnit of a snapshot image: (library, context, open flags,
+  // unit & set on success).
+  std::function<TVRRC(CQNObject*, CQNFactoryContext*, WORD, CQNPersistenceUnit*&)> openSnapshot;
   // The repository's inserts of permission types and permissions (rows,
   // second argument).
   std::function<void(CQNRepository*, const CQNPluginRepository::PermissionRows&, int)>

@@ -156,9 +156,9 @@ TVRRC CQNPluginUpdateScript_Mixin::PreServerExecute() {
   while (remaining > 0) {
     LONG batch = remaining < kIdBatch ? remaining : kIdBatch;
     std::vector<LONG> ids(static_cast<std::size_t>(batch), 0);
-    const TVRRC rc = CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1001u,
-                                           static_cast<void*>(&batch), 4, 0xFFFFA001u,
-                                           static_cast<void*>(ids.data()), 4);
+    const TVRRC rc =
+        CQNObject::ServerCall("qn_Object_GetId", nullptr, 2, 0x1001u, static_cast<void*>(&batch), 4,
+                              0xFFFFA001u, static_cast<void*>(ids.data()), 4);
     if (rc != 0) return rc;
     for (LONG i = 0; i < batch && next < created.size(); ++i)
       created[next++]->SetId(static_cast<DWORD>(ids[static_cast<std::size_t>(i)]));
@@ -192,7 +192,8 @@ const CQNPluginRepository::PermissionRows& CQNPluginRepository::BuiltinPermissio
 }
 
 void CQNPluginRepository::_PopulatePermissionTypes() {
-  if (Calls().insertPermissionTypes) Calls().insertPermissionTypes(this, BuiltinPermissionTypeRows(), 0);
+  if (Calls().insertPermissionTypes)
+    Calls().insertPermissionTypes(this, BuiltinPermissionTypeRows(), 0);
 }
 
 void CQNPluginRepository::_PopulatePermissions() {
@@ -205,8 +206,8 @@ TVRRC CQNPluginRepository::Update(CQNPersistenceUnit* stored, CQNPersistenceUnit
                                   int review, int refresh, CQNAbstractAppCallback* callback,
                                   CQNPersistenceUnit*& result, int releaseImages,
                                   QNOScriptConfiguration* configuration) {
-  QNOStackTimer scope(QNOStackTimer::kStandalone, kSaveTimingKey,
-                      "CQNPluginRepository::Update()", true, false);
+  QNOStackTimer scope(QNOStackTimer::kStandalone, kSaveTimingKey, "CQNPluginRepository::Update()",
+                      true, false);
   CQNPersistenceUnit* saved = nullptr;
   CQNPersistenceUnit* resolved = nullptr;
   TVRRC rc = 0;
@@ -229,10 +230,10 @@ TVRRC CQNPluginRepository::Update(CQNPersistenceUnit* stored, CQNPersistenceUnit
         rc = StraightSave(stored, client, review, saved, result, releaseImages, configuration);
       } else if (modified == 0) {
         CQNObject* root = stored->GetObjectA();
-        const std::string text = Substitute(
-            LayerText(kIdsNoChangesSinceCheckout),
-            {root->GetClassName() != nullptr ? root->GetClassName() : "",
-             root->GetName() != nullptr ? root->GetName() : ""});
+        const std::string text =
+            Substitute(LayerText(kIdsNoChangesSinceCheckout),
+                       {root->GetClassName() != nullptr ? root->GetClassName() : "",
+                        root->GetName() != nullptr ? root->GetName() : ""});
         CMessage shown("%s", 0, kSeverityError, text.c_str());
         AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP);
         releaseClient = true;
@@ -260,14 +261,14 @@ TVRRC CQNPluginRepository::Update(CQNPersistenceUnit* stored, CQNPersistenceUnit
       resolved->BindApplication(callback);
     }
   }
-  if (rc == kTvrFailure) AfxMessageBox(LayerText(kIdsSaveCouldNotStart).c_str(), MB_OK | MB_ICONEXCLAMATION);
+  if (rc == kTvrFailure)
+    AfxMessageBox(LayerText(kIdsSaveCouldNotStart).c_str(), MB_OK | MB_ICONEXCLAMATION);
   return rc;
 }
 
 // --- First save ---
 
-TVRRC CQNPluginRepository::InitialSave(CQNPersistenceUnit*& client,
-                                       CQNPersistenceUnit*& result) {
+TVRRC CQNPluginRepository::InitialSave(CQNPersistenceUnit*& client, CQNPersistenceUnit*& result) {
   QNOStackTimer scope(QNOStackTimer::kAccumulating, kSaveTimingKey,
                       "CQNPluginRepository::InitialSave()", false, false);
   CQNObject* root = client != nullptr ? client->GetObjectA() : nullptr;
@@ -347,8 +348,8 @@ TVRRC CQNPluginRepository::StraightSave(CQNPersistenceUnit* stored, CQNPersisten
   TVRRC rc = 0;
   {
     pm::platform::WaitCursor wait;
-    rc = PerformStraightSave(stored, client, review, 1, saved, clientResult, configuration,
-                             nullptr);
+    rc =
+        PerformStraightSave(stored, client, review, 1, saved, clientResult, configuration, nullptr);
   }
   {
     QNOStackTimer phase(QNOStackTimer::kAccumulating, kSaveTimingKey,
@@ -373,8 +374,8 @@ TVRRC CQNPluginRepository::PerformStraightSave(CQNPersistenceUnit* stored,
   CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
   const bool callback = factory != nullptr && factory->GetUpdateCallback() != nullptr;
   CQNObject* storedRoot = stored->GetObjectA();
-  CQNUpdateScript* script =
-      factory != nullptr ? factory->CreateSingleScript(storedRoot) : new CQNSingleScript(storedRoot);
+  CQNUpdateScript* script = factory != nullptr ? factory->CreateSingleScript(storedRoot)
+                                               : new CQNSingleScript(storedRoot);
   script->SetUDPNameMap(client->GetUDPNameMap());
   TVRRC rc = script->Build(storedRoot, client->GetObjectA(), 0, 0, 0, 0, 0);
   // A failed build ends the save with its code: the stored unit stays.
@@ -386,8 +387,8 @@ TVRRC CQNPluginRepository::PerformStraightSave(CQNPersistenceUnit* stored,
   WORD cancelled = 0;
   {
     QNOStackTimer phase(QNOStackTimer::kAccumulating, kSaveTimingKey,
-                        "CQNPluginRepository::PerformStraightSave() - enforcing permissions",
-                        false, false);
+                        "CQNPluginRepository::PerformStraightSave() - enforcing permissions", false,
+                        false);
     cancelled = script->EnforcePermissions();
   }
   bool stopped = false;
@@ -451,8 +452,8 @@ TVRRC CQNPluginRepository::PerformStraightSave(CQNPersistenceUnit* stored,
       if (script->GetCancelCount() == 0) {
         QNOStackTimer phase(
             QNOStackTimer::kAccumulating, kSaveTimingKey,
-            "CQNPluginRepository::PerformStraightSave() - applying full script after review",
-            false, false);
+            "CQNPluginRepository::PerformStraightSave() - applying full script after review", false,
+            false);
         rc = ApplyFullScript(script, stored, client, saved);
       } else {
         QNOStackTimer phase(
@@ -469,8 +470,8 @@ TVRRC CQNPluginRepository::PerformStraightSave(CQNPersistenceUnit* stored,
   } else {
     QNOStackTimer phase(
         QNOStackTimer::kAccumulating, kSaveTimingKey,
-        "CQNPluginRepository::PerformStraightSave() - applying full script without review",
-        false, false);
+        "CQNPluginRepository::PerformStraightSave() - applying full script without review", false,
+        false);
     rc = ApplyFullScript(script, stored, client, saved);
   }
   delete script;
@@ -480,8 +481,7 @@ TVRRC CQNPluginRepository::PerformStraightSave(CQNPersistenceUnit* stored,
 // --- Applying the reviewed script ---
 
 TVRRC CQNPluginRepository::ApplyFullScript(CQNUpdateScript* script, CQNPersistenceUnit* stored,
-                                           CQNPersistenceUnit* client,
-                                           CQNPersistenceUnit*& saved) {
+                                           CQNPersistenceUnit* client, CQNPersistenceUnit*& saved) {
   QNOStackTimer scope(QNOStackTimer::kAccumulating, kSaveTimingKey,
                       "CQNPluginRepository::ApplyFullScript()", false, false);
   TVRRC rc = 0;
@@ -501,10 +501,9 @@ TVRRC CQNPluginRepository::ApplyFullScript(CQNUpdateScript* script, CQNPersisten
   return rc;
 }
 
-TVRRC CQNPluginRepository::ApplyPartialScript(CQNUpdateScript* script,
-                                              CQNPersistenceUnit* stored,
-                                              CQNPersistenceUnit* client, int review,
-                                              int refresh, CQNPersistenceUnit*& saved,
+TVRRC CQNPluginRepository::ApplyPartialScript(CQNUpdateScript* script, CQNPersistenceUnit* stored,
+                                              CQNPersistenceUnit* client, int review, int refresh,
+                                              CQNPersistenceUnit*& saved,
                                               CQNPersistenceUnit*& clientResult,
                                               QNOScriptConfiguration* configuration,
                                               QNODebugRecursionCounter* parent) {
@@ -565,17 +564,36 @@ TVRRC CQNPluginRepository::ApplyPartialScript(CQNUpdateScript* script,
 // --- Saving against a snapshot ---
 
 TVRRC CQNPluginRepository::UpdateUsingSnapshot(CQNFactoryContext* snapshot,
-                                               CQNPersistenceUnit* client, int review,
-                                               int refresh, CQNAbstractAppCallback* callback) {
-  if (client == nullptr || client->GetObjectA() == nullptr) return kTvrFailure;
-  CQNFactoryContext built(client->GetObjectA());
-  CQNFactoryContext* context = snapshot != nullptr && snapshot->m_nId != 0 ? snapshot : &built;
-  CQNPersistenceUnit* stored = nullptr;
-  TVRRC rc = Calls().openSnapshot ? Calls().openSnapshot(context, stored) : kTvrNotSupported;
+                                               CQNPersistenceUnit* client, int review, int refresh,
+                                               CQNAbstractAppCallback* callback) {
+  CQNObject* clientRoot = client != nullptr ? client->GetObjectA() : nullptr;
+  if (clientRoot == nullptr) return kTvrFailure;
+  CQNFactoryContext built(clientRoot);
+  const bool hasId = snapshot != nullptr && snapshot->m_nId != 0;
+  CQNFactoryContext* context = hasId ? snapshot : &built;
+  CQNPersistenceUnit* image = nullptr;
+  TVRRC rc = Calls().openSnapshot
+                 ? Calls().openSnapshot(clientRoot->GetContext(), context, 2, image)
+                 : kTvrNotSupported;
   // An image that cannot be opened ends the save: the client unit is never
   // saved as a new unit in its place.
   if (rc != 0) return rc;
+  CQNObject* imageRoot = image != nullptr ? image->GetObjectA() : nullptr;
+  if (hasId && imageRoot != nullptr) {
+    const DWORD version = imageRoot->GetVersion();
+    imageRoot->ServerClose(0);
+    imageRoot->MakeParent(clientRoot);
+    imageRoot->SetId(snapshot->m_nParentId);
+    imageRoot->SetVersion(0);
+    imageRoot->ServerOpen(2);
+    imageRoot->SetVersion(version);
+  }
   CQNPersistenceUnit* result = nullptr;
   CQNPersistenceUnit* clientUnit = client;
-  return Update(stored, clientUnit, review, refresh, callback, result, 1, nullptr);
+  rc = Update(image, clientUnit, review, refresh, callback, result, 1, nullptr);
+  if (rc != 0 && imageRoot != nullptr) {
+    imageRoot->Close(0);
+    imageRoot->Drop();
+  }
+  return rc;
 }

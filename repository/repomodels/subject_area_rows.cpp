@@ -114,21 +114,19 @@ int CQNSubjectAreaCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKAREA* area) {
   const bool hasUpdated = TimeOf(area->furtherColumn[kUpdated], row, updated);
 
   if (area->newSubjectArea == nullptr || id != area->resolvedForId) {
-    if (area->existingSubjectArea != nullptr && area->newSubjectArea != nullptr)
-      Finish(area, true);
+    if (area->existingSubjectArea != nullptr && area->newSubjectArea != nullptr) Finish(area, true);
     CQNSubjectArea* existing = nullptr;
     if (area->modeFlag != 0 && area->objectMap != nullptr) {
       auto found = area->objectMap->find(id);
-      if (found != area->objectMap->end())
-        existing = dynamic_cast<CQNSubjectArea*>(found->second);
+      if (found != area->objectMap->end()) existing = dynamic_cast<CQNSubjectArea*>(found->second);
     }
     area->existingSubjectArea = existing;
     area->resolvedForId = id;
     area->subjectAreaState[1] = static_cast<int>(container);
     CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
-    CQNSubjectArea* built =
-        factory != nullptr ? factory->CreateSubjectArea(name, existing != nullptr ? nullptr : read, id)
-                           : nullptr;
+    CQNSubjectArea* built = factory != nullptr ? factory->CreateSubjectArea(
+                                                     name, existing != nullptr ? nullptr : read, id)
+                                               : nullptr;
     area->newSubjectArea = built;
     if (built == nullptr) return 0;
     built->SetVersion(static_cast<DWORD>(version));

@@ -40,8 +40,8 @@ TVRRC CallWithSession(const char* procedure) {
 TVRRC CallLegacy(const char* procedure, LONG object, LONG scriptId) {
   LONG zero = 0;
   return CQNObject::ServerCall(procedure, nullptr, 3, kIn, static_cast<void*>(&zero), 4, kIn,
-                               static_cast<void*>(&object), 4, kIn,
-                               static_cast<void*>(&scriptId), 4);
+                               static_cast<void*>(&object), 4, kIn, static_cast<void*>(&scriptId),
+                               4);
 }
 
 }  // namespace
@@ -102,6 +102,7 @@ TVRRC CQNUpdateScript::ServerExecute() {
     for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
       CQNUpdate* r = GetNext(pos);
       CQNObject* o = r->GetObjectA();
+      if (o == nullptr) continue;
       const TVRUPDATE op = r->GetOperation();
       if (op == kTvrUpdateCreate || op == kTvrUpdateDelete) {
         createdOrDeleted.insert(o);
@@ -132,10 +133,10 @@ TVRRC CQNUpdateScript::ServerExecute() {
   }
 
   CQNRepository* repository = CQNObject::GetCurrentRepository();
-  const bool legacy = m_pObject != nullptr &&
-                      m_pObject->GetClass() == static_cast<unsigned short>(
-                                                   CQNRepository::m_nLibraryClass) &&
-                      repository != nullptr && repository->IsFastLibraryCreates();
+  const bool legacy =
+      m_pObject != nullptr &&
+      m_pObject->GetClass() == static_cast<unsigned short>(CQNRepository::m_nLibraryClass) &&
+      repository != nullptr && repository->IsFastLibraryCreates();
   const LONG scriptObject = m_pObject != nullptr ? static_cast<LONG>(m_pObject->GetId()) : 0;
   CQNServerProc* proc = CQNObject::GetServerProc();
   TVRRC rc = 0;
@@ -149,10 +150,9 @@ TVRRC CQNUpdateScript::ServerExecute() {
       LONG object = scriptObject;
       LONG scriptId = 0;
       LONG second = 0;
-      CQNObject::ServerCall("tvr4_start_script", nullptr, 4, kIn, static_cast<void*>(&zero), 4,
-                            kIn, static_cast<void*>(&object), 4, kOut,
-                            static_cast<void*>(&scriptId), 4, kOut, static_cast<void*>(&second),
-                            4);
+      CQNObject::ServerCall("tvr4_start_script", nullptr, 4, kIn, static_cast<void*>(&zero), 4, kIn,
+                            static_cast<void*>(&object), 4, kOut, static_cast<void*>(&scriptId), 4,
+                            kOut, static_cast<void*>(&second), 4);
       m_nLegacyScriptId = scriptId;
     } else {
       CallWithSession("qn_Script_Start");

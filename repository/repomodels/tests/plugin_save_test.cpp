@@ -8,11 +8,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <thread>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/diagnostics_folder.h"
@@ -32,6 +32,7 @@ class OrderUnit : public ClientUnit {
   using ClientUnit::ClientUnit;
   TVRRC Create() override {
     steps.push_back("Create");
+    waitCursor = pm::platform::WaitCursorCount() > 0;
     return ClientUnit::Create();
   }
   TVRRC InitialSave() override {
@@ -39,6 +40,7 @@ class OrderUnit : public ClientUnit {
     return ClientUnit::InitialSave();
   }
   std::vector<std::string> steps;
+  bool waitCursor = false;
 };
 
 class BackendSaveTest : public SaveTest, public ::testing::WithParamInterface<Backend> {
@@ -81,9 +83,11 @@ TEST_P(BackendSaveTest, AFirstSaveCreatesSetsTheMasterAndSavesInThatOrder) {
   CQNPersistenceUnit* result = nullptr;
   ASSERT_EQ(repo->Update(nullptr, unit, 0, 0, nullptr, result, 0, nullptr), 0) << LastLogged();
   EXPECT_EQ(client->steps, (std::vector<std::string>{"Create", "InitialSave master 1"}));
-  EXPECT_EQ(One("SELECT MasterId FROM qnObject WHERE ObjectId = " +
-                std::to_string(client->GetId())),
-            std::to_string(client->GetId()));
+  EXPECT_TRUE(client->waitCursor);
+  EXPECT_EQ(pm::platform::WaitCursorCount(), 0);
+  EXPECT_EQ(
+      One("SELECT MasterId FROM qnObject WHERE ObjectId = " + std::to_string(client->GetId())),
+      std::to_string(client->GetId()));
   EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject"), "6");
   client->MarkClosed();
   client->DropContents(nullptr);
@@ -174,7 +178,8 @@ TEST_P(BackendSaveTest, WithoutACallbackTheFullScriptIsAppliedAlsoAfterSecurityC
   Pair p = Open(id, changed);
   EXPECT_EQ(Save(p, 1), 0) << LastLogged();
   EXPECT_EQ(Note("Denied one"), "none");
-  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Denied one'"), "0");
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Denied one'"),
+            "0");
   EXPECT_EQ(Note("I0"), "allowed");
 }
 
@@ -274,9 +279,9 @@ TEST_P(BackendSaveTest, AFailedBuildEndsTheSaveWithItsCodeAndKeepsTheStoredUnit)
   p.client->SetResolver(nullptr);
   CQNPersistenceUnit* saved = nullptr;
   CQNPersistenceUnit* clientResult = nullptr;
-  EXPECT_EQ(repo->PerformStraightSave(p.stored, p.client, 0, 1, saved, clientResult, nullptr,
-                                      nullptr),
-            kTvrFailure);
+  EXPECT_EQ(
+      repo->PerformStraightSave(p.stored, p.client, 0, 1, saved, clientResult, nullptr, nullptr),
+      kTvrFailure);
   EXPECT_EQ(saved, p.stored);
   EXPECT_EQ(Snapshot(), snapshot);
 }
@@ -286,7 +291,8 @@ TEST_P(BackendSaveTest, AnotherSessionsUpdateOrExclusiveLockRefusesTheSave) {
   for (const char* type : {"U", "X"}) {
     SCOPED_TRACE(type);
     ASSERT_EQ(proc->ExecuteCommand(("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
-                                    "VALUES (900, " + std::to_string(id) + ", 777, '" + type + "')")
+                                    "VALUES (900, " +
+                                    std::to_string(id) + ", 777, '" + type + "')")
                                        .c_str()),
               0);
     proc->FlushResults();
@@ -302,7 +308,8 @@ TEST_P(BackendSaveTest, AnotherSessionsUpdateOrExclusiveLockRefusesTheSave) {
   }
   // A shared lock of another session does not stand in the way.
   ASSERT_EQ(proc->ExecuteCommand(("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
-                                  "VALUES (901, " + std::to_string(id) + ", 777, 'S')")
+                                  "VALUES (901, " +
+                                  std::to_string(id) + ", 777, 'S')")
                                      .c_str()),
             0);
   proc->FlushResults();
@@ -312,7 +319,7 @@ TEST_P(BackendSaveTest, AnotherSessionsUpdateOrExclusiveLockRefusesTheSave) {
   EXPECT_EQ(Save(p), 0) << LastLogged();
 }
 
-TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothing) {
+TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothingOneThatOpensIsSavedAgainst) {
   const DWORD id = FirstSave("Model", Model(3));
   const std::vector<std::string> snapshot = Snapshot();
   ClientUnit* client = NewUnit("Model", id);
@@ -322,7 +329,8 @@ TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothing) {
   // Without the open of snapshots, and with an open that fails.
   EXPECT_EQ(repo->UpdateUsingSnapshot(&stale, client, 0, 0, nullptr), kTvrNotSupported);
   pm::repomodels::PluginSaveCalls calls;
-  calls.openSnapshot = [](CQNFactoryContext*, CQNPersistenceUnit*& unit) {
+  calls.openSnapshot = [](CQNObject*, CQNFactoryContext*, WORD flags, CQNPersistenceUnit*& unit) {
+    EXPECT_EQ(flags, 2);
     unit = nullptr;
     return 34;
   };
@@ -331,6 +339,60 @@ TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothing) {
   EXPECT_EQ(repo->UpdateUsingSnapshot(&none, client, 0, 0, nullptr), 34);
   pm::repomodels::SetPluginSaveCalls(old);
   EXPECT_EQ(Snapshot(), snapshot);
+  // An image that opens is saved against: the client's changes go in.
+  pm::repomodels::PluginSaveCalls opens;
+  opens.openSnapshot = [&](CQNObject* library, CQNFactoryContext* context, WORD,
+                           CQNPersistenceUnit*& unit) {
+    EXPECT_EQ(library, this->library);
+    EXPECT_EQ(context->m_nId, id) << "the context built from the client's root";
+    unit = Retrieve("Model", id);
+    return 0;
+  };
+  const pm::repomodels::PluginSaveCalls before = pm::repomodels::SetPluginSaveCalls(opens);
+  client->originIds = true;
+  EXPECT_EQ(repo->UpdateUsingSnapshot(&none, client, 0, 0, nullptr), 0) << LastLogged();
+  pm::repomodels::SetPluginSaveCalls(before);
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Extra'"), "1");
+}
+
+TEST_P(BackendSaveTest, AStoredUnitChangedOnTheServerIsNotSavedWithoutConflictResolution) {
+  const DWORD id = FirstSave("Model", Model(3));
+  std::vector<unit_client::ModelObject> changed = Model(3);
+  changed[2].texts = {{kNote, "x"}};
+  Pair p = Open(id, changed);
+  ASSERT_EQ(proc->ExecuteCommand(
+                ("UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = " + std::to_string(id))
+                    .c_str()),
+            0);
+  proc->FlushResults();
+  if (GetParam() == Backend::kPostgreSQL) proc->Commit();
+  const std::vector<std::string> snapshot = Snapshot();
+  EXPECT_EQ(Save(p), 1);
+  EXPECT_EQ(Snapshot(), snapshot);
+}
+
+// The client's application callback: which units it is told to clear and
+// to show.
+class RecordingApp : public CQNAbstractAppCallback {
+ public:
+  void Connect(CQNPersistenceUnit*) override {}
+  void Disconnect(CQNPersistenceUnit*) override {}
+  void Clear(CQNPersistenceUnit* unit) override { calls.push_back({"Clear", unit}); }
+  void Display(CQNPersistenceUnit* unit) override { calls.push_back({"Display", unit}); }
+  std::vector<std::pair<std::string, CQNPersistenceUnit*>> calls;
+};
+
+TEST_P(BackendSaveTest, AfterASaveTheApplicationClearsTheClientUnitAndShowsTheSavedOne) {
+  const DWORD id = FirstSave("Model", Model(3));
+  std::vector<unit_client::ModelObject> changed = Model(3);
+  changed[2].texts = {{kNote, "shown"}};
+  Pair p = Open(id, changed);
+  RecordingApp app;
+  CQNPersistenceUnit* client = p.client;
+  CQNPersistenceUnit* result = nullptr;
+  ASSERT_EQ(repo->Update(p.stored, p.client, 0, 0, &app, result, 0, nullptr), 0);
+  using Call = std::pair<std::string, CQNPersistenceUnit*>;
+  EXPECT_EQ(app.calls, (std::vector<Call>{{"Clear", client}, {"Display", client}}));
 }
 
 // --- Two processes ---
@@ -338,8 +400,8 @@ TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothing) {
 // Runs `body` in a forked child process (the body opens its own connection
 // and session); answers the child's id. The child ends with the body's code.
 int Child(std::function<int()>& body) {
-  return pm::test::ForkChild([](void* data) { return (*static_cast<std::function<int()>*>(data))(); },
-                             &body);
+  return pm::test::ForkChild(
+      [](void* data) { return (*static_cast<std::function<int()>*>(data))(); }, &body);
 }
 
 // The two processes meet through marker files: each wait is bounded.
@@ -410,7 +472,8 @@ TEST_P(BackendSaveTest, AClientKilledInsideItsSaveLeavesTheUnitForTheNextSave) {
     Pair p = Open(id, model);
     int writes = 0;
     pm::repocore::ServerOperationCalls ops;
-    ops.call = [&](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& params) {
+    ops.call = [&](const char* procedure, int*,
+                   std::vector<pm::repocore::ServerCallParam>& params) {
       const std::string name = procedure;
       if ((name == "qn_Property_New" || name == "qn_Property_Delete") && ++writes == 3) {
         // Between the second and the third record: the parent kills it here.
@@ -553,7 +616,7 @@ TEST_F(NestedSaveTest, TheBuiltInPermissionRowsGoToTheTwoFirstProfiles) {
     byProfile[p[0]].push_back(names[p[1]]);
   }
   EXPECT_EQ(byProfile["0"], (std::vector<std::string>{"Manage Quillon", "Create Library",
-                                                       "Delete Library", "Update Library"}));
+                                                      "Delete Library", "Update Library"}));
   EXPECT_EQ(byProfile["1"],
             (std::vector<std::string>{"Create Library", "Delete Library", "Update Library"}));
 }

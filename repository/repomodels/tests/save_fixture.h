@@ -21,6 +21,7 @@
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repomodels/plugin_repository.h"
+#include "repository/repomodels/tests/unit_backend.h"
 #include "repository/repomodels/tests/unit_client.h"
 #include "repository/repomodels/tests/unit_tables.h"
 
@@ -92,25 +93,7 @@ class SaveTest : public repocore_test::RepoCoreTest {
     const std::filesystem::path shipped =
         std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
     folder = std::make_unique<repocore_test::ScopedQueryFolder>();
-    for (const char* name : {"QuillonSchema.SQL", "QuillonStoredProc.SQL", "QuillonStoredProc1.SQL",
-                             "QuillonSecurity.SQL", "QuillonUnits.SQL"})
-      std::filesystem::copy_file(shipped / name, folder->Folder() / name);
-    proc = repocore_test::ConnectBackend(backend, db);
-    ASSERT_NE(proc, nullptr);
-    CQNObject::m_CurrentServer = proc.get();
-    for (const char* script : {"QuillonSchema", "QuillonStoredProc", "QuillonStoredProc1",
-                               "QuillonSecurity", "QuillonUnits"})
-      ASSERT_EQ(CQNObject::ServerExecuteBatchFile(script), 0) << script;
-    LONG zero = 0;
-    LONG userId = 0;
-    char login[] = "owner";
-    ASSERT_EQ(CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x0001, static_cast<void*>(&zero),
-                                    4, 0x0001, static_cast<void*>(&zero), 4, 0x0002,
-                                    static_cast<void*>(login), 5, 0x8001,
-                                    static_cast<void*>(&userId), 4),
-              0);
-    ASSERT_EQ(proc->ExecuteCommand("UPDATE qnUser SET IsDBO = 1"), 0);
-    proc->FlushResults();
+    ASSERT_EQ(unit_backend::MakeUnitRepository(backend, db, shipped, *folder, proc), "");
     repo = new SaveRepository();
     repo->Classes() = unit_tables::ClientClasses();
     repo->Properties() = unit_tables::ClientProperties();
@@ -145,7 +128,8 @@ class SaveTest : public repocore_test::RepoCoreTest {
     // The token is the connection's own: the procedures read it as :$token.
     LONG sessionId = static_cast<LONG>(id);
     const char* token = AppServerHostToken(connection->GetConnection());
-    const std::string sql = "UPDATE qnSession SET Token = '" + std::string(token != nullptr ? token : "") +
+    const std::string sql = "UPDATE qnSession SET Token = '" +
+                            std::string(token != nullptr ? token : "") +
                             "' WHERE SessionId = " + std::to_string(sessionId);
     connection->ExecuteCommand(sql.c_str());
     connection->FlushResults();
@@ -198,8 +182,12 @@ class SaveTest : public repocore_test::RepoCoreTest {
     model.push_back({kFolderClass, "F0", -1, {}, {}, {}});
     model.push_back({kFolderClass, "F1", -1, {}, {}, {}});
     for (int i = 0; i < n; ++i)
-      model.push_back(
-          {kItemClass, "I" + std::to_string(i), i % 2, {{kNote, "note " + std::to_string(i)}}, {}, {}});
+      model.push_back({kItemClass,
+                       "I" + std::to_string(i),
+                       i % 2,
+                       {{kNote, "note " + std::to_string(i)}},
+                       {},
+                       {}});
     return model;
   }
   // A unit saved for the first time; its id.
@@ -215,30 +203,7 @@ class SaveTest : public repocore_test::RepoCoreTest {
   }
 
   // The rows of a query as "a|b|..." lines (null as "-").
-  std::vector<std::string> Rows(const std::string& sql) {
-    HRTM table = 0;
-    std::vector<std::string> out;
-    if (CQNObject::ServerExecuteQueryText(sql.c_str(), "rows", &table, 10, nullptr, nullptr,
-                                          nullptr, 0) != 0)
-      out.push_back("failed");
-    for (DWORD r = 0; table != 0 && r < rtm_get_nrows(table); ++r) {
-      const HRTMROW row = rtm_nth_row(table, r);
-      std::string line;
-      for (int c = 0; c < rtm_get_ncols(table); ++c) {
-        if (c != 0) line += "|";
-        if (rtm_is_null(c, row)) {
-          line += "-";
-        } else if (rtm_col_type(table, c) == RTM_COL_STRING) {
-          line += rtm_row_val(c, row).AsText();
-        } else {
-          line += std::to_string(rtm_row_val(c, row).AsLong());
-        }
-      }
-      out.push_back(line);
-    }
-    if (table != 0) rtm_delete(table);
-    return out;
-  }
+  std::vector<std::string> Rows(const std::string& sql) { return repocore_test::QueryRows(sql); }
   // Every table a save writes, row by row.
   std::vector<std::string> Snapshot() {
     std::vector<std::string> all;
@@ -264,9 +229,10 @@ class SaveTest : public repocore_test::RepoCoreTest {
   }
   // The note stored for the object of the name.
   std::string Note(const std::string& name) {
-    return One("SELECT StringValue FROM qnObjectProperty WHERE PropertyId = 60 AND ObjectId IN "
-               "(SELECT ObjectId FROM qnObjectProperty WHERE PropertyId = 59 AND StringValue = '" +
-               name + "')");
+    return One(
+        "SELECT StringValue FROM qnObjectProperty WHERE PropertyId = 60 AND ObjectId IN "
+        "(SELECT ObjectId FROM qnObjectProperty WHERE PropertyId = 59 AND StringValue = '" +
+        name + "')");
   }
 
   SaveFactory factory;
@@ -308,10 +274,20 @@ inline int& ReviewAnswer() {
 }
 inline TVRURC RecordReview(DWORD repository, void* d1, void* d2, void* s1, void* s2, void* ctx,
                            const char* title, int single, WORD cancelled, int tenth, int eleventh,
-                           void (*toggle)(void*, void*, void*, void*, void*),
-                           void* configuration) {
-  Review r{repository, d1, d2, s1, s2, ctx, title != nullptr ? title : "", single, cancelled,
-           tenth, eleventh, reinterpret_cast<void*>(toggle), configuration};
+                           void (*toggle)(void*, void*, void*, void*, void*), void* configuration) {
+  Review r{repository,
+           d1,
+           d2,
+           s1,
+           s2,
+           ctx,
+           title != nullptr ? title : "",
+           single,
+           cancelled,
+           tenth,
+           eleventh,
+           reinterpret_cast<void*>(toggle),
+           configuration};
   if (auto* script = static_cast<CQNUpdateScript*>(s1)) {
     r.records = script->GetCount();
   }

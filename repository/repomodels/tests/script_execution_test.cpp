@@ -123,10 +123,18 @@ TEST_F(ExecutionTest, ARunAnnouncesIncrementsExecutesInOrderCommitsAndClears) {
   Add(&c, 4, kTvrUpdateCreate);
   Add(&c, 5);
   EXPECT_EQ(script.ServerExecute(), 0);
-  const std::vector<std::string> expected = {
-      "qn_InitCachedId", "qn_Script_Start", "BeginTransaction", "qn_PU_IncrementVersion",
-      "rec_1", "rec_2", "rec_3", "rec_4", "rec_5", "Commit", "qn_Script_Close",
-      "qn_ClearCachedId"};
+  const std::vector<std::string> expected = {"qn_InitCachedId",
+                                             "qn_Script_Start",
+                                             "BeginTransaction",
+                                             "qn_PU_IncrementVersion",
+                                             "rec_1",
+                                             "rec_2",
+                                             "rec_3",
+                                             "rec_4",
+                                             "rec_5",
+                                             "Commit",
+                                             "qn_Script_Close",
+                                             "qn_ClearCachedId"};
   EXPECT_EQ(Steps(), expected);
   // The session and the two changed objects outside the created one.
   const std::vector<std::string> init = rec.Starting("SetParam:");
@@ -149,20 +157,32 @@ TEST_F(ExecutionTest, AnAllCancelledScriptCallsNothing) {
 TEST_F(ExecutionTest, AFailingRecordOrRefusedCommitRollsBackClosesAndClears) {
   struct Case {
     const char* what;
-    int failAt;        // record failing with its own code (0: none)
+    int failAt;  // record failing with its own code (0: none)
     bool refuseCommit;
     bool throws;
     TVRRC expected;
     std::vector<std::string> steps;
   };
   const std::vector<Case> cases = {
-      {"third record fails", 3, false, false, 47,
+      {"third record fails",
+       3,
+       false,
+       false,
+       47,
        {"qn_InitCachedId", "qn_Script_Start", "BeginTransaction", "rec_1", "rec_2", "Rollback",
         "qn_Script_Close", "qn_ClearCachedId"}},
-      {"commit refused", 0, true, false, 69,
+      {"commit refused",
+       0,
+       true,
+       false,
+       69,
        {"qn_InitCachedId", "qn_Script_Start", "BeginTransaction", "rec_1", "rec_2", "rec_3",
         "rec_4", "Commit", "Rollback", "qn_Script_Close", "qn_ClearCachedId"}},
-      {"an operation that is not offered", 0, false, true, 2,
+      {"an operation that is not offered",
+       0,
+       false,
+       true,
+       2,
        {"qn_InitCachedId", "qn_Script_Start", "BeginTransaction", "rec_1", "rec_2", "rec_3",
         "rec_4", "Rollback", "qn_Script_Close", "qn_ClearCachedId"}},
   };
@@ -292,8 +312,7 @@ TEST_F(ExecutionTest, CreatedObjectsTakeTheirIdsInBatchesOf1024) {
       EXPECT_EQ(c.kinds, (std::vector<int>{0x1001, static_cast<int>(0xFFFFA001u)}));
     }
     EXPECT_EQ(batches, k.batches);
-    for (std::size_t i = 0; i < objects.size(); ++i)
-      EXPECT_EQ(objects[i]->GetId(), 1000u + i) << i;
+    for (std::size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(objects[i]->GetId(), 1000u + i) << i;
     // Objects that have their ids take none a second time.
     calls.clear();
     ASSERT_EQ(mixin.PreServerExecute(), 0);

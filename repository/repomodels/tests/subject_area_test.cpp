@@ -135,9 +135,9 @@ TEST_F(SubjectAreaTest, DescribingAnEditSubjectAreaRecordsTheCreateThenEachMembe
     if (auto* m = dynamic_cast<CQNMemberUpdate*>(d->GetInternalUpdate()))
       members.push_back(m->GetMember());
   }
-  EXPECT_EQ(classes, (std::vector<unsigned short>{CQNRepository::m_nDoCreate,
-                                                  CQNRepository::m_nDoAddMember,
-                                                  CQNRepository::m_nDoAddMember}));
+  EXPECT_EQ(classes,
+            (std::vector<unsigned short>{CQNRepository::m_nDoCreate, CQNRepository::m_nDoAddMember,
+                                         CQNRepository::m_nDoAddMember}));
   EXPECT_EQ(members, (std::vector<CQNObject*>{&m1, &m2}));
   EXPECT_EQ(edit->GetContext(), &diagram) << "the context comes back";
   EXPECT_TRUE(rec.calls.empty());
@@ -171,9 +171,9 @@ TEST_F(SubjectAreaTest, EnrollingTooEarlyIsRefusedAndDeletingANewOneCallsNothing
   EXPECT_TRUE(rec.calls.empty());
   // A created one sends (0, its id, 0) to delete.
   EXPECT_EQ(saved->ServerDelete(), 0);
-  EXPECT_EQ(rec.Starting("SetParam:"),
-            (std::vector<std::string>{"SetParam:0,0x1,4,0", "SetParam:1,0x1,4,5",
-                                      "SetParam:2,0x1,4,0"}));
+  EXPECT_EQ(
+      rec.Starting("SetParam:"),
+      (std::vector<std::string>{"SetParam:0,0x1,4,0", "SetParam:1,0x1,4,5", "SetParam:2,0x1,4,0"}));
 }
 
 // --- Rows ---

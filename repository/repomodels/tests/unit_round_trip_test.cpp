@@ -21,7 +21,9 @@
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repomodels/persistence_unit_map.h"
+#include "repository/repomodels/tests/unit_backend.h"
 #include "repository/repomodels/tests/unit_client.h"
+#include "repository/repomodels/tests/unit_tables.h"
 
 namespace pm::test {
 extern const char* const kTestDataDir;
@@ -50,25 +52,7 @@ class UnitRepository : public repocore_test::TestRepository {
   HRTM& Queries() { return m_hQueryList; }
 };
 
-HRTM Table(const std::vector<std::string>& columns,
-           const std::vector<std::vector<std::string>>& rows) {
-  const HRTM t = rtm_create("table", 0, static_cast<int>(columns.size()));
-  for (const std::string& c : columns)
-    rtm_col_add(t, c[0] == '#' ? RTM_COL_LONG : RTM_COL_STRING,
-                c[0] == '#' ? c.c_str() + 1 : c.c_str());
-  for (const auto& values : rows) {
-    const HRTMROW row = rtm_row_add(t);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const int col = static_cast<int>(i);
-      if (columns[i][0] == '#') {
-        rtm_row_set(t, row, col, RtmValue::Number(std::stol(values[i])));
-      } else {
-        rtm_row_set(t, row, col, RtmValue::Text(values[i].c_str()));
-      }
-    }
-  }
-  return t;
-}
+using unit_tables::Table;
 
 // The catalogue: the shipped query file of the backend and the permission
 // question the test answers with "none".
@@ -77,23 +61,7 @@ HRTM QueryCatalogue(Backend backend) {
       (std::filesystem::path(pm::test::kTestDataDir) / ".." / ".." / "queries" /
        (backend == Backend::kSQLite ? "QuillonQuery.SQ3" : "QuillonQuery.PGS"))
           .lexically_normal();
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string text = s.str();
-  std::vector<std::vector<std::string>> rows = {
-      {"Object Has Permissions", "SELECT CAST(0 AS INTEGER) AS \"Count\""}};
-  std::size_t at = text.find("\n[");
-  while (at != std::string::npos) {
-    const std::size_t next = text.find("\n[", at + 1);
-    const std::string section =
-        text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
-    pm::repocore::CatalogueSection parsed;
-    if (pm::repocore::ParseCatalogueSection(section, parsed) == 1)
-      rows.push_back({parsed.name, parsed.text});
-    at = next;
-  }
-  return Table({"Name", "Text"}, rows);
+  return unit_tables::QueryCatalogueOf(file.string());
 }
 
 class RoundTripTest : public repocore_test::RepoCoreTest,
@@ -108,27 +76,7 @@ class RoundTripTest : public repocore_test::RepoCoreTest,
     const std::filesystem::path shipped =
         std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
     folder = std::make_unique<repocore_test::ScopedQueryFolder>();
-    for (const char* name :
-         {"QuillonSchema.SQL", "QuillonStoredProc.SQL", "QuillonStoredProc1.SQL",
-          "QuillonSecurity.SQL", "QuillonUnits.SQL"})
-      std::filesystem::copy_file(shipped / name, folder->Folder() / name);
-    proc = repocore_test::ConnectBackend(GetParam(), db);
-    ASSERT_NE(proc, nullptr);
-    CQNObject::m_CurrentServer = proc.get();
-    for (const char* script : {"QuillonSchema", "QuillonStoredProc", "QuillonStoredProc1",
-                               "QuillonSecurity", "QuillonUnits"})
-      ASSERT_EQ(CQNObject::ServerExecuteBatchFile(script), 0) << script;
-    // The login owns the repository: it may create what it likes.
-    LONG zero = 0;
-    LONG userId = 0;
-    char login[] = "owner";
-    ASSERT_EQ(CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x0001, static_cast<void*>(&zero),
-                                    4, 0x0001, static_cast<void*>(&zero), 4, 0x0002,
-                                    static_cast<void*>(login), 5, 0x8001,
-                                    static_cast<void*>(&userId), 4),
-              0);
-    ASSERT_EQ(proc->ExecuteCommand("UPDATE qnUser SET IsDBO = 1"), 0);
-    proc->FlushResults();
+    ASSERT_EQ(unit_backend::MakeUnitRepository(GetParam(), db, shipped, *folder, proc), "");
     repo = new UnitRepository();
     repo->Classes() = Table(
         {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",

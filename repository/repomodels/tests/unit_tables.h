@@ -54,13 +54,13 @@ inline HRTM QueryCatalogueOf(const std::string& file) {
 
 // The test client's classes and its label and note properties.
 inline HRTM ClientClasses() {
-  return Table({"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable",
-                "#IsPhysical", "ClassLabel", "#IsPersistenceUnit", "#IsCountable",
-                "#IsIgnoreDefault"},
-               {{"40", "Library", "1", "1", "0", "0", "Library", "0", "0", "0"},
-                {"60", "Process Model", "40", "0", "0", "0", "Model", "1", "0", "0"},
-                {"61", "Folder", "60", "1", "0", "0", "Folder", "0", "0", "0"},
-                {"62", "Item", "60", "0", "0", "0", "Item", "0", "0", "0"}});
+  return Table(
+      {"#ClassId", "ClassName", "#ContainerClassId", "#IsContainer", "#IsLockable", "#IsPhysical",
+       "ClassLabel", "#IsPersistenceUnit", "#IsCountable", "#IsIgnoreDefault"},
+      {{"40", "Library", "1", "1", "0", "0", "Library", "0", "0", "0"},
+       {"60", "Process Model", "40", "0", "0", "0", "Model", "1", "0", "0"},
+       {"61", "Folder", "60", "1", "0", "0", "Folder", "0", "0", "0"},
+       {"62", "Item", "60", "0", "0", "0", "Item", "0", "0", "0"}});
 }
 inline HRTM ClientProperties() {
   return Table({"#PropertyId", "#ClientId", "PropertyName", "#IsString", "#IsNumber", "#IsObject",
