@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/testing/test_env.h"
@@ -241,6 +242,20 @@ class SemanticsBackendTest : public repocore_test::RepoCoreTest,
     return image;
   }
 
+  // In the client's image: a new library "Lib" with models "M1"... and a
+  // new user with an assignment to the profile on the repository. The
+  // server records a new user for the connection's login (a typed name
+  // never becomes a login): the script's user gets the login's record.
+  std::pair<CQNLibrary*, CQNUser*> NewLibraryAndUser(int models) {
+    auto* library = new ImageLibrary("Lib", client_.root, 0);
+    client_.containers.push_back(library);
+    for (int i = 1; i <= models; ++i)
+      new Item(kModelClass, ("M" + std::to_string(i)).c_str(), library, 0, "002 Model");
+    auto* user = new CQNUser("newcomer", client_.root, 0);
+    client_.root->SetProfileAssignment(user->GetHandle(), client_.profile->GetHandle());
+    return {library, user};
+  }
+
   // The records of the script with their links, as "parent > child" of
   // "<operation> <object name>".
   std::set<std::string> Links() {
@@ -274,14 +289,7 @@ TEST_P(SemanticsBackendTest, AFirstSaveOfALibraryWithItsModelsAndAUserRunsInTheS
   // the profile on the repository.
   stored_ = NewImage();
   client_ = NewImage();
-  auto* library = new ImageLibrary("Lib", client_.root, 0);
-  client_.containers.push_back(library);
-  new Item(kModelClass, "M1", library, 0, "002 Model");
-  new Item(kModelClass, "M2", library, 0, "002 Model");
-  // The server records a new user for the connection's login (a typed name
-  // never becomes a login): the script's user gets the login's record.
-  auto* user = new CQNUser("newcomer", client_.root, 0);
-  client_.root->SetProfileAssignment(user->GetHandle(), client_.profile->GetHandle());
+  auto [library, user] = NewLibraryAndUser(2);
 
   script_ = std::make_unique<CQNUpdateScript>(nullptr);
   ASSERT_EQ(script_->Build(stored_.root, client_.root), 0);
@@ -345,11 +353,7 @@ TEST_P(SemanticsBackendTest, CancellingTheLibrarysCreateLeavesNoOrphanModelsOrAs
   // the model is stored without its library).
   stored_ = NewImage();
   client_ = NewImage();
-  auto* library = new ImageLibrary("Lib", client_.root, 0);
-  client_.containers.push_back(library);
-  new Item(kModelClass, "M1", library, 0, "002 Model");
-  auto* user = new CQNUser("newcomer", client_.root, 0);
-  client_.root->SetProfileAssignment(user->GetHandle(), client_.profile->GetHandle());
+  auto [library, user] = NewLibraryAndUser(1);
   script_ = std::make_unique<CQNUpdateScript>(nullptr);
   ASSERT_EQ(script_->Build(stored_.root, client_.root), 0);
   for (CQNObject* created : {static_cast<CQNObject*>(library), static_cast<CQNObject*>(user)}) {

@@ -178,6 +178,35 @@ class Recorder : public QNSemanticI {
 
 using Links = std::set<std::string>;
 
+// X and its member M both created, with the add-member record fired after
+// M's create and before X's (memberFirst) or after both.
+Links MembershipOfCreated(Scene& s, bool memberFirst) {
+  Node* x = s.O("X");
+  Node* m = s.O("M");
+  CQNUpdate* cm = s.Create(m);
+  CQNUpdate* add = s.Add(x, m);
+  CQNUpdate* cx = s.Create(x);
+  if (memberFirst) {
+    s.SetFireOrder({cm, add, cx});
+    return Links{"+ M > add X M"};
+  }
+  s.SetFireOrder({cx, cm, add});
+  return Links{"+ M > add X M", "+ X > add X M"};
+}
+
+// An assignment on T of user U to profile P, where the named one of U and P
+// is created in the script (none: U only gets a set-property record).
+Links AssignOnT(Scene& s, const std::string& created) {
+  Node* t = s.O("T");
+  Node* u = s.O("U");
+  Node* p = s.O("P");
+  if (created == "U") s.Create(u);
+  if (created == "P") s.Create(p);
+  if (created.empty()) s.Prop(u);
+  s.Assign(t, u->GetHandle(), p->GetHandle(), "U");
+  return created == "U" ? Links{"+ U > assign U T"} : Links{};
+}
+
 TEST_F(SemanticsTest, CaseTableOfParentsAndFiringTwice) {
   struct Case {
     const char* name;
@@ -271,52 +300,15 @@ TEST_F(SemanticsTest, CaseTableOfParentsAndFiringTwice) {
          return Links{"prop Y > phys X"};
        }},
       {"membership under its member's create before the object's create keeps one parent",
-       [](Scene& s) {
-         Node* x = s.O("X");
-         Node* m = s.O("M");
-         CQNUpdate* cm = s.Create(m);
-         CQNUpdate* add = s.Add(x, m);
-         CQNUpdate* cx = s.Create(x);
-         s.SetFireOrder({cm, add, cx});
-         return Links{"+ M > add X M"};
-       }},
+       [](Scene& s) { return MembershipOfCreated(s, true); }},
       {"membership fired after the object's create gets both parents",
-       [](Scene& s) {
-         Node* x = s.O("X");
-         Node* m = s.O("M");
-         CQNUpdate* cm = s.Create(m);
-         CQNUpdate* add = s.Add(x, m);
-         CQNUpdate* cx = s.Create(x);
-         s.SetFireOrder({cx, cm, add});
-         return Links{"+ M > add X M", "+ X > add X M"};
-       }},
+       [](Scene& s) { return MembershipOfCreated(s, false); }},
       {"profile assignment of a created user is the user's create's child",
-       [](Scene& s) {
-         Node* t = s.O("T");
-         Node* u = s.O("U");
-         Node* p = s.O("P");
-         s.Create(u);
-         s.Assign(t, u->GetHandle(), p->GetHandle(), "U");
-         return Links{"+ U > assign U T"};
-       }},
+       [](Scene& s) { return AssignOnT(s, "U"); }},
       {"profile assignment of an existing user gets no parent",
-       [](Scene& s) {
-         Node* t = s.O("T");
-         Node* u = s.O("U");
-         Node* p = s.O("P");
-         s.Prop(u);
-         s.Assign(t, u->GetHandle(), p->GetHandle(), "U");
-         return Links{};
-       }},
+       [](Scene& s) { return AssignOnT(s, ""); }},
       {"profile assignment whose profile alone is created gets no parent",
-       [](Scene& s) {
-         Node* t = s.O("T");
-         Node* u = s.O("U");
-         Node* p = s.O("P");
-         s.Create(p);
-         s.Assign(t, u->GetHandle(), p->GetHandle(), "U");
-         return Links{};
-       }},
+       [](Scene& s) { return AssignOnT(s, "P"); }},
       {"profile assignment with a retired user handle gets no parent",
        [](Scene& s) {
          Node* t = s.O("T");
